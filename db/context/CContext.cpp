@@ -1,28 +1,100 @@
 #include "db/context/CContext.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
+#include <cwchar>
 #include <memory>
 #include <thread>
 
+#include "db/access/CDataAccess.h"
 #include "db/clientserver/CCopyContextInfo.h"
 #include "db/clientserver/CReconnectInfo.h"
 #include "db/manager/CActionClient.h"
 #include "db/manager/CQBManager.h"
+#include "include/IContexteAssocieVM.h"
+#include "include/IInfoProjet.h"
 #include "include/IVM.h"
+#include "util/module/CKLLibrary.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
 #include "include/IDumpMemoire.h"
 
 namespace vj {
 
+CContext::~CContext() {
+  // The machine-side object lives in the machine: it only forgets us.
+  if (m_piContexteAssocie != nullptr) m_piContexteAssocie->vNotifieLiberationContexte();
+  // What the context holds outside itself goes back before its members,
+  // each step's failure swallowed.
+  try {
+    m_clTableManager.CloseCurrentAnalysis();
+  } catch (...) {
+    // The members are destroyed in any case.
+  }
+  try {
+    if (m_pclManager != nullptr) m_pclManager->clGetDrivers().NotifyDriversForContextClose(m_nNumero);
+  } catch (...) {
+    // Likewise.
+  }
+  std::free(m_pBlocTravail);
+}
+
 void CContext::ExternalAddRef() {
   if (m_pclManager != nullptr) m_pclManager->AddRefContext(this);
 }
 
-int CContext::nExternalRelease() {
+int CContext::nExternalReleaseIVM(IVM* piVM) {
   if (m_pclManager == nullptr) return m_nRefManager;
-  return m_pclManager->nReleaseContext(this, nullptr);
+  return m_pclManager->nReleaseContext(this, piVM);
+}
+
+ITableManager* CContext::piGetTableManager() { return &m_clTableManager; }
+
+void CContext::SetContexteAssocieVM(IContexteAssocieVM* pi) {
+  if (pi != m_piContexteAssocie && m_piContexteAssocie != nullptr) m_piContexteAssocie->vNotifieLiberationContexte();
+  m_piContexteAssocie = pi;
+}
+
+IVM* CContext::piGetVM() const {
+  if (m_piVMLiberation != nullptr) return m_piVMLiberation;
+  if (m_piVM != nullptr) return m_piVM;
+  // The machine of the library's current call (the library is ours: the
+  // database component's object).
+  if (auto* pclLibrairie = dynamic_cast<CKLLibrary*>(m_piLibrairie)) {
+    if (const STKLAppel* pst = pclLibrairie->pstGetAppelCourant()) return pst->piVM;
+  }
+  return nullptr;
+}
+
+void CContext::FixeInfo(IInfoProjet* piInfo) {
+  if (piInfo != nullptr) m_bAutoCreate = piInfo->vbGetHCreationAutoActive();
+}
+
+void CContext::GetLastUsedTable(wchar_t* pszNom) {
+  if (pszNom == nullptr) return;
+  pszNom[0] = L'\0';
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  const CDataAccess* pclAcces = m_clTableManager.pclGetLastUsedDataAccess();
+  if (pclAcces == nullptr) return;
+  const std::size_t n = std::min(std::wcslen(pclAcces->pszGetName()), kTAILLE_NOM_TABLE - 1);
+  std::wmemcpy(pszNom, pclAcces->pszGetName(), n);
+  pszNom[n] = L'\0';
+}
+
+bool CContext::bHTermineContexteVM() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  m_clTableManager.CloseCurrentAnalysis();
+  return true;
+}
+
+void CContext::vxReconnect(CReconnectInfo* pclInfo) { xReconnectSession(pclInfo); }
+
+void CContext::vxReconnectPatch(CReconnectInfo* /*pclInfo*/, CSimpleConstBufferConveyor* /*pclReponse*/) {}
+
+CContext* CContext::vxpclCopyContext(CContext* /*pclProprietaire*/, CHashTableBounce* /*pclCopies*/,
+                                     CCopyContextInfo* /*pclInfo*/, unsigned int /*nOptions*/) {
+  return nullptr;
 }
 
 void CContext::vDumpMemoireInstance(IDumpMemoire* piDump) {
@@ -39,10 +111,10 @@ void CContext::CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom) {
 
 CRequete* CContext::pclGetRequeteFromIdTimer(unsigned int /*nIdTimer*/) { return nullptr; }
 
-CComposanteQuillbase* CContext::ComposanteInit(CComposanteQuillbase* pcl) {
-  CComposanteQuillbase* pclAvant = m_pclComposante;
-  m_pclComposante = pcl;
-  return pclAvant;
+IKLLibrary* CContext::ComposanteInit(IKLLibrary* piLibrairie) {
+  IKLLibrary* piAvant = m_piLibrairie;
+  m_piLibrairie = piLibrairie;
+  return piAvant;
 }
 
 bool CContext::OpenWindowGUI(const wchar_t* pszFenetre, signed char bFlag, IVM* piVM, CXError* pclErreur) {
@@ -85,7 +157,7 @@ void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, C
     for (IReconnectSession* pi : pclSource->m_tabSessions) pclInfo->xAddServer(pi->vpclGetClient());
   }
   // A light copy takes the settings and the table manager only.
-  if ((nOptions & CQBManager::kCOPIE_LEGERE) == 0) m_pclComposante = pclSource->m_pclComposante;
+  if ((nOptions & CQBManager::kCOPIE_LEGERE) == 0) m_piLibrairie = pclSource->m_piLibrairie;
 }
 
 void CContext::vxPatchCopyContext(CHashTableBounce* /*pclCopies*/, CHashInfoCpyCtx* /*pclCopiesServeur*/) {}

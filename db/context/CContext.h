@@ -1,8 +1,13 @@
 // CContext: an engine context, the engine's state for one execution context
-// of the machine: its number and its table manager (embedded, with the
-// default data access parameters). Made and registered by the engine manager
-// (CQBManager::xpclGetContext). Its operations come with the engine
-// context and its interface.
+// of the machine: its number, its error and its table manager (embedded,
+// with the default data access parameters). Made and registered by the
+// engine manager (CQBManager::xpclGetContext), which hands it out as the
+// engine context interface (IQBContextExtended, its primary base).
+//
+// Table layout: after the interface's 654 operations the class adds, in
+// this order, its destructor (two entries), the three operations of
+// IReconnectable (its second base) and the three copy operations. Declare
+// no other new virtual function here: it would take a place in the table.
 //
 // The manager's count of the context's users changes only under the
 // manager's contexts mutex; an external reference (ExternalAddRef) is one
@@ -26,7 +31,8 @@
 #include "db/manager/CActionClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/module/CXErrorModule7.h"
-#include "include/IQBContext.h"
+#include "include/IQBContextExtended.h"
+#include "include/IReconnectable.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -49,7 +55,7 @@ class CCopyContextInfo;
 class CHashInfoCpyCtx;
 class IReconnectSession;
 
-class CContext : public IQBContext {
+class CContext : public IQBContextExtended, public IReconnectable {
  public:
   // pclManager: the manager that registers the context (null for one no
   // manager holds: its external references are then no-ops).
@@ -58,6 +64,77 @@ class CContext : public IQBContext {
   virtual ~CContext();
   CContext(const CContext&) = delete;
   CContext& operator=(const CContext&) = delete;
+
+  // ---- Reconnection (IReconnectable).
+  // Writes the context's part: its table manager's connections.
+  void vxReconnect(CReconnectInfo* pclInfo) override;
+  // The context has nothing to apply from the answer.
+  void vxReconnectPatch(CReconnectInfo* pclInfo, CSimpleConstBufferConveyor* pclReponse) override;
+  int veGetReconnectID() override { return 0; }
+
+  // ---- Copy for another thread (CQBManager::xpclGetCopyOfContext).
+  // Takes over the state of pclSource, recording in pclCopies each source
+  // object and its copy (the source context itself first, unless already
+  // there). So far the context's state is its language component binding,
+  // which a light copy (option 0x20) leaves out; its settings, data
+  // accesses, triggers and connections come with the engine context. REQUIRES: the
+  // source's own mutex held. Throws std::bad_alloc.
+  // pclInfo (may be null) learns the server clients of the source's
+  // sessions; the copy takes no session (it opens its own).
+  virtual void vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, CCopyContextInfo* pclInfo,
+                             unsigned int nOptions);
+  // A context is never copied as a member of another object: null.
+  virtual CContext* vxpclCopyContext(CContext* pclProprietaire, CHashTableBounce* pclCopies,
+                                     CCopyContextInfo* pclInfo, unsigned int nOptions);
+  // After the servers copied their side: the copied objects take the ids
+  // the servers gave their copies (pclCopiesServeur), found through the
+  // source objects' copies (pclCopies). The context holds no client/server
+  // object so far: nothing to patch.
+  virtual void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclCopiesServeur);
+
+  // ---- Life and identity.
+  int nGetVersion() override { return kVERSION; }
+  int nGetCompatSince() override { return kVERSION_COMPATIBLE; }
+  int nGetDllNum() override { return kCOMPOSANTE; }
+  static constexpr int kVERSION = 7733342;             // 0x0076005E
+  static constexpr int kVERSION_COMPATIBLE = 3145797;  // 0x00300045
+  static constexpr int kCOMPOSANTE = 7;
+  // One more user, through the manager (AddRefContext).
+  void ExternalAddRef() override;
+  // One user less (nReleaseContext, given the machine that releases it):
+  // the last one destroys the context. The users left. REQUIRES: the
+  // manager's contexts mutex not held by this thread when this may be the
+  // last user.
+  int nExternalReleaseIVM(IVM* piVM) override;
+  int nExternalRelease() override { return nExternalReleaseIVM(nullptr); }
+  int Release() override { return nExternalReleaseIVM(nullptr); }
+  CXError* pclGetError() override { return &m_clErreur; }
+  ITableManager* piGetTableManager() override;
+  unsigned int vnGetContextID() override { return m_nNumero; }
+  unsigned int nGetNbModifiedRecord() override { return static_cast<unsigned int>(m_llNbEnregModifies); }
+  // The machine-side object of the context (owned: deleted with it).
+  void SetContexteAssocieVM(IContexteAssocieVM* pi) override;
+  IContexteAssocieVM* piGetContexteAssocieVM() override { return m_piContexteAssocie; }
+  // The machine of the context: the one attached to it, else the machine
+  // of its language library's current call, else none.
+  IVM* piGetVM() override { return static_cast<const CContext*>(this)->piGetVM(); }
+  IVM* piGetVM() const;
+  // The language library of the database component (not owned; null:
+  // none). ComposanteInit binds another and answers the previous one.
+  IKLLibrary* piGetKLLibrary() override { return m_piLibrairie; }
+  IKLLibrary* ComposanteInit(IKLLibrary* piLibrairie) override;
+  // The project's setting of automatic creation (no project: unchanged).
+  void FixeInfo(IInfoProjet* piInfo) override;
+  // Missing data files are created when an access opens them (off for a
+  // new context).
+  void FixeAutoCreateMode(bool b) override { m_bAutoCreate = b; }
+  bool bAutoCreate() const { return m_bAutoCreate; }
+  // The name of the last used data access into pszNom (at most
+  // kTAILLE_NOM_TABLE characters with the terminator), empty when none.
+  static constexpr std::size_t kTAILLE_NOM_TABLE = 256;
+  void GetLastUsedTable(wchar_t* pszNom) override;
+  // The machine is done with the context: its analysis closes. True.
+  bool bHTermineContexteVM() override;
 
   unsigned int nGetNumero() const { return m_nNumero; }
   // The local transaction running on the context (not owned; null: none),
@@ -93,11 +170,11 @@ class CContext : public IQBContext {
   int nGetRefManager() const { return m_nRefManager; }
   int nAddRefManager() { return ++m_nRefManager; }
   int nReleaseManager() { return --m_nRefManager; }
-  // The machine that gave the last reference back.
+  // The machine that gave the last reference back (attached to the
+  // context for its end).
   void SetVMLiberation(IVM* piVM) { m_piVMLiberation = piVM; }
   IVM* piGetVMLiberation() const { return m_piVMLiberation; }
   // The machine the context runs in (not owned; none outside one).
-  IVM* piGetVM() const { return m_piVM; }
   void SetVM(IVM* piVM) { m_piVM = piVM; }
   // The context's language variables by number (empty when unset); the
   // triggers use 26 (the file), 2 (the position letter), 14 (the
@@ -108,16 +185,9 @@ class CContext : public IQBContext {
   }
   void xSetVariable(int n, const wchar_t* psz) { m_mapVariables[n] = psz != nullptr ? psz : L""; }
 
-  // One more user, through the manager (AddRefContext).
-  void ExternalAddRef();
-  // One user less (nReleaseContext with no machine): the last one destroys
-  // the context. The users left. REQUIRES: the manager's contexts mutex not
-  // held by this thread when this may be the last user.
-  int nExternalRelease();
-
   // ---- What the manager's walks over its contexts ask of each.
   // Declares the context's memory into a dump.
-  void vDumpMemoireInstance(IDumpMemoire* piDump);
+  void vDumpMemoireInstance(IDumpMemoire* piDump) override;
   // Closes the context's client/server data accesses to that physical name
   // on that connection. The context opens none so far.
   void CloseDataAccessCSFromPhysicalName(CNAQBConnection* pclConnexion, const wchar_t* pszNom, signed char bForce);
@@ -126,31 +196,6 @@ class CContext : public IQBContext {
   // The query of the context that owns that timer, null when none (the
   // context runs no queries so far).
   CRequete* pclGetRequeteFromIdTimer(unsigned int nIdTimer);
-  // The language component object the context is bound to (null: none).
-  // ComposanteInit binds another and answers the previous one.
-  CComposanteQuillbase* pclGetComposante() const { return m_pclComposante; }
-  CComposanteQuillbase* ComposanteInit(CComposanteQuillbase* pcl);
-  // Missing data files are created when an access opens them (off for a
-  // new context).
-  bool bAutoCreate() const { return m_bAutoCreate; }
-  void FixeAutoCreateMode(bool b) { m_bAutoCreate = b; }
-
-  // ---- Copy for another thread (CQBManager::xpclGetCopyOfContext).
-  // Takes over the state of pclSource, recording in pclCopies each source
-  // object and its copy (the source context itself first, unless already
-  // there). So far the context's state is its language component binding,
-  // which a light copy (option 0x20) leaves out; its settings, data
-  // accesses, triggers and connections come with the engine context. REQUIRES: the
-  // source's own mutex held. Throws std::bad_alloc.
-  // pclInfo (may be null) learns the server clients of the source's
-  // sessions; the copy takes no session (it opens its own).
-  void vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, CCopyContextInfo* pclInfo,
-                     unsigned int nOptions);
-  // After the servers copied their side: the copied objects take the ids
-  // the servers gave their copies (pclCopiesServeur), found through the
-  // source objects' copies (pclCopies). The context holds no client/server
-  // object so far: nothing to patch.
-  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclCopiesServeur);
   // Whether a failed copy should be tried again because the context
   // recovered a lost connection from that error (it holds none so far).
   bool bCatchCnxError(CXError* pclErreur);
@@ -195,7 +240,6 @@ class CContext : public IQBContext {
   IVM* m_piVM = nullptr;
   std::map<int, std::wstring> m_mapVariables;
   std::recursive_mutex m_mutexContexte;
-  CComposanteQuillbase* m_pclComposante = nullptr;  // not owned
   bool m_bAutoCreate = false;
   CTableManager m_clTableManager{this};
   IQBTransaction* m_piTransaction = nullptr;
@@ -206,6 +250,827 @@ class CContext : public IQBContext {
   CClientInfo m_clClientInfo;
   IHistoryViews* m_piVuesHistorique = nullptr;
 
+  // ---- Identity: the context error, the language library, the
+  // machine-side object, the modified-record count.
+  _CXErrorModule7 m_clErreur;
+  IKLLibrary* m_piLibrairie = nullptr;                // not owned
+  IContexteAssocieVM* m_piContexteAssocie = nullptr;  // told of the context's end
+  long long m_llNbEnregModifies = 0;
+
+ public:
+  // ---- Operations whose functions are not built yet: each fails with
+  // 72326 (false, null, 0, or 2 for a three-way answer) and the context
+  // error says so (CContextOperationsAVenir.cpp). An operation that is
+  // built leaves this block for its own file.
+  bool bUpdateRecordToVJQB(const wchar_t* pszFichier, const void* pStructure, unsigned int nTaille) override;
+  bool bUpdateRecordFromVJQB(const wchar_t* pszFichier, void* pStructure, unsigned int nTaille) override;
+  void FreeMemory(void* p) override;
+  bool bSetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pDonnees,
+                    unsigned int nTaille) override;
+  bool bGetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void** ppDonnees,
+                    unsigned int* pnTaille) override;
+  bool bHActiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHAjoute(const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bHAlias(const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
+  bool bHAnnuleAlias(const wchar_t* pszAlias) override;
+  bool bHAnnuleDeclaration(const wchar_t* pszFichier) override;
+  bool bHAnnuleRecherche(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHAttacheMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin, int nTypeMemo,
+                     const wchar_t* pszInfo) override;
+  bool bHAvance(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNombre,
+                unsigned int nOptions) override;
+  bool bHBloqueFichier(const wchar_t* pszFichier, unsigned int nMode) override;
+  bool bHBloqueNumEnr(const wchar_t* pszFichier, long long llNumero, unsigned int nMode) override;
+  bool bHChangeCle(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHChangeNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
+  bool bHChangeRep(const wchar_t* pszFichier, const wchar_t* pszRepertoire) override;
+  bool bHPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
+                           const wchar_t* pszSQL) override;
+  bool bHConstruitValCle(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, ...) override;
+  bool bHCopieEnreg(const wchar_t* pszA, const wchar_t* pszB, void* pReserve1, void* pReserve2, int nOptions) override;
+  bool bHCreation(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
+  bool bHCreationSiInexistant(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
+  bool bHCreeStructureExterne(const wchar_t* pszFichierCible, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                              int nLangage, unsigned int nOptions) override;
+  bool bHCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
+                 const wchar_t* pszCondition, int nMode, unsigned int nOptions) override;
+  bool bHDeclare(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                 const wchar_t* pszNouveauNom) override;
+  bool bHDeclareExterne(const wchar_t* pszFichierExterne, const wchar_t* pszNomLogique,
+                        const wchar_t* pszConnexion) override;
+  bool bHDebloqueFichier(const wchar_t* pszFichier) override;
+  bool bHDebloqueNumEnr(const wchar_t* pszFichier, long long llNumero) override;
+  bool bHDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHDesactiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHDetruitVue(const wchar_t* pszVue) override;
+  bool bHEcrit(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
+  bool bHEffaceVue(const wchar_t* pszVue) override;
+  bool bHEffaceVueIndex(const wchar_t* pszVue) override;
+  bool bHEnDehors(bool* pbEnDehors, const wchar_t* pszFichier) override;
+  bool bEspaceSignificatif(bool* pbPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                           int nSignificatif) override;
+  bool bHEtat(int* peEtat, const wchar_t* pszFichier, long long llNumero) override;
+  bool bHExecuteVue(const wchar_t* pszVue, const wchar_t* pszCondition) override;
+  bool bHExporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
+                    unsigned int nOptions, IGaugeControl* piJauge) override;
+  bool bHExtraitMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin) override;
+  bool bHFerme(const wchar_t* pszFichier) override;
+  bool bHFermeAnalyse() override;
+  bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pMin,
+                int nTailleMin, const void* pMax, int nTailleMax, const wchar_t* pszCondition) override;
+  bool bHFiltreCondition(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition) override;
+  bool bHFichierExiste(const wchar_t* pszFichier, bool* pbExiste) override;
+  bool bHFichierPosition(wchar_t* pszNom, int nCapacite, int nPosition) override;
+  bool bHFusionneVue(const wchar_t* pszVue, const wchar_t* pszVue1, const wchar_t* pszVue2, int nOperation,
+                     const wchar_t* pszRubrique1, const wchar_t* pszRubrique2, int nMode,
+                     unsigned int nOptions) override;
+  bool bHGereDoublon(bool* pbPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nActive) override;
+  bool bHGereIntegrite(bool* pbPrecedent, const wchar_t* pszLiaison, const wchar_t* pszNom, int nContraintes,
+                       int nActive) override;
+  bool bHGereJournal(bool* pbPrecedent, int nMode, const wchar_t* pszFichier) override;
+  bool bHGereMemo(int* pnPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) override;
+  bool bHGereREP(bool* pbResultat, bool bActive, const wchar_t* pszTexte, void* pReserve) override;
+  bool bHImporteTexte(const wchar_t* pszFichier, const wchar_t* pszFichierTexte, const wchar_t* pszRubriques,
+                      const wchar_t* pszSeparateurs, unsigned int nOptions, IGaugeControl* piJauge) override;
+  bool bHInfoGene(const wchar_t* pszFichier) override;
+  bool bHInfoIndex(const wchar_t* pszFichierTexte, const wchar_t* pszFichier) override;
+  bool bHInfoMemo(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHExecuteRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
+                           const wchar_t* pszSQL) override;
+  bool bHInfoRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHInfoRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, int nRubrique) override;
+  bool bHLibere(const wchar_t* pszFichier) override;
+  bool bHLiberePosition(int nPosition) override;
+  bool bHListeAnalyse(wchar_t** ppszListe, const wchar_t* pszRepertoire, const wchar_t* pszSeparateur) override;
+  bool bHListeCle(wchar_t** ppszListe, const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bHListeCle(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
+                  const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  bool bHListeFichier(wchar_t** ppszListe, int nOptions) override;
+  bool bHListeFichier(wchar_t** ppszListe, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                      unsigned int nOptions) override;
+  bool bHListeLiaison(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
+                      const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  bool bHListeREP(wchar_t** ppszListe, const wchar_t* pszSource, const wchar_t* pszFiltreNom,
+                  const wchar_t* pszFiltreFichier, unsigned int nMode) override;
+  bool bHListeRubrique(wchar_t** ppszListe, const wchar_t* pszFichier, int nOptions) override;
+  bool bHListeRubrique(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
+                       const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  bool bHListeTrigger(wchar_t** ppszListe, const wchar_t* pszFichiers, const wchar_t* pszReserve1,
+                      const wchar_t* pszReserve2, unsigned int nOptions) override;
+  bool bHLit(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
+  bool bHLitDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHLitPrecedent(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHLitPremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHLitRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
+                             unsigned int nOptions) override;
+  bool bHLitRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
+                             unsigned int nOptions) override;
+  bool bHLitSuivant(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHMode(int* pnPrecedent, const wchar_t* pszFichier, int nMode, int nMethode) override;
+  bool bHModifie(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
+  bool bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bHNumEnr(long long* pnNumero, const wchar_t* pszFichier) override;
+  bool bHNumEnrPosition(long long* pllNumero, int nPosition) override;
+  bool bHOuvre(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, int nAcces) override;
+  bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
+  bool bHPasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
+  bool bHPositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                          int nPrecision) override;
+  bool bHPositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
+  bool bHPoste(int nNumero) override;
+  bool bHPrecedent(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHPremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHRaye(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
+  bool bHRAZ(const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
+  bool bHRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
+                          unsigned int nOptions) override;
+  bool bHRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
+                          unsigned int nOptions) override;
+  bool bHRecule(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNombre,
+                unsigned int nOptions) override;
+  bool bHRecupereEnregistrement(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszSeparateurRubrique,
+                                const wchar_t* pszSeparateurElement) override;
+  bool bHRecupereRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, unsigned int nRubrique, int nElement,
+                          const wchar_t* pszSeparateur) override;
+  bool bHRegenereFichier(const wchar_t* pszJournal, const wchar_t* pszMotDePasse, const wchar_t* pszRepertoire,
+                         int nMode, const wchar_t* pszDebut, const wchar_t* pszFin, IGaugeControl* piJaugeEnreg,
+                         IGaugeControl* piJaugeIndex) override;
+  bool bHReindexe(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
+                  IGaugeControl* piJauge) override;
+  bool bHRetourPosition(int nPosition, int nOptions) override;
+  bool bHSauvePosition(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHStatCalcule(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) override;
+  bool bHStatDate(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHStatHeure(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHStatNbDoublon(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHStatNbEnr(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                             const void* pMin, int nTailleMin, const void* pMax, int nTailleMax) override;
+  bool bHSubstRep(const wchar_t* pszRepertoire, const wchar_t* pszSubstitut) override;
+  bool bHSuivant(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHSupprime(const wchar_t* pszFichier, long long llNumero) override;
+  bool bHTrieVue(const wchar_t* pszVue, const wchar_t* pszTri) override;
+  bool bHTrouve(bool* pbTrouve, const wchar_t* pszFichier) override;
+  bool bHVerifieIndex(int* pnResultat, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                      IGaugeControl* piJauge) override;
+  bool bHVersion(int* pnVersion, const wchar_t* pszFichier) override;
+  bool bHVersRubrique(const wchar_t* pszFichier, unsigned int nRubrique, int nElement, const wchar_t* pszSeparateur,
+                      const wchar_t* pszTexte) override;
+  bool bHVueVersFichier(const wchar_t* pszVue) override;
+  bool bHCopieEnreg_55(int* pnCode, const wchar_t* pszDestination, const wchar_t* pszSource,
+                       bool bIdentifiants) override;
+  bool bHNbEnr_55(long long* pllNombre, const wchar_t* pszFichier) override;
+  bool bHNbSup_55(long long* pllNombre, const wchar_t* pszFichier) override;
+  bool bHReindexe_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
+                     IGaugeControl* piJauge) override;
+  bool bHCreeVue_55(int* pnVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
+                    const wchar_t* pszCondition, int nMode, unsigned int nOptions) override;
+  bool bHRetourPosition_55(const wchar_t* pszFichier) override;
+  bool bHTrieVue_55(int nVue, int nNumero, bool bOrdre) override;
+  bool bHImporteTexte_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszFichierTexte,
+                         const wchar_t* pszRubriques, const wchar_t* pszSeparateurs, unsigned int nOptions,
+                         IGaugeControl* piJauge) override;
+  bool bHAlias_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
+  bool bHCreeVueDeVue_55(int* pnVue, int nVue1, int nVue2, unsigned int nOperation,
+                         const wchar_t* pszRubrique) override;
+  bool bHSubstNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
+  bool bHAssigne(const wchar_t* pszFichier, const wchar_t* pszRepertoire) override;
+  bool bHConvertC(char* pszTampon, unsigned char c) override;
+  bool bHConvertD(char* pszTampon, double d) override;
+  bool bHConvertE(char* pszTampon, short n) override;
+  bool bHConvertL(char* pszTampon, int n) override;
+  bool bHConvertM(char* pszTampon, const void* pMonetaire) override;
+  bool bHConvertP(char* pszTampon, const void* p8) override;
+  bool bHConvertR(char* pszTampon, float f) override;
+  bool bHConvertU(char* pszTampon, short n) override;
+  bool bHConvertV(char* pszTampon, char c) override;
+  bool bHLitBloque(const wchar_t* pszFichier, long long llNumero) override;
+  bool bHLitDernierBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHLitDernierSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHLitPrecedentBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHLitPrecedentSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHLitPremierBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHLitPremierSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHLitRecherche(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille) override;
+  bool bHLitRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur,
+                            int nTaille) override;
+  bool bHLitRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur,
+                                 int nTaille) override;
+  bool bHLitSansBloquer(const wchar_t* pszFichier, long long llNumero) override;
+  bool bHLitSuivantBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHLitSuivantSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHRecherche(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille) override;
+  bool bHRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur,
+                         int nTaille) override;
+  bool bHRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur,
+                              int nTaille) override;
+  bool bHMigreCleComposeeReliee(const wchar_t* pszFichier, const wchar_t* pszCle, const wchar_t* pszFichierRelie,
+                                const wchar_t* pszNom4, IGaugeControl* piJauge) override;
+  bool bHActiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
+  bool bHDetruitTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
+  bool bHTransactionLibere(const wchar_t* pszFichier) override;
+  bool bHGereTransaction(const wchar_t* pszFichier, bool bActive) override;
+  bool bHTransactionDebut(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3) override;
+  bool bHTransactionFin(const wchar_t* pszConnexion) override;
+  bool bHTransactionAnnule(const wchar_t* psz1, const wchar_t* psz2) override;
+  bool bHInterditModif(const wchar_t* pszFichier) override;
+  bool bHFinInterditModif(const wchar_t* pszFichier) override;
+  bool bHDebutVerrou() override;
+  bool bHFinVerrou() override;
+  bool bHSecurite(int* pnPrecedent, const wchar_t* pszFichier, int nNiveau) override;
+  bool bHAliasExterne(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                      const wchar_t* pszAlias) override;
+  bool bHGereTrigger(int* pnPrecedent, int nActive) override;
+  bool bHImporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
+                    const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge) override;
+  bool bHDesactiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
+  bool bHNbEssais(int* pnNombre, const wchar_t* pszFichier, int nNombre) override;
+  bool bHDeclareExterneOLEDB(const wchar_t* pszTable, const wchar_t* pszNomLogique, const wchar_t* pszUtilisateur,
+                             const wchar_t* pszMotDePasse, const wchar_t* pszSource, const wchar_t* pszProvider,
+                             int nAcces) override;
+  bool bHConnecte(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                  const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
+                  const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
+  bool bGetPathJnlSave(wchar_t** ppszChemin, const wchar_t* pszFichier) override;
+  bool bBackupJnlSave(const wchar_t* pszJournal, const wchar_t* pszRepertoire) override;
+  bool bDeleteJnlSave(const wchar_t* pszFichier) override;
+  bool bHListeFichierNA(wchar_t** ppszListe, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                        const wchar_t* pszSource, const wchar_t* pszProvider, int nAcces,
+                        unsigned int nOptions) override;
+  bool bHOuvreConnexion(const wchar_t* pszConnexion) override;
+  bool bHFermeConnexion(const wchar_t* pszConnexion) override;
+  bool bHChangeConnexion(const wchar_t* pszFichier, const wchar_t* pszConnexion) override;
+  bool bHOuvreNouvelleConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                                const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
+                                const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
+  bool bSQLTransaction(int* pnResultat, int nOperation, const wchar_t* pszConnexion) override;
+  bool bHVersFichier(const wchar_t* pszA, const wchar_t* pszB) override;
+  bool bHDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                         const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
+                         const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
+  bool bHDiagnostiqueConnexion(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszExtra,
+                               int nMode) override;
+  bool bHListeProvider(wchar_t** ppszListe) override;
+  bool bHCreationSiInexistantOptimise(const wchar_t* pszFichier, const wchar_t* pszMotDePasse,
+                                      unsigned int nOptions) override;
+  bool bHOptimise(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHSupprimeEx(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
+  bool bHListeConnexion(wchar_t** ppszListe, unsigned int nOptions) override;
+  bool bHChangeRepJournal(const wchar_t* pszRepertoire, unsigned int nOptions) override;
+  bool bHLitRechercheEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
+                        unsigned int nOptions) override;
+  bool bHRechercheEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
+                     unsigned int nOptions) override;
+  bool bHTransactionInterrompue(const wchar_t* pszFichier) override;
+  bool bHPosteTrs(const wchar_t* pszPoste) override;
+  bool bHCreationJNL(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, const wchar_t* pszJournal1,
+                     const wchar_t* pszJournal2, unsigned int nOptions) override;
+  bool bHCreationSiInexistantOptimiseJNL(const wchar_t* pszFichier, const wchar_t* pszMotDePasse,
+                                         const wchar_t* pszJournal1, const wchar_t* pszJournal2,
+                                         unsigned int nOptions) override;
+  bool bHChangeRepJournalEx(const wchar_t* pszFichier, const wchar_t* pszCheminSauvegarde,
+                            const wchar_t* pszCheminOperations, unsigned int nOptions) override;
+  bool bHVerifieStructure(int* pnResultat, const wchar_t* pszFichier, int nMode) override;
+  bool bHJournalInfo(const wchar_t* pszTexte) override;
+  bool bHJournalInfoEx(const wchar_t* pszFichier, const wchar_t* pszTexte) override;
+  bool bHJournalRecree(const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bHReindexationEnCours(int* pnProgression, const wchar_t* pszFichier, IGaugeControl* piJauge) override;
+  bool bSQLFormatColonneEx(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nOptions) override;
+  bool bHListeParamRequete(wchar_t** ppszListe, const wchar_t* pszRequete, unsigned int nOptions) override;
+  bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
+  bool bHConstruitValCle(const CAny* pclValeur, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                         unsigned int nNombre, CAny* pclCle) override;
+  bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
+                const CAny* pclMax, const wchar_t* pszCondition) override;
+  bool bHExecuteRequete(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions, bool bForce,
+                        unsigned int nNbParametres, CAny* pclParametres) override;
+  bool bHLitRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                             unsigned int nOptions) override;
+  bool bHLitRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                             unsigned int nOptions) override;
+  bool bHRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                          unsigned int nOptions) override;
+  bool bHRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                          unsigned int nOptions) override;
+  bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                             const CAny* pclMin, const CAny* pclMax) override;
+  bool bHSurErreur(const wchar_t* pszFichier, int nCas, IVM* piVM, const wchar_t* pszProcedure) override;
+  bool bHVersRubrique(const wchar_t* pszFichier, unsigned int nRubrique, int nElement, const wchar_t* pszSeparateur,
+                      const CAny* pclValeur) override;
+  bool bHRecupereRubrique(CAny* pclValeur, const wchar_t* pszFichier, unsigned int nRubrique, int nElement,
+                          const wchar_t* pszSeparateur) override;
+  bool bHDecritFichier(IQBDataSourceDescription* piDescription) override;
+  bool bHDecritRubrique(IQBDataSourceDescription* piDescription, IQBItemDescription* piRubrique) override;
+  bool bHDecritLiaison(IQBLinkDescription* piLiaison) override;
+  IQBItemData* piExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  IQBDataSourceDescription* piExternalGetDataSourceDescription(const wchar_t* pszFichier) override;
+  IQBDataSourceDescription* piExternalGetDataSourceDescriptionFromSourceEx(const wchar_t* pszFichier,
+                                                                           const wchar_t* pszMotDePasse,
+                                                                           bool bDepuisFichier) override;
+  bool bInitTable_OBSOLETE(const wchar_t* pszNom, bool bReinitialise) override;
+  bool bVJDPasswordProtected(const wchar_t* pszAnalyse, bool* pbProtege) override;
+  bool bGetFICFirst(void** ppCurseur, const wchar_t* pszRepertoire, const wchar_t* pszMotif, bool bRecursif,
+                    wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin,
+                    int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
+  bool bGetFICNext(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                   wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
+  bool bGetFICClose(void** ppCurseur) override;
+  bool bUpgradeFIC(const wchar_t* pszGUID, const wchar_t* pszMotDePasse, const wchar_t* pszAncienChemin,
+                   const wchar_t* pszAncienMotDePasse, unsigned int nOptions, const wchar_t* pszRepertoireSauvegarde,
+                   IGaugeControl* piJauge) override;
+  bool bNbEnrNeedParse(bool* pb, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bFICBelongToVJD(const wchar_t* pszFichier, CXError* pclErreur) override;
+  bool bCloseDataSource(const wchar_t* pszNom) override;
+  bool bGetREPFirst(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                    wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
+  bool bGetREPNext(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                   wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
+  bool bGetREPClose(void** ppCurseur) override;
+  bool bCleanREP() override;
+  bool bAddREP(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
+  void AssistanceInit(IVM* piVM, void* pFenetre) override;
+  void AssistanceTerm() override;
+  bool bHLibereTablePosition(int nPosition) override;
+  bool bHRetourTablePosition(int nPosition, unsigned int nOptions) override;
+  bool bHSauveTablePosition(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHNumEnrTablePosition(long long* pllNumero, int nPosition) override;
+  bool bHFichierTablePosition(wchar_t* pszNom, int nCapacite, int nPosition) override;
+  bool bHCopieTablePosition(int* pnCopie, int nPosition) override;
+  bool bItemDataExist(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  int eGetObjectType(const wchar_t* pszNom) override;
+  bool bSetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, const CAny* pclValeur,
+                    CXError* pclErreur) override;
+  bool bGetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) override;
+  bool __bGetHSurErreur(const wchar_t* pszFichier, int nCas, void** ppDefinition) override;
+  bool bHInitRequeteEtat_OBSOLETE(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion,
+                                  int nOptions, bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
+  bool bHCreationEx(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  bool bGetNextIdAutoBounds(const wchar_t* pszFichier, long long llNombre, long long* pllPremier,
+                            long long* pllDernier) override;
+  bool bKL_HLitPremier(void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nOptions) override;
+  bool bKL_HLitSuivant(void** ppParcours, int nOptions) override;
+  bool bKL_HLitDernier(void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nOptions) override;
+  bool bKL_HLitPrecedent(void** ppParcours, int nOptions) override;
+  bool bKL_HSauvePosition(void* pParcours) override;
+  bool bKL_HRetourPosition(void* pParcours, unsigned int nOptions) override;
+  void KL_FreeParseCtx(void** ppParcours) override;
+  bool bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) override;
+  bool bComparePosition(int nPosition1, int nPosition2) override;
+  bool bHRecherche(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
+  bool bHLitRecherche(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
+  bool bSortableItem(const wchar_t* pszFichier, const wchar_t* pszRubrique, bool* pb) override;
+  bool bFilteredItem(const wchar_t* pszFichier, wchar_t** ppszRubrique) override;
+  bool bHLitRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
+  bool bHLitRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
+  bool bBinaireCharge(CAny* pclValeur, const wchar_t* pszChemin, const wchar_t* pszFichier,
+                      const wchar_t* pszRubrique) override;
+  bool bBinaireSauve(CKLMemoImage* pclImage, const wchar_t* pszChemin) override;
+  bool bBinaireInfo(wchar_t** ppszTexte, CKLMemoImage* pclImage) override;
+  bool bHRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
+  bool bHRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
+  bool bGetVariableAdresse(void** pp, int nVariable) override;
+  void EcritVariable(int nVariable) override;
+  bool bSQLConnecte(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
+                    const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
+                    const wchar_t* pszProvider) override;
+  bool bSQLDeconnecte(int* pnResultat) override;
+  bool bSQLChangeConnexion(int* pnTrouve, unsigned int nConnexion) override;
+  bool bSQLAssocie(const wchar_t* pszRequete, int nNombre, IKLVariable** ppiVariables) override;
+  bool bSQLBloque(int* pnResultat, const wchar_t* pszNom, const wchar_t* pszMode) override;
+  bool bSQLAvance(int* pnFin, const wchar_t* pszRequete) override;
+  bool bSQLDernier(const wchar_t* pszRequete) override;
+  bool bSQLCol(CAny* pclValeur, const wchar_t* pszRequete, int nColonne) override;
+  bool bSQLExec(int* pnResultat, const wchar_t* pszSQL, const wchar_t* pszRequete) override;
+  bool bSQLFerme(int* pnExistait, const wchar_t* pszRequete) override;
+  bool bSQLFormatColonne(wchar_t** ppszTexte) override;
+  bool bSQLInfoGene(const wchar_t* pszRequete) override;
+  bool bSQLListeTables(wchar_t** ppszListe, bool b1, bool b2) override;
+  bool bSQLLitCol(CAny* pclValeur, const wchar_t* pszRequete, int nColonne) override;
+  bool bSQLLitMemo(CKLMemoImage** ppclImage, const wchar_t* pszRequete, int nColonne) override;
+  bool bSQLModifie(int* pnResultat, const wchar_t* pszRequete, int nColonne, const wchar_t* pszValeur) override;
+  bool bSQLPositionne(const wchar_t* pszRequete, int nLigne) override;
+  bool bSQLPrecedent(const wchar_t* pszRequete) override;
+  bool bSQLPremier(const wchar_t* pszRequete, int nLignes) override;
+  bool bSQLReqExiste(int* pnExiste, const wchar_t* pszRequete) override;
+  bool bSQLSuivant(const wchar_t* pszRequete) override;
+  bool bNewFilterOnTable(const wchar_t* pszFichier, bool bEfface) override;
+  const wchar_t* pszGetNameOfLastParsedItem(const wchar_t* pszFichier) override;
+  bool bInitSQLTable(const wchar_t* pszRequete) override;
+  IQBDataSourceDescription* piExternalGetSQLDataSourceDescription(const wchar_t* pszRequete) override;
+  IQBItemData* piExternalGetSQLItemData(const wchar_t* pszRequete, const wchar_t* pszRubrique) override;
+  bool bCompareTablePosition(int nPosition1, int nPosition2) override;
+  bool bHDecritTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, const wchar_t* pszProcedure,
+                       int nType) override;
+  bool bHDecritTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions,
+                          const wchar_t* pszProcedure, int nType) override;
+  bool bHActivateTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType,
+                            bool bActive) override;
+  bool bHDetruitTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
+  bool bSQLListeSource(wchar_t** ppszListe, const wchar_t* psz1, const wchar_t* psz2) override;
+  bool bSQLEnDehors() override;
+  bool bHTablePositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                               int nPrecision) override;
+  bool bHTablePositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
+  bool bHTableNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bHTableLitRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                                  unsigned int nOptions) override;
+  bool bHTableLitRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                                  unsigned int nOptions) override;
+  bool bHTableLitDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHTableLitPrecedent(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHTableLitPremier(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHTableLitSuivant(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHTablePrecedent(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHTableSuivant(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHTableDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHTablePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHTableTimeOut(const wchar_t* pszFichier, int nTemps) override;
+  bool bChangeReplicationPath(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
+  bool bHTableChangeCle(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bSQLColonne(wchar_t** ppszTexte, unsigned int nConnexion, const wchar_t* pszTable, bool b) override;
+  bool bSQLLitColForSQLTableODBC(CAny* pclValeur, const wchar_t* pszRequete) override;
+  IQBDataSourceDescription* piExternalGetDataSourceDescriptionCopy(IQBDataSourceDescription* piDescription) override;
+  bool bSetRecordValue(const wchar_t* pszFichier, const void* pDonnees, unsigned int nTaille, const void* pNulls,
+                       unsigned int nTailleNulls) override;
+  bool bSetMemoValue(const wchar_t* pszFichier, int nMemo, const void* pDonnees, unsigned int nTaille) override;
+  bool bFreeTransactionRecord(const wchar_t* pszFichier, long long llNumero) override;
+  bool bHLitRechercheEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                        unsigned int nOptions) override;
+  bool bHRechercheEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                     unsigned int nOptions) override;
+  bool bSQLConnecteEx(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
+                      const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
+                      const wchar_t* pszProvider, const wchar_t* pszInfoEtendue) override;
+  bool bSetTypeOfReplicat(const wchar_t* pszFichier, int nType) override;
+  bool bSetIdAutoBounds(const wchar_t* pszFichier, long long llMin, long long llMax) override;
+  bool bGetIdAutoBounds(const wchar_t* pszFichier, long long* pllMin, long long* pllMax) override;
+  bool bSetInfoMemo(const wchar_t* pszFichier, int nMemo, const void* pDonnees, unsigned int nTaille) override;
+  bool bHExtraitMemoEx(CKLMemoImage* pclImage, const wchar_t* pszChemin) override;
+  bool bSQLExecVJR(int* pnResultat, const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
+  bool bSQLColonneReq(wchar_t** ppszTexte, const wchar_t* pszRequete, int nForme) override;
+  bool bSQLLitMemoText(CAny* pclValeur, const wchar_t* pszRequete, int nColonne) override;
+  bool bSetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, const CAny* pclValeur) override;
+  bool bGetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny* pclValeur) override;
+  bool bHFiltreEx(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nGenre,
+                  unsigned int nNombre, const CAny* pclValeurs) override;
+  bool bHOptimiseRequete(const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
+  bool bHForceEcriture(const wchar_t* pszFichier) override;
+  bool bHChangeLocalisation(const wchar_t* pszFichier, int nMode, unsigned int nNombre,
+                            const wchar_t* const* const* pppszValeurs) override;
+  bool bSpecial(void* p1, void* p2, void* p3, int nGenre, int nActive, void* p4) override;
+  bool bKL_bHLitRecherchePremier(void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                                 const CAny* pclValeur, int nOptions) override;
+  bool bKL_bHLitRechercheDernier(void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                                 const CAny* pclValeur, int nOptions) override;
+  bool bHReindexeEx(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
+                    IGaugeControl* piJauge, unsigned int nOptions) override;
+  bool bHTableVirtualMove(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long* pllDeplacement,
+                          unsigned int nOptions) override;
+  bool bHInfoBlocage(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszNom2,
+                     long long llNumero) override;
+  bool bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsigned short* pnDate, int* pnHeure,
+                    int nInfo) override;
+  bool bHConstruitValCleEx(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nNb,
+                           const CAny* pclValeurs, int nOptions) override;
+  bool bGetREPFirstEx(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                      wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur, int* pnEtat,
+                      CXError* pclErreur) override;
+  bool bGetREPNextEx(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                     wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur, int* pnEtat,
+                     CXError* pclErreur) override;
+  bool bUpgradeFICEx(const wchar_t* pszGUID, const wchar_t* pszMotDePasse, const wchar_t* pszAncienChemin,
+                     const wchar_t* pszAncienMotDePasse, const wchar_t* pszConnexion, unsigned int nOptions,
+                     const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge) override;
+  bool bGetFICFirstCS(void** ppCurseur, const wchar_t* pszServeur, const wchar_t* pszRepertoire, void* pReserve1,
+                      void* pReserve2, const wchar_t* pszMotif, bool bRecursif, wchar_t* pszNom, int nTailleNom,
+                      wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin, int nTailleChemin, int* pnEtat,
+                      CXError* pclErreur) override;
+  bool bGetFICNextCS(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                     wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
+  bool bGetFICCloseCS(void** ppCurseur) override;
+  bool bHListeBaseDeDonnees(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
+  bool bHAjouteUtilisateur(const wchar_t* pszConnexion) override;
+  bool bHInfoUtilisateur(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur) override;
+  bool bSupprimeUtilisateur(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur) override;
+  bool bHModifieUtilisateur(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur) override;
+  bool bHListeUtilisateur(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
+  bool bHListeGroupe(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
+  bool bHRAZUtilisateur() override;
+  bool bHRAZGroupe() override;
+  bool bHAjouteGroupe(const wchar_t* pszConnexion) override;
+  bool bHSupprimeGroupe(const wchar_t* pszConnexion, const wchar_t* pszGroupe) override;
+  bool bHModifieGroupe(const wchar_t* pszConnexion, const wchar_t* pszGroupe) override;
+  bool bHInfoGroupe(const wchar_t* pszConnexion, const wchar_t* pszGroupe) override;
+  bool bHListeUtilisateurConnecte(wchar_t** ppszListe, const wchar_t* psz1, const wchar_t* psz2,
+                                  const wchar_t* psz3) override;
+  bool bHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
+  bool bFinHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
+  bool bHInfoServeur(const wchar_t* pszConnexion, int nInfo, wchar_t** ppszTexte) override;
+  bool bHCopieFichier(const wchar_t* pszConnexionDestination, const wchar_t* pszFichierDestination,
+                      const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
+                      IGaugeControl* piJauge) override;
+  bool bHSupprimeFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier) override;
+  bool bHActiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
+  bool bHDesactiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
+  bool bHGereCache(int nGenre, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nTaille,
+                   int* pnPrecedent) override;
+  bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszFichier, int nOptions) override;
+  bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszConnexion, const wchar_t* pszFichier, int nOptions) override;
+  bool bHAjouteLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
+                       IQBLinkDescription* piLiaison) override;
+  bool bHSupprimeLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
+                         IQBLinkDescription* piLiaison) override;
+  bool bInitTableEx_OBSOLETE(void* pDescriptionExecution) override;
+  bool bHOuvreAnalyseFromBuffer(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, const void* pTampon,
+                                unsigned int nTaille, const wchar_t* pszChemin) override;
+  bool bHAjouteLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
+                          const wchar_t* pszLiaison) override;
+  bool bHSupprimeLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
+                            const wchar_t* pszLiaison) override;
+  bool bHOuvreAnalyseEx(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  bool bHModifieDroit(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet, const wchar_t* pszDroits,
+                      const wchar_t* pszValeurs, const wchar_t* pszBase, const wchar_t* pszFichier) override;
+  bool bHInfoDroit(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet,
+                   const wchar_t* pszDroits, unsigned int nOptions, const wchar_t* pszBase,
+                   const wchar_t* pszFichier) override;
+  bool bHListeBaseDeDonneesEx(wchar_t** ppszListe, const wchar_t* pszConnexion, unsigned int nOptions) override;
+  bool bHInfoPropriete(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete,
+                       const wchar_t* pszBase, const wchar_t* pszFichier) override;
+  bool bHModifiePropriete(const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete, const wchar_t* pszValeur,
+                          const wchar_t* pszBase, const wchar_t* pszFichier) override;
+  bool bHArreteServeur(const wchar_t* pszConnexion) override;
+  bool bHDemarreServeur(const wchar_t* pszAdresse, const wchar_t* pszServeur) override;
+  bool bHEtatServeur(int* pnEtat, const wchar_t* pszAdresse, const wchar_t* pszServeur) override;
+  bool bHSupprimeBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
+  bool bHActionSurClient(const wchar_t* pszConnexion, int nAction, const wchar_t* pszClient,
+                         const wchar_t* pszMessage) override;
+  bool bHSurAppelServeur(int nGenre, IVM* piVM, const wchar_t* pszProcedure, unsigned int nOptions) override;
+  bool vbNeedParseKey(const wchar_t* pszFichier) override;
+  bool bHRegenereFichierCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom3,
+                           const wchar_t* pszNom4, unsigned int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin,
+                           IGaugeControl* piJaugeEnreg, IGaugeControl* piJaugeIndex) override;
+  bool bHRAZClient() override;
+  bool bHDerniereModification_OBSOLETE(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                                       const CAny* pclValeur, const wchar_t* pszRubriques,
+                                       unsigned int nOptions) override;
+  bool bSetConnectionProperty(INAConnectionDescription* piDescription, int nPropriete, const CAny* pclValeur,
+                              CXError* pclErreur) override;
+  bool bGetConnectionProperty(INAConnectionDescription* piDescription, int nPropriete, CAny* pclValeur,
+                              CXError* pclErreur) override;
+  INAConnectionDescription* piGetNewConnectionDesc(const wchar_t* pszNom) override;
+  INAConnectionDescription* piGetExistingConnectionDesc(const wchar_t* pszNom) override;
+  bool bGetMemoDataRecNum(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNumero,
+                          CAny* pclValeur) override;
+  bool bHSupprimeBaseDeDonneesEx(const wchar_t* pszConnexion, const wchar_t* pszBase, unsigned int nOptions) override;
+  bool bHSupprimeFichierEx(const wchar_t* pszConnexion, const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bHChangeRepJournalEx2(const wchar_t* pszFichier, const wchar_t* pszChemin1, const wchar_t* pszChemin2,
+                             const wchar_t* pszChemin3, unsigned int nOptions) override;
+  bool bGetBestThumbRecNum(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNumero, int nLargeur,
+                           int nHauteur, int nMode, CAny* pclValeur) override;
+  bool bDelREP(void** ppCurseur) override;
+  bool bHDerniereModificationEx(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                                const CAny* pclValeur, const wchar_t* pszRubriques, unsigned int nNombre,
+                                const wchar_t* pszSeparateurColonne, const wchar_t* pszSeparateurLigne) override;
+  bool bHGereIntegriteCS(bool* pbPrecedent, const wchar_t* pszConnexion, const wchar_t* pszNom2,
+                         IQBLinkDescription* piLiaison, int nContraintes, int nActive) override;
+  bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
+  bool bHTransactionAnnuleID(const wchar_t* pszConnexion, int nTransaction) override;
+  bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, bool* pbExiste) override;
+  bool bHSauvePositionEx(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                         unsigned int nOptions) override;
+  bool bCanGiveNbEnrWhileFilling(bool* pb, const wchar_t* pszNom) override;
+  bool bNbEnrWhileFilling(long long* pllNombre, bool* pbFin, const wchar_t* pszNom) override;
+  bool bHGereServeur(const wchar_t* pszConnexion, int nGenre, const CAny* pclValeur) override;
+  bool bHInfoPerfBinaire(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
+                         CAny* pclBloc) override;
+  bool bHExecuteRequeteBuffer(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion, int nOptions,
+                              bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
+  IQBDataSourceDescription* piExternalGetDataSourceDescriptionFromSourceExCS(const wchar_t* pszConnexion,
+                                                                             const wchar_t* pszFichier,
+                                                                             const wchar_t* pszMotDePasse,
+                                                                             bool bDepuisFichier) override;
+  bool bHDeclareEx(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                   const wchar_t* pszNouveauNom, int nMode) override;
+  bool bHInfoLog(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
+                 unsigned int nOptions) override;
+  bool bHRecupereLog(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
+                     const wchar_t* pszDestination, IGaugeControl* piJauge) override;
+  bool bHPriorite(int* pnPrecedente, int nPriorite) override;
+  bool bHPrioriteClient(const wchar_t* pszConnexion, const wchar_t* pszClient, int nPriorite) override;
+  bool bHExecuteProcedure(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
+                          IKLVariable** ppiParametres) override;
+  bool bHCreationCollection(const wchar_t* pszConnexion, const wchar_t* pszNom, unsigned int nOptions) override;
+  bool bHCheckCollection(const wchar_t* pszConnexion, const wchar_t* pszNom, const wchar_t* pszTexte,
+                         int* pnResultat) override;
+  bool bHSupprimeCollection(const wchar_t* pszConnexion, const wchar_t* pszNom) override;
+  IQBLinkDescription* piEnumHierarchicLink(void** ppCurseur, const wchar_t* pszFichier) override;
+  bool bUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszFichierElement, const wchar_t* pszNom, int nGenre,
+                      long long llId, const wchar_t* pszGUIDAnalyse, int nVersion) override;
+  bool bHUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszElement, int nGenre,
+                       unsigned int nOptions) override;
+  bool bHCheckElement(const wchar_t* pszServeur, const wchar_t* pszBase, const wchar_t* pszElement, int nGenre,
+                      int* pnEtat) override;
+  bool bHSupprimeElement(const wchar_t* pszConnexion, const wchar_t* pszElement, int nGenre) override;
+  bool bHListeElementStocke(wchar_t** ppszListe, const wchar_t* pszConnexion, unsigned int nOptions) override;
+  bool bHDecritTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszTrigger, const wchar_t* pszProcedure,
+                              int nGenre, const wchar_t* pszFichiers, const wchar_t* pszFonctions) override;
+  bool bHActiveTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszTrigger, const wchar_t* pszFichiers,
+                              bool bActive) override;
+  bool bHDetruitTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszTrigger,
+                               const wchar_t* pszFichiers) override;
+  bool bHListeTriggerServeur(wchar_t** ppszListe, const wchar_t* pszConnexion, const wchar_t* pszFichiers) override;
+  bool bHImporteXML2(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
+                     const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge,
+                     const wchar_t* pszRacine) override;
+  bool bHCopieFichier2(const wchar_t* pszConnexionDestination, const wchar_t* pszFichierDestination,
+                       const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
+                       IGaugeControl* piJauge, const wchar_t* pszMotDePasse) override;
+  const wchar_t* pszGetRepList(const wchar_t* pszRepertoire, const wchar_t* pszAnalyse,
+                               const wchar_t* pszGUIDAnalyse) override;
+  bool bHCheckTrigger(const wchar_t* pszConnexion, int* pnNombre, void** ppEntrees) override;
+  void FreeTriggerCheck(int nNombre, void* pEntrees) override;
+  bool bCompareItemValue(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur1,
+                         const CAny* pclValeur2, int* pnResultat) override;
+  bool bHExecuteProcedureAny(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
+                             CAny* pclParametres) override;
+  bool bAttacheDebogueurDirect(const wchar_t* pszConnexion, const void* pDonnees) override;
+  bool bAttacheDebogueurDirect(const wchar_t* pszConnexion, unsigned long long nId, const void* pDonnees) override;
+  bool bAttacheDebogueurFiltre(const wchar_t* pszConnexion, const wchar_t* psz1, const wchar_t* psz2,
+                               const wchar_t* psz3, const wchar_t* psz4, const void* pDonnees) override;
+  bool bHListeUtilisateurConnecteEx(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3, unsigned int nOptions,
+                                    wchar_t** ppszListe) override;
+  bool bHCheckElementAna(const wchar_t* pszServeur, const wchar_t* pszBase, int nGenre, long long llId,
+                         const wchar_t* pszNom, int nVersion, const wchar_t* pszGUIDAnalyse, int* pnEtat) override;
+  bool bHSauvegarde(unsigned int* pnId, const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde) override;
+  bool bHAnnuleSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
+  bool bHInfoSauvegarde(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nId) override;
+  bool bHRecupereEnregistrementAU(CAny* pclValeur, const wchar_t* pszFichier, const wchar_t* pszSeparateurRubrique,
+                                  const wchar_t* pszSeparateurElement, unsigned int nOptions) override;
+  bool bHAjouteTache(int* pnId, const wchar_t* pszConnexion, CKLTask* pclTache) override;
+  bool bHListeTache(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
+  bool bHSupprimeTache(const wchar_t* pszConnexion, int nId) override;
+  bool bHActiveTache(signed char* pbEtat, const wchar_t* pszConnexion, int nId, bool bEtat, bool bQuestion) override;
+  const wchar_t* pszGetTriggerFileName() override;
+  bool bTableVirtualMoveSupported(const wchar_t* pszFichier) override;
+  bool bHRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
+                            IGaugeControl* piJauge) override;
+  bool bHDecritIndex(IQBDataSourceDescription* piDescription, void* pIndex) override;
+  bool bHReconnecte() override;
+  bool bHExecuteRequeteSQLEx(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
+                             const STManipAUB& stSQL) override;
+  bool bHRepTravailServeur(wchar_t** ppszRepertoire) override;
+  bool bHPurgeRepTravail() override;
+  bool bHSauveParametre(const wchar_t* pszConnexion, const wchar_t* pszNom, const CAny* pclValeur) override;
+  bool bHSupprimeParametre(const wchar_t* pszConnexion, const wchar_t* pszNom) override;
+  bool bHListeParametre(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
+  bool bHChargeParametre(CAny* pclValeur, const wchar_t* pszConnexion, const wchar_t* pszNom,
+                         const CAny* pclDefaut) override;
+  bool bHListeIndexFullText(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
+                            const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  bool bHSupprimeTout(const wchar_t* pszFichier) override;
+  bool bHRestaureSauvegardeEtendu(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
+                                  const wchar_t* psz1, const wchar_t* psz2, IGaugeControl* piJauge) override;
+  bool bHSupprimeSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
+  bool bHModifieTache(const wchar_t* pszConnexion, int nId, CKLTask* pclTache) override;
+  bool bHInfoTache(const wchar_t* pszConnexion, int nId, CKLTask** ppclTache) override;
+  bool bHFiltreAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
+                  const CAny* pclMax, const STManipAUB& stCondition) override;
+  bool bHFiltreConditionAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const STManipAUB& stCondition) override;
+  bool bHCreeVueAU(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
+                   const STManipAUB& stCondition, int nMode, unsigned int nOptions) override;
+  bool bHExecuteVueAU(const wchar_t* pszVue, const STManipAUB& stCondition) override;
+  IQBItemData* piExternalGetItemDataTable(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bCanUseQB(const wchar_t* pszNom) override;
+  bool bHDebitConnexion(long long* pllDebit, const wchar_t* pszConnexion, int nReserve) override;
+  bool bHListeServeur(wchar_t** ppszListe, const wchar_t* pszAdresse, int nDelai) override;
+  bool bHChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
+  bool bHListeConnexionEx(wchar_t** ppszListe, unsigned int nOptions, const wchar_t* pszSeparateurLigne,
+                          const wchar_t* pszSeparateurColonne) override;
+  bool bHDbg(wchar_t** ppszTexte, const wchar_t* pszTexte, unsigned int nOptions, const wchar_t* pszTexte2) override;
+  bool bHModifieOptimisationPlanifiee(const wchar_t* pszConnexion, COptimisationPlanifiee* pclOptimisation,
+                                      bool bAjoute) override;
+  bool bHSupprimeOptimisationPlanifiee(const wchar_t* pszConnexion, int nId) override;
+  bool bHListeOptimisationPlanifiee(IKLTableau** ppiTableau, const wchar_t* pszConnexion) override;
+  bool bHModifieSauvegardePlanifiee(const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde, bool bAjoute) override;
+  bool bHSupprimeSauvegardePlanifiee(const wchar_t* pszConnexion, int nId) override;
+  bool bHListeSauvegardePlanifiee(IKLTableau** ppiTableau, const wchar_t* pszConnexion) override;
+  bool bHStatCalculeEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode,
+                       unsigned int nOptions) override;
+  bool bHRestaureSauvegardeDiff(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
+                                const wchar_t* pszSauvegarde2, unsigned int nId2, IGaugeControl* piJauge) override;
+  bool bHExecuteSauvegardePlanifiee(const wchar_t* pszConnexion, int nId, bool b) override;
+  bool bHSimuleReseau(const wchar_t* pszConnexion, int nMode) override;
+  bool bHPrepareRequeteVJR(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions) override;
+  bool bHCreeTriggerServeur(const wchar_t* pszTrigger) override;
+  bool bIsQueryParameter(const wchar_t* pszRequete, const wchar_t* pszParametre) override;
+  bool bHSupprimeRepertoire(const wchar_t* pszConnexion, const wchar_t* pszRepertoire, unsigned int nOptions) override;
+  bool bHClusterDemarre(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
+  bool bHClusterArrete(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
+  bool bHClusterEtat(unsigned int* pnEtat, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
+  bool bHClusterInfoNoeud(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
+  bool bHClusterAjouteNoeud(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse, const wchar_t* pszNoeud) override;
+  bool bHClusterSupprimeNoeud(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
+                              const wchar_t* pszNoeud) override;
+  bool bHClusterIgnoreSynchro(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
+                              const wchar_t* pszNoeud) override;
+  bool bHClusterParametre(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
+                          unsigned int nParametre, const CAny* pclValeur) override;
+  bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques,
+                               unsigned int nOptions) override;
+  bool bHUpdateTableKL(const wchar_t* pszFichier, unsigned int nOptions, const wchar_t* pszAnalyse,
+                       const wchar_t* pszMotDePasse, IGaugeControl* piJauge) override;
+  bool vbTableNameExists(const wchar_t* pszFichier) override;
+  bool bHTablePositionValide(int nPosition) override;
+  bool bHSetItemValue(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                      int nElement) override;
+  bool bHGetItemValue(const wchar_t* pszFichier, const wchar_t* pszRubrique, CAny* pclValeur, int nElement) override;
+  bool bHInfoAnalyse(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
+  bool bHListePersoDossier(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse,
+                           const wchar_t* pszMotDePasse) override;
+  bool bHFiltreConditionEx(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition,
+                           unsigned int nOptions) override;
+  ISqlAnalyse* piGetAnalyseQueryEdition(const STManipAUB& stSQL) override;
+  bool bHRSAjouteConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, bool b, IGaugeControl* piJauge) override;
+  bool bHRSSupprimeConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, unsigned int nOptions) override;
+  bool bHRSSupprimeConfig(const wchar_t* pszConnexion, int nId, unsigned long long nId64,
+                          unsigned int nOptions) override;
+  bool bHRSModifieConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig) override;
+  bool bHRSListeConfig(IKLTableau** ppiTableau, const wchar_t* pszConnexion, unsigned int nOptions) override;
+  bool bHRSInit(const wchar_t* pszConnexion, int nMode, int nNumero, const wchar_t* pszMotDePasse, int nNumero2,
+                int nNumero3) override;
+  bool bHRSInfo(wchar_t** ppszTexte, const wchar_t* pszConnexion) override;
+  bool bHRSDeclenche(const wchar_t* pszConnexion, int nNumero) override;
+  bool bHCreationExInterne(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  IQBItemData* piExternalGetSortingItemData(const wchar_t* pszFichier) override;
+  bool bHTransactionIsolation(const wchar_t* pszConnexion, int nNiveau) override;
+  bool bFichierVersObjet(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) override;
+  bool bObjetVersFichier(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) override;
+  bool bHListeRubriqueDino(wchar_t** ppszListe, void* pEnregistrement, int nOptions) override;
+  bool bHRAZDino(IObjetBase* piRubrique) override;
+  bool bHRAZDino(IObjetBase* piEnregistrement, const wchar_t* pszRubriques) override;
+  bool bHAttacheMemoDino(IObjetBase* piRubrique, const wchar_t* pszChemin, int nTypeMemo,
+                         const wchar_t* pszInfo) override;
+  bool bHExtraitMemoDino(IObjetBase* piRubrique, const wchar_t* pszChemin) override;
+  bool bHInfoMemoDino(wchar_t** ppszTexte, IObjetBase* piRubrique) override;
+  bool bHCopieEnregDino(IObjetBase* piDestination, const wchar_t* pszSource, const wchar_t* pszRubriquesDestination,
+                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
+  bool bHCopieEnregDino(const wchar_t* pszDestination, IObjetBase* piSource, const wchar_t* pszRubriquesDestination,
+                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
+  bool bHCopieEnregDino(IObjetBase* piDestination, IObjetBase* piSource, const wchar_t* pszRubriquesDestination,
+                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
+  bool bHRecupereEnregistrementAUDino(CAny* pclValeur, IObjetBase* piEnregistrement,
+                                      const wchar_t* pszSeparateurRubrique, const wchar_t* pszSeparateurElement,
+                                      unsigned int nOptions) override;
+  bool bHAjouteDino(const wchar_t* pszFichier, IObjetBase* piEnregistrement, unsigned int nOptions) override;
+  bool bSQLConnecteWS(int* pnConnexion, const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3,
+                      const wchar_t* psz4, const wchar_t* psz5, const wchar_t* psz6, const wchar_t* psz7,
+                      const wchar_t* psz8) override;
+  int eExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppi) override;
+  bool bHInitRequeteEtatLocalisation(const wchar_t* pszLocalisation, const wchar_t* pszRequete, const void* pTampon,
+                                     const wchar_t* pszConnexion, int nOptions, bool bForce, unsigned int nNbParametres,
+                                     CAny* pclParametres) override;
+  bool bInitTableLocalisation(const wchar_t* pszLocalisation, void* pDescriptionExecution) override;
+  bool bHExecuteRequeteLocalisation(const wchar_t* pszLocalisation, const wchar_t* pszRequete,
+                                    const wchar_t* pszConnexion, int nOptions, bool bForce, unsigned int nNbParametres,
+                                    CAny* pclParametres) override;
+  bool bHImporteXLS(const wchar_t* pszFichier, const wchar_t* pszFichierXLS, const wchar_t* pszRubriques,
+                    unsigned int nOptions, IGaugeControl* piJauge) override;
+  IQBDataSourceDescription* piExternalGetDataSourceDescriptionPhysical(const wchar_t* pszFichier) override;
+  bool bHEnregistre(const wchar_t* pszFichier, unsigned long long nOptions) override;
+  bool bHRafraichitVue(const wchar_t* pszConnexion, const wchar_t* pszVue, unsigned int nOptions) override;
+  bool bHSupprimePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification) override;
+  bool bHModifiePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification,
+                              bool bAjoute) override;
+  bool bHExecutePlanification(const wchar_t* pszConnexion, CKLTask* pclTache) override;
+  bool bHExecutePlanification(const wchar_t* pszConnexion, COptimisationPlanifiee* pclOptimisation) override;
+  bool bHExecutePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification) override;
+  bool bHListePlanification(IKLTableau** ppiTableau, const wchar_t* pszConnexion, int nGenre) override;
+  bool bHCheckView(const wchar_t* pszConnexion, int* pnNombre, void** ppEnregistrements) override;
+  void FreeViewCheck(int nNombre, void* pEnregistrements) override;
+  bool bHCreateViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, bool bMiseAJour, bool b2) override;
+  bool bHDropViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, bool b1, bool b2, bool b3) override;
+  bool bHInfoViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, wchar_t** ppszTexte, bool* pb) override;
+  bool bQBTListeMot(IKLTableau** ppiTableau, const wchar_t* pszFichier, const wchar_t* pszIndex) override;
+  bool bHListeMotVide(CXYString<wchar_t>* psListe, const wchar_t* pszFichier, const wchar_t* psz1, const wchar_t* psz2,
+                      const wchar_t* psz3) override;
+  bool bHListeSynonyme(CXYString<wchar_t>* psListe, const wchar_t* pszFichier, const wchar_t* psz1, const wchar_t* psz2,
+                       const wchar_t* psz3) override;
+  bool bHInfoVue(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszVue, int nGenre) override;
+  bool bHModifieEx(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
+  bool bHEnregistrementVersJSON(char** ppszJSON, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
+  bool bHExporteJSON(const wchar_t* pszFichier, const wchar_t* pszFichierJSON, const wchar_t* pszRubriques,
+                     unsigned int nOptions, IGaugeControl* piJauge) override;
+  bool bHImporteJSON(const wchar_t* pszFichier, const wchar_t* pszFichierJSON, const wchar_t* pszRubriques,
+                     const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge) override;
+  bool bHClusterInfoSynchronisation(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
+                                    const wchar_t* pszNoeud) override;
+  bool bHClusterInfoErreurSynchronisation(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
+                                          const wchar_t* pszNoeud) override;
+  bool bHAjouteEx(const wchar_t* pszFichier, unsigned long long nOptions) override;
+  IQBItemData* piGetLastUsedItemData(const wchar_t* pszFichier) override;
+  bool bSetLastUsedItemData(const wchar_t* pszFichier, IQBItemData* piRubrique) override;
+  bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) override;
+  unsigned int nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) override;
   // ---- Operation skeleton and error state (CContextOperation.cpp, CContextErreurs.cpp).
  public:
   // Levels of the context error beside 1, 2 and 3: run the operation again
@@ -326,11 +1191,11 @@ class CContext : public IQBContext {
   void __xAutoOpen(CDataAccess* pclAcces, bool bEcriture);
 
   // ---- The error state.
-  bool bError() const { return m_clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE; }
+  bool bError() override { return m_clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE; }
   CXError* pclGetContextError() { return &m_clErreur; }
   CXError* pclGetCurrentError() const { return m_pclErreurCourante; }
   int nGetCurrentSubError() const { return m_nSousErreur; }
-  void __SetAllErrorTested();
+  void __SetAllErrorTested() override;
   void __ClearError();
   // The per-call reset of the skeleton; throws 72307 to 72310 while an
   // error is untested.
@@ -380,19 +1245,20 @@ class CContext : public IQBContext {
   void SetAccesRepare(CDataAccess* pcl) { m_pclAccesRepare = pcl; }
 
   // ---- The error functions of the language.
-  bool bHErreur(int* pnErreur, int nNavigation);
-  bool bHErreurInfo(wchar_t** ppszTexte, int nInfo);
-  bool bHErreurIntegrite(bool* pb);
-  bool bHErreurDoublon(bool* pb);
-  bool bHErreurBlocage(bool* pb);
-  bool bHDoublon(bool* pb);
-  bool bHDejaBloque(bool* pb);
+  bool bHErreur(int* pnErreur, int nNavigation) override;
+  bool bHErreurInfo(wchar_t** ppszTexte, int nInfo) override;
+  bool bHErreurIntegrite(bool* pb) override;
+  bool bHErreurDoublon(bool* pb) override;
+  bool bHErreurBlocage(bool* pb) override;
+  bool bHErreurMotDePasse(bool* pb) override;
+  bool bHDoublon(bool* pb) override;
+  bool bHDejaBloque(bool* pb) override;
   bool bHErreurModification(CAny* pclValeur, const wchar_t* pszTable, const wchar_t* pszRubrique, int nGenreValeur,
-                            int nConflit);
-  bool bHErreurEtatModification(int* pnEtat, const wchar_t* pszTable, int nConflit);
-  bool bGetErrorContext(CXError** ppclContexte);
-  void SetErrorContext(CXError** ppclContexte);
-  void FreeErrorContext(CXError** ppclContexte);
+                            int nConflit) override;
+  bool bHErreurEtatModification(int* pnEtat, const wchar_t* pszTable, int nConflit) override;
+  bool bGetErrorContext(CXError** ppclContexte) override;
+  void SetErrorContext(CXError** ppclContexte) override;
+  void FreeErrorContext(CXError** ppclContexte) override;
   bool bSetExternalError(CXError* pclErreur);
   // Assistance kinds, conflict kinds, navigation codes and information
   // kinds of the error functions.
@@ -412,8 +1278,7 @@ class CContext : public IQBContext {
   // ---- Other members of the context.
   // Records modified; switches of the trigger management and debugging;
   // the state of an interrupted transaction.
-  u64 nGetNbModifiedRecord64() const { return m_nNbEnrModifies; }
-  void AddModifiedRecord(u64 n) { m_nNbEnrModifies += n; }
+  void AddModifiedRecord(long long n) { m_llNbEnregModifies += n; }
   bool bGereTrigger() const { return m_bGereTrigger; }
   void SetGereTrigger(bool b) { m_bGereTrigger = b; }
   bool bDebug() const { return m_bDebug; }
@@ -448,7 +1313,6 @@ class CContext : public IQBContext {
   // A new text for the caller (freed with std::free). Throws std::bad_alloc.
   static wchar_t* __s_pszNouveauTexte(const wchar_t* psz);
 
-  _CXErrorModule7 m_clErreur;
   CXError* m_pclErreurCourante = &m_clErreur;
   int m_nSousErreur = -1;
   CDataAccess* m_pclAccesRepare = nullptr;  // not owned
@@ -461,7 +1325,6 @@ class CContext : public IQBContext {
   unsigned int m_nLigneNonTestee = 0;
   ISourceAppel* m_piSourceAppel = nullptr;
   u32 m_nModeAppel = 0;
-  u64 m_nNbEnrModifies = 0;
   bool m_bGereTrigger = true;
   bool m_bDebug = false;
   int m_nTransactionInterrompue = -1;

@@ -10,13 +10,13 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
-#include "db/component/CComposanteQuillbase.h"
 #include "db/module/ErreursQB.h"
 #include "db/tables/CTableAccess.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/errors/MessageResources.h"
 #include "util/strings/CTString.h"
+#include "util/module/CKLLibrary.h"
 #include "util/strings/StringCompare.h"
 
 namespace vj {
@@ -99,12 +99,12 @@ void CContext::__InitLastErrorCall() {
       const wchar_t* pszTraitement = m_piSourceAppel->vpszGetTraitement();
       if (pszTraitement != nullptr) m_sTraitementNonTeste = pszTraitement;
       m_nLigneNonTestee = m_piSourceAppel->vnGetLigne();
-    } else if (m_pclComposante != nullptr) {
+    } else if (auto* pclLibrairie = dynamic_cast<CKLLibrary*>(m_piLibrairie)) {
       // The component knows the treatment being run, not yet the names of
       // its functions.
-      const wchar_t* pszTraitement = m_pclComposante->pszGetLibelleTraitementCourant(piGetVM());
+      const wchar_t* pszTraitement = pclLibrairie->pszGetLibelleTraitementCourant(piGetVM());
       if (pszTraitement != nullptr) m_sTraitementNonTeste = pszTraitement;
-      m_nLigneNonTestee = static_cast<unsigned int>(m_pclComposante->nGetLigneTraitementCourant(piGetVM()));
+      m_nLigneNonTestee = static_cast<unsigned int>(pclLibrairie->nGetLigneTraitementCourant(piGetVM()));
     }
   } catch (const std::bad_alloc&) {
     // The record stays as far as it went: the error itself is kept.
@@ -320,6 +320,13 @@ bool CContext::bHErreurBlocage(bool* pb) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
   const bool b = __bLockError(m_clErreur.nGetUserErrorCode());
   if (b) m_tabErreurTestee[eGENRE_BLOCAGE] = 1;
+  return CtxErr_bGenre(pb, b);
+}
+
+bool CContext::bHErreurMotDePasse(bool* pb) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  const bool b = __bPasswordError(m_clErreur.nGetUserErrorCode());
+  if (b) m_tabErreurTestee[eGENRE_MOTDEPASSE] = 1;
   return CtxErr_bGenre(pb, b);
 }
 

@@ -80,7 +80,8 @@ const wchar_t* CContext::__pszTableOnError(const STAppel& st) const {
 }
 
 bool CContext::__bResultatOperation(const STAppel& st, bool bCorpsFini, bool bResultat) const {
-  if ((st.nStatut & (kSTATUT_ECHEC | kSTATUT_FIN)) != 0 && bError()) return false;
+  if ((st.nStatut & (kSTATUT_ECHEC | kSTATUT_FIN)) != 0 && m_clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE)
+    return false;
   if (bCorpsFini) return bResultat;
   return st.pfnResultatSansCorps != nullptr ? st.pfnResultatSansCorps(st.pclAcces) : true;
 }

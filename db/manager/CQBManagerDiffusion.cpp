@@ -118,7 +118,7 @@ CRequete* CQBManager::pclGetRequeteFromIdTimer(unsigned int nIdTimer) const {
 void CQBManager::TermComposante(CComposanteQuillbase* pclComposante) {
   __PourChaqueContexte(
       [&](CContext* pcl) {
-        if (pclComposante == nullptr || pcl->pclGetComposante() != pclComposante) return;
+        if (pclComposante == nullptr || pcl->piGetKLLibrary() != pclComposante) return;
         if (CXError* pclErreurComposante = pclComposante->pclGetError()) pclErreurComposante->RAZ();
         pcl->ComposanteInit(nullptr);
       },

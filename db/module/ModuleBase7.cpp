@@ -122,7 +122,7 @@ void* KLL_pQueryOtherProxy(int nObjet) {
   switch (nObjet) {
     case OBJETQB_CONTEXTE_1:
     case OBJETQB_CONTEXTE:
-      return gpclQBManager != nullptr ? static_cast<IQBContext*>(gpclQBManager->xpclGetContext()) : nullptr;
+      return gpclQBManager != nullptr ? static_cast<IQBContextExtended*>(gpclQBManager->xpclGetContext()) : nullptr;
     case OBJETQB_TABLEDESC:
       return static_cast<IQBDataSourceDescription*>(new (std::nothrow) CTableDesc());
     case OBJETQB_ITEM:

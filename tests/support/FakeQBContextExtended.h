@@ -30,6 +30,7 @@
 #include "include/IContexteAssocieVM.h"
 #include "include/INAConnectionDescription.h"
 #include "include/IQBContextExtended.h"
+#include "tests/support/QBContexteNeutre.h"
 #include "include/IQBItemData.h"
 #include "include/IQBManager.h"
 #include "util/buffers/CSimpleBuffer.h"
@@ -39,8 +40,12 @@
 
 namespace vj::test {
 
-class CFakeQBContextExtended : public IQBContextExtended {
+class CFakeQBContextExtended : public CQBContextNeutre {
  public:
+  // The other forms of the overloaded operations served here answer failure.
+  using CQBContextNeutre::bHListeFichier;
+  using CQBContextNeutre::bHListeRubrique;
+
   struct STFichier {
     std::wstring sCle;         // the key item
     std::vector<i32> tabCle;   // the records' keys, in key order
@@ -85,9 +90,11 @@ class CFakeQBContextExtended : public IQBContextExtended {
     ++m_nReleaseIVM;
     return --m_nRefExterne;
   }
-  void ComposanteInit(IKLLibrary* pi) override {
+  IKLLibrary* ComposanteInit(IKLLibrary* pi) override {
+    IKLLibrary* piAvant = m_piLibrairie;
     m_piLibrairie = pi;
     ++m_nComposanteInit;
+    return piAvant;
   }
   void FixeInfo(IInfoProjet* pi) override { m_piInfoProjet = pi; }
   IKLLibrary* m_piLibrairie = nullptr;  // the library given by ComposanteInit

@@ -164,7 +164,7 @@ TEST_F(NativeDriver, ACopiedContextIsRegisteredAndTheDriversCopyTheirState) {
     // Without drivers loaded nothing is told.
     CContext* pclCopie = cl.xpclGetCopyOfContext(pclSource, 0, &clErreur);
     ASSERT_NE(pclCopie, nullptr);
-    EXPECT_EQ(pclCopie->pclGetComposante(), &clComposante);
+    EXPECT_EQ(pclCopie->piGetKLLibrary(), &clComposante);
     EXPECT_NE(pclCopie->nGetNumero(), pclSource->nGetNumero());
     EXPECT_EQ(cl.pclGetContextFromID(pclCopie->nGetNumero()), pclCopie);
     INADriver* pi = cl.clGetDrivers().xpiGetDriver(15);
@@ -180,7 +180,7 @@ TEST_F(NativeDriver, ACopiedContextIsRegisteredAndTheDriversCopyTheirState) {
     // Option 0x20 leaves the drivers out.
     CContext* pclLegere = cl.xpclGetCopyOfContext(pclSource, CQBManager::kCOPIE_LEGERE, &clErreur);
     ASSERT_NE(pclLegere, nullptr);
-    EXPECT_EQ(pclLegere->pclGetComposante(), nullptr);  // a light copy
+    EXPECT_EQ(pclLegere->piGetKLLibrary(), nullptr);  // a light copy
     EXPECT_EQ(pst->nCopies, 1);
     EXPECT_EQ(cl.nGetNbContextes(), 4u);
     // Numbers that have wrapped: no copy, the error said.

@@ -94,8 +94,8 @@ TEST_F(QBManagerWalks, TheEndOfAComponentUnbindsOnlyItsContexts) {
   pclA->ComposanteInit(&clComposante);
   pclB->ComposanteInit(&clAutre);
   m_pclManager->TermComposante(&clComposante);
-  EXPECT_EQ(pclA->pclGetComposante(), nullptr);
-  EXPECT_EQ(pclB->pclGetComposante(), &clAutre);
+  EXPECT_EQ(pclA->piGetKLLibrary(), nullptr);
+  EXPECT_EQ(pclB->piGetKLLibrary(), &clAutre);
   EXPECT_EQ(m_pclManager->nGetNbContextes(), 2u);
 }
 

@@ -97,8 +97,8 @@ TEST_F(EngineModule, ExecutionObjectWithoutManagerDoesNothing) {
 TEST_F(EngineModule, ObjectsByNumber) {
   EXPECT_EQ(KLL_pQueryOtherProxy(72), nullptr);  // no manager yet
   ASSERT_TRUE(bInitLibrary(nullptr));
-  auto* pcl1 = static_cast<CContext*>(static_cast<IQBContext*>(KLL_pQueryOtherProxy(71)));
-  auto* pcl2 = static_cast<CContext*>(static_cast<IQBContext*>(KLL_pQueryOtherProxy(72)));
+  auto* pcl1 = static_cast<CContext*>(static_cast<IQBContextExtended*>(KLL_pQueryOtherProxy(71)));
+  auto* pcl2 = static_cast<CContext*>(static_cast<IQBContextExtended*>(KLL_pQueryOtherProxy(72)));
   ASSERT_TRUE(pcl1 && pcl2);
   EXPECT_NE(pcl1, pcl2);
   EXPECT_EQ(pcl2->nGetNumero(), pcl1->nGetNumero() + 1);

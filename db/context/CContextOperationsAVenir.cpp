@@ -1,0 +1,3003 @@
+// The operations of the engine context whose functions are not built yet.
+// Each fails the same way: the context error becomes 72326 (an internal
+// error of the engine) and the answer is the failure of its kind. An
+// operation leaves this file, and the block of CContext.h that declares
+// these, when its function is built.
+#include "db/context/CContext.h"
+#include "db/module/ErreursQB.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+void CtxAVenir_Refuse(CXError& clErreur) {
+  clErreur.RAZ();
+  clErreur.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+  clErreur.AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
+}
+
+}  // namespace
+
+bool CContext::bUpdateRecordToVJQB(const wchar_t*, const void*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bUpdateRecordFromVJQB(const wchar_t*, void*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+void CContext::FreeMemory(void*) {
+  CtxAVenir_Refuse(m_clErreur);
+}
+
+bool CContext::bSetMemoData(const wchar_t*, const wchar_t*, const void*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetMemoData(const wchar_t*, const wchar_t*, const void**, unsigned int*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHActiveFiltre(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAjoute(const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAlias(const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAnnuleAlias(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAnnuleDeclaration(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAnnuleRecherche(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAttacheMemo(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAvance(const wchar_t*, const wchar_t*, long long, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHBloqueFichier(const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHBloqueNumEnr(const wchar_t*, long long, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHChangeCle(const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHChangeNom(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHChangeRep(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHPrepareRequeteSQL(const wchar_t*, const wchar_t*, int, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHConstruitValCle(CAny*, const wchar_t*, const wchar_t*, ...) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCopieEnreg(const wchar_t*, const wchar_t*, void*, void*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCreation(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCreationSiInexistant(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCreeStructureExterne(const wchar_t*, const wchar_t*, const wchar_t*, int, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCreeVue(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int,
+                         unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDeclare(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDeclareExterne(const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDebloqueFichier(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDebloqueNumEnr(const wchar_t*, long long) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDernier(const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDesactiveFiltre(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDetruitVue(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHEcrit(const wchar_t*, long long, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHEffaceVue(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHEffaceVueIndex(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHEnDehors(bool*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bEspaceSignificatif(bool*, const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHEtat(int*, const wchar_t*, long long) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHExecuteVue(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHExporteXML(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHExtraitMemo(const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHFerme(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHFermeAnalyse() {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const void*, int, const void*, int, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHFiltreCondition(wchar_t**, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHFichierExiste(const wchar_t*, bool*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHFichierPosition(wchar_t*, int, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHFusionneVue(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*, int,
+                             unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHGereDoublon(bool*, const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHGereIntegrite(bool*, const wchar_t*, const wchar_t*, int, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHGereJournal(bool*, int, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHGereMemo(int*, const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHGereREP(bool*, bool, const wchar_t*, void*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHImporteTexte(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
+                              IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoGene(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoIndex(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoMemo(wchar_t**, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHExecuteRequeteSQL(const wchar_t*, const wchar_t*, int, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoRubrique(wchar_t**, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoRubrique(wchar_t**, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLibere(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLiberePosition(int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeAnalyse(wchar_t**, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeCle(wchar_t**, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeCle(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeFichier(wchar_t**, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeFichier(wchar_t**, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeLiaison(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeREP(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeRubrique(wchar_t**, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeRubrique(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeTrigger(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLit(const wchar_t*, long long, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitDernier(const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitPrecedent(const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitPremier(const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitRechercheDernier(const wchar_t*, const wchar_t*, const void*, int, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitRecherchePremier(const wchar_t*, const wchar_t*, const void*, int, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitSuivant(const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHMode(int*, const wchar_t*, int, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHModifie(const wchar_t*, long long, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHNbEnr(long long*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHNumEnr(long long*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHNumEnrPosition(long long*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHOuvre(const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHOuvreAnalyse(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHPasse(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHPositionCourante(int*, const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHPositionne(const wchar_t*, const wchar_t*, int, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHPoste(int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHPrecedent(const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHPremier(const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRaye(const wchar_t*, long long, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRAZ(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRechercheDernier(const wchar_t*, const wchar_t*, const void*, int, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRecherchePremier(const wchar_t*, const wchar_t*, const void*, int, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRecule(const wchar_t*, const wchar_t*, long long, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRecupereEnregistrement(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRecupereRubrique(wchar_t**, const wchar_t*, unsigned int, int, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRegenereFichier(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*,
+                                 IGaugeControl*, IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHReindexe(const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRetourPosition(int, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSauvePosition(int*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHStatCalcule(const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHStatDate(wchar_t**, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHStatHeure(wchar_t**, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHStatNbDoublon(long long*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHStatNbEnr(long long*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHStatNbEnrIntervalle(long long*, const wchar_t*, const wchar_t*, const void*, int, const void*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSubstRep(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSuivant(const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprime(const wchar_t*, long long) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTrieVue(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTrouve(bool*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHVerifieIndex(int*, const wchar_t*, const wchar_t*, IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHVersion(int*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHVersRubrique(const wchar_t*, unsigned int, int, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHVueVersFichier(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCopieEnreg_55(int*, const wchar_t*, const wchar_t*, bool) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHNbEnr_55(long long*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHNbSup_55(long long*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHReindexe_55(int*, const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCreeVue_55(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRetourPosition_55(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTrieVue_55(int, int, bool) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHImporteTexte_55(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
+                                 IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAlias_55(int*, const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCreeVueDeVue_55(int*, int, int, unsigned int, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSubstNom(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAssigne(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHConvertC(char*, unsigned char) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHConvertD(char*, double) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHConvertE(char*, short) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHConvertL(char*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHConvertM(char*, const void*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHConvertP(char*, const void*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHConvertR(char*, float) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHConvertU(char*, short) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHConvertV(char*, char) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitBloque(const wchar_t*, long long) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitDernierBloque(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitDernierSansBloquer(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitPrecedentBloque(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitPrecedentSansBloquer(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitPremierBloque(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitPremierSansBloquer(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitRecherche(const wchar_t*, const wchar_t*, const void*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitRechercheBloque(const wchar_t*, const wchar_t*, const void*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitRechercheSansBloquer(const wchar_t*, const wchar_t*, const void*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitSansBloquer(const wchar_t*, long long) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitSuivantBloque(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitSuivantSansBloquer(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRecherche(const wchar_t*, const wchar_t*, const void*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRechercheBloque(const wchar_t*, const wchar_t*, const void*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRechercheSansBloquer(const wchar_t*, const wchar_t*, const void*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHMigreCleComposeeReliee(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
+                                        IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHActiveTrigger(const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDetruitTrigger(const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTransactionLibere(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHGereTransaction(const wchar_t*, bool) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTransactionDebut(const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTransactionFin(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTransactionAnnule(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInterditModif(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHFinInterditModif(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDebutVerrou() {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHFinVerrou() {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSecurite(int*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAliasExterne(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHGereTrigger(int*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHImporteXML(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
+                            IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDesactiveTrigger(const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHNbEssais(int*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDeclareExterneOLEDB(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
+                                     const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHConnecte(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
+                          int, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetPathJnlSave(wchar_t**, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bBackupJnlSave(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bDeleteJnlSave(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeFichierNA(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int,
+                                unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHOuvreConnexion(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHFermeConnexion(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHChangeConnexion(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHOuvreNouvelleConnexion(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
+                                        const wchar_t*, int, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLTransaction(int*, int, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHVersFichier(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDecritConnexion(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
+                                 const wchar_t*, int, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDiagnostiqueConnexion(wchar_t**, const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeProvider(wchar_t**) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCreationSiInexistantOptimise(const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHOptimise(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprimeEx(const wchar_t*, long long, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeConnexion(wchar_t**, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHChangeRepJournal(const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitRechercheEx(const wchar_t*, const wchar_t*, const void*, int, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRechercheEx(const wchar_t*, const wchar_t*, const void*, int, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTransactionInterrompue(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHPosteTrs(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCreationJNL(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCreationSiInexistantOptimiseJNL(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
+                                                 unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHChangeRepJournalEx(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHVerifieStructure(int*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHJournalInfo(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHJournalInfoEx(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHJournalRecree(const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHReindexationEnCours(int*, const wchar_t*, IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLFormatColonneEx(wchar_t**, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeParamRequete(wchar_t**, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHConstruitValCle(const CAny*, const wchar_t*, const wchar_t*, unsigned int, CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const CAny*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHExecuteRequete(const wchar_t*, const wchar_t*, int, bool, unsigned int, CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitRechercheDernier(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitRecherchePremier(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRechercheDernier(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRecherchePremier(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHStatNbEnrIntervalle(long long*, const wchar_t*, const wchar_t*, const CAny*, const CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSurErreur(const wchar_t*, int, IVM*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHVersRubrique(const wchar_t*, unsigned int, int, const wchar_t*, const CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRecupereRubrique(CAny*, const wchar_t*, unsigned int, int, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDecritFichier(IQBDataSourceDescription*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDecritRubrique(IQBDataSourceDescription*, IQBItemDescription*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDecritLiaison(IQBLinkDescription*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+IQBItemData* CContext::piExternalGetItemData(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return nullptr;
+}
+
+IQBDataSourceDescription* CContext::piExternalGetDataSourceDescription(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return nullptr;
+}
+
+IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionFromSourceEx(const wchar_t*, const wchar_t*,
+                                                                                   bool) {
+  CtxAVenir_Refuse(m_clErreur);
+  return nullptr;
+}
+
+bool CContext::bInitTable_OBSOLETE(const wchar_t*, bool) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bVJDPasswordProtected(const wchar_t*, bool*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetFICFirst(void**, const wchar_t*, const wchar_t*, bool, wchar_t*, int, wchar_t*, int, wchar_t*, int,
+                            int*, CXError*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetFICNext(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetFICClose(void**) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bUpgradeFIC(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, const wchar_t*,
+                           IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bNbEnrNeedParse(bool*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bFICBelongToVJD(const wchar_t*, CXError*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bCloseDataSource(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetREPFirst(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetREPNext(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetREPClose(void**) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bCleanREP() {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bAddREP(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+void CContext::AssistanceInit(IVM*, void*) {
+  CtxAVenir_Refuse(m_clErreur);
+}
+
+void CContext::AssistanceTerm() {
+  CtxAVenir_Refuse(m_clErreur);
+}
+
+bool CContext::bHLibereTablePosition(int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRetourTablePosition(int, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSauveTablePosition(int*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHNumEnrTablePosition(long long*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHFichierTablePosition(wchar_t*, int, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCopieTablePosition(int*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bItemDataExist(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+int CContext::eGetObjectType(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return 0;
+}
+
+bool CContext::bSetProperty(const wchar_t*, int, int, const CAny*, CXError*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetProperty(const wchar_t*, int, int, CAny*, CXError*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::__bGetHSurErreur(const wchar_t*, int, void**) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInitRequeteEtat_OBSOLETE(const wchar_t*, const void*, const wchar_t*, int, bool, unsigned int, CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCreationEx(const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetNextIdAutoBounds(const wchar_t*, long long, long long*, long long*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bKL_HLitPremier(void**, const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bKL_HLitSuivant(void**, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bKL_HLitDernier(void**, const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bKL_HLitPrecedent(void**, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bKL_HSauvePosition(void*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bKL_HRetourPosition(void*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+void CContext::KL_FreeParseCtx(void**) {
+  CtxAVenir_Refuse(m_clErreur);
+}
+
+bool CContext::bGetPasswordProtected(const wchar_t*, bool*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bComparePosition(int, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRecherche(const wchar_t*, const wchar_t*, const CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitRecherche(const wchar_t*, const wchar_t*, const CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSortableItem(const wchar_t*, const wchar_t*, bool*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bFilteredItem(const wchar_t*, wchar_t**) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitRechercheBloque(const wchar_t*, const wchar_t*, const CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitRechercheSansBloquer(const wchar_t*, const wchar_t*, const CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bBinaireCharge(CAny*, const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bBinaireSauve(CKLMemoImage*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bBinaireInfo(wchar_t**, CKLMemoImage*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRechercheBloque(const wchar_t*, const wchar_t*, const CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRechercheSansBloquer(const wchar_t*, const wchar_t*, const CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetVariableAdresse(void**, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+void CContext::EcritVariable(int) {
+  CtxAVenir_Refuse(m_clErreur);
+}
+
+bool CContext::bSQLConnecte(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
+                            const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLDeconnecte(int*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLChangeConnexion(int*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLAssocie(const wchar_t*, int, IKLVariable**) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLBloque(int*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLAvance(int*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLDernier(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLCol(CAny*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLExec(int*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLFerme(int*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLFormatColonne(wchar_t**) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLInfoGene(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLListeTables(wchar_t**, bool, bool) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLLitCol(CAny*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLLitMemo(CKLMemoImage**, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLModifie(int*, const wchar_t*, int, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLPositionne(const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLPrecedent(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLPremier(const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLReqExiste(int*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLSuivant(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bNewFilterOnTable(const wchar_t*, bool) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+const wchar_t* CContext::pszGetNameOfLastParsedItem(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return nullptr;
+}
+
+bool CContext::bInitSQLTable(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+IQBDataSourceDescription* CContext::piExternalGetSQLDataSourceDescription(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return nullptr;
+}
+
+IQBItemData* CContext::piExternalGetSQLItemData(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return nullptr;
+}
+
+bool CContext::bCompareTablePosition(int, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDecritTrigger(const wchar_t*, const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDecritTrigger_55(int*, const wchar_t*, const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHActivateTrigger_55(int*, const wchar_t*, const wchar_t*, int, bool) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDetruitTrigger_55(int*, const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLListeSource(wchar_t**, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLEnDehors() {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTablePositionCourante(int*, const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTablePositionne(const wchar_t*, const wchar_t*, int, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTableNbEnr(long long*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTableLitRechercheDernier(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTableLitRecherchePremier(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTableLitDernier(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTableLitPrecedent(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTableLitPremier(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTableLitSuivant(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTablePrecedent(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTableSuivant(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTableDernier(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTablePremier(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTableTimeOut(const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bChangeReplicationPath(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTableChangeCle(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLColonne(wchar_t**, unsigned int, const wchar_t*, bool) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLLitColForSQLTableODBC(CAny*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionCopy(IQBDataSourceDescription*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return nullptr;
+}
+
+bool CContext::bSetRecordValue(const wchar_t*, const void*, unsigned int, const void*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSetMemoValue(const wchar_t*, int, const void*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bFreeTransactionRecord(const wchar_t*, long long) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHLitRechercheEx(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRechercheEx(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLConnecteEx(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
+                              const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSetTypeOfReplicat(const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSetIdAutoBounds(const wchar_t*, long long, long long) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetIdAutoBounds(const wchar_t*, long long*, long long*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSetInfoMemo(const wchar_t*, int, const void*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHExtraitMemoEx(CKLMemoImage*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLExecVJR(int*, const wchar_t*, unsigned int, const CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLColonneReq(wchar_t**, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLLitMemoText(CAny*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSetQueryParameterValue(const wchar_t*, const wchar_t*, const CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetQueryParameterValue(const wchar_t*, const wchar_t*, CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHFiltreEx(wchar_t**, const wchar_t*, const wchar_t*, int, unsigned int, const CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHOptimiseRequete(const wchar_t*, unsigned int, const CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHForceEcriture(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHChangeLocalisation(const wchar_t*, int, unsigned int, const wchar_t* const* const*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSpecial(void*, void*, void*, int, int, void*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bKL_bHLitRecherchePremier(void**, const wchar_t*, const wchar_t*, const CAny*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bKL_bHLitRechercheDernier(void**, const wchar_t*, const wchar_t*, const CAny*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHReindexeEx(const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTableVirtualMove(const wchar_t*, const wchar_t*, long long*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoBlocage(wchar_t**, const wchar_t*, const wchar_t*, long long) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRecordInfo(const wchar_t*, long long, unsigned short*, int*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHConstruitValCleEx(CAny*, const wchar_t*, const wchar_t*, int, const CAny*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetREPFirstEx(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetREPNextEx(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bUpgradeFICEx(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
+                             unsigned int, const wchar_t*, IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetFICFirstCS(void**, const wchar_t*, const wchar_t*, void*, void*, const wchar_t*, bool, wchar_t*, int,
+                              wchar_t*, int, wchar_t*, int, int*, CXError*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetFICNextCS(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetFICCloseCS(void**) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeBaseDeDonnees(wchar_t**, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAjouteUtilisateur(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoUtilisateur(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSupprimeUtilisateur(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHModifieUtilisateur(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeUtilisateur(wchar_t**, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeGroupe(wchar_t**, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRAZUtilisateur() {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRAZGroupe() {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAjouteGroupe(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprimeGroupe(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHModifieGroupe(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoGroupe(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeUtilisateurConnecte(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInterditAccesBaseDeDonnees(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bFinHInterditAccesBaseDeDonnees(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoServeur(const wchar_t*, int, wchar_t**) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCopieFichier(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprimeFichier(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHActiveFiltreAuto(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDesactiveFiltreAuto(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHGereCache(int, const wchar_t*, const wchar_t*, int, int*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoFichier(CAny*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoFichier(CAny*, const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAjouteLiaison(const wchar_t*, const wchar_t*, IQBLinkDescription*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprimeLiaison(const wchar_t*, const wchar_t*, IQBLinkDescription*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bInitTableEx_OBSOLETE(void*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHOuvreAnalyseFromBuffer(const wchar_t*, const wchar_t*, const void*, unsigned int, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAjouteLiaisonAna(const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprimeLiaisonAna(const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHOuvreAnalyseEx(const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHModifieDroit(const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*, const wchar_t*,
+                              const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoDroit(wchar_t**, const wchar_t*, const wchar_t*, int, const wchar_t*, unsigned int, const wchar_t*,
+                           const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeBaseDeDonneesEx(wchar_t**, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoPropriete(wchar_t**, const wchar_t*, int, const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHModifiePropriete(const wchar_t*, int, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHArreteServeur(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDemarreServeur(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHEtatServeur(int*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprimeBaseDeDonnees(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHActionSurClient(const wchar_t*, int, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSurAppelServeur(int, IVM*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::vbNeedParseKey(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRegenereFichierCS(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
+                                   const wchar_t*, const wchar_t*, IGaugeControl*, IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRAZClient() {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDerniereModification_OBSOLETE(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const wchar_t*,
+                                               unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSetConnectionProperty(INAConnectionDescription*, int, const CAny*, CXError*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetConnectionProperty(INAConnectionDescription*, int, CAny*, CXError*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+INAConnectionDescription* CContext::piGetNewConnectionDesc(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return nullptr;
+}
+
+INAConnectionDescription* CContext::piGetExistingConnectionDesc(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return nullptr;
+}
+
+bool CContext::bGetMemoDataRecNum(const wchar_t*, const wchar_t*, long long, CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprimeBaseDeDonneesEx(const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprimeFichierEx(const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHChangeRepJournalEx2(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetBestThumbRecNum(const wchar_t*, const wchar_t*, long long, int, int, int, CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bDelREP(void**) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDerniereModificationEx(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const wchar_t*,
+                                        unsigned int, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHGereIntegriteCS(bool*, const wchar_t*, const wchar_t*, IQBLinkDescription*, int, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTransactionListe(wchar_t**, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTransactionAnnuleID(const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHFichierExisteCS(const wchar_t*, const wchar_t*, bool*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSauvePositionEx(int*, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bCanGiveNbEnrWhileFilling(bool*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bNbEnrWhileFilling(long long*, bool*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHGereServeur(const wchar_t*, int, const CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoPerfBinaire(const wchar_t*, const wchar_t*, const wchar_t*, CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHExecuteRequeteBuffer(const wchar_t*, const void*, const wchar_t*, int, bool, unsigned int, CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionFromSourceExCS(const wchar_t*, const wchar_t*,
+                                                                                     const wchar_t*, bool) {
+  CtxAVenir_Refuse(m_clErreur);
+  return nullptr;
+}
+
+bool CContext::bHDeclareEx(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoLog(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRecupereLog(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHPriorite(int*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHPrioriteClient(const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHExecuteProcedure(CAny*, const wchar_t*, const wchar_t*, int, IKLVariable**) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCreationCollection(const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCheckCollection(const wchar_t*, const wchar_t*, const wchar_t*, int*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprimeCollection(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+IQBLinkDescription* CContext::piEnumHierarchicLink(void**, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return nullptr;
+}
+
+bool CContext::bUpdateElement(const wchar_t*, const wchar_t*, const wchar_t*, int, long long, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHUpdateElement(const wchar_t*, const wchar_t*, int, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCheckElement(const wchar_t*, const wchar_t*, const wchar_t*, int, int*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprimeElement(const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeElementStocke(wchar_t**, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDecritTriggerServeur(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*,
+                                      const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHActiveTriggerServeur(const wchar_t*, const wchar_t*, const wchar_t*, bool) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDetruitTriggerServeur(const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeTriggerServeur(wchar_t**, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHImporteXML2(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
+                             IGaugeControl*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCopieFichier2(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*,
+                               const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+const wchar_t* CContext::pszGetRepList(const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return nullptr;
+}
+
+bool CContext::bHCheckTrigger(const wchar_t*, int*, void**) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+void CContext::FreeTriggerCheck(int, void*) {
+  CtxAVenir_Refuse(m_clErreur);
+}
+
+bool CContext::bCompareItemValue(const wchar_t*, const wchar_t*, const CAny*, const CAny*, int*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHExecuteProcedureAny(CAny*, const wchar_t*, const wchar_t*, int, CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bAttacheDebogueurDirect(const wchar_t*, const void*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bAttacheDebogueurDirect(const wchar_t*, unsigned long long, const void*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bAttacheDebogueurFiltre(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
+                                       const void*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeUtilisateurConnecteEx(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, wchar_t**) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCheckElementAna(const wchar_t*, const wchar_t*, int, long long, const wchar_t*, int, const wchar_t*,
+                                 int*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSauvegarde(unsigned int*, const wchar_t*, CBackupDesc*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAnnuleSauvegarde(const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoSauvegarde(wchar_t**, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRecupereEnregistrementAU(CAny*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAjouteTache(int*, const wchar_t*, CKLTask*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeTache(wchar_t**, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprimeTache(const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHActiveTache(signed char*, const wchar_t*, int, bool, bool) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+const wchar_t* CContext::pszGetTriggerFileName() {
+  CtxAVenir_Refuse(m_clErreur);
+  return nullptr;
+}
+
+bool CContext::bTableVirtualMoveSupported(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRestaureSauvegarde(const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDecritIndex(IQBDataSourceDescription*, void*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHReconnecte() {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHExecuteRequeteSQLEx(const wchar_t*, const wchar_t*, int, const STManipAUB&) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRepTravailServeur(wchar_t**) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHPurgeRepTravail() {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSauveParametre(const wchar_t*, const wchar_t*, const CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprimeParametre(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeParametre(wchar_t**, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHChargeParametre(CAny*, const wchar_t*, const wchar_t*, const CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeIndexFullText(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprimeTout(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRestaureSauvegardeEtendu(const wchar_t*, const wchar_t*, unsigned int, const wchar_t*, const wchar_t*,
+                                          IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprimeSauvegarde(const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHModifieTache(const wchar_t*, int, CKLTask*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoTache(const wchar_t*, int, CKLTask**) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHFiltreAU(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const CAny*, const STManipAUB&) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHFiltreConditionAU(wchar_t**, const wchar_t*, const STManipAUB&) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCreeVueAU(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const STManipAUB&, int,
+                           unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHExecuteVueAU(const wchar_t*, const STManipAUB&) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+IQBItemData* CContext::piExternalGetItemDataTable(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return nullptr;
+}
+
+bool CContext::bCanUseQB(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDebitConnexion(long long*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeServeur(wchar_t**, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHChangeMotDePasse(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeConnexionEx(wchar_t**, unsigned int, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDbg(wchar_t**, const wchar_t*, unsigned int, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHModifieOptimisationPlanifiee(const wchar_t*, COptimisationPlanifiee*, bool) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprimeOptimisationPlanifiee(const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeOptimisationPlanifiee(IKLTableau**, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHModifieSauvegardePlanifiee(const wchar_t*, CBackupDesc*, bool) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprimeSauvegardePlanifiee(const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeSauvegardePlanifiee(IKLTableau**, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHStatCalculeEx(const wchar_t*, const wchar_t*, int, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRestaureSauvegardeDiff(const wchar_t*, const wchar_t*, unsigned int, const wchar_t*, unsigned int,
+                                        IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHExecuteSauvegardePlanifiee(const wchar_t*, int, bool) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSimuleReseau(const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHPrepareRequeteVJR(const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCreeTriggerServeur(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bIsQueryParameter(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprimeRepertoire(const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHClusterDemarre(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHClusterArrete(const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHClusterEtat(unsigned int*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHClusterInfoNoeud(wchar_t**, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHClusterAjouteNoeud(const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHClusterSupprimeNoeud(const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHClusterIgnoreSynchro(const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHClusterParametre(wchar_t**, const wchar_t*, const wchar_t*, unsigned int, const CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHUpdateTableKL(const wchar_t*, unsigned int, const wchar_t*, const wchar_t*, IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::vbTableNameExists(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHTablePositionValide(int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSetItemValue(const wchar_t*, const wchar_t*, const CAny*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHGetItemValue(const wchar_t*, const wchar_t*, CAny*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoAnalyse(CXYString<wchar_t>&, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListePersoDossier(CXYString<wchar_t>&, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHFiltreConditionEx(wchar_t**, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+ISqlAnalyse* CContext::piGetAnalyseQueryEdition(const STManipAUB&) {
+  CtxAVenir_Refuse(m_clErreur);
+  return nullptr;
+}
+
+bool CContext::bHRSAjouteConfig(const wchar_t*, CKLRSConfig*, bool, IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRSSupprimeConfig(const wchar_t*, CKLRSConfig*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRSSupprimeConfig(const wchar_t*, int, unsigned long long, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRSModifieConfig(const wchar_t*, CKLRSConfig*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRSListeConfig(IKLTableau**, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRSInit(const wchar_t*, int, int, const wchar_t*, int, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRSInfo(wchar_t**, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRSDeclenche(const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCreationExInterne(const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+IQBItemData* CContext::piExternalGetSortingItemData(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return nullptr;
+}
+
+bool CContext::bHTransactionIsolation(const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bFichierVersObjet(const wchar_t*, IObjetBase*, CXError*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bObjetVersFichier(const wchar_t*, IObjetBase*, CXError*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeRubriqueDino(wchar_t**, void*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRAZDino(IObjetBase*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRAZDino(IObjetBase*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAttacheMemoDino(IObjetBase*, const wchar_t*, int, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHExtraitMemoDino(IObjetBase*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoMemoDino(wchar_t**, IObjetBase*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCopieEnregDino(IObjetBase*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCopieEnregDino(const wchar_t*, IObjetBase*, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCopieEnregDino(IObjetBase*, IObjetBase*, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRecupereEnregistrementAUDino(CAny*, IObjetBase*, const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAjouteDino(const wchar_t*, IObjetBase*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bSQLConnecteWS(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
+                              const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+int CContext::eExternalGetItemData(const wchar_t*, const wchar_t*, IQBItemData**) {
+  CtxAVenir_Refuse(m_clErreur);
+  return 2;
+}
+
+bool CContext::bHInitRequeteEtatLocalisation(const wchar_t*, const wchar_t*, const void*, const wchar_t*, int, bool,
+                                             unsigned int, CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bInitTableLocalisation(const wchar_t*, void*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHExecuteRequeteLocalisation(const wchar_t*, const wchar_t*, const wchar_t*, int, bool, unsigned int,
+                                            CAny*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHImporteXLS(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionPhysical(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return nullptr;
+}
+
+bool CContext::bHEnregistre(const wchar_t*, unsigned long long) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHRafraichitVue(const wchar_t*, const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHSupprimePlanification(const wchar_t*, CMatViewPlanificationDINO*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHModifiePlanification(const wchar_t*, CMatViewPlanificationDINO*, bool) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHExecutePlanification(const wchar_t*, CKLTask*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHExecutePlanification(const wchar_t*, COptimisationPlanifiee*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHExecutePlanification(const wchar_t*, CMatViewPlanificationDINO*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListePlanification(IKLTableau**, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHCheckView(const wchar_t*, int*, void**) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+void CContext::FreeViewCheck(int, void*) {
+  CtxAVenir_Refuse(m_clErreur);
+}
+
+bool CContext::bHCreateViewServer(const wchar_t*, const wchar_t*, bool, bool) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDropViewServer(const wchar_t*, const wchar_t*, bool, bool, bool) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoViewServer(const wchar_t*, const wchar_t*, wchar_t**, bool*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bQBTListeMot(IKLTableau**, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeMotVide(CXYString<wchar_t>*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHListeSynonyme(CXYString<wchar_t>*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoVue(wchar_t**, const wchar_t*, const wchar_t*, int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHModifieEx(const wchar_t*, long long, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHEnregistrementVersJSON(char**, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHExporteJSON(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHImporteJSON(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
+                             IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHClusterInfoSynchronisation(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHClusterInfoErreurSynchronisation(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHAjouteEx(const wchar_t*, unsigned long long) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+IQBItemData* CContext::piGetLastUsedItemData(const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return nullptr;
+}
+
+bool CContext::bSetLastUsedItemData(const wchar_t*, IQBItemData*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHDuplicateDatabase(const wchar_t*, const wchar_t*, IGaugeControl*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+unsigned int CContext::nHGetHashDescription(const wchar_t*, unsigned int) {
+  CtxAVenir_Refuse(m_clErreur);
+  return 0;
+}
+
+}  // namespace vj
