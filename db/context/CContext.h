@@ -196,8 +196,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // The query of the context that owns that timer, null when none (the
   // context runs no queries so far).
   CRequete* pclGetRequeteFromIdTimer(unsigned int nIdTimer);
-  // Whether a failed copy should be tried again because the context
-  // recovered a lost connection from that error (it holds none so far).
+  // Whether a failed copy should be tried again: a lost server connection
+  // goes through the catch routine and its assistance, which may ask for
+  // that (CContextErreurs.cpp); the context error is kept.
   bool bCatchCnxError(CXError* pclErreur);
 
   // ---- Sessions of the context's server connections, which a

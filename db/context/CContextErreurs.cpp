@@ -439,8 +439,14 @@ bool CContext::bCatchCnxError(CXError* pclErreur) {
     clContexte.Copy(&m_clErreur);
     _CXErrorModule7 clDonnee;
     clDonnee.Copy(pclErreur);
+    // The old-syntax state follows the context error, which comes back.
+    int tabVarGenre[3];
+    std::memcpy(tabVarGenre, m_tabVarGenre, sizeof(tabVarGenre));
+    const int nVarDerniereErreur = m_nVarDerniereErreur;
     u8 nStatut = kSTATUT_DEBUT;
     __CtxCatchXError(pclErreur, &nStatut, false, L"");
+    std::memcpy(m_tabVarGenre, tabVarGenre, sizeof(tabVarGenre));
+    m_nVarDerniereErreur = nVarDerniereErreur;
     const int nNiveau = m_clErreur.eGetErrorLevel();
     pclErreur->Copy(&clDonnee);
     if (nNiveau == kNIVEAU_ASSISTANCE_4 || nNiveau == kNIVEAU_ASSISTANCE_8)

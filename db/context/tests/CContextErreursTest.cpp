@@ -255,10 +255,31 @@ TEST_F(ErreursContexte, TableNamesOfErrors) {
   EXPECT_STREQ(clChange.pszGetUserMessage(), L"Table Client2 is locked, Client2 cannot be written.");
 }
 
-TEST_F(ErreursContexte, OnlyALostServerConnectionIsCaughtForACopy) {
+TEST_F(ErreursContexte, OnlyALostServerConnectionIsCaughtForACopyAndTheContextErrorStays) {
   _CXErrorModule7 cl(72302u);
   EXPECT_FALSE(ctx().bCatchCnxError(&cl));
   EXPECT_EQ(cl.nGetUserErrorCode(), 72302u);
+  // A lost connection goes through the catch routine (no assistance
+  // answers here: no retry); both errors come back as they were.
+  EXPECT_FALSE(CtxErrT_bAppel(ctx(), kCTXERRT_DOUBLON));
+  _CXErrorModule7 clPerdue;
+  clPerdue.SetUserError(&gstMyModuleInfo7, 73201, L"serveur");
+  EXPECT_FALSE(ctx().bCatchCnxError(&clPerdue));
+  EXPECT_EQ(clPerdue.nGetUserErrorCode(), 73201u);
+  EXPECT_EQ(nErreur(), 70010u);
+  EXPECT_EQ(ctx().nGetQBVarGenre(CContext::eGENRE_DOUBLON), 1);
+}
+
+TEST_F(ErreursContexte, APasswordErrorIsTestedByItsOwnFunction) {
+  bool b = true;
+  EXPECT_FALSE(CtxErrT_bAppel(ctx(), kCTXERRT_MOTDEPASSE));
+  EXPECT_TRUE(ctx().bHErreurDoublon(&b));
+  EXPECT_FALSE(b);
+  EXPECT_TRUE(ctx().bHErreurMotDePasse(&b));
+  EXPECT_TRUE(b);
+  EXPECT_TRUE(CtxErrT_bAppel(ctx(), 0));
+  EXPECT_TRUE(ctx().bHErreurMotDePasse(&b));
+  EXPECT_FALSE(b);
 }
 
 }  // namespace vj
