@@ -148,19 +148,6 @@ bool CContext::bOpenWindow(const wchar_t* pszFenetre, signed char bFlag, IVM* pi
   return true;
 }
 
-void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, CCopyContextInfo* pclInfo,
-                             unsigned int nOptions) {
-  if (!pclCopies->bGetElement(pclSource, nullptr, nullptr)) pclCopies->xAddElement(pclSource, this);
-  m_bAutoCreate = pclSource->m_bAutoCreate;  // a light copy keeps it too
-  if (pclInfo != nullptr) {
-    std::lock_guard<std::recursive_mutex> verrou(pclSource->m_mutexContexte);
-    for (IReconnectSession* pi : pclSource->m_tabSessions) pclInfo->xAddServer(pi->vpclGetClient());
-  }
-  // A light copy takes the settings and the table manager only.
-  if ((nOptions & CQBManager::kCOPIE_LEGERE) == 0) m_piLibrairie = pclSource->m_piLibrairie;
-}
-
-void CContext::vxPatchCopyContext(CHashTableBounce* /*pclCopies*/, CHashInfoCpyCtx* /*pclCopiesServeur*/) {}
 
 void CContext::xAddSessionServeur(IReconnectSession* pi) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);

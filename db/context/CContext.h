@@ -28,6 +28,8 @@
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/context/CFctSQLManager.h"
+#include "db/context/CVariablesQB.h"
 #include "db/manager/CActionClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/module/CXErrorModule7.h"
@@ -72,15 +74,21 @@ class CContext : public IQBContextExtended, public IReconnectable {
   void vxReconnectPatch(CReconnectInfo* pclInfo, CSimpleConstBufferConveyor* pclReponse) override;
   int veGetReconnectID() override { return 0; }
 
-  // ---- Copy for another thread (CQBManager::xpclGetCopyOfContext).
+  // ---- Copy for another thread (CQBManager::xpclGetCopyOfContext,
+  // CContextCopie.cpp).
   // Takes over the state of pclSource, recording in pclCopies each source
   // object and its copy (the source context itself first, unless already
-  // there). So far the context's state is its language component binding,
-  // which a light copy (option 0x20) leaves out; its settings, data
-  // accesses, triggers and connections come with the engine context. REQUIRES: the
-  // source's own mutex held. Throws std::bad_alloc.
-  // pclInfo (may be null) learns the server clients of the source's
-  // sessions; the copy takes no session (it opens its own).
+  // there). Always the settings: the lock and read retry counts (variables
+  // 22 and 48), variable 23, automatic creation, the automatic rebuild's
+  // limit and window (50, 51); then the table manager. Unless nOptions asks
+  // for a light copy (0x20), also the state of the last operations: the
+  // old-syntax variables, the language library, the journal switch, the
+  // lock period, the current user, group and client, the SQL-function
+  // manager and the old SQL variables. REQUIRES: the source's own mutex
+  // held. Throws std::bad_alloc and the engine's errors.
+  // pclInfo (may be null) learns the pair of context ids and the server
+  // clients of the source's sessions; the copy takes no session (it opens
+  // its own).
   virtual void vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, CCopyContextInfo* pclInfo,
                              unsigned int nOptions);
   // A context is never copied as a member of another object: null.
@@ -88,9 +96,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                      CCopyContextInfo* pclInfo, unsigned int nOptions);
   // After the servers copied their side: the copied objects take the ids
   // the servers gave their copies (pclCopiesServeur), found through the
-  // source objects' copies (pclCopies). The context holds no client/server
-  // object so far: nothing to patch.
-  virtual void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclCopiesServeur);
+  // source objects' copies (pclCopies). Unless bDejaEnregistre, the
+  // context registers itself in the map first, and a context already there
+  // is patched already. The context holds no client/server object so far.
+  virtual void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclCopiesServeur,
+                                  bool bDejaEnregistre = false);
 
   // ---- Life and identity.
   int nGetVersion() override { return kVERSION; }
@@ -176,14 +186,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   IVM* piGetVMLiberation() const { return m_piVMLiberation; }
   // The machine the context runs in (not owned; none outside one).
   void SetVM(IVM* piVM) { m_piVM = piVM; }
-  // The context's language variables by number (empty when unset); the
-  // triggers use 26 (the file), 2 (the position letter), 14 (the
-  // function) and 3 (the return code of a before trigger).
-  const wchar_t* pszGetVariable(int n) const {
-    const auto it = m_mapVariables.find(n);
-    return it != m_mapVariables.end() ? it->second.c_str() : L"";
-  }
-  void xSetVariable(int n, const wchar_t* psz) { m_mapVariables[n] = psz != nullptr ? psz : L""; }
 
   // ---- What the manager's walks over its contexts ask of each.
   // Declares the context's memory into a dump.
@@ -239,7 +241,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   int m_nRefManager = 1;
   IVM* m_piVMLiberation = nullptr;
   IVM* m_piVM = nullptr;
-  std::map<int, std::wstring> m_mapVariables;
   std::recursive_mutex m_mutexContexte;
   bool m_bAutoCreate = false;
   CTableManager m_clTableManager{this};
@@ -251,6 +252,76 @@ class CContext : public IQBContextExtended, public IReconnectable {
   CClientInfo m_clClientInfo;
   IHistoryViews* m_piVuesHistorique = nullptr;
 
+  // ---- The old-syntax language variables, the old SQL variables and the
+  // SQL-function manager (CContextVariables.cpp, CFctSQLManager), and the
+  // copy of the context for another thread (CContextCopie.cpp).
+ public:
+  // The address of variable nVariable (1 to 97) in *pp: true, or null and
+  // false for a number without variable (and for 79 to 82 without a
+  // language component). 52, 78 and 83 are settings of the process; 77 is
+  // the ODBC handle, read again at each request; 79 to 82 are emptied
+  // first.
+  bool bGetVariableAdresse(void** pp, int nVariable) override;
+  // The machine wrote variable nVariable: the write takes effect (a
+  // setting passed on, a value out of range set to its fallback).
+  void EcritVariable(int nVariable) override;
+  // Every variable to its default, the old SQL and transaction variables
+  // included (under the variables mutex).
+  void ResetQBVar();
+  // After a move: the record variables from the access (null: the move
+  // had no access).
+  void SetQB55RecordVar(CDataAccess* pclAcces);
+  // The old syntax's lock period: while it lasts, the reads that name no
+  // lock option lock for writing. Its end closes every file of the context
+  // and answers that close's result.
+  bool bHDebutVerrou() override;
+  bool bHFinVerrou() override;
+  bool bPeriodeVerrou() const { return m_bPeriodeVerrou != 0; }
+  // Binary forms of values into the caller's buffer (always true): one
+  // byte (V, C), 16 bits (U, E), 32 bits (L), a 4-byte real (R), an 8-byte
+  // real (D), the 8 bytes at an address (P), a currency value's 8-byte low
+  // part then its 2-byte high part (M); and the plain copy of bytes.
+  bool bHConvertC(char* pszTampon, unsigned char c) override;
+  bool bHConvertD(char* pszTampon, double d) override;
+  bool bHConvertE(char* pszTampon, short n) override;
+  bool bHConvertL(char* pszTampon, int n) override;
+  bool bHConvertM(char* pszTampon, const void* pMonetaire) override;
+  bool bHConvertP(char* pszTampon, const void* p8) override;
+  bool bHConvertR(char* pszTampon, float f) override;
+  bool bHConvertU(char* pszTampon, short n) override;
+  bool bHConvertV(char* pszTampon, char c) override;
+  void _HConvert(void* pDestination, const void* pSource, unsigned int nTaille);
+  // The old forms of changing a file's directory and of naming the station
+  // of the transactions (the number written in decimal).
+  bool bHAssigne(const wchar_t* pszFichier, const wchar_t* pszRepertoire) override;
+  bool bHPoste(int nNumero) override;
+
+  STVariablesQB& stGetVariablesQB() { return m_stVariablesQB; }
+  _STVARSQLXX_55& stGetVarSQL() { return m_stVarSQL; }
+  stUTILISATEUR& stGetUtilisateur() { return m_stUtilisateur; }
+  stGROUPE& stGetGroupe() { return m_stGroupe; }
+  stTask& stGetTache() { return m_stTache; }
+  CFctSQLManager& clGetSQLManager() { return m_clSQLManager; }
+  // Taken inside the operation lock, never around it.
+  std::recursive_mutex& mutexVariables() { return m_mutexVariables; }
+
+  // The process's settings behind variables 52 (the time-out of the server
+  // clients, in ms), 78 (the server block size) and 83 (the choice of
+  // native driver): one for every context.
+  static i32& snTempsAttenteClients();
+  static u32& snTailleBlocServeur();
+  static i32& snChoixDriver();
+
+ private:
+  std::recursive_mutex m_mutexVariables;
+  CFctSQLManager m_clSQLManager{this};
+  STVariablesQB m_stVariablesQB;
+  _STVARSQLXX_55 m_stVarSQL;
+  stUTILISATEUR m_stUtilisateur;
+  stGROUPE m_stGroupe;
+  stTask m_stTache;
+  void* m_hODBC = nullptr;  // variable 77: the SQL-function manager's handle when last asked
+  u8 m_bPeriodeVerrou = 0;
   // ---- Identity: the context error, the language library, the
   // machine-side object, the modified-record count.
   _CXErrorModule7 m_clErreur;
@@ -378,7 +449,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHPositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                           int nPrecision) override;
   bool bHPositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
-  bool bHPoste(int nNumero) override;
   bool bHPrecedent(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
   bool bHPremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
   bool bHRaye(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
@@ -435,16 +505,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHCreeVueDeVue_55(int* pnVue, int nVue1, int nVue2, unsigned int nOperation,
                          const wchar_t* pszRubrique) override;
   bool bHSubstNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
-  bool bHAssigne(const wchar_t* pszFichier, const wchar_t* pszRepertoire) override;
-  bool bHConvertC(char* pszTampon, unsigned char c) override;
-  bool bHConvertD(char* pszTampon, double d) override;
-  bool bHConvertE(char* pszTampon, short n) override;
-  bool bHConvertL(char* pszTampon, int n) override;
-  bool bHConvertM(char* pszTampon, const void* pMonetaire) override;
-  bool bHConvertP(char* pszTampon, const void* p8) override;
-  bool bHConvertR(char* pszTampon, float f) override;
-  bool bHConvertU(char* pszTampon, short n) override;
-  bool bHConvertV(char* pszTampon, char c) override;
   bool bHLitBloque(const wchar_t* pszFichier, long long llNumero) override;
   bool bHLitDernierBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHLitDernierSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
@@ -476,8 +536,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHTransactionAnnule(const wchar_t* psz1, const wchar_t* psz2) override;
   bool bHInterditModif(const wchar_t* pszFichier) override;
   bool bHFinInterditModif(const wchar_t* pszFichier) override;
-  bool bHDebutVerrou() override;
-  bool bHFinVerrou() override;
   bool bHSecurite(int* pnPrecedent, const wchar_t* pszFichier, int nNiveau) override;
   bool bHAliasExterne(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
                       const wchar_t* pszAlias) override;
@@ -629,8 +687,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bBinaireInfo(wchar_t** ppszTexte, CKLMemoImage* pclImage) override;
   bool bHRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
   bool bHRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
-  bool bGetVariableAdresse(void** pp, int nVariable) override;
-  void EcritVariable(int nVariable) override;
   bool bSQLConnecte(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
                     const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
                     const wchar_t* pszProvider) override;
@@ -1211,15 +1267,15 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // Whether the untested error of that kind is pending (false) or not.
   bool bErreurTestee(int eGenre) const { return m_tabErreurTestee[eGenre] != 0; }
   enum eGENREERREUR { eGENRE_DOUBLON = 0, eGENRE_INTEGRITE = 1, eGENRE_BLOCAGE = 2, eGENRE_MOTDEPASSE = 3 };
-  // The old-syntax state the error functions keep: the last error number
-  // (the user number minus 70000), the last-error kinds (1 after an error
-  // of that kind), and whether caught errors are non-fatal.
-  int nGetQBVarDerniereErreur() const { return m_nVarDerniereErreur; }
-  void SetQBVarDerniereErreur(int n) { m_nVarDerniereErreur = n; }
-  int nGetQBVarGenre(int eGenre) const { return m_tabVarGenre[eGenre]; }
-  void SetQBVarGenre(int eGenre, int n) { m_tabVarGenre[eGenre] = n; }
-  int nGetQBVarErreursNonFatales() const { return m_nVarErreursNonFatales; }
-  void SetQBVarErreursNonFatales(int n) { m_nVarErreursNonFatales = n; }
+  // The old-syntax variables of the error state: the last error number
+  // (variable 9, the user number minus 70000), the last-error kinds
+  // (variables 6, 16 and 4: 1 after an error of that kind; the password
+  // kind has none), and whether caught errors are non-fatal (variable 11).
+  int nGetQBVarDerniereErreur() const { return static_cast<int>(m_stVariablesQB.nErreur); }
+  int nGetQBVarGenre(int eGenre) const {
+    const u32* pn = const_cast<CContext*>(this)->__pnVarGenre(eGenre);
+    return pn != nullptr ? static_cast<int>(*pn) : 0;
+  }
   // The untested-error record.
   const wchar_t* pszGetFonctionNonTestee() const { return m_sFonctionNonTestee.c_str(); }
   const wchar_t* pszGetTraitementNonTeste() const { return m_sTraitementNonTeste.c_str(); }
@@ -1277,17 +1333,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   static constexpr unsigned int kMESSAGE_TRAITEMENT_LIGNE = 4687;
 
   // ---- Other members of the context.
-  // Records modified; switches of the trigger management and debugging;
-  // the state of an interrupted transaction.
+  // Records modified; switches of the trigger management and debugging.
   void AddModifiedRecord(long long n) { m_llNbEnregModifies += n; }
   bool bGereTrigger() const { return m_bGereTrigger; }
   void SetGereTrigger(bool b) { m_bGereTrigger = b; }
   bool bDebug() const { return m_bDebug; }
   void SetDebug(bool b) { m_bDebug = b; }
-  int nGetTransactionInterrompue() const { return m_nTransactionInterrompue; }
-  void SetTransactionInterrompue(int n) { m_nTransactionInterrompue = n; }
-  // The old-syntax variables' own lock, taken inside the operation lock.
-  std::recursive_mutex& mutexVariables() { return m_mutexVariables; }
   // The assistance's machine, window and nesting (AssistanceInit).
   IVM* piGetVMAssistance() const { return m_piVMAssistance; }
   unsigned int nGetAssistance() const { return m_nAssistance; }
@@ -1311,6 +1362,20 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool __bReinitPositionAferReindexByOther(u8* pnStatut);
   // The kind of a user error number among the four the program tests; -1.
   static int __s_nGenreTeste(unsigned int nUtilisateur);
+  // The variable of a last-error kind (null for the password kind). The
+  // writers below take the variables lock.
+  u32* __pnVarGenre(int eGenre);
+  // Every last-error kind 0, then that one (-1: none) 1.
+  void __SetVarGenres(int eGenre);
+  void __SetVarDerniereErreur(u32 n);
+ public:
+  // The error state of a full copy for another thread: the context error
+  // (registered in the copy map), the current error at the same place, the
+  // untested-error flags and record, the trigger and debug switches.
+  // REQUIRES: the source's operation lock held. Throws std::bad_alloc.
+  void __xCopieEtatErreur(CContext* pclSource, CHashTableBounce* pclCopies);
+
+ private:
   // A new text for the caller (freed with std::free). Throws std::bad_alloc.
   static wchar_t* __s_pszNouveauTexte(const wchar_t* psz);
 
@@ -1318,9 +1383,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   int m_nSousErreur = -1;
   CDataAccess* m_pclAccesRepare = nullptr;  // not owned
   u8 m_tabErreurTestee[4] = {1, 1, 1, 1};
-  int m_tabVarGenre[3] = {0, 0, 0};
-  int m_nVarDerniereErreur = 0;
-  int m_nVarErreursNonFatales = 0;
   std::wstring m_sFonctionNonTestee;
   std::wstring m_sTraitementNonTeste;
   unsigned int m_nLigneNonTestee = 0;
@@ -1328,8 +1390,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   u32 m_nModeAppel = 0;
   bool m_bGereTrigger = true;
   bool m_bDebug = false;
-  int m_nTransactionInterrompue = -1;
-  std::recursive_mutex m_mutexVariables;
   IVM* m_piVMAssistance = nullptr;
   void* m_pFenetreAssistance = nullptr;
   unsigned int m_nAssistance = 0;

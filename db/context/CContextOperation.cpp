@@ -139,7 +139,7 @@ void CContext::__CtxCatchXError(CXError* pclErreur, u8* pnStatut, bool bNonFatal
   *pnStatut |= kSTATUT_ECHEC;
   try {
     const unsigned int nUtilisateur = __nTransformUserErrorCodeForUser(pclErreur);
-    m_nVarDerniereErreur = static_cast<int>(nUtilisateur) - 70000;
+    __SetVarDerniereErreur(nUtilisateur - 70000);
     if (pclErreur != &m_clErreur) {
       m_clErreur.Copy(pclErreur);
       pclErreur->RAZ();
@@ -153,7 +153,7 @@ void CContext::__CtxCatchXError(CXError* pclErreur, u8* pnStatut, bool bNonFatal
     } else if (*m_clErreur.pszGetUserMessage() == 0) {
       m_clErreur.AddUserMessage(&gstMyModuleInfo7, kMESSAGE_SANS_TEXTE);
     }
-    if (bNonFatal || m_nVarErreursNonFatales != 0) m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_2);
+    if (bNonFatal || m_stVariablesQB.nNonFatal != 0) m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_2);
     __SetError_LogicalTableName(&m_clErreur, pszTable);
     __ShouldErrorBeTested(m_clErreur.nGetUserErrorCode());
     if (__bRetryIndexError(pnStatut)) return;

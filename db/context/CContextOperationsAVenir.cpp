@@ -466,11 +466,6 @@ bool CContext::bHPositionne(const wchar_t*, const wchar_t*, int, int) {
   return false;
 }
 
-bool CContext::bHPoste(int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHPrecedent(const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -668,56 +663,6 @@ bool CContext::bHSubstNom(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHAssigne(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConvertC(char*, unsigned char) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConvertD(char*, double) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConvertE(char*, short) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConvertL(char*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConvertM(char*, const void*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConvertP(char*, const void*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConvertR(char*, float) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConvertU(char*, short) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConvertV(char*, char) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHLitBloque(const wchar_t*, long long) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -845,16 +790,6 @@ bool CContext::bHInterditModif(const wchar_t*) {
 }
 
 bool CContext::bHFinInterditModif(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDebutVerrou() {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHFinVerrou() {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1404,15 +1339,6 @@ bool CContext::bHRechercheBloque(const wchar_t*, const wchar_t*, const CAny*) {
 bool CContext::bHRechercheSansBloquer(const wchar_t*, const wchar_t*, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-bool CContext::bGetVariableAdresse(void**, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-void CContext::EcritVariable(int) {
-  CtxAVenir_Refuse(m_clErreur);
 }
 
 bool CContext::bSQLConnecte(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
