@@ -1220,6 +1220,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   static u32 xnCheckOptions(u32 nOptions, u32 nAcceptees);
   // The same for a search: the exact option goes with the generic one first.
   static u32 xnCheckOptionsRecherche(u32 nOptions);
+  // The error kinds of bHSurErreur: 0x80 is a kind there, kept; 72302 for
+  // another bit.
+  static u32 xnCheckGenresSurErreur(u32 nGenres);
+  // The options of a reading call: during the lock period, a call naming
+  // no lock option (0x8, 0x10, 0x20) gets the write lock 0x10.
+  u32 nOptionsLecture(u32 nOptions) const;
   // A kind or code inside [nMin, nMax]; 72302 else.
   static void xCheckBornes(int n, int nMin, int nMax);
   // A record number of the advance and go-back moves (72305 when
