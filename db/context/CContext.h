@@ -336,7 +336,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // built leaves this block for its own file.
   bool bUpdateRecordToVJQB(const wchar_t* pszFichier, const void* pStructure, unsigned int nTaille) override;
   bool bUpdateRecordFromVJQB(const wchar_t* pszFichier, void* pStructure, unsigned int nTaille) override;
-  void FreeMemory(void* p) override;
   bool bSetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pDonnees,
                     unsigned int nTaille) override;
   bool bGetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void** ppDonnees,
@@ -1307,6 +1306,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   CDataAccess* pclGetAccesRepare() const { return m_pclAccesRepare; }
   void SetAccesRepare(CDataAccess* pcl) { m_pclAccesRepare = pcl; }
 
+  // ---- Texts handed to the caller through an output pointer: each is a
+  // new block of the heap (__s_pszNouveauTexte, which throws
+  // std::bad_alloc), given back with FreeMemory (null is ignored).
+  static wchar_t* __s_pszNouveauTexte(const wchar_t* psz);
+  void FreeMemory(void* p) override;
+
   // ---- The error functions of the language.
   bool bHErreur(int* pnErreur, int nNavigation) override;
   bool bHErreurInfo(wchar_t** ppszTexte, int nInfo) override;
@@ -1382,8 +1387,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   void __xCopieEtatErreur(CContext* pclSource, CHashTableBounce* pclCopies);
 
  private:
-  // A new text for the caller (freed with std::free). Throws std::bad_alloc.
-  static wchar_t* __s_pszNouveauTexte(const wchar_t* psz);
 
   CXError* m_pclErreurCourante = &m_clErreur;
   int m_nSousErreur = -1;
