@@ -246,4 +246,12 @@ TEST_F(ContexteQB, TheReadingFormKeepsThePreviousError) {
   ctx().SetModeAppel(0);
 }
 
+TEST_F(ContexteQB, TheEndOfTheMachinesUseClosesTheSQLFunctionsAndTheAnalysis) {
+  ASSERT_NE(ctx().clGetSQLManager().hChargeHandleODBC(), nullptr) << "the ODBC library (unixodbc) is installed";
+  ASSERT_NE(ctx().pclGetTableManager()->pclGetAnalysis(), nullptr);
+  EXPECT_TRUE(ctx().bHTermineContexteVM());
+  EXPECT_EQ(ctx().clGetSQLManager().hGetHandleODBC(), nullptr);
+  EXPECT_EQ(ctx().pclGetTableManager()->pclGetAnalysis(), nullptr);
+}
+
 }  // namespace vj
