@@ -1,10 +1,13 @@
 #include "db/context/CContext.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
+#include <cwchar>
 #include <memory>
 #include <thread>
 
+#include "db/access/CDataAccess.h"
 #include "db/clientserver/CCopyContextInfo.h"
 #include "db/clientserver/CReconnectInfo.h"
 #include "db/manager/CActionClient.h"
@@ -22,6 +25,19 @@ namespace vj {
 CContext::~CContext() {
   // The machine-side object lives in the machine: it only forgets us.
   if (m_piContexteAssocie != nullptr) m_piContexteAssocie->vNotifieLiberationContexte();
+  // What the context holds outside itself goes back before its members,
+  // each step's failure swallowed.
+  try {
+    m_clTableManager.CloseCurrentAnalysis();
+  } catch (...) {
+    // The members are destroyed in any case.
+  }
+  try {
+    if (m_pclManager != nullptr) m_pclManager->clGetDrivers().NotifyDriversForContextClose(m_nNumero);
+  } catch (...) {
+    // Likewise.
+  }
+  std::free(m_pBlocTravail);
 }
 
 void CContext::ExternalAddRef() {
@@ -53,6 +69,23 @@ IVM* CContext::piGetVM() const {
 
 void CContext::FixeInfo(IInfoProjet* piInfo) {
   if (piInfo != nullptr) m_bAutoCreate = piInfo->vbGetHCreationAutoActive();
+}
+
+void CContext::GetLastUsedTable(wchar_t* pszNom) {
+  if (pszNom == nullptr) return;
+  pszNom[0] = L'\0';
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  const CDataAccess* pclAcces = m_clTableManager.pclGetLastUsedDataAccess();
+  if (pclAcces == nullptr) return;
+  const std::size_t n = std::min(std::wcslen(pclAcces->pszGetName()), kTAILLE_NOM_TABLE - 1);
+  std::wmemcpy(pszNom, pclAcces->pszGetName(), n);
+  pszNom[n] = L'\0';
+}
+
+bool CContext::bHTermineContexteVM() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  m_clTableManager.CloseCurrentAnalysis();
+  return true;
 }
 
 void CContext::vxReconnect(CReconnectInfo* pclInfo) { xReconnectSession(pclInfo); }
@@ -115,7 +148,6 @@ bool CContext::bOpenWindow(const wchar_t* pszFenetre, signed char bFlag, IVM* pi
   return true;
 }
 
-bool CContext::bCatchCnxError(CXError* /*pclErreur*/) { return false; }
 
 void CContext::xAddSessionServeur(IReconnectSession* pi) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);

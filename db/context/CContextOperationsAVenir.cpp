@@ -29,10 +29,6 @@ bool CContext::bUpdateRecordFromVJQB(const wchar_t*, void*, unsigned int) {
   return false;
 }
 
-void CContext::GetLastUsedTable(wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-}
-
 void CContext::FreeMemory(void*) {
   CtxAVenir_Refuse(m_clErreur);
 }
@@ -43,11 +39,6 @@ bool CContext::bSetMemoData(const wchar_t*, const wchar_t*, const void*, unsigne
 }
 
 bool CContext::bGetMemoData(const wchar_t*, const wchar_t*, const void**, unsigned int*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bError() {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -204,36 +195,6 @@ bool CContext::bHEffaceVueIndex(const wchar_t*) {
 }
 
 bool CContext::bHEnDehors(bool*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreur(int*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreurBlocage(bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreurDoublon(bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreurInfo(wchar_t**, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreurIntegrite(bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreurMotDePasse(bool*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -661,16 +622,6 @@ bool CContext::bHNbSup_55(long long*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHDejaBloque(bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDoublon(bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHReindexe_55(int*, const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1060,11 +1011,6 @@ bool CContext::bHConstruitValCle(const CAny*, const wchar_t*, const wchar_t*, un
   return false;
 }
 
-bool CContext::bHErreurModification(CAny*, const wchar_t*, const wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const CAny*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1154,19 +1100,6 @@ bool CContext::bInitTable_OBSOLETE(const wchar_t*, bool) {
 bool CContext::bVJDPasswordProtected(const wchar_t*, bool*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-bool CContext::bGetErrorContext(void**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-void CContext::SetErrorContext(void**) {
-  CtxAVenir_Refuse(m_clErreur);
-}
-
-void CContext::FreeErrorContext(void**) {
-  CtxAVenir_Refuse(m_clErreur);
 }
 
 bool CContext::bGetFICFirst(void**, const wchar_t*, const wchar_t*, bool, wchar_t*, int, wchar_t*, int, wchar_t*, int,
@@ -1292,10 +1225,6 @@ bool CContext::bGetProperty(const wchar_t*, int, int, CAny*, CXError*) {
 bool CContext::__bGetHSurErreur(const wchar_t*, int, void**) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-void CContext::__SetAllErrorTested() {
-  CtxAVenir_Refuse(m_clErreur);
 }
 
 bool CContext::bHInitRequeteEtat_OBSOLETE(const wchar_t*, const void*, const wchar_t*, int, bool, unsigned int, CAny*) {
@@ -1720,11 +1649,6 @@ bool CContext::bGetIdAutoBounds(const wchar_t*, long long*, long long*) {
 }
 
 bool CContext::bSetInfoMemo(const wchar_t*, int, const void*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreurEtatModification(int*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -2978,11 +2902,6 @@ bool CContext::bHClusterInfoErreurSynchronisation(wchar_t**, const wchar_t*, con
 }
 
 bool CContext::bHAjouteEx(const wchar_t*, unsigned long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTermineContexteVM() {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

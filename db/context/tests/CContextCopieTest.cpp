@@ -10,6 +10,7 @@
 #include "db/files/CVJCache.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
 #include "include/IQBManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/containers/CHashTableBounce.h"
@@ -32,7 +33,7 @@ class ContextCopie : public test::CTestAllocateurCompte {
     st.nFenetreReindexation = 0;
     m_pclSource->FixeAutoCreateMode(true);
     st.nErreur = 10;  // 70010
-    st.nDoublon = 1;
+    st.tabGenre[CContext::eGENRE_DOUBLON] = 1;
     st.llNumEnr = 5;
     st.nEnDehors = 0;
     st.nTrouve = 1;
@@ -71,7 +72,7 @@ TEST_F(ContextCopie, ALightCopyKeepsTheSettingsAndStartsAfresh) {
   EXPECT_TRUE(m_pclCopie->bAutoCreate());
   // No error, nothing untested, default variables.
   EXPECT_EQ(st.nErreur, 0u);
-  EXPECT_EQ(st.nDoublon, 0u);
+  EXPECT_EQ(st.tabGenre[CContext::eGENRE_DOUBLON], 0u);
   EXPECT_EQ(st.llNumEnr, 0);
   EXPECT_EQ(st.nEnDehors, 1u);
   EXPECT_EQ(st.n2, 65u);
@@ -94,7 +95,7 @@ TEST_F(ContextCopie, AFullCopyTakesTheStateOfTheLastOperations) {
   EXPECT_EQ(st.nEssaisBlocage, 7);
   EXPECT_TRUE(m_pclCopie->bAutoCreate());
   EXPECT_EQ(st.nErreur, 10u);
-  EXPECT_EQ(st.nDoublon, 1u);
+  EXPECT_EQ(st.tabGenre[CContext::eGENRE_DOUBLON], 1u);
   EXPECT_EQ(st.llNumEnr, 5);
   EXPECT_EQ(st.nEnDehors, 0u);
   EXPECT_EQ(st.nTrouve, 1u);
@@ -141,26 +142,62 @@ TEST(ContextCopieManager, TheEngineManagersCopyDrivesIt) {
   ASSERT_TRUE(clManager.bInit());
   CContext* pclSource = clManager.xpclGetContext();
   pclSource->stGetVariablesQB().nEssaisLecture = 11;
-  pclSource->stGetVariablesQB().nDoublon = 1;
+  pclSource->stGetVariablesQB().tabGenre[CContext::eGENRE_DOUBLON] = 1;
   _CXErrorModule7 clErreur;
   CContext* pclLegere = clManager.xpclGetCopyOfContext(pclSource, CQBManager::kCOPIE_LEGERE, &clErreur);
   ASSERT_NE(pclLegere, nullptr);
   EXPECT_EQ(pclLegere->stGetVariablesQB().nEssaisLecture, 11);
-  EXPECT_EQ(pclLegere->stGetVariablesQB().nDoublon, 0u);
+  EXPECT_EQ(pclLegere->stGetVariablesQB().tabGenre[CContext::eGENRE_DOUBLON], 0u);
   CContext* pclPleine = clManager.xpclGetCopyOfContext(pclSource, 0, &clErreur);
   ASSERT_NE(pclPleine, nullptr);
-  EXPECT_EQ(pclPleine->stGetVariablesQB().nDoublon, 1u);
+  EXPECT_EQ(pclPleine->stGetVariablesQB().tabGenre[CContext::eGENRE_DOUBLON], 1u);
   EXPECT_NE(pclPleine->nGetNumero(), pclSource->nGetNumero());
   // The machine asks through the manager's interface: 32 a light copy, 31
   // a full one.
   IQBManager* piManager = &clManager;
   IQBContextExtended* pi = piManager->piGetCopyOfContext(pclSource, IQBManager::kCOPIE, &clErreur);
   ASSERT_NE(pi, nullptr);
-  EXPECT_EQ(static_cast<CContext*>(pi)->stGetVariablesQB().nDoublon, 1u);
+  EXPECT_EQ(static_cast<CContext*>(pi)->stGetVariablesQB().tabGenre[CContext::eGENRE_DOUBLON], 1u);
   pi = piManager->piGetCopyOfContext(pclSource, IQBManager::kCOPIE_MODE_2, &clErreur);
   ASSERT_NE(pi, nullptr);
-  EXPECT_EQ(static_cast<CContext*>(pi)->stGetVariablesQB().nDoublon, 0u);
+  EXPECT_EQ(static_cast<CContext*>(pi)->stGetVariablesQB().tabGenre[CContext::eGENRE_DOUBLON], 0u);
   EXPECT_EQ(clManager.nGetNbContextes(), 5u);
+  pclManager.reset();
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
+}
+
+// A call whose body raises that internal error number (0: none).
+bool CtxCopieT_bAppel(CContext& cl, unsigned int nErreur) {
+  CContext::STAppel st;
+  return cl.bOperation(st, [nErreur](CContext::STAppel&) {
+    if (nErreur != 0) xThrowError(2, 1, nErreur, L"Client");
+    return true;
+  });
+}
+
+TEST(ContextCopieManager, AFullCopyOfAnUntestedDuplicateFailsTheThreadsFirstCall) {
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  auto pclManager = std::make_unique<CQBManager>();
+  ASSERT_TRUE(pclManager->bInit());
+  CContext* pclSource = pclManager->xpclGetContext();
+  constexpr unsigned int kDOUBLON = 70907;  // 70010 for the program
+  EXPECT_FALSE(CtxCopieT_bAppel(*pclSource, kDOUBLON));
+  EXPECT_FALSE(pclSource->bErreurTestee(CContext::eGENRE_DOUBLON));
+  _CXErrorModule7 clErreur;
+  CContext* pclLegere = pclManager->xpclGetCopyOfContext(pclSource, CQBManager::kCOPIE_LEGERE, &clErreur);
+  CContext* pclPleine = pclManager->xpclGetCopyOfContext(pclSource, 0, &clErreur);
+  ASSERT_NE(pclLegere, nullptr);
+  ASSERT_NE(pclPleine, nullptr);
+  // The light copy starts with no error, every error tested.
+  EXPECT_EQ(pclLegere->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  EXPECT_TRUE(CtxCopieT_bAppel(*pclLegere, 0));
+  // The full one has the source's error and its untested duplicate.
+  EXPECT_EQ(pclPleine->pclGetError()->nGetUserErrorCode(), 70010u);
+  EXPECT_EQ(pclPleine->pclGetCurrentError(), pclPleine->pclGetContextError());
+  EXPECT_FALSE(CtxCopieT_bAppel(*pclPleine, 0));
+  EXPECT_EQ(pclPleine->pclGetError()->nGetDetailId(), 72307u);
+  EXPECT_TRUE(CtxCopieT_bAppel(*pclPleine, 0));  // the call after runs
   pclManager.reset();
   CVJCacheAccess::mg_pclCache = pclCacheAvant;
 }
