@@ -1220,6 +1220,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   static u32 xnCheckOptions(u32 nOptions, u32 nAcceptees);
   // The same for a search: the exact option goes with the generic one first.
   static u32 xnCheckOptionsRecherche(u32 nOptions);
+  // The error kinds of bHSurErreur: 0x80 is a kind there, kept; 72302 for
+  // another bit.
+  static u32 xnCheckGenresSurErreur(u32 nGenres);
+  // The options of a reading call: during the lock period, a call naming
+  // no lock option (0x8, 0x10, 0x20) gets the write lock 0x10.
+  u32 nOptionsLecture(u32 nOptions) const;
   // A kind or code inside [nMin, nMax]; 72302 else.
   static void xCheckBornes(int n, int nMin, int nMax);
   // A record number of the advance and go-back moves (72305 when
@@ -1267,16 +1273,15 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // Whether the untested error of that kind is pending (false) or not.
   bool bErreurTestee(int eGenre) const { return m_tabErreurTestee[eGenre] != 0; }
   enum eGENREERREUR { eGENRE_DOUBLON = 0, eGENRE_INTEGRITE = 1, eGENRE_BLOCAGE = 2, eGENRE_MOTDEPASSE = 3 };
-  // The old-syntax state the error functions keep: the last error number
-  // (the user number minus 70000), the last-error kinds (1 after an error
-  // of that kind), and whether caught errors are non-fatal.
-  // (The old-syntax variables 9, 6, 16, 4 and 11.)
+  // The old-syntax variables of the error state: the last error number
+  // (variable 9, the user number minus 70000), the last-error kinds
+  // (variables 6, 16 and 4: 1 after an error of that kind; the password
+  // kind has none), and whether caught errors are non-fatal (variable 11).
   int nGetQBVarDerniereErreur() const { return static_cast<int>(m_stVariablesQB.nErreur); }
-  void SetQBVarDerniereErreur(int n) { m_stVariablesQB.nErreur = static_cast<u32>(n); }
-  int nGetQBVarGenre(int eGenre) const { return static_cast<int>(m_stVariablesQB.tabGenre[eGenre]); }
-  void SetQBVarGenre(int eGenre, int n) { m_stVariablesQB.tabGenre[eGenre] = static_cast<u32>(n); }
-  int nGetQBVarErreursNonFatales() const { return static_cast<int>(m_stVariablesQB.nNonFatal); }
-  void SetQBVarErreursNonFatales(int n) { m_stVariablesQB.nNonFatal = static_cast<u32>(n); }
+  int nGetQBVarGenre(int eGenre) const {
+    const u32* pn = const_cast<CContext*>(this)->__pnVarGenre(eGenre);
+    return pn != nullptr ? static_cast<int>(*pn) : 0;
+  }
   // The untested-error record.
   const wchar_t* pszGetFonctionNonTestee() const { return m_sFonctionNonTestee.c_str(); }
   const wchar_t* pszGetTraitementNonTeste() const { return m_sTraitementNonTeste.c_str(); }
@@ -1334,16 +1339,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   static constexpr unsigned int kMESSAGE_TRAITEMENT_LIGNE = 4687;
 
   // ---- Other members of the context.
-  // Records modified; switches of the trigger management and debugging;
-  // the state of an interrupted transaction.
+  // Records modified; switches of the trigger management and debugging.
   void AddModifiedRecord(long long n) { m_llNbEnregModifies += n; }
   bool bGereTrigger() const { return m_bGereTrigger; }
   void SetGereTrigger(bool b) { m_bGereTrigger = b; }
   bool bDebug() const { return m_bDebug; }
   void SetDebug(bool b) { m_bDebug = b; }
-  // (The old-syntax variable 42.)
-  int nGetTransactionInterrompue() const { return m_stVariablesQB.nTransactionInterrompue; }
-  void SetTransactionInterrompue(int n) { m_stVariablesQB.nTransactionInterrompue = n; }
   // The assistance's machine, window and nesting (AssistanceInit).
   IVM* piGetVMAssistance() const { return m_piVMAssistance; }
   unsigned int nGetAssistance() const { return m_nAssistance; }
@@ -1367,6 +1368,20 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool __bReinitPositionAferReindexByOther(u8* pnStatut);
   // The kind of a user error number among the four the program tests; -1.
   static int __s_nGenreTeste(unsigned int nUtilisateur);
+  // The variable of a last-error kind (null for the password kind). The
+  // writers below take the variables lock.
+  u32* __pnVarGenre(int eGenre);
+  // Every last-error kind 0, then that one (-1: none) 1.
+  void __SetVarGenres(int eGenre);
+  void __SetVarDerniereErreur(u32 n);
+ public:
+  // The error state of a full copy for another thread: the context error
+  // (registered in the copy map), the current error at the same place, the
+  // untested-error flags and record, the trigger and debug switches.
+  // REQUIRES: the source's operation lock held. Throws std::bad_alloc.
+  void __xCopieEtatErreur(CContext* pclSource, CHashTableBounce* pclCopies);
+
+ private:
   // A new text for the caller (freed with std::free). Throws std::bad_alloc.
   static wchar_t* __s_pszNouveauTexte(const wchar_t* psz);
 

@@ -2,7 +2,6 @@
 // xpclGetCopyOfContext): the new context takes over the settings of its
 // source and, unless the copy is a light one, its state: variables,
 // records, table manager, SQL-function manager.
-#include <cstring>
 #include <mutex>
 
 #include "db/clientserver/CCopyContextInfo.h"
@@ -41,17 +40,9 @@ void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, C
       st.llLimiteReindexation = stSource.llLimiteReindexation;
       st.nFenetreReindexation = stSource.nFenetreReindexation;
       if (!bLegere) {
-        // The error state: what is still to be tested stays so in the copy,
-        // whose first call then fails as the source's would.
-        m_nSousErreur = pclSource->m_nSousErreur;
-        std::memcpy(m_tabErreurTestee, pclSource->m_tabErreurTestee, sizeof(m_tabErreurTestee));
-        m_sFonctionNonTestee = pclSource->m_sFonctionNonTestee;
-        m_sTraitementNonTeste = pclSource->m_sTraitementNonTeste;
-        m_nLigneNonTestee = pclSource->m_nLigneNonTestee;
         m_bGereJournal = pclSource->m_bGereJournal;
-        m_bGereTrigger = pclSource->m_bGereTrigger;
         m_bPeriodeVerrou = pclSource->m_bPeriodeVerrou;
-        st.tabGenre[eGENRE_BLOCAGE] = stSource.tabGenre[eGENRE_BLOCAGE];
+        st.nBlocage = stSource.nBlocage;
         // The state of the last operations (strings shared).
         st.nErreur = stSource.nErreur;
         st.nNonFatal = stSource.nNonFatal;
@@ -68,9 +59,9 @@ void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, C
         st.sRepertoire = stSource.sRepertoire;
         st.nEnDehors = stSource.nEnDehors;
         st.nTrouve = stSource.nTrouve;
-        st.tabGenre[eGENRE_DOUBLON] = stSource.tabGenre[eGENRE_DOUBLON];
+        st.nDoublon = stSource.nDoublon;
         st.llNumEnr = stSource.llNumEnr;
-        st.tabGenre[eGENRE_INTEGRITE] = stSource.tabGenre[eGENRE_INTEGRITE];
+        st.nIntegrite = stSource.nIntegrite;
         st.s5 = stSource.s5;
         st.s26 = stSource.s26;
         st.nActif = stSource.nActif;
@@ -91,18 +82,11 @@ void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, C
         st.s46 = stSource.s46;
         st.n47 = stSource.n47;
         st.n49 = stSource.n49;
-        m_bDebug = pclSource->m_bDebug;
         // The current user, group and client.
         m_stUtilisateur = pclSource->m_stUtilisateur;
         m_stGroupe = pclSource->m_stGroupe;
         m_clClientInfo = pclSource->m_clClientInfo;
       }
-    }
-    if (!bLegere) {
-      // The context error, whole.
-      m_clErreur.Copy(&pclSource->m_clErreur);
-      if (!pclCopies->bGetElement(&pclSource->m_clErreur, nullptr, nullptr))
-        pclCopies->xAddElement(&pclSource->m_clErreur, &m_clErreur);
     }
     if (pclInfo != nullptr) {
       if (!bLegere) pclInfo->AddInfo(nullptr, pclSource->m_nNumero, m_nNumero, kCC_INFO_CONTEXTES);
@@ -113,25 +97,16 @@ void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, C
     m_clTableManager.vxCopyContext(this, &pclSource->m_clTableManager, pclCopies, pclInfo, nOptions);
     if (bLegere) return;
     m_clSQLManager.vxCopyContext(this, &pclSource->m_clSQLManager, pclCopies, pclInfo, nOptions);
-    {
-      std::lock_guard<std::recursive_mutex> verrouSource(pclSource->m_mutexVariables);
-      m_stVarSQL.xCopie(pclSource->m_stVarSQL);
-    }
-    // The current error: the copy's own error, or its sub-error of the
-    // same place (which the map pairs with the source's).
-    m_pclErreurCourante = &m_clErreur;
-    CXError* pclSousErreur = m_nSousErreur >= 0 ? m_clErreur.pclGetSubError(m_nSousErreur) : nullptr;
-    if (pclSousErreur != nullptr && pclSource->m_pclErreurCourante != &pclSource->m_clErreur) {
-      m_pclErreurCourante = pclSousErreur;
-      if (!pclCopies->bGetElement(pclSource->m_pclErreurCourante, nullptr, nullptr))
-        pclCopies->xAddElement(pclSource->m_pclErreurCourante, pclSousErreur);
-    } else {
-      m_nSousErreur = -1;
-    }
+    std::lock_guard<std::recursive_mutex> verrouSource(pclSource->m_mutexVariables);
+    m_stVarSQL.xCopie(pclSource->m_stVarSQL);
+    __xCopieEtatErreur(pclSource, pclCopies);
   } catch (...) {
+    __ClearError();
     // The copy is destroyed by the manager: nothing of the source's error
     // state stays with it.
-    __ClearError();
+    m_stVariablesQB.nDoublon = 0;
+    m_stVariablesQB.nIntegrite = 0;
+    m_stVariablesQB.nBlocage = 0;
     throw;
   }
 }

@@ -13,6 +13,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/tables/CTableAccess.h"
 #include "util/any/CAny.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
 #include "util/errors/MessageResources.h"
 #include "util/strings/CTString.h"
@@ -50,6 +51,28 @@ wchar_t* CContext::__s_pszNouveauTexte(const wchar_t* psz) {
   return p;
 }
 
+u32* CContext::__pnVarGenre(int eGenre) {
+  switch (eGenre) {
+    case eGENRE_DOUBLON: return &m_stVariablesQB.nDoublon;
+    case eGENRE_INTEGRITE: return &m_stVariablesQB.nIntegrite;
+    case eGENRE_BLOCAGE: return &m_stVariablesQB.nBlocage;
+    default: return nullptr;
+  }
+}
+
+void CContext::__SetVarGenres(int eGenre) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+  m_stVariablesQB.nDoublon = 0;
+  m_stVariablesQB.nIntegrite = 0;
+  m_stVariablesQB.nBlocage = 0;
+  if (u32* pn = __pnVarGenre(eGenre)) *pn = 1;
+}
+
+void CContext::__SetVarDerniereErreur(u32 n) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+  m_stVariablesQB.nErreur = n;
+}
+
 void CContext::__SetAllErrorTested() {
   for (u8& b : m_tabErreurTestee) b = 1;
 }
@@ -58,12 +81,12 @@ void CContext::__ClearError() {
   if (m_clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE) m_clErreur.RAZ();
   m_pclErreurCourante = &m_clErreur;
   m_nSousErreur = -1;
-  for (u32& n : m_stVariablesQB.tabGenre) n = 0;
+  __SetVarGenres(-1);
   __SetAllErrorTested();
 }
 
 void CContext::__xOnContextTry() {
-  m_stVariablesQB.nErreur = 0;
+  __SetVarDerniereErreur(0);
   for (const u8 b : m_tabErreurTestee) {
     if (b == 0) {
       __xCheckTestedError();
@@ -72,19 +95,18 @@ void CContext::__xOnContextTry() {
   }
   if (m_clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE) {
     m_clErreur.RAZ();
-    for (u32& n : m_stVariablesQB.tabGenre) n = 0;
+    __SetVarGenres(-1);
   }
   m_pclErreurCourante = &m_clErreur;
   m_nSousErreur = -1;
 }
 
 void CContext::__ShouldErrorBeTested(unsigned int nUtilisateur) {
-  for (u32& n : m_stVariablesQB.tabGenre) n = 0;
   const int eGenre = __s_nGenreTeste(nUtilisateur);
+  __SetVarGenres(eGenre);
   if (eGenre < 0) return;
   __InitLastErrorCall();
   m_tabErreurTestee[eGenre] = 0;
-  if (eGenre != eGENRE_MOTDEPASSE) m_stVariablesQB.tabGenre[eGenre] = 1;
 }
 
 void CContext::__InitLastErrorCall() {
@@ -208,7 +230,10 @@ bool CContext::bHErreur(int* pnErreur, int nNavigation) {
       const int eGenre = __s_nGenreTeste(static_cast<unsigned int>(n));
       if (m_pclErreurCourante == &m_clErreur && n != 0 && eGenre >= 0) {
         m_tabErreurTestee[eGenre] = 1;
-        if (eGenre != eGENRE_MOTDEPASSE) m_stVariablesQB.tabGenre[eGenre] = 1;
+        if (u32* pnVar = __pnVarGenre(eGenre)) {
+          std::lock_guard<std::recursive_mutex> verrouVariables(m_mutexVariables);
+          *pnVar = 1;
+        }
       }
     }
     if (pnErreur != nullptr) *pnErreur = n;
@@ -333,13 +358,13 @@ bool CContext::bHErreurMotDePasse(bool* pb) {
 bool CContext::bHDoublon(bool* pb) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
   m_tabErreurTestee[eGENRE_DOUBLON] = 1;
-  return CtxErr_bGenre(pb, m_stVariablesQB.tabGenre[eGENRE_DOUBLON] != 0);
+  return CtxErr_bGenre(pb, m_stVariablesQB.nDoublon != 0);
 }
 
 bool CContext::bHDejaBloque(bool* pb) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
   m_tabErreurTestee[eGENRE_BLOCAGE] = 1;
-  return CtxErr_bGenre(pb, m_stVariablesQB.tabGenre[eGENRE_BLOCAGE] != 0);
+  return CtxErr_bGenre(pb, m_stVariablesQB.nBlocage != 0);
 }
 
 bool CContext::bHErreurModification(CAny* pclValeur, const wchar_t* pszTable, const wchar_t* pszRubrique,
@@ -409,9 +434,7 @@ void CContext::SetErrorContext(CXError** ppclContexte) {
   std::memcpy(m_tabErreurTestee, pcl->m_tabTestee, sizeof(m_tabErreurTestee));
   m_pclErreurCourante = &m_clErreur;
   m_nSousErreur = -1;
-  for (u32& n : m_stVariablesQB.tabGenre) n = 0;
-  const int eGenre = __s_nGenreTeste(m_clErreur.nGetUserErrorCode());
-  if (eGenre >= 0 && eGenre != eGENRE_MOTDEPASSE) m_stVariablesQB.tabGenre[eGenre] = 1;
+  __SetVarGenres(__s_nGenreTeste(m_clErreur.nGetUserErrorCode()));
   FreeErrorContext(ppclContexte);
 }
 
@@ -440,13 +463,17 @@ bool CContext::bCatchCnxError(CXError* pclErreur) {
     _CXErrorModule7 clDonnee;
     clDonnee.Copy(pclErreur);
     // The old-syntax state follows the context error, which comes back.
-    u32 tabVarGenre[3];
-    std::memcpy(tabVarGenre, m_stVariablesQB.tabGenre, sizeof(tabVarGenre));
+    const u32 tabVarGenre[3] = {m_stVariablesQB.nDoublon, m_stVariablesQB.nIntegrite, m_stVariablesQB.nBlocage};
     const u32 nVarDerniereErreur = m_stVariablesQB.nErreur;
     u8 nStatut = kSTATUT_DEBUT;
     __CtxCatchXError(pclErreur, &nStatut, false, L"");
-    std::memcpy(m_stVariablesQB.tabGenre, tabVarGenre, sizeof(tabVarGenre));
-    m_stVariablesQB.nErreur = nVarDerniereErreur;
+    {
+      std::lock_guard<std::recursive_mutex> verrouVariables(m_mutexVariables);
+      m_stVariablesQB.nDoublon = tabVarGenre[0];
+      m_stVariablesQB.nIntegrite = tabVarGenre[1];
+      m_stVariablesQB.nBlocage = tabVarGenre[2];
+      m_stVariablesQB.nErreur = nVarDerniereErreur;
+    }
     const int nNiveau = m_clErreur.eGetErrorLevel();
     pclErreur->Copy(&clDonnee);
     if (nNiveau == kNIVEAU_ASSISTANCE_4 || nNiveau == kNIVEAU_ASSISTANCE_8)
@@ -458,6 +485,22 @@ bool CContext::bCatchCnxError(CXError* pclErreur) {
   } catch (const std::bad_alloc&) {
     return false;
   }
+}
+
+void CContext::__xCopieEtatErreur(CContext* pclSource, CHashTableBounce* pclCopies) {
+  m_clErreur.Copy(&pclSource->m_clErreur);
+  if (pclCopies != nullptr && !pclCopies->bGetElement(&pclSource->m_clErreur, nullptr, nullptr))
+    pclCopies->xAddElement(&pclSource->m_clErreur, &m_clErreur);
+  std::memcpy(m_tabErreurTestee, pclSource->m_tabErreurTestee, sizeof(m_tabErreurTestee));
+  m_sFonctionNonTestee = pclSource->m_sFonctionNonTestee;
+  m_sTraitementNonTeste = pclSource->m_sTraitementNonTeste;
+  m_nLigneNonTestee = pclSource->m_nLigneNonTestee;
+  m_bGereTrigger = pclSource->m_bGereTrigger;
+  m_bDebug = pclSource->m_bDebug;
+  // The current error at the same place of the copied error.
+  CXError* pclCourante = pclSource->m_nSousErreur >= 0 ? m_clErreur.pclGetSubError(pclSource->m_nSousErreur) : nullptr;
+  m_pclErreurCourante = pclCourante != nullptr ? pclCourante : &m_clErreur;
+  m_nSousErreur = pclCourante != nullptr ? pclSource->m_nSousErreur : -1;
 }
 
 }  // namespace vj

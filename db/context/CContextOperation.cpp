@@ -33,6 +33,16 @@ u32 CContext::xnCheckOptionsRecherche(u32 nOptions) {
   return xnCheckOptions(nOptions, kOPTIONS_RECHERCHE);
 }
 
+u32 CContext::xnCheckGenresSurErreur(u32 nGenres) {
+  if ((nGenres & ~kOPTIONS_SUR_ERREUR) != 0) xThrowError(kCTXOP_SOURCE, 5, 72302u);
+  return nGenres;
+}
+
+u32 CContext::nOptionsLecture(u32 nOptions) const {
+  constexpr u32 kVerrous = 0x8 | 0x10 | 0x20;
+  return m_bPeriodeVerrou != 0 && (nOptions & kVerrous) == 0 ? nOptions | 0x10 : nOptions;
+}
+
 void CContext::xCheckBornes(int n, int nMin, int nMax) {
   if (n < nMin || n > nMax) xThrowError(kCTXOP_SOURCE, 2, 72302u);
 }
@@ -139,7 +149,7 @@ void CContext::__CtxCatchXError(CXError* pclErreur, u8* pnStatut, bool bNonFatal
   *pnStatut |= kSTATUT_ECHEC;
   try {
     const unsigned int nUtilisateur = __nTransformUserErrorCodeForUser(pclErreur);
-    m_stVariablesQB.nErreur = static_cast<u32>(static_cast<int>(nUtilisateur) - 70000);
+    __SetVarDerniereErreur(nUtilisateur - 70000);
     if (pclErreur != &m_clErreur) {
       m_clErreur.Copy(pclErreur);
       pclErreur->RAZ();

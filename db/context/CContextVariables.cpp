@@ -101,9 +101,9 @@ bool CContext::bGetVariableAdresse(void** pp, int nVariable) {
     case 1: p = &st.nActif; break;
     case 2: p = &st.n2; break;
     case 3: p = &st.n3; break;
-    case 4: p = &st.tabGenre[eGENRE_BLOCAGE]; break;
+    case 4: p = &st.nBlocage; break;
     case 5: p = &st.s5; break;
-    case 6: p = &st.tabGenre[eGENRE_DOUBLON]; break;
+    case 6: p = &st.nDoublon; break;
     case 7: p = &st.n7; break;
     case 8: p = &st.nEnDehors; break;
     case 9: p = &st.nErreur; break;
@@ -113,7 +113,7 @@ bool CContext::bGetVariableAdresse(void** pp, int nVariable) {
     case 13: p = &st.sExtension; break;
     case 14: p = &st.s14; break;
     case 15: p = &st.llGeneration; break;
-    case 16: p = &st.tabGenre[eGENRE_INTEGRITE]; break;
+    case 16: p = &st.nIntegrite; break;
     case 17: p = &st.n17; break;
     case 18: p = &st.nTailleEnreg; break;
     case 19: p = &st.nMemos; break;

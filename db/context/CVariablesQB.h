@@ -65,10 +65,9 @@ struct STVariablesQB {
   u32 nNonFatal = 0;       // 11: not 0, every caught error is non-fatal
   u32 n10 = 0;             // 10
   u32 n12 = 0;             // 12
-  // 6, 16, 4: it was a duplicate, an integrity error, a lock error (1), by
-  // the context's error kinds (CContext::eGENRE_DOUBLON, _INTEGRITE,
-  // _BLOCAGE).
-  u32 tabGenre[3] = {0, 0, 0};
+  u32 nDoublon = 0;        // 6: it was a duplicate
+  u32 nIntegrite = 0;      // 16: an integrity error
+  u32 nBlocage = 0;        // 4: a lock error
   // ---- The last described file (SetQB55Var).
   CXYString<wchar_t> sExtension;   // 13
   CXYString<wchar_t> sRepertoire;  // 28: its changed directory, else empty

@@ -33,7 +33,7 @@ class ContextCopie : public test::CTestAllocateurCompte {
     st.nFenetreReindexation = 0;
     m_pclSource->FixeAutoCreateMode(true);
     st.nErreur = 10;  // 70010
-    st.tabGenre[CContext::eGENRE_DOUBLON] = 1;
+    st.nDoublon = 1;
     st.llNumEnr = 5;
     st.nEnDehors = 0;
     st.nTrouve = 1;
@@ -72,7 +72,7 @@ TEST_F(ContextCopie, ALightCopyKeepsTheSettingsAndStartsAfresh) {
   EXPECT_TRUE(m_pclCopie->bAutoCreate());
   // No error, nothing untested, default variables.
   EXPECT_EQ(st.nErreur, 0u);
-  EXPECT_EQ(st.tabGenre[CContext::eGENRE_DOUBLON], 0u);
+  EXPECT_EQ(st.nDoublon, 0u);
   EXPECT_EQ(st.llNumEnr, 0);
   EXPECT_EQ(st.nEnDehors, 1u);
   EXPECT_EQ(st.n2, 65u);
@@ -95,7 +95,7 @@ TEST_F(ContextCopie, AFullCopyTakesTheStateOfTheLastOperations) {
   EXPECT_EQ(st.nEssaisBlocage, 7);
   EXPECT_TRUE(m_pclCopie->bAutoCreate());
   EXPECT_EQ(st.nErreur, 10u);
-  EXPECT_EQ(st.tabGenre[CContext::eGENRE_DOUBLON], 1u);
+  EXPECT_EQ(st.nDoublon, 1u);
   EXPECT_EQ(st.llNumEnr, 5);
   EXPECT_EQ(st.nEnDehors, 0u);
   EXPECT_EQ(st.nTrouve, 1u);
@@ -142,25 +142,25 @@ TEST(ContextCopieManager, TheEngineManagersCopyDrivesIt) {
   ASSERT_TRUE(clManager.bInit());
   CContext* pclSource = clManager.xpclGetContext();
   pclSource->stGetVariablesQB().nEssaisLecture = 11;
-  pclSource->stGetVariablesQB().tabGenre[CContext::eGENRE_DOUBLON] = 1;
+  pclSource->stGetVariablesQB().nDoublon = 1;
   _CXErrorModule7 clErreur;
   CContext* pclLegere = clManager.xpclGetCopyOfContext(pclSource, CQBManager::kCOPIE_LEGERE, &clErreur);
   ASSERT_NE(pclLegere, nullptr);
   EXPECT_EQ(pclLegere->stGetVariablesQB().nEssaisLecture, 11);
-  EXPECT_EQ(pclLegere->stGetVariablesQB().tabGenre[CContext::eGENRE_DOUBLON], 0u);
+  EXPECT_EQ(pclLegere->stGetVariablesQB().nDoublon, 0u);
   CContext* pclPleine = clManager.xpclGetCopyOfContext(pclSource, 0, &clErreur);
   ASSERT_NE(pclPleine, nullptr);
-  EXPECT_EQ(pclPleine->stGetVariablesQB().tabGenre[CContext::eGENRE_DOUBLON], 1u);
+  EXPECT_EQ(pclPleine->stGetVariablesQB().nDoublon, 1u);
   EXPECT_NE(pclPleine->nGetNumero(), pclSource->nGetNumero());
   // The machine asks through the manager's interface: 32 a light copy, 31
   // a full one.
   IQBManager* piManager = &clManager;
   IQBContextExtended* pi = piManager->piGetCopyOfContext(pclSource, IQBManager::kCOPIE, &clErreur);
   ASSERT_NE(pi, nullptr);
-  EXPECT_EQ(static_cast<CContext*>(pi)->stGetVariablesQB().tabGenre[CContext::eGENRE_DOUBLON], 1u);
+  EXPECT_EQ(static_cast<CContext*>(pi)->stGetVariablesQB().nDoublon, 1u);
   pi = piManager->piGetCopyOfContext(pclSource, IQBManager::kCOPIE_MODE_2, &clErreur);
   ASSERT_NE(pi, nullptr);
-  EXPECT_EQ(static_cast<CContext*>(pi)->stGetVariablesQB().tabGenre[CContext::eGENRE_DOUBLON], 0u);
+  EXPECT_EQ(static_cast<CContext*>(pi)->stGetVariablesQB().nDoublon, 0u);
   EXPECT_EQ(clManager.nGetNbContextes(), 5u);
   pclManager.reset();
   CVJCacheAccess::mg_pclCache = pclCacheAvant;

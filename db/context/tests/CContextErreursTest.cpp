@@ -9,7 +9,9 @@
 
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -280,6 +282,30 @@ TEST_F(ErreursContexte, APasswordErrorIsTestedByItsOwnFunction) {
   EXPECT_TRUE(CtxErrT_bAppel(ctx(), 0));
   EXPECT_TRUE(ctx().bHErreurMotDePasse(&b));
   EXPECT_FALSE(b);
+}
+
+TEST_F(ErreursContexte, AFullCopyKeepsTheUntestedErrorALightOneStartsClean) {
+  EXPECT_FALSE(CtxErrT_bAppel(ctx(), kCTXERRT_DOUBLON));
+  for (const unsigned int nOptions : {0u, CQBManager::kCOPIE_LEGERE}) {
+    CHashTableBounce clCopies(CQBManager::kTAILLE_TABLE_COPIES);
+    clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+    clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+    CContext clCopie(9);
+    clCopie.vxCopyContext(&ctx(), &clCopies, nullptr, nOptions);
+    if (nOptions == 0) {
+      EXPECT_EQ(clCopie.pclGetError()->nGetUserErrorCode(), 70010u);
+      void* p = nullptr;
+      EXPECT_TRUE(clCopies.bGetElement(ctx().pclGetError(), &p, nullptr));
+      EXPECT_EQ(p, clCopie.pclGetError());
+      EXPECT_FALSE(CtxErrT_bAppel(clCopie, 0));
+      EXPECT_EQ(clCopie.pclGetError()->nGetDetailId(), 72307u);
+      EXPECT_NE(std::wstring(clCopie.pclGetError()->pszGetUserMessage()).find(L"'HAjoute' "), std::wstring::npos);
+    } else {
+      EXPECT_FALSE(clCopie.bError());
+      EXPECT_TRUE(CtxErrT_bAppel(clCopie, 0));
+    }
+    clCopie.pclGetTableManager()->CloseCurrentAnalysis();
+  }
 }
 
 }  // namespace vj

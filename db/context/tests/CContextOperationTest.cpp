@@ -156,6 +156,15 @@ TEST_F(ContexteQB, OptionSetsRefuseOtherBitsAndAcceptTheDefaultMarkerAlone) {
   // The exact search goes with the generic one before the check.
   EXPECT_EQ(CContext::xnCheckOptionsRecherche(0x80000 | 0x1000 | 0x10), 0x10u);
   EXPECT_EQ(test::nErreurDe([&] { CContext::xnCheckOptionsRecherche(0x80000); }), 0u);
+  // Error kinds keep 0x80.
+  EXPECT_EQ(CContext::xnCheckGenresSurErreur(0x80 | 0x20), 0xA0u);
+  EXPECT_EQ(test::nErreurDe([] { CContext::xnCheckGenresSurErreur(0x800); }), 72302u);
+  // The lock period adds the write lock to reads that name no lock.
+  EXPECT_EQ(ctx().nOptionsLecture(0x100), 0x100u);
+  ctx().bHDebutVerrou();
+  EXPECT_EQ(ctx().nOptionsLecture(0x100), 0x110u);
+  EXPECT_EQ(ctx().nOptionsLecture(0x8), 0x8u);
+  ctx().bHFinVerrou();
   // In a call, a bad option is the call's error.
   CContext::STAppel st;
   EXPECT_FALSE(ctx().bOperation(st, [](CContext::STAppel&) {
