@@ -84,6 +84,7 @@ void CContext::GetLastUsedTable(wchar_t* pszNom) {
 
 bool CContext::bHTermineContexteVM() {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  m_clSQLManager.FermeSQLManager();
   m_clTableManager.CloseCurrentAnalysis();
   return true;
 }
