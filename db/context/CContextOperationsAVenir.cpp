@@ -29,21 +29,12 @@ bool CContext::bUpdateRecordFromVJQB(const wchar_t*, void*, unsigned int) {
   return false;
 }
 
-void CContext::FreeMemory(void*) {
-  CtxAVenir_Refuse(m_clErreur);
-}
-
 bool CContext::bSetMemoData(const wchar_t*, const wchar_t*, const void*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bGetMemoData(const wchar_t*, const wchar_t*, const void**, unsigned int*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bError() {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -200,36 +191,6 @@ bool CContext::bHEffaceVueIndex(const wchar_t*) {
 }
 
 bool CContext::bHEnDehors(bool*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreur(int*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreurBlocage(bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreurDoublon(bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreurInfo(wchar_t**, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreurIntegrite(bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreurMotDePasse(bool*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -657,16 +618,6 @@ bool CContext::bHNbSup_55(long long*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHDejaBloque(bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDoublon(bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHReindexe_55(int*, const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1056,11 +1007,6 @@ bool CContext::bHConstruitValCle(const CAny*, const wchar_t*, const wchar_t*, un
   return false;
 }
 
-bool CContext::bHErreurModification(CAny*, const wchar_t*, const wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const CAny*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1150,19 +1096,6 @@ bool CContext::bInitTable_OBSOLETE(const wchar_t*, bool) {
 bool CContext::bVJDPasswordProtected(const wchar_t*, bool*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-bool CContext::bGetErrorContext(CXError**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-void CContext::SetErrorContext(CXError**) {
-  CtxAVenir_Refuse(m_clErreur);
-}
-
-void CContext::FreeErrorContext(CXError**) {
-  CtxAVenir_Refuse(m_clErreur);
 }
 
 bool CContext::bGetFICFirst(void**, const wchar_t*, const wchar_t*, bool, wchar_t*, int, wchar_t*, int, wchar_t*, int,
@@ -1288,10 +1221,6 @@ bool CContext::bGetProperty(const wchar_t*, int, int, CAny*, CXError*) {
 bool CContext::__bGetHSurErreur(const wchar_t*, int, void**) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-void CContext::__SetAllErrorTested() {
-  CtxAVenir_Refuse(m_clErreur);
 }
 
 bool CContext::bHInitRequeteEtat_OBSOLETE(const wchar_t*, const void*, const wchar_t*, int, bool, unsigned int, CAny*) {
@@ -1716,11 +1645,6 @@ bool CContext::bGetIdAutoBounds(const wchar_t*, long long*, long long*) {
 }
 
 bool CContext::bSetInfoMemo(const wchar_t*, int, const void*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreurEtatModification(int*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

@@ -222,7 +222,7 @@ TEST(TexteIntegralListes, StopWordsAreSortedZeroTerminatedWordsWithoutTheSmallOn
   EXPECT_EQ(s, L"CHAT\tSOURIS");
   cl.xStringToBinaryParam(L"", &tab, false, false);
   EXPECT_TRUE(tab.empty());
-  EXPECT_EQ(nErreurDe([&] { cl.xBinaryToStringParam(std::vector<u8>{'a', 'b'}, &s); }), 73511u);
+  EXPECT_EQ(test::nErreurDe([&] { cl.xBinaryToStringParam(std::vector<u8>{'a', 'b'}, &s); }), 73511u);
 }
 
 TEST(TexteIntegralListes, SynonymGroupsGiveTheLayoutTheFilterReads) {
@@ -234,7 +234,7 @@ TEST(TexteIntegralListes, SynonymGroupsGiveTheLayoutTheFilterReads) {
   std::wstring s;
   cl.xBinaryToStringParam(tab, &s);
   EXPECT_EQ(s, L"auto\tvoiture\tchar\r\nmer\tocean");
-  EXPECT_EQ(nErreurDe([&] { cl.xBinaryToStringParam(std::vector<u8>(7, 0), &s); }), 73511u);
+  EXPECT_EQ(test::nErreurDe([&] { cl.xBinaryToStringParam(std::vector<u8>(7, 0), &s); }), 73511u);
   EXPECT_FALSE(cl.bBinaryToStringParam(std::vector<u8>{0xFF, 0, 0, 0, 0, 0, 0, 0, 'a'}, &s, nullptr));
   EXPECT_NE(spclCreeFTFilterConvertParam(5, 0), nullptr);
   EXPECT_EQ(spclCreeFTFilterConvertParam(2, 0), nullptr);
@@ -250,19 +250,19 @@ namespace {
 
 TEST(TexteIntegralDescription, StemmingExcludesSynonymsAndAccentInsensitivity) {
   CFTDesc cl(L"FT", 1);
-  EXPECT_EQ(nErreurDe([&] { cl.xCheckDescription(); }), 73502u);
+  EXPECT_EQ(test::nErreurDe([&] { cl.xCheckDescription(); }), 73502u);
   cl.m_tabItems.push_back(1);
   cl.xCheckDescription();
-  EXPECT_EQ(nErreurDe([&] { cl.xAddFilter({9, 0, {}}, L"T"); }), 72130u);
+  EXPECT_EQ(test::nErreurDe([&] { cl.xAddFilter({9, 0, {}}, L"T"); }), 72130u);
   cl.xAddFilter({CFTDesc::kFILTRE_RACINES, 12, {}}, L"T");
-  EXPECT_EQ(nErreurDe([&] { cl.xAddFilter({CFTDesc::kFILTRE_SYNONYMES, 0, {1}}, L"T"); }), 73518u);
-  EXPECT_EQ(nErreurDe([&] { cl.xAddFilter({CFTDesc::kFILTRE_ACCENT, 0, {}}, L"T"); }), 73519u);
+  EXPECT_EQ(test::nErreurDe([&] { cl.xAddFilter({CFTDesc::kFILTRE_SYNONYMES, 0, {1}}, L"T"); }), 73518u);
+  EXPECT_EQ(test::nErreurDe([&] { cl.xAddFilter({CFTDesc::kFILTRE_ACCENT, 0, {}}, L"T"); }), 73519u);
   // A kind present already keeps its first record.
   cl.xAddFilter({CFTDesc::kFILTRE_RACINES, 9, {}}, L"T");
   EXPECT_EQ(cl.pclGetFilterInfo(CFTDesc::kFILTRE_RACINES)->nValeur, 12u);
   cl.m_tabFiltres.push_back({CFTDesc::kFILTRE_ACCENT, 0, {}});
-  EXPECT_EQ(nErreurDe([&] { cl.xCheckDescription(); }), 73519u);
-  EXPECT_EQ(nErreurDe([&] { CFTDesc(L"", 2).xCheckDescription(); }), 73501u);
+  EXPECT_EQ(test::nErreurDe([&] { cl.xCheckDescription(); }), 73519u);
+  EXPECT_EQ(test::nErreurDe([&] { CFTDesc(L"", 2).xCheckDescription(); }), 73501u);
 }
 
 }  // namespace
