@@ -507,6 +507,10 @@ class CTableManager : public ITableManager {
   // by the (substituted) main directory; the name is not used.
   void GetSubstDirectory(const wchar_t* pszNom, const wchar_t* pszRepertoire, const wchar_t* pszPrincipal,
                          std::wstring* psSortie) const;
+  // The same, whole: a result longer than a path is refused (72113 naming
+  // it) instead of cut.
+  void xGetSubstDirectory(const wchar_t* pszNom, const wchar_t* pszRepertoire, const wchar_t* pszPrincipal,
+                          std::wstring* psSortie) const;
 
   // ---- Aliases, file locations and passwords of tables
   // (CTableManagerRepertoires.cpp, CTableManagerAlias.cpp,

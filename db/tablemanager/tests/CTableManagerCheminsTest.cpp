@@ -146,6 +146,11 @@ TEST_F(CheminsTables, AnOverLongPathIsRefusedAndNamedWhole) {
   EXPECT_NE(TMC_sMessage([&] { m_pclTM->xMakeFullTablePath(&s, L"T", nullptr, sRepertoire.c_str(), L"abcde", L".fic"); })
                 .find(sTrop),
             std::wstring::npos);
+  // A directory alone is refused whole too, where it is not cut.
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xGetSubstDirectory(nullptr, (sRepertoire + sRepertoire).c_str(), nullptr, &s); }),
+            72113u);
+  m_pclTM->xGetSubstDirectory(nullptr, sRepertoire.c_str(), nullptr, &s);
+  EXPECT_EQ(s, sRepertoire);
   // Long through a substitution too.
   m_pclTM->xHSubstRep(L"/court", sRepertoire.c_str());
   EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xMakeFullTablePath(&s, L"T", nullptr, L"/court", L"abcde", L".fic"); }),
@@ -423,6 +428,25 @@ TEST_F(CheminsTables, TheListOfAliasesHasOneEntryPerNameAfterTheEntriesBefore) {
   EXPECT_STREQ(pListe[0].pszDescription, L"T");
   EXPECT_EQ(tab, (std::set<std::wstring>{L"Un", L"Deux", L"Second"}));
   CAnalysis::s_FreeListe(pListe, n + 1);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+// A journal directory too long for a path stops the creation before any
+// file is made, rather than record a cut directory.
+TEST_F(CheminsTables, ATooLongJournalDirectoryCreatesNoFile) {
+  m_pclContexte->FixeAutoCreateMode(true);
+  OuvreAnalyse();
+  m_pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
+  const std::wstring sLong = L"/" + std::wstring(300, L'j');
+  m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, true, true)->xSetPathJNL(sLong.c_str(), nullptr, nullptr);
+  CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
+  EXPECT_EQ(test::nErreurDe([&] { pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr); }), 72113u);
+  struct stat st {};
+  EXPECT_NE(::stat(m_clDossier.A("client.fic").c_str(), &st), 0);
+  EXPECT_NE(::stat(m_clDossier.A("client.ndx").c_str(), &st), 0);
 }
 
 }  // namespace vj
