@@ -681,6 +681,8 @@ class CTableManager : public ITableManager {
   const wchar_t* __pszGetPwdJnlAnalysis() const;
   // Whether the connection that applies to the table is a native driver's.
   bool __bNativeTable(const wchar_t* pszNom);
+  // Whether the connection of the table is the XML driver's.
+  bool __bXMLTable(const wchar_t* pszNom);
 
   // ---- Connections of the context (CTableManagerConnexions.cpp) and the
   // connection descriptions of its tables (CTableManagerConnexionsTables.cpp).

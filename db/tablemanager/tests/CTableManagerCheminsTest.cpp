@@ -42,7 +42,10 @@ constexpr const char* kTMC_ANALYSE =
     "rubrique Commande IDCommande id=21 type=24 taille=8 cle=1\n"
     "connexion 8 nom=Oracle dll=15 base=ORA utilisateur=O motdepasse=Pw\n"
     "table Article id=5 guid=G5 physique=article typebase=103 connexion=8\n"
-    "rubrique Article IDArticle id=51 type=24 taille=8 cle=1\n";
+    "rubrique Article IDArticle id=51 type=24 taille=8 cle=1\n"
+    "connexion 9 nom=Xml dll=47 base=/xml\n"
+    "table Doc id=6 guid=G6 physique=doc typebase=103 connexion=9\n"
+    "rubrique Doc IDDoc id=61 type=24 taille=8 cle=1\n";
 
 std::wstring TMC_sMessage(const std::function<void()>& f) {
   try {
@@ -329,6 +332,21 @@ TEST_F(CheminsTables, TheShorterListBoundsTheAliasesAndAliasesOfAliasesReachTheF
   EXPECT_STREQ(pcl->pszGetLogicalName(), L"Client");
   EXPECT_EQ(m_pclTM->xsMakeFullTablePath(L"Payeur", pcl, pcl->pszGetExtensionWithDefault(), -1),
             L"/base/data/payeur.fic");
+}
+
+// The XML driver names the files of its aliases itself.
+TEST_F(CheminsTables, AnAliasOfAnXMLTableGetsNoPhysicalName) {
+  OuvreAnalyse();
+  CNAQBConnectionDescription* pclXml = m_pclTM->xpclGetNAQBConnectionDescription(L"Doc");
+  ASSERT_NE(pclXml, nullptr);
+  EXPECT_EQ(pclXml->eGetProvider(), CNAQBConnectionDescription::kPROVIDER_XML);
+  pclXml->dwRelease();
+  m_pclTM->xHAlias(L"Doc, Client", L"DocA, ClientA", nullptr);
+  EXPECT_STREQ(m_pclTM->pszGetOriginalName(L"DocA"), L"Doc");
+  const CDataAccessParameters* pcl = m_pclTM->xpclGetDataAccessParameters(L"DocA", nullptr, false, false);
+  EXPECT_TRUE(pcl == nullptr || pcl->pszGetPhysicalName() == nullptr);
+  EXPECT_STREQ(m_pclTM->xpclGetDataAccessParameters(L"ClientA", nullptr, false, false)->pszGetPhysicalName(),
+               L"ClientA");
 }
 
 TEST_F(CheminsTables, AliasErrors) {
