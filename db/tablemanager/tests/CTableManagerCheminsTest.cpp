@@ -468,3 +468,27 @@ TEST_F(CheminsTables, ATooLongJournalDirectoryCreatesNoFile) {
 }
 
 }  // namespace vj
+
+namespace vj {
+
+// An opened table takes its password itself and becomes the current file;
+// an empty name then means it.
+TEST_F(CheminsTables, AnOpenedTableTakesItsPasswordAndBecomesTheCurrentFile) {
+  m_pclContexte->FixeAutoCreateMode(true);
+  OuvreAnalyse();
+  m_pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
+  CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
+  EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), nullptr);
+  m_pclTM->xHPasse(L"client", L"p1");
+  EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), pcl);
+  EXPECT_STREQ(pcl->pclGetParameters()->pszGetPassword(), L"p1");
+  m_pclTM->xHPasse(L"", L"p2");
+  EXPECT_STREQ(pcl->pclGetParameters()->pszGetPassword(), L"p2");
+  m_pclTM->xHPasse(L"*", L"p3");
+  EXPECT_STREQ(pcl->pclGetParameters()->pszGetPassword(), L"p3");
+  // Tables opened later take the password for every table.
+  EXPECT_STREQ(m_pclTM->xpclGetUserDataAccess(L"Commande", 1, nullptr, 1, 0, 0)->pclGetParameters()->pszGetPassword(),
+               L"p3");
+}
+
+}  // namespace vj
