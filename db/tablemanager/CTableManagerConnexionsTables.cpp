@@ -2,7 +2,9 @@
 // a table name, descriptions made from a connection name or from
 // parameters, changing or modifying the connection of one table or of all,
 // and the data type that a table's connection gives it.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "db/access/CDataAccess.h"
@@ -203,7 +205,10 @@ void CTableManager::vxSQL_GetNativeDriverVersion(int* pnDriver, unsigned int* pn
   if (pnDriver != nullptr) *pnDriver = nDriver;
   if (nDriver < 0 || gpclQBManager == nullptr) return;
   INADriver* piDriver = gpclQBManager->clGetDrivers().xpiGetDriver(nDriver);
-  const int nVersion = CHashNativeDriver::nGetVersionDriver(nDriver);
+  // The drivers whose loading keeps the version they stated.
+  static constexpr int kAVEC_VERSION[] = {15, 16, 17, 19, 32, 33, 34, 35, 38, 39, 47, 49, 50, 57, 63, 67, 76, 101};
+  const bool bLue = std::find(std::begin(kAVEC_VERSION), std::end(kAVEC_VERSION), nDriver) != std::end(kAVEC_VERSION);
+  const int nVersion = bLue ? CHashNativeDriver::nGetVersionDriver(nDriver) : 0;
   gpclQBManager->clGetDrivers().ReleaseDriver(piDriver);
   if (pnVersion != nullptr && nVersion != 0) *pnVersion = static_cast<unsigned int>(nVersion);
 }

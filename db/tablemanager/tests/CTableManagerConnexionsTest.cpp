@@ -220,6 +220,13 @@ TEST_F(Connexions, ADeadAutoDestructConnectionIsReopenedAndStaysRegistered) {
 }
 
 TEST_F(Connexions, ServerConnectionsByNameAndByTable) {
+  EXPECT_EQ(m_pclTM->xpclGetConnectionDescriptionCSIfExist(L"Rien"), nullptr);
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xpclGetConnectionDescriptionCSIfExist(L"Oracle"); }), 73225u);
+  CNAQBConnectionDescription* pclDesc = m_pclTM->xpclGetConnectionDescriptionCSIfExist(L"Serveur");
+  ASSERT_NE(pclDesc, nullptr);
+  EXPECT_EQ(pclDesc->dwGetRefCount(), 0u);  // no reference given
+  pclDesc->dwAddRef();
+  pclDesc->dwRelease();
   EXPECT_EQ(nErreurDe([&] { m_pclTM->xpclGetConnectionCS(L"Oracle"); }), 73225u);
   EXPECT_EQ(nErreurDe([&] { m_pclTM->xpclGetConnectionCS(L"Rien"); }), 72901u);
   CNAQBConnection* pcl = m_pclTM->xpclGetConnectionCS(L"Serveur");
