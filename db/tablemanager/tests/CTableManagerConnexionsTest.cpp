@@ -552,6 +552,17 @@ TEST_F(Connexions, AnXMLSourceBecomesTheTablesFile) {
 
 namespace vj {
 
+TEST_F(Connexions, ALocalTableGivenAServerConnectionOpensOnTheServer) {
+  m_pclTM->xHChangeConnexion(L"Client", L"Serveur");
+  CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, CTableManager::kFLAG_SANS_SERVEUR, 0);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->eGetAccessType(), 19);
+  // Its analysis connection again: a local access.
+  m_pclTM->xHChangeConnexion(L"Client", nullptr);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  EXPECT_EQ(pclOuvreTable(L"Client")->eGetAccessType(), 0);
+}
+
 TEST_F(Connexions, ClosingAServerConnectionClosesTheAccessesOnIt) {
   m_pclTM->xOpenConnection(L"Serveur", 0);
   ASSERT_NE(m_pclTM->xpclGetUserDataAccess(L"Commande", 0, nullptr, 0, CTableManager::kFLAG_SANS_SERVEUR, 0), nullptr);
