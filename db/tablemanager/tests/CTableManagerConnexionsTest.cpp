@@ -135,6 +135,15 @@ TEST(DescriptionConnexion, ParametersIdentityAndExternalReferences) {
   pcl->dwRelease();
 }
 
+TEST(ConnexionsContexte, ConnectionsAreNamedWithTheContextsNumber) {
+  CContext clContexte{7};
+  CTableManager* pclTM = clContexte.pclGetTableManager();
+  EXPECT_EQ(pclTM->nGetIdContexte(), 7u);
+  pclTM->xDescribeConnection(L"D", nullptr, nullptr, L"srv", L"B", L"VornixQB7", -1, nullptr, 0);
+  CNAQBConnectionDescription* pcl = pclTM->xpclGetNewConnexionDescription(L"D", 1);
+  EXPECT_STREQ(pcl->pszGetIdentification(), L"7D");
+}
+
 TEST_F(Connexions, ANameRegisteredInTheContextIsRefusedOneOnlyInTheAnalysisIsNot) {
   const test::CPiloteNatifDuTest clPilote;
   // "Serveur" is only described in the analysis: a new connection may take it.
