@@ -223,7 +223,8 @@ CTableDesc* CTableManager::xpclGetDataSourceDescriptionCopy(const CTableDesc* pc
 
 void CTableManager::xHChangeConnexion(const wchar_t* pszTable, const wchar_t* pszConnexion) {
   const CSection cs(this);
-  CNAQBConnectionDescription* pclDesc = TMT_bVide(pszConnexion) ? nullptr : xpclGetNewConnexionDescription(pszConnexion, 1);
+  CNAQBConnectionDescription* pclDesc =
+      TMT_bVide(pszConnexion) ? nullptr : xpclGetNewConnexionDescription(pszConnexion, 1);
   const CTenueReference<CNAQBConnectionDescription> ref(pclDesc);
   _xHChangeConnexion(pszTable, pclDesc);
 }
@@ -341,7 +342,8 @@ void CTableManager::xHConnecteNA(const wchar_t* pszTable, const wchar_t* pszUtil
     return;
   }
   CNAQBConnectionDescription* pcl =
-      __xpclNewNAConnectionDesc(pszUtilisateur, pszMotDePasse, pszSource, nullptr, pszProvider, eAcces, tabInfos, nInfos, 0);
+      __xpclNewNAConnectionDesc(pszUtilisateur, pszMotDePasse, pszSource, nullptr, pszProvider, eAcces, tabInfos,
+                                nInfos, 0);
   const CTenueReference<CNAQBConnectionDescription> ref(pcl);
   _xHChangeConnexion(pszTable, pcl);
 }
@@ -357,7 +359,8 @@ void CTableManager::__xModifyTableType(int* peDataType, CNAQBConnectionDescripti
   std::wstring sRepertoire;
   bool bCloneSource = false;
   const int eProvider = pcl->eGetProvider();
-  if (eProvider == CNAQBConnectionDescription::kPROVIDER_XBASE || eProvider == CNAQBConnectionDescription::kPROVIDER_XML) {
+  if (eProvider == CNAQBConnectionDescription::kPROVIDER_XBASE ||
+      eProvider == CNAQBConnectionDescription::kPROVIDER_XML) {
     const CDataAccessParameters* pclParametres = __pclFindParameters(pszNom);
     const wchar_t* pszRep = pclParametres != nullptr ? pclParametres->pszGetDirectory() : nullptr;
     if (pszRep == nullptr) pszRep = m_clDefaultParameters.pszGetDirectory();

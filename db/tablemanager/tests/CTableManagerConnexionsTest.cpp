@@ -266,16 +266,24 @@ TEST_F(Connexions, ConnectionsSharingAServerClient) {
   pclB->xTransactionBegin();
   EXPECT_TRUE(m_pclTM->bIsServerInTransaction(pclA));
   EXPECT_FALSE(m_pclTM->bIsServerInTransaction(pclB));
-  // Each client hears a new nation once.
-  CHashTableBounce clClients(7);
-  clClients.SetHashVal(&CHashTableBounce::dwPtrHashVal);
-  clClients.SetCmp(&CHashTableBounce::nPtrCompare);
-  m_pclTM->xChangeNationCS(5, &clClients);
-  m_pclTM->xChangeLocaleCS(0x40C, &clClients);
-  EXPECT_EQ(m_clConnecteur.pclCanal(L"srv:4900")->m_tabNations, std::vector<int>{5});
-  EXPECT_EQ(m_clConnecteur.pclCanal(L"ailleurs:4900")->m_tabNations, std::vector<int>{5});
-  // Already told in this walk: the locale goes to no client of the set.
-  EXPECT_TRUE(m_clConnecteur.pclCanal(L"srv:4900")->m_tabLocales.empty());
+  // Each client hears a new nation or locale once in a walk, over every
+  // context the walk passes (one set of clients told for each walk).
+  for (const bool bNation : {true, false}) {
+    CHashTableBounce clClients(7);
+    clClients.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+    clClients.SetCmp(&CHashTableBounce::nPtrCompare);
+    for (int i = 0; i < 2; ++i) {
+      if (bNation) {
+        m_pclTM->xChangeNationCS(5, &clClients);
+      } else {
+        m_pclTM->xChangeLocaleCS(0x40C, &clClients);
+      }
+    }
+  }
+  for (const wchar_t* pszSource : {L"srv:4900", L"ailleurs:4900"}) {
+    EXPECT_EQ(m_clConnecteur.pclCanal(pszSource)->m_tabNations, std::vector<int>{5});
+    EXPECT_EQ(m_clConnecteur.pclCanal(pszSource)->m_tabLocales, std::vector<unsigned int>{0x40C});
+  }
   m_clConnecteur.pclCanal(L"ailleurs:4900")->m_sPair = L"10.0.0.2:4900";
   m_pclTM->xCloseConnectionCSFromIP(L"10.0.0.2:4900");
   EXPECT_EQ(tabInscrites(m_pclTM).size(), 2u);
