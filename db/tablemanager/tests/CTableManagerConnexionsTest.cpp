@@ -3,11 +3,15 @@
 // descriptions of tables and their changes.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/clientserver/CCorpsClientServeur.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
@@ -16,11 +20,13 @@
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
+#include "include/INADriver.h"
 #include "tests/support/ConnecteurServeurScripte.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/PiloteNatifTest.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
+#include "tests/support/bibliotheques/EtatDriverTest.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/files/IXStream.h"
 
@@ -44,7 +50,9 @@ constexpr const char* kTMC_ANALYSE =
     "table Produit id=4 guid=G4 physique=produit typebase=103 connexion=7\n"
     "rubrique Produit IDProduit id=41 type=24 taille=8 cle=1\n"
     "table Article id=5 guid=G5 physique=article typebase=103 connexion=8\n"
-    "rubrique Article IDArticle id=51 type=24 taille=8 cle=1\n";
+    "rubrique Article IDArticle id=51 type=24 taille=8 cle=1\n"
+    "vue VueServeur id=60 flags=0 sql=SELECT membres=Commande connexion=7\n"
+    "vue VueLocale id=61 flags=0 sql=SELECT membres=Client\n";
 
 class Connexions : public testing::Test {
  protected:
@@ -125,6 +133,15 @@ TEST(DescriptionConnexion, ParametersIdentityAndExternalReferences) {
   EXPECT_EQ(pcl->nExternalRelease(), 0);
   EXPECT_EQ(pcl->dwGetRefCount(), 1u);
   pcl->dwRelease();
+}
+
+TEST(ConnexionsContexte, ConnectionsAreNamedWithTheContextsNumber) {
+  CContext clContexte{7};
+  CTableManager* pclTM = clContexte.pclGetTableManager();
+  EXPECT_EQ(pclTM->nGetIdContexte(), 7u);
+  pclTM->xDescribeConnection(L"D", nullptr, nullptr, L"srv", L"B", L"VornixQB7", -1, nullptr, 0);
+  CNAQBConnectionDescription* pcl = pclTM->xpclGetNewConnexionDescription(L"D", 1);
+  EXPECT_STREQ(pcl->pszGetIdentification(), L"7D");
 }
 
 TEST_F(Connexions, ANameRegisteredInTheContextIsRefusedOneOnlyInTheAnalysisIsNot) {
@@ -212,6 +229,13 @@ TEST_F(Connexions, ADeadAutoDestructConnectionIsReopenedAndStaysRegistered) {
 }
 
 TEST_F(Connexions, ServerConnectionsByNameAndByTable) {
+  EXPECT_EQ(m_pclTM->xpclGetConnectionDescriptionCSIfExist(L"Rien"), nullptr);
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xpclGetConnectionDescriptionCSIfExist(L"Oracle"); }), 73225u);
+  CNAQBConnectionDescription* pclDesc = m_pclTM->xpclGetConnectionDescriptionCSIfExist(L"Serveur");
+  ASSERT_NE(pclDesc, nullptr);
+  EXPECT_EQ(pclDesc->dwGetRefCount(), 0u);  // no reference given
+  pclDesc->dwAddRef();
+  pclDesc->dwRelease();
   EXPECT_EQ(nErreurDe([&] { m_pclTM->xpclGetConnectionCS(L"Oracle"); }), 73225u);
   EXPECT_EQ(nErreurDe([&] { m_pclTM->xpclGetConnectionCS(L"Rien"); }), 72901u);
   CNAQBConnection* pcl = m_pclTM->xpclGetConnectionCS(L"Serveur");
@@ -242,16 +266,24 @@ TEST_F(Connexions, ConnectionsSharingAServerClient) {
   pclB->xTransactionBegin();
   EXPECT_TRUE(m_pclTM->bIsServerInTransaction(pclA));
   EXPECT_FALSE(m_pclTM->bIsServerInTransaction(pclB));
-  // Each client hears a new nation once.
-  CHashTableBounce clClients(7);
-  clClients.SetHashVal(&CHashTableBounce::dwPtrHashVal);
-  clClients.SetCmp(&CHashTableBounce::nPtrCompare);
-  m_pclTM->xChangeNationCS(5, &clClients);
-  m_pclTM->xChangeLocaleCS(0x40C, &clClients);
-  EXPECT_EQ(m_clConnecteur.pclCanal(L"srv:4900")->m_tabNations, std::vector<int>{5});
-  EXPECT_EQ(m_clConnecteur.pclCanal(L"ailleurs:4900")->m_tabNations, std::vector<int>{5});
-  // Already told in this walk: the locale goes to no client of the set.
-  EXPECT_TRUE(m_clConnecteur.pclCanal(L"srv:4900")->m_tabLocales.empty());
+  // Each client hears a new nation or locale once in a walk, over every
+  // context the walk passes (one set of clients told for each walk).
+  for (const bool bNation : {true, false}) {
+    CHashTableBounce clClients(7);
+    clClients.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+    clClients.SetCmp(&CHashTableBounce::nPtrCompare);
+    for (int i = 0; i < 2; ++i) {
+      if (bNation) {
+        m_pclTM->xChangeNationCS(5, &clClients);
+      } else {
+        m_pclTM->xChangeLocaleCS(0x40C, &clClients);
+      }
+    }
+  }
+  for (const wchar_t* pszSource : {L"srv:4900", L"ailleurs:4900"}) {
+    EXPECT_EQ(m_clConnecteur.pclCanal(pszSource)->m_tabNations, std::vector<int>{5});
+    EXPECT_EQ(m_clConnecteur.pclCanal(pszSource)->m_tabLocales, std::vector<unsigned int>{0x40C});
+  }
   m_clConnecteur.pclCanal(L"ailleurs:4900")->m_sPair = L"10.0.0.2:4900";
   m_pclTM->xCloseConnectionCSFromIP(L"10.0.0.2:4900");
   EXPECT_EQ(tabInscrites(m_pclTM).size(), 2u);
@@ -344,6 +376,14 @@ TEST_F(Connexions, TheSQLLibraryGetsOneExternalReference) {
   EXPECT_EQ(pcl->dwGetRefCount(), 1u);
   EXPECT_EQ(pcl->nExternalRelease(), 0);
   EXPECT_EQ(m_pclTM->xpiGetConnectionDescription(L"Client"), nullptr);
+  // A view of the analysis: its own connection, named for the context.
+  pi = m_pclTM->xpiGetConnectionDescription(L"VueServeur");
+  ASSERT_NE(pi, nullptr);
+  pcl = static_cast<CNAQBConnectionDescription*>(pi);
+  EXPECT_STREQ(pcl->pszGetIdentification(), L"3Serveur");
+  EXPECT_EQ(pcl->dwGetRefCount(), 1u);
+  EXPECT_EQ(pcl->nExternalRelease(), 0);
+  EXPECT_EQ(m_pclTM->xpiGetConnectionDescription(L"VueLocale"), nullptr);
 }
 
 TEST_F(Connexions, TheNativeDriverVersionOfATableWithoutDescriptionStaysUnknown) {
@@ -372,6 +412,214 @@ TEST_F(Connexions, TheNativeDriverVersionOfANativeTable) {
   EXPECT_NE(pcl->piGetDriver(), nullptr);
   m_pclTM->xCloseConnection(L"Oracle");
   EXPECT_EQ(pcl->piGetDriver(), nullptr);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST(ListeNative, TheDriversOptionByteFollowsTheListOptions) {
+  struct SCas {
+    unsigned int nOptions;
+    u8 byAttendu;
+  };
+  for (const SCas& c : {SCas{0, 0x01}, SCas{0x200, 0x01}, SCas{0x400, 0x02}, SCas{0x800, 0x04}, SCas{0x1000, 0x08},
+                        SCas{0x40, 0x10}, SCas{0x80, 0x20}, SCas{0x2000, 0x40}, SCas{0x600, 0x03},
+                        SCas{0x10000, 0x00}, SCas{0x2000 | 0x80 | 0x200, 0x61}})
+    EXPECT_EQ(CTableManager::s_byNativeListOptions(c.nOptions), c.byAttendu) << std::hex << c.nOptions;
+}
+
+TEST(ListeNative, TheTextOfADriversValue) {
+  const wchar_t szTexte[] = L"T1\r\nT2";
+  STNAValeur st;
+  EXPECT_EQ(CTableManager::s_sNativeText(st), L"");  // null
+  st.bNul = false;
+  st.eType = INADriver::kTYPE_TEXTE;
+  st.pby = reinterpret_cast<const u8*>(szTexte);
+  st.nTaille = sizeof szTexte;  // with its terminator
+  EXPECT_EQ(CTableManager::s_sNativeText(st), L"T1\r\nT2");
+  st.nTaille = 2 * sizeof(wchar_t) + 1;  // a cut character is left out
+  EXPECT_EQ(CTableManager::s_sNativeText(st), L"T1");
+  st.eType = 28;
+  EXPECT_EQ(CTableManager::s_sNativeText(st), L"");
+}
+
+TEST_F(Connexions, ANativeConnectionListsItsTablesThroughItsDriver) {
+  const test::CPiloteNatifDuTest clPilote;
+  CNAQBConnection* pcl = m_pclTM->xOpenConnection(L"Oracle", 0);
+  INADriver* piDriver = pcl->piGetDriver();
+  ASSERT_NE(piDriver, nullptr);
+  test_driver::STEtatDriverTest* pstEtat = nullptr;
+  {
+    const std::string s = std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtestdriver33.dylib";
+    void* h = dlopen(s.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(h, nullptr);
+    pstEtat = reinterpret_cast<test_driver::STEtatDriverTest* (*)()>(dlsym(h, "TEST_pstEtat"))();
+    dlclose(h);
+  }
+  std::wcscpy(pstEtat->szTexte, L"EMP\r\nDEPT");
+  STNAValeur st;
+  ASSERT_TRUE(piDriver->bListTables(&st, pcl->pclGetDescription(), CTableManager::s_byNativeListOptions(0)));
+  EXPECT_EQ(pstEtat->byDernieresOptions, INADriver::kLISTE_TABLES);
+  EXPECT_EQ(pstEtat->piDerniereConnexion, static_cast<INAConnectionDescription*>(pcl->pclGetDescription()));
+  EXPECT_EQ(CTableManager::s_sNativeText(st), L"EMP\r\nDEPT");
+  pstEtat->nCodeRefusDriver = 17;
+  EXPECT_FALSE(piDriver->bListTables(&st, pcl->pclGetDescription(), 0));
+  ASSERT_NE(piDriver->piGetLastError(), nullptr);
+  EXPECT_EQ(piDriver->piGetLastError()->nGetCode(), 17);
+  pstEtat->nCodeRefusDriver = 0;
+  auto* piAlias = static_cast<INADriverAlias*>(piDriver->pGetService(INADriver::kSERVICE_ALIAS));
+  ASSERT_NE(piAlias, nullptr);
+  const wchar_t* tabNoms[] = {L"EMP"};
+  const wchar_t* tabAlias[] = {L"E"};
+  EXPECT_TRUE(piAlias->bCreateAlias(nullptr, pcl->pclGetDescription(), tabNoms, nullptr, tabAlias, 1));
+  EXPECT_EQ(pstEtat->nAliasCrees, 1);
+  EXPECT_TRUE(piAlias->bCancelAlias(nullptr, pcl->pclGetDescription(), tabAlias, nullptr, 1));
+  EXPECT_EQ(pstEtat->nAliasCrees, 0);
+  EXPECT_EQ(piDriver->pGetService(3), nullptr);
+}
+
+TEST_F(Connexions, ReplacingADescribedConnectionDetachesItFromTheTablesAccesses) {
+  DecritServeur(L"Decrite");
+  m_pclTM->xHChangeConnexion(L"Client", L"Decrite");
+  CNAQBConnectionDescription* pclAvant = m_pclTM->pclGetHChangeConnectionDesc(L"Client");
+  ASSERT_NE(pclAvant, nullptr);
+  EXPECT_STREQ(pclAvant->pszGetName(), L"Decrite");
+  // Another description of that name, kept without replacing: the first stays.
+  CNAQBConnectionDescription* pclAutre =
+      CNAQBConnectionDescription::xgpclNewNAConnectionDesc(L"X", nullptr, L"x:1", L"B", L"VornixQB7", -1, nullptr, 0);
+  pclAutre->xSetConnectionName(3, L"Decrite");
+  pclAutre->dwAddRef();
+  m_pclTM->xKeepConnection(pclAutre, 0, 1);
+  EXPECT_EQ(tabInscrites(m_pclTM)[0]->pclGetDescription(), pclAvant);
+  // Replaced: the new description reaches the table's parameters.
+  m_pclTM->xKeepConnection(pclAutre, 1, 1);
+  ASSERT_EQ(tabInscrites(m_pclTM).size(), 1u);
+  EXPECT_EQ(tabInscrites(m_pclTM)[0]->pclGetDescription(), pclAutre);
+  EXPECT_EQ(m_pclTM->pclGetHChangeConnectionDesc(L"Client"), pclAutre);
+  // Forgotten without being closed, then closed and forgotten.
+  m_pclTM->_xReleaseConnection(pclAutre);
+  EXPECT_TRUE(tabInscrites(m_pclTM).empty());
+  m_pclTM->xOpenConnection(pclAutre, 1);
+  ASSERT_EQ(tabInscrites(m_pclTM).size(), 1u);
+  m_pclTM->xCloseConnection(pclAutre);
+  EXPECT_TRUE(tabInscrites(m_pclTM).empty());
+  EXPECT_EQ(m_clConnecteur.m_nConnexions, m_clConnecteur.m_nDeconnexions);
+  pclAutre->dwRelease();
+}
+
+TEST_F(Connexions, ConnectingATableWithParametersAndItsDataType) {
+  // Given parameters, a table without connection gets a new description.
+  const wchar_t* tabInfos[] = {L"Cache=1", L"Trace=0"};
+  // A server's needs a database, which these parameters cannot give.
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xHConnecteNA(L"Client", L"Moi", L"Pw", L"srv:4900", L"VornixQB7", -1, nullptr, 0); }),
+            73209u);
+  m_pclTM->xHConnecteNA(L"Client", L"Moi", L"Pw", L"ORA", L"VornixOracle", -1, tabInfos, 2);
+  CNAQBConnectionDescription* pcl = m_pclTM->pclGetHChangeConnectionDesc(L"Client");
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_STREQ(pcl->pszGetConnectionExtendedInfo(), L"Cache=1;Trace=0");
+  EXPECT_EQ(pcl->eGetProvider(), 3);
+  // Nothing given: the analysis's connection again.
+  m_pclTM->xHConnecteNA(L"Client", nullptr, nullptr, nullptr, nullptr, -1, nullptr, 0);
+  EXPECT_EQ(m_pclTM->pclGetHChangeConnectionDesc(L"Client"), nullptr);
+  // The data type follows the provider of the table's connection.
+  struct SCas {
+    const wchar_t* pszTable;
+    int eTypeAttendu;
+  };
+  for (const SCas& c : {SCas{L"Commande", 18}, SCas{L"Article", 13}}) {
+    CTableDesc* pclDesc = m_pclTM->xpclGetTableDesc(c.pszTable, nullptr);
+    int eType = pclDesc->m_eTypeDonnees;
+    CNAQBConnectionDescription* pclSortie = nullptr;
+    m_pclTM->__xModifyTableType(&eType, &pclSortie, c.pszTable, pclDesc, nullptr, 0);
+    EXPECT_EQ(eType, c.eTypeAttendu) << c.pszTable;
+    ASSERT_NE(pclSortie, nullptr);
+    pclSortie->dwRelease();
+  }
+  // A password asked for gives the table a private clone carrying it.
+  CTableDesc* pclDesc = m_pclTM->xpclGetTableDesc(L"Commande", nullptr);
+  int eType = pclDesc->m_eTypeDonnees;
+  CNAQBConnectionDescription* pclSortie = nullptr;
+  m_pclTM->__xModifyTableType(&eType, &pclSortie, L"Commande", pclDesc, L"Autre", 0);
+  ASSERT_NE(pclSortie, nullptr);
+  EXPECT_STREQ(pclSortie->pszGetConnectionPassword(), L"Autre");
+  EXPECT_STREQ(pclDesc->pclGetConnection()->pszGetConnectionPassword(), L"Secret1");
+  pclSortie->dwRelease();
+  // A local table has no connection: nothing changes.
+  CTableDesc* pclLocale = m_pclTM->xpclGetTableDesc(L"Client", nullptr);
+  eType = 1;
+  pclSortie = nullptr;
+  m_pclTM->__xModifyTableType(&eType, &pclSortie, L"Client", pclLocale, nullptr, 0);
+  EXPECT_EQ(eType, 1);
+  EXPECT_EQ(pclSortie, nullptr);
+}
+
+TEST_F(Connexions, AnXMLSourceBecomesTheTablesFile) {
+  CNAQBConnectionDescription* pcl =
+      CNAQBConnectionDescription::xgpclNewNAConnectionDesc(nullptr, nullptr, L"/d", nullptr, L"VornixXML", 0, nullptr, 0);
+  pcl->dwAddRef();
+  CTableDesc* pclDesc = m_pclTM->xpclGetTableDesc(L"Client", nullptr);
+  m_pclTM->_xHModifieConnexion(L"Client", pclDesc, pcl, nullptr, nullptr, L"/xml", nullptr, 2, nullptr);
+  EXPECT_STREQ(pcl->pszGetConnectionDataBase(), L"/xml/client.fic");
+  EXPECT_EQ(pcl->nGetConnectionAccess(), 2);  // 0 asked as 2
+  pcl->dwRelease();
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(Connexions, ALocalTableGivenAServerConnectionOpensOnTheServer) {
+  m_pclTM->xHChangeConnexion(L"Client", L"Serveur");
+  CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, CTableManager::kFLAG_SANS_SERVEUR, 0);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->eGetAccessType(), 19);
+  // Its analysis connection again: a local access.
+  m_pclTM->xHChangeConnexion(L"Client", nullptr);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  EXPECT_EQ(pclOuvreTable(L"Client")->eGetAccessType(), 0);
+}
+
+TEST_F(Connexions, ClosingAServerConnectionClosesTheAccessesOnIt) {
+  m_pclTM->xOpenConnection(L"Serveur", 0);
+  ASSERT_NE(m_pclTM->xpclGetUserDataAccess(L"Commande", 0, nullptr, 0, CTableManager::kFLAG_SANS_SERVEUR, 0), nullptr);
+  ASSERT_NE(pclOuvreTable(L"Client"), nullptr);
+  m_pclTM->xCloseConnection(L"Serveur");
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Commande"), nullptr);
+  EXPECT_NE(m_pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  // Of the analysis: it stays, closed.
+  ASSERT_EQ(tabInscrites(m_pclTM).size(), 1u);
+  EXPECT_FALSE(tabInscrites(m_pclTM)[0]->bEstOuverte());
+}
+
+TEST_F(Connexions, TheEndOfAServerSessionInATerminationRequest) {
+  struct SCas {
+    int nAutresDetenteurs;
+    u32 nDrapeau;
+  };
+  for (const SCas& c : {SCas{0, CNAQBConnection::kTERMINE_SESSION}, SCas{1, 0}}) {
+    CNAQBConnection* pcl = pclOuvreServeur(L"S");
+    pcl->dwAddRef();  // the caller's
+    for (int i = 0; i < 2 + c.nAutresDetenteurs; ++i) pcl->dwAddRef();  // two remote objects, other holders
+    CCorpsClientServeur clRequete;
+    clRequete.InitSerialisation();
+    const u32 tabIds[] = {7, 9};
+    pcl->TerminateCS(tabIds, 2, &clRequete);
+    ASSERT_TRUE(clRequete.bTermineSerialisation());
+    EXPECT_EQ(clRequete.nGetNbParties(), 3u);
+    const CVJBuffer& clCorps = clRequete.clGetCorps();
+    CVJBuffer clPartie;
+    ASSERT_TRUE(CCorpsClientServeur::s_bLitPartie(clCorps.pGetBuffer(), clCorps.dwGetSize(), 0, &clPartie));
+    EXPECT_EQ(std::vector<u8>(clPartie.pGetBuffer(), clPartie.pGetBuffer() + clPartie.dwGetSize()),
+              (std::vector<u8>{static_cast<u8>(c.nDrapeau), 0, 0, 0}));
+    ASSERT_TRUE(CCorpsClientServeur::s_bLitPartie(clCorps.pGetBuffer(), clCorps.dwGetSize(), 2, &clPartie));
+    EXPECT_EQ(std::vector<u8>(clPartie.pGetBuffer(), clPartie.pGetBuffer() + clPartie.dwGetSize()),
+              (std::vector<u8>{7, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0}));
+    // One reference given back per identifier.
+    EXPECT_EQ(pcl->dwGetRefCount(), 2u + static_cast<u32>(c.nAutresDetenteurs));
+    for (int i = 0; i < 1 + c.nAutresDetenteurs; ++i) pcl->dwRelease();
+    m_pclTM->xCloseConnection(L"S");
+  }
 }
 
 }  // namespace vj
