@@ -45,6 +45,7 @@ class CItemData;
 class CNAQBConnection;
 class CNAQBConnectionDescription;
 class CConnecteurServeur;
+struct STNAValeur;
 class CQBClient;
 class CReconnectInfo;
 class CQBManager;
@@ -828,6 +829,15 @@ class CTableManager : public ITableManager {
   // caller, or unchanged when none applies).
   void __xModifyTableType(int* peDataType, CNAQBConnectionDescription** ppclDesc, const wchar_t* pszNom,
                           const CTableDesc* pclDesc, const wchar_t* pszPassword, int eAcces);
+  // The option byte a native driver's table list (INADriver operation 14)
+  // takes for the engine's list options: bit 0 for no option or 0x200,
+  // bits 1 to 3 for 0x400, 0x800, 0x1000, 4 for 0x40, 5 for 0x80, 6 for
+  // 0x2000.
+  static u8 s_byNativeListOptions(unsigned int nOptions);
+  // The text of a value a native driver gave: its wide characters up to
+  // the first 0 for a text (whole characters only), empty for a null value
+  // or another type.
+  static std::wstring s_sNativeText(const STNAValeur& stValeur);
 
  private:
   CNAQBConnection* __pclFindConnection(const wchar_t* pszNom) const;

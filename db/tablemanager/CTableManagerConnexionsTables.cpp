@@ -2,6 +2,7 @@
 // a table name, descriptions made from a connection name or from
 // parameters, changing or modifying the connection of one table or of all,
 // and the data type that a table's connection gives it.
+#include <cstring>
 #include <string>
 
 #include "db/access/CDataAccess.h"
@@ -363,6 +364,29 @@ void CTableManager::__xModifyTableType(int* peDataType, CNAQBConnectionDescripti
   const int eFinal = (*ppclDesc)->eGetProvider();
   *peDataType = eFinal == CNAQBConnectionDescription::kPROVIDER_LOCAL ? 1
                 : eFinal == CNAQBConnectionDescription::kPROVIDER_SERVEUR ? 18 : 13;
+}
+
+u8 CTableManager::s_byNativeListOptions(unsigned int nOptions) {
+  u8 by = 0;
+  if (nOptions == 0 || (nOptions & 0x200) != 0) by |= INADriver::kLISTE_TABLES;
+  if ((nOptions & 0x400) != 0) by |= INADriver::kLISTE_VUES;
+  if ((nOptions & 0x800) != 0) by |= INADriver::kLISTE_SYSTEME;
+  if ((nOptions & 0x1000) != 0) by |= INADriver::kLISTE_SYNONYMES;
+  if ((nOptions & 0x40) != 0) by |= INADriver::kLISTE_TRIEE;
+  if ((nOptions & 0x80) != 0) by |= INADriver::kLISTE_DETAIL;
+  if ((nOptions & 0x2000) != 0) by |= INADriver::kLISTE_REQUETES;
+  return by;
+}
+
+std::wstring CTableManager::s_sNativeText(const STNAValeur& stValeur) {
+  if (stValeur.bNul || stValeur.eType != INADriver::kTYPE_TEXTE || stValeur.pby == nullptr) return std::wstring();
+  const std::size_t n = stValeur.nTaille / sizeof(wchar_t);
+  std::wstring s(n, L'\0');
+  // The driver's bytes need not be aligned for wide characters.
+  std::memcpy(s.data(), stValeur.pby, n * sizeof(wchar_t));
+  const std::size_t nFin = s.find(L'\0');
+  if (nFin != std::wstring::npos) s.resize(nFin);
+  return s;
 }
 
 }  // namespace vj

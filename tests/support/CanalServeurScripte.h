@@ -94,6 +94,13 @@ class CCanalServeurScripte final : public CQBClient {
     std::vector<std::vector<u8>> tabParties;
   };
   void Annonce(int nFonction) { m_setFonctions.insert(nFonction); }
+  // What the engine tells the client beside its requests: recorded.
+  const wchar_t* vpszGetAdressePair() const override { return m_sPair.c_str(); }
+  void vxChangeNation(int nNation) override { m_tabNations.push_back(nNation); }
+  void vxSetLocale(unsigned int nLocale) override { m_tabLocales.push_back(nLocale); }
+  std::vector<int> m_tabNations;           // the nations told, in order
+  std::vector<unsigned int> m_tabLocales;  // the locales told, in order
+  std::wstring m_sPair;                    // the peer's address and port
   bool bIsFoncSupported(int nFonction) const { return m_setFonctions.count(nFonction) != 0; }
   // What the engine's code asks of a client: the functions announced.
   bool vbIsFoncSupported(u32 nFonction) const override { return bIsFoncSupported(static_cast<int>(nFonction)); }
@@ -158,15 +165,9 @@ class CCanalServeurScripte final : public CQBClient {
     st.tabParties[0].assign(clTampon.pGetBuffer(), clTampon.pGetBuffer() + clTampon.dwGetSize());
     return st;
   }
-  const wchar_t* vpszGetAdressePair() const override { return m_sPair.c_str(); }
-  void vxChangeNation(int nNation) override { m_tabNations.push_back(nNation); }
-  void vxSetLocale(unsigned int nLocale) override { m_tabLocales.push_back(nLocale); }
 
   bool m_bOuvert = true;
   std::vector<STRequete> m_tabRequetes;
-  std::vector<int> m_tabNations;            // the nations told, in order
-  std::vector<unsigned int> m_tabLocales;   // the locales told, in order
-  std::wstring m_sPair;                     // the peer's address and port
   STReponseScriptee m_stDerniere;  // the last reply read
 
  private:

@@ -3,11 +3,15 @@
 // descriptions of tables and their changes.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/clientserver/CCorpsClientServeur.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
@@ -16,11 +20,13 @@
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
+#include "include/INADriver.h"
 #include "tests/support/ConnecteurServeurScripte.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/PiloteNatifTest.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
+#include "tests/support/bibliotheques/EtatDriverTest.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/files/IXStream.h"
 
@@ -372,6 +378,203 @@ TEST_F(Connexions, TheNativeDriverVersionOfANativeTable) {
   EXPECT_NE(pcl->piGetDriver(), nullptr);
   m_pclTM->xCloseConnection(L"Oracle");
   EXPECT_EQ(pcl->piGetDriver(), nullptr);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST(ListeNative, TheDriversOptionByteFollowsTheListOptions) {
+  struct SCas {
+    unsigned int nOptions;
+    u8 byAttendu;
+  };
+  for (const SCas& c : {SCas{0, 0x01}, SCas{0x200, 0x01}, SCas{0x400, 0x02}, SCas{0x800, 0x04}, SCas{0x1000, 0x08},
+                        SCas{0x40, 0x10}, SCas{0x80, 0x20}, SCas{0x2000, 0x40}, SCas{0x600, 0x03},
+                        SCas{0x10000, 0x00}, SCas{0x2000 | 0x80 | 0x200, 0x61}})
+    EXPECT_EQ(CTableManager::s_byNativeListOptions(c.nOptions), c.byAttendu) << std::hex << c.nOptions;
+}
+
+TEST(ListeNative, TheTextOfADriversValue) {
+  const wchar_t szTexte[] = L"T1\r\nT2";
+  STNAValeur st;
+  EXPECT_EQ(CTableManager::s_sNativeText(st), L"");  // null
+  st.bNul = false;
+  st.eType = INADriver::kTYPE_TEXTE;
+  st.pby = reinterpret_cast<const u8*>(szTexte);
+  st.nTaille = sizeof szTexte;  // with its terminator
+  EXPECT_EQ(CTableManager::s_sNativeText(st), L"T1\r\nT2");
+  st.nTaille = 2 * sizeof(wchar_t) + 1;  // a cut character is left out
+  EXPECT_EQ(CTableManager::s_sNativeText(st), L"T1");
+  st.eType = 28;
+  EXPECT_EQ(CTableManager::s_sNativeText(st), L"");
+}
+
+TEST_F(Connexions, ANativeConnectionListsItsTablesThroughItsDriver) {
+  const test::CPiloteNatifDuTest clPilote;
+  CNAQBConnection* pcl = m_pclTM->xOpenConnection(L"Oracle", 0);
+  INADriver* piDriver = pcl->piGetDriver();
+  ASSERT_NE(piDriver, nullptr);
+  test_driver::STEtatDriverTest* pstEtat = nullptr;
+  {
+    const std::string s = std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtestdriver33.dylib";
+    void* h = dlopen(s.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(h, nullptr);
+    pstEtat = reinterpret_cast<test_driver::STEtatDriverTest* (*)()>(dlsym(h, "TEST_pstEtat"))();
+    dlclose(h);
+  }
+  std::wcscpy(pstEtat->szTexte, L"EMP\r\nDEPT");
+  STNAValeur st;
+  ASSERT_TRUE(piDriver->bListTables(&st, pcl->pclGetDescription(), CTableManager::s_byNativeListOptions(0)));
+  EXPECT_EQ(pstEtat->byDernieresOptions, INADriver::kLISTE_TABLES);
+  EXPECT_EQ(pstEtat->piDerniereConnexion, static_cast<INAConnectionDescription*>(pcl->pclGetDescription()));
+  EXPECT_EQ(CTableManager::s_sNativeText(st), L"EMP\r\nDEPT");
+  pstEtat->nCodeRefusDriver = 17;
+  EXPECT_FALSE(piDriver->bListTables(&st, pcl->pclGetDescription(), 0));
+  ASSERT_NE(piDriver->piGetLastError(), nullptr);
+  EXPECT_EQ(piDriver->piGetLastError()->nGetCode(), 17);
+  pstEtat->nCodeRefusDriver = 0;
+  auto* piAlias = static_cast<INADriverAlias*>(piDriver->pGetService(INADriver::kSERVICE_ALIAS));
+  ASSERT_NE(piAlias, nullptr);
+  const wchar_t* tabNoms[] = {L"EMP"};
+  const wchar_t* tabAlias[] = {L"E"};
+  EXPECT_TRUE(piAlias->bCreateAlias(nullptr, pcl->pclGetDescription(), tabNoms, nullptr, tabAlias, 1));
+  EXPECT_EQ(pstEtat->nAliasCrees, 1);
+  EXPECT_TRUE(piAlias->bCancelAlias(nullptr, pcl->pclGetDescription(), tabAlias, nullptr, 1));
+  EXPECT_EQ(pstEtat->nAliasCrees, 0);
+  EXPECT_EQ(piDriver->pGetService(3), nullptr);
+}
+
+TEST_F(Connexions, ReplacingADescribedConnectionDetachesItFromTheTablesAccesses) {
+  DecritServeur(L"Decrite");
+  m_pclTM->xHChangeConnexion(L"Client", L"Decrite");
+  CNAQBConnectionDescription* pclAvant = m_pclTM->pclGetHChangeConnectionDesc(L"Client");
+  ASSERT_NE(pclAvant, nullptr);
+  EXPECT_STREQ(pclAvant->pszGetName(), L"Decrite");
+  // Another description of that name, kept without replacing: the first stays.
+  CNAQBConnectionDescription* pclAutre =
+      CNAQBConnectionDescription::xgpclNewNAConnectionDesc(L"X", nullptr, L"x:1", L"B", L"VornixQB7", -1, nullptr, 0);
+  pclAutre->xSetConnectionName(3, L"Decrite");
+  pclAutre->dwAddRef();
+  m_pclTM->xKeepConnection(pclAutre, 0, 1);
+  EXPECT_EQ(tabInscrites(m_pclTM)[0]->pclGetDescription(), pclAvant);
+  // Replaced: the new description reaches the table's parameters.
+  m_pclTM->xKeepConnection(pclAutre, 1, 1);
+  ASSERT_EQ(tabInscrites(m_pclTM).size(), 1u);
+  EXPECT_EQ(tabInscrites(m_pclTM)[0]->pclGetDescription(), pclAutre);
+  EXPECT_EQ(m_pclTM->pclGetHChangeConnectionDesc(L"Client"), pclAutre);
+  // Forgotten without being closed, then closed and forgotten.
+  m_pclTM->_xReleaseConnection(pclAutre);
+  EXPECT_TRUE(tabInscrites(m_pclTM).empty());
+  m_pclTM->xOpenConnection(pclAutre, 1);
+  ASSERT_EQ(tabInscrites(m_pclTM).size(), 1u);
+  m_pclTM->xCloseConnection(pclAutre);
+  EXPECT_TRUE(tabInscrites(m_pclTM).empty());
+  EXPECT_EQ(m_clConnecteur.m_nConnexions, m_clConnecteur.m_nDeconnexions);
+  pclAutre->dwRelease();
+}
+
+TEST_F(Connexions, ConnectingATableWithParametersAndItsDataType) {
+  // Given parameters, a table without connection gets a new description.
+  const wchar_t* tabInfos[] = {L"Cache=1", L"Trace=0"};
+  // A server's needs a database, which these parameters cannot give.
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xHConnecteNA(L"Client", L"Moi", L"Pw", L"srv:4900", L"VornixQB7", -1, nullptr, 0); }),
+            73209u);
+  m_pclTM->xHConnecteNA(L"Client", L"Moi", L"Pw", L"ORA", L"VornixOracle", -1, tabInfos, 2);
+  CNAQBConnectionDescription* pcl = m_pclTM->pclGetHChangeConnectionDesc(L"Client");
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_STREQ(pcl->pszGetConnectionExtendedInfo(), L"Cache=1;Trace=0");
+  EXPECT_EQ(pcl->eGetProvider(), 3);
+  // Nothing given: the analysis's connection again.
+  m_pclTM->xHConnecteNA(L"Client", nullptr, nullptr, nullptr, nullptr, -1, nullptr, 0);
+  EXPECT_EQ(m_pclTM->pclGetHChangeConnectionDesc(L"Client"), nullptr);
+  // The data type follows the provider of the table's connection.
+  struct SCas {
+    const wchar_t* pszTable;
+    int eTypeAttendu;
+  };
+  for (const SCas& c : {SCas{L"Commande", 18}, SCas{L"Article", 13}}) {
+    CTableDesc* pclDesc = m_pclTM->xpclGetTableDesc(c.pszTable, nullptr);
+    int eType = pclDesc->m_eTypeDonnees;
+    CNAQBConnectionDescription* pclSortie = nullptr;
+    m_pclTM->__xModifyTableType(&eType, &pclSortie, c.pszTable, pclDesc, nullptr, 0);
+    EXPECT_EQ(eType, c.eTypeAttendu) << c.pszTable;
+    ASSERT_NE(pclSortie, nullptr);
+    pclSortie->dwRelease();
+  }
+  // A password asked for gives the table a private clone carrying it.
+  CTableDesc* pclDesc = m_pclTM->xpclGetTableDesc(L"Commande", nullptr);
+  int eType = pclDesc->m_eTypeDonnees;
+  CNAQBConnectionDescription* pclSortie = nullptr;
+  m_pclTM->__xModifyTableType(&eType, &pclSortie, L"Commande", pclDesc, L"Autre", 0);
+  ASSERT_NE(pclSortie, nullptr);
+  EXPECT_STREQ(pclSortie->pszGetConnectionPassword(), L"Autre");
+  EXPECT_STREQ(pclDesc->pclGetConnection()->pszGetConnectionPassword(), L"Secret1");
+  pclSortie->dwRelease();
+  // A local table has no connection: nothing changes.
+  CTableDesc* pclLocale = m_pclTM->xpclGetTableDesc(L"Client", nullptr);
+  eType = 1;
+  pclSortie = nullptr;
+  m_pclTM->__xModifyTableType(&eType, &pclSortie, L"Client", pclLocale, nullptr, 0);
+  EXPECT_EQ(eType, 1);
+  EXPECT_EQ(pclSortie, nullptr);
+}
+
+TEST_F(Connexions, AnXMLSourceBecomesTheTablesFile) {
+  CNAQBConnectionDescription* pcl =
+      CNAQBConnectionDescription::xgpclNewNAConnectionDesc(nullptr, nullptr, L"/d", nullptr, L"VornixXML", 0, nullptr, 0);
+  pcl->dwAddRef();
+  CTableDesc* pclDesc = m_pclTM->xpclGetTableDesc(L"Client", nullptr);
+  m_pclTM->_xHModifieConnexion(L"Client", pclDesc, pcl, nullptr, nullptr, L"/xml", nullptr, 2, nullptr);
+  EXPECT_STREQ(pcl->pszGetConnectionDataBase(), L"/xml/client.fic");
+  EXPECT_EQ(pcl->nGetConnectionAccess(), 2);  // 0 asked as 2
+  pcl->dwRelease();
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(Connexions, ClosingAServerConnectionClosesTheAccessesOnIt) {
+  m_pclTM->xOpenConnection(L"Serveur", 0);
+  ASSERT_NE(m_pclTM->xpclGetUserDataAccess(L"Commande", 0, nullptr, 0, CTableManager::kFLAG_SANS_SERVEUR, 0), nullptr);
+  ASSERT_NE(pclOuvreTable(L"Client"), nullptr);
+  m_pclTM->xCloseConnection(L"Serveur");
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Commande"), nullptr);
+  EXPECT_NE(m_pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  // Of the analysis: it stays, closed.
+  ASSERT_EQ(tabInscrites(m_pclTM).size(), 1u);
+  EXPECT_FALSE(tabInscrites(m_pclTM)[0]->bEstOuverte());
+}
+
+TEST_F(Connexions, TheEndOfAServerSessionInATerminationRequest) {
+  struct SCas {
+    int nAutresDetenteurs;
+    u32 nDrapeau;
+  };
+  for (const SCas& c : {SCas{0, CNAQBConnection::kTERMINE_SESSION}, SCas{1, 0}}) {
+    CNAQBConnection* pcl = pclOuvreServeur(L"S");
+    pcl->dwAddRef();  // the caller's
+    for (int i = 0; i < 2 + c.nAutresDetenteurs; ++i) pcl->dwAddRef();  // two remote objects, other holders
+    CCorpsClientServeur clRequete;
+    clRequete.InitSerialisation();
+    const u32 tabIds[] = {7, 9};
+    pcl->TerminateCS(tabIds, 2, &clRequete);
+    ASSERT_TRUE(clRequete.bTermineSerialisation());
+    EXPECT_EQ(clRequete.nGetNbParties(), 3u);
+    const CVJBuffer& clCorps = clRequete.clGetCorps();
+    CVJBuffer clPartie;
+    ASSERT_TRUE(CCorpsClientServeur::s_bLitPartie(clCorps.pGetBuffer(), clCorps.dwGetSize(), 0, &clPartie));
+    EXPECT_EQ(std::vector<u8>(clPartie.pGetBuffer(), clPartie.pGetBuffer() + clPartie.dwGetSize()),
+              (std::vector<u8>{static_cast<u8>(c.nDrapeau), 0, 0, 0}));
+    ASSERT_TRUE(CCorpsClientServeur::s_bLitPartie(clCorps.pGetBuffer(), clCorps.dwGetSize(), 2, &clPartie));
+    EXPECT_EQ(std::vector<u8>(clPartie.pGetBuffer(), clPartie.pGetBuffer() + clPartie.dwGetSize()),
+              (std::vector<u8>{7, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0}));
+    // One reference given back per identifier.
+    EXPECT_EQ(pcl->dwGetRefCount(), 2u + static_cast<u32>(c.nAutresDetenteurs));
+    for (int i = 0; i < 1 + c.nAutresDetenteurs; ++i) pcl->dwRelease();
+    m_pclTM->xCloseConnection(L"S");
+  }
 }
 
 }  // namespace vj
