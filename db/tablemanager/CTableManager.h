@@ -678,6 +678,10 @@ class CTableManager : public ITableManager {
   void xHListeFichierCS(wchar_t** ppszSortie, CNAQBConnectionDescription* pclDesc, unsigned int nOptions);
   // The tables of a native database, through its driver.
   void xHListeFichierNA(wchar_t** ppszSortie, CNAQBConnectionDescription* pclDesc, unsigned int nOptions);
+  // The same for a connection given by its parameters (access -1: read
+  // only), its description made for the call.
+  void xHListeFichierNA(wchar_t** ppszSortie, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                        const wchar_t* pszSource, const wchar_t* pszProvider, int eAcces, unsigned int nOptions);
 
   // Server sessions. The remote objects to end on each server, per
   // connection (one reference on the connection per object).
