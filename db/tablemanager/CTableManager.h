@@ -52,6 +52,7 @@ class CSimpleBuffer;
 struct CVJDGUID;
 class CHashTableBounce;
 class CTable;
+class CCompatAnsiUnicode;
 
 class CTableManager : public ITableManager {
  public:
@@ -599,6 +600,9 @@ class CTableManager : public ITableManager {
   // the result would be longer than a path.
   static bool sGetLogBackupFullPath(std::wstring* psSortie, const wchar_t* pszRepertoire,
                                     const wchar_t* pszReference);
+  // The ANSI/Unicode compatibility of the context's machine (passwords of
+  // files are made in its text form); untouched without a machine.
+  void __GetCompatAnsiUnicode(CCompatAnsiUnicode* pcl) const;
 
  private:
   // Where the table manager's errors come from (their internal reference).

@@ -22,10 +22,12 @@
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
+#include "tests/support/CVMSansEffet.h"
 #include "tests/support/ConnecteurServeurScripte.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
+#include "util/buffers/CVJBufferMark.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
 #include "util/files/IXStream.h"
@@ -489,6 +491,30 @@ TEST_F(CheminsTables, AnOpenedTableTakesItsPasswordAndBecomesTheCurrentFile) {
   // Tables opened later take the password for every table.
   EXPECT_STREQ(m_pclTM->xpclGetUserDataAccess(L"Commande", 1, nullptr, 1, 0, 0)->pclGetParameters()->pszGetPassword(),
                L"p3");
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+class CTmcVMCompat : public CVMSansEffet {
+ public:
+  void vGetCompatAnsiUnicode(CCompatAnsiUnicode& cl) override { cl = CCompatAnsiUnicode::Compat16; }
+};
+
+}  // namespace
+
+TEST_F(CheminsTables, TheCompatibilityOfTextsIsTheMachines) {
+  CCompatAnsiUnicode cl = CCompatAnsiUnicode::Version16;
+  m_pclTM->__GetCompatAnsiUnicode(&cl);
+  EXPECT_TRUE(cl == CCompatAnsiUnicode::Version16);
+  CTmcVMCompat clVM;
+  m_pclContexte->SetVM(&clVM);
+  m_pclTM->__GetCompatAnsiUnicode(&cl);
+  EXPECT_TRUE(cl == CCompatAnsiUnicode::Compat16);
+  m_pclContexte->SetVM(nullptr);
 }
 
 }  // namespace vj
