@@ -36,7 +36,7 @@ namespace vj {
 
 namespace {
 
-constexpr const char* kTMC_ANALYSE =
+constexpr const char* kTMCH_ANALYSE =
     "analyse A generation=1 repdefaut=/base/ mdpjournal=Secret repjournal=/jnl\n"
     "table Client id=1 guid=G1 abr=CL physique=Client extension=.FIC repertoire=<MAIN_QB_DIR>/data typebase=100\n"
     "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
@@ -49,7 +49,7 @@ constexpr const char* kTMC_ANALYSE =
     "table Doc id=6 guid=G6 physique=doc typebase=103 connexion=9\n"
     "rubrique Doc IDDoc id=61 type=24 taille=8 cle=1\n";
 
-std::wstring TMC_sMessage(const std::function<void()>& f) {
+std::wstring TMCH_sMessage(const std::function<void()>& f) {
   try {
     f();
   } catch (const CXError& cl) {
@@ -68,7 +68,7 @@ class CheminsTables : public testing::Test {
   void SetUp() override { ASSERT_TRUE(m_clDossier.bCree()); }
   void OuvreAnalyse() {
     test::SErreurAnalyse err;
-    ASSERT_TRUE(test::bEcritFichierAnalyse(kTMC_ANALYSE, m_clDossier.W(L"a.vjd"), &err)) << err.sMessage;
+    ASSERT_TRUE(test::bEcritFichierAnalyse(kTMCH_ANALYSE, m_clDossier.W(L"a.vjd"), &err)) << err.sMessage;
     m_pclTM->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
   }
   // A description of the program with that directory and physical name.
@@ -148,7 +148,7 @@ TEST_F(CheminsTables, AnOverLongPathIsRefusedAndNamedWhole) {
   const std::wstring sTrop = sRepertoire + L"/abcde.fic";
   EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xMakeFullTablePath(&s, L"T", nullptr, sRepertoire.c_str(), L"abcde", L".fic"); }),
             72113u);
-  EXPECT_NE(TMC_sMessage([&] { m_pclTM->xMakeFullTablePath(&s, L"T", nullptr, sRepertoire.c_str(), L"abcde", L".fic"); })
+  EXPECT_NE(TMCH_sMessage([&] { m_pclTM->xMakeFullTablePath(&s, L"T", nullptr, sRepertoire.c_str(), L"abcde", L".fic"); })
                 .find(sTrop),
             std::wstring::npos);
   // A directory alone is refused whole too, where it is not cut.
@@ -316,7 +316,7 @@ TEST_F(CheminsTables, AnAliasOf255CharactersIsAcceptedOneOf256Refused) {
   EXPECT_STREQ(m_pclTM->pszGetOriginalName(s255.c_str()), L"Client");
   const std::wstring s256(256, L'b');
   EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHAlias(L"Client", s256.c_str(), nullptr); }), 72120u);
-  EXPECT_NE(TMC_sMessage([&] { m_pclTM->xHAlias(L"Client", s256.c_str(), nullptr); }).find(s256), std::wstring::npos);
+  EXPECT_NE(TMCH_sMessage([&] { m_pclTM->xHAlias(L"Client", s256.c_str(), nullptr); }).find(s256), std::wstring::npos);
   EXPECT_STREQ(m_pclTM->pszGetOriginalName(s256.c_str()), s256.c_str());
 }
 
@@ -499,7 +499,7 @@ namespace vj {
 
 namespace {
 
-class CTmcVMCompat : public CVMSansEffet {
+class CTmchVMCompat : public CVMSansEffet {
  public:
   void vGetCompatAnsiUnicode(CCompatAnsiUnicode& cl) override { cl = CCompatAnsiUnicode::Compat16; }
 };
@@ -510,7 +510,7 @@ TEST_F(CheminsTables, TheCompatibilityOfTextsIsTheMachines) {
   CCompatAnsiUnicode cl = CCompatAnsiUnicode::Version16;
   m_pclTM->__GetCompatAnsiUnicode(&cl);
   EXPECT_TRUE(cl == CCompatAnsiUnicode::Version16);
-  CTmcVMCompat clVM;
+  CTmchVMCompat clVM;
   m_pclContexte->SetVM(&clVM);
   m_pclTM->__GetCompatAnsiUnicode(&cl);
   EXPECT_TRUE(cl == CCompatAnsiUnicode::Compat16);
