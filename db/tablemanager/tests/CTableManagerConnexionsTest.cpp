@@ -135,6 +135,15 @@ TEST(DescriptionConnexion, ParametersIdentityAndExternalReferences) {
   pcl->dwRelease();
 }
 
+TEST(ConnexionsContexte, ConnectionsAreNamedWithTheContextsNumber) {
+  CContext clContexte{7};
+  CTableManager* pclTM = clContexte.pclGetTableManager();
+  EXPECT_EQ(pclTM->nGetIdContexte(), 7u);
+  pclTM->xDescribeConnection(L"D", nullptr, nullptr, L"srv", L"B", L"VornixQB7", -1, nullptr, 0);
+  CNAQBConnectionDescription* pcl = pclTM->xpclGetNewConnexionDescription(L"D", 1);
+  EXPECT_STREQ(pcl->pszGetIdentification(), L"7D");
+}
+
 TEST_F(Connexions, ANameRegisteredInTheContextIsRefusedOneOnlyInTheAnalysisIsNot) {
   const test::CPiloteNatifDuTest clPilote;
   // "Serveur" is only described in the analysis: a new connection may take it.
@@ -220,6 +229,13 @@ TEST_F(Connexions, ADeadAutoDestructConnectionIsReopenedAndStaysRegistered) {
 }
 
 TEST_F(Connexions, ServerConnectionsByNameAndByTable) {
+  EXPECT_EQ(m_pclTM->xpclGetConnectionDescriptionCSIfExist(L"Rien"), nullptr);
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xpclGetConnectionDescriptionCSIfExist(L"Oracle"); }), 73225u);
+  CNAQBConnectionDescription* pclDesc = m_pclTM->xpclGetConnectionDescriptionCSIfExist(L"Serveur");
+  ASSERT_NE(pclDesc, nullptr);
+  EXPECT_EQ(pclDesc->dwGetRefCount(), 0u);  // no reference given
+  pclDesc->dwAddRef();
+  pclDesc->dwRelease();
   EXPECT_EQ(nErreurDe([&] { m_pclTM->xpclGetConnectionCS(L"Oracle"); }), 73225u);
   EXPECT_EQ(nErreurDe([&] { m_pclTM->xpclGetConnectionCS(L"Rien"); }), 72901u);
   CNAQBConnection* pcl = m_pclTM->xpclGetConnectionCS(L"Serveur");
@@ -250,16 +266,24 @@ TEST_F(Connexions, ConnectionsSharingAServerClient) {
   pclB->xTransactionBegin();
   EXPECT_TRUE(m_pclTM->bIsServerInTransaction(pclA));
   EXPECT_FALSE(m_pclTM->bIsServerInTransaction(pclB));
-  // Each client hears a new nation once.
-  CHashTableBounce clClients(7);
-  clClients.SetHashVal(&CHashTableBounce::dwPtrHashVal);
-  clClients.SetCmp(&CHashTableBounce::nPtrCompare);
-  m_pclTM->xChangeNationCS(5, &clClients);
-  m_pclTM->xChangeLocaleCS(0x40C, &clClients);
-  EXPECT_EQ(m_clConnecteur.pclCanal(L"srv:4900")->m_tabNations, std::vector<int>{5});
-  EXPECT_EQ(m_clConnecteur.pclCanal(L"ailleurs:4900")->m_tabNations, std::vector<int>{5});
-  // Already told in this walk: the locale goes to no client of the set.
-  EXPECT_TRUE(m_clConnecteur.pclCanal(L"srv:4900")->m_tabLocales.empty());
+  // Each client hears a new nation or locale once in a walk, over every
+  // context the walk passes (one set of clients told for each walk).
+  for (const bool bNation : {true, false}) {
+    CHashTableBounce clClients(7);
+    clClients.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+    clClients.SetCmp(&CHashTableBounce::nPtrCompare);
+    for (int i = 0; i < 2; ++i) {
+      if (bNation) {
+        m_pclTM->xChangeNationCS(5, &clClients);
+      } else {
+        m_pclTM->xChangeLocaleCS(0x40C, &clClients);
+      }
+    }
+  }
+  for (const wchar_t* pszSource : {L"srv:4900", L"ailleurs:4900"}) {
+    EXPECT_EQ(m_clConnecteur.pclCanal(pszSource)->m_tabNations, std::vector<int>{5});
+    EXPECT_EQ(m_clConnecteur.pclCanal(pszSource)->m_tabLocales, std::vector<unsigned int>{0x40C});
+  }
   m_clConnecteur.pclCanal(L"ailleurs:4900")->m_sPair = L"10.0.0.2:4900";
   m_pclTM->xCloseConnectionCSFromIP(L"10.0.0.2:4900");
   EXPECT_EQ(tabInscrites(m_pclTM).size(), 2u);
@@ -544,6 +568,17 @@ TEST_F(Connexions, AnXMLSourceBecomesTheTablesFile) {
 }  // namespace vj
 
 namespace vj {
+
+TEST_F(Connexions, ALocalTableGivenAServerConnectionOpensOnTheServer) {
+  m_pclTM->xHChangeConnexion(L"Client", L"Serveur");
+  CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, CTableManager::kFLAG_SANS_SERVEUR, 0);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->eGetAccessType(), 19);
+  // Its analysis connection again: a local access.
+  m_pclTM->xHChangeConnexion(L"Client", nullptr);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  EXPECT_EQ(pclOuvreTable(L"Client")->eGetAccessType(), 0);
+}
 
 TEST_F(Connexions, ClosingAServerConnectionClosesTheAccessesOnIt) {
   m_pclTM->xOpenConnection(L"Serveur", 0);
