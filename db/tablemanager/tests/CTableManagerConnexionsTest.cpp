@@ -135,6 +135,35 @@ TEST(DescriptionConnexion, ParametersIdentityAndExternalReferences) {
   pcl->dwRelease();
 }
 
+TEST(DescriptionConnexion, TwoDescriptionsReachingOneServer) {
+  const auto pclServeur = [](const wchar_t* pszSource, const wchar_t* pszProvider = L"VornixQB7") {
+    CNAQBConnectionDescription* pcl = CNAQBConnectionDescription::xgpclNewNAConnectionDesc(
+        nullptr, nullptr, pszSource, L"B", pszProvider, -1, nullptr, 0);
+    pcl->dwAddRef();
+    return pcl;
+  };
+  struct SCas {
+    const wchar_t* pszA;
+    const wchar_t* pszB;
+    bool bMeme;
+  };
+  for (const SCas& c : {SCas{L"Srv:4900", L"srv:4900", true}, SCas{L"srv:4900", L"srv:4901", false},
+                        SCas{L"localhost:4900", L"POSTE1:4900", true}, SCas{L"127.0.0.1", L"poste1", true},
+                        SCas{L"localhost", L"autre", false}}) {
+    CNAQBConnectionDescription* pclA = pclServeur(c.pszA);
+    CNAQBConnectionDescription* pclB = pclServeur(c.pszB);
+    EXPECT_EQ(pclA->bUseSameServerQBCS(L"Poste1", pclB), c.bMeme) << c.pszA << L" " << c.pszB;
+    pclA->dwRelease();
+    pclB->dwRelease();
+  }
+  CNAQBConnectionDescription* pclA = pclServeur(L"srv");
+  CNAQBConnectionDescription* pclNatif = pclServeur(L"srv", L"VornixOracle");
+  EXPECT_FALSE(pclA->bUseSameServerQBCS(nullptr, pclNatif));
+  EXPECT_FALSE(pclA->bUseSameServerQBCS(nullptr, nullptr));
+  pclA->dwRelease();
+  pclNatif->dwRelease();
+}
+
 TEST(ConnexionsContexte, ConnectionsAreNamedWithTheContextsNumber) {
   CContext clContexte{7};
   CTableManager* pclTM = clContexte.pclGetTableManager();
