@@ -5,9 +5,11 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -649,6 +651,41 @@ TEST_F(Connexions, TheEndOfAServerSessionInATerminationRequest) {
     for (int i = 0; i < 1 + c.nAutresDetenteurs; ++i) pcl->dwRelease();
     m_pclTM->xCloseConnection(L"S");
   }
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(Connexions, AnotherThreadEnumeratesWhileTheContextOpensAndCloses) {
+  std::atomic<bool> bFin{false};
+  std::atomic<int> nVues{0};
+  std::thread clLecteur([&] {
+    while (!bFin.load()) {
+      // The walk holds the section, as a copy or a reconnection does: what
+      // it is given stays alive to its end.
+      m_pclTM->__IncreaseCritical();
+      unsigned int nCurseur = 0;
+      while (CNAQBConnection* pcl = m_pclTM->pclEnumConnection(&nCurseur)) {
+        if (pcl->pclGetDescription() != nullptr) nVues.fetch_add(1);
+      }
+      m_pclTM->__DecreaseCritical();
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    const std::wstring sNom = L"C" + std::to_wstring(i % 7);
+    DecritServeur(sNom.c_str());
+    m_pclTM->xOpenConnection(sNom.c_str(), 0);
+    if (i % 3 == 0) pclOuvreServeur((sNom + L"P").c_str());
+    m_pclTM->xCloseConnection((sNom + L"P").c_str());
+    if (i % 2 == 0) m_pclTM->xCloseConnection(sNom.c_str());
+  }
+  bFin.store(true);
+  clLecteur.join();
+  EXPECT_EQ(tabInscrites(m_pclTM).size(), 7u);
+  m_pclTM->CloseCurrentAnalysis();
+  EXPECT_TRUE(tabInscrites(m_pclTM).empty());
+  EXPECT_EQ(m_clConnecteur.m_nConnexions, m_clConnecteur.m_nDeconnexions);
 }
 
 }  // namespace vj
