@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cwchar>
@@ -686,6 +687,25 @@ TEST_F(Connexions, AnotherThreadEnumeratesWhileTheContextOpensAndCloses) {
   m_pclTM->CloseCurrentAnalysis();
   EXPECT_TRUE(tabInscrites(m_pclTM).empty());
   EXPECT_EQ(m_clConnecteur.m_nConnexions, m_clConnecteur.m_nDeconnexions);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(Connexions, ALocalConnectionWithASourcePutsTheTablesFilesThere) {
+  ASSERT_EQ(::mkdir(m_clDossier.A("base").c_str(), 0700), 0);
+  CNAQBConnectionDescription* pcl = CNAQBConnectionDescription::xgpclNewNAConnectionDesc(
+      nullptr, nullptr, m_clDossier.W(L"base").c_str(), nullptr, nullptr, 0, nullptr, 0);
+  pcl->SetProvider(CNAQBConnectionDescription::kPROVIDER_LOCAL);
+  pcl->xSetConnectionName(3, L"Locale");
+  pcl->dwAddRef();
+  m_pclTM->_xHChangeConnexion(L"Client", pcl);
+  pcl->dwRelease();
+  ASSERT_NE(pclOuvreTable(L"Client"), nullptr);
+  struct stat st {};
+  EXPECT_EQ(::stat(m_clDossier.A("base/client.fic").c_str(), &st), 0);
+  EXPECT_NE(::stat(m_clDossier.A("client.fic").c_str(), &st), 0);
 }
 
 }  // namespace vj
