@@ -709,3 +709,30 @@ TEST_F(Connexions, ALocalConnectionWithASourcePutsTheTablesFilesThere) {
 }
 
 }  // namespace vj
+
+namespace vj {
+
+TEST(ConnexionsContexte, ModifyingTheConnectionOfATableNeedsItsDescription) {
+  CContext clContexte{2};
+  CTableManager* pclTM = clContexte.pclGetTableManager();
+  EXPECT_EQ(nErreurDe([&] { pclTM->_xHModifieConnexion(L"T", nullptr, L"Pw", nullptr, nullptr, -1, nullptr, 0); }),
+            70114u);
+  // A description the context keeps is enough.
+  auto* pclDesc = new CTableDesc();
+  pclDesc->xSetLogicalName(L"T");
+  pclTM->xKeepTableDesc(pclDesc);
+  pclTM->_xHModifieConnexion(L"T", L"U", L"Pw", L"ORA", L"VornixOracle", -1, nullptr, 0);
+  CNAQBConnectionDescription* pcl = pclTM->pclGetHChangeConnectionDesc(L"T");
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_STREQ(pcl->pszGetConnectionPassword(), L"Pw");
+  EXPECT_EQ(pcl->nGetConnectionAccess(), 2);
+  // Its copy carries one reference for the caller.
+  CTableDesc* pclCopie = CTableManager::xpclGetDataSourceDescriptionCopy(pclDesc, 0);
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_NE(pclCopie, pclDesc);
+  EXPECT_STREQ(pclCopie->pszGetLogicalName(), L"T");
+  EXPECT_EQ(pclCopie->dwGetRefCount(), 1u);
+  pclCopie->dwRelease();
+}
+
+}  // namespace vj
