@@ -529,6 +529,18 @@ TEST_F(Connexions, ReplacingADescribedConnectionDetachesItFromTheTablesAccesses)
   ASSERT_EQ(tabInscrites(m_pclTM).size(), 1u);
   EXPECT_EQ(tabInscrites(m_pclTM)[0]->pclGetDescription(), pclAutre);
   EXPECT_EQ(m_pclTM->pclGetHChangeConnectionDesc(L"Client"), pclAutre);
+  // A description that only its connection holds, replaced by itself.
+  CNAQBConnectionDescription* pclSeule =
+      CNAQBConnectionDescription::xgpclNewNAConnectionDesc(L"S", nullptr, L"s:1", L"B", L"VornixQB7", -1, nullptr, 0);
+  pclSeule->xSetConnectionName(3, L"Seule");
+  pclSeule->dwAddRef();
+  m_pclTM->xKeepConnection(pclSeule, 0, 1);
+  pclSeule->dwRelease();
+  m_pclTM->xKeepConnection(pclSeule, 1, 1);
+  ASSERT_EQ(tabInscrites(m_pclTM).size(), 2u);
+  EXPECT_STREQ(m_pclTM->xpclGetNewConnexionDescription(L"Seule", 1)->pszGetConnectionUserName(), L"S");
+  m_pclTM->xCloseConnection(L"Seule");
+  m_pclTM->_xReleaseConnection(m_pclTM->xpclGetNewConnexionDescription(L"Seule", 1));
   // Forgotten without being closed, then closed and forgotten.
   m_pclTM->_xReleaseConnection(pclAutre);
   EXPECT_TRUE(tabInscrites(m_pclTM).empty());
