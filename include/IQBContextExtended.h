@@ -47,7 +47,8 @@ class IQBContextExtended : public IQBContext {
   static constexpr int kMETHODE_BLOCAGE = 1020;
   // Option of bHRetourPosition.
   static constexpr int kRETOUR_POSITION = 8;
-  // Buffer size of bHErreur, and the information asked of bHErreurInfo.
+  // The navigation of bHErreur that reads the current error, and the
+  // information asked of bHErreurInfo.
   static constexpr int kTAILLE_ERREUR = 2000;
   static constexpr int kINFO_ERREUR = 1081;
   // bSpecial: the kind that enters (1) or leaves (0) the debugger state.

@@ -68,6 +68,11 @@ void CContext::GetLastUsedTable(wchar_t* pszNom) {
   pszNom[n] = L'\0';
 }
 
+int CContext::eGetObjectType(const wchar_t* pszNom) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  return m_clTableManager.eGetObjectType(pszNom);
+}
+
 bool CContext::bHTermineContexteVM() {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
   m_clTableManager.CloseCurrentAnalysis();

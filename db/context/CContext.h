@@ -132,6 +132,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   void GetLastUsedTable(wchar_t* pszNom) override;
   // The machine is done with the context: its analysis closes. True.
   bool bHTermineContexteVM() override;
+  // What the name designates for the table manager (-1: nothing).
+  int eGetObjectType(const wchar_t* pszNom) override;
 
   unsigned int nGetNumero() const { return m_nNumero; }
   // The local transaction running on the context (not owned; null: none),
@@ -305,7 +307,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHEffaceVue(const wchar_t* pszVue) override;
   bool bHEffaceVueIndex(const wchar_t* pszVue) override;
   bool bHEnDehors(bool* pbEnDehors, const wchar_t* pszFichier) override;
-  bool bHErreur(int* pnErreur, int nTaille) override;
+  bool bHErreur(int* pnErreur, int nNavigation) override;
   bool bHErreurBlocage(bool* pb) override;
   bool bHErreurDoublon(bool* pb) override;
   bool bHErreurInfo(wchar_t** ppszTexte, int nInfo) override;
@@ -608,7 +610,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHFichierTablePosition(wchar_t* pszNom, int nCapacite, int nPosition) override;
   bool bHCopieTablePosition(int* pnCopie, int nPosition) override;
   bool bItemDataExist(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  int eGetObjectType(const wchar_t* pszNom) override;
   bool bSetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, const CAny* pclValeur,
                     CXError* pclErreur) override;
   bool bGetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) override;

@@ -1335,11 +1335,6 @@ bool CContext::bItemDataExist(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-int CContext::eGetObjectType(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return 0;
-}
-
 bool CContext::bSetProperty(const wchar_t*, int, int, const CAny*, CXError*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;

@@ -589,6 +589,16 @@ class CTableManager : public ITableManager {
   CNAQBConnection* m_pclConnexionServeur = nullptr;
   unsigned int m_nIdContexte = 0;
   CHashFileName m_hashFileName{false};  // directory -> its substitute
+
+ public:
+  // ---- What a name designates (CTableManagerTypeObjet.cpp): -1 nothing,
+  // kOBJET_TABLE or kOBJET_REQUETE as bTableNameExists, kOBJET_RUBRIQUE
+  // for "table.item" when the table holds the item, kOBJET_CONNEXION for a
+  // connection of the analysis. Never throws.
+  static constexpr int kOBJET_INCONNU = -1;
+  static constexpr int kOBJET_RUBRIQUE = 1;
+  static constexpr int kOBJET_CONNEXION = 7;
+  int eGetObjectType(const wchar_t* pszNom) const;
 };
 
 }  // namespace vj
