@@ -106,7 +106,7 @@ class IQBContext : public IStdVersion {
   virtual bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pMin,
                         int nTailleMin, const void* pMax, int nTailleMax, const wchar_t* pszCondition) = 0;  // 59
   virtual bool bHFiltreCondition(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition) = 0;  // 60
-  virtual bool bHFichierExiste(const wchar_t* pszFichier, bool* pbExiste) = 0;  // 61
+  virtual bool bHFichierExiste(const wchar_t* pszFichier, signed char* pbExiste) = 0;  // 61
   virtual bool bHFichierPosition(wchar_t* pszNom, int nCapacite, int nPosition) = 0;  // 62
   virtual bool bHFusionneVue(const wchar_t* pszVue, const wchar_t* pszVue1, const wchar_t* pszVue2, int nOperation,
                              const wchar_t* pszRubrique1, const wchar_t* pszRubrique2, int nMode,

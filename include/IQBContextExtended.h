@@ -419,7 +419,7 @@ class IQBContextExtended : public IQBContext {
   virtual void m1308EmptyMethodQBContextExtended() {}  // 470
   virtual bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) = 0;  // 471
   virtual bool bHTransactionAnnuleID(const wchar_t* pszConnexion, int nTransaction) = 0;  // 472
-  virtual bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, bool* pbExiste) = 0;  // 473
+  virtual bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, signed char* pbExiste) = 0;  // 473
   virtual bool bHSauvePositionEx(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                                  unsigned int nOptions) = 0;  // 474
   virtual bool bCanGiveNbEnrWhileFilling(bool* pb, const wchar_t* pszNom) = 0;  // 475

@@ -279,7 +279,7 @@ bool CContext::bHFiltreCondition(wchar_t**, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHFichierExiste(const wchar_t*, bool*) {
+bool CContext::bHFichierExiste(const wchar_t*, signed char*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -2221,7 +2221,7 @@ bool CContext::bHTransactionAnnuleID(const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHFichierExisteCS(const wchar_t*, const wchar_t*, bool*) {
+bool CContext::bHFichierExisteCS(const wchar_t*, const wchar_t*, signed char*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

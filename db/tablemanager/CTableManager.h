@@ -459,7 +459,7 @@ class CTableManager : public ITableManager {
   bool vbCreateQueryAccessCS(IDataAccess** ppiSortie, const wchar_t* pszNom, int nMode,
                                      const wchar_t* pszTexte, void* piCommande, CXError* pclErreur) override;
   const wchar_t* pszSQL_GetPhysicalName(const wchar_t* pszNom) override;
-  IQBContext* piGetContext() override;
+  IQBContextExtended* piGetContext() override;
   bool vSQL_bExistingQueryOrSnapShot(const wchar_t* pszNom) override;
   void SQL_GetCurrentPhysicalName(const wchar_t* pszNom, std::wstring& sNom) override;
   bool bFullTextIndexInTable(const wchar_t* pszTable, const wchar_t* pszIndex) override;

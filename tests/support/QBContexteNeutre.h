@@ -73,7 +73,7 @@ class CQBContextNeutre : public IQBContextExtended {
   bool bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const void*, int, const void*, int,
                 const wchar_t*) override { return false; }
   bool bHFiltreCondition(wchar_t**, const wchar_t*, const wchar_t*) override { return false; }
-  bool bHFichierExiste(const wchar_t*, bool*) override { return false; }
+  bool bHFichierExiste(const wchar_t*, signed char*) override { return false; }
   bool bHFichierPosition(wchar_t*, int, int) override { return false; }
   bool bHFusionneVue(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*, int,
                      unsigned int) override { return false; }
@@ -509,7 +509,7 @@ class CQBContextNeutre : public IQBContextExtended {
                          int) override { return false; }
   bool bHTransactionListe(wchar_t**, const wchar_t*) override { return false; }
   bool bHTransactionAnnuleID(const wchar_t*, int) override { return false; }
-  bool bHFichierExisteCS(const wchar_t*, const wchar_t*, bool*) override { return false; }
+  bool bHFichierExisteCS(const wchar_t*, const wchar_t*, signed char*) override { return false; }
   bool bHSauvePositionEx(int*, const wchar_t*, const wchar_t*, unsigned int) override { return false; }
   bool bCanGiveNbEnrWhileFilling(bool*, const wchar_t*) override { return false; }
   bool bNbEnrWhileFilling(long long*, bool*, const wchar_t*) override { return false; }
