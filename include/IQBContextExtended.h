@@ -20,6 +20,7 @@ namespace vj {
 template <typename T>
 class CXYString;
 class CBackupDesc;
+class CFTDesc;
 class CKLRSConfig;
 class CKLTask;
 class CMatViewPlanificationDINO;
@@ -502,7 +503,7 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                     IGaugeControl* piJauge) = 0;  // 522
   virtual unsigned int nGetNbModifiedRecord() = 0;  // 523
-  virtual bool bHDecritIndex(IQBDataSourceDescription* piDescription, void* pIndex) = 0;  // 524
+  virtual bool bHDecritIndex(IQBDataSourceDescription* piDescription, CFTDesc* pclIndex) = 0;  // 524
   virtual bool bHReconnecte() = 0;  // 525
   virtual bool bHExecuteRequeteSQLEx(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                                      const STManipAUB& stSQL) = 0;  // 526
@@ -536,7 +537,8 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) = 0;  // 548
   virtual bool bHListeConnexionEx(wchar_t** ppszListe, unsigned int nOptions, const wchar_t* pszSeparateurLigne,
                                   const wchar_t* pszSeparateurColonne) = 0;  // 549
-  virtual bool bHDbg(wchar_t** ppszTexte, const wchar_t* pszTexte, unsigned int nOptions, const wchar_t* pszTexte2) = 0;  // 550
+  virtual bool bHDbg(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nNumero,
+                     const wchar_t* pszTexte) = 0;  // 550
   virtual bool bHModifieOptimisationPlanifiee(const wchar_t* pszConnexion, COptimisationPlanifiee* pclOptimisation,
                                               bool bAjoute) = 0;  // 551
   virtual bool bHSupprimeOptimisationPlanifiee(const wchar_t* pszConnexion, int nId) = 0;  // 552

@@ -37,11 +37,6 @@ int CContext::nExternalReleaseIVM(IVM* piVM) {
 
 ITableManager* CContext::piGetTableManager() { return &m_clTableManager; }
 
-void CContext::SetContexteAssocieVM(IContexteAssocieVM* pi) {
-  if (pi != m_piContexteAssocie && m_piContexteAssocie != nullptr) m_piContexteAssocie->vNotifieLiberationContexte();
-  m_piContexteAssocie = pi;
-}
-
 IVM* CContext::piGetVM() const {
   if (m_piVMLiberation != nullptr) return m_piVMLiberation;
   if (m_piVM != nullptr) return m_piVM;

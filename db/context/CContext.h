@@ -109,8 +109,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   ITableManager* piGetTableManager() override;
   unsigned int vnGetContextID() override { return m_nNumero; }
   unsigned int nGetNbModifiedRecord() override { return static_cast<unsigned int>(m_llNbEnregModifies); }
-  // The machine-side object of the context (owned: deleted with it).
-  void SetContexteAssocieVM(IContexteAssocieVM* pi) override;
+  // The machine-side object of the context (null: none). The machine
+  // clears it before it lets the context go; one still set when the
+  // context ends is told so (it lives in the machine's library).
+  void SetContexteAssocieVM(IContexteAssocieVM* pi) override { m_piContexteAssocie = pi; }
   IContexteAssocieVM* piGetContexteAssocieVM() override { return m_piContexteAssocie; }
   // The machine of the context: the one attached to it, else the machine
   // of its language library's current call, else none.
@@ -928,7 +930,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bTableVirtualMoveSupported(const wchar_t* pszFichier) override;
   bool bHRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                             IGaugeControl* piJauge) override;
-  bool bHDecritIndex(IQBDataSourceDescription* piDescription, void* pIndex) override;
+  bool bHDecritIndex(IQBDataSourceDescription* piDescription, CFTDesc* pclIndex) override;
   bool bHReconnecte() override;
   bool bHExecuteRequeteSQLEx(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                              const STManipAUB& stSQL) override;
@@ -960,7 +962,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
   bool bHListeConnexionEx(wchar_t** ppszListe, unsigned int nOptions, const wchar_t* pszSeparateurLigne,
                           const wchar_t* pszSeparateurColonne) override;
-  bool bHDbg(wchar_t** ppszTexte, const wchar_t* pszTexte, unsigned int nOptions, const wchar_t* pszTexte2) override;
+  bool bHDbg(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nNumero, const wchar_t* pszTexte) override;
   bool bHModifieOptimisationPlanifiee(const wchar_t* pszConnexion, COptimisationPlanifiee* pclOptimisation,
                                       bool bAjoute) override;
   bool bHSupprimeOptimisationPlanifiee(const wchar_t* pszConnexion, int nId) override;

@@ -2476,7 +2476,7 @@ bool CContext::bHRestaureSauvegarde(const wchar_t*, const wchar_t*, unsigned int
   return false;
 }
 
-bool CContext::bHDecritIndex(IQBDataSourceDescription*, void*) {
+bool CContext::bHDecritIndex(IQBDataSourceDescription*, CFTDesc*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

@@ -572,7 +572,7 @@ class CQBContextNeutre : public IQBContextExtended {
   bool bTableVirtualMoveSupported(const wchar_t*) override { return false; }
   bool bHRestaureSauvegarde(const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) override { return false; }
   unsigned int nGetNbModifiedRecord() override { return 0; }
-  bool bHDecritIndex(IQBDataSourceDescription*, void*) override { return false; }
+  bool bHDecritIndex(IQBDataSourceDescription*, CFTDesc*) override { return false; }
   bool bHReconnecte() override { return false; }
   bool bHExecuteRequeteSQLEx(const wchar_t*, const wchar_t*, int, const STManipAUB&) override { return false; }
   bool bHRepTravailServeur(wchar_t**) override { return false; }

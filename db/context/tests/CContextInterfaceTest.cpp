@@ -177,10 +177,10 @@ TEST(ContextInterface, LibraryMachineSideObjectAndSettings) {
   CAssocieCompte clA, clB;
   pi->SetContexteAssocieVM(&clA);
   EXPECT_EQ(pi->piGetContexteAssocieVM(), &clA);
-  pi->SetContexteAssocieVM(&clB);  // the one replaced forgets the context
-  EXPECT_EQ(clA.m_nNotifications, 1);
+  pi->SetContexteAssocieVM(&clB);  // the machine replaces or clears its own object
+  EXPECT_EQ(pi->piGetContexteAssocieVM(), &clB);
   pi->SetContexteAssocieVM(nullptr);
-  EXPECT_EQ(clB.m_nNotifications, 1);
+  EXPECT_EQ(clA.m_nNotifications + clB.m_nNotifications, 0);
 
   pi->FixeAutoCreateMode(true);
   EXPECT_TRUE(cl.bAutoCreate());
