@@ -34,7 +34,7 @@ class IQBContext : public IStdVersion {
   virtual int nExternalRelease() = 0;  // 6
   virtual bool bUpdateRecordToVJQB(const wchar_t* pszFichier, const void* pStructure, unsigned int nTaille) = 0;  // 7
   virtual bool bUpdateRecordFromVJQB(const wchar_t* pszFichier, void* pStructure, unsigned int nTaille) = 0;  // 8
-  // pszNom: at least 256 characters
+  // The name of the last used file into pszNom (at least 256 characters), empty when none.
   virtual void GetLastUsedTable(wchar_t* pszNom) = 0;  // 9
   // Frees what an operation allocated for the caller (texts, lists).
   virtual void FreeMemory(void* p) = 0;  // 10

@@ -242,8 +242,10 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHTablePositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition,
                                  int nPrecision) = 0;  // 355
   virtual bool bHTableNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) = 0;  // 356
+  // The table-control form of bHLitRechercheDernier (value form).
   virtual bool bHTableLitRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
                                           unsigned int nOptions) = 0;  // 357
+  // The table-control form of bHLitRecherchePremier (value form).
   virtual bool bHTableLitRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
                                           unsigned int nOptions) = 0;  // 358
   virtual bool bHTableLitDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique) = 0;  // 359
@@ -383,8 +385,8 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHEtatServeur(int* pnEtat, const wchar_t* pszAdresse, const wchar_t* pszServeur) = 0;  // 449
   virtual bool bHSupprimeBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) = 0;  // 450
   virtual unsigned int vnGetContextID() = 0;  // 451
-  virtual bool bHActionSurClient(const wchar_t* pszConnexion, int nAction, const wchar_t* pszClient,
-                                 const wchar_t* pszMessage) = 0;  // 452
+  virtual bool bHActionSurClient(const wchar_t* pszConnexion, int nAction, unsigned int nNombre,
+                                 const CAny* pclValeurs) = 0;  // 452
   virtual bool bHSurAppelServeur(int nGenre, IVM* piVM, const wchar_t* pszProcedure, unsigned int nOptions) = 0;  // 453
   virtual bool vbNeedParseKey(const wchar_t* pszFichier) = 0;  // 454
   virtual bool bHRegenereFichierCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom3,
@@ -425,7 +427,8 @@ class IQBContextExtended : public IQBContext {
                                  unsigned int nOptions) = 0;  // 474
   virtual bool bCanGiveNbEnrWhileFilling(bool* pb, const wchar_t* pszNom) = 0;  // 475
   virtual bool bNbEnrWhileFilling(long long* pllNombre, bool* pbFin, const wchar_t* pszNom) = 0;  // 476
-  virtual bool bHGereServeur(const wchar_t* pszConnexion, int nGenre, const CAny* pclValeur) = 0;  // 477
+  virtual bool bHGereServeur(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nParametre,
+                             const CAny* pclValeur) = 0;  // 477
   virtual bool bHInfoPerfBinaire(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
                                  CAny* pclBloc) = 0;  // 478
   virtual bool bHExecuteRequeteBuffer(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion,
@@ -436,12 +439,11 @@ class IQBContextExtended : public IQBContext {
                                                                                      bool bDepuisFichier) = 0;  // 480
   virtual bool bHDeclareEx(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
                            const wchar_t* pszNouveauNom, int nMode) = 0;  // 481
-  virtual bool bHInfoLog(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszDebut,
-                         const wchar_t* pszFin, unsigned int nOptions) = 0;  // 482
+  virtual bool bHInfoLog(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nInfo) = 0;  // 482
   virtual bool bHRecupereLog(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
                              const wchar_t* pszDestination, IGaugeControl* piJauge) = 0;  // 483
-  virtual bool bHPriorite(int* pnPrecedente, int nPriorite) = 0;  // 484
-  virtual bool bHPrioriteClient(const wchar_t* pszConnexion, const wchar_t* pszClient, int nPriorite) = 0;  // 485
+  virtual bool bHPriorite(const wchar_t* pszConnexion, bool bChange, int nPriorite, int* pnPriorite) = 0;  // 484
+  virtual bool bHPrioriteClient(const wchar_t* pszConnexion, int nPriorite) = 0;  // 485
   virtual bool bHExecuteProcedure(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure,
                                   int nNombre, IKLVariable** ppiParametres) = 0;  // 486
   virtual bool bHCreationCollection(const wchar_t* pszConnexion, const wchar_t* pszNom, unsigned int nOptions) = 0;  // 487

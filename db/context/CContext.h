@@ -818,8 +818,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHDemarreServeur(const wchar_t* pszAdresse, const wchar_t* pszServeur) override;
   bool bHEtatServeur(int* pnEtat, const wchar_t* pszAdresse, const wchar_t* pszServeur) override;
   bool bHSupprimeBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
-  bool bHActionSurClient(const wchar_t* pszConnexion, int nAction, const wchar_t* pszClient,
-                         const wchar_t* pszMessage) override;
+  bool bHActionSurClient(const wchar_t* pszConnexion, int nAction, unsigned int nNombre,
+                         const CAny* pclValeurs) override;
   bool bHSurAppelServeur(int nGenre, IVM* piVM, const wchar_t* pszProcedure, unsigned int nOptions) override;
   bool vbNeedParseKey(const wchar_t* pszFichier) override;
   bool bHRegenereFichierCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom3,
@@ -856,7 +856,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
                          unsigned int nOptions) override;
   bool bCanGiveNbEnrWhileFilling(bool* pb, const wchar_t* pszNom) override;
   bool bNbEnrWhileFilling(long long* pllNombre, bool* pbFin, const wchar_t* pszNom) override;
-  bool bHGereServeur(const wchar_t* pszConnexion, int nGenre, const CAny* pclValeur) override;
+  bool bHGereServeur(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nParametre, const CAny* pclValeur) override;
   bool bHInfoPerfBinaire(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
                          CAny* pclBloc) override;
   bool bHExecuteRequeteBuffer(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion, int nOptions,
@@ -867,12 +867,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                                                              bool bDepuisFichier) override;
   bool bHDeclareEx(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
                    const wchar_t* pszNouveauNom, int nMode) override;
-  bool bHInfoLog(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
-                 unsigned int nOptions) override;
+  bool bHInfoLog(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nInfo) override;
   bool bHRecupereLog(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
                      const wchar_t* pszDestination, IGaugeControl* piJauge) override;
-  bool bHPriorite(int* pnPrecedente, int nPriorite) override;
-  bool bHPrioriteClient(const wchar_t* pszConnexion, const wchar_t* pszClient, int nPriorite) override;
+  bool bHPriorite(const wchar_t* pszConnexion, bool bChange, int nPriorite, int* pnPriorite) override;
+  bool bHPrioriteClient(const wchar_t* pszConnexion, int nPriorite) override;
   bool bHExecuteProcedure(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
                           IKLVariable** ppiParametres) override;
   bool bHCreationCollection(const wchar_t* pszConnexion, const wchar_t* pszNom, unsigned int nOptions) override;

@@ -2118,7 +2118,7 @@ bool CContext::bHSupprimeBaseDeDonnees(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHActionSurClient(const wchar_t*, int, const wchar_t*, const wchar_t*) {
+bool CContext::bHActionSurClient(const wchar_t*, int, unsigned int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -2241,7 +2241,7 @@ bool CContext::bNbEnrWhileFilling(long long*, bool*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHGereServeur(const wchar_t*, int, const CAny*) {
+bool CContext::bHGereServeur(wchar_t**, const wchar_t*, int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -2267,7 +2267,7 @@ bool CContext::bHDeclareEx(const wchar_t*, const wchar_t*, const wchar_t*, const
   return false;
 }
 
-bool CContext::bHInfoLog(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
+bool CContext::bHInfoLog(wchar_t**, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -2277,12 +2277,12 @@ bool CContext::bHRecupereLog(const wchar_t*, const wchar_t*, const wchar_t*, con
   return false;
 }
 
-bool CContext::bHPriorite(int*, int) {
+bool CContext::bHPriorite(const wchar_t*, bool, int, int*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
-bool CContext::bHPrioriteClient(const wchar_t*, const wchar_t*, int) {
+bool CContext::bHPrioriteClient(const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

@@ -484,7 +484,7 @@ class CQBContextNeutre : public IQBContextExtended {
   bool bHEtatServeur(int*, const wchar_t*, const wchar_t*) override { return false; }
   bool bHSupprimeBaseDeDonnees(const wchar_t*, const wchar_t*) override { return false; }
   unsigned int vnGetContextID() override { return 0; }
-  bool bHActionSurClient(const wchar_t*, int, const wchar_t*, const wchar_t*) override { return false; }
+  bool bHActionSurClient(const wchar_t*, int, unsigned int, const CAny*) override { return false; }
   bool bHSurAppelServeur(int, IVM*, const wchar_t*, unsigned int) override { return false; }
   bool vbNeedParseKey(const wchar_t*) override { return false; }
   bool bHRegenereFichierCS(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, const wchar_t*,
@@ -513,7 +513,7 @@ class CQBContextNeutre : public IQBContextExtended {
   bool bHSauvePositionEx(int*, const wchar_t*, const wchar_t*, unsigned int) override { return false; }
   bool bCanGiveNbEnrWhileFilling(bool*, const wchar_t*) override { return false; }
   bool bNbEnrWhileFilling(long long*, bool*, const wchar_t*) override { return false; }
-  bool bHGereServeur(const wchar_t*, int, const CAny*) override { return false; }
+  bool bHGereServeur(wchar_t**, const wchar_t*, int, const CAny*) override { return false; }
   bool bHInfoPerfBinaire(const wchar_t*, const wchar_t*, const wchar_t*, CAny*) override { return false; }
   bool bHExecuteRequeteBuffer(const wchar_t*, const void*, const wchar_t*, int, bool, unsigned int,
                               CAny*) override { return false; }
@@ -521,11 +521,11 @@ class CQBContextNeutre : public IQBContextExtended {
                                                                              const wchar_t*,
                                                                              bool) override { return nullptr; }
   bool bHDeclareEx(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int) override { return false; }
-  bool bHInfoLog(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) override { return false; }
+  bool bHInfoLog(wchar_t**, const wchar_t*, int) override { return false; }
   bool bHRecupereLog(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                      IGaugeControl*) override { return false; }
-  bool bHPriorite(int*, int) override { return false; }
-  bool bHPrioriteClient(const wchar_t*, const wchar_t*, int) override { return false; }
+  bool bHPriorite(const wchar_t*, bool, int, int*) override { return false; }
+  bool bHPrioriteClient(const wchar_t*, int) override { return false; }
   bool bHExecuteProcedure(CAny*, const wchar_t*, const wchar_t*, int, IKLVariable**) override { return false; }
   bool bHCreationCollection(const wchar_t*, const wchar_t*, unsigned int) override { return false; }
   bool bHCheckCollection(const wchar_t*, const wchar_t*, const wchar_t*, int*) override { return false; }
