@@ -242,6 +242,12 @@ TEST(ContextInterface, NamesTellWhatTheyDesignate) {
   };
   for (const STCas& st : tabCas) EXPECT_EQ(pi->eGetObjectType(st.pszNom), st.eAttendu) << (st.pszNom ? st.pszNom : L"-");
   EXPECT_EQ(cl.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  // The last used table by its name, whatever name reached it.
+  CTableManager* pclTM = cl.pclGetTableManager();
+  pclTM->SetLastUsedDataAccess(pclTM->xpclGetUserDataAccess(L"cl", 0, nullptr, 0, 0, 0));
+  wchar_t szNom[CContext::kTAILLE_NOM_TABLE] = {};
+  pi->GetLastUsedTable(szNom);
+  EXPECT_STREQ(szNom, L"Client");
 }
 
 }  // namespace
