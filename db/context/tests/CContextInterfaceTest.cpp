@@ -13,6 +13,7 @@
 #include "db/context/CContext.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/DossierTemporaire.h"
+#include "tests/support/FakeInfoProjet.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "db/manager/tests/ManagerQBTest.h"
 #include "db/module/ModuleBase7.h"
@@ -185,6 +186,12 @@ TEST(ContextInterface, LibraryMachineSideObjectAndSettings) {
   pi->FixeAutoCreateMode(true);
   EXPECT_TRUE(cl.bAutoCreate());
   pi->FixeInfo(nullptr);  // no project: unchanged
+  EXPECT_TRUE(cl.bAutoCreate());
+  test::CFakeInfoProjet clProjet(false);
+  pi->FixeInfo(&clProjet);
+  EXPECT_FALSE(cl.bAutoCreate());
+  clProjet.m_bCreationAuto = true;
+  pi->FixeInfo(&clProjet);
   EXPECT_TRUE(cl.bAutoCreate());
 
   wchar_t szNom[CContext::kTAILLE_NOM_TABLE] = L"x";
