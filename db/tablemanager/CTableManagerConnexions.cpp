@@ -219,8 +219,11 @@ void CTableManager::__xCloseConnection(CNAQBConnection* pclCnx, bool bRemove, bo
   const CTenueReference<CNAQBConnection> ref(pclCnx);
   __xCloseConnectedDataAccess(pclCnx->pclGetDescription(), bRemove, bDetachParameters);
   if (pclCnx->bEstOuverte()) pclCnx->xClose();
+  // Only its own entry: another connection may hold the name by now.
   CNAQBConnection* pclInscrite = nullptr;
-  if (bRemove && __bUnregisterConnection(pclCnx->pszGetCle(), &pclInscrite)) pclInscrite->dwRelease();
+  if (bRemove && __pclFindConnection(pclCnx->pszGetCle()) == pclCnx &&
+      __bUnregisterConnection(pclCnx->pszGetCle(), &pclInscrite))
+    pclInscrite->dwRelease();
 }
 
 void CTableManager::__xCloseConnectedDataAccess(CNAQBConnectionDescription* pclDesc, bool /*bUnused*/,

@@ -50,7 +50,9 @@ constexpr const char* kTMC_ANALYSE =
     "table Produit id=4 guid=G4 physique=produit typebase=103 connexion=7\n"
     "rubrique Produit IDProduit id=41 type=24 taille=8 cle=1\n"
     "table Article id=5 guid=G5 physique=article typebase=103 connexion=8\n"
-    "rubrique Article IDArticle id=51 type=24 taille=8 cle=1\n";
+    "rubrique Article IDArticle id=51 type=24 taille=8 cle=1\n"
+    "vue VueServeur id=60 flags=0 sql=SELECT membres=Commande connexion=7\n"
+    "vue VueLocale id=61 flags=0 sql=SELECT membres=Client\n";
 
 class Connexions : public testing::Test {
  protected:
@@ -131,6 +133,44 @@ TEST(DescriptionConnexion, ParametersIdentityAndExternalReferences) {
   EXPECT_EQ(pcl->nExternalRelease(), 0);
   EXPECT_EQ(pcl->dwGetRefCount(), 1u);
   pcl->dwRelease();
+}
+
+TEST(DescriptionConnexion, TwoDescriptionsReachingOneServer) {
+  const auto pclServeur = [](const wchar_t* pszSource, const wchar_t* pszProvider = L"VornixQB7") {
+    CNAQBConnectionDescription* pcl = CNAQBConnectionDescription::xgpclNewNAConnectionDesc(
+        nullptr, nullptr, pszSource, L"B", pszProvider, -1, nullptr, 0);
+    pcl->dwAddRef();
+    return pcl;
+  };
+  struct SCas {
+    const wchar_t* pszA;
+    const wchar_t* pszB;
+    bool bMeme;
+  };
+  for (const SCas& c : {SCas{L"Srv:4900", L"srv:4900", true}, SCas{L"srv:4900", L"srv:4901", false},
+                        SCas{L"localhost:4900", L"POSTE1:4900", true}, SCas{L"127.0.0.1", L"poste1", true},
+                        SCas{L"localhost", L"autre", false}}) {
+    CNAQBConnectionDescription* pclA = pclServeur(c.pszA);
+    CNAQBConnectionDescription* pclB = pclServeur(c.pszB);
+    EXPECT_EQ(pclA->bUseSameServerQBCS(L"Poste1", pclB), c.bMeme) << c.pszA << L" " << c.pszB;
+    pclA->dwRelease();
+    pclB->dwRelease();
+  }
+  CNAQBConnectionDescription* pclA = pclServeur(L"srv");
+  CNAQBConnectionDescription* pclNatif = pclServeur(L"srv", L"VornixOracle");
+  EXPECT_FALSE(pclA->bUseSameServerQBCS(nullptr, pclNatif));
+  EXPECT_FALSE(pclA->bUseSameServerQBCS(nullptr, nullptr));
+  pclA->dwRelease();
+  pclNatif->dwRelease();
+}
+
+TEST(ConnexionsContexte, ConnectionsAreNamedWithTheContextsNumber) {
+  CContext clContexte{7};
+  CTableManager* pclTM = clContexte.pclGetTableManager();
+  EXPECT_EQ(pclTM->nGetIdContexte(), 7u);
+  pclTM->xDescribeConnection(L"D", nullptr, nullptr, L"srv", L"B", L"VornixQB7", -1, nullptr, 0);
+  CNAQBConnectionDescription* pcl = pclTM->xpclGetNewConnexionDescription(L"D", 1);
+  EXPECT_STREQ(pcl->pszGetIdentification(), L"7D");
 }
 
 TEST_F(Connexions, ANameRegisteredInTheContextIsRefusedOneOnlyInTheAnalysisIsNot) {
@@ -218,6 +258,13 @@ TEST_F(Connexions, ADeadAutoDestructConnectionIsReopenedAndStaysRegistered) {
 }
 
 TEST_F(Connexions, ServerConnectionsByNameAndByTable) {
+  EXPECT_EQ(m_pclTM->xpclGetConnectionDescriptionCSIfExist(L"Rien"), nullptr);
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xpclGetConnectionDescriptionCSIfExist(L"Oracle"); }), 73225u);
+  CNAQBConnectionDescription* pclDesc = m_pclTM->xpclGetConnectionDescriptionCSIfExist(L"Serveur");
+  ASSERT_NE(pclDesc, nullptr);
+  EXPECT_EQ(pclDesc->dwGetRefCount(), 0u);  // no reference given
+  pclDesc->dwAddRef();
+  pclDesc->dwRelease();
   EXPECT_EQ(nErreurDe([&] { m_pclTM->xpclGetConnectionCS(L"Oracle"); }), 73225u);
   EXPECT_EQ(nErreurDe([&] { m_pclTM->xpclGetConnectionCS(L"Rien"); }), 72901u);
   CNAQBConnection* pcl = m_pclTM->xpclGetConnectionCS(L"Serveur");
@@ -248,16 +295,24 @@ TEST_F(Connexions, ConnectionsSharingAServerClient) {
   pclB->xTransactionBegin();
   EXPECT_TRUE(m_pclTM->bIsServerInTransaction(pclA));
   EXPECT_FALSE(m_pclTM->bIsServerInTransaction(pclB));
-  // Each client hears a new nation once.
-  CHashTableBounce clClients(7);
-  clClients.SetHashVal(&CHashTableBounce::dwPtrHashVal);
-  clClients.SetCmp(&CHashTableBounce::nPtrCompare);
-  m_pclTM->xChangeNationCS(5, &clClients);
-  m_pclTM->xChangeLocaleCS(0x40C, &clClients);
-  EXPECT_EQ(m_clConnecteur.pclCanal(L"srv:4900")->m_tabNations, std::vector<int>{5});
-  EXPECT_EQ(m_clConnecteur.pclCanal(L"ailleurs:4900")->m_tabNations, std::vector<int>{5});
-  // Already told in this walk: the locale goes to no client of the set.
-  EXPECT_TRUE(m_clConnecteur.pclCanal(L"srv:4900")->m_tabLocales.empty());
+  // Each client hears a new nation or locale once in a walk, over every
+  // context the walk passes (one set of clients told for each walk).
+  for (const bool bNation : {true, false}) {
+    CHashTableBounce clClients(7);
+    clClients.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+    clClients.SetCmp(&CHashTableBounce::nPtrCompare);
+    for (int i = 0; i < 2; ++i) {
+      if (bNation) {
+        m_pclTM->xChangeNationCS(5, &clClients);
+      } else {
+        m_pclTM->xChangeLocaleCS(0x40C, &clClients);
+      }
+    }
+  }
+  for (const wchar_t* pszSource : {L"srv:4900", L"ailleurs:4900"}) {
+    EXPECT_EQ(m_clConnecteur.pclCanal(pszSource)->m_tabNations, std::vector<int>{5});
+    EXPECT_EQ(m_clConnecteur.pclCanal(pszSource)->m_tabLocales, std::vector<unsigned int>{0x40C});
+  }
   m_clConnecteur.pclCanal(L"ailleurs:4900")->m_sPair = L"10.0.0.2:4900";
   m_pclTM->xCloseConnectionCSFromIP(L"10.0.0.2:4900");
   EXPECT_EQ(tabInscrites(m_pclTM).size(), 2u);
@@ -350,6 +405,14 @@ TEST_F(Connexions, TheSQLLibraryGetsOneExternalReference) {
   EXPECT_EQ(pcl->dwGetRefCount(), 1u);
   EXPECT_EQ(pcl->nExternalRelease(), 0);
   EXPECT_EQ(m_pclTM->xpiGetConnectionDescription(L"Client"), nullptr);
+  // A view of the analysis: its own connection, named for the context.
+  pi = m_pclTM->xpiGetConnectionDescription(L"VueServeur");
+  ASSERT_NE(pi, nullptr);
+  pcl = static_cast<CNAQBConnectionDescription*>(pi);
+  EXPECT_STREQ(pcl->pszGetIdentification(), L"3Serveur");
+  EXPECT_EQ(pcl->dwGetRefCount(), 1u);
+  EXPECT_EQ(pcl->nExternalRelease(), 0);
+  EXPECT_EQ(m_pclTM->xpiGetConnectionDescription(L"VueLocale"), nullptr);
 }
 
 TEST_F(Connexions, TheNativeDriverVersionOfATableWithoutDescriptionStaysUnknown) {
@@ -534,6 +597,17 @@ TEST_F(Connexions, AnXMLSourceBecomesTheTablesFile) {
 }  // namespace vj
 
 namespace vj {
+
+TEST_F(Connexions, ALocalTableGivenAServerConnectionOpensOnTheServer) {
+  m_pclTM->xHChangeConnexion(L"Client", L"Serveur");
+  CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, CTableManager::kFLAG_SANS_SERVEUR, 0);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->eGetAccessType(), 19);
+  // Its analysis connection again: a local access.
+  m_pclTM->xHChangeConnexion(L"Client", nullptr);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  EXPECT_EQ(pclOuvreTable(L"Client")->eGetAccessType(), 0);
+}
 
 TEST_F(Connexions, ClosingAServerConnectionClosesTheAccessesOnIt) {
   m_pclTM->xOpenConnection(L"Serveur", 0);
