@@ -777,7 +777,10 @@ class CTableManager : public ITableManager {
   // errors swallowed.
   void __CloseAllConnections();
   // The next registered connection from a cursor at 0; null at the end.
-  // REQUIRES: enumerated to its end, else the registry never shrinks again.
+  // REQUIRES: enumerated to its end, else the registry never shrinks again;
+  // a thread other than the context's holds the critical section around
+  // the whole walk (no reference is given: a connection may go between
+  // steps otherwise).
   CNAQBConnection* pclEnumConnection(unsigned int* pnCurseur);
   // The open connections: of the analysis only, all with kCNX_TOUTES.
   int nGetNbOpenedConnection(unsigned int nOptions);

@@ -214,9 +214,8 @@ void CTableManager::vxSQL_GetNativeDriverVersion(int* pnDriver, unsigned int* pn
 }
 
 CTableDesc* CTableManager::xpclGetDataSourceDescriptionCopy(const CTableDesc* pclDesc, unsigned int nOptions) {
-  CTableDesc* pcl = pclDesc->xpclGetClone(nOptions, false);
-  pcl->dwAddRef();
-  return pcl;
+  // The clone comes with the caller's reference.
+  return pclDesc->xpclGetClone(nOptions, false);
 }
 
 // ---- Changing connections.

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -526,6 +529,18 @@ TEST_F(Connexions, ReplacingADescribedConnectionDetachesItFromTheTablesAccesses)
   ASSERT_EQ(tabInscrites(m_pclTM).size(), 1u);
   EXPECT_EQ(tabInscrites(m_pclTM)[0]->pclGetDescription(), pclAutre);
   EXPECT_EQ(m_pclTM->pclGetHChangeConnectionDesc(L"Client"), pclAutre);
+  // A description that only its connection holds, replaced by itself.
+  CNAQBConnectionDescription* pclSeule =
+      CNAQBConnectionDescription::xgpclNewNAConnectionDesc(L"S", nullptr, L"s:1", L"B", L"VornixQB7", -1, nullptr, 0);
+  pclSeule->xSetConnectionName(3, L"Seule");
+  pclSeule->dwAddRef();
+  m_pclTM->xKeepConnection(pclSeule, 0, 1);
+  pclSeule->dwRelease();
+  m_pclTM->xKeepConnection(pclSeule, 1, 1);
+  ASSERT_EQ(tabInscrites(m_pclTM).size(), 2u);
+  EXPECT_STREQ(m_pclTM->xpclGetNewConnexionDescription(L"Seule", 1)->pszGetConnectionUserName(), L"S");
+  m_pclTM->xCloseConnection(L"Seule");
+  m_pclTM->_xReleaseConnection(m_pclTM->xpclGetNewConnexionDescription(L"Seule", 1));
   // Forgotten without being closed, then closed and forgotten.
   m_pclTM->_xReleaseConnection(pclAutre);
   EXPECT_TRUE(tabInscrites(m_pclTM).empty());
@@ -649,6 +664,87 @@ TEST_F(Connexions, TheEndOfAServerSessionInATerminationRequest) {
     for (int i = 0; i < 1 + c.nAutresDetenteurs; ++i) pcl->dwRelease();
     m_pclTM->xCloseConnection(L"S");
   }
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(Connexions, AnotherThreadEnumeratesWhileTheContextOpensAndCloses) {
+  std::atomic<bool> bFin{false};
+  std::atomic<int> nVues{0};
+  std::thread clLecteur([&] {
+    while (!bFin.load()) {
+      // The walk holds the section, as a copy or a reconnection does: what
+      // it is given stays alive to its end.
+      m_pclTM->__IncreaseCritical();
+      unsigned int nCurseur = 0;
+      while (CNAQBConnection* pcl = m_pclTM->pclEnumConnection(&nCurseur)) {
+        if (pcl->pclGetDescription() != nullptr) nVues.fetch_add(1);
+      }
+      m_pclTM->__DecreaseCritical();
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    const std::wstring sNom = L"C" + std::to_wstring(i % 7);
+    DecritServeur(sNom.c_str());
+    m_pclTM->xOpenConnection(sNom.c_str(), 0);
+    if (i % 3 == 0) pclOuvreServeur((sNom + L"P").c_str());
+    m_pclTM->xCloseConnection((sNom + L"P").c_str());
+    if (i % 2 == 0) m_pclTM->xCloseConnection(sNom.c_str());
+  }
+  bFin.store(true);
+  clLecteur.join();
+  EXPECT_EQ(tabInscrites(m_pclTM).size(), 7u);
+  m_pclTM->CloseCurrentAnalysis();
+  EXPECT_TRUE(tabInscrites(m_pclTM).empty());
+  EXPECT_EQ(m_clConnecteur.m_nConnexions, m_clConnecteur.m_nDeconnexions);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(Connexions, ALocalConnectionWithASourcePutsTheTablesFilesThere) {
+  ASSERT_EQ(::mkdir(m_clDossier.A("base").c_str(), 0700), 0);
+  CNAQBConnectionDescription* pcl = CNAQBConnectionDescription::xgpclNewNAConnectionDesc(
+      nullptr, nullptr, m_clDossier.W(L"base").c_str(), nullptr, nullptr, 0, nullptr, 0);
+  pcl->SetProvider(CNAQBConnectionDescription::kPROVIDER_LOCAL);
+  pcl->xSetConnectionName(3, L"Locale");
+  pcl->dwAddRef();
+  m_pclTM->_xHChangeConnexion(L"Client", pcl);
+  pcl->dwRelease();
+  ASSERT_NE(pclOuvreTable(L"Client"), nullptr);
+  struct stat st {};
+  EXPECT_EQ(::stat(m_clDossier.A("base/client.fic").c_str(), &st), 0);
+  EXPECT_NE(::stat(m_clDossier.A("client.fic").c_str(), &st), 0);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST(ConnexionsContexte, ModifyingTheConnectionOfATableNeedsItsDescription) {
+  CContext clContexte{2};
+  CTableManager* pclTM = clContexte.pclGetTableManager();
+  EXPECT_EQ(nErreurDe([&] { pclTM->_xHModifieConnexion(L"T", nullptr, L"Pw", nullptr, nullptr, -1, nullptr, 0); }),
+            70114u);
+  // A description the context keeps is enough.
+  auto* pclDesc = new CTableDesc();
+  pclDesc->xSetLogicalName(L"T");
+  pclTM->xKeepTableDesc(pclDesc);
+  pclTM->_xHModifieConnexion(L"T", L"U", L"Pw", L"ORA", L"VornixOracle", -1, nullptr, 0);
+  CNAQBConnectionDescription* pcl = pclTM->pclGetHChangeConnectionDesc(L"T");
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_STREQ(pcl->pszGetConnectionPassword(), L"Pw");
+  EXPECT_EQ(pcl->nGetConnectionAccess(), 2);
+  // Its copy carries one reference for the caller.
+  CTableDesc* pclCopie = CTableManager::xpclGetDataSourceDescriptionCopy(pclDesc, 0);
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_NE(pclCopie, pclDesc);
+  EXPECT_STREQ(pclCopie->pszGetLogicalName(), L"T");
+  EXPECT_EQ(pclCopie->dwGetRefCount(), 1u);
+  pclCopie->dwRelease();
 }
 
 }  // namespace vj
