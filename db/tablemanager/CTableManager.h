@@ -25,6 +25,7 @@
 #include "db/access/CLinkCache.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/manager/CREP.h"
+#include "db/clientserver/CReconnectInfo.h"
 #include "db/tablemanager/CIndexedBagRecordedPosition.h"
 #include "db/tablemanager/CHashNoms.h"
 #include "db/tablemanager/CHashTableDesc.h"
@@ -902,6 +903,22 @@ class CTableManager : public ITableManager {
                           u32* pnFlags, bool* pbErreur, CXError* pclErreur);
 
   CREP m_clREP;
+
+ public:
+  // The context's steps in a reconnection (the record runs them).
+  IReconnectContexte* piGetReconnexion() { return &m_clReconnexion; }
+
+ private:
+  class CReconnexion final : public IReconnectContexte {
+   public:
+    explicit CReconnexion(CTableManager* pcl) : m_pcl(pcl) {}
+    void vxPreReconnect(CReconnectInfo* pclInfo) override { m_pcl->xPreReconnect(pclInfo); }
+    void vxReconnect(CReconnectInfo* pclInfo) override { m_pcl->xReconnect(pclInfo); }
+
+   private:
+    CTableManager* m_pcl;
+  };
+  CReconnexion m_clReconnexion{this};
 
   // ---- Connections of the context (CTableManagerConnexions.cpp) and the
   // connection descriptions of its tables (CTableManagerConnexionsTables.cpp).
