@@ -642,6 +642,22 @@ class CTableManager : public ITableManager {
   CTableDesc* __xpclGetTableDescFromNameWithRef(const wchar_t* pszNom, const wchar_t* pszChemin,
                                                 const wchar_t* pszPassword);
 
+  // Declares the table of a data source through a new connection of those
+  // parameters (73208 for the database server's provider).
+  void xHDeclareExterneNA(const wchar_t* pszSource, const wchar_t* pszNom, const wchar_t* pszUtilisateur,
+                          const wchar_t* pszPassword, const wchar_t* pszSourceCnx, const wchar_t* pszProvider,
+                          int eAcces);
+  // Declares the table of a native driver under the logical name: the
+  // driver's description, the name as its logical (and, but for the XML
+  // driver, physical) name and its items' source, no directory, the
+  // connection. A server's table is not declared yet (72326).
+  void _xHDeclareExterneNA(const wchar_t* pszSource, const wchar_t* pszNom, CNAQBConnectionDescription* pclConnexion);
+  // The description of a table of a native driver (the driver's error when
+  // it has none) or of a server (73234 when the server cannot describe
+  // it), one reference for the caller.
+  CTableDesc* xpclGetNewTableDescFromNativeAccess(const wchar_t* pszTable, CNAQBConnectionDescription* pclConnexion);
+  CTableDesc* __xpclGetTableDescFromQBServer(CNAQBConnectionDescription* pclConnexion, const wchar_t* pszFichier);
+
   // ---- The location list of the analysis's data files.
   // Records a local table's data file (not one of the project's library,
   // nor one of another analysis).
@@ -676,9 +692,6 @@ class CTableManager : public ITableManager {
   CREP& clGetREP() { return m_clREP; }
 
  private:
-  // The description the connection name gives, for a declaration (72901
-  // when it names none).
-  CNAQBConnectionDescription* __xpclDeclarationConnection(const wchar_t* pszConnexion);
   bool _xbHDeclareExterneNA(const wchar_t* pszChemin, const wchar_t* pszNom, const wchar_t** ppszConnexion);
   // The check of one listed data file against the analysis: false, nothing
   // raised, for a file to skip.
