@@ -12,8 +12,7 @@
 // engine manager) and the engine manager's registry of shared tables; a
 // table of a database server gets a server access (CDataAccessQBClient);
 // memory tables are not opened here yet (72108).
-// The journal passwords are the ones set here: the analysis's come with the
-// passwords of tables. The SQL library's operations (ITableManager) not
+// The journal passwords are the ones set here, else the analysis's. The SQL library's operations (ITableManager) not
 // built yet refuse with 72326.
 #pragma once
 
@@ -24,6 +23,7 @@
 
 #include "db/access/CDataAccessParameters.h"
 #include "db/access/CLinkCache.h"
+#include "db/analysis/CAnalysis.h"
 #include "db/manager/CREP.h"
 #include "db/tablemanager/CIndexedBagRecordedPosition.h"
 #include "db/tablemanager/CHashNoms.h"
@@ -307,8 +307,8 @@ class CTableManager : public ITableManager {
   // (72113 naming it).
   std::wstring xsMakeFullTablePath(const wchar_t* pszNom, const CTableDesc* pclDesc, const wchar_t* pszExtension,
                                    int eDataType);
-  // The password of the journal identification table set here; null when
-  // none.
+  // The password of the journal identification table set here, else the
+  // analysis's journal password; null when none.
   const wchar_t* pszGetPwdJnlIdentification() const;
   // The same for the journal operation table.
   const wchar_t* pszGetPwdJnlOperation() const;
@@ -399,7 +399,7 @@ class CTableManager : public ITableManager {
   // that one (the path with or without its extension).
   void CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom);
 
-  // The aliases of the context's tables (not logical: case ignored).
+  // The aliases of the context's tables (logical: case and accents ignored).
   CHashAliasName& clGetAlias() { return m_clAlias; }
   // The name a table name stands for at the end of its aliases; the name
   // itself when it is no alias.
@@ -513,6 +513,96 @@ class CTableManager : public ITableManager {
   // by the (substituted) main directory; the name is not used.
   void GetSubstDirectory(const wchar_t* pszNom, const wchar_t* pszRepertoire, const wchar_t* pszPrincipal,
                          std::wstring* psSortie) const;
+  // The same, whole: a result longer than a path is refused (72113 naming
+  // it) instead of cut.
+  void xGetSubstDirectory(const wchar_t* pszNom, const wchar_t* pszRepertoire, const wchar_t* pszPrincipal,
+                          std::wstring* psSortie) const;
+
+  // ---- Aliases, file locations and passwords of tables
+  // (CTableManagerRepertoires.cpp, CTableManagerAlias.cpp,
+  // CTableManagerMotsDePasse.cpp). Table names: "*" every table, empty or
+  // null the last used access's (72117 without one).
+  // Paths of data files are at most kTAILLE_CHEMIN characters: a longer one
+  // is refused (72113 naming it), never cut.
+  // The directory the program chose for the table, else for every table,
+  // else pszDefaut; no substitution.
+  const wchar_t* pszGetChangedDirectory(const wchar_t* pszNom, const wchar_t* pszDefaut) const;
+  // The same choice through GetSubstDirectory.
+  void GetDirectory(const wchar_t* pszNom, const wchar_t* pszDefaut, const wchar_t* pszPrincipal,
+                    std::wstring* psSortie) const;
+  // The physical name the program chose for the table (its parameters made
+  // when missing), else pszDefaut.
+  const wchar_t* pszGetChangeName(const wchar_t* pszNom, const wchar_t* pszDefaut);
+  // The full path of a local data file: the chosen directory (pszRepertoire
+  // by default) substituted, the chosen physical name (pszPhysique by
+  // default) and the extension in lower case without accents, made
+  // absolute from the current directory.
+  void xMakeFullTablePath(std::wstring* psSortie, const wchar_t* pszNom, const wchar_t* pszPrincipal,
+                          const wchar_t* pszRepertoire, const wchar_t* pszPhysique, const wchar_t* pszExtension);
+  // The full path of a table's data file from its kept description, else
+  // from the analysis (70114 without one, 70117 for an unknown table).
+  void __xGetTableLocation(std::wstring* psSortie, const wchar_t* pszNom);
+  // The server-relative directory of a table of a database server: "." for
+  // none, else beginning with "./", without a trailing separator.
+  void GetPhysicalDirectoryCS(const wchar_t* pszNom, const CTableDesc* pclDesc, std::wstring* psSortie) const;
+  // Its server-relative physical name (directory, name and extension); the
+  // name itself for a view of the analysis. The second form takes the
+  // description of the name's original.
+  void GetPhysicalNameCS(const wchar_t* pszNom, const CTableDesc* pclDesc, std::wstring* psSortie);
+  void xGetPhysicalNameCS(const wchar_t* pszNom, std::wstring* psSortie);
+  // The table of the analysis whose server-relative physical name is that
+  // one ("./" before it or not; case ignored); empty when none.
+  std::wstring csGetLogicalNameFromPhysicalNameCS(const wchar_t* pszPhysique);
+  // The language's directory change: the table's opened access closed,
+  // then its parameters (made when missing) take the directory; "*": every
+  // access closed, the defaults take it and every table loses its own.
+  void xHChangeRep(const wchar_t* pszNom, const wchar_t* pszRepertoire);
+  void _xChangeRepAll(const wchar_t* pszRepertoire);
+  // The same for the location of the table's files.
+  void xHChangeLocalisation(const wchar_t* pszNom, int eLocation, int nNombre, const CAny* pValeurs);
+  void _xChangeLocationAll(int eLocation, int nNombre, const CAny* pValeurs);
+
+  // Aliases: a second logical name of a table, on the original's
+  // description and, unless told otherwise, a data file named after it.
+  // Lists of names are split like lists of item names. Creates one alias
+  // per pair (the shorter list bounds them; 72120 for an alias of 256
+  // characters or more, 72101 / 72125 when the alias or second name names
+  // a table already, 70117 / 70116 for an unknown source); with no alias,
+  // cancels every alias of those sources ("*": every alias).
+  void xHAlias(const wchar_t* pszSources, const wchar_t* pszAlias, const wchar_t* pszSeconds);
+  // Cancels aliases by name (70115 for a name that is no alias); an alias
+  // its program never changed leaves no parameters behind.
+  void xHAnnuleAlias(const wchar_t* pszNoms);
+  // Gives the alias parameters the password of their original's when no
+  // password was given for the alias itself.
+  void xSetOriginalPasswordInAlias(CDataAccessParameters* pclParametres);
+  // Appends one entry per alias key (alias names and second names, so an
+  // alias with a second name counts twice) from entry nDebut on: a copy of
+  // the key (new[]) and, unless bSansServeur, its server connection. The
+  // list is made anew (new[]) holding the first nDebut entries; none: the
+  // list untouched. When that fails, the list and *pnNombre (0) are left
+  // as they were before.
+  void xMakeAliasDescriptionArray(CAnalysis::_stTABLEDESCRIPTION** ppListe, u32 nDebut, u32* pnNombre,
+                                  bool bSansServeur);
+
+  // Passwords. The language's password: "*" every table and every opened
+  // access; "JournalOperation" / "JournalIdentification" (case ignored)
+  // the journals'; a table's otherwise (its opened access's, or its
+  // parameters' for its later openings).
+  void xHPasse(const wchar_t* pszNom, const wchar_t* pszPassword);
+  // The passwords a database server may have of this context: the default
+  // one and those of the tables whose connection reaches that client's
+  // server, each once (the set's comparison). The texts stay the
+  // parameters' own, valid until their passwords change.
+  void GetPasswordList(CHashTableBounce* pclEnsemble, const CQBClient* pclClient);
+  // The journal-operation directory for every table, else the analysis's,
+  // else "."; substituted.
+  std::wstring sGetPathJnlOperation() const;
+  // The full directory of a journal backup, a relative one taken from the
+  // directory of the reference file, with a trailing separator; false when
+  // the result would be longer than a path.
+  static bool sGetLogBackupFullPath(std::wstring* psSortie, const wchar_t* pszRepertoire,
+                                    const wchar_t* pszReference);
 
  private:
   // Where the table manager's errors come from (their internal reference).
@@ -575,7 +665,7 @@ class CTableManager : public ITableManager {
   CHashTableBounce m_hashOpenedDataAccess{7};  // owned standard-form keys
   CQBManager* m_pclManagerAnalyse = nullptr;  // the one that opened m_pclAnalysis
   CLinkCache m_clLinkCache;
-  CHashAliasName m_clAlias{false};
+  CHashAliasName m_clAlias{true};
   CHashTableDesc m_hashTableDesc;
   CIndexedBagRecordedPosition m_bagPosition;
   CIndexedBagRecordedPosition m_bagTableFieldPosition;
@@ -701,6 +791,10 @@ class CTableManager : public ITableManager {
                           u32* pnFlags, bool* pbErreur, CXError* pclErreur);
 
   CREP m_clREP;
+  // Aliases, file locations and passwords of tables.
+  const wchar_t* __pszGetPwdJnlAnalysis() const;
+  // Whether the connection that applies to the table is a native driver's.
+  bool __bNativeTable(const wchar_t* pszNom);
 
   // ---- Connections of the context (CTableManagerConnexions.cpp) and the
   // connection descriptions of its tables (CTableManagerConnexionsTables.cpp).
