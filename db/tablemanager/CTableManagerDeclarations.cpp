@@ -154,8 +154,15 @@ CDataAccess* CTableManager::xpclHDeclareExterne(const wchar_t* pszChemin, const 
                                                 const wchar_t* pszTroisieme) {
   const CSection cs(this);
   const wchar_t* pszPassword = pszTroisieme;
-  if (pszTroisieme != nullptr && *pszTroisieme != 0 && _xbHDeclareExterneNA(pszChemin, pszNom, &pszPassword))
-    return xpclGetUserDataAccess(pszNom, 0, nullptr, 0, 0, 0);
+  if (pszTroisieme != nullptr && *pszTroisieme != 0 && _xbHDeclareExterneNA(pszChemin, pszNom, &pszPassword)) {
+    try {
+      return xpclGetUserDataAccess(pszNom, 0, nullptr, 0, 0, 0);
+    } catch (...) {
+      // As for a data file: a declaration that fails keeps nothing.
+      (void)m_hashTableDesc.bCancelDescription(pszGetOriginalName(pszNom), true);
+      throw;
+    }
+  }
   return xpclGetDataAccessFromExternalTableDesc(pszChemin, pszNom, pszPassword, 1, 0, nullptr, 0, 0);
 }
 
@@ -207,7 +214,7 @@ void CTableManager::_xHDeclareExterneNA(const wchar_t* pszSource, const wchar_t*
   if (pclConnexion->eGetProvider() != CNAQBConnectionDescription::kPROVIDER_NATIF) clDesc.p()->m_sNomPhysique = pszNom;
   for (CItem* pclItem : clDesc.p()->tabGetItems()) pclItem->xSetSource(pszNom, nullptr);
   // The table is the driver's: no directory of its own.
-  xpclGetDataAccessParameters(pszNom, nullptr, true, true)->xSetDirectory(nullptr, true);
+  xHChangeRep(pszNom, nullptr);
   _xHChangeConnexion(pszNom, pclConnexion);
   __xKeepTableDesc(clDesc.p(), pszNom, CHashTableDesc::eORIGINE_EXTERNE);
 }
@@ -338,11 +345,10 @@ void CTableManager::__xChangeRepNomForExternalTableDesc(const wchar_t* pszChemin
                                                         CTableDesc* pclDesc) {
   std::wstring sRepertoire, sFichier, sExtension;
   TMD_SplitPath(pszChemin, &sRepertoire, &sFichier, &sExtension);
-  CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, true, true);
   // The table keeps the analysis's connection.
   xHChangeConnexion(pszNom, L"");
-  pclParametres->xSetDirectory(sRepertoire.c_str(), true);
-  pclParametres->xSetPhysicalName(sFichier.c_str(), true);
+  xHChangeRep(pszNom, sRepertoire.c_str());
+  xpclGetDataAccessParameters(pszNom, nullptr, true, true)->xSetPhysicalName(sFichier.c_str(), true);
   pclDesc->xSetExtension(sExtension.empty() ? nullptr : sExtension.c_str());
 }
 
