@@ -302,6 +302,7 @@ CTableDesc* CTableManager::xpclGetExternalTableDesc(CDataAccessParameters* pclPa
                                                     const wchar_t* pszPassword, signed char bCheckPassword,
                                                     signed char* pbProtected) {
   if (pszChemin == nullptr || *pszChemin == 0) xThrowError(kTM_SOURCE, kTMD_PT_LECTURE, 72121u, L"");
+  const CSection cs(this);
   CFileFic clFichier(nullptr);
   clFichier.SetMode(m_clDefaultParameters.eGetLockMode());
   clFichier.pclGetLocks()->SetLockMethod(m_clDefaultParameters.eGetLockMethode());
