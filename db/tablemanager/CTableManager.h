@@ -406,7 +406,7 @@ class CTableManager : public ITableManager {
   const wchar_t* pszGetOriginalName(const wchar_t* pszNom) const { return m_clAlias.pzSearchOriginal(pszNom, pszNom); }
 
   // The identifier of the manager's engine context (names connections made
-  // for it).
+  // for it): the context's number unless set.
   unsigned int nGetIdContexte() const { return m_nIdContexte; }
   void SetIdContexte(unsigned int n) { m_nIdContexte = n; }
 
@@ -855,6 +855,10 @@ class CTableManager : public ITableManager {
   // errors swallowed.
   void __CloseAllConnections();
   // The next registered connection from a cursor at 0; null at the end.
+  // REQUIRES: enumerated to its end, else the registry never shrinks again;
+  // a thread other than the context's holds the critical section around
+  // the whole walk (no reference is given: a connection may go between
+  // steps otherwise).
   CNAQBConnection* pclEnumConnection(unsigned int* pnCurseur);
   // The open connections: of the analysis only, all with kCNX_TOUTES.
   int nGetNbOpenedConnection(unsigned int nOptions);

@@ -154,6 +154,8 @@ void CTableManager::xDescribeConnection(const wchar_t* pszNom, const wchar_t* ps
 void CTableManager::xKeepConnection(CNAQBConnectionDescription* pclDesc, signed char bReplace,
                                     signed char bDescribed) {
   const CSection cs(this);
+  // The description may be the one of the connection replaced.
+  const CTenueReference<CNAQBConnectionDescription> ref(pclDesc);
   if (CNAQBConnection* pcl = __pclFindConnection(pclDesc->pszGetName())) {
     if (!bReplace) return;
     __xCloseConnection(pcl, true, true);
@@ -219,8 +221,11 @@ void CTableManager::__xCloseConnection(CNAQBConnection* pclCnx, bool bRemove, bo
   const CTenueReference<CNAQBConnection> ref(pclCnx);
   __xCloseConnectedDataAccess(pclCnx->pclGetDescription(), bRemove, bDetachParameters);
   if (pclCnx->bEstOuverte()) pclCnx->xClose();
+  // Only its own entry: another connection may hold the name by now.
   CNAQBConnection* pclInscrite = nullptr;
-  if (bRemove && __bUnregisterConnection(pclCnx->pszGetCle(), &pclInscrite)) pclInscrite->dwRelease();
+  if (bRemove && __pclFindConnection(pclCnx->pszGetCle()) == pclCnx &&
+      __bUnregisterConnection(pclCnx->pszGetCle(), &pclInscrite))
+    pclInscrite->dwRelease();
 }
 
 void CTableManager::__xCloseConnectedDataAccess(CNAQBConnectionDescription* pclDesc, bool /*bUnused*/,
