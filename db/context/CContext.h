@@ -201,6 +201,19 @@ class CContext : public IQBContext {
   std::vector<IReconnectSession*> m_tabSessions;  // guarded by m_mutexContexte
   CClientInfo m_clClientInfo;
   IHistoryViews* m_piVuesHistorique = nullptr;
+
+  // ---- The creation locale the context's servers are told of.
+ public:
+  // The text the program set (empty: none); setting it tells every open
+  // server connection that takes it.
+  const wchar_t* pszGetCreateLocale() const { return m_sLocaleCreation.c_str(); }
+  void SetCreateLocale(const wchar_t* psz) {
+    m_sLocaleCreation = psz != nullptr ? psz : L"";
+    m_clTableManager.UpdateCreateLocale();
+  }
+
+ private:
+  std::wstring m_sLocaleCreation;
 };
 
 }  // namespace vj

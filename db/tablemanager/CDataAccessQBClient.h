@@ -10,6 +10,9 @@
 
 namespace vj {
 
+class CNAQBConnection;
+class CReconnectInfo;
+
 class CDataAccessQBClient : public CDataAccessRoutingTable {
  public:
   // bUtilisateur: the context's user access of its name.
@@ -26,8 +29,26 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   void xInit(signed char bCheck, signed char bReadFileDescription);
   bool bUserAccess() const { return m_bUtilisateur; }
 
+  // ---- Its session on the server (CDataAccessQBClientSession.cpp).
+  ~CDataAccessQBClient() override;
+  // The connection of its server (one reference held; null: none) and its
+  // number there (0: none).
+  void SetServeur(CNAQBConnection* pclConnexion, u32 nIdServeur);
+  CNAQBConnection* pclGetConnexionServeur() const { return m_pclConnexionServeur; }
+  u32 nGetIdServeur() const { return m_nIdServeur; }
+  // Its number, given up for the end of the context's objects on the
+  // server (0 when it has none or gave it up already).
+  u32 nTerminate();
+  // A reconnection: the number on the old session is kept, then written as
+  // the access's part (u32) on its connection.
+  void xPreReconnect(CReconnectInfo* pclInfo);
+  void vxReconnect(CReconnectInfo* pclInfo);
+
  private:
   bool m_bUtilisateur;
+  CNAQBConnection* m_pclConnexionServeur = nullptr;
+  u32 m_nIdServeur = 0;
+  u32 m_nIdAvantReconnexion = 0;
 };
 
 }  // namespace vj

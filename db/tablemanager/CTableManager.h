@@ -47,6 +47,7 @@ class CNAQBConnectionDescription;
 class CConnecteurServeur;
 struct STNAValeur;
 class CQBClient;
+class CReconnectInfo;
 class CQBManager;
 class CSimpleBuffer;
 struct CVJDGUID;
@@ -56,6 +57,7 @@ class CTableQB;
 class CNAQBConnectionDescription;
 class CXError;
 class IInfoRepCS;
+class CCompatAnsiUnicode;
 
 class CTableManager : public ITableManager {
  public:
@@ -603,6 +605,9 @@ class CTableManager : public ITableManager {
   // the result would be longer than a path.
   static bool sGetLogBackupFullPath(std::wstring* psSortie, const wchar_t* pszRepertoire,
                                     const wchar_t* pszReference);
+  // The ANSI/Unicode compatibility of the context's machine (passwords of
+  // files are made in its text form); untouched without a machine.
+  void __GetCompatAnsiUnicode(CCompatAnsiUnicode* pcl) const;
 
  private:
   // Where the table manager's errors come from (their internal reference).
@@ -795,6 +800,121 @@ class CTableManager : public ITableManager {
   const wchar_t* __pszGetPwdJnlAnalysis() const;
   // Whether the connection that applies to the table is a native driver's.
   bool __bNativeTable(const wchar_t* pszNom);
+  // Whether the connection of the table is the XML driver's.
+  bool __bXMLTable(const wchar_t* pszNom);
+
+  // ---- Lists of tables and connections (CTableManagerListes.cpp) and the
+  // server sessions of the context (CTableManagerSessions.cpp).
+ public:
+  // One entry of a list: its text (new[], owned by the list) and the
+  // server connection behind it, borrowed (null: none). Lists are new[]
+  // arrays their callers own, freed with FreeDescriptionArray.
+  using _stTABLEDESCRIPTION = CAnalysis::_stTABLEDESCRIPTION;
+  enum eOBJECTLIST : int { OBJECTLIST_TABLE = 0, OBJECTLIST_CONNEXION = 1 };
+  // Option bits of the lists.
+  static constexpr unsigned int kLISTE_PROGRAMME = 0x20;     // the program's tables and connections
+  static constexpr unsigned int kLISTE_TRI = 0x40;           // sorted by text, case ignored
+  static constexpr unsigned int kLISTE_DETAIL = 0x80;        // detailed lines
+  static constexpr unsigned int kLISTE_CONNEXIONS_OUVERTES = 0x10000;  // every open connection
+  static constexpr unsigned int kLISTE_REQUETES = 0x40000;   // the queries opened by name
+  static constexpr unsigned int kLISTE_AUTRES_TABLES = 0x100000;  // groups: their further tables
+  static constexpr unsigned int kLISTE_IDENTIFIANTS = 0x80000000u;  // servers: with identifiers
+
+  // The entries of that kind: the analysis's (unless 0x10000, or 0x40000
+  // without 0x20), then every open connection (0x10000) or the program's
+  // objects (0x20), then the queries opened by name (0x40000). A failure
+  // leaves *ppListe null and *pnNombre 0.
+  void __xMakeObjectDescriptionArray(int eKind, CAnalysis* pclAnalyse, unsigned int nOptions, unsigned int* pnNombre,
+                                     _stTABLEDESCRIPTION** ppListe, signed char bSansServeur,
+                                     const wchar_t* pszSeparateur);
+  // The tables of the current analysis and of the context (TAB between
+  // fields); every entry's server filled unless bSansServeur.
+  void xMakeTableDescriptionArray(unsigned int nOptions, unsigned int* pnNombre, _stTABLEDESCRIPTION** ppListe,
+                                  signed char bSansServeur);
+  // The tables of a group of the current analysis (70108 without one).
+  void xMakeTableOfGroupDescriptionArray(CVJDInfoGroupe* pGroupe, unsigned int* pnNombre,
+                                         _stTABLEDESCRIPTION** ppListe, unsigned int nOptions,
+                                         signed char bSansServeur);
+  // Append from entry nDebut on, *pnAjoutes the number appended; on failure
+  // the list is left as it was (*pnAjoutes 0).
+  void __xCompleteExternalObjectList(int eKind, unsigned int nOptions, _stTABLEDESCRIPTION** ppListe,
+                                     unsigned int nDebut, unsigned int* pnAjoutes, signed char bSansServeur,
+                                     const wchar_t* pszSeparateur);
+  void __xCompleteQueryObjectList(unsigned int nOptions, _stTABLEDESCRIPTION** ppListe, unsigned int nDebut,
+                                  unsigned int* pnAjoutes, signed char bSansServeur, const wchar_t* pszSeparateur);
+  void __xCompleteOpenedConnectionList(unsigned int nOptions, _stTABLEDESCRIPTION** ppListe, unsigned int nDebut,
+                                       unsigned int* pnAjoutes, const wchar_t* pszSeparateur);
+  // Kind 0: the program's descriptions; kind 1: the connections the
+  // program described; other kinds 0.
+  unsigned int nGetNbExternalElement(int eKind);
+  // One entry's text (new[]): the name, or with 0x80 name, abbreviation
+  // (empty when none), name and physical name; a connection's name, or
+  // its name, user, source, provider and extended information. Never a
+  // password.
+  static wchar_t* __xpszMakeTableStringDescription(const CTableDesc* pclDesc, const wchar_t* pszNom,
+                                                   unsigned int nOptions, const wchar_t* pszSeparateur);
+  static wchar_t* __xpszMakeConnectionStringDescription(const CNAQBConnectionDescription* pclDesc,
+                                                        unsigned int nOptions, const wchar_t* pszSeparateur);
+  static void FreeDescriptionArray(_stTABLEDESCRIPTION** ppListe, unsigned int nNombre);
+  static void FreeDescriptionArray(wchar_t*** ppListe, unsigned int nNombre);
+  // The texts joined by the separator (none after the last); nNombre >= 1.
+  static wchar_t* __xpszMakeResultStringFromDescriptionList(_stTABLEDESCRIPTION** ppListe, unsigned int nNombre,
+                                                            const wchar_t* pszSeparateur);
+  static wchar_t* __xpszMakeResultStringFromDescriptionList(wchar_t*** ppListe, unsigned int nNombre);
+  // The list of that kind as one text (null when empty; 0x40 sorts it).
+  void __xMakeObjectDescriptionList(int eKind, CAnalysis* pclAnalyse, unsigned int nOptions, wchar_t** ppszSortie,
+                                    const wchar_t* pszSeparateurLignes, const wchar_t* pszSeparateurChamps);
+  static void __xToStringObjectDescriptionList(_stTABLEDESCRIPTION* pListe, unsigned int nNombre,
+                                               unsigned int nOptions, wchar_t** ppszSortie,
+                                               const wchar_t* pszSeparateur);
+  static int __nCompareTableDescriptionIFromDescriptionList(const void* p1, const void* p2);
+  static int __nCompareStringIFromDescriptionList(const void* p1, const void* p2);
+
+  // The language's lists: new[] texts the caller owns, null when empty;
+  // lines joined by CR LF, fields by TAB unless the caller gives others.
+  void xHListeFichier(unsigned int nOptions, wchar_t** ppszSortie);
+  void xHListeConnexion(wchar_t** ppszSortie, unsigned int nOptions, const wchar_t* pszSeparateurLignes,
+                        const wchar_t* pszSeparateurChamps);
+  void xHListeFichier(CVJDInfoGroupe* pGroupe, unsigned int nOptions, wchar_t** ppszSortie);
+  // Whether the current analysis has a group of that name (read into
+  // pGroupe).
+  bool bIsFileGroupName(const wchar_t* pszNom, CVJDInfoGroupe* pGroupe);
+  // The tables of a connection (tried first when no password is given) or
+  // of an analysis file; neither: 70125 (with a password) or 70105.
+  void xHListeFichier(const wchar_t* pszNom, const wchar_t* pszMotDePasse, unsigned int nOptions,
+                      wchar_t** ppszSortie);
+  bool __xbHListeFichier(wchar_t** ppszSortie, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                         unsigned int nOptions);
+  bool __xbHListeFichierNACS(wchar_t** ppszSortie, const wchar_t* pszConnexion, unsigned int nOptions);
+  // The tables of a database server (73234 when it lacks the function the
+  // options need; an old server's TABs become CR LF).
+  void xHListeFichierCS(wchar_t** ppszSortie, CNAQBConnectionDescription* pclDesc, unsigned int nOptions);
+  // The tables of a native database, through its driver.
+  void xHListeFichierNA(wchar_t** ppszSortie, CNAQBConnectionDescription* pclDesc, unsigned int nOptions);
+  // The same for a connection given by its parameters (access -1: read
+  // only), its description made for the call.
+  void xHListeFichierNA(wchar_t** ppszSortie, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                        const wchar_t* pszSource, const wchar_t* pszProvider, int eAcces, unsigned int nOptions);
+
+  // Server sessions. The remote objects to end on each server, per
+  // connection (one reference on the connection per object).
+  struct STTerminaison {
+    CNAQBConnection* pclConnexion;
+    std::vector<u32> tabIdentifiants;
+  };
+  using CTerminaisonsCS = std::vector<STTerminaison>;
+  // Closes every access and forgets every set of parameters, the remote
+  // objects' identifiers first gathered into the map.
+  void __DeleteAllDataAccessParametersAndCloseAllDataAccess(CTerminaisonsCS* pclCarte);
+  void __TerminateDataAccessQBClient(CTerminaisonsCS* pclCarte);
+  // One request per server client ending the map's objects; never throws.
+  void __TerminateCS(CTerminaisonsCS* pclCarte) noexcept;
+  // The steps of a reconnection of the context's server sessions.
+  void xPreReconnect(CReconnectInfo* pclInfo);
+  void xReconnect(CReconnectInfo* pclInfo);
+  // Sends the context's creation locale to every open server connection
+  // whose server takes it; never throws.
+  void UpdateCreateLocale() noexcept;
 
   // ---- Connections of the context (CTableManagerConnexions.cpp) and the
   // connection descriptions of its tables (CTableManagerConnexionsTables.cpp).

@@ -28,12 +28,15 @@ void CTableManager::xOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMo
 void CTableManager::CloseCurrentAnalysis() {
   const CSection cs(this);
   m_pclLastUsedDataAccess = nullptr;
-  __CloseAllDataAccess();
-  __DeleteAllDataAccessParameters();
+  // The remote objects of the accesses are gathered, then ended on their
+  // servers once the accesses are closed.
+  CTerminaisonsCS clTerminaisons;
+  __DeleteAllDataAccessParametersAndCloseAllDataAccess(&clTerminaisons);
   // With their tables closed, the analysis's descriptions go too.
   m_hashTableDesc.FreeTableDesc();
   m_clLinkCache.ClearLinkCache();
   m_clREP.Term();
+  __TerminateCS(&clTerminaisons);
   // The native SQL connections stay open.
   __CloseAllConnections();
   if (m_pclAnalysis == nullptr) return;

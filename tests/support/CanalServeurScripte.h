@@ -20,7 +20,10 @@
 #include <vector>
 
 #include "db/clientserver/CQBClient.h"
+#include "db/module/CXErrorModule7.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "util/errors/CXError.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj::test {
@@ -116,6 +119,51 @@ class CCanalServeurScripte final : public CQBClient {
     m_tabReponses.pop_front();
     if (!bLitReponse(tab.data(), tab.size(), &m_stDerniere)) return false;
     return m_stDerniere.byStatus != STReponseScriptee::kERREUR;
+  }
+
+  // A request with its reply: the reply's parts go to pclReponse as a
+  // body; status 11 carries the server's error, serialised, in part 0. No
+  // reply left, or a damaged one: no reply (status 0), error 72326.
+  u32 vdwRequete(u32 nRequete, const CVJBuffer& clCorps, CVJBuffer* pclReponse, CXError* pclErreur) override {
+    STRequete st{nRequete, {}};
+    const u8* p = clCorps.pGetBuffer();
+    st.tabParties.emplace_back(p, p + clCorps.dwGetSize());
+    m_tabRequetes.push_back(std::move(st));
+    const auto Echec = [pclErreur](u32 dw) {
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, 72326u);
+      return dw;
+    };
+    if (m_tabReponses.empty()) return Echec(kSTATUT_AUCUNE_REPONSE);
+    const std::vector<u8> tab = std::move(m_tabReponses.front());
+    m_tabReponses.pop_front();
+    if (!bLitReponse(tab.data(), tab.size(), &m_stDerniere)) return Echec(kSTATUT_AUCUNE_REPONSE);
+    if (m_stDerniere.byStatus == STReponseScriptee::kERREUR) {
+      CVJBufferMark clErreur;
+      const std::vector<u8>& tabErreur = m_stDerniere.tabParties[0];
+      if (!tabErreur.empty()) clErreur.Set(tabErreur.data(), static_cast<unsigned long>(tabErreur.size()));
+      clErreur.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+      if (pclErreur == nullptr) return kSTATUT_ERREUR;
+      if (!pclErreur->bDeserialise(clErreur)) {
+        pclErreur->__RAZALL();
+        return Echec(kSTATUT_ERREUR);
+      }
+      return kSTATUT_ERREUR;
+    }
+    if (pclReponse != nullptr) {
+      // The reply's bytes after its status: the count and the parts.
+      pclReponse->SetSize(0);
+      pclReponse->Set(tab.data() + 1, static_cast<unsigned long>(tab.size() - 1));
+    }
+    return m_stDerniere.byStatus;
+  }
+  // A reply of status 11 carrying that error.
+  static STReponseScriptee stReponseErreur(const CXError& cl) {
+    CVJBufferMark clTampon;
+    cl.Serialise(clTampon);
+    STReponseScriptee st;
+    st.byStatus = STReponseScriptee::kERREUR;
+    st.tabParties[0].assign(clTampon.pGetBuffer(), clTampon.pGetBuffer() + clTampon.dwGetSize());
+    return st;
   }
 
   bool m_bOuvert = true;
