@@ -56,11 +56,6 @@ int CContext::nExternalReleaseIVM(IVM* piVM) {
 
 ITableManager* CContext::piGetTableManager() { return &m_clTableManager; }
 
-void CContext::SetContexteAssocieVM(IContexteAssocieVM* pi) {
-  if (pi != m_piContexteAssocie && m_piContexteAssocie != nullptr) m_piContexteAssocie->vNotifieLiberationContexte();
-  m_piContexteAssocie = pi;
-}
-
 IVM* CContext::piGetVM() const {
   if (m_piVMLiberation != nullptr) return m_piVMLiberation;
   if (m_piVM != nullptr) return m_piVM;
@@ -85,6 +80,11 @@ void CContext::GetLastUsedTable(wchar_t* pszNom) {
   const std::size_t n = std::min(std::wcslen(pclAcces->pszGetName()), kTAILLE_NOM_TABLE - 1);
   std::wmemcpy(pszNom, pclAcces->pszGetName(), n);
   pszNom[n] = L'\0';
+}
+
+int CContext::eGetObjectType(const wchar_t* pszNom) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  return m_clTableManager.eGetObjectType(pszNom);
 }
 
 bool CContext::bHTermineContexteVM() {
@@ -162,6 +162,8 @@ void CContext::RemoveSessionServeur(IReconnectSession* pi) {
 void CContext::xReconnectSession(CReconnectInfo* pclInfo) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
   for (IReconnectSession* pi : m_tabSessions) pclInfo->xAddSession(pi);
+  // The table manager writes the context's parts on the reopened sessions.
+  pclInfo->xAddContexte(m_clTableManager.piGetReconnexion());
 }
 
 }  // namespace vj

@@ -25,6 +25,7 @@
 #include "db/access/CLinkCache.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/manager/CREP.h"
+#include "db/clientserver/CReconnectInfo.h"
 #include "db/tablemanager/CIndexedBagRecordedPosition.h"
 #include "db/tablemanager/CHashNoms.h"
 #include "db/tablemanager/CHashTableDesc.h"
@@ -57,6 +58,7 @@ class CTableQB;
 class CNAQBConnectionDescription;
 class CXError;
 class IInfoRepCS;
+class CCompatAnsiUnicode;
 
 class CTableManager : public ITableManager {
  public:
@@ -407,7 +409,7 @@ class CTableManager : public ITableManager {
   const wchar_t* pszGetOriginalName(const wchar_t* pszNom) const { return m_clAlias.pzSearchOriginal(pszNom, pszNom); }
 
   // The identifier of the manager's engine context (names connections made
-  // for it).
+  // for it): the context's number unless set.
   unsigned int nGetIdContexte() const { return m_nIdContexte; }
   void SetIdContexte(unsigned int n) { m_nIdContexte = n; }
 
@@ -464,7 +466,7 @@ class CTableManager : public ITableManager {
   bool vbCreateQueryAccessCS(IDataAccess** ppiSortie, const wchar_t* pszNom, int nMode,
                                      const wchar_t* pszTexte, void* piCommande, CXError* pclErreur) override;
   const wchar_t* pszSQL_GetPhysicalName(const wchar_t* pszNom) override;
-  IQBContext* piGetContext() override;
+  IQBContextExtended* piGetContext() override;
   bool vSQL_bExistingQueryOrSnapShot(const wchar_t* pszNom) override;
   void SQL_GetCurrentPhysicalName(const wchar_t* pszNom, std::wstring& sNom) override;
   bool bFullTextIndexInTable(const wchar_t* pszTable, const wchar_t* pszIndex) override;
@@ -514,6 +516,10 @@ class CTableManager : public ITableManager {
   // by the (substituted) main directory; the name is not used.
   void GetSubstDirectory(const wchar_t* pszNom, const wchar_t* pszRepertoire, const wchar_t* pszPrincipal,
                          std::wstring* psSortie) const;
+  // The same, whole: a result longer than a path is refused (72113 naming
+  // it) instead of cut.
+  void xGetSubstDirectory(const wchar_t* pszNom, const wchar_t* pszRepertoire, const wchar_t* pszPrincipal,
+                          std::wstring* psSortie) const;
 
   // ---- Aliases, file locations and passwords of tables
   // (CTableManagerRepertoires.cpp, CTableManagerAlias.cpp,
@@ -600,6 +606,9 @@ class CTableManager : public ITableManager {
   // the result would be longer than a path.
   static bool sGetLogBackupFullPath(std::wstring* psSortie, const wchar_t* pszRepertoire,
                                     const wchar_t* pszReference);
+  // The ANSI/Unicode compatibility of the context's machine (passwords of
+  // files are made in its text form); untouched without a machine.
+  void __GetCompatAnsiUnicode(CCompatAnsiUnicode* pcl) const;
 
  private:
   // Where the table manager's errors come from (their internal reference).
@@ -679,6 +688,121 @@ class CTableManager : public ITableManager {
   CQBClient* m_pclServeur = nullptr;
   unsigned int m_nIdContexte = 0;
   CHashFileName m_hashFileName{false};  // directory -> its substitute
+
+  // ---- Declared tables and the location list (CTableManagerDeclarations.cpp,
+  // CTableManagerLocalisations.cpp).
+ public:
+  // The language's external declaration: a third text that names a
+  // connection other than the local engine's declares the table through it;
+  // otherwise the third text is the data file's password (none when it named
+  // a connection of the local engine). Answers the context's access.
+  CDataAccess* xpclHDeclareExterne(const wchar_t* pszChemin, const wchar_t* pszNom, const wchar_t* pszTroisieme);
+  // Declares the data file at that path under the logical name (72113 for a
+  // name empty or beginning or ending with a blank or tab; 70113 or 70103
+  // for a name already described) and opens its user access. A null
+  // password is the name's parameters'. A declaration that fails forgets
+  // the description it kept, so that it can be tried again.
+  CDataAccess* xpclGetDataAccessFromExternalTableDesc(const wchar_t* pszChemin, const wchar_t* pszNom,
+                                                      const wchar_t* pszPassword, signed char bCheckPassword,
+                                                      signed char bInutilise, signed char* pbProtected,
+                                                      u32 nOptions, int eCache);
+  // The description the data file stores (one reference, the caller's).
+  // With bCheckPassword a protected file must open with the password: its
+  // 8-bit form when it fits Windows-1252, else its wide form, then the
+  // older key of its lower-case form; else 70407 (the file). An old-format
+  // data file gets message 1023 and detail 70411. With parameters the file
+  // may be an element of the running project.
+  CTableDesc* xpclGetExternalTableDesc(CDataAccessParameters* pclParametres, const wchar_t* pszChemin,
+                                       const wchar_t* pszPassword, signed char bCheckPassword,
+                                       signed char* pbProtected);
+  // The name's parameters take the file's directory ("." for none) and base
+  // name, the description its extension; the table keeps the analysis's
+  // connection.
+  void __xChangeRepNomForExternalTableDesc(const wchar_t* pszChemin, const wchar_t* pszNom, CTableDesc* pclDesc);
+  // Declares a table from another analysis file (the new name, when given,
+  // replaces its logical name and its items' source, and drops its
+  // abbreviation): 70119 (name, path, "7") for a file of no readable or
+  // importable version, 70132 (path, name) for one of an old generation.
+  // Imported while the table's (or the default) connection is not the
+  // local engine's, the table gets a connection of the local engine.
+  void xImportTableDesc(const wchar_t* pszNom, const wchar_t* pszChemin, const wchar_t* pszPassword,
+                        const wchar_t* pszNouveauNom, int eMode);
+  // The imported description (one reference, the caller's); null for a
+  // version this engine does not import.
+  CTableDesc* __xpclImportTableDescFromVJD(const wchar_t* pszNom, const wchar_t* pszChemin, const wchar_t* pszPassword,
+                                           const wchar_t* pszNouveauNom, signed char bChangeConnection, int eMode);
+  CTableDesc* __xpclImportTableDescFromVJD6(const wchar_t* pszNom, const wchar_t* pszChemin,
+                                            const wchar_t* pszPassword);
+  // A description with one reference for the caller: from that analysis
+  // file, else the context's or its analysis's (70114 without one).
+  CTableDesc* __xpclGetTableDescFromNameWithRef(const wchar_t* pszNom, const wchar_t* pszChemin,
+                                                const wchar_t* pszPassword);
+
+  // Declares the table of a data source through a new connection of those
+  // parameters (73208 for the database server's provider).
+  void xHDeclareExterneNA(const wchar_t* pszSource, const wchar_t* pszNom, const wchar_t* pszUtilisateur,
+                          const wchar_t* pszPassword, const wchar_t* pszSourceCnx, const wchar_t* pszProvider,
+                          int eAcces);
+  // Declares the table of a native driver under the logical name: the
+  // driver's description, the name as its logical (and, but for the XML
+  // driver, physical) name and its items' source, no directory, the
+  // connection. A server's table is not declared yet (72326).
+  void _xHDeclareExterneNA(const wchar_t* pszSource, const wchar_t* pszNom, CNAQBConnectionDescription* pclConnexion);
+  // The description of a table of a native driver (the driver's error when
+  // it has none) or of a server (73234 when the server cannot describe
+  // it), one reference for the caller.
+  CTableDesc* xpclGetNewTableDescFromNativeAccess(const wchar_t* pszTable, CNAQBConnectionDescription* pclConnexion);
+  CTableDesc* __xpclGetTableDescFromQBServer(CNAQBConnectionDescription* pclConnexion, const wchar_t* pszFichier);
+
+  // ---- The location list of the analysis's data files.
+  // Records a local table's data file (not one of the project's library,
+  // nor one of another analysis).
+  void xAddREP(CTableQB* pclTable);
+  // Records a table of a database server of this analysis.
+  void xAddREP(const wchar_t* pszGUIDAnalyse, const wchar_t* pszGUIDTable, const wchar_t* pszLogique,
+               const wchar_t* pszChemin, const wchar_t* pszServeur, const wchar_t* pszAdresse,
+               const wchar_t* pszBase);
+  // Records the path of the table the program names (its access opened).
+  void xAddREP(const wchar_t* pszNom, const wchar_t* pszChemin);
+  // Removes the entry last read through the handle.
+  void xDelREP(void** pHandle);
+  // Removes the entries whose files no longer exist.
+  void xCleanREP();
+  static void GetREPClose(void** pHandle);
+  // The list files that apply, one a line (new[], the caller's).
+  static wchar_t* pszGetRepList(const wchar_t* pszRepertoire, const wchar_t* pszCheminAnalyse,
+                                const wchar_t* pszGUIDAnalyse);
+  // Sets the management mode (0 stops every update and closes the list)
+  // and, with a name, opens that list; answers the former mode.
+  u32 xdwManageREP(u32 dwMode, const wchar_t* pszNom, const wchar_t* pszSecond);
+  // The entries one by one (false at the end). With pnFlags each entry's
+  // data file is checked against the analysis: one that fails without error
+  // is skipped; one whose check raises ends the search (true), the error in
+  // pclErreur and *pbErreur set.
+  bool xbGetREPFirst(void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique, unsigned nLogique,
+                     wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur, u32* pnFlags, bool* pbErreur,
+                     CXError* pclErreur);
+  bool xbGetREPNext(void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique, unsigned nLogique,
+                    wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur, u32* pnFlags, bool* pbErreur,
+                    CXError* pclErreur);
+  CREP& clGetREP() { return m_clREP; }
+
+ private:
+  bool _xbHDeclareExterneNA(const wchar_t* pszChemin, const wchar_t* pszNom, const wchar_t** ppszConnexion);
+  // The check of one listed data file against the analysis: false, nothing
+  // raised, for a file to skip.
+  bool __xbCheckREPEntry(const wchar_t* pszChemin, wchar_t* pszLogique, unsigned nLogique, u32* pnFlags);
+  bool __bCheckREPEntries(bool bLue, void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique,
+                          unsigned nLogique, wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur,
+                          u32* pnFlags, bool* pbErreur, CXError* pclErreur);
+
+  CREP m_clREP;
+  // Aliases, file locations and passwords of tables.
+  const wchar_t* __pszGetPwdJnlAnalysis() const;
+  // Whether the connection that applies to the table is a native driver's.
+  bool __bNativeTable(const wchar_t* pszNom);
+  // Whether the connection of the table is the XML driver's.
+  bool __bXMLTable(const wchar_t* pszNom);
 
   // ---- Lists of tables and connections (CTableManagerListes.cpp) and the
   // server sessions of the context (CTableManagerSessions.cpp).
@@ -768,6 +892,10 @@ class CTableManager : public ITableManager {
   void xHListeFichierCS(wchar_t** ppszSortie, CNAQBConnectionDescription* pclDesc, unsigned int nOptions);
   // The tables of a native database, through its driver.
   void xHListeFichierNA(wchar_t** ppszSortie, CNAQBConnectionDescription* pclDesc, unsigned int nOptions);
+  // The same for a connection given by its parameters (access -1: read
+  // only), its description made for the call.
+  void xHListeFichierNA(wchar_t** ppszSortie, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                        const wchar_t* pszSource, const wchar_t* pszProvider, int eAcces, unsigned int nOptions);
 
   // Server sessions. The remote objects to end on each server, per
   // connection (one reference on the connection per object).
@@ -788,105 +916,22 @@ class CTableManager : public ITableManager {
   // Sends the context's creation locale to every open server connection
   // whose server takes it; never throws.
   void UpdateCreateLocale() noexcept;
-  // Aliases, file locations and passwords of tables.
-  const wchar_t* __pszGetPwdJnlAnalysis() const;
-  // Whether the connection that applies to the table is a native driver's.
-  bool __bNativeTable(const wchar_t* pszNom);
-  // ---- Declared tables and the location list (CTableManagerDeclarations.cpp,
-  // CTableManagerLocalisations.cpp).
- public:
-  // The language's external declaration: a third text that names a
-  // connection other than the local engine's declares the table through it;
-  // otherwise the third text is the data file's password (none when it named
-  // a connection of the local engine). Answers the context's access.
-  CDataAccess* xpclHDeclareExterne(const wchar_t* pszChemin, const wchar_t* pszNom, const wchar_t* pszTroisieme);
-  // Declares the data file at that path under the logical name (72113 for a
-  // name empty or beginning or ending with a blank or tab; 70113 or 70103
-  // for a name already described) and opens its user access. A null
-  // password is the name's parameters'. A declaration that fails forgets
-  // the description it kept, so that it can be tried again.
-  CDataAccess* xpclGetDataAccessFromExternalTableDesc(const wchar_t* pszChemin, const wchar_t* pszNom,
-                                                      const wchar_t* pszPassword, signed char bCheckPassword,
-                                                      signed char bInutilise, signed char* pbProtected,
-                                                      u32 nOptions, int eCache);
-  // The description the data file stores (one reference, the caller's).
-  // With bCheckPassword a protected file must open with the password: its
-  // 8-bit form when it fits Windows-1252, else its wide form, then the
-  // older key of its lower-case form; else 70407 (the file). An old-format
-  // data file gets message 1023 and detail 70411. With parameters the file
-  // may be an element of the running project.
-  CTableDesc* xpclGetExternalTableDesc(CDataAccessParameters* pclParametres, const wchar_t* pszChemin,
-                                       const wchar_t* pszPassword, signed char bCheckPassword,
-                                       signed char* pbProtected);
-  // The name's parameters take the file's directory ("." for none) and base
-  // name, the description its extension; the table keeps the analysis's
-  // connection.
-  void __xChangeRepNomForExternalTableDesc(const wchar_t* pszChemin, const wchar_t* pszNom, CTableDesc* pclDesc);
-  // Declares a table from another analysis file (the new name, when given,
-  // replaces its logical name and its items' source, and drops its
-  // abbreviation): 70119 (name, path, "7") for a file of no readable or
-  // importable version, 70132 (path, name) for one of an old generation.
-  // Imported while the table's (or the default) connection is not the
-  // local engine's, the table gets a connection of the local engine.
-  void xImportTableDesc(const wchar_t* pszNom, const wchar_t* pszChemin, const wchar_t* pszPassword,
-                        const wchar_t* pszNouveauNom, int eMode);
-  // The imported description (one reference, the caller's); null for a
-  // version this engine does not import.
-  CTableDesc* __xpclImportTableDescFromVJD(const wchar_t* pszNom, const wchar_t* pszChemin, const wchar_t* pszPassword,
-                                           const wchar_t* pszNouveauNom, signed char bChangeConnection, int eMode);
-  CTableDesc* __xpclImportTableDescFromVJD6(const wchar_t* pszNom, const wchar_t* pszChemin,
-                                            const wchar_t* pszPassword);
-  // A description with one reference for the caller: from that analysis
-  // file, else the context's or its analysis's (70114 without one).
-  CTableDesc* __xpclGetTableDescFromNameWithRef(const wchar_t* pszNom, const wchar_t* pszChemin,
-                                                const wchar_t* pszPassword);
 
-  // ---- The location list of the analysis's data files.
-  // Records a local table's data file (not one of the project's library,
-  // nor one of another analysis).
-  void xAddREP(CTableQB* pclTable);
-  // Records a table of a database server of this analysis.
-  void xAddREP(const wchar_t* pszGUIDAnalyse, const wchar_t* pszGUIDTable, const wchar_t* pszLogique,
-               const wchar_t* pszChemin, const wchar_t* pszServeur, const wchar_t* pszAdresse,
-               const wchar_t* pszBase);
-  // Records the path of the table the program names (its access opened).
-  void xAddREP(const wchar_t* pszNom, const wchar_t* pszChemin);
-  // Removes the entry last read through the handle.
-  void xDelREP(void** pHandle);
-  // Removes the entries whose files no longer exist.
-  void xCleanREP();
-  static void GetREPClose(void** pHandle);
-  // The list files that apply, one a line (new[], the caller's).
-  static wchar_t* pszGetRepList(const wchar_t* pszRepertoire, const wchar_t* pszCheminAnalyse,
-                                const wchar_t* pszGUIDAnalyse);
-  // Sets the management mode (0 stops every update and closes the list)
-  // and, with a name, opens that list; answers the former mode.
-  u32 xdwManageREP(u32 dwMode, const wchar_t* pszNom, const wchar_t* pszSecond);
-  // The entries one by one (false at the end). With pnFlags each entry's
-  // data file is checked against the analysis: one that fails without error
-  // is skipped; one whose check raises ends the search (true), the error in
-  // pclErreur and *pbErreur set.
-  bool xbGetREPFirst(void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique, unsigned nLogique,
-                     wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur, u32* pnFlags, bool* pbErreur,
-                     CXError* pclErreur);
-  bool xbGetREPNext(void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique, unsigned nLogique,
-                    wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur, u32* pnFlags, bool* pbErreur,
-                    CXError* pclErreur);
-  CREP& clGetREP() { return m_clREP; }
+ public:
+  // The context's steps in a reconnection (the record runs them).
+  IReconnectContexte* piGetReconnexion() { return &m_clReconnexion; }
 
  private:
-  // The description the connection name gives, for a declaration (72901
-  // when it names none).
-  CNAQBConnectionDescription* __xpclDeclarationConnection(const wchar_t* pszConnexion);
-  bool _xbHDeclareExterneNA(const wchar_t* pszChemin, const wchar_t* pszNom, const wchar_t** ppszConnexion);
-  // The check of one listed data file against the analysis: false, nothing
-  // raised, for a file to skip.
-  bool __xbCheckREPEntry(const wchar_t* pszChemin, wchar_t* pszLogique, unsigned nLogique, u32* pnFlags);
-  bool __bCheckREPEntries(bool bLue, void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique,
-                          unsigned nLogique, wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur,
-                          u32* pnFlags, bool* pbErreur, CXError* pclErreur);
+  class CReconnexion final : public IReconnectContexte {
+   public:
+    explicit CReconnexion(CTableManager* pcl) : m_pcl(pcl) {}
+    void vxPreReconnect(CReconnectInfo* pclInfo) override { m_pcl->xPreReconnect(pclInfo); }
+    void vxReconnect(CReconnectInfo* pclInfo) override { m_pcl->xReconnect(pclInfo); }
 
-  CREP m_clREP;
+   private:
+    CTableManager* m_pcl;
+  };
+  CReconnexion m_clReconnexion{this};
 
   // ---- Connections of the context (CTableManagerConnexions.cpp) and the
   // connection descriptions of its tables (CTableManagerConnexionsTables.cpp).
@@ -947,6 +992,10 @@ class CTableManager : public ITableManager {
   // errors swallowed.
   void __CloseAllConnections();
   // The next registered connection from a cursor at 0; null at the end.
+  // REQUIRES: enumerated to its end, else the registry never shrinks again;
+  // a thread other than the context's holds the critical section around
+  // the whole walk (no reference is given: a connection may go between
+  // steps otherwise).
   CNAQBConnection* pclEnumConnection(unsigned int* pnCurseur);
   // The open connections: of the analysis only, all with kCNX_TOUTES.
   int nGetNbOpenedConnection(unsigned int nOptions);
@@ -1038,6 +1087,15 @@ class CTableManager : public ITableManager {
   void __DestroyConnections();
   CTemplateHashTableNomLogique<const wchar_t*, CNAQBConnection*> m_hashConnection{7};  // keys: pszGetCle
   CConnecteurServeur* m_pclConnecteurServeur = nullptr;
+ public:
+  // ---- What a name designates (CTableManagerTypeObjet.cpp): -1 nothing,
+  // kOBJET_TABLE or kOBJET_REQUETE as bTableNameExists, kOBJET_RUBRIQUE
+  // for "table.item" when the table holds the item, kOBJET_CONNEXION for a
+  // connection of the analysis. Never throws.
+  static constexpr int kOBJET_INCONNU = -1;
+  static constexpr int kOBJET_RUBRIQUE = 1;
+  static constexpr int kOBJET_CONNEXION = 7;
+  int eGetObjectType(const wchar_t* pszNom) const;
 };
 
 }  // namespace vj

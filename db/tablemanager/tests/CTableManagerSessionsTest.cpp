@@ -13,6 +13,7 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
+#include "db/items/CRecordedPosition.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
@@ -47,6 +48,29 @@ std::vector<u32> TMST_Identifiants(const std::vector<u8>& tab) {
   for (std::size_t i = 0; i + 4 <= tab.size(); i += 4) tabIds.push_back(TMST_n32(tab, i));
   return tabIds;
 }
+
+// A position kept on a server: counts its reconnections.
+class TMSPositionServeur : public CRecordedPositionSimple {
+ public:
+  int veGetType() const override { return 6; }
+  void vxReconnect(CReconnectInfo* /*pclInfo*/) override { ++m_nReconnexions; }
+  int m_nReconnexions = 0;
+};
+
+// A session of a server client, as its holder gives it to a reconnection.
+class TMSSession final : public IReconnectSession {
+ public:
+  explicit TMSSession(CQBClient* pcl) : m_pclClient(pcl) {}
+  CQBClient* vpclGetClient() override { return m_pclClient; }
+  void vxPreReconnect() override {}
+  void vxReconnectSession() override {}
+  void vxReconnect() override {}
+  void vxExecute() override {}
+  void vDisconnect() noexcept override {}
+
+ private:
+  CQBClient* m_pclClient;
+};
 
 class SessionsServeur : public testing::Test {
  protected:
@@ -188,6 +212,47 @@ TEST_F(SessionsServeur, AServerWithoutCapability83GetsNoLocale) {
   m_clContexte.SetCreateLocale(L"en");
   EXPECT_EQ(clServeur.m_tabRequetes.size(), 1u);
   (void)pclA;
+}
+
+TEST_F(SessionsServeur, SavedPositionsOnAServerReconnectThemselvesAndThroughTheirLists) {
+  auto* pclSeule = new TMSPositionServeur();
+  auto* pclMembre = new TMSPositionServeur();
+  auto* pclListe = new CRecordedPositionList();
+  pclListe->xAdd(pclMembre);
+  m_pclTM->xhRemindPosition(pclSeule);
+  m_pclTM->xhRemindTableFieldPosition(pclListe);
+  CReconnectInfo clInfo;
+  m_pclTM->xReconnect(&clInfo);
+  EXPECT_EQ(pclSeule->m_nReconnexions, 1);
+  EXPECT_EQ(pclMembre->m_nReconnexions, 1);
+  m_pclTM->__DeleteAllPosition();
+}
+
+TEST_F(SessionsServeur, WithoutRemoteAccessesTheSessionsStillEnd) {
+  pclConnexion(L"A", L"srv:4900");
+  m_pclTM->CloseCurrentAnalysis();
+  EXPECT_TRUE(pclCanal(L"srv:4900")->m_tabRequetes.empty());  // nothing to name
+  EXPECT_EQ(m_clConnecteur.m_nDeconnexions, 1);
+}
+
+TEST_F(SessionsServeur, TheContextWritesItsPartsOnTheSessionsAReconnectionReopens) {
+  m_clContexte.SetStationId(L"P1");
+  CNAQBConnection* pclA = pclConnexion(L"A", L"srv:4900");
+  CNAQBConnection* pclB = pclConnexion(L"B", L"autre:4900");
+  pclAcces(L"CLIENT", pclA, 33);
+  TMSSession clSession(pclA->pclGetClient());
+  m_clContexte.xAddSessionServeur(&clSession);
+  CReconnectInfo clInfo;
+  m_clContexte.xReconnectSession(&clInfo);
+  EXPECT_EQ(clInfo.nGetNbContextes(), 1u);
+  clInfo.xPreReconnect();
+  clInfo.xReconnectSession();
+  clInfo.xReconnect();
+  // Only the connection on the reopened session's client has parts: the
+  // context's, then the access's.
+  EXPECT_EQ(clInfo.tabGetObjets(pclA).size(), 2u);
+  EXPECT_EQ(clInfo.pclGetCorps(pclB), nullptr);
+  m_clContexte.RemoveSessionServeur(&clSession);
 }
 
 }  // namespace
