@@ -43,6 +43,7 @@ namespace vj {
 class CAny;
 class CComposanteQuillbase;
 class CDataAccess;
+class CTableAccess;
 class CHashTableBounce;
 class CXError;
 class CNAQBConnection;
@@ -448,8 +449,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                      const wchar_t* pszInfo) override;
   bool bHAvance(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNombre,
                 unsigned int nOptions) override;
-  bool bHBloqueFichier(const wchar_t* pszFichier, unsigned int nMode) override;
-  bool bHBloqueNumEnr(const wchar_t* pszFichier, long long llNumero, unsigned int nMode) override;
   bool bHChangeCle(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
   bool bHChangeNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
   bool bHChangeRep(const wchar_t* pszFichier, const wchar_t* pszRepertoire) override;
@@ -467,8 +466,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                  const wchar_t* pszNouveauNom) override;
   bool bHDeclareExterne(const wchar_t* pszFichierExterne, const wchar_t* pszNomLogique,
                         const wchar_t* pszConnexion) override;
-  bool bHDebloqueFichier(const wchar_t* pszFichier) override;
-  bool bHDebloqueNumEnr(const wchar_t* pszFichier, long long llNumero) override;
   bool bHDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
   bool bHDesactiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHDetruitVue(const wchar_t* pszVue) override;
@@ -508,7 +505,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                            const wchar_t* pszSQL) override;
   bool bHInfoRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHInfoRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, int nRubrique) override;
-  bool bHLibere(const wchar_t* pszFichier) override;
   bool bHLiberePosition(int nPosition) override;
   bool bHListeAnalyse(wchar_t** ppszListe, const wchar_t* pszRepertoire, const wchar_t* pszSeparateur) override;
   bool bHListeCle(wchar_t** ppszListe, const wchar_t* pszFichier, unsigned int nOptions) override;
@@ -535,7 +531,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHLitRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
                              unsigned int nOptions) override;
   bool bHLitSuivant(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
-  bool bHMode(int* pnPrecedent, const wchar_t* pszFichier, int nMode, int nMethode) override;
   bool bHModifie(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
   bool bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bHNumEnr(long long* pnNumero, const wchar_t* pszFichier) override;
@@ -631,8 +626,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHTransactionDebut(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3) override;
   bool bHTransactionFin(const wchar_t* pszConnexion) override;
   bool bHTransactionAnnule(const wchar_t* psz1, const wchar_t* psz2) override;
-  bool bHInterditModif(const wchar_t* pszFichier) override;
-  bool bHFinInterditModif(const wchar_t* pszFichier) override;
   bool bHSecurite(int* pnPrecedent, const wchar_t* pszFichier, int nNiveau) override;
   bool bHAliasExterne(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
                       const wchar_t* pszAlias) override;
@@ -1506,6 +1499,89 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool m_bDansAssistance = false;
   const wchar_t* m_pszFenetreOuverte = nullptr;
   void* m_pBlocTravail = nullptr;  // work block (std::malloc), freed at the end
+
+  // ---- Triggers named by lists of files and functions, and the lock
+  // functions (CContextTriggers.cpp, CContextBlocages.cpp).
+ public:
+  // The operations on triggers.
+  enum eOPERATIONTRIGGER : int {
+    eTRIGGER_DECRIT = 1,     // a trigger calling the procedure, active
+    eTRIGGER_ACTIVE = 2,     // the trigger runs again
+    eTRIGGER_DESACTIVE = 3,  // the trigger stays but does not run
+    eTRIGGER_DETRUIT = 4,    // the trigger goes
+  };
+  // The operation for every file of pszFichiers ("*": every table of the
+  // analysis and of the context), every function of pszFonctions ("*": the
+  // five, in the trigger table's order) and the position (1 before, 2
+  // after, 0 both: before then after), on the triggers of the file's
+  // parameters. A file without parameters is passed over; they are made
+  // for it with bCree, for a name the table manager knows. A trigger that
+  // is not there is no failure. 72605 for a position outside 0 to 2 (with
+  // the position, the functions and the procedure), 72315 for a list that
+  // does not parse, 72603 for a name that is no function of a trigger,
+  // 72123 at a file the table manager does not know (the files before it
+  // are done), and the failures of the operation (72604: no procedure of
+  // that name).
+  void FOR_EVERY_FILE_AND_FUNCTION(signed char bCree, int eOperation, const wchar_t* pszFichiers,
+                                   const wchar_t* pszFonctions, const wchar_t* pszProcedure, int ePosition);
+  void FOR_EVERY_FUNCTION(const std::vector<std::wstring>& tabFonctions, CDataAccessParameters* pclParametres,
+                          int ePosition, const wchar_t* pszProcedure, int eOperation);
+  void FOR_EVERY_TYPE(CDataAccessParameters* pclParametres, unsigned int nFonction, int ePosition,
+                      const wchar_t* pszProcedure, int eOperation);
+  // One position (1 or 2) of one function; another operation does nothing.
+  void xDoOperation(CDataAccessParameters* pclParametres, unsigned int nFonction, int ePosition,
+                    const wchar_t* pszProcedure, int eOperation);
+
+  // Lock options of the lock functions, and the lock types of the table
+  // they choose: 0x8 takes none (type 1), else 0x10 a write lock (2), else
+  // 0x20 a read and write lock (3); none given, 0. The default marker
+  // stands for a write lock.
+  static constexpr u32 kOPTION_SANS_BLOCAGE = 0x8;
+  static constexpr u32 kOPTION_BLOCAGE_ECRITURE = 0x10;
+  static constexpr u32 kOPTION_BLOCAGE_LECTURE_ECRITURE = 0x20;
+  static constexpr u32 kOPTION_CHAMP_TABLE = 0x80000000u;
+  static constexpr u32 kOPTIONS_BLOCAGE =
+      kOPTION_SANS_BLOCAGE | kOPTION_BLOCAGE_ECRITURE | kOPTION_BLOCAGE_LECTURE_ECRITURE | kOPTION_CHAMP_TABLE;
+  static constexpr int kBLOCAGE_AUCUN = 1;
+  static constexpr int kBLOCAGE_ECRITURE = 2;
+  static constexpr int kBLOCAGE_LECTURE_ECRITURE = 3;
+  // Locking modes (one user, several users) and methods of a file.
+  static constexpr int kMODE_MONO = 1030;
+  static constexpr int kMODE_MULTI = 1031;
+  static constexpr int kMETHODE_DIRECTE = 1020;
+  static constexpr int kMETHODE_TOUR = 1021;
+  // The options with the default marker turned into a write lock; 72302
+  // for a bit outside kOPTIONS_BLOCAGE.
+  static u32 xnOptionsBlocage(u32 nOptions);
+  static int s_eTypeBlocage(u32 nOptions);
+  // A file or a record locked (record 0: the current one) with the lock
+  // type of the options; 72304 for a negative record number. The unlocks
+  // also drop every lock the access holds on the file. The mode (1030,
+  // 1031) and method (1020, 1021) of a file or of every one ("*"), the
+  // previous mode into *pnPrecedent (1031 when the call fails before the
+  // table manager answers; 72302 for another mode or method). Others may
+  // read a file but not change it until the prohibition ends (the end
+  // leaves the last used access as it was). The crossed-out records of a
+  // file become free space.
+  bool bHBloqueFichier(const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bHBloqueNumEnr(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
+  bool bHDebloqueFichier(const wchar_t* pszFichier) override;
+  bool bHDebloqueNumEnr(const wchar_t* pszFichier, long long llNumero) override;
+  bool bHMode(int* pnPrecedent, const wchar_t* pszFichier, int nMode, int nMethode) override;
+  bool bHInterditModif(const wchar_t* pszFichier) override;
+  bool bHFinInterditModif(const wchar_t* pszFichier) override;
+  bool bHLibere(const wchar_t* pszFichier) override;
+
+ private:
+  // The parameters of a file for a trigger operation (see
+  // FOR_EVERY_FILE_AND_FUNCTION); null when it has none.
+  CDataAccessParameters* __xpclParametresTrigger(const wchar_t* pszFichier, signed char bCree);
+  // The table access the lock functions work on (72326 for another kind).
+  static CTableAccess* __xpclTableAccessBlocage(CDataAccess* pclAcces);
+  // pfn on the record of the call's access; when it fails on record 0,
+  // *pnNumero becomes the access's current record, so that a retry works
+  // on it.
+  void __xSurNumeroCourant(const STAppel& st, i64* pnNumero, void (*pfn)(CTableAccess*, i64, int), int eType);
 };
 
 }  // namespace vj

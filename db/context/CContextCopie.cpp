@@ -6,6 +6,7 @@
 
 #include "db/clientserver/CCopyContextInfo.h"
 #include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CReconnectInfo.h"
 #include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
 #include "util/containers/CHashTableBounce.h"

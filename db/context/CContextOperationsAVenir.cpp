@@ -79,16 +79,6 @@ bool CContext::bHAvance(const wchar_t*, const wchar_t*, long long, unsigned int)
   return false;
 }
 
-bool CContext::bHBloqueFichier(const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHBloqueNumEnr(const wchar_t*, long long, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHChangeCle(const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -146,16 +136,6 @@ bool CContext::bHDeclare(const wchar_t*, const wchar_t*, const wchar_t*, const w
 }
 
 bool CContext::bHDeclareExterne(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDebloqueFichier(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDebloqueNumEnr(const wchar_t*, long long) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -317,11 +297,6 @@ bool CContext::bHInfoRubrique(wchar_t**, const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHLibere(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHLiberePosition(int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -408,11 +383,6 @@ bool CContext::bHLitRecherchePremier(const wchar_t*, const wchar_t*, const void*
 }
 
 bool CContext::bHLitSuivant(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHMode(int*, const wchar_t*, int, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -776,16 +746,6 @@ bool CContext::bHTransactionFin(const wchar_t*) {
 }
 
 bool CContext::bHTransactionAnnule(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInterditModif(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHFinInterditModif(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

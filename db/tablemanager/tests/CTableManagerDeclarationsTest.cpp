@@ -14,6 +14,7 @@
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "db/table/CCreateParameters.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"

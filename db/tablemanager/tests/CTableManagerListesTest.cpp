@@ -18,6 +18,7 @@
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "db/module/CXErrorModule7.h"
 #include "include/INADriver.h"
 #include "db/tablemanager/CTableManager.h"

@@ -1,0 +1,352 @@
+// The lock functions of the engine context on real files: the lock type
+// its options choose, its refusals, the locking mode, the prohibition of
+// modifications and the last used access, and locks that meet other real
+// processes, each with its own context, one of them killed mid-run.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/files/CFileFic.h"
+#include "db/files/CLocks.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecord.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
+#include "db/table/CTableQB.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/ProcessusTest.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+// A record of Client: its key and its name.
+struct STCtxBlqTClient {
+  i64 nId = 0;
+  std::string sNom;
+};
+
+// What the tests do on the context's access to Client beside its lock
+// functions: add, read and modify records.
+class CCtxBlqTClient {
+ public:
+  explicit CCtxBlqTClient(CContext* pclContexte) : m_pclContexte(pclContexte) {}
+  CTableAccess* pclAcces() {
+    return m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client")->vpclCastToTableAccess();
+  }
+  i64 nAjoute(i64 nId, const std::string& sNom) {
+    CTableAccess* pcl = pclAcces();
+    __Ecrit(pcl, nId, sNom);
+    pcl->xHAjoute(0);
+    return pcl->llHNumEnr();
+  }
+  // Whether record n reads (false beyond the file).
+  bool bLit(i64 n) { return pclAcces()->vxbHLit(n, 1, 0, false); }
+  STCtxBlqTClient stLit(i64 n) {
+    CTableAccess* pcl = pclAcces();
+    pcl->xHLit(n, 1, 0, false);
+    const CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+    STCtxBlqTClient st;
+    std::memcpy(&st.nId, (*pclEnr)[nOffset(L"IDClient")], sizeof(st.nId));
+    const char* p = reinterpret_cast<const char*>((*pclEnr)[nOffset(L"Nom")]);
+    st.sNom.assign(p, strnlen(p, 30));
+    return st;
+  }
+  void Modifie(i64 n, const std::string& sNom) {
+    CTableAccess* pcl = pclAcces();
+    const STCtxBlqTClient st = stLit(n);
+    __Ecrit(pcl, st.nId, sNom);
+    pcl->xHModifie(n, 0);
+  }
+  // The lock the context holds on the file, on a record.
+  int eVerrouFichier() { return pclFic()->pclGetLocks()->eGetLockTypeOnFile(m_pclContexte->vnGetContextID()); }
+  int eVerrouEnregistrement(i64 n) { return pclFic()->eGetLockTypeOnRecord(pclAcces(), n, CLocks::GETLOCK_USER); }
+
+ private:
+  CFileFic* pclFic() { return dynamic_cast<CTableQB*>(pclAcces()->pclGetTable())->pclGetFic(); }
+  u32 nOffset(const wchar_t* pszRubrique) {
+    return pclAcces()->pclGetItemData(pszRubrique)->pclGetItem()->nGetOffset(0);
+  }
+  void __Ecrit(CTableAccess* pcl, i64 nId, const std::string& sNom) {
+    CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+    std::memset((*pclEnr)[0], 0, pclEnr->nGetDataSize());
+    std::memcpy((*pclEnr)[nOffset(L"IDClient")], &nId, sizeof(nId));
+    std::memcpy((*pclEnr)[nOffset(L"Nom")], sNom.data(), sNom.size());
+  }
+  CContext* m_pclContexte;
+};
+
+class BlocagesContexte : public test::ContexteQB {
+ protected:
+  void SetUp() override {
+    ContexteQB::SetUp();
+    m_clClient = CCtxBlqTClient(m_pclContexte.get());
+  }
+  // The Client file made (the automatic open creates it) with nombre
+  // records, keys 1 to n, named "0", shared with other programs.
+  void Prepare(int nNombre) {
+    ASSERT_TRUE(ctx().bHMode(nullptr, L"*", 1031, 1021)) << nErreur();
+    ASSERT_TRUE(ctx().bHBloqueFichier(L"Client", 0x8)) << nErreur();
+    for (int i = 1; i <= nNombre; ++i) m_clClient.nAjoute(i, "0");
+  }
+  CCtxBlqTClient m_clClient{nullptr};
+};
+
+TEST_F(BlocagesContexte, TheOptionsChooseTheLockTypeOfTheFile) {
+  Prepare(0);
+  struct STCas {
+    unsigned int nOptions;
+    int eType;  // held on the file after the lock
+  };
+  // 0x8 takes no lock (type 1 asks the held one): what was held is let go.
+  for (const STCas& k : {STCas{0x80, CLocks::LT_W}, STCas{0x8, 0}, STCas{0x10, CLocks::LT_W},
+                         STCas{0x20, CLocks::LT_RW}, STCas{0x80 | 0x8, 0}, STCas{0x8 | 0x10 | 0x20, 0},
+                         STCas{0x10 | 0x20, CLocks::LT_W}, STCas{0x20 | 0x80000000u, CLocks::LT_RW}}) {
+    EXPECT_TRUE(ctx().bHBloqueFichier(L"Client", k.nOptions)) << std::hex << k.nOptions << " " << nErreur();
+    EXPECT_EQ(m_clClient.eVerrouFichier(), k.eType) << std::hex << k.nOptions;
+    EXPECT_TRUE(ctx().bHDebloqueFichier(L"Client")) << nErreur();
+    EXPECT_EQ(m_clClient.eVerrouFichier(), 0);
+  }
+  for (unsigned int n : {0x40u, 0x1u, 0x100u, 0x80u | 0x40u}) {
+    EXPECT_FALSE(ctx().bHBloqueFichier(L"Client", n)) << std::hex << n;
+    EXPECT_EQ(nErreurLevee(), 72302u);
+    EXPECT_EQ(m_clClient.eVerrouFichier(), 0);
+  }
+  EXPECT_EQ(test::nErreurDe([] { (void)CContext::xnOptionsBlocage(0x40); }), 72302u);
+  EXPECT_EQ(CContext::xnOptionsBlocage(0x80 | 0x8), 0x8u | 0x10u);
+}
+
+TEST_F(BlocagesContexte, RecordLocksTheirTypesTheCurrentRecordAndTheirRefusals) {
+  Prepare(3);
+  struct STCas {
+    unsigned int nOptions;
+    int eType;
+  };
+  for (const STCas& k : {STCas{0x80, CLocks::LT_W}, STCas{0x20, CLocks::LT_RW}, STCas{0x8 | 0x10 | 0x20, CLocks::LT_NONE}}) {
+    EXPECT_TRUE(ctx().bHBloqueNumEnr(L"Client", 2, k.nOptions)) << std::hex << k.nOptions << " " << nErreur();
+    EXPECT_EQ(m_clClient.eVerrouEnregistrement(2), k.eType) << std::hex << k.nOptions;
+    EXPECT_TRUE(ctx().bHDebloqueNumEnr(L"Client", 2)) << nErreur();
+    EXPECT_EQ(m_clClient.eVerrouEnregistrement(2), CLocks::LT_NONE);
+  }
+  // Record 0: the current one (the last added, 3).
+  EXPECT_TRUE(ctx().bHBloqueNumEnr(L"", 0, 0x10)) << nErreur();
+  EXPECT_EQ(m_clClient.eVerrouEnregistrement(3), CLocks::LT_W);
+  EXPECT_TRUE(ctx().bHDebloqueNumEnr(nullptr, 0)) << nErreur();
+  EXPECT_EQ(m_clClient.eVerrouEnregistrement(3), CLocks::LT_NONE);
+
+  EXPECT_FALSE(ctx().bHBloqueNumEnr(L"Client", -3, 0x10));
+  EXPECT_EQ(nErreurLevee(), 72304u);
+  EXPECT_NE(std::wstring(ctx().pclGetContextError()->pszGetUserMessage()).find(L"-3"), std::wstring::npos);
+  EXPECT_FALSE(ctx().bHBloqueNumEnr(L"Client", 1, 0x400));
+  EXPECT_EQ(nErreurLevee(), 72302u);
+  EXPECT_FALSE(ctx().bHBloqueNumEnr(L"Client", 9, 0x10));
+  EXPECT_EQ(nErreurLevee(), 70412u);
+}
+
+TEST_F(BlocagesContexte, TheModeRefusesOtherValuesAndReportsThePreviousOne) {
+  Prepare(0);
+  int nPrecedent = 0;
+  for (const auto& [nMode, nMethode] : {std::pair{1032, 1020}, std::pair{1030, 1022}, std::pair{0, 0}}) {
+    nPrecedent = 0;
+    EXPECT_FALSE(ctx().bHMode(&nPrecedent, L"Client", nMode, nMethode));
+    EXPECT_EQ(nErreurLevee(), 72302u);
+    EXPECT_EQ(nPrecedent, 1031);
+  }
+  // Every file: the previous default mode.
+  EXPECT_TRUE(ctx().bHMode(&nPrecedent, L"*", 1030, 1020)) << nErreur();
+  EXPECT_EQ(nPrecedent, 1031);
+  EXPECT_TRUE(ctx().bHMode(&nPrecedent, L"*", 1031, 1021)) << nErreur();
+  EXPECT_EQ(nPrecedent, 1030);
+  EXPECT_TRUE(ctx().bHMode(nullptr, L"Client", 1031, 1020)) << nErreur();
+}
+
+TEST_F(BlocagesContexte, TheEndOfTheProhibitionLeavesTheLastUsedAccessAsItWas) {
+  static constexpr const char* kAnalyse =
+      "analyse C generation=1\n"
+      "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+      "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+      "rubrique Client Nom id=12 type=2 taille=30\n"
+      "table Facture id=2 guid=G2 abr=FA physique=facture typebase=100\n"
+      "rubrique Facture IDFacture id=21 type=24 taille=8 cle=1\n";
+  test::SErreurAnalyse err;
+  ASSERT_TRUE(test::bEcritFichierAnalyse(kAnalyse, m_clDossier.W(L"c.vjd"), &err)) << err.sMessage;
+  CTableManager* pclTM = ctx().pclGetTableManager();
+  pclTM->CloseCurrentAnalysis();
+  pclTM->xOpenAnalysis(m_clDossier.W(L"c.vjd").c_str(), nullptr, nullptr, nullptr);
+  ASSERT_TRUE(ctx().bHBloqueFichier(L"Facture", 0x8)) << nErreur();
+  EXPECT_TRUE(ctx().bHInterditModif(L"Client")) << nErreur();
+  EXPECT_STREQ(pclTM->xpclGetLastUsedDataAccess()->pszGetName(), L"Client");
+  EXPECT_TRUE(ctx().bHLibere(L"Facture")) << nErreur();
+  EXPECT_STREQ(pclTM->xpclGetLastUsedDataAccess()->pszGetName(), L"Facture");
+  EXPECT_TRUE(ctx().bHFinInterditModif(L"Client")) << nErreur();
+  EXPECT_STREQ(pclTM->xpclGetLastUsedDataAccess()->pszGetName(), L"Facture");
+}
+
+// ---- Locks that meet other processes.
+
+// What a child process runs: its own engine manager and context on the
+// folder and analysis of the test, few lock retries.
+class CCtxBlqTEnfant {
+ public:
+  explicit CCtxBlqTEnfant(test::CDossierTemporaire& clDossier, unsigned int nId = 2) : m_clContexte(nId) {
+    gpclQBManager = &m_clManager;
+    m_clManager.SetHNbEssais(2);
+    CTableManager* pclTM = m_clContexte.pclGetTableManager();
+    pclTM->pclGetDefaultParameters()->xSetDirectory(clDossier.wChemin().c_str(), false);
+    pclTM->xOpenAnalysis(clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
+    m_bMode = m_clContexte.bHMode(nullptr, L"*", 1031, 1021);
+  }
+  CContext& ctx() { return m_clContexte; }
+  bool m_bMode = false;
+  unsigned int nErreur() { return m_clContexte.pclGetContextError()->nGetDetailId(); }
+
+ private:
+  CQBManager m_clManager;
+  CContext m_clContexte;
+};
+
+// Reports of the children.
+constexpr std::int64_t kCTXBLQT_REFUS = 1000000;  // + the error number of a refused lock
+constexpr std::int64_t kCTXBLQT_PRIS = 1;
+
+TEST_F(BlocagesContexte, ALockHeldHereRefusesAnotherProcessUntilItIsGone) {
+  Prepare(2);
+  ASSERT_TRUE(ctx().bHBloqueNumEnr(L"Client", 1, 0x10)) << nErreur();
+  const auto Essaie = [&](int nCas) {
+    test::CProcessusEnfant clEnfant([&] {
+      CCtxBlqTEnfant cl(m_clDossier);
+      if (!cl.m_bMode) return 5;
+      const bool b = nCas == 0   ? cl.ctx().bHBloqueNumEnr(L"Client", 1, 0x10)
+                     : nCas == 1 ? cl.ctx().bHBloqueFichier(L"Client", 0x80)
+                                 : cl.ctx().bHBloqueNumEnr(L"Client", 2, 0x20);
+      test::CProcessusEnfant::Rapporte(b ? kCTXBLQT_PRIS : kCTXBLQT_REFUS + cl.nErreur());
+      // The refusal is a lock error the program has to test.
+      bool bBlocage = false;
+      (void)cl.ctx().bHErreurBlocage(&bBlocage);
+      test::CProcessusEnfant::Rapporte(bBlocage ? 1 : 0);
+      return 0;
+    });
+    EXPECT_EQ(clEnfant.nAttend(), 0);
+    return clEnfant.tabRapports();
+  };
+  std::vector<std::int64_t> tab = Essaie(0);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(tab.size(), 2u);
+  EXPECT_GT(tab[0], kCTXBLQT_REFUS + 71300);  // a lock error of the data layer
+  EXPECT_LT(tab[0], kCTXBLQT_REFUS + 71400);
+  EXPECT_EQ(tab[1], 1);
+  EXPECT_EQ(Essaie(1)[0] > kCTXBLQT_REFUS, true);  // the file holds a locked record
+  EXPECT_EQ(Essaie(2)[0], kCTXBLQT_PRIS);          // another record is free
+  // Unlocked here: the other process takes it.
+  ASSERT_TRUE(ctx().bHDebloqueNumEnr(L"Client", 1)) << nErreur();
+  tab = Essaie(0);
+  EXPECT_EQ(tab[0], kCTXBLQT_PRIS);
+  EXPECT_EQ(tab[1], 0);
+  // A file locked here refuses the other process any lock on its records.
+  ASSERT_TRUE(ctx().bHBloqueFichier(L"Client", 0x20)) << nErreur();
+  EXPECT_GT(Essaie(2)[0], kCTXBLQT_REFUS);
+  ASSERT_TRUE(ctx().bHDebloqueFichier(L"Client")) << nErreur();
+  EXPECT_EQ(Essaie(2)[0], kCTXBLQT_PRIS);
+}
+
+// Writers add records and increment one counter record under its record
+// lock; the reports: an added record's name (positive), an increment's new
+// value (negative). The key is the engine's automatic identifier.
+constexpr int kCTXBLQT_ECRIVAINS = 3;
+constexpr int kCTXBLQT_OPERATIONS = 1000;
+constexpr int kCTXBLQT_ARRET = kCTXBLQT_OPERATIONS * 2 / 3;
+constexpr i64 kCTXBLQT_CLES = 1000000;  // the names of writer w from (w + 1) * kCTXBLQT_CLES
+
+int CtxBlqT_nEcrivain(test::CDossierTemporaire& clDossier, int nEcrivain) {
+  CCtxBlqTEnfant cl(clDossier, static_cast<unsigned int>(10 + nEcrivain));
+  if (!cl.m_bMode) return 5;
+  CCtxBlqTClient clClient(&cl.ctx());
+  for (int i = 0; i < kCTXBLQT_OPERATIONS; ++i) {
+    const i64 nCle = (nEcrivain + 1) * kCTXBLQT_CLES + i;
+    // The writer to be killed stops two thirds of the way holding the
+    // counter's lock, and says so.
+    if (nEcrivain == 0 && i == kCTXBLQT_ARRET) {
+      if (!cl.ctx().bHBloqueNumEnr(L"Client", 1, 0x10)) return 6;
+      test::CProcessusEnfant::Rapporte(0);
+      for (;;) ::pause();
+    }
+    if (!cl.ctx().bHBloqueFichier(L"Client", 0x8)) return 2;  // opens the file; takes no lock
+    clClient.nAjoute(0, std::to_string(nCle));
+    test::CProcessusEnfant::Rapporte(nCle);
+    // The counter: locked (waiting while another writer holds it), read,
+    // written one more, unlocked.
+    int nEssais = 0;
+    while (!cl.ctx().bHBloqueNumEnr(L"Client", 1, 0x10)) {
+      if (cl.nErreur() < 71300 || cl.nErreur() >= 71400 || ++nEssais > 100000) return 3;
+      bool b = false;
+      (void)cl.ctx().bHErreurBlocage(&b);
+    }
+    const int nValeur = std::stoi(clClient.stLit(1).sNom) + 1;
+    clClient.Modifie(1, std::to_string(nValeur));
+    if (!cl.ctx().bHDebloqueNumEnr(L"Client", 1)) return 4;
+    test::CProcessusEnfant::Rapporte(-nValeur);
+  }
+  return 0;
+}
+
+TEST_F(BlocagesContexte, WritersUnderRecordLocksLoseNothingWhenOneIsKilled) {
+  Prepare(1);  // the counter, record 1, "0"
+  ctx().xHFermeFichiers(L"Client");
+  std::vector<std::unique_ptr<test::CProcessusEnfant>> tabEnfants;
+  for (int w = 0; w < kCTXBLQT_ECRIVAINS; ++w)
+    tabEnfants.push_back(std::make_unique<test::CProcessusEnfant>([&, w] { return CtxBlqT_nEcrivain(m_clDossier, w); }));
+  for (auto& pcl : tabEnfants) ASSERT_TRUE(pcl->bLance());
+  // The first writer is killed once it holds the counter's lock two
+  // thirds of the way; the others wait for the lock until then.
+  const std::size_t nAvantArret = 2 * static_cast<std::size_t>(kCTXBLQT_ARRET) + 1;
+  tabEnfants[0]->TueDans(120000, nAvantArret);
+  std::vector<std::int64_t> tabRapports = tabEnfants[0]->tabRapports();
+  ASSERT_EQ(tabRapports.size(), nAvantArret);
+  EXPECT_EQ(tabRapports.back(), 0);
+  tabRapports.pop_back();
+  for (std::size_t w = 1; w < tabEnfants.size(); ++w) {
+    EXPECT_EQ(tabEnfants[w]->nAttend(), 0) << w;
+    EXPECT_EQ(tabEnfants[w]->tabRapports().size(), static_cast<std::size_t>(2 * kCTXBLQT_OPERATIONS)) << w;
+    tabRapports.insert(tabRapports.end(), tabEnfants[w]->tabRapports().begin(), tabEnfants[w]->tabRapports().end());
+  }
+  // The killed writer's locks are gone: the file locks whole here.
+  ASSERT_TRUE(ctx().bHBloqueFichier(L"Client", 0x20)) << nErreur();
+  ASSERT_TRUE(ctx().bHDebloqueFichier(L"Client")) << nErreur();
+  std::set<i64> setCles;
+  std::set<i64> setValeurs;
+  for (std::int64_t n : tabRapports) (n > 0 ? setCles : setValeurs).insert(n > 0 ? n : -n);
+  // Each increment reported gave its own value.
+  EXPECT_EQ(setValeurs.size(), tabRapports.size() - setCles.size());
+  // Every record reported is there; the counter holds every increment
+  // reported, each value once (the killed writer held the lock, and had
+  // done nothing under it).
+  std::set<i64> setLues;
+  for (i64 n = 2; m_clClient.bLit(n); ++n) setLues.insert(std::stoll(m_clClient.stLit(n).sNom));
+  for (i64 n : setCles) EXPECT_EQ(setLues.count(n), 1u) << n;
+  const i64 nCompteur = std::stoll(m_clClient.stLit(1).sNom);
+  const auto nValeurs = static_cast<i64>(setValeurs.size());
+  EXPECT_EQ(nCompteur, nValeurs);
+  if (!setValeurs.empty()) {
+    EXPECT_GE(*setValeurs.begin(), 1);
+    EXPECT_LE(*setValeurs.rbegin(), nCompteur);
+  }
+}
+
+}  // namespace
+
+}  // namespace vj
