@@ -129,6 +129,10 @@ TEST_F(BlocagesContexte, TheOptionsChooseTheLockTypeOfTheFile) {
   }
   EXPECT_EQ(test::nErreurDe([] { (void)CContext::xnOptionsBlocage(0x40); }), 72302u);
   EXPECT_EQ(CContext::xnOptionsBlocage(0x80 | 0x8), 0x8u | 0x10u);
+  EXPECT_EQ(CContext::xnOptionsBlocage(0x80), 0x10u);
+  for (const auto& [nOptions, eType] : {std::pair{0x8u, 1}, std::pair{0x10u, 2}, std::pair{0x20u, 3}, std::pair{0u, 0},
+                                        std::pair{0x38u, 1}, std::pair{0x30u, 2}, std::pair{0x80000000u, 0}})
+    EXPECT_EQ(CContext::s_eTypeBlocage(nOptions), eType) << std::hex << nOptions;
 }
 
 TEST_F(BlocagesContexte, RecordLocksTheirTypesTheCurrentRecordAndTheirRefusals) {
@@ -147,6 +151,13 @@ TEST_F(BlocagesContexte, RecordLocksTheirTypesTheCurrentRecordAndTheirRefusals) 
   EXPECT_TRUE(ctx().bHBloqueNumEnr(L"", 0, 0x10)) << nErreur();
   EXPECT_EQ(m_clClient.eVerrouEnregistrement(3), CLocks::LT_W);
   EXPECT_TRUE(ctx().bHDebloqueNumEnr(nullptr, 0)) << nErreur();
+  EXPECT_EQ(m_clClient.eVerrouEnregistrement(3), CLocks::LT_NONE);
+
+  // Unlocking the file drops the record locks of the access too.
+  EXPECT_TRUE(ctx().bHBloqueNumEnr(L"Client", 2, 0x10)) << nErreur();
+  EXPECT_TRUE(ctx().bHBloqueNumEnr(L"Client", 3, 0x20)) << nErreur();
+  EXPECT_TRUE(ctx().bHDebloqueFichier(L"Client")) << nErreur();
+  EXPECT_EQ(m_clClient.eVerrouEnregistrement(2), CLocks::LT_NONE);
   EXPECT_EQ(m_clClient.eVerrouEnregistrement(3), CLocks::LT_NONE);
 
   EXPECT_FALSE(ctx().bHBloqueNumEnr(L"Client", -3, 0x10));
@@ -231,6 +242,23 @@ TEST_F(BlocagesContexte, ALockHeldHereRefusesAnotherProcessUntilItIsGone) {
     test::CProcessusEnfant clEnfant([&] {
       CCtxBlqTEnfant cl(m_clDossier);
       if (!cl.m_bMode) return 5;
+      if (nCas >= 3) {
+        // Reading (3) or changing (4) record 2 through the access.
+        std::int64_t n = kCTXBLQT_PRIS;
+        try {
+          if (!cl.ctx().bHBloqueFichier(L"Client", 0x8)) return 7;
+          CCtxBlqTClient clClient(&cl.ctx());
+          if (nCas == 4) {
+            clClient.Modifie(2, "autre");
+          } else if (clClient.stLit(2).sNom != "0") {
+            n = 2;
+          }
+        } catch (const CXError& e) {
+          n = kCTXBLQT_REFUS + e.nGetDetailId();
+        }
+        test::CProcessusEnfant::Rapporte(n);
+        return 0;
+      }
       const bool b = nCas == 0   ? cl.ctx().bHBloqueNumEnr(L"Client", 1, 0x10)
                      : nCas == 1 ? cl.ctx().bHBloqueFichier(L"Client", 0x80)
                                  : cl.ctx().bHBloqueNumEnr(L"Client", 2, 0x20);
@@ -262,6 +290,15 @@ TEST_F(BlocagesContexte, ALockHeldHereRefusesAnotherProcessUntilItIsGone) {
   EXPECT_GT(Essaie(2)[0], kCTXBLQT_REFUS);
   ASSERT_TRUE(ctx().bHDebloqueFichier(L"Client")) << nErreur();
   EXPECT_EQ(Essaie(2)[0], kCTXBLQT_PRIS);
+  // Modifications forbidden here: the other process reads the file but
+  // does not change it, until the prohibition ends.
+  ASSERT_TRUE(ctx().bHInterditModif(L"Client")) << nErreur();
+  EXPECT_EQ(Essaie(3)[0], kCTXBLQT_PRIS);
+  EXPECT_GT(Essaie(4)[0], kCTXBLQT_REFUS);
+  EXPECT_EQ(m_clClient.stLit(2).sNom, "0");
+  ASSERT_TRUE(ctx().bHFinInterditModif(L"Client")) << nErreur();
+  EXPECT_EQ(Essaie(4)[0], kCTXBLQT_PRIS);
+  EXPECT_EQ(m_clClient.stLit(2).sNom, "autre");
 }
 
 // Writers add records and increment one counter record under its record
