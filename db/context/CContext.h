@@ -286,6 +286,19 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // Whether the name is a group of the context's analysis (its view into
   // *pclGroupe).
   bool __bEstGroupe(const wchar_t* pszNom, CVJDInfoGroupe* pclGroupe);
+  // A new private access (not the user access, never the last used one)
+  // on the named table (null or empty: the last used access's), on the
+  // data file at pszChemin when given; bit 0 of nOptions leaves out the
+  // structure check and the reading of the file's own description.
+  CDataAccess* __xpclGetNewDataAccess(const wchar_t* pszNom, const wchar_t* pszChemin, int nOptions);
+  // The table manager's statuses of a table, of an item of it ("*": every
+  // item): the previous value.
+  int __xnSetStatus(const wchar_t* pszTable, int eStatus, int nValeur) {
+    return m_clTableManager.nSetStatus(pszTable, eStatus, nValeur);
+  }
+  int __xnSetStatus(const wchar_t* pszTable, const wchar_t* pszItem, int eStatus, int nValeur) {
+    return m_clTableManager.xnSetStatus(pszTable, pszItem, eStatus, nValeur);
+  }
   // ---- Server lists (CContextListesCS.cpp).
   // The mode word of a list request: 2 -> 0xC0000000, 1 -> 0x40000000,
   // 0 -> 0x80000000, any other 0.

@@ -120,6 +120,18 @@ CDataAccess* CContext::__xpclHOuvre(const wchar_t* pszNom, const wchar_t* pszPas
   return pclAcces;
 }
 
+CDataAccess* CContext::__xpclGetNewDataAccess(const wchar_t* pszNom, const wchar_t* pszChemin, int nOptions) {
+  std::wstring sNom;
+  if (CtxO_bVide(pszNom)) {
+    sNom = m_clTableManager.xpclGetLastUsedDataAccess()->pszGetName();
+    pszNom = sNom.c_str();
+  }
+  const signed char b = (nOptions & 1) == 0 ? 1 : 0;
+  // The other bits go on, but none may make it the user access.
+  const int nFlags = nOptions & ~(1 | CTableManager::kFLAG_ACCES_UTILISATEUR);
+  return m_clTableManager.xpclGetNewDataAccess(pszNom, b, pszChemin, nullptr, b, nFlags, 0);
+}
+
 bool CContext::__bEstGroupe(const wchar_t* pszNom, CVJDInfoGroupe* pclGroupe) {
   if (CtxO_bVide(pszNom) || CtxO_bEtoile(pszNom) || pclGroupe->pGetAnalyse() == nullptr) return false;
   return pclGroupe->pGetAnalyse()->xbGetInfoGroupe(pszNom, pclGroupe);

@@ -298,4 +298,21 @@ TEST_F(FichiersDuContexte, TheCloseOfAPhysicalFileClosesItsAccessesOnly) {
   EXPECT_TRUE(bOuvert(L"Facture"));
 }
 
+TEST_F(FichiersDuContexte, APrivateAccessIsNeitherTheUserAccessNorTheLastUsedOne) {
+  Cree({L"Client"});
+  HOuvre(L"Client", 3);
+  CDataAccess* pclUtilisateur = m_pclTM->pclGetUserDataAccessIfOpened(L"Client");
+  ASSERT_EQ(m_pclTM->pclGetLastUsedDataAccess(), pclUtilisateur);
+  // No name: on the last used access's table.
+  CDataAccess* pcl = m_pclContexte->__xpclGetNewDataAccess(nullptr, nullptr, 0);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_NE(pcl, pclUtilisateur);
+  EXPECT_STREQ(pcl->pszGetName(), L"Client");
+  EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), pclUtilisateur);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Client"), pclUtilisateur);
+  m_pclTM->CloseDataAccess(pcl);
+  m_pclTM->SetLastUsedDataAccess(nullptr);
+  EXPECT_EQ(CtxOT_stErreur([&] { m_pclContexte->__xpclGetNewDataAccess(L"", nullptr, 0); }).nCode, 72117u);
+}
+
 }  // namespace vj
