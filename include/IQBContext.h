@@ -36,12 +36,14 @@ class IQBContext : public IStdVersion {
   virtual bool bUpdateRecordFromVJQB(const wchar_t* pszFichier, void* pStructure, unsigned int nTaille) = 0;  // 8
   // pszNom: at least 256 characters
   virtual void GetLastUsedTable(wchar_t* pszNom) = 0;  // 9
+  // Frees what an operation allocated for the caller (texts, lists).
   virtual void FreeMemory(void* p) = 0;  // 10
   virtual void m46EmptyMethodQBContext() {}  // 11
   virtual bool bSetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pDonnees,
                             unsigned int nTaille) = 0;  // 12
   virtual bool bGetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void** ppDonnees,
                             unsigned int* pnTaille) = 0;  // 13
+  // Whether the context error holds an error.
   virtual bool bError() = 0;  // 14
   virtual bool bHActiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) = 0;  // 15
   virtual bool bHAjoute(const wchar_t* pszFichier, unsigned int nOptions) = 0;  // 16
@@ -60,7 +62,9 @@ class IQBContext : public IStdVersion {
   virtual bool bHChangeRep(const wchar_t* pszFichier, const wchar_t* pszRepertoire) = 0;  // 27
   virtual bool bHPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                                    const wchar_t* pszSQL) = 0;  // 28
+  // The components follow the item name; their count is given by the key.
   virtual bool bHConstruitValCle(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, ...) = 0;  // 29
+  // Records copied between files: the current record of b into a (options: kCOPIE_ENREG and the copy's bits).
   virtual bool bHCopieEnreg(const wchar_t* pszA, const wchar_t* pszB, void* pReserve1, void* pReserve2,
                             int nOptions) = 0;  // 30
   virtual bool bHCreation(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) = 0;  // 31
@@ -82,9 +86,11 @@ class IQBContext : public IStdVersion {
   virtual bool bHEffaceVue(const wchar_t* pszVue) = 0;  // 43
   virtual bool bHEffaceVueIndex(const wchar_t* pszVue) = 0;  // 44
   virtual bool bHEnDehors(bool* pbEnDehors, const wchar_t* pszFichier) = 0;  // 45
+  // The number of the error the navigation (2000 to 2005) selects; nTaille is the navigation.
   virtual bool bHErreur(int* pnErreur, int nTaille) = 0;  // 46
   virtual bool bHErreurBlocage(bool* pb) = 0;  // 47
   virtual bool bHErreurDoublon(bool* pb) = 0;  // 48
+  // A text of information on the current error (kinds 1070 to 1094; kINFO_ERREUR), allocated by the engine.
   virtual bool bHErreurInfo(wchar_t** ppszTexte, int nInfo) = 0;  // 49
   virtual bool bHErreurIntegrite(bool* pb) = 0;  // 50
   virtual bool bHErreurMotDePasse(bool* pb) = 0;  // 51
@@ -127,6 +133,7 @@ class IQBContext : public IStdVersion {
   virtual bool bHListeCle(wchar_t** ppszListe, const wchar_t* pszFichier, unsigned int nOptions) = 0;  // 80
   virtual bool bHListeCle(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
                           const wchar_t* pszMotDePasse, unsigned int nOptions) = 0;  // 81
+  // The debugger's list of files (kLISTE_FICHIER_DEBOGUEUR).
   virtual bool bHListeFichier(wchar_t** ppszListe, int nOptions) = 0;  // 82
   virtual bool bHListeFichier(wchar_t** ppszListe, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
                               unsigned int nOptions) = 0;  // 83
@@ -134,6 +141,7 @@ class IQBContext : public IStdVersion {
                               const wchar_t* pszMotDePasse, unsigned int nOptions) = 0;  // 84
   virtual bool bHListeREP(wchar_t** ppszListe, const wchar_t* pszSource, const wchar_t* pszFiltreNom,
                           const wchar_t* pszFiltreFichier, unsigned int nMode) = 0;  // 85
+  // The items of a file (kLISTE_RUBRIQUE_MAPPING, kLISTE_RUBRIQUE_DEBOGUEUR).
   virtual bool bHListeRubrique(wchar_t** ppszListe, const wchar_t* pszFichier, int nOptions) = 0;  // 86
   virtual bool bHListeRubrique(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
                                const wchar_t* pszMotDePasse, unsigned int nOptions) = 0;  // 87
@@ -148,13 +156,18 @@ class IQBContext : public IStdVersion {
   virtual bool bHLitRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur,
                                      int nTaille, unsigned int nOptions) = 0;  // 94
   virtual bool bHLitSuivant(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) = 0;  // 95
+  // Modes kMODE_MONO or kMODE_MULTI, lock method kMETHODE_BLOCAGE or the next; *pnPrecedent the previous mode.
   virtual bool bHMode(int* pnPrecedent, const wchar_t* pszFichier, int nMode, int nMethode) = 0;  // 96
   virtual bool bHModifie(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) = 0;  // 97
   virtual bool bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) = 0;  // 98
+  // The current record number, out and found states of a file (null: the last file used).
   virtual bool bHNumEnr(long long* pnNumero, const wchar_t* pszFichier) = 0;  // 99
   virtual bool bHNumEnrPosition(long long* pllNumero, int nPosition) = 0;  // 100
+  // Opens a file, a group or "*" (access 1 to 3).
   virtual bool bHOuvre(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, int nAcces) = 0;  // 101
+  // The analysis (schema) of the context opened, with its password (null: none).
   virtual bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) = 0;  // 102
+  // The password of a data file (null: the password of every file opened from now on).
   virtual bool bHPasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) = 0;  // 103
   virtual bool bHPositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                                   int nPrecision) = 0;  // 104
@@ -179,6 +192,7 @@ class IQBContext : public IStdVersion {
                                  IGaugeControl* piJaugeIndex) = 0;  // 116
   virtual bool bHReindexe(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
                           IGaugeControl* piJauge) = 0;  // 117
+  // Restores a saved position (kRETOUR_POSITION keeps it).
   virtual bool bHRetourPosition(int nPosition, int nOptions) = 0;  // 118
   virtual bool bHSauvePosition(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique) = 0;  // 119
   virtual bool bHStatCalcule(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) = 0;  // 120
@@ -188,6 +202,7 @@ class IQBContext : public IStdVersion {
   virtual bool bHStatNbEnr(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) = 0;  // 124
   virtual bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                                      const void* pMin, int nTailleMin, const void* pMax, int nTailleMax) = 0;  // 125
+  // Records pszSubstitut as the directory used instead of pszRepertoire (empty: cancels).
   virtual bool bHSubstRep(const wchar_t* pszRepertoire, const wchar_t* pszSubstitut) = 0;  // 126
   virtual bool bHSuivant(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) = 0;  // 127
   virtual bool bHSupprime(const wchar_t* pszFichier, long long llNumero) = 0;  // 128
@@ -305,6 +320,7 @@ class IQBContext : public IStdVersion {
                                         const wchar_t* pszProvider, int nAcces, const wchar_t* pszInfoEtendue,
                                         unsigned int nOptions) = 0;  // 216
   virtual bool bSQLTransaction(int* pnResultat, int nOperation, const wchar_t* pszConnexion) = 0;  // 217
+  // The content of the query or view a written into the file b.
   virtual bool bHVersFichier(const wchar_t* pszA, const wchar_t* pszB) = 0;  // 218
   virtual bool bHDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur,
                                  const wchar_t* pszMotDePasse, const wchar_t* pszSource, const wchar_t* pszBase,
@@ -335,6 +351,7 @@ class IQBContext : public IStdVersion {
                                     const wchar_t* pszCheminOperations, unsigned int nOptions) = 0;  // 234
   virtual bool bHVerifieStructure(int* pnResultat, const wchar_t* pszFichier, int nMode) = 0;  // 235
   virtual bool bHJournalInfo(const wchar_t* pszTexte) = 0;  // 236
+  // One reference less, given by the Java bridge.
   virtual int Release() = 0;  // 237
   virtual bool bHJournalInfoEx(const wchar_t* pszFichier, const wchar_t* pszTexte) = 0;  // 238
   virtual bool bHJournalRecree(const wchar_t* pszFichier, unsigned int nOptions) = 0;  // 239
@@ -346,6 +363,7 @@ class IQBContext : public IStdVersion {
   // the components in pclValeur[0..nNombre)
   virtual bool bHConstruitValCle(const CAny* pclValeur, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                                  unsigned int nNombre, CAny* pclCle) = 0;  // 245
+
 
  protected:
   ~IQBContext() = default;

@@ -96,6 +96,8 @@ class IQBContextExtended : public IQBContext {
                                   unsigned int nOptions) = 0;  // 252
   virtual bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                                      const CAny* pclMin, const CAny* pclMax) = 0;  // 253
+  // The engine's error handling of the files named ("*": every file): a procedure of piVM (null: none) for the error
+  // kinds of nCas.
   virtual bool bHSurErreur(const wchar_t* pszFichier, int nCas, IVM* piVM, const wchar_t* pszProcedure) = 0;  // 254
   virtual bool bHVersRubrique(const wchar_t* pszFichier, unsigned int nRubrique, int nElement,
                               const wchar_t* pszSeparateur, const CAny* pclValeur) = 0;  // 255
@@ -104,6 +106,7 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHDecritFichier(IQBDataSourceDescription* piDescription) = 0;  // 257
   virtual bool bHDecritRubrique(IQBDataSourceDescription* piDescription, IQBItemDescription* piRubrique) = 0;  // 258
   virtual bool bHDecritLiaison(IQBLinkDescription* piLiaison) = 0;  // 259
+  // The item interface with a reference for the caller, or null.
   virtual IQBItemData* piExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique) = 0;  // 260
   virtual IQBDataSourceDescription* piExternalGetDataSourceDescription(const wchar_t* pszFichier) = 0;  // 261
   virtual IQBDataSourceDescription* piExternalGetDataSourceDescriptionFromSourceEx(const wchar_t* pszFichier,
@@ -111,10 +114,12 @@ class IQBContextExtended : public IQBContext {
                                                                                    bool bDepuisFichier) = 0;  // 262
   virtual bool bInitTable_OBSOLETE(const wchar_t* pszNom, bool bReinitialise) = 0;  // 263
   virtual bool bVJDPasswordProtected(const wchar_t* pszAnalyse, bool* pbProtege) = 0;  // 264
+  // The engine context's current error object (owned by the context).
   virtual CXError* pclGetError() = 0;  // 265
-  virtual bool bGetErrorContext(void** ppContexte) = 0;  // 266
-  virtual void SetErrorContext(void** ppContexte) = 0;  // 267
-  virtual void FreeErrorContext(void** ppContexte) = 0;  // 268
+  // The error state saved in a new object (freed by SetErrorContext or FreeErrorContext).
+  virtual bool bGetErrorContext(CXError** ppclContexte) = 0;  // 266
+  virtual void SetErrorContext(CXError** ppclContexte) = 0;  // 267
+  virtual void FreeErrorContext(CXError** ppclContexte) = 0;  // 268
   virtual bool bGetFICFirst(void** ppCurseur, const wchar_t* pszRepertoire, const wchar_t* pszMotif, bool bRecursif,
                             wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin,
                             int nTailleChemin, int* pnEtat, CXError* pclErreur) = 0;  // 269
@@ -134,6 +139,7 @@ class IQBContextExtended : public IQBContext {
   virtual bool bGetREPClose(void** ppCurseur) = 0;  // 278
   virtual bool bCleanREP() = 0;  // 279
   virtual bool bAddREP(const wchar_t* pszFichier, const wchar_t* pszChemin) = 0;  // 280
+  // Error assistance for calls made on behalf of a machine, over a window.
   virtual void AssistanceInit(IVM* piVM, void* pFenetre) = 0;  // 281
   virtual void AssistanceTerm() = 0;  // 282
   virtual bool bHLibereTablePosition(int nPosition) = 0;  // 283
@@ -143,7 +149,9 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHFichierTablePosition(wchar_t* pszNom, int nCapacite, int nPosition) = 0;  // 287
   virtual bool bHCopieTablePosition(int* pnCopie, int nPosition) = 0;  // 288
   virtual bool bItemDataExist(const wchar_t* pszFichier, const wchar_t* pszRubrique) = 0;  // 289
+  // -1 unknown, 1 "file.item", 2 link, 7 connection, else the table's type.
   virtual int eGetObjectType(const wchar_t* pszNom) = 0;  // 290
+  // A property of a data source (element -1: the source as a whole).
   virtual bool bSetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, const CAny* pclValeur,
                             CXError* pclErreur) = 0;  // 291
   virtual bool bGetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, CAny* pclValeur,
@@ -153,10 +161,12 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHInitRequeteEtat_OBSOLETE(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion,
                                           int nOptions, bool bForce, unsigned int nNbParametres,
                                           CAny* pclParametres) = 0;  // 295
+  // Binds the language library of the database component; answers the previous one.
   virtual IKLLibrary* ComposanteInit(IKLLibrary* piLibrairie) = 0;  // 296
   virtual bool bHCreationEx(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, unsigned int nOptions) = 0;  // 297
   virtual bool bGetNextIdAutoBounds(const wchar_t* pszFichier, long long llNombre, long long* pllPremier,
                                     long long* pllDernier) = 0;  // 298
+  // Reads of a FOR EACH over a data file: the browse state (*ppParcours) is made by the first read.
   virtual bool bKL_HLitPremier(void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                                int nOptions) = 0;  // 299
   virtual bool bKL_HLitSuivant(void** ppParcours, int nOptions) = 0;  // 300
@@ -165,6 +175,7 @@ class IQBContextExtended : public IQBContext {
   virtual bool bKL_HLitPrecedent(void** ppParcours, int nOptions) = 0;  // 302
   virtual bool bKL_HSauvePosition(void* pParcours) = 0;  // 303
   virtual bool bKL_HRetourPosition(void* pParcours, unsigned int nOptions) = 0;  // 304
+  // Frees a browse state and clears it.
   virtual void KL_FreeParseCtx(void** ppParcours) = 0;  // 305
   virtual bool bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) = 0;  // 306
   virtual bool bComparePosition(int nPosition1, int nPosition2) = 0;  // 307
@@ -181,6 +192,8 @@ class IQBContextExtended : public IQBContext {
   virtual bool bBinaireInfo(wchar_t** ppszTexte, CKLMemoImage* pclImage) = 0;  // 316
   virtual bool bHRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) = 0;  // 317
   virtual bool bHRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) = 0;  // 318
+  // The address of one of the engine's language variables (null and false when it has none), and the notice that the
+  // value there changed.
   virtual bool bGetVariableAdresse(void** pp, int nVariable) = 0;  // 319
   virtual void EcritVariable(int nVariable) = 0;  // 320
   virtual bool bSQLConnecte(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
@@ -260,6 +273,7 @@ class IQBContextExtended : public IQBContext {
   virtual bool bSetIdAutoBounds(const wchar_t* pszFichier, long long llMin, long long llMax) = 0;  // 380
   virtual bool bGetIdAutoBounds(const wchar_t* pszFichier, long long* pllMin, long long* pllMax) = 0;  // 381
   virtual bool bSetInfoMemo(const wchar_t* pszFichier, int nMemo, const void* pDonnees, unsigned int nTaille) = 0;  // 382
+  // The machine of the context, or null.
   virtual IVM* piGetVM() = 0;  // 383
   virtual bool bHErreurEtatModification(int* peEtat, const wchar_t* pszFichier, int nEnregistrement) = 0;  // 384
   virtual bool bHExtraitMemoEx(CKLMemoImage* pclImage, const wchar_t* pszChemin) = 0;  // 385
@@ -277,6 +291,7 @@ class IQBContextExtended : public IQBContext {
   virtual void m819EmptyMethodQBContextExtended() {}  // 394
   virtual bool bHChangeLocalisation(const wchar_t* pszFichier, int nMode, unsigned int nNombre,
                                     const wchar_t* const* const* pppszValeurs) = 0;  // 395
+  // Special operations; kind kSPECIAL_DEBOGUEUR enters (nActive 1) or leaves (0) the debugger state.
   virtual bool bSpecial(void* p1, void* p2, void* p3, int nGenre, int nActive, void* p4) = 0;  // 396
   virtual ITableManager* piGetTableManager() = 0;  // 397
   virtual bool bKL_bHLitRecherchePremier(void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique,
@@ -291,6 +306,7 @@ class IQBContextExtended : public IQBContext {
                              long long llNumero) = 0;  // 402
   virtual bool bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsigned short* pnDate, int* pnHeure,
                             int nInfo) = 0;  // 403
+  // The value of a composed key from its nNb components.
   virtual bool bHConstruitValCleEx(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nNb,
                                    const CAny* pclValeurs, int nOptions) = 0;  // 404
   virtual bool bGetREPFirstEx(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
@@ -376,10 +392,12 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHDerniereModification_OBSOLETE(wchar_t** ppszTexte, const wchar_t* pszFichier,
                                                const wchar_t* pszRubrique, const CAny* pclValeur,
                                                const wchar_t* pszRubriques, unsigned int nOptions) = 0;  // 457
+  // A property of a connection description.
   virtual bool bSetConnectionProperty(INAConnectionDescription* piDescription, int nPropriete, const CAny* pclValeur,
                                       CXError* pclErreur) = 0;  // 458
   virtual bool bGetConnectionProperty(INAConnectionDescription* piDescription, int nPropriete, CAny* pclValeur,
                                       CXError* pclErreur) = 0;  // 459
+  // A new connection description of that name (one reference for the caller), or null.
   virtual INAConnectionDescription* piGetNewConnectionDesc(const wchar_t* pszNom) = 0;  // 460
   virtual INAConnectionDescription* piGetExistingConnectionDesc(const wchar_t* pszNom) = 0;  // 461
   virtual bool bGetMemoDataRecNum(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNumero,
@@ -477,6 +495,7 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHListeTache(wchar_t** ppszListe, const wchar_t* pszConnexion) = 0;  // 517
   virtual bool bHSupprimeTache(const wchar_t* pszConnexion, int nId) = 0;  // 518
   virtual bool bHActiveTache(signed char* pbEtat, const wchar_t* pszConnexion, int nId, bool bEtat, bool bQuestion) = 0;  // 519
+  // The file of the trigger being run, or null.
   virtual const wchar_t* pszGetTriggerFileName() = 0;  // 520
   virtual bool bTableVirtualMoveSupported(const wchar_t* pszFichier) = 0;  // 521
   virtual bool bHRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
@@ -502,6 +521,7 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHModifieTache(const wchar_t* pszConnexion, int nId, CKLTask* pclTache) = 0;  // 537
   virtual bool bHInfoTache(const wchar_t* pszConnexion, int nId, CKLTask** ppclTache) = 0;  // 538
   virtual void FixeInfo(IInfoProjet* piInfo) = 0;  // 539
+  // A filter on a key item between two bounds and a condition; *ppszFiltre receives the key item the filter uses.
   virtual bool bHFiltreAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                           const CAny* pclMin, const CAny* pclMax, const STManipAUB& stCondition) = 0;  // 540
   virtual bool bHFiltreConditionAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const STManipAUB& stCondition) = 0;  // 541
@@ -528,10 +548,13 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHRestaureSauvegardeDiff(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                         const wchar_t* pszSauvegarde2, unsigned int nId2, IGaugeControl* piJauge) = 0;  // 558
   virtual bool bHExecuteSauvegardePlanifiee(const wchar_t* pszConnexion, int nId, bool b) = 0;  // 559
+  // Declares the context's memory into a dump.
   virtual void vDumpMemoireInstance(IDumpMemoire* piDump) = 0;  // 560
   virtual bool bHSimuleReseau(const wchar_t* pszConnexion, int nMode) = 0;  // 561
+  // One reference less, given by that machine; the last one ends the context. The references left.
   virtual int nExternalReleaseIVM(IVM* piVM) = 0;  // 562
   virtual bool bHPrepareRequeteVJR(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions) = 0;  // 563
+  // The machine-side object of the context (null: none).
   virtual void SetContexteAssocieVM(IContexteAssocieVM* pi) = 0;  // 564
   virtual IContexteAssocieVM* piGetContexteAssocieVM() = 0;  // 565
   virtual bool bHCreeTriggerServeur(const wchar_t* pszTrigger) = 0;  // 566
@@ -585,8 +608,10 @@ class IQBContextExtended : public IQBContext {
   virtual IQBItemData* piExternalGetSortingItemData(const wchar_t* pszFichier) = 0;  // 601
   virtual void FixeAutoCreateMode(bool bAuto) = 0;  // 602
   virtual bool bHTransactionIsolation(const wchar_t* pszConnexion, int nNiveau) = 0;  // 603
+  // The current record of a file copied into an object, and back.
   virtual bool bFichierVersObjet(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) = 0;  // 604
   virtual bool bObjetVersFichier(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) = 0;  // 605
+  // The items of a record value (the list of bHListeRubrique).
   virtual bool bHListeRubriqueDino(wchar_t** ppszListe, void* pEnregistrement, int nOptions) = 0;  // 606
   virtual bool bHRAZDino(IObjetBase* piRubrique) = 0;  // 607
   virtual bool bHRAZDino(IObjetBase* piEnregistrement, const wchar_t* pszRubriques) = 0;  // 608
@@ -609,6 +634,7 @@ class IQBContextExtended : public IQBContext {
   virtual bool bSQLConnecteWS(int* pnConnexion, const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3,
                               const wchar_t* psz4, const wchar_t* psz5, const wchar_t* psz6, const wchar_t* psz7,
                               const wchar_t* psz8) = 0;  // 617
+  // 0 found (one reference for the caller in *ppi), 1 not found, 2 error.
   virtual int eExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppi) = 0;  // 618
   virtual bool bHInitRequeteEtatLocalisation(const wchar_t* pszLocalisation, const wchar_t* pszRequete,
                                              const void* pTampon, const wchar_t* pszConnexion, int nOptions, bool bForce,
@@ -651,6 +677,7 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHClusterInfoErreurSynchronisation(wchar_t** ppszTexte, const wchar_t* pszAdresse,
                                                   const wchar_t* pszMotDePasse, const wchar_t* pszNoeud) = 0;  // 646
   virtual bool bHAjouteEx(const wchar_t* pszFichier, unsigned long long nOptions) = 0;  // 647
+  // The end of the machine's use of the context (its analysis closed).
   virtual bool bHTermineContexteVM() = 0;  // 648
   virtual IQBItemData* piGetLastUsedItemData(const wchar_t* pszFichier) = 0;  // 649
   virtual bool bSetLastUsedItemData(const wchar_t* pszFichier, IQBItemData* piRubrique) = 0;  // 650

@@ -27,8 +27,9 @@ namespace {
 constexpr unsigned int kDACASCADE_UNITE = 27;
 constexpr unsigned int kDACASCADE_DECLENCHEUR_ERREUR = 72606;
 constexpr unsigned int kDACASCADE_MELANGE = 70912;
-// The context's variable that a before trigger sets to its return code.
-constexpr int kDACASCADE_VARIABLE_RETOUR = 3;
+// A before trigger's answers: cancel the record's change, fail the cascade.
+constexpr u32 kDACASCADE_RETOUR_ANNULE = 'A';
+constexpr u32 kDACASCADE_RETOUR_ECHEC = 'E';
 // The cascade's writes hand themselves to the transaction and do not wait.
 constexpr u64 kDACASCADE_OPTIONS = 0x24000000;
 // The language functions whose triggers wrap a cascaded write.
@@ -228,17 +229,19 @@ void CDataAccess::vxRecurseModDel(const CItem* pclItem, CLink* pclLink, CLinkedR
     if (pclLinked != nullptr) pclLinked->SetRecursionInProgressOn();
     const i64 llRecord = pclEtranger->vpclGetCurrentRecord()->vllGetRecnum();
     tabPasses.push_back(llRecord);
-    if (pclContexte != nullptr) pclContexte->xSetVariable(kDACASCADE_VARIABLE_RETOUR, L"");
+    // The before trigger's answer, in the context's variable 3.
+    u32* pnRetour = pclContexte != nullptr ? &pclContexte->stGetVariablesQB().n3 : nullptr;
+    if (pnRetour != nullptr) *pnRetour = 0;
     const bool bDeclencheurs =
         pclContexte != nullptr && pclEtranger->xbExecuteTrigger(pclContexte, nFonction, CTrigger::ePOSITION_AVANT);
     if (bDeclencheurs) {
-      const std::wstring sRetour = pclContexte->pszGetVariable(kDACASCADE_VARIABLE_RETOUR);
-      if (sRetour == L"E") {
-        pclContexte->xSetVariable(kDACASCADE_VARIABLE_RETOUR, L"");
+      const u32 nRetour = *pnRetour;
+      if (nRetour == kDACASCADE_RETOUR_ECHEC) {
+        *pnRetour = 0;
         xThrowError(kDACASCADE_UNITE, 67, kDACASCADE_DECLENCHEUR_ERREUR, pclEtranger->pszGetName());
       }
-      if (sRetour == L"A") {
-        pclContexte->xSetVariable(kDACASCADE_VARIABLE_RETOUR, L"");
+      if (nRetour == kDACASCADE_RETOUR_ANNULE) {
+        *pnRetour = 0;
         continue;
       }
     }

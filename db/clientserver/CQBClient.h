@@ -4,6 +4,7 @@
 // engine holds no client and sends nothing.
 #pragma once
 
+#include "db/clientserver/IFoncSupported.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/platform/VJTypes.h"
 
@@ -26,8 +27,14 @@ class CQBClient {
 
   // Status of a reply that carries the server's error.
   static constexpr u32 kSTATUT_ERREUR = 11;
+  // The address and port of the server the client is linked to.
+  virtual const wchar_t* vpszGetAdressePair() const { return L""; }
   // The client's name, as errors show it.
   virtual const wchar_t* vpszGetNom() const { return L""; }
+  // The nation, respectively the locale, the engine now works in, told to
+  // the server; the transport sends them (without one, nothing is sent).
+  virtual void vxChangeNation(int /*nNation*/) {}
+  virtual void vxSetLocale(unsigned int /*nLocale*/) {}
   // Whether the server supports that function.
   virtual bool vbIsFoncSupported(u32 /*nFonction*/) const { return false; }
   // Asks the server to copy the state of context nIdContexte that the
@@ -56,6 +63,52 @@ class CQBClient {
                                          CVJBuffer* pclReponse);
   // Closes the files of the pairs of clRequete's part 0.
   u32 dwHFermeList(u32 nFlag, const CVJBuffer& clRequete, CVJBuffer* pclReponse);
+  // ---- Requests answered by a reply (CQBClientRequetes.cpp).
+  static constexpr u32 kSTATUT_SUCCES = 1;
+  // No reply came (the link failed, or the reply was damaged).
+  static constexpr u32 kSTATUT_AUCUNE_REPONSE = 0;
+  static constexpr u32 kREQUETE_LISTE_TABLES = 1063;
+  static constexpr u32 kREQUETE_LISTE_TABLES_GUID = 1127;
+  static constexpr u32 kREQUETE_TERMINE = 1012;
+  static constexpr u32 kREQUETE_LOCALE_CREATION = 1241;
+  // Functions a server announces.
+  static constexpr u32 kFONC_LISTE_IDENTIFIANTS = 51;  // lists with identifiers, CR LF lists
+  static constexpr u32 kFONC_ELEMENTS_SERVEUR = 71;
+  static constexpr u32 kFONC_LOCALE_CREATION = 83;
+  // The client as the peer of the client/server forms.
+  class CPair final : public IFoncSupported {
+   public:
+    explicit CPair(const CQBClient* pcl) : m_pcl(pcl) {}
+    bool bIsFoncSupported(int n) const override { return m_pcl->vbIsFoncSupported(static_cast<u32>(n)); }
+    const wchar_t* vpszGetPeerComputerName() const override { return m_pcl->vpszGetNom(); }
+
+   private:
+    const CQBClient* m_pcl;
+  };
+  // Sends a request and waits for its reply, whose parts go to pclReponse
+  // (a u32 count, then each part as a u32 length and its bytes; see
+  // CCorpsClientServeur). The reply's status: kSTATUT_ERREUR with the
+  // server's error in pclErreur, kSTATUT_AUCUNE_REPONSE when none came.
+  // This form has no reply to give: vbEnvoieRequete, an empty reply.
+  virtual u32 vdwRequete(u32 nRequete, const CVJBuffer& clCorps, CVJBuffer* pclReponse, CXError* pclErreur);
+  // The tables of the server: request 1063 (u32 options) or 1127 (u32
+  // context id, u32 options); *ppszTexte the text of the reply (new[], null
+  // when empty). A reply of status 1 that holds no text: no reply.
+  u32 dwTableList(const CNAQBConnectionDescription* pclConnexion, u32 nOptions, wchar_t** ppszTexte,
+                  CXError* pclErreur);
+  u32 dwTableListGUID(const CNAQBConnectionDescription* pclConnexion, u32 nIdContexte, u32 nOptions,
+                      wchar_t** ppszTexte, CXError* pclErreur);
+  // Ends context objects on the server: request 1012, u32 count of
+  // connections, u32 context id, then the finished body of their parts.
+  u32 dwTerminate(u32 nConnexions, u32 nIdContexte, const CVJBuffer& clCorps, CXError* pclErreur);
+  // The context's creation locale: request 1241, u32 context id, then the
+  // text (UTF-8 with function 106, else Windows-1252, zero-terminated).
+  u32 dwSetCreateLocale(const CNAQBConnectionDescription* pclConnexion, u32 nIdContexte, const wchar_t* pszLocale,
+                        CXError* pclErreur);
+  // The text of a list reply: part 0 holds it as a nullable string (UTF-8
+  // when bUnicode, else Windows-1252); nothing may follow it. False, *ppsz
+  // null, for a reply that holds no such text.
+  static bool s_bLitTexteReponse(bool bUnicode, const u8* p, u64 n, wchar_t** ppsz);
 };
 
 }  // namespace vj

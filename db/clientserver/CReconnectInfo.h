@@ -12,11 +12,15 @@
 // mutex serialises the reconnection.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
+#include "db/clientserver/CCorpsClientServeur.h"
+
 namespace vj {
 
+class CNAQBConnection;
 class CQBClient;
 
 // A session of a server client, as a reconnection (and a copy of its
@@ -63,9 +67,34 @@ class CReconnectInfo {
   void xExecute();
   void Disconnect() noexcept;
 
+  // ---- What each context writes for its objects on each reconnected
+  // connection: per connection a body of parts (CCorpsClientServeur), a
+  // part per object, replayed on the new session.
+  // A connection whose session is reconnected (once). Throws
+  // std::bad_alloc.
+  void xAddConnexion(const CNAQBConnection* pclConnexion);
+  // The buffer of a new part of that object on that connection; null when
+  // the connection is not reconnected. The part stays open until FinPartie.
+  CVJBuffer* pclGetPartie(const CNAQBConnection* pclConnexion, const void* pObjet);
+  // Closes the open part (none: nothing).
+  void FinPartie();
+  // The parts written for a connection (null when it is not reconnected),
+  // and the objects that wrote them, in order.
+  CCorpsClientServeur* pclGetCorps(const CNAQBConnection* pclConnexion) const;
+  std::vector<const void*> tabGetObjets(const CNAQBConnection* pclConnexion) const;
+
  private:
+  struct STParties {
+    const CNAQBConnection* pclConnexion;
+    std::unique_ptr<CCorpsClientServeur> pclCorps;
+    std::vector<const void*> tabObjets;
+  };
+  STParties* __pstParties(const CNAQBConnection* pclConnexion) const;
+
   std::recursive_mutex m_mutexContextes;
   std::vector<IReconnectSession*> m_tabSessions;
+  std::vector<STParties> m_tabParties;
+  CCorpsClientServeur* m_pclPartieOuverte = nullptr;
 };
 
 }  // namespace vj

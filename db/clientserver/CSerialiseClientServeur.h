@@ -106,6 +106,11 @@ class CSerialiseClientServeur {
   // type descriptions of items and tables (null: none travel).
   static CObjetLu pclDeserializeObjectCS(CVJBuffer* pclBuffer, const IFoncSupported* piPeer, u32 nOptions,
                                          void* pContexte, IEnumerationCombinaisonManager* piManager = nullptr);
+  // A text without presence byte: UTF-8 when the peer supports function
+  // 106, else Windows-1252, zero-terminated (CQBClientRequetes.cpp). The
+  // reader's *psz is empty on failure.
+  static void SetSimpleString(const IFoncSupported* piPeer, CVJBuffer* pclBuffer, const wchar_t* psz);
+  static bool bGetSimpleString(const IFoncSupported* piPeer, CVJBuffer* pclBuffer, std::wstring* ps);
 };
 
 class CSerializeRPC {

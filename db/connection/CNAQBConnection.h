@@ -2,9 +2,20 @@
 // its description (one reference held), whether it is open, whether it goes
 // at its last release (auto-destruct), whether the program described it,
 // whether the SQL functions own it, its transaction depth and the client of
-// a database server, when it reaches one (not owned). Reference counted (a
-// new one counts 0). Opening goes through the table manager's connections.
+// a database server, when it reaches one (the server connector's, not
+// owned). Reference counted (a new one counts 0). The table manager's
+// registry holds one reference on each connection it registered, under
+// the name the description had at construction (pszGetCle).
+//
+// Opening: a connection to local files (provider 1) has nothing to open; a
+// connection to a database server (12) gets its client from the table
+// manager's server connector; any other provider is served by a native
+// driver, which the connection holds from the engine manager's registry
+// while it is open. Errors of the opening propagate, the connection left
+// closed.
 #pragma once
+
+#include <string>
 
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "util/buffers/CVJUnknown.h"
@@ -12,7 +23,11 @@
 namespace vj {
 
 class CContext;
+class CCorpsClientServeur;
+class CHashTableBounce;
 class CQBClient;
+class CTableManager;
+class INADriver;
 
 class CNAQBConnection : public CVJUnknown {
  public:
@@ -23,6 +38,8 @@ class CNAQBConnection : public CVJUnknown {
 
   CContext* pclGetContext() const { return m_pclContexte; }
   CNAQBConnectionDescription* pclGetDescription() const { return m_pclDescription; }
+  // The registry key: the description's name when the connection was made.
+  const wchar_t* pszGetCle() const { return m_sCle.c_str(); }
   bool bEstOuverte() const { return m_bOuverte; }
   void SetOuverte(bool b) { m_bOuverte = b; }
   bool bAutoDestruction() const { return m_bAutoDestruction; }
@@ -33,23 +50,58 @@ class CNAQBConnection : public CVJUnknown {
   int nGetTransactions() const { return m_nTransactions; }
   CQBClient* pclGetClient() const { return m_pclClient; }
   void SetClient(CQBClient* pcl) { m_pclClient = pcl; }
-  // A server connection is valid while it has its client; another while open.
+  // The native driver held while open (null: none).
+  INADriver* piGetDriver() const { return m_piDriver; }
+  bool bServeur() const {
+    return m_pclDescription != nullptr && m_pclDescription->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR;
+  }
+
+  // Opens the connection for that table manager (see above); an open one
+  // stays as it is.
+  void xOpen(CTableManager* pclManager);
+  // Closes it: the server client or the driver given back, the
+  // transactions forgotten. A closed one: nothing.
+  void xClose();
+  // A server connection is valid while its client's link is alive; another
+  // while open.
   bool bValidConnection() const;
   // Transactions on this connection: the depth counted.
   void xTransactionBegin() { ++m_nTransactions; }
   void xTransactionCommit() { if (m_nTransactions > 0) --m_nTransactions; }
   void xTransactionRollBack() { m_nTransactions = 0; }
-  void xClose();
+  // The diagnostic text of the connection: its provider, source, database
+  // and state, one line each (the password never shown); pszOptions and
+  // nOptions are the caller's and change nothing here.
+  void xConnexionDiagnostic(std::wstring* psSortie, const wchar_t* pszOptions, unsigned int nOptions) const;
+
+  // Appends this connection's end to a termination request: three parts,
+  // its flags (u32: 1 when the session ends with it), the references of
+  // saved positions to give back, and the identifiers of its remote
+  // objects (u32 each, ended by 0). The session ends when the only
+  // references left on the connection are those of the identifiers and of
+  // the registry; one reference is given back per identifier.
+  // REQUIRES: the caller holds a reference beside the identifiers' ones.
+  static constexpr u32 kTERMINE_SESSION = 1;
+  void TerminateCS(const u32* pIdentifiants, unsigned int nIdentifiants, CCorpsClientServeur* pclRequete);
+
+  // The nation or the locale sent to the connection's server client,
+  // unless that client is already in the set (each client told once); the
+  // client is added after sending. A connection without client: nothing.
+  void xChangeNation(int nNation, CHashTableBounce* pclClients);
+  void xSetLocale(unsigned int nLocale, CHashTableBounce* pclClients);
 
  private:
   CContext* m_pclContexte;
   CNAQBConnectionDescription* m_pclDescription;
+  std::wstring m_sCle;
   bool m_bOuverte = false;
   bool m_bAutoDestruction = false;
   bool m_bDecrite;
   bool m_bSQL = false;
   int m_nTransactions = 0;
   CQBClient* m_pclClient = nullptr;
+  CTableManager* m_pclManager = nullptr;  // the one that opened it
+  INADriver* m_piDriver = nullptr;        // one reference while open
 };
 
 }  // namespace vj

@@ -51,6 +51,32 @@ CNAQBConnectionDescription* CNAQBConnectionDescription::vxpclCopyContext(CContex
   return pcl;
 }
 
+CNAQBConnectionDescription* CNAQBConnectionDescription::xgpclNewNAConnectionDesc(
+    const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse, const wchar_t* pszSource, const wchar_t* pszBase,
+    const wchar_t* pszProvider, int nAcces, const wchar_t* pszInfoEtendue, long lOptionsCurseur) {
+  auto* pcl = new CNAQBConnectionDescription();
+  pcl->xSetConnectionUserName(pszUtilisateur);
+  pcl->xSetConnectionPassword(pszMotDePasse);
+  pcl->xSetConnectionDataBase(pszSource);
+  pcl->xSetConnectionDefaultDataBase(pszBase);
+  pcl->xSetConnectionProviderName(pszProvider);
+  pcl->SetConnectionAccess(nAcces == -1 ? 2 : nAcces);
+  pcl->xSetConnectionExtendedInfo(pszInfoEtendue);
+  pcl->SetCursorOptions(lOptionsCurseur);
+  return pcl;
+}
+
+void CNAQBConnectionDescription::ExternalAddRef() {
+  dwAddRef();
+  m_nRefExterne.fetch_add(1);
+}
+
+int CNAQBConnectionDescription::nExternalRelease() {
+  const int n = m_nRefExterne.fetch_sub(1) - 1;
+  dwRelease();
+  return n;
+}
+
 int CNAQBConnectionDescription::eGetMatchingProvider(const wchar_t* psz) {
   struct STFournisseur {
     const wchar_t* pszNom;

@@ -8,6 +8,7 @@
 // own copy.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "include/INAConnectionDescription.h"
@@ -22,10 +23,12 @@ class CHashTableBounce;
 class CNAQBConnectionDescription : public CVJUnknown, public INAConnectionDescription {
  public:
   // Providers this engine names: 1 local data files, 12 a database server,
-  // 13 a native driver.
+  // 13 a native driver (the XML file driver), 6 the xBase file driver.
   static constexpr int kPROVIDER_LOCAL = 1;
   static constexpr int kPROVIDER_SERVEUR = 12;
   static constexpr int kPROVIDER_NATIF = 13;
+  static constexpr int kPROVIDER_XML = 13;
+  static constexpr int kPROVIDER_XBASE = 6;
 
   CNAQBConnectionDescription() = default;
   CNAQBConnectionDescription(const wchar_t* pszNom, int eProvider);
@@ -39,7 +42,12 @@ class CNAQBConnectionDescription : public CVJUnknown, public INAConnectionDescri
   int eGetProvider() const { return m_eProvider; }
   void SetProvider(int e) { m_eProvider = e; }
   const wchar_t* pszGetName() const { return m_sNom.c_str(); }
-  void xSetName(const wchar_t* psz) { m_sNom = psz != nullptr ? psz : L""; }
+  // The name (null: none, the description then names no connection); the
+  // identification text follows.
+  void xSetName(const wchar_t* psz) {
+    m_sNom = psz != nullptr ? psz : L"";
+    m_sIdentification = std::to_wstring(m_nIdContexte) + m_sNom;
+  }
   const wchar_t* pszGetConnectionUserName() const { return m_sUtilisateur.c_str(); }
   const wchar_t* pszGetConnectionDataBase() const { return m_sBase.c_str(); }
   const wchar_t* pszGetConnectionDescription() const { return m_sDescription.c_str(); }
@@ -82,6 +90,25 @@ class CNAQBConnectionDescription : public CVJUnknown, public INAConnectionDescri
   }
   unsigned int nGetContextID() const { return m_nIdContexte; }
   const wchar_t* pszGetIdentification() const { return m_sIdentification.c_str(); }
+  // The context the description is used in; the identification follows.
+  void xSetContextID(unsigned int nIdContexte) { xSetConnectionName(nIdContexte, m_sNom.c_str()); }
+
+  // A new description (count 0) from a connection's parameters: user,
+  // password, source (server address or directory), database, provider
+  // name (its number follows), access (-1 stands for 2), extended
+  // information, cursor options. Null texts count as empty.
+  static CNAQBConnectionDescription* xgpclNewNAConnectionDesc(const wchar_t* pszUtilisateur,
+                                                              const wchar_t* pszMotDePasse,
+                                                              const wchar_t* pszSource, const wchar_t* pszBase,
+                                                              const wchar_t* pszProvider, int nAcces,
+                                                              const wchar_t* pszInfoEtendue, long lOptionsCurseur);
+
+  // References handed outside the engine (the SQL library), counted apart;
+  // each also holds an ordinary reference. nExternalRelease answers the
+  // external references left.
+  void ExternalAddRef();
+  int nExternalRelease();
+  int nGetExternalRefCount() const { return m_nRefExterne.load(); }
 
   // Every setting equal (names of providers and users exactly); the state
   // aside.
@@ -108,6 +135,7 @@ class CNAQBConnectionDescription : public CVJUnknown, public INAConnectionDescri
   u32 m_nTimeoutCommande = 0xFFFFFFFFu;
   unsigned int m_nIdContexte = 0;
   std::wstring m_sIdentification;
+  std::atomic<int> m_nRefExterne{0};
 };
 
 }  // namespace vj

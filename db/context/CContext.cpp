@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cwchar>
 #include <memory>
 #include <thread>
 
+#include "db/access/CDataAccess.h"
 #include "db/clientserver/CCopyContextInfo.h"
 #include "db/clientserver/CReconnectInfo.h"
 #include "db/manager/CActionClient.h"
@@ -53,6 +55,23 @@ IVM* CContext::piGetVM() const {
 
 void CContext::FixeInfo(IInfoProjet* piInfo) {
   if (piInfo != nullptr) m_bAutoCreate = piInfo->vbGetHCreationAutoActive();
+}
+
+void CContext::GetLastUsedTable(wchar_t* pszNom) {
+  if (pszNom == nullptr) return;
+  pszNom[0] = L'\0';
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  const CDataAccess* pclAcces = m_clTableManager.pclGetLastUsedDataAccess();
+  if (pclAcces == nullptr) return;
+  const std::size_t n = std::min(std::wcslen(pclAcces->pszGetName()), kTAILLE_NOM_TABLE - 1);
+  std::wmemcpy(pszNom, pclAcces->pszGetName(), n);
+  pszNom[n] = L'\0';
+}
+
+bool CContext::bHTermineContexteVM() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  m_clTableManager.CloseCurrentAnalysis();
+  return true;
 }
 
 void CContext::vxReconnect(CReconnectInfo* pclInfo) { xReconnectSession(pclInfo); }
@@ -107,20 +126,6 @@ bool CContext::bOpenWindow(const wchar_t* pszFenetre, signed char bFlag, IVM* pi
   delete pclDemande;
   return true;
 }
-
-void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, CCopyContextInfo* pclInfo,
-                             unsigned int nOptions) {
-  if (!pclCopies->bGetElement(pclSource, nullptr, nullptr)) pclCopies->xAddElement(pclSource, this);
-  m_bAutoCreate = pclSource->m_bAutoCreate;  // a light copy keeps it too
-  if (pclInfo != nullptr) {
-    std::lock_guard<std::recursive_mutex> verrou(pclSource->m_mutexContexte);
-    for (IReconnectSession* pi : pclSource->m_tabSessions) pclInfo->xAddServer(pi->vpclGetClient());
-  }
-  // A light copy takes the settings and the table manager only.
-  if ((nOptions & CQBManager::kCOPIE_LEGERE) == 0) m_piLibrairie = pclSource->m_piLibrairie;
-}
-
-void CContext::vxPatchCopyContext(CHashTableBounce* /*pclCopies*/, CHashInfoCpyCtx* /*pclCopiesServeur*/) {}
 
 bool CContext::bCatchCnxError(CXError* /*pclErreur*/) { return false; }
 

@@ -28,6 +28,8 @@
 
 #include "db/access/CDataAccessParameters.h"
 #include "db/analysis/CAnalysis.h"
+#include "db/context/CFctSQLManager.h"
+#include "db/context/CVariablesQB.h"
 #include "db/manager/CActionClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/module/CXErrorModule7.h"
@@ -71,15 +73,21 @@ class CContext : public IQBContextExtended, public IReconnectable {
   void vxReconnectPatch(CReconnectInfo* pclInfo, CSimpleConstBufferConveyor* pclReponse) override;
   int veGetReconnectID() override { return 0; }
 
-  // ---- Copy for another thread (CQBManager::xpclGetCopyOfContext).
+  // ---- Copy for another thread (CQBManager::xpclGetCopyOfContext,
+  // CContextCopie.cpp).
   // Takes over the state of pclSource, recording in pclCopies each source
   // object and its copy (the source context itself first, unless already
-  // there). So far the context's state is its language component binding,
-  // which a light copy (option 0x20) leaves out; its settings, data
-  // accesses, triggers and connections come with the engine context. REQUIRES: the
-  // source's own mutex held. Throws std::bad_alloc.
-  // pclInfo (may be null) learns the server clients of the source's
-  // sessions; the copy takes no session (it opens its own).
+  // there). Always the settings: the lock and read retry counts (variables
+  // 22 and 48), variable 23, automatic creation, the automatic rebuild's
+  // limit and window (50, 51); then the table manager. Unless nOptions asks
+  // for a light copy (0x20), also the state of the last operations: the
+  // old-syntax variables, the language library, the journal switch, the
+  // lock period, the current user, group and client, the SQL-function
+  // manager and the old SQL variables. REQUIRES: the source's own mutex
+  // held. Throws std::bad_alloc and the engine's errors.
+  // pclInfo (may be null) learns the pair of context ids and the server
+  // clients of the source's sessions; the copy takes no session (it opens
+  // its own).
   virtual void vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, CCopyContextInfo* pclInfo,
                              unsigned int nOptions);
   // A context is never copied as a member of another object: null.
@@ -87,9 +95,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                      CCopyContextInfo* pclInfo, unsigned int nOptions);
   // After the servers copied their side: the copied objects take the ids
   // the servers gave their copies (pclCopiesServeur), found through the
-  // source objects' copies (pclCopies). The context holds no client/server
-  // object so far: nothing to patch.
-  virtual void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclCopiesServeur);
+  // source objects' copies (pclCopies). Unless bDejaEnregistre, the
+  // context registers itself in the map first, and a context already there
+  // is patched already. The context holds no client/server object so far.
+  virtual void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclCopiesServeur,
+                                  bool bDejaEnregistre = false);
 
   // ---- Life and identity.
   int nGetVersion() override { return kVERSION; }
@@ -128,6 +138,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // new context).
   void FixeAutoCreateMode(bool b) override { m_bAutoCreate = b; }
   bool bAutoCreate() const { return m_bAutoCreate; }
+  // The name of the last used data access into pszNom (at most
+  // kTAILLE_NOM_TABLE characters with the terminator), empty when none.
+  static constexpr std::size_t kTAILLE_NOM_TABLE = 256;
+  void GetLastUsedTable(wchar_t* pszNom) override;
+  // The machine is done with the context: its analysis closes. True.
+  bool bHTermineContexteVM() override;
 
   unsigned int nGetNumero() const { return m_nNumero; }
   // The local transaction running on the context (not owned; null: none),
@@ -169,14 +185,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   IVM* piGetVMLiberation() const { return m_piVMLiberation; }
   // The machine the context runs in (not owned; none outside one).
   void SetVM(IVM* piVM) { m_piVM = piVM; }
-  // The context's language variables by number (empty when unset); the
-  // triggers use 26 (the file), 2 (the position letter), 14 (the
-  // function) and 3 (the return code of a before trigger).
-  const wchar_t* pszGetVariable(int n) const {
-    const auto it = m_mapVariables.find(n);
-    return it != m_mapVariables.end() ? it->second.c_str() : L"";
-  }
-  void xSetVariable(int n, const wchar_t* psz) { m_mapVariables[n] = psz != nullptr ? psz : L""; }
 
   // ---- What the manager's walks over its contexts ask of each.
   // Declares the context's memory into a dump.
@@ -331,7 +339,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   int m_nRefManager = 1;
   IVM* m_piVMLiberation = nullptr;
   IVM* m_piVM = nullptr;
-  std::map<int, std::wstring> m_mapVariables;
   std::recursive_mutex m_mutexContexte;
   bool m_bAutoCreate = false;
   CTableManager m_clTableManager{this};
@@ -343,6 +350,76 @@ class CContext : public IQBContextExtended, public IReconnectable {
   CClientInfo m_clClientInfo;
   IHistoryViews* m_piVuesHistorique = nullptr;
 
+  // ---- The old-syntax language variables, the old SQL variables and the
+  // SQL-function manager (CContextVariables.cpp, CFctSQLManager), and the
+  // copy of the context for another thread (CContextCopie.cpp).
+ public:
+  // The address of variable nVariable (1 to 97) in *pp: true, or null and
+  // false for a number without variable (and for 79 to 82 without a
+  // language component). 52, 78 and 83 are settings of the process; 77 is
+  // the ODBC handle, read again at each request; 79 to 82 are emptied
+  // first.
+  bool bGetVariableAdresse(void** pp, int nVariable) override;
+  // The machine wrote variable nVariable: the write takes effect (a
+  // setting passed on, a value out of range set to its fallback).
+  void EcritVariable(int nVariable) override;
+  // Every variable to its default, the old SQL and transaction variables
+  // included (under the variables mutex).
+  void ResetQBVar();
+  // After a move: the record variables from the access (null: the move
+  // had no access).
+  void SetQB55RecordVar(CDataAccess* pclAcces);
+  // The old syntax's lock period: while it lasts, the reads that name no
+  // lock option lock for writing. Its end closes every file of the context
+  // and answers that close's result.
+  bool bHDebutVerrou() override;
+  bool bHFinVerrou() override;
+  bool bPeriodeVerrou() const { return m_bPeriodeVerrou != 0; }
+  // Binary forms of values into the caller's buffer (always true): one
+  // byte (V, C), 16 bits (U, E), 32 bits (L), a 4-byte real (R), an 8-byte
+  // real (D), the 8 bytes at an address (P), a currency value's 8-byte low
+  // part then its 2-byte high part (M); and the plain copy of bytes.
+  bool bHConvertC(char* pszTampon, unsigned char c) override;
+  bool bHConvertD(char* pszTampon, double d) override;
+  bool bHConvertE(char* pszTampon, short n) override;
+  bool bHConvertL(char* pszTampon, int n) override;
+  bool bHConvertM(char* pszTampon, const void* pMonetaire) override;
+  bool bHConvertP(char* pszTampon, const void* p8) override;
+  bool bHConvertR(char* pszTampon, float f) override;
+  bool bHConvertU(char* pszTampon, short n) override;
+  bool bHConvertV(char* pszTampon, char c) override;
+  void _HConvert(void* pDestination, const void* pSource, unsigned int nTaille);
+  // The old forms of changing a file's directory and of naming the station
+  // of the transactions (the number written in decimal).
+  bool bHAssigne(const wchar_t* pszFichier, const wchar_t* pszRepertoire) override;
+  bool bHPoste(int nNumero) override;
+
+  STVariablesQB& stGetVariablesQB() { return m_stVariablesQB; }
+  _STVARSQLXX_55& stGetVarSQL() { return m_stVarSQL; }
+  stUTILISATEUR& stGetUtilisateur() { return m_stUtilisateur; }
+  stGROUPE& stGetGroupe() { return m_stGroupe; }
+  stTask& stGetTache() { return m_stTache; }
+  CFctSQLManager& clGetSQLManager() { return m_clSQLManager; }
+  // Taken inside the operation lock, never around it.
+  std::recursive_mutex& mutexVariables() { return m_mutexVariables; }
+
+  // The process's settings behind variables 52 (the time-out of the server
+  // clients, in ms), 78 (the server block size) and 83 (the choice of
+  // native driver): one for every context.
+  static i32& snTempsAttenteClients();
+  static u32& snTailleBlocServeur();
+  static i32& snChoixDriver();
+
+ private:
+  std::recursive_mutex m_mutexVariables;
+  CFctSQLManager m_clSQLManager{this};
+  STVariablesQB m_stVariablesQB;
+  _STVARSQLXX_55 m_stVarSQL;
+  stUTILISATEUR m_stUtilisateur;
+  stGROUPE m_stGroupe;
+  stTask m_stTache;
+  void* m_hODBC = nullptr;  // variable 77: the SQL-function manager's handle when last asked
+  u8 m_bPeriodeVerrou = 0;
   // ---- Identity: the context error, the language library, the
   // machine-side object, the modified-record count.
   _CXErrorModule7 m_clErreur;
@@ -357,7 +434,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // built leaves this block for its own file.
   bool bUpdateRecordToVJQB(const wchar_t* pszFichier, const void* pStructure, unsigned int nTaille) override;
   bool bUpdateRecordFromVJQB(const wchar_t* pszFichier, void* pStructure, unsigned int nTaille) override;
-  void GetLastUsedTable(wchar_t* pszNom) override;
   void FreeMemory(void* p) override;
   bool bSetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pDonnees,
                     unsigned int nTaille) override;
@@ -478,7 +554,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHPositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                           int nPrecision) override;
   bool bHPositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
-  bool bHPoste(int nNumero) override;
   bool bHPrecedent(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
   bool bHPremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
   bool bHRaye(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
@@ -537,16 +612,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHCreeVueDeVue_55(int* pnVue, int nVue1, int nVue2, unsigned int nOperation,
                          const wchar_t* pszRubrique) override;
   bool bHSubstNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
-  bool bHAssigne(const wchar_t* pszFichier, const wchar_t* pszRepertoire) override;
-  bool bHConvertC(char* pszTampon, unsigned char c) override;
-  bool bHConvertD(char* pszTampon, double d) override;
-  bool bHConvertE(char* pszTampon, short n) override;
-  bool bHConvertL(char* pszTampon, int n) override;
-  bool bHConvertM(char* pszTampon, const void* pMonetaire) override;
-  bool bHConvertP(char* pszTampon, const void* p8) override;
-  bool bHConvertR(char* pszTampon, float f) override;
-  bool bHConvertU(char* pszTampon, short n) override;
-  bool bHConvertV(char* pszTampon, char c) override;
   bool bHLitBloque(const wchar_t* pszFichier, long long llNumero) override;
   bool bHLitDernierBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHLitDernierSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
@@ -578,8 +643,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHTransactionAnnule(const wchar_t* psz1, const wchar_t* psz2) override;
   bool bHInterditModif(const wchar_t* pszFichier) override;
   bool bHFinInterditModif(const wchar_t* pszFichier) override;
-  bool bHDebutVerrou() override;
-  bool bHFinVerrou() override;
   bool bHSecurite(int* pnPrecedent, const wchar_t* pszFichier, int nNiveau) override;
   bool bHAliasExterne(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
                       const wchar_t* pszAlias) override;
@@ -674,9 +737,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                                                            bool bDepuisFichier) override;
   bool bInitTable_OBSOLETE(const wchar_t* pszNom, bool bReinitialise) override;
   bool bVJDPasswordProtected(const wchar_t* pszAnalyse, bool* pbProtege) override;
-  bool bGetErrorContext(void** ppContexte) override;
-  void SetErrorContext(void** ppContexte) override;
-  void FreeErrorContext(void** ppContexte) override;
+  bool bGetErrorContext(CXError** ppclContexte) override;
+  void SetErrorContext(CXError** ppclContexte) override;
+  void FreeErrorContext(CXError** ppclContexte) override;
   bool bGetFICFirst(void** ppCurseur, const wchar_t* pszRepertoire, const wchar_t* pszMotif, bool bRecursif,
                     wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin,
                     int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
@@ -737,8 +800,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bBinaireInfo(wchar_t** ppszTexte, CKLMemoImage* pclImage) override;
   bool bHRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
   bool bHRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
-  bool bGetVariableAdresse(void** pp, int nVariable) override;
-  void EcritVariable(int nVariable) override;
   bool bSQLConnecte(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
                     const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
                     const wchar_t* pszProvider) override;
@@ -1177,11 +1238,22 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHClusterInfoErreurSynchronisation(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
                                           const wchar_t* pszNoeud) override;
   bool bHAjouteEx(const wchar_t* pszFichier, unsigned long long nOptions) override;
-  bool bHTermineContexteVM() override;
   IQBItemData* piGetLastUsedItemData(const wchar_t* pszFichier) override;
   bool bSetLastUsedItemData(const wchar_t* pszFichier, IQBItemData* piRubrique) override;
   bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) override;
   unsigned int nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) override;
+  // ---- The creation locale the context's servers are told of.
+ public:
+  // The text the program set (empty: none); setting it tells every open
+  // server connection that takes it.
+  const wchar_t* pszGetCreateLocale() const { return m_sLocaleCreation.c_str(); }
+  void SetCreateLocale(const wchar_t* psz) {
+    m_sLocaleCreation = psz != nullptr ? psz : L"";
+    m_clTableManager.UpdateCreateLocale();
+  }
+
+ private:
+  std::wstring m_sLocaleCreation;
 };
 
 }  // namespace vj

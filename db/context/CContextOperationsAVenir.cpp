@@ -29,10 +29,6 @@ bool CContext::bUpdateRecordFromVJQB(const wchar_t*, void*, unsigned int) {
   return false;
 }
 
-void CContext::GetLastUsedTable(wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-}
-
 void CContext::FreeMemory(void*) {
   CtxAVenir_Refuse(m_clErreur);
 }
@@ -505,11 +501,6 @@ bool CContext::bHPositionne(const wchar_t*, const wchar_t*, int, int) {
   return false;
 }
 
-bool CContext::bHPoste(int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHPrecedent(const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -717,56 +708,6 @@ bool CContext::bHSubstNom(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHAssigne(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConvertC(char*, unsigned char) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConvertD(char*, double) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConvertE(char*, short) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConvertL(char*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConvertM(char*, const void*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConvertP(char*, const void*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConvertR(char*, float) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConvertU(char*, short) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConvertV(char*, char) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHLitBloque(const wchar_t*, long long) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -894,16 +835,6 @@ bool CContext::bHInterditModif(const wchar_t*) {
 }
 
 bool CContext::bHFinInterditModif(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDebutVerrou() {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHFinVerrou() {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1221,16 +1152,16 @@ bool CContext::bVJDPasswordProtected(const wchar_t*, bool*) {
   return false;
 }
 
-bool CContext::bGetErrorContext(void**) {
+bool CContext::bGetErrorContext(CXError**) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
-void CContext::SetErrorContext(void**) {
+void CContext::SetErrorContext(CXError**) {
   CtxAVenir_Refuse(m_clErreur);
 }
 
-void CContext::FreeErrorContext(void**) {
+void CContext::FreeErrorContext(CXError**) {
   CtxAVenir_Refuse(m_clErreur);
 }
 
@@ -1475,15 +1406,6 @@ bool CContext::bHRechercheBloque(const wchar_t*, const wchar_t*, const CAny*) {
 bool CContext::bHRechercheSansBloquer(const wchar_t*, const wchar_t*, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-bool CContext::bGetVariableAdresse(void**, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-void CContext::EcritVariable(int) {
-  CtxAVenir_Refuse(m_clErreur);
 }
 
 bool CContext::bSQLConnecte(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
@@ -3052,11 +2974,6 @@ bool CContext::bHClusterInfoErreurSynchronisation(wchar_t**, const wchar_t*, con
 }
 
 bool CContext::bHAjouteEx(const wchar_t*, unsigned long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTermineContexteVM() {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

@@ -49,6 +49,8 @@ class CItemNameExtractor {
 
   static void FreeItemNameList(std::vector<std::wstring>* pTab) { pTab->clear(); }
   static void FreeItemNameList(std::vector<_stITEMNAMEORDERED>* pTab) { pTab->clear(); }
+  // Whether the text form refuses a name given twice (72316; the default).
+  void SetDuplicatesCheck(bool b) { m_bDuplicatesCheck = b; }
 
  private:
   void __xMakeItemNameList(const wchar_t* pszTexte);

@@ -21,12 +21,14 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <new>
 #include <semaphore>
 #include <string>
 #include <vector>
 
 #include "db/manager/CThreadInfo.h"
 #include "util/any/CAny.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
 
@@ -38,15 +40,23 @@ class CClientInfo {
   static constexpr int kNB_TEXTES = 5;
   CClientInfo() = default;
   // REQUIRES: n < kNB_TEXTES. An empty text when none was given.
-  const wchar_t* pszGetTexte(int n) const { return m_tab[n] != nullptr ? m_tab[n]->c_str() : L""; }
+  const wchar_t* pszGetTexte(int n) const { return m_tab[n].pszGet(); }
+  // Throws std::bad_alloc when the text cannot be stored.
   void SetTexte(int n, const wchar_t* psz) {
-    m_tab[n] = psz != nullptr ? std::make_shared<const std::wstring>(psz) : nullptr;
+    if (m_tab[n].nAffecteConversion(psz, -1) != STRMEM_OK) throw std::bad_alloc();
   }
+  // The text's own storage (the engine context's language variables 72 to
+  // 76 address it).
+  CXYString<wchar_t>* psGetTexte(int n) { return &m_tab[n]; }
   // Whether two infos share the very same texts (a copy does).
-  bool bPartage(const CClientInfo& cl) const { return m_tab == cl.m_tab; }
+  bool bPartage(const CClientInfo& cl) const {
+    for (int i = 0; i < kNB_TEXTES; ++i)
+      if (m_tab[i].pszGet() != cl.m_tab[i].pszGet()) return false;
+    return true;
+  }
 
  private:
-  std::array<std::shared_ptr<const std::wstring>, kNB_TEXTES> m_tab;
+  std::array<CXYString<wchar_t>, kNB_TEXTES> m_tab;
 };
 
 class CActionClient {

@@ -782,6 +782,10 @@ class CTableQB : public CTableDisk, public CTableGeneric {
                                 const wchar_t* pszPassword);
   static void CalculateCryptKeyManip(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],
                                      const STManipAUB& stPassword);
+  // The password as the derivation takes it: its 8-bit form (kind 18, the
+  // text kept in *psAnsi) when it fits Windows-1252, else the wide text
+  // itself (kind 110); none gives the empty 8-bit form.
+  static STManipAUB s_stPasswordForm(const wchar_t* pszPassword, std::string* psAnsi);
   // The derivation proper; both change the text they are given.
   static void CalculateCryptKeyModif(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],
                                      wchar_t* pszTexte);

@@ -78,21 +78,25 @@ void CTableQB::CalculateCryptKeyManip(CContext* pclContexte, const wchar_t* pszT
   }
 }
 
+CTableQB::STManipAUB CTableQB::s_stPasswordForm(const wchar_t* pszPassword, std::string* psAnsi) {
+  STManipAUB st;
+  st.pText = "";
+  st.nKind = kMANIP_ANSI;
+  if (pszPassword == nullptr) return st;
+  if (bAnsiCompatible(pszPassword, kCTABLEQBCLE_CP)) {
+    for (const wchar_t* p = pszPassword; *p != 0; ++p) *psAnsi += STR_WCharToAChar(*p, kCTABLEQBCLE_CP, 0);
+    st.pText = psAnsi->c_str();
+  } else {
+    st.pText = pszPassword;
+    st.nKind = kMANIP_WIDE;
+  }
+  return st;
+}
+
 void CTableQB::CalculateCryptKey(CContext* pclContexte, const wchar_t* pszTable, u8 (*pabyCle)[kTAILLE_CLE],
                                  const wchar_t* pszPassword) {
-  STManipAUB st;
   std::string sAnsi;
-  if (pszPassword != nullptr) {
-    if (bAnsiCompatible(pszPassword, kCTABLEQBCLE_CP)) {
-      for (const wchar_t* p = pszPassword; *p != 0; ++p) sAnsi += STR_WCharToAChar(*p, kCTABLEQBCLE_CP, 0);
-      st.pText = sAnsi.c_str();
-      st.nKind = kMANIP_ANSI;
-    } else {
-      st.pText = pszPassword;
-      st.nKind = kMANIP_WIDE;
-    }
-  }
-  CalculateCryptKeyManip(pclContexte, pszTable, pabyCle, st);
+  CalculateCryptKeyManip(pclContexte, pszTable, pabyCle, s_stPasswordForm(pszPassword, &sAnsi));
 }
 
 void CTableQB::__ChangePasswordRetry(CDataAccess* pclAccess, const STManipAUB& stPassword,

@@ -9,6 +9,7 @@
 #include "db/context/CContext.h"
 #include "db/files/CQBConvertKey.h"
 #include "db/items/CItem.h"
+#include "db/manager/QBMiscFichiers.h"
 #include "db/tables/CTableDesc.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -53,33 +54,12 @@ constexpr unsigned int kOUVRE_ERR_FTX_ABSENT = 71509;
   throw cl;
 }
 
-// The first five bytes of a file mark a file of the old generation.
-bool bCTableQBOuvreAncienneGeneration(const wchar_t* pszNom) {
-  std::string s;
-  for (const wchar_t* p = pszNom; *p != 0; ++p) s += static_cast<char>(*p < 0x80 ? *p : '?');
-  FILE* f = std::fopen(s.c_str(), "rb");
-  if (f == nullptr) return false;
-  unsigned char aby[5] = {};
-  const size_t n = std::fread(aby, 1, sizeof(aby), f);
-  std::fclose(f);
-  return n == sizeof(aby) && (aby[0] == '*' || aby[0] == 'R') && (aby[1] == '0' || aby[1] == '1') && aby[4] == '!';
-}
-
-// The password as the key derivation takes it: 8-bit when it fits the
-// code page, else wide; none gives the empty 8-bit form.
-CTableQB::STManipAUB stCTableQBOuvreVue(const wchar_t* pszPassword, std::string* psAnsi) {
-  CTableQB::STManipAUB st;
-  st.pText = "";
-  st.nKind = CTableQB::kMANIP_ANSI;
-  if (pszPassword == nullptr) return st;
-  if (bAnsiCompatible(pszPassword, 1252)) {
-    for (const wchar_t* p = pszPassword; *p != 0; ++p) *psAnsi += STR_WCharToAChar(*p, 1252, 0);
-    st.pText = psAnsi->c_str();
-  } else {
-    st.pText = pszPassword;
-    st.nKind = CTableQB::kMANIP_WIDE;
-  }
-  return st;
+// The context's location list records the data file its access opened or
+// created.
+void CTableQBOuvreListe(CDataAccess* pclAccess, CTableQB* pclTable) {
+  CContext* pclContexte = pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr;
+  CTableManager* pclTM = pclContexte != nullptr ? pclContexte->pclGetTableManager() : nullptr;
+  if (pclTM != nullptr) pclTM->xAddREP(pclTable);
 }
 
 // Tells the process's topology collector, when it runs, that the access
@@ -103,7 +83,7 @@ void CTableQB::__ConcatErrorMessageOnFailedOpenFile(const wchar_t* pszNom, CXErr
   if (pclErreur->dwGetSystemErrorCode() == kOUVRE_SYS_ABSENT)
     pclErreur->AddUserMessage(&gstMyModuleInfo7, kOUVRE_MSG_FICHIER_ABSENT);
   if (bFic && pclErreur->nNumErrorId() > 0 && pclErreur->nGetErrorId(0) == CVJFile::kMSG_SIGNATURE &&
-      bCTableQBOuvreAncienneGeneration(pszNom)) {
+      QBMISC_bVornix5File(pszNom)) {
     pclErreur->AddUserMessage(&gstMyModuleInfo7, kOUVRE_MSG_ANCIENNE_GENERATION, pszNom);
     pclErreur->SetDetailId(kOUVRE_DETAIL_ANCIENNE_GENERATION);
   }
@@ -174,7 +154,7 @@ void CTableQB::vxChangeLogOperationPath(CDataAccess* pclAccess, const wchar_t* p
   const CDataAccessParameters* pclParametres = pclAccess != nullptr ? pclAccess->pclGetParameters() : nullptr;
   std::string sAnsi;
   const STManipAUB stPassword =
-      stCTableQBOuvreVue(pclParametres != nullptr ? pclParametres->pszGetPassword() : nullptr, &sAnsi);
+      s_stPasswordForm(pclParametres != nullptr ? pclParametres->pszGetPassword() : nullptr, &sAnsi);
   u8 abyCle[kTAILLE_CLE] = {};
   CalculateCryptKeyManip(pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr,
                          pclAccess != nullptr ? pclAccess->pszGetName() : nullptr, &abyCle, stPassword);
@@ -324,7 +304,7 @@ void CTableQB::__xVerifyVersion() {
 void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const wchar_t* pszPassword,
                        u32 nOptions) {
   std::string sAnsi;
-  const STManipAUB stPassword = stCTableQBOuvreVue(pszPassword, &sAnsi);
+  const STManipAUB stPassword = s_stPasswordForm(pszPassword, &sAnsi);
   CSectionTable cs(this);
   const bool bVerif = (nOptions & kOPT_VERIF_MOT_DE_PASSE) != 0;
   u8 abyCle[kTAILLE_CLE] = {};
@@ -371,6 +351,7 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
     }
   }
   if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFile(CDataAccess::s_nGetContextID(pclAccess));
+  if (!bDejaOuvert) CTableQBOuvreListe(pclAccess, this);
 }
 
 void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (*pabyCle)[kTAILLE_CLE],
@@ -409,6 +390,7 @@ void CTableQB::xHCreation(CDataAccess* pclAccess, const CCreateParameters& stPar
   m_pclFic->SetPasswordProtected(bProtege);
   __xCreate(pclAccess, stParametres.eAccess, &abyCle, stParametres.nOptions);
   __SetAccess(stParametres.eAccess);
+  CTableQBOuvreListe(pclAccess, this);
 }
 
 void CTableQB::xHCreationSiInexistant(CDataAccess* pclAccess, const CCreateParameters& stParametres) {

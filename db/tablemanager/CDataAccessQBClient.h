@@ -15,6 +15,8 @@ namespace vj {
 
 class CCorpsClientServeur;
 class CVJBuffer;
+class CNAQBConnection;
+class CReconnectInfo;
 
 class CDataAccessQBClient : public CDataAccessRoutingTable {
  public:
@@ -63,6 +65,26 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   u32 m_nId = 0;
   u32 m_nHandle = 0;
   std::wstring m_sIdTable;
+
+ public:
+  // ---- Its session on the server (CDataAccessQBClientSession.cpp).
+  // The connection of its server (one reference held; null: none) and its
+  // number there (0: none).
+  void SetServeur(CNAQBConnection* pclConnexion, u32 nIdServeur);
+  CNAQBConnection* pclGetConnexionServeur() const { return m_pclConnexionServeur; }
+  u32 nGetIdServeur() const { return m_nIdServeur; }
+  // Its number, given up for the end of the context's objects on the
+  // server (0 when it has none or gave it up already).
+  u32 nTerminate();
+  // A reconnection: the number on the old session is kept, then written as
+  // the access's part (u32) on its connection.
+  void xPreReconnect(CReconnectInfo* pclInfo);
+  void vxReconnect(CReconnectInfo* pclInfo);
+
+ private:
+  CNAQBConnection* m_pclConnexionServeur = nullptr;
+  u32 m_nIdServeur = 0;
+  u32 m_nIdAvantReconnexion = 0;
 };
 
 }  // namespace vj

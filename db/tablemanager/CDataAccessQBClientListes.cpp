@@ -5,6 +5,7 @@
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CListesFichiersCS.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/connection/CNAQBConnection.h"
 #include "db/manager/CObjectWithId.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
@@ -15,6 +16,7 @@ namespace vj {
 
 CDataAccessQBClient::~CDataAccessQBClient() {
   if (m_nId != 0 && gpclQBManager != nullptr) gpclQBManager->RemoveId(m_nId);
+  if (m_pclConnexionServeur != nullptr) m_pclConnexionServeur->dwRelease();
 }
 
 u32 CDataAccessQBClient::dwGetIdFromObject() {

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "db/access/CDataAccess.h"
+#include "db/analysis/CAnalysis.h"
 #include "db/access/CItemManagment.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -29,12 +30,20 @@ void Affecte(std::optional<std::wstring>& s, const wchar_t* psz) {
 
 }  // namespace
 
+// Unset, both journals take the analysis's one journal password.
+const wchar_t* CTableManager::__pszGetPwdJnlAnalysis() const {
+  const wchar_t* psz = m_pclAnalysis != nullptr ? m_pclAnalysis->pszGetMdpHistoOperation() : nullptr;
+  return psz != nullptr && *psz != 0 ? psz : nullptr;
+}
+
 const wchar_t* CTableManager::pszGetPwdJnlIdentification() const {
-  return m_sPwdJnlIdentification ? m_sPwdJnlIdentification->c_str() : nullptr;
+  if (m_sPwdJnlIdentification) return m_sPwdJnlIdentification->c_str();
+  return __pszGetPwdJnlAnalysis();
 }
 
 const wchar_t* CTableManager::pszGetPwdJnlOperation() const {
-  return m_sPwdJnlOperation ? m_sPwdJnlOperation->c_str() : nullptr;
+  if (m_sPwdJnlOperation) return m_sPwdJnlOperation->c_str();
+  return __pszGetPwdJnlAnalysis();
 }
 
 void CTableManager::SetPwdJnlIdentification(const wchar_t* psz) { Affecte(m_sPwdJnlIdentification, psz); }
@@ -44,12 +53,6 @@ void CTableManager::SetPwdJnlOperation(const wchar_t* psz) { Affecte(m_sPwdJnlOp
 CQBClient* CTableManager::xpclGetQBServer(const wchar_t*) const {
   return m_pclServeur != nullptr && m_pclServeur->vbEstOuvert() ? m_pclServeur : nullptr;
 }
-
-CNAQBConnection* CTableManager::xpclGetQBServer(const wchar_t*, bool) const { return m_pclConnexionServeur; }
-
-void CTableManager::xChangeNationCS(int /*nNation*/, CHashTableBounce* /*pclClientsTraites*/) {}
-
-void CTableManager::xChangeLocaleCS(unsigned int /*nLocale*/, CHashTableBounce* /*pclClientsTraites*/) {}
 
 bool CTableManager::xbSynchronizeDescriptionCS(const wchar_t* /*pszNom*/) { return true; }
 

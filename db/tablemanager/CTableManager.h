@@ -12,22 +12,25 @@
 // engine manager) and the engine manager's registry of shared tables; a
 // table of a database server gets a server access (CDataAccessQBClient);
 // memory tables are not opened here yet (72108).
-// The journal passwords are the ones set here: the analysis's come with the
-// passwords of tables. The SQL library's operations (ITableManager) not
+// The journal passwords are the ones set here, else the analysis's. The SQL library's operations (ITableManager) not
 // built yet refuse with 72326.
 #pragma once
 
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccessParameters.h"
 #include "db/access/CLinkCache.h"
+#include "db/analysis/CAnalysis.h"
+#include "db/manager/CREP.h"
 #include "db/tablemanager/CIndexedBagRecordedPosition.h"
 #include "db/tablemanager/CHashNoms.h"
 #include "db/tablemanager/CHashTableDesc.h"
 #include "include/ITableManager.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/containers/CTemplateHashTable.h"
 
 namespace vj {
 
@@ -40,12 +43,20 @@ class CContext;
 class CDataAccess;
 class CItemData;
 class CNAQBConnection;
+class CNAQBConnectionDescription;
+class CConnecteurServeur;
+struct STNAValeur;
 class CQBClient;
+class CReconnectInfo;
 class CQBManager;
 class CSimpleBuffer;
 struct CVJDGUID;
 class CHashTableBounce;
 class CTable;
+class CTableQB;
+class CNAQBConnectionDescription;
+class CXError;
+class IInfoRepCS;
 
 class CTableManager : public ITableManager {
  public:
@@ -297,8 +308,8 @@ class CTableManager : public ITableManager {
   // (72113 naming it).
   std::wstring xsMakeFullTablePath(const wchar_t* pszNom, const CTableDesc* pclDesc, const wchar_t* pszExtension,
                                    int eDataType);
-  // The password of the journal identification table set here; null when
-  // none.
+  // The password of the journal identification table set here, else the
+  // analysis's journal password; null when none.
   const wchar_t* pszGetPwdJnlIdentification() const;
   // The same for the journal operation table.
   const wchar_t* pszGetPwdJnlOperation() const;
@@ -331,12 +342,6 @@ class CTableManager : public ITableManager {
   // (not owned) serves every name.
   CQBClient* xpclGetQBServer(const wchar_t* pszNom) const;
   void SetQBServer(CQBClient* pcl) { m_pclServeur = pcl; }
-  // The database server connection of a logical table name, opened when
-  // bOuvre asks it; none when none is known. No connection registry exists
-  // here yet: a connection given by SetQBServerConnection (not owned) serves
-  // every name, as it stands.
-  CNAQBConnection* xpclGetQBServer(const wchar_t* pszNom, bool bOuvre) const;
-  void SetQBServerConnection(CNAQBConnection* pcl) { m_pclConnexionServeur = pcl; }
   // The table object of a kind for a physical path without extension (new,
   // no reference yet): data types 1 and 6 a local table of data type 1, 18
   // one of data type 18, 2 a journal table, each with the context's mode
@@ -395,7 +400,7 @@ class CTableManager : public ITableManager {
   // that one (the path with or without its extension).
   void CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom);
 
-  // The aliases of the context's tables (not logical: case ignored).
+  // The aliases of the context's tables (logical: case and accents ignored).
   CHashAliasName& clGetAlias() { return m_clAlias; }
   // The name a table name stands for at the end of its aliases; the name
   // itself when it is no alias.
@@ -409,7 +414,7 @@ class CTableManager : public ITableManager {
   // ---- What the engine manager asks of every context's table manager.
   // The server connections follow a new nation or locale, each server
   // client told once across all contexts (pclClientsTraites, shared by the
-  // walk). The table manager holds no server connections so far.
+  // walk).
   void xChangeNationCS(int nNation, CHashTableBounce* pclClientsTraites);
   void xChangeLocaleCS(unsigned int nLocale, CHashTableBounce* pclClientsTraites);
   // Resynchronises the description of that table from its servers; false
@@ -510,6 +515,92 @@ class CTableManager : public ITableManager {
   void GetSubstDirectory(const wchar_t* pszNom, const wchar_t* pszRepertoire, const wchar_t* pszPrincipal,
                          std::wstring* psSortie) const;
 
+  // ---- Aliases, file locations and passwords of tables
+  // (CTableManagerRepertoires.cpp, CTableManagerAlias.cpp,
+  // CTableManagerMotsDePasse.cpp). Table names: "*" every table, empty or
+  // null the last used access's (72117 without one).
+  // Paths of data files are at most kTAILLE_CHEMIN characters: a longer one
+  // is refused (72113 naming it), never cut.
+  // The directory the program chose for the table, else for every table,
+  // else pszDefaut; no substitution.
+  const wchar_t* pszGetChangedDirectory(const wchar_t* pszNom, const wchar_t* pszDefaut) const;
+  // The same choice through GetSubstDirectory.
+  void GetDirectory(const wchar_t* pszNom, const wchar_t* pszDefaut, const wchar_t* pszPrincipal,
+                    std::wstring* psSortie) const;
+  // The physical name the program chose for the table (its parameters made
+  // when missing), else pszDefaut.
+  const wchar_t* pszGetChangeName(const wchar_t* pszNom, const wchar_t* pszDefaut);
+  // The full path of a local data file: the chosen directory (pszRepertoire
+  // by default) substituted, the chosen physical name (pszPhysique by
+  // default) and the extension in lower case without accents, made
+  // absolute from the current directory.
+  void xMakeFullTablePath(std::wstring* psSortie, const wchar_t* pszNom, const wchar_t* pszPrincipal,
+                          const wchar_t* pszRepertoire, const wchar_t* pszPhysique, const wchar_t* pszExtension);
+  // The full path of a table's data file from its kept description, else
+  // from the analysis (70114 without one, 70117 for an unknown table).
+  void __xGetTableLocation(std::wstring* psSortie, const wchar_t* pszNom);
+  // The server-relative directory of a table of a database server: "." for
+  // none, else beginning with "./", without a trailing separator.
+  void GetPhysicalDirectoryCS(const wchar_t* pszNom, const CTableDesc* pclDesc, std::wstring* psSortie) const;
+  // Its server-relative physical name (directory, name and extension); the
+  // name itself for a view of the analysis. The second form takes the
+  // description of the name's original.
+  void GetPhysicalNameCS(const wchar_t* pszNom, const CTableDesc* pclDesc, std::wstring* psSortie);
+  void xGetPhysicalNameCS(const wchar_t* pszNom, std::wstring* psSortie);
+  // The table of the analysis whose server-relative physical name is that
+  // one ("./" before it or not; case ignored); empty when none.
+  std::wstring csGetLogicalNameFromPhysicalNameCS(const wchar_t* pszPhysique);
+  // The language's directory change: the table's opened access closed,
+  // then its parameters (made when missing) take the directory; "*": every
+  // access closed, the defaults take it and every table loses its own.
+  void xHChangeRep(const wchar_t* pszNom, const wchar_t* pszRepertoire);
+  void _xChangeRepAll(const wchar_t* pszRepertoire);
+  // The same for the location of the table's files.
+  void xHChangeLocalisation(const wchar_t* pszNom, int eLocation, int nNombre, const CAny* pValeurs);
+  void _xChangeLocationAll(int eLocation, int nNombre, const CAny* pValeurs);
+
+  // Aliases: a second logical name of a table, on the original's
+  // description and, unless told otherwise, a data file named after it.
+  // Lists of names are split like lists of item names. Creates one alias
+  // per pair (the shorter list bounds them; 72120 for an alias of 256
+  // characters or more, 72101 / 72125 when the alias or second name names
+  // a table already, 70117 / 70116 for an unknown source); with no alias,
+  // cancels every alias of those sources ("*": every alias).
+  void xHAlias(const wchar_t* pszSources, const wchar_t* pszAlias, const wchar_t* pszSeconds);
+  // Cancels aliases by name (70115 for a name that is no alias); an alias
+  // its program never changed leaves no parameters behind.
+  void xHAnnuleAlias(const wchar_t* pszNoms);
+  // Gives the alias parameters the password of their original's when no
+  // password was given for the alias itself.
+  void xSetOriginalPasswordInAlias(CDataAccessParameters* pclParametres);
+  // Appends one entry per alias key (alias names and second names, so an
+  // alias with a second name counts twice) from entry nDebut on: a copy of
+  // the key (new[]) and, unless bSansServeur, its server connection. The
+  // list is made anew (new[]) holding the first nDebut entries; none: the
+  // list untouched. When that fails, the list and *pnNombre (0) are left
+  // as they were before.
+  void xMakeAliasDescriptionArray(CAnalysis::_stTABLEDESCRIPTION** ppListe, u32 nDebut, u32* pnNombre,
+                                  bool bSansServeur);
+
+  // Passwords. The language's password: "*" every table and every opened
+  // access; "JournalOperation" / "JournalIdentification" (case ignored)
+  // the journals'; a table's otherwise (its opened access's, or its
+  // parameters' for its later openings).
+  void xHPasse(const wchar_t* pszNom, const wchar_t* pszPassword);
+  // The passwords a database server may have of this context: the default
+  // one and those of the tables whose connection reaches that client's
+  // server, each once (the set's comparison). The texts stay the
+  // parameters' own, valid until their passwords change.
+  void GetPasswordList(CHashTableBounce* pclEnsemble, const CQBClient* pclClient);
+  // The journal-operation directory for every table, else the analysis's,
+  // else "."; substituted.
+  std::wstring sGetPathJnlOperation() const;
+  // The full directory of a journal backup, a relative one taken from the
+  // directory of the reference file, with a trailing separator; false when
+  // the result would be longer than a path.
+  static bool sGetLogBackupFullPath(std::wstring* psSortie, const wchar_t* pszRepertoire,
+                                    const wchar_t* pszReference);
+
  private:
   // Where the table manager's errors come from (their internal reference).
   static constexpr unsigned int kTM_SOURCE = 32;
@@ -571,7 +662,7 @@ class CTableManager : public ITableManager {
   CHashTableBounce m_hashOpenedDataAccess{7};  // owned standard-form keys
   CQBManager* m_pclManagerAnalyse = nullptr;  // the one that opened m_pclAnalysis
   CLinkCache m_clLinkCache;
-  CHashAliasName m_clAlias{false};
+  CHashAliasName m_clAlias{true};
   CHashTableDesc m_hashTableDesc;
   CIndexedBagRecordedPosition m_bagPosition;
   CIndexedBagRecordedPosition m_bagTableFieldPosition;
@@ -586,9 +677,367 @@ class CTableManager : public ITableManager {
   mutable std::recursive_mutex m_mutexTableRef;
   mutable int m_nCriticalDepth = 0;
   CQBClient* m_pclServeur = nullptr;
-  CNAQBConnection* m_pclConnexionServeur = nullptr;
   unsigned int m_nIdContexte = 0;
   CHashFileName m_hashFileName{false};  // directory -> its substitute
+
+  // ---- Lists of tables and connections (CTableManagerListes.cpp) and the
+  // server sessions of the context (CTableManagerSessions.cpp).
+ public:
+  // One entry of a list: its text (new[], owned by the list) and the
+  // server connection behind it, borrowed (null: none). Lists are new[]
+  // arrays their callers own, freed with FreeDescriptionArray.
+  using _stTABLEDESCRIPTION = CAnalysis::_stTABLEDESCRIPTION;
+  enum eOBJECTLIST : int { OBJECTLIST_TABLE = 0, OBJECTLIST_CONNEXION = 1 };
+  // Option bits of the lists.
+  static constexpr unsigned int kLISTE_PROGRAMME = 0x20;     // the program's tables and connections
+  static constexpr unsigned int kLISTE_TRI = 0x40;           // sorted by text, case ignored
+  static constexpr unsigned int kLISTE_DETAIL = 0x80;        // detailed lines
+  static constexpr unsigned int kLISTE_CONNEXIONS_OUVERTES = 0x10000;  // every open connection
+  static constexpr unsigned int kLISTE_REQUETES = 0x40000;   // the queries opened by name
+  static constexpr unsigned int kLISTE_AUTRES_TABLES = 0x100000;  // groups: their further tables
+  static constexpr unsigned int kLISTE_IDENTIFIANTS = 0x80000000u;  // servers: with identifiers
+
+  // The entries of that kind: the analysis's (unless 0x10000, or 0x40000
+  // without 0x20), then every open connection (0x10000) or the program's
+  // objects (0x20), then the queries opened by name (0x40000). A failure
+  // leaves *ppListe null and *pnNombre 0.
+  void __xMakeObjectDescriptionArray(int eKind, CAnalysis* pclAnalyse, unsigned int nOptions, unsigned int* pnNombre,
+                                     _stTABLEDESCRIPTION** ppListe, signed char bSansServeur,
+                                     const wchar_t* pszSeparateur);
+  // The tables of the current analysis and of the context (TAB between
+  // fields); every entry's server filled unless bSansServeur.
+  void xMakeTableDescriptionArray(unsigned int nOptions, unsigned int* pnNombre, _stTABLEDESCRIPTION** ppListe,
+                                  signed char bSansServeur);
+  // The tables of a group of the current analysis (70108 without one).
+  void xMakeTableOfGroupDescriptionArray(CVJDInfoGroupe* pGroupe, unsigned int* pnNombre,
+                                         _stTABLEDESCRIPTION** ppListe, unsigned int nOptions,
+                                         signed char bSansServeur);
+  // Append from entry nDebut on, *pnAjoutes the number appended; on failure
+  // the list is left as it was (*pnAjoutes 0).
+  void __xCompleteExternalObjectList(int eKind, unsigned int nOptions, _stTABLEDESCRIPTION** ppListe,
+                                     unsigned int nDebut, unsigned int* pnAjoutes, signed char bSansServeur,
+                                     const wchar_t* pszSeparateur);
+  void __xCompleteQueryObjectList(unsigned int nOptions, _stTABLEDESCRIPTION** ppListe, unsigned int nDebut,
+                                  unsigned int* pnAjoutes, signed char bSansServeur, const wchar_t* pszSeparateur);
+  void __xCompleteOpenedConnectionList(unsigned int nOptions, _stTABLEDESCRIPTION** ppListe, unsigned int nDebut,
+                                       unsigned int* pnAjoutes, const wchar_t* pszSeparateur);
+  // Kind 0: the program's descriptions; kind 1: the connections the
+  // program described; other kinds 0.
+  unsigned int nGetNbExternalElement(int eKind);
+  // One entry's text (new[]): the name, or with 0x80 name, abbreviation
+  // (empty when none), name and physical name; a connection's name, or
+  // its name, user, source, provider and extended information. Never a
+  // password.
+  static wchar_t* __xpszMakeTableStringDescription(const CTableDesc* pclDesc, const wchar_t* pszNom,
+                                                   unsigned int nOptions, const wchar_t* pszSeparateur);
+  static wchar_t* __xpszMakeConnectionStringDescription(const CNAQBConnectionDescription* pclDesc,
+                                                        unsigned int nOptions, const wchar_t* pszSeparateur);
+  static void FreeDescriptionArray(_stTABLEDESCRIPTION** ppListe, unsigned int nNombre);
+  static void FreeDescriptionArray(wchar_t*** ppListe, unsigned int nNombre);
+  // The texts joined by the separator (none after the last); nNombre >= 1.
+  static wchar_t* __xpszMakeResultStringFromDescriptionList(_stTABLEDESCRIPTION** ppListe, unsigned int nNombre,
+                                                            const wchar_t* pszSeparateur);
+  static wchar_t* __xpszMakeResultStringFromDescriptionList(wchar_t*** ppListe, unsigned int nNombre);
+  // The list of that kind as one text (null when empty; 0x40 sorts it).
+  void __xMakeObjectDescriptionList(int eKind, CAnalysis* pclAnalyse, unsigned int nOptions, wchar_t** ppszSortie,
+                                    const wchar_t* pszSeparateurLignes, const wchar_t* pszSeparateurChamps);
+  static void __xToStringObjectDescriptionList(_stTABLEDESCRIPTION* pListe, unsigned int nNombre,
+                                               unsigned int nOptions, wchar_t** ppszSortie,
+                                               const wchar_t* pszSeparateur);
+  static int __nCompareTableDescriptionIFromDescriptionList(const void* p1, const void* p2);
+  static int __nCompareStringIFromDescriptionList(const void* p1, const void* p2);
+
+  // The language's lists: new[] texts the caller owns, null when empty;
+  // lines joined by CR LF, fields by TAB unless the caller gives others.
+  void xHListeFichier(unsigned int nOptions, wchar_t** ppszSortie);
+  void xHListeConnexion(wchar_t** ppszSortie, unsigned int nOptions, const wchar_t* pszSeparateurLignes,
+                        const wchar_t* pszSeparateurChamps);
+  void xHListeFichier(CVJDInfoGroupe* pGroupe, unsigned int nOptions, wchar_t** ppszSortie);
+  // Whether the current analysis has a group of that name (read into
+  // pGroupe).
+  bool bIsFileGroupName(const wchar_t* pszNom, CVJDInfoGroupe* pGroupe);
+  // The tables of a connection (tried first when no password is given) or
+  // of an analysis file; neither: 70125 (with a password) or 70105.
+  void xHListeFichier(const wchar_t* pszNom, const wchar_t* pszMotDePasse, unsigned int nOptions,
+                      wchar_t** ppszSortie);
+  bool __xbHListeFichier(wchar_t** ppszSortie, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                         unsigned int nOptions);
+  bool __xbHListeFichierNACS(wchar_t** ppszSortie, const wchar_t* pszConnexion, unsigned int nOptions);
+  // The tables of a database server (73234 when it lacks the function the
+  // options need; an old server's TABs become CR LF).
+  void xHListeFichierCS(wchar_t** ppszSortie, CNAQBConnectionDescription* pclDesc, unsigned int nOptions);
+  // The tables of a native database, through its driver.
+  void xHListeFichierNA(wchar_t** ppszSortie, CNAQBConnectionDescription* pclDesc, unsigned int nOptions);
+
+  // Server sessions. The remote objects to end on each server, per
+  // connection (one reference on the connection per object).
+  struct STTerminaison {
+    CNAQBConnection* pclConnexion;
+    std::vector<u32> tabIdentifiants;
+  };
+  using CTerminaisonsCS = std::vector<STTerminaison>;
+  // Closes every access and forgets every set of parameters, the remote
+  // objects' identifiers first gathered into the map.
+  void __DeleteAllDataAccessParametersAndCloseAllDataAccess(CTerminaisonsCS* pclCarte);
+  void __TerminateDataAccessQBClient(CTerminaisonsCS* pclCarte);
+  // One request per server client ending the map's objects; never throws.
+  void __TerminateCS(CTerminaisonsCS* pclCarte) noexcept;
+  // The steps of a reconnection of the context's server sessions.
+  void xPreReconnect(CReconnectInfo* pclInfo);
+  void xReconnect(CReconnectInfo* pclInfo);
+  // Sends the context's creation locale to every open server connection
+  // whose server takes it; never throws.
+  void UpdateCreateLocale() noexcept;
+  // Aliases, file locations and passwords of tables.
+  const wchar_t* __pszGetPwdJnlAnalysis() const;
+  // Whether the connection that applies to the table is a native driver's.
+  bool __bNativeTable(const wchar_t* pszNom);
+  // ---- Declared tables and the location list (CTableManagerDeclarations.cpp,
+  // CTableManagerLocalisations.cpp).
+ public:
+  // The language's external declaration: a third text that names a
+  // connection other than the local engine's declares the table through it;
+  // otherwise the third text is the data file's password (none when it named
+  // a connection of the local engine). Answers the context's access.
+  CDataAccess* xpclHDeclareExterne(const wchar_t* pszChemin, const wchar_t* pszNom, const wchar_t* pszTroisieme);
+  // Declares the data file at that path under the logical name (72113 for a
+  // name empty or beginning or ending with a blank or tab; 70113 or 70103
+  // for a name already described) and opens its user access. A null
+  // password is the name's parameters'. A declaration that fails forgets
+  // the description it kept, so that it can be tried again.
+  CDataAccess* xpclGetDataAccessFromExternalTableDesc(const wchar_t* pszChemin, const wchar_t* pszNom,
+                                                      const wchar_t* pszPassword, signed char bCheckPassword,
+                                                      signed char bInutilise, signed char* pbProtected,
+                                                      u32 nOptions, int eCache);
+  // The description the data file stores (one reference, the caller's).
+  // With bCheckPassword a protected file must open with the password: its
+  // 8-bit form when it fits Windows-1252, else its wide form, then the
+  // older key of its lower-case form; else 70407 (the file). An old-format
+  // data file gets message 1023 and detail 70411. With parameters the file
+  // may be an element of the running project.
+  CTableDesc* xpclGetExternalTableDesc(CDataAccessParameters* pclParametres, const wchar_t* pszChemin,
+                                       const wchar_t* pszPassword, signed char bCheckPassword,
+                                       signed char* pbProtected);
+  // The name's parameters take the file's directory ("." for none) and base
+  // name, the description its extension; the table keeps the analysis's
+  // connection.
+  void __xChangeRepNomForExternalTableDesc(const wchar_t* pszChemin, const wchar_t* pszNom, CTableDesc* pclDesc);
+  // Declares a table from another analysis file (the new name, when given,
+  // replaces its logical name and its items' source, and drops its
+  // abbreviation): 70119 (name, path, "7") for a file of no readable or
+  // importable version, 70132 (path, name) for one of an old generation.
+  // Imported while the table's (or the default) connection is not the
+  // local engine's, the table gets a connection of the local engine.
+  void xImportTableDesc(const wchar_t* pszNom, const wchar_t* pszChemin, const wchar_t* pszPassword,
+                        const wchar_t* pszNouveauNom, int eMode);
+  // The imported description (one reference, the caller's); null for a
+  // version this engine does not import.
+  CTableDesc* __xpclImportTableDescFromVJD(const wchar_t* pszNom, const wchar_t* pszChemin, const wchar_t* pszPassword,
+                                           const wchar_t* pszNouveauNom, signed char bChangeConnection, int eMode);
+  CTableDesc* __xpclImportTableDescFromVJD6(const wchar_t* pszNom, const wchar_t* pszChemin,
+                                            const wchar_t* pszPassword);
+  // A description with one reference for the caller: from that analysis
+  // file, else the context's or its analysis's (70114 without one).
+  CTableDesc* __xpclGetTableDescFromNameWithRef(const wchar_t* pszNom, const wchar_t* pszChemin,
+                                                const wchar_t* pszPassword);
+
+  // ---- The location list of the analysis's data files.
+  // Records a local table's data file (not one of the project's library,
+  // nor one of another analysis).
+  void xAddREP(CTableQB* pclTable);
+  // Records a table of a database server of this analysis.
+  void xAddREP(const wchar_t* pszGUIDAnalyse, const wchar_t* pszGUIDTable, const wchar_t* pszLogique,
+               const wchar_t* pszChemin, const wchar_t* pszServeur, const wchar_t* pszAdresse,
+               const wchar_t* pszBase);
+  // Records the path of the table the program names (its access opened).
+  void xAddREP(const wchar_t* pszNom, const wchar_t* pszChemin);
+  // Removes the entry last read through the handle.
+  void xDelREP(void** pHandle);
+  // Removes the entries whose files no longer exist.
+  void xCleanREP();
+  static void GetREPClose(void** pHandle);
+  // The list files that apply, one a line (new[], the caller's).
+  static wchar_t* pszGetRepList(const wchar_t* pszRepertoire, const wchar_t* pszCheminAnalyse,
+                                const wchar_t* pszGUIDAnalyse);
+  // Sets the management mode (0 stops every update and closes the list)
+  // and, with a name, opens that list; answers the former mode.
+  u32 xdwManageREP(u32 dwMode, const wchar_t* pszNom, const wchar_t* pszSecond);
+  // The entries one by one (false at the end). With pnFlags each entry's
+  // data file is checked against the analysis: one that fails without error
+  // is skipped; one whose check raises ends the search (true), the error in
+  // pclErreur and *pbErreur set.
+  bool xbGetREPFirst(void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique, unsigned nLogique,
+                     wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur, u32* pnFlags, bool* pbErreur,
+                     CXError* pclErreur);
+  bool xbGetREPNext(void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique, unsigned nLogique,
+                    wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur, u32* pnFlags, bool* pbErreur,
+                    CXError* pclErreur);
+  CREP& clGetREP() { return m_clREP; }
+
+ private:
+  // The description the connection name gives, for a declaration (72901
+  // when it names none).
+  CNAQBConnectionDescription* __xpclDeclarationConnection(const wchar_t* pszConnexion);
+  bool _xbHDeclareExterneNA(const wchar_t* pszChemin, const wchar_t* pszNom, const wchar_t** ppszConnexion);
+  // The check of one listed data file against the analysis: false, nothing
+  // raised, for a file to skip.
+  bool __xbCheckREPEntry(const wchar_t* pszChemin, wchar_t* pszLogique, unsigned nLogique, u32* pnFlags);
+  bool __bCheckREPEntries(bool bLue, void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique,
+                          unsigned nLogique, wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur,
+                          u32* pnFlags, bool* pbErreur, CXError* pclErreur);
+
+  CREP m_clREP;
+
+  // ---- Connections of the context (CTableManagerConnexions.cpp) and the
+  // connection descriptions of its tables (CTableManagerConnexionsTables.cpp).
+ public:
+  // The registry maps a connection name (compared logically) to its
+  // connection, one reference held per entry. Operations that give a
+  // connection give no reference of their own.
+  // Counts every connection, the program's too (nGetNbOpenedConnection).
+  static constexpr unsigned int kCNX_TOUTES = 0x10000;
+  // The registered connection of a description, made and registered when
+  // missing, opened with bOpen (an open one no longer valid is closed and
+  // opened again unless bNoCheck); null for null.
+  CNAQBConnection* xpclGetConnection(CNAQBConnectionDescription* pclDesc, signed char bOpen, signed char bNoCheck);
+  CNAQBConnection* xOpenConnection(CNAQBConnectionDescription* pclDesc, signed char bNoCheck) {
+    return xpclGetConnection(pclDesc, 1, bNoCheck);
+  }
+  // The connection of that name, registered or of the analysis, opened;
+  // 72901 for a name neither knows.
+  CNAQBConnection* xOpenConnection(const wchar_t* pszNom, signed char bNoCheck);
+  // A new auto-destruct connection under a new name (72902 when the name is
+  // registered), opened, and registered only when it opened.
+  CNAQBConnection* xOpenConnection(const wchar_t* pszNom, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                                   const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider,
+                                   int eAcces, const wchar_t* pszInfoEtendue, long lOptionsCurseur);
+  CNAQBConnection* xOpenAutoDestructConnection(CNAQBConnectionDescription* pclDesc);
+  // Registers a connection described by the program, not opened (one of
+  // that name is replaced).
+  void xDescribeConnection(const wchar_t* pszNom, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                           const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int eAcces,
+                           const wchar_t* pszInfoEtendue, long lOptionsCurseur);
+  // Registers a connection for the description, not opened; one registered
+  // under its name is closed and replaced with bReplace, else kept.
+  void xKeepConnection(CNAQBConnectionDescription* pclDesc, signed char bReplace, signed char bDescribed);
+  // The client/server connection of that name, opened (72901 unknown,
+  // 73225 not of a server).
+  CNAQBConnection* xpclGetConnectionCS(const wchar_t* pszNom);
+  // The client/server connection of a table (empty: of the last used
+  // access, 72117 without one), opened with bOpen; null when it has none.
+  CNAQBConnection* xpclGetQBServer(const wchar_t* pszNom, bool bOpen);
+  // Every set of parameters naming a connection of that name takes the
+  // description.
+  void xReplaceDataAccessParametersDescription(const wchar_t* pszNom, CNAQBConnectionDescription* pclDesc);
+  // Closes the connection of that name: an auto-destruct one leaves the
+  // registry, another stays, closed. Unknown: nothing.
+  void xCloseConnection(const wchar_t* pszNom);
+  // Closes and forgets the connection of the description (accesses kept).
+  void xCloseConnection(CNAQBConnectionDescription* pclDesc);
+  // Forgets the connection of the description without closing it.
+  void _xReleaseConnection(CNAQBConnectionDescription* pclDesc);
+  // Closes the accesses and SQL queries on the connection, then the
+  // connection; with bRemove it leaves the registry; with
+  // bDetachParameters the closed accesses' parameters lose it.
+  void __xCloseConnection(CNAQBConnection* pclCnx, bool bRemove, bool bDetachParameters);
+  void __xCloseConnectedDataAccess(CNAQBConnectionDescription* pclDesc, bool bUnused, bool bDetachParameters);
+  // Closes every server connection whose client is linked to that peer.
+  void xCloseConnectionCSFromIP(const wchar_t* pszPair);
+  // Closes and forgets every connection the SQL functions do not own;
+  // errors swallowed.
+  void __CloseAllConnections();
+  // The next registered connection from a cursor at 0; null at the end.
+  CNAQBConnection* pclEnumConnection(unsigned int* pnCurseur);
+  // The open connections: of the analysis only, all with kCNX_TOUTES.
+  int nGetNbOpenedConnection(unsigned int nOptions);
+  // False when another registered server connection shares its client.
+  bool bIsLastConnectionCSOnContext(const CNAQBConnection* pclCnx);
+  // True when another server connection on its client is in a transaction.
+  bool bIsServerInTransaction(const CNAQBConnection* pclCnx);
+  // The diagnostic of a registered connection (72814 when not open);
+  // unknown: nothing.
+  void xConnexionDiagnostic(std::wstring* psSortie, const wchar_t* pszNom, const wchar_t* pszOptions,
+                            unsigned int nOptions);
+  // What opens server links (not owned; null: no server can be reached).
+  CConnecteurServeur* pclGetConnecteurServeur() const { return m_pclConnecteurServeur; }
+  void SetConnecteurServeur(CConnecteurServeur* pcl) { m_pclConnecteurServeur = pcl; }
+
+  // The description of the registered connection of that name, else a new
+  // one of the analysis's (named for this context); none: 72901 with
+  // bMustExist, else null. No reference given.
+  CNAQBConnectionDescription* xpclGetNewConnexionDescription(const wchar_t* pszNom, signed char bMustExist);
+  // The same without must-exist; 73225 when it is not a server's.
+  CNAQBConnectionDescription* xpclGetConnectionDescriptionCSIfExist(const wchar_t* pszNom);
+  // A new description (count 0) from parameters; the second form joins the
+  // extended-information texts with ";".
+  static CNAQBConnectionDescription* __xpclNewNAConnectionDesc(const wchar_t* pszUtilisateur,
+                                                               const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                                               const wchar_t* pszBase, const wchar_t* pszProvider,
+                                                               int eAcces, const wchar_t* pszInfoEtendue,
+                                                               long lOptionsCurseur);
+  static CNAQBConnectionDescription* __xpclNewNAConnectionDesc(const wchar_t* pszUtilisateur,
+                                                               const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                                               const wchar_t* pszBase, const wchar_t* pszProvider,
+                                                               int eAcces, const wchar_t* const* tabInfos,
+                                                               int nInfos, long lOptionsCurseur);
+  // The description of the registered connection of its name, else itself.
+  CNAQBConnectionDescription* __xpclGetHDecritConnectionDesc(CNAQBConnectionDescription* pclDesc);
+  // The connection the program chose for a table, or null; no reference.
+  CNAQBConnectionDescription* pclGetHChangeConnectionDesc(const wchar_t* pszNom);
+  // The description that applies to a table in this context, one
+  // reference for the caller, or null.
+  CNAQBConnectionDescription* __xpclGetCorrespondingConnection(const wchar_t* pszNom, const CTableDesc* pclDesc);
+  CNAQBConnectionDescription* xpclGetNAQBConnectionDescription(CDataAccess* pclAcces);
+  CNAQBConnectionDescription* xpclGetNAQBConnectionDescription(const wchar_t* pszNom);
+  CNAQBConnectionDescription* __xpclGetConnectionDescriptionFromViewAndDefinition(const wchar_t* pszNom);
+  // Whether the description that applies to the name is a server's; false
+  // on any error.
+  bool bIsClientServeur(const wchar_t* pszNom);
+  // A clone of the description with those options, one reference taken.
+  static CTableDesc* xpclGetDataSourceDescriptionCopy(const CTableDesc* pclDesc, unsigned int nOptions);
+  // Changes the connection of a table or of "*" to a named one (empty: the
+  // analysis's again).
+  void xHChangeConnexion(const wchar_t* pszTable, const wchar_t* pszConnexion);
+  void _xHChangeConnexion(const wchar_t* pszTable, CNAQBConnectionDescription* pclDesc);
+  void _xChangeConnectionAll(CNAQBConnectionDescription* pclDesc);
+  // Changes some parameters of a table's connection (a private modified
+  // clone, or a new description).
+  void _xHModifieConnexion(const wchar_t* pszTable, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                           const wchar_t* pszSource, const wchar_t* pszProvider, int eAcces,
+                           const wchar_t* const* tabInfos, int nInfos);
+  // Modifies a description in place: only what is given and differs; it
+  // then names no connection.
+  void _xHModifieConnexion(const wchar_t* pszTable, const CTableDesc* pclTable, CNAQBConnectionDescription* pclDesc,
+                           const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                           const wchar_t* pszProvider, int eAcces, const wchar_t* pszInfoEtendue);
+  void xHConnecteNA(const wchar_t* pszTable, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                    const wchar_t* pszSource, const wchar_t* pszProvider, int eAcces, const wchar_t* const* tabInfos,
+                    int nInfos);
+  // The data type a table's connection gives it (1 local, 18 a server's,
+  // 13 native) and the description to open it with (one reference for the
+  // caller, or unchanged when none applies).
+  void __xModifyTableType(int* peDataType, CNAQBConnectionDescription** ppclDesc, const wchar_t* pszNom,
+                          const CTableDesc* pclDesc, const wchar_t* pszPassword, int eAcces);
+  // The option byte a native driver's table list (INADriver operation 14)
+  // takes for the engine's list options: bit 0 for no option or 0x200,
+  // bits 1 to 3 for 0x400, 0x800, 0x1000, 4 for 0x40, 5 for 0x80, 6 for
+  // 0x2000.
+  static u8 s_byNativeListOptions(unsigned int nOptions);
+  // The text of a value a native driver gave: its wide characters up to
+  // the first 0 for a text (whole characters only), empty for a null value
+  // or another type.
+  static std::wstring s_sNativeText(const STNAValeur& stValeur);
+
+ private:
+  CNAQBConnection* __pclFindConnection(const wchar_t* pszNom) const;
+  // The registered connections, in registry order.
+  std::vector<CNAQBConnection*> __tabConnections();
+  void __xRegisterConnection(CNAQBConnection* pclCnx);
+  bool __bUnregisterConnection(const wchar_t* pszNom, CNAQBConnection** ppclCnx);
+  // Every connection closed and given back, the SQL functions' too.
+  void __DestroyConnections();
+  CTemplateHashTableNomLogique<const wchar_t*, CNAQBConnection*> m_hashConnection{7};  // keys: pszGetCle
+  CConnecteurServeur* m_pclConnecteurServeur = nullptr;
 };
 
 }  // namespace vj

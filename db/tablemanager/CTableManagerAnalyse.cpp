@@ -22,16 +22,23 @@ void CTableManager::xOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMo
   CloseCurrentAnalysis();
   m_pclAnalysis = pclNouvelle;
   m_pclManagerAnalyse = pclManager;
+  m_clREP.xInit(pclNouvelle);
 }
 
 void CTableManager::CloseCurrentAnalysis() {
   const CSection cs(this);
   m_pclLastUsedDataAccess = nullptr;
-  __CloseAllDataAccess();
-  __DeleteAllDataAccessParameters();
+  // The remote objects of the accesses are gathered, then ended on their
+  // servers once the accesses are closed.
+  CTerminaisonsCS clTerminaisons;
+  __DeleteAllDataAccessParametersAndCloseAllDataAccess(&clTerminaisons);
   // With their tables closed, the analysis's descriptions go too.
   m_hashTableDesc.FreeTableDesc();
   m_clLinkCache.ClearLinkCache();
+  __TerminateCS(&clTerminaisons);
+  m_clREP.Term();
+  // The native SQL connections stay open.
+  __CloseAllConnections();
   if (m_pclAnalysis == nullptr) return;
   CAnalysis* pcl = m_pclAnalysis;
   CQBManager* pclManager = m_pclManagerAnalyse;

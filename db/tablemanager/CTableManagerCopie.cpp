@@ -50,6 +50,8 @@ void CTableManager::vxCopyContext(CContext* pclContexte, CTableManager* pclSourc
   }
 
   m_hashTableDesc.vxCopyContext(pclContexte, &pclSource->m_hashTableDesc, pclCopies, piInfo, nOptions);
+  // The same location list, bound to the same analysis.
+  m_clREP.vxCopyContext(pclContexte, &pclSource->m_clREP, pclCopies, piInfo, nOptions);
   if (!bLegere) {
     m_clAlias.xDuplicate(pclSource->m_clAlias);
     m_hashFileName.xDuplicate(pclSource->m_hashFileName);

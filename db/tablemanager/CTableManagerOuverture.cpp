@@ -27,7 +27,6 @@
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
-#include "util/files/CDiskFileChemins.h"
 #include "util/strings/StringLocale.h"
 #include "util/strings/StringMap.h"
 
@@ -65,17 +64,6 @@ class CTMORefDesc {
   CTableDesc* m_pcl;
 };
 
-// A text mapped by the string mapper (mode 258: lower case, no accents).
-std::wstring TMO_sMinuscule(const wchar_t* psz) {
-  if (psz == nullptr || *psz == 0) return std::wstring();
-  const std::size_t n = std::wcslen(psz);
-  std::wstring s(n + 1, L'\0');
-  const int nEcrit = STR_nMapStringEx(258, s.data(), static_cast<unsigned long>(s.size()), psz, static_cast<long>(n));
-  if (nEcrit <= 0) return psz;
-  s.resize(std::wcslen(s.c_str()));
-  return s;
-}
-
 // The path without the extension of its last part.
 std::wstring TMO_sSansExtension(const std::wstring& s) {
   const std::size_t nPoint = s.find_last_of(L'.');
@@ -85,44 +73,6 @@ std::wstring TMO_sSansExtension(const std::wstring& s) {
 }
 
 }  // namespace
-
-// ---- Paths.
-
-std::wstring CTableManager::xsMakeFullTablePath(const wchar_t* pszNom, const CTableDesc* pclDesc,
-                                                const wchar_t* pszExtension, int eDataType) {
-  if (eDataType == -1) eDataType = pclDesc->m_eTypeDonnees;
-  CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, pclDesc->vpszGetAbbreviation(), true, true);
-  if (eDataType == kTMO_NATIF) {
-    const wchar_t* psz = pclParametres->pszGetPhysicalName();
-    return psz != nullptr ? psz : pclDesc->pszGetDBTableName();
-  }
-  // The directory of the name, else of every table, else the description's.
-  const wchar_t* pszRepertoire = pclParametres->pszGetDirectory();
-  if (pszRepertoire == nullptr || *pszRepertoire == 0) pszRepertoire = m_clDefaultParameters.pszGetDirectory();
-  if (pszRepertoire == nullptr || *pszRepertoire == 0) pszRepertoire = pclDesc->pszGetDefaultDirectory();
-  std::wstring s = pszRepertoire != nullptr && *pszRepertoire != 0 ? pszRepertoire : L".";
-  const wchar_t* pszPhysique = pclParametres->pszGetPhysicalName();
-  if (pszPhysique == nullptr || *pszPhysique == 0) pszPhysique = pclDesc->pszGetPhysicalName();
-  if (pszPhysique == nullptr || *pszPhysique == 0) pszPhysique = pclDesc->pszGetLogicalName();
-  if (s.back() != L'/' && s.back() != L'\\') s += L'/';
-  s += TMO_sMinuscule(pszPhysique);
-  if (pszExtension != nullptr && *pszExtension != 0) {
-    if (*pszExtension != L'.') s += L'.';
-    s += TMO_sMinuscule(pszExtension);
-  }
-  for (wchar_t& c : s)
-    if (c == L'\\') c = L'/';
-  if (s.front() != L'/') {
-    wchar_t szComplet[4 * CDiskFileChemins::kTailleChemin];
-    const unsigned n = CDiskFileChemins::GetFullPathName(s.c_str(), 4 * CDiskFileChemins::kTailleChemin, szComplet,
-                                                         nullptr);
-    if (n == 0 || n >= 4 * CDiskFileChemins::kTailleChemin) xThrowError(kTM_SOURCE, 50, 72113u, s.c_str());
-    s = szComplet;
-  }
-  // A path cut to fit would open or create another file.
-  if (s.size() > kTAILLE_CHEMIN) xThrowError(kTM_SOURCE, 51, 72113u, s.c_str());
-  return s;
-}
 
 // ---- Data accesses.
 
@@ -326,6 +276,7 @@ CDataAccess* CTableManager::__xpclAllocateDataAccess(const wchar_t* pszNom, CTab
   }
   CDataAccessParameters* pclParametres =
       xpclGetDataAccessParameters(sNom.c_str(), sAbreviation.empty() ? nullptr : sAbreviation.c_str(), true, true);
+  if (bAlias) xSetOriginalPasswordInAlias(pclParametres);
   CDataAccess* pcl = nullptr;
   switch (eKind) {
     case 0:

@@ -68,6 +68,7 @@ CTableManager::~CTableManager() {
     static_cast<CDataAccess*>(pValeur)->dwTMRelease();
   }
   __DeleteAllDataAccessParameters();
+  __DestroyConnections();
   __DeleteAllPosition();
   m_clLinkCache.ClearLinkCache();
   if (m_pclAnalysis != nullptr) {

@@ -109,14 +109,6 @@ bool CTableManager::bSQL_TableNameExists(const wchar_t*) {
   __xPasEncore(17);
 }
 
-void CTableManager::vxSQL_GetNativeDriverVersion(int*, unsigned int*, const wchar_t*) {
-  __xPasEncore(18);
-}
-
-INAConnectionDescription* CTableManager::xpiGetConnectionDescription(const wchar_t*) {
-  __xPasEncore(19);
-}
-
 bool CTableManager::vbCreateQueryAccessCS(IDataAccess**, const wchar_t*, int, const wchar_t*, void*, CXError* pclErreur) {
   return __bPasEncore(pclErreur, 20);
 }

@@ -1,5 +1,7 @@
 #include "db/tablemanager/CTriggerList.h"
 
+#include <new>
+
 #include "db/context/CContext.h"
 #include "db/module/ErreursQB.h"
 #include "include/IAppelMethode.h"
@@ -49,9 +51,11 @@ bool CTriggerList::xbExecuteTrigger(CContext* pclContexte, unsigned int nFonctio
   IVM* piVM = pclContexte->piGetVM();
   if (piVM == nullptr) xThrowError(22, 108, 72604, pcl->pszGetNom());
   const wchar_t* pszFonction = CTrigger::spszGetTriggerFunctionNameByID(nFonction);
-  pclContexte->xSetVariable(kVARIABLE_FICHIER, m_sTable.c_str());
-  pclContexte->xSetVariable(kVARIABLE_POSITION, ePosition == CTrigger::ePOSITION_AVANT ? L"A" : L"P");
-  pclContexte->xSetVariable(kVARIABLE_FONCTION, pszFonction != nullptr ? pszFonction : L"");
+  STVariablesQB& stVariables = pclContexte->stGetVariablesQB();
+  if (stVariables.s26.nAffecteConversion(m_sTable.c_str(), -1) != STRMEM_OK ||
+      stVariables.s14.nAffecteConversion(pszFonction, -1) != STRMEM_OK)
+    throw std::bad_alloc();
+  stVariables.n2 = ePosition == CTrigger::ePOSITION_AVANT ? kLETTRE_AVANT : kLETTRE_APRES;
   // The trigger is held while its procedure runs: the procedure may
   // delete it from the list.
   pcl->dwAddRef();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "db/tablemanager/CHashTrigger.h"
+#include "util/platform/VJTypes.h"
 
 namespace vj {
 
@@ -18,10 +19,10 @@ class CContext;
 
 class CTriggerList {
  public:
-  // The variables a trigger run sets in the context.
-  static constexpr int kVARIABLE_FICHIER = 26;
-  static constexpr int kVARIABLE_POSITION = 2;
-  static constexpr int kVARIABLE_FONCTION = 14;
+  // The position letters a trigger run gives the context's variable 2 (it
+  // also names the file in 26 and the function in 14).
+  static constexpr u32 kLETTRE_AVANT = 'A';
+  static constexpr u32 kLETTRE_APRES = 'P';
 
   CTriggerList() = default;
   CTriggerList(const CTriggerList&) = delete;

@@ -16,10 +16,14 @@
 #include <cstring>
 #include <deque>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "db/clientserver/CQBClient.h"
+#include "db/module/CXErrorModule7.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "util/errors/CXError.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj::test {
@@ -90,6 +94,13 @@ class CCanalServeurScripte final : public CQBClient {
     std::vector<std::vector<u8>> tabParties;
   };
   void Annonce(int nFonction) { m_setFonctions.insert(nFonction); }
+  // What the engine tells the client beside its requests: recorded.
+  const wchar_t* vpszGetAdressePair() const override { return m_sPair.c_str(); }
+  void vxChangeNation(int nNation) override { m_tabNations.push_back(nNation); }
+  void vxSetLocale(unsigned int nLocale) override { m_tabLocales.push_back(nLocale); }
+  std::vector<int> m_tabNations;           // the nations told, in order
+  std::vector<unsigned int> m_tabLocales;  // the locales told, in order
+  std::wstring m_sPair;                    // the peer's address and port
   bool bIsFoncSupported(int nFonction) const { return m_setFonctions.count(nFonction) != 0; }
   // What the engine's code asks of a client: the functions announced.
   bool vbIsFoncSupported(u32 nFonction) const override { return bIsFoncSupported(static_cast<int>(nFonction)); }
@@ -131,6 +142,53 @@ class CCanalServeurScripte final : public CQBClient {
     pclReponse->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
     return m_stDerniere.byStatus;
   }
+  // A request with its reply: the reply's parts go to pclReponse as a
+  // body; status 11 carries the server's error, serialised, in part 0. No
+  // reply left, or a damaged one: no reply (status 0), error 72326.
+  u32 vdwRequete(u32 nRequete, const CVJBuffer& clCorps, CVJBuffer* pclReponse, CXError* pclErreur) override {
+    STRequete st{nRequete, {}};
+    const u8* p = clCorps.pGetBuffer();
+    st.tabParties.emplace_back(p, p + clCorps.dwGetSize());
+    m_tabRequetes.push_back(std::move(st));
+    const auto Echec = [pclErreur](u32 dw) {
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, 72326u);
+      return dw;
+    };
+    if (m_tabReponses.empty()) return Echec(kSTATUT_AUCUNE_REPONSE);
+    const std::vector<u8> tab = std::move(m_tabReponses.front());
+    m_tabReponses.pop_front();
+    if (!bLitReponse(tab.data(), tab.size(), &m_stDerniere)) return Echec(kSTATUT_AUCUNE_REPONSE);
+    if (m_stDerniere.byStatus == STReponseScriptee::kERREUR) {
+      CVJBufferMark clErreur;
+      const std::vector<u8>& tabErreur = m_stDerniere.tabParties[0];
+      if (!tabErreur.empty()) clErreur.Set(tabErreur.data(), static_cast<unsigned long>(tabErreur.size()));
+      clErreur.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+      if (pclErreur == nullptr) return kSTATUT_ERREUR;
+      if (!pclErreur->bDeserialise(clErreur)) {
+        pclErreur->__RAZALL();
+        return Echec(kSTATUT_ERREUR);
+      }
+      return kSTATUT_ERREUR;
+    }
+    if (pclReponse != nullptr) {
+      // The reply's bytes after its status: the count and the parts.
+      pclReponse->SetSize(0);
+      pclReponse->Set(tab.data() + 1, static_cast<unsigned long>(tab.size() - 1));
+    }
+    return m_stDerniere.byStatus;
+  }
+  // A reply of status 11 carrying that error.
+  static STReponseScriptee stReponseErreur(const CXError& cl) {
+    CVJBufferMark clTampon;
+    cl.Serialise(clTampon);
+    STReponseScriptee st;
+    st.byStatus = STReponseScriptee::kERREUR;
+    st.tabParties[0].assign(clTampon.pGetBuffer(), clTampon.pGetBuffer() + clTampon.dwGetSize());
+    return st;
+  }
+  const wchar_t* vpszGetAdressePair() const override { return m_sPair.c_str(); }
+  void vxChangeNation(int nNation) override { m_tabNations.push_back(nNation); }
+  void vxSetLocale(unsigned int nLocale) override { m_tabLocales.push_back(nLocale); }
 
   bool m_bOuvert = true;
   std::vector<STRequete> m_tabRequetes;

@@ -232,8 +232,8 @@ class CFakeQBContextExtended : public CQBContextNeutre {
     return true;
   }
   int m_nTailleErreur = 0;
-  // ---- The analysis and the engine's language variables 50 (an integer)
-  // and 51 (a byte).
+  // ---- The analysis and the engine's language variables 50 (a 64-bit
+  // integer) and 51 (a 32-bit flag).
   bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override {
     m_tabJournal.push_back(std::wstring(L"bHOuvreAnalyse ") + (pszAnalyse != nullptr ? pszAnalyse : L"") + L" " +
                            (pszMotDePasse != nullptr ? pszMotDePasse : L"(none)"));
@@ -253,8 +253,8 @@ class CFakeQBContextExtended : public CQBContextNeutre {
     m_tabJournal.push_back(std::wstring(L"bHSurErreur ") + pszFichier + L" " + std::to_wstring(nCas));
     return !bEchoue(L"bHSurErreur");
   }
-  i32 m_nVariable50 = 0;
-  u8 m_nVariable51 = 0;
+  i64 m_nVariable50 = 0;
+  u32 m_nVariable51 = 0;
 
   // ---- Positions, filters, reads.
   bool bHSauvePosition(int* pn, const wchar_t* pszFichier, const wchar_t*) override {

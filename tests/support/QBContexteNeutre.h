@@ -283,9 +283,9 @@ class CQBContextNeutre : public IQBContextExtended {
   bool bInitTable_OBSOLETE(const wchar_t*, bool) override { return false; }
   bool bVJDPasswordProtected(const wchar_t*, bool*) override { return false; }
   CXError* pclGetError() override { return nullptr; }
-  bool bGetErrorContext(void**) override { return false; }
-  void SetErrorContext(void**) override {}
-  void FreeErrorContext(void**) override {}
+  bool bGetErrorContext(CXError**) override { return false; }
+  void SetErrorContext(CXError**) override {}
+  void FreeErrorContext(CXError**) override {}
   bool bGetFICFirst(void**, const wchar_t*, const wchar_t*, bool, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*,
                     CXError*) override { return false; }
   bool bGetFICNext(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) override { return false; }

@@ -225,18 +225,20 @@ bool CExecContexteQB::bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* p
 
 bool CExecContexteQB::bInitialise(int nValeur, bool bDrapeau, bool bSansSurErreur, CVM* pclVM, CXError* pclErreur) {
   if (m_piContexte == nullptr) return false;
-  // Engine language variables: 50 an integer, 51 a byte.
+  // Engine language variables: 50 a 64-bit integer, 51 a 32-bit flag.
   constexpr int kVARIABLE_ENTIER = 50;
   constexpr int kVARIABLE_DRAPEAU = 51;
   constexpr int kSUR_ERREUR_TOUT = 32;
   void* p = nullptr;
   if (m_piContexte->bGetVariableAdresse(&p, kVARIABLE_ENTIER) && p != nullptr) {
-    std::memcpy(p, &nValeur, sizeof(i32));
+    const i64 llValeur = nValeur;
+    std::memcpy(p, &llValeur, sizeof(llValeur));
     m_piContexte->EcritVariable(kVARIABLE_ENTIER);
   }
   p = nullptr;
   if (m_piContexte->bGetVariableAdresse(&p, kVARIABLE_DRAPEAU) && p != nullptr) {
-    *static_cast<u8*>(p) = bDrapeau ? 1 : 0;
+    const u32 nDrapeau = bDrapeau ? 1 : 0;
+    std::memcpy(p, &nDrapeau, sizeof(nDrapeau));
     m_piContexte->EcritVariable(kVARIABLE_DRAPEAU);
   }
   if (bSansSurErreur) return true;

@@ -27,6 +27,7 @@
 #include "db/tables/CTableAccess.h"
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/FakeProcedure.h"
+#include "tests/support/FakeStrMemAlloc.h"
 
 namespace vj::test {
 
@@ -43,15 +44,15 @@ class CVMCascade final : public CVMSansEffet {
   }
   bool bExecuteTraitement(IAppelMethode* /*pi*/, int /*n*/, CXError* /*e*/, int /*n2*/) override {
     ++m_nAppels;
-    const std::wstring sPosition = m_pclContexte->pszGetVariable(2);
+    const u32 nPosition = m_pclContexte->stGetVariablesQB().n2;
     if (m_fnCrochet) m_fnCrochet();
-    if (sPosition == L"A" && m_nAppels <= static_cast<int>(m_tabReponses.size()))
-      m_pclContexte->xSetVariable(3, m_tabReponses[static_cast<std::size_t>(m_nAppels - 1)]);
+    if (nPosition == 'A' && m_nAppels <= static_cast<int>(m_tabReponses.size()))
+      m_pclContexte->stGetVariablesQB().n3 = m_tabReponses[static_cast<std::size_t>(m_nAppels - 1)];
     return true;
   }
   CContext* m_pclContexte;
   test::CFakeProcedure m_clProcedure{L"Avant"};
-  std::vector<const wchar_t*> m_tabReponses;  // by call
+  std::vector<u32> m_tabReponses;  // letters, by call (0: no answer)
   std::function<void()> m_fnCrochet;
   int m_nAppels = 0;
 };
@@ -198,6 +199,8 @@ class CascadeLiens : public FichiersQB {
   }
 
   std::wstring m_sSuffixe;
+  test::CFakeStrMemAlloc m_clAllocateur;  // the machine's, which the trigger variables' texts come from
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   CContext m_clContexte{9};
   CVMCascade m_clVM{&m_clContexte};
   CDataAccessParameters m_clParametres;
@@ -364,17 +367,17 @@ TEST_F(CascadeLiens, ABeforeTriggerAnsweringALeavesThatRecordAndEFails) {
   const i64 nO1 = nCommande("O1", "C1");
   const i64 nO2 = nCommande("O2", "C1");
   m_pclCommande->xAddTrigger(21, CTrigger::ePOSITION_AVANT, L"Avant");
-  m_clVM.m_tabReponses = {L"A", L""};
+  m_clVM.m_tabReponses = {'A', 0};
   m_pclClient->xHSupprime(nC1, 0);
   EXPECT_EQ(eEtat(m_pclCommande, nO1), kCasActif);
   EXPECT_EQ(eEtat(m_pclCommande, nO2), kCasSuppr);
-  EXPECT_EQ(m_clContexte.pszGetVariable(3), std::wstring());
+  EXPECT_EQ(m_clContexte.stGetVariablesQB().n3, 0u);
 
   const i64 nC2 = nClient("C2");
   const i64 nO3 = nCommande("O3", "C2");
   const i64 nO4 = nCommande("O4", "C2");
   m_clVM.m_nAppels = 0;
-  m_clVM.m_tabReponses = {L"", L"E"};
+  m_clVM.m_tabReponses = {0, 'E'};
   try {
     m_pclClient->xHSupprime(nC2, 0);
     ADD_FAILURE() << "the cascade passed";
@@ -385,7 +388,7 @@ TEST_F(CascadeLiens, ABeforeTriggerAnsweringALeavesThatRecordAndEFails) {
   EXPECT_EQ(eEtat(m_pclClient, nC2), kCasActif);
   EXPECT_EQ(eEtat(m_pclCommande, nO3), kCasActif);
   EXPECT_EQ(eEtat(m_pclCommande, nO4), kCasActif);
-  EXPECT_EQ(m_clContexte.pszGetVariable(3), std::wstring());
+  EXPECT_EQ(m_clContexte.stGetVariablesQB().n3, 0u);
 }
 
 TEST_F(CascadeLiens, TheForeignAccessKeepsItsRecordsAndPosition) {

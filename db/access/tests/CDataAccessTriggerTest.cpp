@@ -12,6 +12,7 @@
 #include "include/IAppelMethode.h"
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/FakeProcedure.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -37,8 +38,9 @@ class CVMTriggers final : public CVMSansEffet {
   }
   bool bExecuteTraitement(IAppelMethode* pi, int /*n*/, CXError* pclErreur, int /*n2*/) override {
     const wchar_t* pszFichier = m_pclContexte->pclGetTableManager()->pszGetTriggerFileName();
-    m_tabAppels.push_back(std::wstring(pi->vpszGetNom()) + L"|" + m_pclContexte->pszGetVariable(26) + L"|" +
-                          m_pclContexte->pszGetVariable(2) + L"|" + m_pclContexte->pszGetVariable(14) + L"|" +
+    STVariablesQB& st = m_pclContexte->stGetVariablesQB();
+    m_tabAppels.push_back(std::wstring(pi->vpszGetNom()) + L"|" + st.s26.pszGet() + L"|" +
+                          std::wstring(1, static_cast<wchar_t>(st.n2)) + L"|" + st.s14.pszGet() + L"|" +
                           (pszFichier != nullptr ? pszFichier : L"(none)"));
     if (m_bEchoue) pclErreur->SetUserError(&gstMyModuleInfo7, 72606u, L"CLIENT");
     return !m_bEchoue;
@@ -68,6 +70,8 @@ struct CAccesTriggers {
     clParametres.xSetTableName(L"CLIENT");
     clContexte.SetVM(&clVM);
   }
+  test::CFakeStrMemAlloc clAllocateur;  // the machine's, which the variables' texts come from
+  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
   CContext clContexte{9};
   CVMTriggers clVM;
   CDataAccessParameters clParametres;

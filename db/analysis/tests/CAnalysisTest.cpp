@@ -569,17 +569,28 @@ TEST(AnalyseListes, TextsAndCompletedLists) {
   CAnalysis::s_FreeListe(pListe, 8);
   // Each table entry borrows the server connection the table manager gives,
   // unless no server is asked.
-  auto* pclDescServeur = new CNAQBConnectionDescription(L"Serveur", CNAQBConnectionDescription::kPROVIDER_SERVEUR);
-  CNAQBConnection clServeur(nullptr, pclDescServeur, false);
+  CNAQBConnectionDescription* pclDescServeur = CNAQBConnectionDescription::xgpclNewNAConnectionDesc(
+      nullptr, nullptr, L"srv", L"B", L"VornixQB7", 0, nullptr, 0);
+  pclDescServeur->xSetConnectionName(0, L"Serveur");
+  pclDescServeur->dwAddRef();
   CTableManager clManager;
-  clManager.SetQBServerConnection(&clServeur);
+  clManager._xHChangeConnexion(L"*", pclDescServeur);
+  // The tables have descriptions in the context (the manager holds them).
+  for (const wchar_t* pszTable : {L"T0", L"T1", L"T2", L"T3", L"T4"}) {
+    auto* pclDesc = new CTableDesc();
+    pclDesc->xSetLogicalName(pszTable);
+    clManager.__xKeepTableDesc(pclDesc, pszTable, CHashTableDesc::eORIGINE_ANALYSE);
+  }
+  CNAQBConnection* pclServeur = clManager.xpclGetQBServer(L"T0", false);
+  ASSERT_NE(pclServeur, nullptr);
   for (const bool bSansServeur : {false, true}) {
     CAnalysis::_stTABLEDESCRIPTION* pS = nullptr;
     cl.xCompleteObjectList(CAnalysis::OBJECTLIST_TABLE, 0, &pS, 0, &n, &clManager, bSansServeur, nullptr);
     ASSERT_EQ(n, 5u);
-    for (u32 i = 0; i < n; ++i) EXPECT_EQ(pS[i].pclServer, bSansServeur ? nullptr : &clServeur) << i;
+    for (u32 i = 0; i < n; ++i) EXPECT_EQ(pS[i].pclServer, bSansServeur ? nullptr : pclServeur) << i;
     CAnalysis::s_FreeListe(pS, n);
   }
+  pclDescServeur->dwRelease();
   // Connections, detailed with a separator: no password.
   CAnalysis::_stTABLEDESCRIPTION* pCnx = nullptr;
   cl.xCompleteObjectList(CAnalysis::OBJECTLIST_CONNEXION, CAnalysis::kOPTION_DETAIL, &pCnx, 0, &n, nullptr, true,

@@ -25,6 +25,7 @@
 #include "util/errors/ModuleInfo.h"
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
 #include "util/errors/CXError.h"
 
@@ -202,6 +203,8 @@ TEST_F(QBManagerActions, AProcedureHandlerRunsWithTheNumberThenTheParameters) {
 }
 
 TEST_F(QBManagerActions, AHandlerRunsWithItsCallersClientInformationInTheMachinesContext) {
+  test::CFakeStrMemAlloc clAllocateur;  // the machine's, which the texts come from
+  test::CInstalleStrMemAlloc clInstalle(&clAllocateur);
   CContexteMachine clContexte;
   CClientInfo clAvant;
   clAvant.SetTexte(0, L"local");

@@ -126,11 +126,17 @@ TEST_F(QBManagerCopieServeur, EachServerOfTheSourceCopiesItsSideOnlyWithACacheMa
   ASSERT_NE(m_pclManager->xpclGetCopyOfContext(m_pclSource, 0, &clErreur), nullptr);
   EXPECT_TRUE(m_clClient.tabContextes.empty());
   m_pclManager->InitCacheManagerWithRef();
-  ASSERT_NE(m_pclManager->xpclGetCopyOfContext(m_pclSource, 0, &clErreur), nullptr);
+  CContext* pclCopie = m_pclManager->xpclGetCopyOfContext(m_pclSource, 0, &clErreur);
+  ASSERT_NE(pclCopie, nullptr);
   EXPECT_EQ(m_clClient.tabContextes, std::vector<u32>{m_pclSource->nGetNumero()});
-  // Nothing reported: empty infos, requests and connections, and no filter
-  // places for a server without the function.
-  EXPECT_EQ(m_clClient.tabCorps, std::vector<u8>(12, 0));
+  // One info, the pair of context ids (for every server); empty requests
+  // and connections, and no filter places for a server without the
+  // function.
+  std::vector<u8> tabAttendu = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  tabAttendu[4] = static_cast<u8>(m_pclSource->nGetNumero());
+  tabAttendu[8] = static_cast<u8>(pclCopie->nGetNumero());
+  tabAttendu.resize(20, 0);
+  EXPECT_EQ(m_clClient.tabCorps, tabAttendu);
   // A light copy leaves the servers out.
   ASSERT_NE(m_pclManager->xpclGetCopyOfContext(m_pclSource, CQBManager::kCOPIE_LEGERE, &clErreur), nullptr);
   EXPECT_EQ(m_clClient.tabContextes.size(), 1u);

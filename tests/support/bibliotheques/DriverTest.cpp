@@ -6,6 +6,7 @@
 // were told and what the test sets: version, refusal code, forced state).
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -357,8 +358,55 @@ class CTableDriverTest final : public vj::INATable {
   int m_nOperation = 0;
 };
 
+class CAliasDriverTest final : public vj::INADriverAlias {
+ public:
+  bool bCreateAlias(const vj::INAContext*, vj::INAConnectionDescription*, const wchar_t* const*,
+                    vj::INADataSourceDescription* const*, const wchar_t* const*, vj::u32 n) override {
+    if (g_stEtatDriver.nCodeRefusDriver != 0) return false;
+    g_stEtatDriver.nAliasCrees += static_cast<int>(n);
+    return true;
+  }
+  bool bCancelAlias(const vj::INAContext*, vj::INAConnectionDescription*, const wchar_t* const*,
+                    vj::INADataSourceDescription* const*, vj::u32 n) override {
+    if (g_stEtatDriver.nCodeRefusDriver != 0) return false;
+    g_stEtatDriver.nAliasCrees -= static_cast<int>(n);
+    return true;
+  }
+};
+CAliasDriverTest g_clAliasDriver;
+
+class CErreurDriverTest final : public vj::INAError {
+ public:
+  int nGetCode() const override { return g_stEtatDriver.nCodeRefusDriver; }
+  const wchar_t* pszGetMessage() const override { return L"refused by the test driver"; }
+};
+CErreurDriverTest g_clErreurDriver;
+
 class CDriverTest final : public vj::INADriver {
  public:
+  vj::INAError* piGetLastError() override { return &g_clErreurDriver; }
+  bool bListTables(vj::STNAValeur* pst, vj::INAConnectionDescription* pi, vj::u8 byOptions) override {
+    g_stEtatDriver.byDernieresOptions = byOptions;
+    return bTexte(14, pst, pi);
+  }
+  bool bGetColumnFormats(vj::INAConnectionDescription* pi, vj::STNAValeur* pst) override { return bTexte(23, pst, pi); }
+  bool bListLinks(vj::STNAValeur* pst, const wchar_t*, vj::INATable*, vj::INAConnectionDescription* pi,
+                  vj::u8 byOptions) override {
+    g_stEtatDriver.byDernieresOptions = byOptions;
+    return bTexte(27, pst, pi);
+  }
+  void* pGetService(int n) override { return n == kSERVICE_ALIAS ? &g_clAliasDriver : nullptr; }
+  bool bGetDataBaseList(vj::STNAValeur* pst, vj::INAConnectionDescription* pi, vj::u32) override {
+    return bTexte(40, pst, pi);
+  }
+  bool bTableExists(bool* pb, const wchar_t*, vj::INAConnectionDescription* pi) override {
+    g_stEtatDriver.piDerniereConnexion = pi;
+    if (g_stEtatDriver.nCodeRefusDriver != 0) return false;
+    *pb = g_stEtatDriver.bExiste;
+    return true;
+  }
+  bool bLockTable(vj::INAConnectionDescription*, const wchar_t*) override { return bVerrou(); }
+  bool bLockQueryRecords(vj::INAConnectionDescription*, void*) override { return bVerrou(); }
   int nGetVersion() override { return VJ_TEST_DRIVER_VERSION; }
   void AddRef() override { ++g_stEtatDriver.nRefs; }
   void Release() override { --g_stEtatDriver.nRefs; }
@@ -383,6 +431,25 @@ class CDriverTest final : public vj::INADriver {
   void SetQBForNA(vj::IQBForNA* pi) override { g_stEtatDriver.piQBForNA = pi; }
   vj::INATable* piNewTable(const wchar_t*, const wchar_t*, vj::u32 nTaille, vj::u32 nNuls) override {
     return new CTableDriverTest(nTaille, nNuls);
+  }
+
+ private:
+  static bool bTexte(int nOperation, vj::STNAValeur* pst, vj::INAConnectionDescription* pi) {
+    ++g_stEtatDriver.nListes;
+    g_stEtatDriver.nDerniereOperation = nOperation;
+    g_stEtatDriver.piDerniereConnexion = pi;
+    if (g_stEtatDriver.nCodeRefusDriver != 0) return false;
+    g_stEtatDriver.szTexte[63] = 0;
+    pst->eType = kTYPE_TEXTE;
+    pst->bNul = false;
+    pst->pby = reinterpret_cast<const vj::u8*>(g_stEtatDriver.szTexte);
+    pst->nTaille = static_cast<vj::u32>(std::wcslen(g_stEtatDriver.szTexte) * sizeof(wchar_t));
+    return true;
+  }
+  static bool bVerrou() {
+    if (g_stEtatDriver.nCodeRefusDriver != 0) return false;
+    ++g_stEtatDriver.nVerrous;
+    return true;
   }
 };
 CDriverTest g_clDriver;

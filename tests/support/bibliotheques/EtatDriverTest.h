@@ -22,6 +22,20 @@ struct STEtatDriverTest {
   unsigned int nContexteCopie;
   bool bAccesTraduit;        // what the copy answered for data access 1
   unsigned long nAccesCopie;
+  // The driver's own operations (lists, formats, links, existence, locks,
+  // aliases). Set by the test: the text the lists give (wide, ended by 0),
+  // a refusal code (non-zero: every such operation refused with it, its
+  // text the last error), what the existence question answers.
+  wchar_t szTexte[64];
+  int nCodeRefusDriver;
+  bool bExiste;
+  // Kept by the driver.
+  int nListes;                       // operations 14, 23, 27 and 40 run
+  int nDerniereOperation;            // the last one's number
+  unsigned char byDernieresOptions;  // the last option byte of 14 or 27
+  const void* piDerniereConnexion;   // the last connection description given
+  int nVerrous;                      // tables and query records locked
+  int nAliasCrees;                   // aliases made less cancelled
 };
 
 // The tables of the driver keep their records in memory; what the test sets

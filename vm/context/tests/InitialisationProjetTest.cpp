@@ -116,10 +116,10 @@ TEST(InitialisationContexteQB, TheProjectsSettingsGoToTheEnginesLanguageVariable
   // A negative integer setting: the engine keeps 100000 in its place.
   ASSERT_TRUE(pcl->bInitialise(-5, true, true, nullptr, &clErreur));
   EXPECT_EQ(qb.m_nVariable50, 100000);
-  EXPECT_EQ(qb.m_nVariable51, 1);
+  EXPECT_EQ(qb.m_nVariable51, 1u);
   ASSERT_TRUE(pcl->bInitialise(250, false, true, nullptr, &clErreur));
   EXPECT_EQ(qb.m_nVariable50, 250);
-  EXPECT_EQ(qb.m_nVariable51, 0);
+  EXPECT_EQ(qb.m_nVariable51, 0u);
   pcl->LibereReference_PourMacro(nullptr);
 }
 

@@ -108,7 +108,7 @@ TEST_F(Droits, AProjectWithoutUserRightsOpensOnlyItsAnalysis) {
   EXPECT_EQ(m_qb.m_nMode, IQBContextExtended::kMODE_MULTI);
   EXPECT_EQ(m_qb.m_sModeFichier, L"*");
   EXPECT_EQ(m_qb.m_nVariable50, 250);
-  EXPECT_EQ(m_qb.m_nVariable51, 1);
+  EXPECT_EQ(m_qb.m_nVariable51, 1u);
   EXPECT_EQ(Journal(L"EcritVariable").size(), 2u);
   EXPECT_TRUE(Journal(L"bHSurErreur").empty());
   EXPECT_TRUE(Journal(L"bHGereREP").empty());

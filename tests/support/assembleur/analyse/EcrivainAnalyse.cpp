@@ -182,6 +182,9 @@ bool EcrAna_bLit(const std::string& sTexte, SAnalyseAsm* pA, SErreurAnalyse* pEr
         else if (k == "generation") pA->stInfo.dwNumGeneration = static_cast<u32>(std::stoul(v, nullptr, 0));
         else if (k == "motdepasse") pA->sMotDePasse = EcrAna_W(v);
         else if (k == "repertoire") pA->stInfo.sRepertoire = EcrAna_W(v).c_str();
+        else if (k == "repdefaut") pA->stInfo.sRepDefautFichier = EcrAna_W(v).c_str();
+        else if (k == "repjournal") pA->stInfo.sRepHistoOperation = EcrAna_W(v).c_str();
+        else if (k == "mdpjournal") pA->stInfo.sMdpHistoOperation = EcrAna_W(v).c_str();
         else if (k == "langue") pA->stInfo.tabLangues.push_back(static_cast<u32>(std::stoul(v, nullptr, 0)));
         else bOk = false, sErr = "unknown word " + k;
       }

@@ -1,0 +1,142 @@
+// The requests of a server client that wait for a reply: the lists of the
+// server's tables, the end of a context's objects, the creation locale; and
+// the simple texts of the client/server forms.
+#include <cwchar>
+#include <vector>
+
+#include "db/clientserver/CCorpsClientServeur.h"
+#include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kQBCR_CP1252 = 1252;
+
+void QBCR_Ajoute32(CVJBuffer* pcl, u32 n) {
+  u8 ab[4];
+  for (int i = 0; i < 4; ++i) ab[i] = static_cast<u8>(n >> (8 * i));
+  pcl->Set(ab, 4);
+}
+
+}  // namespace
+
+void CSerialiseClientServeur::SetSimpleString(const IFoncSupported* piPeer, CVJBuffer* pclBuffer, const wchar_t* psz) {
+  const bool bUnicode = piPeer != nullptr && piPeer->bIsFoncSupported(IFoncSupported::kFONC_UNICODE);
+  pclBuffer->SaveString(psz != nullptr ? psz : L"", bUnicode ? CVJBuffer::MTS_UTF8 : CVJBuffer::MTS_ANSI,
+                        kQBCR_CP1252);
+}
+
+bool CSerialiseClientServeur::bGetSimpleString(const IFoncSupported* piPeer, CVJBuffer* pclBuffer, std::wstring* ps) {
+  ps->clear();
+  const bool bUnicode = piPeer != nullptr && piPeer->bIsFoncSupported(IFoncSupported::kFONC_UNICODE);
+  const CVJBuffer::EModeTString eMode = bUnicode ? CVJBuffer::MTS_UTF8 : CVJBuffer::MTS_ANSI;
+  const int n = pclBuffer->nReadString(nullptr, -1, eMode, kQBCR_CP1252);
+  if (n <= 0) return false;
+  std::vector<wchar_t> tab(static_cast<std::size_t>(n) + 1);
+  if (pclBuffer->nReadString(tab.data(), n + 1, eMode, kQBCR_CP1252) < 0) return false;
+  ps->assign(tab.data());
+  return true;
+}
+
+u32 CQBClient::vdwRequete(u32 nRequete, const CVJBuffer& clCorps, CVJBuffer* pclReponse, CXError* pclErreur) {
+  if (pclReponse != nullptr) {
+    pclReponse->SetSize(0);
+    QBCR_Ajoute32(pclReponse, 0);
+  }
+  if (vbEnvoieRequete(nRequete, clCorps)) return kSTATUT_SUCCES;
+  if (pclErreur != nullptr) {
+    pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+    QBAddReferenceIE(pclErreur, 10, 26);
+  }
+  return kSTATUT_ERREUR;
+}
+
+bool CQBClient::s_bLitTexteReponse(bool bUnicode, const u8* p, u64 n, wchar_t** ppsz) {
+  *ppsz = nullptr;
+  CVJBuffer clPartie;
+  if (p == nullptr || !CCorpsClientServeur::s_bLitPartie(p, n, 0, &clPartie)) return false;
+  clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  struct CPairTexte final : IFoncSupported {
+    bool bUnicode;
+    explicit CPairTexte(bool b) : bUnicode(b) {}
+    bool bIsFoncSupported(int nFonction) const override { return bUnicode && nFonction == kFONC_UNICODE; }
+    const wchar_t* vpszGetPeerComputerName() const override { return L""; }
+  } clPair(bUnicode);
+  wchar_t* psz = nullptr;
+  if (!CSerialiseClientServeur::bGetNullableString(&clPair, &clPartie, &psz)) return false;
+  if (clPartie.dwGetReste() != 0) {
+    delete[] psz;
+    return false;
+  }
+  if (psz != nullptr && *psz == 0) {
+    delete[] psz;
+    psz = nullptr;
+  }
+  *ppsz = psz;
+  return true;
+}
+
+namespace {
+
+// The text of a list reply of status 1; no text read is no reply.
+u32 QBCR_dwTexte(const CQBClient* pclClient, u32 dwStatut, const CVJBuffer& clReponse, wchar_t** ppszTexte,
+                 CXError* pclErreur) {
+  if (dwStatut != CQBClient::kSTATUT_SUCCES) return dwStatut;
+  if (CQBClient::s_bLitTexteReponse(pclClient->vbIsFoncSupported(IFoncSupported::kFONC_UNICODE),
+                                    clReponse.pGetBuffer(), clReponse.dwGetSize(), ppszTexte))
+    return dwStatut;
+  if (pclErreur != nullptr) {
+    pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+    QBAddReferenceIE(pclErreur, 10, 27);
+  }
+  return CQBClient::kSTATUT_AUCUNE_REPONSE;
+}
+
+}  // namespace
+
+u32 CQBClient::dwTableList(const CNAQBConnectionDescription*, u32 nOptions, wchar_t** ppszTexte, CXError* pclErreur) {
+  *ppszTexte = nullptr;
+  CVJBuffer clCorps;
+  QBCR_Ajoute32(&clCorps, nOptions);
+  CVJBuffer clReponse;
+  const u32 dw = vdwRequete(kREQUETE_LISTE_TABLES, clCorps, &clReponse, pclErreur);
+  return QBCR_dwTexte(this, dw, clReponse, ppszTexte, pclErreur);
+}
+
+u32 CQBClient::dwTableListGUID(const CNAQBConnectionDescription*, u32 nIdContexte, u32 nOptions, wchar_t** ppszTexte,
+                               CXError* pclErreur) {
+  *ppszTexte = nullptr;
+  CVJBuffer clCorps;
+  QBCR_Ajoute32(&clCorps, nIdContexte);
+  QBCR_Ajoute32(&clCorps, nOptions);
+  CVJBuffer clReponse;
+  const u32 dw = vdwRequete(kREQUETE_LISTE_TABLES_GUID, clCorps, &clReponse, pclErreur);
+  return QBCR_dwTexte(this, dw, clReponse, ppszTexte, pclErreur);
+}
+
+u32 CQBClient::dwTerminate(u32 nConnexions, u32 nIdContexte, const CVJBuffer& clRequete, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  QBCR_Ajoute32(&clCorps, nConnexions);
+  QBCR_Ajoute32(&clCorps, nIdContexte);
+  if (clRequete.dwGetSize() != 0)
+    clCorps.Set(clRequete.pGetBuffer(), static_cast<unsigned long>(clRequete.dwGetSize()));
+  CVJBuffer clReponse;
+  return vdwRequete(kREQUETE_TERMINE, clCorps, &clReponse, pclErreur);
+}
+
+u32 CQBClient::dwSetCreateLocale(const CNAQBConnectionDescription*, u32 nIdContexte, const wchar_t* pszLocale,
+                                 CXError* pclErreur) {
+  CVJBuffer clCorps;
+  QBCR_Ajoute32(&clCorps, nIdContexte);
+  const CPair clPair(this);
+  CSerialiseClientServeur::SetSimpleString(&clPair, &clCorps, pszLocale);
+  CVJBuffer clReponse;
+  return vdwRequete(kREQUETE_LOCALE_CREATION, clCorps, &clReponse, pclErreur);
+}
+
+}  // namespace vj

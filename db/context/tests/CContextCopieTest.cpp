@@ -1,0 +1,159 @@
+// The copy of an engine context for another thread: a light copy keeps the
+// settings alone, a full one the state of the last operations too; the
+// engine manager's copy drives it.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "db/clientserver/CCopyContextInfo.h"
+#include "db/context/CContext.h"
+#include "db/files/CVJCache.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/containers/CHashTableBounce.h"
+
+namespace vj {
+
+namespace {
+
+class ContextCopie : public test::CTestAllocateurCompte {
+ protected:
+  void SetUp() override {
+    m_clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+    m_clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+    // A source whose last calls left their traces.
+    STVariablesQB& st = m_pclSource->stGetVariablesQB();
+    st.nEssaisBlocage = 7;
+    st.nEssaisLecture = 8;
+    st.n23 = 9;
+    st.llLimiteReindexation = 500;
+    st.nFenetreReindexation = 0;
+    m_pclSource->FixeAutoCreateMode(true);
+    st.nErreur = 10;  // 70010
+    st.nDoublon = 1;
+    st.llNumEnr = 5;
+    st.nEnDehors = 0;
+    st.nTrouve = 1;
+    st.n2 = 'P';
+    st.n49 = 3;
+    st.nTransactionInterrompue = 2;
+    ASSERT_EQ(st.s26.nAffecteConversion(L"CLIENT", -1), STRMEM_OK);
+    ASSERT_EQ(m_pclSource->stGetUtilisateur().tabTexte[0].nAffecteConversion(L"ADMIN", -1), STRMEM_OK);
+    _STVARSQLXX_55& stSQL = m_pclSource->stGetVarSQL();
+    stSQL.nNbColonnes = 2;
+    stSQL.tabTitres.xAjoute(CXYString<wchar_t>(L"NOM"));
+    stSQL.tabTitres.xAjoute(CXYString<wchar_t>(L"VILLE"));
+    m_pclSource->bHDebutVerrou();
+  }
+  void TearDown() override {
+    m_pclCopie.reset();
+    m_pclSource.reset();
+    test::CTestAllocateurCompte::TearDown();
+  }
+  void Copie(unsigned int nOptions) { m_pclCopie->vxCopyContext(m_pclSource.get(), &m_clCopies, &m_clInfo, nOptions); }
+
+  std::unique_ptr<CContext> m_pclSource = std::make_unique<CContext>(3);
+  std::unique_ptr<CContext> m_pclCopie = std::make_unique<CContext>(4);
+  CHashTableBounce m_clCopies{CQBManager::kTAILLE_TABLE_COPIES};
+  CCopyContextInfo m_clInfo;
+};
+
+TEST_F(ContextCopie, ALightCopyKeepsTheSettingsAndStartsAfresh) {
+  Copie(CQBManager::kCOPIE_LEGERE);
+  const STVariablesQB& st = m_pclCopie->stGetVariablesQB();
+  EXPECT_EQ(st.nEssaisBlocage, 7);
+  EXPECT_EQ(st.nEssaisLecture, 8);
+  EXPECT_EQ(st.n23, 9u);
+  EXPECT_EQ(st.llLimiteReindexation, 500);
+  EXPECT_EQ(st.nFenetreReindexation, 0u);
+  EXPECT_TRUE(m_pclCopie->bAutoCreate());
+  // No error, nothing untested, default variables.
+  EXPECT_EQ(st.nErreur, 0u);
+  EXPECT_EQ(st.nDoublon, 0u);
+  EXPECT_EQ(st.llNumEnr, 0);
+  EXPECT_EQ(st.nEnDehors, 1u);
+  EXPECT_EQ(st.n2, 65u);
+  EXPECT_EQ(st.n49, 100);
+  EXPECT_EQ(st.nTransactionInterrompue, -1);
+  EXPECT_TRUE(st.s26.bEstVide());
+  EXPECT_TRUE(m_pclCopie->stGetUtilisateur().tabTexte[0].bEstVide());
+  EXPECT_EQ(m_pclCopie->stGetVarSQL().tabTitres.nGetNbElements(), 0);
+  EXPECT_FALSE(m_pclCopie->bPeriodeVerrou());
+  void* p = nullptr;
+  ASSERT_TRUE(m_clCopies.bGetElement(m_pclSource.get(), &p, nullptr));
+  EXPECT_EQ(p, m_pclCopie.get());
+  EXPECT_EQ(m_clInfo.nGetInfo(nullptr, 3, 6), 0u);  // a light copy tells the servers nothing
+}
+
+TEST_F(ContextCopie, AFullCopyTakesTheStateOfTheLastOperations) {
+  Copie(0);
+  const STVariablesQB& st = m_pclCopie->stGetVariablesQB();
+  const STVariablesQB& stSource = m_pclSource->stGetVariablesQB();
+  EXPECT_EQ(st.nEssaisBlocage, 7);
+  EXPECT_TRUE(m_pclCopie->bAutoCreate());
+  EXPECT_EQ(st.nErreur, 10u);
+  EXPECT_EQ(st.nDoublon, 1u);
+  EXPECT_EQ(st.llNumEnr, 5);
+  EXPECT_EQ(st.nEnDehors, 0u);
+  EXPECT_EQ(st.nTrouve, 1u);
+  EXPECT_EQ(st.n2, static_cast<u32>('P'));
+  EXPECT_EQ(st.n49, 3);
+  EXPECT_EQ(st.nTransactionInterrompue, 2);
+  EXPECT_TRUE(m_pclCopie->bPeriodeVerrou());
+  // Strings are shared, not copied.
+  EXPECT_EQ(st.s26.pszGet(), stSource.s26.pszGet());
+  EXPECT_STREQ(m_pclCopie->stGetUtilisateur().tabTexte[0].pszGet(), L"ADMIN");
+  const _STVARSQLXX_55& stSQL = m_pclCopie->stGetVarSQL();
+  EXPECT_EQ(stSQL.nNbColonnes, 2);
+  ASSERT_EQ(stSQL.tabTitres.nGetNbElements(), 2);
+  EXPECT_STREQ(stSQL.tabTitres[1].pszGet(), L"VILLE");
+  // The copy information learns the pair of context ids; the map pairs
+  // the source's SQL-function manager with the copy's.
+  EXPECT_EQ(m_clInfo.nGetInfo(nullptr, 3, 6), 4u);
+  void* p = nullptr;
+  ASSERT_TRUE(m_clCopies.bGetElement(&m_pclSource->clGetSQLManager(), &p, nullptr));
+  EXPECT_EQ(p, &m_pclCopie->clGetSQLManager());
+  EXPECT_EQ(m_pclCopie->clGetSQLManager().pclGetContexte(), m_pclCopie.get());
+  // The copy's own ODBC environment, made when it needs one.
+  EXPECT_EQ(m_pclCopie->clGetSQLManager().hGetHandleODBC(), nullptr);
+}
+
+TEST_F(ContextCopie, ThePatchRegistersTheContextOnce) {
+  CHashTableBounce clCopies(CQBManager::kTAILLE_TABLE_COPIES);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  m_pclCopie->vxPatchCopyContext(&clCopies, nullptr);
+  void* p = nullptr;
+  ASSERT_TRUE(clCopies.bGetElement(m_pclCopie.get(), &p, nullptr));
+  EXPECT_EQ(p, m_pclCopie.get());
+  EXPECT_TRUE(clCopies.bGetElement(&m_pclCopie->clGetSQLManager(), nullptr, nullptr));
+  m_pclCopie->vxPatchCopyContext(&clCopies, nullptr);  // already there: nothing more
+  EXPECT_EQ(m_pclCopie->vxpclCopyContext(m_pclSource.get(), &clCopies, &m_clInfo, 0), nullptr);
+}
+
+TEST(ContextCopieManager, TheEngineManagersCopyDrivesIt) {
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;  // the manager makes its own
+  CVJCacheAccess::mg_pclCache = nullptr;
+  auto pclManager = std::make_unique<CQBManager>();
+  CQBManager& clManager = *pclManager;
+  ASSERT_TRUE(clManager.bInit());
+  CContext* pclSource = clManager.xpclGetContext();
+  pclSource->stGetVariablesQB().nEssaisLecture = 11;
+  pclSource->stGetVariablesQB().nDoublon = 1;
+  _CXErrorModule7 clErreur;
+  CContext* pclLegere = clManager.xpclGetCopyOfContext(pclSource, CQBManager::kCOPIE_LEGERE, &clErreur);
+  ASSERT_NE(pclLegere, nullptr);
+  EXPECT_EQ(pclLegere->stGetVariablesQB().nEssaisLecture, 11);
+  EXPECT_EQ(pclLegere->stGetVariablesQB().nDoublon, 0u);
+  CContext* pclPleine = clManager.xpclGetCopyOfContext(pclSource, 0, &clErreur);
+  ASSERT_NE(pclPleine, nullptr);
+  EXPECT_EQ(pclPleine->stGetVariablesQB().nDoublon, 1u);
+  EXPECT_NE(pclPleine->nGetNumero(), pclSource->nGetNumero());
+  pclManager.reset();
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
+}
+
+}  // namespace
+
+}  // namespace vj

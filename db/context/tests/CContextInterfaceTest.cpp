@@ -1,0 +1,193 @@
+// The engine context as other libraries see it: the places of its
+// operations in the table, the reserved places, its identity and its life
+// through the engine manager's counts.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "db/context/CContext.h"
+#include "db/manager/tests/ManagerQBTest.h"
+#include "db/module/ModuleBase7.h"
+#include "include/IContexteAssocieVM.h"
+#include "include/IQBContextExtended.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+namespace {
+
+// The place in the table of the virtual operation a member pointer names:
+// under the Itanium ABI its first word is 1 + the entry's byte offset.
+template <typename F>
+std::ptrdiff_t CIT_nPlace(F f) {
+  static_assert(sizeof(F) == 2 * sizeof(std::ptrdiff_t));
+  std::ptrdiff_t n = 0;
+  std::memcpy(&n, &f, sizeof n);
+  return (n - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
+}
+
+void** CIT_Table(void* p) { return *static_cast<void***>(p); }
+
+// A machine-side object that counts the notices of the context's end.
+class CAssocieCompte final : public IContexteAssocieVM {
+ public:
+  int vnGetVersionIContexteAssocieVM() override { return kVERSION; }
+  void vNotifieLiberationContexte() override { ++m_nNotifications; }
+  CContexteQB* vpclGetCContexteQB() override { return nullptr; }
+  int m_nNotifications = 0;
+};
+
+TEST(ContextInterface, CallersReachTheOperationsAtTheirPlaces) {
+  struct STCas {
+    std::ptrdiff_t nObtenu, nAttendu;
+  };
+  const STCas tabCas[] = {
+      {CIT_nPlace(&IQBContext::nGetVersion), 0},
+      {CIT_nPlace(&IQBContext::nGetDllNum), 2},
+      {CIT_nPlace(&IQBContext::StdVersion_EmptySlot_3), 5},
+      {CIT_nPlace(&IQBContext::nExternalRelease), 6},
+      {CIT_nPlace(&IQBContext::m46EmptyMethodQBContext), 11},
+      {CIT_nPlace(&IQBContext::bHLitPremier), 92},
+      {CIT_nPlace(&IQBContext::ExternalAddRef), 151},
+      {CIT_nPlace(&IQBContext::Release), 237},
+      {CIT_nPlace(static_cast<bool (IQBContext::*)(CAny*, const wchar_t*, const wchar_t*, ...)>(
+           &IQBContext::bHConstruitValCle)),
+       29},
+      {CIT_nPlace(static_cast<bool (IQBContext::*)(const CAny*, const wchar_t*, const wchar_t*, unsigned int, CAny*)>(
+           &IQBContext::bHConstruitValCle)),
+       245},
+      {CIT_nPlace(&IQBContextExtended::bHErreurModification), 246},
+      {CIT_nPlace(&IQBContextExtended::bHSurErreur), 254},
+      {CIT_nPlace(&IQBContextExtended::pclGetError), 265},
+      {CIT_nPlace(&IQBContextExtended::piGetVM), 383},
+      {CIT_nPlace(&IQBContextExtended::nExternalReleaseIVM), 562},
+      {CIT_nPlace(&IQBContextExtended::eExternalGetItemData), 618},
+      {CIT_nPlace(&IQBContextExtended::m1994EmptyMethodQBContextExtended), 651},
+      {CIT_nPlace(&IQBContextExtended::nHGetHashDescription), 653},
+      // After the interface: the destructor's two entries, then these.
+      {CIT_nPlace(&CContext::vxReconnect), 656},
+      {CIT_nPlace(&CContext::vxReconnectPatch), 657},
+      {CIT_nPlace(&CContext::veGetReconnectID), 658},
+      {CIT_nPlace(&CContext::vxCopyContext), 659},
+      {CIT_nPlace(&CContext::vxpclCopyContext), 660},
+      {CIT_nPlace(&CContext::vxPatchCopyContext), 661},
+  };
+  for (const STCas& st : tabCas) EXPECT_EQ(st.nObtenu, st.nAttendu);
+  // The engine context's own operations answer at the same places.
+  EXPECT_EQ(CIT_nPlace(&CContext::bHLitPremier), 92);
+  EXPECT_EQ(CIT_nPlace(&CContext::eExternalGetItemData), 618);
+}
+
+TEST(ContextInterface, DestructorEntriesFollowTheInterface) {
+  // 654 ends the object in place, 655 also frees it: both tell the
+  // machine-side object.
+  using FnFin = void (*)(void*);
+  CAssocieCompte clAssocie;
+  alignas(CContext) unsigned char tabPlace[sizeof(CContext)];
+  auto* pclSurPlace = new (tabPlace) CContext(1);
+  pclSurPlace->SetContexteAssocieVM(&clAssocie);
+  reinterpret_cast<FnFin>(CIT_Table(pclSurPlace)[654])(pclSurPlace);
+  EXPECT_EQ(clAssocie.m_nNotifications, 1);
+
+  auto* pclTas = new CContext(2);
+  pclTas->SetContexteAssocieVM(&clAssocie);
+  reinterpret_cast<FnFin>(CIT_Table(pclTas)[655])(pclTas);  // the sanitizer sees a leak otherwise
+  EXPECT_EQ(clAssocie.m_nNotifications, 2);
+}
+
+TEST(ContextInterface, ReservedPlacesDoNothing) {
+  const int tabReserves[] = {3,   4,   5,   11,  69,  136, 137, 138, 139, 182, 203, 204, 205, 206,
+                             207, 208, 209, 210, 212, 229, 240, 394, 470, 587, 588, 589, 590, 651};
+  static_assert(std::size(tabReserves) == 21 + 7);
+  CContext cl(1);
+  cl.FixeAutoCreateMode(true);
+  using FnVide = void (*)(void*);
+  for (int n : tabReserves) {
+    reinterpret_cast<FnVide>(CIT_Table(&cl)[n])(&cl);
+    EXPECT_EQ(cl.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE) << n;
+  }
+  EXPECT_TRUE(cl.bAutoCreate());
+  EXPECT_EQ(cl.nGetVersion(), 7733342);
+}
+
+TEST(ContextInterface, ObjectsOfTheComponentAreNewRegisteredContexts) {
+  test::CManagerQBDuTest clManager;
+  ASSERT_TRUE(clManager.bDemarre());
+  auto* pi71 = static_cast<IQBContextExtended*>(KLL_pQueryOtherProxy(71));
+  auto* pi72 = static_cast<IQBContextExtended*>(KLL_pQueryOtherProxy(72));
+  ASSERT_TRUE(pi71 != nullptr && pi72 != nullptr);
+  EXPECT_NE(pi71, pi72);
+  EXPECT_EQ(pi72->nGetVersion(), 7733342);
+  EXPECT_EQ(pi72->nGetCompatSince(), 3145797);
+  EXPECT_EQ(pi72->nGetDllNum(), 7);
+  EXPECT_EQ(pi72->vnGetContextID(), pi71->vnGetContextID() + 1);
+  EXPECT_EQ(clManager.cl().pclGetContextFromID(pi72->vnGetContextID()), static_cast<CContext*>(pi72));
+  EXPECT_EQ(pi72->nGetNbModifiedRecord(), 0u);
+  EXPECT_EQ(pi72->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  EXPECT_EQ(pi72->piGetTableManager(), static_cast<CContext*>(pi72)->pclGetTableManager());
+  EXPECT_EQ(pi71->Release(), 0);
+  EXPECT_EQ(pi72->nExternalRelease(), 0);
+  EXPECT_EQ(clManager.cl().nGetNbContextes(), 0u);
+}
+
+TEST(ContextInterface, ReleasesCountDownToTheEnd) {
+  test::CManagerQBDuTest clManager;
+  ASSERT_TRUE(clManager.bDemarre());
+  IQBContextExtended* pi = clManager.cl().xpclGetContext();
+  const unsigned int nId = pi->vnGetContextID();
+  pi->ExternalAddRef();
+  EXPECT_EQ(pi->nExternalReleaseIVM(nullptr), 1);  // 2 -> 1: kept
+  EXPECT_EQ(clManager.cl().pclGetContextFromID(nId), static_cast<CContext*>(pi));
+  EXPECT_EQ(pi->piGetVM(), nullptr);
+  EXPECT_EQ(pi->nExternalReleaseIVM(nullptr), 0);  // 1 -> 0: ended
+  EXPECT_EQ(clManager.cl().pclGetContextFromID(nId), nullptr);
+}
+
+TEST(ContextInterface, OperationsNotBuiltFailWith72326) {
+  CContext cl(1);
+  IQBContextExtended* pi = &cl;
+  EXPECT_FALSE(pi->bHClusterDemarre(L"serveur", nullptr));
+  EXPECT_EQ(pi->pclGetError()->nGetUserErrorCode(), 72326u);
+  EXPECT_EQ(pi->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_3);
+  pi->pclGetError()->RAZ();
+  void* pCurseur = nullptr;
+  EXPECT_EQ(pi->piEnumHierarchicLink(&pCurseur, L"CLIENT"), nullptr);
+  EXPECT_EQ(pi->pclGetError()->nGetUserErrorCode(), 72326u);
+  pi->pclGetError()->RAZ();
+  EXPECT_EQ(pi->nHGetHashDescription(L"CLIENT", 0), 0u);
+  EXPECT_EQ(pi->pclGetError()->nGetUserErrorCode(), 72326u);
+}
+
+TEST(ContextInterface, LibraryMachineSideObjectAndSettings) {
+  CContext cl(4);
+  IQBContextExtended* pi = &cl;
+  auto* piA = reinterpret_cast<IKLLibrary*>(std::uintptr_t{0x1000});  // never called: not ours
+  EXPECT_EQ(pi->ComposanteInit(piA), nullptr);
+  EXPECT_EQ(pi->piGetKLLibrary(), piA);
+  EXPECT_EQ(pi->ComposanteInit(nullptr), piA);
+  EXPECT_EQ(pi->piGetVM(), nullptr);
+
+  CAssocieCompte clA, clB;
+  pi->SetContexteAssocieVM(&clA);
+  EXPECT_EQ(pi->piGetContexteAssocieVM(), &clA);
+  pi->SetContexteAssocieVM(&clB);  // the one replaced forgets the context
+  EXPECT_EQ(clA.m_nNotifications, 1);
+  pi->SetContexteAssocieVM(nullptr);
+  EXPECT_EQ(clB.m_nNotifications, 1);
+
+  pi->FixeAutoCreateMode(true);
+  EXPECT_TRUE(cl.bAutoCreate());
+  pi->FixeInfo(nullptr);  // no project: unchanged
+  EXPECT_TRUE(cl.bAutoCreate());
+
+  wchar_t szNom[CContext::kTAILLE_NOM_TABLE] = L"x";
+  pi->GetLastUsedTable(szNom);
+  EXPECT_STREQ(szNom, L"");
+  EXPECT_TRUE(pi->bHTermineContexteVM());
+}
+
+}  // namespace
+}  // namespace vj

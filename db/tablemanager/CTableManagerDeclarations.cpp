@@ -1,0 +1,347 @@
+// Tables a context declares beside its analysis: an external data file whose
+// description the file stores, and a table imported from another analysis
+// file. Each declared description is kept in the description cache under its
+// logical name as a description of the program (origin 3); the name's
+// parameters then lead the ordinary opening to the right file. A declaration
+// that fails once its description is kept forgets it again, so that the
+// program may try the same name once more.
+#include <cwchar>
+#include <string>
+
+#include "db/access/CDataAccess.h"
+#include "db/analysis/CAnalysis.h"
+#include "db/connection/CNAQBConnectionDescription.h"
+#include "db/context/CContext.h"
+#include "db/files/CFileFic.h"
+#include "db/items/CItem.h"
+#include "db/manager/QBMiscFichiers.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
+#include "db/tablemanager/CTableManager.h"
+#include "include/IVM.h"
+#include "util/files/CDiskFileChemins.h"
+#include "util/files/CVJFile.h"
+#include "util/strings/StringCase.h"
+
+namespace vj {
+
+namespace {
+
+// Places of the errors raised here.
+constexpr unsigned int kTMD_PT_NOM = 400;
+constexpr unsigned int kTMD_PT_MOT_DE_PASSE = 401;
+constexpr unsigned int kTMD_PT_NOUVEAU_NOM = 402;
+constexpr unsigned int kTMD_PT_SANS_VERSION = 403;
+constexpr unsigned int kTMD_PT_ANCIENNE = 404;
+constexpr unsigned int kTMD_PT_SANS_ANALYSE = 405;
+constexpr unsigned int kTMD_PT_CONNEXION = 406;
+constexpr unsigned int kTMD_PT_LECTURE = 407;
+constexpr unsigned int kTMD_PT_NON_IMPORTABLE = 408;
+
+constexpr unsigned int kTMD_ERR_NOM = 72113;
+constexpr unsigned int kTMD_ERR_MOT_DE_PASSE = 70407;
+constexpr unsigned int kTMD_ERR_SANS_VERSION = 70119;
+constexpr unsigned int kTMD_ERR_ANCIENNE = 70132;
+constexpr unsigned int kTMD_ERR_SANS_ANALYSE = 70114;
+constexpr unsigned int kTMD_ERR_CONNEXION_INCONNUE = 72901;
+// What an opening refused as no data file of this generation gets.
+constexpr unsigned int kTMD_MSG_ANCIENNE_GENERATION = 1023;
+constexpr unsigned int kTMD_DETAIL_ANCIENNE_GENERATION = 70411;
+// The element kind of a data file in the project's library.
+constexpr u32 kTMD_ELEMENT_FIC = 0x70001;
+// The provider text of the local engine's connections.
+constexpr const wchar_t* kTMD_PROVIDER_LOCAL = L"VornixQB7";
+
+// Holds one reference of a description for a scope (none: nothing).
+class CTMDRefDesc {
+ public:
+  explicit CTMDRefDesc(CTableDesc* pcl) : m_pcl(pcl) {}
+  ~CTMDRefDesc() {
+    if (m_pcl != nullptr) m_pcl->dwRelease();
+  }
+  CTMDRefDesc(const CTMDRefDesc&) = delete;
+  CTMDRefDesc& operator=(const CTMDRefDesc&) = delete;
+  CTableDesc* p() const { return m_pcl; }
+  // The reference goes to the caller.
+  CTableDesc* pRelache() {
+    CTableDesc* pcl = m_pcl;
+    m_pcl = nullptr;
+    return pcl;
+  }
+
+ private:
+  CTableDesc* m_pcl;
+};
+
+void TMD_xVerifieNom(const wchar_t* pszNom, unsigned int nPoint) {
+  if (!CTableManager::bValidLogicalTableNameSyntax(pszNom))
+    xThrowError(32, nPoint, kTMD_ERR_NOM, pszNom != nullptr ? pszNom : L"");
+}
+
+// Directory ("." for none), base name and extension of a path.
+void TMD_SplitPath(const wchar_t* pszChemin, std::wstring* psRepertoire, std::wstring* psNom,
+                   std::wstring* psExtension) {
+  wchar_t szRepertoire[CDiskFileChemins::kTailleChemin] = {};
+  wchar_t szNom[CDiskFileChemins::kTailleChemin] = {};
+  wchar_t szExtension[CDiskFileChemins::kTailleChemin] = {};
+  CDiskFileChemins::__SplitPath(pszChemin, szRepertoire, szNom, szExtension);
+  *psRepertoire = *szRepertoire != 0 ? szRepertoire : L".";
+  *psNom = szNom;
+  *psExtension = szExtension;
+}
+
+// Whether the key opens the data file, the password taken in its 8-bit or
+// wide form: the current key first, then the older one of the lower-case
+// text.
+bool TMD_bCleAcceptee(const CFileFic& clFichier, CContext* pclContexte, const wchar_t* pszTable,
+                      const wchar_t* pszPassword) {
+  u8 abyCle[CTableQB::kTAILLE_CLE] = {};
+  if (pszPassword == nullptr || *pszPassword == 0) {
+    std::string sVide;
+    CTableQB::CalculateCryptKeyModif(pclContexte, pszTable, &abyCle, sVide.data());
+    return clFichier.bGoodCryptKey(abyCle);
+  }
+  std::string sAnsi;
+  const CTableQB::STManipAUB st = CTableQB::s_stPasswordForm(pszPassword, &sAnsi);
+  CTableQB::CalculateCryptKeyManip(pclContexte, pszTable, &abyCle, st);
+  if (clFichier.bGoodCryptKey(abyCle)) return true;
+  if (st.nKind == CTableQB::kMANIP_WIDE) {
+    std::wstring s = pszPassword;
+    STR_ToLower(s.data());
+    CTableQB::CalculateCryptKeyModif(pclContexte, pszTable, &abyCle, s.data());
+  } else {
+    STR_ToLower(sAnsi.data());
+    CTableQB::CalculateCryptKeyModif(pclContexte, pszTable, &abyCle, sAnsi.data());
+  }
+  return clFichier.bGoodCryptKey(abyCle);
+}
+
+}  // namespace
+
+// ---- External data files.
+
+CDataAccess* CTableManager::xpclHDeclareExterne(const wchar_t* pszChemin, const wchar_t* pszNom,
+                                                const wchar_t* pszTroisieme) {
+  const CSection cs(this);
+  const wchar_t* pszPassword = pszTroisieme;
+  if (pszTroisieme != nullptr && *pszTroisieme != 0 && _xbHDeclareExterneNA(pszChemin, pszNom, &pszPassword))
+    return xpclGetUserDataAccess(pszNom, 0, nullptr, 0, 0, 0);
+  return xpclGetDataAccessFromExternalTableDesc(pszChemin, pszNom, pszPassword, 1, 0, nullptr, 0, 0);
+}
+
+bool CTableManager::_xbHDeclareExterneNA(const wchar_t* /*pszChemin*/, const wchar_t* pszNom,
+                                         const wchar_t** ppszConnexion) {
+  CNAQBConnectionDescription* pclConnexion = nullptr;
+  try {
+    pclConnexion = __xpclDeclarationConnection(*ppszConnexion);
+  } catch (const CXError& e) {
+    // Not a connection: the text is the password.
+    if (e.nGetUserErrorCode() == kTMD_ERR_CONNEXION_INCONNUE) return false;
+    throw;
+  }
+  pclConnexion->dwAddRef();
+  const int eProvider = pclConnexion->eGetProvider();
+  pclConnexion->dwRelease();
+  if (eProvider != CNAQBConnectionDescription::kPROVIDER_LOCAL) {
+    // Tables of other providers are declared through their connection,
+    // which this engine does not reach yet.
+    xThrowError(kTM_SOURCE, kTMD_PT_CONNEXION, kQB_ERREUR_GPF);
+  }
+  // The local engine's connection: the file is declared without password.
+  *ppszConnexion = nullptr;
+  (void)pszNom;
+  return false;
+}
+
+CNAQBConnectionDescription* CTableManager::__xpclDeclarationConnection(const wchar_t* pszConnexion) {
+  CNAQBConnectionDescription* pcl =
+      m_pclAnalysis != nullptr ? m_pclAnalysis->xpclGetNewConnexionDescription(pszConnexion) : nullptr;
+  if (pcl == nullptr) xThrowError(kTM_SOURCE, kTMD_PT_CONNEXION, kTMD_ERR_CONNEXION_INCONNUE, pszConnexion);
+  return pcl;
+}
+
+CDataAccess* CTableManager::xpclGetDataAccessFromExternalTableDesc(const wchar_t* pszChemin, const wchar_t* pszNom,
+                                                                   const wchar_t* pszPassword,
+                                                                   signed char bCheckPassword,
+                                                                   signed char /*bInutilise*/,
+                                                                   signed char* pbProtected, u32 nOptions,
+                                                                   int eCache) {
+  const CSection cs(this);
+  TMD_xVerifieNom(pszNom, kTMD_PT_NOM);
+  xVerifyDescriptionDoesNotExist(pszNom);
+  CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, true, true);
+  // The password may be the parameters' own, which the access changes.
+  const std::wstring sPassword = pszPassword != nullptr ? pszPassword : pclParametres->pszGetPassword() != nullptr
+                                                                            ? pclParametres->pszGetPassword()
+                                                                            : L"";
+  const bool bPassword = pszPassword != nullptr || pclParametres->pszGetPassword() != nullptr;
+  const wchar_t* psz = bPassword ? sPassword.c_str() : nullptr;
+  CTMDRefDesc clDesc(xpclGetExternalTableDesc(pclParametres, pszChemin, psz, bCheckPassword, pbProtected));
+  clDesc.p()->xSetAliasedLogicalName(pszNom);
+  __xKeepTableDesc(clDesc.p(), pszNom, CHashTableDesc::eORIGINE_EXTERNE);
+  try {
+    __xChangeRepNomForExternalTableDesc(pszChemin, pszNom, clDesc.p());
+    CDataAccess* pcl = xpclGetUserDataAccess(pszNom, 0, nullptr, 0, static_cast<int>(nOptions), eCache);
+    if (bCheckPassword || clDesc.p()->bGetSecure()) {
+      if (CTableAccess* pclTA = pcl->vpclCastToTableAccess()) pclTA->xHPasse(psz);
+    } else {
+      // The table opens on the key its file holds.
+      pcl->vSetOpenWithUserPassword(false);
+    }
+    return pcl;
+  } catch (...) {
+    // Nothing keeps the name declared: a second try must not meet 70103.
+    if (CDataAccess* pcl = pclGetUserDataAccessIfOpened(pszNom)) CloseDataAccess(pcl);
+    (void)m_hashTableDesc.bCancelDescription(pszGetOriginalName(pszNom), true);
+    throw;
+  }
+}
+
+CTableDesc* CTableManager::xpclGetExternalTableDesc(CDataAccessParameters* pclParametres, const wchar_t* pszChemin,
+                                                    const wchar_t* pszPassword, signed char bCheckPassword,
+                                                    signed char* pbProtected) {
+  if (pszChemin == nullptr || *pszChemin == 0) xThrowError(kTM_SOURCE, kTMD_PT_LECTURE, 72121u, L"");
+  CFileFic clFichier(nullptr);
+  clFichier.SetMode(m_clDefaultParameters.eGetLockMode());
+  clFichier.pclGetLocks()->SetLockMethod(m_clDefaultParameters.eGetLockMethode());
+  IVM* piVM = m_pclContext != nullptr ? m_pclContext->piGetVM() : nullptr;
+  if (pclParametres != nullptr) {
+    u64 nBibliotheque = 0;
+    if (IXStream* pi = CQBFile::xpiGetVJLElement(pclParametres, pszChemin, kTMD_ELEMENT_FIC, piVM, &nBibliotheque,
+                                                 false)) {
+      clFichier.SetStream(pi);
+      pi->dwRelease();  // the file holds it
+    }
+  }
+  try {
+    clFichier.xOpen(pszChemin, L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
+                    IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+  } catch (CXError& e) {
+    if (e.nNumErrorId() > 0 && e.nGetErrorId(0) == CVJFile::kMSG_SIGNATURE && QBMISC_bVornix5File(pszChemin)) {
+      e.AddUserMessage(&gstMyModuleInfo7, kTMD_MSG_ANCIENNE_GENERATION, pszChemin);
+      e.SetDetailId(kTMD_DETAIL_ANCIENNE_GENERATION);
+    }
+    throw;
+  }
+  CTableDesc* pcl = clFichier.pclGetTableDesc();
+  if (pcl == nullptr) xThrowError(kTM_SOURCE, kTMD_PT_LECTURE, kQB_ERREUR_GPF);
+  if (bCheckPassword && clFichier.bPasswordProtected() &&
+      !TMD_bCleAcceptee(clFichier, m_pclContext, pcl->pszGetLogicalName(), pszPassword)) {
+    clFichier.Close();
+    xThrowError(kTM_SOURCE, kTMD_PT_MOT_DE_PASSE, kTMD_ERR_MOT_DE_PASSE, pszChemin);
+  }
+  if (pbProtected != nullptr) *pbProtected = clFichier.bPasswordProtected() ? 1 : 0;
+  pcl->dwAddRef();
+  // A table is built on it: its writes walk the key and memo lists, which
+  // the file's items are read without.
+  pcl->__UpdateTabKey();
+  pcl->__UpdateTabMemo();
+  clFichier.Close();
+  return pcl;
+}
+
+void CTableManager::__xChangeRepNomForExternalTableDesc(const wchar_t* pszChemin, const wchar_t* pszNom,
+                                                        CTableDesc* pclDesc) {
+  std::wstring sRepertoire, sFichier, sExtension;
+  TMD_SplitPath(pszChemin, &sRepertoire, &sFichier, &sExtension);
+  CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, true, true);
+  // The table's own connection goes: it is a data file of the local engine.
+  pclParametres->xSetConnection(nullptr);
+  pclParametres->xSetDirectory(sRepertoire.c_str(), true);
+  pclParametres->xSetPhysicalName(sFichier.c_str(), true);
+  pclDesc->xSetExtension(sExtension.empty() ? nullptr : sExtension.c_str());
+}
+
+// ---- Descriptions of other analyses.
+
+void CTableManager::xImportTableDesc(const wchar_t* pszNom, const wchar_t* pszChemin, const wchar_t* pszPassword,
+                                     const wchar_t* pszNouveauNom, int eMode) {
+  const CSection cs(this);
+  const bool bNouveau = pszNouveauNom != nullptr && *pszNouveauNom != 0;
+  if (bNouveau) {
+    TMD_xVerifieNom(pszNouveauNom, kTMD_PT_NOUVEAU_NOM);
+    xVerifyDescriptionDoesNotExist(pszNouveauNom);
+  } else {
+    xVerifyDescriptionDoesNotExist(pszNom);
+  }
+  CTMDRefDesc clDesc(__xpclImportTableDescFromVJD(pszNom, pszChemin, pszPassword, pszNouveauNom, 1, eMode));
+  // A file of a version this engine reads but does not import from.
+  if (clDesc.p() == nullptr)
+    xThrowError(kTM_SOURCE, kTMD_PT_NON_IMPORTABLE, kTMD_ERR_SANS_VERSION, pszNom, pszChemin, L"7");
+  if (bNouveau) {
+    clDesc.p()->xSetLogicalName(pszNouveauNom);
+    clDesc.p()->xSetAbbreviation(L"");
+    for (CItem* pclItem : clDesc.p()->tabGetItems()) pclItem->xSetSource(pszNouveauNom, nullptr);
+  }
+  __xKeepTableDesc(clDesc.p(), clDesc.p()->pszGetLogicalName(), CHashTableDesc::eORIGINE_EXTERNE);
+}
+
+CTableDesc* CTableManager::__xpclImportTableDescFromVJD(const wchar_t* pszNom, const wchar_t* pszChemin,
+                                                        const wchar_t* pszPassword, const wchar_t* pszNouveauNom,
+                                                        signed char bChangeConnection, int /*eMode*/) {
+  u16 wVersion = 0;
+  if (!CVJDANALYSE::xbGetVersion(pszChemin, &wVersion))
+    xThrowError(kTM_SOURCE, kTMD_PT_SANS_VERSION, kTMD_ERR_SANS_VERSION, pszNom, pszChemin, L"7");
+  if (CVJDANALYSE::s_bIsVersionVJ5(wVersion) || CVJDANALYSE::s_bIsVersionVJ4(wVersion))
+    xThrowError(kTM_SOURCE, kTMD_PT_ANCIENNE, kTMD_ERR_ANCIENNE, pszChemin, pszNom);
+  if (!CVJDANALYSE::s_bIsVersionSupportedAndGreaterThan6(wVersion)) return nullptr;
+  CTMDRefDesc clDesc(__xpclImportTableDescFromVJD6(pszNom, pszChemin, pszPassword));
+  if (bChangeConnection) {
+    const wchar_t* pszCible = pszNouveauNom != nullptr && *pszNouveauNom != 0 ? pszNouveauNom : pszNom;
+    CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszCible, nullptr, false, false);
+    CNAQBConnectionDescription* pclConnexion =
+        pclParametres != nullptr ? pclParametres->xpclGetConnectionDescription(false) : nullptr;
+    if (pclConnexion == nullptr) pclConnexion = m_clDefaultParameters.xpclGetConnectionDescription(false);
+    if (pclConnexion != nullptr && pclConnexion->eGetProvider() != CNAQBConnectionDescription::kPROVIDER_LOCAL) {
+      // The imported table is a data file of the local engine.
+      auto* pclLocale = new CNAQBConnectionDescription();
+      pclLocale->dwAddRef();
+      try {
+        pclLocale->xSetConnectionProvider(kTMD_PROVIDER_LOCAL);
+        pclLocale->SetProvider(CNAQBConnectionDescription::kPROVIDER_LOCAL);
+        pclLocale->SetConnectionAccess(-1);
+        xpclGetDataAccessParameters(pszCible, nullptr, true, true)->xSetConnection(pclLocale);
+      } catch (...) {
+        pclLocale->dwRelease();
+        throw;
+      }
+      pclLocale->dwRelease();
+    }
+  }
+  return clDesc.pRelache();
+}
+
+CTableDesc* CTableManager::__xpclImportTableDescFromVJD6(const wchar_t* pszNom, const wchar_t* pszChemin,
+                                                         const wchar_t* pszPassword) {
+  CAnalysis clAnalyse;
+  clAnalyse.dwAddRef();  // ours, for the life of this scope
+  clAnalyse.xOpen(pszChemin, pszPassword, nullptr, nullptr);
+  // A clone of its own: the temporary analysis goes with this scope.
+  return clAnalyse.xpclGetTableDesc(this, nullptr, pszNom, false, true);
+}
+
+CTableDesc* CTableManager::__xpclGetTableDescFromNameWithRef(const wchar_t* pszNom, const wchar_t* pszChemin,
+                                                             const wchar_t* pszPassword) {
+  const CSection cs(this);
+  if (pszChemin != nullptr && *pszChemin != 0) {
+    CTableDesc* pcl = __xpclImportTableDescFromVJD(pszNom, pszChemin, pszPassword, nullptr, 0, 2);
+    if (pcl == nullptr)
+      xThrowError(kTM_SOURCE, kTMD_PT_NON_IMPORTABLE, kTMD_ERR_SANS_VERSION, pszNom, pszChemin, L"7");
+    return pcl;
+  }
+  const wchar_t* pszOriginal = pszGetOriginalName(pszNom);
+  CTableDesc* pcl = __pclGetTableDesc(pszOriginal, nullptr);
+  if (pcl == nullptr) {
+    if (m_pclAnalysis == nullptr)
+      xThrowError(kTM_SOURCE, kTMD_PT_SANS_ANALYSE, kTMD_ERR_SANS_ANALYSE, pszOriginal != nullptr ? pszOriginal : L"");
+    pcl = xpclGetAnalysisTableDesc(pszOriginal, false);
+  }
+  pcl->dwAddRef();
+  return pcl;
+}
+
+}  // namespace vj

@@ -1,0 +1,149 @@
+// The context's location list: what opening and creating tables record in
+// it (tables of the analysis only), the management mode that stops it, the
+// entries the program adds, and the enumeration that checks each listed data
+// file against the analysis.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/tablemanager/CTableManager.h"
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
+#include "util/errors/CXError.h"
+#include "util/platform/WinProfile.h"
+
+namespace vj {
+
+namespace {
+
+class ListeDuContexte : public testing::Test {
+ protected:
+  ListeDuContexte() { gpclQBManager = m_pclManager.get(); }
+  ~ListeDuContexte() override {
+    m_tabContextes.clear();
+    gpclQBManager = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(m_clDossier.bCree());
+    // The per-user redirection file of the lists lies in the test's folder.
+    m_sHomeAvant = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    ::setenv("HOME", m_clDossier.sChemin().c_str(), 1);
+    SetProfileHomeDirectory(m_clDossier.sChemin().c_str());
+    EcritAnalyse(L"a.vjd",
+                 "analyse A guid=GA generation=1\n"
+                 "table Client id=1 guid=G1 guidanalyse=GA physique=client typebase=100\n"
+                 "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n");
+    EcritAnalyse(L"b.vjd",
+                 "analyse B guid=GB generation=1\n"
+                 "table Produit id=1 guid=P1 guidanalyse=GB physique=produit typebase=100\n"
+                 "rubrique Produit Ref id=11 type=2 taille=10\n");
+  }
+  void TearDown() override {
+    SetProfileHomeDirectory(nullptr);
+    ::setenv("HOME", m_sHomeAvant.c_str(), 1);
+  }
+  void EcritAnalyse(const wchar_t* pszNom, const std::string& sTexte) {
+    test::SErreurAnalyse err;
+    ASSERT_TRUE(test::bEcritFichierAnalyse(sTexte, m_clDossier.W(pszNom), &err)) << err.nLigne << ": " << err.sMessage;
+  }
+  CTableManager* pclNouveauContexte(const wchar_t* pszAnalyse) {
+    m_tabContextes.push_back(std::make_unique<CContext>(static_cast<unsigned int>(m_tabContextes.size() + 1)));
+    m_tabContextes.back()->FixeAutoCreateMode(true);
+    CTableManager* pclTM = m_tabContextes.back()->pclGetTableManager();
+    pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
+    pclTM->xOpenAnalysis(m_clDossier.W(pszAnalyse).c_str(), nullptr, nullptr, nullptr);
+    return pclTM;
+  }
+  static void OuvreEtCree(CTableManager* pclTM, const wchar_t* pszNom) {
+    pclTM->xpclGetUserDataAccess(pszNom, 0, nullptr, 0, 0, 0)->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  }
+  // The entries "GUID|logical|path" the enumeration gives without checks.
+  static std::vector<std::wstring> tabEntrees(CTableManager* pclTM) {
+    std::vector<std::wstring> tab;
+    void* h = nullptr;
+    wchar_t szGUID[40], szLogique[300], szChemin[300];
+    for (bool b = pclTM->xbGetREPFirst(&h, szGUID, 40, szLogique, 300, szChemin, 300, nullptr, nullptr, nullptr,
+                                       nullptr);
+         b; b = pclTM->xbGetREPNext(&h, szGUID, 40, szLogique, 300, szChemin, 300, nullptr, nullptr, nullptr, nullptr))
+      tab.push_back(std::wstring(szGUID) + L"|" + szLogique + L"|" + szChemin);
+    CTableManager::GetREPClose(&h);
+    return tab;
+  }
+
+  test::CDossierTemporaire m_clDossier;
+  std::string m_sHomeAvant;
+  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
+  std::vector<std::unique_ptr<CContext>> m_tabContextes;
+};
+
+}  // namespace
+
+TEST_F(ListeDuContexte, ATableOfTheAnalysisRecordsItsDataFileOnceAndOneOfAnotherAnalysisNothing) {
+  CTableManager* pclB = pclNouveauContexte(L"b.vjd");
+  OuvreEtCree(pclB, L"Produit");
+  pclB->CloseCurrentAnalysis();
+  CTableManager* pclTM = pclNouveauContexte(L"a.vjd");
+  OuvreEtCree(pclTM, L"Client");
+  const std::wstring sClient = L"G1|Client|" + m_clDossier.W(L"client.fic");
+  EXPECT_EQ(tabEntrees(pclTM), std::vector<std::wstring>{sClient});
+  // The other analysis's file, declared and opened here, is not listed.
+  pclTM->xpclHDeclareExterne(m_clDossier.W(L"produit.fic").c_str(), L"Prod", nullptr)
+      ->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+  // Opened again by another context: no second line.
+  OuvreEtCree(pclNouveauContexte(L"a.vjd"), L"Client");
+  EXPECT_EQ(tabEntrees(pclTM), std::vector<std::wstring>{sClient});
+  // The program's own entry, for a table of the analysis.
+  pclTM->xAddREP(L"Client", L"/ailleurs/client.fic");
+  EXPECT_EQ(tabEntrees(pclTM), (std::vector<std::wstring>{sClient, L"G1|Client|/ailleurs/client.fic"}));
+  // A server table of another analysis is not listed.
+  pclTM->xAddREP(L"GB", L"P1", L"Produit", L"./produit.fic", L"srv", L"10.0.0.1", L"base");
+  EXPECT_EQ(tabEntrees(pclTM).size(), 2u);
+}
+
+TEST_F(ListeDuContexte, ManagementModeZeroRecordsNothing) {
+  CTableManager* pclTM = pclNouveauContexte(L"a.vjd");
+  EXPECT_EQ(pclTM->xdwManageREP(0, nullptr, nullptr), 1u);
+  OuvreEtCree(pclTM, L"Client");
+  pclTM->xAddREP(L"Client", L"/ailleurs/client.fic");
+  EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("a.rep")));
+  EXPECT_EQ(pclTM->clGetREP().nGetAcces(), -1);
+  EXPECT_EQ(pclTM->xdwManageREP(1, nullptr, nullptr), 0u);
+  pclTM->xAddREP(L"Client", L"/ailleurs/client.fic");
+  EXPECT_EQ(tabEntrees(pclTM).size(), 1u);
+}
+
+TEST_F(ListeDuContexte, ACheckedEnumerationStopsWithTheErrorOfAFileThatMatchesNoTable) {
+  CTableManager* pclB = pclNouveauContexte(L"b.vjd");
+  OuvreEtCree(pclB, L"Produit");
+  pclB->CloseCurrentAnalysis();
+  CTableManager* pclTM = pclNouveauContexte(L"a.vjd");
+  OuvreEtCree(pclTM, L"Client");
+  pclTM->clGetREP().xAdd(L"G1", L"Client", m_clDossier.W(L"produit.fic").c_str());
+  void* h = nullptr;
+  wchar_t szGUID[40], szLogique[300], szChemin[300];
+  u32 nFlags = 0xFFFF;
+  bool bErreur = true;
+  _CXErrorModule7 clErreur;
+  ASSERT_TRUE(pclTM->xbGetREPFirst(&h, szGUID, 40, szLogique, 300, szChemin, 300, nullptr, &nFlags, &bErreur,
+                                   &clErreur));
+  EXPECT_FALSE(bErreur);
+  EXPECT_STREQ(szLogique, L"Client");
+  EXPECT_EQ(nFlags, 0x42u);
+  ASSERT_TRUE(pclTM->xbGetREPNext(&h, szGUID, 40, szLogique, 300, szChemin, 300, nullptr, &nFlags, &bErreur,
+                                  &clErreur));
+  EXPECT_TRUE(bErreur);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 70117u);
+  EXPECT_FALSE(pclTM->xbGetREPNext(&h, szGUID, 40, szLogique, 300, szChemin, 300, nullptr, &nFlags, &bErreur,
+                                   &clErreur));
+  CTableManager::GetREPClose(&h);
+}
+
+}  // namespace vj

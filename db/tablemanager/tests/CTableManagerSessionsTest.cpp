@@ -1,0 +1,195 @@
+// The context's server sessions: the end of its remote objects when its
+// analysis closes (one request per server client), its part in a
+// reconnection, and the creation locale sent to the servers that take it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "db/clientserver/CCorpsClientServeur.h"
+#include "db/clientserver/CReconnectInfo.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/connection/CNAQBConnectionDescription.h"
+#include "db/context/CContext.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
+#include "db/tablemanager/CTableManager.h"
+#include "tests/support/CanalServeurScripte.h"
+#include "tests/support/ConnecteurServeurScripte.h"
+
+namespace vj {
+
+namespace {
+
+u32 TMST_n32(const std::vector<u8>& tab, std::size_t i) {
+  return static_cast<u32>(tab[i]) | static_cast<u32>(tab[i + 1]) << 8 | static_cast<u32>(tab[i + 2]) << 16 |
+         static_cast<u32>(tab[i + 3]) << 24;
+}
+
+// The parts of a body (u32 count, then each part's u32 length and bytes).
+std::vector<std::vector<u8>> TMST_Parties(const std::vector<u8>& tab, std::size_t nDebut) {
+  std::vector<std::vector<u8>> tabParties;
+  const u32 n = TMST_n32(tab, nDebut);
+  std::size_t i = nDebut + 4;
+  for (u32 k = 0; k < n; ++k) {
+    const u32 nLongueur = TMST_n32(tab, i);
+    tabParties.emplace_back(tab.begin() + static_cast<long>(i + 4), tab.begin() + static_cast<long>(i + 4 + nLongueur));
+    i += 4 + nLongueur;
+  }
+  EXPECT_EQ(i, tab.size());
+  return tabParties;
+}
+
+std::vector<u32> TMST_Identifiants(const std::vector<u8>& tab) {
+  std::vector<u32> tabIds;
+  for (std::size_t i = 0; i + 4 <= tab.size(); i += 4) tabIds.push_back(TMST_n32(tab, i));
+  return tabIds;
+}
+
+class SessionsServeur : public testing::Test {
+ protected:
+  SessionsServeur() {
+    m_pclTM->SetIdContexte(9);
+    m_pclTM->SetConnecteurServeur(&m_clConnecteur);
+  }
+  ~SessionsServeur() override { m_pclTM->CloseCurrentAnalysis(); }
+  // A server connection of the context with parameters, opened.
+  CNAQBConnection* pclConnexion(const wchar_t* pszNom, const wchar_t* pszSource) {
+    return m_pclTM->xOpenConnection(pszNom, L"Moi", L"MotSecret", pszSource, L"Base", L"VornixQB7", -1, nullptr, 0);
+  }
+  test::CCanalServeurScripte* pclCanal(const wchar_t* pszSource) { return m_clConnecteur.pclCanal(pszSource); }
+  CDataAccessQBClient* pclAcces(const wchar_t* pszNom, CNAQBConnection* pclConnexion, u32 nId) {
+    auto* pcl = new CDataAccessQBClient(pszNom, nullptr, &m_clContexte, true);
+    pcl->SetServeur(pclConnexion, nId);
+    m_pclTM->__xAddOpenedDataAccess(pcl);
+    return pcl;
+  }
+
+  CContext m_clContexte{9};
+  CTableManager* m_pclTM = m_clContexte.pclGetTableManager();
+  test::CConnecteurServeurScripte m_clConnecteur;
+};
+
+TEST_F(SessionsServeur, TwoConnectionsOnOneClientEndWithOneRequestCountingTwo) {
+  CNAQBConnection* pclA = pclConnexion(L"A", L"srv:4900");
+  CNAQBConnection* pclB = pclConnexion(L"B", L"srv:4900");
+  CNAQBConnection* pclC = pclConnexion(L"C", L"autre:4900");
+  test::CCanalServeurScripte& clCanal = *pclCanal(L"srv:4900");
+  test::CCanalServeurScripte& clCanal2 = *pclCanal(L"autre:4900");
+  ASSERT_EQ(pclA->pclGetClient(), pclB->pclGetClient());
+  pclAcces(L"CLIENT", pclA, 11);
+  pclAcces(L"COMMANDE", pclA, 13);
+  pclAcces(L"ARTICLE", pclB, 12);
+  pclAcces(L"STOCK", pclC, 40);
+  clCanal.AjouteReponse(test::STReponseScriptee());
+  _CXErrorModule7 clErreur;
+  clErreur.SetUserError(&gstMyModuleInfo7, 70107u);
+  clCanal2.AjouteReponse(test::CCanalServeurScripte::stReponseErreur(clErreur));  // swallowed
+  m_pclTM->CloseCurrentAnalysis();
+  ASSERT_EQ(clCanal.m_tabRequetes.size(), 1u);
+  const test::CCanalServeurScripte::STRequete& st = clCanal.m_tabRequetes[0];
+  EXPECT_EQ(st.nCode, CQBClient::kREQUETE_TERMINE);
+  const std::vector<u8>& tab = st.tabParties[0];
+  ASSERT_GE(tab.size(), 12u);
+  EXPECT_EQ(TMST_n32(tab, 0), 2u);  // connections
+  EXPECT_EQ(TMST_n32(tab, 4), 9u);  // the context
+  const std::vector<std::vector<u8>> tabParties = TMST_Parties(tab, 8);
+  ASSERT_EQ(tabParties.size(), 6u);
+  // Per connection: its flags (the session ends: only the registry's
+  // reference is left), the position references, the identifiers ended by 0.
+  std::vector<std::vector<u32>> tabIds;
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(tabParties[3 * k], (std::vector<u8>{1, 0, 0, 0}));
+    EXPECT_TRUE(tabParties[3 * k + 1].empty());  // no saved positions on the server
+    std::vector<u32> tabK = TMST_Identifiants(tabParties[3 * k + 2]);
+    ASSERT_FALSE(tabK.empty());
+    EXPECT_EQ(tabK.back(), 0u);
+    tabK.pop_back();
+    std::sort(tabK.begin(), tabK.end());
+    tabIds.push_back(tabK);
+  }
+  std::sort(tabIds.begin(), tabIds.end());
+  EXPECT_EQ(tabIds, (std::vector<std::vector<u32>>{{11, 13}, {12}}));
+  ASSERT_EQ(clCanal2.m_tabRequetes.size(), 1u);
+  EXPECT_EQ(TMST_n32(clCanal2.m_tabRequetes[0].tabParties[0], 0), 1u);
+  // Nothing left to end a second time.
+  const std::size_t nRequetes = clCanal.m_tabRequetes.size();
+  m_pclTM->CloseCurrentAnalysis();
+  EXPECT_EQ(clCanal.m_tabRequetes.size(), nRequetes);
+}
+
+TEST_F(SessionsServeur, AConnectionStillHeldElsewhereKeepsItsSession) {
+  CNAQBConnection* pclA = pclConnexion(L"A", L"srv:4900");
+  test::CCanalServeurScripte& clCanal = *pclCanal(L"srv:4900");
+  pclAcces(L"CLIENT", pclA, 5);
+  pclA->dwAddRef();  // another holder
+  clCanal.AjouteReponse(test::STReponseScriptee());
+  m_pclTM->CloseCurrentAnalysis();
+  ASSERT_EQ(clCanal.m_tabRequetes.size(), 1u);
+  const std::vector<std::vector<u8>> tabParties = TMST_Parties(clCanal.m_tabRequetes[0].tabParties[0], 8);
+  ASSERT_EQ(tabParties.size(), 3u);
+  EXPECT_EQ(tabParties[0], (std::vector<u8>{0, 0, 0, 0}));
+  EXPECT_EQ(TMST_Identifiants(tabParties[2]), (std::vector<u32>{5, 0}));
+  pclA->dwRelease();
+}
+
+TEST_F(SessionsServeur, AReconnectionPartHoldsTheContextThreeOnesAndTheStation) {
+  m_clContexte.SetStationId(L"POSTE-\u00c9");
+  CNAQBConnection* pclA = pclConnexion(L"A", L"srv:4900");
+  CNAQBConnection* pclB = pclConnexion(L"B", L"autre:4900");
+  CDataAccessQBClient* pclClient = pclAcces(L"CLIENT", pclA, 21);
+  CReconnectInfo clInfo;
+  // A connection whose session is not reconnected gets nothing.
+  m_pclTM->xPreReconnect(&clInfo);
+  m_pclTM->xReconnect(&clInfo);
+  EXPECT_EQ(clInfo.pclGetCorps(pclA), nullptr);
+  clInfo.xAddConnexion(pclA);
+  m_pclTM->xPreReconnect(&clInfo);
+  m_pclTM->xReconnect(&clInfo);
+  CCorpsClientServeur* pclCorps = clInfo.pclGetCorps(pclA);
+  ASSERT_NE(pclCorps, nullptr);
+  ASSERT_TRUE(pclCorps->bTermineSerialisation());
+  const CVJBuffer& cl = pclCorps->clGetCorps();
+  const std::vector<std::vector<u8>> tabParties =
+      TMST_Parties(std::vector<u8>(cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize()), 0);
+  ASSERT_EQ(tabParties.size(), 2u);
+  // Windows-1252 for a server without Unicode texts.
+  std::vector<u8> tabAttendu{9, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  for (const char c : std::string("POSTE-\xC9")) tabAttendu.push_back(static_cast<u8>(c));
+  tabAttendu.push_back(0);
+  EXPECT_EQ(tabParties[0], tabAttendu);
+  EXPECT_EQ(tabParties[1], (std::vector<u8>{21, 0, 0, 0}));
+  EXPECT_EQ(clInfo.tabGetObjets(pclA), (std::vector<const void*>{&m_clContexte, pclClient}));
+  EXPECT_EQ(clInfo.pclGetCorps(pclB), nullptr);
+}
+
+TEST_F(SessionsServeur, AServerWithoutCapability83GetsNoLocale) {
+  pclConnexion(L"Ancien", L"ancien:4900");
+  pclConnexion(L"Muet", L"muet:4900");
+  CNAQBConnection* pclA = pclConnexion(L"A", L"srv:4900");
+  test::CCanalServeurScripte& clAncien = *pclCanal(L"ancien:4900");
+  test::CCanalServeurScripte& clMuet = *pclCanal(L"muet:4900");
+  test::CCanalServeurScripte& clServeur = *pclCanal(L"srv:4900");
+  clMuet.Annonce(83);  // takes it, but never answers: swallowed
+  clServeur.Annonce(83);
+  clServeur.Annonce(106);
+  clServeur.AjouteReponse(test::STReponseScriptee());
+  m_clContexte.SetCreateLocale(L"d\u00e9");
+  EXPECT_TRUE(clAncien.m_tabRequetes.empty());
+  ASSERT_EQ(clMuet.m_tabRequetes.size(), 1u);
+  ASSERT_EQ(clServeur.m_tabRequetes.size(), 1u);
+  EXPECT_EQ(clServeur.m_tabRequetes[0].nCode, CQBClient::kREQUETE_LOCALE_CREATION);
+  EXPECT_EQ(clServeur.m_tabRequetes[0].tabParties[0], (std::vector<u8>{9, 0, 0, 0, 'd', 0xC3, 0xA9, 0}));
+  EXPECT_EQ(clMuet.m_tabRequetes[0].tabParties[0], (std::vector<u8>{9, 0, 0, 0, 'd', 0xE9, 0}));
+  // A closed connection is not told.
+  m_pclTM->xCloseConnection(L"A");
+  m_clContexte.SetCreateLocale(L"en");
+  EXPECT_EQ(clServeur.m_tabRequetes.size(), 1u);
+  (void)pclA;
+}
+
+}  // namespace
+
+}  // namespace vj
