@@ -271,14 +271,14 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // found, or null. A failed lookup is no failure; a failed close is
   // copied into *pclEchec when it holds none yet.
   CDataAccess* pclHFerme(const wchar_t* pszNom, CXError* pclEchec);
-  // The tables of a group (null: every table, declared table and open
-  // alias) closed, server ones by lists first.
+  // The tables of a group (null: every table, declared table and alias)
+  // closed, server ones by lists first.
   void __xHFermeAllTableOrGroup(CVJDInfoGroupe* pclGroupe, CXError* pclEchec);
   // Whether an error object holds a failure (a level, a user or a system
   // error).
   static bool bPorteEchec(const CXError& cl);
   // The files a group (null: every table of the analysis and the declared
-  // ones, then, with bAlias, the other open accesses) names, freed with it.
+  // ones, then, with bAlias, the aliases) names, freed with it.
   using STEntreeFichier = CAnalysis::_stTABLEDESCRIPTION;
   class CListeFichiers {
    public:

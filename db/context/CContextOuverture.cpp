@@ -16,7 +16,6 @@
 #include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
-#include "db/tablemanager/CHashTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 #include "util/errors/CXError.h"
@@ -133,58 +132,22 @@ CDataAccess* CContext::__xpclGetNewDataAccess(const wchar_t* pszNom, const wchar
 }
 
 bool CContext::__bEstGroupe(const wchar_t* pszNom, CVJDInfoGroupe* pclGroupe) {
-  if (CtxO_bVide(pszNom) || CtxO_bEtoile(pszNom) || pclGroupe->pGetAnalyse() == nullptr) return false;
-  return pclGroupe->pGetAnalyse()->xbGetInfoGroupe(pszNom, pclGroupe);
+  return !CtxO_bEtoile(pszNom) && m_clTableManager.bIsFileGroupName(pszNom, pclGroupe);
 }
 
 void CContext::__xListeFichiers(CVJDInfoGroupe* pclGroupe, bool bAlias, CListeFichiers* pclListe) {
-  CAnalysis* pclAnalyse = m_clTableManager.pclGetAnalysis();
   if (pclGroupe != nullptr) {
-    if (pclAnalyse != nullptr) {
-      pclAnalyse->xListTableOfGroup(pclGroupe, 0, &pclListe->m_p, &pclListe->m_n, &m_clTableManager, false);
-    }
+    m_clTableManager.xMakeTableOfGroupDescriptionArray(pclGroupe, &pclListe->m_n, &pclListe->m_p,
+                                                       CTableManager::kLISTE_AUTRES_TABLES, 0);
     pclListe->m_nTables = pclListe->m_n;
     return;
   }
-  std::vector<std::wstring> tabNoms;
-  if (pclAnalyse != nullptr) {
-    CListeFichiers clAnalyse;
-    pclAnalyse->xCompleteObjectList(CAnalysis::OBJECTLIST_TABLE, 0, &clAnalyse.m_p, 0, &clAnalyse.m_n,
-                                    &m_clTableManager, true, nullptr);
-    for (u32 i = 0; i < clAnalyse.m_n; ++i) tabNoms.emplace_back(clAnalyse.m_p[i].pszDescription);
-  }
-  // The tables the program declared.
-  CHashTableDesc& clDescriptions = m_clTableManager.clGetTableDescCache();
-  unsigned int nPos = 0;
-  void* pValeur = nullptr;
-  void* pCle = nullptr;
-  while (clDescriptions.bParseTable(&nPos, 0, &pValeur, &pCle)) {
-    const auto* pst = static_cast<const CHashTableDesc::_stTABLEDESC*>(pValeur);
-    if (pst != nullptr && pst->eOrigine == CHashTableDesc::eORIGINE_EXTERNE && pst->pszNom != nullptr)
-      tabNoms.emplace_back(pst->pszNom);
-  }
-  const auto bConnu = [&tabNoms](const wchar_t* psz) {
-    for (const std::wstring& s : tabNoms)
-      if (STR_nCompareW(s.c_str(), psz, 3) == 0) return true;
-    return false;
-  };
-  const std::size_t nTables = tabNoms.size();
-  if (bAlias) {
-    // The other open accesses are those of the aliases.
-    unsigned int nCurseur = 0;
-    while (CDataAccess* pcl = m_clTableManager.pclParseOpenedDataAccess(&nCurseur)) {
-      if (!bConnu(pcl->pszGetName())) tabNoms.emplace_back(pcl->pszGetName());
-    }
-  }
-  pclListe->m_p = new STEntreeFichier[tabNoms.size() + 1]();
-  for (const std::wstring& s : tabNoms) {
-    STEntreeFichier& st = pclListe->m_p[pclListe->m_n];
-    st.pszDescription = new wchar_t[s.size() + 1];
-    std::wmemcpy(st.pszDescription, s.c_str(), s.size() + 1);
-    ++pclListe->m_n;
-    st.pclServer = m_clTableManager.xpclGetQBServer(st.pszDescription, false);
-  }
-  pclListe->m_nTables = static_cast<u32>(nTables);
+  m_clTableManager.xMakeTableDescriptionArray(CTableManager::kLISTE_PROGRAMME, &pclListe->m_n, &pclListe->m_p, 0);
+  pclListe->m_nTables = pclListe->m_n;
+  if (!bAlias) return;
+  u32 nAlias = 0;
+  m_clTableManager.xMakeAliasDescriptionArray(&pclListe->m_p, pclListe->m_n, &nAlias, false);
+  pclListe->m_n += nAlias;
 }
 
 void CContext::xHOuvreFichiers(const wchar_t* pszNom, const wchar_t** ppszPassword, int eHAcces) {

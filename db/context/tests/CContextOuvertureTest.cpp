@@ -248,21 +248,22 @@ TEST_F(FichiersDuContexte, TheNamesOfHFermeCloseWhatTheyName) {
 }
 
 TEST_F(FichiersDuContexte, AFailedCloseIsReportedAtLevelTwoAfterEveryFileIsClosed) {
-  Cree({L"Client", L"Facture", L"Stock"});
-  HOuvre(L"*", 3);
+  Cree({L"Client"});
+  HOuvre(L"Client", 3);
   int nFermetures = 0;
-  // Two accesses whose closes fail (a full disk, then an I/O error): the
-  // first failure is the one reported.
-  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Plein", m_pclContexte.get(), &nFermetures, 28));
-  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Abime", m_pclContexte.get(), &nFermetures, 5));
+  // Two tables whose closes fail (a full disk, then an I/O error) around
+  // one that closes: the first failure, in the analysis's order, is the one
+  // reported.
+  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Facture", m_pclContexte.get(), &nFermetures, 28));
+  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Stock", m_pclContexte.get(), &nFermetures, 5));
   const STErreurCtxO st = CtxOT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"*"); });
   ASSERT_TRUE(st.bLevee);
   EXPECT_EQ(st.eNiveau, CXError::ERRORLEVEL_2);
-  EXPECT_TRUE(st.nSysteme == 28u || st.nSysteme == 5u) << st.nSysteme;
+  EXPECT_EQ(st.nSysteme, 28u);
   EXPECT_EQ(nFermetures, 2);
-  for (const wchar_t* psz : {L"Client", L"Facture", L"Stock"}) EXPECT_FALSE(bOuvert(psz)) << psz;
+  EXPECT_FALSE(bOuvert(L"Client"));
   // One table whose close fails.
-  const STErreurCtxO stUne = CtxOT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"Plein"); });
+  const STErreurCtxO stUne = CtxOT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"Facture"); });
   EXPECT_EQ(stUne.nSysteme, 28u);
   EXPECT_EQ(stUne.eNiveau, CXError::ERRORLEVEL_2);
   EXPECT_EQ(nFermetures, 3);
