@@ -236,6 +236,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   void SetHistoryViews(IHistoryViews* pi) { m_piVuesHistorique = pi; }
 
   // ---- Opening and closing files (CContextOuverture.cpp, CContextListesCS.cpp).
+  // Closes a data source the program described, under the context's
+  // mutex: false for a table of the analysis (or on any failure); else its
+  // open access closes, its description and aliases go, and true.
+  bool bCloseDataSource(const wchar_t* pszNom) override;
   // When a lookup opens the access it finds: 0 for a reading use
   // (read-write tried first, read-only accepted), 1 for a writing use
   // (read-write, or the failure), 2 never.
@@ -751,7 +755,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                    IGaugeControl* piJauge) override;
   bool bNbEnrNeedParse(bool* pb, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bFICBelongToVJD(const wchar_t* pszFichier, CXError* pclErreur) override;
-  bool bCloseDataSource(const wchar_t* pszNom) override;
   bool bGetREPFirst(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
                     wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
   bool bGetREPNext(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,

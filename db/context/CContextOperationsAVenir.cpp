@@ -1197,11 +1197,6 @@ bool CContext::bFICBelongToVJD(const wchar_t*, CXError*) {
   return false;
 }
 
-bool CContext::bCloseDataSource(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bGetREPFirst(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;

@@ -241,6 +241,15 @@ void CContext::xHFermeFichiers(const wchar_t* pszNom) {
   throw clEchec;
 }
 
+bool CContext::bCloseDataSource(const wchar_t* pszNom) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  try {
+    return m_clTableManager.bCloseDataSource(pszNom);
+  } catch (...) {
+    return false;
+  }
+}
+
 void CContext::CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom) {
   // The table manager's close of the accesses on that file lets them go
   // whole (open or not): the next use finds the file afresh.

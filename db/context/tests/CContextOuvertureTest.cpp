@@ -20,6 +20,7 @@
 #include "db/table/CTable.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "util/errors/CXError.h"
@@ -314,6 +315,28 @@ TEST_F(FichiersDuContexte, APrivateAccessIsNeitherTheUserAccessNorTheLastUsedOne
   m_pclTM->CloseDataAccess(pcl);
   m_pclTM->SetLastUsedDataAccess(nullptr);
   EXPECT_EQ(CtxOT_stErreur([&] { m_pclContexte->__xpclGetNewDataAccess(L"", nullptr, 0); }).nCode, 72117u);
+}
+
+TEST_F(FichiersDuContexte, EveryTableTakesTheDeclaredTablesAndClosingTakesTheAliasesToo) {
+  m_pclContexte->FixeAutoCreateMode(true);
+  CTableDesc* pclDesc = m_pclTM->xpclGetAnalysisTableDesc(L"Client", true);
+  pclDesc->xSetLogicalName(L"Source");
+  pclDesc->m_sNomPhysique = L"source";
+  m_pclTM->xKeepTableDesc(pclDesc);
+  pclDesc->dwRelease();
+  HOuvre(L"*", 3);
+  for (const wchar_t* psz : {L"Client", L"Facture", L"Stock", L"Source"}) EXPECT_TRUE(bOuvert(psz)) << psz;
+  m_pclTM->clGetAlias().xInsert(L"Autre", nullptr, L"Client");
+  HOuvre(L"Autre", 3);
+  EXPECT_TRUE(bOuvert(L"Autre"));
+  m_pclContexte->xHFermeFichiers(L"*");
+  for (const wchar_t* psz : {L"Client", L"Facture", L"Stock", L"Source", L"Autre"}) EXPECT_FALSE(bOuvert(psz)) << psz;
+  // A data source of the program closes through the context; a table of
+  // the analysis does not.
+  HOuvre(L"Source", 3);
+  EXPECT_FALSE(m_pclContexte->bCloseDataSource(L"Client"));
+  EXPECT_TRUE(m_pclContexte->bCloseDataSource(L"Source"));
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Source"), nullptr);
 }
 
 }  // namespace vj
