@@ -1,6 +1,7 @@
 #include "db/context/CContext.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cwchar>
 #include <memory>
@@ -24,6 +25,19 @@ namespace vj {
 CContext::~CContext() {
   // The machine-side object lives in the machine: it only forgets us.
   if (m_piContexteAssocie != nullptr) m_piContexteAssocie->vNotifieLiberationContexte();
+  // What the context holds outside itself goes back before its members,
+  // each step's failure swallowed.
+  try {
+    m_clTableManager.CloseCurrentAnalysis();
+  } catch (...) {
+    // The members are destroyed in any case.
+  }
+  try {
+    if (m_pclManager != nullptr) m_pclManager->clGetDrivers().NotifyDriversForContextClose(m_nNumero);
+  } catch (...) {
+    // Likewise.
+  }
+  std::free(m_pBlocTravail);
 }
 
 void CContext::ExternalAddRef() {
@@ -127,7 +141,6 @@ bool CContext::bOpenWindow(const wchar_t* pszFenetre, signed char bFlag, IVM* pi
   return true;
 }
 
-bool CContext::bCatchCnxError(CXError* /*pclErreur*/) { return false; }
 
 void CContext::xAddSessionServeur(IReconnectSession* pi) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);

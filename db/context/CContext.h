@@ -21,6 +21,7 @@
 #pragma once
 
 #include <map>
+#include <new>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -35,9 +36,11 @@
 #include "db/module/CXErrorModule7.h"
 #include "include/IQBContextExtended.h"
 #include "include/IReconnectable.h"
+#include "util/platform/VJTypes.h"
 
 namespace vj {
 
+class CAny;
 class CComposanteQuillbase;
 class CDataAccess;
 class CHashTableBounce;
@@ -199,8 +202,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // The query of the context that owns that timer, null when none (the
   // context runs no queries so far).
   CRequete* pclGetRequeteFromIdTimer(unsigned int nIdTimer);
-  // Whether a failed copy should be tried again because the context
-  // recovered a lost connection from that error (it holds none so far).
+  // Whether a failed copy should be tried again: a lost server connection
+  // goes through the catch routine and its assistance, which may ask for
+  // that (CContextErreurs.cpp); the context error is kept.
   bool bCatchCnxError(CXError* pclErreur);
 
   // ---- Sessions of the context's server connections, which a
@@ -240,19 +244,16 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // mutex: false for a table of the analysis (or on any failure); else its
   // open access closes, its description and aliases go, and true.
   bool bCloseDataSource(const wchar_t* pszNom) override;
-  // When a lookup opens the access it finds: 0 for a reading use
-  // (read-write tried first, read-only accepted), 1 for a writing use
-  // (read-write, or the failure), 2 never.
-  enum eOPENTIME : int { eOPENTIME_LECTURE = 0, eOPENTIME_ECRITURE = 1, eOPENTIME_AUCUNE = 2 };
   // Open options: the context opens an access by itself.
   static constexpr u64 kOUVERTURE_AUTOMATIQUE = 0x40000000;
-  // The opening of an access found by a lookup for that use: asked of
-  // the access (vbNeedOpen), nothing when it is open in a sufficient mode.
-  void __xOuvreSiBesoin(CDataAccess* pclAcces, eOPENTIME eTemps);
-  // Read-write (a local data file already open reopens in place), then,
-  // unless bStrict, read-only. A refusal for lack of rights leaves the
-  // access's open-refused mark.
-  void __xAutoOpen(CDataAccess* pclAcces, bool bStrict);
+  // HOuvre and HFerme in the operation skeleton; their work below.
+  bool bHOuvre(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, int nAcces) override;
+  bool bHFerme(const wchar_t* pszFichier) override;
+  // The analysis opened by the language (CContextAnalyses.cpp), in its
+  // least form: the table manager opens the file (an empty path under a
+  // machine is 70133); the machine's own loading of it is not reached yet.
+  bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
+  void xHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, unsigned int nOptions);
   // The stream mode of an HOuvre mode: 1 read-only (0), 2 the default (-1:
   // read-write, else read-only), 3 read-write (2); any other is 72302.
   static int xeModeHOuvre(int eHAcces);
@@ -443,7 +444,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                     unsigned int nTaille) override;
   bool bGetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void** ppDonnees,
                     unsigned int* pnTaille) override;
-  bool bError() override;
   bool bHActiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHAjoute(const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bHAlias(const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
@@ -482,12 +482,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHEffaceVue(const wchar_t* pszVue) override;
   bool bHEffaceVueIndex(const wchar_t* pszVue) override;
   bool bHEnDehors(bool* pbEnDehors, const wchar_t* pszFichier) override;
-  bool bHErreur(int* pnErreur, int nTaille) override;
-  bool bHErreurBlocage(bool* pb) override;
-  bool bHErreurDoublon(bool* pb) override;
-  bool bHErreurInfo(wchar_t** ppszTexte, int nInfo) override;
-  bool bHErreurIntegrite(bool* pb) override;
-  bool bHErreurMotDePasse(bool* pb) override;
   bool bEspaceSignificatif(bool* pbPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                            int nSignificatif) override;
   bool bHEtat(int* peEtat, const wchar_t* pszFichier, long long llNumero) override;
@@ -495,7 +489,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHExporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                     unsigned int nOptions, IGaugeControl* piJauge) override;
   bool bHExtraitMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin) override;
-  bool bHFerme(const wchar_t* pszFichier) override;
   bool bHFermeAnalyse() override;
   bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pMin,
                 int nTailleMin, const void* pMax, int nTailleMax, const wchar_t* pszCondition) override;
@@ -552,8 +545,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bHNumEnr(long long* pnNumero, const wchar_t* pszFichier) override;
   bool bHNumEnrPosition(long long* pllNumero, int nPosition) override;
-  bool bHOuvre(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, int nAcces) override;
-  bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
   bool bHPasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
   bool bHPositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                           int nPrecision) override;
@@ -601,8 +592,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                        bool bIdentifiants) override;
   bool bHNbEnr_55(long long* pllNombre, const wchar_t* pszFichier) override;
   bool bHNbSup_55(long long* pllNombre, const wchar_t* pszFichier) override;
-  bool bHDejaBloque(bool* pb) override;
-  bool bHDoublon(bool* pb) override;
   bool bHReindexe_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
                      IGaugeControl* piJauge) override;
   bool bHCreeVue_55(int* pnVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
@@ -710,8 +699,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
   bool bHConstruitValCle(const CAny* pclValeur, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                          unsigned int nNombre, CAny* pclCle) override;
-  bool bHErreurModification(CAny* pclValeur, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nElement,
-                            int nEnregistrement) override;
   bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
                 const CAny* pclMax, const wchar_t* pszCondition) override;
   bool bHExecuteRequete(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions, bool bForce,
@@ -741,9 +728,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                                                            bool bDepuisFichier) override;
   bool bInitTable_OBSOLETE(const wchar_t* pszNom, bool bReinitialise) override;
   bool bVJDPasswordProtected(const wchar_t* pszAnalyse, bool* pbProtege) override;
-  bool bGetErrorContext(CXError** ppclContexte) override;
-  void SetErrorContext(CXError** ppclContexte) override;
-  void FreeErrorContext(CXError** ppclContexte) override;
   bool bGetFICFirst(void** ppCurseur, const wchar_t* pszRepertoire, const wchar_t* pszMotif, bool bRecursif,
                     wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin,
                     int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
@@ -776,7 +760,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                     CXError* pclErreur) override;
   bool bGetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) override;
   bool __bGetHSurErreur(const wchar_t* pszFichier, int nCas, void** ppDefinition) override;
-  void __SetAllErrorTested() override;
   bool bHInitRequeteEtat_OBSOLETE(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion,
                                   int nOptions, bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
   bool bHCreationEx(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, unsigned int nOptions) override;
@@ -878,7 +861,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSetIdAutoBounds(const wchar_t* pszFichier, long long llMin, long long llMax) override;
   bool bGetIdAutoBounds(const wchar_t* pszFichier, long long* pllMin, long long* pllMax) override;
   bool bSetInfoMemo(const wchar_t* pszFichier, int nMemo, const void* pDonnees, unsigned int nTaille) override;
-  bool bHErreurEtatModification(int* peEtat, const wchar_t* pszFichier, int nEnregistrement) override;
   bool bHExtraitMemoEx(CKLMemoImage* pclImage, const wchar_t* pszChemin) override;
   bool bSQLExecVJR(int* pnResultat, const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
   bool bSQLColonneReq(wchar_t** ppszTexte, const wchar_t* pszRequete, int nForme) override;
@@ -1257,6 +1239,279 @@ class CContext : public IQBContextExtended, public IReconnectable {
 
  private:
   std::wstring m_sLocaleCreation;
+
+  // ---- Operation skeleton and error state (CContextOperation.cpp, CContextErreurs.cpp).
+ public:
+  // Levels of the context error beside 1, 2 and 3: run the operation again
+  // (never left in an error once the operation returns), and the answers of
+  // the assistance handed over to the machine unchanged.
+  static constexpr int kNIVEAU_REESSAI = 0x40000001;
+  static constexpr int kNIVEAU_ASSISTANCE_3 = 0x40000003;
+  static constexpr int kNIVEAU_ASSISTANCE_4 = 0x40000004;
+  static constexpr int kNIVEAU_ASSISTANCE_8 = 0x40000008;
+  // The status byte of a call: kSTATUT_DEBUT at the start (repairs still
+  // allowed); kSTATUT_ECHEC set by every catch routine; kSTATUT_FIN by the
+  // memory and unknown-exception routines when they end the operation;
+  // kSTATUT_REINDEXATION_AUTRE when the index is being rebuilt by another
+  // program; kSTATUT_SANS_REPARATION, set by a caller, forbids the automatic
+  // index repair; kSTATUT_POSITIONS is cleared once positions are repaired.
+  static constexpr u8 kSTATUT_ECHEC = 0x1;
+  static constexpr u8 kSTATUT_POSITIONS = 0x2;
+  static constexpr u8 kSTATUT_DEBUT = kSTATUT_POSITIONS;
+  static constexpr u8 kSTATUT_FIN = 0x4;
+  static constexpr u8 kSTATUT_REINDEXATION_AUTRE = 0x8;
+  static constexpr u8 kSTATUT_SANS_REPARATION = 0x20;
+  // The options marker the language adds to a default set, removed first.
+  static constexpr u32 kOPTION_DEFAUT = 0x80;
+  // Accepted option sets of the function families (kOPTION_DEFAUT removed).
+  static constexpr u32 kOPTIONS_PREMIER_DERNIER = 0x8 | 0x10 | 0x20 | 0x100 | 0x2000 | 0x4000 | 0x400000 | 0x80000000u;
+  static constexpr u32 kOPTIONS_SUIVANT_PRECEDENT = 0x8 | 0x10 | 0x20 | 0x800 | 0x400000 | 0x80000000u;
+  static constexpr u32 kOPTIONS_LIT = 0x8 | 0x10 | 0x20 | 0x10000000 | 0x80000000u;
+  static constexpr u32 kOPTIONS_RECHERCHE = 0x8 | 0x10 | 0x20 | 0x1000 | 0x2000 | 0x4000 | 0x200000 | 0x80000000u;
+  static constexpr u32 kOPTIONS_CHANGE_CLE = 0x4000 | 0x80000000u;
+  static constexpr u32 kOPTIONS_SUR_ERREUR = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x80 | 0x100 | 0x200 | 0x400;
+  // The exact search option, removed with the generic one before the check.
+  static constexpr u32 kOPTION_RECHERCHE_EXACTE = 0x80000;
+  static constexpr u32 kOPTION_RECHERCHE_GENERIQUE = 0x1000;
+  // Added to every call a language function makes into a data access.
+  static constexpr u64 kOPTION_APPEL_LANGAGE = 0x2000000;
+  // Call-mode flags: a call of the debugger (no per-call reset); the list
+  // functions skip their option checks.
+  static constexpr u32 kMODE_APPEL_DEBOGUEUR = 0x1;
+  static constexpr u32 kMODE_APPEL_LISTE_SANS_CONTROLE = 0x2;
+
+  // When a call looks its data access up: for reading, for writing, never
+  // opening it.
+  enum eOPENTIME { eOPENTIME_LECTURE = 0, eOPENTIME_ECRITURE = 1, eOPENTIME_SANS_OUVERTURE = 2 };
+
+  // One call of a database function, on the caller's stack for the whole
+  // call. The body fills pclAcces through xpclAccesAppel.
+  struct STAppel {
+    const wchar_t* pszTable = nullptr;  // the name argument (its table for errors)
+    CDataAccess* pclAcces = nullptr;    // the data access found, or null
+    u8 nStatut = kSTATUT_DEBUT;         // may carry kSTATUT_SANS_REPARATION from the caller
+    bool bLecture = false;              // reading form: the previous error stays
+    bool bNonFatal = false;             // a caught error becomes level 2
+    // The result when the body never ended but the error was cleared (by
+    // the assistance); null: true.
+    bool (*pfnResultatSansCorps)(CDataAccess* pclAcces) = nullptr;
+  };
+
+  // Runs a database function: the operation lock, at each attempt the
+  // per-call reset (or, in the reading form, the status without its
+  // failure bit), the body, the catch routines, again while the error asks
+  // for it (kNIVEAU_REESSAI), then the result: false when a failure left an
+  // error, else the body's. fCorps(STAppel&) -> bool checks its options,
+  // finds its access and does the work; it may throw. Allocates nothing
+  // itself: it runs once per record in loops.
+  template <class F>
+  bool bOperation(STAppel& st, F&& fCorps) {
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+    m_pclAccesRepare = nullptr;
+    bool bResultat = false;
+    bool bCorpsFini = false;
+    do {
+      bCorpsFini = false;
+      try {
+        __xDebutTentative(st);
+        bResultat = fCorps(st);
+        bCorpsFini = true;
+        if (st.pclAcces != nullptr) m_clTableManager.SetLastUsedDataAccess(st.pclAcces);
+      } catch (const std::bad_alloc&) {
+        __CtxCatchMemory(&st.nStatut, st.bNonFatal, __pszTableOnError(st));
+      } catch (CXError& clErreur) {
+        __CtxCatchXError(&clErreur, &st.nStatut, st.bNonFatal, __pszTableOnError(st));
+      } catch (...) {
+        __CtxCatchAll(&st.nStatut, __pszTableOnError(st));
+      }
+    } while (m_clErreur.eGetErrorLevel() == kNIVEAU_REESSAI);
+    return __bResultatOperation(st, bCorpsFini, bResultat);
+  }
+
+  // The option set without kOPTION_DEFAUT; 72302 for a bit outside nAcceptees.
+  static u32 xnCheckOptions(u32 nOptions, u32 nAcceptees);
+  // The same for a search: the exact option goes with the generic one first.
+  static u32 xnCheckOptionsRecherche(u32 nOptions);
+  // A kind or code inside [nMin, nMax]; 72302 else.
+  static void xCheckBornes(int n, int nMin, int nMax);
+  // A record number of the advance and go-back moves (72305 when
+  // negative), of a read or state by number (72304 with the number).
+  static void xCheckNumeroDeplacement(i64 nNumero);
+  static void xCheckNumeroLecture(i64 nNumero);
+
+  // The data access of a call: a non-empty name through the table manager
+  // (made with the four creation arguments when it has to be), an empty or
+  // null one the last used access (72117 when none); opened automatically
+  // for reading or writing when it needs it (never for
+  // eOPENTIME_SANS_OUVERTURE); with bCheckFillingError, the error of its
+  // background filling is thrown.
+  CDataAccess* xpclGetUserDataAccess(const wchar_t* pszNom, eOPENTIME eOuverture, signed char bCheck,
+                                     const wchar_t* pszPassword, signed char bReadFileDescription, int nFlags,
+                                     bool bCheckFillingError);
+  // The same with the creation arguments of the data functions, kept in
+  // the call.
+  CDataAccess* xpclAccesAppel(STAppel& st, eOPENTIME eOuverture) {
+    st.pclAcces = xpclGetUserDataAccess(st.pszTable, eOuverture, 1, nullptr, 1, 0, true);
+    return st.pclAcces;
+  }
+  // The automatic open of an access at its first use (bEcriture: for
+  // writing). Replaced by the files' own road when it lands: until then it
+  // opens the access through the table manager's binding (CContextOuvertureAuto.cpp).
+  // The automatic opening (CContextOuvertureAuto.cpp): read-write (a
+  // local data file already open reopens in place), then, unless
+  // bEcriture, read-only. A refusal for lack of rights leaves the access's
+  // open-refused mark.
+  void __xAutoOpen(CDataAccess* pclAcces, bool bEcriture);
+
+  // ---- The error state.
+  bool bError() override { return m_clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE; }
+  CXError* pclGetContextError() { return &m_clErreur; }
+  CXError* pclGetCurrentError() const { return m_pclErreurCourante; }
+  int nGetCurrentSubError() const { return m_nSousErreur; }
+  void __SetAllErrorTested() override;
+  void __ClearError();
+  // The per-call reset of the skeleton; throws 72307 to 72310 while an
+  // error is untested.
+  void __xOnContextTry();
+  void __ShouldErrorBeTested(unsigned int nUtilisateur);
+  void __InitLastErrorCall();
+  void __xCheckTestedError();
+  void __xErrorNotTested(unsigned int nErreur);
+  bool __bSetCurrentError(int nNavigation);
+  void __SetError_LogicalTableName(CXError* pclErreur, const wchar_t* pszTable);
+  void __ChangeErrorUpdateTableKL(const wchar_t* pszNouveau, const wchar_t* pszAncien, CXError* pclErreur);
+  // Whether the untested error of that kind is pending (false) or not.
+  bool bErreurTestee(int eGenre) const { return m_tabErreurTestee[eGenre] != 0; }
+  enum eGENREERREUR { eGENRE_DOUBLON = 0, eGENRE_INTEGRITE = 1, eGENRE_BLOCAGE = 2, eGENRE_MOTDEPASSE = 3 };
+  // The old-syntax variables of the error state: the last error number
+  // (variable 9, the user number minus 70000), the last-error kinds
+  // (variables 6, 16 and 4: 1 after an error of that kind; the password
+  // kind has none), and whether caught errors are non-fatal (variable 11).
+  int nGetQBVarDerniereErreur() const { return static_cast<int>(m_stVariablesQB.nErreur); }
+  int nGetQBVarGenre(int eGenre) const {
+    const u32* pn = const_cast<CContext*>(this)->__pnVarGenre(eGenre);
+    return pn != nullptr ? static_cast<int>(*pn) : 0;
+  }
+  // The untested-error record.
+  const wchar_t* pszGetFonctionNonTestee() const { return m_sFonctionNonTestee.c_str(); }
+  const wchar_t* pszGetTraitementNonTeste() const { return m_sTraitementNonTeste.c_str(); }
+  unsigned int nGetLigneNonTestee() const { return m_nLigneNonTestee; }
+  // What the language binding tells of the call being run: the function's
+  // name, the treatment's label and line. Not owned; null: the language
+  // component's treatment, without function name.
+  class ISourceAppel {
+   public:
+    virtual const wchar_t* vpszGetFonction() = 0;
+    virtual const wchar_t* vpszGetTraitement() = 0;
+    virtual unsigned int vnGetLigne() = 0;
+
+   protected:
+    ~ISourceAppel() = default;
+  };
+  void SetSourceAppel(ISourceAppel* pi) { m_piSourceAppel = pi; }
+  // The call-mode flags and the call of the debugger.
+  u32 nGetModeAppel() const { return m_nModeAppel; }
+  void SetModeAppel(u32 n) { m_nModeAppel = n; }
+  bool bDebuggerCall() const { return (m_nModeAppel & kMODE_APPEL_DEBOGUEUR) != 0; }
+  // The access whose index was rebuilt automatically in this operation.
+  CDataAccess* pclGetAccesRepare() const { return m_pclAccesRepare; }
+  void SetAccesRepare(CDataAccess* pcl) { m_pclAccesRepare = pcl; }
+
+  // ---- The error functions of the language.
+  bool bHErreur(int* pnErreur, int nNavigation) override;
+  bool bHErreurInfo(wchar_t** ppszTexte, int nInfo) override;
+  bool bHErreurIntegrite(bool* pb) override;
+  bool bHErreurDoublon(bool* pb) override;
+  bool bHErreurBlocage(bool* pb) override;
+  bool bHErreurMotDePasse(bool* pb) override;
+  bool bHDoublon(bool* pb) override;
+  bool bHDejaBloque(bool* pb) override;
+  bool bHErreurModification(CAny* pclValeur, const wchar_t* pszTable, const wchar_t* pszRubrique, int nGenreValeur,
+                            int nConflit) override;
+  bool bHErreurEtatModification(int* pnEtat, const wchar_t* pszTable, int nConflit) override;
+  bool bGetErrorContext(CXError** ppclContexte) override;
+  void SetErrorContext(CXError** ppclContexte) override;
+  void FreeErrorContext(CXError** ppclContexte) override;
+  bool bSetExternalError(CXError* pclErreur);
+  // Assistance kinds, conflict kinds, navigation codes and information
+  // kinds of the error functions.
+  static constexpr int kNAVIGATION_PREMIERE = 2000;
+  static constexpr int kNAVIGATION_DERNIERE = 2005;
+  static constexpr int kINFO_PREMIERE = 1070;
+  static constexpr int kINFO_DERNIERE = 1094;
+  static constexpr int kCONFLIT_PREMIER = 2010;
+  static constexpr int kCONFLIT_DERNIER = 2012;
+  static constexpr int kETAT_CONFLIT_DEFAUT = 64;
+  // The user number of a memory exhaustion inside an operation, and the
+  // message given to a caught error that has no text.
+  static constexpr unsigned int kCODE_MEMOIRE = 70151;
+  static constexpr unsigned int kMESSAGE_SANS_TEXTE = 8812;
+  static constexpr unsigned int kMESSAGE_TRAITEMENT_LIGNE = 4687;
+
+  // ---- Other members of the context.
+  // Records modified; switches of the trigger management and debugging.
+  void AddModifiedRecord(long long n) { m_llNbEnregModifies += n; }
+  bool bGereTrigger() const { return m_bGereTrigger; }
+  void SetGereTrigger(bool b) { m_bGereTrigger = b; }
+  bool bDebug() const { return m_bDebug; }
+  void SetDebug(bool b) { m_bDebug = b; }
+  // The assistance's machine, window and nesting (AssistanceInit).
+  IVM* piGetVMAssistance() const { return m_piVMAssistance; }
+  unsigned int nGetAssistance() const { return m_nAssistance; }
+
+ private:
+  void __xDebutTentative(STAppel& st);
+  const wchar_t* __pszTableOnError(const STAppel& st) const;
+  bool __bResultatOperation(const STAppel& st, bool bCorpsFini, bool bResultat) const;
+  void __CtxCatchMemory(u8* pnStatut, bool bNonFatal, const wchar_t* pszTable);
+  void __CtxCatchXError(CXError* pclErreur, u8* pnStatut, bool bNonFatal, const wchar_t* pszTable);
+  void __CtxCatchAll(u8* pnStatut, const wchar_t* pszTable);
+  void __CatchFinAnormale(u8* pnStatut, const wchar_t* pszTable);
+  // After a description change on the server: the server description of
+  // the table the error names, when this context has it open there.
+  void __SynchroniseDescriptionServeur();
+  // The repairs and the assistance after a caught error (CContextAssistanceMinimale.cpp).
+  bool __bRetryIndexError(u8* pnStatut);
+  void __CallAssistance(u8* pnStatut);
+  void __CallAssistanceDelegate(u8* pnStatut);
+  bool __bHasAssistanceDelegate() const;
+  bool __bReinitPositionAferReindexByOther(u8* pnStatut);
+  // The kind of a user error number among the four the program tests; -1.
+  static int __s_nGenreTeste(unsigned int nUtilisateur);
+  // The variable of a last-error kind (null for the password kind). The
+  // writers below take the variables lock.
+  u32* __pnVarGenre(int eGenre);
+  // Every last-error kind 0, then that one (-1: none) 1.
+  void __SetVarGenres(int eGenre);
+  void __SetVarDerniereErreur(u32 n);
+ public:
+  // The error state of a full copy for another thread: the context error
+  // (registered in the copy map), the current error at the same place, the
+  // untested-error flags and record, the trigger and debug switches.
+  // REQUIRES: the source's operation lock held. Throws std::bad_alloc.
+  void __xCopieEtatErreur(CContext* pclSource, CHashTableBounce* pclCopies);
+
+ private:
+  // A new text for the caller (freed with std::free). Throws std::bad_alloc.
+  static wchar_t* __s_pszNouveauTexte(const wchar_t* psz);
+
+  CXError* m_pclErreurCourante = &m_clErreur;
+  int m_nSousErreur = -1;
+  CDataAccess* m_pclAccesRepare = nullptr;  // not owned
+  u8 m_tabErreurTestee[4] = {1, 1, 1, 1};
+  std::wstring m_sFonctionNonTestee;
+  std::wstring m_sTraitementNonTeste;
+  unsigned int m_nLigneNonTestee = 0;
+  ISourceAppel* m_piSourceAppel = nullptr;
+  u32 m_nModeAppel = 0;
+  bool m_bGereTrigger = true;
+  bool m_bDebug = false;
+  IVM* m_piVMAssistance = nullptr;
+  void* m_pFenetreAssistance = nullptr;
+  unsigned int m_nAssistance = 0;
+  bool m_bDansAssistance = false;
+  const wchar_t* m_pszFenetreOuverte = nullptr;
+  void* m_pBlocTravail = nullptr;  // work block (std::malloc), freed at the end
 };
 
 }  // namespace vj

@@ -6,6 +6,7 @@
 
 #include "db/clientserver/CCopyContextInfo.h"
 #include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CReconnectInfo.h"
 #include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
 #include "util/containers/CHashTableBounce.h"
@@ -99,7 +100,9 @@ void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, C
     m_clSQLManager.vxCopyContext(this, &pclSource->m_clSQLManager, pclCopies, pclInfo, nOptions);
     std::lock_guard<std::recursive_mutex> verrouSource(pclSource->m_mutexVariables);
     m_stVarSQL.xCopie(pclSource->m_stVarSQL);
+    __xCopieEtatErreur(pclSource, pclCopies);
   } catch (...) {
+    __ClearError();
     // The copy is destroyed by the manager: nothing of the source's error
     // state stays with it.
     m_stVariablesQB.nDoublon = 0;

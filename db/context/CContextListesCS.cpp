@@ -129,8 +129,8 @@ void CContext::__xHCreationSiInexistantHouvreCSList(bool bOuvertureSeule, const 
       CNAQBConnection* pclConnexion =
           st.pclServer->bEstOuverte() ? st.pclServer : m_clTableManager.xpclGetQBServer(st.pszDescription, true);
       if (!__bOpenCloseCSList(pclConnexion, st.pszDescription)) continue;
-      auto* pcl = dynamic_cast<CDataAccessQBClient*>(m_clTableManager.xpclGetUserDataAccess(
-          st.pszDescription, 0, pszPassword, 0, CTableManager::kFLAG_SANS_SERVEUR, 0));
+      auto* pcl = dynamic_cast<CDataAccessQBClient*>(xpclGetUserDataAccess(
+          st.pszDescription, eOPENTIME_SANS_OUVERTURE, 0, pszPassword, 0, CTableManager::kFLAG_SANS_SERVEUR, true));
       if (pcl == nullptr) continue;
       tabAcces.push_back(pcl);
       STCtxLRequete& stR = clRequetes.stDe(pclConnexion);
@@ -192,7 +192,8 @@ void CContext::__xHCreationSiInexistantHouvreCSList(bool bOuvertureSeule, const 
 }
 
 CDataAccess* CContext::__xpclHouvreCSNew(const wchar_t* pszNom, const wchar_t* pszPassword, int eAcces) {
-  CDataAccess* pclAcces = __xpclAccesFichier(pszNom, pszPassword);
+  CDataAccess* pclAcces =
+      xpclGetUserDataAccess(pszNom, eOPENTIME_SANS_OUVERTURE, 0, pszPassword, 0, CTableManager::kFLAG_SANS_SERVEUR, true);
   auto* pcl = dynamic_cast<CDataAccessQBClient*>(pclAcces);
   CNAQBConnection* pclConnexion = m_clTableManager.xpclGetQBServer(pclAcces->pszGetName(), true);
   CQBClient* pclClient = CtxL_pclClient(pclConnexion);

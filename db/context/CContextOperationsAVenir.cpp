@@ -43,11 +43,6 @@ bool CContext::bGetMemoData(const wchar_t*, const wchar_t*, const void**, unsign
   return false;
 }
 
-bool CContext::bError() {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHActiveFiltre(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -204,36 +199,6 @@ bool CContext::bHEnDehors(bool*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHErreur(int*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreurBlocage(bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreurDoublon(bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreurInfo(wchar_t**, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreurIntegrite(bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreurMotDePasse(bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bEspaceSignificatif(bool*, const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -255,11 +220,6 @@ bool CContext::bHExporteXML(const wchar_t*, const wchar_t*, const wchar_t*, unsi
 }
 
 bool CContext::bHExtraitMemo(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHFerme(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -476,16 +436,6 @@ bool CContext::bHNumEnrPosition(long long*, int) {
   return false;
 }
 
-bool CContext::bHOuvre(const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHOuvreAnalyse(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHPasse(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -653,16 +603,6 @@ bool CContext::bHNbEnr_55(long long*, const wchar_t*) {
 }
 
 bool CContext::bHNbSup_55(long long*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDejaBloque(bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDoublon(bool*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1056,11 +996,6 @@ bool CContext::bHConstruitValCle(const CAny*, const wchar_t*, const wchar_t*, un
   return false;
 }
 
-bool CContext::bHErreurModification(CAny*, const wchar_t*, const wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const CAny*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1150,19 +1085,6 @@ bool CContext::bInitTable_OBSOLETE(const wchar_t*, bool) {
 bool CContext::bVJDPasswordProtected(const wchar_t*, bool*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-bool CContext::bGetErrorContext(CXError**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-void CContext::SetErrorContext(CXError**) {
-  CtxAVenir_Refuse(m_clErreur);
-}
-
-void CContext::FreeErrorContext(CXError**) {
-  CtxAVenir_Refuse(m_clErreur);
 }
 
 bool CContext::bGetFICFirst(void**, const wchar_t*, const wchar_t*, bool, wchar_t*, int, wchar_t*, int, wchar_t*, int,
@@ -1283,10 +1205,6 @@ bool CContext::bGetProperty(const wchar_t*, int, int, CAny*, CXError*) {
 bool CContext::__bGetHSurErreur(const wchar_t*, int, void**) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-void CContext::__SetAllErrorTested() {
-  CtxAVenir_Refuse(m_clErreur);
 }
 
 bool CContext::bHInitRequeteEtat_OBSOLETE(const wchar_t*, const void*, const wchar_t*, int, bool, unsigned int, CAny*) {
@@ -1711,11 +1629,6 @@ bool CContext::bGetIdAutoBounds(const wchar_t*, long long*, long long*) {
 }
 
 bool CContext::bSetInfoMemo(const wchar_t*, int, const void*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHErreurEtatModification(int*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

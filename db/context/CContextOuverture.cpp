@@ -28,15 +28,11 @@ namespace {
 
 // Where the file functions' errors come from (their internal reference).
 constexpr unsigned int kCTXO_SOURCE = 24;
-// A local data file, among the kinds of tables.
-constexpr int kCTXO_TABLE_LOCALE = 1;
 // System errors of a missing file and of a path through a missing directory.
 constexpr unsigned int kCTXO_FICHIER_ABSENT = 2;
 constexpr unsigned int kCTXO_REPERTOIRE_ABSENT = 20;
 // The wrong password, as users see it.
 constexpr unsigned int kCTXO_MAUVAIS_MOT_DE_PASSE = 70022;
-// The extra information of a refusal for lack of access rights.
-constexpr int kCTXO_XINFO_REFUS = 1;
 
 bool CtxO_bEtoile(const wchar_t* psz) { return psz != nullptr && psz[0] == L'*' && psz[1] == 0; }
 bool CtxO_bVide(const wchar_t* psz) { return psz == nullptr || *psz == 0; }
@@ -49,41 +45,12 @@ void CtxO_GardePremier(CXError* pclEchec, const CXError& cl) {
 }  // namespace
 
 CDataAccess* CContext::__xpclAccesFichier(const wchar_t* pszNom, const wchar_t* pszPassword) {
-  if (CtxO_bVide(pszNom)) return m_clTableManager.xpclGetLastUsedDataAccess();
-  return m_clTableManager.xpclGetUserDataAccess(pszNom, 1, pszPassword, 1, 0, 0);
+  return xpclGetUserDataAccess(pszNom, eOPENTIME_SANS_OUVERTURE, 1, pszPassword, 1, 0, true);
 }
 
 bool CContext::bPorteEchec(const CXError& cl) {
   return cl.eGetErrorLevel() != CXError::ERRORLEVEL_NONE || cl.nGetUserErrorCode() != 0 ||
          cl.dwGetSystemErrorCode() != 0;
-}
-
-void CContext::__xOuvreSiBesoin(CDataAccess* pclAcces, eOPENTIME eTemps) {
-  if (pclAcces == nullptr || eTemps == eOPENTIME_AUCUNE) return;
-  const int eAcces = eTemps == eOPENTIME_ECRITURE ? IXStream::ACCESS_LECTURE_ECRITURE : IXStream::ACCESS_LECTURE;
-  if (pclAcces->vbNeedOpen(eAcces, true)) __xAutoOpen(pclAcces, eTemps == eOPENTIME_ECRITURE);
-}
-
-void CContext::__xAutoOpen(CDataAccess* pclAcces, bool bStrict) {
-  CTableAccess* pclTA = pclAcces->vpclCastToTableAccess();
-  const auto Ouvre = [&](int eAcces) {
-    const CTable* pclTable = pclTA != nullptr ? pclTA->pclGetTable() : nullptr;
-    if (pclTable != nullptr && pclTable->eGetDataType() == kCTXO_TABLE_LOCALE && pclTA->vbIsOpen()) {
-      pclTA->vxReOpen(eAcces, true);
-    } else {
-      pclAcces->xHOuvre(eAcces, kOUVERTURE_AUTOMATIQUE, nullptr);
-    }
-  };
-  try {
-    Ouvre(IXStream::ACCESS_LECTURE_ECRITURE);
-    return;
-  } catch (const CXError& e) {
-    if (e.__bGetXInfo(kCTXO_XINFO_REFUS)) pclAcces->SetOpenedAutomatically(true);
-    if (bStrict) throw;
-  } catch (...) {
-    if (bStrict) throw;
-  }
-  Ouvre(IXStream::ACCESS_LECTURE);
 }
 
 int CContext::xeModeHOuvre(int eHAcces) {
@@ -148,6 +115,27 @@ void CContext::__xListeFichiers(CVJDInfoGroupe* pclGroupe, bool bAlias, CListeFi
   u32 nAlias = 0;
   m_clTableManager.xMakeAliasDescriptionArray(&pclListe->m_p, pclListe->m_n, &nAlias, false);
   pclListe->m_n += nAlias;
+}
+
+bool CContext::bHOuvre(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, int nAcces) {
+  STAppel st;
+  st.pszTable = pszFichier;
+  // The password a wrong one was given with is not given again.
+  const wchar_t* pszPassword = pszMotDePasse;
+  return bOperation(st, [&](STAppel& stAppel) {
+    if (CtxO_bVide(pszFichier)) stAppel.pclAcces = m_clTableManager.pclGetLastUsedDataAccess();
+    xHOuvreFichiers(pszFichier, &pszPassword, nAcces);
+    return true;
+  });
+}
+
+bool CContext::bHFerme(const wchar_t* pszFichier) {
+  STAppel st;
+  st.pszTable = pszFichier;
+  return bOperation(st, [&](STAppel&) {
+    xHFermeFichiers(pszFichier);
+    return true;
+  });
 }
 
 void CContext::xHOuvreFichiers(const wchar_t* pszNom, const wchar_t** ppszPassword, int eHAcces) {

@@ -474,10 +474,15 @@ void CQBManager::__LibereContextes() {
   for (const auto& [nNumero, pcl] : tab) __DetruitContexte(pcl);
 }
 
-IQBContextExtended* CQBManager::piGetCopyOfContext(IQBContext* /*piContexte*/, int /*nOptions*/,
-                                                   CXError* pclErreur) {
-  bSetGPFForKL_And_RetFALSE(10, 9, pclErreur);
-  return nullptr;
+IQBContextExtended* CQBManager::piGetCopyOfContext(IQBContext* piContexte, int nOptions, CXError* pclErreur) {
+  // Only an engine context of this library is copied.
+  auto* pclSource = dynamic_cast<CContext*>(piContexte);
+  if (pclSource == nullptr) {
+    bSetGPFForKL_And_RetFALSE(10, 9, pclErreur);
+    return nullptr;
+  }
+  // The copy's creator reference is the caller's.
+  return xpclGetCopyOfContext(pclSource, static_cast<unsigned int>(nOptions), pclErreur);
 }
 
 unsigned int CQBManager::dwGetIdFromObject(const void* p, unsigned char byKind) {

@@ -107,8 +107,10 @@ class CQBManager : public IQBManager, public IQBForNA {
   // value empty.
   bool vbParseDefaultExpression(const CXYString<wchar_t>& sTexte, unsigned short nType, CAny& clValeur,
                                 CXError& clErreur) override;
-  // Copies of contexts for other threads come with the engine context: null
-  // and an internal error for now.
+  // A copy of an engine context for another thread (xpclGetCopyOfContext
+  // with those options), with one external reference for the caller. Null
+  // with the error filled when the copy fails; an internal error (70199)
+  // for no context or one of another library.
   IQBContextExtended* piGetCopyOfContext(IQBContext* piContexte, int nOptions, CXError* pclErreur) override;
 
   // Starts the manager; true at once when already started.

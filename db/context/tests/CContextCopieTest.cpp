@@ -10,6 +10,7 @@
 #include "db/files/CVJCache.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
+#include "include/IQBManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/containers/CHashTableBounce.h"
 
@@ -150,6 +151,16 @@ TEST(ContextCopieManager, TheEngineManagersCopyDrivesIt) {
   ASSERT_NE(pclPleine, nullptr);
   EXPECT_EQ(pclPleine->stGetVariablesQB().nDoublon, 1u);
   EXPECT_NE(pclPleine->nGetNumero(), pclSource->nGetNumero());
+  // The machine asks through the manager's interface: 32 a light copy, 31
+  // a full one.
+  IQBManager* piManager = &clManager;
+  IQBContextExtended* pi = piManager->piGetCopyOfContext(pclSource, IQBManager::kCOPIE, &clErreur);
+  ASSERT_NE(pi, nullptr);
+  EXPECT_EQ(static_cast<CContext*>(pi)->stGetVariablesQB().nDoublon, 1u);
+  pi = piManager->piGetCopyOfContext(pclSource, IQBManager::kCOPIE_MODE_2, &clErreur);
+  ASSERT_NE(pi, nullptr);
+  EXPECT_EQ(static_cast<CContext*>(pi)->stGetVariablesQB().nDoublon, 0u);
+  EXPECT_EQ(clManager.nGetNbContextes(), 5u);
   pclManager.reset();
   CVJCacheAccess::mg_pclCache = pclCacheAvant;
 }

@@ -272,21 +272,49 @@ TEST_F(FichiersDuContexte, AFailedCloseIsReportedAtLevelTwoAfterEveryFileIsClose
 
 TEST_F(FichiersDuContexte, ALookupOpensForItsUseAndPassesOnlyTheFailureItMust) {
   Cree({L"Client"});
-  CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
-  m_pclContexte->__xOuvreSiBesoin(pcl, CContext::eOPENTIME_AUCUNE);
+  const auto Cherche = [&](CContext::eOPENTIME e) {
+    return m_pclContexte->xpclGetUserDataAccess(L"Client", e, 1, nullptr, 1, 0, true);
+  };
+  Cherche(CContext::eOPENTIME_SANS_OUVERTURE);
   EXPECT_FALSE(bOuvert(L"Client"));
   // A reading use tries read-write first.
-  m_pclContexte->__xOuvreSiBesoin(pcl, CContext::eOPENTIME_LECTURE);
+  Cherche(CContext::eOPENTIME_LECTURE);
   EXPECT_TRUE(bOuvert(L"Client"));
   EXPECT_EQ(eAcces(L"Client"), IXStream::ACCESS_LECTURE_ECRITURE);
-  m_pclContexte->__xOuvreSiBesoin(pcl, CContext::eOPENTIME_ECRITURE);
+  Cherche(CContext::eOPENTIME_ECRITURE);
   EXPECT_TRUE(bOuvert(L"Client"));
-  // A missing file: a writing use passes the failure on.
+  // A missing file: a writing use passes the failure on, and so does a
+  // reading one when read-only fails too.
   m_pclContexte->xHFermeFichiers(L"Client");
   ASSERT_EQ(::unlink(sFichier("client.fic").c_str()), 0);
-  EXPECT_EQ(CtxOT_stErreur([&] { m_pclContexte->__xOuvreSiBesoin(pcl, CContext::eOPENTIME_ECRITURE); }).nSysteme,
-            2u);
-  EXPECT_EQ(CtxOT_stErreur([&] { m_pclContexte->__xOuvreSiBesoin(pcl, CContext::eOPENTIME_LECTURE); }).nSysteme, 2u);
+  EXPECT_EQ(CtxOT_stErreur([&] { Cherche(CContext::eOPENTIME_ECRITURE); }).nSysteme, 2u);
+  EXPECT_EQ(CtxOT_stErreur([&] { Cherche(CContext::eOPENTIME_LECTURE); }).nSysteme, 2u);
+  // Under automatic creation a reading use creates the file.
+  m_pclContexte->FixeAutoCreateMode(true);
+  Cherche(CContext::eOPENTIME_LECTURE);
+  EXPECT_TRUE(bOuvert(L"Client"));
+}
+
+TEST_F(FichiersDuContexte, HOuvreAndHFermeAnswerThroughTheContextError) {
+  Cree({L"Client"});
+  CContext& cl = *m_pclContexte;
+  EXPECT_FALSE(cl.bHOuvre(L"*", nullptr, 4));
+  EXPECT_EQ(cl.pclGetError()->nGetDetailId(), 72302u);
+  EXPECT_FALSE(cl.bHOuvre(L"Facture", nullptr, 3));
+  EXPECT_EQ(cl.pclGetError()->dwGetSystemErrorCode(), 2u);
+  EXPECT_EQ(cl.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_2);
+  EXPECT_TRUE(cl.bHOuvre(L"Client", nullptr, 3));
+  EXPECT_EQ(cl.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), m_pclTM->pclGetUserDataAccessIfOpened(L"Client"));
+  EXPECT_TRUE(cl.bHFerme(L"Client"));
+  EXPECT_TRUE(cl.bHFerme(L"Inconnue"));
+  EXPECT_TRUE(cl.bHFerme(nullptr));
+  int nFermetures = 0;
+  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Stock", m_pclContexte.get(), &nFermetures, 28));
+  EXPECT_FALSE(cl.bHFerme(L"*"));
+  EXPECT_EQ(cl.pclGetError()->dwGetSystemErrorCode(), 28u);
+  EXPECT_EQ(cl.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_2);
+  EXPECT_EQ(nFermetures, 1);
 }
 
 TEST_F(FichiersDuContexte, TheCloseOfAPhysicalFileClosesItsAccessesOnly) {

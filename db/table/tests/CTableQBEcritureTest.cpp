@@ -16,6 +16,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
 #include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"

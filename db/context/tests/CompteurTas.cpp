@@ -1,0 +1,48 @@
+// The global allocation functions of the engine's test executable: the
+// heap's own, with a per-thread count while a CCompteurTas asks for it.
+#include "db/context/tests/CompteurTas.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace {
+thread_local bool tl_bCompteurTasActif = false;
+thread_local long tl_nCompteurTasAllocations = 0;
+
+void* CompteurTas_pAlloue(std::size_t n) {
+  if (tl_bCompteurTasActif) ++tl_nCompteurTasAllocations;
+  return std::malloc(n != 0 ? n : 1);
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+  void* p = CompteurTas_pAlloue(n);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+void* operator new[](std::size_t n) {
+  void* p = CompteurTas_pAlloue(n);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return CompteurTas_pAlloue(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return CompteurTas_pAlloue(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace vj::test {
+
+CCompteurTas::CCompteurTas() : m_nDebut(tl_nCompteurTasAllocations), m_bAvant(tl_bCompteurTasActif) {
+  tl_bCompteurTasActif = true;
+}
+
+CCompteurTas::~CCompteurTas() { tl_bCompteurTasActif = m_bAvant; }
+
+long CCompteurTas::nAllocations() const { return tl_nCompteurTasAllocations - m_nDebut; }
+
+}  // namespace vj::test
