@@ -317,4 +317,31 @@ TEST_F(ListesServeur, ThePhysicalNameClosesItsServerAccessWithOrWithoutItsPrefix
   EXPECT_FALSE(m_pclB->bOuvertServeur());
 }
 
+TEST_F(ListesServeur, ACreationListSaysWhichFilesToMakeAndAWrongPasswordIsNotGivenAgain) {
+  m_pclCanal->Annonce(CListesFichiersCS::kFONCTION_LISTES);
+  STReponseScriptee st;
+  st.tabParties = {CtxLT_tabOuvert(m_pclA->dwGetIdFromObject(), 3), CtxLT_tabOuvert(m_pclB->dwGetIdFromObject(), 4)};
+  m_pclCanal->AjouteReponse(st);
+  CContext::CListeFichiers clListe;
+  m_pclContexte->__xListeFichiers(nullptr, false, &clListe);
+  m_pclContexte->__xHCreationSiInexistantHouvreCSList(false, clListe.m_p, clListe.m_n, 0, L"pw", 2, nullptr);
+  EXPECT_EQ(m_pclA->dwGetServerHandle(), 3u);
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  const std::vector<u8>& tab = m_pclCanal->m_tabRequetes[0].tabParties[0];
+  // Not open only; the password given; each part ends with its create flag.
+  ASSERT_GT(tab.size(), 13u);
+  EXPECT_EQ(tab[12], 0);
+  EXPECT_EQ(tab[13], 1);
+  EXPECT_EQ(tab.back(), 1);
+  // The server refuses the password (the engine's 70407, which users see
+  // as 70022): the caller's is dropped for a retry.
+  STReponseScriptee stE;
+  stE.tabParties = {CtxLT_tabEchec(m_pclB->dwGetIdFromObject(), 70407, 0)};
+  m_pclCanal->AjouteReponse(stE);
+  m_pclContexte->bHFerme(L"Lointaine");
+  const wchar_t* pszPassword = L"faux";
+  EXPECT_TRUE(CtxLT_stErreur([&] { m_pclContexte->xHOuvreFichiers(L"Lointaine", &pszPassword, 3); }).bLevee);
+  EXPECT_EQ(pszPassword, nullptr);
+}
+
 }  // namespace vj
