@@ -79,6 +79,25 @@ class CAccesFermetureRatee : public CDataAccess {
   unsigned int m_nSysteme;
 };
 
+// An access whose read-write open is refused for lack of rights (the
+// refusal's extra information 1) and whose read-only open succeeds.
+class CAccesLectureSeule : public CDataAccess {
+ public:
+  CAccesLectureSeule(const wchar_t* pszNom, CContext* pclContexte) : CDataAccess(pszNom, nullptr, pclContexte) {}
+  bool vbNeedOpen(int /*eAcces*/, bool /*bAuto*/) const override { return true; }
+  void _xHOuvre(int eAcces, u64 nOptions, const wchar_t* /*pszPassword*/) override {
+    m_tabOuvertures.push_back(eAcces);
+    m_nOptions = nOptions;
+    if (eAcces == IXStream::ACCESS_LECTURE) return;
+    _CXErrorModule7 cl;
+    cl.SetSystemError(13, nullptr);
+    cl.__SetXInfo(1, true);
+    throw cl;
+  }
+  std::vector<int> m_tabOuvertures;
+  u64 m_nOptions = 0;
+};
+
 class FichiersDuContexte : public testing::Test {
  protected:
   FichiersDuContexte() { gpclQBManager = m_pclManager.get(); }
@@ -365,6 +384,21 @@ TEST_F(FichiersDuContexte, EveryTableTakesTheDeclaredTablesAndClosingTakesTheAli
   EXPECT_FALSE(m_pclContexte->bCloseDataSource(L"Client"));
   EXPECT_TRUE(m_pclContexte->bCloseDataSource(L"Source"));
   EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Source"), nullptr);
+}
+
+TEST_F(FichiersDuContexte, AnAutomaticOpenRefusedForLackOfRightsLeavesTheOpenRefusedMark) {
+  CAccesLectureSeule cl(L"Protegee", m_pclContexte.get());
+  // A reading use falls back to read-only.
+  m_pclContexte->__xAutoOpen(&cl, false);
+  EXPECT_EQ(cl.m_tabOuvertures, (std::vector<int>{IXStream::ACCESS_LECTURE_ECRITURE, IXStream::ACCESS_LECTURE}));
+  EXPECT_EQ(cl.m_nOptions, CContext::kOUVERTURE_AUTOMATIQUE);
+  // A writing use passes the refusal on and leaves the mark.
+  cl.m_tabOuvertures.clear();
+  cl.SetOpenedAutomatically(false);
+  const STErreurCtxO st = CtxOT_stErreur([&] { m_pclContexte->__xAutoOpen(&cl, true); });
+  EXPECT_EQ(st.nSysteme, 13u);
+  EXPECT_EQ(cl.m_tabOuvertures, (std::vector<int>{IXStream::ACCESS_LECTURE_ECRITURE}));
+  EXPECT_TRUE(cl.bOpenedAutomatically());
 }
 
 }  // namespace vj
