@@ -20,6 +20,7 @@ namespace vj {
 template <typename T>
 class CXYString;
 class CBackupDesc;
+class CFTDesc;
 class CKLRSConfig;
 class CKLTask;
 class CMatViewPlanificationDINO;
@@ -47,7 +48,8 @@ class IQBContextExtended : public IQBContext {
   static constexpr int kMETHODE_BLOCAGE = 1020;
   // Option of bHRetourPosition.
   static constexpr int kRETOUR_POSITION = 8;
-  // Buffer size of bHErreur, and the information asked of bHErreurInfo.
+  // The navigation of bHErreur that reads the current error, and the
+  // information asked of bHErreurInfo.
   static constexpr int kTAILLE_ERREUR = 2000;
   static constexpr int kINFO_ERREUR = 1081;
   // bSpecial: the kind that enters (1) or leaves (0) the debugger state.
@@ -240,8 +242,10 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHTablePositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition,
                                  int nPrecision) = 0;  // 355
   virtual bool bHTableNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) = 0;  // 356
+  // The table-control form of bHLitRechercheDernier (value form).
   virtual bool bHTableLitRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
                                           unsigned int nOptions) = 0;  // 357
+  // The table-control form of bHLitRecherchePremier (value form).
   virtual bool bHTableLitRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
                                           unsigned int nOptions) = 0;  // 358
   virtual bool bHTableLitDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique) = 0;  // 359
@@ -381,8 +385,8 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHEtatServeur(int* pnEtat, const wchar_t* pszAdresse, const wchar_t* pszServeur) = 0;  // 449
   virtual bool bHSupprimeBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) = 0;  // 450
   virtual unsigned int vnGetContextID() = 0;  // 451
-  virtual bool bHActionSurClient(const wchar_t* pszConnexion, int nAction, const wchar_t* pszClient,
-                                 const wchar_t* pszMessage) = 0;  // 452
+  virtual bool bHActionSurClient(const wchar_t* pszConnexion, int nAction, unsigned int nNombre,
+                                 const CAny* pclValeurs) = 0;  // 452
   virtual bool bHSurAppelServeur(int nGenre, IVM* piVM, const wchar_t* pszProcedure, unsigned int nOptions) = 0;  // 453
   virtual bool vbNeedParseKey(const wchar_t* pszFichier) = 0;  // 454
   virtual bool bHRegenereFichierCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom3,
@@ -418,12 +422,13 @@ class IQBContextExtended : public IQBContext {
   virtual void m1308EmptyMethodQBContextExtended() {}  // 470
   virtual bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) = 0;  // 471
   virtual bool bHTransactionAnnuleID(const wchar_t* pszConnexion, int nTransaction) = 0;  // 472
-  virtual bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, bool* pbExiste) = 0;  // 473
+  virtual bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, signed char* pbExiste) = 0;  // 473
   virtual bool bHSauvePositionEx(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                                  unsigned int nOptions) = 0;  // 474
   virtual bool bCanGiveNbEnrWhileFilling(bool* pb, const wchar_t* pszNom) = 0;  // 475
   virtual bool bNbEnrWhileFilling(long long* pllNombre, bool* pbFin, const wchar_t* pszNom) = 0;  // 476
-  virtual bool bHGereServeur(const wchar_t* pszConnexion, int nGenre, const CAny* pclValeur) = 0;  // 477
+  virtual bool bHGereServeur(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nParametre,
+                             const CAny* pclValeur) = 0;  // 477
   virtual bool bHInfoPerfBinaire(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
                                  CAny* pclBloc) = 0;  // 478
   virtual bool bHExecuteRequeteBuffer(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion,
@@ -434,12 +439,11 @@ class IQBContextExtended : public IQBContext {
                                                                                      bool bDepuisFichier) = 0;  // 480
   virtual bool bHDeclareEx(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
                            const wchar_t* pszNouveauNom, int nMode) = 0;  // 481
-  virtual bool bHInfoLog(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszDebut,
-                         const wchar_t* pszFin, unsigned int nOptions) = 0;  // 482
+  virtual bool bHInfoLog(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nInfo) = 0;  // 482
   virtual bool bHRecupereLog(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
                              const wchar_t* pszDestination, IGaugeControl* piJauge) = 0;  // 483
-  virtual bool bHPriorite(int* pnPrecedente, int nPriorite) = 0;  // 484
-  virtual bool bHPrioriteClient(const wchar_t* pszConnexion, const wchar_t* pszClient, int nPriorite) = 0;  // 485
+  virtual bool bHPriorite(const wchar_t* pszConnexion, bool bChange, int nPriorite, int* pnPriorite) = 0;  // 484
+  virtual bool bHPrioriteClient(const wchar_t* pszConnexion, int nPriorite) = 0;  // 485
   virtual bool bHExecuteProcedure(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure,
                                   int nNombre, IKLVariable** ppiParametres) = 0;  // 486
   virtual bool bHCreationCollection(const wchar_t* pszConnexion, const wchar_t* pszNom, unsigned int nOptions) = 0;  // 487
@@ -501,7 +505,7 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                     IGaugeControl* piJauge) = 0;  // 522
   virtual unsigned int nGetNbModifiedRecord() = 0;  // 523
-  virtual bool bHDecritIndex(IQBDataSourceDescription* piDescription, void* pIndex) = 0;  // 524
+  virtual bool bHDecritIndex(IQBDataSourceDescription* piDescription, CFTDesc* pclIndex) = 0;  // 524
   virtual bool bHReconnecte() = 0;  // 525
   virtual bool bHExecuteRequeteSQLEx(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                                      const STManipAUB& stSQL) = 0;  // 526
@@ -535,7 +539,8 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) = 0;  // 548
   virtual bool bHListeConnexionEx(wchar_t** ppszListe, unsigned int nOptions, const wchar_t* pszSeparateurLigne,
                                   const wchar_t* pszSeparateurColonne) = 0;  // 549
-  virtual bool bHDbg(wchar_t** ppszTexte, const wchar_t* pszTexte, unsigned int nOptions, const wchar_t* pszTexte2) = 0;  // 550
+  virtual bool bHDbg(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nNumero,
+                     const wchar_t* pszTexte) = 0;  // 550
   virtual bool bHModifieOptimisationPlanifiee(const wchar_t* pszConnexion, COptimisationPlanifiee* pclOptimisation,
                                               bool bAjoute) = 0;  // 551
   virtual bool bHSupprimeOptimisationPlanifiee(const wchar_t* pszConnexion, int nId) = 0;  // 552

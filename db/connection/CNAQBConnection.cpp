@@ -54,7 +54,8 @@ void CNAQBConnection::xOpen(CTableManager* pclManager) {
     m_pclClient = pclConnecteur->vxpclConnecte(m_pclDescription);
   } else if (eProvider != CNAQBConnectionDescription::kPROVIDER_LOCAL) {
     const int nDriver = CHashNativeDriver::nGetNumNativeDll(eProvider);
-    if (nDriver < 0 || gpclQBManager == nullptr) xThrowError(kCNX_SOURCE, 2, 72333u, m_pclDescription->pszGetConnectionProvider());
+    if (nDriver < 0 || gpclQBManager == nullptr)
+      xThrowError(kCNX_SOURCE, 2, 72333u, m_pclDescription->pszGetConnectionProvider());
     m_piDriver = gpclQBManager->clGetDrivers().xpiGetDriver(nDriver);
   }
   m_pclManager = pclManager;
@@ -95,7 +96,8 @@ void CNAQBConnection::TerminateCS(const u32* pIdentifiants, unsigned int nIdenti
   *pclRequete->pclGetBufferPourAjoutPartie() << (bFin ? kTERMINE_SESSION : 0u);
   pclRequete->bFinBufferPourAjoutPartie();
   CVJBuffer* pclPartie = pclRequete->pclGetBufferPourAjoutPartie();
-  if (gpclCacheManager != nullptr && m_pclClient != nullptr) gpclCacheManager->GetPositionObjectRefOnServer(pclPartie, this);
+  if (gpclCacheManager != nullptr && m_pclClient != nullptr)
+    gpclCacheManager->GetPositionObjectRefOnServer(pclPartie, this);
   pclRequete->bFinBufferPourAjoutPartie();
   pclPartie = pclRequete->pclGetBufferPourAjoutPartie();
   for (unsigned int i = 0; i < nIdentifiants; ++i) *pclPartie << pIdentifiants[i];

@@ -53,7 +53,8 @@ class CNAQBConnection : public CVJUnknown {
   // The native driver held while open (null: none).
   INADriver* piGetDriver() const { return m_piDriver; }
   bool bServeur() const {
-    return m_pclDescription != nullptr && m_pclDescription->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR;
+    return m_pclDescription != nullptr &&
+           m_pclDescription->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR;
   }
 
   // Opens the connection for that table manager (see above); an open one

@@ -1,6 +1,8 @@
 #include "db/connection/CNAQBConnectionDescription.h"
 
 #include <cwchar>
+#include <cwctype>
+#include <string>
 
 #include "util/containers/CHashTableBounce.h"
 #include "util/platform/WinString.h"
@@ -64,6 +66,32 @@ CNAQBConnectionDescription* CNAQBConnectionDescription::xgpclNewNAConnectionDesc
   pcl->xSetConnectionExtendedInfo(pszInfoEtendue);
   pcl->SetCursorOptions(lOptionsCurseur);
   return pcl;
+}
+
+namespace {
+
+// A server source with its host made the machine's name when it is the
+// local host, in lower case.
+std::wstring CNX_sSourceServeur(const wchar_t* pszSource, const wchar_t* pszMachine) {
+  std::wstring s = pszSource != nullptr ? pszSource : L"";
+  for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(c));
+  const std::size_t nPort = s.find(L':');
+  const std::wstring sHote = s.substr(0, nPort);
+  if (pszMachine != nullptr && *pszMachine != 0 && (sHote == L"localhost" || sHote == L"127.0.0.1")) {
+    std::wstring sMachine = pszMachine;
+    for (wchar_t& c : sMachine) c = static_cast<wchar_t>(std::towlower(c));
+    s = sMachine + (nPort == std::wstring::npos ? L"" : s.substr(nPort));
+  }
+  return s;
+}
+
+}  // namespace
+
+bool CNAQBConnectionDescription::bUseSameServerQBCS(const wchar_t* pszMachine,
+                                                    const CNAQBConnectionDescription* pclAutre) const {
+  if (pclAutre == nullptr || m_eProvider != kPROVIDER_SERVEUR || pclAutre->m_eProvider != kPROVIDER_SERVEUR)
+    return false;
+  return CNX_sSourceServeur(m_sBase.c_str(), pszMachine) == CNX_sSourceServeur(pclAutre->m_sBase.c_str(), pszMachine);
 }
 
 void CNAQBConnectionDescription::ExternalAddRef() {

@@ -103,6 +103,11 @@ class CNAQBConnectionDescription : public CVJUnknown, public INAConnectionDescri
                                                               const wchar_t* pszProvider, int nAcces,
                                                               const wchar_t* pszInfoEtendue, long lOptionsCurseur);
 
+  // Whether both descriptions reach one database server: both of provider
+  // 12, their sources equal but for case, a host "localhost" or
+  // "127.0.0.1" standing for the machine pszMachine (null: none).
+  bool bUseSameServerQBCS(const wchar_t* pszMachine, const CNAQBConnectionDescription* pclAutre) const;
+
   // References handed outside the engine (the SQL library), counted apart;
   // each also holds an ordinary reference. nExternalRelease answers the
   // external references left.

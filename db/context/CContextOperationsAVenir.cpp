@@ -239,7 +239,7 @@ bool CContext::bHFiltreCondition(wchar_t**, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHFichierExiste(const wchar_t*, bool*) {
+bool CContext::bHFichierExiste(const wchar_t*, signed char*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1187,11 +1187,6 @@ bool CContext::bItemDataExist(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-int CContext::eGetObjectType(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return 0;
-}
-
 bool CContext::bSetProperty(const wchar_t*, int, int, const CAny*, CXError*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1957,7 +1952,7 @@ bool CContext::bHSupprimeBaseDeDonnees(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHActionSurClient(const wchar_t*, int, const wchar_t*, const wchar_t*) {
+bool CContext::bHActionSurClient(const wchar_t*, int, unsigned int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -2060,7 +2055,7 @@ bool CContext::bHTransactionAnnuleID(const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHFichierExisteCS(const wchar_t*, const wchar_t*, bool*) {
+bool CContext::bHFichierExisteCS(const wchar_t*, const wchar_t*, signed char*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -2080,7 +2075,7 @@ bool CContext::bNbEnrWhileFilling(long long*, bool*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHGereServeur(const wchar_t*, int, const CAny*) {
+bool CContext::bHGereServeur(wchar_t**, const wchar_t*, int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -2106,7 +2101,7 @@ bool CContext::bHDeclareEx(const wchar_t*, const wchar_t*, const wchar_t*, const
   return false;
 }
 
-bool CContext::bHInfoLog(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
+bool CContext::bHInfoLog(wchar_t**, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -2116,12 +2111,12 @@ bool CContext::bHRecupereLog(const wchar_t*, const wchar_t*, const wchar_t*, con
   return false;
 }
 
-bool CContext::bHPriorite(int*, int) {
+bool CContext::bHPriorite(const wchar_t*, bool, int, int*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
-bool CContext::bHPrioriteClient(const wchar_t*, const wchar_t*, int) {
+bool CContext::bHPrioriteClient(const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -2315,7 +2310,7 @@ bool CContext::bHRestaureSauvegarde(const wchar_t*, const wchar_t*, unsigned int
   return false;
 }
 
-bool CContext::bHDecritIndex(IQBDataSourceDescription*, void*) {
+bool CContext::bHDecritIndex(IQBDataSourceDescription*, CFTDesc*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

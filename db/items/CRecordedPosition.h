@@ -50,6 +50,7 @@ class CNAQBConnection;
 class ICopyContextInfo;
 class CQueryRecCount;
 class CRecord;
+class CReconnectInfo;
 class CVJBuffer;
 class IFoncSupported;
 class ISQLFilter;
@@ -74,6 +75,9 @@ class CRecordedPosition : public CVJUnknown {
 
   virtual int veGetType() const = 0;
   virtual const u8* vpGetFusionnedValue() const { return nullptr; }
+  // After a reconnection, a position kept on a server writes what replays
+  // it on the new session; the others write nothing.
+  virtual void vxReconnect(CReconnectInfo* /*pclInfo*/) {}
   // The access null, record number -1, the filter released.
   virtual void Deactivate();
   virtual void vUnvalidate() {}
@@ -213,6 +217,11 @@ class CRecordedPositionList : public CRecordedPosition {
   void xAdd(CRecordedPosition* pcl) override;
   u32 nGetNumPosition() const override { return static_cast<u32>(m_tab.size()); }
   CRecordedPosition* pclGetPosition(u32 i) override { return i < m_tab.size() ? m_tab[i] : nullptr; }
+  // Each entry's reconnection, in order.
+  void xReconnect(CReconnectInfo* pclInfo) {
+    for (CRecordedPosition* pcl : m_tab)
+      if (pcl != nullptr) pcl->vxReconnect(pclInfo);
+  }
   // u8 26, the base part, u32 count, each entry in its own form.
   bool bSerializeCS(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags) const override;
   // From after the kind byte 26.

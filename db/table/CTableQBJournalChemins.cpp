@@ -27,22 +27,23 @@ void CTableQB::__xUpdateJnlPath(CDataAccess* pclAccess) {
   const wchar_t* pszNom = pclAccess->pszGetName();
   const wchar_t* pszPrincipal = pclDesc->pszGetSubstDirectory();
   // An empty directory stays empty: it records none, and the journal falls
-  // back on its own default for it.
+  // back on its own default for it. A directory too long is refused, never
+  // cut into another one.
   std::wstring s;
   if (*pclDesc->pszGetSaveTablePath() != 0) {
-    pclManager->GetSubstDirectory(pszNom, pclDesc->pszGetSaveTablePath(), pszPrincipal, &s);
+    pclManager->xGetSubstDirectory(pszNom, pclDesc->pszGetSaveTablePath(), pszPrincipal, &s);
     pclDesc->xSetSaveTablePath(s.c_str());
   }
   if (*pclDesc->pszGetOperationTablePath() != 0) {
-    pclManager->GetSubstDirectory(pszNom, pclDesc->pszGetOperationTablePath(), pszPrincipal, &s);
+    pclManager->xGetSubstDirectory(pszNom, pclDesc->pszGetOperationTablePath(), pszPrincipal, &s);
     pclDesc->xSetOperationTablePath(s.c_str());
   }
   if (*pclDesc->pszGetReplicationPath() != 0) {
-    pclManager->GetSubstDirectory(pszNom, pclDesc->pszGetReplicationPath(), pszPrincipal, &s);
+    pclManager->xGetSubstDirectory(pszNom, pclDesc->pszGetReplicationPath(), pszPrincipal, &s);
     pclDesc->xSetReplicationPath(s.c_str());
   }
   if (*pclDesc->pszGetLogBackupPath() != 0) {
-    pclManager->GetSubstDirectory(pszNom, pclDesc->pszGetLogBackupPath(), pszPrincipal, &s);
+    pclManager->xGetSubstDirectory(pszNom, pclDesc->pszGetLogBackupPath(), pszPrincipal, &s);
     pclDesc->xSetLogBackupPath(s.c_str(), pclDesc->bGetLogBackupFlag());
   }
 }

@@ -57,6 +57,7 @@ class CTableQB;
 class CNAQBConnectionDescription;
 class CXError;
 class IInfoRepCS;
+class CCompatAnsiUnicode;
 
 class CTableManager : public ITableManager {
  public:
@@ -407,7 +408,7 @@ class CTableManager : public ITableManager {
   const wchar_t* pszGetOriginalName(const wchar_t* pszNom) const { return m_clAlias.pzSearchOriginal(pszNom, pszNom); }
 
   // The identifier of the manager's engine context (names connections made
-  // for it).
+  // for it): the context's number unless set.
   unsigned int nGetIdContexte() const { return m_nIdContexte; }
   void SetIdContexte(unsigned int n) { m_nIdContexte = n; }
 
@@ -464,7 +465,7 @@ class CTableManager : public ITableManager {
   bool vbCreateQueryAccessCS(IDataAccess** ppiSortie, const wchar_t* pszNom, int nMode,
                                      const wchar_t* pszTexte, void* piCommande, CXError* pclErreur) override;
   const wchar_t* pszSQL_GetPhysicalName(const wchar_t* pszNom) override;
-  IQBContext* piGetContext() override;
+  IQBContextExtended* piGetContext() override;
   bool vSQL_bExistingQueryOrSnapShot(const wchar_t* pszNom) override;
   void SQL_GetCurrentPhysicalName(const wchar_t* pszNom, std::wstring& sNom) override;
   bool bFullTextIndexInTable(const wchar_t* pszTable, const wchar_t* pszIndex) override;
@@ -514,6 +515,10 @@ class CTableManager : public ITableManager {
   // by the (substituted) main directory; the name is not used.
   void GetSubstDirectory(const wchar_t* pszNom, const wchar_t* pszRepertoire, const wchar_t* pszPrincipal,
                          std::wstring* psSortie) const;
+  // The same, whole: a result longer than a path is refused (72113 naming
+  // it) instead of cut.
+  void xGetSubstDirectory(const wchar_t* pszNom, const wchar_t* pszRepertoire, const wchar_t* pszPrincipal,
+                          std::wstring* psSortie) const;
 
   // ---- Aliases, file locations and passwords of tables
   // (CTableManagerRepertoires.cpp, CTableManagerAlias.cpp,
@@ -600,6 +605,9 @@ class CTableManager : public ITableManager {
   // the result would be longer than a path.
   static bool sGetLogBackupFullPath(std::wstring* psSortie, const wchar_t* pszRepertoire,
                                     const wchar_t* pszReference);
+  // The ANSI/Unicode compatibility of the context's machine (passwords of
+  // files are made in its text form); untouched without a machine.
+  void __GetCompatAnsiUnicode(CCompatAnsiUnicode* pcl) const;
 
  private:
   // Where the table manager's errors come from (their internal reference).
@@ -679,6 +687,13 @@ class CTableManager : public ITableManager {
   CQBClient* m_pclServeur = nullptr;
   unsigned int m_nIdContexte = 0;
   CHashFileName m_hashFileName{false};  // directory -> its substitute
+
+  // Aliases, file locations and passwords of tables.
+  const wchar_t* __pszGetPwdJnlAnalysis() const;
+  // Whether the connection that applies to the table is a native driver's.
+  bool __bNativeTable(const wchar_t* pszNom);
+  // Whether the connection of the table is the XML driver's.
+  bool __bXMLTable(const wchar_t* pszNom);
 
   // ---- Lists of tables and connections (CTableManagerListes.cpp) and the
   // server sessions of the context (CTableManagerSessions.cpp).
@@ -768,6 +783,10 @@ class CTableManager : public ITableManager {
   void xHListeFichierCS(wchar_t** ppszSortie, CNAQBConnectionDescription* pclDesc, unsigned int nOptions);
   // The tables of a native database, through its driver.
   void xHListeFichierNA(wchar_t** ppszSortie, CNAQBConnectionDescription* pclDesc, unsigned int nOptions);
+  // The same for a connection given by its parameters (access -1: read
+  // only), its description made for the call.
+  void xHListeFichierNA(wchar_t** ppszSortie, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                        const wchar_t* pszSource, const wchar_t* pszProvider, int eAcces, unsigned int nOptions);
 
   // Server sessions. The remote objects to end on each server, per
   // connection (one reference on the connection per object).
@@ -788,10 +807,6 @@ class CTableManager : public ITableManager {
   // Sends the context's creation locale to every open server connection
   // whose server takes it; never throws.
   void UpdateCreateLocale() noexcept;
-  // Aliases, file locations and passwords of tables.
-  const wchar_t* __pszGetPwdJnlAnalysis() const;
-  // Whether the connection that applies to the table is a native driver's.
-  bool __bNativeTable(const wchar_t* pszNom);
   // ---- Declared tables and the location list (CTableManagerDeclarations.cpp,
   // CTableManagerLocalisations.cpp).
  public:
@@ -947,6 +962,10 @@ class CTableManager : public ITableManager {
   // errors swallowed.
   void __CloseAllConnections();
   // The next registered connection from a cursor at 0; null at the end.
+  // REQUIRES: enumerated to its end, else the registry never shrinks again;
+  // a thread other than the context's holds the critical section around
+  // the whole walk (no reference is given: a connection may go between
+  // steps otherwise).
   CNAQBConnection* pclEnumConnection(unsigned int* pnCurseur);
   // The open connections: of the analysis only, all with kCNX_TOUTES.
   int nGetNbOpenedConnection(unsigned int nOptions);
@@ -1038,6 +1057,15 @@ class CTableManager : public ITableManager {
   void __DestroyConnections();
   CTemplateHashTableNomLogique<const wchar_t*, CNAQBConnection*> m_hashConnection{7};  // keys: pszGetCle
   CConnecteurServeur* m_pclConnecteurServeur = nullptr;
+ public:
+  // ---- What a name designates (CTableManagerTypeObjet.cpp): -1 nothing,
+  // kOBJET_TABLE or kOBJET_REQUETE as bTableNameExists, kOBJET_RUBRIQUE
+  // for "table.item" when the table holds the item, kOBJET_CONNEXION for a
+  // connection of the analysis. Never throws.
+  static constexpr int kOBJET_INCONNU = -1;
+  static constexpr int kOBJET_RUBRIQUE = 1;
+  static constexpr int kOBJET_CONNEXION = 7;
+  int eGetObjectType(const wchar_t* pszNom) const;
 };
 
 }  // namespace vj

@@ -8,11 +8,13 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
+#include "db/connection/CNAQBConnectionDescription.h"
 #include "db/items/CItemNameExtractor.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/IVMData.h"
+#include "util/errors/CXError.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 
@@ -97,9 +99,23 @@ void CTableManager::xHAlias(const wchar_t* pszSources, const wchar_t* pszAlias, 
     if (psSecond != nullptr && (bTableNameExists(psSecond->c_str(), false) || TmaRequeteProjet(*psSecond)))
       xThrowError(kTM_SOURCE, 65, 72125u, psSecond->c_str());
     m_clAlias.xInsert(sAlias.c_str(), psSecond != nullptr ? psSecond->c_str() : nullptr, sSource.c_str());
-    // Its own data file, named after it.
-    xpclGetDataAccessParameters(sAlias.c_str(), nullptr, true, true)->xSetPhysicalName(sAlias.c_str(), true);
+    // Its own data file, named after it; the XML driver names its own.
+    if (!__bXMLTable(sSource.c_str()))
+      xpclGetDataAccessParameters(sAlias.c_str(), nullptr, true, true)->xSetPhysicalName(sAlias.c_str(), true);
   }
+}
+
+bool CTableManager::__bXMLTable(const wchar_t* pszNom) {
+  CNAQBConnectionDescription* pcl = nullptr;
+  try {
+    pcl = xpclGetNAQBConnectionDescription(pszNom);
+  } catch (const CXError&) {
+    return false;
+  }
+  if (pcl == nullptr) return false;
+  const bool b = pcl->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_XML;
+  pcl->dwRelease();
+  return b;
 }
 
 void CTableManager::xHAnnuleAlias(const wchar_t* pszNoms) {

@@ -154,6 +154,8 @@ void CTableManager::xDescribeConnection(const wchar_t* pszNom, const wchar_t* ps
 void CTableManager::xKeepConnection(CNAQBConnectionDescription* pclDesc, signed char bReplace,
                                     signed char bDescribed) {
   const CSection cs(this);
+  // The description may be the one of the connection replaced.
+  const CTenueReference<CNAQBConnectionDescription> ref(pclDesc);
   if (CNAQBConnection* pcl = __pclFindConnection(pclDesc->pszGetName())) {
     if (!bReplace) return;
     __xCloseConnection(pcl, true, true);

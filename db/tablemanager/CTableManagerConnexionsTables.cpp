@@ -2,7 +2,9 @@
 // a table name, descriptions made from a connection name or from
 // parameters, changing or modifying the connection of one table or of all,
 // and the data type that a table's connection gives it.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "db/access/CDataAccess.h"
@@ -203,22 +205,25 @@ void CTableManager::vxSQL_GetNativeDriverVersion(int* pnDriver, unsigned int* pn
   if (pnDriver != nullptr) *pnDriver = nDriver;
   if (nDriver < 0 || gpclQBManager == nullptr) return;
   INADriver* piDriver = gpclQBManager->clGetDrivers().xpiGetDriver(nDriver);
-  const int nVersion = CHashNativeDriver::nGetVersionDriver(nDriver);
+  // The drivers whose loading keeps the version they stated.
+  static constexpr int kAVEC_VERSION[] = {15, 16, 17, 19, 32, 33, 34, 35, 38, 39, 47, 49, 50, 57, 63, 67, 76, 101};
+  const bool bLue = std::find(std::begin(kAVEC_VERSION), std::end(kAVEC_VERSION), nDriver) != std::end(kAVEC_VERSION);
+  const int nVersion = bLue ? CHashNativeDriver::nGetVersionDriver(nDriver) : 0;
   gpclQBManager->clGetDrivers().ReleaseDriver(piDriver);
   if (pnVersion != nullptr && nVersion != 0) *pnVersion = static_cast<unsigned int>(nVersion);
 }
 
 CTableDesc* CTableManager::xpclGetDataSourceDescriptionCopy(const CTableDesc* pclDesc, unsigned int nOptions) {
-  CTableDesc* pcl = pclDesc->xpclGetClone(nOptions, false);
-  pcl->dwAddRef();
-  return pcl;
+  // The clone comes with the caller's reference.
+  return pclDesc->xpclGetClone(nOptions, false);
 }
 
 // ---- Changing connections.
 
 void CTableManager::xHChangeConnexion(const wchar_t* pszTable, const wchar_t* pszConnexion) {
   const CSection cs(this);
-  CNAQBConnectionDescription* pclDesc = TMT_bVide(pszConnexion) ? nullptr : xpclGetNewConnexionDescription(pszConnexion, 1);
+  CNAQBConnectionDescription* pclDesc =
+      TMT_bVide(pszConnexion) ? nullptr : xpclGetNewConnexionDescription(pszConnexion, 1);
   const CTenueReference<CNAQBConnectionDescription> ref(pclDesc);
   _xHChangeConnexion(pszTable, pclDesc);
 }
@@ -336,7 +341,8 @@ void CTableManager::xHConnecteNA(const wchar_t* pszTable, const wchar_t* pszUtil
     return;
   }
   CNAQBConnectionDescription* pcl =
-      __xpclNewNAConnectionDesc(pszUtilisateur, pszMotDePasse, pszSource, nullptr, pszProvider, eAcces, tabInfos, nInfos, 0);
+      __xpclNewNAConnectionDesc(pszUtilisateur, pszMotDePasse, pszSource, nullptr, pszProvider, eAcces, tabInfos,
+                                nInfos, 0);
   const CTenueReference<CNAQBConnectionDescription> ref(pcl);
   _xHChangeConnexion(pszTable, pcl);
 }
@@ -352,7 +358,8 @@ void CTableManager::__xModifyTableType(int* peDataType, CNAQBConnectionDescripti
   std::wstring sRepertoire;
   bool bCloneSource = false;
   const int eProvider = pcl->eGetProvider();
-  if (eProvider == CNAQBConnectionDescription::kPROVIDER_XBASE || eProvider == CNAQBConnectionDescription::kPROVIDER_XML) {
+  if (eProvider == CNAQBConnectionDescription::kPROVIDER_XBASE ||
+      eProvider == CNAQBConnectionDescription::kPROVIDER_XML) {
     const CDataAccessParameters* pclParametres = __pclFindParameters(pszNom);
     const wchar_t* pszRep = pclParametres != nullptr ? pclParametres->pszGetDirectory() : nullptr;
     if (pszRep == nullptr) pszRep = m_clDefaultParameters.pszGetDirectory();

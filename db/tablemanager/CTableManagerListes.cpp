@@ -15,10 +15,14 @@
 #include "db/clientserver/CQBClient.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
+#include "db/manager/CHashNativeDriver.h"
+#include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
+#include "include/INADriver.h"
+#include "include/INATable.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -30,6 +34,7 @@ constexpr unsigned int kTML_ERREUR_MOT_DE_PASSE = 70125;
 constexpr unsigned int kTML_ERREUR_FONCTION_SERVEUR = 73234;
 constexpr unsigned int kTML_ERREUR_CONNEXION_INCONNUE = 72901;
 constexpr unsigned int kTML_ERREUR_PAS_D_ANALYSE = 70108;
+constexpr unsigned int kTML_ERREUR_FOURNISSEUR = 72333;
 // Option bits a server's list takes.
 constexpr unsigned int kTML_OPTIONS_SERVEUR = 0x221E00;
 constexpr unsigned int kTML_OPTIONS_ELEMENTS = 0x1000 | 0x20000;
@@ -483,10 +488,45 @@ void CTableManager::xHListeFichierCS(wchar_t** ppszSortie, CNAQBConnectionDescri
   *ppszSortie = TML_pszCopie(s);
 }
 
-void CTableManager::xHListeFichierNA(wchar_t** ppszSortie, CNAQBConnectionDescription* /*pclDesc*/,
-                                     unsigned int /*nOptions*/) {
+void CTableManager::xHListeFichierNA(wchar_t** ppszSortie, CNAQBConnectionDescription* pclDesc,
+                                     unsigned int nOptions) {
   *ppszSortie = nullptr;
-  __xPasEncore(1306);
+  const int nDll = CHashNativeDriver::nGetNumNativeDll(pclDesc->eGetProvider());
+  if (nDll < 0 || gpclQBManager == nullptr)
+    xThrowError(kTM_SOURCE, 1306, kTML_ERREUR_FOURNISSEUR, pclDesc->pszGetConnectionProvider());
+  CHashNativeDriver& clDrivers = gpclQBManager->clGetDrivers();
+  INADriver* piDriver = clDrivers.xpiGetDriver(nDll);
+  struct STRend {
+    CHashNativeDriver& cl;
+    INADriver* pi;
+    ~STRend() { cl.ReleaseDriver(pi); }
+  } clRend{clDrivers, piDriver};
+  STNAValeur stValeur;
+  if (!piDriver->bListTables(&stValeur, pclDesc, s_byNativeListOptions(nOptions))) {
+    const INAError* piErreur = piDriver->piGetLastError();
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+    QBAddReferenceIE(&cl, kTM_SOURCE, 1309);
+    cl.AddDebugMessagePrintf(L"driver error %d: %ls", piErreur != nullptr ? piErreur->nGetCode() : 0,
+                             piErreur != nullptr && piErreur->pszGetMessage() != nullptr ? piErreur->pszGetMessage()
+                                                                                         : L"");
+    throw cl;
+  }
+  *ppszSortie = TML_pszCopie(s_sNativeText(stValeur));
+}
+
+void CTableManager::xHListeFichierNA(wchar_t** ppszSortie, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                                     const wchar_t* pszSource, const wchar_t* pszProvider, int eAcces,
+                                     unsigned int nOptions) {
+  *ppszSortie = nullptr;
+  CNAQBConnectionDescription* pclDesc = CNAQBConnectionDescription::xgpclNewNAConnectionDesc(
+      pszUtilisateur, pszMotDePasse, pszSource, L"", pszProvider, eAcces, L"", 0);
+  pclDesc->dwAddRef();
+  struct STLibere {
+    CNAQBConnectionDescription* p;
+    ~STLibere() { p->dwRelease(); }
+  } clLibere{pclDesc};
+  xHListeFichierNA(ppszSortie, pclDesc, nOptions);
 }
 
 }  // namespace vj

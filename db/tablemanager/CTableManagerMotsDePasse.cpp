@@ -8,8 +8,11 @@
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/connection/CNAQBConnection.h"
+#include "db/context/CContext.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
+#include "include/IVM.h"
+#include "util/buffers/CVJBufferMark.h"
 #include "util/files/CDiskFileChemins.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
@@ -104,6 +107,11 @@ bool CTableManager::sGetLogBackupFullPath(std::wstring* psSortie, const wchar_t*
   if (s.size() > kTAILLE_CHEMIN) return false;
   *psSortie = std::move(s);
   return true;
+}
+
+void CTableManager::__GetCompatAnsiUnicode(CCompatAnsiUnicode* pcl) const {
+  IVM* piVM = m_pclContext != nullptr ? m_pclContext->piGetVM() : nullptr;
+  if (piVM != nullptr && pcl != nullptr) piVM->vGetCompatAnsiUnicode(*pcl);
 }
 
 }  // namespace vj

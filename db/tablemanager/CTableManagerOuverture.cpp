@@ -122,8 +122,13 @@ CDataAccess* CTableManager::__xpclGetNewDataAccess(CDataAccess* /*pclModele*/, s
   // of its name: nothing more to pass on. A table that a database server
   // holds has a server access, without a shared table.
   CTableDesc* pclDescNom = xpclGetTableDesc(pszNom, nullptr);
-  const CNAQBConnectionDescription* pclConnexion = pclDescNom->pclGetConnection();
-  if (pclConnexion != nullptr && pclConnexion->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR) {
+  // The connection that applies in the context: the one chosen for the
+  // name, else the description's.
+  CNAQBConnectionDescription* pclConnexion = __xpclGetCorrespondingConnection(pszNom, pclDescNom);
+  const bool bServeur =
+      pclConnexion != nullptr && pclConnexion->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR;
+  if (pclConnexion != nullptr) pclConnexion->dwRelease();
+  if (bServeur) {
     CDataAccess* pclServeur = __xpclAllocateDataAccess(pszNom, nullptr, pclDescNom, CDataAccessQBClient::kTYPE, nFlags,
                                                        eCache, bCheck, bReadFileDescription);
     return __xpclAddItemDatas(pclServeur);

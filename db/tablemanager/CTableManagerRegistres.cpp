@@ -12,6 +12,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
+#include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
@@ -42,7 +43,9 @@ bool TMR_bBlanc(wchar_t c) { return c == L' ' || c == L'\t'; }
 }  // namespace
 
 CTableManager::CTableManager(CContext* pclContexte)
-    : m_pclContext(pclContexte), m_clDefaultParameters(pclContexte, L"*", nullptr, nullptr) {
+    : m_pclContext(pclContexte),
+      m_clDefaultParameters(pclContexte, L"*", nullptr, nullptr),
+      m_nIdContexte(pclContexte != nullptr ? pclContexte->nGetNumero() : 0) {
   m_hashOpenedDataAccess.SetHashVal(&CHashTableBounce::dwStringHashVal);
   m_hashOpenedDataAccess.SetCmp(&CHashTableBounce::nStringCompare);
   m_hashDataAccessParameters.SetHashVal(&CHashTableBounce::dwStringLogiqueHashVal);

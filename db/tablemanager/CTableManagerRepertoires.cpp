@@ -100,6 +100,13 @@ void CTableManager::GetSubstDirectory(const wchar_t* /*pszNom*/, const wchar_t* 
   *psSortie = std::move(s);
 }
 
+void CTableManager::xGetSubstDirectory(const wchar_t* /*pszNom*/, const wchar_t* pszRepertoire,
+                                       const wchar_t* pszPrincipal, std::wstring* psSortie) const {
+  std::wstring s = TmrSubstitue(*this, pszRepertoire, pszPrincipal);
+  if (s.size() > kTAILLE_CHEMIN) xThrowError(kTM_SOURCE, 54, 72113u, s.c_str());
+  *psSortie = std::move(s);
+}
+
 // ---- The program's choices.
 
 const wchar_t* CTableManager::pszGetChangedDirectory(const wchar_t* pszNom, const wchar_t* pszDefaut) const {

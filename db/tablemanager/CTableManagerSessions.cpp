@@ -6,6 +6,7 @@
 // anyway.
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "db/access/CDataAccess.h"
@@ -16,6 +17,7 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
+#include "db/items/CRecordedPosition.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
@@ -26,6 +28,8 @@ namespace {
 
 // The parts of a termination per connection.
 constexpr u32 kTMS_PARTIES_PAR_CONNEXION = 3;
+// The kind of a list of saved positions.
+constexpr int kTMS_POSITION_LISTE = 0;
 
 }  // namespace
 
@@ -143,6 +147,19 @@ void CTableManager::xReconnect(CReconnectInfo* pclInfo) {
     if (std::find(tab.begin(), tab.end(), pclQB) == tab.end()) tab.push_back(pclQB);
   }
   for (CDataAccessQBClient* pcl : tab) pcl->vxReconnect(pclInfo);
+  // The saved positions: the language's, then the table controls'.
+  const std::lock_guard<std::recursive_mutex> clPositions(m_mutexPosition);
+  for (CIndexedBagRecordedPosition* pclBag : {&m_bagPosition, &m_bagTableFieldPosition}) {
+    for (int i = 0; i < pclBag->nGetHaut(); ++i) {
+      CRecordedPosition* pcl = pclBag->pclGetSlot(i);
+      if (pcl == nullptr) continue;
+      if (pcl->veGetType() == kTMS_POSITION_LISTE) {
+        static_cast<CRecordedPositionList*>(pcl)->xReconnect(pclInfo);
+      } else {
+        pcl->vxReconnect(pclInfo);
+      }
+    }
+  }
 }
 
 void CTableManager::UpdateCreateLocale() noexcept {

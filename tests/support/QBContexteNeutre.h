@@ -73,7 +73,7 @@ class CQBContextNeutre : public IQBContextExtended {
   bool bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const void*, int, const void*, int,
                 const wchar_t*) override { return false; }
   bool bHFiltreCondition(wchar_t**, const wchar_t*, const wchar_t*) override { return false; }
-  bool bHFichierExiste(const wchar_t*, bool*) override { return false; }
+  bool bHFichierExiste(const wchar_t*, signed char*) override { return false; }
   bool bHFichierPosition(wchar_t*, int, int) override { return false; }
   bool bHFusionneVue(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*, int,
                      unsigned int) override { return false; }
@@ -484,7 +484,7 @@ class CQBContextNeutre : public IQBContextExtended {
   bool bHEtatServeur(int*, const wchar_t*, const wchar_t*) override { return false; }
   bool bHSupprimeBaseDeDonnees(const wchar_t*, const wchar_t*) override { return false; }
   unsigned int vnGetContextID() override { return 0; }
-  bool bHActionSurClient(const wchar_t*, int, const wchar_t*, const wchar_t*) override { return false; }
+  bool bHActionSurClient(const wchar_t*, int, unsigned int, const CAny*) override { return false; }
   bool bHSurAppelServeur(int, IVM*, const wchar_t*, unsigned int) override { return false; }
   bool vbNeedParseKey(const wchar_t*) override { return false; }
   bool bHRegenereFichierCS(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, const wchar_t*,
@@ -509,11 +509,11 @@ class CQBContextNeutre : public IQBContextExtended {
                          int) override { return false; }
   bool bHTransactionListe(wchar_t**, const wchar_t*) override { return false; }
   bool bHTransactionAnnuleID(const wchar_t*, int) override { return false; }
-  bool bHFichierExisteCS(const wchar_t*, const wchar_t*, bool*) override { return false; }
+  bool bHFichierExisteCS(const wchar_t*, const wchar_t*, signed char*) override { return false; }
   bool bHSauvePositionEx(int*, const wchar_t*, const wchar_t*, unsigned int) override { return false; }
   bool bCanGiveNbEnrWhileFilling(bool*, const wchar_t*) override { return false; }
   bool bNbEnrWhileFilling(long long*, bool*, const wchar_t*) override { return false; }
-  bool bHGereServeur(const wchar_t*, int, const CAny*) override { return false; }
+  bool bHGereServeur(wchar_t**, const wchar_t*, int, const CAny*) override { return false; }
   bool bHInfoPerfBinaire(const wchar_t*, const wchar_t*, const wchar_t*, CAny*) override { return false; }
   bool bHExecuteRequeteBuffer(const wchar_t*, const void*, const wchar_t*, int, bool, unsigned int,
                               CAny*) override { return false; }
@@ -521,11 +521,11 @@ class CQBContextNeutre : public IQBContextExtended {
                                                                              const wchar_t*,
                                                                              bool) override { return nullptr; }
   bool bHDeclareEx(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int) override { return false; }
-  bool bHInfoLog(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) override { return false; }
+  bool bHInfoLog(wchar_t**, const wchar_t*, int) override { return false; }
   bool bHRecupereLog(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                      IGaugeControl*) override { return false; }
-  bool bHPriorite(int*, int) override { return false; }
-  bool bHPrioriteClient(const wchar_t*, const wchar_t*, int) override { return false; }
+  bool bHPriorite(const wchar_t*, bool, int, int*) override { return false; }
+  bool bHPrioriteClient(const wchar_t*, int) override { return false; }
   bool bHExecuteProcedure(CAny*, const wchar_t*, const wchar_t*, int, IKLVariable**) override { return false; }
   bool bHCreationCollection(const wchar_t*, const wchar_t*, unsigned int) override { return false; }
   bool bHCheckCollection(const wchar_t*, const wchar_t*, const wchar_t*, int*) override { return false; }
@@ -572,7 +572,7 @@ class CQBContextNeutre : public IQBContextExtended {
   bool bTableVirtualMoveSupported(const wchar_t*) override { return false; }
   bool bHRestaureSauvegarde(const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) override { return false; }
   unsigned int nGetNbModifiedRecord() override { return 0; }
-  bool bHDecritIndex(IQBDataSourceDescription*, void*) override { return false; }
+  bool bHDecritIndex(IQBDataSourceDescription*, CFTDesc*) override { return false; }
   bool bHReconnecte() override { return false; }
   bool bHExecuteRequeteSQLEx(const wchar_t*, const wchar_t*, int, const STManipAUB&) override { return false; }
   bool bHRepTravailServeur(wchar_t**) override { return false; }

@@ -61,7 +61,8 @@ std::vector<u8> CtxLT_tabEchec(u32 nId, u32 nUtilisateur, u32 nSysteme) {
   }
   _CXErrorModule7 cl;
   if (nUtilisateur != 0) {
-    cl.SetUserError(&gstMyModuleInfo7, nUtilisateur);
+    // Every message takes at most the file's name.
+    cl.SetUserError(&gstMyModuleInfo7, nUtilisateur, L"Lointaine");
     cl.SetUserErrorCode(nUtilisateur);
   }
   if (nSysteme != 0) cl.SetSystemError(nSysteme, nullptr);

@@ -22,10 +22,12 @@
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
+#include "tests/support/CVMSansEffet.h"
 #include "tests/support/ConnecteurServeurScripte.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
+#include "util/buffers/CVJBufferMark.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
 #include "util/files/IXStream.h"
@@ -34,7 +36,7 @@ namespace vj {
 
 namespace {
 
-constexpr const char* kTMC_ANALYSE =
+constexpr const char* kTMCH_ANALYSE =
     "analyse A generation=1 repdefaut=/base/ mdpjournal=Secret repjournal=/jnl\n"
     "table Client id=1 guid=G1 abr=CL physique=Client extension=.FIC repertoire=<MAIN_QB_DIR>/data typebase=100\n"
     "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
@@ -42,9 +44,12 @@ constexpr const char* kTMC_ANALYSE =
     "rubrique Commande IDCommande id=21 type=24 taille=8 cle=1\n"
     "connexion 8 nom=Oracle dll=15 base=ORA utilisateur=O motdepasse=Pw\n"
     "table Article id=5 guid=G5 physique=article typebase=103 connexion=8\n"
-    "rubrique Article IDArticle id=51 type=24 taille=8 cle=1\n";
+    "rubrique Article IDArticle id=51 type=24 taille=8 cle=1\n"
+    "connexion 9 nom=Xml dll=47 base=/xml\n"
+    "table Doc id=6 guid=G6 physique=doc typebase=103 connexion=9\n"
+    "rubrique Doc IDDoc id=61 type=24 taille=8 cle=1\n";
 
-std::wstring TMC_sMessage(const std::function<void()>& f) {
+std::wstring TMCH_sMessage(const std::function<void()>& f) {
   try {
     f();
   } catch (const CXError& cl) {
@@ -63,7 +68,7 @@ class CheminsTables : public testing::Test {
   void SetUp() override { ASSERT_TRUE(m_clDossier.bCree()); }
   void OuvreAnalyse() {
     test::SErreurAnalyse err;
-    ASSERT_TRUE(test::bEcritFichierAnalyse(kTMC_ANALYSE, m_clDossier.W(L"a.vjd"), &err)) << err.sMessage;
+    ASSERT_TRUE(test::bEcritFichierAnalyse(kTMCH_ANALYSE, m_clDossier.W(L"a.vjd"), &err)) << err.sMessage;
     m_pclTM->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
   }
   // A description of the program with that directory and physical name.
@@ -143,9 +148,14 @@ TEST_F(CheminsTables, AnOverLongPathIsRefusedAndNamedWhole) {
   const std::wstring sTrop = sRepertoire + L"/abcde.fic";
   EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xMakeFullTablePath(&s, L"T", nullptr, sRepertoire.c_str(), L"abcde", L".fic"); }),
             72113u);
-  EXPECT_NE(TMC_sMessage([&] { m_pclTM->xMakeFullTablePath(&s, L"T", nullptr, sRepertoire.c_str(), L"abcde", L".fic"); })
+  EXPECT_NE(TMCH_sMessage([&] { m_pclTM->xMakeFullTablePath(&s, L"T", nullptr, sRepertoire.c_str(), L"abcde", L".fic"); })
                 .find(sTrop),
             std::wstring::npos);
+  // A directory alone is refused whole too, where it is not cut.
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xGetSubstDirectory(nullptr, (sRepertoire + sRepertoire).c_str(), nullptr, &s); }),
+            72113u);
+  m_pclTM->xGetSubstDirectory(nullptr, sRepertoire.c_str(), nullptr, &s);
+  EXPECT_EQ(s, sRepertoire);
   // Long through a substitution too.
   m_pclTM->xHSubstRep(L"/court", sRepertoire.c_str());
   EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xMakeFullTablePath(&s, L"T", nullptr, L"/court", L"abcde", L".fic"); }),
@@ -306,7 +316,7 @@ TEST_F(CheminsTables, AnAliasOf255CharactersIsAcceptedOneOf256Refused) {
   EXPECT_STREQ(m_pclTM->pszGetOriginalName(s255.c_str()), L"Client");
   const std::wstring s256(256, L'b');
   EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHAlias(L"Client", s256.c_str(), nullptr); }), 72120u);
-  EXPECT_NE(TMC_sMessage([&] { m_pclTM->xHAlias(L"Client", s256.c_str(), nullptr); }).find(s256), std::wstring::npos);
+  EXPECT_NE(TMCH_sMessage([&] { m_pclTM->xHAlias(L"Client", s256.c_str(), nullptr); }).find(s256), std::wstring::npos);
   EXPECT_STREQ(m_pclTM->pszGetOriginalName(s256.c_str()), s256.c_str());
 }
 
@@ -324,6 +334,21 @@ TEST_F(CheminsTables, TheShorterListBoundsTheAliasesAndAliasesOfAliasesReachTheF
   EXPECT_STREQ(pcl->pszGetLogicalName(), L"Client");
   EXPECT_EQ(m_pclTM->xsMakeFullTablePath(L"Payeur", pcl, pcl->pszGetExtensionWithDefault(), -1),
             L"/base/data/payeur.fic");
+}
+
+// The XML driver names the files of its aliases itself.
+TEST_F(CheminsTables, AnAliasOfAnXMLTableGetsNoPhysicalName) {
+  OuvreAnalyse();
+  CNAQBConnectionDescription* pclXml = m_pclTM->xpclGetNAQBConnectionDescription(L"Doc");
+  ASSERT_NE(pclXml, nullptr);
+  EXPECT_EQ(pclXml->eGetProvider(), CNAQBConnectionDescription::kPROVIDER_XML);
+  pclXml->dwRelease();
+  m_pclTM->xHAlias(L"Doc, Client", L"DocA, ClientA", nullptr);
+  EXPECT_STREQ(m_pclTM->pszGetOriginalName(L"DocA"), L"Doc");
+  const CDataAccessParameters* pcl = m_pclTM->xpclGetDataAccessParameters(L"DocA", nullptr, false, false);
+  EXPECT_TRUE(pcl == nullptr || pcl->pszGetPhysicalName() == nullptr);
+  EXPECT_STREQ(m_pclTM->xpclGetDataAccessParameters(L"ClientA", nullptr, false, false)->pszGetPhysicalName(),
+               L"ClientA");
 }
 
 TEST_F(CheminsTables, AliasErrors) {
@@ -423,6 +448,73 @@ TEST_F(CheminsTables, TheListOfAliasesHasOneEntryPerNameAfterTheEntriesBefore) {
   EXPECT_STREQ(pListe[0].pszDescription, L"T");
   EXPECT_EQ(tab, (std::set<std::wstring>{L"Un", L"Deux", L"Second"}));
   CAnalysis::s_FreeListe(pListe, n + 1);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+// A journal directory too long for a path stops the creation before any
+// file is made, rather than record a cut directory.
+TEST_F(CheminsTables, ATooLongJournalDirectoryCreatesNoFile) {
+  m_pclContexte->FixeAutoCreateMode(true);
+  OuvreAnalyse();
+  m_pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
+  const std::wstring sLong = L"/" + std::wstring(300, L'j');
+  m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, true, true)->xSetPathJNL(sLong.c_str(), nullptr, nullptr);
+  CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
+  EXPECT_EQ(test::nErreurDe([&] { pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr); }), 72113u);
+  struct stat st {};
+  EXPECT_NE(::stat(m_clDossier.A("client.fic").c_str(), &st), 0);
+  EXPECT_NE(::stat(m_clDossier.A("client.ndx").c_str(), &st), 0);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+// An opened table takes its password itself and becomes the current file;
+// an empty name then means it.
+TEST_F(CheminsTables, AnOpenedTableTakesItsPasswordAndBecomesTheCurrentFile) {
+  m_pclContexte->FixeAutoCreateMode(true);
+  OuvreAnalyse();
+  m_pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
+  CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
+  EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), nullptr);
+  m_pclTM->xHPasse(L"client", L"p1");
+  EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), pcl);
+  EXPECT_STREQ(pcl->pclGetParameters()->pszGetPassword(), L"p1");
+  m_pclTM->xHPasse(L"", L"p2");
+  EXPECT_STREQ(pcl->pclGetParameters()->pszGetPassword(), L"p2");
+  m_pclTM->xHPasse(L"*", L"p3");
+  EXPECT_STREQ(pcl->pclGetParameters()->pszGetPassword(), L"p3");
+  // Tables opened later take the password for every table.
+  EXPECT_STREQ(m_pclTM->xpclGetUserDataAccess(L"Commande", 1, nullptr, 1, 0, 0)->pclGetParameters()->pszGetPassword(),
+               L"p3");
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+class CTmchVMCompat : public CVMSansEffet {
+ public:
+  void vGetCompatAnsiUnicode(CCompatAnsiUnicode& cl) override { cl = CCompatAnsiUnicode::Compat16; }
+};
+
+}  // namespace
+
+TEST_F(CheminsTables, TheCompatibilityOfTextsIsTheMachines) {
+  CCompatAnsiUnicode cl = CCompatAnsiUnicode::Version16;
+  m_pclTM->__GetCompatAnsiUnicode(&cl);
+  EXPECT_TRUE(cl == CCompatAnsiUnicode::Version16);
+  CTmchVMCompat clVM;
+  m_pclContexte->SetVM(&clVM);
+  m_pclTM->__GetCompatAnsiUnicode(&cl);
+  EXPECT_TRUE(cl == CCompatAnsiUnicode::Compat16);
+  m_pclContexte->SetVM(nullptr);
 }
 
 }  // namespace vj

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -135,6 +138,44 @@ TEST(DescriptionConnexion, ParametersIdentityAndExternalReferences) {
   pcl->dwRelease();
 }
 
+TEST(DescriptionConnexion, TwoDescriptionsReachingOneServer) {
+  const auto pclServeur = [](const wchar_t* pszSource, const wchar_t* pszProvider = L"VornixQB7") {
+    CNAQBConnectionDescription* pcl = CNAQBConnectionDescription::xgpclNewNAConnectionDesc(
+        nullptr, nullptr, pszSource, L"B", pszProvider, -1, nullptr, 0);
+    pcl->dwAddRef();
+    return pcl;
+  };
+  struct SCas {
+    const wchar_t* pszA;
+    const wchar_t* pszB;
+    bool bMeme;
+  };
+  for (const SCas& c : {SCas{L"Srv:4900", L"srv:4900", true}, SCas{L"srv:4900", L"srv:4901", false},
+                        SCas{L"localhost:4900", L"POSTE1:4900", true}, SCas{L"127.0.0.1", L"poste1", true},
+                        SCas{L"localhost", L"autre", false}}) {
+    CNAQBConnectionDescription* pclA = pclServeur(c.pszA);
+    CNAQBConnectionDescription* pclB = pclServeur(c.pszB);
+    EXPECT_EQ(pclA->bUseSameServerQBCS(L"Poste1", pclB), c.bMeme) << c.pszA << L" " << c.pszB;
+    pclA->dwRelease();
+    pclB->dwRelease();
+  }
+  CNAQBConnectionDescription* pclA = pclServeur(L"srv");
+  CNAQBConnectionDescription* pclNatif = pclServeur(L"srv", L"VornixOracle");
+  EXPECT_FALSE(pclA->bUseSameServerQBCS(nullptr, pclNatif));
+  EXPECT_FALSE(pclA->bUseSameServerQBCS(nullptr, nullptr));
+  pclA->dwRelease();
+  pclNatif->dwRelease();
+}
+
+TEST(ConnexionsContexte, ConnectionsAreNamedWithTheContextsNumber) {
+  CContext clContexte{7};
+  CTableManager* pclTM = clContexte.pclGetTableManager();
+  EXPECT_EQ(pclTM->nGetIdContexte(), 7u);
+  pclTM->xDescribeConnection(L"D", nullptr, nullptr, L"srv", L"B", L"VornixQB7", -1, nullptr, 0);
+  CNAQBConnectionDescription* pcl = pclTM->xpclGetNewConnexionDescription(L"D", 1);
+  EXPECT_STREQ(pcl->pszGetIdentification(), L"7D");
+}
+
 TEST_F(Connexions, ANameRegisteredInTheContextIsRefusedOneOnlyInTheAnalysisIsNot) {
   const test::CPiloteNatifDuTest clPilote;
   // "Serveur" is only described in the analysis: a new connection may take it.
@@ -220,6 +261,13 @@ TEST_F(Connexions, ADeadAutoDestructConnectionIsReopenedAndStaysRegistered) {
 }
 
 TEST_F(Connexions, ServerConnectionsByNameAndByTable) {
+  EXPECT_EQ(m_pclTM->xpclGetConnectionDescriptionCSIfExist(L"Rien"), nullptr);
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xpclGetConnectionDescriptionCSIfExist(L"Oracle"); }), 73225u);
+  CNAQBConnectionDescription* pclDesc = m_pclTM->xpclGetConnectionDescriptionCSIfExist(L"Serveur");
+  ASSERT_NE(pclDesc, nullptr);
+  EXPECT_EQ(pclDesc->dwGetRefCount(), 0u);  // no reference given
+  pclDesc->dwAddRef();
+  pclDesc->dwRelease();
   EXPECT_EQ(nErreurDe([&] { m_pclTM->xpclGetConnectionCS(L"Oracle"); }), 73225u);
   EXPECT_EQ(nErreurDe([&] { m_pclTM->xpclGetConnectionCS(L"Rien"); }), 72901u);
   CNAQBConnection* pcl = m_pclTM->xpclGetConnectionCS(L"Serveur");
@@ -250,16 +298,24 @@ TEST_F(Connexions, ConnectionsSharingAServerClient) {
   pclB->xTransactionBegin();
   EXPECT_TRUE(m_pclTM->bIsServerInTransaction(pclA));
   EXPECT_FALSE(m_pclTM->bIsServerInTransaction(pclB));
-  // Each client hears a new nation once.
-  CHashTableBounce clClients(7);
-  clClients.SetHashVal(&CHashTableBounce::dwPtrHashVal);
-  clClients.SetCmp(&CHashTableBounce::nPtrCompare);
-  m_pclTM->xChangeNationCS(5, &clClients);
-  m_pclTM->xChangeLocaleCS(0x40C, &clClients);
-  EXPECT_EQ(m_clConnecteur.pclCanal(L"srv:4900")->m_tabNations, std::vector<int>{5});
-  EXPECT_EQ(m_clConnecteur.pclCanal(L"ailleurs:4900")->m_tabNations, std::vector<int>{5});
-  // Already told in this walk: the locale goes to no client of the set.
-  EXPECT_TRUE(m_clConnecteur.pclCanal(L"srv:4900")->m_tabLocales.empty());
+  // Each client hears a new nation or locale once in a walk, over every
+  // context the walk passes (one set of clients told for each walk).
+  for (const bool bNation : {true, false}) {
+    CHashTableBounce clClients(7);
+    clClients.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+    clClients.SetCmp(&CHashTableBounce::nPtrCompare);
+    for (int i = 0; i < 2; ++i) {
+      if (bNation) {
+        m_pclTM->xChangeNationCS(5, &clClients);
+      } else {
+        m_pclTM->xChangeLocaleCS(0x40C, &clClients);
+      }
+    }
+  }
+  for (const wchar_t* pszSource : {L"srv:4900", L"ailleurs:4900"}) {
+    EXPECT_EQ(m_clConnecteur.pclCanal(pszSource)->m_tabNations, std::vector<int>{5});
+    EXPECT_EQ(m_clConnecteur.pclCanal(pszSource)->m_tabLocales, std::vector<unsigned int>{0x40C});
+  }
   m_clConnecteur.pclCanal(L"ailleurs:4900")->m_sPair = L"10.0.0.2:4900";
   m_pclTM->xCloseConnectionCSFromIP(L"10.0.0.2:4900");
   EXPECT_EQ(tabInscrites(m_pclTM).size(), 2u);
@@ -473,6 +529,18 @@ TEST_F(Connexions, ReplacingADescribedConnectionDetachesItFromTheTablesAccesses)
   ASSERT_EQ(tabInscrites(m_pclTM).size(), 1u);
   EXPECT_EQ(tabInscrites(m_pclTM)[0]->pclGetDescription(), pclAutre);
   EXPECT_EQ(m_pclTM->pclGetHChangeConnectionDesc(L"Client"), pclAutre);
+  // A description that only its connection holds, replaced by itself.
+  CNAQBConnectionDescription* pclSeule =
+      CNAQBConnectionDescription::xgpclNewNAConnectionDesc(L"S", nullptr, L"s:1", L"B", L"VornixQB7", -1, nullptr, 0);
+  pclSeule->xSetConnectionName(3, L"Seule");
+  pclSeule->dwAddRef();
+  m_pclTM->xKeepConnection(pclSeule, 0, 1);
+  pclSeule->dwRelease();
+  m_pclTM->xKeepConnection(pclSeule, 1, 1);
+  ASSERT_EQ(tabInscrites(m_pclTM).size(), 2u);
+  EXPECT_STREQ(m_pclTM->xpclGetNewConnexionDescription(L"Seule", 1)->pszGetConnectionUserName(), L"S");
+  m_pclTM->xCloseConnection(L"Seule");
+  m_pclTM->_xReleaseConnection(m_pclTM->xpclGetNewConnexionDescription(L"Seule", 1));
   // Forgotten without being closed, then closed and forgotten.
   m_pclTM->_xReleaseConnection(pclAutre);
   EXPECT_TRUE(tabInscrites(m_pclTM).empty());
@@ -545,6 +613,17 @@ TEST_F(Connexions, AnXMLSourceBecomesTheTablesFile) {
 
 namespace vj {
 
+TEST_F(Connexions, ALocalTableGivenAServerConnectionOpensOnTheServer) {
+  m_pclTM->xHChangeConnexion(L"Client", L"Serveur");
+  CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, CTableManager::kFLAG_SANS_SERVEUR, 0);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->eGetAccessType(), 19);
+  // Its analysis connection again: a local access.
+  m_pclTM->xHChangeConnexion(L"Client", nullptr);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  EXPECT_EQ(pclOuvreTable(L"Client")->eGetAccessType(), 0);
+}
+
 TEST_F(Connexions, ClosingAServerConnectionClosesTheAccessesOnIt) {
   m_pclTM->xOpenConnection(L"Serveur", 0);
   ASSERT_NE(m_pclTM->xpclGetUserDataAccess(L"Commande", 0, nullptr, 0, CTableManager::kFLAG_SANS_SERVEUR, 0), nullptr);
@@ -585,6 +664,87 @@ TEST_F(Connexions, TheEndOfAServerSessionInATerminationRequest) {
     for (int i = 0; i < 1 + c.nAutresDetenteurs; ++i) pcl->dwRelease();
     m_pclTM->xCloseConnection(L"S");
   }
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(Connexions, AnotherThreadEnumeratesWhileTheContextOpensAndCloses) {
+  std::atomic<bool> bFin{false};
+  std::atomic<int> nVues{0};
+  std::thread clLecteur([&] {
+    while (!bFin.load()) {
+      // The walk holds the section, as a copy or a reconnection does: what
+      // it is given stays alive to its end.
+      m_pclTM->__IncreaseCritical();
+      unsigned int nCurseur = 0;
+      while (CNAQBConnection* pcl = m_pclTM->pclEnumConnection(&nCurseur)) {
+        if (pcl->pclGetDescription() != nullptr) nVues.fetch_add(1);
+      }
+      m_pclTM->__DecreaseCritical();
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    const std::wstring sNom = L"C" + std::to_wstring(i % 7);
+    DecritServeur(sNom.c_str());
+    m_pclTM->xOpenConnection(sNom.c_str(), 0);
+    if (i % 3 == 0) pclOuvreServeur((sNom + L"P").c_str());
+    m_pclTM->xCloseConnection((sNom + L"P").c_str());
+    if (i % 2 == 0) m_pclTM->xCloseConnection(sNom.c_str());
+  }
+  bFin.store(true);
+  clLecteur.join();
+  EXPECT_EQ(tabInscrites(m_pclTM).size(), 7u);
+  m_pclTM->CloseCurrentAnalysis();
+  EXPECT_TRUE(tabInscrites(m_pclTM).empty());
+  EXPECT_EQ(m_clConnecteur.m_nConnexions, m_clConnecteur.m_nDeconnexions);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(Connexions, ALocalConnectionWithASourcePutsTheTablesFilesThere) {
+  ASSERT_EQ(::mkdir(m_clDossier.A("base").c_str(), 0700), 0);
+  CNAQBConnectionDescription* pcl = CNAQBConnectionDescription::xgpclNewNAConnectionDesc(
+      nullptr, nullptr, m_clDossier.W(L"base").c_str(), nullptr, nullptr, 0, nullptr, 0);
+  pcl->SetProvider(CNAQBConnectionDescription::kPROVIDER_LOCAL);
+  pcl->xSetConnectionName(3, L"Locale");
+  pcl->dwAddRef();
+  m_pclTM->_xHChangeConnexion(L"Client", pcl);
+  pcl->dwRelease();
+  ASSERT_NE(pclOuvreTable(L"Client"), nullptr);
+  struct stat st {};
+  EXPECT_EQ(::stat(m_clDossier.A("base/client.fic").c_str(), &st), 0);
+  EXPECT_NE(::stat(m_clDossier.A("client.fic").c_str(), &st), 0);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST(ConnexionsContexte, ModifyingTheConnectionOfATableNeedsItsDescription) {
+  CContext clContexte{2};
+  CTableManager* pclTM = clContexte.pclGetTableManager();
+  EXPECT_EQ(nErreurDe([&] { pclTM->_xHModifieConnexion(L"T", nullptr, L"Pw", nullptr, nullptr, -1, nullptr, 0); }),
+            70114u);
+  // A description the context keeps is enough.
+  auto* pclDesc = new CTableDesc();
+  pclDesc->xSetLogicalName(L"T");
+  pclTM->xKeepTableDesc(pclDesc);
+  pclTM->_xHModifieConnexion(L"T", L"U", L"Pw", L"ORA", L"VornixOracle", -1, nullptr, 0);
+  CNAQBConnectionDescription* pcl = pclTM->pclGetHChangeConnectionDesc(L"T");
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_STREQ(pcl->pszGetConnectionPassword(), L"Pw");
+  EXPECT_EQ(pcl->nGetConnectionAccess(), 2);
+  // Its copy carries one reference for the caller.
+  CTableDesc* pclCopie = CTableManager::xpclGetDataSourceDescriptionCopy(pclDesc, 0);
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_NE(pclCopie, pclDesc);
+  EXPECT_STREQ(pclCopie->pszGetLogicalName(), L"T");
+  EXPECT_EQ(pclCopie->dwGetRefCount(), 1u);
+  pclCopie->dwRelease();
 }
 
 }  // namespace vj

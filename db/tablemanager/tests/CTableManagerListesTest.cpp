@@ -4,6 +4,8 @@
 // server sends through the scripted channel.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,12 +19,14 @@
 #include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
+#include "include/INADriver.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/ConnecteurServeurScripte.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/PiloteNatifTest.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "util/errors/CXError.h"
 
@@ -338,6 +342,47 @@ TEST_F(ListesTableManager, TheContextsConnectionsFollowTheAnalysisOnes) {
   EXPECT_EQ(sListe(CTableManager::kLISTE_CONNEXIONS_OUVERTES), L"Ouverte");
   EXPECT_EQ(m_pclTM->nGetNbExternalElement(CTableManager::OBJECTLIST_CONNEXION), 2u);
   EXPECT_EQ(m_pclTM->nGetNbExternalElement(2), 0u);
+}
+
+TEST_F(ListesTableManager, ANativeConnectionListsThroughItsDriver) {
+  OuvreAnalyse(std::string(kTML_ANALYSE) + "connexion 8 nom=Oracle dll=15 base=ORA utilisateur=O motdepasse=Pw\n");
+  const test::CPiloteNatifDuTest clPilote;
+  wchar_t* psz = nullptr;
+  // The open connection keeps the driver library loaded, its state read.
+  ASSERT_NE(m_pclTM->xOpenConnection(L"Oracle", 0)->piGetDriver(), nullptr);
+  test_driver::STEtatDriverTest* pstEtat = nullptr;
+  {
+    const std::string s = std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtestdriver33.dylib";
+    void* h = dlopen(s.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(h, nullptr);
+    pstEtat = reinterpret_cast<test_driver::STEtatDriverTest* (*)()>(dlsym(h, "TEST_pstEtat"))();
+    dlclose(h);
+  }
+  std::wcscpy(pstEtat->szTexte, L"EMP\r\nDEPT");
+  m_pclTM->xHListeFichier(L"oracle", nullptr, 0, &psz);
+  EXPECT_STREQ(psz, L"EMP\r\nDEPT");
+  delete[] psz;
+  EXPECT_EQ(pstEtat->byDernieresOptions, INADriver::kLISTE_TABLES);  // option 0 gives bit 0 alone
+  m_pclTM->xHListeFichier(L"Oracle", nullptr, 0x400 | 0x80, &psz);
+  delete[] psz;
+  EXPECT_EQ(pstEtat->byDernieresOptions, INADriver::kLISTE_VUES | INADriver::kLISTE_DETAIL);
+  // A connection given by its parameters.
+  m_pclTM->xHListeFichierNA(&psz, L"O", L"Pw", L"ORA", L"VornixOracle", -1, 0x800);
+  EXPECT_STREQ(psz, L"EMP\r\nDEPT");
+  delete[] psz;
+  EXPECT_EQ(pstEtat->byDernieresOptions, INADriver::kLISTE_SYSTEME);
+  // The driver's refusal, with its code.
+  pstEtat->nCodeRefusDriver = 17;
+  psz = nullptr;
+  try {
+    m_pclTM->xHListeFichier(L"Oracle", nullptr, 0, &psz);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 72326u);
+    EXPECT_NE(std::wstring(e.pszGetDebugMessage()).find(L"17"), std::wstring::npos);
+  }
+  EXPECT_EQ(psz, nullptr);
+  pstEtat->nCodeRefusDriver = 0;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
+#include "db/items/CRecordedPosition.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
@@ -47,6 +48,14 @@ std::vector<u32> TMST_Identifiants(const std::vector<u8>& tab) {
   for (std::size_t i = 0; i + 4 <= tab.size(); i += 4) tabIds.push_back(TMST_n32(tab, i));
   return tabIds;
 }
+
+// A position kept on a server: counts its reconnections.
+class TMSPositionServeur : public CRecordedPositionSimple {
+ public:
+  int veGetType() const override { return 6; }
+  void vxReconnect(CReconnectInfo* /*pclInfo*/) override { ++m_nReconnexions; }
+  int m_nReconnexions = 0;
+};
 
 class SessionsServeur : public testing::Test {
  protected:
@@ -188,6 +197,27 @@ TEST_F(SessionsServeur, AServerWithoutCapability83GetsNoLocale) {
   m_clContexte.SetCreateLocale(L"en");
   EXPECT_EQ(clServeur.m_tabRequetes.size(), 1u);
   (void)pclA;
+}
+
+TEST_F(SessionsServeur, SavedPositionsOnAServerReconnectThemselvesAndThroughTheirLists) {
+  auto* pclSeule = new TMSPositionServeur();
+  auto* pclMembre = new TMSPositionServeur();
+  auto* pclListe = new CRecordedPositionList();
+  pclListe->xAdd(pclMembre);
+  m_pclTM->xhRemindPosition(pclSeule);
+  m_pclTM->xhRemindTableFieldPosition(pclListe);
+  CReconnectInfo clInfo;
+  m_pclTM->xReconnect(&clInfo);
+  EXPECT_EQ(pclSeule->m_nReconnexions, 1);
+  EXPECT_EQ(pclMembre->m_nReconnexions, 1);
+  m_pclTM->__DeleteAllPosition();
+}
+
+TEST_F(SessionsServeur, WithoutRemoteAccessesTheSessionsStillEnd) {
+  pclConnexion(L"A", L"srv:4900");
+  m_pclTM->CloseCurrentAnalysis();
+  EXPECT_TRUE(pclCanal(L"srv:4900")->m_tabRequetes.empty());  // nothing to name
+  EXPECT_EQ(m_clConnecteur.m_nDeconnexions, 1);
 }
 
 }  // namespace
