@@ -156,7 +156,8 @@ void CContext::xHOuvreFichiers(const wchar_t* pszNom, const wchar_t** ppszPasswo
       return;
     }
     const int eAcces = xeModeHOuvre(eHAcces);
-    CNAQBConnection* pclConnexion = CtxO_bVide(pszNom) ? nullptr : m_clTableManager.xpclGetQBServer(pszNom, true);
+    // An empty name: the last used access's connection (72117 without one).
+    CNAQBConnection* pclConnexion = m_clTableManager.xpclGetQBServer(pszNom, true);
     CDataAccess* pclAcces = __bOpenCloseCSList(pclConnexion, pszNom)
                                 ? __xpclHouvreCSNew(pszNom, *ppszPassword, eAcces)
                                 : __xpclHOuvre(pszNom, *ppszPassword, eAcces);
