@@ -248,6 +248,16 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // mutex: false for a table of the analysis (or on any failure); else its
   // open access closes, its description and aliases go, and true.
   bool bCloseDataSource(const wchar_t* pszNom) override;
+  // Whether the engine may be used for that table now: always outside an
+  // assistance; during one, only for the table being assisted (case and
+  // accents ignored); never for a null name.
+  bool bCanUseQB(const wchar_t* pszNom) override;
+  // The assistance in progress and the table it assists (none: empty),
+  // which the error assistance sets around its windows.
+  void SetAssistanceEnCours(bool bEnCours, const wchar_t* pszTable) {
+    m_bDansAssistance = bEnCours;
+    m_sTableAssistee = bEnCours && pszTable != nullptr ? pszTable : L"";
+  }
   // Open options: the context opens an access by itself.
   static constexpr u64 kOUVERTURE_AUTOMATIQUE = 0x40000000;
   // HOuvre and HFerme in the operation skeleton; their work below.
@@ -343,6 +353,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
  private:
   // The user access of a name for the file functions, never opened here.
   CDataAccess* __xpclAccesFichier(const wchar_t* pszNom, const wchar_t* pszPassword);
+  std::wstring m_sTableAssistee;  // the table the assistance in progress is for
   unsigned int m_nNumero;
   CQBManager* m_pclManager;
   int m_nRefManager = 1;
@@ -1098,7 +1109,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                    const STManipAUB& stCondition, int nMode, unsigned int nOptions) override;
   bool bHExecuteVueAU(const wchar_t* pszVue, const STManipAUB& stCondition) override;
   IQBItemData* piExternalGetItemDataTable(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bCanUseQB(const wchar_t* pszNom) override;
   bool bHDebitConnexion(long long* pllDebit, const wchar_t* pszConnexion, int nReserve) override;
   bool bHListeServeur(wchar_t** ppszListe, const wchar_t* pszAdresse, int nDelai) override;
   bool bHChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;

@@ -2412,11 +2412,6 @@ IQBItemData* CContext::piExternalGetItemDataTable(const wchar_t*, const wchar_t*
   return nullptr;
 }
 
-bool CContext::bCanUseQB(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHDebitConnexion(long long*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;

@@ -230,6 +230,12 @@ void CContext::xHFermeFichiers(const wchar_t* pszNom) {
   throw clEchec;
 }
 
+bool CContext::bCanUseQB(const wchar_t* pszNom) {
+  if (pszNom == nullptr) return false;
+  if (!m_bDansAssistance) return true;
+  return STR_nCompareW(pszNom, m_sTableAssistee.c_str(), 3) == 0;
+}
+
 bool CContext::bCloseDataSource(const wchar_t* pszNom) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
   try {

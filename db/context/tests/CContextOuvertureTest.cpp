@@ -401,4 +401,16 @@ TEST_F(FichiersDuContexte, AnAutomaticOpenRefusedForLackOfRightsLeavesTheOpenRef
   EXPECT_TRUE(cl.bOpenedAutomatically());
 }
 
+TEST_F(FichiersDuContexte, DuringAnAssistanceOnlyTheAssistedTableMayUseTheEngine) {
+  CContext& cl = *m_pclContexte;
+  EXPECT_TRUE(cl.bCanUseQB(L"Client"));
+  EXPECT_FALSE(cl.bCanUseQB(nullptr));
+  cl.SetAssistanceEnCours(true, L"Client");
+  EXPECT_TRUE(cl.bCanUseQB(L"CLIENT"));
+  EXPECT_FALSE(cl.bCanUseQB(L"Facture"));
+  EXPECT_FALSE(cl.bCanUseQB(nullptr));
+  cl.SetAssistanceEnCours(false, nullptr);
+  EXPECT_TRUE(cl.bCanUseQB(L"Facture"));
+}
+
 }  // namespace vj
