@@ -1,9 +1,5 @@
 // The requests of a server client that wait for a reply: the lists of the
-// server's tables, the end of a context's objects, the creation locale; and
-// the simple texts of the client/server forms.
-#include <cwchar>
-#include <vector>
-
+// server's tables, the end of a context's objects, the creation locale.
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
@@ -15,8 +11,6 @@ namespace vj {
 
 namespace {
 
-constexpr unsigned int kQBCR_CP1252 = 1252;
-
 void QBCR_Ajoute32(CVJBuffer* pcl, u32 n) {
   u8 ab[4];
   for (int i = 0; i < 4; ++i) ab[i] = static_cast<u8>(n >> (8 * i));
@@ -24,24 +18,6 @@ void QBCR_Ajoute32(CVJBuffer* pcl, u32 n) {
 }
 
 }  // namespace
-
-void CSerialiseClientServeur::SetSimpleString(const IFoncSupported* piPeer, CVJBuffer* pclBuffer, const wchar_t* psz) {
-  const bool bUnicode = piPeer != nullptr && piPeer->bIsFoncSupported(IFoncSupported::kFONC_UNICODE);
-  pclBuffer->SaveString(psz != nullptr ? psz : L"", bUnicode ? CVJBuffer::MTS_UTF8 : CVJBuffer::MTS_ANSI,
-                        kQBCR_CP1252);
-}
-
-bool CSerialiseClientServeur::bGetSimpleString(const IFoncSupported* piPeer, CVJBuffer* pclBuffer, std::wstring* ps) {
-  ps->clear();
-  const bool bUnicode = piPeer != nullptr && piPeer->bIsFoncSupported(IFoncSupported::kFONC_UNICODE);
-  const CVJBuffer::EModeTString eMode = bUnicode ? CVJBuffer::MTS_UTF8 : CVJBuffer::MTS_ANSI;
-  const int n = pclBuffer->nReadString(nullptr, -1, eMode, kQBCR_CP1252);
-  if (n <= 0) return false;
-  std::vector<wchar_t> tab(static_cast<std::size_t>(n) + 1);
-  if (pclBuffer->nReadString(tab.data(), n + 1, eMode, kQBCR_CP1252) < 0) return false;
-  ps->assign(tab.data());
-  return true;
-}
 
 u32 CQBClient::vdwRequete(u32 nRequete, const CVJBuffer& clCorps, CVJBuffer* pclReponse, CXError* pclErreur) {
   if (pclReponse != nullptr) {

@@ -9,8 +9,14 @@ void CReconnectInfo::xAddSession(IReconnectSession* pi) {
   m_tabSessions.push_back(pi);
 }
 
+void CReconnectInfo::xAddContexte(IReconnectContexte* pi) {
+  if (pi == nullptr || std::find(m_tabContextes.begin(), m_tabContextes.end(), pi) != m_tabContextes.end()) return;
+  m_tabContextes.push_back(pi);
+}
+
 void CReconnectInfo::xPreReconnect() {
   for (IReconnectSession* pi : m_tabSessions) pi->vxPreReconnect();
+  for (IReconnectContexte* pi : m_tabContextes) pi->vxPreReconnect(this);
 }
 
 void CReconnectInfo::xReconnectSession() {
@@ -19,6 +25,7 @@ void CReconnectInfo::xReconnectSession() {
 
 void CReconnectInfo::xReconnect() {
   for (IReconnectSession* pi : m_tabSessions) pi->vxReconnect();
+  for (IReconnectContexte* pi : m_tabContextes) pi->vxReconnect(this);
 }
 
 void CReconnectInfo::xExecute() {

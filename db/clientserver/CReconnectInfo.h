@@ -22,6 +22,7 @@ namespace vj {
 
 class CNAQBConnection;
 class CQBClient;
+class CReconnectInfo;
 
 // A session of a server client, as a reconnection (and a copy of its
 // context) sees it.
@@ -42,6 +43,15 @@ class IReconnectSession {
   virtual void vDisconnect() noexcept = 0;
 };
 
+// What a context does in a reconnection: it prepares its objects before the
+// sessions reopen, and writes their parts once they are open again.
+class IReconnectContexte {
+ public:
+  virtual ~IReconnectContexte() = default;
+  virtual void vxPreReconnect(CReconnectInfo* pclInfo) = 0;
+  virtual void vxReconnect(CReconnectInfo* pclInfo) = 0;
+};
+
 class CReconnectInfo {
  public:
   CReconnectInfo() = default;
@@ -59,8 +69,12 @@ class CReconnectInfo {
   void lock() { ContextEnterCritical(); }
   void unlock() { ContextLeaveCritical(); }
 
+  // A context taking part (once). Throws std::bad_alloc.
+  void xAddContexte(IReconnectContexte* pi);
+  std::size_t nGetNbContextes() const { return m_tabContextes.size(); }
   // Each step in the order the sessions were given; the first failure ends
-  // the step and passes on.
+  // the step and passes on. The contexts prepare after the sessions, and
+  // write their parts after the sessions reconnected their objects.
   void xPreReconnect();
   void xReconnectSession();
   void xReconnect();
@@ -70,8 +84,8 @@ class CReconnectInfo {
   // ---- What each context writes for its objects on each reconnected
   // connection: per connection a body of parts (CCorpsClientServeur), a
   // part per object, replayed on the new session.
-  // A connection whose session is reconnected (once). Throws
-  // std::bad_alloc.
+  // A connection whose session is reconnected (once); so is every
+  // connection whose client is a session's. Throws std::bad_alloc.
   void xAddConnexion(const CNAQBConnection* pclConnexion);
   // The buffer of a new part of that object on that connection; null when
   // the connection is not reconnected. The part stays open until FinPartie.
@@ -93,6 +107,7 @@ class CReconnectInfo {
 
   std::recursive_mutex m_mutexContextes;
   std::vector<IReconnectSession*> m_tabSessions;
+  std::vector<IReconnectContexte*> m_tabContextes;
   std::vector<STParties> m_tabParties;
   CCorpsClientServeur* m_pclPartieOuverte = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "db/clientserver/CReconnectInfo.h"
+#include "db/connection/CNAQBConnection.h"
 
 namespace vj {
 
@@ -21,6 +22,15 @@ void CReconnectInfo::xAddConnexion(const CNAQBConnection* pclConnexion) {
 
 CVJBuffer* CReconnectInfo::pclGetPartie(const CNAQBConnection* pclConnexion, const void* pObjet) {
   STParties* pst = __pstParties(pclConnexion);
+  if (pst == nullptr && pclConnexion != nullptr && pclConnexion->pclGetClient() != nullptr) {
+    const CQBClient* pclClient = pclConnexion->pclGetClient();
+    for (IReconnectSession* pi : m_tabSessions) {
+      if (pi->vpclGetClient() != pclClient) continue;
+      xAddConnexion(pclConnexion);
+      pst = __pstParties(pclConnexion);
+      break;
+    }
+  }
   if (pst == nullptr) return nullptr;
   // A part left open is closed first: parts never nest.
   FinPartie();

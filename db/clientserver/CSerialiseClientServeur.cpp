@@ -45,6 +45,12 @@ bool CSerialiseClientServeur::bGetNullableString(const IFoncSupported* piPeer, C
   return CSS_bLit(pclBuffer, ppsz, bUnicode ? CVJBuffer::MTS_UTF8 : CVJBuffer::MTS_ANSI);
 }
 
+void CSerialiseClientServeur::SetSimpleString(const IFoncSupported* piPeer, CVJBuffer* pclBuffer, const wchar_t* psz) {
+  const bool bUnicode = piPeer != nullptr && piPeer->bIsFoncSupported(IFoncSupported::kFONC_UNICODE);
+  pclBuffer->SaveString(psz != nullptr ? psz : L"", bUnicode ? CVJBuffer::MTS_UTF8 : CVJBuffer::MTS_ANSI,
+                        kCSS_CP1252);
+}
+
 void CSerialiseClientServeur::SetNullableStringOldANSI(CVJBuffer* pclBuffer, const wchar_t* psz) {
   CSS_Presence(pclBuffer, psz);
   if (psz != nullptr) pclBuffer->SaveStringOldAnsi(psz, kCSS_CP1252);

@@ -107,10 +107,8 @@ class CSerialiseClientServeur {
   static CObjetLu pclDeserializeObjectCS(CVJBuffer* pclBuffer, const IFoncSupported* piPeer, u32 nOptions,
                                          void* pContexte, IEnumerationCombinaisonManager* piManager = nullptr);
   // A text without presence byte: UTF-8 when the peer supports function
-  // 106, else Windows-1252, zero-terminated (CQBClientRequetes.cpp). The
-  // reader's *psz is empty on failure.
+  // 106, else Windows-1252, zero-terminated.
   static void SetSimpleString(const IFoncSupported* piPeer, CVJBuffer* pclBuffer, const wchar_t* psz);
-  static bool bGetSimpleString(const IFoncSupported* piPeer, CVJBuffer* pclBuffer, std::wstring* ps);
 };
 
 class CSerializeRPC {

@@ -156,6 +156,8 @@ void CContext::RemoveSessionServeur(IReconnectSession* pi) {
 void CContext::xReconnectSession(CReconnectInfo* pclInfo) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
   for (IReconnectSession* pi : m_tabSessions) pclInfo->xAddSession(pi);
+  // The table manager writes the context's parts on the reopened sessions.
+  pclInfo->xAddContexte(m_clTableManager.piGetReconnexion());
 }
 
 }  // namespace vj

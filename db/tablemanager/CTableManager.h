@@ -25,6 +25,7 @@
 #include "db/access/CLinkCache.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/manager/CREP.h"
+#include "db/clientserver/CReconnectInfo.h"
 #include "db/tablemanager/CIndexedBagRecordedPosition.h"
 #include "db/tablemanager/CHashNoms.h"
 #include "db/tablemanager/CHashTableDesc.h"
@@ -688,6 +689,114 @@ class CTableManager : public ITableManager {
   unsigned int m_nIdContexte = 0;
   CHashFileName m_hashFileName{false};  // directory -> its substitute
 
+  // ---- Declared tables and the location list (CTableManagerDeclarations.cpp,
+  // CTableManagerLocalisations.cpp).
+ public:
+  // The language's external declaration: a third text that names a
+  // connection other than the local engine's declares the table through it;
+  // otherwise the third text is the data file's password (none when it named
+  // a connection of the local engine). Answers the context's access.
+  CDataAccess* xpclHDeclareExterne(const wchar_t* pszChemin, const wchar_t* pszNom, const wchar_t* pszTroisieme);
+  // Declares the data file at that path under the logical name (72113 for a
+  // name empty or beginning or ending with a blank or tab; 70113 or 70103
+  // for a name already described) and opens its user access. A null
+  // password is the name's parameters'. A declaration that fails forgets
+  // the description it kept, so that it can be tried again.
+  CDataAccess* xpclGetDataAccessFromExternalTableDesc(const wchar_t* pszChemin, const wchar_t* pszNom,
+                                                      const wchar_t* pszPassword, signed char bCheckPassword,
+                                                      signed char bInutilise, signed char* pbProtected,
+                                                      u32 nOptions, int eCache);
+  // The description the data file stores (one reference, the caller's).
+  // With bCheckPassword a protected file must open with the password: its
+  // 8-bit form when it fits Windows-1252, else its wide form, then the
+  // older key of its lower-case form; else 70407 (the file). An old-format
+  // data file gets message 1023 and detail 70411. With parameters the file
+  // may be an element of the running project.
+  CTableDesc* xpclGetExternalTableDesc(CDataAccessParameters* pclParametres, const wchar_t* pszChemin,
+                                       const wchar_t* pszPassword, signed char bCheckPassword,
+                                       signed char* pbProtected);
+  // The name's parameters take the file's directory ("." for none) and base
+  // name, the description its extension; the table keeps the analysis's
+  // connection.
+  void __xChangeRepNomForExternalTableDesc(const wchar_t* pszChemin, const wchar_t* pszNom, CTableDesc* pclDesc);
+  // Declares a table from another analysis file (the new name, when given,
+  // replaces its logical name and its items' source, and drops its
+  // abbreviation): 70119 (name, path, "7") for a file of no readable or
+  // importable version, 70132 (path, name) for one of an old generation.
+  // Imported while the table's (or the default) connection is not the
+  // local engine's, the table gets a connection of the local engine.
+  void xImportTableDesc(const wchar_t* pszNom, const wchar_t* pszChemin, const wchar_t* pszPassword,
+                        const wchar_t* pszNouveauNom, int eMode);
+  // The imported description (one reference, the caller's); null for a
+  // version this engine does not import.
+  CTableDesc* __xpclImportTableDescFromVJD(const wchar_t* pszNom, const wchar_t* pszChemin, const wchar_t* pszPassword,
+                                           const wchar_t* pszNouveauNom, signed char bChangeConnection, int eMode);
+  CTableDesc* __xpclImportTableDescFromVJD6(const wchar_t* pszNom, const wchar_t* pszChemin,
+                                            const wchar_t* pszPassword);
+  // A description with one reference for the caller: from that analysis
+  // file, else the context's or its analysis's (70114 without one).
+  CTableDesc* __xpclGetTableDescFromNameWithRef(const wchar_t* pszNom, const wchar_t* pszChemin,
+                                                const wchar_t* pszPassword);
+
+  // Declares the table of a data source through a new connection of those
+  // parameters (73208 for the database server's provider).
+  void xHDeclareExterneNA(const wchar_t* pszSource, const wchar_t* pszNom, const wchar_t* pszUtilisateur,
+                          const wchar_t* pszPassword, const wchar_t* pszSourceCnx, const wchar_t* pszProvider,
+                          int eAcces);
+  // Declares the table of a native driver under the logical name: the
+  // driver's description, the name as its logical (and, but for the XML
+  // driver, physical) name and its items' source, no directory, the
+  // connection. A server's table is not declared yet (72326).
+  void _xHDeclareExterneNA(const wchar_t* pszSource, const wchar_t* pszNom, CNAQBConnectionDescription* pclConnexion);
+  // The description of a table of a native driver (the driver's error when
+  // it has none) or of a server (73234 when the server cannot describe
+  // it), one reference for the caller.
+  CTableDesc* xpclGetNewTableDescFromNativeAccess(const wchar_t* pszTable, CNAQBConnectionDescription* pclConnexion);
+  CTableDesc* __xpclGetTableDescFromQBServer(CNAQBConnectionDescription* pclConnexion, const wchar_t* pszFichier);
+
+  // ---- The location list of the analysis's data files.
+  // Records a local table's data file (not one of the project's library,
+  // nor one of another analysis).
+  void xAddREP(CTableQB* pclTable);
+  // Records a table of a database server of this analysis.
+  void xAddREP(const wchar_t* pszGUIDAnalyse, const wchar_t* pszGUIDTable, const wchar_t* pszLogique,
+               const wchar_t* pszChemin, const wchar_t* pszServeur, const wchar_t* pszAdresse,
+               const wchar_t* pszBase);
+  // Records the path of the table the program names (its access opened).
+  void xAddREP(const wchar_t* pszNom, const wchar_t* pszChemin);
+  // Removes the entry last read through the handle.
+  void xDelREP(void** pHandle);
+  // Removes the entries whose files no longer exist.
+  void xCleanREP();
+  static void GetREPClose(void** pHandle);
+  // The list files that apply, one a line (new[], the caller's).
+  static wchar_t* pszGetRepList(const wchar_t* pszRepertoire, const wchar_t* pszCheminAnalyse,
+                                const wchar_t* pszGUIDAnalyse);
+  // Sets the management mode (0 stops every update and closes the list)
+  // and, with a name, opens that list; answers the former mode.
+  u32 xdwManageREP(u32 dwMode, const wchar_t* pszNom, const wchar_t* pszSecond);
+  // The entries one by one (false at the end). With pnFlags each entry's
+  // data file is checked against the analysis: one that fails without error
+  // is skipped; one whose check raises ends the search (true), the error in
+  // pclErreur and *pbErreur set.
+  bool xbGetREPFirst(void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique, unsigned nLogique,
+                     wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur, u32* pnFlags, bool* pbErreur,
+                     CXError* pclErreur);
+  bool xbGetREPNext(void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique, unsigned nLogique,
+                    wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur, u32* pnFlags, bool* pbErreur,
+                    CXError* pclErreur);
+  CREP& clGetREP() { return m_clREP; }
+
+ private:
+  bool _xbHDeclareExterneNA(const wchar_t* pszChemin, const wchar_t* pszNom, const wchar_t** ppszConnexion);
+  // The check of one listed data file against the analysis: false, nothing
+  // raised, for a file to skip.
+  bool __xbCheckREPEntry(const wchar_t* pszChemin, wchar_t* pszLogique, unsigned nLogique, u32* pnFlags);
+  bool __bCheckREPEntries(bool bLue, void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique,
+                          unsigned nLogique, wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur,
+                          u32* pnFlags, bool* pbErreur, CXError* pclErreur);
+
+  CREP m_clREP;
   // Aliases, file locations and passwords of tables.
   const wchar_t* __pszGetPwdJnlAnalysis() const;
   // Whether the connection that applies to the table is a native driver's.
@@ -807,101 +916,22 @@ class CTableManager : public ITableManager {
   // Sends the context's creation locale to every open server connection
   // whose server takes it; never throws.
   void UpdateCreateLocale() noexcept;
-  // ---- Declared tables and the location list (CTableManagerDeclarations.cpp,
-  // CTableManagerLocalisations.cpp).
- public:
-  // The language's external declaration: a third text that names a
-  // connection other than the local engine's declares the table through it;
-  // otherwise the third text is the data file's password (none when it named
-  // a connection of the local engine). Answers the context's access.
-  CDataAccess* xpclHDeclareExterne(const wchar_t* pszChemin, const wchar_t* pszNom, const wchar_t* pszTroisieme);
-  // Declares the data file at that path under the logical name (72113 for a
-  // name empty or beginning or ending with a blank or tab; 70113 or 70103
-  // for a name already described) and opens its user access. A null
-  // password is the name's parameters'. A declaration that fails forgets
-  // the description it kept, so that it can be tried again.
-  CDataAccess* xpclGetDataAccessFromExternalTableDesc(const wchar_t* pszChemin, const wchar_t* pszNom,
-                                                      const wchar_t* pszPassword, signed char bCheckPassword,
-                                                      signed char bInutilise, signed char* pbProtected,
-                                                      u32 nOptions, int eCache);
-  // The description the data file stores (one reference, the caller's).
-  // With bCheckPassword a protected file must open with the password: its
-  // 8-bit form when it fits Windows-1252, else its wide form, then the
-  // older key of its lower-case form; else 70407 (the file). An old-format
-  // data file gets message 1023 and detail 70411. With parameters the file
-  // may be an element of the running project.
-  CTableDesc* xpclGetExternalTableDesc(CDataAccessParameters* pclParametres, const wchar_t* pszChemin,
-                                       const wchar_t* pszPassword, signed char bCheckPassword,
-                                       signed char* pbProtected);
-  // The name's parameters take the file's directory ("." for none) and base
-  // name, the description its extension; the table keeps the analysis's
-  // connection.
-  void __xChangeRepNomForExternalTableDesc(const wchar_t* pszChemin, const wchar_t* pszNom, CTableDesc* pclDesc);
-  // Declares a table from another analysis file (the new name, when given,
-  // replaces its logical name and its items' source, and drops its
-  // abbreviation): 70119 (name, path, "7") for a file of no readable or
-  // importable version, 70132 (path, name) for one of an old generation.
-  // Imported while the table's (or the default) connection is not the
-  // local engine's, the table gets a connection of the local engine.
-  void xImportTableDesc(const wchar_t* pszNom, const wchar_t* pszChemin, const wchar_t* pszPassword,
-                        const wchar_t* pszNouveauNom, int eMode);
-  // The imported description (one reference, the caller's); null for a
-  // version this engine does not import.
-  CTableDesc* __xpclImportTableDescFromVJD(const wchar_t* pszNom, const wchar_t* pszChemin, const wchar_t* pszPassword,
-                                           const wchar_t* pszNouveauNom, signed char bChangeConnection, int eMode);
-  CTableDesc* __xpclImportTableDescFromVJD6(const wchar_t* pszNom, const wchar_t* pszChemin,
-                                            const wchar_t* pszPassword);
-  // A description with one reference for the caller: from that analysis
-  // file, else the context's or its analysis's (70114 without one).
-  CTableDesc* __xpclGetTableDescFromNameWithRef(const wchar_t* pszNom, const wchar_t* pszChemin,
-                                                const wchar_t* pszPassword);
 
-  // ---- The location list of the analysis's data files.
-  // Records a local table's data file (not one of the project's library,
-  // nor one of another analysis).
-  void xAddREP(CTableQB* pclTable);
-  // Records a table of a database server of this analysis.
-  void xAddREP(const wchar_t* pszGUIDAnalyse, const wchar_t* pszGUIDTable, const wchar_t* pszLogique,
-               const wchar_t* pszChemin, const wchar_t* pszServeur, const wchar_t* pszAdresse,
-               const wchar_t* pszBase);
-  // Records the path of the table the program names (its access opened).
-  void xAddREP(const wchar_t* pszNom, const wchar_t* pszChemin);
-  // Removes the entry last read through the handle.
-  void xDelREP(void** pHandle);
-  // Removes the entries whose files no longer exist.
-  void xCleanREP();
-  static void GetREPClose(void** pHandle);
-  // The list files that apply, one a line (new[], the caller's).
-  static wchar_t* pszGetRepList(const wchar_t* pszRepertoire, const wchar_t* pszCheminAnalyse,
-                                const wchar_t* pszGUIDAnalyse);
-  // Sets the management mode (0 stops every update and closes the list)
-  // and, with a name, opens that list; answers the former mode.
-  u32 xdwManageREP(u32 dwMode, const wchar_t* pszNom, const wchar_t* pszSecond);
-  // The entries one by one (false at the end). With pnFlags each entry's
-  // data file is checked against the analysis: one that fails without error
-  // is skipped; one whose check raises ends the search (true), the error in
-  // pclErreur and *pbErreur set.
-  bool xbGetREPFirst(void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique, unsigned nLogique,
-                     wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur, u32* pnFlags, bool* pbErreur,
-                     CXError* pclErreur);
-  bool xbGetREPNext(void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique, unsigned nLogique,
-                    wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur, u32* pnFlags, bool* pbErreur,
-                    CXError* pclErreur);
-  CREP& clGetREP() { return m_clREP; }
+ public:
+  // The context's steps in a reconnection (the record runs them).
+  IReconnectContexte* piGetReconnexion() { return &m_clReconnexion; }
 
  private:
-  // The description the connection name gives, for a declaration (72901
-  // when it names none).
-  CNAQBConnectionDescription* __xpclDeclarationConnection(const wchar_t* pszConnexion);
-  bool _xbHDeclareExterneNA(const wchar_t* pszChemin, const wchar_t* pszNom, const wchar_t** ppszConnexion);
-  // The check of one listed data file against the analysis: false, nothing
-  // raised, for a file to skip.
-  bool __xbCheckREPEntry(const wchar_t* pszChemin, wchar_t* pszLogique, unsigned nLogique, u32* pnFlags);
-  bool __bCheckREPEntries(bool bLue, void** pHandle, wchar_t* pszGUID, unsigned nGUID, wchar_t* pszLogique,
-                          unsigned nLogique, wchar_t* pszChemin, unsigned nChemin, IInfoRepCS* piServeur,
-                          u32* pnFlags, bool* pbErreur, CXError* pclErreur);
+  class CReconnexion final : public IReconnectContexte {
+   public:
+    explicit CReconnexion(CTableManager* pcl) : m_pcl(pcl) {}
+    void vxPreReconnect(CReconnectInfo* pclInfo) override { m_pcl->xPreReconnect(pclInfo); }
+    void vxReconnect(CReconnectInfo* pclInfo) override { m_pcl->xReconnect(pclInfo); }
 
-  CREP m_clREP;
+   private:
+    CTableManager* m_pcl;
+  };
+  CReconnexion m_clReconnexion{this};
 
   // ---- Connections of the context (CTableManagerConnexions.cpp) and the
   // connection descriptions of its tables (CTableManagerConnexionsTables.cpp).

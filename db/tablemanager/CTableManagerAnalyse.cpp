@@ -35,8 +35,8 @@ void CTableManager::CloseCurrentAnalysis() {
   // With their tables closed, the analysis's descriptions go too.
   m_hashTableDesc.FreeTableDesc();
   m_clLinkCache.ClearLinkCache();
-  __TerminateCS(&clTerminaisons);
   m_clREP.Term();
+  __TerminateCS(&clTerminaisons);
   // The native SQL connections stay open.
   __CloseAllConnections();
   if (m_pclAnalysis == nullptr) return;

@@ -10,10 +10,15 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
+#include "db/clientserver/CQBClient.h"
+#include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
+#include "db/connection/CTenueReference.h"
 #include "db/context/CContext.h"
 #include "db/files/CFileFic.h"
 #include "db/items/CItem.h"
+#include "db/manager/CHashNativeDriver.h"
+#include "db/manager/CQBManager.h"
 #include "db/manager/QBMiscFichiers.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -22,6 +27,9 @@
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
+#include "include/INADataSourceDescription.h"
+#include "include/INADriver.h"
+#include "include/INATable.h"
 #include "include/IVM.h"
 #include "util/files/CDiskFileChemins.h"
 #include "util/files/CVJFile.h"
@@ -41,6 +49,8 @@ constexpr unsigned int kTMD_PT_SANS_ANALYSE = 405;
 constexpr unsigned int kTMD_PT_CONNEXION = 406;
 constexpr unsigned int kTMD_PT_LECTURE = 407;
 constexpr unsigned int kTMD_PT_NON_IMPORTABLE = 408;
+constexpr unsigned int kTMD_PT_SERVEUR = 409;
+constexpr unsigned int kTMD_PT_PILOTE = 410;
 
 constexpr unsigned int kTMD_ERR_NOM = 72113;
 constexpr unsigned int kTMD_ERR_MOT_DE_PASSE = 70407;
@@ -48,6 +58,10 @@ constexpr unsigned int kTMD_ERR_SANS_VERSION = 70119;
 constexpr unsigned int kTMD_ERR_ANCIENNE = 70132;
 constexpr unsigned int kTMD_ERR_SANS_ANALYSE = 70114;
 constexpr unsigned int kTMD_ERR_CONNEXION_INCONNUE = 72901;
+constexpr unsigned int kTMD_ERR_PROVIDER_SERVEUR = 73208;
+constexpr unsigned int kTMD_ERR_SANS_DESCRIPTION_EXTERNE = 73234;
+// The server function that describes an external table.
+constexpr u32 kTMD_FONCTION_DESCRIPTION_EXTERNE = 68;
 // What an opening refused as no data file of this generation gets.
 constexpr unsigned int kTMD_MSG_ANCIENNE_GENERATION = 1023;
 constexpr unsigned int kTMD_DETAIL_ANCIENNE_GENERATION = 70411;
@@ -76,6 +90,18 @@ class CTMDRefDesc {
  private:
   CTableDesc* m_pcl;
 };
+
+// The driver's last error, raised as the engine's refusal naming the table.
+[[noreturn]] void TMD_xErreurPilote(INADriver* piDriver, const wchar_t* pszTable) {
+  const INAError* pi = piDriver->piGetLastError();
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+  QBAddReferenceIE(&cl, 32, kTMD_PT_PILOTE);
+  cl.AddDebugMessagePrintf(L"driver error %d: %ls", pi != nullptr ? pi->nGetCode() : 0,
+                           pi != nullptr && pi->pszGetMessage() != nullptr ? pi->pszGetMessage() : L"");
+  cl.AddInfo(CXError::EIT_LOGICALTABLENAME, pszTable != nullptr ? pszTable : L"");
+  throw cl;
+}
 
 void TMD_xVerifieNom(const wchar_t* pszNom, unsigned int nPoint) {
   if (!CTableManager::bValidLogicalTableNameSyntax(pszNom))
@@ -128,40 +154,111 @@ CDataAccess* CTableManager::xpclHDeclareExterne(const wchar_t* pszChemin, const 
                                                 const wchar_t* pszTroisieme) {
   const CSection cs(this);
   const wchar_t* pszPassword = pszTroisieme;
-  if (pszTroisieme != nullptr && *pszTroisieme != 0 && _xbHDeclareExterneNA(pszChemin, pszNom, &pszPassword))
-    return xpclGetUserDataAccess(pszNom, 0, nullptr, 0, 0, 0);
+  if (pszTroisieme != nullptr && *pszTroisieme != 0 && _xbHDeclareExterneNA(pszChemin, pszNom, &pszPassword)) {
+    try {
+      return xpclGetUserDataAccess(pszNom, 0, nullptr, 0, 0, 0);
+    } catch (...) {
+      // As for a data file: a declaration that fails keeps nothing.
+      (void)m_hashTableDesc.bCancelDescription(pszGetOriginalName(pszNom), true);
+      throw;
+    }
+  }
   return xpclGetDataAccessFromExternalTableDesc(pszChemin, pszNom, pszPassword, 1, 0, nullptr, 0, 0);
 }
 
-bool CTableManager::_xbHDeclareExterneNA(const wchar_t* /*pszChemin*/, const wchar_t* pszNom,
+bool CTableManager::_xbHDeclareExterneNA(const wchar_t* pszChemin, const wchar_t* pszNom,
                                          const wchar_t** ppszConnexion) {
   CNAQBConnectionDescription* pclConnexion = nullptr;
   try {
-    pclConnexion = __xpclDeclarationConnection(*ppszConnexion);
+    pclConnexion = xpclGetNewConnexionDescription(*ppszConnexion, 1);
   } catch (const CXError& e) {
     // Not a connection: the text is the password.
     if (e.nGetUserErrorCode() == kTMD_ERR_CONNEXION_INCONNUE) return false;
     throw;
   }
-  pclConnexion->dwAddRef();
-  const int eProvider = pclConnexion->eGetProvider();
-  pclConnexion->dwRelease();
-  if (eProvider != CNAQBConnectionDescription::kPROVIDER_LOCAL) {
-    // Tables of other providers are declared through their connection,
-    // which this engine does not reach yet.
-    xThrowError(kTM_SOURCE, kTMD_PT_CONNEXION, kQB_ERREUR_GPF);
+  const CTenueReference<CNAQBConnectionDescription> clTenue(pclConnexion);
+  if (pclConnexion->eGetProvider() != CNAQBConnectionDescription::kPROVIDER_LOCAL) {
+    _xHDeclareExterneNA(pszChemin, pszNom, pclConnexion);
+    return true;
   }
   // The local engine's connection: the file is declared without password.
   *ppszConnexion = nullptr;
-  (void)pszNom;
   return false;
 }
 
-CNAQBConnectionDescription* CTableManager::__xpclDeclarationConnection(const wchar_t* pszConnexion) {
-  CNAQBConnectionDescription* pcl =
-      m_pclAnalysis != nullptr ? m_pclAnalysis->xpclGetNewConnexionDescription(pszConnexion) : nullptr;
-  if (pcl == nullptr) xThrowError(kTM_SOURCE, kTMD_PT_CONNEXION, kTMD_ERR_CONNEXION_INCONNUE, pszConnexion);
-  return pcl;
+// ---- Tables reached through a connection.
+
+void CTableManager::xHDeclareExterneNA(const wchar_t* pszSource, const wchar_t* pszNom, const wchar_t* pszUtilisateur,
+                                       const wchar_t* pszPassword, const wchar_t* pszSourceCnx,
+                                       const wchar_t* pszProvider, int eAcces) {
+  if (CNAQBConnectionDescription::eGetMatchingProvider(pszProvider) == CNAQBConnectionDescription::kPROVIDER_SERVEUR)
+    xThrowError(kTM_SOURCE, kTMD_PT_CONNEXION, kTMD_ERR_PROVIDER_SERVEUR);
+  CNAQBConnectionDescription* pclConnexion =
+      __xpclNewNAConnectionDesc(pszUtilisateur, pszPassword, pszSourceCnx, nullptr, pszProvider, eAcces, nullptr, 0);
+  const CTenueReference<CNAQBConnectionDescription> clTenue(pclConnexion);
+  _xHDeclareExterneNA(pszSource, pszNom, pclConnexion);
+}
+
+void CTableManager::_xHDeclareExterneNA(const wchar_t* pszSource, const wchar_t* pszNom,
+                                        CNAQBConnectionDescription* pclConnexion) {
+  const CSection cs(this);
+  TMD_xVerifieNom(pszNom, kTMD_PT_NOM);
+  xVerifyDescriptionDoesNotExist(pszNom);
+  if (pclConnexion->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR) {
+    // The server declares the table for the context: its request is not
+    // sent by this engine yet.
+    xThrowError(kTM_SOURCE, kTMD_PT_SERVEUR, kQB_ERREUR_GPF);
+  }
+  CTMDRefDesc clDesc(xpclGetNewTableDescFromNativeAccess(pszSource, pclConnexion));
+  clDesc.p()->xSetLogicalName(pszNom);
+  if (pclConnexion->eGetProvider() != CNAQBConnectionDescription::kPROVIDER_NATIF) clDesc.p()->m_sNomPhysique = pszNom;
+  for (CItem* pclItem : clDesc.p()->tabGetItems()) pclItem->xSetSource(pszNom, nullptr);
+  // The table is the driver's: no directory of its own.
+  xHChangeRep(pszNom, nullptr);
+  _xHChangeConnexion(pszNom, pclConnexion);
+  __xKeepTableDesc(clDesc.p(), pszNom, CHashTableDesc::eORIGINE_EXTERNE);
+}
+
+CTableDesc* CTableManager::xpclGetNewTableDescFromNativeAccess(const wchar_t* pszTable,
+                                                               CNAQBConnectionDescription* pclConnexion) {
+  if (pclConnexion->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR) {
+    std::wstring sFichier = pszTable != nullptr ? pszTable : L"";
+    if (sFichier.size() > kTAILLE_CHEMIN) sFichier.resize(kTAILLE_CHEMIN);
+    wchar_t szExtension[CDiskFileChemins::kTailleChemin] = {};
+    CDiskFileChemins::__SplitPath(sFichier.c_str(), static_cast<wchar_t*>(nullptr), static_cast<wchar_t*>(nullptr),
+                                  szExtension);
+    if (*szExtension == 0) sFichier += L".fic";
+    return __xpclGetTableDescFromQBServer(pclConnexion, sFichier.c_str());
+  }
+  const int nDriver = CHashNativeDriver::nGetNumNativeDll(pclConnexion->eGetProvider());
+  if (nDriver < 0 || gpclQBManager == nullptr) xThrowError(kTM_SOURCE, kTMD_PT_PILOTE, kQB_ERREUR_GPF);
+  CHashNativeDriver& clDrivers = gpclQBManager->clGetDrivers();
+  INADriver* piDriver = clDrivers.xpiGetDriver(nDriver);
+  INADataSourceDescription* piSource = nullptr;
+  try {
+    if (!piDriver->bGetTableDescription(pszTable, pclConnexion, &piSource) || piSource == nullptr)
+      TMD_xErreurPilote(piDriver, pszTable);
+    CTableDesc* pcl = CTableDesc::xpclGetTableDesc(piSource, pclConnexion, nullptr);
+    piSource->nExternalRelease();
+    clDrivers.ReleaseDriver(piDriver);
+    return pcl;
+  } catch (...) {
+    if (piSource != nullptr) piSource->nExternalRelease();
+    clDrivers.ReleaseDriver(piDriver);
+    throw;
+  }
+}
+
+CTableDesc* CTableManager::__xpclGetTableDescFromQBServer(CNAQBConnectionDescription* pclConnexion,
+                                                          const wchar_t* /*pszFichier*/) {
+  const CNAQBConnection* pclCnx = xpclGetConnection(pclConnexion, 1, 1);
+  const CQBClient* pclClient = pclCnx != nullptr ? pclCnx->pclGetClient() : nullptr;
+  if (pclClient == nullptr || !pclClient->vbIsFoncSupported(kTMD_FONCTION_DESCRIPTION_EXTERNE))
+    xThrowError(kTM_SOURCE, kTMD_PT_SERVEUR, kTMD_ERR_SANS_DESCRIPTION_EXTERNE,
+                pclConnexion->pszGetConnectionDataBase());
+  // The request that asks a server for the description is not sent by
+  // this engine yet.
+  xThrowError(kTM_SOURCE, kTMD_PT_SERVEUR, kQB_ERREUR_GPF);
 }
 
 CDataAccess* CTableManager::xpclGetDataAccessFromExternalTableDesc(const wchar_t* pszChemin, const wchar_t* pszNom,
@@ -205,6 +302,7 @@ CTableDesc* CTableManager::xpclGetExternalTableDesc(CDataAccessParameters* pclPa
                                                     const wchar_t* pszPassword, signed char bCheckPassword,
                                                     signed char* pbProtected) {
   if (pszChemin == nullptr || *pszChemin == 0) xThrowError(kTM_SOURCE, kTMD_PT_LECTURE, 72121u, L"");
+  const CSection cs(this);
   CFileFic clFichier(nullptr);
   clFichier.SetMode(m_clDefaultParameters.eGetLockMode());
   clFichier.pclGetLocks()->SetLockMethod(m_clDefaultParameters.eGetLockMethode());
@@ -248,11 +346,10 @@ void CTableManager::__xChangeRepNomForExternalTableDesc(const wchar_t* pszChemin
                                                         CTableDesc* pclDesc) {
   std::wstring sRepertoire, sFichier, sExtension;
   TMD_SplitPath(pszChemin, &sRepertoire, &sFichier, &sExtension);
-  CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, true, true);
-  // The table's own connection goes: it is a data file of the local engine.
-  pclParametres->xSetConnection(nullptr);
-  pclParametres->xSetDirectory(sRepertoire.c_str(), true);
-  pclParametres->xSetPhysicalName(sFichier.c_str(), true);
+  // The table keeps the analysis's connection.
+  xHChangeConnexion(pszNom, L"");
+  xHChangeRep(pszNom, sRepertoire.c_str());
+  xpclGetDataAccessParameters(pszNom, nullptr, true, true)->xSetPhysicalName(sFichier.c_str(), true);
   pclDesc->xSetExtension(sExtension.empty() ? nullptr : sExtension.c_str());
 }
 
@@ -304,7 +401,7 @@ CTableDesc* CTableManager::__xpclImportTableDescFromVJD(const wchar_t* pszNom, c
         pclLocale->xSetConnectionProvider(kTMD_PROVIDER_LOCAL);
         pclLocale->SetProvider(CNAQBConnectionDescription::kPROVIDER_LOCAL);
         pclLocale->SetConnectionAccess(-1);
-        xpclGetDataAccessParameters(pszCible, nullptr, true, true)->xSetConnection(pclLocale);
+        _xHChangeConnexion(pszCible, pclLocale);
       } catch (...) {
         pclLocale->dwRelease();
         throw;

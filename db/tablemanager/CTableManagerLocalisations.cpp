@@ -140,8 +140,8 @@ bool CTableManager::__xbCheckREPEntry(const wchar_t* pszChemin, wchar_t* pszLogi
     CTableDesc* p;
     ~SLibere() { p->dwRelease(); }
   } clLibere{pclFichier};
-  // The engine's own journals are no table of the analysis.
-  if (pclFichier->m_eTypeDonnees == kTML_JOURNAL) return false;
+  // The engine's own journals and log files are no table of the analysis.
+  if (pclFichier->m_eTypeDonnees == kTML_JOURNAL || pclFichier->m_bLog) return false;
   std::wstring sNom = pclFichier->pszGetLogicalName();
   if (!m_pclAnalysis->bTableNameExists(sNom.c_str(), true, false)) {
     // Matched by its file's name, the file takes that name.

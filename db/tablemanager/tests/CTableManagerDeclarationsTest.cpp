@@ -20,6 +20,7 @@
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/PiloteNatifTest.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "util/errors/CXError.h"
 
@@ -290,6 +291,28 @@ TEST_F(DeclarationsDeTables, ImportingUnderAServerConnectionGivesThatTableALocal
   EXPECT_STREQ(pclCnx->pszGetConnectionProvider(), L"VornixQB7");
   EXPECT_EQ(pclTM->pclGetDefaultParameters()->xpclGetConnectionDescription(false)->eGetProvider(),
             CNAQBConnectionDescription::kPROVIDER_SERVEUR);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(DeclarationsDeTables, ADeclarationThroughAConnectionGoesToItsDriverAndNeverToAServerByParameters) {
+  const test::CPiloteNatifDuTest clPilote;
+  CTableManager* pclTM = pclNouveauContexte();
+  EXPECT_EQ(test::nErreurDe([&] {
+              pclTM->xHDeclareExterneNA(L"EMP", L"Emp", L"Moi", L"Pw", L"srv", L"VornixQB7", -1);
+            }),
+            73208u);
+  // A native connection: the table's description is the driver's, which
+  // this one cannot give.
+  pclTM->xDescribeConnection(L"Ora", L"Moi", L"Pw", L"ORA", L"Base", L"VornixOracle", -1, nullptr, 0);
+  EXPECT_EQ(test::nErreurDe([&] { pclTM->xpclHDeclareExterne(L"EMP", L"Emp", L"Ora"); }), 72326u);
+  EXPECT_EQ(test::nErreurDe([&] {
+              pclTM->xHDeclareExterneNA(L"EMP", L"Emp", L"Moi", L"Pw", L"ORA", L"VornixOracle", -1);
+            }),
+            72326u);
+  EXPECT_EQ(pclTM->__pclGetTableDesc(L"Emp", nullptr), nullptr);
 }
 
 }  // namespace vj

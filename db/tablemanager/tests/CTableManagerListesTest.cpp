@@ -385,6 +385,28 @@ TEST_F(ListesTableManager, ANativeConnectionListsThroughItsDriver) {
   pstEtat->nCodeRefusDriver = 0;
 }
 
+TEST_F(ListesTableManager, TheArrayOfTablesCarriesEachTablesServer) {
+  OuvreAnalyse(std::string(kTML_ANALYSE) +
+               "connexion 9 nom=Serveur type=16 base=srv:4900 utilisateur=U motdepasse=Secret1\n"
+               "table Distante id=4 physique=distante typebase=103 connexion=9\n"
+               "rubrique Distante ID id=41 type=24 taille=8 cle=1\n");
+  Decrit(L"Import");
+  unsigned int n = 0;
+  CTableManager::_stTABLEDESCRIPTION* pListe = nullptr;
+  m_pclTM->xMakeTableDescriptionArray(CTableManager::kLISTE_PROGRAMME, &n, &pListe, 0);
+  ASSERT_EQ(n, 5u);
+  for (unsigned int i = 0; i < n; ++i) {
+    const bool bDistante = std::wcscmp(pListe[i].pszDescription, L"Distante") == 0;
+    EXPECT_EQ(pListe[i].pclServer != nullptr, bDistante) << i;
+  }
+  CTableManager::FreeDescriptionArray(&pListe, n);
+  // Without the servers, none is looked up.
+  m_pclTM->xMakeTableDescriptionArray(0, &n, &pListe, 1);
+  ASSERT_EQ(n, 4u);
+  for (unsigned int i = 0; i < n; ++i) EXPECT_EQ(pListe[i].pclServer, nullptr);
+  CTableManager::FreeDescriptionArray(&pListe, n);
+}
+
 }  // namespace
 
 }  // namespace vj

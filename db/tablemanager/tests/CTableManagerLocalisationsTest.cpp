@@ -17,6 +17,7 @@
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
 #include "util/platform/WinProfile.h"
 
@@ -144,6 +145,25 @@ TEST_F(ListeDuContexte, ACheckedEnumerationStopsWithTheErrorOfAFileThatMatchesNo
   EXPECT_FALSE(pclTM->xbGetREPNext(&h, szGUID, 40, szLogique, 300, szChemin, 300, nullptr, &nFlags, &bErreur,
                                    &clErreur));
   CTableManager::GetREPClose(&h);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(ListeDuContexte, ACopyForAnotherThreadWritesTheSameList) {
+  CTableManager* pclTM = pclNouveauContexte(L"a.vjd");
+  OuvreEtCree(pclTM, L"Client");
+  m_tabContextes.push_back(std::make_unique<CContext>(99));
+  CTableManager* pclCopie = m_tabContextes.back()->pclGetTableManager();
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  pclCopie->vxCopyContext(m_tabContextes.back().get(), pclTM, &clCopies, nullptr, CTableManager::kCOPIE_LEGERE);
+  pclCopie->xAddREP(L"Client", L"/copie/client.fic");
+  EXPECT_EQ(pclCopie->clGetREP().sGetNomFichier(), pclTM->clGetREP().sGetNomFichier());
+  EXPECT_EQ(tabEntrees(pclTM),
+            (std::vector<std::wstring>{L"G1|Client|" + m_clDossier.W(L"client.fic"), L"G1|Client|/copie/client.fic"}));
 }
 
 }  // namespace vj

@@ -57,6 +57,21 @@ class TMSPositionServeur : public CRecordedPositionSimple {
   int m_nReconnexions = 0;
 };
 
+// A session of a server client, as its holder gives it to a reconnection.
+class TMSSession final : public IReconnectSession {
+ public:
+  explicit TMSSession(CQBClient* pcl) : m_pclClient(pcl) {}
+  CQBClient* vpclGetClient() override { return m_pclClient; }
+  void vxPreReconnect() override {}
+  void vxReconnectSession() override {}
+  void vxReconnect() override {}
+  void vxExecute() override {}
+  void vDisconnect() noexcept override {}
+
+ private:
+  CQBClient* m_pclClient;
+};
+
 class SessionsServeur : public testing::Test {
  protected:
   SessionsServeur() {
@@ -218,6 +233,26 @@ TEST_F(SessionsServeur, WithoutRemoteAccessesTheSessionsStillEnd) {
   m_pclTM->CloseCurrentAnalysis();
   EXPECT_TRUE(pclCanal(L"srv:4900")->m_tabRequetes.empty());  // nothing to name
   EXPECT_EQ(m_clConnecteur.m_nDeconnexions, 1);
+}
+
+TEST_F(SessionsServeur, TheContextWritesItsPartsOnTheSessionsAReconnectionReopens) {
+  m_clContexte.SetStationId(L"P1");
+  CNAQBConnection* pclA = pclConnexion(L"A", L"srv:4900");
+  CNAQBConnection* pclB = pclConnexion(L"B", L"autre:4900");
+  pclAcces(L"CLIENT", pclA, 33);
+  TMSSession clSession(pclA->pclGetClient());
+  m_clContexte.xAddSessionServeur(&clSession);
+  CReconnectInfo clInfo;
+  m_clContexte.xReconnectSession(&clInfo);
+  EXPECT_EQ(clInfo.nGetNbContextes(), 1u);
+  clInfo.xPreReconnect();
+  clInfo.xReconnectSession();
+  clInfo.xReconnect();
+  // Only the connection on the reopened session's client has parts: the
+  // context's, then the access's.
+  EXPECT_EQ(clInfo.tabGetObjets(pclA).size(), 2u);
+  EXPECT_EQ(clInfo.pclGetCorps(pclB), nullptr);
+  m_clContexte.RemoveSessionServeur(&clSession);
 }
 
 }  // namespace
