@@ -86,8 +86,8 @@ class IQBContext : public IStdVersion {
   virtual bool bHEffaceVue(const wchar_t* pszVue) = 0;  // 43
   virtual bool bHEffaceVueIndex(const wchar_t* pszVue) = 0;  // 44
   virtual bool bHEnDehors(bool* pbEnDehors, const wchar_t* pszFichier) = 0;  // 45
-  // The number of the error the navigation (2000 to 2005) selects; nTaille is the navigation.
-  virtual bool bHErreur(int* pnErreur, int nTaille) = 0;  // 46
+  // The number of the error the navigation (2000 to 2005) selects.
+  virtual bool bHErreur(int* pnErreur, int nNavigation) = 0;  // 46
   virtual bool bHErreurBlocage(bool* pb) = 0;  // 47
   virtual bool bHErreurDoublon(bool* pb) = 0;  // 48
   // A text of information on the current error (kinds 1070 to 1094; kINFO_ERREUR), allocated by the engine.
@@ -106,7 +106,7 @@ class IQBContext : public IStdVersion {
   virtual bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pMin,
                         int nTailleMin, const void* pMax, int nTailleMax, const wchar_t* pszCondition) = 0;  // 59
   virtual bool bHFiltreCondition(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition) = 0;  // 60
-  virtual bool bHFichierExiste(const wchar_t* pszFichier, bool* pbExiste) = 0;  // 61
+  virtual bool bHFichierExiste(const wchar_t* pszFichier, signed char* pbExiste) = 0;  // 61
   virtual bool bHFichierPosition(wchar_t* pszNom, int nCapacite, int nPosition) = 0;  // 62
   virtual bool bHFusionneVue(const wchar_t* pszVue, const wchar_t* pszVue1, const wchar_t* pszVue2, int nOperation,
                              const wchar_t* pszRubrique1, const wchar_t* pszRubrique2, int nMode,

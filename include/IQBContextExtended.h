@@ -20,6 +20,7 @@ namespace vj {
 template <typename T>
 class CXYString;
 class CBackupDesc;
+class CFTDesc;
 class CKLRSConfig;
 class CKLTask;
 class CMatViewPlanificationDINO;
@@ -47,7 +48,8 @@ class IQBContextExtended : public IQBContext {
   static constexpr int kMETHODE_BLOCAGE = 1020;
   // Option of bHRetourPosition.
   static constexpr int kRETOUR_POSITION = 8;
-  // Buffer size of bHErreur, and the information asked of bHErreurInfo.
+  // The navigation of bHErreur that reads the current error, and the
+  // information asked of bHErreurInfo.
   static constexpr int kTAILLE_ERREUR = 2000;
   static constexpr int kINFO_ERREUR = 1081;
   // bSpecial: the kind that enters (1) or leaves (0) the debugger state.
@@ -418,7 +420,7 @@ class IQBContextExtended : public IQBContext {
   virtual void m1308EmptyMethodQBContextExtended() {}  // 470
   virtual bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) = 0;  // 471
   virtual bool bHTransactionAnnuleID(const wchar_t* pszConnexion, int nTransaction) = 0;  // 472
-  virtual bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, bool* pbExiste) = 0;  // 473
+  virtual bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, signed char* pbExiste) = 0;  // 473
   virtual bool bHSauvePositionEx(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                                  unsigned int nOptions) = 0;  // 474
   virtual bool bCanGiveNbEnrWhileFilling(bool* pb, const wchar_t* pszNom) = 0;  // 475
@@ -501,7 +503,7 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                     IGaugeControl* piJauge) = 0;  // 522
   virtual unsigned int nGetNbModifiedRecord() = 0;  // 523
-  virtual bool bHDecritIndex(IQBDataSourceDescription* piDescription, void* pIndex) = 0;  // 524
+  virtual bool bHDecritIndex(IQBDataSourceDescription* piDescription, CFTDesc* pclIndex) = 0;  // 524
   virtual bool bHReconnecte() = 0;  // 525
   virtual bool bHExecuteRequeteSQLEx(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                                      const STManipAUB& stSQL) = 0;  // 526
@@ -535,7 +537,8 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) = 0;  // 548
   virtual bool bHListeConnexionEx(wchar_t** ppszListe, unsigned int nOptions, const wchar_t* pszSeparateurLigne,
                                   const wchar_t* pszSeparateurColonne) = 0;  // 549
-  virtual bool bHDbg(wchar_t** ppszTexte, const wchar_t* pszTexte, unsigned int nOptions, const wchar_t* pszTexte2) = 0;  // 550
+  virtual bool bHDbg(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nNumero,
+                     const wchar_t* pszTexte) = 0;  // 550
   virtual bool bHModifieOptimisationPlanifiee(const wchar_t* pszConnexion, COptimisationPlanifiee* pclOptimisation,
                                               bool bAjoute) = 0;  // 551
   virtual bool bHSupprimeOptimisationPlanifiee(const wchar_t* pszConnexion, int nId) = 0;  // 552

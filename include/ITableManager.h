@@ -22,7 +22,7 @@ class IDataAccess;
 class IItemData;
 class ILink;
 class INAConnectionDescription;
-class IQBContext;
+class IQBContextExtended;
 class IQBDataSourceDescription;
 class IQBUtil;
 class ITableDesc;
@@ -73,7 +73,7 @@ class ITableManager {
   virtual bool vbCreateQueryAccessCS(IDataAccess** ppiSortie, const wchar_t* pszNom, int nMode,
                                      const wchar_t* pszTexte, void* piCommande, CXError* pclErreur) = 0;
   virtual const wchar_t* pszSQL_GetPhysicalName(const wchar_t* pszNom) = 0;
-  virtual IQBContext* piGetContext() = 0;
+  virtual IQBContextExtended* piGetContext() = 0;
   virtual bool vSQL_bExistingQueryOrSnapShot(const wchar_t* pszNom) = 0;
   // Fills sNom (empty when unknown).
   virtual void SQL_GetCurrentPhysicalName(const wchar_t* pszNom, std::wstring& sNom) = 0;

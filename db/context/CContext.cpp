@@ -56,11 +56,6 @@ int CContext::nExternalReleaseIVM(IVM* piVM) {
 
 ITableManager* CContext::piGetTableManager() { return &m_clTableManager; }
 
-void CContext::SetContexteAssocieVM(IContexteAssocieVM* pi) {
-  if (pi != m_piContexteAssocie && m_piContexteAssocie != nullptr) m_piContexteAssocie->vNotifieLiberationContexte();
-  m_piContexteAssocie = pi;
-}
-
 IVM* CContext::piGetVM() const {
   if (m_piVMLiberation != nullptr) return m_piVMLiberation;
   if (m_piVM != nullptr) return m_piVM;
@@ -85,6 +80,11 @@ void CContext::GetLastUsedTable(wchar_t* pszNom) {
   const std::size_t n = std::min(std::wcslen(pclAcces->pszGetName()), kTAILLE_NOM_TABLE - 1);
   std::wmemcpy(pszNom, pclAcces->pszGetName(), n);
   pszNom[n] = L'\0';
+}
+
+int CContext::eGetObjectType(const wchar_t* pszNom) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  return m_clTableManager.eGetObjectType(pszNom);
 }
 
 bool CContext::bHTermineContexteVM() {

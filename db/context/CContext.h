@@ -122,8 +122,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   ITableManager* piGetTableManager() override;
   unsigned int vnGetContextID() override { return m_nNumero; }
   unsigned int nGetNbModifiedRecord() override { return static_cast<unsigned int>(m_llNbEnregModifies); }
-  // The machine-side object of the context (owned: deleted with it).
-  void SetContexteAssocieVM(IContexteAssocieVM* pi) override;
+  // The machine-side object of the context (null: none). The machine
+  // clears it before it lets the context go; one still set when the
+  // context ends is told so (it lives in the machine's library).
+  void SetContexteAssocieVM(IContexteAssocieVM* pi) override { m_piContexteAssocie = pi; }
   IContexteAssocieVM* piGetContexteAssocieVM() override { return m_piContexteAssocie; }
   // The machine of the context: the one attached to it, else the machine
   // of its language library's current call, else none.
@@ -145,6 +147,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   void GetLastUsedTable(wchar_t* pszNom) override;
   // The machine is done with the context: its analysis closes. True.
   bool bHTermineContexteVM() override;
+  // What the name designates for the table manager (-1: nothing).
+  int eGetObjectType(const wchar_t* pszNom) override;
 
   unsigned int nGetNumero() const { return m_nNumero; }
   // The local transaction running on the context (not owned; null: none),
@@ -390,7 +394,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pMin,
                 int nTailleMin, const void* pMax, int nTailleMax, const wchar_t* pszCondition) override;
   bool bHFiltreCondition(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition) override;
-  bool bHFichierExiste(const wchar_t* pszFichier, bool* pbExiste) override;
+  bool bHFichierExiste(const wchar_t* pszFichier, signed char* pbExiste) override;
   bool bHFichierPosition(wchar_t* pszNom, int nCapacite, int nPosition) override;
   bool bHFusionneVue(const wchar_t* pszVue, const wchar_t* pszVue1, const wchar_t* pszVue2, int nOperation,
                      const wchar_t* pszRubrique1, const wchar_t* pszRubrique2, int nMode,
@@ -655,7 +659,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHFichierTablePosition(wchar_t* pszNom, int nCapacite, int nPosition) override;
   bool bHCopieTablePosition(int* pnCopie, int nPosition) override;
   bool bItemDataExist(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  int eGetObjectType(const wchar_t* pszNom) override;
   bool bSetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, const CAny* pclValeur,
                     CXError* pclErreur) override;
   bool bGetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) override;
@@ -891,7 +894,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
                          IQBLinkDescription* piLiaison, int nContraintes, int nActive) override;
   bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHTransactionAnnuleID(const wchar_t* pszConnexion, int nTransaction) override;
-  bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, bool* pbExiste) override;
+  bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, signed char* pbExiste) override;
   bool bHSauvePositionEx(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                          unsigned int nOptions) override;
   bool bCanGiveNbEnrWhileFilling(bool* pb, const wchar_t* pszNom) override;
@@ -970,7 +973,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bTableVirtualMoveSupported(const wchar_t* pszFichier) override;
   bool bHRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                             IGaugeControl* piJauge) override;
-  bool bHDecritIndex(IQBDataSourceDescription* piDescription, void* pIndex) override;
+  bool bHDecritIndex(IQBDataSourceDescription* piDescription, CFTDesc* pclIndex) override;
   bool bHReconnecte() override;
   bool bHExecuteRequeteSQLEx(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                              const STManipAUB& stSQL) override;
@@ -1002,7 +1005,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
   bool bHListeConnexionEx(wchar_t** ppszListe, unsigned int nOptions, const wchar_t* pszSeparateurLigne,
                           const wchar_t* pszSeparateurColonne) override;
-  bool bHDbg(wchar_t** ppszTexte, const wchar_t* pszTexte, unsigned int nOptions, const wchar_t* pszTexte2) override;
+  bool bHDbg(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nNumero, const wchar_t* pszTexte) override;
   bool bHModifieOptimisationPlanifiee(const wchar_t* pszConnexion, COptimisationPlanifiee* pclOptimisation,
                                       bool bAjoute) override;
   bool bHSupprimeOptimisationPlanifiee(const wchar_t* pszConnexion, int nId) override;

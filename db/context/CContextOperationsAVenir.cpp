@@ -240,7 +240,7 @@ bool CContext::bHFiltreCondition(wchar_t**, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHFichierExiste(const wchar_t*, bool*) {
+bool CContext::bHFichierExiste(const wchar_t*, signed char*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1203,11 +1203,6 @@ bool CContext::bItemDataExist(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-int CContext::eGetObjectType(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return 0;
-}
-
 bool CContext::bSetProperty(const wchar_t*, int, int, const CAny*, CXError*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -2076,7 +2071,7 @@ bool CContext::bHTransactionAnnuleID(const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHFichierExisteCS(const wchar_t*, const wchar_t*, bool*) {
+bool CContext::bHFichierExisteCS(const wchar_t*, const wchar_t*, signed char*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -2331,7 +2326,7 @@ bool CContext::bHRestaureSauvegarde(const wchar_t*, const wchar_t*, unsigned int
   return false;
 }
 
-bool CContext::bHDecritIndex(IQBDataSourceDescription*, void*) {
+bool CContext::bHDecritIndex(IQBDataSourceDescription*, CFTDesc*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

@@ -459,7 +459,7 @@ class CTableManager : public ITableManager {
   bool vbCreateQueryAccessCS(IDataAccess** ppiSortie, const wchar_t* pszNom, int nMode,
                                      const wchar_t* pszTexte, void* piCommande, CXError* pclErreur) override;
   const wchar_t* pszSQL_GetPhysicalName(const wchar_t* pszNom) override;
-  IQBContext* piGetContext() override;
+  IQBContextExtended* piGetContext() override;
   bool vSQL_bExistingQueryOrSnapShot(const wchar_t* pszNom) override;
   void SQL_GetCurrentPhysicalName(const wchar_t* pszNom, std::wstring& sNom) override;
   bool bFullTextIndexInTable(const wchar_t* pszTable, const wchar_t* pszIndex) override;
@@ -589,6 +589,16 @@ class CTableManager : public ITableManager {
   CNAQBConnection* m_pclConnexionServeur = nullptr;
   unsigned int m_nIdContexte = 0;
   CHashFileName m_hashFileName{false};  // directory -> its substitute
+
+ public:
+  // ---- What a name designates (CTableManagerTypeObjet.cpp): -1 nothing,
+  // kOBJET_TABLE or kOBJET_REQUETE as bTableNameExists, kOBJET_RUBRIQUE
+  // for "table.item" when the table holds the item, kOBJET_CONNEXION for a
+  // connection of the analysis. Never throws.
+  static constexpr int kOBJET_INCONNU = -1;
+  static constexpr int kOBJET_RUBRIQUE = 1;
+  static constexpr int kOBJET_CONNEXION = 7;
+  int eGetObjectType(const wchar_t* pszNom) const;
 };
 
 }  // namespace vj

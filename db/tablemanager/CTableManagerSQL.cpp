@@ -34,7 +34,7 @@ void CTableManager::m94EmptyMethodTableManager() {}
 
 void CTableManager::m100EmptyMethodTableManager() {}
 
-IQBContext* CTableManager::piGetContext() { return m_pclContext; }
+IQBContextExtended* CTableManager::piGetContext() { return m_pclContext; }
 
 IQBUtil* CTableManager::piGetQBUtil() { return gpclQBUtil; }
 

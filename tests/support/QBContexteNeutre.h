@@ -73,7 +73,7 @@ class CQBContextNeutre : public IQBContextExtended {
   bool bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const void*, int, const void*, int,
                 const wchar_t*) override { return false; }
   bool bHFiltreCondition(wchar_t**, const wchar_t*, const wchar_t*) override { return false; }
-  bool bHFichierExiste(const wchar_t*, bool*) override { return false; }
+  bool bHFichierExiste(const wchar_t*, signed char*) override { return false; }
   bool bHFichierPosition(wchar_t*, int, int) override { return false; }
   bool bHFusionneVue(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*, int,
                      unsigned int) override { return false; }
@@ -509,7 +509,7 @@ class CQBContextNeutre : public IQBContextExtended {
                          int) override { return false; }
   bool bHTransactionListe(wchar_t**, const wchar_t*) override { return false; }
   bool bHTransactionAnnuleID(const wchar_t*, int) override { return false; }
-  bool bHFichierExisteCS(const wchar_t*, const wchar_t*, bool*) override { return false; }
+  bool bHFichierExisteCS(const wchar_t*, const wchar_t*, signed char*) override { return false; }
   bool bHSauvePositionEx(int*, const wchar_t*, const wchar_t*, unsigned int) override { return false; }
   bool bCanGiveNbEnrWhileFilling(bool*, const wchar_t*) override { return false; }
   bool bNbEnrWhileFilling(long long*, bool*, const wchar_t*) override { return false; }
@@ -572,7 +572,7 @@ class CQBContextNeutre : public IQBContextExtended {
   bool bTableVirtualMoveSupported(const wchar_t*) override { return false; }
   bool bHRestaureSauvegarde(const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) override { return false; }
   unsigned int nGetNbModifiedRecord() override { return 0; }
-  bool bHDecritIndex(IQBDataSourceDescription*, void*) override { return false; }
+  bool bHDecritIndex(IQBDataSourceDescription*, CFTDesc*) override { return false; }
   bool bHReconnecte() override { return false; }
   bool bHExecuteRequeteSQLEx(const wchar_t*, const wchar_t*, int, const STManipAUB&) override { return false; }
   bool bHRepTravailServeur(wchar_t**) override { return false; }

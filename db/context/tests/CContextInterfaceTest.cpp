@@ -9,7 +9,11 @@
 #include <memory>
 #include <new>
 
+#include "db/component/CComposanteQuillbase.h"
 #include "db/context/CContext.h"
+#include "db/tablemanager/CTableManager.h"
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "db/manager/tests/ManagerQBTest.h"
 #include "db/module/ModuleBase7.h"
 #include "include/IContexteAssocieVM.h"
@@ -173,10 +177,10 @@ TEST(ContextInterface, LibraryMachineSideObjectAndSettings) {
   CAssocieCompte clA, clB;
   pi->SetContexteAssocieVM(&clA);
   EXPECT_EQ(pi->piGetContexteAssocieVM(), &clA);
-  pi->SetContexteAssocieVM(&clB);  // the one replaced forgets the context
-  EXPECT_EQ(clA.m_nNotifications, 1);
+  pi->SetContexteAssocieVM(&clB);  // the machine replaces or clears its own object
+  EXPECT_EQ(pi->piGetContexteAssocieVM(), &clB);
   pi->SetContexteAssocieVM(nullptr);
-  EXPECT_EQ(clB.m_nNotifications, 1);
+  EXPECT_EQ(clA.m_nNotifications + clB.m_nNotifications, 0);
 
   pi->FixeAutoCreateMode(true);
   EXPECT_TRUE(cl.bAutoCreate());
@@ -187,6 +191,57 @@ TEST(ContextInterface, LibraryMachineSideObjectAndSettings) {
   pi->GetLastUsedTable(szNom);
   EXPECT_STREQ(szNom, L"");
   EXPECT_TRUE(pi->bHTermineContexteVM());
+}
+
+TEST(ContextInterface, TheMachineIsTheAttachedOneElseTheLibrarysCaller) {
+  int tabMachines[3] = {};
+  IVM* piAppelant = reinterpret_cast<IVM*>(&tabMachines[0]);  // addresses only: never called
+  IVM* piContexte = reinterpret_cast<IVM*>(&tabMachines[1]);
+  IVM* piLiberation = reinterpret_cast<IVM*>(&tabMachines[2]);
+  CComposanteQuillbase clComposante;
+  STKLAppel stAppel;
+  stAppel.piVM = piAppelant;
+  STKLAppel* pstAvant = clComposante.ChangeContexteAppel(&stAppel);
+  CContext cl(1);
+  IQBContextExtended* pi = &cl;
+  EXPECT_EQ(pi->piGetVM(), nullptr);
+  pi->ComposanteInit(&clComposante);
+  EXPECT_EQ(pi->piGetVM(), piAppelant);
+  cl.SetVM(piContexte);
+  EXPECT_EQ(pi->piGetVM(), piContexte);
+  cl.SetVMLiberation(piLiberation);
+  EXPECT_EQ(pi->piGetVM(), piLiberation);
+  clComposante.ChangeContexteAppel(pstAvant);
+  pi->ComposanteInit(nullptr);
+}
+
+TEST(ContextInterface, NamesTellWhatTheyDesignate) {
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  test::SErreurAnalyse err;
+  ASSERT_TRUE(test::bEcritFichierAnalyse("analyse A generation=1\n"
+                                         "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+                                         "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+                                         "rubrique Client Nom id=12 type=2 taille=30\n"
+                                         "vue VueN id=61 flags=0 membres=X\n"
+                                         "connexion 7 nom=Serveur\n",
+                                         clDossier.W(L"a.vjd"), &err))
+      << err.nLigne << ": " << err.sMessage;
+  test::CManagerQBDuTest clManager;
+  ASSERT_TRUE(clManager.bDemarre());
+  CContext cl(1);
+  cl.pclGetTableManager()->xOpenAnalysis(clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
+  IQBContextExtended* pi = &cl;
+  struct STCas {
+    const wchar_t* pszNom;
+    int eAttendu;
+  };
+  const STCas tabCas[] = {
+      {L"Client", 0},     {L"CL", 0},     {L"Client.Nom", 1}, {L"Client.Age", -1}, {L"Autre.Nom", -1},
+      {L"VueN", 8},       {L"Serveur", 7}, {L"Inconnu", -1},  {L"", -1},           {nullptr, -1},
+  };
+  for (const STCas& st : tabCas) EXPECT_EQ(pi->eGetObjectType(st.pszNom), st.eAttendu) << (st.pszNom ? st.pszNom : L"-");
+  EXPECT_EQ(cl.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "include/IQBContextExtended.h"
 #include "include/IQBDescription.h"
 #include "include/IQBManager.h"
 #include "tests/support/MachineCalculTest.h"
@@ -16,6 +17,7 @@
 #include "util/platform/WinUtf8.h"
 #include "util/strings/CXYString.h"
 #include "vm/components/CLibShop.h"
+#include "vm/context/CContexteQB.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CMainVM.h"
 
@@ -108,6 +110,32 @@ TEST_F(MainVMMoteurReel, ATableDescriptionOfTheEngineTakesAndGivesItsProperties)
   // A number past the table.
   EXPECT_FALSE(pi->bGetProperty(0, 140, &cl, &e));
   EXPECT_EQ(pi->nExternalRelease(), 0u);
+}
+
+// The machine's database context made through the shop holds a new engine
+// context of the loaded library (object 72), bound to the engine's
+// component, answering by position and filling its own error.
+TEST_F(MainVMMoteurReel, TheDatabaseContextHoldsAnEngineContextOfTheLibrary) {
+  const std::wstring sDossier = plateforme::swUTF8VersWide(m_clDossier.sChemin().c_str()).c_str();
+  ASSERT_TRUE(m_pclMain->bInitLibshop(sDossier.c_str(), nullptr, 0, 3));
+  std::filesystem::copy_file(VJ_QB_PATH, m_clDossier.sChemin() + "/vj210qb.dylib");
+  _CXErrorModule0 e;
+  ASSERT_TRUE(m_pclMain->bInitQBManager(&e)) << e.pszGetUserMessage();
+  CExecContexteQB* pcl = m_pclMain->pclCreeContexteQB(nullptr, m_pclMain.get(), nullptr, nullptr, &e);
+  ASSERT_NE(pcl, nullptr) << e.pszGetUserMessage();
+  IQBContextExtended* pi = pcl->piGetIQBContextExtended();
+  ASSERT_NE(pi, nullptr);
+  EXPECT_EQ(pi->nGetVersion(), 7733342);
+  EXPECT_EQ(pi->nGetCompatSince(), 3145797);
+  EXPECT_EQ(pi->nGetDllNum(), 7);
+  EXPECT_NE(pi->piGetKLLibrary(), nullptr);  // the engine's component, given by the machine
+  EXPECT_EQ(pi->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  IQBItemData* piRubrique = nullptr;
+  EXPECT_EQ(pi->eExternalGetItemData(L"INCONNU", L"NOM", &piRubrique), 2);
+  EXPECT_EQ(piRubrique, nullptr);
+  EXPECT_NE(pi->pclGetError()->nGetUserErrorCode(), 0u);
+  pcl->LibereReference_PourMacro(nullptr);
+  m_pclMain->TermQB();
 }
 
 }  // namespace
