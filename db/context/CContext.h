@@ -1331,8 +1331,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   void SetErrorContext(CXError** ppclContexte) override;
   void FreeErrorContext(CXError** ppclContexte) override;
   bool bSetExternalError(CXError* pclErreur);
-  // Assistance kinds, conflict kinds, navigation codes and information
-  // kinds of the error functions.
+  // The navigation codes, information kinds and conflict kinds of the
+  // error functions, and the state of a record outside any conflict.
   static constexpr int kNAVIGATION_PREMIERE = 2000;
   static constexpr int kNAVIGATION_DERNIERE = 2005;
   static constexpr int kINFO_PREMIERE = 1070;
@@ -1345,6 +1345,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   static constexpr unsigned int kCODE_MEMOIRE = 70151;
   static constexpr unsigned int kMESSAGE_SANS_TEXTE = 8812;
   static constexpr unsigned int kMESSAGE_TRAITEMENT_LIGNE = 4687;
+
+  // The error state of a full copy for another thread: the context error
+  // (registered in the copy map), the current error at the same place, the
+  // untested-error flags and record, the trigger and debug switches.
+  // REQUIRES: the source's operation lock held. Throws std::bad_alloc.
+  void __xCopieEtatErreur(CContext* pclSource, CHashTableBounce* pclCopies);
 
   // ---- Other members of the context.
   // Records modified; switches of the trigger management and debugging.
@@ -1382,14 +1388,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // Every last-error kind 0, then that one (-1: none) 1.
   void __SetVarGenres(int eGenre);
   void __SetVarDerniereErreur(u32 n);
- public:
-  // The error state of a full copy for another thread: the context error
-  // (registered in the copy map), the current error at the same place, the
-  // untested-error flags and record, the trigger and debug switches.
-  // REQUIRES: the source's operation lock held. Throws std::bad_alloc.
-  void __xCopieEtatErreur(CContext* pclSource, CHashTableBounce* pclCopies);
-
- private:
 
   CXError* m_pclErreurCourante = &m_clErreur;
   int m_nSousErreur = -1;
