@@ -28,9 +28,14 @@ CContext::~CContext() {
   // What the context holds outside itself goes back before its members,
   // each step's failure swallowed.
   try {
-    m_clTableManager.CloseCurrentAnalysis();
+    m_clSQLManager.FermeSQLManager();
   } catch (...) {
     // The members are destroyed in any case.
+  }
+  try {
+    m_clTableManager.CloseCurrentAnalysis();
+  } catch (...) {
+    // Likewise.
   }
   try {
     if (m_pclManager != nullptr) m_pclManager->clGetDrivers().NotifyDriversForContextClose(m_nNumero);
@@ -84,6 +89,7 @@ int CContext::eGetObjectType(const wchar_t* pszNom) {
 
 bool CContext::bHTermineContexteVM() {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  m_clSQLManager.FermeSQLManager();
   m_clTableManager.CloseCurrentAnalysis();
   return true;
 }

@@ -454,7 +454,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // built leaves this block for its own file.
   bool bUpdateRecordToVJQB(const wchar_t* pszFichier, const void* pStructure, unsigned int nTaille) override;
   bool bUpdateRecordFromVJQB(const wchar_t* pszFichier, void* pStructure, unsigned int nTaille) override;
-  void FreeMemory(void* p) override;
   bool bSetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pDonnees,
                     unsigned int nTaille) override;
   bool bGetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void** ppDonnees,
@@ -1344,6 +1343,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   static u32 xnCheckOptions(u32 nOptions, u32 nAcceptees);
   // The same for a search: the exact option goes with the generic one first.
   static u32 xnCheckOptionsRecherche(u32 nOptions);
+  // The error kinds of bHSurErreur: 0x80 is a kind there, kept; 72302 for
+  // another bit.
+  static u32 xnCheckGenresSurErreur(u32 nGenres);
+  // The options of a reading call: during the lock period, a call naming
+  // no lock option (0x8, 0x10, 0x20) gets the write lock 0x10.
+  u32 nOptionsLecture(u32 nOptions) const;
   // A kind or code inside [nMin, nMax]; 72302 else.
   static void xCheckBornes(int n, int nMin, int nMax);
   // A record number of the advance and go-back moves (72305 when
@@ -1429,6 +1434,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   CDataAccess* pclGetAccesRepare() const { return m_pclAccesRepare; }
   void SetAccesRepare(CDataAccess* pcl) { m_pclAccesRepare = pcl; }
 
+  // ---- Texts handed to the caller through an output pointer: each is a
+  // new block of the heap (__s_pszNouveauTexte, which throws
+  // std::bad_alloc), given back with FreeMemory (null is ignored).
+  static wchar_t* __s_pszNouveauTexte(const wchar_t* psz);
+  void FreeMemory(void* p) override;
+
   // ---- The error functions of the language.
   bool bHErreur(int* pnErreur, int nNavigation) override;
   bool bHErreurInfo(wchar_t** ppszTexte, int nInfo) override;
@@ -1445,8 +1456,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   void SetErrorContext(CXError** ppclContexte) override;
   void FreeErrorContext(CXError** ppclContexte) override;
   bool bSetExternalError(CXError* pclErreur);
-  // Assistance kinds, conflict kinds, navigation codes and information
-  // kinds of the error functions.
+  // The navigation codes, information kinds and conflict kinds of the
+  // error functions, and the state of a record outside any conflict.
   static constexpr int kNAVIGATION_PREMIERE = 2000;
   static constexpr int kNAVIGATION_DERNIERE = 2005;
   static constexpr int kINFO_PREMIERE = 1070;
@@ -1459,6 +1470,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   static constexpr unsigned int kCODE_MEMOIRE = 70151;
   static constexpr unsigned int kMESSAGE_SANS_TEXTE = 8812;
   static constexpr unsigned int kMESSAGE_TRAITEMENT_LIGNE = 4687;
+
+  // The error state of a full copy for another thread: the context error
+  // (registered in the copy map), the current error at the same place, the
+  // untested-error flags and record, the trigger and debug switches.
+  // REQUIRES: the source's operation lock held. Throws std::bad_alloc.
+  void __xCopieEtatErreur(CContext* pclSource, CHashTableBounce* pclCopies);
 
   // ---- Other members of the context.
   // Records modified; switches of the trigger management and debugging.
@@ -1496,16 +1513,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // Every last-error kind 0, then that one (-1: none) 1.
   void __SetVarGenres(int eGenre);
   void __SetVarDerniereErreur(u32 n);
- public:
-  // The error state of a full copy for another thread: the context error
-  // (registered in the copy map), the current error at the same place, the
-  // untested-error flags and record, the trigger and debug switches.
-  // REQUIRES: the source's operation lock held. Throws std::bad_alloc.
-  void __xCopieEtatErreur(CContext* pclSource, CHashTableBounce* pclCopies);
-
- private:
-  // A new text for the caller (freed with std::free). Throws std::bad_alloc.
-  static wchar_t* __s_pszNouveauTexte(const wchar_t* psz);
 
   CXError* m_pclErreurCourante = &m_clErreur;
   int m_nSousErreur = -1;

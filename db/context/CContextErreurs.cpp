@@ -73,6 +73,8 @@ void CContext::__SetVarDerniereErreur(u32 n) {
   m_stVariablesQB.nErreur = n;
 }
 
+void CContext::FreeMemory(void* p) { std::free(p); }
+
 void CContext::__SetAllErrorTested() {
   for (u8& b : m_tabErreurTestee) b = 1;
 }

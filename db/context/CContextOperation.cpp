@@ -33,6 +33,16 @@ u32 CContext::xnCheckOptionsRecherche(u32 nOptions) {
   return xnCheckOptions(nOptions, kOPTIONS_RECHERCHE);
 }
 
+u32 CContext::xnCheckGenresSurErreur(u32 nGenres) {
+  if ((nGenres & ~kOPTIONS_SUR_ERREUR) != 0) xThrowError(kCTXOP_SOURCE, 5, 72302u);
+  return nGenres;
+}
+
+u32 CContext::nOptionsLecture(u32 nOptions) const {
+  constexpr u32 kVerrous = 0x8 | 0x10 | 0x20;
+  return m_bPeriodeVerrou != 0 && (nOptions & kVerrous) == 0 ? nOptions | 0x10 : nOptions;
+}
+
 void CContext::xCheckBornes(int n, int nMin, int nMax) {
   if (n < nMin || n > nMax) xThrowError(kCTXOP_SOURCE, 2, 72302u);
 }

@@ -29,10 +29,6 @@ bool CContext::bUpdateRecordFromVJQB(const wchar_t*, void*, unsigned int) {
   return false;
 }
 
-void CContext::FreeMemory(void*) {
-  CtxAVenir_Refuse(m_clErreur);
-}
-
 bool CContext::bSetMemoData(const wchar_t*, const wchar_t*, const void*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;

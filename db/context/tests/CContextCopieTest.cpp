@@ -10,6 +10,7 @@
 #include "db/files/CVJCache.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
 #include "include/IQBManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/containers/CHashTableBounce.h"
@@ -161,6 +162,42 @@ TEST(ContextCopieManager, TheEngineManagersCopyDrivesIt) {
   ASSERT_NE(pi, nullptr);
   EXPECT_EQ(static_cast<CContext*>(pi)->stGetVariablesQB().nDoublon, 0u);
   EXPECT_EQ(clManager.nGetNbContextes(), 5u);
+  pclManager.reset();
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
+}
+
+// A call whose body raises that internal error number (0: none).
+bool CtxCopieT_bAppel(CContext& cl, unsigned int nErreur) {
+  CContext::STAppel st;
+  return cl.bOperation(st, [nErreur](CContext::STAppel&) {
+    if (nErreur != 0) xThrowError(2, 1, nErreur, L"Client");
+    return true;
+  });
+}
+
+TEST(ContextCopieManager, AFullCopyOfAnUntestedDuplicateFailsTheThreadsFirstCall) {
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  auto pclManager = std::make_unique<CQBManager>();
+  ASSERT_TRUE(pclManager->bInit());
+  CContext* pclSource = pclManager->xpclGetContext();
+  constexpr unsigned int kDOUBLON = 70907;  // 70010 for the program
+  EXPECT_FALSE(CtxCopieT_bAppel(*pclSource, kDOUBLON));
+  EXPECT_FALSE(pclSource->bErreurTestee(CContext::eGENRE_DOUBLON));
+  _CXErrorModule7 clErreur;
+  CContext* pclLegere = pclManager->xpclGetCopyOfContext(pclSource, CQBManager::kCOPIE_LEGERE, &clErreur);
+  CContext* pclPleine = pclManager->xpclGetCopyOfContext(pclSource, 0, &clErreur);
+  ASSERT_NE(pclLegere, nullptr);
+  ASSERT_NE(pclPleine, nullptr);
+  // The light copy starts with no error, every error tested.
+  EXPECT_EQ(pclLegere->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  EXPECT_TRUE(CtxCopieT_bAppel(*pclLegere, 0));
+  // The full one has the source's error and its untested duplicate.
+  EXPECT_EQ(pclPleine->pclGetError()->nGetUserErrorCode(), 70010u);
+  EXPECT_EQ(pclPleine->pclGetCurrentError(), pclPleine->pclGetContextError());
+  EXPECT_FALSE(CtxCopieT_bAppel(*pclPleine, 0));
+  EXPECT_EQ(pclPleine->pclGetError()->nGetDetailId(), 72307u);
+  EXPECT_TRUE(CtxCopieT_bAppel(*pclPleine, 0));  // the call after runs
   pclManager.reset();
   CVJCacheAccess::mg_pclCache = pclCacheAvant;
 }

@@ -198,7 +198,10 @@ TEST_F(ErreursContexte, InformationTexts) {
   EXPECT_NE(sComplet.find(L"\r\nSystem message: No such file"), std::wstring::npos) << sComplet;
   EXPECT_TRUE(ctx().bHErreurInfo(&psz, 1089));
   EXPECT_NE(std::wstring(psz).find(L"72302"), std::wstring::npos);
-  std::free(psz);
+  // Given back through the context, which leaves its error alone.
+  ctx().FreeMemory(psz);
+  ctx().FreeMemory(nullptr);
+  EXPECT_EQ(nErreurLevee(), 72302u);
   psz = nullptr;
   EXPECT_FALSE(ctx().bHErreurInfo(&psz, 1095));
   EXPECT_EQ(nErreurLevee(), 72302u);

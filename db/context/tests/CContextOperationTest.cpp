@@ -156,6 +156,15 @@ TEST_F(ContexteQB, OptionSetsRefuseOtherBitsAndAcceptTheDefaultMarkerAlone) {
   // The exact search goes with the generic one before the check.
   EXPECT_EQ(CContext::xnCheckOptionsRecherche(0x80000 | 0x1000 | 0x10), 0x10u);
   EXPECT_EQ(test::nErreurDe([&] { CContext::xnCheckOptionsRecherche(0x80000); }), 0u);
+  // Error kinds keep 0x80.
+  EXPECT_EQ(CContext::xnCheckGenresSurErreur(0x80 | 0x20), 0xA0u);
+  EXPECT_EQ(test::nErreurDe([] { CContext::xnCheckGenresSurErreur(0x800); }), 72302u);
+  // The lock period adds the write lock to reads that name no lock.
+  EXPECT_EQ(ctx().nOptionsLecture(0x100), 0x100u);
+  ctx().bHDebutVerrou();
+  EXPECT_EQ(ctx().nOptionsLecture(0x100), 0x110u);
+  EXPECT_EQ(ctx().nOptionsLecture(0x8), 0x8u);
+  ctx().bHFinVerrou();
   // In a call, a bad option is the call's error.
   CContext::STAppel st;
   EXPECT_FALSE(ctx().bOperation(st, [](CContext::STAppel&) {
@@ -235,6 +244,14 @@ TEST_F(ContexteQB, TheReadingFormKeepsThePreviousError) {
   EXPECT_TRUE(ctx().bOperation(stDebogueur, [](CContext::STAppel&) { return true; }));
   EXPECT_EQ(nErreur(), 70010u);
   ctx().SetModeAppel(0);
+}
+
+TEST_F(ContexteQB, TheEndOfTheMachinesUseClosesTheSQLFunctionsAndTheAnalysis) {
+  ASSERT_NE(ctx().clGetSQLManager().hChargeHandleODBC(), nullptr) << "the ODBC library (unixodbc) is installed";
+  ASSERT_NE(ctx().pclGetTableManager()->pclGetAnalysis(), nullptr);
+  EXPECT_TRUE(ctx().bHTermineContexteVM());
+  EXPECT_EQ(ctx().clGetSQLManager().hGetHandleODBC(), nullptr);
+  EXPECT_EQ(ctx().pclGetTableManager()->pclGetAnalysis(), nullptr);
 }
 
 }  // namespace vj

@@ -210,6 +210,10 @@ TEST_F(ContextVariables, TheODBCHandleIsReadWhenAsked) {
   EXPECT_EQ(*p<void*>(77), h);
   m_pclContexte->clGetSQLManager().FermeSQLManager();
   EXPECT_EQ(*p<void*>(77), nullptr);
+  // The end of the machine's use of the context closes the SQL functions.
+  ASSERT_NE(m_pclContexte->clGetSQLManager().hChargeHandleODBC(), nullptr);
+  EXPECT_TRUE(m_pclContexte->bHTermineContexteVM());
+  EXPECT_EQ(*p<void*>(77), nullptr);
 }
 
 TEST_F(ContextVariables, TheRecordVariablesWithoutAccess) {
