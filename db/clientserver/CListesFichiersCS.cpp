@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "db/clientserver/CSerialiseClientServeur.h"
+#include "util/buffers/CVJBufferMark.h"
 #include "db/module/CXErrorModule7.h"
 #include "util/errors/CXError.h"
 
@@ -39,34 +39,21 @@ bool CListesFichiersCS::bLit32(CVJBuffer* pcl, u32* pn) {
 bool CListesFichiersCS::bLit8(CVJBuffer* pcl, u8* pby) { return pcl->dwGetReste() >= 1 && pcl->Get(pby, 1); }
 
 void CListesFichiersCS::EcritErreur(CVJBuffer* pcl, const CXError& clErreur) {
-  Ecrit32(pcl, clErreur.nGetUserErrorCode());
-  Ecrit32(pcl, clErreur.dwGetSystemErrorCode());
-  const wchar_t* psz = clErreur.pszGetUserMessage();
-  CSerialiseClientServeur::SetNullableString(nullptr, pcl, psz != nullptr && *psz != 0 ? psz : nullptr);
+  CVJBufferMark cl;
+  clErreur.Serialise(cl);
+  pcl->Set(cl.pGetBuffer(), static_cast<unsigned long>(cl.dwGetSize()));
 }
 
 bool CListesFichiersCS::bLitErreur(CVJBuffer* pcl, CXError* pclErreur) {
-  u32 nUtilisateur = 0;
-  u32 nSysteme = 0;
-  if (!bLit32(pcl, &nUtilisateur) || !bLit32(pcl, &nSysteme)) return false;
-  wchar_t* psz = nullptr;
-  if (!CSerialiseClientServeur::bGetNullableString(nullptr, pcl, &psz)) return false;
-  const std::unique_ptr<wchar_t[]> g(psz);
+  const u64 nReste = pcl->dwGetReste();
+  if (nReste == 0) return false;
+  CVJBufferMark cl;
+  cl.Set(pcl->pGetBuffer() + pcl->dwGetOffset(), static_cast<unsigned long>(nReste));
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  if (!pclErreur->bDeserialise(cl)) return false;
+  pcl->Seek(static_cast<long>(cl.dwGetOffset()), CVJBuffer::BUFFER_SEEK_COURANT);
   // An error that says nothing is no error of the server's.
-  if (nUtilisateur == 0 && nSysteme == 0) return false;
-  if (nUtilisateur != 0) {
-    pclErreur->SetUserError(&gstMyModuleInfo7, nUtilisateur);
-    // A number this engine does not describe keeps the server's.
-    pclErreur->SetUserErrorCode(nUtilisateur);
-  } else {
-    pclErreur->SetSystemError(nSysteme, nullptr);
-  }
-  if (nUtilisateur != 0 && nSysteme != 0) pclErreur->SetSystemError(nSysteme, nullptr);
-  if (psz != nullptr && *psz != 0) {
-    pclErreur->RAZUserMessage();
-    pclErreur->AddUserMessageNoFormat(psz);
-  }
-  return true;
+  return pclErreur->nGetUserErrorCode() != 0 || pclErreur->dwGetSystemErrorCode() != 0;
 }
 
 bool CListesFichiersCS::bLitParties(const CVJBuffer& clCorps, std::vector<STPartie>* ptab) {

@@ -13,8 +13,8 @@
 //                           u32 server handle}... u32 0
 //   close reply             part 0: {u32 access object id (0 ends), u8
 //                           failure flag, the error when 1}...
-//   error                   u32 user error, u32 system error, nullable
-//                           user message
+//   error                   the error's own serialised form (CXError's,
+//                           util/errors/ErreurSerialisee.h)
 // The readers distrust the bytes: a short or damaged form answers false.
 #pragma once
 
@@ -43,8 +43,8 @@ class CListesFichiersCS {
   static bool bLit32(CVJBuffer* pcl, u32* pn);
   static bool bLit8(CVJBuffer* pcl, u8* pby);
 
-  // An error in the server's form, and back (the target takes the user
-  // error, the system error and the message).
+  // An error in its serialised form, and back at the cursor (which moves
+  // past it); an error with neither a user nor a system error is refused.
   static void EcritErreur(CVJBuffer* pcl, const CXError& clErreur);
   static bool bLitErreur(CVJBuffer* pcl, CXError* pclErreur);
 

@@ -30,14 +30,9 @@ u32 CQBClient::vdwCopyOfContext(u32 /*nIdContexte*/, const CVJBuffer& /*clRequet
   return kSTATUT_ERREUR;
 }
 
-u32 CQBClient::vdwEnvoieRequeteReponse(u32 nRequete, const CVJBuffer& clCorps, CVJBuffer* pclReponse) {
-  pclReponse->SetSize(0);
-  return vbEnvoieRequete(nRequete, clCorps) ? 1u : 0u;
-}
-
 u32 CQBClient::dwHCreationSiInnexistantHOuvreList(u32 nIdContexte, u32 dwMode, u32 nOptions, bool bOuvertureSeule,
                                                   const wchar_t* pszPassword, const CVJBuffer& clRequete,
-                                                  CVJBuffer* pclReponse) {
+                                                  CVJBuffer* pclReponse, CXError* pclErreur) {
   CVJBuffer cl;
   CListesFichiersCS::Ecrit32(&cl, nIdContexte);
   CListesFichiersCS::Ecrit32(&cl, dwMode);
@@ -46,14 +41,14 @@ u32 CQBClient::dwHCreationSiInnexistantHOuvreList(u32 nIdContexte, u32 dwMode, u
   cl.Set(&by, 1);
   CSerialiseClientServeur::SetNullableString(nullptr, &cl, pszPassword);
   if (clRequete.dwGetSize() != 0) cl.Set(clRequete.pGetBuffer(), static_cast<unsigned long>(clRequete.dwGetSize()));
-  return vdwEnvoieRequeteReponse(CListesFichiersCS::kREQUETE_OUVRE_LISTE, cl, pclReponse);
+  return vdwRequete(CListesFichiersCS::kREQUETE_OUVRE_LISTE, cl, pclReponse, pclErreur);
 }
 
-u32 CQBClient::dwHFermeList(u32 nFlag, const CVJBuffer& clRequete, CVJBuffer* pclReponse) {
+u32 CQBClient::dwHFermeList(u32 nFlag, const CVJBuffer& clRequete, CVJBuffer* pclReponse, CXError* pclErreur) {
   CVJBuffer cl;
   CListesFichiersCS::Ecrit32(&cl, nFlag);
   if (clRequete.dwGetSize() != 0) cl.Set(clRequete.pGetBuffer(), static_cast<unsigned long>(clRequete.dwGetSize()));
-  return vdwEnvoieRequeteReponse(CListesFichiersCS::kREQUETE_FERME_LISTE, cl, pclReponse);
+  return vdwRequete(CListesFichiersCS::kREQUETE_FERME_LISTE, cl, pclReponse, pclErreur);
 }
 
 }  // namespace vj

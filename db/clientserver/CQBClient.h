@@ -49,20 +49,16 @@ class CQBClient {
   bool SetDataAccessParameter(const CNAQBConnectionDescription* pclConnexion, u32 nIdContexte,
                               const wchar_t* pszNom, int eKind, const CVJBuffer& clCorps);
 
-  // ---- Requests answered by a reply body (the lists of files,
-  // db/clientserver/CListesFichiersCS.h).
-  // Sends the request and answers the reply's status (kSTATUT_ERREUR: its
-  // part 0 holds the server's error; 0: no reply came), the reply's body of
-  // parts into *pclReponse. Without a transport of its own: the status of
-  // vbEnvoieRequete (1 or 0), an empty reply.
-  virtual u32 vdwEnvoieRequeteReponse(u32 nRequete, const CVJBuffer& clCorps, CVJBuffer* pclReponse);
+  // ---- The lists of files (db/clientserver/CListesFichiersCS.h), sent
+  // through vdwRequete: the reply's status, its body into *pclReponse, the
+  // server's error into *pclErreur.
   // Opens (bOuvertureSeule) or creates when missing the files whose
   // accesses wrote their parts into clRequete.
   u32 dwHCreationSiInnexistantHOuvreList(u32 nIdContexte, u32 dwMode, u32 nOptions, bool bOuvertureSeule,
                                          const wchar_t* pszPassword, const CVJBuffer& clRequete,
-                                         CVJBuffer* pclReponse);
+                                         CVJBuffer* pclReponse, CXError* pclErreur);
   // Closes the files of the pairs of clRequete's part 0.
-  u32 dwHFermeList(u32 nFlag, const CVJBuffer& clRequete, CVJBuffer* pclReponse);
+  u32 dwHFermeList(u32 nFlag, const CVJBuffer& clRequete, CVJBuffer* pclReponse, CXError* pclErreur);
   // ---- Requests answered by a reply (CQBClientRequetes.cpp).
   static constexpr u32 kSTATUT_SUCCES = 1;
   // No reply came (the link failed, or the reply was damaged).

@@ -245,24 +245,30 @@ class CContext : public IQBContextExtended, public IReconnectable {
   void SetHistoryViews(IHistoryViews* pi) { m_piVuesHistorique = pi; }
 
   // ---- Opening and closing files (CContextOuverture.cpp, CContextListesCS.cpp).
-  // When a lookup opens the access it finds: 0 for a reading use
-  // (read-write tried first, read-only accepted), 1 for a writing use
-  // (read-write, or the failure), 2 never.
-  enum eOPENTIME : int {
-    eOPENTIME_LECTURE = 0,
-    eOPENTIME_ECRITURE = 1,
-    eOPENTIME_AUCUNE = 2,
-    eOPENTIME_SANS_OUVERTURE = eOPENTIME_AUCUNE
-  };
+  // Closes a data source the program described, under the context's
+  // mutex: false for a table of the analysis (or on any failure); else its
+  // open access closes, its description and aliases go, and true.
+  bool bCloseDataSource(const wchar_t* pszNom) override;
+  // Whether the engine may be used for that table now: always outside an
+  // assistance; during one, only for the table being assisted (case and
+  // accents ignored); never for a null name.
+  bool bCanUseQB(const wchar_t* pszNom) override;
+  // The assistance in progress and the table it assists (none: empty),
+  // which the error assistance sets around its windows.
+  void SetAssistanceEnCours(bool bEnCours, const wchar_t* pszTable) {
+    m_bDansAssistance = bEnCours;
+    m_sTableAssistee = bEnCours && pszTable != nullptr ? pszTable : L"";
+  }
   // Open options: the context opens an access by itself.
   static constexpr u64 kOUVERTURE_AUTOMATIQUE = 0x40000000;
-  // The opening of an access found by a lookup for that use: asked of
-  // the access (vbNeedOpen), nothing when it is open in a sufficient mode.
-  void __xOuvreSiBesoin(CDataAccess* pclAcces, eOPENTIME eTemps);
-  // Read-write (a local data file already open reopens in place), then,
-  // unless bStrict, read-only. A refusal for lack of rights leaves the
-  // access's open-refused mark.
-  void __xAutoOpen(CDataAccess* pclAcces, bool bStrict);
+  // HOuvre and HFerme in the operation skeleton; their work below.
+  bool bHOuvre(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, int nAcces) override;
+  bool bHFerme(const wchar_t* pszFichier) override;
+  // The analysis opened by the language (CContextAnalyses.cpp), in its
+  // least form: the table manager opens the file (an empty path under a
+  // machine is 70133); the machine's own loading of it is not reached yet.
+  bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
+  void xHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, unsigned int nOptions);
   // The stream mode of an HOuvre mode: 1 read-only (0), 2 the default (-1:
   // read-write, else read-only), 3 read-write (2); any other is 72302.
   static int xeModeHOuvre(int eHAcces);
@@ -285,14 +291,14 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // found, or null. A failed lookup is no failure; a failed close is
   // copied into *pclEchec when it holds none yet.
   CDataAccess* pclHFerme(const wchar_t* pszNom, CXError* pclEchec);
-  // The tables of a group (null: every table, declared table and open
-  // alias) closed, server ones by lists first.
+  // The tables of a group (null: every table, declared table and alias)
+  // closed, server ones by lists first.
   void __xHFermeAllTableOrGroup(CVJDInfoGroupe* pclGroupe, CXError* pclEchec);
   // Whether an error object holds a failure (a level, a user or a system
   // error).
   static bool bPorteEchec(const CXError& cl);
   // The files a group (null: every table of the analysis and the declared
-  // ones, then, with bAlias, the other open accesses) names, freed with it.
+  // ones, then, with bAlias, the aliases) names, freed with it.
   using STEntreeFichier = CAnalysis::_stTABLEDESCRIPTION;
   class CListeFichiers {
    public:
@@ -308,6 +314,19 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // Whether the name is a group of the context's analysis (its view into
   // *pclGroupe).
   bool __bEstGroupe(const wchar_t* pszNom, CVJDInfoGroupe* pclGroupe);
+  // A new private access (not the user access, never the last used one)
+  // on the named table (null or empty: the last used access's), on the
+  // data file at pszChemin when given; bit 0 of nOptions leaves out the
+  // structure check and the reading of the file's own description.
+  CDataAccess* __xpclGetNewDataAccess(const wchar_t* pszNom, const wchar_t* pszChemin, int nOptions);
+  // The table manager's statuses of a table, of an item of it ("*": every
+  // item): the previous value.
+  int __xnSetStatus(const wchar_t* pszTable, int eStatus, int nValeur) {
+    return m_clTableManager.nSetStatus(pszTable, eStatus, nValeur);
+  }
+  int __xnSetStatus(const wchar_t* pszTable, const wchar_t* pszItem, int eStatus, int nValeur) {
+    return m_clTableManager.xnSetStatus(pszTable, pszItem, eStatus, nValeur);
+  }
   // ---- Server lists (CContextListesCS.cpp).
   // The mode word of a list request: 2 -> 0xC0000000, 1 -> 0x40000000,
   // 0 -> 0x80000000, any other 0.
@@ -335,6 +354,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
  private:
   // The user access of a name for the file functions, never opened here.
   CDataAccess* __xpclAccesFichier(const wchar_t* pszNom, const wchar_t* pszPassword);
+  std::wstring m_sTableAssistee;  // the table the assistance in progress is for
   unsigned int m_nNumero;
   CQBManager* m_pclManager;
   int m_nRefManager = 1;
@@ -480,7 +500,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHExporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                     unsigned int nOptions, IGaugeControl* piJauge) override;
   bool bHExtraitMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin) override;
-  bool bHFerme(const wchar_t* pszFichier) override;
   bool bHFermeAnalyse() override;
   bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pMin,
                 int nTailleMin, const void* pMax, int nTailleMax, const wchar_t* pszCondition) override;
@@ -535,8 +554,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bHNumEnr(long long* pnNumero, const wchar_t* pszFichier) override;
   bool bHNumEnrPosition(long long* pllNumero, int nPosition) override;
-  bool bHOuvre(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, int nAcces) override;
-  bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
   bool bHPasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
   bool bHPositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                           int nPrecision) override;
@@ -729,7 +746,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                    IGaugeControl* piJauge) override;
   bool bNbEnrNeedParse(bool* pb, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bFICBelongToVJD(const wchar_t* pszFichier, CXError* pclErreur) override;
-  bool bCloseDataSource(const wchar_t* pszNom) override;
   bool bGetREPFirst(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
                     wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
   bool bGetREPNext(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
@@ -1085,7 +1101,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                    const STManipAUB& stCondition, int nMode, unsigned int nOptions) override;
   bool bHExecuteVueAU(const wchar_t* pszVue, const STManipAUB& stCondition) override;
   IQBItemData* piExternalGetItemDataTable(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bCanUseQB(const wchar_t* pszNom) override;
   bool bHDebitConnexion(long long* pllDebit, const wchar_t* pszConnexion, int nReserve) override;
   bool bHListeServeur(wchar_t** ppszListe, const wchar_t* pszAdresse, int nDelai) override;
   bool bHChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
@@ -1228,6 +1243,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
 
  private:
   std::wstring m_sLocaleCreation;
+
   // ---- Operation skeleton and error state (CContextOperation.cpp, CContextErreurs.cpp).
  public:
   // Levels of the context error beside 1, 2 and 3: run the operation again
@@ -1268,6 +1284,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   static constexpr u32 kMODE_APPEL_DEBOGUEUR = 0x1;
   static constexpr u32 kMODE_APPEL_LISTE_SANS_CONTROLE = 0x2;
 
+  // When a call looks its data access up: for reading, for writing, never
+  // opening it.
+  enum eOPENTIME { eOPENTIME_LECTURE = 0, eOPENTIME_ECRITURE = 1, eOPENTIME_SANS_OUVERTURE = 2 };
 
   // One call of a database function, on the caller's stack for the whole
   // call. The body fills pclAcces through xpclAccesAppel.
@@ -1345,6 +1364,14 @@ class CContext : public IQBContextExtended, public IReconnectable {
     st.pclAcces = xpclGetUserDataAccess(st.pszTable, eOuverture, 1, nullptr, 1, 0, true);
     return st.pclAcces;
   }
+  // The automatic open of an access at its first use (bEcriture: for
+  // writing). Replaced by the files' own road when it lands: until then it
+  // opens the access through the table manager's binding (CContextOuvertureAuto.cpp).
+  // The automatic opening (CContextOuvertureAuto.cpp): read-write (a
+  // local data file already open reopens in place), then, unless
+  // bEcriture, read-only. A refusal for lack of rights leaves the access's
+  // open-refused mark.
+  void __xAutoOpen(CDataAccess* pclAcces, bool bEcriture);
 
   // ---- The error state.
   bool bError() override { return m_clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE; }
@@ -1422,8 +1449,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   void SetErrorContext(CXError** ppclContexte) override;
   void FreeErrorContext(CXError** ppclContexte) override;
   bool bSetExternalError(CXError* pclErreur);
-  // Assistance kinds, conflict kinds, navigation codes and information
-  // kinds of the error functions.
+  // The navigation codes, information kinds and conflict kinds of the
+  // error functions, and the state of a record outside any conflict.
   static constexpr int kNAVIGATION_PREMIERE = 2000;
   static constexpr int kNAVIGATION_DERNIERE = 2005;
   static constexpr int kINFO_PREMIERE = 1070;
@@ -1436,6 +1463,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   static constexpr unsigned int kCODE_MEMOIRE = 70151;
   static constexpr unsigned int kMESSAGE_SANS_TEXTE = 8812;
   static constexpr unsigned int kMESSAGE_TRAITEMENT_LIGNE = 4687;
+
+  // The error state of a full copy for another thread: the context error
+  // (registered in the copy map), the current error at the same place, the
+  // untested-error flags and record, the trigger and debug switches.
+  // REQUIRES: the source's operation lock held. Throws std::bad_alloc.
+  void __xCopieEtatErreur(CContext* pclSource, CHashTableBounce* pclCopies);
 
   // ---- Other members of the context.
   // Records modified; switches of the trigger management and debugging.
@@ -1473,14 +1506,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // Every last-error kind 0, then that one (-1: none) 1.
   void __SetVarGenres(int eGenre);
   void __SetVarDerniereErreur(u32 n);
- public:
-  // The error state of a full copy for another thread: the context error
-  // (registered in the copy map), the current error at the same place, the
-  // untested-error flags and record, the trigger and debug switches.
-  // REQUIRES: the source's operation lock held. Throws std::bad_alloc.
-  void __xCopieEtatErreur(CContext* pclSource, CHashTableBounce* pclCopies);
-
- private:
 
   CXError* m_pclErreurCourante = &m_clErreur;
   int m_nSousErreur = -1;

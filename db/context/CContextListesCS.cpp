@@ -47,15 +47,12 @@ const wchar_t* CtxL_pszBase(const CNAQBConnection* pcl) {
 // A reply that is no reply (a transport failure or damaged bytes).
 [[noreturn]] void CtxL_xReponseInvalide(unsigned int nPoint) { xThrowError(kCTXL_SOURCE, nPoint, kQB_ERREUR_GPF); }
 
-// The server's refusal of a whole request: the error its reply carries.
-[[noreturn]] void CtxL_xRefus(const CVJBuffer& clReponse, unsigned int nPoint) {
-  std::vector<CListesFichiersCS::STPartie> tab;
-  CVJBuffer clPartie;
-  _CXErrorModule7 cl;
-  if (!CListesFichiersCS::bLitParties(clReponse, &tab) || tab.empty()) CtxL_xReponseInvalide(nPoint);
-  CListesFichiersCS::LitPartie(clReponse, tab[0], &clPartie);
-  if (!CListesFichiersCS::bLitErreur(&clPartie, &cl)) CtxL_xReponseInvalide(nPoint);
-  throw cl;
+// The server's refusal of a whole request (or no reply): its error, with
+// the connection's database.
+void CtxL_xSiRefus(u32 nStatus, CXError* pclServeur, const CNAQBConnection* pclConnexion) {
+  if (nStatus != CQBClient::kSTATUT_ERREUR && nStatus != CQBClient::kSTATUT_AUCUNE_REPONSE) return;
+  pclServeur->AddInfo(CXError::EIT_INFOSERVEUR, CtxL_pszBase(pclConnexion));
+  throw *pclServeur;
 }
 
 // The identifier of a table on a server: its server, database and
@@ -127,12 +124,16 @@ void CContext::__xHCreationSiInexistantHouvreCSList(bool bOuvertureSeule, const 
   try {
     for (u32 i = 0; i < n; ++i) {
       const STEntreeFichier& st = pListe[i];
-      if (!__bOpenCloseCSList(st.pclServer, st.pszDescription)) continue;
-      auto* pcl = dynamic_cast<CDataAccessQBClient*>(m_clTableManager.xpclGetUserDataAccess(
-          st.pszDescription, 0, pszPassword, 0, CTableManager::kFLAG_SANS_SERVEUR, 0));
+      if (st.pclServer == nullptr) continue;
+      // A connection not open yet opens.
+      CNAQBConnection* pclConnexion =
+          st.pclServer->bEstOuverte() ? st.pclServer : m_clTableManager.xpclGetQBServer(st.pszDescription, true);
+      if (!__bOpenCloseCSList(pclConnexion, st.pszDescription)) continue;
+      auto* pcl = dynamic_cast<CDataAccessQBClient*>(xpclGetUserDataAccess(
+          st.pszDescription, eOPENTIME_SANS_OUVERTURE, 0, pszPassword, 0, CTableManager::kFLAG_SANS_SERVEUR, true));
       if (pcl == nullptr) continue;
       tabAcces.push_back(pcl);
-      STCtxLRequete& stR = clRequetes.stDe(st.pclServer);
+      STCtxLRequete& stR = clRequetes.stDe(pclConnexion);
       if (bOuvertureSeule) {
         pcl->HOuvreListStart(stR.pclCorps.get(), pszPassword);
       } else {
@@ -144,11 +145,13 @@ void CContext::__xHCreationSiInexistantHouvreCSList(bool bOuvertureSeule, const 
       CQBClient* pclClient = CtxL_pclClient(stR.pclConnexion);
       (void)stR.pclCorps->bTermineSerialisation();
       CVJBuffer clReponse;
-      const u32 nStatus = pclClient->dwHCreationSiInnexistantHOuvreList(
-          m_nNumero, dwMode, nOptions, bOuvertureSeule, pszPassword, stR.pclCorps->clGetCorps(), &clReponse);
-      if (nStatus == CQBClient::kSTATUT_ERREUR) CtxL_xRefus(clReponse, 11);
+      _CXErrorModule7 clServeur;
+      const u32 nStatus =
+          pclClient->dwHCreationSiInnexistantHOuvreList(m_nNumero, dwMode, nOptions, bOuvertureSeule, pszPassword,
+                                                        stR.pclCorps->clGetCorps(), &clReponse, &clServeur);
+      CtxL_xSiRefus(nStatus, &clServeur, stR.pclConnexion);
       std::vector<CListesFichiersCS::STPartie> tabParties;
-      if (nStatus == 0 || !CListesFichiersCS::bLitParties(clReponse, &tabParties)) CtxL_xReponseInvalide(12);
+      if (!CListesFichiersCS::bLitParties(clReponse, &tabParties)) CtxL_xReponseInvalide(12);
       CVJBuffer clPartie;
       for (const CListesFichiersCS::STPartie& stP : tabParties) {
         CListesFichiersCS::LitPartie(clReponse, stP, &clPartie);
@@ -189,7 +192,8 @@ void CContext::__xHCreationSiInexistantHouvreCSList(bool bOuvertureSeule, const 
 }
 
 CDataAccess* CContext::__xpclHouvreCSNew(const wchar_t* pszNom, const wchar_t* pszPassword, int eAcces) {
-  CDataAccess* pclAcces = __xpclAccesFichier(pszNom, pszPassword);
+  CDataAccess* pclAcces =
+      xpclGetUserDataAccess(pszNom, eOPENTIME_SANS_OUVERTURE, 0, pszPassword, 0, CTableManager::kFLAG_SANS_SERVEUR, true);
   auto* pcl = dynamic_cast<CDataAccessQBClient*>(pclAcces);
   CNAQBConnection* pclConnexion = m_clTableManager.xpclGetQBServer(pclAcces->pszGetName(), true);
   CQBClient* pclClient = CtxL_pclClient(pclConnexion);
@@ -201,11 +205,12 @@ CDataAccess* CContext::__xpclHouvreCSNew(const wchar_t* pszNom, const wchar_t* p
     pcl->HOuvreListStart(&clCorps, pszPassword);
     (void)clCorps.bTermineSerialisation();
     CVJBuffer clReponse;
-    const u32 nStatus = pclClient->dwHCreationSiInnexistantHOuvreList(m_nNumero, dwModeListeCS(eAcces), 0, true,
-                                                                      pszPassword, clCorps.clGetCorps(), &clReponse);
-    if (nStatus == CQBClient::kSTATUT_ERREUR) CtxL_xRefus(clReponse, 21);
+    _CXErrorModule7 clServeur;
+    const u32 nStatus = pclClient->dwHCreationSiInnexistantHOuvreList(
+        m_nNumero, dwModeListeCS(eAcces), 0, true, pszPassword, clCorps.clGetCorps(), &clReponse, &clServeur);
+    CtxL_xSiRefus(nStatus, &clServeur, pclConnexion);
     std::vector<CListesFichiersCS::STPartie> tabParties;
-    if (nStatus == 0 || !CListesFichiersCS::bLitParties(clReponse, &tabParties) || tabParties.size() != 1)
+    if (!CListesFichiersCS::bLitParties(clReponse, &tabParties) || tabParties.size() != 1)
       CtxL_xReponseInvalide(22);
     CVJBuffer clPartie;
     CListesFichiersCS::LitPartie(clReponse, tabParties[0], &clPartie);
@@ -262,10 +267,12 @@ void CContext::__xHFermeAllTableCS(const STEntreeFichier* pListe, u32 n, u32 nTa
       (void)stR.pclCorps->bFinBufferPourAjoutPartie();
       (void)stR.pclCorps->bTermineSerialisation();
       CVJBuffer clReponse;
-      const u32 nStatus = CtxL_pclClient(stR.pclConnexion)->dwHFermeList(1, stR.pclCorps->clGetCorps(), &clReponse);
-      if (nStatus == CQBClient::kSTATUT_ERREUR) CtxL_xRefus(clReponse, 31);
+      _CXErrorModule7 clServeur;
+      const u32 nStatus =
+          CtxL_pclClient(stR.pclConnexion)->dwHFermeList(1, stR.pclCorps->clGetCorps(), &clReponse, &clServeur);
+      CtxL_xSiRefus(nStatus, &clServeur, stR.pclConnexion);
       std::vector<CListesFichiersCS::STPartie> tabParties;
-      if (nStatus == 0 || !CListesFichiersCS::bLitParties(clReponse, &tabParties) || tabParties.empty())
+      if (!CListesFichiersCS::bLitParties(clReponse, &tabParties) || tabParties.empty())
         CtxL_xReponseInvalide(32);
       CVJBuffer clPartie;
       CListesFichiersCS::LitPartie(clReponse, tabParties[0], &clPartie);

@@ -200,11 +200,6 @@ bool CContext::bHExtraitMemo(const wchar_t*, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHFerme(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHFermeAnalyse() {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -403,16 +398,6 @@ bool CContext::bHNumEnr(long long*, const wchar_t*) {
 }
 
 bool CContext::bHNumEnrPosition(long long*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHOuvre(const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHOuvreAnalyse(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1086,11 +1071,6 @@ bool CContext::bNbEnrNeedParse(bool*, const wchar_t*, const wchar_t*) {
 }
 
 bool CContext::bFICBelongToVJD(const wchar_t*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bCloseDataSource(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -2386,11 +2366,6 @@ bool CContext::bHExecuteVueAU(const wchar_t*, const STManipAUB&) {
 IQBItemData* CContext::piExternalGetItemDataTable(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return nullptr;
-}
-
-bool CContext::bCanUseQB(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
 }
 
 bool CContext::bHDebitConnexion(long long*, const wchar_t*, int) {

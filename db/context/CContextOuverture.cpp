@@ -16,7 +16,6 @@
 #include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
-#include "db/tablemanager/CHashTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 #include "util/errors/CXError.h"
@@ -29,15 +28,11 @@ namespace {
 
 // Where the file functions' errors come from (their internal reference).
 constexpr unsigned int kCTXO_SOURCE = 24;
-// A local data file, among the kinds of tables.
-constexpr int kCTXO_TABLE_LOCALE = 1;
 // System errors of a missing file and of a path through a missing directory.
 constexpr unsigned int kCTXO_FICHIER_ABSENT = 2;
 constexpr unsigned int kCTXO_REPERTOIRE_ABSENT = 20;
 // The wrong password, as users see it.
 constexpr unsigned int kCTXO_MAUVAIS_MOT_DE_PASSE = 70022;
-// The extra information of a refusal for lack of access rights.
-constexpr int kCTXO_XINFO_REFUS = 1;
 
 bool CtxO_bEtoile(const wchar_t* psz) { return psz != nullptr && psz[0] == L'*' && psz[1] == 0; }
 bool CtxO_bVide(const wchar_t* psz) { return psz == nullptr || *psz == 0; }
@@ -50,41 +45,12 @@ void CtxO_GardePremier(CXError* pclEchec, const CXError& cl) {
 }  // namespace
 
 CDataAccess* CContext::__xpclAccesFichier(const wchar_t* pszNom, const wchar_t* pszPassword) {
-  if (CtxO_bVide(pszNom)) return m_clTableManager.xpclGetLastUsedDataAccess();
-  return m_clTableManager.xpclGetUserDataAccess(pszNom, 1, pszPassword, 1, 0, 0);
+  return xpclGetUserDataAccess(pszNom, eOPENTIME_SANS_OUVERTURE, 1, pszPassword, 1, 0, true);
 }
 
 bool CContext::bPorteEchec(const CXError& cl) {
   return cl.eGetErrorLevel() != CXError::ERRORLEVEL_NONE || cl.nGetUserErrorCode() != 0 ||
          cl.dwGetSystemErrorCode() != 0;
-}
-
-void CContext::__xOuvreSiBesoin(CDataAccess* pclAcces, eOPENTIME eTemps) {
-  if (pclAcces == nullptr || eTemps == eOPENTIME_AUCUNE) return;
-  const int eAcces = eTemps == eOPENTIME_ECRITURE ? IXStream::ACCESS_LECTURE_ECRITURE : IXStream::ACCESS_LECTURE;
-  if (pclAcces->vbNeedOpen(eAcces, true)) __xAutoOpen(pclAcces, eTemps == eOPENTIME_ECRITURE);
-}
-
-void CContext::__xAutoOpen(CDataAccess* pclAcces, bool bStrict) {
-  CTableAccess* pclTA = pclAcces->vpclCastToTableAccess();
-  const auto Ouvre = [&](int eAcces) {
-    const CTable* pclTable = pclTA != nullptr ? pclTA->pclGetTable() : nullptr;
-    if (pclTable != nullptr && pclTable->eGetDataType() == kCTXO_TABLE_LOCALE && pclTA->vbIsOpen()) {
-      pclTA->vxReOpen(eAcces, true);
-    } else {
-      pclAcces->xHOuvre(eAcces, kOUVERTURE_AUTOMATIQUE, nullptr);
-    }
-  };
-  try {
-    Ouvre(IXStream::ACCESS_LECTURE_ECRITURE);
-    return;
-  } catch (const CXError& e) {
-    if (e.__bGetXInfo(kCTXO_XINFO_REFUS)) pclAcces->SetOpenedAutomatically(true);
-    if (bStrict) throw;
-  } catch (...) {
-    if (bStrict) throw;
-  }
-  Ouvre(IXStream::ACCESS_LECTURE);
 }
 
 int CContext::xeModeHOuvre(int eHAcces) {
@@ -120,59 +86,56 @@ CDataAccess* CContext::__xpclHOuvre(const wchar_t* pszNom, const wchar_t* pszPas
   return pclAcces;
 }
 
+CDataAccess* CContext::__xpclGetNewDataAccess(const wchar_t* pszNom, const wchar_t* pszChemin, int nOptions) {
+  std::wstring sNom;
+  if (CtxO_bVide(pszNom)) {
+    sNom = m_clTableManager.xpclGetLastUsedDataAccess()->pszGetName();
+    pszNom = sNom.c_str();
+  }
+  const signed char b = (nOptions & 1) == 0 ? 1 : 0;
+  // The other bits go on, but none may make it the user access.
+  const int nFlags = nOptions & ~(1 | CTableManager::kFLAG_ACCES_UTILISATEUR);
+  return m_clTableManager.xpclGetNewDataAccess(pszNom, b, pszChemin, nullptr, b, nFlags, 0);
+}
+
 bool CContext::__bEstGroupe(const wchar_t* pszNom, CVJDInfoGroupe* pclGroupe) {
-  if (CtxO_bVide(pszNom) || CtxO_bEtoile(pszNom) || pclGroupe->pGetAnalyse() == nullptr) return false;
-  return pclGroupe->pGetAnalyse()->xbGetInfoGroupe(pszNom, pclGroupe);
+  return !CtxO_bEtoile(pszNom) && m_clTableManager.bIsFileGroupName(pszNom, pclGroupe);
 }
 
 void CContext::__xListeFichiers(CVJDInfoGroupe* pclGroupe, bool bAlias, CListeFichiers* pclListe) {
-  CAnalysis* pclAnalyse = m_clTableManager.pclGetAnalysis();
   if (pclGroupe != nullptr) {
-    if (pclAnalyse != nullptr) {
-      pclAnalyse->xListTableOfGroup(pclGroupe, 0, &pclListe->m_p, &pclListe->m_n, &m_clTableManager, false);
-    }
+    m_clTableManager.xMakeTableOfGroupDescriptionArray(pclGroupe, &pclListe->m_n, &pclListe->m_p,
+                                                       CTableManager::kLISTE_AUTRES_TABLES, 0);
     pclListe->m_nTables = pclListe->m_n;
     return;
   }
-  std::vector<std::wstring> tabNoms;
-  if (pclAnalyse != nullptr) {
-    CListeFichiers clAnalyse;
-    pclAnalyse->xCompleteObjectList(CAnalysis::OBJECTLIST_TABLE, 0, &clAnalyse.m_p, 0, &clAnalyse.m_n,
-                                    &m_clTableManager, true, nullptr);
-    for (u32 i = 0; i < clAnalyse.m_n; ++i) tabNoms.emplace_back(clAnalyse.m_p[i].pszDescription);
-  }
-  // The tables the program declared.
-  CHashTableDesc& clDescriptions = m_clTableManager.clGetTableDescCache();
-  unsigned int nPos = 0;
-  void* pValeur = nullptr;
-  void* pCle = nullptr;
-  while (clDescriptions.bParseTable(&nPos, 0, &pValeur, &pCle)) {
-    const auto* pst = static_cast<const CHashTableDesc::_stTABLEDESC*>(pValeur);
-    if (pst != nullptr && pst->eOrigine == CHashTableDesc::eORIGINE_EXTERNE && pst->pszNom != nullptr)
-      tabNoms.emplace_back(pst->pszNom);
-  }
-  const auto bConnu = [&tabNoms](const wchar_t* psz) {
-    for (const std::wstring& s : tabNoms)
-      if (STR_nCompareW(s.c_str(), psz, 3) == 0) return true;
-    return false;
-  };
-  const std::size_t nTables = tabNoms.size();
-  if (bAlias) {
-    // The other open accesses are those of the aliases.
-    unsigned int nCurseur = 0;
-    while (CDataAccess* pcl = m_clTableManager.pclParseOpenedDataAccess(&nCurseur)) {
-      if (!bConnu(pcl->pszGetName())) tabNoms.emplace_back(pcl->pszGetName());
-    }
-  }
-  pclListe->m_p = new STEntreeFichier[tabNoms.size() + 1]();
-  for (const std::wstring& s : tabNoms) {
-    STEntreeFichier& st = pclListe->m_p[pclListe->m_n];
-    st.pszDescription = new wchar_t[s.size() + 1];
-    std::wmemcpy(st.pszDescription, s.c_str(), s.size() + 1);
-    ++pclListe->m_n;
-    st.pclServer = m_clTableManager.xpclGetQBServer(st.pszDescription, false);
-  }
-  pclListe->m_nTables = static_cast<u32>(nTables);
+  m_clTableManager.xMakeTableDescriptionArray(CTableManager::kLISTE_PROGRAMME, &pclListe->m_n, &pclListe->m_p, 0);
+  pclListe->m_nTables = pclListe->m_n;
+  if (!bAlias) return;
+  u32 nAlias = 0;
+  m_clTableManager.xMakeAliasDescriptionArray(&pclListe->m_p, pclListe->m_n, &nAlias, false);
+  pclListe->m_n += nAlias;
+}
+
+bool CContext::bHOuvre(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, int nAcces) {
+  STAppel st;
+  st.pszTable = pszFichier;
+  // The password a wrong one was given with is not given again.
+  const wchar_t* pszPassword = pszMotDePasse;
+  return bOperation(st, [&](STAppel& stAppel) {
+    if (CtxO_bVide(pszFichier)) stAppel.pclAcces = m_clTableManager.pclGetLastUsedDataAccess();
+    xHOuvreFichiers(pszFichier, &pszPassword, nAcces);
+    return true;
+  });
+}
+
+bool CContext::bHFerme(const wchar_t* pszFichier) {
+  STAppel st;
+  st.pszTable = pszFichier;
+  return bOperation(st, [&](STAppel&) {
+    xHFermeFichiers(pszFichier);
+    return true;
+  });
 }
 
 void CContext::xHOuvreFichiers(const wchar_t* pszNom, const wchar_t** ppszPassword, int eHAcces) {
@@ -193,7 +156,8 @@ void CContext::xHOuvreFichiers(const wchar_t* pszNom, const wchar_t** ppszPasswo
       return;
     }
     const int eAcces = xeModeHOuvre(eHAcces);
-    CNAQBConnection* pclConnexion = CtxO_bVide(pszNom) ? nullptr : m_clTableManager.xpclGetQBServer(pszNom, true);
+    // An empty name: the last used access's connection (72117 without one).
+    CNAQBConnection* pclConnexion = m_clTableManager.xpclGetQBServer(pszNom, true);
     CDataAccess* pclAcces = __bOpenCloseCSList(pclConnexion, pszNom)
                                 ? __xpclHouvreCSNew(pszNom, *ppszPassword, eAcces)
                                 : __xpclHOuvre(pszNom, *ppszPassword, eAcces);
@@ -264,6 +228,21 @@ void CContext::xHFermeFichiers(const wchar_t* pszNom) {
   if (!bPorteEchec(clEchec)) return;
   clEchec.SetErrorLevel(CXError::ERRORLEVEL_2);
   throw clEchec;
+}
+
+bool CContext::bCanUseQB(const wchar_t* pszNom) {
+  if (pszNom == nullptr) return false;
+  if (!m_bDansAssistance) return true;
+  return STR_nCompareW(pszNom, m_sTableAssistee.c_str(), 3) == 0;
+}
+
+bool CContext::bCloseDataSource(const wchar_t* pszNom) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  try {
+    return m_clTableManager.bCloseDataSource(pszNom);
+  } catch (...) {
+    return false;
+  }
 }
 
 void CContext::CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom) {

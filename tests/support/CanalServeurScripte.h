@@ -114,34 +114,13 @@ class CCanalServeurScripte final : public CQBClient {
     const u8* p = clCorps.pGetBuffer();
     st.tabParties.emplace_back(p, p + clCorps.dwGetSize());
     m_tabRequetes.push_back(std::move(st));
-    m_bDerniereLue = false;
     if (m_tabReponses.empty()) return false;
     const std::vector<u8> tab = std::move(m_tabReponses.front());
     m_tabReponses.pop_front();
     if (!bLitReponse(tab.data(), tab.size(), &m_stDerniere)) return false;
-    m_bDerniereLue = true;
     return m_stDerniere.byStatus != STReponseScriptee::kERREUR;
   }
 
-  // The reply as a body of parts (u32 count, then each part's u32 length
-  // and bytes); 0 when no reply came or it was damaged.
-  u32 vdwEnvoieRequeteReponse(u32 nRequete, const CVJBuffer& clCorps, CVJBuffer* pclReponse) override {
-    pclReponse->SetSize(0);
-    (void)vbEnvoieRequete(nRequete, clCorps);
-    if (!m_bDerniereLue) return 0;
-    const auto Ajoute32 = [pclReponse](std::size_t n) {
-      u8 ab[4];
-      for (int i = 0; i < 4; ++i) ab[i] = static_cast<u8>(static_cast<u32>(n) >> (8 * i));
-      pclReponse->Set(ab, 4);
-    };
-    Ajoute32(m_stDerniere.tabParties.size());
-    for (const std::vector<u8>& tab : m_stDerniere.tabParties) {
-      Ajoute32(tab.size());
-      if (!tab.empty()) pclReponse->Set(tab.data(), static_cast<unsigned long>(tab.size()));
-    }
-    pclReponse->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-    return m_stDerniere.byStatus;
-  }
   // A request with its reply: the reply's parts go to pclReponse as a
   // body; status 11 carries the server's error, serialised, in part 0. No
   // reply left, or a damaged one: no reply (status 0), error 72326.
@@ -192,7 +171,6 @@ class CCanalServeurScripte final : public CQBClient {
   STReponseScriptee m_stDerniere;  // the last reply read
 
  private:
-  bool m_bDerniereLue = false;
   std::set<int> m_setFonctions;
   std::deque<std::vector<u8>> m_tabReponses;
 };

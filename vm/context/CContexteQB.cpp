@@ -100,9 +100,12 @@ void CExecContexteQB::LibereReference_PourMacro(CVM* pclVM) {
 
 void CExecContexteQB::Termine(CVM* pclVM) {
   if (m_piContexte == nullptr) return;
-  m_piContexte->SetContexteAssocieVM(nullptr);
-  m_piContexte->nExternalReleaseIVM(pclVM);
+  // The engine context may announce its release to us while it forgets
+  // us: the pointer is taken first.
+  IQBContextExtended* pi = m_piContexte;
   m_piContexte = nullptr;
+  pi->SetContexteAssocieVM(nullptr);
+  pi->nExternalReleaseIVM(pclVM);
 }
 
 bool CExecContexteQB::__bEchec(CXError* pclErreur, bool bNiveau3) {

@@ -18,8 +18,10 @@
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/CanalServeurScripte.h"
+#include "tests/support/ConnecteurServeurScripte.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
+#include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -49,17 +51,24 @@ std::vector<u8> CtxLT_tabOuvert(u32 nId, u32 nHandle) {
   return tab;
 }
 
-// A failure: the id, flag 1, then the error (user error, system error, no
-// message).
+// A failure: the id, flag 1, then the error in its serialised form (id 0:
+// the error alone).
 std::vector<u8> CtxLT_tabEchec(u32 nId, u32 nUtilisateur, u32 nSysteme) {
   std::vector<u8> tab;
   if (nId != 0) {
     CtxLT_Ajoute32(&tab, nId);
     tab.push_back(1);
   }
-  CtxLT_Ajoute32(&tab, nUtilisateur);
-  CtxLT_Ajoute32(&tab, nSysteme);
-  tab.push_back(0);
+  _CXErrorModule7 cl;
+  if (nUtilisateur != 0) {
+    // Every message takes at most the file's name.
+    cl.SetUserError(&gstMyModuleInfo7, nUtilisateur, L"Lointaine");
+    cl.SetUserErrorCode(nUtilisateur);
+  }
+  if (nSysteme != 0) cl.SetSystemError(nSysteme, nullptr);
+  CVJBufferMark clTampon;
+  cl.Serialise(clTampon);
+  tab.insert(tab.end(), clTampon.pGetBuffer(), clTampon.pGetBuffer() + clTampon.dwGetSize());
   return tab;
 }
 
@@ -92,7 +101,6 @@ class ListesServeur : public testing::Test {
   ListesServeur() { gpclQBManager = m_pclManager.get(); }
   ~ListesServeur() override {
     m_pclContexte.reset();
-    m_pclConnexion = nullptr;
     gpclQBManager = nullptr;
   }
   void SetUp() override {
@@ -101,14 +109,13 @@ class ListesServeur : public testing::Test {
     ASSERT_TRUE(test::bEcritFichierAnalyse(kCTXLT_ANALYSE, m_clDossier.W(L"s.vjd"), &err)) << err.sMessage;
     m_pclContexte = std::make_unique<CContext>(5);
     m_pclTM = m_pclContexte->pclGetTableManager();
+    m_pclTM->SetIdContexte(5);
+    m_pclTM->SetConnecteurServeur(&m_clConnecteur);
     m_pclTM->xOpenAnalysis(m_clDossier.W(L"s.vjd").c_str(), nullptr, nullptr, nullptr);
-    CNAQBConnectionDescription* pclDesc = m_pclTM->pclGetAnalysis()->xpclGetNewConnexionDescription(L"Srv");
-    ASSERT_NE(pclDesc, nullptr);
-    // The context's registry holds the connection of the analysis's server.
-    m_pclConnexion = m_pclTM->xpclGetConnection(pclDesc, 0, 1);
+    m_pclConnexion = m_pclTM->xpclGetConnectionCS(L"Srv");
     ASSERT_NE(m_pclConnexion, nullptr);
-    m_pclConnexion->SetClient(&m_clCanal);
-    m_pclConnexion->SetOuverte(true);
+    m_pclCanal = dynamic_cast<CCanalServeurScripte*>(m_pclConnexion->pclGetClient());
+    ASSERT_NE(m_pclCanal, nullptr);
     m_pclA = pclAcces(L"Distante");
     m_pclB = pclAcces(L"Lointaine");
   }
@@ -122,18 +129,19 @@ class ListesServeur : public testing::Test {
   }
   // Both tables open on the server with handles 7 and 9.
   void OuvreLesDeux() {
-    m_clCanal.Annonce(CListesFichiersCS::kFONCTION_LISTES);
+    m_pclCanal->Annonce(CListesFichiersCS::kFONCTION_LISTES);
     STReponseScriptee st;
     st.tabParties = {CtxLT_tabOuvert(m_pclA->dwGetIdFromObject(), 7), CtxLT_tabOuvert(m_pclB->dwGetIdFromObject(), 9)};
-    m_clCanal.AjouteReponse(st);
+    m_pclCanal->AjouteReponse(st);
     HOuvre(L"*", 3);
-    m_clCanal.m_tabRequetes.clear();
+    m_pclCanal->m_tabRequetes.clear();
   }
 
   test::CDossierTemporaire m_clDossier;
   std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
-  CCanalServeurScripte m_clCanal;
-  CNAQBConnection* m_pclConnexion = nullptr;  // the registry's
+  test::CConnecteurServeurScripte m_clConnecteur;
+  CNAQBConnection* m_pclConnexion = nullptr;  // the table manager's
+  CCanalServeurScripte* m_pclCanal = nullptr;
   std::unique_ptr<CContext> m_pclContexte;
   CTableManager* m_pclTM = nullptr;
   CDataAccessQBClient* m_pclA = nullptr;
@@ -159,11 +167,11 @@ TEST_F(ListesServeur, EveryTableOpensInOneRequestWhoseBytesAreTheList) {
   // no password, then one part per access.
   STReponseScriptee st;
   st.tabParties = {CtxLT_tabOuvert(m_pclA->dwGetIdFromObject(), 7), CtxLT_tabOuvert(m_pclB->dwGetIdFromObject(), 9)};
-  m_clCanal.AjouteReponse(st);
+  m_pclCanal->AjouteReponse(st);
   HOuvre(L"*", 1);
-  ASSERT_EQ(m_clCanal.m_tabRequetes.size(), 1u);
-  EXPECT_EQ(m_clCanal.m_tabRequetes[0].nCode, CListesFichiersCS::kREQUETE_OUVRE_LISTE);
-  const std::vector<u8>& tab = m_clCanal.m_tabRequetes[0].tabParties[0];
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, CListesFichiersCS::kREQUETE_OUVRE_LISTE);
+  const std::vector<u8>& tab = m_pclCanal->m_tabRequetes[0].tabParties[0];
   std::vector<u8> tabAttendu;
   CtxLT_Ajoute32(&tabAttendu, 5);
   CtxLT_Ajoute32(&tabAttendu, 0x80000000u);
@@ -185,11 +193,11 @@ TEST_F(ListesServeur, EveryTableOpensInOneRequestWhoseBytesAreTheList) {
 }
 
 TEST_F(ListesServeur, TheFirstFileTheServerFailedEndsTheCallBehindMessage3496) {
-  m_clCanal.Annonce(CListesFichiersCS::kFONCTION_LISTES);
+  m_pclCanal->Annonce(CListesFichiersCS::kFONCTION_LISTES);
   const u32 nIdB = m_pclB->dwGetIdFromObject();
   STReponseScriptee st;
   st.tabParties = {CtxLT_tabOuvert(m_pclA->dwGetIdFromObject(), 7), CtxLT_tabEchec(nIdB, 70021, 2)};
-  m_clCanal.AjouteReponse(st);
+  m_pclCanal->AjouteReponse(st);
   const STErreurCtxL stE = CtxLT_stErreur([&] { HOuvre(L"*", 3); });
   ASSERT_TRUE(stE.bLevee);
   EXPECT_EQ(stE.nCode, 70021u);
@@ -203,7 +211,7 @@ TEST_F(ListesServeur, TheFirstFileTheServerFailedEndsTheCallBehindMessage3496) {
   m_pclB = pclAcces(L"Lointaine");
   STReponseScriptee st2;
   st2.tabParties = {CtxLT_tabOuvert(m_pclA->dwGetIdFromObject(), 7), CtxLT_tabEchec(m_pclB->dwGetIdFromObject(), 70021, 0)};
-  m_clCanal.AjouteReponse(st2);
+  m_pclCanal->AjouteReponse(st2);
   CContext::CListeFichiers clListe;
   m_pclContexte->__xListeFichiers(nullptr, false, &clListe);
   std::wstring sNom;
@@ -215,21 +223,21 @@ TEST_F(ListesServeur, TheFirstFileTheServerFailedEndsTheCallBehindMessage3496) {
 }
 
 TEST_F(ListesServeur, OneTableOpensByAListOfOneAndAFailureReleasesIt) {
-  m_clCanal.Annonce(CListesFichiersCS::kFONCTION_LISTES);
+  m_pclCanal->Annonce(CListesFichiersCS::kFONCTION_LISTES);
   STReponseScriptee st;
   st.tabParties = {CtxLT_tabOuvert(m_pclA->dwGetIdFromObject(), 11)};
-  m_clCanal.AjouteReponse(st);
+  m_pclCanal->AjouteReponse(st);
   HOuvre(L"Distante", 2);
   EXPECT_EQ(m_pclA->dwGetServerHandle(), 11u);
   EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), m_pclA);
-  ASSERT_EQ(m_clCanal.m_tabRequetes.size(), 1u);
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
   // Mode -1 has the word 0.
-  const std::vector<u8>& tab = m_clCanal.m_tabRequetes[0].tabParties[0];
+  const std::vector<u8>& tab = m_pclCanal->m_tabRequetes[0].tabParties[0];
   ASSERT_GE(tab.size(), 8u);
   EXPECT_EQ(std::vector<u8>(tab.begin() + 4, tab.begin() + 8), (std::vector<u8>{0, 0, 0, 0}));
   STReponseScriptee stE;
   stE.tabParties = {CtxLT_tabEchec(m_pclB->dwGetIdFromObject(), 70021, 0)};
-  m_clCanal.AjouteReponse(stE);
+  m_pclCanal->AjouteReponse(stE);
   const STErreurCtxL stErr = CtxLT_stErreur([&] { HOuvre(L"Lointaine", 3); });
   EXPECT_EQ(stErr.nCode, 70021u);
   EXPECT_TRUE(stErr.b3496);
@@ -237,11 +245,10 @@ TEST_F(ListesServeur, OneTableOpensByAListOfOneAndAFailureReleasesIt) {
 }
 
 TEST_F(ListesServeur, AWholeListRefusedRaisesTheServersError) {
-  m_clCanal.Annonce(CListesFichiersCS::kFONCTION_LISTES);
-  STReponseScriptee st;
-  st.byStatus = STReponseScriptee::kERREUR;
-  st.tabParties = {CtxLT_tabEchec(0, 70701, 0)};
-  m_clCanal.AjouteReponse(st);
+  m_pclCanal->Annonce(CListesFichiersCS::kFONCTION_LISTES);
+  _CXErrorModule7 clServeur;
+  clServeur.SetUserError(&gstMyModuleInfo7, 70701u);
+  m_pclCanal->AjouteReponse(CCanalServeurScripte::stReponseErreur(clServeur));
   const STErreurCtxL stE = CtxLT_stErreur([&] { HOuvre(L"*", 3); });
   EXPECT_EQ(stE.nCode, 70701u);
   EXPECT_FALSE(stE.b3496);
@@ -249,7 +256,7 @@ TEST_F(ListesServeur, AWholeListRefusedRaisesTheServersError) {
   m_pclA = pclAcces(L"Distante");
   STReponseScriptee stCourte;
   stCourte.tabParties = {std::vector<u8>{1, 2}};
-  m_clCanal.AjouteReponse(stCourte);
+  m_pclCanal->AjouteReponse(stCourte);
   EXPECT_TRUE(CtxLT_stErreur([&] { HOuvre(L"Distante", 3); }).bLevee);
   EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Distante"), nullptr);
 }
@@ -266,15 +273,15 @@ TEST_F(ListesServeur, TheCloseListHoldsThePairsAndAFailedFileIsReportedAfterAllC
   CtxLT_Ajoute32(&tabReponse, 0);
   STReponseScriptee st;
   st.tabParties = {tabReponse};
-  m_clCanal.AjouteReponse(st);
+  m_pclCanal->AjouteReponse(st);
   const STErreurCtxL stE = CtxLT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"*"); });
   ASSERT_TRUE(stE.bLevee);
   EXPECT_EQ(stE.nSysteme, 28u);
   EXPECT_EQ(stE.eNiveau, CXError::ERRORLEVEL_2);
   EXPECT_FALSE(m_pclA->bOuvertServeur());
   EXPECT_FALSE(m_pclB->bOuvertServeur());
-  ASSERT_EQ(m_clCanal.m_tabRequetes.size(), 1u);
-  EXPECT_EQ(m_clCanal.m_tabRequetes[0].nCode, CListesFichiersCS::kREQUETE_FERME_LISTE);
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, CListesFichiersCS::kREQUETE_FERME_LISTE);
   std::vector<u8> tabAttendu;
   CtxLT_Ajoute32(&tabAttendu, 1);
   CtxLT_Ajoute32(&tabAttendu, 1);
@@ -284,19 +291,19 @@ TEST_F(ListesServeur, TheCloseListHoldsThePairsAndAFailedFileIsReportedAfterAllC
   CtxLT_Ajoute32(&tabAttendu, m_pclB->dwGetIdFromObject());
   CtxLT_Ajoute32(&tabAttendu, 9);
   CtxLT_Ajoute32(&tabAttendu, 0);
-  EXPECT_EQ(m_clCanal.m_tabRequetes[0].tabParties[0], tabAttendu);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].tabParties[0], tabAttendu);
   // Nothing open on the server: closed on this side without a request.
   EXPECT_FALSE(CtxLT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"*"); }).bLevee);
-  EXPECT_EQ(m_clCanal.m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
 }
 
 TEST_F(ListesServeur, WithoutTheListsOfTheServerTablesOpenOneByOne) {
   // No function 59: the access's own open (which reaches no server here).
   const STErreurCtxL stE = CtxLT_stErreur([&] { HOuvre(L"*", 3); });
   EXPECT_EQ(stE.nCode, 72326u);
-  EXPECT_TRUE(m_clCanal.m_tabRequetes.empty());
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
   EXPECT_FALSE(m_pclContexte->__bOpenCloseCSList(m_pclConnexion, L"Distante"));
-  m_clCanal.Annonce(CListesFichiersCS::kFONCTION_LISTES);
+  m_pclCanal->Annonce(CListesFichiersCS::kFONCTION_LISTES);
   EXPECT_TRUE(m_pclContexte->__bOpenCloseCSList(m_pclConnexion, L"Distante"));
   EXPECT_TRUE(m_pclContexte->__bOpenCloseCSList(m_pclConnexion, L"Inconnue"));
   EXPECT_FALSE(m_pclContexte->__bOpenCloseCSList(nullptr, L"Distante"));
@@ -309,6 +316,33 @@ TEST_F(ListesServeur, ThePhysicalNameClosesItsServerAccessWithOrWithoutItsPrefix
   EXPECT_TRUE(m_pclB->bOuvertServeur());
   m_pclContexte->CloseDataAccessCSFromPhysicalName(m_pclConnexion, L"./LOINTAINE", 0);
   EXPECT_FALSE(m_pclB->bOuvertServeur());
+}
+
+TEST_F(ListesServeur, ACreationListSaysWhichFilesToMakeAndAWrongPasswordIsNotGivenAgain) {
+  m_pclCanal->Annonce(CListesFichiersCS::kFONCTION_LISTES);
+  STReponseScriptee st;
+  st.tabParties = {CtxLT_tabOuvert(m_pclA->dwGetIdFromObject(), 3), CtxLT_tabOuvert(m_pclB->dwGetIdFromObject(), 4)};
+  m_pclCanal->AjouteReponse(st);
+  CContext::CListeFichiers clListe;
+  m_pclContexte->__xListeFichiers(nullptr, false, &clListe);
+  m_pclContexte->__xHCreationSiInexistantHouvreCSList(false, clListe.m_p, clListe.m_n, 0, L"pw", 2, nullptr);
+  EXPECT_EQ(m_pclA->dwGetServerHandle(), 3u);
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  const std::vector<u8>& tab = m_pclCanal->m_tabRequetes[0].tabParties[0];
+  // Not open only; the password given; each part ends with its create flag.
+  ASSERT_GT(tab.size(), 13u);
+  EXPECT_EQ(tab[12], 0);
+  EXPECT_EQ(tab[13], 1);
+  EXPECT_EQ(tab.back(), 1);
+  // The server refuses the password (the engine's 70407, which users see
+  // as 70022): the caller's is dropped for a retry.
+  STReponseScriptee stE;
+  stE.tabParties = {CtxLT_tabEchec(m_pclB->dwGetIdFromObject(), 70407, 0)};
+  m_pclCanal->AjouteReponse(stE);
+  m_pclContexte->bHFerme(L"Lointaine");
+  const wchar_t* pszPassword = L"faux";
+  EXPECT_TRUE(CtxLT_stErreur([&] { m_pclContexte->xHOuvreFichiers(L"Lointaine", &pszPassword, 3); }).bLevee);
+  EXPECT_EQ(pszPassword, nullptr);
 }
 
 }  // namespace vj

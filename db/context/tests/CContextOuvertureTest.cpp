@@ -20,6 +20,7 @@
 #include "db/table/CTable.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "util/errors/CXError.h"
@@ -76,6 +77,25 @@ class CAccesFermetureRatee : public CDataAccess {
  private:
   int* m_pnFermetures;
   unsigned int m_nSysteme;
+};
+
+// An access whose read-write open is refused for lack of rights (the
+// refusal's extra information 1) and whose read-only open succeeds.
+class CAccesLectureSeule : public CDataAccess {
+ public:
+  CAccesLectureSeule(const wchar_t* pszNom, CContext* pclContexte) : CDataAccess(pszNom, nullptr, pclContexte) {}
+  bool vbNeedOpen(int /*eAcces*/, bool /*bAuto*/) const override { return true; }
+  void _xHOuvre(int eAcces, u64 nOptions, const wchar_t* /*pszPassword*/) override {
+    m_tabOuvertures.push_back(eAcces);
+    m_nOptions = nOptions;
+    if (eAcces == IXStream::ACCESS_LECTURE) return;
+    _CXErrorModule7 cl;
+    cl.SetSystemError(13, nullptr);
+    cl.__SetXInfo(1, true);
+    throw cl;
+  }
+  std::vector<int> m_tabOuvertures;
+  u64 m_nOptions = 0;
 };
 
 class FichiersDuContexte : public testing::Test {
@@ -248,21 +268,22 @@ TEST_F(FichiersDuContexte, TheNamesOfHFermeCloseWhatTheyName) {
 }
 
 TEST_F(FichiersDuContexte, AFailedCloseIsReportedAtLevelTwoAfterEveryFileIsClosed) {
-  Cree({L"Client", L"Facture", L"Stock"});
-  HOuvre(L"*", 3);
+  Cree({L"Client"});
+  HOuvre(L"Client", 3);
   int nFermetures = 0;
-  // Two accesses whose closes fail (a full disk, then an I/O error): the
-  // first failure is the one reported.
-  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Plein", m_pclContexte.get(), &nFermetures, 28));
-  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Abime", m_pclContexte.get(), &nFermetures, 5));
+  // Two tables whose closes fail (a full disk, then an I/O error) around
+  // one that closes: the first failure, in the analysis's order, is the one
+  // reported.
+  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Facture", m_pclContexte.get(), &nFermetures, 28));
+  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Stock", m_pclContexte.get(), &nFermetures, 5));
   const STErreurCtxO st = CtxOT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"*"); });
   ASSERT_TRUE(st.bLevee);
   EXPECT_EQ(st.eNiveau, CXError::ERRORLEVEL_2);
-  EXPECT_TRUE(st.nSysteme == 28u || st.nSysteme == 5u) << st.nSysteme;
+  EXPECT_EQ(st.nSysteme, 28u);
   EXPECT_EQ(nFermetures, 2);
-  for (const wchar_t* psz : {L"Client", L"Facture", L"Stock"}) EXPECT_FALSE(bOuvert(psz)) << psz;
+  EXPECT_FALSE(bOuvert(L"Client"));
   // One table whose close fails.
-  const STErreurCtxO stUne = CtxOT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"Plein"); });
+  const STErreurCtxO stUne = CtxOT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"Facture"); });
   EXPECT_EQ(stUne.nSysteme, 28u);
   EXPECT_EQ(stUne.eNiveau, CXError::ERRORLEVEL_2);
   EXPECT_EQ(nFermetures, 3);
@@ -270,21 +291,49 @@ TEST_F(FichiersDuContexte, AFailedCloseIsReportedAtLevelTwoAfterEveryFileIsClose
 
 TEST_F(FichiersDuContexte, ALookupOpensForItsUseAndPassesOnlyTheFailureItMust) {
   Cree({L"Client"});
-  CDataAccess* pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
-  m_pclContexte->__xOuvreSiBesoin(pcl, CContext::eOPENTIME_AUCUNE);
+  const auto Cherche = [&](CContext::eOPENTIME e) {
+    return m_pclContexte->xpclGetUserDataAccess(L"Client", e, 1, nullptr, 1, 0, true);
+  };
+  Cherche(CContext::eOPENTIME_SANS_OUVERTURE);
   EXPECT_FALSE(bOuvert(L"Client"));
   // A reading use tries read-write first.
-  m_pclContexte->__xOuvreSiBesoin(pcl, CContext::eOPENTIME_LECTURE);
+  Cherche(CContext::eOPENTIME_LECTURE);
   EXPECT_TRUE(bOuvert(L"Client"));
   EXPECT_EQ(eAcces(L"Client"), IXStream::ACCESS_LECTURE_ECRITURE);
-  m_pclContexte->__xOuvreSiBesoin(pcl, CContext::eOPENTIME_ECRITURE);
+  Cherche(CContext::eOPENTIME_ECRITURE);
   EXPECT_TRUE(bOuvert(L"Client"));
-  // A missing file: a writing use passes the failure on.
+  // A missing file: a writing use passes the failure on, and so does a
+  // reading one when read-only fails too.
   m_pclContexte->xHFermeFichiers(L"Client");
   ASSERT_EQ(::unlink(sFichier("client.fic").c_str()), 0);
-  EXPECT_EQ(CtxOT_stErreur([&] { m_pclContexte->__xOuvreSiBesoin(pcl, CContext::eOPENTIME_ECRITURE); }).nSysteme,
-            2u);
-  EXPECT_EQ(CtxOT_stErreur([&] { m_pclContexte->__xOuvreSiBesoin(pcl, CContext::eOPENTIME_LECTURE); }).nSysteme, 2u);
+  EXPECT_EQ(CtxOT_stErreur([&] { Cherche(CContext::eOPENTIME_ECRITURE); }).nSysteme, 2u);
+  EXPECT_EQ(CtxOT_stErreur([&] { Cherche(CContext::eOPENTIME_LECTURE); }).nSysteme, 2u);
+  // Under automatic creation a reading use creates the file.
+  m_pclContexte->FixeAutoCreateMode(true);
+  Cherche(CContext::eOPENTIME_LECTURE);
+  EXPECT_TRUE(bOuvert(L"Client"));
+}
+
+TEST_F(FichiersDuContexte, HOuvreAndHFermeAnswerThroughTheContextError) {
+  Cree({L"Client"});
+  CContext& cl = *m_pclContexte;
+  EXPECT_FALSE(cl.bHOuvre(L"*", nullptr, 4));
+  EXPECT_EQ(cl.pclGetError()->nGetDetailId(), 72302u);
+  EXPECT_FALSE(cl.bHOuvre(L"Facture", nullptr, 3));
+  EXPECT_EQ(cl.pclGetError()->dwGetSystemErrorCode(), 2u);
+  EXPECT_EQ(cl.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_2);
+  EXPECT_TRUE(cl.bHOuvre(L"Client", nullptr, 3));
+  EXPECT_EQ(cl.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), m_pclTM->pclGetUserDataAccessIfOpened(L"Client"));
+  EXPECT_TRUE(cl.bHFerme(L"Client"));
+  EXPECT_TRUE(cl.bHFerme(L"Inconnue"));
+  EXPECT_TRUE(cl.bHFerme(nullptr));
+  int nFermetures = 0;
+  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Stock", m_pclContexte.get(), &nFermetures, 28));
+  EXPECT_FALSE(cl.bHFerme(L"*"));
+  EXPECT_EQ(cl.pclGetError()->dwGetSystemErrorCode(), 28u);
+  EXPECT_EQ(cl.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_2);
+  EXPECT_EQ(nFermetures, 1);
 }
 
 TEST_F(FichiersDuContexte, TheCloseOfAPhysicalFileClosesItsAccessesOnly) {
@@ -296,6 +345,72 @@ TEST_F(FichiersDuContexte, TheCloseOfAPhysicalFileClosesItsAccessesOnly) {
   EXPECT_TRUE(bOuvert(L"Facture"));
   m_pclContexte->CloseDataAccessClassicFromPhysicalName(m_clDossier.W(L"autre.fic").c_str());
   EXPECT_TRUE(bOuvert(L"Facture"));
+}
+
+TEST_F(FichiersDuContexte, APrivateAccessIsNeitherTheUserAccessNorTheLastUsedOne) {
+  Cree({L"Client"});
+  HOuvre(L"Client", 3);
+  CDataAccess* pclUtilisateur = m_pclTM->pclGetUserDataAccessIfOpened(L"Client");
+  ASSERT_EQ(m_pclTM->pclGetLastUsedDataAccess(), pclUtilisateur);
+  // No name: on the last used access's table.
+  CDataAccess* pcl = m_pclContexte->__xpclGetNewDataAccess(nullptr, nullptr, 0);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_NE(pcl, pclUtilisateur);
+  EXPECT_STREQ(pcl->pszGetName(), L"Client");
+  EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), pclUtilisateur);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Client"), pclUtilisateur);
+  m_pclTM->CloseDataAccess(pcl);
+  m_pclTM->SetLastUsedDataAccess(nullptr);
+  EXPECT_EQ(CtxOT_stErreur([&] { m_pclContexte->__xpclGetNewDataAccess(L"", nullptr, 0); }).nCode, 72117u);
+}
+
+TEST_F(FichiersDuContexte, EveryTableTakesTheDeclaredTablesAndClosingTakesTheAliasesToo) {
+  m_pclContexte->FixeAutoCreateMode(true);
+  CTableDesc* pclDesc = m_pclTM->xpclGetAnalysisTableDesc(L"Client", true);
+  pclDesc->xSetLogicalName(L"Source");
+  pclDesc->m_sNomPhysique = L"source";
+  m_pclTM->xKeepTableDesc(pclDesc);
+  pclDesc->dwRelease();
+  HOuvre(L"*", 3);
+  for (const wchar_t* psz : {L"Client", L"Facture", L"Stock", L"Source"}) EXPECT_TRUE(bOuvert(psz)) << psz;
+  m_pclTM->clGetAlias().xInsert(L"Autre", nullptr, L"Client");
+  HOuvre(L"Autre", 3);
+  EXPECT_TRUE(bOuvert(L"Autre"));
+  m_pclContexte->xHFermeFichiers(L"*");
+  for (const wchar_t* psz : {L"Client", L"Facture", L"Stock", L"Source", L"Autre"}) EXPECT_FALSE(bOuvert(psz)) << psz;
+  // A data source of the program closes through the context; a table of
+  // the analysis does not.
+  HOuvre(L"Source", 3);
+  EXPECT_FALSE(m_pclContexte->bCloseDataSource(L"Client"));
+  EXPECT_TRUE(m_pclContexte->bCloseDataSource(L"Source"));
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Source"), nullptr);
+}
+
+TEST_F(FichiersDuContexte, AnAutomaticOpenRefusedForLackOfRightsLeavesTheOpenRefusedMark) {
+  CAccesLectureSeule cl(L"Protegee", m_pclContexte.get());
+  // A reading use falls back to read-only.
+  m_pclContexte->__xAutoOpen(&cl, false);
+  EXPECT_EQ(cl.m_tabOuvertures, (std::vector<int>{IXStream::ACCESS_LECTURE_ECRITURE, IXStream::ACCESS_LECTURE}));
+  EXPECT_EQ(cl.m_nOptions, CContext::kOUVERTURE_AUTOMATIQUE);
+  // A writing use passes the refusal on and leaves the mark.
+  cl.m_tabOuvertures.clear();
+  cl.SetOpenedAutomatically(false);
+  const STErreurCtxO st = CtxOT_stErreur([&] { m_pclContexte->__xAutoOpen(&cl, true); });
+  EXPECT_EQ(st.nSysteme, 13u);
+  EXPECT_EQ(cl.m_tabOuvertures, (std::vector<int>{IXStream::ACCESS_LECTURE_ECRITURE}));
+  EXPECT_TRUE(cl.bOpenedAutomatically());
+}
+
+TEST_F(FichiersDuContexte, DuringAnAssistanceOnlyTheAssistedTableMayUseTheEngine) {
+  CContext& cl = *m_pclContexte;
+  EXPECT_TRUE(cl.bCanUseQB(L"Client"));
+  EXPECT_FALSE(cl.bCanUseQB(nullptr));
+  cl.SetAssistanceEnCours(true, L"Client");
+  EXPECT_TRUE(cl.bCanUseQB(L"CLIENT"));
+  EXPECT_FALSE(cl.bCanUseQB(L"Facture"));
+  EXPECT_FALSE(cl.bCanUseQB(nullptr));
+  cl.SetAssistanceEnCours(false, nullptr);
+  EXPECT_TRUE(cl.bCanUseQB(L"Facture"));
 }
 
 }  // namespace vj

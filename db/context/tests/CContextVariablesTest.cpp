@@ -263,6 +263,42 @@ TEST_F(ContextVariables, TheLockPeriod) {
   EXPECT_FALSE(m_pclContexte->bPeriodeVerrou());
 }
 
+// A context whose directory change, transaction station and close are
+// recorded, to show what the old forms hand on.
+class CContexteRelais final : public CContext {
+ public:
+  CContexteRelais() : CContext(14) {}
+  bool bHChangeRep(const wchar_t* pszFichier, const wchar_t* pszRepertoire) override {
+    m_tabAppels.push_back(std::wstring(L"rep ") + pszFichier + L"," + pszRepertoire);
+    return true;
+  }
+  bool bHPosteTrs(const wchar_t* pszPoste) override {
+    m_tabAppels.push_back(std::wstring(L"poste ") + pszPoste);
+    return true;
+  }
+  bool bHFerme(const wchar_t* pszFichier) override {
+    m_tabAppels.push_back(std::wstring(L"ferme ") + pszFichier);
+    return m_bFermeReussit;
+  }
+  std::vector<std::wstring> m_tabAppels;
+  bool m_bFermeReussit = true;
+};
+
+TEST(ContextVariablesRelais, TheOldFormsHandOnTheirCall) {
+  CContexteRelais cl;
+  EXPECT_TRUE(cl.bHAssigne(L"CLIENT", L"/donnees"));
+  EXPECT_TRUE(cl.bHPoste(42));
+  EXPECT_TRUE(cl.bHPoste(-7));
+  EXPECT_TRUE(cl.bHDebutVerrou());
+  EXPECT_TRUE(cl.bHFinVerrou());
+  cl.m_bFermeReussit = false;
+  cl.bHDebutVerrou();
+  EXPECT_FALSE(cl.bHFinVerrou());  // the close's answer
+  EXPECT_FALSE(cl.bPeriodeVerrou());
+  EXPECT_EQ(cl.m_tabAppels, (std::vector<std::wstring>{L"rep CLIENT,/donnees", L"poste 42", L"poste -7", L"ferme *",
+                                                         L"ferme *"}));
+}
+
 TEST_F(ContextVariables, BinaryFormsOfValues) {
   char tab[16];
   auto Octets = [&](int n) { return std::vector<u8>(tab, tab + n); };

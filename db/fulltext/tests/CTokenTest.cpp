@@ -207,6 +207,8 @@ TEST(TexteIntegralFiltre, DamagedListsGiveOnlyWhatLiesInside) {
 namespace vj {
 namespace {
 
+using test::nErreurDe;
+
 TEST(TexteIntegralListes, StopWordsAreSortedZeroTerminatedWordsWithoutTheSmallOnes) {
   std::vector<u8> tab;
   std::vector<u8> tabAutre;

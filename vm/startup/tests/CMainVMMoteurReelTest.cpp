@@ -138,6 +138,43 @@ TEST_F(MainVMMoteurReel, TheDatabaseContextHoldsAnEngineContextOfTheLibrary) {
   m_pclMain->TermQB();
 }
 
+// The machine reads the error of a real engine context through the
+// interface's places: the failed call's number, its text (given back
+// through the context), the untested-error rule.
+TEST_F(MainVMMoteurReel, TheMachineReadsTheErrorOfARealEngineContext) {
+  const std::wstring sDossier = plateforme::swUTF8VersWide(m_clDossier.sChemin().c_str()).c_str();
+  ASSERT_TRUE(m_pclMain->bInitLibshop(sDossier.c_str(), nullptr, 0, 3));
+  std::filesystem::copy_file(VJ_QB_PATH, m_clDossier.sChemin() + "/vj210qb.dylib");
+  _CXErrorModule0 e;
+  ASSERT_TRUE(m_pclMain->bInitQBManager(&e)) << e.pszGetUserMessage();
+  CExecContexteQB* pcl = m_pclMain->pclCreeContexteQB(nullptr, m_pclMain.get(), nullptr, nullptr, &e);
+  ASSERT_NE(pcl, nullptr) << e.pszGetUserMessage();
+  IQBContextExtended* pi = pcl->piGetIQBContextExtended();
+  ASSERT_NE(pi, nullptr);
+  int n = -1;
+  EXPECT_TRUE(pi->bHErreur(&n, 2000));
+  EXPECT_EQ(n, 0);
+  // A navigation code out of range fails the call with 72302 (70501 for
+  // the program), the error's own functions read it.
+  EXPECT_FALSE(pi->bHErreur(&n, 2006));
+  EXPECT_TRUE(pi->bError());
+  EXPECT_TRUE(pi->bHErreur(&n, 2000));
+  EXPECT_EQ(n, 70501);
+  wchar_t* psz = nullptr;
+  EXPECT_TRUE(pi->bHErreurInfo(&psz, IQBContextExtended::kINFO_ERREUR));
+  ASSERT_NE(psz, nullptr);
+  EXPECT_NE(psz[0], L'\0');
+  pi->FreeMemory(psz);
+  EXPECT_EQ(pi->pclGetError()->nGetUserErrorCode(), 70501u);
+  // No table used yet: a conflict state of the last used one fails.
+  int nEtat = 0;
+  EXPECT_FALSE(pi->bHErreurEtatModification(&nEtat, L"", 2010));
+  EXPECT_EQ(nEtat, 64);
+  EXPECT_EQ(pi->pclGetError()->nGetUserErrorCode(), 70211u);
+  pcl->LibereReference_PourMacro(nullptr);
+  m_pclMain->TermQB();
+}
+
 }  // namespace
 
 }  // namespace vj
