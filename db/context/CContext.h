@@ -1596,6 +1596,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHInterditModif(const wchar_t* pszFichier) override;
   bool bHFinInterditModif(const wchar_t* pszFichier) override;
   bool bHLibere(const wchar_t* pszFichier) override;
+  // pfn on the record *pnNumero of the call's access; when it fails on
+  // record 0 (the current one) while the access is still the table
+  // manager's, *pnNumero becomes the number of the record current at the
+  // failure, so that a retry works on it and not on whatever record is
+  // current then.
+  void __xSurNumeroCourant(const STAppel& st, i64* pnNumero, void (*pfn)(CTableAccess*, i64, int), int eType);
 
  private:
   // The parameters of a file for a trigger operation (see
@@ -1603,10 +1609,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   CDataAccessParameters* __xpclParametresTrigger(const wchar_t* pszFichier, signed char bCree);
   // The table access the lock functions work on (72326 for another kind).
   static CTableAccess* __xpclTableAccessBlocage(CDataAccess* pclAcces);
-  // pfn on the record of the call's access; when it fails on record 0,
-  // *pnNumero becomes the access's current record, so that a retry works
-  // on it.
-  void __xSurNumeroCourant(const STAppel& st, i64* pnNumero, void (*pfn)(CTableAccess*, i64, int), int eType);
 };
 
 }  // namespace vj

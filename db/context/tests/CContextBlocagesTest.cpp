@@ -23,6 +23,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/CRecord.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/table/CTableQB.h"
 #include "db/tablemanager/CTableManager.h"
@@ -167,6 +168,30 @@ TEST_F(BlocagesContexte, RecordLocksTheirTypesTheCurrentRecordAndTheirRefusals) 
   EXPECT_EQ(nErreurLevee(), 72302u);
   EXPECT_FALSE(ctx().bHBloqueNumEnr(L"Client", 9, 0x10));
   EXPECT_EQ(nErreurLevee(), 70412u);
+}
+
+TEST_F(BlocagesContexte, AFailureOnTheCurrentRecordKeepsItsNumberForTheRetry) {
+  Prepare(3);  // record 3 is current
+  CContext::STAppel st;
+  st.pszTable = L"Client";
+  st.pclAcces = ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client");
+  const auto Echoue = [](CTableAccess*, i64, int) { xThrowError(1, 1, 71304u); };
+  i64 n = 0;
+  EXPECT_EQ(test::nErreurDe([&] { ctx().__xSurNumeroCourant(st, &n, Echoue, 2); }), 71304u);
+  EXPECT_EQ(n, 3);
+  // The retry locks that record even when another became current.
+  ASSERT_TRUE(m_clClient.bLit(1));
+  ctx().__xSurNumeroCourant(st, &n, [](CTableAccess* pcl, i64 nEnr, int e) { pcl->xHBloqueNumEnr(nEnr, e); }, 2);
+  EXPECT_EQ(m_clClient.eVerrouEnregistrement(3), CLocks::LT_W);
+  EXPECT_EQ(m_clClient.eVerrouEnregistrement(1), CLocks::LT_NONE);
+  // A number asked stays; so does 0 without a current record.
+  n = 2;
+  EXPECT_EQ(test::nErreurDe([&] { ctx().__xSurNumeroCourant(st, &n, Echoue, 2); }), 71304u);
+  EXPECT_EQ(n, 2);
+  st.pclAcces->SetCurrentRecord(nullptr);
+  n = 0;
+  EXPECT_EQ(test::nErreurDe([&] { ctx().__xSurNumeroCourant(st, &n, Echoue, 2); }), 71304u);
+  EXPECT_EQ(n, 0);
 }
 
 TEST_F(BlocagesContexte, TheModeRefusesOtherValuesAndReportsThePreviousOne) {
