@@ -525,6 +525,40 @@ TEST_F(OuvertureParNom, ACopyForAnotherContextHoldsTheAnalysisOfItsOwn) {
   EXPECT_EQ(pclAnalyse->dwGetRefCount(), nAvant);
 }
 
+TEST_F(OuvertureParNom, AFullCopyOfAContextHoldingARealAccessGivesBackItsSharedTable) {
+  // Whichever context goes first, the shared table goes with the last one.
+  for (const bool bSourceDAbord : {false, true}) {
+    CTableManager* pclSource = pclNouveauContexte();
+    CDataAccess* pcl = pclOuvreEtCree(pclSource, L"Client");
+    pcl->vpclCastToTableAccess()->xHAjoute(0);
+    CTable* pclT = pclTable(pcl);
+    ASSERT_NE(pclT, nullptr);
+    const int nRefAvant = pclT->nGetRefQBManager();
+    auto pclCopie = std::make_unique<CContext>(99);
+    CHashTableBounce clCopies(7);
+    clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+    clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+    pclCopie->vxCopyContext(m_tabContextes.back().get(), &clCopies, nullptr, 0);
+    CDataAccess* pclCopieAcces = pclCopie->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client");
+    ASSERT_NE(pclCopieAcces, nullptr);
+    ASSERT_NE(pclCopieAcces, pcl);
+    EXPECT_EQ(pclTable(pclCopieAcces), pclT);
+    EXPECT_GT(pclT->nGetRefQBManager(), nRefAvant);
+    EXPECT_TRUE(pclCopieAcces->vxbHLit(1, 1, 0, false));
+    EXPECT_EQ(m_pclManager->nGetNbTables(), 1u);
+    if (bSourceDAbord) {
+      m_tabContextes.clear();
+      EXPECT_EQ(m_pclManager->nGetNbTables(), 1u) << "the copy still reads it";
+      pclCopie.reset();
+    } else {
+      pclCopie.reset();
+      EXPECT_EQ(pclT->nGetRefQBManager(), nRefAvant);
+      m_tabContextes.clear();
+    }
+    EXPECT_EQ(m_pclManager->nGetNbTables(), 0u) << bSourceDAbord;
+  }
+}
+
 TEST_F(OuvertureParNom, TheAccessesToADataFileAreClosedByItsPath) {
   CTableManager* pclTM = pclNouveauContexte();
   pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0);
