@@ -65,8 +65,10 @@ class CQBClient {
   static constexpr u32 kSTATUT_AUCUNE_REPONSE = 0;
   static constexpr u32 kREQUETE_LISTE_TABLES = 1063;
   static constexpr u32 kREQUETE_LISTE_TABLES_GUID = 1127;
-  static constexpr u32 kREQUETE_TERMINE = 1012;
-  static constexpr u32 kREQUETE_LOCALE_CREATION = 1241;
+  // This system's own request numbers, chosen apart from every number the
+  // protocol gives to another request (which end at 1254, then 1343...).
+  static constexpr u32 kREQUETE_TERMINE = 1310;
+  static constexpr u32 kREQUETE_LOCALE_CREATION = 1311;
   // Functions a server announces.
   static constexpr u32 kFONC_LISTE_IDENTIFIANTS = 51;  // lists with identifiers, CR LF lists
   static constexpr u32 kFONC_ELEMENTS_SERVEUR = 71;
@@ -94,11 +96,11 @@ class CQBClient {
                   CXError* pclErreur);
   u32 dwTableListGUID(const CNAQBConnectionDescription* pclConnexion, u32 nIdContexte, u32 nOptions,
                       wchar_t** ppszTexte, CXError* pclErreur);
-  // Ends context objects on the server: request 1012, u32 count of
-  // connections, u32 context id, then the finished body of their parts.
+  // Ends context objects on the server: request kREQUETE_TERMINE, u32
+  // count of connections, u32 context id, then the finished body of their parts.
   u32 dwTerminate(u32 nConnexions, u32 nIdContexte, const CVJBuffer& clCorps, CXError* pclErreur);
-  // The context's creation locale: request 1241, u32 context id, then the
-  // text (UTF-8 with function 106, else Windows-1252, zero-terminated).
+  // The context's creation locale: request kREQUETE_LOCALE_CREATION, u32
+  // context id, then the text (UTF-8 with function 106, else Windows-1252, zero-terminated).
   u32 dwSetCreateLocale(const CNAQBConnectionDescription* pclConnexion, u32 nIdContexte, const wchar_t* pszLocale,
                         CXError* pclErreur);
   // The text of a list reply: part 0 holds it as a nullable string (UTF-8

@@ -31,6 +31,16 @@ constexpr unsigned int kQBF_ERR_OUVERTURE_VERROU = 71303;
 constexpr unsigned int kQBF_ERR_CONFLIT = 71311;
 constexpr int kQBF_PRODUIT_MULTI = 30;
 constexpr u32 kQBF_TAILLE_TYPEE = CVJFile::kTAILLE_ENTETE;
+constexpr unsigned int kQBF_ERR_NOM = 72113;
+constexpr std::size_t kQBF_TAILLE_CHEMIN = 260;  // characters of a file path, as the table manager allows
+
+// A path longer than a table's path may be is refused by name before the
+// file layer tries to hold it.
+void QBF_xVerifieChemin(const wchar_t* pszPath, unsigned int nPoint) {
+  if (pszPath != nullptr && std::wcslen(pszPath) > kQBF_TAILLE_CHEMIN)
+    xThrowError(CXError::EIT_PATHFIC, static_cast<const void*>(pszPath), kQBFILE_SOURCE, nPoint, kQBF_ERR_NOM,
+                pszPath);
+}
 
 }  // namespace
 
@@ -182,6 +192,7 @@ void CQBFile::xOpen(const wchar_t* pszPath, const wchar_t* pszAnalysisGUID, cons
   m_bHuge = bHuge;
   __CopieGUID(m_szGUIDAnalyse, pszAnalysisGUID);
   __CopieGUID(m_szGUIDTable, pszTableGUID);
+  QBF_xVerifieChemin(pszPath, 7);
   if (pszPath != nullptr) {
     delete[] m_pszChemin;
     m_pszChemin = nullptr;
@@ -251,6 +262,7 @@ void CQBFile::xOpenIndexBeforeReindex(const wchar_t* pszPath, const wchar_t* psz
   m_bHuge = bHuge;
   __CopieGUID(m_szGUIDAnalyse, pszAnalysisGUID);
   __CopieGUID(m_szGUIDTable, pszTableGUID);
+  QBF_xVerifieChemin(pszPath, 8);
   if (bHuge && !CDiskFile::bSystemSupportHugeFile(nullptr))
     xThrowError(CXError::EIT_PATHFIC, static_cast<const void*>(pszPath), kQBFILE_SOURCE, 5, kQBF_ERR_HUGE, pszPath);
   ReinitHeader();

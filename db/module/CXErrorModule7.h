@@ -14,15 +14,27 @@ extern const _stMyModuleInfo gstMyModuleInfo7;
 class _CXErrorModule7 : public CXError {
  public:
   _CXErrorModule7() : CXError(&gstMyModuleInfo7) {}
-  // An error holding user error n of the engine, formatted with the arguments.
-  explicit _CXErrorModule7(unsigned int nUserError, ...);
+  // An error holding user error n of the engine, formatted with the
+  // arguments (a text that reads more arguments than given stays as it stands).
+  template <class... A>
+  explicit _CXErrorModule7(unsigned int nUserError, A... args) : CXError(&gstMyModuleInfo7) {
+    __PoseCompte(static_cast<int>(sizeof...(A)), nUserError, args...);
+  }
   // The same, then pszDebug appended to the debug message (null or empty: ignored).
-  _CXErrorModule7(const wchar_t* pszDebug, unsigned int nUserError, ...);
+  template <class... A>
+  _CXErrorModule7(const wchar_t* pszDebug, unsigned int nUserError, A... args) : CXError(&gstMyModuleInfo7) {
+    __PoseCompte(static_cast<int>(sizeof...(A)), nUserError, args...);
+    AddDebugMessageNoFormat(pszDebug);
+  }
   _CXErrorModule7(const _CXErrorModule7& cl) : CXError(&gstMyModuleInfo7, cl) {}
   _CXErrorModule7& operator=(const _CXErrorModule7& cl) {
     Copy(cl);
     return *this;
   }
+
+ private:
+  // Sets user error n with the nArguments arguments that follow.
+  void __PoseCompte(int nArguments, unsigned int nUserError, ...);
 };
 
 }  // namespace vj

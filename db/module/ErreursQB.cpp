@@ -421,53 +421,56 @@ void xThrowError(CXError* pclError, signed char /*bUnused*/) {
   throw cl;
 }
 
-void xThrowError(unsigned int a, unsigned int b, unsigned int nCode, ...) {
+void __xThrowErrorCompte(int nArguments, unsigned int a, unsigned int b, unsigned int nCode, ...) {
   _CXErrorModule7 cl;
   va_list args;
   va_start(args, nCode);
-  cl.SetUserErrorList(&gstMyModuleInfo7, nCode, args);
+  cl.SetUserErrorListCompte(&gstMyModuleInfo7, nCode, nArguments, args);
   va_end(args);
   QBAddReferenceIE(&cl, a, b);
   throw cl;
 }
 
-void xThrowError(int nInfoKind, const void* pInfo, unsigned int a, unsigned int b, unsigned int nCode, ...) {
+void __xThrowErrorInfoCompte(int nArguments, int nInfoKind, const void* pInfo, unsigned int a, unsigned int b,
+                             unsigned int nCode, ...) {
   _CXErrorModule7 cl;
   va_list args;
   va_start(args, nCode);
-  cl.SetUserErrorList(&gstMyModuleInfo7, nCode, args);
+  cl.SetUserErrorListCompte(&gstMyModuleInfo7, nCode, nArguments, args);
   va_end(args);
   QBAddReferenceIE(&cl, a, b);
   cl.AddInfo(static_cast<CXError::eERRORINFOTYPE>(nInfoKind), pInfo);
   throw cl;
 }
 
-void xThrowError(const wchar_t* pszDebug, unsigned int nCode, ...) {
+void __xThrowErrorDebugCompte(int nArguments, const wchar_t* pszDebug, unsigned int nCode, ...) {
   _CXErrorModule7 cl;
   va_list args;
   va_start(args, nCode);
-  cl.SetUserErrorList(&gstMyModuleInfo7, nCode, args);
+  cl.SetUserErrorListCompte(&gstMyModuleInfo7, nCode, nArguments, args);
   va_end(args);
   if (pszDebug != nullptr) cl.AddDebugMessageNoFormat(pszDebug);
   throw cl;
 }
 
-void xThrowError(unsigned int nMessage, const wchar_t* pszDebug, unsigned int nCode, ...) {
+void __xThrowErrorMessageCompte(int nArguments, unsigned int nMessage, const wchar_t* pszDebug, unsigned int nCode,
+                                ...) {
   _CXErrorModule7 cl;
   va_list args;
   va_start(args, nCode);
-  cl.SetUserErrorList(&gstMyModuleInfo7, nCode, args);
+  cl.SetUserErrorListCompte(&gstMyModuleInfo7, nCode, nArguments, args);
   va_end(args);
   if (pszDebug != nullptr) cl.AddDebugMessageNoFormat(pszDebug);
   cl.AddUserMessage(&gstMyModuleInfo7, nMessage);
   throw cl;
 }
 
-void xThrowError(unsigned int a, unsigned int b, const CXError* pclCause, unsigned int nCode, ...) {
+void __xThrowErrorCauseCompte(int nArguments, unsigned int a, unsigned int b, const CXError* pclCause,
+                              unsigned int nCode, ...) {
   _CXErrorModule7 cl;
   va_list args;
   va_start(args, nCode);
-  cl.SetUserErrorList(&gstMyModuleInfo7, nCode, args);
+  cl.SetUserErrorListCompte(&gstMyModuleInfo7, nCode, nArguments, args);
   va_end(args);
   QBAddReferenceIE(&cl, a, b);
   if (pclCause != nullptr) {
@@ -479,11 +482,12 @@ void xThrowError(unsigned int a, unsigned int b, const CXError* pclCause, unsign
   throw cl;
 }
 
-bool bSetErrorForKL_And_RetFALSE(CXError* pclError, unsigned int a, unsigned int b, unsigned int nCode, ...) {
+bool __bSetErrorForKLCompte(int nArguments, CXError* pclError, unsigned int a, unsigned int b, unsigned int nCode,
+                            ...) {
   if (pclError == nullptr) return false;
   va_list args;
   va_start(args, nCode);
-  pclError->SetUserErrorList(&gstMyModuleInfo7, nCode, args);
+  pclError->SetUserErrorListCompte(&gstMyModuleInfo7, nCode, nArguments, args);
   va_end(args);
   QBAddReferenceIE(pclError, a, b);
   __nTransformUserErrorCodeForUser(pclError);

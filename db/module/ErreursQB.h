@@ -32,26 +32,58 @@ inline constexpr unsigned int kQB_ERREUR_INCONNUE = 70199;
 // Appends the internal reference a.b to the error's debug text.
 void QBAddReferenceIE(CXError* pclError, unsigned int a, unsigned int b);
 
-// ---- Raising: each throws _CXErrorModule7 (level 1 unless copied).
+// ---- Raising: each throws _CXErrorModule7 (level 1 unless copied). The
+// forms with arguments count them, so that a message that reads more
+// arguments than were given is shown as it stands (ErreursQB.cpp implements
+// the counted forms, __...Compte).
 // A copy of the given error.
 [[noreturn]] void xThrowError(CXError* pclError, signed char bUnused);
+[[noreturn]] void __xThrowErrorCompte(int nArguments, unsigned int a, unsigned int b, unsigned int nCode, ...);
+[[noreturn]] void __xThrowErrorInfoCompte(int nArguments, int nInfoKind, const void* pInfo, unsigned int a,
+                                          unsigned int b, unsigned int nCode, ...);
+[[noreturn]] void __xThrowErrorDebugCompte(int nArguments, const wchar_t* pszDebug, unsigned int nCode, ...);
+[[noreturn]] void __xThrowErrorMessageCompte(int nArguments, unsigned int nMessage, const wchar_t* pszDebug,
+                                             unsigned int nCode, ...);
+[[noreturn]] void __xThrowErrorCauseCompte(int nArguments, unsigned int a, unsigned int b, const CXError* pclCause,
+                                           unsigned int nCode, ...);
+bool __bSetErrorForKLCompte(int nArguments, CXError* pclError, unsigned int a, unsigned int b, unsigned int nCode,
+                            ...);
 // User error nCode with its arguments, debug text the internal reference a.b.
-[[noreturn]] void xThrowError(unsigned int a, unsigned int b, unsigned int nCode, ...);
+template <class... A>
+[[noreturn]] void xThrowError(unsigned int a, unsigned int b, unsigned int nCode, A... args) {
+  __xThrowErrorCompte(static_cast<int>(sizeof...(A)), a, b, nCode, args...);
+}
 // The same with one typed information item.
+template <class... A>
 [[noreturn]] void xThrowError(int nInfoKind, const void* pInfo, unsigned int a, unsigned int b, unsigned int nCode,
-                              ...);
+                              A... args) {
+  __xThrowErrorInfoCompte(static_cast<int>(sizeof...(A)), nInfoKind, pInfo, a, b, nCode, args...);
+}
 // User error nCode with the given debug text.
-[[noreturn]] void xThrowError(const wchar_t* pszDebug, unsigned int nCode, ...);
+template <class... A>
+[[noreturn]] void xThrowError(const wchar_t* pszDebug, unsigned int nCode, A... args) {
+  __xThrowErrorDebugCompte(static_cast<int>(sizeof...(A)), pszDebug, nCode, args...);
+}
 // The same, and user message nMessage of the engine's resources.
-[[noreturn]] void xThrowError(unsigned int nMessage, const wchar_t* pszDebug, unsigned int nCode, ...);
+template <class... A>
+[[noreturn]] void xThrowError(unsigned int nMessage, const wchar_t* pszDebug, unsigned int nCode, A... args) {
+  __xThrowErrorMessageCompte(static_cast<int>(sizeof...(A)), nMessage, pszDebug, nCode, args...);
+}
 // User error nCode with the reference a.b; the cause (without its
 // sub-errors) and then each of its sub-errors become sub-errors without
 // user message.
-[[noreturn]] void xThrowError(unsigned int a, unsigned int b, const CXError* pclCause, unsigned int nCode, ...);
+template <class... A>
+[[noreturn]] void xThrowError(unsigned int a, unsigned int b, const CXError* pclCause, unsigned int nCode,
+                              A... args) {
+  __xThrowErrorCauseCompte(static_cast<int>(sizeof...(A)), a, b, pclCause, nCode, args...);
+}
 
 // ---- Filling the caller's error: each answers false, and does nothing
 // else without an error object.
-bool bSetErrorForKL_And_RetFALSE(CXError* pclError, unsigned int a, unsigned int b, unsigned int nCode, ...);
+template <class... A>
+bool bSetErrorForKL_And_RetFALSE(CXError* pclError, unsigned int a, unsigned int b, unsigned int nCode, A... args) {
+  return __bSetErrorForKLCompte(static_cast<int>(sizeof...(A)), pclError, a, b, nCode, args...);
+}
 bool bSetErrorForKL_And_RetFALSE(CXError* pclSource, CXError* pclTarget);
 bool bSetGPFForKL_And_RetFALSE(unsigned int a, unsigned int b, CXError* pclError);
 

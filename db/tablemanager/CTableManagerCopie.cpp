@@ -5,6 +5,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableAccess.h"
 
 namespace vj {
 
@@ -63,9 +64,18 @@ void CTableManager::vxCopyContext(CContext* pclContexte, CTableManager* pclSourc
         if (m_hashOpenedDataAccess.bGetElement(pCle, nullptr, nullptr)) continue;
         auto* pclAcces = static_cast<CDataAccess*>(pValeur);
         auto* pclCopie = static_cast<CDataAccess*>(TMC_pCopie(pclCopies, pclAcces));
-        if (pclCopie == nullptr)
-          pclCopie = dynamic_cast<CDataAccess*>(pclAcces->vxpiCopyContext(pclCopies, piInfo, nOptions));
-        if (pclCopie != nullptr) __xAddOpenedDataAccess(pclCopie);
+        const bool bNeuve = pclCopie == nullptr;
+        if (bNeuve) pclCopie = dynamic_cast<CDataAccess*>(pclAcces->vxpiCopyContext(pclCopies, piInfo, nOptions));
+        if (pclCopie == nullptr) continue;
+        __xAddOpenedDataAccess(pclCopie);
+        if (!bNeuve) continue;
+        // A new copy comes with its maker's count: the registry's keys hold
+        // it now, and its last close destroys it. Its shared table is this
+        // context's too, counted as the open counts it, so that the close
+        // gives it back to the engine manager.
+        pclCopie->dwTMRelease();
+        if (CTableAccess* pclTA = pclCopie->vpclCastToTableAccess(); pclTA != nullptr)
+          xAddRefTableByContext(pclTA->pclGetTable());
       }
     } catch (...) {
       pclSource->m_hashOpenedDataAccess.StopParsing();

@@ -117,24 +117,8 @@ CXError::CXError(unsigned int nModule, CXError* pclSource, signed char bLight) {
   }
 }
 
-CXError::CXError(const _stMyModuleInfo* pstModule, unsigned int nUserError, ...) : CXError(pstModule) {
-  va_list args;
-  va_start(args, nUserError);
-  ChangeUserErrorList(pstModule, nUserError, args);
-  va_end(args);
-}
-
 CXError::CXError(const _stMyModuleInfo* pstModule, unsigned int nUserError, va_list args) : CXError(pstModule) {
   ChangeUserErrorList(pstModule, nUserError, args);
-}
-
-CXError::CXError(const _stMyModuleInfo* pstModule, const wchar_t* pszDebug, unsigned int nUserError, ...)
-    : CXError(pstModule) {
-  va_list args;
-  va_start(args, nUserError);
-  ChangeUserErrorList(pstModule, nUserError, args);
-  va_end(args);
-  AddDebugMessageNoFormat(pszDebug);
 }
 
 CXError::CXError(const _stMyModuleInfo* pstModule, const wchar_t* pszDebug, unsigned int nUserError, va_list args)
@@ -286,7 +270,8 @@ void CXError::AddErrorId(unsigned int nId) {
   }
 }
 
-void CXError::__AddResourceMessage(eCIBLE eCible, const _stMyModuleInfo* pstModule, unsigned int n, va_list args) {
+void CXError::__AddResourceMessage(eCIBLE eCible, const _stMyModuleInfo* pstModule, unsigned int n, va_list args,
+                                   int nArguments) {
   if (eCible == CIBLE_USER || eCible == CIBLE_USER_FIRST) {
     InitModInfo(pstModule, false);
     try {
@@ -305,7 +290,7 @@ void CXError::__AddResourceMessage(eCIBLE eCible, const _stMyModuleInfo* pstModu
   if (pszPattern == nullptr) {
     pszEchec = pszFormate(kTEXTE_NON_CHARGEE, n);
   } else {
-    if (DLLRES_dwFormatMessage(pszPattern, &pszTexte, args) == 0) {
+    if (DLLRES_dwFormatMessageCompte(pszPattern, &pszTexte, nArguments, args) == 0) {
       const int nErrno = errno;
       pszEchec = pszFormate(kTEXTE_VIDE, n, static_cast<unsigned int>(nErrno));
     }
@@ -341,10 +326,11 @@ void CXError::AddUserMessageList(const _stMyModuleInfo* pstModule, unsigned int 
   __AddResourceMessage(CIBLE_USER, pstModule, n, args);
 }
 
-void CXError::AddUserMessage(const _stMyModuleInfo* pstModule, unsigned int n, ...) {
+void CXError::__AddResourceMessageCompte(eCIBLE eCible, const _stMyModuleInfo* pstModule, unsigned int n,
+                                         int nArguments, ...) {
   va_list args;
-  va_start(args, n);
-  __AddResourceMessage(CIBLE_USER, pstModule, n, args);
+  va_start(args, nArguments);
+  __AddResourceMessage(eCible, pstModule, n, args, nArguments);
   va_end(args);
 }
 
@@ -352,24 +338,11 @@ void CXError::AddUserMessageListFirst(const _stMyModuleInfo* pstModule, unsigned
   __AddResourceMessage(CIBLE_USER_FIRST, pstModule, n, args);
 }
 
-void CXError::AddUserMessageFirst(const _stMyModuleInfo* pstModule, unsigned int n, ...) {
-  va_list args;
-  va_start(args, n);
-  __AddResourceMessage(CIBLE_USER_FIRST, pstModule, n, args);
-  va_end(args);
-}
 
 void CXError::AddDebugMessageList(const _stMyModuleInfo* pstModule, unsigned int n, va_list args) {
   __AddResourceMessage(CIBLE_DEBUG, pstModule, n, args);
 }
 
-void CXError::AddDebugMessage(const _stMyModuleInfo* pstModule, unsigned int n, ...) {
-  if (n == 0xFFFFFFFF) return;
-  va_list args;
-  va_start(args, n);
-  __AddResourceMessage(CIBLE_DEBUG, pstModule, n, args);
-  va_end(args);
-}
 
 // ---- levels and plain fields ------------------------------------------------------
 

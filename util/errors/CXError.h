@@ -148,9 +148,19 @@ class CXError : public CVJUnknown {
   CXError(const _stMyModuleInfo* pstModule, CXError& clSource, signed char bLight);
   CXError(const _stMyModuleInfo* pstModule, CXError* pclSource, signed char bLight);
   CXError(unsigned int nModule, CXError* pclSource, signed char bLight);
-  CXError(const _stMyModuleInfo* pstModule, unsigned int nUserError, ...);
+  // The forms given their arguments count them: a message whose pattern
+  // reads more arguments than were given is shown as it stands.
+  template <class... A>
+  CXError(const _stMyModuleInfo* pstModule, unsigned int nUserError, A... args) : CXError(pstModule) {
+    __ChangeUserErrorCompte(pstModule, nUserError, static_cast<int>(sizeof...(A)), args...);
+  }
   CXError(const _stMyModuleInfo* pstModule, unsigned int nUserError, va_list args);
-  CXError(const _stMyModuleInfo* pstModule, const wchar_t* pszDebug, unsigned int nUserError, ...);
+  template <class... A>
+  CXError(const _stMyModuleInfo* pstModule, const wchar_t* pszDebug, unsigned int nUserError, A... args)
+      : CXError(pstModule) {
+    __ChangeUserErrorCompte(pstModule, nUserError, static_cast<int>(sizeof...(A)), args...);
+    AddDebugMessageNoFormat(pszDebug);
+  }
   CXError(const _stMyModuleInfo* pstModule, const wchar_t* pszDebug, unsigned int nUserError, va_list args);
   ~CXError() override;
 
@@ -161,14 +171,33 @@ class CXError : public CVJUnknown {
 
   // ---- user errors from a module's error table (UserErrors.cpp)
   void ChangeUserErrorList(const _stMyModuleInfo* pstModule, unsigned int nId, va_list args);
-  void ChangeUserError(const _stMyModuleInfo* pstModule, unsigned int nId, ...);
+  template <class... A>
+  void ChangeUserError(const _stMyModuleInfo* pstModule, unsigned int nId, A... args) {
+    __ChangeUserErrorCompte(pstModule, nId, static_cast<int>(sizeof...(A)), args...);
+  }
   void SetUserErrorList(const _stMyModuleInfo* pstModule, unsigned int nId, va_list args);
-  void SetUserError(const _stMyModuleInfo* pstModule, unsigned int nId, ...);
+  // The same when the caller knows how many arguments it passed: a message
+  // whose pattern reads more than nArguments is shown as it stands, never
+  // formatted from arguments that are not there (nArguments < 0: unknown).
+  void ChangeUserErrorListCompte(const _stMyModuleInfo* pstModule, unsigned int nId, int nArguments, va_list args);
+  void SetUserErrorListCompte(const _stMyModuleInfo* pstModule, unsigned int nId, int nArguments, va_list args);
+  template <class... A>
+  void SetUserError(const _stMyModuleInfo* pstModule, unsigned int nId, A... args) {
+    __SetUserErrorCompte(pstModule, nId, static_cast<int>(sizeof...(A)), args...);
+  }
   void ChangeUserErrorMessage(const _stMyModuleInfo* pstModule, unsigned int nId, const wchar_t* pszMessage);
   void SetUserErrorMessage(const _stMyModuleInfo* pstModule, unsigned int nId, const wchar_t* pszMessage);
   // SetUserError, then the reference "IE<short>=<first>.<second>" with the
   // running library's short name and version appended to the debug message.
-  void SetUserErrorIE(int nPremier, int nSecond, const _stMyModuleInfo* pstModule, unsigned int nId, ...);
+  template <class... A>
+  void SetUserErrorIE(int nPremier, int nSecond, const _stMyModuleInfo* pstModule, unsigned int nId, A... args) {
+    __SetUserErrorIECompte(nPremier, nSecond, pstModule, nId, static_cast<int>(sizeof...(A)), args...);
+  }
+  // The counted forms behind the templates: nArguments arguments follow.
+  void __ChangeUserErrorCompte(const _stMyModuleInfo* pstModule, unsigned int nId, int nArguments, ...);
+  void __SetUserErrorCompte(const _stMyModuleInfo* pstModule, unsigned int nId, int nArguments, ...);
+  void __SetUserErrorIECompte(int nPremier, int nSecond, const _stMyModuleInfo* pstModule, unsigned int nId,
+                              int nArguments, ...);
   static unsigned int nGetRessourceIdFromUserErrorCode(const _stMyModuleInfo* pstModule, unsigned int nId);
   static int __nErrorDefCompare(const void* p1, const void* p2);
   // The row of id n in the module's table; null when absent.
@@ -198,16 +227,25 @@ class CXError : public CVJUnknown {
   void AddUserMessage(const wchar_t* pszText);
   void AddUserMessageNoFormat(const wchar_t* pszText);
   void AddUserMessageFirst(const wchar_t* pszText);
-  void AddUserMessage(const _stMyModuleInfo* pstModule, unsigned int n, ...);
+  template <class... A>
+  void AddUserMessage(const _stMyModuleInfo* pstModule, unsigned int n, A... args) {
+    __AddResourceMessageCompte(CIBLE_USER, pstModule, n, static_cast<int>(sizeof...(A)), args...);
+  }
   void AddUserMessageList(const _stMyModuleInfo* pstModule, unsigned int n, va_list args);
-  void AddUserMessageFirst(const _stMyModuleInfo* pstModule, unsigned int n, ...);
+  template <class... A>
+  void AddUserMessageFirst(const _stMyModuleInfo* pstModule, unsigned int n, A... args) {
+    __AddResourceMessageCompte(CIBLE_USER_FIRST, pstModule, n, static_cast<int>(sizeof...(A)), args...);
+  }
   void AddUserMessageListFirst(const _stMyModuleInfo* pstModule, unsigned int n, va_list args);
   void RAZUserMessage() { __vDeleteString(&m_pszUserMessage); }
   const wchar_t* pszGetUserMessage() const { return __psz(m_pszUserMessage); }
   void AddDebugMessageNoFormat(const wchar_t* pszText);
   void AddDebugMessageFirst(const wchar_t* pszText);
   void AddDebugMessagePrintf(const wchar_t* pszFormat, ...);
-  void AddDebugMessage(const _stMyModuleInfo* pstModule, unsigned int n, ...);
+  template <class... A>
+  void AddDebugMessage(const _stMyModuleInfo* pstModule, unsigned int n, A... args) {
+    if (n != 0xFFFFFFFF) __AddResourceMessageCompte(CIBLE_DEBUG, pstModule, n, static_cast<int>(sizeof...(A)), args...);
+  }
   void AddDebugMessageList(const _stMyModuleInfo* pstModule, unsigned int n, va_list args);
   const wchar_t* pszGetDebugMessage() const { return __psz(m_pszDebugMessage); }
   // The forms over an argument list that the variadic members above run.
@@ -337,7 +375,10 @@ class CXError : public CVJUnknown {
   void __AddFirst(wchar_t** ppszField, const wchar_t* pszText);
   // Where a resource message goes.
   enum eCIBLE { CIBLE_USER, CIBLE_USER_FIRST, CIBLE_DEBUG, CIBLE_SYSTEM };
-  void __AddResourceMessage(eCIBLE eCible, const _stMyModuleInfo* pstModule, unsigned int n, va_list args);
+  void __AddResourceMessage(eCIBLE eCible, const _stMyModuleInfo* pstModule, unsigned int n, va_list args,
+                            int nArguments = -1);
+  void __AddResourceMessageCompte(eCIBLE eCible, const _stMyModuleInfo* pstModule, unsigned int n, int nArguments,
+                                  ...);
   void __SetSystemTextUTF8(const char* pszUTF8);
   bool __bDeserialise(CVJBufferMark& cl, int nProfondeur);
   void __StringDump(std::wstring& sOut, u32 eFlags) const;

@@ -379,6 +379,54 @@ unsigned int DLLRES_dwFormatMessage(const wchar_t* pszPattern, wchar_t** ppsz, v
   return nFormate(pszPattern, ppsz, args);
 }
 
+int DLLRES_nArgumentsLus(const wchar_t* pszPattern) {
+  if (pszPattern == nullptr) return 0;
+  int nSuite = 0;     // arguments read in order
+  int nNumerote = 0;  // the highest numbered argument
+  for (const wchar_t* p = pszPattern; *p != L'\0'; ++p) {
+    if (*p != L'%') continue;
+    ++p;
+    if (*p == L'%') continue;
+    int nNombre = 0;
+    bool bConversion = true;
+    for (; *p != L'\0'; ++p) {
+      if (*p >= L'0' && *p <= L'9') {
+        nNombre = nNombre * 10 + (*p - L'0');
+        if (nNombre > 100000) nNombre = 100000;
+      } else if (*p == L'$') {
+        if (nNombre > nNumerote) nNumerote = nNombre;
+        nNombre = 0;
+        bConversion = false;  // the conversion's own argument is the numbered one
+      } else if (*p == L'*') {
+        ++nSuite;
+        nNombre = 0;
+      } else if (std::wcschr(L"-+ #.'hlLqjztIw", *p) == nullptr) {
+        break;  // the conversion's letter
+      }
+    }
+    if (*p == L'\0') break;  // an unfinished conversion reads nothing: the pattern is refused
+    if (bConversion) ++nSuite;
+  }
+  return nSuite > nNumerote ? nSuite : nNumerote;
+}
+
+unsigned int DLLRES_dwFormatMessageCompte(const wchar_t* pszPattern, wchar_t** ppsz, int nArguments, va_list args) {
+  if (ppsz == nullptr) return 0;
+  *ppsz = nullptr;
+  if (pszPattern == nullptr) return 0;
+  if (nArguments < 0 || DLLRES_nArgumentsLus(pszPattern) <= nArguments) return nFormate(pszPattern, ppsz, args);
+  // Too few arguments: the pattern as it stands.
+  wchar_t* p = nullptr;
+  const unsigned int n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_STRING, pszPattern, 0, 0,
+                                        reinterpret_cast<wchar_t*>(&p), 0, nullptr);
+  if (n == 0) {
+    std::free(p);
+    return 0;
+  }
+  *ppsz = p;
+  return n;
+}
+
 bool DLLRES_bExtraitForme(const wchar_t* pszTexte, int nForme, const wchar_t** ppszDebut, int* pnLongueur) {
   if (pszTexte == nullptr || nForme < 0) return false;
   constexpr std::size_t nSep = sizeof(kSEPARATEUR_SINGULIER_PLURIEL) / sizeof(wchar_t) - 1;

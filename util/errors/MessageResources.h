@@ -88,6 +88,15 @@ int DLLRES_nFormatMessageList(const _stMyModuleInfo* pstModule, unsigned int n, 
 unsigned int DLLRES_dwFormatMessage(const wchar_t* pszPattern, CXYString<wchar_t>* pclOut, va_list args);
 unsigned int DLLRES_dwFormatMessage(const wchar_t* pszPattern, CTString* pclOut, va_list args);
 unsigned int DLLRES_dwFormatMessage(const wchar_t* pszPattern, wchar_t** ppsz, va_list args);
+// The same when the caller knows that it passed nArguments arguments: a
+// pattern that reads more (DLLRES_nArgumentsLus) is taken as it stands, so
+// that no conversion reads an argument that is not there. nArguments < 0:
+// unknown, formatted as DLLRES_dwFormatMessage does.
+unsigned int DLLRES_dwFormatMessageCompte(const wchar_t* pszPattern, wchar_t** ppsz, int nArguments, va_list args);
+// How many arguments a printf pattern reads: one per conversion and one per
+// '*' ("%%" and an unfinished conversion read none); with numbered
+// conversions ("%2$s"), the highest number.
+int DLLRES_nArgumentsLus(const wchar_t* pszPattern);
 
 // Loads text n, takes its form nForme (0 singular, 1 plural) and formats it.
 // False when the text is missing, has no such form or formats to nothing.

@@ -28,6 +28,11 @@ unsigned int CXError::nGetRessourceIdFromUserErrorCode(const _stMyModuleInfo* ps
 }
 
 void CXError::ChangeUserErrorList(const _stMyModuleInfo* pstModule, unsigned int nId, va_list args) {
+  ChangeUserErrorListCompte(pstModule, nId, -1, args);
+}
+
+void CXError::ChangeUserErrorListCompte(const _stMyModuleInfo* pstModule, unsigned int nId, int nArguments,
+                                        va_list args) {
   InitModInfo(pstModule, true);
   const STErrorDef* pst = s_pstGetErrorDef(pstModule, nId);
   if (pst == nullptr) {
@@ -36,15 +41,15 @@ void CXError::ChangeUserErrorList(const _stMyModuleInfo* pstModule, unsigned int
     return;
   }
   m_nUserError = nId;
-  AddUserMessageListFirst(pstModule, pst->nMessage, args);
+  __AddResourceMessage(CIBLE_USER_FIRST, pstModule, pst->nMessage, args, nArguments);
   m_nDetail = pst->nDetail;
   SetErrorLevel(static_cast<eERRORLEVEL>(pst->nLevel));
 }
 
-void CXError::ChangeUserError(const _stMyModuleInfo* pstModule, unsigned int nId, ...) {
+void CXError::__ChangeUserErrorCompte(const _stMyModuleInfo* pstModule, unsigned int nId, int nArguments, ...) {
   va_list args;
-  va_start(args, nId);
-  ChangeUserErrorList(pstModule, nId, args);
+  va_start(args, nArguments);
+  ChangeUserErrorListCompte(pstModule, nId, nArguments, args);
   va_end(args);
 }
 
@@ -53,10 +58,16 @@ void CXError::SetUserErrorList(const _stMyModuleInfo* pstModule, unsigned int nI
   ChangeUserErrorList(pstModule, nId, args);
 }
 
-void CXError::SetUserError(const _stMyModuleInfo* pstModule, unsigned int nId, ...) {
+void CXError::SetUserErrorListCompte(const _stMyModuleInfo* pstModule, unsigned int nId, int nArguments,
+                                     va_list args) {
+  RAZ();
+  ChangeUserErrorListCompte(pstModule, nId, nArguments, args);
+}
+
+void CXError::__SetUserErrorCompte(const _stMyModuleInfo* pstModule, unsigned int nId, int nArguments, ...) {
   va_list args;
-  va_start(args, nId);
-  SetUserErrorList(pstModule, nId, args);
+  va_start(args, nArguments);
+  SetUserErrorListCompte(pstModule, nId, nArguments, args);
   va_end(args);
 }
 
@@ -79,10 +90,11 @@ void CXError::SetUserErrorMessage(const _stMyModuleInfo* pstModule, unsigned int
   ChangeUserErrorMessage(pstModule, nId, pszMessage);
 }
 
-void CXError::SetUserErrorIE(int nPremier, int nSecond, const _stMyModuleInfo* pstModule, unsigned int nId, ...) {
+void CXError::__SetUserErrorIECompte(int nPremier, int nSecond, const _stMyModuleInfo* pstModule, unsigned int nId,
+                                     int nArguments, ...) {
   va_list args;
-  va_start(args, nId);
-  SetUserErrorList(pstModule, nId, args);
+  va_start(args, nArguments);
+  SetUserErrorListCompte(pstModule, nId, nArguments, args);
   va_end(args);
   // The running library's own names, whichever module defined the error.
   const wchar_t* pszNomCourt = CModuleCourant::pszGetNomCourt();

@@ -247,6 +247,39 @@ class CFluxConflitOuverture : public CMemoryStream {
   }
 };
 
+TEST_F(FichierCommun, APathLongerThanATablesIsRefusedWith72113NamingIt) {
+  // No string allocator of the machine here: the file layer could not even
+  // hold such a path.
+  const std::wstring sLong = W((std::wstring(300, L'n') + L".fic").c_str());
+  for (const bool bReindexation : {false, true}) {
+    CFileFic cl(pclDescriptionTest());
+    try {
+      if (bReindexation)
+        cl.xOpenIndexBeforeReindex(sLong.c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
+                                   IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+                                   IXStream::FLAG_AUCUN);
+      else
+        Ouvre(cl, sLong, IXStream::CREATE_CREE);
+      ADD_FAILURE() << "opened";
+    } catch (const CXError& clErreur) {
+      EXPECT_EQ(clErreur.nGetUserErrorCode(), 72113u) << bReindexation;
+      EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(sLong), std::wstring::npos);
+      const void* pChemin = nullptr;
+      ASSERT_TRUE(clErreur.bGetInfo(CXError::EIT_PATHFIC, &pChemin));
+      EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(pChemin)), sLong);
+    }
+    EXPECT_FALSE(cl.bIsOpen());
+  }
+  // 260 characters are still a path.
+  CFileFic cl(pclDescriptionTest());
+  const std::wstring sDossier = W(L"");
+  const std::wstring sJuste = sDossier + std::wstring(260 - sDossier.size() - 4, L'j') + L".fic";
+  ASSERT_EQ(sJuste.size(), 260u);
+  cl.SetCryptKey(kCLE_TEST);
+  Ouvre(cl, sJuste, IXStream::CREATE_CREE);
+  EXPECT_TRUE(cl.bIsOpen());
+}
+
 TEST_F(FichierCommun, AnOpenMeetingALockConflictGives71303WithTheFileName) {
   for (const bool bReindexation : {false, true}) {
     auto* pclFlux = new CFluxConflitOuverture();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <string>
 
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -102,6 +103,39 @@ TEST(ErreursQB, RaisesWithTheInternalReference) {
     EXPECT_EQ(e.pclGetSubError(0)->nGetNbSubError(), 0);
     EXPECT_EQ(e.pclGetSubError(1)->nGetUserErrorCode(), 70003u);
   }
+}
+
+// Runs f, which raises, and gives back the user message of what it raised.
+template <class F>
+std::wstring EQBT_sMessage(F f) {
+  try {
+    f();
+  } catch (const CXError& e) {
+    return e.pszGetUserMessage() != nullptr ? e.pszGetUserMessage() : L"";
+  }
+  ADD_FAILURE() << "nothing raised";
+  return L"";
+}
+
+TEST(ErreursQB, AnErrorRaisedWithoutItsArgumentsShowsItsTextUnformatted) {
+  const std::wstring sBrut = L"The table %s is not described in the analysis %s.";
+  EXPECT_EQ(EQBT_sMessage([] { xThrowError(1u, 2u, 70117u); }), sBrut);
+  EXPECT_EQ(EQBT_sMessage([] { xThrowError(1u, 2u, 70117u, L"Client"); }), sBrut);
+  EXPECT_EQ(EQBT_sMessage([] { xThrowError(L"dbg", 70117u); }), sBrut);
+  EXPECT_EQ(EQBT_sMessage([] { xThrowError(CXError::EIT_PATHFIC, static_cast<const void*>(L"/a"), 1u, 2u, 70117u); }),
+            sBrut);
+  EXPECT_EQ(EQBT_sMessage([] { xThrowError(1u, 2u, static_cast<const CXError*>(nullptr), 70117u); }), sBrut);
+  EXPECT_EQ(EQBT_sMessage([] { throw _CXErrorModule7(70117u); }), sBrut);
+  EXPECT_EQ(EQBT_sMessage([] { throw _CXErrorModule7(L"dbg", 70116u); }),
+            L"The table %s is unknown: no analysis is open to describe it.");
+  _CXErrorModule7 e;
+  EXPECT_FALSE(bSetErrorForKL_And_RetFALSE(&e, 5u, 2u, 70117u));
+  EXPECT_EQ(std::wstring(e.pszGetUserMessage()), sBrut);
+  // Given as the callers give them, the arguments are named.
+  EXPECT_EQ(EQBT_sMessage([] { xThrowError(1u, 2u, 70117u, L"Client", L"/p/app.wdd"); }),
+            L"The table Client is not described in the analysis /p/app.wdd.");
+  EXPECT_EQ(EQBT_sMessage([] { xThrowError(1u, 2u, 70116u, L"Client"); }),
+            L"The table Client is unknown: no analysis is open to describe it.");
 }
 
 TEST(ErreursQB, FillsTheCallersErrorAndAnswersFalse) {

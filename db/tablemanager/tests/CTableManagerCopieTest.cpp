@@ -19,6 +19,7 @@ class TMCAcces final : public CDataAccess {
   IDataAccess* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo*, u32) override {
     ++m_nCopies;
     auto* pcl = new TMCAcces(pszGetName(), m_pclCible, m_pclCible);
+    pcl->AddTMRef();  // a copy comes with its maker's count, as a table access's does
     pcl->SetAbbreviation(sGetAbbreviation().c_str());
     pclCopies->xAddElement(this, pcl);
     return pcl;

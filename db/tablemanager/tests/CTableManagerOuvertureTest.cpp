@@ -19,11 +19,13 @@
 #include "db/analysis/CAnalysis.h"
 #include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
 #include "db/table/CTable.h"
 #include "db/table/CTableDisk.h"
 #include "db/table/CTableQB.h"
 #include "db/files/CBTree.h"
+#include "db/files/CVJCache.h"
 #include "db/items/CItem.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableAccessJnl.h"
@@ -523,6 +525,71 @@ TEST_F(OuvertureParNom, ACopyForAnotherContextHoldsTheAnalysisOfItsOwn) {
     EXPECT_TRUE(clCopie.pclGetTableManager()->bTableNameExists(L"Client", false));
   }
   EXPECT_EQ(pclAnalyse->dwGetRefCount(), nAvant);
+}
+
+TEST_F(OuvertureParNom, AFullCopyOfAContextHoldingARealAccessGivesBackItsSharedTable) {
+  // Whichever context goes first, the shared table goes with the last one.
+  for (const bool bSourceDAbord : {false, true}) {
+    CTableManager* pclSource = pclNouveauContexte();
+    CDataAccess* pcl = pclOuvreEtCree(pclSource, L"Client");
+    pcl->vpclCastToTableAccess()->xHAjoute(0);
+    CTable* pclT = pclTable(pcl);
+    ASSERT_NE(pclT, nullptr);
+    const int nRefAvant = pclT->nGetRefQBManager();
+    auto pclCopie = std::make_unique<CContext>(99);
+    CHashTableBounce clCopies(7);
+    clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+    clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+    pclCopie->vxCopyContext(m_tabContextes.back().get(), &clCopies, nullptr, 0);
+    CDataAccess* pclCopieAcces = pclCopie->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client");
+    ASSERT_NE(pclCopieAcces, nullptr);
+    ASSERT_NE(pclCopieAcces, pcl);
+    EXPECT_EQ(pclTable(pclCopieAcces), pclT);
+    EXPECT_GT(pclT->nGetRefQBManager(), nRefAvant);
+    EXPECT_TRUE(pclCopieAcces->vxbHLit(1, 1, 0, false));
+    EXPECT_EQ(m_pclManager->nGetNbTables(), 1u);
+    if (bSourceDAbord) {
+      m_tabContextes.clear();
+      EXPECT_EQ(m_pclManager->nGetNbTables(), 1u) << "the copy still reads it";
+      pclCopie.reset();
+    } else {
+      pclCopie.reset();
+      EXPECT_EQ(pclT->nGetRefQBManager(), nRefAvant);
+      m_tabContextes.clear();
+    }
+    EXPECT_EQ(m_pclManager->nGetNbTables(), 0u) << bSourceDAbord;
+  }
+}
+
+TEST_F(OuvertureParNom, TheEngineManagersFullCopyOfAContextGivesBackItsSharedTable) {
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;  // the started manager makes its own
+  CVJCacheAccess::mg_pclCache = nullptr;
+  ASSERT_TRUE(m_pclManager->bInit());
+  for (const bool bSourceDAbord : {false, true}) {
+    CTableManager* pclSource = pclNouveauContexte();
+    CDataAccess* pcl = pclOuvreEtCree(pclSource, L"Client");
+    pcl->vpclCastToTableAccess()->xHAjoute(0);
+    _CXErrorModule7 clErreur;
+    CContext* pclCopie = m_pclManager->xpclGetCopyOfContext(m_tabContextes.back().get(), 0, &clErreur);
+    ASSERT_NE(pclCopie, nullptr) << clErreur.pszGetUserMessage();
+    CDataAccess* pclCopieAcces = pclCopie->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client");
+    ASSERT_NE(pclCopieAcces, nullptr);
+    EXPECT_EQ(pclTable(pclCopieAcces), pclTable(pcl));
+    EXPECT_TRUE(pclCopieAcces->vxbHLit(1, 1, 0, false));
+    if (bSourceDAbord) {
+      m_tabContextes.clear();
+      EXPECT_EQ(m_pclManager->nGetNbTables(), 1u) << "the copy still reads it";
+      m_pclManager->nReleaseContext(pclCopie, nullptr);
+    } else {
+      m_pclManager->nReleaseContext(pclCopie, nullptr);
+      EXPECT_EQ(m_pclManager->nGetNbTables(), 1u) << "the source still reads it";
+      m_tabContextes.clear();
+    }
+    EXPECT_EQ(m_pclManager->nGetNbTables(), 0u) << bSourceDAbord;
+  }
+  gpclQBManager = nullptr;
+  m_pclManager.reset();
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
 }
 
 TEST_F(OuvertureParNom, TheAccessesToADataFileAreClosedByItsPath) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -310,6 +311,26 @@ void VerifieContenu(const CXError& e, const char* pszQuoi) {
   ASSERT_EQ(pSub->nGetNbSubError(), 1);
   EXPECT_EQ(pSub->pclGetSubError(0)->nGetUserErrorCode(), 9001u);
   EXPECT_STREQ(pSub->pclGetSubError(0)->pszGetUserMessage(), L"First message");
+}
+
+void CXET_PoseCompte(CXError& cl, unsigned nId, int nArguments, ...) {
+  va_list args;
+  va_start(args, nArguments);
+  cl.SetUserErrorListCompte(M, nId, nArguments, args);
+  va_end(args);
+}
+
+TEST(CXError, AUserErrorRaisedWithTooFewArgumentsKeepsItsPattern) {
+  // Message 105 reads two strings: given none or one, none is read.
+  for (int n : {0, 1}) {
+    CXError e(M);
+    CXET_PoseCompte(e, 9005, n, L"a");
+    EXPECT_EQ(e.nGetUserErrorCode(), 9005u);
+    EXPECT_STREQ(e.pszGetUserMessage(), L"Arguments %s and %s") << n;
+  }
+  CXError e(M);
+  CXET_PoseCompte(e, 9005, 2, L"a", L"b");
+  EXPECT_STREQ(e.pszGetUserMessage(), L"Arguments a and b");
 }
 
 TEST(CXError, CopyAcrossALibraryBoundaryLosesNothing) {

@@ -2,6 +2,7 @@
 // (component 99) and a fake load-string callback of the machine.
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstdlib>
 #include <cwchar>
 #include <map>
@@ -193,6 +194,47 @@ TEST_F(MessageResources, FormatsAGivenPattern) {
   EXPECT_STREQ(s.pszGet(), L"<w> 12");
   EXPECT_EQ(dwFormate(&s, L""), 0u);
   EXPECT_STREQ(s.pszGet(), L"<w> 12");
+}
+
+unsigned MRT_dwFormateCompte(wchar_t** pp, const wchar_t* pszPattern, int nArguments, ...) {
+  va_list args;
+  va_start(args, nArguments);
+  const unsigned n = DLLRES_dwFormatMessageCompte(pszPattern, pp, nArguments, args);
+  va_end(args);
+  return n;
+}
+
+TEST(MessageResourcesArguments, CountsWhatAPatternReads) {
+  const struct {
+    const wchar_t* psz;
+    int n;
+  } ast[] = {
+      {L"", 0},          {L"plain", 0},           {L"100%%", 0},        {L"%s", 1},
+      {L"%s and %s", 2}, {L"%-10ls|%5.2f", 2},    {L"%*d", 2},          {L"%.*s %d", 3},
+      {L"%I64d", 1},     {L"%2$s %1$s", 2},       {L"%3$*1$d", 3},      {L"trailing %", 0},
+  };
+  for (const auto& st : ast) EXPECT_EQ(DLLRES_nArgumentsLus(st.psz), st.n) << st.psz;
+  EXPECT_EQ(DLLRES_nArgumentsLus(nullptr), 0);
+}
+
+TEST(MessageResourcesArguments, APatternGivenTooFewArgumentsStandsAsItIs) {
+  // Fewer arguments than conversions: nothing is read, the pattern is shown.
+  for (int n : {0, 1}) {
+    wchar_t* p = nullptr;
+    EXPECT_EQ(MRT_dwFormateCompte(&p, L"Table %s of %s", n, L"T"), 14u) << n;
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p, L"Table %s of %s");
+    std::free(p);
+  }
+  wchar_t* p = nullptr;
+  EXPECT_EQ(MRT_dwFormateCompte(&p, L"Table %s of %s", 2, L"T", L"a.wdd"), 16u);
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p, L"Table T of a.wdd");
+  std::free(p);
+  EXPECT_EQ(MRT_dwFormateCompte(&p, L"%s", -1, L"unknown count"), 13u);  // formatted as given
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p, L"unknown count");
+  std::free(p);
 }
 
 TEST_F(MessageResources, StringFromAPattern) {
