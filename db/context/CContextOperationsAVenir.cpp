@@ -68,17 +68,7 @@ bool CContext::bHAnnuleDeclaration(const wchar_t*) {
   return false;
 }
 
-bool CContext::bHAnnuleRecherche(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHAttacheMemo(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAvance(const wchar_t*, const wchar_t*, long long, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -164,11 +154,6 @@ bool CContext::bHDebloqueNumEnr(const wchar_t*, long long) {
   return false;
 }
 
-bool CContext::bHDernier(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHDesactiveFiltre(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -194,17 +179,7 @@ bool CContext::bHEffaceVueIndex(const wchar_t*) {
   return false;
 }
 
-bool CContext::bHEnDehors(bool*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bEspaceSignificatif(bool*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHEtat(int*, const wchar_t*, long long) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -376,41 +351,6 @@ bool CContext::bHListeTrigger(wchar_t**, const wchar_t*, const wchar_t*, const w
   return false;
 }
 
-bool CContext::bHLit(const wchar_t*, long long, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitDernier(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitPrecedent(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitPremier(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitRechercheDernier(const wchar_t*, const wchar_t*, const void*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitRecherchePremier(const wchar_t*, const wchar_t*, const void*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitSuivant(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHMode(int*, const wchar_t*, int, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -451,37 +391,12 @@ bool CContext::bHPositionne(const wchar_t*, const wchar_t*, int, int) {
   return false;
 }
 
-bool CContext::bHPrecedent(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHPremier(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHRaye(const wchar_t*, long long, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bHRAZ(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRechercheDernier(const wchar_t*, const wchar_t*, const void*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRecherchePremier(const wchar_t*, const wchar_t*, const void*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRecule(const wchar_t*, const wchar_t*, long long, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -552,22 +467,12 @@ bool CContext::bHSubstRep(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHSuivant(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHSupprime(const wchar_t*, long long) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bHTrieVue(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTrouve(bool*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -648,11 +553,6 @@ bool CContext::bHSubstNom(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHLitBloque(const wchar_t*, long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHLitDernierBloque(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -683,11 +583,6 @@ bool CContext::bHLitPremierSansBloquer(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHLitRecherche(const wchar_t*, const wchar_t*, const void*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHLitRechercheBloque(const wchar_t*, const wchar_t*, const void*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -698,22 +593,12 @@ bool CContext::bHLitRechercheSansBloquer(const wchar_t*, const wchar_t*, const v
   return false;
 }
 
-bool CContext::bHLitSansBloquer(const wchar_t*, long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHLitSuivantBloque(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bHLitSuivantSansBloquer(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRecherche(const wchar_t*, const wchar_t*, const void*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -915,16 +800,6 @@ bool CContext::bHChangeRepJournal(const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHLitRechercheEx(const wchar_t*, const wchar_t*, const void*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRechercheEx(const wchar_t*, const wchar_t*, const void*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHTransactionInterrompue(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1002,26 +877,6 @@ bool CContext::bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, 
 }
 
 bool CContext::bHExecuteRequete(const wchar_t*, const wchar_t*, int, bool, unsigned int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitRechercheDernier(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitRecherchePremier(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRechercheDernier(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRecherchePremier(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1217,26 +1072,6 @@ bool CContext::bGetNextIdAutoBounds(const wchar_t*, long long, long long*, long 
   return false;
 }
 
-bool CContext::bKL_HLitPremier(void**, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bKL_HLitSuivant(void**, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bKL_HLitDernier(void**, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bKL_HLitPrecedent(void**, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bKL_HSauvePosition(void*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1247,26 +1082,12 @@ bool CContext::bKL_HRetourPosition(void*, unsigned int) {
   return false;
 }
 
-void CContext::KL_FreeParseCtx(void**) {
-  CtxAVenir_Refuse(m_clErreur);
-}
-
 bool CContext::bGetPasswordProtected(const wchar_t*, bool*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bComparePosition(int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRecherche(const wchar_t*, const wchar_t*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitRecherche(const wchar_t*, const wchar_t*, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1497,56 +1318,6 @@ bool CContext::bHTableNbEnr(long long*, const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHTableLitRechercheDernier(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableLitRecherchePremier(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableLitDernier(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableLitPrecedent(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableLitPremier(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableLitSuivant(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTablePrecedent(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableSuivant(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableDernier(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTablePremier(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHTableTimeOut(const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1588,16 +1359,6 @@ bool CContext::bSetMemoValue(const wchar_t*, int, const void*, unsigned int) {
 }
 
 bool CContext::bFreeTransactionRecord(const wchar_t*, long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitRechercheEx(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRechercheEx(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1679,16 +1440,6 @@ bool CContext::bHChangeLocalisation(const wchar_t*, int, unsigned int, const wch
 }
 
 bool CContext::bSpecial(void*, void*, void*, int, int, void*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bKL_bHLitRecherchePremier(void**, const wchar_t*, const wchar_t*, const CAny*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bKL_bHLitRechercheDernier(void**, const wchar_t*, const wchar_t*, const CAny*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

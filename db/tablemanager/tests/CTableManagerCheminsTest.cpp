@@ -19,6 +19,7 @@
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
