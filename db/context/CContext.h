@@ -457,12 +457,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
                      const wchar_t* pszInfo) override;
   bool bHBloqueFichier(const wchar_t* pszFichier, unsigned int nMode) override;
   bool bHBloqueNumEnr(const wchar_t* pszFichier, long long llNumero, unsigned int nMode) override;
-  bool bHChangeCle(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
   bool bHChangeNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
   bool bHChangeRep(const wchar_t* pszFichier, const wchar_t* pszRepertoire) override;
   bool bHPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                            const wchar_t* pszSQL) override;
-  bool bHConstruitValCle(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, ...) override;
   bool bHCopieEnreg(const wchar_t* pszA, const wchar_t* pszB, void* pReserve1, void* pReserve2, int nOptions) override;
   bool bHCreation(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
   bool bHCreationSiInexistant(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
@@ -668,8 +666,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSQLFormatColonneEx(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nOptions) override;
   bool bHListeParamRequete(wchar_t** ppszListe, const wchar_t* pszRequete, unsigned int nOptions) override;
   bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
-  bool bHConstruitValCle(const CAny* pclValeur, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                         unsigned int nNombre, CAny* pclCle) override;
   bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
                 const CAny* pclMax, const wchar_t* pszCondition) override;
   bool bHExecuteRequete(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions, bool bForce,
@@ -731,7 +727,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bKL_HRetourPosition(void* pParcours, unsigned int nOptions) override;
   bool bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) override;
   bool bComparePosition(int nPosition1, int nPosition2) override;
-  bool bSortableItem(const wchar_t* pszFichier, const wchar_t* pszRubrique, bool* pb) override;
   bool bFilteredItem(const wchar_t* pszFichier, wchar_t** ppszRubrique) override;
   bool bHLitRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
   bool bHLitRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
@@ -765,7 +760,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSQLReqExiste(int* pnExiste, const wchar_t* pszRequete) override;
   bool bSQLSuivant(const wchar_t* pszRequete) override;
   bool bNewFilterOnTable(const wchar_t* pszFichier, bool bEfface) override;
-  const wchar_t* pszGetNameOfLastParsedItem(const wchar_t* pszFichier) override;
   bool bInitSQLTable(const wchar_t* pszRequete) override;
   IQBDataSourceDescription* piExternalGetSQLDataSourceDescription(const wchar_t* pszRequete) override;
   IQBItemData* piExternalGetSQLItemData(const wchar_t* pszRequete, const wchar_t* pszRubrique) override;
@@ -785,7 +779,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHTableNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bHTableTimeOut(const wchar_t* pszFichier, int nTemps) override;
   bool bChangeReplicationPath(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
-  bool bHTableChangeCle(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bSQLColonne(wchar_t** ppszTexte, unsigned int nConnexion, const wchar_t* pszTable, bool b) override;
   bool bSQLLitColForSQLTableODBC(CAny* pclValeur, const wchar_t* pszRequete) override;
   IQBDataSourceDescription* piExternalGetDataSourceDescriptionCopy(IQBDataSourceDescription* piDescription) override;
@@ -821,8 +814,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                      long long llNumero) override;
   bool bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsigned short* pnDate, int* pnHeure,
                     int nInfo) override;
-  bool bHConstruitValCleEx(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nNb,
-                           const CAny* pclValeurs, int nOptions) override;
   bool bGetREPFirstEx(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
                       wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur, int* pnEtat,
                       CXError* pclErreur) override;
@@ -896,7 +887,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHActionSurClient(const wchar_t* pszConnexion, int nAction, unsigned int nNombre,
                          const CAny* pclValeurs) override;
   bool bHSurAppelServeur(int nGenre, IVM* piVM, const wchar_t* pszProcedure, unsigned int nOptions) override;
-  bool vbNeedParseKey(const wchar_t* pszFichier) override;
   bool bHRegenereFichierCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom3,
                            const wchar_t* pszNom4, unsigned int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin,
                            IGaugeControl* piJaugeEnreg, IGaugeControl* piJaugeIndex) override;
@@ -979,8 +969,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                const wchar_t* pszGUIDAnalyse) override;
   bool bHCheckTrigger(const wchar_t* pszConnexion, int* pnNombre, void** ppEntrees) override;
   void FreeTriggerCheck(int nNombre, void* pEntrees) override;
-  bool bCompareItemValue(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur1,
-                         const CAny* pclValeur2, int* pnResultat) override;
   bool bHExecuteProcedureAny(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
                              CAny* pclParametres) override;
   bool bAttacheDebogueurDirect(const wchar_t* pszConnexion, const void* pDonnees) override;
@@ -1157,8 +1145,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHClusterInfoErreurSynchronisation(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
                                           const wchar_t* pszNoeud) override;
   bool bHAjouteEx(const wchar_t* pszFichier, unsigned long long nOptions) override;
-  IQBItemData* piGetLastUsedItemData(const wchar_t* pszFichier) override;
-  bool bSetLastUsedItemData(const wchar_t* pszFichier, IQBItemData* piRubrique) override;
   bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) override;
   unsigned int nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) override;
   // ---- The creation locale the context's servers are told of.
@@ -1521,6 +1507,22 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bKL_bHLitRechercheDernier(void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                                  const CAny* pclValeur, int nOptions) override;
 
+  // Key values, key changes and item helpers (CContextCles.cpp).
+  bool bHChangeCle(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHConstruitValCle(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, ...) override;
+  bool bHConstruitValCle(const CAny* pclValeur, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                         unsigned int nNombre, CAny* pclCle) override;
+  bool bSortableItem(const wchar_t* pszFichier, const wchar_t* pszRubrique, bool* pb) override;
+  const wchar_t* pszGetNameOfLastParsedItem(const wchar_t* pszFichier) override;
+  bool bHTableChangeCle(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHConstruitValCleEx(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nNb,
+                           const CAny* pclValeurs, int nOptions) override;
+  bool vbNeedParseKey(const wchar_t* pszFichier) override;
+  bool bCompareItemValue(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur1,
+                         const CAny* pclValeur2, int* pnResultat) override;
+  IQBItemData* piGetLastUsedItemData(const wchar_t* pszFichier) override;
+  bool bSetLastUsedItemData(const wchar_t* pszFichier, IQBItemData* piRubrique) override;
+
   // Directions of the browse routines.
   static constexpr int kPARSE_PREMIER = 0;
   static constexpr int kPARSE_DERNIER = 1;
@@ -1540,6 +1542,13 @@ class CContext : public IQBContextExtended, public IReconnectable {
                         u32 nOptions);
   bool __KL_bSearch(void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
                     u32 nOptions, bool bPremier);
+  // A composed key's value from its components; on failure an empty
+  // Unicode string.
+  bool __bHConstruitValCle(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, u32 nNombre,
+                           const CAny* pclValeurs, bool bFlag);
+  bool __bHChangeCle(const wchar_t* pszFichier, const wchar_t* pszRubrique, u32 nOptions);
+  // The item the access browsed last, else its current key item.
+  static const wchar_t* __pszRubriqueParcourue(CDataAccess* pclAcces);
   // The lock period's write lock for a read that names none.
   u32 __nOptionsPeriodeVerrou(u32 nOptions) const;
 };

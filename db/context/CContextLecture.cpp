@@ -51,14 +51,6 @@ bool CtxL_bDansFichier(CDataAccess* pcl) { return pcl != nullptr && !pcl->bGetHE
 // The number of the access's current record (-1: none).
 i64 CtxL_llCourant(CDataAccess* pcl) { return pcl->vllGetOriginalRecNum(pcl->vpclGetCurrentRecord()); }
 
-// The item the access browsed last, else its current key item.
-const wchar_t* CtxL_pszRubriqueParcourue(CDataAccess* pcl) {
-  if (CTableAccess* pclTable = pcl->vpclCastToTableAccess(); pclTable != nullptr && pclTable->pclGetParseKey())
-    return pclTable->pclGetParseKey()->pszGetName();
-  if (CItemData* pclItem = pcl->pclGetLastItemData(); pclItem != nullptr) return pclItem->pszGetName();
-  return pcl->pszGetDefaultParsingItemName();
-}
-
 // The table access behind a call that only tables answer.
 CTableAccess* CtxL_xpclTable(CDataAccess* pcl, unsigned int nPlace) {
   CTableAccess* pclTable = pcl->vpclCastToTableAccess();
@@ -77,6 +69,13 @@ unsigned long CtxL_nTailleValeur(const CAny* pcl) {
 CKLParseCtx* CtxL_pclParcours(void** pp) { return pp != nullptr ? static_cast<CKLParseCtx*>(*pp) : nullptr; }
 
 }  // namespace
+
+const wchar_t* CContext::__pszRubriqueParcourue(CDataAccess* pclAcces) {
+  if (CTableAccess* pclTable = pclAcces->vpclCastToTableAccess(); pclTable != nullptr && pclTable->pclGetParseKey())
+    return pclTable->pclGetParseKey()->pszGetName();
+  if (CItemData* pclItem = pclAcces->pclGetLastItemData(); pclItem != nullptr) return pclItem->pszGetName();
+  return pclAcces->pszGetDefaultParsingItemName();
+}
 
 u32 CContext::__nOptionsPeriodeVerrou(u32 nOptions) const {
   if (bPeriodeVerrou() && (nOptions & kCTXL_BLOCAGES) == 0) nOptions |= kCTXL_BLOCAGE_ECRITURE;
@@ -472,7 +471,7 @@ bool CContext::__KL_bParseTable(void** ppParcours, const wchar_t* pszFichier, co
           if (eSens == kPARSE_DERNIER) eSens = kPARSE_PRECEDENT;
           nOptions &= ~u64{kCTXL_CONTINUE};
           pclAcces->ClearNewRecordMark();
-          if (bInitial) CtxL_pclParcours(ppParcours)->SetItemName(CtxL_pszRubriqueParcourue(pclAcces));
+          if (bInitial) CtxL_pclParcours(ppParcours)->SetItemName(__pszRubriqueParcourue(pclAcces));
           bSaute = false;
           bInitial = false;
         } else if (bInitial) {
@@ -489,7 +488,7 @@ bool CContext::__KL_bParseTable(void** ppParcours, const wchar_t* pszFichier, co
           Note();
           pclAcces->xHLitxxx(pszRubrique, eSens, 1, nOptions | kCTXL_LANGAGE | kCTXL_LIRE);
           pclAcces->ClearNewRecordMark();
-          pclParcours->SetItemName(CtxL_pszRubriqueParcourue(pclAcces));
+          pclParcours->SetItemName(__pszRubriqueParcourue(pclAcces));
           break;
         } else {
           CKLParseCtx* pclParcours = CtxL_pclParcours(ppParcours);
@@ -579,7 +578,7 @@ bool CContext::__KL_bSearch(void** ppParcours, const wchar_t* pszFichier, const 
           pclAcces->xHRecherche(piGetVM(), pszRubrique, pclValeur, n);
         }
         if (!bSaute) pclAcces->ClearNewRecordMark();
-        pclParcours->SetItemName(CtxL_pszRubriqueParcourue(pclAcces));
+        pclParcours->SetItemName(__pszRubriqueParcourue(pclAcces));
         break;
       } catch (CXError& e) {
         if (bLockRecordErrorCode(e.nGetUserErrorCode())) {

@@ -83,11 +83,6 @@ bool CContext::bHBloqueNumEnr(const wchar_t*, long long, unsigned int) {
   return false;
 }
 
-bool CContext::bHChangeCle(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHChangeNom(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -99,11 +94,6 @@ bool CContext::bHChangeRep(const wchar_t*, const wchar_t*) {
 }
 
 bool CContext::bHPrepareRequeteSQL(const wchar_t*, const wchar_t*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConstruitValCle(CAny*, const wchar_t*, const wchar_t*, ...) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -866,11 +856,6 @@ bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHConstruitValCle(const CAny*, const wchar_t*, const wchar_t*, unsigned int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const CAny*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1092,11 +1077,6 @@ bool CContext::bComparePosition(int, int) {
   return false;
 }
 
-bool CContext::bSortableItem(const wchar_t*, const wchar_t*, bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bFilteredItem(const wchar_t*, wchar_t**) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1248,11 +1228,6 @@ bool CContext::bNewFilterOnTable(const wchar_t*, bool) {
   return false;
 }
 
-const wchar_t* CContext::pszGetNameOfLastParsedItem(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
 bool CContext::bInitSQLTable(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1324,11 +1299,6 @@ bool CContext::bHTableTimeOut(const wchar_t*, int) {
 }
 
 bool CContext::bChangeReplicationPath(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableChangeCle(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1460,11 +1430,6 @@ bool CContext::bHInfoBlocage(wchar_t**, const wchar_t*, const wchar_t*, long lon
 }
 
 bool CContext::bHRecordInfo(const wchar_t*, long long, unsigned short*, int*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConstruitValCleEx(CAny*, const wchar_t*, const wchar_t*, int, const CAny*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1709,11 +1674,6 @@ bool CContext::bHActionSurClient(const wchar_t*, int, unsigned int, const CAny*)
 }
 
 bool CContext::bHSurAppelServeur(int, IVM*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::vbNeedParseKey(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1967,11 +1927,6 @@ bool CContext::bHCheckTrigger(const wchar_t*, int*, void**) {
 
 void CContext::FreeTriggerCheck(int, void*) {
   CtxAVenir_Refuse(m_clErreur);
-}
-
-bool CContext::bCompareItemValue(const wchar_t*, const wchar_t*, const CAny*, const CAny*, int*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
 }
 
 bool CContext::bHExecuteProcedureAny(CAny*, const wchar_t*, const wchar_t*, int, CAny*) {
@@ -2628,16 +2583,6 @@ bool CContext::bHClusterInfoErreurSynchronisation(wchar_t**, const wchar_t*, con
 }
 
 bool CContext::bHAjouteEx(const wchar_t*, unsigned long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-IQBItemData* CContext::piGetLastUsedItemData(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-bool CContext::bSetLastUsedItemData(const wchar_t*, IQBItemData*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

@@ -17,6 +17,7 @@
 #include "db/context/CKLParseCtx.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CItemData.h"
+#include "include/IQBItemData.h"
 #include "db/items/CRecord.h"
 #include "db/manager/CQBManager.h"
 #include "db/tablemanager/CTableManager.h"
@@ -37,7 +38,9 @@ constexpr const char* kLECTURE_ANALYSE =
     "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
     "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
     "rubrique Client Nom id=12 type=2 taille=30 cle=2\n"
-    "rubrique Client Ville id=13 type=2 taille=20\n";
+    "rubrique Client Ville id=13 type=2 taille=20\n"
+    "table Pays id=2 guid=G2 abr=PA physique=pays typebase=100\n"
+    "rubrique Pays IDPays id=21 type=24 taille=8 cle=1\n";
 
 // Files shared by several programs, each locking its records.
 constexpr int kLECTURE_MODE_PARTAGE = 1031;
@@ -279,6 +282,67 @@ TEST_F(ContexteLecture, TheOldSyntaxBrowsePassesOrStopsAtARecordAnotherProcessLo
   EXPECT_EQ(p, nullptr);
   pclAcces->SetFilterItems(nullptr, nullptr);
   clEnfant.Tue();
+}
+
+// Key values, key changes and the item helpers.
+TEST_F(ContexteLecture, KeyValuesKeyChangesAndItemHelpers) {
+  Remplit();
+  // A key value asked of an item that is no key: 71027 and an empty
+  // Unicode string.
+  CAny clCle = AnyEntier32(5);
+  const CAny aclValeurs[1] = {AnyTexte(CXYString<char>("Paris"))};
+  EXPECT_FALSE(ctx().bHConstruitValCle(aclValeurs, L"Client", L"Ville", 1, &clCle));
+  EXPECT_EQ(nErreurLevee(), 71027u);
+  EXPECT_EQ(clCle.nGetType(), 16);
+  EXPECT_FALSE(ctx().bHConstruitValCleEx(&clCle, L"Client", L"Ville", 1, aclValeurs, 1));
+  EXPECT_EQ(nErreurLevee(), 71027u);
+  EXPECT_EQ(clCle.nGetType(), 16);
+  // Of a key: its value.
+  EXPECT_TRUE(ctx().bHConstruitValCle(aclValeurs, L"Client", L"Nom", 1, &clCle)) << sMessage();
+  EXPECT_NE(clCle.nGetTypeCode(), 0);
+  // The raw form: component pairs ended by a null pointer.
+  CAny clBrut;
+  EXPECT_FALSE(ctx().bHConstruitValCle(&clBrut, L"Client", L"Ville", "Paris", 5, nullptr));
+  EXPECT_EQ(nErreurLevee(), 71027u);
+  // Two equal values compare equal; the order of two others.
+  int n = 9;
+  const CAny clA = AnyTexte(CXYString<char>("Alpha"));
+  const CAny clB = AnyTexte(CXYString<char>("Beta"));
+  EXPECT_TRUE(ctx().bCompareItemValue(L"Client", L"Nom", &clA, &clA, &n)) << sMessage();
+  EXPECT_EQ(n, 0);
+  EXPECT_TRUE(ctx().bCompareItemValue(L"Client", L"Nom", &clA, &clB, &n));
+  EXPECT_EQ(n, -1);
+  // Key changes: only 0x4000 and 0x80000000 are accepted.
+  EXPECT_FALSE(ctx().bHChangeCle(L"Client", L"Nom", 0x1));
+  EXPECT_EQ(nErreurLevee(), 72302u);
+  EXPECT_TRUE(ctx().bHChangeCle(L"Client", L"Nom", 0)) << sMessage();
+  // The item the last browse used.
+  ASSERT_TRUE(ctx().bHLitPremier(L"Client", L"Nom", 0));
+  ASSERT_NE(ctx().pszGetNameOfLastParsedItem(L"Client"), nullptr);
+  EXPECT_EQ(std::wstring(ctx().pszGetNameOfLastParsedItem(L"Client")), L"Nom");
+  // Sortable: a key item, not another.
+  bool b = false;
+  EXPECT_TRUE(ctx().bSortableItem(L"Client", L"Nom", &b));
+  EXPECT_TRUE(b);
+  EXPECT_TRUE(ctx().bSortableItem(L"Client", L"Ville", &b));
+  EXPECT_FALSE(b);
+  EXPECT_FALSE(ctx().bSortableItem(L"Client", L"Inconnue", &b));
+  EXPECT_FALSE(b);
+  // The browse item handed across: one of the access's becomes it; one of
+  // another file is released and refused.
+  CDataAccess* pclClient = ctx().xpclGetUserDataAccess(L"Client");
+  CItemData* pclVille = pclClient->xpclGetItemData(L"Ville");
+  EXPECT_TRUE(ctx().bSetLastUsedItemData(L"Client", pclVille));
+  IQBItemData* pi = ctx().piGetLastUsedItemData(L"Client");
+  EXPECT_EQ(pi, static_cast<IQBItemData*>(pclVille));
+  if (pi != nullptr) pi->nExternalRelease();
+  CItemData* pclPays = ctx().xpclGetUserDataAccess(L"Pays")->xpclGetItemData(L"IDPays");
+  pclPays->ExternalAddRef();
+  EXPECT_FALSE(ctx().bSetLastUsedItemData(L"Client", pclPays));
+  EXPECT_EQ(pclClient->pclGetLastItemData(), pclVille);
+  EXPECT_TRUE(ctx().bSetLastUsedItemData(L"Client", nullptr));
+  // Without a table type to read, a browse needs a key.
+  EXPECT_TRUE(ctx().vbNeedParseKey(L"Client"));
 }
 
 }  // namespace vj::test
