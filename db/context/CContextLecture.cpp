@@ -478,7 +478,8 @@ bool CContext::__KL_bParseTable(void** ppParcours, const wchar_t* pszFichier, co
           u32 n = xnCheckOptions(nAppel, kOPTIONS_PREMIER_DERNIER);
           if ((n & kCTXL_TABLE) != 0) n |= kCTXL_PREMIER_TABLE;
           nOptions = n;
-          *ppParcours = nullptr;
+          // A browse state left in the caller's place is not kept.
+          KL_FreeParseCtx(ppParcours);
           pclAcces = xpclAccesAppel(stAppel, eOPENTIME_LECTURE);
           auto* pclParcours = new CKLParseCtx();
           *ppParcours = pclParcours;

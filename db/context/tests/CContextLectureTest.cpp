@@ -142,6 +142,23 @@ TEST_F(ContexteLecture, ANextReadContinuesASearchAndBrowsesAfterAFirstRead) {
   EXPECT_TRUE(bEnDehors);
 }
 
+TEST_F(ContexteLecture, AFailedMoveKeepsTheSearchAndACancelEndsIt) {
+  Remplit();
+  const CAny clAlpha = AnyTexte(CXYString<char>("Alpha"));
+  ASSERT_TRUE(ctx().bHLitRecherchePremier(L"Client", L"Nom", &clAlpha, 0));
+  // A first read on an item the file lacks fails: the search stays.
+  EXPECT_FALSE(ctx().bHLitPremier(L"Client", L"Inconnue", 0));
+  EXPECT_NE(nErreur(), 0u);
+  EXPECT_TRUE(ctx().xpclGetUserDataAccess(L"Client")->bActiveKLSearch());
+  EXPECT_FALSE(ctx().bHLitSuivant(L"Client", L"Nom", 0));
+  EXPECT_EQ(nErreur(), 0u);
+  ASSERT_TRUE(ctx().bHLitRecherchePremier(L"Client", L"Nom", &clAlpha, 0));
+  EXPECT_TRUE(ctx().bHAnnuleRecherche(L"Client", L"Nom")) << sMessage();
+  EXPECT_FALSE(ctx().xpclGetUserDataAccess(L"Client")->bActiveKLSearch());
+  EXPECT_TRUE(ctx().bHLitSuivant(L"Client", L"Nom", 0));
+  EXPECT_EQ(nId(), 2);
+}
+
 TEST_F(ContexteLecture, AnEmptyGenericSearchReadsTheFirstRecordAndEndsTheSearch) {
   Remplit();
   const CAny clBeta = AnyTexte(CXYString<char>("Beta"));
