@@ -1228,6 +1228,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // locks forgotten); the others have nothing to close.
   virtual void vxHFerme(bool /*bReset*/, bool /*bCache*/) {}
 
+  // ---- The language's reads: a read clears the new-record mark.
+  void ClearNewRecordMark() { m_byEtat2 = static_cast<u8>(m_byEtat2 & ~kETAT2_NOUVEL_ENREGISTREMENT); }
+
  private:
   struct STRemplissage {
     std::atomic<u8> byEtat{kREMPLISSAGE_FINI};

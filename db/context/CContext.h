@@ -464,17 +464,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHAlias(const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
   bool bHAnnuleAlias(const wchar_t* pszAlias) override;
   bool bHAnnuleDeclaration(const wchar_t* pszFichier) override;
-  bool bHAnnuleRecherche(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHAttacheMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin, int nTypeMemo,
                      const wchar_t* pszInfo) override;
-  bool bHAvance(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNombre,
-                unsigned int nOptions) override;
-  bool bHChangeCle(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
   bool bHChangeNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
   bool bHChangeRep(const wchar_t* pszFichier, const wchar_t* pszRepertoire) override;
   bool bHPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                            const wchar_t* pszSQL) override;
-  bool bHConstruitValCle(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, ...) override;
   bool bHCopieEnreg(const wchar_t* pszA, const wchar_t* pszB, void* pReserve1, void* pReserve2, int nOptions) override;
   bool bHCreation(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
   bool bHCreationSiInexistant(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
@@ -486,16 +481,13 @@ class CContext : public IQBContextExtended, public IReconnectable {
                  const wchar_t* pszNouveauNom) override;
   bool bHDeclareExterne(const wchar_t* pszFichierExterne, const wchar_t* pszNomLogique,
                         const wchar_t* pszConnexion) override;
-  bool bHDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
   bool bHDesactiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHDetruitVue(const wchar_t* pszVue) override;
   bool bHEcrit(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
   bool bHEffaceVue(const wchar_t* pszVue) override;
   bool bHEffaceVueIndex(const wchar_t* pszVue) override;
-  bool bHEnDehors(bool* pbEnDehors, const wchar_t* pszFichier) override;
   bool bEspaceSignificatif(bool* pbPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                            int nSignificatif) override;
-  bool bHEtat(int* peEtat, const wchar_t* pszFichier, long long llNumero) override;
   bool bHExecuteVue(const wchar_t* pszVue, const wchar_t* pszCondition) override;
   bool bHExporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                     unsigned int nOptions, IGaugeControl* piJauge) override;
@@ -541,15 +533,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                        const wchar_t* pszMotDePasse, unsigned int nOptions) override;
   bool bHListeTrigger(wchar_t** ppszListe, const wchar_t* pszFichiers, const wchar_t* pszReserve1,
                       const wchar_t* pszReserve2, unsigned int nOptions) override;
-  bool bHLit(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
-  bool bHLitDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
-  bool bHLitPrecedent(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
-  bool bHLitPremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
-  bool bHLitRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
-                             unsigned int nOptions) override;
-  bool bHLitRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
-                             unsigned int nOptions) override;
-  bool bHLitSuivant(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
   bool bHModifie(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
   bool bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bHNumEnr(long long* pnNumero, const wchar_t* pszFichier) override;
@@ -558,16 +541,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHPositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                           int nPrecision) override;
   bool bHPositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
-  bool bHPrecedent(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
-  bool bHPremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
   bool bHRaye(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
   bool bHRAZ(const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
-  bool bHRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
-                          unsigned int nOptions) override;
-  bool bHRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
-                          unsigned int nOptions) override;
-  bool bHRecule(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNombre,
-                unsigned int nOptions) override;
   bool bHRecupereEnregistrement(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszSeparateurRubrique,
                                 const wchar_t* pszSeparateurElement) override;
   bool bHRecupereRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, unsigned int nRubrique, int nElement,
@@ -587,10 +562,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                              const void* pMin, int nTailleMin, const void* pMax, int nTailleMax) override;
   bool bHSubstRep(const wchar_t* pszRepertoire, const wchar_t* pszSubstitut) override;
-  bool bHSuivant(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
   bool bHSupprime(const wchar_t* pszFichier, long long llNumero) override;
   bool bHTrieVue(const wchar_t* pszVue, const wchar_t* pszTri) override;
-  bool bHTrouve(bool* pbTrouve, const wchar_t* pszFichier) override;
   bool bHVerifieIndex(int* pnResultat, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                       IGaugeControl* piJauge) override;
   bool bHVersion(int* pnVersion, const wchar_t* pszFichier) override;
@@ -614,22 +587,18 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHCreeVueDeVue_55(int* pnVue, int nVue1, int nVue2, unsigned int nOperation,
                          const wchar_t* pszRubrique) override;
   bool bHSubstNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
-  bool bHLitBloque(const wchar_t* pszFichier, long long llNumero) override;
   bool bHLitDernierBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHLitDernierSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHLitPrecedentBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHLitPrecedentSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHLitPremierBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHLitPremierSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHLitRecherche(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille) override;
   bool bHLitRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur,
                             int nTaille) override;
   bool bHLitRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur,
                                  int nTaille) override;
-  bool bHLitSansBloquer(const wchar_t* pszFichier, long long llNumero) override;
   bool bHLitSuivantBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHLitSuivantSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHRecherche(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille) override;
   bool bHRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur,
                          int nTaille) override;
   bool bHRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur,
@@ -683,10 +652,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHSupprimeEx(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
   bool bHListeConnexion(wchar_t** ppszListe, unsigned int nOptions) override;
   bool bHChangeRepJournal(const wchar_t* pszRepertoire, unsigned int nOptions) override;
-  bool bHLitRechercheEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
-                        unsigned int nOptions) override;
-  bool bHRechercheEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
-                     unsigned int nOptions) override;
   bool bHTransactionInterrompue(const wchar_t* pszFichier) override;
   bool bHPosteTrs(const wchar_t* pszPoste) override;
   bool bHCreationJNL(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, const wchar_t* pszJournal1,
@@ -704,20 +669,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSQLFormatColonneEx(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nOptions) override;
   bool bHListeParamRequete(wchar_t** ppszListe, const wchar_t* pszRequete, unsigned int nOptions) override;
   bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
-  bool bHConstruitValCle(const CAny* pclValeur, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                         unsigned int nNombre, CAny* pclCle) override;
   bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
                 const CAny* pclMax, const wchar_t* pszCondition) override;
   bool bHExecuteRequete(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions, bool bForce,
                         unsigned int nNbParametres, CAny* pclParametres) override;
-  bool bHLitRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
-                             unsigned int nOptions) override;
-  bool bHLitRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
-                             unsigned int nOptions) override;
-  bool bHRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
-                          unsigned int nOptions) override;
-  bool bHRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
-                          unsigned int nOptions) override;
   bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                              const CAny* pclMin, const CAny* pclMax) override;
   bool bHSurErreur(const wchar_t* pszFichier, int nCas, IVM* piVM, const wchar_t* pszProcedure) override;
@@ -771,18 +726,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHCreationEx(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, unsigned int nOptions) override;
   bool bGetNextIdAutoBounds(const wchar_t* pszFichier, long long llNombre, long long* pllPremier,
                             long long* pllDernier) override;
-  bool bKL_HLitPremier(void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nOptions) override;
-  bool bKL_HLitSuivant(void** ppParcours, int nOptions) override;
-  bool bKL_HLitDernier(void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nOptions) override;
-  bool bKL_HLitPrecedent(void** ppParcours, int nOptions) override;
   bool bKL_HSauvePosition(void* pParcours) override;
   bool bKL_HRetourPosition(void* pParcours, unsigned int nOptions) override;
-  void KL_FreeParseCtx(void** ppParcours) override;
   bool bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) override;
   bool bComparePosition(int nPosition1, int nPosition2) override;
-  bool bHRecherche(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
-  bool bHLitRecherche(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
-  bool bSortableItem(const wchar_t* pszFichier, const wchar_t* pszRubrique, bool* pb) override;
   bool bFilteredItem(const wchar_t* pszFichier, wchar_t** ppszRubrique) override;
   bool bHLitRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
   bool bHLitRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
@@ -816,7 +763,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSQLReqExiste(int* pnExiste, const wchar_t* pszRequete) override;
   bool bSQLSuivant(const wchar_t* pszRequete) override;
   bool bNewFilterOnTable(const wchar_t* pszFichier, bool bEfface) override;
-  const wchar_t* pszGetNameOfLastParsedItem(const wchar_t* pszFichier) override;
   bool bInitSQLTable(const wchar_t* pszRequete) override;
   IQBDataSourceDescription* piExternalGetSQLDataSourceDescription(const wchar_t* pszRequete) override;
   IQBItemData* piExternalGetSQLItemData(const wchar_t* pszRequete, const wchar_t* pszRubrique) override;
@@ -834,21 +780,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                int nPrecision) override;
   bool bHTablePositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
   bool bHTableNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
-  bool bHTableLitRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
-                                  unsigned int nOptions) override;
-  bool bHTableLitRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
-                                  unsigned int nOptions) override;
-  bool bHTableLitDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHTableLitPrecedent(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHTableLitPremier(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHTableLitSuivant(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHTablePrecedent(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHTableSuivant(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHTableDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHTablePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHTableTimeOut(const wchar_t* pszFichier, int nTemps) override;
   bool bChangeReplicationPath(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
-  bool bHTableChangeCle(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bSQLColonne(wchar_t** ppszTexte, unsigned int nConnexion, const wchar_t* pszTable, bool b) override;
   bool bSQLLitColForSQLTableODBC(CAny* pclValeur, const wchar_t* pszRequete) override;
   IQBDataSourceDescription* piExternalGetDataSourceDescriptionCopy(IQBDataSourceDescription* piDescription) override;
@@ -856,10 +789,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                        unsigned int nTailleNulls) override;
   bool bSetMemoValue(const wchar_t* pszFichier, int nMemo, const void* pDonnees, unsigned int nTaille) override;
   bool bFreeTransactionRecord(const wchar_t* pszFichier, long long llNumero) override;
-  bool bHLitRechercheEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
-                        unsigned int nOptions) override;
-  bool bHRechercheEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
-                     unsigned int nOptions) override;
   bool bSQLConnecteEx(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
                       const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
                       const wchar_t* pszProvider, const wchar_t* pszInfoEtendue) override;
@@ -880,10 +809,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHChangeLocalisation(const wchar_t* pszFichier, int nMode, unsigned int nNombre,
                             const wchar_t* const* const* pppszValeurs) override;
   bool bSpecial(void* p1, void* p2, void* p3, int nGenre, int nActive, void* p4) override;
-  bool bKL_bHLitRecherchePremier(void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                                 const CAny* pclValeur, int nOptions) override;
-  bool bKL_bHLitRechercheDernier(void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                                 const CAny* pclValeur, int nOptions) override;
   bool bHReindexeEx(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
                     IGaugeControl* piJauge, unsigned int nOptions) override;
   bool bHTableVirtualMove(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long* pllDeplacement,
@@ -892,8 +817,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                      long long llNumero) override;
   bool bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsigned short* pnDate, int* pnHeure,
                     int nInfo) override;
-  bool bHConstruitValCleEx(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nNb,
-                           const CAny* pclValeurs, int nOptions) override;
   bool bGetREPFirstEx(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
                       wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur, int* pnEtat,
                       CXError* pclErreur) override;
@@ -967,7 +890,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHActionSurClient(const wchar_t* pszConnexion, int nAction, unsigned int nNombre,
                          const CAny* pclValeurs) override;
   bool bHSurAppelServeur(int nGenre, IVM* piVM, const wchar_t* pszProcedure, unsigned int nOptions) override;
-  bool vbNeedParseKey(const wchar_t* pszFichier) override;
   bool bHRegenereFichierCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom3,
                            const wchar_t* pszNom4, unsigned int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin,
                            IGaugeControl* piJaugeEnreg, IGaugeControl* piJaugeIndex) override;
@@ -1050,8 +972,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                const wchar_t* pszGUIDAnalyse) override;
   bool bHCheckTrigger(const wchar_t* pszConnexion, int* pnNombre, void** ppEntrees) override;
   void FreeTriggerCheck(int nNombre, void* pEntrees) override;
-  bool bCompareItemValue(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur1,
-                         const CAny* pclValeur2, int* pnResultat) override;
   bool bHExecuteProcedureAny(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
                              CAny* pclParametres) override;
   bool bAttacheDebogueurDirect(const wchar_t* pszConnexion, const void* pDonnees) override;
@@ -1227,8 +1147,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHClusterInfoErreurSynchronisation(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
                                           const wchar_t* pszNoeud) override;
   bool bHAjouteEx(const wchar_t* pszFichier, unsigned long long nOptions) override;
-  IQBItemData* piGetLastUsedItemData(const wchar_t* pszFichier) override;
-  bool bSetLastUsedItemData(const wchar_t* pszFichier, IQBItemData* piRubrique) override;
   bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) override;
   unsigned int nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) override;
   // ---- The creation locale the context's servers are told of.
@@ -1609,6 +1527,124 @@ class CContext : public IQBContextExtended, public IReconnectable {
   CDataAccessParameters* __xpclParametresTrigger(const wchar_t* pszFichier, signed char bCree);
   // The table access the lock functions work on (72326 for another kind).
   static CTableAccess* __xpclTableAccessBlocage(CDataAccess* pclAcces);
+  // ---- Reading, browsing and searching records (CContextLecture.cpp).
+ public:
+  // Moves and reads: the found answer (bHLit: not out of file). The
+  // old-syntax browse keeps its state (a CKLParseCtx) in *ppParcours between
+  // the calls of one loop; KL_FreeParseCtx frees it and clears the pointer.
+  bool bHAnnuleRecherche(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHAvance(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNombre,
+                unsigned int nOptions) override;
+  bool bHDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHEnDehors(bool* pbEnDehors, const wchar_t* pszFichier) override;
+  bool bHEtat(int* peEtat, const wchar_t* pszFichier, long long llNumero) override;
+  bool bHLit(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
+  bool bHLitDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHLitPrecedent(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHLitPremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHLitRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
+                             unsigned int nOptions) override;
+  bool bHLitRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
+                             unsigned int nOptions) override;
+  bool bHLitSuivant(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHPrecedent(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHPremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
+                          unsigned int nOptions) override;
+  bool bHRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
+                          unsigned int nOptions) override;
+  bool bHRecule(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNombre,
+                unsigned int nOptions) override;
+  bool bHSuivant(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHTrouve(bool* pbTrouve, const wchar_t* pszFichier) override;
+  bool bHLitBloque(const wchar_t* pszFichier, long long llNumero) override;
+  bool bHLitRecherche(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille) override;
+  bool bHLitSansBloquer(const wchar_t* pszFichier, long long llNumero) override;
+  bool bHRecherche(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille) override;
+  bool bHLitRechercheEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
+                        unsigned int nOptions) override;
+  bool bHRechercheEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille,
+                     unsigned int nOptions) override;
+  bool bHLitRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                             unsigned int nOptions) override;
+  bool bHLitRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                             unsigned int nOptions) override;
+  bool bHRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                          unsigned int nOptions) override;
+  bool bHRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                          unsigned int nOptions) override;
+  bool bKL_HLitPremier(void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nOptions) override;
+  bool bKL_HLitSuivant(void** ppParcours, int nOptions) override;
+  bool bKL_HLitDernier(void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nOptions) override;
+  bool bKL_HLitPrecedent(void** ppParcours, int nOptions) override;
+  void KL_FreeParseCtx(void** ppParcours) override;
+  bool bHRecherche(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
+  bool bHLitRecherche(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
+  bool bHTableLitRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                                  unsigned int nOptions) override;
+  bool bHTableLitRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                                  unsigned int nOptions) override;
+  bool bHTableLitDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHTableLitPrecedent(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHTableLitPremier(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHTableLitSuivant(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHTablePrecedent(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHTableSuivant(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHTableDernier(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHTablePremier(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHLitRechercheEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                        unsigned int nOptions) override;
+  bool bHRechercheEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                     unsigned int nOptions) override;
+  bool bKL_bHLitRecherchePremier(void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                                 const CAny* pclValeur, int nOptions) override;
+  bool bKL_bHLitRechercheDernier(void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                                 const CAny* pclValeur, int nOptions) override;
+
+  // Key values, key changes and item helpers (CContextCles.cpp).
+  bool bHChangeCle(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
+  bool bHConstruitValCle(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, ...) override;
+  bool bHConstruitValCle(const CAny* pclValeur, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                         unsigned int nNombre, CAny* pclCle) override;
+  bool bSortableItem(const wchar_t* pszFichier, const wchar_t* pszRubrique, bool* pb) override;
+  const wchar_t* pszGetNameOfLastParsedItem(const wchar_t* pszFichier) override;
+  bool bHTableChangeCle(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHConstruitValCleEx(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nNb,
+                           const CAny* pclValeurs, int nOptions) override;
+  bool vbNeedParseKey(const wchar_t* pszFichier) override;
+  bool bCompareItemValue(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur1,
+                         const CAny* pclValeur2, int* pnResultat) override;
+  IQBItemData* piGetLastUsedItemData(const wchar_t* pszFichier) override;
+  bool bSetLastUsedItemData(const wchar_t* pszFichier, IQBItemData* piRubrique) override;
+
+  // Directions of the browse routines.
+  static constexpr int kPARSE_PREMIER = 0;
+  static constexpr int kPARSE_DERNIER = 1;
+  static constexpr int kPARSE_SUIVANT = 2;
+  static constexpr int kPARSE_PRECEDENT = 3;
+
+ private:
+  // The four routines behind the moves, the searches (a raw buffer or a
+  // value) and the old-syntax browse and search.
+  bool __bParseTable(const wchar_t* pszFichier, const wchar_t* pszRubrique, int eDirection, i64 llNombre, bool bLire,
+                     u32 nOptions);
+  bool __bSearch(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur, int nTaille, bool bLire,
+                 u32 nOptions, bool bPremier);
+  bool __bSearch(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur, bool bLire,
+                 u32 nOptions, bool bPremier);
+  bool __KL_bParseTable(void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique, int eDirection,
+                        u32 nOptions);
+  bool __KL_bSearch(void** ppParcours, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                    u32 nOptions, bool bPremier);
+  // A composed key's value from its components; on failure an empty
+  // Unicode string.
+  bool __bHConstruitValCle(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, u32 nNombre,
+                           const CAny* pclValeurs, bool bFlag);
+  bool __bHChangeCle(const wchar_t* pszFichier, const wchar_t* pszRubrique, u32 nOptions);
+  // The item the access browsed last, else its current key item.
+  static const wchar_t* __pszRubriqueParcourue(CDataAccess* pclAcces);
+  // The lock period's write lock for a read that names none.
+  u32 __nOptionsPeriodeVerrou(u32 nOptions) const;
 };
 
 }  // namespace vj

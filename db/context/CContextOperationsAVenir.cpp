@@ -64,22 +64,7 @@ bool CContext::bHAnnuleDeclaration(const wchar_t*) {
   return false;
 }
 
-bool CContext::bHAnnuleRecherche(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHAttacheMemo(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAvance(const wchar_t*, const wchar_t*, long long, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHChangeCle(const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -95,11 +80,6 @@ bool CContext::bHChangeRep(const wchar_t*, const wchar_t*) {
 }
 
 bool CContext::bHPrepareRequeteSQL(const wchar_t*, const wchar_t*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConstruitValCle(CAny*, const wchar_t*, const wchar_t*, ...) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -140,11 +120,6 @@ bool CContext::bHDeclareExterne(const wchar_t*, const wchar_t*, const wchar_t*) 
   return false;
 }
 
-bool CContext::bHDernier(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHDesactiveFiltre(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -170,17 +145,7 @@ bool CContext::bHEffaceVueIndex(const wchar_t*) {
   return false;
 }
 
-bool CContext::bHEnDehors(bool*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bEspaceSignificatif(bool*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHEtat(int*, const wchar_t*, long long) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -347,41 +312,6 @@ bool CContext::bHListeTrigger(wchar_t**, const wchar_t*, const wchar_t*, const w
   return false;
 }
 
-bool CContext::bHLit(const wchar_t*, long long, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitDernier(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitPrecedent(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitPremier(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitRechercheDernier(const wchar_t*, const wchar_t*, const void*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitRecherchePremier(const wchar_t*, const wchar_t*, const void*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitSuivant(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHModifie(const wchar_t*, long long, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -417,37 +347,12 @@ bool CContext::bHPositionne(const wchar_t*, const wchar_t*, int, int) {
   return false;
 }
 
-bool CContext::bHPrecedent(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHPremier(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHRaye(const wchar_t*, long long, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bHRAZ(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRechercheDernier(const wchar_t*, const wchar_t*, const void*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRecherchePremier(const wchar_t*, const wchar_t*, const void*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRecule(const wchar_t*, const wchar_t*, long long, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -518,22 +423,12 @@ bool CContext::bHSubstRep(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHSuivant(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHSupprime(const wchar_t*, long long) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bHTrieVue(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTrouve(bool*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -614,11 +509,6 @@ bool CContext::bHSubstNom(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHLitBloque(const wchar_t*, long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHLitDernierBloque(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -649,11 +539,6 @@ bool CContext::bHLitPremierSansBloquer(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHLitRecherche(const wchar_t*, const wchar_t*, const void*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHLitRechercheBloque(const wchar_t*, const wchar_t*, const void*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -664,22 +549,12 @@ bool CContext::bHLitRechercheSansBloquer(const wchar_t*, const wchar_t*, const v
   return false;
 }
 
-bool CContext::bHLitSansBloquer(const wchar_t*, long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHLitSuivantBloque(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bHLitSuivantSansBloquer(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRecherche(const wchar_t*, const wchar_t*, const void*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -871,16 +746,6 @@ bool CContext::bHChangeRepJournal(const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHLitRechercheEx(const wchar_t*, const wchar_t*, const void*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRechercheEx(const wchar_t*, const wchar_t*, const void*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHTransactionInterrompue(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -947,37 +812,12 @@ bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHConstruitValCle(const CAny*, const wchar_t*, const wchar_t*, unsigned int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const CAny*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bHExecuteRequete(const wchar_t*, const wchar_t*, int, bool, unsigned int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitRechercheDernier(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitRecherchePremier(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRechercheDernier(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRecherchePremier(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1173,26 +1013,6 @@ bool CContext::bGetNextIdAutoBounds(const wchar_t*, long long, long long*, long 
   return false;
 }
 
-bool CContext::bKL_HLitPremier(void**, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bKL_HLitSuivant(void**, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bKL_HLitDernier(void**, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bKL_HLitPrecedent(void**, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bKL_HSauvePosition(void*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1203,31 +1023,12 @@ bool CContext::bKL_HRetourPosition(void*, unsigned int) {
   return false;
 }
 
-void CContext::KL_FreeParseCtx(void**) {
-  CtxAVenir_Refuse(m_clErreur);
-}
-
 bool CContext::bGetPasswordProtected(const wchar_t*, bool*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bComparePosition(int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRecherche(const wchar_t*, const wchar_t*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitRecherche(const wchar_t*, const wchar_t*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSortableItem(const wchar_t*, const wchar_t*, bool*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1383,11 +1184,6 @@ bool CContext::bNewFilterOnTable(const wchar_t*, bool) {
   return false;
 }
 
-const wchar_t* CContext::pszGetNameOfLastParsedItem(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
 bool CContext::bInitSQLTable(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1453,67 +1249,12 @@ bool CContext::bHTableNbEnr(long long*, const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHTableLitRechercheDernier(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableLitRecherchePremier(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableLitDernier(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableLitPrecedent(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableLitPremier(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableLitSuivant(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTablePrecedent(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableSuivant(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableDernier(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTablePremier(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHTableTimeOut(const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bChangeReplicationPath(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableChangeCle(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1544,16 +1285,6 @@ bool CContext::bSetMemoValue(const wchar_t*, int, const void*, unsigned int) {
 }
 
 bool CContext::bFreeTransactionRecord(const wchar_t*, long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitRechercheEx(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRechercheEx(const wchar_t*, const wchar_t*, const CAny*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1639,16 +1370,6 @@ bool CContext::bSpecial(void*, void*, void*, int, int, void*) {
   return false;
 }
 
-bool CContext::bKL_bHLitRecherchePremier(void**, const wchar_t*, const wchar_t*, const CAny*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bKL_bHLitRechercheDernier(void**, const wchar_t*, const wchar_t*, const CAny*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHReindexeEx(const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1665,11 +1386,6 @@ bool CContext::bHInfoBlocage(wchar_t**, const wchar_t*, const wchar_t*, long lon
 }
 
 bool CContext::bHRecordInfo(const wchar_t*, long long, unsigned short*, int*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHConstruitValCleEx(CAny*, const wchar_t*, const wchar_t*, int, const CAny*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1914,11 +1630,6 @@ bool CContext::bHActionSurClient(const wchar_t*, int, unsigned int, const CAny*)
 }
 
 bool CContext::bHSurAppelServeur(int, IVM*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::vbNeedParseKey(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -2172,11 +1883,6 @@ bool CContext::bHCheckTrigger(const wchar_t*, int*, void**) {
 
 void CContext::FreeTriggerCheck(int, void*) {
   CtxAVenir_Refuse(m_clErreur);
-}
-
-bool CContext::bCompareItemValue(const wchar_t*, const wchar_t*, const CAny*, const CAny*, int*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
 }
 
 bool CContext::bHExecuteProcedureAny(CAny*, const wchar_t*, const wchar_t*, int, CAny*) {
@@ -2828,16 +2534,6 @@ bool CContext::bHClusterInfoErreurSynchronisation(wchar_t**, const wchar_t*, con
 }
 
 bool CContext::bHAjouteEx(const wchar_t*, unsigned long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-IQBItemData* CContext::piGetLastUsedItemData(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-bool CContext::bSetLastUsedItemData(const wchar_t*, IQBItemData*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

@@ -773,6 +773,11 @@ class CTableAccess : public CDataAccessRoutingTable {
  private:
   void __ReleaseOpFullText();
   std::vector<COpFullTextQB*> m_tabOpFullText;
+
+ public:
+  // ---- The language's search of a dynamic value (CTableAccessRechercheValeur.cpp):
+  // the value cast to the key item's form, then searched as its bytes.
+  void xHRecherche(void* piMachine, const wchar_t* pszCle, const CAny* pclValeur, u64 nOptions) override;
 };
 
 }  // namespace vj

@@ -1,0 +1,29 @@
+// The search of a key on a dynamic value: the value takes the key item's
+// form, then the key is searched on its bytes like a raw value.
+#include "db/items/CItemData.h"
+#include "db/module/ErreursQB.h"
+#include "db/tables/CTableAccess.h"
+#include "util/any/CAny.h"
+
+namespace vj {
+
+namespace {
+// Internal references of the errors raised here.
+constexpr unsigned int kTARV_SOURCE = 30;
+}  // namespace
+
+void CTableAccess::xHRecherche(void* /*piMachine*/, const wchar_t* pszCle, const CAny* pclValeur, u64 nOptions) {
+  CDataAccess::CSection cs(this);
+  CItemData* pclCle = pclGetItemData(pszCle);
+  if (pclCle == nullptr) xThrowError(kTARV_SOURCE, 1, 71036, pszCle != nullptr ? pszCle : L"", pszGetName());
+  if (pclValeur == nullptr || pclValeur->bEstNull())
+    xThrowError(kTARV_SOURCE, 2, 72339, pclCle->pszGetName(), pszGetName());
+  // The cast works on a copy: a text shares its string, a number is copied.
+  CAny clValeur(*pclValeur);
+  const void* p = nullptr;
+  unsigned n = 0;
+  pclCle->xGetPtrAndSizeWithCast(&p, &n, &clValeur);
+  xHRecherche(pclCle->pszGetName(), p, static_cast<int>(n), nOptions, 0);
+}
+
+}  // namespace vj
