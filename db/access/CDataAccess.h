@@ -1228,7 +1228,13 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // locks forgotten); the others have nothing to close.
   virtual void vxHFerme(bool /*bReset*/, bool /*bCache*/) {}
 
+  // ---- Created mark: set once the language's creation made the files of
+  // the access; the writing functions read it.
+  bool bCreeParHCreation() const { return m_bCreeParHCreation; }
+  void SetCreeParHCreation(bool b) { m_bCreeParHCreation = b; }
+
  private:
+  bool m_bCreeParHCreation = false;
   struct STRemplissage {
     std::atomic<u8> byEtat{kREMPLISSAGE_FINI};
     std::atomic<std::thread::id> idThread{};

@@ -1,0 +1,138 @@
+// The context's creation of files on real files in a private folder: the
+// options HCreationEx takes, HCreation erasing the records, the creation
+// when missing keeping them, for one table and for every table, an
+// existing file left closed on request, and the journal paths registered.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "db/access/CDataAccess.h"
+#include "db/access/CDataAccessParameters.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CRecord.h"
+#include "db/tables/CTableAccess.h"
+#include "util/files/IXStream.h"
+
+namespace vj {
+
+namespace {
+
+class CreationDuContexte : public test::ContexteQB {
+ protected:
+  bool bExiste(const char* pszFichier) {
+    struct stat st {};
+    return ::stat(m_clDossier.A(pszFichier).c_str(), &st) == 0;
+  }
+  CTableAccess* pclClient() {
+    CDataAccess* pcl = ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client");
+    return pcl != nullptr ? pcl->vpclCastToTableAccess() : nullptr;
+  }
+  // Adds records of those identifiers through the open access.
+  void Ajoute(std::initializer_list<i64> lst) {
+    CTableAccess* pcl = pclClient();
+    ASSERT_NE(pcl, nullptr);
+    for (i64 n : lst) {
+      CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+      std::memset((*pclEnr)[0], 0, 58);
+      std::memcpy((*pclEnr)[0], &n, sizeof n);
+      pcl->xHAjoute(0);
+    }
+  }
+  i64 nEnregistrements() {
+    CTableAccess* pcl = pclClient();
+    return pcl != nullptr ? pcl->xllHNbEnr(0, 1) : -1;
+  }
+};
+
+}  // namespace
+
+TEST_F(CreationDuContexte, CreationOptionsOutsideTheAcceptedSetAreRefusedBeforeAnythingIsMade) {
+  ctx().FixeAutoCreateMode(false);
+  struct {
+    unsigned int nOptions;
+    bool bAccepte;
+  } const tab[] = {{1, false}, {0x200, false}, {0x80000000u, false}, {0x80, true}, {0x80 | 0x100 | 0x100000, true}};
+  for (const auto& c : tab) {
+    EXPECT_EQ(ctx().bHCreationEx(L"Client", nullptr, c.nOptions), c.bAccepte) << c.nOptions;
+    if (!c.bAccepte) {
+      EXPECT_EQ(nErreurLevee(), 72302u) << c.nOptions;
+      EXPECT_FALSE(bExiste("client.fic")) << c.nOptions;
+    } else {
+      EXPECT_TRUE(bExiste("client.fic")) << c.nOptions;
+      CDataAccess* pcl = ctx().pclGetTableManager()->pclGetLastUsedDataAccess();
+      ASSERT_NE(pcl, nullptr);
+      EXPECT_TRUE(pcl->bCreeParHCreation());
+    }
+  }
+  // The journal form takes the same set.
+  EXPECT_FALSE(ctx().bHCreationJNL(L"Client", nullptr, L"j1", nullptr, 2));
+  EXPECT_EQ(nErreurLevee(), 72302u);
+}
+
+TEST_F(CreationDuContexte, CreationErasesTheRecordsAndCreationWhenMissingKeepsThem) {
+  ctx().FixeAutoCreateMode(false);
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr));
+  Ajoute({1, 2, 3});
+  EXPECT_EQ(nEnregistrements(), 3);
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  // Existing: opened with its records, and made the last used access.
+  ASSERT_TRUE(ctx().bHCreationSiInexistant(L"Client", nullptr));
+  EXPECT_EQ(nEnregistrements(), 3);
+  EXPECT_EQ(ctx().pclGetTableManager()->pclGetLastUsedDataAccess(), pclClient());
+  // Open already: the same.
+  ASSERT_TRUE(ctx().bHCreationSiInexistant(L"Client", nullptr));
+  EXPECT_EQ(nEnregistrements(), 3);
+  Ajoute({4});
+  // Made anew over the open file: empty, and the access still works.
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr));
+  EXPECT_EQ(nEnregistrements(), 0);
+  Ajoute({1});
+  EXPECT_EQ(nEnregistrements(), 1);
+}
+
+TEST_F(CreationDuContexte, CreationWhenMissingOfEveryTableLeavesTheLastUsedAccess) {
+  ctx().FixeAutoCreateMode(false);
+  EXPECT_EQ(ctx().pclGetTableManager()->pclGetLastUsedDataAccess(), nullptr);
+  ASSERT_TRUE(ctx().bHCreationSiInexistant(L"*", nullptr));
+  EXPECT_TRUE(bExiste("client.fic"));
+  EXPECT_EQ(ctx().pclGetTableManager()->pclGetLastUsedDataAccess(), nullptr);
+  Ajoute({7, 8});
+  ASSERT_TRUE(ctx().bHFerme(L"*"));
+  ASSERT_TRUE(ctx().bHCreationSiInexistant(L"*", nullptr));
+  EXPECT_EQ(nEnregistrements(), 2);
+}
+
+TEST_F(CreationDuContexte, AnExistingFileCanBeLeftClosedByTheOptimisedForm) {
+  ctx().FixeAutoCreateMode(false);
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr));
+  Ajoute({1});
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  ASSERT_TRUE(ctx().bHCreationSiInexistantOptimise(L"Client", nullptr, 1));
+  CTableAccess* pcl = pclClient();
+  EXPECT_TRUE(pcl == nullptr || pcl->vbNeedOpen(IXStream::ACCESS_LECTURE, false));
+  // Missing: made and opened as without the option.
+  ASSERT_EQ(::unlink(m_clDossier.A("client.fic").c_str()), 0);
+  (void)::unlink(m_clDossier.A("client.ndx").c_str());
+  ASSERT_TRUE(ctx().bHCreationSiInexistantOptimise(L"Client", nullptr, 1));
+  EXPECT_TRUE(bExiste("client.fic"));
+  EXPECT_EQ(nEnregistrements(), 0);
+}
+
+TEST_F(CreationDuContexte, JournalPathsAreRegisteredForTheTable) {
+  ctx().FixeAutoCreateMode(false);
+  ASSERT_TRUE(ctx().bHCreationJNL(L"Client", nullptr, L"jsauve", L"jop", 0x80));
+  EXPECT_TRUE(bExiste("client.fic"));
+  CDataAccessParameters* pcl =
+      ctx().pclGetTableManager()->xpclGetDataAccessParameters(L"Client", nullptr, false, false);
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_NE(pcl->pszGetPathJNL(0), nullptr);
+  EXPECT_STREQ(pcl->pszGetPathJNL(0), L"jsauve");
+  ASSERT_NE(pcl->pszGetPathJNL(1), nullptr);
+  EXPECT_STREQ(pcl->pszGetPathJNL(1), L"jop");
+}
+
+}  // namespace vj
