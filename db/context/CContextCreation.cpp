@@ -70,6 +70,8 @@ bool CContext::__xbFichierDonneesExiste(const wchar_t* pszNom, const wchar_t* /*
 CDataAccess* CContext::__xpclHCreation(const wchar_t* pszNom, const wchar_t* pszPassword, const wchar_t* pszJournal1,
                                        const wchar_t* pszJournal2, u32 nOptions) {
   if (pszJournal1 != nullptr) __xHPathJNL(pszNom, pszJournal1, pszJournal2);
+  // The local table's files take the password its parameters hold.
+  if (pszPassword != nullptr && *pszPassword != 0) m_clTableManager.xHPasse(pszNom, pszPassword);
   CDataAccess* pclAcces = xpclGetUserDataAccess(pszNom, eOPENTIME_SANS_OUVERTURE, 0, pszPassword, 0, 1, true);
   try {
     if (pclAcces->eGetAccessType() == CDataAccessQBClient::kTYPE) {

@@ -9,17 +9,40 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessParameters.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CRecord.h"
 #include "db/tables/CTableAccess.h"
+#include "db/module/CXErrorModule7.h"
 #include "util/files/IXStream.h"
 
 namespace vj {
 
 namespace {
+
+// An access whose creation in each mode fails with the system error given
+// (0: succeeds), the modes it was asked in kept.
+class CAccesCreationRefusee : public CDataAccess {
+ public:
+  CAccesCreationRefusee(CContext* pclContexte, unsigned int nEcriture, unsigned int nLecture)
+      : CDataAccess(L"Client", nullptr, pclContexte), m_nEcriture(nEcriture), m_nLecture(nLecture) {}
+  void xHCreationSiInexistant(const CCreateParameters& st) override {
+    m_tabModes.push_back(st.eAccess);
+    const unsigned int n = st.eAccess == IXStream::ACCESS_LECTURE ? m_nLecture : m_nEcriture;
+    if (n == 0) return;
+    _CXErrorModule7 cl;
+    cl.SetSystemError(n, nullptr);
+    throw cl;
+  }
+  std::vector<int> m_tabModes;
+
+ private:
+  unsigned int m_nEcriture;
+  unsigned int m_nLecture;
+};
 
 class CreationDuContexte : public test::ContexteQB {
  protected:
@@ -133,6 +156,46 @@ TEST_F(CreationDuContexte, JournalPathsAreRegisteredForTheTable) {
   EXPECT_STREQ(pcl->pszGetPathJNL(0), L"jsauve");
   ASSERT_NE(pcl->pszGetPathJNL(1), nullptr);
   EXPECT_STREQ(pcl->pszGetPathJNL(1), L"jop");
+}
+
+TEST_F(CreationDuContexte, ReadOnlyFallbackKeepsTheReadWriteFailure) {
+  struct {
+    unsigned int nEcriture, nLecture;
+    unsigned int nLevee;  // 0: no failure
+    std::size_t nModes;
+  } const tab[] = {{0, 0, 0, 1}, {13, 0, 0, 2}, {13, 2, 13, 2}};
+  for (const auto& c : tab) {
+    CAccesCreationRefusee cl(&ctx(), c.nEcriture, c.nLecture);
+    unsigned int nLevee = 0;
+    try {
+      ctx().__xCreationSiInexistantReadWriteOrRead(&cl, nullptr, 0);
+    } catch (const CXError& e) {
+      nLevee = e.dwGetSystemErrorCode();
+    }
+    EXPECT_EQ(nLevee, c.nLevee) << c.nEcriture << " " << c.nLecture;
+    ASSERT_EQ(cl.m_tabModes.size(), c.nModes);
+    EXPECT_EQ(cl.m_tabModes[0], IXStream::ACCESS_LECTURE_ECRITURE);
+    if (c.nModes > 1) {
+      EXPECT_EQ(cl.m_tabModes[1], IXStream::ACCESS_LECTURE);
+    }
+  }
+}
+
+TEST_F(CreationDuContexte, TheCreationsPasswordProtectsTheFile) {
+  ctx().FixeAutoCreateMode(false);
+  ASSERT_TRUE(ctx().bHCreation(L"Client", L"secret"));
+  Ajoute({5});
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  // The password the creation registered forgotten: the file asks for it.
+  ctx().pclGetTableManager()->xHPasse(L"Client", nullptr);
+  EXPECT_FALSE(ctx().bHCreationSiInexistant(L"Client", L"autre"));
+  EXPECT_EQ(nErreur(), 70022u);
+  bool bMotDePasse = false;
+  ASSERT_TRUE(ctx().bHErreurMotDePasse(&bMotDePasse));
+  EXPECT_TRUE(bMotDePasse);
+  EXPECT_TRUE(ctx().bHOuvre(L"Client", L"secret", 3)) << nErreur() << " " << nErreurLevee();
+  ASSERT_TRUE(ctx().bHCreationSiInexistant(L"Client", L"secret")) << nErreur() << " " << nErreurLevee();
+  EXPECT_EQ(nEnregistrements(), 1);
 }
 
 }  // namespace vj
