@@ -198,4 +198,39 @@ TEST_F(CreationDuContexte, TheCreationsPasswordProtectsTheFile) {
   EXPECT_EQ(nEnregistrements(), 1);
 }
 
+namespace {
+
+constexpr const char* kCTXCT_ANALYSE_GROUPES =
+    "analyse B generation=1\n"
+    "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+    "table Facture id=2 guid=G2 abr=FA physique=facture typebase=100\n"
+    "rubrique Facture IDFacture id=21 type=24 taille=8 cle=1\n"
+    "table Stock id=3 guid=G3 abr=ST physique=stock typebase=100\n"
+    "rubrique Stock IDStock id=31 type=24 taille=8 cle=1\n"
+    "groupe Ventes id=1 tables=1,2\n";
+
+class CreationParGroupe : public CreationDuContexte {
+ protected:
+  void SetUp() override {
+    CreationDuContexte::SetUp();
+    test::SErreurAnalyse err;
+    ASSERT_TRUE(test::bEcritFichierAnalyse(kCTXCT_ANALYSE_GROUPES, m_clDossier.W(L"b.vjd"), &err)) << err.sMessage;
+    ctx().pclGetTableManager()->xOpenAnalysis(m_clDossier.W(L"b.vjd").c_str(), nullptr, nullptr, nullptr);
+    ctx().FixeAutoCreateMode(false);
+  }
+};
+
+}  // namespace
+
+TEST_F(CreationParGroupe, CreationWhenMissingOfAGroupMakesItsTablesOnly) {
+  ASSERT_TRUE(ctx().bHCreationSiInexistant(L"Ventes", nullptr));
+  EXPECT_TRUE(bExiste("client.fic"));
+  EXPECT_TRUE(bExiste("facture.fic"));
+  EXPECT_FALSE(bExiste("stock.fic"));
+  EXPECT_EQ(ctx().pclGetTableManager()->pclGetLastUsedDataAccess(), nullptr);
+  ASSERT_TRUE(ctx().bHCreationSiInexistant(L"*", nullptr));
+  EXPECT_TRUE(bExiste("stock.fic"));
+}
+
 }  // namespace vj
