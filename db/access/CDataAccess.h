@@ -1230,8 +1230,13 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
 
   // ---- The language's reads: a read clears the new-record mark.
   void ClearNewRecordMark() { m_byEtat2 = static_cast<u8>(m_byEtat2 & ~kETAT2_NOUVEL_ENREGISTREMENT); }
+  // ---- Created mark: set once the language's creation made the files of
+  // the access; the writing functions read it.
+  bool bCreeParHCreation() const { return m_bCreeParHCreation; }
+  void SetCreeParHCreation(bool b) { m_bCreeParHCreation = b; }
 
  private:
+  bool m_bCreeParHCreation = false;
   struct STRemplissage {
     std::atomic<u8> byEtat{kREMPLISSAGE_FINI};
     std::atomic<std::thread::id> idThread{};

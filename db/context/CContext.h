@@ -351,6 +351,45 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // to close is copied into *pclEchec when it holds none yet.
   void __xHFermeAllTableCS(const STEntreeFichier* pListe, u32 n, u32 nTables, CXError* pclEchec);
 
+  // ---- Creating files (CContextCreation.cpp).
+  // The options a creation accepts: the charset stamp, 0x100 (server lists:
+  // no create flag in the entries) and 0x100000; any other is 72302.
+  static constexpr u32 kOPTIONS_CREATION = 0x80 | 0x100 | 0x100000;
+  // Create-when-missing option: an existing file is not opened, only its
+  // password registered.
+  static constexpr u32 kCREATION_SANS_OUVRIR_EXISTANT = 0x1;
+  bool bHCreation(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
+  bool bHCreationEx(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  bool bHCreationExInterne(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  bool bHCreationJNL(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, const wchar_t* pszJournal1,
+                     const wchar_t* pszJournal2, unsigned int nOptions) override;
+  bool bHCreationSiInexistant(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
+  bool bHCreationSiInexistantOptimise(const wchar_t* pszFichier, const wchar_t* pszMotDePasse,
+                                      unsigned int nOptions) override;
+  bool bHCreationSiInexistantOptimiseJNL(const wchar_t* pszFichier, const wchar_t* pszMotDePasse,
+                                         const wchar_t* pszJournal1, const wchar_t* pszJournal2,
+                                         unsigned int nOptions) override;
+  // The table's files made anew (the journal paths registered first when
+  // given); a server file is first closed in every context of the process,
+  // the context's lock let go meanwhile. The access, marked created.
+  CDataAccess* __xpclHCreation(const wchar_t* pszNom, const wchar_t* pszPassword, const wchar_t* pszJournal1,
+                               const wchar_t* pszJournal2, u32 nOptions);
+  // The table's files made when missing, else opened (read-write, then
+  // read-only); "*" or a group: each file of the list, server ones by lists
+  // first, and null. With kCREATION_SANS_OUVRIR_EXISTANT an existing file
+  // is left closed. *ppszPassword becomes null after a wrong password.
+  CDataAccess* xpclHCreationSiInexistant(const wchar_t* pszNom, const wchar_t** ppszPassword,
+                                         const wchar_t* pszJournal1, const wchar_t* pszJournal2, u32 nOptions,
+                                         int eAcces);
+  // Create-when-missing in read-write, else in read-only; when both fail,
+  // the read-write failure is the one thrown.
+  void __xCreationSiInexistantReadWriteOrRead(CDataAccess* pclAcces, const wchar_t* pszPassword, u32 nOptions);
+  // The journal paths of a table registered for its next creations.
+  void __xHPathJNL(const wchar_t* pszNom, const wchar_t* pszJournal1, const wchar_t* pszJournal2);
+  // Whether the local data file of the table exists (false for a table
+  // with no local file).
+  bool __xbFichierDonneesExiste(const wchar_t* pszNom, const wchar_t* pszPassword);
+
  private:
   // The user access of a name for the file functions, never opened here.
   CDataAccess* __xpclAccesFichier(const wchar_t* pszNom, const wchar_t* pszPassword);
@@ -471,8 +510,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                            const wchar_t* pszSQL) override;
   bool bHCopieEnreg(const wchar_t* pszA, const wchar_t* pszB, void* pReserve1, void* pReserve2, int nOptions) override;
-  bool bHCreation(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
-  bool bHCreationSiInexistant(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
   bool bHCreeStructureExterne(const wchar_t* pszFichierCible, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
                               int nLangage, unsigned int nOptions) override;
   bool bHCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
@@ -646,19 +683,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHDiagnostiqueConnexion(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszExtra,
                                int nMode) override;
   bool bHListeProvider(wchar_t** ppszListe) override;
-  bool bHCreationSiInexistantOptimise(const wchar_t* pszFichier, const wchar_t* pszMotDePasse,
-                                      unsigned int nOptions) override;
   bool bHOptimise(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHSupprimeEx(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
   bool bHListeConnexion(wchar_t** ppszListe, unsigned int nOptions) override;
   bool bHChangeRepJournal(const wchar_t* pszRepertoire, unsigned int nOptions) override;
   bool bHTransactionInterrompue(const wchar_t* pszFichier) override;
   bool bHPosteTrs(const wchar_t* pszPoste) override;
-  bool bHCreationJNL(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, const wchar_t* pszJournal1,
-                     const wchar_t* pszJournal2, unsigned int nOptions) override;
-  bool bHCreationSiInexistantOptimiseJNL(const wchar_t* pszFichier, const wchar_t* pszMotDePasse,
-                                         const wchar_t* pszJournal1, const wchar_t* pszJournal2,
-                                         unsigned int nOptions) override;
   bool bHChangeRepJournalEx(const wchar_t* pszFichier, const wchar_t* pszCheminSauvegarde,
                             const wchar_t* pszCheminOperations, unsigned int nOptions) override;
   bool bHVerifieStructure(int* pnResultat, const wchar_t* pszFichier, int nMode) override;
@@ -723,7 +753,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool __bGetHSurErreur(const wchar_t* pszFichier, int nCas, void** ppDefinition) override;
   bool bHInitRequeteEtat_OBSOLETE(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion,
                                   int nOptions, bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
-  bool bHCreationEx(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, unsigned int nOptions) override;
   bool bGetNextIdAutoBounds(const wchar_t* pszFichier, long long llNombre, long long* pllPremier,
                             long long* pllDernier) override;
   bool bKL_HSauvePosition(void* pParcours) override;
@@ -1080,7 +1109,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                 int nNumero3) override;
   bool bHRSInfo(wchar_t** ppszTexte, const wchar_t* pszConnexion) override;
   bool bHRSDeclenche(const wchar_t* pszConnexion, int nNumero) override;
-  bool bHCreationExInterne(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, unsigned int nOptions) override;
   IQBItemData* piExternalGetSortingItemData(const wchar_t* pszFichier) override;
   bool bHTransactionIsolation(const wchar_t* pszConnexion, int nNiveau) override;
   bool bFichierVersObjet(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) override;

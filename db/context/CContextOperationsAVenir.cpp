@@ -89,16 +89,6 @@ bool CContext::bHCopieEnreg(const wchar_t*, const wchar_t*, void*, void*, int) {
   return false;
 }
 
-bool CContext::bHCreation(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHCreationSiInexistant(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHCreeStructureExterne(const wchar_t*, const wchar_t*, const wchar_t*, int, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -721,11 +711,6 @@ bool CContext::bHListeProvider(wchar_t**) {
   return false;
 }
 
-bool CContext::bHCreationSiInexistantOptimise(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHOptimise(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -752,17 +737,6 @@ bool CContext::bHTransactionInterrompue(const wchar_t*) {
 }
 
 bool CContext::bHPosteTrs(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHCreationJNL(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHCreationSiInexistantOptimiseJNL(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                                                 unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -999,11 +973,6 @@ bool CContext::__bGetHSurErreur(const wchar_t*, int, void**) {
 }
 
 bool CContext::bHInitRequeteEtat_OBSOLETE(const wchar_t*, const void*, const wchar_t*, int, bool, unsigned int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHCreationEx(const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -2296,11 +2265,6 @@ bool CContext::bHRSInfo(wchar_t**, const wchar_t*) {
 }
 
 bool CContext::bHRSDeclenche(const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHCreationExInterne(const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

@@ -168,8 +168,9 @@ void CTableAccess::xHCreation(const CCreateParameters& stParametres, const wchar
   CDataAccessParameters* pclParametres = pclGetParameters();
   const wchar_t* pszPassword = pclParametres != nullptr ? pclParametres->pszGetPassword() : nullptr;
   __xFermeEtLie((stParametres.nOptions & kOUVERTURE_SANS_FERMER) == 0, true, true, [&] {
-    _vxRedefineTable(false, pszPassword, stParametres.eAccess, false, false,
-                     pclParametres != nullptr ? pclParametres->pszGetDirectory() : nullptr);
+    // The table manager builds the data file's path from the parameters'
+    // directory: the directory alone is no path of a file.
+    _vxRedefineTable(false, pszPassword, stParametres.eAccess, false, false, nullptr);
   });
   _vInitUndefinedMemos();
   if (pszPassword != nullptr) xHPasse(pszPassword);

@@ -1,0 +1,80 @@
+// The crash test of the context's creation over an existing file: a child
+// makes the table's files anew round after round and adds a few records
+// each time, reporting every finished cycle, and is killed with SIGKILL at
+// varied points. The files then open with no more records than one cycle
+// adds, or are refused with an error; a creation always makes them sound
+// again.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CRecord.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/ProcessusTest.h"
+
+namespace vj {
+
+namespace {
+
+constexpr i64 kCTXCC_PAR_CYCLE = 5;
+
+class CreationContexteCrash : public test::ContexteQB {
+ protected:
+  CTableAccess* pclClient() {
+    CDataAccess* pcl = ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client");
+    return pcl != nullptr ? pcl->vpclCastToTableAccess() : nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(CreationContexteCrash, ACutCreationLeavesFilesThatOpenOrAreRefusedAndCanBeMadeAgain) {
+  ctx().FixeAutoCreateMode(false);
+  test::CTestCrash clCrash(11);
+  clCrash.Execute(
+      test::CTestCrash::nToursVoulus(8), 2, 40,
+      [&](int /*nTour*/) {
+        for (i64 n = 0;; ++n) {
+          if (!ctx().bHCreation(L"Client", nullptr)) return 1;
+          CTableAccess* pcl = pclClient();
+          if (pcl == nullptr) return 2;
+          for (i64 i = 1; i <= kCTXCC_PAR_CYCLE; ++i) {
+            CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+            std::memset((*pclEnr)[0], 0, 58);
+            std::memcpy((*pclEnr)[0], &i, sizeof i);
+            pcl->xHAjoute(0);
+          }
+          if (!ctx().bHFerme(L"Client")) return 3;
+          test::CProcessusEnfant::Rapporte(n);
+        }
+      },
+      [&](int nTour, const std::vector<std::int64_t>& /*tabRapports*/) {
+        if (ctx().bHCreationSiInexistant(L"Client", nullptr)) {
+          CTableAccess* pcl = pclClient();
+          ASSERT_NE(pcl, nullptr);
+          i64 nEnr = -1;
+          try {
+            nEnr = pcl->xllHNbEnr(0, 1);
+          } catch (const CXError&) {
+            nEnr = 0;  // damage found by the count: reported, not read
+          }
+          EXPECT_GE(nEnr, 0) << nTour;
+          EXPECT_LE(nEnr, kCTXCC_PAR_CYCLE) << nTour;
+        } else {
+          EXPECT_NE(nErreur(), 0u) << nTour;
+          bool b = false;
+          (void)ctx().bHErreurMotDePasse(&b);
+        }
+        EXPECT_TRUE(ctx().bHFerme(L"*")) << nTour;
+        // Made anew: sound and empty, whatever the cut left.
+        ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nTour << " " << nErreur();
+        EXPECT_EQ(pclClient()->xllHNbEnr(0, 1), 0) << nTour;
+        EXPECT_TRUE(ctx().bHFerme(L"*")) << nTour;
+      },
+      1, 1);
+  EXPECT_GT(clCrash.tabRapports().size(), 0u);
+}
+
+}  // namespace vj
