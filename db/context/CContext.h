@@ -1499,6 +1499,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // After a description change on the server: the server description of
   // the table the error names, when this context has it open there.
   void __SynchroniseDescriptionServeur();
+  // After a password error naming a server connection and a table: the
+  // table's password sent again on it when the server has not had it yet;
+  // true when sent (the operation then runs again).
+  bool __bRenvoieMotDePasse();
   // The repairs and the assistance after a caught error (CContextAssistanceMinimale.cpp).
   bool __bRetryIndexError(u8* pnStatut);
   void __CallAssistance(u8* pnStatut);
