@@ -1503,6 +1503,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // table's password sent again on it when the server has not had it yet;
   // true when sent (the operation then runs again).
   bool __bRenvoieMotDePasse();
+  // At the end of the context: each server client of the process is told
+  // that the context ends there; their failures swallowed.
+  void __FermeContexteSurServeurs();
   // The repairs and the assistance after a caught error (CContextAssistanceMinimale.cpp).
   bool __bRetryIndexError(u8* pnStatut);
   void __CallAssistance(u8* pnStatut);
