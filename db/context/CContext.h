@@ -1238,18 +1238,13 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSetLastUsedItemData(const wchar_t* pszFichier, IQBItemData* piRubrique) override;
   bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) override;
   unsigned int nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) override;
-  // ---- The creation locale the context's servers are told of.
+  // ---- The creation locale the context's servers are told of: the
+  // old-syntax variable 93 (CContextVariables.cpp).
  public:
-  // The text the program set (empty: none); setting it tells every open
-  // server connection that takes it.
-  const wchar_t* pszGetCreateLocale() const { return m_sLocaleCreation.c_str(); }
-  void SetCreateLocale(const wchar_t* psz) {
-    m_sLocaleCreation = psz != nullptr ? psz : L"";
-    m_clTableManager.UpdateCreateLocale();
-  }
-
- private:
-  std::wstring m_sLocaleCreation;
+  // The variable's text, wide (empty: none); setting it writes the
+  // variable, which tells every open server connection that takes it.
+  std::wstring sGetCreateLocale();
+  void SetCreateLocale(const wchar_t* psz);
 
   // ---- Operation skeleton and error state (CContextOperation.cpp, CContextErreurs.cpp).
  public:
