@@ -591,7 +591,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHStatNbEnr(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                              const void* pMin, int nTailleMin, const void* pMax, int nTailleMax) override;
-  bool bHSubstRep(const wchar_t* pszRepertoire, const wchar_t* pszSubstitut) override;
   bool bHSuivant(const wchar_t* pszFichier, const wchar_t* pszRubrique, unsigned int nOptions) override;
   bool bHSupprime(const wchar_t* pszFichier, long long llNumero) override;
   bool bHTrieVue(const wchar_t* pszVue, const wchar_t* pszTri) override;
@@ -1238,6 +1237,14 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSetLastUsedItemData(const wchar_t* pszFichier, IQBItemData* piRubrique) override;
   bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) override;
   unsigned int nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) override;
+  // ---- Directory substitutions of the language (CContextSubstitutions.cpp).
+ public:
+  // The table manager substitutes pszSubstitut for pszRepertoire; "?" or
+  // "*" stands for the current directory ".". In the operation skeleton.
+  bool bHSubstRep(const wchar_t* pszRepertoire, const wchar_t* pszSubstitut) override;
+  // A directory as the language gives it to the table manager.
+  static const wchar_t* s_pszRepertoireLangage(const wchar_t* pszRepertoire);
+
   // ---- The creation locale the context's servers are told of: the
   // old-syntax variable 93 (CContextVariables.cpp).
  public:

@@ -543,11 +543,6 @@ bool CContext::bHStatNbEnrIntervalle(long long*, const wchar_t*, const wchar_t*,
   return false;
 }
 
-bool CContext::bHSubstRep(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHSuivant(const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
