@@ -512,6 +512,14 @@ void CDataAccessParameters::UpdateServer(int eKind, const wchar_t* psz, int nVal
   _UpdateServerSend(pclClient, eKind, psz, nValeur, nValeur2);
 }
 
+bool CDataAccessParameters::bResendPassword(CQBClient* pclClient) {
+  if (pclClient == nullptr || m_pclContexte == nullptr) return false;
+  // The table's own password, not none: a password error is what asks
+  // for it.
+  _UpdateServerSend(pclClient, UPD_MOT_DE_PASSE, pszGetPassword(), m_bMotDePasseExplicite ? 1 : 0, 0);
+  return true;
+}
+
 void CDataAccessParameters::_UpdateServerSend(CQBClient* pclClient, int eKind, const wchar_t* psz, int nValeur,
                                               int nValeur2) {
   CCorpsClientServeur clCorps;

@@ -236,6 +236,9 @@ class CDataAccessParameters : public CVJUnknown {
   void xCopy(const CDataAccessParameters& cl, bool bNom);
   // The server holds the current parameters.
   bool bSent() const { return m_bEnvoye; }
+  // Sends the password again on that server client (the sent flag then
+  // set). False, nothing sent, without a client or a context.
+  bool bResendPassword(CQBClient* pclClient);
   bool bSerializeCS(CVJBuffer* pclBuffer, const IFoncSupported* piPeer, u32 nFlags);
   // Reads the form after its kind byte. False on a short or malformed
   // form; the fields read so far then hold what was read, every one valid.

@@ -141,4 +141,41 @@ void CCacheManager::ReSize() {
   if (!m_tabReferences.empty() && nGetNbResize() == 0) AddResize(dwGetPeriod());
 }
 
+void CCacheManager::AddRefQBClient(CQBClient* pclClient) {
+  if (pclClient == nullptr) return;
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexClients);
+  for (STClientOuvert& st : m_tabClients) {
+    if (st.pcl == pclClient) {
+      ++st.nRef;
+      return;
+    }
+  }
+  m_tabClients.push_back({pclClient, 1});
+}
+
+void CCacheManager::FermeQBClient(CQBClient* pclClient) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexClients);
+  for (auto it = m_tabClients.begin(); it != m_tabClients.end(); ++it) {
+    if (it->pcl != pclClient) continue;
+    if (--it->nRef == 0) m_tabClients.erase(it);
+    return;
+  }
+}
+
+bool CCacheManager::bParseQBClient(unsigned int* pnCurseur, CQBClient** ppclClient) const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexClients);
+  if (*pnCurseur >= m_tabClients.size()) return false;
+  *ppclClient = m_tabClients[*pnCurseur].pcl;
+  ++*pnCurseur;
+  return true;
+}
+
+u32 CCacheManager::nGetQBClientRef(const CQBClient* pclClient) const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexClients);
+  for (const STClientOuvert& st : m_tabClients) {
+    if (st.pcl == pclClient) return st.nRef;
+  }
+  return 0;
+}
+
 }  // namespace vj

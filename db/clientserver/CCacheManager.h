@@ -29,6 +29,7 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <vector>
 
 #include "db/manager/CGarbageCollector.h"
 #include "util/buffers/CVJUnknown.h"
@@ -105,6 +106,22 @@ class CCacheManager : public IGarbageInfo, public CVJUnknown {
   void ReSize() override;
   unsigned int dwGetPeriod() const { return kPERIODE; }
 
+  // ---- The server clients open in the process, shared between their
+  // users: each counts the references held on it. A walk takes the mutex
+  // and may release it between two clients, holding a reference on the one
+  // it works with.
+  // Shares that client: one more reference (the first puts it in the table).
+  void AddRefQBClient(CQBClient* pclClient);
+  // Drops one reference; the last takes the client out of the table. A
+  // client not in it: nothing.
+  void FermeQBClient(CQBClient* pclClient);
+  // The client at *pnCurseur (0 to start), the cursor then past it; false
+  // at the end.
+  bool bParseQBClient(unsigned int* pnCurseur, CQBClient** ppclClient) const;
+  // The references held on that client (0: not in the table).
+  u32 nGetQBClientRef(const CQBClient* pclClient) const;
+  std::recursive_mutex& GetQBClientMutex() const { return m_mutexClients; }
+
  private:
   // A queued reference: {connection, object id, kind, place} (place 0
   // unless kind 1) to its count.
@@ -126,6 +143,14 @@ class CCacheManager : public IGarbageInfo, public CVJUnknown {
   std::atomic<int> m_nEssaisLecture{kNB_ESSAIS_DEFAUT};
   std::atomic<int> m_nNbChangements{0};
   std::atomic<int> m_nNbAbandons{0};
+
+  // The open server clients: {client, references}, in the order opened.
+  struct STClientOuvert {
+    CQBClient* pcl;  // not owned
+    u32 nRef;
+  };
+  mutable std::recursive_mutex m_mutexClients;
+  std::vector<STClientOuvert> m_tabClients;
 };
 
 // The process's cache manager while the engine manager holds one, else null.

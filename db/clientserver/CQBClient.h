@@ -69,6 +69,8 @@ class CQBClient {
   // protocol gives to another request (which end at 1254, then 1343...).
   static constexpr u32 kREQUETE_TERMINE = 1310;
   static constexpr u32 kREQUETE_LOCALE_CREATION = 1311;
+  // Ends a context of this process on the server.
+  static constexpr u32 kREQUETE_FERME_CONTEXTE = 1303;
   // Functions a server announces.
   static constexpr u32 kFONC_LISTE_IDENTIFIANTS = 51;  // lists with identifiers, CR LF lists
   static constexpr u32 kFONC_ELEMENTS_SERVEUR = 71;
@@ -99,6 +101,9 @@ class CQBClient {
   // Ends context objects on the server: request kREQUETE_TERMINE, u32
   // count of connections, u32 context id, then the finished body of their parts.
   u32 dwTerminate(u32 nConnexions, u32 nIdContexte, const CVJBuffer& clCorps, CXError* pclErreur);
+  // A context of this process ends: request kREQUETE_FERME_CONTEXTE, u32
+  // context id, then the request's bytes (none when it is empty).
+  u32 dwCloseContext(u32 nIdContexte, const CVJBuffer& clRequete, CXError* pclErreur);
   // The context's creation locale: request kREQUETE_LOCALE_CREATION, u32
   // context id, then the text (UTF-8 with function 106, else Windows-1252, zero-terminated).
   u32 dwSetCreateLocale(const CNAQBConnectionDescription* pclConnexion, u32 nIdContexte, const wchar_t* pszLocale,

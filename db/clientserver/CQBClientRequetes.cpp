@@ -105,6 +105,15 @@ u32 CQBClient::dwTerminate(u32 nConnexions, u32 nIdContexte, const CVJBuffer& cl
   return vdwRequete(kREQUETE_TERMINE, clCorps, &clReponse, pclErreur);
 }
 
+u32 CQBClient::dwCloseContext(u32 nIdContexte, const CVJBuffer& clRequete, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  QBCR_Ajoute32(&clCorps, nIdContexte);
+  if (clRequete.dwGetSize() != 0)
+    clCorps.Set(clRequete.pGetBuffer(), static_cast<unsigned long>(clRequete.dwGetSize()));
+  CVJBuffer clReponse;
+  return vdwRequete(kREQUETE_FERME_CONTEXTE, clCorps, &clReponse, pclErreur);
+}
+
 u32 CQBClient::dwSetCreateLocale(const CNAQBConnectionDescription*, u32 nIdContexte, const wchar_t* pszLocale,
                                  CXError* pclErreur) {
   CVJBuffer clCorps;

@@ -5,13 +5,17 @@
 #include <chrono>
 #include <cwchar>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "db/access/CDataAccess.h"
+#include "db/clientserver/CCacheManager.h"
 #include "db/clientserver/CCopyContextInfo.h"
+#include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CReconnectInfo.h"
 #include "db/manager/CActionClient.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
 #include "include/IContexteAssocieVM.h"
 #include "include/IInfoProjet.h"
 #include "include/IVM.h"
@@ -42,7 +46,34 @@ CContext::~CContext() {
   } catch (...) {
     // Likewise.
   }
+  __FermeContexteSurServeurs();
   std::free(m_pBlocTravail);
+}
+
+void CContext::__FermeContexteSurServeurs() {
+  CCacheManager* pclCache = gpclCacheManager;
+  if (pclCache == nullptr) return;
+  try {
+    std::unique_lock<std::recursive_mutex> verrou(pclCache->GetQBClientMutex());
+    unsigned int nCurseur = 0;
+    CQBClient* pclClient = nullptr;
+    while (pclCache->bParseQBClient(&nCurseur, &pclClient)) {
+      // Held while the mutex is free: the client stays in the table.
+      pclCache->AddRefQBClient(pclClient);
+      verrou.unlock();
+      try {
+        _CXErrorModule7 clErreur;
+        const CVJBuffer clRequete;
+        pclClient->dwCloseContext(m_nNumero, clRequete, &clErreur);
+      } catch (...) {
+        // A server that cannot hear it ends the context with its link.
+      }
+      pclCache->FermeQBClient(pclClient);
+      verrou.lock();
+    }
+  } catch (...) {
+    // The members are destroyed in any case.
+  }
 }
 
 void CContext::ExternalAddRef() {

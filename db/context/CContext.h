@@ -598,7 +598,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHStatNbEnr(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                              const void* pMin, int nTailleMin, const void* pMax, int nTailleMax) override;
-  bool bHSubstRep(const wchar_t* pszRepertoire, const wchar_t* pszSubstitut) override;
   bool bHSupprime(const wchar_t* pszFichier, long long llNumero) override;
   bool bHTrieVue(const wchar_t* pszVue, const wchar_t* pszTri) override;
   bool bHVerifieIndex(int* pnResultat, const wchar_t* pszFichier, const wchar_t* pszRubrique,
@@ -1177,18 +1176,21 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHAjouteEx(const wchar_t* pszFichier, unsigned long long nOptions) override;
   bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) override;
   unsigned int nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) override;
-  // ---- The creation locale the context's servers are told of.
+  // ---- Directory substitutions of the language (CContextSubstitutions.cpp).
  public:
-  // The text the program set (empty: none); setting it tells every open
-  // server connection that takes it.
-  const wchar_t* pszGetCreateLocale() const { return m_sLocaleCreation.c_str(); }
-  void SetCreateLocale(const wchar_t* psz) {
-    m_sLocaleCreation = psz != nullptr ? psz : L"";
-    m_clTableManager.UpdateCreateLocale();
-  }
+  // The table manager substitutes pszSubstitut for pszRepertoire; "?" or
+  // "*" stands for the current directory ".". In the operation skeleton.
+  bool bHSubstRep(const wchar_t* pszRepertoire, const wchar_t* pszSubstitut) override;
+  // A directory as the language gives it to the table manager.
+  static const wchar_t* s_pszRepertoireLangage(const wchar_t* pszRepertoire);
 
- private:
-  std::wstring m_sLocaleCreation;
+  // ---- The creation locale the context's servers are told of: the
+  // old-syntax variable 93 (CContextVariables.cpp).
+ public:
+  // The variable's text, wide (empty: none); setting it writes the
+  // variable, which tells every open server connection that takes it.
+  std::wstring sGetCreateLocale();
+  void SetCreateLocale(const wchar_t* psz);
 
   // ---- Operation skeleton and error state (CContextOperation.cpp, CContextErreurs.cpp).
  public:
@@ -1438,6 +1440,13 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // After a description change on the server: the server description of
   // the table the error names, when this context has it open there.
   void __SynchroniseDescriptionServeur();
+  // After a password error naming a server connection and a table: the
+  // table's password sent again on it when the server has not had it yet;
+  // true when sent (the operation then runs again).
+  bool __bRenvoieMotDePasse();
+  // At the end of the context: each server client of the process is told
+  // that the context ends there; their failures swallowed.
+  void __FermeContexteSurServeurs();
   // The repairs and the assistance after a caught error (CContextAssistanceMinimale.cpp).
   bool __bRetryIndexError(u8* pnStatut);
   void __CallAssistance(u8* pnStatut);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CDataAccessParameters.h"
+#include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
@@ -107,6 +109,24 @@ void CContext::__SynchroniseDescriptionServeur() {
   pclManager->SynchronizeDescriptionCS(pclAcces->pclGetTableDesc()->pszGetPhysicalName(), &m_clErreur);
 }
 
+bool CContext::__bRenvoieMotDePasse() {
+  try {
+    const void* pConnexion = nullptr;
+    const void* pTable = nullptr;
+    if (!m_clErreur.bGetInfo(CXError::EIT_POINTEUR, &pConnexion) || pConnexion == nullptr ||
+        !m_clErreur.bGetInfo(CXError::EIT_LOGICALTABLENAME, &pTable) || pTable == nullptr ||
+        *static_cast<const wchar_t*>(pTable) == 0)
+      return false;
+    const auto* pclConnexion = static_cast<const CNAQBConnection*>(pConnexion);
+    CDataAccessParameters* pclParametres =
+        m_clTableManager.xpclGetDataAccessParameters(static_cast<const wchar_t*>(pTable), nullptr, false, false);
+    if (pclParametres == nullptr || pclParametres->bSent()) return false;
+    return pclParametres->bResendPassword(pclConnexion->pclGetClient());
+  } catch (...) {
+    return false;
+  }
+}
+
 // ---- Catch routines. None lets an exception out: a failure inside them
 // leaves the error as far as it was filled.
 
@@ -168,6 +188,13 @@ void CContext::__CtxCatchXError(CXError* pclErreur, u8* pnStatut, bool bNonFatal
     __ShouldErrorBeTested(m_clErreur.nGetUserErrorCode());
     if (__bRetryIndexError(pnStatut)) return;
     if (m_clErreur.nGetUserErrorCode() == 70720) *pnStatut |= kSTATUT_REINDEXATION_AUTRE;
+    if (__bPasswordError(m_clErreur.nGetUserErrorCode()) && __bRenvoieMotDePasse()) {
+      // Repaired here: not an error the program still has to test, or
+      // the run again would stop on it.
+      const int eGenre = __s_nGenreTeste(m_clErreur.nGetUserErrorCode());
+      if (eGenre >= 0) m_tabErreurTestee[eGenre] = 1;
+      m_clErreur.SetErrorLevel(static_cast<CXError::eERRORLEVEL>(kNIVEAU_REESSAI));
+    }
     if (__bDescriptionChangedError(m_clErreur.nGetUserErrorCode())) __SynchroniseDescriptionServeur();
     if (__bHasAssistanceDelegate())
       __CallAssistanceDelegate(pnStatut);

@@ -408,11 +408,6 @@ bool CContext::bHStatNbEnrIntervalle(long long*, const wchar_t*, const wchar_t*,
   return false;
 }
 
-bool CContext::bHSubstRep(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHSupprime(const wchar_t*, long long) {
   CtxAVenir_Refuse(m_clErreur);
   return false;

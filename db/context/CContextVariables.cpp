@@ -11,6 +11,7 @@
 #include "db/items/CRecord.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
+#include "util/strings/CodePages.h"
 
 namespace vj {
 
@@ -27,6 +28,8 @@ constexpr u32 kCV_TAILLE_BLOC_DEFAUT = 0xB00000;
 constexpr u32 kCV_CHOIX_DRIVER_MAXIMUM = 3;
 constexpr i32 kCV_CHOIX_DRIVER_DEFAUT = 1;
 constexpr u32 kCV_UTILISATEUR_NOMBRE_MAXIMUM = 0xFFFF;
+// The code page of the 8-bit texts among the variables.
+constexpr unsigned int kCV_PAGE_TEXTES = kCodePageWindows1252;
 constexpr i32 kCV_ESSAIS_49_DEFAUT = 100;
 constexpr i64 kCV_LIMITE_REINDEXATION_DEFAUT = 100000;
 // The parts of a currency value in its binary form.
@@ -256,8 +259,35 @@ void CContext::EcritVariable(int nVariable) {
       if (cDernier != L'/' && cDernier != L'\\') st.sRepertoire92.nConcat(L"/", 1);
       break;
     }
+    case 93: m_clTableManager.UpdateCreateLocale(); break;
     default: break;
   }
+}
+
+std::wstring CContext::sGetCreateLocale() {
+  const std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+  const char* p = m_stVariablesQB.sLocaleCreation.pszGet();
+  const int n = MultiByteToWideChar(kCV_PAGE_TEXTES, 0, p, -1, nullptr, 0);
+  if (n <= 1) return std::wstring();
+  std::wstring s(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(kCV_PAGE_TEXTES, 0, p, -1, s.data(), n);
+  s.resize(static_cast<std::size_t>(n - 1));
+  return s;
+}
+
+void CContext::SetCreateLocale(const wchar_t* psz) {
+  std::string s;
+  const int n = psz != nullptr ? WideCharToMultiByte(kCV_PAGE_TEXTES, 0, psz, -1, nullptr, 0, nullptr, nullptr) : 0;
+  if (n > 1) {
+    s.assign(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(kCV_PAGE_TEXTES, 0, psz, -1, s.data(), n, nullptr, nullptr);
+    s.resize(static_cast<std::size_t>(n - 1));
+  }
+  {
+    const std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+    m_stVariablesQB.sLocaleCreation = CXYString<char>(s.c_str());
+  }
+  EcritVariable(93);
 }
 
 void CContext::SetQB55RecordVar(CDataAccess* pclAcces) {

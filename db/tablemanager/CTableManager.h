@@ -1090,12 +1090,20 @@ class CTableManager : public ITableManager {
  public:
   // ---- What a name designates (CTableManagerTypeObjet.cpp): -1 nothing,
   // kOBJET_TABLE or kOBJET_REQUETE as bTableNameExists, kOBJET_RUBRIQUE
-  // for "table.item" when the table holds the item, kOBJET_CONNEXION for a
-  // connection of the analysis. Never throws.
+  // for "table.item" when the table holds the item, kOBJET_LIAISON for a
+  // link, kOBJET_CONNEXION for a connection of the context or of the
+  // analysis. Never throws.
   static constexpr int kOBJET_INCONNU = -1;
   static constexpr int kOBJET_RUBRIQUE = 1;
+  static constexpr int kOBJET_LIAISON = 2;
   static constexpr int kOBJET_CONNEXION = 7;
   int eGetObjectType(const wchar_t* pszNom) const;
+  // A link of the link cache, or of the analysis unless it only says which
+  // table is above the other. Never throws.
+  bool bLinkNameExists(const wchar_t* pszNom) const;
+  // A connection registered in the context or described in the analysis
+  // (names compared without case or accents). Never throws.
+  bool bConnectionExists(const wchar_t* pszNom) const;
 };
 
 }  // namespace vj

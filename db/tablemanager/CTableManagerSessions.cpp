@@ -5,6 +5,7 @@
 // told of. Ending and the locale never raise: the objects end on this side
 // anyway.
 #include <algorithm>
+#include <string>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -164,7 +165,8 @@ void CTableManager::xReconnect(CReconnectInfo* pclInfo) {
 
 void CTableManager::UpdateCreateLocale() noexcept {
   try {
-    const wchar_t* pszLocale = m_pclContext != nullptr ? m_pclContext->pszGetCreateLocale() : L"";
+    const std::wstring sLocale = m_pclContext != nullptr ? m_pclContext->sGetCreateLocale() : std::wstring();
+    const wchar_t* pszLocale = sLocale.c_str();
     const CSection cs(this);
     unsigned int nCurseur = 0;
     while (CNAQBConnection* pclConnexion = pclEnumConnection(&nCurseur)) {

@@ -231,6 +231,12 @@ TEST(ContextInterface, NamesTellWhatTheyDesignate) {
                                          "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
                                          "rubrique Client Nom id=12 type=2 taille=30\n"
                                          "vue VueN id=61 flags=0 membres=X\n"
+                                         "liaison ClientVille id=77 source=Client jsource=1 rubsource=Nom "
+                                         "jrubsource=12 relie=Client jrelie=1 rubrelie=Nom jrubrelie=12 "
+                                         "contrainte=65\n"
+                                         "liaison Ordre id=78 source=Client jsource=1 rubsource=Nom "
+                                         "jrubsource=12 relie=Client jrelie=1 rubrelie=Nom jrubrelie=12 "
+                                         "contrainte=64\n"
                                          "connexion 7 nom=Serveur\n",
                                          clDossier.W(L"a.vjd"), &err))
       << err.nLigne << ": " << err.sMessage;
@@ -238,6 +244,9 @@ TEST(ContextInterface, NamesTellWhatTheyDesignate) {
   ASSERT_TRUE(clManager.bDemarre());
   CContext cl(1);
   cl.pclGetTableManager()->xOpenAnalysis(clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
+  // A connection the program described lives in the context alone.
+  cl.pclGetTableManager()->xDescribeConnection(L"Décrite", nullptr, nullptr, L"srv", L"B", L"VornixQB7", -1, nullptr,
+                                               0);
   IQBContextExtended* pi = &cl;
   struct STCas {
     const wchar_t* pszNom;
@@ -246,6 +255,7 @@ TEST(ContextInterface, NamesTellWhatTheyDesignate) {
   const STCas tabCas[] = {
       {L"Client", 0},     {L"CL", 0},     {L"Client.Nom", 1}, {L"Client.Age", -1}, {L"Autre.Nom", -1},
       {L"VueN", 8},       {L"Serveur", 7}, {L"Inconnu", -1},  {L"", -1},           {nullptr, -1},
+      {L"ClientVille", 2}, {L"Ordre", -1}, {L"decrite", 7},
   };
   for (const STCas& st : tabCas) EXPECT_EQ(pi->eGetObjectType(st.pszNom), st.eAttendu) << (st.pszNom ? st.pszNom : L"-");
   EXPECT_EQ(cl.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);

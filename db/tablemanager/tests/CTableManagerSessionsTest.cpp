@@ -19,6 +19,8 @@
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/ConnecteurServeurScripte.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
 
@@ -91,6 +93,9 @@ class SessionsServeur : public testing::Test {
     return pcl;
   }
 
+  // The context's 8-bit variables (the creation locale) need strings.
+  test::CFakeStrMemAlloc m_clAlloc;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAlloc};
   CContext m_clContexte{9};
   CTableManager* m_pclTM = m_clContexte.pclGetTableManager();
   test::CConnecteurServeurScripte m_clConnecteur;
@@ -212,6 +217,27 @@ TEST_F(SessionsServeur, AServerWithoutCapability83GetsNoLocale) {
   m_clContexte.SetCreateLocale(L"en");
   EXPECT_EQ(clServeur.m_tabRequetes.size(), 1u);
   (void)pclA;
+}
+
+TEST_F(SessionsServeur, TheProgramWritingVariable93TellsTheServersTheCreationLocale) {
+  pclConnexion(L"A", L"srv:4900");
+  test::CCanalServeurScripte& clServeur = *pclCanal(L"srv:4900");
+  clServeur.Annonce(83);
+  clServeur.AjouteReponse(test::STReponseScriptee());
+  clServeur.AjouteReponse(test::STReponseScriptee());
+  // The machine writes the 8-bit text at the variable's address, then says so.
+  void* p = nullptr;
+  ASSERT_TRUE(m_clContexte.bGetVariableAdresse(&p, 93));
+  *static_cast<CXYString<char>*>(p) = CXYString<char>("fr\xE9");
+  m_clContexte.EcritVariable(93);
+  ASSERT_EQ(clServeur.m_tabRequetes.size(), 1u);
+  EXPECT_EQ(clServeur.m_tabRequetes[0].tabParties[0], (std::vector<u8>{9, 0, 0, 0, 'f', 'r', 0xE9, 0}));
+  EXPECT_EQ(m_clContexte.sGetCreateLocale(), L"fr\u00e9");
+  // The engine's own setting lands in the same variable.
+  m_clContexte.SetCreateLocale(L"en");
+  EXPECT_STREQ(static_cast<CXYString<char>*>(p)->pszGet(), "en");
+  ASSERT_EQ(clServeur.m_tabRequetes.size(), 2u);
+  EXPECT_EQ(clServeur.m_tabRequetes[1].tabParties[0], (std::vector<u8>{9, 0, 0, 0, 'e', 'n', 0}));
 }
 
 TEST_F(SessionsServeur, SavedPositionsOnAServerReconnectThemselvesAndThroughTheirLists) {
