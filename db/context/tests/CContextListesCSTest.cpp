@@ -12,6 +12,7 @@
 #include "db/clientserver/CListesFichiersCS.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
@@ -96,22 +97,16 @@ STErreurCtxL CtxLT_stErreur(const std::function<void()>& f) {
   return st;
 }
 
-class ListesServeur : public testing::Test {
+class ListesServeur : public test::ContextesQB {
  protected:
-  ListesServeur() { gpclQBManager = m_pclManager.get(); }
-  ~ListesServeur() override {
-    m_pclContexte.reset();
-    gpclQBManager = nullptr;
+  ListesServeur() {
+    m_bAutoCreation = false;
+    m_bServeurScripte = true;
   }
   void SetUp() override {
-    ASSERT_TRUE(m_clDossier.bCree());
-    test::SErreurAnalyse err;
-    ASSERT_TRUE(test::bEcritFichierAnalyse(kCTXLT_ANALYSE, m_clDossier.W(L"s.vjd"), &err)) << err.sMessage;
-    m_pclContexte = std::make_unique<CContext>(5);
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"s.vjd", kCTXLT_ANALYSE));
+    m_pclContexte = pclNouveauContexte(L"s.vjd", 5);
     m_pclTM = m_pclContexte->pclGetTableManager();
-    m_pclTM->SetIdContexte(5);
-    m_pclTM->SetConnecteurServeur(&m_clConnecteur);
-    m_pclTM->xOpenAnalysis(m_clDossier.W(L"s.vjd").c_str(), nullptr, nullptr, nullptr);
     m_pclConnexion = m_pclTM->xpclGetConnectionCS(L"Srv");
     ASSERT_NE(m_pclConnexion, nullptr);
     m_pclCanal = dynamic_cast<CCanalServeurScripte*>(m_pclConnexion->pclGetClient());
@@ -137,12 +132,9 @@ class ListesServeur : public testing::Test {
     m_pclCanal->m_tabRequetes.clear();
   }
 
-  test::CDossierTemporaire m_clDossier;
-  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
-  test::CConnecteurServeurScripte m_clConnecteur;
   CNAQBConnection* m_pclConnexion = nullptr;  // the table manager's
   CCanalServeurScripte* m_pclCanal = nullptr;
-  std::unique_ptr<CContext> m_pclContexte;
+  CContext* m_pclContexte = nullptr;
   CTableManager* m_pclTM = nullptr;
   CDataAccessQBClient* m_pclA = nullptr;
   CDataAccessQBClient* m_pclB = nullptr;

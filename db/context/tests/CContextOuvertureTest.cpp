@@ -14,6 +14,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
@@ -98,21 +99,13 @@ class CAccesLectureSeule : public CDataAccess {
   u64 m_nOptions = 0;
 };
 
-class FichiersDuContexte : public testing::Test {
+class FichiersDuContexte : public test::ContextesQB {
  protected:
-  FichiersDuContexte() { gpclQBManager = m_pclManager.get(); }
-  ~FichiersDuContexte() override {
-    m_pclContexte.reset();
-    gpclQBManager = nullptr;
-  }
+  FichiersDuContexte() { m_bAutoCreation = false; }
   void SetUp() override {
-    ASSERT_TRUE(m_clDossier.bCree());
-    test::SErreurAnalyse err;
-    ASSERT_TRUE(test::bEcritFichierAnalyse(kCTXOT_ANALYSE, m_clDossier.W(L"a.vjd"), &err)) << err.sMessage;
-    m_pclContexte = std::make_unique<CContext>(1);
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kCTXOT_ANALYSE));
+    m_pclContexte = pclNouveauContexte(L"a.vjd", 1);
     m_pclTM = m_pclContexte->pclGetTableManager();
-    m_pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
-    m_pclTM->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
   }
   // The files of those tables created (and closed again).
   void Cree(std::initializer_list<const wchar_t*> lst) {
@@ -144,9 +137,7 @@ class FichiersDuContexte : public testing::Test {
   }
   std::string sFichier(const char* pszNom) { return m_clDossier.sChemin() + "/" + pszNom; }
 
-  test::CDossierTemporaire m_clDossier;
-  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
-  std::unique_ptr<CContext> m_pclContexte;
+  CContext* m_pclContexte = nullptr;
   CTableManager* m_pclTM = nullptr;
 };
 
@@ -274,8 +265,8 @@ TEST_F(FichiersDuContexte, AFailedCloseIsReportedAtLevelTwoAfterEveryFileIsClose
   // Two tables whose closes fail (a full disk, then an I/O error) around
   // one that closes: the first failure, in the analysis's order, is the one
   // reported.
-  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Facture", m_pclContexte.get(), &nFermetures, 28));
-  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Stock", m_pclContexte.get(), &nFermetures, 5));
+  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Facture", m_pclContexte, &nFermetures, 28));
+  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Stock", m_pclContexte, &nFermetures, 5));
   const STErreurCtxO st = CtxOT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"*"); });
   ASSERT_TRUE(st.bLevee);
   EXPECT_EQ(st.eNiveau, CXError::ERRORLEVEL_2);
@@ -329,7 +320,7 @@ TEST_F(FichiersDuContexte, HOuvreAndHFermeAnswerThroughTheContextError) {
   EXPECT_TRUE(cl.bHFerme(L"Inconnue"));
   EXPECT_TRUE(cl.bHFerme(nullptr));
   int nFermetures = 0;
-  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Stock", m_pclContexte.get(), &nFermetures, 28));
+  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Stock", m_pclContexte, &nFermetures, 28));
   EXPECT_FALSE(cl.bHFerme(L"*"));
   EXPECT_EQ(cl.pclGetError()->dwGetSystemErrorCode(), 28u);
   EXPECT_EQ(cl.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_2);
@@ -387,7 +378,7 @@ TEST_F(FichiersDuContexte, EveryTableTakesTheDeclaredTablesAndClosingTakesTheAli
 }
 
 TEST_F(FichiersDuContexte, AnAutomaticOpenRefusedForLackOfRightsLeavesTheOpenRefusedMark) {
-  CAccesLectureSeule cl(L"Protegee", m_pclContexte.get());
+  CAccesLectureSeule cl(L"Protegee", m_pclContexte);
   // A reading use falls back to read-only.
   m_pclContexte->__xAutoOpen(&cl, false);
   EXPECT_EQ(cl.m_tabOuvertures, (std::vector<int>{IXStream::ACCESS_LECTURE_ECRITURE, IXStream::ACCESS_LECTURE}));

@@ -12,6 +12,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tablemanager/CTableManager.h"
@@ -25,15 +26,10 @@ namespace vj {
 
 namespace {
 
-class ListeDuContexte : public testing::Test {
+class ListeDuContexte : public test::ContextesQB {
  protected:
-  ListeDuContexte() { gpclQBManager = m_pclManager.get(); }
-  ~ListeDuContexte() override {
-    m_tabContextes.clear();
-    gpclQBManager = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(m_clDossier.bCree());
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier());
     // The per-user redirection file of the lists lies in the test's folder.
     m_sHomeAvant = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
     ::setenv("HOME", m_clDossier.sChemin().c_str(), 1);
@@ -51,17 +47,8 @@ class ListeDuContexte : public testing::Test {
     SetProfileHomeDirectory(nullptr);
     ::setenv("HOME", m_sHomeAvant.c_str(), 1);
   }
-  void EcritAnalyse(const wchar_t* pszNom, const std::string& sTexte) {
-    test::SErreurAnalyse err;
-    ASSERT_TRUE(test::bEcritFichierAnalyse(sTexte, m_clDossier.W(pszNom), &err)) << err.nLigne << ": " << err.sMessage;
-  }
   CTableManager* pclNouveauContexte(const wchar_t* pszAnalyse) {
-    m_tabContextes.push_back(std::make_unique<CContext>(static_cast<unsigned int>(m_tabContextes.size() + 1)));
-    m_tabContextes.back()->FixeAutoCreateMode(true);
-    CTableManager* pclTM = m_tabContextes.back()->pclGetTableManager();
-    pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
-    pclTM->xOpenAnalysis(m_clDossier.W(pszAnalyse).c_str(), nullptr, nullptr, nullptr);
-    return pclTM;
+    return ContextesQB::pclNouveauContexte(pszAnalyse)->pclGetTableManager();
   }
   static void OuvreEtCree(CTableManager* pclTM, const wchar_t* pszNom) {
     pclTM->xpclGetUserDataAccess(pszNom, 0, nullptr, 0, 0, 0)->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
@@ -79,10 +66,7 @@ class ListeDuContexte : public testing::Test {
     return tab;
   }
 
-  test::CDossierTemporaire m_clDossier;
   std::string m_sHomeAvant;
-  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
-  std::vector<std::unique_ptr<CContext>> m_tabContextes;
 };
 
 }  // namespace
