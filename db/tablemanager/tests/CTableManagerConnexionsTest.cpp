@@ -3,7 +3,6 @@
 // descriptions of tables and their changes.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -463,14 +462,8 @@ TEST_F(Connexions, ANativeConnectionListsItsTablesThroughItsDriver) {
   CNAQBConnection* pcl = m_pclTM->xOpenConnection(L"Oracle", 0);
   INADriver* piDriver = pcl->piGetDriver();
   ASSERT_NE(piDriver, nullptr);
-  test_driver::STEtatDriverTest* pstEtat = nullptr;
-  {
-    const std::string s = std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtestdriver33.dylib";
-    void* h = dlopen(s.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(h, nullptr);
-    pstEtat = reinterpret_cast<test_driver::STEtatDriverTest* (*)()>(dlsym(h, "TEST_pstEtat"))();
-    dlclose(h);
-  }
+  test_driver::STEtatDriverTest* pstEtat = test::CPiloteNatifDuTest::pstEtatDriver();
+  ASSERT_NE(pstEtat, nullptr);
   std::wcscpy(pstEtat->szTexte, L"EMP\r\nDEPT");
   STNAValeur st;
   ASSERT_TRUE(piDriver->bListTables(&st, pcl->pclGetDescription(), CTableManager::s_byNativeListOptions(0)));
