@@ -53,6 +53,17 @@ class ListeDuContexte : public test::ContextesQB {
   static void OuvreEtCree(CTableManager* pclTM, const wchar_t* pszNom) {
     pclTM->xpclGetUserDataAccess(pszNom, 0, nullptr, 0, 0, 0)->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
   }
+  // The data file of Produit made by a context on the other analysis (its
+  // analysis closed since), then the one of Client by a context on the
+  // first, which is given.
+  CTableManager* pclFichiersDesDeuxAnalyses() {
+    CTableManager* pclB = pclNouveauContexte(L"b.vjd");
+    OuvreEtCree(pclB, L"Produit");
+    pclB->CloseCurrentAnalysis();
+    CTableManager* pclTM = pclNouveauContexte(L"a.vjd");
+    OuvreEtCree(pclTM, L"Client");
+    return pclTM;
+  }
   // The entries "GUID|logical|path" the enumeration gives without checks.
   static std::vector<std::wstring> tabEntrees(CTableManager* pclTM) {
     std::vector<std::wstring> tab;
@@ -72,11 +83,7 @@ class ListeDuContexte : public test::ContextesQB {
 }  // namespace
 
 TEST_F(ListeDuContexte, ATableOfTheAnalysisRecordsItsDataFileOnceAndOneOfAnotherAnalysisNothing) {
-  CTableManager* pclB = pclNouveauContexte(L"b.vjd");
-  OuvreEtCree(pclB, L"Produit");
-  pclB->CloseCurrentAnalysis();
-  CTableManager* pclTM = pclNouveauContexte(L"a.vjd");
-  OuvreEtCree(pclTM, L"Client");
+  CTableManager* pclTM = pclFichiersDesDeuxAnalyses();
   const std::wstring sClient = L"G1|Client|" + m_clDossier.W(L"client.fic");
   EXPECT_EQ(tabEntrees(pclTM), std::vector<std::wstring>{sClient});
   // The other analysis's file, declared and opened here, is not listed.
@@ -106,11 +113,7 @@ TEST_F(ListeDuContexte, ManagementModeZeroRecordsNothing) {
 }
 
 TEST_F(ListeDuContexte, ACheckedEnumerationStopsWithTheErrorOfAFileThatMatchesNoTable) {
-  CTableManager* pclB = pclNouveauContexte(L"b.vjd");
-  OuvreEtCree(pclB, L"Produit");
-  pclB->CloseCurrentAnalysis();
-  CTableManager* pclTM = pclNouveauContexte(L"a.vjd");
-  OuvreEtCree(pclTM, L"Client");
+  CTableManager* pclTM = pclFichiersDesDeuxAnalyses();
   pclTM->clGetREP().xAdd(L"G1", L"Client", m_clDossier.W(L"produit.fic").c_str());
   void* h = nullptr;
   wchar_t szGUID[40], szLogique[300], szChemin[300];
