@@ -18,6 +18,12 @@ namespace {
 // The kind under which the copy information learns the pair of context ids.
 constexpr u32 kCC_INFO_CONTEXTES = 6;
 
+// Those variables of the source copied to the copy.
+template <class... TChamps>
+void CC_Copie(STVariablesQB& st, const STVariablesQB& stSource, TChamps STVariablesQB::*... pChamps) {
+  ((st.*pChamps = stSource.*pChamps), ...);
+}
+
 }  // namespace
 
 void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, CCopyContextInfo* pclInfo,
@@ -34,55 +40,27 @@ void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, C
       const STVariablesQB& stSource = pclSource->m_stVariablesQB;
       STVariablesQB& st = m_stVariablesQB;
       // A light copy too takes the settings.
-      st.nEssaisBlocage = stSource.nEssaisBlocage;
-      st.nEssaisLecture = stSource.nEssaisLecture;
-      st.n23 = stSource.n23;
+      CC_Copie(st, stSource, &STVariablesQB::nEssaisBlocage, &STVariablesQB::nEssaisLecture, &STVariablesQB::n23,
+               &STVariablesQB::llLimiteReindexation, &STVariablesQB::nFenetreReindexation);
       m_bAutoCreate = pclSource->m_bAutoCreate;
-      st.llLimiteReindexation = stSource.llLimiteReindexation;
-      st.nFenetreReindexation = stSource.nFenetreReindexation;
       if (!bLegere) {
         m_bGereJournal = pclSource->m_bGereJournal;
         m_bPeriodeVerrou = pclSource->m_bPeriodeVerrou;
-        st.nBlocage = stSource.nBlocage;
-        // The state of the last operations (strings shared).
-        st.nErreur = stSource.nErreur;
-        st.nNonFatal = stSource.nNonFatal;
-        st.n12 = stSource.n12;
-        st.n10 = stSource.n10;
-        st.n7 = stSource.n7;
-        st.sExtension = stSource.sExtension;
-        st.llGeneration = stSource.llGeneration;
-        st.n17 = stSource.n17;
-        st.nTailleEnreg = stSource.nTailleEnreg;
-        st.nMemos = stSource.nMemos;
-        st.ll21 = stSource.ll21;
-        st.ll24 = stSource.ll24;
-        st.sRepertoire = stSource.sRepertoire;
-        st.nEnDehors = stSource.nEnDehors;
-        st.nTrouve = stSource.nTrouve;
-        st.nDoublon = stSource.nDoublon;
-        st.llNumEnr = stSource.llNumEnr;
-        st.nIntegrite = stSource.nIntegrite;
-        st.s5 = stSource.s5;
-        st.s26 = stSource.s26;
-        st.nActif = stSource.nActif;
-        st.nSupprime = stSource.nSupprime;
-        st.n20 = stSource.n20;
-        st.n25 = stSource.n25;
-        st.n2 = stSource.n2;
-        st.s14 = stSource.s14;
-        st.n3 = stSource.n3;
         m_piLibrairie = pclSource->m_piLibrairie;
-        st.nTransactionInterrompue = stSource.nTransactionInterrompue;
-        st.s43 = stSource.s43;
-        st.s71 = stSource.s71;
-        st.s70 = stSource.s70;
-        st.sTexteBloc = stSource.sTexteBloc;
-        st.n44 = stSource.n44;
-        st.n45 = stSource.n45;
-        st.s46 = stSource.s46;
-        st.n47 = stSource.n47;
-        st.n49 = stSource.n49;
+        // The state of the last operations (strings shared): every other
+        // variable but 64, the directory 92 and the locale of file creation,
+        // which stay the copy's own.
+        CC_Copie(st, stSource, &STVariablesQB::nBlocage, &STVariablesQB::nErreur, &STVariablesQB::nNonFatal,
+                 &STVariablesQB::n12, &STVariablesQB::n10, &STVariablesQB::n7, &STVariablesQB::sExtension,
+                 &STVariablesQB::llGeneration, &STVariablesQB::n17, &STVariablesQB::nTailleEnreg,
+                 &STVariablesQB::nMemos, &STVariablesQB::ll21, &STVariablesQB::ll24, &STVariablesQB::sRepertoire,
+                 &STVariablesQB::nEnDehors, &STVariablesQB::nTrouve, &STVariablesQB::nDoublon,
+                 &STVariablesQB::llNumEnr, &STVariablesQB::nIntegrite, &STVariablesQB::s5, &STVariablesQB::s26,
+                 &STVariablesQB::nActif, &STVariablesQB::nSupprime, &STVariablesQB::n20, &STVariablesQB::n25,
+                 &STVariablesQB::n2, &STVariablesQB::s14, &STVariablesQB::n3,
+                 &STVariablesQB::nTransactionInterrompue, &STVariablesQB::s43, &STVariablesQB::s71,
+                 &STVariablesQB::s70, &STVariablesQB::sTexteBloc, &STVariablesQB::n44, &STVariablesQB::n45,
+                 &STVariablesQB::s46, &STVariablesQB::n47, &STVariablesQB::n49);
         // The current user, group and client.
         m_stUtilisateur = pclSource->m_stUtilisateur;
         m_stGroupe = pclSource->m_stGroupe;

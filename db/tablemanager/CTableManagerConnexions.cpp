@@ -69,14 +69,8 @@ CNAQBConnection* CTableManager::xpclGetConnection(CNAQBConnectionDescription* pc
   const CSection cs(this);
   CNAQBConnection* pclCnx = __pclFindConnection(pclDesc->pszGetName());
   if (pclCnx == nullptr) {
-    pclCnx = new CNAQBConnection(m_pclContext, pclDesc, false);
-    try {
-      __xRegisterConnection(pclCnx);
-    } catch (...) {
-      delete pclCnx;
-      throw;
-    }
-    xReplaceDataAccessParametersDescription(pclCnx->pszGetCle(), pclDesc);
+    xKeepConnection(pclDesc, 0, 0);
+    pclCnx = __pclFindConnection(pclDesc->pszGetName());
   }
   if (!bOpen) return pclCnx;
   // Kept alive across a close that may drop the registry's reference.

@@ -54,6 +54,26 @@ void TML_Agrandit(CTableManager::_stTABLEDESCRIPTION** ppListe, unsigned int nGa
   *ppListe = p;
 }
 
+// The entries from nDebut on filled with the descriptions of the table
+// manager's connections that bPrise takes, nPrevus at the most; gives how
+// many. On a throw the entries filled are the caller's to empty.
+template <class FPrise>
+unsigned int TML_nAjouteConnexions(CTableManager& clTM, CTableManager::_stTABLEDESCRIPTION* pListe,
+                                   unsigned int nDebut, unsigned int nPrevus, unsigned int nOptions,
+                                   const wchar_t* pszSeparateur, const FPrise& bPrise) {
+  unsigned int n = 0;
+  unsigned int nCurseur = 0;
+  while (const CNAQBConnection* pcl = clTM.pclEnumConnection(&nCurseur)) {
+    if (!bPrise(*pcl) || n >= nPrevus) continue;
+    CTableManager::_stTABLEDESCRIPTION& st = pListe[nDebut + n];
+    st.pszDescription =
+        CTableManager::__xpszMakeConnectionStringDescription(pcl->pclGetDescription(), nOptions, pszSeparateur);
+    st.pclServer = nullptr;
+    ++n;
+  }
+  return n;
+}
+
 // Entries nDebut to nDebut + n - 1 emptied (their texts freed).
 void TML_Vide(CTableManager::_stTABLEDESCRIPTION* pListe, unsigned int nDebut, unsigned int n) {
   for (unsigned int i = nDebut; i < nDebut + n; ++i) {
@@ -157,14 +177,8 @@ void CTableManager::__xCompleteExternalObjectList(int eKind, unsigned int nOptio
       }
       clParcours.bFini = true;
     } else {
-      unsigned int nCurseur = 0;
-      while (const CNAQBConnection* pcl = pclEnumConnection(&nCurseur)) {
-        if (!pcl->bDecrite() || n >= nPrevus) continue;
-        _stTABLEDESCRIPTION& st = (*ppListe)[nDebut + n];
-        st.pszDescription = __xpszMakeConnectionStringDescription(pcl->pclGetDescription(), nOptions, pszSeparateur);
-        st.pclServer = nullptr;
-        ++n;
-      }
+      n = TML_nAjouteConnexions(*this, *ppListe, nDebut, nPrevus, nOptions, pszSeparateur,
+                                [](const CNAQBConnection& cl) { return cl.bDecrite(); });
     }
   } catch (...) {
     TML_Vide(*ppListe, nDebut, nPrevus);
@@ -211,22 +225,15 @@ void CTableManager::__xCompleteOpenedConnectionList(unsigned int nOptions, _stTA
                                                     const wchar_t* pszSeparateur) {
   *pnAjoutes = 0;
   const bool bToutes = (nOptions & kLISTE_CONNEXIONS_OUVERTES) != 0;
+  const auto bPrise = [bToutes](const CNAQBConnection& cl) { return cl.bEstOuverte() && (bToutes || !cl.bDecrite()); };
   unsigned int nPrevus = 0;
   unsigned int nCurseur = 0;
-  while (const CNAQBConnection* pcl = pclEnumConnection(&nCurseur))
-    nPrevus += pcl->bEstOuverte() && (bToutes || !pcl->bDecrite()) ? 1 : 0;
+  while (const CNAQBConnection* pcl = pclEnumConnection(&nCurseur)) nPrevus += bPrise(*pcl) ? 1 : 0;
   if (nPrevus == 0) return;
   TML_Agrandit(ppListe, nDebut, nPrevus);
   unsigned int n = 0;
   try {
-    nCurseur = 0;
-    while (const CNAQBConnection* pcl = pclEnumConnection(&nCurseur)) {
-      if (!pcl->bEstOuverte() || (!bToutes && pcl->bDecrite()) || n >= nPrevus) continue;
-      _stTABLEDESCRIPTION& st = (*ppListe)[nDebut + n];
-      st.pszDescription = __xpszMakeConnectionStringDescription(pcl->pclGetDescription(), nOptions, pszSeparateur);
-      st.pclServer = nullptr;
-      ++n;
-    }
+    n = TML_nAjouteConnexions(*this, *ppListe, nDebut, nPrevus, nOptions, pszSeparateur, bPrise);
   } catch (...) {
     TML_Vide(*ppListe, nDebut, nPrevus);
     throw;

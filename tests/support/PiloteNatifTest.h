@@ -79,15 +79,25 @@ class CPiloteNatifDuTest {
   }
   // Null while the library is not loaded.
   static test_driver::STEtatTableTest* pstEtat() {
+    return pstDeLaBibliotheque<test_driver::STEtatTableTest>("TEST_pstEtatTable");
+  }
+  // What the library's driver object was told; null while it is not loaded.
+  static test_driver::STEtatDriverTest* pstEtatDriver() {
+    return pstDeLaBibliotheque<test_driver::STEtatDriverTest>("TEST_pstEtat");
+  }
+
+ private:
+  // The state the loaded library gives by that function.
+  template <class TEtat>
+  static TEtat* pstDeLaBibliotheque(const char* pszFonction) {
     const std::string s = std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtestdriver33.dylib";
     void* h = dlopen(s.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (h == nullptr) return nullptr;
-    auto pfn = reinterpret_cast<test_driver::STEtatTableTest* (*)()>(dlsym(h, "TEST_pstEtatTable"));
+    auto pfn = reinterpret_cast<TEtat* (*)()>(dlsym(h, pszFonction));
     dlclose(h);
     return pfn != nullptr ? pfn() : nullptr;
   }
 
- private:
   std::unique_ptr<CManagerQBDuTest> m_pclManager;
   CFakeLibShop m_clShop;
   ILibShop* m_piShopAvant = nullptr;

@@ -54,6 +54,24 @@ class ContextCopie : public test::CTestAllocateurCompte {
     test::CTestAllocateurCompte::TearDown();
   }
   void Copie(unsigned int nOptions) { m_pclCopie->vxCopyContext(m_pclSource.get(), &m_clCopies, &m_clInfo, nOptions); }
+  // The state of the last operations the copy holds.
+  struct STEtatAttendu {
+    u32 nErreur, nDoublon;
+    i64 llNumEnr;
+    u32 nEnDehors, nTrouve, n2;
+    i32 n49, nTransactionInterrompue;
+  };
+  void VerifieEtat(const STEtatAttendu& stAttendu) {
+    const STVariablesQB& st = m_pclCopie->stGetVariablesQB();
+    EXPECT_EQ(st.nErreur, stAttendu.nErreur);
+    EXPECT_EQ(st.nDoublon, stAttendu.nDoublon);
+    EXPECT_EQ(st.llNumEnr, stAttendu.llNumEnr);
+    EXPECT_EQ(st.nEnDehors, stAttendu.nEnDehors);
+    EXPECT_EQ(st.nTrouve, stAttendu.nTrouve);
+    EXPECT_EQ(st.n2, stAttendu.n2);
+    EXPECT_EQ(st.n49, stAttendu.n49);
+    EXPECT_EQ(st.nTransactionInterrompue, stAttendu.nTransactionInterrompue);
+  }
 
   std::unique_ptr<CContext> m_pclSource = std::make_unique<CContext>(3);
   std::unique_ptr<CContext> m_pclCopie = std::make_unique<CContext>(4);
@@ -71,13 +89,8 @@ TEST_F(ContextCopie, ALightCopyKeepsTheSettingsAndStartsAfresh) {
   EXPECT_EQ(st.nFenetreReindexation, 0u);
   EXPECT_TRUE(m_pclCopie->bAutoCreate());
   // No error, nothing untested, default variables.
-  EXPECT_EQ(st.nErreur, 0u);
-  EXPECT_EQ(st.nDoublon, 0u);
-  EXPECT_EQ(st.llNumEnr, 0);
-  EXPECT_EQ(st.nEnDehors, 1u);
-  EXPECT_EQ(st.n2, 65u);
-  EXPECT_EQ(st.n49, 100);
-  EXPECT_EQ(st.nTransactionInterrompue, -1);
+  VerifieEtat({.nErreur = 0, .nDoublon = 0, .llNumEnr = 0, .nEnDehors = 1, .nTrouve = 0, .n2 = 65, .n49 = 100,
+               .nTransactionInterrompue = -1});
   EXPECT_TRUE(st.s26.bEstVide());
   EXPECT_TRUE(m_pclCopie->stGetUtilisateur().tabTexte[0].bEstVide());
   EXPECT_EQ(m_pclCopie->stGetVarSQL().tabTitres.nGetNbElements(), 0);
@@ -94,14 +107,8 @@ TEST_F(ContextCopie, AFullCopyTakesTheStateOfTheLastOperations) {
   const STVariablesQB& stSource = m_pclSource->stGetVariablesQB();
   EXPECT_EQ(st.nEssaisBlocage, 7);
   EXPECT_TRUE(m_pclCopie->bAutoCreate());
-  EXPECT_EQ(st.nErreur, 10u);
-  EXPECT_EQ(st.nDoublon, 1u);
-  EXPECT_EQ(st.llNumEnr, 5);
-  EXPECT_EQ(st.nEnDehors, 0u);
-  EXPECT_EQ(st.nTrouve, 1u);
-  EXPECT_EQ(st.n2, static_cast<u32>('P'));
-  EXPECT_EQ(st.n49, 3);
-  EXPECT_EQ(st.nTransactionInterrompue, 2);
+  VerifieEtat({.nErreur = 10, .nDoublon = 1, .llNumEnr = 5, .nEnDehors = 0, .nTrouve = 1, .n2 = 'P', .n49 = 3,
+               .nTransactionInterrompue = 2});
   EXPECT_TRUE(m_pclCopie->bPeriodeVerrou());
   // Strings are shared, not copied.
   EXPECT_EQ(st.s26.pszGet(), stSource.s26.pszGet());

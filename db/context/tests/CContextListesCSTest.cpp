@@ -4,7 +4,6 @@
 // tables of a server without lists, and the close by physical name.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "db/clientserver/CListesFichiersCS.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
@@ -20,6 +20,7 @@
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/ConnecteurServeurScripte.h"
 #include "tests/support/DossierTemporaire.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
@@ -72,46 +73,16 @@ std::vector<u8> CtxLT_tabEchec(u32 nId, u32 nUtilisateur, u32 nSysteme) {
   return tab;
 }
 
-struct STErreurCtxL {
-  bool bLevee = false;
-  unsigned int nCode = 0;
-  unsigned int nSysteme = 0;
-  int eNiveau = 0;
-  bool b3496 = false;
-  std::wstring sMessage;
-};
-
-STErreurCtxL CtxLT_stErreur(const std::function<void()>& f) {
-  STErreurCtxL st;
-  try {
-    f();
-  } catch (const CXError& cl) {
-    st.bLevee = true;
-    st.nCode = cl.nGetUserErrorCode();
-    st.nSysteme = cl.dwGetSystemErrorCode();
-    st.eNiveau = cl.eGetErrorLevel();
-    st.b3496 = test::bAMessage(cl, 3496);
-    st.sMessage = cl.pszGetUserMessage();
-  }
-  return st;
-}
-
-class ListesServeur : public testing::Test {
+class ListesServeur : public test::ContextesQB {
  protected:
-  ListesServeur() { gpclQBManager = m_pclManager.get(); }
-  ~ListesServeur() override {
-    m_pclContexte.reset();
-    gpclQBManager = nullptr;
+  ListesServeur() {
+    m_bAutoCreation = false;
+    m_bServeurScripte = true;
   }
   void SetUp() override {
-    ASSERT_TRUE(m_clDossier.bCree());
-    test::SErreurAnalyse err;
-    ASSERT_TRUE(test::bEcritFichierAnalyse(kCTXLT_ANALYSE, m_clDossier.W(L"s.vjd"), &err)) << err.sMessage;
-    m_pclContexte = std::make_unique<CContext>(5);
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"s.vjd", kCTXLT_ANALYSE));
+    m_pclContexte = pclNouveauContexte(L"s.vjd", 5);
     m_pclTM = m_pclContexte->pclGetTableManager();
-    m_pclTM->SetIdContexte(5);
-    m_pclTM->SetConnecteurServeur(&m_clConnecteur);
-    m_pclTM->xOpenAnalysis(m_clDossier.W(L"s.vjd").c_str(), nullptr, nullptr, nullptr);
     m_pclConnexion = m_pclTM->xpclGetConnectionCS(L"Srv");
     ASSERT_NE(m_pclConnexion, nullptr);
     m_pclCanal = dynamic_cast<CCanalServeurScripte*>(m_pclConnexion->pclGetClient());
@@ -137,12 +108,9 @@ class ListesServeur : public testing::Test {
     m_pclCanal->m_tabRequetes.clear();
   }
 
-  test::CDossierTemporaire m_clDossier;
-  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
-  test::CConnecteurServeurScripte m_clConnecteur;
   CNAQBConnection* m_pclConnexion = nullptr;  // the table manager's
   CCanalServeurScripte* m_pclCanal = nullptr;
-  std::unique_ptr<CContext> m_pclContexte;
+  CContext* m_pclContexte = nullptr;
   CTableManager* m_pclTM = nullptr;
   CDataAccessQBClient* m_pclA = nullptr;
   CDataAccessQBClient* m_pclB = nullptr;
@@ -198,11 +166,11 @@ TEST_F(ListesServeur, TheFirstFileTheServerFailedEndsTheCallBehindMessage3496) {
   STReponseScriptee st;
   st.tabParties = {CtxLT_tabOuvert(m_pclA->dwGetIdFromObject(), 7), CtxLT_tabEchec(nIdB, 70021, 2)};
   m_pclCanal->AjouteReponse(st);
-  const STErreurCtxL stE = CtxLT_stErreur([&] { HOuvre(L"*", 3); });
+  const test::STErreurDe stE = test::stErreurDe([&] { HOuvre(L"*", 3); });
   ASSERT_TRUE(stE.bLevee);
   EXPECT_EQ(stE.nCode, 70021u);
   EXPECT_EQ(stE.nSysteme, 2u);
-  EXPECT_TRUE(stE.b3496);
+  EXPECT_TRUE(stE.bAMessage(3496));
   EXPECT_NE(stE.sMessage.find(L"Ventes"), std::wstring::npos) << stE.sMessage;
   // The file it opened stays open; the access it failed is released.
   EXPECT_EQ(m_pclA->dwGetServerHandle(), 7u);
@@ -215,7 +183,7 @@ TEST_F(ListesServeur, TheFirstFileTheServerFailedEndsTheCallBehindMessage3496) {
   CContext::CListeFichiers clListe;
   m_pclContexte->__xListeFichiers(nullptr, false, &clListe);
   std::wstring sNom;
-  EXPECT_TRUE(CtxLT_stErreur([&] {
+  EXPECT_TRUE(test::stErreurDe([&] {
                 m_pclContexte->__xHCreationSiInexistantHouvreCSList(true, clListe.m_p, clListe.m_n, 0, nullptr, 2,
                                                                     &sNom);
               }).bLevee);
@@ -238,9 +206,9 @@ TEST_F(ListesServeur, OneTableOpensByAListOfOneAndAFailureReleasesIt) {
   STReponseScriptee stE;
   stE.tabParties = {CtxLT_tabEchec(m_pclB->dwGetIdFromObject(), 70021, 0)};
   m_pclCanal->AjouteReponse(stE);
-  const STErreurCtxL stErr = CtxLT_stErreur([&] { HOuvre(L"Lointaine", 3); });
+  const test::STErreurDe stErr = test::stErreurDe([&] { HOuvre(L"Lointaine", 3); });
   EXPECT_EQ(stErr.nCode, 70021u);
-  EXPECT_TRUE(stErr.b3496);
+  EXPECT_TRUE(stErr.bAMessage(3496));
   EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Lointaine"), nullptr);
 }
 
@@ -249,15 +217,15 @@ TEST_F(ListesServeur, AWholeListRefusedRaisesTheServersError) {
   _CXErrorModule7 clServeur;
   clServeur.SetUserError(&gstMyModuleInfo7, 70701u);
   m_pclCanal->AjouteReponse(CCanalServeurScripte::stReponseErreur(clServeur));
-  const STErreurCtxL stE = CtxLT_stErreur([&] { HOuvre(L"*", 3); });
+  const test::STErreurDe stE = test::stErreurDe([&] { HOuvre(L"*", 3); });
   EXPECT_EQ(stE.nCode, 70701u);
-  EXPECT_FALSE(stE.b3496);
+  EXPECT_FALSE(stE.bAMessage(3496));
   // A damaged reply is no success either.
   m_pclA = pclAcces(L"Distante");
   STReponseScriptee stCourte;
   stCourte.tabParties = {std::vector<u8>{1, 2}};
   m_pclCanal->AjouteReponse(stCourte);
-  EXPECT_TRUE(CtxLT_stErreur([&] { HOuvre(L"Distante", 3); }).bLevee);
+  EXPECT_TRUE(test::stErreurDe([&] { HOuvre(L"Distante", 3); }).bLevee);
   EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Distante"), nullptr);
 }
 
@@ -274,7 +242,7 @@ TEST_F(ListesServeur, TheCloseListHoldsThePairsAndAFailedFileIsReportedAfterAllC
   STReponseScriptee st;
   st.tabParties = {tabReponse};
   m_pclCanal->AjouteReponse(st);
-  const STErreurCtxL stE = CtxLT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"*"); });
+  const test::STErreurDe stE = test::stErreurDe([&] { m_pclContexte->xHFermeFichiers(L"*"); });
   ASSERT_TRUE(stE.bLevee);
   EXPECT_EQ(stE.nSysteme, 28u);
   EXPECT_EQ(stE.eNiveau, CXError::ERRORLEVEL_2);
@@ -293,13 +261,13 @@ TEST_F(ListesServeur, TheCloseListHoldsThePairsAndAFailedFileIsReportedAfterAllC
   CtxLT_Ajoute32(&tabAttendu, 0);
   EXPECT_EQ(m_pclCanal->m_tabRequetes[0].tabParties[0], tabAttendu);
   // Nothing open on the server: closed on this side without a request.
-  EXPECT_FALSE(CtxLT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"*"); }).bLevee);
+  EXPECT_FALSE(test::stErreurDe([&] { m_pclContexte->xHFermeFichiers(L"*"); }).bLevee);
   EXPECT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
 }
 
 TEST_F(ListesServeur, WithoutTheListsOfTheServerTablesOpenOneByOne) {
   // No function 59: the access's own open (which reaches no server here).
-  const STErreurCtxL stE = CtxLT_stErreur([&] { HOuvre(L"*", 3); });
+  const test::STErreurDe stE = test::stErreurDe([&] { HOuvre(L"*", 3); });
   EXPECT_EQ(stE.nCode, 72326u);
   EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
   EXPECT_FALSE(m_pclContexte->__bOpenCloseCSList(m_pclConnexion, L"Distante"));
@@ -341,7 +309,7 @@ TEST_F(ListesServeur, ACreationListSaysWhichFilesToMakeAndAWrongPasswordIsNotGiv
   m_pclCanal->AjouteReponse(stE);
   m_pclContexte->bHFerme(L"Lointaine");
   const wchar_t* pszPassword = L"faux";
-  EXPECT_TRUE(CtxLT_stErreur([&] { m_pclContexte->xHOuvreFichiers(L"Lointaine", &pszPassword, 3); }).bLevee);
+  EXPECT_TRUE(test::stErreurDe([&] { m_pclContexte->xHOuvreFichiers(L"Lointaine", &pszPassword, 3); }).bLevee);
   EXPECT_EQ(pszPassword, nullptr);
 }
 

@@ -5,15 +5,11 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <string>
 
 #include "include/IQBContextExtended.h"
-#include "tests/support/MachineCalculTest.h"
-#include "tests/support/MachineDemarree.h"
+#include "tests/support/MachineMoteurReel.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
-#include "util/platform/WinUtf8.h"
-#include "vm/components/CChargeurDLL.h"
 #include "vm/components/CLibShop.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/module/CXErrorModule0.h"
@@ -23,13 +19,11 @@ namespace vj {
 
 namespace {
 
-class ContexteMoteurReel : public test::CMachineDemarree<CMainVM> {
+class ContexteMoteurReel : public test::CMachineMoteurReel {
  protected:
   void SetUp() override {
-    test::CMachineDemarree<CMainVM>::SetUp();
-    ASSERT_TRUE(m_clMachine.bLiee());
-    CChargeurDLL::s_Term();
-    CChargeurDLL::s_Init(static_cast<HINSTANCE__*>(m_clMachine.h()));
+    test::CMachineMoteurReel::SetUp();
+    if (HasFatalFailure()) return;
     const std::string sDossier = m_clDossier.sChemin();
     const std::string sAnalyse = "analyse A generation=1\n"
                                  "table Client id=1 guid=G1 abr=CL physique=client typebase=100 repertoire=" +
@@ -39,16 +33,12 @@ class ContexteMoteurReel : public test::CMachineDemarree<CMainVM> {
                                  "rubrique Client Nom id=12 type=2 taille=30\n";
     test::SErreurAnalyse err;
     ASSERT_TRUE(test::bEcritFichierAnalyse(sAnalyse, m_clDossier.W(L"a.vjd"), &err)) << err.sMessage;
-    m_sDossier = plateforme::swUTF8VersWide(sDossier.c_str()).c_str();
-    ASSERT_TRUE(m_pclMain->bInitLibshop(m_sDossier.c_str(), nullptr, 0, 3));
-    std::filesystem::copy_file(VJ_DELIVERABLE_PATH, sDossier + "/vj210qb.dylib");
+    DemarreShop(VJ_DELIVERABLE_PATH);
   }
   bool bExiste(const char* pszNom) const {
     struct stat st {};
     return ::stat((m_clDossier.sChemin() + "/" + pszNom).c_str(), &st) == 0;
   }
-  test::CMachineCalculTest m_clMachine;
-  std::wstring m_sDossier;
 };
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
@@ -22,6 +22,7 @@
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/DossierTemporaire.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "util/errors/CXError.h"
 #include "util/files/IXStream.h"
@@ -40,26 +41,6 @@ constexpr const char* kCTXOT_ANALYSE =
     "table Stock id=3 guid=G3 abr=ST physique=stock typebase=100\n"
     "rubrique Stock IDStock id=31 type=24 taille=8 cle=1\n"
     "groupe Ventes id=1 tables=1,2\n";
-
-struct STErreurCtxO {
-  unsigned int nCode = 0;
-  unsigned int nSysteme = 0;
-  int eNiveau = 0;
-  bool bLevee = false;
-};
-
-STErreurCtxO CtxOT_stErreur(const std::function<void()>& f) {
-  STErreurCtxO st;
-  try {
-    f();
-  } catch (const CXError& cl) {
-    st.bLevee = true;
-    st.nCode = cl.nGetUserErrorCode();
-    st.nSysteme = cl.dwGetSystemErrorCode();
-    st.eNiveau = cl.eGetErrorLevel();
-  }
-  return st;
-}
 
 // An access whose close fails as a flush on a full disk does, after its
 // file was let go.
@@ -98,21 +79,13 @@ class CAccesLectureSeule : public CDataAccess {
   u64 m_nOptions = 0;
 };
 
-class FichiersDuContexte : public testing::Test {
+class FichiersDuContexte : public test::ContextesQB {
  protected:
-  FichiersDuContexte() { gpclQBManager = m_pclManager.get(); }
-  ~FichiersDuContexte() override {
-    m_pclContexte.reset();
-    gpclQBManager = nullptr;
-  }
+  FichiersDuContexte() { m_bAutoCreation = false; }
   void SetUp() override {
-    ASSERT_TRUE(m_clDossier.bCree());
-    test::SErreurAnalyse err;
-    ASSERT_TRUE(test::bEcritFichierAnalyse(kCTXOT_ANALYSE, m_clDossier.W(L"a.vjd"), &err)) << err.sMessage;
-    m_pclContexte = std::make_unique<CContext>(1);
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kCTXOT_ANALYSE));
+    m_pclContexte = pclNouveauContexte(L"a.vjd", 1);
     m_pclTM = m_pclContexte->pclGetTableManager();
-    m_pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
-    m_pclTM->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
   }
   // The files of those tables created (and closed again).
   void Cree(std::initializer_list<const wchar_t*> lst) {
@@ -144,9 +117,7 @@ class FichiersDuContexte : public testing::Test {
   }
   std::string sFichier(const char* pszNom) { return m_clDossier.sChemin() + "/" + pszNom; }
 
-  test::CDossierTemporaire m_clDossier;
-  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
-  std::unique_ptr<CContext> m_pclContexte;
+  CContext* m_pclContexte = nullptr;
   CTableManager* m_pclTM = nullptr;
 };
 
@@ -156,13 +127,13 @@ TEST(ModesHOuvre, EachModeGivesItsStreamModeAndAnyOtherIsRefused) {
   EXPECT_EQ(CContext::xeModeHOuvre(1), IXStream::ACCESS_LECTURE);
   EXPECT_EQ(CContext::xeModeHOuvre(2), IXStream::ACCESS_AUCUN);
   EXPECT_EQ(CContext::xeModeHOuvre(3), IXStream::ACCESS_LECTURE_ECRITURE);
-  for (int e : {0, 4, -1, 1031}) EXPECT_EQ(CtxOT_stErreur([&] { CContext::xeModeHOuvre(e); }).nCode, 72302u) << e;
+  for (int e : {0, 4, -1, 1031}) EXPECT_EQ(test::stErreurDe([&] { CContext::xeModeHOuvre(e); }).nCode, 72302u) << e;
 }
 
 TEST_F(FichiersDuContexte, EveryTableWithABadModeIsRefusedBeforeAnythingOpens) {
   Cree({L"Client", L"Facture", L"Stock"});
   const int nAvant = nAccesEnregistres();
-  EXPECT_EQ(CtxOT_stErreur([&] { HOuvre(L"*", 4); }).nCode, 72302u);
+  EXPECT_EQ(test::stErreurDe([&] { HOuvre(L"*", 4); }).nCode, 72302u);
   EXPECT_EQ(nAccesEnregistres(), nAvant);
   for (const wchar_t* psz : {L"Client", L"Facture", L"Stock"}) EXPECT_FALSE(bOuvert(psz)) << psz;
 }
@@ -199,13 +170,13 @@ TEST_F(FichiersDuContexte, ATableOpenInASufficientModeIsNotOpenedAgain) {
   EXPECT_EQ(eAcces(L"Client"), IXStream::ACCESS_LECTURE);
   // Once closed, it opens again and finds the file missing.
   m_pclContexte->xHFermeFichiers(L"Client");
-  const STErreurCtxO st = CtxOT_stErreur([&] { HOuvre(L"Client", 3); });
+  const test::STErreurDe st = test::stErreurDe([&] { HOuvre(L"Client", 3); });
   EXPECT_TRUE(st.bLevee);
   EXPECT_EQ(st.nSysteme, 2u);
 }
 
 TEST_F(FichiersDuContexte, AMissingFileIsALevelTwoErrorOrCreatedUnderAutomaticCreation) {
-  const STErreurCtxO st = CtxOT_stErreur([&] { HOuvre(L"Client", 3); });
+  const test::STErreurDe st = test::stErreurDe([&] { HOuvre(L"Client", 3); });
   ASSERT_TRUE(st.bLevee);
   EXPECT_EQ(st.nCode, 0u);
   EXPECT_EQ(st.nSysteme, 2u);
@@ -219,11 +190,11 @@ TEST_F(FichiersDuContexte, AMissingFileIsALevelTwoErrorOrCreatedUnderAutomaticCr
   EXPECT_EQ(::stat(sFichier("client.fic").c_str(), &stFichier), 0);
   // Every table: the first missing one ends the call at level 2 too.
   m_pclContexte->FixeAutoCreateMode(false);
-  EXPECT_EQ(CtxOT_stErreur([&] { HOuvre(L"*", 3); }).eNiveau, CXError::ERRORLEVEL_2);
+  EXPECT_EQ(test::stErreurDe([&] { HOuvre(L"*", 3); }).eNiveau, CXError::ERRORLEVEL_2);
 }
 
 TEST_F(FichiersDuContexte, AnEmptyNameOpensTheLastUsedAccessAndWithoutOneIs72117) {
-  EXPECT_EQ(CtxOT_stErreur([&] { HOuvre(L"", 3); }).nCode, 72117u);
+  EXPECT_EQ(test::stErreurDe([&] { HOuvre(L"", 3); }).nCode, 72117u);
   Cree({L"Facture"});
   HOuvre(L"Facture", 1);
   m_pclContexte->xHFermeFichiers(nullptr);
@@ -234,9 +205,9 @@ TEST_F(FichiersDuContexte, AnEmptyNameOpensTheLastUsedAccessAndWithoutOneIs72117
 
 TEST_F(FichiersDuContexte, ClosingAnUnknownNameOrAFileNotOpenSucceeds) {
   Cree({L"Client"});
-  EXPECT_FALSE(CtxOT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"PasUneTable"); }).bLevee);
-  EXPECT_FALSE(CtxOT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"Client"); }).bLevee);
-  EXPECT_FALSE(CtxOT_stErreur([&] { m_pclContexte->xHFermeFichiers(nullptr); }).bLevee);
+  EXPECT_FALSE(test::stErreurDe([&] { m_pclContexte->xHFermeFichiers(L"PasUneTable"); }).bLevee);
+  EXPECT_FALSE(test::stErreurDe([&] { m_pclContexte->xHFermeFichiers(L"Client"); }).bLevee);
+  EXPECT_FALSE(test::stErreurDe([&] { m_pclContexte->xHFermeFichiers(nullptr); }).bLevee);
 }
 
 TEST_F(FichiersDuContexte, TheNamesOfHFermeCloseWhatTheyName) {
@@ -274,16 +245,16 @@ TEST_F(FichiersDuContexte, AFailedCloseIsReportedAtLevelTwoAfterEveryFileIsClose
   // Two tables whose closes fail (a full disk, then an I/O error) around
   // one that closes: the first failure, in the analysis's order, is the one
   // reported.
-  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Facture", m_pclContexte.get(), &nFermetures, 28));
-  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Stock", m_pclContexte.get(), &nFermetures, 5));
-  const STErreurCtxO st = CtxOT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"*"); });
+  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Facture", m_pclContexte, &nFermetures, 28));
+  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Stock", m_pclContexte, &nFermetures, 5));
+  const test::STErreurDe st = test::stErreurDe([&] { m_pclContexte->xHFermeFichiers(L"*"); });
   ASSERT_TRUE(st.bLevee);
   EXPECT_EQ(st.eNiveau, CXError::ERRORLEVEL_2);
   EXPECT_EQ(st.nSysteme, 28u);
   EXPECT_EQ(nFermetures, 2);
   EXPECT_FALSE(bOuvert(L"Client"));
   // One table whose close fails.
-  const STErreurCtxO stUne = CtxOT_stErreur([&] { m_pclContexte->xHFermeFichiers(L"Facture"); });
+  const test::STErreurDe stUne = test::stErreurDe([&] { m_pclContexte->xHFermeFichiers(L"Facture"); });
   EXPECT_EQ(stUne.nSysteme, 28u);
   EXPECT_EQ(stUne.eNiveau, CXError::ERRORLEVEL_2);
   EXPECT_EQ(nFermetures, 3);
@@ -306,8 +277,8 @@ TEST_F(FichiersDuContexte, ALookupOpensForItsUseAndPassesOnlyTheFailureItMust) {
   // reading one when read-only fails too.
   m_pclContexte->xHFermeFichiers(L"Client");
   ASSERT_EQ(::unlink(sFichier("client.fic").c_str()), 0);
-  EXPECT_EQ(CtxOT_stErreur([&] { Cherche(CContext::eOPENTIME_ECRITURE); }).nSysteme, 2u);
-  EXPECT_EQ(CtxOT_stErreur([&] { Cherche(CContext::eOPENTIME_LECTURE); }).nSysteme, 2u);
+  EXPECT_EQ(test::stErreurDe([&] { Cherche(CContext::eOPENTIME_ECRITURE); }).nSysteme, 2u);
+  EXPECT_EQ(test::stErreurDe([&] { Cherche(CContext::eOPENTIME_LECTURE); }).nSysteme, 2u);
   // Under automatic creation a reading use creates the file.
   m_pclContexte->FixeAutoCreateMode(true);
   Cherche(CContext::eOPENTIME_LECTURE);
@@ -329,7 +300,7 @@ TEST_F(FichiersDuContexte, HOuvreAndHFermeAnswerThroughTheContextError) {
   EXPECT_TRUE(cl.bHFerme(L"Inconnue"));
   EXPECT_TRUE(cl.bHFerme(nullptr));
   int nFermetures = 0;
-  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Stock", m_pclContexte.get(), &nFermetures, 28));
+  m_pclTM->__xAddOpenedDataAccess(new CAccesFermetureRatee(L"Stock", m_pclContexte, &nFermetures, 28));
   EXPECT_FALSE(cl.bHFerme(L"*"));
   EXPECT_EQ(cl.pclGetError()->dwGetSystemErrorCode(), 28u);
   EXPECT_EQ(cl.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_2);
@@ -361,7 +332,7 @@ TEST_F(FichiersDuContexte, APrivateAccessIsNeitherTheUserAccessNorTheLastUsedOne
   EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Client"), pclUtilisateur);
   m_pclTM->CloseDataAccess(pcl);
   m_pclTM->SetLastUsedDataAccess(nullptr);
-  EXPECT_EQ(CtxOT_stErreur([&] { m_pclContexte->__xpclGetNewDataAccess(L"", nullptr, 0); }).nCode, 72117u);
+  EXPECT_EQ(test::stErreurDe([&] { m_pclContexte->__xpclGetNewDataAccess(L"", nullptr, 0); }).nCode, 72117u);
 }
 
 TEST_F(FichiersDuContexte, EveryTableTakesTheDeclaredTablesAndClosingTakesTheAliasesToo) {
@@ -387,7 +358,7 @@ TEST_F(FichiersDuContexte, EveryTableTakesTheDeclaredTablesAndClosingTakesTheAli
 }
 
 TEST_F(FichiersDuContexte, AnAutomaticOpenRefusedForLackOfRightsLeavesTheOpenRefusedMark) {
-  CAccesLectureSeule cl(L"Protegee", m_pclContexte.get());
+  CAccesLectureSeule cl(L"Protegee", m_pclContexte);
   // A reading use falls back to read-only.
   m_pclContexte->__xAutoOpen(&cl, false);
   EXPECT_EQ(cl.m_tabOuvertures, (std::vector<int>{IXStream::ACCESS_LECTURE_ECRITURE, IXStream::ACCESS_LECTURE}));
@@ -395,7 +366,7 @@ TEST_F(FichiersDuContexte, AnAutomaticOpenRefusedForLackOfRightsLeavesTheOpenRef
   // A writing use passes the refusal on and leaves the mark.
   cl.m_tabOuvertures.clear();
   cl.SetOpenedAutomatically(false);
-  const STErreurCtxO st = CtxOT_stErreur([&] { m_pclContexte->__xAutoOpen(&cl, true); });
+  const test::STErreurDe st = test::stErreurDe([&] { m_pclContexte->__xAutoOpen(&cl, true); });
   EXPECT_EQ(st.nSysteme, 13u);
   EXPECT_EQ(cl.m_tabOuvertures, (std::vector<int>{IXStream::ACCESS_LECTURE_ECRITURE}));
   EXPECT_TRUE(cl.bOpenedAutomatically());

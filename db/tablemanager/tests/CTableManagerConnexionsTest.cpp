@@ -3,7 +3,6 @@
 // descriptions of tables and their changes.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -18,6 +17,7 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
 #include "db/manager/CHashNativeDriver.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
@@ -57,32 +57,17 @@ constexpr const char* kTMC_ANALYSE =
     "vue VueServeur id=60 flags=0 sql=SELECT membres=Commande connexion=7\n"
     "vue VueLocale id=61 flags=0 sql=SELECT membres=Client\n";
 
-class Connexions : public testing::Test {
+class Connexions : public test::ContextesQB {
  protected:
-  Connexions() { gpclQBManager = m_pclManager.get(); }
-  ~Connexions() override {
-    m_tabContextes.clear();
-    gpclQBManager = nullptr;
-  }
+  Connexions() { m_bServeurScripte = true; }
   void SetUp() override {
-    ASSERT_TRUE(m_clDossier.bCree());
-    test::SErreurAnalyse err;
-    ASSERT_TRUE(test::bEcritFichierAnalyse(kTMC_ANALYSE, m_clDossier.W(L"a.vjd"), &err))
-        << err.nLigne << ": " << err.sMessage;
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kTMC_ANALYSE));
     m_pclTM = pclNouveauContexte(3);
   }
   // A new context of that id on the analysis, its servers reached through
   // the test's connector.
   CTableManager* pclNouveauContexte(unsigned int nId) {
-    m_tabContextes.push_back(std::make_unique<CContext>(nId));
-    CContext* pclContexte = m_tabContextes.back().get();
-    pclContexte->FixeAutoCreateMode(true);
-    CTableManager* pclTM = pclContexte->pclGetTableManager();
-    pclTM->SetIdContexte(nId);
-    pclTM->SetConnecteurServeur(&m_clConnecteur);
-    pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
-    pclTM->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
-    return pclTM;
+    return ContextesQB::pclNouveauContexte(L"a.vjd", nId)->pclGetTableManager();
   }
   // A server connection with parameters under that name.
   CNAQBConnection* pclOuvreServeur(const wchar_t* pszNom, const wchar_t* pszSource = L"srv:4900") {
@@ -103,10 +88,6 @@ class Connexions : public testing::Test {
     return pcl;
   }
 
-  test::CDossierTemporaire m_clDossier;
-  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
-  test::CConnecteurServeurScripte m_clConnecteur;
-  std::vector<std::unique_ptr<CContext>> m_tabContextes;
   CTableManager* m_pclTM = nullptr;
 };
 
@@ -481,14 +462,8 @@ TEST_F(Connexions, ANativeConnectionListsItsTablesThroughItsDriver) {
   CNAQBConnection* pcl = m_pclTM->xOpenConnection(L"Oracle", 0);
   INADriver* piDriver = pcl->piGetDriver();
   ASSERT_NE(piDriver, nullptr);
-  test_driver::STEtatDriverTest* pstEtat = nullptr;
-  {
-    const std::string s = std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtestdriver33.dylib";
-    void* h = dlopen(s.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(h, nullptr);
-    pstEtat = reinterpret_cast<test_driver::STEtatDriverTest* (*)()>(dlsym(h, "TEST_pstEtat"))();
-    dlclose(h);
-  }
+  test_driver::STEtatDriverTest* pstEtat = test::CPiloteNatifDuTest::pstEtatDriver();
+  ASSERT_NE(pstEtat, nullptr);
   std::wcscpy(pstEtat->szTexte, L"EMP\r\nDEPT");
   STNAValeur st;
   ASSERT_TRUE(piDriver->bListTables(&st, pcl->pclGetDescription(), CTableManager::s_byNativeListOptions(0)));

@@ -12,6 +12,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CItem.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
@@ -43,29 +44,14 @@ constexpr const char* kTMDT_AUTRE =
     "rubrique Produit Ref id=11 type=2 taille=10 cle=1\n"
     "rubrique Produit Prix id=12 type=24 taille=8\n";
 
-class DeclarationsDeTables : public testing::Test {
+class DeclarationsDeTables : public test::ContextesQB {
  protected:
-  DeclarationsDeTables() { gpclQBManager = m_pclManager.get(); }
-  ~DeclarationsDeTables() override {
-    m_tabContextes.clear();
-    gpclQBManager = nullptr;
-  }
+  DeclarationsDeTables() { m_bAutoCreation = false; }
   void SetUp() override {
-    ASSERT_TRUE(m_clDossier.bCree());
-    EcritAnalyse(L"a.vjd", kTMDT_ANALYSE);
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kTMDT_ANALYSE));
     EcritAnalyse(L"b.vjd", kTMDT_AUTRE);
   }
-  void EcritAnalyse(const wchar_t* pszNom, const std::string& sTexte) {
-    test::SErreurAnalyse err;
-    ASSERT_TRUE(test::bEcritFichierAnalyse(sTexte, m_clDossier.W(pszNom), &err)) << err.nLigne << ": " << err.sMessage;
-  }
-  CTableManager* pclNouveauContexte() {
-    m_tabContextes.push_back(std::make_unique<CContext>(static_cast<unsigned int>(m_tabContextes.size() + 1)));
-    CTableManager* pclTM = m_tabContextes.back()->pclGetTableManager();
-    pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
-    pclTM->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
-    return pclTM;
-  }
+  CTableManager* pclNouveauContexte() { return ContextesQB::pclNouveauContexte()->pclGetTableManager(); }
   // The data file of an analysis table made under that password (none for
   // null), copied to the test's folder under the file name given.
   std::wstring sCreeFichier(const wchar_t* pszTable, const wchar_t* pszPassword, const std::wstring& sFichier) {
@@ -86,9 +72,6 @@ class DeclarationsDeTables : public testing::Test {
     return pCible.wstring();
   }
 
-  test::CDossierTemporaire m_clDossier;
-  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
-  std::vector<std::unique_ptr<CContext>> m_tabContextes;
 };
 
 }  // namespace

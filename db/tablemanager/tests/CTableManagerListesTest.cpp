@@ -4,8 +4,6 @@
 // server sends through the scripted channel.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstring>
 #include <memory>
 #include <string>
@@ -351,14 +349,8 @@ TEST_F(ListesTableManager, ANativeConnectionListsThroughItsDriver) {
   wchar_t* psz = nullptr;
   // The open connection keeps the driver library loaded, its state read.
   ASSERT_NE(m_pclTM->xOpenConnection(L"Oracle", 0)->piGetDriver(), nullptr);
-  test_driver::STEtatDriverTest* pstEtat = nullptr;
-  {
-    const std::string s = std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtestdriver33.dylib";
-    void* h = dlopen(s.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(h, nullptr);
-    pstEtat = reinterpret_cast<test_driver::STEtatDriverTest* (*)()>(dlsym(h, "TEST_pstEtat"))();
-    dlclose(h);
-  }
+  test_driver::STEtatDriverTest* pstEtat = test::CPiloteNatifDuTest::pstEtatDriver();
+  ASSERT_NE(pstEtat, nullptr);
   std::wcscpy(pstEtat->szTexte, L"EMP\r\nDEPT");
   m_pclTM->xHListeFichier(L"oracle", nullptr, 0, &psz);
   EXPECT_STREQ(psz, L"EMP\r\nDEPT");

@@ -12,6 +12,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
 #include "db/module/CXErrorModule7.h"
@@ -27,15 +28,10 @@ namespace vj {
 
 namespace {
 
-class ListeDuContexte : public testing::Test {
+class ListeDuContexte : public test::ContextesQB {
  protected:
-  ListeDuContexte() { gpclQBManager = m_pclManager.get(); }
-  ~ListeDuContexte() override {
-    m_tabContextes.clear();
-    gpclQBManager = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(m_clDossier.bCree());
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier());
     // The per-user redirection file of the lists lies in the test's folder.
     m_sHomeAvant = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
     ::setenv("HOME", m_clDossier.sChemin().c_str(), 1);
@@ -53,20 +49,22 @@ class ListeDuContexte : public testing::Test {
     SetProfileHomeDirectory(nullptr);
     ::setenv("HOME", m_sHomeAvant.c_str(), 1);
   }
-  void EcritAnalyse(const wchar_t* pszNom, const std::string& sTexte) {
-    test::SErreurAnalyse err;
-    ASSERT_TRUE(test::bEcritFichierAnalyse(sTexte, m_clDossier.W(pszNom), &err)) << err.nLigne << ": " << err.sMessage;
-  }
   CTableManager* pclNouveauContexte(const wchar_t* pszAnalyse) {
-    m_tabContextes.push_back(std::make_unique<CContext>(static_cast<unsigned int>(m_tabContextes.size() + 1)));
-    m_tabContextes.back()->FixeAutoCreateMode(true);
-    CTableManager* pclTM = m_tabContextes.back()->pclGetTableManager();
-    pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
-    pclTM->xOpenAnalysis(m_clDossier.W(pszAnalyse).c_str(), nullptr, nullptr, nullptr);
-    return pclTM;
+    return ContextesQB::pclNouveauContexte(pszAnalyse)->pclGetTableManager();
   }
   static void OuvreEtCree(CTableManager* pclTM, const wchar_t* pszNom) {
     pclTM->xpclGetUserDataAccess(pszNom, 0, nullptr, 0, 0, 0)->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  }
+  // The data file of Produit made by a context on the other analysis (its
+  // analysis closed since), then the one of Client by a context on the
+  // first, which is given.
+  CTableManager* pclFichiersDesDeuxAnalyses() {
+    CTableManager* pclB = pclNouveauContexte(L"b.vjd");
+    OuvreEtCree(pclB, L"Produit");
+    pclB->CloseCurrentAnalysis();
+    CTableManager* pclTM = pclNouveauContexte(L"a.vjd");
+    OuvreEtCree(pclTM, L"Client");
+    return pclTM;
   }
   // The entries "GUID|logical|path" the enumeration gives without checks.
   static std::vector<std::wstring> tabEntrees(CTableManager* pclTM) {
@@ -81,20 +79,13 @@ class ListeDuContexte : public testing::Test {
     return tab;
   }
 
-  test::CDossierTemporaire m_clDossier;
   std::string m_sHomeAvant;
-  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
-  std::vector<std::unique_ptr<CContext>> m_tabContextes;
 };
 
 }  // namespace
 
 TEST_F(ListeDuContexte, ATableOfTheAnalysisRecordsItsDataFileOnceAndOneOfAnotherAnalysisNothing) {
-  CTableManager* pclB = pclNouveauContexte(L"b.vjd");
-  OuvreEtCree(pclB, L"Produit");
-  pclB->CloseCurrentAnalysis();
-  CTableManager* pclTM = pclNouveauContexte(L"a.vjd");
-  OuvreEtCree(pclTM, L"Client");
+  CTableManager* pclTM = pclFichiersDesDeuxAnalyses();
   const std::wstring sClient = L"G1|Client|" + m_clDossier.W(L"client.fic");
   EXPECT_EQ(tabEntrees(pclTM), std::vector<std::wstring>{sClient});
   // The other analysis's file, declared and opened here, is not listed.
@@ -124,11 +115,7 @@ TEST_F(ListeDuContexte, ManagementModeZeroRecordsNothing) {
 }
 
 TEST_F(ListeDuContexte, ACheckedEnumerationStopsWithTheErrorOfAFileThatMatchesNoTable) {
-  CTableManager* pclB = pclNouveauContexte(L"b.vjd");
-  OuvreEtCree(pclB, L"Produit");
-  pclB->CloseCurrentAnalysis();
-  CTableManager* pclTM = pclNouveauContexte(L"a.vjd");
-  OuvreEtCree(pclTM, L"Client");
+  CTableManager* pclTM = pclFichiersDesDeuxAnalyses();
   pclTM->clGetREP().xAdd(L"G1", L"Client", m_clDossier.W(L"produit.fic").c_str());
   void* h = nullptr;
   wchar_t szGUID[40], szLogique[300], szChemin[300];

@@ -18,6 +18,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
@@ -74,33 +75,13 @@ bool TMOT_bExiste(const std::string& s) {
   return ::stat(s.c_str(), &st) == 0;
 }
 
-class OuvertureParNom : public testing::Test {
+class OuvertureParNom : public test::ContextesQB {
  protected:
-  OuvertureParNom() { gpclQBManager = m_pclManager.get(); }
-  ~OuvertureParNom() override {
-    m_tabContextes.clear();
-    gpclQBManager = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(m_clDossier.bCree());
-    EcritAnalyse("a.vjd", kTMO_ANALYSE);
-  }
-  void EcritAnalyse(const char* pszNom, const std::string& sTexte) {
-    test::SErreurAnalyse err;
-    ASSERT_TRUE(test::bEcritFichierAnalyse(sTexte, m_clDossier.W(std::wstring(pszNom, pszNom + std::strlen(pszNom))),
-                                           &err))
-        << err.nLigne << ": " << err.sMessage;
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kTMO_ANALYSE)); }
   // A new context whose tables lie in the test's folder, on that analysis
   // (none for null).
   CTableManager* pclNouveauContexte(const wchar_t* pszAnalyse = L"a.vjd") {
-    m_tabContextes.push_back(std::make_unique<CContext>(static_cast<unsigned int>(m_tabContextes.size() + 1)));
-    CContext* pclContexte = m_tabContextes.back().get();
-    pclContexte->FixeAutoCreateMode(true);
-    CTableManager* pclTM = pclContexte->pclGetTableManager();
-    pclTM->pclGetDefaultParameters()->xSetDirectory(m_clDossier.wChemin().c_str(), false);
-    if (pszAnalyse != nullptr) pclTM->xOpenAnalysis(m_clDossier.W(pszAnalyse).c_str(), nullptr, nullptr, nullptr);
-    return pclTM;
+    return ContextesQB::pclNouveauContexte(pszAnalyse)->pclGetTableManager();
   }
   static int nCles(CTableManager* pclTM, const CDataAccess* pclAcces) {
     int n = 0;
@@ -119,9 +100,6 @@ class OuvertureParNom : public testing::Test {
     return pcl;
   }
 
-  test::CDossierTemporaire m_clDossier;
-  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
-  std::vector<std::unique_ptr<CContext>> m_tabContextes;
 };
 
 }  // namespace
@@ -239,12 +217,12 @@ TEST_F(OuvertureParNom, AnExistingFileGivesItsDescriptionAndIsCheckedAgainstTheA
   // A new process's registry, and analyses that describe the table apart.
   m_pclManager = std::make_unique<CQBManager>();
   gpclQBManager = m_pclManager.get();
-  EcritAnalyse("deux.vjd",
+  EcritAnalyse(L"deux.vjd",
                "analyse A generation=2\n"
                "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
                "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
                "rubrique Client Nom id=12 type=2 taille=30\n");
-  EcritAnalyse("pays.vjd",
+  EcritAnalyse(L"pays.vjd",
                "analyse A generation=3\n"
                "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
                "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
@@ -345,7 +323,7 @@ TEST_F(OuvertureParNom, ClosingTheAnalysisClosesWhatItOpened) {
   // Opened again, a second analysis replaces the first.
   pclTM->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
   EXPECT_NE(pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0), nullptr);
-  EcritAnalyse("b.vjd", "analyse B generation=5\ntable Autre id=1 typebase=100\nrubrique Autre X id=2\n");
+  EcritAnalyse(L"b.vjd", "analyse B generation=5\ntable Autre id=1 typebase=100\nrubrique Autre X id=2\n");
   pclTM->xOpenAnalysis(m_clDossier.W(L"b.vjd").c_str(), nullptr, nullptr, nullptr);
   EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
   EXPECT_EQ(m_pclManager->nGetNbAnalyses(), 1);
@@ -388,7 +366,7 @@ TEST_F(OuvertureParNom, AnAnalysisOpenedForTheListings) {
   EXPECT_EQ(TMOT_stErreur([&] { pclSans->__xpclGetAnalysis7(clAbsente, m_clDossier.W(L"non.vjd").c_str(), nullptr); })
                 .nCode,
             70105u);
-  EcritAnalyse("ancienne.vjd", "version 0x501\nanalyse V\n");
+  EcritAnalyse(L"ancienne.vjd", "version 0x501\nanalyse V\n");
   CAnalysis clAncienne;
   EXPECT_EQ(TMOT_stErreur([&] {
               pclSans->__xpclGetAnalysis7(clAncienne, m_clDossier.W(L"ancienne.vjd").c_str(), nullptr);
@@ -410,7 +388,7 @@ TEST_F(OuvertureParNom, AModeForEveryTableIsTheModeOfATableOpenedLater) {
 }
 
 TEST_F(OuvertureParNom, ANativeTableIsNeverStructureChecked) {
-  EcritAnalyse("natif.vjd",
+  EcritAnalyse(L"natif.vjd",
                std::string(kTMO_ANALYSE) + "table N id=2 typebase=304 type=0 repertoire=D extension=.xml\n"
                                            "rubrique N X id=21 type=2 taille=10\n");
   CTableManager* pclTM = pclNouveauContexte(L"natif.vjd");
@@ -618,7 +596,7 @@ TEST_F(OuvertureParNom, AQualifiedItemNameGivesTheItemValueOfTheUserAccess) {
 }
 
 TEST_F(OuvertureParNom, ATextKeyOfTheAnalysisIsWrittenInATreeOfItsKeySize) {
-  EcritAnalyse("texte.vjd",
+  EcritAnalyse(L"texte.vjd",
                "analyse T generation=4\n"
                "table Article id=1 abr=AR typebase=100\n"
                "rubrique Article Ref id=11 type=2 taille=12 cle=2\n"
@@ -636,7 +614,7 @@ TEST_F(OuvertureParNom, ATextKeyOfTheAnalysisIsWrittenInATreeOfItsKeySize) {
 }
 
 TEST_F(OuvertureParNom, ATableOfADatabaseServerGetsAServerAccessWithoutASharedTable) {
-  EcritAnalyse("serveur.vjd",
+  EcritAnalyse(L"serveur.vjd",
                "analyse S generation=6\n"
                "connexion 7 nom=Srv type=16 base=B\n"
                "table Distante id=3 abr=DI typebase=103 connexion=7\n"

@@ -10,11 +10,8 @@
 #include "include/IQBContextExtended.h"
 #include "include/IQBDescription.h"
 #include "include/IQBManager.h"
-#include "tests/support/MachineCalculTest.h"
-#include "tests/support/MachineDemarree.h"
-#include "vm/components/CChargeurDLL.h"
+#include "tests/support/MachineMoteurReel.h"
 #include "util/any/CAny.h"
-#include "util/platform/WinUtf8.h"
 #include "util/strings/CXYString.h"
 #include "vm/components/CLibShop.h"
 #include "vm/context/CContexteQB.h"
@@ -27,25 +24,29 @@ namespace {
 
 // The engine binds its dynamic values to the real machine library, as a
 // run does: the loader answers that library's handle.
-class MainVMMoteurReel : public test::CMachineDemarree<CMainVM> {
+class MainVMMoteurReel : public test::CMachineMoteurReel {
  protected:
-  void SetUp() override {
-    test::CMachineDemarree<CMainVM>::SetUp();
-    ASSERT_TRUE(m_clMachine.bLiee());
-    CChargeurDLL::s_Term();
-    CChargeurDLL::s_Init(static_cast<HINSTANCE__*>(m_clMachine.h()));
+  // The machine's database context made through the shop over the engine
+  // library, and its engine context.
+  void CreeContexte() {
+    ASSERT_NO_FATAL_FAILURE(DemarreShop(VJ_QB_PATH));
+    _CXErrorModule0 e;
+    ASSERT_TRUE(m_pclMain->bInitQBManager(&e)) << e.pszGetUserMessage();
+    m_pclContexte = m_pclMain->pclCreeContexteQB(nullptr, m_pclMain.get(), nullptr, nullptr, &e);
+    ASSERT_NE(m_pclContexte, nullptr) << e.pszGetUserMessage();
+    m_piContexte = m_pclContexte->piGetIQBContextExtended();
+    ASSERT_NE(m_piContexte, nullptr);
   }
-  test::CMachineCalculTest m_clMachine;
+  CExecContexteQB* m_pclContexte = nullptr;
+  IQBContextExtended* m_piContexte = nullptr;
 };
 
 TEST_F(MainVMMoteurReel, TheEngineManagerTakesTheMachineAndItsLanguage) {
-  const std::wstring sDossier = plateforme::swUTF8VersWide(m_clDossier.sChemin().c_str()).c_str();
-  ASSERT_TRUE(m_pclMain->bInitLibshop(sDossier.c_str(), nullptr, 0, 3));
+  ASSERT_NO_FATAL_FAILURE(DemarreShop(VJ_QB_PATH));
   wchar_t szNom[261] = {};
   ASSERT_TRUE(m_pclMain->m_pclLibShop->bGetNomDLL(7, szNom, nullptr));
   const std::filesystem::path clNom(szNom);
   EXPECT_EQ(clNom.filename().string(), "vj210qb.dylib");
-  std::filesystem::copy_file(VJ_QB_PATH, m_clDossier.sChemin() + "/vj210qb.dylib");
 
   _CXErrorModule0 e;
   ASSERT_TRUE(m_pclMain->bInitQBManager(&e)) << e.pszGetUserMessage() << " / " << e.pszGetSystemErrorMessage();
@@ -83,9 +84,7 @@ TEST_F(MainVMMoteurReel, TheEngineManagerTakesTheMachineAndItsLanguage) {
 // description that the machine reads and changes by property number
 // through the family's description face.
 TEST_F(MainVMMoteurReel, ATableDescriptionOfTheEngineTakesAndGivesItsProperties) {
-  const std::wstring sDossier = plateforme::swUTF8VersWide(m_clDossier.sChemin().c_str()).c_str();
-  ASSERT_TRUE(m_pclMain->bInitLibshop(sDossier.c_str(), nullptr, 0, 3));
-  std::filesystem::copy_file(VJ_QB_PATH, m_clDossier.sChemin() + "/vj210qb.dylib");
+  ASSERT_NO_FATAL_FAILURE(DemarreShop(VJ_QB_PATH));
   _CXErrorModule0 e;
   auto* pi = static_cast<IQBDescription*>(m_pclMain->m_pclLibShop->pGetInterface1(74, 7, L"table", &e));
   ASSERT_NE(pi, nullptr) << e.pszGetUserMessage();
@@ -116,15 +115,9 @@ TEST_F(MainVMMoteurReel, ATableDescriptionOfTheEngineTakesAndGivesItsProperties)
 // context of the loaded library (object 72), bound to the engine's
 // component, answering by position and filling its own error.
 TEST_F(MainVMMoteurReel, TheDatabaseContextHoldsAnEngineContextOfTheLibrary) {
-  const std::wstring sDossier = plateforme::swUTF8VersWide(m_clDossier.sChemin().c_str()).c_str();
-  ASSERT_TRUE(m_pclMain->bInitLibshop(sDossier.c_str(), nullptr, 0, 3));
-  std::filesystem::copy_file(VJ_QB_PATH, m_clDossier.sChemin() + "/vj210qb.dylib");
-  _CXErrorModule0 e;
-  ASSERT_TRUE(m_pclMain->bInitQBManager(&e)) << e.pszGetUserMessage();
-  CExecContexteQB* pcl = m_pclMain->pclCreeContexteQB(nullptr, m_pclMain.get(), nullptr, nullptr, &e);
-  ASSERT_NE(pcl, nullptr) << e.pszGetUserMessage();
-  IQBContextExtended* pi = pcl->piGetIQBContextExtended();
-  ASSERT_NE(pi, nullptr);
+  ASSERT_NO_FATAL_FAILURE(CreeContexte());
+  CExecContexteQB* pcl = m_pclContexte;
+  IQBContextExtended* pi = m_piContexte;
   EXPECT_EQ(pi->nGetVersion(), 7733342);
   EXPECT_EQ(pi->nGetCompatSince(), 3145797);
   EXPECT_EQ(pi->nGetDllNum(), 7);
@@ -142,15 +135,9 @@ TEST_F(MainVMMoteurReel, TheDatabaseContextHoldsAnEngineContextOfTheLibrary) {
 // interface's places: the failed call's number, its text (given back
 // through the context), the untested-error rule.
 TEST_F(MainVMMoteurReel, TheMachineReadsTheErrorOfARealEngineContext) {
-  const std::wstring sDossier = plateforme::swUTF8VersWide(m_clDossier.sChemin().c_str()).c_str();
-  ASSERT_TRUE(m_pclMain->bInitLibshop(sDossier.c_str(), nullptr, 0, 3));
-  std::filesystem::copy_file(VJ_QB_PATH, m_clDossier.sChemin() + "/vj210qb.dylib");
-  _CXErrorModule0 e;
-  ASSERT_TRUE(m_pclMain->bInitQBManager(&e)) << e.pszGetUserMessage();
-  CExecContexteQB* pcl = m_pclMain->pclCreeContexteQB(nullptr, m_pclMain.get(), nullptr, nullptr, &e);
-  ASSERT_NE(pcl, nullptr) << e.pszGetUserMessage();
-  IQBContextExtended* pi = pcl->piGetIQBContextExtended();
-  ASSERT_NE(pi, nullptr);
+  ASSERT_NO_FATAL_FAILURE(CreeContexte());
+  CExecContexteQB* pcl = m_pclContexte;
+  IQBContextExtended* pi = m_piContexte;
   int n = -1;
   EXPECT_TRUE(pi->bHErreur(&n, 2000));
   EXPECT_EQ(n, 0);
