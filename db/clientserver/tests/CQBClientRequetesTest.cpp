@@ -33,7 +33,8 @@ constexpr u32 kQBCRT_PROTOCOLE[] = {
 
 TEST(QBClientRequetes, OwnRequestNumbersAreNoneOfTheProtocolsAndAllDistinct) {
   const u32 aPropres[] = {CQBClient::kREQUETE_TERMINE, CQBClient::kREQUETE_LOCALE_CREATION,
-                          CListesFichiersCS::kREQUETE_OUVRE_LISTE, CListesFichiersCS::kREQUETE_FERME_LISTE};
+                          CQBClient::kREQUETE_FERME_CONTEXTE, CListesFichiersCS::kREQUETE_OUVRE_LISTE,
+                          CListesFichiersCS::kREQUETE_FERME_LISTE};
   for (const u32 n : aPropres) {
     EXPECT_EQ(std::find(std::begin(kQBCRT_PROTOCOLE), std::end(kQBCRT_PROTOCOLE), n), std::end(kQBCRT_PROTOCOLE))
         << n;
