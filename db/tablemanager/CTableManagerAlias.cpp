@@ -71,8 +71,14 @@ void CTableManager::xHAlias(const wchar_t* pszSources, const wchar_t* pszAlias, 
         }
         if (pclOriginal != nullptr) pclOriginal->nExternalRelease();
       }
-      // The servers are told while the aliases still say which they reach.
-      CancelAllAliasCS();
+      // The servers are told while the aliases still say which they reach;
+      // the context's aliases go even when a server refuses.
+      try {
+        CancelAllAliasCS();
+      } catch (...) {
+        m_clAlias.CancelAll();
+        throw;
+      }
       m_clAlias.CancelAll();
       return;
     }

@@ -610,6 +610,12 @@ TEST_F(CheminsTables, TheServersCopiesOfTheAliasesAreCancelled) {
   // No alias reaches a server any more: nothing is sent.
   m_pclTM->CancelAllAliasCS();
   EXPECT_EQ(pclA->m_tabRequetes.size(), 1u);
+  // A server that refuses is raised with its name; the aliases still go.
+  m_pclTM->xHAlias(L"Client", L"C3", nullptr);
+  m_pclTM->xHChangeConnexion(L"C3", L"SrvA");
+  pclA->AjouteReponse(test::CCanalServeurScripte::stReponseErreur(clServeur));
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHAlias(L"*", nullptr, nullptr); }), 70107u);
+  EXPECT_EQ(m_pclTM->pszGetOriginalName(L"C3"), std::wstring(L"C3"));
   m_pclTM->__CloseAllConnections();
   m_pclTM->SetConnecteurServeur(nullptr);
 }
