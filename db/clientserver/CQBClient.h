@@ -11,6 +11,7 @@
 namespace vj {
 
 class CNAQBConnectionDescription;
+class CTableDesc;
 class CXError;
 
 class CQBClient {
@@ -108,6 +109,42 @@ class CQBClient {
   // context id, then the text (UTF-8 with function 106, else Windows-1252, zero-terminated).
   u32 dwSetCreateLocale(const CNAQBConnectionDescription* pclConnexion, u32 nIdContexte, const wchar_t* pszLocale,
                         CXError* pclErreur);
+  // ---- Requests of this engine's own server layer. Their numbers are our
+  // own, chosen from 2001 on so that they meet no request of the server's
+  // fixed protocol; every such number lives here.
+  static constexpr u32 kREQUETE_ANNULE_ALIAS = 2001;
+  static constexpr u32 kREQUETE_ANNULE_TOUS_ALIAS = 2002;
+  static constexpr u32 kREQUETE_DECLARE_EXTERNE = 2003;
+  static constexpr u32 kREQUETE_DESCRIPTION_EXTERNE = 2004;
+  static constexpr u32 kREQUETE_DESCRIPTION_EXTERNE_SANS_SESSION = 2005;
+  // The server's function that describes external tables.
+  static constexpr u32 kFONC_DESCRIPTION_EXTERNE = 68;
+  // Cancels the server's copy of an alias of context nIdContexte: u32
+  // context id, the alias as a nullable string.
+  u32 dwHAnnuleAlias(const CNAQBConnectionDescription* pclConnexion, u32 nIdContexte, const wchar_t* pszAlias,
+                     CXError* pclErreur);
+  // Cancels every alias of the context on the server: u32 context id.
+  u32 dwCancelAllAlias(u32 nIdContexte, CXError* pclErreur);
+  // Declares for the context a table of the server: u32 context id, then
+  // the source table, the logical name, the password and the connection's
+  // name as nullable strings. The reply's part 0 holds the table's
+  // description as an object (see s_xpclLitDescriptionReponse).
+  u32 dwHDeclareExterne(const CNAQBConnectionDescription* pclConnexion, u32 nIdContexte, const wchar_t* pszSource,
+                        const wchar_t* pszNom, const wchar_t* pszPassword, const wchar_t* pszConnexion,
+                        CVJBuffer* pclReponse, CXError* pclErreur);
+  // The description stored in a data file of the server: the path and the
+  // password as nullable strings, u32 flags; the reply as above.
+  u32 dwGetExternalTableDescEx(const CNAQBConnectionDescription* pclConnexion, const wchar_t* pszTable,
+                               const wchar_t* pszPassword, u32 nFlags, CVJBuffer* pclReponse, CXError* pclErreur);
+  // The same outside any session: the database and the path.
+  u32 dwGetExternalTableDescNoSession(const wchar_t* pszBase, const wchar_t* pszChemin, CVJBuffer* pclReponse,
+                                      CXError* pclErreur);
+  // The table description of a reply's part 0 (an object in its
+  // client/server form, read with options nOptions), one reference for the
+  // caller; null, error filled, when the reply holds no such description
+  // or bytes follow it.
+  static CTableDesc* s_pclLitDescriptionReponse(const IFoncSupported* piPeer, const u8* p, u64 n, u32 nOptions,
+                                                CXError* pclErreur);
   // The text of a list reply: part 0 holds it as a nullable string (UTF-8
   // when bUnicode, else Windows-1252); nothing may follow it. False, *ppsz
   // null, for a reply that holds no such text.

@@ -753,6 +753,10 @@ class CTableManager : public ITableManager {
   // it), one reference for the caller.
   CTableDesc* xpclGetNewTableDescFromNativeAccess(const wchar_t* pszTable, CNAQBConnectionDescription* pclConnexion);
   CTableDesc* __xpclGetTableDescFromQBServer(CNAQBConnectionDescription* pclConnexion, const wchar_t* pszFichier);
+  // The declaration of a table of a database server: the server declares
+  // it for the context and sends its description.
+  void __xHDeclareExterneServeur(const wchar_t* pszSource, const wchar_t* pszNom,
+                                 CNAQBConnectionDescription* pclConnexion);
 
   // ---- The location list of the analysis's data files.
   // Records a local table's data file (not one of the project's library,
@@ -1104,6 +1108,25 @@ class CTableManager : public ITableManager {
   // A connection registered in the context or described in the analysis
   // (names compared without case or accents). Never throws.
   bool bConnectionExists(const wchar_t* pszNom) const;
+
+  // ---- The servers' copies of the aliases and the XML driver's aliases
+  // (CTableManagerAliasServeurs.cpp).
+  // Tells every server one of the aliases reaches to cancel all the
+  // context's aliases (each server once); a server's error is raised.
+  void CancelAllAliasCS();
+  // The XML driver's share of creating (tabAlias not null) or cancelling
+  // aliases: nothing unless pclDesc is the XML driver's; the driver's
+  // refusal is raised (with bIgnoreRefus, ignored).
+  void __xAliasXML(CNAQBConnectionDescription* pclDesc, const std::vector<std::wstring>& tabNoms,
+                   const std::vector<CTableDesc*>& tabDescs, const std::vector<std::wstring>* ptabAlias,
+                   bool bIgnoreRefus = false);
+  void __xAnnuleAliasXML(CNAQBConnectionDescription* pclDesc, const std::vector<std::wstring>& tabNoms,
+                         const std::vector<CTableDesc*>& tabDescs) {
+    __xAliasXML(pclDesc, tabNoms, tabDescs, nullptr);
+  }
+  // The server's copy of an alias is cancelled when the alias reaches a
+  // server (its error raised, with the connection's source).
+  void __xAnnuleAliasServeur(const wchar_t* pszAlias);
 };
 
 }  // namespace vj

@@ -9,6 +9,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/connection/CNAQBConnectionDescription.h"
+#include "db/connection/CTenueReference.h"
 #include "db/items/CItemNameExtractor.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
@@ -56,7 +57,28 @@ void CTableManager::xHAlias(const wchar_t* pszSources, const wchar_t* pszAlias, 
       void* pValeur = nullptr;
       void* pCle = nullptr;
       while (m_clAlias.bParseTable(&nPos, false, &pValeur, &pCle)) tabCles.emplace_back(static_cast<wchar_t*>(pCle));
-      for (const std::wstring& s : tabCles) bCloseDataSource(s.c_str());
+      for (const std::wstring& s : tabCles) {
+        bCloseDataSource(s.c_str());
+        if (!__bXMLTable(s.c_str())) continue;
+        CNAQBConnectionDescription* pclDesc = xpclGetNAQBConnectionDescription(s.c_str());
+        const CTenueReference<CNAQBConnectionDescription> ref(pclDesc, true);
+        CTableDesc* pclOriginal = m_hashTableDesc.pclGetTableDesc(pszGetOriginalName(s.c_str()), nullptr);
+        if (pclOriginal != nullptr) pclOriginal->ExternalAddRef();
+        try {
+          __xAliasXML(pclDesc, {s}, {pclOriginal}, nullptr, true);
+        } catch (const CXError&) {
+          // The local aliases go whatever the driver says.
+        }
+        if (pclOriginal != nullptr) pclOriginal->nExternalRelease();
+      }
+      // The servers are told while the aliases still say which they reach;
+      // the context's aliases go even when a server refuses.
+      try {
+        CancelAllAliasCS();
+      } catch (...) {
+        m_clAlias.CancelAll();
+        throw;
+      }
       m_clAlias.CancelAll();
       return;
     }
@@ -80,6 +102,26 @@ void CTableManager::xHAlias(const wchar_t* pszSources, const wchar_t* pszAlias, 
   const std::vector<std::wstring> tabSources = TmaListe(pszSources);
   const std::vector<std::wstring> tabAlias = TmaListe(pszAlias);
   const std::vector<std::wstring> tabSeconds = TmaListe(pszSeconds);
+  // The XML driver makes the aliases of its tables itself.
+  if (!tabSources.empty() && __bXMLTable(tabSources.front().c_str())) {
+    CNAQBConnectionDescription* pclDesc = xpclGetNAQBConnectionDescription(tabSources.front().c_str());
+    const CTenueReference<CNAQBConnectionDescription> ref(pclDesc, true);
+    std::vector<CTableDesc*> tabDescs;
+    struct STLibereDescs {
+      std::vector<CTableDesc*>* ptab;
+      ~STLibereDescs() {
+        for (CTableDesc* pcl : *ptab)
+          if (pcl != nullptr) pcl->nExternalRelease();
+      }
+    } const stLibere{&tabDescs};
+    for (const std::wstring& s : tabSources) {
+      CTableDesc* pcl = xpclGetTableDesc(pszGetOriginalName(s.c_str()), nullptr);
+      if (pcl != nullptr) pcl->ExternalAddRef();
+      tabDescs.push_back(pcl);
+    }
+    (void)xpclGetConnection(pclDesc, 1, 1);
+    __xAliasXML(pclDesc, tabSources, tabDescs, &tabAlias);
+  }
   for (std::size_t i = 0; i < tabSources.size() && i < tabAlias.size(); ++i) {
     const std::wstring& sSource = tabSources[i];
     const std::wstring& sAlias = tabAlias[i];
@@ -123,9 +165,38 @@ void CTableManager::xHAnnuleAlias(const wchar_t* pszNoms) {
   std::vector<std::wstring> tab = TmaListe(pszNoms);
   if (pszNoms == nullptr || *pszNoms == 0) tab.assign(1, xpclGetLastUsedDataAccess()->pszGetName());
   if (tab.empty()) tab.emplace_back();
+  // The XML driver cancels the aliases of its tables itself: it gets the
+  // descriptions of their originals.
+  CNAQBConnectionDescription* pclXML = nullptr;
+  if (bTableNameExists(tab.front().c_str(), false)) {
+    try {
+      pclXML = xpclGetNAQBConnectionDescription(tab.front().c_str());
+    } catch (const CXError&) {
+      pclXML = nullptr;
+    }
+    if (pclXML != nullptr && pclXML->eGetProvider() != CNAQBConnectionDescription::kPROVIDER_XML) {
+      pclXML->dwRelease();
+      pclXML = nullptr;
+    }
+  }
+  const CTenueReference<CNAQBConnectionDescription> refXML(pclXML, true);
+  std::vector<CTableDesc*> tabDescs;
+  struct STLibereDescs {
+    std::vector<CTableDesc*>* ptab;
+    ~STLibereDescs() {
+      for (CTableDesc* pcl : *ptab)
+        if (pcl != nullptr) pcl->nExternalRelease();
+    }
+  } const stLibere{&tabDescs};
   for (const std::wstring& sNom : tab) {
     if (m_clAlias.pzSearch(sNom.c_str(), nullptr) == nullptr) xThrowError(kTM_SOURCE, 66, 70115u, sNom.c_str());
     if (CDataAccess* pcl = pclGetUserDataAccessIfOpened(sNom.c_str())) CloseDataAccess(pcl);
+    __xAnnuleAliasServeur(sNom.c_str());
+    if (pclXML != nullptr) {
+      CTableDesc* pclDesc = m_hashTableDesc.pclGetTableDesc(pszGetOriginalName(sNom.c_str()), nullptr);
+      if (pclDesc != nullptr) pclDesc->ExternalAddRef();
+      tabDescs.push_back(pclDesc);
+    }
     m_clAlias.xCancel(sNom.c_str());
     // Parameters the program never changed go with the alias.
     CDataAccessParameters* pcl = __pclFindParameters(sNom.c_str());
@@ -133,6 +204,7 @@ void CTableManager::xHAnnuleAlias(const wchar_t* pszNoms) {
     const wchar_t* pszPhysique = pcl->pszGetPhysicalName();
     if (pszPhysique == nullptr || TmaMemeNom(pszPhysique, sNom.c_str())) FreeDataAccessParameters(sNom.c_str());
   }
+  if (pclXML != nullptr) __xAnnuleAliasXML(pclXML, tab, tabDescs);
 }
 
 void CTableManager::xSetOriginalPasswordInAlias(CDataAccessParameters* pclParametres) {

@@ -61,7 +61,9 @@ constexpr unsigned int kTMD_ERR_CONNEXION_INCONNUE = 72901;
 constexpr unsigned int kTMD_ERR_PROVIDER_SERVEUR = 73208;
 constexpr unsigned int kTMD_ERR_SANS_DESCRIPTION_EXTERNE = 73234;
 // The server function that describes an external table.
-constexpr u32 kTMD_FONCTION_DESCRIPTION_EXTERNE = 68;
+constexpr u32 kTMD_FONCTION_DESCRIPTION_EXTERNE = CQBClient::kFONC_DESCRIPTION_EXTERNE;
+// A description a server sends is read in its real kind.
+constexpr u32 kTMD_OPTIONS_DESCRIPTION_SERVEUR = 32;
 // What an opening refused as no data file of this generation gets.
 constexpr unsigned int kTMD_MSG_ANCIENNE_GENERATION = 1023;
 constexpr unsigned int kTMD_DETAIL_ANCIENNE_GENERATION = 70411;
@@ -205,9 +207,8 @@ void CTableManager::_xHDeclareExterneNA(const wchar_t* pszSource, const wchar_t*
   TMD_xVerifieNom(pszNom, kTMD_PT_NOM);
   xVerifyDescriptionDoesNotExist(pszNom);
   if (pclConnexion->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR) {
-    // The server declares the table for the context: its request is not
-    // sent by this engine yet.
-    xThrowError(kTM_SOURCE, kTMD_PT_SERVEUR, kQB_ERREUR_GPF);
+    __xHDeclareExterneServeur(pszSource, pszNom, pclConnexion);
+    return;
   }
   CTMDRefDesc clDesc(xpclGetNewTableDescFromNativeAccess(pszSource, pclConnexion));
   clDesc.p()->xSetLogicalName(pszNom);
@@ -250,15 +251,67 @@ CTableDesc* CTableManager::xpclGetNewTableDescFromNativeAccess(const wchar_t* ps
 }
 
 CTableDesc* CTableManager::__xpclGetTableDescFromQBServer(CNAQBConnectionDescription* pclConnexion,
-                                                          const wchar_t* /*pszFichier*/) {
+                                                          const wchar_t* pszFichier) {
   const CNAQBConnection* pclCnx = xpclGetConnection(pclConnexion, 1, 1);
   const CQBClient* pclClient = pclCnx != nullptr ? pclCnx->pclGetClient() : nullptr;
   if (pclClient == nullptr || !pclClient->vbIsFoncSupported(kTMD_FONCTION_DESCRIPTION_EXTERNE))
     xThrowError(kTM_SOURCE, kTMD_PT_SERVEUR, kTMD_ERR_SANS_DESCRIPTION_EXTERNE,
                 pclConnexion->pszGetConnectionDataBase());
-  // The request that asks a server for the description is not sent by
-  // this engine yet.
-  xThrowError(kTM_SOURCE, kTMD_PT_SERVEUR, kQB_ERREUR_GPF);
+  CVJBuffer clReponse;
+  _CXErrorModule7 clErreur;
+  if (const_cast<CQBClient*>(pclClient)->dwGetExternalTableDescEx(pclConnexion, pszFichier, nullptr, 0, &clReponse,
+                                                                  &clErreur) != CQBClient::kSTATUT_SUCCES) {
+    clErreur.AddInfo(CXError::EIT_INFOSERVEUR, pclConnexion->pszGetConnectionDataBase());
+    throw clErreur;
+  }
+  const CQBClient::CPair clPair(pclClient);
+  CTableDesc* pcl = CQBClient::s_pclLitDescriptionReponse(&clPair, clReponse.pGetBuffer(), clReponse.dwGetSize(),
+                                                          kTMD_OPTIONS_DESCRIPTION_SERVEUR, &clErreur);
+  if (pcl == nullptr) throw clErreur;
+  return pcl;
+}
+
+void CTableManager::__xHDeclareExterneServeur(const wchar_t* pszSource, const wchar_t* pszNom,
+                                              CNAQBConnectionDescription* pclConnexion) {
+  CNAQBConnection* pclCnx = xpclGetConnection(pclConnexion, 1, 1);
+  CQBClient* pclClient = pclCnx != nullptr ? pclCnx->pclGetClient() : nullptr;
+  if (pclClient == nullptr) xThrowError(kTM_SOURCE, kTMD_PT_SERVEUR, kQB_ERREUR_GPF);
+  const CDataAccessParameters* pclExistants = __pclFindParameters(pszNom);
+  const std::wstring sPassword =
+      pclExistants != nullptr && pclExistants->pszGetPassword() != nullptr ? pclExistants->pszGetPassword() : L"";
+  const wchar_t* pszPassword =
+      pclExistants != nullptr && pclExistants->pszGetPassword() != nullptr ? sPassword.c_str() : nullptr;
+  CVJBuffer clReponse;
+  _CXErrorModule7 clErreur;
+  if (pclClient->dwHDeclareExterne(pclConnexion, nGetIdContexte(), pszSource, pszNom, pszPassword,
+                                   pclConnexion->pszGetName(), &clReponse, &clErreur) != CQBClient::kSTATUT_SUCCES) {
+    clErreur.AddInfo(CXError::EIT_INFOSERVEUR, pclConnexion->pszGetConnectionDataBase());
+    throw clErreur;
+  }
+  const CQBClient::CPair clPair(pclClient);
+  CTMDRefDesc clDesc(CQBClient::s_pclLitDescriptionReponse(&clPair, clReponse.pGetBuffer(), clReponse.dwGetSize(),
+                                                           kTMD_OPTIONS_DESCRIPTION_SERVEUR, &clErreur));
+  if (clDesc.p() == nullptr) throw clErreur;
+  _xHChangeConnexion(pszNom, pclConnexion);
+  __xKeepTableDesc(clDesc.p(), pszNom, CHashTableDesc::eORIGINE_EXTERNE);
+  try {
+    // The table's file on the server: its directory and its name.
+    wchar_t szRepertoire[CDiskFileChemins::kTailleChemin] = {};
+    wchar_t szFichier[CDiskFileChemins::kTailleChemin] = {};
+    wchar_t szExtension[CDiskFileChemins::kTailleChemin] = {};
+    std::wstring sSource = pszSource != nullptr ? pszSource : L"";
+    if (sSource.size() > kTAILLE_CHEMIN) xThrowError(kTM_SOURCE, kTMD_PT_SERVEUR, kQB_ERREUR_GPF);
+    CDiskFileChemins::__SplitPath(sSource.c_str(), szRepertoire, szFichier, szExtension);
+    CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, true, true);
+    pclParametres->xSetDirectory(*szRepertoire != 0 ? szRepertoire : L".", false);
+    pclParametres->xSetPhysicalName(szFichier, true);
+    (void)xpclGetUserDataAccess(pszNom, 0, nullptr, 0, 0, 0);
+  } catch (...) {
+    // Nothing keeps the name declared: a second try must not meet 70103.
+    if (CDataAccess* pcl = pclGetUserDataAccessIfOpened(pszNom)) CloseDataAccess(pcl);
+    (void)m_hashTableDesc.bCancelDescription(pszNom, true);
+    throw;
+  }
 }
 
 CDataAccess* CTableManager::xpclGetDataAccessFromExternalTableDesc(const wchar_t* pszChemin, const wchar_t* pszNom,

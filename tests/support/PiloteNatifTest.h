@@ -1,6 +1,6 @@
 // The test driver library (bibliotheques/DriverTest.cpp) served to the
 // engine manager's driver registry for the connections of providers 3, 5,
-// 6 and 10, and native tables made over it. Without a running engine
+// 6, 10 and 13 (the XML driver's), and native tables made over it. Without a running engine
 // manager one is started for the test (and ended after the tables, which
 // the test releases first). The state of the driver's tables (what they
 // were told, what the test sets) is read through pstEtat once a table is
@@ -32,8 +32,8 @@ class CPiloteNatifDuTest {
     m_piShopAvant = CInformationDLL::ms_piLibShop;
     CInformationDLL::ms_piLibShop = &m_clShop;
     CProxyDll::SetCheminLib(plateforme::swUTF8VersWide(VJ_TEST_BIBLIOTHEQUES).c_str());
-    // The driver numbers of providers 3, 5, 6 and 10.
-    for (int n : {15, 101, 19, 35}) m_clShop.SetChemin(n, L"vjtestdriver33.dylib");
+    // The driver numbers of providers 3, 5, 6, 10 and 13.
+    for (int n : {15, 101, 19, 35, 47}) m_clShop.SetChemin(n, L"vjtestdriver33.dylib");
   }
   ~CPiloteNatifDuTest() {
     CInformationDLL::ms_piLibShop = m_piShopAvant;
@@ -76,6 +76,15 @@ class CPiloteNatifDuTest {
       pst->nVersionTable = 12;
     }
     return pcl;
+  }
+  // The driver's own state; null while the library is not loaded.
+  static test_driver::STEtatDriverTest* pstEtatDriver() {
+    const std::string s = std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtestdriver33.dylib";
+    void* h = dlopen(s.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (h == nullptr) return nullptr;
+    auto pfn = reinterpret_cast<test_driver::STEtatDriverTest* (*)()>(dlsym(h, "TEST_pstEtat"));
+    dlclose(h);
+    return pfn != nullptr ? pfn() : nullptr;
   }
   // Null while the library is not loaded.
   static test_driver::STEtatTableTest* pstEtat() {

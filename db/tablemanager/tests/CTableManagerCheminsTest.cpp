@@ -27,6 +27,7 @@
 #include "tests/support/ConnecteurServeurScripte.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/PiloteNatifTest.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/containers/CHashTableBounce.h"
@@ -339,6 +340,7 @@ TEST_F(CheminsTables, TheShorterListBoundsTheAliasesAndAliasesOfAliasesReachTheF
 
 // The XML driver names the files of its aliases itself.
 TEST_F(CheminsTables, AnAliasOfAnXMLTableGetsNoPhysicalName) {
+  const test::CPiloteNatifDuTest clPilote;
   OuvreAnalyse();
   CNAQBConnectionDescription* pclXml = m_pclTM->xpclGetNAQBConnectionDescription(L"Doc");
   ASSERT_NE(pclXml, nullptr);
@@ -350,6 +352,20 @@ TEST_F(CheminsTables, AnAliasOfAnXMLTableGetsNoPhysicalName) {
   EXPECT_TRUE(pcl == nullptr || pcl->pszGetPhysicalName() == nullptr);
   EXPECT_STREQ(m_pclTM->xpclGetDataAccessParameters(L"ClientA", nullptr, false, false)->pszGetPhysicalName(),
                L"ClientA");
+  // The XML driver made both aliases and is told when they are cancelled.
+  test_driver::STEtatDriverTest* pstDriver = test::CPiloteNatifDuTest::pstEtatDriver();
+  ASSERT_NE(pstDriver, nullptr);
+  EXPECT_EQ(pstDriver->nAliasCrees, 2);
+  m_pclTM->xHAnnuleAlias(L"DocA");
+  EXPECT_EQ(pstDriver->nAliasCrees, 1);
+  pstDriver->nCodeRefusDriver = 9;
+  EXPECT_NE(test::nErreurDe([&] { m_pclTM->xHAlias(L"Doc", L"DocB", nullptr); }), 0u);
+  EXPECT_EQ(m_pclTM->pszGetOriginalName(L"DocB"), std::wstring(L"DocB"));
+  // Cancelling every alias ignores the driver's refusal.
+  m_pclTM->xHAlias(L"*", nullptr, nullptr);
+  EXPECT_EQ(m_pclTM->pszGetOriginalName(L"ClientA"), std::wstring(L"ClientA"));
+  pstDriver->nCodeRefusDriver = 0;
+  pstDriver->nAliasCrees = 0;
 }
 
 TEST_F(CheminsTables, AliasErrors) {
@@ -518,4 +534,91 @@ TEST_F(CheminsTables, TheCompatibilityOfTextsIsTheMachines) {
   m_pclContexte->SetVM(nullptr);
 }
 
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+// The u32 at offset i of a request's body.
+u32 TMCH_n32(const std::vector<u8>& tab, std::size_t i) {
+  return static_cast<u32>(tab[i]) | static_cast<u32>(tab[i + 1]) << 8 | static_cast<u32>(tab[i + 2]) << 16 |
+         static_cast<u32>(tab[i + 3]) << 24;
+}
+
+// Aliases of tables of two servers: each server keeps its copy, which the
+// context cancels alias by alias, or all at once (each server told once).
+TEST_F(CheminsTables, TheServersCopiesOfTheAliasesAreCancelled) {
+  test::CConnecteurServeurScripte clConnecteur;
+  m_pclTM->SetConnecteurServeur(&clConnecteur);
+  m_pclTM->SetIdContexte(9);
+  OuvreAnalyse();
+  for (const wchar_t* psz : {L"SrvA", L"SrvB"})
+    m_pclTM->xDescribeConnection(psz, L"Moi", L"MotSecret", psz, L"Base", L"VornixQB7", -1, nullptr, 0);
+  m_pclTM->xHAlias(L"Client, Client, Commande", L"C1, C2, K1", nullptr);
+  for (const wchar_t* psz : {L"C1", L"C2"}) m_pclTM->xHChangeConnexion(psz, L"SrvA");
+  m_pclTM->xHChangeConnexion(L"K1", L"SrvB");
+  test::CCanalServeurScripte* pclA = clConnecteur.pclCanal(L"SrvA");
+  test::CCanalServeurScripte* pclB = clConnecteur.pclCanal(L"SrvB");
+  const auto Vide = [](test::CCanalServeurScripte* pcl) {
+    if (pcl != nullptr) pcl->m_tabRequetes.clear();
+  };
+  Vide(pclA);
+  Vide(pclB);
+  // One alias: its server is told, with the context's id and the name.
+  m_pclTM->xOpenConnection(L"SrvA", 0);
+  pclA = clConnecteur.pclCanal(L"SrvA");
+  ASSERT_NE(pclA, nullptr);
+  Vide(pclA);
+  pclA->AjouteReponse(test::STReponseScriptee{});
+  m_pclTM->xHAnnuleAlias(L"C1");
+  ASSERT_EQ(pclA->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(pclA->m_tabRequetes[0].nCode, CQBClient::kREQUETE_ANNULE_ALIAS);
+  const std::vector<u8>& tab = pclA->m_tabRequetes[0].tabParties[0];
+  ASSERT_GE(tab.size(), 5u);
+  EXPECT_EQ(TMCH_n32(tab, 0), 9u);
+  EXPECT_EQ(tab[4], 1);  // a name follows
+  EXPECT_EQ(m_pclTM->pszGetOriginalName(L"C1"), std::wstring(L"C1"));
+  // The server's refusal is raised, naming its source; the alias stays.
+  _CXErrorModule7 clServeur;
+  clServeur.SetUserError(&gstMyModuleInfo7, 70107u);
+  pclA->AjouteReponse(test::CCanalServeurScripte::stReponseErreur(clServeur));
+  try {
+    m_pclTM->xHAnnuleAlias(L"C2");
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 70107u);
+    const void* p = nullptr;
+    ASSERT_TRUE(e.bGetInfo(CXError::EIT_INFOSERVEUR, &p));
+    EXPECT_STREQ(static_cast<const wchar_t*>(p), L"SrvA");
+  }
+  EXPECT_STREQ(m_pclTM->pszGetOriginalName(L"C2"), L"Client");
+  // Every alias: each server once, before the aliases go.
+  Vide(pclA);
+  m_pclTM->xOpenConnection(L"SrvB", 0);
+  pclB = clConnecteur.pclCanal(L"SrvB");
+  ASSERT_NE(pclB, nullptr);
+  Vide(pclB);
+  pclA->AjouteReponse(test::STReponseScriptee{});
+  pclB->AjouteReponse(test::STReponseScriptee{});
+  m_pclTM->xHAlias(L"*", nullptr, nullptr);
+  for (test::CCanalServeurScripte* pcl : {pclA, pclB}) {
+    ASSERT_EQ(pcl->m_tabRequetes.size(), 1u);
+    EXPECT_EQ(pcl->m_tabRequetes[0].nCode, CQBClient::kREQUETE_ANNULE_TOUS_ALIAS);
+    EXPECT_EQ(pcl->m_tabRequetes[0].tabParties[0], (std::vector<u8>{9, 0, 0, 0}));
+  }
+  EXPECT_EQ(m_pclTM->pszGetOriginalName(L"K1"), std::wstring(L"K1"));
+  // No alias reaches a server any more: nothing is sent.
+  m_pclTM->CancelAllAliasCS();
+  EXPECT_EQ(pclA->m_tabRequetes.size(), 1u);
+  // A server that refuses is raised with its name; the aliases still go.
+  m_pclTM->xHAlias(L"Client", L"C3", nullptr);
+  m_pclTM->xHChangeConnexion(L"C3", L"SrvA");
+  pclA->AjouteReponse(test::CCanalServeurScripte::stReponseErreur(clServeur));
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHAlias(L"*", nullptr, nullptr); }), 70107u);
+  EXPECT_EQ(m_pclTM->pszGetOriginalName(L"C3"), std::wstring(L"C3"));
+  m_pclTM->__CloseAllConnections();
+  m_pclTM->SetConnecteurServeur(nullptr);
+}
+
+}  // namespace
 }  // namespace vj

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/clientserver/CQBClient.h"
+#include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
@@ -20,6 +22,7 @@
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
+#include "tests/support/ConnecteurServeurScripte.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/PiloteNatifTest.h"
@@ -297,6 +300,114 @@ TEST_F(DeclarationsDeTables, ADeclarationThroughAConnectionGoesToItsDriverAndNev
             }),
             72326u);
   EXPECT_EQ(pclTM->__pclGetTableDesc(L"Emp", nullptr), nullptr);
+}
+
+namespace {
+
+// A server's reply holding a description of that logical name, written for
+// the peer that channel is.
+test::STReponseScriptee TMDT_stDescription(const test::CCanalServeurScripte* pclCanal, const wchar_t* pszNom) {
+  auto* pcl = new CTableDesc();
+  pcl->dwAddRef();
+  pcl->xSetLogicalName(pszNom);
+  CVJBuffer cl;
+  const CQBClient::CPair clPair(pclCanal);
+  EXPECT_TRUE(pcl->bSerializeCS(&cl, &clPair, 0));
+  pcl->dwRelease();
+  test::STReponseScriptee st;
+  st.tabParties[0].assign(cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize());
+  return st;
+}
+
+// The nullable text at offset *pi of a request's body (Windows-1252).
+std::wstring TMDT_sTexte(const std::vector<u8>& tab, std::size_t* pi) {
+  if (*pi >= tab.size() || tab[(*pi)++] == 0) return L"<null>";
+  std::wstring s;
+  while (*pi < tab.size() && tab[*pi] != 0) s += static_cast<wchar_t>(tab[(*pi)++]);
+  ++*pi;
+  return s;
+}
+
+}  // namespace
+
+TEST_F(DeclarationsDeTables, AServerDescribesAndDeclaresItsTablesForTheContext) {
+  test::CConnecteurServeurScripte clConnecteur;
+  CTableManager* pclTM = pclNouveauContexte();
+  pclTM->SetConnecteurServeur(&clConnecteur);
+  pclTM->SetIdContexte(6);
+  pclTM->xDescribeConnection(L"Srv", L"Moi", L"MotSecret", L"10.0.0.5:4900", L"Base", L"VornixQB7", -1, nullptr, 0);
+  CNAQBConnection* pclCnx = pclTM->xOpenConnection(L"Srv", 0);
+  test::CCanalServeurScripte* pclCanal = clConnecteur.pclCanal(L"10.0.0.5:4900");
+  ASSERT_NE(pclCanal, nullptr);
+  CNAQBConnectionDescription* pclDesc = pclCnx->pclGetDescription();
+  // A server that cannot describe an external table is not asked.
+  EXPECT_EQ(test::nErreurDe([&] { pclTM->xpclGetNewTableDescFromNativeAccess(L"data/emp", pclDesc); }), 73234u);
+  EXPECT_TRUE(pclCanal->m_tabRequetes.empty());
+  pclCanal->Annonce(static_cast<int>(CQBClient::kFONC_DESCRIPTION_EXTERNE));
+  pclCanal->AjouteReponse(TMDT_stDescription(pclCanal, L"EMP"));
+  CTableDesc* pcl = nullptr;
+  EXPECT_EQ(test::nErreurDe([&] { pcl = pclTM->xpclGetNewTableDescFromNativeAccess(L"data/emp", pclDesc); }), 0u);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_STREQ(pcl->pszGetLogicalName(), L"EMP");
+  pcl->dwRelease();
+  ASSERT_EQ(pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(pclCanal->m_tabRequetes[0].nCode, CQBClient::kREQUETE_DESCRIPTION_EXTERNE);
+  std::size_t i = 0;
+  EXPECT_EQ(TMDT_sTexte(pclCanal->m_tabRequetes[0].tabParties[0], &i), L"data/emp.fic");
+  EXPECT_EQ(TMDT_sTexte(pclCanal->m_tabRequetes[0].tabParties[0], &i), L"<null>");
+  // A reply that holds no description, or more than one, is refused.
+  test::STReponseScriptee stVide;
+  pclCanal->AjouteReponse(stVide);
+  EXPECT_EQ(test::nErreurDe([&] { pclTM->xpclGetNewTableDescFromNativeAccess(L"emp.fic", pclDesc); }), 72326u);
+  test::STReponseScriptee stPlus = TMDT_stDescription(pclCanal, L"EMP");
+  stPlus.tabParties[0].push_back(0);
+  pclCanal->AjouteReponse(stPlus);
+  EXPECT_EQ(test::nErreurDe([&] { pclTM->xpclGetNewTableDescFromNativeAccess(L"emp.fic", pclDesc); }), 72326u);
+
+  // The declaration: the server declares the table for the context.
+  pclCanal->m_tabRequetes.clear();
+  _CXErrorModule7 clServeur;
+  clServeur.SetUserError(&gstMyModuleInfo7, 70107u);
+  pclCanal->AjouteReponse(test::CCanalServeurScripte::stReponseErreur(clServeur));
+  try {
+    pclTM->xpclHDeclareExterne(L"data/emp.fic", L"Emp", L"Srv");
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 70107u);
+    const void* p = nullptr;
+    ASSERT_TRUE(e.bGetInfo(CXError::EIT_INFOSERVEUR, &p));
+    EXPECT_STREQ(static_cast<const wchar_t*>(p), L"10.0.0.5:4900");
+  }
+  EXPECT_EQ(pclTM->__pclGetTableDesc(L"Emp", nullptr), nullptr);
+  ASSERT_EQ(pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(pclCanal->m_tabRequetes[0].nCode, CQBClient::kREQUETE_DECLARE_EXTERNE);
+  const std::vector<u8>& tab = pclCanal->m_tabRequetes[0].tabParties[0];
+  ASSERT_GE(tab.size(), 4u);
+  EXPECT_EQ(tab[0], 6);
+  i = 4;
+  EXPECT_EQ(TMDT_sTexte(tab, &i), L"data/emp.fic");
+  EXPECT_EQ(TMDT_sTexte(tab, &i), L"Emp");
+  EXPECT_EQ(TMDT_sTexte(tab, &i), L"<null>");
+  EXPECT_EQ(TMDT_sTexte(tab, &i), L"Srv");
+  EXPECT_EQ(i, tab.size());
+  // The server declared it: the table takes the server's connection and
+  // its file's directory and name there. Its access opens through the
+  // server, which the engine's client/server access does not do yet
+  // (72326): then nothing keeps the name declared, and a retry meets the
+  // same refusal, not 70103.
+  for (int nEssai = 0; nEssai < 2; ++nEssai) {
+    pclCanal->AjouteReponse(TMDT_stDescription(pclCanal, L"EMP"));
+    EXPECT_EQ(test::nErreurDe([&] { pclTM->xpclHDeclareExterne(L"data/emp.fic", L"Emp", L"Srv"); }), 72326u);
+    EXPECT_EQ(pclTM->__pclGetTableDesc(L"Emp", nullptr), nullptr);
+  }
+  CDataAccessParameters* pclParametres = pclTM->xpclGetDataAccessParameters(L"Emp", nullptr, false, false);
+  ASSERT_NE(pclParametres, nullptr);
+  EXPECT_STREQ(pclParametres->pszGetDirectory(), L"data");
+  EXPECT_STREQ(pclParametres->pszGetPhysicalName(), L"emp");
+  EXPECT_EQ(pclParametres->xpclGetConnectionDescription(false), pclDesc);
+  pclTM->CloseCurrentAnalysis();
+  pclTM->__CloseAllConnections();
+  pclTM->SetConnecteurServeur(nullptr);
 }
 
 }  // namespace vj
