@@ -77,15 +77,6 @@ class CPiloteNatifDuTest {
     }
     return pcl;
   }
-  // The driver's own state; null while the library is not loaded.
-  static test_driver::STEtatDriverTest* pstEtatDriver() {
-    const std::string s = std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtestdriver33.dylib";
-    void* h = dlopen(s.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (h == nullptr) return nullptr;
-    auto pfn = reinterpret_cast<test_driver::STEtatDriverTest* (*)()>(dlsym(h, "TEST_pstEtat"));
-    dlclose(h);
-    return pfn != nullptr ? pfn() : nullptr;
-  }
   // Null while the library is not loaded.
   static test_driver::STEtatTableTest* pstEtat() {
     return pstDeLaBibliotheque<test_driver::STEtatTableTest>("TEST_pstEtatTable");

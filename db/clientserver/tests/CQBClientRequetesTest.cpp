@@ -33,8 +33,11 @@ constexpr u32 kQBCRT_PROTOCOLE[] = {
 
 TEST(QBClientRequetes, OwnRequestNumbersAreNoneOfTheProtocolsAndAllDistinct) {
   const u32 aPropres[] = {CQBClient::kREQUETE_TERMINE, CQBClient::kREQUETE_LOCALE_CREATION,
-                          CQBClient::kREQUETE_FERME_CONTEXTE, CListesFichiersCS::kREQUETE_OUVRE_LISTE,
-                          CListesFichiersCS::kREQUETE_FERME_LISTE};
+                          CQBClient::kREQUETE_FERME_CONTEXTE, CQBClient::kREQUETE_ANNULE_ALIAS,
+                          CQBClient::kREQUETE_ANNULE_TOUS_ALIAS, CQBClient::kREQUETE_DECLARE_EXTERNE,
+                          CQBClient::kREQUETE_DESCRIPTION_EXTERNE,
+                          CQBClient::kREQUETE_DESCRIPTION_EXTERNE_SANS_SESSION,
+                          CListesFichiersCS::kREQUETE_OUVRE_LISTE, CListesFichiersCS::kREQUETE_FERME_LISTE};
   for (const u32 n : aPropres) {
     EXPECT_EQ(std::find(std::begin(kQBCRT_PROTOCOLE), std::end(kQBCRT_PROTOCOLE), n), std::end(kQBCRT_PROTOCOLE))
         << n;
