@@ -62,7 +62,13 @@ class Maintenance : public FichiersQB {
     return tab;
   }
   void TearDown() override {
+    CFileFic::ms_pfnPointPreLoad = nullptr;
     if (m_pclTravail != nullptr) m_pclTravail->dwRelease();
+  }
+  // Until the preload of the file has ended by itself: no bound of its
+  // own, a preload that never ends is the test run's time-out.
+  static void AttendFinPreLoad(CFileFic* pcl) {
+    while (pcl->bPreLoadRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
   CFileFic m_clFic{pclDescriptionTest()};
@@ -379,17 +385,22 @@ TEST_F(Maintenance, APreloadSamplesALargeFile) {
   pcl->SetNumRecord(nullptr, 40000, 0, 0);
   ASSERT_GT(pcl->xoGetSize(), CFileFic::kPRELOAD_FICHIER_ENTIER);
   pcl->PreLoadRecords(nullptr);
-  for (int i = 0; i < 12000 && pcl->bPreLoadRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  AttendFinPreLoad(pcl);
   pcl->__TerminatePreLoadThread();
   EXPECT_EQ(pcl->llGetPreLoadReads(), 20000);
-  // A small file is one read.
+  // A small file is one read, also when its thread is held back before it
+  // (a loaded machine): the stop comes after the preload's own end, since
+  // a stop that comes first rightly ends it before its read.
   Ajoute(10);
+  CFileFic::ms_pfnPointPreLoad = [](const CVJThread*) { std::this_thread::sleep_for(std::chrono::milliseconds(3)); };
   Fic()->PreLoadRecords(nullptr);
+  AttendFinPreLoad(Fic());
   Fic()->__TerminatePreLoadThread();
+  CFileFic::ms_pfnPointPreLoad = nullptr;
   EXPECT_EQ(Fic()->llGetPreLoadReads(), 1);
   // A stop of a preload that ended and freed itself, and a second stop.
   Fic()->PreLoadRecords(nullptr);
-  for (int i = 0; i < 60000 && Fic()->bPreLoadRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  AttendFinPreLoad(Fic());
   Fic()->__TerminatePreLoadThread();
   Fic()->__TerminatePreLoadThread();
   clGrande.Close();
