@@ -332,6 +332,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   }
   // The key tree of a key item, null for another item.
   CBTree* __pclGetIndex(const CItem* pclItem);
+  // Found and in range for the entry the key's tree just read: its key is
+  // tested as the record will hold it, before the record is read, so that
+  // the lock asked follows the record found and not the one current before.
+  void __xEvalTreeEntry(CDataAccess* pclAccess, CItemData* pclCle, const CBTree* pclArbre, bool* pbTrouve,
+                        bool* pbIntervalle, u64 nOptions);
   void __xParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
   void __xParseTableSequential(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions,
                                int* peAvant);

@@ -150,24 +150,22 @@ bool bTableQBLectureDejaRendu(const CDataAccess* pclAccess, const CItemData* pcl
   return pclAccess->bSearchRecordNumber(n, &st) && pclAccess->bRecordNumberHiddenByRestorePosition(&st, eDirection);
 }
 
-// Found and in range for the entry the key's tree just read: its key is
-// tested, as the record will hold it (the record itself is not read yet).
-void TableQBLectureEvalue(CTableQB* pclTable, CDataAccess* pclAccess, CItemData* pclCle, const CBTree* pclArbre,
-                          bool* pbTrouve, bool* pbIntervalle, u64 nOptions) {
+}  // namespace
+
+void CTableQB::__xEvalTreeEntry(CDataAccess* pclAccess, CItemData* pclCle, const CBTree* pclArbre, bool* pbTrouve,
+                                bool* pbIntervalle, u64 nOptions) {
   const auto* pclEtat = dynamic_cast<const CLastItemKeyBTree*>(pclCle->pclGetLastItem());
   const u32 nCle = pclArbre->nGetKeyLength();
   constexpr u8 kConnus = CLastItem::kTEST_RECHERCHE_CONNU | CLastItem::kTEST_INTERVALLE_CONNU;
   if (pclEtat == nullptr || pclEtat->nGetFullKeyLength() < nCle || !pclEtat->bNeedTestParseSuccess() ||
       (pclCle->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) == 0 || (pclEtat->byGetTestFlags() & kConnus) == kConnus) {
-    pclTable->xEvalHTrouve(pclAccess, pclCle, pbTrouve, pbIntervalle, nOptions);
+    xEvalHTrouve(pclAccess, pclCle, pbTrouve, pbIntervalle, nOptions);
     return;
   }
   *pbTrouve = true;
   *pbIntervalle = true;
   pclEtat->xTestParseSuccess(pclEtat->pGetFullKey(), nCle, pbTrouve, pbIntervalle);
 }
-
-}  // namespace
 
 void CTableQB::xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {
   CSectionTable cs(this);
@@ -196,8 +194,7 @@ void CTableQB::__xParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, i
     bTrouve = n != -1;
     bIntervalle = n != -1;
     if (n != -1)
-      TableQBLectureEvalue(this, pclAccess, pclCle, __pclGetIndex(pclCle->pclGetItem()), &bTrouve, &bIntervalle,
-                           nOptions);
+      __xEvalTreeEntry(pclAccess, pclCle, __pclGetIndex(pclCle->pclGetItem()), &bTrouve, &bIntervalle, nOptions);
     if (n == -1 || !bIntervalle) {
       // The range of the access's filter is over: its next one, if any.
       bTrouve = _xbContinueParsingOnNextBound(&n, pclAccess, &pclCle, nullptr, eDirection, nOptions, nullptr);

@@ -75,8 +75,12 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
       bTrouve = _xbIndexedSearch(&n, pclAccess, pclItem, pclEtat, static_cast<const u8*>(pValeur), nTaille, bExact,
                                  !bBrute, bAvant, 0, nForme, nullptr);
       if (n != -1) {
+        // Judged on the entry found: the access's current record is still
+        // the one before the search.
+        bool bEntree = true;
         bool bIntervalle = true;
-        bTrouve = bTrouve && xbHTrouve(pclAccess, pclCle, &bIntervalle);
+        if (bTrouve) __xEvalTreeEntry(pclAccess, pclCle, pclArbre, &bEntree, &bIntervalle, 0);
+        bTrouve = bTrouve && bEntree;
       }
       // Nothing on this bound of the access's filter: the next bounds.
       while (!bTrouve) {

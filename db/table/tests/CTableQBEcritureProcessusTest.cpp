@@ -321,6 +321,74 @@ TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionStayItsUntilFreed) 
 
 // What another process's transaction holds is W: written by no one else,
 // read by anyone (an added record as a modified one).
+TEST_F(EcritureProcessus, ASearchWithTheLockOptionLocksTheRecordItFindsFromTheFirstSearchOn) {
+  {
+    CVueTable cl(sChemin(), true);
+    for (const char* psz : {"A", "B", "C"}) cl.nAjoute(psz, psz);
+  }
+  // The child holds record 2's lock until the first signal, then lets it
+  // go and, at the second, tries to take it again: 1 reported when another
+  // process holds it.
+  const std::string sLibre = sFichierSignal(L"libre");
+  const std::string sEssai = sFichierSignal(L"essai");
+  CProcessusEnfant clEnfant([&] {
+    CVueTable cl(sChemin(), false);
+    (void)cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, 2, CLocks::LT_W);
+    CProcessusEnfant::Rapporte(0);
+    AttendSignal(sLibre);
+    cl.m_pclTable->xHDebloqueNumEnr(cl.m_pclAcces, 2);
+    CProcessusEnfant::Rapporte(0);
+    AttendSignal(sEssai);
+    const unsigned int n = nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, 2, CLocks::LT_W); });
+    CProcessusEnfant::Rapporte(bLockErrorCode(n) ? 1 : 0);
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+  constexpr u64 kVerrou = 0x10;
+  const struct {
+    const char* pszValeur;
+    u64 nOptions;
+    bool bAvantLu;  // another record read before the search
+  } tabCas[] = {
+      {"B", CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER | kVerrou, false},
+      {"B", CTableAccess::kOPT_LIRE | kVerrou, false},
+      {"B", CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER | kVerrou | CTableQB::kRECHERCHE_GENERIQUE,
+       false},
+      {"B", CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER | kVerrou, true},
+      {"B", CTableAccess::kOPT_DEPUIS_PREMIER | kVerrou, false},
+  };
+  for (const auto& c : tabCas) {
+    // Each search the first of a fresh opening: the lock error, and again
+    // for the same search.
+    CVueTable cl(sChemin(), false);
+    if (c.bAvantLu) cl.m_pclAcces->xHLit(1, 1, 0, false);
+    for (int i = 0; i < 2; ++i) {
+      const unsigned int n = nErreurDe([&] { cl.m_pclAcces->xHRecherche(L"CODE", c.pszValeur, 1, c.nOptions, 0); });
+      EXPECT_TRUE(bLockErrorCode(n)) << c.nOptions << " " << c.bAvantLu << " " << i << " " << n;
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(DonneSignal(sLibre));
+  ASSERT_TRUE(clEnfant.bAttendRapports(2, 120000));
+  {
+    // Free, the record found is locked by the search, the first after a
+    // read of another record: the other process cannot take it.
+    CVueTable cl(sChemin(), false);
+    cl.m_pclAcces->xHLit(1, 1, 0, false);
+    SansErreur([&] {
+      cl.m_pclAcces->xHRecherche(L"CODE", "B", 1,
+                                 CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER | kVerrou, 0);
+    });
+    EXPECT_TRUE(cl.m_pclAcces->bGetHTrouve());
+    EXPECT_EQ(cl.m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 2);
+    EXPECT_EQ(cl.m_pclTable->pclGetFic()->eGetLockTypeOnRecord(cl.m_pclAcces, 2, CLocks::GETLOCK_USER), CLocks::LT_W);
+    ASSERT_NO_FATAL_FAILURE(DonneSignal(sEssai));
+    ASSERT_TRUE(clEnfant.bAttendRapports(3, 120000));
+    EXPECT_EQ(clEnfant.tabRapports()[2], 1);
+  }
+  EXPECT_EQ(clEnfant.nAttend(), 0);
+}
+
 TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionCanBeReadMeanwhile) {
   {
     CVueTable cl(sChemin(), true);
