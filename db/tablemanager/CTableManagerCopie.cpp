@@ -17,6 +17,22 @@ void* TMC_pCopie(CHashTableBounce* pclCopies, const void* pSource) {
   return pclCopies->bGetElement(pSource, &p, nullptr) ? p : nullptr;
 }
 
+// A new copy of a source access, given to the copy's registry (null when
+// the access makes none). It comes with its maker's count: the registry's
+// keys hold it now, and its last close destroys it. Its shared table is
+// this context's too, counted as the open counts it, so that the close
+// gives it back to the engine manager.
+CDataAccess* TMC_pclCopieEnregistree(CTableManager* pclTM, CDataAccess* pclAcces, CHashTableBounce* pclCopies,
+                                     ICopyContextInfo* piInfo, unsigned int nOptions) {
+  auto* pclCopie = dynamic_cast<CDataAccess*>(pclAcces->vxpiCopyContext(pclCopies, piInfo, nOptions));
+  if (pclCopie == nullptr) return nullptr;
+  pclTM->__xAddOpenedDataAccess(pclCopie);
+  pclCopie->dwTMRelease();
+  if (CTableAccess* pclTA = pclCopie->vpclCastToTableAccess(); pclTA != nullptr)
+    pclTM->xAddRefTableByContext(pclTA->pclGetTable());
+  return pclCopie;
+}
+
 }  // namespace
 
 void CTableManager::vxCopyContext(CContext* pclContexte, CTableManager* pclSource, CHashTableBounce* pclCopies,
@@ -63,19 +79,11 @@ void CTableManager::vxCopyContext(CContext* pclContexte, CTableManager* pclSourc
       while (pclSource->m_hashOpenedDataAccess.bParseTable(&nCurseur, false, &pValeur, &pCle)) {
         if (m_hashOpenedDataAccess.bGetElement(pCle, nullptr, nullptr)) continue;
         auto* pclAcces = static_cast<CDataAccess*>(pValeur);
-        auto* pclCopie = static_cast<CDataAccess*>(TMC_pCopie(pclCopies, pclAcces));
-        const bool bNeuve = pclCopie == nullptr;
-        if (bNeuve) pclCopie = dynamic_cast<CDataAccess*>(pclAcces->vxpiCopyContext(pclCopies, piInfo, nOptions));
-        if (pclCopie == nullptr) continue;
-        __xAddOpenedDataAccess(pclCopie);
-        if (!bNeuve) continue;
-        // A new copy comes with its maker's count: the registry's keys hold
-        // it now, and its last close destroys it. Its shared table is this
-        // context's too, counted as the open counts it, so that the close
-        // gives it back to the engine manager.
-        pclCopie->dwTMRelease();
-        if (CTableAccess* pclTA = pclCopie->vpclCastToTableAccess(); pclTA != nullptr)
-          xAddRefTableByContext(pclTA->pclGetTable());
+        if (auto* pclCopie = static_cast<CDataAccess*>(TMC_pCopie(pclCopies, pclAcces)); pclCopie != nullptr) {
+          __xAddOpenedDataAccess(pclCopie);
+          continue;
+        }
+        (void)TMC_pclCopieEnregistree(this, pclAcces, pclCopies, piInfo, nOptions);
       }
     } catch (...) {
       pclSource->m_hashOpenedDataAccess.StopParsing();
@@ -101,10 +109,18 @@ void CTableManager::vxCopyContext(CContext* pclContexte, CTableManager* pclSourc
     m_pclManagerAnalyse = pclSource->m_pclManagerAnalyse;
   }
   if (!bLegere && pclSource->m_pclLastUsedDataAccess != nullptr) {
-    auto* pclCopie = static_cast<CDataAccess*>(TMC_pCopie(pclCopies, pclSource->m_pclLastUsedDataAccess));
+    CDataAccess* pclCourant = pclSource->m_pclLastUsedDataAccess;
+    auto* pclCopie = static_cast<CDataAccess*>(TMC_pCopie(pclCopies, pclCourant));
     if (pclCopie == nullptr) {
-      pclCopie = dynamic_cast<CDataAccess*>(
-          pclSource->m_pclLastUsedDataAccess->vxpiCopyContext(pclCopies, piInfo, nOptions));
+      // A current file outside the registry, which no one holds in the
+      // copy: the access of its name the copy holds, else a copy of its own
+      // held as the open ones are.
+      wchar_t szNom[kTAILLE_NOM + 1];
+      MapStandardName(pclCourant->vpszGetName(), szNom);
+      void* pValeurNom = nullptr;
+      pclCopie = m_hashOpenedDataAccess.bGetElement(szNom, &pValeurNom, nullptr)
+                     ? static_cast<CDataAccess*>(pValeurNom)
+                     : TMC_pclCopieEnregistree(this, pclCourant, pclCopies, piInfo, nOptions);
     }
     m_pclLastUsedDataAccess = pclCopie;
   }

@@ -539,6 +539,54 @@ TEST_F(OuvertureParNom, AFullCopyOfAContextHoldingARealAccessGivesBackItsSharedT
   }
 }
 
+TEST_F(OuvertureParNom, AFullCopyOfAContextWhoseCurrentFileIsNotRegisteredGivesBackItsSharedTable) {
+  // The current file is an access of its own, outside the registry; the
+  // name it bears is free in the copy, or held there by the copy of the
+  // registered access of that name. Whichever context goes first, nothing
+  // stays behind and the shared table goes with the last one.
+  for (const bool bNomPris : {false, true}) {
+    for (const bool bSourceDAbord : {false, true}) {
+      CTableManager* pclSource = pclNouveauContexte();
+      CDataAccess* pclUtilisateur = pclOuvreEtCree(pclSource, L"Client");
+      pclUtilisateur->vpclCastToTableAccess()->xHAjoute(0);
+      if (!bNomPris) pclSource->CloseDataAccess(pclUtilisateur);
+      CDataAccess* pclCourant = pclSource->xpclGetNewDataAccess(L"Client", 0, nullptr, nullptr, 0, 0, 0);
+      pclCourant->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+      pclSource->SetLastUsedDataAccess(pclCourant);
+      ASSERT_EQ(nCles(pclSource, pclCourant), 0);
+      CTable* pclT = pclTable(pclCourant);
+      ASSERT_NE(pclT, nullptr);
+      ASSERT_EQ(m_pclManager->nGetNbTables(), 1u);
+      auto pclCopie = std::make_unique<CContext>(99);
+      CHashTableBounce clCopies(7);
+      clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+      clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+      pclCopie->vxCopyContext(m_tabContextes.back().get(), &clCopies, nullptr, 0);
+      CTableManager* pclTMCopie = pclCopie->pclGetTableManager();
+      CDataAccess* pclCopieCourant = pclTMCopie->pclGetLastUsedDataAccess();
+      ASSERT_NE(pclCopieCourant, nullptr);
+      EXPECT_NE(pclCopieCourant, pclCourant);
+      EXPECT_NE(pclCopieCourant, pclUtilisateur);
+      EXPECT_EQ(pclTable(pclCopieCourant), pclT);
+      EXPECT_TRUE(pclCopieCourant->vxbHLit(1, 1, 0, false));
+      // The copy's current file is the access of that name it holds.
+      EXPECT_EQ(nCles(pclTMCopie, pclCopieCourant), 2) << bNomPris;
+      if (bSourceDAbord) {
+        pclSource->CloseDataAccess(pclCourant);
+        m_tabContextes.clear();
+        EXPECT_EQ(m_pclManager->nGetNbTables(), 1u) << "the copy still reads it";
+        pclCopie.reset();
+      } else {
+        pclCopie.reset();
+        EXPECT_EQ(m_pclManager->nGetNbTables(), 1u) << "the source still reads it";
+        pclSource->CloseDataAccess(pclCourant);
+        m_tabContextes.clear();
+      }
+      EXPECT_EQ(m_pclManager->nGetNbTables(), 0u) << bNomPris << bSourceDAbord;
+    }
+  }
+}
+
 TEST_F(OuvertureParNom, TheEngineManagersFullCopyOfAContextGivesBackItsSharedTable) {
   CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;  // the started manager makes its own
   CVJCacheAccess::mg_pclCache = nullptr;
