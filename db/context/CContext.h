@@ -623,22 +623,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHCreeVueDeVue_55(int* pnVue, int nVue1, int nVue2, unsigned int nOperation,
                          const wchar_t* pszRubrique) override;
   bool bHSubstNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
-  bool bHLitDernierBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHLitDernierSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHLitPrecedentBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHLitPrecedentSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHLitPremierBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHLitPremierSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHLitRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur,
-                            int nTaille) override;
-  bool bHLitRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur,
-                                 int nTaille) override;
-  bool bHLitSuivantBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHLitSuivantSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur,
-                         int nTaille) override;
-  bool bHRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur,
-                              int nTaille) override;
   bool bHMigreCleComposeeReliee(const wchar_t* pszFichier, const wchar_t* pszCle, const wchar_t* pszFichierRelie,
                                 const wchar_t* pszNom4, IGaugeControl* piJauge) override;
   bool bHActiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
@@ -759,14 +743,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) override;
   bool bComparePosition(int nPosition1, int nPosition2) override;
   bool bFilteredItem(const wchar_t* pszFichier, wchar_t** ppszRubrique) override;
-  bool bHLitRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
-  bool bHLitRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
   bool bBinaireCharge(CAny* pclValeur, const wchar_t* pszChemin, const wchar_t* pszFichier,
                       const wchar_t* pszRubrique) override;
   bool bBinaireSauve(CKLMemoImage* pclImage, const wchar_t* pszChemin) override;
   bool bBinaireInfo(wchar_t** ppszTexte, CKLMemoImage* pclImage) override;
-  bool bHRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
-  bool bHRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
   bool bSQLConnecte(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
                     const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
                     const wchar_t* pszProvider) override;
@@ -1653,6 +1633,28 @@ class CContext : public IQBContextExtended, public IReconnectable {
                          const CAny* pclValeur2, int* pnResultat) override;
   IQBItemData* piGetLastUsedItemData(const wchar_t* pszFichier) override;
   bool bSetLastUsedItemData(const wchar_t* pszFichier, IQBItemData* piRubrique) override;
+
+  // Reads and searches that name their lock (CContextLectureBloquee.cpp).
+  bool bHLitPremierBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHLitPremierSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHLitDernierBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHLitDernierSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHLitSuivantBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHLitSuivantSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHLitPrecedentBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHLitPrecedentSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHLitRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur,
+                            int nTaille) override;
+  bool bHLitRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur,
+                                 int nTaille) override;
+  bool bHRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur,
+                         int nTaille) override;
+  bool bHRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pValeur,
+                              int nTaille) override;
+  bool bHLitRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
+  bool bHLitRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
+  bool bHRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
+  bool bHRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur) override;
 
   // Directions of the browse routines.
   static constexpr int kPARSE_PREMIER = 0;

@@ -494,66 +494,6 @@ bool CContext::bHSubstNom(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHLitDernierBloque(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitDernierSansBloquer(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitPrecedentBloque(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitPrecedentSansBloquer(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitPremierBloque(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitPremierSansBloquer(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitRechercheBloque(const wchar_t*, const wchar_t*, const void*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitRechercheSansBloquer(const wchar_t*, const wchar_t*, const void*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitSuivantBloque(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitSuivantSansBloquer(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRechercheBloque(const wchar_t*, const wchar_t*, const void*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRechercheSansBloquer(const wchar_t*, const wchar_t*, const void*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHMigreCleComposeeReliee(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                                         IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1002,16 +942,6 @@ bool CContext::bFilteredItem(const wchar_t*, wchar_t**) {
   return false;
 }
 
-bool CContext::bHLitRechercheBloque(const wchar_t*, const wchar_t*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLitRechercheSansBloquer(const wchar_t*, const wchar_t*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bBinaireCharge(CAny*, const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1023,16 +953,6 @@ bool CContext::bBinaireSauve(CKLMemoImage*, const wchar_t*) {
 }
 
 bool CContext::bBinaireInfo(wchar_t**, CKLMemoImage*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRechercheBloque(const wchar_t*, const wchar_t*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRechercheSansBloquer(const wchar_t*, const wchar_t*, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

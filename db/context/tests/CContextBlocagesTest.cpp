@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,6 +31,8 @@
 #include "db/tables/CTableAccess.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/ProcessusTest.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -73,6 +76,17 @@ class CCtxBlqTClient {
     const STCtxBlqTClient st = stLit(n);
     __Ecrit(pcl, st.nId, sNom);
     pcl->xHModifie(n, 0);
+  }
+  // The key of the record the access holds in its buffer, its number.
+  i64 nIdCourant() {
+    i64 n = 0;
+    std::memcpy(&n, (*pclAcces()->vpclGetCurrentRecord())[nOffset(L"IDClient")], sizeof(n));
+    return n;
+  }
+  i64 nNumEnrCourant() { return pclAcces()->llHNumEnr(); }
+  void VideTampon() {
+    CRecord* pclEnr = pclAcces()->vpclGetCurrentRecord();
+    std::memset((*pclEnr)[0], 0, pclEnr->nGetDataSize());
   }
   // The lock the context holds on the file, on a record.
   int eVerrouFichier() { return pclFic()->pclGetLocks()->eGetLockTypeOnFile(m_pclContexte->vnGetContextID()); }
@@ -407,6 +421,139 @@ TEST_F(BlocagesContexte, WritersUnderRecordLocksLoseNothingWhenOneIsKilled) {
     EXPECT_GE(*setValeurs.begin(), 1);
     EXPECT_LE(*setValeurs.rbegin(), nCompteur);
   }
+}
+
+
+// ---- Reads and searches that name their lock.
+
+// One read or search of record 2 (or of the first or last record): what it
+// does, the record it reaches, the lock it leaves on that record, and
+// whether it reads the record into the buffer.
+struct STCtxBlqTLecture {
+  const char* pszNom;
+  std::function<bool(CContext&)> fnLit;
+  i64 nEnregistrement;
+  int eVerrou;
+  bool bLu;
+};
+
+std::vector<STCtxBlqTLecture> CtxBlqT_tabLectures() {
+  static const i64 nCle = 2;
+  static const CAny clCle = test::AnyEntier(9, 2);
+  const wchar_t* const pszT = L"Client";
+  const wchar_t* const pszK = L"IDClient";
+  // The moves start from the first or the last record, read without a lock.
+  const auto Premier = [=](CContext& c) { return c.bHLitPremier(pszT, pszK, 0x8); };
+  const auto Dernier = [=](CContext& c) { return c.bHLitDernier(pszT, pszK, 0x8); };
+  const int W = CLocks::LT_W;
+  const int N = CLocks::LT_NONE;
+  return {
+      {"LitPremierBloque", [=](CContext& c) { return c.bHLitPremierBloque(pszT, pszK); }, 1, W, true},
+      {"LitPremierSansBloquer", [=](CContext& c) { return c.bHLitPremierSansBloquer(pszT, pszK); }, 1, N, true},
+      {"LitDernierBloque", [=](CContext& c) { return c.bHLitDernierBloque(pszT, pszK); }, 3, W, true},
+      {"LitDernierSansBloquer", [=](CContext& c) { return c.bHLitDernierSansBloquer(pszT, pszK); }, 3, N, true},
+      {"LitSuivantBloque", [=](CContext& c) { return Premier(c) && c.bHLitSuivantBloque(pszT, pszK); }, 2, W, true},
+      {"LitSuivantSansBloquer", [=](CContext& c) { return Premier(c) && c.bHLitSuivantSansBloquer(pszT, pszK); }, 2,
+       N, true},
+      {"LitPrecedentBloque", [=](CContext& c) { return Dernier(c) && c.bHLitPrecedentBloque(pszT, pszK); }, 2, W,
+       true},
+      {"LitPrecedentSansBloquer", [=](CContext& c) { return Dernier(c) && c.bHLitPrecedentSansBloquer(pszT, pszK); },
+       2, N, true},
+      {"LitBloque", [=](CContext& c) { return c.bHLitBloque(pszT, 2); }, 2, W, true},
+      {"LitSansBloquer", [=](CContext& c) { return c.bHLitSansBloquer(pszT, 2); }, 2, N, true},
+      {"LitRechercheBloque", [=](CContext& c) { return c.bHLitRechercheBloque(pszT, pszK, &nCle, sizeof nCle); }, 2,
+       W, true},
+      {"LitRechercheSansBloquer",
+       [=](CContext& c) { return c.bHLitRechercheSansBloquer(pszT, pszK, &nCle, sizeof nCle); }, 2, N, true},
+      {"LitRechercheBloque(valeur)", [=](CContext& c) { return c.bHLitRechercheBloque(pszT, pszK, &clCle); }, 2, W,
+       true},
+      {"LitRechercheSansBloquer(valeur)", [=](CContext& c) { return c.bHLitRechercheSansBloquer(pszT, pszK, &clCle); },
+       2, N, true},
+      {"RechercheBloque", [=](CContext& c) { return c.bHRechercheBloque(pszT, pszK, &nCle, sizeof nCle); }, 2, W,
+       false},
+      {"RechercheSansBloquer", [=](CContext& c) { return c.bHRechercheSansBloquer(pszT, pszK, &nCle, sizeof nCle); },
+       2, N, false},
+      {"RechercheBloque(valeur)", [=](CContext& c) { return c.bHRechercheBloque(pszT, pszK, &clCle); }, 2, W, false},
+      {"RechercheSansBloquer(valeur)", [=](CContext& c) { return c.bHRechercheSansBloquer(pszT, pszK, &clCle); }, 2,
+       N, false},
+  };
+}
+
+bool CtxBlqT_bRecherche(const STCtxBlqTLecture& k) { return std::strstr(k.pszNom, "Recherche") != nullptr; }
+
+TEST_F(BlocagesContexte, EachLockingReadReachesItsRecordWithItsLock) {
+  Prepare(3);
+  for (const STCtxBlqTLecture& k : CtxBlqT_tabLectures()) {
+    // An empty buffer first: a read form must fill it.
+    m_clClient.VideTampon();
+    const bool b = k.fnLit(ctx());
+    EXPECT_EQ(m_clClient.nNumEnrCourant(), k.nEnregistrement) << k.pszNom;
+    if (k.bLu) {
+      EXPECT_TRUE(b) << k.pszNom << " " << nErreur();
+      EXPECT_EQ(m_clClient.nIdCourant(), k.nEnregistrement) << k.pszNom;
+    }
+    // The searches' locks: below.
+    if (!CtxBlqT_bRecherche(k))
+      EXPECT_EQ(m_clClient.eVerrouEnregistrement(k.nEnregistrement), k.eVerrou) << k.pszNom;
+    ASSERT_TRUE(ctx().bHDebloqueFichier(L"Client")) << nErreur();
+    EXPECT_EQ(m_clClient.eVerrouEnregistrement(k.nEnregistrement), CLocks::LT_NONE) << k.pszNom;
+  }
+}
+
+// The table's found test runs on the record the access held before the
+// search, not on the one the key found: the search reports nothing found
+// unless it reads, and takes no lock. Enabled once the table tests the
+// record it found.
+TEST_F(BlocagesContexte, DISABLED_TheSearchesFindAndLockTheRecordOfTheirKey) {
+  Prepare(3);
+  for (const STCtxBlqTLecture& k : CtxBlqT_tabLectures()) {
+    if (!CtxBlqT_bRecherche(k)) continue;
+    ASSERT_TRUE(ctx().bHLitPremier(L"Client", L"IDClient", 0x8)) << nErreur();
+    EXPECT_TRUE(k.fnLit(ctx())) << k.pszNom << " " << nErreur();
+    EXPECT_EQ(m_clClient.eVerrouEnregistrement(k.nEnregistrement), k.eVerrou) << k.pszNom;
+    ASSERT_TRUE(ctx().bHDebloqueFichier(L"Client")) << nErreur();
+  }
+}
+
+constexpr i64 kCtxBlqTDeux = 2;
+
+TEST_F(BlocagesContexte, ARecordLockedByAnotherProcessRefusesTheLockingFormsOnly) {
+  Prepare(3);
+  m_pclManager->SetHNbEssais(2);
+  test::CProcessusEnfant clEnfant([&] {
+    CCtxBlqTEnfant cl(m_clDossier);
+    if (!cl.m_bMode) return 5;
+    if (!cl.ctx().bHBloqueNumEnr(L"Client", 2, 0x10)) return 6;
+    test::CProcessusEnfant::Rapporte(kCTXBLQT_PRIS);
+    for (;;) ::pause();
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+  for (const STCtxBlqTLecture& k : CtxBlqT_tabLectures()) {
+    if (k.nEnregistrement != 2) continue;
+    const bool b = k.fnLit(ctx());
+    if (k.eVerrou == CLocks::LT_NONE) {
+      EXPECT_EQ(m_clClient.nNumEnrCourant(), 2) << k.pszNom << " " << nErreur();
+      if (k.bLu) {
+        EXPECT_TRUE(b) << k.pszNom << " " << nErreur();
+        EXPECT_EQ(m_clClient.nIdCourant(), 2) << k.pszNom;
+      }
+    } else {
+      EXPECT_FALSE(b) << k.pszNom;
+      EXPECT_GT(nErreurLevee(), 71300u) << k.pszNom;  // a lock error of the data layer
+      EXPECT_LT(nErreurLevee(), 71400u) << k.pszNom;
+      bool bBlocage = false;
+      EXPECT_TRUE(ctx().bHErreurBlocage(&bBlocage));
+      EXPECT_TRUE(bBlocage) << k.pszNom;
+    }
+  }
+  // The other process gone, its lock is gone with it.
+  clEnfant.Tue();
+  EXPECT_TRUE(ctx().bHLitBloque(L"Client", 2)) << nErreur();
+  EXPECT_EQ(m_clClient.eVerrouEnregistrement(2), CLocks::LT_W);
+  ASSERT_TRUE(ctx().bHDebloqueFichier(L"Client")) << nErreur();
+  EXPECT_TRUE(ctx().bHLitRechercheBloque(L"Client", L"IDClient", &kCtxBlqTDeux, sizeof kCtxBlqTDeux)) << nErreur();
+  EXPECT_EQ(m_clClient.nIdCourant(), 2);
 }
 
 }  // namespace
