@@ -348,6 +348,21 @@ constexpr int kCTXBLQT_OPERATIONS = 1000;
 constexpr int kCTXBLQT_ARRET = kCTXBLQT_OPERATIONS * 2 / 3;
 constexpr i64 kCTXBLQT_CLES = 1000000;  // the names of writer w from (w + 1) * kCTXBLQT_CLES
 
+// Runs fnEcrit until it passes the other writers' locks (a lock error of
+// the data layer); false on another error or after too many tries.
+template <class F>
+bool CtxBlqT_bReessaie(F&& fnEcrit) {
+  for (int nEssai = 0; nEssai < 100000; ++nEssai) {
+    try {
+      fnEcrit();
+      return true;
+    } catch (const CXError& e) {
+      if (e.nGetDetailId() < 71300 || e.nGetDetailId() >= 71400) return false;
+    }
+  }
+  return false;
+}
+
 int CtxBlqT_nEcrivain(test::CDossierTemporaire& clDossier, int nEcrivain) {
   CCtxBlqTEnfant cl(clDossier, static_cast<unsigned int>(10 + nEcrivain));
   if (!cl.m_bMode) return 5;
@@ -362,7 +377,9 @@ int CtxBlqT_nEcrivain(test::CDossierTemporaire& clDossier, int nEcrivain) {
       for (;;) ::pause();
     }
     if (!cl.ctx().bHBloqueFichier(L"Client", 0x8)) return 2;  // opens the file; takes no lock
-    clClient.nAjoute(0, std::to_string(nCle));
+    // An add may meet another writer's hold on the file's header (two
+    // tries only here): tried again, as an application does.
+    if (!CtxBlqT_bReessaie([&] { clClient.nAjoute(0, std::to_string(nCle)); })) return 7;
     test::CProcessusEnfant::Rapporte(nCle);
     // The counter: locked (waiting while another writer holds it), read,
     // written one more, unlocked.
@@ -373,7 +390,7 @@ int CtxBlqT_nEcrivain(test::CDossierTemporaire& clDossier, int nEcrivain) {
       (void)cl.ctx().bHErreurBlocage(&b);
     }
     const int nValeur = std::stoi(clClient.stLit(1).sNom) + 1;
-    clClient.Modifie(1, std::to_string(nValeur));
+    if (!CtxBlqT_bReessaie([&] { clClient.Modifie(1, std::to_string(nValeur)); })) return 8;
     if (!cl.ctx().bHDebloqueNumEnr(L"Client", 1)) return 4;
     test::CProcessusEnfant::Rapporte(-nValeur);
   }
@@ -500,10 +517,11 @@ TEST_F(BlocagesContexte, EachLockingReadReachesItsRecordWithItsLock) {
   }
 }
 
-// The table's found test runs on the record the access held before the
-// search, not on the one the key found: the search reports nothing found
-// unless it reads, and takes no lock. Enabled once the table tests the
-// record it found.
+// Every search form finds the record of its key, and the locking ones lock
+// it. The reading forms pass since the table judges the entry it found; the
+// forms that search without reading still take their found answer from the
+// record the access held before the search (the access evaluates it after
+// the table's search). Enabled once the table gives its own answer.
 TEST_F(BlocagesContexte, DISABLED_TheSearchesFindAndLockTheRecordOfTheirKey) {
   Prepare(3);
   for (const STCtxBlqTLecture& k : CtxBlqT_tabLectures()) {
