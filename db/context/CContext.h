@@ -429,6 +429,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // After a move: the record variables from the access (null: the move
   // had no access).
   void SetQB55RecordVar(CDataAccess* pclAcces);
+  // When a file is described: the variables of the last described file
+  // from the access (its changed directory, extension, record size, memos,
+  // a flag of its description and its generation), under the variables
+  // mutex (CContextVariablesFichier.cpp).
+  void SetQB55Var(CDataAccess* pclAcces);
   // The old syntax's lock period: while it lasts, the reads that name no
   // lock option lock for writing. Its end closes every file of the context
   // and answers that close's result.

@@ -78,8 +78,10 @@ void CTableQBOuvreSignale(const CDataAccess* pclAccess, const std::wstring& sNom
 std::wstring CTableQB::sGetFicName() const { return BuildFICName(pszGetName(), pclGetTableDesc()->pszGetExtension()); }
 
 void CTableQB::__ConcatErrorMessageOnFailedOpenFile(const wchar_t* pszNom, CXError* pclErreur, bool bFic) const {
-  if (m_eLocation == kLOCATION_BIBLIOTHEQUE && pclErreur->dwGetSystemErrorCode() == kOUVRE_SYS_INTERDIT)
-    pclErreur->AddInfo(CXError::EIT_XINFO, reinterpret_cast<const void*>(1));
+  // A file on disk refused for lack of rights carries extra information 1,
+  // as a server's refusal does: the automatic open then marks its access.
+  if (m_eLocation == kLOCATION_DISQUE && pclErreur->dwGetSystemErrorCode() == kOUVRE_SYS_INTERDIT)
+    pclErreur->__SetXInfo(1, true);
   if (pclErreur->dwGetSystemErrorCode() == kOUVRE_SYS_ABSENT)
     pclErreur->AddUserMessage(&gstMyModuleInfo7, kOUVRE_MSG_FICHIER_ABSENT);
   if (bFic && pclErreur->nNumErrorId() > 0 && pclErreur->nGetErrorId(0) == CVJFile::kMSG_SIGNATURE &&

@@ -18,6 +18,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
 #include "db/table/CTable.h"
+#include "db/table/CTableQB.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
@@ -77,6 +78,25 @@ class CAccesLectureSeule : public CDataAccess {
   }
   std::vector<int> m_tabOuvertures;
   u64 m_nOptions = 0;
+};
+
+// An access whose every open fails with that system error as a local data
+// file's open reports it (through the table's account of a failed open).
+class CAccesRefuseSurDisque : public CDataAccess {
+ public:
+  CAccesRefuseSurDisque(const wchar_t* pszNom, CContext* pclContexte, const CTableQB* pclTable, unsigned int nSysteme)
+      : CDataAccess(pszNom, nullptr, pclContexte), m_pclTable(pclTable), m_nSysteme(nSysteme) {}
+  bool vbNeedOpen(int /*eAcces*/, bool /*bAuto*/) const override { return true; }
+  void _xHOuvre(int /*eAcces*/, u64 /*nOptions*/, const wchar_t* /*pszPassword*/) override {
+    _CXErrorModule7 cl;
+    cl.SetSystemError(m_nSysteme, nullptr);
+    m_pclTable->__ConcatErrorMessageOnFailedOpenFile(L"client", &cl, false);
+    throw cl;
+  }
+
+ private:
+  const CTableQB* m_pclTable;
+  unsigned int m_nSysteme;
 };
 
 class FichiersDuContexte : public test::ContextesQB {
@@ -370,6 +390,29 @@ TEST_F(FichiersDuContexte, AnAutomaticOpenRefusedForLackOfRightsLeavesTheOpenRef
   EXPECT_EQ(st.nSysteme, 13u);
   EXPECT_EQ(cl.m_tabOuvertures, (std::vector<int>{IXStream::ACCESS_LECTURE_ECRITURE}));
   EXPECT_TRUE(cl.bOpenedAutomatically());
+}
+
+TEST_F(FichiersDuContexte, ALocalFileRefusedForLackOfRightsLeavesTheOpenRefusedMark) {
+  Cree({L"Client"});
+  CDataAccess* pclClient = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
+  pclClient->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  const auto* pclTable = dynamic_cast<const CTableQB*>(pclClient->vpclCastToTableAccess()->pclGetTable());
+  ASSERT_NE(pclTable, nullptr);
+  ASSERT_EQ(pclTable->eGetLocation(), CTableQB::kLOCATION_DISQUE);
+  // Refused for lack of rights (EACCES): marked, for a writing use as for
+  // a reading one, and the refusal reaches the caller unchanged.
+  for (const bool bEcriture : {true, false}) {
+    CAccesRefuseSurDisque cl(L"Client", m_pclContexte, pclTable, 13);
+    const test::STErreurDe st = test::stErreurDe([&] { m_pclContexte->__xAutoOpen(&cl, bEcriture); });
+    EXPECT_TRUE(st.bLevee);
+    EXPECT_EQ(st.nSysteme, 13u);
+    EXPECT_TRUE(cl.bOpenedAutomatically()) << bEcriture;
+  }
+  // Another failure (a full disk) leaves no mark.
+  CAccesRefuseSurDisque clPlein(L"Client", m_pclContexte, pclTable, 28);
+  const test::STErreurDe st = test::stErreurDe([&] { m_pclContexte->__xAutoOpen(&clPlein, true); });
+  EXPECT_EQ(st.nSysteme, 28u);
+  EXPECT_FALSE(clPlein.bOpenedAutomatically());
 }
 
 TEST_F(FichiersDuContexte, DuringAnAssistanceOnlyTheAssistedTableMayUseTheEngine) {
