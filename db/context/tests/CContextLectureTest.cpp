@@ -20,6 +20,7 @@
 #include "include/IQBItemData.h"
 #include "db/items/CRecord.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeStrMemAlloc.h"
