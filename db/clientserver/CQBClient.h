@@ -149,6 +149,8 @@ class CQBClient {
   // when bUnicode, else Windows-1252); nothing may follow it. False, *ppsz
   // null, for a reply that holds no such text.
   static bool s_bLitTexteReponse(bool bUnicode, const u8* p, u64 n, wchar_t** ppsz);
+  // Appends n to a request body, little-endian.
+  static void s_Ajoute32(CVJBuffer* pcl, u32 n);
 };
 
 }  // namespace vj

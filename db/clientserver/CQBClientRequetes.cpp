@@ -9,20 +9,16 @@
 
 namespace vj {
 
-namespace {
-
-void QBCR_Ajoute32(CVJBuffer* pcl, u32 n) {
+void CQBClient::s_Ajoute32(CVJBuffer* pcl, u32 n) {
   u8 ab[4];
   for (int i = 0; i < 4; ++i) ab[i] = static_cast<u8>(n >> (8 * i));
   pcl->Set(ab, 4);
 }
 
-}  // namespace
-
 u32 CQBClient::vdwRequete(u32 nRequete, const CVJBuffer& clCorps, CVJBuffer* pclReponse, CXError* pclErreur) {
   if (pclReponse != nullptr) {
     pclReponse->SetSize(0);
-    QBCR_Ajoute32(pclReponse, 0);
+    s_Ajoute32(pclReponse, 0);
   }
   if (vbEnvoieRequete(nRequete, clCorps)) return kSTATUT_SUCCES;
   if (pclErreur != nullptr) {
@@ -78,7 +74,7 @@ u32 QBCR_dwTexte(const CQBClient* pclClient, u32 dwStatut, const CVJBuffer& clRe
 u32 CQBClient::dwTableList(const CNAQBConnectionDescription*, u32 nOptions, wchar_t** ppszTexte, CXError* pclErreur) {
   *ppszTexte = nullptr;
   CVJBuffer clCorps;
-  QBCR_Ajoute32(&clCorps, nOptions);
+  s_Ajoute32(&clCorps, nOptions);
   CVJBuffer clReponse;
   const u32 dw = vdwRequete(kREQUETE_LISTE_TABLES, clCorps, &clReponse, pclErreur);
   return QBCR_dwTexte(this, dw, clReponse, ppszTexte, pclErreur);
@@ -88,8 +84,8 @@ u32 CQBClient::dwTableListGUID(const CNAQBConnectionDescription*, u32 nIdContext
                                CXError* pclErreur) {
   *ppszTexte = nullptr;
   CVJBuffer clCorps;
-  QBCR_Ajoute32(&clCorps, nIdContexte);
-  QBCR_Ajoute32(&clCorps, nOptions);
+  s_Ajoute32(&clCorps, nIdContexte);
+  s_Ajoute32(&clCorps, nOptions);
   CVJBuffer clReponse;
   const u32 dw = vdwRequete(kREQUETE_LISTE_TABLES_GUID, clCorps, &clReponse, pclErreur);
   return QBCR_dwTexte(this, dw, clReponse, ppszTexte, pclErreur);
@@ -97,8 +93,8 @@ u32 CQBClient::dwTableListGUID(const CNAQBConnectionDescription*, u32 nIdContext
 
 u32 CQBClient::dwTerminate(u32 nConnexions, u32 nIdContexte, const CVJBuffer& clRequete, CXError* pclErreur) {
   CVJBuffer clCorps;
-  QBCR_Ajoute32(&clCorps, nConnexions);
-  QBCR_Ajoute32(&clCorps, nIdContexte);
+  s_Ajoute32(&clCorps, nConnexions);
+  s_Ajoute32(&clCorps, nIdContexte);
   if (clRequete.dwGetSize() != 0)
     clCorps.Set(clRequete.pGetBuffer(), static_cast<unsigned long>(clRequete.dwGetSize()));
   CVJBuffer clReponse;
@@ -107,7 +103,7 @@ u32 CQBClient::dwTerminate(u32 nConnexions, u32 nIdContexte, const CVJBuffer& cl
 
 u32 CQBClient::dwCloseContext(u32 nIdContexte, const CVJBuffer& clRequete, CXError* pclErreur) {
   CVJBuffer clCorps;
-  QBCR_Ajoute32(&clCorps, nIdContexte);
+  s_Ajoute32(&clCorps, nIdContexte);
   if (clRequete.dwGetSize() != 0)
     clCorps.Set(clRequete.pGetBuffer(), static_cast<unsigned long>(clRequete.dwGetSize()));
   CVJBuffer clReponse;
@@ -117,7 +113,7 @@ u32 CQBClient::dwCloseContext(u32 nIdContexte, const CVJBuffer& clRequete, CXErr
 u32 CQBClient::dwSetCreateLocale(const CNAQBConnectionDescription*, u32 nIdContexte, const wchar_t* pszLocale,
                                  CXError* pclErreur) {
   CVJBuffer clCorps;
-  QBCR_Ajoute32(&clCorps, nIdContexte);
+  s_Ajoute32(&clCorps, nIdContexte);
   const CPair clPair(this);
   CSerialiseClientServeur::SetSimpleString(&clPair, &clCorps, pszLocale);
   CVJBuffer clReponse;

@@ -10,20 +10,10 @@
 
 namespace vj {
 
-namespace {
-
-void QBCRP_Ajoute32(CVJBuffer* pcl, u32 n) {
-  u8 ab[4];
-  for (int i = 0; i < 4; ++i) ab[i] = static_cast<u8>(n >> (8 * i));
-  pcl->Set(ab, 4);
-}
-
-}  // namespace
-
 u32 CQBClient::dwHAnnuleAlias(const CNAQBConnectionDescription*, u32 nIdContexte, const wchar_t* pszAlias,
                               CXError* pclErreur) {
   CVJBuffer clCorps;
-  QBCRP_Ajoute32(&clCorps, nIdContexte);
+  s_Ajoute32(&clCorps, nIdContexte);
   const CPair clPair(this);
   CSerialiseClientServeur::SetNullableString(&clPair, &clCorps, pszAlias);
   CVJBuffer clReponse;
@@ -32,7 +22,7 @@ u32 CQBClient::dwHAnnuleAlias(const CNAQBConnectionDescription*, u32 nIdContexte
 
 u32 CQBClient::dwCancelAllAlias(u32 nIdContexte, CXError* pclErreur) {
   CVJBuffer clCorps;
-  QBCRP_Ajoute32(&clCorps, nIdContexte);
+  s_Ajoute32(&clCorps, nIdContexte);
   CVJBuffer clReponse;
   return vdwRequete(kREQUETE_ANNULE_TOUS_ALIAS, clCorps, &clReponse, pclErreur);
 }
@@ -41,7 +31,7 @@ u32 CQBClient::dwHDeclareExterne(const CNAQBConnectionDescription*, u32 nIdConte
                                  const wchar_t* pszNom, const wchar_t* pszPassword, const wchar_t* pszConnexion,
                                  CVJBuffer* pclReponse, CXError* pclErreur) {
   CVJBuffer clCorps;
-  QBCRP_Ajoute32(&clCorps, nIdContexte);
+  s_Ajoute32(&clCorps, nIdContexte);
   const CPair clPair(this);
   CSerialiseClientServeur::SetNullableString(&clPair, &clCorps, pszSource);
   CSerialiseClientServeur::SetNullableString(&clPair, &clCorps, pszNom);
@@ -57,7 +47,7 @@ u32 CQBClient::dwGetExternalTableDescEx(const CNAQBConnectionDescription*, const
   const CPair clPair(this);
   CSerialiseClientServeur::SetNullableString(&clPair, &clCorps, pszTable);
   CSerialiseClientServeur::SetNullableString(&clPair, &clCorps, pszPassword);
-  QBCRP_Ajoute32(&clCorps, nFlags);
+  s_Ajoute32(&clCorps, nFlags);
   return vdwRequete(kREQUETE_DESCRIPTION_EXTERNE, clCorps, pclReponse, pclErreur);
 }
 

@@ -33,6 +33,22 @@ bool TmaRequeteProjet(const std::wstring& s) {
   return pi != nullptr && pi->dwGetType(s.c_str()) == kTMA_REQUETE_PROJET;
 }
 
+// The table descriptions a call holds (one external reference each, null
+// entries allowed), given back when it ends, also on an error.
+class TmaDescsTenues {
+ public:
+  explicit TmaDescsTenues(std::vector<CTableDesc*>* ptab) : m_ptab(ptab) {}
+  ~TmaDescsTenues() {
+    for (CTableDesc* pcl : *m_ptab)
+      if (pcl != nullptr) pcl->nExternalRelease();
+  }
+  TmaDescsTenues(const TmaDescsTenues&) = delete;
+  TmaDescsTenues& operator=(const TmaDescsTenues&) = delete;
+
+ private:
+  std::vector<CTableDesc*>* m_ptab;
+};
+
 std::vector<std::wstring> TmaListe(const wchar_t* psz) {
   std::vector<std::wstring> tab;
   if (psz == nullptr || *psz == 0) return tab;
@@ -107,13 +123,7 @@ void CTableManager::xHAlias(const wchar_t* pszSources, const wchar_t* pszAlias, 
     CNAQBConnectionDescription* pclDesc = xpclGetNAQBConnectionDescription(tabSources.front().c_str());
     const CTenueReference<CNAQBConnectionDescription> ref(pclDesc, true);
     std::vector<CTableDesc*> tabDescs;
-    struct STLibereDescs {
-      std::vector<CTableDesc*>* ptab;
-      ~STLibereDescs() {
-        for (CTableDesc* pcl : *ptab)
-          if (pcl != nullptr) pcl->nExternalRelease();
-      }
-    } const stLibere{&tabDescs};
+    const TmaDescsTenues stLibere(&tabDescs);
     for (const std::wstring& s : tabSources) {
       CTableDesc* pcl = xpclGetTableDesc(pszGetOriginalName(s.c_str()), nullptr);
       if (pcl != nullptr) pcl->ExternalAddRef();
@@ -181,13 +191,7 @@ void CTableManager::xHAnnuleAlias(const wchar_t* pszNoms) {
   }
   const CTenueReference<CNAQBConnectionDescription> refXML(pclXML, true);
   std::vector<CTableDesc*> tabDescs;
-  struct STLibereDescs {
-    std::vector<CTableDesc*>* ptab;
-    ~STLibereDescs() {
-      for (CTableDesc* pcl : *ptab)
-        if (pcl != nullptr) pcl->nExternalRelease();
-    }
-  } const stLibere{&tabDescs};
+  const TmaDescsTenues stLibere(&tabDescs);
   for (const std::wstring& sNom : tab) {
     if (m_clAlias.pzSearch(sNom.c_str(), nullptr) == nullptr) xThrowError(kTM_SOURCE, 66, 70115u, sNom.c_str());
     if (CDataAccess* pcl = pclGetUserDataAccessIfOpened(sNom.c_str())) CloseDataAccess(pcl);
