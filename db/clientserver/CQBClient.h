@@ -67,7 +67,10 @@ class CQBClient {
   static constexpr u32 kREQUETE_LISTE_TABLES = 1063;
   static constexpr u32 kREQUETE_LISTE_TABLES_GUID = 1127;
   // This system's own request numbers, chosen apart from every number the
-  // protocol gives to another request (which end at 1254, then 1343...).
+  // protocol gives to another request (which end at 1254, then 1343...):
+  // these, those of the server layer below (from 2001), and the file lists'
+  // 1301 and 1302 (CListesFichiersCS.h), all checked against the protocol's
+  // list by the client's request tests.
   static constexpr u32 kREQUETE_TERMINE = 1310;
   static constexpr u32 kREQUETE_LOCALE_CREATION = 1311;
   // Ends a context of this process on the server.
@@ -111,7 +114,7 @@ class CQBClient {
                         CXError* pclErreur);
   // ---- Requests of this engine's own server layer. Their numbers are our
   // own, chosen from 2001 on so that they meet no request of the server's
-  // fixed protocol; every such number lives here.
+  // fixed protocol.
   static constexpr u32 kREQUETE_ANNULE_ALIAS = 2001;
   static constexpr u32 kREQUETE_ANNULE_TOUS_ALIAS = 2002;
   static constexpr u32 kREQUETE_DECLARE_EXTERNE = 2003;

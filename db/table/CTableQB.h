@@ -211,6 +211,10 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // closed whether f passes or fails.
   template <typename F>
   void __xDansFileNdx(CDataAccess* pclAccess, int eOperation, u32 nOptions, F&& f);
+  // After the journal refused a delete or a cross-out: record n, read again
+  // from the data file, gets back the keys of pclAvant (its image before);
+  // whether it did. Never throws.
+  bool __bRemetCles(CDataAccess* pclAccess, i64 n, CRecordQB* pclAvant, u64 nOptions);
   std::wstring sGetFicName() const;
 
   // ---- Keys of written records (CTableQBIndex.cpp). Option bits of a

@@ -201,6 +201,20 @@ void CTableQB::__xDansFileNdx(CDataAccess* pclAccess, int eOperation, u32 nOptio
   __xEndFileNdx(pclAccess, eOperation);
 }
 
+bool CTableQB::__bRemetCles(CDataAccess* pclAccess, i64 n, CRecordQB* pclAvant, u64 nOptions) {
+  bool bRemis = false;
+  TQBESansErreur([&] {
+    STTQBERecord clDisque;
+    clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+    clDisque.p->m_llNumero = n;
+    __xDansFileNdx(pclAccess, kTQBE_INDEX_AJOUT, 0, [&] {
+      _xInsertAt(pclAccess, clDisque.p, pclAvant, kOPT_SANS_DOUBLONS, true, 0, 0, nullptr);
+    });
+    bRemis = true;
+  });
+  return bRemis;
+}
+
 void CTableQB::SetAttenteEssai(PFNAttenteEssai pfn) { gpfnTQBEAttente.store(pfn != nullptr ? pfn : &WaitBeforeRetryLock); }
 
 // ---- Transactions.
@@ -761,16 +775,7 @@ void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinke
         clJournal.xEcrit(n);
       } catch (...) {
         // Its memos not freed yet, the record comes back with its keys.
-        if (clAvant.p != nullptr) {
-          TQBESansErreur([&] {
-            STTQBERecord clDisque;
-            clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
-            clDisque.p->m_llNumero = n;
-            __xDansFileNdx(pclAccess, kTQBE_INDEX_AJOUT, 0, [&] {
-              _xInsertAt(pclAccess, clDisque.p, clAvant.p, kOPT_SANS_DOUBLONS, true, 0, 0, nullptr);
-            });
-          });
-        }
+        if (clAvant.p != nullptr) (void)__bRemetCles(pclAccess, n, clAvant.p, nOptions);
         throw;
       }
       if (clMemos.p != nullptr) TQBESansErreur([&] { __xDeleteMemo(pclAccess, clMemos.p); });
@@ -863,17 +868,9 @@ void CTableQB::xHRaye(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u
       try {
         clJournal.xEcrit(n);
       } catch (...) {
-        if (clAvant.p != nullptr) {
-          TQBESansErreur([&] {
-            STTQBERecord clDisque;
-            clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
-            clDisque.p->m_llNumero = n;
-            __xDansFileNdx(pclAccess, kTQBE_INDEX_AJOUT, 0, [&] {
-              _xInsertAt(pclAccess, clDisque.p, clAvant.p, kOPT_SANS_DOUBLONS, true, 0, 0, nullptr);
-            });
-            if (pclCourant != nullptr && pclCourant->vllGetRecnum() == n) pclCourant->SetAsActive();
-          });
-        }
+        if (clAvant.p != nullptr && __bRemetCles(pclAccess, n, clAvant.p, nOptions) && pclCourant != nullptr &&
+            pclCourant->vllGetRecnum() == n)
+          pclCourant->SetAsActive();
         throw;
       }
       clOperation.xValide();
