@@ -52,6 +52,7 @@ class IEnumInfoRubrique;
 class IInfoRubrique;
 class CUpgrade;
 class IGaugeControl;
+class CNAQBConnection;
 class CImportText;
 class CDistinctRecordHash;
 class CHashTableBounce;
@@ -1171,6 +1172,13 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // Frees both arrays of every entry and the entry (new), then empties
   // the table.
   static void _xQuery_DeleteTabQueryModifedItem(std::vector<_stQUERYMODIFIEDITEM*>* ptab);
+
+  // Sends the table's files to the server of the connection, into that
+  // directory of it (copy mode 0, 1 or 2, a gauge, the file's password):
+  // nothing but for an access to a local table.
+  virtual void vxHCopieFichierClientVersServeur(CNAQBConnection* /*pclConnexion*/, const wchar_t* /*pszRepertoire*/,
+                                                int /*nMode*/, IGaugeControl* /*piJauge*/,
+                                                const wchar_t* /*pszPassword*/) {}
 
  private:
   CItemData* m_pclItemNomUnique = nullptr;  // not counted, not copied

@@ -31,6 +31,7 @@
 #include <tuple>
 #include <vector>
 
+#include "db/clientserver/CRemoteGaugeManager.h"
 #include "db/manager/CGarbageCollector.h"
 #include "util/buffers/CVJUnknown.h"
 #include "util/platform/VJTypes.h"
@@ -41,7 +42,8 @@ class CNAQBConnection;
 class CQBClient;
 class CVJBuffer;
 
-class CCacheManager : public IGarbageInfo, public CVJUnknown {
+// Its third base keeps the gauges that servers move (CRemoteGaugeManager).
+class CCacheManager : public IGarbageInfo, public CVJUnknown, public CRemoteGaugeManager {
  public:
   // Kinds of SetHNbEssais.
   static constexpr int kESSAIS_BLOCAGE = 0;

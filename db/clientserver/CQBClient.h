@@ -154,6 +154,39 @@ class CQBClient {
   static bool s_bLitTexteReponse(bool bUnicode, const u8* p, u64 n, wchar_t** ppsz);
   // Appends n to a request body, little-endian.
   static void s_Ajoute32(CVJBuffer* pcl, u32 n);
+
+  // ---- Sending a local table's files to the server (CQBClientCopieFichier.cpp).
+  // The server reads each file back through the reverse channel by its id
+  // (0: not sent). Body, little-endian: u32 context id, the server
+  // directory as a nullable string, [the password as a nullable string:
+  // forms 2 and 3], u32 data, index, [full-text: form 3], memo file ids,
+  // u32 copy mode (0, 1 or 2), u64 gauge id (0: none), u32 progress steps,
+  // u32 flags, then the bytes of clCorps. The reply's status (kSTATUT_ERREUR
+  // with the server's error in pclErreur).
+  static constexpr u32 kREQUETE_COPIE_VERS_SERVEUR = 1084;
+  static constexpr u32 kREQUETE_COPIE_VERS_SERVEUR_2 = 1162;
+  static constexpr u32 kREQUETE_COPIE_VERS_SERVEUR_3 = 1178;
+  // The server's function that takes the third form.
+  static constexpr u32 kFONC_COPIE_TEXTE_INTEGRAL = 83;
+  static constexpr u32 kTAILLE_BLOC_TRANSFERT = 0x10000;
+  struct STCopieVersServeur {
+    u32 nIdContexte = 0;
+    const wchar_t* pszRepertoire = nullptr;  // on the server
+    const wchar_t* pszPassword = nullptr;    // forms 2 and 3
+    u32 nIdFic = 0, nIdNdx = 0, nIdFtx = 0, nIdMmo = 0;
+    u32 nMode = 0;
+    u64 qwIdJauge = 0;
+    u32 nPas = 0;
+    u32 nFlags = 0;
+  };
+  u32 dwHCopieFichierVersServeur(const CNAQBConnectionDescription* pclConnexion, const STCopieVersServeur& st,
+                                 const CVJBuffer& clCorps, CXError* pclErreur);
+  u32 dwHCopieFichierVersServeur2(const CNAQBConnectionDescription* pclConnexion, const STCopieVersServeur& st,
+                                  const CVJBuffer& clCorps, CXError* pclErreur);
+  u32 dwHCopieFichierVersServeur3(const CNAQBConnectionDescription* pclConnexion, const STCopieVersServeur& st,
+                                  const CVJBuffer& clCorps, CXError* pclErreur);
+  // The size of the blocks in which the server reads the files back.
+  virtual u32 vnGetTailleBlocTransfert() const { return kTAILLE_BLOC_TRANSFERT; }
 };
 
 }  // namespace vj

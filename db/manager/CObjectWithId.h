@@ -27,6 +27,7 @@ class CObjectWithId {
     eQUERY_REC_COUNT = 4,  // the record count of an access
     eFILTRE_SQL = 6,   // an SQL filter
     eDISK_FILE = 8,    // a disk file
+    eFICHIER_ENVOYE = 9,  // a table's file a server reads back (CXFile)
   };
 
   CObjectWithId() = default;

@@ -30,6 +30,7 @@ class CLinkedRecord;
 class COpFullTextQB;
 class CXError;
 class CMemo;
+class CNAQBConnection;
 class CNAQBConnectionDescription;
 class CRecordGeneric;
 class CRecordedPosition;
@@ -402,6 +403,12 @@ class CTable : public CTableE {
     m_pclDesc = pclDesc;
     return pcl;
   }
+
+  // Sends the table's files to the server of the connection (see
+  // CDataAccess); nothing in a kind without files of its own.
+  virtual void vxHCopieFichierClientVersServeur(CDataAccess* /*pclAccess*/, CNAQBConnection* /*pclConnexion*/,
+                                                const wchar_t* /*pszRepertoire*/, int /*nMode*/,
+                                                IGaugeControl* /*piJauge*/, const wchar_t* /*pszPassword*/) {}
 
  private:
   // A directory as the properties give it (false with the error filled).

@@ -51,6 +51,7 @@ class CMemoQB;
 class COpFullTextQB;
 class CXError;
 class CRecord;
+class CNAQBConnection;
 class CNAQBConnectionDescription;
 class IGaugeControl;
 class IQBTransaction;
@@ -817,6 +818,25 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // data file is exchanged in, the temporary set deleted. Nothing is done
   // while a live compaction holds the note; false when a note stays.
   bool __bRecoverCompaction();
+
+ public:
+  // ---- Sending the files to a server (CTableQBEnvoiServeur.cpp). An open
+  // table's files are sent as they are open, modifications forbidden
+  // meanwhile; a closed one's are opened as plain files for it, its data
+  // file's zone locked, and the copy mode 0 becomes 1 without an index
+  // file. The server reads the files back by their ids; the request is
+  // 1178 for a full-text file to a server that takes it, else 1162 with a
+  // password, else 1084. A server's error is raised.
+  void vxHCopieFichierClientVersServeur(CDataAccess* pclAccess, CNAQBConnection* pclConnexion,
+                                        const wchar_t* pszRepertoire, int nMode, IGaugeControl* piJauge,
+                                        const wchar_t* pszPassword) override;
+  // The steps of the gauge for files of those sizes (-1: not sent), in
+  // blocks of nBloc bytes.
+  static u32 s_nPasEnvoi(i64 nFic, i64 nNdx, i64 nFtx, i64 nMmo, int nMode, u32 nBloc);
+  static void __xHCopieFichierClientVersServeur(CXFile* pclFic, CXFile* pclNdx, CXFile* pclFtx, CXFile* pclMmo,
+                                                u32 nIdContexte, CNAQBConnection* pclConnexion,
+                                                const wchar_t* pszRepertoire, int nMode, IGaugeControl* piJauge,
+                                                const wchar_t* pszPassword);
 
  private:
   // Steps of the writes.

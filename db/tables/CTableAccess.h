@@ -630,6 +630,12 @@ class CTableAccess : public CDataAccessRoutingTable {
   // reference), then the base, then the records.
   void _vTerminate() override;
 
+ public:
+  // Sends the table's files to a server: bound read-write, then the
+  // table's (CTableQB::vxHCopieFichierClientVersServeur).
+  void vxHCopieFichierClientVersServeur(CNAQBConnection* pclConnexion, const wchar_t* pszRepertoire, int nMode,
+                                        IGaugeControl* piJauge, const wchar_t* pszPassword) override;
+
  protected:
   void SetSavedFilterItem(CItemData* pcl) { m_pclItemFiltreSauve = pcl; }
   // A new access of a kind made ready on its table: the cache mode, then the

@@ -1,0 +1,104 @@
+#include "db/clientserver/CRemoteGaugeManager.h"
+
+#include <thread>
+
+#include "db/clientserver/CCacheManager.h"
+#include "include/IGaugeControl.h"
+
+namespace vj {
+
+u64 CRemoteGaugeManager::qwGaugeRegister(IGaugeControl* piJauge) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  const u64 qwId = m_qwSuivant;
+  m_tabJauges[qwId] = piJauge;
+  m_qwSuivant = m_qwSuivant == ~0ull ? 1 : m_qwSuivant + 1;
+  return qwId;
+}
+
+void CRemoteGaugeManager::GaugeUnregister(u64 qwId) {
+  std::unique_lock<std::recursive_mutex> verrou(m_mutex);
+  while (__bOccupe(qwId)) {
+    verrou.unlock();
+    std::this_thread::yield();
+    verrou.lock();
+  }
+  m_tabJauges.erase(qwId);
+  m_setOccupes.erase(qwId);
+}
+
+IGaugeControl* CRemoteGaugeManager::piGetGauge(u64 qwId) {
+  std::unique_lock<std::recursive_mutex> verrou(m_mutex);
+  while (__bOccupe(qwId)) {
+    verrou.unlock();
+    std::this_thread::yield();
+    verrou.lock();
+  }
+  const auto it = m_tabJauges.find(qwId);
+  if (it == m_tabJauges.end() || it->second == nullptr) return nullptr;
+  m_setOccupes.insert(qwId);
+  return it->second;
+}
+
+void CRemoteGaugeManager::ReleaseGauge(u64 qwId) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  m_setOccupes.erase(qwId);
+}
+
+void CRemoteGaugeManager::RefreshAll(u64 qwId, u32 nMin, u32 nMax, double dValeur) {
+  IGaugeControl* pi = piGetGauge(qwId);
+  if (pi == nullptr) return;
+  pi->Move(static_cast<u32>(dValeur));
+  pi->SetMin(nMin);
+  pi->SetMax(nMax);
+  ReleaseGauge(qwId);
+}
+
+void CRemoteGaugeManager::SetMin(u64 qwId, u32 nMin) {
+  IGaugeControl* pi = piGetGauge(qwId);
+  if (pi == nullptr) return;
+  pi->SetMin(nMin);
+  ReleaseGauge(qwId);
+}
+
+void CRemoteGaugeManager::SetMax(u64 qwId, u32 nMax) {
+  IGaugeControl* pi = piGetGauge(qwId);
+  if (pi == nullptr) return;
+  pi->SetMax(nMax);
+  ReleaseGauge(qwId);
+}
+
+void CRemoteGaugeManager::MoveUp(u64 qwId, u32 nValeur) {
+  if (qwId == 0) return;
+  IGaugeControl* pi = piGetGauge(qwId);
+  if (pi == nullptr) return;
+  if (nValeur == 0 || static_cast<double>(nValeur) > pi->dGetCurrentValue()) pi->Move(nValeur);
+  ReleaseGauge(qwId);
+}
+
+void CRemoteGaugeManager::MoveUp(u64 qwId, double dValeur) {
+  if (qwId == 0) return;
+  IGaugeControl* pi = piGetGauge(qwId);
+  if (pi == nullptr) return;
+  if (dValeur < 0.00001)
+    pi->Move(0);
+  else if (dValeur > pi->dGetCurrentValue())
+    pi->Move(static_cast<u32>(dValeur));
+  ReleaseGauge(qwId);
+}
+
+std::size_t CRemoteGaugeManager::nGetNbGauges() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  return m_tabJauges.size();
+}
+
+CAutoRemoteGaugeId::CAutoRemoteGaugeId(IGaugeControl* piJauge) : m_piJauge(piJauge) {
+  m_pclGestion = gpclCacheManager;
+  if (m_pclGestion != nullptr) m_qwId = m_pclGestion->qwGaugeRegister(piJauge);
+}
+
+CAutoRemoteGaugeId::~CAutoRemoteGaugeId() {
+  if (m_qwId != 0) m_pclGestion->GaugeUnregister(m_qwId);
+  if (m_piJauge != nullptr) m_piJauge->Move(m_piJauge->nGetMax());
+}
+
+}  // namespace vj

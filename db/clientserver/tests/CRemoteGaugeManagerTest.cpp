@@ -1,0 +1,75 @@
+// The gauges servers move by id, and the id kept for one operation.
+#include <gtest/gtest.h>
+
+#include "db/clientserver/CCacheManager.h"
+#include "db/clientserver/CRemoteGaugeManager.h"
+#include "tests/support/JaugeComptee.h"
+
+namespace vj {
+
+namespace {
+
+// The process's manager for the length of a test.
+class CRemoteGaugeManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_pclAvant = gpclCacheManager;
+    m_pclGestion = new CCacheManager();
+    m_pclGestion->dwAddRef();
+    gpclCacheManager = m_pclGestion;
+  }
+  void TearDown() override {
+    gpclCacheManager = m_pclAvant;
+    m_pclGestion->dwRelease();
+  }
+  CCacheManager* m_pclAvant = nullptr;
+  CCacheManager* m_pclGestion = nullptr;
+};
+
+TEST_F(CRemoteGaugeManagerTest, IdsRunFromOneAndUnknownIdsDoNothing) {
+  test::CJaugeComptee clJauge(100);
+  EXPECT_EQ(m_pclGestion->qwGaugeRegister(&clJauge), 1u);
+  EXPECT_EQ(m_pclGestion->qwGaugeRegister(&clJauge), 2u);
+  m_pclGestion->GaugeUnregister(2);
+  m_pclGestion->GaugeUnregister(99);
+  m_pclGestion->MoveUp(2, 40u);  // unregistered: nothing
+  EXPECT_EQ(clJauge.dGetCurrentValue(), 0);
+  EXPECT_EQ(m_pclGestion->piGetGauge(99), nullptr);
+  m_pclGestion->RefreshAll(1, 0, 200, 12.7);
+  EXPECT_EQ(clJauge.dGetCurrentValue(), 12);
+  EXPECT_EQ(clJauge.nGetMax(), 200u);
+  m_pclGestion->GaugeUnregister(1);
+  EXPECT_EQ(m_pclGestion->nGetNbGauges(), 0u);
+}
+
+TEST_F(CRemoteGaugeManagerTest, MoveUpNeverGoesBackButForZero) {
+  test::CJaugeComptee clJauge(100);
+  const u64 qw = m_pclGestion->qwGaugeRegister(&clJauge);
+  m_pclGestion->MoveUp(qw, 10u);
+  m_pclGestion->MoveUp(qw, 5u);
+  EXPECT_EQ(clJauge.dGetCurrentValue(), 10);
+  m_pclGestion->MoveUp(qw, 0u);
+  EXPECT_EQ(clJauge.dGetCurrentValue(), 0);
+  m_pclGestion->MoveUp(qw, 7.9);
+  EXPECT_EQ(clJauge.dGetCurrentValue(), 7);
+  m_pclGestion->MoveUp(qw, 0.000001);
+  EXPECT_EQ(clJauge.dGetCurrentValue(), 0);
+  // The id is not left busy by a progress call: unregistering returns.
+  m_pclGestion->GaugeUnregister(qw);
+}
+
+TEST_F(CRemoteGaugeManagerTest, AnAutoIdEndsItsGaugeAtItsMaximum) {
+  test::CJaugeComptee clJauge(100);
+  clJauge.Move(30);
+  {
+    CAutoRemoteGaugeId clId(&clJauge);
+    EXPECT_NE(clId.qwGetId(), 0u);
+    EXPECT_EQ(m_pclGestion->nGetNbGauges(), 1u);
+  }
+  EXPECT_EQ(m_pclGestion->nGetNbGauges(), 0u);
+  EXPECT_EQ(clJauge.dGetCurrentValue(), 100);
+}
+
+}  // namespace
+
+}  // namespace vj
