@@ -144,6 +144,7 @@ void CJournalSrcRestore::xInit(const wchar_t* pszJournal, const wchar_t* pszPass
 
 void CJournalSrcRestore::xRestore(u32 eMode) {
   if (m_pclJournalise == nullptr) xThrowError(kJSR_UNITE, 83, kJSR_ERR_INTERNE);
+  __xHFermeDansContexte();
   CTableAccess* pcl = m_pclJournalise;
   const CDataAccessParameters* pclParametres = pcl->pclGetParameters();
   const bool bAvant = pclParametres != nullptr && pclParametres->nGetStatus(L"*", CStatusTable::STATUS_JOURNAL) != 0;

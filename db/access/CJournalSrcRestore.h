@@ -67,6 +67,10 @@ class CJournalSrcRestore : public CJournalSaveTable {
  private:
   void _xInitDate(const wchar_t* psz, std::optional<CDateTimeBase>* pDate) const;
   void _xParseJnlFile(CTableAccess* pclJournal);
+  // The context's open access of the rebuilt file's name closed before the
+  // file is made again (CJournalSrcRestoreFermeture.cpp); a failed close is
+  // thrown.
+  void __xHFermeDansContexte();
 
   IGaugeControl* m_piJaugeEnr = nullptr;
   IGaugeControl* m_piJaugeIndex = nullptr;

@@ -18,6 +18,8 @@
 #include "db/access/CJournalSrcRestore.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "db/table/CCreateParameters.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/ErreurDe.h"
@@ -1114,6 +1116,34 @@ TEST_F(Restauration, TheDateRangeStartsAtTheFirstRowNotBeforeItsStart) {
   const std::vector<TEnr> tabAttendu = {{CRecord::ETAT_ACTIF, "ALBERT", 4}, {CRecord::ETAT_ACTIF, "BERTHE", 3}};
   EXPECT_EQ(tabRestaure(3, L"20261220080000000", L"clientJNL_en.fic", L"20261220093000000"), tabAttendu);
   EXPECT_EQ(tabRestaure(3, L"20261220110000000", L"clientJNL_en.fic"), std::vector<TEnr>{});
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+TEST_F(Restauration, TheContextsAccessOfTheFileIsClosedBeforeTheFileIsMadeAgain) {
+  AjouteJ("ALBERT", 1);
+  // The restoring context holds the file open under its name, its table
+  // held in the engine manager's registry as an application's is.
+  auto pclManager = std::make_unique<CQBManager>();
+  gpclQBManager = pclManager.get();
+  CTableManager* pclTM = m_clContexteR.pclGetTableManager();
+  CTableDesc* pclDesc = m_pclDesc->xpclGetClone(0, false);
+  CTableAccess* pclOuvert = pclTM->xpclGetNewDataAccess(pclDesc, W(L"client.fic").c_str(), 0, 0, 0)
+                                ->vpclCastToTableAccess();
+  ASSERT_NE(pclOuvert, nullptr);
+  pclOuvert->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, CTableAccess::kOUVERTURE_SANS_FERMER, nullptr);
+  pclTM->__xAddOpenedDataAccess(pclOuvert);
+  ASSERT_NE(pclOuvert->pclGetTable(), nullptr);
+  const std::vector<TEnr> tabAttendu = {{CRecord::ETAT_ACTIF, "ALBERT", 1}};
+  EXPECT_EQ(tabRestaure(CJournalSrcRestore::kMODE_CREE | CJournalSrcRestore::kMODE_REJOUE), tabAttendu);
+  EXPECT_EQ(pclOuvert->pclGetTable(), nullptr);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"CLIENT"), pclOuvert);
+  EXPECT_TRUE(pclTM->__bRemoveOpenedDataAccess(pclOuvert));
+  pclTM->CloseDataAccess(pclOuvert);
+  pclDesc->dwRelease();
+  gpclQBManager = nullptr;
 }
 
 }  // namespace vj::test
