@@ -478,14 +478,14 @@ void CImportText::xImport() {
         pclAcces->vxHRAZ(L"*", 0, nullptr);
       }
       if (__xbSetItems()) {
-        // The triggers of the write wait for the engine context's trigger
-        // list: the record is written as a trigger that lets it pass would.
         const u64 nOption = m_bEcriture ? kECRITURE_OPTION : 0;
-        if (m_fnEcrit) {
-          m_fnEcrit(nOption);
-        } else {
-          pclAcces->vxHAjoute(nOption);
-        }
+        (void)m_clBase.xbEcritAvecDeclencheurs(m_fnEcrit ? CImportBase::kFONC_ECRIT : CImportBase::kFONC_AJOUTE,
+                                               [this, pclAcces, nOption] {
+                                                 if (m_fnEcrit)
+                                                   m_fnEcrit(nOption);
+                                                 else
+                                                   pclAcces->vxHAjoute(nOption);
+                                               });
       }
       if (piJauge != nullptr && nTaille > 0) {
         piJauge->Move(static_cast<u32>(static_cast<double>(m_oSuivante) / static_cast<double>(nTaille) * 30.0));

@@ -61,6 +61,17 @@ class CImportBase {
   CItemData* pclGetNamedItem(const std::wstring& sAttributs, const std::vector<std::wstring>& tabAttributs,
                              const wchar_t* pszNom) const;
 
+  // ---- The triggers of an import's writes (CImportDeclencheurs.cpp).
+  // The functions whose triggers wrap the write: an add, a write at a number.
+  static constexpr unsigned int kFONC_AJOUTE = 0;
+  static constexpr unsigned int kFONC_ECRIT = 3;
+  // Writes the record through fnEcrit, between the before- and after-
+  // triggers of function nFonction when the access's context manages
+  // triggers and the table is no transaction file. The before-trigger's
+  // answer 'E' raises 72606 with the table's name, 'A' passes the record
+  // over (false: not written); any other lets it be written.
+  bool xbEcritAvecDeclencheurs(unsigned int nFonction, const std::function<void()>& fnEcrit);
+
   std::wstring m_sFichier;
   CDataAccess* m_pclAcces = nullptr;  // not owned
   IGaugeControl* m_piJauge = nullptr;  // progress, may be none
