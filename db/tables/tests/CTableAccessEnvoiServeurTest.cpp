@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,6 +245,54 @@ TEST_F(EnvoiServeur, AClosedTableWithoutIndexFileIsSentInModeOne) {
   Ajoute("MARTIN");
   delete pclAcces;
   pclFermee->dwReleaseQBManager(0);
+}
+
+// A server whose request runs the test's check while the files are sent.
+class CServeurPendantEnvoi final : public CQBClient {
+ public:
+  explicit CServeurPendantEnvoi(std::function<void(const CVJBuffer&)> fn) : m_fn(std::move(fn)) {}
+  bool vbEstOuvert() const override { return true; }
+  bool vbEnvoieRequete(u32, const CVJBuffer&) override { return true; }
+  u32 vdwRequete(u32, const CVJBuffer& clCorps, CVJBuffer*, CXError*) override {
+    m_fn(clCorps);
+    return kSTATUT_SUCCES;
+  }
+
+ private:
+  std::function<void(const CVJBuffer&)> m_fn;
+};
+
+TEST_F(EnvoiServeur, DuringTheSendTheIdsGiveTheFilesAndOtherContextsCannotWrite) {
+  Ajoute("DUPONT");
+  CContext clAutre{2};
+  CTableAccess* pclAutre = pclAcces(&clAutre);
+  pclAutre->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, CTableAccess::kOUVERTURE_SANS_FERMER, nullptr);
+  const auto AjouteAutre = [&] {
+    CRecord* pcl = pclAutre->vpclGetCurrentRecord();
+    std::memset((*pcl)[0], 0, pcl->nGetDataSize());
+    std::memcpy((*pcl)[0], "AUTRE", 5);
+    pclAutre->xHAjoute(0);
+  };
+  unsigned nPendant = 0;
+  void* apFichiers[2] = {};
+  CServeurPendantEnvoi clServeur([&](const CVJBuffer& clCorps) {
+    test::CCanalServeurScripte::STRequete st{CQBClient::kREQUETE_COPIE_VERS_SERVEUR, {}};
+    st.tabParties.emplace_back(clCorps.pGetBuffer(), clCorps.pGetBuffer() + clCorps.dwGetSize());
+    const STCopieLue stLu = stLit(st);
+    apFichiers[0] = xpGetObjectFromIdOfKind(stLu.anIds[0], CObjectWithId::eFICHIER_ENVOYE);
+    apFichiers[1] = xpGetObjectFromIdOfKind(stLu.anIds[1], CObjectWithId::eFICHIER_ENVOYE);
+    nPendant = nErreurDe(AjouteAutre);
+  });
+  m_pclConnexion->SetClient(&clServeur);
+  m_pclEcrivain->vxHCopieFichierClientVersServeur(m_pclConnexion, L"/srv", 0, nullptr, nullptr);
+  m_pclConnexion->SetClient(&m_clServeur);
+  EXPECT_EQ(apFichiers[0], static_cast<CXFile*>(m_pclTable->pclGetFic()));
+  EXPECT_EQ(apFichiers[1], static_cast<CXFile*>(m_pclTable->pclGetNdx()));
+  EXPECT_NE(nPendant, 0u);
+  // Once sent, the other context writes again.
+  EXPECT_EQ(nErreurDe(AjouteAutre), 0u);
+  m_pclTable->xDeleteAllLocks(pclAutre, 11);
+  delete pclAutre;
 }
 
 }  // namespace
