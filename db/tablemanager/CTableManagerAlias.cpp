@@ -13,6 +13,7 @@
 #include "db/items/CItemNameExtractor.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
+#include "db/module/ErreursQB.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/IVMData.h"
 #include "util/errors/CXError.h"
