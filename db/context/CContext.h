@@ -717,8 +717,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool __bGetHSurErreur(const wchar_t* pszFichier, int nCas, void** ppDefinition) override;
   bool bHInitRequeteEtat_OBSOLETE(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion,
                                   int nOptions, bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
-  bool bGetNextIdAutoBounds(const wchar_t* pszFichier, long long llNombre, long long* pllPremier,
-                            long long* pllDernier) override;
   bool bKL_HSauvePosition(void* pParcours) override;
   bool bKL_HRetourPosition(void* pParcours, unsigned int nOptions) override;
   bool bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) override;
@@ -774,16 +772,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSQLColonne(wchar_t** ppszTexte, unsigned int nConnexion, const wchar_t* pszTable, bool b) override;
   bool bSQLLitColForSQLTableODBC(CAny* pclValeur, const wchar_t* pszRequete) override;
   IQBDataSourceDescription* piExternalGetDataSourceDescriptionCopy(IQBDataSourceDescription* piDescription) override;
-  bool bSetRecordValue(const wchar_t* pszFichier, const void* pDonnees, unsigned int nTaille, const void* pNulls,
-                       unsigned int nTailleNulls) override;
-  bool bSetMemoValue(const wchar_t* pszFichier, int nMemo, const void* pDonnees, unsigned int nTaille) override;
   bool bFreeTransactionRecord(const wchar_t* pszFichier, long long llNumero) override;
   bool bSQLConnecteEx(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
                       const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
                       const wchar_t* pszProvider, const wchar_t* pszInfoEtendue) override;
   bool bSetTypeOfReplicat(const wchar_t* pszFichier, int nType) override;
-  bool bSetIdAutoBounds(const wchar_t* pszFichier, long long llMin, long long llMax) override;
-  bool bSetInfoMemo(const wchar_t* pszFichier, int nMemo, const void* pDonnees, unsigned int nTaille) override;
   bool bHExtraitMemoEx(CKLMemoImage* pclImage, const wchar_t* pszChemin) override;
   bool bSQLExecVJR(int* pnResultat, const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
   bool bSQLColonneReq(wchar_t** ppszTexte, const wchar_t* pszRequete, int nForme) override;
@@ -793,7 +786,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHFiltreEx(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nGenre,
                   unsigned int nNombre, const CAny* pclValeurs) override;
   bool bHOptimiseRequete(const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
-  bool bHForceEcriture(const wchar_t* pszFichier) override;
   bool bHChangeLocalisation(const wchar_t* pszFichier, int nMode, unsigned int nNombre,
                             const wchar_t* const* const* pppszValeurs) override;
   bool bHReindexeEx(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
@@ -1714,6 +1706,20 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bUpdateRecordToVJQB(const wchar_t* pszFichier, const void* pStructure, unsigned int nTaille) override;
   bool bUpdateRecordFromVJQB(const wchar_t* pszFichier, void* pStructure, unsigned int nTaille) override;
   bool bGetIdAutoBounds(const wchar_t* pszFichier, long long* pllMin, long long* pllMax) override;
+  bool bSetIdAutoBounds(const wchar_t* pszFichier, long long llMin, long long llMax) override;
+  // A block of llNombre identifiers reserved: its first and last.
+  bool bGetNextIdAutoBounds(const wchar_t* pszFichier, long long llNombre, long long* pllPremier,
+                            long long* pllDernier) override;
+  // The current record, a memo or a memo's information set from the form
+  // the transactions keep (CContextEcritureForcee.cpp).
+  bool bSetRecordValue(const wchar_t* pszFichier, const void* pDonnees, unsigned int nTaille, const void* pNulls,
+                       unsigned int nTailleNulls) override;
+  bool bSetMemoValue(const wchar_t* pszFichier, int nMemo, const void* pDonnees, unsigned int nTaille) override;
+  bool bSetInfoMemo(const wchar_t* pszFichier, int nMemo, const void* pDonnees, unsigned int nTaille) override;
+  // The writes of a file, of a group's files or of every file ("" or "*")
+  // forced: each open local file reopened in its mode. A name the table
+  // manager knows but not open is nothing to do; another is 70116.
+  bool bHForceEcriture(const wchar_t* pszFichier) override;
   // Status 15 of the item set (significant or not); the previous one.
   bool bEspaceSignificatif(bool* pbPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                            int nSignificatif) override;
@@ -1746,6 +1752,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool __xbDecisionTrigger(CDataAccess* pclAcces);
   bool __bEcritureNumero(const wchar_t* pszFichier, i64 llNumero, u64 nOptions, unsigned int nTrigger,
                          void (*pfn)(CDataAccess*, i64, u64), bool bToujours);
+  // An open access of the name reopened in its mode (a local file);
+  // whether it was.
+  bool __xbForceEcriture(const wchar_t* pszNom);
   // The text of a dynamic value as a new block for the caller.
   static wchar_t* __s_pszTexteValeur(const CAny& clValeur);
 };

@@ -1,7 +1,7 @@
 // The record and its items handed in and out through the engine context:
 // the record as a text, an item as a text or a value, item values by name,
-// the flat structures of the language, the bounds of the automatic
-// identifiers and the significant spaces of an item. None writes a file.
+// the flat structures of the language and the significant spaces of an
+// item. None writes a file.
 #include <cwchar>
 
 #include "db/access/CDataAccess.h"
@@ -196,19 +196,6 @@ bool CContext::bUpdateRecordFromVJQB(const wchar_t* pszFichier, void* pStructure
     if (pStructure == nullptr) xThrowError(kCTXET_SOURCE, 9, 72324u, pszFichier != nullptr ? pszFichier : L"");
     xpclGetUserDataAccess(pszFichier, eOPENTIME_SANS_OUVERTURE, 1, nullptr, 1, 0, true)
         ->_xUpdateRecordFromVJQBGeneric(pStructure, nTaille);
-    return true;
-  });
-}
-
-bool CContext::bGetIdAutoBounds(const wchar_t* pszFichier, long long* pllMin, long long* pllMax) {
-  STAppel st;
-  st.pszTable = pszFichier;
-  return bOperation(st, [&](STAppel& stAppel) {
-    i64 nMin = 0;
-    i64 nMax = 0;
-    xpclAccesAppel(stAppel, eOPENTIME_LECTURE)->vxGetIdAutoBounds(&nMin, &nMax);
-    if (pllMin != nullptr) *pllMin = nMin;
-    if (pllMax != nullptr) *pllMax = nMax;
     return true;
   });
 }

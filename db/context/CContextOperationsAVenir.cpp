@@ -827,11 +827,6 @@ bool CContext::bHInitRequeteEtat_OBSOLETE(const wchar_t*, const void*, const wch
   return false;
 }
 
-bool CContext::bGetNextIdAutoBounds(const wchar_t*, long long, long long*, long long*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bKL_HSauvePosition(void*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1073,16 +1068,6 @@ IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionCopy(IQBDa
   return nullptr;
 }
 
-bool CContext::bSetRecordValue(const wchar_t*, const void*, unsigned int, const void*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSetMemoValue(const wchar_t*, int, const void*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bFreeTransactionRecord(const wchar_t*, long long) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1095,16 +1080,6 @@ bool CContext::bSQLConnecteEx(int*, const wchar_t*, const wchar_t*, const wchar_
 }
 
 bool CContext::bSetTypeOfReplicat(const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSetIdAutoBounds(const wchar_t*, long long, long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSetInfoMemo(const wchar_t*, int, const void*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1145,11 +1120,6 @@ bool CContext::bHFiltreEx(wchar_t**, const wchar_t*, const wchar_t*, int, unsign
 }
 
 bool CContext::bHOptimiseRequete(const wchar_t*, unsigned int, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHForceEcriture(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

@@ -351,6 +351,43 @@ TEST_F(EcritureContexte, TheRecordAndItsItemsAsTexts) {
   EXPECT_FALSE(bPrecedent);
 }
 
+TEST_F(EcritureContexte, AForcedWriteReopensTheOpenFilesAndKnowsTheOthers) {
+  ASSERT_TRUE(bAjoute(1, "Alpha"));
+  EXPECT_TRUE(ctx().bHForceEcriture(L"Client")) << nErreur();
+  EXPECT_EQ(tabNoms(), (std::vector<std::string>{"Alpha"}));
+  EXPECT_TRUE(ctx().bHForceEcriture(L"")) << nErreur();
+  EXPECT_TRUE(ctx().bHForceEcriture(L"*")) << nErreur();
+  // Known to the table manager, not open: nothing to write.
+  EXPECT_TRUE(ctx().bHForceEcriture(L"Pays")) << nErreur();
+  EXPECT_EQ(ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Pays"), nullptr);
+  EXPECT_FALSE(ctx().bHForceEcriture(L"Inconnu"));
+  EXPECT_EQ(nErreurLevee(), 70116u);
+  ASSERT_TRUE(bAjoute(2, "Beta"));
+  EXPECT_EQ(tabNoms(), (std::vector<std::string>{"Alpha", "Beta"}));
+}
+
+TEST_F(EcritureContexte, TheBoundsOfTheAutomaticIdentifiersAndABlockOfThem) {
+  ASSERT_TRUE(bAjoute(0, "Alpha"));
+  ASSERT_TRUE(ctx().bSetIdAutoBounds(L"Client", 100, 200)) << nErreur();
+  long long nMin = 0;
+  long long nMax = 0;
+  ASSERT_TRUE(ctx().bGetIdAutoBounds(L"Client", &nMin, &nMax)) << nErreur();
+  EXPECT_EQ(nMin, 100);
+  EXPECT_EQ(nMax, 200);
+  long long nPremier = 0;
+  long long nDernier = 0;
+  ASSERT_TRUE(ctx().bGetNextIdAutoBounds(L"Client", 5, &nPremier, &nDernier)) << nErreur();
+  EXPECT_EQ(nDernier - nPremier, 4);
+  // The next block follows; the bounds stay.
+  long long nPremier2 = 0;
+  long long nDernier2 = 0;
+  ASSERT_TRUE(ctx().bGetNextIdAutoBounds(L"Client", 3, &nPremier2, &nDernier2)) << nErreur();
+  EXPECT_EQ(nPremier2, nDernier + 1);
+  EXPECT_EQ(nDernier2, nDernier + 3);
+  ASSERT_TRUE(ctx().bGetIdAutoBounds(L"Client", &nMin, &nMax)) << nErreur();
+  EXPECT_EQ(nMax, 200);
+}
+
 }  // namespace
 
 }  // namespace vj
