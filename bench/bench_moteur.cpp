@@ -194,6 +194,8 @@ struct STBenchContexte {
     auto* pclTable = pcl != nullptr ? dynamic_cast<CTableQB*>(pcl->pclGetTable()) : nullptr;
     if (pclTable == nullptr || !pclTable->pclGetFic()->pclGetLocks()->bMonoUser())
       std::printf("  (the context's files are not held by one user!)\n");
+    if (pcl->vnGetSecurityStatus() >= CDataAccess::kSECURITE_FLUSH)
+      std::printf("  (the context's files are flushed at each write!)\n");
     return true;
   }
   void Ferme(const std::string& sDossier) {
