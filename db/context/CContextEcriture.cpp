@@ -5,6 +5,7 @@
 // its access is found for writing, and the file's triggers run around the
 // write itself, which is the data access's.
 #include <cwchar>
+#include <mutex>
 #include <string>
 
 #include "db/access/CDataAccess.h"

@@ -2,7 +2,9 @@
 // the record as a text, an item as a text or a value, item values by name,
 // the flat structures of the language and the significant spaces of an
 // item. None writes a file.
+#include <cstdlib>
 #include <cwchar>
+#include <new>
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
