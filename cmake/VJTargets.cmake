@@ -195,7 +195,10 @@ function(vj_unity)
           set(_f ${_dossier}/${_f})
         endif()
         get_property(_seul SOURCE ${_f} TARGET_DIRECTORY ${_cible} PROPERTY SKIP_UNITY_BUILD_INCLUSION)
-        if(NOT _seul)
+        # A generated source (the resource blocks) exists only after a build,
+        # so the batches would change at the next configure: it stays alone.
+        string(FIND "${_f}" "${CMAKE_BINARY_DIR}/" _genere)
+        if(NOT _seul AND NOT _genere EQUAL 0)
           list(APPEND _liste ${_f})
         endif()
       endif()
