@@ -65,10 +65,6 @@ IDataAccess* CTableManager::xpiGetNewSnapShot(const wchar_t*, IDataAccess*, cons
   __xPasEncore(6);
 }
 
-IDataAccess* CTableManager::vxpclCreateQueryAccessADO(const wchar_t*, const wchar_t*, int, void*, const void*) {
-  __xPasEncore(7);
-}
-
 IDataAccess* CTableManager::xpiCreateQueryUnion(void*, const wchar_t*) {
   __xPasEncore(8);
 }
@@ -107,10 +103,6 @@ ILink* CTableManager::xpiSQL_GetLink(const wchar_t*, const wchar_t*, const wchar
 
 bool CTableManager::bSQL_TableNameExists(const wchar_t*) {
   __xPasEncore(17);
-}
-
-bool CTableManager::vbCreateQueryAccessCS(IDataAccess**, const wchar_t*, int, const wchar_t*, void*, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 20);
 }
 
 const wchar_t* CTableManager::pszSQL_GetPhysicalName(const wchar_t*) {
