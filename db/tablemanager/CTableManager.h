@@ -1194,6 +1194,7 @@ class CTableManager : public ITableManager {
   // the next number would be 0xFFFFFFFF (nothing taken).
   u32 __xnNextNativeQueryId();
   u32 nGetLastNativeQueryId() const { return m_nLastNativeQueryId; }
+  void __SetLastNativeQueryId(u32 n) { m_nLastNativeQueryId = n; }  // for the tests
   // The native query of that name on the description's connection: its
   // access (one reference), or null for a statement without result set.
   CDataAccess* __xpclInitNewQueryNative(const wchar_t* pszNom, CNAQBConnectionDescription* pclDesc, int nMode,
@@ -1210,6 +1211,11 @@ class CTableManager : public ITableManager {
   // A compiled query sent as SQL text to a server without Unicode texts.
   CDataAccess* __xpclInitNewQueryCS16(IRequeteManager* piManager, const wchar_t* pszNom, CNAQBConnection* pclCnx,
                                       int nMode, const CVJBuffer& clCompile, int nParametres, const CAny* pValeurs);
+  // The text form once the query's tables are known (none when the
+  // description names the connection).
+  CDataAccess* __xpclInitNewQueryCSTables(const wchar_t* pszNom, CNAQBConnectionDescription* pclDesc, int nMode,
+                                          const wchar_t* pszTexte, CQueryParametersValue* pclParametres,
+                                          const std::vector<std::wstring>& tabTables);
   // Every table of a server query on one server: 73212 naming the query
   // for a table that is not on a server or on another one. *ppclCnx: the
   // first table's connection (one reference, the caller's).
@@ -1246,11 +1252,6 @@ class CTableManager : public ITableManager {
   // The reply of code 3 applied: the last automatic id, the records, the
   // client cache of every table named dropped.
   void __xAppliqueReponseSansLignes(CNAQBConnection* pclCnx, const CVJBuffer& clReponse);
-  // The text form once the query's tables are known (none when the
-  // description names the connection).
-  CDataAccess* __xpclInitNewQueryCSTables(const wchar_t* pszNom, CNAQBConnectionDescription* pclDesc, int nMode,
-                                          const wchar_t* pszTexte, CQueryParametersValue* pclParametres,
-                                          const std::vector<std::wstring>& tabTables);
   // The reply of a server query: 2 the server's snapshot, 3 applied (null),
   // an error raised naming the database (and carrying the connection with
   // bAttacheConnexion), any other code null.
