@@ -18,6 +18,7 @@
 //   u32 records processed           (servers with function 29)
 //   u32 count, then the table names (servers with function 38), each as a
 //       zero-terminated text (UTF-8 with function 106, else Windows-1252)
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,20 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/connection/CTenueReference.h"
+#include "db/manager/CQBManager.h"
 #include "db/manager/QBMiscNoms.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
+#include "include/ICommandeSql.h"
+#include "include/IRequeteManager.h"
+#include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "util/strings/CTString.h"
+#include "util/strings/CTStringArray.h"
+#include "util/strings/CXYString.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -82,6 +90,15 @@ class CTMRN_HorsSection {
   int m_nProfondeur;
 };
 
+// The table names of a statement, in its order.
+void TMRN_Tables(ICommandeSql* piCommande, std::vector<std::wstring>* ptab) {
+  const CTStringArray& tab = piCommande->clGetTabFichierRequete();
+  for (int i = 0; i < tab.nGetNbElement(); ++i) {
+    const CTString* pcl = tab[i];
+    if (pcl != nullptr) ptab->emplace_back(pcl->pszGet());
+  }
+}
+
 const wchar_t* TMRN_pszBase(const CNAQBConnection* pcl) {
   const CNAQBConnectionDescription* pclDesc = pcl != nullptr ? pcl->pclGetDescription() : nullptr;
   return pclDesc != nullptr && pclDesc->pszGetConnectionDataBase() != nullptr ? pclDesc->pszGetConnectionDataBase()
@@ -97,8 +114,8 @@ u32 CTableManager::__xnNextNativeQueryId() {
 }
 
 CDataAccess* CTableManager::__xpclInitNewQueryNative(const wchar_t* /*pszNom*/, CNAQBConnectionDescription* pclDesc,
-                                                     int /*nMode*/, void* /*piInfoParseur*/,
-                                                     const void* /*piExecution*/) {
+                                                     int /*nMode*/, ISQLParserInformation* /*piInfoParseur*/,
+                                                     const IQueryExecution* /*piExecution*/) {
   if (pclDesc == nullptr) xThrowError(kTM_SOURCE, 141, kQB_ERREUR_GPF);
   __xnNextNativeQueryId();
   // The driver's query tables (native query objects) are not built yet.
@@ -106,7 +123,8 @@ CDataAccess* CTableManager::__xpclInitNewQueryNative(const wchar_t* /*pszNom*/, 
 }
 
 IDataAccess* CTableManager::vxpclCreateQueryAccessADO(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
-                                                      void* piInfoParseur, const void* piExecution) {
+                                                      ISQLParserInformation* piInfoParseur,
+                                                      const IQueryExecution* piExecution) {
   const CSection cs(this);
   CNAQBConnectionDescription* pclDesc = xpclGetNAQBConnectionDescription(pszConnexion);
   const CTenueReference<CNAQBConnectionDescription> ref(pclDesc, true);
@@ -250,9 +268,30 @@ CDataAccess* CTableManager::__xpclInitNewQueryCS(const wchar_t* pszNom, CNAQBCon
                                                  CQueryParametersValue* pclParametres, ICommandeSql* piCommande) {
   std::vector<std::wstring> tabTables;
   if (pclDesc == nullptr) {
-    // The tables of the query come from its parsed command.
-    if (piCommande == nullptr) xThrowError(kTM_SOURCE, 149, kQB_ERREUR_GPF);
-    xThrowError(kTM_SOURCE, 150, kQB_ERREUR_GPF);
+    if (piCommande != nullptr) {
+      TMRN_Tables(piCommande, &tabTables);
+    } else {
+      // Parsed here: the section given up, the query initialisation held.
+      const CTMRN_HorsSection clHors(this);
+      const std::lock_guard<std::recursive_mutex> clInit(m_mutexQueryInit);
+      IRequeteManager* piManager = CQBManager::xpiGetRequeteManager();
+      struct STRend {
+        IRequeteManager* pi;
+        ICommandeSql* piCommande = nullptr;
+        ~STRend() {
+          if (piCommande != nullptr) piCommande->dwExternalRelease();
+          CQBManager::FreeRequeteManager(pi);
+        }
+      } clRend{piManager};
+      _CXErrorModule7 clErreur;
+      clRend.piCommande =
+          piManager->piStartAnalyse(&clErreur, this, CXYString<wchar_t>(pszTexte != nullptr ? pszTexte : L""), nMode);
+      if (clRend.piCommande == nullptr) {
+        if (clErreur.nGetUserErrorCode() != 0) throw static_cast<CXError&>(clErreur);
+        xThrowError(kTM_SOURCE, 149, kQB_ERREUR_GPF);
+      }
+      TMRN_Tables(clRend.piCommande, &tabTables);
+    }
   }
   return __xpclInitNewQueryCSTables(pszNom, pclDesc, nMode, pszTexte, pclParametres, tabTables);
 }
@@ -340,7 +379,11 @@ void CTableManager::__xEcritReglagesTexte(CCorpsClientServeur* pclRequete) const
 }
 
 CDataAccess* CTableManager::__xpclInitNewQueryCS(const wchar_t* pszNom, CNAQBConnection* pclCnx, int nMode,
-                                                 const CVJBuffer& clCompile, int nParametres, const CAny* pValeurs) {
+                                                 const CSimpleBuffer& clCompileSimple, int nParametres,
+                                                 const CAny* pValeurs) {
+  CVJBuffer clCompile;
+  if (clCompileSimple.nGetSize() != 0)
+    clCompile.Set(clCompileSimple.pGetData(), static_cast<unsigned long>(clCompileSimple.nGetSize()));
   if (pclCnx == nullptr || pclCnx->pclGetClient() == nullptr) xThrowError(kTM_SOURCE, 153, kQB_ERREUR_GPF);
   CQBClient* pclClient = pclCnx->pclGetClient();
   const CQBClient::CPair clPair(pclClient);
@@ -363,25 +406,32 @@ CDataAccess* CTableManager::__xpclInitNewQueryCS(const wchar_t* pszNom, CNAQBCon
   return __xpclTraiteReponseCS(pclCnx, dwStatut, clReponse, clErreur, true);
 }
 
-CDataAccess* CTableManager::__xpclInitNewQueryCS16(IRequeteManager* /*piManager*/, const wchar_t* /*pszNom*/,
-                                                   CNAQBConnection* /*pclCnx*/, int /*nMode*/,
-                                                   const CVJBuffer& /*clCompile*/, int /*nParametres*/,
-                                                   const CAny* /*pValeurs*/) {
-  // Turning a compiled query into SQL text is the SQL library's.
-  xThrowError(kTM_SOURCE, 155, kQB_ERREUR_GPF);
+CDataAccess* CTableManager::__xpclInitNewQueryCS16(IRequeteManager* piManager, const wchar_t* pszNom,
+                                                   CNAQBConnection* pclCnx, int nMode, CSimpleBuffer* pclCompile,
+                                                   int nParametres, CAny* pValeurs) {
+  if (piManager == nullptr || pclCnx == nullptr) xThrowError(kTM_SOURCE, 155, kQB_ERREUR_GPF);
+  CXYString<wchar_t> sTexte;
+  _CXErrorModule7 clErreur;
+  if (!piManager->vbGetCodeSQLFromVJR(this, pszNom, &nMode, pclCompile, nParametres, pValeurs, sTexte, clErreur)) {
+    if (clErreur.nGetUserErrorCode() != 0) throw static_cast<CXError&>(clErreur);
+    xThrowError(kTM_SOURCE, 156, kQB_ERREUR_GPF);
+  }
+  return __xpclInitNewQueryCSTables(pszNom, pclCnx->pclGetDescription(), nMode, sTexte.pszGet(), nullptr, {});
 }
 
 bool CTableManager::vbCreateQueryAccessCS(IDataAccess** ppiSortie, const wchar_t* pszNom, int nMode,
-                                          const wchar_t* pszTexte, void* piCommande, CXError* pclErreur) {
+                                          const wchar_t* pszTexte, ICommandeSql* piCommande, CXError* pclErreur) {
   if (ppiSortie != nullptr) *ppiSortie = nullptr;
   try {
     const CSection cs(this);
     CDataAccess* pcl =
-        __xpclInitNewQueryCS(pszNom, nullptr, nMode, pszTexte, nullptr, static_cast<ICommandeSql*>(piCommande));
+        __xpclInitNewQueryCS(pszNom, nullptr, nMode, pszTexte, nullptr, piCommande);
     if (ppiSortie != nullptr) *ppiSortie = pcl;
     return true;
-  } catch (CXError& cl) {
-    return bSetErrorForKL_And_RetFALSE(&cl, pclErreur);
+  } catch (const CXError& cl) {
+    // The SQL library reads the engine's own number.
+    if (pclErreur != nullptr) *pclErreur = cl;
+    return false;
   } catch (const std::bad_alloc&) {
     if (pclErreur != nullptr) {
       pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);

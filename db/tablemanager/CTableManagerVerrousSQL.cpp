@@ -1,6 +1,8 @@
 // SQL work handed to the other side: locks of a native database's tables
 // and of the records a query reads (through the driver), and the SQL text
 // of a query sent to a database server in the form that server takes.
+#include <mutex>
+#include <new>
 #include <string>
 
 #include "db/clientserver/CQBClient.h"
@@ -14,9 +16,13 @@
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/INADriver.h"
+#include "include/IRequeteManager.h"
 #include "include/IVM.h"
 #include "util/errors/CXError.h"
+#include "util/platform/CAUString.h"
+#include "util/platform/WinUtf8.h"
 #include "util/strings/CTStringAnsi.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
 
@@ -28,6 +34,10 @@ constexpr u32 kTMVS_FONC_SQL_MIXTE = 86;
 // Mode bit of a text the server reads as Unicode.
 constexpr int kTMVS_MODE_UNICODE = 64;
 constexpr unsigned int kTMVS_CP1252 = 1252;
+// Mode bit of a lock query parsed without the context's tables.
+constexpr int kTMVS_MODE_SANS_TABLES = 4;
+// An unexpected failure of the SQL library.
+constexpr unsigned int kTMVS_ERREUR_INTERNE = 72329;
 
 // The driver of a description's provider, given back at the end of a scope.
 class CTMVS_Pilote {
@@ -62,10 +72,82 @@ class CTMVS_Pilote {
 
 }  // namespace
 
-std::string CTableManager::__xsTexteMixte(const wchar_t* pszTexte, int /*nMode*/) const {
-  CTStringAnsi clTexte;
-  clTexte._Set(pszTexte != nullptr ? pszTexte : L"", -1, kTMVS_CP1252);
-  return clTexte.pszGet() != nullptr ? clTexte.pszGet() : "";
+std::string CTableManager::__xsTexteMixte(const wchar_t* pszTexte, int nMode) const {
+  // The query manager gives the mixed form as a view of its own texts; it is
+  // handed no buffer to write into (their sizes are nowhere agreed).
+  CTStringAnsi clAnsi;
+  clAnsi._Set(pszTexte != nullptr ? pszTexte : L"", -1, kTMVS_CP1252);
+  CAUStringManip clResultat(clAnsi.pszGet());
+  IRequeteManager* piManager = CQBManager::xpiGetRequeteManager();
+  struct STRend {
+    IRequeteManager* pi;
+    ~STRend() { CQBManager::FreeRequeteManager(pi); }
+  } clRend{piManager};
+  piManager->vQueryStringConversion(pszTexte, nMode, nullptr, nullptr, &clResultat);
+  // The form the request carries: u8 flags of the view, then its text
+  // (8-bit as it stands, wide as UTF-8), without terminator.
+  std::string s(1, static_cast<char>(clResultat.byGetFlags() & ~CAUStringManip::kUnicode));
+  if (clResultat.bUnicode()) {
+    std::string sUTF8;
+    if (clResultat.pszUnicode() != nullptr && plateforme::bWideVersUTF8(clResultat.pszUnicode(), sUTF8)) {
+      s[0] = static_cast<char>(s[0] | CAUStringManip::kUTF8);
+      s += sUTF8;
+    }
+  } else if (clResultat.pszAnsi() != nullptr) {
+    s += clResultat.pszAnsi();
+  }
+  return s;
+}
+
+void CTableManager::xSQLBloqueRequete(CNAQBConnectionDescription* pclDesc, int nMode, const wchar_t* pszTexte,
+                                      const wchar_t* pszNom) {
+  IRequeteManager* piManager = CQBManager::xpiGetRequeteManager();
+  struct STRend {
+    IRequeteManager* pi;
+    ~STRend() { CQBManager::FreeRequeteManager(pi); }
+  } clRend{piManager};
+  ISQLParserInformation* piInfo = nullptr;
+  {
+    // The SQL library calls the table manager back while it parses: the
+    // section is given up meanwhile, the query initialisation held.
+    struct STHorsSection {
+      const CTableManager* pcl;
+      int nProfondeur;
+      std::unique_lock<std::recursive_mutex> clInit;
+      ~STHorsSection() {
+        if (clInit.owns_lock()) clInit.unlock();
+        pcl->EnterCritical(nProfondeur);
+      }
+    } stHors{this, nLeaveCritical(), std::unique_lock<std::recursive_mutex>(m_mutexQueryInit)};
+    _CXErrorModule7 clErreur;
+    try {
+      ITableManager* piTables = (nMode & kTMVS_MODE_SANS_TABLES) != 0 ? nullptr : this;
+      piInfo = piManager->piGetNewSQLParserInformation(&clErreur, pszNom, piTables,
+                                                       CXYString<wchar_t>(pszTexte != nullptr ? pszTexte : L""),
+                                                       nMode, nullptr);
+    } catch (const CXError&) {
+      throw;
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (...) {
+      _CXErrorModule7 cl;
+      cl.SetUserError(&gstMyModuleInfo7, kTMVS_ERREUR_INTERNE);
+      QBAddReferenceIE(&cl, kTM_SOURCE, 23);
+      cl.AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
+      throw cl;
+    }
+    if (piInfo == nullptr) {
+      if (clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE) {
+        _CXErrorModule7 clCopie;
+        clCopie = clErreur;
+        clErreur.__RAZALL();
+        throw clCopie;
+      }
+      xThrowError(kTM_SOURCE, 24, kQB_ERREUR_GPF);
+    }
+  }
+  const CTMVS_Pilote clPilote(pclDesc);
+  if (!clPilote->bLockQueryRecords(pclDesc, piInfo)) clPilote.xErreur(pclDesc, 163);
 }
 
 void CTableManager::xSQLBloqueTable(CNAQBConnectionDescription* pclDesc, const wchar_t* pszTable) {

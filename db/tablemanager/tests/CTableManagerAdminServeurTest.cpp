@@ -16,15 +16,22 @@
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
 #include "db/context/CVariablesQB.h"
+#include "db/connection/CTenueReference.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/manager/CHashNativeDriver.h"
+#include "db/manager/CQBManager.h"
 #include "db/manager/CHCrypto.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/PiloteNatifTest.h"
 #include "util/containers/CHashTableBounce.h"
+#include "include/INADriver.h"
+#include "util/buffers/CSimpleBuffer.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -363,6 +370,8 @@ TEST_F(AdminServeur, SQLTextGoesInTheFormTheServerTakes) {
     u32 nRequete;
   };
   const STCas tabCas[] = {{{108, 86}, 1213}, {{86}, 1187}, {{}, 1083}};
+  // The mixed form comes from the SQL library's conversion.
+  test::CFakeRequeteManager clSQL;
   for (const STCas& st : tabCas) {
     CanalNeuf();
     for (int n : st.tabFonctions) m_pclCanal->Annonce(n);
@@ -388,7 +397,12 @@ TEST_F(AdminServeur, SQLTextGoesInTheFormTheServerTakes) {
       EXPECT_EQ(tab[2 * (n - 2)], 0x2D);
       EXPECT_EQ(tab[2 * (n - 2) + 1], 0x4E);
     } else {
-      cl.tab(n);
+      // The mixed form: its flags (8-bit in the code page), then the text.
+      const std::vector<u8> tab = cl.tab(n);
+      const std::size_t nDebut = st.nRequete == 1187 ? 1 : 0;
+      if (nDebut == 1) EXPECT_EQ(tab[0], 0u);
+      EXPECT_EQ(std::string(tab.begin() + static_cast<long>(nDebut), tab.end()),
+                "SELECT * FROM Commande WHERE Nom='?'");
     }
     EXPECT_EQ(cl.n8(), 9u);
     EXPECT_EQ(cl.n8(), 8u);
@@ -482,6 +496,128 @@ TEST_F(AdminServeur, AServerQueryOnANamedConnectionSendsNoTablesAndANoRowsReplyK
   m_pclCanal->AjouteReponse(CCanalServeurScripte::stReponseErreur(clServeur));
   EXPECT_EQ(nErreurDe([&] { m_pclTM->__xpclInitNewQueryCSTables(L"Q", pclDesc, 0, L"X", nullptr, {}); }), 73225u);
   EXPECT_EQ(m_pclTM->nGetCriticalDepth(), 0);
+}
+
+TEST_F(AdminServeur, AQueryLockAtDepthTwoParsesOutsideTheSectionAndLeavesDepthTwoAlsoWhenTheParseFails) {
+  test::CFakeRequeteManager clSQL;
+  const test::CPiloteNatifDuTest clPilote;
+  int nInformation = 0;
+  clSQL.m_piInformation = reinterpret_cast<ISQLParserInformation*>(&nInformation);
+  clSQL.m_fnProfondeur = [](ITableManager* pi) { return static_cast<CTableManager*>(pi)->nGetCriticalDepth(); };
+  auto* pclDesc = new CNAQBConnectionDescription(L"Native", 3);
+  pclDesc->dwAddRef();
+  const CTenueReference<CNAQBConnectionDescription> refDesc(pclDesc, true);
+  // The driver held by the test keeps its library loaded, its state read.
+  CHashNativeDriver& clDrivers = gpclQBManager->clGetDrivers();
+  struct STGarde {
+    CHashNativeDriver& cl;
+    INADriver* pi;
+    ~STGarde() { cl.ReleaseDriver(pi); }
+  } stGarde{clDrivers, clDrivers.xpiGetDriver(CHashNativeDriver::nGetNumNativeDll(3))};
+  m_pclTM->__IncreaseCritical();
+  m_pclTM->__IncreaseCritical();
+  m_pclTM->xSQLBloqueRequete(pclDesc, 0, L"SELECT * FROM Client", L"V");
+  EXPECT_EQ(m_pclTM->nGetCriticalDepth(), 2);
+  EXPECT_EQ(clSQL.m_tabProfondeurs, std::vector<int>{0});
+  test_driver::STEtatDriverTest* pstDriver = test::CPiloteNatifDuTest::pstEtatDriver();
+  ASSERT_NE(pstDriver, nullptr);
+  EXPECT_EQ(pstDriver->nVerrous, 1);
+  // Mode 4: parsed without the context's tables.
+  m_pclTM->xSQLBloqueRequete(pclDesc, 4, L"SELECT * FROM Client", L"V");
+  ASSERT_FALSE(clSQL.m_tabAppelsRequetes.empty());
+  EXPECT_EQ(clSQL.m_tabAppelsRequetes.back().piTables, nullptr);
+  EXPECT_EQ(clSQL.m_tabAppelsRequetes.back().sTexte, L"SELECT * FROM Client");
+  clSQL.m_nErreur = 70114;
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xSQLBloqueRequete(pclDesc, 0, L"SELECT", L"V"); }), 70114u);
+  EXPECT_EQ(m_pclTM->nGetCriticalDepth(), 2);
+  EXPECT_EQ(pstDriver->nVerrous, 2);
+  m_pclTM->__DecreaseCritical();
+  m_pclTM->__DecreaseCritical();
+  // A table lock, and the driver's refusal raised; the driver given back.
+  const int nRefs = pstDriver->nRefs;
+  m_pclTM->xSQLBloqueTable(pclDesc, L"CLIENTS");
+  EXPECT_EQ(pstDriver->nVerrous, 3);
+  pstDriver->nCodeRefusDriver = 9;
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xSQLBloqueTable(pclDesc, L"CLIENTS"); }), 72326u);
+  pstDriver->nCodeRefusDriver = 0;
+  EXPECT_EQ(pstDriver->nRefs, nRefs);
+}
+
+TEST_F(AdminServeur, TheSQLLibrarysServerQueryTakesTheTablesOfItsStatement) {
+  test::CFakeCommandeSql clCommande;
+  clCommande.m_tabTables.Ajoute(L"Commande");
+  clCommande.m_tabTables.Ajoute(L"Client");
+  IDataAccess* piSortie = reinterpret_cast<IDataAccess*>(1);
+  _CXErrorModule7 clErreur;
+  EXPECT_FALSE(m_pclTM->vbCreateQueryAccessCS(&piSortie, L"Q", 0, L"SELECT", &clCommande, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 73212u);
+  EXPECT_EQ(piSortie, nullptr);
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  // Without a statement the text is parsed (outside the section).
+  test::CFakeRequeteManager clSQL;
+  test::CFakeCommandeSql clParse;
+  clParse.m_tabTables.Ajoute(L"Produit");
+  clSQL.m_piCommande = &clParse;
+  clSQL.m_fnProfondeur = [](ITableManager* pi) { return static_cast<CTableManager*>(pi)->nGetCriticalDepth(); };
+  STReponseScriptee st;
+  st.byStatus = STReponseScriptee::kAUCUNE_LIGNE;
+  for (int i = 0; i < 8; ++i) st.tabParties[0].push_back(0xFF);
+  m_pclCanal->AjouteReponse(st);
+  m_pclTM->__IncreaseCritical();
+  EXPECT_EQ(m_pclTM->__xpclInitNewQueryCS(L"Q", nullptr, 0, L"DELETE FROM Produit", nullptr, nullptr), nullptr);
+  EXPECT_EQ(m_pclTM->nGetCriticalDepth(), 1);
+  m_pclTM->__DecreaseCritical();
+  EXPECT_EQ(clSQL.m_tabProfondeurs, std::vector<int>{0});
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1083u);
+}
+
+TEST_F(AdminServeur, ACompiledQueryCarriesItsConnectionInTheServersErrorAndAnOldServerGetsItsSQLText) {
+  CNAQBConnection* pclCnx = m_pclTM->xpclGetConnectionCS(L"Srv");
+  const u8 abCompile[] = {1, 2, 3};
+  const CSimpleBuffer clCompile(abCompile, 3);
+  _CXErrorModule7 clServeur;
+  clServeur.SetUserError(&gstMyModuleInfo7, 73225u);
+  m_pclCanal->AjouteReponse(CCanalServeurScripte::stReponseErreur(clServeur));
+  try {
+    m_pclTM->__xpclInitNewQueryCS(L"Q", pclCnx, 0, clCompile, 0, nullptr);
+    ADD_FAILURE();
+  } catch (const CXError& cl) {
+    EXPECT_EQ(cl.nGetUserErrorCode(), 73225u);
+    const void* p = nullptr;
+    ASSERT_TRUE(cl.bGetInfo(CXError::EIT_POINTEUR, &p));
+    EXPECT_EQ(p, pclCnx);
+  }
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1013u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 3u);  // the context
+  ASSERT_EQ(cl.n32(), 3u);
+  EXPECT_EQ(cl.tab(3), (std::vector<u8>{1, 2, 3}));
+  EXPECT_EQ(cl.s(), "Q");
+  // A server without Unicode texts gets the query as SQL text, in the
+  // mode the SQL library gave.
+  test::CFakeRequeteManager clSQL;
+  clSQL.m_sCodeSQL = L"DELETE FROM Commande";
+  clSQL.m_nModeCodeSQL = 8;
+  STReponseScriptee st;
+  st.byStatus = STReponseScriptee::kAUCUNE_LIGNE;
+  for (int i = 0; i < 8; ++i) st.tabParties[0].push_back(0xFF);
+  m_pclCanal->AjouteReponse(st);
+  CSimpleBuffer clCompile2(abCompile, 3);
+  EXPECT_EQ(m_pclTM->__xpclInitNewQueryCS16(&clSQL, L"Q", pclCnx, 0, &clCompile2, 0, nullptr), nullptr);
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[1].nCode, 1083u);
+  CLecteurCorps cl2(m_pclCanal->m_tabRequetes[1].tabParties[0]);
+  cl2.n32();
+  EXPECT_EQ(cl2.s(), "Q");
+  EXPECT_EQ(cl2.n32(), 8u);
+  EXPECT_EQ(cl2.n32(), 20u);
+  // A failed conversion raises the SQL library's error.
+  clSQL.m_nErreur = 70114;
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->__xpclInitNewQueryCS16(&clSQL, L"Q", pclCnx, 0, &clCompile2, 0, nullptr); }),
+            70114u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
 }
 
 TEST(ReponseSansLignes, TheReaderTakesTheFieldsTheServersFunctionsAnnounce) {
