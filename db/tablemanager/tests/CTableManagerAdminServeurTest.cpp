@@ -298,6 +298,69 @@ TEST_F(AdminServeur, ReadingAUserFillsTheContextsUserRecord) {
   EXPECT_EQ(nErreurDe([&] { m_pclTM->xbHInfoUtilisateur(pszCnx(), L"Luc"); }), 72326u);
 }
 
+TEST_F(AdminServeur, ConnectedUsersOfATableAskItsServerForItsPhysicalName) {
+  wchar_t* psz = nullptr;
+  // Options need function 77, named by a table or a connection.
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xHListeUtilisateurConnecte(L"Commande", L"", L"", 1, &psz); }), 73234u);
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xHListeUtilisateurConnecte(L"Srv", L"", L"", 1, &psz); }), 73234u);
+  // A table without server.
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xHListeUtilisateurConnecte(L"Client", L"", L"", 0, &psz); }), 73225u);
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  ReponseTexte("Marc\tPoste1");
+  m_pclTM->xHListeUtilisateurConnecte(L"Commande", L"ignoree", L"ignoree", 0, &psz);
+  ASSERT_NE(psz, nullptr);
+  EXPECT_STREQ(psz, L"Marc\tPoste1");
+  delete[] psz;
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1077u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  cl.s();
+  EXPECT_NE(cl.s().find("commande"), std::string::npos);
+  // A connection sends the names as given; with 77 the options follow.
+  m_pclCanal->Annonce(77);
+  ReponseTexte("Luc");
+  m_pclTM->xHListeUtilisateurConnecte(L"Srv", L"Base", L"T", 6, &psz);
+  delete[] psz;
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, 1167u);
+  CLecteurCorps cl2(m_pclCanal->m_tabRequetes.back().tabParties[0]);
+  EXPECT_EQ(cl2.s(), "Base");
+  EXPECT_EQ(cl2.s(), "T");
+  EXPECT_EQ(cl2.n32(), 6u);
+}
+
+TEST_F(AdminServeur, GroupsTakeTheirExtendedFormsWithFunction114) {
+  stGROUPE& stG = m_pclContexte->stGetGroupe();
+  Texte(&stG.tabTexte[0], L"Compta");
+  Texte(&stG.tabTexte[3], L"long");
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xHModifieGroupe(L"Srv", L"Ancien"); }), 73234u);
+  Texte(&stG.tabTexte[3], L"abc");
+  Succes();
+  m_pclTM->xHAjouteGroupe(L"Srv");
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, 1073u);
+  Succes();
+  m_pclTM->xHSupprimeGroupe(L"Srv", L"Compta");
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, 1074u);
+  EXPECT_EQ(CLecteurCorps(m_pclCanal->m_tabRequetes.back().tabParties[0]).n32(), 1u);
+  m_pclCanal->Annonce(114);
+  STReponseScriptee st;
+  for (const char* psz : {"un", "deux", "trois"}) TMADT_Texte(&st.tabParties[0], psz);
+  m_pclCanal->AjouteReponse(st);
+  ASSERT_TRUE(m_pclTM->xbHInfoGroupe(L"Srv", L"Paie"));
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, 1232u);
+  EXPECT_STREQ(stG.tabTexte[0].pszGet(), L"Paie");
+  EXPECT_STREQ(stG.tabTexte[3].pszGet(), L"trois");
+  Texte(&stG.tabTexte[3], L"long");
+  Succes();
+  m_pclTM->xHModifieGroupe(L"Srv", L"Paie");
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, 1231u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes.back().tabParties[0]);
+  EXPECT_EQ(cl.s(), "Paie");
+  EXPECT_EQ(cl.s(), "Paie");
+  EXPECT_EQ(cl.s(), "un");
+  EXPECT_EQ(cl.s(), "deux");
+  EXPECT_EQ(cl.s(), "long");
+}
+
 TEST_F(AdminServeur, DatabaseListsCheckTheirOptionsAndTheServersFunction) {
   wchar_t* psz = reinterpret_cast<wchar_t*>(1);
   EXPECT_EQ(nErreurDe([&] { m_pclTM->xHListeBaseDeDonnees(&psz, L"Srv", 0); }), 72302u);
