@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "db/clientserver/CCacheClient.h"
+#include "db/clientserver/CCachePage.h"
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/connection/CNAQBConnection.h"
@@ -681,6 +682,31 @@ TEST_F(AdminServeur, ACompiledQueryCarriesItsConnectionInTheServersErrorAndAnOld
   EXPECT_EQ(nErreurDe([&] { m_pclTM->__xpclInitNewQueryCS16(&clSQL, L"Q", pclCnx, 0, &clCompile2, 0, nullptr); }),
             70114u);
   EXPECT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+}
+
+TEST_F(AdminServeur, AStatementWithoutRowsDropsTheClientCacheOfEveryTableTheServerNames) {
+  m_pclCanal->Annonce(38);
+  auto* pclCommande = new CCachePage();
+  auto* pclProduit = new CCachePage();
+  pclCommande->dwAddRef();
+  pclProduit->dwAddRef();
+  CCacheClient::RegisterPageForCopyOfContext(pclCommande, L"Commande");
+  CCacheClient::RegisterPageForCopyOfContext(pclProduit, L"Produit");
+  STReponseScriptee st;
+  st.byStatus = STReponseScriptee::kAUCUNE_LIGNE;
+  for (int i = 0; i < 8; ++i) st.tabParties[0].push_back(0xFF);
+  TMADT_32(&st.tabParties[0], 1);
+  TMADT_Texte(&st.tabParties[0], "COMMANDE");
+  m_pclCanal->AjouteReponse(st);
+  CNAQBConnectionDescription* pclDesc = m_pclTM->xpclGetConnectionCS(L"Srv")->pclGetDescription();
+  EXPECT_EQ(m_pclTM->__xpclInitNewQueryCSTables(L"Q", pclDesc, 0, L"UPDATE Commande SET X=1", nullptr, {}),
+            nullptr);
+  EXPECT_EQ(CCacheClient::nGetPageCount(L"Commande"), 0u);
+  EXPECT_EQ(CCacheClient::nGetPageCount(L"Produit"), 1u);
+  EXPECT_EQ(m_pclTM->llGetLastInsertIdAuto(), -1);
+  CCacheClient::RemovePage(pclProduit);
+  pclCommande->dwRelease();
+  pclProduit->dwRelease();
 }
 
 TEST(ReponseSansLignes, TheReaderTakesTheFieldsTheServersFunctionsAnnounce) {
