@@ -229,7 +229,7 @@ class CQBClient {
   // (short, a length beyond its bytes, bytes after the last field).
   static bool s_bLitInfoUtilisateur(bool bUnicode, int nForme, const u8* p, u64 n, STInfoUtilisateurCS* pst);
   u32 dwListeUtilisateur(CVJBuffer* pclReponse, CXError* pclErreur);
-  // nOptions ~0u: the older request without options.
+  // Without bAvecOptions the older request, which sends no options.
   u32 dwListeUtilisateurConnecte(const wchar_t* pszBase, const wchar_t* pszTable, u32 nOptions, bool bAvecOptions,
                                  CVJBuffer* pclReponse, CXError* pclErreur);
   // Groups: name, two texts and, extended, a third (pszAModifier first).

@@ -1211,10 +1211,10 @@ class CTableManager : public ITableManager {
                                     ICommandeSql* piCommande);
   // A compiled query run by the connection's server.
   CDataAccess* __xpclInitNewQueryCS(const wchar_t* pszNom, CNAQBConnection* pclCnx, int nMode,
-                                    const CSimpleBuffer& clCompile, int nParametres, const CAny* pValeurs);
+                                    const CVJBuffer& clCompile, int nParametres, const CAny* pValeurs);
   // A compiled query sent as SQL text to a server without Unicode texts.
   CDataAccess* __xpclInitNewQueryCS16(IRequeteManager* piManager, const wchar_t* pszNom, CNAQBConnection* pclCnx,
-                                      int nMode, CSimpleBuffer* pclCompile, int nParametres, CAny* pValeurs);
+                                      int nMode, const CVJBuffer& clCompile, int nParametres, const CAny* pValeurs);
   // The text form once the query's tables are known (none when the
   // description names the connection).
   CDataAccess* __xpclInitNewQueryCSTables(const wchar_t* pszNom, CNAQBConnectionDescription* pclDesc, int nMode,

@@ -38,6 +38,7 @@
 #include "db/tablemanager/CTableManager.h"
 #include "include/ICommandeSql.h"
 #include "include/IRequeteManager.h"
+#include "util/any/CAny.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/strings/CTString.h"
@@ -379,11 +380,7 @@ void CTableManager::__xEcritReglagesTexte(CCorpsClientServeur* pclRequete) const
 }
 
 CDataAccess* CTableManager::__xpclInitNewQueryCS(const wchar_t* pszNom, CNAQBConnection* pclCnx, int nMode,
-                                                 const CSimpleBuffer& clCompileSimple, int nParametres,
-                                                 const CAny* pValeurs) {
-  CVJBuffer clCompile;
-  if (clCompileSimple.nGetSize() != 0)
-    clCompile.Set(clCompileSimple.pGetData(), static_cast<unsigned long>(clCompileSimple.nGetSize()));
+                                                 const CVJBuffer& clCompile, int nParametres, const CAny* pValeurs) {
   if (pclCnx == nullptr || pclCnx->pclGetClient() == nullptr) xThrowError(kTM_SOURCE, 153, kQB_ERREUR_GPF);
   CQBClient* pclClient = pclCnx->pclGetClient();
   const CQBClient::CPair clPair(pclClient);
@@ -407,12 +404,17 @@ CDataAccess* CTableManager::__xpclInitNewQueryCS(const wchar_t* pszNom, CNAQBCon
 }
 
 CDataAccess* CTableManager::__xpclInitNewQueryCS16(IRequeteManager* piManager, const wchar_t* pszNom,
-                                                   CNAQBConnection* pclCnx, int nMode, CSimpleBuffer* pclCompile,
-                                                   int nParametres, CAny* pValeurs) {
+                                                   CNAQBConnection* pclCnx, int nMode, const CVJBuffer& clCompile,
+                                                   int nParametres, const CAny* pValeurs) {
   if (piManager == nullptr || pclCnx == nullptr) xThrowError(kTM_SOURCE, 155, kQB_ERREUR_GPF);
+  // The SQL library's own copies of the query and its values.
+  CSimpleBuffer clCopie(clCompile.pGetBuffer(), static_cast<unsigned long>(clCompile.dwGetSize()));
+  std::vector<CAny> tabValeurs;
+  for (int i = 0; pValeurs != nullptr && i < nParametres; ++i) tabValeurs.push_back(pValeurs[i]);
   CXYString<wchar_t> sTexte;
   _CXErrorModule7 clErreur;
-  if (!piManager->vbGetCodeSQLFromVJR(this, pszNom, &nMode, pclCompile, nParametres, pValeurs, sTexte, clErreur)) {
+  if (!piManager->vbGetCodeSQLFromVJR(this, pszNom, &nMode, &clCopie, static_cast<int>(tabValeurs.size()),
+                                      tabValeurs.empty() ? nullptr : tabValeurs.data(), sTexte, clErreur)) {
     if (clErreur.nGetUserErrorCode() != 0) throw static_cast<CXError&>(clErreur);
     xThrowError(kTM_SOURCE, 156, kQB_ERREUR_GPF);
   }

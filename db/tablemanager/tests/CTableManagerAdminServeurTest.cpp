@@ -639,7 +639,8 @@ TEST_F(AdminServeur, TheSQLLibrarysServerQueryTakesTheTablesOfItsStatement) {
 TEST_F(AdminServeur, ACompiledQueryCarriesItsConnectionInTheServersErrorAndAnOldServerGetsItsSQLText) {
   CNAQBConnection* pclCnx = m_pclTM->xpclGetConnectionCS(L"Srv");
   const u8 abCompile[] = {1, 2, 3};
-  const CSimpleBuffer clCompile(abCompile, 3);
+  CVJBuffer clCompile;
+  clCompile.Set(abCompile, 3);
   _CXErrorModule7 clServeur;
   clServeur.SetUserError(&gstMyModuleInfo7, 73225u);
   m_pclCanal->AjouteReponse(CCanalServeurScripte::stReponseErreur(clServeur));
@@ -668,8 +669,7 @@ TEST_F(AdminServeur, ACompiledQueryCarriesItsConnectionInTheServersErrorAndAnOld
   st.byStatus = STReponseScriptee::kAUCUNE_LIGNE;
   for (int i = 0; i < 8; ++i) st.tabParties[0].push_back(0xFF);
   m_pclCanal->AjouteReponse(st);
-  CSimpleBuffer clCompile2(abCompile, 3);
-  EXPECT_EQ(m_pclTM->__xpclInitNewQueryCS16(&clSQL, L"Q", pclCnx, 0, &clCompile2, 0, nullptr), nullptr);
+  EXPECT_EQ(m_pclTM->__xpclInitNewQueryCS16(&clSQL, L"Q", pclCnx, 0, clCompile, 0, nullptr), nullptr);
   ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
   EXPECT_EQ(m_pclCanal->m_tabRequetes[1].nCode, 1083u);
   CLecteurCorps cl2(m_pclCanal->m_tabRequetes[1].tabParties[0]);
@@ -679,7 +679,7 @@ TEST_F(AdminServeur, ACompiledQueryCarriesItsConnectionInTheServersErrorAndAnOld
   EXPECT_EQ(cl2.n32(), 20u);
   // A failed conversion raises the SQL library's error.
   clSQL.m_nErreur = 70114;
-  EXPECT_EQ(nErreurDe([&] { m_pclTM->__xpclInitNewQueryCS16(&clSQL, L"Q", pclCnx, 0, &clCompile2, 0, nullptr); }),
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->__xpclInitNewQueryCS16(&clSQL, L"Q", pclCnx, 0, clCompile, 0, nullptr); }),
             70114u);
   EXPECT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
 }
