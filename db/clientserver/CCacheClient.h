@@ -36,6 +36,10 @@ class CCacheClient {
   static CCachePage* pclGetPage(u32 nId);
   // The pages registered under a table name.
   static std::size_t nGetPageCount(const wchar_t* pszTable);
+
+  // ---- After a statement the server ran changed a table: every page of
+  // that table leaves the cache (their holders keep them, unreachable by id).
+  static void InvalidatePageOfTable(const wchar_t* pszTable);
 };
 
 }  // namespace vj

@@ -4,6 +4,9 @@
 // engine holds no client and sends nothing.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "db/clientserver/IFoncSupported.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/platform/VJTypes.h"
@@ -187,6 +190,108 @@ class CQBClient {
                                   const CVJBuffer& clCorps, CXError* pclErreur);
   // The size of the blocks in which the server reads the files back.
   virtual u32 vnGetTailleBlocTransfert() const { return kTAILLE_BLOC_TRANSFERT; }
+  // ---- Server administration and SQL text sent to a server
+  // (CQBClientRequetesAdmin.cpp). Bodies, in the order of the arguments:
+  // numbers u32 (the flags word u16, bytes u8), texts as SetSimpleString
+  // writes them for this client, buffers as a u32 length and their bytes.
+  // Each answers the reply's status (kSTATUT_ERREUR: the server's error in
+  // *pclErreur); information and list replies go to *pclReponse.
+  static constexpr u32 kREQUETE_AJOUTE_UTILISATEUR = 1067;
+  static constexpr u32 kREQUETE_AJOUTE_UTILISATEUR_EX = 1107;
+  static constexpr u32 kREQUETE_AJOUTE_UTILISATEUR_EX2 = 1214;
+  static constexpr u32 kREQUETE_MODIFIE_UTILISATEUR = 1071;
+  static constexpr u32 kREQUETE_MODIFIE_UTILISATEUR_EX = 1109;
+  static constexpr u32 kREQUETE_MODIFIE_UTILISATEUR_EX2 = 1216;
+  static constexpr u32 kREQUETE_SUPPRIME_UTILISATEUR = 1070;
+  static constexpr u32 kREQUETE_INFO_UTILISATEUR = 1068;
+  static constexpr u32 kREQUETE_INFO_UTILISATEUR_EX = 1108;
+  static constexpr u32 kREQUETE_INFO_UTILISATEUR_EX2 = 1215;
+  static constexpr u32 kREQUETE_LISTE_UTILISATEUR = 1069;
+  static constexpr u32 kREQUETE_LISTE_CONNECTES = 1077;
+  static constexpr u32 kREQUETE_LISTE_CONNECTES2 = 1167;
+  static constexpr u32 kREQUETE_AJOUTE_GROUPE = 1073;
+  static constexpr u32 kREQUETE_AJOUTE_GROUPE_EX = 1230;
+  static constexpr u32 kREQUETE_MODIFIE_GROUPE = 1075;
+  static constexpr u32 kREQUETE_MODIFIE_GROUPE_EX = 1231;
+  static constexpr u32 kREQUETE_SUPPRIME_GROUPE = 1074;
+  static constexpr u32 kREQUETE_INFO_GROUPE = 1076;
+  static constexpr u32 kREQUETE_INFO_GROUPE_EX = 1232;
+  static constexpr u32 kREQUETE_LISTE_GROUPE = 1072;
+  static constexpr u32 kREQUETE_INFO_SERVEUR = 1080;
+  static constexpr u32 kREQUETE_LISTE_BASES = 1062;
+  static constexpr u32 kREQUETE_LISTE_BASES_EX = 1114;
+  static constexpr u32 kREQUETE_INTERDIT_BASE = 1079;
+  static constexpr u32 kREQUETE_POSTE = 1164;
+  static constexpr u32 kREQUETE_SQL_LARGE = 1213;
+  static constexpr u32 kREQUETE_SQL_MIXTE = 1187;
+  static constexpr u32 kREQUETE_SQL = 1083;
+  static constexpr u32 kREQUETE_REQUETE_COMPILEE = 1013;
+  // A user as the add and modify requests send it: name, the five texts
+  // (variables 55, 56, 57, 58, 60), the password hash, the binary value;
+  // the extended forms add the flags word and the number, the second the
+  // extended text.
+  struct STUtilisateurCS {
+    const wchar_t* pszNom = nullptr;
+    const wchar_t* tabTextes[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    CVJBuffer clHash;
+    CVJBuffer clBinaire;
+    u16 wFlags = 0;
+    u32 nNombre = 0;
+    const wchar_t* pszEtendu = nullptr;
+  };
+  // A user as the information reply gives it (part 0): three texts, the
+  // binary value, two texts; the extended forms then the flags word, the
+  // number, the short text and a text; the second the extended text.
+  struct STInfoUtilisateurCS {
+    std::wstring tabTextes[5];
+    std::vector<u8> tabBinaire;
+    u16 wFlags = 0;
+    u32 nNombre = 0;
+    std::wstring sCourt;
+    std::wstring sTexte69;
+    std::wstring sEtendu;
+  };
+  // nForme 0 the base request, 1 the extended, 2 the second extended;
+  // pszAModifier (modify only) goes first.
+  u32 dwAjouteUtilisateur(int nForme, const STUtilisateurCS& st, CXError* pclErreur);
+  u32 dwModifieUtilisateur(int nForme, const wchar_t* pszAModifier, const STUtilisateurCS& st, CXError* pclErreur);
+  u32 dwSupprimeUtilisateur(const wchar_t* pszNom, CXError* pclErreur);
+  u32 dwInfoUtilisateur(int nForme, const wchar_t* pszNom, CVJBuffer* pclReponse, CXError* pclErreur);
+  // The information reply of that form; false for a reply that is not one
+  // (short, a length beyond its bytes, bytes after the last field).
+  static bool s_bLitInfoUtilisateur(bool bUnicode, int nForme, const u8* p, u64 n, STInfoUtilisateurCS* pst);
+  u32 dwListeUtilisateur(CVJBuffer* pclReponse, CXError* pclErreur);
+  // Without bAvecOptions the older request, which sends no options.
+  u32 dwListeUtilisateurConnecte(const wchar_t* pszBase, const wchar_t* pszTable, u32 nOptions, bool bAvecOptions,
+                                 CVJBuffer* pclReponse, CXError* pclErreur);
+  // Groups: name, two texts and, extended, a third (pszAModifier first).
+  u32 dwAjouteGroupe(bool bEx, const wchar_t* pszNom, const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3,
+                     CXError* pclErreur);
+  u32 dwModifieGroupe(bool bEx, const wchar_t* pszAModifier, const wchar_t* pszNom, const wchar_t* psz1,
+                      const wchar_t* psz2, const wchar_t* psz3, CXError* pclErreur);
+  u32 dwSupprimeGroupe(u32 nNombre, const wchar_t* pszNom, CXError* pclErreur);
+  u32 dwInfoGroupe(bool bEx, const wchar_t* pszNom, CVJBuffer* pclReponse, CXError* pclErreur);
+  // The group information reply: two texts, a third when extended.
+  static bool s_bLitInfoGroupe(bool bUnicode, bool bEx, const u8* p, u64 n, std::wstring (&tab)[3]);
+  u32 dwListeGroupe(CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwHInfoServeur(u32 nOptions, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwDataBaseList(bool bEx, u32 nOptions, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwDenyDataBaseAccess(const wchar_t* pszBase, u8 byInterdit, CXError* pclErreur);
+  u32 dwSetHPoste(u32 nIdContexte, const wchar_t* pszPoste, CXError* pclErreur);
+  // SQL text run in a session: u32 context number, the query name, u32
+  // mode, the text, then the bytes of clParties (the query's parts). The
+  // text: 1213 as u32 count of UTF-16 units and the units; 1187 the mixed
+  // form and 1083 the 8-bit form, each as a u32 length and its bytes.
+  u32 dwHExecuteRequeteSQLSessionW(u32 nIdContexte, const wchar_t* pszNom, u32 nMode, const wchar_t* pszTexte,
+                                   const CVJBuffer& clParties, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwHExecuteRequeteSQLSessionAU(u32 nIdContexte, const wchar_t* pszNom, u32 nMode, const std::string& sMixte,
+                                    const CVJBuffer& clParties, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwHExecuteRequeteSQLSession(u32 nIdContexte, const wchar_t* pszNom, u32 nMode, const std::string& sTexte,
+                                  const CVJBuffer& clParties, CVJBuffer* pclReponse, CXError* pclErreur);
+  // A compiled query: u32 context number, the compiled buffer (u32 length
+  // and bytes), the name, u32 mode, u32 nValeur, then clParties's bytes.
+  u32 dwHExecuteRequeteSession(u32 nIdContexte, const CVJBuffer& clCompile, const wchar_t* pszNom, u32 nMode,
+                               u32 nValeur, const CVJBuffer& clParties, CVJBuffer* pclReponse, CXError* pclErreur);
 };
 
 }  // namespace vj

@@ -103,6 +103,15 @@ class CNAQBConnection : public CVJUnknown {
   CQBClient* m_pclClient = nullptr;
   CTableManager* m_pclManager = nullptr;  // the one that opened it
   INADriver* m_piDriver = nullptr;        // one reference while open
+
+ public:
+  // ---- Its identifier for the server queries that name its tables
+  // (0xFFFFFFFF: none given yet).
+  u32 dwGetIdCS() const { return m_dwIdCS; }
+  void SetIdCS(u32 dw) { m_dwIdCS = dw; }
+
+ private:
+  u32 m_dwIdCS = 0xFFFFFFFFu;
 };
 
 }  // namespace vj

@@ -85,6 +85,12 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   CNAQBConnection* m_pclConnexionServeur = nullptr;
   u32 m_nIdServeur = 0;
   u32 m_nIdAvantReconnexion = 0;
+
+ public:
+  // ---- Resynchronisation after a server's description of its table
+  // changed (the table manager's walk). Its description is read once from
+  // the server when it opens, so nothing here needs reading again yet: true.
+  virtual bool vbSynchronizeDescription() { return true; }
 };
 
 }  // namespace vj

@@ -54,8 +54,6 @@ CQBClient* CTableManager::xpclGetQBServer(const wchar_t*) const {
   return m_pclServeur != nullptr && m_pclServeur->vbEstOuvert() ? m_pclServeur : nullptr;
 }
 
-bool CTableManager::xbSynchronizeDescriptionCS(const wchar_t* /*pszNom*/) { return true; }
-
 int CTableManager::xeSetTableMode(unsigned int /*nIdContexte*/, CTable* /*pclTable*/, int /*eMode*/,
                                   int /*eLockMethod*/) {
   return gpclQBManager != nullptr ? gpclQBManager->eGetModeDefaut() : CQBManager::kMODE_DEFAUT;

@@ -59,6 +59,13 @@ class CNAQBConnectionDescription;
 class CXError;
 class IInfoRepCS;
 class CCompatAnsiUnicode;
+class CAny;
+class CCorpsClientServeur;
+class CQueryParametersValue;
+class ICommandeSql;
+class IFoncSupported;
+class IRequeteManager;
+class CVJBuffer;
 
 class CTableManager : public ITableManager {
  public:
@@ -420,7 +427,7 @@ class CTableManager : public ITableManager {
   void xChangeNationCS(int nNation, CHashTableBounce* pclClientsTraites);
   void xChangeLocaleCS(unsigned int nLocale, CHashTableBounce* pclClientsTraites);
   // Resynchronises the description of that table from its servers; false
-  // when one client/server access failed to. None is opened so far: true.
+  // when one client/server access failed to (under the critical section).
   bool xbSynchronizeDescriptionCS(const wchar_t* pszNom);
   // Sets the mode and lock method of that shared table for the context
   // through the first data access that reads it, answering the table's
@@ -429,22 +436,23 @@ class CTableManager : public ITableManager {
   int xeSetTableMode(unsigned int nIdContexte, CTable* pclTable, int eMode, int eLockMethod);
 
   // ---- ITableManager.
-  IDataAccess* xpiCreateQueryCartesian_OldQueryOptimizer(const void* pColonnes, IDataAccess* piGauche,
+  IDataAccess* xpiCreateQueryCartesian_OldQueryOptimizer(IEnumInfoRubrique* piColonnes, IDataAccess* piGauche,
                                                                  IDataAccess* piDroite) override;
-  IDataAccess* xpiCreateQueryJoin_OldQueryOptimizer(const void* pColonnes, IDataAccess* piGauche,
+  IDataAccess* xpiCreateQueryJoin_OldQueryOptimizer(IEnumInfoRubrique* piColonnes, IDataAccess* piGauche,
                                                             IDataAccess* piDroite) override;
-  IDataAccess* xpiCreateQueryAccess(void* piCommande, const wchar_t* pszNom, const wchar_t* pszTexte,
+  IDataAccess* xpiCreateQueryAccess(ICommandeSql* piCommande, const wchar_t* pszNom, const wchar_t* pszTexte,
                                             unsigned int nOptions, IDataAccess* piSource, signed char bFlag) override;
   IDataAccess* vpiGetNewDataAccessSQL(const wchar_t* pszNom, const void* pVue, signed char bFlag,
                                               ITableDesc* piDesc, const wchar_t* pszSecond, signed char bFlag2,
                                               CXError* pclErreur) override;
   IDataAccess* xpiCreateSnapShotQuery(const wchar_t* pszNom, IDataAccess* piSource,
-                                              const wchar_t* pszRubriques, int nMode) override;
+                                              IEnumInfoRubrique* piColonnes, int nMode) override;
   IDataAccess* xpiGetNewSnapShot(const wchar_t* pszNom, IDataAccess* piSource, const wchar_t* pszRubriques,
                                          int nMode) override;
   IDataAccess* vxpclCreateQueryAccessADO(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
-                                                 void* piInfoParseur, const void* piExecution) override;
-  IDataAccess* xpiCreateQueryUnion(void* piCommande, const wchar_t* pszNom) override;
+                                                 ISQLParserInformation* piInfoParseur,
+                                                 const IQueryExecution* piExecution) override;
+  IDataAccess* xpiCreateQueryUnion(ICommandeSql* piCommande, const wchar_t* pszNom) override;
   bool xbSQL_DeclareDataAccess(IDataAccess* piAcces) override;
   IDataAccess* xpiSQL_GetExistingDataAccess(const wchar_t* pszNom, signed char b1, signed char b2,
                                                     signed char b3) override;
@@ -464,7 +472,7 @@ class CTableManager : public ITableManager {
   INAConnectionDescription* xpiGetConnectionDescription(const wchar_t* pszNom) override;
   IQBUtil* piGetQBUtil() override;
   bool vbCreateQueryAccessCS(IDataAccess** ppiSortie, const wchar_t* pszNom, int nMode,
-                                     const wchar_t* pszTexte, void* piCommande, CXError* pclErreur) override;
+                                     const wchar_t* pszTexte, ICommandeSql* piCommande, CXError* pclErreur) override;
   const wchar_t* pszSQL_GetPhysicalName(const wchar_t* pszNom) override;
   IQBContextExtended* piGetContext() override;
   bool vSQL_bExistingQueryOrSnapShot(const wchar_t* pszNom) override;
@@ -479,18 +487,21 @@ class CTableManager : public ITableManager {
                                    const wchar_t* pszTexte, CXError* pclErreur) override;
   ITableDesc* vpiGetTableDesc(const wchar_t* pszTable, CXError* pclErreur) override;
   IDataAccess* vpiCreateQueryUnionForJoin(IDataAccess* piPremier, IDataAccess* piSecond,
-                                                  const void* pColonnes, const wchar_t* pszNom,
+                                                  IEnumInfoRubrique* piColonnes, const wchar_t* pszNom,
                                                   CXError* pclErreur) override;
   bool vbSQL_ItemInTable(const wchar_t* pszNom, const wchar_t* pszColonne, signed char bSansCache,
                                  CXError* pclErreur) override;
-  IDataAccess* vxpiCreateQueryJoin_NewQueryOptimizer(const void* pColonnes, IDataAccess* piGauche,
+  IDataAccess* vxpiCreateQueryJoin_NewQueryOptimizer(IEnumInfoRubrique* piColonnes, IDataAccess* piGauche,
                                                              IDataAccess* piDroite) override;
   IDataAccess* vxpiGetNewDataAccess(IQBDataSourceDescription* piDesc, const wchar_t* pszNom) override;
   ITableDesc* vpiGetPhysicalTableDesc(const wchar_t* pszTable, CXError* pclErreur) override;
   bool vbAlterTable(const wchar_t* pszTable, ITableDesc* piNouvelle, int nOption, CXError* pclErreur) override;
-  bool vbCreateView(const wchar_t* pszNom, const wchar_t* pszTexte, CXError* pclErreur) override;
-  bool vbDropView(const wchar_t* pszNom, CXError* pclErreur) override;
-  bool vbRefreshView(const wchar_t* pszNom, CXError* pclErreur) override;
+  bool vbCreateView(const wchar_t* pszNom, const wchar_t* pszUUID, signed char bAlter, signed char bMaterialisee,
+                            signed char bAvecDonnees, signed char bCheckOption, const wchar_t* pszTexte,
+                            ITTableau<const wchar_t*>* piTables, CXError* pclErreur) override;
+  bool vbDropView(const wchar_t* pszNom, signed char bSiExiste, signed char bMaterialisee, signed char bCascade,
+                          CXError* pclErreur) override;
+  bool vbRefreshView(const wchar_t* pszNom, signed char bAvecDonnees, CXError* pclErreur) override;
   bool vbIsSQLView(const wchar_t* pszNom, std::wstring* psCode, CXError* pclErreur) override;
   bool vbGetTablePhysicalName(const wchar_t* pszNom, std::wstring& sChemin, CXError* pclErreur) override;
   bool vbSQL_ItemInTableFromView(const wchar_t* pszVue, const wchar_t* pszColonne, CXError* pclErreur) override;
@@ -498,11 +509,11 @@ class CTableManager : public ITableManager {
   bool vbPhysicalTableExist(const wchar_t* pszNom, CXError* pclErreur) override;
   ITableDesc* vpiSQLGetTableDesc(const wchar_t* pszNom, signed char bCache, CXError* pclErreur) override;
   bool vbIsSQLViewOrMaterializedView(const wchar_t* pszNom, CXError* pclErreur) override;
-  bool vbSQLBeginTransaction(CXError* pclErreur) override;
-  bool vbSQLCommitTransaction(CXError* pclErreur) override;
-  bool vbSQLRollbackTransaction(CXError* pclErreur) override;
+  bool vbSQLBeginTransaction(int nNiveau, CXError* pclErreur) override;
+  bool vbSQLCommitTransaction(signed char bChaine, CXError* pclErreur) override;
+  bool vbSQLRollbackTransaction(signed char bChaine, CXError* pclErreur) override;
   bool vbSQLSetTransactionIsolation(int nNiveau, CXError* pclErreur) override;
-  bool bCreateQueryAccess(IDataAccess** ppiSortie, void* piCommande, const wchar_t* pszNom,
+  bool bCreateQueryAccess(IDataAccess** ppiSortie, ICommandeSql* piCommande, const wchar_t* pszNom,
                                   const wchar_t* pszTexte, unsigned int nMode, IDataAccess* piSource,
                                   signed char bFlag, CXError* pclErreur) override;
 
@@ -1127,6 +1138,145 @@ class CTableManager : public ITableManager {
   // The server's copy of an alias is cancelled when the alias reaches a
   // server (its error raised, with the connection's source).
   void __xAnnuleAliasServeur(const wchar_t* pszAlias);
+
+  // ---- Server administration (CTableManagerAdminServeur.cpp), SQL locks of
+  // native databases and SQL text sent to servers (CTableManagerVerrousSQL.cpp),
+  // native and server queries (CTableManagerRequetesNatives.cpp).
+ public:
+  // Connection names are those the context knows (xpclGetConnectionCS:
+  // 72901 unknown, 73225 not a server's). A server's refusal is raised with
+  // the connection's database; a capability the server lacks is 73234
+  // naming it. Users and groups are the context's user and group records.
+  // User and group names hold 1 to 50 characters (73247 otherwise, before
+  // anything is sent); answers the length less one.
+  static int __xCheckUserGroupName(const wchar_t* pszNom);
+  void xHAjouteUtilisateur(const wchar_t* pszConnexion);
+  void xHModifieUtilisateur(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur);
+  void xSupprimeUtilisateur(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur);
+  // True, the context's user record filled, when the server knows the user.
+  bool xbHInfoUtilisateur(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur);
+  // Result texts are new[] (the caller's), null when empty; a failure
+  // leaves them null.
+  void xHListeUtilisateur(wchar_t** ppszSortie, const wchar_t* pszConnexion);
+  // The first name: a table of the context (its server, default database
+  // and physical name on the server) or a connection (database and table
+  // sent as given).
+  void xHListeUtilisateurConnecte(const wchar_t* pszTableOuConnexion, const wchar_t* pszBase,
+                                  const wchar_t* pszTable, unsigned int nOptions, wchar_t** ppszSortie);
+  void xHAjouteGroupe(const wchar_t* pszConnexion);
+  void xHModifieGroupe(const wchar_t* pszConnexion, const wchar_t* pszGroupe);
+  void xHSupprimeGroupe(const wchar_t* pszConnexion, const wchar_t* pszGroupe);
+  bool xbHInfoGroupe(const wchar_t* pszConnexion, const wchar_t* pszGroupe);
+  void xHListeGroupe(wchar_t** ppszSortie, const wchar_t* pszConnexion);
+  // Options with a bit of 0x7FFFE000: 72302.
+  void xHInfoServeur(const wchar_t* pszConnexion, unsigned int nOptions, wchar_t** ppszSortie);
+  // Options 256 or 512 (else 72302); a server's or a native driver's list.
+  static constexpr unsigned int kBASES_LISTE = 256;
+  static constexpr unsigned int kBASES_LISTE_EX = 512;
+  void xHListeBaseDeDonnees(wchar_t** ppszSortie, const wchar_t* pszConnexion, unsigned int nOptions);
+  // A null database: the connection's default one.
+  void xHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase);
+  void xFinHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase);
+  // The station name, told once to each server client that takes it;
+  // never raises.
+  void HPosteCS(const wchar_t* pszPoste);
+
+  // Locks a table, respectively the records a query reads, of a native
+  // database through its driver (the driver's error raised). The query is
+  // parsed outside the critical section, under the query-initialisation
+  // lock; the section is back at its depth however it ends.
+  void xSQLBloqueTable(CNAQBConnectionDescription* pclDesc, const wchar_t* pszTable);
+  void xSQLBloqueRequete(CNAQBConnectionDescription* pclDesc, int nMode, const wchar_t* pszTexte,
+                         const wchar_t* pszNom);
+  // Sends the SQL text of a query and its parts (clRequete's body) in the
+  // form the server takes; the reply into *pclReponse, the server's error
+  // into *pclErreur; answers the reply's status.
+  u32 __dwSendQueryToServer(CNAQBConnection* pclCnx, const wchar_t* pszNom, const wchar_t* pszTexte, int nMode,
+                            const CVJBuffer& clRequete, CVJBuffer* pclReponse, CXError* pclErreur);
+
+  // Native queries are numbered from 1 in each table manager; 72327 when
+  // the next number would be 0xFFFFFFFF (nothing taken).
+  u32 __xnNextNativeQueryId();
+  u32 nGetLastNativeQueryId() const { return m_nLastNativeQueryId; }
+  void __SetLastNativeQueryId(u32 n) { m_nLastNativeQueryId = n; }  // for the tests
+  // The native query of that name on the description's connection: its
+  // access (one reference), or null for a statement without result set.
+  CDataAccess* __xpclInitNewQueryNative(const wchar_t* pszNom, CNAQBConnectionDescription* pclDesc, int nMode,
+                                        ISQLParserInformation* piInfoParseur, const IQueryExecution* piExecution);
+  // A server query of SQL text: on the description's connection (then it
+  // names no table), else on the one server of the query's tables; the
+  // server's snapshot, or null for a statement without rows.
+  CDataAccess* __xpclInitNewQueryCS(const wchar_t* pszNom, CNAQBConnectionDescription* pclDesc, int nMode,
+                                    const wchar_t* pszTexte, CQueryParametersValue* pclParametres,
+                                    ICommandeSql* piCommande);
+  // A compiled query run by the connection's server.
+  CDataAccess* __xpclInitNewQueryCS(const wchar_t* pszNom, CNAQBConnection* pclCnx, int nMode,
+                                    const CVJBuffer& clCompile, int nParametres, const CAny* pValeurs);
+  // A compiled query sent as SQL text to a server without Unicode texts.
+  CDataAccess* __xpclInitNewQueryCS16(IRequeteManager* piManager, const wchar_t* pszNom, CNAQBConnection* pclCnx,
+                                      int nMode, const CVJBuffer& clCompile, int nParametres, const CAny* pValeurs);
+  // The text form once the query's tables are known (none when the
+  // description names the connection).
+  CDataAccess* __xpclInitNewQueryCSTables(const wchar_t* pszNom, CNAQBConnectionDescription* pclDesc, int nMode,
+                                          const wchar_t* pszTexte, CQueryParametersValue* pclParametres,
+                                          const std::vector<std::wstring>& tabTables);
+  // Every table of a server query on one server: 73212 naming the query
+  // for a table that is not on a server or on another one. *ppclCnx: the
+  // first table's connection (one reference, the caller's).
+  void __xCheckQueryFile(const wchar_t* pszNom, const std::vector<std::wstring>& tabTables,
+                         CNAQBConnection** ppclCnx);
+  // Checks the tables and writes part 1 of the request: u32 count, u8 0,
+  // then per distinct table (logical names) its name, its description (u8
+  // 0 for an opened access or a simple view), the simple-view byte with
+  // function 122, the u32 id of its connection. Each table's connection
+  // joins *ptabConnexions (one reference each, the caller's).
+  void __xCheckAndSerializeQuery(const wchar_t* pszNom, const std::vector<std::wstring>& tabTables,
+                                 CNAQBConnection** ppclCnx, std::vector<CNAQBConnection*>* ptabConnexions,
+                                 CCorpsClientServeur* pclRequete);
+  // The body of a reply of code 3 (part 0): i64 last automatic id (-1:
+  // none), u32 records with function 29, u32 count and the table names
+  // with function 38. False for a reply that is not one.
+  struct STReponseSansLignes {
+    i64 llDernierIdAuto = -1;
+    bool bEnregistrements = false;
+    u32 nEnregistrements = 0;
+    std::vector<std::wstring> tabTables;
+  };
+  static bool s_bLitReponseSansLignes(const IFoncSupported* piPeer, const u8* p, u64 n, STReponseSansLignes* pst);
+  // The context's last automatic identifier given by a statement (-1: none
+  // yet), and the records the last query processed.
+  i64 llGetLastInsertIdAuto() const { return m_llLastInsertIdAuto; }
+  void SetLastInsertIdAuto(i64 ll) { m_llLastInsertIdAuto = ll; }
+  u32 nGetLastQueryRecords() const { return m_nLastQueryRecords; }
+
+ private:
+  void _xHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase, bool bInterdit);
+  void __xHListeBaseDeDonneesCS(wchar_t** ppszSortie, const wchar_t* pszConnexion, unsigned int nOptions);
+  void __xHListeBaseDeDonneesNA(wchar_t** ppszSortie, CNAQBConnectionDescription* pclDesc, unsigned int nOptions);
+  // The reply of code 3 applied: the last automatic id, the records, the
+  // client cache of every table named dropped.
+  void __xAppliqueReponseSansLignes(CNAQBConnection* pclCnx, const CVJBuffer& clReponse);
+  // The reply of a server query: 2 the server's snapshot, 3 applied (null),
+  // an error raised naming the database (and carrying the connection with
+  // bAttacheConnexion), any other code null.
+  CDataAccess* __xpclTraiteReponseCS(CNAQBConnection* pclCnx, u32 dwStatut, const CVJBuffer& clReponse,
+                                     CXError& clErreur, bool bAttacheConnexion);
+  // The SQL text in the mixed form of the servers between the 8-bit and the
+  // Unicode ones.
+  std::string __xsTexteMixte(const wchar_t* pszTexte, int nMode) const;
+  // Part 2 of a server query: the text settings of the context's machine.
+  void __xEcritReglagesTexte(CCorpsClientServeur* pclRequete) const;
+  u32 m_nLastNativeQueryId = 0;
+  i64 m_llLastInsertIdAuto = -1;
+  u32 m_nLastQueryRecords = 0;
+
+ public:
+  // Serialises the initialisation of queries: held, the critical section
+  // left, around every call into the SQL library.
+  std::recursive_mutex& clGetQueryInitMutex() const { return m_mutexQueryInit; }
+
+ private:
+  mutable std::recursive_mutex m_mutexQueryInit;
 };
 
 }  // namespace vj
