@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CItem.h"
@@ -36,6 +37,9 @@ constexpr const char* kTMSQL_ANALYSE =
     "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
     "rubrique Client Nom id=12 type=2 taille=30\n"
     "rubrique Client Ville id=13 type=2 taille=20\n"
+    "table Archive id=2 guid=G2 physique=archive typebase=100\n"
+    "rubrique Archive IDArchive id=21 type=24 taille=8 cle=1\n"
+    "rubrique Archive Nom id=22 type=2 taille=30\n"
     "connexion 8 nom=Oracle dll=15 base=ORA utilisateur=O motdepasse=Pw\n"
     "vue VueLocale id=60 flags=0 sql=SELECT_NOM membres=Client\n"
     "vue VueNative id=61 flags=0 sql=SELECT_VILLE membres=Client connexion=8\n"
@@ -62,8 +66,8 @@ class TableManagerSQL : public test::ContextesQB {
     m_pclTM = m_pclContexte->pclGetTableManager();
     m_pi = m_pclTM;
   }
-  CDataAccess* pclClient() {
-    CDataAccess* pcl = m_pclContexte->xpclGetUserDataAccess(L"Client");
+  CDataAccess* pclClient(const wchar_t* pszNom = L"Client") {
+    CDataAccess* pcl = m_pclContexte->xpclGetUserDataAccess(pszNom);
     pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
     return pcl;
   }
@@ -76,8 +80,8 @@ class TableManagerSQL : public test::ContextesQB {
     pcl->xpclGetItemData(L"Ville")->xSetValue(nullptr, &clVille, -1, 0);
     pcl->vpclCastToTableAccess()->xHAjoute(0);
   }
-  i64 nEnregistrements() {
-    CTableAccess* pcl = pclClient()->vpclCastToTableAccess();
+  i64 nEnregistrements(const wchar_t* pszNom = L"Client") {
+    CTableAccess* pcl = pclClient(pszNom)->vpclCastToTableAccess();
     i64 n = 0;
     pcl->xParseFirst(nullptr, 1);
     while (!pcl->bGetHEnDehors()) {
@@ -271,6 +275,53 @@ TEST_F(TableManagerSQL, AnExplicitAutomaticIdentifierIsKeptAndBecomesTheLastOne)
   PrepareInsertion(clSans, 1);
   ASSERT_TRUE(bLance(clSans, 0, pclCible, &e));
   EXPECT_EQ(m_pclContexte->llGetLastIdAuto(), 0x101);
+}
+
+TEST_F(TableManagerSQL, AnInsertInsideTheContextsTransactionLeavesItToTheContext) {
+  test::CFakeSourceTransaction clSource(*m_pclContexte);
+  _CXErrorModule7 e;
+  ASSERT_TRUE(m_pi->vbSQLBeginTransaction(4, &e));
+  test::CFakeCommandeSql cl(ICommandeSql::kINSERT);
+  PrepareInsertion(cl, 3);
+  ASSERT_TRUE(bLance(cl, CTableManager::kSQL_GARDE_STATUTS | CTableManager::kSQL_GARDE_INTEGRITE, pclClient(), &e));
+  EXPECT_EQ(clSource.m_tabAppels, (std::vector<std::string>{"debut"}));
+  EXPECT_EQ(m_pclContexte->piGetTransaction(), &clSource.m_clTransaction);
+}
+
+TEST_F(TableManagerSQL, AnInsertFromAQueryAddsARecordPerSourceRecordAndTheContextsAccessSeesTheLast) {
+  Ajoute("A", "Paris");
+  Ajoute("B", "Nice");
+  CDataAccess* pclSource = m_pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+  pclSource->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  CDataAccess* pclPropre = pclClient(L"Archive");
+  CDataAccess* pclCible = m_pclTM->xpclGetNewDataAccess(L"Archive", 1, nullptr, nullptr, 1, 0, 0);
+  pclCible->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  test::CFakeCommandeSql cl(ICommandeSql::kINSERT);
+  cl.m_piSource = pclSource;
+  cl.m_clInsert.m_nListes = 1;
+  _CXErrorModule7 e;
+  ASSERT_TRUE(bLance(cl, 0, pclCible, &e)) << e.nGetUserErrorCode();
+  EXPECT_EQ(cl.m_clInsert.m_tabListes, (std::vector<int>{0, 0}));
+  EXPECT_EQ(m_pclContexte->nGetNbEnrTraiteRequete(), 2u);
+  EXPECT_EQ(nEnregistrements(L"Archive"), 2);
+  EXPECT_EQ(m_pclContexte->llGetLastIdAuto(), 2);
+  ASSERT_NE(pclPropre->vpclGetCurrentRecord(), nullptr);
+  EXPECT_EQ(nId(pclPropre), 2);
+  m_pi->CloseDataAccess(pclCible);
+  m_pi->CloseDataAccess(pclSource);
+}
+
+TEST_F(TableManagerSQL, ATransactionOnAConnectionRunsOnTheConnectionTheTableManagerKeeps) {
+  m_pclTM->xSQLTransaction(CTableManager::kSQL_TRANSACTION_DEBUT, L"Oracle");
+  unsigned int nCurseur = 0;
+  CNAQBConnection* pclCnx = m_pclTM->pclEnumConnection(&nCurseur);
+  ASSERT_NE(pclCnx, nullptr);
+  while (m_pclTM->pclEnumConnection(&nCurseur) != nullptr) {
+  }
+  EXPECT_EQ(pclCnx->nGetTransactions(), 1);
+  m_pclTM->xSQLTransaction(CTableManager::kSQL_TRANSACTION_ANNULE, L"Oracle");
+  EXPECT_EQ(pclCnx->nGetTransactions(), 0);
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xSQLTransaction(1, L"Inconnue"); }), 72901u);
 }
 
 TEST_F(TableManagerSQL, AFillThatFailsWithoutAnErrorFailsTheStatementAndAddsNothing) {
