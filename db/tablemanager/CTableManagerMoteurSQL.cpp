@@ -16,6 +16,9 @@
 #include "db/analysis/CAnalysis.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
+#include "db/manager/CQBManager.h"
+#include "db/table/CTable.h"
+#include "db/table/CTableQB.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tablemanager/TableManagerSQLErreurs.h"
@@ -27,6 +30,9 @@ namespace {
 constexpr unsigned int kTMMS_ERREUR_CHEMIN = 72113;
 constexpr unsigned int kTMMS_ERREUR_SANS_ANALYSE = 70107;
 constexpr unsigned int kTMMS_ERREUR_SANS_DESCRIPTION = 70114;
+constexpr int kTMMS_LOCAL = 1;
+constexpr int kTMMS_XBASE = 6;
+constexpr int kTMMS_REQUETE = 9;
 constexpr int kTMMS_NATIF = 13;
 constexpr int kTMMS_TYPE_XBASE = 53;
 
@@ -37,6 +43,14 @@ std::wstring TMMS_sCle(const wchar_t* pszNom) {
 }
 
 bool TMMS_bVide(const wchar_t* psz) { return psz == nullptr || *psz == L'\0'; }
+
+// A path without its extension (a dot in a directory name is not one).
+std::wstring TMMS_sSansExtension(const std::wstring& s) {
+  const std::size_t nPoint = s.find_last_of(L'.');
+  const std::size_t nSeparateur = s.find_last_of(L"/\\");
+  if (nPoint == std::wstring::npos || (nSeparateur != std::wstring::npos && nPoint < nSeparateur)) return s;
+  return s.substr(0, nPoint);
+}
 
 // Directory (a slash added when it has none), name, extension (a dot first
 // when it has none), backslashes as slashes; whole, or 72113 naming it.
@@ -157,10 +171,41 @@ bool CTableManager::vbGetTablePhysicalName(const wchar_t* pszNom, std::wstring& 
 // ---- Descriptions.
 
 CTableDesc* CTableManager::__xpclGetTableDescPhysicalLogicalWithRef(const wchar_t* pszNom) {
-  // The table as opened in the process is not looked for yet: the known
-  // description, else the analysis's.
   CTableDesc* pclDesc = xpclGetTableDesc(pszNom, nullptr);
-  if (pclDesc != nullptr) pclDesc->dwAddRef();
+  if (pclDesc == nullptr) return nullptr;
+  // A table opened in the process (by any context) answers with the
+  // description it runs on; a query's description is its own.
+  if (pclDesc->m_eTypeDonnees != kTMMS_REQUETE && gpclQBManager != nullptr) {
+    try {
+      int eType = pclDesc->m_eTypeDonnees;
+      CNAQBConnectionDescription* pclCnx = nullptr;
+      __xModifyTableType(&eType, &pclCnx, pszNom, pclDesc, nullptr, 0);
+      if (pclCnx != nullptr) pclCnx->dwRelease();
+      std::wstring sChemin = xsMakeFullTablePath(pszNom, pclDesc, pclDesc->pszGetExtensionWithDefault(), eType);
+      if (eType != kTMMS_NATIF) sChemin = TMMS_sSansExtension(sChemin);
+      CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, 1, 1);
+      IVM* piVM = m_pclContext != nullptr ? m_pclContext->piGetVM() : nullptr;
+      wchar_t* pszId = eType == kTMMS_LOCAL || eType == kTMMS_XBASE
+                           ? CTableQB::xpszCreateIdentification(pclParametres, pclDesc, sChemin.c_str(), piVM)
+                           : CTable::xpzCreateIdentificationBase(pclDesc, sChemin.c_str());
+      const std::wstring sId = pszId;
+      delete[] pszId;
+      CTable* pclTable = nullptr;
+      if (gpclQBManager->xbFindTable(&pclTable, sId.c_str(), 0)) {
+        CTableDesc* pclOuverte = nullptr;
+        {
+          const CSectionTable cs(pclTable);
+          pclOuverte = pclTable->pclGetTableDesc();
+          if (pclOuverte != nullptr) pclOuverte->dwAddRef();
+        }
+        ReleaseTable(pclTable, 0);
+        if (pclOuverte != nullptr) return pclOuverte;
+      }
+    } catch (const CXError&) {
+      // Not opened as described: the known description answers.
+    }
+  }
+  pclDesc->dwAddRef();
   return pclDesc;
 }
 

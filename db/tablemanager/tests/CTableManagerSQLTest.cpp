@@ -17,6 +17,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/table/CTable.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
@@ -392,6 +393,25 @@ TEST_F(TableManagerSQL, ThePhysicalPathLeavesTheCurrentDirectoryOutAndAnOverLong
   _CXErrorModule7 e3;
   EXPECT_FALSE(m_pi->vbGetTablePhysicalName(L"Rien", s, &e3));
   EXPECT_NE(e3.nGetUserErrorCode(), 0u);
+}
+
+TEST_F(TableManagerSQL, TheDescriptionOfATableOpenedInTheProcessIsTheOneItRunsOn) {
+  _CXErrorModule7 e;
+  CTableDesc* pclAvant = dynamic_cast<CTableDesc*>(m_pi->vpiSQLGetTableDesc(L"Client", 0, &e));
+  ASSERT_NE(pclAvant, nullptr);
+  CTable* pclTable = pclClient()->vpclCastToTableAccess()->pclGetTable();
+  CTableDesc* pclApres = dynamic_cast<CTableDesc*>(m_pi->vpiSQLGetTableDesc(L"CL", 0, &e));
+  EXPECT_EQ(pclApres, pclTable->pclGetTableDesc());
+  for (CTableDesc* pcl : {pclAvant, pclApres})
+    if (pcl != nullptr) pcl->dwRelease();
+  // A declared access answers with its own.
+  CDataAccess* pcl = m_pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+  ASSERT_TRUE(m_pi->xbSQL_DeclareDataAccess(pcl));
+  ITableDesc* pi = m_pi->vpiSQLGetTableDesc(L"client", 0, &e);
+  EXPECT_EQ(dynamic_cast<CTableDesc*>(pi), pcl->pclGetTableDesc());
+  dynamic_cast<CTableDesc*>(pi)->dwRelease();
+  m_pi->SQL_EndQueryInit();
+  m_pi->CloseDataAccess(pcl);
 }
 
 TEST_F(TableManagerSQL, ItemsAndFormsTheEngineDoesNotServe) {
