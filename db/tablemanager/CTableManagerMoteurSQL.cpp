@@ -234,6 +234,52 @@ ITableDesc* CTableManager::vpiGetTableDesc(const wchar_t* pszTable, CXError* pcl
   return pi->vpiSQLGetTableDesc(pszTable, 0, pclErreur);
 }
 
+ITableDesc* CTableManager::vpiGetPhysicalTableDesc(const wchar_t* pszTable, CXError* pclErreur) {
+  CTableDesc* pclResultat = nullptr;
+  (void)TMSQL_bProtege(pclErreur, kTM_SOURCE, 91, [&] {
+    const wchar_t* pszOriginal = pszGetOriginalName(pszTable);
+    CTableDesc* pclDesc = xpclGetTableDesc(pszOriginal, nullptr);
+    if (pclDesc == nullptr) xThrowError(kTM_SOURCE, 92, kTMMS_ERREUR_SANS_DESCRIPTION, pszTable);
+    CNAQBConnectionDescription* pclCnx = __xpclGetCorrespondingConnection(pszTable, pclDesc);
+    try {
+      const int eProvider = pclCnx != nullptr ? pclCnx->eGetProvider() : CNAQBConnectionDescription::kPROVIDER_LOCAL;
+      if (eProvider == CNAQBConnectionDescription::kPROVIDER_SERVEUR) {
+        std::wstring sPhysique;
+        GetPhysicalNameCS(pszTable, pclDesc, &sPhysique);
+        pclResultat = __xpclGetTableDescFromQBServer(pclCnx, sPhysique.c_str());
+      } else if (eProvider != CNAQBConnectionDescription::kPROVIDER_LOCAL) {
+        pclResultat = xpclGetNewTableDescFromNativeAccess(pszTable, pclCnx);
+      } else {
+        // The data file itself, its path whole (72113 naming a longer one).
+        const std::wstring sChemin =
+            xsMakeFullTablePath(pszTable, pclDesc, pclDesc->pszGetExtensionWithDefault(), kTMMS_LOCAL);
+        if (sChemin.size() > kTAILLE_CHEMIN) xThrowError(kTM_SOURCE, 93, kTMMS_ERREUR_CHEMIN, sChemin.c_str());
+        CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszTable, nullptr, 1, 1);
+        pclResultat = xpclGetExternalTableDesc(pclParametres, sChemin.c_str(), nullptr, 0, nullptr);
+        if (pclResultat != nullptr) {
+          const std::size_t nSeparateur = sChemin.find_last_of(L"/\\");
+          const std::wstring sFichier =
+              TMMS_sSansExtension(nSeparateur == std::wstring::npos ? sChemin : sChemin.substr(nSeparateur + 1));
+          // The file's description is read-only for the language, not for us.
+          const bool bLectureSeule = pclResultat->bSetReadOnly(false);
+          _CXErrorModule7 clErreur;
+          const bool bNomme = pclResultat->bSetPhysicalName(sFichier.c_str(), &clErreur);
+          pclResultat->bSetReadOnly(bLectureSeule);
+          if (!bNomme) xThrowError(&clErreur, 0);
+        }
+      }
+    } catch (...) {
+      if (pclCnx != nullptr) pclCnx->dwRelease();
+      if (pclResultat != nullptr) pclResultat->dwRelease();
+      pclResultat = nullptr;
+      throw;
+    }
+    if (pclCnx != nullptr) pclCnx->dwRelease();
+    return pclResultat != nullptr;
+  });
+  return pclResultat;
+}
+
 // ---- Items and native tables.
 
 bool CTableManager::xbItemInTable(const wchar_t* pszTable, const wchar_t* pszRubrique) {

@@ -111,11 +111,6 @@ IDataAccess* CTableManager::vxpiCreateQueryJoin_NewQueryOptimizer(IEnumInfoRubri
   __xPasEncore(33);
 }
 
-ITableDesc* CTableManager::vpiGetPhysicalTableDesc(const wchar_t*, CXError* pclErreur) {
-  __bPasEncore(pclErreur, 35);
-  return nullptr;
-}
-
 bool CTableManager::vbAlterTable(const wchar_t*, ITableDesc*, int, CXError* pclErreur) {
   return __bPasEncore(pclErreur, 36);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -412,6 +413,28 @@ TEST_F(TableManagerSQL, TheDescriptionOfATableOpenedInTheProcessIsTheOneItRunsOn
   dynamic_cast<CTableDesc*>(pi)->dwRelease();
   m_pi->SQL_EndQueryInit();
   m_pi->CloseDataAccess(pcl);
+}
+
+TEST_F(TableManagerSQL, ThePhysicalDescriptionIsTheOneTheDataFileStores) {
+  _CXErrorModule7 e;
+  EXPECT_EQ(m_pi->vpiGetPhysicalTableDesc(L"Client", &e), nullptr);  // no file yet
+  EXPECT_NE(e.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  {
+    // Another context writes the file and goes: the file is read alone.
+    CContext* pclAutre = pclNouveauContexte();
+    CDataAccess* pclAcces = pclAutre->xpclGetUserDataAccess(L"Client");
+    pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    m_tabContextes.pop_back();
+  }
+  _CXErrorModule7 e2;
+  CTableDesc* pcl = dynamic_cast<CTableDesc*>(m_pi->vpiGetPhysicalTableDesc(L"CL", &e2));
+  ASSERT_NE(pcl, nullptr) << e2.nGetUserErrorCode() << " " << std::string(e2.pszGetUserMessage(), e2.pszGetUserMessage() + std::wcslen(e2.pszGetUserMessage()));
+  EXPECT_STREQ(pcl->pszGetPhysicalName(), L"client");
+  EXPECT_NE(pcl->pclGetItem(L"Ville"), nullptr);
+  pcl->dwRelease();
+  _CXErrorModule7 e3;
+  EXPECT_EQ(m_pi->vpiGetPhysicalTableDesc(L"Rien", &e3), nullptr);
+  EXPECT_NE(e3.nGetUserErrorCode(), 0u);
 }
 
 TEST_F(TableManagerSQL, ItemsAndFormsTheEngineDoesNotServe) {
