@@ -25,8 +25,10 @@
 #include "include/IUpdate.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeRequeteManager.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeTransaction.h"
 #include "tests/support/ValeursAny.h"
+#include "util/buffers/CVJBufferMark.h"
 #include "util/files/IXStream.h"
 
 namespace vj {
@@ -50,7 +52,9 @@ constexpr const char* kTMSQL_ANALYSE =
 // Sets Ville on each record the statement modifies.
 class CTMSQLUpdateVille final : public IUpdate {
  public:
+  explicit CTMSQLUpdateVille(const CTableManager* pclTM) : m_pclTM(pclTM) {}
   bool bUpdate(IDataAccess* piAcces, CXError*) override {
+    m_tabProfondeurs.push_back(m_pclTM->nGetCriticalDepth());
     CAny cl = test::AnyTexte(CXYString<char>("Lyon"));
     dynamic_cast<CDataAccess*>(piAcces)->xpclGetItemData(L"Ville")->xSetValue(nullptr, &cl, -1, 0);
     ++m_nAppels;
@@ -58,6 +62,10 @@ class CTMSQLUpdateVille final : public IUpdate {
   }
   bool bValeurRubriqueDefinie(const wchar_t*) override { return false; }
   int m_nAppels = 0;
+  std::vector<int> m_tabProfondeurs;  // the table manager's lock, at each call
+
+ private:
+  const CTableManager* m_pclTM;
 };
 
 class TableManagerSQL : public test::ContextesQB {
@@ -201,7 +209,7 @@ TEST_F(TableManagerSQL, CreatingRefreshingOrDroppingAViewIsRefusedWith72327) {
 TEST_F(TableManagerSQL, AnUpdateMatchingNothingCountsZeroAndCommitsItsOwnTransaction) {
   test::CFakeSourceTransaction clSource(*m_pclContexte);
   CDataAccess* pclCible = pclClient();
-  CTMSQLUpdateVille clUpdate;
+  CTMSQLUpdateVille clUpdate(m_pclTM);
   test::CFakeCommandeSql cl(ICommandeSql::kUPDATE);
   cl.m_piUpdate = &clUpdate;
   m_pclContexte->SetNbEnrTraiteRequete(99);
@@ -217,13 +225,14 @@ TEST_F(TableManagerSQL, AnUpdateChangesEveryRecordItMeetsAndADeleteRemovesThem) 
   Ajoute("A", "Paris");
   Ajoute("B", "Nice");
   CDataAccess* pclCible = pclClient();
-  CTMSQLUpdateVille clUpdate;
+  CTMSQLUpdateVille clUpdate(m_pclTM);
   test::CFakeCommandeSql cl(ICommandeSql::kUPDATE);
   cl.m_piUpdate = &clUpdate;
   _CXErrorModule7 e;
   ASSERT_TRUE(bLance(cl, 0, pclCible, &e)) << e.nGetUserErrorCode();
   EXPECT_EQ(m_pclContexte->nGetNbEnrTraiteRequete(), 2u);
   EXPECT_EQ(clUpdate.m_nAppels, 2);
+  EXPECT_EQ(clUpdate.m_tabProfondeurs, (std::vector<int>{0, 0}));
   EXPECT_EQ(nEnregistrements(), 2);
   test::CFakeCommandeSql clSuppression(ICommandeSql::kDELETE);
   ASSERT_TRUE(bLance(clSuppression, 0, pclCible, &e));
@@ -354,6 +363,36 @@ TEST_F(TableManagerSQL, ASelectCountsNoRecordAndItsQueryNodeIsNotHereYet) {
   EXPECT_FALSE(bLance(cl, 0, pclClient(), &e));
   EXPECT_EQ(e.nGetUserErrorCode(), 72326u);
   EXPECT_EQ(m_pclContexte->nGetNbEnrTraiteRequete(), 0u);
+}
+
+// The scripted query manager calls the table manager back from inside a
+// call, as the SQL library does while it binds: what it declares there is
+// what the table manager answers afterwards, and the lock is free then.
+TEST_F(TableManagerSQL, TheScriptedQueryManagerCallsTheTableManagerBackFromInsideACall) {
+  test::CFakeStrMemAlloc clAllocateur;  // the texts handed to the SQL library
+  test::CInstalleStrMemAlloc clInstalle(&clAllocateur);
+  test::CFakeRequeteManager clRequetes(false);
+  CDataAccess* pcl = m_pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+  clRequetes.m_piAcces = pcl;
+  clRequetes.m_fnProfondeur = [](ITableManager* pi) { return static_cast<CTableManager*>(pi)->nGetCriticalDepth(); };
+  clRequetes.m_fnRappel = [pcl](ITableManager* pi) { EXPECT_TRUE(pi->xbSQL_DeclareDataAccess(pcl)); };
+  _CXErrorModule7 e;
+  EXPECT_EQ(clRequetes.piGetDataAccess(&e, L"REQ", 0, CCompatAnsiUnicode(), m_pi,
+                                       CXYString<wchar_t>(L"SELECT * FROM Client"), nullptr, nullptr),
+            pcl);
+  EXPECT_EQ(clRequetes.m_tabProfondeurs, (std::vector<int>{0}));
+  ASSERT_EQ(clRequetes.m_tabAppelsRequetes.size(), 1u);
+  EXPECT_EQ(clRequetes.m_tabAppelsRequetes[0].sTexte, L"SELECT * FROM Client");
+  EXPECT_EQ(clRequetes.m_tabAppelsRequetes[0].sNom, L"REQ");
+  EXPECT_EQ(clRequetes.m_tabAppelsRequetes[0].sOperation, "piGetDataAccess");
+  EXPECT_TRUE(m_pi->bSQL_TableNameExists(L"CLIENT"));
+  m_pi->SQL_EndQueryInit();
+  // A failure asked for: null, the error filled.
+  clRequetes.m_nErreur = 70001;
+  _CXErrorModule7 e2;
+  EXPECT_EQ(clRequetes.piStartAnalyse(&e2, m_pi, CXYString<wchar_t>(L"X"), 0), nullptr);
+  EXPECT_EQ(e2.nGetUserErrorCode(), 70001u);
+  m_pi->CloseDataAccess(pcl);
 }
 
 // ---- Declared accesses, names, paths and items.
