@@ -476,6 +476,20 @@ TEST_F(TableManagerSQL, ThePhysicalDescriptionIsTheOneTheDataFileStores) {
   EXPECT_NE(e3.nGetUserErrorCode(), 0u);
 }
 
+TEST_F(TableManagerSQL, ATableIsNativeForTheSQLLibraryByTheConnectionItIsGiven) {
+  EXPECT_FALSE(m_pi->vbSQL_IsTypeNative(L"Client"));
+  m_pclTM->xHChangeConnexion(L"Client", L"Oracle");
+  EXPECT_TRUE(m_pi->vbSQL_IsTypeNative(L"Client"));
+  EXPECT_FALSE(m_pi->vbSQL_IsTypeNative(L"Archive"));
+  // The physical name the program gave the name is the one the library gets.
+  EXPECT_EQ(m_pi->pszSQL_GetPhysicalName(L"Archive"), nullptr);
+  m_pclTM->xpclGetDataAccessParameters(L"Archive", nullptr, 1, 1)->xSetPhysicalName(L"arch2", false);
+  EXPECT_STREQ(m_pi->pszSQL_GetPhysicalName(L"Archive"), L"arch2");
+  std::wstring s;
+  m_pi->SQL_GetCurrentPhysicalName(L"Archive", s);
+  EXPECT_EQ(s, L"arch2");
+}
+
 TEST_F(TableManagerSQL, ItemsAndFormsTheEngineDoesNotServe) {
   _CXErrorModule7 e;
   EXPECT_TRUE(m_pi->vbSQL_ItemInTable(L"Client", L"ville", 0, &e));
