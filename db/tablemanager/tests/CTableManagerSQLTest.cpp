@@ -490,6 +490,23 @@ TEST_F(TableManagerSQL, ATableIsNativeForTheSQLLibraryByTheConnectionItIsGiven) 
   EXPECT_EQ(s, L"arch2");
 }
 
+TEST_F(TableManagerSQL, NewDataAccessesForTheSQLLibraryAreNotRegisteredAndAnUnknownNameFillsTheError) {
+  _CXErrorModule7 e;
+  IDataAccess* pi1 = m_pi->vpiGetNewDataAccess(L"Client", &e);
+  IDataAccess* pi2 = m_pi->vpiGetNewDataAccessSQL(L"CL", nullptr, 0, nullptr, nullptr, 1, &e);
+  ASSERT_NE(pi1, nullptr);
+  ASSERT_NE(pi2, nullptr);
+  EXPECT_NE(pi1, pi2);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  CDataAccess* pcl1 = dynamic_cast<CDataAccess*>(pi1);
+  IDataAccess* pi3 = m_pi->vxpiGetNewDataAccess(pcl1->pclGetTableDesc(), L"Client");
+  ASSERT_NE(pi3, nullptr);
+  for (IDataAccess* pi : {pi1, pi2, pi3}) m_pi->CloseDataAccess(pi);
+  _CXErrorModule7 e2;
+  EXPECT_EQ(m_pi->vpiGetNewDataAccess(L"Inconnue", &e2), nullptr);
+  EXPECT_NE(e2.nGetUserErrorCode(), 0u);
+}
+
 TEST_F(TableManagerSQL, ItemsAndFormsTheEngineDoesNotServe) {
   _CXErrorModule7 e;
   EXPECT_TRUE(m_pi->vbSQL_ItemInTable(L"Client", L"ville", 0, &e));
