@@ -405,11 +405,18 @@ TEST_F(TableManagerSQL, TheSecondDeclarationOfANameFailsAndTheEndOfThePreparatio
   EXPECT_FALSE(m_pi->xbSQL_DeclareDataAccess(pclSecond));
   IDataAccess* pi = m_pi->xpiSQL_GetExistingDataAccess(L"CLIENT", 0, 0, 0);
   EXPECT_EQ(pi, static_cast<IDataAccess*>(pclPremier));
-  EXPECT_EQ(pclPremier->dwGetUseCount(), 1u);
-  pclPremier->dwRelease();  // the last hold: closed
+  // With the new flag: another access on the declared one's table.
+  IDataAccess* piNouveau = m_pi->xpiSQL_GetExistingDataAccess(L"Client", 1, 1, 0);
+  ASSERT_NE(piNouveau, nullptr);
+  EXPECT_NE(piNouveau, static_cast<IDataAccess*>(pclPremier));
+  EXPECT_EQ(dynamic_cast<CDataAccess*>(piNouveau)->vpclCastToTableAccess()->pclGetTable(),
+            pclPremier->vpclCastToTableAccess()->pclGetTable());
+  m_pi->CloseDataAccess(piNouveau);
   EXPECT_TRUE(m_pi->bSQL_TableNameExists(L"client"));
   EXPECT_STREQ(m_pi->pszSQL_GetOriginalName(L"Client"), L"Client");
   m_pi->SQL_EndQueryInit();
+  EXPECT_EQ(pclPremier->dwGetUseCount(), 1u);
+  pclPremier->dwRelease();  // the last hold: closed
   EXPECT_EQ(m_pi->xpiSQL_GetExistingDataAccess(L"Client", 0, 0, 0), nullptr);
   EXPECT_STREQ(m_pi->pszSQL_GetOriginalName(L"Acheteur"), L"Client");
   EXPECT_FALSE(m_pi->bSQL_TableNameExists(L"Inconnue"));
