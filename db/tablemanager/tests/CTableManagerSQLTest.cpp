@@ -414,7 +414,13 @@ TEST_F(TableManagerSQL, TheSecondDeclarationOfANameFailsAndTheEndOfThePreparatio
   m_pi->CloseDataAccess(piNouveau);
   EXPECT_TRUE(m_pi->bSQL_TableNameExists(L"client"));
   EXPECT_STREQ(m_pi->pszSQL_GetOriginalName(L"Client"), L"Client");
+  // A declared access named as the alias answers for it.
+  CDataAccess* pclAlias = m_pclTM->xpclGetNewDataAccess(L"Acheteur", 1, nullptr, nullptr, 1, 0, 0);
+  ASSERT_STREQ(pclAlias->pszGetName(), L"Acheteur");
+  ASSERT_TRUE(m_pi->xbSQL_DeclareDataAccess(pclAlias));
+  EXPECT_STREQ(m_pi->pszSQL_GetOriginalName(L"Acheteur"), L"Acheteur");
   m_pi->SQL_EndQueryInit();
+  m_pi->CloseDataAccess(pclAlias);
   EXPECT_EQ(pclPremier->dwGetUseCount(), 1u);
   pclPremier->dwRelease();  // the last hold: closed
   EXPECT_EQ(m_pi->xpiSQL_GetExistingDataAccess(L"Client", 0, 0, 0), nullptr);
