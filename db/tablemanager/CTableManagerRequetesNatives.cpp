@@ -29,6 +29,7 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/connection/CTenueReference.h"
+#include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
 #include "db/manager/QBMiscNoms.h"
 #include "db/module/CXErrorModule7.h"
@@ -259,8 +260,9 @@ void CTableManager::__xAppliqueReponseSansLignes(CNAQBConnection* pclCnx, const 
   STReponseSansLignes st;
   if (!s_bLitReponseSansLignes(&clPair, clReponse.pGetBuffer(), clReponse.dwGetSize(), &st))
     xThrowError(kTM_SOURCE, 148, kQB_ERREUR_GPF);
-  if (st.llDernierIdAuto != -1) m_llLastInsertIdAuto = st.llDernierIdAuto;
-  if (st.bEnregistrements) m_nLastQueryRecords = st.nEnregistrements;
+  // Both are the context's, where the SQL statements run here leave theirs.
+  if (st.llDernierIdAuto != -1) m_pclContext->SetLastIdAuto(st.llDernierIdAuto);
+  if (st.bEnregistrements) m_pclContext->SetNbEnrTraiteRequete(st.nEnregistrements);
   for (const std::wstring& s : st.tabTables) CCacheClient::InvalidatePageOfTable(s.c_str());
 }
 

@@ -535,12 +535,12 @@ TEST_F(AdminServeur, AServerQueryOnANamedConnectionSendsNoTablesAndANoRowsReplyK
   Reponse(0x100, {});
   EXPECT_EQ(m_pclTM->__xpclInitNewQueryCSTables(L"Q", pclDesc, 0, L"UPDATE Commande SET X=1", nullptr, {}),
             nullptr);
-  EXPECT_EQ(m_pclTM->llGetLastInsertIdAuto(), 0x100);
-  EXPECT_EQ(m_pclTM->nGetLastQueryRecords(), 5u);
+  EXPECT_EQ(m_pclTM->vllGetLastInsertIdAuto(), 0x100);
+  EXPECT_EQ(m_pclContexte->nGetNbEnrTraiteRequete(), 5u);
   Reponse(-1, {"Commande"});
   EXPECT_EQ(m_pclTM->__xpclInitNewQueryCSTables(L"Q", pclDesc, 0, L"UPDATE Commande SET X=2", nullptr, {}),
             nullptr);
-  EXPECT_EQ(m_pclTM->llGetLastInsertIdAuto(), 0x100);
+  EXPECT_EQ(m_pclTM->vllGetLastInsertIdAuto(), 0x100);
   EXPECT_EQ(m_pclTM->nGetCriticalDepth(), 0);
   ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
   EXPECT_EQ(m_pclCanal->m_tabRequetes[1].nCode, 1213u);
@@ -697,13 +697,14 @@ TEST_F(AdminServeur, AStatementWithoutRowsDropsTheClientCacheOfEveryTableTheServ
   for (int i = 0; i < 8; ++i) st.tabParties[0].push_back(0xFF);
   TMADT_32(&st.tabParties[0], 1);
   TMADT_Texte(&st.tabParties[0], "COMMANDE");
+  m_pclContexte->SetLastIdAuto(7);
   m_pclCanal->AjouteReponse(st);
   CNAQBConnectionDescription* pclDesc = m_pclTM->xpclGetConnectionCS(L"Srv")->pclGetDescription();
   EXPECT_EQ(m_pclTM->__xpclInitNewQueryCSTables(L"Q", pclDesc, 0, L"UPDATE Commande SET X=1", nullptr, {}),
             nullptr);
   EXPECT_EQ(CCacheClient::nGetPageCount(L"Commande"), 0u);
   EXPECT_EQ(CCacheClient::nGetPageCount(L"Produit"), 1u);
-  EXPECT_EQ(m_pclTM->llGetLastInsertIdAuto(), -1);
+  EXPECT_EQ(m_pclTM->vllGetLastInsertIdAuto(), 7);
   CCacheClient::RemovePage(pclProduit);
   pclCommande->dwRelease();
   pclProduit->dwRelease();
