@@ -518,11 +518,9 @@ TEST_F(BlocagesContexte, EachLockingReadReachesItsRecordWithItsLock) {
 }
 
 // Every search form finds the record of its key, and the locking ones lock
-// it. The reading forms pass since the table judges the entry it found; the
-// forms that search without reading still take their found answer from the
-// record the access held before the search (the access evaluates it after
-// the table's search). Enabled once the table gives its own answer.
-TEST_F(BlocagesContexte, DISABLED_TheSearchesFindAndLockTheRecordOfTheirKey) {
+// it; the forms that search without reading take their found answer from
+// the entry the table found, not from the record the access held before.
+TEST_F(BlocagesContexte, TheSearchesFindAndLockTheRecordOfTheirKey) {
   Prepare(3);
   for (const STCtxBlqTLecture& k : CtxBlqT_tabLectures()) {
     if (!CtxBlqT_bRecherche(k)) continue;
