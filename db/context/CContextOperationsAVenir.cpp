@@ -322,11 +322,6 @@ bool CContext::bHNumEnrPosition(long long*, int) {
   return false;
 }
 
-bool CContext::bHPasse(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHPositionCourante(int*, const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -561,11 +556,6 @@ bool CContext::bHDesactiveTrigger(const wchar_t*, const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHNbEssais(int*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHDeclareExterneOLEDB(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                                      const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -736,11 +726,6 @@ bool CContext::bHStatNbEnrIntervalle(long long*, const wchar_t*, const wchar_t*,
   return false;
 }
 
-bool CContext::bHSurErreur(const wchar_t*, int, IVM*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHVersRubrique(const wchar_t*, unsigned int, int, const wchar_t*, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -849,14 +834,6 @@ bool CContext::bAddREP(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-void CContext::AssistanceInit(IVM*, void*) {
-  CtxAVenir_Refuse(m_clErreur);
-}
-
-void CContext::AssistanceTerm() {
-  CtxAVenir_Refuse(m_clErreur);
-}
-
 bool CContext::bHLibereTablePosition(int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -898,11 +875,6 @@ bool CContext::bSetProperty(const wchar_t*, int, int, const CAny*, CXError*) {
 }
 
 bool CContext::bGetProperty(const wchar_t*, int, int, CAny*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::__bGetHSurErreur(const wchar_t*, int, void**) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1129,11 +1101,6 @@ bool CContext::bHTablePositionne(const wchar_t*, const wchar_t*, int, int) {
 }
 
 bool CContext::bHTableNbEnr(long long*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableTimeOut(const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

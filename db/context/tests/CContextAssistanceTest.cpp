@@ -1,0 +1,449 @@
+// The error assistance of the engine context: the answers of the windows,
+// procedures and host delegate and what they do to the operation; the
+// language's choice per file and kind; the windows asked of the main thread
+// from another thread; the automatic rebuild of a damaged index.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/access/CDataAccessParameters.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecord.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ErreursQB.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
+#include "include/IOnHErrorDelegate.h"
+#include "tests/support/CFakeVM.h"
+#include "tests/support/FakeProcedure.h"
+#include "util/errors/CXError.h"
+#include "util/errors/ModuleInfo.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kCTXASST_BLOCAGE = 71301;  // a lock error of the data layer (70100)
+constexpr unsigned int kCTXASST_DOUBLON = 70907;  // a duplicates error (70010)
+constexpr unsigned int kCTXASST_INDEX = 71502;    // a damaged index (70052)
+constexpr unsigned int kCTXASST_RETRY = CContext::kREPONSE_REESSAI;
+
+// The host's delegate: its answer, and what it was told.
+class CCtxAssTDelegue final : public IOnHErrorDelegate {
+ public:
+  unsigned int vnOnHError(IQBContextExtended* piContexte, bool bDoublonRequete, int eGenre,
+                          const wchar_t* pszTable) override {
+    ++nAppels;
+    piRecu = piContexte;
+    bDoublon = bDoublonRequete;
+    eGenreRecu = eGenre;
+    sTable = pszTable != nullptr ? pszTable : L"";
+    return nReponse;
+  }
+  unsigned int nReponse = 0;
+  int nAppels = 0;
+  IQBContextExtended* piRecu = nullptr;
+  bool bDoublon = false;
+  int eGenreRecu = 0;
+  std::wstring sTable;
+};
+
+class AssistanceContexte : public test::ContexteQB {
+ protected:
+  void SetUp() override {
+    ContexteQB::SetUp();
+    m_nOptionsAvant = CInformationDLL::ms_dwOptions;
+    m_nProduitAvant = CInformationDLL::ms_nCodeProduitExecution;
+    CInformationDLL::ms_dwOptions = 0;
+    CInformationDLL::ms_nCodeProduitExecution = 0;
+    m_clVM.m_bThreadPrincipal = true;
+    m_clVM.m_hFenetre = reinterpret_cast<HWND__*>(&m_nFenetre);
+    m_clVM.m_tabProcedures[L"MaProc"] = &m_clProc;
+    ctx().SetVM(&m_clVM);
+  }
+  void TearDown() override {
+    ctx().SetVM(nullptr);
+    m_pclManager->SetOnHErrorDelegate(nullptr);
+    ctx().pclGetTableManager()->__DeleteAllDataAccessParameters();
+    CInformationDLL::ms_dwOptions = m_nOptionsAvant;
+    CInformationDLL::ms_nCodeProduitExecution = m_nProduitAvant;
+  }
+  // An operation on Client whose body fails with nErreur the first
+  // nEchecs times; its result, the attempts in *pnEssais. An error left
+  // untested by the call before is taken as tested.
+  bool bOperationEchouant(unsigned int nErreur, int nEchecs, int* pnEssais, u8 nStatut = CContext::kSTATUT_DEBUT) {
+    ctx().__SetAllErrorTested();
+    CContext::STAppel st;
+    st.pszTable = L"Client";
+    st.nStatut = nStatut;
+    *pnEssais = 0;
+    return ctx().bOperation(st, [&](CContext::STAppel&) {
+      if (++*pnEssais <= nEchecs) xThrowError(3, 99, nErreur);
+      return true;
+    });
+  }
+  void Reponses(std::vector<CFakeVM::STReponse> tab) {
+    m_clVM.m_tabReponses = std::move(tab);
+    m_clVM.m_nReponse = 0;
+  }
+  void SurErreur(const wchar_t* pszProcedure, int nGenres = 0x20) {
+    ctx().__SetAllErrorTested();
+    ASSERT_TRUE(ctx().bHSurErreur(L"*", nGenres, &m_clVM, pszProcedure)) << nErreur();
+  }
+  const _stONERRORDEF* pstDefinition(const wchar_t* pszFichier, int eGenre) {
+    void* p = nullptr;
+    EXPECT_TRUE(ctx().__bGetHSurErreur(pszFichier, eGenre, &p));
+    return static_cast<const _stONERRORDEF*>(p);
+  }
+  CTableAccess* pclClient() {
+    return ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client")->vpclCastToTableAccess();
+  }
+  void AjouteClients(int nNombre) {
+    CTableAccess* pcl = pclClient();
+    const u32 oId = pcl->pclGetItemData(L"IDClient")->pclGetItem()->nGetOffset(0);
+    for (i64 n = 1; n <= nNombre; ++n) {
+      CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+      std::memset((*pclEnr)[0], 0, pclEnr->nGetDataSize());
+      std::memcpy((*pclEnr)[oId], &n, sizeof n);
+      pcl->xHAjoute(0);
+    }
+  }
+  void LimiteReindexation(i64 n) {
+    void* p = nullptr;
+    ASSERT_TRUE(ctx().bGetVariableAdresse(&p, 50));
+    *static_cast<i64*>(p) = n;
+    ctx().EcritVariable(50);
+  }
+
+  CFakeVM m_clVM;
+  test::CFakeProcedure m_clProc{L"MaProc"};
+  int m_nFenetre = 0;
+  u32 m_nOptionsAvant = 0;
+  int m_nProduitAvant = 0;
+};
+
+// The answers of a window of the engine and of a procedure of the
+// application: run again, keep the error, hand a level to the machine, or
+// the errors of an answer that is no known number, no number or nothing.
+TEST_F(AssistanceContexte, TheAnswerOfAWindowOrProcedureDecidesTheOperation) {
+  struct STCas {
+    CFakeVM::STReponse stReponse;
+    bool bResultat;
+    int nEssais;
+    int eNiveau;            // of the error after the call (1: none)
+    unsigned int nLevee;    // the number the error was raised with (0: no error)
+  };
+  const STCas tabCas[] = {
+      {CFakeVM::stNombre(kCTXASST_RETRY), true, 2, CXError::ERRORLEVEL_NONE, 0},
+      {CFakeVM::stNombre(CContext::kREPONSE_GARDE), false, 1, CXError::ERRORLEVEL_2, kCTXASST_BLOCAGE},
+      {CFakeVM::stNombre(CContext::kREPONSE_3), false, 1, CContext::kNIVEAU_ASSISTANCE_3, kCTXASST_BLOCAGE},
+      {CFakeVM::stNombre(0x80000002), false, 1, CXError::ERRORLEVEL_3, 70302},
+      {CFakeVM::stAucune(), false, 1, CXError::ERRORLEVEL_3, 70303},
+      {CFakeVM::stTexte(), false, 1, CXError::ERRORLEVEL_3, 70301},
+  };
+  for (const wchar_t* pszProcedure : {static_cast<const wchar_t*>(nullptr), L"MaProc"}) {
+    if (pszProcedure != nullptr) SurErreur(pszProcedure, 0x1);
+    for (const STCas& k : tabCas) {
+      m_clVM.m_tabFenetres.clear();
+      m_clVM.m_tabExecutes.clear();
+      Reponses({k.stReponse, CFakeVM::stNombre(CContext::kREPONSE_GARDE)});
+      unsigned int nVu = 0;
+      m_clVM.m_fnPendant = [&] { nVu = ctx().pclGetContextError()->nGetUserErrorCode(); };
+      int nEssais = 0;
+      const std::wstring sCas = std::wstring(pszProcedure != nullptr ? pszProcedure : L"window") + L" " +
+                                std::to_wstring(k.stReponse.n);
+      EXPECT_EQ(bOperationEchouant(kCTXASST_BLOCAGE, 1, &nEssais), k.bResultat) << sCas.c_str();
+      EXPECT_EQ(nEssais, k.nEssais) << sCas.c_str();
+      EXPECT_EQ(nNiveau(), k.eNiveau) << sCas.c_str();
+      if (k.nLevee != 0) EXPECT_EQ(nErreurLevee(), k.nLevee) << sCas.c_str();
+      if (k.nLevee >= 70301 && k.nLevee <= 70303) {
+        const std::wstring sMessage = ctx().pclGetContextError()->pszGetUserMessage();
+        EXPECT_NE(sMessage.find(pszProcedure != nullptr ? pszProcedure : L"Blocage"), std::wstring::npos)
+            << sCas.c_str() << " " << std::string(sMessage.begin(), sMessage.end());
+      }
+      EXPECT_EQ(nVu, 70100u) << sCas.c_str();  // the window shows the lock error
+      if (pszProcedure == nullptr) {
+        ASSERT_EQ(m_clVM.m_tabFenetres.size(), 1u) << sCas.c_str();
+        EXPECT_EQ(m_clVM.m_tabFenetres[0].sNom, L"Blocage");
+        EXPECT_TRUE(m_clVM.m_tabFenetres[0].bMoteur);
+        EXPECT_EQ(m_clVM.m_tabFenetres[0].nRessource, CContext::kRESSOURCE_VJL);
+        EXPECT_EQ(m_clVM.m_tabFenetres[0].piContexte, &ctx());
+        EXPECT_EQ(m_clVM.m_tabFenetres[0].hParent, m_clVM.m_hFenetre);
+      } else {
+        EXPECT_TRUE(m_clVM.m_tabFenetres.empty()) << sCas.c_str();
+        ASSERT_EQ(m_clVM.m_tabExecutes.size(), 1u) << sCas.c_str();
+        EXPECT_EQ(m_clVM.m_tabExecutes[0], &m_clProc);
+      }
+      EXPECT_EQ(m_clVM.m_piContexteQB, &ctx());
+    }
+  }
+  // The nesting opened for the call is closed after it.
+  EXPECT_EQ(ctx().nGetAssistance(), 0u);
+  EXPECT_FALSE(ctx().bAssistanceEnCours());
+}
+
+TEST_F(AssistanceContexte, AWindowThatDoesNotOpenOrAFailedProcedureMakeTheErrorFatal) {
+  Reponses({CFakeVM::stEchec()});
+  int nEssais = 0;
+  EXPECT_FALSE(bOperationEchouant(kCTXASST_BLOCAGE, 1, &nEssais));
+  EXPECT_EQ(nNiveau(), CXError::ERRORLEVEL_3);
+  EXPECT_EQ(nErreurLevee(), kCTXASST_BLOCAGE);
+  SurErreur(L"MaProc", 0x1);
+  Reponses({CFakeVM::stEchec()});
+  EXPECT_FALSE(bOperationEchouant(kCTXASST_BLOCAGE, 1, &nEssais));
+  EXPECT_EQ(nNiveau(), CXError::ERRORLEVEL_3);
+  EXPECT_EQ(nErreurLevee(), kCTXASST_BLOCAGE);
+}
+
+// "*" with 0x20 names every kind but the index rebuilt by another program;
+// an empty name is no assistance at all, no name the engine's again.
+TEST_F(AssistanceContexte, TheLanguageChoosesTheAssistancePerFileAndKind) {
+  SurErreur(L"");
+  for (int eGenre : {1, 2, 4, 8, 16, 256, 512, 1024}) {
+    const _stONERRORDEF* p = pstDefinition(L"Client", eGenre);
+    ASSERT_NE(p, nullptr) << eGenre;
+    EXPECT_EQ(p->eType, CContext::kSURERREUR_AUCUNE) << eGenre;
+  }
+  EXPECT_EQ(pstDefinition(L"Client", 128), nullptr);
+  // Nothing is shown and the error is returned.
+  int nEssais = 0;
+  EXPECT_FALSE(bOperationEchouant(kCTXASST_BLOCAGE, 1, &nEssais));
+  EXPECT_EQ(nErreurLevee(), kCTXASST_BLOCAGE);
+  EXPECT_TRUE(m_clVM.m_tabFenetres.empty());
+  // The kind 128 alone, then no name: the engine's windows again.
+  SurErreur(L"MaProc", 0x80);
+  EXPECT_EQ(pstDefinition(L"Client", 128)->eType, CContext::kSURERREUR_PROCEDURE);
+  EXPECT_EQ(pstDefinition(L"Client", 128)->piAppel, &m_clProc);
+  SurErreur(nullptr);
+  EXPECT_EQ(pstDefinition(L"Client", 1), nullptr);
+  EXPECT_EQ(pstDefinition(L"Client", 128)->eType, CContext::kSURERREUR_PROCEDURE);
+  // The procedure's lookup: a record of 32 bytes, its name, scope 1.
+  ASSERT_FALSE(m_clVM.m_tabRecherches.empty());
+  EXPECT_EQ(m_clVM.m_tabRecherches.back().nTaille, 32u);
+  EXPECT_STREQ(m_clVM.m_tabRecherches.back().pszNom, L"MaProc");
+  EXPECT_EQ(m_clVM.m_tabRecherches.back().nPortee, 1);
+  // A window of the application.
+  m_clVM.m_tabTypes[L"FEN_Erreur"] = 2;
+  SurErreur(L"FEN_Erreur", 0x4);
+  EXPECT_EQ(pstDefinition(L"Client", 4)->eType, CContext::kSURERREUR_FENETRE);
+  Reponses({CFakeVM::stNombre(kCTXASST_RETRY)});
+  EXPECT_TRUE(bOperationEchouant(kCTXASST_DOUBLON, 1, &nEssais));
+  ASSERT_EQ(m_clVM.m_tabFenetres.size(), 1u);
+  EXPECT_EQ(m_clVM.m_tabFenetres[0].sNom, L"FEN_Erreur");
+  EXPECT_FALSE(m_clVM.m_tabFenetres[0].bMoteur);
+  // The errors of the choice.
+  EXPECT_FALSE(ctx().bHSurErreur(L"*", 0x800, &m_clVM, L""));
+  EXPECT_EQ(nErreurLevee(), 72302u);
+  EXPECT_FALSE(ctx().bHSurErreur(L"*", 0x1, &m_clVM, L"Inconnue"));
+  EXPECT_EQ(nErreurLevee(), 72320u);
+  CInformationDLL::ms_dwOptions = 0x40;
+  EXPECT_FALSE(ctx().bHSurErreur(L"*", 0x1, &m_clVM, L"FEN_Erreur"));
+  EXPECT_EQ(nErreurLevee(), 72355u);
+  // Without user interface the engine shows no window.
+  SurErreur(nullptr);
+  EXPECT_FALSE(bOperationEchouant(kCTXASST_BLOCAGE, 1, &nEssais));
+  EXPECT_EQ(m_clVM.m_tabFenetres.size(), 1u);
+  EXPECT_EQ(m_clProc.m_nRef, 1);  // held by the definition of kind 128 alone
+}
+
+TEST_F(AssistanceContexte, TheTransactionFileNeverGetsAssistance) {
+  ASSERT_TRUE(ctx().bHOuvre(L"Client", nullptr, 3)) << nErreur();
+  pclClient()->pclGetTableDesc()->m_bTransaction = true;
+  CCtxAssTDelegue clDelegue;
+  clDelegue.nReponse = kCTXASST_RETRY;
+  int nEssais = 0;
+  EXPECT_FALSE(bOperationEchouant(kCTXASST_BLOCAGE, 1, &nEssais));
+  EXPECT_TRUE(m_clVM.m_tabFenetres.empty());
+  m_pclManager->SetOnHErrorDelegate(&clDelegue);
+  EXPECT_FALSE(bOperationEchouant(kCTXASST_BLOCAGE, 1, &nEssais));
+  EXPECT_EQ(clDelegue.nAppels, 0);
+  pclClient()->pclGetTableDesc()->m_bTransaction = false;
+  EXPECT_TRUE(bOperationEchouant(kCTXASST_BLOCAGE, 1, &nEssais));
+  EXPECT_EQ(clDelegue.nAppels, 1);
+}
+
+// The host's delegate answers in place of every window; a duplicates error
+// of a query is told so; 0 leaves the error, an unknown answer is fatal.
+TEST_F(AssistanceContexte, TheHostDelegateAnswersInPlaceOfTheWindows) {
+  CCtxAssTDelegue clDelegue;
+  m_pclManager->SetOnHErrorDelegate(&clDelegue);
+  struct STCas {
+    unsigned int nReponse;
+    bool bResultat;
+    int eNiveau;
+  };
+  const STCas tabCas[] = {
+      {kCTXASST_RETRY, true, CXError::ERRORLEVEL_NONE},
+      {0, false, CXError::ERRORLEVEL_2},
+      {CContext::kREPONSE_8, false, CContext::kNIVEAU_ASSISTANCE_8},
+      {5, false, CXError::ERRORLEVEL_3},
+  };
+  for (const STCas& k : tabCas) {
+    clDelegue.nReponse = k.nReponse;
+    int nEssais = 0;
+    EXPECT_EQ(bOperationEchouant(kCTXASST_DOUBLON, 1, &nEssais, CContext::kSTATUT_DEBUT | CContext::kSTATUT_REQUETE),
+              k.bResultat)
+        << k.nReponse;
+    EXPECT_EQ(nNiveau(), k.eNiveau) << k.nReponse;
+    EXPECT_EQ(clDelegue.piRecu, &ctx());
+    EXPECT_TRUE(clDelegue.bDoublon);
+    EXPECT_EQ(clDelegue.eGenreRecu, CContext::eASSISTE_DOUBLON);
+    EXPECT_EQ(clDelegue.sTable, L"Client");
+  }
+  int nEssais = 0;
+  clDelegue.nReponse = kCTXASST_RETRY;
+  EXPECT_TRUE(bOperationEchouant(kCTXASST_BLOCAGE, 1, &nEssais));
+  EXPECT_FALSE(clDelegue.bDoublon);
+  EXPECT_EQ(clDelegue.eGenreRecu, CContext::eASSISTE_BLOCAGE);
+  // An error no one can act on is not asked about.
+  const int nAppels = clDelegue.nAppels;
+  EXPECT_FALSE(bOperationEchouant(72302, 1, &nEssais));
+  EXPECT_EQ(clDelegue.nAppels, nAppels);
+  EXPECT_TRUE(m_clVM.m_tabFenetres.empty());
+}
+
+// Off the main thread the window opens on the main thread, the operation
+// lock free meanwhile; its answer reaches the waiting operation.
+TEST_F(AssistanceContexte, AWindowAskedFromAnotherThreadOpensOnTheMainThread) {
+  m_clVM.m_bThreadPrincipal = false;
+  Reponses({CFakeVM::stNombre(kCTXASST_RETRY)});
+  bool bLibre = false;
+  m_clVM.m_fnPendant = [&] {
+    bLibre = ctx().mutexContexte().try_lock();
+    if (bLibre) ctx().mutexContexte().unlock();
+  };
+  std::atomic<bool> bResultat{false};
+  int nEssais = 0;
+  std::thread th([&] { bResultat = bOperationEchouant(kCTXASST_BLOCAGE, 1, &nEssais); });
+  while (m_pclManager->nGetNbActionsEnAttente() == 0) std::this_thread::yield();
+  _CXErrorModule7 clErreur;
+  EXPECT_FALSE(m_pclManager->bGetAction(&m_clVM, nullptr, &clErreur, nullptr));
+  th.join();
+  EXPECT_TRUE(bResultat.load());
+  EXPECT_EQ(nEssais, 2);
+  EXPECT_TRUE(bLibre);
+  ASSERT_EQ(m_clVM.m_tabFenetres.size(), 1u);
+  EXPECT_EQ(m_clVM.m_tabFenetres[0].sNom, L"Blocage");
+}
+
+// A window the main thread does not take in time is given up: the error
+// is fatal, and the main thread drops the request when it comes to it.
+TEST_F(AssistanceContexte, AWindowNotTakenInTimeLeavesTheErrorFatal) {
+  m_clVM.m_bThreadPrincipal = false;
+  ctx().SetAttenteFenetre(1);
+  bool bResultat = true;
+  int nEssais = 0;
+  std::thread th([&] { bResultat = bOperationEchouant(kCTXASST_BLOCAGE, 1, &nEssais); });
+  th.join();
+  EXPECT_FALSE(bResultat);
+  EXPECT_EQ(nNiveau(), CXError::ERRORLEVEL_3);
+  EXPECT_EQ(nErreurLevee(), kCTXASST_BLOCAGE);
+  EXPECT_EQ(m_pclManager->nGetNbActionsEnAttente(), 1u);
+  _CXErrorModule7 clErreur;
+  EXPECT_FALSE(m_pclManager->bGetAction(&m_clVM, nullptr, &clErreur, nullptr));
+  EXPECT_TRUE(m_clVM.m_tabFenetres.empty());
+}
+
+// A procedure run off the main thread lets go of the operation lock.
+TEST_F(AssistanceContexte, AProcedureRunOffTheMainThreadLetsGoOfTheLock) {
+  SurErreur(L"MaProc", 0x1);
+  m_clVM.m_bThreadPrincipal = false;
+  Reponses({CFakeVM::stNombre(kCTXASST_RETRY)});
+  bool bLibre = false;
+  m_clVM.m_fnPendant = [&] {
+    std::thread th([&] {
+      bLibre = ctx().mutexContexte().try_lock();
+      if (bLibre) ctx().mutexContexte().unlock();
+    });
+    th.join();
+  };
+  int nEssais = 0;
+  EXPECT_TRUE(bOperationEchouant(kCTXASST_BLOCAGE, 1, &nEssais));
+  EXPECT_TRUE(bLibre);
+  // On the main thread it is kept.
+  m_clVM.m_bThreadPrincipal = true;
+  Reponses({CFakeVM::stNombre(kCTXASST_RETRY)});
+  EXPECT_TRUE(bOperationEchouant(kCTXASST_BLOCAGE, 1, &nEssais));
+  EXPECT_FALSE(bLibre);
+}
+
+// An index damaged on disk is rebuilt once and the read succeeds; with the
+// automatic rebuild's limit at 0 nothing is rebuilt.
+TEST_F(AssistanceContexte, ADamagedIndexIsRebuiltOnceAndTheReadSucceeds) {
+  ASSERT_TRUE(ctx().bHOuvre(L"Client", nullptr, 3)) << nErreur();
+  AjouteClients(3);
+  const auto Endommage = [&] {
+    ASSERT_TRUE(ctx().bHFerme(L"Client")) << nErreur();
+    std::FILE* pf = std::fopen(m_clDossier.A("client.ndx").c_str(), "r+b");
+    ASSERT_NE(pf, nullptr);
+    // A byte of the index's parse header (behind the typed header).
+    ASSERT_EQ(std::fseek(pf, 90 + 4 + 30, SEEK_SET), 0);
+    const unsigned char b = 0x55;
+    ASSERT_EQ(std::fwrite(&b, 1, 1, pf), 1u);
+    std::fclose(pf);
+  };
+  const i64 nCle = 2;
+  ASSERT_NO_FATAL_FAILURE(LimiteReindexation(0));
+  ASSERT_NO_FATAL_FAILURE(Endommage());
+  EXPECT_FALSE(ctx().bHLitRecherchePremier(L"Client", L"IDClient", &nCle, sizeof nCle, 0));
+  EXPECT_EQ(nErreur(), 70052u);
+  EXPECT_TRUE(m_clVM.m_tabFenetresSimples.empty());
+  ASSERT_NO_FATAL_FAILURE(LimiteReindexation(100000));
+  EXPECT_TRUE(ctx().bHLitRecherchePremier(L"Client", L"IDClient", &nCle, sizeof nCle, 0)) << nErreur();
+  bool bTrouve = false;
+  EXPECT_TRUE(ctx().bHTrouve(&bTrouve, L"Client"));
+  EXPECT_TRUE(bTrouve);
+  EXPECT_EQ(pclClient()->llHNumEnr(), 2);
+  // The rebuild's window opened and closed again.
+  ASSERT_EQ(m_clVM.m_tabFenetresSimples.size(), 1u);
+  EXPECT_EQ(m_clVM.m_tabFenetresSimples[0], L"##ReindexationAuto##");
+  ASSERT_FALSE(m_clVM.m_tabAppelsDirects.empty());
+  EXPECT_EQ(m_clVM.m_tabAppelsDirects.back(), (std::vector<int>{1, 2, 1, 1}));
+  // The index is whole again: every key reads.
+  for (i64 n = 1; n <= 3; ++n)
+    EXPECT_TRUE(ctx().bHLitRecherchePremier(L"Client", L"IDClient", &n, sizeof n, 0)) << n << " " << nErreur();
+}
+
+// Two index errors on one access in one call: the first is rebuilt and the
+// operation runs again, the second is returned.
+TEST_F(AssistanceContexte, ASecondIndexErrorInOneCallIsReturned) {
+  ASSERT_TRUE(ctx().bHOuvre(L"Client", nullptr, 3)) << nErreur();
+  AjouteClients(2);
+  int nEssais = 0;
+  EXPECT_FALSE(bOperationEchouant(kCTXASST_INDEX, 2, &nEssais));
+  EXPECT_EQ(nEssais, 2);
+  EXPECT_EQ(nErreurLevee(), kCTXASST_INDEX);
+  EXPECT_EQ(m_clVM.m_tabFenetresSimples.size(), 1u);
+  // The next call may rebuild again.
+  EXPECT_TRUE(bOperationEchouant(kCTXASST_INDEX, 1, &nEssais));
+  EXPECT_EQ(m_clVM.m_tabFenetresSimples.size(), 2u);
+  // A caller that forbids the repair gets the error.
+  EXPECT_FALSE(bOperationEchouant(kCTXASST_INDEX, 1, &nEssais,
+                                  CContext::kSTATUT_DEBUT | CContext::kSTATUT_SANS_REPARATION));
+  EXPECT_EQ(m_clVM.m_tabFenetresSimples.size(), 2u);
+}
+
+TEST_F(AssistanceContexte, PasswordsAndRetryCountsOfTheLanguage) {
+  ASSERT_TRUE(ctx().bHPasse(L"Client", L"secret")) << nErreur();
+  CDataAccessParameters* pcl = ctx().pclGetTableManager()->xpclGetDataAccessParameters(L"Client", nullptr, 0, 1);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_STREQ(pcl->pszGetPassword(), L"secret");
+  int n = 7;
+  EXPECT_TRUE(ctx().bHNbEssais(&n, L"Client", 3));
+  EXPECT_EQ(n, 7);
+  EXPECT_TRUE(ctx().bHTableTimeOut(L"Client", 10));
+}
+
+}  // namespace
+
+}  // namespace vj
