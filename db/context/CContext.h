@@ -952,10 +952,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHPrioriteClient(const wchar_t* pszConnexion, int nPriorite) override;
   bool bHExecuteProcedure(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
                           IKLVariable** ppiParametres) override;
-  bool bHCreationCollection(const wchar_t* pszConnexion, const wchar_t* pszNom, unsigned int nOptions) override;
-  bool bHCheckCollection(const wchar_t* pszConnexion, const wchar_t* pszNom, const wchar_t* pszTexte,
-                         int* pnResultat) override;
-  bool bHSupprimeCollection(const wchar_t* pszConnexion, const wchar_t* pszNom) override;
   IQBLinkDescription* piEnumHierarchicLink(void** ppCurseur, const wchar_t* pszFichier) override;
   bool bUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszFichierElement, const wchar_t* pszNom, int nGenre,
                       long long llId, const wchar_t* pszGUIDAnalyse, int nVersion) override;
@@ -1753,6 +1749,15 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // How long a window asked of the main thread is waited for before it is
   // given up (kATTENTE_FENETRE).
   void SetAttenteFenetre(unsigned int nMs) { m_nAttenteFenetre = nMs; }
+
+  // ---- Collections of procedures stored on a server: the stored elements
+  // of kind 7, through the interface's element operations
+  // (CContextCollections.cpp).
+  static constexpr int kELEMENT_COLLECTION = 7;
+  bool bHCreationCollection(const wchar_t* pszConnexion, const wchar_t* pszNom, unsigned int nOptions) override;
+  bool bHCheckCollection(const wchar_t* pszConnexion, const wchar_t* pszNom, const wchar_t* pszTexte,
+                         int* pnResultat) override;
+  bool bHSupprimeCollection(const wchar_t* pszConnexion, const wchar_t* pszNom) override;
 
  private:
   // The operation lock held by the skeleton, counted so that the

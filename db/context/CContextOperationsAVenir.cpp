@@ -1644,21 +1644,6 @@ bool CContext::bHExecuteProcedure(CAny*, const wchar_t*, const wchar_t*, int, IK
   return false;
 }
 
-bool CContext::bHCreationCollection(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHCheckCollection(const wchar_t*, const wchar_t*, const wchar_t*, int*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeCollection(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 IQBLinkDescription* CContext::piEnumHierarchicLink(void**, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return nullptr;

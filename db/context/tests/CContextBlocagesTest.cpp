@@ -29,6 +29,7 @@
 #include "db/table/CTableQB.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
+#include "tests/support/CFakeVM.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/ValeursAny.h"
@@ -570,6 +571,43 @@ TEST_F(BlocagesContexte, ARecordLockedByAnotherProcessRefusesTheLockingFormsOnly
   ASSERT_TRUE(ctx().bHDebloqueFichier(L"Client")) << nErreur();
   EXPECT_TRUE(ctx().bHLitRechercheBloque(L"Client", L"IDClient", &kCtxBlqTDeux, sizeof kCtxBlqTDeux)) << nErreur();
   EXPECT_EQ(m_clClient.nIdCourant(), 2);
+}
+
+// A read of the current record (number 0) refused by another process's
+// lock, which the assistance runs again once the lock is gone, reads the
+// record current at the failure, not the one the window made current.
+TEST_F(BlocagesContexte, ARetriedReadOfTheCurrentRecordReadsTheRecordCurrentAtTheFailure) {
+  Prepare(3);
+  m_pclManager->SetHNbEssais(2);
+  test::CProcessusEnfant clEnfant([&] {
+    CCtxBlqTEnfant cl(m_clDossier);
+    if (!cl.m_bMode) return 5;
+    if (!cl.ctx().bHBloqueNumEnr(L"Client", 2, 0x10)) return 6;
+    test::CProcessusEnfant::Rapporte(kCTXBLQT_PRIS);
+    for (;;) ::pause();
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+  CFakeVM clVM;
+  clVM.m_bThreadPrincipal = true;
+  clVM.m_tabReponses = {CFakeVM::stNombre(CContext::kREPONSE_REESSAI)};
+  bool bDeplace = false;
+  clVM.m_fnPendant = [&] {
+    clEnfant.Tue();
+    bDeplace = m_clClient.bLit(3);
+  };
+  ctx().SetVM(&clVM);
+  ASSERT_TRUE(m_clClient.bLit(2));
+  EXPECT_TRUE(ctx().bHLitBloque(L"Client", 0)) << nErreur();
+  ctx().SetVM(nullptr);
+  EXPECT_TRUE(bDeplace);
+  ASSERT_EQ(clVM.m_tabFenetres.size(), 1u);
+  EXPECT_EQ(clVM.m_tabFenetres[0].sNom, L"Blocage");
+  EXPECT_EQ(m_clClient.nNumEnrCourant(), 2);
+  EXPECT_EQ(m_clClient.nIdCourant(), 2);
+  EXPECT_EQ(m_clClient.eVerrouEnregistrement(2), CLocks::LT_W);
+  EXPECT_EQ(m_clClient.eVerrouEnregistrement(3), CLocks::LT_NONE);
+  ASSERT_TRUE(ctx().bHDebloqueFichier(L"Client")) << nErreur();
 }
 
 }  // namespace
