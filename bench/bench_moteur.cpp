@@ -3,7 +3,10 @@
 // directly, its add, search by key, key browse and modification (the layer
 // the insert and read goals are set for); "cursor", the cursor of a table
 // access above the same kind of table, as an application's reads and writes
-// go (adds, searches and key browses of the access, and its modifications).
+// go (adds, searches and key browses of the access, and its modifications);
+// "context", the engine context's functions of the language (bHAjoute,
+// bHLitRecherchePremier, bHLitPremier and bHLitSuivant, bHModifie) on a
+// table of an analysis, each call in the context's operation skeleton.
 // Each layer has a table of N records of its own (1,000,000 unless the first
 // argument says otherwise) {a unique 8-byte integer key, a 12-character
 // string key with duplicates, a 100-byte text}, its data file and its index
@@ -34,6 +37,11 @@
 #include <vector>
 
 #include "bench/BenchMesure.h"
+#include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
+#include "db/tablemanager/CTableManager.h"
 #include "db/files/CLocks.h"
 #include "db/files/CVJCache.h"
 #include "db/items/CItemData.h"
@@ -46,6 +54,7 @@
 #include "util/files/CXException_EOF.h"
 #include "util/platform/WinUtf8.h"
 #include "util/strings/CStrMemAlloc.h"
+#include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 
 using namespace vj;
 
@@ -154,10 +163,61 @@ struct STBenchTable {
   u8* pDonnees() const { return (*pclCurseur->vpclGetCurrentRecord())[0]; }
 };
 
-// The times of one workload: our table, our cursor, SQLite.
+// The analysis of the context layer: the same table, its files named
+// "contexte" in the folder.
+constexpr const char* kBENCH_ANALYSE =
+    "analyse BENCH generation=1\n"
+    "table BENCH id=1 guid=GB abr=BE physique=contexte typebase=100\n"
+    "rubrique BENCH ID id=11 type=25 taille=8 cle=1\n"
+    "rubrique BENCH NOM id=12 type=2 taille=12 cle=2\n"
+    "rubrique BENCH TEXTE id=13 type=2 taille=100\n";
+
+// An engine manager and one context on that analysis, whose automatic
+// creation makes the table's files (one user, mode 1030, as a new context).
+struct STBenchContexte {
+  CQBManager* pclManager = nullptr;
+  CContext* pclContexte = nullptr;
+
+  bool bOuvre(const std::string& sDossier) {
+    const std::wstring wDossier = plateforme::swUTF8VersWide(sDossier.c_str());
+    test::SErreurAnalyse err;
+    if (!test::bEcritFichierAnalyse(kBENCH_ANALYSE, wDossier + L"/bench.vjd", &err)) return false;
+    pclManager = new CQBManager();
+    gpclQBManager = pclManager;
+    pclContexte = new CContext(1);
+    pclContexte->FixeAutoCreateMode(true);
+    CTableManager* pclTM = pclContexte->pclGetTableManager();
+    pclTM->pclGetDefaultParameters()->xSetDirectory(wDossier.c_str(), false);
+    pclTM->xOpenAnalysis((wDossier + L"/bench.vjd").c_str(), nullptr, nullptr, nullptr);
+    if (!pclContexte->bHCreation(L"BENCH", nullptr)) return false;
+    CTableAccess* pcl = pclTM->pclGetUserDataAccessIfOpened(L"BENCH")->vpclCastToTableAccess();
+    auto* pclTable = pcl != nullptr ? dynamic_cast<CTableQB*>(pcl->pclGetTable()) : nullptr;
+    if (pclTable == nullptr || !pclTable->pclGetFic()->pclGetLocks()->bMonoUser())
+      std::printf("  (the context's files are not held by one user!)\n");
+    if (pcl->vnGetSecurityStatus() >= CDataAccess::kSECURITE_FLUSH)
+      std::printf("  (the context's files are flushed at each write!)\n");
+    return true;
+  }
+  void Ferme(const std::string& sDossier) {
+    (void)pclContexte->bHFerme(L"BENCH");
+    delete pclContexte;
+    gpclQBManager = nullptr;
+    delete pclManager;
+    for (const char* psz : {"/contexte.fic", "/contexte.ndx", "/contexte.mmo", "/bench.vjd"})
+      std::remove((sDossier + psz).c_str());
+  }
+  CContext& ctx() const { return *pclContexte; }
+  // The record buffer the program's assignments write.
+  u8* pDonnees() const {
+    return (*pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"BENCH")->vpclGetCurrentRecord())[0];
+  }
+};
+
+// The times of one workload: our table, our cursor, our context, SQLite.
 struct STBenchTemps {
   double dTable = 0;
   double dCurseur = 0;
+  double dContexte = 0;
   double dAncre = 0;
 };
 
@@ -166,25 +226,28 @@ struct STBenchTemps {
 // of load on a shared machine weighs on neither side alone. A workload
 // that changes what the next round meets (the bulk insert) runs once.
 STBenchTemps BenchTours(int nTours, const std::function<void()>& fTable, const std::function<void()>& fCurseur,
-                        const std::function<void()>& fAncre) {
+                        const std::function<void()>& fContexte, const std::function<void()>& fAncre) {
   STBenchTemps t;
   for (int i = 0; i < nTours; ++i) {
     const double dTable = bench::dDuree(fTable);
     const double dCurseur = bench::dDuree(fCurseur);
+    const double dContexte = bench::dDuree(fContexte);
     const double dAncre = bench::dDuree(fAncre);
     if (i == 0 || dTable < t.dTable) t.dTable = dTable;
     if (i == 0 || dCurseur < t.dCurseur) t.dCurseur = dCurseur;
+    if (i == 0 || dContexte < t.dContexte) t.dContexte = dContexte;
     if (i == 0 || dAncre < t.dAncre) t.dAncre = dAncre;
   }
   return t;
 }
 
-// Two lines, one per layer of ours, each against the same SQLite time.
+// Three lines, one per layer of ours, each against the same SQLite time.
 void BenchAffiche(const char* pszCas, const STBenchTemps& t, double dAncre, double nUnites) {
-  for (int i = 0; i < 2; ++i) {
-    const double dNous = i == 0 ? t.dTable : t.dCurseur;
-    std::printf("%-6s %-44s ours %10.2f ns/record   anchor %10.2f ns/record   ratio %6.2f\n", i == 0 ? "table" : "cursor",
-                pszCas, 1e9 * dNous / nUnites, 1e9 * dAncre / nUnites, dNous / dAncre);
+  static const char* const kCouches[] = {"table", "cursor", "context"};
+  for (int i = 0; i < 3; ++i) {
+    const double dNous = i == 0 ? t.dTable : i == 1 ? t.dCurseur : t.dContexte;
+    std::printf("%-7s %-44s ours %10.2f ns/record   anchor %10.2f ns/record   ratio %6.2f\n", kCouches[i], pszCas,
+                1e9 * dNous / nUnites, 1e9 * dAncre / nUnites, dNous / dAncre);
   }
   std::fflush(stdout);
 }
@@ -201,10 +264,11 @@ int main(int argc, char** argv) {
   if (::mkdtemp(szDossier) == nullptr) return 1;
   const std::string sSql = std::string(szDossier) + "/bench.db";
   const std::string sSqlPromesse = std::string(szDossier) + "/promesse.db";
-  std::printf("bench_moteur: two layers of ours, each line naming its own: \"table\", a local table (CTableQB) "
+  std::printf("bench_moteur: three layers of ours, each line naming its own: \"table\", a local table (CTableQB) "
               "called directly (its add, search by key, key browse and modification, the record in the access's "
               "buffers); \"cursor\", the cursor of a table access above the same kind of table, as an "
-              "application calls it\n");
+              "application calls it; \"context\", the engine context's functions of the language on a table "
+              "of an analysis\n");
   std::printf("bench_moteur: %d records of %zu bytes (8-byte unique key, %u-character key with duplicates, "
               "%u-byte text)\n",
               N, sizeof(STBenchEnr), kTAILLE_NOM, kTAILLE_TEXTE);
@@ -229,6 +293,12 @@ int main(int argc, char** argv) {
   clTable.Ouvre(std::string(szDossier) + "/table");
   STBenchTable clCurseur;
   clCurseur.Ouvre(std::string(szDossier) + "/curseur");
+  STBenchContexte clContexte;
+  if (!clContexte.bOuvre(szDossier)) {
+    std::fprintf(stderr, "the context layer's table could not be made\n");
+    return 1;
+  }
+  CContext& ctx = clContexte.ctx();
   CItemData* pclCleTable = clTable.pclCurseur->pclGetItemData(L"ID");
   pclCleTable->xInitLastItem(true);
   // A read of the table leaves its record in the access's next record
@@ -270,6 +340,13 @@ int main(int argc, char** argv) {
         }
       },
       [&] {
+        for (int i = 0; i < N; ++i) {
+          BenchRemplit(&st, i, 0);
+          std::memcpy(clContexte.pDonnees(), &st, sizeof(st));
+          if (!ctx.bHAjoute(L"BENCH", 0)) std::printf("  (the context's add failed!)\n");
+        }
+      },
+      [&] {
         BenchSql(pDb, "BEGIN");
         BenchInsereTout(pDb, N);
         BenchSql(pDb, "COMMIT");
@@ -297,6 +374,7 @@ int main(int argc, char** argv) {
   // ---- random reads by the integer key
   i64 nControleTable = 0;
   i64 nControleCurseur = 0;
+  i64 nControleContexte = 0;
   i64 nControleAncre = 0;
   auto Controle = [](i64* pn, const u8* p) {
     i64 v;
@@ -316,6 +394,10 @@ int main(int argc, char** argv) {
         }
       },
       [&] {
+        for (const i64 nId : tabLectures)
+          if (ctx.bHLitRecherchePremier(L"BENCH", L"ID", &nId, 8, 0)) Controle(&nControleContexte, clContexte.pDonnees());
+      },
+      [&] {
         sqlite3_stmt* pSt = BenchPrepare(pDb, "SELECT id, nom, texte FROM t WHERE id = ?");
         for (const i64 nId : tabLectures) {
           sqlite3_bind_int64(pSt, 1, nId);
@@ -326,11 +408,11 @@ int main(int argc, char** argv) {
         sqlite3_finalize(pSt);
       });
   BenchAffiche("random read by the integer key", tLecture, tLecture.dAncre, N);
-  if (nControleTable != nControleAncre || nControleCurseur != nControleAncre)
+  if (nControleTable != nControleAncre || nControleCurseur != nControleAncre || nControleContexte != nControleAncre)
     std::printf("  (the sides read different records!)\n");
 
   // ---- full scan in key order
-  nControleTable = nControleCurseur = nControleAncre = 0;
+  nControleTable = nControleCurseur = nControleContexte = nControleAncre = 0;
   const STBenchTemps tParcours = BenchTours(kTOURS,
       [&] {
         try {
@@ -357,6 +439,13 @@ int main(int argc, char** argv) {
         }
       },
       [&] {
+        for (bool b = ctx.bHLitPremier(L"BENCH", L"ID", 0); b; b = ctx.bHLitSuivant(L"BENCH", L"ID", 0)) {
+          i64 v;
+          std::memcpy(&v, clContexte.pDonnees(), 8);
+          nControleContexte += v;
+        }
+      },
+      [&] {
         sqlite3_stmt* pSt = BenchPrepare(pDb, "SELECT id, nom, texte FROM t ORDER BY id");
         while (sqlite3_step(pSt) == SQLITE_ROW) {
           nControleAncre += sqlite3_column_int64(pSt, 0);
@@ -365,7 +454,7 @@ int main(int argc, char** argv) {
         sqlite3_finalize(pSt);
       });
   BenchAffiche("full scan in key order", tParcours, tParcours.dAncre, N);
-  if (nControleTable != nControleAncre || nControleCurseur != nControleAncre)
+  if (nControleTable != nControleAncre || nControleCurseur != nControleAncre || nControleContexte != nControleAncre)
     std::printf("  (the sides read different records!)\n");
 
   // ---- updates of random records, text and string key
@@ -394,6 +483,15 @@ int main(int argc, char** argv) {
         }
       },
       [&] {
+        for (const i64 nId : tabModifs) {
+          if (!ctx.bHLitRecherchePremier(L"BENCH", L"ID", &nId, 8, 0)) continue;
+          STBenchEnr stNouveau{};
+          BenchRemplit(&stNouveau, nId, 1);
+          std::memcpy(clContexte.pDonnees() + 8, stNouveau.szNom, kTAILLE_NOM + kTAILLE_TEXTE);
+          if (!ctx.bHModifie(L"BENCH", 0, 0)) std::printf("  (the context's modification failed!)\n");
+        }
+      },
+      [&] {
         sqlite3_stmt* pSt = BenchPrepare(pDb, "UPDATE t SET nom = ?, texte = ? WHERE id = ?");
         for (const i64 nId : tabModifs) {
           STBenchEnr stNouveau{};
@@ -408,17 +506,20 @@ int main(int argc, char** argv) {
       });
   BenchAffiche("update a random record (text and string key)", tModif, tModif.dAncre, kNB_MODIFS);
   // Both layers' files hold the same records after the same updates.
-  nControleTable = nControleCurseur = 0;
+  nControleTable = nControleCurseur = nControleContexte = 0;
   for (const i64 nId : tabModifs) {
+    if (ctx.bHLitRecherchePremier(L"BENCH", L"ID", &nId, 8, 0)) Controle(&nControleContexte, clContexte.pDonnees());
     if (bChercheTable(nId)) Controle(&nControleTable, pLuTable());
     clCurseur.pclCurseur->xHRecherche(L"ID", &nId, 8, CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
     if (clCurseur.pclCurseur->bGetHTrouve()) Controle(&nControleCurseur, clCurseur.pDonnees());
   }
-  if (nControleTable != nControleCurseur) std::printf("  (the two layers' updates differ!)\n");
+  if (nControleTable != nControleCurseur || nControleTable != nControleContexte)
+    std::printf("  (the layers' updates differ!)\n");
   std::printf("goals (the table level): bulk insert <= 0.67, random reads <= 0.50\n");
 
   clTable.Ferme();
   clCurseur.Ferme();
+  clContexte.Ferme(szDossier);
   sqlite3_close(pDb);
   delete CVJCacheAccess::mg_pclCache;
   CVJCacheAccess::mg_pclCache = nullptr;

@@ -501,14 +501,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // 72326 (false, null, 0, or 2 for a three-way answer) and the context
   // error says so (CContextOperationsAVenir.cpp). An operation that is
   // built leaves this block for its own file.
-  bool bUpdateRecordToVJQB(const wchar_t* pszFichier, const void* pStructure, unsigned int nTaille) override;
-  bool bUpdateRecordFromVJQB(const wchar_t* pszFichier, void* pStructure, unsigned int nTaille) override;
   bool bSetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pDonnees,
                     unsigned int nTaille) override;
   bool bGetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void** ppDonnees,
                     unsigned int* pnTaille) override;
   bool bHActiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHAjoute(const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bHAlias(const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
   bool bHAnnuleAlias(const wchar_t* pszAlias) override;
   bool bHAnnuleDeclaration(const wchar_t* pszFichier) override;
@@ -518,7 +515,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHChangeRep(const wchar_t* pszFichier, const wchar_t* pszRepertoire) override;
   bool bHPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                            const wchar_t* pszSQL) override;
-  bool bHCopieEnreg(const wchar_t* pszA, const wchar_t* pszB, void* pReserve1, void* pReserve2, int nOptions) override;
   bool bHCreeStructureExterne(const wchar_t* pszFichierCible, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
                               int nLangage, unsigned int nOptions) override;
   bool bHCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
@@ -529,11 +525,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
                         const wchar_t* pszConnexion) override;
   bool bHDesactiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHDetruitVue(const wchar_t* pszVue) override;
-  bool bHEcrit(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
   bool bHEffaceVue(const wchar_t* pszVue) override;
   bool bHEffaceVueIndex(const wchar_t* pszVue) override;
-  bool bEspaceSignificatif(bool* pbPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                           int nSignificatif) override;
   bool bHExecuteVue(const wchar_t* pszVue, const wchar_t* pszCondition) override;
   bool bHExporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                     unsigned int nOptions, IGaugeControl* piJauge) override;
@@ -579,19 +572,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
                        const wchar_t* pszMotDePasse, unsigned int nOptions) override;
   bool bHListeTrigger(wchar_t** ppszListe, const wchar_t* pszFichiers, const wchar_t* pszReserve1,
                       const wchar_t* pszReserve2, unsigned int nOptions) override;
-  bool bHModifie(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
   bool bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bHNumEnr(long long* pnNumero, const wchar_t* pszFichier) override;
   bool bHNumEnrPosition(long long* pllNumero, int nPosition) override;
   bool bHPositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                           int nPrecision) override;
   bool bHPositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
-  bool bHRaye(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
-  bool bHRAZ(const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
-  bool bHRecupereEnregistrement(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszSeparateurRubrique,
-                                const wchar_t* pszSeparateurElement) override;
-  bool bHRecupereRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, unsigned int nRubrique, int nElement,
-                          const wchar_t* pszSeparateur) override;
   bool bHRegenereFichier(const wchar_t* pszJournal, const wchar_t* pszMotDePasse, const wchar_t* pszRepertoire,
                          int nMode, const wchar_t* pszDebut, const wchar_t* pszFin, IGaugeControl* piJaugeEnreg,
                          IGaugeControl* piJaugeIndex) override;
@@ -606,16 +592,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHStatNbEnr(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                              const void* pMin, int nTailleMin, const void* pMax, int nTailleMax) override;
-  bool bHSupprime(const wchar_t* pszFichier, long long llNumero) override;
   bool bHTrieVue(const wchar_t* pszVue, const wchar_t* pszTri) override;
   bool bHVerifieIndex(int* pnResultat, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                       IGaugeControl* piJauge) override;
   bool bHVersion(int* pnVersion, const wchar_t* pszFichier) override;
-  bool bHVersRubrique(const wchar_t* pszFichier, unsigned int nRubrique, int nElement, const wchar_t* pszSeparateur,
-                      const wchar_t* pszTexte) override;
   bool bHVueVersFichier(const wchar_t* pszVue) override;
-  bool bHCopieEnreg_55(int* pnCode, const wchar_t* pszDestination, const wchar_t* pszSource,
-                       bool bIdentifiants) override;
   bool bHNbEnr_55(long long* pllNombre, const wchar_t* pszFichier) override;
   bool bHNbSup_55(long long* pllNombre, const wchar_t* pszFichier) override;
   bool bHReindexe_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
@@ -674,7 +655,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                int nMode) override;
   bool bHListeProvider(wchar_t** ppszListe) override;
   bool bHOptimise(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHSupprimeEx(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
   bool bHListeConnexion(wchar_t** ppszListe, unsigned int nOptions) override;
   bool bHChangeRepJournal(const wchar_t* pszRepertoire, unsigned int nOptions) override;
   bool bHTransactionInterrompue(const wchar_t* pszFichier) override;
@@ -695,10 +675,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                         unsigned int nNbParametres, CAny* pclParametres) override;
   bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                              const CAny* pclMin, const CAny* pclMax) override;
-  bool bHVersRubrique(const wchar_t* pszFichier, unsigned int nRubrique, int nElement, const wchar_t* pszSeparateur,
-                      const CAny* pclValeur) override;
-  bool bHRecupereRubrique(CAny* pclValeur, const wchar_t* pszFichier, unsigned int nRubrique, int nElement,
-                          const wchar_t* pszSeparateur) override;
   bool bHDecritFichier(IQBDataSourceDescription* piDescription) override;
   bool bHDecritRubrique(IQBDataSourceDescription* piDescription, IQBItemDescription* piRubrique) override;
   bool bHDecritLiaison(IQBLinkDescription* piLiaison) override;
@@ -739,8 +715,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bGetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) override;
   bool bHInitRequeteEtat_OBSOLETE(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion,
                                   int nOptions, bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
-  bool bGetNextIdAutoBounds(const wchar_t* pszFichier, long long llNombre, long long* pllPremier,
-                            long long* pllDernier) override;
   bool bKL_HSauvePosition(void* pParcours) override;
   bool bKL_HRetourPosition(void* pParcours, unsigned int nOptions) override;
   bool bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) override;
@@ -795,17 +769,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSQLColonne(wchar_t** ppszTexte, unsigned int nConnexion, const wchar_t* pszTable, bool b) override;
   bool bSQLLitColForSQLTableODBC(CAny* pclValeur, const wchar_t* pszRequete) override;
   IQBDataSourceDescription* piExternalGetDataSourceDescriptionCopy(IQBDataSourceDescription* piDescription) override;
-  bool bSetRecordValue(const wchar_t* pszFichier, const void* pDonnees, unsigned int nTaille, const void* pNulls,
-                       unsigned int nTailleNulls) override;
-  bool bSetMemoValue(const wchar_t* pszFichier, int nMemo, const void* pDonnees, unsigned int nTaille) override;
   bool bFreeTransactionRecord(const wchar_t* pszFichier, long long llNumero) override;
   bool bSQLConnecteEx(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
                       const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
                       const wchar_t* pszProvider, const wchar_t* pszInfoEtendue) override;
   bool bSetTypeOfReplicat(const wchar_t* pszFichier, int nType) override;
-  bool bSetIdAutoBounds(const wchar_t* pszFichier, long long llMin, long long llMax) override;
-  bool bGetIdAutoBounds(const wchar_t* pszFichier, long long* pllMin, long long* pllMax) override;
-  bool bSetInfoMemo(const wchar_t* pszFichier, int nMemo, const void* pDonnees, unsigned int nTaille) override;
   bool bHExtraitMemoEx(CKLMemoImage* pclImage, const wchar_t* pszChemin) override;
   bool bSQLExecVJR(int* pnResultat, const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
   bool bSQLColonneReq(wchar_t** ppszTexte, const wchar_t* pszRequete, int nForme) override;
@@ -815,10 +783,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHFiltreEx(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nGenre,
                   unsigned int nNombre, const CAny* pclValeurs) override;
   bool bHOptimiseRequete(const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
-  bool bHForceEcriture(const wchar_t* pszFichier) override;
   bool bHChangeLocalisation(const wchar_t* pszFichier, int nMode, unsigned int nNombre,
                             const wchar_t* const* const* pppszValeurs) override;
-  bool bSpecial(void* p1, void* p2, void* p3, int nGenre, int nActive, void* p4) override;
   bool bHReindexeEx(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
                     IGaugeControl* piJauge, unsigned int nOptions) override;
   bool bHTableVirtualMove(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long* pllDeplacement,
@@ -991,8 +957,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHSauvegarde(unsigned int* pnId, const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde) override;
   bool bHAnnuleSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHInfoSauvegarde(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nId) override;
-  bool bHRecupereEnregistrementAU(CAny* pclValeur, const wchar_t* pszFichier, const wchar_t* pszSeparateurRubrique,
-                                  const wchar_t* pszSeparateurElement, unsigned int nOptions) override;
   bool bHAjouteTache(int* pnId, const wchar_t* pszConnexion, CKLTask* pclTache) override;
   bool bHListeTache(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHSupprimeTache(const wchar_t* pszConnexion, int nId) override;
@@ -1067,9 +1031,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                        const wchar_t* pszMotDePasse, IGaugeControl* piJauge) override;
   bool vbTableNameExists(const wchar_t* pszFichier) override;
   bool bHTablePositionValide(int nPosition) override;
-  bool bHSetItemValue(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
-                      int nElement) override;
-  bool bHGetItemValue(const wchar_t* pszFichier, const wchar_t* pszRubrique, CAny* pclValeur, int nElement) override;
   bool bHInfoAnalyse(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
   bool bHListePersoDossier(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse,
                            const wchar_t* pszMotDePasse) override;
@@ -1121,7 +1082,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHImporteXLS(const wchar_t* pszFichier, const wchar_t* pszFichierXLS, const wchar_t* pszRubriques,
                     unsigned int nOptions, IGaugeControl* piJauge) override;
   IQBDataSourceDescription* piExternalGetDataSourceDescriptionPhysical(const wchar_t* pszFichier) override;
-  bool bHEnregistre(const wchar_t* pszFichier, unsigned long long nOptions) override;
   bool bHRafraichitVue(const wchar_t* pszConnexion, const wchar_t* pszVue, unsigned int nOptions) override;
   bool bHSupprimePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification) override;
   bool bHModifiePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification,
@@ -1141,7 +1101,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHListeSynonyme(CXYString<wchar_t>* psListe, const wchar_t* pszFichier, const wchar_t* psz1, const wchar_t* psz2,
                        const wchar_t* psz3) override;
   bool bHInfoVue(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszVue, int nGenre) override;
-  bool bHModifieEx(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
   bool bHEnregistrementVersJSON(char** ppszJSON, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
   bool bHExporteJSON(const wchar_t* pszFichier, const wchar_t* pszFichierJSON, const wchar_t* pszRubriques,
                      unsigned int nOptions, IGaugeControl* piJauge) override;
@@ -1151,7 +1110,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                     const wchar_t* pszNoeud) override;
   bool bHClusterInfoErreurSynchronisation(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
                                           const wchar_t* pszNoeud) override;
-  bool bHAjouteEx(const wchar_t* pszFichier, unsigned long long nOptions) override;
   bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) override;
   unsigned int nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) override;
   // ---- Directory substitutions of the language (CContextSubstitutions.cpp).
@@ -1806,6 +1764,116 @@ class CContext : public IQBContextExtended, public IReconnectable {
 
   unsigned int m_nVerrousOperation = 0;  // levels held by the skeleton
   unsigned int m_nAttenteFenetre = kATTENTE_FENETRE;
+
+  // ---- Writing records (CContextEcriture.cpp, CContextEcritureTexte.cpp).
+ public:
+  // The writes: options checked before any file is opened (72302 for a bit
+  // outside the function's set, 72312 for two exclusive ones), the access
+  // found for writing, the file's triggers around the write. A before
+  // trigger answers in variable 3: 65 cancels the write (success), 69
+  // fails it (72606 with the file's name); either is set back to 0. The
+  // triggers of a cross-out run whatever the trigger switch. A failed
+  // write of record 0 is tried again, when asked, on the record current at
+  // the failure.
+  bool bHAjoute(const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bHAjouteEx(const wchar_t* pszFichier, unsigned long long nOptions) override;
+  bool bHModifie(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
+  bool bHModifieEx(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
+  bool bHEcrit(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
+  // Adds after a reset of the buffer, else modifies the current record.
+  bool bHEnregistre(const wchar_t* pszFichier, unsigned long long nOptions) override;
+  bool bHSupprime(const wchar_t* pszFichier, long long llNumero) override;
+  bool bHSupprimeEx(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
+  bool bHRaye(const wchar_t* pszFichier, long long llNumero, unsigned int nOptions) override;
+  // The record buffer to its default values (items "*" or empty: all); the
+  // next save adds.
+  bool bHRAZ(const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
+  // Copies of the current record of one file into another's buffer:
+  // pRubriquesDestination and pRubriquesSource are item lists (wide texts,
+  // null: none). The old form wants files of one original name (70109)
+  // and gives a result code (0 done, 3 other files, 2 or 1 a file
+  // missing, 6 a bad option, 7 another error, 8 no error number).
+  bool bHCopieEnreg(const wchar_t* pszDestination, const wchar_t* pszSource, void* pRubriquesDestination,
+                    void* pRubriquesSource, int nOptions) override;
+  bool bHCopieEnreg_55(int* pnCode, const wchar_t* pszDestination, const wchar_t* pszSource,
+                       bool bIdentifiants) override;
+  // Settings by kind (1, 2, 8, 16; 72302 for another bit): 1 status 18 of
+  // the table, 2 the debugger-call flag, 8 the native cache of the open
+  // access freed. pTable is the table's wide name.
+  bool bSpecial(void* pResultat, void* pTable, void* pNom, int nGenre, int nActive, void* pDonnees) override;
+  // The record and an item as texts (new blocks, freed with FreeMemory) or
+  // values, items numbered from 1; item values by name or number.
+  bool bHRecupereEnregistrement(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszSeparateurRubrique,
+                                const wchar_t* pszSeparateurElement) override;
+  bool bHRecupereEnregistrementAU(CAny* pclValeur, const wchar_t* pszFichier, const wchar_t* pszSeparateurRubrique,
+                                  const wchar_t* pszSeparateurElement, unsigned int nOptions) override;
+  bool bHRecupereRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, unsigned int nRubrique, int nElement,
+                          const wchar_t* pszSeparateur) override;
+  bool bHRecupereRubrique(CAny* pclValeur, const wchar_t* pszFichier, unsigned int nRubrique, int nElement,
+                          const wchar_t* pszSeparateur) override;
+  bool bHVersRubrique(const wchar_t* pszFichier, unsigned int nRubrique, int nElement, const wchar_t* pszSeparateur,
+                      const wchar_t* pszTexte) override;
+  bool bHVersRubrique(const wchar_t* pszFichier, unsigned int nRubrique, int nElement, const wchar_t* pszSeparateur,
+                      const CAny* pclValeur) override;
+  bool bHSetItemValue(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
+                      int nElement) override;
+  bool bHGetItemValue(const wchar_t* pszFichier, const wchar_t* pszRubrique, CAny* pclValeur, int nElement) override;
+  // The record to and from the flat form of the language's structures
+  // (72324 for a null structure).
+  bool bUpdateRecordToVJQB(const wchar_t* pszFichier, const void* pStructure, unsigned int nTaille) override;
+  bool bUpdateRecordFromVJQB(const wchar_t* pszFichier, void* pStructure, unsigned int nTaille) override;
+  bool bGetIdAutoBounds(const wchar_t* pszFichier, long long* pllMin, long long* pllMax) override;
+  bool bSetIdAutoBounds(const wchar_t* pszFichier, long long llMin, long long llMax) override;
+  // A block of llNombre identifiers reserved: its first and last.
+  bool bGetNextIdAutoBounds(const wchar_t* pszFichier, long long llNombre, long long* pllPremier,
+                            long long* pllDernier) override;
+  // The current record, a memo or a memo's information set from the form
+  // the transactions keep (CContextEcritureForcee.cpp).
+  bool bSetRecordValue(const wchar_t* pszFichier, const void* pDonnees, unsigned int nTaille, const void* pNulls,
+                       unsigned int nTailleNulls) override;
+  bool bSetMemoValue(const wchar_t* pszFichier, int nMemo, const void* pDonnees, unsigned int nTaille) override;
+  bool bSetInfoMemo(const wchar_t* pszFichier, int nMemo, const void* pDonnees, unsigned int nTaille) override;
+  // The writes of a file, of a group's files or of every file ("" or "*")
+  // forced: each open local file reopened in its mode. A name the table
+  // manager knows but not open is nothing to do; another is 70116.
+  bool bHForceEcriture(const wchar_t* pszFichier) override;
+  // Status 15 of the item set (significant or not); the previous one.
+  bool bEspaceSignificatif(bool* pbPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                           int nSignificatif) override;
+
+  // The trigger numbers of the writes and the answers of a before trigger.
+  static constexpr unsigned int kTRIGGER_AJOUT = 0;
+  static constexpr unsigned int kTRIGGER_ECRITURE = 3;
+  static constexpr unsigned int kTRIGGER_MODIFICATION = 16;
+  static constexpr unsigned int kTRIGGER_RAYURE = 18;
+  static constexpr unsigned int kTRIGGER_SUPPRESSION = 21;
+  static constexpr u32 kDECISION_ANNULE = 65;  // 'A'
+  static constexpr u32 kDECISION_ECHEC = 69;   // 'E'
+  // The option checks of the writes: kOPTION_DEFAUT removed, 72302 for a
+  // bit outside the set, then 72312 for the first exclusive pair met.
+  static u64 xnCheckOptionsAjout(u64 nOptions);
+  static u32 xnCheckOptionsModification(u32 nOptions);
+  static u32 xnCheckOptionsEcriture(u32 nOptions);
+  static u32 xnCheckOptionsSuppression(u32 nOptions);
+  static u32 xnCheckOptionsRayure(u32 nOptions);
+
+ private:
+  // One write of the call's access between its triggers (bToujours: the
+  // triggers run whatever the switch and the transaction file); the
+  // record variables after it, also when it fails. When *pnNumero is 0
+  // and the write fails, it becomes the record current at the failure.
+  template <class F>
+  void __xEcritureDeclenchee(STAppel& st, unsigned int nTrigger, bool bToujours, i64* pnNumero, F&& fnEcrit);
+  // The before trigger's answer read and, when it cancels or fails, set
+  // back to 0 (72606 thrown for a failure).
+  bool __xbDecisionTrigger(CDataAccess* pclAcces);
+  bool __bEcritureNumero(const wchar_t* pszFichier, i64 llNumero, u64 nOptions, unsigned int nTrigger,
+                         void (*pfn)(CDataAccess*, i64, u64), bool bToujours);
+  // An open access of the name reopened in its mode (a local file);
+  // whether it was.
+  bool __xbForceEcriture(const wchar_t* pszNom);
+  // The text of a dynamic value as a new block for the caller.
+  static wchar_t* __s_pszTexteValeur(const CAny& clValeur);
 };
 
 }  // namespace vj

@@ -19,16 +19,6 @@ void CtxAVenir_Refuse(CXError& clErreur) {
 
 }  // namespace
 
-bool CContext::bUpdateRecordToVJQB(const wchar_t*, const void*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bUpdateRecordFromVJQB(const wchar_t*, void*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bSetMemoData(const wchar_t*, const wchar_t*, const void*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -40,11 +30,6 @@ bool CContext::bGetMemoData(const wchar_t*, const wchar_t*, const void**, unsign
 }
 
 bool CContext::bHActiveFiltre(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAjoute(const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -84,11 +69,6 @@ bool CContext::bHPrepareRequeteSQL(const wchar_t*, const wchar_t*, int, const wc
   return false;
 }
 
-bool CContext::bHCopieEnreg(const wchar_t*, const wchar_t*, void*, void*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHCreeStructureExterne(const wchar_t*, const wchar_t*, const wchar_t*, int, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -120,22 +100,12 @@ bool CContext::bHDetruitVue(const wchar_t*) {
   return false;
 }
 
-bool CContext::bHEcrit(const wchar_t*, long long, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHEffaceVue(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bHEffaceVueIndex(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bEspaceSignificatif(bool*, const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -302,11 +272,6 @@ bool CContext::bHListeTrigger(wchar_t**, const wchar_t*, const wchar_t*, const w
   return false;
 }
 
-bool CContext::bHModifie(const wchar_t*, long long, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHNbEnr(long long*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -328,26 +293,6 @@ bool CContext::bHPositionCourante(int*, const wchar_t*, const wchar_t*, int) {
 }
 
 bool CContext::bHPositionne(const wchar_t*, const wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRaye(const wchar_t*, long long, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRAZ(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRecupereEnregistrement(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRecupereRubrique(wchar_t**, const wchar_t*, unsigned int, int, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -403,11 +348,6 @@ bool CContext::bHStatNbEnrIntervalle(long long*, const wchar_t*, const wchar_t*,
   return false;
 }
 
-bool CContext::bHSupprime(const wchar_t*, long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHTrieVue(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -423,17 +363,7 @@ bool CContext::bHVersion(int*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHVersRubrique(const wchar_t*, unsigned int, int, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHVueVersFichier(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHCopieEnreg_55(int*, const wchar_t*, const wchar_t*, bool) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -641,11 +571,6 @@ bool CContext::bHOptimise(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHSupprimeEx(const wchar_t*, long long, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHListeConnexion(wchar_t**, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -722,16 +647,6 @@ bool CContext::bHExecuteRequete(const wchar_t*, const wchar_t*, int, bool, unsig
 }
 
 bool CContext::bHStatNbEnrIntervalle(long long*, const wchar_t*, const wchar_t*, const CAny*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHVersRubrique(const wchar_t*, unsigned int, int, const wchar_t*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRecupereRubrique(CAny*, const wchar_t*, unsigned int, int, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -880,11 +795,6 @@ bool CContext::bGetProperty(const wchar_t*, int, int, CAny*, CXError*) {
 }
 
 bool CContext::bHInitRequeteEtat_OBSOLETE(const wchar_t*, const void*, const wchar_t*, int, bool, unsigned int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetNextIdAutoBounds(const wchar_t*, long long, long long*, long long*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1125,16 +1035,6 @@ IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionCopy(IQBDa
   return nullptr;
 }
 
-bool CContext::bSetRecordValue(const wchar_t*, const void*, unsigned int, const void*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSetMemoValue(const wchar_t*, int, const void*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bFreeTransactionRecord(const wchar_t*, long long) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1147,21 +1047,6 @@ bool CContext::bSQLConnecteEx(int*, const wchar_t*, const wchar_t*, const wchar_
 }
 
 bool CContext::bSetTypeOfReplicat(const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSetIdAutoBounds(const wchar_t*, long long, long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetIdAutoBounds(const wchar_t*, long long*, long long*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSetInfoMemo(const wchar_t*, int, const void*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1206,17 +1091,7 @@ bool CContext::bHOptimiseRequete(const wchar_t*, unsigned int, const CAny*) {
   return false;
 }
 
-bool CContext::bHForceEcriture(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHChangeLocalisation(const wchar_t*, int, unsigned int, const wchar_t* const* const*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSpecial(void*, void*, void*, int, int, void*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1768,11 +1643,6 @@ bool CContext::bHInfoSauvegarde(wchar_t**, const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHRecupereEnregistrementAU(CAny*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHAjouteTache(int*, const wchar_t*, CKLTask*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -2066,16 +1936,6 @@ bool CContext::bHTablePositionValide(int) {
   return false;
 }
 
-bool CContext::bHSetItemValue(const wchar_t*, const wchar_t*, const CAny*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHGetItemValue(const wchar_t*, const wchar_t*, CAny*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHInfoAnalyse(CXYString<wchar_t>&, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -2249,11 +2109,6 @@ IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionPhysical(c
   return nullptr;
 }
 
-bool CContext::bHEnregistre(const wchar_t*, unsigned long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHRafraichitVue(const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -2333,11 +2188,6 @@ bool CContext::bHInfoVue(wchar_t**, const wchar_t*, const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHModifieEx(const wchar_t*, long long, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHEnregistrementVersJSON(char**, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -2360,11 +2210,6 @@ bool CContext::bHClusterInfoSynchronisation(wchar_t**, const wchar_t*, const wch
 }
 
 bool CContext::bHClusterInfoErreurSynchronisation(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAjouteEx(const wchar_t*, unsigned long long) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

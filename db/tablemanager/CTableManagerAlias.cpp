@@ -14,6 +14,7 @@
 #include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
+#include "db/module/ErreursQB.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/IVMData.h"
 #include "util/errors/CXError.h"

@@ -63,9 +63,12 @@ class CCtxBlqTClient {
   // Whether record n reads (false beyond the file).
   bool bLit(i64 n) { return pclAcces()->vxbHLit(n, 1, 0, false); }
   STCtxBlqTClient stLit(i64 n) {
-    CTableAccess* pcl = pclAcces();
-    pcl->xHLit(n, 1, 0, false);
-    const CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+    pclAcces()->xHLit(n, 1, 0, false);
+    return stCourant();
+  }
+  // The record in the access's buffer.
+  STCtxBlqTClient stCourant() {
+    const CRecord* pclEnr = pclAcces()->vpclGetCurrentRecord();
     STCtxBlqTClient st;
     std::memcpy(&st.nId, (*pclEnr)[nOffset(L"IDClient")], sizeof(st.nId));
     const char* p = reinterpret_cast<const char*>((*pclEnr)[nOffset(L"Nom")]);
@@ -78,6 +81,9 @@ class CCtxBlqTClient {
     __Ecrit(pcl, st.nId, sNom);
     pcl->xHModifie(n, 0);
   }
+  // The buffer given a key and a name, as the program's assignments do
+  // before a write of the context.
+  void EcritTampon(i64 nId, const std::string& sNom) { __Ecrit(pclAcces(), nId, sNom); }
   // The key of the record the access holds in its buffer, its number.
   i64 nIdCourant() {
     i64 n = 0;
@@ -107,6 +113,11 @@ class CCtxBlqTClient {
   CContext* m_pclContexte;
 };
 
+// The roads of the writers: the table access's own writes beside the
+// context's lock functions, or the context's functions alone (add, read
+// with its lock, modify, unlock), as a program writes.
+enum class ECtxBlqTVoie { eACCES, eCONTEXTE };
+
 class BlocagesContexte : public test::ContexteQB {
  protected:
   void SetUp() override {
@@ -120,6 +131,10 @@ class BlocagesContexte : public test::ContexteQB {
     ASSERT_TRUE(ctx().bHBloqueFichier(L"Client", 0x8)) << nErreur();
     for (int i = 1; i <= nNombre; ++i) m_clClient.nAjoute(i, "0");
   }
+  // Writers, each its own process and context, add records and increment
+  // one counter under its record lock on that road; one is killed holding
+  // the lock: the others finish and nothing reported is lost.
+  void EcrivainsDontUnTue(ECtxBlqTVoie eVoie);
   CCtxBlqTClient m_clClient{nullptr};
 };
 
@@ -364,46 +379,74 @@ bool CtxBlqT_bReessaie(F&& fnEcrit) {
   return false;
 }
 
-int CtxBlqT_nEcrivain(test::CDossierTemporaire& clDossier, int nEcrivain) {
+// The same through the context's functions: a false answer with a lock
+// error of the data layer is tested by the program (bHErreurBlocage) and the
+// call made again.
+bool CtxBlqT_bReessaieContexte(CCtxBlqTEnfant& cl, const std::function<bool()>& fnAppel) {
+  for (int nEssai = 0; nEssai < 100000; ++nEssai) {
+    if (fnAppel()) return true;
+    if (cl.nErreur() < 71300 || cl.nErreur() >= 71400) return false;
+    bool b = false;
+    (void)cl.ctx().bHErreurBlocage(&b);
+  }
+  return false;
+}
+
+int CtxBlqT_nEcrivain(test::CDossierTemporaire& clDossier, int nEcrivain, ECtxBlqTVoie eVoie) {
   CCtxBlqTEnfant cl(clDossier, static_cast<unsigned int>(10 + nEcrivain));
   if (!cl.m_bMode) return 5;
   CCtxBlqTClient clClient(&cl.ctx());
+  const bool bContexte = eVoie == ECtxBlqTVoie::eCONTEXTE;
+  const auto bBloqueCompteur = [&] {
+    return bContexte ? CtxBlqT_bReessaieContexte(cl, [&] { return cl.ctx().bHLitBloque(L"Client", 1); })
+                     : CtxBlqT_bReessaieContexte(cl, [&] { return cl.ctx().bHBloqueNumEnr(L"Client", 1, 0x10); });
+  };
   for (int i = 0; i < kCTXBLQT_OPERATIONS; ++i) {
     const i64 nCle = (nEcrivain + 1) * kCTXBLQT_CLES + i;
     // The writer to be killed stops two thirds of the way holding the
     // counter's lock, and says so.
     if (nEcrivain == 0 && i == kCTXBLQT_ARRET) {
-      if (!cl.ctx().bHBloqueNumEnr(L"Client", 1, 0x10)) return 6;
+      if (!bBloqueCompteur()) return 6;
       test::CProcessusEnfant::Rapporte(0);
       for (;;) ::pause();
     }
     if (!cl.ctx().bHBloqueFichier(L"Client", 0x8)) return 2;  // opens the file; takes no lock
     // An add may meet another writer's hold on the file's header (two
     // tries only here): tried again, as an application does.
-    if (!CtxBlqT_bReessaie([&] { clClient.nAjoute(0, std::to_string(nCle)); })) return 7;
+    const bool bAjoute =
+        bContexte ? CtxBlqT_bReessaieContexte(cl,
+                                              [&] {
+                                                clClient.EcritTampon(0, std::to_string(nCle));
+                                                return cl.ctx().bHAjoute(L"Client", 0);
+                                              })
+                  : CtxBlqT_bReessaie([&] { clClient.nAjoute(0, std::to_string(nCle)); });
+    if (!bAjoute) return 7;
     test::CProcessusEnfant::Rapporte(nCle);
     // The counter: locked (waiting while another writer holds it), read,
     // written one more, unlocked.
-    int nEssais = 0;
-    while (!cl.ctx().bHBloqueNumEnr(L"Client", 1, 0x10)) {
-      if (cl.nErreur() < 71300 || cl.nErreur() >= 71400 || ++nEssais > 100000) return 3;
-      bool b = false;
-      (void)cl.ctx().bHErreurBlocage(&b);
-    }
-    const int nValeur = std::stoi(clClient.stLit(1).sNom) + 1;
-    if (!CtxBlqT_bReessaie([&] { clClient.Modifie(1, std::to_string(nValeur)); })) return 8;
+    if (!bBloqueCompteur()) return 3;
+    const STCtxBlqTClient stCompteur = bContexte ? clClient.stCourant() : clClient.stLit(1);
+    const int nValeur = std::stoi(stCompteur.sNom) + 1;
+    const bool bModifie =
+        bContexte ? CtxBlqT_bReessaieContexte(cl,
+                                              [&] {
+                                                clClient.EcritTampon(stCompteur.nId, std::to_string(nValeur));
+                                                return cl.ctx().bHModifie(L"Client", 1, 0);
+                                              })
+                  : CtxBlqT_bReessaie([&] { clClient.Modifie(1, std::to_string(nValeur)); });
+    if (!bModifie) return 8;
     if (!cl.ctx().bHDebloqueNumEnr(L"Client", 1)) return 4;
     test::CProcessusEnfant::Rapporte(-nValeur);
   }
   return 0;
 }
 
-TEST_F(BlocagesContexte, WritersUnderRecordLocksLoseNothingWhenOneIsKilled) {
+void BlocagesContexte::EcrivainsDontUnTue(ECtxBlqTVoie eVoie) {
   Prepare(1);  // the counter, record 1, "0"
   ctx().xHFermeFichiers(L"Client");
   std::vector<std::unique_ptr<test::CProcessusEnfant>> tabEnfants;
   for (int w = 0; w < kCTXBLQT_ECRIVAINS; ++w)
-    tabEnfants.push_back(std::make_unique<test::CProcessusEnfant>([&, w] { return CtxBlqT_nEcrivain(m_clDossier, w); }));
+    tabEnfants.push_back(std::make_unique<test::CProcessusEnfant>([&, w] { return CtxBlqT_nEcrivain(m_clDossier, w, eVoie); }));
   for (auto& pcl : tabEnfants) ASSERT_TRUE(pcl->bLance());
   // The first writer is killed once it holds the counter's lock two
   // thirds of the way; the others wait for the lock until then.
@@ -441,6 +484,13 @@ TEST_F(BlocagesContexte, WritersUnderRecordLocksLoseNothingWhenOneIsKilled) {
   }
 }
 
+TEST_F(BlocagesContexte, WritersUnderRecordLocksLoseNothingWhenOneIsKilled) {
+  EcrivainsDontUnTue(ECtxBlqTVoie::eACCES);
+}
+
+TEST_F(BlocagesContexte, WritersThroughTheContextsFunctionsLoseNothingWhenOneIsKilled) {
+  EcrivainsDontUnTue(ECtxBlqTVoie::eCONTEXTE);
+}
 
 // ---- Reads and searches that name their lock.
 
