@@ -660,6 +660,45 @@ TEST_F(BlocagesContexte, ARetriedReadOfTheCurrentRecordReadsTheRecordCurrentAtTh
   ASSERT_TRUE(ctx().bHDebloqueFichier(L"Client")) << nErreur();
 }
 
+// A modification of the current record (number 0) refused by another
+// process's lock, run again once the lock is gone, modifies the record
+// current at the failure, not the one a search of the window moved to.
+TEST_F(BlocagesContexte, ARetriedModificationOfTheCurrentRecordModifiesTheRecordCurrentAtTheFailure) {
+  Prepare(3);
+  m_pclManager->SetHNbEssais(2);
+  test::CProcessusEnfant clEnfant([&] {
+    CCtxBlqTEnfant cl(m_clDossier);
+    if (!cl.m_bMode) return 5;
+    if (!cl.ctx().bHBloqueNumEnr(L"Client", 2, 0x10)) return 6;
+    test::CProcessusEnfant::Rapporte(kCTXBLQT_PRIS);
+    for (;;) ::pause();
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+  CFakeVM clVM;
+  clVM.m_bThreadPrincipal = true;
+  clVM.m_tabReponses = {CFakeVM::stNombre(CContext::kREPONSE_REESSAI)};
+  const i64 nTrois = 3;
+  bool bDeplace = false;
+  clVM.m_fnPendant = [&] {
+    clEnfant.Tue();
+    bDeplace = ctx().bHRecherche(L"Client", L"IDClient", &nTrois, sizeof nTrois) && m_clClient.nNumEnrCourant() == 3;
+  };
+  ctx().SetVM(&clVM);
+  ASSERT_EQ(m_clClient.stLit(2).sNom, "0");
+  {
+    CRecord* pclEnr = m_clClient.pclAcces()->vpclGetCurrentRecord();
+    std::memcpy((*pclEnr)[m_clClient.pclAcces()->pclGetItemData(L"Nom")->pclGetItem()->nGetOffset(0)], "nouveau", 8);
+  }
+  EXPECT_TRUE(ctx().bHModifie(L"Client", 0, 0)) << nErreur();
+  ctx().SetVM(nullptr);
+  EXPECT_TRUE(bDeplace);
+  ASSERT_EQ(clVM.m_tabFenetres.size(), 1u);
+  EXPECT_EQ(m_clClient.stLit(2).sNom, "nouveau");
+  EXPECT_EQ(m_clClient.stLit(3).sNom, "0");
+  EXPECT_EQ(m_clClient.stLit(3).nId, 3);
+}
+
 }  // namespace
 
 }  // namespace vj
