@@ -192,6 +192,68 @@ TEST_F(AssistanceContexte, TheAnswerOfAWindowOrProcedureDecidesTheOperation) {
   EXPECT_FALSE(ctx().bAssistanceEnCours());
 }
 
+// The engine's own window of each kind, on a desktop and on the mobile
+// devices that have them; the modification conflict needs the engine's
+// procedure, which its library among the resources would give.
+TEST_F(AssistanceContexte, EachKindGetsTheEngineWindowOfItsVariant) {
+  struct STCas {
+    unsigned int nErreur;
+    const wchar_t* pszBureau;  // null: none
+    const wchar_t* pszMobile;  // null: none
+  };
+  const STCas tabCas[] = {
+      {kCTXASST_BLOCAGE, L"Blocage", L"Blocage"},
+      {kCTXASST_DOUBLON, L"Doublon", nullptr},
+      {70901, L"Integrite", L"Integrite"},
+      {70407, L"MotDePasse", L"MotDePasse"},
+      {71506, L"Reindexation", L"Reindexation"},
+      {72815, L"SaisieObligatoire", nullptr},
+      {73201, L"Reconnexion", L"Reconnexion"},
+      {72816, nullptr, nullptr},  // a native connection lost without definition
+      {72302, nullptr, nullptr},  // no one can act on it
+  };
+  struct STVariante {
+    u32 nOptions;
+    const wchar_t* pszPrefixe;  // null: the desktop's windows
+  };
+  const STVariante tabVariantes[] = {{0, nullptr}, {0x200 | 0x2, L"SP_"}, {0x200 | 0x80, L"PDA_"}, {0x200, L""}};
+  for (const STVariante& v : tabVariantes) {
+    CInformationDLL::ms_dwOptions = v.nOptions;
+    for (const STCas& k : tabCas) {
+      m_clVM.m_tabFenetres.clear();
+      Reponses({CFakeVM::stNombre(CContext::kREPONSE_GARDE)});
+      int nEssais = 0;
+      EXPECT_FALSE(bOperationEchouant(k.nErreur, 1, &nEssais)) << k.nErreur;
+      const wchar_t* pszNom = v.pszPrefixe == nullptr ? k.pszBureau : k.pszMobile;
+      if (pszNom == nullptr || (v.pszPrefixe != nullptr && *v.pszPrefixe == 0)) {
+        EXPECT_TRUE(m_clVM.m_tabFenetres.empty()) << k.nErreur << " " << v.nOptions;
+        continue;
+      }
+      ASSERT_EQ(m_clVM.m_tabFenetres.size(), 1u) << k.nErreur << " " << v.nOptions;
+      EXPECT_EQ(m_clVM.m_tabFenetres[0].sNom, std::wstring(v.pszPrefixe != nullptr ? v.pszPrefixe : L"") + pszNom);
+      EXPECT_TRUE(m_clVM.m_tabFenetres[0].bMoteur);
+      EXPECT_EQ(m_clVM.m_tabFenetres[0].nRessource,
+                v.nOptions != 0 ? CContext::kRESSOURCE_VJL_MOBILE : CContext::kRESSOURCE_VJL);
+      EXPECT_EQ(nErreurLevee(), k.nErreur);
+    }
+  }
+  // A modification conflict: the engine's procedure is looked up among the
+  // collection of its library; missing, 72320.
+  CInformationDLL::ms_dwOptions = 0;
+  int nEssais = 0;
+  EXPECT_FALSE(bOperationEchouant(70408, 1, &nEssais));
+  EXPECT_EQ(nErreurLevee(), 72320u);
+  ASSERT_FALSE(m_clVM.m_tabRecherches.empty());
+  EXPECT_STREQ(m_clVM.m_tabRecherches.back().pszNomElement, L"@@##@@CollectionProcedureGlobalModif@@##@@");
+  // Found, it runs and answers.
+  test::CFakeProcedure clModif{L"@@##@@gfCallBackModif@@##@@"};
+  m_clVM.m_tabProcedures[L"@@##@@gfCallBackModif@@##@@"] = &clModif;
+  Reponses({CFakeVM::stNombre(kCTXASST_RETRY)});
+  EXPECT_TRUE(bOperationEchouant(70408, 1, &nEssais));
+  EXPECT_EQ(nEssais, 2);
+  EXPECT_EQ(clModif.m_nRef, 0);
+}
+
 TEST_F(AssistanceContexte, AWindowThatDoesNotOpenOrAFailedProcedureMakeTheErrorFatal) {
   Reponses({CFakeVM::stEchec()});
   int nEssais = 0;
