@@ -504,6 +504,26 @@ TEST_F(AssistanceContexte, PasswordsAndRetryCountsOfTheLanguage) {
   EXPECT_TRUE(ctx().bHNbEssais(&n, L"Client", 3));
   EXPECT_EQ(n, 7);
   EXPECT_TRUE(ctx().bHTableTimeOut(L"Client", 10));
+  // A group of the analysis: each of its files.
+  ASSERT_NO_FATAL_FAILURE(EcritAnalyse(L"g.vjd",
+                                       "analyse G generation=1\n"
+                                       "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+                                       "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+                                       "table Facture id=2 guid=G2 abr=FA physique=facture typebase=100\n"
+                                       "rubrique Facture IDFacture id=21 type=24 taille=8 cle=1\n"
+                                       "table Stock id=3 guid=G3 abr=ST physique=stock typebase=100\n"
+                                       "rubrique Stock IDStock id=31 type=24 taille=8 cle=1\n"
+                                       "groupe Ventes id=1 tables=1,2\n"));
+  CContext* pclGroupe = pclNouveauContexte(L"g.vjd", 5);
+  ASSERT_TRUE(pclGroupe->bHPasse(L"Ventes", L"ventes")) << pclGroupe->pclGetContextError()->nGetUserErrorCode();
+  CTableManager* pclTM = pclGroupe->pclGetTableManager();
+  for (const wchar_t* psz : {L"Client", L"Facture"}) {
+    CDataAccessParameters* pclP = pclTM->xpclGetDataAccessParameters(psz, nullptr, 0, 1);
+    ASSERT_NE(pclP, nullptr);
+    EXPECT_STREQ(pclP->pszGetPassword(), L"ventes");
+  }
+  CDataAccessParameters* pclStock = pclTM->xpclGetDataAccessParameters(L"Stock", nullptr, 0, 1);
+  EXPECT_TRUE(pclStock == nullptr || pclStock->pszGetPassword() == nullptr || *pclStock->pszGetPassword() == 0);
 }
 
 }  // namespace
