@@ -237,6 +237,12 @@ TEST_F(AssistanceContexte, EachKindGetsTheEngineWindowOfItsVariant) {
       EXPECT_EQ(nErreurLevee(), k.nErreur);
     }
   }
+  // A duplicates error of a query or SQL text gets no window.
+  CInformationDLL::ms_dwOptions = 0;
+  m_clVM.m_tabFenetres.clear();
+  int nRequete = 0;
+  EXPECT_FALSE(bOperationEchouant(kCTXASST_DOUBLON, 1, &nRequete, CContext::kSTATUT_DEBUT | CContext::kSTATUT_REQUETE));
+  EXPECT_TRUE(m_clVM.m_tabFenetres.empty());
   // A modification conflict: the engine's procedure is looked up among the
   // collection of its library; missing, 72320.
   CInformationDLL::ms_dwOptions = 0;
