@@ -96,6 +96,8 @@ IVM* CContext::piGetVM() const {
   if (auto* pclLibrairie = dynamic_cast<CKLLibrary*>(m_piLibrairie)) {
     if (const STKLAppel* pst = pclLibrairie->pstGetAppelCourant()) return pst->piVM;
   }
+  // The machine of an assistance under way.
+  if (m_nAssistance > 0) return m_piVMAssistance;
   return nullptr;
 }
 

@@ -130,8 +130,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // context ends is told so (it lives in the machine's library).
   void SetContexteAssocieVM(IContexteAssocieVM* pi) override { m_piContexteAssocie = pi; }
   IContexteAssocieVM* piGetContexteAssocieVM() override { return m_piContexteAssocie; }
-  // The machine of the context: the one attached to it, else the machine
-  // of its language library's current call, else none.
+  // The machine of the context: the one attached to it, else the one it
+  // runs in, else the machine of its language library's current call, else
+  // that of an assistance under way, else none.
   IVM* piGetVM() override { return static_cast<const CContext*>(this)->piGetVM(); }
   IVM* piGetVM() const;
   // The language library of the database component (not owned; null:

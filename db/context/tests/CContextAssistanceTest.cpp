@@ -501,6 +501,41 @@ TEST_F(AssistanceContexte, ASecondIndexErrorInOneCallIsReturned) {
   EXPECT_EQ(m_clVM.m_tabFenetresSimples.size(), 2u);
 }
 
+// The assistance's nesting: the first level keeps its machine and window,
+// the last one clears them; the context's machine is the assistance's
+// while one is under way.
+TEST_F(AssistanceContexte, TheAssistanceNestsAroundItsMachine) {
+  ctx().SetVM(nullptr);
+  EXPECT_EQ(ctx().piGetVM(), nullptr);
+  CFakeVM clAutre;
+  ctx().AssistanceInit(&m_clVM, &m_nFenetre);
+  ctx().AssistanceInit(&clAutre, nullptr);
+  EXPECT_EQ(ctx().nGetAssistance(), 2u);
+  EXPECT_EQ(ctx().piGetVMAssistance(), &m_clVM);
+  EXPECT_EQ(ctx().piGetVM(), &m_clVM);
+  ctx().AssistanceTerm();
+  EXPECT_EQ(ctx().nGetAssistance(), 1u);
+  EXPECT_EQ(ctx().piGetVMAssistance(), &m_clVM);
+  // A failed operation meanwhile opens its window as a child of the
+  // assistance's window.
+  Reponses({CFakeVM::stNombre(CContext::kREPONSE_GARDE)});
+  int nEssais = 0;
+  EXPECT_FALSE(bOperationEchouant(kCTXASST_BLOCAGE, 1, &nEssais));
+  ASSERT_EQ(m_clVM.m_tabFenetres.size(), 1u);
+  EXPECT_EQ(m_clVM.m_tabFenetres[0].hParent, reinterpret_cast<HWND__*>(&m_nFenetre));
+  EXPECT_EQ(ctx().nGetAssistance(), 1u);
+  ctx().AssistanceTerm();
+  EXPECT_EQ(ctx().nGetAssistance(), 0u);
+  EXPECT_EQ(ctx().piGetVMAssistance(), nullptr);
+  EXPECT_EQ(ctx().piGetVM(), nullptr);
+  ctx().AssistanceTerm();
+  EXPECT_EQ(ctx().nGetAssistance(), 0u);
+  // Without any machine no assistance runs: the error stands.
+  EXPECT_FALSE(bOperationEchouant(kCTXASST_BLOCAGE, 1, &nEssais));
+  EXPECT_EQ(m_clVM.m_tabFenetres.size(), 1u);
+  EXPECT_EQ(nNiveau(), CXError::ERRORLEVEL_2);
+}
+
 TEST_F(AssistanceContexte, PasswordsAndRetryCountsOfTheLanguage) {
   ASSERT_TRUE(ctx().bHPasse(L"Client", L"secret")) << nErreur();
   CDataAccessParameters* pcl = ctx().pclGetTableManager()->xpclGetDataAccessParameters(L"Client", nullptr, 0, 1);
