@@ -260,6 +260,39 @@ TEST_F(AssistanceContexte, EachKindGetsTheEngineWindowOfItsVariant) {
   EXPECT_EQ(clModif.m_nRef, 0);
 }
 
+// A window or procedure that runs database functions of its own leaves
+// the error it shows, and its lock kind, as they were; an error inside it
+// gets no assistance of its own.
+TEST_F(AssistanceContexte, AnAssistanceThatRunsDatabaseFunctionsLeavesTheErrorItShows) {
+  for (const wchar_t* pszProcedure : {static_cast<const wchar_t*>(nullptr), L"MaProc"}) {
+    if (pszProcedure != nullptr) SurErreur(pszProcedure, 0x1);
+    Reponses({CFakeVM::stNombre(CContext::kREPONSE_GARDE)});
+    int nImbrique = 0;
+    bool bImbrique = true;
+    std::size_t nFenetres = 0;
+    m_clVM.m_fnPendant = [&] {
+      bImbrique = bOperationEchouant(kCTXASST_BLOCAGE, 1, &nImbrique);
+      nFenetres = m_clVM.m_tabFenetres.size();
+      // A function that succeeds (once that error is tested) clears the
+      // error and its kinds.
+      bool bBlocage = false;
+      EXPECT_TRUE(ctx().bHErreurBlocage(&bBlocage));
+      EXPECT_TRUE(bBlocage);
+      int n = 0;
+      EXPECT_TRUE(ctx().bHNbEssais(&n, L"Client", 1));
+      EXPECT_EQ(ctx().nGetQBVarGenre(CContext::eGENRE_BLOCAGE), 0);
+    };
+    int nEssais = 0;
+    EXPECT_FALSE(bOperationEchouant(kCTXASST_BLOCAGE, 1, &nEssais));
+    EXPECT_FALSE(bImbrique);
+    EXPECT_EQ(nFenetres, pszProcedure != nullptr ? 0u : 1u);  // none for the nested error
+    EXPECT_EQ(nErreurLevee(), kCTXASST_BLOCAGE);
+    EXPECT_EQ(ctx().nGetQBVarGenre(CContext::eGENRE_BLOCAGE), 1);
+    m_clVM.m_fnPendant = nullptr;
+    m_clVM.m_tabFenetres.clear();
+  }
+}
+
 TEST_F(AssistanceContexte, AWindowThatDoesNotOpenOrAFailedProcedureMakeTheErrorFatal) {
   Reponses({CFakeVM::stEchec()});
   int nEssais = 0;
