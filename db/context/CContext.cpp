@@ -16,6 +16,7 @@
 #include "db/manager/CActionClient.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
 #include "include/IContexteAssocieVM.h"
 #include "include/IInfoProjet.h"
 #include "include/IVM.h"
@@ -95,6 +96,8 @@ IVM* CContext::piGetVM() const {
   if (auto* pclLibrairie = dynamic_cast<CKLLibrary*>(m_piLibrairie)) {
     if (const STKLAppel* pst = pclLibrairie->pstGetAppelCourant()) return pst->piVM;
   }
+  // The machine of an assistance under way.
+  if (m_nAssistance > 0) return m_piVMAssistance;
   return nullptr;
 }
 
@@ -147,18 +150,13 @@ IKLLibrary* CContext::ComposanteInit(IKLLibrary* piLibrairie) {
   return piAvant;
 }
 
-bool CContext::OpenWindowGUI(const wchar_t* pszFenetre, signed char bFlag, IVM* piVM, CXError* pclErreur) {
-  if (piVM == nullptr) return false;
-  piVM->nOuvreFenetre(pszFenetre, nullptr, bFlag, 0, pclErreur);
-  return pclErreur == nullptr || pclErreur->nGetUserErrorCode() == 0;
-}
-
 bool CContext::bOpenWindow(const wchar_t* pszFenetre, signed char bFlag, IVM* piVM, bool bThreadPrincipal,
                            CXError* pclErreur, unsigned int nAttenteMs) {
   if (bThreadPrincipal) return OpenWindowGUI(pszFenetre, bFlag, piVM, pclErreur);
-  if (m_pclManager == nullptr) return false;
+  CQBManager* pclManager = m_pclManager != nullptr ? m_pclManager : gpclQBManager;
+  if (pclManager == nullptr) return false;
   auto pclNouvelle = std::make_unique<CActionClient>(this, pszFenetre, bFlag);
-  m_pclManager->AddActionClient(pclNouvelle.get());
+  pclManager->AddActionClient(pclNouvelle.get());
   CActionClient* pclDemande = pclNouvelle.release();
   if (!pclDemande->clGetSemaphore().try_acquire_for(std::chrono::milliseconds(nAttenteMs))) {
     switch (pclDemande->nEchangeEtat(CActionClient::eETAT_ABANDON)) {

@@ -131,8 +131,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // context ends is told so (it lives in the machine's library).
   void SetContexteAssocieVM(IContexteAssocieVM* pi) override { m_piContexteAssocie = pi; }
   IContexteAssocieVM* piGetContexteAssocieVM() override { return m_piContexteAssocie; }
-  // The machine of the context: the one attached to it, else the machine
-  // of its language library's current call, else none.
+  // The machine of the context: the one attached to it, else the one it
+  // runs in, else the machine of its language library's current call, else
+  // that of an assistance under way, else none.
   IVM* piGetVM() override { return static_cast<const CContext*>(this)->piGetVM(); }
   IVM* piGetVM() const;
   // The language library of the database component (not owned; null:
@@ -228,8 +229,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   const CClientInfo& clGetClientInfo() const { return m_clClientInfo; }
 
   // ---- Windows the context opens.
-  // Opens the window on that machine (the main thread's); false with the
-  // error filled when it cannot.
+  // Opens the assistance's window on that machine (the main thread's) as a
+  // child of the assistance window, the engine's own when bFlag is set
+  // (from its library among the resources), the context given to it; the
+  // context error is the one it was before, its answer applied. False when
+  // the window could not open (the error's level is then 3). pclErreur is
+  // not used: the context error is the one that tells.
   bool OpenWindowGUI(const wchar_t* pszFenetre, signed char bFlag, IVM* piVM, CXError* pclErreur);
   // Opens a window from any thread: on the main thread at once; from
   // another, as a request queued for the main thread (the manager's
@@ -572,7 +577,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bHNumEnr(long long* pnNumero, const wchar_t* pszFichier) override;
   bool bHNumEnrPosition(long long* pllNumero, int nPosition) override;
-  bool bHPasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
   bool bHPositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                           int nPrecision) override;
   bool bHPositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
@@ -626,7 +630,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHImporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                     const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge) override;
   bool bHDesactiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
-  bool bHNbEssais(int* pnNombre, const wchar_t* pszFichier, int nNombre) override;
   bool bHDeclareExterneOLEDB(const wchar_t* pszTable, const wchar_t* pszNomLogique, const wchar_t* pszUtilisateur,
                              const wchar_t* pszMotDePasse, const wchar_t* pszSource, const wchar_t* pszProvider,
                              int nAcces) override;
@@ -674,7 +677,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                         unsigned int nNbParametres, CAny* pclParametres) override;
   bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                              const CAny* pclMin, const CAny* pclMax) override;
-  bool bHSurErreur(const wchar_t* pszFichier, int nCas, IVM* piVM, const wchar_t* pszProcedure) override;
   bool bHDecritFichier(IQBDataSourceDescription* piDescription) override;
   bool bHDecritRubrique(IQBDataSourceDescription* piDescription, IQBItemDescription* piRubrique) override;
   bool bHDecritLiaison(IQBLinkDescription* piLiaison) override;
@@ -703,8 +705,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bGetREPClose(void** ppCurseur) override;
   bool bCleanREP() override;
   bool bAddREP(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
-  void AssistanceInit(IVM* piVM, void* pFenetre) override;
-  void AssistanceTerm() override;
   bool bHLibereTablePosition(int nPosition) override;
   bool bHRetourTablePosition(int nPosition, unsigned int nOptions) override;
   bool bHSauveTablePosition(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
@@ -715,7 +715,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, const CAny* pclValeur,
                     CXError* pclErreur) override;
   bool bGetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) override;
-  bool __bGetHSurErreur(const wchar_t* pszFichier, int nCas, void** ppDefinition) override;
   bool bHInitRequeteEtat_OBSOLETE(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion,
                                   int nOptions, bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
   bool bKL_HSauvePosition(void* pParcours) override;
@@ -768,7 +767,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                int nPrecision) override;
   bool bHTablePositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
   bool bHTableNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
-  bool bHTableTimeOut(const wchar_t* pszFichier, int nTemps) override;
   bool bChangeReplicationPath(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
   bool bSQLColonne(wchar_t** ppszTexte, unsigned int nConnexion, const wchar_t* pszTable, bool b) override;
   bool bSQLLitColForSQLTableODBC(CAny* pclValeur, const wchar_t* pszRequete) override;
@@ -922,10 +920,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHPrioriteClient(const wchar_t* pszConnexion, int nPriorite) override;
   bool bHExecuteProcedure(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
                           IKLVariable** ppiParametres) override;
-  bool bHCreationCollection(const wchar_t* pszConnexion, const wchar_t* pszNom, unsigned int nOptions) override;
-  bool bHCheckCollection(const wchar_t* pszConnexion, const wchar_t* pszNom, const wchar_t* pszTexte,
-                         int* pnResultat) override;
-  bool bHSupprimeCollection(const wchar_t* pszConnexion, const wchar_t* pszNom) override;
   IQBLinkDescription* piEnumHierarchicLink(void** ppCurseur, const wchar_t* pszFichier) override;
   bool bUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszFichierElement, const wchar_t* pszNom, int nGenre,
                       long long llId, const wchar_t* pszGUIDAnalyse, int nVersion) override;
@@ -1202,7 +1196,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // itself: it runs once per record in loops.
   template <class F>
   bool bOperation(STAppel& st, F&& fCorps) {
-    std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+    CVerrouOperation verrou(this);
     m_pclAccesRepare = nullptr;
     bool bResultat = false;
     bool bCorpsFini = false;
@@ -1391,7 +1385,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // At the end of the context: each server client of the process is told
   // that the context ends there; their failures swallowed.
   void __FermeContexteSurServeurs();
-  // The repairs and the assistance after a caught error (CContextAssistanceMinimale.cpp).
+  // The repairs and the assistance after a caught error (CContextAssistance.cpp).
   bool __bRetryIndexError(u8* pnStatut);
   void __CallAssistance(u8* pnStatut);
   void __CallAssistanceDelegate(u8* pnStatut);
@@ -1648,6 +1642,130 @@ class CContext : public IQBContextExtended, public IReconnectable {
   static const wchar_t* __pszRubriqueParcourue(CDataAccess* pclAcces);
   // The lock period's write lock for a read that names none.
   u32 __nOptionsPeriodeVerrou(u32 nOptions) const;
+
+  // ---- The error assistance: the language's choice of it per file and
+  // error kind, the application's procedures and windows, the engine's own
+  // windows, the host's delegate, and the automatic index rebuild
+  // (CContextAssistance.cpp).
+ public:
+  // The answers of an assistance.
+  static constexpr unsigned int kREPONSE_REESSAI = 0x80000000u;
+  static constexpr unsigned int kREPONSE_GARDE = 0x80000001u;
+  static constexpr unsigned int kREPONSE_3 = 0x80000003u;
+  static constexpr unsigned int kREPONSE_4 = 0x80000004u;
+  static constexpr unsigned int kREPONSE_8 = 0x80000008u;
+  // The assistance kinds of an error: lock, modification conflict,
+  // duplicates, integrity, password, none, index rebuilt by another
+  // program, mandatory value, database locked, lost connection.
+  enum eGENREASSISTE : int {
+    eASSISTE_BLOCAGE = 1,
+    eASSISTE_MODIFICATION = 2,
+    eASSISTE_DOUBLON = 4,
+    eASSISTE_INTEGRITE = 8,
+    eASSISTE_MOTDEPASSE = 16,
+    eASSISTE_AUCUNE = 64,
+    eASSISTE_REINDEXATION = 128,
+    eASSISTE_SAISIE_OBLIGATOIRE = 256,
+    eASSISTE_BASE_BLOQUEE = 512,
+    eASSISTE_CONNEXION = 1024,
+  };
+  // Modes of an on-error definition: a window, a procedure, none, a page.
+  static constexpr int kSURERREUR_FENETRE = 0;
+  static constexpr int kSURERREUR_PROCEDURE = 1;
+  static constexpr int kSURERREUR_AUCUNE = 2;
+  static constexpr int kSURERREUR_PAGE = 3;
+  // Set by the query and SQL execution functions in the status byte: a
+  // duplicates error there gets no default window.
+  static constexpr u8 kSTATUT_REQUETE = 0x10;
+  // The engine's library of windows and procedures in its resources.
+  static constexpr unsigned int kRESSOURCE_VJL = 6816;
+  static constexpr unsigned int kRESSOURCE_VJL_MOBILE = 16002;
+  static int __eGetErrorAssisted(unsigned int nUtilisateur);
+  // The files' on-error assistance for those kinds (0x20: every kind but
+  // 128): the named window, page or procedure of the machine; an empty
+  // name none; no name the default one. 72302 for another kind, 72355 for
+  // a window without user interface, 72320 (72348 with product code 30)
+  // for a procedure the machine does not find.
+  bool bHSurErreur(const wchar_t* pszFichier, int nCas, IVM* piVM, const wchar_t* pszProcedure) override;
+  // The definition in force for the file and kind (*ppDefinition: a
+  // const _stONERRORDEF*, null for none); false when the lookup failed.
+  bool __bGetHSurErreur(const wchar_t* pszFichier, int nCas, void** ppDefinition) override;
+  // The nesting of the assistance around a machine and its window.
+  void AssistanceInit(IVM* piVM, void* pFenetre) override;
+  void AssistanceTerm() override;
+  void __ClearAssistance();
+  bool bAssistanceEnCours() const { return m_bDansAssistance; }
+  const wchar_t* pszGetFenetreOuverte() const { return m_pszFenetreOuverte; }
+  // A procedure of the machine run for the assistance, its answer applied
+  // to the context error (which the run leaves as it found it): the
+  // operation lock is let go around the run off the main thread.
+  void __CallProcedure(const wchar_t* pszNom, IAppelMethode* piMethode);
+  // The password of a file or of each file of a group.
+  bool bHPasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
+  // The retry counts are the engine manager's: the reset alone; 0 out on
+  // failure.
+  bool bHNbEssais(int* pnNombre, const wchar_t* pszFichier, int nNombre) override;
+  bool bHTableTimeOut(const wchar_t* /*pszFichier*/, int /*nTemps*/) override { return true; }
+  // How long a window asked of the main thread is waited for before it is
+  // given up (kATTENTE_FENETRE).
+  void SetAttenteFenetre(unsigned int nMs) { m_nAttenteFenetre = nMs; }
+
+  // ---- Collections of procedures stored on a server: the stored elements
+  // of kind 7, through the interface's element operations
+  // (CContextCollections.cpp).
+  static constexpr int kELEMENT_COLLECTION = 7;
+  bool bHCreationCollection(const wchar_t* pszConnexion, const wchar_t* pszNom, unsigned int nOptions) override;
+  bool bHCheckCollection(const wchar_t* pszConnexion, const wchar_t* pszNom, const wchar_t* pszTexte,
+                         int* pnResultat) override;
+  bool bHSupprimeCollection(const wchar_t* pszConnexion, const wchar_t* pszNom) override;
+
+ private:
+  // The operation lock held by the skeleton, counted so that the
+  // assistance can let go every level of it while it waits for another
+  // thread, and take them all again after.
+  class CVerrouOperation {
+   public:
+    explicit CVerrouOperation(CContext* pcl) : m_pcl(pcl) {
+      m_pcl->m_mutexContexte.lock();
+      ++m_pcl->m_nVerrousOperation;
+    }
+    ~CVerrouOperation() {
+      --m_pcl->m_nVerrousOperation;
+      m_pcl->m_mutexContexte.unlock();
+    }
+    CVerrouOperation(const CVerrouOperation&) = delete;
+    CVerrouOperation& operator=(const CVerrouOperation&) = delete;
+
+   private:
+    CContext* m_pcl;
+  };
+  // Lets go of every level of the operation lock this thread holds (their
+  // count, for __ReprendVerrouOperation).
+  unsigned int __nLibereVerrouOperation();
+  void __ReprendVerrouOperation(unsigned int n);
+  // The machine of the language library's current call, else the one the
+  // context runs in.
+  IVM* __piVMLangage() const;
+  bool __bAutoIndexingCurrentError();
+  // The assistance of a kind once the definition is known.
+  void __AssistanceDeLErreur(u8* pnStatut, int eGenre);
+  void __CallUserAssistance(const _stONERRORDEF* pstDefinition);
+  void __CallDefaultAssistance(int eGenre, u8 nStatut);
+  void __CallDefaultAssistanceWindows(int eGenre, u8 nStatut);
+  void __CallDefaultAssistanceWinCE(int eGenre, u8 nStatut);
+  void __OpenWindow(const wchar_t* pszNom, bool bMoteur);
+  void __OpenPage(const wchar_t* pszNom, bool bMoteur);
+  // The context error after the answer of a window, page or procedure
+  // (pclReponse null: none given); 70303, 70301, 70302 with the name.
+  void __AppliqueReponse(const CAny* pclReponse, const wchar_t* pszNom);
+  // The level of the context error after an answer; an unknown one is 3.
+  void __SetErrorLevel(unsigned int nReponse);
+  // The error's table of the access that failed in the background fill,
+  // told whether it runs again.
+  void __SignaleRemplissage();
+
+  unsigned int m_nVerrousOperation = 0;  // levels held by the skeleton
+  unsigned int m_nAttenteFenetre = kATTENTE_FENETRE;
 
   // ---- Writing records (CContextEcriture.cpp, CContextEcritureTexte.cpp).
  public:

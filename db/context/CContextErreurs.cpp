@@ -457,7 +457,8 @@ bool CContext::bSetExternalError(CXError* pclErreur) {
 
 bool CContext::bCatchCnxError(CXError* pclErreur) {
   if (pclErreur == nullptr) return false;
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  // The operation lock, counted: its assistance may let go of it.
+  CVerrouOperation verrou(this);
   if (__nGetUserErrorCodeForUser(pclErreur) != 74000) return false;
   try {
     _CXErrorModule7 clContexte;

@@ -287,11 +287,6 @@ bool CContext::bHNumEnrPosition(long long*, int) {
   return false;
 }
 
-bool CContext::bHPasse(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHPositionCourante(int*, const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -491,11 +486,6 @@ bool CContext::bHDesactiveTrigger(const wchar_t*, const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHNbEssais(int*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHDeclareExterneOLEDB(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                                      const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -661,11 +651,6 @@ bool CContext::bHStatNbEnrIntervalle(long long*, const wchar_t*, const wchar_t*,
   return false;
 }
 
-bool CContext::bHSurErreur(const wchar_t*, int, IVM*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHDecritFichier(IQBDataSourceDescription*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -764,14 +749,6 @@ bool CContext::bAddREP(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-void CContext::AssistanceInit(IVM*, void*) {
-  CtxAVenir_Refuse(m_clErreur);
-}
-
-void CContext::AssistanceTerm() {
-  CtxAVenir_Refuse(m_clErreur);
-}
-
 bool CContext::bHLibereTablePosition(int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -813,11 +790,6 @@ bool CContext::bSetProperty(const wchar_t*, int, int, const CAny*, CXError*) {
 }
 
 bool CContext::bGetProperty(const wchar_t*, int, int, CAny*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::__bGetHSurErreur(const wchar_t*, int, void**) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1039,11 +1011,6 @@ bool CContext::bHTablePositionne(const wchar_t*, const wchar_t*, int, int) {
 }
 
 bool CContext::bHTableNbEnr(long long*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableTimeOut(const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1548,21 +1515,6 @@ bool CContext::bHPrioriteClient(const wchar_t*, int) {
 }
 
 bool CContext::bHExecuteProcedure(CAny*, const wchar_t*, const wchar_t*, int, IKLVariable**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHCreationCollection(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHCheckCollection(const wchar_t*, const wchar_t*, const wchar_t*, int*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeCollection(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

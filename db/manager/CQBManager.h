@@ -529,6 +529,15 @@ class CQBManager : public IQBManager, public IQBForNA {
  private:
   std::shared_ptr<CCrypt> m_pclChiffreRZ;  // made by the first eInitQB with a file
   CCountQuery m_clCountQuery;
+
+  // ---- The host's assistance delegate (not owned; null: none), which the
+  // contexts ask in place of their own assistance.
+ public:
+  void SetOnHErrorDelegate(IOnHErrorDelegate* piDelegate) override { m_piDelegueErreur.store(piDelegate); }
+  IOnHErrorDelegate* piGetOnHErrorDelegate() const { return m_piDelegueErreur.load(); }
+
+ private:
+  std::atomic<IOnHErrorDelegate*> m_piDelegueErreur{nullptr};
 };
 
 // Holds the SQL library's query manager between calls: taken on first use,

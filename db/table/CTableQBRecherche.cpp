@@ -68,6 +68,7 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
                                                                               : CTableGeneric::kFORME_WCHAR;
   i64 n = -1;
   bool bTrouve = false;
+  bool bIntervalle = true;
   {
     m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
     try {
@@ -78,7 +79,6 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
         // Judged on the entry found: the access's current record is still
         // the one before the search.
         bool bEntree = true;
-        bool bIntervalle = true;
         if (bTrouve) __xEvalTreeEntry(pclAccess, pclCle, pclArbre, &bEntree, &bIntervalle, 0);
         bTrouve = bTrouve && bEntree;
       }
@@ -92,6 +92,7 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
           break;
         n = nSuivant;
         bTrouve = true;
+        bIntervalle = true;
       }
     } catch (...) {
       try {
@@ -104,6 +105,13 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
   }
   if (n == -1) throw CXException_EOF(&gstMyModuleInfo7);
   __xGoToRecord(pclAccess, n, bLire, bTrouve ? eLock : CLocks::LT_AUCUN, nullptr, nOptions);
+  // Without reading, the access's current record is still the one before
+  // the search: the answers judged on the entry are the key's, kept in its
+  // browse state for the access to read.
+  if (!bLire) {
+    pclEtat->SetSearch(bTrouve);
+    pclEtat->SetFilter(bIntervalle);
+  }
 }
 
 bool CTableQB::_xbIndexedSearch(i64* pn, CDataAccess* pclAccess, const CItem* pclItemConst,

@@ -1,6 +1,10 @@
 #include "tests/support/CFakeVM.h"
 
+#include "include/IAppelMethode.h"
 #include "include/IObjetComposante.h"
+#include "include/STGetExecParam.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
 
 #include <cstddef>
 
@@ -59,6 +63,72 @@ unsigned long CFakeVM::dwActionGenerique(unsigned int nAction, unsigned long nIt
     default:
       return 0;
   }
+}
+
+unsigned long CFakeVM::dwGetType(const wchar_t* pszNom) {
+  auto it = m_tabTypes.find(pszNom != nullptr ? pszNom : L"");
+  return it != m_tabTypes.end() ? it->second : 0;
+}
+
+IAppelMethode* CFakeVM::piChercheTraitement(STChercheTraitement* pst, CXError* /*pclErreur*/, int /*nOption*/) {
+  if (pst == nullptr) return nullptr;
+  m_tabRecherches.push_back(*pst);
+  auto it = m_tabProcedures.find(pst->pszNom != nullptr ? pst->pszNom : L"");
+  if (it == m_tabProcedures.end() || it->second == nullptr) return nullptr;
+  it->second->vAddRef();
+  return it->second;
+}
+
+namespace {
+
+// Gives the value the next answer; false for a failure.
+bool CFakeVM_bRepond(CFakeVM* pcl) {
+  if (pcl->m_fnPendant) pcl->m_fnPendant();
+  const CFakeVM::STReponse st =
+      pcl->m_nReponse < pcl->m_tabReponses.size() ? pcl->m_tabReponses[pcl->m_nReponse++] : CFakeVM::stAucune();
+  CAny* pclRetour = pcl->m_pclRetour;
+  pcl->m_pclRetour = nullptr;
+  if (st.e == CFakeVM::STReponse::ECHEC) return false;
+  if (pclRetour == nullptr) return true;
+  switch (st.e) {
+    case CFakeVM::STReponse::NOMBRE: *pclRetour = test::AnyEntier32(static_cast<int>(st.n)); break;
+    case CFakeVM::STReponse::TEXTE: *pclRetour = test::AnyTexte(L"oui"); break;
+    default: break;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CFakeVM::bExecuteTraitement(IAppelMethode* piMethode, int /*nParametres*/, CXError* /*pclErreur*/,
+                                 int /*nOption*/) {
+  m_tabExecutes.push_back(piMethode);
+  return CFakeVM_bRepond(this);
+}
+
+int CFakeVM::nOuvreFenetreFilleEx(const wchar_t* pszNom, _stINFORESOURCE* pstRessource, signed char /*bModal*/,
+                                  HWND__* hParent, int /*nParametres*/, IQBContextExtended* piContexte,
+                                  CXError* /*pclErreur*/) {
+  STFenetre st;
+  st.sNom = pszNom != nullptr ? pszNom : L"";
+  st.bMoteur = pstRessource != nullptr;
+  st.nRessource = pstRessource != nullptr ? pstRessource->nIdentifiant : 0;
+  st.piContexte = piContexte;
+  st.hParent = hParent;
+  m_tabFenetres.push_back(st);
+  return CFakeVM_bRepond(this) ? 0 : 1;
+}
+
+int CFakeVM::nOuvreFenetre(const wchar_t* pszNom, _stINFORESOURCE* /*pstRessource*/, signed char /*bModal*/,
+                           int /*nParametres*/, CXError* /*pclErreur*/) {
+  m_tabFenetresSimples.emplace_back(pszNom != nullptr ? pszNom : L"");
+  return m_nFenetreSimple;
+}
+
+bool CFakeVM::bAppelDirectFonctionComposanteUnicode(int nComposante, int nFonction, int nSyntaxe, int nParametres,
+                                                    CXError* /*pclErreur*/) {
+  m_tabAppelsDirects.push_back({nComposante, nFonction, nSyntaxe, nParametres});
+  return true;
 }
 
 }  // namespace vj

@@ -2,12 +2,15 @@
 // (IKLTableau): as much of them as the libraries' tests call.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "include/IKLTableau.h"
 #include "include/IVM.h"
+#include "include/STChercheTraitement.h"
 #include "tests/support/CVMSansEffet.h"
 
 namespace vj {
@@ -172,6 +175,68 @@ class CFakeVM final : public CVMSansEffet {
   // Action 13 answers the running treatment's caption, name and line below
   // (items 1, 2, 3); every other request 0. Counts the requests.
   unsigned long dwActionGenerique(unsigned int nAction, unsigned long nItem) override;
+
+  // ---- What an engine context's error assistance asks of its machine,
+  // scripted: the kind of a named element, the procedures it finds, the
+  // answers of the windows it opens and of the procedures it runs, the
+  // thread it runs on.
+  // One answer: a number, no value, a text, or a failure (a window that
+  // does not open, a procedure whose run fails).
+  struct STReponse {
+    enum eGenre { NOMBRE, AUCUNE, TEXTE, ECHEC } e = NOMBRE;
+    long long n = 0;
+  };
+  static STReponse stNombre(long long n) { return {STReponse::NOMBRE, n}; }
+  static STReponse stAucune() { return {STReponse::AUCUNE, 0}; }
+  static STReponse stTexte() { return {STReponse::TEXTE, 0}; }
+  static STReponse stEchec() { return {STReponse::ECHEC, 0}; }
+  // A window opened by nOuvreFenetreFilleEx.
+  struct STFenetre {
+    std::wstring sNom;
+    bool bMoteur = false;            // the engine's own (a resource given)
+    unsigned int nRessource = 0;     // the resource's number
+    IQBContextExtended* piContexte = nullptr;
+    HWND__* hParent = nullptr;
+  };
+  unsigned long dwGetType(const wchar_t* pszNom) override;
+  // The procedure of m_tabProcedures under the record's name, one
+  // reference more; null when none (the lookups are kept in m_tabRecherches).
+  IAppelMethode* piChercheTraitement(STChercheTraitement* pst, CXError* pclErreur, int nOption) override;
+  void SetCAnyForReturnValue(CAny* pcl) override { m_pclRetour = pcl; }
+  // Each window and each run takes the next answer (none left: no value)
+  // after m_fnPendant has run.
+  bool bExecuteTraitement(IAppelMethode* piMethode, int nParametres, CXError* pclErreur, int nOption) override;
+  int nOuvreFenetreFilleEx(const wchar_t* pszNom, _stINFORESOURCE* pstRessource, signed char bModal, HWND__* hParent,
+                           int nParametres, IQBContextExtended* piContexte, CXError* pclErreur) override;
+  int nOuvreFenetre(const wchar_t* pszNom, _stINFORESOURCE* pstRessource, signed char bModal, int nParametres,
+                    CXError* pclErreur) override;
+  bool bThreadPrincipal() override { return m_bThreadPrincipal; }
+  void SetQBContext(IQBContextExtended* pi) override { m_piContexteQB = pi; }
+  HWND__* hGetFenetreCourant() override { return m_hFenetre; }
+  bool bPushStringW(const wchar_t* psz, CXError*) override {
+    m_tabChaines.emplace_back(psz != nullptr ? psz : L"");
+    return true;
+  }
+  // Kept as {component, function, syntax, parameters}.
+  bool bAppelDirectFonctionComposanteUnicode(int nComposante, int nFonction, int nSyntaxe, int nParametres,
+                                             CXError*) override;
+
+  std::map<std::wstring, unsigned long> m_tabTypes;
+  std::map<std::wstring, IAppelMethode*> m_tabProcedures;
+  std::vector<STChercheTraitement> m_tabRecherches;
+  std::vector<STReponse> m_tabReponses;  // in order
+  std::size_t m_nReponse = 0;             // the next one
+  std::function<void()> m_fnPendant;      // inside each window and run
+  std::vector<STFenetre> m_tabFenetres;
+  std::vector<std::wstring> m_tabFenetresSimples;  // nOuvreFenetre
+  std::vector<IAppelMethode*> m_tabExecutes;
+  std::vector<std::wstring> m_tabChaines;
+  std::vector<std::vector<int>> m_tabAppelsDirects;
+  bool m_bThreadPrincipal = false;
+  HWND__* m_hFenetre = nullptr;
+  IQBContextExtended* m_piContexteQB = nullptr;
+  CAny* m_pclRetour = nullptr;
+  int m_nFenetreSimple = 0;  // nOuvreFenetre's answer
 
   bool m_bEchec = false;              // piCreeTableau answers null when set
   bool m_bEchecAlloueSuivant = false; // the next array's vbAlloue fails

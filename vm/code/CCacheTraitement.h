@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "include/STChercheTraitement.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
 #include "vm/classes/CManipuleInstance.h"
@@ -19,15 +20,6 @@ namespace vj {
 class CCodeInfo;
 class CContexteExecution;
 class CVM;
-
-// A lookup by name as callers give it through the machine's interface.
-struct STChercheTraitement {
-  u32 nTaille = 20;                        // the record's size
-  const wchar_t* pszNom = nullptr;
-  const wchar_t* pszNomElement = nullptr;  // element name or prefix, may be null
-  int nPortee = 1;                         // 1 own context, 2 the parent one, 3 the project
-  u32 nMot = 0;                            // carried unchanged
-};
 
 class CChercheTraitementInterne {
  public:

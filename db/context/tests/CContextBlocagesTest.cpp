@@ -29,6 +29,7 @@
 #include "db/table/CTableQB.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
+#include "tests/support/CFakeVM.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/ValeursAny.h"
@@ -568,11 +569,9 @@ TEST_F(BlocagesContexte, EachLockingReadReachesItsRecordWithItsLock) {
 }
 
 // Every search form finds the record of its key, and the locking ones lock
-// it. The reading forms pass since the table judges the entry it found; the
-// forms that search without reading still take their found answer from the
-// record the access held before the search (the access evaluates it after
-// the table's search). Enabled once the table gives its own answer.
-TEST_F(BlocagesContexte, DISABLED_TheSearchesFindAndLockTheRecordOfTheirKey) {
+// it; the forms that search without reading take their found answer from
+// the entry the table found, not from the record the access held before.
+TEST_F(BlocagesContexte, TheSearchesFindAndLockTheRecordOfTheirKey) {
   Prepare(3);
   for (const STCtxBlqTLecture& k : CtxBlqT_tabLectures()) {
     if (!CtxBlqT_bRecherche(k)) continue;
@@ -622,6 +621,82 @@ TEST_F(BlocagesContexte, ARecordLockedByAnotherProcessRefusesTheLockingFormsOnly
   ASSERT_TRUE(ctx().bHDebloqueFichier(L"Client")) << nErreur();
   EXPECT_TRUE(ctx().bHLitRechercheBloque(L"Client", L"IDClient", &kCtxBlqTDeux, sizeof kCtxBlqTDeux)) << nErreur();
   EXPECT_EQ(m_clClient.nIdCourant(), 2);
+}
+
+// A read of the current record (number 0) refused by another process's
+// lock, which the assistance runs again once the lock is gone, reads the
+// record current at the failure, not the one the window made current.
+TEST_F(BlocagesContexte, ARetriedReadOfTheCurrentRecordReadsTheRecordCurrentAtTheFailure) {
+  Prepare(3);
+  m_pclManager->SetHNbEssais(2);
+  test::CProcessusEnfant clEnfant([&] {
+    CCtxBlqTEnfant cl(m_clDossier);
+    if (!cl.m_bMode) return 5;
+    if (!cl.ctx().bHBloqueNumEnr(L"Client", 2, 0x10)) return 6;
+    test::CProcessusEnfant::Rapporte(kCTXBLQT_PRIS);
+    for (;;) ::pause();
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+  CFakeVM clVM;
+  clVM.m_bThreadPrincipal = true;
+  clVM.m_tabReponses = {CFakeVM::stNombre(CContext::kREPONSE_REESSAI)};
+  bool bDeplace = false;
+  clVM.m_fnPendant = [&] {
+    clEnfant.Tue();
+    bDeplace = m_clClient.bLit(3);
+  };
+  ctx().SetVM(&clVM);
+  ASSERT_TRUE(m_clClient.bLit(2));
+  EXPECT_TRUE(ctx().bHLitBloque(L"Client", 0)) << nErreur();
+  ctx().SetVM(nullptr);
+  EXPECT_TRUE(bDeplace);
+  ASSERT_EQ(clVM.m_tabFenetres.size(), 1u);
+  EXPECT_EQ(clVM.m_tabFenetres[0].sNom, L"Blocage");
+  EXPECT_EQ(m_clClient.nNumEnrCourant(), 2);
+  EXPECT_EQ(m_clClient.nIdCourant(), 2);
+  EXPECT_EQ(m_clClient.eVerrouEnregistrement(2), CLocks::LT_W);
+  EXPECT_EQ(m_clClient.eVerrouEnregistrement(3), CLocks::LT_NONE);
+  ASSERT_TRUE(ctx().bHDebloqueFichier(L"Client")) << nErreur();
+}
+
+// A modification of the current record (number 0) refused by another
+// process's lock, run again once the lock is gone, modifies the record
+// current at the failure, not the one a search of the window moved to.
+TEST_F(BlocagesContexte, ARetriedModificationOfTheCurrentRecordModifiesTheRecordCurrentAtTheFailure) {
+  Prepare(3);
+  m_pclManager->SetHNbEssais(2);
+  test::CProcessusEnfant clEnfant([&] {
+    CCtxBlqTEnfant cl(m_clDossier);
+    if (!cl.m_bMode) return 5;
+    if (!cl.ctx().bHBloqueNumEnr(L"Client", 2, 0x10)) return 6;
+    test::CProcessusEnfant::Rapporte(kCTXBLQT_PRIS);
+    for (;;) ::pause();
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+  CFakeVM clVM;
+  clVM.m_bThreadPrincipal = true;
+  clVM.m_tabReponses = {CFakeVM::stNombre(CContext::kREPONSE_REESSAI)};
+  const i64 nTrois = 3;
+  bool bDeplace = false;
+  clVM.m_fnPendant = [&] {
+    clEnfant.Tue();
+    bDeplace = ctx().bHRecherche(L"Client", L"IDClient", &nTrois, sizeof nTrois) && m_clClient.nNumEnrCourant() == 3;
+  };
+  ctx().SetVM(&clVM);
+  ASSERT_EQ(m_clClient.stLit(2).sNom, "0");
+  {
+    CRecord* pclEnr = m_clClient.pclAcces()->vpclGetCurrentRecord();
+    std::memcpy((*pclEnr)[m_clClient.pclAcces()->pclGetItemData(L"Nom")->pclGetItem()->nGetOffset(0)], "nouveau", 8);
+  }
+  EXPECT_TRUE(ctx().bHModifie(L"Client", 0, 0)) << nErreur();
+  ctx().SetVM(nullptr);
+  EXPECT_TRUE(bDeplace);
+  ASSERT_EQ(clVM.m_tabFenetres.size(), 1u);
+  EXPECT_EQ(m_clClient.stLit(2).sNom, "nouveau");
+  EXPECT_EQ(m_clClient.stLit(3).sNom, "0");
+  EXPECT_EQ(m_clClient.stLit(3).nId, 3);
 }
 
 }  // namespace

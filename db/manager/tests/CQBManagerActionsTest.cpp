@@ -72,6 +72,13 @@ class CVMActions final : public CVMSansEffet {
     tabNbParametres.push_back(nNbParam);
     return 0;
   }
+  // The windows of an engine context's assistance.
+  int nOuvreFenetreFilleEx(const wchar_t* psz, _stINFORESOURCE*, signed char, HWND__*, int nNbParam,
+                           IQBContextExtended*, CXError*) override {
+    tabFenetres.push_back(psz);
+    tabNbParametres.push_back(nNbParam);
+    return 0;
+  }
   bool bAppelDirectFonctionComposante(int a, int b, int, int, CCompatAnsiUnicode::ECompatAnsiUnicode,
                                       CXError*) override {
     if (a == 0 && b == 17) ++nAppelsDirects;
