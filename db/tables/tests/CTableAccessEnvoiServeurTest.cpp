@@ -17,6 +17,7 @@
 #include "db/manager/CObjectWithId.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
