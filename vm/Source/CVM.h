@@ -901,6 +901,9 @@ class CVM : public IVM,
   // pclDernier (the block shifted up in place); true when it changed
   // anything (n then counts the expanded parameters).
   bool __bPreparePile(CSLevel* pclDernier, int& n);
+  // Its rebuild of the block, once a multi-value was found (nEnPlus: the
+  // slots the expansion adds).
+  bool __bPreparePileMulti(CSLevel* pclPremier, CSLevel* pclDernier, int nEnPlus, int& n);
   // Prepares the call block on the stack (its count slot on top) for a
   // procedure call: multi-value parameters expanded (the count rewritten),
   // or the parameters of a single named-parameter list laid out in the
@@ -2127,6 +2130,8 @@ class CVM : public IVM,
   // whose class instance is being destroyed does nothing. False at the
   // first failure, the calls not run deleted.
   bool bExecuteTraitementDiffere(int nListeMax);
+  // Its drain, once a list holds a call.
+  bool __bDraineTraitementDiffere(int nListeMax);
   bool __bExecuteTraitementDiffere(CDelegueTraitementParametre* pclDelegue);
   bool __bExecuteTraitementDiffereEffectif(CDelegueTraitementParametre* pclDelegue);
   // Deletes every pending call of the machine's three lists.
