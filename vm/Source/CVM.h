@@ -2063,7 +2063,10 @@ class CVM : public IVM,
   bool bExecution() const { return m_bExecution.load(std::memory_order_relaxed); }
   // Sets the mode and the run flag as given (the run loop and the Parts that
   // consume a mode).
-  void SetModeExecution(eMODEEXEC eMode, bool bExecution);
+  void SetModeExecution(eMODEEXEC eMode, bool bExecution) {
+    m_eModeExecution.store(eMode, std::memory_order_relaxed);
+    m_bExecution.store(bExecution, std::memory_order_relaxed);
+  }
   // Raises the mode: only when the current mode is lower, sets it with the
   // run flag (mode below 11).
   void ChangeMode(int nMode) override;
