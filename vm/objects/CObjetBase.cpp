@@ -8,8 +8,6 @@ namespace vj {
 
 // ---- CObjetAddRefRelease ------------------------------------------------------------
 
-CObjetAddRefRelease::~CObjetAddRefRelease() = default;
-
 void CObjetAddRefRelease::vAddRef() { nAjouteCompteMT(m_nRef); }
 
 void CObjetAddRefRelease::vRelease() {

@@ -27,7 +27,7 @@ class CObjetAddRefRelease : public CGeneriqueObjet {
  protected:
   CObjetAddRefRelease() = default;
   CObjetAddRefRelease(const CObjetAddRefRelease&) : CGeneriqueObjet() {}
-  ~CObjetAddRefRelease() override;
+  ~CObjetAddRefRelease() override = default;
   // One reference less without deleting: the new count (for the classes
   // whose last release does more than delete).
   i32 _nRetireReference() noexcept;
