@@ -2061,7 +2061,7 @@ class CVM : public IVM,
   // ---- Modes, nations and termination (vmModes.cpp).
   eMODEEXEC eGetModeExecution() const { return static_cast<eMODEEXEC>(m_eModeExecution.load(std::memory_order_relaxed)); }
   bool bExecution() const { return m_bExecution.load(std::memory_order_relaxed); }
-  // Sets the mode and the run flag as given (the run loop and the Parts that
+  // Sets the mode and the run flag as given (the run loop and the steps that
   // consume a mode).
   void SetModeExecution(eMODEEXEC eMode, bool bExecution) {
     m_eModeExecution.store(eMode, std::memory_order_relaxed);
