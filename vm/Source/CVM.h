@@ -901,6 +901,9 @@ class CVM : public IVM,
   // pclDernier (the block shifted up in place); true when it changed
   // anything (n then counts the expanded parameters).
   bool __bPreparePile(CSLevel* pclDernier, int& n);
+  // Its rebuild of the block, once a multi-value was found (nEnPlus: the
+  // slots the expansion adds).
+  bool __bPreparePileMulti(CSLevel* pclPremier, CSLevel* pclDernier, int nEnPlus, int& n);
   // Prepares the call block on the stack (its count slot on top) for a
   // procedure call: multi-value parameters expanded (the count rewritten),
   // or the parameters of a single named-parameter list laid out in the
@@ -2058,9 +2061,12 @@ class CVM : public IVM,
   // ---- Modes, nations and termination (vmModes.cpp).
   eMODEEXEC eGetModeExecution() const { return static_cast<eMODEEXEC>(m_eModeExecution.load(std::memory_order_relaxed)); }
   bool bExecution() const { return m_bExecution.load(std::memory_order_relaxed); }
-  // Sets the mode and the run flag as given (the run loop and the Parts that
+  // Sets the mode and the run flag as given (the run loop and the steps that
   // consume a mode).
-  void SetModeExecution(eMODEEXEC eMode, bool bExecution);
+  void SetModeExecution(eMODEEXEC eMode, bool bExecution) {
+    m_eModeExecution.store(eMode, std::memory_order_relaxed);
+    m_bExecution.store(bExecution, std::memory_order_relaxed);
+  }
   // Raises the mode: only when the current mode is lower, sets it with the
   // run flag (mode below 11).
   void ChangeMode(int nMode) override;
@@ -2127,6 +2133,8 @@ class CVM : public IVM,
   // whose class instance is being destroyed does nothing. False at the
   // first failure, the calls not run deleted.
   bool bExecuteTraitementDiffere(int nListeMax);
+  // Its drain, once a list holds a call.
+  bool __bDraineTraitementDiffere(int nListeMax);
   bool __bExecuteTraitementDiffere(CDelegueTraitementParametre* pclDelegue);
   bool __bExecuteTraitementDiffereEffectif(CDelegueTraitementParametre* pclDelegue);
   // Deletes every pending call of the machine's three lists.

@@ -687,7 +687,9 @@ int CVM::__eAppelEffectifProcedureUtilisateur(CManipuleInstance* pclInstance, co
   return __eAppelEffectifProcedureCommun(e, pclInstance, pclFrame, pclInfo, nNbParam, bExpression, nOption);
 }
 
-int CVM::__eAppelEffectifProcedureCommun(int eResultat, const CManipuleInstance* pclInstance, CCodeExec* pclFrame,
+// (Inline in its two callers: an internal call or a method call pays no
+// call of its own for it.)
+[[gnu::always_inline]] int CVM::__eAppelEffectifProcedureCommun(int eResultat, const CManipuleInstance* pclInstance, CCodeExec* pclFrame,
                                          const CCodeInfo* pclInfo, int nNbParam, signed char bExpression,
                                          unsigned int nOption) {
   const wchar_t* pszNom = pclInfo != nullptr ? pclInfo->m_clNom.pszGet() : L"";

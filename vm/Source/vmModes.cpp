@@ -33,11 +33,6 @@ bool bInstanceClasse(CGeneriqueObjet* pclVariable, CVM* pclVM) {
 
 // ---- Modes -------------------------------------------------------------------
 
-void CVM::SetModeExecution(eMODEEXEC eMode, bool bExecution) {
-  m_eModeExecution.store(eMode, std::memory_order_relaxed);
-  m_bExecution.store(bExecution, std::memory_order_relaxed);
-}
-
 void CVM::ChangeMode(int nMode) {
   int nCourant = m_eModeExecution.load(std::memory_order_relaxed);
   while (nCourant < nMode) {

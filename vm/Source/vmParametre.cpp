@@ -94,6 +94,12 @@ bool CVM::__bPreparePile(CSLevel* pclDernier, int& n) {
     }
   }
   if (!bMulti) return false;
+  return __bPreparePileMulti(pclPremier, pclDernier, nEnPlus, n);
+}
+
+// (Apart from the scan: the common call, without a multi-value, does not
+// pay for the frame of the rebuild.)
+[[gnu::noinline]] bool CVM::__bPreparePileMulti(CSLevel* pclPremier, CSLevel* pclDernier, int nEnPlus, int& n) {
   if (nEnPlus > 0 && __bAgranditPileNiveau(nEnPlus)) throw m_clErreur;
   // The block rebuilt through a buffer: the 48-byte slots are moved as raw
   // bytes (what they own goes with them), a multi-value giving its

@@ -129,7 +129,12 @@ bool CVM::bExecuteTraitementDiffere(int nListeMax) {
   for (int k = 0; k <= nListeMax && k < kNB_LISTE_DIFFERE && bVide; ++k) {
     bVide = (k == 0 ? &m_listeTraitementDiffere : __pclGetListeTraitementDiffere(k))->pPremier() == nullptr;
   }
-  if (bVide) return true;
+  return bVide || __bDraineTraitementDiffere(nListeMax);
+}
+
+// (Apart from the test: the common call, with nothing queued, does not pay
+// for the frame of the drain.)
+[[gnu::noinline]] bool CVM::__bDraineTraitementDiffere(int nListeMax) {
   // 1. Everything queued so far moves to a local list: what is queued while
   // it drains waits for the next drain.
   CTZList<CZList> clLocale;

@@ -238,6 +238,17 @@ int CCodeBlocExec::__eChargeTraitement(CCodeInfo* pclInfo, CCodeTraitement*& pcl
 
 int CCodeBlocExec::eGetExecTraitement(CCodeInfo* pclInfo, CCodeExec*& pclFrame, CXError* pclErreur) {
   pclFrame = nullptr;
+  // With one thread running, a treatment already loaded and not empty
+  // gives its frame at once: what the load answers for it, without the
+  // sections that only guard it from other threads.
+  if (pclInfo != nullptr && !bMTEnCours() && !pclInfo->bSansCode()) {
+    CCodeTraitement* pcl = pclInfo->pclGetTraitement();
+    const u8* pby = pcl != nullptr ? pcl->pbyGetCode() : nullptr;
+    if (pby != nullptr && pcl->nGetTailleCode() != 0 && pby[0] != 0) {
+      pclFrame = CCodeExec::s_pclNouvelle(pcl, std::nothrow);
+      return pclFrame != nullptr ? CODE_OK : CODE_ALLOCATION;
+    }
+  }
   CSectionSiMT clSectionBloc(ms_stSectionCritique);
   CCodeTraitement* pclTraitement = nullptr;
   const int n = eGetCodeTraitement(pclInfo, pclTraitement, false, pclErreur);

@@ -95,12 +95,6 @@ CCodeTraitement::~CCodeTraitement() {
   if (m_bCodeProprietaire) std::free(m_pbyEntete);
 }
 
-void CCodeTraitement::AddRef() { nAjouteCompteMT(m_nRef); }
-
-void CCodeTraitement::Release() {
-  if (nRetireCompteMT(m_nRef) == 0) delete this;
-}
-
 CElementExecution* CCodeTraitement::clGetElementExecution() const {
   if (m_pclDescription != nullptr) return m_pclDescription->m_pclElement;
   return gpclMainVM != nullptr ? gpclMainVM->pclGetElementVMProjet() : nullptr;

@@ -35,6 +35,7 @@
 #include "vm/startup/CThreadQueue.h"
 #include "vm/types/CAttributCommun.h"
 #include "vm/types/CTypeCommun.h"
+#include "vm/types/CompteMT.h"
 
 namespace vj {
 
@@ -96,8 +97,10 @@ class CCodeTraitement {
   CCodeTraitement(const CCodeTraitement&) = delete;
   CCodeTraitement& operator=(const CCodeTraitement&) = delete;
 
-  void AddRef();
-  void Release();
+  void AddRef() { nAjouteCompteMT(m_nRef); }
+  void Release() {
+    if (nRetireCompteMT(m_nRef) == 0) delete this;
+  }
   i32 nGetRef() const { return m_nRef; }
 
   // Prepares the treatment from the nTaille bytes of its code at pbyEntete.

@@ -8,8 +8,6 @@ namespace vj {
 
 // ---- CObjetAddRefRelease ------------------------------------------------------------
 
-CObjetAddRefRelease::~CObjetAddRefRelease() = default;
-
 void CObjetAddRefRelease::vAddRef() { nAjouteCompteMT(m_nRef); }
 
 void CObjetAddRefRelease::vRelease() {
@@ -17,10 +15,6 @@ void CObjetAddRefRelease::vRelease() {
 }
 
 i32 CObjetAddRefRelease::_nRetireReference() noexcept { return nRetireCompteMT(m_nRef); }
-
-i32 CObjetAddRefRelease::nGetCompteur() const noexcept {
-  return std::atomic_ref<i32>(const_cast<i32&>(m_nRef)).load(std::memory_order_relaxed);
-}
 
 // ---- CObjetBase -------------------------------------------------------------------------------
 

@@ -9,6 +9,8 @@
 // the object until it is cut off (_CoupeLien, or the object's end).
 #pragma once
 
+#include <atomic>
+
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/objects/CKLVariable.h"
 
@@ -18,12 +20,14 @@ class CObjetAddRefRelease : public CGeneriqueObjet {
  public:
   void vAddRef() override;
   void vRelease() override;
-  i32 nGetCompteur() const noexcept;
+  i32 nGetCompteur() const noexcept {
+    return std::atomic_ref<i32>(const_cast<i32&>(m_nRef)).load(std::memory_order_relaxed);
+  }
 
  protected:
   CObjetAddRefRelease() = default;
   CObjetAddRefRelease(const CObjetAddRefRelease&) : CGeneriqueObjet() {}
-  ~CObjetAddRefRelease() override;
+  ~CObjetAddRefRelease() override = default;
   // One reference less without deleting: the new count (for the classes
   // whose last release does more than delete).
   i32 _nRetireReference() noexcept;
