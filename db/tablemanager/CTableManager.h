@@ -59,6 +59,9 @@ class CNAQBConnectionDescription;
 class CXError;
 class IInfoRepCS;
 class CCompatAnsiUnicode;
+class CQueryParametersValue;
+class CAny;
+class IEnumInfoRubrique;
 
 class CTableManager : public ITableManager {
  public:
@@ -1127,6 +1130,93 @@ class CTableManager : public ITableManager {
   // The server's copy of an alias is cancelled when the alias reaches a
   // server (its error raised, with the connection's source).
   void __xAnnuleAliasServeur(const wchar_t* pszAlias);
+  // ---- Queries of the context: their parameters (CTableManagerParametres.cpp),
+  // the snapshots the manager makes (CTableManagerSnapshots.cpp), the user
+  // queries and their runs (CTableManagerRequetes.cpp) and the background
+  // preload of one query (CPrechargementRequete.cpp).
+ public:
+  // What eGetObjectType answers for an opened snapshot.
+  static constexpr int kOBJET_INSTANTANE = 9;
+  // The parameter records, one per query name (case and accents ignored),
+  // one reference held by the registry; every lookup gives no reference.
+  bool bQueryParametersExists(const wchar_t* pszRequete) const;
+  bool bQueryParametersExists(const wchar_t* pszRequete, const wchar_t* pszParametre) const;
+  bool bQueryExecuted(const wchar_t* pszRequete) const;
+  bool bQueryPrepared(const wchar_t* pszRequete) const;
+  void SetQueryExecuted(const wchar_t* pszRequete, bool b);
+  void SetQueryPrepared(const wchar_t* pszRequete, bool b);
+  void SetAllParamToUnknown(const wchar_t* pszRequete);
+  void DeleteOldParam(const wchar_t* pszRequete);
+  void ReinitQueryParametersValue(const wchar_t* pszRequete);
+  bool bQueryInParametersHaveChanged(const wchar_t* pszRequete, bool bDefaut) const;
+  // 71703 (parameter, query) for the first parameter still without value.
+  void xErrorIfUnknownParam(const wchar_t* pszRequete, CQueryParametersValue* pclParametres = nullptr) const;
+  // The value of a parameter copied out (bMarqueConnu: marked known first);
+  // none: an empty null value, and 71703 with bErreur.
+  void xGetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny* pclSortie,
+                               bool bErreur, bool bMarqueConnu);
+  // The record of a query; made and registered when missing with bCreation.
+  CQueryParametersValue* xpclGetQueryParameterValue(const wchar_t* pszRequete, bool bCreation);
+  // Stores a value: 71712 for a name without record that is a table or a
+  // snapshot, 71703 for a parameter a prepared query does not have.
+  void xSetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, const CAny* pclValeur);
+  u32 dwGetNativeQueryId(const wchar_t* pszRequete) const;
+  CNAQBConnectionDescription* pclGetNativeQueryConnection(const wchar_t* pszRequete) const;
+  // Forgets the record (a native query's driver cleanup failures ignored).
+  void DeleteQueryParametersValue(const wchar_t* pszRequete);
+  void __DeleteAllQueryParametersValue();
+  // The values a compiled query runs with (new[], the caller's delete[]):
+  // the given ones when pValeursDonnees and *pnNombre, else the stored
+  // ones of each parameter the compiled buffer names. A value of a type
+  // the SQL library does not take becomes ANSI text (type 19).
+  void __xGetQueryParam(const wchar_t* pszRequete, CAny** ppValeurs, CSimpleBuffer* pclCompile, int* pnNombre,
+                        const CAny* pValeursDonnees);
+
+  // ---- Snapshots.
+  // View modes of the language's view creation from two sources.
+  static constexpr int kVUE_SIMPLE = 0;
+  static constexpr int kVUE_FUSION_VERIFIEE_1 = 128;
+  static constexpr int kVUE_FUSION_VERIFIEE_2 = 256;
+  static constexpr int kVUE_FUSION_1 = 512;
+  static constexpr int kVUE_FUSION_2 = 1024;
+  static constexpr int kVUE_JOINTURE = 2048;
+  // The next free number for a view made without a name.
+  int nGetNewSnapshotId();
+  // A view of one access, a fusion, a join: one reference for the caller.
+  CDataAccess* xpclGetNewSnapShot(const wchar_t* pszNom, CDataAccess* pclSource, const wchar_t* pszRubriques,
+                                  int eMode);
+  CDataAccess* xpclGetNewSnapShotFusion(const wchar_t* pszNom, CDataAccess* pclPremier, CDataAccess* pclSecond,
+                                        int eMode);
+  CDataAccess* xpclGetNewSnapShotJoin(const wchar_t* pszNom, CDataAccess* pclPremier, CDataAccess* pclSecond,
+                                      const wchar_t* pszRubrique1, const wchar_t* pszRubrique2);
+  // The language's view, registered among the opened accesses (null for a
+  // mode it does not know); 70120 for a checked fusion of differing tables.
+  CDataAccess* xpclGetNewSnapShotAndKeepIt(const wchar_t* pszNom, CDataAccess* pclPremier, CDataAccess* pclSecond,
+                                           int eModeVue, const wchar_t* pszRubriques, const wchar_t* pszRubrique1,
+                                           const wchar_t* pszRubrique2);
+  // A materialised query result over the source (kind 6).
+  CDataAccess* xpclCreateSnapShotQuery(const wchar_t* pszNom, CDataAccess* pclSource, IEnumInfoRubrique* piColonnes,
+                                       int eMode);
+  // A new access on the data of an existing snapshot.
+  CDataAccess* __xpclGetNewSnapShot(CDataAccess* pclInstantane, signed char bNouvelleSource);
+  // The description of a materialised query result (one reference for the
+  // caller): each kept column an item, every non-memo item a key.
+  CTableDesc* __xpclSnapShotQuery_MakeTableDesc(u32 nDebutEnregistrement, const wchar_t* pszNom,
+                                                IEnumInfoRubrique* piColonnes, CDataAccess* pclSource);
+  // A free name for the description's files in the temporary directory.
+  void __xSnapShot_SetPhysicalName(CTableDesc* pclDesc);
+  // Where the query nodes and snapshot kinds are not built yet: 72326
+  // naming what was asked. Every road that needs one comes through here.
+  [[noreturn]] static void __xNoeudOuInstantaneAVenir(const wchar_t* pszQuoi);
+
+ private:
+  CHashTableBounce m_hashQueryParameters{7};
+  u32 m_nLastSnapshotId = 0;
+  CQueryParametersValue* __pclFindQueryParameters(const wchar_t* pszRequete) const;
+  // The names of the parameters of a compiled query, read by the SQL
+  // library's saved-query object (its error goes on).
+  void __xReadCompiledParameterNames(const wchar_t* pszRequete, CSimpleBuffer* pclCompile,
+                                     std::vector<std::wstring>* ptabNoms);
 };
 
 }  // namespace vj

@@ -50,6 +50,8 @@ CTableManager::CTableManager(CContext* pclContexte)
   m_hashOpenedDataAccess.SetCmp(&CHashTableBounce::nStringCompare);
   m_hashDataAccessParameters.SetHashVal(&CHashTableBounce::dwStringLogiqueHashVal);
   m_hashDataAccessParameters.SetCmp(&CHashTableBounce::nStringLogiqueCompare);
+  m_hashQueryParameters.SetHashVal(&CHashTableBounce::dwStringLogiqueHashVal);
+  m_hashQueryParameters.SetCmp(&CHashTableBounce::nStringLogiqueCompare);
   m_hashTableRef.SetHashVal(&CHashTableBounce::dwPtrHashVal);
   m_hashTableRef.SetCmp(&CHashTableBounce::nPtrCompare);
   m_hashTableDesc.SetTableManager(this);
@@ -71,6 +73,7 @@ CTableManager::~CTableManager() {
     static_cast<CDataAccess*>(pValeur)->dwTMRelease();
   }
   __DeleteAllDataAccessParameters();
+  __DeleteAllQueryParametersValue();
   __DestroyConnections();
   __DeleteAllPosition();
   m_clLinkCache.ClearLinkCache();

@@ -1,0 +1,134 @@
+// The parameter records of the context's queries, and the values a compiled
+// query is given.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/query/CQueryParametersValue.h"
+#include "db/tablemanager/CTableManager.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/MachineConversionLiee.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
+
+namespace vj {
+
+namespace {
+
+// An opened access that is a snapshot of the context.
+class CTMPInstantane final : public CDataAccess {
+ public:
+  using CDataAccess::CDataAccess;
+  bool vbSnapShot() const override { return true; }
+};
+
+class ParametresRequetes : public testing::Test {
+ protected:
+  CContext m_clContexte{1};
+  CTableManager* m_pclTM = m_clContexte.pclGetTableManager();
+};
+
+}  // namespace
+
+TEST(QueryParametersValue, MarksFollowSettingPreparingAndReading) {
+  auto* pcl = new CQueryParametersValue(L"REQ");
+  pcl->AddRef();
+  const CAny clDix = test::AnyEntier32(10);
+  // Created on demand: old, so nothing changed yet.
+  ASSERT_NE(pcl->xpclGetParameterValue(L"pA", true), nullptr);
+  EXPECT_TRUE(pcl->xpclGetParameterValue(L"pA", false)->bEstNull());
+  EXPECT_FALSE(pcl->bQueryInParametersHaveChanged());
+  pcl->xSetParameterValue(L"Pa", &clDix);  // case ignored: the same parameter
+  EXPECT_EQ(pcl->dwGetNbParameter(), 1u);
+  EXPECT_TRUE(pcl->bQueryInParametersHaveChanged());
+  EXPECT_STREQ(pcl->pszUnknownParamExist(), L"pA");
+  EXPECT_NE(pcl->vpclGetParameterValueAndSetKnown(L"PA"), nullptr);
+  EXPECT_EQ(pcl->pszUnknownParamExist(), nullptr);
+  pcl->SetQueryExecuted(true);
+  EXPECT_FALSE(pcl->bQueryInParametersHaveChanged());
+  // A null value keeps the parameter and clears its old mark.
+  pcl->xSetParameterValue(L"pa", nullptr);
+  EXPECT_TRUE(pcl->xpclGetParameterValue(L"pa", false)->bEstNull());
+  EXPECT_TRUE(pcl->bQueryInParametersHaveChanged());
+  EXPECT_EQ(pcl->xeParameterType(L"absent", false, 2), 0u);
+  EXPECT_FALSE(pcl->bParameterExist(L"absent"));
+  pcl->SetQueryPrepared(true);
+  pcl->DeleteOldParam();
+  EXPECT_EQ(pcl->dwGetNbParameter(), 0u);
+  // The drivers' count keeps it alive past the engine's last release.
+  pcl->ExternalAddRef();
+  EXPECT_EQ(pcl->dwRelease(), 0);
+  EXPECT_STREQ(pcl->pszGetQueryName(), L"REQ");
+  EXPECT_EQ(pcl->nExternalRelease(), 0);
+}
+
+TEST_F(ParametresRequetes, AParameterOfAnUnknownNameMakesARecordOneOfASnapshotIsRefused) {
+  const CAny clValeur = test::AnyEntier32(7);
+  m_pclTM->xSetQueryParameterValue(L"ReqInconnue", L"p1", &clValeur);
+  EXPECT_TRUE(m_pclTM->bQueryParametersExists(L"REQINCONNUE"));
+  EXPECT_TRUE(m_pclTM->bQueryParametersExists(L"reqinconnue", L"P1"));
+
+  auto* pclVue = new CTMPInstantane(L"MaVue", nullptr, &m_clContexte);
+  m_pclTM->__xAddOpenedDataAccess(pclVue);
+  const test::STErreurDe st = test::stErreurDe([&] { m_pclTM->xSetQueryParameterValue(L"MaVue", L"p1", &clValeur); });
+  EXPECT_EQ(st.nCode, 71712u);
+  EXPECT_FALSE(m_pclTM->bQueryParametersExists(L"MaVue"));
+  // So is an opened table.
+  m_pclTM->__xAddOpenedDataAccess(new CDataAccess(L"UneTable", nullptr, &m_clContexte));
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xSetQueryParameterValue(L"UneTable", L"p1", &clValeur); }), 71712u);
+}
+
+TEST_F(ParametresRequetes, APreparedQueryTakesOnlyItsOwnParameters) {
+  const CAny clValeur = test::AnyEntier32(1);
+  m_pclTM->xSetQueryParameterValue(L"R", L"p1", &clValeur);
+  m_pclTM->SetQueryPrepared(L"R", true);
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xSetQueryParameterValue(L"R", L"p2", &clValeur); }), 71703u);
+  m_pclTM->xSetQueryParameterValue(L"R", L"P1", &clValeur);
+  EXPECT_TRUE(m_pclTM->bQueryPrepared(L"r"));
+}
+
+TEST_F(ParametresRequetes, ReadingAParameterWithoutValueGivesANullValueAndMarksItKnown) {
+  CQueryParametersValue* pcl = m_pclTM->xpclGetQueryParameterValue(L"R", true);
+  pcl->xeParameterType(L"p", true, CQueryParametersValue::kTYPE_ENTREE);
+  CAny clSortie = test::AnyEntier32(3);
+  m_pclTM->xGetQueryParameterValue(L"R", L"p", &clSortie, false, true);
+  EXPECT_EQ(clSortie.nGetTypeCode(), 0);
+  EXPECT_TRUE(clSortie.bEstNull());
+  EXPECT_EQ(pcl->pszUnknownParamExist(), nullptr);
+  const test::STErreurDe st = test::stErreurDe([&] { m_pclTM->xGetQueryParameterValue(L"R", L"q", &clSortie, true, true); });
+  EXPECT_EQ(st.nCode, 71703u);
+  EXPECT_EQ(m_pclTM->dwGetNativeQueryId(L"absente"), 0u);
+  EXPECT_EQ(m_pclTM->pclGetNativeQueryConnection(L"absente"), nullptr);
+  EXPECT_TRUE(m_pclTM->bQueryInParametersHaveChanged(L"absente", true));
+  m_pclTM->DeleteQueryParametersValue(L"r");
+  EXPECT_FALSE(m_pclTM->bQueryParametersExists(L"R"));
+}
+
+class ParametresRequetesConvertis : public test::CTestMachineConversion {
+ protected:
+  CContext m_clContexte{1};
+  CTableManager* m_pclTM = m_clContexte.pclGetTableManager();
+};
+
+TEST_F(ParametresRequetesConvertis, GivenValuesReachTheSQLLibraryInTheTypesItTakes) {
+  // A date (type 24) becomes ANSI text; a null value becomes empty, then
+  // ANSI text too; an integer stays.
+  CAny tab[3];
+  tab[0] = test::AnyEntier32(5);
+  const wchar_t szDate[] = L"20261220";
+  tab[1] = test::AnyNatif(24, szDate);
+  tab[2].SetNull(true);
+  int n = 3;
+  CAny* pValeurs = nullptr;
+  m_pclTM->__xGetQueryParam(L"R", &pValeurs, nullptr, &n, tab);
+  ASSERT_NE(pValeurs, nullptr);
+  std::unique_ptr<CAny[]> clGarde(pValeurs);
+  EXPECT_EQ(pValeurs[0].nGetTypeCode(), 8);
+  EXPECT_EQ(pValeurs[1].nGetTypeCode(), 19);
+  EXPECT_EQ(pValeurs[2].nGetTypeCode(), 19);
+  EXPECT_FALSE(pValeurs[2].bEstNull());
+}
+
+}  // namespace vj
