@@ -18,24 +18,30 @@ namespace vj {
 class CHashTableBounce;
 class CTStringArray;
 class CXError;
+class ICommandeSql;
 class IDataAccess;
+class IEnumInfoRubrique;
 class IItemData;
 class ILink;
 class INAConnectionDescription;
 class IQBContextExtended;
 class IQBDataSourceDescription;
 class IQBUtil;
+class IQueryExecution;
+class ISQLParserInformation;
 class ITableDesc;
+template <class T>
+class ITTableau;
 
 class ITableManager {
  public:
   // Query nodes of the rule-based planner: a cartesian product, a join.
-  virtual IDataAccess* xpiCreateQueryCartesian_OldQueryOptimizer(const void* pColonnes, IDataAccess* piGauche,
+  virtual IDataAccess* xpiCreateQueryCartesian_OldQueryOptimizer(IEnumInfoRubrique* piColonnes, IDataAccess* piGauche,
                                                                  IDataAccess* piDroite) = 0;
-  virtual IDataAccess* xpiCreateQueryJoin_OldQueryOptimizer(const void* pColonnes, IDataAccess* piGauche,
+  virtual IDataAccess* xpiCreateQueryJoin_OldQueryOptimizer(IEnumInfoRubrique* piColonnes, IDataAccess* piGauche,
                                                             IDataAccess* piDroite) = 0;
   // The data access of a parsed SQL command (null after a writing one).
-  virtual IDataAccess* xpiCreateQueryAccess(void* piCommande, const wchar_t* pszNom, const wchar_t* pszTexte,
+  virtual IDataAccess* xpiCreateQueryAccess(ICommandeSql* piCommande, const wchar_t* pszNom, const wchar_t* pszTexte,
                                             unsigned int nOptions, IDataAccess* piSource, signed char bFlag) = 0;
   // A new data access on a table or view for the SQL engine.
   virtual IDataAccess* vpiGetNewDataAccessSQL(const wchar_t* pszNom, const void* pVue, signed char bFlag,
@@ -43,13 +49,14 @@ class ITableManager {
                                               CXError* pclErreur) = 0;
   // Snapshots: of a query node, of a data access.
   virtual IDataAccess* xpiCreateSnapShotQuery(const wchar_t* pszNom, IDataAccess* piSource,
-                                              const wchar_t* pszRubriques, int nMode) = 0;
+                                              IEnumInfoRubrique* piColonnes, int nMode) = 0;
   virtual IDataAccess* xpiGetNewSnapShot(const wchar_t* pszNom, IDataAccess* piSource, const wchar_t* pszRubriques,
                                          int nMode) = 0;
   // A native query on an external connection.
   virtual IDataAccess* vxpclCreateQueryAccessADO(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
-                                                 void* piInfoParseur, const void* piExecution) = 0;
-  virtual IDataAccess* xpiCreateQueryUnion(void* piCommande, const wchar_t* pszNom) = 0;
+                                                 ISQLParserInformation* piInfoParseur,
+                                                 const IQueryExecution* piExecution) = 0;
+  virtual IDataAccess* xpiCreateQueryUnion(ICommandeSql* piCommande, const wchar_t* pszNom) = 0;
   // The data accesses the SQL engine declares while a query initialises.
   virtual bool xbSQL_DeclareDataAccess(IDataAccess* piAcces) = 0;
   virtual IDataAccess* xpiSQL_GetExistingDataAccess(const wchar_t* pszNom, signed char b1, signed char b2,
@@ -71,7 +78,7 @@ class ITableManager {
   virtual INAConnectionDescription* xpiGetConnectionDescription(const wchar_t* pszNom) = 0;
   virtual IQBUtil* piGetQBUtil() = 0;
   virtual bool vbCreateQueryAccessCS(IDataAccess** ppiSortie, const wchar_t* pszNom, int nMode,
-                                     const wchar_t* pszTexte, void* piCommande, CXError* pclErreur) = 0;
+                                     const wchar_t* pszTexte, ICommandeSql* piCommande, CXError* pclErreur) = 0;
   virtual const wchar_t* pszSQL_GetPhysicalName(const wchar_t* pszNom) = 0;
   virtual IQBContextExtended* piGetContext() = 0;
   virtual bool vSQL_bExistingQueryOrSnapShot(const wchar_t* pszNom) = 0;
@@ -87,18 +94,22 @@ class ITableManager {
                                    const wchar_t* pszTexte, CXError* pclErreur) = 0;
   virtual ITableDesc* vpiGetTableDesc(const wchar_t* pszTable, CXError* pclErreur) = 0;
   virtual IDataAccess* vpiCreateQueryUnionForJoin(IDataAccess* piPremier, IDataAccess* piSecond,
-                                                  const void* pColonnes, const wchar_t* pszNom,
+                                                  IEnumInfoRubrique* piColonnes, const wchar_t* pszNom,
                                                   CXError* pclErreur) = 0;
   virtual bool vbSQL_ItemInTable(const wchar_t* pszNom, const wchar_t* pszColonne, signed char bSansCache,
                                  CXError* pclErreur) = 0;
-  virtual IDataAccess* vxpiCreateQueryJoin_NewQueryOptimizer(const void* pColonnes, IDataAccess* piGauche,
+  virtual IDataAccess* vxpiCreateQueryJoin_NewQueryOptimizer(IEnumInfoRubrique* piColonnes, IDataAccess* piGauche,
                                                              IDataAccess* piDroite) = 0;
   virtual IDataAccess* vxpiGetNewDataAccess(IQBDataSourceDescription* piDesc, const wchar_t* pszNom) = 0;
   virtual ITableDesc* vpiGetPhysicalTableDesc(const wchar_t* pszTable, CXError* pclErreur) = 0;
   virtual bool vbAlterTable(const wchar_t* pszTable, ITableDesc* piNouvelle, int nOption, CXError* pclErreur) = 0;
-  virtual bool vbCreateView(const wchar_t* pszNom, const wchar_t* pszTexte, CXError* pclErreur) = 0;
-  virtual bool vbDropView(const wchar_t* pszNom, CXError* pclErreur) = 0;
-  virtual bool vbRefreshView(const wchar_t* pszNom, CXError* pclErreur) = 0;
+  // Views created, refreshed or dropped by SQL statements.
+  virtual bool vbCreateView(const wchar_t* pszNom, const wchar_t* pszUUID, signed char bAlter, signed char bMaterialisee,
+                            signed char bAvecDonnees, signed char bCheckOption, const wchar_t* pszTexte,
+                            ITTableau<const wchar_t*>* piTables, CXError* pclErreur) = 0;
+  virtual bool vbDropView(const wchar_t* pszNom, signed char bSiExiste, signed char bMaterialisee, signed char bCascade,
+                          CXError* pclErreur) = 0;
+  virtual bool vbRefreshView(const wchar_t* pszNom, signed char bAvecDonnees, CXError* pclErreur) = 0;
   virtual bool vbIsSQLView(const wchar_t* pszNom, std::wstring* psCode, CXError* pclErreur) = 0;
   virtual bool vbGetTablePhysicalName(const wchar_t* pszNom, std::wstring& sChemin, CXError* pclErreur) = 0;
   virtual bool vbSQL_ItemInTableFromView(const wchar_t* pszVue, const wchar_t* pszColonne, CXError* pclErreur) = 0;
@@ -106,11 +117,13 @@ class ITableManager {
   virtual bool vbPhysicalTableExist(const wchar_t* pszNom, CXError* pclErreur) = 0;
   virtual ITableDesc* vpiSQLGetTableDesc(const wchar_t* pszNom, signed char bCache, CXError* pclErreur) = 0;
   virtual bool vbIsSQLViewOrMaterializedView(const wchar_t* pszNom, CXError* pclErreur) = 0;
-  virtual bool vbSQLBeginTransaction(CXError* pclErreur) = 0;
-  virtual bool vbSQLCommitTransaction(CXError* pclErreur) = 0;
-  virtual bool vbSQLRollbackTransaction(CXError* pclErreur) = 0;
+  // The SQL transaction statements: BEGIN with its isolation level, COMMIT
+  // and ROLLBACK with their chain flag (a new transaction begins after).
+  virtual bool vbSQLBeginTransaction(int nNiveau, CXError* pclErreur) = 0;
+  virtual bool vbSQLCommitTransaction(signed char bChaine, CXError* pclErreur) = 0;
+  virtual bool vbSQLRollbackTransaction(signed char bChaine, CXError* pclErreur) = 0;
   virtual bool vbSQLSetTransactionIsolation(int nNiveau, CXError* pclErreur) = 0;
-  virtual bool bCreateQueryAccess(IDataAccess** ppiSortie, void* piCommande, const wchar_t* pszNom,
+  virtual bool bCreateQueryAccess(IDataAccess** ppiSortie, ICommandeSql* piCommande, const wchar_t* pszNom,
                                   const wchar_t* pszTexte, unsigned int nMode, IDataAccess* piSource,
                                   signed char bFlag, CXError* pclErreur) = 0;
 

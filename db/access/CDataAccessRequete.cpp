@@ -16,7 +16,7 @@ constexpr int kREQUETE_ACCES_UNION = 12;
 
 void CDataAccess::_vxQuery_InitItemData(CDataAccess* pclSource, IEnumInfoRubrique* piEnum, bool bTous) {
   const auto Suivant = [&](bool bPremier) {
-    return bTous ? piEnum->piEnumRubriqueAll(bPremier) : piEnum->piEnumRubriquePartiel(bPremier);
+    return bTous ? piEnum->piEnumRubriqueAll(bPremier) : piEnum->piEnumRubriqueInvisibleEtOUT(bPremier);
   };
   if (piEnum != nullptr) {
     for (IInfoRubrique* pi = Suivant(true); pi != nullptr; pi = Suivant(false)) {

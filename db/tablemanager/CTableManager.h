@@ -432,22 +432,23 @@ class CTableManager : public ITableManager {
   int xeSetTableMode(unsigned int nIdContexte, CTable* pclTable, int eMode, int eLockMethod);
 
   // ---- ITableManager.
-  IDataAccess* xpiCreateQueryCartesian_OldQueryOptimizer(const void* pColonnes, IDataAccess* piGauche,
+  IDataAccess* xpiCreateQueryCartesian_OldQueryOptimizer(IEnumInfoRubrique* piColonnes, IDataAccess* piGauche,
                                                                  IDataAccess* piDroite) override;
-  IDataAccess* xpiCreateQueryJoin_OldQueryOptimizer(const void* pColonnes, IDataAccess* piGauche,
+  IDataAccess* xpiCreateQueryJoin_OldQueryOptimizer(IEnumInfoRubrique* piColonnes, IDataAccess* piGauche,
                                                             IDataAccess* piDroite) override;
-  IDataAccess* xpiCreateQueryAccess(void* piCommande, const wchar_t* pszNom, const wchar_t* pszTexte,
+  IDataAccess* xpiCreateQueryAccess(ICommandeSql* piCommande, const wchar_t* pszNom, const wchar_t* pszTexte,
                                             unsigned int nOptions, IDataAccess* piSource, signed char bFlag) override;
   IDataAccess* vpiGetNewDataAccessSQL(const wchar_t* pszNom, const void* pVue, signed char bFlag,
                                               ITableDesc* piDesc, const wchar_t* pszSecond, signed char bFlag2,
                                               CXError* pclErreur) override;
   IDataAccess* xpiCreateSnapShotQuery(const wchar_t* pszNom, IDataAccess* piSource,
-                                              const wchar_t* pszRubriques, int nMode) override;
+                                              IEnumInfoRubrique* piColonnes, int nMode) override;
   IDataAccess* xpiGetNewSnapShot(const wchar_t* pszNom, IDataAccess* piSource, const wchar_t* pszRubriques,
                                          int nMode) override;
   IDataAccess* vxpclCreateQueryAccessADO(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
-                                                 void* piInfoParseur, const void* piExecution) override;
-  IDataAccess* xpiCreateQueryUnion(void* piCommande, const wchar_t* pszNom) override;
+                                                 ISQLParserInformation* piInfoParseur,
+                                                 const IQueryExecution* piExecution) override;
+  IDataAccess* xpiCreateQueryUnion(ICommandeSql* piCommande, const wchar_t* pszNom) override;
   bool xbSQL_DeclareDataAccess(IDataAccess* piAcces) override;
   IDataAccess* xpiSQL_GetExistingDataAccess(const wchar_t* pszNom, signed char b1, signed char b2,
                                                     signed char b3) override;
@@ -467,7 +468,7 @@ class CTableManager : public ITableManager {
   INAConnectionDescription* xpiGetConnectionDescription(const wchar_t* pszNom) override;
   IQBUtil* piGetQBUtil() override;
   bool vbCreateQueryAccessCS(IDataAccess** ppiSortie, const wchar_t* pszNom, int nMode,
-                                     const wchar_t* pszTexte, void* piCommande, CXError* pclErreur) override;
+                                     const wchar_t* pszTexte, ICommandeSql* piCommande, CXError* pclErreur) override;
   const wchar_t* pszSQL_GetPhysicalName(const wchar_t* pszNom) override;
   IQBContextExtended* piGetContext() override;
   bool vSQL_bExistingQueryOrSnapShot(const wchar_t* pszNom) override;
@@ -482,18 +483,21 @@ class CTableManager : public ITableManager {
                                    const wchar_t* pszTexte, CXError* pclErreur) override;
   ITableDesc* vpiGetTableDesc(const wchar_t* pszTable, CXError* pclErreur) override;
   IDataAccess* vpiCreateQueryUnionForJoin(IDataAccess* piPremier, IDataAccess* piSecond,
-                                                  const void* pColonnes, const wchar_t* pszNom,
+                                                  IEnumInfoRubrique* piColonnes, const wchar_t* pszNom,
                                                   CXError* pclErreur) override;
   bool vbSQL_ItemInTable(const wchar_t* pszNom, const wchar_t* pszColonne, signed char bSansCache,
                                  CXError* pclErreur) override;
-  IDataAccess* vxpiCreateQueryJoin_NewQueryOptimizer(const void* pColonnes, IDataAccess* piGauche,
+  IDataAccess* vxpiCreateQueryJoin_NewQueryOptimizer(IEnumInfoRubrique* piColonnes, IDataAccess* piGauche,
                                                              IDataAccess* piDroite) override;
   IDataAccess* vxpiGetNewDataAccess(IQBDataSourceDescription* piDesc, const wchar_t* pszNom) override;
   ITableDesc* vpiGetPhysicalTableDesc(const wchar_t* pszTable, CXError* pclErreur) override;
   bool vbAlterTable(const wchar_t* pszTable, ITableDesc* piNouvelle, int nOption, CXError* pclErreur) override;
-  bool vbCreateView(const wchar_t* pszNom, const wchar_t* pszTexte, CXError* pclErreur) override;
-  bool vbDropView(const wchar_t* pszNom, CXError* pclErreur) override;
-  bool vbRefreshView(const wchar_t* pszNom, CXError* pclErreur) override;
+  bool vbCreateView(const wchar_t* pszNom, const wchar_t* pszUUID, signed char bAlter, signed char bMaterialisee,
+                            signed char bAvecDonnees, signed char bCheckOption, const wchar_t* pszTexte,
+                            ITTableau<const wchar_t*>* piTables, CXError* pclErreur) override;
+  bool vbDropView(const wchar_t* pszNom, signed char bSiExiste, signed char bMaterialisee, signed char bCascade,
+                          CXError* pclErreur) override;
+  bool vbRefreshView(const wchar_t* pszNom, signed char bAvecDonnees, CXError* pclErreur) override;
   bool vbIsSQLView(const wchar_t* pszNom, std::wstring* psCode, CXError* pclErreur) override;
   bool vbGetTablePhysicalName(const wchar_t* pszNom, std::wstring& sChemin, CXError* pclErreur) override;
   bool vbSQL_ItemInTableFromView(const wchar_t* pszVue, const wchar_t* pszColonne, CXError* pclErreur) override;
@@ -501,11 +505,11 @@ class CTableManager : public ITableManager {
   bool vbPhysicalTableExist(const wchar_t* pszNom, CXError* pclErreur) override;
   ITableDesc* vpiSQLGetTableDesc(const wchar_t* pszNom, signed char bCache, CXError* pclErreur) override;
   bool vbIsSQLViewOrMaterializedView(const wchar_t* pszNom, CXError* pclErreur) override;
-  bool vbSQLBeginTransaction(CXError* pclErreur) override;
-  bool vbSQLCommitTransaction(CXError* pclErreur) override;
-  bool vbSQLRollbackTransaction(CXError* pclErreur) override;
+  bool vbSQLBeginTransaction(int nNiveau, CXError* pclErreur) override;
+  bool vbSQLCommitTransaction(signed char bChaine, CXError* pclErreur) override;
+  bool vbSQLRollbackTransaction(signed char bChaine, CXError* pclErreur) override;
   bool vbSQLSetTransactionIsolation(int nNiveau, CXError* pclErreur) override;
-  bool bCreateQueryAccess(IDataAccess** ppiSortie, void* piCommande, const wchar_t* pszNom,
+  bool bCreateQueryAccess(IDataAccess** ppiSortie, ICommandeSql* piCommande, const wchar_t* pszNom,
                                   const wchar_t* pszTexte, unsigned int nMode, IDataAccess* piSource,
                                   signed char bFlag, CXError* pclErreur) override;
 

@@ -40,15 +40,15 @@ IQBUtil* CTableManager::piGetQBUtil() { return gpclQBUtil; }
 
 void CTableManager::CloseDataAccess(IDataAccess* piAcces) { CloseDataAccess(dynamic_cast<CDataAccess*>(piAcces)); }
 
-IDataAccess* CTableManager::xpiCreateQueryCartesian_OldQueryOptimizer(const void*, IDataAccess*, IDataAccess*) {
+IDataAccess* CTableManager::xpiCreateQueryCartesian_OldQueryOptimizer(IEnumInfoRubrique*, IDataAccess*, IDataAccess*) {
   __xPasEncore(1);
 }
 
-IDataAccess* CTableManager::xpiCreateQueryJoin_OldQueryOptimizer(const void*, IDataAccess*, IDataAccess*) {
+IDataAccess* CTableManager::xpiCreateQueryJoin_OldQueryOptimizer(IEnumInfoRubrique*, IDataAccess*, IDataAccess*) {
   __xPasEncore(2);
 }
 
-IDataAccess* CTableManager::xpiCreateQueryAccess(void*, const wchar_t*, const wchar_t*, unsigned int, IDataAccess*, signed char) {
+IDataAccess* CTableManager::xpiCreateQueryAccess(ICommandeSql*, const wchar_t*, const wchar_t*, unsigned int, IDataAccess*, signed char) {
   __xPasEncore(3);
 }
 
@@ -57,7 +57,7 @@ IDataAccess* CTableManager::vpiGetNewDataAccessSQL(const wchar_t*, const void*, 
   return nullptr;
 }
 
-IDataAccess* CTableManager::xpiCreateSnapShotQuery(const wchar_t*, IDataAccess*, const wchar_t*, int) {
+IDataAccess* CTableManager::xpiCreateSnapShotQuery(const wchar_t*, IDataAccess*, IEnumInfoRubrique*, int) {
   __xPasEncore(5);
 }
 
@@ -65,11 +65,12 @@ IDataAccess* CTableManager::xpiGetNewSnapShot(const wchar_t*, IDataAccess*, cons
   __xPasEncore(6);
 }
 
-IDataAccess* CTableManager::vxpclCreateQueryAccessADO(const wchar_t*, const wchar_t*, int, void*, const void*) {
+IDataAccess* CTableManager::vxpclCreateQueryAccessADO(const wchar_t*, const wchar_t*, int, ISQLParserInformation*,
+                                                      const IQueryExecution*) {
   __xPasEncore(7);
 }
 
-IDataAccess* CTableManager::xpiCreateQueryUnion(void*, const wchar_t*) {
+IDataAccess* CTableManager::xpiCreateQueryUnion(ICommandeSql*, const wchar_t*) {
   __xPasEncore(8);
 }
 
@@ -109,7 +110,7 @@ bool CTableManager::bSQL_TableNameExists(const wchar_t*) {
   __xPasEncore(17);
 }
 
-bool CTableManager::vbCreateQueryAccessCS(IDataAccess**, const wchar_t*, int, const wchar_t*, void*, CXError* pclErreur) {
+bool CTableManager::vbCreateQueryAccessCS(IDataAccess**, const wchar_t*, int, const wchar_t*, ICommandeSql*, CXError* pclErreur) {
   return __bPasEncore(pclErreur, 20);
 }
 
@@ -156,7 +157,7 @@ ITableDesc* CTableManager::vpiGetTableDesc(const wchar_t*, CXError* pclErreur) {
   return nullptr;
 }
 
-IDataAccess* CTableManager::vpiCreateQueryUnionForJoin(IDataAccess*, IDataAccess*, const void*, const wchar_t*, CXError* pclErreur) {
+IDataAccess* CTableManager::vpiCreateQueryUnionForJoin(IDataAccess*, IDataAccess*, IEnumInfoRubrique*, const wchar_t*, CXError* pclErreur) {
   __bPasEncore(pclErreur, 31);
   return nullptr;
 }
@@ -165,7 +166,7 @@ bool CTableManager::vbSQL_ItemInTable(const wchar_t*, const wchar_t*, signed cha
   return __bPasEncore(pclErreur, 32);
 }
 
-IDataAccess* CTableManager::vxpiCreateQueryJoin_NewQueryOptimizer(const void*, IDataAccess*, IDataAccess*) {
+IDataAccess* CTableManager::vxpiCreateQueryJoin_NewQueryOptimizer(IEnumInfoRubrique*, IDataAccess*, IDataAccess*) {
   __xPasEncore(33);
 }
 
@@ -182,15 +183,16 @@ bool CTableManager::vbAlterTable(const wchar_t*, ITableDesc*, int, CXError* pclE
   return __bPasEncore(pclErreur, 36);
 }
 
-bool CTableManager::vbCreateView(const wchar_t*, const wchar_t*, CXError* pclErreur) {
+bool CTableManager::vbCreateView(const wchar_t*, const wchar_t*, signed char, signed char, signed char, signed char,
+                                 const wchar_t*, ITTableau<const wchar_t*>*, CXError* pclErreur) {
   return __bPasEncore(pclErreur, 37);
 }
 
-bool CTableManager::vbDropView(const wchar_t*, CXError* pclErreur) {
+bool CTableManager::vbDropView(const wchar_t*, signed char, signed char, signed char, CXError* pclErreur) {
   return __bPasEncore(pclErreur, 38);
 }
 
-bool CTableManager::vbRefreshView(const wchar_t*, CXError* pclErreur) {
+bool CTableManager::vbRefreshView(const wchar_t*, signed char, CXError* pclErreur) {
   return __bPasEncore(pclErreur, 39);
 }
 
@@ -224,15 +226,15 @@ bool CTableManager::vbIsSQLViewOrMaterializedView(const wchar_t*, CXError* pclEr
   return __bPasEncore(pclErreur, 46);
 }
 
-bool CTableManager::vbSQLBeginTransaction(CXError* pclErreur) {
+bool CTableManager::vbSQLBeginTransaction(int, CXError* pclErreur) {
   return __bPasEncore(pclErreur, 47);
 }
 
-bool CTableManager::vbSQLCommitTransaction(CXError* pclErreur) {
+bool CTableManager::vbSQLCommitTransaction(signed char, CXError* pclErreur) {
   return __bPasEncore(pclErreur, 48);
 }
 
-bool CTableManager::vbSQLRollbackTransaction(CXError* pclErreur) {
+bool CTableManager::vbSQLRollbackTransaction(signed char, CXError* pclErreur) {
   return __bPasEncore(pclErreur, 49);
 }
 
@@ -240,7 +242,7 @@ bool CTableManager::vbSQLSetTransactionIsolation(int, CXError* pclErreur) {
   return __bPasEncore(pclErreur, 50);
 }
 
-bool CTableManager::bCreateQueryAccess(IDataAccess**, void*, const wchar_t*, const wchar_t*, unsigned int, IDataAccess*, signed char, CXError* pclErreur) {
+bool CTableManager::bCreateQueryAccess(IDataAccess**, ICommandeSql*, const wchar_t*, const wchar_t*, unsigned int, IDataAccess*, signed char, CXError* pclErreur) {
   return __bPasEncore(pclErreur, 51);
 }
 }  // namespace vj

@@ -1,6 +1,7 @@
 // The SQL library's item enumeration of a query as the engine's tests see
 // it, until the SQL library comes: the test scripts the item descriptions
-// of both enumerations and the union name; the walks are counted.
+// of the column enumerations and the union name (the other parts of a
+// statement enumerate nothing); the walks are counted.
 //
 //   test::CFakeEnumInfoRubrique clEnum;
 //   clEnum.m_tabTous.push_back({L"CLIENT", L"NOM", nullptr, 0});
@@ -60,25 +61,52 @@ class CFakeInfoRubrique final : public IInfoRubrique {
 class CFakeEnumInfoRubrique final : public IEnumInfoRubrique {
  public:
   virtual ~CFakeEnumInfoRubrique() = default;
-  IInfoRubrique* piEnumRubriqueAll(bool bPremier) override { return __piSuivant(m_tabTous, &m_nTous, bPremier); }
-  int piGetPartielNbElement() override { return static_cast<int>(m_tabPartiel.size()); }
-  IInfoRubrique* piEnumRubriquePartiel(bool bPremier) override {
+  IInfoRubrique* piEnumRubriqueOUT(signed char bPremier) override { return __piSuivant(m_tabOUT, &m_nOUT, bPremier); }
+  IInfoRubrique* piEnumRubriqueHaving(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueGroupe(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueAll(signed char bPremier) override {
+    return __piSuivant(m_tabTous, &m_nTous, bPremier);
+  }
+  int nGetNbRubriqueGroupe() override { return 0; }
+  IInfoOrderBy* piEnumRubriqueOrderBy(signed char) override { return nullptr; }
+  IInfoFrom* piEnumFichierFrom(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueClauseOrder(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueClauseGroupe(signed char) override { return nullptr; }
+  const wchar_t* pszEnumNomParametre(signed char) override { return nullptr; }
+  int eGetOptionJointure_OBSOLETE() override { return 0; }
+  const wchar_t* pszGetNomUnion() override { return m_sUnion.empty() ? nullptr : m_sUnion.c_str(); }
+  ITTableau<IInfoJointure*>* vpiEnumJointureON(signed char) override { return nullptr; }
+  bool bDistinct() override { return false; }
+  int ePartiel() override { return 0; }
+  int vnNbPartiel_OBSOLETE() override { return 0; }
+  bool bPourCent() override { return false; }
+  IInfoRubrique* piEnumRubriqueUpdate(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueInsert(signed char) override { return nullptr; }
+  int vnPartielOffset_OBSOLETE() override { return 0; }
+  int eGetOptionJointure() override { return 0; }
+  ITTableau<IInfoJointure*>* piGetListeInfoJointure() override { return nullptr; }
+  IExpOpExpression* piGetPartielOffset() override { return nullptr; }
+  IExpOpExpression* piGetPartielNbElement() override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueInvisibleEtOUT(signed char bPremier) override {
     return __piSuivant(m_tabPartiel, &m_nPartiel, bPremier);
   }
-  const wchar_t* pszGetNomUnion() override { return m_sUnion.empty() ? nullptr : m_sUnion.c_str(); }
 
+  // Every column (piEnumRubriqueAll), the output ones (piEnumRubriqueOUT),
+  // the invisible and output ones (piEnumRubriqueInvisibleEtOUT).
   std::vector<CFakeInfoRubrique> m_tabTous;
+  std::vector<CFakeInfoRubrique> m_tabOUT;
   std::vector<CFakeInfoRubrique> m_tabPartiel;
   std::wstring m_sUnion;
   int m_nAppels = 0;
 
  private:
-  IInfoRubrique* __piSuivant(std::vector<CFakeInfoRubrique>& tab, std::size_t* pn, bool bPremier) {
+  IInfoRubrique* __piSuivant(std::vector<CFakeInfoRubrique>& tab, std::size_t* pn, signed char bPremier) {
     ++m_nAppels;
     if (bPremier) *pn = 0;
     return *pn < tab.size() ? &tab[(*pn)++] : nullptr;
   }
   std::size_t m_nTous = 0;
+  std::size_t m_nOUT = 0;
   std::size_t m_nPartiel = 0;
 };
 

@@ -2,7 +2,8 @@
 // is a shell: its compatibility entry (bibliotheques/SQLTest.cpp, stating
 // version 74 or 73) opened for the test, and its objects 5, 6 and 30 to 32,
 // which count their releases and keep the utility object they are given,
-// served through a test library shop.
+// served through a test library shop. The query manager (30) is the
+// scripted one of FakeRequeteManager.h; the saved form (6) is scripted too.
 //
 //   test::CFakeLibShop shop;
 //   test::CFakeSQL sql(shop, 74);   // handle and objects of component 28
@@ -11,7 +12,10 @@
 #include <dlfcn.h>
 
 #include <string>
+#include <vector>
 
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
 #include "include/IQBUtil.h"
 #include "include/IRequeteManager.h"
 #include "include/ISQLFilterManager.h"
@@ -19,6 +23,7 @@
 #include "include/ISqlAnalyse.h"
 #include "include/ISqlSauve.h"
 #include "tests/support/FakeLibShop.h"
+#include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeSQLFilter.h"
 
 namespace vj::test {
@@ -48,19 +53,53 @@ class CFakeObjetSQLVersionne final : public I {
   int m_nReleases = 0;
 };
 
-// The query manager of the binding tests: versioned and counted, and it
-// compiles nothing (CFakeRequeteManager scripts compilations).
-class CFakeRequetesSQL final : public IRequeteManager {
+// The saved form of a query (object 6): the test sets its parameter names
+// and text; a read records the query name and the buffer, and fails with
+// the engine's error m_nErreur (raised) when it is set.
+class CFakeSqlSauve final : public ISqlSauve {
  public:
-  int nGetVersion() override { return kVERSION; }
-  int nGetCompatSince() override { return 1; }
-  int nGetDllNum() override { return 28; }
-  int Release() override { return ++m_nReleases, 0; }
-  IExpEvaluable* vpiGetExpression(CXYString<wchar_t>, IQBDataSourceDescription*, IDataAccessSqlOp*,
-                                  INAConnectionDescription*, int, CXError*) override {
-    return nullptr;
+  void Release() override { ++m_nReleases; }
+  void Reset() override {}
+  CXError* pclGetXError() override { return &m_clErreur; }
+  bool bFillSvgBuffer(CSimpleBuffer*) override { return false; }
+  bool bRemplaceValParam(ITableManager*, unsigned int, CAny*) override { return false; }
+  bool bRemplaceValParamEx(IGlobalAnalyse*, unsigned int, CAny*) override { return false; }
+  const wchar_t* pszGetRequeteSQL() override { return m_sTexte.c_str(); }
+  void xDeserialiseBuffer(const wchar_t* pszNom, CSimpleBuffer* pclEntree) override {
+    m_tabLus.emplace_back(pszNom != nullptr ? pszNom : L"");
+    m_pclDernier = pclEntree;
+    if (m_nErreur != 0) xThrowError(28, 6, m_nErreur);
   }
+  int nGetNbParam() override { return static_cast<int>(m_tabParametres.size()); }
+  bool bAddSQLString(const wchar_t* psz) override {
+    m_sTexte = psz != nullptr ? psz : L"";
+    return true;
+  }
+  bool bAddParameter(const wchar_t* pszNom, unsigned int) override {
+    if (pszNom == nullptr || *pszNom == L'\0') return false;
+    m_tabParametres.emplace_back(pszNom);
+    return true;
+  }
+  void AddParcoursDynamique(bool) override {}
+  const wchar_t* pszGetParamName(int n) override {
+    if (n < 0) return L"";
+    if (static_cast<std::size_t>(n) >= m_tabParametres.size()) m_tabParametres.resize(static_cast<std::size_t>(n) + 1);
+    return m_tabParametres[static_cast<std::size_t>(n)].c_str();
+  }
+  void AddHSansCorrectionQB(bool) override {}
+  void AddUnicodeLiteral(bool b) override { m_bUnicode = b; }
+  bool vbIsUnicodeLiteral() override { return m_bUnicode; }
+
+  std::vector<std::wstring> m_tabParametres;
+  std::wstring m_sTexte;
+  unsigned int m_nErreur = 0;
+  std::vector<std::wstring> m_tabLus;
+  CSimpleBuffer* m_pclDernier = nullptr;
+  bool m_bUnicode = false;
   int m_nReleases = 0;
+
+ private:
+  _CXErrorModule7 m_clErreur;
 };
 
 template <typename I>
@@ -77,6 +116,7 @@ class CFakeSQL {
   // nVersion: the form of the library opened (74 or 73); 0 for a library
   // without the compatibility entry ("nu").
   CFakeSQL(CFakeLibShop& clShop, int nVersion) : m_clShop(clShop) {
+    m_clRequetes.m_stProchaine.bCompile = false;  // the binding tests compile nothing
     const std::string sForme = nVersion == 0 ? "nu" : "sql" + std::to_string(nVersion);
     m_h = dlopen((std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtest" + sForme + ".dylib").c_str(), RTLD_NOW | RTLD_LOCAL);
     clShop.SetModule(kCOMPOSANTE, static_cast<HINSTANCE__*>(m_h));
@@ -98,8 +138,9 @@ class CFakeSQL {
   void* h() const { return m_h; }
 
   CFakeObjetSQLSimple<ISqlAnalyse> m_clAnalyse;
-  CFakeObjetSQLSimple<ISqlSauve> m_clSauve;
-  CFakeRequetesSQL m_clRequetes;
+  CFakeSqlSauve m_clSauve;
+  // Not installed into the engine manager: served through the shop.
+  CFakeRequeteManager m_clRequetes{false};
   CFakeSQLFilterManager m_clFiltres;
   CFakeSQLManager m_clManager;
 

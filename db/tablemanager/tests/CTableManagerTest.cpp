@@ -328,9 +328,9 @@ TEST_F(TableManager, SlotsNotBuiltYetRefuseWith72326) {
   EXPECT_EQ(pi->piGetContext(), &m_clContexte);
   pi->m94EmptyMethodTableManager();
   pi->m100EmptyMethodTableManager();
-  EXPECT_EQ(TMT_nErreur([&] { pi->SQL_EndQueryInit(); }), 72326u);
+  EXPECT_EQ(TMT_nErreur([&] { (void)pi->bFullTextIndexInTable(L"T", L"I"); }), 72326u);
   _CXErrorModule7 clErreur;
-  EXPECT_FALSE(pi->vbSQLBeginTransaction(&clErreur));
+  EXPECT_FALSE(pi->bGetFullTextName(L"T", nullptr, nullptr, &clErreur));
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 72326u);
 }
 
