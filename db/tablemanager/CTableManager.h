@@ -25,6 +25,7 @@
 #include "db/access/CLinkCache.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/manager/CREP.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/clientserver/CReconnectInfo.h"
 #include "db/tablemanager/CIndexedBagRecordedPosition.h"
 #include "db/tablemanager/CHashNoms.h"
@@ -62,6 +63,13 @@ class CCompatAnsiUnicode;
 class CQueryParametersValue;
 class CAny;
 class IEnumInfoRubrique;
+class ICommandeSql;
+class ILocalisation;
+class IQueryExecution;
+class IRequeteManager;
+class CVJBuffer;
+template <class T>
+class ITTableau;
 
 class CTableManager : public ITableManager {
  public:
@@ -1221,6 +1229,89 @@ class CTableManager : public ITableManager {
   // library's saved-query object (its error goes on).
   void __xReadCompiledParameterNames(const wchar_t* pszRequete, CSimpleBuffer* pclCompile,
                                      std::vector<std::wstring>* ptabNoms);
+
+ public:
+  // ---- User queries. Mode bits read here; the others go on unchanged.
+  static constexpr int kREQ_TEXTE_NATIF = 0x00000004;       // the text goes to a native database as written
+  static constexpr int kREQ_NOUVELLE = 0x20000000;          // run anew, not merely re-executed
+  static constexpr int kREQ_PREPARATION = 0x40000000;       // prepare only (native connections)
+  static constexpr int kREQ_PRECHARGEMENT = 0x08000008;     // the background preload
+  static constexpr int kREQ_NOUVEL_ACCES = 0x20000008;      // a run for another access on an open query
+  // The compiled query of the project under that name: its access (one
+  // reference for the caller), registered unless the query was prepared.
+  // With bReexecute false, an access of another kind opened under the name
+  // comes back with one more reference and nothing runs.
+  CDataAccess* xpclInitUserQuery(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                 CSimpleBuffer* pclCompile, signed char bReexecute, int nNbParam,
+                                 const CAny* pValeurs, const IQueryExecution* piExecution,
+                                 ILocalisation* piLocalisation);
+  // SQL text (an empty one re-runs a prepared or executed query).
+  CDataAccess* xpclInitUserQuery(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                 const wchar_t* pszTexte, CQueryParametersValue* pclParametres);
+  // The same, not registered: where the connection's provider says the
+  // query runs (a server, a native driver, else the SQL library). Prepare
+  // only on a connection that is not native: 71702 before anything runs.
+  CDataAccess* xpclInitNewQuery(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                CSimpleBuffer* pclCompile, int nNbParam, CAny* pValeurs,
+                                const IQueryExecution* piExecution);
+  CDataAccess* xpclInitNewQuery(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                const wchar_t* pszTexte, CQueryParametersValue* pclParametres);
+  CDataAccess* xpclInitNewQuery(const wchar_t* pszNom, CNAQBConnectionDescription* pclDesc, int nMode,
+                                const wchar_t* pszTexte, CQueryParametersValue* pclParametres);
+  // A new access on an open query: a snapshot copied, another query run
+  // again from its SQL code.
+  CDataAccess* __xpclGetNewQuery(CDataAccess* pclRequete, signed char bNouvelleSource, signed char bInutilise);
+  // The opened access of that name after the name check; no reference.
+  CDataAccess* xpclQuery_GetDataAccess(const wchar_t* pszNom);
+  // The SQL library's analysis of a text for a query editor.
+  ITTableau<ICommandeSql*>* xpiGetAnalyseQueryEdition(const wchar_t* pszTexte, int nMode);
+
+  // ---- The background preload of one query (at most one at a time).
+  // Initialises the query in the preload mode and starts reading it on a
+  // thread of its own, stopping any preload that runs.
+  void xPreloadQuery(const wchar_t* pszNom, CSimpleBuffer* pclCompile, int nNbParam, const CAny* pValeurs);
+  // SQL text, run under the name "SQL".
+  void xPreloadSQLQuery(const wchar_t* pszTexte);
+  void __xPreloadQuery(CDataAccess* pclAcces);
+  // Stops the preload and waits for its thread's end; bLibere frees its
+  // record and the preload mutex.
+  void __TerminateQueryBrowseThread(bool bLibere);
+  // Whether a preload record exists (a test's view).
+  bool bPreloadRunning() const;
+
+ private:
+  // What the SQL library borrowed for one call runs with: the critical
+  // section left entirely and the query-initialisation mutex held (the
+  // section taken back at its depth however the call ends).
+  class CHorsSection;
+  // Throws the SQL library's error left in m_clErreurSQL, unless it left
+  // none (level 1: no result set).
+  void __xThrowErreurSQL(const wchar_t* pszPoint) const;
+  mutable _CXErrorModule7 m_clErreurSQL;
+  // The preload.
+  struct _stQUERYBROWSETHREAD;
+  static void* QueryBrowseThreadRoutine(void* p);
+  _stQUERYBROWSETHREAD* m_pstQueryBrowseThread = nullptr;
+  bool m_bPreloadReady = false;
+  std::recursive_mutex m_mutexPreload;
+  u64 m_hPreloadThread = 0;
+
+  // ---- Native and server queries, until they land from their own work
+  // (CTableManagerRequetesNativesAVenir.cpp): each refuses with 72326.
+ public:
+  CDataAccess* __xpclInitNewQueryNative(const wchar_t* pszNom, CNAQBConnectionDescription* pclDesc, int nMode,
+                                        void* piInfoParseur, const void* piExecution);
+  CDataAccess* __xpclInitNewQueryCS(const wchar_t* pszNom, CNAQBConnectionDescription* pclDesc, int nMode,
+                                    const wchar_t* pszTexte, CQueryParametersValue* pclParametres,
+                                    ICommandeSql* piCommande);
+  CDataAccess* __xpclInitNewQueryCS(const wchar_t* pszNom, CNAQBConnection* pclCnx, int nMode,
+                                    const CVJBuffer& clCompile, int nParametres, const CAny* pValeurs);
+  CDataAccess* __xpclInitNewQueryCS16(IRequeteManager* piManager, const wchar_t* pszNom, CNAQBConnection* pclCnx,
+                                      int nMode, const CVJBuffer& clCompile, int nParametres, const CAny* pValeurs);
+  std::recursive_mutex& clGetQueryInitMutex() const { return m_mutexQueryInit; }
+
+ private:
+  mutable std::recursive_mutex m_mutexQueryInit;
 };
 
 }  // namespace vj

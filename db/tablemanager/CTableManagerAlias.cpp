@@ -12,6 +12,7 @@
 #include "db/connection/CTenueReference.h"
 #include "db/items/CItemNameExtractor.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/IVMData.h"

@@ -27,6 +27,7 @@ void CTableManager::xOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMo
 }
 
 void CTableManager::CloseCurrentAnalysis() {
+  __TerminateQueryBrowseThread(true);
   const CSection cs(this);
   m_pclLastUsedDataAccess = nullptr;
   // The remote objects of the accesses are gathered, then ended on their

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "db/connection/CNAQBConnectionDescription.h"
+#include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
 #include "db/query/CQueryParametersValue.h"
 #include "db/tablemanager/CTableManager.h"
+#include "include/ISqlSauve.h"
 #include "util/any/CAny.h"
 
 namespace vj {
@@ -192,8 +194,22 @@ void CTableManager::__xGetQueryParam(const wchar_t* pszRequete, CAny** ppValeurs
   *ppValeurs = tab.release();
 }
 
-void CTableManager::__xReadCompiledParameterNames(const wchar_t*, CSimpleBuffer*, std::vector<std::wstring>*) {
-  xThrowError(kTM_SOURCE, 86, kQB_ERREUR_GPF);
+void CTableManager::__xReadCompiledParameterNames(const wchar_t* pszRequete, CSimpleBuffer* pclCompile,
+                                                  std::vector<std::wstring>* ptabNoms) {
+  if (gpclQBManager == nullptr) xThrowError(kTM_SOURCE, 86, kQB_ERREUR_GPF);
+  auto* piSauve = static_cast<ISqlSauve*>(gpclQBManager->xpGetSQLInterface(ISqlSauve::kOBJET));
+  try {
+    piSauve->xDeserialiseBuffer(pszRequete, pclCompile);
+    const int n = piSauve->nGetNbParam();
+    for (int i = 0; i < n; ++i) {
+      const wchar_t* psz = piSauve->pszGetParamName(i);
+      ptabNoms->emplace_back(psz != nullptr ? psz : L"");
+    }
+  } catch (...) {
+    CQBManager::FreeSQLInterface(ISqlSauve::kOBJET, piSauve);
+    throw;
+  }
+  CQBManager::FreeSQLInterface(ISqlSauve::kOBJET, piSauve);
 }
 
 }  // namespace vj

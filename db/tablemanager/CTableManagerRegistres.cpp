@@ -58,6 +58,7 @@ CTableManager::CTableManager(CContext* pclContexte)
 }
 
 CTableManager::~CTableManager() {
+  __TerminateQueryBrowseThread(true);
   m_pclLastUsedDataAccess = nullptr;
   // Closed as the language closes them, so that their shared tables go
   // back to the engine manager; what is left is let go below.

@@ -57,14 +57,6 @@ IDataAccess* CTableManager::vpiGetNewDataAccessSQL(const wchar_t*, const void*, 
   return nullptr;
 }
 
-IDataAccess* CTableManager::xpiCreateSnapShotQuery(const wchar_t*, IDataAccess*, IEnumInfoRubrique*, int) {
-  __xPasEncore(5);
-}
-
-IDataAccess* CTableManager::xpiGetNewSnapShot(const wchar_t*, IDataAccess*, const wchar_t*, int) {
-  __xPasEncore(6);
-}
-
 IDataAccess* CTableManager::vxpclCreateQueryAccessADO(const wchar_t*, const wchar_t*, int, ISQLParserInformation*,
                                                       const IQueryExecution*) {
   __xPasEncore(7);
@@ -118,10 +110,6 @@ const wchar_t* CTableManager::pszSQL_GetPhysicalName(const wchar_t*) {
   __xPasEncore(21);
 }
 
-bool CTableManager::vSQL_bExistingQueryOrSnapShot(const wchar_t*) {
-  __xPasEncore(22);
-}
-
 void CTableManager::SQL_GetCurrentPhysicalName(const wchar_t*, std::wstring&) {
   __xPasEncore(23);
 }
@@ -144,11 +132,6 @@ bool CTableManager::bSQL_bTableExistsOnDisk(const wchar_t*, CXError* pclErreur) 
 
 IDataAccess* CTableManager::vpiGetNewDataAccess(const wchar_t*, CXError* pclErreur) {
   __bPasEncore(pclErreur, 28);
-  return nullptr;
-}
-
-IDataAccess* CTableManager::vpiGetQuery(const wchar_t*, const wchar_t*, int, const wchar_t*, CXError* pclErreur) {
-  __bPasEncore(pclErreur, 29);
   return nullptr;
 }
 

@@ -27,8 +27,18 @@
 namespace vj {
 
 namespace {
+// Engine types read here.
+constexpr u16 kTMS_DECIMAL = 41;
+constexpr u16 kTMS_ENUMERATION = 42;
+constexpr u16 kTMS_COMBINAISON = 43;
+constexpr u16 kTMS_UNICODE = 39;
+constexpr u16 kTMS_MEMO_UNICODE = 40;
+// The description of a materialised query result.
+constexpr int kTMS_TYPE_RESULTAT = 10;
 // The comparison of two fused tables' descriptions.
 constexpr int kTMS_COMPARAISON_FUSION = 4;
+// Key words from this value on are keys.
+constexpr u16 kTMS_CLE_MIN = 0x1000;
 }  // namespace
 
 void CTableManager::__xNoeudOuInstantaneAVenir(const wchar_t* pszQuoi) {
@@ -111,8 +121,121 @@ CDataAccess* CTableManager::xpclGetNewSnapShotAndKeepIt(const wchar_t* pszNom, C
   return pcl;
 }
 
+CDataAccess* CTableManager::xpclCreateSnapShotQuery(const wchar_t* pszNom, CDataAccess* pclSource,
+                                                    IEnumInfoRubrique* piColonnes, int eMode) {
+  const CSection cs(this);
+  // Mode 0 keeps each record's way back to its source record.
+  u32 nDebut = 0;
+  if (eMode == 0 && pclSource != nullptr) {
+    pclSource->xInitRouting();
+    nDebut = pclSource->nGetRecordRoutingSize();
+  }
+  CTableDesc* pclDesc = __xpclSnapShotQuery_MakeTableDesc(nDebut, pszNom, piColonnes, pclSource);
+  pclDesc->dwRelease();
+  __xNoeudOuInstantaneAVenir(L"materialised query result");
+}
+
+IDataAccess* CTableManager::xpiCreateSnapShotQuery(const wchar_t* pszNom, IDataAccess* piSource,
+                                                   IEnumInfoRubrique* piColonnes, int nMode) {
+  return xpclCreateSnapShotQuery(pszNom, dynamic_cast<CDataAccess*>(piSource), piColonnes, nMode);
+}
+
+IDataAccess* CTableManager::xpiGetNewSnapShot(const wchar_t* pszNom, IDataAccess* piSource, const wchar_t* pszRubriques,
+                                              int nMode) {
+  return xpclGetNewSnapShot(pszNom, dynamic_cast<CDataAccess*>(piSource), pszRubriques, nMode);
+}
+
 CDataAccess* CTableManager::__xpclGetNewSnapShot(CDataAccess*, signed char) {
   __xNoeudOuInstantaneAVenir(L"copy of a snapshot");
+}
+
+CTableDesc* CTableManager::__xpclSnapShotQuery_MakeTableDesc(u32 nDebutEnregistrement, const wchar_t* pszNom,
+                                                             IEnumInfoRubrique* piColonnes, CDataAccess* pclSource) {
+  auto* pclDesc = new CTableDesc();
+  pclDesc->dwAddRef();
+  CItem* pclItem = nullptr;
+  try {
+    pclDesc->m_eTypeDonnees = kTMS_TYPE_RESULTAT;
+    pclDesc->xSetLogicalName(pszNom);
+    if (pclSource != nullptr && pclSource->bNullSupported()) pclDesc->bSetNullSupported(true, nullptr);
+    const CTableDesc* pclDescSource = pclSource != nullptr ? pclSource->pclGetTableDesc() : nullptr;
+    const wchar_t* pszSource = pclSource != nullptr ? pclSource->pszGetName() : L"";
+    int nIndice = 0;
+    int nCles = 0;
+    u32 nOffset = nDebutEnregistrement;
+    for (IInfoRubrique* pi = piColonnes != nullptr ? piColonnes->piEnumRubriqueOUT(1) : nullptr; pi != nullptr;
+         pi = piColonnes->piEnumRubriqueOUT(0)) {
+      const bool bSimple = pi->eGetTypeRubrique() == IInfoRubrique::kRUBRIQUE_NORMALE;
+      const CItem* pclItemSource =
+          pclDescSource != nullptr ? pclDescSource->pclGetItem(pi->pszGetNomRubrique()) : nullptr;
+      if (bSimple && pclItemSource == nullptr) continue;
+      const u16 eType = static_cast<u16>(pi->eGetTypeQB(pclSource));
+      u32 nTaille = static_cast<u32>(pi->nGetTaillePhysique(pclSource));
+      int nEntiers = 32;
+      int nDecimales = 6;
+      if (eType == kTMS_DECIMAL) {
+        pi->GetIntegerAndDecimalPart(pclSource, &nEntiers, &nDecimales);
+        const int nChiffres = nEntiers + nDecimales;
+        nTaille = nChiffres == 0 ? 18u : IDecimal::mg_PToN[nChiffres > 38 ? 38 : (nChiffres < 0 ? 0 : nChiffres)];
+      }
+      const wchar_t* pszTable = bSimple ? pi->pszGetNomFichier() : pszSource;
+      const wchar_t* pszOriginal = bSimple ? pi->pszGetNomRubriqueOriginale() : pi->pszGetNomRubrique();
+      pclItem = new CItem(pi->pszGetNomRubrique(), pszTable != nullptr ? pszTable : L"",
+                          pszOriginal != nullptr ? pszOriginal : L"", -1, nIndice, nIndice, nCles, 1, nTaille,
+                          nOffset, eType, "");
+      const bool bUnicode = eType == kTMS_UNICODE || eType == kTMS_MEMO_UNICODE;
+      if (pclItemSource != nullptr) {
+        pclItem->m_sLegende = pclItemSource->m_sLegende;
+        if (bUnicode && *pclItem->pszGetUnicodeLocale() == 0)
+          pclItem->SetUnicodeLocale(pclItemSource->pszGetUnicodeLocale());
+        if (pclItemSource->m_wCle >= kTMS_CLE_MIN) {
+          const u16 wSource = pclItemSource->m_wCle;
+          u16 w = static_cast<u16>(CItem::kCLE_ASCENDANT | (wSource & CItem::kCLE_DOUBLONS));
+          if ((wSource & (CItem::kCLE_UNIQUE | CItem::kCLE_PRIMAIRE)) != 0) w |= CItem::kCLE_UNIQUE;
+          w |= static_cast<u16>(wSource & (CItem::kCLE_IGNORE_CASSE | CItem::kCLE_IGNORE_ACCENTS |
+                                           CItem::kCLE_IGNORE_PONCTUATION));
+          pclItem->m_wCle = w;
+          pclItem->m_bCle = true;
+          pclItem->m_nIndiceCle = nCles++;
+        }
+      } else if (bUnicode && pi->eGetTypeRubrique() == 2) {
+        pclItem->SetUnicodeLocale(pi->pszGetUnicodeLocale(pclSource));
+      }
+      if (eType == kTMS_COMBINAISON) pclItem->SetCombinaisonVM(pi->vpiGetDescriptionCombinaison(pclSource));
+      if (eType == kTMS_ENUMERATION) pclItem->SetEnumerationVM(pi->vpiGetDescriptionEnumeration(pclSource));
+      if (eType == kTMS_DECIMAL) {
+        pclItem->m_nChiffresEntiers = static_cast<u32>(nEntiers);
+        pclItem->SetDecimalPart(nDecimales);
+      }
+      if (!pclItem->m_bCle && !pclItem->bMemo()) {
+        pclItem->m_wCle = static_cast<u16>(CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+        pclItem->m_bCle = true;
+        pclItem->m_nIndiceCle = nCles++;
+      }
+      for (CItem::CDefaultValue& cl : pclItem->m_tabDefauts) {
+        cl.m_clValeur = CAny();
+        cl.m_clValeur.__SetType(pclItem->bMemo() ? 29 : pclItem->wGetKLType());
+        cl.m_clValeur.SetFlags(0);
+      }
+      CItem* pclAjoute = pclItem;
+      pclItem = nullptr;
+      pclDesc->xAddItem(pclAjoute, false, false);
+      ++nIndice;
+      nOffset += pclAjoute->nGetTailleDisque();
+    }
+    // Room for each HAVING value after the items.
+    for (IInfoRubrique* pi = piColonnes != nullptr ? piColonnes->piEnumRubriqueHaving(1) : nullptr; pi != nullptr;
+         pi = piColonnes->piEnumRubriqueHaving(0)) {
+      if (pclDesc->pclGetItem(pi->pszGetNomRubrique()) != nullptr) continue;
+      pclDesc->SetDiskRecordSize(static_cast<u32>(pi->nGetTaillePhysique(pclSource)) + pclDesc->nGetDiskRecordSize());
+    }
+    pclDesc->xCreateDefaultRecord();
+  } catch (...) {
+    delete pclItem;
+    pclDesc->dwRelease();
+    throw;
+  }
+  return pclDesc;
 }
 
 void CTableManager::__xSnapShot_SetPhysicalName(CTableDesc* pclDesc) {
