@@ -6,7 +6,12 @@
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/items/CItem.h"
+#include "db/tables/CTableDesc.h"
+#include "include/IDecimal.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeEnumInfoRubrique.h"
+#include "tests/support/MachineConversionLiee.h"
 
 namespace vj {
 
@@ -65,6 +70,79 @@ TEST_F(InstantanesTM, ACheckedFusionOfDifferentTablesFailsAndKeepsNothing) {
             nullptr);
   EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Fusion"), nullptr);
   m_pclTM->CloseDataAccess(pclClient2);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+class ResultatMaterialise : public test::CTestMachineConversion {
+ protected:
+  // The source: ID a unique key, Nom a text, Notes a Unicode memo.
+  void SetUp() override {
+    test::CTestMachineConversion::SetUp();
+    auto* pclDesc = new CTableDesc();
+    pclDesc->dwAddRef();
+    pclDesc->xSetLogicalName(L"Client");
+    auto* pclId = new CItem(L"ID", L"Client", L"ID", -1, 0, 0, 0, 1, 8, 0, 24, "");
+    pclId->m_bCle = true;
+    pclId->m_wCle = static_cast<u16>(CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT | CItem::kCLE_IGNORE_CASSE);
+    pclDesc->pclAddItem(pclId);
+    pclDesc->pclAddItem(new CItem(L"Nom", L"Client", L"Nom", -1, 1, 1, -1, 1, 30, 8, 2, ""));
+    pclDesc->pclAddItem(new CItem(L"Notes", L"Client", L"Notes", -1, 2, 2, -1, 1, 8, 38, 40, ""));
+    m_pclSource = new CDataAccess(L"Client", nullptr, &m_clContexte);
+    m_pclSource->SetTableDesc(pclDesc);
+    pclDesc->dwRelease();
+  }
+  void TearDown() override {
+    m_pclTM->CloseDataAccess(m_pclSource);
+    test::CTestMachineConversion::TearDown();
+  }
+  // A column of the query: a plain one names an item of the source.
+  void Colonne(const wchar_t* pszNom, int eKind, int eType, int nTaille) {
+    m_clColonnes.m_tabOUT.emplace_back(L"Client", pszNom, nullptr, eKind);
+    m_clColonnes.m_tabOUT.back().m_sOriginale = pszNom;
+    m_clColonnes.m_tabOUT.back().m_eTypeQB = eType;
+    m_clColonnes.m_tabOUT.back().m_nTaille = nTaille;
+  }
+  CContext m_clContexte{1};
+  CTableManager* m_pclTM = m_clContexte.pclGetTableManager();
+  CDataAccess* m_pclSource = nullptr;
+  test::CFakeEnumInfoRubrique m_clColonnes;
+};
+
+}  // namespace
+
+TEST_F(ResultatMaterialise, EveryColumnButTheMemosIsAKeyAndASourceKeyKeepsItsKind) {
+  Colonne(L"ID", 0, 24, 8);
+  Colonne(L"Nom", 0, 2, 30);
+  Colonne(L"Notes", 0, 40, 8);
+  Colonne(L"Absent", 0, 2, 10);  // a plain column the source lacks: left out
+  Colonne(L"Total", 1, 41, 0);   // computed, digits unknown
+  CTableDesc* pclDesc = m_pclTM->__xpclSnapShotQuery_MakeTableDesc(4, L"Resultat", &m_clColonnes, m_pclSource);
+  ASSERT_EQ(pclDesc->nGetNumItems(), 4);
+  EXPECT_STREQ(pclDesc->pszGetLogicalName(), L"Resultat");
+  EXPECT_EQ(pclDesc->m_eTypeDonnees, 10);
+  const CItem* pclId = pclDesc->pclGetItem(L"ID");
+  const CItem* pclNom = pclDesc->pclGetItem(L"Nom");
+  const CItem* pclNotes = pclDesc->pclGetItem(L"Notes");
+  const CItem* pclTotal = pclDesc->pclGetItem(L"Total");
+  ASSERT_TRUE(pclId != nullptr && pclNom != nullptr && pclNotes != nullptr && pclTotal != nullptr);
+  EXPECT_TRUE(pclId->m_bCle);
+  EXPECT_EQ(pclId->m_wCle, CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT | CItem::kCLE_IGNORE_CASSE);
+  EXPECT_TRUE(pclNom->m_bCle);
+  EXPECT_EQ(pclNom->m_wCle, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  EXPECT_FALSE(pclNotes->m_bCle);
+  EXPECT_TRUE(pclTotal->m_bCle);
+  // A decimal without digit counts: 32 + 6 digits.
+  EXPECT_EQ(pclTotal->nGetItemSize(), IDecimal::mg_PToN[38]);
+  EXPECT_EQ(pclTotal->m_sNomSource, L"Client");
+  // The items follow the routing slot of the source's records.
+  EXPECT_EQ(pclId->nGetOffset(0), 4u);
+  EXPECT_EQ(pclNom->nGetOffset(0), 12u);
+  pclDesc->dwRelease();
 }
 
 }  // namespace vj
