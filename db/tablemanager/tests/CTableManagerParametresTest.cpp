@@ -132,3 +132,73 @@ TEST_F(ParametresRequetesConvertis, GivenValuesReachTheSQLLibraryInTheTypesItTak
 }
 
 }  // namespace vj
+
+#include "db/manager/CQBManager.h"
+#include "db/manager/tests/ModulesQBTest.h"
+#include "db/module/ModuleBase7.h"
+#include "tests/support/FakeRequeteManager.h"
+#include "tests/support/FakeSQL.h"
+
+namespace vj {
+
+namespace {
+
+// A compiled query whose parameter names the SQL library's saved-query
+// object reads, run by the scripted query manager.
+class ParametresRequeteCompilee : public test::ModulesQB<test::CTestMachineConversion> {
+ protected:
+  void SetUp() override {
+    ModulesQB::SetUp();
+    m_pclManagerAvant = gpclQBManager;
+    gpclQBManager = &m_clManager;
+  }
+  void TearDown() override {
+    gpclQBManager = m_pclManagerAvant;
+    ModulesQB::TearDown();
+  }
+  CQBManager m_clManager;
+  CContext m_clContexte{1};
+  CTableManager* m_pclTM = m_clContexte.pclGetTableManager();
+
+ private:
+  CQBManager* m_pclManagerAvant = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ParametresRequeteCompilee, AStoredDateParameterReachesTheSQLLibraryAsANSIText) {
+  test::CFakeSQL clSQL(m_clShop, 74);
+  ASSERT_NE(clSQL.h(), nullptr);
+  clSQL.m_clSauve.m_tabParametres = {L"pDate", L"pNombre"};
+  test::CFakeRequeteManager clRequetes;
+  const wchar_t szDate[] = L"20261220";
+  const CAny clDate = test::AnyNatif(24, szDate);
+  const CAny clNombre = test::AnyEntier32(12);
+  m_pclTM->xSetQueryParameterValue(L"ReqClients", L"pdate", &clDate);
+  m_pclTM->xSetQueryParameterValue(L"ReqClients", L"PNOMBRE", &clNombre);
+  CSimpleBuffer clCompile;
+  EXPECT_EQ(m_pclTM->xpclInitUserQuery(L"ReqClients", nullptr, 0, &clCompile, 1, 0, nullptr, nullptr, nullptr),
+            nullptr);
+  ASSERT_EQ(clRequetes.m_tabAppelsRequetes.size(), 1u);
+  const test::STAppelRequetes& st = clRequetes.m_tabAppelsRequetes[0];
+  EXPECT_TRUE(st.bCompile);
+  ASSERT_EQ(st.tabTypes.size(), 2u);
+  EXPECT_EQ(st.tabTypes[0], 19);
+  EXPECT_EQ(st.tabTypes[1], 8);
+  ASSERT_EQ(clSQL.m_clSauve.m_tabLus.size(), 1u);
+  EXPECT_EQ(clSQL.m_clSauve.m_tabLus[0], L"ReqClients");
+  EXPECT_EQ(clSQL.m_clSauve.m_nReleases, 1);
+  // After the run the values are emptied and the query is executed.
+  EXPECT_TRUE(m_pclTM->bQueryExecuted(L"reqclients"));
+  CAny clLu;
+  m_pclTM->xGetQueryParameterValue(L"ReqClients", L"pDate", &clLu, false, false);
+  EXPECT_TRUE(clLu.bEstNull());
+  // A parameter given that the query does not read fails the next run.
+  m_pclTM->xSetQueryParameterValue(L"ReqClients", L"pInconnu", &clNombre);
+  const test::STErreurDe stErreur = test::stErreurDe(
+      [&] { m_pclTM->xpclInitUserQuery(L"ReqClients", nullptr, 0, &clCompile, 1, 0, nullptr, nullptr, nullptr); });
+  EXPECT_EQ(stErreur.nCode, 71703u);
+  EXPECT_EQ(clRequetes.m_tabAppelsRequetes.size(), 1u);
+}
+
+}  // namespace vj
