@@ -8,6 +8,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/query/CQueryParametersValue.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/ErreurDe.h"
@@ -158,6 +159,46 @@ TEST_F(RequetesTM, AParameterLeftWithoutValueFailsATextQuery) {
   // Sent as written to a native database, nothing is checked.
   EXPECT_EQ(m_pclTM->xpclInitNewQuery(L"Req", L"", CTableManager::kREQ_TEXTE_NATIF, L"SELECT 1", pclParametres),
             nullptr);
+}
+
+TEST_F(RequetesTM, RunningAQueryAgainClosesTheOneOpenUnderItsName) {
+  std::atomic<bool> bAncienDetruit{false};
+  auto* pclAncien = new CTMRResultat(L"Req", &m_clContexte, 1, &bAncienDetruit);
+  m_pclTM->__xAddOpenedDataAccess(pclAncien);
+  auto* pclNouveau = new CTMRResultat(L"Req", &m_clContexte, 1, nullptr);
+  pclNouveau->dwAddRef();
+  m_clSQL.m_piAcces = pclNouveau;
+  CDataAccess* pcl = m_pclTM->xpclInitUserQuery(L"Req", nullptr, 0, L"SELECT 1", nullptr);
+  EXPECT_TRUE(bAncienDetruit);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Req"), pclNouveau);
+  pcl->dwRelease();
+}
+
+TEST_F(RequetesTM, AnotherAccessOnAnOpenQueryRunsItsSQLCodeAgain) {
+  CTMRResultat clSource(L"Req", &m_clContexte, 1, nullptr);
+  clSource.vxSetSQLCode(L"SELECT Nom FROM Client");
+  auto* pclCopie = new CTMRResultat(L"Req", &m_clContexte, 1, nullptr);
+  pclCopie->dwAddRef();
+  m_clSQL.m_piAcces = pclCopie;
+  CDataAccess* pcl = m_pclTM->__xpclGetNewQuery(&clSource, 1, 0);
+  EXPECT_EQ(pcl, pclCopie);
+  ASSERT_EQ(m_clSQL.m_tabAppelsRequetes.size(), 1u);
+  EXPECT_EQ(m_clSQL.m_tabAppelsRequetes[0].sNom, L"Req");
+  EXPECT_EQ(m_clSQL.m_tabAppelsRequetes[0].sTexte, L"SELECT Nom FROM Client");
+  EXPECT_EQ(m_clSQL.m_tabAppelsRequetes[0].nMode, CTableManager::kREQ_NOUVEL_ACCES);
+  EXPECT_FALSE(m_clSQL.m_tabAppelsRequetes[0].bParametres);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Req"), nullptr);
+  pcl->dwRelease();
+}
+
+TEST_F(RequetesTM, TheSQLLibrarysQueryGivesItsFailureInTheErrorObject) {
+  m_clSQL.m_nErreur = 71036;
+  _CXErrorModule7 clErreur;
+  EXPECT_EQ(m_pclTM->vpiGetQuery(L"R", nullptr, 0, L"SELECT 1", &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 71036u);
+  // A text query that gives no access is a statement without result set.
+  m_clSQL.m_nErreur = 0;
+  EXPECT_EQ(m_pclTM->vpiGetQuery(L"R", nullptr, 0, L"UPDATE Client SET Nom = 'A'", &clErreur), nullptr);
 }
 
 TEST_F(RequetesTM, PreloadedSQLTextRunsUnderTheNameSQLAndReadsToTheEnd) {

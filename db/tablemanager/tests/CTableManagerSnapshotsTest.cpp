@@ -12,6 +12,9 @@
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
 #include "tests/support/MachineConversionLiee.h"
+#include "util/files/CDiskFileChemins.h"
+#include "util/files/CDiskFileNoms.h"
+#include "util/files/CDiskFileRecherche.h"
 
 namespace vj {
 
@@ -142,6 +145,18 @@ TEST_F(ResultatMaterialise, EveryColumnButTheMemosIsAKeyAndASourceKeyKeepsItsKin
   // The items follow the routing slot of the source's records.
   EXPECT_EQ(pclId->nGetOffset(0), 4u);
   EXPECT_EQ(pclNom->nGetOffset(0), 12u);
+  pclDesc->dwRelease();
+}
+
+TEST_F(ResultatMaterialise, ASnapshotsFilesTakeAFreeNameInTheTemporaryDirectory) {
+  CTableDesc* pclDesc = m_pclTM->__xpclSnapShotQuery_MakeTableDesc(0, L"Resultat", &m_clColonnes, m_pclSource);
+  m_pclTM->__xSnapShot_SetPhysicalName(pclDesc);
+  wchar_t szTemp[CDiskFileChemins::kTailleChemin] = {};
+  ASSERT_TRUE(CDiskFileRecherche::bGetTempDirectory(szTemp));
+  EXPECT_STREQ(pclDesc->pszGetDefaultDirectory(), szTemp);
+  EXPECT_STRNE(pclDesc->pszGetPhysicalName(), L"");
+  const std::wstring sChemin = std::wstring(szTemp) + pclDesc->pszGetPhysicalName() + L".fic";
+  EXPECT_FALSE(CDiskFileNoms::bExist(sChemin.c_str()));
   pclDesc->dwRelease();
 }
 
