@@ -47,6 +47,7 @@ class CTableAccess;
 class CHashTableBounce;
 class CXError;
 class CNAQBConnection;
+class CNAQBConnectionDescription;
 class CQBManager;
 class CRequete;
 class IDumpMemoire;
@@ -1689,6 +1690,42 @@ class CContext : public IQBContextExtended, public IReconnectable {
   static const wchar_t* __pszRubriqueParcourue(CDataAccess* pclAcces);
   // The lock period's write lock for a read that names none.
   u32 __nOptionsPeriodeVerrou(u32 nOptions) const;
+
+ public:
+  // ---- What the SQL statements leave in the context, and its own transaction as they begin, end and cancel it
+  // (CContextTransactionsSQL.cpp). The transaction component is not here yet: a transaction runs on the source a
+  // caller installed (SetSourceTransaction), and without one beginning fails with 72326.
+  class ISourceTransaction {
+   public:
+    // A new transaction of the context; raises the refusal.
+    virtual IQBTransaction* vxpiDebut(CContext* pclContexte) = 0;
+    virtual void vxFin(IQBTransaction* pi) = 0;
+    virtual void vxAnnule(IQBTransaction* pi) = 0;
+
+   protected:
+    ~ISourceTransaction() = default;
+  };
+  void SetSourceTransaction(ISourceTransaction* pi) { m_piSourceTransaction = pi; }
+  // No connection description: the context's own transaction (the name and
+  // the list of files are the language's; none here).
+  void xHTransactionDebutCnx(CNAQBConnectionDescription* pclDesc, const wchar_t* pszNom, const wchar_t* pszListe);
+  void xHTransactionFinCnx(CNAQBConnectionDescription* pclDesc);
+  void xTransactionAnnuleCnx(CNAQBConnectionDescription* pclDesc, const wchar_t* pszNom);
+  // Whether the language began a transaction on all the connections.
+  bool bTransactionToutesConnexions() const { return m_bTransactionToutesConnexions; }
+  void SetTransactionToutesConnexions(bool b) { m_bTransactionToutesConnexions = b; }
+  // The last automatic identifier an insertion gave, and the count of the
+  // records the last query processed.
+  i64 llGetLastIdAuto() const { return m_llDernierIdAuto; }
+  void SetLastIdAuto(i64 ll) { m_llDernierIdAuto = ll; }
+  u32 nGetNbEnrTraiteRequete() const { return m_nNbEnrTraiteRequete; }
+  void SetNbEnrTraiteRequete(u32 n) { m_nNbEnrTraiteRequete = n; }
+
+ private:
+  ISourceTransaction* m_piSourceTransaction = nullptr;  // not owned
+  bool m_bTransactionToutesConnexions = false;
+  i64 m_llDernierIdAuto = 0;
+  u32 m_nNbEnrTraiteRequete = 0;
 };
 
 }  // namespace vj

@@ -16,6 +16,7 @@
 // built yet refuse with 72326.
 #pragma once
 
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -38,6 +39,8 @@ namespace vj {
 
 class CAnalysis;
 class CIndexMemory;
+class CVJDInfoVue;
+class IQBTransaction;
 class CTableDesc;
 class ICopyContextInfo;
 class IAppelMethode;
@@ -1312,6 +1315,59 @@ class CTableManager : public ITableManager {
 
  private:
   mutable std::recursive_mutex m_mutexQueryInit;
+
+ public:
+  // ---- The SQL library's statements, accesses, names, descriptions, transactions and views
+  // (CTableManagerRequetesSQL.cpp, CTableManagerMoteurSQL.cpp, CTableManagerVuesSQL.cpp).
+  // Statement options: 0x20000 keeps the items' statuses, 0x40000 the integrity checks; either runs the statement
+  // in a transaction (0x200000).
+  static constexpr u32 kSQL_GARDE_STATUTS = 0x20000;
+  static constexpr u32 kSQL_GARDE_INTEGRITE = 0x40000;
+  static constexpr u32 kSQL_EN_TRANSACTION = 0x200000;
+  // The add option that keeps the automatic identifier a record gives.
+  static constexpr u64 kAJOUT_GARDE_ID_AUTO = 0x100;
+  // The statements: a SELECT's access (the query nodes are not here yet:
+  // 72326), or an UPDATE, DELETE or INSERT run at once (nothing given back).
+  CDataAccess* xpclCreateQueryAccess(ICommandeSql* piCommande, const wchar_t* pszNom, const wchar_t* pszTexte,
+                                     CDataAccess* pclSource, signed char bFlag);
+  void __xCreateQueryAccessInsert(ICommandeSql* piCommande, u32 nOptions, CDataAccess* pclCible, u32* pnNombre);
+  void __xCreateQueryAccessInsertFromCommande(ICommandeSql* piCommande, CDataAccess* pclCible, u32* pnNombre,
+                                              u64 nOptionsAjout);
+  void __xCreateQueryAccessInsertFromSource(ICommandeSql* piCommande, CDataAccess* pclSource, CDataAccess* pclCible,
+                                            u32* pnNombre, u64 nOptionsAjout);
+  void __xCreateQueryAccessUpdateDelete(ICommandeSql* piCommande, u32 nOptions, CDataAccess* pclCible,
+                                        u32* pnNombre);
+  // A statement's own transaction (options with kSQL_EN_TRANSACTION only):
+  // begun on the context when none runs, *pbDebute then true; committed or
+  // cancelled only when begun here.
+  void __xInitQueryTransaction(u32 nOptions, IQBTransaction** ppiTransaction, bool* pbDebute);
+  void __xCommitQueryTransaction(u32 nOptions, IQBTransaction** ppiTransaction, bool* pbDebute);
+  void __CancelQueryTransaction(u32 nOptions, IQBTransaction** ppiTransaction, bool* pbDebute) noexcept;
+  // The operations on a connection's transaction.
+  static constexpr int kSQL_TRANSACTION_DEBUT = 1;
+  static constexpr int kSQL_TRANSACTION_VALIDE = 2;
+  static constexpr int kSQL_TRANSACTION_ANNULE = 3;
+  void xSQLTransaction(int eOperation, CNAQBConnectionDescription* pclDesc);
+  void xSQLTransaction(int eOperation, const wchar_t* pszConnexion);
+  // Whether the analysis has an SQL view of that name; its connection (a
+  // new description of the analysis's has no reference yet), or null.
+  bool __bIsViewSQLSimple(const wchar_t* pszNom);
+  CNAQBConnectionDescription* __pclGetViewConnection(CVJDInfoVue* pclVue);
+  // The description of a name as the SQL library sees it, one reference for
+  // the caller: the table's as opened in the process when it is, else the
+  // known or analysis one (70114 when none).
+  CTableDesc* xpclGetTableDescPhysicalLogicalWithRef(const wchar_t* pszNom);
+  CTableDesc* __xpclGetTableDescPhysicalLogicalWithRef(const wchar_t* pszNom);
+  // A declared access of the statement being prepared (null: none).
+  CDataAccess* __pclGetSQLDeclaredDataAccess(const wchar_t* pszNom) const;
+  bool xbItemInTable(const wchar_t* pszTable, const wchar_t* pszRubrique);
+  bool _bIsTypeNative(const wchar_t* pszNom, const CTableDesc* pclDesc, bool bXBase, bool bLocal);
+  bool bIsTypeNative(const wchar_t* pszNom) { return _bIsTypeNative(pszNom, nullptr, false, false); }
+
+ private:
+  // The accesses declared while the SQL library prepares one statement, by
+  // the standard form of their names; no reference held.
+  std::map<std::wstring, CDataAccess*> m_hashSQLDeclaredDataAccess;
 };
 
 }  // namespace vj

@@ -348,6 +348,8 @@ CDataAccess* CTableManager::xpclQuery_GetDataAccess(const wchar_t* pszNom) {
 
 bool CTableManager::vSQL_bExistingQueryOrSnapShot(const wchar_t* pszNom) {
   const CDataAccess* pcl = pclGetUserDataAccessIfOpened(pszNom);
+  // Else one the SQL library declared for the statement it prepares.
+  if (pcl == nullptr) pcl = __pclGetSQLDeclaredDataAccess(pszNom);
   return pcl != nullptr && (pcl->vbQuery() || pcl->vbSnapShot());
 }
 

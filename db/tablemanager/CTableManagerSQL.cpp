@@ -48,15 +48,6 @@ IDataAccess* CTableManager::xpiCreateQueryJoin_OldQueryOptimizer(IEnumInfoRubriq
   __xPasEncore(2);
 }
 
-IDataAccess* CTableManager::xpiCreateQueryAccess(ICommandeSql*, const wchar_t*, const wchar_t*, unsigned int, IDataAccess*, signed char) {
-  __xPasEncore(3);
-}
-
-IDataAccess* CTableManager::vpiGetNewDataAccessSQL(const wchar_t*, const void*, signed char, ITableDesc*, const wchar_t*, signed char, CXError* pclErreur) {
-  __bPasEncore(pclErreur, 4);
-  return nullptr;
-}
-
 IDataAccess* CTableManager::vxpclCreateQueryAccessADO(const wchar_t*, const wchar_t*, int, ISQLParserInformation*,
                                                       const IQueryExecution*) {
   __xPasEncore(7);
@@ -64,18 +55,6 @@ IDataAccess* CTableManager::vxpclCreateQueryAccessADO(const wchar_t*, const wcha
 
 IDataAccess* CTableManager::xpiCreateQueryUnion(ICommandeSql*, const wchar_t*) {
   __xPasEncore(8);
-}
-
-bool CTableManager::xbSQL_DeclareDataAccess(IDataAccess*) {
-  __xPasEncore(9);
-}
-
-IDataAccess* CTableManager::xpiSQL_GetExistingDataAccess(const wchar_t*, signed char, signed char, signed char) {
-  __xPasEncore(10);
-}
-
-void CTableManager::SQL_EndQueryInit() {
-  __xPasEncore(11);
 }
 
 ITableManager* CTableManager::vxpiCopyContext(CHashTableBounce*, void*, unsigned int) {
@@ -86,32 +65,12 @@ bool CTableManager::bGetInterfaceHashReference(IItemData**, CHashTableBounce*, u
   __xPasEncore(13);
 }
 
-const wchar_t* CTableManager::pszSQL_GetOriginalName(const wchar_t*) {
-  __xPasEncore(14);
-}
-
-bool CTableManager::vbSQL_IsTypeNative(const wchar_t*) {
-  __xPasEncore(15);
-}
-
 ILink* CTableManager::xpiSQL_GetLink(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
   __xPasEncore(16);
 }
 
-bool CTableManager::bSQL_TableNameExists(const wchar_t*) {
-  __xPasEncore(17);
-}
-
 bool CTableManager::vbCreateQueryAccessCS(IDataAccess**, const wchar_t*, int, const wchar_t*, ICommandeSql*, CXError* pclErreur) {
   return __bPasEncore(pclErreur, 20);
-}
-
-const wchar_t* CTableManager::pszSQL_GetPhysicalName(const wchar_t*) {
-  __xPasEncore(21);
-}
-
-void CTableManager::SQL_GetCurrentPhysicalName(const wchar_t*, std::wstring&) {
-  __xPasEncore(23);
 }
 
 bool CTableManager::bFullTextIndexInTable(const wchar_t*, const wchar_t*) {
@@ -122,22 +81,8 @@ bool CTableManager::bGetFullTextName(const wchar_t*, CTStringArray*, wchar_t*, C
   return __bPasEncore(pclErreur, 25);
 }
 
-i64 CTableManager::vllGetLastInsertIdAuto() {
-  __xPasEncore(26);
-}
-
 bool CTableManager::bSQL_bTableExistsOnDisk(const wchar_t*, CXError* pclErreur) {
   return __bPasEncore(pclErreur, 27);
-}
-
-IDataAccess* CTableManager::vpiGetNewDataAccess(const wchar_t*, CXError* pclErreur) {
-  __bPasEncore(pclErreur, 28);
-  return nullptr;
-}
-
-ITableDesc* CTableManager::vpiGetTableDesc(const wchar_t*, CXError* pclErreur) {
-  __bPasEncore(pclErreur, 30);
-  return nullptr;
 }
 
 IDataAccess* CTableManager::vpiCreateQueryUnionForJoin(IDataAccess*, IDataAccess*, IEnumInfoRubrique*, const wchar_t*, CXError* pclErreur) {
@@ -145,16 +90,8 @@ IDataAccess* CTableManager::vpiCreateQueryUnionForJoin(IDataAccess*, IDataAccess
   return nullptr;
 }
 
-bool CTableManager::vbSQL_ItemInTable(const wchar_t*, const wchar_t*, signed char, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 32);
-}
-
 IDataAccess* CTableManager::vxpiCreateQueryJoin_NewQueryOptimizer(IEnumInfoRubrique*, IDataAccess*, IDataAccess*) {
   __xPasEncore(33);
-}
-
-IDataAccess* CTableManager::vxpiGetNewDataAccess(IQBDataSourceDescription*, const wchar_t*) {
-  __xPasEncore(34);
 }
 
 ITableDesc* CTableManager::vpiGetPhysicalTableDesc(const wchar_t*, CXError* pclErreur) {
@@ -166,66 +103,4 @@ bool CTableManager::vbAlterTable(const wchar_t*, ITableDesc*, int, CXError* pclE
   return __bPasEncore(pclErreur, 36);
 }
 
-bool CTableManager::vbCreateView(const wchar_t*, const wchar_t*, signed char, signed char, signed char, signed char,
-                                 const wchar_t*, ITTableau<const wchar_t*>*, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 37);
-}
-
-bool CTableManager::vbDropView(const wchar_t*, signed char, signed char, signed char, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 38);
-}
-
-bool CTableManager::vbRefreshView(const wchar_t*, signed char, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 39);
-}
-
-bool CTableManager::vbIsSQLView(const wchar_t*, std::wstring*, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 40);
-}
-
-bool CTableManager::vbGetTablePhysicalName(const wchar_t*, std::wstring&, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 41);
-}
-
-bool CTableManager::vbSQL_ItemInTableFromView(const wchar_t*, const wchar_t*, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 42);
-}
-
-ITableDesc* CTableManager::vpiGetTableDescFromView(const wchar_t*, CXError* pclErreur) {
-  __bPasEncore(pclErreur, 43);
-  return nullptr;
-}
-
-bool CTableManager::vbPhysicalTableExist(const wchar_t*, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 44);
-}
-
-ITableDesc* CTableManager::vpiSQLGetTableDesc(const wchar_t*, signed char, CXError* pclErreur) {
-  __bPasEncore(pclErreur, 45);
-  return nullptr;
-}
-
-bool CTableManager::vbIsSQLViewOrMaterializedView(const wchar_t*, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 46);
-}
-
-bool CTableManager::vbSQLBeginTransaction(int, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 47);
-}
-
-bool CTableManager::vbSQLCommitTransaction(signed char, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 48);
-}
-
-bool CTableManager::vbSQLRollbackTransaction(signed char, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 49);
-}
-
-bool CTableManager::vbSQLSetTransactionIsolation(int, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 50);
-}
-
-bool CTableManager::bCreateQueryAccess(IDataAccess**, ICommandeSql*, const wchar_t*, const wchar_t*, unsigned int, IDataAccess*, signed char, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 51);
-}
 }  // namespace vj

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "db/context/CContext.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
 #include "include/IQBTransaction.h"
 
 namespace vj::test {
@@ -99,6 +101,33 @@ class CFakeTransaction final : public IQBTransaction {
   _CXErrorModule7 m_clRaison;
   std::set<std::wstring> m_tabParticipants;
   std::string m_sImages;
+};
+
+// What begins, ends and cancels a context's own transaction until the
+// transaction component comes: each beginning gives m_clTransaction (or
+// raises m_nRefus when set); the calls are kept in order ("debut", "fin",
+// "annule"). Installed on the context for the life of the object.
+class CFakeSourceTransaction final : public CContext::ISourceTransaction {
+ public:
+  explicit CFakeSourceTransaction(CContext& cl) : m_clContexte(cl) { cl.SetSourceTransaction(this); }
+  ~CFakeSourceTransaction() { m_clContexte.SetSourceTransaction(nullptr); }
+  CFakeSourceTransaction(const CFakeSourceTransaction&) = delete;
+  CFakeSourceTransaction& operator=(const CFakeSourceTransaction&) = delete;
+
+  IQBTransaction* vxpiDebut(CContext*) override {
+    m_tabAppels.emplace_back("debut");
+    if (m_nRefus != 0) xThrowError(99, 1, m_nRefus);
+    return &m_clTransaction;
+  }
+  void vxFin(IQBTransaction*) override { m_tabAppels.emplace_back("fin"); }
+  void vxAnnule(IQBTransaction*) override { m_tabAppels.emplace_back("annule"); }
+
+  CFakeTransaction m_clTransaction;
+  std::vector<std::string> m_tabAppels;
+  unsigned int m_nRefus = 0;
+
+ private:
+  CContext& m_clContexte;
 };
 
 }  // namespace vj::test

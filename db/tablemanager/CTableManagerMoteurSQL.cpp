@@ -1,0 +1,318 @@
+// What the SQL library asks of the table manager while it binds and plans a
+// statement: the accesses it declares for the statement it prepares (looked
+// up first by the other questions, forgotten at the end of the
+// preparation), names and physical names, descriptions, items, native
+// tables and new data accesses.
+//
+// A physical path is joined in full: one longer than a path may be is
+// refused with 72113 naming it, instead of being cut into the name of
+// another file.
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "db/access/CDataAccess.h"
+#include "db/access/CDataAccessParameters.h"
+#include "db/analysis/CAnalysis.h"
+#include "db/connection/CNAQBConnectionDescription.h"
+#include "db/context/CContext.h"
+#include "db/manager/CQBManager.h"
+#include "db/table/CTable.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableDesc.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tablemanager/TableManagerSQLErreurs.h"
+#include "include/ITableDesc.h"
+
+namespace vj {
+
+namespace {
+constexpr unsigned int kTMMS_ERREUR_CHEMIN = 72113;
+constexpr unsigned int kTMMS_ERREUR_SANS_ANALYSE = 70107;
+constexpr unsigned int kTMMS_ERREUR_SANS_DESCRIPTION = 70114;
+constexpr int kTMMS_LOCAL = 1;
+constexpr int kTMMS_XBASE = 6;
+constexpr int kTMMS_REQUETE = 9;
+constexpr int kTMMS_NATIF = 13;
+constexpr int kTMMS_TYPE_XBASE = 53;
+
+std::wstring TMMS_sCle(const wchar_t* pszNom) {
+  wchar_t sz[CTableManager::kTAILLE_NOM + 1];
+  CTableManager::MapStandardName(pszNom != nullptr ? pszNom : L"", sz);
+  return sz;
+}
+
+bool TMMS_bVide(const wchar_t* psz) { return psz == nullptr || *psz == L'\0'; }
+
+// A path without its extension (a dot in a directory name is not one).
+std::wstring TMMS_sSansExtension(const std::wstring& s) {
+  const std::size_t nPoint = s.find_last_of(L'.');
+  const std::size_t nSeparateur = s.find_last_of(L"/\\");
+  if (nPoint == std::wstring::npos || (nSeparateur != std::wstring::npos && nPoint < nSeparateur)) return s;
+  return s.substr(0, nPoint);
+}
+
+// Directory (a slash added when it has none), name, extension (a dot first
+// when it has none), backslashes as slashes; whole, or 72113 naming it.
+std::wstring TMMS_xsChemin(const wchar_t* pszRepertoire, const wchar_t* pszNom, const wchar_t* pszExtension,
+                           unsigned int nPoint) {
+  std::wstring s = pszRepertoire != nullptr ? pszRepertoire : L"";
+  if (!s.empty() && s.back() != L'/' && s.back() != L'\\') s += L'/';
+  s += pszNom != nullptr ? pszNom : L"";
+  if (!TMMS_bVide(pszExtension)) {
+    if (*pszExtension != L'.') s += L'.';
+    s += pszExtension;
+  }
+  for (wchar_t& c : s)
+    if (c == L'\\') c = L'/';
+  if (s.size() > CTableManager::kTAILLE_CHEMIN) xThrowError(32, nPoint, kTMMS_ERREUR_CHEMIN, s.c_str());
+  return s;
+}
+}  // namespace
+
+// ---- Declared accesses.
+
+CDataAccess* CTableManager::__pclGetSQLDeclaredDataAccess(const wchar_t* pszNom) const {
+  if (TMMS_bVide(pszNom)) return nullptr;
+  const CSection cs(this);
+  const auto it = m_hashSQLDeclaredDataAccess.find(TMMS_sCle(pszNom));
+  return it != m_hashSQLDeclaredDataAccess.end() ? it->second : nullptr;
+}
+
+bool CTableManager::xbSQL_DeclareDataAccess(IDataAccess* piAcces) {
+  CDataAccess* pcl = piAcces != nullptr ? dynamic_cast<CDataAccess*>(piAcces) : nullptr;
+  if (pcl == nullptr) xThrowError(kTM_SOURCE, 80, kQB_ERREUR_GPF);
+  const CSection cs(this);
+  return m_hashSQLDeclaredDataAccess.emplace(TMMS_sCle(pcl->pszGetName()), pcl).second;
+}
+
+IDataAccess* CTableManager::xpiSQL_GetExistingDataAccess(const wchar_t* pszNom, signed char bNouveau,
+                                                         signed char bCheck, signed char bReadFileDescription) {
+  CDataAccess* pcl = __pclGetSQLDeclaredDataAccess(pszNom);
+  if (pcl == nullptr) return nullptr;
+  if (bNouveau) return xpclGetNewDataAccess(pcl, bCheck, bReadFileDescription);
+  pcl->dwAddRef();
+  return pcl;
+}
+
+void CTableManager::SQL_EndQueryInit() {
+  const CSection cs(this);
+  m_hashSQLDeclaredDataAccess.clear();
+}
+
+// ---- Names.
+
+const wchar_t* CTableManager::pszSQL_GetOriginalName(const wchar_t* pszNom) {
+  if (__pclGetSQLDeclaredDataAccess(pszNom) != nullptr) return pszNom;
+  return pszGetOriginalName(pszNom);
+}
+
+bool CTableManager::bSQL_TableNameExists(const wchar_t* pszNom) {
+  return __pclGetSQLDeclaredDataAccess(pszNom) != nullptr || bTableNameExists(pszNom, 1);
+}
+
+const wchar_t* CTableManager::pszSQL_GetPhysicalName(const wchar_t* pszNom) {
+  CDataAccessParameters* pcl = xpclGetDataAccessParameters(pszNom, nullptr, 1, 1);
+  return pcl != nullptr ? pcl->pszGetPhysicalName() : nullptr;
+}
+
+void CTableManager::SQL_GetCurrentPhysicalName(const wchar_t* pszNom, std::wstring& sNom) {
+  sNom.clear();
+  // A data access has no file property to give yet: the name's parameters,
+  // else its description, answer.
+  const CDataAccessParameters* pclParametres = nullptr;
+  {
+    const CSection cs(this);
+    pclParametres = __pclFindParameters(pszNom);
+    if (pclParametres != nullptr && pclParametres->pszGetPhysicalName() != nullptr) {
+      sNom = pclParametres->pszGetPhysicalName();
+      return;
+    }
+  }
+  try {
+    CTableDesc* pclDesc = xpclGetTableDesc(pszGetOriginalName(pszNom), nullptr);
+    if (pclDesc == nullptr) return;
+    int eType = pclDesc->m_eTypeDonnees;
+    CNAQBConnectionDescription* pclCnx = nullptr;
+    __xModifyTableType(&eType, &pclCnx, pszNom, pclDesc, nullptr, 0);
+    if (pclCnx != nullptr) pclCnx->dwRelease();
+    sNom = eType == kTMMS_NATIF ? pclDesc->pszGetDBTableName() : pclDesc->pszGetPhysicalName();
+  } catch (...) {
+    sNom.clear();
+  }
+}
+
+bool CTableManager::vbGetTablePhysicalName(const wchar_t* pszNom, std::wstring& sChemin, CXError* pclErreur) {
+  return TMSQL_bProtege(pclErreur, kTM_SOURCE, 81, [&] {
+    const wchar_t* pszOriginal = pszGetOriginalName(pszNom);
+    CTableDesc* pclDesc = __xpclGetTableDescPhysicalLogicalWithRef(pszOriginal);
+    if (pclDesc == nullptr) xThrowError(kTM_SOURCE, 82, kTMMS_ERREUR_SANS_DESCRIPTION, pszNom);
+    std::wstring s;
+    try {
+      const CSection cs(this);
+      const CDataAccessParameters* pclParametres = __pclFindParameters(pszNom);
+      const wchar_t* pszRep = pclParametres != nullptr ? pclParametres->pszGetDirectory() : nullptr;
+      if (TMMS_bVide(pszRep)) pszRep = m_clDefaultParameters.pszGetDirectory();
+      if (TMMS_bVide(pszRep)) pszRep = pclDesc->pszGetDefaultDirectory();
+      const wchar_t* pszFichier = pclParametres != nullptr ? pclParametres->pszGetPhysicalName() : nullptr;
+      if (pszFichier == nullptr) pszFichier = pclDesc->pszGetPhysicalName();
+      s = TMMS_xsChemin(pszRep, pszFichier, pclDesc->pszGetExtension(), 83);
+    } catch (...) {
+      pclDesc->dwRelease();
+      throw;
+    }
+    pclDesc->dwRelease();
+    if (s.size() >= 2 && s[0] == L'.' && (s[1] == L'/' || s[1] == L'\\')) s.erase(0, 2);
+    sChemin = s;
+    return true;
+  });
+}
+
+// ---- Descriptions.
+
+CTableDesc* CTableManager::__xpclGetTableDescPhysicalLogicalWithRef(const wchar_t* pszNom) {
+  CTableDesc* pclDesc = xpclGetTableDesc(pszNom, nullptr);
+  if (pclDesc == nullptr) return nullptr;
+  // A table opened in the process (by any context) answers with the
+  // description it runs on; a query's description is its own.
+  if (pclDesc->m_eTypeDonnees != kTMMS_REQUETE && gpclQBManager != nullptr) {
+    try {
+      int eType = pclDesc->m_eTypeDonnees;
+      CNAQBConnectionDescription* pclCnx = nullptr;
+      __xModifyTableType(&eType, &pclCnx, pszNom, pclDesc, nullptr, 0);
+      if (pclCnx != nullptr) pclCnx->dwRelease();
+      std::wstring sChemin = xsMakeFullTablePath(pszNom, pclDesc, pclDesc->pszGetExtensionWithDefault(), eType);
+      if (eType != kTMMS_NATIF) sChemin = TMMS_sSansExtension(sChemin);
+      CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, 1, 1);
+      IVM* piVM = m_pclContext != nullptr ? m_pclContext->piGetVM() : nullptr;
+      wchar_t* pszId = eType == kTMMS_LOCAL || eType == kTMMS_XBASE
+                           ? CTableQB::xpszCreateIdentification(pclParametres, pclDesc, sChemin.c_str(), piVM)
+                           : CTable::xpzCreateIdentificationBase(pclDesc, sChemin.c_str());
+      const std::wstring sId = pszId;
+      delete[] pszId;
+      CTable* pclTable = nullptr;
+      if (gpclQBManager->xbFindTable(&pclTable, sId.c_str(), 0)) {
+        CTableDesc* pclOuverte = nullptr;
+        {
+          const CSectionTable cs(pclTable);
+          pclOuverte = pclTable->pclGetTableDesc();
+          if (pclOuverte != nullptr) pclOuverte->dwAddRef();
+        }
+        ReleaseTable(pclTable, 0);
+        if (pclOuverte != nullptr) return pclOuverte;
+      }
+    } catch (const CXError&) {
+      // Not opened as described: the known description answers.
+    }
+  }
+  pclDesc->dwAddRef();
+  return pclDesc;
+}
+
+CTableDesc* CTableManager::xpclGetTableDescPhysicalLogicalWithRef(const wchar_t* pszNom) {
+  CTableDesc* pcl = __xpclGetTableDescPhysicalLogicalWithRef(pszGetOriginalName(pszNom));
+  if (pcl == nullptr) xThrowError(kTM_SOURCE, 84, kTMMS_ERREUR_SANS_DESCRIPTION, pszNom);
+  return pcl;
+}
+
+ITableDesc* CTableManager::vpiSQLGetTableDesc(const wchar_t* pszNom, signed char, CXError* pclErreur) {
+  CTableDesc* pclDesc = nullptr;
+  (void)TMSQL_bProtege(pclErreur, kTM_SOURCE, 85, [&] {
+    if (CDataAccess* pcl = __pclGetSQLDeclaredDataAccess(pszNom)) {
+      pclDesc = pcl->pclGetTableDesc();
+      if (pclDesc != nullptr) pclDesc->dwAddRef();
+    } else {
+      pclDesc = __xpclGetTableDescPhysicalLogicalWithRef(pszGetOriginalName(pszNom));
+    }
+    return pclDesc != nullptr;
+  });
+  return pclDesc;
+}
+
+ITableDesc* CTableManager::vpiGetTableDesc(const wchar_t* pszTable, CXError* pclErreur) {
+  ITableManager* pi = this;
+  return pi->vpiSQLGetTableDesc(pszTable, 0, pclErreur);
+}
+
+// ---- Items and native tables.
+
+bool CTableManager::xbItemInTable(const wchar_t* pszTable, const wchar_t* pszRubrique) {
+  const wchar_t* pszOriginal = pszGetOriginalName(pszTable);
+  if (CTableDesc* pcl = __pclGetTableDesc(pszOriginal, nullptr)) return pcl->pclGetItem(pszRubrique) != nullptr;
+  if (CDataAccess* pcl = pclGetUserDataAccessIfOpened(pszTable)) return pcl->pclGetItemData(pszRubrique) != nullptr;
+  if (m_pclAnalysis == nullptr) xThrowError(kTM_SOURCE, 86, kTMMS_ERREUR_SANS_ANALYSE, pszTable);
+  return m_pclAnalysis->xbItemInTable(pszOriginal, pszRubrique);
+}
+
+bool CTableManager::vbSQL_ItemInTable(const wchar_t* pszNom, const wchar_t* pszColonne, signed char,
+                                      CXError* pclErreur) {
+  return TMSQL_bProtege(pclErreur, kTM_SOURCE, 87, [&] {
+    if (CDataAccess* pcl = __pclGetSQLDeclaredDataAccess(pszNom)) return pcl->pclGetItemData(pszColonne) != nullptr;
+    return xbItemInTable(pszNom, pszColonne);
+  });
+}
+
+bool CTableManager::_bIsTypeNative(const wchar_t* pszNom, const CTableDesc* pclDesc, bool bXBase, bool bLocal) {
+  try {
+    if (CNAQBConnectionDescription* pcl = pclGetHChangeConnectionDesc(pszNom)) {
+      switch (pcl->eGetProvider()) {
+        case CNAQBConnectionDescription::kPROVIDER_LOCAL: return bLocal;
+        case CNAQBConnectionDescription::kPROVIDER_XBASE: return bXBase;
+        case CNAQBConnectionDescription::kPROVIDER_SERVEUR: return false;
+        default: return true;
+      }
+    }
+    if (pclDesc == nullptr) pclDesc = xpclGetTableDesc(pszGetOriginalName(pszNom), nullptr);
+    if (pclDesc == nullptr || pclDesc->m_eTypeDonnees != kTMMS_NATIF) return false;
+    return bXBase || pclDesc->eGetDataType() != kTMMS_TYPE_XBASE;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CTableManager::vbSQL_IsTypeNative(const wchar_t* pszNom) {
+  if (CDataAccess* pcl = __pclGetSQLDeclaredDataAccess(pszNom))
+    return _bIsTypeNative(pcl->pszGetName(), pcl->pclGetTableDesc(), false, false);
+  return _bIsTypeNative(pszNom, nullptr, false, false);
+}
+
+// ---- Data accesses.
+
+// The second name is the library's own: the access is made on the name.
+IDataAccess* CTableManager::vpiGetNewDataAccessSQL(const wchar_t* pszNom, const void*, signed char, ITableDesc*,
+                                                   const wchar_t*, signed char bFlag, CXError* pclErreur) {
+  if (pclErreur != nullptr) pclErreur->RAZ();
+  CDataAccess* pcl = nullptr;
+  (void)TMSQL_bProtege(pclErreur, kTM_SOURCE, 88, [&] {
+    pcl = xpclGetNewDataAccess(pszNom, bFlag, nullptr, nullptr, 1, 0, 0);
+    return pcl != nullptr;
+  });
+  return pcl;
+}
+
+IDataAccess* CTableManager::vpiGetNewDataAccess(const wchar_t* pszNom, CXError* pclErreur) {
+  CDataAccess* pcl = nullptr;
+  (void)TMSQL_bProtege(pclErreur, kTM_SOURCE, 89, [&] {
+    pcl = xpclGetNewDataAccess(pszNom, 1, nullptr, nullptr, 1, 0, 0);
+    return pcl != nullptr;
+  });
+  return pcl;
+}
+
+IDataAccess* CTableManager::vxpiGetNewDataAccess(IQBDataSourceDescription* piDesc, const wchar_t*) {
+  CTableDesc* pclDesc = piDesc != nullptr ? dynamic_cast<CTableDesc*>(piDesc) : nullptr;
+  if (pclDesc == nullptr) xThrowError(kTM_SOURCE, 90, kQB_ERREUR_GPF);
+  return xpclGetNewDataAccess(pclDesc, nullptr, 1, 1, 0);
+}
+
+i64 CTableManager::vllGetLastInsertIdAuto() { return m_pclContext != nullptr ? m_pclContext->llGetLastIdAuto() : 0; }
+
+// ---- The forms the engine does not serve.
+
+bool CTableManager::vbSQL_ItemInTableFromView(const wchar_t*, const wchar_t*, CXError*) { return false; }
+
+ITableDesc* CTableManager::vpiGetTableDescFromView(const wchar_t*, CXError*) { return nullptr; }
+
+bool CTableManager::vbPhysicalTableExist(const wchar_t*, CXError*) { return false; }
+
+}  // namespace vj

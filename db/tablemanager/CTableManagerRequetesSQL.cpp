@@ -1,0 +1,264 @@
+// The statements the SQL library hands over: a SELECT gets its query
+// access; an UPDATE, DELETE or INSERT runs at once on its target, in a
+// transaction of its own when the statement's options ask for one (and the
+// context runs none), and gives no access back. The count of records it
+// wrote becomes the context's count of records processed by the last query.
+//
+// The SQL library is called back (to fill a record) without the table
+// manager's critical section: these operations run while the dispatch has
+// left it, and take none around those calls.
+#include <cstring>
+#include <string>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/QBMiscValeurs.h"
+#include "db/table/CTable.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tablemanager/TableManagerSQLErreurs.h"
+#include "include/ICommandeSql.h"
+#include "include/IInsert.h"
+#include "include/IQBTransaction.h"
+#include "util/any/CAny.h"
+
+namespace vj {
+
+namespace {
+constexpr unsigned int kTMRS_SOURCE = 32;  // the table manager's
+constexpr unsigned int kTMRS_ERREUR_COMMANDE = 72327;
+
+CDataAccess* TMRS_pclAcces(IDataAccess* pi) { return pi != nullptr ? dynamic_cast<CDataAccess*>(pi) : nullptr; }
+
+// Options of a statement that runs in a transaction.
+u32 TMRS_nOptionsTransaction(u32 nOptions) {
+  if ((nOptions & (CTableManager::kSQL_GARDE_STATUTS | CTableManager::kSQL_GARDE_INTEGRITE)) != 0)
+    nOptions |= CTableManager::kSQL_EN_TRANSACTION;
+  return nOptions;
+}
+
+// The automatic identifier of the access's current record; false when it
+// is null or the access has no such item.
+bool TMRS_bIdAuto(CDataAccess* pclAcces, i64* pll) {
+  CItemData* pclId = pclAcces->pclGetIdAutoItemData();
+  const CItem* pclItem = pclId != nullptr ? pclId->pclGetItem() : nullptr;
+  if (pclItem == nullptr || pclAcces->vpclGetCurrentRecord() == nullptr) return false;
+  CAny clValeur;
+  pclAcces->vxGetItemValue(pclItem, &clValeur, -1, nullptr);
+  if (clValeur.bEstNull()) return false;
+  const void* p = nullptr;
+  unsigned long n = 0;
+  QBMISC_DonneesValeur(&clValeur, &p, &n);
+  if (p == nullptr) return false;
+  if (n >= 8) {
+    std::memcpy(pll, p, 8);
+  } else if (n == 4) {
+    i32 n4 = 0;
+    std::memcpy(&n4, p, 4);
+    *pll = n4;
+  } else {
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+// ---- Dispatch.
+
+bool CTableManager::bCreateQueryAccess(IDataAccess** ppiSortie, ICommandeSql* piCommande, const wchar_t* pszNom,
+                                       const wchar_t* pszTexte, unsigned int nMode, IDataAccess* piSource,
+                                       signed char bFlag, CXError* pclErreur) {
+  if (ppiSortie != nullptr) *ppiSortie = nullptr;
+  return TMSQL_bProtege(pclErreur, kTM_SOURCE, 70, [&] {
+    IDataAccess* pi = xpiCreateQueryAccess(piCommande, pszNom, pszTexte, nMode, piSource, bFlag);
+    if (ppiSortie != nullptr) *ppiSortie = pi;
+    return true;
+  });
+}
+
+IDataAccess* CTableManager::xpiCreateQueryAccess(ICommandeSql* piCommande, const wchar_t* pszNom,
+                                                 const wchar_t* pszTexte, unsigned int nOptions,
+                                                 IDataAccess* piSource, signed char bFlag) {
+  if (piCommande == nullptr) xThrowError(kTM_SOURCE, 71, kQB_ERREUR_GPF);
+  CDataAccess* pclAcces = TMRS_pclAcces(piSource);
+  u32 nNombre = 0;
+  CDataAccess* pclResultat = nullptr;
+  switch (piCommande->eGetType()) {
+    case ICommandeSql::kSELECT:
+      m_pclContext->SetNbEnrTraiteRequete(0);
+      pclResultat = xpclCreateQueryAccess(piCommande, pszNom, pszTexte, pclAcces, bFlag);
+      break;
+    case ICommandeSql::kUPDATE:
+    case ICommandeSql::kDELETE:
+      __xCreateQueryAccessUpdateDelete(piCommande, nOptions, pclAcces, &nNombre);
+      break;
+    case ICommandeSql::kINSERT:
+      __xCreateQueryAccessInsert(piCommande, nOptions, pclAcces, &nNombre);
+      break;
+    default:
+      break;
+  }
+  m_pclContext->SetNbEnrTraiteRequete(nNombre);
+  return pclResultat;
+}
+
+CDataAccess* CTableManager::xpclCreateQueryAccess(ICommandeSql*, const wchar_t*, const wchar_t*, CDataAccess*,
+                                                  signed char) {
+  // The query nodes come with the queries of the table manager.
+  __xPasEncore(72);
+}
+
+// ---- UPDATE and DELETE.
+
+void CTableManager::__xCreateQueryAccessUpdateDelete(ICommandeSql* piCommande, u32 nOptions, CDataAccess* pclCible,
+                                                     u32* pnNombre) {
+  CTableAccess* pclTA = pclCible != nullptr ? pclCible->vpclCastToTableAccess() : nullptr;
+  if (pclTA == nullptr) xThrowError(kTM_SOURCE, 73, kTMRS_ERREUR_COMMANDE);
+  nOptions = TMRS_nOptionsTransaction(nOptions);
+  pclTA->xQueryMode_StartOperation(nOptions);
+  IQBTransaction* piTransaction = nullptr;
+  bool bDebute = false;
+  try {
+    (void)m_pclContext->xpclGetUserDataAccess(pclTA->pszGetName());
+    __xInitQueryTransaction(nOptions, &piTransaction, &bDebute);
+    CDataAccess::_stSQLOPERATION stOperation{piCommande->eGetType(), piCommande->piGetUpdate()};
+    u32 n = 0;
+    pclTA->xQueryMode_ParseTable(CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE, &stOperation, true);
+    while (!pclTA->bGetHEnDehors()) {
+      pclTA->xQueryMode_KeepCurrentRecNum();
+      ++n;
+      pclTA->xQueryMode_ParseTable(CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE, &stOperation, true);
+    }
+    pclTA->xQueryMode_ExecuteOperation(&stOperation, nOptions);
+    pclTA->xQueryMode_EndOperation();
+    __xCommitQueryTransaction(nOptions, &piTransaction, &bDebute);
+    *pnNombre = n;
+  } catch (...) {
+    try {
+      pclTA->xQueryMode_EndOperation();
+    } catch (...) {
+    }
+    __CancelQueryTransaction(nOptions, &piTransaction, &bDebute);
+    throw;
+  }
+}
+
+// ---- INSERT.
+
+void CTableManager::__xCreateQueryAccessInsert(ICommandeSql* piCommande, u32 nOptions, CDataAccess* pclCible,
+                                               u32* pnNombre) {
+  IInsert* piInsert = piCommande->piGetInsert();
+  if (pclCible == nullptr || piInsert == nullptr) xThrowError(kTM_SOURCE, 74, kQB_ERREUR_GPF);
+  u64 nAjout = 0;
+  CItemData* pclId = pclCible->pclGetIdAutoItemData();
+  if (pclCible->eGetAccessType() == 0 && pclId != nullptr &&
+      piInsert->bValeurRubriqueDefinie(pclId->pszGetName(), piCommande))
+    nAjout |= kAJOUT_GARDE_ID_AUTO;
+  if ((nOptions & (kSQL_GARDE_STATUTS | kSQL_GARDE_INTEGRITE)) != (kSQL_GARDE_STATUTS | kSQL_GARDE_INTEGRITE))
+    pclCible->xConnectStatusItemSource(L"*", CDataAccess::kSTATUS_NOUVEAU, true);
+  if ((nOptions & kSQL_GARDE_STATUTS) == 0) (void)pclCible->vxnSetStatus(L"*", 0, 0, true);
+  if ((nOptions & kSQL_GARDE_INTEGRITE) == 0) pclCible->DisconnectIntegrity();
+  CDataAccess* pclSource = TMRS_pclAcces(piCommande->piGetInsertSource());
+  *pnNombre = 0;
+  if (pclSource == nullptr && piInsert->nNbListeInsert() <= 1) {
+    __xCreateQueryAccessInsertFromCommande(piCommande, pclCible, pnNombre, nAjout);
+  } else {
+    // A snapshot source filled by a thread is waited for with the
+    // snapshots of the table manager; a plain source is read as it stands.
+    nOptions = TMRS_nOptionsTransaction(nOptions);
+    IQBTransaction* piTransaction = nullptr;
+    bool bDebute = false;
+    try {
+      __xInitQueryTransaction(nOptions, &piTransaction, &bDebute);
+      if (pclSource != nullptr)
+        __xCreateQueryAccessInsertFromSource(piCommande, pclSource, pclCible, pnNombre, nAjout);
+      else
+        __xCreateQueryAccessInsertFromCommande(piCommande, pclCible, pnNombre, nAjout);
+      __xCommitQueryTransaction(nOptions, &piTransaction, &bDebute);
+    } catch (...) {
+      __CancelQueryTransaction(nOptions, &piTransaction, &bDebute);
+      throw;
+    }
+  }
+  i64 llId = 0;
+  if (pclId != nullptr && TMRS_bIdAuto(pclCible, &llId)) m_pclContext->SetLastIdAuto(llId);
+  if (*pnNombre == 0) return;
+  // The context's own access of the name sees the new record.
+  CDataAccess* pclPropre = pclGetUserDataAccessIfOpened(pclCible->pszGetName());
+  const CRecord* pclCourant = pclCible->vpclGetCurrentRecord();
+  if (pclPropre != nullptr && pclPropre != pclCible && pclCourant != nullptr && !pclPropre->vbNeedOpen(0, true))
+    pclPropre->xHLit(pclCourant->vllGetRecnum(), 0, 0, false);
+}
+
+namespace {
+// Fills the target's record from one value list; a refusal with its error
+// raised is raised, one without is the engine's internal error (the record
+// is not added as it stands).
+void TMRS_xRemplit(IInsert* piInsert, ICommandeSql* piCommande, CDataAccess* pclCible, int nListe) {
+  _CXErrorModule7 clErreur;
+  if (piInsert->bInsert(pclCible, piCommande, nListe, &clErreur)) return;
+  if (clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE) xThrowError(&clErreur, 0);
+  xThrowError(kTMRS_SOURCE, 75, kQB_ERREUR_GPF);
+}
+}  // namespace
+
+void CTableManager::__xCreateQueryAccessInsertFromCommande(ICommandeSql* piCommande, CDataAccess* pclCible,
+                                                           u32* pnNombre, u64 nOptionsAjout) {
+  IInsert* piInsert = piCommande->piGetInsert();
+  const int nListes = piInsert->nNbListeInsert();
+  for (int i = 0; i < nListes; ++i) {
+    // Each list starts from a new record: the items it does not give take
+    // their default values.
+    pclCible->vxHRAZ(L"*", 0, nullptr);
+    TMRS_xRemplit(piInsert, piCommande, pclCible, i);
+    pclCible->xHAjoute(nOptionsAjout, nullptr, nullptr);
+    ++*pnNombre;
+  }
+}
+
+void CTableManager::__xCreateQueryAccessInsertFromSource(ICommandeSql* piCommande, CDataAccess* pclSource,
+                                                         CDataAccess* pclCible, u32* pnNombre, u64 nOptionsAjout) {
+  IInsert* piInsert = piCommande->piGetInsert();
+  constexpr u64 kTMRS_LECTURE = 0x80;
+  pclSource->xParseFirst(nullptr, kTMRS_LECTURE);
+  while (!pclSource->bGetHEnDehors()) {
+    pclCible->vxHRAZ(L"*", 0, nullptr);
+    TMRS_xRemplit(piInsert, piCommande, pclCible, 0);
+    pclCible->xHAjoute(nOptionsAjout, nullptr, nullptr);
+    ++*pnNombre;
+    pclSource->xParseNext(nullptr, 1, kTMRS_LECTURE);
+  }
+}
+
+// ---- The statement's transaction.
+
+void CTableManager::__xInitQueryTransaction(u32 nOptions, IQBTransaction** ppiTransaction, bool* pbDebute) {
+  if ((nOptions & kSQL_EN_TRANSACTION) == 0) return;
+  *ppiTransaction = m_pclContext->piGetTransaction();
+  if (*ppiTransaction != nullptr) return;  // the statement runs in the context's transaction
+  m_pclContext->xHTransactionDebutCnx(nullptr, nullptr, nullptr);
+  *ppiTransaction = m_pclContext->piGetTransaction();
+  *pbDebute = true;
+}
+
+void CTableManager::__xCommitQueryTransaction(u32 nOptions, IQBTransaction** ppiTransaction, bool* pbDebute) {
+  if ((nOptions & kSQL_EN_TRANSACTION) == 0 || !*pbDebute) return;
+  *pbDebute = false;
+  *ppiTransaction = nullptr;
+  m_pclContext->xHTransactionFinCnx(nullptr);
+}
+
+void CTableManager::__CancelQueryTransaction(u32 nOptions, IQBTransaction** ppiTransaction, bool* pbDebute) noexcept {
+  if ((nOptions & kSQL_EN_TRANSACTION) == 0 || !*pbDebute) return;
+  *pbDebute = false;
+  *ppiTransaction = nullptr;
+  try {
+    m_pclContext->xTransactionAnnuleCnx(nullptr, nullptr);
+  } catch (...) {
+    // The statement's own failure is the one that goes on.
+  }
+}
+
+}  // namespace vj

@@ -1,0 +1,438 @@
+// What the SQL library asks of the table manager: its transaction
+// statements and the views of the analysis, the writing statements it
+// hands over (UPDATE, DELETE, INSERT on a real table, with their own
+// transaction), the accesses it declares and the names, paths and items it
+// asks about. The SQL library is the scripted statement of the tests; the
+// context's transactions run on the scripted source.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/table/CTable.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
+#include "db/tablemanager/CTableManager.h"
+#include "include/IUpdate.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/FakeRequeteManager.h"
+#include "tests/support/FakeTransaction.h"
+#include "tests/support/ValeursAny.h"
+#include "util/files/IXStream.h"
+
+namespace vj {
+
+namespace {
+
+constexpr const char* kTMSQL_ANALYSE =
+    "analyse A generation=1\n"
+    "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+    "rubrique Client Nom id=12 type=2 taille=30\n"
+    "rubrique Client Ville id=13 type=2 taille=20\n"
+    "table Archive id=2 guid=G2 physique=archive typebase=100\n"
+    "rubrique Archive IDArchive id=21 type=24 taille=8 cle=1\n"
+    "rubrique Archive Nom id=22 type=2 taille=30\n"
+    "connexion 8 nom=Oracle dll=15 base=ORA utilisateur=O motdepasse=Pw\n"
+    "vue VueLocale id=60 flags=0 sql=SELECT_NOM membres=Client\n"
+    "vue VueNative id=61 flags=0 sql=SELECT_VILLE membres=Client connexion=8\n"
+    "vue VueMat id=62 flags=1 sql=SELECT_TOUT membres=Client\n";
+
+// Sets Ville on each record the statement modifies.
+class CTMSQLUpdateVille final : public IUpdate {
+ public:
+  bool bUpdate(IDataAccess* piAcces, CXError*) override {
+    CAny cl = test::AnyTexte(CXYString<char>("Lyon"));
+    dynamic_cast<CDataAccess*>(piAcces)->xpclGetItemData(L"Ville")->xSetValue(nullptr, &cl, -1, 0);
+    ++m_nAppels;
+    return true;
+  }
+  bool bValeurRubriqueDefinie(const wchar_t*) override { return false; }
+  int m_nAppels = 0;
+};
+
+class TableManagerSQL : public test::ContextesQB {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kTMSQL_ANALYSE));
+    m_pclContexte = pclNouveauContexte();
+    m_pclTM = m_pclContexte->pclGetTableManager();
+    m_pi = m_pclTM;
+  }
+  CDataAccess* pclClient(const wchar_t* pszNom = L"Client") {
+    CDataAccess* pcl = m_pclContexte->xpclGetUserDataAccess(pszNom);
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    return pcl;
+  }
+  void Ajoute(const char* pszNom, const char* pszVille) {
+    CDataAccess* pcl = pclClient();
+    CAny clNom = test::AnyTexte(CXYString<char>(pszNom));
+    CAny clVille = test::AnyTexte(CXYString<char>(pszVille));
+    pcl->vxHRAZ(L"*", 0, nullptr);
+    pcl->xpclGetItemData(L"Nom")->xSetValue(nullptr, &clNom, -1, 0);
+    pcl->xpclGetItemData(L"Ville")->xSetValue(nullptr, &clVille, -1, 0);
+    pcl->vpclCastToTableAccess()->xHAjoute(0);
+  }
+  i64 nEnregistrements(const wchar_t* pszNom = L"Client") {
+    CTableAccess* pcl = pclClient(pszNom)->vpclCastToTableAccess();
+    i64 n = 0;
+    pcl->xParseFirst(nullptr, 1);
+    while (!pcl->bGetHEnDehors()) {
+      ++n;
+      pcl->xParseNext(nullptr, 1, 1);
+    }
+    return n;
+  }
+  static i64 nId(CDataAccess* pcl) {
+    i64 n = 0;
+    std::memcpy(&n, (*pcl->vpclGetCurrentRecord())[0], sizeof n);
+    return n;
+  }
+  // An INSERT whose value list i writes "N<i>" into Nom, checking that the
+  // table manager's lock is not held while the SQL library fills a record.
+  void PrepareInsertion(test::CFakeCommandeSql& cl, int nListes) {
+    cl.m_clInsert.m_nListes = nListes;
+    cl.m_clInsert.m_fnInsert = [this](IDataAccess* pi, int i, CXError*) {
+      m_tabProfondeurs.push_back(m_pclTM->nGetCriticalDepth());
+      const std::string s = "N" + std::to_string(i);
+      CAny clNom = test::AnyTexte(CXYString<char>(s.c_str()));
+      dynamic_cast<CDataAccess*>(pi)->xpclGetItemData(L"Nom")->xSetValue(nullptr, &clNom, -1, 0);
+      return true;
+    };
+  }
+  bool bLance(test::CFakeCommandeSql& cl, u32 nOptions, CDataAccess* pclCible, CXError* pclErreur) {
+    IDataAccess* pi = reinterpret_cast<IDataAccess*>(1);
+    const bool b = m_pi->bCreateQueryAccess(&pi, &cl, L"REQ", L"SQL", nOptions, pclCible, 0, pclErreur);
+    EXPECT_EQ(pi, nullptr);
+    return b;
+  }
+
+  CContext* m_pclContexte = nullptr;
+  CTableManager* m_pclTM = nullptr;
+  ITableManager* m_pi = nullptr;
+  std::vector<int> m_tabProfondeurs;
+};
+
+}  // namespace
+
+// ---- Transactions.
+
+TEST_F(TableManagerSQL, BeginAtLevelFourOrNoneStartsATransactionAnyOtherLevelIsRefused) {
+  test::CFakeSourceTransaction clSource(*m_pclContexte);
+  for (int n : {1, 2, 3, 5, 8}) {
+    _CXErrorModule7 e;
+    EXPECT_FALSE(m_pi->vbSQLBeginTransaction(n, &e)) << n;
+    EXPECT_EQ(e.nGetUserErrorCode(), 72516u) << n;
+  }
+  EXPECT_TRUE(clSource.m_tabAppels.empty());
+  EXPECT_EQ(m_pclContexte->piGetTransaction(), nullptr);
+  _CXErrorModule7 e;
+  ASSERT_TRUE(m_pi->vbSQLBeginTransaction(4, &e));
+  EXPECT_EQ(m_pclContexte->piGetTransaction(), &clSource.m_clTransaction);
+  ASSERT_TRUE(m_pi->vbSQLCommitTransaction(0, &e));
+  EXPECT_EQ(m_pclContexte->piGetTransaction(), nullptr);
+  ASSERT_TRUE(m_pi->vbSQLBeginTransaction(0, &e));
+  // ROLLBACK with the chain flag: cancelled, then a new one.
+  ASSERT_TRUE(m_pi->vbSQLRollbackTransaction(1, &e));
+  EXPECT_EQ(m_pclContexte->piGetTransaction(), &clSource.m_clTransaction);
+  EXPECT_EQ(clSource.m_tabAppels, (std::vector<std::string>{"debut", "fin", "debut", "annule", "debut"}));
+  for (int n : {0, 4}) EXPECT_TRUE(m_pi->vbSQLSetTransactionIsolation(n, &e)) << n;
+  EXPECT_FALSE(m_pi->vbSQLSetTransactionIsolation(2, &e));
+  EXPECT_EQ(e.nGetUserErrorCode(), 72516u);
+}
+
+TEST_F(TableManagerSQL, CommitLeavesATransactionOnAllConnectionsRunningAndFailuresGoIntoTheError) {
+  _CXErrorModule7 e;
+  // No transaction component: the beginning says so.
+  EXPECT_FALSE(m_pi->vbSQLBeginTransaction(4, &e));
+  EXPECT_EQ(e.nGetUserErrorCode(), 72326u);
+  test::CFakeSourceTransaction clSource(*m_pclContexte);
+  ASSERT_TRUE(m_pi->vbSQLBeginTransaction(4, &e));
+  m_pclContexte->SetTransactionToutesConnexions(true);
+  ASSERT_TRUE(m_pi->vbSQLCommitTransaction(0, &e));
+  EXPECT_EQ(m_pclContexte->piGetTransaction(), &clSource.m_clTransaction);
+  EXPECT_EQ(clSource.m_tabAppels, (std::vector<std::string>{"debut"}));
+  m_pclContexte->SetTransactionToutesConnexions(false);
+  clSource.m_nRefus = 70701;
+  _CXErrorModule7 e2;
+  EXPECT_FALSE(m_pi->vbSQLCommitTransaction(1, &e2));  // ended, the new one refused
+  EXPECT_EQ(e2.nGetUserErrorCode(), 70701u);
+  EXPECT_EQ(m_pclContexte->piGetTransaction(), nullptr);
+}
+
+// ---- Views.
+
+TEST_F(TableManagerSQL, AnSQLViewOfTheAnalysisRunsHereUnlessItsConnectionIsNative) {
+  _CXErrorModule7 e;
+  std::wstring s;
+  EXPECT_TRUE(m_pi->vbIsSQLView(L"vuelocale", &s, &e));
+  EXPECT_EQ(s, L"SELECT_NOM");
+  EXPECT_TRUE(m_pi->vbIsSQLViewOrMaterializedView(L"VueLocale", &e));
+  s.clear();
+  EXPECT_FALSE(m_pi->vbIsSQLView(L"VueNative", &s, &e));
+  EXPECT_TRUE(s.empty());
+  EXPECT_FALSE(m_pi->vbIsSQLView(L"VueMat", nullptr, &e));
+  EXPECT_FALSE(m_pi->vbIsSQLView(L"Client", nullptr, &e));
+  EXPECT_FALSE(m_pi->vbIsSQLView(L"Rien", nullptr, &e));
+  EXPECT_EQ(e.nGetUserErrorCode(), 0u);
+  EXPECT_TRUE(m_pclTM->__bIsViewSQLSimple(L"VueNative"));
+  EXPECT_FALSE(m_pclTM->__bIsViewSQLSimple(L"Client"));
+}
+
+TEST_F(TableManagerSQL, CreatingRefreshingOrDroppingAViewIsRefusedWith72327) {
+  _CXErrorModule7 e1, e2, e3;
+  EXPECT_FALSE(m_pi->vbCreateView(L"V", L"U", 0, 0, 0, 0, L"SELECT * FROM Client", nullptr, &e1));
+  EXPECT_FALSE(m_pi->vbRefreshView(L"V", 1, &e2));
+  EXPECT_FALSE(m_pi->vbDropView(L"V", 1, 0, 0, &e3));
+  for (const CXError* pe : {&e1, &e2, &e3}) EXPECT_EQ(pe->nGetUserErrorCode(), 72327u);
+}
+
+// ---- Writing statements.
+
+TEST_F(TableManagerSQL, AnUpdateMatchingNothingCountsZeroAndCommitsItsOwnTransaction) {
+  test::CFakeSourceTransaction clSource(*m_pclContexte);
+  CDataAccess* pclCible = pclClient();
+  CTMSQLUpdateVille clUpdate;
+  test::CFakeCommandeSql cl(ICommandeSql::kUPDATE);
+  cl.m_piUpdate = &clUpdate;
+  m_pclContexte->SetNbEnrTraiteRequete(99);
+  _CXErrorModule7 e;
+  ASSERT_TRUE(bLance(cl, CTableManager::kSQL_GARDE_STATUTS, pclCible, &e)) << e.nGetUserErrorCode();
+  EXPECT_EQ(m_pclContexte->nGetNbEnrTraiteRequete(), 0u);
+  EXPECT_EQ(clUpdate.m_nAppels, 0);
+  EXPECT_EQ(clSource.m_tabAppels, (std::vector<std::string>{"debut", "fin"}));
+  EXPECT_EQ(pclCible->vpclCastToTableAccess()->pclGetQueryRecNums(), nullptr);  // the operation ended
+}
+
+TEST_F(TableManagerSQL, AnUpdateChangesEveryRecordItMeetsAndADeleteRemovesThem) {
+  Ajoute("A", "Paris");
+  Ajoute("B", "Nice");
+  CDataAccess* pclCible = pclClient();
+  CTMSQLUpdateVille clUpdate;
+  test::CFakeCommandeSql cl(ICommandeSql::kUPDATE);
+  cl.m_piUpdate = &clUpdate;
+  _CXErrorModule7 e;
+  ASSERT_TRUE(bLance(cl, 0, pclCible, &e)) << e.nGetUserErrorCode();
+  EXPECT_EQ(m_pclContexte->nGetNbEnrTraiteRequete(), 2u);
+  EXPECT_EQ(clUpdate.m_nAppels, 2);
+  EXPECT_EQ(nEnregistrements(), 2);
+  test::CFakeCommandeSql clSuppression(ICommandeSql::kDELETE);
+  ASSERT_TRUE(bLance(clSuppression, 0, pclCible, &e));
+  EXPECT_EQ(m_pclContexte->nGetNbEnrTraiteRequete(), 2u);
+  EXPECT_EQ(nEnregistrements(), 0);
+}
+
+TEST_F(TableManagerSQL, AnInsertOfThreeListsRunsInATransactionTheEngineBeginsAndCommits) {
+  test::CFakeSourceTransaction clSource(*m_pclContexte);
+  test::CFakeCommandeSql cl(ICommandeSql::kINSERT);
+  PrepareInsertion(cl, 3);
+  _CXErrorModule7 e;
+  ASSERT_TRUE(bLance(cl, CTableManager::kSQL_GARDE_STATUTS, pclClient(), &e)) << e.nGetUserErrorCode();
+  EXPECT_EQ(clSource.m_tabAppels, (std::vector<std::string>{"debut", "fin"}));
+  EXPECT_EQ(cl.m_clInsert.m_tabListes, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(m_pclContexte->nGetNbEnrTraiteRequete(), 3u);
+  EXPECT_EQ(nEnregistrements(), 3);
+  // The SQL library filled each record with the lock left.
+  EXPECT_EQ(m_tabProfondeurs, (std::vector<int>{0, 0, 0}));
+  // The last automatic identifier is the last record's.
+  EXPECT_EQ(m_pi->vllGetLastInsertIdAuto(), 3);
+}
+
+TEST_F(TableManagerSQL, OneValueListWithoutOptionsRunsWithoutATransaction) {
+  test::CFakeSourceTransaction clSource(*m_pclContexte);
+  test::CFakeCommandeSql cl(ICommandeSql::kINSERT);
+  PrepareInsertion(cl, 1);
+  _CXErrorModule7 e;
+  ASSERT_TRUE(bLance(cl, CTableManager::kSQL_GARDE_STATUTS, pclClient(), &e));
+  EXPECT_TRUE(clSource.m_tabAppels.empty());
+  EXPECT_EQ(nEnregistrements(), 1);
+}
+
+TEST_F(TableManagerSQL, AnExplicitAutomaticIdentifierIsKeptAndBecomesTheLastOne) {
+  Ajoute("A", "Paris");  // identifier 1
+  test::CFakeCommandeSql cl(ICommandeSql::kINSERT);
+  cl.m_clInsert.m_tabDefinies = {L"idclient"};
+  cl.m_clInsert.m_fnInsert = [](IDataAccess* pi, int, CXError*) {
+    CAny clId = test::AnyEntier(9, 0x100);
+    dynamic_cast<CDataAccess*>(pi)->xpclGetItemData(L"IDClient")->xSetValue(nullptr, &clId, -1, 0);
+    return true;
+  };
+  CDataAccess* pclCible = pclClient();
+  _CXErrorModule7 e;
+  ASSERT_TRUE(bLance(cl, 0, pclCible, &e)) << e.nGetUserErrorCode();
+  EXPECT_EQ(nId(pclCible), 0x100);
+  EXPECT_EQ(m_pclContexte->llGetLastIdAuto(), 0x100);
+  EXPECT_EQ(m_pi->vllGetLastInsertIdAuto(), 0x100);
+  // Without the item in the statement the engine gives the next one.
+  test::CFakeCommandeSql clSans(ICommandeSql::kINSERT);
+  PrepareInsertion(clSans, 1);
+  ASSERT_TRUE(bLance(clSans, 0, pclCible, &e));
+  EXPECT_EQ(m_pclContexte->llGetLastIdAuto(), 0x101);
+}
+
+TEST_F(TableManagerSQL, AnInsertInsideTheContextsTransactionLeavesItToTheContext) {
+  test::CFakeSourceTransaction clSource(*m_pclContexte);
+  _CXErrorModule7 e;
+  ASSERT_TRUE(m_pi->vbSQLBeginTransaction(4, &e));
+  test::CFakeCommandeSql cl(ICommandeSql::kINSERT);
+  PrepareInsertion(cl, 3);
+  ASSERT_TRUE(bLance(cl, CTableManager::kSQL_GARDE_STATUTS | CTableManager::kSQL_GARDE_INTEGRITE, pclClient(), &e));
+  EXPECT_EQ(clSource.m_tabAppels, (std::vector<std::string>{"debut"}));
+  EXPECT_EQ(m_pclContexte->piGetTransaction(), &clSource.m_clTransaction);
+}
+
+TEST_F(TableManagerSQL, AnInsertFromAQueryAddsARecordPerSourceRecordAndTheContextsAccessSeesTheLast) {
+  Ajoute("A", "Paris");
+  Ajoute("B", "Nice");
+  CDataAccess* pclSource = m_pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+  pclSource->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  CDataAccess* pclPropre = pclClient(L"Archive");
+  CDataAccess* pclCible = m_pclTM->xpclGetNewDataAccess(L"Archive", 1, nullptr, nullptr, 1, 0, 0);
+  pclCible->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  test::CFakeCommandeSql cl(ICommandeSql::kINSERT);
+  cl.m_piSource = pclSource;
+  cl.m_clInsert.m_nListes = 1;
+  _CXErrorModule7 e;
+  ASSERT_TRUE(bLance(cl, 0, pclCible, &e)) << e.nGetUserErrorCode();
+  EXPECT_EQ(cl.m_clInsert.m_tabListes, (std::vector<int>{0, 0}));
+  EXPECT_EQ(m_pclContexte->nGetNbEnrTraiteRequete(), 2u);
+  EXPECT_EQ(nEnregistrements(L"Archive"), 2);
+  EXPECT_EQ(m_pclContexte->llGetLastIdAuto(), 2);
+  ASSERT_NE(pclPropre->vpclGetCurrentRecord(), nullptr);
+  EXPECT_EQ(nId(pclPropre), 2);
+  m_pi->CloseDataAccess(pclCible);
+  m_pi->CloseDataAccess(pclSource);
+}
+
+TEST_F(TableManagerSQL, ATransactionOnAConnectionRunsOnTheConnectionTheTableManagerKeeps) {
+  m_pclTM->xSQLTransaction(CTableManager::kSQL_TRANSACTION_DEBUT, L"Oracle");
+  unsigned int nCurseur = 0;
+  CNAQBConnection* pclCnx = m_pclTM->pclEnumConnection(&nCurseur);
+  ASSERT_NE(pclCnx, nullptr);
+  while (m_pclTM->pclEnumConnection(&nCurseur) != nullptr) {
+  }
+  EXPECT_EQ(pclCnx->nGetTransactions(), 1);
+  m_pclTM->xSQLTransaction(CTableManager::kSQL_TRANSACTION_ANNULE, L"Oracle");
+  EXPECT_EQ(pclCnx->nGetTransactions(), 0);
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xSQLTransaction(1, L"Inconnue"); }), 72901u);
+}
+
+TEST_F(TableManagerSQL, AFillThatFailsWithoutAnErrorFailsTheStatementAndAddsNothing) {
+  test::CFakeSourceTransaction clSource(*m_pclContexte);
+  test::CFakeCommandeSql cl(ICommandeSql::kINSERT);
+  cl.m_clInsert.m_nListes = 2;
+  cl.m_clInsert.m_fnInsert = [](IDataAccess*, int, CXError*) { return false; };
+  _CXErrorModule7 e;
+  EXPECT_FALSE(bLance(cl, CTableManager::kSQL_GARDE_INTEGRITE, pclClient(), &e));
+  EXPECT_EQ(e.nGetUserErrorCode(), 72326u);
+  EXPECT_EQ(nEnregistrements(), 0);
+  EXPECT_EQ(clSource.m_tabAppels, (std::vector<std::string>{"debut", "annule"}));
+  // A fill that raises its error: that error.
+  cl.m_clInsert.m_fnInsert = [](IDataAccess*, int, CXError* pe) {
+    pe->SetUserError(&gstMyModuleInfo7, 70001u);
+    return false;
+  };
+  _CXErrorModule7 e2;
+  EXPECT_FALSE(bLance(cl, 0, pclClient(), &e2));
+  EXPECT_EQ(e2.nGetUserErrorCode(), 70001u);
+  EXPECT_EQ(nEnregistrements(), 0);
+}
+
+TEST_F(TableManagerSQL, ASelectCountsNoRecordAndItsQueryNodeIsNotHereYet) {
+  test::CFakeCommandeSql cl(ICommandeSql::kSELECT);
+  m_pclContexte->SetNbEnrTraiteRequete(5);
+  _CXErrorModule7 e;
+  EXPECT_FALSE(bLance(cl, 0, pclClient(), &e));
+  EXPECT_EQ(e.nGetUserErrorCode(), 72326u);
+  EXPECT_EQ(m_pclContexte->nGetNbEnrTraiteRequete(), 0u);
+}
+
+// ---- Declared accesses, names, paths and items.
+
+TEST_F(TableManagerSQL, TheSecondDeclarationOfANameFailsAndTheEndOfThePreparationForgetsThem) {
+  m_pclTM->xHAlias(L"Client", L"Acheteur", nullptr);
+  CDataAccess* pclPremier = m_pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+  CDataAccess* pclSecond = m_pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+  ASSERT_TRUE(m_pi->xbSQL_DeclareDataAccess(pclPremier));
+  EXPECT_FALSE(m_pi->xbSQL_DeclareDataAccess(pclSecond));
+  IDataAccess* pi = m_pi->xpiSQL_GetExistingDataAccess(L"CLIENT", 0, 0, 0);
+  EXPECT_EQ(pi, static_cast<IDataAccess*>(pclPremier));
+  EXPECT_EQ(pclPremier->dwGetUseCount(), 1u);
+  pclPremier->dwRelease();  // the last hold: closed
+  EXPECT_TRUE(m_pi->bSQL_TableNameExists(L"client"));
+  EXPECT_STREQ(m_pi->pszSQL_GetOriginalName(L"Client"), L"Client");
+  m_pi->SQL_EndQueryInit();
+  EXPECT_EQ(m_pi->xpiSQL_GetExistingDataAccess(L"Client", 0, 0, 0), nullptr);
+  EXPECT_STREQ(m_pi->pszSQL_GetOriginalName(L"Acheteur"), L"Client");
+  EXPECT_FALSE(m_pi->bSQL_TableNameExists(L"Inconnue"));
+  m_pi->CloseDataAccess(pclSecond);
+}
+
+TEST_F(TableManagerSQL, ThePhysicalPathLeavesTheCurrentDirectoryOutAndAnOverLongOneIsRefused) {
+  CDataAccessParameters* pcl = m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, 1, 1);
+  pcl->xSetDirectory(L".", false);
+  std::wstring s;
+  _CXErrorModule7 e;
+  ASSERT_TRUE(m_pi->vbGetTablePhysicalName(L"Client", s, &e)) << e.nGetUserErrorCode();
+  EXPECT_EQ(s, L"client.fic");
+  const std::wstring sLong = L"/" + std::wstring(255, L'r');
+  pcl->xSetDirectory(sLong.c_str(), false);
+  _CXErrorModule7 e2;
+  EXPECT_FALSE(m_pi->vbGetTablePhysicalName(L"Client", s, &e2));
+  EXPECT_EQ(e2.nGetUserErrorCode(), 72113u);
+  EXPECT_NE(std::wstring(e2.pszGetUserMessage()).find(sLong + L"/client.fic"), std::wstring::npos);
+  EXPECT_EQ(s, L"client.fic");  // unchanged
+  _CXErrorModule7 e3;
+  EXPECT_FALSE(m_pi->vbGetTablePhysicalName(L"Rien", s, &e3));
+  EXPECT_NE(e3.nGetUserErrorCode(), 0u);
+}
+
+TEST_F(TableManagerSQL, TheDescriptionOfATableOpenedInTheProcessIsTheOneItRunsOn) {
+  _CXErrorModule7 e;
+  CTableDesc* pclAvant = dynamic_cast<CTableDesc*>(m_pi->vpiSQLGetTableDesc(L"Client", 0, &e));
+  ASSERT_NE(pclAvant, nullptr);
+  CTable* pclTable = pclClient()->vpclCastToTableAccess()->pclGetTable();
+  CTableDesc* pclApres = dynamic_cast<CTableDesc*>(m_pi->vpiSQLGetTableDesc(L"CL", 0, &e));
+  EXPECT_EQ(pclApres, pclTable->pclGetTableDesc());
+  for (CTableDesc* pcl : {pclAvant, pclApres})
+    if (pcl != nullptr) pcl->dwRelease();
+  // A declared access answers with its own.
+  CDataAccess* pcl = m_pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+  ASSERT_TRUE(m_pi->xbSQL_DeclareDataAccess(pcl));
+  ITableDesc* pi = m_pi->vpiSQLGetTableDesc(L"client", 0, &e);
+  EXPECT_EQ(dynamic_cast<CTableDesc*>(pi), pcl->pclGetTableDesc());
+  dynamic_cast<CTableDesc*>(pi)->dwRelease();
+  m_pi->SQL_EndQueryInit();
+  m_pi->CloseDataAccess(pcl);
+}
+
+TEST_F(TableManagerSQL, ItemsAndFormsTheEngineDoesNotServe) {
+  _CXErrorModule7 e;
+  EXPECT_TRUE(m_pi->vbSQL_ItemInTable(L"Client", L"ville", 0, &e));
+  EXPECT_FALSE(m_pi->vbSQL_ItemInTable(L"Client", L"Pays", 0, &e));
+  EXPECT_FALSE(m_pi->vbSQL_IsTypeNative(L"Client"));
+  std::wstring s;
+  m_pi->SQL_GetCurrentPhysicalName(L"Client", s);
+  EXPECT_EQ(s, L"client");
+  ITableDesc* pi = m_pi->vpiGetTableDesc(L"CL", &e);
+  ASSERT_NE(pi, nullptr);
+  dynamic_cast<CTableDesc*>(pi)->dwRelease();
+  EXPECT_FALSE(m_pi->vbSQL_ItemInTableFromView(L"V", L"C", &e));
+  EXPECT_EQ(m_pi->vpiGetTableDescFromView(L"V", &e), nullptr);
+  EXPECT_FALSE(m_pi->vbPhysicalTableExist(L"Client", &e));
+  // Without an analysis an item is not known: 70107.
+  CContext* pclSans = pclNouveauContexte(nullptr);
+  _CXErrorModule7 e2;
+  EXPECT_FALSE(static_cast<ITableManager*>(pclSans->pclGetTableManager())->vbSQL_ItemInTable(L"T", L"I", 0, &e2));
+  EXPECT_EQ(e2.nGetUserErrorCode(), 70107u);
+}
+
+}  // namespace vj
