@@ -1251,6 +1251,11 @@ class CTableManager : public ITableManager {
   // SQL text (an empty one re-runs a prepared or executed query).
   CDataAccess* xpclInitUserQuery(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
                                  const wchar_t* pszTexte, CQueryParametersValue* pclParametres);
+  // A simple SQL view of the analysis run as a query and registered: on a
+  // connection that is not the local engine's as "SELECT * FROM <view>",
+  // else its own SQL code; null without analysis or view.
+  CDataAccess* xpclInitUserQueryView(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                     ILocalisation* piLocalisation);
   // The same, not registered: where the connection's provider says the
   // query runs (a server, a native driver, else the SQL library). Prepare
   // only on a connection that is not native: 71702 before anything runs.

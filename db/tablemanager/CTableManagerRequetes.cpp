@@ -9,9 +9,12 @@
 // left entirely and the query-initialisation mutex held, so that one table
 // manager talks to the SQL library one call at a time.
 #include <cwchar>
+#include <string>
 #include <new>
 
 #include "db/access/CDataAccess.h"
+#include "db/analysis/CAnalysis.h"
+#include "db/analysis/CVJDInfoVue.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/manager/CQBManager.h"
@@ -185,6 +188,33 @@ CDataAccess* CTableManager::xpclInitUserQuery(const wchar_t* pszNom, const wchar
       pclApres->SetQueryPrepared(true);
     else
       pclApres->SetQueryExecuted(true);
+  }
+  return pcl;
+}
+
+CDataAccess* CTableManager::xpclInitUserQueryView(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                                  ILocalisation* /*piLocalisation*/) {
+  if (m_pclAnalysis == nullptr || pszNom == nullptr) return nullptr;
+  CVJDInfoVue clVue;
+  if (!m_pclAnalysis->xbGetInfoVue(pszNom, &clVue) || clVue.stGet().bMaterialisee()) return nullptr;
+  CTmqDescription clDesc(pszConnexion != nullptr && *pszConnexion != 0
+                             ? xpclGetNewConnexionDescription(pszConnexion, static_cast<signed char>(1))
+                             : __pclGetViewConnection(&clVue));
+  TmqFermeRequete(this, pszNom);
+  TmqVerifieNom(this, pszNom);
+  std::wstring sTexte;
+  if (clDesc.pcl() != nullptr && clDesc.pcl()->eGetProvider() != kTMQ_LOCAL) {
+    sTexte = L"SELECT * FROM ";
+    sTexte += pszNom;
+  } else if (const wchar_t* pszCode = clVue.stGet().sSQL.pszGet()) {
+    sTexte = pszCode;
+  }
+  CDataAccess* pcl = xpclInitNewQuery(pszNom, clDesc.pcl(), nMode, sTexte.c_str(), nullptr);
+  try {
+    if (pcl != nullptr) __xAddOpenedDataAccess(pcl);
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
   }
   return pcl;
 }

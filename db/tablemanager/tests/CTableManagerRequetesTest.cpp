@@ -254,3 +254,57 @@ TEST_F(RequetesTM, APreloadStartedAndStoppedInALoopLeavesNothingBehind) {
 }
 
 }  // namespace vj
+
+#include "db/context/tests/ContexteQBTest.h"
+
+namespace vj {
+
+namespace {
+
+constexpr const char* kTMR_ANALYSE_VUES =
+    "analyse A generation=1\n"
+    "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+    "rubrique Client Nom id=12 type=2 taille=30\n"
+    "connexion 8 nom=Oracle dll=15 base=ORA utilisateur=O motdepasse=Pw\n"
+    "vue VueLocale id=60 flags=0 sql=SELECT_NOM membres=Client\n"
+    "vue VueNative id=61 flags=0 sql=SELECT_VILLE membres=Client connexion=8\n"
+    "vue VueMat id=62 flags=1 sql=SELECT_TOUT membres=Client\n";
+
+class VuesRequetesTM : public test::ContextesQB {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kTMR_ANALYSE_VUES));
+    m_pclTM = pclNouveauContexte()->pclGetTableManager();
+  }
+  // The contexts go while the test's string allocator is in place.
+  void TearDown() override { m_tabContextes.clear(); }
+  test::CFakeStrMemAlloc m_alloc;
+  test::CInstalleStrMemAlloc m_installe{&m_alloc};
+  CTableManager* m_pclTM = nullptr;
+  test::CFakeRequeteManager m_clSQL;
+};
+
+}  // namespace
+
+TEST_F(VuesRequetesTM, AViewRunsItsCodeLocallyOrSelectsEverythingOnItsNativeConnection) {
+  EXPECT_EQ(m_pclTM->xpclInitUserQueryView(L"VueLocale", nullptr, 0, nullptr), nullptr);
+  ASSERT_EQ(m_clSQL.m_tabAppelsRequetes.size(), 1u);
+  EXPECT_EQ(m_clSQL.m_tabAppelsRequetes[0].sOperation, "piGetDataAccess");
+  EXPECT_EQ(m_clSQL.m_tabAppelsRequetes[0].sTexte, L"SELECT_NOM");
+  EXPECT_EQ(m_clSQL.m_tabAppelsRequetes[0].sNom, L"VueLocale");
+  // The native run itself is not built here: the text it was given shows.
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xpclInitUserQueryView(L"VueNative", nullptr, 0, nullptr); }), 72326u);
+  ASSERT_EQ(m_clSQL.m_tabAppelsRequetes.size(), 2u);
+  EXPECT_EQ(m_clSQL.m_tabAppelsRequetes[1].sOperation, "piGetNewSQLParserInformation");
+  EXPECT_EQ(m_clSQL.m_tabAppelsRequetes[1].sTexte, L"SELECT * FROM VueNative");
+  // A materialised view, or no view at all, runs nothing.
+  EXPECT_EQ(m_pclTM->xpclInitUserQueryView(L"VueMat", nullptr, 0, nullptr), nullptr);
+  EXPECT_EQ(m_pclTM->xpclInitUserQueryView(L"Aucune", nullptr, 0, nullptr), nullptr);
+  EXPECT_EQ(m_clSQL.m_tabAppelsRequetes.size(), 2u);
+  // A query may not take the name of a table of the analysis.
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xpclInitUserQuery(L"Client", nullptr, 0, L"SELECT 1", nullptr); }),
+            70113u);
+}
+
+}  // namespace vj
