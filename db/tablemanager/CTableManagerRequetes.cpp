@@ -16,13 +16,17 @@
 #include "db/analysis/CAnalysis.h"
 #include "db/analysis/CVJDInfoVue.h"
 #include "db/connection/CNAQBConnection.h"
+#include "db/context/CContext.h"
 #include "db/connection/CNAQBConnectionDescription.h"
+#include "db/manager/CCountQuery.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/query/CQueryParametersValue.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/IRequeteManager.h"
+#include "include/IVM.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
@@ -78,6 +82,14 @@ auto TmqAppelSQL(F f) -> decltype(f()) {
     throw cl;
   }
 }
+// The engine manager's memory of query initialisations, when the context's
+// machine asks for performance warnings; null otherwise.
+CCountQuery* TmqCompteur(CContext* pclContexte, IVM** ppiVM) {
+  IVM* piVM = pclContexte != nullptr ? pclContexte->piGetVM() : nullptr;
+  if (piVM == nullptr || gpclQBManager == nullptr || !piVM->AppelMacro_bWarningPerformance()) return nullptr;
+  *ppiVM = piVM;
+  return &gpclQBManager->clGetCountQuery();
+}
 }  // namespace
 
 class CTableManager::CHorsSection {
@@ -127,7 +139,7 @@ void TmqFermeRequete(CTableManager* pclTM, const wchar_t* pszNom) {
 CDataAccess* CTableManager::xpclInitUserQuery(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
                                               CSimpleBuffer* pclCompile, signed char bReexecute, int nNbParam,
                                               const CAny* pValeurs, const IQueryExecution* piExecution,
-                                              ILocalisation* /*piLocalisation*/) {
+                                              ILocalisation* piLocalisation) {
   const bool bPreparation = (nMode & kREQ_PREPARATION) != 0;
   if (bPreparation) DeleteOldParam(pszNom);
   const bool bPreparee = bQueryPrepared(pszNom);
@@ -149,6 +161,9 @@ CDataAccess* CTableManager::xpclInitUserQuery(const wchar_t* pszNom, const wchar
     __xGetQueryParam(pszNom, &pRassembles, pclCompile, &nNombre, pValeurs);
     clGarde.reset(pRassembles);
   }
+  IVM* piVM = nullptr;
+  if (CCountQuery* pclCompteur = TmqCompteur(m_pclContext, &piVM))
+    pclCompteur->CountQuery(piVM, piLocalisation, pszNom, pszConnexion, static_cast<u32>(nNombre), pRassembles);
   CDataAccess* pcl = xpclInitNewQuery(pszNom, pszConnexion, nMode, pclCompile, nNombre, pRassembles, piExecution);
   try {
     if (!bPreparee && pcl != nullptr) __xAddOpenedDataAccess(pcl);
@@ -193,7 +208,7 @@ CDataAccess* CTableManager::xpclInitUserQuery(const wchar_t* pszNom, const wchar
 }
 
 CDataAccess* CTableManager::xpclInitUserQueryView(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
-                                                  ILocalisation* /*piLocalisation*/) {
+                                                  ILocalisation* piLocalisation) {
   if (m_pclAnalysis == nullptr || pszNom == nullptr) return nullptr;
   CVJDInfoVue clVue;
   if (!m_pclAnalysis->xbGetInfoVue(pszNom, &clVue) || clVue.stGet().bMaterialisee()) return nullptr;
@@ -202,6 +217,10 @@ CDataAccess* CTableManager::xpclInitUserQueryView(const wchar_t* pszNom, const w
                              : __pclGetViewConnection(&clVue));
   TmqFermeRequete(this, pszNom);
   TmqVerifieNom(this, pszNom);
+  IVM* piVM = nullptr;
+  if (CCountQuery* pclCompteur = TmqCompteur(m_pclContext, &piVM))
+    pclCompteur->CountQuery(piVM, piLocalisation, pszNom, clDesc.pcl() != nullptr ? clDesc.pcl()->pszGetName() : nullptr,
+                            0, nullptr);
   std::wstring sTexte;
   if (clDesc.pcl() != nullptr && clDesc.pcl()->eGetProvider() != kTMQ_LOCAL) {
     sTexte = L"SELECT * FROM ";
@@ -283,6 +302,8 @@ CDataAccess* CTableManager::xpclInitNewQuery(const wchar_t* pszNom, const wchar_
   const CNAQBConnectionDescription* pclDesc = clDesc.pcl();
   if ((nMode & kREQ_PREPARATION) != 0 && (TmqLocal(pclDesc) || pclDesc->eGetProvider() == kTMQ_SERVEUR))
     xThrowError(kTM_SOURCE, 123, 71702u, pszNom != nullptr ? pszNom : L"");
+  IVM* piVM = nullptr;
+  if (CCountQuery* pclCompteur = TmqCompteur(m_pclContext, &piVM)) pclCompteur->CountQuery(piVM, pszTexte, pszConnexion);
   return xpclInitNewQuery(pszNom, clDesc.pcl(), nMode, pszTexte, pclParametres);
 }
 

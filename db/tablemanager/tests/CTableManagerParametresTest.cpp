@@ -202,3 +202,25 @@ TEST_F(ParametresRequeteCompilee, AStoredDateParameterReachesTheSQLLibraryAsANSI
 }
 
 }  // namespace vj
+
+namespace vj {
+
+TEST_F(ParametresRequeteCompilee, APreloadedCompiledQueryRunsInThePreloadModeAndForgetsItsValues) {
+  test::CFakeSQL clSQL(m_clShop, 74);
+  clSQL.m_clSauve.m_tabParametres = {L"p"};
+  test::CFakeRequeteManager clRequetes;
+  const CAny clValeur = test::AnyEntier32(3);
+  m_pclTM->xSetQueryParameterValue(L"ReqStock", L"p", &clValeur);
+  CSimpleBuffer clCompile;
+  m_pclTM->xPreloadQuery(L"ReqStock", &clCompile, 0, nullptr);
+  ASSERT_EQ(clRequetes.m_tabAppelsRequetes.size(), 1u);
+  EXPECT_EQ(clRequetes.m_tabAppelsRequetes[0].nMode, CTableManager::kREQ_PRECHARGEMENT);
+  EXPECT_EQ(clRequetes.m_tabAppelsRequetes[0].tabTypes, std::vector<int>{8});
+  // No access came back (a statement without result set): nothing preloads.
+  EXPECT_FALSE(m_pclTM->bPreloadRunning());
+  CAny clLu;
+  m_pclTM->xGetQueryParameterValue(L"ReqStock", L"p", &clLu, false, false);
+  EXPECT_TRUE(clLu.bEstNull());
+}
+
+}  // namespace vj
