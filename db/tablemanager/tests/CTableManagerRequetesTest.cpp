@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include "db/access/CDataAccess.h"
 #include "db/connection/CNAQBConnectionDescription.h"
@@ -214,6 +215,19 @@ TEST_F(RequetesTM, PreloadedSQLTextRunsUnderTheNameSQLAndReadsToTheEnd) {
   // stop came first; either way the preload's access is given back.
   m_pclTM->__TerminateQueryBrowseThread(true);
   EXPECT_TRUE(bDetruit);
+  EXPECT_FALSE(m_pclTM->bPreloadRunning());
+}
+
+TEST_F(RequetesTM, APreloadThatReadsItsLastRecordFreesItself) {
+  std::atomic<bool> bDetruit{false};
+  auto* pcl = new CTMRResultat(L"SQL", &m_clContexte, 1, &bDetruit);
+  pcl->dwAddRef();
+  m_clSQL.m_piAcces = pcl;
+  m_pclTM->xPreloadSQLQuery(L"SELECT * FROM Client");
+  // Waits for the thread's own end, not for a time.
+  while (m_pclTM->bPreloadRunning()) std::this_thread::yield();
+  EXPECT_TRUE(bDetruit);
+  m_pclTM->__TerminateQueryBrowseThread(true);  // finds nothing to stop
   EXPECT_FALSE(m_pclTM->bPreloadRunning());
 }
 

@@ -160,4 +160,11 @@ TEST_F(ResultatMaterialise, ASnapshotsFilesTakeAFreeNameInTheTemporaryDirectory)
   pclDesc->dwRelease();
 }
 
+TEST_F(ResultatMaterialise, TheSQLLibrarysMaterialisedResultIsNotBuiltYetAndSaysSo) {
+  Colonne(L"Nom", 0, 2, 30);
+  ITableManager* pi = m_pclTM;
+  const test::STErreurDe st = test::stErreurDe([&] { pi->xpiCreateSnapShotQuery(L"R", m_pclSource, &m_clColonnes, 1); });
+  EXPECT_EQ(st.nCode, 72326u);
+}
+
 }  // namespace vj
