@@ -5,6 +5,10 @@
 
 namespace vj {
 
+class ICombinaisonVM;
+class IDataAccess;
+class IEnumerationVM;
+
 class IInfoRubrique {
  public:
   static constexpr int kRUBRIQUE_NORMALE = 0;
@@ -14,6 +18,17 @@ class IInfoRubrique {
   virtual const wchar_t* pszGetNomRubrique() = 0;  // 1
   virtual const wchar_t* vpszGetNomAlias() = 0;    // 2
   virtual int eGetTypeRubrique() = 0;              // 3
+  // What the engine needs to make an item of the column, for a data access
+  // of its source (may be null).
+  virtual const wchar_t* pszGetNomRubriqueOriginale() = 0;              // 4
+  virtual int nGetTaillePhysique(IDataAccess* piAcces) = 0;             // 5
+  virtual int eGetTypeQB(IDataAccess* piAcces) = 0;                     // 6
+  // Integer and decimal digits of a decimal column; left as given when
+  // unknown.
+  virtual void GetIntegerAndDecimalPart(IDataAccess* piAcces, int* pnEntiers, int* pnDecimales) = 0;  // 7
+  virtual const wchar_t* pszGetUnicodeLocale(IDataAccess* piAcces) = 0;                         // 8
+  virtual IEnumerationVM* vpiGetDescriptionEnumeration(IDataAccess* piAcces) = 0;               // 9
+  virtual ICombinaisonVM* vpiGetDescriptionCombinaison(IDataAccess* piAcces) = 0;               // 10
 
  protected:
   ~IInfoRubrique() = default;

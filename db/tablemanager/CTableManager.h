@@ -26,6 +26,7 @@
 #include "db/access/CLinkCache.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/manager/CREP.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/clientserver/CReconnectInfo.h"
 #include "db/tablemanager/CIndexedBagRecordedPosition.h"
 #include "db/tablemanager/CHashNoms.h"
@@ -69,6 +70,11 @@ class ICommandeSql;
 class IFoncSupported;
 class IRequeteManager;
 class CVJBuffer;
+class IEnumInfoRubrique;
+class ILocalisation;
+class IQueryExecution;
+template <class T>
+class ITTableau;
 
 class CTableManager : public ITableManager {
  public:
@@ -1141,6 +1147,164 @@ class CTableManager : public ITableManager {
   // The server's copy of an alias is cancelled when the alias reaches a
   // server (its error raised, with the connection's source).
   void __xAnnuleAliasServeur(const wchar_t* pszAlias);
+  // ---- Queries of the context: their parameters (CTableManagerParametres.cpp),
+  // the snapshots the manager makes (CTableManagerSnapshots.cpp), the user
+  // queries and their runs (CTableManagerRequetes.cpp) and the background
+  // preload of one query (CPrechargementRequete.cpp).
+ public:
+  // What eGetObjectType answers for an opened snapshot.
+  static constexpr int kOBJET_INSTANTANE = 9;
+  // The parameter records, one per query name (case and accents ignored),
+  // one reference held by the registry; every lookup gives no reference.
+  bool bQueryParametersExists(const wchar_t* pszRequete) const;
+  bool bQueryParametersExists(const wchar_t* pszRequete, const wchar_t* pszParametre) const;
+  bool bQueryExecuted(const wchar_t* pszRequete) const;
+  bool bQueryPrepared(const wchar_t* pszRequete) const;
+  void SetQueryExecuted(const wchar_t* pszRequete, bool b);
+  void SetQueryPrepared(const wchar_t* pszRequete, bool b);
+  void SetAllParamToUnknown(const wchar_t* pszRequete);
+  void DeleteOldParam(const wchar_t* pszRequete);
+  void ReinitQueryParametersValue(const wchar_t* pszRequete);
+  bool bQueryInParametersHaveChanged(const wchar_t* pszRequete, bool bDefaut) const;
+  // 71703 (parameter, query) for the first parameter still without value.
+  void xErrorIfUnknownParam(const wchar_t* pszRequete, CQueryParametersValue* pclParametres = nullptr) const;
+  // The value of a parameter copied out (bMarqueConnu: marked known first);
+  // none: an empty null value, and 71703 with bErreur.
+  void xGetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny* pclSortie,
+                               bool bErreur, bool bMarqueConnu);
+  // The record of a query; made and registered when missing with bCreation.
+  CQueryParametersValue* xpclGetQueryParameterValue(const wchar_t* pszRequete, bool bCreation);
+  // Stores a value: 71712 for a name without record that is a table or a
+  // snapshot, 71703 for a parameter a prepared query does not have.
+  void xSetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, const CAny* pclValeur);
+  u32 dwGetNativeQueryId(const wchar_t* pszRequete) const;
+  CNAQBConnectionDescription* pclGetNativeQueryConnection(const wchar_t* pszRequete) const;
+  // Forgets the record (a native query's driver cleanup failures ignored).
+  void DeleteQueryParametersValue(const wchar_t* pszRequete);
+  void __DeleteAllQueryParametersValue();
+  // The values a compiled query runs with (new[], the caller's delete[]):
+  // the given ones when pValeursDonnees and *pnNombre, else the stored
+  // ones of each parameter the compiled buffer names. A value of a type
+  // the SQL library does not take becomes ANSI text (type 19).
+  void __xGetQueryParam(const wchar_t* pszRequete, CAny** ppValeurs, CSimpleBuffer* pclCompile, int* pnNombre,
+                        const CAny* pValeursDonnees);
+
+  // ---- Snapshots.
+  // View modes of the language's view creation from two sources.
+  static constexpr int kVUE_SIMPLE = 0;
+  static constexpr int kVUE_FUSION_VERIFIEE_1 = 128;
+  static constexpr int kVUE_FUSION_VERIFIEE_2 = 256;
+  static constexpr int kVUE_FUSION_1 = 512;
+  static constexpr int kVUE_FUSION_2 = 1024;
+  static constexpr int kVUE_JOINTURE = 2048;
+  // The next free number for a view made without a name.
+  int nGetNewSnapshotId();
+  // A view of one access, a fusion, a join: one reference for the caller.
+  CDataAccess* xpclGetNewSnapShot(const wchar_t* pszNom, CDataAccess* pclSource, const wchar_t* pszRubriques,
+                                  int eMode);
+  CDataAccess* xpclGetNewSnapShotFusion(const wchar_t* pszNom, CDataAccess* pclPremier, CDataAccess* pclSecond,
+                                        int eMode);
+  CDataAccess* xpclGetNewSnapShotJoin(const wchar_t* pszNom, CDataAccess* pclPremier, CDataAccess* pclSecond,
+                                      const wchar_t* pszRubrique1, const wchar_t* pszRubrique2);
+  // The language's view, registered among the opened accesses (null for a
+  // mode it does not know); 70120 for a checked fusion of differing tables.
+  CDataAccess* xpclGetNewSnapShotAndKeepIt(const wchar_t* pszNom, CDataAccess* pclPremier, CDataAccess* pclSecond,
+                                           int eModeVue, const wchar_t* pszRubriques, const wchar_t* pszRubrique1,
+                                           const wchar_t* pszRubrique2);
+  // A materialised query result over the source (kind 6).
+  CDataAccess* xpclCreateSnapShotQuery(const wchar_t* pszNom, CDataAccess* pclSource, IEnumInfoRubrique* piColonnes,
+                                       int eMode);
+  // A new access on the data of an existing snapshot.
+  CDataAccess* __xpclGetNewSnapShot(CDataAccess* pclInstantane, signed char bNouvelleSource);
+  // The description of a materialised query result (one reference for the
+  // caller): each kept column an item, every non-memo item a key.
+  CTableDesc* __xpclSnapShotQuery_MakeTableDesc(u32 nDebutEnregistrement, const wchar_t* pszNom,
+                                                IEnumInfoRubrique* piColonnes, CDataAccess* pclSource);
+  // A free name for the description's files in the temporary directory.
+  void __xSnapShot_SetPhysicalName(CTableDesc* pclDesc);
+  // Where the query nodes and snapshot kinds are not built yet: 72326
+  // naming what was asked. Every road that needs one comes through here.
+  [[noreturn]] static void __xNoeudOuInstantaneAVenir(const wchar_t* pszQuoi);
+
+ private:
+  CHashTableBounce m_hashQueryParameters{7};
+  u32 m_nLastSnapshotId = 0;
+  CQueryParametersValue* __pclFindQueryParameters(const wchar_t* pszRequete) const;
+  // The names of the parameters of a compiled query, read by the SQL
+  // library's saved-query object (its error goes on).
+  void __xReadCompiledParameterNames(const wchar_t* pszRequete, CSimpleBuffer* pclCompile,
+                                     std::vector<std::wstring>* ptabNoms);
+
+ public:
+  // ---- User queries. Mode bits read here; the others go on unchanged.
+  static constexpr int kREQ_TEXTE_NATIF = 0x00000004;       // the text goes to a native database as written
+  static constexpr int kREQ_NOUVELLE = 0x20000000;          // run anew, not merely re-executed
+  static constexpr int kREQ_PREPARATION = 0x40000000;       // prepare only (native connections)
+  static constexpr int kREQ_PRECHARGEMENT = 0x08000008;     // the background preload
+  static constexpr int kREQ_NOUVEL_ACCES = 0x20000008;      // a run for another access on an open query
+  // The compiled query of the project under that name: its access (one
+  // reference for the caller), registered unless the query was prepared.
+  // With bReexecute false, an access of another kind opened under the name
+  // comes back with one more reference and nothing runs.
+  CDataAccess* xpclInitUserQuery(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                 CSimpleBuffer* pclCompile, signed char bReexecute, int nNbParam,
+                                 const CAny* pValeurs, const IQueryExecution* piExecution,
+                                 ILocalisation* piLocalisation);
+  // SQL text (an empty one re-runs a prepared or executed query).
+  CDataAccess* xpclInitUserQuery(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                 const wchar_t* pszTexte, CQueryParametersValue* pclParametres);
+  // A simple SQL view of the analysis run as a query and registered: on a
+  // connection that is not the local engine's as "SELECT * FROM <view>",
+  // else its own SQL code; null without analysis or view.
+  CDataAccess* xpclInitUserQueryView(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                     ILocalisation* piLocalisation);
+  // The same, not registered: where the connection's provider says the
+  // query runs (a server, a native driver, else the SQL library). Prepare
+  // only on a connection that is not native: 71702 before anything runs.
+  CDataAccess* xpclInitNewQuery(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                CSimpleBuffer* pclCompile, int nNbParam, CAny* pValeurs,
+                                const IQueryExecution* piExecution);
+  CDataAccess* xpclInitNewQuery(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                const wchar_t* pszTexte, CQueryParametersValue* pclParametres);
+  CDataAccess* xpclInitNewQuery(const wchar_t* pszNom, CNAQBConnectionDescription* pclDesc, int nMode,
+                                const wchar_t* pszTexte, CQueryParametersValue* pclParametres);
+  // A new access on an open query: a snapshot copied, another query run
+  // again from its SQL code.
+  CDataAccess* __xpclGetNewQuery(CDataAccess* pclRequete, signed char bNouvelleSource, signed char bInutilise);
+  // The opened access of that name after the name check; no reference.
+  CDataAccess* xpclQuery_GetDataAccess(const wchar_t* pszNom);
+  // The SQL library's analysis of a text for a query editor.
+  ITTableau<ICommandeSql*>* xpiGetAnalyseQueryEdition(const wchar_t* pszTexte, int nMode);
+
+  // ---- The background preload of one query (at most one at a time).
+  // Initialises the query in the preload mode and starts reading it on a
+  // thread of its own, stopping any preload that runs.
+  void xPreloadQuery(const wchar_t* pszNom, CSimpleBuffer* pclCompile, int nNbParam, const CAny* pValeurs);
+  // SQL text, run under the name "SQL".
+  void xPreloadSQLQuery(const wchar_t* pszTexte);
+  void __xPreloadQuery(CDataAccess* pclAcces);
+  // Stops the preload and waits for its thread's end; bLibere frees its
+  // record and the preload mutex.
+  void __TerminateQueryBrowseThread(bool bLibere);
+  // Whether a preload record exists (a test's view).
+  bool bPreloadRunning() const;
+
+ private:
+  // What the SQL library borrowed for one call runs with: the critical
+  // section left entirely and the query-initialisation mutex held (the
+  // section taken back at its depth however the call ends).
+  class CHorsSection;
+  // Throws the SQL library's error left in m_clErreurSQL, unless it left
+  // none (level 1: no result set).
+  void __xThrowErreurSQL(const wchar_t* pszPoint) const;
+  mutable _CXErrorModule7 m_clErreurSQL;
+  // The preload.
+  struct _stQUERYBROWSETHREAD;
+  static void* QueryBrowseThreadRoutine(void* p);
+  _stQUERYBROWSETHREAD* m_pstQueryBrowseThread = nullptr;
+  bool m_bPreloadReady = false;
+  std::recursive_mutex m_mutexPreload;
+  u64 m_hPreloadThread = 0;
 
   // ---- Server administration (CTableManagerAdminServeur.cpp), SQL locks of
   // native databases and SQL text sent to servers (CTableManagerVerrousSQL.cpp),

@@ -1,6 +1,7 @@
 // The table manager's analysis: opening it through the engine manager (one
 // reference held until it is closed), closing everything bound to it, and
 // the descriptions of its tables.
+#include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
@@ -26,12 +27,14 @@ void CTableManager::xOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMo
 }
 
 void CTableManager::CloseCurrentAnalysis() {
+  __TerminateQueryBrowseThread(true);
   const CSection cs(this);
   m_pclLastUsedDataAccess = nullptr;
   // The remote objects of the accesses are gathered, then ended on their
   // servers once the accesses are closed.
   CTerminaisonsCS clTerminaisons;
   __DeleteAllDataAccessParametersAndCloseAllDataAccess(&clTerminaisons);
+  __DeleteAllQueryParametersValue();
   // With their tables closed, the analysis's descriptions go too.
   m_hashTableDesc.FreeTableDesc();
   m_clLinkCache.ClearLinkCache();
@@ -113,6 +116,13 @@ bool CTableManager::bTableNameExists(const wchar_t* pszNom, int* peKind) const {
   const CSection cs(this);
   int eKind = kOBJET_TABLE;
   const wchar_t* pszOriginal = pszGetOriginalName(pszNom);
+  if (const CDataAccess* pclOuvert = pclGetUserDataAccessIfOpened(pszNom)) {
+    // An opened query or snapshot says what it is.
+    if (pclOuvert->vbSnapShot())
+      eKind = kOBJET_INSTANTANE;
+    else if (pclOuvert->vbQuery())
+      eKind = kOBJET_REQUETE;
+  }
   bool bExiste = pclGetUserDataAccessIfOpened(pszNom) != nullptr ||
                  m_hashTableDesc.pclGetTableDesc(pszOriginal, nullptr) != nullptr ||
                  (m_pclAnalysis != nullptr && m_pclAnalysis->bTableNameExists(pszOriginal, false, false));

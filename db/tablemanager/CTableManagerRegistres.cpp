@@ -50,12 +50,15 @@ CTableManager::CTableManager(CContext* pclContexte)
   m_hashOpenedDataAccess.SetCmp(&CHashTableBounce::nStringCompare);
   m_hashDataAccessParameters.SetHashVal(&CHashTableBounce::dwStringLogiqueHashVal);
   m_hashDataAccessParameters.SetCmp(&CHashTableBounce::nStringLogiqueCompare);
+  m_hashQueryParameters.SetHashVal(&CHashTableBounce::dwStringLogiqueHashVal);
+  m_hashQueryParameters.SetCmp(&CHashTableBounce::nStringLogiqueCompare);
   m_hashTableRef.SetHashVal(&CHashTableBounce::dwPtrHashVal);
   m_hashTableRef.SetCmp(&CHashTableBounce::nPtrCompare);
   m_hashTableDesc.SetTableManager(this);
 }
 
 CTableManager::~CTableManager() {
+  __TerminateQueryBrowseThread(true);
   m_pclLastUsedDataAccess = nullptr;
   // Closed as the language closes them, so that their shared tables go
   // back to the engine manager; what is left is let go below.
@@ -71,6 +74,7 @@ CTableManager::~CTableManager() {
     static_cast<CDataAccess*>(pValeur)->dwTMRelease();
   }
   __DeleteAllDataAccessParameters();
+  __DeleteAllQueryParametersValue();
   __DestroyConnections();
   __DeleteAllPosition();
   m_clLinkCache.ClearLinkCache();

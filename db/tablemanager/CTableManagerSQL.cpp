@@ -48,14 +48,6 @@ IDataAccess* CTableManager::xpiCreateQueryJoin_OldQueryOptimizer(IEnumInfoRubriq
   __xPasEncore(2);
 }
 
-IDataAccess* CTableManager::xpiCreateSnapShotQuery(const wchar_t*, IDataAccess*, IEnumInfoRubrique*, int) {
-  __xPasEncore(5);
-}
-
-IDataAccess* CTableManager::xpiGetNewSnapShot(const wchar_t*, IDataAccess*, const wchar_t*, int) {
-  __xPasEncore(6);
-}
-
 IDataAccess* CTableManager::xpiCreateQueryUnion(ICommandeSql*, const wchar_t*) {
   __xPasEncore(8);
 }
@@ -73,10 +65,6 @@ ILink* CTableManager::xpiSQL_GetLink(const wchar_t*, const wchar_t*, const wchar
 }
 
 
-bool CTableManager::vSQL_bExistingQueryOrSnapShot(const wchar_t*) {
-  __xPasEncore(22);
-}
-
 bool CTableManager::bFullTextIndexInTable(const wchar_t*, const wchar_t*) {
   __xPasEncore(24);
 }
@@ -87,11 +75,6 @@ bool CTableManager::bGetFullTextName(const wchar_t*, CTStringArray*, wchar_t*, C
 
 bool CTableManager::bSQL_bTableExistsOnDisk(const wchar_t*, CXError* pclErreur) {
   return __bPasEncore(pclErreur, 27);
-}
-
-IDataAccess* CTableManager::vpiGetQuery(const wchar_t*, const wchar_t*, int, const wchar_t*, CXError* pclErreur) {
-  __bPasEncore(pclErreur, 29);
-  return nullptr;
 }
 
 IDataAccess* CTableManager::vpiCreateQueryUnionForJoin(IDataAccess*, IDataAccess*, IEnumInfoRubrique*, const wchar_t*, CXError* pclErreur) {

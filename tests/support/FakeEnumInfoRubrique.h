@@ -30,6 +30,24 @@ class CFakeInfoRubrique final : public IInfoRubrique {
   const wchar_t* pszGetNomRubrique() override { return m_sRubrique.c_str(); }
   const wchar_t* vpszGetNomAlias() override { return m_bAlias ? m_sAlias.c_str() : nullptr; }
   int eGetTypeRubrique() override { return m_eType; }
+  const wchar_t* pszGetNomRubriqueOriginale() override { return m_sOriginale.c_str(); }
+  int nGetTaillePhysique(IDataAccess*) override { return m_nTaille; }
+  int eGetTypeQB(IDataAccess*) override { return m_eTypeQB; }
+  void GetIntegerAndDecimalPart(IDataAccess*, int* pnEntiers, int* pnDecimales) override {
+    if (m_nEntiers >= 0) *pnEntiers = m_nEntiers;
+    if (m_nDecimales >= 0) *pnDecimales = m_nDecimales;
+  }
+  const wchar_t* pszGetUnicodeLocale(IDataAccess*) override { return m_sLocale.c_str(); }
+  IEnumerationVM* vpiGetDescriptionEnumeration(IDataAccess*) override { return nullptr; }
+  ICombinaisonVM* vpiGetDescriptionCombinaison(IDataAccess*) override { return nullptr; }
+  // What the column says of its item: the original name, size and engine
+  // type, digits (-1: unknown), locale.
+  std::wstring m_sOriginale;
+  int m_nTaille = 0;
+  int m_eTypeQB = 0;
+  int m_nEntiers = -1;
+  int m_nDecimales = -1;
+  std::wstring m_sLocale;
 
  private:
   bool m_bFichier;

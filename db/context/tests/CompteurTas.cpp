@@ -6,6 +6,14 @@
 #include <cstdlib>
 #include <new>
 
+// ThreadSanitizer brings allocation functions of its own: under it the
+// counts stay at 0.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define COMPTEURTAS_SANS_REMPLACEMENT 1
+#endif
+#endif
+
 namespace {
 thread_local bool tl_bCompteurTasActif = false;
 thread_local long tl_nCompteurTasAllocations = 0;
@@ -16,6 +24,7 @@ void* CompteurTas_pAlloue(std::size_t n) {
 }
 }  // namespace
 
+#ifndef COMPTEURTAS_SANS_REMPLACEMENT
 void* operator new(std::size_t n) {
   void* p = CompteurTas_pAlloue(n);
   if (p == nullptr) throw std::bad_alloc();
@@ -34,6 +43,11 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#else
+// Keeps the counter's helper used.
+[[maybe_unused]] static void* (*const gCompteurTas_pfn)(std::size_t) = &CompteurTas_pAlloue;
+#endif
+#undef COMPTEURTAS_SANS_REMPLACEMENT
 
 namespace vj::test {
 

@@ -1,0 +1,270 @@
+// The snapshots the table manager makes: the language's views of one or two
+// accesses (plain, fusion, join), the materialised results of queries, the
+// copies that give a second access on a snapshot, the numbers of unnamed
+// views and the temporary names of their files.
+//
+// The snapshot kinds and their factories are not built yet: every road that
+// reaches one ends in __xNoeudOuInstantaneAVenir, once its own checks are
+// done.
+#include <cstdint>
+#include <cwchar>
+#include <string>
+
+#include "db/access/CDataAccess.h"
+#include "db/items/CItem.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableDesc.h"
+#include "include/IDecimal.h"
+#include "include/IEnumInfoRubrique.h"
+#include "include/IInfoRubrique.h"
+#include "util/errors/CXError.h"
+#include "util/files/CDiskFileChemins.h"
+#include "util/files/CDiskFileNoms.h"
+#include "util/files/CDiskFileRecherche.h"
+
+namespace vj {
+
+namespace {
+// Engine types read here.
+constexpr u16 kTMS_DECIMAL = 41;
+constexpr u16 kTMS_ENUMERATION = 42;
+constexpr u16 kTMS_COMBINAISON = 43;
+constexpr u16 kTMS_UNICODE = 39;
+constexpr u16 kTMS_MEMO_UNICODE = 40;
+// The description of a materialised query result.
+constexpr int kTMS_TYPE_RESULTAT = 10;
+// The comparison of two fused tables' descriptions.
+constexpr int kTMS_COMPARAISON_FUSION = 4;
+// Key words from this value on are keys.
+constexpr u16 kTMS_CLE_MIN = 0x1000;
+}  // namespace
+
+void CTableManager::__xNoeudOuInstantaneAVenir(const wchar_t* pszQuoi) {
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+  QBAddReferenceIE(&cl, kTM_SOURCE, 100);
+  std::wstring s = L"not built yet: ";
+  s += pszQuoi != nullptr ? pszQuoi : L"";
+  cl.AddDebugMessageNoFormat(s.c_str());
+  cl.AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
+  throw cl;
+}
+
+int CTableManager::nGetNewSnapshotId() {
+  const CSection cs(this);
+  for (;;) {
+    const int n = static_cast<int>(++m_nLastSnapshotId);
+    const std::wstring s = std::to_wstring(n);
+    if (!bTableNameExists(s.c_str(), static_cast<signed char>(0))) return n;
+  }
+}
+
+CDataAccess* CTableManager::xpclGetNewSnapShot(const wchar_t*, CDataAccess*, const wchar_t*, int) {
+  __xNoeudOuInstantaneAVenir(L"view of one access");
+}
+
+CDataAccess* CTableManager::xpclGetNewSnapShotFusion(const wchar_t*, CDataAccess*, CDataAccess*, int) {
+  __xNoeudOuInstantaneAVenir(L"fusion of two accesses");
+}
+
+CDataAccess* CTableManager::xpclGetNewSnapShotJoin(const wchar_t*, CDataAccess*, CDataAccess*, const wchar_t*,
+                                                   const wchar_t*) {
+  __xNoeudOuInstantaneAVenir(L"join of two accesses");
+}
+
+CDataAccess* CTableManager::xpclGetNewSnapShotAndKeepIt(const wchar_t* pszNom, CDataAccess* pclPremier,
+                                                        CDataAccess* pclSecond, int eModeVue,
+                                                        const wchar_t* pszRubriques, const wchar_t* pszRubrique1,
+                                                        const wchar_t* pszRubrique2) {
+  CDataAccess* pcl = nullptr;
+  switch (eModeVue) {
+    case kVUE_SIMPLE:
+      pcl = xpclGetNewSnapShot(pszNom, pclPremier, pszRubriques, 0);
+      break;
+    case kVUE_FUSION_VERIFIEE_1:
+    case kVUE_FUSION_VERIFIEE_2: {
+      const CTableDesc* pclDesc1 = pclPremier != nullptr ? pclPremier->pclGetTableDesc() : nullptr;
+      const CTableDesc* pclDesc2 = pclSecond != nullptr ? pclSecond->pclGetTableDesc() : nullptr;
+      _CXErrorModule7 clComparaison;
+      if (pclDesc1 == nullptr || pclDesc2 == nullptr ||
+          !pclDesc1->bHasSameDescriptionAs(pclDesc2, kTMS_COMPARAISON_FUSION, &clComparaison)) {
+        _CXErrorModule7 cl;
+        cl.SetUserError(&gstMyModuleInfo7, 70120u, pclPremier != nullptr ? pclPremier->pszGetName() : L"",
+                        pclSecond != nullptr ? pclSecond->pszGetName() : L"");
+        QBAddReferenceIE(&cl, kTM_SOURCE, 101);
+        if (*clComparaison.pszGetUserMessage() != 0) cl.AddUserMessageNoFormat(clComparaison.pszGetUserMessage());
+        cl.AddInfo(static_cast<CXError::eERRORINFOTYPE>(6), pszNom != nullptr ? pszNom : L"");
+        throw cl;
+      }
+      pcl = xpclGetNewSnapShotFusion(pszNom, pclPremier, pclSecond, eModeVue);
+      break;
+    }
+    case kVUE_FUSION_1:
+    case kVUE_FUSION_2:
+      pcl = xpclGetNewSnapShotFusion(pszNom, pclPremier, pclSecond, eModeVue);
+      break;
+    case kVUE_JOINTURE:
+      pcl = xpclGetNewSnapShotJoin(pszNom, pclPremier, pclSecond, pszRubrique1, pszRubrique2);
+      break;
+    default:
+      return nullptr;
+  }
+  if (pcl == nullptr) return nullptr;
+  try {
+    __xAddOpenedDataAccess(pcl);
+  } catch (...) {
+    CloseDataAccess(pcl);
+    throw;
+  }
+  return pcl;
+}
+
+CDataAccess* CTableManager::xpclCreateSnapShotQuery(const wchar_t* pszNom, CDataAccess* pclSource,
+                                                    IEnumInfoRubrique* piColonnes, int eMode) {
+  const CSection cs(this);
+  // Mode 0 keeps each record's way back to its source record.
+  u32 nDebut = 0;
+  if (eMode == 0 && pclSource != nullptr) {
+    pclSource->xInitRouting();
+    nDebut = pclSource->nGetRecordRoutingSize();
+  }
+  CTableDesc* pclDesc = __xpclSnapShotQuery_MakeTableDesc(nDebut, pszNom, piColonnes, pclSource);
+  pclDesc->dwRelease();
+  __xNoeudOuInstantaneAVenir(L"materialised query result");
+}
+
+IDataAccess* CTableManager::xpiCreateSnapShotQuery(const wchar_t* pszNom, IDataAccess* piSource,
+                                                   IEnumInfoRubrique* piColonnes, int nMode) {
+  return xpclCreateSnapShotQuery(pszNom, dynamic_cast<CDataAccess*>(piSource), piColonnes, nMode);
+}
+
+IDataAccess* CTableManager::xpiGetNewSnapShot(const wchar_t* pszNom, IDataAccess* piSource, const wchar_t* pszRubriques,
+                                              int nMode) {
+  return xpclGetNewSnapShot(pszNom, dynamic_cast<CDataAccess*>(piSource), pszRubriques, nMode);
+}
+
+CDataAccess* CTableManager::__xpclGetNewSnapShot(CDataAccess*, signed char) {
+  __xNoeudOuInstantaneAVenir(L"copy of a snapshot");
+}
+
+CTableDesc* CTableManager::__xpclSnapShotQuery_MakeTableDesc(u32 nDebutEnregistrement, const wchar_t* pszNom,
+                                                             IEnumInfoRubrique* piColonnes, CDataAccess* pclSource) {
+  auto* pclDesc = new CTableDesc();
+  pclDesc->dwAddRef();
+  CItem* pclItem = nullptr;
+  try {
+    pclDesc->m_eTypeDonnees = kTMS_TYPE_RESULTAT;
+    pclDesc->xSetLogicalName(pszNom);
+    if (pclSource != nullptr && pclSource->bNullSupported()) pclDesc->bSetNullSupported(true, nullptr);
+    const CTableDesc* pclDescSource = pclSource != nullptr ? pclSource->pclGetTableDesc() : nullptr;
+    const wchar_t* pszSource = pclSource != nullptr ? pclSource->pszGetName() : L"";
+    int nIndice = 0;
+    int nCles = 0;
+    u32 nOffset = nDebutEnregistrement;
+    for (IInfoRubrique* pi = piColonnes != nullptr ? piColonnes->piEnumRubriqueOUT(1) : nullptr; pi != nullptr;
+         pi = piColonnes->piEnumRubriqueOUT(0)) {
+      const bool bSimple = pi->eGetTypeRubrique() == IInfoRubrique::kRUBRIQUE_NORMALE;
+      const CItem* pclItemSource =
+          pclDescSource != nullptr ? pclDescSource->pclGetItem(pi->pszGetNomRubrique()) : nullptr;
+      if (bSimple && pclItemSource == nullptr) continue;
+      const u16 eType = static_cast<u16>(pi->eGetTypeQB(pclSource));
+      u32 nTaille = static_cast<u32>(pi->nGetTaillePhysique(pclSource));
+      int nEntiers = 32;
+      int nDecimales = 6;
+      if (eType == kTMS_DECIMAL) {
+        pi->GetIntegerAndDecimalPart(pclSource, &nEntiers, &nDecimales);
+        const int nChiffres = nEntiers + nDecimales;
+        nTaille = nChiffres == 0 ? 18u : IDecimal::mg_PToN[nChiffres > 38 ? 38 : (nChiffres < 0 ? 0 : nChiffres)];
+      }
+      const wchar_t* pszTable = bSimple ? pi->pszGetNomFichier() : pszSource;
+      const wchar_t* pszOriginal = bSimple ? pi->pszGetNomRubriqueOriginale() : pi->pszGetNomRubrique();
+      pclItem = new CItem(pi->pszGetNomRubrique(), pszTable != nullptr ? pszTable : L"",
+                          pszOriginal != nullptr ? pszOriginal : L"", -1, nIndice, nIndice, nCles, 1, nTaille,
+                          nOffset, eType, "");
+      const bool bUnicode = eType == kTMS_UNICODE || eType == kTMS_MEMO_UNICODE;
+      if (pclItemSource != nullptr) {
+        pclItem->m_sLegende = pclItemSource->m_sLegende;
+        if (bUnicode && *pclItem->pszGetUnicodeLocale() == 0)
+          pclItem->SetUnicodeLocale(pclItemSource->pszGetUnicodeLocale());
+        if (pclItemSource->m_wCle >= kTMS_CLE_MIN) {
+          const u16 wSource = pclItemSource->m_wCle;
+          u16 w = static_cast<u16>(CItem::kCLE_ASCENDANT | (wSource & CItem::kCLE_DOUBLONS));
+          if ((wSource & (CItem::kCLE_UNIQUE | CItem::kCLE_PRIMAIRE)) != 0) w |= CItem::kCLE_UNIQUE;
+          w |= static_cast<u16>(wSource & (CItem::kCLE_IGNORE_CASSE | CItem::kCLE_IGNORE_ACCENTS |
+                                           CItem::kCLE_IGNORE_PONCTUATION));
+          pclItem->m_wCle = w;
+          pclItem->m_bCle = true;
+          pclItem->m_nIndiceCle = nCles++;
+        }
+      } else if (bUnicode && pi->eGetTypeRubrique() == 2) {
+        pclItem->SetUnicodeLocale(pi->pszGetUnicodeLocale(pclSource));
+      }
+      if (eType == kTMS_COMBINAISON) pclItem->SetCombinaisonVM(pi->vpiGetDescriptionCombinaison(pclSource));
+      if (eType == kTMS_ENUMERATION) pclItem->SetEnumerationVM(pi->vpiGetDescriptionEnumeration(pclSource));
+      if (eType == kTMS_DECIMAL) {
+        pclItem->m_nChiffresEntiers = static_cast<u32>(nEntiers);
+        pclItem->SetDecimalPart(nDecimales);
+      }
+      if (!pclItem->m_bCle && !pclItem->bMemo()) {
+        pclItem->m_wCle = static_cast<u16>(CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+        pclItem->m_bCle = true;
+        pclItem->m_nIndiceCle = nCles++;
+      }
+      for (CItem::CDefaultValue& cl : pclItem->m_tabDefauts) {
+        cl.m_clValeur = CAny();
+        cl.m_clValeur.__SetType(pclItem->bMemo() ? 29 : pclItem->wGetKLType());
+        cl.m_clValeur.SetFlags(0);
+      }
+      CItem* pclAjoute = pclItem;
+      pclItem = nullptr;
+      pclDesc->xAddItem(pclAjoute, false, false);
+      ++nIndice;
+      nOffset += pclAjoute->nGetTailleDisque();
+    }
+    // Room for each HAVING value after the items.
+    for (IInfoRubrique* pi = piColonnes != nullptr ? piColonnes->piEnumRubriqueHaving(1) : nullptr; pi != nullptr;
+         pi = piColonnes->piEnumRubriqueHaving(0)) {
+      if (pclDesc->pclGetItem(pi->pszGetNomRubrique()) != nullptr) continue;
+      pclDesc->SetDiskRecordSize(static_cast<u32>(pi->nGetTaillePhysique(pclSource)) + pclDesc->nGetDiskRecordSize());
+    }
+    pclDesc->xCreateDefaultRecord();
+  } catch (...) {
+    delete pclItem;
+    pclDesc->dwRelease();
+    throw;
+  }
+  return pclDesc;
+}
+
+void CTableManager::__xSnapShot_SetPhysicalName(CTableDesc* pclDesc) {
+  wchar_t szTemp[CDiskFileChemins::kTailleChemin] = {};
+  _CXErrorModule7 clSysteme;
+  if (!CDiskFileRecherche::bGetTempDirectory(szTemp, &clSysteme)) {
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, 71902u);
+    QBAddReferenceIE(&cl, kTM_SOURCE, 102);
+    if (*clSysteme.pszGetUserMessage() != 0) cl.AddUserMessageNoFormat(clSysteme.pszGetUserMessage());
+    throw cl;
+  }
+  const std::wstring sRepertoire = szTemp;
+  const auto nBase = reinterpret_cast<std::uintptr_t>(pclDesc);
+  for (u64 i = 0; i <= 0xFFFFFFFFull; ++i) {
+    wchar_t szNom[32];
+    std::swprintf(szNom, 32, L"%p", reinterpret_cast<void*>(nBase + static_cast<std::uintptr_t>(i)));
+    if (bTableNameExists(szNom, static_cast<signed char>(0))) continue;
+    const std::wstring sChemin = sRepertoire + szNom;
+    if (CDiskFileNoms::bExist((sChemin + L".fic").c_str()) || CDiskFileNoms::bExist((sChemin + L".ndx").c_str()) ||
+        CDiskFileNoms::bExist((sChemin + L".mmo").c_str()))
+      continue;
+    _CXErrorModule7 cl;
+    if (!pclDesc->bSetPhysicalName(szNom, &cl)) throw cl;
+    pclDesc->xSetExtension(L".fic");
+    pclDesc->xSetDefaultDirectory(sRepertoire.c_str());
+    return;
+  }
+  xThrowError(kTM_SOURCE, 103, 71903u);
+}
+
+}  // namespace vj

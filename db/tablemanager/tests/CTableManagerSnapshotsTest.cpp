@@ -1,0 +1,170 @@
+// The snapshots the table manager makes: numbers of unnamed views, the
+// check of a fusion, the description of a materialised query result.
+#include <gtest/gtest.h>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/items/CItem.h"
+#include "db/tables/CTableDesc.h"
+#include "include/IDecimal.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/FakeEnumInfoRubrique.h"
+#include "tests/support/MachineConversionLiee.h"
+#include "util/files/CDiskFileChemins.h"
+#include "util/files/CDiskFileNoms.h"
+#include "util/files/CDiskFileRecherche.h"
+
+namespace vj {
+
+namespace {
+
+constexpr const char* kTMS_ANALYSE =
+    "analyse A generation=1\n"
+    "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+    "rubrique Client Nom id=12 type=2 taille=30\n"
+    "table Fournisseur id=2 guid=G2 physique=fournisseur typebase=100\n"
+    "rubrique Fournisseur IDFournisseur id=21 type=24 taille=8 cle=1\n"
+    "rubrique Fournisseur Raison id=22 type=2 taille=40\n"
+    "table 1 id=3 guid=G3 physique=un typebase=100\n"
+    "rubrique 1 Code id=31 type=2 taille=10\n";
+
+class InstantanesTM : public test::ContextesQB {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kTMS_ANALYSE));
+    m_pclTM = pclNouveauContexte()->pclGetTableManager();
+  }
+  CTableManager* m_pclTM = nullptr;
+};
+
+}  // namespace
+
+TEST_F(InstantanesTM, TheFirstUnnamedViewIsTwoWhenATableIsNamedOne) {
+  EXPECT_EQ(m_pclTM->nGetNewSnapshotId(), 2);
+  EXPECT_EQ(m_pclTM->nGetNewSnapshotId(), 3);
+}
+
+TEST(InstantanesSansAnalyse, TheFirstUnnamedViewIsOne) {
+  CContext clContexte(1);
+  EXPECT_EQ(clContexte.pclGetTableManager()->nGetNewSnapshotId(), 1);
+}
+
+TEST_F(InstantanesTM, ACheckedFusionOfDifferentTablesFailsAndKeepsNothing) {
+  CDataAccess* pclClient = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
+  CDataAccess* pclFournisseur = m_pclTM->xpclGetUserDataAccess(L"Fournisseur", 1, nullptr, 1, 0, 0);
+  for (const int eMode : {CTableManager::kVUE_FUSION_VERIFIEE_1, CTableManager::kVUE_FUSION_VERIFIEE_2}) {
+    const test::STErreurDe st = test::stErreurDe([&] {
+      m_pclTM->xpclGetNewSnapShotAndKeepIt(L"Fusion", pclClient, pclFournisseur, eMode, nullptr, nullptr, nullptr);
+    });
+    EXPECT_EQ(st.nCode, 70120u) << eMode;
+    EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Fusion"), nullptr);
+  }
+  // Two accesses of one table pass the check (the fusion itself is not
+  // built yet); a mode the language does not know makes nothing.
+  CDataAccess* pclClient2 = m_pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+  EXPECT_EQ(test::nErreurDe([&] {
+              m_pclTM->xpclGetNewSnapShotAndKeepIt(L"Fusion", pclClient, pclClient2, 256, nullptr, nullptr, nullptr);
+            }),
+            72326u);
+  EXPECT_EQ(m_pclTM->xpclGetNewSnapShotAndKeepIt(L"Fusion", pclClient, pclClient2, 4096, nullptr, nullptr, nullptr),
+            nullptr);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Fusion"), nullptr);
+  m_pclTM->CloseDataAccess(pclClient2);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+class ResultatMaterialise : public test::CTestMachineConversion {
+ protected:
+  // The source: ID a unique key, Nom a text, Notes a Unicode memo.
+  void SetUp() override {
+    test::CTestMachineConversion::SetUp();
+    auto* pclDesc = new CTableDesc();
+    pclDesc->dwAddRef();
+    pclDesc->xSetLogicalName(L"Client");
+    auto* pclId = new CItem(L"ID", L"Client", L"ID", -1, 0, 0, 0, 1, 8, 0, 24, "");
+    pclId->m_bCle = true;
+    pclId->m_wCle = static_cast<u16>(CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT | CItem::kCLE_IGNORE_CASSE);
+    pclDesc->pclAddItem(pclId);
+    pclDesc->pclAddItem(new CItem(L"Nom", L"Client", L"Nom", -1, 1, 1, -1, 1, 30, 8, 2, ""));
+    pclDesc->pclAddItem(new CItem(L"Notes", L"Client", L"Notes", -1, 2, 2, -1, 1, 8, 38, 40, ""));
+    m_pclSource = new CDataAccess(L"Client", nullptr, &m_clContexte);
+    m_pclSource->SetTableDesc(pclDesc);
+    pclDesc->dwRelease();
+  }
+  void TearDown() override {
+    m_pclTM->CloseDataAccess(m_pclSource);
+    test::CTestMachineConversion::TearDown();
+  }
+  // A column of the query: a plain one names an item of the source.
+  void Colonne(const wchar_t* pszNom, int eKind, int eType, int nTaille) {
+    m_clColonnes.m_tabOUT.emplace_back(L"Client", pszNom, nullptr, eKind);
+    m_clColonnes.m_tabOUT.back().m_sOriginale = pszNom;
+    m_clColonnes.m_tabOUT.back().m_eTypeQB = eType;
+    m_clColonnes.m_tabOUT.back().m_nTaille = nTaille;
+  }
+  CContext m_clContexte{1};
+  CTableManager* m_pclTM = m_clContexte.pclGetTableManager();
+  CDataAccess* m_pclSource = nullptr;
+  test::CFakeEnumInfoRubrique m_clColonnes;
+};
+
+}  // namespace
+
+TEST_F(ResultatMaterialise, EveryColumnButTheMemosIsAKeyAndASourceKeyKeepsItsKind) {
+  Colonne(L"ID", 0, 24, 8);
+  Colonne(L"Nom", 0, 2, 30);
+  Colonne(L"Notes", 0, 40, 8);
+  Colonne(L"Absent", 0, 2, 10);  // a plain column the source lacks: left out
+  Colonne(L"Total", 1, 41, 0);   // computed, digits unknown
+  CTableDesc* pclDesc = m_pclTM->__xpclSnapShotQuery_MakeTableDesc(4, L"Resultat", &m_clColonnes, m_pclSource);
+  ASSERT_EQ(pclDesc->nGetNumItems(), 4);
+  EXPECT_STREQ(pclDesc->pszGetLogicalName(), L"Resultat");
+  EXPECT_EQ(pclDesc->m_eTypeDonnees, 10);
+  const CItem* pclId = pclDesc->pclGetItem(L"ID");
+  const CItem* pclNom = pclDesc->pclGetItem(L"Nom");
+  const CItem* pclNotes = pclDesc->pclGetItem(L"Notes");
+  const CItem* pclTotal = pclDesc->pclGetItem(L"Total");
+  ASSERT_TRUE(pclId != nullptr && pclNom != nullptr && pclNotes != nullptr && pclTotal != nullptr);
+  EXPECT_TRUE(pclId->m_bCle);
+  EXPECT_EQ(pclId->m_wCle, CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT | CItem::kCLE_IGNORE_CASSE);
+  EXPECT_TRUE(pclNom->m_bCle);
+  EXPECT_EQ(pclNom->m_wCle, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  EXPECT_FALSE(pclNotes->m_bCle);
+  EXPECT_TRUE(pclTotal->m_bCle);
+  // A decimal without digit counts: 32 + 6 digits.
+  EXPECT_EQ(pclTotal->nGetItemSize(), IDecimal::mg_PToN[38]);
+  EXPECT_EQ(pclTotal->m_sNomSource, L"Client");
+  // The items follow the routing slot of the source's records.
+  EXPECT_EQ(pclId->nGetOffset(0), 4u);
+  EXPECT_EQ(pclNom->nGetOffset(0), 12u);
+  pclDesc->dwRelease();
+}
+
+TEST_F(ResultatMaterialise, ASnapshotsFilesTakeAFreeNameInTheTemporaryDirectory) {
+  CTableDesc* pclDesc = m_pclTM->__xpclSnapShotQuery_MakeTableDesc(0, L"Resultat", &m_clColonnes, m_pclSource);
+  m_pclTM->__xSnapShot_SetPhysicalName(pclDesc);
+  wchar_t szTemp[CDiskFileChemins::kTailleChemin] = {};
+  ASSERT_TRUE(CDiskFileRecherche::bGetTempDirectory(szTemp));
+  EXPECT_STREQ(pclDesc->pszGetDefaultDirectory(), szTemp);
+  EXPECT_STRNE(pclDesc->pszGetPhysicalName(), L"");
+  const std::wstring sChemin = std::wstring(szTemp) + pclDesc->pszGetPhysicalName() + L".fic";
+  EXPECT_FALSE(CDiskFileNoms::bExist(sChemin.c_str()));
+  pclDesc->dwRelease();
+}
+
+TEST_F(ResultatMaterialise, TheSQLLibrarysMaterialisedResultIsNotBuiltYetAndSaysSo) {
+  Colonne(L"Nom", 0, 2, 30);
+  ITableManager* pi = m_pclTM;
+  const test::STErreurDe st = test::stErreurDe([&] { pi->xpiCreateSnapShotQuery(L"R", m_pclSource, &m_clColonnes, 1); });
+  EXPECT_EQ(st.nCode, 72326u);
+}
+
+}  // namespace vj
