@@ -81,19 +81,26 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
     if (pclAncien != nullptr && !CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclNouveau, pclAncien)) continue;
     CBTree* pclArbre = m_tabBTree[i].get();
     const std::unique_ptr<u8[]> pCle = CTableQBIndexCle(pclAccess, this, pclItem, pclNouveau);
-    // The tree moves from a state that holds the whole entry: the key and
-    // the record number.
-    CLastItemKeyBTree clEtat(pclArbre->nGetFullKeyLength());
-    i64 n = -1;
-    bool bTrouve = pclArbre->xbSearch(pclAccess, &n, &clEtat, pCle.get(), true, CBTree::NEIGHBOUR_NONE, 0, true,
-                                      false, 0);
-    if (bTrouve && n == pclNouveau->vllGetRecnum()) {
-      // The record's own entry: another one of the same value follows it.
-      bTrouve = pclArbre->__xbReadNeighbour(pclAccess, &n, &clEtat, CBTree::NEIGHBOUR_NEXT, 1, false, nullptr) &&
-                clEtat.nGetFullKeyLength() >= pclArbre->nGetKeyLength() &&
-                std::memcmp(clEtat.pGetFullKey(), pCle.get(), pclArbre->nGetKeyLength()) == 0;
+    // An add of a record without a number yet: the insert path of its entry
+    // tells, when its leaf can, and is kept for the insert.
+    bool bTrouve = false;
+    if (m_llAjoutPrevu > 0 && pclAncien == nullptr && pclNouveau->vllGetRecnum() == -1 &&
+        pclArbre->xbPrepareInsert(pclAccess, pCle.get(), m_llAjoutPrevu, &bTrouve)) {
+      if (!bTrouve) continue;
+    } else {
+      // The tree moves from a state that holds the whole entry: the key and
+      // the record number.
+      CLastItemKeyBTree clEtat(pclArbre->nGetFullKeyLength());
+      i64 n = -1;
+      bTrouve = pclArbre->xbSearch(pclAccess, &n, &clEtat, pCle.get(), true, CBTree::NEIGHBOUR_NONE, 0, true, false, 0);
+      if (bTrouve && n == pclNouveau->vllGetRecnum()) {
+        // The record's own entry: another one of the same value follows it.
+        bTrouve = pclArbre->__xbReadNeighbour(pclAccess, &n, &clEtat, CBTree::NEIGHBOUR_NEXT, 1, false, nullptr) &&
+                  clEtat.nGetFullKeyLength() >= pclArbre->nGetKeyLength() &&
+                  std::memcmp(clEtat.pGetFullKey(), pCle.get(), pclArbre->nGetKeyLength()) == 0;
+      }
+      if (!bTrouve) continue;
     }
-    if (!bTrouve) continue;
     _CXErrorModule7 cl;
     cl.SetUserError(&gstMyModuleInfo7, kCTABLEQBINDEX_DOUBLON, pclItem->pszGetName(), pclAccess->pszGetName());
     cl.AddInfo(CXError::EIT_LOGICALTABLENAME, pclAccess->pszGetName());
@@ -102,6 +109,12 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
     cl.AddInfo(CXError::EIT_PATHNDX, (std::wstring(pszGetName()) + L".ndx").c_str());
     throw cl;
   }
+}
+
+void CTableQB::__FinAjoutPrevu() {
+  m_llAjoutPrevu = -1;
+  for (const std::unique_ptr<CBTree>& pcl : m_tabBTree)
+    if (pcl != nullptr) pcl->ReleasePreparedInsert();
 }
 
 void CTableQB::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau, u64 nOptions) {
