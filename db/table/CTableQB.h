@@ -904,7 +904,10 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // inserts, the number its record will take, so that the duplicate check
   // builds the insert path the key's insert then uses; -1 otherwise.
   i64 m_llAjoutPrevu = -1;
-  // Ends that road: the number forgotten, every kept path let go.
+  // The key values of the record that check worked out, by tree (none
+  // where it did not), which the inserts take instead of working them out again.
+  std::vector<std::unique_ptr<u8[]>> m_tabClesAjout;
+  // Ends that road: the number forgotten, the keys and every kept path let go.
   void __FinAjoutPrevu();
 };
 
