@@ -168,6 +168,8 @@ void CBTree::__xThrow(unsigned int nSite, unsigned int nCode) const {
 
 void CBTree::__xReadHeader(CDataAccess* /*pclAccess*/) {
   if (m_nVersionVue == m_pclNdx->dwGetIndexVersion()) return;
+  // The file changed: a path kept for an insert may no longer be the tree's.
+  ReleasePreparedInsert();
   u8 ab[kTAILLE_ENTETE];
   u32 nLu = 0;
   m_pclNdx->xRead(m_oEntete, ab, kTAILLE_ENTETE, &nLu);
@@ -236,6 +238,7 @@ void CBTree::__SetKeyLength(u32 nKeyLength) {
 }
 
 void CBTree::__InitCreate(CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nKeyLength, bool bAutoId, bool bDescending) {
+  ReleasePreparedInsert();
   __Attach(pclFile, pclBuffer, bAutoId, bDescending);
   __SetKeyLength(nKeyLength);
   m_pStatLue.reset();
@@ -292,6 +295,7 @@ void CBTree::xOpen(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pclBuff
 }
 
 i64 CBTree::xoRecreate(CDataAccess* pclAccess) {
+  ReleasePreparedInsert();
   m_abyEntete[kBT_RESERVE] = 0;
   m_abyEntete[kBT_PROFONDEUR] = 1;
   __Set64(kBT_RACINE, -1);
@@ -303,6 +307,7 @@ i64 CBTree::xoRecreate(CDataAccess* pclAccess) {
 }
 
 void CBTree::Close() {
+  ReleasePreparedInsert();
   m_pStatLue.reset();
   m_tabCleComplete.clear();
   m_tabAncienneMax.clear();
@@ -581,7 +586,15 @@ void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastI
   _stPATH stChemin;
   try {
     CBTreeCheminTenu clChemin(this, &stChemin);
-    __xBuildPath(pclAccess, MODIFOPE_INSERT, &stChemin, pCle);
+    if (m_bInsertionPreparee && std::memcmp(m_tabClePreparee.data(), pCle, m_nLongueurComplete) == 0) {
+      // The path the duplicate check built for this entry, the tree unchanged since.
+      stChemin = m_stCheminPrepare;
+      m_stCheminPrepare = _stPATH{};
+      m_bInsertionPreparee = false;
+    } else {
+      ReleasePreparedInsert();
+      __xBuildPath(pclAccess, MODIFOPE_INSERT, &stChemin, pCle);
+    }
     if (__xIndexFull(&stChemin)) __xThrow(6, kBTREE_ERR_PLEIN);
     CNode* pclFeuille = stChemin.tabNoeuds[stChemin.nNombre - 1];
     std::memcpy(m_tabAncienneMax.data(), pclFeuille->pGetEntry(static_cast<int>(pclFeuille->nGetKeyCount()) - 1),
@@ -640,6 +653,51 @@ void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastI
   }
 }
 
+bool CBTree::xbPrepareInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, bool* pbDuplicate) {
+  *pbDuplicate = false;
+  ReleasePreparedInsert();
+  // Equal keys lie side by side only under a comparison of the key, then
+  // of the record number.
+  if (m_stComparaison.pfCompare == &__nCompareComposed) return false;
+  __xReadHeader(pclAccess);
+  m_tabClePreparee.resize(m_nLongueurComplete);
+  u8* pCle = m_tabClePreparee.data();
+  __CompleteKey(pCle, pKey, nRecord);
+  try {
+    __xBuildPath(pclAccess, MODIFOPE_INSERT, &m_stCheminPrepare, pCle);
+  } catch (...) {
+    __ReleasePath(&m_stCheminPrepare);
+    throw;
+  }
+  m_bInsertionPreparee = true;
+  CNode* pclFeuille = m_stCheminPrepare.tabNoeuds[m_stCheminPrepare.nNombre - 1];
+  int nIndex = -1;
+  i64 o = -1;
+  // The entry itself already there: the insert will say what it is.
+  if (pclFeuille->bSearchExact(&m_stComparaison, &o, &nIndex, pCle, nRecord)) return false;
+  if (nIndex < 0) nIndex = 0;
+  const int nCles = static_cast<int>(pclFeuille->nGetKeyCount());
+  const auto bEgale = [&](int i) {
+    return i >= 0 && i < nCles && !__bIsMaxEntry(pclFeuille, i) &&
+           m_stComparaison.pfCompare(&m_stComparaison, pclFeuille->pGetEntry(i), pKey, m_nLongueurCle) == 0;
+  };
+  // The entry goes between its neighbours: an equal key, if any, is one of them.
+  if (bEgale(nIndex - 1) || bEgale(nIndex)) {
+    *pbDuplicate = true;
+    return true;
+  }
+  // At an end of the leaf the neighbour lies in the next leaf over.
+  if (nIndex == 0 && pclFeuille->oGetLeft() != -1) return false;
+  if (nIndex >= nCles && pclFeuille->oGetRight() != -1) return false;
+  return true;
+}
+
+void CBTree::ReleasePreparedInsert() {
+  if (!m_bInsertionPreparee) return;
+  m_bInsertionPreparee = false;
+  __ReleasePath(&m_stCheminPrepare);
+}
+
 void CBTree::__EndFailedChange() {
   if (m_bEcritDansOperation) m_pclNdx->SetChangeFailed();
   try {
@@ -670,6 +728,7 @@ void CBTree::__ShrinkRoot(CDataAccess* pclAccess) {
 }
 
 void CBTree::xDelete(CDataAccess* pclAccess, const u8* pKey, i64 nRecord) {
+  ReleasePreparedInsert();
   __xReadHeader(pclAccess);
   m_bEcritDansOperation = false;
   u8* pCle = m_tabCleComplete.data();

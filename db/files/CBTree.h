@@ -143,6 +143,17 @@ class CBTree : public CVJCacheAccess {
   // dInfo: the entry's 8-byte information, in a tree whose entries carry one.
   void xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastItemKeyBTree* pclState, double dInfo = 0);
   void xDelete(CDataAccess* pclAccess, const u8* pKey, i64 nRecord);
+  // An add's one descent: builds the insert path of (key, record) and keeps
+  // it for the xInsert of that very entry, which then does not descend
+  // again (any other change, header read or close lets it go first).
+  // Answers whether the leaf tells the duplicate check: *pbDuplicate, an
+  // entry of an equal key (the greatest key aside) is in the tree. False
+  // when the equal keys may lie beyond the leaf, or the tree's comparison
+  // is a composed one: the caller then checks by a search.
+  bool xbPrepareInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, bool* pbDuplicate);
+  // Lets go of a kept insert path (nothing when none is kept).
+  void ReleasePreparedInsert();
+  bool bHasPreparedInsert() const { return m_bInsertionPreparee; }
 
   // ---- Nodes, paths and splits (the full-text index uses them too).
   CNode* __xGetNode(CDataAccess* pclAccess, i64 oOffset);
@@ -326,6 +337,10 @@ class CBTree : public CVJCacheAccess {
   u32 m_nReindexEchantillons = 0;
   std::vector<u8> m_tabReindexPrecedente;
   std::unique_ptr<_stPRELOADBTREE, _stPRELOADSUPPR> m_pPreload;
+  // The insert path an add's duplicate check built, for its entry.
+  _stPATH m_stCheminPrepare;
+  bool m_bInsertionPreparee = false;
+  std::vector<u8> m_tabClePreparee;
 };
 
 }  // namespace vj

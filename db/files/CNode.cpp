@@ -85,12 +85,22 @@ void CNode::xWrite() {
   // put together in a block the thread keeps, one write.
   if (m_pclBuffer->eGetCryptMethod() == CVJBuffer::BUFFER_CRYPT_AUCUN &&
       m_pclBuffer->eGetPackMethod() == CVJBuffer::BUFFER_PACK_AUCUN) {
-    thread_local std::vector<u8> tlsNodeImage;
     const u32 nEntrees = m_nCles != 0 ? m_nTailleEntrees : 0;
+    unsigned int nEcrit = 0;
+    if (m_pclNdx->bGetMappedWrites()) {
+      // Written through the file's mapping: the header and the entries
+      // each copied once, straight where they go.
+      u8 abyEntete[kTAILLE_ENTETE];
+      __EcritEntete(abyEntete);
+      m_pclNdx->xWrite(m_oOffset, abyEntete, kTAILLE_ENTETE, &nEcrit);
+      if (nEntrees != 0) m_pclNdx->xWrite(m_oOffset + kTAILLE_ENTETE, m_tabEntrees.data(), nEntrees, &nEcrit);
+      SetModified(false);
+      return;
+    }
+    thread_local std::vector<u8> tlsNodeImage;
     tlsNodeImage.resize(kTAILLE_ENTETE + nEntrees);
     __EcritEntete(tlsNodeImage.data());
     if (nEntrees != 0) std::memcpy(tlsNodeImage.data() + kTAILLE_ENTETE, m_tabEntrees.data(), nEntrees);
-    unsigned int nEcrit = 0;
     m_pclNdx->xWrite(m_oOffset, tlsNodeImage.data(), static_cast<u32>(tlsNodeImage.size()), &nEcrit);
     SetModified(false);
     return;

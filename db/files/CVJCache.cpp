@@ -64,24 +64,63 @@ CVJCacheZone::CVJCacheZone(u64 nLimit, u64 nLargestBlockSize, u64 nAverageBlockS
 
 CVJCacheZone::~CVJCacheZone() { FreeCacheZone(true); }
 
-u32 CVJCacheZone::s_nCaseRapide(const CXFile* pclFile, i64 oOffset) {
+u64 CVJCacheZone::s_nHacheIndex(const CXFile* pclFile, i64 oOffset) {
   u64 h = static_cast<u64>(oOffset) ^ (static_cast<u64>(reinterpret_cast<uintptr_t>(pclFile)) << 7);
   h *= 0x9E3779B97F4A7C15ull;
-  return static_cast<u32>(h >> 54) & (kLIGNE_RAPIDE - 1);
+  return h ^ (h >> 29);
 }
 
-CVJBlock* CVJCacheZone::__pclRapide(const CXFile* pclFile, i64 oOffset) const {
-  CVJBlock* pcl = m_tabRapide[s_nCaseRapide(pclFile, oOffset)];
-  return pcl != nullptr && pcl->pclGetFile() == pclFile && pcl->oGetOffset() == oOffset ? pcl : nullptr;
+CVJBlock* CVJCacheZone::__pclIndex(const CXFile* pclFile, i64 oOffset) const {
+  if (m_tabIndex.empty()) return nullptr;
+  const u64 nMasque = m_tabIndex.size() - 1;
+  for (u64 i = s_nHacheIndex(pclFile, oOffset) & nMasque;; i = (i + 1) & nMasque) {
+    const STCaseIndex& st = m_tabIndex[i];
+    if (st.pclBloc == nullptr) return nullptr;
+    if (st.pclFichier == pclFile && st.oOffset == oOffset) return st.pclBloc;
+  }
 }
 
-void CVJCacheZone::__RetireRapide(const CVJBlock* pclBlock) {
-  CVJBlock*& pcl = m_tabRapide[s_nCaseRapide(pclBlock->pclGetFile(), pclBlock->oGetOffset())];
-  if (pcl == pclBlock) pcl = nullptr;
+void CVJCacheZone::__xReserveIndex() {
+  if (2 * (static_cast<u64>(m_nIndexes) + 1) <= m_tabIndex.size()) return;
+  std::vector<STCaseIndex> tabAncien(std::max<size_t>(64, 2 * m_tabIndex.size()), STCaseIndex{nullptr, 0, nullptr});
+  tabAncien.swap(m_tabIndex);
+  m_nIndexes = 0;
+  for (const STCaseIndex& st : tabAncien)
+    if (st.pclBloc != nullptr) __AjouteIndex(st.pclBloc);
+}
+
+void CVJCacheZone::__AjouteIndex(CVJBlock* pcl) {
+  const u64 nMasque = m_tabIndex.size() - 1;
+  u64 i = s_nHacheIndex(pcl->pclGetFile(), pcl->oGetOffset()) & nMasque;
+  while (m_tabIndex[i].pclBloc != nullptr) i = (i + 1) & nMasque;
+  m_tabIndex[i] = STCaseIndex{pcl->pclGetFile(), pcl->oGetOffset(), pcl};
+  ++m_nIndexes;
+}
+
+void CVJCacheZone::__RetireIndex(const CVJBlock* pcl) {
+  if (m_tabIndex.empty()) return;
+  const u64 nMasque = m_tabIndex.size() - 1;
+  u64 i = s_nHacheIndex(pcl->pclGetFile(), pcl->oGetOffset()) & nMasque;
+  for (;; i = (i + 1) & nMasque) {
+    if (m_tabIndex[i].pclBloc == nullptr) return;
+    if (m_tabIndex[i].pclBloc == pcl) break;
+  }
+  // The cases after it in its run move back where their probe would find
+  // them, so that no run is cut.
+  for (u64 j = (i + 1) & nMasque; m_tabIndex[j].pclBloc != nullptr; j = (j + 1) & nMasque) {
+    const u64 k = s_nHacheIndex(m_tabIndex[j].pclFichier, m_tabIndex[j].oOffset) & nMasque;
+    const bool bReste = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+    if (bReste) continue;
+    m_tabIndex[i] = m_tabIndex[j];
+    i = j;
+  }
+  m_tabIndex[i].pclBloc = nullptr;
+  --m_nIndexes;
 }
 
 void CVJCacheZone::FreeCacheZone(bool bDeleteTable) {
-  std::fill(std::begin(m_tabRapide), std::end(m_tabRapide), nullptr);
+  std::fill(m_tabIndex.begin(), m_tabIndex.end(), STCaseIndex{nullptr, 0, nullptr});
+  m_nIndexes = 0;
   CVJBlock* pcl = m_pclPlusAncien;
   while (pcl != nullptr) {
     CVJBlock* pclSuivant = pcl->m_pclPlusRecent;
@@ -154,7 +193,7 @@ void CVJCacheZone::__DeleteBloc(CVJBlock* pcl) {
   const u32 s = pcl->dwSizeOf();
   m_nUtilise = m_nUtilise >= s ? m_nUtilise - s : 0;
   __SupprimeBlocAnciennete(pcl);
-  __RetireRapide(pcl);
+  __RetireIndex(pcl);
   m_pclTable->bDeleteElement(static_cast<CVJBlockKey*>(pcl), nullptr, nullptr);
   pcl->dwRelease();
 }
@@ -175,6 +214,7 @@ bool CVJCacheZone::__AddBloc(CVJBlock* pclBlock, bool bCopy) {
   while (m_nUtilise + s > m_nLimite) {
     if (!__bSupprimeUnDesPlusVieux()) return false;
   }
+  __xReserveIndex();
   CVJBlock* pcl = bCopy ? pclBlock->xpclGetSame() : pclBlock;
   if (!m_pclTable->bAddElement(static_cast<CVJBlockKey*>(pcl), pcl)) {
     if (bCopy) delete pcl;
@@ -182,7 +222,7 @@ bool CVJCacheZone::__AddBloc(CVJBlock* pclBlock, bool bCopy) {
   }
   m_nUtilise += s;
   __AjouteBlocAnciennete(pcl);
-  m_tabRapide[s_nCaseRapide(pcl->pclGetFile(), pcl->oGetOffset())] = pcl;
+  __AjouteIndex(pcl);
   pcl->dwAddRef();
   return true;
 }
@@ -215,11 +255,7 @@ void CVJCacheZone::xGet(CVJCacheAccess* pclAccess, CXFile* pclFile, i64 oOffset,
   *ppclBlock = nullptr;
   std::lock_guard<std::recursive_mutex> verrou(m_mutex);
   if (m_pclTable != nullptr) {
-    const CVJBlockKey clCle(pclFile, oOffset);
-    void* pValeur = __pclRapide(pclFile, oOffset);
-    if (pValeur != nullptr || m_pclTable->bGetElement(&clCle, &pValeur, nullptr)) {
-      auto* pcl = static_cast<CVJBlock*>(pValeur);
-      m_tabRapide[s_nCaseRapide(pclFile, oOffset)] = pcl;
+    if (CVJBlock* pcl = __pclIndex(pclFile, oOffset)) {
       if (pcl->xbObsolete()) pcl->xRead(oOffset);
       pcl->dwAddRef();
       *ppclBlock = pcl;
@@ -252,9 +288,7 @@ void CVJCacheZone::xSet(CVJBlock* pclBlock, bool bCopy) {
     __AjouteBlocAnciennete(pclBlock);
     return;
   }
-  void* pValeur = nullptr;
-  if (m_pclTable->bGetElement(static_cast<CVJBlockKey*>(pclBlock), &pValeur, nullptr)) {
-    auto* pclEnPlace = static_cast<CVJBlock*>(pValeur);
+  if (CVJBlock* pclEnPlace = __pclIndex(pclBlock->pclGetFile(), pclBlock->oGetOffset())) {
     if (pclEnPlace == pclBlock) {
       __SupprimeBlocAnciennete(pclBlock);
       __AjouteBlocAnciennete(pclBlock);
@@ -268,10 +302,8 @@ void CVJCacheZone::xSet(CVJBlock* pclBlock, bool bCopy) {
 bool CVJCacheZone::xbFind(CXFile* pclFile, i64 oOffset, CVJBlock** ppclBlock) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutex);
   if (m_pclTable == nullptr) return false;
-  const CVJBlockKey clCle(pclFile, oOffset);
-  void* pValeur = __pclRapide(pclFile, oOffset);
-  if (pValeur == nullptr && !m_pclTable->bGetElement(&clCle, &pValeur, nullptr)) return false;
-  auto* pcl = static_cast<CVJBlock*>(pValeur);
+  CVJBlock* pcl = __pclIndex(pclFile, oOffset);
+  if (pcl == nullptr) return false;
   if (pcl->xbObsolete()) pcl->xRead(oOffset);
   *ppclBlock = pcl;
   return true;

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <mutex>
+#include <vector>
 
 #include "db/files/CVJBlock.h"
 #include "util/containers/CHashTableBounce.h"
@@ -116,15 +117,25 @@ class CVJCacheZone {
   bool __bSurLaListe(const CVJBlock* pclBlock) const;
   // The table holds this very block for its key.
   bool bCacheEnPlace(const CVJBlock* pclBlock) const;
-  // In front of the table, a direct-mapped line of the blocks last found
-  // or added (each one also in the table, and taken off the line when it
-  // leaves the table): a block asked again costs one comparison instead of
-  // a bucket's chain.
-  static constexpr u32 kLIGNE_RAPIDE = 1024;
-  static u32 s_nCaseRapide(const CXFile* pclFile, i64 oOffset);
-  CVJBlock* __pclRapide(const CXFile* pclFile, i64 oOffset) const;
-  void __RetireRapide(const CVJBlock* pclBlock);
-  CVJBlock* m_tabRapide[kLIGNE_RAPIDE] = {};
+  // In front of the table, every block it holds again by its key, in an
+  // open-addressed array that holds the keys themselves (at most half
+  // full, linear probing): a lookup, found or not, reads no block and no
+  // bucket's chain of blocks, and a block asked again costs one probe or
+  // a few.
+  struct STCaseIndex {
+    const CXFile* pclFichier;
+    i64 oOffset;
+    CVJBlock* pclBloc;  // null: a free case
+  };
+  static u64 s_nHacheIndex(const CXFile* pclFile, i64 oOffset);
+  CVJBlock* __pclIndex(const CXFile* pclFile, i64 oOffset) const;
+  // Room for one more block (the array doubled when it would pass half).
+  void __xReserveIndex();
+  // REQUIRES: room reserved, the key absent.
+  void __AjouteIndex(CVJBlock* pclBlock);
+  void __RetireIndex(const CVJBlock* pclBlock);
+  std::vector<STCaseIndex> m_tabIndex;
+  u32 m_nIndexes = 0;
 
   CHashTableBounce* m_pclTable = nullptr;
   u64 m_nTailleMax;

@@ -267,6 +267,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // local date-time converted once, and the four texts, each filled on
   // first use.
   struct STHorodatage {
+    // A write's moment is taken at its first time-stamp item (bPris): a
+    // record without any costs no reading of the clock.
+    bool bPris = false;
     CDateTimeBase clUTC;
     CDateTimeBase clLocale;  // empty until converted
     wchar_t szDateUTC[9] = {};
@@ -276,6 +279,8 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   };
   // The write's UTC time taken now.
   static STHorodatage stNewTimestamp();
+  // The moment taken when not yet (a default-made STHorodatage).
+  static void __TakeTimestamp(STHorodatage* pst);
   // One time-stamp item set from the write's time: dates (types 10 and 14)
   // as 8 digits, times (11) as 9, date-times (34) as a value, UTC or local
   // after the item; any other type from an empty value.
@@ -914,6 +919,16 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // Shared with the searches made on them, which keep their tokenizers
   // when the table makes its indexes anew.
   std::vector<std::shared_ptr<CFTIndex>> m_tabFTIndex;
+
+  // An add's one descent per unique key (CTableQBIndex.cpp): while xHAjoute
+  // inserts, the number its record will take, so that the duplicate check
+  // builds the insert path the key's insert then uses; -1 otherwise.
+  i64 m_llAjoutPrevu = -1;
+  // The key values of the record that check worked out, by tree (none
+  // where it did not), which the inserts take instead of working them out again.
+  std::vector<std::unique_ptr<u8[]>> m_tabClesAjout;
+  // Ends that road: the number forgotten, the keys and every kept path let go.
+  void __FinAjoutPrevu();
 };
 
 }  // namespace vj

@@ -394,7 +394,7 @@ void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
       }
       __xSetIdAutoInsert(pcl, nOptions);
       if ((nOptions & kOPT_SANS_HORODATAGE) == 0) {
-        STHorodatage st = stNewTimestamp();
+        STHorodatage st;  // taken at the first time-stamp item
         __xSetTimestampInsert(&st, pcl);
       }
       if (__bInitMemoForAdd(pclAccess, pcl, n)) __xSetMemo(pclAccess, pcl);
@@ -406,7 +406,16 @@ void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
         pcl->InitTime();
       }
       __xDansFileNdx(pclAccess, kTQBE_INDEX_AJOUT, static_cast<u32>(nOptionsAjout), [&] {
-        _xInsert(pclAccess, pcl, nOptionsAjout, 0, 0, nullptr);
+        // The duplicate check's descents serve the inserts (the number
+        // the record takes is known).
+        m_llAjoutPrevu = n;
+        try {
+          _xInsert(pclAccess, pcl, nOptionsAjout, 0, 0, nullptr);
+        } catch (...) {
+          __FinAjoutPrevu();
+          throw;
+        }
+        __FinAjoutPrevu();
       });
       bEcrit = true;
       clJournal.xEcrit(pcl->m_llNumero);
@@ -463,7 +472,7 @@ void CTableQB::__xWriteNewRecord(CDataAccess* pclAccess, IQBTransaction* piTrans
     pcl->UnsetAsIndexed();
     pcl->SetAsActive();
     if ((nOptions & kOPT_SANS_HORODATAGE) == 0) {
-      STHorodatage st = stNewTimestamp();
+      STHorodatage st;  // taken at the first time-stamp item
       __xSetTimestampInsert(&st, pcl);
     }
     CRecordQB clTemps(8, 0);
@@ -496,7 +505,7 @@ void CTableQB::__xWriteExistingRecord(CDataAccess* pclAccess, IQBTransaction* pi
     clOperation.xEnregistre(kOP_ECRIT, pclAccess, n, nOptions);
     __xHModifeHEcrit_SetIdAuto(pclGetTableDesc()->pclGetIdAutoItem(), clFichier.p, pcl, false, nOptions, false);
     if ((nOptions & kOPT_SANS_HORODATAGE) == 0) {
-      STHorodatage st = stNewTimestamp();
+      STHorodatage st;  // taken at the first time-stamp item
       __xSetTimestampUpdate(&st, clFichier.p, pcl);
     }
     STTQBERecord clNouveau(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
@@ -654,7 +663,7 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
       clCopie.p->dwAddRef();
       __xHModifeHEcrit_SetIdAuto(pclGetTableDesc()->pclGetIdAutoItem(), clFichier.p, pcl, bGrown, nOptions, false);
       if ((nOptions & kOPT_SANS_HORODATAGE) == 0) {
-        STHorodatage st = stNewTimestamp();
+        STHorodatage st;  // taken at the first time-stamp item
         if (bCommeAjout)
           __xSetTimestampInsert(&st, pcl);
         else
@@ -851,7 +860,7 @@ void CTableQB::xHRaye(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u
       if (!clFichier.p->bIsCrossed()) {
         u64 nOptionsRaye = nOptions;
         if ((nOptions & kOPT_SANS_HORODATAGE) == 0) {
-          STHorodatage st = stNewTimestamp();
+          STHorodatage st;  // taken at the first time-stamp item
           for (const CItem* pclItem : pclGetTableDesc()->tabGetItems())
             if (pclItem->vbIsTimestampInsertUpdate()) __SetTimestamp(clFichier.p, pclItem, &st);
         }

@@ -38,8 +38,14 @@ void HorodatageTexteDansItem(CRecord* pclRecord, const CItem* pclItem, const wch
 
 CTableQB::STHorodatage CTableQB::stNewTimestamp() {
   STHorodatage st;
-  st.clUTC.InitDateCouranteUTC();
+  __TakeTimestamp(&st);
   return st;
+}
+
+void CTableQB::__TakeTimestamp(STHorodatage* pst) {
+  if (pst->bPris) return;
+  pst->clUTC.InitDateCouranteUTC();
+  pst->bPris = true;
 }
 
 void CTableQB::__initDateUTC(STHorodatage* pst) {
@@ -69,6 +75,7 @@ void CTableQB::__initHeureLocale(STHorodatage* pst) {
 }
 
 void CTableQB::__SetTimestamp(CRecord* pclRecord, const CItem* pclItem, STHorodatage* pst) {
+  __TakeTimestamp(pst);
   const bool bUTC = pclItem->vbIsTimestampUTC();
   switch (pclItem->m_nTypeAnalyse) {
     case kHORODATAGE_DATE:

@@ -80,20 +80,31 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
     if (!bTous && !bCTableQBIndexDoublonsItem(pclAccess, pclItem)) continue;
     if (pclAncien != nullptr && !CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclNouveau, pclAncien)) continue;
     CBTree* pclArbre = m_tabBTree[i].get();
-    const std::unique_ptr<u8[]> pCle = CTableQBIndexCle(pclAccess, this, pclItem, pclNouveau);
-    // The tree moves from a state that holds the whole entry: the key and
-    // the record number.
-    CLastItemKeyBTree clEtat(pclArbre->nGetFullKeyLength());
-    i64 n = -1;
-    bool bTrouve = pclArbre->xbSearch(pclAccess, &n, &clEtat, pCle.get(), true, CBTree::NEIGHBOUR_NONE, 0, true,
-                                      false, 0);
-    if (bTrouve && n == pclNouveau->vllGetRecnum()) {
-      // The record's own entry: another one of the same value follows it.
-      bTrouve = pclArbre->__xbReadNeighbour(pclAccess, &n, &clEtat, CBTree::NEIGHBOUR_NEXT, 1, false, nullptr) &&
-                clEtat.nGetFullKeyLength() >= pclArbre->nGetKeyLength() &&
-                std::memcmp(clEtat.pGetFullKey(), pCle.get(), pclArbre->nGetKeyLength()) == 0;
+    std::unique_ptr<u8[]> pCle = CTableQBIndexCle(pclAccess, this, pclItem, pclNouveau);
+    // An add of a record without a number yet: the insert path of its entry
+    // tells, when its leaf can, and is kept for the insert with the key.
+    bool bTrouve = false;
+    const bool bAjout = m_llAjoutPrevu > 0 && pclAncien == nullptr && pclNouveau->vllGetRecnum() == -1;
+    if (bAjout && pclArbre->xbPrepareInsert(pclAccess, pCle.get(), m_llAjoutPrevu, &bTrouve)) {
+      if (!bTrouve) {
+        if (m_tabClesAjout.size() < nArbres) m_tabClesAjout.resize(nArbres);
+        m_tabClesAjout[i] = std::move(pCle);
+        continue;
+      }
+    } else {
+      // The tree moves from a state that holds the whole entry: the key and
+      // the record number.
+      CLastItemKeyBTree clEtat(pclArbre->nGetFullKeyLength());
+      i64 n = -1;
+      bTrouve = pclArbre->xbSearch(pclAccess, &n, &clEtat, pCle.get(), true, CBTree::NEIGHBOUR_NONE, 0, true, false, 0);
+      if (bTrouve && n == pclNouveau->vllGetRecnum()) {
+        // The record's own entry: another one of the same value follows it.
+        bTrouve = pclArbre->__xbReadNeighbour(pclAccess, &n, &clEtat, CBTree::NEIGHBOUR_NEXT, 1, false, nullptr) &&
+                  clEtat.nGetFullKeyLength() >= pclArbre->nGetKeyLength() &&
+                  std::memcmp(clEtat.pGetFullKey(), pCle.get(), pclArbre->nGetKeyLength()) == 0;
+      }
+      if (!bTrouve) continue;
     }
-    if (!bTrouve) continue;
     _CXErrorModule7 cl;
     cl.SetUserError(&gstMyModuleInfo7, kCTABLEQBINDEX_DOUBLON, pclItem->pszGetName(), pclAccess->pszGetName());
     cl.AddInfo(CXError::EIT_LOGICALTABLENAME, pclAccess->pszGetName());
@@ -102,6 +113,13 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
     cl.AddInfo(CXError::EIT_PATHNDX, (std::wstring(pszGetName()) + L".ndx").c_str());
     throw cl;
   }
+}
+
+void CTableQB::__FinAjoutPrevu() {
+  m_llAjoutPrevu = -1;
+  for (std::unique_ptr<u8[]>& p : m_tabClesAjout) p.reset();
+  for (const std::unique_ptr<CBTree>& pcl : m_tabBTree)
+    if (pcl != nullptr) pcl->ReleasePreparedInsert();
 }
 
 void CTableQB::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau, u64 nOptions) {
@@ -118,7 +136,10 @@ void CTableQB::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord
     CItemData* pclData = pclCTableQBIndexItemData(pclAccess, pclItem);
     auto* pclEtat = pclData != nullptr ? dynamic_cast<CLastItemKeyBTree*>(pclData->pclGetLastItem()) : nullptr;
     const bool bParcours = pclData != nullptr && (pclData->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) != 0;
-    const std::unique_ptr<u8[]> pCle = CTableQBIndexCle(pclAccess, this, pclItem, pclNouveau);
+    // An add's key the duplicate check worked out for this very record.
+    std::unique_ptr<u8[]> pCle;
+    if (pclAncien == nullptr && m_llAjoutPrevu > 0 && i < m_tabClesAjout.size()) pCle = std::move(m_tabClesAjout[i]);
+    if (pCle == nullptr) pCle = CTableQBIndexCle(pclAccess, this, pclItem, pclNouveau);
     CBTree* pclArbre = m_tabBTree[i].get();
     if (pclAncien == nullptr || CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclNouveau, pclAncien)) {
       pclArbre->xInsert(pclAccess, pCle.get(), pclNouveau->vllGetRecnum(), bGarde && bParcours ? pclEtat : nullptr);

@@ -304,6 +304,121 @@ TEST_F(ArbreQB, RandomChangesAgreeWithAModelThroughASmallCache) {
   }
 }
 
+// An add's one descent: the insert path built by the duplicate check,
+// whose leaf answers as a search does, then used by the insert of that
+// entry. Against a model, through a small cache, with deletions and an
+// insert of another entry in between (the kept path let go each time),
+// and the file byte for byte the one plain inserts write.
+TEST_F(ArbreQB, APreparedInsertAnswersAsASearchAndWritesTheSameTree) {
+  delete CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = new CVJCache(100 * 1000, 1, 10, 4000);
+  struct STPas {
+    i32 v;
+    i64 n;
+    bool bSuppression;
+  };
+  std::mt19937 gen(4242);
+  std::vector<STPas> tabPas;
+  std::vector<std::pair<i32, i64>> tabPresents;
+  for (int nTour = 0; nTour < 9000; ++nTour) {
+    if (tabPresents.empty() || gen() % 4 != 0) {
+      // Numbers of every byte pattern, so that an equal key falls before and after.
+      const i64 n = static_cast<i64>(gen() % 70000) + 1;
+      const i32 v = static_cast<i32>(gen() % 1500);
+      tabPas.push_back({v, n, false});
+      tabPresents.emplace_back(v, n);
+    } else {
+      const size_t i = gen() % tabPresents.size();
+      tabPas.push_back({tabPresents[i].first, tabPresents[i].second, true});
+      tabPresents[i] = tabPresents.back();
+      tabPresents.pop_back();
+    }
+  }
+  // Pairs drawn twice are kept once.
+  std::set<std::pair<i32, i64>> setVus;
+  std::vector<STPas> tabUniques;
+  for (const STPas& st : tabPas) {
+    if (st.bSuppression) {
+      if (setVus.erase({st.v, st.n}) != 0) tabUniques.push_back(st);
+    } else if (setVus.insert({st.v, st.n}).second) {
+      tabUniques.push_back(st);
+    }
+  }
+  Cree(4);
+  for (const STPas& st : tabUniques) {
+    if (st.bSuppression)
+      Supprime(tabCleEntier(st.v), st.n);
+    else
+      Insere(tabCleEntier(st.v), st.n);
+  }
+  const std::vector<u8> tabTemoin = tabFichier();
+
+  Cree(4);
+  std::multiset<i32> setModele;
+  int nDits = 0, nDoublonsDits = 0, nRecherches = 0;
+  for (size_t i = 0; i < tabUniques.size(); ++i) {
+    const STPas& st = tabUniques[i];
+    const std::vector<u8> k = tabCleEntier(st.v);
+    if (st.bSuppression) {
+      // A path kept for an insert that does not come, then a deletion.
+      m_pclNdx->xStartParsing(1);
+      bool b = false;
+      m_pclArbre->xbPrepareInsert(nullptr, tabCleEntier(st.v + 1).data(), st.n + 1, &b);
+      m_pclNdx->xEndParsing(1);
+      Supprime(k, st.n);
+      EXPECT_FALSE(m_pclArbre->bHasPreparedInsert());
+      setModele.erase(setModele.find(st.v));
+      continue;
+    }
+    m_pclNdx->xStartParsing(1);
+    bool bDoublon = false;
+    const bool bDit = m_pclArbre->xbPrepareInsert(nullptr, k.data(), st.n, &bDoublon);
+    if (bDit) {
+      ++nDits;
+      nDoublonsDits += bDoublon ? 1 : 0;
+    } else {
+      ++nRecherches;
+      i64 n = -1;
+      bDoublon = m_pclArbre->xbSearch(nullptr, &n, k.data());
+    }
+    EXPECT_EQ(bDoublon, setModele.count(st.v) != 0) << i;
+    m_pclArbre->xInsert(nullptr, k.data(), st.n, nullptr);
+    EXPECT_FALSE(m_pclArbre->bHasPreparedInsert());
+    m_pclNdx->xEndParsing(1);
+    setModele.insert(st.v);
+  }
+  // Both answers and the fallback were met.
+  EXPECT_GT(nDoublonsDits, 100);
+  EXPECT_GT(nDits - nDoublonsDits, 100);
+  EXPECT_GT(nRecherches, 10);
+  EXPECT_EQ(nVerifie(), setModele.size() + 1);
+  // The greatest key is no record's: never a duplicate.
+  m_pclNdx->xStartParsing(1);
+  bool bDoublon = true;
+  EXPECT_TRUE(m_pclArbre->xbPrepareInsert(nullptr, std::vector<u8>(4, 0xFF).data(), 3, &bDoublon));
+  EXPECT_FALSE(bDoublon);
+  m_pclArbre->ReleasePreparedInsert();
+  m_pclNdx->xEndParsing(1);
+  Rouvre();
+  const std::vector<u8> tab = tabFichier();
+  // The file's versions differ (the parses of the paths let go): the
+  // tree's bytes, header and nodes, are the same.
+  ASSERT_EQ(tab.size(), tabTemoin.size());
+  EXPECT_TRUE(std::equal(tab.begin() + m_oArbre, tab.end(), tabTemoin.begin() + m_oArbre));
+  // Another entry inserted after the path was built: the path let go, both
+  // entries where they belong.
+  const i32 v = tabUniques.front().v;
+  m_pclNdx->xStartParsing(1);
+  EXPECT_TRUE(m_pclArbre->xbPrepareInsert(nullptr, tabCleEntier(v).data(), 80001, &bDoublon));
+  for (i64 n = 80002; n < 80200; ++n) m_pclArbre->xInsert(nullptr, tabCleEntier(v).data(), n, nullptr);
+  EXPECT_FALSE(m_pclArbre->bHasPreparedInsert());
+  m_pclArbre->xInsert(nullptr, tabCleEntier(v).data(), 80001, nullptr);
+  m_pclNdx->xEndParsing(1);
+  EXPECT_EQ(nVerifie(), setModele.size() + 200);
+  i64 n = -1;
+  EXPECT_TRUE(m_pclArbre->xbSearchExact(nullptr, &n, nullptr, tabCleEntier(v).data(), 80001));
+}
+
 TEST_F(ArbreQB, PrefixSearches) {
   Cree(4);
   // Keys 0x80000100.. : two-byte prefixes 80 00 and 80 01.

@@ -3,7 +3,10 @@
 // blocks read again in place, files flushed alone, and a zone of limit 0.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "db/files/CVJCache.h"
@@ -233,6 +236,51 @@ TEST(CVJCache, FlushDropsOneFileOnly) {
   CVJBlock* pcl = nullptr;
   EXPECT_FALSE(cl.xbFind(pclFichier(0), 0, &pcl));
   EXPECT_TRUE(cl.xbFind(pclFichier(1), 3, &pcl));
+}
+
+// The blocks found by key are exactly the blocks on the age list, through
+// random gets, hand-backs of replacing blocks, evictions and flushes of
+// several files, many keys sharing their buckets: every lookup agrees with
+// the list, and a block found is the one of its key.
+TEST(CVJCache, LookupsAgreeWithTheCachedBlocksThroughRandomChanges) {
+  STJournalBlocs st;
+  CVJCacheZone cl(40 * 100, 65000, 100, CVJCacheZone::HASH_NDX);
+  CAccesTest clAcces(&st, 100);
+  std::mt19937 gen(777);
+  for (int nTour = 0; nTour < 20000; ++nTour) {
+    CXFile* pclF = pclFichier(static_cast<int>(gen() % 3));
+    const i64 o = static_cast<i64>(gen() % 90) * 833;
+    const u32 r = gen() % 20;
+    if (r == 0) {
+      cl.Flush(pclF);
+    } else if (r == 1) {
+      auto* pclNouveau = new CBlocTest(&st, 100);
+      pclNouveau->dwAddRef();
+      pclNouveau->SetFile(pclF);
+      pclNouveau->SetOffset(o);
+      cl.xSet(pclNouveau, false);
+      pclNouveau->dwRelease();
+    } else {
+      CVJBlock* pcl = nullptr;
+      cl.xGet(&clAcces, pclF, o, &pcl, nullptr);
+      ASSERT_EQ(pcl->pclGetFile(), pclF);
+      ASSERT_EQ(pcl->oGetOffset(), o);
+      pcl->dwRelease();
+    }
+    if (nTour % 500 != 0) continue;
+    std::set<std::pair<const CXFile*, i64>> setListe;
+    for (CVJBlock* p = cl.pclGetOldest(); p != nullptr; p = p->m_pclPlusRecent)
+      setListe.insert({p->pclGetFile(), p->oGetOffset()});
+    EXPECT_EQ(setListe.size(), cl.nGetBlockCount());
+    for (int f = 0; f < 3; ++f) {
+      for (i64 i = 0; i < 90; ++i) {
+        CVJBlock* pcl = nullptr;
+        const bool b = cl.xbFind(pclFichier(f), i * 833, &pcl);
+        ASSERT_EQ(b, setListe.count({pclFichier(f), i * 833}) != 0) << nTour;
+        if (b) EXPECT_EQ(pcl->oGetOffset(), i * 833);
+      }
+    }
+  }
 }
 
 TEST(CVJCache, FailedReadGivesNoBlock) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -216,6 +217,70 @@ TEST_F(EcritureTableLocale, ADuplicateIsRefusedBeforeAnyWriteUnlessUnchecked) {
   Texte(m_pclAcces->vpclGetCurrentRecord(), 0, "A1");
   EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHModifie(2, 0); }), 70907u);
   EXPECT_EQ(nCherche(0, "B2"), 2);
+}
+
+// The duplicate check of an add reads the leaf its insert will use: a
+// value another record holds is refused wherever its entry lies (inside a
+// leaf, first or last of one, before or after the new entry's place), and
+// the refused add leaves both files byte for byte as they were. The index
+// the adds write is the one adds without the check write.
+TEST_F(EcritureTableLocale, AnAddRefusesEveryHeldValueWhereverItLiesAndTheIndexIsTheUncheckedOne) {
+  char sz[16];
+  auto Code = [&](int v) {
+    std::snprintf(sz, sizeof sz, "K%04d", v);
+    return sz;
+  };
+  // 300 even values in a scrambled order, then a few deleted (the chain
+  // gives the next adds their numbers).
+  std::vector<int> tabValeurs;
+  for (int i = 0; i < 300; ++i) tabValeurs.push_back((i * 37 % 300) * 2);
+  auto fAjouts = [&](CTableAccess* pcl, u64 nOptions, const std::function<void(i64)>& fSupprime) {
+    for (int i = 0; i < 300; ++i) {
+      Valeurs(pcl, Code(tabValeurs[static_cast<size_t>(i)]), i % 9 == 0 ? "A" : "B");
+      pcl->xHAjoute(nOptions);
+    }
+    for (i64 n = 5; n <= 300; n += 11) fSupprime(n);
+  };
+  fAjouts(m_pclAcces, 0, [&](i64 n) { m_pclAcces->xHSupprime(n, 0); });
+  std::vector<bool> tabTenues(600, false);
+  for (int i = 0; i < 300; ++i) tabTenues[static_cast<size_t>(tabValeurs[static_cast<size_t>(i)])] = (i + 1 - 5) % 11 != 0;
+  const std::vector<u8> tabFic = tabLit(A("client.fic"));
+  const std::vector<u8> tabNdx = tabLit(A("client.ndx"));
+  const i64 nAvant = nEnregistrements();
+  int nRefus = 0;
+  for (int v = 0; v < 600; v += 2) {
+    if (!tabTenues[static_cast<size_t>(v)]) continue;
+    Valeurs(m_pclAcces, Code(v), "C");
+    EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHAjoute(0); }), 70907u) << v;
+    ++nRefus;
+  }
+  EXPECT_EQ(nRefus, 300 - 27);
+  EXPECT_EQ(nEnregistrements(), nAvant);
+  EXPECT_TRUE(tabLit(A("client.fic")) == tabFic);
+  EXPECT_TRUE(tabLit(A("client.ndx")) == tabNdx);
+  // The values let go and the odd ones go in, each found by its key.
+  for (int v = 1; v < 600; v += 2) {
+    Valeurs(m_pclAcces, Code(v), "D");
+    m_pclAcces->xHAjoute(0);
+    EXPECT_EQ(nCherche(0, Code(v)), m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum()) << v;
+  }
+  // The same adds without the check, in a table of their own.
+  CTableQB* pclTemoin = new CTableQB(W(L"temoin").c_str(), 1031, 1);
+  pclTemoin->_AddRefQBManager(0);
+  pclTemoin->xInit(nullptr, m_pclDesc, nullptr, nullptr, nullptr);
+  CTableAccess* pclAccesTemoin = CTableAccess::pclCreateTableAccess(L"CLIENT", pclTemoin, nullptr, &m_clContexte2, 1, 0);
+  pclAccesTemoin->xAddItemDatasToDataAccess(m_pclDesc);
+  pclTemoin->xHCreation(pclAccesTemoin, CCreateParameters{}, nullptr);
+  pclAccesTemoin->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  fAjouts(pclAccesTemoin, CTableQB::kOPT_SANS_DOUBLONS, [&](i64 n) { pclAccesTemoin->xHSupprime(n, 0); });
+  for (int v = 1; v < 600; v += 2) {
+    Valeurs(pclAccesTemoin, Code(v), "D");
+    pclAccesTemoin->xHAjoute(CTableQB::kOPT_SANS_DOUBLONS);
+  }
+  pclTemoin->xDeleteAllLocks(pclAccesTemoin, 11);
+  delete pclAccesTemoin;
+  pclTemoin->dwReleaseQBManager(0);
+  EXPECT_TRUE(tabLit(A("temoin.ndx")) == tabLit(A("client.ndx")));
 }
 
 // A record the indexes do not hold (written past the end) whose unique

@@ -117,6 +117,33 @@ TEST_F(HorodatageTableLocale, AnAddGivesEveryItemTheSameMoment) {
   EXPECT_EQ(sTexte(pcl, 6), "XYZ");
 }
 
+// A write's moment is read from the clock at its first time-stamp item: a
+// record without any (the stamp options taken off every item) reads none.
+TEST_F(HorodatageTableLocale, TheClockIsReadOnlyForATimeStampItem) {
+  CDateTimeBase clAvant;
+  clAvant.InitDateCouranteUTC();
+  CTableQB::STHorodatage st;
+  EXPECT_FALSE(st.bPris);
+  CRecordQB* pcl = pclEnr();
+  m_pclTable->__xSetTimestampInsert(&st, pcl);
+  CDateTimeBase clApres;
+  clApres.InitDateCouranteUTC();
+  EXPECT_TRUE(st.bPris);
+  EXPECT_GE(st.clUTC.dwGetDate(), clAvant.dwGetDate());
+  EXPECT_LE(st.clUTC.dwGetDate(), clApres.dwGetDate());
+  EXPECT_EQ(clDateHeure(pcl).dwGetDate(), st.clUTC.dwGetDate());
+  std::vector<u32> tabOptions;
+  for (CItem* pclItem : m_pclDesc->tabGetItems()) {
+    tabOptions.push_back(pclItem->m_nOptions);
+    pclItem->m_nOptions &= ~(kCREATION | kCHAQUE);
+  }
+  CTableQB::STHorodatage stSans;
+  m_pclTable->__xSetTimestampInsert(&stSans, pcl);
+  m_pclTable->__xSetTimestampUpdate(&stSans, pcl, pclEnr());
+  EXPECT_FALSE(stSans.bPris);
+  for (std::size_t i = 0; i < tabOptions.size(); ++i) m_pclDesc->tabGetItems()[i]->m_nOptions = tabOptions[i];
+}
+
 TEST_F(HorodatageTableLocale, ACreationOnlyItemKeepsItsCreationValue) {
   CTableQB::STHorodatage stCreation = CTableQB::stNewTimestamp();
   stCreation.clUTC.Set(2025, 1, 2, 3, 4, 5, 6);
