@@ -187,6 +187,48 @@ class CQBClient {
                                   const CVJBuffer& clCorps, CXError* pclErreur);
   // The size of the blocks in which the server reads the files back.
   virtual u32 vnGetTailleBlocTransfert() const { return kTAILLE_BLOC_TRANSFERT; }
+
+  // ---- Links and their integrity checks on the server (CQBClientLiens.cpp).
+  // Bodies, little-endian, strings in the peer's form (nullable strings):
+  //   1061 list: u32 context id, table, u32 options; the reply's text as
+  //        for the table lists.
+  //   4    describe: u32 context id, primary and foreign databases, u32 the
+  //        two sessions, then the bytes of clPartie.
+  //   2    every link: u32 context id, u32 status, u8 on.
+  //   3    one link: u32 context id, the link, primary table, database and
+  //        item, foreign table, database and item, the table given, u32
+  //        status, u8 on.
+  //   1138 the same after u32 client and u32 session of the foreign side,
+  //        then u32 by-description flag.
+  // The reply's status (kSTATUT_ERREUR with the server's error in pclErreur).
+  static constexpr u32 kREQUETE_LISTE_LIAISONS = 1061;
+  static constexpr u32 kREQUETE_DECRIT_LIAISON = 4;
+  static constexpr u32 kREQUETE_INTEGRITE_TOUTES = 2;
+  static constexpr u32 kREQUETE_INTEGRITE = 3;
+  static constexpr u32 kREQUETE_INTEGRITE_2 = 1138;
+  static constexpr u32 kFONC_INTEGRITE_DESCRIPTION = 57;
+  struct STIntegriteCS {
+    u32 nClient = 0, nSession = 0;  // the foreign side's (form 2)
+    u32 nIdContexte = 0;
+    const wchar_t* pszLien = nullptr;
+    const wchar_t* pszTablePrimaire = nullptr;
+    const wchar_t* pszBasePrimaire = nullptr;
+    const wchar_t* pszRubriquePrimaire = nullptr;
+    const wchar_t* pszTableEtrangere = nullptr;
+    const wchar_t* pszBaseEtrangere = nullptr;
+    const wchar_t* pszRubriqueEtrangere = nullptr;
+    const wchar_t* pszTable = nullptr;
+    u32 nStatus = 0;
+    u8 byOn = 0;
+    u32 nParDescription = 0;  // form 2
+  };
+  u32 dwHListeLiaison(u32 nIdContexte, const wchar_t* pszTable, u32 nOptions, wchar_t** ppszTexte,
+                      CXError* pclErreur);
+  u32 dwHDecritLiaison(u32 nIdContexte, const wchar_t* pszBasePrimaire, const wchar_t* pszBaseEtrangere,
+                       u32 nSessionPrimaire, u32 nSessionEtrangere, const CVJBuffer& clPartie, CXError* pclErreur);
+  u32 dwSetIntegrityCheckToAll(u32 nIdContexte, u32 nStatus, u8 byOn, CXError* pclErreur);
+  u32 dwSetIntegrityCheck(const STIntegriteCS& st, CXError* pclErreur);
+  u32 dwSetIntegrityCheck2(const STIntegriteCS& st, CXError* pclErreur);
 };
 
 }  // namespace vj

@@ -31,6 +31,7 @@
 #include "db/tablemanager/CHashTableDesc.h"
 #include "include/ITableManager.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/buffers/CXUnknown.h"
 #include "util/containers/CTemplateHashTable.h"
 
 namespace vj {
@@ -57,6 +58,8 @@ class CTable;
 class CTableQB;
 class CNAQBConnectionDescription;
 class CXError;
+class CTString;
+class CVJDInfoLiaison;
 class IInfoRepCS;
 class CCompatAnsiUnicode;
 
@@ -1108,6 +1111,63 @@ class CTableManager : public ITableManager {
   // A connection registered in the context or described in the analysis
   // (names compared without case or accents). Never throws.
   bool bConnectionExists(const wchar_t* pszNom) const;
+
+  // ---- Links of the context (CTableManagerLiens.cpp) and the switches of
+  // their integrity checks (CTableManagerIntegrite.cpp).
+  // A link whose constraint word is exactly kCONTRAINTE_HIERARCHIQUE only
+  // says which table is above the other: it is not listed, not found by
+  // name nor by its items. Option kLIAISON_REGLES adds the modification
+  // and deletion rules (2020 to 2023) to each line of a list.
+  static constexpr u32 kCONTRAINTE_HIERARCHIQUE = 0x40;
+  static constexpr unsigned int kLIAISON_REGLES = 0x80;
+  // The link of that name, from the link cache or the analysis; 71219 for
+  // an unknown or hierarchic one (or without analysis).
+  void __xGetLink(const wchar_t* pszNom, CXUnknown<CLink>& clLien);
+  // The analysis link between item 1 of table 1 and item 2 of table 2, in
+  // either direction; the holder stays empty when there is none.
+  void xGetLink(const wchar_t* pszTable1, const wchar_t* pszRubrique1, const wchar_t* pszTable2,
+                const wchar_t* pszRubrique2, CXUnknown<CLink>& clLien);
+  // The next hierarchic link of a table from *pnPosition on (moved past
+  // what was read); the holder stays empty at the end.
+  void xEnumHierarchicLink(int* pnPosition, const wchar_t* pszTable, CXUnknown<CLink>& clLien);
+  // The links as text: of a connection (pszSource without password), of
+  // another analysis file, or of the current analysis (empty source); a
+  // table name other than "" or "*" keeps the links of that table.
+  void xHListeLiaison(wchar_t** ppszSortie, const wchar_t* pszTable, const wchar_t* pszSource,
+                      const wchar_t* pszMotDePasse, unsigned int nOptions);
+  void __xMakeLinkDescriptionList(wchar_t** ppszSortie, CAnalysis* pclAnalyse, const wchar_t* pszTable,
+                                  unsigned int nOptions);
+  static void __xAddLinkDescription(CTString* pclTexte, const CVJDInfoLiaison* pclLiaison, const wchar_t* pszTable,
+                                    unsigned int nOptions);
+  // "min,N" for a maximum of -1, else "min,max" (cut to the buffer).
+  static void __BuildCardinalityString(wchar_t* pszBuffer, unsigned int nTaille, int nMinimum, int nMaximum);
+  bool __xbHListeLiaisonNACS(wchar_t** ppszSortie, const wchar_t* pszTable, const wchar_t* pszConnexion,
+                             unsigned int nOptions);
+  void xHListeLiaisonCS(wchar_t** ppszSortie, const wchar_t* pszTable, CNAQBConnectionDescription* pclDesc,
+                        unsigned int nOptions);
+  void xHListeLiaisonNA(wchar_t** ppszSortie, const wchar_t* pszTable, CNAQBConnectionDescription* pclDesc,
+                        unsigned int nOptions);
+  // Adds a link the program described, after its checks (71201, 71217,
+  // 71213, 71211, 71204, 71222, 71210, 71205) and its description on the
+  // server of its tables (70911, 70912): nothing is added on failure.
+  void xHDecritLiaison(CLink* pclLien);
+  bool __bxHDecritLiaisonCS(CLink* pclLien);
+  // Whether a link concerns a server: false when neither side is on one;
+  // true when both are on the same; 70911 on two servers, 70912 for one side.
+  bool __xbCheckLinkCS(const wchar_t* pszNom, CNAQBConnectionDescription* pclPrimaire,
+                       CNAQBConnectionDescription* pclEtranger);
+  // Switches the integrity checks of a link, of one side (pszTable), or of
+  // every link (pszLien null or "*"); the previous state: true when one of
+  // the checks touched was on. All links with one named table: nothing
+  // changes, true.
+  bool xbSetIntegrityCheck(const wchar_t* pszLien, const wchar_t* pszTable, CStatusTable::eSTATUS eStatus,
+                           signed char bOn);
+  bool __xbSetIntegrityCheckToLink(const wchar_t* pszLien, CStatusTable::eSTATUS eStatus, signed char bOn);
+  bool __xbSetIntegrityCheck(const wchar_t* pszLien, const wchar_t* pszTable, CStatusTable::eSTATUS eStatus,
+                             signed char bOn);
+  bool __xbSetIntegrityCheckToAll(CStatusTable::eSTATUS eStatus, signed char bOn);
+  void __xSetIntegrityCheckCS(const wchar_t* pszLien, const wchar_t* pszTable, CStatusTable::eSTATUS eStatus,
+                              signed char bOn);
 
   // ---- The servers' copies of the aliases and the XML driver's aliases
   // (CTableManagerAliasServeurs.cpp).
