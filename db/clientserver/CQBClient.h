@@ -207,6 +207,16 @@ class CQBClient {
   static constexpr u32 kREQUETE_INTEGRITE = 3;
   static constexpr u32 kREQUETE_INTEGRITE_2 = 1138;
   static constexpr u32 kFONC_INTEGRITE_DESCRIPTION = 57;
+  //   1103 add, 1104 remove: u32 client and u32 session of the second
+  //        connection, then the bytes of clPartie.
+  static constexpr u32 kREQUETE_AJOUTE_LIAISON = 1103;
+  static constexpr u32 kREQUETE_SUPPRIME_LIAISON = 1104;
+  // The numbers the server gave this client and its session (0 until the
+  // transport has them).
+  virtual u32 vnGetNumeroClient() const { return 0; }
+  virtual u32 vnGetNumeroSession() const { return 0; }
+  u32 dwHAjouteLiaison(u32 nClient, u32 nSession, const CVJBuffer& clPartie, CXError* pclErreur);
+  u32 dwHSupprimeLiaison(u32 nClient, u32 nSession, const CVJBuffer& clPartie, CXError* pclErreur);
   struct STIntegriteCS {
     u32 nClient = 0, nSession = 0;  // the foreign side's (form 2)
     u32 nIdContexte = 0;

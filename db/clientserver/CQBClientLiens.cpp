@@ -85,4 +85,22 @@ u32 CQBClient::dwSetIntegrityCheck2(const STIntegriteCS& st, CXError* pclErreur)
   return vdwRequete(kREQUETE_INTEGRITE_2, clCorps, &clReponse, pclErreur);
 }
 
+u32 CQBClient::dwHAjouteLiaison(u32 nClient, u32 nSession, const CVJBuffer& clPartie, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  s_Ajoute32(&clCorps, nClient);
+  s_Ajoute32(&clCorps, nSession);
+  if (clPartie.dwGetSize() != 0) clCorps.Set(clPartie.pGetBuffer(), static_cast<unsigned long>(clPartie.dwGetSize()));
+  CVJBuffer clReponse;
+  return vdwRequete(kREQUETE_AJOUTE_LIAISON, clCorps, &clReponse, pclErreur);
+}
+
+u32 CQBClient::dwHSupprimeLiaison(u32 nClient, u32 nSession, const CVJBuffer& clPartie, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  s_Ajoute32(&clCorps, nClient);
+  s_Ajoute32(&clCorps, nSession);
+  if (clPartie.dwGetSize() != 0) clCorps.Set(clPartie.pGetBuffer(), static_cast<unsigned long>(clPartie.dwGetSize()));
+  CVJBuffer clReponse;
+  return vdwRequete(kREQUETE_SUPPRIME_LIAISON, clCorps, &clReponse, pclErreur);
+}
+
 }  // namespace vj

@@ -60,6 +60,7 @@ class CNAQBConnectionDescription;
 class CXError;
 class CTString;
 class CVJDInfoLiaison;
+class IQBLinkDescription;
 class IInfoRepCS;
 class CCompatAnsiUnicode;
 
@@ -1168,6 +1169,21 @@ class CTableManager : public ITableManager {
   bool __xbSetIntegrityCheckToAll(CStatusTable::eSTATUS eStatus, signed char bOn);
   void __xSetIntegrityCheckCS(const wchar_t* pszLien, const wchar_t* pszTable, CStatusTable::eSTATUS eStatus,
                               signed char bOn);
+  // Links on a database server: added, removed, their checks switched by
+  // description. The two connections must be server connections naming a
+  // database (73225, 73209) of one server client (70911); a description
+  // needs its tables and items (71218, 71216, 71214, 71212). Tables known
+  // in the context go by their physical names on the server.
+  void __xInitCnx4HAjouteHSupprimeLiaison(const wchar_t* pszConnexion1, const wchar_t* pszConnexion2,
+                                          const IQBLinkDescription* piLien, CNAQBConnection** ppclPremiere,
+                                          CNAQBConnection** ppclSeconde);
+  void xHAjouteLiaison(const wchar_t* pszConnexion1, const wchar_t* pszConnexion2, IQBLinkDescription* piLien);
+  void xHAjouteLiaison(const wchar_t* pszConnexion1, const wchar_t* pszConnexion2, const wchar_t* pszLien);
+  void xHSupprimeLiaison(const wchar_t* pszConnexion1, const wchar_t* pszConnexion2, IQBLinkDescription* piLien);
+  void xHSupprimeLiaison(const wchar_t* pszConnexion1, const wchar_t* pszConnexion2, const wchar_t* pszLien);
+  // True when the server accepted; 73234 without its function 57.
+  bool xbSetIntegrityCheckCS(const wchar_t* pszConnexion1, const wchar_t* pszConnexion2, IQBLinkDescription* piLien,
+                             CStatusTable::eSTATUS eStatus, signed char bOn);
 
   // ---- The servers' copies of the aliases and the XML driver's aliases
   // (CTableManagerAliasServeurs.cpp).

@@ -99,10 +99,10 @@ void CTableManager::__xSetIntegrityCheckCS(const wchar_t* pszLien, const wchar_t
   st.nIdContexte = nGetIdContexte();
   st.pszLien = clLien->pzGetName();
   st.pszTablePrimaire = clLien->pzGetTablePrimary();
-  st.pszBasePrimaire = pclPrimaire->pszGetConnectionDataBase();
+  st.pszBasePrimaire = pclPrimaire->pszGetConnectionDefaultDataBase();
   st.pszRubriquePrimaire = clLien->pzGetItemPrimary();
   st.pszTableEtrangere = clLien->pzGetTableForeign();
-  st.pszBaseEtrangere = pclEtranger->pszGetConnectionDataBase();
+  st.pszBaseEtrangere = pclEtranger->pszGetConnectionDefaultDataBase();
   st.pszRubriqueEtrangere = clLien->pzGetItemForeign();
   st.pszTable = pszTable;
   st.nStatus = static_cast<u32>(eStatus);

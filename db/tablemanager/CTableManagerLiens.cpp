@@ -370,8 +370,12 @@ bool CTableManager::__bxHDecritLiaisonCS(CLink* pclLien) {
   const u8 abyFin[3] = {1, static_cast<u8>(pclLien->eGetOnDeleteRule()), static_cast<u8>(pclLien->eGetOnUpdateRule())};
   clPartie.Set(abyFin, 3);
   _CXErrorModule7 clErreur;
-  const u32 dw = pclClient->dwHDecritLiaison(nGetIdContexte(), pclPrimaire->pszGetConnectionDataBase(),
-                                             pclEtranger->pszGetConnectionDataBase(), 0, 0, clPartie, &clErreur);
+  const u32 dw = pclClient->dwHDecritLiaison(
+      nGetIdContexte(), pclPrimaire->pszGetConnectionDefaultDataBase(), pclEtranger->pszGetConnectionDefaultDataBase(),
+      pclClient->vnGetNumeroSession(), pclCnxEtrangere->pclGetClient() != nullptr
+                                           ? pclCnxEtrangere->pclGetClient()->vnGetNumeroSession()
+                                           : 0,
+      clPartie, &clErreur);
   if (dw == CQBClient::kSTATUT_ERREUR || dw == CQBClient::kSTATUT_AUCUNE_REPONSE) throw clErreur;
   return true;
 }

@@ -318,6 +318,88 @@ TEST_F(LiensTableManager, ServersHearOfTheSwitchesOfTheirLinks) {
   EXPECT_FALSE(clStatus().bLinkActif(clL.pcl(), 2, 1));
 }
 
+
+TEST_F(LiensTableManager, ALinkOnOneServerIsDescribedThereFirst) {
+  test::CCanalServeurScripte* pclCanal = pclServeur(L"S1", L"10.0.0.5:4900");
+  ASSERT_NE(pclCanal, nullptr);
+  m_pclTM->xHChangeConnexion(L"A", L"S1");
+  m_pclTM->xHChangeConnexion(L"C", L"S1");
+  // The server refuses: nothing is added here.
+  _CXErrorModule7 clRefus;
+  clRefus.SetUserError(&gstMyModuleInfo7, 70203u);
+  pclCanal->AjouteReponse(test::CCanalServeurScripte::stReponseErreur(clRefus));
+  EXPECT_EQ(nDecrit(pclDecrit(L"N", L"A", L"a", L"C", L"c")), 70203u);
+  EXPECT_FALSE(m_pclTM->bLinkNameExists(L"N"));
+  pclCanal->AjouteReponse(test::STReponseScriptee());
+  EXPECT_EQ(nDecrit(pclDecrit(L"N", L"A", L"a", L"C", L"c", 2021)), 0u);
+  EXPECT_TRUE(m_pclTM->bLinkNameExists(L"N"));
+  ASSERT_EQ(pclCanal->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(pclCanal->m_tabRequetes[1].nCode, 4u);
+  // The body ends with the four cardinalities, 1, the deletion rule (1 by
+  // default) and the modification rule.
+  const std::vector<u8>& tab = pclCanal->m_tabRequetes[1].tabParties[0];
+  ASSERT_GE(tab.size(), 19u);
+  EXPECT_EQ(std::vector<u8>(tab.end() - 3, tab.end()), (std::vector<u8>{1, 1, 1}));
+  EXPECT_EQ(TMLT_n32(tab, tab.size() - 7), 1u);  // the foreign maximum
+}
+
+TEST_F(LiensTableManager, ServerLinksAreAddedRemovedAndSwitchedByDescription) {
+  using E = CStatusTable::eSTATUS;
+  test::CCanalServeurScripte* pclCanal = pclServeur(L"S1", L"10.0.0.5:4900");
+  ASSERT_NE(pclCanal, nullptr);
+  ASSERT_NE(pclServeur(L"S2", L"10.0.0.6:4900"), nullptr);
+  m_pclTM->xOpenConnection(L"SansBase", L"U", L"MotSecret", L"10.0.0.5:4900", L"", L"VornixQB7", -1, nullptr, 0);
+  CLink* pcl = pclDecrit(L"LS", L"T", L"t", L"U", L"u", 2023);
+  _CXErrorModule7 cl;
+  ASSERT_TRUE(pcl->bSetDeletionRule(2022, &cl));
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xHAjouteLiaison(L"Zut", nullptr, pcl); }), 73225u);
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xHAjouteLiaison(L"SansBase", nullptr, pcl); }), 73209u);
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xHAjouteLiaison(L"S1", L"S2", pcl); }), 70911u);
+  EXPECT_TRUE(pclCanal->m_tabRequetes.empty());
+  pclCanal->AjouteReponse(test::STReponseScriptee());
+  m_pclTM->xHAjouteLiaison(L"S1", nullptr, pcl);
+  ASSERT_EQ(pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(pclCanal->m_tabRequetes[0].nCode, 1103u);
+  const std::vector<u8>& tab = pclCanal->m_tabRequetes[0].tabParties[0];
+  std::vector<u8> tabAttendu(8, 0);  // client and session of the second connection
+  for (const wchar_t* psz : {L"LS", L"T", L"t"}) {
+    const std::vector<u8> t = TMLT_Texte(psz);
+    tabAttendu.insert(tabAttendu.end(), t.begin(), t.end());
+  }
+  tabAttendu.insert(tabAttendu.end(), {0, 0, 0, 0, 1, 0, 0, 0});
+  for (const wchar_t* psz : {L"U", L"u"}) {
+    const std::vector<u8> t = TMLT_Texte(psz);
+    tabAttendu.insert(tabAttendu.end(), t.begin(), t.end());
+  }
+  tabAttendu.insert(tabAttendu.end(), {0, 0, 0, 0, 1, 0, 0, 0, 0x09, 0, 0, 0});
+  EXPECT_EQ(tab, tabAttendu);
+  // Removing sends the two sides only.
+  pclCanal->AjouteReponse(test::STReponseScriptee());
+  m_pclTM->xHSupprimeLiaison(L"S1", L"S1", pcl);
+  ASSERT_EQ(pclCanal->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(pclCanal->m_tabRequetes[1].nCode, 1104u);
+  // Switching by description needs the server's function 57.
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xbSetIntegrityCheckCS(L"S1", nullptr, pcl, E::STATUS_INTEGRITE, 0); }),
+            73234u);
+  pclCanal->Annonce(57);
+  pclCanal->AjouteReponse(test::STReponseScriptee());
+  EXPECT_TRUE(m_pclTM->xbSetIntegrityCheckCS(L"S1", nullptr, pcl, E::STATUS_INTEGRITE, 0));
+  ASSERT_EQ(pclCanal->m_tabRequetes.size(), 3u);
+  EXPECT_EQ(pclCanal->m_tabRequetes[2].nCode, 1138u);
+  const std::vector<u8>& tab2 = pclCanal->m_tabRequetes[2].tabParties[0];
+  EXPECT_EQ(TMLT_n32(tab2, tab2.size() - 4), 1u);  // by description
+  // A description without its foreign table.
+  CLink* pclIncomplet = new CLink();
+  pclIncomplet->dwAddRef();
+  ASSERT_TRUE(pclIncomplet->bSetName(L"X", &cl));
+  ASSERT_TRUE(pclIncomplet->bSetTablePrimary(L"T", &cl));
+  ASSERT_TRUE(pclIncomplet->bSetItemPrimary(L"t", &cl));
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xHAjouteLiaison(L"S1", nullptr, pclIncomplet); }), 71214u);
+  pclIncomplet->dwRelease();
+  pcl->dwRelease();
+  EXPECT_EQ(pclCanal->m_tabRequetes.size(), 3u);
+}
+
 }  // namespace
 
 }  // namespace vj
