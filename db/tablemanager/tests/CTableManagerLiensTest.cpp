@@ -4,6 +4,7 @@
 // the integrity checks, on servers too.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/ConnecteurServeurScripte.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/PiloteNatifTest.h"
+#include "tests/support/bibliotheques/EtatDriverTest.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -29,6 +32,7 @@ using test::nErreurDe;
 
 constexpr const char* kTMLT_ANALYSE =
     "analyse A generation=1\n"
+    "connexion 8 nom=Oracle dll=15 base=ORA utilisateur=O motdepasse=Pw\n"
     "table A id=1 physique=a typebase=100 liaisons=77,78,79\n"
     "rubrique A a id=11 type=24 taille=8 cle=1\n"
     "rubrique A x id=12 type=24 taille=8 cle=2\n"
@@ -398,6 +402,19 @@ TEST_F(LiensTableManager, ServerLinksAreAddedRemovedAndSwitchedByDescription) {
   pclIncomplet->dwRelease();
   pcl->dwRelease();
   EXPECT_EQ(pclCanal->m_tabRequetes.size(), 3u);
+}
+
+TEST_F(LiensTableManager, ANativeDatabaseListsItsLinksThroughItsDriver) {
+  const test::CPiloteNatifDuTest clPilote;
+  ASSERT_NE(m_pclTM->xOpenConnection(L"Oracle", 0)->piGetDriver(), nullptr);
+  test_driver::STEtatDriverTest* pstEtat = test::CPiloteNatifDuTest::pstEtatDriver();
+  ASSERT_NE(pstEtat, nullptr);
+  std::wcscpy(pstEtat->szTexte, L"FK\tEMP\tD\t0,N\tDEPT\tD\t1,1");
+  EXPECT_EQ(sListe(L"EMP", 0, L"oracle"), L"FK\tEMP\tD\t0,N\tDEPT\tD\t1,1");
+  EXPECT_EQ(pstEtat->nDerniereOperation, 27);
+  pstEtat->nCodeRefusDriver = 17;
+  EXPECT_EQ(nErreurDe([&] { sListe(L"EMP", 0, L"Oracle"); }), 72326u);
+  pstEtat->nCodeRefusDriver = 0;
 }
 
 }  // namespace
