@@ -1185,6 +1185,32 @@ class CTableManager : public ITableManager {
   bool xbSetIntegrityCheckCS(const wchar_t* pszConnexion1, const wchar_t* pszConnexion2, IQBLinkDescription* piLien,
                              CStatusTable::eSTATUS eStatus, signed char bOn);
 
+  // ---- Other lists and table-level settings (CTableManagerAutresListes.cpp).
+  // The analysis files of a directory and its subdirectories (those this
+  // engine reads, newer than version 6), joined by the separator (CR LF
+  // when none); "*" or "*:\\" lists nothing here. Always a text.
+  void xHListeAnalyse(wchar_t** ppszSortie, const wchar_t* pszRepertoire, const wchar_t* pszSeparateur) const;
+  static bool __xbListAnalysis(CTString* pclTexte, const wchar_t* pszRepertoire, const wchar_t* pszSeparateur);
+  static void __xListAnalysisOnAllDrives(CTString* pclTexte, const wchar_t* pszSeparateur);
+  // The groups of an analysis file (the current analysis without one), one
+  // name a line.
+  void xHListePersoDossier(CTString* pclSortie, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse);
+  // The providers this engine offers: the server's, "name TAB provider".
+  void xHListeProvider(wchar_t** ppszSortie) const;
+  static bool __bAddProviderName(CTString* pclTexte, int nLibrairie, const wchar_t* pszFichier, unsigned int nMessage,
+                                 signed char bFormat, const wchar_t* pszProvider, signed char* pbAjoute);
+  // The column types of a database: the engine's own for providers 1 and
+  // 12, else its driver's.
+  void xSQLFormatColonne(wchar_t** ppszSortie, CNAQBConnectionDescription* pclDesc, unsigned int nOptions);
+  void xSQLFormatColonne(wchar_t** ppszSortie, const wchar_t* pszConnexion, unsigned int nOptions);
+  // Whether the table exists and holds the item. Never throws.
+  bool bItemNameExists(const wchar_t* pszTable, const wchar_t* pszRubrique);
+  // The structure check mode (status 17) of a table, or of every table for
+  // null or "*"; the former value. A change is told to the server.
+  int xeHVerifieStructure(const wchar_t* pszTable, int eMode);
+  // The physical name a table's data files take.
+  void xHChangeNom(const wchar_t* pszTable, const wchar_t* pszPhysique);
+
   // ---- The servers' copies of the aliases and the XML driver's aliases
   // (CTableManagerAliasServeurs.cpp).
   // Tells every server one of the aliases reaches to cancel all the

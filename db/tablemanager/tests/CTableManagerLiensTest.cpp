@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "db/access/CLink.h"
+#include "db/access/CDataAccessParameters.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/connection/CNAQBConnectionDescription.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
@@ -23,6 +26,7 @@
 #include "tests/support/PiloteNatifTest.h"
 #include "tests/support/bibliotheques/EtatDriverTest.h"
 #include "util/errors/CXError.h"
+#include "util/strings/CTString.h"
 
 namespace vj {
 
@@ -48,7 +52,9 @@ constexpr const char* kTMLT_ANALYSE =
     "liaison H id=78 source=A jsource=1 rubsource=a jrubsource=11 relie=B jrelie=2 rubrelie=y jrubrelie=22 "
     "card=1,1,0,-1 contrainte=0x40\n"
     "liaison HR id=79 source=A jsource=1 rubsource=a jrubsource=11 relie=B jrelie=2 rubrelie=y jrubrelie=22 "
-    "card=0,1,1,-1 contrainte=0x44\n";
+    "card=0,1,1,-1 contrainte=0x44\n"
+    "groupe Ventes id=1 tables=1,2\n"
+    "groupe Stock id=2 tables=3\n";
 
 constexpr const char* kTMLT_AUTRE =
     "analyse Autre generation=1\n"
@@ -415,6 +421,75 @@ TEST_F(LiensTableManager, ANativeDatabaseListsItsLinksThroughItsDriver) {
   pstEtat->nCodeRefusDriver = 17;
   EXPECT_EQ(nErreurDe([&] { sListe(L"EMP", 0, L"Oracle"); }), 72326u);
   pstEtat->nCodeRefusDriver = 0;
+}
+
+// ---- The other lists and the table-level settings.
+
+TEST_F(LiensTableManager, TheEngineOwnDatabasesGiveTheSeventeenColumnTypes) {
+  const std::wstring sAttendu =
+      L"BIT\t1\r\nTINYINT\t2\r\nSMALLINT\t13\r\nINTEGER\t12\r\nBIGINT\t3\r\nFLOAT\t14\r\nREAL\t15\r\n"
+      L"DECIMAL\t11\r\nCHAR\t9\r\nLONGVARCHAR\t7\r\nWCHAR\t0\r\nWLONGVARCHAR\t-2\r\nBINARY\t6\r\n"
+      L"LONGVARBINARY\t4\r\nDATE\t17\r\nTIME\t18\r\nTIMESTAMP\t19\r\n";
+  for (int eProvider : {CNAQBConnectionDescription::kPROVIDER_LOCAL, CNAQBConnectionDescription::kPROVIDER_SERVEUR}) {
+    CNAQBConnectionDescription cl(L"Cnx", eProvider);
+    wchar_t* psz = nullptr;
+    m_pclTM->xSQLFormatColonne(&psz, &cl, 0);
+    ASSERT_NE(psz, nullptr);
+    EXPECT_EQ(std::wstring(psz), sAttendu) << eProvider;
+    delete[] psz;
+  }
+  // Another provider asks its driver.
+  const test::CPiloteNatifDuTest clPilote;
+  ASSERT_NE(m_pclTM->xOpenConnection(L"Oracle", 0)->piGetDriver(), nullptr);
+  test_driver::STEtatDriverTest* pstEtat = test::CPiloteNatifDuTest::pstEtatDriver();
+  ASSERT_NE(pstEtat, nullptr);
+  std::wcscpy(pstEtat->szTexte, L"NUMBER\t3");
+  wchar_t* psz = nullptr;
+  m_pclTM->xSQLFormatColonne(&psz, L"Oracle", 0);
+  EXPECT_STREQ(psz, L"NUMBER\t3");
+  delete[] psz;
+  EXPECT_EQ(pstEtat->nDerniereOperation, 23);
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xSQLFormatColonne(&psz, L"Aucune", 0); }), 72901u);
+}
+
+TEST_F(LiensTableManager, TheProviderLineNamesTheServerProvider) {
+  wchar_t* psz = nullptr;
+  m_pclTM->xHListeProvider(&psz);
+  EXPECT_STREQ(psz, L"Database server (client/server engine)\tVornixClientServeurQB");
+  delete[] psz;
+}
+
+TEST_F(LiensTableManager, TheAnalysisFilesOfATreeLeaveOutOldVersions) {
+  std::filesystem::create_directory(m_clDossier.W(L"sous"));
+  EcritAnalyse(L"sous/c.vjd", "analyse C generation=1\ntable T id=1\n");
+  EcritAnalyse(L"vieille.vjd", "version 1546\nanalyse V\ntable T id=1\n");
+  wchar_t* psz = nullptr;
+  m_pclTM->xHListeAnalyse(&psz, m_clDossier.wChemin().c_str(), L";");
+  ASSERT_NE(psz, nullptr);
+  EXPECT_EQ(std::wstring(psz), m_clDossier.W(L"a.vjd") + L";" + m_clDossier.W(L"sous/c.vjd"));
+  delete[] psz;
+  for (const wchar_t* pszTous : {L"*", L"*:\\"}) {
+    m_pclTM->xHListeAnalyse(&psz, pszTous, nullptr);
+    EXPECT_STREQ(psz, L"");
+    delete[] psz;
+  }
+}
+
+TEST_F(LiensTableManager, GroupsItemsAndTheSettingsOfATable) {
+  CTString clGroupes;
+  m_pclTM->xHListePersoDossier(&clGroupes, nullptr, nullptr);
+  EXPECT_STREQ(clGroupes.pszGet(), L"Ventes\r\nStock");
+  EXPECT_TRUE(m_pclTM->bItemNameExists(L"a", L"X"));
+  EXPECT_FALSE(m_pclTM->bItemNameExists(L"A", L"zz"));
+  EXPECT_FALSE(m_pclTM->bItemNameExists(L"Zut", L"a"));
+  EXPECT_EQ(m_pclTM->eGetObjectType(L"A.zz"), -1);
+  // The structure check mode: the former value each time.
+  const int nDefaut = m_pclTM->xeHVerifieStructure(L"A", 2);
+  EXPECT_EQ(m_pclTM->xeHVerifieStructure(L"A", 3), 2);
+  EXPECT_EQ(m_pclTM->xeHVerifieStructure(L"*", 1), nDefaut);
+  EXPECT_EQ(m_pclTM->xeHVerifieStructure(L"A", 2), 1);  // every table took it
+  m_pclTM->xHChangeNom(L"B", L"autre_b");
+  EXPECT_STREQ(m_pclTM->xpclGetDataAccessParameters(L"B", nullptr, 0, 0)->pszGetPhysicalName(), L"autre_b");
 }
 
 }  // namespace
