@@ -1210,6 +1210,11 @@ class CTableManager : public ITableManager {
   int xeHVerifieStructure(const wchar_t* pszTable, int eMode);
   // The physical name a table's data files take.
   void xHChangeNom(const wchar_t* pszTable, const wchar_t* pszPhysique);
+  // The entries of a location list: the context's (source empty or ".";
+  // 70108 without analysis), a ".rep" file's, or an analysis file's; null
+  // when that list cannot be opened.
+  void xHListeREP(wchar_t** ppszSortie, const wchar_t* pszSource, const wchar_t* pszFiltre1, const wchar_t* pszFiltre2,
+                  unsigned int nOptions);
 
   // ---- The servers' copies of the aliases and the XML driver's aliases
   // (CTableManagerAliasServeurs.cpp).

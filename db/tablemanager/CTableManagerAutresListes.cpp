@@ -6,11 +6,13 @@
 #include <string>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/access/CLinkCache.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/analysis/CVJDInfoLiaison.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/connection/CTenueReference.h"
 #include "db/manager/CHashNativeDriver.h"
+#include "db/manager/CREP.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -195,6 +197,28 @@ int CTableManager::xeHVerifieStructure(const wchar_t* pszTable, int eMode) {
 void CTableManager::xHChangeNom(const wchar_t* pszTable, const wchar_t* pszPhysique) {
   const CSection cs(this);
   xpclGetDataAccessParameters(pszTable, nullptr, 1, 1)->xSetPhysicalName(pszPhysique, true);
+}
+
+void CTableManager::xHListeREP(wchar_t** ppszSortie, const wchar_t* pszSource, const wchar_t* pszFiltre1,
+                               const wchar_t* pszFiltre2, unsigned int nOptions) {
+  *ppszSortie = nullptr;
+  const CSection cs(this);
+  if (pszSource == nullptr || *pszSource == 0 || std::wcscmp(pszSource, L".") == 0) {
+    if (m_pclAnalysis == nullptr) xThrowError(kTM_SOURCE, 1483, 70108u);
+    m_clREP.xBuildListREP(ppszSortie, pszFiltre1, pszFiltre2, nOptions);
+    return;
+  }
+  CREP clListe;
+  const std::size_t n = std::wcslen(pszSource);
+  if (n >= 5 && LinkStandardName(pszSource + n - 4) == L".REP") {
+    clListe.xInitFromREPName(pszSource);
+  } else {
+    CVJDANALYSE clAnalyse;
+    clAnalyse.xOuvreVJD(pszSource);
+    clListe.InitFromVJDName(pszSource, clAnalyse.pszGetGUIDAnalyse());
+  }
+  if (clListe.nGetAcces() == -1) return;
+  clListe.xBuildListREP(ppszSortie, pszFiltre1, pszFiltre2, nOptions);
 }
 
 }  // namespace vj

@@ -16,6 +16,7 @@
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
+#include "db/manager/CREP.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
@@ -490,6 +491,33 @@ TEST_F(LiensTableManager, GroupsItemsAndTheSettingsOfATable) {
   EXPECT_EQ(m_pclTM->xeHVerifieStructure(L"A", 2), 1);  // every table took it
   m_pclTM->xHChangeNom(L"B", L"autre_b");
   EXPECT_STREQ(m_pclTM->xpclGetDataAccessParameters(L"B", nullptr, 0, 0)->pszGetPhysicalName(), L"autre_b");
+}
+
+TEST_F(LiensTableManager, LocationListsOfTheContextOfAFileAndOfAnAnalysis) {
+  wchar_t* psz = nullptr;
+  // A missing list file, or an analysis file without list: nothing.
+  for (const wchar_t* pszNom : {L"x.REP", L"x.vjd", L"a.vjd"}) {
+    EXPECT_EQ(nErreurDe([&] { m_pclTM->xHListeREP(&psz, m_clDossier.W(pszNom).c_str(), nullptr, nullptr, 0); }), 0u);
+    EXPECT_EQ(psz, nullptr) << static_cast<const void*>(pszNom);
+  }
+  // A source ending with ".rep" in any case is a list file.
+  const test::STErreurDe stListe = test::stErreurDe([&] {
+    CREP clListe;
+    clListe.SetManagement(3);
+    clListe.xOpenSpecific(m_clDossier.wChemin().c_str(), L"liste");
+    clListe.xAdd(L"G1", L"A", L"/ailleurs/a.fic");
+    clListe.Close();
+  });
+  ASSERT_FALSE(stListe.bLevee) << stListe.nCode << " " << std::string(stListe.sMessage.begin(), stListe.sMessage.end());
+  const test::STErreurDe st = test::stErreurDe([&] {
+    m_pclTM->xHListeREP(&psz, m_clDossier.W(L"liste.REP").c_str(), nullptr, nullptr, 0);
+  });
+  ASSERT_FALSE(st.bLevee) << st.nCode << " " << std::string(st.sMessage.begin(), st.sMessage.end());
+  ASSERT_NE(psz, nullptr);
+  EXPECT_NE(std::wstring(psz).find(L"/ailleurs"), std::wstring::npos) << psz;
+  delete[] psz;
+  CTableManager* pclSans = pclNouveauContexte(nullptr, 9)->pclGetTableManager();
+  EXPECT_EQ(nErreurDe([&] { pclSans->xHListeREP(&psz, L"", nullptr, nullptr, 0); }), 70108u);
 }
 
 }  // namespace
