@@ -1215,6 +1215,11 @@ class CTableManager : public ITableManager {
   // when that list cannot be opened.
   void xHListeREP(wchar_t** ppszSortie, const wchar_t* pszSource, const wchar_t* pszFiltre1, const wchar_t* pszFiltre2,
                   unsigned int nOptions);
+  // Switches the XML driver's automatic filter between two tables: the
+  // first name decides the connection when it is one (not empty nor "*"),
+  // else the second; 72341 without a name or for a connection other than
+  // the XML driver's. A driver older than version 11 does nothing.
+  void xHFiltreAuto(signed char bOn, const wchar_t* pszPremier, const wchar_t* pszSecond);
 
   // ---- The servers' copies of the aliases and the XML driver's aliases
   // (CTableManagerAliasServeurs.cpp).

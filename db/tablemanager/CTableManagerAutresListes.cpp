@@ -18,6 +18,8 @@
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableDesc.h"
+#include "include/INAContext.h"
 #include "include/INADriver.h"
 #include "util/errors/CXError.h"
 #include "util/errors/MessageResources.h"
@@ -38,6 +40,9 @@ constexpr const wchar_t* kTMAL_PROVIDER_SERVEUR = L"VornixClientServeurQB";
 constexpr const wchar_t* kTMAL_MOTEUR = L"vj210qb.dylib";
 constexpr unsigned int kTMAL_TAILLE_CHEMIN = 261;
 constexpr int kTMAL_STATUS_STRUCTURE = 17;
+constexpr unsigned int kTMAL_FILTRE_AUTO = 72341;
+// The last driver version without the automatic filter.
+constexpr int kTMAL_VERSION_FILTRE_AUTO = 10;
 
 wchar_t* TMAL_pszCopie(const wchar_t* psz) {
   const std::size_t n = std::wcslen(psz);
@@ -219,6 +224,63 @@ void CTableManager::xHListeREP(wchar_t** ppszSortie, const wchar_t* pszSource, c
   }
   if (clListe.nGetAcces() == -1) return;
   clListe.xBuildListREP(ppszSortie, pszFiltre1, pszFiltre2, nOptions);
+}
+
+void CTableManager::xHFiltreAuto(signed char bOn, const wchar_t* pszPremier, const wchar_t* pszSecond) {
+  const CSection cs(this);
+  const auto bNom = [](const wchar_t* psz) { return psz != nullptr && *psz != 0 && std::wcscmp(psz, L"*") != 0; };
+  if (pszPremier == nullptr) pszPremier = L"";
+  if (pszSecond == nullptr) pszSecond = L"";
+  const wchar_t* pszDecide = bNom(pszPremier) ? pszPremier : pszSecond;
+  if (!bNom(pszDecide)) xThrowError(kTM_SOURCE, 1484, kTMAL_FILTRE_AUTO);
+  CNAQBConnectionDescription* pclXml = xpclGetNAQBConnectionDescription(pszDecide);
+  const CTenueReference<CNAQBConnectionDescription> clTenueXml(pclXml, true);
+  if (pclXml == nullptr || pclXml->eGetProvider() != CNAQBConnectionDescription::kPROVIDER_XML)
+    xThrowError(kTM_SOURCE, 1485, kTMAL_FILTRE_AUTO);
+  // The descriptions of the names given, each held externally for the call.
+  struct STDescription {
+    CTableDesc* pcl = nullptr;
+    ~STDescription() {
+      if (pcl != nullptr) pcl->nExternalRelease();
+    }
+  } stPremier, stSecond;
+  const auto xPrend = [this, &bNom](const wchar_t* psz, STDescription* pst) {
+    if (!bNom(psz)) return;
+    pst->pcl = xpclGetTableDesc(pszGetOriginalName(psz), nullptr);
+    if (pst->pcl != nullptr) pst->pcl->ExternalAddRef();
+  };
+  xPrend(pszPremier, &stPremier);
+  xPrend(pszSecond, &stSecond);
+  int eType = -1;
+  CNAQBConnectionDescription* pclDesc = pclXml;
+  __xModifyTableType(&eType, &pclDesc, pszDecide, stSecond.pcl != nullptr ? stSecond.pcl : stPremier.pcl, nullptr, -1);
+  // Another description than the table's comes with a reference of its own.
+  const CTenueReference<CNAQBConnectionDescription> clTenueDesc(pclDesc != pclXml ? pclDesc : nullptr, true);
+  if (pclDesc == nullptr) xThrowError(kTM_SOURCE, 1486, kTMAL_FILTRE_AUTO);
+  xpclGetConnection(pclDesc, 1, 1);
+  const int nDll = CHashNativeDriver::nGetNumNativeDll(pclDesc->eGetProvider());
+  if (nDll < 0 || gpclQBManager == nullptr) xThrowError(kTM_SOURCE, 1487, kTMAL_FILTRE_AUTO);
+  CHashNativeDriver& clDrivers = gpclQBManager->clGetDrivers();
+  INADriver* piDriver = clDrivers.xpiGetDriver(nDll);
+  struct STRend {
+    CHashNativeDriver& cl;
+    INADriver* pi;
+    ~STRend() { cl.ReleaseDriver(pi); }
+  } clRend{clDrivers, piDriver};
+  if (piDriver->nGetVersion() <= kTMAL_VERSION_FILTRE_AUTO) return;
+  INAContext stContexte;
+  stContexte.nIdContexte = nGetIdContexte();
+  if (!piDriver->bAutoFilter(&stContexte, pclDesc, static_cast<u8>(bOn != 0), pszPremier, stPremier.pcl, pszSecond,
+                             stSecond.pcl)) {
+    const INAError* piErreur = piDriver->piGetLastError();
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+    QBAddReferenceIE(&cl, kTM_SOURCE, 1488);
+    cl.AddDebugMessagePrintf(L"driver error %d: %ls", piErreur != nullptr ? piErreur->nGetCode() : 0,
+                             piErreur != nullptr && piErreur->pszGetMessage() != nullptr ? piErreur->pszGetMessage()
+                                                                                         : L"");
+    throw cl;
+  }
 }
 
 }  // namespace vj

@@ -38,6 +38,7 @@ using test::nErreurDe;
 constexpr const char* kTMLT_ANALYSE =
     "analyse A generation=1\n"
     "connexion 8 nom=Oracle dll=15 base=ORA utilisateur=O motdepasse=Pw\n"
+    "connexion 9 nom=Xml dll=47 base=/xml\n"
     "table A id=1 physique=a typebase=100 liaisons=77,78,79\n"
     "rubrique A a id=11 type=24 taille=8 cle=1\n"
     "rubrique A x id=12 type=24 taille=8 cle=2\n"
@@ -54,6 +55,10 @@ constexpr const char* kTMLT_ANALYSE =
     "card=1,1,0,-1 contrainte=0x40\n"
     "liaison HR id=79 source=A jsource=1 rubsource=a jrubsource=11 relie=B jrelie=2 rubrelie=y jrubrelie=22 "
     "card=0,1,1,-1 contrainte=0x44\n"
+    "table Doc id=4 physique=doc typebase=103 connexion=9\n"
+    "rubrique Doc IDDoc id=41 type=24 taille=8 cle=1\n"
+    "table Page id=5 physique=page typebase=103 connexion=9\n"
+    "rubrique Page IDPage id=51 type=24 taille=8 cle=1\n"
     "groupe Ventes id=1 tables=1,2\n"
     "groupe Stock id=2 tables=3\n";
 
@@ -518,6 +523,25 @@ TEST_F(LiensTableManager, LocationListsOfTheContextOfAFileAndOfAnAnalysis) {
   delete[] psz;
   CTableManager* pclSans = pclNouveauContexte(nullptr, 9)->pclGetTableManager();
   EXPECT_EQ(nErreurDe([&] { pclSans->xHListeREP(&psz, L"", nullptr, nullptr, 0); }), 70108u);
+}
+
+TEST_F(LiensTableManager, TheAutomaticFilterIsTheXMLDriversOnly) {
+  const test::CPiloteNatifDuTest clPilote;
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xHFiltreAuto(1, L"*", L"*"); }), 72341u);
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xHFiltreAuto(1, nullptr, L""); }), 72341u);
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xHFiltreAuto(1, L"A", L"Doc"); }), 72341u);  // A decides: local
+  const test::STErreurDe stFiltre = test::stErreurDe([&] { m_pclTM->xHFiltreAuto(1, L"*", L"Doc"); });
+  ASSERT_FALSE(stFiltre.bLevee) << stFiltre.nCode << " " << std::string(stFiltre.sMessage.begin(), stFiltre.sMessage.end());
+  test_driver::STEtatDriverTest* pstEtat = test::CPiloteNatifDuTest::pstEtatDriver();
+  ASSERT_NE(pstEtat, nullptr);
+  EXPECT_EQ(pstEtat->nDerniereOperation, 31);
+  EXPECT_EQ(pstEtat->byDernieresOptions, 1);
+  EXPECT_EQ(pstEtat->nDernierContexte, 4u);
+  pstEtat->nCodeRefusDriver = 17;
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xHFiltreAuto(0, L"Doc", L"Page"); }), 72326u);
+  pstEtat->nCodeRefusDriver = 0;
+  m_pclTM->xHFiltreAuto(0, L"Doc", L"Page");
+  EXPECT_EQ(pstEtat->byDernieresOptions, 0);
 }
 
 }  // namespace
