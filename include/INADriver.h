@@ -101,7 +101,14 @@ class INADriver {
   virtual void vReserve28() {}
   virtual void vReserve29() {}
   virtual void SetLibShop(ILibShop* piLibShop, IVMData* piVMData) = 0;  // 30 (from version 10)
-  virtual void vReserve31() {}  // 31: the automatic filter (from version 11)
+  // 31: the automatic filter between two tables of the driver, switched on
+  // or off (from version 11); each table by its name and its description
+  // (either may be null).
+  virtual bool bAutoFilter(const INAContext* /*pstContexte*/, INAConnectionDescription* /*piConnexion*/, u8 /*byOn*/,
+                           const wchar_t* /*pszPremier*/, INADataSourceDescription* /*piPremier*/,
+                           const wchar_t* /*pszSecond*/, INADataSourceDescription* /*piSecond*/) {
+    return true;
+  }
   virtual void vReserve32() {}
   virtual void vReserve33() {}
   virtual void vReserve34() {}

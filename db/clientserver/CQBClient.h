@@ -292,6 +292,58 @@ class CQBClient {
   // and bytes), the name, u32 mode, u32 nValeur, then clParties's bytes.
   u32 dwHExecuteRequeteSession(u32 nIdContexte, const CVJBuffer& clCompile, const wchar_t* pszNom, u32 nMode,
                                u32 nValeur, const CVJBuffer& clParties, CVJBuffer* pclReponse, CXError* pclErreur);
+
+  // ---- Links and their integrity checks on the server (CQBClientLiens.cpp).
+  // Bodies, little-endian, strings in the peer's form (nullable strings):
+  //   1061 list: u32 context id, table, u32 options; the reply's text as
+  //        for the table lists.
+  //   4    describe: u32 context id, primary and foreign databases, u32 the
+  //        two sessions, then the bytes of clPartie.
+  //   2    every link: u32 context id, u32 status, u8 on.
+  //   3    one link: u32 context id, the link, primary table, database and
+  //        item, foreign table, database and item, the table given, u32
+  //        status, u8 on.
+  //   1138 the same after u32 client and u32 session of the foreign side,
+  //        then u32 by-description flag.
+  // The reply's status (kSTATUT_ERREUR with the server's error in pclErreur).
+  static constexpr u32 kREQUETE_LISTE_LIAISONS = 1061;
+  static constexpr u32 kREQUETE_DECRIT_LIAISON = 4;
+  static constexpr u32 kREQUETE_INTEGRITE_TOUTES = 2;
+  static constexpr u32 kREQUETE_INTEGRITE = 3;
+  static constexpr u32 kREQUETE_INTEGRITE_2 = 1138;
+  static constexpr u32 kFONC_INTEGRITE_DESCRIPTION = 57;
+  //   1103 add, 1104 remove: u32 client and u32 session of the second
+  //        connection, then the bytes of clPartie.
+  static constexpr u32 kREQUETE_AJOUTE_LIAISON = 1103;
+  static constexpr u32 kREQUETE_SUPPRIME_LIAISON = 1104;
+  // The numbers the server gave this client and its session (0 until the
+  // transport has them).
+  virtual u32 vnGetNumeroClient() const { return 0; }
+  virtual u32 vnGetNumeroSession() const { return 0; }
+  u32 dwHAjouteLiaison(u32 nClient, u32 nSession, const CVJBuffer& clPartie, CXError* pclErreur);
+  u32 dwHSupprimeLiaison(u32 nClient, u32 nSession, const CVJBuffer& clPartie, CXError* pclErreur);
+  struct STIntegriteCS {
+    u32 nClient = 0, nSession = 0;  // the foreign side's (form 2)
+    u32 nIdContexte = 0;
+    const wchar_t* pszLien = nullptr;
+    const wchar_t* pszTablePrimaire = nullptr;
+    const wchar_t* pszBasePrimaire = nullptr;
+    const wchar_t* pszRubriquePrimaire = nullptr;
+    const wchar_t* pszTableEtrangere = nullptr;
+    const wchar_t* pszBaseEtrangere = nullptr;
+    const wchar_t* pszRubriqueEtrangere = nullptr;
+    const wchar_t* pszTable = nullptr;
+    u32 nStatus = 0;
+    u8 byOn = 0;
+    u32 nParDescription = 0;  // form 2
+  };
+  u32 dwHListeLiaison(u32 nIdContexte, const wchar_t* pszTable, u32 nOptions, wchar_t** ppszTexte,
+                      CXError* pclErreur);
+  u32 dwHDecritLiaison(u32 nIdContexte, const wchar_t* pszBasePrimaire, const wchar_t* pszBaseEtrangere,
+                       u32 nSessionPrimaire, u32 nSessionEtrangere, const CVJBuffer& clPartie, CXError* pclErreur);
+  u32 dwSetIntegrityCheckToAll(u32 nIdContexte, u32 nStatus, u8 byOn, CXError* pclErreur);
+  u32 dwSetIntegrityCheck(const STIntegriteCS& st, CXError* pclErreur);
+  u32 dwSetIntegrityCheck2(const STIntegriteCS& st, CXError* pclErreur);
 };
 
 }  // namespace vj

@@ -33,6 +33,7 @@
 #include "db/tablemanager/CHashTableDesc.h"
 #include "include/ITableManager.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/buffers/CXUnknown.h"
 #include "util/containers/CTemplateHashTable.h"
 
 namespace vj {
@@ -61,6 +62,9 @@ class CTable;
 class CTableQB;
 class CNAQBConnectionDescription;
 class CXError;
+class CTString;
+class CVJDInfoLiaison;
+class IQBLinkDescription;
 class IInfoRepCS;
 class CCompatAnsiUnicode;
 class CAny;
@@ -1128,6 +1132,114 @@ class CTableManager : public ITableManager {
   // A connection registered in the context or described in the analysis
   // (names compared without case or accents). Never throws.
   bool bConnectionExists(const wchar_t* pszNom) const;
+
+  // ---- Links of the context (CTableManagerLiens.cpp) and the switches of
+  // their integrity checks (CTableManagerIntegrite.cpp).
+  // A link whose constraint word is exactly kCONTRAINTE_HIERARCHIQUE only
+  // says which table is above the other: it is not listed, not found by
+  // name nor by its items. Option kLIAISON_REGLES adds the modification
+  // and deletion rules (2020 to 2023) to each line of a list.
+  static constexpr u32 kCONTRAINTE_HIERARCHIQUE = 0x40;
+  static constexpr unsigned int kLIAISON_REGLES = 0x80;
+  // The link of that name, from the link cache or the analysis; 71219 for
+  // an unknown or hierarchic one (or without analysis).
+  void __xGetLink(const wchar_t* pszNom, CXUnknown<CLink>& clLien);
+  // The analysis link between item 1 of table 1 and item 2 of table 2, in
+  // either direction; the holder stays empty when there is none.
+  void xGetLink(const wchar_t* pszTable1, const wchar_t* pszRubrique1, const wchar_t* pszTable2,
+                const wchar_t* pszRubrique2, CXUnknown<CLink>& clLien);
+  // The next hierarchic link of a table from *pnPosition on (moved past
+  // what was read); the holder stays empty at the end.
+  void xEnumHierarchicLink(int* pnPosition, const wchar_t* pszTable, CXUnknown<CLink>& clLien);
+  // The links as text: of a connection (pszSource without password), of
+  // another analysis file, or of the current analysis (empty source); a
+  // table name other than "" or "*" keeps the links of that table.
+  void xHListeLiaison(wchar_t** ppszSortie, const wchar_t* pszTable, const wchar_t* pszSource,
+                      const wchar_t* pszMotDePasse, unsigned int nOptions);
+  void __xMakeLinkDescriptionList(wchar_t** ppszSortie, CAnalysis* pclAnalyse, const wchar_t* pszTable,
+                                  unsigned int nOptions);
+  static void __xAddLinkDescription(CTString* pclTexte, const CVJDInfoLiaison* pclLiaison, const wchar_t* pszTable,
+                                    unsigned int nOptions);
+  // "min,N" for a maximum of -1, else "min,max" (cut to the buffer).
+  static void __BuildCardinalityString(wchar_t* pszBuffer, unsigned int nTaille, int nMinimum, int nMaximum);
+  bool __xbHListeLiaisonNACS(wchar_t** ppszSortie, const wchar_t* pszTable, const wchar_t* pszConnexion,
+                             unsigned int nOptions);
+  void xHListeLiaisonCS(wchar_t** ppszSortie, const wchar_t* pszTable, CNAQBConnectionDescription* pclDesc,
+                        unsigned int nOptions);
+  void xHListeLiaisonNA(wchar_t** ppszSortie, const wchar_t* pszTable, CNAQBConnectionDescription* pclDesc,
+                        unsigned int nOptions);
+  // Adds a link the program described, after its checks (71201, 71217,
+  // 71213, 71211, 71204, 71222, 71210, 71205) and its description on the
+  // server of its tables (70911, 70912): nothing is added on failure.
+  void xHDecritLiaison(CLink* pclLien);
+  bool __bxHDecritLiaisonCS(CLink* pclLien);
+  // Whether a link concerns a server: false when neither side is on one;
+  // true when both are on the same; 70911 on two servers, 70912 for one side.
+  bool __xbCheckLinkCS(const wchar_t* pszNom, CNAQBConnectionDescription* pclPrimaire,
+                       CNAQBConnectionDescription* pclEtranger);
+  // Switches the integrity checks of a link, of one side (pszTable), or of
+  // every link (pszLien null or "*"); the previous state: true when one of
+  // the checks touched was on. All links with one named table: nothing
+  // changes, true.
+  bool xbSetIntegrityCheck(const wchar_t* pszLien, const wchar_t* pszTable, CStatusTable::eSTATUS eStatus,
+                           signed char bOn);
+  bool __xbSetIntegrityCheckToLink(const wchar_t* pszLien, CStatusTable::eSTATUS eStatus, signed char bOn);
+  bool __xbSetIntegrityCheck(const wchar_t* pszLien, const wchar_t* pszTable, CStatusTable::eSTATUS eStatus,
+                             signed char bOn);
+  bool __xbSetIntegrityCheckToAll(CStatusTable::eSTATUS eStatus, signed char bOn);
+  void __xSetIntegrityCheckCS(const wchar_t* pszLien, const wchar_t* pszTable, CStatusTable::eSTATUS eStatus,
+                              signed char bOn);
+  // Links on a database server: added, removed, their checks switched by
+  // description. The two connections must be server connections naming a
+  // database (73225, 73209) of one server client (70911); a description
+  // needs its tables and items (71218, 71216, 71214, 71212). Tables known
+  // in the context go by their physical names on the server.
+  void __xInitCnx4HAjouteHSupprimeLiaison(const wchar_t* pszConnexion1, const wchar_t* pszConnexion2,
+                                          const IQBLinkDescription* piLien, CNAQBConnection** ppclPremiere,
+                                          CNAQBConnection** ppclSeconde);
+  void xHAjouteLiaison(const wchar_t* pszConnexion1, const wchar_t* pszConnexion2, IQBLinkDescription* piLien);
+  void xHAjouteLiaison(const wchar_t* pszConnexion1, const wchar_t* pszConnexion2, const wchar_t* pszLien);
+  void xHSupprimeLiaison(const wchar_t* pszConnexion1, const wchar_t* pszConnexion2, IQBLinkDescription* piLien);
+  void xHSupprimeLiaison(const wchar_t* pszConnexion1, const wchar_t* pszConnexion2, const wchar_t* pszLien);
+  // True when the server accepted; 73234 without its function 57.
+  bool xbSetIntegrityCheckCS(const wchar_t* pszConnexion1, const wchar_t* pszConnexion2, IQBLinkDescription* piLien,
+                             CStatusTable::eSTATUS eStatus, signed char bOn);
+
+  // ---- Other lists and table-level settings (CTableManagerAutresListes.cpp).
+  // The analysis files of a directory and its subdirectories (those this
+  // engine reads, newer than version 6), joined by the separator (CR LF
+  // when none); "*" or "*:\\" lists nothing here. Always a text.
+  void xHListeAnalyse(wchar_t** ppszSortie, const wchar_t* pszRepertoire, const wchar_t* pszSeparateur) const;
+  static bool __xbListAnalysis(CTString* pclTexte, const wchar_t* pszRepertoire, const wchar_t* pszSeparateur);
+  static void __xListAnalysisOnAllDrives(CTString* pclTexte, const wchar_t* pszSeparateur);
+  // The groups of an analysis file (the current analysis without one), one
+  // name a line.
+  void xHListePersoDossier(CTString* pclSortie, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse);
+  // The providers this engine offers: the server's, "name TAB provider".
+  void xHListeProvider(wchar_t** ppszSortie) const;
+  static bool __bAddProviderName(CTString* pclTexte, int nLibrairie, const wchar_t* pszFichier, unsigned int nMessage,
+                                 signed char bFormat, const wchar_t* pszProvider, signed char* pbAjoute);
+  // The column types of a database: the engine's own for providers 1 and
+  // 12, else its driver's.
+  void xSQLFormatColonne(wchar_t** ppszSortie, CNAQBConnectionDescription* pclDesc, unsigned int nOptions);
+  void xSQLFormatColonne(wchar_t** ppszSortie, const wchar_t* pszConnexion, unsigned int nOptions);
+  // Whether the table exists and holds the item. Never throws.
+  bool bItemNameExists(const wchar_t* pszTable, const wchar_t* pszRubrique);
+  // The structure check mode (status 17) of a table, or of every table for
+  // null or "*"; the former value. A change is told to the server.
+  int xeHVerifieStructure(const wchar_t* pszTable, int eMode);
+  // The physical name a table's data files take.
+  void xHChangeNom(const wchar_t* pszTable, const wchar_t* pszPhysique);
+  // The entries of a location list: the context's (source empty or ".";
+  // 70108 without analysis), a ".rep" file's, or an analysis file's; null
+  // when that list cannot be opened.
+  void xHListeREP(wchar_t** ppszSortie, const wchar_t* pszSource, const wchar_t* pszFiltre1, const wchar_t* pszFiltre2,
+                  unsigned int nOptions);
+  // Switches the XML driver's automatic filter between two tables: the
+  // first name decides the connection when it is one (not empty nor "*"),
+  // else the second; 72341 without a name or for a connection other than
+  // the XML driver's. A driver older than version 11 does nothing.
+  void xHFiltreAuto(signed char bOn, const wchar_t* pszPremier, const wchar_t* pszSecond);
 
   // ---- The servers' copies of the aliases and the XML driver's aliases
   // (CTableManagerAliasServeurs.cpp).

@@ -427,6 +427,14 @@ class CDriverTest final : public vj::INADriver {
     ++g_stEtatDriver.nContexteFerme;
     g_stEtatDriver.nDernierContexte = pst != nullptr ? pst->nIdContexte : 0;
   }
+  bool bAutoFilter(const vj::INAContext* pst, vj::INAConnectionDescription* pi, vj::u8 byOn, const wchar_t*,
+                   vj::INADataSourceDescription*, const wchar_t*, vj::INADataSourceDescription*) override {
+    g_stEtatDriver.nDerniereOperation = 31;
+    g_stEtatDriver.piDerniereConnexion = pi;
+    g_stEtatDriver.byDernieresOptions = byOn;
+    g_stEtatDriver.nDernierContexte = pst != nullptr ? pst->nIdContexte : 0;
+    return g_stEtatDriver.nCodeRefusDriver == 0;
+  }
   void SetLibShop(vj::ILibShop*, vj::IVMData*) override { ++g_stEtatDriver.nLibShop; }
   void SetQBForNA(vj::IQBForNA* pi) override { g_stEtatDriver.piQBForNA = pi; }
   vj::INATable* piNewTable(const wchar_t*, const wchar_t*, vj::u32 nTaille, vj::u32 nNuls) override {
