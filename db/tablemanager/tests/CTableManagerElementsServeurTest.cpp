@@ -2,6 +2,7 @@
 // tasks through the table manager, against scripted servers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
@@ -424,6 +426,89 @@ TEST_F(ElementsServeur, ATaskWhoseSecondOptionIsClearedNeedsTheServersFunction11
   EXPECT_EQ(clLue.nGetNumero(), 31u);
   EXPECT_TRUE(clLue.bGetOption2());
   EXPECT_EQ(clLue.tabGetDescription(), std::vector<u8>{9});
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(ElementsServeur, UpdatingElementsSendsEachOfTheKindWithItsContentsIdForgottenAfter) {
+  m_pclSrv->Annonce(71);
+  m_pclSrv->AjouteReponse(STReponseScriptee{});
+  m_pclTM->xUpdateElement(L"Srv", L"*", 5, 2);
+  // No collection of that kind: nothing more.
+  m_pclTM->xUpdateElement(L"Srv", L"*", 7, 2);
+  ASSERT_EQ(m_pclSrv->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclSrv->m_tabRequetes[0].nCode, 1154u);
+  CTMEST_Lecteur cl(tabCorps());
+  EXPECT_EQ(cl.n32(), 5u);
+  EXPECT_EQ(cl.n(8), 40u);
+  EXPECT_EQ(cl.s(), "Requetes");
+  cl.s();  // the version as text
+  EXPECT_EQ(cl.s(), "00112233445566778899AABBCCDDEEFF");
+  EXPECT_EQ(cl.n32(), 2u);
+  const u32 nId = cl.n32();
+  EXPECT_EQ(cl.nReste(), 0u);
+  // The id the server fetched the contents by is gone.
+  if (gpclQBManager != nullptr && nId != 0)
+    EXPECT_NE(test::stErreurDe([&] { gpclQBManager->xpGetObjectFromId(nId, 7); }).nCode, 0u);
+  // A file sent as it stands, with option 4.
+  const std::wstring sFichier = m_clDossier.W(L"lib.vjl");
+  {
+    FILE* pf = std::fopen(std::string(sFichier.begin(), sFichier.end()).c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    std::fputs("contenu", pf);
+    std::fclose(pf);
+  }
+  m_pclSrv->AjouteReponse(STReponseScriptee{});
+  m_pclTM->xUpdateElement(L"Srv", sFichier.c_str(), L"Lib", 7, 0x123456789ull, L"G", 3);
+  CTMEST_Lecteur cl2(tabCorps(1));
+  EXPECT_EQ(cl2.n32(), 7u);
+  EXPECT_EQ(cl2.n(8), 0x123456789ull);
+  EXPECT_EQ(cl2.s(), "Lib");
+  EXPECT_EQ(cl2.s(), "3");
+  EXPECT_EQ(cl2.s(), "G");
+  EXPECT_EQ(cl2.n32(), 4u);
+  // A missing file: nothing sent.
+  EXPECT_TRUE(
+      test::stErreurDe([&] { m_pclTM->xUpdateElement(L"Srv", m_clDossier.W(L"non.vjl").c_str(), L"L", 7, 1, L"", 1); })
+          .bLevee);
+  EXPECT_EQ(m_pclSrv->m_tabRequetes.size(), 2u);
+}
+
+TEST_F(ElementsServeur, CreatingAViewSendsItsFlagsGenerationAndOptionsThenReadsItsInformationBack) {
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xHCreateViewServer(L"Srv", L"VueM", true, true); }), 73234u);
+  m_pclSrv->Annonce(122);
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xHCreateViewServer(L"Srv", L"Absente", true, true); }), 74302u);
+  EXPECT_TRUE(m_pclSrv->m_tabRequetes.empty());
+  m_pclSrv->AjouteReponse(STReponseScriptee{});
+  m_pclTM->xHCreateViewServer(L"Srv", L"VueM", false, true);
+  ASSERT_EQ(m_pclSrv->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclSrv->m_tabRequetes[0].nCode, 1246u);
+  CTMEST_Lecteur cl(tabCorps());
+  EXPECT_EQ(cl.n32(), m_pclContexte->nGetNumero());
+  EXPECT_EQ(cl.s(), "VueM");
+  EXPECT_EQ(cl.s(), "SQLVUE");
+  EXPECT_EQ(cl.n32(), 2u);   // the view's part and the text settings
+  EXPECT_EQ(cl.n32(), 25u);  // 1 + 2 + 16 + 4 + 1 + 1
+  EXPECT_EQ(cl.n(1), 1u);    // bit 0 of the flags
+  EXPECT_EQ(cl.n(2), 0u);
+  cl.tab(16);
+  EXPECT_EQ(cl.n32(), 1u);  // the generation
+  EXPECT_EQ(cl.n(1), 1u);   // bit 2 of the flags
+  EXPECT_EQ(cl.n(1), 2u);   // the second option alone
+
+  std::vector<u8> tab;
+  TMEST_Texte(&tab, "SELECT 2");
+  tab.push_back(1);
+  m_pclSrv->AjouteReponse(stReponse(tab));
+  wchar_t* psz = nullptr;
+  u8 by = 0;
+  m_pclTM->xHInfoViewServer(L"Srv", L"VueM", &psz, &by);
+  ASSERT_NE(psz, nullptr);
+  EXPECT_STREQ(psz, L"SELECT 2");
+  EXPECT_EQ(by, 1u);
+  delete[] psz;
 }
 
 }  // namespace vj
