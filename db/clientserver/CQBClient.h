@@ -301,6 +301,8 @@ class CQBClient {
   // (a u32 count, each part a u32 length and its bytes). Each answers the
   // reply's status (kSTATUT_ERREUR: the server's error in *pclErreur).
   static constexpr u32 kREQUETE_CHECK_VJL = 20;
+  // Whether a table's data exists: u32 context number, the table's name.
+  static constexpr u32 kREQUETE_TABLE_EXISTE = 1017;
   static constexpr u32 kREQUETE_AJOUTE_VJL = 1154;
   static constexpr u32 kREQUETE_SUPPRIME_VJL = 1155;
   static constexpr u32 kREQUETE_LISTE_TRIGGER = 1158;

@@ -1210,6 +1210,13 @@ class CTableManager : public ITableManager {
   // The task as the server describes it, into *pclTache.
   void xHInfoTache(const wchar_t* pszConnexion, u32 nTache, CKLTask* pclTache);
   bool xbHActiveTache(const wchar_t* pszConnexion, u32 nTache, u32* pnValeur, u32 nFlag);
+  // Whether the table's data exists (CTableManagerExistence.cpp): asked of
+  // its server, of its native database's driver, else of its data file.
+  bool xbTableExistsOnDisk(const wchar_t* pszNom);
+  // Whether the native database of that description has the table; false
+  // without asking a driver too old to answer (or of a provider that has
+  // none). A driver's failure raises its error.
+  static bool xbHFichierExisteNA(const wchar_t* pszTable, CNAQBConnectionDescription* pclDesc);
 
  private:
   // The tables of a list into pclPartie (u32 count, then each name); the

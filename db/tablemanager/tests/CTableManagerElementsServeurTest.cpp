@@ -12,8 +12,11 @@
 #include "db/clientserver/CKLTask.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/connection/CNAQBConnection.h"
+#include "db/connection/CNAQBConnectionDescription.h"
+#include "db/connection/CTenueReference.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/manager/CHashNativeDriver.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
@@ -23,6 +26,8 @@
 #include "tests/support/FakeJaugeExec.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/JaugeComptee.h"
+#include "tests/support/PiloteNatifTest.h"
+#include "include/INADriver.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -37,6 +42,8 @@ constexpr const char* kTMEST_ANALYSE =
     "analyse A generation=1 guid=00112233445566778899AABBCCDDEEFF\n"
     "connexion 7 nom=Srv type=16 base=Compta\n"
     "connexion 9 nom=Autre type=16 base=Ailleurs\n"
+    "table Client id=1 guid=G1 physique=client typebase=100\n"
+    "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
     "table Commande id=3 guid=G3 physique=commande typebase=103 connexion=7 triggers=50\n"
     "rubrique Commande IDCommande id=31 type=24 taille=8 cle=1\n"
     "table Produit id=4 guid=G4 physique=produit typebase=103 connexion=7\n"
@@ -509,6 +516,70 @@ TEST_F(ElementsServeur, CreatingAViewSendsItsFlagsGenerationAndOptionsThenReadsI
   EXPECT_STREQ(psz, L"SELECT 2");
   EXPECT_EQ(by, 1u);
   delete[] psz;
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(ElementsServeur, ATableExistsOnDiskByItsServerOrItsDataFile) {
+  // A table of a server: the server's status says.
+  for (const u8 by : {STReponseScriptee::kSUCCES, STReponseScriptee::kAUCUNE_LIGNE}) {
+    STReponseScriptee st;
+    st.byStatus = by;
+    m_pclSrv->AjouteReponse(st);
+    EXPECT_EQ(m_pclTM->xbTableExistsOnDisk(L"Commande"), by == STReponseScriptee::kSUCCES);
+  }
+  ASSERT_EQ(m_pclSrv->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(m_pclSrv->m_tabRequetes[0].nCode, 1017u);
+  CTMEST_Lecteur cl(tabCorps());
+  EXPECT_EQ(cl.n32(), m_pclContexte->nGetNumero());
+  EXPECT_EQ(cl.s(), "Commande");
+  _CXErrorModule7 clRefus;
+  clRefus.SetUserError(&gstMyModuleInfo7, 70114u);
+  m_pclSrv->AjouteReponse(CCanalServeurScripte::stReponseErreur(clRefus));
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xbTableExistsOnDisk(L"Commande"); }), 70114u);
+  // A local table: its data file.
+  EXPECT_FALSE(m_pclTM->xbTableExistsOnDisk(L"Client"));
+  const std::wstring sChemin = m_clDossier.W(L"client.fic");
+  FILE* pf = std::fopen(std::string(sChemin.begin(), sChemin.end()).c_str(), "wb");
+  ASSERT_NE(pf, nullptr);
+  std::fclose(pf);
+  EXPECT_TRUE(m_pclTM->xbTableExistsOnDisk(L"Client"));
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xbTableExistsOnDisk(L"Rien"); }), 70117u);
+}
+
+TEST_F(ElementsServeur, AnOracleLibraryOfVersionOneAnswersNotOnDiskWithoutAskingTheDriver) {
+  const test::CPiloteNatifDuTest clPilote;
+  auto* pclDesc = new CNAQBConnectionDescription(L"Native", 3);
+  pclDesc->dwAddRef();
+  const CTenueReference<CNAQBConnectionDescription> refDesc(pclDesc, true);
+  CHashNativeDriver& clDrivers = gpclQBManager->clGetDrivers();
+  struct STGarde {
+    CHashNativeDriver& cl;
+    INADriver* pi;
+    ~STGarde() { cl.ReleaseDriver(pi); }
+  } stGarde{clDrivers, clDrivers.xpiGetDriver(CHashNativeDriver::nGetNumNativeDll(3))};
+  test_driver::STEtatDriverTest* pstDriver = test::CPiloteNatifDuTest::pstEtatDriver();
+  ASSERT_NE(pstDriver, nullptr);
+  const int nAvant = gnIDORA;
+  pstDriver->bExiste = true;
+  pstDriver->piDerniereConnexion = nullptr;
+  gnIDORA = 1;
+  EXPECT_FALSE(CTableManager::xbHFichierExisteNA(L"CLIENTS", pclDesc));
+  EXPECT_EQ(pstDriver->piDerniereConnexion, nullptr);
+  gnIDORA = 2;
+  EXPECT_TRUE(CTableManager::xbHFichierExisteNA(L"CLIENTS", pclDesc));
+  EXPECT_NE(pstDriver->piDerniereConnexion, nullptr);
+  pstDriver->nCodeRefusDriver = 9;
+  EXPECT_EQ(nErreurDe([&] { CTableManager::xbHFichierExisteNA(L"CLIENTS", pclDesc); }), 72326u);
+  pstDriver->nCodeRefusDriver = 0;
+  gnIDORA = nAvant;
+  // A server's description is never asked of a driver.
+  auto* pclServeur = new CNAQBConnectionDescription(L"S", 12);
+  pclServeur->dwAddRef();
+  const CTenueReference<CNAQBConnectionDescription> refServeur(pclServeur, true);
+  EXPECT_FALSE(CTableManager::xbHFichierExisteNA(L"CLIENTS", pclServeur));
 }
 
 }  // namespace vj
