@@ -1217,6 +1217,13 @@ class CTableManager : public ITableManager {
   // without asking a driver too old to answer (or of a provider that has
   // none). A driver's failure raises its error.
   static bool xbHFichierExisteNA(const wchar_t* pszTable, CNAQBConnectionDescription* pclDesc);
+  // The journal information text of a table's parameters (created when
+  // missing), or with "*" of the defaults and every set
+  // (CTableManagerJournaux.cpp).
+  void xHJournalInfo(const wchar_t* pszNom, const wchar_t* pszInfo);
+  // The journal of the table re-created, or with "*" of every opened
+  // journaled access.
+  void xHJournalRecree(const wchar_t* pszNom, u32 nOptions);
 
  private:
   // The tables of a list into pclPartie (u32 count, then each name); the

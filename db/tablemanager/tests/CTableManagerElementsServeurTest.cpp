@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/access/CDataAccessParameters.h"
 #include "db/clientserver/CBackupDesc.h"
 #include "db/clientserver/CCacheManager.h"
 #include "db/clientserver/CKLTask.h"
@@ -580,6 +581,25 @@ TEST_F(ElementsServeur, AnOracleLibraryOfVersionOneAnswersNotOnDiskWithoutAsking
   pclServeur->dwAddRef();
   const CTenueReference<CNAQBConnectionDescription> refServeur(pclServeur, true);
   EXPECT_FALSE(CTableManager::xbHFichierExisteNA(L"CLIENTS", pclServeur));
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(ElementsServeur, TheJournalInformationGoesToOneTableOrWithAStarToEverySet) {
+  CDataAccessParameters* pclProduit = m_pclTM->xpclGetDataAccessParameters(L"Produit", nullptr, true, true);
+  m_pclTM->xHJournalInfo(L"Client", L"un");
+  CDataAccessParameters* pclClient = m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, false, false);
+  ASSERT_NE(pclClient, nullptr);
+  EXPECT_STREQ(pclClient->pszGetJournalInfo(), L"un");
+  EXPECT_EQ(pclProduit->pszGetJournalInfo(), nullptr);
+  EXPECT_EQ(m_pclTM->pclGetDefaultParameters()->pszGetJournalInfo(), nullptr);
+  m_pclTM->xHJournalInfo(L"*", L"tous");
+  for (CDataAccessParameters* pcl : {pclClient, pclProduit, m_pclTM->pclGetDefaultParameters()})
+    EXPECT_STREQ(pcl->pszGetJournalInfo(), L"tous");
+  // No table named and none used yet.
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xHJournalRecree(L"", 0); }), 72117u);
 }
 
 }  // namespace vj
