@@ -603,3 +603,47 @@ TEST_F(ElementsServeur, TheJournalInformationGoesToOneTableOrWithAStarToEverySet
 }
 
 }  // namespace vj
+
+namespace vj {
+
+TEST_F(ElementsServeur, ListsGiveTheServersTextAndAnActivationTheServersValue) {
+  m_pclSrv->Annonce(76);
+  m_pclSrv->Annonce(79);
+  const auto ReponseTexte = [this](const char* psz) {
+    std::vector<u8> tab{1};
+    TMEST_Texte(&tab, psz);
+    m_pclSrv->AjouteReponse(stReponse(tab));
+  };
+  ReponseTexte("T1\tAvant");
+  wchar_t* psz = nullptr;
+  m_pclTM->xHListeTriggerServeur(&psz, L"Srv", L"Commande");
+  ASSERT_NE(psz, nullptr);
+  EXPECT_STREQ(psz, L"T1\tAvant");
+  delete[] psz;
+  CTMEST_Lecteur cl(tabCorps());
+  EXPECT_EQ(cl.n32(), 0u);
+  ReponseTexte("1\tTache");
+  m_pclTM->xHListeTache(&psz, L"Srv");
+  ASSERT_NE(psz, nullptr);
+  EXPECT_STREQ(psz, L"1\tTache");
+  delete[] psz;
+  for (const u32 nServeur : {0u, 6u}) {
+    std::vector<u8> tab;
+    TMEST_32(&tab, nServeur);
+    m_pclSrv->AjouteReponse(stReponse(tab));
+    u32 nValeur = 3;
+    EXPECT_EQ(m_pclTM->xbHActiveTache(L"Srv", 8, &nValeur, 1), nServeur != 0);
+    EXPECT_EQ(nValeur, nServeur);
+  }
+  CTMEST_Lecteur clActive(tabCorps(2));
+  EXPECT_EQ(clActive.n32(), 8u);
+  EXPECT_EQ(clActive.n32(), 3u);
+  EXPECT_EQ(clActive.n32(), 1u);
+  EXPECT_EQ(clActive.nReste(), 0u);
+  // A reply without its number is refused.
+  m_pclSrv->AjouteReponse(STReponseScriptee{});
+  u32 nValeur = 3;
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xbHActiveTache(L"Srv", 8, &nValeur, 1); }), 72326u);
+}
+
+}  // namespace vj
