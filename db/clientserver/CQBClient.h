@@ -4,6 +4,7 @@
 // engine holds no client and sends nothing.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,80 @@ class CQBClient {
   u32 dwSetIntegrityCheckToAll(u32 nIdContexte, u32 nStatus, u8 byOn, CXError* pclErreur);
   u32 dwSetIntegrityCheck(const STIntegriteCS& st, CXError* pclErreur);
   u32 dwSetIntegrityCheck2(const STIntegriteCS& st, CXError* pclErreur);
+  // ---- Server triggers, views, stored elements, backups and scheduled
+  // tasks (CQBClientRequetesElements.cpp). A body holds the arguments in
+  // their order (numbers little-endian at their width, texts as
+  // SetSimpleString writes them for this client, the GUID as its 16 bytes),
+  // then, for the requests that take them, the finished parts of clParties
+  // (a u32 count, each part a u32 length and its bytes). Each answers the
+  // reply's status (kSTATUT_ERREUR: the server's error in *pclErreur).
+  static constexpr u32 kREQUETE_CHECK_VJL = 20;
+  // Whether a table's data exists: u32 context number, the table's name.
+  static constexpr u32 kREQUETE_TABLE_EXISTE = 1017;
+  static constexpr u32 kREQUETE_AJOUTE_VJL = 1154;
+  static constexpr u32 kREQUETE_SUPPRIME_VJL = 1155;
+  static constexpr u32 kREQUETE_LISTE_TRIGGER = 1158;
+  static constexpr u32 kREQUETE_DETRUIT_TRIGGER = 1159;
+  static constexpr u32 kREQUETE_ACTIVE_TRIGGER = 1160;
+  static constexpr u32 kREQUETE_AJOUTE_TRIGGER = 1161;
+  static constexpr u32 kREQUETE_CHECK_TRIGGER = 1165;
+  static constexpr u32 kREQUETE_CREE_VUE = 1246;
+  static constexpr u32 kREQUETE_DETRUIT_VUE = 1247;
+  static constexpr u32 kREQUETE_INFO_VUE = 1248;
+  static constexpr u32 kREQUETE_CHECK_VUE = 1249;
+  static constexpr u32 kREQUETE_SAUVEGARDE = 1168;
+  static constexpr u32 kREQUETE_INFO_SAUVEGARDE = 1169;
+  static constexpr u32 kREQUETE_ANNULE_SAUVEGARDE = 1170;
+  static constexpr u32 kREQUETE_SAUVEGARDE_EX = 1175;
+  static constexpr u32 kREQUETE_SAUVEGARDE_EX2 = 1189;
+  static constexpr u32 kREQUETE_SAUVEGARDE_EX3 = 1199;
+  static constexpr u32 kREQUETE_SAUVEGARDE_EX4 = 1226;
+  static constexpr u32 kREQUETE_SUPPRIME_SAUVEGARDE = 1191;
+  static constexpr u32 kREQUETE_RESTAURE = 1176;
+  static constexpr u32 kREQUETE_RESTAURE_EX = 1188;
+  static constexpr u32 kREQUETE_RESTAURE_DIFF = 1210;
+  static constexpr u32 kREQUETE_AJOUTE_TACHE = 1171;
+  static constexpr u32 kREQUETE_SUPPRIME_TACHE = 1172;
+  static constexpr u32 kREQUETE_LISTE_TACHE = 1173;
+  static constexpr u32 kREQUETE_ACTIVE_TACHE = 1174;
+  static constexpr u32 kREQUETE_MODIFIE_TACHE = 1190;
+  static constexpr u32 kREQUETE_INFO_TACHE = 1192;
+  // The fields of a body, in the order they are added.
+  class CChampsRequete {
+   public:
+    explicit CChampsRequete(const CQBClient* pcl) : m_pcl(pcl) {}
+    CChampsRequete& n8(u8 n);
+    CChampsRequete& n16(u16 n);
+    CChampsRequete& n32(u32 n);
+    CChampsRequete& n64(u64 n);
+    CChampsRequete& s(const wchar_t* psz);
+    CChampsRequete& octets(const void* p, std::size_t n);
+    const CVJBuffer& clGet() const { return m_cl; }
+    CVJBuffer* pclGet() { return &m_cl; }
+
+   private:
+    const CQBClient* m_pcl;
+    CVJBuffer m_cl;
+  };
+  // Sends the fields, then the finished parts when pclParties is given.
+  u32 dwRequeteChamps(u32 nRequete, const CChampsRequete& clChamps, const CVJBuffer* pclParties,
+                      CVJBuffer* pclReponse, CXError* pclErreur);
+  // One entry of a trigger or view check reply (the view's flag byte only
+  // in a view reply).
+  struct STCheckCS {
+    std::wstring sNom;
+    u32 nValeur = 0;
+    u8 byFlag = 0;
+  };
+  // A check reply's part 0: a u32 count, then per entry a text, a u32 and,
+  // for views (bVue), one byte; nothing after. False, *pTab untouched, for
+  // any other reply.
+  static bool s_bLitCheck(bool bUnicode, bool bVue, const u8* p, u64 n, std::vector<STCheckCS>* pTab);
+  // A reply whose part 0 begins with a u32 (a backup or task number, an
+  // activation's value); false when it does not.
+  static bool s_bLitPremier32(const u8* p, u64 n, u32* pn);
+  // A view information reply's part 0: the SQL text, then one byte.
+  static bool s_bLitInfoVue(bool bUnicode, const u8* p, u64 n, std::wstring* ps, u8* pby);
 };
 
 }  // namespace vj

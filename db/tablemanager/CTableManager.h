@@ -79,6 +79,11 @@ class ILocalisation;
 class IQueryExecution;
 template <class T>
 class ITTableau;
+// Server triggers, elements, backups and tasks.
+class CBackupDesc;
+class CKLTask;
+class CVJDInfoLibrary;
+class IGaugeControl;
 
 class CTableManager : public ITableManager {
  public:
@@ -1417,6 +1422,98 @@ class CTableManager : public ITableManager {
   bool m_bPreloadReady = false;
   std::recursive_mutex m_mutexPreload;
   u64 m_hPreloadThread = 0;
+
+  // ---- Server triggers, views and stored elements
+  // (CTableManagerElementsServeur.cpp), server backups and scheduled tasks
+  // (CTableManagerSauvegardes.cpp). Connections as for the administration
+  // below; a capability the server lacks is 73234 naming the connection's
+  // database, before anything is sent; a refusal raises the server's error.
+ public:
+  // A trigger of the analysis (70108 without one) described to the server
+  // of its tables, or to the named connection.
+  void xHDecritTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszTrigger);
+  // A trigger described by the program: type 1 or 2 (72605 otherwise),
+  // tables and functions ("*": every function a trigger wraps) as lists.
+  void xHDecritTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszTrigger, const wchar_t* pszProcedure,
+                              int nType, const wchar_t* pszTables, const wchar_t* pszFonctions);
+  // That trigger of the analysis, or every one for "*" or an empty name.
+  void xHCreateTriggerServeur(const wchar_t* pszTrigger);
+  void xHListeTriggerServeur(wchar_t** ppszResultat, const wchar_t* pszConnexion, const wchar_t* pszTables);
+  // With a third name: connection, trigger, tables. Without: a connection
+  // description of the first name (a server's, 73225 otherwise) with the
+  // trigger and tables after it; else trigger and tables.
+  void xHDetruitTriggerServeur(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3);
+  void xHActiveTriggerServeur(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3, bool bActif);
+  // The server's verdict on each trigger (view) of the analysis: a new[]
+  // array of *pnNombre entries, null when empty.
+  struct stTRIGGER_CHECK {
+    std::wstring sNom;
+    u32 nValeur = 0;
+  };
+  struct stVIEW_CHECK {
+    std::wstring sNom;
+    u32 nValeur = 0;
+    u8 byFlag = 0;
+  };
+  void xHCheckTrigger(const wchar_t* pszConnexion, u32* pnNombre, stTRIGGER_CHECK** ppTab);
+  void xHCheckView(const wchar_t* pszConnexion, u32* pnNombre, stVIEW_CHECK** ppTab);
+  void xHCreateViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, bool bOption1, bool bOption2);
+  void xHDropViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, u8 by1, u8 by2, u8 by3);
+  // The view's SQL text (new[], null when empty) and its flag.
+  void xHInfoViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, wchar_t** ppszSQL, u8* pbyFlag);
+  // Stored elements: kind 5 a query, any other a collection of procedures.
+  void xUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszElement, u32 nKind, u32 nOption);
+  void xUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszElement, u32 nKind,
+                      u64 qwIdentifiant, const wchar_t* pszGUID, u32 nVersion);
+  void xDeleteElement(const wchar_t* pszConnexion, const wchar_t* pszElement, u32 nKind);
+  // The identifier a stored element the analysis lacks is deleted by.
+  static constexpr u64 kELEMENT_INCONNU = 0x00FFFFFFFFFFFFFFull;
+
+  // Backups; a progress procedure's gauge is registered while the request
+  // runs (its id sent, 0 for none).
+  u32 xHSauvegarde(const wchar_t* pszConnexion, const CBackupDesc& st);
+  void xHInfoSauvegarde(wchar_t** ppszResultat, const wchar_t* pszConnexion, u32 nSauvegarde);
+  void xHAnnuleSauvegarde(const wchar_t* pszConnexion, u32 nSauvegarde);
+  void xHSupprimeSauvegarde(const wchar_t* pszConnexion, u32 nSauvegarde);
+  // The caller's gauge (or none) ends at its maximum whatever happens.
+  void xHRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszTexte, u32 nNombre, IGaugeControl* piJauge);
+  void xHRestaureSauvegardeEtendu(const wchar_t* pszConnexion, const wchar_t* pszTexte, u32 nNombre,
+                                  const wchar_t* pszTexte2, const wchar_t* pszTexte3, IGaugeControl* piJauge);
+  void xHRestaureSauvegardeDiff(const wchar_t* pszConnexion, const wchar_t* pszTexte, u32 nNombre,
+                                const wchar_t* pszTexte2, u32 nNombre2, IGaugeControl* piJauge);
+  // Scheduled tasks. The added task gets the number the server gave.
+  u32 xnHAjouteTache(const wchar_t* pszConnexion, CKLTask* pclTache);
+  void xHModifieTache(const wchar_t* pszConnexion, u32 nTache, const CKLTask& clTache);
+  void xHSupprimeTache(const wchar_t* pszConnexion, u32 nTache);
+  void xHListeTache(wchar_t** ppszResultat, const wchar_t* pszConnexion);
+  // The task as the server describes it, into *pclTache.
+  void xHInfoTache(const wchar_t* pszConnexion, u32 nTache, CKLTask* pclTache);
+  bool xbHActiveTache(const wchar_t* pszConnexion, u32 nTache, u32* pnValeur, u32 nFlag);
+  // Whether the table's data exists (CTableManagerExistence.cpp): asked of
+  // its server, of its native database's driver, else of its data file.
+  bool xbTableExistsOnDisk(const wchar_t* pszNom);
+  // Whether the native database of that description has the table; false
+  // without asking a driver too old to answer (or of a provider that has
+  // none). A driver's failure raises its error.
+  static bool xbHFichierExisteNA(const wchar_t* pszTable, CNAQBConnectionDescription* pclDesc);
+  // The journal information text of a table's parameters (created when
+  // missing), or with "*" of the defaults and every set
+  // (CTableManagerJournaux.cpp).
+  void xHJournalInfo(const wchar_t* pszNom, const wchar_t* pszInfo);
+  // The journal of the table re-created, or with "*" of every opened
+  // journaled access.
+  void xHJournalRecree(const wchar_t* pszNom, u32 nOptions);
+
+ private:
+  // The tables of a list into pclPartie (u32 count, then each name); the
+  // connection chosen from the tables when *ppclCnx is null.
+  void _xSerializeTableListe(CVJBuffer* pclPartie, CNAQBConnection** ppclCnx, const wchar_t* pszTables);
+  static void _xSerializeFuncListe(CVJBuffer* pclPartie, const wchar_t* pszFonctions);
+  void _xUpdateElement(CNAQBConnection* pclCnx, const CVJDInfoLibrary& clElement, u32 nKind, u32 nOption);
+  // The connection of a trigger drop or activation; *ppszTrigger and
+  // *ppszTables what the names designate.
+  CNAQBConnection* _xGetConnexionTriggerServeur(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3,
+                                               const wchar_t** ppszTrigger, const wchar_t** ppszTables);
 
   // ---- Server administration (CTableManagerAdminServeur.cpp), SQL locks of
   // native databases and SQL text sent to servers (CTableManagerVerrousSQL.cpp),

@@ -1,0 +1,47 @@
+#include "db/clientserver/CKLTask.h"
+
+#include "db/clientserver/CQBClient.h"
+
+namespace vj {
+
+namespace {
+
+bool KLT_bLit32(CVJBuffer* pcl, u32* pn) {
+  u8 ab[4];
+  if (pcl->dwGetReste() < 4 || !pcl->Get(ab, 4)) return false;
+  *pn = static_cast<u32>(ab[0]) | static_cast<u32>(ab[1]) << 8 | static_cast<u32>(ab[2]) << 16 |
+        static_cast<u32>(ab[3]) << 24;
+  return true;
+}
+
+}  // namespace
+
+void CKLTask::SerializeB(CVJBuffer* pcl, const IFoncSupported* piPair) const {
+  CQBClient::s_Ajoute32(pcl, m_nNumero);
+  CQBClient::s_Ajoute32(pcl, static_cast<u32>(m_tabDescription.size()));
+  if (!m_tabDescription.empty()) pcl->Set(m_tabDescription.data(), static_cast<unsigned long>(m_tabDescription.size()));
+  if (piPair != nullptr && piPair->bIsFoncSupported(kFONC_OPTION2)) {
+    const u8 by = m_bOption2 ? 1 : 0;
+    pcl->Set(&by, 1);
+  }
+}
+
+bool CKLTask::DeserializeA(CVJBuffer* pcl, const IFoncSupported* piPair) {
+  u32 nNumero = 0, nTaille = 0;
+  if (!KLT_bLit32(pcl, &nNumero) || !KLT_bLit32(pcl, &nTaille) || nTaille > pcl->dwGetReste()) return false;
+  std::vector<u8> tab(nTaille);
+  if (nTaille != 0 && !pcl->Get(tab.data(), nTaille)) return false;
+  bool bOption2 = true;
+  if (piPair != nullptr && piPair->bIsFoncSupported(kFONC_OPTION2)) {
+    u8 by = 0;
+    if (pcl->dwGetReste() < 1 || !pcl->Get(&by, 1) || by > 1) return false;
+    bOption2 = by != 0;
+  }
+  if (pcl->dwGetReste() != 0) return false;
+  m_nNumero = nNumero;
+  m_tabDescription = std::move(tab);
+  m_bOption2 = bOption2;
+  return true;
+}
+
+}  // namespace vj

@@ -1,0 +1,65 @@
+// The request pattern the table manager's server operations share: the
+// client of a connection, the test of a server's function, the raising of
+// a server's refusal naming the connection's database, the text of a list
+// reply.
+#pragma once
+
+#include "db/clientserver/CQBClient.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/connection/CNAQBConnectionDescription.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
+
+namespace vj::tmserveur {
+
+inline constexpr unsigned int kERREUR_FONCTION = 73234;
+inline constexpr unsigned int kSOURCE = 32;
+
+inline const wchar_t* pszBase(const CNAQBConnection* pcl) {
+  const CNAQBConnectionDescription* pclDesc = pcl->pclGetDescription();
+  return pclDesc != nullptr && pclDesc->pszGetConnectionDataBase() != nullptr ? pclDesc->pszGetConnectionDataBase()
+                                                                              : L"";
+}
+
+inline const wchar_t* pszNomConnexion(const CNAQBConnection* pcl) {
+  const CNAQBConnectionDescription* pclDesc = pcl != nullptr ? pcl->pclGetDescription() : nullptr;
+  return pclDesc != nullptr && pclDesc->pszGetName() != nullptr ? pclDesc->pszGetName() : L"";
+}
+
+inline CQBClient* xpclClient(const CNAQBConnection* pclCnx) {
+  CQBClient* pcl = pclCnx->pclGetClient();
+  if (pcl == nullptr) xThrowError(kSOURCE, 195, kQB_ERREUR_GPF);
+  return pcl;
+}
+
+// 73234 naming the database when the server lacks the function.
+inline void xExige(const CNAQBConnection* pclCnx, u32 nFonction, unsigned int nPoint) {
+  if (!xpclClient(pclCnx)->vbIsFoncSupported(nFonction)) xThrowError(kSOURCE, nPoint, kERREUR_FONCTION, pszBase(pclCnx));
+}
+
+// A status other than success raises the server's error (a reply that
+// never came: 72326), naming the database.
+inline void xVerifie(u32 dwStatut, CXError& cl, const CNAQBConnection* pclCnx) {
+  if (dwStatut == CQBClient::kSTATUT_SUCCES) return;
+  if (cl.nGetUserErrorCode() == 0) cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+  cl.AddInfo(CXError::EIT_INFOSERVEUR, pszBase(pclCnx));
+  throw cl;
+}
+
+// The text of a list reply (new[], null when empty); 72326 when damaged.
+inline wchar_t* xpszTexte(const CNAQBConnection* pclCnx, const CVJBuffer& clReponse) {
+  wchar_t* psz = nullptr;
+  if (!CQBClient::s_bLitTexteReponse(xpclClient(pclCnx)->vbIsFoncSupported(IFoncSupported::kFONC_UNICODE),
+                                     clReponse.pGetBuffer(), clReponse.dwGetSize(), &psz))
+    xThrowError(kSOURCE, 196, kQB_ERREUR_GPF);
+  return psz;
+}
+
+inline bool bUnicode(const CNAQBConnection* pclCnx) {
+  return xpclClient(pclCnx)->vbIsFoncSupported(IFoncSupported::kFONC_UNICODE);
+}
+
+}  // namespace vj::tmserveur
