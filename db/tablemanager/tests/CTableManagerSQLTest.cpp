@@ -271,6 +271,7 @@ TEST_F(TableManagerSQL, AnInsertOfThreeListsRunsInATransactionTheEngineBeginsAnd
   EXPECT_EQ(cl.m_clInsert.m_tabListes, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(m_pclContexte->nGetNbEnrTraiteRequete(), 3u);
   EXPECT_EQ(nEnregistrements(), 3);
+  EXPECT_EQ(tabTextes(L"Nom"), (std::vector<std::wstring>{L"N0", L"N1", L"N2"}));
   // The SQL library filled each record with the lock left.
   EXPECT_EQ(m_tabProfondeurs, (std::vector<int>{0, 0, 0}));
   // The last automatic identifier is the last record's.
@@ -354,6 +355,15 @@ TEST_F(TableManagerSQL, ATransactionOnAConnectionRunsOnTheConnectionTheTableMana
   m_pclTM->xSQLTransaction(CTableManager::kSQL_TRANSACTION_ANNULE, L"Oracle");
   EXPECT_EQ(pclCnx->nGetTransactions(), 0);
   EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xSQLTransaction(1, L"Inconnue"); }), 72901u);
+}
+
+// A connection of the analysis not open yet: the description taken for the
+// operation goes with it, refused or not (the leak checker sees the rest).
+TEST_F(TableManagerSQL, AnOperationOnAConnectionNotOpenLeavesNoDescriptionBehind) {
+  wchar_t* psz = nullptr;
+  EXPECT_NE(test::nErreurDe([&] { m_pclTM->xHListeBaseDeDonnees(&psz, L"Oracle", 256); }), 0u);
+  EXPECT_EQ(psz, nullptr);
+  m_pclTM->xSQLTransaction(CTableManager::kSQL_TRANSACTION_VALIDE, L"Oracle");
 }
 
 TEST_F(TableManagerSQL, AFillThatFailsWithoutAnErrorFailsTheStatementAndAddsNothing) {
