@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -450,6 +451,19 @@ TEST_F(TableManagerSQL, AnAccessClosedWhileDeclaredIsForgottenAtOnce) {
   m_pi->SQL_EndQueryInit();
   ASSERT_EQ(pclGarde->dwGetUseCount(), 1u);
   pclGarde->dwRelease();  // the last hold: closed
+}
+
+// A failure that is no engine error while the text of a server query is
+// parsed stays inside: 72326 in the library's error, the section as it was.
+TEST_F(TableManagerSQL, AServerQueryWhoseParseFailsOtherwiseThanTheEngineFillsTheError) {
+  test::CFakeRequeteManager clSQL;
+  clSQL.m_fnRappel = [](ITableManager*) { throw std::runtime_error("parse"); };
+  IDataAccess* pi = reinterpret_cast<IDataAccess*>(1);
+  _CXErrorModule7 e;
+  EXPECT_FALSE(m_pclTM->vbCreateQueryAccessCS(&pi, L"Q", 0, L"SELECT * FROM Client", nullptr, &e));
+  EXPECT_EQ(e.nGetUserErrorCode(), 72326u);
+  EXPECT_EQ(pi, nullptr);
+  EXPECT_EQ(m_pclTM->nGetCriticalDepth(), 0);
 }
 
 TEST_F(TableManagerSQL, ThePhysicalPathLeavesTheCurrentDirectoryOutAndAnOverLongOneIsRefused) {
