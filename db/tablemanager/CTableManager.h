@@ -1696,8 +1696,13 @@ class CTableManager : public ITableManager {
 
  private:
   // The accesses declared while the SQL library prepares one statement, by
-  // the standard form of their names; no reference held.
+  // the standard form of their names; no reference held: closing one
+  // forgets it.
   std::map<std::wstring, CDataAccess*> m_hashSQLDeclaredDataAccess;
+
+  // An access being closed leaves the declared accesses first (they hold no
+  // reference on it). Called under the critical section.
+  void __ForgetSQLDeclaredDataAccess(const CDataAccess* pclAcces);
 };
 
 }  // namespace vj

@@ -12,6 +12,7 @@
 #include "db/clientserver/CQBClient.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
+#include "db/connection/CTenueReference.h"
 #include "db/context/CContext.h"
 #include "db/context/CVariablesQB.h"
 #include "db/manager/CHCrypto.h"
@@ -382,6 +383,8 @@ void CTableManager::xHListeBaseDeDonnees(wchar_t** ppszSortie, const wchar_t* ps
   *ppszSortie = nullptr;
   if (nOptions != kBASES_LISTE && nOptions != kBASES_LISTE_EX) xThrowError(4, 80, kTMAD_ERREUR_OPTIONS);
   CNAQBConnectionDescription* pclDesc = xpclGetNewConnexionDescription(pszConnexion, 1);
+  // One taken from the analysis for this list goes with it.
+  const CTenueReference<CNAQBConnectionDescription> ref(pclDesc);
   switch (pclDesc->eGetProvider()) {
     case CNAQBConnectionDescription::kPROVIDER_SERVEUR:
       __xHListeBaseDeDonneesCS(ppszSortie, pszConnexion, nOptions);

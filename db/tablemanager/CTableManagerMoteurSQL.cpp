@@ -9,6 +9,7 @@
 // another file.
 #include <cstring>
 #include <cwchar>
+#include <map>
 #include <string>
 
 #include "db/access/CDataAccess.h"
@@ -93,6 +94,10 @@ IDataAccess* CTableManager::xpiSQL_GetExistingDataAccess(const wchar_t* pszNom, 
   if (bNouveau) return xpclGetNewDataAccess(pcl, bCheck, bReadFileDescription);
   pcl->dwAddRef();
   return pcl;
+}
+
+void CTableManager::__ForgetSQLDeclaredDataAccess(const CDataAccess* pclAcces) {
+  std::erase_if(m_hashSQLDeclaredDataAccess, [pclAcces](const auto& st) { return st.second == pclAcces; });
 }
 
 void CTableManager::SQL_EndQueryInit() {

@@ -287,6 +287,7 @@ void CTableManager::xVerifyDescriptionDoesNotExist(const wchar_t* pszNom) const 
 void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {
   if (pclAcces == nullptr) return;
   const CSection cs(this);
+  __ForgetSQLDeclaredDataAccess(pclAcces);
   if (m_pclLastUsedDataAccess == pclAcces) SetLastUsedDataAccess(nullptr);
   DeleteDataAccessPosition(pclAcces);
   // A table access: its shared table outlives the access by a temporary

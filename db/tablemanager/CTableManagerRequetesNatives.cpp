@@ -37,6 +37,7 @@
 #include "db/module/ModuleBase7.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tablemanager/TableManagerSQLErreurs.h"
 #include "include/ICommandeSql.h"
 #include "include/IRequeteManager.h"
 #include "util/any/CAny.h"
@@ -441,6 +442,10 @@ bool CTableManager::vbCreateQueryAccessCS(IDataAccess** ppiSortie, const wchar_t
       pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
       pclErreur->AddDebugMessageNoFormat(kQB_MEMORY_EXCEPTION);
     }
+    return false;
+  } catch (...) {
+    // Nothing else leaves for the SQL library either.
+    TMSQL_ErreurInterne(pclErreur, kTM_SOURCE, 157);
     return false;
   }
 }

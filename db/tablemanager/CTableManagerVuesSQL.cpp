@@ -17,6 +17,7 @@
 #include "db/analysis/CVJDInfoVue.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
+#include "db/connection/CTenueReference.h"
 #include "db/context/CContext.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tablemanager/TableManagerSQLErreurs.h"
@@ -86,6 +87,8 @@ void CTableManager::xSQLTransaction(int eOperation, CNAQBConnectionDescription* 
 
 void CTableManager::xSQLTransaction(int eOperation, const wchar_t* pszConnexion) {
   CNAQBConnectionDescription* pclDesc = xpclGetNewConnexionDescription(pszConnexion, 1);
+  // One taken from the analysis goes unless a connection keeps it.
+  const CTenueReference<CNAQBConnectionDescription> ref(pclDesc);
   xSQLTransaction(eOperation, pclDesc);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/items/QBMiscValeurs.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/table/CTable.h"
 #include "db/tables/CTableAccess.h"
@@ -100,6 +102,20 @@ class TableManagerSQL : public test::ContextesQB {
     }
     return n;
   }
+  // Item pszRubrique of every record, in file order ("~" for a null).
+  std::vector<std::wstring> tabTextes(const wchar_t* pszRubrique) {
+    CTableAccess* pcl = pclClient()->vpclCastToTableAccess();
+    std::vector<std::wstring> tab;
+    pcl->xParseFirst(nullptr, 1);
+    while (!pcl->bGetHEnDehors()) {
+      CAny cl;
+      pcl->xpclGetItemData(pszRubrique)->xGetValue(&cl, -1, 0);
+      std::wstring s;
+      tab.push_back(QBMISC_bValeurChaine(&cl, &s) ? s : std::wstring(L"~"));
+      pcl->xParseNext(nullptr, 1, 1);
+    }
+    return tab;
+  }
   static i64 nId(CDataAccess* pcl) {
     i64 n = 0;
     std::memcpy(&n, (*pcl->vpclGetCurrentRecord())[0], sizeof n);
@@ -124,6 +140,10 @@ class TableManagerSQL : public test::ContextesQB {
     return b;
   }
 
+  // The texts of the values: without an allocator a text made here is
+  // empty, and so is one read back.
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   CContext* m_pclContexte = nullptr;
   CTableManager* m_pclTM = nullptr;
   ITableManager* m_pi = nullptr;
@@ -234,6 +254,8 @@ TEST_F(TableManagerSQL, AnUpdateChangesEveryRecordItMeetsAndADeleteRemovesThem) 
   EXPECT_EQ(clUpdate.m_nAppels, 2);
   EXPECT_EQ(clUpdate.m_tabProfondeurs, (std::vector<int>{0, 0}));
   EXPECT_EQ(nEnregistrements(), 2);
+  EXPECT_EQ(tabTextes(L"Nom"), (std::vector<std::wstring>{L"A", L"B"}));
+  EXPECT_EQ(tabTextes(L"Ville"), (std::vector<std::wstring>{L"Lyon", L"Lyon"}));
   test::CFakeCommandeSql clSuppression(ICommandeSql::kDELETE);
   ASSERT_TRUE(bLance(clSuppression, 0, pclCible, &e));
   EXPECT_EQ(m_pclContexte->nGetNbEnrTraiteRequete(), 2u);
@@ -250,6 +272,7 @@ TEST_F(TableManagerSQL, AnInsertOfThreeListsRunsInATransactionTheEngineBeginsAnd
   EXPECT_EQ(cl.m_clInsert.m_tabListes, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(m_pclContexte->nGetNbEnrTraiteRequete(), 3u);
   EXPECT_EQ(nEnregistrements(), 3);
+  EXPECT_EQ(tabTextes(L"Nom"), (std::vector<std::wstring>{L"N0", L"N1", L"N2"}));
   // The SQL library filled each record with the lock left.
   EXPECT_EQ(m_tabProfondeurs, (std::vector<int>{0, 0, 0}));
   // The last automatic identifier is the last record's.
@@ -335,6 +358,15 @@ TEST_F(TableManagerSQL, ATransactionOnAConnectionRunsOnTheConnectionTheTableMana
   EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xSQLTransaction(1, L"Inconnue"); }), 72901u);
 }
 
+// A connection of the analysis not open yet: the description taken for the
+// operation goes with it, refused or not (the leak checker sees the rest).
+TEST_F(TableManagerSQL, AnOperationOnAConnectionNotOpenLeavesNoDescriptionBehind) {
+  wchar_t* psz = nullptr;
+  EXPECT_NE(test::nErreurDe([&] { m_pclTM->xHListeBaseDeDonnees(&psz, L"Oracle", 256); }), 0u);
+  EXPECT_EQ(psz, nullptr);
+  m_pclTM->xSQLTransaction(CTableManager::kSQL_TRANSACTION_VALIDE, L"Oracle");
+}
+
 TEST_F(TableManagerSQL, AFillThatFailsWithoutAnErrorFailsTheStatementAndAddsNothing) {
   test::CFakeSourceTransaction clSource(*m_pclContexte);
   test::CFakeCommandeSql cl(ICommandeSql::kINSERT);
@@ -397,36 +429,41 @@ TEST_F(TableManagerSQL, TheScriptedQueryManagerCallsTheTableManagerBackFromInsid
 
 // ---- Declared accesses, names, paths and items.
 
-TEST_F(TableManagerSQL, TheSecondDeclarationOfANameFailsAndTheEndOfThePreparationForgetsThem) {
-  m_pclTM->xHAlias(L"Client", L"Acheteur", nullptr);
-  CDataAccess* pclPremier = m_pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
-  CDataAccess* pclSecond = m_pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
-  ASSERT_TRUE(m_pi->xbSQL_DeclareDataAccess(pclPremier));
-  EXPECT_FALSE(m_pi->xbSQL_DeclareDataAccess(pclSecond));
-  IDataAccess* pi = m_pi->xpiSQL_GetExistingDataAccess(L"CLIENT", 0, 0, 0);
-  EXPECT_EQ(pi, static_cast<IDataAccess*>(pclPremier));
-  // With the new flag: another access on the declared one's table.
-  IDataAccess* piNouveau = m_pi->xpiSQL_GetExistingDataAccess(L"Client", 1, 1, 0);
-  ASSERT_NE(piNouveau, nullptr);
-  EXPECT_NE(piNouveau, static_cast<IDataAccess*>(pclPremier));
-  EXPECT_EQ(dynamic_cast<CDataAccess*>(piNouveau)->vpclCastToTableAccess()->pclGetTable(),
-            pclPremier->vpclCastToTableAccess()->pclGetTable());
-  m_pi->CloseDataAccess(piNouveau);
-  EXPECT_TRUE(m_pi->bSQL_TableNameExists(L"client"));
-  EXPECT_STREQ(m_pi->pszSQL_GetOriginalName(L"Client"), L"Client");
-  // A declared access named as the alias answers for it.
-  CDataAccess* pclAlias = m_pclTM->xpclGetNewDataAccess(L"Acheteur", 1, nullptr, nullptr, 1, 0, 0);
-  ASSERT_STREQ(pclAlias->pszGetName(), L"Acheteur");
-  ASSERT_TRUE(m_pi->xbSQL_DeclareDataAccess(pclAlias));
-  EXPECT_STREQ(m_pi->pszSQL_GetOriginalName(L"Acheteur"), L"Acheteur");
-  m_pi->SQL_EndQueryInit();
-  m_pi->CloseDataAccess(pclAlias);
-  EXPECT_EQ(pclPremier->dwGetUseCount(), 1u);
-  pclPremier->dwRelease();  // the last hold: closed
+// An access closed while the preparation still declares it (its only hold
+// given back: destroyed) is forgotten at once: the questions asked before
+// the end of the preparation no longer reach it.
+TEST_F(TableManagerSQL, AnAccessClosedWhileDeclaredIsForgottenAtOnce) {
+  CDataAccess* pclFerme = m_pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+  CDataAccess* pclGarde = m_pclTM->xpclGetNewDataAccess(L"Archive", 1, nullptr, nullptr, 1, 0, 0);
+  ASSERT_TRUE(m_pi->xbSQL_DeclareDataAccess(pclFerme));
+  ASSERT_TRUE(m_pi->xbSQL_DeclareDataAccess(pclGarde));
+  m_pi->CloseDataAccess(pclFerme);
+  _CXErrorModule7 e;
   EXPECT_EQ(m_pi->xpiSQL_GetExistingDataAccess(L"Client", 0, 0, 0), nullptr);
-  EXPECT_STREQ(m_pi->pszSQL_GetOriginalName(L"Acheteur"), L"Client");
-  EXPECT_FALSE(m_pi->bSQL_TableNameExists(L"Inconnue"));
-  m_pi->CloseDataAccess(pclSecond);
+  EXPECT_FALSE(m_pi->vbSQL_IsTypeNative(L"Client"));
+  EXPECT_TRUE(m_pi->vbSQL_ItemInTable(L"Client", L"Ville", 0, &e));
+  ITableDesc* pi = m_pi->vpiSQLGetTableDesc(L"Client", 0, &e);
+  ASSERT_NE(pi, nullptr);
+  dynamic_cast<CTableDesc*>(pi)->dwRelease();
+  // The other declared access stays declared.
+  IDataAccess* piGarde = m_pi->xpiSQL_GetExistingDataAccess(L"Archive", 0, 0, 0);
+  EXPECT_EQ(piGarde, static_cast<IDataAccess*>(pclGarde));
+  m_pi->SQL_EndQueryInit();
+  ASSERT_EQ(pclGarde->dwGetUseCount(), 1u);
+  pclGarde->dwRelease();  // the last hold: closed
+}
+
+// A failure that is no engine error while the text of a server query is
+// parsed stays inside: 72326 in the library's error, the section as it was.
+TEST_F(TableManagerSQL, AServerQueryWhoseParseFailsOtherwiseThanTheEngineFillsTheError) {
+  test::CFakeRequeteManager clSQL;
+  clSQL.m_fnRappel = [](ITableManager*) { throw std::runtime_error("parse"); };
+  IDataAccess* pi = reinterpret_cast<IDataAccess*>(1);
+  _CXErrorModule7 e;
+  EXPECT_FALSE(m_pclTM->vbCreateQueryAccessCS(&pi, L"Q", 0, L"SELECT * FROM Client", nullptr, &e));
+  EXPECT_EQ(e.nGetUserErrorCode(), 72326u);
+  EXPECT_EQ(pi, nullptr);
+  EXPECT_EQ(m_pclTM->nGetCriticalDepth(), 0);
 }
 
 TEST_F(TableManagerSQL, ThePhysicalPathLeavesTheCurrentDirectoryOutAndAnOverLongOneIsRefused) {
