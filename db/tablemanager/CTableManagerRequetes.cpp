@@ -15,6 +15,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/analysis/CVJDInfoVue.h"
+#include "db/clientserver/CQBClient.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/connection/CNAQBConnectionDescription.h"
