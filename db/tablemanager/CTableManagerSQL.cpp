@@ -125,14 +125,6 @@ void CTableManager::SQL_GetCurrentPhysicalName(const wchar_t*, std::wstring&) {
   __xPasEncore(23);
 }
 
-bool CTableManager::bFullTextIndexInTable(const wchar_t*, const wchar_t*) {
-  __xPasEncore(24);
-}
-
-bool CTableManager::bGetFullTextName(const wchar_t*, CTStringArray*, wchar_t*, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 25);
-}
-
 i64 CTableManager::vllGetLastInsertIdAuto() {
   __xPasEncore(26);
 }
