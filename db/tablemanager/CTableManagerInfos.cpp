@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "db/analysis/CAnalysis.h"
+#include "db/clientserver/CQBClient.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/connection/CTenueReference.h"
 #include "db/context/CContext.h"
 #include "db/manager/QBMiscNoms.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
@@ -51,6 +53,10 @@ constexpr unsigned int kTMI_PT_SERVEUR = 203;
 constexpr unsigned int kTMI_PT_CONNEXION = 204;
 constexpr unsigned int kTMI_PT_FT_PLUSIEURS = 205;
 constexpr unsigned int kTMI_PT_FT_AUCUN = 206;
+constexpr unsigned int kTMI_PT_SANS_BASE = 207;
+constexpr unsigned int kTMI_PT_FONCTION = 208;
+constexpr unsigned int kTMI_ERR_SANS_BASE = 73209;
+constexpr unsigned int kTMI_ERR_FONCTION = 73229;
 
 wchar_t* TMI_pszCopie(const std::wstring& s) {
   auto* p = new wchar_t[s.size() + 1];
@@ -422,10 +428,23 @@ void CTableManager::__xHInfoFichierSizeISAM(CAny* pclSortie, const wchar_t* pszC
   TMI_SetEntier64(pclSortie, ll);
 }
 
-void CTableManager::__xHInfoFichierSizeCS(CAny*, CNAQBConnection*, const wchar_t*, unsigned int) {
-  // Asking a server for the size of its files comes with the server
-  // requests of the table manager.
-  xThrowError(kTM_SOURCE, kTMI_PT_SERVEUR, kQB_ERREUR_GPF);
+void CTableManager::__xHInfoFichierSizeCS(CAny* pclSortie, CNAQBConnection* pclConnexion, const wchar_t* pszChemin,
+                                          unsigned int nQuoi) {
+  CNAQBConnectionDescription* pclDesc = pclConnexion != nullptr ? pclConnexion->pclGetDescription() : nullptr;
+  CQBClient* pclClient = pclConnexion != nullptr ? pclConnexion->pclGetClient() : nullptr;
+  if (pclDesc == nullptr || pclClient == nullptr) xThrowError(kTM_SOURCE, kTMI_PT_SERVEUR, kQB_ERREUR_GPF);
+  const wchar_t* pszBase = pclDesc->pszGetConnectionDefaultDataBase();
+  if (pszBase == nullptr || *pszBase == 0)
+    xThrowError(kTM_SOURCE, kTMI_PT_SANS_BASE, kTMI_ERR_SANS_BASE, pclDesc->pszGetName());
+  if (!pclClient->vbIsFoncSupported(CQBClient::kFONC_INFO_FICHIER))
+    xThrowError(kTM_SOURCE, kTMI_PT_FONCTION, kTMI_ERR_FONCTION);
+  _CXErrorModule7 clErreur;
+  i64 ll = 0;
+  if (pclClient->dwHInfoFichier(pclDesc, pszChemin, nQuoi, &ll, &clErreur) != CQBClient::kSTATUT_SUCCES) {
+    clErreur.AddInfo(CXError::EIT_INFOSERVEUR, pclDesc->pszGetConnectionDataBase());
+    throw clErreur;
+  }
+  TMI_SetEntier64(pclSortie, ll);
 }
 
 void CTableManager::xHInfoFichier(CAny* pclSortie, const wchar_t* pszTable, unsigned int nQuoi) {
@@ -435,7 +454,12 @@ void CTableManager::xHInfoFichier(CAny* pclSortie, const wchar_t* pszTable, unsi
     if (pclCnx->eGetProvider() != CNAQBConnectionDescription::kPROVIDER_SERVEUR)
       xThrowError(kTM_SOURCE, kTMI_PT_PAS_LOCAL, kTMI_ERR_PAS_LOCAL);
     CNAQBConnection* pclConnexion = xpclGetConnection(pclCnx, 1, 0);
-    __xHInfoFichierSizeCS(pclSortie, pclConnexion, pszTable, nQuoi);
+    std::wstring sPhysique;
+    {
+      const CTMIDescTenue cl(__xpclGetTableDescFromNameWithRef(pszTable, nullptr, nullptr));
+      GetPhysicalNameCS(pszTable, cl.pcl(), &sPhysique);
+    }
+    __xHInfoFichierSizeCS(pclSortie, pclConnexion, sPhysique.c_str(), nQuoi);
     return;
   }
   const CTMIDescTenue cl(__xpclGetTableDescFromNameWithRef(pszTable, nullptr, nullptr));

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "db/clientserver/CQBClient.h"
+#include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
 #include "db/items/QBMiscValeurs.h"
@@ -21,10 +23,13 @@
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CFTDesc.h"
 #include "db/tables/CTableDesc.h"
+#include "tests/support/CanalServeurScripte.h"
+#include "tests/support/ConnecteurServeurScripte.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
+#include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CTStringArray.h"
@@ -324,6 +329,113 @@ TEST_F(InfosTableManager, AnObjectThatIsNothingIsFalseAndResetsTheError) {
   // "T.Nope" with no table of that name is nothing either.
   GardeT(pclTableT());
   EXPECT_FALSE(m_pclTM->bGetObjectProperty(L"T.Nope", -1, 0, &a, &clVide));
+}
+
+TEST_F(InfosTableManager, TheServerMeasuresItsFilesWhenItCan) {
+  test::CConnecteurServeurScripte clConnecteur;
+  m_pclTM->SetConnecteurServeur(&clConnecteur);
+  m_pclTM->xOpenConnection(L"Srv", L"U", L"Mdp", L"10.0.0.5:4900", L"Base", L"VornixQB7", -1, nullptr, 0);
+  m_pclTM->xOpenConnection(L"SansBase", L"U", L"Mdp", L"10.0.0.6:4900", L"", L"VornixQB7", -1, nullptr, 0);
+  test::CCanalServeurScripte* pclCanal = clConnecteur.pclCanal(L"10.0.0.5:4900");
+  ASSERT_NE(pclCanal, nullptr);
+  CAny a;
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHInfoFichier(&a, L"SansBase", L"t.fic", 1); }), 73209u);
+  // A server without the function is asked nothing.
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHInfoFichier(&a, L"Srv", L"t.fic", 1); }), 73229u);
+  EXPECT_TRUE(pclCanal->m_tabRequetes.empty());
+  pclCanal->Annonce(static_cast<int>(CQBClient::kFONC_INFO_FICHIER));
+  test::STReponseScriptee st;
+  st.tabParties[0] = {0x1B, 0x10, 0, 0, 0, 0, 0, 0};
+  pclCanal->AjouteReponse(st);
+  m_pclTM->xHInfoFichier(&a, L"Srv", L"rep/t.fic", 9);
+  EXPECT_EQ(a.nGetTypeCode(), 5);
+  EXPECT_EQ(test::Lit<i64>(a), 0x101B);
+  ASSERT_EQ(pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(pclCanal->m_tabRequetes[0].nCode, CQBClient::kREQUETE_INFO_FICHIER);
+  const std::vector<u8>& tab = pclCanal->m_tabRequetes[0].tabParties[0];
+  ASSERT_GE(tab.size(), 5u);
+  EXPECT_EQ(tab[0], 1);  // the path is there
+  EXPECT_EQ(std::vector<u8>(tab.end() - 4, tab.end()), (std::vector<u8>{9, 0, 0, 0}));
+  // A reply too short for a size is no reply; an error reply raises the
+  // server's error.
+  st.tabParties[0] = {1, 2, 3};
+  pclCanal->AjouteReponse(st);
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHInfoFichier(&a, L"Srv", L"t.fic", 1); }), 72326u);
+  m_pclTM->__CloseAllConnections();
+}
+
+TEST_F(InfosTableManager, TheProgramsDescriptionIsMovedIntoOneTheContextKeeps) {
+  auto* pcl = new CTableDesc();
+  pcl->dwAddRef();
+  pcl->xSetLogicalName(L"Prog");
+  pcl->xAddItem(TMIT_pclItem(L"X", 8, 4), false, false);
+  m_pclTM->xHDecritFichier(pcl);
+  // The program's object is left as a new description.
+  EXPECT_EQ(pcl->nGetNumItems(), 0);
+  CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
+  const CTableDesc* pclGarde = m_pclTM->__pclGetTableDesc(L"PROG", &eOrigine);
+  ASSERT_NE(pclGarde, nullptr);
+  EXPECT_EQ(eOrigine, CHashTableDesc::eORIGINE_EXTERNE);
+  EXPECT_TRUE(pclGarde->m_bDecritParProgramme);
+  EXPECT_EQ(pclGarde->nGetNumItems(), 1);
+  // A second description of that name is refused and stays the program's.
+  pcl->xSetLogicalName(L"Prog");
+  pcl->xAddItem(TMIT_pclItem(L"Y", 8, 4), false, false);
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHDecritFichier(pcl); }), 70103u);
+  EXPECT_EQ(pcl->nGetNumItems(), 1);
+  pcl->dwRelease();
+  // An item the program adds to its own table; a second of that name is
+  // refused and left with the program.
+  auto* pclTable = new CTableDesc();
+  pclTable->dwAddRef();
+  pclTable->xSetLogicalName(L"Autre");
+  CItem* pclItem = TMIT_pclItem(L"Z", 8, 4);
+  m_pclTM->xHDecritRubrique(pclTable, pclItem);
+  ASSERT_EQ(pclTable->nGetNumItems(), 1);
+  EXPECT_STREQ(pclTable->pclGetItem(0)->pszGetName(), L"Z");
+  pclItem->xSetName(L"Z");
+  EXPECT_NE(test::nErreurDe([&] { m_pclTM->xHDecritRubrique(pclTable, pclItem); }), 0u);
+  EXPECT_STREQ(pclItem->pszGetName(), L"Z");
+  delete pclItem;
+  pclTable->dwRelease();
+}
+
+TEST_F(InfosTableManager, TheIdentityOfAnAnalysisIsItsIdentifierAndGeneration) {
+  std::wstring s;
+  test::SErreurAnalyse err;
+  ASSERT_TRUE(test::bEcritFichierAnalyse("analyse A guid=0123456789ABCDEF0123456789ABCDEF generation=7\n",
+                                         m_clDossier.W(L"a.vjd"), &err))
+      << err.sMessage;
+  ASSERT_TRUE(test::bEcritFichierAnalyse("analyse B guid=FEDCBA9876543210FEDCBA9876543210 generation=3\n",
+                                         m_clDossier.W(L"b.vjd"), &err))
+      << err.sMessage;
+  m_pclTM->xHInfoAnalyse(&s, m_clDossier.W(L"b.vjd").c_str(), nullptr);
+  EXPECT_EQ(s, L"FEDCBA9876543210FEDCBA9876543210\r\n3");
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHInfoAnalyse(&s, nullptr, nullptr); }), 70108u);
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHInfoAnalyse(&s, m_clDossier.W(L"rien.vjd").c_str(), nullptr); }),
+            70105u);
+  m_pclTM->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
+  m_pclTM->xHInfoAnalyse(&s, L"", nullptr);
+  EXPECT_EQ(s, L"0123456789ABCDEF0123456789ABCDEF\r\n7");
+  m_pclTM->CloseCurrentAnalysis();
+}
+
+TEST_F(InfosTableManager, TheTableTypeAndConnectionFollowTheTablesConnection) {
+  GardeT(pclTableT());
+  const std::pair<const wchar_t*, int> tab[] = {{L"VornixMariaDB", 93}, {L"VornixHive", 58}};
+  for (const auto& [pszProvider, nType] : tab) {
+    m_pclTM->xDescribeConnection(L"Cnx", L"U", L"Mdp", L"hote", L"base", pszProvider, -1, nullptr, 0);
+    m_pclTM->xHChangeConnexion(L"T", L"Cnx");
+    _CXErrorModule7 clErreur;
+    CAny a;
+    ASSERT_TRUE(m_pclTM->bGetObjectProperty(L"T", -1, 12, &a, &clErreur)) << clErreur.pszGetUserMessage();
+    int n = 0;
+    EXPECT_EQ(a.nGetINT(&n), 0);
+    EXPECT_EQ(n, nType) << pszProvider;
+    ASSERT_TRUE(m_pclTM->bGetObjectProperty(L"T", -1, 93, &a, &clErreur));
+    EXPECT_EQ(TMIT_sTexte(a), L"Cnx");
+  }
+  m_pclTM->__CloseAllConnections();
 }
 
 }  // namespace vj
