@@ -1195,6 +1195,15 @@ class CTableManager : public ITableManager {
                                       signed char bIndex, signed char bFullText, signed char bMemo);
   void __xHInfoFichierSizeCS(CAny* pclSortie, CNAQBConnection* pclConnexion, const wchar_t* pszChemin,
                              unsigned int nQuoi);
+  // The synonyms (groups by CR LF, words by TAB), respectively the stop
+  // words (by TAB), of a full-text index of a table of the context or of
+  // another analysis file (73520 for an index the table lacks).
+  void xHListeSynonyme(std::wstring* psSortie, const wchar_t* pszTable, const wchar_t* pszIndex,
+                       const wchar_t* pszAnalyse, const wchar_t* pszPassword);
+  void xHListeMotVide(std::wstring* psSortie, const wchar_t* pszTable, const wchar_t* pszIndex,
+                      const wchar_t* pszAnalyse, const wchar_t* pszPassword);
+  void __xHListeFiltreFT(std::wstring* psSortie, const wchar_t* pszTable, const wchar_t* pszIndex,
+                         const wchar_t* pszAnalyse, const wchar_t* pszPassword, u32 nGenre);
   // "<identifier>\r\n<generation>" of that analysis file, else of the
   // current analysis.
   void xHInfoAnalyse(std::wstring* psSortie, const wchar_t* pszAnalyse, const wchar_t* pszPassword);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <cwctype>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "db/analysis/CAnalysis.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/connection/CNAQBConnection.h"
+#include "db/fulltext/CFTFilterConvertParam.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/connection/CTenueReference.h"
 #include "db/context/CContext.h"
@@ -57,6 +59,8 @@ constexpr unsigned int kTMI_PT_SANS_BASE = 207;
 constexpr unsigned int kTMI_PT_FONCTION = 208;
 constexpr unsigned int kTMI_ERR_SANS_BASE = 73209;
 constexpr unsigned int kTMI_ERR_FONCTION = 73229;
+constexpr unsigned int kTMI_PT_INDEX = 209;
+constexpr unsigned int kTMI_ERR_INDEX = 73520;
 
 wchar_t* TMI_pszCopie(const std::wstring& s) {
   auto* p = new wchar_t[s.size() + 1];
@@ -563,6 +567,39 @@ void CTableManager::xHDecritRubrique(CTableDesc* pclTable, CItem* pclItem) {
     delete pclNouveau;
     throw;
   }
+}
+
+// ---- Synonyms and stop words of a full-text index.
+
+void CTableManager::xHListeSynonyme(std::wstring* psSortie, const wchar_t* pszTable, const wchar_t* pszIndex,
+                                    const wchar_t* pszAnalyse, const wchar_t* pszPassword) {
+  __xHListeFiltreFT(psSortie, pszTable, pszIndex, pszAnalyse, pszPassword, CFTDesc::kFILTRE_SYNONYMES);
+}
+
+void CTableManager::xHListeMotVide(std::wstring* psSortie, const wchar_t* pszTable, const wchar_t* pszIndex,
+                                   const wchar_t* pszAnalyse, const wchar_t* pszPassword) {
+  __xHListeFiltreFT(psSortie, pszTable, pszIndex, pszAnalyse, pszPassword, CFTDesc::kFILTRE_ARRETS);
+}
+
+void CTableManager::__xHListeFiltreFT(std::wstring* psSortie, const wchar_t* pszTable, const wchar_t* pszIndex,
+                                      const wchar_t* pszAnalyse, const wchar_t* pszPassword, u32 nGenre) {
+  psSortie->clear();
+  const CTMIDescTenue cl(__xpclGetTableDescFromNameWithRef(pszTable, pszAnalyse, pszPassword));
+  const std::wstring sVoulu = QBMISC_sNomCompare(pszIndex);
+  const CFTDesc* pclIndex = nullptr;
+  for (int i = 0; i < cl.pcl()->nGetNumFTIndex() && pclIndex == nullptr; ++i)
+    if (QBMISC_sNomCompare(cl.pcl()->pclGetFTIndex(i)->pszGetName()) == sVoulu) pclIndex = cl.pcl()->pclGetFTIndex(i);
+  if (pclIndex == nullptr)
+    xThrowError(kTM_SOURCE, kTMI_PT_INDEX, kTMI_ERR_INDEX, pszIndex != nullptr ? pszIndex : L"",
+                cl.pcl()->pszGetLogicalName());
+  const CFTDesc::STFiltre* pstFiltre = pclIndex->pclGetFilterInfo(nGenre);
+  if (pstFiltre == nullptr || pstFiltre->tabParametres.empty()) return;
+  const CFTDesc::STFiltre* pstLongueur = pclIndex->pclGetFilterInfo(CFTDesc::kFILTRE_LONGUEUR);
+  const std::unique_ptr<CFTFilterConvertParamBase> pclConvertisseur =
+      spclCreeFTFilterConvertParam(nGenre, pstLongueur != nullptr ? static_cast<int>(pstLongueur->nValeur) : 0);
+  if (pclConvertisseur == nullptr) return;
+  pclConvertisseur->SetSeparators(L"\t", L"\r\n");
+  pclConvertisseur->xBinaryToStringParam(pstFiltre->tabParametres, psSortie);
 }
 
 }  // namespace vj

@@ -15,6 +15,7 @@
 #include "db/clientserver/CQBClient.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
+#include "db/fulltext/CFTFilterConvertParam.h"
 #include "db/items/CItem.h"
 #include "db/items/QBMiscValeurs.h"
 #include "db/manager/CQBManager.h"
@@ -436,6 +437,31 @@ TEST_F(InfosTableManager, TheTableTypeAndConnectionFollowTheTablesConnection) {
     EXPECT_EQ(TMIT_sTexte(a), L"Cnx");
   }
   m_pclTM->__CloseAllConnections();
+}
+
+TEST_F(InfosTableManager, TheSynonymsAndStopWordsOfAnIndex) {
+  CTableDesc* pcl = pclTableT();
+  CFTDesc* pclIndex = pcl->pclGetFTIndex(0);
+  CFTDesc::STFiltre stSyn{CFTDesc::kFILTRE_SYNONYMES, 0, {}};
+  spclCreeFTFilterConvertParam(CFTDesc::kFILTRE_SYNONYMES, 0)
+      ->xStringToBinaryParam(L"auto voiture\nbus car", &stSyn.tabParametres, false, false);
+  CFTDesc::STFiltre stArret{CFTDesc::kFILTRE_ARRETS, 0, {}};
+  spclCreeFTFilterConvertParam(CFTDesc::kFILTRE_ARRETS, 0)
+      ->xStringToBinaryParam(L"le la", &stArret.tabParametres, false, false);
+  pclIndex->m_tabFiltres.push_back(stSyn);
+  pclIndex->m_tabFiltres.push_back(stArret);
+  GardeT(pcl);
+  std::wstring s;
+  m_pclTM->xHListeSynonyme(&s, L"T", L"fa", nullptr, nullptr);
+  EXPECT_EQ(s, L"auto\tvoiture\r\nbus\tcar");
+  m_pclTM->xHListeMotVide(&s, L"T", L"FA", nullptr, nullptr);
+  EXPECT_EQ(s, L"la\tle");  // kept sorted
+  // An index without them has none; an index the table lacks is 73520.
+  m_pclTM->xHListeSynonyme(&s, L"T", L"FAB", nullptr, nullptr);
+  EXPECT_EQ(s, L"");
+  const test::STErreurDe st = test::stErreurDe([&] { m_pclTM->xHListeMotVide(&s, L"T", L"Rien", nullptr, nullptr); });
+  EXPECT_EQ(st.nCode, 73520u);
+  EXPECT_NE(st.sMessage.find(L"Rien"), std::wstring::npos);
 }
 
 }  // namespace vj
