@@ -464,4 +464,18 @@ TEST_F(InfosTableManager, TheSynonymsAndStopWordsOfAnIndex) {
   EXPECT_NE(st.sMessage.find(L"Rien"), std::wstring::npos);
 }
 
+TEST_F(InfosTableManager, WithLogicalIndexPlacingItemsAndKeysFollowTheirItemsLogicalOrder) {
+  CTableDesc* pcl = pclTableT();
+  const u16 anLogique[] = {3, 4, 0, 1, 2};  // A, B, K, M, H
+  for (int i = 0; i < pcl->nGetNumItems(); ++i) pcl->pclGetItem(i)->m_nIndiceLogique = anLogique[i];
+  GardeT(pcl);
+  CTMITTexte cl;
+  m_pclTM->xHListeRubrique(L"T", 0x1E | 0x4000, cl.pp());
+  EXPECT_EQ(cl.s(), L"K\r\nM\r\nA\r\nB");
+  m_pclTM->xHListeRubrique(L"T", 0x1E, cl.pp());
+  EXPECT_EQ(cl.s(), L"A\r\nB\r\nK\r\nM");
+  m_pclTM->xHListeCle(L"T", 0x0C | 0x4000, cl.pp());
+  EXPECT_EQ(cl.s(), L"K\r\nB");
+}
+
 }  // namespace vj
