@@ -45,14 +45,14 @@ std::string AEC_sPartie(const wchar_t* pszNom, unsigned int nCasse) {
 
 std::string AEC_sGUID(const wchar_t* pszGUID) { return AEC_s1252(pszGUID != nullptr ? pszGUID : L""); }
 
-struct STTypeC {
+struct AEC_STTypeC {
   const char* pszType;
   bool bTaille;
   bool bPlusUn;
 };
 
 // The member of an engine type; a type without one writes no type text.
-STTypeC AEC_stType(u16 eType) {
+AEC_STTypeC AEC_stType(u16 eType) {
   switch (eType) {
     case 2: case 10: case 11: case 14: case 23: return {"\tchar\t", true, true};
     case 3: return {"\tshort\t", false, false};
@@ -115,7 +115,7 @@ void CAnalysis::__xExLangC_AddAttribut(IXStream* pclFichier, CVJDInfoRubrique* p
   std::string s;
   if (eType == kAEC_TYPE_BINAIRE)
     s += "\tunsigned short\tDATASIZE_IN_" + sId + ";\t/*Data size in " + sId + "*/\r\n";
-  const STTypeC stType = AEC_stType(eType);
+  const AEC_STTypeC stType = AEC_stType(eType);
   s += stType.pszType;
   s += sId;
   if (st.wNbElements > 1) s += "[" + std::to_string(st.wNbElements) + "]";

@@ -436,6 +436,9 @@ TEST_F(InfosTableManager, TheTableTypeAndConnectionFollowTheTablesConnection) {
     ASSERT_TRUE(m_pclTM->bGetObjectProperty(L"T", -1, 93, &a, &clErreur));
     EXPECT_EQ(TMIT_sTexte(a), L"Cnx");
   }
+  // Neither the local engine nor a server: no size.
+  CAny a;
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHInfoFichier(&a, L"T", 1); }), 72342u);
   m_pclTM->__CloseAllConnections();
 }
 
