@@ -362,6 +362,17 @@ TEST_F(InfosTableManager, TheServerMeasuresItsFilesWhenItCan) {
   st.tabParties[0] = {1, 2, 3};
   pclCanal->AjouteReponse(st);
   EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHInfoFichier(&a, L"Srv", L"t.fic", 1); }), 72326u);
+  _CXErrorModule7 clServeur;
+  clServeur.SetUserError(&gstMyModuleInfo7, 70107u);
+  pclCanal->AjouteReponse(test::CCanalServeurScripte::stReponseErreur(clServeur));
+  try {
+    m_pclTM->xHInfoFichier(&a, L"Srv", L"t.fic", 1);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 70107u);
+    const void* p = nullptr;
+    EXPECT_TRUE(e.bGetInfo(CXError::EIT_INFOSERVEUR, &p));
+  }
   m_pclTM->__CloseAllConnections();
 }
 
