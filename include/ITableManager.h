@@ -85,6 +85,7 @@ class ITableManager {
   // Fills sNom (empty when unknown).
   virtual void SQL_GetCurrentPhysicalName(const wchar_t* pszNom, std::wstring& sNom) = 0;
   virtual bool bFullTextIndexInTable(const wchar_t* pszTable, const wchar_t* pszIndex) = 0;
+  // pszNom: a buffer of 256 characters; the name is copied cut to fit.
   virtual bool bGetFullTextName(const wchar_t* pszTable, CTStringArray* pclRubriques, wchar_t* pszNom,
                                 CXError* pclErreur) = 0;
   virtual i64 vllGetLastInsertIdAuto() = 0;

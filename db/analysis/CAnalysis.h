@@ -32,6 +32,7 @@ class CNAQBConnectionDescription;
 class CRecord;
 class CTableDesc;
 class CTableManager;
+class IXStream;
 class IEnumerationCombinaisonManager;
 
 class CAnalysis : public CVJUnknown, public CVJDANALYSE {
@@ -157,6 +158,27 @@ class CAnalysis : public CVJUnknown, public CVJDANALYSE {
   std::wstring m_sId;
   CHashTableBounce m_clDescAvecLiens{7};
   CHashTableBounce m_clDescSansLiens{7};
+
+  // ---- The records of the tables as C structure declarations
+  // (CAnalysisExportC.cpp): 8-bit Windows-1252 text, CR LF line ends.
+ public:
+  // The language of the declarations; only C writes anything.
+  static constexpr int kEXLANG_C = 1050;
+  // One packed structure per table and per composite key, tables in
+  // position order; the stream's write errors are raised.
+  void xExLang_CreateStructures(IXStream* pclFichier, int eLangage, signed char bCasse);
+  void __xExLangC_CreateStructures(IXStream* pclFichier, CVJDInfoFichier* pFichier, signed char bCasse);
+  // One member: its C type, identifier, bounds and caption.
+  void __xExLangC_AddAttribut(IXStream* pclFichier, CVJDInfoRubrique* pRubrique, signed char bCasse,
+                              signed char bInComposedKey);
+  // The identifiers (in Windows-1252, else the GUID fallback) and comments.
+  static std::string __xcsExLangC_FormatIdentifierTable(const wchar_t* pszNom, const wchar_t* pszGUID, bool bCasse);
+  static std::string __xcsExLangC_FormatIdentifierItem(const wchar_t* pszNom, const wchar_t* pszGUID, bool bCasse);
+  static std::string __xcsExLangC_FormatComposedKeyIdentifier(const wchar_t* pszTable, const wchar_t* pszGUIDTable,
+                                                              const wchar_t* pszItem, const wchar_t* pszGUIDItem,
+                                                              bool bCasse);
+  static std::string __xcsExLangC_FormatComment(const wchar_t* pszTexte);
+  static void _WriteString(IXStream* pclFichier, const std::string& s);
 };
 
 }  // namespace vj

@@ -419,6 +419,18 @@ class CQBClient {
   static bool s_bLitPremier32(const u8* p, u64 n, u32* pn);
   // A view information reply's part 0: the SQL text, then one byte.
   static bool s_bLitInfoVue(bool bUnicode, const u8* p, u64 n, std::wstring* ps, u8* pby);
+
+  // ---- The size of a data file's files on the server
+  // (CQBClientInfoFichier.cpp): request kREQUETE_INFO_FICHIER, the path as
+  // a nullable string then u32 the file kinds (1 data, 2 index, 4 memo, 8
+  // full-text); the reply's part 0 begins with the size, u64. The reply's
+  // status; a reply too short for the size is kSTATUT_AUCUNE_REPONSE.
+  static constexpr u32 kREQUETE_INFO_FICHIER = 1102;
+  static constexpr u32 kFONC_INFO_FICHIER = 41;
+  u32 dwHInfoFichier(const CNAQBConnectionDescription* pclConnexion, const wchar_t* pszChemin, u32 nQuoi,
+                     i64* pllTaille, CXError* pclErreur);
+  // The size a reply gives; false when it holds no part 0 of 8 bytes or more.
+  static bool s_bLitTailleReponse(const u8* p, u64 n, i64* pllTaille);
 };
 
 }  // namespace vj

@@ -84,6 +84,8 @@ class CBackupDesc;
 class CKLTask;
 class CVJDInfoLibrary;
 class IGaugeControl;
+class CFTDesc;
+class CItem;
 
 class CTableManager : public ITableManager {
  public:
@@ -1703,6 +1705,107 @@ class CTableManager : public ITableManager {
   // An access being closed leaves the declared accesses first (they hold no
   // reference on it). Called under the critical section.
   void __ForgetSQLDeclaredDataAccess(const CDataAccess* pclAcces);
+
+  // ---- Information texts of items, keys and full-text indexes, file sizes
+  // and the identity of an analysis (CTableManagerInfos.cpp); properties of
+  // objects by name (CTableManagerProprietes.cpp).
+ public:
+  enum eITEMLIST : int { ITEMLIST_ITEM = 0, ITEMLIST_KEY = 1, ITEMLIST_FULLTEXT = 2 };
+  // Options of the item lines: selections, sort, detail, placing.
+  static constexpr unsigned int kINFO_NON_CLE = 0x02;
+  static constexpr unsigned int kINFO_CLE_SIMPLE = 0x04;
+  static constexpr unsigned int kINFO_CLE_COMPOSEE = 0x08;
+  static constexpr unsigned int kINFO_MEMO = 0x10;
+  static constexpr unsigned int kINFO_TRI = 0x40;
+  static constexpr unsigned int kINFO_DETAIL = 0x80;
+  static constexpr unsigned int kINFO_PARTIES = 0x2000;
+  static constexpr unsigned int kINFO_INDICE_LOGIQUE = 0x4000;
+  static constexpr unsigned int kINFO_JOURNALISEE = 0x8000;
+  static constexpr unsigned int kINFO_IDENTIFIANT = 0x80000;
+  // The characters a full-text index name takes, terminator included.
+  static constexpr unsigned int kTAILLE_NOM_FULLTEXT = 256;
+  // The type code an item line gives an analysis type.
+  static int s_nItemListTypeCode(unsigned int eAnalysisType);
+  // The line of an item (new[]), null when it is internal or no selection
+  // takes it.
+  static wchar_t* __xpszMakeItemDescription(const CItem* pclItem, unsigned int nOptions, eITEMLIST eKind);
+  // The item's name, or its components' joined by "+".
+  static void __xAddKeyExpression(std::wstring* ps, const CItem* pclItem);
+  // The lines of the items or keys, compacted; *ppLignes new[] (null and
+  // 0 lines when none).
+  static void __xMakeItemArray(const CTableDesc* pclTable, unsigned int nOptions, unsigned int* pnNombre,
+                               wchar_t*** ppLignes, eITEMLIST eKind);
+  static wchar_t* __xpszMakeFTDescription(const CTableDesc* pclTable, const CFTDesc* pclIndex,
+                                          unsigned int nOptions);
+  static void __xMakeFTArray(const CTableDesc* pclTable, unsigned int nOptions, unsigned int* pnNombre,
+                             wchar_t*** ppLignes);
+  // The lines of the kind joined by CR LF (sorted with 0x40); null when
+  // none.
+  static void __xMakeItemDescriptionList(const CTableDesc* pclTable, unsigned int nOptions, wchar_t** ppszSortie,
+                                         eITEMLIST eKind);
+  // The item list of a description (borrowed); with 0x8000 that of the
+  // table a journal table journals, no text for another table.
+  void xHListeRubrique(CTableDesc* pclTable, unsigned int nOptions, wchar_t** ppszSortie);
+  // Of a table of the context (aliases, kept descriptions, the analysis;
+  // 70114 without one), or of another analysis file when a path is given.
+  void xHListeRubrique(const wchar_t* pszTable, unsigned int nOptions, wchar_t** ppszSortie);
+  void xHListeCle(const wchar_t* pszTable, unsigned int nOptions, wchar_t** ppszSortie);
+  void xHListeRubrique(const wchar_t* pszTable, const wchar_t* pszAnalyse, const wchar_t* pszPassword,
+                       unsigned int nOptions, wchar_t** ppszSortie);
+  void xHListeCle(const wchar_t* pszTable, const wchar_t* pszAnalyse, const wchar_t* pszPassword,
+                  unsigned int nOptions, wchar_t** ppszSortie);
+  void xHListeIndexFullText(const wchar_t* pszTable, const wchar_t* pszAnalyse, const wchar_t* pszPassword,
+                            unsigned int nOptions, wchar_t** ppszSortie);
+  // The detailed line of one item, by 1-based number or name (71036 when
+  // none); no text for an internal item.
+  void xHInfoRubrique(wchar_t** ppszSortie, const wchar_t* pszTable, int nNumero);
+  void xHInfoRubrique(wchar_t** ppszSortie, const wchar_t* pszTable, const wchar_t* pszItem);
+  // The size of a table's files (kinds: 1 data, 2 index, 4 memo, 8
+  // full-text), as a 64-bit integer.
+  void xHInfoFichier(CAny* pclSortie, const wchar_t* pszTable, unsigned int nQuoi);
+  // The same for the data file at a path, through a connection (empty:
+  // the local disk); a missing file is 0.
+  void xHInfoFichier(CAny* pclSortie, const wchar_t* pszConnexion, const wchar_t* pszChemin, unsigned int nQuoi);
+  static void __xHInfoFichierSizeISAM(CAny* pclSortie, const wchar_t* pszChemin, signed char bDonnees,
+                                      signed char bIndex, signed char bFullText, signed char bMemo);
+  void __xHInfoFichierSizeCS(CAny* pclSortie, CNAQBConnection* pclConnexion, const wchar_t* pszChemin,
+                             unsigned int nQuoi);
+  // The synonyms (groups by CR LF, words by TAB), respectively the stop
+  // words (by TAB), of a full-text index of a table of the context or of
+  // another analysis file (73520 for an index the table lacks).
+  void xHListeSynonyme(std::wstring* psSortie, const wchar_t* pszTable, const wchar_t* pszIndex,
+                       const wchar_t* pszAnalyse, const wchar_t* pszPassword);
+  void xHListeMotVide(std::wstring* psSortie, const wchar_t* pszTable, const wchar_t* pszIndex,
+                      const wchar_t* pszAnalyse, const wchar_t* pszPassword);
+  void __xHListeFiltreFT(std::wstring* psSortie, const wchar_t* pszTable, const wchar_t* pszIndex,
+                         const wchar_t* pszAnalyse, const wchar_t* pszPassword, u32 nGenre);
+  // "<identifier>\r\n<generation>" of that analysis file, else of the
+  // current analysis.
+  void xHInfoAnalyse(std::wstring* psSortie, const wchar_t* pszAnalyse, const wchar_t* pszPassword);
+  // A description of the program: checked, its name free, moved into a new
+  // description kept by the context (origin 3); on failure it goes back to
+  // the program's object.
+  void xHDecritFichier(CTableDesc* pclDescription);
+  // An item the program describes for a table of its own: checked, moved
+  // into a new item, completed and added; on failure it goes back.
+  void xHDecritRubrique(CTableDesc* pclTable, CItem* pclItem);
+
+  // Properties of an item ("table.item"), table, query, link or
+  // connection; false with the error object filled, never a throw.
+  bool bGetObjectProperty(const wchar_t* pszNom, int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur);
+  bool bSetObjectProperty(const wchar_t* pszNom, int nIndice, int nPropriete, const CAny* pclValeur,
+                          CXError* pclErreur);
+  // The language's table type of a provider number.
+  static int s_nTableTypeOfProvider(int eProvider);
+  bool __xbGetPropDirectoryOrPhysicalName(const wchar_t* pszNom, int nPropriete, CAny* pclValeur,
+                                          CXError* pclErreur);
+  bool __xbGetPropDirectoryOrPhysicalNameWithOutDataAccess(const wchar_t* pszNom, int nPropriete, CAny* pclValeur,
+                                                           CXError* pclErreur);
+  bool __xbGetPropDescribedPhysicalName(const wchar_t* pszNom, CAny* pclValeur, CXError* pclErreur);
+  bool __xbGetPropDescribedDirectory(const wchar_t* pszNom, CAny* pclValeur, CXError* pclErreur);
+  bool __xbGetPropExtension(const wchar_t* pszNom, int nPropriete, CAny* pclValeur, CXError* pclErreur);
+  bool __xbGetPropConnection(const wchar_t* pszNom, CAny* pclValeur);
+  bool __xbGetPropTableType(const wchar_t* pszNom, CAny* pclValeur, CXError* pclErreur);
 };
 
 }  // namespace vj

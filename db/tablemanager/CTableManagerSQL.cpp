@@ -65,14 +65,6 @@ ILink* CTableManager::xpiSQL_GetLink(const wchar_t*, const wchar_t*, const wchar
 }
 
 
-bool CTableManager::bFullTextIndexInTable(const wchar_t*, const wchar_t*) {
-  __xPasEncore(24);
-}
-
-bool CTableManager::bGetFullTextName(const wchar_t*, CTStringArray*, wchar_t*, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 25);
-}
-
 bool CTableManager::bSQL_bTableExistsOnDisk(const wchar_t*, CXError* pclErreur) {
   return __bPasEncore(pclErreur, 27);
 }

@@ -1,0 +1,86 @@
+// The C structure declarations of an analysis's tables, byte for byte: the
+// identifiers with and without the case option, names outside
+// Windows-1252, sized and composite-key members, the size member of binary
+// items, types without a C type, and languages other than C.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "db/analysis/CAnalysis.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
+#include "util/buffers/CSimpleBuffer.h"
+#include "util/files/CMemoryStream.h"
+
+namespace vj {
+namespace {
+
+constexpr const char* kAECT_ANALYSE =
+    "analyse A generation=1\n"
+    "table ClientÔrder id=1 guid=0000000000000000000000000000000A\n"
+    "rubrique ClientÔrder Café id=11 type=2 taille=30 libelle=Nom_du_café guid=0000000000000000000000000000000B\n"
+    "rubrique ClientÔrder Code id=12 type=24 taille=8 elements=3\n"
+    "rubrique ClientÔrder Photo id=13 type=28 taille=10\n"
+    "rubrique ClientÔrder Étrange id=14 type=99 taille=1\n"
+    "rubrique ClientÔrder Cle id=15 type=2 taille=38 composantes=0,256\n";
+
+// The text an export writes.
+class ExportC : public test::CTestAllocateurCompte {
+ protected:
+  std::string sExporte(const std::string& sAnalyse, int eLangage, bool bCasse) {
+    CSimpleBuffer cl;
+    test::SErreurAnalyse err;
+    EXPECT_TRUE(test::bAssembleAnalyseCodee(sAnalyse, &cl, &err)) << err.nLigne << ": " << err.sMessage;
+    auto* pclAnalyse = new CAnalysis();
+    pclAnalyse->dwAddRef();
+    pclAnalyse->xOpen(L"mem.vjd", nullptr, &cl, L"Memoire");
+    CMemoryStream clFlux;
+    clFlux.xOpen(L"", IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE, IXStream::FLAG_AUCUN, nullptr);
+    pclAnalyse->xExLang_CreateStructures(&clFlux, eLangage, bCasse ? 1 : 0);
+    std::string s(reinterpret_cast<const char*>(clFlux.pGetAddress()), static_cast<std::size_t>(clFlux.xoGetSize()));
+    clFlux.Close();
+    pclAnalyse->dwRelease();
+    return s;
+  }
+};
+
+}  // namespace
+
+TEST_F(ExportC, EveryMemberAndTheCompositeKeyByteForByte) {
+  const std::string s = sExporte(kAECT_ANALYSE, CAnalysis::kEXLANG_C, false);
+  EXPECT_EQ(s,
+            "/* ClientOrder */\r\n#pragma pack(1)\r\ntypedef struct _stClientOrder\r\n{\r\n"
+            "\tchar\tCafe[30+1];\t/*Nom_du_cafe*/\r\n"
+            "\t__int64\tCode[3];\r\n"
+            "\tunsigned short\tDATASIZE_IN_Photo;\t/*Data size in Photo*/\r\n\tchar\tPhoto[10];\r\n"
+            "Etrange;\r\n"
+            "} stClientOrder, *pstClientOrder;\r\n#pragma pack()\r\n\r\n"
+            "/* ClientOrder.Cle */\r\n#pragma pack(1)\r\ntypedef struct _st_ClientOrder_Cle\r\n{\r\n"
+            "\tchar\tCafe[30];\t/*Nom_du_cafe*/\r\n"
+            "\t__int64\tCode[3];\r\n"
+            "} st_ClientOrder_Cle, *pst_ClientOrder_Cle;\r\n#pragma pack()\r\n\r\n");
+}
+
+TEST_F(ExportC, TheCaseOptionAndNamesOutsideWindows1252) {
+  const std::string s = sExporte(kAECT_ANALYSE, CAnalysis::kEXLANG_C, true);
+  // White space goes from identifiers, accents from identifiers and comments.
+  EXPECT_EQ(CAnalysis::__xcsExLangC_FormatIdentifierTable(L"Client Order", L"G", true), "CLIENTORDER");
+  EXPECT_EQ(CAnalysis::__xcsExLangC_FormatIdentifierTable(L"Client Order", L"G", false), "ClientOrder");
+  EXPECT_EQ(CAnalysis::__xcsExLangC_FormatComment(L"Client Ordér"), "Client Order");
+  EXPECT_EQ(CAnalysis::__xcsExLangC_FormatIdentifierItem(L"Ωmega", L"G1", false), "Item_G1");
+  EXPECT_EQ(CAnalysis::__xcsExLangC_FormatComposedKeyIdentifier(L"Ω", L"G2", L"Clé", L"G3", false), "_TableG2_Cle");
+  EXPECT_NE(s.find("typedef struct _stCLIENTORDER\r\n"), std::string::npos);
+  EXPECT_NE(s.find("} stCLIENTORDER, *pstCLIENTORDER;"), std::string::npos);
+  EXPECT_NE(s.find("\tchar\tcafe[30+1];"), std::string::npos);
+  EXPECT_NE(s.find("_st_CLIENTORDER_CLE"), std::string::npos);
+  const std::string sAutre = sExporte(
+      "analyse A generation=1\ntable T id=1\nrubrique T Ωmega id=11 type=3 taille=2 guid=0123456789ABCDEF0123456789ABCDEF\n",
+      CAnalysis::kEXLANG_C, false);
+  EXPECT_NE(sAutre.find("\tshort\tItem_0123456789ABCDEF0123456789ABCDEF;\r\n"), std::string::npos) << sAutre;
+}
+
+TEST_F(ExportC, ALanguageOtherThanCWritesNothing) {
+  EXPECT_EQ(sExporte(kAECT_ANALYSE, 1051, false), "");
+}
+
+}  // namespace vj
