@@ -73,6 +73,16 @@ bool CTableManager::xbHFichierExisteNA(const wchar_t* pszTable, CNAQBConnectionD
   return bExiste;
 }
 
+// The SQL library's form: any failure (an unknown table, a server's or a
+// driver's refusal) is only "not on disk".
+bool CTableManager::bSQL_bTableExistsOnDisk(const wchar_t* pszNom, CXError*) {
+  try {
+    return xbTableExistsOnDisk(pszNom);
+  } catch (...) {
+    return false;
+  }
+}
+
 bool CTableManager::xbTableExistsOnDisk(const wchar_t* pszNom) {
   const CSection cs(this);
   if (CNAQBConnection* pclCnx = xpclGetQBServer(pszNom, true)) {

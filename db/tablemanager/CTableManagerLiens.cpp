@@ -114,6 +114,13 @@ void CTableManager::xGetLink(const wchar_t* pszTable1, const wchar_t* pszRubriqu
   clLien.Adopt(m_clLinkCache.xpclGetLink(&clLiaison));
 }
 
+ILink* CTableManager::xpiSQL_GetLink(const wchar_t* pszTable1, const wchar_t* pszRubrique1, const wchar_t* pszTable2,
+                                    const wchar_t* pszRubrique2) {
+  CXUnknown<CLink> clLien;
+  xGetLink(pszTable1, pszRubrique1, pszTable2, pszRubrique2, clLien);
+  return clLien.Detach();  // the holder's reference goes to the SQL library
+}
+
 void CTableManager::xEnumHierarchicLink(int* pnPosition, const wchar_t* pszTable, CXUnknown<CLink>& clLien) {
   clLien.Release();
   const CSection cs(this);

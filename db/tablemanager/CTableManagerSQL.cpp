@@ -60,15 +60,6 @@ bool CTableManager::bGetInterfaceHashReference(IItemData**, CHashTableBounce*, u
   __xPasEncore(13);
 }
 
-ILink* CTableManager::xpiSQL_GetLink(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  __xPasEncore(16);
-}
-
-
-bool CTableManager::bSQL_bTableExistsOnDisk(const wchar_t*, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 27);
-}
-
 IDataAccess* CTableManager::vpiCreateQueryUnionForJoin(IDataAccess*, IDataAccess*, IEnumInfoRubrique*, const wchar_t*, CXError* pclErreur) {
   __bPasEncore(pclErreur, 31);
   return nullptr;

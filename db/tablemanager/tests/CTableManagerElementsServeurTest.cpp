@@ -548,6 +548,10 @@ TEST_F(ElementsServeur, ATableExistsOnDiskByItsServerOrItsDataFile) {
   std::fclose(pf);
   EXPECT_TRUE(m_pclTM->xbTableExistsOnDisk(L"Client"));
   EXPECT_EQ(nErreurDe([&] { m_pclTM->xbTableExistsOnDisk(L"Rien"); }), 70117u);
+  // The SQL library's form answers false where the others raise.
+  _CXErrorModule7 clErreur;
+  EXPECT_TRUE(m_pclTM->bSQL_bTableExistsOnDisk(L"Client", &clErreur));
+  EXPECT_FALSE(m_pclTM->bSQL_bTableExistsOnDisk(L"Rien", &clErreur));
 }
 
 TEST_F(ElementsServeur, AnOracleLibraryOfVersionOneAnswersNotOnDiskWithoutAskingTheDriver) {

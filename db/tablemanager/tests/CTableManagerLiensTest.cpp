@@ -184,6 +184,13 @@ TEST_F(LiensTableManager, AnItemPairFindsItsLinkEitherWay) {
   EXPECT_TRUE(clLien);
   m_pclTM->xGetLink(L"A", L"a", L"C", L"c", clLien);
   EXPECT_FALSE(clLien);
+  // The SQL library's form hands over a reference of its own.
+  ILink* piLien = m_pclTM->xpiSQL_GetLink(L"A", L"a", L"B", L"b");
+  ASSERT_NE(piLien, nullptr);
+  m_pclTM->xGetLink(L"B", L"b", L"A", L"a", clLien);
+  EXPECT_EQ(piLien, static_cast<ILink*>(clLien.pcl()));
+  piLien->dwRelease();
+  EXPECT_EQ(m_pclTM->xpiSQL_GetLink(L"A", L"a", L"C", L"c"), nullptr);
 }
 
 TEST_F(LiensTableManager, AServerSendsItsListOfTheTablesPhysicalName) {

@@ -328,9 +328,10 @@ TEST_F(TableManager, SlotsNotBuiltYetRefuseWith72326) {
   EXPECT_EQ(pi->piGetContext(), &m_clContexte);
   pi->m94EmptyMethodTableManager();
   pi->m100EmptyMethodTableManager();
-  EXPECT_EQ(TMT_nErreur([&] { (void)pi->bFullTextIndexInTable(L"T", L"I"); }), 72326u);
+  EXPECT_EQ(TMT_nErreur([&] { (void)pi->vxpiCreateQueryJoin_NewQueryOptimizer(nullptr, nullptr, nullptr); }),
+            72326u);
   _CXErrorModule7 clErreur;
-  EXPECT_FALSE(pi->bGetFullTextName(L"T", nullptr, nullptr, &clErreur));
+  EXPECT_EQ(pi->vpiCreateQueryUnionForJoin(nullptr, nullptr, nullptr, L"U", &clErreur), nullptr);
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 72326u);
 }
 
