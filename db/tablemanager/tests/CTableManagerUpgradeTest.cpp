@@ -4,11 +4,14 @@
 // a context on an earlier analysis.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
+#include "db/items/CRecord.h"
+#include "db/tables/CTableAccess.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
@@ -233,6 +236,44 @@ TEST_F(UpgradeFichiers, WhenTheNewAccessFailsTheOldOneIsGivenBackAndNoneIsReturn
   EXPECT_EQ(pclTM->pclParseOpenedDataAccess(&nCurseur), nullptr);
   // Its temporary name is free again.
   EXPECT_FALSE(pclTM->bTableNameExists(L"0Client", static_cast<signed char>(0)));
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(UpgradeFichiers, TheTwoAccessesCarryTheRecordsOfTheOldFileIntoTheNewOne) {
+  {
+    CTableManager* pclTM = pclContexte(L"a1.vjd");
+    CDataAccess* pcl = pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0);
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    CRecord* pclRecord = pcl->vpclGetCurrentRecord();
+    std::memcpy((*pclRecord)[pcl->pclGetTableDesc()->pclGetItem(L"Nom")->m_nOffset], "Dupont", 6);
+    pcl->vpclCastToTableAccess()->xHAjoute(0);
+    pclTM->CloseCurrentAnalysis();
+  }
+  CTableManager* pclTM = pclContexte(L"a3.vjd");
+  const std::wstring sNouveau = m_clDossier.W(L"neuf/client.fic");
+  CDataAccess* pclNouveau = nullptr;
+  CDataAccess* pclAncien = nullptr;
+  std::wstring sChemin;
+  signed char bProtege = 0;
+  pclTM->xInitUpgradeFIC(L"Client", m_sClient.c_str(), nullptr, sNouveau.c_str(), &pclNouveau, &pclAncien, 0,
+                         nullptr, &bProtege, &sChemin);
+  CUpgrade clPlan;
+  pclNouveau->pclGetTableDesc()->xBuildUpgrade(&clPlan, pclAncien->pclGetTableDesc(), m_sClient.c_str());
+  clPlan.xSetOldName(m_clDossier.W(L"client").c_str(), L"", nullptr, false);
+  clPlan.xSetNewName(m_clDossier.W(L"neuf/client").c_str(), L"", nullptr);
+  pclNouveau->vxUpgrade(pclAncien, &clPlan, nullptr, nullptr);
+  pclTM->TermUpgradeFIC(pclNouveau, pclAncien, &clPlan, m_sClient.c_str(), sNouveau.c_str());
+  // The new file, declared, holds the record with the longer item.
+  CDataAccess* pcl = pclTM->xpclHDeclareExterne(sNouveau.c_str(), L"Neuf", nullptr);
+  pcl->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+  EXPECT_EQ(pcl->pclGetTableDesc()->pclGetItem(L"Nom")->m_nTaille, 41u);
+  ASSERT_TRUE(pcl->vxbHLit(1, 1, 0, false));
+  const u8* p = (*pcl->vpclGetCurrentRecord())[pcl->pclGetTableDesc()->pclGetItem(L"Nom")->m_nOffset];
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), 6), "Dupont");
+  EXPECT_FALSE(pcl->vxbHLit(2, 1, 0, false));
 }
 
 }  // namespace vj
