@@ -298,14 +298,21 @@ CDataAccess* CTableManager::__xpclUpgrade_GetOldDataAccess(const wchar_t* pszNom
 
 CDataAccess* CTableManager::__xpclUpgrade_GetNewDataAccess(const wchar_t* pszNom, const wchar_t* pszNouveau,
                                                            std::wstring* psNouveau, CTableDesc* pclDesc,
-                                                           const wchar_t* /*pszAncien*/) {
+                                                           const wchar_t* pszAncien) {
   const CSection cs(this);
   std::wstring sNouveau = pszNouveau != nullptr ? pszNouveau : L"";
   if (sNouveau.empty()) {
-    // Temporary files for the parts the new description needs.
+    // Temporary files for the parts the new description needs, next to the
+    // old file, so that the two sets exchange by renaming.
     const CTableDesc* pclCible = pclDesc != nullptr ? pclDesc : xpclGetTableDesc(pszNom, nullptr);
+    std::wstring sAncien = pszAncien != nullptr ? pszAncien : L"";
+    if (sAncien.empty()) __xGetTableLocation(&sAncien, pszGetOriginalName(pszNom));
+    wchar_t szRepertoire[CDiskFileChemins::kTailleChemin] = {};
+    CDiskFileChemins::__SplitPath(sAncien.c_str(), szRepertoire, static_cast<wchar_t*>(nullptr),
+                                  static_cast<wchar_t*>(nullptr));
     std::wstring sBase;
-    CTableQB::xGetTempFiles(&sBase, pclCible->nGetKeyListSize() > 0, pclCible->nGetMemoListSize() > 0, false);
+    CTableQB::xGetTempFiles(&sBase, pclCible->nGetKeyListSize() > 0, pclCible->nGetMemoListSize() > 0, false,
+                            szRepertoire);
     sNouveau = sBase + L".fic";
   }
   if (psNouveau != nullptr) *psNouveau = sNouveau;

@@ -215,6 +215,25 @@ TEST_F(UpgradeFichiers, TheUpgradeOpensTheOldFileUnderATemporaryNameAndTheNewOne
   pclTM->TermUpgradeFIC(pclNouveau, pclAncien, &clPlan, m_sClient.c_str(), sNouveau.c_str());
 }
 
+TEST_F(UpgradeFichiers, WithoutANewPathTheNewFilesAreReservedNextToTheOldOne) {
+  CTableManager* pclTM = pclContexte(L"a3.vjd");
+  CDataAccess* pclNouveau = nullptr;
+  CDataAccess* pclAncien = nullptr;
+  std::wstring sChemin;
+  signed char bProtege = 0;
+  // The old file where the table lies.
+  pclTM->xInitUpgradeFIC(L"Client", nullptr, nullptr, nullptr, &pclNouveau, &pclAncien, 0, nullptr, &bProtege,
+                         &sChemin);
+  ASSERT_NE(pclNouveau, nullptr);
+  const std::filesystem::path clNouveau(std::string(sChemin.begin(), sChemin.end()));
+  EXPECT_EQ(clNouveau.parent_path(), std::filesystem::path(m_clDossier.A("client.fic")).parent_path());
+  EXPECT_EQ(clNouveau.extension(), ".fic");
+  EXPECT_TRUE(std::filesystem::exists(clNouveau));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(clNouveau).replace_extension(".ndx")));
+  EXPECT_EQ(pclNouveau->pclGetTableDesc()->pclGetItem(L"Nom")->m_nTaille, 41u);
+  pclTM->TermUpgradeFIC(pclNouveau, pclAncien, nullptr, nullptr, nullptr);
+}
+
 TEST_F(UpgradeFichiers, WhenTheNewAccessFailsTheOldOneIsGivenBackAndNoneIsReturned) {
   CTableManager* pclTM = pclContexte(L"a2.vjd");
   CDataAccess* pclNouveau = nullptr;
