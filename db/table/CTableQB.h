@@ -627,9 +627,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   static std::wstring BuildMMOName(const wchar_t* pszBase);
   static std::wstring BuildFTXName(const wchar_t* pszBase);
   bool __bFICExist() const;
-  // Reserves a set of files of a new base in the temporary directory (the
-  // data file, and the companions asked for as copies of it).
-  static void xGetTempFiles(std::wstring* psBase, bool bNdx, bool bMmo, bool bFtx);
+  // Reserves a set of files of a new base in the temporary directory, or in
+  // pszRepertoire when given (the data file, and the companions asked for
+  // as copies of it).
+  static void xGetTempFiles(std::wstring* psBase, bool bNdx, bool bMmo, bool bFtx,
+                            const wchar_t* pszRepertoire = nullptr);
   // Copies the data, index and memo files to another base; a failure takes
   // the copies made back.
   void xCopyFiles(const wchar_t* pszBase, const wchar_t* pszExtension, CDataAccess* pclAccess);

@@ -75,11 +75,14 @@ bool CTableQB::__bFICExist() const {
 
 // ---- Temporary sets.
 
-void CTableQB::xGetTempFiles(std::wstring* psBase, bool bNdx, bool bMmo, bool bFtx) {
+void CTableQB::xGetTempFiles(std::wstring* psBase, bool bNdx, bool bMmo, bool bFtx, const wchar_t* pszRepertoire) {
   for (;;) {
     wchar_t sz[CDiskFileChemins::kTailleChemin] = {};
     _CXErrorModule7 clErreur;
-    if (!CDiskFileRecherche::bGetTempName(sz, L"qb", &clErreur)) TQBFLance(&clErreur, kTQBF_POINT_TEMPORAIRE);
+    const bool bNom = pszRepertoire != nullptr && *pszRepertoire != 0
+                          ? CDiskFileRecherche::bGetTempName(sz, pszRepertoire, L"qb", &clErreur)
+                          : CDiskFileRecherche::bGetTempName(sz, L"qb", &clErreur);
+    if (!bNom) TQBFLance(&clErreur, kTQBF_POINT_TEMPORAIRE);
     const std::wstring sBase = sz;
     const std::wstring sFic = sBase + L".fic";
     if (!CDiskFileNoms::bRename(sFic.c_str(), sz)) {

@@ -86,6 +86,7 @@ class CVJDInfoLibrary;
 class IGaugeControl;
 class CFTDesc;
 class CItem;
+class CUpgrade;
 
 class CTableManager : public ITableManager {
  public:
@@ -1806,6 +1807,69 @@ class CTableManager : public ITableManager {
   bool __xbGetPropExtension(const wchar_t* pszNom, int nPropriete, CAny* pclValeur, CXError* pclErreur);
   bool __xbGetPropConnection(const wchar_t* pszNom, CAny* pclValeur);
   bool __xbGetPropTableType(const wchar_t* pszNom, CAny* pclValeur, CXError* pclErreur);
+ public:
+  // ---- Structure upgrade of data files (CTableManagerUpgrade.cpp).
+  // What a data file is to the analysis: its description differs from the
+  // analysis table's (bCheckFICStructure only); it belongs to this
+  // analysis; the table found has the file's analysis identifier; the
+  // analysis has the file's table identifier; the file's generation is
+  // older, newer; it is a file of the engine (local or on a server).
+  static constexpr u32 kUPG_STRUCTURE_DIFFERENTE = 0x01;
+  static constexpr u32 kUPG_MEME_ANALYSE = 0x02;
+  static constexpr u32 kUPG_TABLE_MEME_ANALYSE = 0x04;
+  static constexpr u32 kUPG_TABLE_PAR_IDENTIFIANT = 0x08;
+  static constexpr u32 kUPG_GENERATION_ANCIENNE = 0x10;
+  static constexpr u32 kUPG_GENERATION_RECENTE = 0x20;
+  static constexpr u32 kUPG_FICHIER_MOTEUR = 0x40;
+  // Opening option of the old file: its table's opened accesses stay open.
+  static constexpr u32 kUPG_GARDE_ACCES = 0x40;
+  // The description of the data file (pclDesc when given, else the one the
+  // server sends for a file on a server, else the one the file stores) and
+  // its flags against the analysis. Never raises: false without an
+  // analysis, for a journal, log or transaction file (*pbErreur false), or
+  // with the error copied into pclErreur and *pbErreur set (70117 for a
+  // file no table of the analysis matches). *ppclDesc, when asked, gets
+  // the description with one reference, the caller's.
+  bool bGetUpgradeInfo(const wchar_t* pszChemin, IInfoRepCS* piServeur, CTableDesc* pclDesc, bool* pbErreur,
+                       CTableDesc** ppclDesc, u32* pnFlags, CXError* pclErreur);
+  // The same, the file's logical name and table identifier copied out
+  // (a capacity of 0: not asked), and the structure compared with the
+  // analysis table's: false without error when that table's description
+  // cannot be built.
+  bool bCheckFICStructure(const wchar_t* pszChemin, IInfoRepCS* piServeur, CTableDesc* pclDesc, wchar_t* pszNom,
+                          unsigned int nNom, wchar_t* pszIdentifiant, unsigned int nIdentifiant, u32* pnFlags,
+                          bool* pbErreur, CXError* pclErreur);
+  // The description a table is upgraded to: the analysis's, else the one
+  // the context keeps (no reference added); 70114 naming it for neither.
+  CTableDesc* xpclGetTableDescForUpgrade(const wchar_t* pszNom);
+  // Opens the two accesses of an upgrade: the old file (at pszAncien, else
+  // where the table lies) under a temporary name, and the new one at
+  // pszNouveau (its directory made), else at temporary files, on pclDesc
+  // or the table's description. A table reached through a connection
+  // other than the local engine's is 72205 (the name) before anything is
+  // opened or made. Each access comes with one reference of the caller's,
+  // given back with TermUpgradeFIC; a failure leaves both null.
+  void xInitUpgradeFIC(const wchar_t* pszNom, const wchar_t* pszAncien, const wchar_t* pszPassword,
+                       const wchar_t* pszNouveau, CDataAccess** ppclNouveau, CDataAccess** ppclAncien, u32 nOptions,
+                       CTableDesc* pclDesc, signed char* pbProtege, std::wstring* psNouveau);
+  // Gives both accesses back and forgets the old file's temporary name
+  // (its parameters and description).
+  void TermUpgradeFIC(CDataAccess* pclNouveau, CDataAccess* pclAncien, CUpgrade* pclPlan, const wchar_t* pszAncien,
+                      const wchar_t* pszNouveau);
+  // Closes the registered accesses on the description kept for the name.
+  void __Upgrade_CloseOldTable(const wchar_t* pszNom);
+  CDataAccess* __xpclUpgrade_GetOldDataAccess(const wchar_t* pszNom, const wchar_t* pszAncien,
+                                              const wchar_t* pszPassword, u32 nOptions, signed char* pbProtege);
+  CDataAccess* __xpclUpgrade_GetNewDataAccess(const wchar_t* pszNom, const wchar_t* pszNouveau,
+                                              std::wstring* psNouveau, CTableDesc* pclDesc, const wchar_t* pszAncien);
+  // Makes the directory of a path when it does not exist (the disk error
+  // raised).
+  static void __xUpgrade_CreateBackupDirectory(const wchar_t* pszChemin);
+
+ private:
+  bool __xbGetUpgradeInfo(const wchar_t* pszChemin, IInfoRepCS* piServeur, CTableDesc* pclDesc,
+                          CTableDesc** ppclDesc, u32* pnFlags);
+  CTableDesc* __xpclGetUpgradeServerDesc(const wchar_t* pszChemin, IInfoRepCS* piServeur);
 };
 
 }  // namespace vj

@@ -20,21 +20,8 @@ namespace vj {
 
 namespace {
 
-// The data types of a journal table.
-constexpr int kTML_JOURNAL = 2;
-// Flags of a checked entry: the file belongs to this analysis; it is a file
-// of the engine (local or on a server).
-constexpr u32 kTML_FLAG_MEME_ANALYSE = 0x02;
-constexpr u32 kTML_FLAG_FICHIER_MOTEUR = 0x40;
-
 bool TML_bMemeGUID(const wchar_t* a, const wchar_t* b) {
   return a != nullptr && b != nullptr && *a != 0 && wcscasecmp(a, b) == 0;
-}
-
-void TML_Copie(wchar_t* pszCible, unsigned nCapacite, const wchar_t* pszSource) {
-  if (pszCible == nullptr || nCapacite == 0) return;
-  std::wcsncpy(pszCible, pszSource != nullptr ? pszSource : L"", nCapacite - 1);
-  pszCible[nCapacite - 1] = 0;
 }
 
 }  // namespace
@@ -133,29 +120,14 @@ bool CTableManager::__bCheckREPEntries(bool bLue, void** pHandle, wchar_t* pszGU
 
 bool CTableManager::__xbCheckREPEntry(const wchar_t* pszChemin, wchar_t* pszLogique, unsigned nLogique,
                                       u32* pnFlags) {
-  *pnFlags = 0;
-  if (m_pclAnalysis == nullptr) return false;
-  CTableDesc* pclFichier = __xpclReadFileTableDesc(pszChemin);
-  struct SLibere {
-    CTableDesc* p;
-    ~SLibere() { p->dwRelease(); }
-  } clLibere{pclFichier};
-  // The engine's own journals and log files are no table of the analysis.
-  if (pclFichier->m_eTypeDonnees == kTML_JOURNAL || pclFichier->m_bLog) return false;
-  std::wstring sNom = pclFichier->pszGetLogicalName();
-  if (!m_pclAnalysis->bTableNameExists(sNom.c_str(), true, false)) {
-    // Matched by its file's name, the file takes that name.
-    wchar_t szNom[CDiskFileChemins::kTailleChemin] = {};
-    CDiskFileChemins::__SplitPath(pszChemin, static_cast<wchar_t*>(nullptr), szNom, static_cast<wchar_t*>(nullptr));
-    if (!m_pclAnalysis->bTableNameExists(szNom, true, false))
-      xThrowError(kTM_SOURCE, 420, 70117u, szNom, m_pclAnalysis->pszGetOpenFileName());
-    sNom = szNom;
-  }
-  if (TML_bMemeGUID(pclFichier->pszGetAnalysisGUID(), m_pclAnalysis->pszGetGUIDAnalyse()))
-    *pnFlags |= kTML_FLAG_MEME_ANALYSE;
-  if (pclFichier->m_eTypeDonnees == 1 || pclFichier->m_eTypeDonnees == 18) *pnFlags |= kTML_FLAG_FICHIER_MOTEUR;
-  TML_Copie(pszLogique, nLogique, sNom.c_str());
-  return true;
+  // The check of the structure upgrade: a journal or transaction file is
+  // skipped, a file that cannot be read or matches no table raises.
+  bool bErreur = false;
+  _CXErrorModule7 clErreur;
+  if (bCheckFICStructure(pszChemin, nullptr, nullptr, pszLogique, nLogique, nullptr, 0, pnFlags, &bErreur, &clErreur))
+    return true;
+  if (bErreur) throw clErreur;
+  return false;
 }
 
 }  // namespace vj

@@ -126,7 +126,10 @@ TEST_F(ListeDuContexte, ACheckedEnumerationStopsWithTheErrorOfAFileThatMatchesNo
                                    &clErreur));
   EXPECT_FALSE(bErreur);
   EXPECT_STREQ(szLogique, L"Client");
-  EXPECT_EQ(nFlags, 0x42u);
+  // Of this analysis, found by its identifier, at its generation; its items,
+  // which the analysis gives no identifiers, got their own in the file: the
+  // structure differs.
+  EXPECT_EQ(nFlags, 0x4Fu);
   ASSERT_TRUE(pclTM->xbGetREPNext(&h, szGUID, 40, szLogique, 300, szChemin, 300, nullptr, &nFlags, &bErreur,
                                   &clErreur));
   EXPECT_TRUE(bErreur);
