@@ -16,6 +16,7 @@
 // built yet refuse with 72326.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -69,6 +70,7 @@ class ICommandeSql;
 class IFoncSupported;
 class IRequeteManager;
 class CVJBuffer;
+class IGaugeControl;
 
 class CTableManager : public ITableManager {
  public:
@@ -1325,6 +1327,47 @@ class CTableManager : public ITableManager {
   // The accesses declared while the SQL library prepares one statement, by
   // the standard form of their names; no reference held.
   std::map<std::wstring, CDataAccess*> m_hashSQLDeclaredDataAccess;
+
+ public:
+  // ---- Imports and exports of records (CTableManagerImportExport.cpp).
+  // The journal codes of the transfers.
+  static constexpr int kJNL_EXPORT_XML = 101;
+  static constexpr int kJNL_IMPORT_XML = 191;
+  static constexpr int kJNL_IMPORT_XLS = 382;
+  static constexpr int kJNL_EXPORT_JSON = 397;
+  static constexpr int kJNL_IMPORT_JSON = 401;
+  // An export writes the records of the table's user access (opened when
+  // needed), whose position it puts back however the export ends; option 4
+  // is the transfer's own, 8 (XML) writes no stylesheet. A journaled local
+  // table journals the export first, a server table, a query or a view never.
+  void xHExportJSON(const wchar_t* pszTable, const wchar_t* pszFichier, const wchar_t* pszRubriques, u32 nOptions,
+                    IGaugeControl* piJauge);
+  void xHExportXML(const wchar_t* pszTable, const wchar_t* pszFichier, const wchar_t* pszRubriques, u32 nOptions,
+                   IGaugeControl* piJauge);
+  // The current record of the table's user access as text; nothing moves
+  // and nothing is journaled.
+  void xHEnregistrementVersJSON(std::string* psTexte, const wchar_t* pszTable, const wchar_t* pszRubriques);
+  void xHEnregistrementVersXML(std::string* psTexte, const wchar_t* pszTable, const wchar_t* pszRubriques,
+                               u32 nOptions);
+  // An import writes through a new access of its own (option 1: the file
+  // made afresh, its structure not checked), the items' statuses from the
+  // import; the user access is not touched. A journaled local table
+  // journals the import first. An engine error loses its access entries.
+  void xHImportJSON(const wchar_t* pszTable, const wchar_t* pszFichier, const wchar_t* pszRubriques,
+                    const wchar_t* pszAttributs, u32 nOptions, IGaugeControl* piJauge);
+  void xHImportXML(const wchar_t* pszTable, const wchar_t* pszFichier, const wchar_t* pszRubriques,
+                   const wchar_t* pszAttributs, u32 nOptions, IGaugeControl* piJauge, const char* pszRacine);
+  // An empty file: the table's name followed by ".xls".
+  void xHImportXLS(const wchar_t* pszTable, const wchar_t* pszFichier, int nFeuille, const wchar_t* pszRubriques,
+                   u32 nOptions, IGaugeControl* piJauge);
+  // The journal entry of a transfer on that access, when it keeps one.
+  static void _xJournalTransfert(CDataAccess* pclAcces, int eCode, bool bExport);
+
+ private:
+  void __xExporte(const wchar_t* pszTable, int eCode, const std::function<void(CDataAccess*)>& fnPrepare,
+                  const std::function<void()>& fnExporte);
+  void __xImporte(const wchar_t* pszTable, u32 nOptions, int eCode, const std::function<void(CDataAccess*)>& fnPrepare,
+                  const std::function<void()>& fnImporte);
 };
 
 }  // namespace vj
