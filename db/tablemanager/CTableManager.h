@@ -1363,6 +1363,31 @@ class CTableManager : public ITableManager {
   // The journal entry of a transfer on that access, when it keeps one.
   static void _xJournalTransfert(CDataAccess* pclAcces, int eCode, bool bExport);
 
+  // ---- Journal settings and existence of tables (CTableManagerJournaux.cpp).
+  // "*": every set of parameters and the defaults; else the table's own,
+  // made when missing.
+  void xHJournalInfo(const wchar_t* pszNom, const wchar_t* pszTexte);
+  // "*": every opened access of a journaled table; else the table's user access.
+  void xHJournalRecree(const wchar_t* pszNom, u32 nOptions);
+  // New journal paths for a table access (nothing for another source): its
+  // journal files moved when its data exists, the paths kept in its
+  // parameters, the access closed so that it opens on them. By name: the
+  // user access (empty: the last used one, 72117 without one).
+  void xHPathJNL(CDataAccess* pclAcces, const wchar_t* pszJournal, const wchar_t* pszOperations,
+                 const wchar_t* pszSauvegarde);
+  void xHPathJNL(const wchar_t* pszNom, const wchar_t* pszJournal, const wchar_t* pszOperations,
+                 const wchar_t* pszSauvegarde);
+  // Empty paths count as none; "*": the defaults, every set of parameters
+  // and every table listed; else that table, which becomes the last used.
+  void xHChangeRepJournal(const wchar_t* pszNom, const wchar_t* pszJournal, const wchar_t* pszOperations,
+                          const wchar_t* pszSauvegarde, u32 nOptions);
+  // Whether the table's data exists: its local data file, or its table in
+  // a native database (70114 for a table not described without analysis).
+  bool xbTableExistsOnDisk(const wchar_t* pszNom);
+  // Whether the native database has that table; false without asking for a
+  // driver whose library is too old for the question, or for a server.
+  static bool xbHFichierExisteNA(const wchar_t* pszNom, CNAQBConnectionDescription* pclDesc);
+
  private:
   void __xExporte(const wchar_t* pszTable, int eCode, const std::function<void(CDataAccess*)>& fnPrepare,
                   const std::function<void()>& fnExporte);

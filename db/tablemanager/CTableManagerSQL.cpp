@@ -85,10 +85,6 @@ bool CTableManager::bGetFullTextName(const wchar_t*, CTStringArray*, wchar_t*, C
   return __bPasEncore(pclErreur, 25);
 }
 
-bool CTableManager::bSQL_bTableExistsOnDisk(const wchar_t*, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 27);
-}
-
 IDataAccess* CTableManager::vpiGetQuery(const wchar_t*, const wchar_t*, int, const wchar_t*, CXError* pclErreur) {
   __bPasEncore(pclErreur, 29);
   return nullptr;
