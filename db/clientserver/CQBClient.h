@@ -292,6 +292,11 @@ class CQBClient {
   // and bytes), the name, u32 mode, u32 nValeur, then clParties's bytes.
   u32 dwHExecuteRequeteSession(u32 nIdContexte, const CVJBuffer& clCompile, const wchar_t* pszNom, u32 nMode,
                                u32 nValeur, const CVJBuffer& clParties, CVJBuffer* pclReponse, CXError* pclErreur);
+
+  // ---- Whether a table's data exists on the server (CQBClientExistence.cpp):
+  // u32 context number and the table's name as given; status 1 when it does.
+  static constexpr u32 kREQUETE_TABLE_EXISTE = 1017;
+  u32 dwTableExistsOnDisk(u32 nIdContexte, const wchar_t* pszTable, CXError* pclErreur);
 };
 
 }  // namespace vj

@@ -6,6 +6,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessParameters.h"
+#include "db/clientserver/CQBClient.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
 #include "db/manager/CHashNativeDriver.h"
@@ -28,6 +29,9 @@ namespace {
 constexpr unsigned int kTMJ_ERR_SANS_ACCES = 72117;
 // The source type of an access of a table.
 constexpr int kTMJ_SOURCE_TABLE = 1;
+// The server's answers.
+constexpr u32 kTMJ_STATUT_SUCCES = 1;
+constexpr u32 kTMJ_STATUT_ERREUR = 11;
 // The description kind of a local data file.
 constexpr int kTMJ_TYPE_LOCAL = 1;
 
@@ -197,9 +201,12 @@ void CTableManager::xHChangeRepJournal(const wchar_t* pszNom, const wchar_t* psz
 
 bool CTableManager::xbTableExistsOnDisk(const wchar_t* pszNom) {
   const CSection cs(this);
-  // Server tables are asked of their server, which this client cannot
-  // ask yet.
-  if (xpclGetQBServer(pszNom) != nullptr) __xPasEncore(241);
+  if (CQBClient* pclServeur = xpclGetQBServer(pszNom)) {
+    _CXErrorModule7 clErreur;
+    const u32 dwStatut = pclServeur->dwTableExistsOnDisk(m_nIdContexte, pszNom, &clErreur);
+    if (dwStatut == kTMJ_STATUT_ERREUR) throw clErreur;
+    return dwStatut == kTMJ_STATUT_SUCCES;
+  }
   const wchar_t* pszOriginal = pszGetOriginalName(pszNom);
   CTableDesc* pclDesc = xpclGetTableDesc(pszOriginal, nullptr);
   if (pclDesc == nullptr) xThrowError(kTM_SOURCE, 12, 70114u, pszNom != nullptr ? pszNom : L"");

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessParameters.h"
@@ -18,6 +19,7 @@
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 #include "include/INADriver.h"
+#include "tests/support/CanalServeurScripte.h"
 #include "tests/support/PiloteNatifTest.h"
 #include "util/errors/CXError.h"
 #include "util/files/IXStream.h"
@@ -25,6 +27,9 @@
 namespace vj::test {
 
 namespace {
+
+using test::CCanalServeurScripte;
+using test::STReponseScriptee;
 
 class TableManagerJournaux : public ContexteQB {
  protected:
@@ -84,6 +89,35 @@ TEST_F(TableManagerJournaux, ATableWhoseDataFileExistsIsOnDisk) {
   _CXErrorModule7 clErreur;
   EXPECT_TRUE(tm()->bSQL_bTableExistsOnDisk(L"Client", &clErreur));
   EXPECT_FALSE(tm()->bSQL_bTableExistsOnDisk(L"Absente", &clErreur));
+}
+
+TEST_F(TableManagerJournaux, AServerTableIsAskedOfItsServer) {
+  CCanalServeurScripte clCanal;
+  tm()->SetQBServer(&clCanal);
+  clCanal.AjouteReponse(STReponseScriptee{});
+  STReponseScriptee stNon;
+  stNon.byStatus = STReponseScriptee::kAUCUNE_LIGNE;
+  clCanal.AjouteReponse(stNon);
+  STReponseScriptee stErreur;
+  stErreur.byStatus = STReponseScriptee::kERREUR;
+  clCanal.AjouteReponse(stErreur);
+  try {
+    EXPECT_TRUE(tm()->xbTableExistsOnDisk(L"Client"));
+    EXPECT_FALSE(tm()->xbTableExistsOnDisk(L"Client"));
+  } catch (CXError& e) {
+    ADD_FAILURE() << e.nGetUserErrorCode();
+  }
+  EXPECT_THROW(tm()->xbTableExistsOnDisk(L"Client"), CXError);
+  tm()->SetQBServer(nullptr);
+  ASSERT_EQ(clCanal.m_tabRequetes.size(), 3u);
+  EXPECT_EQ(clCanal.m_tabRequetes[0].nCode, 1017u);
+  const std::vector<u8>& tab = clCanal.m_tabRequetes[0].tabParties[0];
+  ASSERT_GE(tab.size(), 4u);
+  const u32 nId = tm()->nGetIdContexte();
+  EXPECT_EQ(std::vector<u8>(tab.begin(), tab.begin() + 4),
+            (std::vector<u8>{static_cast<u8>(nId), static_cast<u8>(nId >> 8), static_cast<u8>(nId >> 16),
+                             static_cast<u8>(nId >> 24)}));
+  EXPECT_GT(tab.size(), 4u);  // the name follows
 }
 
 TEST_F(TableManagerJournaux, PathsOfAnAccessThatIsNoTableChangeNothing) {
