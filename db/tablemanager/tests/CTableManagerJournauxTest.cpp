@@ -120,6 +120,19 @@ TEST_F(TableManagerJournaux, AServerTableIsAskedOfItsServer) {
   EXPECT_GT(tab.size(), 4u);  // the name follows
 }
 
+TEST_F(TableManagerJournaux, TheJournalTextGoesToOneTableOrToEverySetOfParameters) {
+  try {
+    tm()->xHJournalInfo(L"Client", L"un");
+    EXPECT_EQ(s(pclParametres(L"Client")->pszGetJournalInfo()), L"un");
+    EXPECT_EQ(tm()->pclGetDefaultParameters()->pszGetJournalInfo(), nullptr);
+    tm()->xHJournalInfo(L"*", L"tous");
+  } catch (CXError& e) {
+    FAIL() << e.nGetUserErrorCode();
+  }
+  EXPECT_EQ(s(pclParametres(L"Client")->pszGetJournalInfo()), L"tous");
+  EXPECT_EQ(s(tm()->pclGetDefaultParameters()->pszGetJournalInfo()), L"tous");
+}
+
 TEST_F(TableManagerJournaux, PathsOfAnAccessThatIsNoTableChangeNothing) {
   CDataAccessParameters* pclP = pclParametres(L"Vue");
   CDataAccess cl(L"Vue", pclP, &ctx());
