@@ -353,8 +353,6 @@ class CQBClient {
   // (a u32 count, each part a u32 length and its bytes). Each answers the
   // reply's status (kSTATUT_ERREUR: the server's error in *pclErreur).
   static constexpr u32 kREQUETE_CHECK_VJL = 20;
-  // Whether a table's data exists: u32 context number, the table's name.
-  static constexpr u32 kREQUETE_TABLE_EXISTE = 1017;
   static constexpr u32 kREQUETE_AJOUTE_VJL = 1154;
   static constexpr u32 kREQUETE_SUPPRIME_VJL = 1155;
   static constexpr u32 kREQUETE_LISTE_TRIGGER = 1158;
@@ -431,6 +429,10 @@ class CQBClient {
                      i64* pllTaille, CXError* pclErreur);
   // The size a reply gives; false when it holds no part 0 of 8 bytes or more.
   static bool s_bLitTailleReponse(const u8* p, u64 n, i64* pllTaille);
+
+  // Whether a table's data exists: u32 context number and the table's name
+  // as given; status 1 when it does.
+  static constexpr u32 kREQUETE_TABLE_EXISTE = 1017;
 };
 
 }  // namespace vj

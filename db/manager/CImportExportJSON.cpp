@@ -164,27 +164,7 @@ void CImportExportJSON::xHExportJSON() {
         const CRecord* pclRecord = pclAcces->vpclGetCurrentRecord();
         if (pclRecord == nullptr || pclRecord->eGetState() == 1) {
           clGen.p->vElementSuivant();
-          const int nObjet = clGen.p->vnDebutObjet();
-          for (CItemData* pclItemData : m_clBase.m_tabItems) {
-            const CItem* pclItem = pclItemData->pclGetItem();
-            if (pclItem->m_nType == CItem::TYPE_MEMO_BINAIRE || pclItem->m_nType == CItem::TYPE_BINAIRE) continue;
-            clGen.p->vEcritNomMembre(pclItem->m_sNom.c_str());
-            if (pclItem->m_nDimension > 1) {
-              const int nElements = clGen.p->vnDebutTableau();
-              for (int i = 0; i < pclItem->m_nDimension; ++i) {
-                CAny clValeur;
-                pclItemData->xGetValue(&clValeur, i, 0);
-                clGen.p->vElementSuivant();
-                clGen.p->vbEcritValeur(&clValeur);
-              }
-              clGen.p->vFinTableau(nElements);
-            } else {
-              CAny clValeur;
-              pclItemData->xGetValue(&clValeur, -1, 0);
-              clGen.p->vbEcritValeur(&clValeur);
-            }
-          }
-          clGen.p->vFinObjet(nObjet);
+          __xEcritRecord(clGen.p);
         }
         pclAcces->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 8193);
       }
@@ -201,6 +181,44 @@ void CImportExportJSON::xHExportJSON() {
     throw;
   }
   clSortie.Close();
+}
+
+void CImportExportJSON::__xEcritRecord(IGenerateurJSON* piGen) {
+  const int nObjet = piGen->vnDebutObjet();
+  for (CItemData* pclItemData : m_clBase.m_tabItems) {
+    const CItem* pclItem = pclItemData->pclGetItem();
+    if (pclItem->m_nType == CItem::TYPE_MEMO_BINAIRE || pclItem->m_nType == CItem::TYPE_BINAIRE) continue;
+    piGen->vEcritNomMembre(pclItem->m_sNom.c_str());
+    if (pclItem->m_nDimension > 1) {
+      const int nElements = piGen->vnDebutTableau();
+      for (int i = 0; i < pclItem->m_nDimension; ++i) {
+        CAny clValeur;
+        pclItemData->xGetValue(&clValeur, i, 0);
+        piGen->vElementSuivant();
+        piGen->vbEcritValeur(&clValeur);
+      }
+      piGen->vFinTableau(nElements);
+    } else {
+      CAny clValeur;
+      pclItemData->xGetValue(&clValeur, -1, 0);
+      piGen->vbEcritValeur(&clValeur);
+    }
+  }
+  piGen->vFinObjet(nObjet);
+}
+
+void CImportExportJSON::xHEnregistrementVersJSON(std::string* psTexte) {
+  if (m_clBase.m_pclAcces == nullptr) xThrowError(kJS_SOURCE, 12, 72302);
+  m_clBase.__MakeItemDataList();
+  psTexte->clear();
+  STJSONTenu<IContenuJSON> clContenu(__xpiContenu(10));
+  if (clContenu.p == nullptr) return;
+  _CXErrorModule7 clErreur;
+  STJSONTenu<IGenerateurJSON> clGen(clContenu.p->vpiCreeGenerateur(&clErreur));
+  if (clGen.p == nullptr) xThrowError(kJS_SOURCE, 13, kJS_ERR_CONTENU, m_clBase.m_pclAcces->pszGetName());
+  __xEcritRecord(clGen.p);
+  const CXYString<char> sTexte = clGen.p->sGetDocument();
+  if (sTexte.nGetLongueur() > 0) psTexte->assign(sTexte.pszGet(), static_cast<std::size_t>(sTexte.nGetLongueur()));
 }
 
 void CImportExportJSON::xHImportJSON(u32 nOptions) {

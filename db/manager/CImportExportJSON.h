@@ -26,6 +26,7 @@ class CAny;
 class CItemData;
 class IContenuJSON;
 class IElementJSON;
+class IGenerateurJSON;
 
 class CImportExportJSON {
  public:
@@ -39,6 +40,9 @@ class CImportExportJSON {
   void xSetAttributeList(const wchar_t* psz) { m_sAttributs = psz != nullptr && *psz != 0 ? psz : L"*"; }
   void xSetItemList(const wchar_t* psz) { m_clBase.xSetItemList(psz); }
   void SetDataAccess(CDataAccess* pcl) { m_clBase.SetDataAccess(pcl); }
+  void SetGauge(IGaugeControl* pi) { m_clBase.SetGauge(pi); }
+  // The option word of an export (an import takes its own).
+  void SetOptions(u32 dw) { m_clBase.m_dwOptions = dw; }
   // Adds one record per object of the document's record array.
   void xHImportJSON(u32 nOptions);
   // Writes {"<table>":[{"<item>":value, ...}, ...]} for the data access's
@@ -47,9 +51,13 @@ class CImportExportJSON {
   // written without a JSON content object; a failed export deletes its
   // file.
   void xHExportJSON();
+  // The data access's current record as one JSON object (empty without a
+  // JSON content object).
+  void xHEnregistrementVersJSON(std::string* psTexte);
 
  private:
   void __xMakeAttributeList();
+  void __xEcritRecord(IGenerateurJSON* piGen);
   CItemData* __pclGetItem(const wchar_t* pszNom) const;
   void __xImportRecord(IElementJSON* piObjet);
   void __xSetValeur(CItemData* pclItemData, CAny* pclValeur, int nIndice);

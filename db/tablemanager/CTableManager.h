@@ -16,6 +16,7 @@
 // built yet refuse with 72326.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -87,6 +88,7 @@ class IGaugeControl;
 class CFTDesc;
 class CItem;
 class CUpgrade;
+class IGaugeControl;
 
 class CTableManager : public ITableManager {
  public:
@@ -1492,20 +1494,6 @@ class CTableManager : public ITableManager {
   // The task as the server describes it, into *pclTache.
   void xHInfoTache(const wchar_t* pszConnexion, u32 nTache, CKLTask* pclTache);
   bool xbHActiveTache(const wchar_t* pszConnexion, u32 nTache, u32* pnValeur, u32 nFlag);
-  // Whether the table's data exists (CTableManagerExistence.cpp): asked of
-  // its server, of its native database's driver, else of its data file.
-  bool xbTableExistsOnDisk(const wchar_t* pszNom);
-  // Whether the native database of that description has the table; false
-  // without asking a driver too old to answer (or of a provider that has
-  // none). A driver's failure raises its error.
-  static bool xbHFichierExisteNA(const wchar_t* pszTable, CNAQBConnectionDescription* pclDesc);
-  // The journal information text of a table's parameters (created when
-  // missing), or with "*" of the defaults and every set
-  // (CTableManagerJournaux.cpp).
-  void xHJournalInfo(const wchar_t* pszNom, const wchar_t* pszInfo);
-  // The journal of the table re-created, or with "*" of every opened
-  // journaled access.
-  void xHJournalRecree(const wchar_t* pszNom, u32 nOptions);
 
  private:
   // The tables of a list into pclPartie (u32 count, then each name); the
@@ -1870,6 +1858,71 @@ class CTableManager : public ITableManager {
   bool __xbGetUpgradeInfo(const wchar_t* pszChemin, IInfoRepCS* piServeur, CTableDesc* pclDesc,
                           CTableDesc** ppclDesc, u32* pnFlags);
   CTableDesc* __xpclGetUpgradeServerDesc(const wchar_t* pszChemin, IInfoRepCS* piServeur);
+ public:
+  // ---- Imports and exports of records (CTableManagerImportExport.cpp).
+  // The journal codes of the transfers.
+  static constexpr int kJNL_EXPORT_XML = 101;
+  static constexpr int kJNL_IMPORT_XML = 191;
+  static constexpr int kJNL_IMPORT_XLS = 382;
+  static constexpr int kJNL_EXPORT_JSON = 397;
+  static constexpr int kJNL_IMPORT_JSON = 401;
+  // An export writes the records of the table's user access (opened when
+  // needed), whose position it puts back however the export ends; option 4
+  // is the transfer's own, 8 (XML) writes no stylesheet. A journaled local
+  // table journals the export first, a server table, a query or a view never.
+  void xHExportJSON(const wchar_t* pszTable, const wchar_t* pszFichier, const wchar_t* pszRubriques, u32 nOptions,
+                    IGaugeControl* piJauge);
+  void xHExportXML(const wchar_t* pszTable, const wchar_t* pszFichier, const wchar_t* pszRubriques, u32 nOptions,
+                   IGaugeControl* piJauge);
+  // The current record of the table's user access as text; nothing moves
+  // and nothing is journaled.
+  void xHEnregistrementVersJSON(std::string* psTexte, const wchar_t* pszTable, const wchar_t* pszRubriques);
+  void xHEnregistrementVersXML(std::string* psTexte, const wchar_t* pszTable, const wchar_t* pszRubriques,
+                               u32 nOptions);
+  // An import writes through a new access of its own (option 1: the file
+  // made afresh, its structure not checked), the items' statuses from the
+  // import; the user access is not touched. A journaled local table
+  // journals the import first. An engine error loses its access entries.
+  void xHImportJSON(const wchar_t* pszTable, const wchar_t* pszFichier, const wchar_t* pszRubriques,
+                    const wchar_t* pszAttributs, u32 nOptions, IGaugeControl* piJauge);
+  void xHImportXML(const wchar_t* pszTable, const wchar_t* pszFichier, const wchar_t* pszRubriques,
+                   const wchar_t* pszAttributs, u32 nOptions, IGaugeControl* piJauge, const char* pszRacine);
+  // An empty file: the table's name followed by ".xls".
+  void xHImportXLS(const wchar_t* pszTable, const wchar_t* pszFichier, int nFeuille, const wchar_t* pszRubriques,
+                   u32 nOptions, IGaugeControl* piJauge);
+  // The journal entry of a transfer on that access, when it keeps one.
+  static void _xJournalTransfert(CDataAccess* pclAcces, int eCode, bool bExport);
+
+  // ---- Journal settings and existence of tables (CTableManagerJournaux.cpp).
+  // "*": every set of parameters and the defaults; else the table's own,
+  // made when missing.
+  void xHJournalInfo(const wchar_t* pszNom, const wchar_t* pszTexte);
+  // "*": every opened access of a journaled table; else the table's user access.
+  void xHJournalRecree(const wchar_t* pszNom, u32 nOptions);
+  // New journal paths for a table access (nothing for another source): its
+  // journal files moved when its data exists, the paths kept in its
+  // parameters, the access closed so that it opens on them. By name: the
+  // user access (empty: the last used one, 72117 without one).
+  void xHPathJNL(CDataAccess* pclAcces, const wchar_t* pszJournal, const wchar_t* pszOperations,
+                 const wchar_t* pszSauvegarde);
+  void xHPathJNL(const wchar_t* pszNom, const wchar_t* pszJournal, const wchar_t* pszOperations,
+                 const wchar_t* pszSauvegarde);
+  // Empty paths count as none; "*": the defaults, every set of parameters
+  // and every table listed; else that table, which becomes the last used.
+  void xHChangeRepJournal(const wchar_t* pszNom, const wchar_t* pszJournal, const wchar_t* pszOperations,
+                          const wchar_t* pszSauvegarde, u32 nOptions);
+  // Whether the table's data exists: its local data file, or its table in
+  // a native database (70114 for a table not described without analysis).
+  bool xbTableExistsOnDisk(const wchar_t* pszNom);
+  // Whether the native database has that table; false without asking for a
+  // driver whose library is too old for the question, or for a server.
+  static bool xbHFichierExisteNA(const wchar_t* pszNom, CNAQBConnectionDescription* pclDesc);
+
+ private:
+  void __xExporte(const wchar_t* pszTable, int eCode, const std::function<void(CDataAccess*)>& fnPrepare,
+                  const std::function<void()>& fnExporte);
+  void __xImporte(const wchar_t* pszTable, u32 nOptions, int eCode, const std::function<void(CDataAccess*)>& fnPrepare,
+                  const std::function<void()>& fnImporte);
 };
 
 }  // namespace vj

@@ -1,0 +1,125 @@
+// The crash test of journal paths changed between the writes of a journaled
+// table: a child adds records and moves the table's journal from one
+// directory to the other every few adds, reporting each add once it is
+// acknowledged, and is killed with SIGKILL at varied points. The data file
+// then opens with every reported record.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CItem.h"
+#include "db/items/CRecord.h"
+#include "db/table/CTable.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
+#include "tests/support/ProcessusTest.h"
+#include "util/errors/CXError.h"
+#include "util/files/IXStream.h"
+
+namespace vj {
+
+namespace {
+
+// Client, journaled for its writes.
+constexpr const char* kTMJC_ANALYSE =
+    "analyse A generation=1\n"
+    "table Client id=1 guid=G1 abr=CL physique=client typebase=100 flag=16\n"
+    "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+    "rubrique Client Nom id=12 type=2 taille=30\n"
+    "rubrique Client Ville id=13 type=2 taille=20\n";
+constexpr i64 kTMJC_PAR_TOUR = 1000000;
+constexpr int kTMJC_ADDS_PAR_CHEMIN = 3;
+constexpr int kTMJC_MODE_PARTAGE = 1031;
+
+class JournauxCrash : public test::ContextesQB {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kTMJC_ANALYSE));
+    m_pclContexte = pclNouveauContexte();
+    // Shared between the child and the test.
+    m_pclContexte->pclGetTableManager()->xeSetHMode(L"*", kTMJC_MODE_PARTAGE, 1);
+  }
+  CTableAccess* pclClient() {
+    CDataAccess* pcl = m_pclContexte->xpclGetUserDataAccess(L"Client");
+    return pcl != nullptr ? pcl->vpclCastToTableAccess() : nullptr;
+  }
+  u32 nOffsetNom() { return pclClient()->pclGetTableDesc()->tabGetItems()[1]->m_nOffset; }
+  // The numbers the file's records hold in their names.
+  std::set<i64> tabIds() {
+    std::set<i64> tab;
+    CTableAccess* pcl = pclClient();
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    pcl->xHLitxxx(L"IDClient", CTable::PARSE_PREMIER, 1, 1);
+    while (!pcl->bGetHEnDehors()) {
+      const auto* p = reinterpret_cast<const char*>((*pcl->vpclGetCurrentRecord())[0]) + nOffsetNom();
+      tab.insert(std::strtoll(std::string(p, strnlen(p, 30)).c_str(), nullptr, 10));
+      pcl->xHLitxxx(L"IDClient", CTable::PARSE_SUIVANT, 1, 1);
+    }
+    EXPECT_TRUE(m_pclContexte->bHFerme(L"*"));
+    return tab;
+  }
+
+  CContext* m_pclContexte = nullptr;
+};
+
+}  // namespace
+
+TEST_F(JournauxCrash, JournalPathsChangedBetweenWritesKeepEveryReportedRecord) {
+  CTableManager* pclTM = m_pclContexte->pclGetTableManager();
+  const std::wstring tabChemins[2] = {m_clDossier.W(L"jA"), m_clDossier.W(L"jB")};
+  try {
+    pclTM->xHPathJNL(L"Client", tabChemins[0].c_str(), tabChemins[0].c_str(), nullptr);
+  } catch (CXError& e) {
+    FAIL() << e.nGetUserErrorCode();
+  }
+  ASSERT_TRUE(m_pclContexte->bHFerme(L"*"));
+  test::CTestCrash clCrash(23);
+  clCrash.Execute(
+      test::CTestCrash::nToursVoulus(8), 2, 40,
+      [&](int nTour) {
+        try {
+          for (i64 i = 1;; ++i) {
+            CTableAccess* pcl = pclClient();
+            // A change of paths closes the access.
+            if (!pcl->vbIsOpen()) pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+            CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+            std::memset((*pclEnr)[0], 0, pclEnr->nGetDataSize());
+            // The identifier is the engine's: the record's own number is its name.
+            const i64 nId = nTour * kTMJC_PAR_TOUR + i;
+            const std::string sNom = std::to_string(nId);
+            std::memcpy(reinterpret_cast<char*>((*pclEnr)[0]) + nOffsetNom(), sNom.data(), sNom.size());
+            pcl->xHAjoute(0);
+            test::CProcessusEnfant::Rapporte(nId);
+            if (i % kTMJC_ADDS_PAR_CHEMIN == 0) {
+              const std::wstring& s = tabChemins[(i / kTMJC_ADDS_PAR_CHEMIN) % 2];
+              pclTM->xHPathJNL(L"Client", s.c_str(), s.c_str(), nullptr);
+            }
+          }
+        } catch (CXError& e) {
+          return static_cast<int>(e.nGetUserErrorCode() % 250) + 1;
+        }
+      },
+      [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+        std::set<i64> tab;
+        try {
+          tab = tabIds();
+        } catch (CXError& e) {
+          FAIL() << nTour << ": " << e.nGetUserErrorCode();
+        }
+        for (std::int64_t n : tabRapports) EXPECT_EQ(tab.count(n), 1u) << nTour << ": " << n;
+      },
+      1, 1);
+  EXPECT_GT(clCrash.tabRapports().size(), 0u);
+  // The journal went between both directories.
+  EXPECT_TRUE(std::filesystem::exists(tabChemins[0]) && std::filesystem::exists(tabChemins[1]));
+}
+
+}  // namespace vj
