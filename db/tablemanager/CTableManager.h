@@ -1806,6 +1806,14 @@ class CTableManager : public ITableManager {
   bool __xbGetPropExtension(const wchar_t* pszNom, int nPropriete, CAny* pclValeur, CXError* pclErreur);
   bool __xbGetPropConnection(const wchar_t* pszNom, CAny* pclValeur);
   bool __xbGetPropTableType(const wchar_t* pszNom, CAny* pclValeur, CXError* pclErreur);
+
+  // ---- The export of an analysis's tables as another language's
+  // declarations (CTableManagerExportLangage.cpp).
+  // The declarations of the tables of that analysis file appended to the
+  // file (created when missing), in the language given (CAnalysis's
+  // kEXLANG_ values); the file is closed on every way out.
+  void xExLang_CreateStructures(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                                int eLangage, signed char bCasse);
 };
 
 }  // namespace vj
