@@ -121,7 +121,13 @@ CAutoRemoteGaugeId::CAutoRemoteGaugeId(IGaugeControl* piJauge) : m_piJauge(piJau
 
 CAutoRemoteGaugeId::~CAutoRemoteGaugeId() {
   if (m_qwId != 0) m_pclGestion->GaugeUnregister(m_qwId);
-  if (m_piJauge != nullptr) m_piJauge->Move(m_piJauge->nGetMax());
+  if (m_piJauge == nullptr) return;
+  // The operation is over either way: a gauge that throws here must not
+  // end the process from a destructor.
+  try {
+    m_piJauge->Move(m_piJauge->nGetMax());
+  } catch (...) {
+  }
 }
 
 }  // namespace vj

@@ -83,6 +83,10 @@ TEST_F(CRemoteGaugeManagerTest, AThrowingGaugeFreesItsId) {
   m_pclGestion->ReleaseGauge(qw);
   m_pclGestion->GaugeUnregister(qw);
   EXPECT_EQ(m_pclGestion->nGetNbGauges(), 0u);
+  // The id kept for an operation is given back too, and its end survives
+  // the gauge's refusal to move.
+  { const CAutoRemoteGaugeId clId(&clJauge); }
+  EXPECT_EQ(m_pclGestion->nGetNbGauges(), 0u);
 }
 
 TEST_F(CRemoteGaugeManagerTest, AnAutoIdEndsItsGaugeAtItsMaximum) {
