@@ -7,6 +7,29 @@
 
 namespace vj {
 
+namespace {
+
+// An id's gauge taken for one progress call and given back on every way
+// out, a throwing gauge's too, so that its id never stays busy.
+class CRemoteGaugePrise {
+ public:
+  CRemoteGaugePrise(CRemoteGaugeManager& clGestion, u64 qwId)
+      : m_clGestion(clGestion), m_qwId(qwId), m_pi(clGestion.piGetGauge(qwId)) {}
+  ~CRemoteGaugePrise() {
+    if (m_pi != nullptr) m_clGestion.ReleaseGauge(m_qwId);
+  }
+  CRemoteGaugePrise(const CRemoteGaugePrise&) = delete;
+  CRemoteGaugePrise& operator=(const CRemoteGaugePrise&) = delete;
+  IGaugeControl* pi() const { return m_pi; }
+
+ private:
+  CRemoteGaugeManager& m_clGestion;
+  u64 m_qwId;
+  IGaugeControl* m_pi;
+};
+
+}  // namespace
+
 u64 CRemoteGaugeManager::qwGaugeRegister(IGaugeControl* piJauge) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutex);
   const u64 qwId = m_qwSuivant;
@@ -45,45 +68,45 @@ void CRemoteGaugeManager::ReleaseGauge(u64 qwId) {
 }
 
 void CRemoteGaugeManager::RefreshAll(u64 qwId, u32 nMin, u32 nMax, double dValeur) {
-  IGaugeControl* pi = piGetGauge(qwId);
+  const CRemoteGaugePrise clPrise(*this, qwId);
+  IGaugeControl* pi = clPrise.pi();
   if (pi == nullptr) return;
   pi->Move(static_cast<u32>(dValeur));
   pi->SetMin(nMin);
   pi->SetMax(nMax);
-  ReleaseGauge(qwId);
 }
 
 void CRemoteGaugeManager::SetMin(u64 qwId, u32 nMin) {
-  IGaugeControl* pi = piGetGauge(qwId);
+  const CRemoteGaugePrise clPrise(*this, qwId);
+  IGaugeControl* pi = clPrise.pi();
   if (pi == nullptr) return;
   pi->SetMin(nMin);
-  ReleaseGauge(qwId);
 }
 
 void CRemoteGaugeManager::SetMax(u64 qwId, u32 nMax) {
-  IGaugeControl* pi = piGetGauge(qwId);
+  const CRemoteGaugePrise clPrise(*this, qwId);
+  IGaugeControl* pi = clPrise.pi();
   if (pi == nullptr) return;
   pi->SetMax(nMax);
-  ReleaseGauge(qwId);
 }
 
 void CRemoteGaugeManager::MoveUp(u64 qwId, u32 nValeur) {
   if (qwId == 0) return;
-  IGaugeControl* pi = piGetGauge(qwId);
+  const CRemoteGaugePrise clPrise(*this, qwId);
+  IGaugeControl* pi = clPrise.pi();
   if (pi == nullptr) return;
   if (nValeur == 0 || static_cast<double>(nValeur) > pi->dGetCurrentValue()) pi->Move(nValeur);
-  ReleaseGauge(qwId);
 }
 
 void CRemoteGaugeManager::MoveUp(u64 qwId, double dValeur) {
   if (qwId == 0) return;
-  IGaugeControl* pi = piGetGauge(qwId);
+  const CRemoteGaugePrise clPrise(*this, qwId);
+  IGaugeControl* pi = clPrise.pi();
   if (pi == nullptr) return;
   if (dValeur < 0.00001)
     pi->Move(0);
   else if (dValeur > pi->dGetCurrentValue())
     pi->Move(static_cast<u32>(dValeur));
-  ReleaseGauge(qwId);
 }
 
 std::size_t CRemoteGaugeManager::nGetNbGauges() const {
@@ -98,7 +121,13 @@ CAutoRemoteGaugeId::CAutoRemoteGaugeId(IGaugeControl* piJauge) : m_piJauge(piJau
 
 CAutoRemoteGaugeId::~CAutoRemoteGaugeId() {
   if (m_qwId != 0) m_pclGestion->GaugeUnregister(m_qwId);
-  if (m_piJauge != nullptr) m_piJauge->Move(m_piJauge->nGetMax());
+  if (m_piJauge == nullptr) return;
+  // The operation is over either way: a gauge that throws here must not
+  // end the process from a destructor.
+  try {
+    m_piJauge->Move(m_piJauge->nGetMax());
+  } catch (...) {
+  }
 }
 
 }  // namespace vj

@@ -1923,6 +1923,14 @@ class CTableManager : public ITableManager {
                   const std::function<void()>& fnExporte);
   void __xImporte(const wchar_t* pszTable, u32 nOptions, int eCode, const std::function<void(CDataAccess*)>& fnPrepare,
                   const std::function<void()>& fnImporte);
+
+  // ---- The export of an analysis's tables as another language's
+  // declarations (CTableManagerExportLangage.cpp).
+  // The declarations of the tables of that analysis file appended to the
+  // file (created when missing), in the language given (CAnalysis's
+  // kEXLANG_ values); the file is closed on every way out.
+  void xExLang_CreateStructures(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                                int eLangage, signed char bCasse);
 };
 
 }  // namespace vj

@@ -1,6 +1,8 @@
 // The gauges servers move by id, and the id kept for one operation.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "db/clientserver/CCacheManager.h"
 #include "db/clientserver/CRemoteGaugeManager.h"
 #include "tests/support/JaugeComptee.h"
@@ -56,6 +58,35 @@ TEST_F(CRemoteGaugeManagerTest, MoveUpNeverGoesBackButForZero) {
   EXPECT_EQ(clJauge.dGetCurrentValue(), 0);
   // The id is not left busy by a progress call: unregistering returns.
   m_pclGestion->GaugeUnregister(qw);
+}
+
+// A gauge whose moves and range changes throw.
+class CJaugeQuiLeve : public test::CJaugeComptee {
+ public:
+  void SetMin(u32) override { throw std::runtime_error("min"); }
+  void SetMax(u32) override { throw std::runtime_error("max"); }
+  void Move(u32) override { throw std::runtime_error("move"); }
+};
+
+TEST_F(CRemoteGaugeManagerTest, AThrowingGaugeFreesItsId) {
+  CJaugeQuiLeve clJauge;
+  const u64 qw = m_pclGestion->qwGaugeRegister(&clJauge);
+  EXPECT_THROW(m_pclGestion->RefreshAll(qw, 0, 10, 5), std::runtime_error);
+  EXPECT_THROW(m_pclGestion->SetMin(qw, 1), std::runtime_error);
+  EXPECT_THROW(m_pclGestion->SetMax(qw, 9), std::runtime_error);
+  EXPECT_THROW(m_pclGestion->MoveUp(qw, 3u), std::runtime_error);
+  EXPECT_THROW(m_pclGestion->MoveUp(qw, 0.0), std::runtime_error);
+  // Each call gave the id back: it can be taken again, and unregistering
+  // returns instead of waiting for ever.
+  IGaugeControl* pi = m_pclGestion->piGetGauge(qw);
+  EXPECT_EQ(pi, &clJauge);
+  m_pclGestion->ReleaseGauge(qw);
+  m_pclGestion->GaugeUnregister(qw);
+  EXPECT_EQ(m_pclGestion->nGetNbGauges(), 0u);
+  // The id kept for an operation is given back too, and its end survives
+  // the gauge's refusal to move.
+  { const CAutoRemoteGaugeId clId(&clJauge); }
+  EXPECT_EQ(m_pclGestion->nGetNbGauges(), 0u);
 }
 
 TEST_F(CRemoteGaugeManagerTest, AnAutoIdEndsItsGaugeAtItsMaximum) {
