@@ -52,24 +52,11 @@ bool CTableManager::xbHFichierExisteNA(const wchar_t* pszTable, CNAQBConnectionD
   if (pclDesc == nullptr || !TMEX_bDriverRepond(pclDesc->eGetProvider())) return false;
   const int nDll = CHashNativeDriver::nGetNumNativeDll(pclDesc->eGetProvider());
   if (nDll < 0 || gpclQBManager == nullptr) return false;
-  CHashNativeDriver& clDrivers = gpclQBManager->clGetDrivers();
-  INADriver* piDriver = clDrivers.xpiGetDriver(nDll);
-  struct STRend {
-    CHashNativeDriver& cl;
-    INADriver* pi;
-    ~STRend() { cl.ReleaseDriver(pi); }
-  } clRend{clDrivers, piDriver};
+  const CHashNativeDriver::CEmprunt clPilote(gpclQBManager->clGetDrivers(), nDll);
+  INADriver* piDriver = clPilote.piGet();
   bool bExiste = false;
-  if (!piDriver->bTableExists(&bExiste, pszTable, pclDesc)) {
-    const INAError* piErreur = piDriver->piGetLastError();
-    _CXErrorModule7 cl;
-    cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
-    QBAddReferenceIE(&cl, kTM_SOURCE, 202);
-    cl.AddDebugMessagePrintf(L"driver error %d: %ls", piErreur != nullptr ? piErreur->nGetCode() : 0,
-                             piErreur != nullptr && piErreur->pszGetMessage() != nullptr ? piErreur->pszGetMessage()
-                                                                                         : L"");
-    throw cl;
-  }
+  if (!piDriver->bTableExists(&bExiste, pszTable, pclDesc))
+    CHashNativeDriver::s_xThrowDriverError(piDriver, kTM_SOURCE, 202);
   return bExiste;
 }
 
