@@ -525,12 +525,7 @@ TEST_F(AdminServeur, AQueryLockAtDepthTwoParsesOutsideTheSectionAndLeavesDepthTw
   pclDesc->dwAddRef();
   const CTenueReference<CNAQBConnectionDescription> refDesc(pclDesc, true);
   // The driver held by the test keeps its library loaded, its state read.
-  CHashNativeDriver& clDrivers = gpclQBManager->clGetDrivers();
-  struct STGarde {
-    CHashNativeDriver& cl;
-    INADriver* pi;
-    ~STGarde() { cl.ReleaseDriver(pi); }
-  } stGarde{clDrivers, clDrivers.xpiGetDriver(CHashNativeDriver::nGetNumNativeDll(3))};
+  const CHashNativeDriver::CEmprunt clGarde(gpclQBManager->clGetDrivers(), CHashNativeDriver::nGetNumNativeDll(3));
   m_pclTM->__IncreaseCritical();
   m_pclTM->__IncreaseCritical();
   m_pclTM->xSQLBloqueRequete(pclDesc, 0, L"SELECT * FROM Client", L"V");

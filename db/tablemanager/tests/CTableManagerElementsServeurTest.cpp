@@ -522,12 +522,7 @@ TEST_F(ElementsServeur, AnOracleLibraryOfVersionOneAnswersNotOnDiskWithoutAsking
   auto* pclDesc = new CNAQBConnectionDescription(L"Native", 3);
   pclDesc->dwAddRef();
   const CTenueReference<CNAQBConnectionDescription> refDesc(pclDesc, true);
-  CHashNativeDriver& clDrivers = gpclQBManager->clGetDrivers();
-  struct STGarde {
-    CHashNativeDriver& cl;
-    INADriver* pi;
-    ~STGarde() { cl.ReleaseDriver(pi); }
-  } stGarde{clDrivers, clDrivers.xpiGetDriver(CHashNativeDriver::nGetNumNativeDll(3))};
+  const CHashNativeDriver::CEmprunt clGarde(gpclQBManager->clGetDrivers(), CHashNativeDriver::nGetNumNativeDll(3));
   test_driver::STEtatDriverTest* pstDriver = test::CPiloteNatifDuTest::pstEtatDriver();
   ASSERT_NE(pstDriver, nullptr);
   const int nAvant = gnIDORA;
