@@ -55,6 +55,18 @@ u32 CQBClient::dwSetIntegrityCheckToAll(u32 nIdContexte, u32 nStatus, u8 byOn, C
 
 namespace {
 
+// A link added or removed: the second connection's client and session,
+// then the link's part as the table manager wrote it.
+u32 QBCL_dwLiaison(CQBClient* pcl, u32 nRequete, u32 nClient, u32 nSession, const CVJBuffer& clPartie,
+                   CXError* pclErreur) {
+  CVJBuffer clCorps;
+  CQBClient::s_Ajoute32(&clCorps, nClient);
+  CQBClient::s_Ajoute32(&clCorps, nSession);
+  if (clPartie.dwGetSize() != 0) clCorps.Set(clPartie.pGetBuffer(), static_cast<unsigned long>(clPartie.dwGetSize()));
+  CVJBuffer clReponse;
+  return pcl->vdwRequete(nRequete, clCorps, &clReponse, pclErreur);
+}
+
 void QBCL_EcritIntegrite(const CQBClient::CPair& clPair, CVJBuffer* pclCorps, const CQBClient::STIntegriteCS& st) {
   CQBClient::s_Ajoute32(pclCorps, st.nIdContexte);
   for (const wchar_t* psz : {st.pszLien, st.pszTablePrimaire, st.pszBasePrimaire, st.pszRubriquePrimaire,
@@ -86,21 +98,11 @@ u32 CQBClient::dwSetIntegrityCheck2(const STIntegriteCS& st, CXError* pclErreur)
 }
 
 u32 CQBClient::dwHAjouteLiaison(u32 nClient, u32 nSession, const CVJBuffer& clPartie, CXError* pclErreur) {
-  CVJBuffer clCorps;
-  s_Ajoute32(&clCorps, nClient);
-  s_Ajoute32(&clCorps, nSession);
-  if (clPartie.dwGetSize() != 0) clCorps.Set(clPartie.pGetBuffer(), static_cast<unsigned long>(clPartie.dwGetSize()));
-  CVJBuffer clReponse;
-  return vdwRequete(kREQUETE_AJOUTE_LIAISON, clCorps, &clReponse, pclErreur);
+  return QBCL_dwLiaison(this, kREQUETE_AJOUTE_LIAISON, nClient, nSession, clPartie, pclErreur);
 }
 
 u32 CQBClient::dwHSupprimeLiaison(u32 nClient, u32 nSession, const CVJBuffer& clPartie, CXError* pclErreur) {
-  CVJBuffer clCorps;
-  s_Ajoute32(&clCorps, nClient);
-  s_Ajoute32(&clCorps, nSession);
-  if (clPartie.dwGetSize() != 0) clCorps.Set(clPartie.pGetBuffer(), static_cast<unsigned long>(clPartie.dwGetSize()));
-  CVJBuffer clReponse;
-  return vdwRequete(kREQUETE_SUPPRIME_LIAISON, clCorps, &clReponse, pclErreur);
+  return QBCL_dwLiaison(this, kREQUETE_SUPPRIME_LIAISON, nClient, nSession, clPartie, pclErreur);
 }
 
 }  // namespace vj

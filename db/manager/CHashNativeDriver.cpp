@@ -268,6 +268,17 @@ CHashNativeDriver::_stCOUNTONDRIVER* CHashNativeDriver::__pstCherche(const INADr
   return nullptr;
 }
 
+void CHashNativeDriver::s_xThrowDriverError(INADriver* piDriver, unsigned int nSource, unsigned int nPoint) {
+  const INAError* piErreur = piDriver != nullptr ? piDriver->piGetLastError() : nullptr;
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+  QBAddReferenceIE(&cl, nSource, nPoint);
+  cl.AddDebugMessagePrintf(L"driver error %d: %ls", piErreur != nullptr ? piErreur->nGetCode() : 0,
+                           piErreur != nullptr && piErreur->pszGetMessage() != nullptr ? piErreur->pszGetMessage()
+                                                                                       : L"");
+  throw cl;
+}
+
 void CHashNativeDriver::ReleaseDriver(INADriver* piDriver) {
   if (piDriver == nullptr) return;
   std::lock_guard<std::recursive_mutex> verrou(m_mutex);

@@ -90,6 +90,24 @@ class CHashNativeDriver : public CHashTableBounce {
   // when no directory is known or the path is too long.
   static bool bCheminDriver(const wchar_t* pszFichier, std::wstring& sChemin);
 
+  // A driver of xpiGetDriver held for a scope and given back at its end.
+  class CEmprunt {
+   public:
+    CEmprunt(CHashNativeDriver& clDrivers, int nNumero)
+        : m_clDrivers(clDrivers), m_piDriver(clDrivers.xpiGetDriver(nNumero)) {}
+    ~CEmprunt() { m_clDrivers.ReleaseDriver(m_piDriver); }
+    CEmprunt(const CEmprunt&) = delete;
+    CEmprunt& operator=(const CEmprunt&) = delete;
+    INADriver* piGet() const { return m_piDriver; }
+
+   private:
+    CHashNativeDriver& m_clDrivers;
+    INADriver* m_piDriver;
+  };
+  // Raises a driver's last failure as the engine's general error at that
+  // point of that source, the driver's code and message in the debug text.
+  [[noreturn]] static void s_xThrowDriverError(INADriver* piDriver, unsigned int nSource, unsigned int nPoint);
+
  private:
   struct _stCOUNTONDRIVER {
     std::wstring sFichier;  // the key

@@ -1505,6 +1505,10 @@ class CTableManager : public ITableManager {
   // *ppszTables what the names designate.
   CNAQBConnection* _xGetConnexionTriggerServeur(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3,
                                                const wchar_t** ppszTrigger, const wchar_t** ppszTables);
+  // A trigger drop or activation (bActif given) sent to the server the names
+  // designate, nPoint the place of its refusal when the server lacks it.
+  void _xRequeteTriggerServeur(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3, u32 nRequete,
+                               unsigned int nPoint, const bool* pbActif);
 
   // ---- Server administration (CTableManagerAdminServeur.cpp), SQL locks of
   // native databases and SQL text sent to servers (CTableManagerVerrousSQL.cpp),

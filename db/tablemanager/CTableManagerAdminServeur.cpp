@@ -165,6 +165,18 @@ void TMAD_Utilisateur(const stUTILISATEUR& stU, bool bHash, CQBClient::STUtilisa
 }
 
 // The file name of a library of the shop, empty when unknown.
+// The form a user's request takes: 2 when its extended text is longer than
+// the short form holds (the server must take that form: refused at nPoint
+// otherwise), 1 when the server takes the extended one, else 0.
+int TMAD_xnFormeUtilisateur(const stUTILISATEUR& stU, const CQBClient* pclClient, const CNAQBConnection* pclCnx,
+                            unsigned int nPoint) {
+  if (TMAD_nLongueur(stU.sTexte10) > kTMAD_ETENDU_COURT) {
+    TMAD_xExige(pclClient, kTMAD_FONC_UTILISATEUR_EX2, pclCnx, nPoint);
+    return 2;
+  }
+  return pclClient->vbIsFoncSupported(kTMAD_FONC_UTILISATEUR_EX) ? 1 : 0;
+}
+
 std::wstring TMAD_sNomLibrairie(int nDll) {
   ILibShop* pi = CInformationDLL::ms_piLibShop;
   wchar_t sz[262] = {};
@@ -188,13 +200,7 @@ void CTableManager::xHAjouteUtilisateur(const wchar_t* pszConnexion) {
   __xCheckUserGroupName(stU.tabTexte[kTMAD_NOM].pszGet());
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
   CQBClient* pclClient = TMAD_pclClient(pclCnx);
-  int nForme = 0;
-  if (TMAD_nLongueur(stU.sTexte10) > kTMAD_ETENDU_COURT) {
-    TMAD_xExige(pclClient, kTMAD_FONC_UTILISATEUR_EX2, pclCnx, 88);
-    nForme = 2;
-  } else if (pclClient->vbIsFoncSupported(kTMAD_FONC_UTILISATEUR_EX)) {
-    nForme = 1;
-  }
+  const int nForme = TMAD_xnFormeUtilisateur(stU, pclClient, pclCnx, 88);
   CQBClient::STUtilisateurCS st;
   TMAD_Utilisateur(stU, true, &st);
   _CXErrorModule7 clErreur;
@@ -206,13 +212,7 @@ void CTableManager::xHModifieUtilisateur(const wchar_t* pszConnexion, const wcha
   __xCheckUserGroupName(stU.tabTexte[kTMAD_NOM].pszGet());
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
   CQBClient* pclClient = TMAD_pclClient(pclCnx);
-  int nForme = 0;
-  if (TMAD_nLongueur(stU.sTexte10) > kTMAD_ETENDU_COURT) {
-    TMAD_xExige(pclClient, kTMAD_FONC_UTILISATEUR_EX2, pclCnx, 89);
-    nForme = 2;
-  } else if (pclClient->vbIsFoncSupported(kTMAD_FONC_UTILISATEUR_EX)) {
-    nForme = 1;
-  }
+  const int nForme = TMAD_xnFormeUtilisateur(stU, pclClient, pclCnx, 89);
   // The password is sent only when the program wrote it: else an empty hash.
   CQBClient::STUtilisateurCS st;
   TMAD_Utilisateur(stU, stU.byVariable54Ecrite != 0, &st);
@@ -413,28 +413,15 @@ void CTableManager::__xHListeBaseDeDonneesNA(wchar_t** ppszSortie, CNAQBConnecti
                                              unsigned int nOptions) {
   const int nDll = CHashNativeDriver::nGetNumNativeDll(pclDesc->eGetProvider());
   if (nDll < 0 || gpclQBManager == nullptr) xThrowError(kTM_SOURCE, 186, kQB_ERREUR_GPF);
-  CHashNativeDriver& clDrivers = gpclQBManager->clGetDrivers();
-  INADriver* piDriver = clDrivers.xpiGetDriver(nDll);
-  struct STRend {
-    CHashNativeDriver& cl;
-    INADriver* pi;
-    ~STRend() { cl.ReleaseDriver(pi); }
-  } clRend{clDrivers, piDriver};
+  const CHashNativeDriver::CEmprunt clPilote(gpclQBManager->clGetDrivers(), nDll);
+  INADriver* piDriver = clPilote.piGet();
   if (piDriver->nGetVersion() < kTMAD_VERSION_PILOTE_BASES) {
     const std::wstring sLib = TMAD_sNomLibrairie(nDll);
     xThrowError(kTM_SOURCE, 186, kTMAD_ERREUR_VERSION_PILOTE, sLib.c_str(), L"vj210qb.dylib");
   }
   STNAValeur stValeur;
-  if (!piDriver->bGetDataBaseList(&stValeur, pclDesc, nOptions == kBASES_LISTE_EX ? 1u : 0u)) {
-    const INAError* piErreur = piDriver->piGetLastError();
-    _CXErrorModule7 cl;
-    cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
-    QBAddReferenceIE(&cl, kTM_SOURCE, 188);
-    cl.AddDebugMessagePrintf(L"driver error %d: %ls", piErreur != nullptr ? piErreur->nGetCode() : 0,
-                             piErreur != nullptr && piErreur->pszGetMessage() != nullptr ? piErreur->pszGetMessage()
-                                                                                         : L"");
-    throw cl;
-  }
+  if (!piDriver->bGetDataBaseList(&stValeur, pclDesc, nOptions == kBASES_LISTE_EX ? 1u : 0u))
+    CHashNativeDriver::s_xThrowDriverError(piDriver, kTM_SOURCE, 188);
   const std::wstring s = s_sNativeText(stValeur);
   if (s.empty()) return;
   auto* p = new wchar_t[s.size() + 1];

@@ -144,24 +144,11 @@ void CTableManager::xSQLFormatColonne(wchar_t** ppszSortie, CNAQBConnectionDescr
   const int nDll = CHashNativeDriver::nGetNumNativeDll(eProvider);
   if (nDll < 0 || gpclQBManager == nullptr)
     xThrowError(kTM_SOURCE, 1481, 72333u, pclDesc->pszGetConnectionProvider());
-  CHashNativeDriver& clDrivers = gpclQBManager->clGetDrivers();
-  INADriver* piDriver = clDrivers.xpiGetDriver(nDll);
-  struct STRend {
-    CHashNativeDriver& cl;
-    INADriver* pi;
-    ~STRend() { cl.ReleaseDriver(pi); }
-  } clRend{clDrivers, piDriver};
+  const CHashNativeDriver::CEmprunt clPilote(gpclQBManager->clGetDrivers(), nDll);
+  INADriver* piDriver = clPilote.piGet();
   STNAValeur stValeur;
-  if (!piDriver->bGetColumnFormats(pclDesc, &stValeur)) {
-    const INAError* piErreur = piDriver->piGetLastError();
-    _CXErrorModule7 cl;
-    cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
-    QBAddReferenceIE(&cl, kTM_SOURCE, 1482);
-    cl.AddDebugMessagePrintf(L"driver error %d: %ls", piErreur != nullptr ? piErreur->nGetCode() : 0,
-                             piErreur != nullptr && piErreur->pszGetMessage() != nullptr ? piErreur->pszGetMessage()
-                                                                                         : L"");
-    throw cl;
-  }
+  if (!piDriver->bGetColumnFormats(pclDesc, &stValeur))
+    CHashNativeDriver::s_xThrowDriverError(piDriver, kTM_SOURCE, 1482);
   *ppszSortie = TMAL_pszCopie(s_sNativeText(stValeur).c_str());
 }
 
@@ -260,27 +247,14 @@ void CTableManager::xHFiltreAuto(signed char bOn, const wchar_t* pszPremier, con
   xpclGetConnection(pclDesc, 1, 1);
   const int nDll = CHashNativeDriver::nGetNumNativeDll(pclDesc->eGetProvider());
   if (nDll < 0 || gpclQBManager == nullptr) xThrowError(kTM_SOURCE, 1487, kTMAL_FILTRE_AUTO);
-  CHashNativeDriver& clDrivers = gpclQBManager->clGetDrivers();
-  INADriver* piDriver = clDrivers.xpiGetDriver(nDll);
-  struct STRend {
-    CHashNativeDriver& cl;
-    INADriver* pi;
-    ~STRend() { cl.ReleaseDriver(pi); }
-  } clRend{clDrivers, piDriver};
+  const CHashNativeDriver::CEmprunt clPilote(gpclQBManager->clGetDrivers(), nDll);
+  INADriver* piDriver = clPilote.piGet();
   if (piDriver->nGetVersion() <= kTMAL_VERSION_FILTRE_AUTO) return;
   INAContext stContexte;
   stContexte.nIdContexte = nGetIdContexte();
   if (!piDriver->bAutoFilter(&stContexte, pclDesc, static_cast<u8>(bOn != 0), pszPremier, stPremier.pcl, pszSecond,
-                             stSecond.pcl)) {
-    const INAError* piErreur = piDriver->piGetLastError();
-    _CXErrorModule7 cl;
-    cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
-    QBAddReferenceIE(&cl, kTM_SOURCE, 1488);
-    cl.AddDebugMessagePrintf(L"driver error %d: %ls", piErreur != nullptr ? piErreur->nGetCode() : 0,
-                             piErreur != nullptr && piErreur->pszGetMessage() != nullptr ? piErreur->pszGetMessage()
-                                                                                         : L"");
-    throw cl;
-  }
+                             stSecond.pcl))
+    CHashNativeDriver::s_xThrowDriverError(piDriver, kTM_SOURCE, 1488);
 }
 
 }  // namespace vj

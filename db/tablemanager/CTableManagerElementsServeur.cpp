@@ -298,7 +298,8 @@ CNAQBConnection* CTableManager::_xGetConnexionTriggerServeur(const wchar_t* psz1
   return nullptr;
 }
 
-void CTableManager::xHDetruitTriggerServeur(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3) {
+void CTableManager::_xRequeteTriggerServeur(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3,
+                                           u32 nRequete, unsigned int nPoint, const bool* pbActif) {
   const wchar_t* pszTrigger = nullptr;
   const wchar_t* pszTables = nullptr;
   CNAQBConnection* pclCnx = _xGetConnexionTriggerServeur(psz1, psz2, psz3, &pszTrigger, &pszTables);
@@ -307,34 +308,23 @@ void CTableManager::xHDetruitTriggerServeur(const wchar_t* psz1, const wchar_t* 
   _xSerializeTableListe(clParties.pclGetBufferPourAjoutPartie(), &pclCnx, pszTables);
   clParties.bFinBufferPourAjoutPartie();
   clParties.bTermineSerialisation();
-  tmserveur::xExige(pclCnx, kTMES_FONC_TRIGGERS, 153);
+  tmserveur::xExige(pclCnx, kTMES_FONC_TRIGGERS, nPoint);
   CQBClient* pclClient = tmserveur::xpclClient(pclCnx);
   CQBClient::CChampsRequete clChamps(pclClient);
   clChamps.s(pszTrigger);
+  if (pbActif != nullptr) clChamps.n8(*pbActif ? 1 : 0);
   _CXErrorModule7 clErreur;
-  tmserveur::xVerifie(pclClient->dwRequeteChamps(CQBClient::kREQUETE_DETRUIT_TRIGGER, clChamps,
-                                                 &clParties.clGetCorps(), nullptr, &clErreur),
+  tmserveur::xVerifie(pclClient->dwRequeteChamps(nRequete, clChamps, &clParties.clGetCorps(), nullptr, &clErreur),
                       clErreur, pclCnx);
+}
+
+void CTableManager::xHDetruitTriggerServeur(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3) {
+  _xRequeteTriggerServeur(psz1, psz2, psz3, CQBClient::kREQUETE_DETRUIT_TRIGGER, 153, nullptr);
 }
 
 void CTableManager::xHActiveTriggerServeur(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3,
                                            bool bActif) {
-  const wchar_t* pszTrigger = nullptr;
-  const wchar_t* pszTables = nullptr;
-  CNAQBConnection* pclCnx = _xGetConnexionTriggerServeur(psz1, psz2, psz3, &pszTrigger, &pszTables);
-  CCorpsClientServeur clParties;
-  clParties.InitSerialisation();
-  _xSerializeTableListe(clParties.pclGetBufferPourAjoutPartie(), &pclCnx, pszTables);
-  clParties.bFinBufferPourAjoutPartie();
-  clParties.bTermineSerialisation();
-  tmserveur::xExige(pclCnx, kTMES_FONC_TRIGGERS, 152);
-  CQBClient* pclClient = tmserveur::xpclClient(pclCnx);
-  CQBClient::CChampsRequete clChamps(pclClient);
-  clChamps.s(pszTrigger).n8(bActif ? 1 : 0);
-  _CXErrorModule7 clErreur;
-  tmserveur::xVerifie(pclClient->dwRequeteChamps(CQBClient::kREQUETE_ACTIVE_TRIGGER, clChamps,
-                                                 &clParties.clGetCorps(), nullptr, &clErreur),
-                      clErreur, pclCnx);
+  _xRequeteTriggerServeur(psz1, psz2, psz3, CQBClient::kREQUETE_ACTIVE_TRIGGER, 152, &bActif);
 }
 
 void CTableManager::xHCheckTrigger(const wchar_t* pszConnexion, u32* pnNombre, stTRIGGER_CHECK** ppTab) {

@@ -303,13 +303,8 @@ void CTableManager::xHListeLiaisonNA(wchar_t** ppszSortie, const wchar_t* pszTab
   const int nDll = CHashNativeDriver::nGetNumNativeDll(pclDesc->eGetProvider());
   if (nDll < 0 || gpclQBManager == nullptr)
     xThrowError(kTM_SOURCE, 1408, kTMLI_FOURNISSEUR, pclDesc->pszGetConnectionProvider());
-  CHashNativeDriver& clDrivers = gpclQBManager->clGetDrivers();
-  INADriver* piDriver = clDrivers.xpiGetDriver(nDll);
-  struct STRend {
-    CHashNativeDriver& cl;
-    INADriver* pi;
-    ~STRend() { cl.ReleaseDriver(pi); }
-  } clRend{clDrivers, piDriver};
+  const CHashNativeDriver::CEmprunt clPilote(gpclQBManager->clGetDrivers(), nDll);
+  INADriver* piDriver = clPilote.piGet();
   if (piDriver->nGetVersion() < 2) {
     wchar_t szFichier[kTAILLE_CHEMIN_DLL + 1] = {};
     _CXErrorModule7 clShop;
@@ -319,16 +314,8 @@ void CTableManager::xHListeLiaisonNA(wchar_t** ppszSortie, const wchar_t* pszTab
     xThrowError(kTM_SOURCE, 1409, kTMLI_DRIVER_ANCIEN, szFichier, kTMLI_MOTEUR);
   }
   STNAValeur stValeur;
-  if (!piDriver->bListLinks(&stValeur, TMLI_Texte(pszTable), nullptr, pclDesc, s_byNativeListOptions(nOptions))) {
-    const INAError* piErreur = piDriver->piGetLastError();
-    _CXErrorModule7 cl;
-    cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
-    QBAddReferenceIE(&cl, kTM_SOURCE, 1410);
-    cl.AddDebugMessagePrintf(L"driver error %d: %ls", piErreur != nullptr ? piErreur->nGetCode() : 0,
-                             piErreur != nullptr && piErreur->pszGetMessage() != nullptr ? piErreur->pszGetMessage()
-                                                                                         : L"");
-    throw cl;
-  }
+  if (!piDriver->bListLinks(&stValeur, TMLI_Texte(pszTable), nullptr, pclDesc, s_byNativeListOptions(nOptions)))
+    CHashNativeDriver::s_xThrowDriverError(piDriver, kTM_SOURCE, 1410);
   const std::wstring s = s_sNativeText(stValeur);
   *ppszSortie = TMLI_pszCopie(s.c_str(), s.size());
 }

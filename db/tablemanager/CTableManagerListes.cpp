@@ -502,24 +502,11 @@ void CTableManager::xHListeFichierNA(wchar_t** ppszSortie, CNAQBConnectionDescri
   const int nDll = CHashNativeDriver::nGetNumNativeDll(pclDesc->eGetProvider());
   if (nDll < 0 || gpclQBManager == nullptr)
     xThrowError(kTM_SOURCE, 1306, kTML_ERREUR_FOURNISSEUR, pclDesc->pszGetConnectionProvider());
-  CHashNativeDriver& clDrivers = gpclQBManager->clGetDrivers();
-  INADriver* piDriver = clDrivers.xpiGetDriver(nDll);
-  struct STRend {
-    CHashNativeDriver& cl;
-    INADriver* pi;
-    ~STRend() { cl.ReleaseDriver(pi); }
-  } clRend{clDrivers, piDriver};
+  const CHashNativeDriver::CEmprunt clPilote(gpclQBManager->clGetDrivers(), nDll);
+  INADriver* piDriver = clPilote.piGet();
   STNAValeur stValeur;
-  if (!piDriver->bListTables(&stValeur, pclDesc, s_byNativeListOptions(nOptions))) {
-    const INAError* piErreur = piDriver->piGetLastError();
-    _CXErrorModule7 cl;
-    cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
-    QBAddReferenceIE(&cl, kTM_SOURCE, 1309);
-    cl.AddDebugMessagePrintf(L"driver error %d: %ls", piErreur != nullptr ? piErreur->nGetCode() : 0,
-                             piErreur != nullptr && piErreur->pszGetMessage() != nullptr ? piErreur->pszGetMessage()
-                                                                                         : L"");
-    throw cl;
-  }
+  if (!piDriver->bListTables(&stValeur, pclDesc, s_byNativeListOptions(nOptions)))
+    CHashNativeDriver::s_xThrowDriverError(piDriver, kTM_SOURCE, 1309);
   *ppszSortie = TML_pszCopie(s_sNativeText(stValeur));
 }
 

@@ -12,6 +12,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CLink.h"
+#include "db/access/CLinkCache.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/analysis/CVJDInfoLiaison.h"
 #include "db/connection/CNAQBConnectionDescription.h"
@@ -49,6 +50,18 @@ constexpr int kTMP_ACCES_TABLE = 0;
 constexpr int kTMP_ACCES_SERVEUR = 19;
 // The link that only orders two tables is no link of the program.
 constexpr u32 kTMP_LIAISON_HIERARCHIQUE = 0x40;
+
+// The link of that name: the one already made, else the analysis's when it
+// is a link of the program; null when neither.
+CLink* TMP_xpclLien(CLinkCache& clCache, CAnalysis* pclAnalyse, const wchar_t* pszNom) {
+  CLink* pclLien = clCache.pclGetLink(pszNom);
+  if (pclLien == nullptr && pclAnalyse != nullptr) {
+    CVJDInfoLiaison clLiaison(pclAnalyse);
+    if (pclAnalyse->xbGetInfoLiaison(pszNom, &clLiaison) && clLiaison.nGetContrainte() != kTMP_LIAISON_HIERARCHIQUE)
+      pclLien = clCache.xpclGetLink(&clLiaison);
+  }
+  return pclLien;
+}
 
 void TMP_Texte(CAny* pcl, const std::wstring& s) {
   const CXYString<wchar_t> cl(s.c_str(), static_cast<int>(s.size()));
@@ -146,13 +159,7 @@ bool CTableManager::bGetObjectProperty(const wchar_t* pszNom, int nIndice, int n
       }
     }
     if (bLinkNameExists(pszNom)) {
-      CLink* pclLien = m_clLinkCache.pclGetLink(pszNom);
-      if (pclLien == nullptr && m_pclAnalysis != nullptr) {
-        CVJDInfoLiaison clLiaison(m_pclAnalysis);
-        if (m_pclAnalysis->xbGetInfoLiaison(pszNom, &clLiaison) &&
-            clLiaison.nGetContrainte() != kTMP_LIAISON_HIERARCHIQUE)
-          pclLien = m_clLinkCache.xpclGetLink(&clLiaison);
-      }
+      CLink* pclLien = TMP_xpclLien(m_clLinkCache, m_pclAnalysis, pszNom);
       if (pclLien != nullptr) {
         const CTenueReference<CLink> ref(pclLien, true);
         return pclLien->bGetProperty(-1, nPropriete, pclValeur, pclErreur);
@@ -176,13 +183,7 @@ bool CTableManager::bSetObjectProperty(const wchar_t* pszNom, int nIndice, int n
     if (bTableNameExists(pszNom, static_cast<signed char>(0)))
       return xpclGetUserDataAccess(pszNom, 1, nullptr, 1, 0, 0)->bSetProperty(nPropriete, pclValeur, pclErreur);
     if (bLinkNameExists(pszNom)) {
-      CLink* pclLien = m_clLinkCache.pclGetLink(pszNom);
-      if (pclLien == nullptr && m_pclAnalysis != nullptr) {
-        CVJDInfoLiaison clLiaison(m_pclAnalysis);
-        if (m_pclAnalysis->xbGetInfoLiaison(pszNom, &clLiaison) &&
-            clLiaison.nGetContrainte() != kTMP_LIAISON_HIERARCHIQUE)
-          pclLien = m_clLinkCache.xpclGetLink(&clLiaison);
-      }
+      CLink* pclLien = TMP_xpclLien(m_clLinkCache, m_pclAnalysis, pszNom);
       if (pclLien != nullptr) {
         const CTenueReference<CLink> ref(pclLien, true);
         return pclLien->bSetProperty(-1, nPropriete, pclValeur, pclErreur);

@@ -129,28 +129,16 @@ u32 CTableManager::xHSauvegarde(const wchar_t* pszConnexion, const CBackupDesc& 
 void CTableManager::xHInfoSauvegarde(wchar_t** ppszResultat, const wchar_t* pszConnexion, u32 nSauvegarde) {
   *ppszResultat = nullptr;
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
-  tmserveur::xExige(pclCnx, kTMSV_FONC_SAUVEGARDE, 167);
-  CQBClient* pclClient = tmserveur::xpclClient(pclCnx);
-  CQBClient::CChampsRequete clChamps(pclClient);
-  clChamps.n32(nSauvegarde);
-  _CXErrorModule7 clErreur;
   CVJBuffer clReponse;
-  tmserveur::xVerifie(
-      pclClient->dwRequeteChamps(CQBClient::kREQUETE_INFO_SAUVEGARDE, clChamps, nullptr, &clReponse, &clErreur),
-      clErreur, pclCnx);
+  tmserveur::xRequete32(pclCnx, kTMSV_FONC_SAUVEGARDE, 167, CQBClient::kREQUETE_INFO_SAUVEGARDE, nSauvegarde,
+                        &clReponse);
   *ppszResultat = tmserveur::xpszTexte(pclCnx, clReponse);
 }
 
 void CTableManager::xHAnnuleSauvegarde(const wchar_t* pszConnexion, u32 nSauvegarde) {
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
-  tmserveur::xExige(pclCnx, kTMSV_FONC_SAUVEGARDE, 166);
-  CQBClient* pclClient = tmserveur::xpclClient(pclCnx);
-  CQBClient::CChampsRequete clChamps(pclClient);
-  clChamps.n32(nSauvegarde);
-  _CXErrorModule7 clErreur;
-  tmserveur::xVerifie(
-      pclClient->dwRequeteChamps(CQBClient::kREQUETE_ANNULE_SAUVEGARDE, clChamps, nullptr, nullptr, &clErreur),
-      clErreur, pclCnx);
+  tmserveur::xRequete32(pclCnx, kTMSV_FONC_SAUVEGARDE, 166, CQBClient::kREQUETE_ANNULE_SAUVEGARDE, nSauvegarde,
+                        nullptr);
 }
 
 void CTableManager::xHSupprimeSauvegarde(const wchar_t* pszConnexion, u32 nSauvegarde) {
@@ -257,14 +245,7 @@ void CTableManager::xHModifieTache(const wchar_t* pszConnexion, u32 nTache, cons
 
 void CTableManager::xHSupprimeTache(const wchar_t* pszConnexion, u32 nTache) {
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
-  tmserveur::xExige(pclCnx, kTMSV_FONC_TACHE, 167);
-  CQBClient* pclClient = tmserveur::xpclClient(pclCnx);
-  CQBClient::CChampsRequete clChamps(pclClient);
-  clChamps.n32(nTache);
-  _CXErrorModule7 clErreur;
-  tmserveur::xVerifie(
-      pclClient->dwRequeteChamps(CQBClient::kREQUETE_SUPPRIME_TACHE, clChamps, nullptr, nullptr, &clErreur), clErreur,
-      pclCnx);
+  tmserveur::xRequete32(pclCnx, kTMSV_FONC_TACHE, 167, CQBClient::kREQUETE_SUPPRIME_TACHE, nTache, nullptr);
 }
 
 void CTableManager::xHListeTache(wchar_t** ppszResultat, const wchar_t* pszConnexion) {
@@ -283,20 +264,13 @@ void CTableManager::xHListeTache(wchar_t** ppszResultat, const wchar_t* pszConne
 
 void CTableManager::xHInfoTache(const wchar_t* pszConnexion, u32 nTache, CKLTask* pclTache) {
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
-  tmserveur::xExige(pclCnx, kTMSV_FONC_TACHE_EX, 177);
-  CQBClient* pclClient = tmserveur::xpclClient(pclCnx);
-  CQBClient::CChampsRequete clChamps(pclClient);
-  clChamps.n32(nTache);
-  _CXErrorModule7 clErreur;
   CVJBuffer clReponse;
-  tmserveur::xVerifie(
-      pclClient->dwRequeteChamps(CQBClient::kREQUETE_INFO_TACHE, clChamps, nullptr, &clReponse, &clErreur), clErreur,
-      pclCnx);
+  tmserveur::xRequete32(pclCnx, kTMSV_FONC_TACHE_EX, 177, CQBClient::kREQUETE_INFO_TACHE, nTache, &clReponse);
   CVJBuffer clPartie;
   if (!CCorpsClientServeur::s_bLitPartie(clReponse.pGetBuffer(), clReponse.dwGetSize(), 0, &clPartie))
     xThrowError(tmserveur::kSOURCE, 201, kQB_ERREUR_GPF);
   clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  const CQBClient::CPair clPair(pclClient);
+  const CQBClient::CPair clPair(tmserveur::xpclClient(pclCnx));
   if (!pclTache->DeserializeA(&clPartie, &clPair)) xThrowError(tmserveur::kSOURCE, 201, kQB_ERREUR_GPF);
 }
 

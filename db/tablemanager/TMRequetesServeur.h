@@ -1,7 +1,7 @@
 // The request pattern the table manager's server operations share: the
 // client of a connection, the test of a server's function, the raising of
 // a server's refusal naming the connection's database, the text of a list
-// reply.
+// reply, a request of one number.
 #pragma once
 
 #include "db/clientserver/CQBClient.h"
@@ -56,6 +56,19 @@ inline wchar_t* xpszTexte(const CNAQBConnection* pclCnx, const CVJBuffer& clRepo
                                      clReponse.pGetBuffer(), clReponse.dwGetSize(), &psz))
     xThrowError(kSOURCE, 196, kQB_ERREUR_GPF);
   return psz;
+}
+
+// A request whose only field is n, to a server that must have the function
+// nFonction (73234 at nPoint otherwise); its reply into pclReponse when
+// given.
+inline void xRequete32(const CNAQBConnection* pclCnx, u32 nFonction, unsigned int nPoint, u32 nRequete, u32 n,
+                       CVJBuffer* pclReponse) {
+  xExige(pclCnx, nFonction, nPoint);
+  CQBClient* pclClient = xpclClient(pclCnx);
+  CQBClient::CChampsRequete clChamps(pclClient);
+  clChamps.n32(n);
+  _CXErrorModule7 clErreur;
+  xVerifie(pclClient->dwRequeteChamps(nRequete, clChamps, nullptr, pclReponse, &clErreur), clErreur, pclCnx);
 }
 
 inline bool bUnicode(const CNAQBConnection* pclCnx) {

@@ -58,6 +58,14 @@ class CInstalleStrMemAlloc {
   IStrMemAlloc* m_pAncien;
 };
 
+// A counting allocator installed for as long as the object lives: a fixture
+// takes it as its first base so that it is in place before the contexts
+// it builds and removed after them.
+struct STStrMemAllocInstalle {
+  CFakeStrMemAlloc m_alloc;
+  CInstalleStrMemAlloc m_installe{&m_alloc};
+};
+
 class CTestAllocateurCompte : public ::testing::Test {
  protected:
   void TearDown() override { EXPECT_EQ(m_alloc.nBlocsVivants(), 0); }

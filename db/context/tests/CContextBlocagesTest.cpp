@@ -135,7 +135,11 @@ class BlocagesContexte : public test::ContexteQB {
   // one counter under its record lock on that road; one is killed holding
   // the lock: the others finish and nothing reported is lost.
   void EcrivainsDontUnTue(ECtxBlqTVoie eVoie);
+  // Three records made, the second locked by another process (m_pclTient)
+  // until the test kills it; few lock retries here.
+  void TientDeuxAilleurs();
   CCtxBlqTClient m_clClient{nullptr};
+  std::unique_ptr<test::CProcessusEnfant> m_pclTient;
 };
 
 TEST_F(BlocagesContexte, TheOptionsChooseTheLockTypeOfTheFile) {
@@ -354,6 +358,20 @@ TEST_F(BlocagesContexte, ALockHeldHereRefusesAnotherProcessUntilItIsGone) {
   ASSERT_TRUE(ctx().bHFinInterditModif(L"Client")) << nErreur();
   EXPECT_EQ(Essaie(4)[0], kCTXBLQT_PRIS);
   EXPECT_EQ(m_clClient.stLit(2).sNom, "autre");
+}
+
+void BlocagesContexte::TientDeuxAilleurs() {
+  Prepare(3);
+  m_pclManager->SetHNbEssais(2);
+  m_pclTient = std::make_unique<test::CProcessusEnfant>([this] {
+    CCtxBlqTEnfant cl(m_clDossier);
+    if (!cl.m_bMode) return 5;
+    if (!cl.ctx().bHBloqueNumEnr(L"Client", 2, 0x10)) return 6;
+    test::CProcessusEnfant::Rapporte(kCTXBLQT_PRIS);
+    for (;;) ::pause();
+  });
+  ASSERT_TRUE(m_pclTient->bLance());
+  ASSERT_TRUE(m_pclTient->bAttendRapports(1, 120000));
 }
 
 // Writers add records and increment one counter record under its record
@@ -585,17 +603,7 @@ TEST_F(BlocagesContexte, TheSearchesFindAndLockTheRecordOfTheirKey) {
 constexpr i64 kCtxBlqTDeux = 2;
 
 TEST_F(BlocagesContexte, ARecordLockedByAnotherProcessRefusesTheLockingFormsOnly) {
-  Prepare(3);
-  m_pclManager->SetHNbEssais(2);
-  test::CProcessusEnfant clEnfant([&] {
-    CCtxBlqTEnfant cl(m_clDossier);
-    if (!cl.m_bMode) return 5;
-    if (!cl.ctx().bHBloqueNumEnr(L"Client", 2, 0x10)) return 6;
-    test::CProcessusEnfant::Rapporte(kCTXBLQT_PRIS);
-    for (;;) ::pause();
-  });
-  ASSERT_TRUE(clEnfant.bLance());
-  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+  ASSERT_NO_FATAL_FAILURE(TientDeuxAilleurs());
   for (const STCtxBlqTLecture& k : CtxBlqT_tabLectures()) {
     if (k.nEnregistrement != 2) continue;
     const bool b = k.fnLit(ctx());
@@ -615,7 +623,7 @@ TEST_F(BlocagesContexte, ARecordLockedByAnotherProcessRefusesTheLockingFormsOnly
     }
   }
   // The other process gone, its lock is gone with it.
-  clEnfant.Tue();
+  m_pclTient->Tue();
   EXPECT_TRUE(ctx().bHLitBloque(L"Client", 2)) << nErreur();
   EXPECT_EQ(m_clClient.eVerrouEnregistrement(2), CLocks::LT_W);
   ASSERT_TRUE(ctx().bHDebloqueFichier(L"Client")) << nErreur();
@@ -627,23 +635,13 @@ TEST_F(BlocagesContexte, ARecordLockedByAnotherProcessRefusesTheLockingFormsOnly
 // lock, which the assistance runs again once the lock is gone, reads the
 // record current at the failure, not the one the window made current.
 TEST_F(BlocagesContexte, ARetriedReadOfTheCurrentRecordReadsTheRecordCurrentAtTheFailure) {
-  Prepare(3);
-  m_pclManager->SetHNbEssais(2);
-  test::CProcessusEnfant clEnfant([&] {
-    CCtxBlqTEnfant cl(m_clDossier);
-    if (!cl.m_bMode) return 5;
-    if (!cl.ctx().bHBloqueNumEnr(L"Client", 2, 0x10)) return 6;
-    test::CProcessusEnfant::Rapporte(kCTXBLQT_PRIS);
-    for (;;) ::pause();
-  });
-  ASSERT_TRUE(clEnfant.bLance());
-  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+  ASSERT_NO_FATAL_FAILURE(TientDeuxAilleurs());
   CFakeVM clVM;
   clVM.m_bThreadPrincipal = true;
   clVM.m_tabReponses = {CFakeVM::stNombre(CContext::kREPONSE_REESSAI)};
   bool bDeplace = false;
   clVM.m_fnPendant = [&] {
-    clEnfant.Tue();
+    m_pclTient->Tue();
     bDeplace = m_clClient.bLit(3);
   };
   ctx().SetVM(&clVM);
@@ -664,24 +662,14 @@ TEST_F(BlocagesContexte, ARetriedReadOfTheCurrentRecordReadsTheRecordCurrentAtTh
 // process's lock, run again once the lock is gone, modifies the record
 // current at the failure, not the one a search of the window moved to.
 TEST_F(BlocagesContexte, ARetriedModificationOfTheCurrentRecordModifiesTheRecordCurrentAtTheFailure) {
-  Prepare(3);
-  m_pclManager->SetHNbEssais(2);
-  test::CProcessusEnfant clEnfant([&] {
-    CCtxBlqTEnfant cl(m_clDossier);
-    if (!cl.m_bMode) return 5;
-    if (!cl.ctx().bHBloqueNumEnr(L"Client", 2, 0x10)) return 6;
-    test::CProcessusEnfant::Rapporte(kCTXBLQT_PRIS);
-    for (;;) ::pause();
-  });
-  ASSERT_TRUE(clEnfant.bLance());
-  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+  ASSERT_NO_FATAL_FAILURE(TientDeuxAilleurs());
   CFakeVM clVM;
   clVM.m_bThreadPrincipal = true;
   clVM.m_tabReponses = {CFakeVM::stNombre(CContext::kREPONSE_REESSAI)};
   const i64 nTrois = 3;
   bool bDeplace = false;
   clVM.m_fnPendant = [&] {
-    clEnfant.Tue();
+    m_pclTient->Tue();
     bDeplace = ctx().bHRecherche(L"Client", L"IDClient", &nTrois, sizeof nTrois) && m_clClient.nNumEnrCourant() == 3;
   };
   ctx().SetVM(&clVM);

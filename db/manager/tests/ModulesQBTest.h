@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "db/manager/CQBManager.h"
 #include "db/manager/CQBUtil.h"
 #include "db/module/ModuleBase7.h"
 #include "tests/support/FakeLibShop.h"
@@ -33,6 +34,26 @@ class ModulesQB : public TBASE {
  private:
   ILibShop* m_piShopAvant = nullptr;
   CQBUtil* m_pclUtilAvant = nullptr;
+};
+
+// ModulesQB with an engine manager of the test's own as the process's from
+// SetUp to TearDown.
+template <class TBASE = ::testing::Test>
+class ModulesQBManager : public ModulesQB<TBASE> {
+ protected:
+  void SetUp() override {
+    ModulesQB<TBASE>::SetUp();
+    m_pclManagerAvant = gpclQBManager;
+    gpclQBManager = &m_clManager;
+  }
+  void TearDown() override {
+    gpclQBManager = m_pclManagerAvant;
+    ModulesQB<TBASE>::TearDown();
+  }
+  CQBManager m_clManager;
+
+ private:
+  CQBManager* m_pclManagerAvant = nullptr;
 };
 
 }  // namespace vj::test

@@ -122,22 +122,7 @@ TEST(GenericFilter, ARawBinaryKeyIsFilledWithHexadecimalDigits) {
 namespace {
 
 // The SQL library's fake served by the shop of a running engine manager.
-class GenericSQLFilter : public test::ModulesQB<test::CTestAllocateurCompte> {
- protected:
-  void SetUp() override {
-    ModulesQB::SetUp();
-    m_pclManagerAvant = gpclQBManager;
-    gpclQBManager = &m_clManager;
-  }
-  void TearDown() override {
-    gpclQBManager = m_pclManagerAvant;
-    ModulesQB::TearDown();
-  }
-  CQBManager m_clManager;
-
- private:
-  CQBManager* m_pclManagerAvant = nullptr;
-};
+class GenericSQLFilter : public test::ModulesQBManager<test::CTestAllocateurCompte> {};
 
 }  // namespace
 

@@ -26,6 +26,7 @@
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/CanalServeurScripte.h"
+#include "tests/support/CorpsRequeteLu.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -40,6 +41,7 @@ namespace vj {
 namespace {
 
 using test::CCanalServeurScripte;
+using test::CLecteurCorps;
 using test::nErreurDe;
 using test::STReponseScriptee;
 
@@ -56,56 +58,7 @@ constexpr const char* kTMADT_ANALYSE =
     "table Stock id=5 guid=G5 physique=stock typebase=103 connexion=9\n"
     "rubrique Stock IDStock id=51 type=24 taille=8 cle=1\n";
 
-// Reads the fields of a request body as the client wrote them for a server
-// without Unicode texts.
-class CLecteurCorps {
- public:
-  explicit CLecteurCorps(const std::vector<u8>& tab) : m_tab(tab) {}
-  u32 n32() {
-    u32 n = 0;
-    for (int i = 0; i < 4 && m_i < m_tab.size(); ++i) n |= static_cast<u32>(m_tab[m_i++]) << (8 * i);
-    return n;
-  }
-  u16 n16() {
-    const u32 n = m_tab[m_i] | m_tab[m_i + 1] << 8;
-    m_i += 2;
-    return static_cast<u16>(n);
-  }
-  u8 n8() { return m_tab[m_i++]; }
-  std::string s() {
-    std::string s;
-    while (m_i < m_tab.size() && m_tab[m_i] != 0) s += static_cast<char>(m_tab[m_i++]);
-    ++m_i;
-    return s;
-  }
-  std::vector<u8> tab(std::size_t n) {
-    std::vector<u8> t(m_tab.begin() + static_cast<long>(m_i), m_tab.begin() + static_cast<long>(m_i + n));
-    m_i += n;
-    return t;
-  }
-  std::size_t nReste() const { return m_tab.size() - m_i; }
-
- private:
-  const std::vector<u8>& m_tab;
-  std::size_t m_i = 0;
-};
-
-void TMADT_Texte(std::vector<u8>* p, const char* psz) {
-  p->insert(p->end(), psz, psz + std::strlen(psz) + 1);
-}
-
-void TMADT_32(std::vector<u8>* p, u32 n) {
-  for (int i = 0; i < 4; ++i) p->push_back(static_cast<u8>(n >> (8 * i)));
-}
-
-// The strings' allocator, installed before the contexts and removed after
-// them.
-struct STTMADT_Allocateur {
-  test::CFakeStrMemAlloc m_alloc;
-  test::CInstalleStrMemAlloc m_installe{&m_alloc};
-};
-
-class AdminServeur : private STTMADT_Allocateur, public test::ContextesQB {
+class AdminServeur : private test::STStrMemAllocInstalle, public test::ContextesQB {
  protected:
   AdminServeur() { m_bServeurScripte = true; }
   void SetUp() override {
@@ -138,7 +91,7 @@ class AdminServeur : private STTMADT_Allocateur, public test::ContextesQB {
   void ReponseTexte(const char* psz) {
     STReponseScriptee st;
     st.tabParties[0].push_back(1);
-    TMADT_Texte(&st.tabParties[0], psz);
+    test::AjouteTexte(&st.tabParties[0], psz);
     m_pclCanal->AjouteReponse(st);
   }
 
@@ -242,9 +195,9 @@ TEST_F(AdminServeur, ModifyingAUserWithoutWritingThePasswordSendsAnEmptyHash) {
 TEST_F(AdminServeur, ReadingAUserFillsTheContextsUserRecord) {
   // A server without function 44: the base reply.
   STReponseScriptee st;
-  for (const char* psz : {"T55", "T56", "T57"}) TMADT_Texte(&st.tabParties[0], psz);
-  TMADT_32(&st.tabParties[0], 0);
-  for (const char* psz : {"T58", "T60"}) TMADT_Texte(&st.tabParties[0], psz);
+  for (const char* psz : {"T55", "T56", "T57"}) test::AjouteTexte(&st.tabParties[0], psz);
+  test::Ajoute32(&st.tabParties[0], 0);
+  for (const char* psz : {"T58", "T60"}) test::AjouteTexte(&st.tabParties[0], psz);
   m_pclCanal->AjouteReponse(st);
   stU().tabNombre[0] = 0;
   stU().tabNombre[1] = 1;
@@ -270,15 +223,15 @@ TEST_F(AdminServeur, ReadingAUserFillsTheContextsUserRecord) {
   m_pclCanal->Annonce(44);
   m_pclCanal->Annonce(110);
   STReponseScriptee st2;
-  for (const char* psz : {"a", "b", "c"}) TMADT_Texte(&st2.tabParties[0], psz);
-  TMADT_32(&st2.tabParties[0], 2);
+  for (const char* psz : {"a", "b", "c"}) test::AjouteTexte(&st2.tabParties[0], psz);
+  test::Ajoute32(&st2.tabParties[0], 2);
   st2.tabParties[0].push_back(7);
   st2.tabParties[0].push_back(8);
-  for (const char* psz : {"d", "e"}) TMADT_Texte(&st2.tabParties[0], psz);
+  for (const char* psz : {"d", "e"}) test::AjouteTexte(&st2.tabParties[0], psz);
   st2.tabParties[0].push_back(2);
   st2.tabParties[0].push_back(0);
-  TMADT_32(&st2.tabParties[0], 77);
-  for (const char* psz : {"AB", "t69", "long texte"}) TMADT_Texte(&st2.tabParties[0], psz);
+  test::Ajoute32(&st2.tabParties[0], 77);
+  for (const char* psz : {"AB", "t69", "long texte"}) test::AjouteTexte(&st2.tabParties[0], psz);
   m_pclCanal->AjouteReponse(st2);
   ASSERT_TRUE(m_pclTM->xbHInfoUtilisateur(pszCnx(), L"Luc"));
   EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, 1215u);
@@ -344,7 +297,7 @@ TEST_F(AdminServeur, GroupsTakeTheirExtendedFormsWithFunction114) {
   EXPECT_EQ(CLecteurCorps(m_pclCanal->m_tabRequetes.back().tabParties[0]).n32(), 1u);
   m_pclCanal->Annonce(114);
   STReponseScriptee st;
-  for (const char* psz : {"un", "deux", "trois"}) TMADT_Texte(&st.tabParties[0], psz);
+  for (const char* psz : {"un", "deux", "trois"}) test::AjouteTexte(&st.tabParties[0], psz);
   m_pclCanal->AjouteReponse(st);
   ASSERT_TRUE(m_pclTM->xbHInfoGroupe(L"Srv", L"Paie"));
   EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, 1232u);
@@ -527,9 +480,9 @@ TEST_F(AdminServeur, AServerQueryOnANamedConnectionSendsNoTablesAndANoRowsReplyK
     STReponseScriptee st;
     st.byStatus = STReponseScriptee::kAUCUNE_LIGNE;
     for (int i = 0; i < 8; ++i) st.tabParties[0].push_back(static_cast<u8>(static_cast<u64>(ll) >> (8 * i)));
-    TMADT_32(&st.tabParties[0], 5);
-    TMADT_32(&st.tabParties[0], static_cast<u32>(tabTables.size()));
-    for (const char* psz : tabTables) TMADT_Texte(&st.tabParties[0], psz);
+    test::Ajoute32(&st.tabParties[0], 5);
+    test::Ajoute32(&st.tabParties[0], static_cast<u32>(tabTables.size()));
+    for (const char* psz : tabTables) test::AjouteTexte(&st.tabParties[0], psz);
     m_pclCanal->AjouteReponse(st);
   };
   Reponse(0x100, {});
@@ -572,12 +525,7 @@ TEST_F(AdminServeur, AQueryLockAtDepthTwoParsesOutsideTheSectionAndLeavesDepthTw
   pclDesc->dwAddRef();
   const CTenueReference<CNAQBConnectionDescription> refDesc(pclDesc, true);
   // The driver held by the test keeps its library loaded, its state read.
-  CHashNativeDriver& clDrivers = gpclQBManager->clGetDrivers();
-  struct STGarde {
-    CHashNativeDriver& cl;
-    INADriver* pi;
-    ~STGarde() { cl.ReleaseDriver(pi); }
-  } stGarde{clDrivers, clDrivers.xpiGetDriver(CHashNativeDriver::nGetNumNativeDll(3))};
+  const CHashNativeDriver::CEmprunt clGarde(gpclQBManager->clGetDrivers(), CHashNativeDriver::nGetNumNativeDll(3));
   m_pclTM->__IncreaseCritical();
   m_pclTM->__IncreaseCritical();
   m_pclTM->xSQLBloqueRequete(pclDesc, 0, L"SELECT * FROM Client", L"V");
@@ -695,8 +643,8 @@ TEST_F(AdminServeur, AStatementWithoutRowsDropsTheClientCacheOfEveryTableTheServ
   STReponseScriptee st;
   st.byStatus = STReponseScriptee::kAUCUNE_LIGNE;
   for (int i = 0; i < 8; ++i) st.tabParties[0].push_back(0xFF);
-  TMADT_32(&st.tabParties[0], 1);
-  TMADT_Texte(&st.tabParties[0], "COMMANDE");
+  test::Ajoute32(&st.tabParties[0], 1);
+  test::AjouteTexte(&st.tabParties[0], "COMMANDE");
   m_pclContexte->SetLastIdAuto(7);
   m_pclCanal->AjouteReponse(st);
   CNAQBConnectionDescription* pclDesc = m_pclTM->xpclGetConnectionCS(L"Srv")->pclGetDescription();
@@ -715,8 +663,8 @@ TEST(ReponseSansLignes, TheReaderTakesTheFieldsTheServersFunctionsAnnounce) {
   const CQBClient::CPair clPair(&clCanal);
   const auto Corps = [](const std::vector<u8>& tabPartie) {
     std::vector<u8> tab;
-    TMADT_32(&tab, 1);
-    TMADT_32(&tab, static_cast<u32>(tabPartie.size()));
+    test::Ajoute32(&tab, 1);
+    test::Ajoute32(&tab, static_cast<u32>(tabPartie.size()));
     tab.insert(tab.end(), tabPartie.begin(), tabPartie.end());
     return tab;
   };
@@ -729,10 +677,10 @@ TEST(ReponseSansLignes, TheReaderTakesTheFieldsTheServersFunctionsAnnounce) {
   clCanal.Annonce(29);
   clCanal.Annonce(38);
   EXPECT_FALSE(CTableManager::s_bLitReponseSansLignes(&clPair, tab.data(), tab.size(), &st));
-  TMADT_32(&tabPartie, 4);
-  TMADT_32(&tabPartie, 2);
-  TMADT_Texte(&tabPartie, "A");
-  TMADT_Texte(&tabPartie, "Bc");
+  test::Ajoute32(&tabPartie, 4);
+  test::Ajoute32(&tabPartie, 2);
+  test::AjouteTexte(&tabPartie, "A");
+  test::AjouteTexte(&tabPartie, "Bc");
   tab = Corps(tabPartie);
   ASSERT_TRUE(CTableManager::s_bLitReponseSansLignes(&clPair, tab.data(), tab.size(), &st));
   EXPECT_EQ(st.nEnregistrements, 4u);

@@ -23,6 +23,7 @@
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/CanalServeurScripte.h"
+#include "tests/support/CorpsRequeteLu.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeJaugeExec.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -36,6 +37,7 @@ namespace vj {
 namespace {
 
 using test::CCanalServeurScripte;
+using test::CLecteurCorps;
 using test::nErreurDe;
 using test::STReponseScriptee;
 
@@ -55,46 +57,7 @@ constexpr const char* kTMEST_ANALYSE =
     "trigger T1 id=50 procedure=Avant type=1 fonctions=3,16\n"
     "vue VueM id=60 flags=5 guid=GV sql=SQLVUE membres=A connexion=7\n";
 
-// The fields of a request body written for a server without Unicode texts.
-class CTMEST_Lecteur {
- public:
-  explicit CTMEST_Lecteur(const std::vector<u8>& tab) : m_tab(tab) {}
-  u64 n(int nOctets) {
-    u64 n = 0;
-    for (int i = 0; i < nOctets && m_i < m_tab.size(); ++i) n |= static_cast<u64>(m_tab[m_i++]) << (8 * i);
-    return n;
-  }
-  u32 n32() { return static_cast<u32>(n(4)); }
-  std::string s() {
-    std::string s;
-    while (m_i < m_tab.size() && m_tab[m_i] != 0) s += static_cast<char>(m_tab[m_i++]);
-    ++m_i;
-    return s;
-  }
-  std::vector<u8> tab(std::size_t n) {
-    std::vector<u8> t(m_tab.begin() + static_cast<long>(m_i), m_tab.begin() + static_cast<long>(m_i + n));
-    m_i += n;
-    return t;
-  }
-  std::size_t nReste() const { return m_tab.size() - m_i; }
-
- private:
-  const std::vector<u8>& m_tab;
-  std::size_t m_i = 0;
-};
-
-void TMEST_32(std::vector<u8>* p, u32 n) {
-  for (int i = 0; i < 4; ++i) p->push_back(static_cast<u8>(n >> (8 * i)));
-}
-
-void TMEST_Texte(std::vector<u8>* p, const char* psz) { p->insert(p->end(), psz, psz + std::strlen(psz) + 1); }
-
-struct STTMEST_Allocateur {
-  test::CFakeStrMemAlloc m_alloc;
-  test::CInstalleStrMemAlloc m_installe{&m_alloc};
-};
-
-class ElementsServeur : private STTMEST_Allocateur, public test::ContextesQB {
+class ElementsServeur : private test::STStrMemAllocInstalle, public test::ContextesQB {
  protected:
   ElementsServeur() { m_bServeurScripte = true; }
   void SetUp() override {
@@ -133,7 +96,7 @@ TEST_F(ElementsServeur, AFunctionListWithAStarSendsTheFiveFunctionsAndNothingEls
   ASSERT_FALSE(stE.bLevee) << stE.nCode << " " << std::string(stE.sMessage.begin(), stE.sMessage.end());
   ASSERT_EQ(m_pclSrv->m_tabRequetes.size(), 1u);
   EXPECT_EQ(m_pclSrv->m_tabRequetes[0].nCode, 1161u);
-  CTMEST_Lecteur cl(tabCorps());
+  CLecteurCorps cl(tabCorps());
   EXPECT_EQ(cl.s(), "Trig");
   EXPECT_EQ(cl.s(), "Proc");
   EXPECT_EQ(cl.n(1), 0u);                             // type 2
@@ -171,7 +134,7 @@ TEST_F(ElementsServeur, TheTablesOfAListChooseTheirServerAndGoByTheirPhysicalNam
   m_pclTM->xHDecritTriggerServeur(nullptr, L"T", L"P", 1, L"Commande\r\nProduit", L"HSupprime");
   ASSERT_EQ(m_pclSrv->m_tabRequetes.size(), 1u);
   EXPECT_TRUE(m_pclAutre->m_tabRequetes.empty());
-  CTMEST_Lecteur cl(tabCorps());
+  CLecteurCorps cl(tabCorps());
   cl.s();
   cl.s();
   EXPECT_EQ(cl.n(1), 1u);
@@ -196,7 +159,7 @@ TEST_F(ElementsServeur, ATriggerOfTheAnalysisGoesToTheServerOfItsTablesWithTheAn
   m_pclSrv->AjouteReponse(STReponseScriptee{});
   m_pclTM->xHCreateTriggerServeur(L"*");
   ASSERT_EQ(m_pclSrv->m_tabRequetes.size(), 1u);
-  CTMEST_Lecteur cl(tabCorps());
+  CLecteurCorps cl(tabCorps());
   EXPECT_EQ(cl.s(), "T1");
   EXPECT_EQ(cl.s(), "Avant");
   EXPECT_EQ(cl.n(1), 1u);
@@ -219,13 +182,13 @@ TEST_F(ElementsServeur, DroppingWithTwoNamesTakesTheFirstAsTheTriggerWhenNoConne
   m_pclTM->xHDetruitTriggerServeur(L"T1", L"Commande", L"");
   ASSERT_EQ(m_pclSrv->m_tabRequetes.size(), 1u);
   EXPECT_EQ(m_pclSrv->m_tabRequetes[0].nCode, 1159u);
-  CTMEST_Lecteur cl(tabCorps());
+  CLecteurCorps cl(tabCorps());
   EXPECT_EQ(cl.s(), "T1");
   m_pclSrv->AjouteReponse(STReponseScriptee{});
   m_pclTM->xHActiveTriggerServeur(L"Srv", L"T1", L"Commande", true);
   ASSERT_EQ(m_pclSrv->m_tabRequetes.size(), 2u);
   EXPECT_EQ(m_pclSrv->m_tabRequetes[1].nCode, 1160u);
-  CTMEST_Lecteur cl2(tabCorps(1));
+  CLecteurCorps cl2(tabCorps(1));
   EXPECT_EQ(cl2.s(), "T1");
   EXPECT_EQ(cl2.n(1), 1u);
 }
@@ -234,9 +197,9 @@ TEST_F(ElementsServeur, CheckingTriggersAndViewsFillsTheArraysAndAViewUnknownKee
   m_pclSrv->Annonce(76);
   m_pclSrv->Annonce(122);
   std::vector<u8> tab;
-  TMEST_32(&tab, 1);
-  TMEST_Texte(&tab, "T1");
-  TMEST_32(&tab, 7);
+  test::Ajoute32(&tab, 1);
+  test::AjouteTexte(&tab, "T1");
+  test::Ajoute32(&tab, 7);
   m_pclSrv->AjouteReponse(stReponse(tab));
   u32 n = 99;
   CTableManager::stTRIGGER_CHECK* pTab = nullptr;
@@ -245,7 +208,7 @@ TEST_F(ElementsServeur, CheckingTriggersAndViewsFillsTheArraysAndAViewUnknownKee
   EXPECT_EQ(pTab[0].sNom, L"T1");
   EXPECT_EQ(pTab[0].nValeur, 7u);
   delete[] pTab;
-  CTMEST_Lecteur cl(tabCorps());
+  CLecteurCorps cl(tabCorps());
   EXPECT_EQ(cl.n32(), 2u);  // the GUID's part and the trigger's
   EXPECT_EQ(cl.n32(), 16u);
   cl.tab(16);
@@ -254,10 +217,10 @@ TEST_F(ElementsServeur, CheckingTriggersAndViewsFillsTheArraysAndAViewUnknownKee
   EXPECT_EQ(cl.n32(), 0u);
 
   tab.clear();
-  TMEST_32(&tab, 2);
+  test::Ajoute32(&tab, 2);
   for (const char* psz : {"VueM", "Ailleurs"}) {
-    TMEST_Texte(&tab, psz);
-    TMEST_32(&tab, 3);
+    test::AjouteTexte(&tab, psz);
+    test::Ajoute32(&tab, 3);
     tab.push_back(0x42);
   }
   m_pclSrv->AjouteReponse(stReponse(tab));
@@ -290,7 +253,7 @@ TEST_F(ElementsServeur, DeletingAnElementTheAnalysisLacksSendsTheUnknownIdentifi
     m_pclTM->xDeleteElement(L"Srv", st.pszNom, st.nKind);
     ASSERT_EQ(m_pclSrv->m_tabRequetes.size(), i + 1);
     EXPECT_EQ(m_pclSrv->m_tabRequetes[i].nCode, 1155u);
-    CTMEST_Lecteur cl(tabCorps(i));
+    CLecteurCorps cl(tabCorps(i));
     EXPECT_EQ(cl.n32(), st.nKind);
     EXPECT_EQ(cl.n(8), st.qwId);
     ++i;
@@ -344,13 +307,13 @@ TEST_F(ElementsServeur, ABackupChoosesItsFormFromItsTextsNumbersAndProgressProce
       continue;
     }
     std::vector<u8> tab;
-    TMEST_32(&tab, 12);
+    test::Ajoute32(&tab, 12);
     pcl->AjouteReponse(stReponse(tab));
     EXPECT_EQ(m_pclTM->xHSauvegarde(sCnx.c_str(), clDesc), 12u);
     ASSERT_EQ(pcl->m_tabRequetes.size(), 1u);
     EXPECT_EQ(pcl->m_tabRequetes[0].nCode, st.nRequete) << nCanal;
     EXPECT_EQ(gpclCacheManager->nGetNbGauges(), 0u);
-    CTMEST_Lecteur cl(pcl->m_tabRequetes[0].tabParties[0]);
+    CLecteurCorps cl(pcl->m_tabRequetes[0].tabParties[0]);
     EXPECT_EQ(cl.s(), "un");
     EXPECT_EQ(cl.s(), "deux");
     EXPECT_EQ(cl.s(), "trois");
@@ -388,7 +351,7 @@ TEST_F(ElementsServeur, ARestoreGaugeEndsAtItsMaximumAndWithoutGaugeTheIdIsZero)
   if (gpclCacheManager != nullptr) EXPECT_EQ(gpclCacheManager->nGetNbGauges(), 0u);
   m_pclSrv->AjouteReponse(STReponseScriptee{});
   m_pclTM->xHRestaureSauvegarde(L"Srv", L"sauv", 3, nullptr);
-  CTMEST_Lecteur cl(tabCorps(1));
+  CLecteurCorps cl(tabCorps(1));
   EXPECT_EQ(cl.s(), "sauv");
   EXPECT_EQ(cl.n32(), 3u);
   EXPECT_EQ(cl.n32(), 0u);
@@ -407,13 +370,13 @@ TEST_F(ElementsServeur, ATaskWhoseSecondOptionIsClearedNeedsTheServersFunction11
   EXPECT_TRUE(m_pclSrv->m_tabRequetes.empty());
   m_pclSrv->Annonce(116);
   std::vector<u8> tab;
-  TMEST_32(&tab, 31);
+  test::Ajoute32(&tab, 31);
   m_pclSrv->AjouteReponse(stReponse(tab));
   EXPECT_EQ(m_pclTM->xnHAjouteTache(L"Srv", &clTache), 31u);
   EXPECT_EQ(clTache.nGetNumero(), 31u);
   ASSERT_EQ(m_pclSrv->m_tabRequetes.size(), 1u);
   EXPECT_EQ(m_pclSrv->m_tabRequetes[0].nCode, 1171u);
-  CTMEST_Lecteur cl(tabCorps());
+  CLecteurCorps cl(tabCorps());
   EXPECT_EQ(cl.n32(), 1u);
   EXPECT_EQ(cl.n32(), 12u);
   EXPECT_EQ(cl.n32(), 0u);  // the number, not yet given
@@ -422,8 +385,8 @@ TEST_F(ElementsServeur, ATaskWhoseSecondOptionIsClearedNeedsTheServersFunction11
   EXPECT_EQ(cl.n(1), 0u);  // the option, for a server with 116
   // Reading a task back from the server.
   tab.clear();
-  TMEST_32(&tab, 31);
-  TMEST_32(&tab, 1);
+  test::Ajoute32(&tab, 31);
+  test::Ajoute32(&tab, 1);
   tab.push_back(9);
   tab.push_back(1);
   m_pclSrv->Annonce(89);
@@ -448,7 +411,7 @@ TEST_F(ElementsServeur, UpdatingElementsSendsEachOfTheKindWithItsContentsIdForgo
   m_pclTM->xUpdateElement(L"Srv", L"*", 7, 2);
   ASSERT_EQ(m_pclSrv->m_tabRequetes.size(), 1u);
   EXPECT_EQ(m_pclSrv->m_tabRequetes[0].nCode, 1154u);
-  CTMEST_Lecteur cl(tabCorps());
+  CLecteurCorps cl(tabCorps());
   EXPECT_EQ(cl.n32(), 5u);
   EXPECT_EQ(cl.n(8), 40u);
   EXPECT_EQ(cl.s(), "Requetes");
@@ -470,7 +433,7 @@ TEST_F(ElementsServeur, UpdatingElementsSendsEachOfTheKindWithItsContentsIdForgo
   }
   m_pclSrv->AjouteReponse(STReponseScriptee{});
   m_pclTM->xUpdateElement(L"Srv", sFichier.c_str(), L"Lib", 7, 0x123456789ull, L"G", 3);
-  CTMEST_Lecteur cl2(tabCorps(1));
+  CLecteurCorps cl2(tabCorps(1));
   EXPECT_EQ(cl2.n32(), 7u);
   EXPECT_EQ(cl2.n(8), 0x123456789ull);
   EXPECT_EQ(cl2.s(), "Lib");
@@ -493,7 +456,7 @@ TEST_F(ElementsServeur, CreatingAViewSendsItsFlagsGenerationAndOptionsThenReadsI
   m_pclTM->xHCreateViewServer(L"Srv", L"VueM", false, true);
   ASSERT_EQ(m_pclSrv->m_tabRequetes.size(), 1u);
   EXPECT_EQ(m_pclSrv->m_tabRequetes[0].nCode, 1246u);
-  CTMEST_Lecteur cl(tabCorps());
+  CLecteurCorps cl(tabCorps());
   EXPECT_EQ(cl.n32(), m_pclContexte->nGetNumero());
   EXPECT_EQ(cl.s(), "VueM");
   EXPECT_EQ(cl.s(), "SQLVUE");
@@ -507,7 +470,7 @@ TEST_F(ElementsServeur, CreatingAViewSendsItsFlagsGenerationAndOptionsThenReadsI
   EXPECT_EQ(cl.n(1), 2u);   // the second option alone
 
   std::vector<u8> tab;
-  TMEST_Texte(&tab, "SELECT 2");
+  test::AjouteTexte(&tab, "SELECT 2");
   tab.push_back(1);
   m_pclSrv->AjouteReponse(stReponse(tab));
   wchar_t* psz = nullptr;
@@ -533,7 +496,7 @@ TEST_F(ElementsServeur, ATableExistsOnDiskByItsServerOrItsDataFile) {
   }
   ASSERT_EQ(m_pclSrv->m_tabRequetes.size(), 2u);
   EXPECT_EQ(m_pclSrv->m_tabRequetes[0].nCode, 1017u);
-  CTMEST_Lecteur cl(tabCorps());
+  CLecteurCorps cl(tabCorps());
   EXPECT_EQ(cl.n32(), m_pclContexte->nGetNumero());
   EXPECT_EQ(cl.s(), "Commande");
   _CXErrorModule7 clRefus;
@@ -559,12 +522,7 @@ TEST_F(ElementsServeur, AnOracleLibraryOfVersionOneAnswersNotOnDiskWithoutAsking
   auto* pclDesc = new CNAQBConnectionDescription(L"Native", 3);
   pclDesc->dwAddRef();
   const CTenueReference<CNAQBConnectionDescription> refDesc(pclDesc, true);
-  CHashNativeDriver& clDrivers = gpclQBManager->clGetDrivers();
-  struct STGarde {
-    CHashNativeDriver& cl;
-    INADriver* pi;
-    ~STGarde() { cl.ReleaseDriver(pi); }
-  } stGarde{clDrivers, clDrivers.xpiGetDriver(CHashNativeDriver::nGetNumNativeDll(3))};
+  const CHashNativeDriver::CEmprunt clGarde(gpclQBManager->clGetDrivers(), CHashNativeDriver::nGetNumNativeDll(3));
   test_driver::STEtatDriverTest* pstDriver = test::CPiloteNatifDuTest::pstEtatDriver();
   ASSERT_NE(pstDriver, nullptr);
   const int nAvant = gnIDORA;
@@ -615,7 +573,7 @@ TEST_F(ElementsServeur, ListsGiveTheServersTextAndAnActivationTheServersValue) {
   m_pclSrv->Annonce(79);
   const auto ReponseTexte = [this](const char* psz) {
     std::vector<u8> tab{1};
-    TMEST_Texte(&tab, psz);
+    test::AjouteTexte(&tab, psz);
     m_pclSrv->AjouteReponse(stReponse(tab));
   };
   ReponseTexte("T1\tAvant");
@@ -624,7 +582,7 @@ TEST_F(ElementsServeur, ListsGiveTheServersTextAndAnActivationTheServersValue) {
   ASSERT_NE(psz, nullptr);
   EXPECT_STREQ(psz, L"T1\tAvant");
   delete[] psz;
-  CTMEST_Lecteur cl(tabCorps());
+  CLecteurCorps cl(tabCorps());
   EXPECT_EQ(cl.n32(), 0u);
   ReponseTexte("1\tTache");
   m_pclTM->xHListeTache(&psz, L"Srv");
@@ -633,13 +591,13 @@ TEST_F(ElementsServeur, ListsGiveTheServersTextAndAnActivationTheServersValue) {
   delete[] psz;
   for (const u32 nServeur : {0u, 6u}) {
     std::vector<u8> tab;
-    TMEST_32(&tab, nServeur);
+    test::Ajoute32(&tab, nServeur);
     m_pclSrv->AjouteReponse(stReponse(tab));
     u32 nValeur = 3;
     EXPECT_EQ(m_pclTM->xbHActiveTache(L"Srv", 8, &nValeur, 1), nServeur != 0);
     EXPECT_EQ(nValeur, nServeur);
   }
-  CTMEST_Lecteur clActive(tabCorps(2));
+  CLecteurCorps clActive(tabCorps(2));
   EXPECT_EQ(clActive.n32(), 8u);
   EXPECT_EQ(clActive.n32(), 3u);
   EXPECT_EQ(clActive.n32(), 1u);

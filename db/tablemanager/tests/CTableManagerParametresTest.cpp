@@ -145,23 +145,10 @@ namespace {
 
 // A compiled query whose parameter names the SQL library's saved-query
 // object reads, run by the scripted query manager.
-class ParametresRequeteCompilee : public test::ModulesQB<test::CTestMachineConversion> {
+class ParametresRequeteCompilee : public test::ModulesQBManager<test::CTestMachineConversion> {
  protected:
-  void SetUp() override {
-    ModulesQB::SetUp();
-    m_pclManagerAvant = gpclQBManager;
-    gpclQBManager = &m_clManager;
-  }
-  void TearDown() override {
-    gpclQBManager = m_pclManagerAvant;
-    ModulesQB::TearDown();
-  }
-  CQBManager m_clManager;
   CContext m_clContexte{1};
   CTableManager* m_pclTM = m_clContexte.pclGetTableManager();
-
- private:
-  CQBManager* m_pclManagerAvant = nullptr;
 };
 
 }  // namespace
