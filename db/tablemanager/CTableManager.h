@@ -1928,6 +1928,7 @@ class CTableManager : public ITableManager {
   void __xImporte(const wchar_t* pszTable, u32 nOptions, int eCode, const std::function<void(CDataAccess*)>& fnPrepare,
                   const std::function<void()>& fnImporte);
 
+ public:
   // ---- The export of an analysis's tables as another language's
   // declarations (CTableManagerExportLangage.cpp).
   // The declarations of the tables of that analysis file appended to the

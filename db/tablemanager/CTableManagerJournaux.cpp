@@ -39,34 +39,6 @@ bool TmjVide(const wchar_t* psz) { return psz == nullptr || *psz == 0; }
 // An empty path counts as none.
 const wchar_t* TmjChemin(const wchar_t* psz) { return TmjVide(psz) ? nullptr : psz; }
 
-// The driver of a description's provider, given back at the end of a scope.
-class CTmjPilote {
- public:
-  explicit CTmjPilote(int nDll) {
-    m_pclDrivers = &gpclQBManager->clGetDrivers();
-    m_piDriver = m_pclDrivers->xpiGetDriver(nDll);
-  }
-  ~CTmjPilote() { m_pclDrivers->ReleaseDriver(m_piDriver); }
-  CTmjPilote(const CTmjPilote&) = delete;
-  CTmjPilote& operator=(const CTmjPilote&) = delete;
-  INADriver* operator->() const { return m_piDriver; }
-  [[noreturn]] void xErreur(const CNAQBConnectionDescription* pclDesc) const {
-    const INAError* pi = m_piDriver->piGetLastError();
-    _CXErrorModule7 cl;
-    cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
-    QBAddReferenceIE(&cl, 32, 240);
-    cl.AddDebugMessagePrintf(L"driver error %d: %ls (%ls)", pi != nullptr ? pi->nGetCode() : 0,
-                             pi != nullptr && pi->pszGetMessage() != nullptr ? pi->pszGetMessage() : L"",
-                             pclDesc->pszGetConnectionDataBase() != nullptr ? pclDesc->pszGetConnectionDataBase()
-                                                                            : L"");
-    throw cl;
-  }
-
- private:
-  CHashNativeDriver* m_pclDrivers = nullptr;
-  INADriver* m_piDriver = nullptr;
-};
-
 // Whether the driver of that provider is asked if a table exists, given the
 // version its access library reported.
 bool TmjPiloteInterroge(int eFournisseur) {
@@ -256,9 +228,10 @@ bool CTableManager::xbHFichierExisteNA(const wchar_t* pszNom, CNAQBConnectionDes
   const int eFournisseur = pclDesc->eGetProvider();
   const int nDll = CHashNativeDriver::nGetNumNativeDll(eFournisseur);
   if (nDll < 0 || !TmjPiloteInterroge(eFournisseur)) return false;
-  const CTmjPilote clPilote(nDll);
+  const CHashNativeDriver::CEmprunt clPilote(gpclQBManager->clGetDrivers(), nDll);
   bool bExiste = false;
-  if (!clPilote->bTableExists(&bExiste, pszNom, pclDesc)) clPilote.xErreur(pclDesc);
+  if (!clPilote.piGet()->bTableExists(&bExiste, pszNom, pclDesc))
+    CHashNativeDriver::s_xThrowDriverError(clPilote.piGet(), 32, 240);
   return bExiste;
 }
 
