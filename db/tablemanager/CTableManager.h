@@ -1505,6 +1505,21 @@ class CTableManager : public ITableManager {
   // The journal of the table re-created, or with "*" of every opened
   // journaled access.
   void xHJournalRecree(const wchar_t* pszNom, u32 nOptions);
+  // Journal paths of a table's access (CTableManagerCheminsJournaux.cpp).
+  // A table's access whose data file exists moves its journal there; the
+  // paths go to its parameters and the access is closed, so that its next
+  // use opens with them. Any other access is left alone.
+  void xHPathJNL(CDataAccess* pclAcces, const wchar_t* pszSauvegarde, const wchar_t* pszOperation,
+                 const wchar_t* pszCopie);
+  // The same for the access of that name (empty: the last used one, 72117
+  // when none).
+  void xHPathJNL(const wchar_t* pszNom, const wchar_t* pszSauvegarde, const wchar_t* pszOperation,
+                 const wchar_t* pszCopie);
+  // The journal directories of a table (which becomes the last used one),
+  // or with "*" of the defaults, every set of parameters and every table
+  // of the analysis; empty paths count as absent. The options are unread.
+  void xHChangeRepJournal(const wchar_t* pszNom, const wchar_t* pszSauvegarde, const wchar_t* pszOperation,
+                          const wchar_t* pszCopie, u32 nOptions);
 
  private:
   // The tables of a list into pclPartie (u32 count, then each name); the
