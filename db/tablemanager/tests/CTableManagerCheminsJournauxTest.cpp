@@ -98,6 +98,16 @@ TEST_F(CheminsJournaux, PathsOfAnExistingFileAreRecordedByItAndTakenAtTheNextOpe
   EXPECT_FALSE(std::filesystem::is_empty(m_clDossier.W(L"J1")));
 }
 
+TEST_F(CheminsJournaux, AnAccessOtherThanATablesIsLeftAlone) {
+  CDataAccessParameters* pclParametres = m_pclTM->xpclGetDataAccessParameters(L"Requete", nullptr, true, true);
+  auto* pcl = new CDataAccess(L"Requete", pclParametres, m_pclContexte);
+  pcl->AddTMRef();
+  pcl->SetSourceType(2);
+  m_pclTM->xHPathJNL(pcl, L"/j", L"/o", L"/s");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(pclParametres->pszGetPathJNL(i), nullptr) << i;
+  EXPECT_EQ(pcl->dwTMRelease(), 0);
+}
+
 TEST_F(CheminsJournaux, OneTableBecomesTheLastUsedAndAStarWithEmptyPathsClearsEverySet) {
   CDataAccessParameters* pclAutre = m_pclTM->xpclGetDataAccessParameters(L"Autre", nullptr, true, true);
   pclAutre->xSetPathJNL(L"/a", L"/b", L"/c");
