@@ -81,8 +81,7 @@ class CProcessusEnfant {
   void Tue() {
     if (m_pid <= 0 || m_bFini) return;
     ::kill(m_pid, SIGKILL);
-    int nStatut = 0;
-    ::waitpid(m_pid, &nStatut, 0);
+    ::waitpid(m_pid, &m_nStatut, 0);
     m_bFini = true;
     while (__bLitUn(0)) {
     }
@@ -98,10 +97,10 @@ class CProcessusEnfant {
     if (m_pid <= 0) return -1000;
     while (__bLitUn(-1)) {
     }
-    int nStatut = 0;
-    if (!m_bFini) ::waitpid(m_pid, &nStatut, 0);
+    // A child already killed and reaped keeps the status it ended with.
+    if (!m_bFini) ::waitpid(m_pid, &m_nStatut, 0);
     m_bFini = true;
-    return WIFEXITED(nStatut) ? WEXITSTATUS(nStatut) : WIFSIGNALED(nStatut) ? -WTERMSIG(nStatut) : -1001;
+    return WIFEXITED(m_nStatut) ? WEXITSTATUS(m_nStatut) : WIFSIGNALED(m_nStatut) ? -WTERMSIG(m_nStatut) : -1001;
   }
 
  private:
@@ -128,6 +127,7 @@ class CProcessusEnfant {
   pid_t m_pid = -1;
   int m_fd = -1;
   bool m_bFini = false;
+  int m_nStatut = 0;  // as waitpid gave it
   std::vector<std::int64_t> m_tabRapports;
 };
 
