@@ -65,24 +65,6 @@ class CTmqDescription {
   CNAQBConnectionDescription* m_pcl;
 };
 
-// Runs a call into the SQL library: an engine error goes on, any other
-// failure becomes 72329.
-template <class F>
-auto TmqAppelSQL(F f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const CXError&) {
-    throw;
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (...) {
-    _CXErrorModule7 cl;
-    cl.SetUserError(&gstMyModuleInfo7, 72329u);
-    QBAddReferenceIE(&cl, 32, 120);
-    cl.AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
-    throw cl;
-  }
-}
 // The engine manager's memory of query initialisations, when the context's
 // machine asks for performance warnings; null otherwise.
 CCountQuery* TmqCompteur(CContext* pclContexte, IVM** ppiVM) {
@@ -268,7 +250,7 @@ CDataAccess* CTableManager::xpclInitNewQuery(const wchar_t* pszNom, const wchar_
     {
       const CHorsSection cs(this);
       ITableManager* piTables = (nMode & kREQ_TEXTE_NATIF) != 0 ? nullptr : this;
-      piInformation = TmqAppelSQL([&] {
+      piInformation = xQBSansErreurEtrangere(32, 120, [&] {
         return piRequetes->piGetNewSQLParserInformationEx(&m_clErreurSQL, pszNom, piTables, pclCompile, nMode,
                                                           nNbParam, pValeurs);
       });
@@ -286,7 +268,7 @@ CDataAccess* CTableManager::xpclInitNewQuery(const wchar_t* pszNom, const wchar_
   IDataAccess* piAcces = nullptr;
   {
     const CHorsSection cs(this);
-    piAcces = TmqAppelSQL([&] {
+    piAcces = xQBSansErreurEtrangere(32, 120, [&] {
       return piRequetes->piGetDataAccess(&m_clErreurSQL, pszNom, nMode, clCompat, this, pclCompile, nNbParam,
                                          pValeurs, piExecution);
     });
@@ -325,7 +307,7 @@ CDataAccess* CTableManager::xpclInitNewQuery(const wchar_t* pszNom, CNAQBConnect
     if (bTexte) {
       const CHorsSection cs(this);
       ITableManager* piTables = (nMode & kREQ_TEXTE_NATIF) != 0 ? nullptr : this;
-      piInformation = TmqAppelSQL([&] {
+      piInformation = xQBSansErreurEtrangere(32, 120, [&] {
         return piRequetes->piGetNewSQLParserInformation(&m_clErreurSQL, pszNom, piTables,
                                                         CXYString<wchar_t>(pszTexte), nMode, pclParametres);
       });
@@ -337,7 +319,7 @@ CDataAccess* CTableManager::xpclInitNewQuery(const wchar_t* pszNom, CNAQBConnect
     CCompatAnsiUnicode clCompat = CCompatAnsiUnicode::Invalide;
     __GetCompatAnsiUnicode(&clCompat);
     const CHorsSection cs(this);
-    IDataAccess* piAcces = TmqAppelSQL([&] {
+    IDataAccess* piAcces = xQBSansErreurEtrangere(32, 120, [&] {
       return piRequetes->piGetDataAccess(&m_clErreurSQL, pszNom, nMode, clCompat, this,
                                          CXYString<wchar_t>(pszTexte), pclParametres, nullptr);
     });
@@ -409,7 +391,7 @@ ITTableau<ICommandeSql*>* CTableManager::xpiGetAnalyseQueryEdition(const wchar_t
   CRequeteManagerHolder clRequetes;
   IRequeteManager* piRequetes = clRequetes.xpi();
   const CHorsSection cs(this);
-  ITTableau<ICommandeSql*>* pi = TmqAppelSQL([&] {
+  ITTableau<ICommandeSql*>* pi = xQBSansErreurEtrangere(32, 120, [&] {
     return piRequetes->piStartAnalyseEdition(&m_clErreurSQL, this, CXYString<wchar_t>(pszTexte), nMode);
   });
   if (pi == nullptr) __xThrowErreurSQL(L"edition");
