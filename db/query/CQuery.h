@@ -1,0 +1,101 @@
+// CQuery: the common base of the inner nodes of a query tree. A node is a
+// data access whose records combine those of its sources; a parent drives
+// its sources through the query-mode operations (browse, the writes of an
+// SQL UPDATE or DELETE, saved positions) and places, in the records a
+// snapshot materialises, the zone where every table leaf below it writes
+// its record number (the routing).
+//
+// The sources of a node are table accesses (the leaves) or other nodes;
+// the static forms below reach either kind, so that a node never needs to
+// know what stands under it. A kind of source that is neither answers as
+// the base (nothing, null).
+//
+// Threads: a tree belongs to one engine context and runs on the thread
+// that holds it, or on a snapshot's filling thread; the leaves guard their
+// own state.
+#pragma once
+
+#include <functional>
+
+#include "db/access/CDataAccess.h"
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CRecordedPosition;
+
+class CQuery : public CDataAccess {
+ public:
+  // Kind of source of every node.
+  static constexpr int kSOURCE_NOEUD = 9;
+  // Flags of an SQL UPDATE or DELETE: keeping the statuses or the
+  // integrity runs the writes in a transaction.
+  static constexpr u32 kREQ_GARDE_STATUTS = 0x20000;
+  static constexpr u32 kREQ_GARDE_INTEGRITE = 0x40000;
+  static constexpr u32 kREQ_TRANSACTION = 0x200000;
+
+  CQuery(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte);
+  CQuery();
+  ~CQuery() override = default;
+
+  bool vbQuery() const override { return true; }
+  // Counting the records of a node needs a browse.
+  virtual bool bMonoTable() const { return false; }
+  virtual bool bNbEnrNeedParse() const { return true; }
+
+  // ---- Query-mode operations: what a parent calls on its sources. The
+  // base does nothing (a save answers null).
+  virtual void xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* pstOperation,
+                                     bool b);
+  virtual void xQueryMode_StartOperation(u32 nFlags);
+  virtual void xQueryMode_KeepCurrentRecNum();
+  virtual void xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u32 nFlags);
+  virtual void xQueryMode_EndOperation();
+  virtual void xQueryMode_HRetourPosition(CRecordedPosition* pclPosition, u32 nOptions);
+  virtual CRecordedPosition* xQueryMode_pclHSauvePosition(u32 nOptions);
+
+  // ---- Routing of the subtree: its size and offset in the result record
+  // (those of the node's own routing by default) and its placement
+  // (nothing by default). The other routing operations are the data
+  // access's, which a node overrides to reach its sources; the base does
+  // nothing.
+  void xInitRouting() override {}
+  void SerializeRouting(CRecord* /*pclResultat*/) override {}
+  void SerializeRoutingNewRecord(CRecord* /*pclResultat*/) override {}
+  void DeserializeRouting(const CRecord* /*pclResultat*/) override {}
+  virtual u32 vnGetRecordRoutingSize() const { return nGetRecordRoutingSize(); }
+  virtual u32 vnGetRecordRoutingOffset() const { return nGetRecordRoutingOffset(); }
+  virtual void vSetRecordRoutingOffset(u32 /*nOffset*/) {}
+
+  // ---- The same operations on any source: a node by its own, a table
+  // access by the table's, nothing for another kind.
+  static void s_xParseTable(CDataAccess* pcl, int eDirection, i64 nNombre, u64 nOptions,
+                            _stSQLOPERATION* pstOperation, bool b);
+  static void s_xStartOperation(CDataAccess* pcl, u32 nFlags);
+  static void s_xKeepCurrentRecNum(CDataAccess* pcl);
+  static void s_xExecuteOperation(CDataAccess* pcl, _stSQLOPERATION* pstOperation, u32 nFlags);
+  static void s_xEndOperation(CDataAccess* pcl);
+  static void s_xRetourPosition(CDataAccess* pcl, CRecordedPosition* pclPosition, u32 nOptions);
+  static CRecordedPosition* s_xpclSauvePosition(CDataAccess* pcl, u32 nOptions);
+  static u32 s_nRoutingSize(const CDataAccess* pcl);
+  static u32 s_nRoutingOffset(const CDataAccess* pcl);
+  // REQUIRES: a table source has its routing (xInitRouting).
+  static void s_SetRoutingOffset(CDataAccess* pcl, u32 nOffset);
+
+  // ---- An SQL UPDATE or DELETE through a tree: the flags completed, the
+  // leaves started, every record the browse of the root meets kept, the
+  // operation run on them all, the leaves ended; in a transaction when the
+  // flags ask for one. On any error the leaves are ended (their own errors
+  // ignored) and the transaction cancelled before the error goes on. The
+  // hooks: the transaction's start (with the completed flags), commit and
+  // cancel; the count of records kept.
+  struct stTRANSACTIONREQUETE {
+    std::function<void(u32)> fnDebut;
+    std::function<void()> fnValide;
+    std::function<void()> fnAnnule;
+  };
+  static i64 xllExecuteUpdateDelete(CQuery* pclRacine, _stSQLOPERATION* pstOperation, u32 nFlags,
+                                    const stTRANSACTIONREQUETE& stTransaction);
+};
+
+}  // namespace vj

@@ -1,0 +1,192 @@
+// Query nodes: the routing zone a tree of nodes lays over its table leaves,
+// the SQL UPDATE and DELETE road through a tree, and the answers of a node
+// that overrides nothing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "db/access/CDataAccessRoutingTable.h"
+#include "db/items/CRecordQB.h"
+#include "db/query/CQuery.h"
+
+namespace vj::test {
+
+namespace {
+
+class CFeuilleNoeudTest final : public CDataAccessRoutingTable {
+ public:
+  using CDataAccessRoutingTable::CDataAccessRoutingTable;
+};
+
+// Two sources, left before right, as every binary node lays them out.
+class CNoeudBinaireTest final : public CQuery {
+ public:
+  CNoeudBinaireTest(CDataAccess* pclGauche, CDataAccess* pclDroite) : m_pclGauche(pclGauche), m_pclDroite(pclDroite) {}
+  void xInitRouting() override {
+    m_pclGauche->xInitRouting();
+    m_pclDroite->xInitRouting();
+    vSetRecordRoutingOffset(0);
+  }
+  void SerializeRouting(CRecord* pcl) override {
+    m_pclGauche->SerializeRouting(pcl);
+    m_pclDroite->SerializeRouting(pcl);
+  }
+  void SerializeRoutingNewRecord(CRecord* pcl) override {
+    m_pclGauche->SerializeRoutingNewRecord(pcl);
+    m_pclDroite->SerializeRoutingNewRecord(pcl);
+  }
+  void DeserializeRouting(const CRecord* pcl) override {
+    m_pclGauche->DeserializeRouting(pcl);
+    m_pclDroite->DeserializeRouting(pcl);
+  }
+  u32 vnGetRecordRoutingSize() const override { return s_nRoutingSize(m_pclGauche) + s_nRoutingSize(m_pclDroite); }
+  u32 vnGetRecordRoutingOffset() const override { return s_nRoutingOffset(m_pclGauche); }
+  void vSetRecordRoutingOffset(u32 n) override {
+    s_SetRoutingOffset(m_pclGauche, n);
+    s_SetRoutingOffset(m_pclDroite, n + s_nRoutingSize(m_pclGauche));
+  }
+
+ private:
+  CDataAccess* m_pclGauche;
+  CDataAccess* m_pclDroite;
+};
+
+// A root that writes down what it is asked and meets as many records as
+// it is given; its execution fails on demand.
+class CNoeudJournalTest final : public CQuery {
+ public:
+  explicit CNoeudJournalTest(int nRecords, bool bEchecExecution = false)
+      : m_nRecords(nRecords), m_bEchec(bEchecExecution) {}
+  void xQueryMode_ParseTable(int eDirection, i64 /*nNombre*/, u64 /*nOptions*/, _stSQLOPERATION* /*pst*/,
+                             bool /*b*/) override {
+    m_sAppels += eDirection == 0 ? "first " : "next ";
+    m_nLus = eDirection == 0 ? 1 : m_nLus + 1;
+    SetHEnDehors(m_nLus > m_nRecords);
+  }
+  void xQueryMode_StartOperation(u32 nFlags) override {
+    m_nFlags = nFlags;
+    m_sAppels += "start ";
+  }
+  void xQueryMode_KeepCurrentRecNum() override { m_sAppels += "keep "; }
+  void xQueryMode_ExecuteOperation(_stSQLOPERATION* /*pst*/, u32 /*nFlags*/) override {
+    m_sAppels += "execute ";
+    if (m_bEchec) throw std::runtime_error("execution");
+  }
+  void xQueryMode_EndOperation() override { m_sAppels += "end "; }
+
+  std::string m_sAppels;
+  u32 m_nFlags = 0;
+
+ private:
+  int m_nRecords;
+  bool m_bEchec;
+  int m_nLus = 0;
+};
+
+i64 llSlotNoeud(const CRecord& cl, u32 nOffset) {
+  i64 ll = 0;
+  std::memcpy(&ll, cl[nOffset], sizeof(ll));
+  return ll;
+}
+
+CRecordQB* pclCourantNoeud(CDataAccess* pcl, i64 llNumero) {
+  auto* pclRec = new CRecordQB(4, 0);
+  pclRec->m_llNumero = llNumero;
+  pcl->SetCurrentRecord(pclRec);
+  return pclRec;
+}
+
+}  // namespace
+
+TEST(QueryNode, ATreeLaysOneEightByteSlotPerLeafDepthFirstFromTheOffsetItIsGiven) {
+  CFeuilleNoeudTest clA, clB, clC;
+  CNoeudBinaireTest clDroite(&clB, &clC);
+  CNoeudBinaireTest clRacine(&clA, &clDroite);
+  clRacine.xInitRouting();
+  EXPECT_EQ(CQuery::s_nRoutingSize(&clRacine), 24u);
+  CQuery::s_SetRoutingOffset(&clRacine, 4);
+  EXPECT_EQ(CQuery::s_nRoutingOffset(&clRacine), 4u);
+  EXPECT_EQ(clA.nGetRecordRoutingOffset(), 4u);
+  EXPECT_EQ(clB.nGetRecordRoutingOffset(), 12u);
+  EXPECT_EQ(clC.nGetRecordRoutingOffset(), 20u);
+  EXPECT_EQ(CQuery::s_nRoutingOffset(&clDroite), 12u);
+  EXPECT_EQ(CQuery::s_nRoutingSize(&clDroite), 16u);
+
+  CRecordQB* pclA = pclCourantNoeud(&clA, 5);
+  CRecordQB* pclB = pclCourantNoeud(&clB, 0x0102030405060708LL);
+  CRecordQB* pclC = pclCourantNoeud(&clC, 9);
+  CRecordQB clResultat(32, 0, 0);
+  std::memset(clResultat[0], 0xEE, 32);
+  clRacine.SerializeRouting(&clResultat);
+  const u8 tabAttendu[32] = {0xEE, 0xEE, 0xEE, 0xEE, 5,    0,    0,    0,    0,    0,    0,
+                             0,    8,    7,    6,    5,    4,    3,    2,    1,    9,    0,
+                             0,    0,    0,    0,    0,    0,    0xEE, 0xEE, 0xEE, 0xEE};
+  EXPECT_EQ(std::memcmp(clResultat[0], tabAttendu, sizeof(tabAttendu)), 0);
+
+  // Read back, every leaf stands on its record again, in the file.
+  pclA->m_llNumero = pclB->m_llNumero = pclC->m_llNumero = 77;
+  clB.SetHEnDehors(true);
+  clRacine.DeserializeRouting(&clResultat);
+  EXPECT_EQ(pclA->vllGetRecnum(), 5);
+  EXPECT_EQ(pclB->vllGetRecnum(), 0x0102030405060708LL);
+  EXPECT_EQ(pclC->vllGetRecnum(), 9);
+  EXPECT_FALSE(clB.bGetHEnDehors());
+
+  // A new record carries -1 for every leaf, and gives -1 back to each.
+  clRacine.SerializeRoutingNewRecord(&clResultat);
+  for (u32 n : {4u, 12u, 20u}) EXPECT_EQ(llSlotNoeud(clResultat, n), -1) << n;
+  clRacine.DeserializeRouting(&clResultat);
+  EXPECT_EQ(pclA->vllGetRecnum(), -1);
+  EXPECT_EQ(pclB->vllGetRecnum(), -1);
+  EXPECT_EQ(pclC->vllGetRecnum(), -1);
+}
+
+TEST(QueryNode, AnUpdateThatMatchesNothingStillExecutesAndEndsAndCountsZero) {
+  CNoeudJournalTest clRacine(0);
+  std::string sTransaction;
+  CQuery::stTRANSACTIONREQUETE st{[&](u32) { sTransaction += "begin "; }, [&] { sTransaction += "commit "; },
+                                  [&] { sTransaction += "cancel "; }};
+  EXPECT_EQ(CQuery::xllExecuteUpdateDelete(&clRacine, nullptr, CQuery::kREQ_GARDE_STATUTS, st), 0);
+  EXPECT_EQ(clRacine.m_sAppels, "start first execute end ");
+  // Keeping the statuses runs the writes in a transaction.
+  EXPECT_EQ(clRacine.m_nFlags, CQuery::kREQ_GARDE_STATUTS | CQuery::kREQ_TRANSACTION);
+  EXPECT_EQ(sTransaction, "begin commit ");
+}
+
+TEST(QueryNode, EveryRecordTheBrowseMeetsIsKeptAndCounted) {
+  CNoeudJournalTest clRacine(3);
+  CQuery::stTRANSACTIONREQUETE st;
+  EXPECT_EQ(CQuery::xllExecuteUpdateDelete(&clRacine, nullptr, 0, st), 3);
+  EXPECT_EQ(clRacine.m_sAppels, "start first keep next keep next keep next execute end ");
+  EXPECT_EQ(clRacine.m_nFlags, 0u);
+}
+
+TEST(QueryNode, AnErrorInsideTheExecutionStillEndsTheOperationAndCancelsTheTransaction) {
+  CNoeudJournalTest clRacine(2, true);
+  std::string sTransaction;
+  CQuery::stTRANSACTIONREQUETE st{[&](u32) { sTransaction += "begin "; }, [&] { sTransaction += "commit "; },
+                                  [&] { sTransaction += "cancel "; }};
+  EXPECT_THROW(CQuery::xllExecuteUpdateDelete(&clRacine, nullptr, CQuery::kREQ_TRANSACTION, st), std::runtime_error);
+  EXPECT_EQ(clRacine.m_sAppels, "start first keep next keep next execute end ");
+  EXPECT_EQ(sTransaction, "begin cancel ");
+}
+
+TEST(QueryNode, ANodeThatOverridesNothingAnswersAsAQueryWithoutRecords) {
+  CNoeudJournalTest clNoeud(0);
+  const CQuery& cl = clNoeud;
+  EXPECT_TRUE(cl.vbQuery());
+  EXPECT_EQ(cl.eGetSourceType(), 9);
+  EXPECT_FALSE(cl.bMonoTable());
+  EXPECT_TRUE(cl.bNbEnrNeedParse());
+  EXPECT_EQ(clNoeud.xQueryMode_pclHSauvePosition(0), nullptr);
+  EXPECT_EQ(CQuery::s_nRoutingSize(&clNoeud), 0u);
+  // A source of a kind that is neither a node nor a table answers nothing.
+  CFeuilleNoeudTest clAutre;
+  EXPECT_EQ(CQuery::s_xpclSauvePosition(&clAutre, 0), nullptr);
+  CQuery::s_xParseTable(&clAutre, 0, 1, 1, nullptr, false);
+  EXPECT_EQ(CQuery::s_nRoutingSize(&clAutre), 0u);
+}
+
+}  // namespace vj::test
