@@ -7,11 +7,19 @@
 namespace vj {
 
 CQuery::CQuery(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte)
-    : CDataAccess(pszNom, pclParametres, pclContexte) {
+    : CDataAccess(pszNom, pclParametres, pclContexte), m_pclListeQuery(new CHashItemDataQuery(19)) {
   SetSourceType(kSOURCE_NOEUD);
 }
 
-CQuery::CQuery() { SetSourceType(kSOURCE_NOEUD); }
+CQuery::CQuery() : m_pclListeQuery(new CHashItemDataQuery(19)) { SetSourceType(kSOURCE_NOEUD); }
+
+CQuery::~CQuery() { __ReleaseListQuery(); }
+
+void CQuery::_vTerminate() {
+  if (bTerminated()) return;
+  __ReleaseListQuery();
+  CDataAccess::_vTerminate();
+}
 
 void CQuery::xQueryMode_ParseTable(int /*eDirection*/, i64 /*nNombre*/, u64 /*nOptions*/,
                                    _stSQLOPERATION* /*pstOperation*/, bool /*b*/) {}

@@ -16,13 +16,18 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/items/CItemDataQuery.h"
+#include "db/tablemanager/CHashItemDataQuery.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
 class CRecordedPosition;
+class IInfoRubrique;
 
 class CQuery : public CDataAccess {
  public:
@@ -36,7 +41,12 @@ class CQuery : public CDataAccess {
 
   CQuery(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte);
   CQuery();
-  ~CQuery() override = default;
+  ~CQuery() override;
+  CQuery(const CQuery&) = delete;
+  CQuery& operator=(const CQuery&) = delete;
+
+  // Lets go of the name list, then terminates the access; once.
+  void _vTerminate() override;
 
   bool vbQuery() const override { return true; }
   // Counting the records of a node needs a browse.
@@ -96,6 +106,28 @@ class CQuery : public CDataAccess {
   };
   static i64 xllExecuteUpdateDelete(CQuery* pclRacine, _stSQLOPERATION* pstOperation, u32 nFlags,
                                     const stTRANSACTIONREQUETE& stTransaction);
+
+  // ---- The name list (CQueryListe.cpp): the node's columns by table name,
+  // alias and item name, case and accents ignored.
+  // A new entry for the column's item value (one reference): the column's
+  // alias when not empty; as table name, the node's own name for a valued
+  // column, else the table given (fixed), else the column's table.
+  void __xAddItemDataToListQuery(IInfoRubrique* piColonne, CItemData* pclItemData, const wchar_t* pszTable);
+  // By item name alone; none when absent.
+  CItemData* pclGetItemDataOfListQuery(const wchar_t* pszNom) const;
+  // By item name and, when one is given (even empty), table name.
+  CItemData* vpclQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) const override;
+  // The column of that name when the program may reach it (made
+  // accessible and not hidden); else 71036 with the name and the node's.
+  IItemData* xpiExternalGetItemData(const wchar_t* pszNom) const override;
+  std::size_t nGetNbListQuery() const { return m_tabListeQuery.size(); }
+
+ private:
+  void __ReleaseListQuery();
+  CItemData* __pclCherche(const CItemDataQuery& clCle) const;
+
+  std::unique_ptr<CHashItemDataQuery> m_pclListeQuery;  // borrows the entries below
+  std::vector<CItemDataQuery*> m_tabListeQuery;         // one reference each, order entered
 };
 
 }  // namespace vj

@@ -18,7 +18,8 @@ namespace vj {
 
 class CHashItemDataQuery : public CHashTableBounce {
  public:
-  CHashItemDataQuery();
+  // Room for nCount entries before it grows.
+  explicit CHashItemDataQuery(unsigned int nCount = 7);
 
   static unsigned int dwHashVal(void const* pKey);
   // pCherche: the searched item; pStocke: the stored one. 0 when they match.

@@ -8,8 +8,12 @@
 #include <string>
 
 #include "db/access/CDataAccessRoutingTable.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
 #include "db/query/CQuery.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/FakeEnumInfoRubrique.h"
 
 namespace vj::test {
 
@@ -187,6 +191,71 @@ TEST(QueryNode, ANodeThatOverridesNothingAnswersAsAQueryWithoutRecords) {
   EXPECT_EQ(CQuery::s_xpclSauvePosition(&clAutre, 0), nullptr);
   CQuery::s_xParseTable(&clAutre, 0, 1, 1, nullptr, false);
   EXPECT_EQ(CQuery::s_nRoutingSize(&clAutre), 0u);
+}
+
+// A source table "CLIENT" (C1 in the query) with the items Nom and
+// Prénom, and a node named REQ.
+struct STNoeudNoms {
+  STNoeudNoms() : clSource(L"CLIENT", nullptr, nullptr), clNoeud(L"REQ", nullptr, nullptr) {
+    clSource.SetAliasNameInQuery(L"C1");
+    for (const wchar_t* psz : {L"Nom", L"Prénom"}) {
+      auto* pclItem = new CItem(psz, CItem::TYPE_UNICODE, 20);
+      pclItem->AddRef();
+      tabItems.push_back(pclItem);
+      auto* pcl = new CItemData(&clSource, pclItem);
+      pcl->AddRef();
+      tabDonnees.push_back(pcl);
+    }
+  }
+  ~STNoeudNoms() {
+    clNoeud._vTerminate();
+    for (CItemData* pcl : tabDonnees) pcl->dwRelease();
+    for (CItem* pcl : tabItems) pcl->dwRelease();
+  }
+  CDataAccess clSource;
+  CQuery clNoeud;
+  std::vector<CItem*> tabItems;
+  std::vector<CItemData*> tabDonnees;
+};
+
+TEST(QueryNode, TheNameListFindsColumnsByItemAliasAndTableIgnoringCaseAndAccents) {
+  STNoeudNoms st;
+  CFakeInfoRubrique clNom(L"CLIENT", L"Nom", nullptr, 0);
+  CFakeInfoRubrique clPrenom(L"CLIENT", L"Prénom", L"P", 0);
+  st.clNoeud.__xAddItemDataToListQuery(&clNom, st.tabDonnees[0], nullptr);
+  st.clNoeud.__xAddItemDataToListQuery(&clPrenom, st.tabDonnees[1], L"");
+  ASSERT_EQ(st.clNoeud.nGetNbListQuery(), 2u);
+  EXPECT_EQ(st.clNoeud.pclGetItemDataOfListQuery(L"NOM"), st.tabDonnees[0]);
+  // The alias names the column, not the item.
+  EXPECT_EQ(st.clNoeud.pclGetItemDataOfListQuery(L"p"), st.tabDonnees[1]);
+  EXPECT_EQ(st.clNoeud.pclGetItemDataOfListQuery(L"Prenom"), nullptr);
+  // Without table name: the item alone; the table given is the source's
+  // alias in the query unless one was fixed (here empty).
+  EXPECT_EQ(st.clNoeud.vpclQuery_GetItemData(nullptr, L"nom", 1), st.tabDonnees[0]);
+  EXPECT_EQ(st.clNoeud.vpclQuery_GetItemData(L"c1", L"nöm", 1), st.tabDonnees[0]);
+  EXPECT_EQ(st.clNoeud.vpclQuery_GetItemData(L"CLIENT", L"Nom", 1), nullptr);
+  EXPECT_EQ(st.clNoeud.vpclQuery_GetItemData(L"", L"P", 1), st.tabDonnees[1]);
+  EXPECT_EQ(st.clNoeud.vpclQuery_GetItemData(L"C1", L"P", 1), nullptr);
+  // The node lets go of the list once (the leak check sees the rest).
+  st.clNoeud._vTerminate();
+  EXPECT_EQ(st.clNoeud.nGetNbListQuery(), 0u);
+  EXPECT_EQ(st.clNoeud.pclGetItemDataOfListQuery(L"Nom"), nullptr);
+}
+
+TEST(QueryNode, AHiddenOrAbsentColumnIsRefusedToTheProgram) {
+  STNoeudNoms st;
+  CFakeInfoRubrique clNom(L"CLIENT", L"Nom", nullptr, 0);
+  CFakeInfoRubrique clPrenom(L"CLIENT", L"Prénom", nullptr, 0);
+  st.clNoeud.__xAddItemDataToListQuery(&clNom, st.tabDonnees[0], L"AUTRE");
+  st.clNoeud.__xAddItemDataToListQuery(&clPrenom, st.tabDonnees[1], nullptr);
+  EXPECT_EQ(st.clNoeud.xpiExternalGetItemData(L"nom"), static_cast<IItemData*>(st.tabDonnees[0]));
+  st.tabItems[1]->m_nOptions |= CItem::kOPTION_CACHE;
+  for (const wchar_t* psz : {L"Prénom", L"Absent"}) {
+    const STErreurDe stErreur = stErreurDe([&] { st.clNoeud.xpiExternalGetItemData(psz); });
+    EXPECT_EQ(stErreur.nCode, 71036u) << psz;
+    EXPECT_NE(stErreur.sMessage.find(psz), std::wstring::npos) << stErreur.sMessage;
+    EXPECT_NE(stErreur.sMessage.find(L"REQ"), std::wstring::npos) << stErreur.sMessage;
+  }
 }
 
 }  // namespace vj::test
