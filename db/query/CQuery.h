@@ -45,7 +45,8 @@ class CQuery : public CDataAccess {
   CQuery(const CQuery&) = delete;
   CQuery& operator=(const CQuery&) = delete;
 
-  // Lets go of the name list, then terminates the access; once.
+  // Lets go of the name list and the valued record, then terminates the
+  // access; once.
   void _vTerminate() override;
 
   bool vbQuery() const override { return true; }
@@ -122,12 +123,46 @@ class CQuery : public CDataAccess {
   IItemData* xpiExternalGetItemData(const wchar_t* pszNom) const override;
   std::size_t nGetNbListQuery() const { return m_tabListeQuery.size(); }
 
+  // ---- The columns (CQueryColonnes.cpp). Each column has the element of
+  // its item it reads (-1: the whole item) and its offset in the flat
+  // transfer record; the columns size is their running sum of dimension
+  // times item size, frozen as the transfer size with the valued record.
+  // A plain column: the source's item value found by table and item name
+  // (the union's name and the column's name given; else the column's
+  // table and original item name); nothing when the source has none.
+  void _vxQuery_AddNormalItemData(CDataAccess* pclSource, IInfoRubrique* piColonne,
+                                  const wchar_t* pszUnion) override;
+  // The source's item value itself shared as the node's column.
+  void _vxQuery_AddNormalItemData(CDataAccess* pclSource, CItemData* pclItemData,
+                                  IInfoRubrique* piColonne) override;
+  void _xAddItemData(IInfoRubrique* piColonne, CItemData* pclItemData, const wchar_t* pszTable);
+  // An item value appended as it stands (element 0).
+  void _vxAddItemData(CItemData* pclItemData) override;
+  void _vxQuery_InitValuedRecord() override;
+  i32 nGetColumnElement(std::size_t i) const { return i < m_tabIndices.size() ? m_tabIndices[i] : -1; }
+  u32 nGetColumnOffset(std::size_t i) const { return i < m_tabOffsets.size() ? m_tabOffsets[i] : 0; }
+  u32 nGetValuedSize() const { return m_nTailleValuee; }
+  u32 nGetColumnsSize() const { return m_nTailleColonnes; }
+  u32 nGetTransferSize() const { return m_nTailleTransfert; }
+  CRecord* pclGetValuedRecord() const { return m_pclValuedRecord; }
+
+ protected:
+  void _AddValuedSize(u32 n) { m_nTailleValuee += n; }
+
  private:
+  void __xAddColumnPlace(CItemData* pclItemData, i32 nElement);
+
   void __ReleaseListQuery();
   CItemData* __pclCherche(const CItemDataQuery& clCle) const;
 
   std::unique_ptr<CHashItemDataQuery> m_pclListeQuery;  // borrows the entries below
   std::vector<CItemDataQuery*> m_tabListeQuery;         // one reference each, order entered
+  std::vector<i32> m_tabIndices;
+  std::vector<u32> m_tabOffsets;
+  u32 m_nTailleValuee = 0;
+  u32 m_nTailleColonnes = 0;
+  u32 m_nTailleTransfert = 0;
+  CRecord* m_pclValuedRecord = nullptr;  // one reference
 };
 
 }  // namespace vj

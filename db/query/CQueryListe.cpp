@@ -13,6 +13,10 @@ void CQuery::__ReleaseListQuery() {
   std::vector<CItemDataQuery*> tab;
   tab.swap(m_tabListeQuery);
   for (CItemDataQuery* pcl : tab) pcl->dwRelease();
+  if (CRecord* pcl = m_pclValuedRecord) {
+    m_pclValuedRecord = nullptr;
+    pcl->dwRelease();
+  }
 }
 
 void CQuery::__xAddItemDataToListQuery(IInfoRubrique* piColonne, CItemData* pclItemData, const wchar_t* pszTable) {

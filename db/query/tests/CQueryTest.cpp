@@ -258,4 +258,61 @@ TEST(QueryNode, AHiddenOrAbsentColumnIsRefusedToTheProgram) {
   }
 }
 
+// The source's own item values (one per item, its alias C1) under a
+// node: the columns share them.
+struct STNoeudColonnes {
+  STNoeudColonnes() : clSource(L"CLIENT", nullptr, nullptr), clNoeud(L"REQ", nullptr, nullptr) {
+    clSource.SetAliasNameInQuery(L"C1");
+    auto* pclNom = new CItem(L"Nom", CItem::TYPE_UNICODE, 20);
+    pclNom->AddRef();
+    auto* pclCodes = new CItem(L"Codes", 4, 4, 3);  // three elements of 4 bytes
+    pclCodes->AddRef();
+    tabItems = {pclNom, pclCodes};
+    for (CItem* pcl : tabItems) clSource.xAddItemData(new CItemData(&clSource, pcl));
+  }
+  ~STNoeudColonnes() {
+    clNoeud._vTerminate();
+    clSource._vTerminate();
+    for (CItem* pcl : tabItems) pcl->dwRelease();
+  }
+  CDataAccess clSource;
+  CQuery clNoeud;
+  std::vector<CItem*> tabItems;
+};
+
+TEST(QueryNode, PlainColumnsShareTheSourcesItemValuesOneAfterTheOtherInTheTransferRecord) {
+  STNoeudColonnes st;
+  CFakeEnumInfoRubrique clEnum;
+  clEnum.m_tabTous.push_back({L"C1", L"Codes", nullptr, 0});
+  clEnum.m_tabTous.back().m_sOriginale = L"Codes";
+  clEnum.m_tabTous.push_back({L"C1", L"NomClient", L"NC", 0});
+  clEnum.m_tabTous.back().m_sOriginale = L"nom";
+  clEnum.m_tabTous.push_back({L"C1", L"Absent", nullptr, 0});
+  clEnum.m_tabTous.back().m_sOriginale = L"Absent";
+  st.clNoeud._vxQuery_InitItemData(&st.clSource, &clEnum, true);
+  ASSERT_EQ(st.clNoeud.nGetNumItemData(), 2u);
+  CItemData* pclCodes = st.clSource.pclGetNItemData(1);
+  EXPECT_EQ(st.clNoeud.pclGetNItemData(0), pclCodes);  // shared, not copied
+  EXPECT_EQ(pclCodes->pclGetOwnerAccess(), &st.clNoeud);
+  EXPECT_EQ(st.clNoeud.pclGetItemDataOfListQuery(L"NC"), st.clSource.pclGetNItemData(0));
+  EXPECT_EQ(st.clNoeud.nGetColumnOffset(0), 0u);
+  EXPECT_EQ(st.clNoeud.nGetColumnOffset(1), 12u);
+  EXPECT_EQ(st.clNoeud.nGetColumnElement(0), -1);
+  EXPECT_EQ(st.clNoeud.nGetColumnsSize(), 12u + 20u);
+  // No valued column: no valued record, the transfer size all the same.
+  EXPECT_EQ(st.clNoeud.nGetTransferSize(), 32u);
+  EXPECT_EQ(st.clNoeud.pclGetValuedRecord(), nullptr);
+}
+
+TEST(QueryNode, ANodeWhoseColumnListYieldsNothingTakesOneColumnOfItsSource) {
+  STNoeudColonnes st;
+  CFakeEnumInfoRubrique clEnum;
+  clEnum.m_tabTous.push_back({L"C1", L"Absent", nullptr, 0});
+  st.clNoeud._vxQuery_InitItemData(&st.clSource, &clEnum, true);
+  ASSERT_EQ(st.clNoeud.nGetNumItemData(), 1u);
+  EXPECT_EQ(st.clNoeud.pclGetNItemData(0), st.clSource.vpclQuery_GetOneItemData());
+  EXPECT_EQ(st.clNoeud.nGetColumnElement(0), 0);
+  EXPECT_EQ(st.clNoeud.nGetTransferSize(), st.clSource.vpclQuery_GetOneItemData()->pclGetItem()->nGetTailleDisque());
+}
+
 }  // namespace vj::test
