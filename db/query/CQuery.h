@@ -54,6 +54,24 @@ class CQuery : public CDataAccess {
   virtual bool bMonoTable() const { return false; }
   virtual bool bNbEnrNeedParse() const { return true; }
 
+  // ---- The record functions of the language a node does not support
+  // (CQueryDefauts.cpp): reads, searches and writes do nothing, counts are
+  // unknown (-1), a node has no record of its own.
+  void xHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime) override;
+  void xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNumero, u64 nOptions) override;
+  void xHRecherche(void* piMachine, const wchar_t* pszItem, const CAny* pclValeur, u64 nOptions) override;
+  void xHModifie(i64 nNumero, u64 nOptions, const wchar_t* pszReplication) override;
+  void xHAjoute(u64 nOptions, CDistinctRecordHash* pclDistinct, const wchar_t* pszReplication) override;
+  i64 xllHNbEnr(u64 nOptions, int eEtat) override;
+  i64 xllStatNbRecord(const wchar_t* pszItem) override;
+  i64 xllStatNbDDuplicates(const wchar_t* pszItem) override;
+  i64 vxllStatNbRecordRange(CItemData* pclItemData, const CAny* pclMin, const CAny* pclMax, bool bMinInclus,
+                            bool bMaxInclus, bool bFlag1, bool bFlag2) override;
+  i64 xllStatNbRecordRange(const wchar_t* pszItem, const CAny* pclMin, const CAny* pclMax, bool bMinInclus,
+                           bool bMaxInclus, bool bFlag1, bool bFlag2) override;
+  CRecord* vpclGetCurrentRecord() const override { return nullptr; }
+  CRecord* vpclGetOriginalRecord() const override { return nullptr; }
+
   // ---- Query-mode operations: what a parent calls on its sources. The
   // base does nothing (a save answers null).
   virtual void xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* pstOperation,

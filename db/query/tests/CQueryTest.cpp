@@ -186,6 +186,18 @@ TEST(QueryNode, ANodeThatOverridesNothingAnswersAsAQueryWithoutRecords) {
   EXPECT_TRUE(cl.bNbEnrNeedParse());
   EXPECT_EQ(clNoeud.xQueryMode_pclHSauvePosition(0), nullptr);
   EXPECT_EQ(CQuery::s_nRoutingSize(&clNoeud), 0u);
+  // Reads and writes do nothing, counts are unknown, no record of its own.
+  CDataAccess& clAcces = clNoeud;
+  clAcces.xHLit(1, 0, 0, false);
+  clAcces.xHLitxxx(nullptr, 0, 0, 0);
+  clAcces.xHModifie(7, 0, nullptr);
+  clAcces.xHAjoute(0, nullptr, nullptr);
+  EXPECT_EQ(clAcces.xllHNbEnr(0, 0), -1);
+  EXPECT_EQ(clAcces.xllStatNbRecord(L"X"), -1);
+  EXPECT_EQ(clAcces.xllStatNbDDuplicates(L"X"), -1);
+  EXPECT_EQ(clAcces.xllStatNbRecordRange(L"X", nullptr, nullptr, true, true, false, false), -1);
+  EXPECT_EQ(clAcces.vpclGetCurrentRecord(), nullptr);
+  EXPECT_EQ(clAcces.vpclGetOriginalRecord(), nullptr);
   // A source of a kind that is neither a node nor a table answers nothing.
   CFeuilleNoeudTest clAutre;
   EXPECT_EQ(CQuery::s_xpclSauvePosition(&clAutre, 0), nullptr);
