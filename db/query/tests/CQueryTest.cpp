@@ -246,6 +246,8 @@ TEST(QueryNode, TheNameListFindsColumnsByItemAliasAndTableIgnoringCaseAndAccents
   EXPECT_EQ(st.clNoeud.vpclQuery_GetItemData(nullptr, L"nom", 1), st.tabDonnees[0]);
   EXPECT_EQ(st.clNoeud.vpclQuery_GetItemData(L"c1", L"nöm", 1), st.tabDonnees[0]);
   EXPECT_EQ(st.clNoeud.vpclQuery_GetItemData(L"CLIENT", L"Nom", 1), nullptr);
+  // An empty table name matches only an entry whose table name is empty.
+  EXPECT_EQ(st.clNoeud.vpclQuery_GetItemData(L"", L"Nom", 1), nullptr);
   EXPECT_EQ(st.clNoeud.vpclQuery_GetItemData(L"", L"P", 1), st.tabDonnees[1]);
   EXPECT_EQ(st.clNoeud.vpclQuery_GetItemData(L"C1", L"P", 1), nullptr);
   // The node lets go of the list once (the leak check sees the rest).
