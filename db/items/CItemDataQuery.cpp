@@ -69,7 +69,7 @@ bool CItemDataQuery::bMatches(const CItemDataQuery& clCle, const CItemDataQuery&
   if (STR_nCompareW(pszA != nullptr ? pszA : L"", pszB != nullptr ? pszB : L"", 3) != 0) return false;
   if (eMode == MODE_ITEM) return true;
   const wchar_t* pszTable = clCle.pszGetTableName();
-  if (pszTable == nullptr || *pszTable == 0) return true;
+  if (pszTable == nullptr) return true;  // an empty name is a name: it matches only an empty one
   const wchar_t* pszAutre = clColonne.pszGetTableName();
   return STR_nCompareW(pszTable, pszAutre != nullptr ? pszAutre : L"", 3) == 0;
 }

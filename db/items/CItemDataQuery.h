@@ -2,7 +2,7 @@
 // name under which the query shows it (alias) and the file it comes from.
 // Queries keep their columns in a hash table by item name; search keys are
 // built on the stack with a mode:
-// - 0: the item name and, when the key has one, the table name match,
+// - 0: the item name and, when the key has one (even an empty one), the table name match,
 //   both ignoring case and accents;
 // - 1: the item name alone matches;
 // - 2: a column that owns its strings (an empty column has mode 2); it is

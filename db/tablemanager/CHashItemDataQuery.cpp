@@ -2,7 +2,7 @@
 
 namespace vj {
 
-CHashItemDataQuery::CHashItemDataQuery() : CHashTableBounce(7) {
+CHashItemDataQuery::CHashItemDataQuery(unsigned int nCount) : CHashTableBounce(nCount) {
   SetHashVal(&CHashItemDataQuery::dwHashVal);
   SetCmp(&CHashItemDataQuery::nCompare);
 }

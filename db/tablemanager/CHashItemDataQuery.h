@@ -4,7 +4,8 @@
 // an item lands in one chain; the comparison of a searched item against a
 // stored one follows the searched item's lookup mode:
 //   0  the item names are equal (case and accents ignored) and, when the
-//      searched item names a table, so are the table names
+//      searched item names a table (even an empty one), so are the
+//      table names
 //   1  the item names alone
 //   any other mode matches nothing.
 //
@@ -18,7 +19,8 @@ namespace vj {
 
 class CHashItemDataQuery : public CHashTableBounce {
  public:
-  CHashItemDataQuery();
+  // Room for nCount entries before it grows.
+  explicit CHashItemDataQuery(unsigned int nCount = 7);
 
   static unsigned int dwHashVal(void const* pKey);
   // pCherche: the searched item; pStocke: the stored one. 0 when they match.

@@ -30,6 +30,8 @@ TEST(HashItemDataQuery, TheSearchedItemsModeDecidesTheMatch) {
       {L"NOM", L"CLIENT", 2, nullptr},            // other modes match nothing
       {L"PRÉNOM", L"CLIENT", 0, nullptr},         // stored without table, searched with one
       {L"prenom", nullptr, 0, &clSansTable},
+      {L"prenom", L"", 0, &clSansTable},          // an empty table name matches an empty one only
+      {L"nom", L"", 0, nullptr},
   };
   for (const auto& c : tabCas) {
     SCOPED_TRACE(testing::Message() << static_cast<const void*>(c.pszItem) << " mode " << c.nMode);

@@ -1,0 +1,148 @@
+// The common part of query nodes: the query-mode operations and routing
+// reached on any source, and an SQL UPDATE or DELETE run through a tree.
+#include "db/query/CQuery.h"
+
+#include "db/tables/CTableAccess.h"
+
+namespace vj {
+
+CQuery::CQuery(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte)
+    : CDataAccess(pszNom, pclParametres, pclContexte), m_pclListeQuery(new CHashItemDataQuery(19)) {
+  SetSourceType(kSOURCE_NOEUD);
+}
+
+CQuery::CQuery() : m_pclListeQuery(new CHashItemDataQuery(19)) { SetSourceType(kSOURCE_NOEUD); }
+
+CQuery::~CQuery() { __ReleaseListQuery(); }
+
+void CQuery::_vTerminate() {
+  if (bTerminated()) return;
+  __ReleaseListQuery();
+  CDataAccess::_vTerminate();
+}
+
+void CQuery::xQueryMode_ParseTable(int /*eDirection*/, i64 /*nNombre*/, u64 /*nOptions*/,
+                                   _stSQLOPERATION* /*pstOperation*/, bool /*b*/) {}
+void CQuery::xQueryMode_StartOperation(u32 /*nFlags*/) {}
+void CQuery::xQueryMode_KeepCurrentRecNum() {}
+void CQuery::xQueryMode_ExecuteOperation(_stSQLOPERATION* /*pstOperation*/, u32 /*nFlags*/) {}
+void CQuery::xQueryMode_EndOperation() {}
+void CQuery::xQueryMode_HRetourPosition(CRecordedPosition* /*pclPosition*/, u32 /*nOptions*/) {}
+CRecordedPosition* CQuery::xQueryMode_pclHSauvePosition(u32 /*nOptions*/) { return nullptr; }
+
+// ---- Any source.
+
+void CQuery::s_xParseTable(CDataAccess* pcl, int eDirection, i64 nNombre, u64 nOptions,
+                           _stSQLOPERATION* pstOperation, bool b) {
+  if (auto* pclNoeud = dynamic_cast<CQuery*>(pcl))
+    pclNoeud->xQueryMode_ParseTable(eDirection, nNombre, nOptions, pstOperation, b);
+  else if (auto* pclTable = dynamic_cast<CTableAccess*>(pcl))
+    pclTable->xQueryMode_ParseTable(eDirection, nNombre, nOptions, pstOperation, b);
+}
+
+void CQuery::s_xStartOperation(CDataAccess* pcl, u32 nFlags) {
+  if (auto* pclNoeud = dynamic_cast<CQuery*>(pcl))
+    pclNoeud->xQueryMode_StartOperation(nFlags);
+  else if (auto* pclTable = dynamic_cast<CTableAccess*>(pcl))
+    pclTable->xQueryMode_StartOperation(nFlags);
+}
+
+void CQuery::s_xKeepCurrentRecNum(CDataAccess* pcl) {
+  if (auto* pclNoeud = dynamic_cast<CQuery*>(pcl))
+    pclNoeud->xQueryMode_KeepCurrentRecNum();
+  else if (auto* pclTable = dynamic_cast<CTableAccess*>(pcl))
+    pclTable->xQueryMode_KeepCurrentRecNum();
+}
+
+void CQuery::s_xExecuteOperation(CDataAccess* pcl, _stSQLOPERATION* pstOperation, u32 nFlags) {
+  if (auto* pclNoeud = dynamic_cast<CQuery*>(pcl))
+    pclNoeud->xQueryMode_ExecuteOperation(pstOperation, nFlags);
+  else if (auto* pclTable = dynamic_cast<CTableAccess*>(pcl))
+    pclTable->xQueryMode_ExecuteOperation(pstOperation, nFlags);
+}
+
+void CQuery::s_xEndOperation(CDataAccess* pcl) {
+  if (auto* pclNoeud = dynamic_cast<CQuery*>(pcl))
+    pclNoeud->xQueryMode_EndOperation();
+  else if (auto* pclTable = dynamic_cast<CTableAccess*>(pcl))
+    pclTable->xQueryMode_EndOperation();
+}
+
+void CQuery::s_xRetourPosition(CDataAccess* pcl, CRecordedPosition* pclPosition, u32 nOptions) {
+  if (auto* pclNoeud = dynamic_cast<CQuery*>(pcl))
+    pclNoeud->xQueryMode_HRetourPosition(pclPosition, nOptions);
+  else if (auto* pclTable = dynamic_cast<CTableAccess*>(pcl))
+    pclTable->xQueryMode_HRetourPosition(pclPosition, nOptions);
+}
+
+CRecordedPosition* CQuery::s_xpclSauvePosition(CDataAccess* pcl, u32 nOptions) {
+  if (auto* pclNoeud = dynamic_cast<CQuery*>(pcl)) return pclNoeud->xQueryMode_pclHSauvePosition(nOptions);
+  if (auto* pclTable = dynamic_cast<CTableAccess*>(pcl)) return pclTable->xQueryMode_pclHSauvePosition(nOptions);
+  return nullptr;
+}
+
+u32 CQuery::s_nRoutingSize(const CDataAccess* pcl) {
+  if (pcl == nullptr) return 0;
+  if (auto* pclNoeud = dynamic_cast<const CQuery*>(pcl)) return pclNoeud->vnGetRecordRoutingSize();
+  return pcl->nGetRecordRoutingSize();
+}
+
+u32 CQuery::s_nRoutingOffset(const CDataAccess* pcl) {
+  if (pcl == nullptr) return 0;
+  if (auto* pclNoeud = dynamic_cast<const CQuery*>(pcl)) return pclNoeud->vnGetRecordRoutingOffset();
+  return pcl->nGetRecordRoutingOffset();
+}
+
+void CQuery::s_SetRoutingOffset(CDataAccess* pcl, u32 nOffset) {
+  if (pcl == nullptr) return;
+  if (auto* pclNoeud = dynamic_cast<CQuery*>(pcl))
+    pclNoeud->vSetRecordRoutingOffset(nOffset);
+  else if (pcl->pclGetRecordRouting() != nullptr)
+    pcl->SetRecordRoutingOffset(nOffset);
+}
+
+// ---- SQL UPDATE and DELETE.
+
+i64 CQuery::xllExecuteUpdateDelete(CQuery* pclRacine, _stSQLOPERATION* pstOperation, u32 nFlags,
+                                   const stTRANSACTIONREQUETE& stTransaction) {
+  if ((nFlags & (kREQ_GARDE_STATUTS | kREQ_GARDE_INTEGRITE)) != 0) nFlags |= kREQ_TRANSACTION;
+  const bool bTransaction = (nFlags & kREQ_TRANSACTION) != 0;
+  bool bDemarre = false;
+  bool bTransactionOuverte = false;
+  i64 llCompte = 0;
+  try {
+    pclRacine->xQueryMode_StartOperation(nFlags);
+    bDemarre = true;
+    if (bTransaction && stTransaction.fnDebut) {
+      stTransaction.fnDebut(nFlags);
+      bTransactionOuverte = true;
+    }
+    pclRacine->xQueryMode_ParseTable(0, 1, 1, pstOperation, false);
+    while (!pclRacine->bGetHEnDehors()) {
+      pclRacine->xQueryMode_KeepCurrentRecNum();
+      ++llCompte;
+      pclRacine->xQueryMode_ParseTable(2, 1, 1, pstOperation, false);
+    }
+    pclRacine->xQueryMode_ExecuteOperation(pstOperation, nFlags);
+    bDemarre = false;
+    pclRacine->xQueryMode_EndOperation();
+    if (bTransactionOuverte && stTransaction.fnValide) stTransaction.fnValide();
+  } catch (...) {
+    if (bDemarre) {
+      try {
+        pclRacine->xQueryMode_EndOperation();
+      } catch (...) {  // the first error is the one that goes on
+      }
+    }
+    if (bTransactionOuverte && stTransaction.fnAnnule) {
+      try {
+        stTransaction.fnAnnule();
+      } catch (...) {  // likewise
+      }
+    }
+    throw;
+  }
+  return llCompte;
+}
+
+}  // namespace vj

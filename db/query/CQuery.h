@@ -1,0 +1,186 @@
+// CQuery: the common base of the inner nodes of a query tree. A node is a
+// data access whose records combine those of its sources; a parent drives
+// its sources through the query-mode operations (browse, the writes of an
+// SQL UPDATE or DELETE, saved positions) and places, in the records a
+// snapshot materialises, the zone where every table leaf below it writes
+// its record number (the routing).
+//
+// The sources of a node are table accesses (the leaves) or other nodes;
+// the static forms below reach either kind, so that a node never needs to
+// know what stands under it. A kind of source that is neither answers as
+// the base (nothing, null).
+//
+// Threads: a tree belongs to one engine context and runs on the thread
+// that holds it, or on a snapshot's filling thread; the leaves guard their
+// own state.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/items/CItemDataQuery.h"
+#include "db/tablemanager/CHashItemDataQuery.h"
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CRecordedPosition;
+class IInfoRubrique;
+
+class CQuery : public CDataAccess {
+ public:
+  // Kind of source of every node.
+  static constexpr int kSOURCE_NOEUD = 9;
+  // Flags of an SQL UPDATE or DELETE: keeping the statuses or the
+  // integrity runs the writes in a transaction.
+  static constexpr u32 kREQ_GARDE_STATUTS = 0x20000;
+  static constexpr u32 kREQ_GARDE_INTEGRITE = 0x40000;
+  static constexpr u32 kREQ_TRANSACTION = 0x200000;
+
+  CQuery(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte);
+  CQuery();
+  ~CQuery() override;
+  CQuery(const CQuery&) = delete;
+  CQuery& operator=(const CQuery&) = delete;
+
+  // Lets go of the name list and the valued record, then terminates the
+  // access; once.
+  void _vTerminate() override;
+
+  bool vbQuery() const override { return true; }
+  // Counting the records of a node needs a browse.
+  virtual bool bMonoTable() const { return false; }
+  virtual bool bNbEnrNeedParse() const { return true; }
+
+  // ---- The record functions of the language a node does not support
+  // (CQueryDefauts.cpp): reads, searches and writes do nothing, counts are
+  // unknown (-1), a node has no record of its own.
+  void xHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime) override;
+  void xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNumero, u64 nOptions) override;
+  void xHRecherche(void* piMachine, const wchar_t* pszItem, const CAny* pclValeur, u64 nOptions) override;
+  void xHModifie(i64 nNumero, u64 nOptions, const wchar_t* pszReplication) override;
+  void xHAjoute(u64 nOptions, CDistinctRecordHash* pclDistinct, const wchar_t* pszReplication) override;
+  i64 xllHNbEnr(u64 nOptions, int eEtat) override;
+  i64 xllStatNbRecord(const wchar_t* pszItem) override;
+  i64 xllStatNbDDuplicates(const wchar_t* pszItem) override;
+  i64 vxllStatNbRecordRange(CItemData* pclItemData, const CAny* pclMin, const CAny* pclMax, bool bMinInclus,
+                            bool bMaxInclus, bool bFlag1, bool bFlag2) override;
+  i64 xllStatNbRecordRange(const wchar_t* pszItem, const CAny* pclMin, const CAny* pclMax, bool bMinInclus,
+                           bool bMaxInclus, bool bFlag1, bool bFlag2) override;
+  CRecord* vpclGetCurrentRecord() const override { return nullptr; }
+  CRecord* vpclGetOriginalRecord() const override { return nullptr; }
+
+  // ---- Query-mode operations: what a parent calls on its sources. The
+  // base does nothing (a save answers null).
+  virtual void xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* pstOperation,
+                                     bool b);
+  virtual void xQueryMode_StartOperation(u32 nFlags);
+  virtual void xQueryMode_KeepCurrentRecNum();
+  virtual void xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u32 nFlags);
+  virtual void xQueryMode_EndOperation();
+  virtual void xQueryMode_HRetourPosition(CRecordedPosition* pclPosition, u32 nOptions);
+  virtual CRecordedPosition* xQueryMode_pclHSauvePosition(u32 nOptions);
+
+  // ---- Routing of the subtree: its size and offset in the result record
+  // (those of the node's own routing by default) and its placement
+  // (nothing by default). The other routing operations are the data
+  // access's, which a node overrides to reach its sources; the base does
+  // nothing.
+  void xInitRouting() override {}
+  void SerializeRouting(CRecord* /*pclResultat*/) override {}
+  void SerializeRoutingNewRecord(CRecord* /*pclResultat*/) override {}
+  void DeserializeRouting(const CRecord* /*pclResultat*/) override {}
+  virtual u32 vnGetRecordRoutingSize() const { return nGetRecordRoutingSize(); }
+  virtual u32 vnGetRecordRoutingOffset() const { return nGetRecordRoutingOffset(); }
+  virtual void vSetRecordRoutingOffset(u32 /*nOffset*/) {}
+
+  // ---- The same operations on any source: a node by its own, a table
+  // access by the table's, nothing for another kind.
+  static void s_xParseTable(CDataAccess* pcl, int eDirection, i64 nNombre, u64 nOptions,
+                            _stSQLOPERATION* pstOperation, bool b);
+  static void s_xStartOperation(CDataAccess* pcl, u32 nFlags);
+  static void s_xKeepCurrentRecNum(CDataAccess* pcl);
+  static void s_xExecuteOperation(CDataAccess* pcl, _stSQLOPERATION* pstOperation, u32 nFlags);
+  static void s_xEndOperation(CDataAccess* pcl);
+  static void s_xRetourPosition(CDataAccess* pcl, CRecordedPosition* pclPosition, u32 nOptions);
+  static CRecordedPosition* s_xpclSauvePosition(CDataAccess* pcl, u32 nOptions);
+  static u32 s_nRoutingSize(const CDataAccess* pcl);
+  static u32 s_nRoutingOffset(const CDataAccess* pcl);
+  // REQUIRES: a table source has its routing (xInitRouting).
+  static void s_SetRoutingOffset(CDataAccess* pcl, u32 nOffset);
+
+  // ---- An SQL UPDATE or DELETE through a tree: the flags completed, the
+  // leaves started, every record the browse of the root meets kept, the
+  // operation run on them all, the leaves ended; in a transaction when the
+  // flags ask for one. On any error the leaves are ended (their own errors
+  // ignored) and the transaction cancelled before the error goes on. The
+  // hooks: the transaction's start (with the completed flags), commit and
+  // cancel; the count of records kept.
+  struct stTRANSACTIONREQUETE {
+    std::function<void(u32)> fnDebut;
+    std::function<void()> fnValide;
+    std::function<void()> fnAnnule;
+  };
+  static i64 xllExecuteUpdateDelete(CQuery* pclRacine, _stSQLOPERATION* pstOperation, u32 nFlags,
+                                    const stTRANSACTIONREQUETE& stTransaction);
+
+  // ---- The name list (CQueryListe.cpp): the node's columns by table name,
+  // alias and item name, case and accents ignored.
+  // A new entry for the column's item value (one reference): the column's
+  // alias when not empty; as table name, the node's own name for a valued
+  // column, else the table given (fixed), else the column's table.
+  void __xAddItemDataToListQuery(IInfoRubrique* piColonne, CItemData* pclItemData, const wchar_t* pszTable);
+  // By item name alone; none when absent.
+  CItemData* pclGetItemDataOfListQuery(const wchar_t* pszNom) const;
+  // By item name and, when one is given (even empty), table name.
+  CItemData* vpclQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) const override;
+  // The column of that name when the program may reach it (made
+  // accessible and not hidden); else 71036 with the name and the node's.
+  IItemData* xpiExternalGetItemData(const wchar_t* pszNom) const override;
+  std::size_t nGetNbListQuery() const { return m_tabListeQuery.size(); }
+
+  // ---- The columns (CQueryColonnes.cpp). Each column has the element of
+  // its item it reads (-1: the whole item) and its offset in the flat
+  // transfer record; the columns size is their running sum of dimension
+  // times item size, frozen as the transfer size with the valued record.
+  // A plain column: the source's item value found by table and item name
+  // (the union's name and the column's name given; else the column's
+  // table and original item name); nothing when the source has none.
+  void _vxQuery_AddNormalItemData(CDataAccess* pclSource, IInfoRubrique* piColonne,
+                                  const wchar_t* pszUnion) override;
+  // The source's item value itself shared as the node's column.
+  void _vxQuery_AddNormalItemData(CDataAccess* pclSource, CItemData* pclItemData,
+                                  IInfoRubrique* piColonne) override;
+  void _xAddItemData(IInfoRubrique* piColonne, CItemData* pclItemData, const wchar_t* pszTable);
+  // An item value appended as it stands (element 0).
+  void _vxAddItemData(CItemData* pclItemData) override;
+  void _vxQuery_InitValuedRecord() override;
+  i32 nGetColumnElement(std::size_t i) const { return i < m_tabIndices.size() ? m_tabIndices[i] : -1; }
+  u32 nGetColumnOffset(std::size_t i) const { return i < m_tabOffsets.size() ? m_tabOffsets[i] : 0; }
+  u32 nGetValuedSize() const { return m_nTailleValuee; }
+  u32 nGetColumnsSize() const { return m_nTailleColonnes; }
+  u32 nGetTransferSize() const { return m_nTailleTransfert; }
+  CRecord* pclGetValuedRecord() const { return m_pclValuedRecord; }
+
+ protected:
+  void _AddValuedSize(u32 n) { m_nTailleValuee += n; }
+
+ private:
+  void __xAddColumnPlace(CItemData* pclItemData, i32 nElement);
+
+  void __ReleaseListQuery();
+  CItemData* __pclCherche(const CItemDataQuery& clCle) const;
+
+  std::unique_ptr<CHashItemDataQuery> m_pclListeQuery;  // borrows the entries below
+  std::vector<CItemDataQuery*> m_tabListeQuery;         // one reference each, order entered
+  std::vector<i32> m_tabIndices;
+  std::vector<u32> m_tabOffsets;
+  u32 m_nTailleValuee = 0;
+  u32 m_nTailleColonnes = 0;
+  u32 m_nTailleTransfert = 0;
+  CRecord* m_pclValuedRecord = nullptr;  // one reference
+};
+
+}  // namespace vj

@@ -1,0 +1,67 @@
+// The name list of a query node: its columns by table name, alias and item
+// name, each entry holding its item value.
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/module/ErreursQB.h"
+#include "db/query/CQuery.h"
+#include "include/IInfoRubrique.h"
+
+namespace vj {
+
+void CQuery::__ReleaseListQuery() {
+  m_pclListeQuery.reset(new CHashItemDataQuery(19));
+  std::vector<CItemDataQuery*> tab;
+  tab.swap(m_tabListeQuery);
+  for (CItemDataQuery* pcl : tab) pcl->dwRelease();
+  if (CRecord* pcl = m_pclValuedRecord) {
+    m_pclValuedRecord = nullptr;
+    pcl->dwRelease();
+  }
+}
+
+void CQuery::__xAddItemDataToListQuery(IInfoRubrique* piColonne, CItemData* pclItemData, const wchar_t* pszTable) {
+  auto* pcl = new CItemDataQuery();
+  pcl->dwAddRef();
+  try {
+    const wchar_t* pszAlias = piColonne != nullptr ? piColonne->vpszGetNomAlias() : nullptr;
+    if (pszAlias != nullptr && *pszAlias != L'\0') pcl->xSetAliasName(pszAlias);
+    if (piColonne != nullptr && piColonne->eGetTypeRubrique() == 1)
+      pcl->xSetTableName(pszGetName(), false);
+    else if (pszTable != nullptr)
+      pcl->xSetTableName(pszTable, true);
+    else if (piColonne != nullptr)
+      pcl->xSetTableName(piColonne->pszGetNomFichier(), false);
+    pcl->SetItemData(pclItemData);
+    m_tabListeQuery.reserve(m_tabListeQuery.size() + 1);
+    m_pclListeQuery->xAddElement(pcl, pcl);
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  m_tabListeQuery.push_back(pcl);
+}
+
+CItemData* CQuery::__pclCherche(const CItemDataQuery& clCle) const {
+  if (m_pclListeQuery == nullptr || clCle.pszGetItemName() == nullptr) return nullptr;
+  void* p = nullptr;
+  if (!m_pclListeQuery->bGetElement(&clCle, &p, nullptr) || p == nullptr) return nullptr;
+  return static_cast<CItemDataQuery*>(p)->pclGetItemData();
+}
+
+CItemData* CQuery::pclGetItemDataOfListQuery(const wchar_t* pszNom) const {
+  return __pclCherche(CItemDataQuery(L"", pszNom, CItemDataQuery::MODE_ITEM));
+}
+
+CItemData* CQuery::vpclQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int /*nNiveau*/) const {
+  return __pclCherche(CItemDataQuery(pszTable, pszItem, CItemDataQuery::MODE_ITEM_ET_TABLE));
+}
+
+IItemData* CQuery::xpiExternalGetItemData(const wchar_t* pszNom) const {
+  CItemData* pcl = pclGetItemDataOfListQuery(pszNom);
+  if (pcl == nullptr || (pcl->byGetFlags() & CItemData::kFLAG_ACCESSIBLE) == 0 || pcl->pclGetItem() == nullptr ||
+      pcl->pclGetItem()->bHidden())
+    xThrowError(34, 1, 71036, pszNom != nullptr ? pszNom : L"", pszGetName());
+  return pcl;
+}
+
+}  // namespace vj

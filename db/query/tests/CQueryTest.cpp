@@ -1,0 +1,332 @@
+// Query nodes: the routing zone a tree of nodes lays over its table leaves,
+// the SQL UPDATE and DELETE road through a tree, and the answers of a node
+// that overrides nothing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "db/access/CDataAccessRoutingTable.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecordQB.h"
+#include "db/query/CQuery.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/FakeEnumInfoRubrique.h"
+
+namespace vj::test {
+
+namespace {
+
+class CFeuilleNoeudTest final : public CDataAccessRoutingTable {
+ public:
+  using CDataAccessRoutingTable::CDataAccessRoutingTable;
+};
+
+// Two sources, left before right, as every binary node lays them out.
+class CNoeudBinaireTest final : public CQuery {
+ public:
+  CNoeudBinaireTest(CDataAccess* pclGauche, CDataAccess* pclDroite) : m_pclGauche(pclGauche), m_pclDroite(pclDroite) {}
+  void xInitRouting() override {
+    m_pclGauche->xInitRouting();
+    m_pclDroite->xInitRouting();
+    vSetRecordRoutingOffset(0);
+  }
+  void SerializeRouting(CRecord* pcl) override {
+    m_pclGauche->SerializeRouting(pcl);
+    m_pclDroite->SerializeRouting(pcl);
+  }
+  void SerializeRoutingNewRecord(CRecord* pcl) override {
+    m_pclGauche->SerializeRoutingNewRecord(pcl);
+    m_pclDroite->SerializeRoutingNewRecord(pcl);
+  }
+  void DeserializeRouting(const CRecord* pcl) override {
+    m_pclGauche->DeserializeRouting(pcl);
+    m_pclDroite->DeserializeRouting(pcl);
+  }
+  u32 vnGetRecordRoutingSize() const override { return s_nRoutingSize(m_pclGauche) + s_nRoutingSize(m_pclDroite); }
+  u32 vnGetRecordRoutingOffset() const override { return s_nRoutingOffset(m_pclGauche); }
+  void vSetRecordRoutingOffset(u32 n) override {
+    s_SetRoutingOffset(m_pclGauche, n);
+    s_SetRoutingOffset(m_pclDroite, n + s_nRoutingSize(m_pclGauche));
+  }
+
+ private:
+  CDataAccess* m_pclGauche;
+  CDataAccess* m_pclDroite;
+};
+
+// A root that writes down what it is asked and meets as many records as
+// it is given; its execution fails on demand.
+class CNoeudJournalTest final : public CQuery {
+ public:
+  explicit CNoeudJournalTest(int nRecords, bool bEchecExecution = false)
+      : m_nRecords(nRecords), m_bEchec(bEchecExecution) {}
+  void xQueryMode_ParseTable(int eDirection, i64 /*nNombre*/, u64 /*nOptions*/, _stSQLOPERATION* /*pst*/,
+                             bool /*b*/) override {
+    m_sAppels += eDirection == 0 ? "first " : "next ";
+    m_nLus = eDirection == 0 ? 1 : m_nLus + 1;
+    SetHEnDehors(m_nLus > m_nRecords);
+  }
+  void xQueryMode_StartOperation(u32 nFlags) override {
+    m_nFlags = nFlags;
+    m_sAppels += "start ";
+  }
+  void xQueryMode_KeepCurrentRecNum() override { m_sAppels += "keep "; }
+  void xQueryMode_ExecuteOperation(_stSQLOPERATION* /*pst*/, u32 /*nFlags*/) override {
+    m_sAppels += "execute ";
+    if (m_bEchec) throw std::runtime_error("execution");
+  }
+  void xQueryMode_EndOperation() override { m_sAppels += "end "; }
+
+  std::string m_sAppels;
+  u32 m_nFlags = 0;
+
+ private:
+  int m_nRecords;
+  bool m_bEchec;
+  int m_nLus = 0;
+};
+
+i64 llSlotNoeud(const CRecord& cl, u32 nOffset) {
+  i64 ll = 0;
+  std::memcpy(&ll, cl[nOffset], sizeof(ll));
+  return ll;
+}
+
+CRecordQB* pclCourantNoeud(CDataAccess* pcl, i64 llNumero) {
+  auto* pclRec = new CRecordQB(4, 0);
+  pclRec->m_llNumero = llNumero;
+  pcl->SetCurrentRecord(pclRec);
+  return pclRec;
+}
+
+}  // namespace
+
+TEST(QueryNode, ATreeLaysOneEightByteSlotPerLeafDepthFirstFromTheOffsetItIsGiven) {
+  CFeuilleNoeudTest clA, clB, clC;
+  CNoeudBinaireTest clDroite(&clB, &clC);
+  CNoeudBinaireTest clRacine(&clA, &clDroite);
+  clRacine.xInitRouting();
+  EXPECT_EQ(CQuery::s_nRoutingSize(&clRacine), 24u);
+  CQuery::s_SetRoutingOffset(&clRacine, 4);
+  EXPECT_EQ(CQuery::s_nRoutingOffset(&clRacine), 4u);
+  EXPECT_EQ(clA.nGetRecordRoutingOffset(), 4u);
+  EXPECT_EQ(clB.nGetRecordRoutingOffset(), 12u);
+  EXPECT_EQ(clC.nGetRecordRoutingOffset(), 20u);
+  EXPECT_EQ(CQuery::s_nRoutingOffset(&clDroite), 12u);
+  EXPECT_EQ(CQuery::s_nRoutingSize(&clDroite), 16u);
+
+  CRecordQB* pclA = pclCourantNoeud(&clA, 5);
+  CRecordQB* pclB = pclCourantNoeud(&clB, 0x0102030405060708LL);
+  CRecordQB* pclC = pclCourantNoeud(&clC, 9);
+  CRecordQB clResultat(32, 0, 0);
+  std::memset(clResultat[0], 0xEE, 32);
+  clRacine.SerializeRouting(&clResultat);
+  const u8 tabAttendu[32] = {0xEE, 0xEE, 0xEE, 0xEE, 5,    0,    0,    0,    0,    0,    0,
+                             0,    8,    7,    6,    5,    4,    3,    2,    1,    9,    0,
+                             0,    0,    0,    0,    0,    0,    0xEE, 0xEE, 0xEE, 0xEE};
+  EXPECT_EQ(std::memcmp(clResultat[0], tabAttendu, sizeof(tabAttendu)), 0);
+
+  // Read back, every leaf stands on its record again, in the file.
+  pclA->m_llNumero = pclB->m_llNumero = pclC->m_llNumero = 77;
+  clB.SetHEnDehors(true);
+  clRacine.DeserializeRouting(&clResultat);
+  EXPECT_EQ(pclA->vllGetRecnum(), 5);
+  EXPECT_EQ(pclB->vllGetRecnum(), 0x0102030405060708LL);
+  EXPECT_EQ(pclC->vllGetRecnum(), 9);
+  EXPECT_FALSE(clB.bGetHEnDehors());
+
+  // A new record carries -1 for every leaf, and gives -1 back to each.
+  clRacine.SerializeRoutingNewRecord(&clResultat);
+  for (u32 n : {4u, 12u, 20u}) EXPECT_EQ(llSlotNoeud(clResultat, n), -1) << n;
+  clRacine.DeserializeRouting(&clResultat);
+  EXPECT_EQ(pclA->vllGetRecnum(), -1);
+  EXPECT_EQ(pclB->vllGetRecnum(), -1);
+  EXPECT_EQ(pclC->vllGetRecnum(), -1);
+}
+
+TEST(QueryNode, AnUpdateThatMatchesNothingStillExecutesAndEndsAndCountsZero) {
+  CNoeudJournalTest clRacine(0);
+  std::string sTransaction;
+  CQuery::stTRANSACTIONREQUETE st{[&](u32) { sTransaction += "begin "; }, [&] { sTransaction += "commit "; },
+                                  [&] { sTransaction += "cancel "; }};
+  EXPECT_EQ(CQuery::xllExecuteUpdateDelete(&clRacine, nullptr, CQuery::kREQ_GARDE_STATUTS, st), 0);
+  EXPECT_EQ(clRacine.m_sAppels, "start first execute end ");
+  // Keeping the statuses runs the writes in a transaction.
+  EXPECT_EQ(clRacine.m_nFlags, CQuery::kREQ_GARDE_STATUTS | CQuery::kREQ_TRANSACTION);
+  EXPECT_EQ(sTransaction, "begin commit ");
+}
+
+TEST(QueryNode, EveryRecordTheBrowseMeetsIsKeptAndCounted) {
+  CNoeudJournalTest clRacine(3);
+  CQuery::stTRANSACTIONREQUETE st;
+  EXPECT_EQ(CQuery::xllExecuteUpdateDelete(&clRacine, nullptr, 0, st), 3);
+  EXPECT_EQ(clRacine.m_sAppels, "start first keep next keep next keep next execute end ");
+  EXPECT_EQ(clRacine.m_nFlags, 0u);
+}
+
+TEST(QueryNode, AnErrorInsideTheExecutionStillEndsTheOperationAndCancelsTheTransaction) {
+  CNoeudJournalTest clRacine(2, true);
+  std::string sTransaction;
+  CQuery::stTRANSACTIONREQUETE st{[&](u32) { sTransaction += "begin "; }, [&] { sTransaction += "commit "; },
+                                  [&] { sTransaction += "cancel "; }};
+  EXPECT_THROW(CQuery::xllExecuteUpdateDelete(&clRacine, nullptr, CQuery::kREQ_TRANSACTION, st), std::runtime_error);
+  EXPECT_EQ(clRacine.m_sAppels, "start first keep next keep next execute end ");
+  EXPECT_EQ(sTransaction, "begin cancel ");
+}
+
+TEST(QueryNode, ANodeThatOverridesNothingAnswersAsAQueryWithoutRecords) {
+  CNoeudJournalTest clNoeud(0);
+  const CQuery& cl = clNoeud;
+  EXPECT_TRUE(cl.vbQuery());
+  EXPECT_EQ(cl.eGetSourceType(), 9);
+  EXPECT_FALSE(cl.bMonoTable());
+  EXPECT_TRUE(cl.bNbEnrNeedParse());
+  EXPECT_EQ(clNoeud.xQueryMode_pclHSauvePosition(0), nullptr);
+  EXPECT_EQ(CQuery::s_nRoutingSize(&clNoeud), 0u);
+  // Reads and writes do nothing, counts are unknown, no record of its own.
+  CDataAccess& clAcces = clNoeud;
+  clAcces.xHLit(1, 0, 0, false);
+  clAcces.xHLitxxx(nullptr, 0, 0, 0);
+  clAcces.xHModifie(7, 0, nullptr);
+  clAcces.xHAjoute(0, nullptr, nullptr);
+  EXPECT_EQ(clAcces.xllHNbEnr(0, 0), -1);
+  EXPECT_EQ(clAcces.xllStatNbRecord(L"X"), -1);
+  EXPECT_EQ(clAcces.xllStatNbDDuplicates(L"X"), -1);
+  EXPECT_EQ(clAcces.xllStatNbRecordRange(L"X", nullptr, nullptr, true, true, false, false), -1);
+  EXPECT_EQ(clAcces.vpclGetCurrentRecord(), nullptr);
+  EXPECT_EQ(clAcces.vpclGetOriginalRecord(), nullptr);
+  // A source of a kind that is neither a node nor a table answers nothing.
+  CFeuilleNoeudTest clAutre;
+  EXPECT_EQ(CQuery::s_xpclSauvePosition(&clAutre, 0), nullptr);
+  CQuery::s_xParseTable(&clAutre, 0, 1, 1, nullptr, false);
+  EXPECT_EQ(CQuery::s_nRoutingSize(&clAutre), 0u);
+}
+
+// A source table "CLIENT" (C1 in the query) with the items Nom and
+// Prénom, and a node named REQ.
+struct STNoeudNoms {
+  STNoeudNoms() : clSource(L"CLIENT", nullptr, nullptr), clNoeud(L"REQ", nullptr, nullptr) {
+    clSource.SetAliasNameInQuery(L"C1");
+    for (const wchar_t* psz : {L"Nom", L"Prénom"}) {
+      auto* pclItem = new CItem(psz, CItem::TYPE_UNICODE, 20);
+      pclItem->AddRef();
+      tabItems.push_back(pclItem);
+      auto* pcl = new CItemData(&clSource, pclItem);
+      pcl->AddRef();
+      tabDonnees.push_back(pcl);
+    }
+  }
+  ~STNoeudNoms() {
+    clNoeud._vTerminate();
+    for (CItemData* pcl : tabDonnees) pcl->dwRelease();
+    for (CItem* pcl : tabItems) pcl->dwRelease();
+  }
+  CDataAccess clSource;
+  CQuery clNoeud;
+  std::vector<CItem*> tabItems;
+  std::vector<CItemData*> tabDonnees;
+};
+
+TEST(QueryNode, TheNameListFindsColumnsByItemAliasAndTableIgnoringCaseAndAccents) {
+  STNoeudNoms st;
+  CFakeInfoRubrique clNom(L"CLIENT", L"Nom", nullptr, 0);
+  CFakeInfoRubrique clPrenom(L"CLIENT", L"Prénom", L"P", 0);
+  st.clNoeud.__xAddItemDataToListQuery(&clNom, st.tabDonnees[0], nullptr);
+  st.clNoeud.__xAddItemDataToListQuery(&clPrenom, st.tabDonnees[1], L"");
+  ASSERT_EQ(st.clNoeud.nGetNbListQuery(), 2u);
+  EXPECT_EQ(st.clNoeud.pclGetItemDataOfListQuery(L"NOM"), st.tabDonnees[0]);
+  // The alias names the column, not the item.
+  EXPECT_EQ(st.clNoeud.pclGetItemDataOfListQuery(L"p"), st.tabDonnees[1]);
+  EXPECT_EQ(st.clNoeud.pclGetItemDataOfListQuery(L"Prenom"), nullptr);
+  // Without table name: the item alone; the table given is the source's
+  // alias in the query unless one was fixed (here empty).
+  EXPECT_EQ(st.clNoeud.vpclQuery_GetItemData(nullptr, L"nom", 1), st.tabDonnees[0]);
+  EXPECT_EQ(st.clNoeud.vpclQuery_GetItemData(L"c1", L"nöm", 1), st.tabDonnees[0]);
+  EXPECT_EQ(st.clNoeud.vpclQuery_GetItemData(L"CLIENT", L"Nom", 1), nullptr);
+  // An empty table name matches only an entry whose table name is empty.
+  EXPECT_EQ(st.clNoeud.vpclQuery_GetItemData(L"", L"Nom", 1), nullptr);
+  EXPECT_EQ(st.clNoeud.vpclQuery_GetItemData(L"", L"P", 1), st.tabDonnees[1]);
+  EXPECT_EQ(st.clNoeud.vpclQuery_GetItemData(L"C1", L"P", 1), nullptr);
+  // The node lets go of the list once (the leak check sees the rest).
+  st.clNoeud._vTerminate();
+  EXPECT_EQ(st.clNoeud.nGetNbListQuery(), 0u);
+  EXPECT_EQ(st.clNoeud.pclGetItemDataOfListQuery(L"Nom"), nullptr);
+}
+
+TEST(QueryNode, AHiddenOrAbsentColumnIsRefusedToTheProgram) {
+  STNoeudNoms st;
+  CFakeInfoRubrique clNom(L"CLIENT", L"Nom", nullptr, 0);
+  CFakeInfoRubrique clPrenom(L"CLIENT", L"Prénom", nullptr, 0);
+  st.clNoeud.__xAddItemDataToListQuery(&clNom, st.tabDonnees[0], L"AUTRE");
+  st.clNoeud.__xAddItemDataToListQuery(&clPrenom, st.tabDonnees[1], nullptr);
+  EXPECT_EQ(st.clNoeud.xpiExternalGetItemData(L"nom"), static_cast<IItemData*>(st.tabDonnees[0]));
+  st.tabItems[1]->m_nOptions |= CItem::kOPTION_CACHE;
+  for (const wchar_t* psz : {L"Prénom", L"Absent"}) {
+    const STErreurDe stErreur = stErreurDe([&] { st.clNoeud.xpiExternalGetItemData(psz); });
+    EXPECT_EQ(stErreur.nCode, 71036u) << psz;
+    EXPECT_NE(stErreur.sMessage.find(psz), std::wstring::npos) << stErreur.sMessage;
+    EXPECT_NE(stErreur.sMessage.find(L"REQ"), std::wstring::npos) << stErreur.sMessage;
+  }
+}
+
+// The source's own item values (one per item, its alias C1) under a
+// node: the columns share them.
+struct STNoeudColonnes {
+  STNoeudColonnes() : clSource(L"CLIENT", nullptr, nullptr), clNoeud(L"REQ", nullptr, nullptr) {
+    clSource.SetAliasNameInQuery(L"C1");
+    auto* pclNom = new CItem(L"Nom", CItem::TYPE_UNICODE, 20);
+    pclNom->AddRef();
+    auto* pclCodes = new CItem(L"Codes", 4, 4, 3);  // three elements of 4 bytes
+    pclCodes->AddRef();
+    tabItems = {pclNom, pclCodes};
+    for (CItem* pcl : tabItems) clSource.xAddItemData(new CItemData(&clSource, pcl));
+  }
+  ~STNoeudColonnes() {
+    clNoeud._vTerminate();
+    clSource._vTerminate();
+    for (CItem* pcl : tabItems) pcl->dwRelease();
+  }
+  CDataAccess clSource;
+  CQuery clNoeud;
+  std::vector<CItem*> tabItems;
+};
+
+TEST(QueryNode, PlainColumnsShareTheSourcesItemValuesOneAfterTheOtherInTheTransferRecord) {
+  STNoeudColonnes st;
+  CFakeEnumInfoRubrique clEnum;
+  clEnum.m_tabTous.push_back({L"C1", L"Codes", nullptr, 0});
+  clEnum.m_tabTous.back().m_sOriginale = L"Codes";
+  clEnum.m_tabTous.push_back({L"C1", L"NomClient", L"NC", 0});
+  clEnum.m_tabTous.back().m_sOriginale = L"nom";
+  clEnum.m_tabTous.push_back({L"C1", L"Absent", nullptr, 0});
+  clEnum.m_tabTous.back().m_sOriginale = L"Absent";
+  st.clNoeud._vxQuery_InitItemData(&st.clSource, &clEnum, true);
+  ASSERT_EQ(st.clNoeud.nGetNumItemData(), 2u);
+  CItemData* pclCodes = st.clSource.pclGetNItemData(1);
+  EXPECT_EQ(st.clNoeud.pclGetNItemData(0), pclCodes);  // shared, not copied
+  EXPECT_EQ(pclCodes->pclGetOwnerAccess(), &st.clNoeud);
+  EXPECT_EQ(st.clNoeud.pclGetItemDataOfListQuery(L"NC"), st.clSource.pclGetNItemData(0));
+  EXPECT_EQ(st.clNoeud.nGetColumnOffset(0), 0u);
+  EXPECT_EQ(st.clNoeud.nGetColumnOffset(1), 12u);
+  EXPECT_EQ(st.clNoeud.nGetColumnElement(0), -1);
+  EXPECT_EQ(st.clNoeud.nGetColumnsSize(), 12u + 20u);
+  // No valued column: no valued record, the transfer size all the same.
+  EXPECT_EQ(st.clNoeud.nGetTransferSize(), 32u);
+  EXPECT_EQ(st.clNoeud.pclGetValuedRecord(), nullptr);
+}
+
+TEST(QueryNode, ANodeWhoseColumnListYieldsNothingTakesOneColumnOfItsSource) {
+  STNoeudColonnes st;
+  CFakeEnumInfoRubrique clEnum;
+  clEnum.m_tabTous.push_back({L"C1", L"Absent", nullptr, 0});
+  st.clNoeud._vxQuery_InitItemData(&st.clSource, &clEnum, true);
+  ASSERT_EQ(st.clNoeud.nGetNumItemData(), 1u);
+  EXPECT_EQ(st.clNoeud.pclGetNItemData(0), st.clSource.vpclQuery_GetOneItemData());
+  EXPECT_EQ(st.clNoeud.nGetColumnElement(0), 0);
+  EXPECT_EQ(st.clNoeud.nGetTransferSize(), st.clSource.vpclQuery_GetOneItemData()->pclGetItem()->nGetTailleDisque());
+}
+
+}  // namespace vj::test
