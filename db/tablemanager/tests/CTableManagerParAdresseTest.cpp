@@ -14,6 +14,7 @@
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/manager/CInfoRepCS.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
@@ -44,7 +45,8 @@ class ParAdresse : public test::ContextesQB {
   ParAdresse() { m_bServeurScripte = true; }
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kTMPAT_ANALYSE));
-    m_pclTM = pclNouveauContexte(L"a.vjd", 3)->pclGetTableManager();
+    m_pclContexte = pclNouveauContexte(L"a.vjd", 3);
+    m_pclTM = m_pclContexte->pclGetTableManager();
     m_pclAvant = gpclCacheManager;
     if (gpclCacheManager == nullptr) {
       m_pclGestion = new CCacheManager();
@@ -79,6 +81,7 @@ class ParAdresse : public test::ContextesQB {
     return CCanalServeurScripte::stReponseErreur(cl);
   }
 
+  CContext* m_pclContexte = nullptr;
   CTableManager* m_pclTM = nullptr;
   CCanalServeurScripte* m_pclSrv = nullptr;
   CCacheManager* m_pclAvant = nullptr;
@@ -141,6 +144,32 @@ TEST_F(ParAdresse, RefusalsOfTheCheckGiveTheClientBackEveryTime) {
   m_pclTM->CloseCurrentAnalysis();
   EXPECT_EQ(nErreurDe([&] { m_pclTM->xdwCheckElement(kTMPAT_ADRESSE, L"", L"Requetes", 5); }), 70108u);
   VerifieRendu(3);
+}
+
+TEST_F(ParAdresse, TheContextsChecksGiveTheAnswerOrFailWithTheError) {
+  m_pclSrv->Annonce(71);
+  m_pclSrv->AjouteReponse(stReponse({9, 0, 0, 0}));
+  m_pclSrv->AjouteReponse(stReponse({3, 0, 0, 0}));
+  int nEtat = -1;
+  ASSERT_TRUE(m_pclContexte->bHCheckElement(kTMPAT_ADRESSE, L"Base", L"Requetes", 5, &nEtat))
+      << m_pclContexte->pclGetContextError()->nGetUserErrorCode();
+  EXPECT_EQ(nEtat, 9);
+  ASSERT_TRUE(m_pclContexte->bHCheckElementAna(kTMPAT_ADRESSE, L"Base", 7, 41, L"Coll", 2, L"G", &nEtat));
+  EXPECT_EQ(nEtat, 3);
+  CLecteurCorps cl(m_pclSrv->m_tabRequetes.at(1).tabParties[0]);
+  EXPECT_EQ(cl.s(), "Base");
+  EXPECT_EQ(cl.n32(), 7u);
+  EXPECT_EQ(cl.n(8), 41u);
+  EXPECT_EQ(cl.s(), "Coll");
+  EXPECT_EQ(cl.s(), "2");
+  EXPECT_EQ(cl.s(), "G");
+  // An unreachable server: false, the error in the context (as the
+  // program sees it).
+  m_clConnecteur.m_bRefuse = true;
+  EXPECT_FALSE(m_pclContexte->bHCheckElementAna(kTMPAT_ADRESSE, L"Base", 7, 41, L"Coll", 2, L"G", &nEtat));
+  EXPECT_EQ(m_pclContexte->pclGetContextError()->nGetUserErrorCode(),
+            __nGetUserErrorCodeFromInternalUserErrorCode(72333u, 0));
+  VerifieRendu(2);
 }
 
 TEST_F(ParAdresse, AFileOnAServerIsDescribedByThatServerWithoutSession) {
