@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "db/clientserver/CQBClient.h"
+#include "db/connection/CConnecteurServeur.h"
 #include "db/connection/CNAQBConnection.h"
 #include "util/buffers/CVJBuffer.h"
 
@@ -150,16 +151,24 @@ void CCacheManager::AddRefQBClient(CQBClient* pclClient) {
       return;
     }
   }
-  m_tabClients.push_back({pclClient, 1});
+  m_tabClients.push_back({pclClient, 1, nullptr, std::wstring()});
 }
 
 void CCacheManager::FermeQBClient(CQBClient* pclClient) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexClients);
-  for (auto it = m_tabClients.begin(); it != m_tabClients.end(); ++it) {
-    if (it->pcl != pclClient) continue;
-    if (--it->nRef == 0) m_tabClients.erase(it);
-    return;
+  CConnecteurServeur* pclConnecteur = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexClients);
+    for (auto it = m_tabClients.begin(); it != m_tabClients.end(); ++it) {
+      if (it->pcl != pclClient) continue;
+      if (--it->nRef == 0) {
+        pclConnecteur = it->pclConnecteur;
+        m_tabClients.erase(it);
+      }
+      break;
+    }
   }
+  // Given back outside the table's mutex: the transport may take its own.
+  if (pclConnecteur != nullptr) pclConnecteur->vDeconnecte(pclClient);
 }
 
 bool CCacheManager::bParseQBClient(unsigned int* pnCurseur, CQBClient** ppclClient) const {

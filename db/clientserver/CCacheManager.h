@@ -9,8 +9,9 @@
 // given back to their server in one request 0 (by connection, or every
 // server when the garbage collector's round comes, 5 seconds after a
 // reference is queued), and dropped when a reconnection finds their server
-// disconnected. The engine opens no server client yet, so it holds no
-// cache and no client.
+// disconnected. It also keeps the table of the server clients open in the
+// process, those of connections and those it opened from a server's
+// address; it holds no page cache yet.
 //
 // The references part of a request 0 (little-endian): u8 15, u32 count,
 // then per reference, when the server supports function 15, u8 kind, u32
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -38,6 +40,7 @@
 
 namespace vj {
 
+class CConnecteurServeur;
 class CNAQBConnection;
 class CQBClient;
 class CVJBuffer;
@@ -123,6 +126,11 @@ class CCacheManager : public IGarbageInfo, public CVJUnknown, public CRemoteGaug
   // The references held on that client (0: not in the table).
   u32 nGetQBClientRef(const CQBClient* pclClient) const;
   std::recursive_mutex& GetQBClientMutex() const { return m_mutexClients; }
+  // The client of the server at that address with one more reference: the
+  // open one of that address when there is one, else a new one the
+  // connector opens (72333 naming the address when it cannot), given back
+  // to it by the last FermeQBClient (CCacheManagerAdresse.cpp).
+  CQBClient* xOpenQBClient(const wchar_t* pszAdresse, CConnecteurServeur* pclConnecteur);
 
  private:
   // A queued reference: {connection, object id, kind, place} (place 0
@@ -150,6 +158,9 @@ class CCacheManager : public IGarbageInfo, public CVJUnknown, public CRemoteGaug
   struct STClientOuvert {
     CQBClient* pcl;  // not owned
     u32 nRef;
+    // What opened it by address (its address asked), else null.
+    CConnecteurServeur* pclConnecteur = nullptr;
+    std::wstring sAdresse;
   };
   mutable std::recursive_mutex m_mutexClients;
   std::vector<STClientOuvert> m_tabClients;

@@ -18,6 +18,11 @@ class CConnecteurServeur {
   virtual CQBClient* vxpclConnecte(const CNAQBConnectionDescription* pclDescription) = 0;
   // A connection no longer uses that client.
   virtual void vDeconnecte(CQBClient* pclClient) = 0;
+  // The client of the server at that address, without a session (what is
+  // asked of the server itself: an element's check, a file's description);
+  // given back through vDeconnecte. Null when this transport cannot reach
+  // servers by address; throws the engine's error when the server is down.
+  virtual CQBClient* vxpclConnecteAdresse(const wchar_t* /*pszAdresse*/) { return nullptr; }
 };
 
 }  // namespace vj

@@ -925,8 +925,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                       long long llId, const wchar_t* pszGUIDAnalyse, int nVersion) override;
   bool bHUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszElement, int nGenre,
                        unsigned int nOptions) override;
-  bool bHCheckElement(const wchar_t* pszServeur, const wchar_t* pszBase, const wchar_t* pszElement, int nGenre,
-                      int* pnEtat) override;
   bool bHSupprimeElement(const wchar_t* pszConnexion, const wchar_t* pszElement, int nGenre) override;
   bool bHListeElementStocke(wchar_t** ppszListe, const wchar_t* pszConnexion, unsigned int nOptions) override;
   bool bHDecritTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszTrigger, const wchar_t* pszProcedure,
@@ -954,8 +952,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                const wchar_t* psz3, const wchar_t* psz4, const void* pDonnees) override;
   bool bHListeUtilisateurConnecteEx(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3, unsigned int nOptions,
                                     wchar_t** ppszListe) override;
-  bool bHCheckElementAna(const wchar_t* pszServeur, const wchar_t* pszBase, int nGenre, long long llId,
-                         const wchar_t* pszNom, int nVersion, const wchar_t* pszGUIDAnalyse, int* pnEtat) override;
   bool bHSauvegarde(unsigned int* pnId, const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde) override;
   bool bHAnnuleSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHInfoSauvegarde(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nId) override;
@@ -1911,6 +1907,14 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool m_bTransactionToutesConnexions = false;
   i64 m_llDernierIdAuto = 0;
   u32 m_nNbEnrTraiteRequete = 0;
+
+ public:
+  // ---- The check of a stored element by the server at an address
+  // (CContextElementsVerifies.cpp): *pnEtat the server's answer.
+  bool bHCheckElement(const wchar_t* pszServeur, const wchar_t* pszBase, const wchar_t* pszElement, int nGenre,
+                      int* pnEtat) override;
+  bool bHCheckElementAna(const wchar_t* pszServeur, const wchar_t* pszBase, int nGenre, long long llId,
+                         const wchar_t* pszNom, int nVersion, const wchar_t* pszGUIDAnalyse, int* pnEtat) override;
 };
 
 }  // namespace vj

@@ -1534,11 +1534,6 @@ bool CContext::bHUpdateElement(const wchar_t*, const wchar_t*, int, unsigned int
   return false;
 }
 
-bool CContext::bHCheckElement(const wchar_t*, const wchar_t*, const wchar_t*, int, int*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHSupprimeElement(const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1618,12 +1613,6 @@ bool CContext::bAttacheDebogueurFiltre(const wchar_t*, const wchar_t*, const wch
 }
 
 bool CContext::bHListeUtilisateurConnecteEx(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, wchar_t**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHCheckElementAna(const wchar_t*, const wchar_t*, int, long long, const wchar_t*, int, const wchar_t*,
-                                 int*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

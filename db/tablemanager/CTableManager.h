@@ -1936,6 +1936,15 @@ class CTableManager : public ITableManager {
   // kEXLANG_ values); the file is closed on every way out.
   void xExLang_CreateStructures(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
                                 int eLangage, signed char bCasse);
+
+ public:
+  // ---- The check of a stored element by a server reached by its address
+  // (CTableManagerVerifieElement.cpp): the server's answer, a u32.
+  // The element of the opened analysis (70108 without one): kind 5 a
+  // query, any other a collection; checked with the analysis GUID.
+  u32 xdwCheckElement(const wchar_t* pszAdresse, const wchar_t* pszTexte, const wchar_t* pszElement, u32 nKind);
+  u32 xdwCheckElement(const wchar_t* pszAdresse, const wchar_t* pszTexte, u32 nKind, u64 qwIdentifiant,
+                      const wchar_t* pszElement, u32 nVersion, const wchar_t* pszGUID);
 };
 
 }  // namespace vj

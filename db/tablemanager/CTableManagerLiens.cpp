@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <string>
 
+#include "db/access/CDataAccess.h"
 #include "db/access/CLink.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/analysis/CVJDInfoFichier.h"

@@ -12,6 +12,8 @@
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/analysis/CVJDInfoFichier.h"
+#include "db/clientserver/CCacheManager.h"
+#include "db/clientserver/CQBClient.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/connection/CTenueReference.h"
 #include "db/items/CItem.h"
@@ -24,6 +26,8 @@
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
 #include "util/files/CDiskFileChemins.h"
 #include "util/strings/StringCompare.h"
 
@@ -36,6 +40,8 @@ constexpr unsigned int kTMU_PT_INFO = 131;
 constexpr unsigned int kTMU_PT_DESCRIPTION = 132;
 constexpr unsigned int kTMU_PT_CONNEXION = 133;
 constexpr unsigned int kTMU_PT_SERVEUR = 134;
+// How a server's description is read (as for a declaration of its table).
+constexpr u32 kTMU_OPTIONS_DESCRIPTION_SERVEUR = 32;
 // The table's comparison of the upgrade: the names and strictly.
 constexpr int kTMU_COMPARAISON = CTableDesc::kSAME_NOMS | CTableDesc::kSAME_STRICT;
 // The data type of a journal table.
@@ -158,10 +164,32 @@ bool CTableManager::__xbGetUpgradeInfo(const wchar_t* pszChemin, IInfoRepCS* piS
   return true;
 }
 
-CTableDesc* CTableManager::__xpclGetUpgradeServerDesc(const wchar_t* /*pszChemin*/, IInfoRepCS* /*piServeur*/) {
-  // The engine opens no server client from a server's name and address
-  // yet: only the context's own connections reach servers.
-  xThrowError(kTM_SOURCE, kTMU_PT_SERVEUR, kQB_ERREUR_GPF);
+CTableDesc* CTableManager::__xpclGetUpgradeServerDesc(const wchar_t* pszChemin, IInfoRepCS* piServeur) {
+  const wchar_t* pszAdresse = piServeur->pszGetServerIP();
+  CCacheManager* pclCaches = gpclCacheManager;
+  if (pclCaches == nullptr) xThrowError(kTM_SOURCE, kTMU_PT_SERVEUR, kQB_ERREUR_GPF);
+  CQBClient* pclClient = pclCaches->xOpenQBClient(pszAdresse, m_pclConnecteurServeur);
+  // The client goes back to the cache on every way out.
+  const struct STMUClientTenu {
+    CCacheManager* pclCaches;
+    CQBClient* pcl;
+    ~STMUClientTenu() { pclCaches->FermeQBClient(pcl); }
+  } clTenu{pclCaches, pclClient};
+  CVJBuffer clReponse;
+  _CXErrorModule7 clErreur;
+  if (pclClient->dwGetExternalTableDescNoSession(piServeur->pszGetDataBaseName(), pszChemin, &clReponse, &clErreur) !=
+      CQBClient::kSTATUT_SUCCES) {
+    if (clErreur.nGetUserErrorCode() == 0) clErreur.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+    clErreur.AddInfo(CXError::EIT_INFOSERVEUR, pszAdresse != nullptr ? pszAdresse : L"");
+    throw clErreur;
+  }
+  const CQBClient::CPair clPair(pclClient);
+  CTableDesc* pclDesc = CQBClient::s_pclLitDescriptionReponse(&clPair, clReponse.pGetBuffer(), clReponse.dwGetSize(),
+                                                              kTMU_OPTIONS_DESCRIPTION_SERVEUR, &clErreur);
+  if (pclDesc == nullptr) throw clErreur;
+  pclDesc->m_eTypeDonnees = 18;
+  pclDesc->m_eSousType = -1;
+  return pclDesc;
 }
 
 bool CTableManager::bCheckFICStructure(const wchar_t* pszChemin, IInfoRepCS* piServeur, CTableDesc* pclDesc,

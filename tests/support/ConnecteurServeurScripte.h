@@ -30,6 +30,17 @@ class CConnecteurServeurScripte final : public CConnecteurServeur {
     return pcl.get();
   }
   void vDeconnecte(CQBClient* /*pclClient*/) override { ++m_nDeconnexions; }
+  // A server reached by its address: the channel of that address as a
+  // source, its peer the address.
+  CQBClient* vxpclConnecteAdresse(const wchar_t* pszAdresse) override {
+    if (m_bRefuse) xThrowError(99, 2, 72333u, pszAdresse);
+    ++m_nConnexions;
+    std::unique_ptr<CCanalServeurScripte>& pcl = m_mapCanaux[pszAdresse];
+    if (pcl == nullptr) pcl = std::make_unique<CCanalServeurScripte>();
+    pcl->m_bOuvert = true;
+    pcl->m_sPair = pszAdresse;
+    return pcl.get();
+  }
   // The channel of a source (null before its first link).
   CCanalServeurScripte* pclCanal(const std::wstring& sSource) {
     const auto it = m_mapCanaux.find(sSource);
