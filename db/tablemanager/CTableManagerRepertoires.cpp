@@ -17,6 +17,7 @@
 #include "db/analysis/stVJDINFOFICHIER.h"
 #include "db/access/CDataAccess.h"
 #include "db/connection/CNAQBConnectionDescription.h"
+#include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/table/CTableMemory.h"
 #include "db/tablemanager/CTableManager.h"
