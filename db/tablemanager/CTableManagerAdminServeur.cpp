@@ -24,6 +24,7 @@
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tablemanager/TMRequetesServeur.h"
 #include "include/ILibShop.h"
 #include "include/INADriver.h"
 #include "util/containers/CHashTableBounce.h"
@@ -39,7 +40,6 @@ namespace {
 // Numbers of the errors raised here.
 constexpr unsigned int kTMAD_ERREUR_OPTIONS = 72302;
 constexpr unsigned int kTMAD_ERREUR_PAS_SERVEUR = 73225;
-constexpr unsigned int kTMAD_ERREUR_FONCTION = 73234;
 constexpr unsigned int kTMAD_ERREUR_NOM = 73247;
 constexpr unsigned int kTMAD_ERREUR_VERSION_PILOTE = 72337;
 // Functions of the server.
@@ -66,51 +66,12 @@ constexpr int kTMAD_BINAIRE = 5;      // 59
 // Texts 55, 56, 57, 58, 60 as the requests send them.
 constexpr int kTMAD_TEXTES[5] = {2, 3, 4, 6, 7};
 
-const wchar_t* TMAD_pszBase(const CNAQBConnection* pcl) {
-  const CNAQBConnectionDescription* pclDesc = pcl->pclGetDescription();
-  return pclDesc != nullptr && pclDesc->pszGetConnectionDataBase() != nullptr ? pclDesc->pszGetConnectionDataBase()
-                                                                              : L"";
-}
-
-// A server's refusal (or a reply that never came), raised naming the
-// connection's database.
-[[noreturn]] void TMAD_xErreurServeur(CXError& cl, const CNAQBConnection* pclCnx) {
-  if (cl.nGetUserErrorCode() == 0) cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
-  cl.AddInfo(CXError::EIT_INFOSERVEUR, TMAD_pszBase(pclCnx));
-  throw cl;
-}
-
-// The status of a request that only succeeds or fails.
-void TMAD_xVerifie(u32 dwStatut, CXError& cl, const CNAQBConnection* pclCnx) {
-  if (dwStatut != CQBClient::kSTATUT_SUCCES) TMAD_xErreurServeur(cl, pclCnx);
-}
-
 // The status of an information or list request: true for success, false
 // when the server found nothing; a refusal raised.
 bool TMAD_xbTrouve(u32 dwStatut, CXError& cl, const CNAQBConnection* pclCnx) {
   if (dwStatut == CQBClient::kSTATUT_ERREUR || dwStatut == CQBClient::kSTATUT_AUCUNE_REPONSE)
-    TMAD_xErreurServeur(cl, pclCnx);
+    tmserveur::xErreurServeur(cl, pclCnx);
   return dwStatut == CQBClient::kSTATUT_SUCCES;
-}
-
-CQBClient* TMAD_pclClient(const CNAQBConnection* pclCnx) {
-  CQBClient* pcl = pclCnx->pclGetClient();
-  if (pcl == nullptr) xThrowError(32, 190, kQB_ERREUR_GPF);
-  return pcl;
-}
-
-void TMAD_xExige(const CQBClient* pclClient, u32 nFonction, const CNAQBConnection* pclCnx, unsigned int nPoint) {
-  if (!pclClient->vbIsFoncSupported(nFonction)) xThrowError(32, nPoint, kTMAD_ERREUR_FONCTION, TMAD_pszBase(pclCnx));
-}
-
-// The text of a list or information reply, new[] (null when empty); a
-// damaged reply is 72326.
-wchar_t* TMAD_xpszTexte(const CQBClient* pclClient, const CVJBuffer& clReponse) {
-  wchar_t* psz = nullptr;
-  if (!CQBClient::s_bLitTexteReponse(pclClient->vbIsFoncSupported(IFoncSupported::kFONC_UNICODE),
-                                     clReponse.pGetBuffer(), clReponse.dwGetSize(), &psz))
-    xThrowError(32, 191, kQB_ERREUR_GPF);
-  return psz;
 }
 
 stUTILISATEUR& TMAD_xUtilisateur(CContext* pclContexte) {
@@ -171,7 +132,7 @@ void TMAD_Utilisateur(const stUTILISATEUR& stU, bool bHash, CQBClient::STUtilisa
 int TMAD_xnFormeUtilisateur(const stUTILISATEUR& stU, const CQBClient* pclClient, const CNAQBConnection* pclCnx,
                             unsigned int nPoint) {
   if (TMAD_nLongueur(stU.sTexte10) > kTMAD_ETENDU_COURT) {
-    TMAD_xExige(pclClient, kTMAD_FONC_UTILISATEUR_EX2, pclCnx, nPoint);
+    tmserveur::xExige(pclCnx, kTMAD_FONC_UTILISATEUR_EX2, nPoint);
     return 2;
   }
   return pclClient->vbIsFoncSupported(kTMAD_FONC_UTILISATEUR_EX) ? 1 : 0;
@@ -199,37 +160,37 @@ void CTableManager::xHAjouteUtilisateur(const wchar_t* pszConnexion) {
   const stUTILISATEUR& stU = TMAD_xUtilisateur(m_pclContext);
   __xCheckUserGroupName(stU.tabTexte[kTMAD_NOM].pszGet());
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
-  CQBClient* pclClient = TMAD_pclClient(pclCnx);
+  CQBClient* pclClient = tmserveur::xpclClient(pclCnx, 190);
   const int nForme = TMAD_xnFormeUtilisateur(stU, pclClient, pclCnx, 88);
   CQBClient::STUtilisateurCS st;
   TMAD_Utilisateur(stU, true, &st);
   _CXErrorModule7 clErreur;
-  TMAD_xVerifie(pclClient->dwAjouteUtilisateur(nForme, st, &clErreur), clErreur, pclCnx);
+  tmserveur::xVerifie(pclClient->dwAjouteUtilisateur(nForme, st, &clErreur), clErreur, pclCnx);
 }
 
 void CTableManager::xHModifieUtilisateur(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur) {
   const stUTILISATEUR& stU = TMAD_xUtilisateur(m_pclContext);
   __xCheckUserGroupName(stU.tabTexte[kTMAD_NOM].pszGet());
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
-  CQBClient* pclClient = TMAD_pclClient(pclCnx);
+  CQBClient* pclClient = tmserveur::xpclClient(pclCnx, 190);
   const int nForme = TMAD_xnFormeUtilisateur(stU, pclClient, pclCnx, 89);
   // The password is sent only when the program wrote it: else an empty hash.
   CQBClient::STUtilisateurCS st;
   TMAD_Utilisateur(stU, stU.byVariable54Ecrite != 0, &st);
   _CXErrorModule7 clErreur;
-  TMAD_xVerifie(pclClient->dwModifieUtilisateur(nForme, pszUtilisateur, st, &clErreur), clErreur, pclCnx);
+  tmserveur::xVerifie(pclClient->dwModifieUtilisateur(nForme, pszUtilisateur, st, &clErreur), clErreur, pclCnx);
 }
 
 void CTableManager::xSupprimeUtilisateur(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur) {
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
   _CXErrorModule7 clErreur;
-  TMAD_xVerifie(TMAD_pclClient(pclCnx)->dwSupprimeUtilisateur(pszUtilisateur, &clErreur), clErreur, pclCnx);
+  tmserveur::xVerifie(tmserveur::xpclClient(pclCnx, 190)->dwSupprimeUtilisateur(pszUtilisateur, &clErreur), clErreur, pclCnx);
 }
 
 bool CTableManager::xbHInfoUtilisateur(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur) {
   stUTILISATEUR& stU = TMAD_xUtilisateur(m_pclContext);
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
-  CQBClient* pclClient = TMAD_pclClient(pclCnx);
+  CQBClient* pclClient = tmserveur::xpclClient(pclCnx, 190);
   const bool bEx2 = pclClient->vbIsFoncSupported(kTMAD_FONC_UTILISATEUR_EX2);
   const bool bEx = pclClient->vbIsFoncSupported(kTMAD_FONC_UTILISATEUR_EX);
   const int nForme = bEx2 ? 2 : bEx ? 1 : 0;
@@ -271,11 +232,11 @@ bool CTableManager::xbHInfoUtilisateur(const wchar_t* pszConnexion, const wchar_
 void CTableManager::xHListeUtilisateur(wchar_t** ppszSortie, const wchar_t* pszConnexion) {
   *ppszSortie = nullptr;
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
-  CQBClient* pclClient = TMAD_pclClient(pclCnx);
+  CQBClient* pclClient = tmserveur::xpclClient(pclCnx, 190);
   _CXErrorModule7 clErreur;
   CVJBuffer clReponse;
   if (TMAD_xbTrouve(pclClient->dwListeUtilisateur(&clReponse, &clErreur), clErreur, pclCnx))
-    *ppszSortie = TMAD_xpszTexte(pclClient, clReponse);
+    *ppszSortie = tmserveur::xpszTexte(pclCnx, clReponse, 191);
 }
 
 void CTableManager::xHListeUtilisateurConnecte(const wchar_t* pszTableOuConnexion, const wchar_t* pszBase,
@@ -296,27 +257,27 @@ void CTableManager::xHListeUtilisateurConnecte(const wchar_t* pszTableOuConnexio
   } else {
     pclCnx = xpclGetConnectionCS(pszTableOuConnexion);
   }
-  CQBClient* pclClient = TMAD_pclClient(pclCnx);
+  CQBClient* pclClient = tmserveur::xpclClient(pclCnx, 190);
   const bool bAvecOptions = pclClient->vbIsFoncSupported(kTMAD_FONC_CONNECTES2);
   if (!bAvecOptions && nOptions != 0)
-    xThrowError(kTM_SOURCE, bTable ? 163 : 164, kTMAD_ERREUR_FONCTION, TMAD_pszBase(pclCnx));
+    xThrowError(kTM_SOURCE, bTable ? 163 : 164, tmserveur::kERREUR_FONCTION, tmserveur::pszBase(pclCnx));
   _CXErrorModule7 clErreur;
   CVJBuffer clReponse;
   if (TMAD_xbTrouve(pclClient->dwListeUtilisateurConnecte(sBase.c_str(), sTable.c_str(), nOptions, bAvecOptions,
                                                           &clReponse, &clErreur),
                     clErreur, pclCnx))
-    *ppszSortie = TMAD_xpszTexte(pclClient, clReponse);
+    *ppszSortie = tmserveur::xpszTexte(pclCnx, clReponse, 191);
 }
 
 void CTableManager::xHAjouteGroupe(const wchar_t* pszConnexion) {
   const stGROUPE& stG = TMAD_xGroupe(m_pclContext);
   __xCheckUserGroupName(stG.tabTexte[0].pszGet());
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
-  CQBClient* pclClient = TMAD_pclClient(pclCnx);
+  CQBClient* pclClient = tmserveur::xpclClient(pclCnx, 190);
   const bool bEx = TMAD_nLongueur(stG.tabTexte[3]) > kTMAD_ETENDU_COURT;
-  if (bEx) TMAD_xExige(pclClient, kTMAD_FONC_GROUPE_EX, pclCnx, 192);
+  if (bEx) tmserveur::xExige(pclCnx, kTMAD_FONC_GROUPE_EX, 192);
   _CXErrorModule7 clErreur;
-  TMAD_xVerifie(pclClient->dwAjouteGroupe(bEx, stG.tabTexte[0].pszGet(), stG.tabTexte[1].pszGet(),
+  tmserveur::xVerifie(pclClient->dwAjouteGroupe(bEx, stG.tabTexte[0].pszGet(), stG.tabTexte[1].pszGet(),
                                           stG.tabTexte[2].pszGet(), stG.tabTexte[3].pszGet(), &clErreur),
                 clErreur, pclCnx);
 }
@@ -325,11 +286,11 @@ void CTableManager::xHModifieGroupe(const wchar_t* pszConnexion, const wchar_t* 
   const stGROUPE& stG = TMAD_xGroupe(m_pclContext);
   __xCheckUserGroupName(stG.tabTexte[0].pszGet());
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
-  CQBClient* pclClient = TMAD_pclClient(pclCnx);
+  CQBClient* pclClient = tmserveur::xpclClient(pclCnx, 190);
   const bool bEx = TMAD_nLongueur(stG.tabTexte[3]) > kTMAD_ETENDU_COURT;
-  if (bEx) TMAD_xExige(pclClient, kTMAD_FONC_GROUPE_EX, pclCnx, 193);
+  if (bEx) tmserveur::xExige(pclCnx, kTMAD_FONC_GROUPE_EX, 193);
   _CXErrorModule7 clErreur;
-  TMAD_xVerifie(pclClient->dwModifieGroupe(bEx, pszGroupe, stG.tabTexte[0].pszGet(), stG.tabTexte[1].pszGet(),
+  tmserveur::xVerifie(pclClient->dwModifieGroupe(bEx, pszGroupe, stG.tabTexte[0].pszGet(), stG.tabTexte[1].pszGet(),
                                            stG.tabTexte[2].pszGet(), stG.tabTexte[3].pszGet(), &clErreur),
                 clErreur, pclCnx);
 }
@@ -337,13 +298,13 @@ void CTableManager::xHModifieGroupe(const wchar_t* pszConnexion, const wchar_t* 
 void CTableManager::xHSupprimeGroupe(const wchar_t* pszConnexion, const wchar_t* pszGroupe) {
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
   _CXErrorModule7 clErreur;
-  TMAD_xVerifie(TMAD_pclClient(pclCnx)->dwSupprimeGroupe(1, pszGroupe, &clErreur), clErreur, pclCnx);
+  tmserveur::xVerifie(tmserveur::xpclClient(pclCnx, 190)->dwSupprimeGroupe(1, pszGroupe, &clErreur), clErreur, pclCnx);
 }
 
 bool CTableManager::xbHInfoGroupe(const wchar_t* pszConnexion, const wchar_t* pszGroupe) {
   stGROUPE& stG = TMAD_xGroupe(m_pclContext);
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
-  CQBClient* pclClient = TMAD_pclClient(pclCnx);
+  CQBClient* pclClient = tmserveur::xpclClient(pclCnx, 190);
   const bool bEx = pclClient->vbIsFoncSupported(kTMAD_FONC_GROUPE_EX);
   _CXErrorModule7 clErreur;
   CVJBuffer clReponse;
@@ -361,22 +322,22 @@ bool CTableManager::xbHInfoGroupe(const wchar_t* pszConnexion, const wchar_t* ps
 void CTableManager::xHListeGroupe(wchar_t** ppszSortie, const wchar_t* pszConnexion) {
   *ppszSortie = nullptr;
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
-  CQBClient* pclClient = TMAD_pclClient(pclCnx);
+  CQBClient* pclClient = tmserveur::xpclClient(pclCnx, 190);
   _CXErrorModule7 clErreur;
   CVJBuffer clReponse;
   if (TMAD_xbTrouve(pclClient->dwListeGroupe(&clReponse, &clErreur), clErreur, pclCnx))
-    *ppszSortie = TMAD_xpszTexte(pclClient, clReponse);
+    *ppszSortie = tmserveur::xpszTexte(pclCnx, clReponse, 191);
 }
 
 void CTableManager::xHInfoServeur(const wchar_t* pszConnexion, unsigned int nOptions, wchar_t** ppszSortie) {
   if ((nOptions & kTMAD_INFO_INTERDITES) != 0) xThrowError(4, 105, kTMAD_ERREUR_OPTIONS);
   *ppszSortie = nullptr;
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
-  CQBClient* pclClient = TMAD_pclClient(pclCnx);
+  CQBClient* pclClient = tmserveur::xpclClient(pclCnx, 190);
   _CXErrorModule7 clErreur;
   CVJBuffer clReponse;
   if (TMAD_xbTrouve(pclClient->dwHInfoServeur(nOptions, &clReponse, &clErreur), clErreur, pclCnx))
-    *ppszSortie = TMAD_xpszTexte(pclClient, clReponse);
+    *ppszSortie = tmserveur::xpszTexte(pclCnx, clReponse, 191);
 }
 
 void CTableManager::xHListeBaseDeDonnees(wchar_t** ppszSortie, const wchar_t* pszConnexion, unsigned int nOptions) {
@@ -400,13 +361,13 @@ void CTableManager::xHListeBaseDeDonnees(wchar_t** ppszSortie, const wchar_t* ps
 void CTableManager::__xHListeBaseDeDonneesCS(wchar_t** ppszSortie, const wchar_t* pszConnexion,
                                              unsigned int nOptions) {
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
-  CQBClient* pclClient = TMAD_pclClient(pclCnx);
+  CQBClient* pclClient = tmserveur::xpclClient(pclCnx, 190);
   const bool bEx = nOptions == kBASES_LISTE_EX;
-  if (bEx) TMAD_xExige(pclClient, kTMAD_FONC_BASES_EX, pclCnx, 125);
+  if (bEx) tmserveur::xExige(pclCnx, kTMAD_FONC_BASES_EX, 125);
   _CXErrorModule7 clErreur;
   CVJBuffer clReponse;
   if (TMAD_xbTrouve(pclClient->dwDataBaseList(bEx, nOptions, &clReponse, &clErreur), clErreur, pclCnx))
-    *ppszSortie = TMAD_xpszTexte(pclClient, clReponse);
+    *ppszSortie = tmserveur::xpszTexte(pclCnx, clReponse, 191);
 }
 
 void CTableManager::__xHListeBaseDeDonneesNA(wchar_t** ppszSortie, CNAQBConnectionDescription* pclDesc,
@@ -442,7 +403,7 @@ void CTableManager::_xHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, c
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
   if (pszBase == nullptr) pszBase = pclCnx->pclGetDescription()->pszGetConnectionDefaultDataBase();
   _CXErrorModule7 clErreur;
-  TMAD_xVerifie(TMAD_pclClient(pclCnx)->dwDenyDataBaseAccess(pszBase, bInterdit ? 1 : 0, &clErreur), clErreur,
+  tmserveur::xVerifie(tmserveur::xpclClient(pclCnx, 190)->dwDenyDataBaseAccess(pszBase, bInterdit ? 1 : 0, &clErreur), clErreur,
                 pclCnx);
 }
 

@@ -29,9 +29,9 @@ inline const wchar_t* pszNomConnexion(const CNAQBConnection* pcl) {
   return pclDesc != nullptr && pclDesc->pszGetName() != nullptr ? pclDesc->pszGetName() : L"";
 }
 
-inline CQBClient* xpclClient(const CNAQBConnection* pclCnx) {
+inline CQBClient* xpclClient(const CNAQBConnection* pclCnx, unsigned int nPoint = 195) {
   CQBClient* pcl = pclCnx->pclGetClient();
-  if (pcl == nullptr) xThrowError(kSOURCE, 195, kQB_ERREUR_GPF);
+  if (pcl == nullptr) xThrowError(kSOURCE, nPoint, kQB_ERREUR_GPF);
   return pcl;
 }
 
@@ -42,19 +42,21 @@ inline void xExige(const CNAQBConnection* pclCnx, u32 nFonction, unsigned int nP
 
 // A status other than success raises the server's error (a reply that
 // never came: 72326), naming the database.
-inline void xVerifie(u32 dwStatut, CXError& cl, const CNAQBConnection* pclCnx) {
-  if (dwStatut == CQBClient::kSTATUT_SUCCES) return;
+[[noreturn]] inline void xErreurServeur(CXError& cl, const CNAQBConnection* pclCnx) {
   if (cl.nGetUserErrorCode() == 0) cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
   cl.AddInfo(CXError::EIT_INFOSERVEUR, pszBase(pclCnx));
   throw cl;
 }
+inline void xVerifie(u32 dwStatut, CXError& cl, const CNAQBConnection* pclCnx) {
+  if (dwStatut != CQBClient::kSTATUT_SUCCES) xErreurServeur(cl, pclCnx);
+}
 
 // The text of a list reply (new[], null when empty); 72326 when damaged.
-inline wchar_t* xpszTexte(const CNAQBConnection* pclCnx, const CVJBuffer& clReponse) {
+inline wchar_t* xpszTexte(const CNAQBConnection* pclCnx, const CVJBuffer& clReponse, unsigned int nPoint = 196) {
   wchar_t* psz = nullptr;
   if (!CQBClient::s_bLitTexteReponse(xpclClient(pclCnx)->vbIsFoncSupported(IFoncSupported::kFONC_UNICODE),
                                      clReponse.pGetBuffer(), clReponse.dwGetSize(), &psz))
-    xThrowError(kSOURCE, 196, kQB_ERREUR_GPF);
+    xThrowError(kSOURCE, nPoint, kQB_ERREUR_GPF);
   return psz;
 }
 
