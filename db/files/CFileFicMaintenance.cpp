@@ -444,8 +444,8 @@ void CFileFic::xUpgradeWriteRecord(CRecordQB* pclNouveau, const CRecordQB* pclAn
     auto Compteur = [this](const CRecordQB* pcl) -> i64& {
       return pcl->bIsActive() ? m_stInfo.llActifs : pcl->bIsDeleted() ? m_stInfo.llSupprimes : m_stInfo.llBarres;
     };
-    if (pclAncien != nullptr) --Compteur(pclAncien);
-    ++Compteur(pclNouveau);
+    if (pclAncien != nullptr && Compteur(pclAncien) > 0) --Compteur(pclAncien);
+    STHeaderInfo::Compte(Compteur(pclNouveau));
     m_bInfoChangee = true;
   }
   __xWriteRecordWhole(pclNouveau);
