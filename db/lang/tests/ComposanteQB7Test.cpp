@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -10,10 +11,14 @@
 #include <vector>
 
 #include "db/component/CComposanteQuillbase.h"
+#include "db/context/CContext.h"
 #include "db/context/tests/CompteurTas.h"
+#include "db/files/CVJCache.h"
 #include "db/lang/FonctionsQB7.h"
 #include "db/lang/TablesQB7.h"
+#include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/QBContexteNeutre.h"
@@ -441,6 +446,105 @@ TEST_F(ComposanteQB7Appel, TwoThreadsInFunctionsOutsideTheSectionEachGetTheirOwn
   EXPECT_EQ(tabErreur[0], 70301u);
   EXPECT_EQ(tabErreur[1], 70302u);
   EXPECT_EQ(m_clComposante.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+}
+
+// ---- the language variables through the component
+
+class ComposanteQB7Variables : public test::STStrMemAllocInstalle, public testing::Test {
+ protected:
+  void SetUp() override {
+    m_pclCacheAvant = CVJCacheAccess::mg_pclCache;
+    CVJCacheAccess::mg_pclCache = nullptr;
+    ASSERT_TRUE(m_pclManager->bInit());
+    m_pclContexte = m_pclManager->xpclGetContext();
+    m_clVM.m_piContexte = m_pclContexte;
+    m_stAppel.piVM = &m_clVM;
+    m_stAppel.nComposante = 7;
+    m_stAppel.nNbParametre = -1;
+    m_pclContexte->ComposanteInit(&m_clComposante);
+  }
+  void TearDown() override {
+    m_pclManager.reset();
+    CVJCacheAccess::mg_pclCache = m_pclCacheAvant;
+  }
+  // As the machine reaches a variable: its number in the function field
+  // (and the variable field), a second number in the syntax field.
+  void* pAdresse(int n) {
+    m_stAppel.nFonction = n;
+    m_stAppel.nVariable = n;
+    return m_clComposante.pRecupereAdresseVariable(&m_stAppel);
+  }
+  bool bEcrit(int n) {
+    m_stAppel.nFonction = n;
+    m_stAppel.nVariable = n;
+    return m_clComposante.bSignaleEcritureVariable(&m_stAppel);
+  }
+  CComposanteQuillbase m_clComposante;
+  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
+  CContext* m_pclContexte = nullptr;
+  CVJCache* m_pclCacheAvant = nullptr;
+  CVMComposanteQB7 m_clVM;
+  STKLAppel m_stAppel;
+};
+
+TEST_F(ComposanteQB7Variables, WritesFollowTheEnginesRules) {
+  const i32 nAvant = CContext::snTempsAttenteClients();
+  auto* pn = static_cast<i32*>(pAdresse(52));
+  ASSERT_NE(pn, nullptr);
+  *pn = 300;
+  EXPECT_TRUE(bEcrit(52));
+  EXPECT_EQ(*static_cast<i32*>(pAdresse(52)), 10000);
+  *pn = 600;
+  EXPECT_TRUE(bEcrit(52));
+  EXPECT_EQ(*static_cast<i32*>(pAdresse(52)), 600);
+  CContext::snTempsAttenteClients() = nAvant;
+  auto* ps = static_cast<CXYString<wchar_t>*>(pAdresse(92));
+  ASSERT_NE(ps, nullptr);
+  ASSERT_EQ(ps->nAffecteConversion(L"a", -1), STRMEM_OK);
+  EXPECT_TRUE(bEcrit(92));
+  EXPECT_STREQ(static_cast<CXYString<wchar_t>*>(pAdresse(92))->pszGet(), L"a/");
+}
+
+TEST_F(ComposanteQB7Variables, TheComponentsTextsAndUnknownNumbers) {
+  void* p1 = pAdresse(81);
+  ASSERT_NE(p1, nullptr);
+  ASSERT_EQ(static_cast<CXYString<wchar_t>*>(p1)->nAffecteConversion(L"x", -1), STRMEM_OK);
+  void* p2 = pAdresse(81);
+  EXPECT_EQ(p1, p2);
+  EXPECT_EQ(p1, &m_clComposante.sGetTexteVariable(2));
+  EXPECT_EQ(static_cast<CXYString<wchar_t>*>(p2)->nGetLongueur(), 0);
+  for (int n : {0, 98}) {
+    EXPECT_EQ(pAdresse(n), nullptr) << n;
+    void* pv = &pv;
+    EXPECT_FALSE(m_pclContexte->bGetVariableAdresse(&pv, n)) << n;
+    EXPECT_TRUE(bEcrit(n)) << n;  // a write notice of no variable does nothing
+  }
+}
+
+TEST_F(ComposanteQB7Variables, TheEndOfTheComponentLeavesItsContextsWithoutIt) {
+  CQBManager* pclAvant = gpclQBManager;
+  gpclQBManager = m_pclManager.get();
+  CContext* pclAutre = m_pclManager->xpclGetContext();
+  pclAutre->ComposanteInit(&m_clComposante);
+  m_clComposante.pclGetError()->SetUserError(&gstMyModuleInfo7, 70001);
+  m_clComposante.TermKLL();
+  EXPECT_EQ(m_pclContexte->piGetKLLibrary(), nullptr);
+  EXPECT_EQ(pclAutre->piGetKLLibrary(), nullptr);
+  EXPECT_EQ(m_clComposante.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  gpclQBManager = pclAvant;
+}
+
+TEST(ComposanteQB7Objet, EachRequestForObject60MakesANewComponent) {
+  void* p1 = exports::pQueryProxy(60);
+  void* p2 = exports::pQueryProxy(60);
+  ASSERT_NE(p1, nullptr);
+  EXPECT_NE(p1, p2);
+  auto* pcl1 = dynamic_cast<CComposanteQuillbase*>(static_cast<IKLLibrary*>(p1));
+  EXPECT_NE(pcl1, nullptr);
+  static_cast<IKLLibrary*>(p1)->Release();
+  static_cast<IKLLibrary*>(p2)->Release();
+  void* pAutre = exports::pQueryProxy(59);
+  EXPECT_TRUE(pAutre == nullptr || dynamic_cast<CComposanteQuillbase*>(static_cast<IKLLibrary*>(pAutre)) == nullptr);
 }
 
 }  // namespace
