@@ -179,9 +179,12 @@ def stub(row):
     elif code == "31":
         corps.append("  CAny nResultat = %s;" % appel)
     if code != "-":
-        # The result's reference (string, buffer, value) goes with the local,
-        # on every path, once.
-        corps.append("  pstAppel->piVM->RetourFonctionComposante(pstAppel->nNbParametre, &nResultat, %s);" % code)
+        # The machine takes a string or buffer as its characters (null: an
+        # empty one) and shares it; the stub's own reference goes with the
+        # local, on every path, once.
+        adresse = {"121": "nResultat.pszGetBuffer()", "130": "nResultat.pszGetBuffer()",
+                  "19": "nResultat.pszGetBuffer()", "28": "nResultat.pbyGetBuffer()"}.get(code, "&nResultat")
+        corps.append("  pstAppel->piVM->RetourFonctionComposante(pstAppel->nNbParametre, %s, %s);" % (adresse, code))
     corps.append("  return 0;")
     return nom, "int %s(%s, void* pComposante, %s) {\n%s\n}\n" % (nom, p_appel, p_param, "\n".join(corps))
 

@@ -214,8 +214,10 @@ class CVMComposanteQB7 final : public CVMSansEffet {
     if (nCode == 1 || nCode == 8) m_llValeur = *static_cast<const int*>(pValeur);
     if (nCode == 9) m_llValeur = *static_cast<const long long*>(pValeur);
     if (nCode == 121) {
-      // The machine shares the string: a reference of its own.
-      m_sTexte = *static_cast<const CXYString<wchar_t>*>(pValeur);
+      // The string's characters: the stub still holds its reference.
+      const auto* psz = static_cast<const wchar_t*>(pValeur);
+      m_sTexte = psz != nullptr ? psz : L"(null)";
+      m_nReferences = psz != nullptr ? strblock::Header(psz)->nCount : 0;
       if (m_bLance) throw std::runtime_error("slot");
     }
   }
@@ -224,7 +226,8 @@ class CVMComposanteQB7 final : public CVMSansEffet {
   int m_nNbParametre = -1;
   unsigned int m_nCode = 0;
   long long m_llValeur = -99;
-  CXYString<wchar_t> m_sTexte;
+  std::wstring m_sTexte;
+  int m_nReferences = 0;
   bool m_bLance = false;
 };
 
@@ -380,21 +383,20 @@ TEST_F(ComposanteQB7Appel, AFalseAnswerAtLevelOneLeavesTheComponentsErrorClear) 
 }
 
 TEST_F(ComposanteQB7Appel, ATextResultIsReleasedExactlyOnceAlsoWhenTheHandOverThrows) {
+  const int nBlocs = m_alloc.nBlocsVivants();
   int nInfo = 1089;
   Appelle("HErreurInfo", 0, {&nInfo});
   EXPECT_EQ(m_clContexte.m_nInfo, 1089);
   EXPECT_EQ(m_clContexte.m_nTextes, 0);  // the engine's text released
   EXPECT_EQ(m_clVM.m_nCode, 121u);
-  ASSERT_NE(m_clVM.m_sTexte.pszGet(), nullptr);
-  EXPECT_STREQ(m_clVM.m_sTexte.pszGet(), L"abc");
-  // Only the machine's reference is left.
-  EXPECT_EQ(strblock::Header(m_clVM.m_sTexte.pszGet())->nCount, 1);
+  EXPECT_EQ(m_clVM.m_sTexte, L"abc");
+  EXPECT_EQ(m_clVM.m_nReferences, 1);          // the stub's own, during the hand-over
+  EXPECT_EQ(m_alloc.nBlocsVivants(), nBlocs);  // and released after it
   m_clVM.m_bLance = true;
-  m_clVM.m_sTexte.Vide();
   EXPECT_THROW(Appelle("HErreurInfo", 1, {}), std::runtime_error);
   EXPECT_EQ(m_clContexte.m_nInfo, 1081);
-  ASSERT_NE(m_clVM.m_sTexte.pszGet(), nullptr);
-  EXPECT_EQ(strblock::Header(m_clVM.m_sTexte.pszGet())->nCount, 1);
+  EXPECT_EQ(m_clVM.m_nReferences, 1);
+  EXPECT_EQ(m_alloc.nBlocsVivants(), nBlocs);
   EXPECT_EQ(m_clContexte.m_nTextes, 0);
 }
 
