@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,7 +18,7 @@
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
-#include "tests/support/CVMSansEffet.h"
+#include "db/lang/tests/MachineComposanteQB7.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/QBContexteNeutre.h"
 #include "util/module/BlocNomComposante.h"
@@ -199,38 +198,6 @@ TEST(ComposanteQB7Tables, TheComponentObjectAnswersItsIdentity) {
 
 // ---- the road of a call
 
-// A machine that gives one engine context (or none, filling the error) and
-// keeps what a stub hands back.
-class CVMComposanteQB7 final : public CVMSansEffet {
- public:
-  IQBContextExtended* piGetContexteQB(CXError* pclErreur) override {
-    ++m_nContextes;
-    if (m_piContexte == nullptr && pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, 70001);
-    return m_piContexte;
-  }
-  void RetourFonctionComposante(int nNbParametre, void* pValeur, unsigned int nCode) override {
-    m_nNbParametre = nNbParametre;
-    m_nCode = nCode;
-    if (nCode == 1 || nCode == 8) m_llValeur = *static_cast<const int*>(pValeur);
-    if (nCode == 9) m_llValeur = *static_cast<const long long*>(pValeur);
-    if (nCode == 121) {
-      // The string's characters: the stub still holds its reference.
-      const auto* psz = static_cast<const wchar_t*>(pValeur);
-      m_sTexte = psz != nullptr ? psz : L"(null)";
-      m_nReferences = psz != nullptr ? strblock::Header(psz)->nCount : 0;
-      if (m_bLance) throw std::runtime_error("slot");
-    }
-  }
-  IQBContextExtended* m_piContexte = nullptr;
-  int m_nContextes = 0;
-  int m_nNbParametre = -1;
-  unsigned int m_nCode = 0;
-  long long m_llValeur = -99;
-  std::wstring m_sTexte;
-  int m_nReferences = 0;
-  bool m_bLance = false;
-};
-
 // An engine context that records the arguments of the operations of the
 // tests; reads answer m_bReponse, with an error of m_nErreur at m_eNiveau.
 class CContexteTraceQB7 final : public test::CQBContextNeutre {
@@ -308,7 +275,7 @@ class ComposanteQB7Appel : public test::STStrMemAllocInstalle, public testing::T
     m_clComposante.ChangeContexteAppel(pstAvant);
   }
   CComposanteQuillbase m_clComposante;
-  CVMComposanteQB7 m_clVM;
+  test::CVMComposanteQB7 m_clVM;
   CContexteTraceQB7 m_clContexte;
   STKLAppel m_stAppel;
 };
@@ -428,7 +395,7 @@ TEST_F(ComposanteQB7Appel, TwoThreadsInFunctionsOutsideTheSectionEachGetTheirOwn
   std::vector<std::thread> tabThreads;
   for (int t = 0; t < 2; ++t) {
     tabThreads.emplace_back([&, t] {
-      CVMComposanteQB7 clVM;
+      test::CVMComposanteQB7 clVM;
       CContexteTraceQB7 clContexte;
       clVM.m_piContexte = &clContexte;
       clContexte.m_bReponse = false;
@@ -485,7 +452,7 @@ class ComposanteQB7Variables : public test::STStrMemAllocInstalle, public testin
   std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
   CContext* m_pclContexte = nullptr;
   CVJCache* m_pclCacheAvant = nullptr;
-  CVMComposanteQB7 m_clVM;
+  test::CVMComposanteQB7 m_clVM;
   STKLAppel m_stAppel;
 };
 
