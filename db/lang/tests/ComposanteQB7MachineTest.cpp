@@ -9,13 +9,17 @@
 
 #include "db/component/CComposanteQuillbase.h"
 #include "db/lang/FonctionsQB7.h"
+#include "db/lang/TablesQB7.h"
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/QBContexteNeutre.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "util/module/ModuleExports.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/components/CGestComposante.h"
+#include "vm/components/CInfoComposante.h"
 
 namespace vj {
 namespace {
@@ -82,6 +86,37 @@ TEST_F(ComposanteQB7Machine, ATextResultIsUnicodeOrInAnAnsiModeCodePage1252) {
   EXPECT_EQ(std::memcmp(pcl->pGetPointeur(), kATTENDU, sizeof(kATTENDU)), 0);
   pcl->PurgeEtVide(m_vm.pcl());
   m_vm->bDepileNiveau(1);
+}
+
+// The machine's registry reads the engine's declarations and finds its
+// functions, constants and variables by their names from the block.
+TEST(ComposanteQB7Registre, TheMachineRegistersTheEnginesDeclarationsByName) {
+  CGestComposante cl;
+  ASSERT_TRUE(cl.bChargeComposante(7, &exports::InfoComposante, false));
+  auto* pclLecteur = dynamic_cast<CInfoComposanteBloc*>(cl.pclGetInfoComposante(7));
+  ASSERT_NE(pclLecteur, nullptr);
+  EXPECT_EQ(pclLecteur->nGetNbNom(), 1151u);
+  CNomElementComposante tab;
+  pclLecteur->vGetNomFonction(tab, gstTabFonction7[10]);
+  ASSERT_FALSE(tab.empty());
+  EXPECT_EQ(tab[0].tabNom[0], L"HLitPremier");
+  cl._AjouteComposante(7, 0, false, 0, 0);
+  cl.Tri();
+  const STKLFonction* pst = nullptr;
+  int nIdentifiant = -1;
+  ASSERT_TRUE(cl.bChercheFonction(L"HLitPremier", pst, nIdentifiant));
+  EXPECT_EQ(pst, &gstTabFonction7[10]);
+  ASSERT_TRUE(cl.bChercheFonction(L"HAjoute_372", pst, nIdentifiant));
+  EXPECT_EQ(pst->ptabSyntaxe, gstTabFonction7[0].ptabSyntaxe);
+  const STKLConstante* pstConstante = nullptr;
+  ASSERT_TRUE(cl.bChercheConstante(L"hDroitTous", pstConstante));
+  EXPECT_STREQ(reinterpret_cast<const wchar_t*>(pstConstante->nValeur), L"ALL#");
+  // A provider declared in French and again in English: one constant either way.
+  ASSERT_TRUE(cl.bChercheConstante(L"hODBC", pstConstante));
+  EXPECT_STREQ(reinterpret_cast<const wchar_t*>(pstConstante->nValeur), L"MSDASQL");
+  const STKLVariable* pstVariable = nullptr;
+  ASSERT_TRUE(cl.bChercheVariable(L"hVariableQB52", pstVariable));
+  EXPECT_EQ(pstVariable->nNumero(), 52);
 }
 
 }  // namespace
