@@ -9,6 +9,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/component/CComposanteQuillbase.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CItemData.h"
 #include "db/lang/tests/MachineComposanteQB7.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeStrMemAlloc.h"
