@@ -24,7 +24,15 @@ ENTIERS = {0x1, 0x8001, 0x8, 0x208, 0x8008}
 ENTIERS_8 = {0x9, 0x209, 0x8009}
 VALEURS = {0x1F, 0x21F}
 TABLEAUX = {0x53, 0x253}
-CODES = {"1", "8", "9", "14", "19", "28", "31", "121", "130", "-"}
+CHAINES_ADRESSE = {0x4010: "CXYString<wchar_t>", 0x4012: "CXYString<char>"}
+DESCRIPTIONS = {0x35, 0x36, 0x37}
+JAUGES = {0x7B}
+MEMOS = {0x1E}
+MANIPS = {0x50, 0x8050}
+# The classes of the engine's objects by type reference (bits 16-31 of 0x6F).
+CLASSES = {1: "CKLRecord", 2: "CKLRecordItem", 3: "CBackupDesc", 4: "CKLTask", 5: "CFTDesc",
+           6: "COptimisationPlanifiee", 7: "CKLRSConfig", 8: "CMatViewPlanificationDINO"}
+CODES = {"1", "8", "9", "14", "19", "28", "30", "31", "112", "121", "130", "-"}
 NB_FONCTIONS = 404
 COMPOSANTE = 7
 # Flags of every entry besides bit 16: bits 17, 24, 30 and 31.
@@ -135,6 +143,24 @@ def lecture(type_, k):
         return "static_cast<const CAny*>(%s)" % acces
     if type_ in TABLEAUX:
         return "*static_cast<const STTabAny*>(%s)" % acces
+    if type_ in CHAINES_ADRESSE:
+        return "static_cast<%s*>(%s)" % (CHAINES_ADRESSE[type_], acces)
+    if type_ in DESCRIPTIONS:
+        return "*static_cast<IQBDescription* const*>(%s)" % acces
+    if type_ in JAUGES:
+        return "*static_cast<IJaugeExec* const*>(%s)" % acces
+    if type_ in MEMOS:
+        return "*static_cast<CKLMemoImage* const*>(%s)" % acces
+    if type_ in MANIPS:
+        return "*static_cast<const STManipAUB*>(%s)" % acces
+    if type_ == 0xB:
+        return "*static_cast<const float*>(%s)" % acces
+    if type_ == 0x800C:
+        return "*static_cast<const double*>(%s)" % acces
+    if type_ == 0x800A:
+        return "*static_cast<const CMoney*>(%s)" % acces
+    if (type_ & 0xFFFF) == 0x6F and (type_ >> 16) in CLASSES:
+        return "*static_cast<%s* const*>(%s)" % (CLASSES[type_ >> 16], acces)
     raise Erreur("parameter type 0x%X has no reading yet: give it one in genere_fonctions.py" % type_)
 
 
@@ -154,7 +180,14 @@ def valeur(v, ligne):
 
 def stub(row):
     nom = "KLL_%s_%d" % (row["nom"], row["ov"])
-    args = [lecture(t, k) for k, t in enumerate(row["params"])] + [valeur(v, row["ligne"]) for v in row["valeurs"]]
+    if row["facade"] == "rien":
+        # A syntax that does nothing: no parameter, no result.
+        return nom, "int %s(STKLAppel* /*pstAppel*/, void* /*pComposante*/, void** /*ppParametre*/) { return 0; }\n" % nom
+    try:
+        lectures = [lecture(t, k) for k, t in enumerate(row["params"])]
+    except Erreur as e:
+        raise Erreur("line %d: %s" % (row["ligne"], e))
+    args = lectures + [valeur(v, row["ligne"]) for v in row["valeurs"]]
     appel = "s_pclComposante(pComposante)->%s(%s)" % (row["facade"], ", ".join(args))
     code = row["code"]
     p_appel = "STKLAppel* pstAppel" if code != "-" else "STKLAppel* /*pstAppel*/"
@@ -178,6 +211,11 @@ def stub(row):
         corps.append("  CKLBIN nResultat = %s;" % appel)
     elif code == "31":
         corps.append("  CAny nResultat = %s;" % appel)
+    elif code == "30":
+        # The reference that comes with the memo passes to the machine.
+        corps.append("  CKLMemoImage* nResultat = %s;" % appel)
+    elif code == "112":
+        corps.append("  IKLTableau* nResultat = %s;" % appel)
     if code != "-":
         # The machine takes a string or buffer as its characters (null: an
         # empty one) and shares it; the stub's own reference goes with the
@@ -242,10 +280,18 @@ def main():
             '#include "include/IKLLibrary.h"\n'
             '#include "include/IVM.h"\n'
             '#include "include/STKLFonction.h"\n'
+            '#include "include/IJaugeExec.h"\n'
+            '#include "include/IQBDescription.h"\n'
+            '#include "include/STManipAUB.h"\n'
             '#include "util/any/CAny.h"\n'
             '#include "util/strings/CKLBIN.h"\n'
-            '#include "util/strings/CXYString.h"\n\n'
-            "namespace vj {\n\nnamespace {\n\n"
+            '#include "util/strings/CXYString.h"\n'
+            '#include "util/strings/STTabAny.h"\n'
+            '#include "util/values/CKLMemoImage.h"\n'
+            '#include "util/values/CMoney.h"\n\n'
+            "namespace vj {\n\n"
+            "class IKLTableau;\n" + "".join("class %s;\n" % c for c in sorted(CLASSES.values())) +
+            "\nnamespace {\n\n"
             "CComposanteQuillbase* s_pclComposante(void* p) {\n"
             "  return static_cast<CComposanteQuillbase*>(static_cast<IKLLibrary*>(p));\n}\n\n"
             "[[maybe_unused]] const wchar_t* s_pszOuVide(const wchar_t* psz) {\n"
