@@ -104,8 +104,11 @@ def lit(chemin):
                 code = champs[4]
                 if code not in CODES:
                     raise Erreur("line %d: unknown result code %r" % (n, code))
+                # "/b": a boolean read as its first byte, sign-extended.
+                octets = [p.endswith("/b") for p in params]
+                params = [p[:-2] if p.endswith("/b") else p for p in params]
                 row = {"nom": nom, "ov": ov, "resultat": entier(res.strip(), n),
-                       "params": [entier(p, n) for p in params], "plus": plus, "facade": champs[2],
+                       "params": [entier(p, n) for p in params], "octets": octets, "plus": plus, "facade": champs[2],
                        "valeurs": [v.strip() for v in champs[3].split(",") if v.strip()], "code": code, "ligne": n}
                 if len(row["params"]) > 20:
                     raise Erreur("line %d: more than 20 parameters" % n)
@@ -184,7 +187,8 @@ def stub(row):
         # A syntax that does nothing: no parameter, no result.
         return nom, "int %s(STKLAppel* /*pstAppel*/, void* /*pComposante*/, void** /*ppParametre*/) { return 0; }\n" % nom
     try:
-        lectures = [lecture(t, k) for k, t in enumerate(row["params"])]
+        lectures = ["*static_cast<const signed char*>(ppParametre[%d])" % k if row["octets"][k] else lecture(t, k)
+                    for k, t in enumerate(row["params"])]
     except Erreur as e:
         raise Erreur("line %d: %s" % (row["ligne"], e))
     args = lectures + [valeur(v, row["ligne"]) for v in row["valeurs"]]
