@@ -21,6 +21,8 @@
 // word. It lives in memory only (native layout).
 #pragma once
 
+#include <cstddef>
+
 #include "include/IStdVersion.h"
 #include "util/platform/VJTypes.h"
 
@@ -44,6 +46,17 @@ struct STKLAppel {
   i32 nSecond = 0;          // a second number handed to EcritVariable
   u32 nFlags = 0;           // bits 0-2: a machine made during the call gets option bit 6
 };
+
+// The call as a component's stub reads it: the machine, the component, the
+// function, the syntax, the argument count (handed back unchanged with the
+// result), the further word (64-bit here: the caller's call information),
+// then the two section flags. For a variable reached through the record the
+// machine also puts the variable's number in nFonction and the second
+// number in nSyntaxe.
+static_assert(offsetof(STKLAppel, nComposante) == 8 && offsetof(STKLAppel, nFonction) == 12 &&
+              offsetof(STKLAppel, nSyntaxe) == 16 && offsetof(STKLAppel, nNbParametre) == 20 &&
+              offsetof(STKLAppel, piInfo) == 24 && offsetof(STKLAppel, bSectionGlobale) == 32 &&
+              offsetof(STKLAppel, bSectionTenue) == 33);
 
 class IKLLibrary : public IStdVersion {
  public:

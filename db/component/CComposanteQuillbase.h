@@ -1,10 +1,34 @@
 // CComposanteQuillbase: the engine's language component object (object 60
-// of its pQueryProxy), one per request, through which the machine calls the
-// engine's language functions. The facade methods and the declaration
-// tables come with the engine's language binding; so far it is the
-// component library base bound to the engine's module.
+// of its pQueryProxy, a new one per request), through which the machine
+// calls the engine's language functions.
+//
+// The road of a call: the machine calls the syntax's stub (written from
+// db/lang/FonctionsQB7.txt) with the call record, this object and the
+// argument block; the stub calls one facade method here; the facade asks
+// the machine of the current call for the engine context of the calling
+// execution context (IVM::piGetContexteQB with the component's error),
+// calls one context operation, and on a false answer hands the context's
+// error over (__CoordinateError) before it returns its neutral result
+// (false, the pre-set value, the empty text). Without a context the
+// machine has already filled the component's error.
+//
+// The call record and the error are kept per calling thread (CKLLibrary):
+// functions that run outside the language's section on several threads
+// each see their own call and error.
+//
+// The language variables of the engine are reached through the object:
+// their storage is the engine context's (IQBContextExtended::
+// bGetVariableAdresse and EcritVariable), but for variables 79 to 82,
+// which are the four texts below.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+
+#include "include/IQBContextExtended.h"
+#include "include/IVM.h"
+#include "util/any/CAny.h"
+#include "util/strings/STTabAny.h"
 #include "util/module/CKLLibrary.h"
 #include "util/strings/CXYString.h"
 
@@ -13,13 +37,220 @@ namespace vj {
 class CComposanteQuillbase : public CKLLibrary {
  public:
   CComposanteQuillbase();
+  ~CComposanteQuillbase() override;
 
   // The four texts of the component that the engine context's variables 79
   // to 82 address (n from 0 to 3).
   static constexpr int kNB_TEXTES_VARIABLES = 4;
   CXYString<wchar_t>& sGetTexteVariable(int n) { return m_tabTextesVariables[n]; }
 
+  // ---- the component's end and its variables
+  // Every engine context that this component serves loses it (its error
+  // cleared first).
+  void TermKLL() override;
+  // The storage of variable n of the calling context; null without a
+  // context or for an unknown number (its error handed over).
+  void* pGetVariableAdresse(int nVariable) override;
+  // The calling context applies the rules of a written variable n.
+  void EcritVariable(int nVariable, int nSecond) override;
+
+  // ---- the call path
+  // The engine context of the current call; null when the machine gives
+  // none (its error is then the component's).
+  IQBContextExtended* piGetContexte();
+  // Copies the context's error into the component's when its level is not
+  // 1, and gives the context's error the function name and syntax that the
+  // component's now holds.
+  void __CoordinateError();
+
+  // ---- reading, browsing and searching records (db/lang/FacadeLecture.cpp)
+  // file null: the access used last; key null: its current order; options
+  // 0x80: none given.
+  bool HLitPremier(const wchar_t* pszFichier, const wchar_t* pszCle, unsigned long long nOptions);
+  bool HLitPremier(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HLitPremier(const wchar_t* pszFichier, unsigned long long nOptions);
+  bool HLitPremier(const wchar_t* pszFichier);
+  bool HLitPremier();
+  bool HLitDernier(const wchar_t* pszFichier, const wchar_t* pszCle, unsigned long long nOptions);
+  bool HLitDernier(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HLitDernier(const wchar_t* pszFichier, unsigned long long nOptions);
+  bool HLitDernier(const wchar_t* pszFichier);
+  bool HLitDernier();
+  bool HLitSuivant(const wchar_t* pszFichier, const wchar_t* pszCle, unsigned long long nOptions);
+  bool HLitSuivant(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HLitSuivant(const wchar_t* pszFichier, unsigned long long nOptions);
+  bool HLitSuivant(const wchar_t* pszFichier);
+  bool HLitSuivant();
+  bool HLitPrecedent(const wchar_t* pszFichier, const wchar_t* pszCle, unsigned long long nOptions);
+  bool HLitPrecedent(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HLitPrecedent(const wchar_t* pszFichier, unsigned long long nOptions);
+  bool HLitPrecedent(const wchar_t* pszFichier);
+  bool HLitPrecedent();
+  bool HPremier(const wchar_t* pszFichier, const wchar_t* pszCle, unsigned long long nOptions);
+  bool HPremier(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HPremier(const wchar_t* pszFichier, unsigned long long nOptions);
+  bool HPremier(const wchar_t* pszFichier);
+  bool HPremier();
+  bool HDernier(const wchar_t* pszFichier, const wchar_t* pszCle, unsigned long long nOptions);
+  bool HDernier(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HDernier(const wchar_t* pszFichier, unsigned long long nOptions);
+  bool HDernier(const wchar_t* pszFichier);
+  bool HDernier();
+  bool HSuivant(const wchar_t* pszFichier, const wchar_t* pszCle, unsigned long long nOptions);
+  bool HSuivant(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HSuivant(const wchar_t* pszFichier, unsigned long long nOptions);
+  bool HSuivant(const wchar_t* pszFichier);
+  bool HSuivant();
+  bool HPrecedent(const wchar_t* pszFichier, const wchar_t* pszCle, unsigned long long nOptions);
+  bool HPrecedent(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HPrecedent(const wchar_t* pszFichier, unsigned long long nOptions);
+  bool HPrecedent(const wchar_t* pszFichier);
+  bool HPrecedent();
+  // count 1 when omitted.
+  bool HAvance(const wchar_t* pszFichier, const wchar_t* pszCle, long long llNombre, unsigned long long nOptions);
+  bool HAvance(const wchar_t* pszFichier, const wchar_t* pszCle, long long llNombre);
+  bool HAvance(const wchar_t* pszFichier, long long llNombre, unsigned long long nOptions);
+  bool HAvance(const wchar_t* pszFichier, long long llNombre);
+  bool HAvance(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HAvance(const wchar_t* pszFichier);
+  bool HAvance();
+  bool HRecule(const wchar_t* pszFichier, const wchar_t* pszCle, long long llNombre, unsigned long long nOptions);
+  bool HRecule(const wchar_t* pszFichier, const wchar_t* pszCle, long long llNombre);
+  bool HRecule(const wchar_t* pszFichier, long long llNombre, unsigned long long nOptions);
+  bool HRecule(const wchar_t* pszFichier, long long llNombre);
+  bool HRecule(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HRecule(const wchar_t* pszFichier);
+  bool HRecule();
+  bool HLitPremierBloque(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HLitPremierSansBloquer(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HLitDernierBloque(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HLitDernierSansBloquer(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HLitSuivantBloque(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HLitSuivantSansBloquer(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HLitPrecedentBloque(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HLitPrecedentSansBloquer(const wchar_t* pszFichier, const wchar_t* pszCle);
+  // record 0: the current one.
+  bool HLit(const wchar_t* pszFichier, long long llNumero, unsigned long long nOptions);
+  bool HLit(const wchar_t* pszFichier, long long llNumero);
+  bool HLit(const wchar_t* pszFichier);
+  bool HLit();
+  bool HLitBloque(const wchar_t* pszFichier, long long llNumero);
+  bool HLitSansBloquer(const wchar_t* pszFichier, long long llNumero);
+  // The composite forms build the key value from the components first.
+  bool HLitRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur,
+                            unsigned long long nOptions);
+  bool HLitRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszCle, STTabAny stValeurs,
+                            unsigned long long nOptions);
+  bool HLitRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur,
+                            unsigned long long nOptions);
+  bool HLitRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur);
+  bool HLitRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszCle, STTabAny stValeurs,
+                            unsigned long long nOptions);
+  bool HLitRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszCle, STTabAny stValeurs);
+  bool HRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur,
+                         unsigned long long nOptions);
+  bool HRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur);
+  bool HRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszCle, STTabAny stValeurs,
+                         unsigned long long nOptions);
+  bool HRecherchePremier(const wchar_t* pszFichier, const wchar_t* pszCle, STTabAny stValeurs);
+  bool HRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur,
+                         unsigned long long nOptions);
+  bool HRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur);
+  bool HRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszCle, STTabAny stValeurs,
+                         unsigned long long nOptions);
+  bool HRechercheDernier(const wchar_t* pszFichier, const wchar_t* pszCle, STTabAny stValeurs);
+  bool HLitRecherche(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur,
+                     unsigned long long nOptions);
+  bool HLitRecherche(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur);
+  bool HLitRecherche(const wchar_t* pszFichier, const wchar_t* pszCle, STTabAny stValeurs,
+                     unsigned long long nOptions);
+  bool HLitRecherche(const wchar_t* pszFichier, const wchar_t* pszCle, STTabAny stValeurs);
+  bool HRecherche(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur,
+                  unsigned long long nOptions);
+  bool HRecherche(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur);
+  bool HRecherche(const wchar_t* pszFichier, const wchar_t* pszCle, STTabAny stValeurs, unsigned long long nOptions);
+  bool HRecherche(const wchar_t* pszFichier, const wchar_t* pszCle, STTabAny stValeurs);
+  bool HLitRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur);
+  bool HLitRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur);
+  // Positions: precision 1041 when omitted; a saved position's options 4.
+  bool HPositionne(const wchar_t* pszFichier, const wchar_t* pszCle, int nPosition, int nPrecision);
+  bool HPositionne(const wchar_t* pszFichier, const wchar_t* pszCle, int nPosition);
+  bool HPositionne(const wchar_t* pszFichier, int nPosition, int nPrecision);
+  bool HPositionne(const wchar_t* pszFichier, int nPosition);
+  int HPositionCourante(const wchar_t* pszFichier, const wchar_t* pszCle, int nPrecision);
+  int HPositionCourante(const wchar_t* pszFichier, const wchar_t* pszCle);
+  int HPositionCourante(const wchar_t* pszFichier, int nPrecision);
+  int HPositionCourante(const wchar_t* pszFichier);
+  int HPositionCourante();
+  int HSauvePosition(const wchar_t* pszFichier, const wchar_t* pszCle, unsigned long long nOptions);
+  int HSauvePosition(const wchar_t* pszFichier, unsigned long long nOptions);
+  int HSauvePosition(const wchar_t* pszFichier, const wchar_t* pszCle);
+  int HSauvePosition(const wchar_t* pszFichier);
+  int HSauvePosition();
+  bool HRetourPosition(int nPosition, int nOptions);
+  bool HRetourPosition(int nPosition);
+  bool HRetourPosition(const wchar_t* pszFichier);
+  bool HRetourPosition();
+  bool HLiberePosition(int nPosition);
+  // State of the cursor, counts, record state.
+  bool HTrouve(const wchar_t* pszFichier);
+  bool HTrouve();
+  bool HEnDehors(const wchar_t* pszFichier);
+  bool HEnDehors();
+  long long HNumEnr(const wchar_t* pszFichier);
+  long long HNumEnr();
+  long long HNbEnr(const wchar_t* pszFichier, unsigned long long nOptions);
+  long long HNbEnr(const wchar_t* pszFichier);
+  long long HNbEnr();
+  long long HNbEnr_55(const wchar_t* pszFichier);
+  long long HNbEnr_55();
+  long long HNbSup_55(const wchar_t* pszFichier);
+  long long HNbSup_55();
+  int HEtat(const wchar_t* pszFichier, long long llNumero);
+  int HEtat(const wchar_t* pszFichier);
+  int HEtat();
+
+  // ---- files (db/lang/FacadeFichiers.cpp)
+  // The password of a file (none: null).
+  bool HPasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse);
+  bool HPasse(const wchar_t* pszFichier);
+
+  // ---- errors (db/lang/FacadeErreurs.cpp)
+  // The text of information n of the last error (1081 when omitted).
+  CXYString<wchar_t> HErreurInfo(int nInfo);
+  CXYString<wchar_t> HErreurInfo();
+
  private:
+  // The family rule with a boolean answer: false without a context; a
+  // false answer hands the error over.
+  template <typename F>
+  bool __bAppel(F&& fOperation) {
+    IQBContextExtended* pi = piGetContexte();
+    if (pi == nullptr) return false;
+    if (fOperation(*pi)) return true;
+    __CoordinateError();
+    return false;
+  }
+  // The same for an operation that answers through its first argument: the
+  // value pre-set to xNeutre, as the engine left it.
+  template <typename T, typename F>
+  T __xSortie(T xNeutre, F&& fOperation) {
+    IQBContextExtended* pi = piGetContexte();
+    if (pi == nullptr) return xNeutre;
+    T x = xNeutre;
+    if (!fOperation(*pi, &x)) __CoordinateError();
+    return x;
+  }
+  // A text that the engine allocated, copied into a shared string; the
+  // engine's text is released on every path.
+  template <typename F>
+  CXYString<wchar_t> __sTexteMoteur(F&& fOperation);
+  // A composite-key search: the key value built from the components, then
+  // the search with it; the value is destroyed on every path.
+  template <typename F>
+  bool __bRechercheComposite(const wchar_t* pszFichier, const wchar_t* pszCle, const STTabAny& stValeurs,
+                             F&& fRecherche);
+
   CXYString<wchar_t> m_tabTextesVariables[kNB_TEXTES_VARIABLES];
 };
 

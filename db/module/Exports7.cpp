@@ -1,5 +1,6 @@
 // The C entry points that vj210qb exports: the module protocol of the
 // machine's library shop. Each is the module base's, or the engine's answer.
+#include "db/lang/TablesQB7.h"
 #include "db/module/ModuleBase7.h"
 #include "util/any/LiaisonVM.h"
 #include "util/errors/MessageResources.h"
@@ -18,9 +19,10 @@ bool bDLLCompatible(int nComposante, unsigned int nVersion, int* pnReponse) {
   return bDLLCompatible7(nComposante, nVersion, pnReponse);
 }
 
-// The engine's declarations to the language come with its language binding:
-// until then it answers no request.
-void* InfoComposante(unsigned int /*nCode*/, int /*nIndice*/) { return nullptr; }
+// The engine's declarations to the language (db/lang/TablesQB7.h).
+void* InfoComposante(unsigned int nCode, int nIndice) {
+  return pInfoComposanteQB7(nCode, static_cast<unsigned long>(static_cast<unsigned int>(nIndice)));
+}
 
 VJ_EXPORTS_LIAISON_VM()
 

@@ -18,7 +18,7 @@
 #include "include/STKLFonction.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CStrMemAlloc.h"
-#include "vm/components/BlocNomComposante.h"
+#include "util/module/BlocNomComposante.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/module/ErrorDef0.h"
 

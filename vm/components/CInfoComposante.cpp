@@ -6,7 +6,7 @@
 #include "include/STKLFonction.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringConvert.h"
-#include "vm/components/BlocNomComposante.h"
+#include "util/module/BlocNomComposante.h"
 #include "vm/components/CClasseDINO.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/ITypeManager.h"

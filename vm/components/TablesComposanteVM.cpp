@@ -6,7 +6,7 @@
 
 #include "include/IKLLibrary.h"
 #include "vm/Source/CVM.h"
-#include "vm/components/BlocNomComposante.h"
+#include "util/module/BlocNomComposante.h"
 #include "vm/components/StubsClassesVM.h"
 #include "vm/components/StubsComposanteVM.h"
 #include "vm/module/CComposanteVM.h"

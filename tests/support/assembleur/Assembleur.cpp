@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "db/lang/FonctionsQB7.h"
 #include "tests/support/assembleur/SignaturesAsm.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "vm/Source/TabInst.h"
@@ -85,6 +86,9 @@ class CLecteur {
   }
   bool bInstruction(const std::vector<STJeton>& v);
   bool bFonctionMachine(const std::vector<STJeton>& v);
+  bool bFonctionMoteur(const std::vector<STJeton>& v);
+  // LibCall of a component's function by position, checked against its syntaxes.
+  bool bAppelComposante(const std::vector<STJeton>& v, int nComposante, int nPosition, int nNbSyntaxe);
   bool bOperande(const STJeton& j, char cGenre, const std::string& sValeur, STOperandeAsm& st);
   bool bEntier(const std::string& s, i64 nMin, i64 nMax, i64* pn, const char* pszQuoi);
   bool bType(const std::string& s, u16* pw, u32* pnExtra);
@@ -672,15 +676,27 @@ bool CLecteur::bFonctionMachine(const std::vector<STJeton>& v) {
     }
   }
   if (nPosition < 0) return bEchec("the machine has no function \"" + v[1].sTete + "\"");
+  return bAppelComposante(v, 0, nPosition, CTablesComposanteVM::s_nNbSyntaxe(nPosition));
+}
+
+bool CLecteur::bFonctionMoteur(const std::vector<STJeton>& v) {
+  // "FonctionQB NAME SYNTAX [0]": the same for a function of the database
+  // engine (component 7), from the engine's table of its functions.
+  if (v.size() < 3 || v.size() > 4 || v[1].bTexte) return bEchec("FonctionQB takes a name, a syntax and an optional 0");
+  const int nPosition = nPositionFonctionQB7(v[1].sTete.c_str());
+  if (nPosition < 0) return bEchec("the engine has no function \"" + v[1].sTete + "\"");
+  return bAppelComposante(v, 7, nPosition, gtabFonctionQB7[nPosition].nNbSyntaxe);
+}
+
+bool CLecteur::bAppelComposante(const std::vector<STJeton>& v, int nComposante, int nPosition, int nNbSyntaxe) {
   const int nSyntaxe = std::atoi(v[2].sTete.c_str());
-  if (nSyntaxe < 0 || nSyntaxe >= CTablesComposanteVM::s_nNbSyntaxe(nPosition)) {
-    return bEchec(v[1].sTete + " has no syntax " + v[2].sTete);
-  }
+  if (nSyntaxe < 0 || nSyntaxe >= nNbSyntaxe) return bEchec(v[1].sTete + " has no syntax " + v[2].sTete);
   const bool bResultat = v.size() < 4 || v[3].sTete != "0";
   std::vector<STJeton> vLibCall(1);
   vLibCall[0].sTete = "LibCall";
-  for (const std::string& sOp : {std::string("b:0"), "w:" + std::to_string(nPosition), "b:" + std::to_string(nSyntaxe),
-                                 std::string(bResultat ? "b:1" : "b:0"), std::string("d:0")}) {
+  for (const std::string& sOp : {"b:" + std::to_string(nComposante), "w:" + std::to_string(nPosition),
+                                 "b:" + std::to_string(nSyntaxe), std::string(bResultat ? "b:1" : "b:0"),
+                                 std::string("d:0")}) {
     STJeton j;
     j.sTete = sOp;
     vLibCall.push_back(j);
@@ -988,6 +1004,7 @@ bool CLecteur::bInstruction(const std::vector<STJeton>& v) {
   const STJeton& jNom = v.front();
   if (jNom.bTexte) return bEchec("an instruction name is expected");
   if (jNom.sTete == "Fonction") return bFonctionMachine(v);
+  if (jNom.sTete == "FonctionQB") return bFonctionMoteur(v);
   const eGENERATION eGen = eGenerationCode(p->nVersionCode);
   std::string sNom = jNom.sTete;
   int nOpcode = nChercheOpcode(eGen, sNom.c_str());

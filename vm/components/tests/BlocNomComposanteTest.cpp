@@ -1,6 +1,6 @@
 // The name block of a component: its bytes, the round trip, damaged blocks,
 // and a registry that reads the names of a component through it.
-#include "vm/components/BlocNomComposante.h"
+#include "util/module/BlocNomComposante.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "tests/support/EnvironnementVM.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
-#include "vm/components/BlocNomComposante.h"
+#include "util/module/BlocNomComposante.h"
 #include "vm/components/CClasseDINO.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/components/CGestComposanteExecution.h"

@@ -64,6 +64,10 @@ TEST(AssembleurErreurs, BadTextGivesItsLine) {
       {".traitement P\n  C10_FirstCallMethInstance32 d:1\n", 2, "unknown instruction"},
       // 8-bit text of old code that Windows-1252 cannot hold.
       {".traitement P version=400\n  C16_PushStr \"\\u0100\"\n", 1, "Windows-1252"},
+      // The engine's functions by name: unknown, or a syntax it lacks.
+      {".traitement P\n  FonctionQB HLitTout 0\n", 2, "the engine has no function \"HLitTout\""},
+      {".traitement P\n  FonctionQB HLitPremier 5\n", 2, "HLitPremier has no syntax 5"},
+      {".traitement P\n  FonctionQB HAjoute 0\n", 2, "HAjoute has no syntax 0"},
   };
   for (const auto& cas : tabCas) {
     std::vector<u8> v;
@@ -72,6 +76,17 @@ TEST(AssembleurErreurs, BadTextGivesItsLine) {
     EXPECT_EQ(err.nLigne, cas.nLigne) << cas.pszTexte << " -> " << err.sMessage;
     EXPECT_NE(err.sMessage.find(cas.pszMessage), std::string::npos) << cas.pszTexte << " -> " << err.sMessage;
   }
+}
+
+TEST(AssembleurErreurs, AnEngineFunctionIsALibraryCallOfComponentSeven) {
+  std::vector<u8> vNom, vAppel;
+  STErreurAsm err;
+  ASSERT_TRUE(bAssembleTraitement(".traitement P\n  FonctionQB HLitPremier 2\n  FonctionQB HNbEnr 1 0\n", vNom, &err))
+      << err.nLigne << ": " << err.sMessage;
+  ASSERT_TRUE(bAssembleTraitement(".traitement P\n  LibCall b:7 w:10 b:2 b:1 d:0\n  LibCall b:7 w:58 b:1 b:0 d:0\n",
+                                  vAppel, &err))
+      << err.nLigne << ": " << err.sMessage;
+  EXPECT_EQ(vNom, vAppel);
 }
 
 TEST(AssembleurErreurs, CommentsBlankLinesAndTextsWithSeparators) {

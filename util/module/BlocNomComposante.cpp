@@ -1,4 +1,4 @@
-#include "vm/components/BlocNomComposante.h"
+#include "util/module/BlocNomComposante.h"
 
 #include <cstring>
 #include <new>

@@ -1,0 +1,520 @@
+// The engine as language component 7: what InfoComposante declares, and the
+// road of a call (stub, facade, engine context, error hand-over, result).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "db/component/CComposanteQuillbase.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/CompteurTas.h"
+#include "db/files/CVJCache.h"
+#include "db/lang/FonctionsQB7.h"
+#include "db/lang/TablesQB7.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
+#include "db/lang/tests/MachineComposanteQB7.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/QBContexteNeutre.h"
+#include "util/module/BlocNomComposante.h"
+#include "util/module/ModuleExports.h"
+#include "util/strings/StrBlock.h"
+
+namespace vj {
+namespace {
+
+using PFN_StubQB7 = int (*)(STKLAppel*, void*, void**);
+
+std::intptr_t nInfoQB7(unsigned int nCode, int nIndice = 0) {
+  return reinterpret_cast<std::intptr_t>(exports::InfoComposante(nCode, nIndice));
+}
+
+const STKLFonction& stFonctionQB7(const char* pszNom) {
+  const int n = nPositionFonctionQB7(pszNom);
+  EXPECT_GE(n, 0) << pszNom;
+  return gstTabFonction7[n];
+}
+
+std::vector<std::uint32_t> tabSignatureQB7(const STKLSyntaxe& st) {
+  const auto* p = static_cast<const std::uint32_t*>(st.ptabType);
+  return std::vector<std::uint32_t>(p, p + 1 + (st.nNbParametre & STKLSyntaxe::kPARAMETRES));
+}
+
+TEST(ComposanteQB7Tables, InfoComposanteAnswersTheDeclarationsNumbers) {
+  const struct {
+    unsigned int nCode;
+    std::intptr_t nAttendu;
+  } kCAS[] = {{0, 13}, {1, 7}, {2, 1190}, {3, 1}, {44, 1}, {24, 512}, {26, 97}, {34, 404}, {36, 138}, {14, 8},
+              {32, 11}, {5, 0}, {99, 0}};
+  for (const auto& c : kCAS) {
+    for (int nIndice : {0, 3, 17}) EXPECT_EQ(nInfoQB7(c.nCode, nIndice), c.nAttendu) << c.nCode;
+  }
+  const auto* pszAide = reinterpret_cast<const char*>(nInfoQB7(4, 2));
+  ASSERT_NE(pszAide, nullptr);
+  EXPECT_STREQ(pszAide, "");
+  EXPECT_EQ(nInfoQB7(4, 3), 0);
+  EXPECT_EQ(reinterpret_cast<const STKLFonction*>(nInfoQB7(33)), gstTabFonction7);
+  // The names block is as long as code 41 says, and reads back.
+  const std::size_t nTaille = static_cast<std::size_t>(nInfoQB7(41));
+  const void* pBloc = reinterpret_cast<const void*>(nInfoQB7(40));
+  ASSERT_NE(pBloc, nullptr);
+  EXPECT_EQ(CBlocNomComposante::s_nTailleBloc(pBloc), nTaille);
+  CBlocNomComposante clBloc;
+  ASSERT_TRUE(clBloc.bPrepare(pBloc, nTaille));
+  EXPECT_EQ(clBloc.nGetNbElement(), 1151u);
+  CBlocNomComposante::Noms tabNoms;
+  ASSERT_TRUE(clBloc.bGetNoms(12, tabNoms));  // function 12: position 11
+  EXPECT_EQ(tabNoms[0], "HPremier");
+  ASSERT_TRUE(clBloc.bGetNoms(kPREMIER_ID_CONSTANTE_QB7 + 5, tabNoms));
+  EXPECT_EQ(tabNoms[1], "hDroitLecture");
+}
+
+TEST(ComposanteQB7Tables, EntriesKeepTheMachinesLayouts) {
+  EXPECT_EQ(sizeof(STKLFonction), 48u);
+  EXPECT_EQ(sizeof(STKLSyntaxe), 32u);
+  EXPECT_EQ(sizeof(STKLVariable), 40u);
+  EXPECT_EQ(sizeof(STKLConstante), 48u);
+  EXPECT_EQ(sizeof(STKLPropriete), 40u);
+  // Identifiers, index words and the component byte.
+  int nSansSection = 0;
+  for (int i = 0; i < kNB_FONCTIONS_QB7; ++i) {
+    const STKLFonction& st = gstTabFonction7[i];
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(st.pszNom[0]), static_cast<std::uintptr_t>(i + 1));
+    EXPECT_EQ(st.pszNom[1], nullptr);
+    EXPECT_EQ(st.nComposante, 7);
+    EXPECT_EQ(st.nFonction, i == 359 ? 136 : i) << i;
+    EXPECT_EQ(st.nFlags & 0xC1020000u, 0xC1020000u) << i;  // bits 17, 24, 30, 31
+    if ((st.nFlags & STKLFonction::kFLAG_SANS_SECTION) == 0) ++nSansSection;
+  }
+  EXPECT_EQ(nSansSection, 46);
+  for (int n : {223, 226, 233, 241, 291, 310, 348, 353, 360, 364, 371, 373, 379}) {
+    EXPECT_EQ(gstTabFonction7[n - 1].nFlags & STKLFonction::kFLAG_SANS_SECTION, 0u) << n;
+  }
+  for (int n : {1, 11, 84, 222, 227, 354, 372, 380, 404}) {
+    EXPECT_NE(gstTabFonction7[n - 1].nFlags & STKLFonction::kFLAG_SANS_SECTION, 0u) << n;
+  }
+  EXPECT_EQ(gstTabFonction7[71].nFlags >> 32, 0xA1u);  // HImporteQB55
+  EXPECT_EQ(gstTabFonction7[10].nFlags >> 32, 0x81u);
+  // Entries that share another's syntaxes call its stubs.
+  EXPECT_EQ(gstTabFonction7[371].ptabSyntaxe, gstTabFonction7[0].ptabSyntaxe);
+  EXPECT_EQ(gstTabFonction7[204].ptabSyntaxe, gstTabFonction7[200].ptabSyntaxe);
+}
+
+TEST(ComposanteQB7Tables, SignaturesEndWithOneZeroAfterTheirParameters) {
+  int nSyntaxes = 0;
+  for (int i = 0; i < kNB_FONCTIONS_QB7; ++i) {
+    const STKLFonction& st = gstTabFonction7[i];
+    for (int s = 0; s < st.nNbSyntaxe; ++s) {
+      const STKLSyntaxe& stS = st.ptabSyntaxe[s];
+      const int n = stS.nNbParametre & STKLSyntaxe::kPARAMETRES;
+      const auto* pby = static_cast<const std::uint8_t*>(stS.ptabType);
+      EXPECT_EQ(pby[4 * (1 + n)], 0) << i << " " << s;
+      EXPECT_EQ(stS.nReserve1, 0u);
+      EXPECT_EQ(stS.nReserve2, 0u);
+      ++nSyntaxes;
+    }
+  }
+  EXPECT_GT(nSyntaxes, 0);
+  // HPasse: index 65, (name) and (name, general value).
+  const STKLFonction& stPasse = gstTabFonction7[65];
+  EXPECT_EQ(stPasse.nFonction, 65);
+  ASSERT_EQ(stPasse.nNbSyntaxe, 2);
+  EXPECT_EQ(tabSignatureQB7(stPasse.ptabSyntaxe[0]), (std::vector<std::uint32_t>{1, 0x2F}));
+  EXPECT_EQ(tabSignatureQB7(stPasse.ptabSyntaxe[1]), (std::vector<std::uint32_t>{1, 0x2F, 0x7A}));
+  EXPECT_EQ(gstTabFonction7[359].nFonction, 136);
+}
+
+TEST(ComposanteQB7Tables, ConstantsVariablesPropertiesAndTypeReferencesAreAsDeclared) {
+  const STTablesQB7& st = STTablesQB7::s_stGet();
+  EXPECT_EQ(reinterpret_cast<const STKLConstante*>(nInfoQB7(23)), st.gstTabConstante7);
+  // Text constants: type 0x7A, value the library's symbol.
+  std::set<std::wstring> tabTextes;
+  int nEntiers = 0;
+  for (const STKLConstante& c : st.gstTabConstante7) {
+    EXPECT_EQ(c.nComposante(), 7);
+    const std::uint32_t nType = (c.nType >> 8) & 0xFF;
+    if (nType == 0x7A) tabTextes.insert(reinterpret_cast<const wchar_t*>(c.nValeur));
+    if (nType == 8) ++nEntiers;
+  }
+  EXPECT_EQ(nEntiers, 417);
+  EXPECT_TRUE(tabTextes.count(L"F#"));
+  EXPECT_TRUE(tabTextes.count(L"ALL#"));
+  EXPECT_TRUE(tabTextes.count(L"VornixQB7"));
+  EXPECT_STREQ(hDroitLecture, L"F#");
+  EXPECT_STREQ(hDroitTous, L"ALL#");
+  EXPECT_STREQ(hAccesQB7, L"VornixQB7");
+  EXPECT_STREQ(hAccesQBClientServeur, L"VornixClientServeurQB");
+  // Variables: numbered 1 to 97 with their types.
+  EXPECT_EQ(st.gstTabVariable7[51].nNumero(), 52);
+  EXPECT_EQ(st.gstTabVariable7[51].nTypeCode(), 8);
+  EXPECT_EQ(st.gstTabVariable7[91].nTypeCode(), 0x79);
+  EXPECT_EQ(st.gstTabVariable7[76].nTypeCode(), 0x0E);
+  EXPECT_EQ(st.gstTabVariable7[7].nTypeCode(), 1);
+  EXPECT_EQ(st.gstTabVariable7[0].nComposante, 7);
+  // The first property's access row.
+  const std::uint8_t kPREMIERE[8] = {5, 5, 5, 0xF, 0xF, 0xF, 5, 5};
+  EXPECT_EQ(std::memcmp(st.gnTabPropAccess7, kPREMIERE, 8), 0);
+  // Type references, byte for byte.
+  const auto* ptab = reinterpret_cast<const char* const*>(nInfoQB7(31));
+  ASSERT_EQ(ptab, gstTabTypeRef7);
+  const char* const kATTENDUS[11] = {
+      "+:007:7:QB:Enregistrement",
+      "+:007:8:QB:RubriqueEnregistrement",
+      "+:007:1:QB:hDescriptionSauvegarde",
+      "+:007:2:QB:hT\xC3\x83\xC2\xA2" "chePlanifi\xC3\x83\xC2\xA9" "e",
+      "+:007:0:QB:IndexFullText",
+      "+:007:4:QB:hOptimisationPlanifi\xC3\x83\xC2\xA9" "e",
+      "+:007:6:QB:hRSConfig",
+      "+:007:9:QB:hPlanificationVueMat\xC3\x83\xC2\xA9" "rialis\xC3\x83\xC2\xA9" "e",
+      "+:000:6:VM:D\xC3\x83\xC2\xA9" "finition",
+      "+:007:3:QB:hPlanification",
+      "+:007:5:QB:hParam\xC3\x83\xC2\xA8" "treFichier",
+  };
+  for (int i = 0; i < 11; ++i) EXPECT_STREQ(ptab[i], kATTENDUS[i]) << i + 1;
+  EXPECT_EQ(ptab[11], nullptr);
+  // Reference 4 in its own bytes: "hT" then the two characters of the
+  // UTF-8 bytes of a-circumflex, each in UTF-8.
+  const std::uint8_t kOCTETS_4[] = {'+', ':', '0', '0', '7', ':', '2', ':', 'Q', 'B', ':', 'h', 'T', 0xC3, 0x83,
+                                    0xC2, 0xA2, 'c', 'h', 'e'};
+  EXPECT_EQ(std::memcmp(ptab[3], kOCTETS_4, sizeof(kOCTETS_4)), 0);
+}
+
+TEST(ComposanteQB7Tables, TheComponentObjectAnswersItsIdentity) {
+  CComposanteQuillbase cl;
+  IKLLibrary& i = cl;
+  EXPECT_EQ(i.nGetVersion(), 7);
+  EXPECT_EQ(i.nGetCompatSince(), 2);
+  EXPECT_EQ(i.nGetDllNum(), 7);
+  EXPECT_EQ(i.nGetLibraryId_OBSOLETE(), 7);
+  EXPECT_EQ(i.nGetVersionKL_OBSOLETE(), 1190);
+  EXPECT_EQ(i.nGetVersionKLCompat_OBSOLETE(), 1);
+  EXPECT_EQ(reinterpret_cast<std::intptr_t>(i.InfoComposante_OBSOLETE(34, 0)), 404);
+}
+
+// ---- the road of a call
+
+// An engine context that records the arguments of the operations of the
+// tests; reads answer m_bReponse, with an error of m_nErreur at m_eNiveau.
+class CContexteTraceQB7 final : public test::CQBContextNeutre {
+ public:
+  CXError* pclGetError() override { return &m_clErreur; }
+  bool __bReponse() {
+    if (!m_bReponse && m_nErreur != 0) {
+      m_clErreur.SetUserError(&gstMyModuleInfo7, m_nErreur);
+      m_clErreur.SetErrorLevel(m_eNiveau);
+      if (m_pszNomFonction != nullptr) m_clErreur.SetFunctionName(m_pszNomFonction, 2);
+    }
+    return m_bReponse;
+  }
+  bool bHLitPremier(const wchar_t* pszFichier, const wchar_t* pszCle, unsigned int nOptions) override {
+    m_pszFichier = pszFichier;
+    m_pszCle = pszCle;
+    m_nOptions = nOptions;
+    return __bReponse();
+  }
+  bool bHRetourPosition(int nPosition, int nOptions) override {
+    m_nPosition = nPosition;
+    m_nOptions = static_cast<unsigned int>(nOptions);
+    return __bReponse();
+  }
+  bool bHNbEnr(long long* pll, const wchar_t* pszFichier, unsigned int nOptions) override {
+    m_pszFichier = pszFichier;
+    m_nOptions = nOptions;
+    *pll = 12;
+    return __bReponse();
+  }
+  bool bHErreurInfo(wchar_t** ppsz, int nInfo) override {
+    m_nInfo = nInfo;
+    *ppsz = static_cast<wchar_t*>(std::malloc(4 * sizeof(wchar_t)));
+    std::wcscpy(*ppsz, L"abc");
+    ++m_nTextes;
+    return __bReponse();
+  }
+  void FreeMemory(void* p) override {
+    --m_nTextes;
+    std::free(p);
+  }
+  _CXErrorModule7 m_clErreur;
+  bool m_bReponse = true;
+  unsigned int m_nErreur = 0;
+  CXError::eERRORLEVEL m_eNiveau = CXError::ERRORLEVEL_3;
+  const wchar_t* m_pszFichier = nullptr;
+  const wchar_t* m_pszCle = nullptr;
+  unsigned int m_nOptions = 0;
+  int m_nPosition = 0;
+  int m_nInfo = 0;
+  int m_nTextes = 0;
+  const wchar_t* m_pszNomFonction = nullptr;  // the function the error names
+};
+
+class ComposanteQB7Appel : public test::STStrMemAllocInstalle, public testing::Test {
+ protected:
+  ComposanteQB7Appel() {
+    m_clVM.m_piContexte = &m_clContexte;
+    m_stAppel.piVM = &m_clVM;
+    m_stAppel.nComposante = 7;
+    m_stAppel.nNbParametre = 3;
+  }
+  // Calls syntax s of a function as the machine does: the call installed,
+  // the stub called with the argument block.
+  void Appelle(const char* pszFonction, int s, std::vector<void*> tabArguments) {
+    const STKLFonction& st = stFonctionQB7(pszFonction);
+    ASSERT_LT(s, st.nNbSyntaxe);
+    auto pfn = reinterpret_cast<PFN_StubQB7>(st.ptabSyntaxe[s].pfnFonction);
+    ASSERT_NE(pfn, nullptr);
+    m_stAppel.nFonction = st.nFonction;
+    m_stAppel.nSyntaxe = s;
+    STKLAppel* pstAvant = m_clComposante.ChangeContexteAppel(&m_stAppel);
+    IKLLibrary* piLib = &m_clComposante;
+    EXPECT_EQ(pfn(&m_stAppel, piLib, tabArguments.empty() ? nullptr : tabArguments.data()), 0);
+    m_clComposante.ChangeContexteAppel(pstAvant);
+  }
+  CComposanteQuillbase m_clComposante;
+  test::CVMComposanteQB7 m_clVM;
+  CContexteTraceQB7 m_clContexte;
+  STKLAppel m_stAppel;
+};
+
+TEST_F(ComposanteQB7Appel, ASyntaxWithoutParametersReadsNoEntry) {
+  Appelle("HLitPremier", 2, {});  // a null block: an entry read would crash
+  EXPECT_EQ(m_clContexte.m_pszFichier, nullptr);
+  EXPECT_EQ(m_clContexte.m_pszCle, nullptr);
+  EXPECT_EQ(m_clContexte.m_nOptions, 0x80u);
+  EXPECT_EQ(m_clVM.m_nCode, 1u);
+  EXPECT_EQ(m_clVM.m_llValeur, 1);
+  EXPECT_EQ(m_clVM.m_nNbParametre, 3);
+  // The fuller syntax passes its arguments as they come.
+  const wchar_t* pszFichier = L"CLIENT";
+  const wchar_t* pszCle = L"NOM";
+  long long llOptions = 0x10;
+  Appelle("HLitPremier", 0, {&pszFichier, &pszCle, &llOptions});
+  EXPECT_STREQ(m_clContexte.m_pszFichier, L"CLIENT");
+  EXPECT_STREQ(m_clContexte.m_pszCle, L"NOM");
+  EXPECT_EQ(m_clContexte.m_nOptions, 0x10u);
+}
+
+TEST_F(ComposanteQB7Appel, OmittedArgumentsReachTheEngineAsTheirFixedValues) {
+  int nPosition = 5, nOptions = 2;
+  Appelle("HRetourPosition", 1, {&nPosition});
+  EXPECT_EQ(m_clContexte.m_nPosition, 5);
+  EXPECT_EQ(m_clContexte.m_nOptions, 4u);
+  Appelle("HRetourPosition", 0, {&nPosition, &nOptions});
+  EXPECT_EQ(m_clContexte.m_nOptions, 2u);
+  const wchar_t* pszFichier = L"CLIENT";
+  Appelle("HNbEnr", 1, {&pszFichier});
+  EXPECT_EQ(m_clContexte.m_nOptions, 1u);
+  EXPECT_EQ(m_clVM.m_nCode, 9u);
+  EXPECT_EQ(m_clVM.m_llValeur, 12);
+  long long llZero = 0;
+  Appelle("HNbEnr", 0, {&pszFichier, &llZero});
+  EXPECT_EQ(m_clContexte.m_nOptions, 0u);  // the engine takes 0 as 1 itself
+}
+
+TEST_F(ComposanteQB7Appel, WithoutAnEngineContextTheNeutralResultsCome) {
+  m_clVM.m_piContexte = nullptr;
+  STKLAppel* pstAvant = m_clComposante.ChangeContexteAppel(&m_stAppel);
+  EXPECT_FALSE(m_clComposante.HTrouve());
+  EXPECT_TRUE(m_clComposante.HEnDehors());
+  EXPECT_EQ(m_clComposante.HNbEnr(L"CLIENT"), -1);
+  EXPECT_EQ(m_clComposante.HPositionCourante(), -1);
+  EXPECT_EQ(m_clComposante.HEtat(), 64);
+  EXPECT_EQ(m_clComposante.HErreurInfo().nGetLongueur(), 0);
+  // The machine's error is the component's.
+  EXPECT_EQ(m_clComposante.pclGetError()->nGetUserErrorCode(), 70001u);
+  m_clComposante.ChangeContexteAppel(pstAvant);
+}
+
+TEST_F(ComposanteQB7Appel, AFalseAnswerAtLevelOneLeavesTheComponentsErrorClear) {
+  m_clContexte.m_bReponse = false;
+  m_clContexte.m_nErreur = 70301;
+  m_clContexte.m_eNiveau = CXError::ERRORLEVEL_NONE;
+  Appelle("HLitPremier", 2, {});
+  EXPECT_EQ(m_clVM.m_llValeur, 0);
+  EXPECT_EQ(m_clComposante.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  // A real failure is handed over whole, and the context's error gets the
+  // function name and syntax that the component's then holds.
+  m_clContexte.m_eNiveau = CXError::ERRORLEVEL_3;
+  m_clContexte.m_pszNomFonction = L"HLitPremier";
+  Appelle("HLitPremier", 2, {});
+  const CXError* pcl = m_clComposante.pclGetError();
+  EXPECT_EQ(pcl->nGetUserErrorCode(), 70301u);
+  EXPECT_EQ(pcl->eGetErrorLevel(), CXError::ERRORLEVEL_3);
+  EXPECT_STREQ(pcl->pszGetFunctionName(), L"HLitPremier");
+  EXPECT_EQ(pcl->nGetFunctionSyntax(), 2);
+  EXPECT_STREQ(m_clContexte.m_clErreur.pszGetFunctionName(), L"HLitPremier");
+}
+
+TEST_F(ComposanteQB7Appel, ATextResultIsReleasedExactlyOnceAlsoWhenTheHandOverThrows) {
+  const int nBlocs = m_alloc.nBlocsVivants();
+  int nInfo = 1089;
+  Appelle("HErreurInfo", 0, {&nInfo});
+  EXPECT_EQ(m_clContexte.m_nInfo, 1089);
+  EXPECT_EQ(m_clContexte.m_nTextes, 0);  // the engine's text released
+  EXPECT_EQ(m_clVM.m_nCode, 121u);
+  EXPECT_EQ(m_clVM.m_sTexte, L"abc");
+  EXPECT_EQ(m_clVM.m_nReferences, 1);          // the stub's own, during the hand-over
+  EXPECT_EQ(m_alloc.nBlocsVivants(), nBlocs);  // and released after it
+  m_clVM.m_bLance = true;
+  EXPECT_THROW(Appelle("HErreurInfo", 1, {}), std::runtime_error);
+  EXPECT_EQ(m_clContexte.m_nInfo, 1081);
+  EXPECT_EQ(m_clVM.m_nReferences, 1);
+  EXPECT_EQ(m_alloc.nBlocsVivants(), nBlocs);
+  EXPECT_EQ(m_clContexte.m_nTextes, 0);
+}
+
+TEST_F(ComposanteQB7Appel, AStubAllocatesNothing) {
+  const wchar_t* pszFichier = L"CLIENT";
+  const wchar_t* pszCle = L"NOM";
+  long long llOptions = 0x80;
+  std::vector<void*> tab = {&pszFichier, &pszCle, &llOptions};
+  const STKLFonction& st = stFonctionQB7("HLitPremier");
+  auto pfn = reinterpret_cast<PFN_StubQB7>(st.ptabSyntaxe[0].pfnFonction);
+  STKLAppel* pstAvant = m_clComposante.ChangeContexteAppel(&m_stAppel);
+  IKLLibrary* piLib = &m_clComposante;
+  long nAllocations = 0;
+  const auto nBlocs = m_alloc.nBlocsVivants();
+  {
+    test::CCompteurTas clCompteur;
+    pfn(&m_stAppel, piLib, tab.data());
+    nAllocations = clCompteur.nAllocations();
+  }
+  m_clComposante.ChangeContexteAppel(pstAvant);
+  EXPECT_EQ(nAllocations, 0);
+  EXPECT_EQ(m_alloc.nBlocsVivants(), nBlocs);
+  EXPECT_EQ(m_clVM.m_llValeur, 1);
+}
+
+TEST_F(ComposanteQB7Appel, TwoThreadsInFunctionsOutsideTheSectionEachGetTheirOwnError) {
+  ASSERT_NE(stFonctionQB7("HLitPremier").nFlags & STKLFonction::kFLAG_SANS_SECTION, 0u);
+  unsigned int tabErreur[2] = {};
+  std::vector<std::thread> tabThreads;
+  for (int t = 0; t < 2; ++t) {
+    tabThreads.emplace_back([&, t] {
+      test::CVMComposanteQB7 clVM;
+      CContexteTraceQB7 clContexte;
+      clVM.m_piContexte = &clContexte;
+      clContexte.m_bReponse = false;
+      clContexte.m_nErreur = t == 0 ? 70301u : 70302u;
+      STKLAppel stAppel;
+      stAppel.piVM = &clVM;
+      stAppel.nComposante = 7;
+      STKLAppel* pstAvant = m_clComposante.ChangeContexteAppel(&stAppel);
+      auto pfn = reinterpret_cast<PFN_StubQB7>(stFonctionQB7("HLitPremier").ptabSyntaxe[2].pfnFonction);
+      IKLLibrary* piLib = &m_clComposante;
+      for (int i = 0; i < 200; ++i) pfn(&stAppel, piLib, nullptr);
+      tabErreur[t] = m_clComposante.pclGetError()->nGetUserErrorCode();
+      m_clComposante.ChangeContexteAppel(pstAvant);
+    });
+  }
+  for (std::thread& th : tabThreads) th.join();
+  EXPECT_EQ(tabErreur[0], 70301u);
+  EXPECT_EQ(tabErreur[1], 70302u);
+  EXPECT_EQ(m_clComposante.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+}
+
+// ---- the language variables through the component
+
+class ComposanteQB7Variables : public test::STStrMemAllocInstalle, public testing::Test {
+ protected:
+  void SetUp() override {
+    m_pclCacheAvant = CVJCacheAccess::mg_pclCache;
+    CVJCacheAccess::mg_pclCache = nullptr;
+    ASSERT_TRUE(m_pclManager->bInit());
+    m_pclContexte = m_pclManager->xpclGetContext();
+    m_clVM.m_piContexte = m_pclContexte;
+    m_stAppel.piVM = &m_clVM;
+    m_stAppel.nComposante = 7;
+    m_stAppel.nNbParametre = -1;
+    m_pclContexte->ComposanteInit(&m_clComposante);
+  }
+  void TearDown() override {
+    m_pclManager.reset();
+    CVJCacheAccess::mg_pclCache = m_pclCacheAvant;
+  }
+  // As the machine reaches a variable: its number in the function field
+  // (and the variable field), a second number in the syntax field.
+  void* pAdresse(int n) {
+    m_stAppel.nFonction = n;
+    m_stAppel.nVariable = n;
+    return m_clComposante.pRecupereAdresseVariable(&m_stAppel);
+  }
+  bool bEcrit(int n) {
+    m_stAppel.nFonction = n;
+    m_stAppel.nVariable = n;
+    return m_clComposante.bSignaleEcritureVariable(&m_stAppel);
+  }
+  CComposanteQuillbase m_clComposante;
+  std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
+  CContext* m_pclContexte = nullptr;
+  CVJCache* m_pclCacheAvant = nullptr;
+  test::CVMComposanteQB7 m_clVM;
+  STKLAppel m_stAppel;
+};
+
+TEST_F(ComposanteQB7Variables, WritesFollowTheEnginesRules) {
+  const i32 nAvant = CContext::snTempsAttenteClients();
+  auto* pn = static_cast<i32*>(pAdresse(52));
+  ASSERT_NE(pn, nullptr);
+  *pn = 300;
+  EXPECT_TRUE(bEcrit(52));
+  EXPECT_EQ(*static_cast<i32*>(pAdresse(52)), 10000);
+  *pn = 600;
+  EXPECT_TRUE(bEcrit(52));
+  EXPECT_EQ(*static_cast<i32*>(pAdresse(52)), 600);
+  CContext::snTempsAttenteClients() = nAvant;
+  auto* ps = static_cast<CXYString<wchar_t>*>(pAdresse(92));
+  ASSERT_NE(ps, nullptr);
+  ASSERT_EQ(ps->nAffecteConversion(L"a", -1), STRMEM_OK);
+  EXPECT_TRUE(bEcrit(92));
+  EXPECT_STREQ(static_cast<CXYString<wchar_t>*>(pAdresse(92))->pszGet(), L"a/");
+}
+
+TEST_F(ComposanteQB7Variables, TheComponentsTextsAndUnknownNumbers) {
+  void* p1 = pAdresse(81);
+  ASSERT_NE(p1, nullptr);
+  ASSERT_EQ(static_cast<CXYString<wchar_t>*>(p1)->nAffecteConversion(L"x", -1), STRMEM_OK);
+  void* p2 = pAdresse(81);
+  EXPECT_EQ(p1, p2);
+  EXPECT_EQ(p1, &m_clComposante.sGetTexteVariable(2));
+  EXPECT_EQ(static_cast<CXYString<wchar_t>*>(p2)->nGetLongueur(), 0);
+  for (int n : {0, 98}) {
+    EXPECT_EQ(pAdresse(n), nullptr) << n;
+    void* pv = &pv;
+    EXPECT_FALSE(m_pclContexte->bGetVariableAdresse(&pv, n)) << n;
+    EXPECT_TRUE(bEcrit(n)) << n;  // a write notice of no variable does nothing
+  }
+}
+
+TEST_F(ComposanteQB7Variables, TheEndOfTheComponentLeavesItsContextsWithoutIt) {
+  CQBManager* pclAvant = gpclQBManager;
+  gpclQBManager = m_pclManager.get();
+  CContext* pclAutre = m_pclManager->xpclGetContext();
+  pclAutre->ComposanteInit(&m_clComposante);
+  m_clComposante.pclGetError()->SetUserError(&gstMyModuleInfo7, 70001);
+  m_clComposante.TermKLL();
+  EXPECT_EQ(m_pclContexte->piGetKLLibrary(), nullptr);
+  EXPECT_EQ(pclAutre->piGetKLLibrary(), nullptr);
+  EXPECT_EQ(m_clComposante.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  gpclQBManager = pclAvant;
+}
+
+TEST(ComposanteQB7Objet, EachRequestForObject60MakesANewComponent) {
+  void* p1 = exports::pQueryProxy(60);
+  void* p2 = exports::pQueryProxy(60);
+  ASSERT_NE(p1, nullptr);
+  EXPECT_NE(p1, p2);
+  auto* pcl1 = dynamic_cast<CComposanteQuillbase*>(static_cast<IKLLibrary*>(p1));
+  EXPECT_NE(pcl1, nullptr);
+  static_cast<IKLLibrary*>(p1)->Release();
+  static_cast<IKLLibrary*>(p2)->Release();
+  void* pAutre = exports::pQueryProxy(59);
+  EXPECT_TRUE(pAutre == nullptr || dynamic_cast<CComposanteQuillbase*>(static_cast<IKLLibrary*>(pAutre)) == nullptr);
+}
+
+}  // namespace
+}  // namespace vj

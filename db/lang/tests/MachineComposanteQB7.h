@@ -1,0 +1,63 @@
+// A machine for the tests of component 7: it gives one engine context (or
+// none, filling the error with 70001) and keeps what a stub hands back; a
+// text result may make the hand-over throw, as a machine may.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "db/module/CXErrorModule7.h"
+#include "include/IQBContextExtended.h"
+#include "tests/support/CVMSansEffet.h"
+#include "util/errors/CXError.h"
+#include "util/strings/StrBlock.h"
+
+namespace vj::test {
+
+// A machine that gives one engine context (or none, filling the error) and
+// keeps what a stub hands back.
+class CVMComposanteQB7 final : public CVMSansEffet {
+ public:
+  IQBContextExtended* piGetContexteQB(CXError* pclErreur) override {
+    ++m_nContextes;
+    if (m_piContexte == nullptr && pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, 70001);
+    return m_piContexte;
+  }
+  void RetourFonctionComposante(int nNbParametre, void* pValeur, unsigned int nCode) override {
+    m_nNbParametre = nNbParametre;
+    m_nCode = nCode;
+    if (nCode == 1 || nCode == 8) m_llValeur = *static_cast<const int*>(pValeur);
+    if (nCode == 9) m_llValeur = *static_cast<const long long*>(pValeur);
+    if (nCode == 121) {
+      // The string's characters: the stub still holds its reference.
+      const auto* psz = static_cast<const wchar_t*>(pValeur);
+      m_sTexte = psz != nullptr ? psz : L"(null)";
+      m_nReferences = psz != nullptr ? strblock::Header(psz)->nCount : 0;
+      if (m_bLance) throw std::runtime_error("slot");
+    }
+  }
+  IQBContextExtended* m_piContexte = nullptr;
+  int m_nContextes = 0;
+  int m_nNbParametre = -1;
+  unsigned int m_nCode = 0;
+  long long m_llValeur = -99;
+  std::wstring m_sTexte;
+  int m_nReferences = 0;
+  bool m_bLance = false;
+};
+
+// A call installed on a component as the machine installs it, for the
+// time of a scope.
+class CAppelInstalleQB7 {
+ public:
+  CAppelInstalleQB7(IKLLibrary& iLib, STKLAppel& stAppel) : m_iLib(iLib), m_pstAvant(iLib.ChangeContexteAppel(&stAppel)) {}
+  ~CAppelInstalleQB7() { m_iLib.ChangeContexteAppel(m_pstAvant); }
+  CAppelInstalleQB7(const CAppelInstalleQB7&) = delete;
+  CAppelInstalleQB7& operator=(const CAppelInstalleQB7&) = delete;
+
+ private:
+  IKLLibrary& m_iLib;
+  STKLAppel* m_pstAvant;
+};
+
+}  // namespace vj::test
