@@ -41,6 +41,7 @@
 namespace vj {
 
 class CAny;
+class CItemData;
 class CComposanteQuillbase;
 class CDataAccess;
 class CTableAccess;
@@ -507,7 +508,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                     unsigned int nTaille) override;
   bool bGetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void** ppDonnees,
                     unsigned int* pnTaille) override;
-  bool bHActiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHAlias(const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
   bool bHAnnuleAlias(const wchar_t* pszAlias) override;
   bool bHAnnuleDeclaration(const wchar_t* pszFichier) override;
@@ -525,7 +525,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                  const wchar_t* pszNouveauNom) override;
   bool bHDeclareExterne(const wchar_t* pszFichierExterne, const wchar_t* pszNomLogique,
                         const wchar_t* pszConnexion) override;
-  bool bHDesactiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHDetruitVue(const wchar_t* pszVue) override;
   bool bHEffaceVue(const wchar_t* pszVue) override;
   bool bHEffaceVueIndex(const wchar_t* pszVue) override;
@@ -534,9 +533,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                     unsigned int nOptions, IGaugeControl* piJauge) override;
   bool bHExtraitMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin) override;
   bool bHFermeAnalyse() override;
-  bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pMin,
-                int nTailleMin, const void* pMax, int nTailleMax, const wchar_t* pszCondition) override;
-  bool bHFiltreCondition(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition) override;
   bool bHFichierExiste(const wchar_t* pszFichier, signed char* pbExiste) override;
   bool bHFichierPosition(wchar_t* pszNom, int nCapacite, int nPosition) override;
   bool bHFusionneVue(const wchar_t* pszVue, const wchar_t* pszVue1, const wchar_t* pszVue2, int nOperation,
@@ -671,8 +667,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSQLFormatColonneEx(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nOptions) override;
   bool bHListeParamRequete(wchar_t** ppszListe, const wchar_t* pszRequete, unsigned int nOptions) override;
   bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
-  bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
-                const CAny* pclMax, const wchar_t* pszCondition) override;
   bool bHExecuteRequete(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions, bool bForce,
                         unsigned int nNbParametres, CAny* pclParametres) override;
   bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
@@ -721,7 +715,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bKL_HRetourPosition(void* pParcours, unsigned int nOptions) override;
   bool bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) override;
   bool bComparePosition(int nPosition1, int nPosition2) override;
-  bool bFilteredItem(const wchar_t* pszFichier, wchar_t** ppszRubrique) override;
   bool bBinaireCharge(CAny* pclValeur, const wchar_t* pszChemin, const wchar_t* pszFichier,
                       const wchar_t* pszRubrique) override;
   bool bBinaireSauve(CKLMemoImage* pclImage, const wchar_t* pszChemin) override;
@@ -749,7 +742,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSQLPremier(const wchar_t* pszRequete, int nLignes) override;
   bool bSQLReqExiste(int* pnExiste, const wchar_t* pszRequete) override;
   bool bSQLSuivant(const wchar_t* pszRequete) override;
-  bool bNewFilterOnTable(const wchar_t* pszFichier, bool bEfface) override;
   bool bInitSQLTable(const wchar_t* pszRequete) override;
   IQBDataSourceDescription* piExternalGetSQLDataSourceDescription(const wchar_t* pszRequete) override;
   IQBItemData* piExternalGetSQLItemData(const wchar_t* pszRequete, const wchar_t* pszRubrique) override;
@@ -782,8 +774,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSQLLitMemoText(CAny* pclValeur, const wchar_t* pszRequete, int nColonne) override;
   bool bSetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, const CAny* pclValeur) override;
   bool bGetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny* pclValeur) override;
-  bool bHFiltreEx(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nGenre,
-                  unsigned int nNombre, const CAny* pclValeurs) override;
   bool bHOptimiseRequete(const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
   bool bHChangeLocalisation(const wchar_t* pszFichier, int nMode, unsigned int nNombre,
                             const wchar_t* const* const* pppszValeurs) override;
@@ -833,8 +823,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                       const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
                       IGaugeControl* piJauge) override;
   bool bHSupprimeFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier) override;
-  bool bHActiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
-  bool bHDesactiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
   bool bHGereCache(int nGenre, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nTaille,
                    int* pnPrecedent) override;
   bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszFichier, int nOptions) override;
@@ -982,9 +970,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHSupprimeSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHModifieTache(const wchar_t* pszConnexion, int nId, CKLTask* pclTache) override;
   bool bHInfoTache(const wchar_t* pszConnexion, int nId, CKLTask** ppclTache) override;
-  bool bHFiltreAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
-                  const CAny* pclMax, const STManipAUB& stCondition) override;
-  bool bHFiltreConditionAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const STManipAUB& stCondition) override;
   bool bHCreeVueAU(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
                    const STManipAUB& stCondition, int nMode, unsigned int nOptions) override;
   bool bHExecuteVueAU(const wchar_t* pszVue, const STManipAUB& stCondition) override;
@@ -1032,8 +1017,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHInfoAnalyse(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
   bool bHListePersoDossier(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse,
                            const wchar_t* pszMotDePasse) override;
-  bool bHFiltreConditionEx(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition,
-                           unsigned int nOptions) override;
   ISqlAnalyse* piGetAnalyseQueryEdition(const STManipAUB& stSQL) override;
   bool bHRSAjouteConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, bool b, IGaugeControl* piJauge) override;
   bool bHRSSupprimeConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, unsigned int nOptions) override;
@@ -1907,6 +1890,55 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool m_bTransactionToutesConnexions = false;
   i64 m_llDernierIdAuto = 0;
   u32 m_nNbEnrTraiteRequete = 0;
+
+ public:
+  // ---- Filters (CContextFiltres.cpp): the output text is none at the
+  // start, the item the filter browses on after success, an allocated
+  // empty text after a failure; every filter set marks the access (its
+  // new-filter mark). A null-marked bound given is 72339. A condition of
+  // blanks and tabs alone succeeds at once without looking the access up.
+  bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pMin,
+                int nTailleMin, const void* pMax, int nTailleMax, const wchar_t* pszCondition) override;
+  bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
+                const CAny* pclMax, const wchar_t* pszCondition) override;
+  bool bHFiltreAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
+                  const CAny* pclMax, const STManipAUB& stCondition) override;
+  bool bHFiltreEx(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nGenre,
+                  unsigned int nNombre, const CAny* pclValeurs) override;
+  bool bHFiltreCondition(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition) override;
+  bool bHFiltreConditionEx(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition,
+                           unsigned int nOptions) override;
+  bool bHFiltreConditionAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const STManipAUB& stCondition) override;
+  bool bHActiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHDesactiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHActiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
+  bool bHDesactiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
+  // The questions look only at an access already open, under the
+  // operation lock, and never touch the context error: the access's
+  // new-filter mark (false when not open), cleared when bEfface; the item
+  // of an active filter as a new text (none when there is none).
+  bool bNewFilterOnTable(const wchar_t* pszFichier, bool bEfface) override;
+  bool bFilteredItem(const wchar_t* pszFichier, wchar_t** ppszRubrique) override;
+  // The dynamic-bound and condition forms with the condition's encoding
+  // flag (0x40: it came as wide text).
+  bool __bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
+                  const CAny* pclMax, const wchar_t* pszCondition, int nEncodage);
+  bool __bHFiltreCondition(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition,
+                           int nEncodage);
+  // The bounds of a filter from lists of key components: kind 0 every key
+  // that begins with the values (the upper bound the key followed by
+  // nOctetsFinFiltreEx bytes 0xFF); kind 1 two lists split by an empty
+  // value (none before it: both bounds null-marked, no bound at all);
+  // kind 2 one exact key; another kind leaves both empty.
+  static constexpr int kFILTRE_EX_DEBUT = 0;
+  static constexpr int kFILTRE_EX_INTERVALLE = 1;
+  static constexpr int kFILTRE_EX_EXACT = 2;
+  static void __xBuildKeyForFilterEx(CAny* pclMin, CAny* pclMax, CDataAccess* pclAcces, const wchar_t* pszRubrique,
+                                     int eGenre, u32 nNombre, const CAny* pclValeurs);
+  // The bytes 0xFF that close a kind-0 range: none after a numerical
+  // component (the last given) of a composed key, four after a Unicode
+  // key or component, else one.
+  static u32 nOctetsFinFiltreEx(const CItemData* pclItemData, u32 nNombre);
 
  public:
   // ---- The check of a stored element by the server at an address

@@ -29,10 +29,6 @@ bool CContext::bGetMemoData(const wchar_t*, const wchar_t*, const void**, unsign
   return false;
 }
 
-bool CContext::bHActiveFiltre(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHAlias(const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -90,10 +86,6 @@ bool CContext::bHDeclareExterne(const wchar_t*, const wchar_t*, const wchar_t*) 
   return false;
 }
 
-bool CContext::bHDesactiveFiltre(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHDetruitVue(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -130,15 +122,7 @@ bool CContext::bHFermeAnalyse() {
   return false;
 }
 
-bool CContext::bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const void*, int, const void*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHFiltreCondition(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHFichierExiste(const wchar_t*, signed char*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -636,10 +620,6 @@ bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const CAny*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHExecuteRequete(const wchar_t*, const wchar_t*, int, bool, unsigned int, CAny*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -819,10 +799,6 @@ bool CContext::bComparePosition(int, int) {
   return false;
 }
 
-bool CContext::bFilteredItem(const wchar_t*, wchar_t**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bBinaireCharge(CAny*, const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -945,10 +921,6 @@ bool CContext::bSQLSuivant(const wchar_t*) {
   return false;
 }
 
-bool CContext::bNewFilterOnTable(const wchar_t*, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bInitSQLTable(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1081,10 +1053,6 @@ bool CContext::bGetQueryParameterValue(const wchar_t*, const wchar_t*, CAny*) {
   return false;
 }
 
-bool CContext::bHFiltreEx(wchar_t**, const wchar_t*, const wchar_t*, int, unsigned int, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHOptimiseRequete(const wchar_t*, unsigned int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1243,15 +1211,7 @@ bool CContext::bHSupprimeFichier(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHActiveFiltreAuto(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHDesactiveFiltreAuto(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHGereCache(int, const wchar_t*, const wchar_t*, int, int*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1743,15 +1703,7 @@ bool CContext::bHInfoTache(const wchar_t*, int, CKLTask**) {
   return false;
 }
 
-bool CContext::bHFiltreAU(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const CAny*, const STManipAUB&) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHFiltreConditionAU(wchar_t**, const wchar_t*, const STManipAUB&) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHCreeVueAU(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const STManipAUB&, int,
                            unsigned int) {
@@ -1935,10 +1887,6 @@ bool CContext::bHListePersoDossier(CXYString<wchar_t>&, const wchar_t*, const wc
   return false;
 }
 
-bool CContext::bHFiltreConditionEx(wchar_t**, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 ISqlAnalyse* CContext::piGetAnalyseQueryEdition(const STManipAUB&) {
   CtxAVenir_Refuse(m_clErreur);
