@@ -19,15 +19,7 @@ void CtxAVenir_Refuse(CXError& clErreur) {
 
 }  // namespace
 
-bool CContext::bSetMemoData(const wchar_t*, const wchar_t*, const void*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bGetMemoData(const wchar_t*, const wchar_t*, const void**, unsigned int*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 
 bool CContext::bHAlias(const wchar_t*, const wchar_t*, const wchar_t*) {
@@ -45,10 +37,6 @@ bool CContext::bHAnnuleDeclaration(const wchar_t*) {
   return false;
 }
 
-bool CContext::bHAttacheMemo(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHChangeNom(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -112,10 +100,6 @@ bool CContext::bHExporteXML(const wchar_t*, const wchar_t*, const wchar_t*, unsi
   return false;
 }
 
-bool CContext::bHExtraitMemo(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHFermeAnalyse() {
   CtxAVenir_Refuse(m_clErreur);
@@ -129,10 +113,6 @@ bool CContext::bHFichierExiste(const wchar_t*, signed char*) {
   return false;
 }
 
-bool CContext::bHFichierPosition(wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHFusionneVue(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*, int,
                              unsigned int) {
@@ -181,10 +161,6 @@ bool CContext::bHInfoIndex(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHInfoMemo(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHExecuteRequeteSQL(const wchar_t*, const wchar_t*, int, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -201,10 +177,6 @@ bool CContext::bHInfoRubrique(wchar_t**, const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHLiberePosition(int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHListeAnalyse(wchar_t**, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -261,25 +233,9 @@ bool CContext::bHNbEnr(long long*, const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHNumEnr(long long*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHNumEnrPosition(long long*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHPositionCourante(int*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHPositionne(const wchar_t*, const wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHRegenereFichier(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*,
                                  IGaugeControl*, IGaugeControl*) {
@@ -292,15 +248,7 @@ bool CContext::bHReindexe(const wchar_t*, const wchar_t*, const wchar_t*, int, I
   return false;
 }
 
-bool CContext::bHRetourPosition(int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHSauvePosition(int*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHStatCalcule(const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -372,10 +320,6 @@ bool CContext::bHCreeVue_55(int*, const wchar_t*, const wchar_t*, const wchar_t*
   return false;
 }
 
-bool CContext::bHRetourPosition_55(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHTrieVue_55(int, int, bool) {
   CtxAVenir_Refuse(m_clErreur);
@@ -729,35 +673,11 @@ bool CContext::bAddREP(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHLibereTablePosition(int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHRetourTablePosition(int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHSauveTablePosition(int*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHNumEnrTablePosition(long long*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHFichierTablePosition(wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHCopieTablePosition(int*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bItemDataExist(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -779,41 +699,17 @@ bool CContext::bHInitRequeteEtat_OBSOLETE(const wchar_t*, const void*, const wch
   return false;
 }
 
-bool CContext::bKL_HSauvePosition(void*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bKL_HRetourPosition(void*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bGetPasswordProtected(const wchar_t*, bool*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
-bool CContext::bComparePosition(int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 
-bool CContext::bBinaireCharge(CAny*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bBinaireSauve(CKLMemoImage*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bBinaireInfo(wchar_t**, CKLMemoImage*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bSQLConnecte(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                             const wchar_t*) {
@@ -937,10 +833,6 @@ IQBItemData* CContext::piExternalGetSQLItemData(const wchar_t*, const wchar_t*) 
   return nullptr;
 }
 
-bool CContext::bCompareTablePosition(int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHDecritTrigger(const wchar_t*, const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -972,15 +864,7 @@ bool CContext::bSQLEnDehors() {
   return false;
 }
 
-bool CContext::bHTablePositionCourante(int*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHTablePositionne(const wchar_t*, const wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHTableNbEnr(long long*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1023,10 +907,6 @@ bool CContext::bSetTypeOfReplicat(const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHExtraitMemoEx(CKLMemoImage*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bSQLExecVJR(int*, const wchar_t*, unsigned int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1069,10 +949,6 @@ bool CContext::bHReindexeEx(const wchar_t*, const wchar_t*, const wchar_t*, int,
   return false;
 }
 
-bool CContext::bHTableVirtualMove(const wchar_t*, const wchar_t*, long long*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHInfoBlocage(wchar_t**, const wchar_t*, const wchar_t*, long long) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1357,10 +1233,6 @@ INAConnectionDescription* CContext::piGetExistingConnectionDesc(const wchar_t*) 
   return nullptr;
 }
 
-bool CContext::bGetMemoDataRecNum(const wchar_t*, const wchar_t*, long long, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHSupprimeBaseDeDonneesEx(const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1377,10 +1249,6 @@ bool CContext::bHChangeRepJournalEx2(const wchar_t*, const wchar_t*, const wchar
   return false;
 }
 
-bool CContext::bGetBestThumbRecNum(const wchar_t*, const wchar_t*, long long, int, int, int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bDelREP(void**) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1413,10 +1281,6 @@ bool CContext::bHFichierExisteCS(const wchar_t*, const wchar_t*, signed char*) {
   return false;
 }
 
-bool CContext::bHSauvePositionEx(int*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bCanGiveNbEnrWhileFilling(bool*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1617,10 +1481,6 @@ const wchar_t* CContext::pszGetTriggerFileName() {
   return nullptr;
 }
 
-bool CContext::bTableVirtualMoveSupported(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHRestaureSauvegarde(const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1872,10 +1732,6 @@ bool CContext::vbTableNameExists(const wchar_t*) {
   return false;
 }
 
-bool CContext::bHTablePositionValide(int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHInfoAnalyse(CXYString<wchar_t>&, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
