@@ -987,25 +987,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHRSDeclenche(const wchar_t* pszConnexion, int nNumero) override;
   IQBItemData* piExternalGetSortingItemData(const wchar_t* pszFichier) override;
   bool bHTransactionIsolation(const wchar_t* pszConnexion, int nNiveau) override;
-  bool bFichierVersObjet(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) override;
-  bool bObjetVersFichier(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) override;
-  bool bHListeRubriqueDino(wchar_t** ppszListe, void* pEnregistrement, int nOptions) override;
-  bool bHRAZDino(IObjetBase* piRubrique) override;
-  bool bHRAZDino(IObjetBase* piEnregistrement, const wchar_t* pszRubriques) override;
-  bool bHAttacheMemoDino(IObjetBase* piRubrique, const wchar_t* pszChemin, int nTypeMemo,
-                         const wchar_t* pszInfo) override;
-  bool bHExtraitMemoDino(IObjetBase* piRubrique, const wchar_t* pszChemin) override;
-  bool bHInfoMemoDino(wchar_t** ppszTexte, IObjetBase* piRubrique) override;
-  bool bHCopieEnregDino(IObjetBase* piDestination, const wchar_t* pszSource, const wchar_t* pszRubriquesDestination,
-                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
-  bool bHCopieEnregDino(const wchar_t* pszDestination, IObjetBase* piSource, const wchar_t* pszRubriquesDestination,
-                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
-  bool bHCopieEnregDino(IObjetBase* piDestination, IObjetBase* piSource, const wchar_t* pszRubriquesDestination,
-                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
-  bool bHRecupereEnregistrementAUDino(CAny* pclValeur, IObjetBase* piEnregistrement,
-                                      const wchar_t* pszSeparateurRubrique, const wchar_t* pszSeparateurElement,
-                                      unsigned int nOptions) override;
-  bool bHAjouteDino(const wchar_t* pszFichier, IObjetBase* piEnregistrement, unsigned int nOptions) override;
   bool bSQLConnecteWS(int* pnConnexion, const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3,
                       const wchar_t* psz4, const wchar_t* psz5, const wchar_t* psz6, const wchar_t* psz7,
                       const wchar_t* psz8) override;
@@ -1997,6 +1978,46 @@ class CContext : public IQBContextExtended, public IReconnectable {
 
  private:
   bool __bSauveImage(CKLMemoImage* pclImage, const wchar_t* pszChemin, bool bTesteDirecte);
+
+ public:
+  // ---- Record values of the language (CContextEnregistrements.cpp; the
+  // value itself: CKLRecord.h). An object that is not a record value, or
+  // one without description or record, is 71805. Copy options: 0x1000
+  // dropped, 0x20 and 0x800 accepted (72302 for another bit). None of
+  // these changes the last used access.
+  bool bHAjouteDino(const wchar_t* pszFichier, IObjetBase* piEnregistrement, unsigned int nOptions) override;
+  bool bHCopieEnregDino(IObjetBase* piDestination, const wchar_t* pszSource, const wchar_t* pszRubriquesDestination,
+                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
+  // Into the file's buffer, its access's mark and position untouched.
+  bool bHCopieEnregDino(const wchar_t* pszDestination, IObjetBase* piSource, const wchar_t* pszRubriquesDestination,
+                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
+  bool bHCopieEnregDino(IObjetBase* piDestination, IObjetBase* piSource, const wchar_t* pszRubriquesDestination,
+                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
+  bool bHRAZDino(IObjetBase* piRubrique) override;
+  bool bHRAZDino(IObjetBase* piEnregistrement, const wchar_t* pszRubriques) override;
+  // pEnregistrement: a CKLRecord. The list of its description's items as
+  // the file form lists them (options normalised first,
+  // s_xnOptionsListeRubriqueDino); an allocated empty text on failure.
+  bool bHListeRubriqueDino(wchar_t** ppszListe, void* pEnregistrement, int nOptions) override;
+  bool bHAttacheMemoDino(IObjetBase* piRubrique, const wchar_t* pszChemin, int nTypeMemo,
+                         const wchar_t* pszInfo) override;
+  bool bHExtraitMemoDino(IObjetBase* piRubrique, const wchar_t* pszChemin) override;
+  bool bHInfoMemoDino(wchar_t** ppszTexte, IObjetBase* piRubrique) override;
+  bool bHRecupereEnregistrementAUDino(CAny* pclValeur, IObjetBase* piEnregistrement,
+                                      const wchar_t* pszSeparateurRubrique, const wchar_t* pszSeparateurElement,
+                                      unsigned int nOptions) override;
+  // Outside the operation lock and the skeleton, in the caller's error:
+  // false, the error untouched, for an object that is no record value.
+  bool bObjetVersFichier(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) override;
+  bool bFichierVersObjet(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) override;
+  // The list options: 1 becomes 0x80; 0x100, or none of 0x2, 0x4, 0x8 and
+  // 0x10, becomes 0x2|0x4|0x10; 0x20 becomes 0x2|0x4|0x8|0x10; then a bit
+  // outside 0x2, 0x4, 0x8, 0x10, 0x40, 0x80, 0x2000, 0x4000, 0x8000 and
+  // 0x80000 is 72302.
+  static u32 s_xnOptionsListeRubriqueDino(u32 nOptions);
+
+ private:
+  bool __bObjetFichier(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur, bool bVersFichier);
 
  public:
   // ---- The check of a stored element by the server at an address

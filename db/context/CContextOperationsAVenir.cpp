@@ -1799,70 +1799,18 @@ bool CContext::bHTransactionIsolation(const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bFichierVersObjet(const wchar_t*, IObjetBase*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bObjetVersFichier(const wchar_t*, IObjetBase*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHListeRubriqueDino(wchar_t**, void*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHRAZDino(IObjetBase*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHRAZDino(IObjetBase*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHAttacheMemoDino(IObjetBase*, const wchar_t*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHExtraitMemoDino(IObjetBase*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHInfoMemoDino(wchar_t**, IObjetBase*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHCopieEnregDino(IObjetBase*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHCopieEnregDino(const wchar_t*, IObjetBase*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHCopieEnregDino(IObjetBase*, IObjetBase*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHRecupereEnregistrementAUDino(CAny*, IObjetBase*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHAjouteDino(const wchar_t*, IObjetBase*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bSQLConnecteWS(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                               const wchar_t*, const wchar_t*, const wchar_t*) {
