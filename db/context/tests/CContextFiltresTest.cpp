@@ -169,12 +169,14 @@ TEST_F(ContexteFiltres, KindOneSplitsTheListsAtTheEmptyValueAndNoneBeforeItGives
 }
 
 TEST_F(ContexteFiltres, ABlankConditionSucceedsWithoutOpeningTheFile) {
-  wchar_t* psz = reinterpret_cast<wchar_t*>(1);
-  ASSERT_TRUE(ctx().bHFiltreCondition(&psz, L"Client", L" \t "));
-  ASSERT_NE(psz, nullptr);
-  EXPECT_EQ(sSortie(psz), L"");
-  EXPECT_EQ(ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
-  EXPECT_EQ(ctx().pclGetTableManager()->pclGetLastUsedDataAccess(), nullptr);
+  for (const wchar_t* pszCondition : {L"  ", L" \t ", L""}) {
+    wchar_t* psz = reinterpret_cast<wchar_t*>(1);
+    ASSERT_TRUE(ctx().bHFiltreCondition(&psz, L"Client", pszCondition));
+    ASSERT_NE(psz, nullptr);
+    EXPECT_EQ(sSortie(psz), L"");
+    EXPECT_EQ(ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+    EXPECT_EQ(ctx().pclGetTableManager()->pclGetLastUsedDataAccess(), nullptr);
+  }
 }
 
 TEST_F(ContexteFiltres, ANullBoundFailsWith72339BeforeAnyFilterIsSet) {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "db/access/CDataAccess.h"
@@ -65,6 +66,11 @@ class ContexteMemos : public ContexteQB {
     for (std::size_t n; (n = std::fread(ach, 1, sizeof ach, pf)) > 0;) s.append(ach, n);
     std::fclose(pf);
     return s;
+  }
+  std::size_t nFichiersDuDossier() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(m_clDossier.A(""))) ++n;
+    return n;
   }
   bool bExiste(const std::string& sChemin) {
     struct stat st {};
@@ -125,8 +131,10 @@ TEST_F(ContexteMemos, AnImageThatHoldsItsBytesIsSavedExactlyAndAnEmptyPathLeaves
   const std::string sChemin = m_clDossier.A("sauve.bin");
   ASSERT_TRUE(ctx().bBinaireSauve(pclImage, m_clDossier.W(L"sauve.bin").c_str())) << nErreur();
   EXPECT_EQ(sLit(sChemin), std::string(kOctets, sizeof kOctets));
+  const std::size_t nFichiers = nFichiersDuDossier();
   EXPECT_FALSE(ctx().bBinaireSauve(pclImage, L""));
   EXPECT_EQ(nErreurLevee(), 71405u);
+  EXPECT_EQ(nFichiersDuDossier(), nFichiers);
   EXPECT_FALSE(ctx().bBinaireSauve(pclImage, nullptr));
   EXPECT_EQ(nErreurLevee(), 71405u);
   // A path that cannot be written leaves no file either.

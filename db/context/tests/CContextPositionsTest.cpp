@@ -103,6 +103,16 @@ TEST_F(ContextePositions, ARestorePutsRecordAndBrowseBackAndDropsTheHandleUnless
   }
 }
 
+TEST_F(ContextePositions, ARecordReadByNumberComesBackWithThePositionsOfEveryKey) {
+  Remplit();
+  ASSERT_TRUE(ctx().bHLit(L"Client", 3, 0)) << nErreur();
+  int h = 0;
+  ASSERT_TRUE(ctx().bHSauvePosition(&h, L"Client", L"")) << nErreur();
+  ASSERT_TRUE(ctx().bHLitPremier(L"Client", L"IDClient", 0));
+  ASSERT_TRUE(ctx().bHRetourPosition(h, 0)) << nErreur();
+  EXPECT_EQ(nId(), 3);
+}
+
 TEST_F(ContextePositions, BadOptionsAreRefused) {
   Remplit();
   int h = 0;
