@@ -5,6 +5,7 @@
 // resets, and the object copies' refusal of what is not a record.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -38,7 +39,8 @@ constexpr const char* kENREG_ANALYSE =
     "table Prospect id=2 guid=G2 abr=PR physique=prospect typebase=100\n"
     "rubrique Prospect Nom id=21 type=2 taille=30\n"
     "rubrique Prospect IDClient id=22 type=24 taille=8\n"
-    "rubrique Prospect Note id=23 type=2 taille=10\n";
+    "rubrique Prospect Note id=23 type=2 taille=10\n"
+    "rubrique Prospect Photo id=24 type=30 taille=8\n";
 
 // The identity the record types are asked by (any address serves).
 char gcEnregType;
@@ -72,7 +74,7 @@ class ContexteEnregistrements : public ContexteQB {
     CFakeDataAccess clAcces(pcl->pszGetName());
     pcl->InitDataAccess(&clAcces);
     CAny cl = clValeur;
-    clAcces.xpclGetItemData(pszRubrique)->xSetValue(nullptr, &cl, -1, 0);
+    clAcces.xpclGetItemData(pszRubrique)->xSetValue(&cl, -1, 0);
   }
   std::string sTexte(CDataAccess* pcl, const wchar_t* pszRubrique) {
     CAny cl;
@@ -198,6 +200,53 @@ TEST_F(ContexteEnregistrements, TheObjectCopiesTakeOnlyRecordValues) {
   // A record value without description cannot go to a file.
   EXPECT_FALSE(ctx().bObjetVersFichier(L"Client", pi(pclRecord(nullptr)), &clErreur));
   EXPECT_EQ(clErreur.nGetDetailId(), 71805u);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+TEST_F(ContexteEnregistrements, TheMemoOfARecordItemAndTheRecordAsText) {
+  {
+    std::FILE* pf = std::fopen(m_clDossier.A("p.bin").c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    std::fputs("photo", pf);
+    std::fclose(pf);
+  }
+  CKLRecord* pclValeur = pclRecord(L"Prospect");
+  Donne(pclValeur, L"Nom", AnyTexte(CXYString<char>("Texte")));
+  auto* pclPhoto = new CKLRecordItem(pclValeur, L"Photo");
+  pclPhoto->dwAddRef();
+  IObjetBase* piPhoto = static_cast<IObjetBase*>(pclPhoto);
+  EXPECT_FALSE(ctx().bHAttacheMemoDino(piPhoto, m_clDossier.W(L"p.bin").c_str(), 24, nullptr));
+  EXPECT_EQ(nErreurLevee(), 72302u);
+  ASSERT_TRUE(ctx().bHAttacheMemoDino(piPhoto, m_clDossier.W(L"p.bin").c_str(), 0, L"info")) << nErreur();
+  ASSERT_TRUE(ctx().bHExtraitMemoDino(piPhoto, m_clDossier.W(L"q.bin").c_str())) << nErreur();
+  std::FILE* pf = std::fopen(m_clDossier.A("q.bin").c_str(), "rb");
+  ASSERT_NE(pf, nullptr);
+  char ach[16] = {};
+  EXPECT_EQ(std::fread(ach, 1, sizeof ach, pf), 5u);
+  std::fclose(pf);
+  EXPECT_STREQ(ach, "photo");
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(ctx().bHInfoMemoDino(&psz, piPhoto)) << nErreur();
+  ASSERT_NE(psz, nullptr);
+  EXPECT_NE(std::wstring(psz).find(L"info"), std::wstring::npos) << psz;
+  ctx().FreeMemory(psz);
+  CAny clTexte;
+  ASSERT_TRUE(ctx().bHRecupereEnregistrementAUDino(&clTexte, pi(pclValeur), L"|", L";", 0)) << nErreur();
+  std::wstring sTexte;
+  ASSERT_TRUE(QBMISC_bValeurChaine(&clTexte, &sTexte));
+  EXPECT_EQ(sTexte.rfind(L"Texte", 0), 0u) << sTexte;
+  // A reset through the item.
+  auto* pclNom = new CKLRecordItem(pclValeur, L"Nom");
+  pclNom->dwAddRef();
+  ASSERT_TRUE(ctx().bHRAZDino(static_cast<IObjetBase*>(pclNom))) << nErreur();
+  CFakeDataAccess clAcces(pclValeur->pszGetName());
+  pclValeur->InitDataAccess(&clAcces);
+  EXPECT_EQ(this->sTexte(&clAcces, L"Nom"), "");
+  pclNom->dwRelease();
+  pclPhoto->dwRelease();
 }
 
 }  // namespace vj::test

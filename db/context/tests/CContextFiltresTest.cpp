@@ -22,6 +22,7 @@
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
+#include "include/STManipAUB.h"
 #include "util/any/CAny.h"
 #include "util/files/IXStream.h"
 #include "util/strings/CXYString.h"
@@ -227,6 +228,28 @@ TEST_F(ContexteFiltres, DynamicAndRawBoundsFilterTheBrowseAndTheQuestionsFollow)
   EXPECT_EQ(sSortie(psz), L"IDClient");
   EXPECT_TRUE(ctx().bNewFilterOnTable(L"Client", false));
   EXPECT_EQ(Parcours(L"IDClient"), (std::vector<i64>{3}));
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+TEST_F(ContexteFiltres, TheAutomaticFiltersNeedATableOrAConnection) {
+  EXPECT_FALSE(ctx().bHActiveFiltreAuto(nullptr, nullptr));
+  EXPECT_NE(nErreur(), 0u);
+  EXPECT_FALSE(ctx().bHDesactiveFiltreAuto(L"", L""));
+  EXPECT_NE(nErreur(), 0u);
+}
+
+TEST_F(ContexteFiltres, An8BitConditionIsTakenAsTheLocaleGivesItAndABlankOneOpensNothing) {
+  const CXYString<char> sBlanc("   ");
+  STManipAUB st;
+  st.pValeur = sBlanc.pszGet();
+  st.nType = STManipAUB::kAnsi;
+  wchar_t* psz = nullptr;
+  EXPECT_TRUE(ctx().bHFiltreConditionAU(&psz, L"Client", st)) << nErreur();
+  EXPECT_EQ(sSortie(psz), L"");
+  EXPECT_EQ(ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
 }
 
 }  // namespace vj::test

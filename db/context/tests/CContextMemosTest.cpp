@@ -165,3 +165,34 @@ TEST_F(ContexteMemos, ALoadedImageDesignatesTheMemoWithoutOpeningTheFile) {
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+TEST_F(ContexteMemos, AnAttachedFileIsExtractedAndItsInformationRead) {
+  ASSERT_NO_FATAL_FAILURE(Ecrit(m_clDossier.A("source.bin"), std::string("d\0nn\xFE", 5)));
+  ASSERT_TRUE(ctx().bHRAZ(L"Client", nullptr));
+  ASSERT_TRUE(ctx().bHAttacheMemo(L"Client", L"Photo", m_clDossier.W(L"source.bin").c_str(), 23, L"une photo"))
+      << nErreur();
+  ASSERT_TRUE(ctx().bHExtraitMemo(L"Client", L"Photo", m_clDossier.W(L"copie.bin").c_str())) << nErreur();
+  EXPECT_EQ(sLit(m_clDossier.A("copie.bin")), std::string("d\0nn\xFE", 5));
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(ctx().bHInfoMemo(&psz, L"Client", L"Photo")) << nErreur();
+  ASSERT_NE(psz, nullptr);
+  EXPECT_NE(std::wstring(psz).find(L"une photo"), std::wstring::npos) << psz;
+  ctx().FreeMemory(psz);
+  // The same through an image that designates the memo.
+  CAny cl;
+  ASSERT_TRUE(ctx().bBinaireCharge(&cl, L"", L"Client", L"Photo"));
+  void* p = nullptr;
+  ASSERT_EQ(cl.pclGetKind()->nGetAdr(&p), 0);
+  auto* pclImage = dynamic_cast<CKLMemoImage*>(*static_cast<CVJUnknown**>(p));
+  ASSERT_NE(pclImage, nullptr);
+  ASSERT_TRUE(ctx().bBinaireSauve(pclImage, m_clDossier.W(L"image.bin").c_str())) << nErreur();
+  EXPECT_EQ(sLit(m_clDossier.A("image.bin")), std::string("d\0nn\xFE", 5));
+  ASSERT_TRUE(ctx().bBinaireInfo(&psz, pclImage)) << nErreur();
+  ASSERT_NE(psz, nullptr);
+  EXPECT_NE(std::wstring(psz).find(L"une photo"), std::wstring::npos) << psz;
+  ctx().FreeMemory(psz);
+}
+
+}  // namespace vj::test

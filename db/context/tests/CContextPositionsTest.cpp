@@ -209,3 +209,23 @@ TEST_F(ContextePositions, TheOldSyntaxSaveAndRestoreKeepTheHandleInTheBrowseStat
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+TEST_F(ContextePositions, TheOldRestoreTakesTheLastSavedPositionOnceAndVirtualMovesAreLocal) {
+  Remplit();
+  ASSERT_TRUE(ctx().bHLit(L"Client", 2, 0));
+  int h = 0;
+  ASSERT_TRUE(ctx().bHSauvePosition(&h, L"Client", nullptr)) << nErreur();
+  ASSERT_TRUE(ctx().bHLit(L"Client", 4, 0));
+  ASSERT_TRUE(ctx().bHRetourPosition_55(L"Client")) << nErreur();
+  EXPECT_EQ(nId(), 2);
+  EXPECT_FALSE(ctx().bHRetourPosition_55(L"Client"));
+  EXPECT_EQ(nErreurLevee(), 72314u);
+  EXPECT_TRUE(ctx().bTableVirtualMoveSupported(L"Client"));
+  long long n = 0;
+  EXPECT_TRUE(ctx().bHTableVirtualMove(L"Client", L"IDClient", &n, 0)) << nErreur();
+  EXPECT_EQ(n, 0);
+}
+
+}  // namespace vj::test
