@@ -156,6 +156,8 @@ TEST_F(ContextePositions, AProportionalMoveTakesOneToAThousand) {
     } else {
       EXPECT_FALSE(b);
       EXPECT_EQ(nErreurLevee(), 72303u) << c.nPosition;
+      const std::wstring sMessage = ctx().pclGetContextError()->pszGetUserMessage();
+      EXPECT_NE(sMessage.find(std::to_wstring(c.nPosition) + L" is outside 1 to 1000"), std::wstring::npos);
     }
   }
   EXPECT_TRUE(ctx().bHPositionne(L"Client", L"IDClient", 1, kPOSITIONS_PRECISION));
