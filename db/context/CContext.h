@@ -1983,8 +1983,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // ---- Record values of the language (CContextEnregistrements.cpp; the
   // value itself: CKLRecord.h). An object that is not a record value, or
   // one without description or record, is 71805. Copy options: 0x1000
-  // dropped, 0x20 and 0x800 accepted (72302 for another bit). None of
-  // these changes the last used access.
+  // dropped, 0x20 and 0x800 accepted (72302 for another bit). Only the
+  // add makes its file the last used access.
   bool bHAjouteDino(const wchar_t* pszFichier, IObjetBase* piEnregistrement, unsigned int nOptions) override;
   bool bHCopieEnregDino(IObjetBase* piDestination, const wchar_t* pszSource, const wchar_t* pszRubriquesDestination,
                         const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
