@@ -1328,6 +1328,18 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   CItemData* m_pclItemDataIdAuto = nullptr;   // one use
   std::wstring m_sAliasRequete;
   bool m_bOuvertureAuto = false;
+
+ public:
+  // ---- What the engine context's saved positions keep of the access: its
+  // new-record mark put back by a restore, and the handle of the last
+  // position the language saved (-1: none), which the old-syntax restore
+  // takes.
+  void SetNewRecordMark(bool b) { __Flag(m_byEtat2, kETAT2_NOUVEL_ENREGISTREMENT, b); }
+  int nGetLastSavedPosition() const { return m_hDernierePosition; }
+  void SetLastSavedPosition(int h) { m_hDernierePosition = h; }
+
+ private:
+  int m_hDernierePosition = -1;
 };
 
 }  // namespace vj

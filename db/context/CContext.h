@@ -41,6 +41,10 @@
 namespace vj {
 
 class CAny;
+class CItemData;
+class CKLBIN;
+class CKLMemoImage;
+class CRecordedPosition;
 class CComposanteQuillbase;
 class CDataAccess;
 class CTableAccess;
@@ -503,16 +507,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // 72326 (false, null, 0, or 2 for a three-way answer) and the context
   // error says so (CContextOperationsAVenir.cpp). An operation that is
   // built leaves this block for its own file.
-  bool bSetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pDonnees,
-                    unsigned int nTaille) override;
-  bool bGetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void** ppDonnees,
-                    unsigned int* pnTaille) override;
-  bool bHActiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHAlias(const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
   bool bHAnnuleAlias(const wchar_t* pszAlias) override;
   bool bHAnnuleDeclaration(const wchar_t* pszFichier) override;
-  bool bHAttacheMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin, int nTypeMemo,
-                     const wchar_t* pszInfo) override;
   bool bHChangeNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
   bool bHChangeRep(const wchar_t* pszFichier, const wchar_t* pszRepertoire) override;
   bool bHPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
@@ -525,20 +522,14 @@ class CContext : public IQBContextExtended, public IReconnectable {
                  const wchar_t* pszNouveauNom) override;
   bool bHDeclareExterne(const wchar_t* pszFichierExterne, const wchar_t* pszNomLogique,
                         const wchar_t* pszConnexion) override;
-  bool bHDesactiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHDetruitVue(const wchar_t* pszVue) override;
   bool bHEffaceVue(const wchar_t* pszVue) override;
   bool bHEffaceVueIndex(const wchar_t* pszVue) override;
   bool bHExecuteVue(const wchar_t* pszVue, const wchar_t* pszCondition) override;
   bool bHExporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                     unsigned int nOptions, IGaugeControl* piJauge) override;
-  bool bHExtraitMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin) override;
   bool bHFermeAnalyse() override;
-  bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pMin,
-                int nTailleMin, const void* pMax, int nTailleMax, const wchar_t* pszCondition) override;
-  bool bHFiltreCondition(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition) override;
   bool bHFichierExiste(const wchar_t* pszFichier, signed char* pbExiste) override;
-  bool bHFichierPosition(wchar_t* pszNom, int nCapacite, int nPosition) override;
   bool bHFusionneVue(const wchar_t* pszVue, const wchar_t* pszVue1, const wchar_t* pszVue2, int nOperation,
                      const wchar_t* pszRubrique1, const wchar_t* pszRubrique2, int nMode,
                      unsigned int nOptions) override;
@@ -552,12 +543,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
                       const wchar_t* pszSeparateurs, unsigned int nOptions, IGaugeControl* piJauge) override;
   bool bHInfoGene(const wchar_t* pszFichier) override;
   bool bHInfoIndex(const wchar_t* pszFichierTexte, const wchar_t* pszFichier) override;
-  bool bHInfoMemo(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHExecuteRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                            const wchar_t* pszSQL) override;
   bool bHInfoRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHInfoRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, int nRubrique) override;
-  bool bHLiberePosition(int nPosition) override;
   bool bHListeAnalyse(wchar_t** ppszListe, const wchar_t* pszRepertoire, const wchar_t* pszSeparateur) override;
   bool bHListeCle(wchar_t** ppszListe, const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bHListeCle(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
@@ -575,18 +564,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHListeTrigger(wchar_t** ppszListe, const wchar_t* pszFichiers, const wchar_t* pszReserve1,
                       const wchar_t* pszReserve2, unsigned int nOptions) override;
   bool bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
-  bool bHNumEnr(long long* pnNumero, const wchar_t* pszFichier) override;
-  bool bHNumEnrPosition(long long* pllNumero, int nPosition) override;
-  bool bHPositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                          int nPrecision) override;
-  bool bHPositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
   bool bHRegenereFichier(const wchar_t* pszJournal, const wchar_t* pszMotDePasse, const wchar_t* pszRepertoire,
                          int nMode, const wchar_t* pszDebut, const wchar_t* pszFin, IGaugeControl* piJaugeEnreg,
                          IGaugeControl* piJaugeIndex) override;
   bool bHReindexe(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
                   IGaugeControl* piJauge) override;
-  bool bHRetourPosition(int nPosition, int nOptions) override;
-  bool bHSauvePosition(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHStatCalcule(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) override;
   bool bHStatDate(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHStatHeure(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
@@ -605,7 +587,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                      IGaugeControl* piJauge) override;
   bool bHCreeVue_55(int* pnVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
                     const wchar_t* pszCondition, int nMode, unsigned int nOptions) override;
-  bool bHRetourPosition_55(const wchar_t* pszFichier) override;
   bool bHTrieVue_55(int nVue, int nNumero, bool bOrdre) override;
   bool bHImporteTexte_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszFichierTexte,
                          const wchar_t* pszRubriques, const wchar_t* pszSeparateurs, unsigned int nOptions,
@@ -671,8 +652,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSQLFormatColonneEx(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nOptions) override;
   bool bHListeParamRequete(wchar_t** ppszListe, const wchar_t* pszRequete, unsigned int nOptions) override;
   bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
-  bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
-                const CAny* pclMax, const wchar_t* pszCondition) override;
   bool bHExecuteRequete(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions, bool bForce,
                         unsigned int nNbParametres, CAny* pclParametres) override;
   bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
@@ -705,27 +684,13 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bGetREPClose(void** ppCurseur) override;
   bool bCleanREP() override;
   bool bAddREP(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
-  bool bHLibereTablePosition(int nPosition) override;
-  bool bHRetourTablePosition(int nPosition, unsigned int nOptions) override;
-  bool bHSauveTablePosition(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHNumEnrTablePosition(long long* pllNumero, int nPosition) override;
-  bool bHFichierTablePosition(wchar_t* pszNom, int nCapacite, int nPosition) override;
-  bool bHCopieTablePosition(int* pnCopie, int nPosition) override;
   bool bItemDataExist(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bSetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, const CAny* pclValeur,
                     CXError* pclErreur) override;
   bool bGetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) override;
   bool bHInitRequeteEtat_OBSOLETE(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion,
                                   int nOptions, bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
-  bool bKL_HSauvePosition(void* pParcours) override;
-  bool bKL_HRetourPosition(void* pParcours, unsigned int nOptions) override;
   bool bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) override;
-  bool bComparePosition(int nPosition1, int nPosition2) override;
-  bool bFilteredItem(const wchar_t* pszFichier, wchar_t** ppszRubrique) override;
-  bool bBinaireCharge(CAny* pclValeur, const wchar_t* pszChemin, const wchar_t* pszFichier,
-                      const wchar_t* pszRubrique) override;
-  bool bBinaireSauve(CKLMemoImage* pclImage, const wchar_t* pszChemin) override;
-  bool bBinaireInfo(wchar_t** ppszTexte, CKLMemoImage* pclImage) override;
   bool bSQLConnecte(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
                     const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
                     const wchar_t* pszProvider) override;
@@ -749,11 +714,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSQLPremier(const wchar_t* pszRequete, int nLignes) override;
   bool bSQLReqExiste(int* pnExiste, const wchar_t* pszRequete) override;
   bool bSQLSuivant(const wchar_t* pszRequete) override;
-  bool bNewFilterOnTable(const wchar_t* pszFichier, bool bEfface) override;
   bool bInitSQLTable(const wchar_t* pszRequete) override;
   IQBDataSourceDescription* piExternalGetSQLDataSourceDescription(const wchar_t* pszRequete) override;
   IQBItemData* piExternalGetSQLItemData(const wchar_t* pszRequete, const wchar_t* pszRubrique) override;
-  bool bCompareTablePosition(int nPosition1, int nPosition2) override;
   bool bHDecritTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, const wchar_t* pszProcedure,
                        int nType) override;
   bool bHDecritTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions,
@@ -763,9 +726,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHDetruitTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
   bool bSQLListeSource(wchar_t** ppszListe, const wchar_t* psz1, const wchar_t* psz2) override;
   bool bSQLEnDehors() override;
-  bool bHTablePositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                               int nPrecision) override;
-  bool bHTablePositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
   bool bHTableNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bChangeReplicationPath(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
   bool bSQLColonne(wchar_t** ppszTexte, unsigned int nConnexion, const wchar_t* pszTable, bool b) override;
@@ -776,21 +736,16 @@ class CContext : public IQBContextExtended, public IReconnectable {
                       const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
                       const wchar_t* pszProvider, const wchar_t* pszInfoEtendue) override;
   bool bSetTypeOfReplicat(const wchar_t* pszFichier, int nType) override;
-  bool bHExtraitMemoEx(CKLMemoImage* pclImage, const wchar_t* pszChemin) override;
   bool bSQLExecVJR(int* pnResultat, const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
   bool bSQLColonneReq(wchar_t** ppszTexte, const wchar_t* pszRequete, int nForme) override;
   bool bSQLLitMemoText(CAny* pclValeur, const wchar_t* pszRequete, int nColonne) override;
   bool bSetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, const CAny* pclValeur) override;
   bool bGetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny* pclValeur) override;
-  bool bHFiltreEx(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nGenre,
-                  unsigned int nNombre, const CAny* pclValeurs) override;
   bool bHOptimiseRequete(const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
   bool bHChangeLocalisation(const wchar_t* pszFichier, int nMode, unsigned int nNombre,
                             const wchar_t* const* const* pppszValeurs) override;
   bool bHReindexeEx(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
                     IGaugeControl* piJauge, unsigned int nOptions) override;
-  bool bHTableVirtualMove(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long* pllDeplacement,
-                          unsigned int nOptions) override;
   bool bHInfoBlocage(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszNom2,
                      long long llNumero) override;
   bool bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsigned short* pnDate, int* pnHeure,
@@ -833,8 +788,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                       const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
                       IGaugeControl* piJauge) override;
   bool bHSupprimeFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier) override;
-  bool bHActiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
-  bool bHDesactiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
   bool bHGereCache(int nGenre, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nTaille,
                    int* pnPrecedent) override;
   bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszFichier, int nOptions) override;
@@ -881,14 +834,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
                               CXError* pclErreur) override;
   INAConnectionDescription* piGetNewConnectionDesc(const wchar_t* pszNom) override;
   INAConnectionDescription* piGetExistingConnectionDesc(const wchar_t* pszNom) override;
-  bool bGetMemoDataRecNum(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNumero,
-                          CAny* pclValeur) override;
   bool bHSupprimeBaseDeDonneesEx(const wchar_t* pszConnexion, const wchar_t* pszBase, unsigned int nOptions) override;
   bool bHSupprimeFichierEx(const wchar_t* pszConnexion, const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bHChangeRepJournalEx2(const wchar_t* pszFichier, const wchar_t* pszChemin1, const wchar_t* pszChemin2,
                              const wchar_t* pszChemin3, unsigned int nOptions) override;
-  bool bGetBestThumbRecNum(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNumero, int nLargeur,
-                           int nHauteur, int nMode, CAny* pclValeur) override;
   bool bDelREP(void** ppCurseur) override;
   bool bHDerniereModificationEx(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                                 const CAny* pclValeur, const wchar_t* pszRubriques, unsigned int nNombre,
@@ -898,8 +847,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHTransactionAnnuleID(const wchar_t* pszConnexion, int nTransaction) override;
   bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, signed char* pbExiste) override;
-  bool bHSauvePositionEx(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                         unsigned int nOptions) override;
   bool bCanGiveNbEnrWhileFilling(bool* pb, const wchar_t* pszNom) override;
   bool bNbEnrWhileFilling(long long* pllNombre, bool* pbFin, const wchar_t* pszNom) override;
   bool bHGereServeur(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nParametre, const CAny* pclValeur) override;
@@ -960,7 +907,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHSupprimeTache(const wchar_t* pszConnexion, int nId) override;
   bool bHActiveTache(signed char* pbEtat, const wchar_t* pszConnexion, int nId, bool bEtat, bool bQuestion) override;
   const wchar_t* pszGetTriggerFileName() override;
-  bool bTableVirtualMoveSupported(const wchar_t* pszFichier) override;
   bool bHRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                             IGaugeControl* piJauge) override;
   bool bHDecritIndex(IQBDataSourceDescription* piDescription, CFTDesc* pclIndex) override;
@@ -982,9 +928,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHSupprimeSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHModifieTache(const wchar_t* pszConnexion, int nId, CKLTask* pclTache) override;
   bool bHInfoTache(const wchar_t* pszConnexion, int nId, CKLTask** ppclTache) override;
-  bool bHFiltreAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
-                  const CAny* pclMax, const STManipAUB& stCondition) override;
-  bool bHFiltreConditionAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const STManipAUB& stCondition) override;
   bool bHCreeVueAU(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
                    const STManipAUB& stCondition, int nMode, unsigned int nOptions) override;
   bool bHExecuteVueAU(const wchar_t* pszVue, const STManipAUB& stCondition) override;
@@ -1028,12 +971,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHUpdateTableKL(const wchar_t* pszFichier, unsigned int nOptions, const wchar_t* pszAnalyse,
                        const wchar_t* pszMotDePasse, IGaugeControl* piJauge) override;
   bool vbTableNameExists(const wchar_t* pszFichier) override;
-  bool bHTablePositionValide(int nPosition) override;
   bool bHInfoAnalyse(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
   bool bHListePersoDossier(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse,
                            const wchar_t* pszMotDePasse) override;
-  bool bHFiltreConditionEx(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition,
-                           unsigned int nOptions) override;
   ISqlAnalyse* piGetAnalyseQueryEdition(const STManipAUB& stSQL) override;
   bool bHRSAjouteConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, bool b, IGaugeControl* piJauge) override;
   bool bHRSSupprimeConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, unsigned int nOptions) override;
@@ -1047,25 +987,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHRSDeclenche(const wchar_t* pszConnexion, int nNumero) override;
   IQBItemData* piExternalGetSortingItemData(const wchar_t* pszFichier) override;
   bool bHTransactionIsolation(const wchar_t* pszConnexion, int nNiveau) override;
-  bool bFichierVersObjet(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) override;
-  bool bObjetVersFichier(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) override;
-  bool bHListeRubriqueDino(wchar_t** ppszListe, void* pEnregistrement, int nOptions) override;
-  bool bHRAZDino(IObjetBase* piRubrique) override;
-  bool bHRAZDino(IObjetBase* piEnregistrement, const wchar_t* pszRubriques) override;
-  bool bHAttacheMemoDino(IObjetBase* piRubrique, const wchar_t* pszChemin, int nTypeMemo,
-                         const wchar_t* pszInfo) override;
-  bool bHExtraitMemoDino(IObjetBase* piRubrique, const wchar_t* pszChemin) override;
-  bool bHInfoMemoDino(wchar_t** ppszTexte, IObjetBase* piRubrique) override;
-  bool bHCopieEnregDino(IObjetBase* piDestination, const wchar_t* pszSource, const wchar_t* pszRubriquesDestination,
-                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
-  bool bHCopieEnregDino(const wchar_t* pszDestination, IObjetBase* piSource, const wchar_t* pszRubriquesDestination,
-                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
-  bool bHCopieEnregDino(IObjetBase* piDestination, IObjetBase* piSource, const wchar_t* pszRubriquesDestination,
-                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
-  bool bHRecupereEnregistrementAUDino(CAny* pclValeur, IObjetBase* piEnregistrement,
-                                      const wchar_t* pszSeparateurRubrique, const wchar_t* pszSeparateurElement,
-                                      unsigned int nOptions) override;
-  bool bHAjouteDino(const wchar_t* pszFichier, IObjetBase* piEnregistrement, unsigned int nOptions) override;
   bool bSQLConnecteWS(int* pnConnexion, const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3,
                       const wchar_t* psz4, const wchar_t* psz5, const wchar_t* psz6, const wchar_t* psz7,
                       const wchar_t* psz8) override;
@@ -1907,6 +1828,196 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool m_bTransactionToutesConnexions = false;
   i64 m_llDernierIdAuto = 0;
   u32 m_nNbEnrTraiteRequete = 0;
+
+ public:
+  // ---- Filters (CContextFiltres.cpp): the output text is none at the
+  // start, the item the filter browses on after success, an allocated
+  // empty text after a failure; every filter set marks the access (its
+  // new-filter mark). A null-marked bound given is 72339. A condition of
+  // blanks and tabs alone succeeds at once without looking the access up.
+  bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pMin,
+                int nTailleMin, const void* pMax, int nTailleMax, const wchar_t* pszCondition) override;
+  bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
+                const CAny* pclMax, const wchar_t* pszCondition) override;
+  bool bHFiltreAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
+                  const CAny* pclMax, const STManipAUB& stCondition) override;
+  bool bHFiltreEx(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nGenre,
+                  unsigned int nNombre, const CAny* pclValeurs) override;
+  bool bHFiltreCondition(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition) override;
+  bool bHFiltreConditionEx(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition,
+                           unsigned int nOptions) override;
+  bool bHFiltreConditionAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const STManipAUB& stCondition) override;
+  bool bHActiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHDesactiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHActiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
+  bool bHDesactiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
+  // The questions look only at an access already open, under the
+  // operation lock, and never touch the context error: the access's
+  // new-filter mark (false when not open), cleared when bEfface; the item
+  // of an active filter as a new text (none when there is none).
+  bool bNewFilterOnTable(const wchar_t* pszFichier, bool bEfface) override;
+  bool bFilteredItem(const wchar_t* pszFichier, wchar_t** ppszRubrique) override;
+  // The dynamic-bound and condition forms with the condition's encoding
+  // flag (0x40: it came as wide text).
+  bool __bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
+                  const CAny* pclMax, const wchar_t* pszCondition, int nEncodage);
+  bool __bHFiltreCondition(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition,
+                           int nEncodage);
+  // The bounds of a filter from lists of key components: kind 0 every key
+  // that begins with the values (the upper bound the key followed by
+  // nOctetsFinFiltreEx bytes 0xFF); kind 1 two lists split by an empty
+  // value (none before it: both bounds null-marked, no bound at all);
+  // kind 2 one exact key; another kind leaves both empty.
+  static constexpr int kFILTRE_EX_DEBUT = 0;
+  static constexpr int kFILTRE_EX_INTERVALLE = 1;
+  static constexpr int kFILTRE_EX_EXACT = 2;
+  static void __xBuildKeyForFilterEx(CAny* pclMin, CAny* pclMax, CDataAccess* pclAcces, const wchar_t* pszRubrique,
+                                     int eGenre, u32 nNombre, const CAny* pclValeurs);
+  // The bytes 0xFF that close a kind-0 range: none after a numerical
+  // component (the last given) of a composed key, four after a Unicode
+  // key or component, else one.
+  static u32 nOctetsFinFiltreEx(const CItemData* pclItemData, u32 nNombre);
+
+ public:
+  // ---- Saved positions (CContextPositions.cpp): handles from 1 of the
+  // table manager's bags (72314 for one that holds none); a position keeps
+  // the access's new-record mark, which its restore puts back. Save options
+  // 0 to 3, restore options 0 to 15 (2: the handle is kept, else it goes);
+  // 72302 beyond. The table controls' forms leave the last used access as
+  // it was. Proportional positions are thousandths of the file, 1 to 1000
+  // (72303 outside), of precision 1040 to 1042 (72302 outside).
+  bool bHSauvePosition(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHSauvePositionEx(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                         unsigned int nOptions) override;
+  bool bHRetourPosition(int nPosition, int nOptions) override;
+  // The access's last saved position restored, its handle deleted.
+  bool bHRetourPosition_55(const wchar_t* pszFichier) override;
+  bool bHLiberePosition(int nPosition) override;
+  // Record numbers: -1 on failure; file names: empty on failure.
+  bool bHNumEnr(long long* pnNumero, const wchar_t* pszFichier) override;
+  bool bHNumEnrPosition(long long* pllNumero, int nPosition) override;
+  bool bHFichierPosition(wchar_t* pszNom, int nCapacite, int nPosition) override;
+  bool bComparePosition(int nPosition1, int nPosition2) override;
+  bool bHSauveTablePosition(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHRetourTablePosition(int nPosition, unsigned int nOptions) override;
+  bool bHLibereTablePosition(int nPosition) override;
+  // A second handle on a position that has an access (-1 for one without).
+  bool bHCopieTablePosition(int* pnCopie, int nPosition) override;
+  bool bHNumEnrTablePosition(long long* pllNumero, int nPosition) override;
+  bool bHFichierTablePosition(wchar_t* pszNom, int nCapacite, int nPosition) override;
+  // No lock, no error: false for a handle without position or access.
+  bool bHTablePositionValide(int nPosition) override;
+  bool bCompareTablePosition(int nPosition1, int nPosition2) override;
+  bool bHPositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
+  bool bHTablePositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
+  bool bHPositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                          int nPrecision) override;
+  bool bHTablePositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                               int nPrecision) override;
+  // The old-syntax browse's position (a CKLParseCtx): a failure frees the
+  // browse state, and so does a restore that finds no record.
+  bool bKL_HSauvePosition(void* pParcours) override;
+  bool bKL_HRetourPosition(void* pParcours, unsigned int nOptions) override;
+  bool bHTableVirtualMove(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long* pllDeplacement,
+                          unsigned int nOptions) override;
+  bool bTableVirtualMoveSupported(const wchar_t* pszFichier) override;
+  bool __bHSauvePosition(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique, u32 nOptions);
+  bool _bHPositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int ePrecision,
+                     u32 nOptions);
+  bool _bHPositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique, int ePrecision,
+                           u32 nOptions);
+
+ private:
+  // The access's position (one reference for the caller) with its
+  // new-record mark.
+  CRecordedPosition* __xpclSauvePositionAcces(CDataAccess* pclAcces, const wchar_t* pszRubrique, u32 nOptions);
+  // The position kept in a bag under a new handle; the caller's reference
+  // is given back in any case.
+  int __xhGardePosition(CRecordedPosition* pclPosition, bool bTable);
+  // The access opened if it must be, the position restored, the
+  // new-record mark put back.
+  void __xRetourPositionAcces(CDataAccess* pclAcces, CRecordedPosition* pclPosition, u32 nOptions);
+  bool __bNumEnrPosition(long long* pllNumero, int nPosition, bool bTable);
+  bool __bFichierPosition(wchar_t* pszNom, int nCapacite, int nPosition, bool bTable);
+
+ public:
+  // ---- Memos (CContextMemos.cpp). Memo kinds of the attach (the low 31
+  // bits): 20 to 23 and 0 (as 23) become the memo types 0 to 3; another is
+  // 72302; bit 31 is handed on apart. An empty path detaches. Only the
+  // attach and the extract make their access the last used one.
+  bool bHAttacheMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin, int nTypeMemo,
+                     const wchar_t* pszInfo) override;
+  bool bHExtraitMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin) override;
+  // The information text as a new text (the output untouched on failure).
+  bool bHInfoMemo(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  // The memo bytes of the current record, owned by the record (none and 0
+  // on failure); the bytes given, of wide format 0.
+  bool bGetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void** ppDonnees,
+                    unsigned int* pnTaille) override;
+  bool bSetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pDonnees,
+                    unsigned int nTaille) override;
+  bool bGetMemoDataRecNum(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNumero,
+                          CAny* pclValeur) override;
+  bool bGetBestThumbRecNum(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNumero, int nLargeur,
+                           int nHauteur, int nMode, CAny* pclValeur) override;
+  // A memo image of load type 1 that designates the memo (nothing read).
+  bool bBinaireCharge(CAny* pclValeur, const wchar_t* pszChemin, const wchar_t* pszFichier,
+                      const wchar_t* pszRubrique) override;
+  // An image that holds its bytes (and, for bBinaireSauve, was not given
+  // them directly) is written to the file (71405 for an empty path; a
+  // write that fails leaves no file); another is extracted from its memo.
+  bool bBinaireSauve(CKLMemoImage* pclImage, const wchar_t* pszChemin) override;
+  bool bHExtraitMemoEx(CKLMemoImage* pclImage, const wchar_t* pszChemin) override;
+  bool bBinaireInfo(wchar_t** ppszTexte, CKLMemoImage* pclImage) override;
+  // The memo type of a memo kind (72302 for another), and its bit 31.
+  static int s_xeTypeMemo(int nGenre);
+  static u32 s_nBitTypeMemo(int nGenre);
+  // The bytes written to a file created or emptied (71405 for an empty
+  // path); a write that fails removes the file.
+  static void xSauveOctetsFichier(const CKLBIN* pclOctets, const wchar_t* pszChemin);
+
+ private:
+  bool __bSauveImage(CKLMemoImage* pclImage, const wchar_t* pszChemin, bool bTesteDirecte);
+
+ public:
+  // ---- Record values of the language (CContextEnregistrements.cpp; the
+  // value itself: CKLRecord.h). An object that is not a record value, or
+  // one without description or record, is 71805. Copy options: 0x1000
+  // dropped, 0x20 and 0x800 accepted (72302 for another bit). Only the
+  // add makes its file the last used access.
+  bool bHAjouteDino(const wchar_t* pszFichier, IObjetBase* piEnregistrement, unsigned int nOptions) override;
+  bool bHCopieEnregDino(IObjetBase* piDestination, const wchar_t* pszSource, const wchar_t* pszRubriquesDestination,
+                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
+  // Into the file's buffer, its access's mark and position untouched.
+  bool bHCopieEnregDino(const wchar_t* pszDestination, IObjetBase* piSource, const wchar_t* pszRubriquesDestination,
+                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
+  bool bHCopieEnregDino(IObjetBase* piDestination, IObjetBase* piSource, const wchar_t* pszRubriquesDestination,
+                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
+  bool bHRAZDino(IObjetBase* piRubrique) override;
+  bool bHRAZDino(IObjetBase* piEnregistrement, const wchar_t* pszRubriques) override;
+  // pEnregistrement: a CKLRecord. The list of its description's items as
+  // the file form lists them (options normalised first,
+  // s_xnOptionsListeRubriqueDino); an allocated empty text on failure.
+  bool bHListeRubriqueDino(wchar_t** ppszListe, void* pEnregistrement, int nOptions) override;
+  bool bHAttacheMemoDino(IObjetBase* piRubrique, const wchar_t* pszChemin, int nTypeMemo,
+                         const wchar_t* pszInfo) override;
+  bool bHExtraitMemoDino(IObjetBase* piRubrique, const wchar_t* pszChemin) override;
+  bool bHInfoMemoDino(wchar_t** ppszTexte, IObjetBase* piRubrique) override;
+  bool bHRecupereEnregistrementAUDino(CAny* pclValeur, IObjetBase* piEnregistrement,
+                                      const wchar_t* pszSeparateurRubrique, const wchar_t* pszSeparateurElement,
+                                      unsigned int nOptions) override;
+  // Outside the operation lock and the skeleton, in the caller's error:
+  // false, the error untouched, for an object that is no record value.
+  bool bObjetVersFichier(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) override;
+  bool bFichierVersObjet(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) override;
+  // The list options: 1 becomes 0x80; 0x100, or none of 0x2, 0x4, 0x8 and
+  // 0x10, becomes 0x2|0x4|0x10; 0x20 becomes 0x2|0x4|0x8|0x10; then a bit
+  // outside 0x2, 0x4, 0x8, 0x10, 0x40, 0x80, 0x2000, 0x4000, 0x8000 and
+  // 0x80000 is 72302.
+  static u32 s_xnOptionsListeRubriqueDino(u32 nOptions);
+
+ private:
+  bool __bObjetFichier(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur, bool bVersFichier);
 
  public:
   // ---- The check of a stored element by the server at an address

@@ -19,20 +19,8 @@ void CtxAVenir_Refuse(CXError& clErreur) {
 
 }  // namespace
 
-bool CContext::bSetMemoData(const wchar_t*, const wchar_t*, const void*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bGetMemoData(const wchar_t*, const wchar_t*, const void**, unsigned int*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHActiveFiltre(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHAlias(const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -49,10 +37,6 @@ bool CContext::bHAnnuleDeclaration(const wchar_t*) {
   return false;
 }
 
-bool CContext::bHAttacheMemo(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHChangeNom(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -90,10 +74,6 @@ bool CContext::bHDeclareExterne(const wchar_t*, const wchar_t*, const wchar_t*) 
   return false;
 }
 
-bool CContext::bHDesactiveFiltre(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHDetruitVue(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -120,35 +100,19 @@ bool CContext::bHExporteXML(const wchar_t*, const wchar_t*, const wchar_t*, unsi
   return false;
 }
 
-bool CContext::bHExtraitMemo(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHFermeAnalyse() {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
-bool CContext::bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const void*, int, const void*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHFiltreCondition(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHFichierExiste(const wchar_t*, signed char*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
-bool CContext::bHFichierPosition(wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHFusionneVue(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*, int,
                              unsigned int) {
@@ -197,10 +161,6 @@ bool CContext::bHInfoIndex(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHInfoMemo(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHExecuteRequeteSQL(const wchar_t*, const wchar_t*, int, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -217,10 +177,6 @@ bool CContext::bHInfoRubrique(wchar_t**, const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHLiberePosition(int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHListeAnalyse(wchar_t**, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -277,25 +233,9 @@ bool CContext::bHNbEnr(long long*, const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHNumEnr(long long*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHNumEnrPosition(long long*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHPositionCourante(int*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHPositionne(const wchar_t*, const wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHRegenereFichier(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*,
                                  IGaugeControl*, IGaugeControl*) {
@@ -308,15 +248,7 @@ bool CContext::bHReindexe(const wchar_t*, const wchar_t*, const wchar_t*, int, I
   return false;
 }
 
-bool CContext::bHRetourPosition(int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHSauvePosition(int*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHStatCalcule(const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -388,10 +320,6 @@ bool CContext::bHCreeVue_55(int*, const wchar_t*, const wchar_t*, const wchar_t*
   return false;
 }
 
-bool CContext::bHRetourPosition_55(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHTrieVue_55(int, int, bool) {
   CtxAVenir_Refuse(m_clErreur);
@@ -636,10 +564,6 @@ bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const CAny*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHExecuteRequete(const wchar_t*, const wchar_t*, int, bool, unsigned int, CAny*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -749,35 +673,11 @@ bool CContext::bAddREP(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHLibereTablePosition(int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHRetourTablePosition(int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHSauveTablePosition(int*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHNumEnrTablePosition(long long*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHFichierTablePosition(wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHCopieTablePosition(int*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bItemDataExist(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -799,45 +699,17 @@ bool CContext::bHInitRequeteEtat_OBSOLETE(const wchar_t*, const void*, const wch
   return false;
 }
 
-bool CContext::bKL_HSauvePosition(void*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bKL_HRetourPosition(void*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bGetPasswordProtected(const wchar_t*, bool*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
-bool CContext::bComparePosition(int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bFilteredItem(const wchar_t*, wchar_t**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bBinaireCharge(CAny*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bBinaireSauve(CKLMemoImage*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bBinaireInfo(wchar_t**, CKLMemoImage*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bSQLConnecte(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                             const wchar_t*) {
@@ -945,10 +817,6 @@ bool CContext::bSQLSuivant(const wchar_t*) {
   return false;
 }
 
-bool CContext::bNewFilterOnTable(const wchar_t*, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bInitSQLTable(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -965,10 +833,6 @@ IQBItemData* CContext::piExternalGetSQLItemData(const wchar_t*, const wchar_t*) 
   return nullptr;
 }
 
-bool CContext::bCompareTablePosition(int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHDecritTrigger(const wchar_t*, const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1000,15 +864,7 @@ bool CContext::bSQLEnDehors() {
   return false;
 }
 
-bool CContext::bHTablePositionCourante(int*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHTablePositionne(const wchar_t*, const wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHTableNbEnr(long long*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1051,10 +907,6 @@ bool CContext::bSetTypeOfReplicat(const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHExtraitMemoEx(CKLMemoImage*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bSQLExecVJR(int*, const wchar_t*, unsigned int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1081,10 +933,6 @@ bool CContext::bGetQueryParameterValue(const wchar_t*, const wchar_t*, CAny*) {
   return false;
 }
 
-bool CContext::bHFiltreEx(wchar_t**, const wchar_t*, const wchar_t*, int, unsigned int, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHOptimiseRequete(const wchar_t*, unsigned int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1101,10 +949,6 @@ bool CContext::bHReindexeEx(const wchar_t*, const wchar_t*, const wchar_t*, int,
   return false;
 }
 
-bool CContext::bHTableVirtualMove(const wchar_t*, const wchar_t*, long long*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHInfoBlocage(wchar_t**, const wchar_t*, const wchar_t*, long long) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1243,15 +1087,7 @@ bool CContext::bHSupprimeFichier(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHActiveFiltreAuto(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHDesactiveFiltreAuto(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHGereCache(int, const wchar_t*, const wchar_t*, int, int*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1397,10 +1233,6 @@ INAConnectionDescription* CContext::piGetExistingConnectionDesc(const wchar_t*) 
   return nullptr;
 }
 
-bool CContext::bGetMemoDataRecNum(const wchar_t*, const wchar_t*, long long, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHSupprimeBaseDeDonneesEx(const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1417,10 +1249,6 @@ bool CContext::bHChangeRepJournalEx2(const wchar_t*, const wchar_t*, const wchar
   return false;
 }
 
-bool CContext::bGetBestThumbRecNum(const wchar_t*, const wchar_t*, long long, int, int, int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bDelREP(void**) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1453,10 +1281,6 @@ bool CContext::bHFichierExisteCS(const wchar_t*, const wchar_t*, signed char*) {
   return false;
 }
 
-bool CContext::bHSauvePositionEx(int*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bCanGiveNbEnrWhileFilling(bool*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1657,10 +1481,6 @@ const wchar_t* CContext::pszGetTriggerFileName() {
   return nullptr;
 }
 
-bool CContext::bTableVirtualMoveSupported(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHRestaureSauvegarde(const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1743,15 +1563,7 @@ bool CContext::bHInfoTache(const wchar_t*, int, CKLTask**) {
   return false;
 }
 
-bool CContext::bHFiltreAU(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const CAny*, const STManipAUB&) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHFiltreConditionAU(wchar_t**, const wchar_t*, const STManipAUB&) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHCreeVueAU(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const STManipAUB&, int,
                            unsigned int) {
@@ -1920,10 +1732,6 @@ bool CContext::vbTableNameExists(const wchar_t*) {
   return false;
 }
 
-bool CContext::bHTablePositionValide(int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHInfoAnalyse(CXYString<wchar_t>&, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1935,10 +1743,6 @@ bool CContext::bHListePersoDossier(CXYString<wchar_t>&, const wchar_t*, const wc
   return false;
 }
 
-bool CContext::bHFiltreConditionEx(wchar_t**, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 ISqlAnalyse* CContext::piGetAnalyseQueryEdition(const STManipAUB&) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1995,70 +1799,18 @@ bool CContext::bHTransactionIsolation(const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bFichierVersObjet(const wchar_t*, IObjetBase*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bObjetVersFichier(const wchar_t*, IObjetBase*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHListeRubriqueDino(wchar_t**, void*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHRAZDino(IObjetBase*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHRAZDino(IObjetBase*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHAttacheMemoDino(IObjetBase*, const wchar_t*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHExtraitMemoDino(IObjetBase*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHInfoMemoDino(wchar_t**, IObjetBase*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHCopieEnregDino(IObjetBase*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHCopieEnregDino(const wchar_t*, IObjetBase*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHCopieEnregDino(IObjetBase*, IObjetBase*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHRecupereEnregistrementAUDino(CAny*, IObjetBase*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHAjouteDino(const wchar_t*, IObjetBase*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bSQLConnecteWS(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                               const wchar_t*, const wchar_t*, const wchar_t*) {

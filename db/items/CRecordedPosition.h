@@ -192,6 +192,15 @@ class CRecordedPosition : public CVJUnknown {
   CRecord* m_pclOriginal = nullptr;       // one reference
   u8 m_byFlags = kFLAG_VALIDE;
   u32 m_anIds[5] = {0, 0, 0, 0, 0};
+
+ public:
+  // ---- The new-record mark of the access when the engine context saved
+  // the position, which its restore puts back.
+  bool bGetNewRecordMark() const { return m_bNouvelEnregistrement; }
+  void SetNewRecordMark(bool b) { m_bNouvelEnregistrement = b; }
+
+ private:
+  bool m_bNouvelEnregistrement = false;
 };
 
 class CRecordedPositionSimple : public CRecordedPosition {
