@@ -356,6 +356,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // Appends an item value to the lists it belongs to (the table keeps the
   // first under a name; the identifier, the first of its kind).
   virtual void xAddItemData(CItemData* pcl);
+  // The same, leaving a memo item out of the memo list when asked (a
+  // query's column that reads another access's memo keeps that access's
+  // memo index).
+  void xAddItemDataEx(CItemData* pcl, bool bListeMemo);
   // After a description change, the lists emptied before: the lists again
   // in the new order, an item value of the same name kept (rebound to its
   // new item, with its state), a new one for a new item.
