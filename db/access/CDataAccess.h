@@ -275,7 +275,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   void xSetItemManagment(CItemData* pclItemData, int eSource, bool bValeursInitiales);
 
   // ---- Flags.
-  void SetHEnDehors(bool b) { __Flag(m_byEtat1, kETAT1_EN_DEHORS, b); }
+  virtual void SetHEnDehors(bool b) { __Flag(m_byEtat1, kETAT1_EN_DEHORS, b); }
   void SetHTrouve(bool b) { __Flag(m_byEtat1, kETAT1_TROUVE, b); }
   bool bGetHEnDehors() const override { return (m_byEtat1 & kETAT1_EN_DEHORS) != 0; }
   bool bGetHTrouve() const override { return (m_byEtat1 & kETAT1_TROUVE) != 0; }
@@ -1246,6 +1246,14 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // the access; the writing functions read it.
   bool bCreeParHCreation() const { return m_bCreeParHCreation; }
   void SetCreeParHCreation(bool b) { m_bCreeParHCreation = b; }
+
+  // ---- Answers of the base that the kinds with tables replace
+  // (CDataAccessDefauts.cpp): no memory of its own counted, no automatic
+  // identifiers (both bounds 0) and no replication to set.
+  virtual u64 vnSizeOf() const { return 0; }
+  virtual void vxGetNextIdAutoBounds(i64 llNombre, i64* pllBas, i64* pllHaut);
+  virtual void vxSetIdAutoBounds(i64 /*llBas*/, i64 /*llHaut*/) {}
+  virtual void vxSetTypeOfReplicat(int /*eReplicat*/) {}
 
  private:
   bool m_bCreeParHCreation = false;

@@ -1,0 +1,58 @@
+// The default answers every data access inherits, and those a table access
+// gives in their place.
+#include <gtest/gtest.h>
+
+#include "db/access/CDataAccess.h"
+#include "db/query/CQuery.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/ErreurDe.h"
+
+namespace vj::test {
+
+TEST(DefaultOperations, AnAccessWithoutTablesHasNoIdentifiersNoSizeAndManagesItsIndexes) {
+  CDataAccess clAcces(L"T", nullptr, nullptr);
+  CQuery clNoeud;
+  for (CDataAccess* pcl : {&clAcces, static_cast<CDataAccess*>(&clNoeud)}) {
+    i64 llBas = 5, llHaut = 6;
+    pcl->vxGetNextIdAutoBounds(3, &llBas, &llHaut);
+    EXPECT_EQ(llBas, 0);
+    EXPECT_EQ(llHaut, 0);
+    pcl->vxSetIdAutoBounds(1, 2);
+    pcl->vxSetTypeOfReplicat(1);
+    EXPECT_EQ(pcl->vnSizeOf(), 0u);
+    IDataAccessForTable* pi = pcl;
+    EXPECT_TRUE(pi->vbGereNDX());
+    EXPECT_TRUE(pi->vbGereFTX());
+    pi->vSetGestionIndex(false);  // nothing to switch
+    EXPECT_TRUE(pi->vbGereNDX());
+    pi->vxReOpen(2, false);
+    // Neither runs SQL commands.
+    EXPECT_EQ(nErreurDe([&] { pcl->vxExecuteSQLCommand(L"UPDATE T SET A = 1"); }), 72327u);
+  }
+}
+
+TEST(DefaultOperations, ATableAccessSwitchesBothIndexManagementsTogether) {
+  CTableAccess clAcces(L"T", nullptr, nullptr, 0);
+  IDataAccessForTable* pi = &clAcces;
+  pi->vSetGestionIndex(false);
+  EXPECT_FALSE(pi->vbGereNDX());
+  EXPECT_FALSE(pi->vbGereFTX());
+  pi->vSetGestionIndex(true);
+  EXPECT_TRUE(pi->vbGereNDX());
+  EXPECT_TRUE(pi->vbGereFTX());
+  // Without a table: no identifiers, nothing set; the access counts itself.
+  i64 llBas = 5, llHaut = 6;
+  CDataAccess* pcl = &clAcces;
+  pcl->vxGetNextIdAutoBounds(3, &llBas, &llHaut);
+  EXPECT_EQ(llBas, 0);
+  EXPECT_EQ(llHaut, 0);
+  pcl->vxSetIdAutoBounds(1, 2);
+  EXPECT_GE(pcl->vnSizeOf(), sizeof(CTableAccess));
+  // The out-of-file flag, through either face.
+  pcl->SetHEnDehors(false);
+  EXPECT_FALSE(clAcces.bGetHEnDehors());
+  clAcces.SetHEnDehors(true);
+  EXPECT_TRUE(pcl->bGetHEnDehors());
+}
+
+}  // namespace vj::test
