@@ -188,6 +188,20 @@ class CQuery : public CDataAccess {
   // owned by this node.
   CItemData* _xpclQuery_GetItemDataCopy(CItemData* pclItemData, IInfoRubrique* piColonne);
 
+  // ---- Copies for another thread (CQueryCopie.cpp). Fills this new node
+  // from the model (the node kinds' copies call it once their own sources
+  // are copied): its data access part, the sizes, each column's element
+  // and offset, the name list's entries and the valued record, every
+  // object copied once through the map of copies (shared objects stay
+  // shared in the copy). Errors go on unchanged.
+  void vxCopyContext(CContext* pclContexte, const CQuery* pclModele, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nFlags);
+  // The base makes no copy of itself.
+  IDataAccess* vxpiCopyContext(CHashTableBounce* /*pclCopies*/, ICopyContextInfo* /*piInfo*/,
+                               u32 /*nOptions*/) override {
+    return nullptr;
+  }
+
   // ---- Filters through a node (CQueryFiltres.cpp): the filter goes to
   // the leaf that owns the named column, which answers the item it
   // filters. The base sets none (empty answer) and does nothing.

@@ -14,6 +14,7 @@
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
 #include "tests/support/ValeursAny.h"
+#include "util/containers/CHashTableBounce.h"
 
 namespace vj::test {
 
@@ -260,6 +261,62 @@ TEST(QueryNodeValues, ABaseNodeSetsNoFilterAndAnyKindOfSourceIsReached) {
   EXPECT_EQ(CQuery::s_xpzHFiltre(&clAutre, L"A", "a", 1, true, "b", 1, true, nullptr, false, 0), L"");
   CQuery::s_xActiveFiltre(&clAutre, L"A");
   CQuery::s_xDesactiveFiltre(nullptr, L"A");
+}
+
+TEST(QueryNodeValues, ACopyForAnotherThreadHoldsCopiesOfTheColumnsNamesAndValuedRecordEachOnce) {
+  int nExpressions = 0;
+  STValeursArbre st(0);
+  CFakeEnumInfoRubrique clEnum;
+  clEnum.m_tabTous.push_back(clValeursColonne(L"C1", L"Codes", L"Codes", 3));
+  clEnum.m_tabTous.push_back(clValeursColonne(L"C1", L"NomClient", L"Nom", -1, L"NC"));
+  clEnum.m_tabTous.push_back(clValeursCalculee(L"Rang", 8, 4, &nExpressions));
+  st.clNoeud._vxQuery_InitItemData(&st.clSource, &clEnum, true);
+  ASSERT_EQ(st.clNoeud.nGetNumItemData(), 3u);
+  ASSERT_NE(st.clNoeud.pclGetValuedRecord(), nullptr);
+
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  // The source first, as the node kinds copy theirs.
+  CValeursSource clSourceCopie(L"", 0);
+  clSourceCopie.vxCopyContext(nullptr, &st.clSource, &clCopies, nullptr, 0);
+  CValeursNoeud clCopie(L"", 0);
+  clCopie.vxCopyContext(nullptr, &st.clNoeud, &clCopies, nullptr, 0);
+  CValeursNoeud clSeconde(L"", 0);
+  clSeconde.vxCopyContext(nullptr, &st.clNoeud, &clCopies, nullptr, 0);
+
+  void* p = nullptr;
+  ASSERT_TRUE(clCopies.bGetElement(&st.clNoeud, &p, nullptr));
+  EXPECT_EQ(p, static_cast<void*>(&clCopie));  // the first copy stays the model's
+  EXPECT_STREQ(clCopie.pszGetName(), L"REQ");
+  ASSERT_EQ(clCopie.nGetNumItemData(), 3u);
+  for (u32 i = 0; i < 3; ++i) {
+    EXPECT_EQ(clCopie.nGetColumnElement(i), st.clNoeud.nGetColumnElement(i)) << i;
+    EXPECT_EQ(clCopie.nGetColumnOffset(i), st.clNoeud.nGetColumnOffset(i)) << i;
+    EXPECT_NE(clCopie.pclGetNItemData(i), st.clNoeud.pclGetNItemData(i)) << i;
+    EXPECT_EQ(clSeconde.pclGetNItemData(i), clCopie.pclGetNItemData(i)) << i;  // copied once
+  }
+  EXPECT_EQ(clCopie.nGetColumnElement(0), 2);
+  EXPECT_EQ(clCopie.nGetValuedSize(), st.clNoeud.nGetValuedSize());
+  EXPECT_EQ(clCopie.nGetColumnsSize(), st.clNoeud.nGetColumnsSize());
+  EXPECT_EQ(clCopie.nGetTransferSize(), st.clNoeud.nGetTransferSize());
+  // A shared column is the source copy's own item value, found by name.
+  EXPECT_EQ(clCopie.pclGetNItemData(1), clSourceCopie.pclGetNItemData(0));
+  EXPECT_EQ(clCopie.pclGetItemDataOfListQuery(L"nc"), clSourceCopie.pclGetNItemData(0));
+  EXPECT_EQ(clCopie.vpclQuery_GetItemData(L"REQ", L"Rang", 1), clCopie.pclGetNItemData(2));
+  EXPECT_EQ(clCopie.nGetNbListQuery(), 3u);
+  EXPECT_EQ(clSeconde.nGetNbListQuery(), 3u);
+  // The valued record: a copy of the same size, shared by both copies.
+  CRecord* pclValeurs = clCopie.pclGetValuedRecord();
+  ASSERT_NE(pclValeurs, nullptr);
+  EXPECT_NE(pclValeurs, st.clNoeud.pclGetValuedRecord());
+  EXPECT_EQ(pclValeurs->nGetDataSize(), st.clNoeud.pclGetValuedRecord()->nGetDataSize());
+  EXPECT_EQ(clSeconde.pclGetValuedRecord(), pclValeurs);
+  // The base node makes no copy of itself.
+  EXPECT_EQ(st.clNoeud.vxpiCopyContext(&clCopies, nullptr, 0), nullptr);
+  clSeconde._vTerminate();
+  clCopie._vTerminate();
+  clSourceCopie._vTerminate();
 }
 
 TEST(QueryNodeValues, ANodeAskedToRunAnSQLCommandRefusesIt) {
