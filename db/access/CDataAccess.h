@@ -385,7 +385,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // Finding (null when absent): by name, case and accents ignored (the
   // last item value named first); by upper-case accent-free name; by
   // item; by the item's GUID (the first in order).
-  CItemData* pclGetItemData(const wchar_t* pszNom) const;
+  virtual CItemData* pclGetItemData(const wchar_t* pszNom) const;
   CItemData* pclGetItemDataByNAME(const wchar_t* pszNOM) const;
   CItemData* pclGetItemData(const CItem* pclItem) const;
   CItemData* pclGetItemDataByGUID(const _GUID& stGUID) const;
@@ -727,7 +727,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // The first item value, in description order, of a key of any kind, else
   // the first that is no memo, else the first; null without item values.
   CItemData* pclGetDefaultParsingItem() const;
-  const wchar_t* pszGetDefaultParsingItemName() const;
+  virtual const wchar_t* pszGetDefaultParsingItemName() const;
   // Resets an item ("*": every item but composed keys and computed ones;
   // none: the last item value) of a record (null: the current one) to its
   // default value, under the critical section, and marks the record new.

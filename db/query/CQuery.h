@@ -72,6 +72,10 @@ class CQuery : public CDataAccess {
                            bool bMaxInclus, bool bFlag1, bool bFlag2) override;
   CRecord* vpclGetCurrentRecord() const override { return nullptr; }
   CRecord* vpclGetOriginalRecord() const override { return nullptr; }
+  void xSearch(IItemData* piItem, const CAny* pclValeur, u64 nOptions) override;
+  std::wstring xpzHFiltre(const wchar_t* pszCondition, int nOptions) override;
+  void _xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) override;
+  void xHCreationSiInexistant(const CCreateParameters& stParametres) override;
 
   // ---- Query-mode operations: what a parent calls on its sources. The
   // base does nothing (a save answers null).
@@ -135,6 +139,14 @@ class CQuery : public CDataAccess {
   void __xAddItemDataToListQuery(IInfoRubrique* piColonne, CItemData* pclItemData, const wchar_t* pszTable);
   // By item name alone; none when absent.
   CItemData* pclGetItemDataOfListQuery(const wchar_t* pszNom) const;
+  // A node's columns by name are its name list's (by item name alone); a
+  // selection's are the data access's own, as its default browse item.
+  using CDataAccess::pclGetItemData;
+  CItemData* pclGetItemData(const wchar_t* pszNom) const override;
+  // The item name of the first entry of the name list whose item is a key,
+  // else of the first that is no memo, else of the first; empty without
+  // entries.
+  const wchar_t* pszGetDefaultParsingItemName() const override;
   // By item name and, when one is given (even empty), table name.
   CItemData* vpclQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) const override;
   // The column of that name when the program may reach it (made

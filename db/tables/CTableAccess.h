@@ -510,7 +510,7 @@ class CTableAccess : public CDataAccessRoutingTable {
   // ---- Item values by name (case and accents ignored); on a journal
   // table the English alias of a journal column names its column too.
   // Null when unknown.
-  CItemData* pclGetItemData(const wchar_t* pszNom) const;
+  CItemData* pclGetItemData(const wchar_t* pszNom) const override;
   // The item value of the description's best key to browse, which a
   // browse without a key name takes; null when none.
   virtual CItemData* vpclGetBestParseItem() const;

@@ -229,6 +229,39 @@ TEST(QueryNodeValues, ASelectionCopiesTheElementOfTheSourceColumnAndSkipsCompose
   EXPECT_EQ(st.clNoeud.nGetColumnsSize(), 4u + 20u + 8u);
 }
 
+TEST(QueryNodeValues, ANodeFindsItsColumnsAndDefaultBrowseItemByItsNameListASelectionByItsOwnColumns) {
+  // A key among the columns: it is the default browse item; without one
+  // the first column that is no memo; without entries, none.
+  {
+    STValeursArbre st(0);
+    st.tabItems[0]->m_bCle = true;  // Nom
+    CFakeEnumInfoRubrique clEnum;
+    clEnum.m_tabTous.push_back(clValeursColonne(L"C1", L"Note", L"Note"));
+    clEnum.m_tabTous.push_back(clValeursColonne(L"C1", L"Codes", L"Codes"));
+    clEnum.m_tabTous.push_back(clValeursColonne(L"C1", L"NomClient", L"Nom", -1, L"NC"));
+    st.clNoeud._vxQuery_InitItemData(&st.clSource, &clEnum, true);
+    EXPECT_STREQ(st.clNoeud.pszGetDefaultParsingItemName(), L"NC");
+    EXPECT_STREQ(st.clNoeud.pszGetQueryParseKey(), L"NC");
+    EXPECT_EQ(st.clNoeud.pclGetItemData(L"nc"), st.clSource.pclGetNItemData(0));
+    EXPECT_EQ(st.clNoeud.pclGetItemData(L"Nom"), nullptr);  // only by the name the node shows
+    st.tabItems[0]->m_bCle = false;
+    EXPECT_STREQ(st.clNoeud.pszGetDefaultParsingItemName(), L"Codes");
+  }
+  {
+    STValeursArbre st(0);
+    EXPECT_STREQ(st.clNoeud.pszGetDefaultParsingItemName(), L"");
+  }
+  // A selection: its copies by their own names, as the data access finds them.
+  STValeursArbre st(CQuery::kACCES_SELECTION);
+  CFakeEnumInfoRubrique clEnum;
+  clEnum.m_tabTous.push_back(clValeursColonne(L"C1", L"Note", L"Note"));
+  clEnum.m_tabTous.push_back(clValeursColonne(L"C1", L"Codes", L"Codes"));
+  st.clNoeud._vxQuery_InitItemData(&st.clSource, &clEnum, true);
+  EXPECT_EQ(st.clNoeud.pclGetItemData(L"codes"), st.clNoeud.pclGetNItemData(1));
+  EXPECT_EQ(st.clNoeud.xpiExternalGetItemData(L"codes"), static_cast<IItemData*>(st.clNoeud.pclGetNItemData(1)));
+  EXPECT_STREQ(st.clNoeud.pszGetDefaultParsingItemName(), L"Codes");
+}
+
 TEST(QueryNodeValues, ABaseNodeSetsNoFilterAndAnyKindOfSourceIsReached) {
   // A node that writes down the filters it is asked for.
   class CNoeudFiltres final : public CQuery {
