@@ -52,7 +52,7 @@ class CQuery : public CDataAccess {
 
   bool vbQuery() const override { return true; }
   // Counting the records of a node needs a browse.
-  virtual bool bMonoTable() const { return false; }
+  bool bMonoTable() const override { return false; }
   virtual bool bNbEnrNeedParse() const { return true; }
 
   // ---- The record functions of the language a node does not support
