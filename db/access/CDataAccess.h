@@ -1255,10 +1255,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   virtual void vxSetIdAutoBounds(i64 /*llBas*/, i64 /*llHaut*/) {}
   virtual void vxSetTypeOfReplicat(int /*eReplicat*/) {}
   // Whether the access stands for the records of one table (a query's
-  // writes go through only then), and whether a query over it may write
-  // its records: one table, no writes unless the kind allows them.
+  // writes go through only then): one unless the kind combines several.
   virtual bool bMonoTable() const { return true; }
-  virtual bool bQuery_CheckWriteAllowed() const { return false; }
 
  private:
   bool m_bCreeParHCreation = false;

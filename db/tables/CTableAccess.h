@@ -158,7 +158,6 @@ class CTableAccess : public CDataAccessRoutingTable {
   // one (CTableAccessOuvre.cpp).
   bool vbNeedOpen(int eVoulu, bool bAuto) const override;
   bool bMonoTable() const override { return true; }
-  bool bQuery_CheckWriteAllowed() const override { return true; }
   bool vbFillTerminated() const { return (m_byEtat & kETAT_REMPLI) != 0; }
   u8 byGetState() const { return m_byEtat; }
   bool vbGereNDX() const override { return (m_byEtat & kETAT_INDEX) != 0; }

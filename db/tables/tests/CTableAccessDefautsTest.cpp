@@ -26,7 +26,6 @@ TEST(DefaultOperations, AnAccessWithoutTablesHasNoIdentifiersNoSizeAndManagesIts
     pi->vSetGestionIndex(false);  // nothing to switch
     EXPECT_TRUE(pi->vbGereNDX());
     pi->vxReOpen(2, false);
-    EXPECT_FALSE(pcl->bQuery_CheckWriteAllowed());
     // Neither runs SQL commands.
     EXPECT_EQ(nErreurDe([&] { pcl->vxExecuteSQLCommand(L"UPDATE T SET A = 1"); }), 72327u);
   }
@@ -44,10 +43,9 @@ TEST(DefaultOperations, ATableAccessSwitchesBothIndexManagementsTogether) {
   pi->vSetGestionIndex(true);
   EXPECT_TRUE(pi->vbGereNDX());
   EXPECT_TRUE(pi->vbGereFTX());
-  // One table, whose records a query may write.
+  // One table.
   CDataAccess* pclDA = &clAcces;
   EXPECT_TRUE(pclDA->bMonoTable());
-  EXPECT_TRUE(pclDA->bQuery_CheckWriteAllowed());
   // Without a table: no identifiers, nothing set; the access counts itself.
   i64 llBas = 5, llHaut = 6;
   CDataAccess* pcl = &clAcces;
