@@ -1257,6 +1257,12 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // Whether the access stands for the records of one table (a query's
   // writes go through only then): one unless the kind combines several.
   virtual bool bMonoTable() const { return true; }
+  // The records a table access keeps beside its current one: the current
+  // and original records it saved with its position, the record as its
+  // file holds it; none here.
+  virtual CRecord* vpclGetSavedCurrentRecord() const { return nullptr; }
+  virtual CRecord* vpclGetSavedOriginalRecord() const { return nullptr; }
+  virtual CRecord* vpclGetFileRecord() const { return nullptr; }
 
  private:
   bool m_bCreeParHCreation = false;

@@ -794,6 +794,9 @@ class CTableAccess : public CDataAccessRoutingTable {
   // that fills the access may read it meanwhile.
   void SetHEnDehors(bool b) override;
   bool bGetHEnDehors() const override;
+  CRecord* vpclGetSavedCurrentRecord() const override { return pclGetSavedCurrentRecord(); }
+  CRecord* vpclGetSavedOriginalRecord() const override { return pclGetSavedOriginalRecord(); }
+  CRecord* vpclGetFileRecord() const override { return pclGetFileRecord(); }
 };
 
 }  // namespace vj

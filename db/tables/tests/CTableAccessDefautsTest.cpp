@@ -20,6 +20,9 @@ TEST(DefaultOperations, AnAccessWithoutTablesHasNoIdentifiersNoSizeAndManagesIts
     pcl->vxSetIdAutoBounds(1, 2);
     pcl->vxSetTypeOfReplicat(1);
     EXPECT_EQ(pcl->vnSizeOf(), 0u);
+    EXPECT_EQ(pcl->vpclGetSavedCurrentRecord(), nullptr);
+    EXPECT_EQ(pcl->vpclGetSavedOriginalRecord(), nullptr);
+    EXPECT_EQ(pcl->vpclGetFileRecord(), nullptr);
     IDataAccessForTable* pi = pcl;
     EXPECT_TRUE(pi->vbGereNDX());
     EXPECT_TRUE(pi->vbGereFTX());
