@@ -200,6 +200,10 @@ class CQuery : public CDataAccess {
   // owned by this node.
   CItemData* _xpclQuery_GetItemDataCopy(CItemData* pclItemData, IInfoRubrique* piColonne);
 
+  // Lets go of the name list, the valued record and every item value, the
+  // node staying usable.
+  void _FreeItemAndRecord();
+
   // ---- Copies for another thread (CQueryCopie.cpp). Fills this new node
   // from the model (the node kinds' copies call it once their own sources
   // are copied): its data access part, the sizes, each column's element

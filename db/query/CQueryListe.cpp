@@ -19,6 +19,11 @@ void CQuery::__ReleaseListQuery() {
   }
 }
 
+void CQuery::_FreeItemAndRecord() {
+  __ReleaseListQuery();
+  _FreeDataAccessItemData();
+}
+
 void CQuery::__xAddItemDataToListQuery(IInfoRubrique* piColonne, CItemData* pclItemData, const wchar_t* pszTable) {
   auto* pcl = new CItemDataQuery();
   pcl->dwAddRef();

@@ -18,6 +18,7 @@ constexpr int kVALEUR_ENTIERS_DEFAUT = 32;
 constexpr int kVALEUR_DECIMALES_DEFAUT = 6;
 // The bytes of a decimal of no digits: its full form.
 constexpr u32 kVALEUR_TAILLE_DECIMAL_COMPLET = 18;
+constexpr u32 kVALEUR_TAILLE_MAX = 0xFFFF;
 
 // The bytes of a decimal of that many digits in all.
 u32 nValeurTailleDecimal(int nChiffres) {
@@ -49,6 +50,8 @@ void CQuery::_vxQuery_AddValuedItemData(CDataAccess* pclSource, IInfoRubrique* p
   } else {
     nTaille = static_cast<u32>(std::max(piColonne->nGetTaillePhysique(this), 0));
   }
+  // An item holds at most 65535 bytes an element.
+  nTaille = std::min(nTaille, kVALEUR_TAILLE_MAX);
   const wchar_t* pszNom = piColonne->pszGetNomRubrique();
   const u32 nIndice = nGetNumItemData();
   auto* pclItem = new CItem(pszNom, pclSource != nullptr ? pclSource->pszGetName() : L"", pszNom, -1,

@@ -144,6 +144,13 @@ TEST(QueryNodeValues, ValuedColumnsLieOneAfterTheOtherInTheValuedRecordWithTheSi
     EXPECT_EQ(st.clNoeud.xpiExternalGetItemData(L"Titre"), static_cast<IItemData*>(st.clNoeud.pclGetNItemData(3)));
     EXPECT_EQ(stErreurDe([&] { st.clNoeud.xpiExternalGetItemData(L"Rang"); }).nCode, 71036u);
     EXPECT_EQ(nExpressions, 5);
+    // Letting go of the columns leaves a node without names or values.
+    st.clNoeud._FreeItemAndRecord();
+    EXPECT_EQ(nExpressions, 0);
+    EXPECT_EQ(st.clNoeud.nGetNumItemData(), 0u);
+    EXPECT_EQ(st.clNoeud.nGetNbListQuery(), 0u);
+    EXPECT_EQ(st.clNoeud.pclGetValuedRecord(), nullptr);
+    EXPECT_FALSE(st.clNoeud.bTerminated());
   }
   EXPECT_EQ(nExpressions, 0);  // every expression given back with its column
 }
