@@ -5,6 +5,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/query/CQuery.h"
 #include "db/tables/CTableAccess.h"
+#include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/ErreurDe.h"
 
 namespace vj::test {
@@ -62,6 +63,31 @@ TEST(DefaultOperations, ATableAccessSwitchesBothIndexManagementsTogether) {
   EXPECT_FALSE(clAcces.bGetHEnDehors());
   clAcces.SetHEnDehors(true);
   EXPECT_TRUE(pcl->bGetHEnDehors());
+}
+
+namespace {
+
+class TableAccesDefauts : public TableAccesLocale {
+ protected:
+  void SetUp() override {
+    TableAccesLocale::SetUp();
+    CTableDesc* pcl = pclDescriptionTest();
+    pcl->dwAddRef();
+    Prepare(pcl, L"client");
+  }
+};
+
+}  // namespace
+
+TEST_F(TableAccesDefauts, ATableAccessReservesAutomaticIdentifiersThroughItsTable) {
+  CDataAccess* pcl = m_pclEcrivain;
+  i64 llBas = 0, llHaut = 0;
+  pcl->vxGetNextIdAutoBounds(10, &llBas, &llHaut);
+  EXPECT_EQ(llBas, 1);
+  EXPECT_EQ(llHaut, 10);
+  pcl->vxGetNextIdAutoBounds(5, &llBas, &llHaut);
+  EXPECT_EQ(llBas, 11);
+  EXPECT_EQ(llHaut, 15);
 }
 
 }  // namespace vj::test
