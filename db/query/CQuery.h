@@ -76,6 +76,9 @@ class CQuery : public CDataAccess {
   std::wstring xpzHFiltre(const wchar_t* pszCondition, int nOptions) override;
   void _xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) override;
   void xHCreationSiInexistant(const CCreateParameters& stParametres) override;
+  // A node holds no values of its own to reset: the reset only marks its
+  // record new.
+  void vxHRAZ(const wchar_t* pszItem, u32 nOptions, CRecord* pclRecord) override;
 
   // ---- Query-mode operations: what a parent calls on its sources. The
   // base does nothing (a save answers null).

@@ -191,6 +191,10 @@ TEST(QueryNode, ANodeThatOverridesNothingAnswersAsAQueryWithoutRecords) {
   clAcces.xHLit(1, 0, 0, false);
   clAcces.xHLitxxx(nullptr, 0, 0, 0);
   clAcces.xHModifie(7, 0, nullptr);
+  // A reset only marks the record new.
+  clAcces.ClearNewRecordMark();
+  clAcces.vxHRAZ(L"*", 0, nullptr);
+  EXPECT_TRUE(clAcces.bNewRecord());
   clAcces.xHAjoute(0, nullptr, nullptr);
   EXPECT_EQ(clAcces.xllHNbEnr(0, 0), -1);
   EXPECT_EQ(clAcces.xllStatNbRecord(L"X"), -1);
