@@ -5,8 +5,10 @@
 #include "db/access/CDataAccess.h"
 #include "db/query/CQuery.h"
 #include "db/tables/CTableAccess.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/ErreurDe.h"
+#include "util/any/CAny.h"
 
 namespace vj::test {
 
@@ -32,6 +34,17 @@ TEST(DefaultOperations, AnAccessWithoutTablesHasNoIdentifiersNoSizeAndManagesIts
     pi->vxReOpen(2, false);
     // Neither runs SQL commands.
     EXPECT_EQ(nErreurDe([&] { pcl->vxExecuteSQLCommand(L"UPDATE T SET A = 1"); }), 72327u);
+  }
+  // The fill of either is over; neither has a file nor a replication
+  // directory to show.
+  for (CDataAccess* pcl : {&clAcces, static_cast<CDataAccess*>(&clNoeud)}) {
+    CAny clValeur;
+    _CXErrorModule7 clErreur;
+    ASSERT_TRUE(pcl->bGetProperty(123, &clValeur, &clErreur));
+    long long ll = 0;
+    EXPECT_EQ(clValeur.nGetINT_64(&ll), 0);
+    EXPECT_EQ(ll, 1);
+    for (int nPropriete : {1, 84}) EXPECT_FALSE(pcl->bGetProperty(nPropriete, &clValeur, &clErreur)) << nPropriete;
   }
   // A plain access stands for one table, a node for several.
   EXPECT_TRUE(clAcces.bMonoTable());
