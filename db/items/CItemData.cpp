@@ -441,7 +441,7 @@ bool CItemData::_xbInitColonneCalcule(bool bPersiste) {
   return m_piExpression != nullptr;
 }
 
-void CItemData::SetCalculatedItem(IExpEvaluable* pi) {
+void CItemData::SetCalculateItem(IExpEvaluable* pi) {
   if (pi == m_piExpression) return;
   if (m_piExpression != nullptr) m_piExpression->dwRelease();
   m_piExpression = pi;

@@ -76,7 +76,7 @@ void CQuery::_vxQuery_AddValuedItemData(CDataAccess* pclSource, IInfoRubrique* p
     pclItem->xSetEmptyDefaultValue();
     pclItemData = new CItemData(this, pclItem);
     pclItemData->AddRef();
-    pclItemData->SetCalculatedItem(piColonne->piGetNewColonneCalcule(this));
+    pclItemData->SetCalculateItem(piColonne->piGetNewColonneCalcule(this));
     pclItemData->SetQueryColumn(true);
     _xAddItemData(piColonne, pclItemData, nullptr);
   } catch (...) {
@@ -97,7 +97,7 @@ void CQuery::_vxQuery_InitCalculateItem() {
       eGetAccessType() == kACCES_SELECTION && pclSource != nullptr && pclSource->eGetAccessType() == kACCES_UNION;
   for (u32 i = 0; i < nGetNumItemData(); ++i) {
     CItemData* pcl = pclGetNItemData(i);
-    IExpEvaluable* pi = pcl != nullptr ? pcl->piGetCalculatedItem() : nullptr;
+    IExpEvaluable* pi = pcl != nullptr ? pcl->piGetCalculateItem() : nullptr;
     if (pi == nullptr) continue;
     if (bSurUnion)
       pi->xInit(pclSource);

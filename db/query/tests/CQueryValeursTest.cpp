@@ -122,7 +122,7 @@ TEST(QueryNodeValues, ValuedColumnsLieOneAfterTheOtherInTheValuedRecordWithTheSi
       EXPECT_EQ(pcl->pclGetDataAccess(), &st.clNoeud);
       EXPECT_EQ(pcl->pclGetOwnerAccess(), &st.clNoeud);
       EXPECT_NE(pcl->byGetFlags() & CItemData::kFLAG_COLONNE_REQUETE, 0) << i;
-      EXPECT_NE(pcl->piGetCalculatedItem(), nullptr) << i;
+      EXPECT_NE(pcl->piGetCalculateItem(), nullptr) << i;
       nOffset += tabTailles[i];
     }
     EXPECT_EQ(st.clNoeud.pclGetNItemData(0)->pclGetItem()->nGetIntegerPart(), 10);
