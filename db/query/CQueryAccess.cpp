@@ -54,14 +54,14 @@ bool CQueryAccess::s_bMonoTable(const CDataAccess* pcl) {
 
 bool CQueryAccess::s_bCheckWriteAllowed(const CDataAccess* pcl) {
   if (pcl == nullptr) return false;
-  if (const CQueryAccess* pclSel = QA_pclSelection(pcl)) return pclSel->bQuery_CheckWriteAllowed();
+  if (const CQueryAccess* pclSel = QA_pclSelection(pcl)) return pclSel->bSourceAllowsWriting();
   // The other nodes are not written through.
   return dynamic_cast<const CQuery*>(pcl) == nullptr;
 }
 
 bool CQueryAccess::bMonoTable() const { return s_bMonoTable(m_pclSource); }
 
-bool CQueryAccess::bQuery_CheckWriteAllowed() const { return s_bCheckWriteAllowed(m_pclSource); }
+bool CQueryAccess::bSourceAllowsWriting() const { return s_bCheckWriteAllowed(m_pclSource); }
 
 u32 CQueryAccess::vxdwGetCharset() const {
   CSection cs(this);

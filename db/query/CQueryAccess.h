@@ -59,7 +59,7 @@ class CQueryAccess : public CQuery {
   bool bMonoTable() const override;
   // Whether the source lets the program write through the query: a table
   // access does, a selection when its own source does, other nodes not.
-  virtual bool bQuery_CheckWriteAllowed() const;
+  bool bSourceAllowsWriting() const;
   static bool s_bCheckWriteAllowed(const CDataAccess* pcl);
   static bool s_bMonoTable(const CDataAccess* pcl);
   bool vbUseDBOnServer() const override { return m_pclSource != nullptr && m_pclSource->vbUseDBOnServer(); }

@@ -37,7 +37,7 @@ u32 QAE_nTaille(const CItem* pcl) { return pcl != nullptr ? pcl->nGetTailleDisqu
 
 void CQueryAccess::__xVerifieEcriture(unsigned int nPlaceTable, unsigned int nPlaceDroit) const {
   if (!bMonoTable()) xThrowError(kQAE_SOURCE, nPlaceTable, kQAE_PAS_UNE_TABLE, pszGetName());
-  if (!bQuery_CheckWriteAllowed()) xThrowError(kQAE_SOURCE, nPlaceDroit, kQAE_ECRITURE_REFUSEE, pszGetName());
+  if (!bSourceAllowsWriting()) xThrowError(kQAE_SOURCE, nPlaceDroit, kQAE_ECRITURE_REFUSEE, pszGetName());
 }
 
 void CQueryAccess::__xOuvreSourcePourEcrire() {
@@ -124,7 +124,7 @@ void CQueryAccess::_xQuery_HModifySource(const stGROUPEMODIFIE& st, u64 /*nOptio
 
 void CQueryAccess::xHModifie(i64 nNumero, u64 nOptions, const wchar_t* /*pszReplication*/) {
   if (nNumero != 0) xThrowError(kQAE_SOURCE, 5, kQAE_NUMERO_REFUSE, pszGetName());
-  if (!bQuery_CheckWriteAllowed()) xThrowError(kQAE_SOURCE, 13, kQAE_ECRITURE_REFUSEE, pszGetName());
+  if (!bSourceAllowsWriting()) xThrowError(kQAE_SOURCE, 13, kQAE_ECRITURE_REFUSEE, pszGetName());
   m_pclSource->vxSaveCurrentRecordAndPosition();
   try {
     TabGroupes tabGroupes;

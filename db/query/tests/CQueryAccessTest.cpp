@@ -86,7 +86,7 @@ TEST_F(FeuilleRequete, TheColumnsAreCopiesOfTheTablesItemValuesAndTheQueryHasIts
   EXPECT_EQ(cl.eGetSourceType(), 9);
   EXPECT_EQ(cl.viGetQueryAccess(), static_cast<IDataAccess*>(&cl));
   EXPECT_TRUE(cl.bMonoTable());
-  EXPECT_TRUE(cl.bQuery_CheckWriteAllowed());
+  EXPECT_TRUE(cl.bSourceAllowsWriting());
   EXPECT_STREQ(cl.pszGetSQLCode(), L"SELECT * FROM CLIENT");
   ASSERT_EQ(cl.nGetNumItemData(), 3u);
   CItemData* pclNom = cl.pclGetItemData(L"nom");
