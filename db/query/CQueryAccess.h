@@ -71,6 +71,48 @@ class CQueryAccess : public CQuery {
     if (m_pclSource != nullptr) m_pclSource->vExplain(piNoeud);
   }
 
+  // ---- What the source answers for the node.
+  CVJUnknown* piGetOpFullText(int nIndice, const wchar_t* pszTexte, u32 nOptions, bool bFlag) override {
+    return m_pclSource != nullptr ? m_pclSource->piGetOpFullText(nIndice, pszTexte, nOptions, bFlag) : nullptr;
+  }
+  void vxResetFilter(bool bFlag) override {
+    if (m_pclSource != nullptr) m_pclSource->vxResetFilter(bFlag);
+  }
+  void vRemplitTabItemDataRestant() override {
+    if (m_pclSource != nullptr) m_pclSource->vRemplitTabItemDataRestant();
+  }
+  i64 xnHVersion() override { return m_pclSource != nullptr ? m_pclSource->xnHVersion() : 0; }
+  bool vEnumarateDataAccess(bool (*pfnRappel)(CDataAccess*, void*, void*), void* pPremier, void* pSecond) override {
+    return m_pclSource != nullptr && m_pclSource->vEnumarateDataAccess(pfnRappel, pPremier, pSecond);
+  }
+  bool vbInitCommonDataAccess(std::vector<CDataAccess*>* ptab) override {
+    return m_pclSource != nullptr && m_pclSource->vbInitCommonDataAccess(ptab);
+  }
+  void xHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime) override {
+    if (m_pclSource != nullptr) m_pclSource->xHLit(nNumero, nOptions, eLock, bGarderSupprime);
+  }
+  void vxHFerme(bool bReset, bool bCache) override {
+    if (m_pclSource != nullptr) m_pclSource->vxHFerme(bReset, bCache);
+  }
+  i64 xllStatNbRecord(const wchar_t* pszItem) override {
+    return m_pclSource != nullptr ? m_pclSource->xllStatNbRecord(pszItem) : 0;
+  }
+  i64 xllStatNbDDuplicates(const wchar_t* pszItem) override {
+    return m_pclSource != nullptr ? m_pclSource->xllStatNbDDuplicates(pszItem) : 0;
+  }
+  i64 vxllStatNbRecordRange(CItemData* pclItemData, const CAny* pclMin, const CAny* pclMax, bool bMinInclus,
+                            bool bMaxInclus, bool bFlag1, bool bFlag2) override {
+    return m_pclSource != nullptr ? m_pclSource->vxllStatNbRecordRange(pclItemData, pclMin, pclMax, bMinInclus,
+                                                                      bMaxInclus, bFlag1, bFlag2)
+                                  : 0;
+  }
+  i64 xllStatNbRecordRange(const wchar_t* pszItem, const CAny* pclMin, const CAny* pclMax, bool bMinInclus,
+                           bool bMaxInclus, bool bFlag1, bool bFlag2) override {
+    return m_pclSource != nullptr ? m_pclSource->xllStatNbRecordRange(pszItem, pclMin, pclMax, bMinInclus,
+                                                                     bMaxInclus, bFlag1, bFlag2)
+                                  : 0;
+  }
+
   // ---- The columns and the description (run once by the table manager).
   // The columns of the enumeration exposed from the source, then the
   // table description.

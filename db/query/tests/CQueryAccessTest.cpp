@@ -125,6 +125,17 @@ TEST_F(FeuilleRequete, ItBrowsesItsTableAndPutsItBackWhenAStepOfSeveralFindsNoth
   EXPECT_EQ(llNumeroSource(), m_nBruno);
 }
 
+TEST_F(FeuilleRequete, ReadsCountsAndTheAccessesUnderItAreTheTables) {
+  CQueryAccess& cl = *m_pclFeuille;
+  cl.xHLit(m_nBruno, kLIRE, 0, false);
+  EXPECT_EQ(llNumeroSource(), m_nBruno);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "BRUNO");
+  EXPECT_EQ(cl.xllHNbEnr(0, 0), 0);  // counted by a browse
+  std::vector<CDataAccess*> tab;
+  EXPECT_FALSE(cl.vbInitCommonDataAccess(&tab));
+  EXPECT_EQ(tab, (std::vector<CDataAccess*>{m_pclAcces}));
+}
+
 TEST_F(FeuilleRequete, TheRoutingSlotHoldsTheTablesRecordNumberAndReadingItBackPutsTheTableOnIt) {
   CQueryAccess& cl = *m_pclFeuille;
   cl.xInitRouting();
