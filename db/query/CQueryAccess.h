@@ -205,6 +205,11 @@ class CQueryAccess : public CQuery {
     CDataAccess* pclSource = nullptr;
   };
   using TabGroupes = std::vector<std::unique_ptr<stGROUPEMODIFIE>>;
+  // Refuses a modification of a snapshot of this query that changes a
+  // computed column: 71709 with the column's item name and its access's
+  // name when, for a pair of a group, the source's item or the column's
+  // is computed.
+  void xQuery_xModificationAllowed(const TabGroupes& tab) const;
   // Enters the column into the group of its source access (made when
   // missing); a column without source item value is not written.
   void xQuery_xFillModifiedItemData(TabGroupes* ptab, CItemData* pclColonne);

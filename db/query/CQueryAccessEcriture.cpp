@@ -24,6 +24,7 @@ constexpr unsigned int kQAE_PAS_UNE_TABLE = 71707;
 constexpr unsigned int kQAE_ECRITURE_REFUSEE = 71705;
 constexpr unsigned int kQAE_NUMERO_REFUSE = 71710;
 constexpr unsigned int kQAE_TAMPON_COURT = 71801;
+constexpr unsigned int kQAE_COLONNE_CALCULEE = 71709;
 // Spaces of texts: completed with blanks, cut of trailing blanks.
 constexpr int kQAE_ESPACES_COMPLETER = 1;
 constexpr int kQAE_ESPACES_COUPER = 2;
@@ -103,6 +104,21 @@ void CQueryAccess::xQuery_xFillModifiedItemData(TabGroupes* ptab, CItemData* pcl
   }
   pstGroupe->tabSource.push_back(pclSource);
   pstGroupe->tabColonnes.push_back(pclNoeud);
+}
+
+void CQueryAccess::xQuery_xModificationAllowed(const TabGroupes& tab) const {
+  for (const auto& pst : tab) {
+    for (std::size_t j = 0; j < pst->tabSource.size() && j < pst->tabColonnes.size(); ++j) {
+      const CItem* pclSource = pst->tabSource[j]->pclGetItem();
+      const CItemData* pclColonne = pst->tabColonnes[j];
+      const CItem* pclItem = pclColonne->pclGetItem();
+      if ((pclSource == nullptr || !pclSource->bIsComputed()) && (pclItem == nullptr || !pclItem->bIsComputed()))
+        continue;
+      const CDataAccess* pclAcces = pclColonne->pclGetDataAccess();
+      xThrowError(kQAE_SOURCE, 4, kQAE_COLONNE_CALCULEE, pclItem != nullptr ? pclItem->m_sNom.c_str() : L"",
+                  pclAcces != nullptr ? pclAcces->pszGetName() : L"");
+    }
+  }
 }
 
 void CQueryAccess::_xQuery_HModifySource(const stGROUPEMODIFIE& st, u64 /*nOptions*/) {

@@ -247,6 +247,24 @@ TEST_F(FeuilleRequete, TheWritesCheckTheirNumberOneTableAndTheRightToWriteInThat
   clPlusieurs._vTerminate();
 }
 
+TEST_F(FeuilleRequete, AComputedColumnCannotBeModifiedThroughASnapshotOfTheQuery) {
+  CQueryAccess::TabGroupes tab;
+  for (u32 i = 0; i < m_pclFeuille->nGetNumItemData(); ++i)
+    m_pclFeuille->xQuery_xFillModifiedItemData(&tab, m_pclFeuille->pclGetNItemData(i));
+  // One source access: one group holding the three pairs.
+  ASSERT_EQ(tab.size(), 1u);
+  EXPECT_EQ(tab[0]->pclSource, m_pclAcces);
+  EXPECT_EQ(tab[0]->tabSource.size(), 3u);
+  EXPECT_EQ(tab[0]->tabSource[2], m_pclAcces->pclGetItemData(L"VALEUR"));
+  EXPECT_EQ(tab[0]->tabColonnes[2], m_pclFeuille->pclGetItemData(L"VALEUR"));
+  m_pclFeuille->xQuery_xModificationAllowed(tab);
+  m_pclFeuille->pclGetItemData(L"COMPTEUR")->pclGetItem()->m_sExpression = L"VALEUR+1";
+  const STErreurDe st = stErreurDe([&] { m_pclFeuille->xQuery_xModificationAllowed(tab); });
+  EXPECT_EQ(st.nCode, 71709u);
+  EXPECT_NE(st.sMessage.find(L"COMPTEUR"), std::wstring::npos) << st.sMessage;
+  EXPECT_NE(st.sMessage.find(L"CLIENT"), std::wstring::npos) << st.sMessage;
+}
+
 TEST_F(FeuilleRequete, AShortTransferBufferIsRefusedWithItsLengthAndTheTransferSize) {
   m_pclFeuille->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kLIRE);
   std::vector<u8> tab(22, 0xEE);
