@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -319,15 +320,19 @@ class CSourceComptee final : public CDataAccess {
   void vxHModifie(i64, u64 nOptions) override {
     ++m_nModifications;
     m_nOptions = nOptions;
+    if (m_bEchec) throw std::runtime_error("modification");
   }
-  void vxSaveCurrentRecordAndPosition() override {}
-  void vxRestoreRecordAndPosition() override {}
+  void vxSaveCurrentRecordAndPosition() override { ++m_nSauvegardes; }
+  void vxRestoreRecordAndPosition() override { ++m_nRestaurations; }
 
   CTableDesc* m_pclDesc;
   CRecord* m_pclCourant = nullptr;
   CRecord* m_pclLu = nullptr;
   int m_nModifications = 0;
   u64 m_nOptions = 0;
+  bool m_bEchec = false;
+  int m_nSauvegardes = 0;
+  int m_nRestaurations = 0;
 };
 
 }  // namespace
@@ -349,6 +354,12 @@ TEST(FeuilleModification, NothingChangedWritesNothingAMemoColumnAlwaysWrites) {
     clFeuille.xHModifie(0, 0, nullptr);
     EXPECT_EQ(clSource.m_nModifications, bMemo ? 2 : 1) << bMemo;
     EXPECT_EQ(clSource.m_nOptions, CQueryAccess::kMODIFICATION_SOURCE);
+    // A failed write puts the source back where it stood, and goes on.
+    EXPECT_EQ(clSource.m_nRestaurations, 0);
+    clSource.m_bEchec = true;
+    EXPECT_THROW(clFeuille.xHModifie(0, 0, nullptr), std::runtime_error);
+    EXPECT_EQ(clSource.m_nSauvegardes, 3);
+    EXPECT_EQ(clSource.m_nRestaurations, 1);
     clFeuille._vTerminate();
   }
 }
