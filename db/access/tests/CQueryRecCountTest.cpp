@@ -12,7 +12,7 @@ namespace vj {
 
 namespace {
 
-std::vector<i64> CompteOrdre(const CQueryRecCount& cl) {
+std::vector<i64> RecCountOrdre(const CQueryRecCount& cl) {
   std::vector<i64> tab;
   for (u32 i = 0; i < cl.nGetNbEntries(); ++i) tab.push_back(cl.stGetEntry(i).nEnr);
   return tab;
@@ -43,7 +43,7 @@ TEST(QueryRecCount, TheEighthEntryGrowsThePoolAndTheBucketsAndEveryEntryIsStillF
   EXPECT_EQ(cl.nGetSlotCount(), 26u);
   EXPECT_EQ(cl.nGetBucketCount(), 53u);
   EXPECT_EQ(cl.nGetFreeSlotCount(), 18u);
-  EXPECT_EQ(CompteOrdre(cl), tab);
+  EXPECT_EQ(RecCountOrdre(cl), tab);
   for (std::size_t i = 0; i < tab.size(); ++i) {
     CQueryRecCount::stEntree st;
     ASSERT_TRUE(cl.bSearchEntry(tab[i], &st)) << i;
@@ -63,10 +63,10 @@ TEST(QueryRecCount, AnEntryAgainstTheFirstDirectionGoesToTheFrontAndShiftsAResto
   cl.xAddEntry(10, 0, 0);
   cl.xAddEntry(11, 0, 2);
   cl.xAddEntry(12, 1, 2);
-  EXPECT_EQ(CompteOrdre(cl), (std::vector<i64>{10, 11, 12}));
+  EXPECT_EQ(RecCountOrdre(cl), (std::vector<i64>{10, 11, 12}));
   cl.SetRestorePositionIndice(2);
   cl.xAddEntry(9, 1, 3);
-  EXPECT_EQ(CompteOrdre(cl), (std::vector<i64>{9, 10, 11, 12}));
+  EXPECT_EQ(RecCountOrdre(cl), (std::vector<i64>{9, 10, 11, 12}));
   EXPECT_EQ(cl.nGetRestorePositionIndice(), 3u);  // still on 12
   EXPECT_EQ(cl.stGetEntry(cl.nGetRestorePositionIndice()).nEnr, 12);
   EXPECT_EQ(cl.nGetIndice(12), 3u);
@@ -80,13 +80,13 @@ TEST(QueryRecCount, AnEntryAgainstTheFirstDirectionGoesToTheFrontAndShiftsAResto
   clDernier.xAddEntry(5, 0, 1);
   clDernier.xAddEntry(4, 0, 3);
   clDernier.xAddEntry(6, 0, 2);
-  EXPECT_EQ(CompteOrdre(clDernier), (std::vector<i64>{6, 5, 4}));
+  EXPECT_EQ(RecCountOrdre(clDernier), (std::vector<i64>{6, 5, 4}));
 }
 
 TEST(QueryRecCount, BeforeAFirstDirectionTheFirstEntryIsAppendedAndEachOtherGoesToTheFront) {
   CQueryRecCount cl;
   for (i64 n : {1, 2, 3, 4, 5, 6, 7, 8, 9}) cl.xAddEntry(n, 0, 2);
-  EXPECT_EQ(CompteOrdre(cl), (std::vector<i64>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
+  EXPECT_EQ(RecCountOrdre(cl), (std::vector<i64>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
   for (i64 n = 1; n <= 9; ++n) EXPECT_EQ(cl.nGetIndice(n), static_cast<u32>(9 - n)) << n;
   EXPECT_EQ(cl.nGetBucketCount(), 53u);
 }
@@ -117,7 +117,7 @@ TEST(QueryRecCount, CopiesKeepTheEntriesTheirOrderAndBothPlaces) {
   CQueryRecCount* pclAutre = cl.xpclGetCopy();
   for (CQueryRecCount* pcl : {pclCopie, pclAutre}) {
     pcl->dwAddRef();
-    EXPECT_EQ(CompteOrdre(*pcl), CompteOrdre(cl));
+    EXPECT_EQ(RecCountOrdre(*pcl), RecCountOrdre(cl));
     EXPECT_EQ(pcl->nGetRestorePositionIndice(), 4u);
     EXPECT_EQ(pcl->eGetFirstParseDirection(), 0);
     CQueryRecCount::stEntree st;

@@ -71,7 +71,7 @@ class FeuilleRequete : public TableAccesLocale {
   i64 m_nAnne = 0, m_nBruno = 0, m_nClaire = 0;
 };
 
-constexpr u64 kLIRE = CTableAccess::kOPT_LIRE;
+constexpr u64 kFEUILLE_LIRE = CTableAccess::kOPT_LIRE;
 
 i64 llSlotFeuille(const CRecord& cl, u32 nOffset) {
   i64 ll = 0;
@@ -112,15 +112,15 @@ TEST_F(FeuilleRequete, TheColumnsAreCopiesOfTheTablesItemValuesAndTheQueryHasIts
 
 TEST_F(FeuilleRequete, ItBrowsesItsTableAndPutsItBackWhenAStepOfSeveralFindsNothing) {
   CQueryAccess& cl = *m_pclFeuille;
-  cl.xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kLIRE);
+  cl.xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE);
   EXPECT_TRUE(cl.bGetHTrouve());
   EXPECT_FALSE(cl.bGetHEnDehors());
   EXPECT_EQ(llNumeroSource(), m_nAnne);
-  cl.xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, kLIRE);
+  cl.xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, kFEUILLE_LIRE);
   EXPECT_EQ(llNumeroSource(), m_nBruno);
   EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "BRUNO");
   // Five steps from BRUNO: the second finds nothing, the table comes back.
-  cl.xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 5, kLIRE);
+  cl.xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 5, kFEUILLE_LIRE);
   EXPECT_FALSE(cl.bGetHTrouve());
   EXPECT_TRUE(cl.bGetHEnDehors());
   EXPECT_EQ(llNumeroSource(), m_nBruno);
@@ -128,7 +128,7 @@ TEST_F(FeuilleRequete, ItBrowsesItsTableAndPutsItBackWhenAStepOfSeveralFindsNoth
 
 TEST_F(FeuilleRequete, ReadsCountsAndTheAccessesUnderItAreTheTables) {
   CQueryAccess& cl = *m_pclFeuille;
-  cl.xHLit(m_nBruno, kLIRE, 0, false);
+  cl.xHLit(m_nBruno, kFEUILLE_LIRE, 0, false);
   EXPECT_EQ(llNumeroSource(), m_nBruno);
   EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "BRUNO");
   EXPECT_EQ(cl.xllHNbEnr(0, 0), 0);  // counted by a browse
@@ -143,7 +143,7 @@ TEST_F(FeuilleRequete, TheRoutingSlotHoldsTheTablesRecordNumberAndReadingItBackP
   EXPECT_EQ(CQuery::s_nRoutingSize(&cl), 8u);
   CQuery::s_SetRoutingOffset(&cl, 4);
   EXPECT_EQ(m_pclAcces->nGetRecordRoutingOffset(), 4u);
-  cl.xHLitxxx(nullptr, CTable::PARSE_DERNIER, 1, kLIRE);
+  cl.xHLitxxx(nullptr, CTable::PARSE_DERNIER, 1, kFEUILLE_LIRE);
   ASSERT_EQ(llNumeroSource(), m_nClaire);
   CRecordQB clResultat(16, 0, 0);
   std::memset(clResultat[0], 0xEE, 16);
@@ -157,7 +157,7 @@ TEST_F(FeuilleRequete, TheRoutingSlotHoldsTheTablesRecordNumberAndReadingItBackP
   cl.SerializeRoutingNewRecord(&clNouveau);
   EXPECT_EQ(llSlotFeuille(clNouveau, 4), -1);
 
-  cl.xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kLIRE);
+  cl.xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE);
   ASSERT_EQ(llNumeroSource(), m_nAnne);
   cl.DeserializeRouting(&clResultat);
   EXPECT_EQ(llNumeroSource(), m_nClaire);
@@ -173,8 +173,8 @@ TEST_F(FeuilleRequete, ASelectionOnASelectionNestsItsPositionsAndGoesBackToThem)
   clEnum.m_tabTous.push_back({nullptr, L"NOM", nullptr, 0});
   clEnum.m_tabTous.back().m_sOriginale = L"NOM";
   pclHaut->vxQuery_InitItemData(&clEnum, true);
-  pclHaut->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kLIRE);
-  pclHaut->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, kLIRE);
+  pclHaut->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE);
+  pclHaut->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, kFEUILLE_LIRE);
   ASSERT_EQ(llNumeroSource(), m_nBruno);
   CRecordedPosition* pclPos = pclHaut->xpclHSauvePosition(nullptr, 0);
   ASSERT_NE(pclPos, nullptr);
@@ -204,10 +204,10 @@ TEST_F(FeuilleRequete, ASelectionOnASelectionNestsItsPositionsAndGoesBackToThem)
   ASSERT_NE(pclReluInterne, nullptr);
   EXPECT_NE(dynamic_cast<CLastItem*>(pclReluInterne->pclGetInner()), nullptr);
 
-  pclHaut->xHLitxxx(nullptr, CTable::PARSE_DERNIER, 1, kLIRE);
+  pclHaut->xHLitxxx(nullptr, CTable::PARSE_DERNIER, 1, kFEUILLE_LIRE);
   ASSERT_EQ(llNumeroSource(), m_nClaire);
   pclHaut->xHRetourPosition(pclPos, 0);
-  pclHaut->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, kLIRE);
+  pclHaut->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, kFEUILLE_LIRE);
   EXPECT_EQ(llNumeroSource(), m_nClaire);  // the step after BRUNO
   pclHaut->xHLiberePosition(pclPos);
   pclPos->dwRelease();
@@ -216,7 +216,7 @@ TEST_F(FeuilleRequete, ASelectionOnASelectionNestsItsPositionsAndGoesBackToThem)
 
 TEST_F(FeuilleRequete, AModificationThroughTheQueryWritesTheChangedTableRecord) {
   CQueryAccess& cl = *m_pclFeuille;
-  cl.xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kLIRE);
+  cl.xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE);
   ASSERT_EQ(llNumeroSource(), m_nAnne);
   std::memcpy((*m_pclAcces->vpclGetCurrentRecord())[0], "AGATHE", 7);
   cl.xHModifie(0, 0, nullptr);
@@ -267,7 +267,7 @@ TEST_F(FeuilleRequete, AComputedColumnCannotBeModifiedThroughASnapshotOfTheQuery
 }
 
 TEST_F(FeuilleRequete, AShortTransferBufferIsRefusedWithItsLengthAndTheTransferSize) {
-  m_pclFeuille->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kLIRE);
+  m_pclFeuille->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE);
   std::vector<u8> tab(22, 0xEE);
   for (int nSens = 0; nSens < 2; ++nSens) {
     const STErreurDe st = stErreurDe([&] {
@@ -287,9 +287,9 @@ namespace {
 
 // A source that counts its modifications, with a text item and, when
 // asked, a memo item; its record as read and its current record.
-class CSourceComptee final : public CDataAccess {
+class CFeuilleSourceComptee final : public CDataAccess {
  public:
-  explicit CSourceComptee(bool bMemo) : CDataAccess(L"CLIENT", nullptr, nullptr) {
+  explicit CFeuilleSourceComptee(bool bMemo) : CDataAccess(L"CLIENT", nullptr, nullptr) {
     m_pclDesc = new CTableDesc();
     m_pclDesc->dwAddRef();
     m_pclDesc->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
@@ -308,7 +308,7 @@ class CSourceComptee final : public CDataAccess {
     SetCurrentRecord(m_pclCourant);
     SetOriginalRecord(m_pclLu);
   }
-  ~CSourceComptee() override {
+  ~CFeuilleSourceComptee() override {
     _vTerminate();
     SetCurrentRecord(nullptr);
     SetOriginalRecord(nullptr);
@@ -339,7 +339,7 @@ class CSourceComptee final : public CDataAccess {
 
 TEST(FeuilleModification, NothingChangedWritesNothingAMemoColumnAlwaysWrites) {
   for (bool bMemo : {false, true}) {
-    CSourceComptee clSource(bMemo);
+    CFeuilleSourceComptee clSource(bMemo);
     CQueryAccess clFeuille(L"REQ", nullptr, &clSource, nullptr, nullptr);
     CFakeEnumInfoRubrique clEnum;
     FeuilleColonnes(&clEnum, {L"NOM"});
