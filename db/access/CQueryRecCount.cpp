@@ -87,18 +87,29 @@ void CQueryRecCount::__RehashElement() {
 }
 
 void CQueryRecCount::__xRebuild() {
-  // The pool grows first when it is full, to hold the entry just added.
+  // Everything is allocated before anything changes: a refusal leaves the
+  // count as it was. The pool grows first when it is full, to hold the
+  // entry being added; it then holds at least twice the entries it had.
+  u32 nPremier = m_nPremier;
   if (m_nLibre == 0) {
-    if (m_nPremier >= static_cast<u32>(CHashSizes::kIndexMax)) throw std::bad_alloc();
-    ++m_nPremier;
-    m_tabSlots.resize(CHashSizes::nSlots(static_cast<int>(m_nPremier)));
-    m_tabBuckets.resize(CHashSizes::nBuckets(static_cast<int>(m_nPremier)));
-    m_nSlots = static_cast<u32>(m_tabSlots.size());
-    m_nBuckets = static_cast<u32>(m_tabBuckets.size());
+    if (nPremier >= static_cast<u32>(CHashSizes::kIndexMax)) throw std::bad_alloc();
+    ++nPremier;
   }
+  const u32 nSlots = m_nLibre == 0 ? CHashSizes::nSlots(static_cast<int>(nPremier)) : m_nSlots;
+  if (nSlots <= m_tabEntrees.size()) throw std::bad_alloc();
+  std::vector<stSlot> tabSlots(nSlots);
+  std::vector<u32> tabBuckets(CHashSizes::nBuckets(static_cast<int>(nPremier)), 0);
+  m_tabEntrees.reserve(m_tabEntrees.size() + 1);
+  // From here on nothing allocates.
+  m_tabEntrees.insert(m_tabEntrees.begin(), m_stAjout);
+  if (m_nRestaure != 0) ++m_nRestaure;
+  m_tabSlots.swap(tabSlots);
+  m_tabBuckets.swap(tabBuckets);
+  m_nPremier = nPremier;
+  m_nSlots = nSlots;
+  m_nBuckets = static_cast<u32>(m_tabBuckets.size());
   for (u32 i = 0; i < m_nSlots; ++i) m_tabSlots[i] = stSlot{0, -1, i + 1 < m_nSlots ? i + 2 : 0};
   m_nLibre = m_nSlots != 0 ? 1 : 0;
-  std::fill(m_tabBuckets.begin(), m_tabBuckets.end(), 0u);
   m_nHaches = 0;
   for (u32 i = 0; i < m_tabEntrees.size(); ++i) __xAddElement(i);
 }
@@ -132,8 +143,7 @@ void CQueryRecCount::xAddEntry(i64 nEnr, i32 nPlage, int eDirection) {
     __xAppend(nEnr, nPlage);
     return;
   }
-  m_tabEntrees.insert(m_tabEntrees.begin(), stEntree{nEnr, nPlage, 0});
-  if (m_nRestaure != 0) ++m_nRestaure;
+  m_stAjout = stEntree{nEnr, nPlage, 0};
   __xRebuild();
 }
 

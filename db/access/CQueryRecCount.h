@@ -114,7 +114,8 @@ class CQueryRecCount : public CVJUnknown, public CObjectWithId {
   void __xGrow();
   // Every used slot pushed again at the head of its entry's bucket.
   void __RehashElement();
-  // Every entry hashed again in list order, the pool grown first when full.
+  // The entry to add (m_stAjout) put in front, then every entry hashed
+  // again in list order, the pool grown first when full.
   void __xRebuild();
   u32 __nBucket(i64 nEnr) const {
     const u64 n = static_cast<u64>(nEnr);
@@ -132,6 +133,7 @@ class CQueryRecCount : public CVJUnknown, public CObjectWithId {
   u32 m_nBuckets = 0;
   u32 m_nHaches = 0;
   u32 m_nPremier = 0;  // index in the shared prime table
+  stEntree m_stAjout;  // the entry a front insertion adds
 };
 
 }  // namespace vj
