@@ -223,6 +223,25 @@ TEST_F(FeuilleRequete, AModificationThroughTheQueryWritesTheChangedTableRecord) 
   EXPECT_EQ(NomLu(m_nAnne), "AGATHE");
 }
 
+TEST_F(FeuilleRequete, AddsDeletesCrossOutsAndWritesThroughTheQueryReachTheTable) {
+  CQueryAccess& cl = *m_pclFeuille;
+  CRecord* pclRec = m_pclAcces->vpclGetCurrentRecord();
+  std::memset((*pclRec)[0], 0, pclRec->nGetDataSize());
+  std::memcpy((*pclRec)[0], "DAVID", 5);
+  cl.xHAjoute(0, nullptr, nullptr);
+  const i64 nDavid = llNumeroSource();
+  EXPECT_NE(nDavid, m_nClaire);
+  EXPECT_EQ(NomLu(nDavid), "DAVID");
+  cl.xHSupprime(m_nAnne, 0, nullptr);
+  EXPECT_EQ(m_pclEcrivain->xeHEtat(m_nAnne, 0), CRecord::ETAT_SUPPRIME);
+  cl.xHRaye(m_nBruno, 0, nullptr);
+  EXPECT_EQ(m_pclEcrivain->xeHEtat(m_nBruno, 0), CRecord::ETAT_BARRE);
+  cl.xHLit(m_nClaire, kFEUILLE_LIRE, 0, false);
+  std::memcpy((*m_pclAcces->vpclGetCurrentRecord())[0], "CLARA\0", 7);
+  cl.xHEcrit(m_nClaire, 0);
+  EXPECT_EQ(NomLu(m_nClaire), "CLARA");
+}
+
 TEST_F(FeuilleRequete, TheWritesCheckTheirNumberOneTableAndTheRightToWriteInThatOrder) {
   EXPECT_EQ(stErreurDe([&] { m_pclFeuille->xHModifie(7, 0, nullptr); }).nCode, 71710u);
   // A selection over several tables: not on one table before anything else.
