@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "db/access/CQueryRecCount.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "tests/support/ErreurDe.h"
 #include "util/containers/CHashTableBounce.h"
 
 namespace vj {
@@ -132,3 +134,20 @@ TEST(QueryRecCount, CopiesKeepTheEntriesTheirOrderAndBothPlaces) {
 }
 
 }  // namespace vj
+
+namespace vj::test {
+
+class QueryRecCountId : public ContextesQB {};
+
+TEST_F(QueryRecCountId, TheIdNamesTheCountUntilItGoes) {
+  auto* pcl = new CQueryRecCount();
+  pcl->dwAddRef();
+  const u32 nId = pcl->dwGetIdFromObject();
+  EXPECT_NE(nId, 0u);
+  EXPECT_EQ(pcl->dwGetIdFromObject(), nId);
+  EXPECT_EQ(CQueryRecCount::xpclGetObjectFromIdCQueryRecCount(nId), pcl);
+  pcl->dwRelease();
+  EXPECT_EQ(nErreurDe([&] { CQueryRecCount::xpclGetObjectFromIdCQueryRecCount(nId); }), 72357u);
+}
+
+}  // namespace vj::test
