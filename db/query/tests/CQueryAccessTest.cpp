@@ -126,6 +126,17 @@ TEST_F(FeuilleRequete, ItBrowsesItsTableAndPutsItBackWhenAStepOfSeveralFindsNoth
   EXPECT_EQ(llNumeroSource(), m_nBruno);
 }
 
+TEST_F(FeuilleRequete, TheSQLLibrarysBrowseWalksEveryRecordOfTheTableInKeyOrder) {
+  CQueryAccess& cl = *m_pclFeuille;
+  std::vector<std::string> tab;
+  cl.xParseFirst(nullptr, kFEUILLE_LIRE);
+  while (!cl.bGetHEnDehors()) {
+    tab.push_back(Nom(m_pclAcces->vpclGetCurrentRecord()));
+    cl.xParseNext(nullptr, 1, kFEUILLE_LIRE);
+  }
+  EXPECT_EQ(tab, (std::vector<std::string>{"ANNE", "BRUNO", "CLAIRE"}));
+}
+
 TEST_F(FeuilleRequete, ReadsCountsAndTheAccessesUnderItAreTheTables) {
   CQueryAccess& cl = *m_pclFeuille;
   cl.xHLit(m_nBruno, kFEUILLE_LIRE, 0, false);
