@@ -296,6 +296,32 @@ TEST_F(FeuilleRequete, AComputedColumnCannotBeModifiedThroughASnapshotOfTheQuery
   EXPECT_NE(st.sMessage.find(L"CLIENT"), std::wstring::npos) << st.sMessage;
 }
 
+TEST_F(FeuilleRequete, TheFlatTransferRecordHoldsTheColumnsAtTheirOffsetsTextsAsWideCharacters) {
+  CQueryAccess& cl = *m_pclFeuille;
+  cl.xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE);
+  CRecord* pclRec = m_pclAcces->vpclGetCurrentRecord();
+  const i32 nCompteur = 0x01020304;
+  std::memcpy((*pclRec)[10], &nCompteur, 4);
+  std::vector<u8> tab(22, 0xEE);
+  cl.xUpdateRecordFromVJQB(tab.data(), 22);
+  // NOM: as many wide characters as its 10 bytes hold, then zeros.
+  std::vector<u8> tabNom(10, 0);
+  const wchar_t szNom[] = L"AN";
+  std::memcpy(tabNom.data(), szNom, 2 * sizeof(wchar_t));
+  EXPECT_EQ(std::vector<u8>(tab.begin(), tab.begin() + 10), tabNom);
+  EXPECT_EQ(std::vector<u8>(tab.begin() + 10, tab.begin() + 14), (std::vector<u8>{4, 3, 2, 1}));
+  EXPECT_EQ(std::vector<u8>(tab.begin() + 14, tab.end()), std::vector<u8>(8, 0));
+  // Back into the table's record.
+  const wchar_t szAutre[] = L"ZO";
+  std::memcpy(tab.data(), szAutre, 2 * sizeof(wchar_t));
+  tab[10] = 9;
+  cl.xUpdateRecordToVJQB(tab.data(), 22);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>((*pclRec)[0]), 3), std::string("ZO\0", 3));
+  i32 n = 0;
+  std::memcpy(&n, (*pclRec)[10], 4);
+  EXPECT_EQ(n, 0x01020309);
+}
+
 TEST_F(FeuilleRequete, AShortTransferBufferIsRefusedWithItsLengthAndTheTransferSize) {
   m_pclFeuille->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE);
   std::vector<u8> tab(22, 0xEE);
