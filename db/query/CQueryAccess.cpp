@@ -86,6 +86,8 @@ void CQueryAccess::_vxQuery_AddNormalItemData(CDataAccess* /*pclSource*/, CItemD
   CItemData* pclCopie = _xpclQuery_GetItemDataCopy(pclItemData, piColonne);
   try {
     _vxAddItemData(pclCopie);
+    // It reads the source's memo, at the source's memo index.
+    pclCopie->SetItemMemoIndice(pclItemData->nGetItemMemoIndice());
   } catch (...) {
     pclCopie->dwRelease();
     throw;
@@ -100,12 +102,19 @@ CItemData* CQueryAccess::_xpclQuery_GetItemDataCopy(CItemData* pclItemData, IInf
   CItemData* pclCopie = nullptr;
   try {
     const wchar_t* pszAlias = piColonne != nullptr ? piColonne->vpszGetNomAlias() : nullptr;
-    const wchar_t* pszNom = pszAlias != nullptr && *pszAlias != 0 ? pszAlias : pclItem->m_sNom.c_str();
+    const wchar_t* pszNom = pszAlias != nullptr && *pszAlias != 0 ? pszAlias
+                            : piColonne != nullptr                ? piColonne->pszGetNomRubrique()
+                                                                  : pclItem->m_sNom.c_str();
     pclCopieItem->xSetName(pszNom);
+    // Its own first component, as every item not in a description.
+    pclCopieItem->SetComponent(0, pclCopieItem, pclCopieItem->m_wCle);
+    if ((pclItem->m_nOptions & CItem::kOPTION_THUMBNAILS) == 0) pclCopieItem->m_tabThumbnails.clear();
     pclCopie = new CItemData(pclItemData->pclGetDataAccess(), pclCopieItem);
     pclCopie->AddRef();
+    pclCopie->SetItemMemoIndice(pclItemData->nGetItemMemoIndice());
     pclCopie->SetOwnerAccess(this);
   } catch (...) {
+    if (pclCopie != nullptr) pclCopie->dwRelease();
     pclCopieItem->dwRelease();
     throw;
   }
