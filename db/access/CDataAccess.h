@@ -732,7 +732,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // access.
   static constexpr u32 kRAZ_NULL = 1;
   static constexpr u32 kRAZ_OUBLIE_NUMERO = 2;
-  void vxHRAZ(const wchar_t* pszItem, u32 nOptions, CRecord* pclRecord);
+  virtual void vxHRAZ(const wchar_t* pszItem, u32 nOptions, CRecord* pclRecord);
   bool bNewRecord() const { return (m_byEtat2 & kETAT2_NOUVEL_ENREGISTREMENT) != 0; }
   // Whether two records of accesses with the same items hold the same
   // values (false for other sizes or item counts; 71037 beyond a list).

@@ -91,6 +91,10 @@ class CQueryAccess : public CQuery {
   void xHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime) override {
     if (m_pclSource != nullptr) m_pclSource->xHLit(nNumero, nOptions, eLock, bGarderSupprime);
   }
+  // The reset of the record buffer resets the source's.
+  void vxHRAZ(const wchar_t* pszItem, u32 nOptions, CRecord* pclRecord) override {
+    if (m_pclSource != nullptr) m_pclSource->vxHRAZ(pszItem, nOptions, pclRecord);
+  }
   void vxHFerme(bool bReset, bool bCache) override {
     if (m_pclSource != nullptr) m_pclSource->vxHFerme(bReset, bCache);
   }

@@ -243,6 +243,10 @@ TEST_F(FeuilleRequete, AddsDeletesCrossOutsAndWritesThroughTheQueryReachTheTable
   const i64 nDavid = llNumeroSource();
   EXPECT_NE(nDavid, m_nClaire);
   EXPECT_EQ(NomLu(nDavid), "DAVID");
+  // The reset of the query's record resets the table's.
+  m_pclAcces->ClearNewRecordMark();
+  cl.vxHRAZ(L"*", 0, nullptr);
+  EXPECT_TRUE(m_pclAcces->bNewRecord());
   cl.xHSupprime(m_nAnne, 0, nullptr);
   EXPECT_EQ(m_pclEcrivain->xeHEtat(m_nAnne, 0), CRecord::ETAT_SUPPRIME);
   cl.xHRaye(m_nBruno, 0, nullptr);
