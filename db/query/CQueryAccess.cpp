@@ -75,53 +75,6 @@ void CQueryAccess::vxQuery_InitItemData(IEnumInfoRubrique* piEnum, bool bTous) {
   xQuery_InitTableDesc();
 }
 
-void CQueryAccess::_vxQuery_AddNormalItemData(CDataAccess* /*pclSource*/, CItemData* pclItemData,
-                                              IInfoRubrique* piColonne) {
-  if (pclItemData == nullptr) return;
-  const CItem* pclItem = pclItemData->pclGetItem();
-  if (pclItem == nullptr || pclItem->bComposedKey()) return;
-  // The name list first (the source's item value, no table name): a
-  // refusal there leaves the columns as they were.
-  __xAddItemDataToListQuery(piColonne, pclItemData, nullptr);
-  CItemData* pclCopie = _xpclQuery_GetItemDataCopy(pclItemData, piColonne);
-  try {
-    _vxAddItemData(pclCopie);
-    // It reads the source's memo, at the source's memo index.
-    pclCopie->SetItemMemoIndice(pclItemData->nGetItemMemoIndice());
-  } catch (...) {
-    pclCopie->dwRelease();
-    throw;
-  }
-  pclCopie->dwRelease();
-}
-
-CItemData* CQueryAccess::_xpclQuery_GetItemDataCopy(CItemData* pclItemData, IInfoRubrique* piColonne) {
-  const CItem* pclItem = pclItemData->pclGetItem();
-  auto* pclCopieItem = new CItem(*pclItem);
-  pclCopieItem->AddRef();
-  CItemData* pclCopie = nullptr;
-  try {
-    const wchar_t* pszAlias = piColonne != nullptr ? piColonne->vpszGetNomAlias() : nullptr;
-    const wchar_t* pszNom = pszAlias != nullptr && *pszAlias != 0 ? pszAlias
-                            : piColonne != nullptr                ? piColonne->pszGetNomRubrique()
-                                                                  : pclItem->m_sNom.c_str();
-    pclCopieItem->xSetName(pszNom);
-    // Its own first component, as every item not in a description.
-    pclCopieItem->SetComponent(0, pclCopieItem, pclCopieItem->m_wCle);
-    if ((pclItem->m_nOptions & CItem::kOPTION_THUMBNAILS) == 0) pclCopieItem->m_tabThumbnails.clear();
-    pclCopie = new CItemData(pclItemData->pclGetDataAccess(), pclCopieItem);
-    pclCopie->AddRef();
-    pclCopie->SetItemMemoIndice(pclItemData->nGetItemMemoIndice());
-    pclCopie->SetOwnerAccess(this);
-  } catch (...) {
-    if (pclCopie != nullptr) pclCopie->dwRelease();
-    pclCopieItem->dwRelease();
-    throw;
-  }
-  pclCopieItem->dwRelease();
-  return pclCopie;
-}
-
 void CQueryAccess::xQuery_InitTableDesc() {
   auto* pclDesc = new CTableDesc();
   pclDesc->dwAddRef();

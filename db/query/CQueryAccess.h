@@ -121,18 +121,6 @@ class CQueryAccess : public CQuery {
   // The columns of the enumeration exposed from the source, then the
   // table description.
   void vxQuery_InitItemData(IEnumInfoRubrique* piEnum, bool bTous);
-  // A composed key is skipped; otherwise the source's item value is named
-  // in the name list and a copy of it becomes the column.
-  void _vxQuery_AddNormalItemData(CDataAccess* pclSource, IInfoRubrique* piColonne,
-                                  const wchar_t* pszUnion) override {
-    CQuery::_vxQuery_AddNormalItemData(pclSource, piColonne, pszUnion);
-  }
-  void _vxQuery_AddNormalItemData(CDataAccess* pclSource, CItemData* pclItemData,
-                                  IInfoRubrique* piColonne) override;
-  // A copy of the item value as one column of the selection (one
-  // reference): the whole item, named by the column's alias (else its
-  // item name), reading in the copied item value's access.
-  CItemData* _xpclQuery_GetItemDataCopy(CItemData* pclItemData, IInfoRubrique* piColonne);
   // A new description of source type 9: one item per column (a copy, laid
   // out in the query's own record), a default record, the source's space
   // and null flags. On error none is kept.
