@@ -270,11 +270,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // HOuvre and HFerme in the operation skeleton; their work below.
   bool bHOuvre(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, int nAcces) override;
   bool bHFerme(const wchar_t* pszFichier) override;
-  // The analysis opened by the language (CContextAnalyses.cpp), in its
-  // least form: the table manager opens the file (an empty path under a
-  // machine is 70133); the machine's own loading of it is not reached yet.
-  bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
-  void xHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, unsigned int nOptions);
   // The stream mode of an HOuvre mode: 1 read-only (0), 2 the default (-1:
   // read-write, else read-only), 3 read-write (2); any other is 72302.
   static int xeModeHOuvre(int eHAcces);
@@ -533,7 +528,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHExporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                     unsigned int nOptions, IGaugeControl* piJauge) override;
   bool bHExtraitMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin) override;
-  bool bHFermeAnalyse() override;
   bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pMin,
                 int nTailleMin, const void* pMax, int nTailleMax, const wchar_t* pszCondition) override;
   bool bHFiltreCondition(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition) override;
@@ -574,35 +568,15 @@ class CContext : public IQBContextExtended, public IReconnectable {
                        const wchar_t* pszMotDePasse, unsigned int nOptions) override;
   bool bHListeTrigger(wchar_t** ppszListe, const wchar_t* pszFichiers, const wchar_t* pszReserve1,
                       const wchar_t* pszReserve2, unsigned int nOptions) override;
-  bool bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bHNumEnr(long long* pnNumero, const wchar_t* pszFichier) override;
   bool bHNumEnrPosition(long long* pllNumero, int nPosition) override;
   bool bHPositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                           int nPrecision) override;
   bool bHPositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
-  bool bHRegenereFichier(const wchar_t* pszJournal, const wchar_t* pszMotDePasse, const wchar_t* pszRepertoire,
-                         int nMode, const wchar_t* pszDebut, const wchar_t* pszFin, IGaugeControl* piJaugeEnreg,
-                         IGaugeControl* piJaugeIndex) override;
-  bool bHReindexe(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
-                  IGaugeControl* piJauge) override;
   bool bHRetourPosition(int nPosition, int nOptions) override;
   bool bHSauvePosition(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHStatCalcule(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) override;
-  bool bHStatDate(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHStatHeure(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHStatNbDoublon(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHStatNbEnr(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                             const void* pMin, int nTailleMin, const void* pMax, int nTailleMax) override;
   bool bHTrieVue(const wchar_t* pszVue, const wchar_t* pszTri) override;
-  bool bHVerifieIndex(int* pnResultat, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                      IGaugeControl* piJauge) override;
-  bool bHVersion(int* pnVersion, const wchar_t* pszFichier) override;
   bool bHVueVersFichier(const wchar_t* pszVue) override;
-  bool bHNbEnr_55(long long* pllNombre, const wchar_t* pszFichier) override;
-  bool bHNbSup_55(long long* pllNombre, const wchar_t* pszFichier) override;
-  bool bHReindexe_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
-                     IGaugeControl* piJauge) override;
   bool bHCreeVue_55(int* pnVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
                     const wchar_t* pszCondition, int nMode, unsigned int nOptions) override;
   bool bHRetourPosition_55(const wchar_t* pszFichier) override;
@@ -663,11 +637,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHPosteTrs(const wchar_t* pszPoste) override;
   bool bHChangeRepJournalEx(const wchar_t* pszFichier, const wchar_t* pszCheminSauvegarde,
                             const wchar_t* pszCheminOperations, unsigned int nOptions) override;
-  bool bHVerifieStructure(int* pnResultat, const wchar_t* pszFichier, int nMode) override;
   bool bHJournalInfo(const wchar_t* pszTexte) override;
   bool bHJournalInfoEx(const wchar_t* pszFichier, const wchar_t* pszTexte) override;
   bool bHJournalRecree(const wchar_t* pszFichier, unsigned int nOptions) override;
-  bool bHReindexationEnCours(int* pnProgression, const wchar_t* pszFichier, IGaugeControl* piJauge) override;
   bool bSQLFormatColonneEx(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nOptions) override;
   bool bHListeParamRequete(wchar_t** ppszListe, const wchar_t* pszRequete, unsigned int nOptions) override;
   bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
@@ -675,8 +647,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                 const CAny* pclMax, const wchar_t* pszCondition) override;
   bool bHExecuteRequete(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions, bool bForce,
                         unsigned int nNbParametres, CAny* pclParametres) override;
-  bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                             const CAny* pclMin, const CAny* pclMax) override;
   bool bHDecritFichier(IQBDataSourceDescription* piDescription) override;
   bool bHDecritRubrique(IQBDataSourceDescription* piDescription, IQBItemDescription* piRubrique) override;
   bool bHDecritLiaison(IQBLinkDescription* piLiaison) override;
@@ -766,7 +736,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHTablePositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                                int nPrecision) override;
   bool bHTablePositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
-  bool bHTableNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bChangeReplicationPath(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
   bool bSQLColonne(wchar_t** ppszTexte, unsigned int nConnexion, const wchar_t* pszTable, bool b) override;
   bool bSQLLitColForSQLTableODBC(CAny* pclValeur, const wchar_t* pszRequete) override;
@@ -787,8 +756,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHOptimiseRequete(const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
   bool bHChangeLocalisation(const wchar_t* pszFichier, int nMode, unsigned int nNombre,
                             const wchar_t* const* const* pppszValeurs) override;
-  bool bHReindexeEx(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
-                    IGaugeControl* piJauge, unsigned int nOptions) override;
   bool bHTableVirtualMove(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long* pllDeplacement,
                           unsigned int nOptions) override;
   bool bHInfoBlocage(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszNom2,
@@ -844,13 +811,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHSupprimeLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
                          IQBLinkDescription* piLiaison) override;
   bool bInitTableEx_OBSOLETE(void* pDescriptionExecution) override;
-  bool bHOuvreAnalyseFromBuffer(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, const void* pTampon,
-                                unsigned int nTaille, const wchar_t* pszChemin) override;
   bool bHAjouteLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
                           const wchar_t* pszLiaison) override;
   bool bHSupprimeLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
                             const wchar_t* pszLiaison) override;
-  bool bHOuvreAnalyseEx(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, unsigned int nOptions) override;
   bool bHModifieDroit(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet, const wchar_t* pszDroits,
                       const wchar_t* pszValeurs, const wchar_t* pszBase, const wchar_t* pszFichier) override;
   bool bHInfoDroit(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet,
@@ -868,13 +832,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHActionSurClient(const wchar_t* pszConnexion, int nAction, unsigned int nNombre,
                          const CAny* pclValeurs) override;
   bool bHSurAppelServeur(int nGenre, IVM* piVM, const wchar_t* pszProcedure, unsigned int nOptions) override;
-  bool bHRegenereFichierCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom3,
-                           const wchar_t* pszNom4, unsigned int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin,
-                           IGaugeControl* piJaugeEnreg, IGaugeControl* piJaugeIndex) override;
   bool bHRAZClient() override;
-  bool bHDerniereModification_OBSOLETE(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                                       const CAny* pclValeur, const wchar_t* pszRubriques,
-                                       unsigned int nOptions) override;
   bool bSetConnectionProperty(INAConnectionDescription* piDescription, int nPropriete, const CAny* pclValeur,
                               CXError* pclErreur) override;
   bool bGetConnectionProperty(INAConnectionDescription* piDescription, int nPropriete, CAny* pclValeur,
@@ -890,9 +848,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bGetBestThumbRecNum(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNumero, int nLargeur,
                            int nHauteur, int nMode, CAny* pclValeur) override;
   bool bDelREP(void** ppCurseur) override;
-  bool bHDerniereModificationEx(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                                const CAny* pclValeur, const wchar_t* pszRubriques, unsigned int nNombre,
-                                const wchar_t* pszSeparateurColonne, const wchar_t* pszSeparateurLigne) override;
   bool bHGereIntegriteCS(bool* pbPrecedent, const wchar_t* pszConnexion, const wchar_t* pszNom2,
                          IQBLinkDescription* piLiaison, int nContraintes, int nActive) override;
   bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
@@ -1002,8 +957,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHModifieSauvegardePlanifiee(const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde, bool bAjoute) override;
   bool bHSupprimeSauvegardePlanifiee(const wchar_t* pszConnexion, int nId) override;
   bool bHListeSauvegardePlanifiee(IKLTableau** ppiTableau, const wchar_t* pszConnexion) override;
-  bool bHStatCalculeEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode,
-                       unsigned int nOptions) override;
   bool bHRestaureSauvegardeDiff(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                 const wchar_t* pszSauvegarde2, unsigned int nId2, IGaugeControl* piJauge) override;
   bool bHExecuteSauvegardePlanifiee(const wchar_t* pszConnexion, int nId, bool b) override;
@@ -1915,6 +1868,115 @@ class CContext : public IQBContextExtended, public IReconnectable {
                       int* pnEtat) override;
   bool bHCheckElementAna(const wchar_t* pszServeur, const wchar_t* pszBase, int nGenre, long long llId,
                          const wchar_t* pszNom, int nVersion, const wchar_t* pszGUIDAnalyse, int* pnEtat) override;
+
+ public:
+  // ---- Analyses, declarations, reindexing, counts and the descriptions
+  // handed to the machine (CContextAnalyses.cpp, CContextDeclarations.cpp,
+  // CContextReindexation.cpp, CContextStatistiques.cpp, CContextDescriptions.cpp).
+  // The analysis opened by the language: under a machine (the engine
+  // manager has its data interface) the machine loads it first from a
+  // load request (an empty path is 70133 with the options; its failure
+  // comes back at level 2, with message 1910 and detail 70126 for a file
+  // of an old generation), then the table manager opens the bytes it read
+  // or the file where it found it.
+  bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
+  bool bHOuvreAnalyseEx(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  void xHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, unsigned int nOptions);
+  // The analysis from the caller's bytes (none: the file at pszAnalyse),
+  // named pszChemin.
+  bool bHOuvreAnalyseFromBuffer(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, const void* pTampon,
+                                unsigned int nTaille, const wchar_t* pszChemin) override;
+  // Closes the current analysis (none: nothing); always true, without the
+  // operation lock.
+  bool bHFermeAnalyse() override;
+
+  // ---- Reindexing and index checks (CContextReindexation.cpp), on a
+  // private access of the table. Options above 0x1FFF are 72302; 0x1000
+  // (compact the memos) with 0x1, 0x4, 0x10, 0x40 or 0x200 is 72360; a fill
+  // percentage outside 1-100 is 80 (HReindexe: 60). HVerifieIndex answers 0
+  // sound, 1 damaged (the function succeeds), 2 not checked.
+  static constexpr u32 kREINDEXATION_OPTIONS = 0x1FFF;
+  static constexpr u32 kREINDEXATION_COMPACTE_MEMOS = 0x1000;
+  static constexpr u32 kREINDEXATION_SANS_COMPACTAGE = 0x1 | 0x4 | 0x10 | 0x40 | 0x200;
+  static constexpr int kREINDEXATION_POURCENTAGE = 60;
+  static constexpr int kREINDEXATION_POURCENTAGE_DEFAUT = 80;
+  static int s_nPourcentageReindexation(int nPourcentage);
+  // The old form's result code of a failure (by the number raised).
+  static int s_nCodeReindexe55(const CXError& clErreur);
+  void xHReindexe(const wchar_t* pszTable, const wchar_t* psz2, const wchar_t* psz3, u32 nOptions,
+                  IGaugeControl* piJauge, int nPourcentage);
+  void xHVerifieIndex(int* pnResultat, std::wstring* psTexte, const wchar_t* pszTable, const wchar_t* pszCle,
+                      IGaugeControl* piJauge);
+  // What the last index check found (empty: nothing).
+  const wchar_t* pszGetTexteVerificationIndex() const { return m_sTexteVerificationIndex.c_str(); }
+  bool bHReindexe(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
+                  IGaugeControl* piJauge) override;
+  // nOptions: the fill percentage.
+  bool bHReindexeEx(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
+                    IGaugeControl* piJauge, unsigned int nOptions) override;
+  bool bHReindexe_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
+                     IGaugeControl* piJauge) override;
+  bool bHReindexationEnCours(int* pnProgression, const wchar_t* pszFichier, IGaugeControl* piJauge) override;
+  bool bHVerifieIndex(int* pnResultat, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                      IGaugeControl* piJauge) override;
+  // Mode 0 does nothing; 1 to 3 replay the journal; another is 72302.
+  bool bHRegenereFichier(const wchar_t* pszJournal, const wchar_t* pszMotDePasse, const wchar_t* pszRepertoire,
+                         int nMode, const wchar_t* pszDebut, const wchar_t* pszFin, IGaugeControl* piJaugeEnreg,
+                         IGaugeControl* piJaugeIndex) override;
+  bool bHRegenereFichierCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom3,
+                           const wchar_t* pszNom4, unsigned int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin,
+                           IGaugeControl* piJaugeEnreg, IGaugeControl* piJaugeIndex) override;
+  // Modes 0x80000 to 0x80003; the previous mode out.
+  bool bHVerifieStructure(int* pnResultat, const wchar_t* pszFichier, int nMode) override;
+
+  // ---- Statistics, counts and the modification counter
+  // (CContextStatistiques.cpp). A failed count is -1, a failed date or
+  // time null. Count options: 0x1 to 0x8 kinds of record (none: 0x1),
+  // 0x80000000 a view still filling; another bit is 72302.
+  static u32 xnCheckOptionsNbEnr(u32 nOptions);
+  bool bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bHTableNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bHNbEnr_55(long long* pllNombre, const wchar_t* pszFichier) override;
+  bool bHNbSup_55(long long* pllNombre, const wchar_t* pszFichier) override;
+  bool bHStatNbDoublon(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHStatNbEnr(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                             const void* pMin, int nTailleMin, const void* pMax, int nTailleMax) override;
+  bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                             const CAny* pclMin, const CAny* pclMax) override;
+  // The statistics' time as the language's date or time (never computed:
+  // empty).
+  bool bHStatDate(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHStatHeure(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  // The file's modification counter, also kept (nGetDerniereVersion).
+  bool bHVersion(int* pnVersion, const wchar_t* pszFichier) override;
+  int nGetDerniereVersion() const { return m_nDerniereVersion; }
+  // "*": every local and server table and alias (memory and native ones
+  // are skipped).
+  bool bHStatCalcule(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) override;
+  bool bHStatCalculeEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode,
+                       unsigned int nOptions) override;
+  // Separators: a tab and CR LF when none or empty is given.
+  bool bHDerniereModificationEx(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                                const CAny* pclValeur, const wchar_t* pszRubriques, unsigned int nNombre,
+                                const wchar_t* pszSeparateurColonne, const wchar_t* pszSeparateurLigne) override;
+  bool bHDerniereModification_OBSOLETE(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                                       const CAny* pclValeur, const wchar_t* pszRubriques,
+                                       unsigned int nOptions) override;
+
+ private:
+  // The user access of a named table made the last used one; a failure
+  // there changes nothing.
+  void __DerniereTableUtilisee(const wchar_t* pszTable);
+  bool _bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions, u64 nSecond);
+  // A figure of the table's user access (for reading) in the skeleton.
+  bool __bCompte(long long* pllNombre, const wchar_t* pszFichier, bool bDerniereSiEchec,
+                 i64 (*pfn)(CDataAccess*, const void*), const void* pArguments);
+  bool __bStatTemps(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique, bool bDate);
+  CDataAccess* __xpclHStatCalcule(const wchar_t* pszTable, const wchar_t* pszCle, int eMode, unsigned int nOption,
+                                  bool bForce);
+  std::wstring m_sTexteVerificationIndex;
+  int m_nDerniereVersion = -1;
 };
 
 }  // namespace vj

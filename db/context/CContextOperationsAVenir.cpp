@@ -125,11 +125,6 @@ bool CContext::bHExtraitMemo(const wchar_t*, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHFermeAnalyse() {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const void*, int, const void*, int, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -272,11 +267,6 @@ bool CContext::bHListeTrigger(wchar_t**, const wchar_t*, const wchar_t*, const w
   return false;
 }
 
-bool CContext::bHNbEnr(long long*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHNumEnr(long long*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -297,17 +287,6 @@ bool CContext::bHPositionne(const wchar_t*, const wchar_t*, int, int) {
   return false;
 }
 
-bool CContext::bHRegenereFichier(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*,
-                                 IGaugeControl*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHReindexe(const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHRetourPosition(int, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -318,67 +297,12 @@ bool CContext::bHSauvePosition(int*, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHStatCalcule(const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatDate(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatHeure(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatNbDoublon(long long*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatNbEnr(long long*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatNbEnrIntervalle(long long*, const wchar_t*, const wchar_t*, const void*, int, const void*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHTrieVue(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
-bool CContext::bHVerifieIndex(int*, const wchar_t*, const wchar_t*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHVersion(int*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHVueVersFichier(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHNbEnr_55(long long*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHNbSup_55(long long*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHReindexe_55(int*, const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -596,11 +520,6 @@ bool CContext::bHChangeRepJournalEx(const wchar_t*, const wchar_t*, const wchar_
   return false;
 }
 
-bool CContext::bHVerifieStructure(int*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHJournalInfo(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -612,11 +531,6 @@ bool CContext::bHJournalInfoEx(const wchar_t*, const wchar_t*) {
 }
 
 bool CContext::bHJournalRecree(const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHReindexationEnCours(int*, const wchar_t*, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -642,11 +556,6 @@ bool CContext::bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, 
 }
 
 bool CContext::bHExecuteRequete(const wchar_t*, const wchar_t*, int, bool, unsigned int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatNbEnrIntervalle(long long*, const wchar_t*, const wchar_t*, const CAny*, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1010,11 +919,6 @@ bool CContext::bHTablePositionne(const wchar_t*, const wchar_t*, int, int) {
   return false;
 }
 
-bool CContext::bHTableNbEnr(long long*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bChangeReplicationPath(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1092,11 +996,6 @@ bool CContext::bHOptimiseRequete(const wchar_t*, unsigned int, const CAny*) {
 }
 
 bool CContext::bHChangeLocalisation(const wchar_t*, int, unsigned int, const wchar_t* const* const*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHReindexeEx(const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1283,22 +1182,12 @@ bool CContext::bInitTableEx_OBSOLETE(void*) {
   return false;
 }
 
-bool CContext::bHOuvreAnalyseFromBuffer(const wchar_t*, const wchar_t*, const void*, unsigned int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHAjouteLiaisonAna(const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bHSupprimeLiaisonAna(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHOuvreAnalyseEx(const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1360,19 +1249,7 @@ bool CContext::bHSurAppelServeur(int, IVM*, const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHRegenereFichierCS(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
-                                   const wchar_t*, const wchar_t*, IGaugeControl*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHRAZClient() {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDerniereModification_OBSOLETE(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const wchar_t*,
-                                               unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1423,12 +1300,6 @@ bool CContext::bGetBestThumbRecNum(const wchar_t*, const wchar_t*, long long, in
 }
 
 bool CContext::bDelREP(void**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDerniereModificationEx(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const wchar_t*,
-                                        unsigned int, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1820,11 +1691,6 @@ bool CContext::bHSupprimeSauvegardePlanifiee(const wchar_t*, int) {
 }
 
 bool CContext::bHListeSauvegardePlanifiee(IKLTableau**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatCalculeEx(const wchar_t*, const wchar_t*, int, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
