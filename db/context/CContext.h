@@ -1931,7 +1931,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
 
   // ---- Statistics, counts and the modification counter
   // (CContextStatistiques.cpp). A failed count is -1, a failed date or
-  // time null. Count options: 0x1 to 0x8 kinds of record (none: 0x1),
+  // time null. Count options (the default marker 0x80 removed): 0x1 to
+  // 0x8 kinds of record (none: 0x1),
   // 0x80000000 a view still filling; another bit is 72302.
   static u32 xnCheckOptionsNbEnr(u32 nOptions);
   bool bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;

@@ -9,6 +9,7 @@
 #include "db/context/CContext.h"
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/table/CTable.h"
 #include "db/tables/CTableAccess.h"
 #include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
@@ -36,6 +37,7 @@ constexpr int kCTXS_TABLE_JOURNAL = 2;
 }  // namespace
 
 u32 CContext::xnCheckOptionsNbEnr(u32 nOptions) {
+  nOptions &= ~kOPTION_DEFAUT;
   if ((nOptions & kCTXS_NBENR_REFUSES) != 0) xThrowError(kCTXS_SOURCE, 80, kCTXS_ERREUR_OPTION);
   if ((nOptions & 0x7FFFFFFFu) == 0) nOptions |= kCTXS_NBENR_ACTIFS;
   return nOptions;
@@ -198,7 +200,11 @@ bool CContext::bHVersion(int* pnVersion, const wchar_t* pszFichier) {
   const bool b = bOperation(st, [&](STAppel&) {
     n = -1;
     pclAvant = m_clTableManager.pclGetLastUsedDataAccess();
-    n = xpclAccesAppel(st, eOPENTIME_LECTURE)->xnHVersion();
+    CDataAccess* pcl = xpclAccesAppel(st, eOPENTIME_LECTURE);
+    // A table access asks its table (the base access keeps no counter).
+    CTableAccess* pclTable = pcl->vpclCastToTableAccess();
+    n = pclTable != nullptr && pclTable->pclGetTable() != nullptr ? pclTable->pclGetTable()->xnHVersion(pcl)
+                                                                   : pcl->xnHVersion();
     return true;
   });
   // The counter leaves the last used access as it was.
