@@ -503,23 +503,14 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bGetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void** ppDonnees,
                     unsigned int* pnTaille) override;
   bool bHActiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHAlias(const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
-  bool bHAnnuleAlias(const wchar_t* pszAlias) override;
-  bool bHAnnuleDeclaration(const wchar_t* pszFichier) override;
   bool bHAttacheMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin, int nTypeMemo,
                      const wchar_t* pszInfo) override;
-  bool bHChangeNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
-  bool bHChangeRep(const wchar_t* pszFichier, const wchar_t* pszRepertoire) override;
   bool bHPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                            const wchar_t* pszSQL) override;
   bool bHCreeStructureExterne(const wchar_t* pszFichierCible, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
                               int nLangage, unsigned int nOptions) override;
   bool bHCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
                  const wchar_t* pszCondition, int nMode, unsigned int nOptions) override;
-  bool bHDeclare(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
-                 const wchar_t* pszNouveauNom) override;
-  bool bHDeclareExterne(const wchar_t* pszFichierExterne, const wchar_t* pszNomLogique,
-                        const wchar_t* pszConnexion) override;
   bool bHDesactiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHDetruitVue(const wchar_t* pszVue) override;
   bool bHEffaceVue(const wchar_t* pszVue) override;
@@ -531,7 +522,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pMin,
                 int nTailleMin, const void* pMax, int nTailleMax, const wchar_t* pszCondition) override;
   bool bHFiltreCondition(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition) override;
-  bool bHFichierExiste(const wchar_t* pszFichier, signed char* pbExiste) override;
   bool bHFichierPosition(wchar_t* pszNom, int nCapacite, int nPosition) override;
   bool bHFusionneVue(const wchar_t* pszVue, const wchar_t* pszVue1, const wchar_t* pszVue2, int nOperation,
                      const wchar_t* pszRubrique1, const wchar_t* pszRubrique2, int nMode,
@@ -584,10 +574,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHImporteTexte_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszFichierTexte,
                          const wchar_t* pszRubriques, const wchar_t* pszSeparateurs, unsigned int nOptions,
                          IGaugeControl* piJauge) override;
-  bool bHAlias_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
   bool bHCreeVueDeVue_55(int* pnVue, int nVue1, int nVue2, unsigned int nOperation,
                          const wchar_t* pszRubrique) override;
-  bool bHSubstNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
   bool bHMigreCleComposeeReliee(const wchar_t* pszFichier, const wchar_t* pszCle, const wchar_t* pszFichierRelie,
                                 const wchar_t* pszNom4, IGaugeControl* piJauge) override;
   bool bHActiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
@@ -598,15 +586,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHTransactionFin(const wchar_t* pszConnexion) override;
   bool bHTransactionAnnule(const wchar_t* psz1, const wchar_t* psz2) override;
   bool bHSecurite(int* pnPrecedent, const wchar_t* pszFichier, int nNiveau) override;
-  bool bHAliasExterne(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
-                      const wchar_t* pszAlias) override;
   bool bHGereTrigger(int* pnPrecedent, int nActive) override;
   bool bHImporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                     const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge) override;
   bool bHDesactiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
-  bool bHDeclareExterneOLEDB(const wchar_t* pszTable, const wchar_t* pszNomLogique, const wchar_t* pszUtilisateur,
-                             const wchar_t* pszMotDePasse, const wchar_t* pszSource, const wchar_t* pszProvider,
-                             int nAcces) override;
   bool bHConnecte(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
                   const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
                   const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
@@ -799,7 +782,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHCopieFichier(const wchar_t* pszConnexionDestination, const wchar_t* pszFichierDestination,
                       const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
                       IGaugeControl* piJauge) override;
-  bool bHSupprimeFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier) override;
   bool bHActiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
   bool bHDesactiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
   bool bHGereCache(int nGenre, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nTaille,
@@ -842,7 +824,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bGetMemoDataRecNum(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNumero,
                           CAny* pclValeur) override;
   bool bHSupprimeBaseDeDonneesEx(const wchar_t* pszConnexion, const wchar_t* pszBase, unsigned int nOptions) override;
-  bool bHSupprimeFichierEx(const wchar_t* pszConnexion, const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bHChangeRepJournalEx2(const wchar_t* pszFichier, const wchar_t* pszChemin1, const wchar_t* pszChemin2,
                              const wchar_t* pszChemin3, unsigned int nOptions) override;
   bool bGetBestThumbRecNum(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNumero, int nLargeur,
@@ -866,8 +847,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                                                              const wchar_t* pszFichier,
                                                                              const wchar_t* pszMotDePasse,
                                                                              bool bDepuisFichier) override;
-  bool bHDeclareEx(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
-                   const wchar_t* pszNouveauNom, int nMode) override;
   bool bHInfoLog(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nInfo) override;
   bool bHRecupereLog(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
                      const wchar_t* pszDestination, IGaugeControl* piJauge) override;
@@ -1978,6 +1957,52 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                   bool bForce);
   std::wstring m_sTexteVerificationIndex;
   int m_nDerniereVersion = -1;
+
+ public:
+  // ---- Declarations, aliases and locations (CContextDeclarations.cpp).
+  // A declaration mode: 0 stands for 2; 1 to 3 go on; another is 72302.
+  static int s_eModeDeclaration(int eMode);
+  // The old forms' result codes of a failure (null: success, 0).
+  static int s_nCodeAlias55(const CXError* pclErreur);
+  static int s_nCodeAliasExterne(const CXError* pclErreur, bool bNouveauNom);
+  bool bHDeclare(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                 const wchar_t* pszNouveauNom) override;
+  bool bHDeclareEx(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                   const wchar_t* pszNouveauNom, int nMode) override;
+  bool bHDeclareExterne(const wchar_t* pszFichierExterne, const wchar_t* pszNomLogique,
+                        const wchar_t* pszConnexion) override;
+  // Access modes 1 to 3 as HOuvre's; another is 72302.
+  bool bHDeclareExterneOLEDB(const wchar_t* pszTable, const wchar_t* pszNomLogique, const wchar_t* pszUtilisateur,
+                             const wchar_t* pszMotDePasse, const wchar_t* pszSource, const wchar_t* pszProvider,
+                             int nAcces) override;
+  bool bHAnnuleDeclaration(const wchar_t* pszFichier) override;
+  // "*" with no alias also cancels the aliases held on the servers; the
+  // source's user access becomes the last used one.
+  bool bHAlias(const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
+  bool bHAlias_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
+  bool bHAliasExterne(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                      const wchar_t* pszAlias) override;
+  bool bHAnnuleAlias(const wchar_t* pszAlias) override;
+  bool bHChangeNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
+  bool bHSubstNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
+  // A table or each table of a group; "?" and "*" stand for ".".
+  bool bHChangeRep(const wchar_t* pszFichier, const wchar_t* pszRepertoire) override;
+  void __xHChangeRep(const wchar_t* pszTable, const wchar_t* pszRepertoire);
+  // A query or view exists by definition; a table when it is known and
+  // its files exist (empty name: the open or the last used access's).
+  bool bHFichierExiste(const wchar_t* pszFichier, signed char* pbExiste) override;
+  bool xbHFichierExiste(const wchar_t* pszFichier);
+  // A local table's files deleted (with a connection: a server's, not
+  // built).
+  bool bHSupprimeFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier) override;
+  bool bHSupprimeFichierEx(const wchar_t* pszConnexion, const wchar_t* pszFichier, unsigned int nOptions) override;
+
+ private:
+  bool __bHDeclare(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                   const wchar_t* pszNouveauNom, int eMode);
+  // The alias source's user access made the last used one; failures
+  // ignored.
+  void __AliasDerniereUtilisee(const wchar_t* pszSource);
 };
 
 }  // namespace vj

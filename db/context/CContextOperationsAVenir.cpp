@@ -34,32 +34,7 @@ bool CContext::bHActiveFiltre(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHAlias(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAnnuleAlias(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAnnuleDeclaration(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHAttacheMemo(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHChangeNom(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHChangeRep(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -76,16 +51,6 @@ bool CContext::bHCreeStructureExterne(const wchar_t*, const wchar_t*, const wcha
 
 bool CContext::bHCreeVue(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int,
                          unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDeclare(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDeclareExterne(const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -131,11 +96,6 @@ bool CContext::bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const void*, 
 }
 
 bool CContext::bHFiltreCondition(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHFichierExiste(const wchar_t*, signed char*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -328,17 +288,7 @@ bool CContext::bHImporteTexte_55(int*, const wchar_t*, const wchar_t*, const wch
   return false;
 }
 
-bool CContext::bHAlias_55(int*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHCreeVueDeVue_55(int*, int, int, unsigned int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSubstNom(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -389,11 +339,6 @@ bool CContext::bHSecurite(int*, const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHAliasExterne(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHGereTrigger(int*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -406,12 +351,6 @@ bool CContext::bHImporteXML(const wchar_t*, const wchar_t*, const wchar_t*, cons
 }
 
 bool CContext::bHDesactiveTrigger(const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDeclareExterneOLEDB(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                                     const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1137,11 +1076,6 @@ bool CContext::bHCopieFichier(const wchar_t*, const wchar_t*, const wchar_t*, co
   return false;
 }
 
-bool CContext::bHSupprimeFichier(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHActiveFiltreAuto(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1284,11 +1218,6 @@ bool CContext::bHSupprimeBaseDeDonneesEx(const wchar_t*, const wchar_t*, unsigne
   return false;
 }
 
-bool CContext::bHSupprimeFichierEx(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHChangeRepJournalEx2(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1358,11 +1287,6 @@ IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionFromSource
                                                                                      const wchar_t*, bool) {
   CtxAVenir_Refuse(m_clErreur);
   return nullptr;
-}
-
-bool CContext::bHDeclareEx(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
 }
 
 bool CContext::bHInfoLog(wchar_t**, const wchar_t*, int) {
