@@ -45,6 +45,7 @@ class CComposanteQuillbase;
 class CDataAccess;
 class CTableAccess;
 class CHashTableBounce;
+class CItemData;
 class CXError;
 class CNAQBConnection;
 class CNAQBConnectionDescription;
@@ -633,11 +634,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHDecritFichier(IQBDataSourceDescription* piDescription) override;
   bool bHDecritRubrique(IQBDataSourceDescription* piDescription, IQBItemDescription* piRubrique) override;
   bool bHDecritLiaison(IQBLinkDescription* piLiaison) override;
-  IQBItemData* piExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  IQBDataSourceDescription* piExternalGetDataSourceDescription(const wchar_t* pszFichier) override;
-  IQBDataSourceDescription* piExternalGetDataSourceDescriptionFromSourceEx(const wchar_t* pszFichier,
-                                                                           const wchar_t* pszMotDePasse,
-                                                                           bool bDepuisFichier) override;
   bool bInitTable_OBSOLETE(const wchar_t* pszNom, bool bReinitialise) override;
   bool bVJDPasswordProtected(const wchar_t* pszAnalyse, bool* pbProtege) override;
   bool bGetFICFirst(void** ppCurseur, const wchar_t* pszRepertoire, const wchar_t* pszMotif, bool bRecursif,
@@ -722,7 +718,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bChangeReplicationPath(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
   bool bSQLColonne(wchar_t** ppszTexte, unsigned int nConnexion, const wchar_t* pszTable, bool b) override;
   bool bSQLLitColForSQLTableODBC(CAny* pclValeur, const wchar_t* pszRequete) override;
-  IQBDataSourceDescription* piExternalGetDataSourceDescriptionCopy(IQBDataSourceDescription* piDescription) override;
   bool bFreeTransactionRecord(const wchar_t* pszFichier, long long llNumero) override;
   bool bSQLConnecteEx(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
                       const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
@@ -843,10 +838,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                          CAny* pclBloc) override;
   bool bHExecuteRequeteBuffer(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion, int nOptions,
                               bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
-  IQBDataSourceDescription* piExternalGetDataSourceDescriptionFromSourceExCS(const wchar_t* pszConnexion,
-                                                                             const wchar_t* pszFichier,
-                                                                             const wchar_t* pszMotDePasse,
-                                                                             bool bDepuisFichier) override;
   bool bHInfoLog(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nInfo) override;
   bool bHRecupereLog(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
                      const wchar_t* pszDestination, IGaugeControl* piJauge) override;
@@ -922,7 +913,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHCreeVueAU(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
                    const STManipAUB& stCondition, int nMode, unsigned int nOptions) override;
   bool bHExecuteVueAU(const wchar_t* pszVue, const STManipAUB& stCondition) override;
-  IQBItemData* piExternalGetItemDataTable(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHDebitConnexion(long long* pllDebit, const wchar_t* pszConnexion, int nReserve) override;
   bool bHListeServeur(wchar_t** ppszListe, const wchar_t* pszAdresse, int nDelai) override;
   bool bHChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
@@ -977,7 +967,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                 int nNumero3) override;
   bool bHRSInfo(wchar_t** ppszTexte, const wchar_t* pszConnexion) override;
   bool bHRSDeclenche(const wchar_t* pszConnexion, int nNumero) override;
-  IQBItemData* piExternalGetSortingItemData(const wchar_t* pszFichier) override;
   bool bHTransactionIsolation(const wchar_t* pszConnexion, int nNiveau) override;
   bool bFichierVersObjet(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) override;
   bool bObjetVersFichier(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) override;
@@ -1001,7 +990,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSQLConnecteWS(int* pnConnexion, const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3,
                       const wchar_t* psz4, const wchar_t* psz5, const wchar_t* psz6, const wchar_t* psz7,
                       const wchar_t* psz8) override;
-  int eExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppi) override;
   bool bHInitRequeteEtatLocalisation(const wchar_t* pszLocalisation, const wchar_t* pszRequete, const void* pTampon,
                                      const wchar_t* pszConnexion, int nOptions, bool bForce, unsigned int nNbParametres,
                                      CAny* pclParametres) override;
@@ -1011,7 +999,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                     CAny* pclParametres) override;
   bool bHImporteXLS(const wchar_t* pszFichier, const wchar_t* pszFichierXLS, const wchar_t* pszRubriques,
                     unsigned int nOptions, IGaugeControl* piJauge) override;
-  IQBDataSourceDescription* piExternalGetDataSourceDescriptionPhysical(const wchar_t* pszFichier) override;
   bool bHRafraichitVue(const wchar_t* pszConnexion, const wchar_t* pszVue, unsigned int nOptions) override;
   bool bHSupprimePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification) override;
   bool bHModifiePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification,
@@ -2003,6 +1990,35 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // The alias source's user access made the last used one; failures
   // ignored.
   void __AliasDerniereUtilisee(const wchar_t* pszSource);
+
+ public:
+  // ---- Descriptions handed to the machine (CContextDescriptions.cpp):
+  // each object with one external reference for the caller, given back
+  // through the object's external release.
+  // The value holder of an item of a table (its user access, not opened):
+  // 71036 for an item missing, hidden or not accessible.
+  IQBItemData* piExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  // The same: 0 found, 1 an unknown file or item (no error), 2 a failure.
+  int eExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppi) override;
+  // Without the operation lock and without an error: null on any failure.
+  IQBItemData* piExternalGetItemDataTable(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  IQBItemData* piExternalGetSortingItemData(const wchar_t* pszFichier) override;
+  // The description of a table (an alias: its original's).
+  IQBDataSourceDescription* piExternalGetDataSourceDescription(const wchar_t* pszFichier) override;
+  IQBDataSourceDescription* piExternalGetDataSourceDescriptionPhysical(const wchar_t* pszFichier) override;
+  // The description a data file stores.
+  IQBDataSourceDescription* piExternalGetDataSourceDescriptionFromSourceEx(const wchar_t* pszFichier,
+                                                                           const wchar_t* pszMotDePasse,
+                                                                           bool bDepuisFichier) override;
+  IQBDataSourceDescription* piExternalGetDataSourceDescriptionFromSourceExCS(const wchar_t* pszConnexion,
+                                                                             const wchar_t* pszFichier,
+                                                                             const wchar_t* pszMotDePasse,
+                                                                             bool bDepuisFichier) override;
+  // A new clone of the description (clone options 7).
+  IQBDataSourceDescription* piExternalGetDataSourceDescriptionCopy(IQBDataSourceDescription* piDescription) override;
+
+ private:
+  CItemData* __xpclItemDataExterne(STAppel& st, const wchar_t* pszRubrique);
 };
 
 }  // namespace vj

@@ -514,22 +514,6 @@ bool CContext::bHDecritLiaison(IQBLinkDescription*) {
   return false;
 }
 
-IQBItemData* CContext::piExternalGetItemData(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescription(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionFromSourceEx(const wchar_t*, const wchar_t*,
-                                                                                   bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
 bool CContext::bInitTable_OBSOLETE(const wchar_t*, bool) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -871,11 +855,6 @@ bool CContext::bSQLColonne(wchar_t**, unsigned int, const wchar_t*, bool) {
 bool CContext::bSQLLitColForSQLTableODBC(CAny*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionCopy(IQBDataSourceDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
 }
 
 bool CContext::bFreeTransactionRecord(const wchar_t*, long long) {
@@ -1283,12 +1262,6 @@ bool CContext::bHExecuteRequeteBuffer(const wchar_t*, const void*, const wchar_t
   return false;
 }
 
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionFromSourceExCS(const wchar_t*, const wchar_t*,
-                                                                                     const wchar_t*, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
 bool CContext::bHInfoLog(wchar_t**, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1559,11 +1532,6 @@ bool CContext::bHExecuteVueAU(const wchar_t*, const STManipAUB&) {
   return false;
 }
 
-IQBItemData* CContext::piExternalGetItemDataTable(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
 bool CContext::bHDebitConnexion(long long*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1775,11 +1743,6 @@ bool CContext::bHRSDeclenche(const wchar_t*, int) {
   return false;
 }
 
-IQBItemData* CContext::piExternalGetSortingItemData(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
 bool CContext::bHTransactionIsolation(const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1856,11 +1819,6 @@ bool CContext::bSQLConnecteWS(int*, const wchar_t*, const wchar_t*, const wchar_
   return false;
 }
 
-int CContext::eExternalGetItemData(const wchar_t*, const wchar_t*, IQBItemData**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return 2;
-}
-
 bool CContext::bHInitRequeteEtatLocalisation(const wchar_t*, const wchar_t*, const void*, const wchar_t*, int, bool,
                                              unsigned int, CAny*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1881,11 +1839,6 @@ bool CContext::bHExecuteRequeteLocalisation(const wchar_t*, const wchar_t*, cons
 bool CContext::bHImporteXLS(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionPhysical(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
 }
 
 bool CContext::bHRafraichitVue(const wchar_t*, const wchar_t*, unsigned int) {
