@@ -13,6 +13,7 @@
 #include "db/context/CContext.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CTableQB.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 #include "include/IGaugeControl.h"
@@ -134,7 +135,21 @@ void CContext::xHReindexe(const wchar_t* pszTable, const wchar_t* psz2, const wc
   pcl->xConnectStatusItemSource(L"*", CDataAccess::kSTATUS_NOUVEAU, true);
   pcl->vxnSetStatus(L"*", kCTXR_STATUT_MEMO, kCTXR_MEMO_REINDEXATION, false);
   CtxR_PrepareJauge(piJauge);
-  pcl->vxpclCheckCastToTableAccess()->xHReindexe(nOptions, static_cast<u32>(nPourcentage));
+  CTableAccess* pclTable = pcl->vxpclCheckCastToTableAccess();
+  // The table access refuses 0x800 and compacts the memos for 0x1000; a
+  // rebuild with a gauge goes to the table itself, which moves it.
+  if (piJauge == nullptr || (nOptions & (CTableAccess::kREINDEX_REFUSE | kREINDEXATION_COMPACTE_MEMOS)) != 0) {
+    pclTable->xHReindexe(nOptions, static_cast<u32>(nPourcentage));
+    return;
+  }
+  CDataAccess::CSection cs(pcl);
+  pclTable->xDefineTable();
+  auto* pclQB = dynamic_cast<CTableQB*>(pclTable->pclGetTable());
+  if (pclQB == nullptr) {
+    pclTable->xHReindexe(nOptions, static_cast<u32>(nPourcentage));
+    return;
+  }
+  pclQB->xHReindexe(pcl, nOptions, piJauge, static_cast<u32>(nPourcentage));
 }
 
 // 4. The user access of a named table becomes the last used one; a failure

@@ -11,6 +11,7 @@
 
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "tests/support/JaugeComptee.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
@@ -99,6 +100,22 @@ TEST_F(MaintenanceContexte, APercentageOutsideOneToAHundredReindexesWithEighty) 
   EXPECT_EQ(ll, 3000);
   const i64 nCle = 1500;
   EXPECT_TRUE(ctx().bHLitRecherchePremier(L"Client", L"IDClient", &nCle, sizeof nCle, 0)) << nErreurLevee();
+}
+
+// A gauge given is set to 0 out of 100 and moved by the rebuild.
+TEST_F(MaintenanceContexte, TheRebuildMovesTheGaugeGiven) {
+  ASSERT_NO_FATAL_FAILURE(Ajoute(1, 200));
+  test::CJaugeComptee clJauge(7);
+  clJauge.m_dValeur = 55;
+  ASSERT_TRUE(ctx().bHReindexe(L"Client", nullptr, nullptr, 4, &clJauge)) << nErreurLevee();
+  EXPECT_EQ(clJauge.nGetMax(), 100u);
+  EXPECT_GT(clJauge.m_nIncrements, 0);
+  int n = -1;
+  EXPECT_TRUE(ctx().bHReindexationEnCours(&n, L"Client", nullptr)) << nErreurLevee();
+  EXPECT_EQ(n, 0);  // none runs
+  long long ll = 0;
+  EXPECT_TRUE(ctx().bHNbEnr(&ll, L"Client", 0));
+  EXPECT_EQ(ll, 200);
 }
 
 // A sound index gives 0; a damaged one 1, the function itself succeeding.
