@@ -82,7 +82,7 @@ void CContext::xHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDe
   CSimpleBuffer clContenu;
   wchar_t szTrouve[STGetExecParam::kTAILLE_CHEMIN_TROUVE] = {};
   STGetExecParam stDemande;
-  stDemande.pszNomLogique = pszAnalyse;
+  stDemande.pszNomPhysique = pszAnalyse;
   stDemande.nGenre = vjd::kTYPE_ELEMENT;
   stDemande.pclBuffer = &clContenu;
   stDemande.nFlags = nOptions;

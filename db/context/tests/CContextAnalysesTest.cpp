@@ -60,7 +60,7 @@ T AnalyseLu(const unsigned char* p, std::size_t n) {
   return v;
 }
 
-// The request: 144 bytes, its size and 4 zero bytes, the path at 8, the
+// The request: 144 bytes, its size and 4 zero bytes, the path at 16, the
 // kind 0x70004 at 24, the engine's buffer at 28, the options at 36, the
 // machine's context element at 40, the found-path area at 56, all else 0;
 // the path the machine writes there is the file the table manager opens.
@@ -81,8 +81,8 @@ TEST_F(AnalyseSousMachine, TheMachineReceivesTheLoadRequestAndItsFoundPathIsOpen
   const unsigned char* p = tabDemande.data();
   EXPECT_EQ(AnalyseLu<std::uint32_t>(p, 0), 144u);
   EXPECT_EQ(AnalyseLu<std::uint32_t>(p, 4), 0u);
-  EXPECT_EQ(AnalyseLu<const wchar_t*>(p, 8), pszNom);
-  EXPECT_EQ(AnalyseLu<std::uint64_t>(p, 16), 0u);
+  EXPECT_EQ(AnalyseLu<std::uint64_t>(p, 8), 0u);
+  EXPECT_EQ(AnalyseLu<const wchar_t*>(p, 16), pszNom);
   EXPECT_EQ(AnalyseLu<std::uint32_t>(p, 24), 0x70004u);
   EXPECT_NE(AnalyseLu<CSimpleBuffer*>(p, 28), nullptr);
   EXPECT_EQ(AnalyseLu<std::uint32_t>(p, 36), 0x5u);
