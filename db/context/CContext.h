@@ -738,8 +738,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                           unsigned int nOptions) override;
   bool bHInfoBlocage(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszNom2,
                      long long llNumero) override;
-  bool bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsigned short* pnDate, int* pnHeure,
-                    int nInfo) override;
   bool bGetREPFirstEx(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
                       wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur, int* pnEtat,
                       CXError* pclErreur) override;
@@ -1930,6 +1928,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHDerniereModification_OBSOLETE(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                                        const CAny* pclValeur, const wchar_t* pszRubriques,
                                        unsigned int nOptions) override;
+  // The version (*pnDate) and time (*pnHeure) of record llNumero's slot;
+  // nInfo above 0 writes the given ones instead.
+  bool bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsigned short* pnDate, int* pnHeure,
+                    int nInfo) override;
 
  private:
   // The user access of a named table made the last used one; a failure

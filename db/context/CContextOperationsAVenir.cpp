@@ -928,11 +928,6 @@ bool CContext::bHInfoBlocage(wchar_t**, const wchar_t*, const wchar_t*, long lon
   return false;
 }
 
-bool CContext::bHRecordInfo(const wchar_t*, long long, unsigned short*, int*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bGetREPFirstEx(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;

@@ -296,4 +296,27 @@ bool CContext::bHDerniereModification_OBSOLETE(wchar_t** ppszTexte, const wchar_
                                   nullptr);
 }
 
+bool CContext::bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsigned short* pnDate, int* pnHeure,
+                            int nInfo) {
+  STAppel st;
+  st.pszTable = pszFichier;
+  CDataAccess* pclAvant = nullptr;
+  const bool b = bOperation(st, [&](STAppel&) {
+    pclAvant = m_clTableManager.pclGetLastUsedDataAccess();
+    // Writing the slot's version and time needs the file for writing.
+    CDataAccess* pcl = xpclAccesAppel(st, nInfo != 0 ? eOPENTIME_ECRITURE : eOPENTIME_LECTURE);
+    CTableAccess* pclTable = pcl->vxpclCheckCastToTableAccess();
+    pclTable->xDefineTable();
+    u16 nVersion = pnDate != nullptr ? *pnDate : 0;
+    u32 nTemps = pnHeure != nullptr ? static_cast<u32>(*pnHeure) : 0;
+    u8 nFlags = 0;
+    pclTable->pclGetTable()->vxHRecordInfo(llNumero, pcl, &nVersion, &nTemps, &nFlags, nInfo);
+    if (pnDate != nullptr) *pnDate = nVersion;
+    if (pnHeure != nullptr) *pnHeure = static_cast<int>(nTemps);
+    return true;
+  });
+  if (b) m_clTableManager.SetLastUsedDataAccess(pclAvant);
+  return b;
+}
+
 }  // namespace vj

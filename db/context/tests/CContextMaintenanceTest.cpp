@@ -200,6 +200,23 @@ TEST_F(MaintenanceContexte, StatisticsAndTheModificationCounter) {
   EXPECT_EQ(ctx().nGetDerniereVersion(), -1);
 }
 
+// A record's slot keeps a version and a time, written with mode 1.
+TEST_F(MaintenanceContexte, TheVersionAndTimeOfARecordsSlot) {
+  ASSERT_NO_FATAL_FAILURE(Ajoute(1, 3));
+  unsigned short nVersion = 0;
+  int nTemps = 0;
+  ASSERT_TRUE(ctx().bHRecordInfo(L"Client", 2, &nVersion, &nTemps, 0)) << nErreurLevee();
+  nVersion = 7;
+  nTemps = 123456;
+  ASSERT_TRUE(ctx().bHRecordInfo(L"Client", 2, &nVersion, &nTemps, 1)) << nErreurLevee();
+  nVersion = 0;
+  nTemps = 0;
+  ASSERT_TRUE(ctx().bHRecordInfo(L"Client", 2, &nVersion, &nTemps, 0));
+  EXPECT_EQ(nVersion, 7);
+  EXPECT_EQ(nTemps, 123456);
+  EXPECT_FALSE(ctx().bHRecordInfo(L"Inconnu", 2, &nVersion, &nTemps, 0));
+}
+
 TEST_F(MaintenanceContexte, RegenerationAndStructureModesAreChecked) {
   EXPECT_TRUE(ctx().bHRegenereFichier(L"Client", nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr));
   EXPECT_FALSE(ctx().bHRegenereFichier(L"Client", nullptr, nullptr, 4, nullptr, nullptr, nullptr, nullptr));
