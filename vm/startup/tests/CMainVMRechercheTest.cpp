@@ -250,6 +250,24 @@ std::wstring EcritConteneurProjet(test::CDossierTemporaire& clDossier, u32 nType
 // given back, 17 the part asked by number (none: by its kind), 19 no other
 // set (the caller's own); word 9 no execution element (the project is read,
 // not loaded).
+// An engine's analysis load request (element kind 0x70004) by the file's
+// path: the bytes of its part, where it was found, and no code to load.
+TEST_F(MainVMRecherche, AnAnalysisIsReadForTheEngineWithoutCode) {
+  const std::wstring sFichier = m_clDossier.W(L"compta.vjd");
+  EcritElement(sFichier, 0x70004, 1, "analysis");
+  CSimpleBuffer clBuffer;
+  wchar_t szTrouve[STGetExecParam::kTAILLE_CHEMIN_TROUVE] = {};
+  STGetExecParam st;
+  st.pszNomPhysique = sFichier.c_str();
+  st.nGenre = 0x70004;
+  st.pclBuffer = &clBuffer;
+  st.pszCheminTrouve = szTrouve;
+  CXError* pclErreur = m_cl.pclGetExecContexte(&st, static_cast<eLANGUE>(0), nullptr);
+  ASSERT_EQ(nullptr, pclErreur) << pclErreur->pszGetUserMessage();
+  EXPECT_EQ(std::string(static_cast<const char*>(clBuffer.pGetData()), clBuffer.nGetSize()), "analysis");
+  EXPECT_EQ(std::wstring(szTrouve), sFichier);
+}
+
 TEST_F(MainVMRecherche, ARequestReceivesTheResultsOfTheSearch) {
   constexpr u32 kTYPE_PROJET = 4097;
   const std::wstring sConteneur = EcritConteneurProjet(m_clDossier);
