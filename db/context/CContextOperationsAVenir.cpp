@@ -22,31 +22,6 @@ void CtxAVenir_Refuse(CXError& clErreur) {
 
 
 
-bool CContext::bHAlias(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAnnuleAlias(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAnnuleDeclaration(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
-bool CContext::bHChangeNom(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHChangeRep(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHPrepareRequeteSQL(const wchar_t*, const wchar_t*, int, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -60,16 +35,6 @@ bool CContext::bHCreeStructureExterne(const wchar_t*, const wchar_t*, const wcha
 
 bool CContext::bHCreeVue(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int,
                          unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDeclare(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDeclareExterne(const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -101,17 +66,7 @@ bool CContext::bHExporteXML(const wchar_t*, const wchar_t*, const wchar_t*, unsi
 }
 
 
-bool CContext::bHFermeAnalyse() {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-
-
-bool CContext::bHFichierExiste(const wchar_t*, signed char*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 
 bool CContext::bHFusionneVue(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*, int,
@@ -228,89 +183,18 @@ bool CContext::bHListeTrigger(wchar_t**, const wchar_t*, const wchar_t*, const w
   return false;
 }
 
-bool CContext::bHNbEnr(long long*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 
 
 
 
-bool CContext::bHRegenereFichier(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*,
-                                 IGaugeControl*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHReindexe(const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
-
-bool CContext::bHStatCalcule(const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatDate(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatHeure(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatNbDoublon(long long*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatNbEnr(long long*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatNbEnrIntervalle(long long*, const wchar_t*, const wchar_t*, const void*, int, const void*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHTrieVue(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
-bool CContext::bHVerifieIndex(int*, const wchar_t*, const wchar_t*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHVersion(int*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHVueVersFichier(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHNbEnr_55(long long*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHNbSup_55(long long*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHReindexe_55(int*, const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -332,17 +216,7 @@ bool CContext::bHImporteTexte_55(int*, const wchar_t*, const wchar_t*, const wch
   return false;
 }
 
-bool CContext::bHAlias_55(int*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHCreeVueDeVue_55(int*, int, int, unsigned int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSubstNom(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -393,11 +267,6 @@ bool CContext::bHSecurite(int*, const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHAliasExterne(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHGereTrigger(int*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -410,12 +279,6 @@ bool CContext::bHImporteXML(const wchar_t*, const wchar_t*, const wchar_t*, cons
 }
 
 bool CContext::bHDesactiveTrigger(const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDeclareExterneOLEDB(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                                     const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -524,11 +387,6 @@ bool CContext::bHChangeRepJournalEx(const wchar_t*, const wchar_t*, const wchar_
   return false;
 }
 
-bool CContext::bHVerifieStructure(int*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHJournalInfo(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -540,11 +398,6 @@ bool CContext::bHJournalInfoEx(const wchar_t*, const wchar_t*) {
 }
 
 bool CContext::bHJournalRecree(const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHReindexationEnCours(int*, const wchar_t*, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -570,11 +423,6 @@ bool CContext::bHExecuteRequete(const wchar_t*, const wchar_t*, int, bool, unsig
   return false;
 }
 
-bool CContext::bHStatNbEnrIntervalle(long long*, const wchar_t*, const wchar_t*, const CAny*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHDecritFichier(IQBDataSourceDescription*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -588,22 +436,6 @@ bool CContext::bHDecritRubrique(IQBDataSourceDescription*, IQBItemDescription*) 
 bool CContext::bHDecritLiaison(IQBLinkDescription*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-IQBItemData* CContext::piExternalGetItemData(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescription(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionFromSourceEx(const wchar_t*, const wchar_t*,
-                                                                                   bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
 }
 
 bool CContext::bInitTable_OBSOLETE(const wchar_t*, bool) {
@@ -866,11 +698,6 @@ bool CContext::bSQLEnDehors() {
 
 
 
-bool CContext::bHTableNbEnr(long long*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bChangeReplicationPath(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -884,11 +711,6 @@ bool CContext::bSQLColonne(wchar_t**, unsigned int, const wchar_t*, bool) {
 bool CContext::bSQLLitColForSQLTableODBC(CAny*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionCopy(IQBDataSourceDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
 }
 
 bool CContext::bFreeTransactionRecord(const wchar_t*, long long) {
@@ -944,18 +766,8 @@ bool CContext::bHChangeLocalisation(const wchar_t*, int, unsigned int, const wch
   return false;
 }
 
-bool CContext::bHReindexeEx(const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 
 bool CContext::bHInfoBlocage(wchar_t**, const wchar_t*, const wchar_t*, long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRecordInfo(const wchar_t*, long long, unsigned short*, int*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1082,11 +894,6 @@ bool CContext::bHCopieFichier(const wchar_t*, const wchar_t*, const wchar_t*, co
   return false;
 }
 
-bool CContext::bHSupprimeFichier(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 
 
 bool CContext::bHGereCache(int, const wchar_t*, const wchar_t*, int, int*) {
@@ -1119,22 +926,12 @@ bool CContext::bInitTableEx_OBSOLETE(void*) {
   return false;
 }
 
-bool CContext::bHOuvreAnalyseFromBuffer(const wchar_t*, const wchar_t*, const void*, unsigned int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHAjouteLiaisonAna(const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bHSupprimeLiaisonAna(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHOuvreAnalyseEx(const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1196,19 +993,7 @@ bool CContext::bHSurAppelServeur(int, IVM*, const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHRegenereFichierCS(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
-                                   const wchar_t*, const wchar_t*, IGaugeControl*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHRAZClient() {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDerniereModification_OBSOLETE(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const wchar_t*,
-                                               unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1239,11 +1024,6 @@ bool CContext::bHSupprimeBaseDeDonneesEx(const wchar_t*, const wchar_t*, unsigne
   return false;
 }
 
-bool CContext::bHSupprimeFichierEx(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHChangeRepJournalEx2(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1251,12 +1031,6 @@ bool CContext::bHChangeRepJournalEx2(const wchar_t*, const wchar_t*, const wchar
 
 
 bool CContext::bDelREP(void**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDerniereModificationEx(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const wchar_t*,
-                                        unsigned int, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1303,17 +1077,6 @@ bool CContext::bHInfoPerfBinaire(const wchar_t*, const wchar_t*, const wchar_t*,
 }
 
 bool CContext::bHExecuteRequeteBuffer(const wchar_t*, const void*, const wchar_t*, int, bool, unsigned int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionFromSourceExCS(const wchar_t*, const wchar_t*,
-                                                                                     const wchar_t*, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-bool CContext::bHDeclareEx(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1576,11 +1339,6 @@ bool CContext::bHExecuteVueAU(const wchar_t*, const STManipAUB&) {
   return false;
 }
 
-IQBItemData* CContext::piExternalGetItemDataTable(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
 bool CContext::bHDebitConnexion(long long*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1632,11 +1390,6 @@ bool CContext::bHSupprimeSauvegardePlanifiee(const wchar_t*, int) {
 }
 
 bool CContext::bHListeSauvegardePlanifiee(IKLTableau**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatCalculeEx(const wchar_t*, const wchar_t*, int, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1789,11 +1542,6 @@ bool CContext::bHRSDeclenche(const wchar_t*, int) {
   return false;
 }
 
-IQBItemData* CContext::piExternalGetSortingItemData(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
 bool CContext::bHTransactionIsolation(const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1818,11 +1566,6 @@ bool CContext::bSQLConnecteWS(int*, const wchar_t*, const wchar_t*, const wchar_
   return false;
 }
 
-int CContext::eExternalGetItemData(const wchar_t*, const wchar_t*, IQBItemData**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return 2;
-}
-
 bool CContext::bHInitRequeteEtatLocalisation(const wchar_t*, const wchar_t*, const void*, const wchar_t*, int, bool,
                                              unsigned int, CAny*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1843,11 +1586,6 @@ bool CContext::bHExecuteRequeteLocalisation(const wchar_t*, const wchar_t*, cons
 bool CContext::bHImporteXLS(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionPhysical(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
 }
 
 bool CContext::bHRafraichitVue(const wchar_t*, const wchar_t*, unsigned int) {
