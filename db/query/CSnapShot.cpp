@@ -41,6 +41,9 @@ CSnapShot* CSnapShot::pclCreateSnapShot(const wchar_t* pszNom, CTable* pclTable,
 void CSnapShot::vxConstructor(CTable* pclTable, int nRecordKind) {
   CTableAccess::vxConstructor(pclTable, nRecordKind);
   SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  // The section exists from the start: a thread that reads the counts of
+  // the view never meets it half made.
+  InitCriticalSection();
   if (pclGetTableDesc() != nullptr && nGetNumItemData() == 0) xAddItemDatasToDataAccess(pclGetTableDesc());
 }
 

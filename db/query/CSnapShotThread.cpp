@@ -85,7 +85,6 @@ void CSnapShot::__xStartThread(const std::wstring& sCondition, CItemData* pclPar
     delete m_pclThread;
     m_pclThread = nullptr;
     m_bRempliFin.store(true, std::memory_order_release);
-    TermCriticalSection();
     m_semFill.Term();
     __Flag(kF_THREAD_PRET, false);
     throw;
@@ -326,8 +325,14 @@ void CSnapShot::vxWaitUntilFillTerminated() {
     const u32 e = m_eEtatErreur.load();
     if (e == kERREUR_AUCUNE) return;
     // An error already answered is the worker's to act on: the wait goes
-    // on while the fill runs.
-    if ((e == kERREUR_TRAITEE || e == kERREUR_NON_TRAITEE) && !bFillTerminated()) continue;
+    // on while the fill runs, leaving the worker the time to take the
+    // token back.
+    if ((e == kERREUR_TRAITEE || e == kERREUR_NON_TRAITEE) && !bFillTerminated()) {
+      const STSortie stPause = __Quitte();
+      ThreadDort(static_cast<int>(kTHREAD_TRANCHE_ATTENTE_MS));
+      __Reprend(stPause);
+      continue;
+    }
     Leve();
   }
 }
@@ -360,8 +365,9 @@ void CSnapShot::_vTerminateSnapShotThread(CSnapshotThread** ppclThread, bool bFr
       __LibereThread(ppclThread);
     }
   }
+  // The section stays until the view ends: threads that read the counts
+  // may still be inside it.
   if (bFree) {
-    TermCriticalSection();
     m_semFill.Term();
     __Flag(kF_THREAD_PRET, false);
   }

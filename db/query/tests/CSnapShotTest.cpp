@@ -409,4 +409,179 @@ TEST_F(Vues, AFillThatLockedItsSourceGivesTheLockBackAlsoWhenItFails) {
   EXPECT_EQ(pclVue->m_nDeverrous, 2);
 }
 
+// ---- Fills on a pool worker.
+
+TEST_F(Vues, OnAWorkerTheCreatorReturnsBeforeTheLastRecordAndAReaderWaitsForItsRecord) {
+  CPorteVue clPorte;
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) clPorte.Attend();  // before the third record
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+  pclVue->__xFill(L"", 0);
+  clPorte.AttendArrivee();
+  bool bEnCours = false;
+  EXPECT_EQ(pclVue->vxllNbEnrWhileFilling(&bEnCours), 2);
+  EXPECT_TRUE(bEnCours);
+  std::atomic<bool> bLu{false};
+  int nLu = 0;
+  const u32 nOffsetN = m_pclTableVue->pclGetTableDesc()->pclGetItem(L"N")->m_nOffset;
+  std::thread clLecteur([&] {
+    pclVue->xHLit(4, 0, 0, false);
+    std::memcpy(&nLu, (*pclVue->vpclGetCurrentRecord())[nOffsetN], 4);
+    bLu = true;
+  });
+  // Record 4 cannot exist while the worker stands at the door.
+  EXPECT_FALSE(bLu.load());
+  clPorte.Ouvre();
+  clLecteur.join();
+  EXPECT_EQ(nLu, 4);
+  // A count waits for the end.
+  EXPECT_EQ(pclVue->xllHNbEnr(0, 1), 5);
+  EXPECT_EQ(pclVue->vxllNbEnrWhileFilling(&bEnCours), 5);
+  EXPECT_FALSE(bEnCours);
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+}
+
+TEST_F(Vues, AWorkersFillErrorReachesTheNextWaitBehind8702AndIsRetriedWhenHandled) {
+  CSelectionVueTest* pclSel = pclSelection();
+  std::atomic<int> nEchecs{0};
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2 && nEchecs++ == 0) LeveErreurVue(70412);
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+  pclVue->__xFill(L"", 0);
+  const STErreurDe st = stErreurDe([&] { (void)pclVue->xllHNbEnr(0, 1); });
+  EXPECT_EQ(st.nCode, 70412u);
+  EXPECT_TRUE(st.bAMessage(8702));
+  EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_EN_ATTENTE);
+  pclVue->vSetFillingErrorHandled(true);
+  EXPECT_EQ(pclVue->xllHNbEnr(0, 1), 5);
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+  EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_AUCUNE);
+}
+
+TEST_F(Vues, AWorkersFillErrorNotHandledStopsTheFillWithTheRecordsSoFar) {
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) LeveErreurVue(70412);
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+  pclVue->__xFill(L"", 0);
+  // A reader meets the error too, and takes it.
+  std::unique_ptr<CXError> pclErreur;
+  while (pclErreur == nullptr) {
+    pclErreur.reset(pclVue->vpclGetLastFillingError());
+    if (pclErreur == nullptr) std::this_thread::yield();
+  }
+  EXPECT_EQ(pclErreur->nGetUserErrorCode(), 70412u);
+  EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_PRISE);
+  const void* p = nullptr;
+  ASSERT_TRUE(pclErreur->bGetInfo(CXError::EIT_DATAACCESS, &p));
+  EXPECT_EQ(p, static_cast<const CVJUnknown*>(pclVue));
+  pclVue->vSetFillingErrorHandled(false);
+  EXPECT_EQ(pclVue->xllHNbEnr(0, 1), 2);
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(Vues, AWorkerStoppedByAFailureThatIsNoEngineErrorLeavesItPendingAs72326) {
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) throw std::runtime_error("source");
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+  pclVue->__xFill(L"", 0);
+  for (int i = 0; i < 2; ++i) {
+    const STErreurDe st = stErreurDe([&] { (void)pclVue->xllHNbEnr(0, 1); });
+    EXPECT_EQ(st.nCode, 72326u);
+    EXPECT_TRUE(st.bAMessage(8702));
+  }
+  EXPECT_TRUE(pclVue->bFillTerminated());
+  EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_EN_ATTENTE);
+  // The context's lookup of the view raises it (and takes it).
+  std::unique_ptr<CXError> pclErreur(pclVue->vpclGetLastFillingError());
+  ASSERT_NE(pclErreur, nullptr);
+  EXPECT_EQ(pclErreur->nGetUserErrorCode(), 72326u);
+  EXPECT_EQ(m_pclTableVue->llGetRecordCount(), 2);
+}
+
+TEST_F(Vues, AWorkerThatLockedItsSourceGivesTheLockBackWhenItStopsEarly) {
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) throw std::runtime_error("source");
+  };
+  auto* pclVue = pclNouvelleVue<CVueVerrouTest>(pclSel, true);
+  pclVue->SetFlag(CSnapShot::kF_BLOQUE_SOURCE, true);
+  pclVue->__xFill(L"", 0);
+  EXPECT_EQ(nErreurDe([&] { (void)pclVue->xllHNbEnr(0, 1); }), 72326u);
+  EXPECT_EQ(pclVue->m_nVerrous, 1);
+  EXPECT_EQ(pclVue->m_nDeverrous, 1);
+}
+
+TEST_F(Vues, StoppingARunningFillWaitsForItsWorkerAndAFinishedOneFreesAtOnce) {
+  CPorteVue clPorte;
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) clPorte.Attend();
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+  pclVue->__xFill(L"", 0);
+  clPorte.AttendArrivee();
+  std::thread clOuvreur([&] { clPorte.Ouvre(); });
+  pclVue->StopFilling();
+  clOuvreur.join();
+  EXPECT_EQ(pclVue->pclGetThread(), nullptr);
+  EXPECT_FALSE(pclVue->bFlag(CSnapShot::kF_THREAD_PRET));
+  // The next fill runs to its end; stopping it then frees at once.
+  pclSel->m_fnAvant = nullptr;
+  pclVue->__xFill(L"", 0);
+  EXPECT_GE(pclVue->xllHNbEnr(0, 1), 5);
+  pclVue->StopFilling();
+  EXPECT_EQ(pclVue->pclGetThread(), nullptr);
+}
+
+// Fills on workers read from the calling thread record by record while
+// other threads read the counts, some stopped half-way, then the view
+// ends: under ThreadSanitizer this stays clean.
+TEST_F(Vues, FillsOnWorkersWithReadersOnOtherThreads) {
+  for (int i = 6; i <= 60; ++i) Ajoute("R", i);
+  for (int nTour = 0; nTour < 12; ++nTour) {
+    CSnapShot* pclVue = pclNouvelleVue(pclSelection(), true);
+    std::atomic<bool> bFin{false};
+    std::vector<std::thread> tabCompteurs;
+    for (int t = 0; t < 2; ++t) {
+      tabCompteurs.emplace_back([&] {
+        i64 nAvant = 0;
+        bool bEnCours = true;
+        while (!bFin.load()) {
+          const i64 n = pclVue->vxllNbEnrWhileFilling(&bEnCours);
+          EXPECT_GE(n, nAvant);
+          nAvant = n;
+          (void)pclVue->vbCanGiveNbEnrWhileFilling();
+          std::this_thread::yield();
+        }
+      });
+    }
+    pclVue->__xFill(L"", 0);
+    i64 nLus = 0;
+    const bool bArret = nTour % 3 == 2;
+    for (pclVue->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0); !pclVue->bGetHEnDehors();
+         pclVue->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 0)) {
+      ++nLus;
+      if (bArret && nLus == 10) pclVue->StopFilling();
+    }
+    if (!bArret) {
+      EXPECT_EQ(nLus, 60);
+      EXPECT_EQ(pclVue->xllHNbEnr(0, 1), 60);
+    }
+    bFin = true;
+    for (std::thread& cl : tabCompteurs) cl.join();
+    m_pclVue.reset();
+    m_pclTableVue->dwReleaseQBManager(0);
+    m_pclTableVue = nullptr;
+    m_pclSource->dwTMRelease();
+    m_pclSource = nullptr;
+  }
+}
+
 }  // namespace vj::test
