@@ -13,6 +13,7 @@
 #include "db/query/CQuery.h"
 #include "db/table/CTable.h"
 #include "db/table/CTableMemory.h"
+#include "util/containers/CHashTableBounce.h"
 
 namespace vj {
 
@@ -65,6 +66,70 @@ void CSnapShot::vxInitAfterCopy(const CSnapShot* pcl) {
   m_nPartNumber = pcl->m_nPartNumber;
   m_nPartOffset = pcl->m_nPartOffset;
   m_bReverseSource = pcl->m_bReverseSource;
+}
+
+// ---- Copies for another context.
+
+CTableAccess* CSnapShot::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                          u32 nOptions) const {
+  auto* pcl = new CSnapShot();
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
+  } catch (...) {
+    delete pcl;
+    return nullptr;
+  }
+  return pcl;
+}
+
+void CSnapShot::vxCopyContext(CContext* pclContexte, const CSnapShot* pclOriginal, CHashTableBounce* pclCopies,
+                              ICopyContextInfo* piInfo, u32 nOptions) {
+  void* p = nullptr;
+  if (pclCopies != nullptr && !pclCopies->bGetElement(pclOriginal, &p, nullptr))
+    pclCopies->bAddElement(const_cast<CSnapShot*>(pclOriginal), this);
+  auto* pclVue = const_cast<CSnapShot*>(pclOriginal);
+  bool bAttenteEchouee = false;
+  try {
+    pclVue->vxWaitUntilFillTerminated();
+  } catch (...) {
+    bAttenteEchouee = true;
+  }
+  InitCriticalSection();
+  CDataAccess::CSection cs(this);
+  if (CDataAccess* pclSource = pclOriginal->m_pclSource) {
+    p = nullptr;
+    CDataAccess* pclCopie = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(pclSource, &p, nullptr)) {
+      pclCopie = static_cast<CDataAccess*>(p);
+      pclCopie->AddTMRef();
+    } else if (CTableAccess* pclTable = pclSource->vpclCastToTableAccess()) {
+      pclCopie = pclTable->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
+    } else {
+      pclCopie = dynamic_cast<CDataAccess*>(pclSource->vxpiCopyContext(pclCopies, piInfo, nOptions));
+    }
+    if (pclCopie == nullptr) xThrowError(kSOURCE, 30, kQB_ERREUR_GPF);
+    m_pclSource = pclCopie;  // the copy's own count
+  }
+  CTableAccess::vxCopyContext(pclContexte, pclOriginal, pclCopies, piInfo, nOptions);
+  CDataAccess::CSection csOriginal(pclOriginal);
+  m_eEtatErreur.store(bAttenteEchouee ? kERREUR_COPIE : pclOriginal->m_eEtatErreur.load());
+  m_llCurrentPosition = pclOriginal->m_llCurrentPosition;
+  m_bReverseSource = pclOriginal->m_bReverseSource;
+  m_eOrdreTri = pclOriginal->m_eOrdreTri;
+  m_sCondition = pclOriginal->m_sCondition;
+  static constexpr u32 kPROPRES = kF_THREAD_PRET | kF_REMPLIR_THREAD;
+  m_nFlags = (m_nFlags & kPROPRES) | (pclOriginal->m_nFlags & ~kPROPRES);
+  m_ePartOption = pclOriginal->m_ePartOption;
+  m_nPartNumber = pclOriginal->m_nPartNumber;
+  m_nPartOffset = pclOriginal->m_nPartOffset;
+  m_eSourceLockType = pclOriginal->m_eSourceLockType;
+  m_nCreateParameter = pclOriginal->m_nCreateParameter;
+  if (pclOriginal->m_pclFillError != nullptr) {
+    auto pcl = std::make_unique<_CXErrorModule7>();
+    pcl->Copy(*pclOriginal->m_pclFillError);
+    m_pclFillError = std::move(pcl);
+  }
+  if (pclOriginal->m_pclTri != nullptr) m_pclTri = pclGetItemData(pclOriginal->m_pclTri->pszGetName());
 }
 
 // ---- Reading.

@@ -156,6 +156,16 @@ class CSnapShot : public CTableAccess {
   u32 nGetDuration() const { return m_nDuration; }
   // Copies the options of another view.
   virtual void vxInitAfterCopy(const CSnapShot* pcl);
+  // ---- Copies for another context (CSnapShot.cpp): made from the
+  // original once its fill has ended (a failed wait leaves the copy in
+  // state 16, so that its own waits fail with 71920); its source is the
+  // copy of the original's (shared when the copies hold one already). A
+  // failure of the copy destroys it and answers null.
+  CTableAccess* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                 u32 nOptions) const override;
+  using CTableAccess::vxCopyContext;
+  virtual void vxCopyContext(CContext* pclContexte, const CSnapShot* pclOriginal, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, u32 nOptions);
   // Does nothing here; called at the start of every fill.
   virtual void vxInitGroup() {}
 

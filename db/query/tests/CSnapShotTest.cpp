@@ -25,6 +25,7 @@
 #include "db/query/CSnapShot.h"
 #include "db/table/tests/TableMemoireTest.h"
 #include "tests/support/ErreurDe.h"
+#include "util/containers/CHashTableBounce.h"
 
 namespace vj::test {
 
@@ -125,6 +126,20 @@ class CAccesConditionTest final : public CTableAccess {
     return xpzHFiltre(L"NOM", "C", 1, true, "D", 1, true, L"", 0);
   }
   std::wstring m_sCondition;
+};
+
+// A table access whose browse steps a test may hold (with the count of
+// steps so far).
+class CAccesPorteTest final : public CTableAccess {
+ public:
+  using CTableAccess::CTableAccess;
+  void xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions) override {
+    if (m_fnAvant) m_fnAvant(m_nLectures);
+    ++m_nLectures;
+    CTableAccess::xHLitxxx(pszCle, eDirection, nNombre, nOptions);
+  }
+  std::function<void(int)> m_fnAvant;
+  std::atomic<int> m_nLectures{0};
 };
 
 [[noreturn]] void LeveErreurVue(unsigned int n) {
@@ -538,6 +553,44 @@ TEST_F(Vues, StoppingARunningFillWaitsForItsWorkerAndAFinishedOneFreesAtOnce) {
   EXPECT_GE(pclVue->xllHNbEnr(0, 1), 5);
   pclVue->StopFilling();
   EXPECT_EQ(pclVue->pclGetThread(), nullptr);
+}
+
+TEST_F(Vues, ACopyForAnotherContextWaitsForTheFillAndSharesItsRecords) {
+  CPorteVue clPorte;
+  auto* pclSource = new CAccesPorteTest(L"MEM", nullptr, nullptr, 0);
+  pclSource->vxConstructor(m_pclTable, 1);
+  pclSource->SetSourceType(CTableMemory::kDATATYPE);
+  pclSource->xAddItemDatasToDataAccess(m_pclTable->pclGetTableDesc());
+  pclSource->m_fnAvant = [&](int n) {
+    if (n == 2) clPorte.Attend();
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSource, true);
+  pclVue->__xFill(L"", 0);
+  clPorte.AttendArrivee();
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  std::atomic<bool> bCopie{false};
+  std::unique_ptr<CTableAccess> pclCopie;
+  std::thread clCopieur([&] {
+    pclCopie.reset(pclVue->vxpclCopyContext(nullptr, &clCopies, nullptr, 0));
+    bCopie = true;
+  });
+  // The copy cannot be made while the fill stands at the door.
+  EXPECT_FALSE(bCopie.load());
+  clPorte.Ouvre();
+  clCopieur.join();
+  ASSERT_NE(pclCopie, nullptr);
+  auto* pclVueCopie = dynamic_cast<CSnapShot*>(pclCopie.get());
+  ASSERT_NE(pclVueCopie, nullptr);
+  EXPECT_EQ(pclVueCopie->xllHNbEnr(0, 1), 5);
+  ASSERT_NE(pclVueCopie->vpclGetSourceDataAccess(), nullptr);
+  EXPECT_NE(pclVueCopie->vpclGetSourceDataAccess(), pclSource);
+  void* p = nullptr;
+  ASSERT_TRUE(clCopies.bGetElement(pclSource, &p, nullptr));
+  EXPECT_EQ(p, pclVueCopie->vpclGetSourceDataAccess());
+  pclVueCopie->xHLitxxx(nullptr, CTable::PARSE_DERNIER, 1, 0);
+  EXPECT_EQ(pclVueCopie->llGetCurrentPosition(), 5);
 }
 
 // Fills on workers read from the calling thread record by record while
