@@ -61,7 +61,7 @@ void CSnapShot::vxInitAfterCopy(const CSnapShot* pcl) {
   m_eSourceLockType = pcl->m_eSourceLockType;
   m_nCreateParameter = pcl->m_nCreateParameter;
   m_eOrdreTri = pcl->m_eOrdreTri;
-  m_nFlags = (m_nFlags & ~kCOPIES) | (pcl->m_nFlags & kCOPIES);
+  __Flags(kCOPIES, pcl->m_nFlags.load());
   m_ePartOption = pcl->m_ePartOption;
   m_nPartNumber = pcl->m_nPartNumber;
   m_nPartOffset = pcl->m_nPartOffset;
@@ -118,7 +118,7 @@ void CSnapShot::vxCopyContext(CContext* pclContexte, const CSnapShot* pclOrigina
   m_eOrdreTri = pclOriginal->m_eOrdreTri;
   m_sCondition = pclOriginal->m_sCondition;
   static constexpr u32 kPROPRES = kF_THREAD_PRET | kF_REMPLIR_THREAD;
-  m_nFlags = (m_nFlags & kPROPRES) | (pclOriginal->m_nFlags & ~kPROPRES);
+  __Flags(~kPROPRES, pclOriginal->m_nFlags.load());
   m_ePartOption = pclOriginal->m_ePartOption;
   m_nPartNumber = pclOriginal->m_nPartNumber;
   m_nPartOffset = pclOriginal->m_nPartOffset;

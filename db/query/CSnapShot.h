@@ -132,7 +132,7 @@ class CSnapShot : public CTableAccess {
   // ---- Identity.
   int eGetAccessType() const override { return 5; }
   bool vbSnapShot() const override { return true; }
-  bool vbQuery() const override { return (m_nFlags & kF_MODE_REQUETE) != 0; }
+  bool vbQuery() const override { return bFlag(kF_MODE_REQUETE); }
 
   // ---- Source and options (the factories set them).
   virtual void vSetSourceDataAccess(CDataAccess* pcl);
@@ -147,7 +147,7 @@ class CSnapShot : public CTableAccess {
   void SetPartPercent(bool b) override { __Flag(kF_POURCENT, b); }
   // Flags as the view creation's options set them.
   void SetFlag(u32 nFlag, bool b) { __Flag(nFlag, b); }
-  bool bFlag(u32 nFlag) const { return (m_nFlags & nFlag) != 0; }
+  bool bFlag(u32 nFlag) const { return (m_nFlags.load(std::memory_order_acquire) & nFlag) != 0; }
   void SetOrder(int e) { m_eOrdreTri = e; }
   // The item value of the own table that orders the view (null: none).
   void SetSortItem(CItemData* pcl) { m_pclTri = pcl; }
@@ -266,7 +266,18 @@ class CSnapShot : public CTableAccess {
   };
   STSortie __Quitte();
   void __Reprend(const STSortie& st);
-  void __Flag(u32 n, bool b) { m_nFlags = b ? (m_nFlags | n) : (m_nFlags & ~n); }
+  void __Flag(u32 n, bool b) {
+    if (b)
+      m_nFlags.fetch_or(n, std::memory_order_acq_rel);
+    else
+      m_nFlags.fetch_and(~n, std::memory_order_acq_rel);
+  }
+  // The flags of the mask taken from a word, the others kept.
+  void __Flags(u32 nMasque, u32 nValeurs) {
+    u32 n = m_nFlags.load(std::memory_order_acquire);
+    while (!m_nFlags.compare_exchange_weak(n, (n & ~nMasque) | (nValeurs & nMasque), std::memory_order_acq_rel)) {
+    }
+  }
   // The count of active records of the source (of the table under a
   // selection) into the first item of the view's one record.
   void __xCountOnly();
@@ -291,7 +302,9 @@ class CSnapShot : public CTableAccess {
   std::atomic<u32> m_eEtatErreur{kERREUR_AUCUNE};
   std::wstring m_sCondition;
   u32 m_nDuration = 0;
-  u32 m_nFlags = kF_REMPLIR_THREAD;
+  // Read by the worker outside the section while the reader's browse
+  // changes its by-number bit: atomic.
+  std::atomic<u32> m_nFlags{kF_REMPLIR_THREAD};
   CItemData* m_pclTri = nullptr;  // one of the view's item values
   bool m_bSourceDansOrdreTri = false;
   std::atomic<bool> m_bRempliFin{true};
