@@ -304,7 +304,6 @@ namespace {
 // read on this thread: a form nested deeper is refused as damaged, before
 // the reader's recursion could exhaust the stack.
 thread_local int tl_nProfondeurPositionsCS = 0;
-constexpr int kPROFONDEUR_MAX_POSITIONS_CS = 64;
 
 struct CProfondeurPositionsCS {
   CProfondeurPositionsCS() { ++tl_nProfondeurPositionsCS; }

@@ -233,7 +233,9 @@ class CRecordedPositionList : public CRecordedPosition {
 
 // Reads one position in its client/server object form (kind byte first):
 // kinds 26 (list), 27-29 (queries), 30-32 and 43 (browse states); null on a
-// damaged form, another kind, or positions nested more than 64 deep.
+// damaged form, another kind, or positions nested more than
+// kPROFONDEUR_MAX_POSITIONS_CS deep.
+inline constexpr int kPROFONDEUR_MAX_POSITIONS_CS = 64;
 CRecordedPosition* xpclReadRecordedPositionCS(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags);
 
 }  // namespace vj
