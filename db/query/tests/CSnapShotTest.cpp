@@ -22,9 +22,11 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
 #include "db/query/CQuery.h"
+#include "db/query/CQueryAccess.h"
 #include "db/query/CSnapShot.h"
 #include "db/table/tests/TableMemoireTest.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeEnumInfoRubrique.h"
 #include "util/containers/CHashTableBounce.h"
 
 namespace vj::test {
@@ -162,6 +164,7 @@ class Vues : public TableMemoire {
     m_pclVue.reset();
     if (m_pclTableVue != nullptr) m_pclTableVue->dwReleaseQBManager(0);
     if (m_pclSource != nullptr) m_pclSource->dwTMRelease();
+    m_pclTableDetenue.reset();
     gpclQBManager = nullptr;
     TableMemoire::TearDown();
   }
@@ -226,6 +229,7 @@ class Vues : public TableMemoire {
   }
 
   CQBManager m_clManager;
+  std::unique_ptr<CTableAccess> m_pclTableDetenue;  // a selection's table, which the selection does not own
   CTableMemory* m_pclTableVue = nullptr;
   std::unique_ptr<CSnapShot> m_pclVue;
   CDataAccess* m_pclSource = nullptr;
@@ -264,6 +268,41 @@ TEST_F(Vues, ARecordOfASelectionOnATableKeepsTheTableRecordNumberAtTheOffsetGive
   EXPECT_EQ(pclSel->m_pclFeuille->vpclGetCurrentRecord()->vllGetRecnum(), 3);
   EXPECT_EQ(pclSel->m_pclFeuille->vpclGetOriginalRecord()->vllGetRecnum(), 3);
   EXPECT_FALSE(pclSel->m_pclFeuille->bGetHEnDehors());
+}
+
+TEST_F(Vues, AViewOfASelectionOnATableKeepsTheTableRecordNumberEightBytesAtTheOffsetItGaveTheRoot) {
+  m_pclTableDetenue.reset(pclAcces());
+  CTableAccess* pclTable = m_pclTableDetenue.get();
+  pclTable->xSetQueryParseKey(L"NOM", CDataAccess::kHORDRE_ASCENDANT);
+  auto* pclSel = new CQueryAccess(L"REQ", L"SELECT * FROM MEM", pclTable, nullptr, nullptr);
+  CFakeEnumInfoRubrique clEnum;
+  for (const wchar_t* psz : {L"NOM", L"N", L"R"}) {
+    clEnum.m_tabTous.push_back({L"MEM", psz, nullptr, 0});
+    clEnum.m_tabTous.back().m_sOriginale = psz;
+  }
+  pclSel->vxQuery_InitItemData(&clEnum, true);
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, false);
+  EXPECT_EQ(pclVue->nGetRecordRoutingSizeFromSource(), kVUE_ROUTAGE);
+  EXPECT_EQ(pclTable->nGetRecordRoutingOffset(), 0u);
+  pclVue->__xFill(L"", 0);
+  ASSERT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+  const u8 tabDeux[kVUE_ROUTAGE] = {2, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::memcmp((*m_pclTableVue->pclGetRecord(2))[0], tabDeux, kVUE_ROUTAGE), 0);
+  for (i64 n = 1; n <= 5; ++n) {
+    i64 ll = 0;
+    std::memcpy(&ll, (*m_pclTableVue->pclGetRecord(n))[0], 8);
+    EXPECT_EQ(ll, n);
+  }
+  // A new record: -1.
+  CRecord* pclRecord = pclVue->vpclGetCurrentRecord();
+  pclSel->SerializeRoutingNewRecord(pclRecord);
+  const u8 tabNouveau[kVUE_ROUTAGE] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(std::memcmp((*pclRecord)[0], tabNouveau, kVUE_ROUTAGE), 0);
+  // Read back, the table stands on record 4 again.
+  pclTable->SetHEnDehors(true);
+  pclVue->_vxRestoreRecordRouting(m_pclTableVue->pclGetRecord(4));
+  EXPECT_EQ(pclTable->vpclGetCurrentRecord()->vllGetRecnum(), 4);
+  EXPECT_FALSE(pclTable->bGetHEnDehors());
 }
 
 TEST_F(Vues, ARecordOfAViewOfATableReadsItsSourceRecordBack) {
