@@ -11,9 +11,11 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/query/CQuery.h"
+#include "db/query/CQueryAccess.h"
 #include "db/query/CSnapShot.h"
 #include "db/table/CTable.h"
 #include "db/table/CTableMemory.h"
+#include "util/any/CAny.h"
 #include "util/platform/WinTime.h"
 
 namespace vj {
@@ -25,6 +27,11 @@ constexpr unsigned int kREMPLIR_LECTURE_INTERNE = 71911;
 constexpr unsigned int kREMPLIR_AJOUT_INTERNE = 71912;
 constexpr unsigned int kREMPLIR_ANNULE = 72323;
 constexpr u32 kREMPLIR_COPIE_VALEUR = 0x8000000;
+// The count of a count-only view: from the header as held, active records,
+// as a 64-bit number.
+constexpr u64 kREMPLIR_COMPTE_EN_TETE = 0x2000;
+constexpr int kREMPLIR_ACTIFS = 1;
+constexpr u16 kREMPLIR_TYPE_ENTIER_64 = 9;
 
 bool bRemplirBlanc(const std::wstring& s) {
   for (const wchar_t c : s)
@@ -131,6 +138,10 @@ void CSnapShot::_xFillTable(const std::wstring& sCondition, CItemData* pclParse,
     return;
   }
   vxInitGroup();
+  if (bFlag(kF_COMPTE_SEUL)) {
+    __xCountOnly();
+    return;
+  }
   const int eSuivant = m_bReverseSource ? CTable::PARSE_PRECEDENT : CTable::PARSE_SUIVANT;
   const bool bDirect = m_ePartOption != 0 && !bFlag(kF_POURCENT) && !bFlag(kF_SANS_DOUBLONS) && m_pclTri != nullptr &&
                        eGetAccessType() != 20 && m_bSourceDansOrdreTri;
@@ -147,6 +158,26 @@ void CSnapShot::_xFillTable(const std::wstring& sCondition, CItemData* pclParse,
     if (bFlag(kF_PREMIER_SEUL)) break;
     _xReadTableRecord(pclParse, eSuivant, nFlags, pclErreurs);
   }
+}
+
+void CSnapShot::__xCountOnly() {
+  // The count of a selection is its table's.
+  CDataAccess* pclCompte = m_pclSource;
+  if (auto* pclSelection = dynamic_cast<CQueryAccess*>(m_pclSource); pclSelection != nullptr)
+    pclCompte = pclSelection->pclGetSource() != nullptr ? pclSelection->pclGetSource() : m_pclSource;
+  const i64 n = pclCompte->xllHNbEnr(kREMPLIR_COMPTE_EN_TETE, kREMPLIR_ACTIFS);
+  CItemData* pclPremier = pclGetNItemData(0);
+  if (pclPremier == nullptr) return;
+  CAny cl;
+  cl.__SetType(kREMPLIR_TYPE_ENTIER_64);
+  cl.pclGetKind()->SetValue(&n);
+  cl.SetFlags(0);
+  CDataAccess::CSection cs(this);
+  pclPremier->xSetValue(vpclGetCurrentRecord(), &cl, 0, 0);
+  if (pclGetTable() != nullptr && pclGetTable()->xllHNbEnr(this, 0x08, 0) > 0)
+    CTableAccess::xHModifie(1, 0);
+  else
+    CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
 }
 
 void CSnapShot::_xReadTableRecord(CItemData* pclParse, int eDirection, u32 nFlags, CXError* pclErreurs) {

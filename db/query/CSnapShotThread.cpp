@@ -132,7 +132,10 @@ void CSnapShot::vxThread_xFill(CSnapshotThread* pclThread) {
     pclBuffer = pclGetTable() != nullptr ? pclGetTable()->vxpclNewDefaultRecord(0) : nullptr;
     if (pclBuffer == nullptr) xThrowError(kSOURCE, 42, kQB_ERREUR_GPF);
     vxInitGroup();
-    __xThreadLoop(pclThread, pclBuffer);
+    if (bFlag(kF_COMPTE_SEUL))
+      __xCountOnly();
+    else
+      __xThreadLoop(pclThread, pclBuffer);
     CDataAccess::CSection cs(this);
     _xTermFillTable(pclThread->m_sCondition, pclThread->m_pclParseItem, pclThread->m_nFlags, nDebut, pclThread);
   } catch (...) {

@@ -34,6 +34,7 @@ namespace vj::test {
 namespace {
 
 constexpr u32 kVUE_ROUTAGE = 8;  // one table leaf: one record number
+constexpr u16 kVUE_ENTIER_8 = 5;   // storage of an 8-byte integer
 
 // A selection on one table access, as the selections of the query trees
 // are: its columns are the leaf's own item values, it forwards the browse
@@ -174,6 +175,8 @@ class Vues : public TableMemoire {
     auto* pclDesc = new CTableDesc();
     pclDesc->m_sNomLogique = L"VUE";
     pclDesc->m_eTypeDonnees = CTableMemory::kDATATYPE;
+    // A count-only view's number comes first.
+    if (m_bVueCompte) pclDesc->pclAddItem(new CItem(L"NB", kVUE_ENTIER_8, 8));
     for (const CItem* pcl : m_pclTable->pclGetTableDesc()->tabGetItems()) {
       CItem* pclCopie = pclDesc->pclAddItem(new CItem(pcl->pszGetName(), pcl->m_nType, pcl->m_nTaille));
       pclCopie->m_bCle = pcl->m_bCle;
@@ -209,6 +212,17 @@ class Vues : public TableMemoire {
     return pcl;
   }
   CSelectionVueTest* pclSelection() { return new CSelectionVueTest(pclAcces()); }
+  // NB of the count-only view's records.
+  std::vector<i64> tabNombresVue() const {
+    std::vector<i64> tab;
+    const u32 nOffset = m_pclTableVue->pclGetTableDesc()->pclGetItem(L"NB")->m_nOffset;
+    for (i64 n = 1; n <= m_pclTableVue->llGetRecordCount(); ++n) {
+      i64 v = 0;
+      std::memcpy(&v, (*m_pclTableVue->pclGetRecord(n))[nOffset], 8);
+      tab.push_back(v);
+    }
+    return tab;
+  }
   // NOM of a view record.
   std::string NomVue(i64 n) const {
     const CRecord* pcl = m_pclTableVue->pclGetRecord(n);
@@ -229,6 +243,7 @@ class Vues : public TableMemoire {
   }
 
   CQBManager m_clManager;
+  bool m_bVueCompte = false;
   std::unique_ptr<CTableAccess> m_pclTableDetenue;  // a selection's table, which the selection does not own
   CTableMemory* m_pclTableVue = nullptr;
   std::unique_ptr<CSnapShot> m_pclVue;
@@ -461,6 +476,38 @@ TEST_F(Vues, AFillThatLockedItsSourceGivesTheLockBackAlsoWhenItFails) {
   EXPECT_EQ(nErreurDe([&] { pclVue->__xFill(L"", 0); }), 71910u);
   EXPECT_EQ(pclVue->m_nVerrous, 2);
   EXPECT_EQ(pclVue->m_nDeverrous, 2);
+}
+
+TEST_F(Vues, ACountOnlyViewHoldsOneRecordWithTheActiveRecordsOfTheTableUnderItsSelection) {
+  for (const bool bThread : {false, true}) {
+    SCOPED_TRACE(bThread);
+    m_bVueCompte = true;
+    m_pclTableDetenue.reset(pclAcces());
+    auto* pclSel = new CQueryAccess(L"REQ", L"SELECT COUNT(*) FROM MEM", m_pclTableDetenue.get(), nullptr, nullptr);
+    CSnapShot* pclVue = pclNouvelleVue(pclSel, bThread);
+    pclVue->SetFlag(CSnapShot::kF_COMPTE_SEUL, true);
+    pclVue->__xFill(L"", 0);
+    EXPECT_EQ(pclVue->xllHNbEnr(0, 1), 1);
+    EXPECT_EQ(tabNombresVue(), (std::vector<i64>{5}));
+    // Executed again, the one record is modified.
+    Ajoute("F", 6);
+    pclVue->__xFill(L"", 0);
+    EXPECT_EQ(pclVue->xllHNbEnr(0, 1), 1);
+    EXPECT_EQ(tabNombresVue(), (std::vector<i64>{6}));
+    m_pclVue.reset();
+    m_pclTableVue->dwReleaseQBManager(0);
+    m_pclTableVue = nullptr;
+    m_pclSource->dwTMRelease();
+    m_pclSource = nullptr;
+    m_pclTable->xHSupprime(m_pclAcces, 6, 0);
+  }
+}
+
+TEST_F(Vues, AViewOfTheFirstRecordOnlyHoldsOneRecord) {
+  CSnapShot* pclVue = pclNouvelleVue(pclAcces(), false);
+  pclVue->SetFlag(CSnapShot::kF_PREMIER_SEUL, true);
+  pclVue->__xFill(L"", 0);
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A"}));
 }
 
 // ---- Fills on a pool worker.
