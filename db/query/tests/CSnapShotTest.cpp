@@ -178,6 +178,7 @@ class Vues : public TableMemoire {
     // A count-only view's number comes first.
     if (m_bVueCompte) pclDesc->pclAddItem(new CItem(L"NB", kVUE_ENTIER_8, 8));
     for (const CItem* pcl : m_pclTable->pclGetTableDesc()->tabGetItems()) {
+      if (m_bVueNomSeul && pcl->m_sNom != L"NOM") continue;
       CItem* pclCopie = pclDesc->pclAddItem(new CItem(pcl->pszGetName(), pcl->m_nType, pcl->m_nTaille));
       pclCopie->m_bCle = pcl->m_bCle;
       pclCopie->m_wCle = pcl->m_wCle;
@@ -244,6 +245,7 @@ class Vues : public TableMemoire {
 
   CQBManager m_clManager;
   bool m_bVueCompte = false;
+  bool m_bVueNomSeul = false;  // the view's one item is NOM
   std::unique_ptr<CTableAccess> m_pclTableDetenue;  // a selection's table, which the selection does not own
   CTableMemory* m_pclTableVue = nullptr;
   std::unique_ptr<CSnapShot> m_pclVue;
@@ -508,6 +510,60 @@ TEST_F(Vues, AViewOfTheFirstRecordOnlyHoldsOneRecord) {
   pclVue->SetFlag(CSnapShot::kF_PREMIER_SEUL, true);
   pclVue->__xFill(L"", 0);
   EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A"}));
+}
+
+// ---- The source's parse item and read flags.
+
+TEST_F(Vues, TheSourceIsReadOnTheSortItemWhenItHasOneOfThatNameElseOnItsDefaultItem) {
+  CTableAccess* pclSource = pclAcces();
+  CSnapShot* pclVue = pclNouvelleVue(pclSource, false);
+  EXPECT_EQ(pclVue->_vpzGetParsingItem(), L"NOM");  // the source's first key
+  pclVue->SetSortItem(pclVue->pclGetItemData(L"R"));
+  EXPECT_EQ(pclVue->_vpzGetParsingItem(), L"R");
+  // A composed sort key the view made itself is not the source's.
+  pclVue->SetFlag(CSnapShot::kF_CLE_TRI_COMPOSEE, true);
+  EXPECT_EQ(pclVue->_vpzGetParsingItem(), L"NOM");
+}
+
+TEST_F(Vues, ReadingTheSourceOnTheKeyOfTheDuplicatesToRemoveSparesTheirRemovalAtTheEnd) {
+  Ajoute("B", 6);
+  CTableAccess* pclSource = pclAcces();
+  CSnapShot* pclVue = pclNouvelleVue(pclSource, false);
+  pclVue->SetFlag(CSnapShot::kF_SANS_DOUBLONS, true);
+  pclVue->SetSortItem(pclVue->pclGetItemData(L"NOM"));
+  const struct {
+    const wchar_t* pszParse;
+    u32 nAttendu;
+  } tabCas[] = {{L"NOM", CSnapShot::kLECTURE_SANS_DOUBLONS}, {L"N", 0}, {nullptr, 0}};
+  for (const auto& c : tabCas) {
+    u32 n = 0;
+    pclVue->__vxSetSourceParseType(n, c.pszParse != nullptr ? pclSource->pclGetItemData(c.pszParse) : nullptr);
+    EXPECT_EQ(n, c.nAttendu) << (c.pszParse != nullptr ? "key" : "none");
+  }
+  // The fill reads the key without its duplicates.
+  pclVue->__xFill(L"", 0);
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+}
+
+TEST_F(Vues, ADistinctViewOfOneItemReadOnAKeyOfASelectionMarksTheItemUnique) {
+  m_pclTableDetenue.reset(pclAcces());
+  auto* pclSel = new CQueryAccess(L"REQ", L"SELECT DISTINCT NOM FROM MEM", m_pclTableDetenue.get(), nullptr, nullptr);
+  CFakeEnumInfoRubrique clEnum;
+  clEnum.m_tabTous.push_back({L"MEM", L"NOM", nullptr, 0});
+  clEnum.m_tabTous.back().m_sOriginale = L"NOM";
+  pclSel->vxQuery_InitItemData(&clEnum, true);
+  m_bVueNomSeul = true;
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, false);
+  ASSERT_EQ(pclVue->nGetNumItemData(), 1u);
+  CItemData* pclNom = pclSel->pclGetItemData(L"NOM");
+  ASSERT_NE(pclNom, nullptr);
+  u32 n = 0;
+  pclVue->__vxSetSourceParseType(n, pclNom);
+  EXPECT_EQ(n, 0u);  // not distinct
+  pclVue->SetFlag(CSnapShot::kF_DISTINCT, true);
+  pclVue->__vxSetSourceParseType(n, pclNom);
+  EXPECT_EQ(n, CSnapShot::kLECTURE_SANS_DOUBLONS);
+  EXPECT_EQ(pclSel->pclGetUniqueItemNameQuery(), pclNom);
 }
 
 // ---- Fills on a pool worker.
