@@ -309,6 +309,7 @@ class CSnapShot : public CTableAccess {
   bool m_bSourceDansOrdreTri = false;
   std::atomic<bool> m_bRempliFin{true};
   std::atomic<bool> m_bVerrouSource{false};  // the source is locked by the fill
+  bool m_bFiltreSource = false;              // the fill set a filter on the source
   CQBManager* m_pclManagerPool = nullptr;    // whose pool the view holds
 };
 

@@ -4,6 +4,7 @@
 // the removal of duplicates at the end, and the lock of the source for the
 // time of the fill (its former lock given back after).
 #include <cwctype>
+#include <vector>
 
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
@@ -52,12 +53,15 @@ CItemData* CSnapShot::vxpclInitSourceFilter(const std::wstring& sCondition) {
     pclUtilisateur = vpclGetContext()->pclGetTableManager()->pclGetUserDataAccessIfOpened(m_pclSource->pszGetName());
   CItemData* pclFiltre = pclUtilisateur != nullptr ? pclUtilisateur->pclGetFilterItem() : nullptr;
   std::wstring sItem;
+  m_bFiltreSource = false;
   if (bSourceFiltreActif(pclFiltre)) {
     sItem = __xpszInitFilter(pclUtilisateur, pclFiltre, sCondition);
+    m_bFiltreSource = true;
   } else if (bSourceBlanc(sCondition)) {
     sItem = _vpzGetParsingItem();
   } else {
     sItem = m_pclSource->xpzHFiltre(sCondition.c_str(), kSOURCE_FILTRE_TEXTE);
+    m_bFiltreSource = true;
   }
   return sItem.empty() ? nullptr : m_pclSource->pclGetItemData(sItem.c_str());
 }
@@ -66,12 +70,27 @@ std::wstring CSnapShot::__xpszInitFilter(CDataAccess* pclUtilisateur, CItemData*
                                          const std::wstring& sCondition) {
   CTableAccess* pclTable = m_pclSource->vpclCastToTableAccess();
   if (pclTable == nullptr) return m_pclSource->xpzHFiltre(sCondition.c_str(), kSOURCE_FILTRE_TEXTE);
-  CAny clMin;
-  CAny clMax;
-  pclUtilisateur->GetLowerFilterBound(&clMin);
-  pclUtilisateur->GetUpperFilterBound(&clMax);
-  const CXYString<wchar_t> s(sCondition.c_str());
-  return pclTable->xpzHFiltre(pclFiltre->pszGetName(), &clMin, true, &clMax, true, s, kSOURCE_FILTRE_TEXTE);
+  if (pclUtilisateur->bFilterWithBounds()) {
+    CAny clMin;
+    CAny clMax;
+    pclUtilisateur->GetLowerFilterBound(&clMin);
+    pclUtilisateur->GetUpperFilterBound(&clMax);
+    const CXYString<wchar_t> s(sCondition.c_str());
+    return pclTable->xpzHFiltre(pclFiltre->pszGetName(), &clMin, true, &clMax, true, s, kSOURCE_FILTRE_TEXTE);
+  }
+  // The bounds as the item's browse holds them, key values of the table
+  // both accesses share (an empty one is open): the source's filter on the
+  // item is set open, then takes them.
+  const CLastItem* pclEtat = pclFiltre->pclGetLastItem();
+  const std::wstring sCle = pclTable->xpzHFiltre(pclFiltre->pszGetName(), nullptr, 0, true, nullptr, 0, true,
+                                                 sCondition.c_str(), kSOURCE_FILTRE_TEXTE);
+  CItemData* pclSource = pclTable->pclGetItemData(sCle.c_str());
+  if (pclSource == nullptr) return sCle;
+  if (pclSource->pclGetLastItem() == nullptr) pclSource->xInitLastItem(true);
+  pclSource->pclGetLastItem()->InitParsing(pclEtat->tabGetStart(), pclEtat->bStartInclusive(), pclEtat->tabGetEnd(),
+                                           pclEtat->bEndInclusive());
+  pclTable->__xActivateFilter(pclSource);
+  return sCle;
 }
 
 std::wstring CSnapShot::_vpzGetParsingItem() const {
@@ -101,7 +120,10 @@ void CSnapShot::__vxSetSourceParseType(u32& nFlags, CItemData* pclParse) {
 }
 
 void CSnapShot::_vxTermFill(const std::wstring& sCondition, const wchar_t* pszItem, CSnapshotThread* /*pclThread*/) {
-  if (m_pclSource == nullptr || pszItem == nullptr || bSourceBlanc(sCondition)) return;
+  // The filter the fill set goes, whether it came from the condition or
+  // from the program's own access.
+  if (m_pclSource == nullptr || pszItem == nullptr || (!m_bFiltreSource && bSourceBlanc(sCondition))) return;
+  m_bFiltreSource = false;
   if (CTableAccess* pcl = m_pclSource->vpclCastToTableAccess()) pcl->xHDesactiveFiltre(pszItem);
 }
 
