@@ -376,6 +376,20 @@ TEST_F(Vues, WithoutKeyTheViewIsBrowsedInTheOrderOfItsAddsSkippingInactiveRecord
   EXPECT_TRUE(pclVue->bGetHEnDehors());
 }
 
+TEST_F(Vues, CountsWhileFillingAreRefusedUnderARowLimitAndNoCurrentRecordHasNoOriginalNumber) {
+  CSnapShot* pclVue = pclNouvelleVue(pclAcces(), false);
+  EXPECT_TRUE(pclVue->vbCanGiveNbEnrWhileFilling());
+  for (const int eLimite : {1, 2, 3, 4}) {
+    pclVue->SetPartOption(eLimite);
+    EXPECT_FALSE(pclVue->vbCanGiveNbEnrWhileFilling()) << eLimite;
+  }
+  pclVue->SetPartOption(0);
+  EXPECT_EQ(pclVue->vllGetOriginalRecNum(), -1);
+  bool bEnCours = true;
+  EXPECT_EQ(pclVue->vxllNbEnrWhileFilling(&bEnCours), 0);
+  EXPECT_FALSE(bEnCours);
+}
+
 // ---- Fills on the calling thread.
 
 TEST_F(Vues, AnUnreadableRecordIsSkippedAndListedUnder71910WithoutNumber) {
@@ -733,6 +747,35 @@ TEST_F(Vues, ACopyForAnotherContextWaitsForTheFillAndSharesItsRecords) {
   EXPECT_EQ(p, pclVueCopie->vpclGetSourceDataAccess());
   pclVueCopie->xHLitxxx(nullptr, CTable::PARSE_DERNIER, 1, 0);
   EXPECT_EQ(pclVueCopie->llGetCurrentPosition(), 5);
+}
+
+TEST_F(Vues, ACopyOfAViewWhoseFillFailedFailsItsWaitsWith71920AndTheOriginalsError) {
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) throw std::runtime_error("source");
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+  pclVue->__xFill(L"", 0);
+  const STErreurDe stVue = stErreurDe([&] { (void)pclVue->xllHNbEnr(0, 1); });
+  EXPECT_EQ(stVue.nCode, 72326u);
+  EXPECT_NE(stVue.sMessage.find(L"VUE"), std::wstring::npos);  // message 8702 names the view
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  // The selection of these tests has no copy of its own: the view's source
+  // copy is registered by hand.
+  CSelectionVueTest* pclSelCopie = pclSelection();
+  pclSelCopie->AddTMRef();  // the test's own
+  clCopies.bAddElement(pclSel, static_cast<CDataAccess*>(pclSelCopie));
+  std::unique_ptr<CTableAccess> pclCopie(pclVue->vxpclCopyContext(nullptr, &clCopies, nullptr, 0));
+  ASSERT_NE(pclCopie, nullptr);
+  auto* pclVueCopie = dynamic_cast<CSnapShot*>(pclCopie.get());
+  EXPECT_EQ(pclVueCopie->eGetFillErrorState(), CSnapShot::kERREUR_COPIE);
+  const STErreurDe st = stErreurDe([&] { pclVueCopie->vxWaitUntilFillTerminated(); });
+  EXPECT_EQ(st.nCode, 71920u);
+  EXPECT_TRUE(st.bAMessage(4856));
+  pclCopie.reset();
+  pclSelCopie->dwTMRelease();
 }
 
 // Fills on workers read from the calling thread record by record while
