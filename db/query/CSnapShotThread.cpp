@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "db/manager/CQBManager.h"
+#include "db/manager/CQBUtil.h"
 #include "db/manager/CThreadPool.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -107,6 +108,12 @@ void CSnapshotThread::vExecuteThread(CThreadInfo* pclThread, CBufferCom* /*pclBu
   pclVue->_IncreaseCritical();
   pclVue->SetFillTerminated();
   pclVue->EndFilling(nullptr);
+  // The machine the engine attached to this worker for the fill goes.
+  try {
+    if (gpclQBUtil != nullptr) gpclQBUtil->ReleaseIVMCouranteCliente();
+  } catch (...) {
+    // The fill is over whatever the machine says.
+  }
   if (pclThread != nullptr) pclThread->Reset();
   const bool bLibere = m_bLibereFin.load();
   m_eEtat.store(kETAT_FINI);
