@@ -1229,8 +1229,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   void StartFilling();
   void EndFilling(const CXError* pclErreur);
   bool bIsFillThread() const;
-  // A copy of the fill's error (null: none); the caller frees it.
-  CXError* vpclGetLastFillingError() const;
+  // A copy of the fill's error (null: none); the caller frees it. A view
+  // answers its pending error and takes it.
+  virtual CXError* vpclGetLastFillingError() const;
   // Waits until the fill is over (at once when none runs, or on the
   // filling thread).
   void vxWaitUntilFillTerminated() const;
