@@ -542,11 +542,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHFusionneVue(const wchar_t* pszVue, const wchar_t* pszVue1, const wchar_t* pszVue2, int nOperation,
                      const wchar_t* pszRubrique1, const wchar_t* pszRubrique2, int nMode,
                      unsigned int nOptions) override;
-  bool bHGereDoublon(bool* pbPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nActive) override;
-  bool bHGereIntegrite(bool* pbPrecedent, const wchar_t* pszLiaison, const wchar_t* pszNom, int nContraintes,
-                       int nActive) override;
   bool bHGereJournal(bool* pbPrecedent, int nMode, const wchar_t* pszFichier) override;
-  bool bHGereMemo(int* pnPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) override;
   bool bHGereREP(bool* pbResultat, bool bActive, const wchar_t* pszTexte, void* pReserve) override;
   bool bHImporteTexte(const wchar_t* pszFichier, const wchar_t* pszFichierTexte, const wchar_t* pszRubriques,
                       const wchar_t* pszSeparateurs, unsigned int nOptions, IGaugeControl* piJauge) override;
@@ -614,8 +610,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHCreeVueDeVue_55(int* pnVue, int nVue1, int nVue2, unsigned int nOperation,
                          const wchar_t* pszRubrique) override;
   bool bHSubstNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
-  bool bHMigreCleComposeeReliee(const wchar_t* pszFichier, const wchar_t* pszCle, const wchar_t* pszFichierRelie,
-                                const wchar_t* pszNom4, IGaugeControl* piJauge) override;
   bool bHActiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
   bool bHDetruitTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
   bool bHTransactionLibere(const wchar_t* pszFichier) override;
@@ -623,7 +617,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHTransactionDebut(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3) override;
   bool bHTransactionFin(const wchar_t* pszConnexion) override;
   bool bHTransactionAnnule(const wchar_t* psz1, const wchar_t* psz2) override;
-  bool bHSecurite(int* pnPrecedent, const wchar_t* pszFichier, int nNiveau) override;
   bool bHAliasExterne(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
                       const wchar_t* pszAlias) override;
   bool bHGereTrigger(int* pnPrecedent, int nActive) override;
@@ -835,8 +828,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHSupprimeFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier) override;
   bool bHActiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
   bool bHDesactiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
-  bool bHGereCache(int nGenre, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nTaille,
-                   int* pnPrecedent) override;
   bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszFichier, int nOptions) override;
   bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszConnexion, const wchar_t* pszFichier, int nOptions) override;
   bool bHAjouteLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
@@ -893,8 +884,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHDerniereModificationEx(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique,
                                 const CAny* pclValeur, const wchar_t* pszRubriques, unsigned int nNombre,
                                 const wchar_t* pszSeparateurColonne, const wchar_t* pszSeparateurLigne) override;
-  bool bHGereIntegriteCS(bool* pbPrecedent, const wchar_t* pszConnexion, const wchar_t* pszNom2,
-                         IQBLinkDescription* piLiaison, int nContraintes, int nActive) override;
   bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHTransactionAnnuleID(const wchar_t* pszConnexion, int nTransaction) override;
   bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, signed char* pbExiste) override;
@@ -1915,6 +1904,34 @@ class CContext : public IQBContextExtended, public IReconnectable {
                       int* pnEtat) override;
   bool bHCheckElementAna(const wchar_t* pszServeur, const wchar_t* pszBase, int nGenre, long long llId,
                          const wchar_t* pszNom, int nVersion, const wchar_t* pszGUIDAnalyse, int* pnEtat) override;
+ public:
+  // ---- The switches of a table's checks and caches, and the migration of
+  // a linked composite key (CContextGestion.cpp). Each checks its values
+  // first (72302; 73228 for a cache size outside 1 to 5000, 71036 for an
+  // unknown key) and gives the previous value: duplicates 1, memos 1002,
+  // cache and security 0 before anything changed.
+  bool bHGereDoublon(bool* pbPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nActive) override;
+  bool bHGereMemo(int* pnPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) override;
+  bool bHSecurite(int* pnPrecedent, const wchar_t* pszFichier, int nNiveau) override;
+  // Statuses 21, 20 and 19 of a cache of nTaille records; those set are put
+  // back when a later one fails.
+  bool bHGereCache(int nGenre, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nTaille,
+                   int* pnPrecedent) override;
+  // The kinds (0 or a mask with 0x8: all, alone; else 0x1, 0x2, 0x4) of the
+  // link's checks switched; *pbPrecedent: one of them was on.
+  bool bHGereIntegrite(bool* pbPrecedent, const wchar_t* pszLiaison, const wchar_t* pszNom, int nContraintes,
+                       int nActive) override;
+  bool bHGereIntegriteCS(bool* pbPrecedent, const wchar_t* pszConnexion, const wchar_t* pszNom2,
+                         IQBLinkDescription* piLiaison, int nContraintes, int nActive) override;
+  bool bHMigreCleComposeeReliee(const wchar_t* pszFichier, const wchar_t* pszCle, const wchar_t* pszFichierRelie,
+                                const wchar_t* pszNom4, IGaugeControl* piJauge) override;
+
+ private:
+  // The integrity kinds checked (72302) as the set of statuses to switch.
+  static int __s_xnGenresIntegrite(int nContraintes, int nActive);
+  template <class F>
+  static bool __s_xbPourGenresIntegrite(int nGenres, F&& fnStatut);
+
 };
 
 }  // namespace vj

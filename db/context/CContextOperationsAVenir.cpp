@@ -156,25 +156,13 @@ bool CContext::bHFusionneVue(const wchar_t*, const wchar_t*, const wchar_t*, int
   return false;
 }
 
-bool CContext::bHGereDoublon(bool*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHGereIntegrite(bool*, const wchar_t*, const wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHGereJournal(bool*, int, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
-bool CContext::bHGereMemo(int*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHGereREP(bool*, bool, const wchar_t*, void*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -419,11 +407,6 @@ bool CContext::bHSubstNom(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHMigreCleComposeeReliee(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                                        IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHActiveTrigger(const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -460,10 +443,6 @@ bool CContext::bHTransactionAnnule(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHSecurite(int*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHAliasExterne(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1253,10 +1232,6 @@ bool CContext::bHDesactiveFiltreAuto(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHGereCache(int, const wchar_t*, const wchar_t*, int, int*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHInfoFichier(CAny*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1433,10 +1408,6 @@ bool CContext::bHDerniereModificationEx(wchar_t**, const wchar_t*, const wchar_t
   return false;
 }
 
-bool CContext::bHGereIntegriteCS(bool*, const wchar_t*, const wchar_t*, IQBLinkDescription*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHTransactionListe(wchar_t**, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
