@@ -686,9 +686,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bGetFICNext(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
                    wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
   bool bGetFICClose(void** ppCurseur) override;
-  bool bUpgradeFIC(const wchar_t* pszGUID, const wchar_t* pszMotDePasse, const wchar_t* pszAncienChemin,
-                   const wchar_t* pszAncienMotDePasse, unsigned int nOptions, const wchar_t* pszRepertoireSauvegarde,
-                   IGaugeControl* piJauge) override;
   bool bNbEnrNeedParse(bool* pb, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bFICBelongToVJD(const wchar_t* pszFichier, CXError* pclErreur) override;
   bool bGetREPFirst(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
@@ -794,9 +791,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bGetREPNextEx(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
                      wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur, int* pnEtat,
                      CXError* pclErreur) override;
-  bool bUpgradeFICEx(const wchar_t* pszGUID, const wchar_t* pszMotDePasse, const wchar_t* pszAncienChemin,
-                     const wchar_t* pszAncienMotDePasse, const wchar_t* pszConnexion, unsigned int nOptions,
-                     const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge) override;
   bool bGetFICFirstCS(void** ppCurseur, const wchar_t* pszServeur, const wchar_t* pszRepertoire, void* pReserve1,
                       void* pReserve2, const wchar_t* pszMotif, bool bRecursif, wchar_t* pszNom, int nTailleNom,
                       wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin, int nTailleChemin, int* pnEtat,
@@ -1014,8 +1008,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                           unsigned int nParametre, const CAny* pclValeur) override;
   bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques,
                                unsigned int nOptions) override;
-  bool bHUpdateTableKL(const wchar_t* pszFichier, unsigned int nOptions, const wchar_t* pszAnalyse,
-                       const wchar_t* pszMotDePasse, IGaugeControl* piJauge) override;
   bool vbTableNameExists(const wchar_t* pszFichier) override;
   bool bHTablePositionValide(int nPosition) override;
   bool bHInfoAnalyse(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
@@ -1931,6 +1923,36 @@ class CContext : public IQBContextExtended, public IReconnectable {
   static int __s_xnGenresIntegrite(int nContraintes, int nActive);
   template <class F>
   static bool __s_xbPourGenresIntegrite(int nGenres, F&& fnStatut);
+
+ public:
+  // ---- The upgrade of data files to the analysis (CContextUpgrade.cpp).
+  // One table, a group or "*" (stopping at the first table that fails, the
+  // ones before it upgraded); options 0x1 (the password forced and
+  // registered), 0x2 (going back allowed), 0x40, else 72302. A known table
+  // without files needs nothing. 72342 for a provider neither local nor a
+  // server, 72134 for other identifiers, 72135 for a file as recent or more
+  // than the description (both unless 0x2).
+  bool bHUpdateTableKL(const wchar_t* pszFichier, unsigned int nOptions, const wchar_t* pszMotDePasse,
+                       const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge) override;
+  bool bUpgradeFIC(const wchar_t* pszGUID, const wchar_t* pszMotDePasse, const wchar_t* pszAncienChemin,
+                   const wchar_t* pszAncienMotDePasse, unsigned int nOptions, const wchar_t* pszRepertoireSauvegarde,
+                   IGaugeControl* piJauge) override;
+  bool bUpgradeFICEx(const wchar_t* pszGUID, const wchar_t* pszMotDePasse, const wchar_t* pszAncienChemin,
+                     const wchar_t* pszAncienMotDePasse, const wchar_t* pszConnexion, unsigned int nOptions,
+                     const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge) override;
+  bool __xbHUpdateTableKL(const wchar_t* pszTable, u32 nOptions, const wchar_t* pszMotDePasse,
+                          const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge);
+  bool xbHUpdateTable(const wchar_t* pszTable, u32 nOptions, const wchar_t* pszMotDePasse, CTableDesc* pclNouvelle,
+                      const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge);
+  // The local rebuild in its own operation: the location list and
+  // journaling off meanwhile, both given back their former values on every
+  // way out; the old files end in the backup path when one is given.
+  bool __bUpgradeFIC(const wchar_t* pszGUID, CTableDesc* pclDesc, const wchar_t* pszMotDePasse,
+                     const wchar_t* pszAncienChemin, const wchar_t* pszAncienMotDePasse, u32 nOptions,
+                     const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge, const wchar_t* pszTable);
+  // The transaction file of the old path and its companions deleted (a
+  // file that stays is an error).
+  void __xManageTransactionForUpgrade(const wchar_t* pszAncienChemin);
 
 };
 

@@ -687,11 +687,6 @@ bool CContext::bGetFICClose(void**) {
   return false;
 }
 
-bool CContext::bUpgradeFIC(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, const wchar_t*,
-                           IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bNbEnrNeedParse(bool*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1105,11 +1100,6 @@ bool CContext::bGetREPNextEx(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int
   return false;
 }
 
-bool CContext::bUpgradeFICEx(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                             unsigned int, const wchar_t*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bGetFICFirstCS(void**, const wchar_t*, const wchar_t*, void*, void*, const wchar_t*, bool, wchar_t*, int,
                               wchar_t*, int, wchar_t*, int, int*, CXError*) {
@@ -1881,10 +1871,6 @@ bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*, u
   return false;
 }
 
-bool CContext::bHUpdateTableKL(const wchar_t*, unsigned int, const wchar_t*, const wchar_t*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::vbTableNameExists(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
