@@ -642,7 +642,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                 const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
                                 const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
   bool bSQLTransaction(int* pnResultat, int nOperation, const wchar_t* pszConnexion) override;
-  bool bHVersFichier(const wchar_t* pszA, const wchar_t* pszB) override;
   bool bHDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
                          const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
                          const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
@@ -816,9 +815,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
   bool bFinHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
   bool bHInfoServeur(const wchar_t* pszConnexion, int nInfo, wchar_t** ppszTexte) override;
-  bool bHCopieFichier(const wchar_t* pszConnexionDestination, const wchar_t* pszFichierDestination,
-                      const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
-                      IGaugeControl* piJauge) override;
   bool bHSupprimeFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier) override;
   bool bHActiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
   bool bHDesactiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
@@ -920,9 +916,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHImporteXML2(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                      const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge,
                      const wchar_t* pszRacine) override;
-  bool bHCopieFichier2(const wchar_t* pszConnexionDestination, const wchar_t* pszFichierDestination,
-                       const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
-                       IGaugeControl* piJauge, const wchar_t* pszMotDePasse) override;
   const wchar_t* pszGetRepList(const wchar_t* pszRepertoire, const wchar_t* pszAnalyse,
                                const wchar_t* pszGUIDAnalyse) override;
   bool bHCheckTrigger(const wchar_t* pszConnexion, int* pnNombre, void** ppEntrees) override;
@@ -959,7 +952,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                          const CAny* pclDefaut) override;
   bool bHListeIndexFullText(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
                             const wchar_t* pszMotDePasse, unsigned int nOptions) override;
-  bool bHSupprimeTout(const wchar_t* pszFichier) override;
   bool bHRestaureSauvegardeEtendu(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                   const wchar_t* psz1, const wchar_t* psz2, IGaugeControl* piJauge) override;
   bool bHSupprimeSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
@@ -1953,6 +1945,39 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // The transaction file of the old path and its companions deleted (a
   // file that stays is an error).
   void __xManageTransactionForUpgrade(const wchar_t* pszAncienChemin);
+
+ public:
+  // ---- Export to another file, file copies and emptying
+  // (CContextVersFichier.cpp). The export writes the records the source
+  // shows (its filter's, in its order) from record 1 into a new data file
+  // of its structure ("%s_%d" names the table when its name is taken;
+  // 72343 when a data, index or memo file is there already) and leaves the
+  // source where it was; a failure deletes what it wrote. A copy mode
+  // outside 0 to 2 (bit 0x100 apart) is 72302.
+  bool bHVersFichier(const wchar_t* pszSource, const wchar_t* pszDestination) override;
+  bool bHCopieFichier(const wchar_t* pszConnexionDestination, const wchar_t* pszFichierDestination,
+                      const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
+                      IGaugeControl* piJauge) override;
+  bool bHCopieFichier2(const wchar_t* pszConnexionDestination, const wchar_t* pszFichierDestination,
+                       const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
+                       IGaugeControl* piJauge, const wchar_t* pszMotDePasse) override;
+  bool bHSupprimeTout(const wchar_t* pszFichier) override;
+  void __xHVersFichier(CDataAccess* pclSource, const wchar_t* pszDestination);
+  CDataAccess* __xVF_pclGetDest(CDataAccess* pclSource, const wchar_t* pszDestination, std::wstring* psChemin);
+  // The new description, with one reference, the caller's.
+  CTableDesc* __xVF_pclGetDescDest(CDataAccess* pclSource);
+  void __xVF_CheckDestFiles(CTableDesc* pclDesc, const wchar_t* pszDestination, std::wstring* psChemin);
+  // A local copy of a data file and its companions (each whole under a
+  // temporary name, then renamed into place); 72345 for an existing
+  // destination under bit 0x100.
+  void __xHCopieFichierClientVersClient(const wchar_t* pszDestination, const wchar_t* pszSource, int nMode,
+                                        IGaugeControl* piJauge, const wchar_t* pszMotDePasse);
+  // A test's hook, called after each file of a local copy is written and
+  // after each is put in place.
+  static void SetApresEtapeCopie(void (*pfn)());
+
+ private:
+  static void __ApresEtapeCopie();
 
 };
 

@@ -524,10 +524,6 @@ bool CContext::bSQLTransaction(int*, int, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHVersFichier(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHDecritConnexion(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                                  const wchar_t*, int, const wchar_t*, unsigned int) {
@@ -1202,10 +1198,6 @@ bool CContext::bHInfoServeur(const wchar_t*, int, wchar_t**) {
   return false;
 }
 
-bool CContext::bHCopieFichier(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHSupprimeFichier(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1532,11 +1524,6 @@ bool CContext::bHImporteXML2(const wchar_t*, const wchar_t*, const wchar_t*, con
   return false;
 }
 
-bool CContext::bHCopieFichier2(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*,
-                               const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 const wchar_t* CContext::pszGetRepList(const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1678,10 +1665,6 @@ bool CContext::bHListeIndexFullText(wchar_t**, const wchar_t*, const wchar_t*, c
   return false;
 }
 
-bool CContext::bHSupprimeTout(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHRestaureSauvegardeEtendu(const wchar_t*, const wchar_t*, unsigned int, const wchar_t*, const wchar_t*,
                                           IGaugeControl*) {
