@@ -2,8 +2,8 @@
 // every record through its context and is killed (SIGKILL) at each step
 // the table reports in turn, from the copy of the records to the exchange
 // of the files. At reopen the old file or the new one is there with every
-// record, or the set is refused (its damage told), never read half done;
-// an upgrade run again then ends with the new file and every record.
+// record (a cut exchange undone), never neither and never half done; an
+// upgrade run again then ends with the new file and every record.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -151,31 +151,35 @@ TEST_F(UpgradeContexteCrash, AWriterKilledAtAnyStepOfAnUpgradeLeavesTheOldFileOr
     nEtapes = static_cast<int>(cl.tabRapports().size()) - 1;
   }
   ASSERT_GT(nEtapes, 2);
-  int nAncien = 0, nNouveau = 0, nRefuse = 0;
+  int nAncien = 0, nNouveau = 0, nVivants = 0;
   for (int nCible = 1; nCible <= nEtapes; ++nCible) {
     Remet();
     {
       test::CProcessusEnfant cl([&] { return nUpgrade(nCible); });
       ASSERT_TRUE(cl.bAttendRapports(static_cast<std::size_t>(nCible), 120000)) << nCible;
+      // While the exchange lives, its files are left alone and refused.
+      if (std::filesystem::exists(m_clDossier.A("a.fic.upg"))) {
+        int n = -1;
+        bool b = false;
+        EXPECT_EQ(nOuvre(&n, &b), 72105u) << nCible;
+        EXPECT_TRUE(std::filesystem::exists(m_clDossier.A("a.fic.upg"))) << nCible;
+        ++nVivants;
+      }
       cl.Tue();
     }
     int nTaille = -1;
     bool bEntier = false;
     const unsigned int nErreur = nOuvre(&nTaille, &bEntier);
-    if (nErreur != 0) {
-      // Refused as damaged, never read.
-      EXPECT_EQ(nErreur, 72105u) << nCible;
-      ++nRefuse;
-    } else {
-      EXPECT_TRUE(bEntier) << nCible << " " << nTaille;
-      EXPECT_TRUE(nTaille == 31 || nTaille == 41) << nCible << " " << nTaille;
-      (nTaille == 41 ? nNouveau : nAncien) += 1;
-    }
+    // A cut exchange of the files is undone at the open: never neither.
+    EXPECT_EQ(nErreur, 0u) << nCible;
+    EXPECT_TRUE(bEntier) << nCible << " " << nTaille;
+    EXPECT_TRUE(nTaille == 31 || nTaille == 41) << nCible << " " << nTaille;
+    (nTaille == 41 ? nNouveau : nAncien) += 1;
+    EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("a.fic.upg"))) << nCible;
     // The upgrade run again (a context of this process) ends it.
     CContext* pcl = pclNouveauContexte(L"a2.vjd");
     const bool b = pcl->bHUpdateTableKL(L"A", 0, nullptr, nullptr, nullptr);
     pcl->pclGetTableManager()->CloseCurrentAnalysis();
-    if (nErreur != 0) continue;
     EXPECT_TRUE(b) << nCible << " " << pcl->pclGetContextError()->nGetDetailId();
     EXPECT_EQ(nOuvre(&nTaille, &bEntier), 0u) << nCible;
     EXPECT_TRUE(bEntier) << nCible;
@@ -183,8 +187,7 @@ TEST_F(UpgradeContexteCrash, AWriterKilledAtAnyStepOfAnUpgradeLeavesTheOldFileOr
   }
   EXPECT_GT(nAncien, 0);
   EXPECT_GT(nNouveau, 0);
-  // The kills inside the exchange of the files leave the set refused.
-  EXPECT_LE(nRefuse, 4) << nEtapes << " " << nAncien << " " << nNouveau;
+  EXPECT_GT(nVivants, 0);
 }
 
 }  // namespace vj
