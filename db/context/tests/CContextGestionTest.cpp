@@ -3,6 +3,8 @@
 // the record cache's three statuses, the integrity kinds.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "db/access/CDataAccessParameters.h"
 #include "db/access/CStatusTable.h"
 #include "db/context/tests/ContexteQBTest.h"
@@ -65,6 +67,8 @@ TEST_F(GestionContexte, TheRecordCacheSetsItsThreeStatusesFromItsSize) {
     EXPECT_FALSE(ctx().bHGereCache(1, L"Client", nullptr, nTaille, &n)) << nTaille;
     EXPECT_EQ(nErreurLevee(), 73228u);
     EXPECT_EQ(n, 0);
+    const std::wstring sAttendu = L"The cache size " + std::to_wstring(nTaille) + L" is outside 1 to 5000.";
+    EXPECT_NE(std::wstring(ctx().pclGetContextError()->pszGetUserMessage()).find(sAttendu), std::wstring::npos);
   }
   struct STCas {
     int nTaille;

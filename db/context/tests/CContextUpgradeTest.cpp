@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CDataAccessParameters.h"
 #include "db/access/CStatusTable.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
@@ -78,7 +79,8 @@ class UpgradeContexte : public test::ContextesQB {
   }
   // The name's size the table's file stores and whether every record is
   // there with its name; -1 when the file does not open.
-  int nTailleNom(const wchar_t* pszFichier, bool* pbEntier = nullptr) {
+  // (pnErreur: the open's error, which is then no failure of the test)
+  int nTailleNom(const wchar_t* pszFichier, bool* pbEntier = nullptr, unsigned int* pnErreur = nullptr) {
     if (pbEntier != nullptr) *pbEntier = false;
     CContext* pcl = pclNouveauContexte(nullptr);
     int nTaille = -1;
@@ -99,7 +101,8 @@ class UpgradeContexte : public test::ContextesQB {
       if (pbEntier != nullptr) *pbEntier = b;
       pcl->pclGetTableManager()->CloseCurrentAnalysis();
     });
-    if (nErreur != 0) {
+    if (pnErreur != nullptr) *pnErreur = nErreur;
+    if (nErreur != 0 && pnErreur == nullptr) {
       std::string sListe;
       for (const auto& e : std::filesystem::directory_iterator(m_clDossier.A(""))) sListe += e.path().filename().string() + " ";
       ADD_FAILURE() << "open: " << nErreur << " " << sListe;
@@ -151,11 +154,33 @@ TEST_F(UpgradeContexte, AFileOfANewerGenerationIsRefusedUnlessGoingBackIsAllowed
   CContext* pcl = pclNouveauContexte(L"a1.vjd");
   EXPECT_FALSE(pcl->bHUpdateTableKL(L"A", 0, nullptr, nullptr, nullptr));
   EXPECT_EQ(nErreurDe(pcl), 72135u);
+  EXPECT_EQ(std::wstring(pcl->pclGetContextError()->pszGetUserMessage()).find(L"The file of A is as recent"), 0u);
   EXPECT_EQ(nTailleNom(L"a.fic"), 41);
   ASSERT_TRUE(pcl->bHUpdateTableKL(L"A", 0x2, nullptr, nullptr, nullptr)) << nErreurDe(pcl);
   bool bEntier = false;
   EXPECT_EQ(nTailleNom(L"a.fic", &bEntier), 31);
   EXPECT_TRUE(bEntier);
+}
+
+TEST_F(UpgradeContexte, AnUpToDateFileIsRebuiltForANewPasswordOnlyAndThePasswordIsRegistered) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
+  Ecrit(L"a1.vjd", {L"A"});
+  CContext* pcl = pclNouveauContexte(L"a1.vjd");
+  const ino_t n = nInode("a.fic");
+  // The same (empty) password: nothing done.
+  EXPECT_TRUE(pcl->bHUpdateTableKL(L"A", 0x1, L"", nullptr, nullptr)) << nErreurDe(pcl);
+  EXPECT_EQ(nInode("a.fic"), n);
+  ASSERT_TRUE(pcl->bHUpdateTableKL(L"A", 0x1, L"Secret", nullptr, nullptr)) << nErreurDe(pcl);
+  EXPECT_NE(nInode("a.fic"), n);
+  const wchar_t* psz =
+      pcl->pclGetTableManager()->xpclGetDataAccessParameters(L"A", nullptr, true, true)->pszGetPassword();
+  ASSERT_NE(psz, nullptr);
+  EXPECT_STREQ(psz, L"Secret");
+  // The file now wants it.
+  bool bEntier = false;
+  unsigned int nErreur = 0;
+  EXPECT_EQ(nTailleNom(L"a.fic", &bEntier, &nErreur), -1);
+  EXPECT_EQ(nErreur, 70407u);
 }
 
 TEST_F(UpgradeContexte, OptionsOutsideTheSetAreRefused) {

@@ -119,6 +119,8 @@ TEST_F(VersFichierContexte, AnExistingDestinationIsRefusedAndKeptAsItWas) {
   pclClient()->vpclCastToTableAccess()->xpzHFiltre(L"Nom", "DU", 2, true, "DU", 2, true, nullptr, 0);
   EXPECT_FALSE(ctx().bHVersFichier(L"Client", m_clDossier.W(L"export").c_str()));
   EXPECT_EQ(nErreurLevee(), 72343u);
+  EXPECT_NE(std::wstring(ctx().pclGetContextError()->pszGetUserMessage()).find(m_clDossier.W(L"export.fic")),
+            std::wstring::npos);
   EXPECT_EQ(std::filesystem::file_size(m_clDossier.A("export.fic")), nTaille);
   // An index or memo file alone is enough.
   std::filesystem::remove(m_clDossier.A("export.fic"));
