@@ -40,13 +40,10 @@ namespace {
 constexpr unsigned int kCTXU_SOURCE = 52;
 // The options the language may give; 0x40 is removed before the rebuild.
 constexpr u32 kCTXU_OPTIONS = CUpgrade::kOPTION_MOT_DE_PASSE | CUpgrade::kOPTION_RETOUR_ARRIERE | 0x40;
-constexpr u32 kCTXU_OPTION_0x40 = 0x40;
+constexpr u32 kCTXU_OPTION_RESERVEE = 0x40;
 // The backup under a unique name, the journal kept in a backup.
 constexpr u32 kCTXU_SAUVEGARDE_UNIQUE = 0x10;
 constexpr u32 kCTXU_SAUVEGARDE_JOURNAL = 0x20;
-// Selections of the tables of a group and of every table.
-constexpr u32 kCTXU_SELECTION_GROUPE = 0x100000;
-constexpr u32 kCTXU_SELECTION_TOUTES = 0x20;
 // The comparison of the structures: names, strictly.
 constexpr int kCTXU_COMPARAISON = CTableDesc::kSAME_NOMS | CTableDesc::kSAME_STRICT;
 constexpr const wchar_t* kCTXU_JOURNAL_SAUVEGARDE = L".\\__JNLBackup";
@@ -225,7 +222,7 @@ bool CContext::__bUpgradeFIC(const wchar_t* pszGUID, CTableDesc* pclDescDonnee, 
   STAppel st;
   st.pszTable = pszTable;
   return bOperation(st, [&](STAppel&) {
-    nOptions &= ~kCTXU_OPTION_0x40;
+    nOptions &= ~kCTXU_OPTION_RESERVEE;
     std::wstring sSauvegarde = CtxU_bVide(pszRepertoireSauvegarde) ? L"" : pszRepertoireSauvegarde;
     std::wstring sAncienMotDePasse = pszAncienMotDePasse != nullptr ? pszAncienMotDePasse : L"";
     bool bAncienMotDePasse = pszAncienMotDePasse != nullptr;
