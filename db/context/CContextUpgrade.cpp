@@ -8,6 +8,8 @@
 // were, whatever happens.
 #include <cwchar>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessParameters.h"
@@ -258,7 +260,17 @@ bool CContext::__bUpgradeFIC(const wchar_t* pszGUID, CTableDesc* pclDescDonnee, 
     } catch (const CXError&) {
       // The list stays as it is; nothing to put back then.
     }
+    // Every table's own journaling is kept by name as well: putting "*"
+    // back alone would give each the default's value.
     const bool bGereJournalAvant = m_bGereJournal;
+    std::vector<std::pair<std::wstring, int>> tabJournaux;
+    {
+      unsigned int nCurseur = 0;
+      CDataAccessParameters* pcl = nullptr;
+      while (m_clTableManager.bParseDataAccessParameter(&nCurseur, &pcl))
+        if (pcl != nullptr && pcl->pszGetName() != nullptr)
+          tabJournaux.emplace_back(pcl->pszGetName(), pcl->clGetStatus().nGetStatus(CStatusTable::STATUS_JOURNAL));
+    }
     m_bGereJournal = false;
     const int nJournalAvant = m_clTableManager.nSetStatus(L"*", CStatusTable::STATUS_JOURNAL, 0);
     const auto Remet = [&] {
@@ -273,6 +285,9 @@ bool CContext::__bUpgradeFIC(const wchar_t* pszGUID, CTableDesc* pclDescDonnee, 
       m_bGereJournal = bGereJournalAvant;
       try {
         (void)m_clTableManager.nSetStatus(L"*", CStatusTable::STATUS_JOURNAL, nJournalAvant);
+        for (const auto& [sNomTable, nValeur] : tabJournaux)
+          if (nValeur != nJournalAvant)
+            (void)m_clTableManager.nSetStatus(sNomTable.c_str(), CStatusTable::STATUS_JOURNAL, nValeur);
       } catch (...) {
         // Likewise.
       }

@@ -247,4 +247,17 @@ TEST_F(UpgradeContexte, JournalingComesBackAsItWasAfterAnUpgrade) {
   }
 }
 
+TEST_F(UpgradeContexte, EachTablesOwnJournalingComesBackAsWell) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}, {"B", 1, 30}}));
+  EcritAnalyse(L"a2.vjd", sCtxUAnalyse(2, {{"A", 2, 40}, {"B", 1, 30}}));
+  Ecrit(L"a1.vjd", {L"A"});
+  CContext* pcl = pclNouveauContexte(L"a2.vjd");
+  CTableManager* pclTM = pcl->pclGetTableManager();
+  (void)pclTM->nSetStatus(L"*", CStatusTable::STATUS_JOURNAL, 0);
+  (void)pclTM->nSetStatus(L"B", CStatusTable::STATUS_JOURNAL, 1);
+  ASSERT_TRUE(pcl->bHUpdateTableKL(L"A", 0, nullptr, nullptr, nullptr)) << nErreurDe(pcl);
+  EXPECT_EQ(pclTM->nSetStatus(L"B", CStatusTable::STATUS_JOURNAL, 1), 1);
+  EXPECT_EQ(pclTM->nSetStatus(L"*", CStatusTable::STATUS_JOURNAL, 0), 0);
+}
+
 }  // namespace vj
