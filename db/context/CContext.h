@@ -1972,6 +1972,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // destination under bit 0x100.
   void __xHCopieFichierClientVersClient(const wchar_t* pszDestination, const wchar_t* pszSource, int nMode,
                                         IGaugeControl* piJauge, const wchar_t* pszMotDePasse);
+  // The local file sent to a server through its table (this context's
+  // accesses to the destination there closed first).
+  void __xHCopieFichierClientVersServeur(CNAQBConnection* pclConnexion, const wchar_t* pszDestination,
+                                         const wchar_t* pszSource, int nMode, IGaugeControl* piJauge,
+                                         const wchar_t* pszMotDePasse);
   // A test's hook, called after each file of a local copy is written and
   // after each is put in place.
   static void SetApresEtapeCopie(void (*pfn)());

@@ -8,11 +8,13 @@
 // whole, never a half-written data file under its own name.
 #include <pthread.h>
 
+#include <cstdint>
 #include <cwchar>
 #include <string>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -23,6 +25,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/table/CCreateParameters.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tablemanager/TMRequetesServeur.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IGaugeControl.h"
@@ -60,6 +63,8 @@ constexpr u16 kCTXV_CLE_GENRE = 0xE000;
 constexpr u16 kCTXV_CLE_DOUBLONS = 0x2000;
 constexpr u16 kCTXV_CLE_MIN = 4096;
 constexpr u32 kCTXV_TAILLE_CLE_MAX = 300;
+// The server's function of copies with a file password.
+constexpr u32 kCTXV_FONCTION_MOT_DE_PASSE = 74;
 
 bool CtxV_bVide(const wchar_t* psz) { return psz == nullptr || *psz == 0; }
 
@@ -286,10 +291,17 @@ bool CContext::bHCopieFichier2(const wchar_t* pszConnexionDestination, const wch
     const int nCopie = nMode & ~kCTXV_COPIE_SANS_ECRASER;
     if (nCopie < kCTXV_COPIE_TOUT || nCopie > kCTXV_COPIE_REINDEXE) xThrowError(kCTXV_SOURCE, 4, 72302u);
     const wchar_t* pszPassword = (nMode & 0xFF) == kCTXV_COPIE_REINDEXE ? pszMotDePasse : nullptr;
-    // The copies that reach a server go through requests the server client
-    // does not send yet.
-    if (!CtxV_bVide(pszConnexionDestination) || !CtxV_bVide(pszConnexionSource))
-      xThrowError(kCTXV_SOURCE, 5, kQB_ERREUR_GPF);
+    // The copies from a server, or between servers, go through requests the
+    // server client does not send yet.
+    if (!CtxV_bVide(pszConnexionSource)) xThrowError(kCTXV_SOURCE, 5, kQB_ERREUR_GPF);
+    if (!CtxV_bVide(pszConnexionDestination)) {
+      CNAQBConnection* pclConnexion = m_clTableManager.xpclGetConnectionCS(pszConnexionDestination);
+      if (pclConnexion == nullptr) xThrowError(kCTXV_SOURCE, 10, kQB_ERREUR_GPF);
+      if (!CtxV_bVide(pszPassword)) tmserveur::xExige(pclConnexion, kCTXV_FONCTION_MOT_DE_PASSE, 201);
+      __xHCopieFichierClientVersServeur(pclConnexion, pszFichierDestination, pszFichierSource, nMode, piJauge,
+                                        pszPassword);
+      return true;
+    }
     // Every context of the process lets the destination go first; this
     // one's lock is released meanwhile so that none waits for it.
     CQBManager* pclManager = m_pclManager != nullptr ? m_pclManager : gpclQBManager;
@@ -408,6 +420,39 @@ void CContext::__xHCopieFichierClientVersClient(const wchar_t* pszDestination, c
     Libere();
   }
   if (piJauge != nullptr) piJauge->Move(piJauge->nGetMax());
+}
+
+void CContext::__xHCopieFichierClientVersServeur(CNAQBConnection* pclConnexion, const wchar_t* pszDestination,
+                                                 const wchar_t* pszSource, int nMode, IGaugeControl* piJauge,
+                                                 const wchar_t* pszMotDePasse) {
+  if (CtxV_bVide(pszDestination) || CtxV_bVide(pszSource)) xThrowError(kCTXV_SOURCE, 11, 72302u);
+  // This context's accesses to the destination on that server first.
+  CloseDataAccessCSFromPhysicalName(pclConnexion, pszDestination, 0);
+  wchar_t szNom[96] = {};
+  std::swprintf(szNom, 96, L"##__xHCopieFichierClientVersServeur%u_%u_%u##",
+                static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(pclConnexion) & 0xFFFFFFFFu),
+                vnGetContextID(), static_cast<unsigned int>(pthread_self() & 0xFFFFFFFFu));
+  signed char bProtege = 0;
+  CDataAccess* pclSource =
+      m_clTableManager.xpclGetDataAccessFromExternalTableDesc(pszSource, szNom, pszMotDePasse, 0, 0, &bProtege, 0, 0);
+  const auto Libere = [&] {
+    try {
+      m_clTableManager.CloseDataAccess(pclSource);
+    } catch (...) {
+      // The copy's own outcome is the one reported.
+    }
+    m_clTableManager.FreeDataAccessParameters(szNom);
+    (void)m_clTableManager.bCancelDescription(szNom, static_cast<signed char>(1));
+  };
+  try {
+    CTableAccess* pclTable = pclSource->vpclCastToTableAccess();
+    if (pclTable == nullptr) xThrowError(kCTXV_SOURCE, 12, kQB_ERREUR_GPF);
+    pclTable->vxHCopieFichierClientVersServeur(pclConnexion, pszDestination, nMode, piJauge, pszMotDePasse);
+  } catch (...) {
+    Libere();
+    throw;
+  }
+  Libere();
 }
 
 // ---- Emptying.

@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CRecord.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
+#include "tests/support/CanalServeurScripte.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/ProcessusTest.h"
 #include "util/errors/CXError.h"
@@ -226,6 +228,59 @@ TEST_F(VersFichierContexte, ACopyKilledAtAnyStepLeavesTheSourceWholeAndTheDestin
   CContext::SetApresEtapeCopie(nullptr);
   EXPECT_GT(nManquant, 0);
   EXPECT_GT(nEntier, 0);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+class CopieVersServeur : public test::ContextesQB {
+ protected:
+  CopieVersServeur() { m_bServeurScripte = true; }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"s.vjd",
+                                           "analyse S generation=6\n"
+                                           "connexion 7 nom=Srv type=16 base=Ventes\n"
+                                           "table Client id=1 abr=CL physique=client typebase=100\n"
+                                           "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"));
+    m_pclContexte = pclNouveauContexte(L"s.vjd", 5);
+    ASSERT_TRUE(m_pclContexte->bHCreation(L"Client", nullptr));
+    ASSERT_TRUE(m_pclContexte->bHFerme(L"Client"));
+    CNAQBConnection* pcl = m_pclContexte->pclGetTableManager()->xpclGetConnectionCS(L"Srv");
+    ASSERT_NE(pcl, nullptr);
+    m_pclCanal = dynamic_cast<test::CCanalServeurScripte*>(pcl->pclGetClient());
+    ASSERT_NE(m_pclCanal, nullptr);
+  }
+  unsigned int nErreur() { return m_pclContexte->pclGetContextError()->nGetDetailId(); }
+  CContext* m_pclContexte = nullptr;
+  test::CCanalServeurScripte* m_pclCanal = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CopieVersServeur, ALocalFileGoesToTheServerThroughItsTableAndAPasswordNeedsTheServersFunction) {
+  const std::wstring sSource = m_clDossier.W(L"client.fic");
+  m_pclCanal->AjouteReponse(test::STReponseScriptee{});
+  ASSERT_TRUE(m_pclContexte->bHCopieFichier(L"Srv", L"/srv/client.fic", L"", sSource.c_str(), 0, nullptr))
+      << nErreur();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1084u);
+  // The temporary declaration of the source is gone.
+  unsigned int nCurseur = 0;
+  while (CDataAccess* pcl = m_pclContexte->pclGetTableManager()->pclParseOpenedDataAccess(&nCurseur))
+    EXPECT_EQ(std::wstring(pcl->pszGetName()).find(L"##"), std::wstring::npos) << pcl->pszGetName();
+  // Mode 2 with a file password, on a server without the copies' password.
+  m_pclCanal->m_tabRequetes.clear();
+  EXPECT_FALSE(m_pclContexte->bHCopieFichier2(L"Srv", L"/srv/client.fic", L"", sSource.c_str(), 2, nullptr, L"pw"));
+  EXPECT_EQ(nErreur(), 73234u);
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  // From a server: not sent.
+  EXPECT_FALSE(m_pclContexte->bHCopieFichier(L"", m_clDossier.W(L"copie.fic").c_str(), L"Srv", L"/srv/client.fic", 0,
+                                             nullptr));
+  EXPECT_EQ(nErreur(), 72326u);
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
 }
 
 }  // namespace vj
