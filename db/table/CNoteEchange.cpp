@@ -1,7 +1,9 @@
 #include "db/table/CNoteEchange.h"
 
-#include <cstdlib>
 #include <cwchar>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "db/table/CNoteCompaction.h"
 #include "db/table/CTableQB.h"

@@ -24,6 +24,7 @@
 // exchange that died.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 

@@ -46,6 +46,22 @@ class NoteEchange : public testing::Test {
 
 }  // namespace
 
+TEST(NoteEchangeOctets, ANoteIsItsKindItsPartsAndItsEnd) {
+  CNoteEchange::STPartie st;
+  st.eGenre = CNoteEchange::GENRE_VERS_ANCIEN;
+  st.nPeripheriqueNouveau = 2049;
+  st.nInodeNouveau = 77;
+  st.sAncien = L"/d/caf\u00e9.mmo";
+  st.sNouveau = L"/d/qb1.mmo";
+  EXPECT_EQ(CNoteEchange::sEcrit({st}),
+            "VJQB upgrade exchange 1\npart N 0 0 2049 77 /d/caf\xC3\xA9.mmo\t/d/qb1.mmo\nend\n");
+  CNoteEchange::STContenu stLu;
+  ASSERT_TRUE(CNoteEchange::bLit(CNoteEchange::sEcrit({st}), &stLu));
+  ASSERT_EQ(stLu.tabParties.size(), 1u);
+  EXPECT_EQ(stLu.tabParties[0].sAncien, st.sAncien);
+  EXPECT_EQ(stLu.tabParties[0].nInodeNouveau, 77u);
+}
+
 TEST_F(NoteEchange, ANoteReadsBackAndACutOneHasNotBegun) {
   const std::string s = CNoteEchange::sEcrit(tabPlan());
   CNoteEchange::STContenu st;
