@@ -1889,6 +1889,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHCheckElementAna(const wchar_t* pszServeur, const wchar_t* pszBase, int nGenre, long long llId,
                          const wchar_t* pszNom, int nVersion, const wchar_t* pszGUIDAnalyse, int* pnEtat) override;
  public:
+  // ==== Management switches, file upgrades, export, copies and emptying (one block).
   // ---- The switches of a table's checks and caches, and the migration of
   // a linked composite key (CContextGestion.cpp). Each checks its values
   // first (72302; 73228 for a cache size outside 1 to 5000, 71036 for an
@@ -1910,13 +1911,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHMigreCleComposeeReliee(const wchar_t* pszFichier, const wchar_t* pszCle, const wchar_t* pszFichierRelie,
                                 const wchar_t* pszNom4, IGaugeControl* piJauge) override;
 
- private:
-  // The integrity kinds checked (72302) as the set of statuses to switch.
-  static int __s_xnGenresIntegrite(int nContraintes, int nActive);
-  template <class F>
-  static bool __s_xbPourGenresIntegrite(int nGenres, F&& fnStatut);
-
- public:
   // ---- The upgrade of data files to the analysis (CContextUpgrade.cpp).
   // One table, a group or "*" (stopping at the first table that fails, the
   // ones before it upgraded); options 0x1 (the password forced and
@@ -1946,7 +1940,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // file that stays is an error).
   void __xManageTransactionForUpgrade(const wchar_t* pszAncienChemin);
 
- public:
   // ---- Export to another file, file copies and emptying
   // (CContextVersFichier.cpp). The export writes the records the source
   // shows (its filter's, in its order) from record 1 into a new data file
@@ -1982,8 +1975,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
   static void SetApresEtapeCopie(void (*pfn)());
 
  private:
+  // The integrity kinds checked (72302) as the set of statuses to switch.
+  static int __s_xnGenresIntegrite(int nContraintes, int nActive);
+  template <class F>
+  static bool __s_xbPourGenresIntegrite(int nGenres, F&& fnStatut);
   static void __ApresEtapeCopie();
-
 };
 
 }  // namespace vj
