@@ -1939,6 +1939,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // The transaction file of the old path and its companions deleted (a
   // file that stays is an error).
   void __xManageTransactionForUpgrade(const wchar_t* pszAncienChemin);
+  // The old access opened for this context alone (71303 on the path while
+  // another process has the file open).
+  void __xUpgradeExclusif(CDataAccess* pclAncien, const wchar_t* pszMotDePasse, const wchar_t* pszChemin);
 
   // ---- Export to another file, file copies and emptying
   // (CContextVersFichier.cpp). The export writes the records the source

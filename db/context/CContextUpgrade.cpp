@@ -25,11 +25,15 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
+#include "db/files/CQBFile.h"
+#include "db/table/CTableQB.h"
 #include "db/table/CUpgrade.h"
+#include "db/tables/CTableAccess.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IGaugeControl.h"
 #include "util/errors/CXError.h"
+#include "util/files/CDiskFile.h"
 #include "util/files/CDiskFileChemins.h"
 #include "util/files/CDiskFileNoms.h"
 #include "util/files/CDiskFileRecherche.h"
@@ -49,6 +53,8 @@ constexpr u32 kCTXU_SAUVEGARDE_JOURNAL = 0x20;
 // The comparison of the structures: names, strictly.
 constexpr int kCTXU_COMPARAISON = CTableDesc::kSAME_NOMS | CTableDesc::kSAME_STRICT;
 constexpr const wchar_t* kCTXU_JOURNAL_SAUVEGARDE = L".\\__JNLBackup";
+// A file another process holds.
+constexpr unsigned int kCTXU_VERROUILLE = 71303;
 
 bool CtxU_bEtoile(const wchar_t* psz) { return psz != nullptr && psz[0] == L'*' && psz[1] == 0; }
 bool CtxU_bVide(const wchar_t* psz) { return psz == nullptr || *psz == 0; }
@@ -201,6 +207,21 @@ bool CContext::bUpgradeFICEx(const wchar_t* pszGUID, const wchar_t* pszMotDePass
 
 // ---- The local rebuild.
 
+void CContext::__xUpgradeExclusif(CDataAccess* pclAncien, const wchar_t* pszMotDePasse, const wchar_t* pszChemin) {
+  CTableAccess* pclTA = pclAncien->vpclCastToTableAccess();
+  pclAncien->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, pszMotDePasse);
+  auto* pclTable = pclTA != nullptr ? dynamic_cast<CTableQB*>(pclTA->pclGetTable()) : nullptr;
+  if (pclTable == nullptr) return;
+  try {
+    pclTable->xReopen(pclAncien, false, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF);
+  } catch (CXError& cl) {
+    // Another process has the file open: the lock error on the path.
+    if (cl.dwGetSystemErrorCode() == CQBFile::kSYS_VIOLATION_PARTAGE && cl.nGetUserErrorCode() == 0)
+      xThrowError(kCTXU_SOURCE, 7, kCTXU_VERROUILLE, pszChemin);
+    throw;
+  }
+}
+
 void CContext::__xManageTransactionForUpgrade(const wchar_t* pszAncienChemin) {
   wchar_t szDossier[CDiskFileChemins::kTailleChemin] = {};
   wchar_t szNom[CDiskFileChemins::kTailleChemin] = {};
@@ -313,6 +334,9 @@ bool CContext::__bUpgradeFIC(const wchar_t* pszGUID, CTableDesc* pclDescDonnee, 
                                        bAncienMotDePasse ? sAncienMotDePasse.c_str() : nullptr,
                                        sSauvegarde.empty() ? nullptr : sSauvegarde.c_str(), &pclNouveau, &pclAncien,
                                        nOptions, pclDesc, &bProtege, &sNouveau);
+      // The old files are this upgrade's alone: a process holding them open
+      // would go on writing into the former files after the exchange.
+      __xUpgradeExclusif(pclAncien, bAncienMotDePasse ? sAncienMotDePasse.c_str() : nullptr, sAncien.c_str());
       __xManageTransactionForUpgrade(sAncien.c_str());
       CUpgrade clPlan;
       const CTableDesc* pclDescAncienne = pclAncien->pclGetTableDesc();
@@ -335,12 +359,24 @@ bool CContext::__bUpgradeFIC(const wchar_t* pszGUID, CTableDesc* pclDescDonnee, 
       clPlan.xSetNewName((std::wstring(szNouveauDossier) + szNouveauNom).c_str(), szNouvelleExtension,
                          pszMotDePasse);
       pclNouveau->vxUpgrade(pclAncien, &clPlan, piJauge, L"");
+      // Held exclusively from the close of the accesses to the end of the
+      // exchange, so that no process opens the former files meanwhile.
+      CDiskFile tabGardes[3];
+      {
+        const std::wstring sBaseAncien = std::wstring(szDossier) + szNomFichier;
+        const std::wstring tabChemins[3] = {sAncien, sBaseAncien + L".ndx", sBaseAncien + L".mmo"};
+        for (int i = 0; i < 3; ++i)
+          if (CDiskFileNoms::bExist(tabChemins[i].c_str()))
+            tabGardes[i].xOpen(tabChemins[i].c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF,
+                               IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+      }
       CDataAccess* pclN = pclNouveau;
       CDataAccess* pclA = pclAncien;
       pclNouveau = nullptr;
       pclAncien = nullptr;
       m_clTableManager.TermUpgradeFIC(pclN, pclA, &clPlan, sAncien.c_str(), sNouveau.c_str());
       clPlan.xTransferFiles();
+      for (CDiskFile& cl : tabGardes) cl.Close();
       if (bJournal) {
         _CXErrorModule7 clErreur;
         const bool bJnl = (nOptions & kCTXU_SAUVEGARDE_JOURNAL) != 0

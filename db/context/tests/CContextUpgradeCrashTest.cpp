@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "db/access/CDataAccess.h"
@@ -161,7 +162,8 @@ TEST_F(UpgradeContexteCrash, AWriterKilledAtAnyStepOfAnUpgradeLeavesTheOldFileOr
       if (std::filesystem::exists(m_clDossier.A("a.fic.upg"))) {
         int n = -1;
         bool b = false;
-        EXPECT_EQ(nOuvre(&n, &b), 72105u) << nCible;
+        const unsigned int nRefus = nOuvre(&n, &b);
+        EXPECT_TRUE(nRefus == 71303u || nRefus == 72105u) << nCible << " " << nRefus;
         EXPECT_TRUE(std::filesystem::exists(m_clDossier.A("a.fic.upg"))) << nCible;
         ++nVivants;
       }
@@ -188,6 +190,55 @@ TEST_F(UpgradeContexteCrash, AWriterKilledAtAnyStepOfAnUpgradeLeavesTheOldFileOr
   EXPECT_GT(nAncien, 0);
   EXPECT_GT(nNouveau, 0);
   EXPECT_GT(nVivants, 0);
+}
+
+// A process that has the file open (several users) keeps it: the upgrade is
+// refused on the lock, and what that process writes afterwards is in the
+// file, not in a former one the exchange would have put aside.
+TEST_F(UpgradeContexteCrash, AnUpgradeIsRefusedWhileAnotherProcessHasTheFileOpen) {
+  Remet();
+  const std::string sSignal = m_clDossier.A("signal");
+  test::CProcessusEnfant cl([&] {
+    CContext* pcl = pclNouveauContexte(L"a1.vjd");
+    int nPrecedent = 0;
+    if (!pcl->bHMode(&nPrecedent, L"*", CContext::kMODE_MULTI, CContext::kMETHODE_DIRECTE)) return 1;
+    CDataAccess* pclAcces = pcl->pclGetTableManager()->xpclGetUserDataAccess(L"A", 0, nullptr, 0, 0, 0);
+    pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    test::CProcessusEnfant::Rapporte(1);
+    // Told by the parent (the file's appearance, not a delay).
+    for (int i = 0; i < 12000 && !std::filesystem::exists(sSignal); ++i) ::usleep(10000);
+    const CTableDesc* pclDesc = pclAcces->pclGetTableDesc();
+    CRecord* pclEnr = pclAcces->vpclGetCurrentRecord();
+    std::memset((*pclEnr)[0], 0, pclDesc->pclGetItem(L"Nom")->m_nOffset + pclDesc->pclGetItem(L"Nom")->m_nTaille);
+    const i64 n = kCTXUC_ENREGISTREMENTS + 1;
+    std::memcpy((*pclEnr)[pclDesc->pclGetItem(L"ID")->m_nOffset], &n, sizeof n);
+    pclAcces->vpclCastToTableAccess()->xHAjoute(0);
+    if (!pcl->bHFerme(L"*")) return 2;
+    test::CProcessusEnfant::Rapporte(2);
+    return 0;
+  });
+  ASSERT_TRUE(cl.bAttendRapports(1, 120000));
+  CContext* pcl = pclNouveauContexte(L"a2.vjd");
+  int nPrecedent = 0;
+  ASSERT_TRUE(pcl->bHMode(&nPrecedent, L"*", CContext::kMODE_MULTI, CContext::kMETHODE_DIRECTE));
+  EXPECT_FALSE(pcl->bHUpdateTableKL(L"A", 0, nullptr, nullptr, nullptr));
+  EXPECT_EQ(pcl->pclGetContextError()->nGetDetailId(), 71303u);
+  pcl->pclGetTableManager()->CloseCurrentAnalysis();
+  std::ofstream(sSignal).close();
+  EXPECT_EQ(cl.nAttend(), 0);
+  EXPECT_EQ(cl.tabRapports().size(), 2u);
+  // The old file, with the child's record after the others.
+  CContext* pclLecteur = pclNouveauContexte(nullptr);
+  CDataAccess* pclAcces =
+      pclLecteur->pclGetTableManager()->xpclHDeclareExterne(m_clDossier.W(L"a.fic").c_str(), L"Vue", nullptr);
+  pclAcces->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+  EXPECT_EQ(pclAcces->pclGetTableDesc()->pclGetItem(L"Nom")->m_nTaille, 31u);
+  EXPECT_EQ(pclAcces->vpclCastToTableAccess()->xllHNbEnr(0, 1), kCTXUC_ENREGISTREMENTS + 1);
+  pclLecteur->pclGetTableManager()->CloseCurrentAnalysis();
+  // Once it is gone, the upgrade runs.
+  CContext* pclApres = pclNouveauContexte(L"a2.vjd");
+  EXPECT_TRUE(pclApres->bHUpdateTableKL(L"A", 0, nullptr, nullptr, nullptr))
+      << pclApres->pclGetContextError()->nGetDetailId();
 }
 
 }  // namespace vj
