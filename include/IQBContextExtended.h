@@ -581,8 +581,8 @@ class IQBContextExtended : public IQBContext {
                                   unsigned int nParametre, const CAny* pclValeur) = 0;  // 577
   virtual bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques,
                                        unsigned int nOptions) = 0;  // 578
-  virtual bool bHUpdateTableKL(const wchar_t* pszFichier, unsigned int nOptions, const wchar_t* pszAnalyse,
-                               const wchar_t* pszMotDePasse, IGaugeControl* piJauge) = 0;  // 579
+  virtual bool bHUpdateTableKL(const wchar_t* pszFichier, unsigned int nOptions, const wchar_t* pszMotDePasse,
+                               const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge) = 0;  // 579
   virtual bool vbTableNameExists(const wchar_t* pszFichier) = 0;  // 580
   virtual bool bHTablePositionValide(int nPosition) = 0;  // 581
   virtual bool bHSetItemValue(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,

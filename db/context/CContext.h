@@ -518,11 +518,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHFusionneVue(const wchar_t* pszVue, const wchar_t* pszVue1, const wchar_t* pszVue2, int nOperation,
                      const wchar_t* pszRubrique1, const wchar_t* pszRubrique2, int nMode,
                      unsigned int nOptions) override;
-  bool bHGereDoublon(bool* pbPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nActive) override;
-  bool bHGereIntegrite(bool* pbPrecedent, const wchar_t* pszLiaison, const wchar_t* pszNom, int nContraintes,
-                       int nActive) override;
   bool bHGereJournal(bool* pbPrecedent, int nMode, const wchar_t* pszFichier) override;
-  bool bHGereMemo(int* pnPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) override;
   bool bHGereREP(bool* pbResultat, bool bActive, const wchar_t* pszTexte, void* pReserve) override;
   bool bHImporteTexte(const wchar_t* pszFichier, const wchar_t* pszFichierTexte, const wchar_t* pszRubriques,
                       const wchar_t* pszSeparateurs, unsigned int nOptions, IGaugeControl* piJauge) override;
@@ -558,8 +554,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                          IGaugeControl* piJauge) override;
   bool bHCreeVueDeVue_55(int* pnVue, int nVue1, int nVue2, unsigned int nOperation,
                          const wchar_t* pszRubrique) override;
-  bool bHMigreCleComposeeReliee(const wchar_t* pszFichier, const wchar_t* pszCle, const wchar_t* pszFichierRelie,
-                                const wchar_t* pszNom4, IGaugeControl* piJauge) override;
   bool bHActiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
   bool bHDetruitTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
   bool bHTransactionLibere(const wchar_t* pszFichier) override;
@@ -567,7 +561,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHTransactionDebut(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3) override;
   bool bHTransactionFin(const wchar_t* pszConnexion) override;
   bool bHTransactionAnnule(const wchar_t* psz1, const wchar_t* psz2) override;
-  bool bHSecurite(int* pnPrecedent, const wchar_t* pszFichier, int nNiveau) override;
   bool bHGereTrigger(int* pnPrecedent, int nActive) override;
   bool bHImporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                     const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge) override;
@@ -588,7 +581,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                 const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
                                 const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
   bool bSQLTransaction(int* pnResultat, int nOperation, const wchar_t* pszConnexion) override;
-  bool bHVersFichier(const wchar_t* pszA, const wchar_t* pszB) override;
   bool bHDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
                          const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
                          const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
@@ -621,9 +613,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bGetFICNext(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
                    wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
   bool bGetFICClose(void** ppCurseur) override;
-  bool bUpgradeFIC(const wchar_t* pszGUID, const wchar_t* pszMotDePasse, const wchar_t* pszAncienChemin,
-                   const wchar_t* pszAncienMotDePasse, unsigned int nOptions, const wchar_t* pszRepertoireSauvegarde,
-                   IGaugeControl* piJauge) override;
   bool bNbEnrNeedParse(bool* pb, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bFICBelongToVJD(const wchar_t* pszFichier, CXError* pclErreur) override;
   bool bGetREPFirst(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
@@ -699,9 +688,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bGetREPNextEx(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
                      wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur, int* pnEtat,
                      CXError* pclErreur) override;
-  bool bUpgradeFICEx(const wchar_t* pszGUID, const wchar_t* pszMotDePasse, const wchar_t* pszAncienChemin,
-                     const wchar_t* pszAncienMotDePasse, const wchar_t* pszConnexion, unsigned int nOptions,
-                     const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge) override;
   bool bGetFICFirstCS(void** ppCurseur, const wchar_t* pszServeur, const wchar_t* pszRepertoire, void* pReserve1,
                       void* pReserve2, const wchar_t* pszMotif, bool bRecursif, wchar_t* pszNom, int nTailleNom,
                       wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin, int nTailleChemin, int* pnEtat,
@@ -727,11 +713,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
   bool bFinHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
   bool bHInfoServeur(const wchar_t* pszConnexion, int nInfo, wchar_t** ppszTexte) override;
-  bool bHCopieFichier(const wchar_t* pszConnexionDestination, const wchar_t* pszFichierDestination,
-                      const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
-                      IGaugeControl* piJauge) override;
-  bool bHGereCache(int nGenre, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nTaille,
-                   int* pnPrecedent) override;
   bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszFichier, int nOptions) override;
   bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszConnexion, const wchar_t* pszFichier, int nOptions) override;
   bool bHAjouteLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
@@ -771,8 +752,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHChangeRepJournalEx2(const wchar_t* pszFichier, const wchar_t* pszChemin1, const wchar_t* pszChemin2,
                              const wchar_t* pszChemin3, unsigned int nOptions) override;
   bool bDelREP(void** ppCurseur) override;
-  bool bHGereIntegriteCS(bool* pbPrecedent, const wchar_t* pszConnexion, const wchar_t* pszNom2,
-                         IQBLinkDescription* piLiaison, int nContraintes, int nActive) override;
   bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHTransactionAnnuleID(const wchar_t* pszConnexion, int nTransaction) override;
   bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, signed char* pbExiste) override;
@@ -807,9 +786,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHImporteXML2(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                      const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge,
                      const wchar_t* pszRacine) override;
-  bool bHCopieFichier2(const wchar_t* pszConnexionDestination, const wchar_t* pszFichierDestination,
-                       const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
-                       IGaugeControl* piJauge, const wchar_t* pszMotDePasse) override;
   const wchar_t* pszGetRepList(const wchar_t* pszRepertoire, const wchar_t* pszAnalyse,
                                const wchar_t* pszGUIDAnalyse) override;
   bool bHCheckTrigger(const wchar_t* pszConnexion, int* pnNombre, void** ppEntrees) override;
@@ -845,7 +821,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                          const CAny* pclDefaut) override;
   bool bHListeIndexFullText(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
                             const wchar_t* pszMotDePasse, unsigned int nOptions) override;
-  bool bHSupprimeTout(const wchar_t* pszFichier) override;
   bool bHRestaureSauvegardeEtendu(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                   const wchar_t* psz1, const wchar_t* psz2, IGaugeControl* piJauge) override;
   bool bHSupprimeSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
@@ -888,8 +863,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                           unsigned int nParametre, const CAny* pclValeur) override;
   bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques,
                                unsigned int nOptions) override;
-  bool bHUpdateTableKL(const wchar_t* pszFichier, unsigned int nOptions, const wchar_t* pszAnalyse,
-                       const wchar_t* pszMotDePasse, IGaugeControl* piJauge) override;
   bool vbTableNameExists(const wchar_t* pszFichier) override;
   bool bHInfoAnalyse(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
   bool bHListePersoDossier(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse,
@@ -2132,6 +2105,101 @@ class CContext : public IQBContextExtended, public IReconnectable {
 
  private:
   CItemData* __xpclItemDataExterne(STAppel& st, const wchar_t* pszRubrique);
+ public:
+  // ==== Management switches, file upgrades, export, copies and emptying (one block).
+  // ---- The switches of a table's checks and caches, and the migration of
+  // a linked composite key (CContextGestion.cpp). Each checks its values
+  // first (72302; 73228 for a cache size outside 1 to 5000, 71036 for an
+  // unknown key) and gives the previous value: duplicates 1, memos 1002,
+  // cache and security 0 before anything changed.
+  bool bHGereDoublon(bool* pbPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nActive) override;
+  bool bHGereMemo(int* pnPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) override;
+  bool bHSecurite(int* pnPrecedent, const wchar_t* pszFichier, int nNiveau) override;
+  // Statuses 21, 20 and 19 of a cache of nTaille records; those set are put
+  // back when a later one fails.
+  bool bHGereCache(int nGenre, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nTaille,
+                   int* pnPrecedent) override;
+  // The kinds (0 or a mask with 0x8: all, alone; else 0x1, 0x2, 0x4) of the
+  // link's checks switched; *pbPrecedent: one of them was on.
+  bool bHGereIntegrite(bool* pbPrecedent, const wchar_t* pszLiaison, const wchar_t* pszNom, int nContraintes,
+                       int nActive) override;
+  bool bHGereIntegriteCS(bool* pbPrecedent, const wchar_t* pszConnexion, const wchar_t* pszNom2,
+                         IQBLinkDescription* piLiaison, int nContraintes, int nActive) override;
+  bool bHMigreCleComposeeReliee(const wchar_t* pszFichier, const wchar_t* pszCle, const wchar_t* pszFichierRelie,
+                                const wchar_t* pszNom4, IGaugeControl* piJauge) override;
+
+  // ---- The upgrade of data files to the analysis (CContextUpgrade.cpp).
+  // One table, a group or "*" (stopping at the first table that fails, the
+  // ones before it upgraded); options 0x1 (the password forced and
+  // registered), 0x2 (going back allowed), 0x40, else 72302. A known table
+  // without files needs nothing. 72342 for a provider neither local nor a
+  // server, 72134 for other identifiers, 72135 for a file as recent or more
+  // than the description (both unless 0x2).
+  bool bHUpdateTableKL(const wchar_t* pszFichier, unsigned int nOptions, const wchar_t* pszMotDePasse,
+                       const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge) override;
+  bool bUpgradeFIC(const wchar_t* pszGUID, const wchar_t* pszMotDePasse, const wchar_t* pszAncienChemin,
+                   const wchar_t* pszAncienMotDePasse, unsigned int nOptions, const wchar_t* pszRepertoireSauvegarde,
+                   IGaugeControl* piJauge) override;
+  bool bUpgradeFICEx(const wchar_t* pszGUID, const wchar_t* pszMotDePasse, const wchar_t* pszAncienChemin,
+                     const wchar_t* pszAncienMotDePasse, const wchar_t* pszConnexion, unsigned int nOptions,
+                     const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge) override;
+  bool __xbHUpdateTableKL(const wchar_t* pszTable, u32 nOptions, const wchar_t* pszMotDePasse,
+                          const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge);
+  bool xbHUpdateTable(const wchar_t* pszTable, u32 nOptions, const wchar_t* pszMotDePasse, CTableDesc* pclNouvelle,
+                      const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge);
+  // The local rebuild in its own operation: the location list and
+  // journaling off meanwhile, both given back their former values on every
+  // way out; the old files end in the backup path when one is given.
+  bool __bUpgradeFIC(const wchar_t* pszGUID, CTableDesc* pclDesc, const wchar_t* pszMotDePasse,
+                     const wchar_t* pszAncienChemin, const wchar_t* pszAncienMotDePasse, u32 nOptions,
+                     const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge, const wchar_t* pszTable);
+  // The transaction file of the old path and its companions deleted (a
+  // file that stays is an error).
+  void __xManageTransactionForUpgrade(const wchar_t* pszAncienChemin);
+  // The old access opened for this context alone (71303 on the path while
+  // another process has the file open).
+  void __xUpgradeExclusif(CDataAccess* pclAncien, const wchar_t* pszMotDePasse, const wchar_t* pszChemin);
+
+  // ---- Export to another file, file copies and emptying
+  // (CContextVersFichier.cpp). The export writes the records the source
+  // shows (its filter's, in its order) from record 1 into a new data file
+  // of its structure ("%s_%d" names the table when its name is taken;
+  // 72343 when a data, index or memo file is there already) and leaves the
+  // source where it was; a failure deletes what it wrote. A copy mode
+  // outside 0 to 2 (bit 0x100 apart) is 72302.
+  bool bHVersFichier(const wchar_t* pszSource, const wchar_t* pszDestination) override;
+  bool bHCopieFichier(const wchar_t* pszConnexionDestination, const wchar_t* pszFichierDestination,
+                      const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
+                      IGaugeControl* piJauge) override;
+  bool bHCopieFichier2(const wchar_t* pszConnexionDestination, const wchar_t* pszFichierDestination,
+                       const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
+                       IGaugeControl* piJauge, const wchar_t* pszMotDePasse) override;
+  bool bHSupprimeTout(const wchar_t* pszFichier) override;
+  void __xHVersFichier(CDataAccess* pclSource, const wchar_t* pszDestination);
+  CDataAccess* __xVF_pclGetDest(CDataAccess* pclSource, const wchar_t* pszDestination, std::wstring* psChemin);
+  // The new description, with one reference, the caller's.
+  CTableDesc* __xVF_pclGetDescDest(CDataAccess* pclSource);
+  void __xVF_CheckDestFiles(CTableDesc* pclDesc, const wchar_t* pszDestination, std::wstring* psChemin);
+  // A local copy of a data file and its companions (each whole under a
+  // temporary name, then renamed into place); 72345 for an existing
+  // destination under bit 0x100.
+  void __xHCopieFichierClientVersClient(const wchar_t* pszDestination, const wchar_t* pszSource, int nMode,
+                                        IGaugeControl* piJauge, const wchar_t* pszMotDePasse);
+  // The local file sent to a server through its table (this context's
+  // accesses to the destination there closed first).
+  void __xHCopieFichierClientVersServeur(CNAQBConnection* pclConnexion, const wchar_t* pszDestination,
+                                         const wchar_t* pszSource, int nMode, IGaugeControl* piJauge,
+                                         const wchar_t* pszMotDePasse);
+  // A test's hook, called after each file of a local copy is written and
+  // after each is put in place.
+  static void SetApresEtapeCopie(void (*pfn)());
+
+ private:
+  // The integrity kinds checked (72302) as the set of statuses to switch.
+  static int __s_xnGenresIntegrite(int nContraintes, int nActive);
+  template <class F>
+  static bool __s_xbPourGenresIntegrite(int nGenres, F&& fnStatut);
+  static void __ApresEtapeCopie();
 };
 
 }  // namespace vj

@@ -75,25 +75,13 @@ bool CContext::bHFusionneVue(const wchar_t*, const wchar_t*, const wchar_t*, int
   return false;
 }
 
-bool CContext::bHGereDoublon(bool*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHGereIntegrite(bool*, const wchar_t*, const wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHGereJournal(bool*, int, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
-bool CContext::bHGereMemo(int*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHGereREP(bool*, bool, const wchar_t*, void*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -221,11 +209,6 @@ bool CContext::bHCreeVueDeVue_55(int*, int, int, unsigned int, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHMigreCleComposeeReliee(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                                        IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHActiveTrigger(const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -262,10 +245,6 @@ bool CContext::bHTransactionAnnule(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHSecurite(int*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHGereTrigger(int*, int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -336,10 +315,6 @@ bool CContext::bSQLTransaction(int*, int, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHVersFichier(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHDecritConnexion(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                                  const wchar_t*, int, const wchar_t*, unsigned int) {
@@ -464,11 +439,6 @@ bool CContext::bGetFICClose(void**) {
   return false;
 }
 
-bool CContext::bUpgradeFIC(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, const wchar_t*,
-                           IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bNbEnrNeedParse(bool*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -782,11 +752,6 @@ bool CContext::bGetREPNextEx(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int
   return false;
 }
 
-bool CContext::bUpgradeFICEx(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                             unsigned int, const wchar_t*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bGetFICFirstCS(void**, const wchar_t*, const wchar_t*, void*, void*, const wchar_t*, bool, wchar_t*, int,
                               wchar_t*, int, wchar_t*, int, int*, CXError*) {
@@ -889,17 +854,9 @@ bool CContext::bHInfoServeur(const wchar_t*, int, wchar_t**) {
   return false;
 }
 
-bool CContext::bHCopieFichier(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 
 
-bool CContext::bHGereCache(int, const wchar_t*, const wchar_t*, int, int*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHInfoFichier(CAny*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1035,10 +992,6 @@ bool CContext::bDelREP(void**) {
   return false;
 }
 
-bool CContext::bHGereIntegriteCS(bool*, const wchar_t*, const wchar_t*, IQBLinkDescription*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHTransactionListe(wchar_t**, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1158,11 +1111,6 @@ bool CContext::bHImporteXML2(const wchar_t*, const wchar_t*, const wchar_t*, con
   return false;
 }
 
-bool CContext::bHCopieFichier2(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*,
-                               const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 const wchar_t* CContext::pszGetRepList(const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1300,10 +1248,6 @@ bool CContext::bHListeIndexFullText(wchar_t**, const wchar_t*, const wchar_t*, c
   return false;
 }
 
-bool CContext::bHSupprimeTout(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHRestaureSauvegardeEtendu(const wchar_t*, const wchar_t*, unsigned int, const wchar_t*, const wchar_t*,
                                           IGaugeControl*) {
@@ -1475,10 +1419,6 @@ bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*, u
   return false;
 }
 
-bool CContext::bHUpdateTableKL(const wchar_t*, unsigned int, const wchar_t*, const wchar_t*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::vbTableNameExists(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
