@@ -69,11 +69,6 @@ bool CContext::bHPrepareRequeteSQL(const wchar_t*, const wchar_t*, int, const wc
   return false;
 }
 
-bool CContext::bHCreeStructureExterne(const wchar_t*, const wchar_t*, const wchar_t*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHCreeVue(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int,
                          unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -166,33 +161,13 @@ bool CContext::bHGereIntegrite(bool*, const wchar_t*, const wchar_t*, int, int) 
   return false;
 }
 
-bool CContext::bHGereJournal(bool*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHGereMemo(int*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHGereREP(bool*, bool, const wchar_t*, void*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bHImporteTexte(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
                               IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoGene(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoIndex(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -207,62 +182,7 @@ bool CContext::bHExecuteRequeteSQL(const wchar_t*, const wchar_t*, int, const wc
   return false;
 }
 
-bool CContext::bHInfoRubrique(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoRubrique(wchar_t**, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHLiberePosition(int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeAnalyse(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeCle(wchar_t**, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeCle(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeFichier(wchar_t**, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeFichier(wchar_t**, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeLiaison(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeREP(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeRubrique(wchar_t**, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeRubrique(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -498,17 +418,7 @@ bool CContext::bHConnecte(const wchar_t*, const wchar_t*, const wchar_t*, const 
   return false;
 }
 
-bool CContext::bGetPathJnlSave(wchar_t**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bBackupJnlSave(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bDeleteJnlSave(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -576,11 +486,6 @@ bool CContext::bHListeConnexion(wchar_t**, unsigned int) {
   return false;
 }
 
-bool CContext::bHChangeRepJournal(const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHTransactionInterrompue(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -591,27 +496,7 @@ bool CContext::bHPosteTrs(const wchar_t*) {
   return false;
 }
 
-bool CContext::bHChangeRepJournalEx(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHVerifieStructure(int*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHJournalInfo(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHJournalInfoEx(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHJournalRecree(const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -651,21 +536,6 @@ bool CContext::bHStatNbEnrIntervalle(long long*, const wchar_t*, const wchar_t*,
   return false;
 }
 
-bool CContext::bHDecritFichier(IQBDataSourceDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDecritRubrique(IQBDataSourceDescription*, IQBItemDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDecritLiaison(IQBLinkDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 IQBItemData* CContext::piExternalGetItemData(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return nullptr;
@@ -692,22 +562,6 @@ bool CContext::bVJDPasswordProtected(const wchar_t*, bool*) {
   return false;
 }
 
-bool CContext::bGetFICFirst(void**, const wchar_t*, const wchar_t*, bool, wchar_t*, int, wchar_t*, int, wchar_t*, int,
-                            int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetFICNext(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetFICClose(void**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bUpgradeFIC(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, const wchar_t*,
                            IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -715,36 +569,6 @@ bool CContext::bUpgradeFIC(const wchar_t*, const wchar_t*, const wchar_t*, const
 }
 
 bool CContext::bNbEnrNeedParse(bool*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bFICBelongToVJD(const wchar_t*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetREPFirst(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetREPNext(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetREPClose(void**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bCleanREP() {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bAddREP(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -775,21 +599,6 @@ bool CContext::bHFichierTablePosition(wchar_t*, int, int) {
 }
 
 bool CContext::bHCopieTablePosition(int*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bItemDataExist(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSetProperty(const wchar_t*, int, int, const CAny*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetProperty(const wchar_t*, int, int, CAny*, CXError*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1116,34 +925,8 @@ bool CContext::bHRecordInfo(const wchar_t*, long long, unsigned short*, int*, in
   return false;
 }
 
-bool CContext::bGetREPFirstEx(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetREPNextEx(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bUpgradeFICEx(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                              unsigned int, const wchar_t*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetFICFirstCS(void**, const wchar_t*, const wchar_t*, void*, void*, const wchar_t*, bool, wchar_t*, int,
-                              wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetFICNextCS(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetFICCloseCS(void**) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1258,22 +1041,7 @@ bool CContext::bHGereCache(int, const wchar_t*, const wchar_t*, int, int*) {
   return false;
 }
 
-bool CContext::bHInfoFichier(CAny*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoFichier(CAny*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHAjouteLiaison(const wchar_t*, const wchar_t*, IQBLinkDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeLiaison(const wchar_t*, const wchar_t*, IQBLinkDescription*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1289,11 +1057,6 @@ bool CContext::bHOuvreAnalyseFromBuffer(const wchar_t*, const wchar_t*, const vo
 }
 
 bool CContext::bHAjouteLiaisonAna(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeLiaisonAna(const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1316,16 +1079,6 @@ bool CContext::bHInfoDroit(wchar_t**, const wchar_t*, const wchar_t*, int, const
 }
 
 bool CContext::bHListeBaseDeDonneesEx(wchar_t**, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoPropriete(wchar_t**, const wchar_t*, int, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHModifiePropriete(const wchar_t*, int, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1412,17 +1165,7 @@ bool CContext::bHSupprimeFichierEx(const wchar_t*, const wchar_t*, unsigned int)
   return false;
 }
 
-bool CContext::bHChangeRepJournalEx2(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bGetBestThumbRecNum(const wchar_t*, const wchar_t*, long long, int, int, int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bDelREP(void**) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1519,11 +1262,6 @@ bool CContext::bHExecuteProcedure(CAny*, const wchar_t*, const wchar_t*, int, IK
   return false;
 }
 
-IQBLinkDescription* CContext::piEnumHierarchicLink(void**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
 bool CContext::bUpdateElement(const wchar_t*, const wchar_t*, const wchar_t*, int, long long, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1575,11 +1313,6 @@ bool CContext::bHCopieFichier2(const wchar_t*, const wchar_t*, const wchar_t*, c
                                const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-const wchar_t* CContext::pszGetRepList(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
 }
 
 bool CContext::bHCheckTrigger(const wchar_t*, int*, void**) {
@@ -1652,22 +1385,12 @@ bool CContext::bHActiveTache(signed char*, const wchar_t*, int, bool, bool) {
   return false;
 }
 
-const wchar_t* CContext::pszGetTriggerFileName() {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
 bool CContext::bTableVirtualMoveSupported(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bHRestaureSauvegarde(const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDecritIndex(IQBDataSourceDescription*, CFTDesc*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1708,11 +1431,6 @@ bool CContext::bHListeParametre(wchar_t**, const wchar_t*) {
 }
 
 bool CContext::bHChargeParametre(CAny*, const wchar_t*, const wchar_t*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeIndexFullText(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1915,22 +1633,7 @@ bool CContext::bHUpdateTableKL(const wchar_t*, unsigned int, const wchar_t*, con
   return false;
 }
 
-bool CContext::vbTableNameExists(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHTablePositionValide(int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoAnalyse(CXYString<wchar_t>&, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListePersoDossier(CXYString<wchar_t>&, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -2157,21 +1860,6 @@ bool CContext::bHInfoViewServer(const wchar_t*, const wchar_t*, wchar_t**, bool*
   return false;
 }
 
-bool CContext::bQBTListeMot(IKLTableau**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeMotVide(CXYString<wchar_t>*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeSynonyme(CXYString<wchar_t>*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHInfoVue(wchar_t**, const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -2208,9 +1896,36 @@ bool CContext::bHDuplicateDatabase(const wchar_t*, const wchar_t*, IGaugeControl
   return false;
 }
 
-unsigned int CContext::nHGetHashDescription(const wchar_t*, unsigned int) {
+bool CContext::bQBTListeMot(IKLTableau**, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
-  return 0;
+  return false;
+}
+
+bool CContext::bGetFICFirstCS(void**, const wchar_t*, const wchar_t*, void*, void*, const wchar_t*, bool, wchar_t*, int,
+                              wchar_t*, int, wchar_t*, int, int*, CXError*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetFICNextCS(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bGetFICCloseCS(void**) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHInfoPropriete(wchar_t**, const wchar_t*, int, const wchar_t*, const wchar_t*, const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
+}
+
+bool CContext::bHModifiePropriete(const wchar_t*, int, const wchar_t*, const wchar_t*, const wchar_t*,
+                                  const wchar_t*) {
+  CtxAVenir_Refuse(m_clErreur);
+  return false;
 }
 
 }  // namespace vj
