@@ -433,6 +433,11 @@ class CQBClient {
   // Whether a table's data exists: u32 context number and the table's name
   // as given; status 1 when it does.
   static constexpr u32 kREQUETE_TABLE_EXISTE = 1017;
+
+  // ---- The properties of a server's objects, read and written (the body is
+  // CContextProprietesServeur.cpp's).
+  static constexpr u32 kREQUETE_INFO_PROPRIETE = 1112;
+  static constexpr u32 kREQUETE_MODIFIE_PROPRIETE = 1113;
 };
 
 }  // namespace vj

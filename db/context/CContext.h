@@ -1024,10 +1024,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bGetFICNextCS(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
                      wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
   bool bGetFICCloseCS(void** ppCurseur) override;
-  bool bHInfoPropriete(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete,
-                       const wchar_t* pszBase, const wchar_t* pszFichier) override;
-  bool bHModifiePropriete(const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete, const wchar_t* pszValeur,
-                          const wchar_t* pszBase, const wchar_t* pszFichier) override;
   // ---- Directory substitutions of the language (CContextSubstitutions.cpp).
  public:
   // The table manager substitutes pszSubstitut for pszRepertoire; "?" or
@@ -1892,6 +1888,13 @@ class CContext : public IQBContextExtended, public IReconnectable {
                          IQBLinkDescription* piLiaison) override;
   bool bHSupprimeLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
                             const wchar_t* pszLiaison) override;
+  // Server properties: reading takes "A#" to "F#", writing "A#" and "F#"
+  // only (72302 else, before anything is sent) (CContextProprietesServeur.cpp).
+  bool bHInfoPropriete(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete,
+                       const wchar_t* pszBase, const wchar_t* pszFichier) override;
+  bool bHModifiePropriete(const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete, const wchar_t* pszValeur,
+                          const wchar_t* pszBase, const wchar_t* pszFichier) override;
+  static void xCheckProprieteServeur(const wchar_t* pszPropriete, bool bEcriture);
   // Property access by number for the machine: under the operation lock,
   // without the skeleton's reset.
   bool bGetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) override;
@@ -1964,6 +1967,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                const wchar_t* pszGUIDAnalyse) override;
 
  private:
+  void __xProprieteServeur(const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete,
+                           const wchar_t* pszValeur, bool bEcriture, const wchar_t* pszBase, const wchar_t* pszFichier,
+                           wchar_t** ppszTexte);
   bool __bGetREP(bool bPremier, bool bEtendu, void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID,
                  int nTailleGUID, wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur,
                  int* pnEtat, CXError* pclErreur);

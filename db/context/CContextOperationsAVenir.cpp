@@ -1917,15 +1917,4 @@ bool CContext::bGetFICCloseCS(void**) {
   return false;
 }
 
-bool CContext::bHInfoPropriete(wchar_t**, const wchar_t*, int, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHModifiePropriete(const wchar_t*, int, const wchar_t*, const wchar_t*, const wchar_t*,
-                                  const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 }  // namespace vj

@@ -1,0 +1,120 @@
+// The properties of a server's objects through the context, against a
+// scripted server: the identifiers each way takes (checked before anything
+// is sent), the server's function, the default database of the kinds that
+// need one, a table of the context sent by its physical name, the request
+// bodies byte by byte and the value read back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/clientserver/CQBClient.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/tablemanager/CTableManager.h"
+#include "tests/support/CanalServeurScripte.h"
+#include "tests/support/CorpsRequeteLu.h"
+#include "tests/support/FakeStrMemAlloc.h"
+
+namespace vj {
+
+namespace {
+
+using test::CCanalServeurScripte;
+using test::CLecteurCorps;
+using test::STReponseScriptee;
+
+constexpr const char* kCTXPRST_ANALYSE =
+    "analyse P generation=1\n"
+    "connexion 7 nom=Srv type=16 base=Compta\n"
+    "table Commande id=3 guid=G3 physique=commande typebase=103 connexion=7\n"
+    "rubrique Commande IDCommande id=31 type=24 taille=8 cle=1\n";
+
+class ProprietesServeurContexte : private test::STStrMemAllocInstalle, public test::ContextesQB {
+ protected:
+  ProprietesServeurContexte() { m_bServeurScripte = true; }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"p.vjd", kCTXPRST_ANALYSE));
+    m_pclContexte = pclNouveauContexte(L"p.vjd", 3);
+    CNAQBConnection* pcl = m_pclContexte->pclGetTableManager()->xpclGetConnectionCS(L"Srv");
+    m_pclCanal = dynamic_cast<CCanalServeurScripte*>(pcl->pclGetClient());
+    ASSERT_NE(m_pclCanal, nullptr);
+  }
+  unsigned int nErreur() { return m_pclContexte->pclGetContextError()->nGetUserErrorCode(); }
+  unsigned int nErreurLevee() { return m_pclContexte->pclGetContextError()->nGetDetailId(); }
+
+  CContext* m_pclContexte = nullptr;
+  CCanalServeurScripte* m_pclCanal = nullptr;
+};
+
+TEST_F(ProprietesServeurContexte, OnlyTwoIdentifiersAreWrittenAndEveryCheckComesBeforeSending) {
+  wchar_t* psz = reinterpret_cast<wchar_t*>(1);
+  EXPECT_FALSE(m_pclContexte->bHModifiePropriete(L"Srv", 1, L"B#", L"v", nullptr, nullptr));
+  EXPECT_EQ(nErreurLevee(), 72302u);
+  EXPECT_FALSE(m_pclContexte->bHInfoPropriete(&psz, L"Srv", 1, L"G#", nullptr, nullptr));
+  EXPECT_EQ(nErreurLevee(), 72302u);
+  EXPECT_EQ(psz, nullptr);
+  // "B#" is read, but a server without the function refuses.
+  EXPECT_FALSE(m_pclContexte->bHInfoPropriete(&psz, L"Srv", 1, L"B#", nullptr, nullptr));
+  EXPECT_EQ(nErreurLevee(), 73234u);
+  EXPECT_EQ(m_pclContexte->pclGetContextError()->eGetErrorLevel(), 2);
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+}
+
+TEST_F(ProprietesServeurContexte, AFilesPropertyGoesWithTheDefaultDatabaseAndThePhysicalName) {
+  m_pclCanal->Annonce(44);
+  STReponseScriptee st;
+  st.tabParties[0].push_back(1);
+  test::AjouteTexte(&st.tabParties[0], "valeur");
+  m_pclCanal->AjouteReponse(st);
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(m_pclContexte->bHInfoPropriete(&psz, L"Srv", 4, L"C#", L"", L"Commande")) << nErreur();
+  ASSERT_NE(psz, nullptr);
+  EXPECT_STREQ(psz, L"valeur");
+  m_pclContexte->FreeMemory(psz);
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, CQBClient::kREQUETE_INFO_PROPRIETE);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 4u);
+  EXPECT_EQ(cl.n8(), 1u);
+  EXPECT_EQ(cl.s(), "C#");
+  EXPECT_EQ(cl.n8(), 1u);
+  EXPECT_EQ(cl.s(), "Compta");
+  EXPECT_EQ(cl.n8(), 1u);
+  // The table's server-relative physical name, as the table manager makes it.
+  std::wstring sPhysique;
+  m_pclContexte->pclGetTableManager()->xGetPhysicalNameCS(L"Commande", &sPhysique);
+  EXPECT_NE(sPhysique.find(L"commande.fic"), std::wstring::npos);
+  EXPECT_EQ(cl.s(), std::string(sPhysique.begin(), sPhysique.end()));
+  EXPECT_EQ(cl.nReste(), 0u);
+}
+
+TEST_F(ProprietesServeurContexte, AServersPropertyIsWrittenWithoutDatabaseNorFile) {
+  m_pclCanal->Annonce(44);
+  STReponseScriptee st;
+  st.tabParties[0].push_back(1);
+  test::AjouteTexte(&st.tabParties[0], "ignoree");
+  m_pclCanal->AjouteReponse(st);
+  ASSERT_TRUE(m_pclContexte->bHModifiePropriete(L"Srv", 1, L"F#", L"x", nullptr, nullptr)) << nErreur();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, CQBClient::kREQUETE_MODIFIE_PROPRIETE);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 1u);
+  EXPECT_EQ(cl.n8(), 1u);
+  EXPECT_EQ(cl.s(), "F#");
+  EXPECT_EQ(cl.n8(), 1u);
+  EXPECT_EQ(cl.s(), "x");
+  EXPECT_EQ(cl.n8(), 0u);
+  EXPECT_EQ(cl.n8(), 0u);
+  EXPECT_EQ(cl.nReste(), 0u);
+  // A refusal is the server's error.
+  STReponseScriptee stRefus;
+  stRefus.byStatus = STReponseScriptee::kERREUR;
+  m_pclCanal->AjouteReponse(stRefus);
+  EXPECT_FALSE(m_pclContexte->bHModifiePropriete(L"Srv", 1, L"A#", L"y", nullptr, nullptr));
+  EXPECT_NE(nErreur(), 0u);
+}
+
+}  // namespace
+}  // namespace vj
