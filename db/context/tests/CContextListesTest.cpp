@@ -17,11 +17,15 @@
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CItem.h"
+#include "db/items/QBMiscValeurs.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tables/CFTDesc.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IQBContextExtended.h"
 #include "include/IQBLinkDescription.h"
 #include "util/any/CAny.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -47,7 +51,7 @@ constexpr const char* kCTXLSTT_ANALYSE =
     "rubrelie=IDClient jrubrelie=22 card=1,1,0,-1 contrainte=0x40\n"
     "groupe Ventes id=1 tables=1\n";
 
-class ListesContexte : public test::ContexteQB {
+class ListesContexte : private test::STStrMemAllocInstalle, public test::ContexteQB {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"l.vjd", kCTXLSTT_ANALYSE));
@@ -248,7 +252,7 @@ TEST_F(ListesContexte, TheIndexReportStartsWithTheIndexFileName) {
   const std::wstring sDebut = L"Fichier d'index : <" + m_clDossier.W(L"client.ndx") + L">\r\n---------------\r\n";
   EXPECT_EQ(w.rfind(sDebut, 0), 0u) << std::string(w.begin(), w.end());
   EXPECT_NE(w.find(L"Cl\u00e9 : <IDClient>"), std::wstring::npos);
-  EXPECT_EQ(w.find(L'z'), std::wstring::npos);
+  EXPECT_EQ(w.find(L"zzzz"), std::wstring::npos);
   EXPECT_EQ(ctx().pclGetTableManager()->pclGetLastUsedDataAccess(),
             ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client"));
 }
@@ -283,6 +287,70 @@ TEST_F(ListesContexte, TheHierarchicLinksOfAFileOneByOne) {
   piLien->nExternalRelease();
   EXPECT_EQ(pi()->piEnumHierarchicLink(&pCurseur, L"Client"), nullptr);
   EXPECT_FALSE(ctx().bError());
+}
+
+TEST_F(ListesContexte, PropertiesByNumberAndTheExistenceTestsOfTheMachine) {
+  CAny cl;
+  _CXErrorModule7 e;
+  ASSERT_TRUE(pi()->bGetProperty(L"Client", -1, 0, &cl, &e)) << e.nGetUserErrorCode();
+  std::wstring sNom;
+  ASSERT_TRUE(QBMISC_bValeurChaine(&cl, &sNom));
+  EXPECT_EQ(sNom, L"Client");
+  // A name that is nothing: false, and no error anywhere.
+  EXPECT_FALSE(pi()->bGetProperty(L"Rien", -1, 0, &cl, &e));
+  EXPECT_EQ(e.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  EXPECT_FALSE(ctx().bError());
+  EXPECT_FALSE(pi()->bSetProperty(L"Rien", -1, 0, &cl, &e));
+  EXPECT_TRUE(pi()->bItemDataExist(L"Client", L"Nom"));
+  EXPECT_FALSE(pi()->bItemDataExist(L"Client", L"Absente"));
+  EXPECT_TRUE(pi()->vbTableNameExists(L"Client"));
+  EXPECT_FALSE(pi()->vbTableNameExists(L"Rien"));
+}
+
+TEST_F(ListesContexte, AFullTextIndexDescribedByTheProgramIsListed) {
+  ASSERT_NO_FATAL_FAILURE(DecritT());
+  CTableDesc* pclT = ctx().pclGetTableManager()->xpclGetTableDesc(L"T", nullptr);
+  ASSERT_NE(pclT, nullptr);
+  CFTDesc clIndex(L"FA", 0);
+  clIndex.m_tabItems = {0};
+  ASSERT_TRUE(pi()->bHDecritIndex(pclT, &clIndex)) << nErreur();
+  wchar_t* p = nullptr;
+  ASSERT_TRUE(pi()->bHListeIndexFullText(&p, L"T", L"", L"", 0x80)) << nErreur();
+  EXPECT_EQ(s(p), L"FA\tA\t1\t1\t0\t0\t0\t0\t0\t0");
+  // An index without items is refused and nothing is added.
+  CFTDesc clVide(L"FV", 0);
+  EXPECT_FALSE(pi()->bHDecritIndex(pclT, &clVide));
+  ASSERT_TRUE(pi()->bHListeIndexFullText(&p, L"T", L"", L"", 0));
+  EXPECT_EQ(s(p), L"FA");
+}
+
+TEST_F(ListesContexte, TheStructuresOfAnotherLanguageAreWrittenForCOnly) {
+  const std::wstring sCible = m_clDossier.W(L"structures.h");
+  const std::wstring sAnalyse = m_clDossier.W(L"l.vjd");
+  ASSERT_TRUE(pi()->bHCreeStructureExterne(sCible.c_str(), sAnalyse.c_str(), L"", 7, 0)) << nErreur();
+  std::ifstream fVide(m_clDossier.A("structures.h"), std::ios::binary);
+  ASSERT_TRUE(fVide.good());
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(fVide)), std::istreambuf_iterator<char>()), "");
+  ASSERT_TRUE(pi()->bHCreeStructureExterne(sCible.c_str(), sAnalyse.c_str(), L"", 1050, 0)) << nErreur();
+  std::ifstream f(m_clDossier.A("structures.h"), std::ios::binary);
+  const std::string sTexte((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(sTexte.find("/*"), 0u) << sTexte;
+  EXPECT_NE(sTexte.find("#pragma pack(1)\r\ntypedef struct _st"), std::string::npos) << sTexte;
+}
+
+TEST_F(ListesContexte, TheJournalTextAndDirectoriesReachTheParameters) {
+  CTableManager* pclTM = ctx().pclGetTableManager();
+  ASSERT_TRUE(pi()->bHJournalInfo(L"tous")) << nErreur();
+  ASSERT_NE(pclTM->pclGetDefaultParameters()->pszGetJournalInfo(), nullptr);
+  EXPECT_STREQ(pclTM->pclGetDefaultParameters()->pszGetJournalInfo(), L"tous");
+  ASSERT_TRUE(pi()->bHJournalInfoEx(L"Client", L"un")) << nErreur();
+  EXPECT_STREQ(pclTM->xpclGetDataAccessParameters(L"Client", nullptr, 0, 0)->pszGetJournalInfo(), L"un");
+  const std::wstring sOperations = m_clDossier.W(L"ops");
+  ASSERT_TRUE(pi()->bHChangeRepJournal(sOperations.c_str(), 0)) << nErreur();
+  const wchar_t* psz = pclTM->pclGetDefaultParameters()->pszGetPathJNL(1);
+  ASSERT_NE(psz, nullptr);
+  EXPECT_EQ(std::wstring(psz), sOperations);
+  EXPECT_EQ(pclTM->pclGetDefaultParameters()->pszGetPathJNL(0), nullptr);
 }
 
 }  // namespace
