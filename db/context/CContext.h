@@ -1017,13 +1017,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                           const wchar_t* pszNoeud) override;
   bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) override;
   bool bQBTListeMot(IKLTableau** ppiTableau, const wchar_t* pszFichier, const wchar_t* pszIndex) override;
-  bool bGetFICFirstCS(void** ppCurseur, const wchar_t* pszServeur, const wchar_t* pszRepertoire, void* pReserve1,
-                      void* pReserve2, const wchar_t* pszMotif, bool bRecursif, wchar_t* pszNom, int nTailleNom,
-                      wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin, int nTailleChemin, int* pnEtat,
-                      CXError* pclErreur) override;
-  bool bGetFICNextCS(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
-                     wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
-  bool bGetFICCloseCS(void** ppCurseur) override;
   // ---- Directory substitutions of the language (CContextSubstitutions.cpp).
  public:
   // The table manager substitutes pszSubstitut for pszRepertoire; "?" or
@@ -1943,6 +1936,16 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bGetFICNext(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
                    wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
   bool bGetFICClose(void** ppCurseur) override;
+  // The same on a database server reached by its address, without lock or
+  // skeleton: failures go to the caller's error (the reserved arguments
+  // are not used).
+  bool bGetFICFirstCS(void** ppCurseur, const wchar_t* pszServeur, const wchar_t* pszRepertoire, void* pReserve1,
+                      void* pReserve2, const wchar_t* pszMotif, bool bRecursif, wchar_t* pszNom, int nTailleNom,
+                      wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin, int nTailleChemin, int* pnEtat,
+                      CXError* pclErreur) override;
+  bool bGetFICNextCS(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                     wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
+  bool bGetFICCloseCS(void** ppCurseur) override;
   bool bFICBelongToVJD(const wchar_t* pszFichier, CXError* pclErreur) override;
   bool bGetREPFirst(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
                     wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
@@ -1973,6 +1976,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool __bGetREP(bool bPremier, bool bEtendu, void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID,
                  int nTailleGUID, wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur,
                  int* pnEtat, CXError* pclErreur);
+  bool __bGetFICCS(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                   wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur);
   bool __bGetFIC(void** ppCurseur, bool bPremier, const wchar_t* pszRepertoire, const wchar_t* pszMotif,
                  bool bRecursif, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
                  wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur);

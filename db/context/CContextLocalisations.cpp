@@ -5,11 +5,18 @@
 #include <algorithm>
 #include <cwchar>
 #include <memory>
+#include <new>
 
+#include "db/clientserver/CCacheManager.h"
+#include "db/clientserver/CParseFicCS.h"
+#include "db/clientserver/CQBClient.h"
 #include "db/context/CContext.h"
 #include "db/manager/CInfoRepCS.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
+#include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 #include "util/files/CDiskFileChemins.h"
 #include "util/files/CParseDir.h"
@@ -34,6 +41,10 @@ void CtxRep_Copie(wchar_t* pszCible, int nTaille, const wchar_t* psz) {
 void CtxRep_ViderErreur(CXError* pclErreur) {
   if (pclErreur != nullptr && pclErreur->eGetErrorLevel() != CXError::ERRORLEVEL_NONE) pclErreur->RAZ();
 }
+
+constexpr unsigned int kCTXREP_SOURCE = 3;
+// The options a server's description is read with.
+constexpr u32 kCTXREP_OPTIONS_DESCRIPTION = 32;
 
 // The path buffer of a walk: the caller's, else one of the walk's own.
 constexpr unsigned kCTXREP_CHEMIN = CDiskFileChemins::kTailleChemin;
@@ -117,6 +128,99 @@ bool CContext::bGetFICClose(void** ppCurseur) {
     pcl->xClose();
     return true;
   });
+}
+
+// ---- The data files of a directory of a database server.
+
+bool CContext::bGetFICFirstCS(void** ppCurseur, const wchar_t* pszServeur, const wchar_t* pszRepertoire,
+                              void* /*pReserve1*/, void* /*pReserve2*/, const wchar_t* pszMotif, bool bRecursif,
+                              wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin,
+                              int nTailleChemin, int* pnEtat, CXError* pclErreur) {
+  if (ppCurseur == nullptr) return false;
+  CtxRep_ViderErreur(pclErreur);
+  auto* pclListe = new (std::nothrow) CParseFicCS();
+  *ppCurseur = pclListe;
+  try {
+    if (pclListe == nullptr) throw std::bad_alloc();
+    CCacheManager* pclCaches = gpclCacheManager;
+    if (pclCaches == nullptr) xThrowError(kCTXREP_SOURCE, 1801, kQB_ERREUR_GPF);
+    CQBClient* pclClient = pclCaches->xOpenQBClient(pszServeur, m_clTableManager.pclGetConnecteurServeur());
+    // The client goes back to the cache on every way out.
+    const struct STCtxRepClientTenu {
+      CCacheManager* pclCaches;
+      CQBClient* pcl;
+      ~STCtxRepClientTenu() { pclCaches->FermeQBClient(pcl); }
+    } clTenu{pclCaches, pclClient};
+    CVJBuffer clReponse;
+    _CXErrorModule7 clErreur;
+    if (CParseFicCS::s_dwRequete(pclClient, pszRepertoire, pszMotif, bRecursif, &clReponse, &clErreur) !=
+        CQBClient::kSTATUT_SUCCES) {
+      if (clErreur.nGetUserErrorCode() == 0) clErreur.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+      clErreur.AddInfo(CXError::EIT_INFOSERVEUR, pszServeur != nullptr ? pszServeur : L"");
+      throw clErreur;
+    }
+    const CQBClient::CPair clPair(pclClient);
+    if (!pclListe->bLit(&clPair, clReponse.pGetBuffer(), clReponse.dwGetSize(), kCTXREP_OPTIONS_DESCRIPTION,
+                        &clErreur))
+      throw clErreur;
+  } catch (const CXError& e) {
+    (void)bGetFICCloseCS(ppCurseur);
+    CtxRep_Vide(pszNom, nTailleNom);
+    if (pclErreur != nullptr && pclErreur != &e) pclErreur->Copy(e);
+    return false;
+  } catch (...) {
+    (void)bGetFICCloseCS(ppCurseur);
+    CtxRep_Vide(pszNom, nTailleNom);
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+      pclErreur->AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
+    }
+    return false;
+  }
+  return __bGetFICCS(ppCurseur, pszNom, nTailleNom, pszGUID, nTailleGUID, pszChemin, nTailleChemin, pnEtat, pclErreur);
+}
+
+bool CContext::bGetFICNextCS(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                             wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) {
+  if (ppCurseur == nullptr || *ppCurseur == nullptr) return false;
+  CtxRep_ViderErreur(pclErreur);
+  return __bGetFICCS(ppCurseur, pszNom, nTailleNom, pszGUID, nTailleGUID, pszChemin, nTailleChemin, pnEtat, pclErreur);
+}
+
+bool CContext::__bGetFICCS(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                           wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) {
+  auto* pclListe = static_cast<CParseFicCS*>(*ppCurseur);
+  try {
+    while (const CParseFicCS::STEntree* pst = pclListe->pstSuivante()) {
+      CtxRep_Copie(pszChemin, nTailleChemin, pst->sChemin.c_str());
+      u32 nEtat = 0;
+      bool bErreur = false;
+      _CXErrorModule7 clErreur;
+      const bool bAccepte = m_clTableManager.bCheckFICStructure(pst->sChemin.c_str(), nullptr, pst->pclDesc, pszNom,
+                                                                CtxRep_nTaille(nTailleNom), pszGUID,
+                                                                CtxRep_nTaille(nTailleGUID), &nEtat, &bErreur,
+                                                                &clErreur);
+      if (bAccepte || bErreur) {
+        if (bErreur && pclErreur != nullptr) pclErreur->Copy(clErreur);
+        if (pnEtat != nullptr) *pnEtat = static_cast<int>(nEtat);
+        return true;
+      }
+    }
+  } catch (const CXError& e) {
+    if (pclErreur != nullptr && pclErreur != &e) pclErreur->Copy(e);
+  } catch (...) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+  }
+  (void)bGetFICCloseCS(ppCurseur);
+  CtxRep_Vide(pszNom, nTailleNom);
+  return false;
+}
+
+bool CContext::bGetFICCloseCS(void** ppCurseur) {
+  if (ppCurseur == nullptr) return true;
+  delete static_cast<CParseFicCS*>(*ppCurseur);
+  *ppCurseur = nullptr;
+  return true;
 }
 
 bool CContext::bFICBelongToVJD(const wchar_t* pszFichier, CXError* pclErreur) {

@@ -1901,20 +1901,4 @@ bool CContext::bQBTListeMot(IKLTableau**, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bGetFICFirstCS(void**, const wchar_t*, const wchar_t*, void*, void*, const wchar_t*, bool, wchar_t*, int,
-                              wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetFICNextCS(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetFICCloseCS(void**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 }  // namespace vj
