@@ -843,11 +843,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHPrioriteClient(const wchar_t* pszConnexion, int nPriorite) override;
   bool bHExecuteProcedure(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
                           IKLVariable** ppiParametres) override;
-  bool bUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszFichierElement, const wchar_t* pszNom, int nGenre,
-                      long long llId, const wchar_t* pszGUIDAnalyse, int nVersion) override;
-  bool bHUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszElement, int nGenre,
-                       unsigned int nOptions) override;
-  bool bHSupprimeElement(const wchar_t* pszConnexion, const wchar_t* pszElement, int nGenre) override;
   bool bHListeElementStocke(wchar_t** ppszListe, const wchar_t* pszConnexion, unsigned int nOptions) override;
   bool bHDecritTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszTrigger, const wchar_t* pszProcedure,
                               int nGenre, const wchar_t* pszFichiers, const wchar_t* pszFonctions) override;
@@ -876,9 +871,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHAnnuleSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHInfoSauvegarde(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHAjouteTache(int* pnId, const wchar_t* pszConnexion, CKLTask* pclTache) override;
-  bool bHListeTache(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
-  bool bHSupprimeTache(const wchar_t* pszConnexion, int nId) override;
-  bool bHActiveTache(signed char* pbEtat, const wchar_t* pszConnexion, int nId, bool bEtat, bool bQuestion) override;
   bool bTableVirtualMoveSupported(const wchar_t* pszFichier) override;
   bool bHRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                             IGaugeControl* piJauge) override;
@@ -896,8 +888,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHRestaureSauvegardeEtendu(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                   const wchar_t* psz1, const wchar_t* psz2, IGaugeControl* piJauge) override;
   bool bHSupprimeSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
-  bool bHModifieTache(const wchar_t* pszConnexion, int nId, CKLTask* pclTache) override;
-  bool bHInfoTache(const wchar_t* pszConnexion, int nId, CKLTask** ppclTache) override;
   bool bHFiltreAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
                   const CAny* pclMax, const STManipAUB& stCondition) override;
   bool bHFiltreConditionAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const STManipAUB& stCondition) override;
@@ -1968,6 +1958,18 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHGereREP(bool* pbResultat, bool bActive, const wchar_t* pszTexte, void* pReserve) override;
   const wchar_t* pszGetRepList(const wchar_t* pszRepertoire, const wchar_t* pszAnalyse,
                                const wchar_t* pszGUIDAnalyse) override;
+
+  // The stored elements and scheduled tasks of a server (CContextElementsStockes.cpp).
+  bool bUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszFichierElement, const wchar_t* pszNom, int nGenre,
+                      long long llId, const wchar_t* pszGUIDAnalyse, int nVersion) override;
+  bool bHUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszElement, int nGenre,
+                       unsigned int nOptions) override;
+  bool bHSupprimeElement(const wchar_t* pszConnexion, const wchar_t* pszElement, int nGenre) override;
+  bool bHListeTache(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
+  bool bHSupprimeTache(const wchar_t* pszConnexion, int nId) override;
+  bool bHActiveTache(signed char* pbEtat, const wchar_t* pszConnexion, int nId, bool bEtat, bool bQuestion) override;
+  bool bHModifieTache(const wchar_t* pszConnexion, int nId, CKLTask* pclTache) override;
+  bool bHInfoTache(const wchar_t* pszConnexion, int nId, CKLTask** ppclTache) override;
 
  private:
   void __xProprieteServeur(const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete,

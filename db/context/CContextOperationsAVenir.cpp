@@ -1262,21 +1262,6 @@ bool CContext::bHExecuteProcedure(CAny*, const wchar_t*, const wchar_t*, int, IK
   return false;
 }
 
-bool CContext::bUpdateElement(const wchar_t*, const wchar_t*, const wchar_t*, int, long long, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHUpdateElement(const wchar_t*, const wchar_t*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeElement(const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHListeElementStocke(wchar_t**, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1370,21 +1355,6 @@ bool CContext::bHAjouteTache(int*, const wchar_t*, CKLTask*) {
   return false;
 }
 
-bool CContext::bHListeTache(wchar_t**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeTache(const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHActiveTache(signed char*, const wchar_t*, int, bool, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bTableVirtualMoveSupported(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1447,16 +1417,6 @@ bool CContext::bHRestaureSauvegardeEtendu(const wchar_t*, const wchar_t*, unsign
 }
 
 bool CContext::bHSupprimeSauvegarde(const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHModifieTache(const wchar_t*, int, CKLTask*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoTache(const wchar_t*, int, CKLTask**) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

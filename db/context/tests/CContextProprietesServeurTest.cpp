@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "db/clientserver/CKLTask.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
@@ -114,6 +115,41 @@ TEST_F(ProprietesServeurContexte, AServersPropertyIsWrittenWithoutDatabaseNorFil
   m_pclCanal->AjouteReponse(stRefus);
   EXPECT_FALSE(m_pclContexte->bHModifiePropriete(L"Srv", 1, L"A#", L"y", nullptr, nullptr));
   EXPECT_NE(nErreur(), 0u);
+}
+
+TEST_F(ProprietesServeurContexte, AnElementUnknownToTheAnalysisIsStillDeletedByTheUnknownIdentifier) {
+  EXPECT_FALSE(m_pclContexte->bHSupprimeElement(L"Srv", L"Absent", 5));
+  EXPECT_EQ(nErreurLevee(), 73234u);  // without the server's function, nothing sent
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  m_pclCanal->Annonce(71);
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  ASSERT_TRUE(m_pclContexte->bHSupprimeElement(L"Srv", L"Absent", 5)) << nErreur();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 5u);
+  EXPECT_EQ(cl.n(8), 0x00FFFFFFFFFFFFFFull);
+  EXPECT_EQ(cl.s(), "Absent");
+  EXPECT_EQ(cl.nReste(), 0u);
+}
+
+TEST_F(ProprietesServeurContexte, ATaskIsActivatedAndItsInformationBelongsToTheCallerEvenOnFailure) {
+  m_pclCanal->Annonce(79);
+  STReponseScriptee st;
+  st.tabParties[0] = {1, 0, 0, 0};
+  m_pclCanal->AjouteReponse(st);
+  signed char b = 0;
+  ASSERT_TRUE(m_pclContexte->bHActiveTache(&b, L"Srv", 12, true, false)) << nErreur();
+  EXPECT_EQ(b, 1);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes.at(0).tabParties[0]);
+  EXPECT_EQ(cl.n32(), 12u);
+  EXPECT_EQ(cl.n32(), 1u);
+  EXPECT_EQ(cl.n32(), 0u);
+  // Without the description function the request fails; the task made is the caller's.
+  CKLTask* pclTache = nullptr;
+  EXPECT_FALSE(m_pclContexte->bHInfoTache(L"Srv", 12, &pclTache));
+  EXPECT_EQ(nErreurLevee(), 73234u);
+  ASSERT_NE(pclTache, nullptr);
+  delete pclTache;
 }
 
 }  // namespace
