@@ -438,6 +438,15 @@ class CQBClient {
   // CContextProprietesServeur.cpp's).
   static constexpr u32 kREQUETE_INFO_PROPRIETE = 1112;
   static constexpr u32 kREQUETE_MODIFIE_PROPRIETE = 1113;
+
+  // ---- The replication of a server's databases (the bodies are
+  // CContextReplication.cpp's): the protocol's initialisation, and this
+  // system's own numbers for the information, trigger and deletions.
+  static constexpr u32 kREQUETE_RS_INIT = 1227;
+  static constexpr u32 kREQUETE_RS_INFO = 2201;
+  static constexpr u32 kREQUETE_RS_DECLENCHE = 2202;
+  static constexpr u32 kREQUETE_RS_SUPPRIME = 2203;
+  static constexpr u32 kREQUETE_RS_SUPPRIME_EX = 2204;
 };
 
 }  // namespace vj

@@ -939,14 +939,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   ISqlAnalyse* piGetAnalyseQueryEdition(const STManipAUB& stSQL) override;
   bool bHRSAjouteConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, bool b, IGaugeControl* piJauge) override;
   bool bHRSSupprimeConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, unsigned int nOptions) override;
-  bool bHRSSupprimeConfig(const wchar_t* pszConnexion, int nId, unsigned long long nId64,
-                          unsigned int nOptions) override;
   bool bHRSModifieConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig) override;
   bool bHRSListeConfig(IKLTableau** ppiTableau, const wchar_t* pszConnexion, unsigned int nOptions) override;
-  bool bHRSInit(const wchar_t* pszConnexion, int nMode, int nNumero, const wchar_t* pszMotDePasse, int nNumero2,
-                int nNumero3) override;
-  bool bHRSInfo(wchar_t** ppszTexte, const wchar_t* pszConnexion) override;
-  bool bHRSDeclenche(const wchar_t* pszConnexion, int nNumero) override;
   IQBItemData* piExternalGetSortingItemData(const wchar_t* pszFichier) override;
   bool bHTransactionIsolation(const wchar_t* pszConnexion, int nNiveau) override;
   bool bFichierVersObjet(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) override;
@@ -1970,6 +1964,18 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHActiveTache(signed char* pbEtat, const wchar_t* pszConnexion, int nId, bool bEtat, bool bQuestion) override;
   bool bHModifieTache(const wchar_t* pszConnexion, int nId, CKLTask* pclTache) override;
   bool bHInfoTache(const wchar_t* pszConnexion, int nId, CKLTask** ppclTache) override;
+
+  // The replication of a server's databases (CContextReplication.cpp):
+  // every request needs the server's replication functions (73234).
+  bool bHRSSupprimeConfig(const wchar_t* pszConnexion, int nId, unsigned long long nId64,
+                          unsigned int nOptions) override;
+  bool bHRSInit(const wchar_t* pszConnexion, int nMode, int nNumero, const wchar_t* pszMotDePasse, int nNumero2,
+                int nNumero3) override;
+  bool bHRSInfo(wchar_t** ppszTexte, const wchar_t* pszConnexion) override;
+  bool bHRSDeclenche(const wchar_t* pszConnexion, int nNumero) override;
+  // The SHA-256 digest of the UTF-16 text of a password (32 bytes; that of
+  // no bytes for an empty one); none for a null one.
+  static std::vector<u8> s_tabEmpreinteMotDePasseRS(const wchar_t* pszMotDePasse);
 
  private:
   void __xProprieteServeur(const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete,

@@ -1618,32 +1618,12 @@ bool CContext::bHRSSupprimeConfig(const wchar_t*, CKLRSConfig*, unsigned int) {
   return false;
 }
 
-bool CContext::bHRSSupprimeConfig(const wchar_t*, int, unsigned long long, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHRSModifieConfig(const wchar_t*, CKLRSConfig*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bHRSListeConfig(IKLTableau**, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRSInit(const wchar_t*, int, int, const wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRSInfo(wchar_t**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRSDeclenche(const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

@@ -17,6 +17,7 @@
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/CorpsRequeteLu.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/Octets.h"
 
 namespace vj {
 
@@ -150,6 +151,91 @@ TEST_F(ProprietesServeurContexte, ATaskIsActivatedAndItsInformationBelongsToTheC
   EXPECT_EQ(nErreurLevee(), 73234u);
   ASSERT_NE(pclTache, nullptr);
   delete pclTache;
+}
+
+std::string CtxPrsT_Hex(const std::vector<u8>& tab) { return test::Hex(tab.data(), tab.size(), ""); }
+
+TEST(ReplicationContexte, ThePasswordGoesAsTheDigestOfItsUtf16Text) {
+  EXPECT_EQ(CtxPrsT_Hex(CContext::s_tabEmpreinteMotDePasseRS(L"")),
+            "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855");
+  EXPECT_EQ(CtxPrsT_Hex(CContext::s_tabEmpreinteMotDePasseRS(L"pw")),
+            "96936E717BB7C5DECA64C3B19D5A1FDA0A45B95386E37BA86ECFD9F0F7D57A8F");
+  // A character above U+FFFF goes as its surrogate pair.
+  EXPECT_EQ(CtxPrsT_Hex(CContext::s_tabEmpreinteMotDePasseRS(L"\U0001F600")),
+            "81C96284B596ED3155A3F0F11DA0DD13494DC91618323A3BFF4C9701229015CC");
+  EXPECT_TRUE(CContext::s_tabEmpreinteMotDePasseRS(nullptr).empty());
+}
+
+TEST_F(ProprietesServeurContexte, TheReplicationInitialisationSendsTheDigestNeverThePassword) {
+  EXPECT_FALSE(m_pclContexte->bHRSInit(L"Srv", 4, 1, L"pw", 2, 3));
+  EXPECT_EQ(nErreurLevee(), 72302u);
+  EXPECT_FALSE(m_pclContexte->bHRSInit(L"Srv", 0, 1, L"pw", 2, 3));
+  EXPECT_EQ(nErreurLevee(), 73234u);
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  m_pclCanal->Annonce(114);
+  for (const wchar_t* psz : {L"pw", L"", static_cast<const wchar_t*>(nullptr)}) {
+    m_pclCanal->AjouteReponse(STReponseScriptee{});
+    ASSERT_TRUE(m_pclContexte->bHRSInit(L"Srv", 3, 7, psz, 8, 9)) << nErreur();
+    ASSERT_FALSE(m_pclCanal->m_tabRequetes.empty());
+    EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, 1227u);
+    CLecteurCorps cl(m_pclCanal->m_tabRequetes.back().tabParties[0]);
+    EXPECT_EQ(cl.n32(), 3u);
+    EXPECT_EQ(cl.n32(), 7u);
+    const u32 n = cl.n32();
+    const std::vector<u8> tabEmpreinte = cl.tab(n);
+    EXPECT_EQ(tabEmpreinte, CContext::s_tabEmpreinteMotDePasseRS(psz));
+    EXPECT_EQ(n, psz != nullptr ? 32u : 0u);
+    EXPECT_EQ(cl.n32(), 8u);
+    EXPECT_EQ(cl.n32(), 9u);
+    EXPECT_EQ(cl.nReste(), 0u);
+  }
+}
+
+TEST_F(ProprietesServeurContexte, AConfigurationIsDeletedByTheIdentifierItsOptionsName) {
+  struct STCas {
+    int nId;
+    unsigned long long nId64;
+    unsigned int nOptions;
+  };
+  for (const STCas& st : {STCas{0, 5, 0}, STCas{0, 5, 1}, STCas{3, 0, 2}, STCas{3, 5, 3}}) {
+    EXPECT_FALSE(m_pclContexte->bHRSSupprimeConfig(L"Srv", st.nId, st.nId64, st.nOptions)) << st.nOptions;
+    EXPECT_EQ(nErreurLevee(), 72302u) << st.nOptions;
+  }
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  m_pclCanal->Annonce(114);
+  // The 64-bit identifier needs a function of its own.
+  EXPECT_FALSE(m_pclContexte->bHRSSupprimeConfig(L"Srv", 0, 0x0102030405060708ull, 2));
+  EXPECT_EQ(nErreurLevee(), 73234u);
+  m_pclCanal->Annonce(119);
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  ASSERT_TRUE(m_pclContexte->bHRSSupprimeConfig(L"Srv", 0, 0x0102030405060708ull, 2)) << nErreur();
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, CQBClient::kREQUETE_RS_SUPPRIME_EX);
+  EXPECT_EQ(test::Hex(m_pclCanal->m_tabRequetes.back().tabParties[0].data(),
+                      m_pclCanal->m_tabRequetes.back().tabParties[0].size(), ""),
+            "00000000080706050403020102000000");
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  ASSERT_TRUE(m_pclContexte->bHRSSupprimeConfig(L"Srv", 4, 0, 1)) << nErreur();
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, CQBClient::kREQUETE_RS_SUPPRIME);
+  EXPECT_EQ(test::Hex(m_pclCanal->m_tabRequetes.back().tabParties[0].data(),
+                      m_pclCanal->m_tabRequetes.back().tabParties[0].size(), ""),
+            "0400000001000000");
+}
+
+TEST_F(ProprietesServeurContexte, TheReplicationInformationIsTextAndTheTriggerANumber) {
+  m_pclCanal->Annonce(114);
+  STReponseScriptee st;
+  st.tabParties[0].push_back(1);
+  test::AjouteTexte(&st.tabParties[0], "etat");
+  m_pclCanal->AjouteReponse(st);
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(m_pclContexte->bHRSInfo(&psz, L"Srv")) << nErreur();
+  ASSERT_NE(psz, nullptr);
+  EXPECT_STREQ(psz, L"etat");
+  m_pclContexte->FreeMemory(psz);
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  ASSERT_TRUE(m_pclContexte->bHRSDeclenche(L"Srv", 6)) << nErreur();
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, CQBClient::kREQUETE_RS_DECLENCHE);
+  EXPECT_EQ(test::Hex(m_pclCanal->m_tabRequetes.back().tabParties[0].data(), 4, ""), "06000000");
 }
 
 }  // namespace
