@@ -447,6 +447,12 @@ class CQBClient {
   static constexpr u32 kREQUETE_RS_DECLENCHE = 2202;
   static constexpr u32 kREQUETE_RS_SUPPRIME = 2203;
   static constexpr u32 kREQUETE_RS_SUPPRIME_EX = 2204;
+  // The named parameters of a server (the bodies are
+  // CContextParametresServeur.cpp's): this system's own numbers.
+  static constexpr u32 kREQUETE_PARAMETRE_SAUVE = 2205;
+  static constexpr u32 kREQUETE_PARAMETRE_SUPPRIME = 2206;
+  static constexpr u32 kREQUETE_PARAMETRE_LISTE = 2207;
+  static constexpr u32 kREQUETE_PARAMETRE_CHARGE = 2208;
 };
 
 }  // namespace vj

@@ -879,11 +879,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                              const STManipAUB& stSQL) override;
   bool bHRepTravailServeur(wchar_t** ppszRepertoire) override;
   bool bHPurgeRepTravail() override;
-  bool bHSauveParametre(const wchar_t* pszConnexion, const wchar_t* pszNom, const CAny* pclValeur) override;
-  bool bHSupprimeParametre(const wchar_t* pszConnexion, const wchar_t* pszNom) override;
-  bool bHListeParametre(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
-  bool bHChargeParametre(CAny* pclValeur, const wchar_t* pszConnexion, const wchar_t* pszNom,
-                         const CAny* pclDefaut) override;
   bool bHSupprimeTout(const wchar_t* pszFichier) override;
   bool bHRestaureSauvegardeEtendu(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                   const wchar_t* psz1, const wchar_t* psz2, IGaugeControl* piJauge) override;
@@ -1976,6 +1971,14 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // The SHA-256 digest of the UTF-16 text of a password (32 bytes; that of
   // no bytes for an empty one); none for a null one.
   static std::vector<u8> s_tabEmpreinteMotDePasseRS(const wchar_t* pszMotDePasse);
+
+  // The named parameters of a server (CContextParametresServeur.cpp); a
+  // load gives an empty ANSI text first.
+  bool bHSauveParametre(const wchar_t* pszConnexion, const wchar_t* pszNom, const CAny* pclValeur) override;
+  bool bHSupprimeParametre(const wchar_t* pszConnexion, const wchar_t* pszNom) override;
+  bool bHListeParametre(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
+  bool bHChargeParametre(CAny* pclValeur, const wchar_t* pszConnexion, const wchar_t* pszNom,
+                         const CAny* pclDefaut) override;
 
  private:
   void __xProprieteServeur(const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete,

@@ -1385,26 +1385,6 @@ bool CContext::bHPurgeRepTravail() {
   return false;
 }
 
-bool CContext::bHSauveParametre(const wchar_t*, const wchar_t*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeParametre(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeParametre(wchar_t**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHChargeParametre(CAny*, const wchar_t*, const wchar_t*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHSupprimeTout(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;

@@ -10,6 +10,7 @@
 
 #include "db/clientserver/CKLTask.h"
 #include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
@@ -18,6 +19,9 @@
 #include "tests/support/CorpsRequeteLu.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
+#include "util/buffers/CVJBuffer.h"
 
 namespace vj {
 
@@ -236,6 +240,45 @@ TEST_F(ProprietesServeurContexte, TheReplicationInformationIsTextAndTheTriggerAN
   ASSERT_TRUE(m_pclContexte->bHRSDeclenche(L"Srv", 6)) << nErreur();
   EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, CQBClient::kREQUETE_RS_DECLENCHE);
   EXPECT_EQ(test::Hex(m_pclCanal->m_tabRequetes.back().tabParties[0].data(), 4, ""), "06000000");
+}
+
+TEST_F(ProprietesServeurContexte, ParametersAreSavedAndLoadedInTheirClientServerForm) {
+  // Neither connection nor default: 73269, and an empty ANSI text out.
+  CAny clLu = test::AnyEntier(9, 5);
+  EXPECT_FALSE(m_pclContexte->bHChargeParametre(&clLu, nullptr, L"P", nullptr));
+  EXPECT_EQ(nErreurLevee(), 73269u);
+  EXPECT_EQ(clLu.nGetTypeCode(), 19);
+  m_pclCanal->Annonce(84);
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  const CAny clValeur = test::AnyEntier(9, 42);
+  ASSERT_TRUE(m_pclContexte->bHSauveParametre(L"Srv", L"Seuil", &clValeur)) << nErreur();
+  const CQBClient::CPair clPeer(m_pclCanal);
+  {
+    CVJBuffer clAttendu;
+    CSerialiseClientServeur::SetNullableString(&clPeer, &clAttendu, L"Seuil");
+    ASSERT_TRUE(CSerialiseClientServeur::bSerializeCAnyCS(&clAttendu, clValeur, &clPeer, 0));
+    const std::vector<u8>& tab = m_pclCanal->m_tabRequetes.back().tabParties[0];
+    EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, CQBClient::kREQUETE_PARAMETRE_SAUVE);
+    EXPECT_EQ(test::Hex(tab.data(), tab.size(), ""), test::Hex(clAttendu.pGetBuffer(), clAttendu.dwGetSize(), ""));
+  }
+  // The load with a default: the reply's value comes out.
+  STReponseScriptee st;
+  CVJBuffer clReponse;
+  ASSERT_TRUE(CSerialiseClientServeur::bSerializeCAnyCS(&clReponse, clValeur, &clPeer, 0));
+  st.tabParties[0].assign(clReponse.pGetBuffer(), clReponse.pGetBuffer() + clReponse.dwGetSize());
+  m_pclCanal->AjouteReponse(st);
+  const CAny clDefaut = test::AnyEntier(9, 7);
+  ASSERT_TRUE(m_pclContexte->bHChargeParametre(&clLu, L"Srv", L"Seuil", &clDefaut)) << nErreur();
+  // The value read is the one sent, byte for byte in its form.
+  EXPECT_EQ(clLu.nGetTypeCode(), 9);
+  CVJBuffer clRelu;
+  ASSERT_TRUE(CSerialiseClientServeur::bSerializeCAnyCS(&clRelu, clLu, &clPeer, 0));
+  EXPECT_EQ(test::Hex(clRelu.pGetBuffer(), clRelu.dwGetSize(), ""), test::Hex(clReponse.pGetBuffer(), clReponse.dwGetSize(), ""));
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes.back().tabParties[0]);
+  EXPECT_EQ(cl.n8(), 1u);
+  EXPECT_EQ(cl.s(), "Seuil");
+  EXPECT_EQ(cl.n8(), 1u);  // a default follows
+  EXPECT_NE(cl.nReste(), 0u);
 }
 
 }  // namespace
