@@ -1974,6 +1974,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
 
   // The named parameters of a server (CContextParametresServeur.cpp); a
   // load gives an empty ANSI text first.
+  // The value of a load's reply (part 0, nothing after it); false, the
+  // value untouched, for a reply that holds none.
+  static bool s_bLitValeurParametre(const IFoncSupported* piPeer, const u8* p, u64 n, CAny* pclValeur);
   bool bHSauveParametre(const wchar_t* pszConnexion, const wchar_t* pszNom, const CAny* pclValeur) override;
   bool bHSupprimeParametre(const wchar_t* pszConnexion, const wchar_t* pszNom) override;
   bool bHListeParametre(wchar_t** ppszListe, const wchar_t* pszConnexion) override;

@@ -22,6 +22,7 @@
 #include "db/tablemanager/TMRequetesServeur.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
 
 namespace vj {
 
@@ -55,6 +56,21 @@ void CtxPas_xEnvoie(const STCtxPasRequete& st, u32 nRequete, const CVJBuffer& cl
 }
 
 }  // namespace
+
+bool CContext::s_bLitValeurParametre(const IFoncSupported* piPeer, const u8* p, u64 n, CAny* pclValeur) {
+  CVJBuffer clPartie;
+  if (p == nullptr || !CCorpsClientServeur::s_bLitPartie(p, n, 0, &clPartie)) return false;
+  clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CAny clLue;
+  try {
+    if (!CSerialiseClientServeur::bDeserializeCAnyCS(&clPartie, &clLue, piPeer, 0) || clPartie.dwGetReste() != 0)
+      return false;
+  } catch (const CXError&) {
+    return false;  // a damaged value
+  }
+  *pclValeur = clLue;
+  return true;
+}
 
 bool CContext::bHSauveParametre(const wchar_t* pszConnexion, const wchar_t* pszNom, const CAny* pclValeur) {
   STAppel st;
@@ -123,13 +139,9 @@ bool CContext::bHChargeParametre(CAny* pclValeur, const wchar_t* pszConnexion, c
       xThrowError(kCTXPAS_SOURCE, 2109, kQB_ERREUR_GPF);
     CVJBuffer clReponse;
     CtxPas_xEnvoie(stR, CQBClient::kREQUETE_PARAMETRE_CHARGE, clCorps, &clReponse);
-    CVJBuffer clPartie;
     CAny clLue;
-    if (!CCorpsClientServeur::s_bLitPartie(clReponse.pGetBuffer(), clReponse.dwGetSize(), 0, &clPartie))
+    if (!s_bLitValeurParametre(&stR.clPair, clReponse.pGetBuffer(), clReponse.dwGetSize(), &clLue))
       xThrowError(kCTXPAS_SOURCE, 2110, kQB_ERREUR_GPF);
-    clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-    if (!CSerialiseClientServeur::bDeserializeCAnyCS(&clPartie, &clLue, &stR.clPair, 0) || clPartie.dwGetReste() != 0)
-      xThrowError(kCTXPAS_SOURCE, 2111, kQB_ERREUR_GPF);
     if (pclValeur != nullptr) *pclValeur = clLue;
     return true;
   });
