@@ -1804,7 +1804,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
 
  public:
   // ---- Lists, descriptions, journals and the location list of the language
-  // (CContextListes.cpp, CContextDescriptions.cpp, CContextJournaux.cpp, CContextLocalisations.cpp).
+  // (CContextListes.cpp, CContextInfosDescriptions.cpp, CContextJournaux.cpp, CContextLocalisations.cpp).
   // Lists: the table manager's texts, CR LF between entries and TAB between
   // fields, nothing after the last; the output is null at the start of every
   // call and stays null on failure. 0x80 is a bit of these options (detailed
@@ -1841,7 +1841,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // FreeMemory gives back (null stays null); the new[] text is freed.
   static wchar_t* __s_pszTexteDonne(wchar_t* pszNouveau);
 
-  // Descriptions and properties (CContextDescriptions.cpp).
+  // Descriptions and properties (CContextInfosDescriptions.cpp).
   bool bHInfoGene(const wchar_t* pszFichier) override;
   bool bHInfoIndex(const wchar_t* pszFichierTexte, const wchar_t* pszFichier) override;
   bool bHInfoRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
