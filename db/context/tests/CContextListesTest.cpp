@@ -6,6 +6,8 @@
 // and the file sizes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -27,6 +29,7 @@
 #include "util/any/CAny.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/errors/CXError.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
 
@@ -351,6 +354,26 @@ TEST_F(ListesContexte, TheJournalTextAndDirectoriesReachTheParameters) {
   ASSERT_NE(psz, nullptr);
   EXPECT_EQ(std::wstring(psz), sOperations);
   EXPECT_EQ(pclTM->pclGetDefaultParameters()->pszGetPathJNL(0), nullptr);
+}
+
+TEST_F(ListesContexte, AnalysesOfAFolderTheirFoldersAndTheirIdentity) {
+  ASSERT_EQ(::mkdir(m_clDossier.A("sous").c_str(), 0700), 0);
+  EcritAnalyse(L"sous/m.vjd", kCTXLSTT_ANALYSE);
+  wchar_t* p = nullptr;
+  ASSERT_TRUE(pi()->bHListeAnalyse(&p, m_clDossier.wChemin().c_str(), nullptr)) << nErreur();
+  const std::wstring sListe = s(p);
+  EXPECT_NE(sListe.find(m_clDossier.W(L"l.vjd")), std::wstring::npos);
+  EXPECT_NE(sListe.find(m_clDossier.W(L"sous/m.vjd")), std::wstring::npos);
+  EXPECT_NE(sListe.find(L"\r\n"), std::wstring::npos);
+  EXPECT_NE(sListe.substr(sListe.size() - 2), L"\r\n");
+  ASSERT_TRUE(pi()->bHListeAnalyse(&p, L"*", L";")) << nErreur();
+  const std::wstring sTout = s(p);
+  EXPECT_TRUE(sTout == L"<null>" || sTout.empty());
+  CXYString<wchar_t> sTexte;
+  ASSERT_TRUE(pi()->bHListePersoDossier(sTexte, L"", L"")) << nErreur();
+  EXPECT_STREQ(sTexte.pszGet(), L"Ventes");
+  ASSERT_TRUE(pi()->bHInfoAnalyse(sTexte, m_clDossier.W(L"l.vjd").c_str(), L"")) << nErreur();
+  EXPECT_STREQ(sTexte.pszGet(), L"GUIDL\r\n3");
 }
 
 }  // namespace
