@@ -16,6 +16,7 @@
 #include <string>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CLink.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CItem.h"
@@ -374,6 +375,22 @@ TEST_F(ListesContexte, AnalysesOfAFolderTheirFoldersAndTheirIdentity) {
   EXPECT_STREQ(sTexte.pszGet(), L"Ventes");
   ASSERT_TRUE(pi()->bHInfoAnalyse(sTexte, m_clDossier.W(L"l.vjd").c_str(), L"")) << nErreur();
   EXPECT_STREQ(sTexte.pszGet(), L"GUIDL\r\n3");
+}
+
+TEST_F(ListesContexte, ALinkDescribedByTheProgramNeedsItsTablesAndKeepsItsObjectOnFailure) {
+  auto* pclLien = new CLink();
+  pclLien->dwAddRef();
+  _CXErrorModule7 e;
+  ASSERT_TRUE(pclLien->bSetName(L"LX", &e));
+  ASSERT_TRUE(pclLien->bSetTablePrimary(L"Inconnue", &e));
+  ASSERT_TRUE(pclLien->bSetItemPrimary(L"IDClient", &e));
+  ASSERT_TRUE(pclLien->bSetTableForeign(L"Commande", &e));
+  ASSERT_TRUE(pclLien->bSetItemForeign(L"IDClient", &e));
+  EXPECT_FALSE(pi()->bHDecritLiaison(pclLien));
+  EXPECT_EQ(nErreurLevee(), 71217u);
+  // The program's object is as it was.
+  EXPECT_STREQ(pclLien->pzGetName(), L"LX");
+  pclLien->dwRelease();
 }
 
 }  // namespace
