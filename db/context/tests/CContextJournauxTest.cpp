@@ -278,5 +278,37 @@ TEST_F(JournauxContexte, TheLocationListKeepsWhereTheFilesOfTheAnalysisLie) {
   EXPECT_NE(sListe.substr(sListe.size() - 2), L"\r\n");
 }
 
+TEST_F(JournauxContexte, AnEntryReadIsDeletedAndTheListFilesOfTheAnalysisAreNamed) {
+  bool bAvant = false;
+  ASSERT_TRUE(pi()->bHGereREP(&bAvant, true, m_clDossier.wChemin().c_str(), nullptr)) << nErreur();
+  ASSERT_NO_FATAL_FAILURE(CreeClient());
+  ASSERT_TRUE(pi()->bAddREP(L"Client", m_clDossier.W(L"client.fic").c_str())) << nErreur();
+  void* pCurseur = nullptr;
+  wchar_t szNom[64] = {};
+  wchar_t szGUID[40] = {};
+  wchar_t szChemin[300] = {};
+  wchar_t szServeur[64] = L"x";
+  _CXErrorModule7 clErreur;
+  ASSERT_TRUE(pi()->bGetREPFirstEx(&pCurseur, szNom, 64, szGUID, 40, szChemin, 300, szServeur, 64, nullptr,
+                                   &clErreur))
+      << nErreur();
+  EXPECT_STREQ(szNom, L"Client");
+  EXPECT_STREQ(szServeur, L"");  // a local entry
+  ASSERT_TRUE(pi()->bDelREP(&pCurseur)) << nErreur();
+  EXPECT_TRUE(pi()->bGetREPClose(&pCurseur));
+  pCurseur = nullptr;
+  EXPECT_FALSE(pi()->bGetREPFirst(&pCurseur, szNom, 64, szGUID, 40, szChemin, 300, nullptr, nullptr));
+  EXPECT_EQ(pCurseur, nullptr);
+  const wchar_t* pszListes =
+      pi()->pszGetRepList(m_clDossier.W(L"client.fic").c_str(), m_clDossier.W(L"j.vjd").c_str(), L"GUIDJ");
+  ASSERT_NE(pszListes, nullptr) << nErreur();
+  EXPECT_NE(std::wstring(pszListes).find(L"j.rep"), std::wstring::npos);
+  pi()->FreeMemory(const_cast<wchar_t*>(pszListes));
+  EXPECT_TRUE(pi()->bCleanREP()) << nErreur();
+  // Management off: the former mode comes back, the list closed.
+  ASSERT_TRUE(pi()->bHGereREP(&bAvant, false, nullptr, nullptr));
+  EXPECT_TRUE(bAvant);
+}
+
 }  // namespace
 }  // namespace vj
