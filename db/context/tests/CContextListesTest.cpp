@@ -321,6 +321,15 @@ TEST_F(ListesContexte, AFullTextIndexDescribedByTheProgramIsListed) {
   wchar_t* p = nullptr;
   ASSERT_TRUE(pi()->bHListeIndexFullText(&p, L"T", L"", L"", 0x80)) << nErreur();
   EXPECT_EQ(s(p), L"FA\tA\t1\t1\t0\t0\t0\t0\t0\t0");
+  // The index has no stop words nor synonyms: empty texts; an index the
+  // table lacks is 73520.
+  CXYString<wchar_t> sMots;
+  ASSERT_TRUE(pi()->bHListeMotVide(&sMots, L"T", L"FA", L"", L"")) << nErreur();
+  EXPECT_STREQ(sMots.pszGet(), L"");
+  ASSERT_TRUE(pi()->bHListeSynonyme(&sMots, L"T", L"FA", L"", L"")) << nErreur();
+  EXPECT_STREQ(sMots.pszGet(), L"");
+  EXPECT_FALSE(pi()->bHListeMotVide(&sMots, L"T", L"ZZ", L"", L""));
+  EXPECT_EQ(nErreurLevee(), 73520u);
   // An index without items is refused and nothing is added.
   CFTDesc clVide(L"FV", 0);
   EXPECT_FALSE(pi()->bHDecritIndex(pclT, &clVide));
