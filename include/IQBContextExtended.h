@@ -688,7 +688,7 @@ class IQBContextExtended : public IQBContext {
   virtual bool bSetLastUsedItemData(const wchar_t* pszFichier, IQBItemData* piRubrique) = 0;  // 650
   virtual void m1994EmptyMethodQBContextExtended() {}  // 651
   virtual bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) = 0;  // 652
-  virtual unsigned int nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) = 0;  // 653
+  virtual unsigned long long nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) = 0;  // 653
 
  protected:
   ~IQBContextExtended() = default;

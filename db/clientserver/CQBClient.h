@@ -433,6 +433,26 @@ class CQBClient {
   // Whether a table's data exists: u32 context number and the table's name
   // as given; status 1 when it does.
   static constexpr u32 kREQUETE_TABLE_EXISTE = 1017;
+
+  // ---- The properties of a server's objects, read and written (the body is
+  // CContextProprietesServeur.cpp's).
+  static constexpr u32 kREQUETE_INFO_PROPRIETE = 1112;
+  static constexpr u32 kREQUETE_MODIFIE_PROPRIETE = 1113;
+
+  // ---- The replication of a server's databases (the bodies are
+  // CContextReplication.cpp's): the protocol's initialisation, and this
+  // system's own numbers for the information, trigger and deletions.
+  static constexpr u32 kREQUETE_RS_INIT = 1227;
+  static constexpr u32 kREQUETE_RS_INFO = 2201;
+  static constexpr u32 kREQUETE_RS_DECLENCHE = 2202;
+  static constexpr u32 kREQUETE_RS_SUPPRIME = 2203;
+  static constexpr u32 kREQUETE_RS_SUPPRIME_EX = 2204;
+  // The named parameters of a server (the bodies are
+  // CContextParametresServeur.cpp's): this system's own numbers.
+  static constexpr u32 kREQUETE_PARAMETRE_SAUVE = 2205;
+  static constexpr u32 kREQUETE_PARAMETRE_SUPPRIME = 2206;
+  static constexpr u32 kREQUETE_PARAMETRE_LISTE = 2207;
+  static constexpr u32 kREQUETE_PARAMETRE_CHARGE = 2208;
 };
 
 }  // namespace vj

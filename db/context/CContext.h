@@ -505,8 +505,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // built leaves this block for its own file.
   bool bHPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                            const wchar_t* pszSQL) override;
-  bool bHCreeStructureExterne(const wchar_t* pszFichierCible, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
-                              int nLangage, unsigned int nOptions) override;
   bool bHCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
                  const wchar_t* pszCondition, int nMode, unsigned int nOptions) override;
   bool bHDetruitVue(const wchar_t* pszVue) override;
@@ -518,30 +516,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHFusionneVue(const wchar_t* pszVue, const wchar_t* pszVue1, const wchar_t* pszVue2, int nOperation,
                      const wchar_t* pszRubrique1, const wchar_t* pszRubrique2, int nMode,
                      unsigned int nOptions) override;
-  bool bHGereJournal(bool* pbPrecedent, int nMode, const wchar_t* pszFichier) override;
-  bool bHGereREP(bool* pbResultat, bool bActive, const wchar_t* pszTexte, void* pReserve) override;
   bool bHImporteTexte(const wchar_t* pszFichier, const wchar_t* pszFichierTexte, const wchar_t* pszRubriques,
                       const wchar_t* pszSeparateurs, unsigned int nOptions, IGaugeControl* piJauge) override;
-  bool bHInfoGene(const wchar_t* pszFichier) override;
-  bool bHInfoIndex(const wchar_t* pszFichierTexte, const wchar_t* pszFichier) override;
   bool bHExecuteRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                            const wchar_t* pszSQL) override;
-  bool bHInfoRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHInfoRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, int nRubrique) override;
-  bool bHListeAnalyse(wchar_t** ppszListe, const wchar_t* pszRepertoire, const wchar_t* pszSeparateur) override;
-  bool bHListeCle(wchar_t** ppszListe, const wchar_t* pszFichier, unsigned int nOptions) override;
-  bool bHListeCle(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
-                  const wchar_t* pszMotDePasse, unsigned int nOptions) override;
-  bool bHListeFichier(wchar_t** ppszListe, int nOptions) override;
-  bool bHListeFichier(wchar_t** ppszListe, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
-                      unsigned int nOptions) override;
-  bool bHListeLiaison(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
-                      const wchar_t* pszMotDePasse, unsigned int nOptions) override;
-  bool bHListeREP(wchar_t** ppszListe, const wchar_t* pszSource, const wchar_t* pszFiltreNom,
-                  const wchar_t* pszFiltreFichier, unsigned int nMode) override;
-  bool bHListeRubrique(wchar_t** ppszListe, const wchar_t* pszFichier, int nOptions) override;
-  bool bHListeRubrique(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
-                       const wchar_t* pszMotDePasse, unsigned int nOptions) override;
   bool bHListeTrigger(wchar_t** ppszListe, const wchar_t* pszFichiers, const wchar_t* pszReserve1,
                       const wchar_t* pszReserve2, unsigned int nOptions) override;
   bool bHTrieVue(const wchar_t* pszVue, const wchar_t* pszTri) override;
@@ -568,9 +546,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHConnecte(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
                   const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
                   const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
-  bool bGetPathJnlSave(wchar_t** ppszChemin, const wchar_t* pszFichier) override;
   bool bBackupJnlSave(const wchar_t* pszJournal, const wchar_t* pszRepertoire) override;
-  bool bDeleteJnlSave(const wchar_t* pszFichier) override;
   bool bHListeFichierNA(wchar_t** ppszListe, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
                         const wchar_t* pszSource, const wchar_t* pszProvider, int nAcces,
                         unsigned int nOptions) override;
@@ -589,43 +565,16 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHListeProvider(wchar_t** ppszListe) override;
   bool bHOptimise(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHListeConnexion(wchar_t** ppszListe, unsigned int nOptions) override;
-  bool bHChangeRepJournal(const wchar_t* pszRepertoire, unsigned int nOptions) override;
   bool bHTransactionInterrompue(const wchar_t* pszFichier) override;
   bool bHPosteTrs(const wchar_t* pszPoste) override;
-  bool bHChangeRepJournalEx(const wchar_t* pszFichier, const wchar_t* pszCheminSauvegarde,
-                            const wchar_t* pszCheminOperations, unsigned int nOptions) override;
-  bool bHJournalInfo(const wchar_t* pszTexte) override;
-  bool bHJournalInfoEx(const wchar_t* pszFichier, const wchar_t* pszTexte) override;
-  bool bHJournalRecree(const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bSQLFormatColonneEx(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nOptions) override;
   bool bHListeParamRequete(wchar_t** ppszListe, const wchar_t* pszRequete, unsigned int nOptions) override;
   bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
   bool bHExecuteRequete(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions, bool bForce,
                         unsigned int nNbParametres, CAny* pclParametres) override;
-  bool bHDecritFichier(IQBDataSourceDescription* piDescription) override;
-  bool bHDecritRubrique(IQBDataSourceDescription* piDescription, IQBItemDescription* piRubrique) override;
-  bool bHDecritLiaison(IQBLinkDescription* piLiaison) override;
   bool bInitTable_OBSOLETE(const wchar_t* pszNom, bool bReinitialise) override;
   bool bVJDPasswordProtected(const wchar_t* pszAnalyse, bool* pbProtege) override;
-  bool bGetFICFirst(void** ppCurseur, const wchar_t* pszRepertoire, const wchar_t* pszMotif, bool bRecursif,
-                    wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin,
-                    int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
-  bool bGetFICNext(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
-                   wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
-  bool bGetFICClose(void** ppCurseur) override;
   bool bNbEnrNeedParse(bool* pb, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bFICBelongToVJD(const wchar_t* pszFichier, CXError* pclErreur) override;
-  bool bGetREPFirst(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
-                    wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
-  bool bGetREPNext(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
-                   wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
-  bool bGetREPClose(void** ppCurseur) override;
-  bool bCleanREP() override;
-  bool bAddREP(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
-  bool bItemDataExist(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bSetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, const CAny* pclValeur,
-                    CXError* pclErreur) override;
-  bool bGetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) override;
   bool bHInitRequeteEtat_OBSOLETE(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion,
                                   int nOptions, bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
   bool bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) override;
@@ -682,19 +631,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                             const wchar_t* const* const* pppszValeurs) override;
   bool bHInfoBlocage(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszNom2,
                      long long llNumero) override;
-  bool bGetREPFirstEx(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
-                      wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur, int* pnEtat,
-                      CXError* pclErreur) override;
-  bool bGetREPNextEx(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
-                     wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur, int* pnEtat,
-                     CXError* pclErreur) override;
-  bool bGetFICFirstCS(void** ppCurseur, const wchar_t* pszServeur, const wchar_t* pszRepertoire, void* pReserve1,
-                      void* pReserve2, const wchar_t* pszMotif, bool bRecursif, wchar_t* pszNom, int nTailleNom,
-                      wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin, int nTailleChemin, int* pnEtat,
-                      CXError* pclErreur) override;
-  bool bGetFICNextCS(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
-                     wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
-  bool bGetFICCloseCS(void** ppCurseur) override;
   bool bHListeBaseDeDonnees(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHAjouteUtilisateur(const wchar_t* pszConnexion) override;
   bool bHInfoUtilisateur(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur) override;
@@ -713,27 +649,17 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
   bool bFinHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
   bool bHInfoServeur(const wchar_t* pszConnexion, int nInfo, wchar_t** ppszTexte) override;
-  bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszFichier, int nOptions) override;
-  bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszConnexion, const wchar_t* pszFichier, int nOptions) override;
   bool bHAjouteLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
                        IQBLinkDescription* piLiaison) override;
-  bool bHSupprimeLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
-                         IQBLinkDescription* piLiaison) override;
   bool bInitTableEx_OBSOLETE(void* pDescriptionExecution) override;
   bool bHAjouteLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
                           const wchar_t* pszLiaison) override;
-  bool bHSupprimeLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
-                            const wchar_t* pszLiaison) override;
   bool bHModifieDroit(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet, const wchar_t* pszDroits,
                       const wchar_t* pszValeurs, const wchar_t* pszBase, const wchar_t* pszFichier) override;
   bool bHInfoDroit(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet,
                    const wchar_t* pszDroits, unsigned int nOptions, const wchar_t* pszBase,
                    const wchar_t* pszFichier) override;
   bool bHListeBaseDeDonneesEx(wchar_t** ppszListe, const wchar_t* pszConnexion, unsigned int nOptions) override;
-  bool bHInfoPropriete(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete,
-                       const wchar_t* pszBase, const wchar_t* pszFichier) override;
-  bool bHModifiePropriete(const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete, const wchar_t* pszValeur,
-                          const wchar_t* pszBase, const wchar_t* pszFichier) override;
   bool bHArreteServeur(const wchar_t* pszConnexion) override;
   bool bHDemarreServeur(const wchar_t* pszAdresse, const wchar_t* pszServeur) override;
   bool bHEtatServeur(int* pnEtat, const wchar_t* pszAdresse, const wchar_t* pszServeur) override;
@@ -749,9 +675,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   INAConnectionDescription* piGetNewConnectionDesc(const wchar_t* pszNom) override;
   INAConnectionDescription* piGetExistingConnectionDesc(const wchar_t* pszNom) override;
   bool bHSupprimeBaseDeDonneesEx(const wchar_t* pszConnexion, const wchar_t* pszBase, unsigned int nOptions) override;
-  bool bHChangeRepJournalEx2(const wchar_t* pszFichier, const wchar_t* pszChemin1, const wchar_t* pszChemin2,
-                             const wchar_t* pszChemin3, unsigned int nOptions) override;
-  bool bDelREP(void** ppCurseur) override;
   bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHTransactionAnnuleID(const wchar_t* pszConnexion, int nTransaction) override;
   bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, signed char* pbExiste) override;
@@ -769,12 +692,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHPrioriteClient(const wchar_t* pszConnexion, int nPriorite) override;
   bool bHExecuteProcedure(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
                           IKLVariable** ppiParametres) override;
-  IQBLinkDescription* piEnumHierarchicLink(void** ppCurseur, const wchar_t* pszFichier) override;
-  bool bUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszFichierElement, const wchar_t* pszNom, int nGenre,
-                      long long llId, const wchar_t* pszGUIDAnalyse, int nVersion) override;
-  bool bHUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszElement, int nGenre,
-                       unsigned int nOptions) override;
-  bool bHSupprimeElement(const wchar_t* pszConnexion, const wchar_t* pszElement, int nGenre) override;
   bool bHListeElementStocke(wchar_t** ppszListe, const wchar_t* pszConnexion, unsigned int nOptions) override;
   bool bHDecritTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszTrigger, const wchar_t* pszProcedure,
                               int nGenre, const wchar_t* pszFichiers, const wchar_t* pszFonctions) override;
@@ -786,8 +703,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHImporteXML2(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                      const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge,
                      const wchar_t* pszRacine) override;
-  const wchar_t* pszGetRepList(const wchar_t* pszRepertoire, const wchar_t* pszAnalyse,
-                               const wchar_t* pszGUIDAnalyse) override;
   bool bHCheckTrigger(const wchar_t* pszConnexion, int* pnNombre, void** ppEntrees) override;
   void FreeTriggerCheck(int nNombre, void* pEntrees) override;
   bool bHExecuteProcedureAny(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
@@ -802,30 +717,16 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHAnnuleSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHInfoSauvegarde(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHAjouteTache(int* pnId, const wchar_t* pszConnexion, CKLTask* pclTache) override;
-  bool bHListeTache(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
-  bool bHSupprimeTache(const wchar_t* pszConnexion, int nId) override;
-  bool bHActiveTache(signed char* pbEtat, const wchar_t* pszConnexion, int nId, bool bEtat, bool bQuestion) override;
-  const wchar_t* pszGetTriggerFileName() override;
   bool bHRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                             IGaugeControl* piJauge) override;
-  bool bHDecritIndex(IQBDataSourceDescription* piDescription, CFTDesc* pclIndex) override;
   bool bHReconnecte() override;
   bool bHExecuteRequeteSQLEx(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                              const STManipAUB& stSQL) override;
   bool bHRepTravailServeur(wchar_t** ppszRepertoire) override;
   bool bHPurgeRepTravail() override;
-  bool bHSauveParametre(const wchar_t* pszConnexion, const wchar_t* pszNom, const CAny* pclValeur) override;
-  bool bHSupprimeParametre(const wchar_t* pszConnexion, const wchar_t* pszNom) override;
-  bool bHListeParametre(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
-  bool bHChargeParametre(CAny* pclValeur, const wchar_t* pszConnexion, const wchar_t* pszNom,
-                         const CAny* pclDefaut) override;
-  bool bHListeIndexFullText(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
-                            const wchar_t* pszMotDePasse, unsigned int nOptions) override;
   bool bHRestaureSauvegardeEtendu(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                   const wchar_t* psz1, const wchar_t* psz2, IGaugeControl* piJauge) override;
   bool bHSupprimeSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
-  bool bHModifieTache(const wchar_t* pszConnexion, int nId, CKLTask* pclTache) override;
-  bool bHInfoTache(const wchar_t* pszConnexion, int nId, CKLTask** ppclTache) override;
   bool bHCreeVueAU(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
                    const STManipAUB& stCondition, int nMode, unsigned int nOptions) override;
   bool bHExecuteVueAU(const wchar_t* pszVue, const STManipAUB& stCondition) override;
@@ -863,21 +764,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
                           unsigned int nParametre, const CAny* pclValeur) override;
   bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques,
                                unsigned int nOptions) override;
-  bool vbTableNameExists(const wchar_t* pszFichier) override;
-  bool bHInfoAnalyse(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
-  bool bHListePersoDossier(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse,
-                           const wchar_t* pszMotDePasse) override;
   ISqlAnalyse* piGetAnalyseQueryEdition(const STManipAUB& stSQL) override;
   bool bHRSAjouteConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, bool b, IGaugeControl* piJauge) override;
   bool bHRSSupprimeConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, unsigned int nOptions) override;
-  bool bHRSSupprimeConfig(const wchar_t* pszConnexion, int nId, unsigned long long nId64,
-                          unsigned int nOptions) override;
   bool bHRSModifieConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig) override;
   bool bHRSListeConfig(IKLTableau** ppiTableau, const wchar_t* pszConnexion, unsigned int nOptions) override;
-  bool bHRSInit(const wchar_t* pszConnexion, int nMode, int nNumero, const wchar_t* pszMotDePasse, int nNumero2,
-                int nNumero3) override;
-  bool bHRSInfo(wchar_t** ppszTexte, const wchar_t* pszConnexion) override;
-  bool bHRSDeclenche(const wchar_t* pszConnexion, int nNumero) override;
   bool bHTransactionIsolation(const wchar_t* pszConnexion, int nNiveau) override;
   bool bSQLConnecteWS(int* pnConnexion, const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3,
                       const wchar_t* psz4, const wchar_t* psz5, const wchar_t* psz6, const wchar_t* psz7,
@@ -904,11 +795,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHCreateViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, bool bMiseAJour, bool b2) override;
   bool bHDropViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, bool b1, bool b2, bool b3) override;
   bool bHInfoViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, wchar_t** ppszTexte, bool* pb) override;
-  bool bQBTListeMot(IKLTableau** ppiTableau, const wchar_t* pszFichier, const wchar_t* pszIndex) override;
-  bool bHListeMotVide(CXYString<wchar_t>* psListe, const wchar_t* pszFichier, const wchar_t* psz1, const wchar_t* psz2,
-                      const wchar_t* psz3) override;
-  bool bHListeSynonyme(CXYString<wchar_t>* psListe, const wchar_t* pszFichier, const wchar_t* psz1, const wchar_t* psz2,
-                       const wchar_t* psz3) override;
   bool bHInfoVue(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszVue, int nGenre) override;
   bool bHEnregistrementVersJSON(char** ppszJSON, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
   bool bHExporteJSON(const wchar_t* pszFichier, const wchar_t* pszFichierJSON, const wchar_t* pszRubriques,
@@ -920,7 +806,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHClusterInfoErreurSynchronisation(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
                                           const wchar_t* pszNoeud) override;
   bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) override;
-  unsigned int nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bQBTListeMot(IKLTableau** ppiTableau, const wchar_t* pszFichier, const wchar_t* pszIndex) override;
   // ---- Directory substitutions of the language (CContextSubstitutions.cpp).
  public:
   // The table manager substitutes pszSubstitut for pszRepertoire; "?" or
@@ -2200,6 +2086,200 @@ class CContext : public IQBContextExtended, public IReconnectable {
   template <class F>
   static bool __s_xbPourGenresIntegrite(int nGenres, F&& fnStatut);
   static void __ApresEtapeCopie();
+
+ public:
+  // ---- Lists, descriptions, journals and the location list of the language
+  // (CContextListes.cpp, CContextInfosDescriptions.cpp, CContextJournaux.cpp, CContextLocalisations.cpp).
+  // Lists: the table manager's texts, CR LF between entries and TAB between
+  // fields, nothing after the last; the output is null at the start of every
+  // call and stays null on failure. 0x80 is a bit of these options (detailed
+  // entries), not the default marker; 0x1 is its older form.
+  bool bHListeFichier(wchar_t** ppszListe, int nOptions) override;
+  bool bHListeFichier(wchar_t** ppszListe, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                      unsigned int nOptions) override;
+  bool bHListeRubrique(wchar_t** ppszListe, const wchar_t* pszFichier, int nOptions) override;
+  bool bHListeRubrique(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
+                       const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  bool bHListeCle(wchar_t** ppszListe, const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bHListeCle(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
+                  const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  bool bHListeLiaison(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
+                      const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  bool bHListeAnalyse(wchar_t** ppszListe, const wchar_t* pszRepertoire, const wchar_t* pszSeparateur) override;
+  bool bHListeIndexFullText(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
+                            const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  bool bHListeREP(wchar_t** ppszListe, const wchar_t* pszSource, const wchar_t* pszFiltreNom,
+                  const wchar_t* pszFiltreFichier, unsigned int nMode) override;
+  bool bHListePersoDossier(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse,
+                           const wchar_t* pszMotDePasse) override;
+  bool bHListeMotVide(CXYString<wchar_t>* psListe, const wchar_t* pszFichier, const wchar_t* psz1, const wchar_t* psz2,
+                      const wchar_t* psz3) override;
+  bool bHListeSynonyme(CXYString<wchar_t>* psListe, const wchar_t* pszFichier, const wchar_t* psz1, const wchar_t* psz2,
+                       const wchar_t* psz3) override;
+  // The option words of the lists as the table manager takes them: the
+  // older detail bit made 0x80, the item or key selection completed; 72302
+  // for a bit outside the function's set.
+  static u32 xnOptionsListeFichier(u32 nOptions, bool bNom);
+  static u32 xnOptionsListeRubrique(u32 nOptions);
+  static u32 xnOptionsListeCle(u32 nOptions);
+  // A new[] text of the table manager handed to the caller as a block
+  // FreeMemory gives back (null stays null); the new[] text is freed.
+  static wchar_t* __s_pszTexteDonne(wchar_t* pszNouveau);
+
+  // Descriptions and properties (CContextInfosDescriptions.cpp).
+  bool bHInfoGene(const wchar_t* pszFichier) override;
+  bool bHInfoIndex(const wchar_t* pszFichierTexte, const wchar_t* pszFichier) override;
+  bool bHInfoRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHInfoRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, int nRubrique) override;
+  // Options above 0xFFFF: 72302. The size as an unsigned 64-bit value.
+  bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszFichier, int nOptions) override;
+  bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszConnexion, const wchar_t* pszFichier, int nOptions) override;
+  bool bHInfoAnalyse(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
+  bool bHDecritFichier(IQBDataSourceDescription* piDescription) override;
+  bool bHDecritRubrique(IQBDataSourceDescription* piDescription, IQBItemDescription* piRubrique) override;
+  bool bHDecritLiaison(IQBLinkDescription* piLiaison) override;
+  bool bHDecritIndex(IQBDataSourceDescription* piDescription, CFTDesc* pclIndex) override;
+  bool bHCreeStructureExterne(const wchar_t* pszFichierCible, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                              int nLangage, unsigned int nOptions) override;
+  bool bHSupprimeLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
+                         IQBLinkDescription* piLiaison) override;
+  bool bHSupprimeLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
+                            const wchar_t* pszLiaison) override;
+  // Server properties: reading takes "A#" to "F#", writing "A#" and "F#"
+  // only (72302 else, before anything is sent) (CContextProprietesServeur.cpp).
+  bool bHInfoPropriete(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete,
+                       const wchar_t* pszBase, const wchar_t* pszFichier) override;
+  bool bHModifiePropriete(const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete, const wchar_t* pszValeur,
+                          const wchar_t* pszBase, const wchar_t* pszFichier) override;
+  static void xCheckProprieteServeur(const wchar_t* pszPropriete, bool bEcriture);
+  // Property access by number for the machine: under the operation lock,
+  // without the skeleton's reset.
+  bool bGetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) override;
+  bool bSetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, const CAny* pclValeur,
+                    CXError* pclErreur) override;
+  // Without lock or skeleton.
+  bool bItemDataExist(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool vbTableNameExists(const wchar_t* pszFichier) override;
+  // The hash of the item names of the table's open user access (0 when
+  // none is open or on any failure; the options are not used): each name
+  // h = 0x3FFFFFFFFFFE5, h = h * 257 + c; result = result * 257 + h.
+  unsigned long long nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) override;
+  static u64 s_nHashNomsRubriques(const std::vector<std::wstring>& tabNoms);
+  static constexpr u64 kHASH_DEPART_NOM = 0x3FFFFFFFFFFE5ull;
+  static constexpr u64 kHASH_FACTEUR = 257;
+  IQBLinkDescription* piEnumHierarchicLink(void** ppCurseur, const wchar_t* pszFichier) override;
+
+  // Journals (CContextJournaux.cpp). The journal save table of a data file:
+  // its name and "JNL", its extension, in the save table path its stored
+  // description gives, else beside it.
+  void _xGetJnlFullName(std::wstring* psSortie, const wchar_t* pszFichier);
+  bool bGetPathJnlSave(wchar_t** ppszChemin, const wchar_t* pszFichier) override;
+  bool bDeleteJnlSave(const wchar_t* pszFichier) override;
+  // Moves a data file and its index and memo files into the directory
+  // (70406 missing, 70410 not a data file).
+  void _xMoveFile(const wchar_t* pszSource, const wchar_t* pszRepertoire);
+  bool bHChangeRepJournal(const wchar_t* pszRepertoire, unsigned int nOptions) override;
+  bool bHChangeRepJournalEx(const wchar_t* pszFichier, const wchar_t* pszCheminSauvegarde,
+                            const wchar_t* pszCheminOperations, unsigned int nOptions) override;
+  bool bHChangeRepJournalEx2(const wchar_t* pszFichier, const wchar_t* pszChemin1, const wchar_t* pszChemin2,
+                             const wchar_t* pszChemin3, unsigned int nOptions) override;
+  bool bHJournalInfo(const wchar_t* pszTexte) override;
+  bool bHJournalInfoEx(const wchar_t* pszFichier, const wchar_t* pszTexte) override;
+  bool bHJournalRecree(const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bHGereJournal(bool* pbPrecedent, int nMode, const wchar_t* pszFichier) override;
+  bool _xbHGereJournal(int nMode, const wchar_t* pszFichier);
+  // The name of the file whose trigger runs; null outside a trigger.
+  const wchar_t* pszGetTriggerFileName() override;
+
+  // The location list and the data files of a directory
+  // (CContextLocalisations.cpp). Cursors are the engine's until the call
+  // that ends them (null then).
+  bool bGetFICFirst(void** ppCurseur, const wchar_t* pszRepertoire, const wchar_t* pszMotif, bool bRecursif,
+                    wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin,
+                    int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
+  bool bGetFICNext(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                   wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
+  bool bGetFICClose(void** ppCurseur) override;
+  // The same on a database server reached by its address, without lock or
+  // skeleton: failures go to the caller's error (the reserved arguments
+  // are not used).
+  bool bGetFICFirstCS(void** ppCurseur, const wchar_t* pszServeur, const wchar_t* pszRepertoire, void* pReserve1,
+                      void* pReserve2, const wchar_t* pszMotif, bool bRecursif, wchar_t* pszNom, int nTailleNom,
+                      wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin, int nTailleChemin, int* pnEtat,
+                      CXError* pclErreur) override;
+  bool bGetFICNextCS(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                     wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
+  bool bGetFICCloseCS(void** ppCurseur) override;
+  bool bFICBelongToVJD(const wchar_t* pszFichier, CXError* pclErreur) override;
+  bool bGetREPFirst(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                    wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
+  bool bGetREPNext(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                   wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
+  // The extended forms give the entry's server name (empty for a local one).
+  bool bGetREPFirstEx(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                      wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur, int* pnEtat,
+                      CXError* pclErreur) override;
+  bool bGetREPNextEx(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                     wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur, int* pnEtat,
+                     CXError* pclErreur) override;
+  bool bGetREPClose(void** ppCurseur) override;
+  bool bDelREP(void** ppCurseur) override;
+  bool bAddREP(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
+  bool bCleanREP() override;
+  // The management mode (bActive: 1, else 0) and, with a directory, the
+  // list file of that directory named after pReserve (a wide text, else
+  // the analysis), ".rep"; *pbResultat the former mode.
+  bool bHGereREP(bool* pbResultat, bool bActive, const wchar_t* pszTexte, void* pReserve) override;
+  const wchar_t* pszGetRepList(const wchar_t* pszRepertoire, const wchar_t* pszAnalyse,
+                               const wchar_t* pszGUIDAnalyse) override;
+
+  // The stored elements and scheduled tasks of a server (CContextElementsStockes.cpp).
+  bool bUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszFichierElement, const wchar_t* pszNom, int nGenre,
+                      long long llId, const wchar_t* pszGUIDAnalyse, int nVersion) override;
+  bool bHUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszElement, int nGenre,
+                       unsigned int nOptions) override;
+  bool bHSupprimeElement(const wchar_t* pszConnexion, const wchar_t* pszElement, int nGenre) override;
+  bool bHListeTache(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
+  bool bHSupprimeTache(const wchar_t* pszConnexion, int nId) override;
+  bool bHActiveTache(signed char* pbEtat, const wchar_t* pszConnexion, int nId, bool bEtat, bool bQuestion) override;
+  bool bHModifieTache(const wchar_t* pszConnexion, int nId, CKLTask* pclTache) override;
+  bool bHInfoTache(const wchar_t* pszConnexion, int nId, CKLTask** ppclTache) override;
+
+  // The replication of a server's databases (CContextReplication.cpp):
+  // every request needs the server's replication functions (73234).
+  bool bHRSSupprimeConfig(const wchar_t* pszConnexion, int nId, unsigned long long nId64,
+                          unsigned int nOptions) override;
+  bool bHRSInit(const wchar_t* pszConnexion, int nMode, int nNumero, const wchar_t* pszMotDePasse, int nNumero2,
+                int nNumero3) override;
+  bool bHRSInfo(wchar_t** ppszTexte, const wchar_t* pszConnexion) override;
+  bool bHRSDeclenche(const wchar_t* pszConnexion, int nNumero) override;
+  // The SHA-256 digest of the UTF-16 text of a password (32 bytes; that of
+  // no bytes for an empty one); none for a null one.
+  static std::vector<u8> s_tabEmpreinteMotDePasseRS(const wchar_t* pszMotDePasse);
+
+  // The named parameters of a server (CContextParametresServeur.cpp); a
+  // load gives an empty ANSI text first.
+  // The value of a load's reply (part 0, nothing after it); false, the
+  // value untouched, for a reply that holds none.
+  static bool s_bLitValeurParametre(const IFoncSupported* piPeer, const u8* p, u64 n, CAny* pclValeur);
+  bool bHSauveParametre(const wchar_t* pszConnexion, const wchar_t* pszNom, const CAny* pclValeur) override;
+  bool bHSupprimeParametre(const wchar_t* pszConnexion, const wchar_t* pszNom) override;
+  bool bHListeParametre(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
+  bool bHChargeParametre(CAny* pclValeur, const wchar_t* pszConnexion, const wchar_t* pszNom,
+                         const CAny* pclDefaut) override;
+
+ private:
+  void __xProprieteServeur(const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete,
+                           const wchar_t* pszValeur, bool bEcriture, const wchar_t* pszBase, const wchar_t* pszFichier,
+                           wchar_t** ppszTexte);
+  bool __bGetREP(bool bPremier, bool bEtendu, void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID,
+                 int nTailleGUID, wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur,
+                 int* pnEtat, CXError* pclErreur);
+  bool __bGetFICCS(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                   wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur);
+  bool __bGetFIC(void** ppCurseur, bool bPremier, const wchar_t* pszRepertoire, const wchar_t* pszMotif,
+                 bool bRecursif, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                 wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur);
 };
 
 }  // namespace vj

@@ -28,17 +28,11 @@ bool CContext::bHPrepareRequeteSQL(const wchar_t*, const wchar_t*, int, const wc
   return false;
 }
 
-bool CContext::bHCreeStructureExterne(const wchar_t*, const wchar_t*, const wchar_t*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHCreeVue(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int,
                          unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
-
 
 bool CContext::bHDetruitVue(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -65,25 +59,8 @@ bool CContext::bHExporteXML(const wchar_t*, const wchar_t*, const wchar_t*, unsi
   return false;
 }
 
-
-
-
-
 bool CContext::bHFusionneVue(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*, int,
                              unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
-
-bool CContext::bHGereJournal(bool*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
-bool CContext::bHGereREP(bool*, bool, const wchar_t*, void*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -94,74 +71,7 @@ bool CContext::bHImporteTexte(const wchar_t*, const wchar_t*, const wchar_t*, co
   return false;
 }
 
-bool CContext::bHInfoGene(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoIndex(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
 bool CContext::bHExecuteRequeteSQL(const wchar_t*, const wchar_t*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoRubrique(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoRubrique(wchar_t**, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
-bool CContext::bHListeAnalyse(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeCle(wchar_t**, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeCle(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeFichier(wchar_t**, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeFichier(wchar_t**, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeLiaison(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeREP(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeRubrique(wchar_t**, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeRubrique(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -170,12 +80,6 @@ bool CContext::bHListeTrigger(wchar_t**, const wchar_t*, const wchar_t*, const w
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
-
-
-
-
-
-
 
 bool CContext::bHTrieVue(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -192,7 +96,6 @@ bool CContext::bHCreeVue_55(int*, const wchar_t*, const wchar_t*, const wchar_t*
   return false;
 }
 
-
 bool CContext::bHTrieVue_55(int, int, bool) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -208,7 +111,6 @@ bool CContext::bHCreeVueDeVue_55(int*, int, int, unsigned int, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
-
 
 bool CContext::bHActiveTrigger(const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -245,7 +147,6 @@ bool CContext::bHTransactionAnnule(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-
 bool CContext::bHGereTrigger(int*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -268,17 +169,7 @@ bool CContext::bHConnecte(const wchar_t*, const wchar_t*, const wchar_t*, const 
   return false;
 }
 
-bool CContext::bGetPathJnlSave(wchar_t**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bBackupJnlSave(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bDeleteJnlSave(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -315,7 +206,6 @@ bool CContext::bSQLTransaction(int*, int, const wchar_t*) {
   return false;
 }
 
-
 bool CContext::bHDecritConnexion(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                                  const wchar_t*, int, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -342,37 +232,12 @@ bool CContext::bHListeConnexion(wchar_t**, unsigned int) {
   return false;
 }
 
-bool CContext::bHChangeRepJournal(const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHTransactionInterrompue(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bHPosteTrs(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHChangeRepJournalEx(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHJournalInfo(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHJournalInfoEx(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHJournalRecree(const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -392,23 +257,7 @@ bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-
 bool CContext::bHExecuteRequete(const wchar_t*, const wchar_t*, int, bool, unsigned int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDecritFichier(IQBDataSourceDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDecritRubrique(IQBDataSourceDescription*, IQBItemDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDecritLiaison(IQBLinkDescription*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -423,75 +272,7 @@ bool CContext::bVJDPasswordProtected(const wchar_t*, bool*) {
   return false;
 }
 
-bool CContext::bGetFICFirst(void**, const wchar_t*, const wchar_t*, bool, wchar_t*, int, wchar_t*, int, wchar_t*, int,
-                            int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetFICNext(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetFICClose(void**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
 bool CContext::bNbEnrNeedParse(bool*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bFICBelongToVJD(const wchar_t*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetREPFirst(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetREPNext(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetREPClose(void**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bCleanREP() {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bAddREP(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
-
-
-
-
-
-bool CContext::bItemDataExist(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSetProperty(const wchar_t*, int, int, const CAny*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetProperty(const wchar_t*, int, int, CAny*, CXError*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -501,17 +282,10 @@ bool CContext::bHInitRequeteEtat_OBSOLETE(const wchar_t*, const void*, const wch
   return false;
 }
 
-
-
 bool CContext::bGetPasswordProtected(const wchar_t*, bool*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
-
-
-
-
-
 
 bool CContext::bSQLConnecte(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                             const wchar_t*) {
@@ -619,7 +393,6 @@ bool CContext::bSQLSuivant(const wchar_t*) {
   return false;
 }
 
-
 bool CContext::bInitSQLTable(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -634,7 +407,6 @@ IQBItemData* CContext::piExternalGetSQLItemData(const wchar_t*, const wchar_t*) 
   CtxAVenir_Refuse(m_clErreur);
   return nullptr;
 }
-
 
 bool CContext::bHDecritTrigger(const wchar_t*, const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -665,8 +437,6 @@ bool CContext::bSQLEnDehors() {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
-
-
 
 bool CContext::bChangeReplicationPath(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -699,7 +469,6 @@ bool CContext::bSetTypeOfReplicat(const wchar_t*, int) {
   return false;
 }
 
-
 bool CContext::bSQLExecVJR(int*, const wchar_t*, unsigned int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -725,7 +494,6 @@ bool CContext::bGetQueryParameterValue(const wchar_t*, const wchar_t*, CAny*) {
   return false;
 }
 
-
 bool CContext::bHOptimiseRequete(const wchar_t*, unsigned int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -736,35 +504,7 @@ bool CContext::bHChangeLocalisation(const wchar_t*, int, unsigned int, const wch
   return false;
 }
 
-
 bool CContext::bHInfoBlocage(wchar_t**, const wchar_t*, const wchar_t*, long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetREPFirstEx(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetREPNextEx(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
-bool CContext::bGetFICFirstCS(void**, const wchar_t*, const wchar_t*, void*, void*, const wchar_t*, bool, wchar_t*, int,
-                              wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetFICNextCS(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetFICCloseCS(void**) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -854,26 +594,7 @@ bool CContext::bHInfoServeur(const wchar_t*, int, wchar_t**) {
   return false;
 }
 
-
-
-
-
-bool CContext::bHInfoFichier(CAny*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoFichier(CAny*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHAjouteLiaison(const wchar_t*, const wchar_t*, IQBLinkDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeLiaison(const wchar_t*, const wchar_t*, IQBLinkDescription*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -884,11 +605,6 @@ bool CContext::bInitTableEx_OBSOLETE(void*) {
 }
 
 bool CContext::bHAjouteLiaisonAna(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeLiaisonAna(const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -906,16 +622,6 @@ bool CContext::bHInfoDroit(wchar_t**, const wchar_t*, const wchar_t*, int, const
 }
 
 bool CContext::bHListeBaseDeDonneesEx(wchar_t**, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoPropriete(wchar_t**, const wchar_t*, int, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHModifiePropriete(const wchar_t*, int, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -975,23 +681,10 @@ INAConnectionDescription* CContext::piGetExistingConnectionDesc(const wchar_t*) 
   return nullptr;
 }
 
-
 bool CContext::bHSupprimeBaseDeDonneesEx(const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
-
-bool CContext::bHChangeRepJournalEx2(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
-bool CContext::bDelREP(void**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 
 bool CContext::bHTransactionListe(wchar_t**, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1007,7 +700,6 @@ bool CContext::bHFichierExisteCS(const wchar_t*, const wchar_t*, signed char*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
-
 
 bool CContext::bCanGiveNbEnrWhileFilling(bool*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1059,26 +751,6 @@ bool CContext::bHExecuteProcedure(CAny*, const wchar_t*, const wchar_t*, int, IK
   return false;
 }
 
-IQBLinkDescription* CContext::piEnumHierarchicLink(void**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-bool CContext::bUpdateElement(const wchar_t*, const wchar_t*, const wchar_t*, int, long long, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHUpdateElement(const wchar_t*, const wchar_t*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeElement(const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHListeElementStocke(wchar_t**, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1109,12 +781,6 @@ bool CContext::bHImporteXML2(const wchar_t*, const wchar_t*, const wchar_t*, con
                              IGaugeControl*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-
-const wchar_t* CContext::pszGetRepList(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
 }
 
 bool CContext::bHCheckTrigger(const wchar_t*, int*, void**) {
@@ -1172,33 +838,7 @@ bool CContext::bHAjouteTache(int*, const wchar_t*, CKLTask*) {
   return false;
 }
 
-bool CContext::bHListeTache(wchar_t**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeTache(const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHActiveTache(signed char*, const wchar_t*, int, bool, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-const wchar_t* CContext::pszGetTriggerFileName() {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-
 bool CContext::bHRestaureSauvegarde(const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDecritIndex(IQBDataSourceDescription*, CFTDesc*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1223,32 +863,6 @@ bool CContext::bHPurgeRepTravail() {
   return false;
 }
 
-bool CContext::bHSauveParametre(const wchar_t*, const wchar_t*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeParametre(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeParametre(wchar_t**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHChargeParametre(CAny*, const wchar_t*, const wchar_t*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeIndexFullText(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
 bool CContext::bHRestaureSauvegardeEtendu(const wchar_t*, const wchar_t*, unsigned int, const wchar_t*, const wchar_t*,
                                           IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1259,18 +873,6 @@ bool CContext::bHSupprimeSauvegarde(const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
-
-bool CContext::bHModifieTache(const wchar_t*, int, CKLTask*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoTache(const wchar_t*, int, CKLTask**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
 
 bool CContext::bHCreeVueAU(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const STManipAUB&, int,
                            unsigned int) {
@@ -1419,24 +1021,6 @@ bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*, u
   return false;
 }
 
-
-bool CContext::vbTableNameExists(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
-bool CContext::bHInfoAnalyse(CXYString<wchar_t>&, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListePersoDossier(CXYString<wchar_t>&, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
 ISqlAnalyse* CContext::piGetAnalyseQueryEdition(const STManipAUB&) {
   CtxAVenir_Refuse(m_clErreur);
   return nullptr;
@@ -1452,11 +1036,6 @@ bool CContext::bHRSSupprimeConfig(const wchar_t*, CKLRSConfig*, unsigned int) {
   return false;
 }
 
-bool CContext::bHRSSupprimeConfig(const wchar_t*, int, unsigned long long, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHRSModifieConfig(const wchar_t*, CKLRSConfig*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1467,38 +1046,10 @@ bool CContext::bHRSListeConfig(IKLTableau**, const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHRSInit(const wchar_t*, int, int, const wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRSInfo(wchar_t**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRSDeclenche(const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHTransactionIsolation(const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
-
-
-
-
-
-
-
-
-
-
-
-
-
 
 bool CContext::bSQLConnecteWS(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                               const wchar_t*, const wchar_t*, const wchar_t*) {
@@ -1592,16 +1143,6 @@ bool CContext::bQBTListeMot(IKLTableau**, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHListeMotVide(CXYString<wchar_t>*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeSynonyme(CXYString<wchar_t>*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHInfoVue(wchar_t**, const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1636,11 +1177,6 @@ bool CContext::bHClusterInfoErreurSynchronisation(wchar_t**, const wchar_t*, con
 bool CContext::bHDuplicateDatabase(const wchar_t*, const wchar_t*, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-unsigned int CContext::nHGetHashDescription(const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return 0;
 }
 
 }  // namespace vj

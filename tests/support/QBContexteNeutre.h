@@ -717,7 +717,7 @@ class CQBContextNeutre : public IQBContextExtended {
   IQBItemData* piGetLastUsedItemData(const wchar_t*) override { return nullptr; }
   bool bSetLastUsedItemData(const wchar_t*, IQBItemData*) override { return false; }
   bool bHDuplicateDatabase(const wchar_t*, const wchar_t*, IGaugeControl*) override { return false; }
-  unsigned int nHGetHashDescription(const wchar_t*, unsigned int) override { return 0; }
+  unsigned long long nHGetHashDescription(const wchar_t*, unsigned int) override { return 0; }
 };
 
 }  // namespace vj::test

@@ -166,6 +166,35 @@ TEST_F(MainVMMoteurReel, TheMachineReadsTheErrorOfARealEngineContext) {
   m_pclMain->TermQB();
 }
 
+// The lists, journal functions and location list of a real engine context
+// answer the machine at their places: a context without analysis lists
+// nothing, refuses a file filter without a name filter (72328) and a mode
+// out of range (72302), and names no trigger file outside a trigger.
+TEST_F(MainVMMoteurReel, TheListsAndJournalsOfARealEngineContextAnswerAtTheirPlaces) {
+  ASSERT_NO_FATAL_FAILURE(CreeContexte());
+  IQBContextExtended* pi = m_piContexte;
+  wchar_t* psz = reinterpret_cast<wchar_t*>(1);
+  EXPECT_TRUE(pi->bHListeFichier(&psz, 0));
+  EXPECT_TRUE(psz == nullptr || *psz == 0);
+  pi->FreeMemory(psz);
+  psz = reinterpret_cast<wchar_t*>(1);
+  EXPECT_FALSE(pi->bHListeFichier(&psz, 0x20000));
+  EXPECT_EQ(psz, nullptr);
+  EXPECT_EQ(pi->pclGetError()->nGetDetailId(), 72302u);
+  EXPECT_FALSE(pi->bHListeREP(&psz, L"", L"*", L"x", 0));
+  EXPECT_EQ(pi->pclGetError()->nGetDetailId(), 70108u);  // no analysis: no location list
+  bool b = false;
+  EXPECT_FALSE(pi->bHGereJournal(&b, 2, L"*"));
+  EXPECT_TRUE(b);
+  EXPECT_EQ(pi->pclGetError()->nGetDetailId(), 72302u);
+  EXPECT_EQ(pi->pszGetTriggerFileName(), nullptr);
+  EXPECT_EQ(pi->nHGetHashDescription(L"CLIENT", 0), 0u);
+  EXPECT_FALSE(pi->bHJournalRecree(L"CLIENT", 16));
+  EXPECT_EQ(pi->pclGetError()->nGetDetailId(), 72302u);
+  m_pclContexte->LibereReference_PourMacro(nullptr);
+  m_pclMain->TermQB();
+}
+
 }  // namespace
 
 }  // namespace vj
