@@ -17,6 +17,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/CRecord.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CTable.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
