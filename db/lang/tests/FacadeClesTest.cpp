@@ -12,7 +12,11 @@
 #include <vector>
 
 #include "db/component/CComposanteQuillbase.h"
+#include "db/access/CDataAccess.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/tables/CTableAccess.h"
+#include "util/files/IXStream.h"
 #include "db/lang/FonctionsQB7.h"
 #include "db/lang/tests/MachineComposanteQB7.h"
 #include "db/module/CXErrorModule7.h"
@@ -433,6 +437,23 @@ TEST_F(ComposanteQB7ClesMoteur, AKeyValueIsTheOneTheEngineBuildsForItsComponents
   ASSERT_GT(nTaille, 0u);
   EXPECT_EQ(m_clVM.m_tabOctets,
             std::vector<unsigned char>(static_cast<unsigned char*>(p), static_cast<unsigned char*>(p) + nTaille));
+  // The buffer, as the language hands it back, finds the record.
+  {
+    CDataAccess* pcl = ctx().xpclGetUserDataAccess(L"Client");
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    const char* apszNom[] = {"Beta", "Beta"};
+    const char* apszVille[] = {"Lyon", "Nice"};
+    for (int i = 0; i < 2; ++i) {
+      CAny clNom = test::AnyTexte(CXYString<char>(apszNom[i]));
+      CAny clVille = test::AnyTexte(CXYString<char>(apszVille[i]));
+      pcl->xpclGetItemData(L"Nom")->xSetValue(nullptr, &clNom, -1, 0);
+      pcl->xpclGetItemData(L"Ville")->xSetValue(nullptr, &clVille, -1, 0);
+      pcl->vpclCastToTableAccess()->xHAjoute(0);
+    }
+  }
+  const CAny clBuffer = test::AnyBinaire(CKLBIN(m_clVM.m_tabOctets.data(), static_cast<int>(m_clVM.m_tabOctets.size())));
+  EXPECT_TRUE(ctx().bHLitRecherchePremier(pszFichier, pszCle, &clBuffer, 0x80)) << clAttendu.nGetTypeCode();
+  EXPECT_TRUE(ctx().bHLitRecherchePremier(pszFichier, pszCle, &clAttendu, 0x80)) << clAttendu.nGetTypeCode();
   // An item that is no key: empty, the engine's error.
   const wchar_t* pszVille = L"Ville";
   Appelle("HConstruitValCle", 4, {&pszFichier, &pszVille});
