@@ -17,6 +17,7 @@
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/tables/CTableAccess.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/LanceHote.h"
 #include "tests/support/ValeursAny.h"
 #include "tests/support/assembleur/Assembleur.h"
@@ -104,6 +105,9 @@ class ApplicationQB7 : public ContextesQB {
     }
     return stSortie;
   }
+  // The shared strings of the values written.
+  CFakeStrMemAlloc m_alloc;
+  CInstalleStrMemAlloc m_installe{&m_alloc};
   std::string m_sBibliotheques;
 };
 
