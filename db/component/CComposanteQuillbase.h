@@ -359,6 +359,43 @@ class CComposanteQuillbase : public CKLLibrary {
   int HVerifieStructure(const wchar_t* pszFichier, int nMode);
   int HVerifieStructure(int nMode);
   bool HInfoGene(const wchar_t* pszFichier);
+  // A file regenerated from its journal, locally or on a server (the
+  // connection first); omitted names null, options 0; a gauge given alone
+  // drives the records' progress.
+  bool HRegenereFichier(const wchar_t* pszFichier);
+  bool HRegenereFichier(const wchar_t* pszFichier, int nOptions);
+  bool HRegenereFichier(const wchar_t* pszFichier, int nOptions, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszFichier, int nOptions, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszFichier, int nOptions, const wchar_t* pszFin);
+  bool HRegenereFichier(const wchar_t* pszFichier, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszFichier, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, const wchar_t* pszFin);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszFin);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
   // Management switches (the previous state) and modification bans.
   bool HGereIntegrite(const wchar_t* pszLiaison, const wchar_t* pszNom, int nContraintes, int nActive);
   bool HGereIntegrite(const wchar_t* pszLiaison, const wchar_t* pszNom, int nActive);
@@ -419,6 +456,9 @@ class CComposanteQuillbase : public CKLLibrary {
   // conversion), the record date and a conversion's bytes.
   CKLBIN __klbinHConstruitValCle(const wchar_t* pszFichier, const wchar_t* pszCle, int nAnsi);
   CXYString<wchar_t> __kldstrHDateEnreg(const wchar_t* pszFichier, long long llNumero);
+  bool __bRegenereFichier(bool bServeur, const wchar_t* pszConnexion, const wchar_t* pszFichier,
+                          const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut,
+                          const wchar_t* pszFin, int nJauges, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
   template <typename F>
   bool __bConversion(CXYString<char>* pclCible, int nOctets, F&& fOperation);
 

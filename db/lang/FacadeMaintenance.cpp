@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "db/component/CComposanteQuillbase.h"
 #include "include/IQBLinkDescription.h"
 #include "util/platform/CGaugeControl.h"
@@ -167,6 +169,128 @@ int CComposanteQuillbase::HVerifieStructure(int nMode) { return HVerifieStructur
 
 bool CComposanteQuillbase::HInfoGene(const wchar_t* pszFichier) {
   return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHInfoGene(pszFichier); });
+}
+
+// ---- regeneration from the journal
+
+bool CComposanteQuillbase::__bRegenereFichier(bool bServeur, const wchar_t* pszConnexion, const wchar_t* pszFichier,
+                                              const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions,
+                                              const wchar_t* pszDebut, const wchar_t* pszFin, int nJauges,
+                                              IJaugeExec* piJauge1, IJaugeExec* piJauge2) {
+  // One controller per gauge the language gave, for the time of the call.
+  std::optional<CJaugeFacadeQB7> oJauge1, oJauge2;
+  if (nJauges >= 1) oJauge1.emplace(piJauge1);
+  if (nJauges >= 2) oJauge2.emplace(piJauge2);
+  IGaugeControl* pi1 = oJauge1 ? oJauge1->pi() : nullptr;
+  IGaugeControl* pi2 = oJauge2 ? oJauge2->pi() : nullptr;
+  const unsigned int n = static_cast<unsigned int>(nOptions);
+  return __bAppel([&](IQBContextExtended& ctx) {
+    return bServeur ? ctx.bHRegenereFichierCS(pszConnexion, pszFichier, pszNom2, pszNom3, n, pszDebut, pszFin, pi1, pi2)
+                    : ctx.bHRegenereFichier(pszFichier, pszNom2, pszNom3, nOptions, pszDebut, pszFin, pi1, pi2);
+  });
+}
+
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier) {
+  return __bRegenereFichier(false, nullptr, pszFichier, nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, int nOptions) {
+  return __bRegenereFichier(false, nullptr, pszFichier, nullptr, nullptr, nOptions, nullptr, nullptr, 0, nullptr, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, int nOptions, IJaugeExec* piJauge) {
+  return __bRegenereFichier(false, nullptr, pszFichier, nullptr, nullptr, nOptions, nullptr, nullptr, 1, piJauge, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, int nOptions, IJaugeExec* piJauge1, IJaugeExec* piJauge2) {
+  return __bRegenereFichier(false, nullptr, pszFichier, nullptr, nullptr, nOptions, nullptr, nullptr, 2, piJauge1, piJauge2);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2) {
+  return __bRegenereFichier(false, nullptr, pszFichier, pszNom2, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions) {
+  return __bRegenereFichier(false, nullptr, pszFichier, pszNom2, nullptr, nOptions, nullptr, nullptr, 0, nullptr, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, IJaugeExec* piJauge) {
+  return __bRegenereFichier(false, nullptr, pszFichier, pszNom2, nullptr, nOptions, nullptr, nullptr, 1, piJauge, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, IJaugeExec* piJauge1, IJaugeExec* piJauge2) {
+  return __bRegenereFichier(false, nullptr, pszFichier, pszNom2, nullptr, nOptions, nullptr, nullptr, 2, piJauge1, piJauge2);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3) {
+  return __bRegenereFichier(false, nullptr, pszFichier, pszNom2, pszNom3, 0, nullptr, nullptr, 0, nullptr, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions) {
+  return __bRegenereFichier(false, nullptr, pszFichier, pszNom2, pszNom3, nOptions, nullptr, nullptr, 0, nullptr, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, IJaugeExec* piJauge) {
+  return __bRegenereFichier(false, nullptr, pszFichier, pszNom2, pszNom3, nOptions, nullptr, nullptr, 1, piJauge, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, IJaugeExec* piJauge1, IJaugeExec* piJauge2) {
+  return __bRegenereFichier(false, nullptr, pszFichier, pszNom2, pszNom3, nOptions, nullptr, nullptr, 2, piJauge1, piJauge2);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, int nOptions, const wchar_t* pszFin) {
+  return __bRegenereFichier(false, nullptr, pszFichier, nullptr, nullptr, nOptions, nullptr, pszFin, 0, nullptr, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge) {
+  return __bRegenereFichier(false, nullptr, pszFichier, nullptr, nullptr, nOptions, nullptr, pszFin, 1, piJauge, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2) {
+  return __bRegenereFichier(false, nullptr, pszFichier, nullptr, nullptr, nOptions, nullptr, pszFin, 2, piJauge1, piJauge2);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, const wchar_t* pszFin) {
+  return __bRegenereFichier(false, nullptr, pszFichier, pszNom2, nullptr, nOptions, nullptr, pszFin, 0, nullptr, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge) {
+  return __bRegenereFichier(false, nullptr, pszFichier, pszNom2, nullptr, nOptions, nullptr, pszFin, 1, piJauge, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2) {
+  return __bRegenereFichier(false, nullptr, pszFichier, pszNom2, nullptr, nOptions, nullptr, pszFin, 2, piJauge1, piJauge2);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszFin) {
+  return __bRegenereFichier(false, nullptr, pszFichier, pszNom2, pszNom3, nOptions, nullptr, pszFin, 0, nullptr, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge) {
+  return __bRegenereFichier(false, nullptr, pszFichier, pszNom2, pszNom3, nOptions, nullptr, pszFin, 1, piJauge, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2) {
+  return __bRegenereFichier(false, nullptr, pszFichier, pszNom2, pszNom3, nOptions, nullptr, pszFin, 2, piJauge1, piJauge2);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin) {
+  return __bRegenereFichier(false, nullptr, pszFichier, pszNom2, pszNom3, nOptions, pszDebut, pszFin, 0, nullptr, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin, IJaugeExec* piJauge) {
+  return __bRegenereFichier(false, nullptr, pszFichier, pszNom2, pszNom3, nOptions, pszDebut, pszFin, 1, piJauge, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2) {
+  return __bRegenereFichier(false, nullptr, pszFichier, pszNom2, pszNom3, nOptions, pszDebut, pszFin, 2, piJauge1, piJauge2);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3) {
+  return __bRegenereFichier(true, pszConnexion, pszFichier, pszNom2, pszNom3, 0, nullptr, nullptr, 0, nullptr, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions) {
+  return __bRegenereFichier(true, pszConnexion, pszFichier, pszNom2, pszNom3, nOptions, nullptr, nullptr, 0, nullptr, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, IJaugeExec* piJauge) {
+  return __bRegenereFichier(true, pszConnexion, pszFichier, pszNom2, pszNom3, nOptions, nullptr, nullptr, 1, piJauge, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, IJaugeExec* piJauge1, IJaugeExec* piJauge2) {
+  return __bRegenereFichier(true, pszConnexion, pszFichier, pszNom2, pszNom3, nOptions, nullptr, nullptr, 2, piJauge1, piJauge2);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut) {
+  return __bRegenereFichier(true, pszConnexion, pszFichier, pszNom2, pszNom3, nOptions, pszDebut, nullptr, 0, nullptr, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, IJaugeExec* piJauge) {
+  return __bRegenereFichier(true, pszConnexion, pszFichier, pszNom2, pszNom3, nOptions, pszDebut, nullptr, 1, piJauge, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, IJaugeExec* piJauge1, IJaugeExec* piJauge2) {
+  return __bRegenereFichier(true, pszConnexion, pszFichier, pszNom2, pszNom3, nOptions, pszDebut, nullptr, 2, piJauge1, piJauge2);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin) {
+  return __bRegenereFichier(true, pszConnexion, pszFichier, pszNom2, pszNom3, nOptions, pszDebut, pszFin, 0, nullptr, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin, IJaugeExec* piJauge) {
+  return __bRegenereFichier(true, pszConnexion, pszFichier, pszNom2, pszNom3, nOptions, pszDebut, pszFin, 1, piJauge, nullptr);
+}
+bool CComposanteQuillbase::HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2) {
+  return __bRegenereFichier(true, pszConnexion, pszFichier, pszNom2, pszNom3, nOptions, pszDebut, pszFin, 2, piJauge1, piJauge2);
 }
 
 // ---- management switches: the previous state

@@ -121,6 +121,21 @@ class CContexteClesQB7 final : public test::CQBContextNeutre {
     *pb = false;
     return __bReponse();
   }
+  bool bHRegenereFichier(const wchar_t* pszFichier, const wchar_t*, const wchar_t*, int nOptions, const wchar_t*,
+                         const wchar_t* pszFin, IGaugeControl* pi1, IGaugeControl* pi2) override {
+    m_sFichier = pszFichier;
+    m_sCle = pszFin != nullptr ? pszFin : L"(null)";
+    m_tabEntiers = {nOptions, pi1 != nullptr, pi2 != nullptr, 0};
+    return __bReponse();
+  }
+  bool bHRegenereFichierCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t*, const wchar_t*,
+                           unsigned int nOptions, const wchar_t*, const wchar_t*, IGaugeControl* pi1,
+                           IGaugeControl* pi2) override {
+    m_sFichier = pszFichier;
+    m_sCle = pszConnexion;
+    m_tabEntiers = {static_cast<int>(nOptions), pi1 != nullptr, pi2 != nullptr, 1};
+    return __bReponse();
+  }
   _CXErrorModule7 m_clErreur;
   bool m_bReponse = true;
   unsigned int m_nErreur = 0;
@@ -349,6 +364,33 @@ TEST_F(ComposanteQB7Cles, OmittedNamesOptionsAndGaugesReachTheEngineAsTheirFixed
   IJaugeExec* piJauge = nullptr;
   Appelle("HReindexe", 5, {&pszFichier, &nOptions, &piJauge});
   EXPECT_EQ(m_clContexte.m_tabEntiers, (std::vector<int>{3, 1}));
+}
+
+TEST_F(ComposanteQB7Cles, ARegenerationDrivesTheGaugesItIsGiven) {
+  const wchar_t* pszFichier = L"CLIENT";
+  const wchar_t* pszFin = L"20260101";
+  const wchar_t* pszConnexion = L"CNX";
+  int nOptions = 2;
+  IJaugeExec* piJauge = nullptr;
+  Appelle("HRegenereFichier", 0, {&pszFichier});
+  EXPECT_EQ(m_clContexte.m_tabEntiers, (std::vector<int>{0, 0, 0, 0}));
+  // (file, options, end): one overload without gauge, one with one, one with two.
+  Appelle("HRegenereFichier", 12, {&pszFichier, &nOptions, &pszFin});
+  EXPECT_EQ(m_clContexte.m_sCle, L"20260101");
+  EXPECT_EQ(m_clContexte.m_tabEntiers, (std::vector<int>{2, 0, 0, 0}));
+  Appelle("HRegenereFichier", 13, {&pszFichier, &nOptions, &pszFin, &piJauge});
+  EXPECT_EQ(m_clContexte.m_tabEntiers, (std::vector<int>{2, 1, 0, 0}));
+  Appelle("HRegenereFichier", 14, {&pszFichier, &nOptions, &pszFin, &piJauge, &piJauge});
+  EXPECT_EQ(m_clContexte.m_tabEntiers, (std::vector<int>{2, 1, 1, 0}));
+  // The server's form takes the connection first.
+  const wchar_t* pszNom = nullptr;
+  Appelle("HRegenereFichier", 24, {&pszConnexion, &pszFichier, &pszNom, &pszNom});
+  EXPECT_EQ(m_clContexte.m_sCle, L"CNX");
+  EXPECT_EQ(m_clContexte.m_sFichier, L"CLIENT");
+  EXPECT_EQ(m_clContexte.m_tabEntiers, (std::vector<int>{0, 0, 0, 1}));
+  Appelle("HRegenereFichier", 26, {&pszConnexion, &pszFichier, &pszNom, &pszNom, &nOptions, &piJauge});
+  EXPECT_EQ(m_clContexte.m_tabEntiers, (std::vector<int>{2, 1, 0, 1}));
+  EXPECT_EQ(gstTabFonction7[nPositionFonctionQB7("HRegenereFichier")].nNbSyntaxe, 34);
 }
 
 // ---- over a real engine context
