@@ -29,6 +29,10 @@
 #include "include/IVM.h"
 #include "util/any/CAny.h"
 #include "util/strings/STTabAny.h"
+#include "util/strings/CKLBIN.h"
+#include "util/values/CMoney.h"
+#include "include/IJaugeExec.h"
+#include "include/IQBDescription.h"
 #include "util/module/CKLLibrary.h"
 #include "util/strings/CXYString.h"
 
@@ -220,6 +224,203 @@ class CComposanteQuillbase : public CKLLibrary {
   CXYString<wchar_t> HErreurInfo(int nInfo);
   CXYString<wchar_t> HErreurInfo();
 
+  // ---- keys, memos, statistics, errors, conversions, record information,
+  // journal, maintenance and management switches (db/lang/FacadeCles.cpp,
+  // FacadeMemos.cpp, FacadeStatistiques.cpp, FacadeDiagnostic.cpp,
+  // FacadeMaintenance.cpp). Omitted file and item: null (the access used
+  // last, its default item) unless "*" (every file, every item) is said.
+  // The key value of the components given after the file and the item
+  // (read from the machine); empty without components or on failure.
+  CKLBIN HConstruitValCle(const wchar_t* pszFichier, const wchar_t* pszCle);
+  CKLBIN HConstruitValCleANSI(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HMigreCleComposeeReliee(const wchar_t* pszFichier, const wchar_t* pszCle, const wchar_t* pszFichierRelie,
+                               const wchar_t* pszCleReliee, IJaugeExec* piJauge);
+  bool HMigreCleComposeeReliee(const wchar_t* pszFichier, const wchar_t* pszCle, const wchar_t* pszFichierRelie,
+                               const wchar_t* pszCleReliee);
+  // Memos of a file's item and image memos of the language.
+  CXYString<wchar_t> HInfoMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique);
+  bool HExtraitMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin);
+  bool HExtraitMemo(CKLMemoImage* pclImage, const wchar_t* pszChemin);
+  // Memo type 23 and no information when omitted.
+  bool HAttacheMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin, int nType,
+                    const wchar_t* pszInfo);
+  // The previous memo mode (1002 when nothing was asked); file and item "*".
+  int HGereMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode);
+  int HGereMemo(const wchar_t* pszFichier, int nMode);
+  int HGereMemo(int nMode);
+  CXYString<wchar_t> BinaireInfo(CKLMemoImage* pclImage);
+  bool BinaireSauve(CKLMemoImage* pclImage, const wchar_t* pszChemin);
+  bool BinaireSauve(CKLMemoImage* pclImage);
+  CAny BinaireCharge(const wchar_t* pszChemin, const wchar_t* pszFichier, const wchar_t* pszRubrique);
+  CAny BinaireCharge(const wchar_t* pszChemin, const wchar_t* pszFichier);
+  CAny BinaireCharge(const wchar_t* pszChemin);
+  // Statistics: counts -1 on failure.
+  long long HStatNbEnr(const wchar_t* pszFichier, const wchar_t* pszCle);
+  long long HStatNbEnr(const wchar_t* pszFichier);
+  long long HStatNbEnr();
+  long long HStatNbDoublon(const wchar_t* pszFichier, const wchar_t* pszCle);
+  long long HStatNbDoublon(const wchar_t* pszFichier);
+  long long HStatNbDoublon();
+  long long HStatNbEnrIntervalle(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclMin,
+                                 const CAny* pclMax);
+  long long HStatNbEnrIntervalle(const wchar_t* pszFichier, const CAny* pclMin, const CAny* pclMax);
+  long long HStatNbEnrIntervalle(const CAny* pclMin, const CAny* pclMax);
+  // Bounds of a composite key by their components: both values built
+  // before the count; none counted when either cannot be.
+  long long HStatNbEnrIntervalle(const wchar_t* pszFichier, const wchar_t* pszCle, STTabAny stMin, STTabAny stMax);
+  long long HStatNbEnrIntervalle(const wchar_t* pszFichier, STTabAny stMin, STTabAny stMax);
+  long long HStatNbEnrIntervalle(STTabAny stMin, STTabAny stMax);
+  CXYString<wchar_t> HStatDate(const wchar_t* pszFichier, const wchar_t* pszCle);
+  CXYString<wchar_t> HStatDate(const wchar_t* pszFichier);
+  CXYString<wchar_t> HStatDate();
+  CXYString<wchar_t> HStatHeure(const wchar_t* pszFichier, const wchar_t* pszCle);
+  CXYString<wchar_t> HStatHeure(const wchar_t* pszFichier);
+  CXYString<wchar_t> HStatHeure();
+  bool HStatCalcule(const wchar_t* pszFichier, const wchar_t* pszCle, int nOptions);
+  bool HStatCalcule(const wchar_t* pszFichier);
+  bool HStatCalcule();
+  // Errors: the selection 2000 (the current error) and the state of the
+  // last operation.
+  int HErreur(int nSelection);
+  int HErreur();
+  bool HErreurBlocage();
+  bool HErreurDoublon();
+  bool HErreurIntegrite();
+  bool HDoublon();
+  bool HDejaBloque();
+  // An item of a record kept by a modification conflict (element -1 when
+  // omitted).
+  CAny HErreurModification(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nElement, int nEnregistrement);
+  CAny HErreurModification(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nEnregistrement);
+  int HErreurEtatModification(const wchar_t* pszFichier, int nEnregistrement);
+  // The error procedure of the current call's machine (none when omitted).
+  bool HSurErreur(const wchar_t* pszFichier, int nCas, const wchar_t* pszProcedure);
+  bool HSurErreur(const wchar_t* pszFichier, int nCas);
+  // The memory image of a number, as bytes, into the caller's string.
+  bool HConvertC(CXYString<char>* pclCible, int n);
+  bool HConvertV(CXYString<char>* pclCible, int n);
+  bool HConvertU(CXYString<char>* pclCible, int n);
+  bool HConvertE(CXYString<char>* pclCible, int n);
+  bool HConvertL(CXYString<char>* pclCible, int n);
+  bool HConvertR(CXYString<char>* pclCible, float f);
+  bool HConvertD(CXYString<char>* pclCible, double d);
+  bool HConvertP(CXYString<char>* pclCible, double d);
+  bool HConvertM(CXYString<char>* pclCible, CMoney stMonetaire);
+  // A record's date of change (14 digits, UTC; empty when it has none) and
+  // version (-1 on failure); record 0: the current one.
+  CXYString<wchar_t> HDateEnreg(const wchar_t* pszFichier, long long llNumero);
+  CXYString<wchar_t> HDateEnreg(const wchar_t* pszFichier);
+  CXYString<wchar_t> HDateEnreg();
+  int HVersionEnreg(const wchar_t* pszFichier, long long llNumero);
+  int HVersionEnreg(const wchar_t* pszFichier);
+  int HVersionEnreg();
+  int HVersion(const wchar_t* pszFichier);
+  int HVersion();
+  // The journal: the previous state where one is answered.
+  bool HGereJournal(const wchar_t* pszFichier, int nActive);
+  bool HGereJournal(int nActive);
+  bool HJournalStop(const wchar_t* pszFichier);
+  bool HJournalRedemarre(const wchar_t* pszFichier);
+  bool HJournalRecree(const wchar_t* pszFichier, int nOptions);
+  bool HJournalRecree(const wchar_t* pszFichier);
+  bool HJournalInfo(const wchar_t* pszFichier, const wchar_t* pszTexte);
+  bool HJournalInfo(const wchar_t* pszTexte);
+  bool HJournalInfo();
+  bool HChangeRepJnl(const wchar_t* pszFichier, const wchar_t* pszChemin1, const wchar_t* pszChemin2,
+                     const wchar_t* pszChemin3);
+  bool HChangeRepJnl(const wchar_t* pszFichier, const wchar_t* pszChemin1, const wchar_t* pszChemin2, int nOptions);
+  bool HChangeRepJnl(const wchar_t* pszFichier, const wchar_t* pszChemin1, const wchar_t* pszChemin2);
+  bool HChangeRepJnl(const wchar_t* pszFichier, const wchar_t* pszChemin1);
+  bool HChangeRepJnl(const wchar_t* pszRepertoire, int nOptions);
+  bool HChangeRepJnl(const wchar_t* pszRepertoire);
+  // Index and file maintenance: mode 4 and no gauge when omitted.
+  bool HReindexe(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
+                 IJaugeExec* piJauge, int nRemplissage);
+  bool HReindexe(const wchar_t* pszFichier, int nMode, IJaugeExec* piJauge, int nRemplissage);
+  bool HReindexe(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
+                 IJaugeExec* piJauge);
+  bool HReindexe(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode);
+  bool HReindexe(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3);
+  bool HReindexe(const wchar_t* pszFichier, int nMode, IJaugeExec* piJauge);
+  bool HReindexe(const wchar_t* pszFichier, int nMode);
+  bool HReindexe(const wchar_t* pszFichier);
+  bool HReindexe();
+  int HReindexe_55(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
+                   IJaugeExec* piJauge);
+  int HReindexe_55(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode);
+  int HReindexe_55(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3);
+  int HReindexationEnCours(const wchar_t* pszFichier, IJaugeExec* piJauge);
+  int HReindexationEnCours(const wchar_t* pszFichier);
+  int HVerifieIndex(const wchar_t* pszFichier, const wchar_t* pszCle, IJaugeExec* piJauge);
+  int HVerifieIndex(const wchar_t* pszFichier, IJaugeExec* piJauge);
+  int HVerifieIndex(const wchar_t* pszFichier, const wchar_t* pszCle);
+  int HVerifieIndex(const wchar_t* pszFichier);
+  int HVerifieIndex();
+  int HVerifieStructure(const wchar_t* pszFichier, int nMode);
+  int HVerifieStructure(int nMode);
+  bool HInfoGene(const wchar_t* pszFichier);
+  // A file regenerated from its journal, locally or on a server (the
+  // connection first); omitted names null, options 0; a gauge given alone
+  // drives the records' progress.
+  bool HRegenereFichier(const wchar_t* pszFichier);
+  bool HRegenereFichier(const wchar_t* pszFichier, int nOptions);
+  bool HRegenereFichier(const wchar_t* pszFichier, int nOptions, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszFichier, int nOptions, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszFichier, int nOptions, const wchar_t* pszFin);
+  bool HRegenereFichier(const wchar_t* pszFichier, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszFichier, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, const wchar_t* pszFin);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszFin);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  // Management switches (the previous state) and modification bans.
+  bool HGereIntegrite(const wchar_t* pszLiaison, const wchar_t* pszNom, int nContraintes, int nActive);
+  bool HGereIntegrite(const wchar_t* pszLiaison, const wchar_t* pszNom, int nActive);
+  bool HGereIntegrite(const wchar_t* pszLiaison, int nContraintes, int nActive);
+  bool HGereIntegrite(int nContraintes, int nActive);
+  bool HGereIntegrite(const wchar_t* pszLiaison, int nActive);
+  bool HGereIntegrite(int nActive);
+  bool HGereIntegrite(const wchar_t* pszConnexion, const wchar_t* pszNom, IQBDescription* piLiaison, int nContraintes,
+                      int nActive);
+  bool HGereIntegrite(const wchar_t* pszConnexion, const wchar_t* pszNom, IQBDescription* piLiaison, int nActive);
+  bool HGereIntegrite(const wchar_t* pszConnexion, IQBDescription* piLiaison, int nContraintes, int nActive);
+  bool HGereIntegrite(const wchar_t* pszConnexion, IQBDescription* piLiaison, int nActive);
+  bool HGereDoublon(const wchar_t* pszFichier, const wchar_t* pszCle, int nActive);
+  bool HGereDoublon(const wchar_t* pszFichier, int nActive);
+  bool HGereDoublon(int nActive);
+  bool EspaceSignificatif(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nActive);
+  bool EspaceSignificatif(const wchar_t* pszFichier, int nActive);
+  bool EspaceSignificatif(int nActive);
+  int HSecurite(const wchar_t* pszFichier, int nNiveau);
+  int HSecurite(int nNiveau);
+  bool HDebutVerrou();
+  bool HFinVerrou();
+  bool HInterditModif(const wchar_t* pszFichier);
+  bool HFinInterditModif(const wchar_t* pszFichier);
+
  private:
   // The family rule with a boolean answer: false without a context; a
   // false answer hands the error over.
@@ -250,6 +451,16 @@ class CComposanteQuillbase : public CKLLibrary {
   template <typename F>
   bool __bRechercheComposite(const wchar_t* pszFichier, const wchar_t* pszCle, const STTabAny& stValeurs,
                              F&& fRecherche);
+
+  // The shared builders of the key value (bAnsi for the engine's ANSI
+  // conversion), the record date and a conversion's bytes.
+  CKLBIN __klbinHConstruitValCle(const wchar_t* pszFichier, const wchar_t* pszCle, int nAnsi);
+  CXYString<wchar_t> __kldstrHDateEnreg(const wchar_t* pszFichier, long long llNumero);
+  bool __bRegenereFichier(bool bServeur, const wchar_t* pszConnexion, const wchar_t* pszFichier,
+                          const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut,
+                          const wchar_t* pszFin, int nJauges, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  template <typename F>
+  bool __bConversion(CXYString<char>* pclCible, int nOctets, F&& fOperation);
 
   CXYString<wchar_t> m_tabTextesVariables[kNB_TEXTES_VARIABLES];
 };

@@ -5,10 +5,12 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "db/module/CXErrorModule7.h"
 #include "include/IQBContextExtended.h"
 #include "tests/support/CVMSansEffet.h"
+#include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/StrBlock.h"
 
@@ -28,6 +30,11 @@ class CVMComposanteQB7 final : public CVMSansEffet {
     m_nCode = nCode;
     if (nCode == 1 || nCode == 8) m_llValeur = *static_cast<const int*>(pValeur);
     if (nCode == 9) m_llValeur = *static_cast<const long long*>(pValeur);
+    if (nCode == 28) {
+      // A buffer's bytes (null: an empty one).
+      const auto* pby = static_cast<const unsigned char*>(pValeur);
+      m_tabOctets.assign(pby, pby + (pby != nullptr ? strblock::Header(pby)->nLength : 0));
+    }
     if (nCode == 121) {
       // The string's characters: the stub still holds its reference.
       const auto* psz = static_cast<const wchar_t*>(pValeur);
@@ -36,7 +43,23 @@ class CVMComposanteQB7 final : public CVMSansEffet {
       if (m_bLance) throw std::runtime_error("slot");
     }
   }
+  // The extra arguments of a call, by their 1-based number from
+  // m_nPremierArgument; a number outside them fails with 70002.
+  bool bParametreGetAny(int nArgument, int /*nMot*/, CAny* pclValeur, CXError* pclErreur) override {
+    m_tabArgumentsLus.push_back(nArgument);
+    const int k = nArgument - m_nPremierArgument;
+    if (k < 0 || k >= static_cast<int>(m_tabArguments.size())) {
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, 70002);
+      return false;
+    }
+    *pclValeur = m_tabArguments[static_cast<std::size_t>(k)];
+    return true;
+  }
   IQBContextExtended* m_piContexte = nullptr;
+  std::vector<CAny> m_tabArguments;
+  int m_nPremierArgument = 3;
+  std::vector<int> m_tabArgumentsLus;
+  std::vector<unsigned char> m_tabOctets;
   int m_nContextes = 0;
   int m_nNbParametre = -1;
   unsigned int m_nCode = 0;

@@ -1,0 +1,38 @@
+// The text shape of the facade: a text that the engine context allocated,
+// copied into a shared string of the machine, the engine's text released
+// through the context on every path.
+#pragma once
+
+#include <cstddef>
+#include <cwchar>
+
+#include "db/component/CComposanteQuillbase.h"
+
+namespace vj {
+
+// Longest text a shared string takes from the engine, in characters.
+inline constexpr std::size_t kLONGUEUR_TEXTE_MOTEUR_MAX = 2147483390;
+
+template <typename F>
+CXYString<wchar_t> CComposanteQuillbase::__sTexteMoteur(F&& fOperation) {
+  CXYString<wchar_t> s;
+  IQBContextExtended* pi = piGetContexte();
+  if (pi == nullptr) return s;
+  wchar_t* psz = nullptr;
+  bool b = false;
+  try {
+    b = fOperation(*pi, &psz);
+  } catch (...) {
+    if (psz != nullptr) pi->FreeMemory(psz);
+    throw;
+  }
+  if (psz != nullptr) {
+    const std::size_t n = std::wcslen(psz);
+    if (n > 0 && n - 1 <= kLONGUEUR_TEXTE_MOTEUR_MAX) s.nAffecteConversion(psz, static_cast<int>(n));
+    pi->FreeMemory(psz);
+  }
+  if (!b) __CoordinateError();
+  return s;
+}
+
+}  // namespace vj

@@ -1,0 +1,162 @@
+// An assembled application run by the host reads, browses and searches a
+// data file through the engine's language functions: the file written
+// first by an engine context of the test, the engine loaded by the machine
+// as component 7 from the built library.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/LanceHote.h"
+#include "tests/support/ValeursAny.h"
+#include "tests/support/assembleur/Assembleur.h"
+#include "tests/support/assembleur/BibliothequeApplication.h"
+#include "util/files/IXStream.h"
+
+namespace vj::test {
+
+namespace {
+
+#if defined(VJRUN_PATH)
+
+constexpr const char* kAPPLICATION_ANALYSE =
+    "analyse A generation=1\n"
+    "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique Client IDClient id=11 type=5 taille=4 cle=1\n"
+    "rubrique Client Nom id=12 type=2 taille=30 cle=2\n"
+    "rubrique Client Ville id=13 type=2 taille=20\n"
+    "rubrique Client NomVille id=14 type=2 taille=50 cle=2 composantes=256,512\n";
+
+class ApplicationQB7 : public ContextesQB {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kAPPLICATION_ANALYSE));
+    // Records 500 to 502, written and closed before the application runs.
+    {
+      CContext clContexte(1);
+      PrepareContexte(clContexte, 1, L"a.vjd");
+      CDataAccess* pcl = clContexte.xpclGetUserDataAccess(L"Client");
+      pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+      const char* apszNom[] = {"Alpha", "Beta", "Beta"};
+      const char* apszVille[] = {"Paris", "Lyon", "Nice"};
+      for (int i = 0; i < 3; ++i) {
+        CAny clId = AnyEntier32(500 + i);
+        CAny clNom = AnyTexte(CXYString<char>(apszNom[i]));
+        CAny clVille = AnyTexte(CXYString<char>(apszVille[i]));
+        pcl->xpclGetItemData(L"IDClient")->xSetValue(nullptr, &clId, -1, 0);
+        pcl->xpclGetItemData(L"Nom")->xSetValue(nullptr, &clNom, -1, 0);
+        pcl->xpclGetItemData(L"Ville")->xSetValue(nullptr, &clVille, -1, 0);
+        pcl->vpclCastToTableAccess()->xHAjoute(0);
+      }
+      ASSERT_TRUE(clContexte.bHFerme(L"*"));
+    }
+    // The host's libraries: the machine and the engine side by side.
+    m_sBibliotheques = m_clDossier.sChemin() + "/bin";
+    ASSERT_EQ(::mkdir(m_sBibliotheques.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(VJ_MACHINE_PATH, (m_sBibliotheques + "/vj210vm.dylib").c_str()), 0);
+    ASSERT_EQ(::symlink(VJ_DELIVERABLE_PATH, (m_sBibliotheques + "/vj210qb.dylib").c_str()), 0);
+  }
+  // Runs an application whose initialisation code is sCode, on the analysis
+  // of the folder; its outputs.
+  STSortieHote stLance(const std::string& sCode) {
+    const std::string sTexte =
+        ".bloc version=8\n.traitement Initialisation objet=0 code=0x30000\n" + sCode +
+        "\n.traitement Fermeture objet=0 code=0x30002\n PushInt 0\n Return\n";
+    std::vector<u8> tabBloc;
+    assembleur::STErreurAsm stErreur;
+    EXPECT_TRUE(assembleur::bAssembleBloc(sTexte, tabBloc, &stErreur)) << stErreur.sMessage;
+    STApplicationEcrite st;
+    st.sBloc.assign(tabBloc.begin(), tabBloc.end());
+    st.sAnalyse = L"a.vjd";
+    const std::string sOctets = sBibliothequeApplication(st);
+    const std::string sChemin = m_clDossier.sChemin() + "/APP.VJL";
+    std::FILE* pf = std::fopen(sChemin.c_str(), "wb");
+    EXPECT_NE(pf, nullptr);
+    if (pf == nullptr) return {};
+    std::fwrite(sOctets.data(), 1, sOctets.size(), pf);
+    std::fclose(pf);
+    // The host ends without unloading the libraries it loaded: what they
+    // still hold then is no leak of the run, so the host is run without
+    // the leak report.
+    const char* pszAsan = std::getenv("ASAN_OPTIONS");
+    const std::string sAsan = pszAsan != nullptr ? pszAsan : "";
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    // The application's data lie in the folder it runs in.
+    char szAvant[4096] = {};
+    EXPECT_NE(::getcwd(szAvant, sizeof szAvant), nullptr);
+    EXPECT_EQ(::chdir(m_clDossier.sChemin().c_str()), 0);
+    STSortieHote stSortie = stLanceHote(VJRUN_PATH, {"--dll", m_sBibliotheques, sChemin}, m_clDossier.sChemin());
+    EXPECT_EQ(::chdir(szAvant), 0);
+    if (pszAsan != nullptr) {
+      setenv("ASAN_OPTIONS", sAsan.c_str(), 1);
+    } else {
+      unsetenv("ASAN_OPTIONS");
+    }
+    return stSortie;
+  }
+  // The shared strings of the values written.
+  CFakeStrMemAlloc m_alloc;
+  CInstalleStrMemAlloc m_installe{&m_alloc};
+  std::string m_sBibliotheques;
+};
+
+// A call of an engine function whose answer is printed.
+std::string sAfficheQB7(const std::string& sFonction, int nSyntaxe, const std::vector<std::string>& tabArguments) {
+  std::string s = "    PushVoid\n    PushVoid\n";
+  for (const std::string& a : tabArguments) s += "    " + a + "\n";
+  s += "    PushInt " + std::to_string(tabArguments.size()) + "\n";
+  s += "    FonctionQB " + sFonction + " " + std::to_string(nSyntaxe) + "\n";
+  s += "    PushInt 1\n    Fonction dbgSortieStandard 0 0\n";
+  return s;
+}
+
+TEST_F(ApplicationQB7, AnApplicationReadsBrowsesAndSearchesAFileThroughTheEngine) {
+  const std::string sFichier = "PushStrW \"Client\"";
+  std::string sCode;
+  // The record of ID 500: found, no error, nothing to tell.
+  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDClient\"", "PushInt 500"});
+  sCode += sAfficheQB7("HTrouve", 0, {sFichier});
+  sCode += sAfficheQB7("HErreurInfo", 1, {});
+  sCode += sAfficheQB7("HErreur", 1, {});
+  // An identifier that no record has: not found, still no error.
+  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDClient\"", "PushInt 499"});
+  sCode += sAfficheQB7("HTrouve", 0, {sFichier});
+  // The three records in the order of their identifier, then past the end.
+  sCode += sAfficheQB7("HLitPremier", 1, {sFichier, "PushStrW \"IDClient\""});
+  for (int i = 0; i < 3; ++i) sCode += sAfficheQB7("HLitSuivant", 3, {sFichier});
+  sCode += sAfficheQB7("HEnDehors", 0, {sFichier});
+  // The composite key's order.
+  sCode += sAfficheQB7("HLitPremier", 1, {sFichier, "PushStrW \"NomVille\""});
+  sCode += sAfficheQB7("HEnDehors", 1, {});
+  // A search on a key the file does not have: the engine's error becomes
+  // the function's, and ends the application with the engine's text.
+  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"Inconnue\"", "PushInt 1"});
+  sCode += "    PushInt 0\n    Return";
+  const STSortieHote st = stLance(sCode);
+  EXPECT_EQ(st.sSortie, "1\r\n1\r\n\r\n0\r\n0\r\n0\r\n1\r\n1\r\n1\r\n0\r\n1\r\n1\r\n0\r\nexit code 0\n");
+  EXPECT_EQ(st.nStatut, 4) << st.sErreur;
+  EXPECT_NE(st.sErreur.find("HLitRecherchePremier"), std::string::npos) << st.sErreur;
+  EXPECT_NE(st.sErreur.find("The item Inconnue is not an item of table Client"), std::string::npos) << st.sErreur;
+  EXPECT_NE(st.sErreur.find("70202"), std::string::npos) << st.sErreur;
+}
+
+#else
+
+TEST(ApplicationQB7, TheBuildGivesThePathOfTheHost) { FAIL() << "VJRUN_PATH not defined"; }
+
+#endif
+
+}  // namespace
+
+}  // namespace vj::test
