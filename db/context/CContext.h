@@ -792,15 +792,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
                    int* pnPrecedent) override;
   bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszFichier, int nOptions) override;
   bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszConnexion, const wchar_t* pszFichier, int nOptions) override;
-  bool bHAjouteLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
-                       IQBLinkDescription* piLiaison) override;
   bool bHSupprimeLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
                          IQBLinkDescription* piLiaison) override;
   bool bInitTableEx_OBSOLETE(void* pDescriptionExecution) override;
   bool bHOuvreAnalyseFromBuffer(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, const void* pTampon,
                                 unsigned int nTaille, const wchar_t* pszChemin) override;
-  bool bHAjouteLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
-                          const wchar_t* pszLiaison) override;
   bool bHSupprimeLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
                             const wchar_t* pszLiaison) override;
   bool bHOuvreAnalyseEx(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, unsigned int nOptions) override;
@@ -850,8 +846,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bCanGiveNbEnrWhileFilling(bool* pb, const wchar_t* pszNom) override;
   bool bNbEnrWhileFilling(long long* pllNombre, bool* pbFin, const wchar_t* pszNom) override;
   bool bHGereServeur(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nParametre, const CAny* pclValeur) override;
-  bool bHInfoPerfBinaire(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
-                         CAny* pclBloc) override;
   bool bHExecuteRequeteBuffer(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion, int nOptions,
                               bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
   IQBDataSourceDescription* piExternalGetDataSourceDescriptionFromSourceExCS(const wchar_t* pszConnexion,
@@ -902,7 +896,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHSauvegarde(unsigned int* pnId, const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde) override;
   bool bHAnnuleSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHInfoSauvegarde(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nId) override;
-  bool bHAjouteTache(int* pnId, const wchar_t* pszConnexion, CKLTask* pclTache) override;
   bool bHListeTache(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHSupprimeTache(const wchar_t* pszConnexion, int nId) override;
   bool bHActiveTache(signed char* pbEtat, const wchar_t* pszConnexion, int nId, bool bEtat, bool bQuestion) override;
@@ -937,7 +930,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
   bool bHListeConnexionEx(wchar_t** ppszListe, unsigned int nOptions, const wchar_t* pszSeparateurLigne,
                           const wchar_t* pszSeparateurColonne) override;
-  bool bHDbg(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nNumero, const wchar_t* pszTexte) override;
   bool bHModifieOptimisationPlanifiee(const wchar_t* pszConnexion, COptimisationPlanifiee* pclOptimisation,
                                       bool bAjoute) override;
   bool bHSupprimeOptimisationPlanifiee(const wchar_t* pszConnexion, int nId) override;
@@ -950,7 +942,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHRestaureSauvegardeDiff(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                 const wchar_t* pszSauvegarde2, unsigned int nId2, IGaugeControl* piJauge) override;
   bool bHExecuteSauvegardePlanifiee(const wchar_t* pszConnexion, int nId, bool b) override;
-  bool bHSimuleReseau(const wchar_t* pszConnexion, int nMode) override;
   bool bHPrepareRequeteVJR(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions) override;
   bool bHCreeTriggerServeur(const wchar_t* pszTrigger) override;
   bool bIsQueryParameter(const wchar_t* pszRequete, const wchar_t* pszParametre) override;
@@ -2026,6 +2017,41 @@ class CContext : public IQBContextExtended, public IReconnectable {
                       int* pnEtat) override;
   bool bHCheckElementAna(const wchar_t* pszServeur, const wchar_t* pszBase, int nGenre, long long llId,
                          const wchar_t* pszNom, int nVersion, const wchar_t* pszGUIDAnalyse, int* pnEtat) override;
+
+  // ---- Server links and tasks, a server's performance figures
+  // (CContextPerformances.cpp) and the diagnostics: debugging commands, the
+  // network simulation and the bench of a connection (CContextDiagnostics.cpp).
+  bool bHAjouteLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
+                       IQBLinkDescription* piLiaison) override;
+  bool bHAjouteLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
+                          const wchar_t* pszLiaison) override;
+  bool bHAjouteTache(int* pnId, const wchar_t* pszConnexion, CKLTask* pclTache) override;
+  // pszDebut at its first instant, pszFin (none or empty: no end) at its
+  // last; the block the server sends into *pclBloc (binary).
+  bool bHInfoPerfBinaire(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
+                         CAny* pclBloc) override;
+  // The seconds since 1970 of a period's first and last instants (an end
+  // of 0 when none is given); 72351 for a text that is no date-time or an
+  // end before the start.
+  static void s_xBornesPerf(const wchar_t* pszDebut, const wchar_t* pszFin, u32* pnDebut, u32* pnFin);
+  bool bHDbg(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nNumero, const wchar_t* pszTexte) override;
+  bool bHSimuleReseau(const wchar_t* pszConnexion, int nMode) override;
+  // The delays of a simulation mode (1, 2 or 4); 72302 for another.
+  static void s_xSimulationReseau(int nMode, u32* pnFixe, u32* pnPar10000);
+  // Times one exchange of nTaille bytes with the server of the connection:
+  // the milliseconds between the send and the reply, less the server's own.
+  u32 xdwNetBenchCS(const wchar_t* pszConnexion, u32 nTaille);
+  // The bytes of a bench: by groups of four from one random number r (r,
+  // r + 5, r + 7, r + 56), random bytes after the last group; below four
+  // bytes nothing is filled.
+  static void s_RemplitBench(std::vector<u8>* pTab);
+  // The allocation counters' file: "xalloc_count.txt" in the temporary
+  // directory, readable and writable by its owner only; a link, or a file
+  // of another user or with other names, in its place is refused.
+  static std::wstring s_xsFichierCompteursAllocation();
+
+ private:
+  void __xDumpCompteursAllocation();
 };
 
 }  // namespace vj

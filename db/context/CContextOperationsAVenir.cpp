@@ -1104,11 +1104,6 @@ bool CContext::bHInfoFichier(CAny*, const wchar_t*, const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHAjouteLiaison(const wchar_t*, const wchar_t*, IQBLinkDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHSupprimeLiaison(const wchar_t*, const wchar_t*, IQBLinkDescription*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1120,11 +1115,6 @@ bool CContext::bInitTableEx_OBSOLETE(void*) {
 }
 
 bool CContext::bHOuvreAnalyseFromBuffer(const wchar_t*, const wchar_t*, const void*, unsigned int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAjouteLiaisonAna(const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1297,11 +1287,6 @@ bool CContext::bHGereServeur(wchar_t**, const wchar_t*, int, const CAny*) {
   return false;
 }
 
-bool CContext::bHInfoPerfBinaire(const wchar_t*, const wchar_t*, const wchar_t*, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHExecuteRequeteBuffer(const wchar_t*, const void*, const wchar_t*, int, bool, unsigned int, CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1456,11 +1441,6 @@ bool CContext::bHInfoSauvegarde(wchar_t**, const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHAjouteTache(int*, const wchar_t*, CKLTask*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHListeTache(wchar_t**, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1601,11 +1581,6 @@ bool CContext::bHListeConnexionEx(wchar_t**, unsigned int, const wchar_t*, const
   return false;
 }
 
-bool CContext::bHDbg(wchar_t**, const wchar_t*, unsigned int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHModifieOptimisationPlanifiee(const wchar_t*, COptimisationPlanifiee*, bool) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1648,11 +1623,6 @@ bool CContext::bHRestaureSauvegardeDiff(const wchar_t*, const wchar_t*, unsigned
 }
 
 bool CContext::bHExecuteSauvegardePlanifiee(const wchar_t*, int, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSimuleReseau(const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
