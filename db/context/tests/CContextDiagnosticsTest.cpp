@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "db/clientserver/CKLTask.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/connection/CNAQBConnection.h"
@@ -26,6 +27,7 @@
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/any/CAny.h"
+#include "util/errors/CXError.h"
 #include "util/values/CXTime.h"
 
 namespace vj {
@@ -277,6 +279,56 @@ TEST_F(CompteursAllocation, ALinkInItsPlaceIsRefusedAndItsTargetUntouched) {
   EXPECT_FALSE(ctx().bHDbg(&psz, nullptr, 1031, nullptr));
   std::getline(std::ifstream(sCible), s);
   EXPECT_EQ(s, "keep");
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST(BenchReseau, GroupsOfFourFollowOneRandomNumberAndFewerThanFourBytesStayUnfilled) {
+  std::vector<u8> tab(2, 0xEE);
+  CContext::s_RemplitBench(&tab);
+  EXPECT_EQ(tab, (std::vector<u8>{0xEE, 0xEE}));
+  tab.assign(10, 0);
+  CContext::s_RemplitBench(&tab);
+  for (std::size_t i = 0; i < 8; i += 4) {
+    EXPECT_EQ(tab[i + 1], static_cast<u8>(tab[i] + 5));
+    EXPECT_EQ(tab[i + 2], static_cast<u8>(tab[i] + 7));
+    EXPECT_EQ(tab[i + 3], static_cast<u8>(tab[i] + 56));
+  }
+}
+
+TEST_F(DiagnosticsServeur, TheBenchSendsItsBytesAndTheirSizeAndATaskWithoutOutputIsAdded) {
+  STReponseScriptee st;
+  st.tabParties = {std::vector<u8>(4, 0)};
+  m_pclCanal->AjouteReponse(st);
+  (void)m_pclContexte->xdwNetBenchCS(L"Srv", 2);
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, CQBClient::kREQUETE_PING_PONG);
+  const std::vector<u8>& tab = m_pclCanal->m_tabRequetes[0].tabParties[0];
+  ASSERT_EQ(tab.size(), 6u);
+  EXPECT_EQ(CtxDiagT_n32(tab, 0), 2u);
+  EXPECT_EQ(tab[4], 0);
+  EXPECT_EQ(tab[5], 0);
+  // A server's refusal is thrown.
+  STReponseScriptee stRefus;
+  stRefus.byStatus = STReponseScriptee::kERREUR;
+  m_pclCanal->AjouteReponse(stRefus);
+  EXPECT_THROW((void)m_pclContexte->xdwNetBenchCS(L"Srv", 8), CXError);
+  // A task: the server's number written only where asked.
+  m_pclCanal->Annonce(79);
+  m_pclCanal->Annonce(CKLTask::kFONC_OPTION2);
+  std::vector<u8> tabNumero;
+  CtxDiagT_Ajoute32(&tabNumero, 12);
+  st.tabParties = {tabNumero};
+  m_pclCanal->AjouteReponse(st);
+  CKLTask clTache;
+  ASSERT_TRUE(m_pclContexte->bHAjouteTache(nullptr, L"Srv", &clTache)) << nErreurLevee();
+  EXPECT_EQ(clTache.nGetNumero(), 12u);
+  m_pclCanal->AjouteReponse(st);
+  int n = 0;
+  ASSERT_TRUE(m_pclContexte->bHAjouteTache(&n, L"Srv", &clTache));
+  EXPECT_EQ(n, 12);
 }
 
 }  // namespace vj
