@@ -6,17 +6,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cwchar>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "db/clientserver/CQBClient.h"
+#include "db/access/CDataAccess.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/TMRequetesServeur.h"
+#include "db/tables/CTableAccess.h"
 #include "util/errors/CXError.h"
 #include "util/files/CDiskFileChemins.h"
 #include "util/files/CDiskFileRecherche.h"
@@ -88,9 +91,21 @@ bool CContext::bHDbg(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned 
       case kCTXDIAG_MARQUE:
         (void)Alloc_bMarque();
         return true;
+      case kCTXDIAG_TEXTE_INTEGRAL: {
+        // The file's full-text indexes checked, the parameter a decimal
+        // number of options; the verdict heads the check's report.
+        CDataAccess* pclAcces = xpclGetUserDataAccess(pszConnexion, eOPENTIME_ECRITURE, 1, nullptr, 1, 0, true);
+        const i64 nOptions = pszTexte != nullptr ? std::wcstoll(pszTexte, nullptr, 10) : 0;
+        std::wstring sRapport;
+        CTableAccess* pclTable = pclAcces->vpclCastToTableAccess();
+        const bool bOk = pclTable == nullptr || pclTable->vxbCheckFTIndex(L"*", nOptions, &sRapport);
+        const std::wstring s = std::wstring(bOk ? L"OK" : L"FAIL") + L"\r\n" + sRapport;
+        if (ppszTexte != nullptr) *ppszTexte = __s_pszNouveauTexte(s.c_str());
+        return true;
+      }
       case kCTXDIAG_COUPE_LIEN:
-      case kCTXDIAG_TEXTE_INTEGRAL:
-        // The link's shutdown and the full-text check are not built.
+        // The shutdown of a client's link is not built (the transport has
+        // none to give).
         xThrowError(kCTXDIAG_SOURCE, 6, kQB_ERREUR_GPF);
       default:
         break;

@@ -264,6 +264,14 @@ TEST_F(CompteursAllocation, TheFileIsTheOwnersAloneInTheTemporaryDirectory) {
   EXPECT_TRUE(ctx().bHDbg(&psz, nullptr, 1032, nullptr));
 }
 
+TEST_F(CompteursAllocation, TheFullTextCheckOfAFileHeadsItsReportWithItsVerdict) {
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(ctx().bHDbg(&psz, L"Client", 1028, L"0")) << nErreurLevee();
+  ASSERT_NE(psz, nullptr);
+  EXPECT_EQ(std::wstring(psz).substr(0, 4), L"OK\r\n");
+  ctx().FreeMemory(psz);
+}
+
 TEST_F(CompteursAllocation, ALinkInItsPlaceIsRefusedAndItsTargetUntouched) {
   const std::string sCible = m_clTemp.sChemin() + "/cible";
   { std::ofstream(sCible) << "keep"; }
