@@ -649,11 +649,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
   bool bFinHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
   bool bHInfoServeur(const wchar_t* pszConnexion, int nInfo, wchar_t** ppszTexte) override;
-  bool bHAjouteLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
-                       IQBLinkDescription* piLiaison) override;
   bool bInitTableEx_OBSOLETE(void* pDescriptionExecution) override;
-  bool bHAjouteLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
-                          const wchar_t* pszLiaison) override;
   bool bHModifieDroit(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet, const wchar_t* pszDroits,
                       const wchar_t* pszValeurs, const wchar_t* pszBase, const wchar_t* pszFichier) override;
   bool bHInfoDroit(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet,
@@ -681,8 +677,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bCanGiveNbEnrWhileFilling(bool* pb, const wchar_t* pszNom) override;
   bool bNbEnrWhileFilling(long long* pllNombre, bool* pbFin, const wchar_t* pszNom) override;
   bool bHGereServeur(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nParametre, const CAny* pclValeur) override;
-  bool bHInfoPerfBinaire(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
-                         CAny* pclBloc) override;
   bool bHExecuteRequeteBuffer(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion, int nOptions,
                               bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
   bool bHInfoLog(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nInfo) override;
@@ -716,7 +710,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHSauvegarde(unsigned int* pnId, const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde) override;
   bool bHAnnuleSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHInfoSauvegarde(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nId) override;
-  bool bHAjouteTache(int* pnId, const wchar_t* pszConnexion, CKLTask* pclTache) override;
   bool bHRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                             IGaugeControl* piJauge) override;
   bool bHReconnecte() override;
@@ -735,7 +728,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
   bool bHListeConnexionEx(wchar_t** ppszListe, unsigned int nOptions, const wchar_t* pszSeparateurLigne,
                           const wchar_t* pszSeparateurColonne) override;
-  bool bHDbg(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nNumero, const wchar_t* pszTexte) override;
   bool bHModifieOptimisationPlanifiee(const wchar_t* pszConnexion, COptimisationPlanifiee* pclOptimisation,
                                       bool bAjoute) override;
   bool bHSupprimeOptimisationPlanifiee(const wchar_t* pszConnexion, int nId) override;
@@ -746,7 +738,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHRestaureSauvegardeDiff(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                 const wchar_t* pszSauvegarde2, unsigned int nId2, IGaugeControl* piJauge) override;
   bool bHExecuteSauvegardePlanifiee(const wchar_t* pszConnexion, int nId, bool b) override;
-  bool bHSimuleReseau(const wchar_t* pszConnexion, int nMode) override;
   bool bHPrepareRequeteVJR(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions) override;
   bool bHCreeTriggerServeur(const wchar_t* pszTrigger) override;
   bool bIsQueryParameter(const wchar_t* pszRequete, const wchar_t* pszParametre) override;
@@ -2280,6 +2271,40 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool __bGetFIC(void** ppCurseur, bool bPremier, const wchar_t* pszRepertoire, const wchar_t* pszMotif,
                  bool bRecursif, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
                  wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur);
+  // ---- Server links and tasks, a server's performance figures
+  // (CContextPerformances.cpp) and the diagnostics: debugging commands, the
+  // network simulation and the bench of a connection (CContextDiagnostics.cpp).
+  bool bHAjouteLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
+                       IQBLinkDescription* piLiaison) override;
+  bool bHAjouteLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
+                          const wchar_t* pszLiaison) override;
+  bool bHAjouteTache(int* pnId, const wchar_t* pszConnexion, CKLTask* pclTache) override;
+  // pszDebut at its first instant, pszFin (none or empty: no end) at its
+  // last; the block the server sends into *pclBloc (binary).
+  bool bHInfoPerfBinaire(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
+                         CAny* pclBloc) override;
+  // The seconds since 1970 of a period's first and last instants (an end
+  // of 0 when none is given); 72351 for a text that is no date-time or an
+  // end before the start.
+  static void s_xBornesPerf(const wchar_t* pszDebut, const wchar_t* pszFin, u32* pnDebut, u32* pnFin);
+  bool bHDbg(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nNumero, const wchar_t* pszTexte) override;
+  bool bHSimuleReseau(const wchar_t* pszConnexion, int nMode) override;
+  // The delays of a simulation mode (1, 2 or 4); 72302 for another.
+  static void s_xSimulationReseau(int nMode, u32* pnFixe, u32* pnPar10000);
+  // Times one exchange of nTaille bytes with the server of the connection:
+  // the milliseconds between the send and the reply, less the server's own.
+  u32 xdwNetBenchCS(const wchar_t* pszConnexion, u32 nTaille);
+  // The bytes of a bench: by groups of four from one random number r (r,
+  // r + 5, r + 7, r + 56), random bytes after the last group; below four
+  // bytes nothing is filled.
+  static void s_RemplitBench(std::vector<u8>* pTab);
+  // The allocation counters' file: "xalloc_count.txt" in the temporary
+  // directory, readable and writable by its owner only; a link, or a file
+  // of another user or with other names, in its place is refused.
+  static std::wstring s_xsFichierCompteursAllocation();
+
+ private:
+  void __xDumpCompteursAllocation();
 };
 
 }  // namespace vj

@@ -594,17 +594,7 @@ bool CContext::bHInfoServeur(const wchar_t*, int, wchar_t**) {
   return false;
 }
 
-bool CContext::bHAjouteLiaison(const wchar_t*, const wchar_t*, IQBLinkDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bInitTableEx_OBSOLETE(void*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAjouteLiaisonAna(const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -712,11 +702,6 @@ bool CContext::bNbEnrWhileFilling(long long*, bool*, const wchar_t*) {
 }
 
 bool CContext::bHGereServeur(wchar_t**, const wchar_t*, int, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoPerfBinaire(const wchar_t*, const wchar_t*, const wchar_t*, CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -833,11 +818,6 @@ bool CContext::bHInfoSauvegarde(wchar_t**, const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHAjouteTache(int*, const wchar_t*, CKLTask*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHRestaureSauvegarde(const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -905,11 +885,6 @@ bool CContext::bHListeConnexionEx(wchar_t**, unsigned int, const wchar_t*, const
   return false;
 }
 
-bool CContext::bHDbg(wchar_t**, const wchar_t*, unsigned int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHModifieOptimisationPlanifiee(const wchar_t*, COptimisationPlanifiee*, bool) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -947,11 +922,6 @@ bool CContext::bHRestaureSauvegardeDiff(const wchar_t*, const wchar_t*, unsigned
 }
 
 bool CContext::bHExecuteSauvegardePlanifiee(const wchar_t*, int, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSimuleReseau(const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

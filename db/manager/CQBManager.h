@@ -542,6 +542,20 @@ class CQBManager : public IQBManager, public IQBForNA {
 
  private:
   std::atomic<IOnHErrorDelegate*> m_piDelegueErreur{nullptr};
+
+  // ---- The network simulation pair that new server connections take
+  // (milliseconds fixed and per 10,000 bytes; both 0: none).
+ public:
+  void SetSimulationReseauDefaut(u32 nFixe, u32 nPar10000) {
+    m_nSimulationFixe.store(nFixe);
+    m_nSimulationPar10000.store(nPar10000);
+  }
+  u32 nGetSimulationFixeDefaut() const { return m_nSimulationFixe.load(); }
+  u32 nGetSimulationPar10000Defaut() const { return m_nSimulationPar10000.load(); }
+
+ private:
+  std::atomic<u32> m_nSimulationFixe{0};
+  std::atomic<u32> m_nSimulationPar10000{0};
 };
 
 // Holds the SQL library's query manager between calls: taken on first use,

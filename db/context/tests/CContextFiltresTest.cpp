@@ -38,7 +38,9 @@ constexpr const char* kFILTRES_ANALYSE =
     "rubrique Client Nom id=12 type=2 taille=30 cle=2\n"
     "rubrique Client Ville id=13 type=2 taille=20\n"
     "rubrique Client NomU id=14 type=39 taille=40 cle=2\n"
-    "rubrique Client NomVille id=15 type=2 taille=50 cle=2 composantes=256,512\n";
+    "rubrique Client NomVille id=15 type=2 taille=50 cle=2 composantes=256,512\n"
+    "rubrique Client VilleU id=16 type=39 taille=40\n"
+    "rubrique Client NomVilleU id=17 type=2 taille=70 cle=2 composantes=256,1280\n";
 
 // A text value as the text items take it.
 CAny Texte(const char* psz) { return AnyTexte(CXYString<char>(psz)); }
@@ -84,6 +86,9 @@ class ContexteFiltres : public ContexteQB {
       CAny clNomU = AnyTexte(std::wstring(sNom.begin(), sNom.end()).c_str());
       pcl->xpclGetItemData(L"NomU")->xSetValue(nullptr, &clNomU, -1, 0);
       pcl->xpclGetItemData(L"Ville")->xSetValue(nullptr, &clVille, -1, 0);
+      const std::string sVille = apszVille[i];
+      CAny clVilleU = AnyTexte(std::wstring(sVille.begin(), sVille.end()).c_str());
+      pcl->xpclGetItemData(L"VilleU")->xSetValue(nullptr, &clVilleU, -1, 0);
       pcl->vpclCastToTableAccess()->xHAjoute(0);
     }
   }
@@ -104,6 +109,17 @@ class ContexteFiltres : public ContexteQB {
       i64 n = 0;
       std::memcpy(&n, (*ctx().xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord())[0], sizeof n);
       tab.push_back(n);
+    }
+    return tab;
+  }
+  // The same browse from the last record back, given in key order.
+  std::vector<i64> ParcoursArriere(const wchar_t* pszRubrique) {
+    std::vector<i64> tab;
+    for (bool b = ctx().bHLitDernier(L"Client", pszRubrique, 0); b;
+         b = ctx().bHLitPrecedent(L"Client", pszRubrique, 0)) {
+      i64 n = 0;
+      std::memcpy(&n, (*ctx().xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord())[0], sizeof n);
+      tab.insert(tab.begin(), n);
     }
     return tab;
   }
@@ -208,7 +224,7 @@ TEST_F(ContexteFiltres, DynamicAndRawBoundsFilterTheBrowseAndTheQuestionsFollow)
   Remplit();
   const CAny clMin = Texte("Beta");
   const CAny clMax = Texte("Gamma");
-  ASSERT_TRUE(ctx().bHFiltre(&psz, L"Client", L"Nom", &clMin, &clMax, nullptr)) << nErreur();
+  ASSERT_TRUE(ctx().bHFiltre(&psz, L"Client", L"Nom", &clMin, &clMax, nullptr)) << nErreur() << " " << nErreurLevee() << " " << sMessage();
   EXPECT_EQ(sSortie(psz), L"Nom");
   EXPECT_TRUE(ctx().bNewFilterOnTable(L"Client", true));
   EXPECT_FALSE(ctx().bNewFilterOnTable(L"Client", true));
@@ -250,6 +266,65 @@ TEST_F(ContexteFiltres, An8BitConditionIsTakenAsTheLocaleGivesItAndABlankOneOpen
   EXPECT_TRUE(ctx().bHFiltreConditionAU(&psz, L"Client", st)) << nErreur();
   EXPECT_EQ(sSortie(psz), L"");
   EXPECT_EQ(ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// The bounds fix the first component of a composite key and range over its
+// second: the browse visits exactly the records whose key lies between them.
+TEST_F(ContexteFiltres, ACompositeKeyFilterOverItsSecondComponentVisitsTheRecordsBetweenTheBounds) {
+  Remplit();
+  const CAny kVide;
+  struct {
+    std::vector<CAny> tab;
+    std::vector<i64> tabAttendus;
+  } const kCas[] = {
+      {{Texte("Beta"), Texte("Lyon"), kVide, Texte("Beta"), Texte("Nice")}, {2, 3}},
+      {{Texte("Beta"), Texte("Lyon"), kVide, Texte("Beta"), Texte("Lyon")}, {2}},
+      {{Texte("Beta"), Texte("M"), kVide, Texte("Beta"), Texte("Z")}, {3}},
+      {{Texte("Beta"), Texte(""), kVide, Texte("Beta"), Texte("Nice")}, {2, 3}},
+      {{Texte("Alpha"), Texte("Paris"), kVide, Texte("Gamma"), Texte("Paris")}, {1, 2, 3, 4}},
+      {{Texte("Beta"), Texte("Nice"), kVide, Texte("Beta"), Texte("Lyon")}, {}},
+      {{Texte("Beta"), Texte(""), kVide, Texte("Beta"), Texte("")}, {}},
+  };
+  for (const auto& c : kCas) {
+    wchar_t* psz = nullptr;
+    ASSERT_TRUE(ctx().bHFiltreEx(&psz, L"Client", L"NomVille", CContext::kFILTRE_EX_INTERVALLE,
+                                 static_cast<int>(c.tab.size()), c.tab.data()))
+        << nErreur();
+    ctx().FreeMemory(psz);
+    EXPECT_EQ(Parcours(L"NomVille"), c.tabAttendus);
+    EXPECT_EQ(ParcoursArriere(L"NomVille"), c.tabAttendus);
+    // The same bounds over a Unicode second component.
+    std::vector<CAny> tabU = c.tab;
+    for (std::size_t i : {std::size_t{1}, std::size_t{4}}) {
+      const void* p = nullptr;
+      unsigned long n = 0;
+      QBMISC_DonneesValeur(&c.tab[i], &p, &n);
+      const std::string s(static_cast<const char*>(p), n);
+      tabU[i] = AnyTexte(std::wstring(s.begin(), s.end()).c_str());
+    }
+    ASSERT_TRUE(ctx().bHFiltreEx(&psz, L"Client", L"NomVilleU", CContext::kFILTRE_EX_INTERVALLE,
+                                 static_cast<int>(tabU.size()), tabU.data()))
+        << nErreur();
+    ctx().FreeMemory(psz);
+    EXPECT_EQ(Parcours(L"NomVilleU"), c.tabAttendus);
+    EXPECT_EQ(ParcoursArriere(L"NomVilleU"), c.tabAttendus);
+  }
+  // The key found by search is the one the filter's bounds hold.
+  const std::vector<CAny> tabCle = {Texte("Beta"), Texte("Nice")};
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(ctx().bHFiltreEx(&psz, L"Client", L"NomVille", CContext::kFILTRE_EX_EXACT, 2, tabCle.data()));
+  ctx().FreeMemory(psz);
+  EXPECT_EQ(Parcours(L"NomVille"), (std::vector<i64>{3}));
+  EXPECT_EQ(ParcoursArriere(L"NomVille"), (std::vector<i64>{3}));
+  // Kind 0 on the first component alone.
+  ASSERT_TRUE(ctx().bHFiltreEx(&psz, L"Client", L"NomVille", CContext::kFILTRE_EX_DEBUT, 1, tabCle.data()));
+  ctx().FreeMemory(psz);
+  EXPECT_EQ(Parcours(L"NomVille"), (std::vector<i64>{2, 3}));
+  EXPECT_EQ(ParcoursArriere(L"NomVille"), (std::vector<i64>{2, 3}));
 }
 
 }  // namespace vj::test
