@@ -158,6 +158,7 @@ class CQueryCartesianNewQueryOptimizer : public CQuery {
   virtual void __xSetRightToNull() {}
   // One step of the product's nested loops.
   void _xParseProduit(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* pstOperation);
+  void _SetJoinOption(int e) { m_eOptionJointure = e; }
   // The next direction after a first (next) or last (previous) read.
   static int _eSuivante(int eDirection) { return eDirection == 0 ? 2 : eDirection == 1 ? 3 : eDirection; }
 

@@ -21,6 +21,7 @@
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/query/CQueryCartesian.h"
+#include "db/query/CQueryCartesianOld.h"
 #include "db/query/CQueryJoin.h"
 #include "db/query/CRecordedPositionQuery.h"
 #include "db/table/CTable.h"
@@ -512,6 +513,43 @@ TEST_F(ProduitRequete, TheExplanationOfAnAntiSemiJoinWithAConditionShowsItsFilte
   piTexte->vRelease();
   piFiltre->vRelease();
   piRacine->vRelease();
+}
+
+TEST_F(ProduitRequete, TheRuleBasedPlannersProductWalksTheSameNestedLoopsAndKeepsItsInitialOption) {
+  Tables({{"ANNE", 1}, {"BRUNO", 2}}, {{"R1", 1}, {"R2", 2}, {"R3", 3}});
+  auto* pcl = pclNoeud<CQueryCartesianOldQueryOptimizer>(0);
+  EXPECT_EQ(pcl->eGetAccessType(), 11);
+  EXPECT_EQ(tabParcours(pcl), (VS{"ANNE/R1", "ANNE/R2", "ANNE/R3", "BRUNO/R1", "BRUNO/R2", "BRUNO/R3"}));
+  EXPECT_TRUE(pcl->bGetHEnDehors());
+  EXPECT_EQ(tabParcours(pcl, 1, 3), (VS{"BRUNO/R3", "BRUNO/R2", "BRUNO/R1", "ANNE/R3", "ANNE/R2", "ANNE/R1"}));
+  // A saved position comes back on both sides.
+  pcl->xQueryMode_ParseTable(0, 1, kJT_LIRE, nullptr, true);
+  pcl->xQueryMode_ParseTable(2, 1, kJT_LIRE, nullptr, false);
+  CRecordedPosition* pclPos = pcl->xQueryMode_pclHSauvePosition(0);
+  ASSERT_NE(pclPos, nullptr);
+  pcl->xQueryMode_ParseTable(1, 1, kJT_LIRE, nullptr, false);
+  pcl->xQueryMode_HRetourPosition(pclPos, 0);
+  pcl->xQueryMode_ParseTable(2, 1, kJT_LIRE, nullptr, false);
+  EXPECT_EQ(sPaire(), "ANNE/R3");
+  pcl->xHLiberePosition(pclPos);
+  pclPos->dwRelease();
+}
+
+TEST_F(ProduitRequete, TheRuleBasedProductOfAnOuterOptionOverAnEmptyRightSideGivesEachLeftRecordOnce) {
+  Tables({{"ANNE", 1}, {"BRUNO", 2}}, {});
+  for (int eOption : {1, 3}) {
+    delete m_pclNoeud;
+    auto* pcl = pclNoeud<CQueryCartesianOldQueryOptimizer>(eOption);
+    EXPECT_EQ(pcl->eGetInitialJoinOption(), eOption);
+    std::vector<std::string> tab;
+    pcl->xQueryMode_ParseTable(0, 1, kJT_LIRE, nullptr, true);
+    while (pcl->bGetHTrouve() && tab.size() < 10) {
+      tab.push_back(Nom(m_pclAcces->vpclGetCurrentRecord()));
+      pcl->xQueryMode_ParseTable(2, 1, kJT_LIRE, nullptr, false);
+    }
+    EXPECT_EQ(tab, (VS{"ANNE", "BRUNO"})) << eOption;
+    EXPECT_EQ(pcl->bLeftExhausted(), eOption == 1) << eOption;
+  }
 }
 
 TEST(ProduitRequeteCopie, ACopyWhoseSourceCannotBeCopiedAnswersNullAndLeavesNothingInTheMap) {
