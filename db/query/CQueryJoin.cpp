@@ -36,28 +36,32 @@ bool QJ_bTypeDecide(u16 n) {
 
 // ---- A filter item.
 
-bool CQueryJoinNewQueryOptimizer::__CInfoFilter::bKeyChanged() {
+void CQueryJoinNewQueryOptimizer::s_GetKeyBytes(CItemData* pclItem, std::vector<u8>* ptab, bool* pbDefini) {
   const void* p = nullptr;
   unsigned n = 0;
-  bool bDefini = false;
+  *pbDefini = false;
   CAny clValeur;
   const CItem* pclDesc = pclItem != nullptr ? pclItem->pclGetItem() : nullptr;
   if (pclDesc != nullptr && (pclDesc->m_wCle & CItem::kCLE_COMPOSEE) != 0) {
-    // A composed key has no bytes of its own: its value's, never defined.
     pclItem->vxGetValue(&clValeur, nullptr, -1, 0);
     pclItem->GetPtrAndSizeWithoutCast(&p, &n, &clValeur);
   } else if (pclItem != nullptr) {
     pclItem->xGetAddress(&p, &n, 0, nullptr);
     CDataAccess* pclAcces = pclItem->pclGetDataAccess();
     const CRecord* pclCourant = pclAcces != nullptr ? pclAcces->vpclGetCurrentRecord() : nullptr;
-    bDefini = pclCourant != nullptr && pclDesc != nullptr && pclCourant->vbItemValueDefined(pclDesc);
+    *pbDefini = pclCourant != nullptr && pclDesc != nullptr && pclCourant->vbItemValueDefined(pclDesc);
   }
-  if (p == nullptr) n = 0;
   const auto* pby = static_cast<const u8*>(p);
-  if (bDerniereCle && bDefini == bDernierDefini && n == tabDerniereCle.size() &&
-      (n == 0 || std::memcmp(pby, tabDerniereCle.data(), n) == 0))
-    return false;
-  tabDerniereCle.assign(pby, pby + n);
+  if (pby == nullptr) n = 0;
+  ptab->assign(pby, pby + n);
+}
+
+bool CQueryJoinNewQueryOptimizer::__CInfoFilter::bKeyChanged() {
+  std::vector<u8> tab;
+  bool bDefini = false;
+  s_GetKeyBytes(pclItem, &tab, &bDefini);
+  if (bDerniereCle && bDefini == bDernierDefini && tab == tabDerniereCle) return false;
+  tabDerniereCle = std::move(tab);
   bDerniereCle = true;
   bDernierDefini = bDefini;
   return true;

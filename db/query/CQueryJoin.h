@@ -44,6 +44,11 @@ class CQueryJoinNewQueryOptimizer : public CQueryCartesianNewQueryOptimizer {
     bool bKeyChanged();
   };
 
+  // The current key bytes of a left item: a composed key's through its
+  // value (never defined), another item's own bytes in its access's
+  // current record and whether its value is defined there.
+  static void s_GetKeyBytes(CItemData* pclItem, std::vector<u8>* ptab, bool* pbDefini);
+
   CQueryJoinNewQueryOptimizer(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte);
   CQueryJoinNewQueryOptimizer();
   ~CQueryJoinNewQueryOptimizer() override;

@@ -23,6 +23,7 @@
 #include "db/query/CQueryCartesian.h"
 #include "db/query/CQueryCartesianOld.h"
 #include "db/query/CQueryJoin.h"
+#include "db/query/CQueryJoinOld.h"
 #include "db/query/CRecordedPositionQuery.h"
 #include "db/table/CTable.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
@@ -186,6 +187,20 @@ void JTEntier(CAny* pcl, i32 n) {
   pcl->__SetType(8);
   std::memcpy(pcl->pGetValeur(), &n, sizeof(n));
   pcl->SetFlags(0);
+}
+
+// The root element of a new document of the XML component.
+INoeudXML* piJTRacine(CShopComposanteXML& clShop) {
+  CXError clErreur(&gstMyModuleInfo7);
+  auto* piGestionnaire = static_cast<IGestionnaireXML*>(
+      clShop.pGetInterface1(IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, IGestionnaireXML::kNOM, &clErreur));
+  if (piGestionnaire == nullptr) return nullptr;
+  const char szDocument[] = "<explain/>";
+  INoeudXML* piDocument = piGestionnaire->vpiChargeDocument(szDocument, sizeof szDocument - 1, 0, &clErreur);
+  if (piDocument == nullptr) return nullptr;
+  INoeudXML* piRacine = piDocument->vpiGetRacine(0);
+  piDocument->vRelease();
+  return piRacine;
 }
 
 class ProduitRequete : public TableAccesLocale {
@@ -467,15 +482,7 @@ TEST_F(ProduitRequete, ASearchHandsTheLeftSidesErrorsToTheCallerAndAPlainMissLea
 
 TEST_F(ProduitRequete, TheExplanationOfAnAntiSemiJoinWithAConditionShowsItsFilterMethodAndType) {
   CShopComposanteXML clShop;
-  CXError clErreur(&gstMyModuleInfo7);
-  auto* piGestionnaire = static_cast<IGestionnaireXML*>(
-      clShop.pGetInterface1(IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, IGestionnaireXML::kNOM, &clErreur));
-  ASSERT_NE(piGestionnaire, nullptr);
-  const char szDocument[] = "<explain/>";
-  INoeudXML* piDocument = piGestionnaire->vpiChargeDocument(szDocument, sizeof szDocument - 1, 0, &clErreur);
-  ASSERT_NE(piDocument, nullptr);
-  INoeudXML* piRacine = piDocument->vpiGetRacine(0);
-  piDocument->vRelease();
+  INoeudXML* piRacine = piJTRacine(clShop);
   ASSERT_NE(piRacine, nullptr);
 
   Tables({{"ANNE", 1}}, {{"R1", 1}});
@@ -550,6 +557,69 @@ TEST_F(ProduitRequete, TheRuleBasedProductOfAnOuterOptionOverAnEmptyRightSideGiv
     EXPECT_EQ(tab, (VS{"ANNE", "BRUNO"})) << eOption;
     EXPECT_EQ(pcl->bLeftExhausted(), eOption == 1) << eOption;
   }
+}
+
+TEST_F(ProduitRequete, TheRuleBasedJoinResetsTheFirstBranchsFiltersWhenItsKeyChanges) {
+  Tables({{"ANNE", 1}, {"BRUNO", 1}, {"CLAIRE", 3}}, {{"R1", 1}, {"R3", 3}});
+  auto* pcl = pclNoeud<CQueryJoinOldQueryOptimizer>(0, true);
+  EXPECT_EQ(pcl->eGetAccessType(), 10);
+  pcl->xAddResetFilterEntry_OldQueryOptimizer(m_pclAcces, m_pclAcces->pclGetItemData(L"COMPTEUR"), m_pclDroiteFiltree,
+                                              nullptr, true, nullptr);
+  // A key the left source does not know: the second branch.
+  CTableAccess* pclD = m_pclDroite->pclAcces();
+  pcl->xAddResetFilterEntry_OldQueryOptimizer(pclD, pclD->pclGetItemData(L"COMPTEUR"), pclD, nullptr, false, nullptr);
+  EXPECT_EQ(pcl->nGetNbEntries(0), 1u);
+  EXPECT_EQ(pcl->nGetNbEntries(1), 1u);
+  EXPECT_EQ(tabParcours(pcl), (VS{"ANNE/R1", "BRUNO/R1", "CLAIRE/R3"}));
+  // Forced at the first read, then only when the counter changes.
+  EXPECT_EQ(m_pclDroiteFiltree->m_nResets, 2);
+}
+
+TEST_F(ProduitRequete, TheRuleBasedLeftOuterJoinGivesAPartnerlessLeftRowWithANullRightSide) {
+  Tables({{"ANNE", 1}, {"BRUNO", 2}, {"CLAIRE", 3}}, {{"R1", 1}, {"R3", 3}, {"R4", 3}});
+  auto* pcl = pclNoeud<CQueryJoinOldQueryOptimizer>(3, true);
+  pcl->xAddResetFilterEntry_OldQueryOptimizer(m_pclAcces, m_pclAcces->pclGetItemData(L"COMPTEUR"), m_pclDroiteFiltree,
+                                              nullptr, true, nullptr);
+  EXPECT_EQ(tabParcours(pcl), (VS{"ANNE/R1", "BRUNO/-", "CLAIRE/R3", "CLAIRE/R4"}));
+  EXPECT_GE(m_pclDroiteFiltree->m_nNulles, 1);
+}
+
+TEST_F(ProduitRequete, TheRuleBasedFullOuterJoinEndsAsALeftOneUntilANewStartRestoresIt) {
+  Tables({{"ANNE", 1}, {"BRUNO", 2}}, {{"R1", 1}, {"R2", 2}});
+  auto* pcl = pclNoeud<CQueryJoinOldQueryOptimizer>(1, true);
+  pcl->xAddResetFilterEntry_OldQueryOptimizer(m_pclAcces, m_pclAcces->pclGetItemData(L"COMPTEUR"), m_pclDroiteFiltree,
+                                              nullptr, true, nullptr);
+  // Every right record has a left partner: nothing is added at the end.
+  std::vector<std::string> tab;
+  pcl->xQueryMode_ParseTable(0, 1, kJT_LIRE, nullptr, true);
+  while (pcl->bGetHTrouve() && tab.size() < 10) {
+    tab.push_back(sPaire());
+    pcl->xQueryMode_ParseTable(2, 1, kJT_LIRE, nullptr, false);
+  }
+  EXPECT_EQ(tab, (VS{"ANNE/R1", "BRUNO/R2"}));
+  EXPECT_FALSE(pcl->bGetHTrouve());
+  EXPECT_EQ(pcl->eGetJoinOption(), 3);
+  EXPECT_FALSE(pcl->bLeftExhausted());
+  pcl->xQueryMode_ParseTable(0, 1, kJT_LIRE, nullptr, false);
+  EXPECT_EQ(pcl->eGetJoinOption(), 3);  // no new start asked
+  pcl->xQueryMode_ParseTable(0, 1, kJT_LIRE, nullptr, true);
+  EXPECT_EQ(pcl->eGetJoinOption(), 1);
+  EXPECT_EQ(sPaire(), "ANNE/R1");
+
+  CShopComposanteXML clShop;
+  INoeudXML* piRacine = piJTRacine(clShop);
+  ASSERT_NE(piRacine, nullptr);
+  pcl->vExplain(piRacine);
+  INoeudXML* piPlan = piRacine->vpiGetFils(0, INoeudXML::kELEMENT);
+  ASSERT_NE(piPlan, nullptr);
+  EXPECT_STREQ(piPlan->vpszGetAttribut("type"), "join");
+  INoeudXML* piType = piPlan->vpiGetFils(1, INoeudXML::kELEMENT);
+  ASSERT_NE(piType, nullptr);
+  EXPECT_STREQ(piType->vpszGetNom(), "join-type");
+  EXPECT_EQ(std::wstring(piType->sGetTexte().pszGet()), L"full");
+  piType->vRelease();
+  piPlan->vRelease();
+  piRacine->vRelease();
 }
 
 TEST(ProduitRequeteCopie, ACopyWhoseSourceCannotBeCopiedAnswersNullAndLeavesNothingInTheMap) {
