@@ -20,6 +20,7 @@
 #include "db/items/CRecord.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
 #include "db/query/CQueryCartesian.h"
 #include "db/query/CQueryCartesianOld.h"
 #include "db/query/CQueryJoin.h"
@@ -620,6 +621,65 @@ TEST_F(ProduitRequete, TheRuleBasedFullOuterJoinEndsAsALeftOneUntilANewStartRest
   piType->vRelease();
   piPlan->vRelease();
   piRacine->vRelease();
+}
+
+TEST_F(ProduitRequete, ACopiedJoinHasCopiedSourcesNoResetFiltersAndTheConditionOnlyWhenItWasCopiedBefore) {
+  Tables({{"ANNE", 1}, {"BRUNO", 2}}, {{"R1", 1}, {"R2", 2}, {"R3", 3}});
+  auto* pcl = pclNoeud<CQueryJoinNewQueryOptimizer>(3);
+  pcl->SetFiltreJoin(pclCondition([](CAny* pclV) {
+    JTEntier(pclV, 1);
+    return true;
+  }));
+  pcl->xAddResetFilterEntry(m_pclAcces->pclGetItemData(L"COMPTEUR"), m_pclDroite->pclAcces());
+  for (bool bConditionCopiee : {false, true}) {
+    CHashTableBounce clCopies(0);
+    clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+    clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+    // The copy of the condition, as the SQL library's copy of the tree
+    // would have made it.
+    CJTCondition* pclCopieCondition = pclCondition([this](CAny* pclV) {
+      JTEntier(pclV, nJTCompteur(m_pclAcces) == 2 ? 1 : 0);
+      return true;
+    });
+    if (bConditionCopiee) clCopies.xAddElement(pcl->piGetJoinCondition(), pclCopieCondition);
+    auto* pclCopie = dynamic_cast<CQueryJoinNewQueryOptimizer*>(pcl->vxpiCopyContext(&clCopies, nullptr, 0));
+    ASSERT_NE(pclCopie, nullptr);
+    EXPECT_EQ(pclCopie->eGetAccessType(), 10);
+    EXPECT_EQ(pclCopie->eGetJoinOption(), 3);
+    EXPECT_EQ(pclCopie->nGetNbFilterItems(), 0u);
+    EXPECT_EQ(pclCopie->piGetJoinCondition(), bConditionCopiee ? pclCopieCondition : nullptr);
+    ASSERT_NE(pclCopie->pclGetLeft(), nullptr);
+    EXPECT_NE(pclCopie->pclGetLeft(), m_pclAcces);
+    EXPECT_STREQ(pclCopie->pclGetLeft()->pszGetName(), L"CLIENT");
+    EXPECT_STREQ(pclCopie->pclGetRight()->pszGetName(), L"COMMANDE");
+    ASSERT_EQ(pclCopie->nGetNumItemData(), 2u);
+    void* p = nullptr;
+    EXPECT_TRUE(clCopies.bGetElement(pcl, &p, nullptr));
+    EXPECT_EQ(p, static_cast<CQuery*>(pclCopie));
+    CDataAccess* pclG = nullptr;
+    CDataAccess* pclD = nullptr;
+    pclCopie->FreeSource(&pclG, &pclD);
+    delete pclCopie;
+    delete pclG;
+    delete pclD;
+    pclCopieCondition->dwRelease();
+  }
+}
+
+TEST_F(ProduitRequete, AFailedSaveOfTheRightSideFreesTheLeftSidesPositionAndGoesOn) {
+  Tables({{"ANNE", 1}}, {{"R1", 1}});
+  class CDroiteSansPosition final : public CQuery {
+   public:
+    CDroiteSansPosition() : CQuery(L"D", nullptr, nullptr) {}
+    CRecordedPosition* xQueryMode_pclHSauvePosition(u32) override { xThrowError(99, 1, 71036, L"D", L"D"); }
+  } clDroite;
+  CQueryCartesianNewQueryOptimizer cl(L"CARTESIAN", nullptr, nullptr);
+  cl.__xSetSource(m_pclAcces, &clDroite);
+  cl.xQueryMode_ParseTable(0, 1, kJT_LIRE, nullptr, false);
+  EXPECT_EQ(stErreurDe([&] { (void)cl.xQueryMode_pclHSauvePosition(0); }).nCode, 71036u);
+  CDataAccess* pclG = nullptr;
+  CDataAccess* pclD = nullptr;
+  cl.FreeSource(&pclG, &pclD);
 }
 
 TEST(ProduitRequeteCopie, ACopyWhoseSourceCannotBeCopiedAnswersNullAndLeavesNothingInTheMap) {
