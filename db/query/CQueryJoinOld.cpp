@@ -55,9 +55,9 @@ void CQueryJoinOldQueryOptimizer::xAddResetFilterEntry_OldQueryOptimizer(CDataAc
                                                                          CItemData* pclDroite, bool bReset,
                                                                          CDataAccess* pclParcours) {
   if (pclProprietaire == nullptr || pclCle == nullptr || pclDependant == nullptr) return;
+  const wchar_t* pszTable = pclProprietaire->pszGetAliasNameInQuery();
   const bool bPremiere =
-      pclGetLeft() != nullptr &&
-      pclGetLeft()->vpclQuery_GetItemData(pclProprietaire->pszGetAliasNameInQuery(), pclCle->pszGetName(), 1) != nullptr;
+      pclGetLeft() != nullptr && pclGetLeft()->vpclQuery_GetItemData(pszTable, pclCle->pszGetName(), 1) != nullptr;
   auto* ptab = bPremiere ? &m_tabPremiere : &m_tabSeconde;
   ptab->reserve(ptab->size() + 1);
   if (pclParcours != nullptr && pclDroite != nullptr) pclParcours->xSetLeftParseKey(pclDroite->pszGetName());

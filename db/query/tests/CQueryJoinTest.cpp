@@ -193,8 +193,8 @@ void JTEntier(CAny* pcl, i32 n) {
 // The root element of a new document of the XML component.
 INoeudXML* piJTRacine(CShopComposanteXML& clShop) {
   CXError clErreur(&gstMyModuleInfo7);
-  auto* piGestionnaire = static_cast<IGestionnaireXML*>(
-      clShop.pGetInterface1(IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, IGestionnaireXML::kNOM, &clErreur));
+  auto* piGestionnaire = static_cast<IGestionnaireXML*>(clShop.pGetInterface1(
+      IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, IGestionnaireXML::kNOM, &clErreur));
   if (piGestionnaire == nullptr) return nullptr;
   const char szDocument[] = "<explain/>";
   INoeudXML* piDocument = piGestionnaire->vpiChargeDocument(szDocument, sizeof szDocument - 1, 0, &clErreur);
@@ -289,7 +289,7 @@ class ProduitRequete : public TableAccesLocale {
   int m_nConditions = 0;
 };
 
-using VS = std::vector<std::string>;
+using JTLignes = std::vector<std::string>;
 
 }  // namespace
 
@@ -299,18 +299,18 @@ TEST_F(ProduitRequete, AnInnerProductOfTwoByThreeGivesSixRowsLeftMajorThenNotFou
   EXPECT_EQ(pcl->eGetAccessType(), 11);
   EXPECT_FALSE(pcl->bMonoTable());
   EXPECT_TRUE(pcl->vbIsOpen());
-  EXPECT_EQ(tabParcours(pcl), (VS{"ANNE/R1", "ANNE/R2", "ANNE/R3", "BRUNO/R1", "BRUNO/R2", "BRUNO/R3"}));
+  EXPECT_EQ(tabParcours(pcl), (JTLignes{"ANNE/R1", "ANNE/R2", "ANNE/R3", "BRUNO/R1", "BRUNO/R2", "BRUNO/R3"}));
   EXPECT_FALSE(pcl->bGetHTrouve());
   EXPECT_TRUE(pcl->bGetHEnDehors());
   EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
   // Backwards: the right side read again from its last record.
-  EXPECT_EQ(tabParcours(pcl, 1, 3), (VS{"BRUNO/R3", "BRUNO/R2", "BRUNO/R1", "ANNE/R3", "ANNE/R2", "ANNE/R1"}));
+  EXPECT_EQ(tabParcours(pcl, 1, 3), (JTLignes{"BRUNO/R3", "BRUNO/R2", "BRUNO/R1", "ANNE/R3", "ANNE/R2", "ANNE/R1"}));
 }
 
 TEST_F(ProduitRequete, AnEmptyRightSourceGivesNothingWhateverTheLeftHolds) {
   Tables({{"ANNE", 1}, {"BRUNO", 2}}, {});
   auto* pcl = pclNoeud<CQueryCartesianNewQueryOptimizer>(0);
-  EXPECT_EQ(tabParcours(pcl), VS{});
+  EXPECT_EQ(tabParcours(pcl), JTLignes{});
   EXPECT_FALSE(pcl->bGetHTrouve());
   EXPECT_TRUE(pcl->bGetHEnDehors());
 }
@@ -385,7 +385,7 @@ TEST_F(ProduitRequete, AJoinWithoutConditionIsTheProductAndANullConditionRejects
     JTEntier(pclV, nG == nD ? 1 : 0);
     return true;
   }));
-  EXPECT_EQ(tabParcours(pcl), (VS{"ANNE/R1", "BRUNO/R2"}));
+  EXPECT_EQ(tabParcours(pcl), (JTLignes{"ANNE/R1", "BRUNO/R2"}));
   EXPECT_FALSE(pcl->bGetHTrouve());
 }
 
@@ -405,7 +405,7 @@ TEST_F(ProduitRequete, AConditionThatIsNoBooleanNorAFourByteIntegerRejectsThePai
     pclV->SetFlags(0);
     return true;
   }));
-  EXPECT_EQ(tabParcours(pcl), (VS{"ANNE/R2"}));
+  EXPECT_EQ(tabParcours(pcl), (JTLignes{"ANNE/R2"}));
 }
 
 TEST_F(ProduitRequete, AConditionThatCannotBeEvaluatedRaisesItsOwnError) {
@@ -421,7 +421,7 @@ TEST_F(ProduitRequete, ALeftOuterJoinGivesAPartnerlessLeftRowWithANullRightSide)
   Tables({{"ANNE", 1}, {"BRUNO", 2}, {"CLAIRE", 3}}, {{"R1", 1}, {"R3", 3}, {"R4", 3}});
   auto* pcl = pclNoeud<CQueryJoinNewQueryOptimizer>(3, true);
   pcl->xAddResetFilterEntry(m_pclAcces->pclGetItemData(L"COMPTEUR"), m_pclDroiteFiltree);
-  EXPECT_EQ(tabParcours(pcl), (VS{"ANNE/R1", "BRUNO/-", "CLAIRE/R3", "CLAIRE/R4"}));
+  EXPECT_EQ(tabParcours(pcl), (JTLignes{"ANNE/R1", "BRUNO/-", "CLAIRE/R3", "CLAIRE/R4"}));
   EXPECT_EQ(m_pclDroiteFiltree->m_nNulles, 1);
 }
 
@@ -429,11 +429,11 @@ TEST_F(ProduitRequete, AnAntiSemiJoinGivesEachPartnerlessLeftRowOnceAndNeverOneW
   Tables({{"ANNE", 1}, {"BRUNO", 2}, {"CLAIRE", 3}, {"DAVID", 4}}, {{"R1", 1}, {"R3", 3}});
   auto* pcl = pclNoeud<CQueryJoinNewQueryOptimizer>(5, true);
   pcl->xAddResetFilterEntry(m_pclAcces->pclGetItemData(L"COMPTEUR"), m_pclDroiteFiltree);
-  EXPECT_EQ(tabParcours(pcl), (VS{"BRUNO/-", "DAVID/-"}));
+  EXPECT_EQ(tabParcours(pcl), (JTLignes{"BRUNO/-", "DAVID/-"}));
   EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
   // The right side is always read from its first record, also backwards.
   m_pclDroiteFiltree->m_tabDirections.clear();
-  EXPECT_EQ(tabParcours(pcl, 1, 3), (VS{"DAVID/-", "BRUNO/-"}));
+  EXPECT_EQ(tabParcours(pcl, 1, 3), (JTLignes{"DAVID/-", "BRUNO/-"}));
   for (int e : m_pclDroiteFiltree->m_tabDirections) EXPECT_EQ(e, 0);
   // Without a partner the right record is none.
   pcl->xQueryMode_ParseTable(0, 1, kJT_LIRE, nullptr, false);
@@ -448,7 +448,7 @@ TEST_F(ProduitRequete, AnUnchangedLeftKeyResetsNoFilterAndTwoItemsOfOneAccessRes
   // Only the counter bounds the right side: ANNE and BRUNO share it.
   pcl->xAddResetFilterEntry(m_pclAcces->pclGetItemData(L"COMPTEUR"), m_pclDroiteFiltree);
   EXPECT_EQ(pcl->nGetNbFilterItems(), 1u);
-  EXPECT_EQ(tabParcours(pcl), (VS{"ANNE/R1", "BRUNO/R1", "CLAIRE/R3"}));
+  EXPECT_EQ(tabParcours(pcl), (JTLignes{"ANNE/R1", "BRUNO/R1", "CLAIRE/R3"}));
   EXPECT_EQ(m_pclDroiteFiltree->m_nResets, 2);  // ANNE (first), CLAIRE
   for (bool b : m_pclDroiteFiltree->m_tabResets) EXPECT_TRUE(b);
 
@@ -458,7 +458,7 @@ TEST_F(ProduitRequete, AnUnchangedLeftKeyResetsNoFilterAndTwoItemsOfOneAccessRes
   EXPECT_EQ(pcl->nGetNbFilterItems(), 2u);
   EXPECT_EQ(pcl->nGetNbDependentAccesses(), 1u);
   m_pclDroiteFiltree->m_nResets = 0;
-  EXPECT_EQ(tabParcours(pcl), (VS{"ANNE/R1", "BRUNO/R1", "CLAIRE/R3"}));
+  EXPECT_EQ(tabParcours(pcl), (JTLignes{"ANNE/R1", "BRUNO/R1", "CLAIRE/R3"}));
   EXPECT_EQ(m_pclDroiteFiltree->m_nResets, 3);
 }
 
@@ -514,7 +514,7 @@ TEST_F(ProduitRequete, TheExplanationOfAnAntiSemiJoinWithAConditionShowsItsFilte
     tabFils.push_back(s);
     pi->vRelease();
   }
-  EXPECT_EQ(tabFils, (VS{"join-method:nestedloops", "join-type:left-anti-semi", "plan:table", "plan:table"}));
+  EXPECT_EQ(tabFils, (JTLignes{"join-method:nestedloops", "join-type:left-anti-semi", "plan:table", "plan:table"}));
   EXPECT_EQ(CQueryJoinNewQueryOptimizer::s_pszTypeJointure(4), std::string("inner"));
   EXPECT_EQ(CQueryJoinNewQueryOptimizer::s_pszTypeJointure(6), nullptr);
   piJoin->vRelease();
@@ -527,9 +527,9 @@ TEST_F(ProduitRequete, TheRuleBasedPlannersProductWalksTheSameNestedLoopsAndKeep
   Tables({{"ANNE", 1}, {"BRUNO", 2}}, {{"R1", 1}, {"R2", 2}, {"R3", 3}});
   auto* pcl = pclNoeud<CQueryCartesianOldQueryOptimizer>(0);
   EXPECT_EQ(pcl->eGetAccessType(), 11);
-  EXPECT_EQ(tabParcours(pcl), (VS{"ANNE/R1", "ANNE/R2", "ANNE/R3", "BRUNO/R1", "BRUNO/R2", "BRUNO/R3"}));
+  EXPECT_EQ(tabParcours(pcl), (JTLignes{"ANNE/R1", "ANNE/R2", "ANNE/R3", "BRUNO/R1", "BRUNO/R2", "BRUNO/R3"}));
   EXPECT_TRUE(pcl->bGetHEnDehors());
-  EXPECT_EQ(tabParcours(pcl, 1, 3), (VS{"BRUNO/R3", "BRUNO/R2", "BRUNO/R1", "ANNE/R3", "ANNE/R2", "ANNE/R1"}));
+  EXPECT_EQ(tabParcours(pcl, 1, 3), (JTLignes{"BRUNO/R3", "BRUNO/R2", "BRUNO/R1", "ANNE/R3", "ANNE/R2", "ANNE/R1"}));
   // A saved position comes back on both sides.
   pcl->xQueryMode_ParseTable(0, 1, kJT_LIRE, nullptr, true);
   pcl->xQueryMode_ParseTable(2, 1, kJT_LIRE, nullptr, false);
@@ -555,7 +555,7 @@ TEST_F(ProduitRequete, TheRuleBasedProductOfAnOuterOptionOverAnEmptyRightSideGiv
       tab.push_back(Nom(m_pclAcces->vpclGetCurrentRecord()));
       pcl->xQueryMode_ParseTable(2, 1, kJT_LIRE, nullptr, false);
     }
-    EXPECT_EQ(tab, (VS{"ANNE", "BRUNO"})) << eOption;
+    EXPECT_EQ(tab, (JTLignes{"ANNE", "BRUNO"})) << eOption;
     EXPECT_EQ(pcl->bLeftExhausted(), eOption == 1) << eOption;
   }
 }
@@ -571,7 +571,7 @@ TEST_F(ProduitRequete, TheRuleBasedJoinResetsTheFirstBranchsFiltersWhenItsKeyCha
   pcl->xAddResetFilterEntry_OldQueryOptimizer(pclD, pclD->pclGetItemData(L"COMPTEUR"), pclD, nullptr, false, nullptr);
   EXPECT_EQ(pcl->nGetNbEntries(0), 1u);
   EXPECT_EQ(pcl->nGetNbEntries(1), 1u);
-  EXPECT_EQ(tabParcours(pcl), (VS{"ANNE/R1", "BRUNO/R1", "CLAIRE/R3"}));
+  EXPECT_EQ(tabParcours(pcl), (JTLignes{"ANNE/R1", "BRUNO/R1", "CLAIRE/R3"}));
   // Forced at the first read, then only when the counter changes.
   EXPECT_EQ(m_pclDroiteFiltree->m_nResets, 2);
 }
@@ -581,7 +581,7 @@ TEST_F(ProduitRequete, TheRuleBasedLeftOuterJoinGivesAPartnerlessLeftRowWithANul
   auto* pcl = pclNoeud<CQueryJoinOldQueryOptimizer>(3, true);
   pcl->xAddResetFilterEntry_OldQueryOptimizer(m_pclAcces, m_pclAcces->pclGetItemData(L"COMPTEUR"), m_pclDroiteFiltree,
                                               nullptr, true, nullptr);
-  EXPECT_EQ(tabParcours(pcl), (VS{"ANNE/R1", "BRUNO/-", "CLAIRE/R3", "CLAIRE/R4"}));
+  EXPECT_EQ(tabParcours(pcl), (JTLignes{"ANNE/R1", "BRUNO/-", "CLAIRE/R3", "CLAIRE/R4"}));
   EXPECT_GE(m_pclDroiteFiltree->m_nNulles, 1);
 }
 
@@ -597,7 +597,7 @@ TEST_F(ProduitRequete, TheRuleBasedFullOuterJoinEndsAsALeftOneUntilANewStartRest
     tab.push_back(sPaire());
     pcl->xQueryMode_ParseTable(2, 1, kJT_LIRE, nullptr, false);
   }
-  EXPECT_EQ(tab, (VS{"ANNE/R1", "BRUNO/R2"}));
+  EXPECT_EQ(tab, (JTLignes{"ANNE/R1", "BRUNO/R2"}));
   EXPECT_FALSE(pcl->bGetHTrouve());
   EXPECT_EQ(pcl->eGetJoinOption(), 3);
   EXPECT_FALSE(pcl->bLeftExhausted());
