@@ -85,6 +85,10 @@ bool CQueryCartesianNewQueryOptimizer::s_bIsOpen(CDataAccess* pcl) {
   return true;
 }
 
+bool CQueryCartesianNewQueryOptimizer::bQuery_CheckWriteAllowed() const {
+  return CQueryAccess::s_bCheckWriteAllowed(m_pclGauche) && CQueryAccess::s_bCheckWriteAllowed(m_pclDroite);
+}
+
 bool CQueryCartesianNewQueryOptimizer::vbIsOpen() { return s_bIsOpen(m_pclGauche) && s_bIsOpen(m_pclDroite); }
 
 // ---- Found and out states.

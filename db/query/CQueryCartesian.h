@@ -67,6 +67,9 @@ class CQueryCartesianNewQueryOptimizer : public CQuery {
   int eGetAccessType() const override { return kACCES_CARTESIEN; }
   // Both sources open; the right is not asked when the left is not.
   virtual bool vbIsOpen();
+  // Whether the program may write through the node: both sides allow it
+  // (the right is not asked when the left does not).
+  bool bQuery_CheckWriteAllowed() const;
   // Whether an access of any kind is open: a table's own answer, a node's,
   // a selection's source's; another kind counts as open.
   static bool s_bIsOpen(CDataAccess* pcl);

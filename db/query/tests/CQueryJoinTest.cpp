@@ -21,6 +21,7 @@
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/query/CQueryAccess.h"
 #include "db/query/CQueryCartesian.h"
 #include "db/query/CQueryCartesianOld.h"
 #include "db/query/CQueryJoin.h"
@@ -299,6 +300,8 @@ TEST_F(ProduitRequete, AnInnerProductOfTwoByThreeGivesSixRowsLeftMajorThenNotFou
   EXPECT_EQ(pcl->eGetAccessType(), 11);
   EXPECT_FALSE(pcl->bMonoTable());
   EXPECT_TRUE(pcl->vbIsOpen());
+  EXPECT_TRUE(pcl->bQuery_CheckWriteAllowed());
+  EXPECT_TRUE(CQueryAccess::s_bCheckWriteAllowed(pcl));
   EXPECT_EQ(tabParcours(pcl), (JTLignes{"ANNE/R1", "ANNE/R2", "ANNE/R3", "BRUNO/R1", "BRUNO/R2", "BRUNO/R3"}));
   EXPECT_FALSE(pcl->bGetHTrouve());
   EXPECT_TRUE(pcl->bGetHEnDehors());
@@ -675,6 +678,8 @@ TEST_F(ProduitRequete, AFailedSaveOfTheRightSideFreesTheLeftSidesPositionAndGoes
   } clDroite;
   CQueryCartesianNewQueryOptimizer cl(L"CARTESIAN", nullptr, nullptr);
   cl.__xSetSource(m_pclAcces, &clDroite);
+  // A side that is a node of no known kind refuses writing.
+  EXPECT_FALSE(cl.bQuery_CheckWriteAllowed());
   cl.xQueryMode_ParseTable(0, 1, kJT_LIRE, nullptr, false);
   EXPECT_EQ(stErreurDe([&] { (void)cl.xQueryMode_pclHSauvePosition(0); }).nCode, 71036u);
   CDataAccess* pclG = nullptr;
