@@ -120,10 +120,11 @@ class CJTDroiteFiltree final : public CQuery {
     m_tabResets.push_back(bFlag);
     m_nBorne = nJTCompteur(m_pclGauche);
   }
-  void xQueryMode_ParseTable(int eDirection, i64 /*nNombre*/, u64 nOptions, _stSQLOPERATION* /*pst*/,
+  void xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* /*pst*/,
                              bool /*b*/) override {
     m_tabDirections.push_back(eDirection);
-    m_pclTable->xQueryMode_ParseTable(eDirection, 1, nOptions, nullptr, false);
+    m_tabNombres.push_back(nNombre);
+    m_pclTable->xQueryMode_ParseTable(eDirection, nNombre, nOptions, nullptr, false);
     const int eSuivante = eDirection == 0 ? 2 : eDirection == 1 ? 3 : eDirection;
     while (m_pclTable->bGetHTrouve() && nJTCompteur(m_pclTable) != m_nBorne)
       m_pclTable->xQueryMode_ParseTable(eSuivante, 1, nOptions, nullptr, false);
@@ -138,6 +139,7 @@ class CJTDroiteFiltree final : public CQuery {
   int m_nNulles = 0;
   std::vector<bool> m_tabResets;
   std::vector<int> m_tabDirections;
+  std::vector<i64> m_tabNombres;
 
  private:
   CTableAccess* m_pclTable;
@@ -685,6 +687,40 @@ TEST_F(ProduitRequete, AFailedSaveOfTheRightSideFreesTheLeftSidesPositionAndGoes
   CDataAccess* pclG = nullptr;
   CDataAccess* pclD = nullptr;
   cl.FreeSource(&pclG, &pclD);
+}
+
+TEST_F(ProduitRequete, AFirstReadHandsItsCountToTheRightSideAndEveryLaterReadOne) {
+  Tables({{"ANNE", 0}, {"BRUNO", 0}}, {{"R1", 0}, {"R2", 0}});
+  auto* pcl = pclNoeud<CQueryCartesianNewQueryOptimizer>(0, true);
+  m_pclDroiteFiltree->vxResetFilter(true);  // the bound 0 of every record
+  // Two at a time: BRUNO and R2.
+  pcl->xQueryMode_ParseTable(0, 2, kJT_LIRE, nullptr, false);
+  EXPECT_EQ(sPaire(), "BRUNO/R2");
+  pcl->xQueryMode_ParseTable(2, 2, kJT_LIRE, nullptr, false);
+  EXPECT_FALSE(pcl->bGetHTrouve());
+  ASSERT_GE(m_pclDroiteFiltree->m_tabNombres.size(), 2u);
+  EXPECT_EQ(m_pclDroiteFiltree->m_tabNombres[0], 2);
+  for (std::size_t i = 1; i < m_pclDroiteFiltree->m_tabNombres.size(); ++i)
+    EXPECT_EQ(m_pclDroiteFiltree->m_tabNombres[i], 1) << i;
+}
+
+TEST_F(ProduitRequete, ALeftKeyChangesWhenItsBytesOrItsDefinedStateChange) {
+  Tables({{"ANNE", 1}, {"BRUNO", 2}}, {{"R1", 1}});
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, kJT_LIRE);
+  CItemData* pclItem = m_pclAcces->pclGetItemData(L"COMPTEUR");
+  CQueryJoinNewQueryOptimizer::__CInfoFilter st;
+  st.pclItem = pclItem;
+  EXPECT_TRUE(st.bKeyChanged());  // no last key yet
+  EXPECT_FALSE(st.bKeyChanged());
+  CRecord* pclEnr = m_pclAcces->vpclGetCurrentRecord();
+  const bool bDefini = pclEnr->vbItemValueDefined(pclItem->pclGetItem());
+  pclEnr->vItemValueDefined(pclItem->pclGetItem(), !bDefini, static_cast<u32>(-1));
+  if (pclEnr->vbItemValueDefined(pclItem->pclGetItem()) != bDefini) {
+    EXPECT_TRUE(st.bKeyChanged());  // the same bytes, the other state
+    EXPECT_FALSE(st.bKeyChanged());
+  }
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, kJT_LIRE);
+  EXPECT_TRUE(st.bKeyChanged());
 }
 
 TEST(ProduitRequeteCopie, ACopyWhoseSourceCannotBeCopiedAnswersNullAndLeavesNothingInTheMap) {
