@@ -276,7 +276,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
 
   // ---- Flags.
   virtual void SetHEnDehors(bool b) { __Flag(m_byEtat1, kETAT1_EN_DEHORS, b); }
-  void SetHTrouve(bool b) { __Flag(m_byEtat1, kETAT1_TROUVE, b); }
+  virtual void SetHTrouve(bool b) { __Flag(m_byEtat1, kETAT1_TROUVE, b); }
   bool bGetHEnDehors() const override { return (m_byEtat1 & kETAT1_EN_DEHORS) != 0; }
   bool bGetHTrouve() const override { return (m_byEtat1 & kETAT1_TROUVE) != 0; }
   void SetBreakable(bool b) override { __Flag(m_byEtat1, kETAT1_INTERRUPTIBLE, b); }

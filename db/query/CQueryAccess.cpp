@@ -4,6 +4,7 @@
 
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/query/CQueryCartesian.h"
 #include "db/query/CRecordedPositionQuery.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
@@ -55,6 +56,9 @@ bool CQueryAccess::s_bMonoTable(const CDataAccess* pcl) {
 bool CQueryAccess::s_bCheckWriteAllowed(const CDataAccess* pcl) {
   if (pcl == nullptr) return false;
   if (const CQueryAccess* pclSel = QA_pclSelection(pcl)) return pclSel->bSourceAllowsWriting();
+  // A product or join when both its sides allow it.
+  if (const auto* pclProduit = dynamic_cast<const CQueryCartesianNewQueryOptimizer*>(pcl))
+    return pclProduit->bQuery_CheckWriteAllowed();
   // The other nodes are not written through.
   return dynamic_cast<const CQuery*>(pcl) == nullptr;
 }

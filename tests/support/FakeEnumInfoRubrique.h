@@ -170,7 +170,7 @@ class CFakeEnumInfoRubrique final : public IEnumInfoRubrique {
   IInfoRubrique* piEnumRubriqueUpdate(signed char) override { return nullptr; }
   IInfoRubrique* piEnumRubriqueInsert(signed char) override { return nullptr; }
   int vnPartielOffset_OBSOLETE() override { return 0; }
-  int eGetOptionJointure() override { return 0; }
+  int eGetOptionJointure() override { return m_eOptionJointure; }
   ITTableau<IInfoJointure*>* piGetListeInfoJointure() override { return nullptr; }
   IExpOpExpression* piGetPartielOffset() override { return nullptr; }
   IExpOpExpression* piGetPartielNbElement() override { return nullptr; }
@@ -184,6 +184,7 @@ class CFakeEnumInfoRubrique final : public IEnumInfoRubrique {
   std::vector<CFakeInfoRubrique> m_tabOUT;
   std::vector<CFakeInfoRubrique> m_tabPartiel;
   std::wstring m_sUnion;
+  int m_eOptionJointure = 0;  // the join option of a product or join node
   int m_nAppels = 0;
 
  private:
