@@ -49,6 +49,7 @@ class CComposanteQuillbase;
 class CDataAccess;
 class CTableAccess;
 class CHashTableBounce;
+class CItemData;
 class CXError;
 class CNAQBConnection;
 class CNAQBConnectionDescription;
@@ -274,11 +275,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // HOuvre and HFerme in the operation skeleton; their work below.
   bool bHOuvre(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, int nAcces) override;
   bool bHFerme(const wchar_t* pszFichier) override;
-  // The analysis opened by the language (CContextAnalyses.cpp), in its
-  // least form: the table manager opens the file (an empty path under a
-  // machine is 70133); the machine's own loading of it is not reached yet.
-  bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
-  void xHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, unsigned int nOptions);
   // The stream mode of an HOuvre mode: 1 read-only (0), 2 the default (-1:
   // read-write, else read-only), 3 read-write (2); any other is 72302.
   static int xeModeHOuvre(int eHAcces);
@@ -507,29 +503,18 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // 72326 (false, null, 0, or 2 for a three-way answer) and the context
   // error says so (CContextOperationsAVenir.cpp). An operation that is
   // built leaves this block for its own file.
-  bool bHAlias(const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
-  bool bHAnnuleAlias(const wchar_t* pszAlias) override;
-  bool bHAnnuleDeclaration(const wchar_t* pszFichier) override;
-  bool bHChangeNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
-  bool bHChangeRep(const wchar_t* pszFichier, const wchar_t* pszRepertoire) override;
   bool bHPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                            const wchar_t* pszSQL) override;
   bool bHCreeStructureExterne(const wchar_t* pszFichierCible, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
                               int nLangage, unsigned int nOptions) override;
   bool bHCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
                  const wchar_t* pszCondition, int nMode, unsigned int nOptions) override;
-  bool bHDeclare(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
-                 const wchar_t* pszNouveauNom) override;
-  bool bHDeclareExterne(const wchar_t* pszFichierExterne, const wchar_t* pszNomLogique,
-                        const wchar_t* pszConnexion) override;
   bool bHDetruitVue(const wchar_t* pszVue) override;
   bool bHEffaceVue(const wchar_t* pszVue) override;
   bool bHEffaceVueIndex(const wchar_t* pszVue) override;
   bool bHExecuteVue(const wchar_t* pszVue, const wchar_t* pszCondition) override;
   bool bHExporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                     unsigned int nOptions, IGaugeControl* piJauge) override;
-  bool bHFermeAnalyse() override;
-  bool bHFichierExiste(const wchar_t* pszFichier, signed char* pbExiste) override;
   bool bHFusionneVue(const wchar_t* pszVue, const wchar_t* pszVue1, const wchar_t* pszVue2, int nOperation,
                      const wchar_t* pszRubrique1, const wchar_t* pszRubrique2, int nMode,
                      unsigned int nOptions) override;
@@ -563,38 +548,16 @@ class CContext : public IQBContextExtended, public IReconnectable {
                        const wchar_t* pszMotDePasse, unsigned int nOptions) override;
   bool bHListeTrigger(wchar_t** ppszListe, const wchar_t* pszFichiers, const wchar_t* pszReserve1,
                       const wchar_t* pszReserve2, unsigned int nOptions) override;
-  bool bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
-  bool bHRegenereFichier(const wchar_t* pszJournal, const wchar_t* pszMotDePasse, const wchar_t* pszRepertoire,
-                         int nMode, const wchar_t* pszDebut, const wchar_t* pszFin, IGaugeControl* piJaugeEnreg,
-                         IGaugeControl* piJaugeIndex) override;
-  bool bHReindexe(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
-                  IGaugeControl* piJauge) override;
-  bool bHStatCalcule(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) override;
-  bool bHStatDate(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHStatHeure(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHStatNbDoublon(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHStatNbEnr(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                             const void* pMin, int nTailleMin, const void* pMax, int nTailleMax) override;
   bool bHTrieVue(const wchar_t* pszVue, const wchar_t* pszTri) override;
-  bool bHVerifieIndex(int* pnResultat, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                      IGaugeControl* piJauge) override;
-  bool bHVersion(int* pnVersion, const wchar_t* pszFichier) override;
   bool bHVueVersFichier(const wchar_t* pszVue) override;
-  bool bHNbEnr_55(long long* pllNombre, const wchar_t* pszFichier) override;
-  bool bHNbSup_55(long long* pllNombre, const wchar_t* pszFichier) override;
-  bool bHReindexe_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
-                     IGaugeControl* piJauge) override;
   bool bHCreeVue_55(int* pnVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
                     const wchar_t* pszCondition, int nMode, unsigned int nOptions) override;
   bool bHTrieVue_55(int nVue, int nNumero, bool bOrdre) override;
   bool bHImporteTexte_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszFichierTexte,
                          const wchar_t* pszRubriques, const wchar_t* pszSeparateurs, unsigned int nOptions,
                          IGaugeControl* piJauge) override;
-  bool bHAlias_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
   bool bHCreeVueDeVue_55(int* pnVue, int nVue1, int nVue2, unsigned int nOperation,
                          const wchar_t* pszRubrique) override;
-  bool bHSubstNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
   bool bHMigreCleComposeeReliee(const wchar_t* pszFichier, const wchar_t* pszCle, const wchar_t* pszFichierRelie,
                                 const wchar_t* pszNom4, IGaugeControl* piJauge) override;
   bool bHActiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
@@ -605,15 +568,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHTransactionFin(const wchar_t* pszConnexion) override;
   bool bHTransactionAnnule(const wchar_t* psz1, const wchar_t* psz2) override;
   bool bHSecurite(int* pnPrecedent, const wchar_t* pszFichier, int nNiveau) override;
-  bool bHAliasExterne(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
-                      const wchar_t* pszAlias) override;
   bool bHGereTrigger(int* pnPrecedent, int nActive) override;
   bool bHImporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                     const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge) override;
   bool bHDesactiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
-  bool bHDeclareExterneOLEDB(const wchar_t* pszTable, const wchar_t* pszNomLogique, const wchar_t* pszUtilisateur,
-                             const wchar_t* pszMotDePasse, const wchar_t* pszSource, const wchar_t* pszProvider,
-                             int nAcces) override;
   bool bHConnecte(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
                   const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
                   const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
@@ -644,26 +602,17 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHPosteTrs(const wchar_t* pszPoste) override;
   bool bHChangeRepJournalEx(const wchar_t* pszFichier, const wchar_t* pszCheminSauvegarde,
                             const wchar_t* pszCheminOperations, unsigned int nOptions) override;
-  bool bHVerifieStructure(int* pnResultat, const wchar_t* pszFichier, int nMode) override;
   bool bHJournalInfo(const wchar_t* pszTexte) override;
   bool bHJournalInfoEx(const wchar_t* pszFichier, const wchar_t* pszTexte) override;
   bool bHJournalRecree(const wchar_t* pszFichier, unsigned int nOptions) override;
-  bool bHReindexationEnCours(int* pnProgression, const wchar_t* pszFichier, IGaugeControl* piJauge) override;
   bool bSQLFormatColonneEx(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nOptions) override;
   bool bHListeParamRequete(wchar_t** ppszListe, const wchar_t* pszRequete, unsigned int nOptions) override;
   bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
   bool bHExecuteRequete(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions, bool bForce,
                         unsigned int nNbParametres, CAny* pclParametres) override;
-  bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                             const CAny* pclMin, const CAny* pclMax) override;
   bool bHDecritFichier(IQBDataSourceDescription* piDescription) override;
   bool bHDecritRubrique(IQBDataSourceDescription* piDescription, IQBItemDescription* piRubrique) override;
   bool bHDecritLiaison(IQBLinkDescription* piLiaison) override;
-  IQBItemData* piExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  IQBDataSourceDescription* piExternalGetDataSourceDescription(const wchar_t* pszFichier) override;
-  IQBDataSourceDescription* piExternalGetDataSourceDescriptionFromSourceEx(const wchar_t* pszFichier,
-                                                                           const wchar_t* pszMotDePasse,
-                                                                           bool bDepuisFichier) override;
   bool bInitTable_OBSOLETE(const wchar_t* pszNom, bool bReinitialise) override;
   bool bVJDPasswordProtected(const wchar_t* pszAnalyse, bool* pbProtege) override;
   bool bGetFICFirst(void** ppCurseur, const wchar_t* pszRepertoire, const wchar_t* pszMotif, bool bRecursif,
@@ -726,11 +675,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHDetruitTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
   bool bSQLListeSource(wchar_t** ppszListe, const wchar_t* psz1, const wchar_t* psz2) override;
   bool bSQLEnDehors() override;
-  bool bHTableNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bChangeReplicationPath(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
   bool bSQLColonne(wchar_t** ppszTexte, unsigned int nConnexion, const wchar_t* pszTable, bool b) override;
   bool bSQLLitColForSQLTableODBC(CAny* pclValeur, const wchar_t* pszRequete) override;
-  IQBDataSourceDescription* piExternalGetDataSourceDescriptionCopy(IQBDataSourceDescription* piDescription) override;
   bool bFreeTransactionRecord(const wchar_t* pszFichier, long long llNumero) override;
   bool bSQLConnecteEx(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
                       const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
@@ -744,12 +691,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHOptimiseRequete(const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
   bool bHChangeLocalisation(const wchar_t* pszFichier, int nMode, unsigned int nNombre,
                             const wchar_t* const* const* pppszValeurs) override;
-  bool bHReindexeEx(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
-                    IGaugeControl* piJauge, unsigned int nOptions) override;
   bool bHInfoBlocage(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszNom2,
                      long long llNumero) override;
-  bool bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsigned short* pnDate, int* pnHeure,
-                    int nInfo) override;
   bool bGetREPFirstEx(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
                       wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur, int* pnEtat,
                       CXError* pclErreur) override;
@@ -787,7 +730,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHCopieFichier(const wchar_t* pszConnexionDestination, const wchar_t* pszFichierDestination,
                       const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
                       IGaugeControl* piJauge) override;
-  bool bHSupprimeFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier) override;
   bool bHGereCache(int nGenre, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nTaille,
                    int* pnPrecedent) override;
   bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszFichier, int nOptions) override;
@@ -797,13 +739,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHSupprimeLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
                          IQBLinkDescription* piLiaison) override;
   bool bInitTableEx_OBSOLETE(void* pDescriptionExecution) override;
-  bool bHOuvreAnalyseFromBuffer(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, const void* pTampon,
-                                unsigned int nTaille, const wchar_t* pszChemin) override;
   bool bHAjouteLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
                           const wchar_t* pszLiaison) override;
   bool bHSupprimeLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
                             const wchar_t* pszLiaison) override;
-  bool bHOuvreAnalyseEx(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, unsigned int nOptions) override;
   bool bHModifieDroit(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet, const wchar_t* pszDroits,
                       const wchar_t* pszValeurs, const wchar_t* pszBase, const wchar_t* pszFichier) override;
   bool bHInfoDroit(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet,
@@ -821,13 +760,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHActionSurClient(const wchar_t* pszConnexion, int nAction, unsigned int nNombre,
                          const CAny* pclValeurs) override;
   bool bHSurAppelServeur(int nGenre, IVM* piVM, const wchar_t* pszProcedure, unsigned int nOptions) override;
-  bool bHRegenereFichierCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom3,
-                           const wchar_t* pszNom4, unsigned int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin,
-                           IGaugeControl* piJaugeEnreg, IGaugeControl* piJaugeIndex) override;
   bool bHRAZClient() override;
-  bool bHDerniereModification_OBSOLETE(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                                       const CAny* pclValeur, const wchar_t* pszRubriques,
-                                       unsigned int nOptions) override;
   bool bSetConnectionProperty(INAConnectionDescription* piDescription, int nPropriete, const CAny* pclValeur,
                               CXError* pclErreur) override;
   bool bGetConnectionProperty(INAConnectionDescription* piDescription, int nPropriete, CAny* pclValeur,
@@ -835,13 +768,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   INAConnectionDescription* piGetNewConnectionDesc(const wchar_t* pszNom) override;
   INAConnectionDescription* piGetExistingConnectionDesc(const wchar_t* pszNom) override;
   bool bHSupprimeBaseDeDonneesEx(const wchar_t* pszConnexion, const wchar_t* pszBase, unsigned int nOptions) override;
-  bool bHSupprimeFichierEx(const wchar_t* pszConnexion, const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bHChangeRepJournalEx2(const wchar_t* pszFichier, const wchar_t* pszChemin1, const wchar_t* pszChemin2,
                              const wchar_t* pszChemin3, unsigned int nOptions) override;
   bool bDelREP(void** ppCurseur) override;
-  bool bHDerniereModificationEx(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                                const CAny* pclValeur, const wchar_t* pszRubriques, unsigned int nNombre,
-                                const wchar_t* pszSeparateurColonne, const wchar_t* pszSeparateurLigne) override;
   bool bHGereIntegriteCS(bool* pbPrecedent, const wchar_t* pszConnexion, const wchar_t* pszNom2,
                          IQBLinkDescription* piLiaison, int nContraintes, int nActive) override;
   bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
@@ -854,12 +783,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                          CAny* pclBloc) override;
   bool bHExecuteRequeteBuffer(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion, int nOptions,
                               bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
-  IQBDataSourceDescription* piExternalGetDataSourceDescriptionFromSourceExCS(const wchar_t* pszConnexion,
-                                                                             const wchar_t* pszFichier,
-                                                                             const wchar_t* pszMotDePasse,
-                                                                             bool bDepuisFichier) override;
-  bool bHDeclareEx(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
-                   const wchar_t* pszNouveauNom, int nMode) override;
   bool bHInfoLog(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nInfo) override;
   bool bHRecupereLog(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
                      const wchar_t* pszDestination, IGaugeControl* piJauge) override;
@@ -931,7 +854,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHCreeVueAU(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
                    const STManipAUB& stCondition, int nMode, unsigned int nOptions) override;
   bool bHExecuteVueAU(const wchar_t* pszVue, const STManipAUB& stCondition) override;
-  IQBItemData* piExternalGetItemDataTable(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHDebitConnexion(long long* pllDebit, const wchar_t* pszConnexion, int nReserve) override;
   bool bHListeServeur(wchar_t** ppszListe, const wchar_t* pszAdresse, int nDelai) override;
   bool bHChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
@@ -945,8 +867,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHModifieSauvegardePlanifiee(const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde, bool bAjoute) override;
   bool bHSupprimeSauvegardePlanifiee(const wchar_t* pszConnexion, int nId) override;
   bool bHListeSauvegardePlanifiee(IKLTableau** ppiTableau, const wchar_t* pszConnexion) override;
-  bool bHStatCalculeEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode,
-                       unsigned int nOptions) override;
   bool bHRestaureSauvegardeDiff(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                 const wchar_t* pszSauvegarde2, unsigned int nId2, IGaugeControl* piJauge) override;
   bool bHExecuteSauvegardePlanifiee(const wchar_t* pszConnexion, int nId, bool b) override;
@@ -985,12 +905,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
                 int nNumero3) override;
   bool bHRSInfo(wchar_t** ppszTexte, const wchar_t* pszConnexion) override;
   bool bHRSDeclenche(const wchar_t* pszConnexion, int nNumero) override;
-  IQBItemData* piExternalGetSortingItemData(const wchar_t* pszFichier) override;
   bool bHTransactionIsolation(const wchar_t* pszConnexion, int nNiveau) override;
   bool bSQLConnecteWS(int* pnConnexion, const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3,
                       const wchar_t* psz4, const wchar_t* psz5, const wchar_t* psz6, const wchar_t* psz7,
                       const wchar_t* psz8) override;
-  int eExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppi) override;
   bool bHInitRequeteEtatLocalisation(const wchar_t* pszLocalisation, const wchar_t* pszRequete, const void* pTampon,
                                      const wchar_t* pszConnexion, int nOptions, bool bForce, unsigned int nNbParametres,
                                      CAny* pclParametres) override;
@@ -1000,7 +918,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                     CAny* pclParametres) override;
   bool bHImporteXLS(const wchar_t* pszFichier, const wchar_t* pszFichierXLS, const wchar_t* pszRubriques,
                     unsigned int nOptions, IGaugeControl* piJauge) override;
-  IQBDataSourceDescription* piExternalGetDataSourceDescriptionPhysical(const wchar_t* pszFichier) override;
   bool bHRafraichitVue(const wchar_t* pszConnexion, const wchar_t* pszVue, unsigned int nOptions) override;
   bool bHSupprimePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification) override;
   bool bHModifiePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification,
@@ -2026,6 +1943,195 @@ class CContext : public IQBContextExtended, public IReconnectable {
                       int* pnEtat) override;
   bool bHCheckElementAna(const wchar_t* pszServeur, const wchar_t* pszBase, int nGenre, long long llId,
                          const wchar_t* pszNom, int nVersion, const wchar_t* pszGUIDAnalyse, int* pnEtat) override;
+
+ public:
+  // ---- Analyses, declarations, reindexing, counts and the descriptions
+  // handed to the machine (CContextAnalyses.cpp, CContextDeclarations.cpp,
+  // CContextReindexation.cpp, CContextStatistiques.cpp, CContextDescriptions.cpp).
+  // The analysis opened by the language: under a machine (the engine
+  // manager has its data interface) the machine loads it first from a
+  // load request (an empty path is 70133 with the options; its failure
+  // comes back at level 2, with message 1910 and detail 70126 for a file
+  // of an old generation), then the table manager opens the bytes it read
+  // or the file where it found it.
+  bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
+  bool bHOuvreAnalyseEx(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  void xHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, unsigned int nOptions);
+  // The analysis from the caller's bytes (none: the file at pszAnalyse),
+  // named pszChemin.
+  bool bHOuvreAnalyseFromBuffer(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, const void* pTampon,
+                                unsigned int nTaille, const wchar_t* pszChemin) override;
+  // Closes the current analysis (none: nothing); always true, without the
+  // operation lock.
+  bool bHFermeAnalyse() override;
+
+  // ---- Reindexing and index checks (CContextReindexation.cpp), on a
+  // private access of the table. Options above 0x1FFF are 72302; 0x1000
+  // (compact the memos) with 0x1, 0x4, 0x10, 0x40 or 0x200 is 72360; a fill
+  // percentage outside 1-100 is 80 (HReindexe: 60). HVerifieIndex answers 0
+  // sound, 1 damaged (the function succeeds), 2 not checked.
+  static constexpr u32 kREINDEXATION_OPTIONS = 0x1FFF;
+  static constexpr u32 kREINDEXATION_COMPACTE_MEMOS = 0x1000;
+  static constexpr u32 kREINDEXATION_SANS_COMPACTAGE = 0x1 | 0x4 | 0x10 | 0x40 | 0x200;
+  static constexpr int kREINDEXATION_POURCENTAGE = 60;
+  static constexpr int kREINDEXATION_POURCENTAGE_DEFAUT = 80;
+  static int s_nPourcentageReindexation(int nPourcentage);
+  // The old form's result code of a failure (by the number raised).
+  static int s_nCodeReindexe55(const CXError& clErreur);
+  void xHReindexe(const wchar_t* pszTable, const wchar_t* psz2, const wchar_t* psz3, u32 nOptions,
+                  IGaugeControl* piJauge, int nPourcentage);
+  void xHVerifieIndex(int* pnResultat, std::wstring* psTexte, const wchar_t* pszTable, const wchar_t* pszCle,
+                      IGaugeControl* piJauge);
+  // What the last index check found (empty: nothing).
+  const wchar_t* pszGetTexteVerificationIndex() const { return m_sTexteVerificationIndex.c_str(); }
+  bool bHReindexe(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
+                  IGaugeControl* piJauge) override;
+  // nOptions: the fill percentage.
+  bool bHReindexeEx(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
+                    IGaugeControl* piJauge, unsigned int nOptions) override;
+  bool bHReindexe_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
+                     IGaugeControl* piJauge) override;
+  bool bHReindexationEnCours(int* pnProgression, const wchar_t* pszFichier, IGaugeControl* piJauge) override;
+  bool bHVerifieIndex(int* pnResultat, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                      IGaugeControl* piJauge) override;
+  // Mode 0 does nothing; 1 to 3 replay the journal; another is 72302.
+  bool bHRegenereFichier(const wchar_t* pszJournal, const wchar_t* pszMotDePasse, const wchar_t* pszRepertoire,
+                         int nMode, const wchar_t* pszDebut, const wchar_t* pszFin, IGaugeControl* piJaugeEnreg,
+                         IGaugeControl* piJaugeIndex) override;
+  bool bHRegenereFichierCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom3,
+                           const wchar_t* pszNom4, unsigned int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin,
+                           IGaugeControl* piJaugeEnreg, IGaugeControl* piJaugeIndex) override;
+  // Modes 0x80000 to 0x80003; the previous mode out.
+  bool bHVerifieStructure(int* pnResultat, const wchar_t* pszFichier, int nMode) override;
+
+  // ---- Statistics, counts and the modification counter
+  // (CContextStatistiques.cpp). A failed count is -1, a failed date or
+  // time null. Count options (the default marker 0x80 removed): 0x1 to
+  // 0x8 kinds of record (none: 0x1),
+  // 0x80000000 a view still filling; another bit is 72302.
+  static u32 xnCheckOptionsNbEnr(u32 nOptions);
+  bool bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bHTableNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bHNbEnr_55(long long* pllNombre, const wchar_t* pszFichier) override;
+  bool bHNbSup_55(long long* pllNombre, const wchar_t* pszFichier) override;
+  bool bHStatNbDoublon(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHStatNbEnr(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                             const void* pMin, int nTailleMin, const void* pMax, int nTailleMax) override;
+  bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                             const CAny* pclMin, const CAny* pclMax) override;
+  // The statistics' time as the language's date or time (never computed:
+  // empty).
+  bool bHStatDate(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHStatHeure(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  // The file's modification counter, also kept (nGetDerniereVersion).
+  bool bHVersion(int* pnVersion, const wchar_t* pszFichier) override;
+  int nGetDerniereVersion() const { return m_nDerniereVersion; }
+  // "*": every local and server table and alias (memory and native ones
+  // are skipped).
+  bool bHStatCalcule(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) override;
+  bool bHStatCalculeEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode,
+                       unsigned int nOptions) override;
+  // Separators: a tab and CR LF when none or empty is given.
+  bool bHDerniereModificationEx(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                                const CAny* pclValeur, const wchar_t* pszRubriques, unsigned int nNombre,
+                                const wchar_t* pszSeparateurColonne, const wchar_t* pszSeparateurLigne) override;
+  bool bHDerniereModification_OBSOLETE(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                                       const CAny* pclValeur, const wchar_t* pszRubriques,
+                                       unsigned int nOptions) override;
+  // The version (*pnDate) and time (*pnHeure) of record llNumero's slot;
+  // nInfo above 0 writes the given ones instead.
+  bool bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsigned short* pnDate, int* pnHeure,
+                    int nInfo) override;
+
+ private:
+  // The user access of a named table made the last used one; a failure
+  // there changes nothing.
+  void __DerniereTableUtilisee(const wchar_t* pszTable);
+  bool _bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions, u64 nSecond);
+  // A figure of the table's user access (for reading) in the skeleton.
+  bool __bCompte(long long* pllNombre, const wchar_t* pszFichier, bool bDerniereSiEchec,
+                 i64 (*pfn)(CDataAccess*, const void*), const void* pArguments);
+  bool __bStatTemps(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique, bool bDate);
+  CDataAccess* __xpclHStatCalcule(const wchar_t* pszTable, const wchar_t* pszCle, int eMode, unsigned int nOption,
+                                  bool bForce);
+  std::wstring m_sTexteVerificationIndex;
+  int m_nDerniereVersion = -1;
+
+ public:
+  // ---- Declarations, aliases and locations (CContextDeclarations.cpp).
+  // A declaration mode: 0 stands for 2; 1 to 3 go on; another is 72302.
+  static int s_eModeDeclaration(int eMode);
+  // The old forms' result codes of a failure (null: success, 0).
+  static int s_nCodeAlias55(const CXError* pclErreur);
+  static int s_nCodeAliasExterne(const CXError* pclErreur, bool bNouveauNom);
+  bool bHDeclare(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                 const wchar_t* pszNouveauNom) override;
+  bool bHDeclareEx(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                   const wchar_t* pszNouveauNom, int nMode) override;
+  bool bHDeclareExterne(const wchar_t* pszFichierExterne, const wchar_t* pszNomLogique,
+                        const wchar_t* pszConnexion) override;
+  // Access modes 1 to 3 as HOuvre's; another is 72302.
+  bool bHDeclareExterneOLEDB(const wchar_t* pszTable, const wchar_t* pszNomLogique, const wchar_t* pszUtilisateur,
+                             const wchar_t* pszMotDePasse, const wchar_t* pszSource, const wchar_t* pszProvider,
+                             int nAcces) override;
+  bool bHAnnuleDeclaration(const wchar_t* pszFichier) override;
+  // "*" with no alias also cancels the aliases held on the servers; the
+  // source's user access becomes the last used one.
+  bool bHAlias(const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
+  bool bHAlias_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
+  bool bHAliasExterne(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                      const wchar_t* pszAlias) override;
+  bool bHAnnuleAlias(const wchar_t* pszAlias) override;
+  bool bHChangeNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
+  bool bHSubstNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
+  // A table or each table of a group; "?" and "*" stand for ".".
+  bool bHChangeRep(const wchar_t* pszFichier, const wchar_t* pszRepertoire) override;
+  void __xHChangeRep(const wchar_t* pszTable, const wchar_t* pszRepertoire);
+  // A query or view exists by definition; a table when it is known and
+  // its files exist (empty name: the open or the last used access's).
+  bool bHFichierExiste(const wchar_t* pszFichier, signed char* pbExiste) override;
+  bool xbHFichierExiste(const wchar_t* pszFichier);
+  // A local table's files deleted (with a connection: a server's, not
+  // built).
+  bool bHSupprimeFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier) override;
+  bool bHSupprimeFichierEx(const wchar_t* pszConnexion, const wchar_t* pszFichier, unsigned int nOptions) override;
+
+ private:
+  bool __bHDeclare(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                   const wchar_t* pszNouveauNom, int eMode);
+  // The alias source's user access made the last used one; failures
+  // ignored.
+  void __AliasDerniereUtilisee(const wchar_t* pszSource);
+
+ public:
+  // ---- Descriptions handed to the machine (CContextDescriptions.cpp):
+  // each object with one external reference for the caller, given back
+  // through the object's external release.
+  // The value holder of an item of a table (its user access, not opened):
+  // 71036 for an item missing, hidden or not accessible.
+  IQBItemData* piExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  // The same: 0 found, 1 an unknown file or item (no error), 2 a failure.
+  int eExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppi) override;
+  // Without the operation lock and without an error: null on any failure.
+  IQBItemData* piExternalGetItemDataTable(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  IQBItemData* piExternalGetSortingItemData(const wchar_t* pszFichier) override;
+  // The description of a table (an alias: its original's).
+  IQBDataSourceDescription* piExternalGetDataSourceDescription(const wchar_t* pszFichier) override;
+  IQBDataSourceDescription* piExternalGetDataSourceDescriptionPhysical(const wchar_t* pszFichier) override;
+  // The description a data file stores.
+  IQBDataSourceDescription* piExternalGetDataSourceDescriptionFromSourceEx(const wchar_t* pszFichier,
+                                                                           const wchar_t* pszMotDePasse,
+                                                                           bool bDepuisFichier) override;
+  IQBDataSourceDescription* piExternalGetDataSourceDescriptionFromSourceExCS(const wchar_t* pszConnexion,
+                                                                             const wchar_t* pszFichier,
+                                                                             const wchar_t* pszMotDePasse,
+                                                                             bool bDepuisFichier) override;
+  // A new clone of the description (clone options 7).
+  IQBDataSourceDescription* piExternalGetDataSourceDescriptionCopy(IQBDataSourceDescription* piDescription) override;
+
+ private:
+  CItemData* __xpclItemDataExterne(STAppel& st, const wchar_t* pszRubrique);
 };
 
 }  // namespace vj

@@ -22,32 +22,6 @@ void CtxAVenir_Refuse(CXError& clErreur) {
 
 
 
-bool CContext::bHAlias(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAnnuleAlias(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAnnuleDeclaration(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
-bool CContext::bHChangeNom(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHChangeRep(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHPrepareRequeteSQL(const wchar_t*, const wchar_t*, int, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -63,17 +37,6 @@ bool CContext::bHCreeVue(const wchar_t*, const wchar_t*, const wchar_t*, const w
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
-
-bool CContext::bHDeclare(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDeclareExterne(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 
 bool CContext::bHDetruitVue(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -99,20 +62,6 @@ bool CContext::bHExporteXML(const wchar_t*, const wchar_t*, const wchar_t*, unsi
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
-
-
-bool CContext::bHFermeAnalyse() {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
-
-bool CContext::bHFichierExiste(const wchar_t*, signed char*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 
 bool CContext::bHFusionneVue(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*, int,
                              unsigned int) {
@@ -161,7 +110,6 @@ bool CContext::bHInfoIndex(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-
 bool CContext::bHExecuteRequeteSQL(const wchar_t*, const wchar_t*, int, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -176,7 +124,6 @@ bool CContext::bHInfoRubrique(wchar_t**, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
-
 
 bool CContext::bHListeAnalyse(wchar_t**, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -228,69 +175,7 @@ bool CContext::bHListeTrigger(wchar_t**, const wchar_t*, const wchar_t*, const w
   return false;
 }
 
-bool CContext::bHNbEnr(long long*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
-
-
-
-bool CContext::bHRegenereFichier(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*,
-                                 IGaugeControl*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHReindexe(const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
-
-bool CContext::bHStatCalcule(const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatDate(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatHeure(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatNbDoublon(long long*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatNbEnr(long long*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatNbEnrIntervalle(long long*, const wchar_t*, const wchar_t*, const void*, int, const void*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHTrieVue(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHVerifieIndex(int*, const wchar_t*, const wchar_t*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHVersion(int*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -300,26 +185,10 @@ bool CContext::bHVueVersFichier(const wchar_t*) {
   return false;
 }
 
-bool CContext::bHNbEnr_55(long long*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHNbSup_55(long long*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHReindexe_55(int*, const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHCreeVue_55(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
-
 
 bool CContext::bHTrieVue_55(int, int, bool) {
   CtxAVenir_Refuse(m_clErreur);
@@ -332,17 +201,7 @@ bool CContext::bHImporteTexte_55(int*, const wchar_t*, const wchar_t*, const wch
   return false;
 }
 
-bool CContext::bHAlias_55(int*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHCreeVueDeVue_55(int*, int, int, unsigned int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSubstNom(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -393,11 +252,6 @@ bool CContext::bHSecurite(int*, const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHAliasExterne(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHGereTrigger(int*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -410,12 +264,6 @@ bool CContext::bHImporteXML(const wchar_t*, const wchar_t*, const wchar_t*, cons
 }
 
 bool CContext::bHDesactiveTrigger(const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDeclareExterneOLEDB(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                                     const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -524,11 +372,6 @@ bool CContext::bHChangeRepJournalEx(const wchar_t*, const wchar_t*, const wchar_
   return false;
 }
 
-bool CContext::bHVerifieStructure(int*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHJournalInfo(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -540,11 +383,6 @@ bool CContext::bHJournalInfoEx(const wchar_t*, const wchar_t*) {
 }
 
 bool CContext::bHJournalRecree(const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHReindexationEnCours(int*, const wchar_t*, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -564,13 +402,7 @@ bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-
 bool CContext::bHExecuteRequete(const wchar_t*, const wchar_t*, int, bool, unsigned int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatNbEnrIntervalle(long long*, const wchar_t*, const wchar_t*, const CAny*, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -588,22 +420,6 @@ bool CContext::bHDecritRubrique(IQBDataSourceDescription*, IQBItemDescription*) 
 bool CContext::bHDecritLiaison(IQBLinkDescription*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-IQBItemData* CContext::piExternalGetItemData(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescription(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionFromSourceEx(const wchar_t*, const wchar_t*,
-                                                                                   bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
 }
 
 bool CContext::bInitTable_OBSOLETE(const wchar_t*, bool) {
@@ -673,12 +489,6 @@ bool CContext::bAddREP(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-
-
-
-
-
-
 bool CContext::bItemDataExist(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -699,17 +509,10 @@ bool CContext::bHInitRequeteEtat_OBSOLETE(const wchar_t*, const void*, const wch
   return false;
 }
 
-
-
 bool CContext::bGetPasswordProtected(const wchar_t*, bool*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
-
-
-
-
-
 
 bool CContext::bSQLConnecte(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                             const wchar_t*) {
@@ -817,7 +620,6 @@ bool CContext::bSQLSuivant(const wchar_t*) {
   return false;
 }
 
-
 bool CContext::bInitSQLTable(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -832,7 +634,6 @@ IQBItemData* CContext::piExternalGetSQLItemData(const wchar_t*, const wchar_t*) 
   CtxAVenir_Refuse(m_clErreur);
   return nullptr;
 }
-
 
 bool CContext::bHDecritTrigger(const wchar_t*, const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -864,13 +665,6 @@ bool CContext::bSQLEnDehors() {
   return false;
 }
 
-
-
-bool CContext::bHTableNbEnr(long long*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bChangeReplicationPath(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -884,11 +678,6 @@ bool CContext::bSQLColonne(wchar_t**, unsigned int, const wchar_t*, bool) {
 bool CContext::bSQLLitColForSQLTableODBC(CAny*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionCopy(IQBDataSourceDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
 }
 
 bool CContext::bFreeTransactionRecord(const wchar_t*, long long) {
@@ -906,7 +695,6 @@ bool CContext::bSetTypeOfReplicat(const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
-
 
 bool CContext::bSQLExecVJR(int*, const wchar_t*, unsigned int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -933,7 +721,6 @@ bool CContext::bGetQueryParameterValue(const wchar_t*, const wchar_t*, CAny*) {
   return false;
 }
 
-
 bool CContext::bHOptimiseRequete(const wchar_t*, unsigned int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -944,18 +731,7 @@ bool CContext::bHChangeLocalisation(const wchar_t*, int, unsigned int, const wch
   return false;
 }
 
-bool CContext::bHReindexeEx(const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
 bool CContext::bHInfoBlocage(wchar_t**, const wchar_t*, const wchar_t*, long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRecordInfo(const wchar_t*, long long, unsigned short*, int*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1082,13 +858,6 @@ bool CContext::bHCopieFichier(const wchar_t*, const wchar_t*, const wchar_t*, co
   return false;
 }
 
-bool CContext::bHSupprimeFichier(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-
-
 bool CContext::bHGereCache(int, const wchar_t*, const wchar_t*, int, int*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1119,22 +888,12 @@ bool CContext::bInitTableEx_OBSOLETE(void*) {
   return false;
 }
 
-bool CContext::bHOuvreAnalyseFromBuffer(const wchar_t*, const wchar_t*, const void*, unsigned int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHAjouteLiaisonAna(const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bHSupprimeLiaisonAna(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHOuvreAnalyseEx(const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1196,19 +955,7 @@ bool CContext::bHSurAppelServeur(int, IVM*, const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHRegenereFichierCS(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
-                                   const wchar_t*, const wchar_t*, IGaugeControl*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHRAZClient() {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDerniereModification_OBSOLETE(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const wchar_t*,
-                                               unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1233,13 +980,7 @@ INAConnectionDescription* CContext::piGetExistingConnectionDesc(const wchar_t*) 
   return nullptr;
 }
 
-
 bool CContext::bHSupprimeBaseDeDonneesEx(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeFichierEx(const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1249,14 +990,7 @@ bool CContext::bHChangeRepJournalEx2(const wchar_t*, const wchar_t*, const wchar
   return false;
 }
 
-
 bool CContext::bDelREP(void**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDerniereModificationEx(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const wchar_t*,
-                                        unsigned int, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1281,7 +1015,6 @@ bool CContext::bHFichierExisteCS(const wchar_t*, const wchar_t*, signed char*) {
   return false;
 }
 
-
 bool CContext::bCanGiveNbEnrWhileFilling(bool*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1303,17 +1036,6 @@ bool CContext::bHInfoPerfBinaire(const wchar_t*, const wchar_t*, const wchar_t*,
 }
 
 bool CContext::bHExecuteRequeteBuffer(const wchar_t*, const void*, const wchar_t*, int, bool, unsigned int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionFromSourceExCS(const wchar_t*, const wchar_t*,
-                                                                                     const wchar_t*, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-bool CContext::bHDeclareEx(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1481,7 +1203,6 @@ const wchar_t* CContext::pszGetTriggerFileName() {
   return nullptr;
 }
 
-
 bool CContext::bHRestaureSauvegarde(const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1563,8 +1284,6 @@ bool CContext::bHInfoTache(const wchar_t*, int, CKLTask**) {
   return false;
 }
 
-
-
 bool CContext::bHCreeVueAU(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const STManipAUB&, int,
                            unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1574,11 +1293,6 @@ bool CContext::bHCreeVueAU(const wchar_t*, const wchar_t*, const wchar_t*, const
 bool CContext::bHExecuteVueAU(const wchar_t*, const STManipAUB&) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-IQBItemData* CContext::piExternalGetItemDataTable(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
 }
 
 bool CContext::bHDebitConnexion(long long*, const wchar_t*, int) {
@@ -1632,11 +1346,6 @@ bool CContext::bHSupprimeSauvegardePlanifiee(const wchar_t*, int) {
 }
 
 bool CContext::bHListeSauvegardePlanifiee(IKLTableau**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatCalculeEx(const wchar_t*, const wchar_t*, int, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1732,7 +1441,6 @@ bool CContext::vbTableNameExists(const wchar_t*) {
   return false;
 }
 
-
 bool CContext::bHInfoAnalyse(CXYString<wchar_t>&, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1742,7 +1450,6 @@ bool CContext::bHListePersoDossier(CXYString<wchar_t>&, const wchar_t*, const wc
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
-
 
 ISqlAnalyse* CContext::piGetAnalyseQueryEdition(const STManipAUB&) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1789,38 +1496,15 @@ bool CContext::bHRSDeclenche(const wchar_t*, int) {
   return false;
 }
 
-IQBItemData* CContext::piExternalGetSortingItemData(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
 bool CContext::bHTransactionIsolation(const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
-
-
-
-
-
-
-
-
-
-
-
-
-
 bool CContext::bSQLConnecteWS(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                               const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-int CContext::eExternalGetItemData(const wchar_t*, const wchar_t*, IQBItemData**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return 2;
 }
 
 bool CContext::bHInitRequeteEtatLocalisation(const wchar_t*, const wchar_t*, const void*, const wchar_t*, int, bool,
@@ -1843,11 +1527,6 @@ bool CContext::bHExecuteRequeteLocalisation(const wchar_t*, const wchar_t*, cons
 bool CContext::bHImporteXLS(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionPhysical(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
 }
 
 bool CContext::bHRafraichitVue(const wchar_t*, const wchar_t*, unsigned int) {

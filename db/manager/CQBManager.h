@@ -138,6 +138,10 @@ class CQBManager : public IQBManager, public IQBForNA {
   // other contexts hold are never freed under them.
   CAnalysis* xpclOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMotDePasse, const CSimpleBuffer* pclContenu,
                               const wchar_t* pszNom, const CAnalysis* pclTenue = nullptr);
+  // A failure to read the analysis file at pszChemin (its first error id
+  // the element file's signature, 28555) completed for a file of one of
+  // the two oldest generations: message 1910 naming it and detail 70126.
+  static void s_CompleteAncienneGeneration(CXError* pclErreur, const wchar_t* pszChemin);
   // The caller's reference given back; when only the registry's is left,
   // the analysis leaves the registry and is destroyed.
   void CloseAnalysis(CAnalysis* pcl);

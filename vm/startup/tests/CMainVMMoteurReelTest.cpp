@@ -124,7 +124,11 @@ TEST_F(MainVMMoteurReel, TheDatabaseContextHoldsAnEngineContextOfTheLibrary) {
   EXPECT_NE(pi->piGetKLLibrary(), nullptr);  // the engine's component, given by the machine
   EXPECT_EQ(pi->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
   IQBItemData* piRubrique = nullptr;
-  EXPECT_EQ(pi->eExternalGetItemData(L"INCONNU", L"NOM", &piRubrique), 2);
+  // An unknown file is "not found", without an error; no file named and
+  // none used yet is a failure the context's error tells.
+  EXPECT_EQ(pi->eExternalGetItemData(L"INCONNU", L"NOM", &piRubrique), 1);
+  EXPECT_EQ(pi->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  EXPECT_EQ(pi->eExternalGetItemData(L"", L"NOM", &piRubrique), 2);
   EXPECT_EQ(piRubrique, nullptr);
   EXPECT_NE(pi->pclGetError()->nGetUserErrorCode(), 0u);
   pcl->LibereReference_PourMacro(nullptr);

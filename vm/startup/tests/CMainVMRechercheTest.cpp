@@ -277,7 +277,7 @@ TEST_F(MainVMRecherche, ARequestReceivesTheResultsOfTheSearch) {
   EXPECT_EQ(-1, st.nResultat17);  // the execution part, asked by its kind
   EXPECT_EQ(static_cast<int>(STRechercheInterne::kSOURCE_FICHIER), st.nGenreResultat);
   EXPECT_EQ(reinterpret_cast<std::intptr_t>(&stCache), st.nChamp16);
-  EXPECT_EQ(0, st.nResultat19);
+  EXPECT_EQ(0, std::intptr_t{st.nResultat19});  // a copy: the field is not aligned
   EXPECT_EQ(nullptr, pObjet);
 }
 
@@ -313,8 +313,12 @@ TEST_F(MainVMRecherche, TheInterpretersPendingWordsMoveToTheElementContextFound)
   EXPECT_EQ(kMOTS, pclVM->nGetInfoElement());
   EXPECT_EQ(nullptr, pObjet);
   st.pszNomPhysique = sFichier.c_str();
+  // Word 8: where the element was found comes back in the caller's area.
+  wchar_t szTrouve[STGetExecParam::kTAILLE_CHEMIN_TROUVE] = {};
+  st.pszCheminTrouve = szTrouve;
   CXError* pclErreur = m_cl.pclGetExecContexte(&st, static_cast<eLANGUE>(0), pclVM);
   ASSERT_EQ(nullptr, pclErreur) << pclErreur->pszGetUserMessage();
+  EXPECT_EQ(std::wstring(szTrouve), sFichier);
   ASSERT_NE(nullptr, pclTrouve);
   EXPECT_EQ(kMOTS, pclTrouve->m_nInfoElement);
   EXPECT_EQ(0u, pclVM->nGetInfoElement());
