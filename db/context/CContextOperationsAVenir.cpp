@@ -392,17 +392,7 @@ bool CContext::bSQLFormatColonneEx(wchar_t**, const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHListeParamRequete(wchar_t**, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHExecuteRequete(const wchar_t*, const wchar_t*, int, bool, unsigned int, CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -418,11 +408,6 @@ bool CContext::bHDecritRubrique(IQBDataSourceDescription*, IQBItemDescription*) 
 }
 
 bool CContext::bHDecritLiaison(IQBLinkDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bInitTable_OBSOLETE(const wchar_t*, bool) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -500,11 +485,6 @@ bool CContext::bSetProperty(const wchar_t*, int, int, const CAny*, CXError*) {
 }
 
 bool CContext::bGetProperty(const wchar_t*, int, int, CAny*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInitRequeteEtat_OBSOLETE(const wchar_t*, const void*, const wchar_t*, int, bool, unsigned int, CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -711,16 +691,6 @@ bool CContext::bSQLLitMemoText(CAny*, const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bSetQueryParameterValue(const wchar_t*, const wchar_t*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetQueryParameterValue(const wchar_t*, const wchar_t*, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHOptimiseRequete(const wchar_t*, unsigned int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -883,11 +853,6 @@ bool CContext::bHSupprimeLiaison(const wchar_t*, const wchar_t*, IQBLinkDescript
   return false;
 }
 
-bool CContext::bInitTableEx_OBSOLETE(void*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHAjouteLiaisonAna(const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1020,22 +985,12 @@ bool CContext::bCanGiveNbEnrWhileFilling(bool*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bNbEnrWhileFilling(long long*, bool*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHGereServeur(wchar_t**, const wchar_t*, int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bHInfoPerfBinaire(const wchar_t*, const wchar_t*, const wchar_t*, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHExecuteRequeteBuffer(const wchar_t*, const void*, const wchar_t*, int, bool, unsigned int, CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1366,17 +1321,7 @@ bool CContext::bHSimuleReseau(const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHPrepareRequeteVJR(const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHCreeTriggerServeur(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bIsQueryParameter(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1503,23 +1448,6 @@ bool CContext::bHTransactionIsolation(const wchar_t*, int) {
 
 bool CContext::bSQLConnecteWS(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                               const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInitRequeteEtatLocalisation(const wchar_t*, const wchar_t*, const void*, const wchar_t*, int, bool,
-                                             unsigned int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bInitTableLocalisation(const wchar_t*, void*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHExecuteRequeteLocalisation(const wchar_t*, const wchar_t*, const wchar_t*, int, bool, unsigned int,
-                                            CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
