@@ -83,8 +83,8 @@ class RequetesContexte : public test::ModulesQB<test::ContextesQB> {
   // The next run of the SQL library answers a new result (one reference
   // handed over), which the table manager keeps under the query's name
   // until it closes it.
-  void ResultatSuivant() {
-    m_pclResultat = new CCtxRTResultat(L"REQ_Clients", nullptr, m_pclContexte);
+  void ResultatSuivant(const wchar_t* pszNom = L"REQ_Clients") {
+    m_pclResultat = new CCtxRTResultat(pszNom, nullptr, m_pclContexte);
     m_pclResultat->dwAddRef();
     m_clRequetes.m_piAcces = m_pclResultat;
   }
@@ -266,6 +266,45 @@ TEST_F(RequetesContexte, TheCountWhileFillingMakesNoAccessForANameNotOpen) {
   EXPECT_TRUE(m_pclContexte->bNbEnrWhileFilling(&n, &bEnCours, L"REQ_Clients"));
   EXPECT_EQ(n, 0);
   EXPECT_FALSE(bEnCours);
+}
+
+// A report's query from the caller's buffer runs with its options as
+// given and stays open without becoming the current access; a run while
+// debugging adds 0x4000000.
+TEST_F(RequetesContexte, AReportsQueryStaysOpenWithoutBecomingCurrent) {
+  ResultatSuivant();
+  ASSERT_TRUE(m_pclContexte->bHExecuteRequete(L"REQ_Clients", nullptr, 0, true, 0, nullptr));
+  CDataAccess* pclCourante = m_pclResultat;
+  ResultatSuivant(L"REQ_Etat");
+  CSimpleBuffer clTampon;
+  const unsigned char ab[] = {7, 7};
+  clTampon.CopyBuffer(ab, sizeof ab);
+  ASSERT_TRUE(m_pclContexte->bHInitRequeteEtatLocalisation(nullptr, L"REQ_Etat", &clTampon, nullptr, 0x8, true, 0,
+                                                           nullptr))
+      << m_pclContexte->pclGetContextError()->pszGetUserMessage();
+  EXPECT_EQ(m_tabDemandes.size(), 1u);  // the buffer is the query: no element request
+  ASSERT_EQ(m_clRequetes.m_tabAppelsRequetes.size(), 2u);
+  EXPECT_EQ(m_clRequetes.m_tabAppelsRequetes[1].nMode, 0x8);
+  EXPECT_EQ(pclTM()->pclGetUserDataAccessIfOpened(L"REQ_Etat"), m_pclResultat);
+  EXPECT_EQ(pclTM()->pclGetLastUsedDataAccess(), pclCourante);
+  // 0x4 without a connection.
+  EXPECT_FALSE(m_pclContexte->bHInitRequeteEtat_OBSOLETE(L"REQ_Etat", &clTampon, nullptr, 0x4, true, 0, nullptr));
+  EXPECT_EQ(nLevee(), 72313u);
+  EXPECT_EQ(nNiveau(), CXError::ERRORLEVEL_3);  // not a non-fatal function
+  m_pclContexte->SetDebug(true);
+  ResultatSuivant();
+  ASSERT_TRUE(m_pclContexte->bHExecuteRequete(L"REQ_Clients", nullptr, 0, true, 0, nullptr));
+  EXPECT_EQ(m_clRequetes.m_tabAppelsRequetes.back().nMode, 0x800000 | 0x4000000);
+}
+
+// Only a query on a connection to an external database can be prepared:
+// the table manager refuses the local one before the SQL library runs.
+TEST_F(RequetesContexte, PreparingALocalQueryIsRefused) {
+  EXPECT_FALSE(m_pclContexte->bHPrepareRequeteVJR(L"REQ_Clients", nullptr, 0x20));
+  EXPECT_EQ(nLevee(), 71702u);
+  EXPECT_EQ(nNiveau(), CXError::ERRORLEVEL_2);
+  EXPECT_EQ(m_tabDemandes.size(), 1u);
+  EXPECT_TRUE(m_clRequetes.m_tabAppelsRequetes.empty());
 }
 
 }  // namespace vj
