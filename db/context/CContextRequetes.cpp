@@ -28,31 +28,31 @@ namespace vj {
 namespace {
 
 // The references of the errors raised here (first number, second number).
-constexpr unsigned int kCTXR_OPTION = 4;
-constexpr unsigned int kCTXR_OPTION_EXECUTE = 29;
-constexpr unsigned int kCTXR_OPTION_PREPARE = 70;
-constexpr unsigned int kCTXR_SOURCE = 3;
-constexpr unsigned int kCTXR_CNX_EXECUTE = 67;
-constexpr unsigned int kCTXR_CNX_BUFFER = 65;
-constexpr unsigned int kCTXR_CNX_ETAT = 68;
-constexpr unsigned int kCTXR_CNX_PREPARE = 37;
-constexpr unsigned int kCTXR_ELEMENT = 76;
-constexpr unsigned int kCTXR_TABLE_PARAMETRES = 75;
-constexpr unsigned int kCTXR_ERREUR_OPTION = 72302;
-constexpr unsigned int kCTXR_ERREUR_CONNEXION = 72313;
-constexpr unsigned int kCTXR_ERREUR_SANS_VALEUR = 71701;
+constexpr unsigned int kCTXRQ_OPTION = 4;
+constexpr unsigned int kCTXRQ_OPTION_EXECUTE = 29;
+constexpr unsigned int kCTXRQ_OPTION_PREPARE = 70;
+constexpr unsigned int kCTXRQ_SOURCE = 3;
+constexpr unsigned int kCTXRQ_CNX_EXECUTE = 67;
+constexpr unsigned int kCTXRQ_CNX_BUFFER = 65;
+constexpr unsigned int kCTXRQ_CNX_ETAT = 68;
+constexpr unsigned int kCTXRQ_CNX_PREPARE = 37;
+constexpr unsigned int kCTXRQ_ELEMENT = 76;
+constexpr unsigned int kCTXRQ_TABLE_PARAMETRES = 75;
+constexpr unsigned int kCTXRQ_ERREUR_OPTION = 72302;
+constexpr unsigned int kCTXRQ_ERREUR_CONNEXION = 72313;
+constexpr unsigned int kCTXRQ_ERREUR_SANS_VALEUR = 71701;
 // Options of a run that the context reads.
-constexpr u32 kCTXR_SANS_VERIFICATION = 0x8;
-constexpr u32 kCTXR_AVEC_8 = 0x2000;
-constexpr u32 kCTXR_PREPARE_ACCEPTEES = 0x4 | 0x20;
-constexpr u32 kCTXR_PREPARATION = 0x40000000;
+constexpr u32 kCTXRQ_SANS_VERIFICATION = 0x8;
+constexpr u32 kCTXRQ_AVEC_8 = 0x2000;
+constexpr u32 kCTXRQ_PREPARE_ACCEPTEES = 0x4 | 0x20;
+constexpr u32 kCTXRQ_PREPARATION = 0x40000000;
 // What the topology collector is told of an element request.
-constexpr int kCTXR_EVENEMENT_ELEMENT = 11;
+constexpr int kCTXRQ_EVENEMENT_ELEMENT = 11;
 
-bool CtxR_bTexte(const wchar_t* psz) { return psz != nullptr && *psz != 0; }
+bool CtxRq_bTexte(const wchar_t* psz) { return psz != nullptr && *psz != 0; }
 
 // The file part of a name: directory and extension removed.
-std::wstring CtxR_sNomCourt(const wchar_t* pszNom) {
+std::wstring CtxRq_sNomCourt(const wchar_t* pszNom) {
   wchar_t szNom[CDiskFileChemins::kTailleChemin] = {};
   CDiskFileChemins::__SplitPath<wchar_t>(pszNom != nullptr ? pszNom : L"", nullptr, szNom, nullptr);
   return szNom;
@@ -63,12 +63,12 @@ std::wstring CtxR_sNomCourt(const wchar_t* pszNom) {
 // ends: the last release of a holder would close it, so that reference
 // stays with the table manager's own, which ends the access when the
 // query closes. Any other is released.
-class CCtxRAcces {
+class CCtxRqAcces {
  public:
-  explicit CCtxRAcces(const CTableManager* pclTM) : m_pclTM(pclTM) {}
-  CCtxRAcces(const CCtxRAcces&) = delete;
-  CCtxRAcces& operator=(const CCtxRAcces&) = delete;
-  ~CCtxRAcces() { Libere(); }
+  explicit CCtxRqAcces(const CTableManager* pclTM) : m_pclTM(pclTM) {}
+  CCtxRqAcces(const CCtxRqAcces&) = delete;
+  CCtxRqAcces& operator=(const CCtxRqAcces&) = delete;
+  ~CCtxRqAcces() { Libere(); }
   void Prend(CDataAccess* pcl) {
     Libere();
     m_pcl = pcl;
@@ -85,7 +85,7 @@ class CCtxRAcces {
 };
 
 // The caller's compiled form, copied into the buffer the table manager reads.
-void CtxR_CopieTampon(const void* pTampon, CSimpleBuffer* pcl) {
+void CtxRq_CopieTampon(const void* pTampon, CSimpleBuffer* pcl) {
   const auto* pclSource = static_cast<const CSimpleBuffer*>(pTampon);
   if (pclSource != nullptr && pclSource->nGetSize() > 0)
     pcl->CopyBuffer(pclSource->pGetData(), static_cast<unsigned long>(pclSource->nGetSize()));
@@ -95,10 +95,10 @@ void CtxR_CopieTampon(const void* pTampon, CSimpleBuffer* pcl) {
 
 u32 CContext::__xnOptionsRequete(int nOptions, const wchar_t* pszConnexion, unsigned int nReference72313) const {
   u32 n = static_cast<u32>(nOptions);
-  if ((n & kREQUETE_OPTIONS_REFUSEES) != 0) xThrowError(kCTXR_OPTION, kCTXR_OPTION_EXECUTE, kCTXR_ERREUR_OPTION);
-  if ((n & kREQUETE_CONNEXION) != 0 && !CtxR_bTexte(pszConnexion))
-    xThrowError(kCTXR_SOURCE, nReference72313, kCTXR_ERREUR_CONNEXION);
-  if ((n & kCTXR_SANS_VERIFICATION) != 0) n |= kCTXR_AVEC_8;
+  if ((n & kREQUETE_OPTIONS_REFUSEES) != 0) xThrowError(kCTXRQ_OPTION, kCTXRQ_OPTION_EXECUTE, kCTXRQ_ERREUR_OPTION);
+  if ((n & kREQUETE_CONNEXION) != 0 && !CtxRq_bTexte(pszConnexion))
+    xThrowError(kCTXRQ_SOURCE, nReference72313, kCTXRQ_ERREUR_CONNEXION);
+  if ((n & kCTXRQ_SANS_VERIFICATION) != 0) n |= kCTXRQ_AVEC_8;
   n |= kREQUETE_TOUJOURS;
   if (bDebug()) n |= kREQUETE_DEBOGAGE;
   return n;
@@ -107,7 +107,7 @@ u32 CContext::__xnOptionsRequete(int nOptions, const wchar_t* pszConnexion, unsi
 void CContext::__xGetQueryBuffer(const wchar_t* pszNom, CSimpleBuffer* pclTampon, std::wstring* psNomCourt) {
   const CQBManager* pclManager = m_pclManager != nullptr ? m_pclManager : gpclQBManager;
   IVMData* piVMData = pclManager != nullptr ? pclManager->piGetVMData() : nullptr;
-  if (piVMData == nullptr) xThrowError(kCTXR_SOURCE, kCTXR_ELEMENT, kQB_ERREUR_GPF);
+  if (piVMData == nullptr) xThrowError(kCTXRQ_SOURCE, kCTXRQ_ELEMENT, kQB_ERREUR_GPF);
   IVM* piVM = piGetVM();
   // 1. Under the query's original name.
   STGetExecParam st;
@@ -123,7 +123,7 @@ void CContext::__xGetQueryBuffer(const wchar_t* pszNom, CSimpleBuffer* pclTampon
     st.pszNomPhysique = pszNom;
     if (piVMData->pclGetExecEx(&st) != nullptr) {
       // 3.
-      QBAddReferenceIE(&clErreur, kCTXR_SOURCE, kCTXR_ELEMENT);
+      QBAddReferenceIE(&clErreur, kCTXRQ_SOURCE, kCTXRQ_ELEMENT);
       clErreur.SetErrorLevel(CXError::ERRORLEVEL_3);
       throw clErreur;
     }
@@ -131,9 +131,9 @@ void CContext::__xGetQueryBuffer(const wchar_t* pszNom, CSimpleBuffer* pclTampon
   // 4.
   if (ICollecteurTopo* piCollecteur = CInformationDLL::ms_piCollecteurTopo)
     piCollecteur->vAjouteRessourceExecParam(piVM != nullptr ? piVM->piGetIInfoCtxCollecteur() : nullptr,
-                                            kCTXR_EVENEMENT_ELEMENT, st);
+                                            kCTXRQ_EVENEMENT_ELEMENT, st);
   // 5.
-  if (psNomCourt != nullptr) *psNomCourt = CtxR_sNomCourt(pszNom);
+  if (psNomCourt != nullptr) *psNomCourt = CtxRq_sNomCourt(pszNom);
 }
 
 // ---- Running a query.
@@ -150,12 +150,12 @@ bool CContext::bHExecuteRequeteLocalisation(ILocalisation* piLocalisation, const
   STAppel st;
   st.pszTable = pszRequete;
   st.bNonFatal = true;
-  CCtxRAcces clAcces(&m_clTableManager);
+  CCtxRqAcces clAcces(&m_clTableManager);
   const bool b = bOperation(st, [&](STAppel& stAppel) {
     // 1.
     stAppel.nStatut |= kSTATUT_REQUETE;
     // 2.
-    const u32 nEffectives = __xnOptionsRequete(nOptions, pszConnexion, kCTXR_CNX_EXECUTE);
+    const u32 nEffectives = __xnOptionsRequete(nOptions, pszConnexion, kCTXRQ_CNX_EXECUTE);
     clAcces.Libere();
     // 3. Without force an open access of that name is the result.
     if (!bForce) {
@@ -188,12 +188,12 @@ bool CContext::bHExecuteRequeteBuffer(const wchar_t* pszRequete, const void* pTa
   STAppel st;
   st.pszTable = pszRequete;
   st.bNonFatal = true;
-  CCtxRAcces clAcces(&m_clTableManager);
+  CCtxRqAcces clAcces(&m_clTableManager);
   return bOperation(st, [&](STAppel& stAppel) {
     stAppel.nStatut |= kSTATUT_REQUETE;
-    const u32 nEffectives = __xnOptionsRequete(nOptions, pszConnexion, kCTXR_CNX_BUFFER);
+    const u32 nEffectives = __xnOptionsRequete(nOptions, pszConnexion, kCTXRQ_CNX_BUFFER);
     CSimpleBuffer clTampon;
-    CtxR_CopieTampon(pTampon, &clTampon);
+    CtxRq_CopieTampon(pTampon, &clTampon);
     clAcces.Prend(m_clTableManager.xpclInitUserQuery(pszRequete, pszConnexion, static_cast<int>(nEffectives),
                                                      &clTampon, bForce ? 1 : 0, static_cast<int>(nNbParametres),
                                                      pclParametres, nullptr, nullptr));
@@ -215,12 +215,12 @@ bool CContext::bHInitRequeteEtatLocalisation(ILocalisation* piLocalisation, cons
   STAppel st;
   st.pszTable = pszRequete;
   return bOperation(st, [&](STAppel&) {
-    if ((static_cast<u32>(nOptions) & kREQUETE_CONNEXION) != 0 && !CtxR_bTexte(pszConnexion))
-      xThrowError(kCTXR_SOURCE, kCTXR_CNX_ETAT, kCTXR_ERREUR_CONNEXION);
+    if ((static_cast<u32>(nOptions) & kREQUETE_CONNEXION) != 0 && !CtxRq_bTexte(pszConnexion))
+      xThrowError(kCTXRQ_SOURCE, kCTXRQ_CNX_ETAT, kCTXRQ_ERREUR_CONNEXION);
     CSimpleBuffer clTampon;
-    CtxR_CopieTampon(pTampon, &clTampon);
+    CtxRq_CopieTampon(pTampon, &clTampon);
     // The query stays open in the table manager, not the current access.
-    CCtxRAcces clAcces(&m_clTableManager);
+    CCtxRqAcces clAcces(&m_clTableManager);
     clAcces.Prend(m_clTableManager.xpclInitUserQuery(pszRequete, pszConnexion, nOptions, &clTampon, bForce ? 1 : 0,
                                                      static_cast<int>(nNbParametres), pclParametres, nullptr,
                                                      piLocalisation));
@@ -232,15 +232,15 @@ bool CContext::bHPrepareRequeteVJR(const wchar_t* pszRequete, const wchar_t* psz
   STAppel st;
   st.pszTable = pszRequete;
   st.bNonFatal = true;
-  CCtxRAcces clAcces(&m_clTableManager);
+  CCtxRqAcces clAcces(&m_clTableManager);
   return bOperation(st, [&](STAppel& stAppel) {
     const u32 n = static_cast<u32>(nOptions);
-    if ((n & ~kCTXR_PREPARE_ACCEPTEES) != 0) xThrowError(kCTXR_OPTION, kCTXR_OPTION_PREPARE, kCTXR_ERREUR_OPTION);
-    if ((n & kREQUETE_CONNEXION) != 0 && !CtxR_bTexte(pszConnexion))
-      xThrowError(kCTXR_SOURCE, kCTXR_CNX_PREPARE, kCTXR_ERREUR_CONNEXION);
+    if ((n & ~kCTXRQ_PREPARE_ACCEPTEES) != 0) xThrowError(kCTXRQ_OPTION, kCTXRQ_OPTION_PREPARE, kCTXRQ_ERREUR_OPTION);
+    if ((n & kREQUETE_CONNEXION) != 0 && !CtxRq_bTexte(pszConnexion))
+      xThrowError(kCTXRQ_SOURCE, kCTXRQ_CNX_PREPARE, kCTXRQ_ERREUR_CONNEXION);
     CSimpleBuffer clTampon;
     __xGetQueryBuffer(pszRequete, &clTampon, nullptr);
-    clAcces.Prend(m_clTableManager.xpclInitUserQuery(pszRequete, pszConnexion, static_cast<int>(n | kCTXR_PREPARATION),
+    clAcces.Prend(m_clTableManager.xpclInitUserQuery(pszRequete, pszConnexion, static_cast<int>(n | kCTXRQ_PREPARATION),
                                                      &clTampon, 1, 0, nullptr, nullptr, nullptr));
     stAppel.pclAcces = clAcces.pcl();
     return true;
@@ -275,7 +275,7 @@ bool CContext::__bInitTable(ILocalisation* piLocalisation, const wchar_t* pszNom
   return bOperation(st, [&](STAppel&) {
     // 2.
     std::wstring sNom;
-    if (CtxR_bTexte(pszNom)) {
+    if (CtxRq_bTexte(pszNom)) {
       sNom = pszNom;
     } else {
       sNom = m_clTableManager.xpclGetLastUsedDataAccess()->pszGetName();
@@ -308,12 +308,12 @@ bool CContext::__bInitTable(ILocalisation* piLocalisation, const wchar_t* pszNom
     if (!bReinit && !tabNoms.empty()) {
       if (!m_clTableManager.bQueryInParametersHaveChanged(sNom.c_str(), true)) return true;
       if (!bExiste && !m_clTableManager.bQueryParametersExists(sNom.c_str()))
-        xThrowError(kCTXR_SOURCE, kCTXR_TABLE_PARAMETRES, kCTXR_ERREUR_SANS_VALEUR,
+        xThrowError(kCTXRQ_SOURCE, kCTXRQ_TABLE_PARAMETRES, kCTXRQ_ERREUR_SANS_VALEUR,
                     sNom == L"*" ? L"" : sNom.c_str());
       bReinit = true;
     }
     // 6.
-    CCtxRAcces clAcces(&m_clTableManager);
+    CCtxRqAcces clAcces(&m_clTableManager);
     clAcces.Prend(m_clTableManager.xpclInitUserQuery(sNom.c_str(), nullptr, static_cast<int>(kREQUETE_TABLE),
                                                      &clTampon, bReinit ? 1 : 0, 0, nullptr, piExecution,
                                                      piLocalisation));
@@ -381,7 +381,7 @@ bool CContext::bIsQueryParameter(const wchar_t* pszRequete, const wchar_t* pszPa
 // ---- Counts while a query fills.
 
 CDataAccess* CContext::__pclAccesOuvertSansVerrou(const wchar_t* pszNom) {
-  if (CtxR_bTexte(pszNom)) return m_clTableManager.pclGetUserDataAccessIfOpened(pszNom);
+  if (CtxRq_bTexte(pszNom)) return m_clTableManager.pclGetUserDataAccessIfOpened(pszNom);
   return m_clTableManager.pclGetLastUsedDataAccess();
 }
 
