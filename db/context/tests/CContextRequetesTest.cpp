@@ -15,6 +15,7 @@
 #include "db/tablemanager/CTableManager.h"
 #include "include/STGetExecParam.h"
 #include "tests/support/CFakeVM.h"
+#include "tests/support/FakeCollecteurTopo.h"
 #include "tests/support/FakeQueryExecution.h"
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeSQL.h"
@@ -110,6 +111,8 @@ class RequetesContexte : public test::ModulesQB<test::ContextesQB> {
 // of the name given, option 0x8 bringing 0x2000 and every run 0x800000, and
 // becomes the current access.
 TEST_F(RequetesContexte, AQueryOfTheProjectIsFetchedThroughTheElementSearchAndRuns) {
+  test::CFakeCollecteurTopo clTopo;
+  const test::CInstalleCollecteurTopo clInstalle(&clTopo);
   ResultatSuivant();
   ASSERT_TRUE(m_pclContexte->bHExecuteRequete(L"REQ_Clients", nullptr, 0x8, true, 0, nullptr))
       << m_pclContexte->pclGetContextError()->pszGetUserMessage();
@@ -118,6 +121,11 @@ TEST_F(RequetesContexte, AQueryOfTheProjectIsFetchedThroughTheElementSearchAndRu
   EXPECT_EQ(m_tabDemandes[0].nGenre, 5u);
   EXPECT_TRUE(m_tabDemandes[0].bTampon);
   EXPECT_EQ(m_tabDemandes[0].pclContexte, m_clVM.m_pclContexteVM);
+  // The topology collector hears of the request (notification 11).
+  ASSERT_EQ(clTopo.tabDemandes.size(), 1u);
+  EXPECT_EQ(clTopo.tabDemandes[0].nType, 11);
+  EXPECT_EQ(clTopo.tabDemandes[0].sNomLogique, L"REQ_Clients");
+  EXPECT_EQ(clTopo.tabDemandes[0].nGenre, 5u);
   ASSERT_EQ(m_clRequetes.m_tabAppelsRequetes.size(), 1u);
   const test::STAppelRequetes& st = m_clRequetes.m_tabAppelsRequetes[0];
   EXPECT_EQ(st.nMode, 0x8 | 0x2000 | 0x800000);
