@@ -235,6 +235,25 @@ TEST_F(RequetesContexte, ATableControlOnAPlainTableInitialisesNothing) {
   EXPECT_EQ(m_clRequetes.m_tabAppelsRequetes.size(), 1u);
 }
 
+// With parameters: run once given; open, not reinitialised and its
+// parameters unchanged, not run again; run again once one is set.
+TEST_F(RequetesContexte, ATableControlsQueryRunsAgainOnlyWhenItsParametersChange) {
+  m_clSQL.m_clSauve.m_tabParametres = {L"pVille"};
+  const CAny clValeur = test::AnyEntier32(5);
+  ASSERT_TRUE(m_pclContexte->bSetQueryParameterValue(L"REQ_Clients", L"pVille", &clValeur));
+  ResultatSuivant();
+  ASSERT_TRUE(m_pclContexte->bInitTable_OBSOLETE(L"REQ_Clients", false))
+      << m_pclContexte->pclGetContextError()->pszGetUserMessage();
+  ASSERT_EQ(m_clRequetes.m_tabAppelsRequetes.size(), 1u);
+  EXPECT_EQ(m_clRequetes.m_tabAppelsRequetes[0].tabTypes, std::vector<int>{8});
+  EXPECT_TRUE(m_pclContexte->bInitTable_OBSOLETE(L"REQ_Clients", false));
+  EXPECT_EQ(m_clRequetes.m_tabAppelsRequetes.size(), 1u);
+  ASSERT_TRUE(m_pclContexte->bSetQueryParameterValue(L"REQ_Clients", L"pVille", &clValeur));
+  ResultatSuivant();
+  ASSERT_TRUE(m_pclContexte->bInitTable_OBSOLETE(L"REQ_Clients", false));
+  EXPECT_EQ(m_clRequetes.m_tabAppelsRequetes.size(), 2u);
+}
+
 TEST_F(RequetesContexte, ATableControlsQueryWithParametersNeverGivenIs71701) {
   m_clSQL.m_clSauve.m_tabParametres = {L"pVille"};
   EXPECT_FALSE(m_pclContexte->bInitTable_OBSOLETE(L"REQ_Clients", false));
