@@ -55,6 +55,9 @@ class CNAQBConnection;
 class CNAQBConnectionDescription;
 class CQBManager;
 class CRequete;
+class ISqlAnalyse;
+class IQueryExecution;
+class ILocalisation;
 class IDumpMemoire;
 class IHistoryViews;
 class IQBTransaction;
@@ -568,15 +571,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHTransactionInterrompue(const wchar_t* pszFichier) override;
   bool bHPosteTrs(const wchar_t* pszPoste) override;
   bool bSQLFormatColonneEx(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nOptions) override;
-  bool bHListeParamRequete(wchar_t** ppszListe, const wchar_t* pszRequete, unsigned int nOptions) override;
   bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
-  bool bHExecuteRequete(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions, bool bForce,
-                        unsigned int nNbParametres, CAny* pclParametres) override;
-  bool bInitTable_OBSOLETE(const wchar_t* pszNom, bool bReinitialise) override;
   bool bVJDPasswordProtected(const wchar_t* pszAnalyse, bool* pbProtege) override;
   bool bNbEnrNeedParse(bool* pb, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHInitRequeteEtat_OBSOLETE(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion,
-                                  int nOptions, bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
   bool bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) override;
   bool bSQLConnecte(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
                     const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
@@ -624,8 +621,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSQLExecVJR(int* pnResultat, const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
   bool bSQLColonneReq(wchar_t** ppszTexte, const wchar_t* pszRequete, int nForme) override;
   bool bSQLLitMemoText(CAny* pclValeur, const wchar_t* pszRequete, int nColonne) override;
-  bool bSetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, const CAny* pclValeur) override;
-  bool bGetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny* pclValeur) override;
   bool bHOptimiseRequete(const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
   bool bHChangeLocalisation(const wchar_t* pszFichier, int nMode, unsigned int nNombre,
                             const wchar_t* const* const* pppszValeurs) override;
@@ -649,7 +644,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
   bool bFinHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
   bool bHInfoServeur(const wchar_t* pszConnexion, int nInfo, wchar_t** ppszTexte) override;
-  bool bInitTableEx_OBSOLETE(void* pDescriptionExecution) override;
   bool bHModifieDroit(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet, const wchar_t* pszDroits,
                       const wchar_t* pszValeurs, const wchar_t* pszBase, const wchar_t* pszFichier) override;
   bool bHInfoDroit(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet,
@@ -675,10 +669,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHTransactionAnnuleID(const wchar_t* pszConnexion, int nTransaction) override;
   bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, signed char* pbExiste) override;
   bool bCanGiveNbEnrWhileFilling(bool* pb, const wchar_t* pszNom) override;
-  bool bNbEnrWhileFilling(long long* pllNombre, bool* pbFin, const wchar_t* pszNom) override;
   bool bHGereServeur(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nParametre, const CAny* pclValeur) override;
-  bool bHExecuteRequeteBuffer(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion, int nOptions,
-                              bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
   bool bHInfoLog(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nInfo) override;
   bool bHRecupereLog(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
                      const wchar_t* pszDestination, IGaugeControl* piJauge) override;
@@ -738,9 +729,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHRestaureSauvegardeDiff(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                 const wchar_t* pszSauvegarde2, unsigned int nId2, IGaugeControl* piJauge) override;
   bool bHExecuteSauvegardePlanifiee(const wchar_t* pszConnexion, int nId, bool b) override;
-  bool bHPrepareRequeteVJR(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions) override;
   bool bHCreeTriggerServeur(const wchar_t* pszTrigger) override;
-  bool bIsQueryParameter(const wchar_t* pszRequete, const wchar_t* pszParametre) override;
   bool bHSupprimeRepertoire(const wchar_t* pszConnexion, const wchar_t* pszRepertoire, unsigned int nOptions) override;
   bool bHClusterDemarre(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
   bool bHClusterArrete(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
@@ -764,13 +753,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSQLConnecteWS(int* pnConnexion, const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3,
                       const wchar_t* psz4, const wchar_t* psz5, const wchar_t* psz6, const wchar_t* psz7,
                       const wchar_t* psz8) override;
-  bool bHInitRequeteEtatLocalisation(const wchar_t* pszLocalisation, const wchar_t* pszRequete, const void* pTampon,
-                                     const wchar_t* pszConnexion, int nOptions, bool bForce, unsigned int nNbParametres,
-                                     CAny* pclParametres) override;
-  bool bInitTableLocalisation(const wchar_t* pszLocalisation, void* pDescriptionExecution) override;
-  bool bHExecuteRequeteLocalisation(const wchar_t* pszLocalisation, const wchar_t* pszRequete,
-                                    const wchar_t* pszConnexion, int nOptions, bool bForce, unsigned int nNbParametres,
-                                    CAny* pclParametres) override;
   bool bHImporteXLS(const wchar_t* pszFichier, const wchar_t* pszFichierXLS, const wchar_t* pszRubriques,
                     unsigned int nOptions, IGaugeControl* piJauge) override;
   bool bHRafraichitVue(const wchar_t* pszConnexion, const wchar_t* pszVue, unsigned int nOptions) override;
@@ -2305,6 +2287,65 @@ class CContext : public IQBContextExtended, public IReconnectable {
 
  private:
   void __xDumpCompteursAllocation();
+
+ public:
+  // ---- The language's query functions (CContextRequetes.cpp): queries of
+  // the project or of the analysis run, prepared, listed, given their
+  // parameters, and the queries of table controls. Options of a run: a
+  // bit of kREQUETE_OPTIONS_REFUSEES is 72302 before anything is looked
+  // up; 0x4 needs a connection (72313); 0x8 brings 0x2000; every run adds
+  // 0x800000, and 0x4000000 while debugging.
+  static constexpr u32 kREQUETE_OPTIONS_REFUSEES = 0xF9C9DE01u;
+  static constexpr u32 kREQUETE_CONNEXION = 0x4;
+  static constexpr u32 kREQUETE_TOUJOURS = 0x800000;
+  static constexpr u32 kREQUETE_DEBOGAGE = 0x4000000;
+  static constexpr u32 kREQUETE_TABLE = 0x10000000;
+  // The element kind of a query in the machine's element search.
+  static constexpr u32 kGENRE_ELEMENT_REQUETE = 5;
+  bool bHExecuteRequete(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions, bool bForce,
+                        unsigned int nNbParametres, CAny* pclParametres) override;
+  bool bHExecuteRequeteLocalisation(ILocalisation* piLocalisation, const wchar_t* pszRequete,
+                                    const wchar_t* pszConnexion, int nOptions, bool bForce, unsigned int nNbParametres,
+                                    CAny* pclParametres) override;
+  bool bHExecuteRequeteBuffer(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion, int nOptions,
+                              bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
+  bool bHInitRequeteEtat_OBSOLETE(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion,
+                                  int nOptions, bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
+  // The report's query stays open but does not become the current access.
+  bool bHInitRequeteEtatLocalisation(ILocalisation* piLocalisation, const wchar_t* pszRequete, const void* pTampon,
+                                     const wchar_t* pszConnexion, int nOptions, bool bForce, unsigned int nNbParametres,
+                                     CAny* pclParametres) override;
+  // Options 0x4 and 0x20 only.
+  bool bHPrepareRequeteVJR(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions) override;
+  bool bInitTable_OBSOLETE(const wchar_t* pszNom, bool bReinitialise) override;
+  bool bInitTableEx_OBSOLETE(IQueryExecution* piExecution) override;
+  bool bInitTableLocalisation(ILocalisation* piLocalisation, IQueryExecution* piExecution) override;
+  // The names of the query's parameters separated by CR LF (none: an
+  // empty text); a new text for the caller.
+  bool bHListeParamRequete(wchar_t** ppszListe, const wchar_t* pszRequete, unsigned int nOptions) override;
+  // Under the operation lock without the per-call reset: an untested error
+  // stays.
+  bool bSetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, const CAny* pclValeur) override;
+  bool bGetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny* pclValeur) override;
+  // Without lock or error.
+  bool bIsQueryParameter(const wchar_t* pszRequete, const wchar_t* pszParametre) override;
+  // Without lock or error, while another thread may fill the access: only
+  // an open access (or the last used one for an empty name) answers.
+  bool bNbEnrWhileFilling(long long* pllNombre, bool* pbFin, const wchar_t* pszNom) override;
+
+ private:
+  // The compiled form of a query of the project, asked of the machine
+  // under the query's original name, then under the name as given; the
+  // name's file part in *psNomCourt.
+  void __xGetQueryBuffer(const wchar_t* pszNom, CSimpleBuffer* pclTampon, std::wstring* psNomCourt);
+  // The effective options of a run (72302, 72313 with the reference's
+  // second number).
+  u32 __xnOptionsRequete(int nOptions, const wchar_t* pszConnexion, unsigned int nReference72313) const;
+  bool __bInitTable(ILocalisation* piLocalisation, const wchar_t* pszNom, bool bReinitialise,
+                    IQueryExecution* piExecution);
+  // An open access of that name, or the last used one for an empty name;
+  // null else. Without the operation lock.
+  CDataAccess* __pclAccesOuvertSansVerrou(const wchar_t* pszNom);
 };
 
 }  // namespace vj

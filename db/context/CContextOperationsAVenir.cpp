@@ -247,22 +247,7 @@ bool CContext::bSQLFormatColonneEx(wchar_t**, const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHListeParamRequete(wchar_t**, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHExecuteRequete(const wchar_t*, const wchar_t*, int, bool, unsigned int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bInitTable_OBSOLETE(const wchar_t*, bool) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -273,11 +258,6 @@ bool CContext::bVJDPasswordProtected(const wchar_t*, bool*) {
 }
 
 bool CContext::bNbEnrNeedParse(bool*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInitRequeteEtat_OBSOLETE(const wchar_t*, const void*, const wchar_t*, int, bool, unsigned int, CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -484,16 +464,6 @@ bool CContext::bSQLLitMemoText(CAny*, const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bSetQueryParameterValue(const wchar_t*, const wchar_t*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetQueryParameterValue(const wchar_t*, const wchar_t*, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHOptimiseRequete(const wchar_t*, unsigned int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -590,11 +560,6 @@ bool CContext::bFinHInterditAccesBaseDeDonnees(const wchar_t*, const wchar_t*) {
 }
 
 bool CContext::bHInfoServeur(const wchar_t*, int, wchar_t**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bInitTableEx_OBSOLETE(void*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -696,17 +661,7 @@ bool CContext::bCanGiveNbEnrWhileFilling(bool*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bNbEnrWhileFilling(long long*, bool*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHGereServeur(wchar_t**, const wchar_t*, int, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHExecuteRequeteBuffer(const wchar_t*, const void*, const wchar_t*, int, bool, unsigned int, CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -926,17 +881,7 @@ bool CContext::bHExecuteSauvegardePlanifiee(const wchar_t*, int, bool) {
   return false;
 }
 
-bool CContext::bHPrepareRequeteVJR(const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHCreeTriggerServeur(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bIsQueryParameter(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1023,23 +968,6 @@ bool CContext::bHTransactionIsolation(const wchar_t*, int) {
 
 bool CContext::bSQLConnecteWS(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                               const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInitRequeteEtatLocalisation(const wchar_t*, const wchar_t*, const void*, const wchar_t*, int, bool,
-                                             unsigned int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bInitTableLocalisation(const wchar_t*, void*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHExecuteRequeteLocalisation(const wchar_t*, const wchar_t*, const wchar_t*, int, bool, unsigned int,
-                                            CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

@@ -1311,6 +1311,10 @@ class CTableManager : public ITableManager {
   // the SQL library does not take becomes ANSI text (type 19).
   void __xGetQueryParam(const wchar_t* pszRequete, CAny** ppValeurs, CSimpleBuffer* pclCompile, int* pnNombre,
                         const CAny* pValeursDonnees);
+  // The names of the parameters of a compiled query, read by the SQL
+  // library's saved-query object (its error goes on).
+  void __xReadCompiledParameterNames(const wchar_t* pszRequete, CSimpleBuffer* pclCompile,
+                                     std::vector<std::wstring>* ptabNoms);
 
   // ---- Snapshots.
   // View modes of the language's view creation from two sources.
@@ -1353,10 +1357,6 @@ class CTableManager : public ITableManager {
   CHashTableBounce m_hashQueryParameters{7};
   u32 m_nLastSnapshotId = 0;
   CQueryParametersValue* __pclFindQueryParameters(const wchar_t* pszRequete) const;
-  // The names of the parameters of a compiled query, read by the SQL
-  // library's saved-query object (its error goes on).
-  void __xReadCompiledParameterNames(const wchar_t* pszRequete, CSimpleBuffer* pclCompile,
-                                     std::vector<std::wstring>* ptabNoms);
 
  public:
   // ---- User queries. Mode bits read here; the others go on unchanged.

@@ -11,11 +11,13 @@
 #include "include/IQBDescription.h"
 #include "include/IQBManager.h"
 #include "tests/support/MachineMoteurReel.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 #include "vm/components/CLibShop.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/objects/CParametreAny.h"
 #include "vm/startup/CMainVM.h"
 
 namespace vj {
@@ -192,6 +194,32 @@ TEST_F(MainVMMoteurReel, TheListsAndJournalsOfARealEngineContextAnswerAtTheirPla
   EXPECT_FALSE(pi->bHJournalRecree(L"CLIENT", 16));
   EXPECT_EQ(pi->pclGetError()->nGetDetailId(), 72302u);
   m_pclContexte->LibereReference_PourMacro(nullptr);
+  m_pclMain->TermQB();
+}
+
+// The parameters the program gives a prepared query live in the engine's
+// parameter set of that query: names without case, a value read back, a
+// parameter object for a name the set has, the engine's 71703 for one it
+// has not (raised as 71703).
+TEST_F(MainVMMoteurReel, APreparedQuerysParametersLiveInTheEnginesParameterSet) {
+  ASSERT_NO_FATAL_FAILURE(CreeContexte());
+  CExecContexteQB* pcl = m_pclContexte;
+  _CXErrorModule0 e;
+  ASSERT_TRUE(pcl->vbSetValeurParametre(L"REQ_Clients", L"pVille", test::AnyEntier(8, 5), &e))
+      << e.pszGetUserMessage();
+  EXPECT_TRUE(pcl->bEstParametreRequete(L"req_clients", L"PVILLE"));
+  EXPECT_FALSE(pcl->bEstParametreRequete(L"REQ_Clients", L"pPays"));
+  CAny cl;
+  ASSERT_TRUE(pcl->vbGetValeurParametre(L"REQ_CLIENTS", L"pville", cl, &e)) << e.pszGetUserMessage();
+  EXPECT_EQ(test::Lit<i32>(cl), 5);
+  CGeneriqueObjet* pclParametre = pcl->pclGetParametreRequetePreparee(L"REQ_Clients", L"pVille", nullptr, &e);
+  ASSERT_NE(dynamic_cast<CParametreRequete*>(pclParametre), nullptr);
+  pclParametre->vRelease();
+  EXPECT_EQ(pcl->pclGetParametreRequetePreparee(L"REQ_Clients", L"pPays", nullptr, &e), nullptr);
+  EXPECT_FALSE(pcl->vbGetValeurParametre(L"REQ_Clients", L"pPays", cl, &e));
+  EXPECT_EQ(m_piContexte->pclGetError()->nGetDetailId(), 71703u);
+  EXPECT_TRUE(cl.bEstNull());
+  pcl->LibereReference_PourMacro(nullptr);
   m_pclMain->TermQB();
 }
 
