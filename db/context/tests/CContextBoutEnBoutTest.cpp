@@ -21,6 +21,8 @@
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/BibliothequeApplication.h"
 #include "util/any/CAny.h"
+#include "util/errors/ModuleInfo.h"
+#include "vm/types/CInfoLocale.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -194,7 +196,15 @@ class BoutEnBoutHote : public BoutEnBout {
 };
 
 void BoutEnBoutHote::LanceDeuxFois(std::vector<std::string>* pSorties) {
-  ASSERT_NO_FATAL_FAILURE(Ecrit(1000));
+  {
+    // The file is written under the machine's locale, as an application's
+    // process writes it: its text keys take the machine's sort weights.
+    IInfoLocale* piAvant = CInformationDLL::ms_piInfoLocale;
+    std::unique_ptr<CInfoLocale> pclLocale(CInfoLocale::s_pclCreeInfoLocale());
+    Ecrit(1000);
+    CInformationDLL::ms_piInfoLocale = piAvant;
+  }
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(ctx().bHFerme(L"*"));
   namespace fs = std::filesystem;
   const std::string sDossier = m_clDossier.sChemin();
@@ -233,27 +243,13 @@ void BoutEnBoutHote::LanceDeuxFois(std::vector<std::string>* pSorties) {
 }
 
 // ID 500 found by a FOR EACH search reads NAME "N0" and its NOTE as items;
-// the browse along ID counts 1,000 records summing 500,500; both processes
-// print the same from disk.
-TEST_F(BoutEnBoutHote, TheHostRunsAnApplicationThatSearchesAndBrowsesTheFile) {
+// the browse along ID counts 1,000 records summing 500,500; the bounded FOR
+// EACH on NAME between "N3" and "N3" counts 100; both processes print the
+// same from disk.
+TEST_F(BoutEnBoutHote, TheHostRunsAnApplicationThatReadsTheFileThroughItsLoopsAndItems) {
   std::vector<std::string> tabSorties;
   ASSERT_NO_FATAL_FAILURE(LanceDeuxFois(&tabSorties));
   ASSERT_EQ(tabSorties.size(), 2u);
-  for (const std::string& s : tabSorties) {
-    EXPECT_EQ(s.substr(0, s.find("N3 ")), "NAME N0\r\nNOTE note of client 500\r\nbrowse 1000\r\nsum 500500\r\n");
-    EXPECT_EQ(s.substr(s.size() - 12), "exit code 0\n");
-  }
-}
-
-// The bounded FOR EACH on NAME between "N3" and "N3" counts 100 records. Off:
-// under the host it counts none (a FOR EACH search of NAME "N3" finds none
-// there either), while in this process the same filter and reads on the
-// same files count 100 (AFilterBetweenTwoTextsKeepsTheRecordsOfThatKey);
-// the text key the application's process reaches differs from the one
-// stored, cause not yet found.
-TEST_F(BoutEnBoutHote, DISABLED_TheHostRunsAnApplicationThatCountsAKeyWithABoundedLoop) {
-  std::vector<std::string> tabSorties;
-  ASSERT_NO_FATAL_FAILURE(LanceDeuxFois(&tabSorties));
   for (const std::string& s : tabSorties) {
     EXPECT_EQ(s, "NAME N0\r\nNOTE note of client 500\r\nbrowse 1000\r\nsum 500500\r\nN3 100\r\nexit code 0\n");
   }
