@@ -163,7 +163,8 @@ bool CtxF_bBornes(CContext* pclContexte, wchar_t** ppsz, const wchar_t* pszFichi
     const CAny* pclFin = CtxF_bTableau(pclMax) ? CtxF_xBorneTableau(pclTable, pszRubrique, pclMax, &clMax) : pclMax;
     if (pclFin == nullptr) pclFin = pclDebut;
     const CXYString<wchar_t> sCondition(stCondition.s.pszGet());
-    return pclTable->xpzHFiltre(pszRubrique, pclDebut, true, pclFin, true, sCondition, stCondition.nDrapeau);
+    // The language's values take the key's form.
+    return pclTable->xpzHFiltre(pszRubrique, pclDebut, true, pclFin, true, sCondition, stCondition.nDrapeau, true);
   });
 }
 

@@ -797,6 +797,12 @@ class CTableAccess : public CDataAccessRoutingTable {
   CRecord* vpclGetSavedCurrentRecord() const override { return pclGetSavedCurrentRecord(); }
   CRecord* vpclGetSavedOriginalRecord() const override { return pclGetSavedOriginalRecord(); }
   CRecord* vpclGetFileRecord() const override { return pclGetFileRecord(); }
+
+  // ---- A filter on language values (CTableAccessFiltreValeurs.cpp): the
+  // bounds cast for the key item, then, with bConvertir, turned into the
+  // key's form by the table.
+  std::wstring xpzHFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax,
+                          bool bMaxInclus, const CXYString<wchar_t>& sCondition, int nOptions, bool bConvertir);
 };
 
 }  // namespace vj

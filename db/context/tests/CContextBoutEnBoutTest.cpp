@@ -13,12 +13,16 @@
 
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "include/STManipAUB.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/LanceHote.h"
+#include "tests/support/MachineConversionLiee.h"
 #include "tests/support/ValeursAny.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/BibliothequeApplication.h"
 #include "util/any/CAny.h"
+#include "util/errors/ModuleInfo.h"
+#include "vm/types/CInfoLocale.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -124,12 +128,83 @@ TEST_F(BoutEnBout, AThousandClientsWrittenAndReadThroughContexts) {
   ASSERT_NO_FATAL_FAILURE(VerifieReponses(*pclAutre));
 }
 
+// A filter between two language texts (wide, as the machine hands them)
+// on the text key keeps the records whose key is that text.
+TEST_F(BoutEnBout, AFilterBetweenTwoTextsKeepsTheRecordsOfThatKey) {
+  ASSERT_NO_FATAL_FAILURE(Ecrit(100));
+  test::CMachineConversionLiee clConversion;  // texts convert as under the machine
+  const CAny clN3 = test::AnyTexte(CXYString<wchar_t>(L"N3"));
+  STManipAUB stVide;
+  stVide.nType = STManipAUB::kAnsi;
+  wchar_t* pszFiltre = nullptr;
+  const bool b = ctx().bHFiltreAU(&pszFiltre, L"CLIENT", L"NAME", &clN3, &clN3, stVide);
+  const std::wstring sFiltre = pszFiltre != nullptr ? pszFiltre : L"?";
+  ctx().FreeMemory(pszFiltre);
+  ASSERT_TRUE(b) << nErreurLevee();
+  EXPECT_EQ(sFiltre, L"NAME");
+  int nNombre = 0;
+  for (bool b = ctx().bHLitPremier(L"CLIENT", L"NAME", 0); b && !bEnDehors(ctx());
+       b = ctx().bHLitSuivant(L"CLIENT", L"NAME", 0)) {
+    EXPECT_EQ(sTexte(ctx(), 2), "N3");
+    ++nNombre;
+  }
+  EXPECT_EQ(nNombre, 10);
+}
+
 #if defined(VJRUN_PATH) && defined(VJ_MACHINE_PATH)
-// The host runs an application whose project names the analysis: the
-// machine's start-up opens it through the project's engine context (the
-// machine finds and reads the analysis file), and the application ends.
-TEST_F(BoutEnBout, TheHostRunsAnApplicationWhoseProjectOpensTheAnalysis) {
-  ASSERT_NO_FATAL_FAILURE(Ecrit(10));
+// The application's closing code: FOR EACH CLIENT where ID = 500 prints
+// its NAME and NOTE read as items, FOR EACH CLIENT along ID counts the
+// records and sums ID, FOR EACH CLIENT where NAME between "N3" and "N3"
+// counts them; every answer goes to the standard output.
+constexpr const char* kCTXBB_PROGRAMME =
+    ".bloc version=8\n"
+    ".traitement Initialisation objet=0 code=0x30000\n PushInt 0\n Return\n"
+    ".traitement Fermeture objet=0 code=0x30002\n"
+    ".locale n I4\n.locale s I4\n.locale m I4\n"
+    ".direct 2 \"CLIENT\" \"NAME\"\n.direct 2 \"CLIENT\" \"NOTE\"\n.direct 2 \"CLIENT\" \"ID\"\n"
+    " PushInt 0\n StoVarLoc n\n PushInt 0\n StoVarLoc s\n PushInt 0\n StoVarLoc m\n"
+    " PushStrW \"CLIENT\"\n PushStrW \"ID\"\n PushInt 500\n ParcoursAuto b:6 j:fin1\n"
+    "corps1:\n"
+    " PushVoid\n PushStrW \"NAME \"\n FindDirect w:0\n PushVar\n Add\n PushInt 1\n Fonction dbgSortieStandard 0 0\n"
+    " PushVoid\n PushStrW \"NOTE \"\n FindDirect w:1\n PushVar\n Add\n PushInt 1\n Fonction dbgSortieStandard 0 0\n"
+    " ParcoursAuto b:7 j:corps1\n"
+    "fin1:\n"
+    " PushStrW \"CLIENT\"\n PushStrW \"ID\"\n ParcoursAuto b:0 j:fin2\n"
+    "corps2:\n"
+    " IncVarLocI4 n\n PushVarLocI4 s\n FindDirect w:2\n PushVar\n Add\n StoVarLoc s\n"
+    " ParcoursAuto b:7 j:corps2\n"
+    "fin2:\n"
+    " PushVoid\n PushStrW \"browse \"\n PushVarLocI4 n\n Add\n PushInt 1\n Fonction dbgSortieStandard 0 0\n"
+    " PushVoid\n PushStrW \"sum \"\n PushVarLocI4 s\n Add\n PushInt 1\n Fonction dbgSortieStandard 0 0\n"
+    " PushStrW \"CLIENT\"\n PushStrW \"NAME\"\n PushStrW \"N3\"\n PushStrW \"N3\"\n ParcoursAuto b:5 j:fin3\n"
+    "corps3:\n"
+    " IncVarLocI4 m\n"
+    " ParcoursAuto b:7 j:corps3\n"
+    "fin3:\n"
+    " PushVoid\n PushStrW \"N3 \"\n PushVarLocI4 m\n Add\n PushInt 1\n Fonction dbgSortieStandard 0 0\n"
+    " PushInt 0\n Return\n";
+
+// The host runs the application whose project names the analysis, in the
+// folder of its files: the machine's start-up opens the analysis through
+// the project's engine context (the machine finds and reads the analysis
+// file), the program reads the file through FOR EACH loops and items and
+// prints its answers; a second process runs it again over the same files.
+// The standard outputs of both runs.
+class BoutEnBoutHote : public BoutEnBout {
+ protected:
+  void LanceDeuxFois(std::vector<std::string>* pSorties);
+};
+
+void BoutEnBoutHote::LanceDeuxFois(std::vector<std::string>* pSorties) {
+  {
+    // The file is written under the machine's locale, as an application's
+    // process writes it: its text keys take the machine's sort weights.
+    IInfoLocale* piAvant = CInformationDLL::ms_piInfoLocale;
+    std::unique_ptr<CInfoLocale> pclLocale(CInfoLocale::s_pclCreeInfoLocale());
+    Ecrit(1000);
+    CInformationDLL::ms_piInfoLocale = piAvant;
+  }
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(ctx().bHFerme(L"*"));
   namespace fs = std::filesystem;
   const std::string sDossier = m_clDossier.sChemin();
@@ -137,12 +212,7 @@ TEST_F(BoutEnBout, TheHostRunsAnApplicationWhoseProjectOpensTheAnalysis) {
   fs::copy_file(VJ_DELIVERABLE_PATH, sDossier + "/vj210qb.dylib");
   std::vector<u8> tabBloc;
   assembleur::STErreurAsm stErreur;
-  ASSERT_TRUE(assembleur::bAssembleBloc(".bloc version=8\n"
-                                        ".traitement Initialisation objet=0 code=0x30000\n PushInt 0\n Return\n"
-                                        ".traitement Fermeture objet=0 code=0x30002\n"
-                                        " PushVoid\n PushStrW \"started\"\n PushInt 1\n"
-                                        " Fonction dbgSortieStandard 0 0\n PushInt 0\n Return\n",
-                                        tabBloc, &stErreur))
+  ASSERT_TRUE(assembleur::bAssembleBloc(kCTXBB_PROGRAMME, tabBloc, &stErreur))
       << stErreur.nLigne << ": " << stErreur.sMessage;
   test::STApplicationEcrite stApplication;
   stApplication.sBloc.assign(tabBloc.begin(), tabBloc.end());
@@ -159,15 +229,30 @@ TEST_F(BoutEnBout, TheHostRunsAnApplicationWhoseProjectOpensTheAnalysis) {
   const char* pszAvant = std::getenv("ASAN_OPTIONS");
   const std::string sAvant = pszAvant != nullptr ? pszAvant : "";
   ::setenv("ASAN_OPTIONS", (sAvant + (sAvant.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-  const test::STSortieHote st = test::stLanceHote(VJRUN_PATH, {"--dll", sDossier, sApplication}, sDossier);
+  for (int nProcessus = 1; nProcessus <= 2; ++nProcessus) {
+    const test::STSortieHote st = test::stLanceHote(VJRUN_PATH, {"--dll", sDossier, sApplication}, sDossier, true);
+    EXPECT_EQ(st.sErreur, "") << nProcessus;
+    EXPECT_EQ(st.nStatut, 0) << nProcessus;
+    pSorties->push_back(st.sSortie);
+  }
   if (pszAvant != nullptr) {
     ::setenv("ASAN_OPTIONS", sAvant.c_str(), 1);
   } else {
     ::unsetenv("ASAN_OPTIONS");
   }
-  EXPECT_EQ(st.sErreur, "");
-  EXPECT_EQ(st.sSortie, "started\r\nexit code 0\n");
-  EXPECT_EQ(st.nStatut, 0);
+}
+
+// ID 500 found by a FOR EACH search reads NAME "N0" and its NOTE as items;
+// the browse along ID counts 1,000 records summing 500,500; the bounded FOR
+// EACH on NAME between "N3" and "N3" counts 100; both processes print the
+// same from disk.
+TEST_F(BoutEnBoutHote, TheHostRunsAnApplicationThatReadsTheFileThroughItsLoopsAndItems) {
+  std::vector<std::string> tabSorties;
+  ASSERT_NO_FATAL_FAILURE(LanceDeuxFois(&tabSorties));
+  ASSERT_EQ(tabSorties.size(), 2u);
+  for (const std::string& s : tabSorties) {
+    EXPECT_EQ(s, "NAME N0\r\nNOTE note of client 500\r\nbrowse 1000\r\nsum 500500\r\nN3 100\r\nexit code 0\n");
+  }
 }
 #endif
 
