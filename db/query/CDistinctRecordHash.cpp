@@ -77,7 +77,7 @@ u32 CDistinctRecordHash::__dwHash(CRecord* pclRecord) {
     if (_bCanUseBinaryComp(pclItem)) {
       nItem = __dwHash(pby, pclItem->m_nTaille, pclItem);
     } else if (pclItem->bIsUnicode()) {
-      ILocale* pi = pclItemData->xpiGetCollator();
+      ILocale* pi = __piGetCollator(pclItemData, i);
       const int n = nDistinctUnites(pby, pclItem->m_nTaille);
       // Texts the collator finds equal hash equally; without one, the
       // item is left out of the hash (the equality still decides).
@@ -102,8 +102,14 @@ bool CDistinctRecordHash::__bEqual(CRecord* pclA, CRecord* pclB) {
   for (u32 i = 0; i < m_pclVue->nGetNumItemData(); ++i) {
     CItemData* pclItemData = m_pclVue->pclGetNItemData(i);
     const CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
-    if (pclItem == nullptr || pclItem->bComposedKey() || bDistinctMemo(pclItem)) continue;
+    if (pclItem == nullptr || pclItem->bComposedKey()) continue;
     if (pclA->vbItemValueDefined(pclItem) != pclB->vbItemValueDefined(pclItem)) return false;
+    // The contents of memos are not read here: two defined memos are
+    // taken as different, so that no row is ever merged wrongly.
+    if (bDistinctMemo(pclItem)) {
+      if (pclA->vbItemValueDefined(pclItem)) return false;
+      continue;
+    }
     if (_bCanUseBinaryComp(pclItem)) {
       if (std::memcmp((*pclA)[pclItem->m_nOffset], (*pclB)[pclItem->m_nOffset], pclItem->m_nTaille) != 0) return false;
       continue;
@@ -111,6 +117,27 @@ bool CDistinctRecordHash::__bEqual(CRecord* pclA, CRecord* pclB) {
     if (CTableGeneric::xnCompareGenericKeyValue(m_pclVue, pclItem, pclA, pclB) != 0) return false;
   }
   return true;
+}
+
+CDistinctRecordHash::~CDistinctRecordHash() {
+  for (ILocale* pi : m_tabCollators)
+    if (pi != nullptr) pi->Release();
+}
+
+ILocale* CDistinctRecordHash::__piGetCollator(CItemData* pclItemData, u32 nIndice) {
+  const CItem* pclItem = pclItemData->pclGetItem();
+  const u16 w = pclItem->m_wCle;
+  if ((w & (CItem::kCLE_IGNORE_ACCENTS | CItem::kCLE_IGNORE_PONCTUATION)) == 0) return pclItemData->xpiGetCollator();
+  if (nIndice < m_tabCollators.size() && m_tabCollators[nIndice] != nullptr) return m_tabCollators[nIndice];
+  ILocale* piItem = pclItemData->xpiGetCollator();
+  if (piItem == nullptr) return nullptr;
+  ILocale* pi = piItem->piClone();
+  if (pi == nullptr) return nullptr;
+  pi->SetParamsComparaison((w & CItem::kCLE_IGNORE_CASSE) != 0, (w & CItem::kCLE_IGNORE_ACCENTS) != 0,
+                           (w & CItem::kCLE_IGNORE_PONCTUATION) != 0);
+  if (nIndice >= m_tabCollators.size()) m_tabCollators.resize(static_cast<size_t>(nIndice) + 1, nullptr);
+  m_tabCollators[nIndice] = pi;
+  return pi;
 }
 
 bool CDistinctRecordHash::bDuplicate(CRecord* pclRecord, u32* pnHash, i64* pllNumero) {

@@ -6,6 +6,8 @@
 // their bytes; ANSI and Unicode string keys with comparison options
 // compare as the table compares their keys (ANSI by their sortable key,
 // Unicode by the item's collator); texts that compare equal hash equally.
+// Memo contents are not compared: rows with a defined memo are never
+// merged.
 //
 // The rows are held by their record number in the view's own memory
 // table, where numbers stay stable during a fill. One hash per fill, used
@@ -13,6 +15,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <vector>
 
 #include "util/platform/VJTypes.h"
 
@@ -22,6 +25,7 @@ class CItem;
 class CItemData;
 class CRecord;
 class CSnapShot;
+class ILocale;
 
 class CDistinctRecordHash {
  public:
@@ -42,10 +46,17 @@ class CDistinctRecordHash {
   // Whether the item's values compare as bytes.
   static bool _bCanUseBinaryComp(const CItem* pclItem);
   bool __bEqual(CRecord* pclA, CRecord* pclB);
+  // The item's collator, with the item's accent and punctuation options
+  // made once for the fill (a copy of the item's), else the item's own.
+  ILocale* __piGetCollator(CItemData* pclItemData, u32 nIndice);
+  ~CDistinctRecordHash();
+  CDistinctRecordHash(const CDistinctRecordHash&) = delete;
+  CDistinctRecordHash& operator=(const CDistinctRecordHash&) = delete;
 
  private:
   CSnapShot* m_pclVue;
   std::unordered_multimap<u32, i64> m_tabLignes;  // hash -> record number
+  std::vector<ILocale*> m_tabCollators;          // by item index, one reference each
 };
 
 }  // namespace vj
