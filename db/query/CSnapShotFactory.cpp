@@ -41,7 +41,7 @@ CTableDesc* CSnapShotFactory::xpclInitSSTableDesc(const wchar_t* pszNom, CDataAc
   CItemNameExtractor clExtracteur;
   clExtracteur.SetDuplicatesCheck(false);
   m_tabNoms.clear();
-  clExtracteur.xExtraction(pclSource, m_sItems.c_str(), &m_tabNoms, true, false, false, true);
+  clExtracteur.xExtraction(pclSource, m_sItems.c_str(), &m_tabNoms, true, false, false, m_bCaches);
   m_sNom = pszNom != nullptr ? pszNom : L"";
   pclSource->AddTMRef();
   if (m_pclSource != nullptr) m_pclSource->dwTMRelease();
@@ -152,6 +152,61 @@ CItem* CSnapShotFactory::_xpclSnapShot_GetItemCopy(const CItem* pclSource, bool 
     pcl->m_wCle = static_cast<u16>((pcl->m_wCle & ~(CItem::kCLE_UNIQUE | CItem::kCLE_PRIMAIRE)) | CItem::kCLE_DOUBLONS);
   }
   return pcl;
+}
+
+CSnapShotFactoryJoin::~CSnapShotFactoryJoin() {
+  if (m_pclSource2 != nullptr) m_pclSource2->dwTMRelease();
+}
+
+CTableDesc* CSnapShotFactoryJoin::xpclInitJoinTableDesc(const wchar_t* pszNom, CDataAccess* pclSource1,
+                                                        CDataAccess* pclSource2, const wchar_t* pszJoin1,
+                                                        const wchar_t* pszJoin2) {
+  pclSource2->AddTMRef();
+  if (m_pclSource2 != nullptr) m_pclSource2->dwTMRelease();
+  m_pclSource2 = pclSource2;
+  m_sJoin1 = pszJoin1 != nullptr ? pszJoin1 : L"";
+  m_sJoin2 = pszJoin2 != nullptr ? pszJoin2 : L"";
+  m_bCaches = false;
+  CItemNameExtractor clExtracteur;
+  m_tabNoms2.clear();
+  clExtracteur.xExtraction(pclSource2, L"*", &m_tabNoms2, true, false, false, false);
+  return xpclInitSSTableDesc(pszNom, pclSource1, L"*", kMODE_ROUTAGE);
+}
+
+u32 CSnapShotFactoryJoin::_vnGetRoutingSize() {
+  m_pclSource->xInitRouting();
+  m_pclSource2->xInitRouting();
+  return m_pclSource->nGetRecordRoutingSize() + m_pclSource2->nGetRecordRoutingSize();
+}
+
+void CSnapShotFactoryJoin::_vxAddItemsDst(u32 nOffset) {
+  _xAddItemsSrc(nOffset, m_pclSource, m_tabNoms);
+  _xAddItemsSrc(nOffset, m_pclSource2, m_tabNoms2);
+}
+
+bool CSnapShotFactoryJoin::_vxbAddItemDst(CItem* pclItem, CDataAccess* pclSource) {
+  const std::wstring sSource = pclSource->pszGetName() != nullptr ? pclSource->pszGetName() : L"";
+  const std::wstring sNom = pclItem->pszGetName();
+  if (pclSource == m_pclSource2 && bFabriqueMemeNom(m_sJoin2, sNom.c_str())) {
+    delete pclItem;
+    m_pclDesc->xSetAlias(m_sJoin1.c_str(), (sSource + L"_" + m_sJoin2).c_str());
+    if (bFabriqueMemeNom(m_sJoin1, m_sJoin2.c_str()) && !m_pclDesc->vbItemNameExists(m_sJoin2.c_str()))
+      m_pclDesc->xSetAlias(m_sJoin1.c_str(), m_sJoin2.c_str());
+    return false;
+  }
+  if (m_pclDesc->vbItemNameExists(sNom.c_str())) {
+    if (pclSource != m_pclSource2) {
+      delete pclItem;
+      return false;
+    }
+    pclItem->m_sNom = sSource + L"_" + sNom;
+    pclItem->m_sGUID.clear();
+    m_pclDesc->pclAddItem(pclItem);
+    return true;
+  }
+  m_pclDesc->pclAddItem(pclItem);
+  m_pclDesc->xSetAlias(sNom.c_str(), (sSource + L"_" + sNom).c_str());
+  return true;
 }
 
 }  // namespace vj

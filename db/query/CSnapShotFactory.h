@@ -55,6 +55,30 @@ class CSnapShotFactory {
   CDataAccess* m_pclSource = nullptr;   // one table-manager reference
   std::wstring m_sItems;
   std::vector<std::wstring> m_tabNoms;  // the names of the list, "*" expanded
+  bool m_bCaches = true;                // hidden items in "*"
+};
+
+// The factory of a view joining two sources: every visible item of the
+// first, then of the second, the routing of both. The first source's
+// items keep their names and get the alias "<source>_<item>"; an item of
+// the second whose name the first has takes the name "<source>_<item>"
+// (its GUID cleared); the second join item is no item of its own but an
+// alias of the first, "<second source>_<second join item>".
+class CSnapShotFactoryJoin final : public CSnapShotFactory {
+ public:
+  ~CSnapShotFactoryJoin() override;
+  CTableDesc* xpclInitJoinTableDesc(const wchar_t* pszNom, CDataAccess* pclSource1, CDataAccess* pclSource2,
+                                    const wchar_t* pszJoin1, const wchar_t* pszJoin2);
+
+ protected:
+  u32 _vnGetRoutingSize() override;
+  void _vxAddItemsDst(u32 nOffset) override;
+  bool _vxbAddItemDst(CItem* pclItem, CDataAccess* pclSource) override;
+
+  CDataAccess* m_pclSource2 = nullptr;  // one table-manager reference
+  std::vector<std::wstring> m_tabNoms2;
+  std::wstring m_sJoin1;
+  std::wstring m_sJoin2;
 };
 
 }  // namespace vj

@@ -16,12 +16,19 @@ namespace vj::test {
 
 namespace {
 
+// A data access whose records carry no routing.
+class CAccesSansRoutage final : public CDataAccess {
+ public:
+  using CDataAccess::CDataAccess;
+  void xInitRouting() override {}
+};
+
 // A source of A (text 4), B (number 4), Name (text 10), M (text memo) and
 // Key2, a composite key of A and B.
 struct CSourceFabrique {
-  CSourceFabrique() : cl(L"T1", nullptr, nullptr) {
+  explicit CSourceFabrique(const wchar_t* pszNom = L"T1") : cl(pszNom, nullptr, nullptr) {
     auto* pclDesc = new CTableDesc();
-    pclDesc->m_sNomLogique = L"T1";
+    pclDesc->m_sNomLogique = pszNom;
     CItem* pclA = pclDesc->pclAddItem(new CItem(L"A", CItem::TYPE_TEXTE, 4));
     CItem* pclB = pclDesc->pclAddItem(new CItem(L"B", 4, 4));
     pclDesc->pclAddItem(new CItem(L"Name", CItem::TYPE_TEXTE, 10));
@@ -40,7 +47,7 @@ struct CSourceFabrique {
     cl.xAddItemDatasToDataAccess(pclDesc);
     cl.AddTMRef();  // the test's own
   }
-  CDataAccess cl;
+  CAccesSansRoutage cl;
 };
 
 std::vector<std::wstring> tabNomsFabrique(const CTableDesc* pcl) {
@@ -98,6 +105,24 @@ TEST(SnapShotFactory, BadListsAreRefusedWithTheirErrors) {
     EXPECT_EQ(stErreurDe([&] { (void)cl.xpclInitSSTableDesc(L"VUE", &st.cl, c.pszListe, 1); }).nCode, c.nErreur);
     EXPECT_EQ(cl.pclGetTableDesc(), nullptr);
   }
+}
+
+TEST(SnapShotFactory, AJoinKeepsTheFirstSourcesNamesAndNamesTheSecondsAfterItsSource) {
+  CSourceFabrique st1(L"T1");
+  CSourceFabrique st2(L"T2");
+  CSnapShotFactoryJoin cl;
+  const CTableDesc* pcl = nullptr;
+  const STErreurDe st = stErreurDe([&] { pcl = cl.xpclInitJoinTableDesc(L"VUE", &st1.cl, &st2.cl, L"A", L"A"); });
+  ASSERT_FALSE(st.bLevee) << st.nCode;
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(tabNomsFabrique(pcl), (std::vector<std::wstring>{L"A", L"B", L"Name", L"M", L"Key2", L"T2_B", L"T2_Name",
+                                                             L"T2_M", L"T2_Key2"}));
+  EXPECT_EQ(pcl->pclGetItem(L"T1_Name"), pcl->pclGetItem(L"Name"));
+  EXPECT_EQ(pcl->pclGetItem(L"T2_Name")->m_sNom, L"T2_Name");
+  EXPECT_TRUE(pcl->pclGetItem(L"T2_Name")->m_sGUID.empty());
+  // The second join item is the first's.
+  EXPECT_EQ(pcl->pclGetItem(L"T2_A"), pcl->pclGetItem(L"A"));
+  EXPECT_EQ(pcl->pclGetItem(L"T2_B")->m_nOffset, pcl->pclGetItem(L"T2_Name")->m_nOffset - 4);
 }
 
 }  // namespace vj::test
