@@ -35,6 +35,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/manager/CThreadInfo.h"
 #include "db/tables/CTableAccess.h"
@@ -44,6 +45,7 @@ namespace vj {
 
 class CSnapShot;
 class CQBManager;
+class CDistinctRecordHash;
 
 // The rendezvous between the thread that starts a threaded fill and the
 // worker that runs it: two semaphores of count 0 and maximum 1, the first
@@ -245,6 +247,30 @@ class CSnapShot : public CTableAccess {
   int eGetSourceLockType() const { return m_eSourceLockType; }
 
   void _vTerminate() override;
+
+  // ---- Row limits (CSnapShotLimites.cpp). At the end of a fill the rows
+  // outside the limit are deleted from the own table (never from the
+  // source), first and last in the sort item's order, else in record
+  // number order. A limit read directly stopped the fill early and
+  // skipped the offset already.
+  bool __bTopBottomDirect() const;
+  virtual bool bDirectRead() const;
+  void _xTermExecution();
+  // Keep the first n (the last n) active rows; whether a row was deleted.
+  bool __xbKeepBegin(u64 nOptions, i64 n);
+  bool __xbKeepEnd(u64 nOptions, i64 n);
+  // The active rows of the own table in the view's order.
+  std::vector<i64> __xtabRangs(u64 nOptions);
+  // Distinct rows: a new hash at the start of every DISTINCT fill; a
+  // copied row equal to one kept is not added (the current record takes
+  // the number of the row already there).
+  virtual void _vxInitDistinctRecord();
+  CDistinctRecordHash* pclGetDistinctRecordHash() const { return m_pclDistinct.get(); }
+  void __xAddDistinct();
+  struct STFreeDistinct {
+    void operator()(CDistinctRecordHash* pcl) const;
+  };
+  std::unique_ptr<CDistinctRecordHash, STFreeDistinct> m_pclDistinct;
 
  protected:
   friend class CSnapshotThread;

@@ -79,6 +79,7 @@ void CSnapShot::__xFill(const std::wstring& sConditionDonnee, u32 nFlags) {
       sCondition = m_sCondition;
     else
       m_sCondition = sCondition;
+    if (bFlag(kF_DISTINCT)) _vxInitDistinctRecord();
     pclParse = vxpclInitSourceFilter(sCondition);
     __vxSetSourceParseType(nFlags, pclParse);
     // The source's order against the sort item's is the sorting's own
@@ -231,6 +232,10 @@ void CSnapShot::_ReportCurrentSourceRecordInSnapShot(CXError* pclErreurs) {
 
 void CSnapShot::_vxReportCurrentSourceRecordInSnapShot() {
   __CopyRecordFromTAToSS();
+  if (m_pclDistinct != nullptr) {
+    __xAddDistinct();
+    return;
+  }
   CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
 }
 
@@ -266,6 +271,7 @@ void CSnapShot::_xTermFillTable(const std::wstring& sCondition, CItemData* pclPa
     if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable()))
       pclMemoire->xEliminateDuplicates(this, m_pclTri, m_eOrdreTri);
   }
+  _xTermExecution();
   m_nDuration = static_cast<u32>(GetTickCount() - static_cast<u32>(nDebut));
 }
 
