@@ -2253,6 +2253,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool __bGetFIC(void** ppCurseur, bool bPremier, const wchar_t* pszRepertoire, const wchar_t* pszMotif,
                  bool bRecursif, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
                  wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur);
+
+ public:
   // ---- Server links and tasks, a server's performance figures
   // (CContextPerformances.cpp) and the diagnostics: debugging commands, the
   // network simulation and the bench of a connection (CContextDiagnostics.cpp).
