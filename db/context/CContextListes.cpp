@@ -253,32 +253,36 @@ bool CContext::bHListePersoDossier(CXYString<wchar_t>& sTexte, const wchar_t* ps
   });
 }
 
-bool CContext::bHListeMotVide(CXYString<wchar_t>* psListe, const wchar_t* pszFichier, const wchar_t* psz1,
-                              const wchar_t* psz2, const wchar_t* psz3) {
+namespace {
+
+// The stop words or the synonyms of a full-text index (fnListe: the table
+// manager's list), given as the caller's text.
+bool CtxLst_bListeMots(CContext& clCtx, CXYString<wchar_t>* psListe, const wchar_t* pszFichier, const wchar_t* psz1,
+                       const wchar_t* psz2, const wchar_t* psz3,
+                       void (CTableManager::*pfnListe)(std::wstring*, const wchar_t*, const wchar_t*, const wchar_t*,
+                                                       const wchar_t*)) {
   if (psListe != nullptr) psListe->Vide();
-  STAppel st;
+  CContext::STAppel st;
   st.pszTable = pszFichier;
-  return bOperation(st, [&](STAppel&) {
+  return clCtx.bOperation(st, [&](CContext::STAppel&) {
     std::wstring s;
-    m_clTableManager.xHListeMotVide(&s, pszFichier, psz1, CtxLst_bVide(psz2) ? nullptr : psz2, psz3);
+    (clCtx.pclGetTableManager()->*pfnListe)(&s, pszFichier, psz1, CtxLst_bVide(psz2) ? nullptr : psz2, psz3);
     if (psListe != nullptr && psListe->nAffecteConversion(s.c_str(), static_cast<int>(s.size())) != STRMEM_OK)
       throw std::bad_alloc();
     return true;
   });
 }
 
+}  // namespace
+
+bool CContext::bHListeMotVide(CXYString<wchar_t>* psListe, const wchar_t* pszFichier, const wchar_t* psz1,
+                              const wchar_t* psz2, const wchar_t* psz3) {
+  return CtxLst_bListeMots(*this, psListe, pszFichier, psz1, psz2, psz3, &CTableManager::xHListeMotVide);
+}
+
 bool CContext::bHListeSynonyme(CXYString<wchar_t>* psListe, const wchar_t* pszFichier, const wchar_t* psz1,
                                const wchar_t* psz2, const wchar_t* psz3) {
-  if (psListe != nullptr) psListe->Vide();
-  STAppel st;
-  st.pszTable = pszFichier;
-  return bOperation(st, [&](STAppel&) {
-    std::wstring s;
-    m_clTableManager.xHListeSynonyme(&s, pszFichier, psz1, CtxLst_bVide(psz2) ? nullptr : psz2, psz3);
-    if (psListe != nullptr && psListe->nAffecteConversion(s.c_str(), static_cast<int>(s.size())) != STRMEM_OK)
-      throw std::bad_alloc();
-    return true;
-  });
+  return CtxLst_bListeMots(*this, psListe, pszFichier, psz1, psz2, psz3, &CTableManager::xHListeSynonyme);
 }
 
 }  // namespace vj
