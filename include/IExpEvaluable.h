@@ -5,12 +5,14 @@
 #pragma once
 
 #include "util/platform/VJTypes.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
 
 class CAny;
 class CXError;
 class ICombinaisonVM;
+class IDataAccess;
 class IEnumerationVM;
 
 class IExpEvaluable {
@@ -34,6 +36,13 @@ class IExpEvaluable {
   // Whether the expression is a constant (it reads no column, parameter or
   // variable); bStrict false accepts what only the evaluation fixes.
   virtual bool vbConstant(bool bStrict) = 0;
+  // Its SQL text; false when it has none.
+  virtual bool vbGetSQL(CXYString<wchar_t>* psTexte) = 0;
+  // Prepares the expression for its evaluations: alone, or reading the
+  // columns of that data access (a union's branch). Raise the engine's
+  // error on failure.
+  virtual void xInit() = 0;
+  virtual void xInit(IDataAccess* piAcces) = 0;
 
  protected:
   ~IExpEvaluable() = default;

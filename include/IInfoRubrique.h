@@ -8,6 +8,7 @@ namespace vj {
 class ICombinaisonVM;
 class IDataAccess;
 class IEnumerationVM;
+class IExpEvaluable;
 
 class IInfoRubrique {
  public:
@@ -29,6 +30,14 @@ class IInfoRubrique {
   virtual const wchar_t* pszGetUnicodeLocale(IDataAccess* piAcces) = 0;                         // 8
   virtual IEnumerationVM* vpiGetDescriptionEnumeration(IDataAccess* piAcces) = 0;               // 9
   virtual ICombinaisonVM* vpiGetDescriptionCombinaison(IDataAccess* piAcces) = 0;               // 10
+  // The element of an array item the column reads, from 1; -1 for the
+  // whole item.
+  virtual int nGetIndice() = 0;  // 11
+  // A new expression computing a valued column for that data access (the
+  // caller gives it back with dwRelease); null for a plain column.
+  virtual IExpEvaluable* piGetNewColonneCalcule(IDataAccess* piAcces) = 0;  // 12
+  // The column is selected but not shown.
+  virtual bool vbIsInvisible() = 0;  // 13
 
  protected:
   ~IInfoRubrique() = default;

@@ -28,6 +28,8 @@ class COptimisationPlanifiee;
 class IContexteAssocieVM;
 class IDumpMemoire;
 class IInfoProjet;
+class ILocalisation;
+class IQueryExecution;
 class IKLTableau;
 class INAConnectionDescription;
 class IObjetBase;
@@ -361,7 +363,7 @@ class IQBContextExtended : public IQBContext {
                                IQBLinkDescription* piLiaison) = 0;  // 435
   virtual bool bHSupprimeLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
                                  IQBLinkDescription* piLiaison) = 0;  // 436
-  virtual bool bInitTableEx_OBSOLETE(void* pDescriptionExecution) = 0;  // 437
+  virtual bool bInitTableEx_OBSOLETE(IQueryExecution* piExecution) = 0;  // 437
   virtual bool bHOuvreAnalyseFromBuffer(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, const void* pTampon,
                                         unsigned int nTaille, const wchar_t* pszChemin) = 0;  // 438
   virtual bool bHAjouteLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
@@ -581,8 +583,8 @@ class IQBContextExtended : public IQBContext {
                                   unsigned int nParametre, const CAny* pclValeur) = 0;  // 577
   virtual bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques,
                                        unsigned int nOptions) = 0;  // 578
-  virtual bool bHUpdateTableKL(const wchar_t* pszFichier, unsigned int nOptions, const wchar_t* pszAnalyse,
-                               const wchar_t* pszMotDePasse, IGaugeControl* piJauge) = 0;  // 579
+  virtual bool bHUpdateTableKL(const wchar_t* pszFichier, unsigned int nOptions, const wchar_t* pszMotDePasse,
+                               const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge) = 0;  // 579
   virtual bool vbTableNameExists(const wchar_t* pszFichier) = 0;  // 580
   virtual bool bHTablePositionValide(int nPosition) = 0;  // 581
   virtual bool bHSetItemValue(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur,
@@ -641,11 +643,11 @@ class IQBContextExtended : public IQBContext {
                               const wchar_t* psz8) = 0;  // 617
   // 0 found (one reference for the caller in *ppi), 1 not found, 2 error.
   virtual int eExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppi) = 0;  // 618
-  virtual bool bHInitRequeteEtatLocalisation(const wchar_t* pszLocalisation, const wchar_t* pszRequete,
+  virtual bool bHInitRequeteEtatLocalisation(ILocalisation* piLocalisation, const wchar_t* pszRequete,
                                              const void* pTampon, const wchar_t* pszConnexion, int nOptions, bool bForce,
                                              unsigned int nNbParametres, CAny* pclParametres) = 0;  // 619
-  virtual bool bInitTableLocalisation(const wchar_t* pszLocalisation, void* pDescriptionExecution) = 0;  // 620
-  virtual bool bHExecuteRequeteLocalisation(const wchar_t* pszLocalisation, const wchar_t* pszRequete,
+  virtual bool bInitTableLocalisation(ILocalisation* piLocalisation, IQueryExecution* piExecution) = 0;  // 620
+  virtual bool bHExecuteRequeteLocalisation(ILocalisation* piLocalisation, const wchar_t* pszRequete,
                                             const wchar_t* pszConnexion, int nOptions, bool bForce,
                                             unsigned int nNbParametres, CAny* pclParametres) = 0;  // 621
   virtual bool bHImporteXLS(const wchar_t* pszFichier, const wchar_t* pszFichierXLS, const wchar_t* pszRubriques,
@@ -688,7 +690,7 @@ class IQBContextExtended : public IQBContext {
   virtual bool bSetLastUsedItemData(const wchar_t* pszFichier, IQBItemData* piRubrique) = 0;  // 650
   virtual void m1994EmptyMethodQBContextExtended() {}  // 651
   virtual bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) = 0;  // 652
-  virtual unsigned int nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) = 0;  // 653
+  virtual unsigned long long nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) = 0;  // 653
 
  protected:
   ~IQBContextExtended() = default;

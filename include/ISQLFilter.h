@@ -12,6 +12,7 @@ namespace vj {
 
 class CAny;
 class IDataAccess;
+class IHFilter;
 class ISQLInterval;
 
 // The intervals of a filter's current range.
@@ -71,6 +72,9 @@ class ISQLFilter : public IStdVersion {
   // Whether the filter's condition is to be ignored for that access.
   virtual int vnIgnoreCondition(IDataAccess* piAcces) = 0;
   virtual void vRemplitTabItemDataRestant() = 0;
+  // The language's filter of the table that the filter holds, active or
+  // not; null when it holds none.
+  virtual IHFilter* piGetHFilter() = 0;
 
  protected:
   ~ISQLFilter() = default;

@@ -275,8 +275,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   void xSetItemManagment(CItemData* pclItemData, int eSource, bool bValeursInitiales);
 
   // ---- Flags.
-  void SetHEnDehors(bool b) { __Flag(m_byEtat1, kETAT1_EN_DEHORS, b); }
-  void SetHTrouve(bool b) { __Flag(m_byEtat1, kETAT1_TROUVE, b); }
+  virtual void SetHEnDehors(bool b) { __Flag(m_byEtat1, kETAT1_EN_DEHORS, b); }
+  virtual void SetHTrouve(bool b) { __Flag(m_byEtat1, kETAT1_TROUVE, b); }
   bool bGetHEnDehors() const override { return (m_byEtat1 & kETAT1_EN_DEHORS) != 0; }
   bool bGetHTrouve() const override { return (m_byEtat1 & kETAT1_TROUVE) != 0; }
   void SetBreakable(bool b) override { __Flag(m_byEtat1, kETAT1_INTERRUPTIBLE, b); }
@@ -356,6 +356,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // Appends an item value to the lists it belongs to (the table keeps the
   // first under a name; the identifier, the first of its kind).
   virtual void xAddItemData(CItemData* pcl);
+  // The same, leaving a memo item out of the memo list when asked (a
+  // query's column that reads another access's memo keeps that access's
+  // memo index).
+  void xAddItemDataEx(CItemData* pcl, bool bListeMemo);
   // After a description change, the lists emptied before: the lists again
   // in the new order, an item value of the same name kept (rebound to its
   // new item, with its state), a new one for a new item.
@@ -381,7 +385,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // Finding (null when absent): by name, case and accents ignored (the
   // last item value named first); by upper-case accent-free name; by
   // item; by the item's GUID (the first in order).
-  CItemData* pclGetItemData(const wchar_t* pszNom) const;
+  virtual CItemData* pclGetItemData(const wchar_t* pszNom) const;
   CItemData* pclGetItemDataByNAME(const wchar_t* pszNOM) const;
   CItemData* pclGetItemData(const CItem* pclItem) const;
   CItemData* pclGetItemDataByGUID(const _GUID& stGUID) const;
@@ -723,7 +727,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // The first item value, in description order, of a key of any kind, else
   // the first that is no memo, else the first; null without item values.
   CItemData* pclGetDefaultParsingItem() const;
-  const wchar_t* pszGetDefaultParsingItemName() const;
+  virtual const wchar_t* pszGetDefaultParsingItemName() const;
   // Resets an item ("*": every item but composed keys and computed ones;
   // none: the last item value) of a record (null: the current one) to its
   // default value, under the critical section, and marks the record new.
@@ -732,7 +736,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // access.
   static constexpr u32 kRAZ_NULL = 1;
   static constexpr u32 kRAZ_OUBLIE_NUMERO = 2;
-  void vxHRAZ(const wchar_t* pszItem, u32 nOptions, CRecord* pclRecord);
+  virtual void vxHRAZ(const wchar_t* pszItem, u32 nOptions, CRecord* pclRecord);
   bool bNewRecord() const { return (m_byEtat2 & kETAT2_NOUVEL_ENREGISTREMENT) != 0; }
   // Whether two records of accesses with the same items hold the same
   // values (false for other sizes or item counts; 71037 beyond a list).
@@ -1225,8 +1229,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   void StartFilling();
   void EndFilling(const CXError* pclErreur);
   bool bIsFillThread() const;
-  // A copy of the fill's error (null: none); the caller frees it.
-  CXError* vpclGetLastFillingError() const;
+  // A copy of the fill's error (null: none); the caller frees it. A view
+  // answers its pending error and takes it.
+  virtual CXError* vpclGetLastFillingError() const;
   // Waits until the fill is over (at once when none runs, or on the
   // filling thread).
   void vxWaitUntilFillTerminated() const;
@@ -1242,6 +1247,25 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // the access; the writing functions read it.
   bool bCreeParHCreation() const { return m_bCreeParHCreation; }
   void SetCreeParHCreation(bool b) { m_bCreeParHCreation = b; }
+
+  // ---- Answers of the base that the kinds with tables replace
+  // (CDataAccessDefauts.cpp): no memory of its own counted, no automatic
+  // identifiers (both bounds 0) and no replication to set.
+  virtual u64 vnSizeOf() const { return 0; }
+  virtual void vxGetNextIdAutoBounds(i64 llNombre, i64* pllBas, i64* pllHaut);
+  virtual void vxSetIdAutoBounds(i64 /*llBas*/, i64 /*llHaut*/) {}
+  virtual void vxSetTypeOfReplicat(int /*eReplicat*/) {}
+  // Whether the access stands for the records of one table (a query's
+  // writes go through only then): one unless the kind combines several.
+  virtual bool bMonoTable() const { return true; }
+  // The records a table access keeps beside its current one: the current
+  // and original records it saved with its position, the record as its
+  // file holds it; none here.
+  virtual CRecord* vpclGetSavedCurrentRecord() const { return nullptr; }
+  virtual CRecord* vpclGetSavedOriginalRecord() const { return nullptr; }
+  virtual CRecord* vpclGetFileRecord() const { return nullptr; }
+  // Marks the access's record as new (the language's reset did).
+  void SetNewRecordMark() { m_byEtat2 |= kETAT2_NOUVEL_ENREGISTREMENT; }
 
  private:
   bool m_bCreeParHCreation = false;
@@ -1328,6 +1352,18 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   CItemData* m_pclItemDataIdAuto = nullptr;   // one use
   std::wstring m_sAliasRequete;
   bool m_bOuvertureAuto = false;
+
+ public:
+  // ---- What the engine context's saved positions keep of the access: its
+  // new-record mark put back by a restore, and the handle of the last
+  // position the language saved (-1: none), which the old-syntax restore
+  // takes.
+  void SetNewRecordMark(bool b) { __Flag(m_byEtat2, kETAT2_NOUVEL_ENREGISTREMENT, b); }
+  int nGetLastSavedPosition() const { return m_hDernierePosition; }
+  void SetLastSavedPosition(int h) { m_hDernierePosition = h; }
+
+ private:
+  int m_hDernierePosition = -1;
 };
 
 }  // namespace vj

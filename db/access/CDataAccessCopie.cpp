@@ -99,7 +99,7 @@ void CDataAccess::vxCopyContext(CContext* pclContexte, const CDataAccess* pclSou
     if (cl.m_pclCompte != nullptr) {
       auto* pcl = static_cast<CQueryRecCount*>(pDataAccessCopieFaite(pclCopies, cl.m_pclCompte));
       if (pcl == nullptr) {
-        pcl = new CQueryRecCount(*cl.m_pclCompte);
+        pcl = cl.m_pclCompte->xpclGetCopy();
         pclCopies->xAddElement(cl.m_pclCompte, pcl);
       }
       SetQueryRecCount(pcl);

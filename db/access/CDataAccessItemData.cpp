@@ -63,10 +63,12 @@ void CDataAccess::xAddItemDatasToDataAccess(const CTableDesc* pclDesc) {
   }
 }
 
-void CDataAccess::xAddItemData(CItemData* pcl) {
+void CDataAccess::xAddItemData(CItemData* pcl) { xAddItemDataEx(pcl, true); }
+
+void CDataAccess::xAddItemDataEx(CItemData* pcl, bool bListeMemo) {
   if (pcl == nullptr) return;
   const CItem* pclItem = pcl->pclGetItem();
-  const bool bMemo = pclItem != nullptr && pclItem->bMemo();
+  const bool bMemo = bListeMemo && pclItem != nullptr && pclItem->bMemo();
   const bool bCle = pclItem != nullptr && pclItem->wGetKeyType() >= CItem::kCLE_COMPOSEE;
   const std::wstring sNOM = __sCleItem(pcl);
   const bool bTable = pclItem != nullptr && m_mapItemData.find(sNOM) == m_mapItemData.end();

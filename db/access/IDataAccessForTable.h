@@ -18,6 +18,13 @@ class IDataAccessForTable {
   // Null when unknown.
   virtual CItem* vpclGetItemByName(const wchar_t* pszNom) const = 0;
   virtual CRecord* vpclGetCurrentRecord() const = 0;
+  // Whether writes keep the index files and the full-text indexes up to
+  // date (both, unless the kind manages them), the switch of both, and a
+  // reopen in another mode (nothing unless the kind has files).
+  virtual bool vbGereNDX() const { return true; }
+  virtual bool vbGereFTX() const { return true; }
+  virtual void vSetGestionIndex(bool /*b*/) {}
+  virtual void vxReOpen(int /*eAcces*/, bool /*bGardeNonFixe*/) {}
 
  protected:
   ~IDataAccessForTable() = default;

@@ -433,6 +433,63 @@ class CQBClient {
   // Whether a table's data exists: u32 context number and the table's name
   // as given; status 1 when it does.
   static constexpr u32 kREQUETE_TABLE_EXISTE = 1017;
+
+  // ---- The properties of a server's objects, read and written (the body is
+  // CContextProprietesServeur.cpp's).
+  static constexpr u32 kREQUETE_INFO_PROPRIETE = 1112;
+  static constexpr u32 kREQUETE_MODIFIE_PROPRIETE = 1113;
+
+  // ---- The replication of a server's databases (the bodies are
+  // CContextReplication.cpp's): the protocol's initialisation, and this
+  // system's own numbers for the information, trigger and deletions.
+  static constexpr u32 kREQUETE_RS_INIT = 1227;
+  static constexpr u32 kREQUETE_RS_INFO = 2201;
+  static constexpr u32 kREQUETE_RS_DECLENCHE = 2202;
+  static constexpr u32 kREQUETE_RS_SUPPRIME = 2203;
+  static constexpr u32 kREQUETE_RS_SUPPRIME_EX = 2204;
+  // The named parameters of a server (the bodies are
+  // CContextParametresServeur.cpp's): this system's own numbers.
+  static constexpr u32 kREQUETE_PARAMETRE_SAUVE = 2205;
+  static constexpr u32 kREQUETE_PARAMETRE_SUPPRIME = 2206;
+  static constexpr u32 kREQUETE_PARAMETRE_LISTE = 2207;
+  static constexpr u32 kREQUETE_PARAMETRE_CHARGE = 2208;
+  // ---- Performance figures, debugging commands, the network simulation
+  // and the bench of an exchange (CQBClientDiagnostics.cpp).
+  // The performance figures of a period: u32 start, u32 end (0: no end),
+  // both seconds since 1970; the reply's part 0 holds the block as a u32
+  // length and its bytes. Our own number.
+  static constexpr u32 kREQUETE_INFO_PERF = 2301;
+  static constexpr u32 kFONC_INFO_PERF = 67;
+  u32 dwGetInfoPerf(u32 nDebut, u32 nFin, std::vector<u8>* pBloc, CXError* pclErreur);
+  // The block of that reply; false, *pBloc untouched, for a reply whose
+  // length passes its bytes or that holds bytes after the block.
+  static bool s_bLitBlocPerf(const u8* p, u64 n, std::vector<u8>* pBloc);
+  // A debugging command run by the server: u32 command, the parameter as
+  // SetSimpleString writes it; the reply's text as for the lists
+  // (s_bLitTexteReponse). Our own number.
+  static constexpr u32 kREQUETE_DEBUG = 2302;
+  static constexpr u32 kFONC_DEBUG = 96;
+  u32 dwDebug(u32 nCommande, const wchar_t* pszParametre, wchar_t** ppszTexte, CXError* pclErreur);
+  // One exchange of clTampon's bytes: u32 size, then the bytes; the reply's
+  // part 0 begins with the server's own time, u32 milliseconds.
+  static constexpr u32 kREQUETE_PING_PONG = 1200;
+  u32 dwPingPong(const std::vector<u8>& tabTampon, u32* pnServeur, CXError* pclErreur);
+  // The network simulation of the client's link: before each request of n
+  // bytes the transport waits nAttenteSimulation(n) milliseconds (both
+  // delays 0: none).
+  void SetSimulationReseau(u32 nFixe, u32 nPar10000);
+  u32 nGetDelaiFixe() const { return m_nDelaiFixe; }
+  u32 nGetDelaiPar10000() const { return m_nDelaiPar10000; }
+  // Fixed delay + delay per 10,000 bytes x n / 10,000, in unsigned 32-bit
+  // arithmetic.
+  static u32 s_nAttenteSimulation(u32 nFixe, u32 nPar10000, u32 nOctets) {
+    return nFixe + nPar10000 * nOctets / 10000u;
+  }
+  u32 nAttenteSimulation(u32 nOctets) const;
+
+ private:
+  u32 m_nDelaiFixe = 0;
+  u32 m_nDelaiPar10000 = 0;
 };
 
 }  // namespace vj

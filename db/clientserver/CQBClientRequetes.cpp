@@ -1,5 +1,8 @@
 // The requests of a server client that wait for a reply: the lists of the
 // server's tables, the end of a context's objects, the creation locale.
+#include <chrono>
+#include <thread>
+
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
@@ -20,6 +23,9 @@ u32 CQBClient::vdwRequete(u32 nRequete, const CVJBuffer& clCorps, CVJBuffer* pcl
     pclReponse->SetSize(0);
     s_Ajoute32(pclReponse, 0);
   }
+  // A simulated slow network delays the request before it leaves.
+  if (const u32 nAttente = nAttenteSimulation(static_cast<u32>(clCorps.dwGetSize())); nAttente != 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(nAttente));
   if (vbEnvoieRequete(nRequete, clCorps)) return kSTATUT_SUCCES;
   if (pclErreur != nullptr) {
     pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);

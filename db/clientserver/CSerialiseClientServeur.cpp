@@ -2,6 +2,8 @@
 
 #include <cwchar>
 #include <cwctype>
+#include <string>
+#include <utility>
 
 #include "db/clientserver/IFoncSupported.h"
 #include "util/any/CAny.h"
@@ -49,6 +51,18 @@ void CSerialiseClientServeur::SetSimpleString(const IFoncSupported* piPeer, CVJB
   const bool bUnicode = piPeer != nullptr && piPeer->bIsFoncSupported(IFoncSupported::kFONC_UNICODE);
   pclBuffer->SaveString(psz != nullptr ? psz : L"", bUnicode ? CVJBuffer::MTS_UTF8 : CVJBuffer::MTS_ANSI,
                         kCSS_CP1252);
+}
+
+bool CSerialiseClientServeur::bGetSimpleString(const IFoncSupported* piPeer, CVJBuffer* pclBuffer, std::wstring* ps) {
+  const bool bUnicode = piPeer != nullptr && piPeer->bIsFoncSupported(IFoncSupported::kFONC_UNICODE);
+  const CVJBuffer::EModeTString eMode = bUnicode ? CVJBuffer::MTS_UTF8 : CVJBuffer::MTS_ANSI;
+  const int n = pclBuffer->nReadString(nullptr, -1, eMode, kCSS_CP1252);
+  if (n <= 0) return false;
+  std::wstring s(static_cast<std::size_t>(n), L'\0');
+  if (pclBuffer->nReadString(s.data(), n, eMode, kCSS_CP1252) < 0) return false;
+  s.resize(std::wcslen(s.c_str()));
+  *ps = std::move(s);
+  return true;
 }
 
 void CSerialiseClientServeur::SetNullableStringOldANSI(CVJBuffer* pclBuffer, const wchar_t* psz) {

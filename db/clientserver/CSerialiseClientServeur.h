@@ -109,6 +109,8 @@ class CSerialiseClientServeur {
   // A text without presence byte: UTF-8 when the peer supports function
   // 106, else Windows-1252, zero-terminated.
   static void SetSimpleString(const IFoncSupported* piPeer, CVJBuffer* pclBuffer, const wchar_t* psz);
+  // The text SetSimpleString wrote; false, the cursor kept, when malformed.
+  static bool bGetSimpleString(const IFoncSupported* piPeer, CVJBuffer* pclBuffer, std::wstring* ps);
 };
 
 class CSerializeRPC {

@@ -52,6 +52,8 @@ void CNAQBConnection::xOpen(CTableManager* pclManager) {
     // Without a transport no server can be reached.
     if (pclConnecteur == nullptr) xThrowError(kCNX_SOURCE, 1, 72326u);
     m_pclClient = pclConnecteur->vxpclConnecte(m_pclDescription);
+    if (gpclQBManager != nullptr)
+      SetSimulationReseau(gpclQBManager->nGetSimulationFixeDefaut(), gpclQBManager->nGetSimulationPar10000Defaut());
   } else if (eProvider != CNAQBConnectionDescription::kPROVIDER_LOCAL) {
     const int nDriver = CHashNativeDriver::nGetNumNativeDll(eProvider);
     if (nDriver < 0 || gpclQBManager == nullptr)
@@ -60,6 +62,12 @@ void CNAQBConnection::xOpen(CTableManager* pclManager) {
   }
   m_pclManager = pclManager;
   m_bOuverte = true;
+}
+
+void CNAQBConnection::SetSimulationReseau(u32 nFixe, u32 nPar10000) {
+  m_nDelaiFixe = nFixe;
+  m_nDelaiPar10000 = nPar10000;
+  if (m_pclClient != nullptr) m_pclClient->SetSimulationReseau(nFixe, nPar10000);
 }
 
 void CNAQBConnection::xClose() {

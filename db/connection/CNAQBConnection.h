@@ -112,6 +112,18 @@ class CNAQBConnection : public CVJUnknown {
 
  private:
   u32 m_dwIdCS = 0xFFFFFFFFu;
+
+  // ---- The network simulation pair of a server connection (milliseconds
+  // fixed and per 10,000 bytes; both 0: none), passed to its client; an
+  // opening takes the engine manager's default pair.
+ public:
+  void SetSimulationReseau(u32 nFixe, u32 nPar10000);
+  u32 nGetDelaiFixe() const { return m_nDelaiFixe; }
+  u32 nGetDelaiPar10000() const { return m_nDelaiPar10000; }
+
+ private:
+  u32 m_nDelaiFixe = 0;
+  u32 m_nDelaiPar10000 = 0;
 };
 
 }  // namespace vj

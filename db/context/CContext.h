@@ -41,15 +41,23 @@
 namespace vj {
 
 class CAny;
+class CItemData;
+class CKLBIN;
+class CKLMemoImage;
+class CRecordedPosition;
 class CComposanteQuillbase;
 class CDataAccess;
 class CTableAccess;
 class CHashTableBounce;
+class CItemData;
 class CXError;
 class CNAQBConnection;
 class CNAQBConnectionDescription;
 class CQBManager;
 class CRequete;
+class ISqlAnalyse;
+class IQueryExecution;
+class ILocalisation;
 class IDumpMemoire;
 class IHistoryViews;
 class IQBTransaction;
@@ -270,11 +278,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // HOuvre and HFerme in the operation skeleton; their work below.
   bool bHOuvre(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, int nAcces) override;
   bool bHFerme(const wchar_t* pszFichier) override;
-  // The analysis opened by the language (CContextAnalyses.cpp), in its
-  // least form: the table manager opens the file (an empty path under a
-  // machine is 70133); the machine's own loading of it is not reached yet.
-  bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
-  void xHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, unsigned int nOptions);
   // The stream mode of an HOuvre mode: 1 read-only (0), 2 the default (-1:
   // read-write, else read-only), 3 read-write (2); any other is 72302.
   static int xeModeHOuvre(int eHAcces);
@@ -503,119 +506,35 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // 72326 (false, null, 0, or 2 for a three-way answer) and the context
   // error says so (CContextOperationsAVenir.cpp). An operation that is
   // built leaves this block for its own file.
-  bool bSetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pDonnees,
-                    unsigned int nTaille) override;
-  bool bGetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void** ppDonnees,
-                    unsigned int* pnTaille) override;
-  bool bHActiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHAlias(const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
-  bool bHAnnuleAlias(const wchar_t* pszAlias) override;
-  bool bHAnnuleDeclaration(const wchar_t* pszFichier) override;
-  bool bHAttacheMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin, int nTypeMemo,
-                     const wchar_t* pszInfo) override;
-  bool bHChangeNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
-  bool bHChangeRep(const wchar_t* pszFichier, const wchar_t* pszRepertoire) override;
   bool bHPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                            const wchar_t* pszSQL) override;
-  bool bHCreeStructureExterne(const wchar_t* pszFichierCible, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
-                              int nLangage, unsigned int nOptions) override;
   bool bHCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
                  const wchar_t* pszCondition, int nMode, unsigned int nOptions) override;
-  bool bHDeclare(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
-                 const wchar_t* pszNouveauNom) override;
-  bool bHDeclareExterne(const wchar_t* pszFichierExterne, const wchar_t* pszNomLogique,
-                        const wchar_t* pszConnexion) override;
-  bool bHDesactiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHDetruitVue(const wchar_t* pszVue) override;
   bool bHEffaceVue(const wchar_t* pszVue) override;
   bool bHEffaceVueIndex(const wchar_t* pszVue) override;
   bool bHExecuteVue(const wchar_t* pszVue, const wchar_t* pszCondition) override;
   bool bHExporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                     unsigned int nOptions, IGaugeControl* piJauge) override;
-  bool bHExtraitMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin) override;
-  bool bHFermeAnalyse() override;
-  bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pMin,
-                int nTailleMin, const void* pMax, int nTailleMax, const wchar_t* pszCondition) override;
-  bool bHFiltreCondition(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition) override;
-  bool bHFichierExiste(const wchar_t* pszFichier, signed char* pbExiste) override;
-  bool bHFichierPosition(wchar_t* pszNom, int nCapacite, int nPosition) override;
   bool bHFusionneVue(const wchar_t* pszVue, const wchar_t* pszVue1, const wchar_t* pszVue2, int nOperation,
                      const wchar_t* pszRubrique1, const wchar_t* pszRubrique2, int nMode,
                      unsigned int nOptions) override;
-  bool bHGereDoublon(bool* pbPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nActive) override;
-  bool bHGereIntegrite(bool* pbPrecedent, const wchar_t* pszLiaison, const wchar_t* pszNom, int nContraintes,
-                       int nActive) override;
-  bool bHGereJournal(bool* pbPrecedent, int nMode, const wchar_t* pszFichier) override;
-  bool bHGereMemo(int* pnPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) override;
-  bool bHGereREP(bool* pbResultat, bool bActive, const wchar_t* pszTexte, void* pReserve) override;
   bool bHImporteTexte(const wchar_t* pszFichier, const wchar_t* pszFichierTexte, const wchar_t* pszRubriques,
                       const wchar_t* pszSeparateurs, unsigned int nOptions, IGaugeControl* piJauge) override;
-  bool bHInfoGene(const wchar_t* pszFichier) override;
-  bool bHInfoIndex(const wchar_t* pszFichierTexte, const wchar_t* pszFichier) override;
-  bool bHInfoMemo(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHExecuteRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                            const wchar_t* pszSQL) override;
-  bool bHInfoRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHInfoRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, int nRubrique) override;
-  bool bHLiberePosition(int nPosition) override;
-  bool bHListeAnalyse(wchar_t** ppszListe, const wchar_t* pszRepertoire, const wchar_t* pszSeparateur) override;
-  bool bHListeCle(wchar_t** ppszListe, const wchar_t* pszFichier, unsigned int nOptions) override;
-  bool bHListeCle(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
-                  const wchar_t* pszMotDePasse, unsigned int nOptions) override;
-  bool bHListeFichier(wchar_t** ppszListe, int nOptions) override;
-  bool bHListeFichier(wchar_t** ppszListe, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
-                      unsigned int nOptions) override;
-  bool bHListeLiaison(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
-                      const wchar_t* pszMotDePasse, unsigned int nOptions) override;
-  bool bHListeREP(wchar_t** ppszListe, const wchar_t* pszSource, const wchar_t* pszFiltreNom,
-                  const wchar_t* pszFiltreFichier, unsigned int nMode) override;
-  bool bHListeRubrique(wchar_t** ppszListe, const wchar_t* pszFichier, int nOptions) override;
-  bool bHListeRubrique(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
-                       const wchar_t* pszMotDePasse, unsigned int nOptions) override;
   bool bHListeTrigger(wchar_t** ppszListe, const wchar_t* pszFichiers, const wchar_t* pszReserve1,
                       const wchar_t* pszReserve2, unsigned int nOptions) override;
-  bool bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
-  bool bHNumEnr(long long* pnNumero, const wchar_t* pszFichier) override;
-  bool bHNumEnrPosition(long long* pllNumero, int nPosition) override;
-  bool bHPositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                          int nPrecision) override;
-  bool bHPositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
-  bool bHRegenereFichier(const wchar_t* pszJournal, const wchar_t* pszMotDePasse, const wchar_t* pszRepertoire,
-                         int nMode, const wchar_t* pszDebut, const wchar_t* pszFin, IGaugeControl* piJaugeEnreg,
-                         IGaugeControl* piJaugeIndex) override;
-  bool bHReindexe(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
-                  IGaugeControl* piJauge) override;
-  bool bHRetourPosition(int nPosition, int nOptions) override;
-  bool bHSauvePosition(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHStatCalcule(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) override;
-  bool bHStatDate(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHStatHeure(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHStatNbDoublon(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHStatNbEnr(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                             const void* pMin, int nTailleMin, const void* pMax, int nTailleMax) override;
   bool bHTrieVue(const wchar_t* pszVue, const wchar_t* pszTri) override;
-  bool bHVerifieIndex(int* pnResultat, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                      IGaugeControl* piJauge) override;
-  bool bHVersion(int* pnVersion, const wchar_t* pszFichier) override;
   bool bHVueVersFichier(const wchar_t* pszVue) override;
-  bool bHNbEnr_55(long long* pllNombre, const wchar_t* pszFichier) override;
-  bool bHNbSup_55(long long* pllNombre, const wchar_t* pszFichier) override;
-  bool bHReindexe_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
-                     IGaugeControl* piJauge) override;
   bool bHCreeVue_55(int* pnVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
                     const wchar_t* pszCondition, int nMode, unsigned int nOptions) override;
-  bool bHRetourPosition_55(const wchar_t* pszFichier) override;
   bool bHTrieVue_55(int nVue, int nNumero, bool bOrdre) override;
   bool bHImporteTexte_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszFichierTexte,
                          const wchar_t* pszRubriques, const wchar_t* pszSeparateurs, unsigned int nOptions,
                          IGaugeControl* piJauge) override;
-  bool bHAlias_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
   bool bHCreeVueDeVue_55(int* pnVue, int nVue1, int nVue2, unsigned int nOperation,
                          const wchar_t* pszRubrique) override;
-  bool bHSubstNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
-  bool bHMigreCleComposeeReliee(const wchar_t* pszFichier, const wchar_t* pszCle, const wchar_t* pszFichierRelie,
-                                const wchar_t* pszNom4, IGaugeControl* piJauge) override;
   bool bHActiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
   bool bHDetruitTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
   bool bHTransactionLibere(const wchar_t* pszFichier) override;
@@ -623,22 +542,14 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHTransactionDebut(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3) override;
   bool bHTransactionFin(const wchar_t* pszConnexion) override;
   bool bHTransactionAnnule(const wchar_t* psz1, const wchar_t* psz2) override;
-  bool bHSecurite(int* pnPrecedent, const wchar_t* pszFichier, int nNiveau) override;
-  bool bHAliasExterne(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
-                      const wchar_t* pszAlias) override;
   bool bHGereTrigger(int* pnPrecedent, int nActive) override;
   bool bHImporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                     const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge) override;
   bool bHDesactiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
-  bool bHDeclareExterneOLEDB(const wchar_t* pszTable, const wchar_t* pszNomLogique, const wchar_t* pszUtilisateur,
-                             const wchar_t* pszMotDePasse, const wchar_t* pszSource, const wchar_t* pszProvider,
-                             int nAcces) override;
   bool bHConnecte(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
                   const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
                   const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
-  bool bGetPathJnlSave(wchar_t** ppszChemin, const wchar_t* pszFichier) override;
   bool bBackupJnlSave(const wchar_t* pszJournal, const wchar_t* pszRepertoire) override;
-  bool bDeleteJnlSave(const wchar_t* pszFichier) override;
   bool bHListeFichierNA(wchar_t** ppszListe, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
                         const wchar_t* pszSource, const wchar_t* pszProvider, int nAcces,
                         unsigned int nOptions) override;
@@ -649,7 +560,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                 const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
                                 const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
   bool bSQLTransaction(int* pnResultat, int nOperation, const wchar_t* pszConnexion) override;
-  bool bHVersFichier(const wchar_t* pszA, const wchar_t* pszB) override;
   bool bHDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
                          const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
                          const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
@@ -658,74 +568,13 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHListeProvider(wchar_t** ppszListe) override;
   bool bHOptimise(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHListeConnexion(wchar_t** ppszListe, unsigned int nOptions) override;
-  bool bHChangeRepJournal(const wchar_t* pszRepertoire, unsigned int nOptions) override;
   bool bHTransactionInterrompue(const wchar_t* pszFichier) override;
   bool bHPosteTrs(const wchar_t* pszPoste) override;
-  bool bHChangeRepJournalEx(const wchar_t* pszFichier, const wchar_t* pszCheminSauvegarde,
-                            const wchar_t* pszCheminOperations, unsigned int nOptions) override;
-  bool bHVerifieStructure(int* pnResultat, const wchar_t* pszFichier, int nMode) override;
-  bool bHJournalInfo(const wchar_t* pszTexte) override;
-  bool bHJournalInfoEx(const wchar_t* pszFichier, const wchar_t* pszTexte) override;
-  bool bHJournalRecree(const wchar_t* pszFichier, unsigned int nOptions) override;
-  bool bHReindexationEnCours(int* pnProgression, const wchar_t* pszFichier, IGaugeControl* piJauge) override;
   bool bSQLFormatColonneEx(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nOptions) override;
-  bool bHListeParamRequete(wchar_t** ppszListe, const wchar_t* pszRequete, unsigned int nOptions) override;
   bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
-  bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
-                const CAny* pclMax, const wchar_t* pszCondition) override;
-  bool bHExecuteRequete(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions, bool bForce,
-                        unsigned int nNbParametres, CAny* pclParametres) override;
-  bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                             const CAny* pclMin, const CAny* pclMax) override;
-  bool bHDecritFichier(IQBDataSourceDescription* piDescription) override;
-  bool bHDecritRubrique(IQBDataSourceDescription* piDescription, IQBItemDescription* piRubrique) override;
-  bool bHDecritLiaison(IQBLinkDescription* piLiaison) override;
-  IQBItemData* piExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  IQBDataSourceDescription* piExternalGetDataSourceDescription(const wchar_t* pszFichier) override;
-  IQBDataSourceDescription* piExternalGetDataSourceDescriptionFromSourceEx(const wchar_t* pszFichier,
-                                                                           const wchar_t* pszMotDePasse,
-                                                                           bool bDepuisFichier) override;
-  bool bInitTable_OBSOLETE(const wchar_t* pszNom, bool bReinitialise) override;
   bool bVJDPasswordProtected(const wchar_t* pszAnalyse, bool* pbProtege) override;
-  bool bGetFICFirst(void** ppCurseur, const wchar_t* pszRepertoire, const wchar_t* pszMotif, bool bRecursif,
-                    wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin,
-                    int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
-  bool bGetFICNext(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
-                   wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
-  bool bGetFICClose(void** ppCurseur) override;
-  bool bUpgradeFIC(const wchar_t* pszGUID, const wchar_t* pszMotDePasse, const wchar_t* pszAncienChemin,
-                   const wchar_t* pszAncienMotDePasse, unsigned int nOptions, const wchar_t* pszRepertoireSauvegarde,
-                   IGaugeControl* piJauge) override;
   bool bNbEnrNeedParse(bool* pb, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bFICBelongToVJD(const wchar_t* pszFichier, CXError* pclErreur) override;
-  bool bGetREPFirst(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
-                    wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
-  bool bGetREPNext(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
-                   wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
-  bool bGetREPClose(void** ppCurseur) override;
-  bool bCleanREP() override;
-  bool bAddREP(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
-  bool bHLibereTablePosition(int nPosition) override;
-  bool bHRetourTablePosition(int nPosition, unsigned int nOptions) override;
-  bool bHSauveTablePosition(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHNumEnrTablePosition(long long* pllNumero, int nPosition) override;
-  bool bHFichierTablePosition(wchar_t* pszNom, int nCapacite, int nPosition) override;
-  bool bHCopieTablePosition(int* pnCopie, int nPosition) override;
-  bool bItemDataExist(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bSetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, const CAny* pclValeur,
-                    CXError* pclErreur) override;
-  bool bGetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) override;
-  bool bHInitRequeteEtat_OBSOLETE(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion,
-                                  int nOptions, bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
-  bool bKL_HSauvePosition(void* pParcours) override;
-  bool bKL_HRetourPosition(void* pParcours, unsigned int nOptions) override;
   bool bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) override;
-  bool bComparePosition(int nPosition1, int nPosition2) override;
-  bool bFilteredItem(const wchar_t* pszFichier, wchar_t** ppszRubrique) override;
-  bool bBinaireCharge(CAny* pclValeur, const wchar_t* pszChemin, const wchar_t* pszFichier,
-                      const wchar_t* pszRubrique) override;
-  bool bBinaireSauve(CKLMemoImage* pclImage, const wchar_t* pszChemin) override;
-  bool bBinaireInfo(wchar_t** ppszTexte, CKLMemoImage* pclImage) override;
   bool bSQLConnecte(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
                     const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
                     const wchar_t* pszProvider) override;
@@ -749,11 +598,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSQLPremier(const wchar_t* pszRequete, int nLignes) override;
   bool bSQLReqExiste(int* pnExiste, const wchar_t* pszRequete) override;
   bool bSQLSuivant(const wchar_t* pszRequete) override;
-  bool bNewFilterOnTable(const wchar_t* pszFichier, bool bEfface) override;
   bool bInitSQLTable(const wchar_t* pszRequete) override;
   IQBDataSourceDescription* piExternalGetSQLDataSourceDescription(const wchar_t* pszRequete) override;
   IQBItemData* piExternalGetSQLItemData(const wchar_t* pszRequete, const wchar_t* pszRubrique) override;
-  bool bCompareTablePosition(int nPosition1, int nPosition2) override;
   bool bHDecritTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, const wchar_t* pszProcedure,
                        int nType) override;
   bool bHDecritTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions,
@@ -763,54 +610,22 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHDetruitTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
   bool bSQLListeSource(wchar_t** ppszListe, const wchar_t* psz1, const wchar_t* psz2) override;
   bool bSQLEnDehors() override;
-  bool bHTablePositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                               int nPrecision) override;
-  bool bHTablePositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
-  bool bHTableNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
   bool bChangeReplicationPath(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
   bool bSQLColonne(wchar_t** ppszTexte, unsigned int nConnexion, const wchar_t* pszTable, bool b) override;
   bool bSQLLitColForSQLTableODBC(CAny* pclValeur, const wchar_t* pszRequete) override;
-  IQBDataSourceDescription* piExternalGetDataSourceDescriptionCopy(IQBDataSourceDescription* piDescription) override;
   bool bFreeTransactionRecord(const wchar_t* pszFichier, long long llNumero) override;
   bool bSQLConnecteEx(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
                       const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
                       const wchar_t* pszProvider, const wchar_t* pszInfoEtendue) override;
   bool bSetTypeOfReplicat(const wchar_t* pszFichier, int nType) override;
-  bool bHExtraitMemoEx(CKLMemoImage* pclImage, const wchar_t* pszChemin) override;
   bool bSQLExecVJR(int* pnResultat, const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
   bool bSQLColonneReq(wchar_t** ppszTexte, const wchar_t* pszRequete, int nForme) override;
   bool bSQLLitMemoText(CAny* pclValeur, const wchar_t* pszRequete, int nColonne) override;
-  bool bSetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, const CAny* pclValeur) override;
-  bool bGetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny* pclValeur) override;
-  bool bHFiltreEx(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nGenre,
-                  unsigned int nNombre, const CAny* pclValeurs) override;
   bool bHOptimiseRequete(const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
   bool bHChangeLocalisation(const wchar_t* pszFichier, int nMode, unsigned int nNombre,
                             const wchar_t* const* const* pppszValeurs) override;
-  bool bHReindexeEx(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
-                    IGaugeControl* piJauge, unsigned int nOptions) override;
-  bool bHTableVirtualMove(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long* pllDeplacement,
-                          unsigned int nOptions) override;
   bool bHInfoBlocage(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszNom2,
                      long long llNumero) override;
-  bool bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsigned short* pnDate, int* pnHeure,
-                    int nInfo) override;
-  bool bGetREPFirstEx(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
-                      wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur, int* pnEtat,
-                      CXError* pclErreur) override;
-  bool bGetREPNextEx(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
-                     wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur, int* pnEtat,
-                     CXError* pclErreur) override;
-  bool bUpgradeFICEx(const wchar_t* pszGUID, const wchar_t* pszMotDePasse, const wchar_t* pszAncienChemin,
-                     const wchar_t* pszAncienMotDePasse, const wchar_t* pszConnexion, unsigned int nOptions,
-                     const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge) override;
-  bool bGetFICFirstCS(void** ppCurseur, const wchar_t* pszServeur, const wchar_t* pszRepertoire, void* pReserve1,
-                      void* pReserve2, const wchar_t* pszMotif, bool bRecursif, wchar_t* pszNom, int nTailleNom,
-                      wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin, int nTailleChemin, int* pnEtat,
-                      CXError* pclErreur) override;
-  bool bGetFICNextCS(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
-                     wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
-  bool bGetFICCloseCS(void** ppCurseur) override;
   bool bHListeBaseDeDonnees(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHAjouteUtilisateur(const wchar_t* pszConnexion) override;
   bool bHInfoUtilisateur(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur) override;
@@ -829,38 +644,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
   bool bFinHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
   bool bHInfoServeur(const wchar_t* pszConnexion, int nInfo, wchar_t** ppszTexte) override;
-  bool bHCopieFichier(const wchar_t* pszConnexionDestination, const wchar_t* pszFichierDestination,
-                      const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
-                      IGaugeControl* piJauge) override;
-  bool bHSupprimeFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier) override;
-  bool bHActiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
-  bool bHDesactiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
-  bool bHGereCache(int nGenre, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nTaille,
-                   int* pnPrecedent) override;
-  bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszFichier, int nOptions) override;
-  bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszConnexion, const wchar_t* pszFichier, int nOptions) override;
-  bool bHAjouteLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
-                       IQBLinkDescription* piLiaison) override;
-  bool bHSupprimeLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
-                         IQBLinkDescription* piLiaison) override;
-  bool bInitTableEx_OBSOLETE(void* pDescriptionExecution) override;
-  bool bHOuvreAnalyseFromBuffer(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, const void* pTampon,
-                                unsigned int nTaille, const wchar_t* pszChemin) override;
-  bool bHAjouteLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
-                          const wchar_t* pszLiaison) override;
-  bool bHSupprimeLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
-                            const wchar_t* pszLiaison) override;
-  bool bHOuvreAnalyseEx(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, unsigned int nOptions) override;
   bool bHModifieDroit(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet, const wchar_t* pszDroits,
                       const wchar_t* pszValeurs, const wchar_t* pszBase, const wchar_t* pszFichier) override;
   bool bHInfoDroit(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet,
                    const wchar_t* pszDroits, unsigned int nOptions, const wchar_t* pszBase,
                    const wchar_t* pszFichier) override;
   bool bHListeBaseDeDonneesEx(wchar_t** ppszListe, const wchar_t* pszConnexion, unsigned int nOptions) override;
-  bool bHInfoPropriete(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete,
-                       const wchar_t* pszBase, const wchar_t* pszFichier) override;
-  bool bHModifiePropriete(const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete, const wchar_t* pszValeur,
-                          const wchar_t* pszBase, const wchar_t* pszFichier) override;
   bool bHArreteServeur(const wchar_t* pszConnexion) override;
   bool bHDemarreServeur(const wchar_t* pszAdresse, const wchar_t* pszServeur) override;
   bool bHEtatServeur(int* pnEtat, const wchar_t* pszAdresse, const wchar_t* pszServeur) override;
@@ -868,51 +657,19 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHActionSurClient(const wchar_t* pszConnexion, int nAction, unsigned int nNombre,
                          const CAny* pclValeurs) override;
   bool bHSurAppelServeur(int nGenre, IVM* piVM, const wchar_t* pszProcedure, unsigned int nOptions) override;
-  bool bHRegenereFichierCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom3,
-                           const wchar_t* pszNom4, unsigned int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin,
-                           IGaugeControl* piJaugeEnreg, IGaugeControl* piJaugeIndex) override;
   bool bHRAZClient() override;
-  bool bHDerniereModification_OBSOLETE(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                                       const CAny* pclValeur, const wchar_t* pszRubriques,
-                                       unsigned int nOptions) override;
   bool bSetConnectionProperty(INAConnectionDescription* piDescription, int nPropriete, const CAny* pclValeur,
                               CXError* pclErreur) override;
   bool bGetConnectionProperty(INAConnectionDescription* piDescription, int nPropriete, CAny* pclValeur,
                               CXError* pclErreur) override;
   INAConnectionDescription* piGetNewConnectionDesc(const wchar_t* pszNom) override;
   INAConnectionDescription* piGetExistingConnectionDesc(const wchar_t* pszNom) override;
-  bool bGetMemoDataRecNum(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNumero,
-                          CAny* pclValeur) override;
   bool bHSupprimeBaseDeDonneesEx(const wchar_t* pszConnexion, const wchar_t* pszBase, unsigned int nOptions) override;
-  bool bHSupprimeFichierEx(const wchar_t* pszConnexion, const wchar_t* pszFichier, unsigned int nOptions) override;
-  bool bHChangeRepJournalEx2(const wchar_t* pszFichier, const wchar_t* pszChemin1, const wchar_t* pszChemin2,
-                             const wchar_t* pszChemin3, unsigned int nOptions) override;
-  bool bGetBestThumbRecNum(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNumero, int nLargeur,
-                           int nHauteur, int nMode, CAny* pclValeur) override;
-  bool bDelREP(void** ppCurseur) override;
-  bool bHDerniereModificationEx(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                                const CAny* pclValeur, const wchar_t* pszRubriques, unsigned int nNombre,
-                                const wchar_t* pszSeparateurColonne, const wchar_t* pszSeparateurLigne) override;
-  bool bHGereIntegriteCS(bool* pbPrecedent, const wchar_t* pszConnexion, const wchar_t* pszNom2,
-                         IQBLinkDescription* piLiaison, int nContraintes, int nActive) override;
   bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHTransactionAnnuleID(const wchar_t* pszConnexion, int nTransaction) override;
   bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, signed char* pbExiste) override;
-  bool bHSauvePositionEx(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
-                         unsigned int nOptions) override;
   bool bCanGiveNbEnrWhileFilling(bool* pb, const wchar_t* pszNom) override;
-  bool bNbEnrWhileFilling(long long* pllNombre, bool* pbFin, const wchar_t* pszNom) override;
   bool bHGereServeur(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nParametre, const CAny* pclValeur) override;
-  bool bHInfoPerfBinaire(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
-                         CAny* pclBloc) override;
-  bool bHExecuteRequeteBuffer(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion, int nOptions,
-                              bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
-  IQBDataSourceDescription* piExternalGetDataSourceDescriptionFromSourceExCS(const wchar_t* pszConnexion,
-                                                                             const wchar_t* pszFichier,
-                                                                             const wchar_t* pszMotDePasse,
-                                                                             bool bDepuisFichier) override;
-  bool bHDeclareEx(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
-                   const wchar_t* pszNouveauNom, int nMode) override;
   bool bHInfoLog(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nInfo) override;
   bool bHRecupereLog(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
                      const wchar_t* pszDestination, IGaugeControl* piJauge) override;
@@ -920,12 +677,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHPrioriteClient(const wchar_t* pszConnexion, int nPriorite) override;
   bool bHExecuteProcedure(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
                           IKLVariable** ppiParametres) override;
-  IQBLinkDescription* piEnumHierarchicLink(void** ppCurseur, const wchar_t* pszFichier) override;
-  bool bUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszFichierElement, const wchar_t* pszNom, int nGenre,
-                      long long llId, const wchar_t* pszGUIDAnalyse, int nVersion) override;
-  bool bHUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszElement, int nGenre,
-                       unsigned int nOptions) override;
-  bool bHSupprimeElement(const wchar_t* pszConnexion, const wchar_t* pszElement, int nGenre) override;
   bool bHListeElementStocke(wchar_t** ppszListe, const wchar_t* pszConnexion, unsigned int nOptions) override;
   bool bHDecritTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszTrigger, const wchar_t* pszProcedure,
                               int nGenre, const wchar_t* pszFichiers, const wchar_t* pszFonctions) override;
@@ -937,11 +688,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHImporteXML2(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                      const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge,
                      const wchar_t* pszRacine) override;
-  bool bHCopieFichier2(const wchar_t* pszConnexionDestination, const wchar_t* pszFichierDestination,
-                       const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
-                       IGaugeControl* piJauge, const wchar_t* pszMotDePasse) override;
-  const wchar_t* pszGetRepList(const wchar_t* pszRepertoire, const wchar_t* pszAnalyse,
-                               const wchar_t* pszGUIDAnalyse) override;
   bool bHCheckTrigger(const wchar_t* pszConnexion, int* pnNombre, void** ppEntrees) override;
   void FreeTriggerCheck(int nNombre, void* pEntrees) override;
   bool bHExecuteProcedureAny(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
@@ -955,46 +701,24 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHSauvegarde(unsigned int* pnId, const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde) override;
   bool bHAnnuleSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHInfoSauvegarde(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nId) override;
-  bool bHAjouteTache(int* pnId, const wchar_t* pszConnexion, CKLTask* pclTache) override;
-  bool bHListeTache(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
-  bool bHSupprimeTache(const wchar_t* pszConnexion, int nId) override;
-  bool bHActiveTache(signed char* pbEtat, const wchar_t* pszConnexion, int nId, bool bEtat, bool bQuestion) override;
-  const wchar_t* pszGetTriggerFileName() override;
-  bool bTableVirtualMoveSupported(const wchar_t* pszFichier) override;
   bool bHRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                             IGaugeControl* piJauge) override;
-  bool bHDecritIndex(IQBDataSourceDescription* piDescription, CFTDesc* pclIndex) override;
   bool bHReconnecte() override;
   bool bHExecuteRequeteSQLEx(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                              const STManipAUB& stSQL) override;
   bool bHRepTravailServeur(wchar_t** ppszRepertoire) override;
   bool bHPurgeRepTravail() override;
-  bool bHSauveParametre(const wchar_t* pszConnexion, const wchar_t* pszNom, const CAny* pclValeur) override;
-  bool bHSupprimeParametre(const wchar_t* pszConnexion, const wchar_t* pszNom) override;
-  bool bHListeParametre(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
-  bool bHChargeParametre(CAny* pclValeur, const wchar_t* pszConnexion, const wchar_t* pszNom,
-                         const CAny* pclDefaut) override;
-  bool bHListeIndexFullText(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
-                            const wchar_t* pszMotDePasse, unsigned int nOptions) override;
-  bool bHSupprimeTout(const wchar_t* pszFichier) override;
   bool bHRestaureSauvegardeEtendu(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                   const wchar_t* psz1, const wchar_t* psz2, IGaugeControl* piJauge) override;
   bool bHSupprimeSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
-  bool bHModifieTache(const wchar_t* pszConnexion, int nId, CKLTask* pclTache) override;
-  bool bHInfoTache(const wchar_t* pszConnexion, int nId, CKLTask** ppclTache) override;
-  bool bHFiltreAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
-                  const CAny* pclMax, const STManipAUB& stCondition) override;
-  bool bHFiltreConditionAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const STManipAUB& stCondition) override;
   bool bHCreeVueAU(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
                    const STManipAUB& stCondition, int nMode, unsigned int nOptions) override;
   bool bHExecuteVueAU(const wchar_t* pszVue, const STManipAUB& stCondition) override;
-  IQBItemData* piExternalGetItemDataTable(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHDebitConnexion(long long* pllDebit, const wchar_t* pszConnexion, int nReserve) override;
   bool bHListeServeur(wchar_t** ppszListe, const wchar_t* pszAdresse, int nDelai) override;
   bool bHChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
   bool bHListeConnexionEx(wchar_t** ppszListe, unsigned int nOptions, const wchar_t* pszSeparateurLigne,
                           const wchar_t* pszSeparateurColonne) override;
-  bool bHDbg(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nNumero, const wchar_t* pszTexte) override;
   bool bHModifieOptimisationPlanifiee(const wchar_t* pszConnexion, COptimisationPlanifiee* pclOptimisation,
                                       bool bAjoute) override;
   bool bHSupprimeOptimisationPlanifiee(const wchar_t* pszConnexion, int nId) override;
@@ -1002,15 +726,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHModifieSauvegardePlanifiee(const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde, bool bAjoute) override;
   bool bHSupprimeSauvegardePlanifiee(const wchar_t* pszConnexion, int nId) override;
   bool bHListeSauvegardePlanifiee(IKLTableau** ppiTableau, const wchar_t* pszConnexion) override;
-  bool bHStatCalculeEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode,
-                       unsigned int nOptions) override;
   bool bHRestaureSauvegardeDiff(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                 const wchar_t* pszSauvegarde2, unsigned int nId2, IGaugeControl* piJauge) override;
   bool bHExecuteSauvegardePlanifiee(const wchar_t* pszConnexion, int nId, bool b) override;
-  bool bHSimuleReseau(const wchar_t* pszConnexion, int nMode) override;
-  bool bHPrepareRequeteVJR(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions) override;
   bool bHCreeTriggerServeur(const wchar_t* pszTrigger) override;
-  bool bIsQueryParameter(const wchar_t* pszRequete, const wchar_t* pszParametre) override;
   bool bHSupprimeRepertoire(const wchar_t* pszConnexion, const wchar_t* pszRepertoire, unsigned int nOptions) override;
   bool bHClusterDemarre(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
   bool bHClusterArrete(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
@@ -1025,61 +744,17 @@ class CContext : public IQBContextExtended, public IReconnectable {
                           unsigned int nParametre, const CAny* pclValeur) override;
   bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques,
                                unsigned int nOptions) override;
-  bool bHUpdateTableKL(const wchar_t* pszFichier, unsigned int nOptions, const wchar_t* pszAnalyse,
-                       const wchar_t* pszMotDePasse, IGaugeControl* piJauge) override;
-  bool vbTableNameExists(const wchar_t* pszFichier) override;
-  bool bHTablePositionValide(int nPosition) override;
-  bool bHInfoAnalyse(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
-  bool bHListePersoDossier(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse,
-                           const wchar_t* pszMotDePasse) override;
-  bool bHFiltreConditionEx(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition,
-                           unsigned int nOptions) override;
   ISqlAnalyse* piGetAnalyseQueryEdition(const STManipAUB& stSQL) override;
   bool bHRSAjouteConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, bool b, IGaugeControl* piJauge) override;
   bool bHRSSupprimeConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, unsigned int nOptions) override;
-  bool bHRSSupprimeConfig(const wchar_t* pszConnexion, int nId, unsigned long long nId64,
-                          unsigned int nOptions) override;
   bool bHRSModifieConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig) override;
   bool bHRSListeConfig(IKLTableau** ppiTableau, const wchar_t* pszConnexion, unsigned int nOptions) override;
-  bool bHRSInit(const wchar_t* pszConnexion, int nMode, int nNumero, const wchar_t* pszMotDePasse, int nNumero2,
-                int nNumero3) override;
-  bool bHRSInfo(wchar_t** ppszTexte, const wchar_t* pszConnexion) override;
-  bool bHRSDeclenche(const wchar_t* pszConnexion, int nNumero) override;
-  IQBItemData* piExternalGetSortingItemData(const wchar_t* pszFichier) override;
   bool bHTransactionIsolation(const wchar_t* pszConnexion, int nNiveau) override;
-  bool bFichierVersObjet(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) override;
-  bool bObjetVersFichier(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) override;
-  bool bHListeRubriqueDino(wchar_t** ppszListe, void* pEnregistrement, int nOptions) override;
-  bool bHRAZDino(IObjetBase* piRubrique) override;
-  bool bHRAZDino(IObjetBase* piEnregistrement, const wchar_t* pszRubriques) override;
-  bool bHAttacheMemoDino(IObjetBase* piRubrique, const wchar_t* pszChemin, int nTypeMemo,
-                         const wchar_t* pszInfo) override;
-  bool bHExtraitMemoDino(IObjetBase* piRubrique, const wchar_t* pszChemin) override;
-  bool bHInfoMemoDino(wchar_t** ppszTexte, IObjetBase* piRubrique) override;
-  bool bHCopieEnregDino(IObjetBase* piDestination, const wchar_t* pszSource, const wchar_t* pszRubriquesDestination,
-                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
-  bool bHCopieEnregDino(const wchar_t* pszDestination, IObjetBase* piSource, const wchar_t* pszRubriquesDestination,
-                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
-  bool bHCopieEnregDino(IObjetBase* piDestination, IObjetBase* piSource, const wchar_t* pszRubriquesDestination,
-                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
-  bool bHRecupereEnregistrementAUDino(CAny* pclValeur, IObjetBase* piEnregistrement,
-                                      const wchar_t* pszSeparateurRubrique, const wchar_t* pszSeparateurElement,
-                                      unsigned int nOptions) override;
-  bool bHAjouteDino(const wchar_t* pszFichier, IObjetBase* piEnregistrement, unsigned int nOptions) override;
   bool bSQLConnecteWS(int* pnConnexion, const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3,
                       const wchar_t* psz4, const wchar_t* psz5, const wchar_t* psz6, const wchar_t* psz7,
                       const wchar_t* psz8) override;
-  int eExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppi) override;
-  bool bHInitRequeteEtatLocalisation(const wchar_t* pszLocalisation, const wchar_t* pszRequete, const void* pTampon,
-                                     const wchar_t* pszConnexion, int nOptions, bool bForce, unsigned int nNbParametres,
-                                     CAny* pclParametres) override;
-  bool bInitTableLocalisation(const wchar_t* pszLocalisation, void* pDescriptionExecution) override;
-  bool bHExecuteRequeteLocalisation(const wchar_t* pszLocalisation, const wchar_t* pszRequete,
-                                    const wchar_t* pszConnexion, int nOptions, bool bForce, unsigned int nNbParametres,
-                                    CAny* pclParametres) override;
   bool bHImporteXLS(const wchar_t* pszFichier, const wchar_t* pszFichierXLS, const wchar_t* pszRubriques,
                     unsigned int nOptions, IGaugeControl* piJauge) override;
-  IQBDataSourceDescription* piExternalGetDataSourceDescriptionPhysical(const wchar_t* pszFichier) override;
   bool bHRafraichitVue(const wchar_t* pszConnexion, const wchar_t* pszVue, unsigned int nOptions) override;
   bool bHSupprimePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification) override;
   bool bHModifiePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification,
@@ -1093,11 +768,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHCreateViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, bool bMiseAJour, bool b2) override;
   bool bHDropViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, bool b1, bool b2, bool b3) override;
   bool bHInfoViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, wchar_t** ppszTexte, bool* pb) override;
-  bool bQBTListeMot(IKLTableau** ppiTableau, const wchar_t* pszFichier, const wchar_t* pszIndex) override;
-  bool bHListeMotVide(CXYString<wchar_t>* psListe, const wchar_t* pszFichier, const wchar_t* psz1, const wchar_t* psz2,
-                      const wchar_t* psz3) override;
-  bool bHListeSynonyme(CXYString<wchar_t>* psListe, const wchar_t* pszFichier, const wchar_t* psz1, const wchar_t* psz2,
-                       const wchar_t* psz3) override;
   bool bHInfoVue(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszVue, int nGenre) override;
   bool bHEnregistrementVersJSON(char** ppszJSON, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
   bool bHExporteJSON(const wchar_t* pszFichier, const wchar_t* pszFichierJSON, const wchar_t* pszRubriques,
@@ -1109,7 +779,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHClusterInfoErreurSynchronisation(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
                                           const wchar_t* pszNoeud) override;
   bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) override;
-  unsigned int nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bQBTListeMot(IKLTableau** ppiTableau, const wchar_t* pszFichier, const wchar_t* pszIndex) override;
   // ---- Directory substitutions of the language (CContextSubstitutions.cpp).
  public:
   // The table manager substitutes pszSubstitut for pszRepertoire; "?" or
@@ -1909,12 +1579,775 @@ class CContext : public IQBContextExtended, public IReconnectable {
   u32 m_nNbEnrTraiteRequete = 0;
 
  public:
+  // ---- Filters (CContextFiltres.cpp): the output text is none at the
+  // start, the item the filter browses on after success, an allocated
+  // empty text after a failure; every filter set marks the access (its
+  // new-filter mark). A null-marked bound given is 72339. A condition of
+  // blanks and tabs alone succeeds at once without looking the access up.
+  bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pMin,
+                int nTailleMin, const void* pMax, int nTailleMax, const wchar_t* pszCondition) override;
+  bool bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
+                const CAny* pclMax, const wchar_t* pszCondition) override;
+  bool bHFiltreAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
+                  const CAny* pclMax, const STManipAUB& stCondition) override;
+  bool bHFiltreEx(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nGenre,
+                  unsigned int nNombre, const CAny* pclValeurs) override;
+  bool bHFiltreCondition(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition) override;
+  bool bHFiltreConditionEx(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition,
+                           unsigned int nOptions) override;
+  bool bHFiltreConditionAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const STManipAUB& stCondition) override;
+  bool bHActiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHDesactiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHActiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
+  bool bHDesactiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2) override;
+  // The questions look only at an access already open, under the
+  // operation lock, and never touch the context error: the access's
+  // new-filter mark (false when not open), cleared when bEfface; the item
+  // of an active filter as a new text (none when there is none).
+  bool bNewFilterOnTable(const wchar_t* pszFichier, bool bEfface) override;
+  bool bFilteredItem(const wchar_t* pszFichier, wchar_t** ppszRubrique) override;
+  // The dynamic-bound and condition forms with the condition's encoding
+  // flag (0x40: it came as wide text).
+  bool __bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclMin,
+                  const CAny* pclMax, const wchar_t* pszCondition, int nEncodage);
+  bool __bHFiltreCondition(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszCondition,
+                           int nEncodage);
+  // The bounds of a filter from lists of key components: kind 0 every key
+  // that begins with the values (the upper bound the key followed by
+  // nOctetsFinFiltreEx bytes 0xFF); kind 1 two lists split by an empty
+  // value (none before it: both bounds null-marked, no bound at all);
+  // kind 2 one exact key; another kind leaves both empty.
+  static constexpr int kFILTRE_EX_DEBUT = 0;
+  static constexpr int kFILTRE_EX_INTERVALLE = 1;
+  static constexpr int kFILTRE_EX_EXACT = 2;
+  static void __xBuildKeyForFilterEx(CAny* pclMin, CAny* pclMax, CDataAccess* pclAcces, const wchar_t* pszRubrique,
+                                     int eGenre, u32 nNombre, const CAny* pclValeurs);
+  // The bytes 0xFF that close a kind-0 range: none after a numerical
+  // component (the last given) of a composed key, four after a Unicode
+  // key or component, else one.
+  static u32 nOctetsFinFiltreEx(const CItemData* pclItemData, u32 nNombre);
+
+ public:
+  // ---- Saved positions (CContextPositions.cpp): handles from 1 of the
+  // table manager's bags (72314 for one that holds none); a position keeps
+  // the access's new-record mark, which its restore puts back. Save options
+  // 0 to 3, restore options 0 to 15 (2: the handle is kept, else it goes);
+  // 72302 beyond. The table controls' forms leave the last used access as
+  // it was. Proportional positions are thousandths of the file, 1 to 1000
+  // (72303 outside), of precision 1040 to 1042 (72302 outside).
+  bool bHSauvePosition(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHSauvePositionEx(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                         unsigned int nOptions) override;
+  bool bHRetourPosition(int nPosition, int nOptions) override;
+  // The access's last saved position restored, its handle deleted.
+  bool bHRetourPosition_55(const wchar_t* pszFichier) override;
+  bool bHLiberePosition(int nPosition) override;
+  // Record numbers: -1 on failure; file names: empty on failure.
+  bool bHNumEnr(long long* pnNumero, const wchar_t* pszFichier) override;
+  bool bHNumEnrPosition(long long* pllNumero, int nPosition) override;
+  bool bHFichierPosition(wchar_t* pszNom, int nCapacite, int nPosition) override;
+  bool bComparePosition(int nPosition1, int nPosition2) override;
+  bool bHSauveTablePosition(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHRetourTablePosition(int nPosition, unsigned int nOptions) override;
+  bool bHLibereTablePosition(int nPosition) override;
+  // A second handle on a position that has an access (-1 for one without).
+  bool bHCopieTablePosition(int* pnCopie, int nPosition) override;
+  bool bHNumEnrTablePosition(long long* pllNumero, int nPosition) override;
+  bool bHFichierTablePosition(wchar_t* pszNom, int nCapacite, int nPosition) override;
+  // No lock, no error: false for a handle without position or access.
+  bool bHTablePositionValide(int nPosition) override;
+  bool bCompareTablePosition(int nPosition1, int nPosition2) override;
+  bool bHPositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
+  bool bHTablePositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int nPrecision) override;
+  bool bHPositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                          int nPrecision) override;
+  bool bHTablePositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                               int nPrecision) override;
+  // The old-syntax browse's position (a CKLParseCtx): a failure frees the
+  // browse state, and so does a restore that finds no record.
+  bool bKL_HSauvePosition(void* pParcours) override;
+  bool bKL_HRetourPosition(void* pParcours, unsigned int nOptions) override;
+  bool bHTableVirtualMove(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long* pllDeplacement,
+                          unsigned int nOptions) override;
+  bool bTableVirtualMoveSupported(const wchar_t* pszFichier) override;
+  bool __bHSauvePosition(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique, u32 nOptions);
+  bool _bHPositionne(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nPosition, int ePrecision,
+                     u32 nOptions);
+  bool _bHPositionCourante(int* pnPosition, const wchar_t* pszFichier, const wchar_t* pszRubrique, int ePrecision,
+                           u32 nOptions);
+
+ private:
+  // The access's position (one reference for the caller) with its
+  // new-record mark.
+  CRecordedPosition* __xpclSauvePositionAcces(CDataAccess* pclAcces, const wchar_t* pszRubrique, u32 nOptions);
+  // The position kept in a bag under a new handle; the caller's reference
+  // is given back in any case.
+  int __xhGardePosition(CRecordedPosition* pclPosition, bool bTable);
+  // The access opened if it must be, the position restored, the
+  // new-record mark put back.
+  void __xRetourPositionAcces(CDataAccess* pclAcces, CRecordedPosition* pclPosition, u32 nOptions);
+  bool __bNumEnrPosition(long long* pllNumero, int nPosition, bool bTable);
+  bool __bFichierPosition(wchar_t* pszNom, int nCapacite, int nPosition, bool bTable);
+
+ public:
+  // ---- Memos (CContextMemos.cpp). Memo kinds of the attach (the low 31
+  // bits): 20 to 23 and 0 (as 23) become the memo types 0 to 3; another is
+  // 72302; bit 31 is handed on apart. An empty path detaches. Only the
+  // attach and the extract make their access the last used one.
+  bool bHAttacheMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin, int nTypeMemo,
+                     const wchar_t* pszInfo) override;
+  bool bHExtraitMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin) override;
+  // The information text as a new text (the output untouched on failure).
+  bool bHInfoMemo(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  // The memo bytes of the current record, owned by the record (none and 0
+  // on failure); the bytes given, of wide format 0.
+  bool bGetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void** ppDonnees,
+                    unsigned int* pnTaille) override;
+  bool bSetMemoData(const wchar_t* pszFichier, const wchar_t* pszRubrique, const void* pDonnees,
+                    unsigned int nTaille) override;
+  bool bGetMemoDataRecNum(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNumero,
+                          CAny* pclValeur) override;
+  bool bGetBestThumbRecNum(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNumero, int nLargeur,
+                           int nHauteur, int nMode, CAny* pclValeur) override;
+  // A memo image of load type 1 that designates the memo (nothing read).
+  bool bBinaireCharge(CAny* pclValeur, const wchar_t* pszChemin, const wchar_t* pszFichier,
+                      const wchar_t* pszRubrique) override;
+  // An image that holds its bytes (and, for bBinaireSauve, was not given
+  // them directly) is written to the file (71405 for an empty path; a
+  // write that fails leaves no file); another is extracted from its memo.
+  bool bBinaireSauve(CKLMemoImage* pclImage, const wchar_t* pszChemin) override;
+  bool bHExtraitMemoEx(CKLMemoImage* pclImage, const wchar_t* pszChemin) override;
+  bool bBinaireInfo(wchar_t** ppszTexte, CKLMemoImage* pclImage) override;
+  // The memo type of a memo kind (72302 for another), and its bit 31.
+  static int s_xeTypeMemo(int nGenre);
+  static u32 s_nBitTypeMemo(int nGenre);
+  // The bytes written to a file created or emptied (71405 for an empty
+  // path); a write that fails removes the file.
+  static void xSauveOctetsFichier(const CKLBIN* pclOctets, const wchar_t* pszChemin);
+
+ private:
+  bool __bSauveImage(CKLMemoImage* pclImage, const wchar_t* pszChemin, bool bTesteDirecte);
+
+ public:
+  // ---- Record values of the language (CContextEnregistrements.cpp; the
+  // value itself: CKLRecord.h). An object that is not a record value, or
+  // one without description or record, is 71805. Copy options: 0x1000
+  // dropped, 0x20 and 0x800 accepted (72302 for another bit). Only the
+  // add makes its file the last used access.
+  bool bHAjouteDino(const wchar_t* pszFichier, IObjetBase* piEnregistrement, unsigned int nOptions) override;
+  bool bHCopieEnregDino(IObjetBase* piDestination, const wchar_t* pszSource, const wchar_t* pszRubriquesDestination,
+                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
+  // Into the file's buffer, its access's mark and position untouched.
+  bool bHCopieEnregDino(const wchar_t* pszDestination, IObjetBase* piSource, const wchar_t* pszRubriquesDestination,
+                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
+  bool bHCopieEnregDino(IObjetBase* piDestination, IObjetBase* piSource, const wchar_t* pszRubriquesDestination,
+                        const wchar_t* pszRubriquesSource, unsigned int nOptions) override;
+  bool bHRAZDino(IObjetBase* piRubrique) override;
+  bool bHRAZDino(IObjetBase* piEnregistrement, const wchar_t* pszRubriques) override;
+  // pEnregistrement: a CKLRecord. The list of its description's items as
+  // the file form lists them (options normalised first,
+  // s_xnOptionsListeRubriqueDino); an allocated empty text on failure.
+  bool bHListeRubriqueDino(wchar_t** ppszListe, void* pEnregistrement, int nOptions) override;
+  bool bHAttacheMemoDino(IObjetBase* piRubrique, const wchar_t* pszChemin, int nTypeMemo,
+                         const wchar_t* pszInfo) override;
+  bool bHExtraitMemoDino(IObjetBase* piRubrique, const wchar_t* pszChemin) override;
+  bool bHInfoMemoDino(wchar_t** ppszTexte, IObjetBase* piRubrique) override;
+  bool bHRecupereEnregistrementAUDino(CAny* pclValeur, IObjetBase* piEnregistrement,
+                                      const wchar_t* pszSeparateurRubrique, const wchar_t* pszSeparateurElement,
+                                      unsigned int nOptions) override;
+  // Outside the operation lock and the skeleton, in the caller's error:
+  // false, the error untouched, for an object that is no record value.
+  bool bObjetVersFichier(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) override;
+  bool bFichierVersObjet(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur) override;
+  // The list options: 1 becomes 0x80; 0x100, or none of 0x2, 0x4, 0x8 and
+  // 0x10, becomes 0x2|0x4|0x10; 0x20 becomes 0x2|0x4|0x8|0x10; then a bit
+  // outside 0x2, 0x4, 0x8, 0x10, 0x40, 0x80, 0x2000, 0x4000, 0x8000 and
+  // 0x80000 is 72302.
+  static u32 s_xnOptionsListeRubriqueDino(u32 nOptions);
+
+ private:
+  bool __bObjetFichier(const wchar_t* pszFichier, IObjetBase* piObjet, CXError* pclErreur, bool bVersFichier);
+
+ public:
   // ---- The check of a stored element by the server at an address
   // (CContextElementsVerifies.cpp): *pnEtat the server's answer.
   bool bHCheckElement(const wchar_t* pszServeur, const wchar_t* pszBase, const wchar_t* pszElement, int nGenre,
                       int* pnEtat) override;
   bool bHCheckElementAna(const wchar_t* pszServeur, const wchar_t* pszBase, int nGenre, long long llId,
                          const wchar_t* pszNom, int nVersion, const wchar_t* pszGUIDAnalyse, int* pnEtat) override;
+
+ public:
+  // ---- Analyses, declarations, reindexing, counts and the descriptions
+  // handed to the machine (CContextAnalyses.cpp, CContextDeclarations.cpp,
+  // CContextReindexation.cpp, CContextStatistiques.cpp, CContextDescriptions.cpp).
+  // The analysis opened by the language: under a machine (the engine
+  // manager has its data interface) the machine loads it first from a
+  // load request (an empty path is 70133 with the options; its failure
+  // comes back at level 2, with message 1910 and detail 70126 for a file
+  // of an old generation), then the table manager opens the bytes it read
+  // or the file where it found it.
+  bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
+  bool bHOuvreAnalyseEx(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  void xHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, unsigned int nOptions);
+  // The analysis from the caller's bytes (none: the file at pszAnalyse),
+  // named pszChemin.
+  bool bHOuvreAnalyseFromBuffer(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, const void* pTampon,
+                                unsigned int nTaille, const wchar_t* pszChemin) override;
+  // Closes the current analysis (none: nothing); always true, without the
+  // operation lock.
+  bool bHFermeAnalyse() override;
+
+  // ---- Reindexing and index checks (CContextReindexation.cpp), on a
+  // private access of the table. Options above 0x1FFF are 72302; 0x1000
+  // (compact the memos) with 0x1, 0x4, 0x10, 0x40 or 0x200 is 72360; a fill
+  // percentage outside 1-100 is 80 (HReindexe: 60). HVerifieIndex answers 0
+  // sound, 1 damaged (the function succeeds), 2 not checked.
+  static constexpr u32 kREINDEXATION_OPTIONS = 0x1FFF;
+  static constexpr u32 kREINDEXATION_COMPACTE_MEMOS = 0x1000;
+  static constexpr u32 kREINDEXATION_SANS_COMPACTAGE = 0x1 | 0x4 | 0x10 | 0x40 | 0x200;
+  static constexpr int kREINDEXATION_POURCENTAGE = 60;
+  static constexpr int kREINDEXATION_POURCENTAGE_DEFAUT = 80;
+  static int s_nPourcentageReindexation(int nPourcentage);
+  // The old form's result code of a failure (by the number raised).
+  static int s_nCodeReindexe55(const CXError& clErreur);
+  void xHReindexe(const wchar_t* pszTable, const wchar_t* psz2, const wchar_t* psz3, u32 nOptions,
+                  IGaugeControl* piJauge, int nPourcentage);
+  void xHVerifieIndex(int* pnResultat, std::wstring* psTexte, const wchar_t* pszTable, const wchar_t* pszCle,
+                      IGaugeControl* piJauge);
+  // What the last index check found (empty: nothing).
+  const wchar_t* pszGetTexteVerificationIndex() const { return m_sTexteVerificationIndex.c_str(); }
+  bool bHReindexe(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
+                  IGaugeControl* piJauge) override;
+  // nOptions: the fill percentage.
+  bool bHReindexeEx(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
+                    IGaugeControl* piJauge, unsigned int nOptions) override;
+  bool bHReindexe_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nMode,
+                     IGaugeControl* piJauge) override;
+  bool bHReindexationEnCours(int* pnProgression, const wchar_t* pszFichier, IGaugeControl* piJauge) override;
+  bool bHVerifieIndex(int* pnResultat, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                      IGaugeControl* piJauge) override;
+  // Mode 0 does nothing; 1 to 3 replay the journal; another is 72302.
+  bool bHRegenereFichier(const wchar_t* pszJournal, const wchar_t* pszMotDePasse, const wchar_t* pszRepertoire,
+                         int nMode, const wchar_t* pszDebut, const wchar_t* pszFin, IGaugeControl* piJaugeEnreg,
+                         IGaugeControl* piJaugeIndex) override;
+  bool bHRegenereFichierCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom3,
+                           const wchar_t* pszNom4, unsigned int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin,
+                           IGaugeControl* piJaugeEnreg, IGaugeControl* piJaugeIndex) override;
+  // Modes 0x80000 to 0x80003; the previous mode out.
+  bool bHVerifieStructure(int* pnResultat, const wchar_t* pszFichier, int nMode) override;
+
+  // ---- Statistics, counts and the modification counter
+  // (CContextStatistiques.cpp). A failed count is -1, a failed date or
+  // time null. Count options (the default marker 0x80 removed): 0x1 to
+  // 0x8 kinds of record (none: 0x1),
+  // 0x80000000 a view still filling; another bit is 72302.
+  static u32 xnCheckOptionsNbEnr(u32 nOptions);
+  bool bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bHTableNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bHNbEnr_55(long long* pllNombre, const wchar_t* pszFichier) override;
+  bool bHNbSup_55(long long* pllNombre, const wchar_t* pszFichier) override;
+  bool bHStatNbDoublon(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHStatNbEnr(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                             const void* pMin, int nTailleMin, const void* pMax, int nTailleMax) override;
+  bool bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                             const CAny* pclMin, const CAny* pclMax) override;
+  // The statistics' time as the language's date or time (never computed:
+  // empty).
+  bool bHStatDate(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHStatHeure(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  // The file's modification counter, also kept (nGetDerniereVersion).
+  bool bHVersion(int* pnVersion, const wchar_t* pszFichier) override;
+  int nGetDerniereVersion() const { return m_nDerniereVersion; }
+  // "*": every local and server table and alias (memory and native ones
+  // are skipped).
+  bool bHStatCalcule(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) override;
+  bool bHStatCalculeEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode,
+                       unsigned int nOptions) override;
+  // Separators: a tab and CR LF when none or empty is given.
+  bool bHDerniereModificationEx(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                                const CAny* pclValeur, const wchar_t* pszRubriques, unsigned int nNombre,
+                                const wchar_t* pszSeparateurColonne, const wchar_t* pszSeparateurLigne) override;
+  bool bHDerniereModification_OBSOLETE(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                                       const CAny* pclValeur, const wchar_t* pszRubriques,
+                                       unsigned int nOptions) override;
+  // The version (*pnDate) and time (*pnHeure) of record llNumero's slot;
+  // nInfo above 0 writes the given ones instead.
+  bool bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsigned short* pnDate, int* pnHeure,
+                    int nInfo) override;
+
+ private:
+  // The user access of a named table made the last used one; a failure
+  // there changes nothing.
+  void __DerniereTableUtilisee(const wchar_t* pszTable);
+  bool _bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions, u64 nSecond);
+  // A figure of the table's user access (for reading) in the skeleton.
+  bool __bCompte(long long* pllNombre, const wchar_t* pszFichier, bool bDerniereSiEchec,
+                 i64 (*pfn)(CDataAccess*, const void*), const void* pArguments);
+  bool __bStatTemps(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique, bool bDate);
+  CDataAccess* __xpclHStatCalcule(const wchar_t* pszTable, const wchar_t* pszCle, int eMode, unsigned int nOption,
+                                  bool bForce);
+  std::wstring m_sTexteVerificationIndex;
+  int m_nDerniereVersion = -1;
+
+ public:
+  // ---- Declarations, aliases and locations (CContextDeclarations.cpp).
+  // A declaration mode: 0 stands for 2; 1 to 3 go on; another is 72302.
+  static int s_eModeDeclaration(int eMode);
+  // The old forms' result codes of a failure (null: success, 0).
+  static int s_nCodeAlias55(const CXError* pclErreur);
+  static int s_nCodeAliasExterne(const CXError* pclErreur, bool bNouveauNom);
+  bool bHDeclare(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                 const wchar_t* pszNouveauNom) override;
+  bool bHDeclareEx(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                   const wchar_t* pszNouveauNom, int nMode) override;
+  bool bHDeclareExterne(const wchar_t* pszFichierExterne, const wchar_t* pszNomLogique,
+                        const wchar_t* pszConnexion) override;
+  // Access modes 1 to 3 as HOuvre's; another is 72302.
+  bool bHDeclareExterneOLEDB(const wchar_t* pszTable, const wchar_t* pszNomLogique, const wchar_t* pszUtilisateur,
+                             const wchar_t* pszMotDePasse, const wchar_t* pszSource, const wchar_t* pszProvider,
+                             int nAcces) override;
+  bool bHAnnuleDeclaration(const wchar_t* pszFichier) override;
+  // "*" with no alias also cancels the aliases held on the servers; the
+  // source's user access becomes the last used one.
+  bool bHAlias(const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
+  bool bHAlias_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszAlias, const wchar_t* pszTexte) override;
+  bool bHAliasExterne(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                      const wchar_t* pszAlias) override;
+  bool bHAnnuleAlias(const wchar_t* pszAlias) override;
+  bool bHChangeNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
+  bool bHSubstNom(const wchar_t* pszFichier, const wchar_t* pszNom) override;
+  // A table or each table of a group; "?" and "*" stand for ".".
+  bool bHChangeRep(const wchar_t* pszFichier, const wchar_t* pszRepertoire) override;
+  void __xHChangeRep(const wchar_t* pszTable, const wchar_t* pszRepertoire);
+  // A query or view exists by definition; a table when it is known and
+  // its files exist (empty name: the open or the last used access's).
+  bool bHFichierExiste(const wchar_t* pszFichier, signed char* pbExiste) override;
+  bool xbHFichierExiste(const wchar_t* pszFichier);
+  // A local table's files deleted (with a connection: a server's, not
+  // built).
+  bool bHSupprimeFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier) override;
+  bool bHSupprimeFichierEx(const wchar_t* pszConnexion, const wchar_t* pszFichier, unsigned int nOptions) override;
+
+ private:
+  bool __bHDeclare(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                   const wchar_t* pszNouveauNom, int eMode);
+  // The alias source's user access made the last used one; failures
+  // ignored.
+  void __AliasDerniereUtilisee(const wchar_t* pszSource);
+
+ public:
+  // ---- Descriptions handed to the machine (CContextDescriptions.cpp):
+  // each object with one external reference for the caller, given back
+  // through the object's external release.
+  // The value holder of an item of a table (its user access, not opened):
+  // 71036 for an item missing, hidden or not accessible.
+  IQBItemData* piExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  // The same: 0 found, 1 an unknown file or item (no error), 2 a failure.
+  int eExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppi) override;
+  // Without the operation lock and without an error: null on any failure.
+  IQBItemData* piExternalGetItemDataTable(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  IQBItemData* piExternalGetSortingItemData(const wchar_t* pszFichier) override;
+  // The description of a table (an alias: its original's).
+  IQBDataSourceDescription* piExternalGetDataSourceDescription(const wchar_t* pszFichier) override;
+  IQBDataSourceDescription* piExternalGetDataSourceDescriptionPhysical(const wchar_t* pszFichier) override;
+  // The description a data file stores.
+  IQBDataSourceDescription* piExternalGetDataSourceDescriptionFromSourceEx(const wchar_t* pszFichier,
+                                                                           const wchar_t* pszMotDePasse,
+                                                                           bool bDepuisFichier) override;
+  IQBDataSourceDescription* piExternalGetDataSourceDescriptionFromSourceExCS(const wchar_t* pszConnexion,
+                                                                             const wchar_t* pszFichier,
+                                                                             const wchar_t* pszMotDePasse,
+                                                                             bool bDepuisFichier) override;
+  // A new clone of the description (clone options 7).
+  IQBDataSourceDescription* piExternalGetDataSourceDescriptionCopy(IQBDataSourceDescription* piDescription) override;
+
+ private:
+  CItemData* __xpclItemDataExterne(STAppel& st, const wchar_t* pszRubrique);
+ public:
+  // ==== Management switches, file upgrades, export, copies and emptying (one block).
+  // ---- The switches of a table's checks and caches, and the migration of
+  // a linked composite key (CContextGestion.cpp). Each checks its values
+  // first (72302; 73228 for a cache size outside 1 to 5000, 71036 for an
+  // unknown key) and gives the previous value: duplicates 1, memos 1002,
+  // cache and security 0 before anything changed.
+  bool bHGereDoublon(bool* pbPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nActive) override;
+  bool bHGereMemo(int* pnPrecedent, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) override;
+  bool bHSecurite(int* pnPrecedent, const wchar_t* pszFichier, int nNiveau) override;
+  // Statuses 21, 20 and 19 of a cache of nTaille records; those set are put
+  // back when a later one fails.
+  bool bHGereCache(int nGenre, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nTaille,
+                   int* pnPrecedent) override;
+  // The kinds (0 or a mask with 0x8: all, alone; else 0x1, 0x2, 0x4) of the
+  // link's checks switched; *pbPrecedent: one of them was on.
+  bool bHGereIntegrite(bool* pbPrecedent, const wchar_t* pszLiaison, const wchar_t* pszNom, int nContraintes,
+                       int nActive) override;
+  bool bHGereIntegriteCS(bool* pbPrecedent, const wchar_t* pszConnexion, const wchar_t* pszNom2,
+                         IQBLinkDescription* piLiaison, int nContraintes, int nActive) override;
+  bool bHMigreCleComposeeReliee(const wchar_t* pszFichier, const wchar_t* pszCle, const wchar_t* pszFichierRelie,
+                                const wchar_t* pszNom4, IGaugeControl* piJauge) override;
+
+  // ---- The upgrade of data files to the analysis (CContextUpgrade.cpp).
+  // One table, a group or "*" (stopping at the first table that fails, the
+  // ones before it upgraded); options 0x1 (the password forced and
+  // registered), 0x2 (going back allowed), 0x40, else 72302. A known table
+  // without files needs nothing. 72342 for a provider neither local nor a
+  // server, 72134 for other identifiers, 72135 for a file as recent or more
+  // than the description (both unless 0x2).
+  bool bHUpdateTableKL(const wchar_t* pszFichier, unsigned int nOptions, const wchar_t* pszMotDePasse,
+                       const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge) override;
+  bool bUpgradeFIC(const wchar_t* pszGUID, const wchar_t* pszMotDePasse, const wchar_t* pszAncienChemin,
+                   const wchar_t* pszAncienMotDePasse, unsigned int nOptions, const wchar_t* pszRepertoireSauvegarde,
+                   IGaugeControl* piJauge) override;
+  bool bUpgradeFICEx(const wchar_t* pszGUID, const wchar_t* pszMotDePasse, const wchar_t* pszAncienChemin,
+                     const wchar_t* pszAncienMotDePasse, const wchar_t* pszConnexion, unsigned int nOptions,
+                     const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge) override;
+  bool __xbHUpdateTableKL(const wchar_t* pszTable, u32 nOptions, const wchar_t* pszMotDePasse,
+                          const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge);
+  bool xbHUpdateTable(const wchar_t* pszTable, u32 nOptions, const wchar_t* pszMotDePasse, CTableDesc* pclNouvelle,
+                      const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge);
+  // The local rebuild in its own operation: the location list and
+  // journaling off meanwhile, both given back their former values on every
+  // way out; the old files end in the backup path when one is given.
+  bool __bUpgradeFIC(const wchar_t* pszGUID, CTableDesc* pclDesc, const wchar_t* pszMotDePasse,
+                     const wchar_t* pszAncienChemin, const wchar_t* pszAncienMotDePasse, u32 nOptions,
+                     const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge, const wchar_t* pszTable);
+  // The transaction file of the old path and its companions deleted (a
+  // file that stays is an error).
+  void __xManageTransactionForUpgrade(const wchar_t* pszAncienChemin);
+  // The old access opened for this context alone (71303 on the path while
+  // another process has the file open).
+  void __xUpgradeExclusif(CDataAccess* pclAncien, const wchar_t* pszMotDePasse, const wchar_t* pszChemin);
+
+  // ---- Export to another file, file copies and emptying
+  // (CContextVersFichier.cpp). The export writes the records the source
+  // shows (its filter's, in its order) from record 1 into a new data file
+  // of its structure ("%s_%d" names the table when its name is taken;
+  // 72343 when a data, index or memo file is there already) and leaves the
+  // source where it was; a failure deletes what it wrote. A copy mode
+  // outside 0 to 2 (bit 0x100 apart) is 72302.
+  bool bHVersFichier(const wchar_t* pszSource, const wchar_t* pszDestination) override;
+  bool bHCopieFichier(const wchar_t* pszConnexionDestination, const wchar_t* pszFichierDestination,
+                      const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
+                      IGaugeControl* piJauge) override;
+  bool bHCopieFichier2(const wchar_t* pszConnexionDestination, const wchar_t* pszFichierDestination,
+                       const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
+                       IGaugeControl* piJauge, const wchar_t* pszMotDePasse) override;
+  bool bHSupprimeTout(const wchar_t* pszFichier) override;
+  void __xHVersFichier(CDataAccess* pclSource, const wchar_t* pszDestination);
+  CDataAccess* __xVF_pclGetDest(CDataAccess* pclSource, const wchar_t* pszDestination, std::wstring* psChemin);
+  // The new description, with one reference, the caller's.
+  CTableDesc* __xVF_pclGetDescDest(CDataAccess* pclSource);
+  void __xVF_CheckDestFiles(CTableDesc* pclDesc, const wchar_t* pszDestination, std::wstring* psChemin);
+  // A local copy of a data file and its companions (each whole under a
+  // temporary name, then renamed into place); 72345 for an existing
+  // destination under bit 0x100.
+  void __xHCopieFichierClientVersClient(const wchar_t* pszDestination, const wchar_t* pszSource, int nMode,
+                                        IGaugeControl* piJauge, const wchar_t* pszMotDePasse);
+  // The local file sent to a server through its table (this context's
+  // accesses to the destination there closed first).
+  void __xHCopieFichierClientVersServeur(CNAQBConnection* pclConnexion, const wchar_t* pszDestination,
+                                         const wchar_t* pszSource, int nMode, IGaugeControl* piJauge,
+                                         const wchar_t* pszMotDePasse);
+  // A test's hook, called after each file of a local copy is written and
+  // after each is put in place.
+  static void SetApresEtapeCopie(void (*pfn)());
+
+ private:
+  // The integrity kinds checked (72302) as the set of statuses to switch.
+  static int __s_xnGenresIntegrite(int nContraintes, int nActive);
+  template <class F>
+  static bool __s_xbPourGenresIntegrite(int nGenres, F&& fnStatut);
+  static void __ApresEtapeCopie();
+
+ public:
+  // ---- Lists, descriptions, journals and the location list of the language
+  // (CContextListes.cpp, CContextInfosDescriptions.cpp, CContextJournaux.cpp, CContextLocalisations.cpp).
+  // Lists: the table manager's texts, CR LF between entries and TAB between
+  // fields, nothing after the last; the output is null at the start of every
+  // call and stays null on failure. 0x80 is a bit of these options (detailed
+  // entries), not the default marker; 0x1 is its older form.
+  bool bHListeFichier(wchar_t** ppszListe, int nOptions) override;
+  bool bHListeFichier(wchar_t** ppszListe, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                      unsigned int nOptions) override;
+  bool bHListeRubrique(wchar_t** ppszListe, const wchar_t* pszFichier, int nOptions) override;
+  bool bHListeRubrique(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
+                       const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  bool bHListeCle(wchar_t** ppszListe, const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bHListeCle(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
+                  const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  bool bHListeLiaison(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
+                      const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  bool bHListeAnalyse(wchar_t** ppszListe, const wchar_t* pszRepertoire, const wchar_t* pszSeparateur) override;
+  bool bHListeIndexFullText(wchar_t** ppszListe, const wchar_t* pszFichier, const wchar_t* pszAnalyse,
+                            const wchar_t* pszMotDePasse, unsigned int nOptions) override;
+  bool bHListeREP(wchar_t** ppszListe, const wchar_t* pszSource, const wchar_t* pszFiltreNom,
+                  const wchar_t* pszFiltreFichier, unsigned int nMode) override;
+  bool bHListePersoDossier(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse,
+                           const wchar_t* pszMotDePasse) override;
+  bool bHListeMotVide(CXYString<wchar_t>* psListe, const wchar_t* pszFichier, const wchar_t* psz1, const wchar_t* psz2,
+                      const wchar_t* psz3) override;
+  bool bHListeSynonyme(CXYString<wchar_t>* psListe, const wchar_t* pszFichier, const wchar_t* psz1, const wchar_t* psz2,
+                       const wchar_t* psz3) override;
+  // The option words of the lists as the table manager takes them: the
+  // older detail bit made 0x80, the item or key selection completed; 72302
+  // for a bit outside the function's set.
+  static u32 xnOptionsListeFichier(u32 nOptions, bool bNom);
+  static u32 xnOptionsListeRubrique(u32 nOptions);
+  static u32 xnOptionsListeCle(u32 nOptions);
+  // A new[] text of the table manager handed to the caller as a block
+  // FreeMemory gives back (null stays null); the new[] text is freed.
+  static wchar_t* __s_pszTexteDonne(wchar_t* pszNouveau);
+
+  // Descriptions and properties (CContextInfosDescriptions.cpp).
+  bool bHInfoGene(const wchar_t* pszFichier) override;
+  bool bHInfoIndex(const wchar_t* pszFichierTexte, const wchar_t* pszFichier) override;
+  bool bHInfoRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool bHInfoRubrique(wchar_t** ppszTexte, const wchar_t* pszFichier, int nRubrique) override;
+  // Options above 0xFFFF: 72302. The size as an unsigned 64-bit value.
+  bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszFichier, int nOptions) override;
+  bool bHInfoFichier(CAny* pclValeur, const wchar_t* pszConnexion, const wchar_t* pszFichier, int nOptions) override;
+  bool bHInfoAnalyse(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override;
+  bool bHDecritFichier(IQBDataSourceDescription* piDescription) override;
+  bool bHDecritRubrique(IQBDataSourceDescription* piDescription, IQBItemDescription* piRubrique) override;
+  bool bHDecritLiaison(IQBLinkDescription* piLiaison) override;
+  bool bHDecritIndex(IQBDataSourceDescription* piDescription, CFTDesc* pclIndex) override;
+  bool bHCreeStructureExterne(const wchar_t* pszFichierCible, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                              int nLangage, unsigned int nOptions) override;
+  bool bHSupprimeLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
+                         IQBLinkDescription* piLiaison) override;
+  bool bHSupprimeLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
+                            const wchar_t* pszLiaison) override;
+  // Server properties: reading takes "A#" to "F#", writing "A#" and "F#"
+  // only (72302 else, before anything is sent) (CContextProprietesServeur.cpp).
+  bool bHInfoPropriete(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete,
+                       const wchar_t* pszBase, const wchar_t* pszFichier) override;
+  bool bHModifiePropriete(const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete, const wchar_t* pszValeur,
+                          const wchar_t* pszBase, const wchar_t* pszFichier) override;
+  static void xCheckProprieteServeur(const wchar_t* pszPropriete, bool bEcriture);
+  // Property access by number for the machine: under the operation lock,
+  // without the skeleton's reset.
+  bool bGetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) override;
+  bool bSetProperty(const wchar_t* pszNom, int nIndice, int nPropriete, const CAny* pclValeur,
+                    CXError* pclErreur) override;
+  // Without lock or skeleton.
+  bool bItemDataExist(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  bool vbTableNameExists(const wchar_t* pszFichier) override;
+  // The hash of the item names of the table's open user access (0 when
+  // none is open or on any failure; the options are not used): each name
+  // h = 0x3FFFFFFFFFFE5, h = h * 257 + c; result = result * 257 + h.
+  unsigned long long nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) override;
+  static u64 s_nHashNomsRubriques(const std::vector<std::wstring>& tabNoms);
+  static constexpr u64 kHASH_DEPART_NOM = 0x3FFFFFFFFFFE5ull;
+  static constexpr u64 kHASH_FACTEUR = 257;
+  IQBLinkDescription* piEnumHierarchicLink(void** ppCurseur, const wchar_t* pszFichier) override;
+
+  // Journals (CContextJournaux.cpp). The journal save table of a data file:
+  // its name and "JNL", its extension, in the save table path its stored
+  // description gives, else beside it.
+  void _xGetJnlFullName(std::wstring* psSortie, const wchar_t* pszFichier);
+  bool bGetPathJnlSave(wchar_t** ppszChemin, const wchar_t* pszFichier) override;
+  bool bDeleteJnlSave(const wchar_t* pszFichier) override;
+  // Moves a data file and its index and memo files into the directory
+  // (70406 missing, 70410 not a data file).
+  void _xMoveFile(const wchar_t* pszSource, const wchar_t* pszRepertoire);
+  bool bHChangeRepJournal(const wchar_t* pszRepertoire, unsigned int nOptions) override;
+  bool bHChangeRepJournalEx(const wchar_t* pszFichier, const wchar_t* pszCheminSauvegarde,
+                            const wchar_t* pszCheminOperations, unsigned int nOptions) override;
+  bool bHChangeRepJournalEx2(const wchar_t* pszFichier, const wchar_t* pszChemin1, const wchar_t* pszChemin2,
+                             const wchar_t* pszChemin3, unsigned int nOptions) override;
+  bool bHJournalInfo(const wchar_t* pszTexte) override;
+  bool bHJournalInfoEx(const wchar_t* pszFichier, const wchar_t* pszTexte) override;
+  bool bHJournalRecree(const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bHGereJournal(bool* pbPrecedent, int nMode, const wchar_t* pszFichier) override;
+  bool _xbHGereJournal(int nMode, const wchar_t* pszFichier);
+  // The name of the file whose trigger runs; null outside a trigger.
+  const wchar_t* pszGetTriggerFileName() override;
+
+  // The location list and the data files of a directory
+  // (CContextLocalisations.cpp). Cursors are the engine's until the call
+  // that ends them (null then).
+  bool bGetFICFirst(void** ppCurseur, const wchar_t* pszRepertoire, const wchar_t* pszMotif, bool bRecursif,
+                    wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin,
+                    int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
+  bool bGetFICNext(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                   wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
+  bool bGetFICClose(void** ppCurseur) override;
+  // The same on a database server reached by its address, without lock or
+  // skeleton: failures go to the caller's error (the reserved arguments
+  // are not used).
+  bool bGetFICFirstCS(void** ppCurseur, const wchar_t* pszServeur, const wchar_t* pszRepertoire, void* pReserve1,
+                      void* pReserve2, const wchar_t* pszMotif, bool bRecursif, wchar_t* pszNom, int nTailleNom,
+                      wchar_t* pszGUID, int nTailleGUID, wchar_t* pszChemin, int nTailleChemin, int* pnEtat,
+                      CXError* pclErreur) override;
+  bool bGetFICNextCS(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                     wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
+  bool bGetFICCloseCS(void** ppCurseur) override;
+  bool bFICBelongToVJD(const wchar_t* pszFichier, CXError* pclErreur) override;
+  bool bGetREPFirst(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                    wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
+  bool bGetREPNext(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                   wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur) override;
+  // The extended forms give the entry's server name (empty for a local one).
+  bool bGetREPFirstEx(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                      wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur, int* pnEtat,
+                      CXError* pclErreur) override;
+  bool bGetREPNextEx(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                     wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur, int* pnEtat,
+                     CXError* pclErreur) override;
+  bool bGetREPClose(void** ppCurseur) override;
+  bool bDelREP(void** ppCurseur) override;
+  bool bAddREP(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
+  bool bCleanREP() override;
+  // The management mode (bActive: 1, else 0) and, with a directory, the
+  // list file of that directory named after pReserve (a wide text, else
+  // the analysis), ".rep"; *pbResultat the former mode.
+  bool bHGereREP(bool* pbResultat, bool bActive, const wchar_t* pszTexte, void* pReserve) override;
+  const wchar_t* pszGetRepList(const wchar_t* pszRepertoire, const wchar_t* pszAnalyse,
+                               const wchar_t* pszGUIDAnalyse) override;
+
+  // The stored elements and scheduled tasks of a server (CContextElementsStockes.cpp).
+  bool bUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszFichierElement, const wchar_t* pszNom, int nGenre,
+                      long long llId, const wchar_t* pszGUIDAnalyse, int nVersion) override;
+  bool bHUpdateElement(const wchar_t* pszConnexion, const wchar_t* pszElement, int nGenre,
+                       unsigned int nOptions) override;
+  bool bHSupprimeElement(const wchar_t* pszConnexion, const wchar_t* pszElement, int nGenre) override;
+  bool bHListeTache(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
+  bool bHSupprimeTache(const wchar_t* pszConnexion, int nId) override;
+  bool bHActiveTache(signed char* pbEtat, const wchar_t* pszConnexion, int nId, bool bEtat, bool bQuestion) override;
+  bool bHModifieTache(const wchar_t* pszConnexion, int nId, CKLTask* pclTache) override;
+  bool bHInfoTache(const wchar_t* pszConnexion, int nId, CKLTask** ppclTache) override;
+
+  // The replication of a server's databases (CContextReplication.cpp):
+  // every request needs the server's replication functions (73234).
+  bool bHRSSupprimeConfig(const wchar_t* pszConnexion, int nId, unsigned long long nId64,
+                          unsigned int nOptions) override;
+  bool bHRSInit(const wchar_t* pszConnexion, int nMode, int nNumero, const wchar_t* pszMotDePasse, int nNumero2,
+                int nNumero3) override;
+  bool bHRSInfo(wchar_t** ppszTexte, const wchar_t* pszConnexion) override;
+  bool bHRSDeclenche(const wchar_t* pszConnexion, int nNumero) override;
+  // The SHA-256 digest of the UTF-16 text of a password (32 bytes; that of
+  // no bytes for an empty one); none for a null one.
+  static std::vector<u8> s_tabEmpreinteMotDePasseRS(const wchar_t* pszMotDePasse);
+
+  // The named parameters of a server (CContextParametresServeur.cpp); a
+  // load gives an empty ANSI text first.
+  // The value of a load's reply (part 0, nothing after it); false, the
+  // value untouched, for a reply that holds none.
+  static bool s_bLitValeurParametre(const IFoncSupported* piPeer, const u8* p, u64 n, CAny* pclValeur);
+  bool bHSauveParametre(const wchar_t* pszConnexion, const wchar_t* pszNom, const CAny* pclValeur) override;
+  bool bHSupprimeParametre(const wchar_t* pszConnexion, const wchar_t* pszNom) override;
+  bool bHListeParametre(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
+  bool bHChargeParametre(CAny* pclValeur, const wchar_t* pszConnexion, const wchar_t* pszNom,
+                         const CAny* pclDefaut) override;
+
+ private:
+  void __xProprieteServeur(const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete,
+                           const wchar_t* pszValeur, bool bEcriture, const wchar_t* pszBase, const wchar_t* pszFichier,
+                           wchar_t** ppszTexte);
+  bool __bGetREP(bool bPremier, bool bEtendu, void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID,
+                 int nTailleGUID, wchar_t* pszChemin, int nTailleChemin, wchar_t* pszServeur, int nTailleServeur,
+                 int* pnEtat, CXError* pclErreur);
+  bool __bGetFICCS(void** ppCurseur, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                   wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur);
+  bool __bGetFIC(void** ppCurseur, bool bPremier, const wchar_t* pszRepertoire, const wchar_t* pszMotif,
+                 bool bRecursif, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
+                 wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur);
+
+ public:
+  // ---- Server links and tasks, a server's performance figures
+  // (CContextPerformances.cpp) and the diagnostics: debugging commands, the
+  // network simulation and the bench of a connection (CContextDiagnostics.cpp).
+  bool bHAjouteLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
+                       IQBLinkDescription* piLiaison) override;
+  bool bHAjouteLiaisonAna(const wchar_t* pszConnexion, const wchar_t* pszConnexion2,
+                          const wchar_t* pszLiaison) override;
+  bool bHAjouteTache(int* pnId, const wchar_t* pszConnexion, CKLTask* pclTache) override;
+  // pszDebut at its first instant, pszFin (none or empty: no end) at its
+  // last; the block the server sends into *pclBloc (binary).
+  bool bHInfoPerfBinaire(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
+                         CAny* pclBloc) override;
+  // The seconds since 1970 of a period's first and last instants (an end
+  // of 0 when none is given); 72351 for a text that is no date-time or an
+  // end before the start.
+  static void s_xBornesPerf(const wchar_t* pszDebut, const wchar_t* pszFin, u32* pnDebut, u32* pnFin);
+  bool bHDbg(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nNumero, const wchar_t* pszTexte) override;
+  bool bHSimuleReseau(const wchar_t* pszConnexion, int nMode) override;
+  // The delays of a simulation mode (1, 2 or 4); 72302 for another.
+  static void s_xSimulationReseau(int nMode, u32* pnFixe, u32* pnPar10000);
+  // Times one exchange of nTaille bytes with the server of the connection:
+  // the milliseconds between the send and the reply, less the server's own.
+  u32 xdwNetBenchCS(const wchar_t* pszConnexion, u32 nTaille);
+  // The bytes of a bench: by groups of four from one random number r (r,
+  // r + 5, r + 7, r + 56), random bytes after the last group; below four
+  // bytes nothing is filled.
+  static void s_RemplitBench(std::vector<u8>* pTab);
+  // The allocation counters' file: "xalloc_count.txt" in the temporary
+  // directory, readable and writable by its owner only; a link, or a file
+  // of another user or with other names, in its place is refused.
+  static std::wstring s_xsFichierCompteursAllocation();
+
+ private:
+  void __xDumpCompteursAllocation();
+
+ public:
+  // ---- The language's query functions (CContextRequetes.cpp): queries of
+  // the project or of the analysis run, prepared, listed, given their
+  // parameters, and the queries of table controls. Options of a run: a
+  // bit of kREQUETE_OPTIONS_REFUSEES is 72302 before anything is looked
+  // up; 0x4 needs a connection (72313); 0x8 brings 0x2000; every run adds
+  // 0x800000, and 0x4000000 while debugging.
+  static constexpr u32 kREQUETE_OPTIONS_REFUSEES = 0xF9C9DE01u;
+  static constexpr u32 kREQUETE_CONNEXION = 0x4;
+  static constexpr u32 kREQUETE_TOUJOURS = 0x800000;
+  static constexpr u32 kREQUETE_DEBOGAGE = 0x4000000;
+  static constexpr u32 kREQUETE_TABLE = 0x10000000;
+  // The element kind of a query in the machine's element search.
+  static constexpr u32 kGENRE_ELEMENT_REQUETE = 5;
+  bool bHExecuteRequete(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions, bool bForce,
+                        unsigned int nNbParametres, CAny* pclParametres) override;
+  bool bHExecuteRequeteLocalisation(ILocalisation* piLocalisation, const wchar_t* pszRequete,
+                                    const wchar_t* pszConnexion, int nOptions, bool bForce, unsigned int nNbParametres,
+                                    CAny* pclParametres) override;
+  bool bHExecuteRequeteBuffer(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion, int nOptions,
+                              bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
+  bool bHInitRequeteEtat_OBSOLETE(const wchar_t* pszRequete, const void* pTampon, const wchar_t* pszConnexion,
+                                  int nOptions, bool bForce, unsigned int nNbParametres, CAny* pclParametres) override;
+  // The report's query stays open but does not become the current access.
+  bool bHInitRequeteEtatLocalisation(ILocalisation* piLocalisation, const wchar_t* pszRequete, const void* pTampon,
+                                     const wchar_t* pszConnexion, int nOptions, bool bForce, unsigned int nNbParametres,
+                                     CAny* pclParametres) override;
+  // Options 0x4 and 0x20 only.
+  bool bHPrepareRequeteVJR(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nOptions) override;
+  bool bInitTable_OBSOLETE(const wchar_t* pszNom, bool bReinitialise) override;
+  bool bInitTableEx_OBSOLETE(IQueryExecution* piExecution) override;
+  bool bInitTableLocalisation(ILocalisation* piLocalisation, IQueryExecution* piExecution) override;
+  // The names of the query's parameters separated by CR LF (none: an
+  // empty text); a new text for the caller.
+  bool bHListeParamRequete(wchar_t** ppszListe, const wchar_t* pszRequete, unsigned int nOptions) override;
+  // Under the operation lock without the per-call reset: an untested error
+  // stays.
+  bool bSetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, const CAny* pclValeur) override;
+  bool bGetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny* pclValeur) override;
+  // Without lock or error.
+  bool bIsQueryParameter(const wchar_t* pszRequete, const wchar_t* pszParametre) override;
+  // Without lock or error, while another thread may fill the access: only
+  // an open access (or the last used one for an empty name) answers.
+  bool bNbEnrWhileFilling(long long* pllNombre, bool* pbFin, const wchar_t* pszNom) override;
+
+ private:
+  // The compiled form of a query of the project, asked of the machine
+  // under the query's original name, then under the name as given; the
+  // name's file part in *psNomCourt.
+  void __xGetQueryBuffer(const wchar_t* pszNom, CSimpleBuffer* pclTampon, std::wstring* psNomCourt);
+  // The effective options of a run (72302, 72313 with the reference's
+  // second number).
+  u32 __xnOptionsRequete(int nOptions, const wchar_t* pszConnexion, unsigned int nReference72313) const;
+  bool __bInitTable(ILocalisation* piLocalisation, const wchar_t* pszNom, bool bReinitialise,
+                    IQueryExecution* piExecution);
+  // An open access of that name, or the last used one for an empty name;
+  // null else. Without the operation lock.
+  CDataAccess* __pclAccesOuvertSansVerrou(const wchar_t* pszNom);
 };
 
 }  // namespace vj

@@ -2,6 +2,7 @@
 // access of a call, the per-attempt start, the result, and the three catch
 // routines that turn every failure into the context error.
 #include <cwchar>
+#include <memory>
 #include <string>
 
 #include "db/access/CDataAccess.h"
@@ -70,7 +71,8 @@ CDataAccess* CContext::xpclGetUserDataAccess(const wchar_t* pszNom, eOPENTIME eO
       __xAutoOpen(pclAcces, bEcriture);
   }
   if (bCheckFillingError) {
-    if (CXError* pclRemplissage = pclAcces->vpclGetLastFillingError()) xThrowError(pclRemplissage, 0);
+    // The copy is the caller's.
+    if (std::unique_ptr<CXError> pcl{pclAcces->vpclGetLastFillingError()}) xThrowError(pcl.get(), 0);
   }
   return pclAcces;
 }

@@ -19,78 +19,17 @@ void CtxAVenir_Refuse(CXError& clErreur) {
 
 }  // namespace
 
-bool CContext::bSetMemoData(const wchar_t*, const wchar_t*, const void*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bGetMemoData(const wchar_t*, const wchar_t*, const void**, unsigned int*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHActiveFiltre(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
-bool CContext::bHAlias(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAnnuleAlias(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAnnuleDeclaration(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAttacheMemo(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHChangeNom(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHChangeRep(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
 
 bool CContext::bHPrepareRequeteSQL(const wchar_t*, const wchar_t*, int, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
-bool CContext::bHCreeStructureExterne(const wchar_t*, const wchar_t*, const wchar_t*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHCreeVue(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int,
                          unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDeclare(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDeclareExterne(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDesactiveFiltre(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -120,63 +59,8 @@ bool CContext::bHExporteXML(const wchar_t*, const wchar_t*, const wchar_t*, unsi
   return false;
 }
 
-bool CContext::bHExtraitMemo(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHFermeAnalyse() {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const void*, int, const void*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHFiltreCondition(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHFichierExiste(const wchar_t*, signed char*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHFichierPosition(wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHFusionneVue(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*, int,
                              unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHGereDoublon(bool*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHGereIntegrite(bool*, const wchar_t*, const wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHGereJournal(bool*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHGereMemo(int*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHGereREP(bool*, bool, const wchar_t*, void*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -187,82 +71,7 @@ bool CContext::bHImporteTexte(const wchar_t*, const wchar_t*, const wchar_t*, co
   return false;
 }
 
-bool CContext::bHInfoGene(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoIndex(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoMemo(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHExecuteRequeteSQL(const wchar_t*, const wchar_t*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoRubrique(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoRubrique(wchar_t**, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLiberePosition(int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeAnalyse(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeCle(wchar_t**, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeCle(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeFichier(wchar_t**, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeFichier(wchar_t**, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeLiaison(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeREP(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeRubrique(wchar_t**, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeRubrique(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -272,93 +81,7 @@ bool CContext::bHListeTrigger(wchar_t**, const wchar_t*, const wchar_t*, const w
   return false;
 }
 
-bool CContext::bHNbEnr(long long*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHNumEnr(long long*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHNumEnrPosition(long long*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHPositionCourante(int*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHPositionne(const wchar_t*, const wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRegenereFichier(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*,
-                                 IGaugeControl*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHReindexe(const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRetourPosition(int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSauvePosition(int*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatCalcule(const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatDate(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatHeure(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatNbDoublon(long long*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatNbEnr(long long*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatNbEnrIntervalle(long long*, const wchar_t*, const wchar_t*, const void*, int, const void*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHTrieVue(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHVerifieIndex(int*, const wchar_t*, const wchar_t*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHVersion(int*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -368,27 +91,7 @@ bool CContext::bHVueVersFichier(const wchar_t*) {
   return false;
 }
 
-bool CContext::bHNbEnr_55(long long*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHNbSup_55(long long*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHReindexe_55(int*, const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHCreeVue_55(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRetourPosition_55(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -404,23 +107,7 @@ bool CContext::bHImporteTexte_55(int*, const wchar_t*, const wchar_t*, const wch
   return false;
 }
 
-bool CContext::bHAlias_55(int*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHCreeVueDeVue_55(int*, int, int, unsigned int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSubstNom(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHMigreCleComposeeReliee(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                                        IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -460,16 +147,6 @@ bool CContext::bHTransactionAnnule(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHSecurite(int*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAliasExterne(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHGereTrigger(int*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -486,29 +163,13 @@ bool CContext::bHDesactiveTrigger(const wchar_t*, const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHDeclareExterneOLEDB(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                                     const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHConnecte(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                           int, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
-bool CContext::bGetPathJnlSave(wchar_t**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bBackupJnlSave(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bDeleteJnlSave(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -545,11 +206,6 @@ bool CContext::bSQLTransaction(int*, int, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHVersFichier(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHDecritConnexion(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                                  const wchar_t*, int, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -576,11 +232,6 @@ bool CContext::bHListeConnexion(wchar_t**, unsigned int) {
   return false;
 }
 
-bool CContext::bHChangeRepJournal(const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHTransactionInterrompue(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -591,42 +242,7 @@ bool CContext::bHPosteTrs(const wchar_t*) {
   return false;
 }
 
-bool CContext::bHChangeRepJournalEx(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHVerifieStructure(int*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHJournalInfo(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHJournalInfoEx(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHJournalRecree(const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHReindexationEnCours(int*, const wchar_t*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bSQLFormatColonneEx(wchar_t**, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeParamRequete(wchar_t**, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -636,80 +252,7 @@ bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHFiltre(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const CAny*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHExecuteRequete(const wchar_t*, const wchar_t*, int, bool, unsigned int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHStatNbEnrIntervalle(long long*, const wchar_t*, const wchar_t*, const CAny*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDecritFichier(IQBDataSourceDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDecritRubrique(IQBDataSourceDescription*, IQBItemDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDecritLiaison(IQBLinkDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-IQBItemData* CContext::piExternalGetItemData(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescription(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionFromSourceEx(const wchar_t*, const wchar_t*,
-                                                                                   bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-bool CContext::bInitTable_OBSOLETE(const wchar_t*, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bVJDPasswordProtected(const wchar_t*, bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetFICFirst(void**, const wchar_t*, const wchar_t*, bool, wchar_t*, int, wchar_t*, int, wchar_t*, int,
-                            int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetFICNext(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetFICClose(void**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bUpgradeFIC(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, const wchar_t*,
-                           IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -719,122 +262,7 @@ bool CContext::bNbEnrNeedParse(bool*, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bFICBelongToVJD(const wchar_t*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetREPFirst(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetREPNext(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetREPClose(void**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bCleanREP() {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bAddREP(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHLibereTablePosition(int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRetourTablePosition(int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSauveTablePosition(int*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHNumEnrTablePosition(long long*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHFichierTablePosition(wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHCopieTablePosition(int*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bItemDataExist(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSetProperty(const wchar_t*, int, int, const CAny*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetProperty(const wchar_t*, int, int, CAny*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInitRequeteEtat_OBSOLETE(const wchar_t*, const void*, const wchar_t*, int, bool, unsigned int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bKL_HSauvePosition(void*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bKL_HRetourPosition(void*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bGetPasswordProtected(const wchar_t*, bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bComparePosition(int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bFilteredItem(const wchar_t*, wchar_t**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bBinaireCharge(CAny*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bBinaireSauve(CKLMemoImage*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bBinaireInfo(wchar_t**, CKLMemoImage*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -945,11 +373,6 @@ bool CContext::bSQLSuivant(const wchar_t*) {
   return false;
 }
 
-bool CContext::bNewFilterOnTable(const wchar_t*, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bInitSQLTable(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -963,11 +386,6 @@ IQBDataSourceDescription* CContext::piExternalGetSQLDataSourceDescription(const 
 IQBItemData* CContext::piExternalGetSQLItemData(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return nullptr;
-}
-
-bool CContext::bCompareTablePosition(int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
 }
 
 bool CContext::bHDecritTrigger(const wchar_t*, const wchar_t*, const wchar_t*, int) {
@@ -1000,21 +418,6 @@ bool CContext::bSQLEnDehors() {
   return false;
 }
 
-bool CContext::bHTablePositionCourante(int*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTablePositionne(const wchar_t*, const wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableNbEnr(long long*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bChangeReplicationPath(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1030,11 +433,6 @@ bool CContext::bSQLLitColForSQLTableODBC(CAny*, const wchar_t*) {
   return false;
 }
 
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionCopy(IQBDataSourceDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
 bool CContext::bFreeTransactionRecord(const wchar_t*, long long) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1047,11 +445,6 @@ bool CContext::bSQLConnecteEx(int*, const wchar_t*, const wchar_t*, const wchar_
 }
 
 bool CContext::bSetTypeOfReplicat(const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHExtraitMemoEx(CKLMemoImage*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1071,21 +464,6 @@ bool CContext::bSQLLitMemoText(CAny*, const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bSetQueryParameterValue(const wchar_t*, const wchar_t*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetQueryParameterValue(const wchar_t*, const wchar_t*, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHFiltreEx(wchar_t**, const wchar_t*, const wchar_t*, int, unsigned int, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHOptimiseRequete(const wchar_t*, unsigned int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1096,54 +474,7 @@ bool CContext::bHChangeLocalisation(const wchar_t*, int, unsigned int, const wch
   return false;
 }
 
-bool CContext::bHReindexeEx(const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTableVirtualMove(const wchar_t*, const wchar_t*, long long*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHInfoBlocage(wchar_t**, const wchar_t*, const wchar_t*, long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRecordInfo(const wchar_t*, long long, unsigned short*, int*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetREPFirstEx(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetREPNextEx(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bUpgradeFICEx(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                             unsigned int, const wchar_t*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetFICFirstCS(void**, const wchar_t*, const wchar_t*, void*, void*, const wchar_t*, bool, wchar_t*, int,
-                              wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetFICNextCS(void**, wchar_t*, int, wchar_t*, int, wchar_t*, int, int*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetFICCloseCS(void**) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1233,76 +564,6 @@ bool CContext::bHInfoServeur(const wchar_t*, int, wchar_t**) {
   return false;
 }
 
-bool CContext::bHCopieFichier(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeFichier(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHActiveFiltreAuto(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDesactiveFiltreAuto(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHGereCache(int, const wchar_t*, const wchar_t*, int, int*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoFichier(CAny*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoFichier(CAny*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAjouteLiaison(const wchar_t*, const wchar_t*, IQBLinkDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeLiaison(const wchar_t*, const wchar_t*, IQBLinkDescription*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bInitTableEx_OBSOLETE(void*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHOuvreAnalyseFromBuffer(const wchar_t*, const wchar_t*, const void*, unsigned int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAjouteLiaisonAna(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeLiaisonAna(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHOuvreAnalyseEx(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHModifieDroit(const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*, const wchar_t*,
                               const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1316,16 +577,6 @@ bool CContext::bHInfoDroit(wchar_t**, const wchar_t*, const wchar_t*, int, const
 }
 
 bool CContext::bHListeBaseDeDonneesEx(wchar_t**, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoPropriete(wchar_t**, const wchar_t*, int, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHModifiePropriete(const wchar_t*, int, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1360,19 +611,7 @@ bool CContext::bHSurAppelServeur(int, IVM*, const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHRegenereFichierCS(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
-                                   const wchar_t*, const wchar_t*, IGaugeControl*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHRAZClient() {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDerniereModification_OBSOLETE(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const wchar_t*,
-                                               unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1397,43 +636,7 @@ INAConnectionDescription* CContext::piGetExistingConnectionDesc(const wchar_t*) 
   return nullptr;
 }
 
-bool CContext::bGetMemoDataRecNum(const wchar_t*, const wchar_t*, long long, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHSupprimeBaseDeDonneesEx(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeFichierEx(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHChangeRepJournalEx2(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetBestThumbRecNum(const wchar_t*, const wchar_t*, long long, int, int, int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bDelREP(void**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDerniereModificationEx(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const wchar_t*,
-                                        unsigned int, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHGereIntegriteCS(bool*, const wchar_t*, const wchar_t*, IQBLinkDescription*, int, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1453,43 +656,12 @@ bool CContext::bHFichierExisteCS(const wchar_t*, const wchar_t*, signed char*) {
   return false;
 }
 
-bool CContext::bHSauvePositionEx(int*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bCanGiveNbEnrWhileFilling(bool*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
-bool CContext::bNbEnrWhileFilling(long long*, bool*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHGereServeur(wchar_t**, const wchar_t*, int, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoPerfBinaire(const wchar_t*, const wchar_t*, const wchar_t*, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHExecuteRequeteBuffer(const wchar_t*, const void*, const wchar_t*, int, bool, unsigned int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionFromSourceExCS(const wchar_t*, const wchar_t*,
-                                                                                     const wchar_t*, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-bool CContext::bHDeclareEx(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1515,26 +687,6 @@ bool CContext::bHPrioriteClient(const wchar_t*, int) {
 }
 
 bool CContext::bHExecuteProcedure(CAny*, const wchar_t*, const wchar_t*, int, IKLVariable**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-IQBLinkDescription* CContext::piEnumHierarchicLink(void**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-bool CContext::bUpdateElement(const wchar_t*, const wchar_t*, const wchar_t*, int, long long, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHUpdateElement(const wchar_t*, const wchar_t*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeElement(const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1569,17 +721,6 @@ bool CContext::bHImporteXML2(const wchar_t*, const wchar_t*, const wchar_t*, con
                              IGaugeControl*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-bool CContext::bHCopieFichier2(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int, IGaugeControl*,
-                               const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-const wchar_t* CContext::pszGetRepList(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
 }
 
 bool CContext::bHCheckTrigger(const wchar_t*, int*, void**) {
@@ -1632,42 +773,7 @@ bool CContext::bHInfoSauvegarde(wchar_t**, const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHAjouteTache(int*, const wchar_t*, CKLTask*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeTache(wchar_t**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeTache(const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHActiveTache(signed char*, const wchar_t*, int, bool, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-const wchar_t* CContext::pszGetTriggerFileName() {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-bool CContext::bTableVirtualMoveSupported(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHRestaureSauvegarde(const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDecritIndex(IQBDataSourceDescription*, CFTDesc*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1692,36 +798,6 @@ bool CContext::bHPurgeRepTravail() {
   return false;
 }
 
-bool CContext::bHSauveParametre(const wchar_t*, const wchar_t*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeParametre(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeParametre(wchar_t**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHChargeParametre(CAny*, const wchar_t*, const wchar_t*, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeIndexFullText(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeTout(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHRestaureSauvegardeEtendu(const wchar_t*, const wchar_t*, unsigned int, const wchar_t*, const wchar_t*,
                                           IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1729,26 +805,6 @@ bool CContext::bHRestaureSauvegardeEtendu(const wchar_t*, const wchar_t*, unsign
 }
 
 bool CContext::bHSupprimeSauvegarde(const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHModifieTache(const wchar_t*, int, CKLTask*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoTache(const wchar_t*, int, CKLTask**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHFiltreAU(wchar_t**, const wchar_t*, const wchar_t*, const CAny*, const CAny*, const STManipAUB&) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHFiltreConditionAU(wchar_t**, const wchar_t*, const STManipAUB&) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1762,11 +818,6 @@ bool CContext::bHCreeVueAU(const wchar_t*, const wchar_t*, const wchar_t*, const
 bool CContext::bHExecuteVueAU(const wchar_t*, const STManipAUB&) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-IQBItemData* CContext::piExternalGetItemDataTable(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
 }
 
 bool CContext::bHDebitConnexion(long long*, const wchar_t*, int) {
@@ -1785,11 +836,6 @@ bool CContext::bHChangeMotDePasse(const wchar_t*, const wchar_t*) {
 }
 
 bool CContext::bHListeConnexionEx(wchar_t**, unsigned int, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDbg(wchar_t**, const wchar_t*, unsigned int, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1824,11 +870,6 @@ bool CContext::bHListeSauvegardePlanifiee(IKLTableau**, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHStatCalculeEx(const wchar_t*, const wchar_t*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHRestaureSauvegardeDiff(const wchar_t*, const wchar_t*, unsigned int, const wchar_t*, unsigned int,
                                         IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -1840,22 +881,7 @@ bool CContext::bHExecuteSauvegardePlanifiee(const wchar_t*, int, bool) {
   return false;
 }
 
-bool CContext::bHSimuleReseau(const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHPrepareRequeteVJR(const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHCreeTriggerServeur(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bIsQueryParameter(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1910,36 +936,6 @@ bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*, u
   return false;
 }
 
-bool CContext::bHUpdateTableKL(const wchar_t*, unsigned int, const wchar_t*, const wchar_t*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::vbTableNameExists(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTablePositionValide(int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoAnalyse(CXYString<wchar_t>&, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListePersoDossier(CXYString<wchar_t>&, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHFiltreConditionEx(wchar_t**, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 ISqlAnalyse* CContext::piGetAnalyseQueryEdition(const STManipAUB&) {
   CtxAVenir_Refuse(m_clErreur);
   return nullptr;
@@ -1955,11 +951,6 @@ bool CContext::bHRSSupprimeConfig(const wchar_t*, CKLRSConfig*, unsigned int) {
   return false;
 }
 
-bool CContext::bHRSSupprimeConfig(const wchar_t*, int, unsigned long long, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHRSModifieConfig(const wchar_t*, CKLRSConfig*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -1970,92 +961,7 @@ bool CContext::bHRSListeConfig(IKLTableau**, const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHRSInit(const wchar_t*, int, int, const wchar_t*, int, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRSInfo(wchar_t**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRSDeclenche(const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-IQBItemData* CContext::piExternalGetSortingItemData(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
 bool CContext::bHTransactionIsolation(const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bFichierVersObjet(const wchar_t*, IObjetBase*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bObjetVersFichier(const wchar_t*, IObjetBase*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeRubriqueDino(wchar_t**, void*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRAZDino(IObjetBase*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRAZDino(IObjetBase*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAttacheMemoDino(IObjetBase*, const wchar_t*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHExtraitMemoDino(IObjetBase*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoMemoDino(wchar_t**, IObjetBase*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHCopieEnregDino(IObjetBase*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHCopieEnregDino(const wchar_t*, IObjetBase*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHCopieEnregDino(IObjetBase*, IObjetBase*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRecupereEnregistrementAUDino(CAny*, IObjetBase*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAjouteDino(const wchar_t*, IObjetBase*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -2066,36 +972,9 @@ bool CContext::bSQLConnecteWS(int*, const wchar_t*, const wchar_t*, const wchar_
   return false;
 }
 
-int CContext::eExternalGetItemData(const wchar_t*, const wchar_t*, IQBItemData**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return 2;
-}
-
-bool CContext::bHInitRequeteEtatLocalisation(const wchar_t*, const wchar_t*, const void*, const wchar_t*, int, bool,
-                                             unsigned int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bInitTableLocalisation(const wchar_t*, void*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHExecuteRequeteLocalisation(const wchar_t*, const wchar_t*, const wchar_t*, int, bool, unsigned int,
-                                            CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHImporteXLS(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetDataSourceDescriptionPhysical(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
 }
 
 bool CContext::bHRafraichitVue(const wchar_t*, const wchar_t*, unsigned int) {
@@ -2162,16 +1041,6 @@ bool CContext::bQBTListeMot(IKLTableau**, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHListeMotVide(CXYString<wchar_t>*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeSynonyme(CXYString<wchar_t>*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHInfoVue(wchar_t**, const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -2206,11 +1075,6 @@ bool CContext::bHClusterInfoErreurSynchronisation(wchar_t**, const wchar_t*, con
 bool CContext::bHDuplicateDatabase(const wchar_t*, const wchar_t*, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-unsigned int CContext::nHGetHashDescription(const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return 0;
 }
 
 }  // namespace vj

@@ -101,6 +101,16 @@ class CFileFic : public CQBFile {
     i64 llTeteChaine = -1;
     void EncodeTo(u8 (&aby)[kTAILLE_INFO]) const;
     void DecodeFrom(const u8 (&aby)[kTAILLE_INFO]);
+    // The counts come from the file: a damaged zone may hold any value, so
+    // they count up and add up without passing the integers' end.
+    static void Compte(i64& n) {
+      if (n < INT64_MAX) ++n;
+    }
+    i64 llTotal() const {
+      i64 n = 0;
+      if (__builtin_add_overflow(llActifs, llSupprimes, &n) || __builtin_add_overflow(n, llBarres, &n)) return INT64_MAX;
+      return n;
+    }
   };
 
   explicit CFileFic(CTableDesc* pclDesc);

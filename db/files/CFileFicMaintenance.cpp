@@ -155,9 +155,9 @@ void CFileFic::xUpdateFile(CDataAccess* pclAccess, CRecordQB* pclTravail, IGauge
     }
     if (pclTravail->bIsInTransaction()) *pnOptions &= ~kMAJ_COMPACTE;
     switch (pclTravail->eGetState()) {
-      case CRecordQB::ETAT_ACTIF: ++m_stInfo.llActifs; break;
-      case CRecordQB::ETAT_BARRE: ++m_stInfo.llBarres; break;
-      default: ++m_stInfo.llSupprimes; break;
+      case CRecordQB::ETAT_ACTIF: STHeaderInfo::Compte(m_stInfo.llActifs); break;
+      case CRecordQB::ETAT_BARRE: STHeaderInfo::Compte(m_stInfo.llBarres); break;
+      default: STHeaderInfo::Compte(m_stInfo.llSupprimes); break;
     }
     if (bMemos && piMemos != nullptr && !pclTravail->bIsDeleted())
       MntAvecNumero(n, [&] { piMemos->xCheckAndUpdateMemo(pclAccess, pclTravail, pclMmo, n); });
@@ -444,8 +444,8 @@ void CFileFic::xUpgradeWriteRecord(CRecordQB* pclNouveau, const CRecordQB* pclAn
     auto Compteur = [this](const CRecordQB* pcl) -> i64& {
       return pcl->bIsActive() ? m_stInfo.llActifs : pcl->bIsDeleted() ? m_stInfo.llSupprimes : m_stInfo.llBarres;
     };
-    if (pclAncien != nullptr) --Compteur(pclAncien);
-    ++Compteur(pclNouveau);
+    if (pclAncien != nullptr && Compteur(pclAncien) > 0) --Compteur(pclAncien);
+    STHeaderInfo::Compte(Compteur(pclNouveau));
     m_bInfoChangee = true;
   }
   __xWriteRecordWhole(pclNouveau);
@@ -526,7 +526,7 @@ void CFileFic::PreLoadRecords(CDataAccess* /*pclAccess*/) {
     pst->pclFic = this;
     pst->clFichier.xOpen(pszNom, IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
                          IXStream::FLAG_AUCUN, nullptr);
-    pst->llNombre = m_stInfo.llActifs + m_stInfo.llBarres + m_stInfo.llSupprimes;
+    pst->llNombre = m_stInfo.llTotal();
     pst->oR1 = m_oR1;
     pst->nS = m_nS;
     std::lock_guard<std::recursive_mutex> cl(m_mutexPreLoad);

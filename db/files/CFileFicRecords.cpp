@@ -295,7 +295,7 @@ void CFileFic::_xCompleteFileWithDeletedRecord(CDataAccess* pclAccess, i64 nCoun
     cl.SetLink(i + 1 < nCount ? n + 1 : m_stInfo.llTeteChaine);
     __xWriteRecordAsDeleted(&cl);
   }
-  m_stInfo.llSupprimes += nCount;
+  if (__builtin_add_overflow(m_stInfo.llSupprimes, nCount, &m_stInfo.llSupprimes)) m_stInfo.llSupprimes = INT64_MAX;
   __xFlushSecurite(pclAccess);
   m_stInfo.llTeteChaine = nPremier;
   m_bInfoChangee = true;
@@ -332,7 +332,7 @@ void CFileFic::xAdd(CDataAccess* pclAccess, CRecordQB* pcl, u64 nOptions, u16* p
   if (pnVersion != nullptr) *pnVersion = pcl->wGetVersion();
   if (pnTemps != nullptr) *pnTemps = pcl->dwGetTime();
   SetRecordOffset(pcl);
-  ++m_stInfo.llActifs;
+  STHeaderInfo::Compte(m_stInfo.llActifs);
   m_bInfoChangee = true;
   __xWriteHeaderInfo(pclAccess);
   RecAvecNumero(n, [&] { __xWriteRecordWhole(pcl); });
@@ -363,11 +363,11 @@ bool CFileFic::_xpclGrowFileAndGetRecord(CDataAccess* pclAccess, i64 n, CRecordQ
   __xFlushSecurite(pclAccess);
   if (pcl->bIsDeleted()) {
     m_stInfo.llTeteChaine = n;
-    ++m_stInfo.llSupprimes;
+    STHeaderInfo::Compte(m_stInfo.llSupprimes);
   } else if (pcl->bIsCrossed()) {
-    ++m_stInfo.llBarres;
+    STHeaderInfo::Compte(m_stInfo.llBarres);
   } else {
-    ++m_stInfo.llActifs;
+    STHeaderInfo::Compte(m_stInfo.llActifs);
   }
   m_bInfoChangee = true;
   __xWriteHeaderInfo(pclAccess);
@@ -383,7 +383,7 @@ void CFileFic::xModify(CDataAccess* pclAccess, CRecordQB* pclDisque, CRecordQB* 
       m_bInfoChangee = true;
     }
     if (!pclDisque->bIsActive()) {
-      ++m_stInfo.llActifs;
+      STHeaderInfo::Compte(m_stInfo.llActifs);
       m_bInfoChangee = true;
     }
     pclNouveau->SetAsActive();
@@ -402,7 +402,7 @@ void CFileFic::xCross(CDataAccess* pclAccess, CRecordQB* pcl) {
     pcl->SetAsCrossed(true);
     __xWriteRecordHeaderNoVersion(pcl);
     __xFlushSecurite(pclAccess);
-    ++m_stInfo.llBarres;
+    STHeaderInfo::Compte(m_stInfo.llBarres);
     if (m_stInfo.llActifs > 0) --m_stInfo.llActifs;
     m_bInfoChangee = true;
     __xWriteHeaderInfo(pclAccess);
@@ -416,7 +416,7 @@ void CFileFic::xUncross(CDataAccess* pclAccess, CRecordQB* pcl) {
     __xWriteRecordHeaderNoVersion(pcl);
     __xFlushSecurite(pclAccess);
     if (m_stInfo.llBarres > 0) --m_stInfo.llBarres;
-    ++m_stInfo.llActifs;
+    STHeaderInfo::Compte(m_stInfo.llActifs);
     m_bInfoChangee = true;
     __xWriteHeaderInfo(pclAccess);
   });
@@ -439,7 +439,7 @@ void CFileFic::xDelete(CDataAccess* pclAccess, CRecordQB* pcl, bool /*bEntier*/)
     __xFlushSecurite(pclAccess);
     pcl->SetAsDeleted();
     if (!pcl->bIsInTransaction()) {
-      ++m_stInfo.llSupprimes;
+      STHeaderInfo::Compte(m_stInfo.llSupprimes);
       m_stInfo.llTeteChaine = pcl->m_llNumero;
     }
     m_bInfoChangee = true;
@@ -452,7 +452,7 @@ void CFileFic::xFreeTransactionRecord(CDataAccess* pclAccess, CRecordQB* pcl) {
   if (pcl->bIsDeleted()) {
     pcl->SetLink(m_stInfo.llTeteChaine);
     __xWriteRecordAsDeleted(pcl);
-    ++m_stInfo.llSupprimes;
+    STHeaderInfo::Compte(m_stInfo.llSupprimes);
     m_stInfo.llTeteChaine = pcl->m_llNumero;
     m_bInfoChangee = true;
     __xWriteHeaderInfo(pclAccess);
@@ -599,7 +599,7 @@ void CFileFic::xFreeAllTransactionRecord(CDataAccess* pclAccess) {
       try {
         cl.SetLink(m_stInfo.llTeteChaine);
         __xWriteRecordAsDeleted(&cl);
-        ++m_stInfo.llSupprimes;
+        STHeaderInfo::Compte(m_stInfo.llSupprimes);
         m_stInfo.llTeteChaine = n;
         m_bInfoChangee = true;
         __xWriteHeaderInfo(pclAccess);
@@ -614,7 +614,7 @@ void CFileFic::xFreeAllTransactionRecord(CDataAccess* pclAccess) {
 }
 
 void CFileFic::xFreeAllCrossedRecord(CDataAccess* pclAccess) {
-  const i64 nTotal = m_stInfo.llActifs + m_stInfo.llSupprimes + m_stInfo.llBarres;
+  const i64 nTotal = m_stInfo.llTotal();
   const i64 nFichier = xllGetRecordCountInFile();
   CRecordQB cl(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
   for (i64 n = 1; n <= nTotal && n <= nFichier && m_stInfo.llBarres > 0; ++n) {
@@ -632,7 +632,7 @@ void CFileFic::xFreeAllCrossedRecord(CDataAccess* pclAccess) {
       SetRecordOffset(&cl);
       cl.SetLink(m_stInfo.llTeteChaine);
       __xWriteRecordAsDeleted(&cl);
-      ++m_stInfo.llSupprimes;
+      STHeaderInfo::Compte(m_stInfo.llSupprimes);
       --m_stInfo.llBarres;
       m_stInfo.llTeteChaine = n;
       m_bInfoChangee = true;
@@ -668,7 +668,7 @@ void CFileFic::xReplaceRecord(CDataAccess* pclAccess, CRecordQB* pclDisque, CRec
         _xExtractRecordFromDeletedRecordList(pclAccess, n);
       else if (pclDisque->bIsCrossed() && m_stInfo.llBarres > 0)
         --m_stInfo.llBarres;
-      ++m_stInfo.llActifs;
+      STHeaderInfo::Compte(m_stInfo.llActifs);
     } else if (pclNouveau->bIsDeleted() && !pclDisque->bIsDeleted()) {
       if (pclDisque->bIsActive()) {
         if (m_stInfo.llActifs > 0) --m_stInfo.llActifs;
@@ -677,14 +677,14 @@ void CFileFic::xReplaceRecord(CDataAccess* pclAccess, CRecordQB* pclDisque, CRec
       }
       pclNouveau->SetLink(m_stInfo.llTeteChaine);
       m_stInfo.llTeteChaine = n;
-      ++m_stInfo.llSupprimes;
+      STHeaderInfo::Compte(m_stInfo.llSupprimes);
     } else if (pclNouveau->bIsCrossed() && !pclDisque->bIsCrossed()) {
       if (pclDisque->bIsActive()) {
         if (m_stInfo.llActifs > 0) --m_stInfo.llActifs;
       } else if (bDisqueChaine) {
         _xExtractRecordFromDeletedRecordList(pclAccess, n);
       }
-      ++m_stInfo.llBarres;
+      STHeaderInfo::Compte(m_stInfo.llBarres);
     }
     m_bInfoChangee = true;
     __xWriteRecordWhole(pclNouveau);

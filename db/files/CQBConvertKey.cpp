@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "include/IUnicodeManager.h"
 #include "util/strings/StringLocale.h"
@@ -202,7 +203,10 @@ int CQBConvertKey::_nUNICODE_to_Key(void* pDest, int nKeySize, const void* pText
   if (pText == nullptr || nTextSize <= 0 || nKeySize < 2) return 0;
   const bool bWide = (nFlags & kCONVERSION_WCHAR) != 0;
   const int nUnites = nKeySize / 2;
-  u16* pOut = static_cast<u16*>(pDest);
+  // The key's slot may start at any byte (a component after an odd-sized
+  // one): the units are made aside and copied in.
+  std::vector<u16> tabSortie(static_cast<size_t>(nUnites), 0);
+  u16* pOut = tabSortie.data();
   const bool bTri = (wKeyOptions & (kOPTION_TRI_RAPIDE | kOPTION_TRI_BINAIRE)) != 0;
   const bool bCasse = (wKeyOptions & kOPTION_IGNORE_CASSE) != 0 && bTri;
   const bool bPonct = (wKeyOptions & kOPTION_IGNORE_PONCTUATION) != 0;
@@ -221,7 +225,8 @@ int CQBConvertKey::_nUNICODE_to_Key(void* pDest, int nKeySize, const void* pText
       }
     }
   } else {
-    sUnites.assign(static_cast<const char16_t*>(pText), static_cast<size_t>(nTextSize / 2));
+    sUnites.resize(static_cast<size_t>(nTextSize / 2));
+    std::memcpy(sUnites.data(), pText, sUnites.size() * 2);
   }
   if (sUnites.empty()) return 0;
   std::memset(pDest, 0, static_cast<size_t>(nKeySize));
@@ -244,6 +249,7 @@ int CQBConvertKey::_nUNICODE_to_Key(void* pDest, int nKeySize, const void* pText
   } else if (wKeyOptions & kOPTION_TRI_BINAIRE) {
     for (int i = 0; i < nUnites - 1; ++i) pOut[i] = static_cast<u16>((pOut[i] << 8) | (pOut[i] >> 8));
   }
+  std::memcpy(pDest, pOut, static_cast<size_t>(nUnites) * 2);
   return nLongueur * 2;
 }
 

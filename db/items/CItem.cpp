@@ -1077,18 +1077,21 @@ void CItem::xCompleteComputedColumnDescription(CTableDesc*) {
       SetDecimalPart(pi->vnGetDecimalPart());
     }
     m_nTaille = static_cast<u16>(pi->vnGetTaillePhysique());
-    // The first default is the empty value of the type.
-    CAny clVide;
-    clVide.__SetType(16);
-    clVide.SetFlags(0);
-    if (m_wTypeKL != 0 && m_wTypeKL != 16) clVide.__nCastTo(m_wTypeKL, nullptr, 0);
-    if (m_tabDefauts.empty()) m_tabDefauts.resize(1);
-    xSetDefaultValue(clVide, 0);
+    xSetEmptyDefaultValue();
   } catch (...) {
     pi->dwRelease();
     throw;
   }
   pi->dwRelease();
+}
+
+void CItem::xSetEmptyDefaultValue() {
+  CAny clVide;
+  clVide.__SetType(16);
+  clVide.SetFlags(0);
+  if (m_wTypeKL != 0 && m_wTypeKL != 16) clVide.__nCastTo(m_wTypeKL, nullptr, 0);
+  if (m_tabDefauts.empty()) m_tabDefauts.resize(1);
+  xSetDefaultValue(clVide, 0);
 }
 
 IExpEvaluable* CItem::xpiCreateValueExpression(CTableDesc*, IDataAccessSqlOp* piAcces) const {

@@ -853,6 +853,9 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   bool vbGetDefaultExpression(int i, std::wstring* psTexte, bool* pbUnicode) const;
   // Element i (grown as needed) takes the value as a plain default.
   void xSetDefaultValue(const CAny& cl, int i);
+  // The first default value becomes the empty value of the item's machine
+  // type.
+  void xSetEmptyDefaultValue();
   void xCopyDefaultValue(const CItem& cl) { m_tabDefauts = cl.m_tabDefauts; }
   // Entry i of the other item, when it has one, into entry 0.
   void xCopyDefaultValue(const CItem& cl, int i);

@@ -225,6 +225,12 @@ void CItem::xCalculateComposedKeyValue(CKLBIN& clOut, CDataAccess* pclAccess, u3
   xCalculateKeyValueNoCast(clOut, pclAccess, &cl);
 }
 
+namespace {
+// The value kinds of 8-bit texts: fixed length, dynamic.
+constexpr u16 kCAST_TEXTE_FIXE = 18;
+constexpr u16 kCAST_TEXTE_DYNAMIQUE = 19;
+}  // namespace
+
 void QBMISC_CastForFilter(const CItem* pclItem, CAny* pclValeur, signed char bFormeStockee) {
   const u16 nKind = pclValeur->nGetTypeCode();
   const int nType = pclItem->m_nType;
@@ -299,7 +305,12 @@ void QBMISC_CastForFilter(const CItem* pclItem, CAny* pclValeur, signed char bFo
     pclValeur->SetNull(false);
     return;
   }
-  if (pclValeur->__nCastTo(pclItem->wGetKLType(), nullptr, 0) > 1) {
+  // A text item's value kind is a fixed-length 8-bit text: a bound takes
+  // the dynamic text of that width (the key's form pads it), and an 8-bit
+  // text stays as it is, without the machine's conversion.
+  const u16 wCible = pclItem->wGetKLType() == kCAST_TEXTE_FIXE ? kCAST_TEXTE_DYNAMIQUE : pclItem->wGetKLType();
+  const bool bDejaTexte = wCible == kCAST_TEXTE_DYNAMIQUE && nKind == kCAST_TEXTE_FIXE;
+  if (!bDejaTexte && pclValeur->__nCastTo(wCible, nullptr, 0) > 1) {
     CXError clErreur(&gstMyModuleInfo7);
     pclItem->xThrowErrorCast(clErreur);
   }

@@ -441,6 +441,12 @@ bool CItemData::_xbInitColonneCalcule(bool bPersiste) {
   return m_piExpression != nullptr;
 }
 
+void CItemData::SetCalculateItem(IExpEvaluable* pi) {
+  if (pi == m_piExpression) return;
+  if (m_piExpression != nullptr) m_piExpression->dwRelease();
+  m_piExpression = pi;
+}
+
 void CItemData::xEvalueColonneCalcule(CAny* pclValeur) {
   if (m_piExpression == nullptr) xThrowError(kITEMDATA_FICHIER, 31, kQB_ERREUR_GPF);
   if (!m_piExpression->bEvalue(pclValeur)) {

@@ -277,6 +277,11 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // cannot be evaluated).
   void xRazExpression(CRecord* pclRecord);
   bool bVolatile() const { return m_pclItem != nullptr && m_pclItem->bIsComputed() && !m_pclItem->bStocke(); }
+  // ---- A valued column of a query: the expression that computes it (the
+  // holder owns it; a former one is given back) and the query column flag.
+  void SetCalculateItem(IExpEvaluable* pi);
+  IExpEvaluable* piGetCalculateItem() const { return m_piExpression; }
+  void SetQueryColumn(bool b) { __Flag(kFLAG_COLONNE_REQUETE, b); }
   // Whether the item's value differs between two records: a volatile
   // column's two evaluated values compared as the language compares them
   // (a null against a value differs; values the machine cannot compare

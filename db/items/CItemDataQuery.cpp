@@ -2,6 +2,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItemData.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringMap.h"
 
@@ -48,6 +49,31 @@ void CItemDataQuery::xSetAliasName(const wchar_t* psz) {
   }
   m_bAlias = psz != nullptr;
   m_sAlias = psz != nullptr ? psz : L"";
+}
+
+CItemDataQuery* CItemDataQuery::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                                 ICopyContextInfo* piInfo, u32 nFlags) const {
+  auto* pcl = new CItemDataQuery();
+  pcl->dwAddRef();
+  try {
+    pcl->m_nMode = m_nMode;
+    pcl->m_sAlias = m_sAlias;
+    pcl->m_sTable = m_sTable;
+    pcl->m_bAlias = m_bAlias;
+    pcl->m_bTable = m_bTable;
+    if (m_pclItemData != nullptr) {
+      void* p = nullptr;
+      CItemData* pclCopie = pclCopies->bGetElement(m_pclItemData, &p, nullptr)
+                                ? static_cast<CItemData*>(p)
+                                : m_pclItemData->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
+      pcl->SetItemData(pclCopie);
+    }
+    pclCopies->xAddElement(const_cast<CItemDataQuery*>(this), pcl);
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  return pcl;
 }
 
 u32 CItemDataQuery::nHash(const CItemDataQuery& cl) {

@@ -19,7 +19,10 @@
 
 namespace vj {
 
+class CContext;
+class CHashTableBounce;
 class CItemData;
+class ICopyContextInfo;
 
 class CItemDataQuery : public CVJUnknown {
  public:
@@ -45,6 +48,13 @@ class CItemDataQuery : public CVJUnknown {
   void SetItemData(CItemData* pcl);
   void xSetTableName(const wchar_t* psz, bool bFixe);
   void xSetAliasName(const wchar_t* psz);
+
+  // A copy for another context (one reference, the caller's), entered in
+  // the map of copies:
+  // the same names and mode, holding the copy of the item value (the one
+  // the map has, else a new one). REQUIRES: a column (mode 2).
+  CItemDataQuery* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                   u32 nFlags) const;
 
   // The hash of a column: the sum of its item name's characters mapped
   // ignoring case and accents.

@@ -202,8 +202,10 @@ int CLastItem::s_xnCompareKeyOf(CItem* pcl, const u8* pA, const u8* pB, u32 nOct
   if (pcl->bComposedKey() && pcl->bComposedWithUnicodeLinguistic_()) {
     u32 nReste = nOctets;
     for (int i = 0; i < pcl->nGetNumComponents() && nReste > 0; ++i) {
-      const u32 n = std::min(pcl->nGetComponentKeySize(i), nReste);
-      CItem* pclComposante = pcl->piComponent(i);
+      // Sizes and items of components are numbered from 1, their flags
+      // and collators from 0.
+      const u32 n = std::min(pcl->nGetComponentKeySize(i + 1), nReste);
+      CItem* pclComposante = pcl->piComponent(i + 1);
       int nRes = 0;
       if (pclComposante != nullptr && pclComposante->bIsUnicode() &&
           (pcl->wGetKeyType(i) & (CItem::kCLE_TRI_RAPIDE | CItem::kCLE_TRI_BINAIRE)) == 0) {

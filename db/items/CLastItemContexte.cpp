@@ -94,7 +94,7 @@ void CRecordedPosition::vxCopyContext(CContext* pclContexte, const CRecordedPosi
     if (cl.m_pclCompte != nullptr) {
       auto* pcl = static_cast<CQueryRecCount*>(_spCopieFaite(pclCopies, cl.m_pclCompte));
       if (pcl == nullptr) {
-        pcl = new CQueryRecCount(*cl.m_pclCompte);
+        pcl = cl.m_pclCompte->xpclGetCopy();
         _sEnregistreCopie(pclCopies, cl.m_pclCompte, pcl);
       }
       pcl->dwAddRef();

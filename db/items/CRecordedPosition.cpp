@@ -73,6 +73,7 @@ void CRecordedPosition::_vxCopy(const CRecordedPosition* pcl) {
   const u8 byCopie = kFLAG_FILTRE_SQL_ACTIF | kFLAG_VALIDE;
   m_byFlags = static_cast<u8>((m_byFlags & ~byCopie) | (pcl->m_byFlags & byCopie));
   m_tabDonnees = pcl->m_tabDonnees;
+  m_bNouvelEnregistrement = pcl->m_bNouvelEnregistrement;
   __Remplace(&m_pclPropriete, pcl->m_pclPropriete);
   __Remplace(reinterpret_cast<CVJUnknown**>(&m_pclCourant), pcl->m_pclCourant);
   __Remplace(reinterpret_cast<CVJUnknown**>(&m_pclOriginal), pcl->m_pclOriginal);
@@ -304,7 +305,6 @@ namespace {
 // read on this thread: a form nested deeper is refused as damaged, before
 // the reader's recursion could exhaust the stack.
 thread_local int tl_nProfondeurPositionsCS = 0;
-constexpr int kPROFONDEUR_MAX_POSITIONS_CS = 64;
 
 struct CProfondeurPositionsCS {
   CProfondeurPositionsCS() { ++tl_nProfondeurPositionsCS; }

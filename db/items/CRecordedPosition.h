@@ -192,6 +192,15 @@ class CRecordedPosition : public CVJUnknown {
   CRecord* m_pclOriginal = nullptr;       // one reference
   u8 m_byFlags = kFLAG_VALIDE;
   u32 m_anIds[5] = {0, 0, 0, 0, 0};
+
+ public:
+  // ---- The new-record mark of the access when the engine context saved
+  // the position, which its restore puts back.
+  bool bGetNewRecordMark() const { return m_bNouvelEnregistrement; }
+  void SetNewRecordMark(bool b) { m_bNouvelEnregistrement = b; }
+
+ private:
+  bool m_bNouvelEnregistrement = false;
 };
 
 class CRecordedPositionSimple : public CRecordedPosition {
@@ -233,7 +242,9 @@ class CRecordedPositionList : public CRecordedPosition {
 
 // Reads one position in its client/server object form (kind byte first):
 // kinds 26 (list), 27-29 (queries), 30-32 and 43 (browse states); null on a
-// damaged form, another kind, or positions nested more than 64 deep.
+// damaged form, another kind, or positions nested more than
+// kPROFONDEUR_MAX_POSITIONS_CS deep.
+inline constexpr int kPROFONDEUR_MAX_POSITIONS_CS = 64;
 CRecordedPosition* xpclReadRecordedPositionCS(CVJBuffer* p, const IFoncSupported* piPair, u32 nFlags);
 
 }  // namespace vj

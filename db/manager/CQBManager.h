@@ -138,6 +138,10 @@ class CQBManager : public IQBManager, public IQBForNA {
   // other contexts hold are never freed under them.
   CAnalysis* xpclOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMotDePasse, const CSimpleBuffer* pclContenu,
                               const wchar_t* pszNom, const CAnalysis* pclTenue = nullptr);
+  // A failure to read the analysis file at pszChemin (its first error id
+  // the element file's signature, 28555) completed for a file of one of
+  // the two oldest generations: message 1910 naming it and detail 70126.
+  static void s_CompleteAncienneGeneration(CXError* pclErreur, const wchar_t* pszChemin);
   // The caller's reference given back; when only the registry's is left,
   // the analysis leaves the registry and is destroyed.
   void CloseAnalysis(CAnalysis* pcl);
@@ -538,6 +542,20 @@ class CQBManager : public IQBManager, public IQBForNA {
 
  private:
   std::atomic<IOnHErrorDelegate*> m_piDelegueErreur{nullptr};
+
+  // ---- The network simulation pair that new server connections take
+  // (milliseconds fixed and per 10,000 bytes; both 0: none).
+ public:
+  void SetSimulationReseauDefaut(u32 nFixe, u32 nPar10000) {
+    m_nSimulationFixe.store(nFixe);
+    m_nSimulationPar10000.store(nPar10000);
+  }
+  u32 nGetSimulationFixeDefaut() const { return m_nSimulationFixe.load(); }
+  u32 nGetSimulationPar10000Defaut() const { return m_nSimulationPar10000.load(); }
+
+ private:
+  std::atomic<u32> m_nSimulationFixe{0};
+  std::atomic<u32> m_nSimulationPar10000{0};
 };
 
 // Holds the SQL library's query manager between calls: taken on first use,

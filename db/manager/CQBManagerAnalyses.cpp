@@ -38,6 +38,10 @@ void QBMA_CompleteAncienFormat(CXError* pclErreur, const wchar_t* pszChemin) {
 
 }  // namespace
 
+void CQBManager::s_CompleteAncienneGeneration(CXError* pclErreur, const wchar_t* pszChemin) {
+  QBMA_CompleteAncienFormat(pclErreur, pszChemin);
+}
+
 CAnalysis* CQBManager::xpclOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMotDePasse,
                                         const CSimpleBuffer* pclContenu, const wchar_t* pszNom,
                                         const CAnalysis* pclTenue) {

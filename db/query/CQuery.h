@@ -23,6 +23,7 @@
 #include "db/items/CItemDataQuery.h"
 #include "db/tablemanager/CHashItemDataQuery.h"
 #include "util/platform/VJTypes.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
 
@@ -51,7 +52,7 @@ class CQuery : public CDataAccess {
 
   bool vbQuery() const override { return true; }
   // Counting the records of a node needs a browse.
-  virtual bool bMonoTable() const { return false; }
+  bool bMonoTable() const override { return false; }
   virtual bool bNbEnrNeedParse() const { return true; }
 
   // ---- The record functions of the language a node does not support
@@ -71,6 +72,13 @@ class CQuery : public CDataAccess {
                            bool bMaxInclus, bool bFlag1, bool bFlag2) override;
   CRecord* vpclGetCurrentRecord() const override { return nullptr; }
   CRecord* vpclGetOriginalRecord() const override { return nullptr; }
+  void xSearch(IItemData* piItem, const CAny* pclValeur, u64 nOptions) override;
+  std::wstring xpzHFiltre(const wchar_t* pszCondition, int nOptions) override;
+  void _xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) override;
+  void xHCreationSiInexistant(const CCreateParameters& stParametres) override;
+  // A node holds no values of its own to reset: the reset only marks its
+  // record new.
+  void vxHRAZ(const wchar_t* pszItem, u32 nOptions, CRecord* pclRecord) override;
 
   // ---- Query-mode operations: what a parent calls on its sources. The
   // base does nothing (a save answers null).
@@ -134,6 +142,14 @@ class CQuery : public CDataAccess {
   void __xAddItemDataToListQuery(IInfoRubrique* piColonne, CItemData* pclItemData, const wchar_t* pszTable);
   // By item name alone; none when absent.
   CItemData* pclGetItemDataOfListQuery(const wchar_t* pszNom) const;
+  // A node's columns by name are its name list's (by item name alone); a
+  // selection's are the data access's own, as its default browse item.
+  using CDataAccess::pclGetItemData;
+  CItemData* pclGetItemData(const wchar_t* pszNom) const override;
+  // The item name of the first entry of the name list whose item is a key,
+  // else of the first that is no memo, else of the first; empty without
+  // entries.
+  const wchar_t* pszGetDefaultParsingItemName() const override;
   // By item name and, when one is given (even empty), table name.
   CItemData* vpclQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) const override;
   // The column of that name when the program may reach it (made
@@ -164,6 +180,71 @@ class CQuery : public CDataAccess {
   u32 nGetTransferSize() const { return m_nTailleTransfert; }
   CRecord* pclGetValuedRecord() const { return m_pclValuedRecord; }
 
+  // ---- Valued columns and the selection's copies of its source's columns
+  // (CQueryValeurs.cpp, CQueryColonnes.cpp). Kinds of node that change
+  // how columns are made.
+  static constexpr int kACCES_SELECTION = 9;
+  static constexpr int kACCES_UNION = 12;
+  // Remembers the access whose columns the node exposes while the columns
+  // are set up (the selection's source), for the expressions of its valued
+  // columns.
+  void _vxQuery_InitItemData(CDataAccess* pclSource, IEnumInfoRubrique* piEnum, bool bTous) override;
+  // A computed column: an item of the column's type and size placed at
+  // the valued size in the valued record, computed by the column's
+  // expression; the valued size grows by the item's size.
+  void _vxQuery_AddValuedItemData(CDataAccess* pclSource, IInfoRubrique* piColonne) override;
+  // Each column that has an expression prepares it: reading the source's
+  // columns for a selection whose source is a union, alone otherwise.
+  void _vxQuery_InitCalculateItem() override;
+  // A new item value (counts 0) of one column of a selection, copied from
+  // the source's: the element the column names (the whole item for a
+  // union's column or an index of -1), under the column's alias or item
+  // name, reading the copied item value's access at the element's place;
+  // owned by this node.
+  CItemData* _xpclQuery_GetItemDataCopy(CItemData* pclItemData, IInfoRubrique* piColonne);
+
+  // Lets go of the name list, the valued record and every item value, the
+  // node staying usable.
+  void _FreeItemAndRecord();
+
+  // ---- Copies for another thread (CQueryCopie.cpp). Fills this new node
+  // from the model (the node kinds' copies call it once their own sources
+  // are copied): its data access part, the sizes, each column's element
+  // and offset, the name list's entries and the valued record, every
+  // object copied once through the map of copies (shared objects stay
+  // shared in the copy). Errors go on unchanged.
+  void vxCopyContext(CContext* pclContexte, const CQuery* pclModele, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nFlags);
+  // The base makes no copy of itself.
+  IDataAccess* vxpiCopyContext(CHashTableBounce* /*pclCopies*/, ICopyContextInfo* /*piInfo*/,
+                               u32 /*nOptions*/) override {
+    return nullptr;
+  }
+
+  // ---- Filters through a node (CQueryFiltres.cpp): the filter goes to
+  // the leaf that owns the named column, which answers the item it
+  // filters. The base sets none (empty answer) and does nothing.
+  virtual std::wstring xpzQueryMode_HFiltre(const wchar_t* pszCondition);
+  virtual std::wstring xpzQueryMode_HFiltre(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
+                                            const void* pMax, u32 nMax, bool bMaxInclus,
+                                            const wchar_t* pszCondition, bool bValeurCle, int eFormat);
+  virtual std::wstring xpzQueryMode_HFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus,
+                                            const CAny* pclMax, bool bMaxInclus,
+                                            const CXYString<wchar_t>& sCondition, int nOptions, bool bValeurCle);
+  virtual void xQueryMode_HActiveFiltre(const wchar_t* pszCle);
+  virtual void xQueryMode_HDesactiveFiltre(const wchar_t* pszCle);
+  // The same on any source: a node by its own, a table access by the
+  // table's, nothing (empty) for another kind.
+  static std::wstring s_xpzHFiltre(CDataAccess* pcl, const wchar_t* pszCondition);
+  static std::wstring s_xpzHFiltre(CDataAccess* pcl, const wchar_t* pszCle, const void* pMin, u32 nMin,
+                                   bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus,
+                                   const wchar_t* pszCondition, bool bValeurCle, int eFormat);
+  static std::wstring s_xpzHFiltre(CDataAccess* pcl, const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus,
+                                   const CAny* pclMax, bool bMaxInclus, const CXYString<wchar_t>& sCondition,
+                                   int nOptions, bool bValeurCle);
+  static void s_xActiveFiltre(CDataAccess* pcl, const wchar_t* pszCle);
+  static void s_xDesactiveFiltre(CDataAccess* pcl, const wchar_t* pszCle);
+
  protected:
   void _AddValuedSize(u32 n) { m_nTailleValuee += n; }
 
@@ -173,6 +254,7 @@ class CQuery : public CDataAccess {
   void __ReleaseListQuery();
   CItemData* __pclCherche(const CItemDataQuery& clCle) const;
 
+  CDataAccess* m_pclSourceColonnes = nullptr;  // while the columns are set up; not counted
   std::unique_ptr<CHashItemDataQuery> m_pclListeQuery;  // borrows the entries below
   std::vector<CItemDataQuery*> m_tabListeQuery;         // one reference each, order entered
   std::vector<i32> m_tabIndices;

@@ -30,16 +30,89 @@ void CQuery::_vxQuery_AddNormalItemData(CDataAccess* pclSource, IInfoRubrique* p
 }
 
 void CQuery::_vxQuery_AddNormalItemData(CDataAccess* /*pclSource*/, CItemData* pclItemData, IInfoRubrique* piColonne) {
-  _xAddItemData(piColonne, pclItemData, nullptr);
+  if (pclItemData == nullptr) return;
+  if (eGetAccessType() != kACCES_SELECTION) {
+    _xAddItemData(piColonne, pclItemData, nullptr);
+    return;
+  }
+  // A selection: the name list knows the source's item value, the columns
+  // hold a copy of it; a composed key gives no column.
+  const CItem* pclItem = pclItemData->pclGetItem();
+  if (pclItem != nullptr && (pclItem->m_wCle & CItem::kCLE_COMPOSEE) != 0) return;
+  __xAddItemDataToListQuery(piColonne, pclItemData, nullptr);
+  CItemData* pclCopie = _xpclQuery_GetItemDataCopy(pclItemData, piColonne);
+  pclCopie->AddRef();
+  try {
+    xAddItemData(pclCopie);
+    // It reads the source's memo, at the source's memo index.
+    pclCopie->SetItemMemoIndice(pclItemData->nGetItemMemoIndice());
+    __xAddColumnPlace(pclCopie, -1);
+  } catch (...) {
+    pclCopie->dwRelease();
+    throw;
+  }
+  pclCopie->dwRelease();  // the lists hold it now
+}
+
+CItemData* CQuery::_xpclQuery_GetItemDataCopy(CItemData* pclItemData, IInfoRubrique* piColonne) {
+  const CItem* pclSource = pclItemData->pclGetItem();
+  CDataAccess* pclAcces = pclItemData->pclGetDataAccess();
+  const int nIndice = piColonne != nullptr ? piColonne->nGetIndice() : -1;
+  bool bTout = nIndice == -1 || (pclAcces != nullptr && pclAcces->eGetAccessType() == kACCES_UNION);
+  int nElement = bTout ? 0 : nIndice - 1;
+  if (pclSource != nullptr && (nElement < 0 || static_cast<u32>(nElement) >= pclSource->nGetDimension())) {
+    // An element the item does not have: the whole item.
+    bTout = true;
+    nElement = 0;
+  }
+  auto* pclItem = pclSource != nullptr ? new CItem(*pclSource) : new CItem();
+  pclItem->AddRef();
+  CItemData* pcl = nullptr;
+  try {
+    if (pclSource != nullptr) {
+      const wchar_t* pszAlias = piColonne != nullptr ? piColonne->vpszGetNomAlias() : nullptr;
+      const wchar_t* pszNom = pszAlias != nullptr && *pszAlias != L'\0' ? pszAlias
+                              : piColonne != nullptr                     ? piColonne->pszGetNomRubrique()
+                                                                          : pclSource->pszGetName();
+      pclItem->xSetName(pszNom);
+      pclItem->m_nOffset = pclSource->nGetOffset(nElement);
+      if (!bTout) {
+        pclItem->m_tabDefauts.clear();
+        if (static_cast<std::size_t>(nElement) < pclSource->m_tabDefauts.size())
+          pclItem->m_tabDefauts.push_back(pclSource->m_tabDefauts[static_cast<std::size_t>(nElement)]);
+        pclItem->xSetDimension(1);
+      }
+      pclItem->SetComponent(0, pclItem, pclItem->m_wCle);
+      if ((pclSource->m_nOptions & CItem::kOPTION_THUMBNAILS) == 0) pclItem->m_tabThumbnails.clear();
+      if (piColonne != nullptr) {
+        if (piColonne->vbIsInvisible())
+          pclItem->m_nOptions |= CItem::kOPTION_CACHE;
+        else
+          pclItem->m_nOptions &= ~CItem::kOPTION_CACHE;
+      }
+    }
+    pcl = new CItemData(pclAcces, pclItem);
+    pcl->SetItemMemoIndice(pclItemData->nGetItemMemoIndice());
+    pcl->SetOwnerAccess(this);
+  } catch (...) {
+    pclItem->dwRelease();
+    throw;
+  }
+  pclItem->dwRelease();  // the item value holds it
+  return pcl;
 }
 
 void CQuery::_xAddItemData(IInfoRubrique* piColonne, CItemData* pclItemData, const wchar_t* pszTable) {
   if (pclItemData == nullptr) return;
-  // The whole item: the column descriptions do not name an element yet.
-  const i32 nElement = -1;
+  const int nIndice = piColonne != nullptr ? piColonne->nGetIndice() : -1;
+  const bool bUnion = eGetAccessType() == kACCES_UNION;
+  const i32 nElement = bUnion || nIndice == -1 ? -1 : nIndice - 1;
+  // A shared column reads its own access's memo: it joins the node's memo
+  // list only as a valued column or a union's.
+  const bool bValuee = piColonne != nullptr && piColonne->eGetTypeRubrique() == IInfoRubrique::kRUBRIQUE_VALUEE;
   // The name list first: a refusal there leaves the columns as they were.
   __xAddItemDataToListQuery(piColonne, pclItemData, pszTable);
-  xAddItemData(pclItemData);
+  xAddItemDataEx(pclItemData, bValuee || bUnion);
   pclItemData->SetOwnerAccess(this);
   __xAddColumnPlace(pclItemData, nElement);
 }

@@ -22,4 +22,10 @@ i64 CQuery::xllStatNbRecordRange(const wchar_t* /*pszItem*/, const CAny* /*pclMi
   return -1;
 }
 
+void CQuery::xSearch(IItemData* /*piItem*/, const CAny* /*pclValeur*/, u64 /*nOptions*/) {}
+std::wstring CQuery::xpzHFiltre(const wchar_t* /*pszCondition*/, int /*nOptions*/) { return std::wstring(); }
+void CQuery::_xHOuvre(int /*eAcces*/, u64 /*nOptions*/, const wchar_t* /*pszPassword*/) {}
+void CQuery::xHCreationSiInexistant(const CCreateParameters& /*stParametres*/) {}
+void CQuery::vxHRAZ(const wchar_t* /*pszItem*/, u32 /*nOptions*/, CRecord* /*pclRecord*/) { SetNewRecordMark(); }
+
 }  // namespace vj

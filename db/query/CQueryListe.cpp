@@ -19,6 +19,11 @@ void CQuery::__ReleaseListQuery() {
   }
 }
 
+void CQuery::_FreeItemAndRecord() {
+  __ReleaseListQuery();
+  _FreeDataAccessItemData();
+}
+
 void CQuery::__xAddItemDataToListQuery(IInfoRubrique* piColonne, CItemData* pclItemData, const wchar_t* pszTable) {
   auto* pcl = new CItemDataQuery();
   pcl->dwAddRef();
@@ -56,8 +61,30 @@ CItemData* CQuery::vpclQuery_GetItemData(const wchar_t* pszTable, const wchar_t*
   return __pclCherche(CItemDataQuery(pszTable, pszItem, CItemDataQuery::MODE_ITEM_ET_TABLE));
 }
 
+CItemData* CQuery::pclGetItemData(const wchar_t* pszNom) const {
+  if (eGetAccessType() == kACCES_SELECTION) return CDataAccess::pclGetItemData(pszNom);
+  return pclGetItemDataOfListQuery(pszNom);
+}
+
+const wchar_t* CQuery::pszGetDefaultParsingItemName() const {
+  if (eGetAccessType() == kACCES_SELECTION) return CDataAccess::pszGetDefaultParsingItemName();
+  const auto Premier = [this](auto&& bConvient) -> const CItemDataQuery* {
+    for (const CItemDataQuery* pcl : m_tabListeQuery) {
+      const CItemData* pclItemData = pcl->pclGetItemData();
+      const CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
+      if (pclItem != nullptr && bConvient(*pclItem)) return pcl;
+    }
+    return nullptr;
+  };
+  const CItemDataQuery* pcl = Premier([](const CItem& cl) { return cl.bIsKey(); });
+  if (pcl == nullptr) pcl = Premier([](const CItem& cl) { return !cl.bMemo(); });
+  if (pcl == nullptr && !m_tabListeQuery.empty()) pcl = m_tabListeQuery.front();
+  const wchar_t* psz = pcl != nullptr ? pcl->pszGetItemName() : nullptr;
+  return psz != nullptr ? psz : L"";
+}
+
 IItemData* CQuery::xpiExternalGetItemData(const wchar_t* pszNom) const {
-  CItemData* pcl = pclGetItemDataOfListQuery(pszNom);
+  CItemData* pcl = pclGetItemData(pszNom);
   if (pcl == nullptr || (pcl->byGetFlags() & CItemData::kFLAG_ACCESSIBLE) == 0 || pcl->pclGetItem() == nullptr ||
       pcl->pclGetItem()->bHidden())
     xThrowError(34, 1, 71036, pszNom != nullptr ? pszNom : L"", pszGetName());

@@ -1,8 +1,12 @@
 #include "db/query/CQueryParametersValue.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/connection/CNAQBConnectionDescription.h"
+#include "util/buffers/CVJBuffer.h"
 
 namespace vj {
 
@@ -11,6 +15,14 @@ namespace {
 void QpvVideNull(CAny* pcl) {
   *pcl = CAny();
   pcl->SetNull(true);
+}
+// A little-endian u32; false when fewer bytes remain.
+bool QpvbLit32(CVJBuffer* pcl, u32* pn) {
+  u8 ab[4];
+  if (!pcl->Get(ab, 4)) return false;
+  *pn = static_cast<u32>(ab[0]) | static_cast<u32>(ab[1]) << 8 | static_cast<u32>(ab[2]) << 16 |
+        static_cast<u32>(ab[3]) << 24;
+  return true;
 }
 }  // namespace
 
@@ -185,15 +197,15 @@ void CQueryParametersValue::ReinitQueryParametersValue() {
 }
 
 void CQueryParametersValue::DeleteOldParam() {
-  unsigned int nPos = 0;
-  void* p = nullptr;
-  while (bParseTable(&nPos, 0, &p, nullptr)) {
-    auto* pst = static_cast<STParametre*>(p);
-    if ((pst->nFlags & kANCIEN) == 0) continue;
-    StopParsing();
+  // Collected first, then removed: one walk, whatever their number.
+  std::vector<STParametre*> tabAnciens;
+  __PourChaque([&tabAnciens](STParametre* pst) {
+    if ((pst->nFlags & kANCIEN) != 0) tabAnciens.push_back(pst);
+    return true;
+  });
+  for (STParametre* pst : tabAnciens) {
     bDeleteElement(pst->sNom.c_str(), nullptr, nullptr);
     delete pst;
-    nPos = 0;
   }
 }
 
@@ -201,6 +213,41 @@ void CQueryParametersValue::__DeleteAllParameters() {
   unsigned int nPos = 0;
   void* p = nullptr;
   while (bParseTable(&nPos, 1, &p, nullptr)) delete static_cast<STParametre*>(p);
+}
+
+bool CQueryParametersValue::bSerializeCS(CVJBuffer* pclBuffer, const IFoncSupported* piPair, u32 nFlags) const {
+  *pclBuffer << static_cast<u32>(dwGetNumElement());
+  bool bSain = true;
+  __PourChaque([&](STParametre* pst) {
+    *pclBuffer << pst->nFlags;
+    CSerialiseClientServeur::SetSimpleString(piPair, pclBuffer, pst->sNom.c_str());
+    bSain = CSerialiseClientServeur::bSerializeCAnyCS(pclBuffer, pst->clValeur, piPair, nFlags);
+    return bSain;
+  });
+  return bSain;
+}
+
+bool CQueryParametersValue::bDeserializeCS(CVJBuffer* pclBuffer, const IFoncSupported* piPair, u32 nFlags) {
+  __DeleteAllParameters();
+  u32 nNombre = 0;
+  if (!QpvbLit32(pclBuffer, &nNombre)) return false;
+  std::wstring sNom;
+  for (u32 i = 0; i < nNombre; ++i) {
+    u32 nFlagsParametre = 0;
+    CAny clValeur;
+    if (!QpvbLit32(pclBuffer, &nFlagsParametre) ||
+        !CSerialiseClientServeur::bGetSimpleString(piPair, pclBuffer, &sNom) ||
+        !CSerialiseClientServeur::bDeserializeCAnyCS(pclBuffer, &clValeur, piPair, nFlags)) {
+      __DeleteAllParameters();
+      return false;
+    }
+    // A name twice: the last entry holds.
+    STParametre* pst = __pstTrouve(sNom.c_str());
+    if (pst == nullptr) pst = __xpstAjoute(sNom.c_str(), 0);
+    pst->nFlags = nFlagsParametre;
+    pst->clValeur = clValeur;
+  }
+  return true;
 }
 
 void CQueryParametersValue::SetConnection(CNAQBConnectionDescription* pcl) {

@@ -11,6 +11,12 @@
 // query is prepared or executed and, for a native query, the connection it
 // last ran on (one reference) and its native query number.
 //
+// Client/server form (little-endian): u32 count, then per parameter in
+// the hash table's order its u32 flag word, its name as a simple string
+// and its value as a dynamic value of the client/server serialiser. A
+// reader of the form distrusts its bytes: a form cut short or damaged
+// leaves the set empty and answers false.
+//
 // Two counts: the engine's (AddRef / dwRelease) and the drivers' (External);
 // the last release of either, the other at 0, destroys the set.
 // REQUIRES: made with new. Used by its context's thread (and a driver
@@ -28,6 +34,8 @@
 namespace vj {
 
 class CNAQBConnectionDescription;
+class CVJBuffer;
+class IFoncSupported;
 
 class CQueryParametersValue : public CHashTableBounce, public INAQueryParametersValue {
  public:
@@ -82,6 +90,11 @@ class CQueryParametersValue : public CHashTableBounce, public INAQueryParameters
   // Drops the parameters marked old.
   void DeleteOldParam();
   void __DeleteAllParameters();
+
+  // ---- Client/server form.
+  bool bSerializeCS(CVJBuffer* pclBuffer, const IFoncSupported* piPair, u32 nFlags) const;
+  // Every parameter removed first.
+  bool bDeserializeCS(CVJBuffer* pclBuffer, const IFoncSupported* piPair, u32 nFlags);
 
   // ---- The native query that last ran with the set.
   CNAQBConnectionDescription* pclGetConnection() const { return m_pclConnexion; }

@@ -154,8 +154,14 @@ bool CNoteCompaction::bAjoute(const std::string& s) {
 
 bool CNoteCompaction::bLitContenu(STContenu* pst) const {
   *pst = STContenu{};
-  if (m_fd < 0) return false;
   std::string s;
+  return bLitOctets(&s, kTAILLE_MAX) && bLit(s, pst);
+}
+
+bool CNoteCompaction::bLitOctets(std::string* ps, std::size_t nMax) const {
+  ps->clear();
+  if (m_fd < 0) return false;
+  std::string& s = *ps;
   char ach[512];
   off_t o = 0;
   for (;;) {
@@ -165,9 +171,9 @@ bool CNoteCompaction::bLitContenu(STContenu* pst) const {
     if (n == 0) break;
     s.append(ach, static_cast<std::size_t>(n));
     o += n;
-    if (s.size() > kTAILLE_MAX) return false;
+    if (s.size() > nMax) return false;
   }
-  return bLit(s, pst);
+  return true;
 }
 
 void CNoteCompaction::Supprime() {

@@ -75,6 +75,8 @@ class CNoteCompaction {
   bool bAjoute(const std::string& s);
   // The note's content; false when it is no note.
   bool bLitContenu(STContenu* pst) const;
+  // The note's bytes; false when they cannot be read or pass nMax.
+  bool bLitOctets(std::string* ps, std::size_t nMax) const;
   // Deletes the note (the directory synced) and closes it.
   void Supprime();
   void Ferme();

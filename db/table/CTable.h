@@ -210,6 +210,15 @@ class CTable : public CTableE {
     *pllMin = 0;
     *pllMax = 0;
   }
+  // The next n automatic identifiers an access reserves, and the bounds
+  // an access sets: none (both 0) and nothing for a kind without them.
+  virtual void vxGetNextIdAutoBounds(CDataAccess* /*pclAccess*/, i64 /*n*/, i64* pllBas, i64* pllHaut) {
+    *pllBas = 0;
+    *pllHaut = 0;
+  }
+  virtual void vxSetIdAutoBounds(CDataAccess* /*pclAccess*/, i64 /*llBas*/, i64 /*llHaut*/) {}
+  // The connection of a table a native driver serves; none here.
+  virtual CNAQBConnectionDescription* vpclGetNAQBConnectionDescription() const { return nullptr; }
   // Whether the current record is the one the item's last search or
   // browse looked for (*pbTrouve) and lies in its range (*pbIntervalle):
   // true and true without item, without a success to test, or when the item

@@ -1,6 +1,7 @@
 // The filters a table keeps for an access in the base: the bounds of a key,
 // in the key's form, live in the key's browse state.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "db/files/CQBConvertKey.h"
@@ -10,6 +11,7 @@
 #include "db/items/CLastItem.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
+#include "db/table/CTableGeneric.h"
 
 namespace vj {
 
@@ -19,6 +21,17 @@ namespace {
 std::vector<u8> TableFiltreBorne(const CItem* pclItem, const void* p, u32 n) {
   if (p == nullptr) return {};
   if (pclItem == nullptr) return std::vector<u8>(static_cast<const u8*>(p), static_cast<const u8*>(p) + n);
+  if (pclItem->bComposedKey()) {
+    // The components side by side (texts in their stored form), each
+    // converted into its own slot of the key: taken as one text, the value
+    // would end at its first component's padding.
+    u8* pby = nullptr;
+    u32 nLongueur = n;
+    CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, p, &nLongueur, pclItem->m_wCle, 0, 0,
+                                             CTableGeneric::kFORME_UTF16);
+    const std::unique_ptr<u8[]> clLibere(pby);
+    return std::vector<u8>(pby, pby + nLongueur);
+  }
   const u32 nCle = pclItem->m_nTailleCle != 0
                        ? pclItem->m_nTailleCle
                        : static_cast<u32>(CQBConvertKey::nCalculateKeySize(pclItem->m_nType, pclItem->m_nTaille));

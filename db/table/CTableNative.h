@@ -206,6 +206,7 @@ class CTableNative : public CTableDisk, public CTableGeneric {
                                  CAny** ppclValeurs, bool bFlag);
   // The key the driver designates for browsing; null when none.
   virtual const CItem* pclGetDesignatedKey() const { return nullptr; }
+  CNAQBConnectionDescription* vpclGetNAQBConnectionDescription() const override { return m_pclConnexion; }
   // The provider of the table's connection description.
   virtual int eGetProvider() const;
 

@@ -247,9 +247,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   static constexpr u64 kOPT_ID_FORCE = CFileFic::kOPT_ID_FORCE;
   static constexpr u64 kOPT_ID_AUCUN = CFileFic::kOPT_ID_AUCUN;
   // Reserves the data file's next n identifiers; their bounds.
-  void vxGetNextIdAutoBounds(CDataAccess* pclAccess, i64 n, i64* pllBas, i64* pllHaut);
+  void vxGetNextIdAutoBounds(CDataAccess* pclAccess, i64 n, i64* pllBas, i64* pllHaut) override;
   void vxGetIdAutoBounds(i64* pllBas, i64* pllHaut) override;
-  void vxSetIdAutoBounds(CDataAccess* pclAccess, i64 llBas, i64 llHaut);
+  void vxSetIdAutoBounds(CDataAccess* pclAccess, i64 llBas, i64 llHaut) override;
   // The identifier of a record an add writes: the next one, or the
   // record's own with 0x100 (raising the highest) or 0x400. An exhausted
   // range raises 70405 and changes nothing.

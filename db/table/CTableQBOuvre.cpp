@@ -13,6 +13,7 @@
 #include "db/tables/CTableDesc.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CNoteEchange.h"
 #include "db/table/CTableQB.h"
 #include "include/ICollecteurTopo.h"
 #include "include/IVM.h"
@@ -323,7 +324,11 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
           (eAccess == IXStream::ACCESS_LECTURE_ECRITURE && eGetAccess() == IXStream::ACCESS_LECTURE)) {
         // A structure upgrade stopped while it exchanged the files: the
         // set may be half old, half new.
-        if (m_piElementFic == nullptr && CDiskFileNoms::bExist(sUpgradeMark(sGetFicName()).c_str())) {
+        // The set of an exchange that died is put back first (the note it
+        // left says how); a mark that says nothing, or one a live
+        // exchange holds, refuses the set.
+        if (m_piElementFic == nullptr && CDiskFileNoms::bExist(sUpgradeMark(sGetFicName()).c_str()) &&
+            !CNoteEchange::bReprend(sUpgradeMark(sGetFicName()), sGetFicName())) {
           _CXErrorModule7 clMixte;
           const std::wstring sNdx = std::wstring(pszGetName()) + L".ndx";
           clMixte.SetUserError(&gstMyModuleInfo7, 72105, sNdx.c_str(), sGetFicName().c_str());

@@ -6,9 +6,10 @@
 //
 // The in-place road keeps copies of the files it rewrites until it is
 // over: a failure puts them back, so that the old file keeps its former
-// header. The exchange of two sets marks the old data file while it runs;
-// a set whose mark is left (a process killed in the middle) is refused at
-// its open rather than read half old, half new.
+// header; a set whose mark it left (a process killed in the middle) is
+// refused at its open rather than read half done. The exchange of two sets
+// marks the old data file with a note of the files it moves while it runs,
+// which the next open undoes (CNoteEchange): the old set comes back whole.
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -25,6 +26,8 @@
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CNoteCompaction.h"
+#include "db/table/CNoteEchange.h"
 #include "db/table/CTableQB.h"
 #include "db/table/CUpgrade.h"
 #include "db/tables/CTableAccess.h"
@@ -770,6 +773,52 @@ void CTableQB::_xUpgradeWriteRecordAt(CRecordQB* pclNouveau, const CRecordQB* pc
   m_pclFic->xUpgradeWriteRecord(pclNouveau, bAjuste ? pclAncien : nullptr, bAjuste);
 }
 
+namespace {
+
+// The note of an exchange about to begin (see CNoteEchange), written whole
+// under a name of its own, then put under the mark's name, and held
+// locked in *pclNote until the exchange ends; false when a file is not as
+// the plan says (the plain mark is made instead).
+bool TQBUbNoteEchange(const CUpgrade* pclPlan, const std::wstring& sAncienFic, const std::wstring& sNouveauFic,
+                      const std::wstring& sMarque, CNoteCompaction* pclNote) {
+  const std::wstring sAB = pclPlan->pzGetOldName();
+  const std::wstring sNB = pclPlan->pzGetNewName();
+  std::vector<CNoteEchange::STPartie> tab;
+  const auto Partie = [&](bool bAncien, bool bNouveau, const std::wstring& sA, const std::wstring& sN) {
+    if (!bAncien && !bNouveau) return true;
+    const char e = bAncien && bNouveau ? CNoteEchange::GENRE_ECHANGE
+                   : bNouveau         ? CNoteEchange::GENRE_VERS_ANCIEN
+                                      : CNoteEchange::GENRE_VERS_NOUVEAU;
+    tab.emplace_back();
+    return CNoteEchange::bPartie(e, sA, sN, &tab.back());
+  };
+  bool b = Partie(true, true, sAncienFic, sNouveauFic);
+  if (b && pclPlan->bUpgradeIndex())
+    b = Partie(pclPlan->bOldTableWithIndex(), pclPlan->bNewTableWithIndex(), CTableQB::BuildNDXName(sAB.c_str()),
+               CTableQB::BuildNDXName(sNB.c_str()));
+  if (b && pclPlan->bUpgradeFTX())
+    b = Partie(pclPlan->bOldTableWithFTIndex(), pclPlan->bNewTableWithFTIndex(), CTableQB::BuildFTXName(sAB.c_str()),
+               CTableQB::BuildFTXName(sNB.c_str()));
+  if (b && pclPlan->bUpgradeMemo())
+    b = Partie(pclPlan->bOldTableWithMemo(), pclPlan->bNewTableWithMemo(), CTableQB::BuildMMOName(sAB.c_str()),
+               CTableQB::BuildMMOName(sNB.c_str()));
+  if (!b || tab.size() > CNoteEchange::kPARTIES_MAX) return false;
+  const std::wstring sEcriture = sMarque + L"~";
+  CDiskFileNoms::bDelete(sEcriture.c_str());  // one a kill left
+  bool bOccupee = false;
+  if (!pclNote->bOuvre(sEcriture, true, &bOccupee)) return false;
+  if (!pclNote->bAjoute(CNoteEchange::sEcrit(tab)) || !CDiskFileNoms::bRename(sMarque.c_str(), sEcriture.c_str())) {
+    pclNote->Ferme();
+    CDiskFileNoms::bDelete(sEcriture.c_str());
+    return false;
+  }
+  const std::size_t nSlash = sMarque.find_last_of(L"/\\");
+  CNoteCompaction::SyncDossier(nSlash == std::wstring::npos ? std::wstring() : sMarque.substr(0, nSlash + 1));
+  return true;
+}
+
+}  // namespace
+
 // ---- The two sets exchanged.
 
 void CTableQB::xSwapFiles(CUpgrade* pclPlan) {
@@ -821,10 +870,14 @@ void CTableQB::xSwapFiles(CUpgrade* pclPlan) {
     }
     TQBUEtape();
   };
-  TQBUPoseMarque(sMarque, kTQBU_POINT_ECHANGE_FIC);
-  TQBUEtape();
   const std::wstring sAB = pclPlan->pzGetOldName();
   const std::wstring sNB = pclPlan->pzGetNewName();
+  // The mark tells which files move: a kill in the middle leaves a note
+  // that the next open undoes (CNoteEchange), held locked meanwhile.
+  CNoteCompaction clNote;
+  if (!TQBUbNoteEchange(pclPlan, sAncienFic, sNouveauFic, sMarque, &clNote))
+    TQBUPoseMarque(sMarque, kTQBU_POINT_ECHANGE_FIC);
+  TQBUEtape();
   Partie(true, true, sAncienFic, sNouveauFic, kTQBU_POINT_ECHANGE_FIC);
   if (pclPlan->bUpgradeIndex()) {
     Partie(pclPlan->bOldTableWithIndex(), pclPlan->bNewTableWithIndex(), BuildNDXName(sAB.c_str()),
@@ -860,6 +913,7 @@ void CTableQB::xSwapFiles(CUpgrade* pclPlan) {
     }
   }
   CDiskFileNoms::bDelete(sMarque.c_str());
+  clNote.Ferme();
   TQBUEtape();
 }
 

@@ -71,6 +71,7 @@ class CCompatAnsiUnicode;
 class CAny;
 class CCorpsClientServeur;
 class CQueryParametersValue;
+class CQueryAccess;
 class ICommandeSql;
 class IFoncSupported;
 class IRequeteManager;
@@ -1310,6 +1311,10 @@ class CTableManager : public ITableManager {
   // the SQL library does not take becomes ANSI text (type 19).
   void __xGetQueryParam(const wchar_t* pszRequete, CAny** ppValeurs, CSimpleBuffer* pclCompile, int* pnNombre,
                         const CAny* pValeursDonnees);
+  // The names of the parameters of a compiled query, read by the SQL
+  // library's saved-query object (its error goes on).
+  void __xReadCompiledParameterNames(const wchar_t* pszRequete, CSimpleBuffer* pclCompile,
+                                     std::vector<std::wstring>* ptabNoms);
 
   // ---- Snapshots.
   // View modes of the language's view creation from two sources.
@@ -1352,10 +1357,6 @@ class CTableManager : public ITableManager {
   CHashTableBounce m_hashQueryParameters{7};
   u32 m_nLastSnapshotId = 0;
   CQueryParametersValue* __pclFindQueryParameters(const wchar_t* pszRequete) const;
-  // The names of the parameters of a compiled query, read by the SQL
-  // library's saved-query object (its error goes on).
-  void __xReadCompiledParameterNames(const wchar_t* pszRequete, CSimpleBuffer* pclCompile,
-                                     std::vector<std::wstring>* ptabNoms);
 
  public:
   // ---- User queries. Mode bits read here; the others go on unchanged.
@@ -1651,10 +1652,14 @@ class CTableManager : public ITableManager {
   static constexpr u32 kSQL_EN_TRANSACTION = 0x200000;
   // The add option that keeps the automatic identifier a record gives.
   static constexpr u64 kAJOUT_GARDE_ID_AUTO = 0x100;
-  // The statements: a SELECT's access (the query nodes are not here yet:
-  // 72326), or an UPDATE, DELETE or INSERT run at once (nothing given back).
+  // The statements: a SELECT's access (a selection node on its source,
+  // its columns and description made; freed when they fail), or an
+  // UPDATE, DELETE or INSERT run at once (nothing given back).
   CDataAccess* xpclCreateQueryAccess(ICommandeSql* piCommande, const wchar_t* pszNom, const wchar_t* pszTexte,
                                      CDataAccess* pclSource, signed char bFlag);
+  // The selection node of a query on one source: parameters under the
+  // name, the table manager's reference taken.
+  CQueryAccess* __xpclAllocateQueryAccess(const wchar_t* pszNom, const wchar_t* pszTexte, CDataAccess* pclSource);
   void __xCreateQueryAccessInsert(ICommandeSql* piCommande, u32 nOptions, CDataAccess* pclCible, u32* pnNombre);
   void __xCreateQueryAccessInsertFromCommande(ICommandeSql* piCommande, CDataAccess* pclCible, u32* pnNombre,
                                               u64 nOptionsAjout);

@@ -23,6 +23,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
+#include "db/table/CNoteEchange.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
@@ -356,6 +357,9 @@ CTableDesc* CTableManager::xpclGetExternalTableDesc(CDataAccessParameters* pclPa
                                                     signed char* pbProtected) {
   if (pszChemin == nullptr || *pszChemin == 0) xThrowError(kTM_SOURCE, kTMD_PT_LECTURE, 72121u, L"");
   const CSection cs(this);
+  // The set of an upgrade's exchange that died is put back before its
+  // description is read (the open refuses it when it cannot be).
+  CNoteEchange::ReprendSiMarque(pszChemin);
   CFileFic clFichier(nullptr);
   clFichier.SetMode(m_clDefaultParameters.eGetLockMode());
   clFichier.pclGetLocks()->SetLockMethod(m_clDefaultParameters.eGetLockMethode());

@@ -19,6 +19,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
+#include "db/table/CNoteEchange.h"
 #include "db/table/CTable.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
@@ -460,6 +461,9 @@ CTable* CTableManager::__xpclCreateTable(const wchar_t* pszNom, CTableDesc* pclD
 // ---- Descriptions of data files.
 
 CTableDesc* CTableManager::__xpclReadFileTableDesc(const wchar_t* pszChemin) {
+  // The set of an upgrade's exchange that died is put back before its
+  // description is read (the open refuses it when it cannot be).
+  CNoteEchange::ReprendSiMarque(pszChemin);
   CFileFic clFichier(nullptr);
   clFichier.xOpen(pszChemin, L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
                   IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);

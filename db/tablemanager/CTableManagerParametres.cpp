@@ -8,6 +8,7 @@
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
 #include "db/query/CQueryParametersValue.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/ISqlSauve.h"

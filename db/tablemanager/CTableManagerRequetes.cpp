@@ -376,7 +376,8 @@ CDataAccess* CTableManager::__xpclGetNewQuery(CDataAccess* pclRequete, signed ch
 }
 
 CDataAccess* CTableManager::xpclQuery_GetDataAccess(const wchar_t* pszNom) {
-  xVerifyDescriptionDoesNotExist(pszNom);
+  // An opened query or snapshot of that name is 70112 too.
+  TmqVerifieNom(this, pszNom);
   return pclGetUserDataAccessIfOpened(pszNom);
 }
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "db/access/CDataAccess.h"
 #include "db/clientserver/CCacheClient.h"
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CQBClient.h"

@@ -15,6 +15,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/QBMiscValeurs.h"
+#include "db/query/CQueryAccess.h"
 #include "db/table/CTable.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tablemanager/CTableManager.h"
@@ -104,16 +105,44 @@ IDataAccess* CTableManager::xpiCreateQueryAccess(ICommandeSql* piCommande, const
   return pclResultat;
 }
 
-CDataAccess* CTableManager::xpclCreateQueryAccess(ICommandeSql*, const wchar_t*, const wchar_t*, CDataAccess*,
-                                                  signed char) {
-  // The query nodes come with the queries of the table manager.
-  __xPasEncore(72);
+CDataAccess* CTableManager::xpclCreateQueryAccess(ICommandeSql* piCommande, const wchar_t* pszNom,
+                                                  const wchar_t* pszTexte, CDataAccess* pclSource, signed char bTous) {
+  if (pclSource == nullptr) xThrowError(kTM_SOURCE, 72, kQB_ERREUR_GPF);
+  IEnumInfoRubrique* piEnum = piCommande->piGetEnumInfoRubrique();
+  CQueryAccess* pcl = __xpclAllocateQueryAccess(pszNom, pszTexte, pclSource);
+  try {
+    pcl->vxQuery_InitItemData(piEnum, bTous != 0);
+  } catch (...) {
+    (void)pcl->dwTMRelease();
+    throw;
+  }
+  return pcl;
+}
+
+CQueryAccess* CTableManager::__xpclAllocateQueryAccess(const wchar_t* pszNom, const wchar_t* pszTexte,
+                                                       CDataAccess* pclSource) {
+  CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, true, true);
+  auto* pcl = new CQueryAccess(pszNom, pszTexte, pclSource, pclParametres, m_pclContext);
+  pcl->AddTMRef();
+  return pcl;
 }
 
 // ---- UPDATE and DELETE.
 
 void CTableManager::__xCreateQueryAccessUpdateDelete(ICommandeSql* piCommande, u32 nOptions, CDataAccess* pclCible,
                                                      u32* pnNombre) {
+  if (auto* pclNoeud = dynamic_cast<CQuery*>(pclCible)) {
+    // Through a tree of nodes: its leaves keep and write the records.
+    IQBTransaction* piTransaction = nullptr;
+    bool bDebute = false;
+    const CQuery::stTRANSACTIONREQUETE stTransaction{
+        [&](u32 n) { __xInitQueryTransaction(n, &piTransaction, &bDebute); },
+        [&] { __xCommitQueryTransaction(kSQL_EN_TRANSACTION, &piTransaction, &bDebute); },
+        [&] { __CancelQueryTransaction(kSQL_EN_TRANSACTION, &piTransaction, &bDebute); }};
+    CDataAccess::_stSQLOPERATION stOperation{piCommande->eGetType(), piCommande->piGetUpdate()};
+    *pnNombre = static_cast<u32>(CQuery::xllExecuteUpdateDelete(pclNoeud, &stOperation, nOptions, stTransaction));
+    return;
+  }
   CTableAccess* pclTA = pclCible != nullptr ? pclCible->vpclCastToTableAccess() : nullptr;
   if (pclTA == nullptr) xThrowError(kTM_SOURCE, 73, kTMRS_ERREUR_COMMANDE);
   nOptions = TMRS_nOptionsTransaction(nOptions);

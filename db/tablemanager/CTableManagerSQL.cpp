@@ -40,14 +40,6 @@ IQBUtil* CTableManager::piGetQBUtil() { return gpclQBUtil; }
 
 void CTableManager::CloseDataAccess(IDataAccess* piAcces) { CloseDataAccess(dynamic_cast<CDataAccess*>(piAcces)); }
 
-IDataAccess* CTableManager::xpiCreateQueryCartesian_OldQueryOptimizer(IEnumInfoRubrique*, IDataAccess*, IDataAccess*) {
-  __xPasEncore(1);
-}
-
-IDataAccess* CTableManager::xpiCreateQueryJoin_OldQueryOptimizer(IEnumInfoRubrique*, IDataAccess*, IDataAccess*) {
-  __xPasEncore(2);
-}
-
 IDataAccess* CTableManager::xpiCreateQueryUnion(ICommandeSql*, const wchar_t*) {
   __xPasEncore(8);
 }
@@ -63,10 +55,6 @@ bool CTableManager::bGetInterfaceHashReference(IItemData**, CHashTableBounce*, u
 IDataAccess* CTableManager::vpiCreateQueryUnionForJoin(IDataAccess*, IDataAccess*, IEnumInfoRubrique*, const wchar_t*, CXError* pclErreur) {
   __bPasEncore(pclErreur, 31);
   return nullptr;
-}
-
-IDataAccess* CTableManager::vxpiCreateQueryJoin_NewQueryOptimizer(IEnumInfoRubrique*, IDataAccess*, IDataAccess*) {
-  __xPasEncore(33);
 }
 
 bool CTableManager::vbAlterTable(const wchar_t*, ITableDesc*, int, CXError* pclErreur) {

@@ -149,7 +149,10 @@ void CTableAccess::_vTerminate() {
         m_pclTable->xDeleteAllLocks(this, 1);
       } catch (...) {
       }
-      m_pclTable->dwReleaseQBManager(_eGetCacheTableOption(m_nCacheMode != 0));
+      // Through the engine manager, so that a table whose last hold this was
+      // leaves its registry (else the next open of the file would find it
+      // there, with the description it had).
+      CTableManager::ReleaseTable(m_pclTable, _eGetCacheTableOption(m_nCacheMode != 0));
     } catch (...) {
     }
     m_pclTable = nullptr;

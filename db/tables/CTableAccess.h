@@ -102,7 +102,7 @@ class CTableAccess : public CDataAccessRoutingTable {
   void __xReopen(int eAcces, bool bFlush, bool bGardeNonFixe, const wchar_t* pszPassword);
   // An open access reopens in the table's mode.
   void xReOpenSameMode();
-  void vxReOpen(int eAcces, bool bGardeNonFixe);
+  void vxReOpen(int eAcces, bool bGardeNonFixe) override;
   // The current record's stored memo items point at no memo.
   virtual void _vInitUndefinedMemos();
   // Each item value whose item is not the description's of its index takes
@@ -157,12 +157,12 @@ class CTableAccess : public CDataAccessRoutingTable {
   // writable mode when it may change; a mode not fixed follows the wanted
   // one (CTableAccessOuvre.cpp).
   bool vbNeedOpen(int eVoulu, bool bAuto) const override;
-  bool bMonoTable() const { return true; }
+  bool bMonoTable() const override { return true; }
   bool vbFillTerminated() const { return (m_byEtat & kETAT_REMPLI) != 0; }
   u8 byGetState() const { return m_byEtat; }
-  bool vbGereNDX() const { return (m_byEtat & kETAT_INDEX) != 0; }
-  bool vbGereFTX() const { return (m_byEtat & kETAT_TEXTE_INTEGRAL) != 0; }
-  void vSetGestionIndex(bool b) { __Etat(kETAT_INDEX | kETAT_TEXTE_INTEGRAL, b); }
+  bool vbGereNDX() const override { return (m_byEtat & kETAT_INDEX) != 0; }
+  bool vbGereFTX() const override { return (m_byEtat & kETAT_TEXTE_INTEGRAL) != 0; }
+  void vSetGestionIndex(bool b) override { __Etat(kETAT_INDEX | kETAT_TEXTE_INTEGRAL, b); }
   void vSetCheckModificationConflict(bool b) { __Etat(kETAT_CONFLITS, b); }
   bool vbCheckModificationConflict() const { return (m_byEtat & kETAT_CONFLITS) != 0; }
 
@@ -188,7 +188,7 @@ class CTableAccess : public CDataAccessRoutingTable {
   i64 _xllGetRealRecNum(i64 n) const;
   i64 llHNumEnr() const;
   // The object and its current record.
-  u64 vnSizeOf() const;
+  u64 vnSizeOf() const override;
 
   // ---- The file record and the records of a modification conflict.
   CRecord* pclGetFileRecord() const { return m_pclFichier; }
@@ -510,7 +510,7 @@ class CTableAccess : public CDataAccessRoutingTable {
   // ---- Item values by name (case and accents ignored); on a journal
   // table the English alias of a journal column names its column too.
   // Null when unknown.
-  CItemData* pclGetItemData(const wchar_t* pszNom) const;
+  CItemData* pclGetItemData(const wchar_t* pszNom) const override;
   // The item value of the description's best key to browse, which a
   // browse without a key name takes; null when none.
   virtual CItemData* vpclGetBestParseItem() const;
@@ -784,6 +784,25 @@ class CTableAccess : public CDataAccessRoutingTable {
   // ---- The language's search of a dynamic value (CTableAccessRechercheValeur.cpp):
   // the value cast to the key item's form, then searched as its bytes.
   void xHRecherche(void* piMachine, const wchar_t* pszCle, const CAny* pclValeur, u64 nOptions) override;
+
+  // ---- The data access's operations that reach the table
+  // (CTableAccessDefauts.cpp): automatic identifiers and replication.
+  void vxGetNextIdAutoBounds(i64 llNombre, i64* pllBas, i64* pllHaut) override;
+  void vxSetIdAutoBounds(i64 llBas, i64 llHaut) override;
+  void vxSetTypeOfReplicat(int eReplicat) override;
+  // The out-of-file flag, inside the access's critical section: a thread
+  // that fills the access may read it meanwhile.
+  void SetHEnDehors(bool b) override;
+  bool bGetHEnDehors() const override;
+  CRecord* vpclGetSavedCurrentRecord() const override { return pclGetSavedCurrentRecord(); }
+  CRecord* vpclGetSavedOriginalRecord() const override { return pclGetSavedOriginalRecord(); }
+  CRecord* vpclGetFileRecord() const override { return pclGetFileRecord(); }
+
+  // ---- A filter on language values (CTableAccessFiltreValeurs.cpp): the
+  // bounds cast for the key item, then, with bConvertir, turned into the
+  // key's form by the table.
+  std::wstring xpzHFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax,
+                          bool bMaxInclus, const CXYString<wchar_t>& sCondition, int nOptions, bool bConvertir);
 };
 
 }  // namespace vj

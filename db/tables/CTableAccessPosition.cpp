@@ -72,7 +72,10 @@ static void TableAccessPositionMarque(CTableAccess* pclAcces, CItemData* pclCle,
   pclPosition->SetTestFlag(CLastItem::kTEST_GARDE_FIN, (byFlags & CItemData::kFLAG_FILTRE_BORNE2) != 0);
   CQueryRecCount* pclCompte = pclAcces->pclGetQueryRecCount();
   if (pclCompte != nullptr && pclAcces->bActiveISQLFilter() && pclPosition->llGetRecNum() != -1) {
-    pclPosition->SetRecCountIndex(pclCompte->nGetIndice(pclPosition->llGetRecNum()));
+    // The record's 1-based place among those returned (0: not returned),
+    // as the filter's hidden-record test compares it.
+    CQueryRecCount::stEntree st;
+    pclPosition->SetRecCountIndex(pclCompte->bSearch(pclPosition->llGetRecNum(), &st) ? st.nIndice : 0);
   }
 }
 

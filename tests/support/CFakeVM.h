@@ -221,6 +221,14 @@ class CFakeVM final : public CVMSansEffet {
   bool bAppelDirectFonctionComposanteUnicode(int nComposante, int nFonction, int nSyntaxe, int nParametres,
                                              CXError*) override;
 
+  // ---- What an engine context asks of the machine's data interface when
+  // it opens an analysis: the element requests (m_fnGetExecEx, null: none
+  // found and no error) and the context element the machine runs in.
+  CXError* pclGetExecEx(STGetExecParam* pst) override { return m_fnGetExecEx ? m_fnGetExecEx(pst) : nullptr; }
+  CContexteElement* pGetContexteVM() const override { return m_pclContexteVM; }
+  std::function<CXError*(STGetExecParam*)> m_fnGetExecEx;
+  CContexteElement* m_pclContexteVM = nullptr;
+
   std::map<std::wstring, unsigned long> m_tabTypes;
   std::map<std::wstring, IAppelMethode*> m_tabProcedures;
   std::vector<STChercheTraitement> m_tabRecherches;

@@ -1,5 +1,5 @@
 // A topology collector that records what it is told: the type, text and
-// context of each resource, the errors with their handled flag, the
+// context of each resource, the element requests, the errors with their handled flag, the
 // components used (name and version). Installed
 // as the process's collector for a scope (CInstalleCollecteurTopo).
 #pragma once
@@ -26,7 +26,16 @@ class CFakeCollecteurTopo final : public ICollecteurTopo {
   void vAjouteRessource(IInfoCtxCollecteur* pi, int nType, const wchar_t* psz) override {
     tabRessources.push_back({pi, nType, psz != nullptr ? psz : L""});
   }
-  void vAjouteRessourceExecParam(IInfoCtxCollecteur*, int, const STGetExecParam&) override {}
+  // The element requests reported: type, logical name, element kind.
+  struct STDemande {
+    int nType;
+    std::wstring sNomLogique;
+    unsigned int nGenre;
+  };
+  std::vector<STDemande> tabDemandes;
+  void vAjouteRessourceExecParam(IInfoCtxCollecteur*, int nType, const STGetExecParam& st) override {
+    tabDemandes.push_back({nType, st.pszNomLogique != nullptr ? st.pszNomLogique : L"", st.nGenre});
+  }
   void vAjouteRessourceW(IInfoCtxCollecteur* pi, int nType, const wchar_t* psz) override {
     vAjouteRessource(pi, nType, psz);
   }

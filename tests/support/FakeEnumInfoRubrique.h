@@ -1,7 +1,10 @@
 // The SQL library's item enumeration of a query as the engine's tests see
 // it, until the SQL library comes: the test scripts the item descriptions
 // of the column enumerations and the union name (the other parts of a
-// statement enumerate nothing); the walks are counted.
+// statement enumerate nothing); the walks are counted. The expressions of
+// the SQL library (compiled by the query manager, or computing a valued
+// column) are scripted here too: they count themselves, so that a test
+// can check each one was given back, and write down their preparations.
 //
 //   test::CFakeEnumInfoRubrique clEnum;
 //   clEnum.m_tabTous.push_back({L"CLIENT", L"NOM", nullptr, 0});
@@ -10,10 +13,79 @@
 #include <string>
 #include <vector>
 
+#include "db/module/CXErrorModule7.h"
 #include "include/IEnumInfoRubrique.h"
+#include "include/IExpEvaluable.h"
 #include "include/IInfoRubrique.h"
+#include "util/any/CAny.h"
 
 namespace vj::test {
+
+// What an expression answers.
+struct STExpressionScriptee {
+  bool bCompile = true;       // false: no expression (the error nErreur, when set)
+  unsigned int nErreur = 0;   // user error of a failed compilation
+  bool bDeterministe = true;
+  bool bPrecise = true;
+  int eTypeQB = 8;            // engine type of the result
+  int nEntiers = 0;
+  int nDecimales = 0;
+  int nTaille = 4;
+  bool bEvalue = true;        // false: evaluation fails
+  bool bConstante = true;     // what vbConstant answers
+  std::wstring sSQL;          // its text (empty: none)
+  // Where each preparation is written down (null: nowhere): the data
+  // access given, null for the form without one.
+  std::vector<IDataAccess*>* ptabInits = nullptr;
+};
+
+// An expression of the SQL library; it evaluates to the integer 0.
+class CFakeExpEvaluable final : public IExpEvaluable {
+ public:
+  CFakeExpEvaluable(const STExpressionScriptee& st, int* pnVivantes) : m_st(st), m_pnVivantes(pnVivantes) {
+    if (m_pnVivantes != nullptr) ++*m_pnVivantes;
+  }
+  u32 dwRelease() override {
+    if (m_pnVivantes != nullptr) --*m_pnVivantes;
+    delete this;
+    return 0;
+  }
+  bool bEvalue(CAny* pclResultat) override {
+    if (!m_st.bEvalue) return false;
+    pclResultat->__SetType(8);
+    const int n = 0;
+    pclResultat->pclGetKind()->SetValue(&n, sizeof(n));
+    pclResultat->SetFlags(0);
+    return true;
+  }
+  CXError* vpclGetEvaluationError() override { return &m_clErreur; }
+  bool vbDeterministic() override { return m_st.bDeterministe; }
+  bool vbPrecise() override { return m_st.bPrecise; }
+  int eGetTypeQB() override { return m_st.eTypeQB; }
+  int vnGetIntegerPart() override { return m_st.nEntiers; }
+  int vnGetDecimalPart() override { return m_st.nDecimales; }
+  int vnGetTaillePhysique() override { return m_st.nTaille; }
+  IEnumerationVM* vpiGetEnumerationVM() override { return nullptr; }
+  ICombinaisonVM* vpiGetCombinaisonVM() override { return nullptr; }
+  bool vbConstant(bool) override { return m_st.bConstante; }
+  bool vbGetSQL(CXYString<wchar_t>* psTexte) override {
+    if (m_st.sSQL.empty()) return false;
+    *psTexte = CXYString<wchar_t>(m_st.sSQL.c_str());
+    return true;
+  }
+  void xInit() override {
+    if (m_st.ptabInits != nullptr) m_st.ptabInits->push_back(nullptr);
+  }
+  void xInit(IDataAccess* piAcces) override {
+    if (m_st.ptabInits != nullptr) m_st.ptabInits->push_back(piAcces);
+  }
+
+ private:
+  ~CFakeExpEvaluable() = default;
+  STExpressionScriptee m_st;
+  int* m_pnVivantes;
+  _CXErrorModule7 m_clErreur;
+};
 
 class CFakeInfoRubrique final : public IInfoRubrique {
  public:
@@ -37,11 +109,26 @@ class CFakeInfoRubrique final : public IInfoRubrique {
     if (m_nEntiers >= 0) *pnEntiers = m_nEntiers;
     if (m_nDecimales >= 0) *pnDecimales = m_nDecimales;
   }
-  const wchar_t* pszGetUnicodeLocale(IDataAccess*) override { return m_sLocale.c_str(); }
+  const wchar_t* pszGetUnicodeLocale(IDataAccess*) override { return m_sLocale.empty() ? nullptr : m_sLocale.c_str(); }
   IEnumerationVM* vpiGetDescriptionEnumeration(IDataAccess*) override { return nullptr; }
   ICombinaisonVM* vpiGetDescriptionCombinaison(IDataAccess*) override { return nullptr; }
+  int nGetIndice() override { return m_nIndice; }
+  // A valued column with m_pnExpressions set computes through a new
+  // scripted expression (counted there); any other column has none.
+  IExpEvaluable* piGetNewColonneCalcule(IDataAccess* piAcces) override {
+    m_tabAccesCalcul.push_back(piAcces);
+    if (m_eType != IInfoRubrique::kRUBRIQUE_VALUEE || m_pnExpressions == nullptr) return nullptr;
+    return new CFakeExpEvaluable(m_stExpression, m_pnExpressions);
+  }
+  bool vbIsInvisible() override { return m_bInvisible; }
   // What the column says of its item: the original name, size and engine
-  // type, digits (-1: unknown), locale.
+  // type, digits (-1: unknown), locale, element (from 1, -1: the whole
+  // item), hidden flag, and its expression.
+  int m_nIndice = -1;
+  bool m_bInvisible = false;
+  STExpressionScriptee m_stExpression;
+  int* m_pnExpressions = nullptr;
+  std::vector<IDataAccess*> m_tabAccesCalcul;  // the accesses its expression was asked for
   std::wstring m_sOriginale;
   int m_nTaille = 0;
   int m_eTypeQB = 0;
@@ -83,7 +170,7 @@ class CFakeEnumInfoRubrique final : public IEnumInfoRubrique {
   IInfoRubrique* piEnumRubriqueUpdate(signed char) override { return nullptr; }
   IInfoRubrique* piEnumRubriqueInsert(signed char) override { return nullptr; }
   int vnPartielOffset_OBSOLETE() override { return 0; }
-  int eGetOptionJointure() override { return 0; }
+  int eGetOptionJointure() override { return m_eOptionJointure; }
   ITTableau<IInfoJointure*>* piGetListeInfoJointure() override { return nullptr; }
   IExpOpExpression* piGetPartielOffset() override { return nullptr; }
   IExpOpExpression* piGetPartielNbElement() override { return nullptr; }
@@ -97,6 +184,7 @@ class CFakeEnumInfoRubrique final : public IEnumInfoRubrique {
   std::vector<CFakeInfoRubrique> m_tabOUT;
   std::vector<CFakeInfoRubrique> m_tabPartiel;
   std::wstring m_sUnion;
+  int m_eOptionJointure = 0;  // the join option of a product or join node
   int m_nAppels = 0;
 
  private:

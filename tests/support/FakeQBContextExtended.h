@@ -6,7 +6,7 @@
 // Reads walk a file in key order, forwards or backwards, through browse
 // handles made by the first read; a filter on the key keeps the records
 // between two integer bounds (text bounds keep all). Saved positions,
-// filters, the records current, query parameters, items, the modes asked,
+// filters, the records current, items, the modes asked,
 // the external references and every call (m_tabJournal) are kept for the
 // tests. An operation named in m_sEchec fails with error m_nErreurEchec at
 // level m_eNiveauEchec (below 3: "nothing found"); a read that finds nothing
@@ -118,21 +118,6 @@ class CFakeQBContextExtended : public CQBContextNeutre {
     *ppi = it->second;
     return 0;
   }
-  bool bIsQueryParameter(const wchar_t* pszRequete, const wchar_t* pszParametre) override {
-    return m_tabParametres.count(std::wstring(pszRequete) + L"." + pszParametre) != 0;
-  }
-  bool bSetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, const CAny* pcl) override {
-    if (bEchoue(L"bSetQueryParameterValue")) return false;
-    m_tabParametres[std::wstring(pszRequete) + L"." + pszParametre] = *pcl;
-    return true;
-  }
-  bool bGetQueryParameterValue(const wchar_t* pszRequete, const wchar_t* pszParametre, CAny* pcl) override {
-    auto it = m_tabParametres.find(std::wstring(pszRequete) + L"." + pszParametre);
-    if (it == m_tabParametres.end()) return bErreur(m_nErreurEchec, CXError::ERRORLEVEL_3);
-    *pcl = it->second;
-    return true;
-  }
-
   IQBItemData* piExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique) override {
     IQBItemData* pi = nullptr;
     return eExternalGetItemData(pszFichier, pszRubrique, &pi) == 0 ? pi : nullptr;
@@ -440,7 +425,6 @@ class CFakeQBContextExtended : public CQBContextNeutre {
   int m_nDernierePosition = 0;
   std::set<STParcours*> m_tabParcours;
   std::set<wchar_t*> m_tabChaines;  // strings handed out (FreeMemory)
-  std::map<std::wstring, CAny> m_tabParametres;  // "query.parameter"
   std::map<std::wstring, CAny> m_tabProprietes;  // "source#property"
   std::map<std::wstring, IQBItemData*> m_tabRubriques;  // "file.item"
   std::map<std::wstring, std::wstring> m_tabSubstitution;

@@ -9,46 +9,6 @@
 
 namespace vj::test {
 
-namespace {
-
-class CFakeExpEvaluable final : public IExpEvaluable {
- public:
-  CFakeExpEvaluable(const STExpressionScriptee& st, int* pnVivantes) : m_st(st), m_pnVivantes(pnVivantes) {
-    ++*m_pnVivantes;
-  }
-  u32 dwRelease() override {
-    --*m_pnVivantes;
-    delete this;
-    return 0;
-  }
-  bool bEvalue(CAny* pclResultat) override {
-    if (!m_st.bEvalue) return false;
-    pclResultat->__SetType(8);
-    const int n = 0;
-    pclResultat->pclGetKind()->SetValue(&n, sizeof(n));
-    pclResultat->SetFlags(0);
-    return true;
-  }
-  CXError* vpclGetEvaluationError() override { return &m_clErreur; }
-  bool vbDeterministic() override { return m_st.bDeterministe; }
-  bool vbPrecise() override { return m_st.bPrecise; }
-  int eGetTypeQB() override { return m_st.eTypeQB; }
-  int vnGetIntegerPart() override { return m_st.nEntiers; }
-  int vnGetDecimalPart() override { return m_st.nDecimales; }
-  int vnGetTaillePhysique() override { return m_st.nTaille; }
-  IEnumerationVM* vpiGetEnumerationVM() override { return nullptr; }
-  ICombinaisonVM* vpiGetCombinaisonVM() override { return nullptr; }
-  bool vbConstant(bool) override { return m_st.bConstante; }
-
- private:
-  ~CFakeExpEvaluable() = default;
-  STExpressionScriptee m_st;
-  int* m_pnVivantes;
-  _CXErrorModule7 m_clErreur;
-};
-
-}  // namespace
-
 CFakeRequeteManager::CFakeRequeteManager(bool bInstalle) : m_bInstalle(bInstalle) {
   if (m_bInstalle) CQBManager::SetRequeteManager(this);
 }

@@ -32,19 +32,6 @@
 
 namespace vj::test {
 
-// What the next expression answers.
-struct STExpressionScriptee {
-  bool bCompile = true;       // false: no expression (the error nErreur, when set)
-  unsigned int nErreur = 0;   // user error of a failed compilation
-  bool bDeterministe = true;
-  bool bPrecise = true;
-  int eTypeQB = 8;            // engine type of the result
-  int nEntiers = 0;
-  int nDecimales = 0;
-  int nTaille = 4;
-  bool bEvalue = true;        // false: evaluation fails
-  bool bConstante = true;     // what vbConstant answers
-};
 
 // One call of a running operation of the query manager.
 struct STAppelRequetes {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "include/IHFilter.h"
 #include "include/ISQLFilter.h"
 #include "include/ISQLFilterManager.h"
 #include "include/ISQLInterval.h"
@@ -52,6 +53,21 @@ class CFakeSQLInterval final : public ISQLInterval {
   bool m_bMinIn = true;
   CAny m_clMax;
   bool m_bMaxIn = true;
+};
+
+// The language's filter of a table: a condition, a key and, when the test
+// gives bounds, their interval.
+class CFakeHFilter final : public IHFilter {
+ public:
+  CFakeHFilter(const wchar_t* pszCondition, const wchar_t* pszCle) : m_sCondition(pszCondition), m_sCle(pszCle) {}
+  CXYString<wchar_t> clGetConditionPlus() const override { return CXYString<wchar_t>(m_sCondition.c_str()); }
+  const wchar_t* pszGetNomCle() const override { return m_sCle.c_str(); }
+  ISQLInterval* piGetThisInterval() override { return m_bBornes ? &m_clIntervalle : nullptr; }
+
+  std::wstring m_sCondition;
+  std::wstring m_sCle;
+  bool m_bBornes = false;
+  CFakeSQLInterval m_clIntervalle;
 };
 
 class CFakeSQLFilter final : public ISQLFilter {
@@ -115,6 +131,7 @@ class CFakeSQLFilter final : public ISQLFilter {
   }
   int vnIgnoreCondition(IDataAccess* /*piAcces*/) override { return m_nIgnore; }
   void vRemplitTabItemDataRestant() override { ++m_nRemplissages; }
+  IHFilter* piGetHFilter() override { return m_piHFilter; }
   bool bAucunEnreg() override {
     return m_nPlage < nGetNbPlage() && m_tabAucunEnreg[static_cast<std::size_t>(m_nPlage)];
   }
@@ -175,6 +192,7 @@ class CFakeSQLFilter final : public ISQLFilter {
   int m_nIgnore = 0;
   int m_nEvaluations = 0;
   int m_nRemplissages = 0;
+  IHFilter* m_piHFilter = nullptr;  // the language filter it holds (the test's)
   std::vector<bool> m_tabResets;
   std::vector<ISQLFilter*> m_tabRepositions;
   // The keys it was told to browse.

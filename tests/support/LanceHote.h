@@ -1,6 +1,8 @@
 // Runs the host program (vjrun) in a child process, without a shell, and
 // gives back its exit status and both outputs, read from files in the
-// folder given. Header-only: the machine's tests that run whole
+// folder given; with bDansDossier the child runs in that folder (its
+// current directory, where an application finds its data files by
+// default). Header-only: the machine's tests that run whole
 // applications use it.
 #pragma once
 
@@ -31,13 +33,14 @@ inline std::string sLitFichier(const std::string& sChemin) {
 }
 
 inline STSortieHote stLanceHote(const char* pszHote, const std::vector<std::string>& tabArguments,
-                                const std::string& sDossier) {
+                                const std::string& sDossier, bool bDansDossier = false) {
   const std::string sSortie = sDossier + "/sortie.txt", sErreur = sDossier + "/erreur.txt";
   const pid_t pid = fork();
   if (pid == 0) {
     if (std::freopen(sSortie.c_str(), "w", stdout) == nullptr || std::freopen(sErreur.c_str(), "w", stderr) == nullptr) {
       _exit(127);
     }
+    if (bDansDossier && chdir(sDossier.c_str()) != 0) _exit(127);
     std::vector<char*> argv{const_cast<char*>(pszHote)};
     for (const std::string& s : tabArguments) argv.push_back(const_cast<char*>(s.c_str()));
     argv.push_back(nullptr);

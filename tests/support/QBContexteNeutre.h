@@ -464,7 +464,7 @@ class CQBContextNeutre : public IQBContextExtended {
   bool bHInfoFichier(CAny*, const wchar_t*, const wchar_t*, int) override { return false; }
   bool bHAjouteLiaison(const wchar_t*, const wchar_t*, IQBLinkDescription*) override { return false; }
   bool bHSupprimeLiaison(const wchar_t*, const wchar_t*, IQBLinkDescription*) override { return false; }
-  bool bInitTableEx_OBSOLETE(void*) override { return false; }
+  bool bInitTableEx_OBSOLETE(IQueryExecution*) override { return false; }
   bool bHOuvreAnalyseFromBuffer(const wchar_t*, const wchar_t*, const void*, unsigned int,
                                 const wchar_t*) override { return false; }
   bool bHAjouteLiaisonAna(const wchar_t*, const wchar_t*, const wchar_t*) override { return false; }
@@ -675,10 +675,10 @@ class CQBContextNeutre : public IQBContextExtended {
   bool bSQLConnecteWS(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                       const wchar_t*, const wchar_t*, const wchar_t*) override { return false; }
   int eExternalGetItemData(const wchar_t*, const wchar_t*, IQBItemData**) override { return 2; }
-  bool bHInitRequeteEtatLocalisation(const wchar_t*, const wchar_t*, const void*, const wchar_t*, int, bool,
+  bool bHInitRequeteEtatLocalisation(ILocalisation*, const wchar_t*, const void*, const wchar_t*, int, bool,
                                      unsigned int, CAny*) override { return false; }
-  bool bInitTableLocalisation(const wchar_t*, void*) override { return false; }
-  bool bHExecuteRequeteLocalisation(const wchar_t*, const wchar_t*, const wchar_t*, int, bool, unsigned int,
+  bool bInitTableLocalisation(ILocalisation*, IQueryExecution*) override { return false; }
+  bool bHExecuteRequeteLocalisation(ILocalisation*, const wchar_t*, const wchar_t*, int, bool, unsigned int,
                                     CAny*) override { return false; }
   bool bHImporteXLS(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
                     IGaugeControl*) override { return false; }
@@ -717,7 +717,7 @@ class CQBContextNeutre : public IQBContextExtended {
   IQBItemData* piGetLastUsedItemData(const wchar_t*) override { return nullptr; }
   bool bSetLastUsedItemData(const wchar_t*, IQBItemData*) override { return false; }
   bool bHDuplicateDatabase(const wchar_t*, const wchar_t*, IGaugeControl*) override { return false; }
-  unsigned int nHGetHashDescription(const wchar_t*, unsigned int) override { return 0; }
+  unsigned long long nHGetHashDescription(const wchar_t*, unsigned int) override { return 0; }
 };
 
 }  // namespace vj::test

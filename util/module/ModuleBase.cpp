@@ -119,6 +119,7 @@ void DeclareProxy(const STDeclareProxy** ppExports, u16* pnNbExports, const STDe
 
 bool Alloc_bMarque() { return false; }
 bool Alloc_bDump(const wchar_t* /*pszFichier*/, signed char /*bFlag*/) { return false; }
+bool Alloc_bDumpDescripteur(int /*nDescripteur*/, signed char /*bFlag*/) { return false; }
 long Alloc_nTailleTotale() { return 0; }
 
 }  // namespace vj

@@ -99,6 +99,8 @@ void DeclareProxy(const STDeclareProxy** ppExports, u16* pnNbExports, const STDe
 // none (false, false, 0).
 bool Alloc_bMarque();
 bool Alloc_bDump(const wchar_t* pszFichier, signed char bFlag);
+// The same into a file the caller opened (its descriptor stays open).
+bool Alloc_bDumpDescripteur(int nDescripteur, signed char bFlag);
 long Alloc_nTailleTotale();
 
 }  // namespace vj

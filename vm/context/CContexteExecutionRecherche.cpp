@@ -742,7 +742,8 @@ int CContexteExecution::__eGetFichierExecution(STRechercheInterne* pst, CEnsembl
     }
   }
   pst->nSource = STRechercheInterne::kSOURCE_FICHIER;
-  if (pst->nType == formatvjl::kTYPE_ELEMENT_PROJET || (pst->nFlags & STRechercheInterne::kSANS_CODE) != 0) return 0;
+  if (pst->nType == formatvjl::kTYPE_ELEMENT_PROJET || pst->nType == formatvjl::kTYPE_ELEMENT_ANALYSE ||
+      (pst->nFlags & STRechercheInterne::kSANS_CODE) != 0) return 0;
   const int e = __eInitialiseBlocCodePartie(&clFichier, pst->nType, pclEnsemble, pst->pclContexteElement,
                                             pst->pclElement, pclErreur);
   if (e != 0) {
@@ -863,8 +864,8 @@ int CContexteExecution::__eGetExecCEltProjetFile(CEltProjetFile& clFichier, cons
       return 2;
     }
   }
-  // 4. The project is read, not loaded.
-  if (pst->nType == formatvjl::kTYPE_ELEMENT_PROJET) {
+  // 4. The project and an analysis are read, not loaded.
+  if (pst->nType == formatvjl::kTYPE_ELEMENT_PROJET || pst->nType == formatvjl::kTYPE_ELEMENT_ANALYSE) {
     pst->nSource = STRechercheInterne::kSOURCE_FICHIER;
     return 0;
   }

@@ -51,7 +51,7 @@ struct STRechercheInterne {
   static constexpr u32 kSOURCE_VJL_RESSOURCE = 13;
   static constexpr u32 kSOURCE_FICHIER = 20;
   static constexpr u32 kSOURCE_EXTERNE = 23;
-  static constexpr int kTAILLE_NOM_TROUVE = 260;
+  static constexpr int kTAILLE_NOM_TROUVE = 261;  // 260 characters and the terminator
 
   STRechercheInterne(IGestionComposantGlobal* pi, eLANGUE e) : eLangue(e), piGestionComposantGlobal(pi) {}
 

@@ -110,6 +110,7 @@ inline constexpr u32 kENTREE_ENUMEREE = 1u << 15;
 // Element types read apart.
 inline constexpr u32 kTYPE_NON_INDEXE = 0;
 inline constexpr u32 kTYPE_ELEMENT_PROJET = 4097;  // the project element whose code a context loads
+inline constexpr u32 kTYPE_ELEMENT_ANALYSE = 0x70004;  // an analysis: bytes for the engine, no code
 inline constexpr u32 kTYPE_DIALOGUE = 9;
 inline constexpr u32 kTYPE_10 = 10;
 inline constexpr u32 kTYPE_COMPOSANT_INTEGRE = 0xD0001;

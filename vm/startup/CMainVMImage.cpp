@@ -159,7 +159,7 @@ CXError* CMainVM::pclGetExecContexte(STGetExecParam* pst, eLANGUE eLangue, CVM* 
   st.nFlags = (pst->nFlags & STGetExecParam::kFLAG_LECTEUR) >> 8;
   st.pclContexteAppelant = pst->pclContexteAppelant;
   st.pclVM = pclVM;
-  st.pstrTexte = pst->pstrTexte;
+  st.pszNomTrouve = pst->pszCheminTrouve;
   // The request's search fields: 16 the element-file cache entry (given
   // back), 18 the library file the search is restricted to.
   st.pstCache = reinterpret_cast<STInfoElementExecution*>(pst->nChamp16);

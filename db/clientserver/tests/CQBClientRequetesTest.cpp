@@ -37,7 +37,12 @@ TEST(QBClientRequetes, OwnRequestNumbersAreNoneOfTheProtocolsAndAllDistinct) {
                           CQBClient::kREQUETE_ANNULE_TOUS_ALIAS, CQBClient::kREQUETE_DECLARE_EXTERNE,
                           CQBClient::kREQUETE_DESCRIPTION_EXTERNE,
                           CQBClient::kREQUETE_DESCRIPTION_EXTERNE_SANS_SESSION,
-                          CListesFichiersCS::kREQUETE_OUVRE_LISTE, CListesFichiersCS::kREQUETE_FERME_LISTE};
+                          CListesFichiersCS::kREQUETE_OUVRE_LISTE, CListesFichiersCS::kREQUETE_FERME_LISTE,
+                          CQBClient::kREQUETE_RS_INFO, CQBClient::kREQUETE_RS_DECLENCHE,
+                          CQBClient::kREQUETE_RS_SUPPRIME, CQBClient::kREQUETE_RS_SUPPRIME_EX,
+                          CQBClient::kREQUETE_PARAMETRE_SAUVE, CQBClient::kREQUETE_PARAMETRE_SUPPRIME,
+                          CQBClient::kREQUETE_PARAMETRE_LISTE, CQBClient::kREQUETE_PARAMETRE_CHARGE,
+                          CQBClient::kREQUETE_INFO_PERF, CQBClient::kREQUETE_DEBUG};
   for (const u32 n : aPropres) {
     EXPECT_EQ(std::find(std::begin(kQBCRT_PROTOCOLE), std::end(kQBCRT_PROTOCOLE), n), std::end(kQBCRT_PROTOCOLE))
         << n;

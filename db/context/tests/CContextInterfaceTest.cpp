@@ -158,11 +158,7 @@ TEST(ContextInterface, OperationsNotBuiltFailWith72326) {
   EXPECT_EQ(pi->pclGetError()->nGetUserErrorCode(), 72326u);
   EXPECT_EQ(pi->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_3);
   pi->pclGetError()->RAZ();
-  void* pCurseur = nullptr;
-  EXPECT_EQ(pi->piEnumHierarchicLink(&pCurseur, L"CLIENT"), nullptr);
-  EXPECT_EQ(pi->pclGetError()->nGetUserErrorCode(), 72326u);
-  pi->pclGetError()->RAZ();
-  EXPECT_EQ(pi->nHGetHashDescription(L"CLIENT", 0), 0u);
+  EXPECT_EQ(pi->piGetNewConnectionDesc(L"CNX"), nullptr);
   EXPECT_EQ(pi->pclGetError()->nGetUserErrorCode(), 72326u);
 }
 

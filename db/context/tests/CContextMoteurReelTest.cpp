@@ -7,6 +7,9 @@
 
 #include <string>
 
+#include "include/STGetExecParam.h"
+#include "util/buffers/CSimpleBuffer.h"
+
 #include "include/IQBContextExtended.h"
 #include "tests/support/MachineMoteurReel.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
@@ -70,6 +73,44 @@ TEST_F(ContexteMoteurReel, TheMachinesContextOpensAndClosesARealFileAndReadsItsE
   EXPECT_FALSE(pi->bHOuvre(L"*", nullptr, 4));
   CExecContexteQB::s_CopieErreur(pi, &e);
   EXPECT_EQ(e.nGetDetailId(), 72302u);
+  pcl->LibereReference_PourMacro(nullptr);
+}
+
+// Under the real machine (its data interface given to the engine manager),
+// the analysis is found and read by the machine's search, and opened.
+TEST_F(ContexteMoteurReel, TheRealMachineLoadsTheAnalysisOfTheContext) {
+  _CXErrorModule0 e;
+  // The machine's answer to the engine's request: the file's bytes and
+  // where it found it.
+  {
+    CSimpleBuffer clBuffer;
+    wchar_t szTrouve[STGetExecParam::kTAILLE_CHEMIN_TROUVE] = {};
+    STGetExecParam st;
+    const std::wstring sChemin = m_sDossier + L"/a.vjd";
+    st.pszNomPhysique = sChemin.c_str();
+    st.nGenre = 0x70004;
+    st.pclBuffer = &clBuffer;
+    st.pszCheminTrouve = szTrouve;
+    CXError* pclEchec = m_pclMain->pclGetExecEx(&st);
+    ASSERT_EQ(pclEchec, nullptr) << pclEchec->pszGetDebugMessage();
+    EXPECT_GT(clBuffer.nGetSize(), 0u);
+    EXPECT_EQ(std::wstring(szTrouve), sChemin);
+  }
+  ASSERT_TRUE(m_pclMain->bInitQBManager(&e)) << e.pszGetUserMessage();
+  CExecContexteQB* pcl = CExecContexteQB::s_pclCreeContexteQB(m_pclMain->m_pclLibShop, &e);
+  ASSERT_NE(pcl, nullptr) << e.pszGetUserMessage();
+  IQBContextExtended* pi = pcl->piGetIQBContextExtended();
+  ASSERT_NE(pi, nullptr);
+  EXPECT_FALSE(pi->bHOuvreAnalyse(L"", nullptr));
+  EXPECT_EQ(pi->pclGetError()->nGetDetailId(), 70133u);
+  EXPECT_TRUE(pi->bHOuvreAnalyse((m_sDossier + L"/a.vjd").c_str(), nullptr)) << pi->pclGetError()->pszGetUserMessage()
+                                                                               << pi->pclGetError()->pszGetDebugMessage();
+  pi->FixeAutoCreateMode(true);
+  EXPECT_TRUE(pi->bHOuvre(L"Client", nullptr, 3)) << pi->pclGetError()->pszGetUserMessage();
+  EXPECT_TRUE(bExiste("client.fic"));
+  EXPECT_TRUE(pi->bHFerme(L"Client"));
+  EXPECT_FALSE(pi->bHOuvreAnalyse((m_sDossier + L"/absente.vjd").c_str(), nullptr));
+  EXPECT_EQ(pi->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_2);
   pcl->LibereReference_PourMacro(nullptr);
 }
 

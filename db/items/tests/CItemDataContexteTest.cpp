@@ -303,7 +303,9 @@ TEST(PositionContexte, AListCopiesItsEntriesOnceAndMapsWhatItHolds) {
   EXPECT_EQ(pclCopie->nGetBoundIndex(), 3u);
   ASSERT_NE(pclCopie->pclGetRecCount(), nullptr);
   EXPECT_NE(pclCopie->pclGetRecCount(), pclCompte);
-  EXPECT_EQ(pclCopie->pclGetRecCount()->nGetIndice(12), 1u);
+  CQueryRecCount::stEntree stEntree;
+  ASSERT_TRUE(pclCopie->pclGetRecCount()->bSearch(12, &stEntree));
+  EXPECT_EQ(stEntree.nIndice, 1u);
   ASSERT_NE(pclCopie->pclGetSavedCurrent(), nullptr);
   EXPECT_NE(pclCopie->pclGetSavedCurrent(), pclListe->pclGetSavedCurrent());
   EXPECT_EQ((*static_cast<CRecordQB*>(pclCopie->pclGetSavedCurrent()))[0][0], 'a');

@@ -191,6 +191,10 @@ TEST(QueryNode, ANodeThatOverridesNothingAnswersAsAQueryWithoutRecords) {
   clAcces.xHLit(1, 0, 0, false);
   clAcces.xHLitxxx(nullptr, 0, 0, 0);
   clAcces.xHModifie(7, 0, nullptr);
+  // A reset only marks the record new.
+  clAcces.ClearNewRecordMark();
+  clAcces.vxHRAZ(L"*", 0, nullptr);
+  EXPECT_TRUE(clAcces.bNewRecord());
   clAcces.xHAjoute(0, nullptr, nullptr);
   EXPECT_EQ(clAcces.xllHNbEnr(0, 0), -1);
   EXPECT_EQ(clAcces.xllStatNbRecord(L"X"), -1);
@@ -198,6 +202,12 @@ TEST(QueryNode, ANodeThatOverridesNothingAnswersAsAQueryWithoutRecords) {
   EXPECT_EQ(clAcces.xllStatNbRecordRange(L"X", nullptr, nullptr, true, true, false, false), -1);
   EXPECT_EQ(clAcces.vpclGetCurrentRecord(), nullptr);
   EXPECT_EQ(clAcces.vpclGetOriginalRecord(), nullptr);
+  clAcces.xSearch(nullptr, nullptr, 0);
+  EXPECT_EQ(clAcces.xpzHFiltre(L"A = 1", 0), L"");
+  clAcces.xHOuvre(2, 0, nullptr);  // nothing to open
+  // An SQL command is refused, a modification of record 7 does nothing.
+  EXPECT_EQ(stErreurDe([&] { clAcces.vxExecuteSQLCommand(L"DELETE FROM T"); }).nCode, 72327u);
+  clAcces.xHModifie(7, 0, nullptr);
   // A source of a kind that is neither a node nor a table answers nothing.
   CFeuilleNoeudTest clAutre;
   EXPECT_EQ(CQuery::s_xpclSauvePosition(&clAutre, 0), nullptr);

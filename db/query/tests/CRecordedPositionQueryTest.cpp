@@ -217,6 +217,28 @@ TEST(QueryPosition, DamagedFormsAreRefused) {
   EXPECT_TRUE(PosQLit(tabAutre, &clPeer).bVide());
 }
 
+TEST(QueryPosition, AUnionPositionReadsBackWithItsMemberIndexAndTheMembersPosition) {
+  const test::FakeFoncSupported clPeer;
+  CRecordedPositionUnion clU;
+  auto* pclMembre = new CLastItem(2);
+  pclMembre->SetRecNum(41);
+  clU.SetMember(3, pclMembre);
+  const std::vector<u8> tab = PosQForme(clU, &clPeer);
+  // u8 29, the base part with its valid byte, u32 3, the member from its
+  // own kind byte.
+  ASSERT_GT(tab.size(), 59u);
+  EXPECT_EQ(tab[0], CRecordedPositionUnion::kGENRE_CS);
+  EXPECT_EQ(PosQHex(std::vector<u8>(tab.begin() + 54, tab.begin() + 58)), "03000000");
+  EXPECT_EQ(tab[58], CLastItem::kGENRE_CS);
+  CObjetLu clLu = PosQLit(tab, &clPeer);
+  auto* pclRelu = dynamic_cast<CRecordedPositionUnion*>(clLu.pclGetObject());
+  ASSERT_NE(pclRelu, nullptr);
+  EXPECT_EQ(pclRelu->nGetMemberIndex(), 3u);
+  ASSERT_NE(pclRelu->pclGetMemberPosition(), nullptr);
+  EXPECT_EQ(pclRelu->pclGetMemberPosition()->llGetRecNum(), 41);
+  EXPECT_EQ(PosQForme(*pclRelu, &clPeer), tab);
+}
+
 TEST(QueryPosition, NestingIsBounded) {
   const test::FakeFoncSupported clPeer;
   auto Chaine = [&](int nNiveaux) {

@@ -737,8 +737,9 @@ class UpgradeCrash : public FichiersQB {
     return n;
   }
   // Kills the upgrade at each of its steps in turn (twice over): each
-  // time the old set or the new one opens whole, or the set is refused
-  // while its mark says it was being changed.
+  // time the old set or the new one opens whole (a cut exchange undone),
+  // or, in place, the set is refused while its mark says it was being
+  // changed.
   void Execute(bool bEnPlace) {
     Modele();
     Remet();
@@ -752,6 +753,7 @@ class UpgradeCrash : public FichiersQB {
     int nAncien = 0;
     int nNouveau = 0;
     int nRefuse = 0;
+    int nRepris = 0;
     for (int nTour = 0; nTour < 2 * nEtapes; ++nTour) {
       const int nCible = nTour % nEtapes + 1;
       Remet();
@@ -761,8 +763,18 @@ class UpgradeCrash : public FichiersQB {
         cl.Tue();
       }
       if (std::filesystem::exists(A("client.fic.upg"))) {
+        // The note of a cut exchange puts the old set back at its open; the
+        // mark of a rewrite in place, which says nothing, refuses the set.
         bool b = false;
-        EXPECT_EQ(nOuvreEntier(tabUpgCrashAncien(), &b), 72105u) << nCible;
+        const unsigned int n = nOuvreEntier(tabUpgCrashAncien(), &b);
+        if (n == 0) {
+          EXPECT_FALSE(bEnPlace) << nCible;
+          EXPECT_TRUE(b) << nCible;
+          EXPECT_FALSE(std::filesystem::exists(A("client.fic.upg"))) << nCible;
+          ++nRepris;
+          continue;
+        }
+        EXPECT_EQ(n, 72105u) << nCible;
         EXPECT_EQ(nOuvreEntier(tabUpgCrashNouveau(bEnPlace), &b), 72105u) << nCible;
         ++nRefuse;
         continue;
@@ -777,14 +789,20 @@ class UpgradeCrash : public FichiersQB {
       EXPECT_TRUE(bAncien) << nCible;
       ++nAncien;
     }
-    // Every kind of ending was met.
+    // Every kind of ending was met: in place some sets are refused, while
+    // every cut exchange is undone.
     EXPECT_GT(nAncien, 0);
-    EXPECT_GT(nRefuse, 0);
+    if (bEnPlace) {
+      EXPECT_GT(nRefuse, 0);
+    } else {
+      EXPECT_EQ(nRefuse, 0);
+      EXPECT_GT(nRepris, 0);
+    }
     EXPECT_GT(nNouveau, 0);
   }
 };
 
-TEST_F(UpgradeCrash, AKilledRewriteLeavesAWholeSetOrARefusedOne) { Execute(false); }
+TEST_F(UpgradeCrash, AKilledRewriteLeavesAWholeSet) { Execute(false); }
 
 // While another process upgrades the file, a write of it is refused on
 // its lock; once the upgrader is gone, the file takes writes again.

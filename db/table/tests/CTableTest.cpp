@@ -342,6 +342,12 @@ TEST(TableBase, WhatAKindWithoutTheOperationAnswers) {
   CDataAccess clAcces(L"CLIENT", nullptr, nullptr);
   EXPECT_EQ(nErreurTable([&] { cl.vxExecuteSQLCommand(L"SELECT 1"); }), 72327u);
   EXPECT_EQ(nErreurTable([&] { cl.vxCloseBeforeOpen(&clAcces); }), 72327u);
+  i64 llBas = 5, llHaut = 6;
+  cl.vxGetNextIdAutoBounds(&clAcces, 2, &llBas, &llHaut);
+  EXPECT_EQ(llBas, 0);
+  EXPECT_EQ(llHaut, 0);
+  cl.vxSetIdAutoBounds(&clAcces, 1, 2);
+  EXPECT_EQ(cl.vpclGetNAQBConnectionDescription(), nullptr);
   EXPECT_EQ(nErreurTable([&] { (void)cl.xnHVersion(&clAcces); }), 72322u);
   EXPECT_EQ(nErreurTable([&] { cl.xUpgrade(&clAcces, nullptr); }), 72201u);
   EXPECT_EQ(cl.vxpclNewDefaultRecord(0), nullptr);

@@ -20,6 +20,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/QBMiscValeurs.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/query/CQueryAccess.h"
 #include "db/table/CTable.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
@@ -388,13 +389,54 @@ TEST_F(TableManagerSQL, AFillThatFailsWithoutAnErrorFailsTheStatementAndAddsNoth
   EXPECT_EQ(nEnregistrements(), 0);
 }
 
-TEST_F(TableManagerSQL, ASelectCountsNoRecordAndItsQueryNodeIsNotHereYet) {
+TEST_F(TableManagerSQL, ASelectGivesASelectionNodeOnItsSourceAndCountsNoRecord) {
+  Ajoute("A", "Paris");
   test::CFakeCommandeSql cl(ICommandeSql::kSELECT);
+  cl.m_clColonnes.m_tabTous.push_back({L"Client", L"Nom", nullptr, 0});
+  cl.m_clColonnes.m_tabTous.back().m_sOriginale = L"Nom";
   m_pclContexte->SetNbEnrTraiteRequete(5);
   _CXErrorModule7 e;
-  EXPECT_FALSE(bLance(cl, 0, pclClient(), &e));
-  EXPECT_EQ(e.nGetUserErrorCode(), 72326u);
+  IDataAccess* pi = nullptr;
+  ASSERT_TRUE(m_pi->bCreateQueryAccess(&pi, &cl, L"REQ", L"SELECT Nom FROM Client", 0, pclClient(), 1, &e))
+      << e.nGetUserErrorCode();
   EXPECT_EQ(m_pclContexte->nGetNbEnrTraiteRequete(), 0u);
+  auto* pcl = dynamic_cast<CQueryAccess*>(pi);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->eGetAccessType(), 9);
+  EXPECT_STREQ(pcl->pszGetSQLCode(), L"SELECT Nom FROM Client");
+  ASSERT_EQ(pcl->nGetNumItemData(), 1u);
+  ASSERT_NE(pcl->pclGetTableDesc(), nullptr);
+  pcl->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
+  EXPECT_TRUE(pcl->bGetHTrouve());
+  CAny clNom;
+  pcl->xpclGetItemData(L"Nom")->xGetValue(&clNom, -1, 0);
+  std::wstring s;
+  EXPECT_TRUE(QBMISC_bValeurChaine(&clNom, &s));
+  EXPECT_EQ(s, L"A");
+  (void)pcl->dwTMRelease();
+}
+
+TEST_F(TableManagerSQL, AnUpdateThroughASelectionNodeChangesTheRecordsOfItsTable) {
+  test::CFakeSourceTransaction clSource(*m_pclContexte);
+  Ajoute("A", "Paris");
+  Ajoute("B", "Nice");
+  test::CFakeCommandeSql clSelect(ICommandeSql::kSELECT);
+  clSelect.m_clColonnes.m_tabTous.push_back({L"Client", L"Ville", nullptr, 0});
+  clSelect.m_clColonnes.m_tabTous.back().m_sOriginale = L"Ville";
+  _CXErrorModule7 e;
+  IDataAccess* pi = nullptr;
+  ASSERT_TRUE(m_pi->bCreateQueryAccess(&pi, &clSelect, L"REQ", L"SQL", 0, pclClient(), 1, &e));
+  auto* pclNoeud = dynamic_cast<CDataAccess*>(pi);
+  ASSERT_NE(pclNoeud, nullptr);
+  CTMSQLUpdateVille clUpdate(m_pclTM);
+  test::CFakeCommandeSql cl(ICommandeSql::kUPDATE);
+  cl.m_piUpdate = &clUpdate;
+  ASSERT_TRUE(bLance(cl, CTableManager::kSQL_GARDE_STATUTS, pclNoeud, &e)) << e.nGetUserErrorCode();
+  EXPECT_EQ(m_pclContexte->nGetNbEnrTraiteRequete(), 2u);
+  EXPECT_EQ(clUpdate.m_nAppels, 2);
+  EXPECT_EQ(clSource.m_tabAppels, (std::vector<std::string>{"debut", "fin"}));
+  EXPECT_EQ(tabTextes(L"Ville"), (std::vector<std::wstring>{L"Lyon", L"Lyon"}));
+  (void)pclNoeud->dwTMRelease();
 }
 
 // The scripted query manager calls the table manager back from inside a

@@ -14,7 +14,9 @@
 #include "db/context/CContext.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/query/CQueryCartesian.h"
 #include "db/tables/CTableDesc.h"
+#include "tests/support/FakeEnumInfoRubrique.h"
 #include "util/errors/CXError.h"
 
 #if defined(__has_feature)
@@ -328,11 +330,39 @@ TEST_F(TableManager, SlotsNotBuiltYetRefuseWith72326) {
   EXPECT_EQ(pi->piGetContext(), &m_clContexte);
   pi->m94EmptyMethodTableManager();
   pi->m100EmptyMethodTableManager();
-  EXPECT_EQ(TMT_nErreur([&] { (void)pi->vxpiCreateQueryJoin_NewQueryOptimizer(nullptr, nullptr, nullptr); }),
-            72326u);
   _CXErrorModule7 clErreur;
   EXPECT_EQ(pi->vpiCreateQueryUnionForJoin(nullptr, nullptr, nullptr, L"U", &clErreur), nullptr);
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 72326u);
+}
+
+TEST_F(TableManager, ThePlannersFactoriesMakeProductsAndJoinsOverTheirSourcesWithTheJoinOption) {
+  ITableManager* pi = m_pclTM;
+  CDataAccess clGauche(L"G", nullptr, nullptr);
+  CDataAccess clDroite(L"D", nullptr, nullptr);
+  test::CFakeEnumInfoRubrique clEnum;
+  clEnum.m_eOptionJointure = 5;
+  const struct {
+    std::function<IDataAccess*()> fn;
+    const wchar_t* pszNom;
+    int eGenre;
+  } cas[] = {
+      {[&] { return pi->xpiCreateQueryCartesian_OldQueryOptimizer(&clEnum, &clGauche, &clDroite); }, L"CARTESIAN", 11},
+      {[&] { return pi->xpiCreateQueryJoin_OldQueryOptimizer(&clEnum, &clGauche, &clDroite); }, L"JOIN", 10},
+      {[&] { return pi->vxpiCreateQueryJoin_NewQueryOptimizer(&clEnum, &clGauche, &clDroite); }, L"JOIN", 10},
+  };
+  for (const auto& c : cas) {
+    auto* pcl = dynamic_cast<CQueryCartesianNewQueryOptimizer*>(c.fn());
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_STREQ(pcl->pszGetName(), c.pszNom);
+    EXPECT_EQ(pcl->eGetAccessType(), c.eGenre);
+    EXPECT_EQ(pcl->eGetJoinOption(), 5);
+    EXPECT_EQ(pcl->pclGetLeft(), &clGauche);
+    EXPECT_EQ(pcl->pclGetRight(), &clDroite);
+    EXPECT_EQ(clGauche.dwGetUseCount(), 1u);
+    EXPECT_EQ(pcl->vpclGetContext(), &m_clContexte);
+    (void)pcl->dwTMRelease();
+    EXPECT_EQ(clGauche.dwGetUseCount(), 0u);
+  }
 }
 
 }  // namespace

@@ -79,7 +79,9 @@ TEST_F(TableAccesCopieContexte, AccessesSharingParametersGiveCopiesSharingOneCop
   ASSERT_NE(pclCopieA->pclGetQueryRecCount(), nullptr);
   EXPECT_NE(pclCopieA->pclGetQueryRecCount(), pclCompte);
   EXPECT_EQ(pclCopieA->pclGetQueryRecCount(), pclCopieB->pclGetQueryRecCount());
-  EXPECT_EQ(pclCopieA->pclGetQueryRecCount()->nGetIndice(5), 1u);
+  CQueryRecCount::stEntree stEntree;
+  ASSERT_TRUE(pclCopieA->pclGetQueryRecCount()->bSearch(5, &stEntree));
+  EXPECT_EQ(stEntree.nIndice, 1u);
   // The cursor's flags follow; the integrity is the copy's own.
   EXPECT_TRUE(pclA->bIntegrityDisconnected());
   EXPECT_FALSE(pclCopieA->bIntegrityDisconnected());

@@ -11,6 +11,7 @@
 #include "include/INoeudXML.h"
 #include "db/items/CItemData.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/query/CQueryAccess.h"
 #include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/PiloteNatifTest.h"
@@ -107,6 +108,49 @@ TEST(TableAccesExplication, TheFilterGivesItsTextAndAnIndexScanPerRangeWithRecor
   // A parse key that is no key of the access scans no index.
   clFiltre.m_sCle = L"COMPTEUR";
   EXPECT_EQ(Elements(true), (std::vector<std::string>{sFiltre}));
+  pcl->vxSetFilter(nullptr);
+  delete pcl;
+  pclTable->dwReleaseQBManager(0);
+}
+
+TEST(TableAccesExplication, ASelectionOnAFilteredTableGivesOnlyTheTablesPlan) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  CPiloteNatifDuTest clPilote;
+  CTableNative* pclTable = clPilote.pclTable(pclDescriptionTest());
+  CShopComposanteXML clShop;
+  CTableAccess* pcl = CTableAccess::pclCreateTableAccess(L"CLIENT", pclTable, nullptr, nullptr, 1, 0);
+  pcl->xAddItemDatasToDataAccess(pclTable->pclGetTableDesc());
+  CFakeSQLFilter clFiltre(L"NOM");
+  clFiltre.m_sSQL = L"NOM = 'A'";
+  clFiltre.m_tabAucunEnreg = {false};
+  pcl->vxSetFilter(&clFiltre);
+  pcl->ActivateISQLFilter();
+  {
+    CQueryAccess clSelection(L"REQ", L"SELECT * FROM CLIENT WHERE NOM = 'A'", pcl, nullptr, nullptr);
+    INoeudXML* piRacine = piExplicationRacine(clShop);
+    ASSERT_NE(piRacine, nullptr);
+    clSelection.vExplain(piRacine);
+    INoeudXML* piPlan = piRacine->vpiGetFils(0, INoeudXML::kELEMENT);
+    ASSERT_NE(piPlan, nullptr);
+    EXPECT_STREQ(piPlan->vpszGetAttribut("type"), "table");
+    EXPECT_STREQ(piPlan->vpszGetAttribut("name"), "CLIENT");
+    std::vector<std::string> tab;
+    for (int i = 0;; ++i) {
+      INoeudXML* pi = piPlan->vpiGetFils(i, INoeudXML::kELEMENT);
+      if (pi == nullptr) break;
+      std::string sElement = pi->vpszGetNom();
+      if (const char* psz = pi->vpszGetAttribut("key")) sElement += std::string(" key=") + psz;
+      tab.push_back(sElement);
+      pi->vRelease();
+    }
+    EXPECT_EQ(tab, (std::vector<std::string>{"filter", "index-scan key=NOM"}));
+    // The selection adds no plan of its own.
+    EXPECT_FALSE(piPlan->vbSuivant(INoeudXML::kELEMENT, 0));
+    piPlan->vRelease();
+    piRacine->vRelease();
+    clSelection._vTerminate();
+  }
   pcl->vxSetFilter(nullptr);
   delete pcl;
   pclTable->dwReleaseQBManager(0);

@@ -132,13 +132,10 @@ TEST_F(ExecContexteQB, ReadsTellTheEndFromAnErrorByTheEnginesLevel) {
   pcl->LibereReference_PourMacro(nullptr);
 }
 
-TEST_F(ExecContexteQB, QueryParametersAndItems) {
+// The query parameters go through the real engine
+// (MainVMMoteurReel.APreparedQuerysParametersLiveInTheEnginesParameterSet).
+TEST_F(ExecContexteQB, AnUnknownItemIsNotFound) {
   CExecContexteQB* pcl = CExecContexteQB::s_pclGetContexteQB(&m_qb);
-  ASSERT_TRUE(pcl->vbSetValeurParametre(L"REQ", L"P", test::AnyEntier(8, 5), &m_clErreur));
-  EXPECT_TRUE(pcl->bEstParametreRequete(L"REQ", L"P"));
-  CAny cl;
-  ASSERT_TRUE(pcl->vbGetValeurParametre(L"REQ", L"P", cl, &m_clErreur));
-  EXPECT_EQ(test::Lit<i32>(cl), 5);
   IQBItemData* pi = reinterpret_cast<IQBItemData*>(0x1);
   EXPECT_EQ(pcl->eGetRubrique(L"F", L"X", &pi, nullptr, &m_clErreur), 1);
   EXPECT_EQ(pi, nullptr);

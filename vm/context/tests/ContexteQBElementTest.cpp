@@ -193,11 +193,9 @@ TEST_F(ContexteQBElement, OneCallOperationsPassTheirFixedArgumentsAndLevels) {
   EXPECT_TRUE(m_qb.m_tabChaines.empty());
 }
 
-TEST_F(ContexteQBElement, APreparedQuerysParameterOrTheEnginesError) {
-  m_qb.m_tabParametres[L"REQ.p1"] = test::AnyEntier(8, 1);
-  CGeneriqueObjet* pcl = m_pcl->pclGetParametreRequetePreparee(L"REQ", L"p1", nullptr, &m_clErreur);
-  ASSERT_NE(dynamic_cast<CParametreRequete*>(pcl), nullptr);
-  pcl->vRelease();
+// A parameter the engine knows is shown over the real engine
+// (MainVMMoteurReel.APreparedQuerysParametersLiveInTheEnginesParameterSet).
+TEST_F(ContexteQBElement, APreparedQuerysParameterTheEngineDoesNotKnowGivesTheEnginesError) {
   m_qb.m_clErreur.SetUserError(&gstMyModuleInfo0, 1023);
   EXPECT_EQ(m_pcl->pclGetParametreRequetePreparee(L"REQ", L"p2", nullptr, &m_clErreur), nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1023u);

@@ -11,11 +11,13 @@
 #include "include/IQBDescription.h"
 #include "include/IQBManager.h"
 #include "tests/support/MachineMoteurReel.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 #include "vm/components/CLibShop.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/objects/CParametreAny.h"
 #include "vm/startup/CMainVM.h"
 
 namespace vj {
@@ -124,7 +126,11 @@ TEST_F(MainVMMoteurReel, TheDatabaseContextHoldsAnEngineContextOfTheLibrary) {
   EXPECT_NE(pi->piGetKLLibrary(), nullptr);  // the engine's component, given by the machine
   EXPECT_EQ(pi->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
   IQBItemData* piRubrique = nullptr;
-  EXPECT_EQ(pi->eExternalGetItemData(L"INCONNU", L"NOM", &piRubrique), 2);
+  // An unknown file is "not found", without an error; no file named and
+  // none used yet is a failure the context's error tells.
+  EXPECT_EQ(pi->eExternalGetItemData(L"INCONNU", L"NOM", &piRubrique), 1);
+  EXPECT_EQ(pi->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  EXPECT_EQ(pi->eExternalGetItemData(L"", L"NOM", &piRubrique), 2);
   EXPECT_EQ(piRubrique, nullptr);
   EXPECT_NE(pi->pclGetError()->nGetUserErrorCode(), 0u);
   pcl->LibereReference_PourMacro(nullptr);
@@ -158,6 +164,61 @@ TEST_F(MainVMMoteurReel, TheMachineReadsTheErrorOfARealEngineContext) {
   EXPECT_FALSE(pi->bHErreurEtatModification(&nEtat, L"", 2010));
   EXPECT_EQ(nEtat, 64);
   EXPECT_EQ(pi->pclGetError()->nGetUserErrorCode(), 70211u);
+  pcl->LibereReference_PourMacro(nullptr);
+  m_pclMain->TermQB();
+}
+
+// The lists, journal functions and location list of a real engine context
+// answer the machine at their places: a context without analysis lists
+// nothing, refuses a file filter without a name filter (72328) and a mode
+// out of range (72302), and names no trigger file outside a trigger.
+TEST_F(MainVMMoteurReel, TheListsAndJournalsOfARealEngineContextAnswerAtTheirPlaces) {
+  ASSERT_NO_FATAL_FAILURE(CreeContexte());
+  IQBContextExtended* pi = m_piContexte;
+  wchar_t* psz = reinterpret_cast<wchar_t*>(1);
+  EXPECT_TRUE(pi->bHListeFichier(&psz, 0));
+  EXPECT_TRUE(psz == nullptr || *psz == 0);
+  pi->FreeMemory(psz);
+  psz = reinterpret_cast<wchar_t*>(1);
+  EXPECT_FALSE(pi->bHListeFichier(&psz, 0x20000));
+  EXPECT_EQ(psz, nullptr);
+  EXPECT_EQ(pi->pclGetError()->nGetDetailId(), 72302u);
+  EXPECT_FALSE(pi->bHListeREP(&psz, L"", L"*", L"x", 0));
+  EXPECT_EQ(pi->pclGetError()->nGetDetailId(), 70108u);  // no analysis: no location list
+  bool b = false;
+  EXPECT_FALSE(pi->bHGereJournal(&b, 2, L"*"));
+  EXPECT_TRUE(b);
+  EXPECT_EQ(pi->pclGetError()->nGetDetailId(), 72302u);
+  EXPECT_EQ(pi->pszGetTriggerFileName(), nullptr);
+  EXPECT_EQ(pi->nHGetHashDescription(L"CLIENT", 0), 0u);
+  EXPECT_FALSE(pi->bHJournalRecree(L"CLIENT", 16));
+  EXPECT_EQ(pi->pclGetError()->nGetDetailId(), 72302u);
+  m_pclContexte->LibereReference_PourMacro(nullptr);
+  m_pclMain->TermQB();
+}
+
+// The parameters the program gives a prepared query live in the engine's
+// parameter set of that query: names without case, a value read back, a
+// parameter object for a name the set has, the engine's 71703 for one it
+// has not (raised as 71703).
+TEST_F(MainVMMoteurReel, APreparedQuerysParametersLiveInTheEnginesParameterSet) {
+  ASSERT_NO_FATAL_FAILURE(CreeContexte());
+  CExecContexteQB* pcl = m_pclContexte;
+  _CXErrorModule0 e;
+  ASSERT_TRUE(pcl->vbSetValeurParametre(L"REQ_Clients", L"pVille", test::AnyEntier(8, 5), &e))
+      << e.pszGetUserMessage();
+  EXPECT_TRUE(pcl->bEstParametreRequete(L"req_clients", L"PVILLE"));
+  EXPECT_FALSE(pcl->bEstParametreRequete(L"REQ_Clients", L"pPays"));
+  CAny cl;
+  ASSERT_TRUE(pcl->vbGetValeurParametre(L"REQ_CLIENTS", L"pville", cl, &e)) << e.pszGetUserMessage();
+  EXPECT_EQ(test::Lit<i32>(cl), 5);
+  CGeneriqueObjet* pclParametre = pcl->pclGetParametreRequetePreparee(L"REQ_Clients", L"pVille", nullptr, &e);
+  ASSERT_NE(dynamic_cast<CParametreRequete*>(pclParametre), nullptr);
+  pclParametre->vRelease();
+  EXPECT_EQ(pcl->pclGetParametreRequetePreparee(L"REQ_Clients", L"pPays", nullptr, &e), nullptr);
+  EXPECT_FALSE(pcl->vbGetValeurParametre(L"REQ_Clients", L"pPays", cl, &e));
+  EXPECT_EQ(m_piContexte->pclGetError()->nGetDetailId(), 71703u);
+  EXPECT_TRUE(cl.bEstNull());
   pcl->LibereReference_PourMacro(nullptr);
   m_pclMain->TermQB();
 }

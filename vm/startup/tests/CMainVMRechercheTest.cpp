@@ -250,6 +250,24 @@ std::wstring EcritConteneurProjet(test::CDossierTemporaire& clDossier, u32 nType
 // given back, 17 the part asked by number (none: by its kind), 19 no other
 // set (the caller's own); word 9 no execution element (the project is read,
 // not loaded).
+// An engine's analysis load request (element kind 0x70004) by the file's
+// path: the bytes of its part, where it was found, and no code to load.
+TEST_F(MainVMRecherche, AnAnalysisIsReadForTheEngineWithoutCode) {
+  const std::wstring sFichier = m_clDossier.W(L"compta.vjd");
+  EcritElement(sFichier, 0x70004, 1, "analysis");
+  CSimpleBuffer clBuffer;
+  wchar_t szTrouve[STGetExecParam::kTAILLE_CHEMIN_TROUVE] = {};
+  STGetExecParam st;
+  st.pszNomPhysique = sFichier.c_str();
+  st.nGenre = 0x70004;
+  st.pclBuffer = &clBuffer;
+  st.pszCheminTrouve = szTrouve;
+  CXError* pclErreur = m_cl.pclGetExecContexte(&st, static_cast<eLANGUE>(0), nullptr);
+  ASSERT_EQ(nullptr, pclErreur) << pclErreur->pszGetUserMessage();
+  EXPECT_EQ(std::string(static_cast<const char*>(clBuffer.pGetData()), clBuffer.nGetSize()), "analysis");
+  EXPECT_EQ(std::wstring(szTrouve), sFichier);
+}
+
 TEST_F(MainVMRecherche, ARequestReceivesTheResultsOfTheSearch) {
   constexpr u32 kTYPE_PROJET = 4097;
   const std::wstring sConteneur = EcritConteneurProjet(m_clDossier);
@@ -277,7 +295,7 @@ TEST_F(MainVMRecherche, ARequestReceivesTheResultsOfTheSearch) {
   EXPECT_EQ(-1, st.nResultat17);  // the execution part, asked by its kind
   EXPECT_EQ(static_cast<int>(STRechercheInterne::kSOURCE_FICHIER), st.nGenreResultat);
   EXPECT_EQ(reinterpret_cast<std::intptr_t>(&stCache), st.nChamp16);
-  EXPECT_EQ(0, st.nResultat19);
+  EXPECT_EQ(0, std::intptr_t{st.nResultat19});  // a copy: the field is not aligned
   EXPECT_EQ(nullptr, pObjet);
 }
 
@@ -313,8 +331,12 @@ TEST_F(MainVMRecherche, TheInterpretersPendingWordsMoveToTheElementContextFound)
   EXPECT_EQ(kMOTS, pclVM->nGetInfoElement());
   EXPECT_EQ(nullptr, pObjet);
   st.pszNomPhysique = sFichier.c_str();
+  // Word 8: where the element was found comes back in the caller's area.
+  wchar_t szTrouve[STGetExecParam::kTAILLE_CHEMIN_TROUVE] = {};
+  st.pszCheminTrouve = szTrouve;
   CXError* pclErreur = m_cl.pclGetExecContexte(&st, static_cast<eLANGUE>(0), pclVM);
   ASSERT_EQ(nullptr, pclErreur) << pclErreur->pszGetUserMessage();
+  EXPECT_EQ(std::wstring(szTrouve), sFichier);
   ASSERT_NE(nullptr, pclTrouve);
   EXPECT_EQ(kMOTS, pclTrouve->m_nInfoElement);
   EXPECT_EQ(0u, pclVM->nGetInfoElement());

@@ -1,0 +1,322 @@
+// The language's figures about a table: the statistics of its keys and
+// their recomputation, record counts, the file's modification counter and
+// the history of a record. A failed figure is -1, a failed date or time a
+// null text.
+#include <string>
+
+#include "db/access/CDataAccess.h"
+#include "db/analysis/CAnalysis.h"
+#include "db/context/CContext.h"
+#include "db/module/ErreursQB.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/table/CTable.h"
+#include "db/tables/CTableAccess.h"
+#include "util/strings/CTString.h"
+#include "util/strings/CXYString.h"
+#include "util/any/CAny.h"
+#include "util/values/CXTime.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kCTXS_SOURCE = 3;
+constexpr unsigned int kCTXS_ERREUR_OPTION = 72302;
+// The kinds of record a count selects, and a view or query still filling.
+constexpr u32 kCTXS_NBENR_ACTIFS = 0x1;
+constexpr u32 kCTXS_NBENR_PENDANT_REMPLISSAGE = 0x80000000u;
+constexpr u32 kCTXS_NBENR_REFUSES = 0x7FFFFFF0u;
+constexpr int kCTXS_NBENR_55 = 16;
+constexpr int kCTXS_NBSUP_55 = 32;
+constexpr int kCTXS_GENRE_TABLE = 0;
+constexpr int kCTXS_GENRE_JOURNAL = 4;
+constexpr int kCTXS_GENRE_SERVEUR = 19;
+constexpr int kCTXS_TABLE_LOCALE = 1;
+constexpr int kCTXS_TABLE_JOURNAL = 2;
+
+}  // namespace
+
+u32 CContext::xnCheckOptionsNbEnr(u32 nOptions) {
+  nOptions &= ~kOPTION_DEFAUT;
+  if ((nOptions & kCTXS_NBENR_REFUSES) != 0) xThrowError(kCTXS_SOURCE, 80, kCTXS_ERREUR_OPTION);
+  if ((nOptions & 0x7FFFFFFFu) == 0) nOptions |= kCTXS_NBENR_ACTIFS;
+  return nOptions;
+}
+
+bool CContext::_bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions, u64 nSecond) {
+  STAppel st;
+  st.pszTable = pszFichier;
+  i64 ll = -1;
+  const bool b = bOperation(st, [&](STAppel&) {
+    ll = -1;
+    const u32 n = xnCheckOptionsNbEnr(nOptions);
+    CDataAccess* pcl = xpclAccesAppel(st, eOPENTIME_LECTURE);
+    bool bEnCours = false;
+    const i64 llRempli = (n & kCTXS_NBENR_PENDANT_REMPLISSAGE) != 0 ? pcl->vxllNbEnrWhileFilling(&bEnCours) : 0;
+    if (!bEnCours) {
+      ll = pcl->xllHNbEnr(nSecond, static_cast<int>(n & ~kCTXS_NBENR_PENDANT_REMPLISSAGE));
+    } else {
+      // A view or query still being filled: the records so far.
+      ll = (n & kCTXS_NBENR_ACTIFS) != 0 ? llRempli : 0;
+    }
+    return true;
+  });
+  if (pllNombre != nullptr) *pllNombre = b ? ll : -1;
+  return b;
+}
+
+bool CContext::bHNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) {
+  return _bHNbEnr(pllNombre, pszFichier, nOptions, 0);
+}
+
+bool CContext::bHTableNbEnr(long long* pllNombre, const wchar_t* pszFichier, unsigned int nOptions) {
+  return _bHNbEnr(pllNombre, pszFichier, nOptions, kCTXS_NBENR_PENDANT_REMPLISSAGE);
+}
+
+bool CContext::__bCompte(long long* pllNombre, const wchar_t* pszFichier, bool bDerniereSiEchec,
+                         i64 (*pfn)(CDataAccess*, const void*), const void* pArguments) {
+  STAppel st;
+  st.pszTable = pszFichier;
+  i64 ll = -1;
+  const bool b = bOperation(st, [&](STAppel&) {
+    ll = -1;
+    ll = pfn(xpclAccesAppel(st, eOPENTIME_LECTURE), pArguments);
+    return true;
+  });
+  if (pllNombre != nullptr) *pllNombre = b ? ll : -1;
+  // The old count makes its access the last used one even when it fails.
+  if (!b && bDerniereSiEchec && st.pclAcces != nullptr) m_clTableManager.SetLastUsedDataAccess(st.pclAcces);
+  return b;
+}
+
+bool CContext::bHNbEnr_55(long long* pllNombre, const wchar_t* pszFichier) {
+  return __bCompte(pllNombre, pszFichier, true,
+                   [](CDataAccess* pcl, const void*) { return pcl->xllHNbEnr(0, kCTXS_NBENR_55); }, nullptr);
+}
+
+bool CContext::bHNbSup_55(long long* pllNombre, const wchar_t* pszFichier) {
+  return __bCompte(pllNombre, pszFichier, false,
+                   [](CDataAccess* pcl, const void*) { return pcl->xllHNbEnr(0, kCTXS_NBSUP_55); }, nullptr);
+}
+
+bool CContext::bHStatNbDoublon(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) {
+  return __bCompte(
+      pllNombre, pszFichier, false,
+      [](CDataAccess* pcl, const void* p) { return pcl->xllStatNbDDuplicates(static_cast<const wchar_t*>(p)); },
+      pszRubrique);
+}
+
+bool CContext::bHStatNbEnr(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique) {
+  return __bCompte(
+      pllNombre, pszFichier, false,
+      [](CDataAccess* pcl, const void* p) { return pcl->xllStatNbRecord(static_cast<const wchar_t*>(p)); },
+      pszRubrique);
+}
+
+namespace {
+struct STCtxSIntervalle {
+  const wchar_t* pszRubrique;
+  const void* pMin;
+  int nMin;
+  const void* pMax;
+  int nMax;
+  const CAny* pclMin;
+  const CAny* pclMax;
+};
+}  // namespace
+
+bool CContext::bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                                     const void* pMin, int nTailleMin, const void* pMax, int nTailleMax) {
+  const STCtxSIntervalle st{pszRubrique, pMin, nTailleMin, pMax, nTailleMax, nullptr, nullptr};
+  return __bCompte(
+      pllNombre, pszFichier, false,
+      [](CDataAccess* pcl, const void* p) {
+        const auto* pst = static_cast<const STCtxSIntervalle*>(p);
+        return pcl->vxpclCheckCastToTableAccess()->xllHStatNbEnrIntervalle(pst->pszRubrique, pst->pMin, pst->nMin,
+                                                                             pst->pMax, pst->nMax);
+      },
+      &st);
+}
+
+bool CContext::bHStatNbEnrIntervalle(long long* pllNombre, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                                     const CAny* pclMin, const CAny* pclMax) {
+  const STCtxSIntervalle st{pszRubrique, nullptr, 0, nullptr, 0, pclMin, pclMax};
+  return __bCompte(
+      pllNombre, pszFichier, false,
+      [](CDataAccess* pcl, const void* p) {
+        const auto* pst = static_cast<const STCtxSIntervalle*>(p);
+        return pcl->xllStatNbRecordRange(pst->pszRubrique, pst->pclMin, pst->pclMax, true, true, false, false);
+      },
+      &st);
+}
+
+bool CContext::__bStatTemps(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique, bool bDate) {
+  STAppel st;
+  st.pszTable = pszFichier;
+  if (ppszTexte != nullptr) *ppszTexte = nullptr;
+  wchar_t* pszTexte = nullptr;
+  const bool b = bOperation(st, [&](STAppel&) {
+    FreeMemory(pszTexte);
+    pszTexte = nullptr;
+    const i64 lTemps = xpclAccesAppel(st, eOPENTIME_LECTURE)->vxpclCheckCastToTableAccess()->vxlGetStatTime(pszRubrique);
+    CTString s;
+    if (lTemps != 0) {
+      CXTime clTemps;
+      clTemps.SetUTCTime(static_cast<long>(lTemps));
+      if (bDate) {
+        clTemps.GetKLDate(s);
+      } else {
+        clTemps.GetKLTimeHHMMSS(s);
+      }
+    }
+    pszTexte = __s_pszNouveauTexte(lTemps != 0 ? s.pszGet() : L"");
+    return true;
+  });
+  if (!b) {
+    FreeMemory(pszTexte);
+    pszTexte = nullptr;
+  }
+  if (ppszTexte != nullptr) {
+    *ppszTexte = pszTexte;
+  } else {
+    FreeMemory(pszTexte);
+  }
+  return b;
+}
+
+bool CContext::bHStatDate(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) {
+  return __bStatTemps(ppszTexte, pszFichier, pszRubrique, true);
+}
+
+bool CContext::bHStatHeure(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) {
+  return __bStatTemps(ppszTexte, pszFichier, pszRubrique, false);
+}
+
+bool CContext::bHVersion(int* pnVersion, const wchar_t* pszFichier) {
+  STAppel st;
+  st.pszTable = pszFichier;
+  i64 n = -1;
+  CDataAccess* pclAvant = nullptr;
+  const bool b = bOperation(st, [&](STAppel&) {
+    n = -1;
+    pclAvant = m_clTableManager.pclGetLastUsedDataAccess();
+    CDataAccess* pcl = xpclAccesAppel(st, eOPENTIME_LECTURE);
+    // A table access asks its table (the base access keeps no counter).
+    CTableAccess* pclTable = pcl->vpclCastToTableAccess();
+    n = pclTable != nullptr && pclTable->pclGetTable() != nullptr ? pclTable->pclGetTable()->xnHVersion(pcl)
+                                                                   : pcl->xnHVersion();
+    return true;
+  });
+  // The counter leaves the last used access as it was.
+  if (b) m_clTableManager.SetLastUsedDataAccess(pclAvant);
+  m_nDerniereVersion = b ? static_cast<int>(n) : -1;
+  if (pnVersion != nullptr) *pnVersion = m_nDerniereVersion;
+  return b;
+}
+
+CDataAccess* CContext::__xpclHStatCalcule(const wchar_t* pszTable, const wchar_t* pszCle, int eMode, unsigned int nOption,
+                                          bool bForce) {
+  CDataAccess* pcl = xpclGetUserDataAccess(pszTable, eOPENTIME_ECRITURE, 1, nullptr, 1, 0, true);
+  const int eGenre = pcl->eGetAccessType();
+  bool bCalcule = bForce || eGenre == kCTXS_GENRE_SERVEUR;
+  if (!bCalcule && (eGenre == kCTXS_GENRE_TABLE || eGenre == kCTXS_GENRE_JOURNAL)) {
+    const int eTable = pcl->eGetSourceType();
+    bCalcule = eTable == kCTXS_TABLE_LOCALE || eTable == kCTXS_TABLE_JOURNAL;
+  }
+  if (bCalcule) pcl->vxpclCheckCastToTableAccess()->xHStatCalcule(pszCle, eMode, static_cast<int>(nOption));
+  return pcl;
+}
+
+bool CContext::bHStatCalcule(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) {
+  return bHStatCalculeEx(pszFichier, pszRubrique, nMode, 0);
+}
+
+bool CContext::bHStatCalculeEx(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode,
+                               unsigned int nOptions) {
+  STAppel st;
+  st.pszTable = pszFichier;
+  return bOperation(st, [&](STAppel&) {
+    if (pszFichier == nullptr || std::wstring_view(pszFichier) != L"*") {
+      st.pclAcces = __xpclHStatCalcule(pszFichier, pszRubrique, nMode, nOptions, true);
+      return true;
+    }
+    // Every table and alias; the first failure stops.
+    CListeFichiers clListe;
+    __xListeFichiers(nullptr, true, &clListe);
+    for (u32 i = 0; i < clListe.m_n; ++i)
+      (void)__xpclHStatCalcule(clListe.m_p[i].pszDescription, pszRubrique, nMode, nOptions, false);
+    return true;
+  });
+}
+
+bool CContext::bHDerniereModificationEx(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                                        const CAny* pclValeur, const wchar_t* pszRubriques, unsigned int nNombre,
+                                        const wchar_t* pszSeparateurColonne, const wchar_t* pszSeparateurLigne) {
+  STAppel st;
+  st.pszTable = pszFichier;
+  if (ppszTexte != nullptr) *ppszTexte = nullptr;
+  const wchar_t* pszColonne = pszSeparateurColonne != nullptr && *pszSeparateurColonne != 0 ? pszSeparateurColonne : L"\t";
+  const wchar_t* pszLigne = pszSeparateurLigne != nullptr && *pszSeparateurLigne != 0 ? pszSeparateurLigne : L"\r\n";
+  wchar_t* pszTexte = nullptr;
+  CDataAccess* pclAvant = nullptr;
+  const bool b = bOperation(st, [&](STAppel&) {
+    FreeMemory(pszTexte);
+    pszTexte = nullptr;
+    pclAvant = m_clTableManager.pclGetLastUsedDataAccess();
+    CTableAccess* pcl = xpclAccesAppel(st, eOPENTIME_ECRITURE)->vxpclCheckCastToTableAccess();
+    std::wstring sValeur;
+    if (pclValeur != nullptr) {
+      CXYString<wchar_t> s;
+      if (pclValeur->__nFillString(&s, nullptr) >= 100) xThrowError(kCTXS_SOURCE, 81, kQB_ERREUR_GPF);
+      sValeur = s.pszGet() != nullptr ? s.pszGet() : L"";
+    }
+    std::wstring sHistorique;
+    pcl->vxSearchHistory(&sHistorique, pszRubrique, pclValeur != nullptr ? sValeur.c_str() : nullptr, pszRubriques,
+                         nNombre, pszColonne, pszLigne);
+    pszTexte = __s_pszNouveauTexte(sHistorique.c_str());
+    return true;
+  });
+  if (b) m_clTableManager.SetLastUsedDataAccess(pclAvant);
+  if (!b) {
+    FreeMemory(pszTexte);
+    pszTexte = nullptr;
+  }
+  if (ppszTexte != nullptr) {
+    *ppszTexte = pszTexte;
+  } else {
+    FreeMemory(pszTexte);
+  }
+  return b;
+}
+
+bool CContext::bHDerniereModification_OBSOLETE(wchar_t** ppszTexte, const wchar_t* pszFichier,
+                                               const wchar_t* pszRubrique, const CAny* pclValeur,
+                                               const wchar_t* pszRubriques, unsigned int nOptions) {
+  return bHDerniereModificationEx(ppszTexte, pszFichier, pszRubrique, pclValeur, pszRubriques, nOptions, nullptr,
+                                  nullptr);
+}
+
+bool CContext::bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsigned short* pnDate, int* pnHeure,
+                            int nInfo) {
+  STAppel st;
+  st.pszTable = pszFichier;
+  CDataAccess* pclAvant = nullptr;
+  const bool b = bOperation(st, [&](STAppel&) {
+    pclAvant = m_clTableManager.pclGetLastUsedDataAccess();
+    // Writing the slot's version and time needs the file for writing.
+    CDataAccess* pcl = xpclAccesAppel(st, nInfo != 0 ? eOPENTIME_ECRITURE : eOPENTIME_LECTURE);
+    CTableAccess* pclTable = pcl->vxpclCheckCastToTableAccess();
+    pclTable->xDefineTable();
+    u16 nVersion = pnDate != nullptr ? *pnDate : 0;
+    u32 nTemps = pnHeure != nullptr ? static_cast<u32>(*pnHeure) : 0;
+    u8 nFlags = 0;
+    pclTable->pclGetTable()->vxHRecordInfo(llNumero, pcl, &nVersion, &nTemps, &nFlags, nInfo);
+    if (pnDate != nullptr) *pnDate = nVersion;
+    if (pnHeure != nullptr) *pnHeure = static_cast<int>(nTemps);
+    return true;
+  });
+  if (b) m_clTableManager.SetLastUsedDataAccess(pclAvant);
+  return b;
+}
+
+}  // namespace vj

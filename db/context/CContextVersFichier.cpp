@@ -1,0 +1,472 @@
+// Three whole-file functions of the language: the records a table, query
+// or view shows written into a new data file of the same structure, the
+// copy of a table's files, and the deletion of every record of a table.
+//
+// A copy on the local disk writes each destination file under a temporary
+// name beside it and renames it into place once whole: a copy cut short
+// leaves the source as it was and the destination either as it was or
+// whole, never a half-written data file under its own name.
+#include <pthread.h>
+
+#include <cstdint>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/context/CContext.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecordItemsCopier.h"
+#include "db/items/CRecordedPosition.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CCreateParameters.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tablemanager/TMRequetesServeur.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
+#include "include/IGaugeControl.h"
+#include "util/errors/CXError.h"
+#include "util/files/CDiskFileChemins.h"
+#include "util/files/CDiskFileNoms.h"
+#include "util/files/CDiskFileRecherche.h"
+#include "util/files/IXStream.h"
+#include "util/strings/StringCase.h"
+
+namespace vj {
+
+namespace {
+
+// Where these functions' errors come from (their internal reference).
+constexpr unsigned int kCTXV_SOURCE = 53;
+// The copy modes: every file, data and memos, data and memos reindexed;
+// the bit that refuses an existing destination.
+constexpr int kCTXV_COPIE_TOUT = 0;
+constexpr int kCTXV_COPIE_REINDEXE = 2;
+constexpr int kCTXV_COPIE_SANS_ECRASER = 0x100;
+// The creation option of an exported file and the write option of its
+// records, handed to the table as they are.
+constexpr u64 kCTXV_CREATION = 0x20000000;
+constexpr u64 kCTXV_ECRITURE = 256;
+// Reads of the export: the first record (read, by the item), the next one.
+constexpr u64 kCTXV_LIT_PREMIER = 0x400001;
+constexpr u64 kCTXV_LIT_SUIVANT = 1;
+// The rebuild of the exported file's indexes, and of a copy's.
+constexpr u32 kCTXV_REINDEXE_EXPORT = 4;
+constexpr u32 kCTXV_REINDEXE_COPIE = 0x204;
+// The kinds of key of a query's column (bits 13 to 15 of the key word): a
+// word above 4095 is a key.
+constexpr u16 kCTXV_CLE_GENRE = 0xE000;
+constexpr u16 kCTXV_CLE_DOUBLONS = 0x2000;
+constexpr u16 kCTXV_CLE_MIN = 4096;
+constexpr u32 kCTXV_TAILLE_CLE_MAX = 300;
+// The server's function of copies with a file password.
+constexpr u32 kCTXV_FONCTION_MOT_DE_PASSE = 74;
+
+bool CtxV_bVide(const wchar_t* psz) { return psz == nullptr || *psz == 0; }
+
+// A file's path with another extension (".ndx", ".mmo" ...).
+std::wstring CtxV_sAutre(const std::wstring& sBase, const wchar_t* pszExtension) { return sBase + pszExtension; }
+
+// The base (directory and name) of a data file's path.
+std::wstring CtxV_sBase(const wchar_t* pszChemin) {
+  wchar_t szDossier[CDiskFileChemins::kTailleChemin] = {};
+  wchar_t szNom[CDiskFileChemins::kTailleChemin] = {};
+  CDiskFileChemins::__SplitPath(pszChemin, szDossier, szNom, static_cast<wchar_t*>(nullptr));
+  return std::wstring(szDossier) + szNom;
+}
+
+// The files of a local copy: each goes under a temporary name first.
+struct STCtxVCopie {
+  std::wstring sSource;
+  std::wstring sCible;
+};
+
+// The test's hook after each file of a local copy is written and after
+// each is put in place.
+void (*&pfnCtxVEtapeCopie())() {
+  static void (*s_pfn)() = nullptr;
+  return s_pfn;
+}
+
+}  // namespace
+
+void CContext::SetApresEtapeCopie(void (*pfn)()) { pfnCtxVEtapeCopie() = pfn; }
+
+void CContext::__ApresEtapeCopie() {
+  if (pfnCtxVEtapeCopie() != nullptr) pfnCtxVEtapeCopie()();
+}
+
+// ---- Export to another file.
+
+bool CContext::bHVersFichier(const wchar_t* pszSource, const wchar_t* pszDestination) {
+  STAppel st;
+  st.pszTable = pszSource;
+  return bOperation(st, [&](STAppel& stAppel) {
+    CDataAccess* pclSource = xpclAccesAppel(stAppel, eOPENTIME_LECTURE);
+    __xHVersFichier(pclSource, pszDestination);
+    return true;
+  });
+}
+
+CTableDesc* CContext::__xVF_pclGetDescDest(CDataAccess* pclSource) {
+  const CTableDesc* pclDescSource = pclSource->pclGetTableDesc();
+  if (pclDescSource == nullptr) xThrowError(kCTXV_SOURCE, 1, kQB_ERREUR_GPF);
+  CTableDesc* pcl = pclDescSource->xpclGetClone(0, false);
+  struct STTenue {
+    CTableDesc* p;
+    ~STTenue() {
+      if (p != nullptr) p->dwRelease();
+    }
+  } clTenue{pcl};
+  pcl->m_eTypeDonnees = 1;
+  pcl->m_eSousType = -1;
+  pcl->m_sGUIDAnalyse.clear();
+  pcl->m_sGUIDTable.clear();
+  const int eAcces = pclSource->eGetAccessType();
+  const bool bRequete = eAcces != 0 && eAcces != 2 && eAcces != 4;
+  u32 nOffset = 0;
+  int nCle = 0;
+  for (CItem* pclItem : pcl->tabGetItems()) {
+    pclItem->xSetGUID(L"");
+    if (bRequete && pclItem->m_wCle >= kCTXV_CLE_MIN) {
+      // A memo is no key of a file; a long column keeps duplicates unless
+      // the item it comes from is no key at all.
+      if (pclItem->bMemo()) {
+        pclItem->m_wCle = static_cast<u16>(pclItem->m_wCle & ~kCTXV_CLE_GENRE);
+      } else if (pclItem->m_nTaille > kCTXV_TAILLE_CLE_MAX) {
+        bool bSansCle = false;
+        try {
+          const CTableDesc* pclOrigine =
+              m_clTableManager.xpclGetTableDesc(pclItem->pszGetSourceName(), nullptr);
+          const CItem* pclOrigineItem =
+              pclOrigine != nullptr ? pclOrigine->pclGetItem(pclItem->pszGetNameInSource()) : nullptr;
+          bSansCle = pclOrigineItem != nullptr && pclOrigineItem->m_wCle < kCTXV_CLE_MIN;
+        } catch (const CXError&) {
+          // Not found: a duplicates key.
+        }
+        pclItem->m_wCle = static_cast<u16>((pclItem->m_wCle & ~kCTXV_CLE_GENRE) |
+                                           (bSansCle ? 0 : kCTXV_CLE_DOUBLONS));
+      }
+    }
+    if (bRequete) {
+      pclItem->m_nIndiceCle = pclItem->m_wCle >= kCTXV_CLE_MIN ? nCle++ : -1;
+      if (pclItem->bStocke()) {
+        pclItem->m_nOffset = nOffset;
+        nOffset += pclItem->nGetTailleDisque();
+      }
+    }
+  }
+  if (bRequete) pcl->__UpdateTabKey();
+  pcl->xCreateDefaultRecord();
+  clTenue.p = nullptr;
+  return pcl;
+}
+
+void CContext::__xVF_CheckDestFiles(CTableDesc* pclDesc, const wchar_t* pszDestination, std::wstring* psChemin) {
+  wchar_t szDossier[CDiskFileChemins::kTailleChemin] = {};
+  wchar_t szNom[CDiskFileChemins::kTailleChemin] = {};
+  wchar_t szExtension[CDiskFileChemins::kTailleChemin] = {};
+  CDiskFileChemins::__SplitPath(pszDestination != nullptr ? pszDestination : L"", szDossier, szNom, szExtension);
+  if (szExtension[0] == 0) std::wcscpy(szExtension, L".fic");
+  STR_ToLower(szNom);
+  STR_ToLower(szExtension);
+  const std::wstring sBase = std::wstring(szDossier) + szNom;
+  for (const std::wstring& s : {sBase + szExtension, sBase + L".ndx", sBase + L".mmo"})
+    if (CDiskFileNoms::bExist(s.c_str())) xThrowError(kCTXV_SOURCE, 2, 72343u, s.c_str());
+  std::wstring sLogique = szNom;
+  for (int n = 1; m_clTableManager.bTableNameExists(sLogique.c_str(), static_cast<signed char>(0)); ++n)
+    sLogique = std::wstring(szNom) + L"_" + std::to_wstring(n);
+  pclDesc->xSetLogicalName(sLogique.c_str());
+  pclDesc->m_sNomPhysique = szNom;
+  pclDesc->xSetDefaultDirectory(L".");
+  pclDesc->xSetExtension(szExtension);
+  *psChemin = sBase + szExtension;
+}
+
+CDataAccess* CContext::__xVF_pclGetDest(CDataAccess* pclSource, const wchar_t* pszDestination,
+                                        std::wstring* psChemin) {
+  CTableDesc* pclDesc = __xVF_pclGetDescDest(pclSource);
+  struct STTenue {
+    CTableDesc* p;
+    ~STTenue() { p->dwRelease(); }
+  } clTenue{pclDesc};
+  __xVF_CheckDestFiles(pclDesc, pszDestination, psChemin);
+  (void)pclDesc->bSetReadOnly(true);
+  CDataAccess* pclDest = m_clTableManager.xpclGetNewDataAccess(pclDesc, psChemin->c_str(), 0, 0, 0);
+  try {
+    CTableAccess* pclTable = pclDest->vpclCastToTableAccess();
+    if (pclTable == nullptr) xThrowError(kCTXV_SOURCE, 3, kQB_ERREUR_GPF);
+    CCreateParameters st;
+    st.eAccess = IXStream::ACCESS_LECTURE_ECRITURE;
+    st.pszPassword = L"";
+    st.nOptions = kCTXV_CREATION;
+    pclTable->xHCreation(st, nullptr);
+  } catch (...) {
+    m_clTableManager.CloseDataAccess(pclDest);
+    throw;
+  }
+  return pclDest;
+}
+
+void CContext::__xHVersFichier(CDataAccess* pclSource, const wchar_t* pszDestination) {
+  std::wstring sChemin;
+  CDataAccess* pclDest = __xVF_pclGetDest(pclSource, pszDestination, &sChemin);
+  const std::wstring sNomDest = pclDest->pszGetName();
+  CTableAccess* pclTableDest = pclDest->vpclCastToTableAccess();
+  CTableAccess* pclTableSource = pclSource->vpclCastToTableAccess();
+  std::wstring sItem;
+  if (wchar_t* psz = pclSource->vxpszFilteredItem()) {
+    sItem = psz;
+    delete[] psz;
+  } else if (pclTableSource != nullptr && pclSource->eGetAccessType() == 0) {
+    if (const CItemData* pclItem = pclTableSource->vpclGetBestParseItem())
+      sItem = pclItem->pclGetItem()->pszGetName();
+  }
+  const wchar_t* pszItem = sItem.empty() ? nullptr : sItem.c_str();
+  CRecordedPosition* pclPosition = pclTableSource != nullptr ? pclTableSource->xpclHSauvePosition(nullptr, 0) : nullptr;
+  try {
+    i64 n = 0;
+    pclSource->xHLitxxx(pszItem, 0, 1, kCTXV_LIT_PREMIER);
+    while (!pclSource->bGetHEnDehors()) {
+      CRecordItemsCopier::xCopyRecordItems(pclDest, pclSource, nullptr, nullptr, nullptr, 2048);
+      pclTableDest->xHEcrit(++n, kCTXV_ECRITURE);
+      pclSource->xHLitxxx(pszItem, 2, 1, kCTXV_LIT_SUIVANT);
+    }
+    pclTableDest->xHReindexe(kCTXV_REINDEXE_EXPORT, 0);
+  } catch (...) {
+    if (pclPosition != nullptr) {
+      try {
+        pclTableSource->xHRetourPosition(pclPosition, 8);
+      } catch (...) {
+        // The export's own failure is the one reported.
+      }
+      pclPosition->dwRelease();
+    }
+    try {
+      pclDest->vxHFerme(false, false);
+    } catch (...) {
+      // Likewise.
+    }
+    const std::wstring sBase = CtxV_sBase(sChemin.c_str());
+    (void)CDiskFileNoms::bDelete(sChemin.c_str());
+    (void)CDiskFileNoms::bDelete(CtxV_sAutre(sBase, L".ndx").c_str());
+    (void)CDiskFileNoms::bDelete(CtxV_sAutre(sBase, L".mmo").c_str());
+    m_clTableManager.CloseDataAccess(pclDest);
+    m_clTableManager.FreeDataAccessParameters(sNomDest.c_str());
+    throw;
+  }
+  if (pclPosition != nullptr) {
+    try {
+      pclTableSource->xHRetourPosition(pclPosition, 8);
+    } catch (...) {
+      pclPosition->dwRelease();
+      m_clTableManager.CloseDataAccess(pclDest);
+      m_clTableManager.FreeDataAccessParameters(sNomDest.c_str());
+      throw;
+    }
+    pclPosition->dwRelease();
+  }
+  m_clTableManager.CloseDataAccess(pclDest);
+  m_clTableManager.FreeDataAccessParameters(sNomDest.c_str());
+}
+
+// ---- File copies.
+
+bool CContext::bHCopieFichier(const wchar_t* pszConnexionDestination, const wchar_t* pszFichierDestination,
+                              const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
+                              IGaugeControl* piJauge) {
+  return bHCopieFichier2(pszConnexionDestination, pszFichierDestination, pszConnexionSource, pszFichierSource, nMode,
+                         piJauge, nullptr);
+}
+
+bool CContext::bHCopieFichier2(const wchar_t* pszConnexionDestination, const wchar_t* pszFichierDestination,
+                               const wchar_t* pszConnexionSource, const wchar_t* pszFichierSource, int nMode,
+                               IGaugeControl* piJauge, const wchar_t* pszMotDePasse) {
+  STAppel st;
+  return bOperation(st, [&](STAppel&) {
+    const int nCopie = nMode & ~kCTXV_COPIE_SANS_ECRASER;
+    if (nCopie < kCTXV_COPIE_TOUT || nCopie > kCTXV_COPIE_REINDEXE) xThrowError(kCTXV_SOURCE, 4, 72302u);
+    const wchar_t* pszPassword = (nMode & 0xFF) == kCTXV_COPIE_REINDEXE ? pszMotDePasse : nullptr;
+    // The copies from a server, or between servers, go through requests the
+    // server client does not send yet.
+    if (!CtxV_bVide(pszConnexionSource)) xThrowError(kCTXV_SOURCE, 5, kQB_ERREUR_GPF);
+    if (!CtxV_bVide(pszConnexionDestination)) {
+      CNAQBConnection* pclConnexion = m_clTableManager.xpclGetConnectionCS(pszConnexionDestination);
+      if (pclConnexion == nullptr) xThrowError(kCTXV_SOURCE, 10, kQB_ERREUR_GPF);
+      if (!CtxV_bVide(pszPassword)) tmserveur::xExige(pclConnexion, kCTXV_FONCTION_MOT_DE_PASSE, 201);
+      __xHCopieFichierClientVersServeur(pclConnexion, pszFichierDestination, pszFichierSource, nMode, piJauge,
+                                        pszPassword);
+      return true;
+    }
+    // Every context of the process lets the destination go first; this
+    // one's lock is released meanwhile so that none waits for it.
+    CQBManager* pclManager = m_pclManager != nullptr ? m_pclManager : gpclQBManager;
+    if (pclManager != nullptr) {
+      const unsigned int nNiveaux = __nLibereVerrouOperation();
+      try {
+        pclManager->CloseDataAccessFromPhysicalName(nullptr, pszFichierDestination);
+      } catch (...) {
+        __ReprendVerrouOperation(nNiveaux);
+        throw;
+      }
+      __ReprendVerrouOperation(nNiveaux);
+    }
+    __xHCopieFichierClientVersClient(pszFichierDestination, pszFichierSource, nMode, piJauge, pszPassword);
+    return true;
+  });
+}
+
+void CContext::__xHCopieFichierClientVersClient(const wchar_t* pszDestination, const wchar_t* pszSource, int nMode,
+                                                IGaugeControl* piJauge, const wchar_t* pszMotDePasse) {
+  if (CtxV_bVide(pszDestination) || CtxV_bVide(pszSource)) xThrowError(kCTXV_SOURCE, 6, 72302u);
+  const std::wstring sBaseSource = CtxV_sBase(pszSource);
+  const std::wstring sBaseCible = CtxV_sBase(pszDestination);
+  std::vector<STCtxVCopie> tab{{pszSource, pszDestination}};
+  if (nMode == kCTXV_COPIE_TOUT)
+    for (const wchar_t* psz : {L".ndx", L".ftx"})
+      if (CDiskFileNoms::bExist(CtxV_sAutre(sBaseSource, psz).c_str()))
+        tab.push_back({CtxV_sAutre(sBaseSource, psz), CtxV_sAutre(sBaseCible, psz)});
+  if (CDiskFileNoms::bExist(CtxV_sAutre(sBaseSource, L".mmo").c_str()))
+    tab.push_back({CtxV_sAutre(sBaseSource, L".mmo"), CtxV_sAutre(sBaseCible, L".mmo")});
+  if ((nMode & kCTXV_COPIE_SANS_ECRASER) != 0 && CDiskFileNoms::bExist(pszDestination))
+    xThrowError(kCTXV_SOURCE, 7, 72345u, pszDestination);
+  // The sizes in kilobytes, half as much again when the copy is reindexed.
+  u64 nTotal = 0;
+  std::vector<u64> tabKo;
+  for (const STCtxVCopie& c : tab) {
+    const i64 n = CDiskFileNoms::s_oGetSize(c.sSource.c_str());
+    const u64 nKo = n > 0 ? static_cast<u64>(n) / 1024 : 0;
+    tabKo.push_back(nKo);
+    nTotal += nKo;
+  }
+  if (nMode == kCTXV_COPIE_REINDEXE) nTotal = nTotal * 3 / 2;
+  if (piJauge != nullptr) {
+    piJauge->SetMin(0);
+    piJauge->SetMax(static_cast<u32>(nTotal));
+    piJauge->Move(0);
+  }
+  CTableManager::__xUpgrade_CreateBackupDirectory(pszDestination);
+  // Each file whole under a temporary name, then all renamed into place.
+  std::vector<std::wstring> tabTemporaires;
+  const auto Nettoie = [&] {
+    for (const std::wstring& s : tabTemporaires) (void)CDiskFileNoms::bDelete(s.c_str());
+  };
+  u64 nFait = 0;
+  for (std::size_t i = 0; i < tab.size(); ++i) {
+    const std::wstring sTemporaire = tab[i].sCible + L".cp~";
+    _CXErrorModule7 clErreur;
+    (void)CDiskFileNoms::bDelete(sTemporaire.c_str());  // one a cut copy left
+    tabTemporaires.push_back(sTemporaire);
+    if (!CDiskFileNoms::bCopy(sTemporaire.c_str(), tab[i].sSource.c_str(), &clErreur)) {
+      Nettoie();
+      xThrowError(&clErreur, 0);
+    }
+    __ApresEtapeCopie();
+    nFait += tabKo[i];
+    if (piJauge != nullptr) piJauge->Move(static_cast<u32>(nFait));
+  }
+  // The former data file goes first and the new one comes last: between
+  // the two no data file is there, so that no set of old and new parts
+  // is ever read. A former index the copy does not bring would not match
+  // its data either.
+  {
+    _CXErrorModule7 clErreur;
+    if (!CDiskFileNoms::bDelete(pszDestination, &clErreur) && CDiskFileNoms::bExist(pszDestination)) {
+      Nettoie();
+      xThrowError(&clErreur, 0);
+    }
+  }
+  if (nMode != kCTXV_COPIE_TOUT)
+    for (const wchar_t* psz : {L".ndx", L".ftx"}) (void)CDiskFileNoms::bDelete(CtxV_sAutre(sBaseCible, psz).c_str());
+  for (std::size_t j = 1; j <= tab.size(); ++j) {
+    const std::size_t i = j % tab.size();
+    _CXErrorModule7 clErreur;
+    (void)CDiskFileNoms::bDelete(tab[i].sCible.c_str());
+    if (!CDiskFileNoms::bRename(tab[i].sCible.c_str(), tabTemporaires[i].c_str(), &clErreur)) {
+      Nettoie();
+      xThrowError(&clErreur, 0);
+    }
+    __ApresEtapeCopie();
+  }
+  if (nMode == kCTXV_COPIE_REINDEXE) {
+    wchar_t szNom[64] = {};
+    std::swprintf(szNom, 64, L"##HCopieFichier_%u_%u##", vnGetContextID(),
+                  static_cast<unsigned int>(pthread_self() & 0xFFFFFFFFu));
+    signed char bProtege = 0;
+    CDataAccess* pclCopie = m_clTableManager.xpclGetDataAccessFromExternalTableDesc(
+        pszDestination, szNom, pszMotDePasse, 0, 0, &bProtege, 0, 0);
+    const auto Libere = [&] {
+      try {
+        m_clTableManager.CloseDataAccess(pclCopie);
+      } catch (...) {
+        // The copy's own outcome is the one reported.
+      }
+      m_clTableManager.FreeDataAccessParameters(szNom);
+      (void)m_clTableManager.bCancelDescription(szNom, static_cast<signed char>(1));
+    };
+    try {
+      // The rebuild opens the data file itself and makes the index anew.
+      CTableAccess* pclTable = pclCopie->vpclCastToTableAccess();
+      if (pclTable == nullptr) xThrowError(kCTXV_SOURCE, 8, kQB_ERREUR_GPF);
+      pclTable->xHReindexe(kCTXV_REINDEXE_COPIE, 0);
+    } catch (...) {
+      Libere();
+      throw;
+    }
+    Libere();
+  }
+  if (piJauge != nullptr) piJauge->Move(piJauge->nGetMax());
+}
+
+void CContext::__xHCopieFichierClientVersServeur(CNAQBConnection* pclConnexion, const wchar_t* pszDestination,
+                                                 const wchar_t* pszSource, int nMode, IGaugeControl* piJauge,
+                                                 const wchar_t* pszMotDePasse) {
+  if (CtxV_bVide(pszDestination) || CtxV_bVide(pszSource)) xThrowError(kCTXV_SOURCE, 11, 72302u);
+  // This context's accesses to the destination on that server first.
+  CloseDataAccessCSFromPhysicalName(pclConnexion, pszDestination, 0);
+  wchar_t szNom[96] = {};
+  std::swprintf(szNom, 96, L"##__xHCopieFichierClientVersServeur%u_%u_%u##",
+                static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(pclConnexion) & 0xFFFFFFFFu),
+                vnGetContextID(), static_cast<unsigned int>(pthread_self() & 0xFFFFFFFFu));
+  signed char bProtege = 0;
+  CDataAccess* pclSource =
+      m_clTableManager.xpclGetDataAccessFromExternalTableDesc(pszSource, szNom, pszMotDePasse, 0, 0, &bProtege, 0, 0);
+  const auto Libere = [&] {
+    try {
+      m_clTableManager.CloseDataAccess(pclSource);
+    } catch (...) {
+      // The copy's own outcome is the one reported.
+    }
+    m_clTableManager.FreeDataAccessParameters(szNom);
+    (void)m_clTableManager.bCancelDescription(szNom, static_cast<signed char>(1));
+  };
+  try {
+    CTableAccess* pclTable = pclSource->vpclCastToTableAccess();
+    if (pclTable == nullptr) xThrowError(kCTXV_SOURCE, 12, kQB_ERREUR_GPF);
+    pclTable->vxHCopieFichierClientVersServeur(pclConnexion, pszDestination, nMode, piJauge, pszMotDePasse);
+  } catch (...) {
+    Libere();
+    throw;
+  }
+  Libere();
+}
+
+// ---- Emptying.
+
+bool CContext::bHSupprimeTout(const wchar_t* pszFichier) {
+  STAppel st;
+  st.pszTable = pszFichier;
+  return bOperation(st, [&](STAppel& stAppel) {
+    CDataAccess* pcl = xpclAccesAppel(stAppel, eOPENTIME_ECRITURE);
+    CTableAccess* pclTable = pcl->vpclCastToTableAccess();
+    if (pclTable == nullptr) xThrowError(kCTXV_SOURCE, 9, kQB_ERREUR_GPF);
+    pclTable->vxHSupprimeTout(nullptr);
+    return true;
+  });
+}
+
+}  // namespace vj

@@ -1,0 +1,154 @@
+// The language's declarations, aliases, names and directories through the
+// engine context, over real files: tables of another analysis, the
+// directory placeholders, groups, the old forms' codes, the existence and
+// deletion of files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "db/access/CDataAccessParameters.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/tablemanager/CTableManager.h"
+#include "include/IQBContextExtended.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
+#include "util/strings/CXYString.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kCTXDT_OPTION = 72302;
+
+constexpr const char* kCTXDT_ANALYSE =
+    "analyse D generation=1\n"
+    "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+    "rubrique Client Nom id=12 type=2 taille=30\n"
+    "table Commande id=2 guid=G2 abr=CO physique=commande typebase=100\n"
+    "rubrique Commande IDCommande id=21 type=24 taille=8 cle=1\n"
+    "groupe G id=1 tables=1,2\n";
+
+constexpr const char* kCTXDT_AUTRE =
+    "analyse B generation=1\n"
+    "table Produit id=1 guid=P1 abr=PR physique=produit typebase=100\n"
+    "rubrique Produit IDProduit id=11 type=24 taille=8 cle=1\n"
+    "rubrique Produit Libelle id=12 type=2 taille=30\n";
+
+class DeclarationsContexte : public test::ContexteQB {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"d.vjd", kCTXDT_ANALYSE));
+    ASSERT_NO_FATAL_FAILURE(EcritAnalyse(L"b.vjd", kCTXDT_AUTRE));
+    m_pclContexte = std::make_unique<CContext>(1);
+    PrepareContexte(*m_pclContexte, 1, L"d.vjd");
+  }
+  std::wstring sRepertoire(const wchar_t* pszTable) {
+    CDataAccessParameters* pcl =
+        ctx().pclGetTableManager()->xpclGetDataAccessParameters(pszTable, nullptr, false, false);
+    return pcl != nullptr && pcl->pszGetDirectory() != nullptr ? pcl->pszGetDirectory() : L"";
+  }
+  bool bExiste(const wchar_t* pszTable) {
+    signed char b = -1;
+    EXPECT_TRUE(ctx().bHFichierExiste(pszTable, &b)) << pszTable << " " << nErreurLevee();
+    return b == 1;
+  }
+  void AjouteClient(int nId) {
+    CAny clId = test::AnyEntier(9, static_cast<u64>(nId));
+    ASSERT_TRUE(ctx().bHRAZ(L"Client", nullptr));
+    ASSERT_TRUE(ctx().bHSetItemValue(L"Client", L"IDClient", &clId, -1));
+    ASSERT_TRUE(ctx().bHAjoute(L"Client", 0)) << nErreurLevee();
+  }
+};
+
+// "?" and "*" stand for "."; a group's tables each take the directory.
+TEST_F(DeclarationsContexte, DirectoryPlaceholdersStandForTheCurrentDirectory) {
+  IQBContextExtended* pi = &ctx();
+  for (const wchar_t* psz : {L"*", L"?", L"."}) {
+    ASSERT_TRUE(pi->bHChangeRep(L"Client", L"ailleurs")) << nErreurLevee();
+    EXPECT_EQ(sRepertoire(L"Client"), L"ailleurs");
+    ASSERT_TRUE(pi->bHChangeRep(L"Client", psz)) << nErreurLevee();
+    EXPECT_EQ(sRepertoire(L"Client"), L".") << psz;
+  }
+  ASSERT_TRUE(pi->bHChangeRep(L"G", L"groupe")) << nErreurLevee();
+  EXPECT_EQ(sRepertoire(L"Client"), L"groupe");
+  EXPECT_EQ(sRepertoire(L"Commande"), L"groupe");
+}
+
+// Mode 4 is refused before the analysis file is read; mode 0 declares as 2.
+TEST_F(DeclarationsContexte, DeclarationModesAreCheckedAndATableOfAnotherAnalysisIsDeclared) {
+  const std::wstring sAutre = m_clDossier.W(L"b.vjd");
+  EXPECT_FALSE(ctx().bHDeclareEx(L"Produit", sAutre.c_str(), nullptr, nullptr, 4));
+  EXPECT_EQ(nErreurLevee(), kCTXDT_OPTION);
+  EXPECT_FALSE(ctx().pclGetTableManager()->bTableNameExists(L"Produit", static_cast<signed char>(0)));
+  EXPECT_FALSE(ctx().bHDeclareEx(L"Produit", sAutre.c_str(), nullptr, nullptr, -1));
+  EXPECT_EQ(nErreurLevee(), kCTXDT_OPTION);
+  ASSERT_TRUE(ctx().bHDeclareEx(L"Produit", sAutre.c_str(), nullptr, nullptr, 0)) << nErreurLevee();
+  EXPECT_TRUE(ctx().pclGetTableManager()->bTableNameExists(L"Produit", static_cast<signed char>(0)));
+  // Declared again: the name is taken.
+  EXPECT_FALSE(ctx().bHDeclare(L"Produit", sAutre.c_str(), nullptr, nullptr));
+  // Under a new name; a name with a blank at an end is refused.
+  EXPECT_TRUE(ctx().bHDeclare(L"Produit", sAutre.c_str(), nullptr, L"Article")) << nErreurLevee();
+  EXPECT_FALSE(ctx().bHDeclare(L"Produit", sAutre.c_str(), nullptr, L"Article2 "));
+  EXPECT_EQ(nErreurLevee(), 72113u);
+  // Its file exists once it is made; the declaration goes again.
+  EXPECT_FALSE(bExiste(L"Article"));
+  ASSERT_TRUE(ctx().bHCreation(L"Article", nullptr)) << nErreurLevee();
+  EXPECT_TRUE(bExiste(L"Article"));
+  EXPECT_TRUE(ctx().bHAnnuleDeclaration(L"Article")) << nErreurLevee();
+  EXPECT_FALSE(ctx().pclGetTableManager()->bTableNameExists(L"Article", static_cast<signed char>(0)));
+  // A table of the analysis is no declaration to cancel.
+  EXPECT_FALSE(ctx().bHAnnuleDeclaration(L"Client"));
+}
+
+TEST_F(DeclarationsContexte, TheOldFormsGiveTheirCodes) {
+  int nCode = -1;
+  EXPECT_FALSE(ctx().bHAlias_55(&nCode, L"Inconnu", L"Autre", nullptr));
+  EXPECT_EQ(nCode, 8);  // an unknown source
+  EXPECT_TRUE(ctx().bHAlias_55(&nCode, L"Client", L"ClientBis", nullptr)) << nErreurLevee();
+  EXPECT_EQ(nCode, 0);
+  EXPECT_TRUE(ctx().pclGetTableManager()->bTableNameExists(L"ClientBis", static_cast<signed char>(0)));
+  EXPECT_FALSE(ctx().bHAlias_55(&nCode, L"Client", L"Commande", nullptr));
+  EXPECT_EQ(nCode, 1);  // the alias names a table (72101)
+  EXPECT_TRUE(ctx().bHAnnuleAlias(L"ClientBis")) << nErreurLevee();
+  EXPECT_FALSE(ctx().pclGetTableManager()->bTableNameExists(L"ClientBis", static_cast<signed char>(0)));
+  EXPECT_TRUE(ctx().bHAlias(L"Client", L"ClientTer", nullptr)) << nErreurLevee();
+  EXPECT_TRUE(ctx().bHAlias(L"*", L"", nullptr)) << nErreurLevee();
+  EXPECT_FALSE(ctx().pclGetTableManager()->bTableNameExists(L"ClientTer", static_cast<signed char>(0)));
+  const std::wstring sAutre = m_clDossier.W(L"b.vjd");
+  EXPECT_TRUE(ctx().bHAliasExterne(&nCode, L"Produit", sAutre.c_str(), nullptr, L"Article")) << nErreurLevee();
+  EXPECT_EQ(nCode, 0);
+  EXPECT_FALSE(ctx().bHAliasExterne(&nCode, L"Produit", sAutre.c_str(), nullptr, L"Article"));
+  EXPECT_EQ(nCode, 3);  // the new name is taken
+  EXPECT_TRUE(ctx().bHAliasExterne(&nCode, L"Produit", sAutre.c_str(), nullptr, nullptr)) << nErreurLevee();
+  EXPECT_FALSE(ctx().bHAliasExterne(&nCode, L"Produit", sAutre.c_str(), nullptr, nullptr));
+  EXPECT_EQ(nCode, 2);  // its own name is taken
+  EXPECT_FALSE(ctx().bHAliasExterne(&nCode, L"Absent", sAutre.c_str(), nullptr, nullptr));
+  EXPECT_EQ(nCode, 5);
+  // The codes by number.
+  EXPECT_EQ(CContext::s_nCodeAlias55(nullptr), 0);
+  EXPECT_EQ(CContext::s_eModeDeclaration(0), 2);
+  EXPECT_EQ(CContext::s_eModeDeclaration(3), 3);
+}
+
+// A new physical name: the files are made under it; deleting removes them.
+TEST_F(DeclarationsContexte, PhysicalNamesAndDeletedFiles) {
+  ASSERT_TRUE(ctx().bHSubstNom(L"Client", L"clients2")) << nErreurLevee();
+  ASSERT_NO_FATAL_FAILURE(AjouteClient(1));
+  EXPECT_TRUE(std::filesystem::exists(m_clDossier.A("clients2.fic")));
+  EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("client.fic")));
+  EXPECT_TRUE(bExiste(L"Client"));
+  EXPECT_TRUE(ctx().bHSupprimeFichier(L"", L"Client")) << nErreurLevee();
+  EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("clients2.fic")));
+  EXPECT_FALSE(bExiste(L"Client"));
+  EXPECT_FALSE(ctx().bHSupprimeFichier(L"Serveur", L"Client"));
+  EXPECT_TRUE(ctx().bHChangeNom(L"Commande", L"cmd")) << nErreurLevee();
+  EXPECT_FALSE(bExiste(L"Commande"));
+  EXPECT_FALSE(bExiste(L"Inconnue"));
+}
+
+}  // namespace
+}  // namespace vj

@@ -1,0 +1,330 @@
+// The context's filters over a real data file: the bounds built from lists
+// of key components (the closing bytes of a text and a Unicode key, two
+// lists split by an empty value, none before it), a filtered browse, a
+// blank condition that opens nothing, a null bound, the new-filter mark and
+// the filtered item, and a deactivation that the activation undoes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/access/CFilterProperty.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CItemData.h"
+#include "util/errors/CXError.h"
+#include "db/items/CRecord.h"
+#include "db/items/QBMiscValeurs.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
+#include "include/STManipAUB.h"
+#include "util/any/CAny.h"
+#include "util/files/IXStream.h"
+#include "util/strings/CXYString.h"
+
+namespace vj::test {
+
+namespace {
+
+constexpr const char* kFILTRES_ANALYSE =
+    "analyse A generation=1\n"
+    "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+    "rubrique Client Nom id=12 type=2 taille=30 cle=2\n"
+    "rubrique Client Ville id=13 type=2 taille=20\n"
+    "rubrique Client NomU id=14 type=39 taille=40 cle=2\n"
+    "rubrique Client NomVille id=15 type=2 taille=50 cle=2 composantes=256,512\n"
+    "rubrique Client VilleU id=16 type=39 taille=40\n"
+    "rubrique Client NomVilleU id=17 type=2 taille=70 cle=2 composantes=256,1280\n";
+
+// A text value as the text items take it.
+CAny Texte(const char* psz) { return AnyTexte(CXYString<char>(psz)); }
+
+std::vector<u8> Octets(const CAny& cl) {
+  const void* p = nullptr;
+  unsigned long n = 0;
+  QBMISC_DonneesValeur(&cl, &p, &n);
+  return p != nullptr ? std::vector<u8>(static_cast<const u8*>(p), static_cast<const u8*>(p) + n) : std::vector<u8>();
+}
+
+}  // namespace
+
+class ContexteFiltres : public ContexteQB {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kFILTRES_ANALYSE));
+    m_pclContexte = std::make_unique<CContext>(1);
+    PrepareContexte(*m_pclContexte, 1, L"a.vjd");
+  }
+  void TearDown() override { m_pclContexte.reset(); }
+  // Records 1 to 4: (Alpha, Paris), (Beta, Lyon), (Beta, Nice), (Gamma, Paris).
+  void Remplit() {
+    try {
+      __Remplit();
+    } catch (const CXError& e) {
+      const std::wstring s = e.pszGetUserMessage();
+      FAIL() << e.nGetUserErrorCode() << " " << std::string(s.begin(), s.end());
+    }
+  }
+  void __Remplit() {
+    CDataAccess* pcl = ctx().xpclGetUserDataAccess(L"Client");
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    const char* apszNom[] = {"Alpha", "Beta", "Beta", "Gamma"};
+    const char* apszVille[] = {"Paris", "Lyon", "Nice", "Paris"};
+    for (int i = 0; i < 4; ++i) {
+      CAny clId = AnyEntier(9, static_cast<u64>(i + 1));
+      CAny clNom = Texte(apszNom[i]);
+      CAny clVille = Texte(apszVille[i]);
+      pcl->xpclGetItemData(L"IDClient")->xSetValue(nullptr, &clId, -1, 0);
+      pcl->xpclGetItemData(L"Nom")->xSetValue(nullptr, &clNom, -1, 0);
+      const std::string sNom = apszNom[i];
+      CAny clNomU = AnyTexte(std::wstring(sNom.begin(), sNom.end()).c_str());
+      pcl->xpclGetItemData(L"NomU")->xSetValue(nullptr, &clNomU, -1, 0);
+      pcl->xpclGetItemData(L"Ville")->xSetValue(nullptr, &clVille, -1, 0);
+      const std::string sVille = apszVille[i];
+      CAny clVilleU = AnyTexte(std::wstring(sVille.begin(), sVille.end()).c_str());
+      pcl->xpclGetItemData(L"VilleU")->xSetValue(nullptr, &clVilleU, -1, 0);
+      pcl->vpclCastToTableAccess()->xHAjoute(0);
+    }
+  }
+  const CFilterProperty* pclPropriete() {
+    return static_cast<const CFilterProperty*>(ctx().xpclGetUserDataAccess(L"Client")->pclGetFilterProperty());
+  }
+  // The key the context builds from those components.
+  std::vector<u8> Cle(const wchar_t* pszRubrique, const std::vector<CAny>& tab) {
+    CAny cl;
+    EXPECT_TRUE(ctx().bHConstruitValCleEx(&cl, L"Client", pszRubrique, static_cast<int>(tab.size()), tab.data(), 0))
+        << nErreur();
+    return Octets(cl);
+  }
+  // The identifiers a browse of the key visits.
+  std::vector<i64> Parcours(const wchar_t* pszRubrique) {
+    std::vector<i64> tab;
+    for (bool b = ctx().bHLitPremier(L"Client", pszRubrique, 0); b; b = ctx().bHLitSuivant(L"Client", pszRubrique, 0)) {
+      i64 n = 0;
+      std::memcpy(&n, (*ctx().xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord())[0], sizeof n);
+      tab.push_back(n);
+    }
+    return tab;
+  }
+  // The same browse from the last record back, given in key order.
+  std::vector<i64> ParcoursArriere(const wchar_t* pszRubrique) {
+    std::vector<i64> tab;
+    for (bool b = ctx().bHLitDernier(L"Client", pszRubrique, 0); b;
+         b = ctx().bHLitPrecedent(L"Client", pszRubrique, 0)) {
+      i64 n = 0;
+      std::memcpy(&n, (*ctx().xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord())[0], sizeof n);
+      tab.insert(tab.begin(), n);
+    }
+    return tab;
+  }
+  std::string sMessage() {
+    const std::wstring s = ctx().pclGetContextError()->pszGetUserMessage();
+    return std::string(s.begin(), s.end());
+  }
+  std::wstring sSortie(wchar_t* psz) {
+    std::wstring s = psz != nullptr ? psz : L"(none)";
+    ctx().FreeMemory(psz);
+    return s;
+  }
+
+  CFakeStrMemAlloc m_alloc;
+  CInstalleStrMemAlloc m_installe{&m_alloc};
+};
+
+TEST_F(ContexteFiltres, KindZeroClosesATextKeyWithOneByteAndAUnicodeKeyWithFour) {
+  Remplit();
+  struct {
+    const wchar_t* pszRubrique;
+    std::size_t nFin;
+  } const kCas[] = {{L"Nom", 1}, {L"NomU", 4}};
+  for (const auto& c : kCas) {
+    const CAny clBeta = std::wcscmp(c.pszRubrique, L"NomU") == 0 ? AnyTexte(L"Beta") : Texte("Beta");
+    wchar_t* psz = nullptr;
+    ASSERT_TRUE(ctx().bHFiltreEx(&psz, L"Client", c.pszRubrique, CContext::kFILTRE_EX_DEBUT, 1, &clBeta))
+        << c.pszRubrique << " " << nErreurLevee() << " " << sMessage();
+    EXPECT_EQ(sSortie(psz), c.pszRubrique);
+    const CFilterProperty* pcl = pclPropriete();
+    ASSERT_NE(pcl, nullptr);
+    const std::vector<u8> tabCle = Cle(c.pszRubrique, {clBeta});
+    ASSERT_FALSE(tabCle.empty());
+    EXPECT_EQ(pcl->stGetMin().tabOctets, tabCle);
+    std::vector<u8> tabFin = tabCle;
+    tabFin.insert(tabFin.end(), c.nFin, 0xFF);
+    EXPECT_EQ(pcl->stGetMax().tabOctets, tabFin) << c.pszRubrique;
+    // The browse of the key keeps to the records the key begins with.
+    EXPECT_EQ(Parcours(c.pszRubrique), (std::vector<i64>{2, 3})) << c.pszRubrique;
+  }
+}
+
+TEST_F(ContexteFiltres, KindOneSplitsTheListsAtTheEmptyValueAndNoneBeforeItGivesNoBound) {
+  Remplit();
+  const CAny kVide;
+  const std::vector<CAny> tab = {Texte("Beta"), Texte("Lyon"), kVide, Texte("Beta"), Texte("Nice")};
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(ctx().bHFiltreEx(&psz, L"Client", L"NomVille", CContext::kFILTRE_EX_INTERVALLE, 5, tab.data()))
+      << nErreur();
+  EXPECT_EQ(sSortie(psz), L"NomVille");
+  EXPECT_EQ(pclPropriete()->stGetMin().tabOctets, Cle(L"NomVille", {Texte("Beta"), Texte("Lyon")}));
+  EXPECT_EQ(pclPropriete()->stGetMax().tabOctets, Cle(L"NomVille", {Texte("Beta"), Texte("Nice")}));
+  // Without an empty value the upper bound is the lower one.
+  ASSERT_TRUE(ctx().bHFiltreEx(&psz, L"Client", L"NomVille", CContext::kFILTRE_EX_INTERVALLE, 2, tab.data()));
+  ctx().FreeMemory(psz);
+  EXPECT_EQ(pclPropriete()->stGetMax().tabOctets, pclPropriete()->stGetMin().tabOctets);
+  // (empty, C): no bound at all.
+  const std::vector<CAny> tabSansDebut = {kVide, Texte("Gamma")};
+  ASSERT_TRUE(ctx().bHFiltreEx(&psz, L"Client", L"NomVille", CContext::kFILTRE_EX_INTERVALLE, 2, tabSansDebut.data()));
+  ctx().FreeMemory(psz);
+  EXPECT_FALSE(pclPropriete()->stGetMin().bPresente);
+  EXPECT_FALSE(pclPropriete()->stGetMax().bPresente);
+  EXPECT_EQ(Parcours(L"NomVille"), (std::vector<i64>{1, 2, 3, 4}));
+}
+
+TEST_F(ContexteFiltres, ABlankConditionSucceedsWithoutOpeningTheFile) {
+  for (const wchar_t* pszCondition : {L"  ", L" \t ", L""}) {
+    wchar_t* psz = reinterpret_cast<wchar_t*>(1);
+    ASSERT_TRUE(ctx().bHFiltreCondition(&psz, L"Client", pszCondition));
+    ASSERT_NE(psz, nullptr);
+    EXPECT_EQ(sSortie(psz), L"");
+    EXPECT_EQ(ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+    EXPECT_EQ(ctx().pclGetTableManager()->pclGetLastUsedDataAccess(), nullptr);
+  }
+}
+
+TEST_F(ContexteFiltres, ANullBoundFailsWith72339BeforeAnyFilterIsSet) {
+  Remplit();
+  CAny clNull = Texte("Beta");
+  clNull.SetNull(true);
+  const CAny clMax = Texte("Gamma");
+  wchar_t* psz = nullptr;
+  EXPECT_FALSE(ctx().bHFiltre(&psz, L"Client", L"Nom", &clNull, &clMax, nullptr));
+  EXPECT_EQ(nErreurLevee(), 72339u);
+  ASSERT_NE(psz, nullptr);  // an allocated empty text
+  EXPECT_EQ(sSortie(psz), L"");
+  EXPECT_FALSE(ctx().bNewFilterOnTable(L"Client", true));
+  EXPECT_EQ(pclPropriete(), nullptr);
+  // A null maximum too.
+  const CAny clMin = Texte("Beta");
+  CAny clMaxNull = clMax;
+  clMaxNull.SetNull(true);
+  EXPECT_FALSE(ctx().bHFiltre(&psz, L"Client", L"Nom", &clMin, &clMaxNull, nullptr));
+  EXPECT_EQ(nErreurLevee(), 72339u);
+  ctx().FreeMemory(psz);
+}
+
+TEST_F(ContexteFiltres, DynamicAndRawBoundsFilterTheBrowseAndTheQuestionsFollow) {
+  wchar_t* psz = nullptr;
+  EXPECT_TRUE(ctx().bFilteredItem(L"Client", &psz));
+  EXPECT_EQ(psz, nullptr);  // not open
+  Remplit();
+  const CAny clMin = Texte("Beta");
+  const CAny clMax = Texte("Gamma");
+  ASSERT_TRUE(ctx().bHFiltre(&psz, L"Client", L"Nom", &clMin, &clMax, nullptr)) << nErreur() << " " << nErreurLevee() << " " << sMessage();
+  EXPECT_EQ(sSortie(psz), L"Nom");
+  EXPECT_TRUE(ctx().bNewFilterOnTable(L"Client", true));
+  EXPECT_FALSE(ctx().bNewFilterOnTable(L"Client", true));
+  EXPECT_EQ(Parcours(L"Nom"), (std::vector<i64>{2, 3, 4}));
+  ASSERT_TRUE(ctx().bFilteredItem(L"Client", &psz));
+  EXPECT_EQ(sSortie(psz), L"Nom");
+  // Off: every record, no filtered item; on again: the same filter.
+  ASSERT_TRUE(ctx().bHDesactiveFiltre(L"Client", L"Nom"));
+  EXPECT_EQ(Parcours(L"Nom"), (std::vector<i64>{1, 2, 3, 4}));
+  ASSERT_TRUE(ctx().bFilteredItem(L"Client", &psz));
+  EXPECT_EQ(psz, nullptr);
+  ASSERT_TRUE(ctx().bHActiveFiltre(L"Client", L"Nom"));
+  EXPECT_EQ(Parcours(L"Nom"), (std::vector<i64>{2, 3, 4}));
+  // Raw bounds without a maximum: the minimum serves as both.
+  const i64 n = 3;
+  ASSERT_TRUE(ctx().bHFiltre(&psz, L"Client", L"IDClient", &n, sizeof n, nullptr, 0, L"")) << nErreur();
+  EXPECT_EQ(sSortie(psz), L"IDClient");
+  EXPECT_TRUE(ctx().bNewFilterOnTable(L"Client", false));
+  EXPECT_EQ(Parcours(L"IDClient"), (std::vector<i64>{3}));
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+TEST_F(ContexteFiltres, TheAutomaticFiltersNeedATableOrAConnection) {
+  EXPECT_FALSE(ctx().bHActiveFiltreAuto(nullptr, nullptr));
+  EXPECT_NE(nErreur(), 0u);
+  EXPECT_FALSE(ctx().bHDesactiveFiltreAuto(L"", L""));
+  EXPECT_NE(nErreur(), 0u);
+}
+
+TEST_F(ContexteFiltres, An8BitConditionIsTakenAsTheLocaleGivesItAndABlankOneOpensNothing) {
+  const CXYString<char> sBlanc("   ");
+  STManipAUB st;
+  st.pValeur = sBlanc.pszGet();
+  st.nType = STManipAUB::kAnsi;
+  wchar_t* psz = nullptr;
+  EXPECT_TRUE(ctx().bHFiltreConditionAU(&psz, L"Client", st)) << nErreur();
+  EXPECT_EQ(sSortie(psz), L"");
+  EXPECT_EQ(ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// The bounds fix the first component of a composite key and range over its
+// second: the browse visits exactly the records whose key lies between them.
+TEST_F(ContexteFiltres, ACompositeKeyFilterOverItsSecondComponentVisitsTheRecordsBetweenTheBounds) {
+  Remplit();
+  const CAny kVide;
+  struct {
+    std::vector<CAny> tab;
+    std::vector<i64> tabAttendus;
+  } const kCas[] = {
+      {{Texte("Beta"), Texte("Lyon"), kVide, Texte("Beta"), Texte("Nice")}, {2, 3}},
+      {{Texte("Beta"), Texte("Lyon"), kVide, Texte("Beta"), Texte("Lyon")}, {2}},
+      {{Texte("Beta"), Texte("M"), kVide, Texte("Beta"), Texte("Z")}, {3}},
+      {{Texte("Beta"), Texte(""), kVide, Texte("Beta"), Texte("Nice")}, {2, 3}},
+      {{Texte("Alpha"), Texte("Paris"), kVide, Texte("Gamma"), Texte("Paris")}, {1, 2, 3, 4}},
+      {{Texte("Beta"), Texte("Nice"), kVide, Texte("Beta"), Texte("Lyon")}, {}},
+      {{Texte("Beta"), Texte(""), kVide, Texte("Beta"), Texte("")}, {}},
+  };
+  for (const auto& c : kCas) {
+    wchar_t* psz = nullptr;
+    ASSERT_TRUE(ctx().bHFiltreEx(&psz, L"Client", L"NomVille", CContext::kFILTRE_EX_INTERVALLE,
+                                 static_cast<int>(c.tab.size()), c.tab.data()))
+        << nErreur();
+    ctx().FreeMemory(psz);
+    EXPECT_EQ(Parcours(L"NomVille"), c.tabAttendus);
+    EXPECT_EQ(ParcoursArriere(L"NomVille"), c.tabAttendus);
+    // The same bounds over a Unicode second component.
+    std::vector<CAny> tabU = c.tab;
+    for (std::size_t i : {std::size_t{1}, std::size_t{4}}) {
+      const void* p = nullptr;
+      unsigned long n = 0;
+      QBMISC_DonneesValeur(&c.tab[i], &p, &n);
+      const std::string s(static_cast<const char*>(p), n);
+      tabU[i] = AnyTexte(std::wstring(s.begin(), s.end()).c_str());
+    }
+    ASSERT_TRUE(ctx().bHFiltreEx(&psz, L"Client", L"NomVilleU", CContext::kFILTRE_EX_INTERVALLE,
+                                 static_cast<int>(tabU.size()), tabU.data()))
+        << nErreur();
+    ctx().FreeMemory(psz);
+    EXPECT_EQ(Parcours(L"NomVilleU"), c.tabAttendus);
+    EXPECT_EQ(ParcoursArriere(L"NomVilleU"), c.tabAttendus);
+  }
+  // The key found by search is the one the filter's bounds hold.
+  const std::vector<CAny> tabCle = {Texte("Beta"), Texte("Nice")};
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(ctx().bHFiltreEx(&psz, L"Client", L"NomVille", CContext::kFILTRE_EX_EXACT, 2, tabCle.data()));
+  ctx().FreeMemory(psz);
+  EXPECT_EQ(Parcours(L"NomVille"), (std::vector<i64>{3}));
+  EXPECT_EQ(ParcoursArriere(L"NomVille"), (std::vector<i64>{3}));
+  // Kind 0 on the first component alone.
+  ASSERT_TRUE(ctx().bHFiltreEx(&psz, L"Client", L"NomVille", CContext::kFILTRE_EX_DEBUT, 1, tabCle.data()));
+  ctx().FreeMemory(psz);
+  EXPECT_EQ(Parcours(L"NomVille"), (std::vector<i64>{2, 3}));
+  EXPECT_EQ(ParcoursArriere(L"NomVille"), (std::vector<i64>{2, 3}));
+}
+
+}  // namespace vj::test

@@ -1,0 +1,263 @@
+// The language's upgrade of data files through the context, on real files
+// written at one generation of an analysis and upgraded by a context on a
+// later (or earlier) one: what is refused, what needs nothing, what is
+// carried over, and the switches the upgrade turns off coming back.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/access/CDataAccessParameters.h"
+#include "db/access/CStatusTable.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CRecord.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
+#include "db/tablemanager/CTableManager.h"
+#include "tests/support/ErreurDe.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+// An analysis of tables A, B and C (a key and a name each) at a generation;
+// the generation and the name's size of each table may be set apart.
+struct STCtxUTable {
+  const char* pszNom;
+  int nGeneration;
+  int nTailleNom;
+};
+std::string sCtxUAnalyse(int nGeneration, const std::vector<STCtxUTable>& tab) {
+  std::string s = "analyse A guid=GA generation=" + std::to_string(nGeneration) + "\n";
+  int nId = 1;
+  for (const STCtxUTable& t : tab) {
+    const std::string sNom = t.pszNom;
+    const std::string sId = std::to_string(nId);
+    s += "table " + sNom + " id=" + sId + " guid=GT" + sId + " guidanalyse=GA physique=" + sNom +
+         " typebase=100 generation=" + std::to_string(t.nGeneration) + "\n";
+    s += "rubrique " + sNom + " ID id=" + sId + "1 guid=0123456789ABCDEF0123456789ABC" + sId +
+         "01 type=24 taille=8 cle=1\n";
+    s += "rubrique " + sNom + " Nom id=" + sId + "2 guid=0123456789ABCDEF0123456789ABC" + sId + "02 type=2 taille=" +
+         std::to_string(t.nTailleNom) + "\n";
+    ++nId;
+  }
+  return s;
+}
+
+constexpr int kCTXUT_ENREGISTREMENTS = 5;
+
+class UpgradeContexte : public test::ContextesQB {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(PrepareDossier()); }
+  // The files of the tables written by a context on that analysis, with
+  // their records (the name "nomN" for key N).
+  void Ecrit(const wchar_t* pszAnalyse, const std::vector<const wchar_t*>& tabTables) {
+    CContext* pcl = pclNouveauContexte(pszAnalyse);
+    for (const wchar_t* pszTable : tabTables) {
+      ASSERT_TRUE(pcl->bHCreation(pszTable, nullptr)) << pcl->pclGetContextError()->nGetUserErrorCode();
+      CDataAccess* pclAcces = pcl->pclGetTableManager()->pclGetUserDataAccessIfOpened(pszTable);
+      ASSERT_NE(pclAcces, nullptr);
+      const CTableDesc* pclDesc = pclAcces->pclGetTableDesc();
+      for (i64 i = 1; i <= kCTXUT_ENREGISTREMENTS; ++i) {
+        CRecord* pclEnr = pclAcces->vpclGetCurrentRecord();
+        std::memset((*pclEnr)[0], 0, pclDesc->pclGetItem(L"Nom")->m_nOffset + pclDesc->pclGetItem(L"Nom")->m_nTaille);
+        std::memcpy((*pclEnr)[pclDesc->pclGetItem(L"ID")->m_nOffset], &i, sizeof i);
+        const std::string sNom = "nom" + std::to_string(i);
+        std::memcpy((*pclEnr)[pclDesc->pclGetItem(L"Nom")->m_nOffset], sNom.data(), sNom.size());
+        pclAcces->vpclCastToTableAccess()->xHAjoute(0);
+      }
+    }
+    ASSERT_TRUE(pcl->bHFerme(L"*"));
+    pcl->pclGetTableManager()->CloseCurrentAnalysis();
+  }
+  // The name's size the table's file stores and whether every record is
+  // there with its name; -1 when the file does not open.
+  // (pnErreur: the open's error, which is then no failure of the test)
+  int nTailleNom(const wchar_t* pszFichier, bool* pbEntier = nullptr, unsigned int* pnErreur = nullptr) {
+    if (pbEntier != nullptr) *pbEntier = false;
+    CContext* pcl = pclNouveauContexte(nullptr);
+    int nTaille = -1;
+    const unsigned int nErreur = test::nErreurDe([&] {
+      CDataAccess* pclAcces =
+          pcl->pclGetTableManager()->xpclHDeclareExterne(m_clDossier.W(pszFichier).c_str(), L"Vue", nullptr);
+      pclAcces->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+      const CItem* pclNom = pclAcces->pclGetTableDesc()->pclGetItem(L"Nom");
+      nTaille = static_cast<int>(pclNom->m_nTaille);
+      bool b = true;
+      for (i64 i = 1; b && i <= kCTXUT_ENREGISTREMENTS; ++i) {
+        b = pclAcces->vxbHLit(i, 1, 0, false);
+        if (!b) break;
+        const char* p = reinterpret_cast<const char*>((*pclAcces->vpclGetCurrentRecord())[pclNom->m_nOffset]);
+        b = std::string(p, strnlen(p, pclNom->m_nTaille)) == "nom" + std::to_string(i);
+      }
+      b = b && !pclAcces->vxbHLit(kCTXUT_ENREGISTREMENTS + 1, 1, 0, false);
+      if (pbEntier != nullptr) *pbEntier = b;
+      pcl->pclGetTableManager()->CloseCurrentAnalysis();
+    });
+    if (pnErreur != nullptr) *pnErreur = nErreur;
+    if (nErreur != 0 && pnErreur == nullptr) {
+      std::string sListe;
+      for (const auto& e : std::filesystem::directory_iterator(m_clDossier.A(""))) sListe += e.path().filename().string() + " ";
+      ADD_FAILURE() << "open: " << nErreur << " " << sListe;
+    }
+    return nErreur == 0 ? nTaille : -1;
+  }
+  ino_t nInode(const char* psz) {
+    struct stat st {};
+    return ::stat(m_clDossier.A(psz).c_str(), &st) == 0 ? st.st_ino : 0;
+  }
+  static unsigned int nErreurDe(CContext* pcl) { return pcl->pclGetContextError()->nGetDetailId(); }
+};
+
+}  // namespace
+
+TEST_F(UpgradeContexte, ATableWithoutFilesNeedsNothingAndGetsNone) {
+  EcritAnalyse(L"a2.vjd", sCtxUAnalyse(2, {{"A", 2, 40}}));
+  CContext* pcl = pclNouveauContexte(L"a2.vjd");
+  EXPECT_TRUE(pcl->bHUpdateTableKL(L"A", 0, nullptr, nullptr, nullptr)) << nErreurDe(pcl);
+  EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("a.fic")));
+  EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("a.ndx")));
+}
+
+TEST_F(UpgradeContexte, TheRecordsOfTheOldFileReachTheNewStructureAndAnUpToDateFileIsLeftAlone) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
+  EcritAnalyse(L"a2.vjd", sCtxUAnalyse(2, {{"A", 2, 40}}));
+  Ecrit(L"a1.vjd", {L"A"});
+  ASSERT_EQ(nTailleNom(L"a.fic"), 31);
+  CContext* pcl = pclNouveauContexte(L"a2.vjd");
+  ASSERT_TRUE(pcl->bHUpdateTableKL(L"A", 0, nullptr, nullptr, nullptr)) << nErreurDe(pcl);
+  bool bEntier = false;
+  EXPECT_EQ(nTailleNom(L"a.fic", &bEntier), 41);
+  EXPECT_TRUE(bEntier);
+  // Nothing left beside the file (the location list is the context's).
+  for (const auto& e : std::filesystem::directory_iterator(m_clDossier.A("")))
+    EXPECT_TRUE(e.path().filename() == "a.fic" || e.path().filename() == "a.ndx" ||
+                e.path().extension() == ".vjd" || e.path().extension() == ".rep")
+        << e.path();
+  // Up to date: the same file stays.
+  const ino_t n = nInode("a.fic");
+  EXPECT_TRUE(pcl->bHUpdateTableKL(L"A", 0, nullptr, nullptr, nullptr)) << nErreurDe(pcl);
+  EXPECT_EQ(nInode("a.fic"), n);
+}
+
+TEST_F(UpgradeContexte, AFileOfANewerGenerationIsRefusedUnlessGoingBackIsAllowed) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
+  EcritAnalyse(L"a2.vjd", sCtxUAnalyse(2, {{"A", 2, 40}}));
+  Ecrit(L"a2.vjd", {L"A"});
+  CContext* pcl = pclNouveauContexte(L"a1.vjd");
+  EXPECT_FALSE(pcl->bHUpdateTableKL(L"A", 0, nullptr, nullptr, nullptr));
+  EXPECT_EQ(nErreurDe(pcl), 72135u);
+  EXPECT_EQ(std::wstring(pcl->pclGetContextError()->pszGetUserMessage()).find(L"The file of A is as recent"), 0u);
+  EXPECT_EQ(nTailleNom(L"a.fic"), 41);
+  ASSERT_TRUE(pcl->bHUpdateTableKL(L"A", 0x2, nullptr, nullptr, nullptr)) << nErreurDe(pcl);
+  bool bEntier = false;
+  EXPECT_EQ(nTailleNom(L"a.fic", &bEntier), 31);
+  EXPECT_TRUE(bEntier);
+}
+
+TEST_F(UpgradeContexte, AnUpToDateFileIsRebuiltForANewPasswordOnlyAndThePasswordIsRegistered) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
+  Ecrit(L"a1.vjd", {L"A"});
+  CContext* pcl = pclNouveauContexte(L"a1.vjd");
+  const ino_t n = nInode("a.fic");
+  // The same (empty) password: nothing done.
+  EXPECT_TRUE(pcl->bHUpdateTableKL(L"A", 0x1, L"", nullptr, nullptr)) << nErreurDe(pcl);
+  EXPECT_EQ(nInode("a.fic"), n);
+  ASSERT_TRUE(pcl->bHUpdateTableKL(L"A", 0x1, L"Secret", nullptr, nullptr)) << nErreurDe(pcl);
+  EXPECT_NE(nInode("a.fic"), n);
+  const wchar_t* psz =
+      pcl->pclGetTableManager()->xpclGetDataAccessParameters(L"A", nullptr, true, true)->pszGetPassword();
+  ASSERT_NE(psz, nullptr);
+  EXPECT_STREQ(psz, L"Secret");
+  // The file now wants it.
+  bool bEntier = false;
+  unsigned int nErreur = 0;
+  EXPECT_EQ(nTailleNom(L"a.fic", &bEntier, &nErreur), -1);
+  EXPECT_EQ(nErreur, 70407u);
+}
+
+TEST_F(UpgradeContexte, OptionsOutsideTheSetAreRefused) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
+  CContext* pcl = pclNouveauContexte(L"a1.vjd");
+  for (unsigned int n : {0x4u, 0x8u, 0x10u, 0x100u}) {
+    EXPECT_FALSE(pcl->bHUpdateTableKL(L"A", n, nullptr, nullptr, nullptr)) << n;
+    EXPECT_EQ(nErreurDe(pcl), 72302u) << n;
+  }
+  // 0x40 and the default marker pass.
+  EXPECT_TRUE(pcl->bHUpdateTableKL(L"A", 0x40 | 0x80, nullptr, nullptr, nullptr)) << nErreurDe(pcl);
+}
+
+TEST_F(UpgradeContexte, EveryTableStopsAtTheFirstThatFailsAndTheOnesBeforeItStayUpgraded) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}, {"B", 1, 30}, {"C", 1, 30}}));
+  EcritAnalyse(L"b5.vjd", sCtxUAnalyse(1, {{"A", 1, 30}, {"B", 5, 30}, {"C", 1, 30}}));
+  EcritAnalyse(L"a2.vjd", sCtxUAnalyse(2, {{"A", 2, 40}, {"B", 2, 40}, {"C", 2, 40}}));
+  Ecrit(L"a1.vjd", {L"A", L"C"});
+  Ecrit(L"b5.vjd", {L"B"});
+  CContext* pcl = pclNouveauContexte(L"a2.vjd");
+  EXPECT_FALSE(pcl->bHUpdateTableKL(L"*", 0, nullptr, nullptr, nullptr));
+  EXPECT_EQ(nErreurDe(pcl), 72135u);
+  EXPECT_EQ(nTailleNom(L"a.fic"), 41);
+  EXPECT_EQ(nTailleNom(L"b.fic"), 31);
+  EXPECT_EQ(nTailleNom(L"c.fic"), 31);
+}
+
+TEST_F(UpgradeContexte, TheOldFilesGoToTheBackupDirectoryWhenOneIsGiven) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
+  EcritAnalyse(L"a2.vjd", sCtxUAnalyse(2, {{"A", 2, 40}}));
+  Ecrit(L"a1.vjd", {L"A"});
+  CContext* pcl = pclNouveauContexte(L"a2.vjd");
+  ASSERT_TRUE(pcl->bHUpdateTableKL(L"A", 0, nullptr, m_clDossier.W(L"sauve").c_str(), nullptr)) << nErreurDe(pcl);
+  bool bEntier = false;
+  EXPECT_EQ(nTailleNom(L"a.fic", &bEntier), 41);
+  EXPECT_TRUE(bEntier);
+  EXPECT_EQ(nTailleNom(L"sauve/a.fic", &bEntier), 31);
+  EXPECT_TRUE(bEntier);
+}
+
+// Journaling is off for every table while the files change; afterwards the
+// context's switch and the default of every table are what they were, also
+// when they were on and also when the upgrade failed.
+TEST_F(UpgradeContexte, JournalingComesBackAsItWasAfterAnUpgrade) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
+  EcritAnalyse(L"a2.vjd", sCtxUAnalyse(2, {{"A", 2, 40}}));
+  Ecrit(L"a2.vjd", {L"A"});
+  struct STCas {
+    const wchar_t* pszAnalyse;
+    int nJournal;
+    unsigned int nOptions;
+    bool bReussit;
+  };
+  // Refused (a newer file), done going back, then done forward.
+  for (const STCas& c : {STCas{L"a1.vjd", 1, 0, false}, STCas{L"a1.vjd", 1, 0x2, true}, STCas{L"a2.vjd", 0, 0, true},
+                         STCas{L"a1.vjd", 0, 0, false}, STCas{L"a1.vjd", 3, 0x2, true}}) {
+    CContext* pcl = pclNouveauContexte(c.pszAnalyse);
+    CTableManager* pclTM = pcl->pclGetTableManager();
+    (void)pclTM->nSetStatus(L"*", CStatusTable::STATUS_JOURNAL, c.nJournal);
+    pcl->SetGereJournal(c.nJournal != 0);
+    EXPECT_EQ(pcl->bHUpdateTableKL(L"A", c.nOptions, nullptr, nullptr, nullptr), c.bReussit) << nErreurDe(pcl);
+    EXPECT_EQ(pclTM->nSetStatus(L"*", CStatusTable::STATUS_JOURNAL, c.nJournal), c.nJournal) << c.nJournal;
+    EXPECT_EQ(pcl->bGereJournal(), c.nJournal != 0) << c.nJournal;
+  }
+}
+
+TEST_F(UpgradeContexte, EachTablesOwnJournalingComesBackAsWell) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}, {"B", 1, 30}}));
+  EcritAnalyse(L"a2.vjd", sCtxUAnalyse(2, {{"A", 2, 40}, {"B", 1, 30}}));
+  Ecrit(L"a1.vjd", {L"A"});
+  CContext* pcl = pclNouveauContexte(L"a2.vjd");
+  CTableManager* pclTM = pcl->pclGetTableManager();
+  (void)pclTM->nSetStatus(L"*", CStatusTable::STATUS_JOURNAL, 0);
+  (void)pclTM->nSetStatus(L"B", CStatusTable::STATUS_JOURNAL, 1);
+  ASSERT_TRUE(pcl->bHUpdateTableKL(L"A", 0, nullptr, nullptr, nullptr)) << nErreurDe(pcl);
+  EXPECT_EQ(pclTM->nSetStatus(L"B", CStatusTable::STATUS_JOURNAL, 1), 1);
+  EXPECT_EQ(pclTM->nSetStatus(L"*", CStatusTable::STATUS_JOURNAL, 0), 0);
+}
+
+}  // namespace vj

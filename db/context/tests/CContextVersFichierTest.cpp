@@ -1,0 +1,286 @@
+// Export to another file, file copies and emptying through the context, on
+// real files: what a filtered source writes, how the new file is named,
+// the destinations refused, the copy modes; and a copy killed (SIGKILL) at
+// each of its steps, which leaves the source whole and the destination
+// either missing or whole.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CRecord.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
+#include "db/tablemanager/CTableManager.h"
+#include "tests/support/CanalServeurScripte.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/ProcessusTest.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+constexpr const char* kCTXVT_ANALYSE =
+    "analyse A generation=1\n"
+    "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+    "rubrique Client Nom id=12 type=2 taille=30 cle=2\n";
+
+const std::vector<const char*>& tabCtxVTNoms() {
+  static const std::vector<const char*> s_tab{"Martin", "Dupont", "Petit", "Durand", "Bernard", "Duval"};
+  return s_tab;
+}
+
+class VersFichierContexte : public test::ContexteQB {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kCTXVT_ANALYSE));
+    m_pclContexte = std::make_unique<CContext>(1);
+    PrepareContexte(*m_pclContexte, 1, L"a.vjd");
+    ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr));
+    CDataAccess* pcl = pclClient();
+    const CTableDesc* pclDesc = pcl->pclGetTableDesc();
+    i64 n = 0;
+    for (const char* psz : tabCtxVTNoms()) {
+      ++n;
+      CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+      std::memset((*pclEnr)[0], 0, 38);
+      std::memcpy((*pclEnr)[pclDesc->pclGetItem(L"IDClient")->m_nOffset], &n, sizeof n);
+      std::memcpy((*pclEnr)[pclDesc->pclGetItem(L"Nom")->m_nOffset], psz, std::strlen(psz));
+      pcl->vpclCastToTableAccess()->xHAjoute(0);
+    }
+  }
+  CDataAccess* pclClient() { return ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client"); }
+  // The names of a data file's records by number; {"!<error>"} when it
+  // does not open.
+  std::vector<std::string> tabNoms(const std::wstring& sChemin, std::wstring* psLogique = nullptr) {
+    CContext* pcl = pclNouveauContexte(nullptr);
+    std::vector<std::string> tab;
+    const unsigned int nErreur = test::nErreurDe([&] {
+      if (psLogique != nullptr) {
+        CTableDesc* pclDesc = pcl->pclGetTableManager()->xpclGetExternalTableDesc(nullptr, sChemin.c_str(), nullptr,
+                                                                                  0, nullptr);
+        *psLogique = pclDesc->pszGetLogicalName();
+        pclDesc->dwRelease();
+      }
+      CDataAccess* pclAcces = pcl->pclGetTableManager()->xpclHDeclareExterne(sChemin.c_str(), L"Vue", nullptr);
+      pclAcces->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+      const CItem* pclNom = pclAcces->pclGetTableDesc()->pclGetItem(L"Nom");
+      for (i64 i = 1; pclAcces->vxbHLit(i, 1, 0, false); ++i) {
+        const char* p = reinterpret_cast<const char*>((*pclAcces->vpclCastToTableAccess()->vpclGetCurrentRecord())[pclNom->m_nOffset]);
+        tab.emplace_back(p, strnlen(p, pclNom->m_nTaille));
+      }
+      // The index reads as many.
+      std::size_t nParIndex = 0;
+      for (pclAcces->xHLitxxx(L"Nom", 0, 1, 0x400001); !pclAcces->bGetHEnDehors(); pclAcces->xHLitxxx(L"Nom", 2, 1, 1))
+        ++nParIndex;
+      if (nParIndex != tab.size()) tab.emplace_back("!index");
+    });
+    pcl->pclGetTableManager()->CloseCurrentAnalysis();
+    if (nErreur != 0) return {"!" + std::to_string(nErreur)};
+    return tab;
+  }
+  std::vector<std::string> tabTous() { return {tabCtxVTNoms().begin(), tabCtxVTNoms().end()}; }
+};
+
+}  // namespace
+
+TEST_F(VersFichierContexte, AFilteredSourceWritesItsRecordsFromOneInTheFiltersOrderAndStaysWhereItWas) {
+  CTableAccess* pclTable = pclClient()->vpclCastToTableAccess();
+  pclTable->xpzHFiltre(L"Nom", "DU", 2, true, "DU", 2, true, nullptr, 0);
+  ASSERT_TRUE(ctx().bHLit(L"Client", 4, 0));
+  ASSERT_TRUE(ctx().bHVersFichier(L"Client", m_clDossier.W(L"export.fic").c_str())) << nErreurLevee();
+  EXPECT_EQ(tabNoms(m_clDossier.W(L"export.fic")), (std::vector<std::string>{"Dupont", "Durand", "Duval"}));
+  EXPECT_EQ(pclTable->llHNumEnr(), 4);
+}
+
+TEST_F(VersFichierContexte, APathWithoutExtensionGetsALowerCaseDataFileAndAFreeLogicalName) {
+  ASSERT_TRUE(ctx().bHVersFichier(L"Client", m_clDossier.W(L"Clients").c_str())) << nErreurLevee();
+  std::wstring sLogique;
+  EXPECT_EQ(tabNoms(m_clDossier.W(L"clients.fic"), &sLogique), tabTous());
+  EXPECT_EQ(sLogique, L"clients");
+  // The name of a known table gets the first free number.
+  std::filesystem::create_directory(m_clDossier.A("sous"));
+  ASSERT_TRUE(ctx().bHVersFichier(L"Client", m_clDossier.W(L"sous/CLIENT").c_str())) << nErreurLevee();
+  EXPECT_EQ(tabNoms(m_clDossier.W(L"sous/client.fic"), &sLogique), tabTous());
+  EXPECT_EQ(sLogique, L"client_1");
+}
+
+TEST_F(VersFichierContexte, AnExistingDestinationIsRefusedAndKeptAsItWas) {
+  ASSERT_TRUE(ctx().bHVersFichier(L"Client", m_clDossier.W(L"export").c_str())) << nErreurLevee();
+  const auto nTaille = std::filesystem::file_size(m_clDossier.A("export.fic"));
+  pclClient()->vpclCastToTableAccess()->xpzHFiltre(L"Nom", "DU", 2, true, "DU", 2, true, nullptr, 0);
+  EXPECT_FALSE(ctx().bHVersFichier(L"Client", m_clDossier.W(L"export").c_str()));
+  EXPECT_EQ(nErreurLevee(), 72343u);
+  EXPECT_NE(std::wstring(ctx().pclGetContextError()->pszGetUserMessage()).find(m_clDossier.W(L"export.fic")),
+            std::wstring::npos);
+  EXPECT_EQ(std::filesystem::file_size(m_clDossier.A("export.fic")), nTaille);
+  // An index or memo file alone is enough.
+  std::filesystem::remove(m_clDossier.A("export.fic"));
+  EXPECT_FALSE(ctx().bHVersFichier(L"Client", m_clDossier.W(L"export").c_str()));
+  EXPECT_EQ(nErreurLevee(), 72343u);
+}
+
+TEST_F(VersFichierContexte, CopyModesOutsideZeroToTwoAreRefusedAndBit0x100RefusesAnExistingDestination) {
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  const std::wstring sSource = m_clDossier.W(L"client.fic");
+  for (int nMode : {3, 0x103, -1, 0x200}) {
+    EXPECT_FALSE(ctx().bHCopieFichier(L"", m_clDossier.W(L"copie.fic").c_str(), L"", sSource.c_str(), nMode, nullptr))
+        << nMode;
+    EXPECT_EQ(nErreurLevee(), 72302u) << nMode;
+  }
+  EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("copie.fic")));
+  // 0x101: the data (and memos) only.
+  ASSERT_TRUE(ctx().bHCopieFichier(L"", m_clDossier.W(L"copie.fic").c_str(), L"", sSource.c_str(), 0x101, nullptr))
+      << nErreurLevee();
+  EXPECT_TRUE(std::filesystem::exists(m_clDossier.A("copie.fic")));
+  EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("copie.ndx")));
+  EXPECT_FALSE(ctx().bHCopieFichier(L"", m_clDossier.W(L"copie.fic").c_str(), L"", sSource.c_str(), 0x100, nullptr));
+  EXPECT_EQ(nErreurLevee(), 72345u);
+  // Mode 0 every file; mode 2 the index made again.
+  ASSERT_TRUE(ctx().bHCopieFichier(L"", m_clDossier.W(L"tout/copie.fic").c_str(), L"", sSource.c_str(), 0, nullptr))
+      << nErreurLevee();
+  EXPECT_EQ(tabNoms(m_clDossier.W(L"tout/copie.fic")), tabTous());
+  ASSERT_TRUE(ctx().bHCopieFichier(L"", m_clDossier.W(L"copie.fic").c_str(), L"", sSource.c_str(), 2, nullptr))
+      << nErreurLevee();
+  EXPECT_EQ(tabNoms(m_clDossier.W(L"copie.fic")), tabTous());
+  // Nothing but the files is left in the folder.
+  for (const auto& e : std::filesystem::directory_iterator(m_clDossier.A("")))
+    EXPECT_NE(e.path().extension(), ".cp~") << e.path();
+}
+
+TEST_F(VersFichierContexte, EmptyingATableDeletesEveryRecord) {
+  ASSERT_TRUE(ctx().bHSupprimeTout(L"Client")) << nErreurLevee();
+  EXPECT_EQ(pclClient()->vpclCastToTableAccess()->xllHNbEnr(0, 1), 0);
+  EXPECT_EQ(tabNoms(m_clDossier.W(L"client.fic")), std::vector<std::string>{});
+}
+
+namespace {
+
+int& nCtxVTCible() {
+  static int s_n = -1;
+  return s_n;
+}
+int& nCtxVTVus() {
+  static int s_n = 0;
+  return s_n;
+}
+void CtxVTEtape() {
+  const int n = ++nCtxVTVus();
+  test::CProcessusEnfant::Rapporte(n);
+  if (n == nCtxVTCible())
+    for (;;) ::pause();
+}
+
+}  // namespace
+
+TEST_F(VersFichierContexte, ACopyKilledAtAnyStepLeavesTheSourceWholeAndTheDestinationMissingOrWhole) {
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  const std::wstring sSource = m_clDossier.W(L"client.fic");
+  const std::wstring sCible = m_clDossier.W(L"copie/client.fic");
+  const auto Copie = [&](int nCible) {
+    nCtxVTCible() = nCible;
+    nCtxVTVus() = 0;
+    CContext::SetApresEtapeCopie(&CtxVTEtape);
+    CContext* pcl = pclNouveauContexte(L"a.vjd");
+    if (!pcl->bHCopieFichier(L"", sCible.c_str(), L"", sSource.c_str(), 0, nullptr)) return 1;
+    test::CProcessusEnfant::Rapporte(1000);
+    return 0;
+  };
+  int nEtapes = 0;
+  {
+    test::CProcessusEnfant cl([&] { return Copie(-1); });
+    ASSERT_EQ(cl.nAttend(), 0);
+    nEtapes = static_cast<int>(cl.tabRapports().size()) - 1;
+  }
+  ASSERT_GE(nEtapes, 4);
+  int nManquant = 0;
+  int nEntier = 0;
+  // Twice over: onto no destination, then onto a whole one.
+  for (int nTour = 0; nTour < 2 * nEtapes; ++nTour) {
+    const int nCible = nTour % nEtapes + 1;
+    if (nTour < nEtapes) std::filesystem::remove_all(m_clDossier.A("copie"));
+    {
+      test::CProcessusEnfant cl([&] { return Copie(nCible); });
+      ASSERT_TRUE(cl.bAttendRapports(static_cast<std::size_t>(nCible), 120000)) << nCible;
+      cl.Tue();
+    }
+    EXPECT_EQ(tabNoms(sSource), tabTous()) << nCible;
+    if (!std::filesystem::exists(m_clDossier.A("copie/client.fic"))) {
+      ++nManquant;
+    } else {
+      EXPECT_EQ(tabNoms(sCible), tabTous()) << nCible;
+      ++nEntier;
+    }
+    // A copy run again makes it whole.
+    ASSERT_TRUE(ctx().bHCopieFichier(L"", sCible.c_str(), L"", sSource.c_str(), 0, nullptr)) << nErreurLevee();
+    EXPECT_EQ(tabNoms(sCible), tabTous()) << nCible;
+  }
+  CContext::SetApresEtapeCopie(nullptr);
+  EXPECT_GT(nManquant, 0);
+  EXPECT_GT(nEntier, 0);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+class CopieVersServeur : public test::ContextesQB {
+ protected:
+  CopieVersServeur() { m_bServeurScripte = true; }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"s.vjd",
+                                           "analyse S generation=6\n"
+                                           "connexion 7 nom=Srv type=16 base=Ventes\n"
+                                           "table Client id=1 abr=CL physique=client typebase=100\n"
+                                           "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"));
+    m_pclContexte = pclNouveauContexte(L"s.vjd", 5);
+    ASSERT_TRUE(m_pclContexte->bHCreation(L"Client", nullptr));
+    ASSERT_TRUE(m_pclContexte->bHFerme(L"Client"));
+    CNAQBConnection* pcl = m_pclContexte->pclGetTableManager()->xpclGetConnectionCS(L"Srv");
+    ASSERT_NE(pcl, nullptr);
+    m_pclCanal = dynamic_cast<test::CCanalServeurScripte*>(pcl->pclGetClient());
+    ASSERT_NE(m_pclCanal, nullptr);
+  }
+  unsigned int nErreur() { return m_pclContexte->pclGetContextError()->nGetDetailId(); }
+  CContext* m_pclContexte = nullptr;
+  test::CCanalServeurScripte* m_pclCanal = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CopieVersServeur, ALocalFileGoesToTheServerThroughItsTableAndAPasswordNeedsTheServersFunction) {
+  const std::wstring sSource = m_clDossier.W(L"client.fic");
+  m_pclCanal->AjouteReponse(test::STReponseScriptee{});
+  ASSERT_TRUE(m_pclContexte->bHCopieFichier(L"Srv", L"/srv/client.fic", L"", sSource.c_str(), 0, nullptr))
+      << nErreur();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1084u);
+  // The temporary declaration of the source is gone.
+  unsigned int nCurseur = 0;
+  while (CDataAccess* pcl = m_pclContexte->pclGetTableManager()->pclParseOpenedDataAccess(&nCurseur))
+    EXPECT_EQ(std::wstring(pcl->pszGetName()).find(L"##"), std::wstring::npos) << pcl->pszGetName();
+  // Mode 2 with a file password, on a server without the copies' password.
+  m_pclCanal->m_tabRequetes.clear();
+  EXPECT_FALSE(m_pclContexte->bHCopieFichier2(L"Srv", L"/srv/client.fic", L"", sSource.c_str(), 2, nullptr, L"pw"));
+  EXPECT_EQ(nErreur(), 73234u);
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  // From a server: not sent.
+  EXPECT_FALSE(m_pclContexte->bHCopieFichier(L"", m_clDossier.W(L"copie.fic").c_str(), L"Srv", L"/srv/client.fic", 0,
+                                             nullptr));
+  EXPECT_EQ(nErreur(), 72326u);
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+}
+
+}  // namespace vj

@@ -1,0 +1,164 @@
+// The hash and the equality of the rows of a DISTINCT view.
+#include "db/query/CDistinctRecordHash.h"
+
+#include <cstring>
+#include <memory>
+
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecord.h"
+#include "db/items/CRecordGeneric.h"
+#include "db/query/CSnapShot.h"
+#include "db/table/CTableGeneric.h"
+#include "db/table/CTableMemory.h"
+#include "include/ILocale.h"
+
+namespace vj {
+
+namespace {
+
+constexpr u16 kDISTINCT_CLES = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | CItem::kCLE_UNIQUE | CItem::kCLE_PRIMAIRE;
+constexpr u16 kDISTINCT_OPTIONS = CItem::kCLE_IGNORE_CASSE | CItem::kCLE_IGNORE_ACCENTS | CItem::kCLE_IGNORE_PONCTUATION;
+constexpr u16 kDISTINCT_BINAIRE = CItem::kCLE_TRI_RAPIDE | CItem::kCLE_TRI_BINAIRE;
+constexpr u32 kDISTINCT_MEMO_ECHANTILLON = 200;
+
+bool bDistinctCle(const CItem* pcl) { return (pcl->m_wCle & kDISTINCT_CLES) != 0; }
+bool bDistinctAnsi(const CItem* pcl) { return pcl->m_nType == CItem::TYPE_TEXTE || pcl->m_nType == CItem::TYPE_MEMO_TEXTE; }
+bool bDistinctMemo(const CItem* pcl) {
+  return pcl->m_nType == CItem::TYPE_MEMO_TEXTE || pcl->m_nType == CItem::TYPE_MEMO_BINAIRE ||
+         pcl->m_nType == CItem::TYPE_MEMO_UNICODE;
+}
+
+u32 nDistinctMot(const u8* pby) {
+  return static_cast<u32>(pby[0]) | (static_cast<u32>(pby[1]) << 8) | (static_cast<u32>(pby[2]) << 16) |
+         (static_cast<u32>(pby[3]) << 24);
+}
+
+// The Unicode text of the slot: its UTF-16 units up to the first zero.
+int nDistinctUnites(const u8* pby, u32 nTaille) {
+  int n = 0;
+  while (static_cast<u32>(n + 1) * 2 <= nTaille && (pby[n * 2] != 0 || pby[n * 2 + 1] != 0)) ++n;
+  return n;
+}
+
+}  // namespace
+
+bool CDistinctRecordHash::_bCanUseBinaryComp(const CItem* pclItem) {
+  if (!bDistinctCle(pclItem)) return true;
+  const bool bOptions = (pclItem->m_wCle & kDISTINCT_OPTIONS) != 0;
+  if (bDistinctAnsi(pclItem)) return !bOptions;
+  if (pclItem->bIsUnicode()) return (pclItem->m_wCle & kDISTINCT_BINAIRE) != 0 && !bOptions;
+  return true;
+}
+
+u32 CDistinctRecordHash::__dwHash(const u8* pby, u32 nLongueur, const CItem* pclItem) {
+  if (nLongueur == 0 || pby == nullptr) return 0;
+  u32 h = 0;
+  if (pclItem != nullptr && bDistinctMemo(pclItem) && nLongueur > kDISTINCT_MEMO_ECHANTILLON) {
+    const u32 nPas = (nLongueur / kDISTINCT_MEMO_ECHANTILLON) * 4;
+    h = nDistinctMot(pby);
+    for (u32 o = nPas; o < nLongueur - 4; o += nPas) h += nDistinctMot(pby + o);
+    return h;
+  }
+  u32 o = 0;
+  for (; nLongueur >= 4 && o <= nLongueur - 4; o += 4) h += nDistinctMot(pby + o);
+  for (; o < nLongueur; ++o) h += pby[o];
+  return h;
+}
+
+u32 CDistinctRecordHash::__dwHash(CRecord* pclRecord) {
+  u32 h = 0;
+  for (u32 i = 0; i < m_pclVue->nGetNumItemData(); ++i) {
+    CItemData* pclItemData = m_pclVue->pclGetNItemData(i);
+    CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
+    if (pclItem == nullptr || pclItem->bComposedKey() || bDistinctMemo(pclItem)) continue;
+    const u8* pby = (*pclRecord)[pclItem->m_nOffset];
+    u32 nItem = 0;
+    if (_bCanUseBinaryComp(pclItem)) {
+      nItem = __dwHash(pby, pclItem->m_nTaille, pclItem);
+    } else if (pclItem->bIsUnicode()) {
+      ILocale* pi = __piGetCollator(pclItemData, i);
+      const int n = nDistinctUnites(pby, pclItem->m_nTaille);
+      // Texts the collator finds equal hash equally; without one, the
+      // item is left out of the hash (the equality still decides).
+      std::unique_ptr<unsigned short[]> tab(new unsigned short[static_cast<size_t>(n) + 1]);
+      std::memcpy(tab.get(), pby, static_cast<size_t>(n) * 2);
+      tab[n] = 0;
+      nItem = pi != nullptr ? pi->dwHash(tab.get(), n) : 0;
+    } else {
+      // The sortable key, which folds what the options ignore.
+      const u32 nCle = pclItem->nGetKeySize();
+      std::unique_ptr<u8[]> tab(new u8[nCle]());
+      u8* pbyCle = tab.get();
+      CTableGeneric::xCalculateGenericKeyValue(m_pclVue, pclItem, &pbyCle, pclRecord, 0);
+      nItem = __dwHash(pbyCle, nCle, pclItem);
+    }
+    h = h * 33 + nItem;
+  }
+  return h;
+}
+
+bool CDistinctRecordHash::__bEqual(CRecord* pclA, CRecord* pclB) {
+  for (u32 i = 0; i < m_pclVue->nGetNumItemData(); ++i) {
+    CItemData* pclItemData = m_pclVue->pclGetNItemData(i);
+    const CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
+    if (pclItem == nullptr || pclItem->bComposedKey()) continue;
+    if (pclA->vbItemValueDefined(pclItem) != pclB->vbItemValueDefined(pclItem)) return false;
+    // The contents of memos are not read here: two defined memos are
+    // taken as different, so that no row is ever merged wrongly.
+    if (bDistinctMemo(pclItem)) {
+      if (pclA->vbItemValueDefined(pclItem)) return false;
+      continue;
+    }
+    if (_bCanUseBinaryComp(pclItem)) {
+      if (std::memcmp((*pclA)[pclItem->m_nOffset], (*pclB)[pclItem->m_nOffset], pclItem->m_nTaille) != 0) return false;
+      continue;
+    }
+    if (CTableGeneric::xnCompareGenericKeyValue(m_pclVue, pclItem, pclA, pclB) != 0) return false;
+  }
+  return true;
+}
+
+CDistinctRecordHash::~CDistinctRecordHash() {
+  for (ILocale* pi : m_tabCollators)
+    if (pi != nullptr) pi->Release();
+}
+
+ILocale* CDistinctRecordHash::__piGetCollator(CItemData* pclItemData, u32 nIndice) {
+  const CItem* pclItem = pclItemData->pclGetItem();
+  const u16 w = pclItem->m_wCle;
+  if ((w & (CItem::kCLE_IGNORE_ACCENTS | CItem::kCLE_IGNORE_PONCTUATION)) == 0) return pclItemData->xpiGetCollator();
+  if (nIndice < m_tabCollators.size() && m_tabCollators[nIndice] != nullptr) return m_tabCollators[nIndice];
+  ILocale* piItem = pclItemData->xpiGetCollator();
+  if (piItem == nullptr) return nullptr;
+  ILocale* pi = piItem->piClone();
+  if (pi == nullptr) return nullptr;
+  pi->SetParamsComparaison((w & CItem::kCLE_IGNORE_CASSE) != 0, (w & CItem::kCLE_IGNORE_ACCENTS) != 0,
+                           (w & CItem::kCLE_IGNORE_PONCTUATION) != 0);
+  if (nIndice >= m_tabCollators.size()) m_tabCollators.resize(static_cast<size_t>(nIndice) + 1, nullptr);
+  m_tabCollators[nIndice] = pi;
+  return pi;
+}
+
+bool CDistinctRecordHash::bDuplicate(CRecord* pclRecord, u32* pnHash, i64* pllNumero) {
+  const u32 h = __dwHash(pclRecord);
+  if (pnHash != nullptr) *pnHash = h;
+  auto* pclTable = dynamic_cast<CTableMemory*>(m_pclVue->pclGetTable());
+  if (pclTable == nullptr) return false;
+  const auto [itDebut, itFin] = m_tabLignes.equal_range(h);
+  for (auto it = itDebut; it != itFin; ++it) {
+    CRecordGeneric* pclLigne = pclTable->pclGetRecord(it->second);
+    if (pclLigne == nullptr || !pclLigne->bIsActive()) continue;
+    if (__bEqual(pclRecord, pclLigne)) {
+      if (pllNumero != nullptr) *pllNumero = it->second;
+      return true;
+    }
+  }
+  return false;
+}
+
+void CDistinctRecordHash::xAdd(const CRecord* pclRecord, u32 nHash) {
+  m_tabLignes.emplace(nHash, pclRecord->vllGetRecnum());
+}
+
+}  // namespace vj

@@ -1,0 +1,267 @@
+// The selection node: its source, columns and description, and the
+// browsing, positions and routing it forwards to its source.
+#include "db/query/CQueryAccess.h"
+
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/query/CQueryCartesian.h"
+#include "db/query/CRecordedPositionQuery.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
+#include "include/IInfoRubrique.h"
+
+namespace vj {
+
+namespace {
+
+// The source as a selection or as a table access (null when it is not).
+CQueryAccess* QA_pclSelection(CDataAccess* pcl) { return dynamic_cast<CQueryAccess*>(pcl); }
+const CQueryAccess* QA_pclSelection(const CDataAccess* pcl) { return dynamic_cast<const CQueryAccess*>(pcl); }
+
+}  // namespace
+
+CQueryAccess::CQueryAccess(const wchar_t* pszNom, const wchar_t* pszSQL, CDataAccess* pclSource,
+                           CDataAccessParameters* pclParametres, CContext* pclContexte)
+    : CQuery(pszNom, pclParametres, pclContexte), m_pclSource(pclSource) {
+  if (m_pclSource != nullptr) m_pclSource->vAddRef();
+  vxSetSQLCode(pszSQL);
+}
+
+CQueryAccess::CQueryAccess() = default;
+
+CQueryAccess::~CQueryAccess() { CQueryAccess::_vTerminate(); }
+
+void CQueryAccess::_vTerminate() {
+  if (bTerminated()) return;
+  CQuery::_vTerminate();
+  CDataAccess* pcl = m_pclSource;
+  m_pclSource = nullptr;
+  m_pclDernierFiltre = nullptr;
+  if (pcl != nullptr) {
+    try {
+      pcl->vRelease();
+    } catch (...) {  // the node goes whatever its source does
+    }
+  }
+}
+
+// ---- What the node says of its source.
+
+bool CQueryAccess::s_bMonoTable(const CDataAccess* pcl) {
+  if (pcl == nullptr) return false;
+  if (const auto* pclNoeud = dynamic_cast<const CQuery*>(pcl)) return pclNoeud->bMonoTable();
+  return true;
+}
+
+bool CQueryAccess::s_bCheckWriteAllowed(const CDataAccess* pcl) {
+  if (pcl == nullptr) return false;
+  if (const CQueryAccess* pclSel = QA_pclSelection(pcl)) return pclSel->bSourceAllowsWriting();
+  // A product or join when both its sides allow it.
+  if (const auto* pclProduit = dynamic_cast<const CQueryCartesianNewQueryOptimizer*>(pcl))
+    return pclProduit->bQuery_CheckWriteAllowed();
+  // The other nodes are not written through.
+  return dynamic_cast<const CQuery*>(pcl) == nullptr;
+}
+
+bool CQueryAccess::bMonoTable() const { return s_bMonoTable(m_pclSource); }
+
+bool CQueryAccess::bSourceAllowsWriting() const { return s_bCheckWriteAllowed(m_pclSource); }
+
+u32 CQueryAccess::vxdwGetCharset() const {
+  CSection cs(this);
+  return m_pclSource != nullptr ? m_pclSource->vxdwGetCharset() : 0;
+}
+
+// ---- Columns and description.
+
+void CQueryAccess::vxQuery_InitItemData(IEnumInfoRubrique* piEnum, bool bTous) {
+  _vxQuery_InitItemData(m_pclSource, piEnum, bTous);
+  xQuery_InitTableDesc();
+}
+
+void CQueryAccess::xQuery_InitTableDesc() {
+  auto* pclDesc = new CTableDesc();
+  pclDesc->dwAddRef();
+  try {
+    pclDesc->m_eTypeDonnees = kSOURCE_NOEUD;
+    // Its sub data type stays -1 (none).
+    // The columns' items read in their sources' records: the description
+    // holds copies laid out one after the other, as the query's own
+    // records (a snapshot's) hold them.
+    for (u32 i = 0; i < nGetNumItemData(); ++i) {
+      const CItem* pclItem = pclGetNItemData(i)->pclGetItem();
+      if (pclItem != nullptr) pclDesc->pclAddItem(new CItem(*pclItem));
+    }
+    pclDesc->ReComputeRecordSize();
+    pclDesc->xCreateDefaultRecord();
+    u32 nOptions = pclDesc->nGetOptionWord();
+    if (m_pclSource != nullptr && m_pclSource->vbGetSpaceCompatible55()) nOptions |= kDESC_ESPACES_55;
+    if (m_pclSource != nullptr && m_pclSource->bNullSupported()) nOptions |= kDESC_NULL;
+    pclDesc->SetOptionWord(nOptions);
+    SetTableDesc(pclDesc);
+  } catch (...) {
+    pclDesc->dwRelease();
+    throw;
+  }
+  pclDesc->dwRelease();
+}
+
+CItemData* CQueryAccess::vpclQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) const {
+  CItemData* pcl = pszTable == nullptr || *pszTable == 0 ? pclGetItemData(pszItem)
+                                                         : CDataAccess::vpclQuery_GetItemData(pszTable, pszItem, nNiveau);
+  if (pcl != nullptr || m_pclSource == nullptr || nNiveau == 1) return pcl;
+  return m_pclSource->vpclQuery_GetItemData(pszTable, pszItem, nNiveau == 0 ? 1 : nNiveau);
+}
+
+// ---- Browsing.
+
+void CQueryAccess::__PrendEtatsSource() {
+  const bool bTrouve = m_pclSource != nullptr && m_pclSource->bGetHTrouve();
+  SetHTrouve(bTrouve);
+  SetHEnDehors(!bTrouve);
+}
+
+void CQueryAccess::__RestaureSource() noexcept {
+  if (m_pclSource == nullptr) return;
+  try {
+    m_pclSource->vxRestoreRecordAndPosition();
+  } catch (...) {  // the first error is the one that goes on
+  }
+}
+
+void CQueryAccess::xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* pstOperation,
+                                         bool b) {
+  s_xParseTable(m_pclSource, eDirection, nNombre, nOptions, pstOperation, b);
+  __PrendEtatsSource();
+}
+
+void CQueryAccess::xHLitxxx(const wchar_t* /*pszItem*/, int eDirection, i64 nNombre, u64 nOptions) {
+  if (m_pclSource == nullptr) return;
+  m_pclSource->vxSaveCurrentRecordAndPosition();
+  try {
+    if (nNombre < 2) {
+      xQueryMode_ParseTable(eDirection, nNombre, nOptions, nullptr, true);
+    } else {
+      // One step at a time, stopping at the first that finds nothing.
+      xQueryMode_ParseTable(eDirection, 1, nOptions, nullptr, false);
+      for (i64 i = 1; i < nNombre && bGetHTrouve(); ++i)
+        xQueryMode_ParseTable(eDirection, 1, nOptions, nullptr, false);
+    }
+  } catch (...) {
+    __RestaureSource();
+    throw;
+  }
+  if (!bGetHTrouve()) m_pclSource->vxRestoreRecordAndPosition();
+}
+
+void CQueryAccess::xHRecherche(void* piMachine, const wchar_t* pszItem, const CAny* pclValeur, u64 nOptions) {
+  if (m_pclSource == nullptr) return;
+  m_pclSource->xHRecherche(piMachine, pszItem, pclValeur, nOptions);
+  __PrendEtatsSource();
+}
+
+void CQueryAccess::vxSaveCurrentRecordAndPosition() {
+  if (m_pclSource != nullptr) m_pclSource->vxSaveCurrentRecordAndPosition();
+  CDataAccess::vxSaveCurrentRecordAndPosition();
+}
+
+void CQueryAccess::vxRestoreRecordAndPosition() {
+  if (m_pclSource != nullptr) m_pclSource->vxRestoreRecordAndPosition();
+  CDataAccess::vxRestoreRecordAndPosition();
+}
+
+// ---- Saved positions.
+
+CRecordedPosition* CQueryAccess::xpclHSauvePosition(const wchar_t* /*pszItem*/, u32 nOptions) {
+  if (m_pclSource == nullptr) return nullptr;
+  m_pclSource->vxSaveCurrentRecordAndPosition();
+  CRecordedPosition* pclInterne = nullptr;
+  try {
+    CQueryAccess* pclSel = QA_pclSelection(m_pclSource);
+    pclInterne = pclSel != nullptr ? pclSel->xpclHSauvePosition(nullptr, nOptions)
+                                   : s_xpclSauvePosition(m_pclSource, nOptions);
+    auto* pcl = new CRecordedPositionQuery();
+    pcl->dwAddRef();
+    pcl->SetDataAccess(this);
+    const CRecord* pclCourant = m_pclSource->vpclGetCurrentRecord();
+    pcl->SetRecNumPosition(pclCourant != nullptr ? pclCourant->vllGetRecnum() : -1);
+    pcl->SetInner(pclInterne);
+    if (pclInterne != nullptr) pclInterne->dwRelease();
+    return pcl;
+  } catch (...) {
+    if (pclInterne != nullptr) {
+      try {
+        if (CQueryAccess* pclSel = QA_pclSelection(m_pclSource))
+          pclSel->xHLiberePosition(pclInterne);
+        else if (CTableAccess* pclTable = m_pclSource->vpclCastToTableAccess())
+          pclTable->xHLiberePosition(pclInterne);
+      } catch (...) {  // the first error is the one that goes on
+      }
+      pclInterne->dwRelease();
+    }
+    __RestaureSource();
+    throw;
+  }
+}
+
+void CQueryAccess::xQueryMode_HRetourPosition(CRecordedPosition* pclPosition, u32 nOptions) {
+  auto* pclQ = dynamic_cast<CRecordedPositionQuery*>(pclPosition);
+  CRecordedPosition* pclInterne = pclQ != nullptr ? pclQ->pclGetInner() : nullptr;
+  if (pclInterne == nullptr || m_pclSource == nullptr) return;
+  if (CQueryAccess* pclSel = QA_pclSelection(m_pclSource))
+    pclSel->xHRetourPosition(pclInterne, nOptions | kRETOUR_REQUETE);
+  else if (CTableAccess* pclTable = m_pclSource->vpclCastToTableAccess())
+    pclTable->xHRetourPosition(pclInterne, nOptions | kRETOUR_REQUETE);
+  else
+    s_xRetourPosition(m_pclSource, pclInterne, nOptions | kRETOUR_REQUETE);
+  __PrendEtatsSource();
+}
+
+void CQueryAccess::xHRetourPosition(CRecordedPosition* pclPosition, u32 nOptions) {
+  if (m_pclSource == nullptr || pclPosition == nullptr) return;
+  m_pclSource->vxSaveCurrentRecordAndPosition();
+  try {
+    xQueryMode_HRetourPosition(pclPosition, nOptions);
+  } catch (...) {
+    __RestaureSource();
+    throw;
+  }
+}
+
+void CQueryAccess::xHLiberePosition(CRecordedPosition* pclPosition) {
+  auto* pclQ = dynamic_cast<CRecordedPositionQuery*>(pclPosition);
+  CRecordedPosition* pclInterne = pclQ != nullptr ? pclQ->pclGetInner() : nullptr;
+  if (m_pclSource == nullptr || pclInterne == nullptr) return;
+  m_pclSource->vxSaveCurrentRecordAndPosition();
+  try {
+    if (CQueryAccess* pclSel = QA_pclSelection(m_pclSource))
+      pclSel->xHLiberePosition(pclInterne);
+    else if (CTableAccess* pclTable = m_pclSource->vpclCastToTableAccess())
+      pclTable->xHLiberePosition(pclInterne);
+  } catch (...) {
+    __RestaureSource();
+    throw;
+  }
+}
+
+// ---- Routing.
+
+void CQueryAccess::xInitRouting() {
+  if (m_pclSource == nullptr) return;
+  m_pclSource->xInitRouting();
+  s_SetRoutingOffset(m_pclSource, 0);
+}
+
+void CQueryAccess::SerializeRouting(CRecord* pcl) {
+  if (m_pclSource != nullptr) m_pclSource->SerializeRouting(pcl);
+}
+
+void CQueryAccess::SerializeRoutingNewRecord(CRecord* pcl) {
+  if (m_pclSource != nullptr) m_pclSource->SerializeRoutingNewRecord(pcl);
+}
+
+void CQueryAccess::DeserializeRouting(const CRecord* pcl) {
+  if (m_pclSource != nullptr) m_pclSource->DeserializeRouting(pcl);
+}
+
+}  // namespace vj

@@ -1,0 +1,288 @@
+// The view itself: its making, its source and options, its browse (by the
+// own table's indexes, or by record number in the order of the adds), its
+// counts while it fills, the routing of its records back to the source,
+// and its end.
+#include "db/query/CSnapShot.h"
+
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/items/CRecordGeneric.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/query/CQuery.h"
+#include "db/table/CTable.h"
+#include "db/table/CTableMemory.h"
+#include "util/containers/CHashTableBounce.h"
+
+namespace vj {
+
+CSnapShot::CSnapShot() = default;
+
+CSnapShot::CSnapShot(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte,
+                     int nCacheMode)
+    : CTableAccess(pszNom, pclParametres, pclContexte, nCacheMode) {
+  SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+}
+
+CSnapShot::~CSnapShot() { CSnapShot::_vTerminate(); }
+
+CSnapShot* CSnapShot::pclCreateSnapShot(const wchar_t* pszNom, CTable* pclTable, CDataAccessParameters* pclParametres,
+                                        CContext* pclContexte, int nMode, int nCacheMode) {
+  auto* pcl = new CSnapShot(pszNom, pclParametres, pclContexte, nCacheMode);
+  try {
+    pcl->vxConstructor(pclTable, nMode);
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
+  return pcl;
+}
+
+void CSnapShot::vxConstructor(CTable* pclTable, int nRecordKind) {
+  CTableAccess::vxConstructor(pclTable, nRecordKind);
+  SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  // The section exists from the start: a thread that reads the counts of
+  // the view never meets it half made.
+  InitCriticalSection();
+  if (pclGetTableDesc() != nullptr && nGetNumItemData() == 0) xAddItemDatasToDataAccess(pclGetTableDesc());
+}
+
+void CSnapShot::vSetSourceDataAccess(CDataAccess* pcl) {
+  if (pcl != nullptr) pcl->AddTMRef();
+  CDataAccess* pclAncienne = m_pclSource;
+  m_pclSource = pcl;
+  if (pclAncienne != nullptr) pclAncienne->dwTMRelease();
+}
+
+void CSnapShot::vxInitAfterCopy(const CSnapShot* pcl) {
+  static constexpr u32 kCOPIES = kF_CUMUL | kF_VERS_FICHIER | kF_SANS_DOUBLONS | kF_BLOQUE_SOURCE |
+                                 kF_MODE_REQUETE | kF_DISTINCT | kF_POURCENT | kF_ECRITURE_SOURCE;
+  m_eSourceLockType = pcl->m_eSourceLockType;
+  m_nCreateParameter = pcl->m_nCreateParameter;
+  m_eOrdreTri = pcl->m_eOrdreTri;
+  __Flags(kCOPIES, pcl->m_nFlags.load());
+  m_ePartOption = pcl->m_ePartOption;
+  m_nPartNumber = pcl->m_nPartNumber;
+  m_nPartOffset = pcl->m_nPartOffset;
+  m_bReverseSource = pcl->m_bReverseSource;
+}
+
+// ---- Copies for another context.
+
+CTableAccess* CSnapShot::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                          u32 nOptions) const {
+  auto* pcl = new CSnapShot();
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
+  } catch (...) {
+    delete pcl;
+    return nullptr;
+  }
+  return pcl;
+}
+
+void CSnapShot::vxCopyContext(CContext* pclContexte, const CSnapShot* pclOriginal, CHashTableBounce* pclCopies,
+                              ICopyContextInfo* piInfo, u32 nOptions) {
+  void* p = nullptr;
+  if (pclCopies != nullptr && !pclCopies->bGetElement(pclOriginal, &p, nullptr))
+    pclCopies->bAddElement(const_cast<CSnapShot*>(pclOriginal), this);
+  auto* pclVue = const_cast<CSnapShot*>(pclOriginal);
+  bool bAttenteEchouee = false;
+  try {
+    pclVue->vxWaitUntilFillTerminated();
+  } catch (...) {
+    bAttenteEchouee = true;
+  }
+  InitCriticalSection();
+  CDataAccess::CSection cs(this);
+  if (CDataAccess* pclSource = pclOriginal->m_pclSource) {
+    p = nullptr;
+    CDataAccess* pclCopie = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(pclSource, &p, nullptr)) {
+      pclCopie = static_cast<CDataAccess*>(p);
+      pclCopie->AddTMRef();
+    } else if (CTableAccess* pclTable = pclSource->vpclCastToTableAccess()) {
+      pclCopie = pclTable->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
+    } else {
+      pclCopie = dynamic_cast<CDataAccess*>(pclSource->vxpiCopyContext(pclCopies, piInfo, nOptions));
+    }
+    if (pclCopie == nullptr) xThrowError(kSOURCE, 30, kQB_ERREUR_GPF);
+    m_pclSource = pclCopie;  // the copy's own count
+  }
+  CTableAccess::vxCopyContext(pclContexte, pclOriginal, pclCopies, piInfo, nOptions);
+  CDataAccess::CSection csOriginal(pclOriginal);
+  m_eEtatErreur.store(bAttenteEchouee ? kERREUR_COPIE : pclOriginal->m_eEtatErreur.load());
+  m_llCurrentPosition = pclOriginal->m_llCurrentPosition;
+  m_bReverseSource = pclOriginal->m_bReverseSource;
+  m_eOrdreTri = pclOriginal->m_eOrdreTri;
+  m_sCondition = pclOriginal->m_sCondition;
+  static constexpr u32 kPROPRES = kF_THREAD_PRET | kF_REMPLIR_THREAD;
+  __Flags(~kPROPRES, pclOriginal->m_nFlags.load());
+  m_ePartOption = pclOriginal->m_ePartOption;
+  m_nPartNumber = pclOriginal->m_nPartNumber;
+  m_nPartOffset = pclOriginal->m_nPartOffset;
+  m_eSourceLockType = pclOriginal->m_eSourceLockType;
+  m_nCreateParameter = pclOriginal->m_nCreateParameter;
+  if (pclOriginal->m_pclFillError != nullptr) {
+    auto pcl = std::make_unique<_CXErrorModule7>();
+    pcl->Copy(*pclOriginal->m_pclFillError);
+    m_pclFillError = std::move(pcl);
+  }
+  if (pclOriginal->m_pclTri != nullptr) m_pclTri = pclGetItemData(pclOriginal->m_pclTri->pszGetName());
+}
+
+// ---- Reading.
+
+void CSnapShot::xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNombre, u64 nOptions) {
+  const bool bPremierDernier = eDirection == CTable::PARSE_PREMIER || eDirection == CTable::PARSE_DERNIER;
+  CItemData* pclIndex = nullptr;
+  {
+    CDataAccess::CSection cs(this);
+    if (bPremierDernier) __Flag(kF_PAR_NUMERO, false);
+    if (pszItem != nullptr && *pszItem != 0) {
+      if (!bFlag(kF_PAR_NUMERO)) {
+        CTableAccess::xHLitxxx(pszItem, eDirection, nNombre, nOptions);
+        return;
+      }
+    } else if (!bFlag(kF_PAR_NUMERO)) {
+      CItemData* pclDernier = pclGetParseKey();
+      if (m_pclTri != nullptr || (!bPremierDernier && pclDernier != nullptr)) {
+        pclIndex = bPremierDernier && m_pclTri != nullptr ? m_pclTri
+                   : pclDernier != nullptr                ? pclDernier
+                                                          : m_pclTri;
+        _xParseTable(pclIndex, eDirection, nNombre, nOptions | kOPT_LIRE | kOPT_REMETTRE, nullptr);
+        return;
+      }
+      if (!bPremierDernier) xThrowError(kSOURCE, 28, 71041u, pszGetName());
+    }
+  }
+  // By record number, in the order of the adds.
+  if (eDirection == CTable::PARSE_DERNIER && !bFillTerminated()) vxWaitUntilFillTerminated();
+  CDataAccess::CSection cs(this);
+  __Flag(kF_PAR_NUMERO, true);
+  int eSens = eDirection;
+  for (;;) {
+    SetHTrouve(false);
+    SetHEnDehors(true);
+    i64 n = 0;
+    switch (eSens) {
+      case CTable::PARSE_PREMIER:
+        n = 1;
+        eSens = CTable::PARSE_SUIVANT;
+        nNombre = 1;
+        break;
+      case CTable::PARSE_DERNIER:
+        n = pclGetTable() != nullptr ? pclGetTable()->xllHNbEnr(this, 0x08, 0) : 0;
+        if (n <= 0) return;
+        eSens = CTable::PARSE_PRECEDENT;
+        nNombre = 1;
+        break;
+      case CTable::PARSE_SUIVANT:
+        n = m_llCurrentPosition + nNombre;
+        break;
+      case CTable::PARSE_PRECEDENT:
+        if (nNombre >= m_llCurrentPosition) return;
+        n = m_llCurrentPosition - nNombre;
+        break;
+      default:
+        n = m_llCurrentPosition;
+        break;
+    }
+    CTableAccess::xHLit(n, nOptions, 0, false);
+    if (bGetHEnDehors()) return;
+    SetHTrouve(true);
+    const CRecord* pcl = vpclGetCurrentRecord();
+    if (pcl != nullptr && pcl->bIsActive()) return;
+    // The current record read again is inactive: out of range once.
+    if (eSens == CTable::PARSE_COURANT) {
+      SetHTrouve(false);
+      SetHEnDehors(true);
+      return;
+    }
+    nNombre = 1;
+  }
+}
+
+void CSnapShot::_vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime) {
+  CTableAccess::_vxCopyAndFreeNextCurrentRecord(bGarderSupprime);
+  if (const CRecord* pcl = vpclGetCurrentRecord()) m_llCurrentPosition = pcl->vllGetRecnum();
+}
+
+i64 CSnapShot::xllHNbEnr(u64 nOptions, int eEtat) {
+  vxWaitUntilFillTerminated();
+  return CTableAccess::xllHNbEnr(nOptions, eEtat);
+}
+
+i64 CSnapShot::vxllNbEnrWhileFilling(bool* pbEnCours) {
+  CDataAccess::CSection cs(this);
+  if (pbEnCours != nullptr) *pbEnCours = !bFillTerminated();
+  return pclGetTable() != nullptr ? pclGetTable()->vllNbEnrWhileFilling(this) : 0;
+}
+
+bool CSnapShot::vbCanGiveNbEnrWhileFilling() const {
+  CDataAccess::CSection cs(this);
+  const auto bBornes = [](const CItemData* pcl) {
+    return pcl != nullptr && pcl->pclGetLastItem() != nullptr && pcl->pclGetLastItem()->bFilterActive();
+  };
+  if (m_ePartOption != 0 || bActiveISQLFilter()) return false;
+  const CItemData* pclParcours = pclGetParseKey() != nullptr ? pclGetParseKey() : m_pclTri;
+  return !bBornes(pclParcours) && !bBornes(pclGetFilterItem());
+}
+
+i64 CSnapShot::vllGetOriginalRecNum() const {
+  const auto* pcl = dynamic_cast<const CRecordGeneric*>(vpclGetCurrentRecord());
+  return pcl != nullptr && pcl->vllGetRecnum() != -1 ? pcl->vllGetOriginalRecNum() : -1;
+}
+
+// ---- Routing.
+
+void CSnapShot::xInitRouting() {
+  if (pclGetRecordRouting() == nullptr) CTableAccess::xInitRouting();
+  if (m_pclSource != nullptr) m_pclSource->xInitRouting();
+}
+
+void CSnapShot::_vxSaveRecordRouting(CRecord* pclRecord) {
+  if (bFlag(kF_VERS_DISQUE) || m_pclSource == nullptr) return;
+  m_pclSource->SerializeRouting(pclRecord);
+  if (auto* pcl = dynamic_cast<CRecordGeneric*>(pclRecord))
+    pcl->SetOriginalRecNum(m_pclSource->vllGetOriginalRecNum(m_pclSource->vpclGetCurrentRecord()));
+}
+
+void CSnapShot::_vxRestoreRecordRouting(const CRecord* pclRecord) {
+  if (m_pclSource == nullptr) return;
+  m_pclSource->DeserializeRouting(pclRecord);
+  // A table stands on its record again, read.
+  CTableAccess* pclTable = m_pclSource->vpclCastToTableAccess();
+  const CRecord* pclCourant = pclTable != nullptr ? pclTable->vpclGetCurrentRecord() : nullptr;
+  if (pclCourant != nullptr && pclCourant->vllGetRecnum() > 0) pclTable->xHLit(pclCourant->vllGetRecnum(), 0, 0, false);
+}
+
+u32 CSnapShot::nGetRecordRoutingSizeFromSource() const { return CQuery::s_nRoutingSize(m_pclSource); }
+
+u32 CSnapShot::nGetRecordRoutingOffsetFromSource() const { return CQuery::s_nRoutingOffset(m_pclSource); }
+
+// ---- The end.
+
+void CSnapShot::_vTerminate() {
+  if (bTerminated()) return;
+  try {
+    StopFilling();
+  } catch (...) {
+    // The view ends whatever its fill says.
+  }
+  if (m_pclManagerPool != nullptr) {
+    m_pclManagerPool->ReleaseThreadPool();
+    m_pclManagerPool = nullptr;
+  }
+  CTableAccess::_vTerminate();
+  try {
+    vSetSourceDataAccess(nullptr);
+  } catch (...) {
+    // As above.
+  }
+  m_sCondition.clear();
+  m_pclFillError.reset();
+}
+
+}  // namespace vj

@@ -1,0 +1,342 @@
+// CSnapShot: a view, the materialised result of a query, a table or another
+// view, held in a table of its own (a memory table). It is a table access on
+// that table and keeps a counted reference to the data access it was built
+// from (its source). A fill reads the source record by record and adds each
+// record to the own table, either on the calling thread (the call returns
+// once the view is complete) or on a worker of the engine manager's thread
+// pool while the program already reads the records that are there.
+//
+// Every record of the view carries, at the start the routing gives the
+// source, the position of the source record it copies (one 8-byte record
+// number per table leaf) and that record's number as its original number,
+// so that the view can lead back to its source records.
+//
+// Threads. The view's section (the data access's recursive mutex, made when
+// a threaded fill is first prepared) guards the view's state, its current
+// record and the fill's record buffer; the own table's section is taken
+// inside it. Whoever waits (for records, for the end of a fill, for a
+// pending fill error) leaves both, table first, and takes them again view
+// first. The worker holds the fill token (m_semFill) from its start to its
+// end; a waiter takes it and gives it back at once; while an error is
+// pending the worker gives it back every 100 ms so that waiters see the
+// error. The start barrier makes the starter return only once the worker
+// holds the token. The fill error state is read and written only under the
+// view's section (and kept atomic for the readers that test it).
+//
+// Errors of a fill on the calling thread are collected under one 71910 (the
+// records that could not be read or added, each with its record number when
+// it has one); a fill error on the worker waits, pending, until the program
+// decides (vSetFillingErrorHandled): handled retries the failed step, not
+// handled stops the fill with the records added so far. A failure that is
+// not an engine error stops a threaded fill and stays pending (72326), so a
+// cut view never reads as complete.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/manager/CThreadInfo.h"
+#include "db/tables/CTableAccess.h"
+#include "util/platform/CVJSemNoInit.h"
+
+namespace vj {
+
+class CSnapShot;
+class CQBManager;
+class CDistinctRecordHash;
+
+// The rendezvous between the thread that starts a threaded fill and the
+// worker that runs it: two semaphores of count 0 and maximum 1, the first
+// posted by the worker, the second by the starter.
+class CBarrier2 {
+ public:
+  CBarrier2() {
+    m_clPremier.Init(0, 1);
+    m_clSecond.Init(0, 1);
+  }
+  CVJSemNoInit m_clPremier;
+  CVJSemNoInit m_clSecond;
+};
+
+// One threaded fill: what the worker reads the source with, and its state.
+class CSnapshotThread final : public IThreadExecutor {
+ public:
+  static constexpr int kETAT_EN_COURS = 0;
+  static constexpr int kETAT_ARRET = 1;
+  static constexpr int kETAT_FINI = 2;
+
+  explicit CSnapshotThread(CSnapShot* pcl) : m_pclSnapShot(pcl) {}
+  void vExecuteThread(CThreadInfo* pclThread, CBufferCom* pclBuffer) override;
+  void vAddRefExecutor() override {}
+  void vReleaseExecutor(CThreadInfo* /*pclThread*/) override {}
+  CBufferCom* vpclGetLoad() override { return nullptr; }
+
+  CSnapShot* m_pclSnapShot;
+  CItemData* m_pclParseItem = nullptr;  // an item value of the source, not counted
+  u32 m_nFlags = 0;
+  std::wstring m_sCondition;
+  std::atomic<int> m_eEtat{kETAT_EN_COURS};
+  std::atomic<bool> m_bLibereFin{true};  // the worker frees the structure at its end
+};
+
+class CSnapShot : public CTableAccess {
+ public:
+  // States of the fill error.
+  static constexpr u32 kERREUR_AUCUNE = 0;
+  static constexpr u32 kERREUR_EN_ATTENTE = 1;
+  static constexpr u32 kERREUR_PRISE = 2;
+  static constexpr u32 kERREUR_NON_TRAITEE = 4;
+  static constexpr u32 kERREUR_TRAITEE = 8;
+  static constexpr u32 kERREUR_COPIE = 16;
+  // Flags, byte 1.
+  static constexpr u32 kF_CLE_TRI_COMPOSEE = 0x000001;
+  static constexpr u32 kF_THREAD_PRET = 0x000002;
+  static constexpr u32 kF_REMPLIR_THREAD = 0x000004;
+  static constexpr u32 kF_REMPLIE = 0x000008;
+  static constexpr u32 kF_CUMUL = 0x000010;
+  static constexpr u32 kF_VERS_FICHIER = 0x000020;
+  static constexpr u32 kF_SANS_DOUBLONS = 0x000040;
+  static constexpr u32 kF_BLOQUE_SOURCE = 0x000080;
+  // Byte 2.
+  static constexpr u32 kF_MODE_REQUETE = 0x000100;
+  static constexpr u32 kF_DISTINCT = 0x000200;
+  static constexpr u32 kF_POURCENT = 0x000400;
+  static constexpr u32 kF_PAR_NUMERO = 0x000800;
+  static constexpr u32 kF_ECRITURE_SOURCE = 0x001000;
+  static constexpr u32 kF_PREMIER_SEUL = 0x002000;
+  static constexpr u32 kF_COMPTE_SEUL = 0x004000;
+  static constexpr u32 kF_VERS_DISQUE = 0x008000;
+  // Byte 3.
+  static constexpr u32 kF_INTO_SANS_REMPLIR = 0x010000;
+  static constexpr u32 kF_MODE3 = 0x020000;
+  // Options of the source reads: load the record; the worker's reads; no
+  // removal of the sort item's duplicates at the end.
+  static constexpr u32 kLECTURE_CHARGE = 0x1;
+  static constexpr u32 kLECTURE_THREAD = 0x2005;
+  static constexpr u32 kLECTURE_SANS_DOUBLONS = 0x800;
+  // The own table's add of a fill.
+  static constexpr u64 kAJOUT_REMPLISSAGE = 0x8000000000ull;
+  // Internal references of the view's errors.
+  static constexpr unsigned int kSOURCE = 25;
+
+  CSnapShot();
+  CSnapShot(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte, int nCacheMode);
+  ~CSnapShot() override;
+
+  // A new view on its own table: the constructor, then vxConstructor; a
+  // failure destroys it and passes on.
+  static CSnapShot* pclCreateSnapShot(const wchar_t* pszNom, CTable* pclTable, CDataAccessParameters* pclParametres,
+                                      CContext* pclContexte, int nMode, int nCacheMode);
+  void vxConstructor(CTable* pclTable, int nRecordKind) override;
+
+  // ---- Identity.
+  int eGetAccessType() const override { return 5; }
+  bool vbSnapShot() const override { return true; }
+  bool vbQuery() const override { return bFlag(kF_MODE_REQUETE); }
+
+  // ---- Source and options (the factories set them).
+  virtual void vSetSourceDataAccess(CDataAccess* pcl);
+  virtual CDataAccess* vpclGetSourceDataAccess() const { return m_pclSource; }
+  IDataAccess* viGetQueryAccess() override { return m_pclSource; }
+  virtual void vxResetSourceDataAccess() {}
+  void SetQueryMode() override { __Flag(kF_MODE_REQUETE, true); }
+  void SetDistinctRecord(bool b) override { __Flag(kF_DISTINCT, b); }
+  void SetPartOption(int n) override { m_ePartOption = n; }
+  void SetPartNumber(int n) override { m_nPartNumber = static_cast<u32>(n); }
+  void SetPartOffset(int n) override { m_nPartOffset = static_cast<u32>(n); }
+  void SetPartPercent(bool b) override { __Flag(kF_POURCENT, b); }
+  // Flags as the view creation's options set them.
+  void SetFlag(u32 nFlag, bool b) { __Flag(nFlag, b); }
+  bool bFlag(u32 nFlag) const { return (m_nFlags.load(std::memory_order_acquire) & nFlag) != 0; }
+  void SetOrder(int e) { m_eOrdreTri = e; }
+  // The item value of the own table that orders the view (null: none).
+  void SetSortItem(CItemData* pcl) { m_pclTri = pcl; }
+  CItemData* pclGetSortItem() const { return m_pclTri; }
+  const std::wstring& sGetCondition() const { return m_sCondition; }
+  u32 nGetDuration() const { return m_nDuration; }
+  // Copies the options of another view.
+  virtual void vxInitAfterCopy(const CSnapShot* pcl);
+  // ---- Copies for another context (CSnapShot.cpp): made from the
+  // original once its fill has ended (a failed wait leaves the copy in
+  // state 16, so that its own waits fail with 71920); its source is the
+  // copy of the original's (shared when the copies hold one already). A
+  // failure of the copy destroys it and answers null.
+  CTableAccess* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                 u32 nOptions) const override;
+  using CTableAccess::vxCopyContext;
+  virtual void vxCopyContext(CContext* pclContexte, const CSnapShot* pclOriginal, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, u32 nOptions);
+  // Does nothing here; called at the start of every fill.
+  virtual void vxInitGroup() {}
+
+  // ---- Reading the view (CSnapShot.cpp). Without an item and without a
+  // sort item, last browse or search item, the view is browsed by record
+  // number in the order of the adds (crossed-out and deleted records
+  // skipped); next, previous or current before any first or last read is
+  // 71041.
+  void xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNombre, u64 nOptions) override;
+  void _vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime) override;
+  i64 llGetCurrentPosition() const { return m_llCurrentPosition; }
+  // A count waits for the end of the fill (and raises its error).
+  i64 xllHNbEnr(u64 nOptions, int eEtat) override;
+  // The records already in the own table, and whether the fill still runs.
+  i64 vxllNbEnrWhileFilling(bool* pbEnCours) override;
+  bool vbCanGiveNbEnrWhileFilling() const;
+  // The original number of the current record (-1 without one).
+  using CDataAccess::vllGetOriginalRecNum;
+  i64 vllGetOriginalRecNum() const;
+
+  // ---- Routing (CSnapShot.cpp): the result record keeps the source's
+  // position, from the offset the view gives the source, and the source
+  // record's number as original number; read back, the source stands on
+  // that record again.
+  void xInitRouting() override;
+  virtual void _vxSaveRecordRouting(CRecord* pclRecord);
+  virtual void _vxRestoreRecordRouting(const CRecord* pclRecord);
+  u32 nGetRecordRoutingSizeFromSource() const override;
+  u32 nGetRecordRoutingOffsetFromSource() const override;
+
+  // ---- Filling (CSnapShotRemplissage.cpp). __xFill fills the view with
+  // the condition (empty: the last one) and the parse flags.
+  void __xFill(const std::wstring& sCondition, u32 nFlags);
+  virtual void _vxFillTable(const std::wstring& sCondition, CItemData* pclParse, u32 nFlags, CXError* pclErreurs);
+  void _xFillTable(const std::wstring& sCondition, CItemData* pclParse, u32 nFlags, CXError* pclErreurs);
+  // The source's next record on the calling thread: a record that cannot
+  // be read is listed and skipped; two failures at one position stop.
+  void _xReadTableRecord(CItemData* pclParse, int eDirection, u32 nFlags, CXError* pclErreurs);
+  void _ReportCurrentSourceRecordInSnapShot(CXError* pclErreurs);
+  virtual void _vxReportCurrentSourceRecordInSnapShot();
+  void __CopyRecordFromTAToSS();
+  void _xTermFillTable(const std::wstring& sCondition, CItemData* pclParse, u32 nFlags, u64 nDebut,
+                       CSnapshotThread* pclThread);
+  virtual void _vxTermFill(const std::wstring& sCondition, const wchar_t* pszItem, CSnapshotThread* pclThread);
+  // The collector becomes the main error nErreur on its first sub-error;
+  // a record number other than -1 goes with the sub-error.
+  static void _AddSubError(CXError* pclErreurs, unsigned int nErreur, const CXError& clSous, i64 nNumero);
+
+  // ---- Threaded fills (CSnapShotThread.cpp).
+  virtual void vxThread_xFill(CSnapshotThread* pclThread);
+  bool _bThread_ReadTableRecord(CItemData* pclParse, int eDirection, u32 nFlags, CSnapshotThread* pclThread);
+  bool _bThread_ReportCurrentSourceRecordInSnapShot(CSnapshotThread* pclThread);
+  // Waits for the end of the fill; a fill error is raised behind 8702.
+  virtual void vxWaitUntilFillTerminated();
+  // The pending fill error (a copy the caller frees; null: none), taken
+  // when asked.
+  CXError* pclGetLastFillingError(bool bTake);
+  CXError* vpclGetLastFillingError() const override;
+  void vSetFillingErrorHandled(bool bHandled) override;
+  u32 eGetFillErrorState() const { return m_eEtatErreur.load(std::memory_order_acquire); }
+  bool bFillTerminated() const { return m_bRempliFin.load(std::memory_order_acquire); }
+  void SetFillTerminated();
+  // Stops a threaded fill and waits for its worker; with bFree the
+  // structure goes and the thread set-up with it.
+  virtual void _vTerminateSnapShotThread(CSnapshotThread** ppclThread, bool bFree);
+  void StopFilling() override { _vTerminateSnapShotThread(&m_pclThread, true); }
+  CSnapshotThread* pclGetThread() const { return m_pclThread; }
+
+  // ---- The source's filter, parse item and lock (CSnapShotSource.cpp).
+  virtual CItemData* vxpclInitSourceFilter(const std::wstring& sCondition);
+  std::wstring __xpszInitFilter(CDataAccess* pclUtilisateur, CItemData* pclFiltre, const std::wstring& sCondition);
+  virtual std::wstring _vpzGetParsingItem() const;
+  virtual void __vxSetSourceParseType(u32& nFlags, CItemData* pclParse);
+  virtual void _vxLockSource();
+  virtual void _vxUnLockSource();
+  static void _xUnLockSource(CDataAccess* pclAcces, int eType);
+  int eGetSourceLockType() const { return m_eSourceLockType; }
+
+  void _vTerminate() override;
+
+  // ---- Row limits (CSnapShotLimites.cpp). At the end of a fill the rows
+  // outside the limit are deleted from the own table (never from the
+  // source), first and last in the sort item's order, else in record
+  // number order. A limit read directly stopped the fill early and
+  // skipped the offset already.
+  bool __bTopBottomDirect() const;
+  virtual bool bDirectRead() const;
+  void _xTermExecution();
+  // Keep the first n (the last n) active rows; whether a row was deleted.
+  bool __xbKeepBegin(u64 nOptions, i64 n);
+  bool __xbKeepEnd(u64 nOptions, i64 n);
+  // The active rows of the own table in the view's order.
+  std::vector<i64> __xtabRangs(u64 nOptions);
+  // Distinct rows: a new hash at the start of every DISTINCT fill; a
+  // copied row equal to one kept is not added (the current record takes
+  // the number of the row already there).
+  virtual void _vxInitDistinctRecord();
+  CDistinctRecordHash* pclGetDistinctRecordHash() const { return m_pclDistinct.get(); }
+  void __xAddDistinct();
+  struct STFreeDistinct {
+    void operator()(CDistinctRecordHash* pcl) const;
+  };
+  std::unique_ptr<CDistinctRecordHash, STFreeDistinct> m_pclDistinct;
+
+ protected:
+  friend class CSnapshotThread;
+  // The source's next record, in any kind of source.
+  void __xLitSource(CItemData* pclParse, int eDirection, u32 nFlags);
+  // Prepares the structure, reserves a worker and returns once the worker
+  // holds the fill token.
+  void __xStartThread(const std::wstring& sCondition, CItemData* pclParse, u32 nFlags);
+  // The reading loop on the worker (vxThread_xFill's body).
+  void __xThreadLoop(CSnapshotThread* pclThread, CRecord* pclBuffer);
+  void __CatchErrorDuringThreadFilling(const CXError& clErreur, CSnapshotThread* pclThread);
+  void __CatchInternalErrorDuringThreadFilling(CSnapshotThread* pclThread);
+  // After a failed step on the worker: whether it is retried.
+  bool __bThreadReprise(bool bInterne);
+  // Leaves the own table's section and the view's, and takes them back.
+  struct STSortie {
+    int nTable = 0;
+    int nVue = 0;
+  };
+  STSortie __Quitte();
+  void __Reprend(const STSortie& st);
+  void __Flag(u32 n, bool b) {
+    if (b)
+      m_nFlags.fetch_or(n, std::memory_order_acq_rel);
+    else
+      m_nFlags.fetch_and(~n, std::memory_order_acq_rel);
+  }
+  // The flags of the mask taken from a word, the others kept.
+  void __Flags(u32 nMasque, u32 nValeurs) {
+    u32 n = m_nFlags.load(std::memory_order_acquire);
+    while (!m_nFlags.compare_exchange_weak(n, (n & ~nMasque) | (nValeurs & nMasque), std::memory_order_acq_rel)) {
+    }
+  }
+  // The count of active records of the source (of the table under a
+  // selection) into the first item of the view's one record.
+  void __xCountOnly();
+  // The thread pool of the view's engine manager, held from the first
+  // threaded fill to the end of the view.
+  CThreadPool* __xpclPool();
+  void __LibereThread(CSnapshotThread** ppclThread);
+
+  CBarrier2 m_clStartBarrier;
+  CVJSemNoInit m_semFill;
+  i64 m_llCurrentPosition = 1;
+  CDataAccess* m_pclSource = nullptr;  // one table-manager reference
+  std::unique_ptr<CXError> m_pclFillError;
+  CSnapshotThread* m_pclThread = nullptr;
+  int m_eSourceLockType = 0;
+  u32 m_nCreateParameter = 64;
+  int m_eOrdreTri = kHORDRE_ASCENDANT;
+  int m_ePartOption = 0;
+  bool m_bReverseSource = false;
+  u32 m_nPartNumber = 0;
+  u32 m_nPartOffset = 0;
+  std::atomic<u32> m_eEtatErreur{kERREUR_AUCUNE};
+  std::wstring m_sCondition;
+  u32 m_nDuration = 0;
+  // Read by the worker outside the section while the reader's browse
+  // changes its by-number bit: atomic.
+  std::atomic<u32> m_nFlags{kF_REMPLIR_THREAD};
+  CItemData* m_pclTri = nullptr;  // one of the view's item values
+  bool m_bSourceDansOrdreTri = false;
+  std::atomic<bool> m_bRempliFin{true};
+  std::atomic<bool> m_bVerrouSource{false};  // the source is locked by the fill
+  bool m_bFiltreSource = false;              // the fill set a filter on the source
+  CQBManager* m_pclManagerPool = nullptr;    // whose pool the view holds
+};
+
+}  // namespace vj

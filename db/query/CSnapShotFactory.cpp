@@ -1,0 +1,212 @@
+// The destination description of a view: its properties from the source,
+// its items copied from the source's after the routing zone.
+#include "db/query/CSnapShotFactory.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "db/access/CDataAccess.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemNameExtractor.h"
+#include "db/manager/QBMiscNoms.h"
+#include "db/table/CTableMemory.h"
+#include "db/tables/CTableDesc.h"
+
+namespace vj {
+
+namespace {
+
+constexpr u16 kFABRIQUE_CLE = 0x1000;  // a key word from here on marks a key
+constexpr u16 kFABRIQUE_BITS_BAS = 0x0FFF;
+
+bool bFabriqueMemo(const CItem* pcl) {
+  return pcl->m_nType == CItem::TYPE_MEMO_TEXTE || pcl->m_nType == CItem::TYPE_MEMO_BINAIRE ||
+         pcl->m_nType == CItem::TYPE_MEMO_UNICODE;
+}
+
+bool bFabriqueMemeNom(const std::wstring& a, const wchar_t* b) {
+  return QBMISC_sNomCompare(a.c_str()) == QBMISC_sNomCompare(b);
+}
+
+}  // namespace
+
+CSnapShotFactory::~CSnapShotFactory() {
+  if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
+  if (m_pclSource != nullptr) m_pclSource->dwTMRelease();
+}
+
+CTableDesc* CSnapShotFactory::xpclInitSSTableDesc(const wchar_t* pszNom, CDataAccess* pclSource,
+                                                  const wchar_t* pszItems, int eMode) {
+  m_sItems = pszItems != nullptr ? pszItems : L"";
+  CItemNameExtractor clExtracteur;
+  clExtracteur.SetDuplicatesCheck(false);
+  m_tabNoms.clear();
+  clExtracteur.xExtraction(pclSource, m_sItems.c_str(), &m_tabNoms, true, false, false, m_bCaches);
+  m_sNom = pszNom != nullptr ? pszNom : L"";
+  pclSource->AddTMRef();
+  if (m_pclSource != nullptr) m_pclSource->dwTMRelease();
+  m_pclSource = pclSource;
+  auto* pclDesc = new CTableDesc();
+  pclDesc->AddRef();
+  m_pclDesc = pclDesc;
+  try {
+    _xSnapShot_InitTableDescProperties();
+    const u32 nRoutage = eMode == kMODE_ROUTAGE ? _vnGetRoutingSize() : 0;
+    _vxAddItemsDst(nRoutage);
+    u32 nTaille = nRoutage;
+    for (const CItem* pcl : m_pclDesc->tabGetItems())
+      if (!pcl->bComposedKey()) nTaille = std::max(nTaille, pcl->m_nOffset + pcl->nGetTailleDisque());
+    m_pclDesc->SetDiskRecordSize(nTaille);
+    m_pclDesc->__UpdateTabKey();
+    m_pclDesc->__UpdateTabMemo();
+  } catch (...) {
+    m_pclDesc = nullptr;
+    pclDesc->dwRelease();
+    throw;
+  }
+  return m_pclDesc;
+}
+
+void CSnapShotFactory::_xSnapShot_InitTableDescProperties() {
+  const CTableDesc* pclSource = m_pclSource->pclGetTableDesc();
+  m_pclDesc->m_sNomLogique = m_sNom;
+  m_pclDesc->m_eTypeDonnees = CTableMemory::kDATATYPE;
+  m_pclDesc->m_eSousType = -1;
+  if (pclSource != nullptr) {
+    m_pclDesc->m_nFormat = pclSource->m_nFormat;
+    m_pclDesc->m_bHuge = pclSource->m_bHuge;
+    m_pclDesc->m_bReplique = pclSource->m_bReplique;
+    m_pclDesc->m_bTransaction = pclSource->m_bTransaction;
+    m_pclDesc->m_bEspace55 = pclSource->m_bEspace55;
+    m_pclDesc->m_bLog = pclSource->m_bLog;
+    m_pclDesc->m_nCryptDonnees = pclSource->m_nCryptDonnees;
+    m_pclDesc->m_nCryptIndex = pclSource->m_nCryptIndex;
+    m_pclDesc->m_nCryptMemo = pclSource->m_nCryptMemo;
+    m_pclDesc->m_nPackMemo = pclSource->m_nPackMemo;
+  }
+  m_pclDesc->m_bNull = m_pclSource->bNullSupported();
+}
+
+u32 CSnapShotFactory::_vnGetRoutingSize() {
+  m_pclSource->xInitRouting();
+  return m_pclSource->nGetRecordRoutingSize();
+}
+
+void CSnapShotFactory::_vxAddItemsDst(u32 nOffset) { _xAddItemsSrc(nOffset, m_pclSource, m_tabNoms); }
+
+void CSnapShotFactory::_xAddItemsSrc(u32& nOffset, CDataAccess* pclSource, const std::vector<std::wstring>& tabNoms) {
+  const CTableDesc* pclDescSource = pclSource->pclGetTableDesc();
+  if (pclDescSource == nullptr) return;
+  auto fnListe = [&tabNoms](const wchar_t* psz) {
+    return std::any_of(tabNoms.begin(), tabNoms.end(), [psz](const std::wstring& s) { return bFabriqueMemeNom(s, psz); });
+  };
+  std::vector<std::wstring> tabOrdre;
+  std::vector<std::wstring> tabComposees;
+  for (const std::wstring& s : tabNoms) {
+    const CItem* pcl = pclDescSource->pclGetItem(s.c_str());
+    if (pcl == nullptr || !pcl->bComposedKey()) {
+      tabOrdre.push_back(s);
+      continue;
+    }
+    tabComposees.push_back(s);
+    // The components the list does not name come first.
+    for (int i = 0; i < pcl->nGetNumComponents(); ++i) {
+      const CItem* pclComposante = pcl->piGetComponent(i);
+      const wchar_t* pszComposante = pclComposante != nullptr ? pclComposante->pszGetName() : pcl->pszGetComponent(i);
+      if (pszComposante == nullptr || *pszComposante == 0 || fnListe(pszComposante)) continue;
+      _xAddItemToTableDescDest(pclSource, pszComposante, nOffset);
+    }
+  }
+  tabOrdre.insert(tabOrdre.end(), tabComposees.begin(), tabComposees.end());
+  for (const std::wstring& s : tabOrdre) _xAddItemToTableDescDest(pclSource, s.c_str(), nOffset);
+}
+
+void CSnapShotFactory::_xAddItemToTableDescDest(CDataAccess* pclSource, const wchar_t* pszNom, u32& nOffset) {
+  const CItem* pclItemSource = pclSource->pclGetTableDesc()->pclGetItem(pszNom);
+  if (pclItemSource == nullptr) return;
+  CItem* pclCopie = _xpclSnapShot_GetItemCopy(pclItemSource, pclSource->bMonoTable());
+  pclCopie->m_nOffset = nOffset;
+  const bool bComposee = pclCopie->bComposedKey();
+  const u32 nTaille = pclCopie->nGetTailleDisque();
+  if (_vxbAddItemDst(pclCopie, pclSource) && !bComposee) nOffset += nTaille;
+}
+
+bool CSnapShotFactory::_vxbAddItemDst(CItem* pclItem, CDataAccess* /*pclSource*/) {
+  if (m_pclDesc->pclGetItem(pclItem->pszGetName()) != nullptr) {
+    delete pclItem;
+    return false;
+  }
+  m_pclDesc->pclAddItem(pclItem);
+  return true;
+}
+
+CItem* CSnapShotFactory::_xpclSnapShot_GetItemCopy(const CItem* pclSource, bool bMonoTable) const {
+  CItem* pcl = pclSource->xpclGetClone(m_pclDesc, CItem::kCLONE_SOURCE | CItem::kCLONE_SANS_LIENS, 0);
+  if (pcl->m_wCle < kFABRIQUE_CLE && !bFabriqueMemo(pcl)) {
+    pcl->m_wCle = static_cast<u16>((pcl->m_wCle & kFABRIQUE_BITS_BAS & ~CItem::kCLE_DESCENDANT) |
+                                   CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+    pcl->m_bCle = true;
+    if (pcl->m_nTailleCle == 0) pcl->m_nTailleCle = pcl->nGetTailleDisque();
+    pcl->SetComponent(0, pcl, pcl->m_wCle);
+  } else if (!bMonoTable && (pcl->m_wCle & (CItem::kCLE_UNIQUE | CItem::kCLE_PRIMAIRE)) != 0) {
+    pcl->m_wCle = static_cast<u16>((pcl->m_wCle & ~(CItem::kCLE_UNIQUE | CItem::kCLE_PRIMAIRE)) | CItem::kCLE_DOUBLONS);
+  }
+  return pcl;
+}
+
+CSnapShotFactoryJoin::~CSnapShotFactoryJoin() {
+  if (m_pclSource2 != nullptr) m_pclSource2->dwTMRelease();
+}
+
+CTableDesc* CSnapShotFactoryJoin::xpclInitJoinTableDesc(const wchar_t* pszNom, CDataAccess* pclSource1,
+                                                        CDataAccess* pclSource2, const wchar_t* pszJoin1,
+                                                        const wchar_t* pszJoin2) {
+  pclSource2->AddTMRef();
+  if (m_pclSource2 != nullptr) m_pclSource2->dwTMRelease();
+  m_pclSource2 = pclSource2;
+  m_sJoin1 = pszJoin1 != nullptr ? pszJoin1 : L"";
+  m_sJoin2 = pszJoin2 != nullptr ? pszJoin2 : L"";
+  m_bCaches = false;
+  CItemNameExtractor clExtracteur;
+  m_tabNoms2.clear();
+  clExtracteur.xExtraction(pclSource2, L"*", &m_tabNoms2, true, false, false, false);
+  return xpclInitSSTableDesc(pszNom, pclSource1, L"*", kMODE_ROUTAGE);
+}
+
+u32 CSnapShotFactoryJoin::_vnGetRoutingSize() {
+  m_pclSource->xInitRouting();
+  m_pclSource2->xInitRouting();
+  return m_pclSource->nGetRecordRoutingSize() + m_pclSource2->nGetRecordRoutingSize();
+}
+
+void CSnapShotFactoryJoin::_vxAddItemsDst(u32 nOffset) {
+  _xAddItemsSrc(nOffset, m_pclSource, m_tabNoms);
+  _xAddItemsSrc(nOffset, m_pclSource2, m_tabNoms2);
+}
+
+bool CSnapShotFactoryJoin::_vxbAddItemDst(CItem* pclItem, CDataAccess* pclSource) {
+  const std::wstring sSource = pclSource->pszGetName() != nullptr ? pclSource->pszGetName() : L"";
+  const std::wstring sNom = pclItem->pszGetName();
+  if (pclSource == m_pclSource2 && bFabriqueMemeNom(m_sJoin2, sNom.c_str())) {
+    delete pclItem;
+    m_pclDesc->xSetAlias(m_sJoin1.c_str(), (sSource + L"_" + m_sJoin2).c_str());
+    if (bFabriqueMemeNom(m_sJoin1, m_sJoin2.c_str()) && !m_pclDesc->vbItemNameExists(m_sJoin2.c_str()))
+      m_pclDesc->xSetAlias(m_sJoin1.c_str(), m_sJoin2.c_str());
+    return false;
+  }
+  if (m_pclDesc->vbItemNameExists(sNom.c_str())) {
+    if (pclSource != m_pclSource2) {
+      delete pclItem;
+      return false;
+    }
+    pclItem->m_sNom = sSource + L"_" + sNom;
+    pclItem->m_sGUID.clear();
+    m_pclDesc->pclAddItem(pclItem);
+    return true;
+  }
+  m_pclDesc->pclAddItem(pclItem);
+  m_pclDesc->xSetAlias(sNom.c_str(), (sSource + L"_" + sNom).c_str());
+  return true;
+}
+
+}  // namespace vj

@@ -1,0 +1,84 @@
+// CSnapShotFactory: builds what a view of one source needs before it can
+// fill, starting with its own table description: the items of the item
+// list (every item of the source for "*" or an empty list), each a copy
+// of the source's, laid out after the routing zone that keeps the source
+// record's position (no zone in the modes without routing, 1 to 3). A
+// composite key comes after its components, the components it needs that
+// the list does not name being added first. Every ordinary item of a view
+// can be sorted and searched: an item that is no key and no memo becomes
+// an ascending key with duplicates; over a source of several tables a
+// unique key becomes a key with duplicates.
+//
+// Errors of the list (71016 bad name, 71905 unknown item, 72301 "*" with
+// other names) are thrown; what was built so far goes with the factory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CDataAccess;
+class CItem;
+class CTableDesc;
+
+class CSnapShotFactory {
+ public:
+  // Modes of a view: 0 with routing, 1 to 3 without.
+  static constexpr int kMODE_ROUTAGE = 0;
+
+  CSnapShotFactory() = default;
+  virtual ~CSnapShotFactory();
+  CSnapShotFactory(const CSnapShotFactory&) = delete;
+  CSnapShotFactory& operator=(const CSnapShotFactory&) = delete;
+
+  // The destination description of a view of the source (the factory's
+  // reference; the caller takes its own to keep it).
+  CTableDesc* xpclInitSSTableDesc(const wchar_t* pszNom, CDataAccess* pclSource, const wchar_t* pszItems, int eMode);
+  CTableDesc* pclGetTableDesc() const { return m_pclDesc; }
+
+ protected:
+  virtual u32 _vnGetRoutingSize();
+  virtual void _vxAddItemsDst(u32 nOffset);
+  // Adds the copy unless the destination has an item of that name; false
+  // (the copy freed) when not added.
+  virtual bool _vxbAddItemDst(CItem* pclItem, CDataAccess* pclSource);
+  void _xSnapShot_InitTableDescProperties();
+  void _xAddItemsSrc(u32& nOffset, CDataAccess* pclSource, const std::vector<std::wstring>& tabNoms);
+  void _xAddItemToTableDescDest(CDataAccess* pclSource, const wchar_t* pszNom, u32& nOffset);
+  CItem* _xpclSnapShot_GetItemCopy(const CItem* pclSource, bool bMonoTable) const;
+
+  std::wstring m_sNom;
+  CTableDesc* m_pclDesc = nullptr;      // one reference
+  CDataAccess* m_pclSource = nullptr;   // one table-manager reference
+  std::wstring m_sItems;
+  std::vector<std::wstring> m_tabNoms;  // the names of the list, "*" expanded
+  bool m_bCaches = true;                // hidden items in "*"
+};
+
+// The factory of a view joining two sources: every visible item of the
+// first, then of the second, the routing of both. The first source's
+// items keep their names and get the alias "<source>_<item>"; an item of
+// the second whose name the first has takes the name "<source>_<item>"
+// (its GUID cleared); the second join item is no item of its own but an
+// alias of the first, "<second source>_<second join item>".
+class CSnapShotFactoryJoin final : public CSnapShotFactory {
+ public:
+  ~CSnapShotFactoryJoin() override;
+  CTableDesc* xpclInitJoinTableDesc(const wchar_t* pszNom, CDataAccess* pclSource1, CDataAccess* pclSource2,
+                                    const wchar_t* pszJoin1, const wchar_t* pszJoin2);
+
+ protected:
+  u32 _vnGetRoutingSize() override;
+  void _vxAddItemsDst(u32 nOffset) override;
+  bool _vxbAddItemDst(CItem* pclItem, CDataAccess* pclSource) override;
+
+  CDataAccess* m_pclSource2 = nullptr;  // one table-manager reference
+  std::vector<std::wstring> m_tabNoms2;
+  std::wstring m_sJoin1;
+  std::wstring m_sJoin2;
+};
+
+}  // namespace vj

@@ -1,0 +1,278 @@
+// The fill of a view: the condition and the parse item set on the source,
+// the source read record by record and each record copied into the view
+// with its routing, then the end step (the source's lock and filter given
+// back, duplicates of the sort item removed, the duration). On the calling
+// thread the records that cannot be read or added are listed under one
+// 71910 and skipped; two read failures at one position stop the fill.
+#include <cwctype>
+
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/query/CQuery.h"
+#include "db/query/CQueryAccess.h"
+#include "db/query/CSnapShot.h"
+#include "db/table/CTable.h"
+#include "db/table/CTableMemory.h"
+#include "util/any/CAny.h"
+#include "util/platform/WinTime.h"
+
+namespace vj {
+
+namespace {
+
+constexpr unsigned int kREMPLIR_ERREUR_COLLECTEE = 71910;
+constexpr unsigned int kREMPLIR_LECTURE_INTERNE = 71911;
+constexpr unsigned int kREMPLIR_AJOUT_INTERNE = 71912;
+constexpr unsigned int kREMPLIR_ANNULE = 72323;
+constexpr u32 kREMPLIR_COPIE_VALEUR = 0x8000000;
+// The count of a count-only view: from the header as held, active records,
+// as a 64-bit number.
+constexpr u64 kREMPLIR_COMPTE_EN_TETE = 0x2000;
+constexpr int kREMPLIR_ACTIFS = 1;
+constexpr u16 kREMPLIR_TYPE_ENTIER_64 = 9;
+
+bool bRemplirBlanc(const std::wstring& s) {
+  for (const wchar_t c : s)
+    if (!std::iswspace(static_cast<wint_t>(c))) return false;
+  return true;
+}
+
+// The record number where the source stands (-1: none): the parse item's
+// access (a table leaf under a node), else the source.
+i64 llRemplirPosition(const CDataAccess* pclSource, const CItemData* pclParse) {
+  const CDataAccess* pcl =
+      pclParse != nullptr && pclParse->pclGetDataAccess() != nullptr ? pclParse->pclGetDataAccess() : pclSource;
+  const CRecord* pclRecord = pcl != nullptr ? pcl->vpclGetCurrentRecord() : nullptr;
+  return pclRecord != nullptr ? pclRecord->vllGetRecnum() : -1;
+}
+
+}  // namespace
+
+void CSnapShot::_AddSubError(CXError* pclErreurs, unsigned int nErreur, const CXError& clSous, i64 nNumero) {
+  if (pclErreurs->eGetErrorLevel() == CXError::ERRORLEVEL_NONE || pclErreurs->nGetUserErrorCode() == 0) {
+    pclErreurs->SetUserError(&gstMyModuleInfo7, nErreur);
+    QBAddReferenceIE(pclErreurs, kSOURCE, 5);
+  }
+  CXError clCopie(clSous);
+  if (nNumero != -1) clCopie.AddInfo(CXError::EIT_RECNUM, &nNumero);
+  pclErreurs->AddSubError(&clCopie);
+}
+
+void CSnapShot::__xLitSource(CItemData* pclParse, int eDirection, u32 nFlags) {
+  if (dynamic_cast<CQuery*>(m_pclSource) != nullptr) {
+    CQuery::s_xParseTable(m_pclSource, eDirection, 1, nFlags, nullptr, false);
+    return;
+  }
+  m_pclSource->xHLitxxx(pclParse != nullptr ? pclParse->pszGetName() : nullptr, eDirection, 1, nFlags);
+}
+
+void CSnapShot::__xFill(const std::wstring& sConditionDonnee, u32 nFlags) {
+  _CXErrorModule7 clErreurs;  // level 1 while empty
+  std::wstring sCondition = sConditionDonnee;
+  CItemData* pclParse = nullptr;
+  bool bFin = false;
+  {
+    CDataAccess::CSection cs(this);
+    if (bRemplirBlanc(sCondition))
+      sCondition = m_sCondition;
+    else
+      m_sCondition = sCondition;
+    if (bFlag(kF_DISTINCT)) _vxInitDistinctRecord();
+    pclParse = vxpclInitSourceFilter(sCondition);
+    __vxSetSourceParseType(nFlags, pclParse);
+    // The source's order against the sort item's is the sorting's own
+    // business: here the source is read in its own order.
+    m_bSourceDansOrdreTri = false;
+    if (m_pclSource == nullptr || m_pclTri == nullptr) m_bReverseSource = false;
+  }
+  try {
+    if (bFlag(kF_BLOQUE_SOURCE)) {
+      try {
+        _vxLockSource();
+      } catch (const CXError& e) {
+        if (bLockErrorCode(e.nGetUserErrorCode())) throw;
+      }
+    }
+    if (m_pclTri != nullptr) {
+      if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable()))
+        pclMemoire->xHTrieVue(this, m_pclTri, m_eOrdreTri);
+    }
+    const u64 nDebut = GetTickCount();
+    _vxFillTable(sCondition, pclParse, nFlags, &clErreurs);
+    if (!bFlag(kF_REMPLIR_THREAD)) {
+      CDataAccess::CSection cs(this);
+      bFin = true;
+      _xTermFillTable(sCondition, pclParse, nFlags, nDebut, nullptr);
+    }
+  } catch (...) {
+    // A fill that locked its source and stops before its end gives the
+    // source its former lock back.
+    if (!bFin && m_bVerrouSource.load()) {
+      try {
+        _vxUnLockSource();
+      } catch (...) {
+        // The fill's own failure goes on.
+      }
+    }
+    if (!bFin) {
+      try {
+        _vxTermFill(sCondition, pclParse != nullptr ? pclParse->pszGetName() : nullptr, nullptr);
+      } catch (...) {
+        // As above.
+      }
+    }
+    if (clErreurs.nGetNbSubError() > 0) throw clErreurs;
+    throw;
+  }
+  if (clErreurs.nGetNbSubError() > 0) throw clErreurs;
+}
+
+void CSnapShot::_vxFillTable(const std::wstring& sCondition, CItemData* pclParse, u32 nFlags, CXError* pclErreurs) {
+  _xFillTable(sCondition, pclParse, nFlags, pclErreurs);
+}
+
+void CSnapShot::_xFillTable(const std::wstring& sCondition, CItemData* pclParse, u32 nFlags, CXError* pclErreurs) {
+  if (bFlag(kF_REMPLIR_THREAD)) {
+    __xStartThread(sCondition, pclParse, nFlags);
+    return;
+  }
+  vxInitGroup();
+  if (bFlag(kF_COMPTE_SEUL)) {
+    __xCountOnly();
+    return;
+  }
+  const int eSuivant = m_bReverseSource ? CTable::PARSE_PRECEDENT : CTable::PARSE_SUIVANT;
+  const bool bDirect = m_ePartOption != 0 && !bFlag(kF_POURCENT) && !bFlag(kF_SANS_DOUBLONS) && m_pclTri != nullptr &&
+                       eGetAccessType() != 20 && m_bSourceDansOrdreTri;
+  const u32 nSauterInitial = bFlag(kF_DISTINCT) ? 0 : m_nPartOffset;
+  u32 nSauter = nSauterInitial;
+  _xReadTableRecord(pclParse, m_bReverseSource ? CTable::PARSE_DERNIER : CTable::PARSE_PREMIER,
+                    nFlags & ~kLECTURE_SANS_DOUBLONS, pclErreurs);
+  while (m_pclSource->bGetHTrouve()) {
+    if (bDirect && nSauter > 0)
+      --nSauter;
+    else
+      _ReportCurrentSourceRecordInSnapShot(pclErreurs);
+    if (bDirect && vxllNbEnrWhileFilling(nullptr) >= static_cast<i64>(m_nPartNumber) - nSauterInitial) break;
+    if (bFlag(kF_PREMIER_SEUL)) break;
+    _xReadTableRecord(pclParse, eSuivant, nFlags, pclErreurs);
+  }
+}
+
+void CSnapShot::__xCountOnly() {
+  // The count of a selection is its table's.
+  CDataAccess* pclCompte = m_pclSource;
+  if (auto* pclSelection = dynamic_cast<CQueryAccess*>(m_pclSource); pclSelection != nullptr)
+    pclCompte = pclSelection->pclGetSource() != nullptr ? pclSelection->pclGetSource() : m_pclSource;
+  const i64 n = pclCompte->xllHNbEnr(kREMPLIR_COMPTE_EN_TETE, kREMPLIR_ACTIFS);
+  CItemData* pclPremier = pclGetNItemData(0);
+  if (pclPremier == nullptr) return;
+  CAny cl;
+  cl.__SetType(kREMPLIR_TYPE_ENTIER_64);
+  cl.pclGetKind()->SetValue(&n);
+  cl.SetFlags(0);
+  CDataAccess::CSection cs(this);
+  pclPremier->xSetValue(vpclGetCurrentRecord(), &cl, 0, 0);
+  if (pclGetTable() != nullptr && pclGetTable()->xllHNbEnr(this, 0x08, 0) > 0)
+    CTableAccess::xHModifie(1, 0);
+  else
+    CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
+}
+
+void CSnapShot::_xReadTableRecord(CItemData* pclParse, int eDirection, u32 nFlags, CXError* pclErreurs) {
+  nFlags |= kLECTURE_CHARGE;
+  i64 llDernierEchec = -1;
+  bool bEchecAvant = false;
+  for (;;) {
+    bool bArret = false;
+    try {
+      m_pclSource->_xCancelOnUserRequest();
+      __xLitSource(pclParse, eDirection, nFlags);
+      return;
+    } catch (const CXError& e) {
+      if (e.nGetUserErrorCode() == kREMPLIR_ANNULE) throw;
+      _AddSubError(pclErreurs, kREMPLIR_ERREUR_COLLECTEE, e, -1);
+      bArret = true;
+    } catch (...) {
+      _CXErrorModule7 cl;
+      cl.SetUserError(&gstMyModuleInfo7, kREMPLIR_LECTURE_INTERNE);
+      QBAddReferenceIE(&cl, kSOURCE, 6);
+      _AddSubError(pclErreurs, kREMPLIR_ERREUR_COLLECTEE, cl, -1);
+      bArret = true;
+    }
+    if (!bArret) return;
+    const i64 llPosition = llRemplirPosition(m_pclSource, pclParse);
+    // Twice at one place: the collected errors stop the fill.
+    if (bEchecAvant && llPosition == llDernierEchec) throw *pclErreurs;
+    if (eDirection == CTable::PARSE_PREMIER) eDirection = CTable::PARSE_SUIVANT;
+    if (eDirection == CTable::PARSE_DERNIER) eDirection = CTable::PARSE_PRECEDENT;
+    llDernierEchec = llPosition;
+    bEchecAvant = true;
+  }
+}
+
+void CSnapShot::_ReportCurrentSourceRecordInSnapShot(CXError* pclErreurs) {
+  // The record is listed with its number when the source has a current
+  // record, and without one when it has none (never dropped).
+  try {
+    _vxReportCurrentSourceRecordInSnapShot();
+  } catch (const CXError& e) {
+    if (bFlag(kF_VERS_DISQUE)) throw;
+    _AddSubError(pclErreurs, kREMPLIR_ERREUR_COLLECTEE, e, llRemplirPosition(m_pclSource, nullptr));
+  } catch (...) {
+    if (bFlag(kF_VERS_DISQUE)) throw;
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, kREMPLIR_AJOUT_INTERNE);
+    QBAddReferenceIE(&cl, kSOURCE, 8);
+    _AddSubError(pclErreurs, kREMPLIR_ERREUR_COLLECTEE, cl, llRemplirPosition(m_pclSource, nullptr));
+  }
+}
+
+void CSnapShot::_vxReportCurrentSourceRecordInSnapShot() {
+  __CopyRecordFromTAToSS();
+  if (m_pclDistinct != nullptr) {
+    __xAddDistinct();
+    return;
+  }
+  CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
+}
+
+void CSnapShot::__CopyRecordFromTAToSS() {
+  CRecord* pclCible = vpclGetCurrentRecord();
+  if (pclCible == nullptr || m_pclSource == nullptr) return;
+  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+    CItemData* pclItemData = pclGetNItemData(i);
+    const CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
+    if (pclItem == nullptr || pclItem->bComposedKey()) continue;
+    CItemData* pclSource = m_pclSource->pclGetItemData(pclItem->pszGetName());
+    if (pclSource == nullptr || pclSource->pclGetItem() == nullptr) continue;
+    const CDataAccess* pclAcces =
+        pclSource->pclGetDataAccess() != nullptr ? pclSource->pclGetDataAccess() : m_pclSource;
+    CRecord* pclRecord = pclAcces->vpclGetCurrentRecord();
+    if (pclRecord == nullptr) continue;
+    const int nDimension = static_cast<int>(pclItem->nGetDimension());
+    const int nDimensionSource = static_cast<int>(pclSource->pclGetItem()->nGetDimension());
+    for (int n = 0; n < nDimension && n < nDimensionSource; ++n)
+      pclItemData->xCopyValueFrom(pclCible, pclSource, pclRecord, static_cast<int>(kREMPLIR_COPIE_VALEUR), n, n);
+    if (nDimension < 1)
+      pclItemData->xCopyValueFrom(pclCible, pclSource, pclRecord, static_cast<int>(kREMPLIR_COPIE_VALEUR), 0, 0);
+  }
+  _vxSaveRecordRouting(pclCible);
+}
+
+void CSnapShot::_xTermFillTable(const std::wstring& sCondition, CItemData* pclParse, u32 nFlags, u64 nDebut,
+                                CSnapshotThread* pclThread) {
+  if (bFlag(kF_BLOQUE_SOURCE) && m_bVerrouSource.load()) _vxUnLockSource();
+  __Flag(kF_REMPLIE, true);
+  if (pclParse != nullptr) _vxTermFill(sCondition, pclParse->pszGetName(), pclThread);
+  if (bFlag(kF_SANS_DOUBLONS) && (nFlags & kLECTURE_SANS_DOUBLONS) == 0 && m_pclTri != nullptr) {
+    if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable()))
+      pclMemoire->xEliminateDuplicates(this, m_pclTri, m_eOrdreTri);
+  }
+  _xTermExecution();
+  m_nDuration = static_cast<u32>(GetTickCount() - static_cast<u32>(nDebut));
+}
+
+}  // namespace vj

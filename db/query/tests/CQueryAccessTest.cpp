@@ -1,0 +1,427 @@
+// The selection node over a real local table: its columns copied from the
+// table's item values, its browse, its routing slot and saved positions
+// (a selection on a selection nests its positions), and its writes: the
+// order of their checks, the record number refused, a modification that
+// writes a source only when one of its columns changed or holds a memo,
+// and the flat transfer record refused when short.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/items/CRecordQB.h"
+#include "db/query/CQueryAccess.h"
+#include "db/query/CRecordedPositionQuery.h"
+#include "db/table/CTable.h"
+#include "db/tables/tests/TableAccesLocaleTest.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/FakeEnumInfoRubrique.h"
+#include "tests/support/FakeFoncSupported.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/files/IXStream.h"
+
+namespace vj::test {
+
+namespace {
+
+// Every column of the table as the SQL library enumerates a SELECT *.
+void FeuilleColonnes(CFakeEnumInfoRubrique* pclEnum, std::initializer_list<const wchar_t*> lst) {
+  for (const wchar_t* psz : lst) {
+    pclEnum->m_tabTous.push_back({L"CLIENT", psz, nullptr, 0});
+    pclEnum->m_tabTous.back().m_sOriginale = psz;
+  }
+}
+
+class FeuilleRequete : public TableAccesLocale {
+ protected:
+  void SetUp() override {
+    TableAccesLocale::SetUp();
+    CTableDesc* pcl = pclDescriptionTest();
+    pcl->__UpdateTabKey();
+    pcl->dwAddRef();
+    Prepare(pcl, L"client");
+    m_nAnne = Ajoute("ANNE");
+    m_nBruno = Ajoute("BRUNO");
+    m_nClaire = Ajoute("CLAIRE");
+    m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, CTableAccess::kOUVERTURE_SANS_FERMER, nullptr);
+    m_pclAcces->xSetQueryParseKey(L"NOM", CDataAccess::kHORDRE_ASCENDANT);
+    m_pclFeuille = new CQueryAccess(L"REQ", L"SELECT * FROM CLIENT", m_pclAcces, nullptr, nullptr);
+    CFakeEnumInfoRubrique clEnum;
+    FeuilleColonnes(&clEnum, {L"NOM", L"COMPTEUR", L"VALEUR"});
+    m_pclFeuille->vxQuery_InitItemData(&clEnum, true);
+  }
+  void TearDown() override {
+    delete m_pclFeuille;
+    m_pclFeuille = nullptr;
+    if (m_pclAcces != nullptr) m_pclTable->xDeleteAllLocks(m_pclAcces, 11);
+    TableAccesLocale::TearDown();
+  }
+  i64 llNumeroSource() const {
+    const CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+    return pcl != nullptr ? pcl->vllGetRecnum() : -2;
+  }
+
+  CQueryAccess* m_pclFeuille = nullptr;
+  i64 m_nAnne = 0, m_nBruno = 0, m_nClaire = 0;
+};
+
+constexpr u64 kFEUILLE_LIRE = CTableAccess::kOPT_LIRE;
+
+i64 llSlotFeuille(const CRecord& cl, u32 nOffset) {
+  i64 ll = 0;
+  std::memcpy(&ll, cl[nOffset], sizeof(ll));
+  return ll;
+}
+
+}  // namespace
+
+TEST_F(FeuilleRequete, TheColumnsAreCopiesOfTheTablesItemValuesAndTheQueryHasItsOwnDescription) {
+  CQueryAccess& cl = *m_pclFeuille;
+  EXPECT_EQ(cl.eGetAccessType(), 9);
+  EXPECT_EQ(cl.eGetSourceType(), 9);
+  EXPECT_EQ(cl.viGetQueryAccess(), static_cast<IDataAccess*>(&cl));
+  EXPECT_TRUE(cl.bMonoTable());
+  EXPECT_TRUE(cl.bSourceAllowsWriting());
+  EXPECT_STREQ(cl.pszGetSQLCode(), L"SELECT * FROM CLIENT");
+  ASSERT_EQ(cl.nGetNumItemData(), 3u);
+  CItemData* pclNom = cl.pclGetItemData(L"nom");
+  ASSERT_NE(pclNom, nullptr);
+  EXPECT_NE(pclNom, m_pclAcces->pclGetItemData(L"NOM"));  // a copy
+  EXPECT_EQ(pclNom->pclGetDataAccess(), m_pclAcces);      // reading in the table's record
+  EXPECT_EQ(pclNom->pclGetOwnerAccess(), &cl);
+  EXPECT_EQ(cl.nGetColumnOffset(1), 10u);
+  EXPECT_EQ(cl.nGetColumnOffset(2), 14u);
+  EXPECT_EQ(cl.nGetTransferSize(), 22u);
+  // The name list names the table's own item value.
+  EXPECT_EQ(cl.pclGetItemDataOfListQuery(L"VALEUR"), m_pclAcces->pclGetItemData(L"VALEUR"));
+  const CTableDesc* pclDesc = cl.pclGetTableDesc();
+  ASSERT_NE(pclDesc, nullptr);
+  EXPECT_EQ(pclDesc->m_eTypeDonnees, 9);
+  EXPECT_EQ(pclDesc->nGetNumItems(), 3);
+  // A lookup by table and item that the node does not answer goes to the
+  // source at level 0 and stops at level 1.
+  EXPECT_EQ(cl.vpclQuery_GetItemData(L"CLIENT", L"COMPTEUR", 0), m_pclAcces->pclGetItemData(L"COMPTEUR"));
+  EXPECT_EQ(cl.vpclQuery_GetItemData(L"CLIENT", L"COMPTEUR", 1), nullptr);
+}
+
+TEST_F(FeuilleRequete, ItBrowsesItsTableAndPutsItBackWhenAStepOfSeveralFindsNothing) {
+  CQueryAccess& cl = *m_pclFeuille;
+  cl.xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE);
+  EXPECT_TRUE(cl.bGetHTrouve());
+  EXPECT_FALSE(cl.bGetHEnDehors());
+  EXPECT_EQ(llNumeroSource(), m_nAnne);
+  cl.xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, kFEUILLE_LIRE);
+  EXPECT_EQ(llNumeroSource(), m_nBruno);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "BRUNO");
+  // Five steps from BRUNO: the second finds nothing, the table comes back.
+  cl.xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 5, kFEUILLE_LIRE);
+  EXPECT_FALSE(cl.bGetHTrouve());
+  EXPECT_TRUE(cl.bGetHEnDehors());
+  EXPECT_EQ(llNumeroSource(), m_nBruno);
+}
+
+TEST_F(FeuilleRequete, TheSQLLibrarysBrowseWalksEveryRecordOfTheTableInKeyOrder) {
+  CQueryAccess& cl = *m_pclFeuille;
+  std::vector<std::string> tab;
+  cl.xParseFirst(nullptr, kFEUILLE_LIRE);
+  while (!cl.bGetHEnDehors()) {
+    tab.push_back(Nom(m_pclAcces->vpclGetCurrentRecord()));
+    cl.xParseNext(nullptr, 1, kFEUILLE_LIRE);
+  }
+  EXPECT_EQ(tab, (std::vector<std::string>{"ANNE", "BRUNO", "CLAIRE"}));
+}
+
+TEST_F(FeuilleRequete, ReadsCountsAndTheAccessesUnderItAreTheTables) {
+  CQueryAccess& cl = *m_pclFeuille;
+  cl.xHLit(m_nBruno, kFEUILLE_LIRE, 0, false);
+  EXPECT_EQ(llNumeroSource(), m_nBruno);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "BRUNO");
+  EXPECT_EQ(cl.xllHNbEnr(0, 0), 0);  // counted by a browse
+  std::vector<CDataAccess*> tab;
+  EXPECT_FALSE(cl.vbInitCommonDataAccess(&tab));
+  EXPECT_EQ(tab, (std::vector<CDataAccess*>{m_pclAcces}));
+}
+
+TEST_F(FeuilleRequete, TheRoutingSlotHoldsTheTablesRecordNumberAndReadingItBackPutsTheTableOnIt) {
+  CQueryAccess& cl = *m_pclFeuille;
+  cl.xInitRouting();
+  EXPECT_EQ(CQuery::s_nRoutingSize(&cl), 8u);
+  CQuery::s_SetRoutingOffset(&cl, 4);
+  EXPECT_EQ(m_pclAcces->nGetRecordRoutingOffset(), 4u);
+  cl.xHLitxxx(nullptr, CTable::PARSE_DERNIER, 1, kFEUILLE_LIRE);
+  ASSERT_EQ(llNumeroSource(), m_nClaire);
+  CRecordQB clResultat(16, 0, 0);
+  std::memset(clResultat[0], 0xEE, 16);
+  cl.SerializeRouting(&clResultat);
+  std::vector<u8> tabAttendu(16, 0xEE);
+  for (int i = 0; i < 8; ++i) tabAttendu[4 + i] = static_cast<u8>(static_cast<u64>(m_nClaire) >> (8 * i));
+  EXPECT_EQ(std::vector<u8>(clResultat[0], clResultat[0] + 16), tabAttendu);
+
+  CRecordQB clNouveau(16, 0, 0);
+  std::memset(clNouveau[0], 0, 16);
+  cl.SerializeRoutingNewRecord(&clNouveau);
+  EXPECT_EQ(llSlotFeuille(clNouveau, 4), -1);
+
+  cl.xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE);
+  ASSERT_EQ(llNumeroSource(), m_nAnne);
+  cl.DeserializeRouting(&clResultat);
+  EXPECT_EQ(llNumeroSource(), m_nClaire);
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  // The record the slot names is the one the table then reads.
+  m_pclAcces->xHLit(llNumeroSource(), 0, 0, false);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "CLAIRE");
+}
+
+TEST_F(FeuilleRequete, ASelectionOnASelectionNestsItsPositionsAndGoesBackToThem) {
+  auto* pclHaut = new CQueryAccess(L"REQ2", L"SELECT * FROM REQ", m_pclFeuille, nullptr, nullptr);
+  CFakeEnumInfoRubrique clEnum;
+  clEnum.m_tabTous.push_back({nullptr, L"NOM", nullptr, 0});
+  clEnum.m_tabTous.back().m_sOriginale = L"NOM";
+  pclHaut->vxQuery_InitItemData(&clEnum, true);
+  pclHaut->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE);
+  pclHaut->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, kFEUILLE_LIRE);
+  ASSERT_EQ(llNumeroSource(), m_nBruno);
+  CRecordedPosition* pclPos = pclHaut->xpclHSauvePosition(nullptr, 0);
+  ASSERT_NE(pclPos, nullptr);
+  auto* pclQ = dynamic_cast<CRecordedPositionQuery*>(pclPos);
+  ASSERT_NE(pclQ, nullptr);
+  auto* pclQInterne = dynamic_cast<CRecordedPositionQuery*>(pclQ->pclGetInner());
+  ASSERT_NE(pclQInterne, nullptr);
+  ASSERT_NE(dynamic_cast<CLastItem*>(pclQInterne->pclGetInner()), nullptr);
+
+  // 28, base, 28, base, the table's position from its own kind byte.
+  const FakeFoncSupported clPeer;
+  CVJBuffer clBuf(0, 100);
+  ASSERT_TRUE(pclPos->bSerializeCS(&clBuf, &clPeer, 0));
+  const std::vector<u8> tab(clBuf.pGetBuffer(), clBuf.pGetBuffer() + clBuf.dwGetSize());
+  ASSERT_GT(tab.size(), 109u);
+  constexpr std::size_t kBase = 53;  // the base part with its valid byte
+  EXPECT_EQ(tab[0], CRecordedPositionQuery::kGENRE_CS);
+  EXPECT_EQ(tab[1 + kBase], CRecordedPositionQuery::kGENRE_CS);
+  const u8 byTable = tab[2 + 2 * kBase];
+  EXPECT_TRUE(byTable == CLastItem::kGENRE_CS || byTable == CLastItemKeyBTree::kGENRE_CS) << int(byTable);
+  clBuf.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CObjetLu clLu = CSerialiseClientServeur::pclDeserializeObjectCS(&clBuf, &clPeer, CRecordedPosition::kLIT_IDS_BRUTS,
+                                                                  nullptr);
+  auto* pclRelu = dynamic_cast<CRecordedPositionQuery*>(clLu.pclGetObject());
+  ASSERT_NE(pclRelu, nullptr);
+  auto* pclReluInterne = dynamic_cast<CRecordedPositionQuery*>(pclRelu->pclGetInner());
+  ASSERT_NE(pclReluInterne, nullptr);
+  EXPECT_NE(dynamic_cast<CLastItem*>(pclReluInterne->pclGetInner()), nullptr);
+
+  pclHaut->xHLitxxx(nullptr, CTable::PARSE_DERNIER, 1, kFEUILLE_LIRE);
+  ASSERT_EQ(llNumeroSource(), m_nClaire);
+  pclHaut->xHRetourPosition(pclPos, 0);
+  pclHaut->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, kFEUILLE_LIRE);
+  EXPECT_EQ(llNumeroSource(), m_nClaire);  // the step after BRUNO
+  pclHaut->xHLiberePosition(pclPos);
+  pclPos->dwRelease();
+  delete pclHaut;
+}
+
+TEST_F(FeuilleRequete, AModificationThroughTheQueryWritesTheChangedTableRecord) {
+  CQueryAccess& cl = *m_pclFeuille;
+  cl.xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE);
+  ASSERT_EQ(llNumeroSource(), m_nAnne);
+  std::memcpy((*m_pclAcces->vpclGetCurrentRecord())[0], "AGATHE", 7);
+  cl.xHModifie(0, 0, nullptr);
+  EXPECT_EQ(NomLu(m_nAnne), "AGATHE");
+}
+
+TEST_F(FeuilleRequete, AddsDeletesCrossOutsAndWritesThroughTheQueryReachTheTable) {
+  CQueryAccess& cl = *m_pclFeuille;
+  CRecord* pclRec = m_pclAcces->vpclGetCurrentRecord();
+  std::memset((*pclRec)[0], 0, pclRec->nGetDataSize());
+  std::memcpy((*pclRec)[0], "DAVID", 5);
+  cl.xHAjoute(0, nullptr, nullptr);
+  const i64 nDavid = llNumeroSource();
+  EXPECT_NE(nDavid, m_nClaire);
+  EXPECT_EQ(NomLu(nDavid), "DAVID");
+  // The reset of the query's record resets the table's.
+  m_pclAcces->ClearNewRecordMark();
+  cl.vxHRAZ(L"*", 0, nullptr);
+  EXPECT_TRUE(m_pclAcces->bNewRecord());
+  cl.xHSupprime(m_nAnne, 0, nullptr);
+  EXPECT_EQ(m_pclEcrivain->xeHEtat(m_nAnne, 0), CRecord::ETAT_SUPPRIME);
+  cl.xHRaye(m_nBruno, 0, nullptr);
+  EXPECT_EQ(m_pclEcrivain->xeHEtat(m_nBruno, 0), CRecord::ETAT_BARRE);
+  cl.xHLit(m_nClaire, kFEUILLE_LIRE, 0, false);
+  std::memcpy((*m_pclAcces->vpclGetCurrentRecord())[0], "CLARA\0", 7);
+  cl.xHEcrit(m_nClaire, 0);
+  EXPECT_EQ(NomLu(m_nClaire), "CLARA");
+}
+
+TEST_F(FeuilleRequete, TheWritesCheckTheirNumberOneTableAndTheRightToWriteInThatOrder) {
+  EXPECT_EQ(stErreurDe([&] { m_pclFeuille->xHModifie(7, 0, nullptr); }).nCode, 71710u);
+  // A selection over several tables: not on one table before anything else.
+  CQuery clProduit(L"CARTESIAN", nullptr, nullptr);
+  CQueryAccess clPlusieurs(L"REQ3", nullptr, &clProduit, nullptr, nullptr);
+  for (auto fn : {+[](CQueryAccess* p) { p->xHAjoute(0, nullptr, nullptr); },
+                  +[](CQueryAccess* p) { p->xHSupprime(1, 0, nullptr); },
+                  +[](CQueryAccess* p) { p->xHEcrit(1, 0); },
+                  +[](CQueryAccess* p) { p->xHRaye(1, 0, nullptr); }}) {
+    const STErreurDe st = stErreurDe([&] { fn(&clPlusieurs); });
+    EXPECT_EQ(st.nCode, 71707u);
+    EXPECT_NE(st.sMessage.find(L"REQ3"), std::wstring::npos) << st.sMessage;
+  }
+  // One table that refuses writing.
+  class CUneTable final : public CQuery {
+   public:
+    bool bMonoTable() const override { return true; }
+  } clUne;
+  CQueryAccess clRefus(L"REQ4", nullptr, &clUne, nullptr, nullptr);
+  EXPECT_EQ(stErreurDe([&] { clRefus.xHAjoute(0, nullptr, nullptr); }).nCode, 71705u);
+  EXPECT_EQ(stErreurDe([&] { clRefus.xHModifie(0, 0, nullptr); }).nCode, 71705u);
+  clRefus._vTerminate();
+  clPlusieurs._vTerminate();
+}
+
+TEST_F(FeuilleRequete, AComputedColumnCannotBeModifiedThroughASnapshotOfTheQuery) {
+  CQueryAccess::TabGroupes tab;
+  for (u32 i = 0; i < m_pclFeuille->nGetNumItemData(); ++i)
+    m_pclFeuille->xQuery_xFillModifiedItemData(&tab, m_pclFeuille->pclGetNItemData(i));
+  // One source access: one group holding the three pairs.
+  ASSERT_EQ(tab.size(), 1u);
+  EXPECT_EQ(tab[0]->pclSource, m_pclAcces);
+  EXPECT_EQ(tab[0]->tabSource.size(), 3u);
+  EXPECT_EQ(tab[0]->tabSource[2], m_pclAcces->pclGetItemData(L"VALEUR"));
+  EXPECT_EQ(tab[0]->tabColonnes[2], m_pclFeuille->pclGetItemData(L"VALEUR"));
+  m_pclFeuille->xQuery_xModificationAllowed(tab);
+  m_pclFeuille->pclGetItemData(L"COMPTEUR")->pclGetItem()->m_sExpression = L"VALEUR+1";
+  const STErreurDe st = stErreurDe([&] { m_pclFeuille->xQuery_xModificationAllowed(tab); });
+  EXPECT_EQ(st.nCode, 71709u);
+  EXPECT_NE(st.sMessage.find(L"COMPTEUR"), std::wstring::npos) << st.sMessage;
+  EXPECT_NE(st.sMessage.find(L"CLIENT"), std::wstring::npos) << st.sMessage;
+}
+
+TEST_F(FeuilleRequete, TheFlatTransferRecordHoldsTheColumnsAtTheirOffsetsTextsAsWideCharacters) {
+  CQueryAccess& cl = *m_pclFeuille;
+  cl.xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE);
+  CRecord* pclRec = m_pclAcces->vpclGetCurrentRecord();
+  const i32 nCompteur = 0x01020304;
+  std::memcpy((*pclRec)[10], &nCompteur, 4);
+  std::vector<u8> tab(22, 0xEE);
+  cl.xUpdateRecordFromVJQB(tab.data(), 22);
+  // NOM: as many wide characters as its 10 bytes hold, then zeros.
+  std::vector<u8> tabNom(10, 0);
+  const wchar_t szNom[] = L"AN";
+  std::memcpy(tabNom.data(), szNom, 2 * sizeof(wchar_t));
+  EXPECT_EQ(std::vector<u8>(tab.begin(), tab.begin() + 10), tabNom);
+  EXPECT_EQ(std::vector<u8>(tab.begin() + 10, tab.begin() + 14), (std::vector<u8>{4, 3, 2, 1}));
+  EXPECT_EQ(std::vector<u8>(tab.begin() + 14, tab.end()), std::vector<u8>(8, 0));
+  // Back into the table's record.
+  const wchar_t szAutre[] = L"ZO";
+  std::memcpy(tab.data(), szAutre, 2 * sizeof(wchar_t));
+  tab[10] = 9;
+  cl.xUpdateRecordToVJQB(tab.data(), 22);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>((*pclRec)[0]), 3), std::string("ZO\0", 3));
+  i32 n = 0;
+  std::memcpy(&n, (*pclRec)[10], 4);
+  EXPECT_EQ(n, 0x01020309);
+}
+
+TEST_F(FeuilleRequete, AShortTransferBufferIsRefusedWithItsLengthAndTheTransferSize) {
+  m_pclFeuille->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE);
+  std::vector<u8> tab(22, 0xEE);
+  for (int nSens = 0; nSens < 2; ++nSens) {
+    const STErreurDe st = stErreurDe([&] {
+      if (nSens == 0)
+        m_pclFeuille->xUpdateRecordFromVJQB(tab.data(), 21);
+      else
+        m_pclFeuille->xUpdateRecordToVJQB(tab.data(), 21);
+    });
+    EXPECT_EQ(st.nCode, 71801u);
+    EXPECT_NE(st.sMessage.find(L"21"), std::wstring::npos) << st.sMessage;
+    EXPECT_NE(st.sMessage.find(L"22"), std::wstring::npos) << st.sMessage;
+  }
+  EXPECT_EQ(tab, std::vector<u8>(22, 0xEE));
+}
+
+namespace {
+
+// A source that counts its modifications, with a text item and, when
+// asked, a memo item; its record as read and its current record.
+class CFeuilleSourceComptee final : public CDataAccess {
+ public:
+  explicit CFeuilleSourceComptee(bool bMemo) : CDataAccess(L"CLIENT", nullptr, nullptr) {
+    m_pclDesc = new CTableDesc();
+    m_pclDesc->dwAddRef();
+    m_pclDesc->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+    if (bMemo) {
+      CItem* pcl = m_pclDesc->pclAddItem(new CItem(L"NOTE", CItem::TYPE_MEMO_TEXTE, 8));
+      pcl->m_nOffset = 10;
+    }
+    xAddItemDatasToDataAccess(m_pclDesc);
+    for (CRecord** pp : {&m_pclCourant, &m_pclLu}) {
+      *pp = new CRecordQB(18, 0, 0);
+      (*pp)->dwAddRef();
+      std::memset((**pp)[0], 0, 18);
+      std::memcpy((**pp)[0], "ANNE", 4);
+      (*pp)->m_llNumero = 1;
+    }
+    SetCurrentRecord(m_pclCourant);
+    SetOriginalRecord(m_pclLu);
+  }
+  ~CFeuilleSourceComptee() override {
+    _vTerminate();
+    SetCurrentRecord(nullptr);
+    SetOriginalRecord(nullptr);
+    m_pclCourant->dwRelease();
+    m_pclLu->dwRelease();
+    m_pclDesc->dwRelease();
+  }
+  bool vbNeedOpen(int, bool) const override { return false; }
+  void vxHModifie(i64, u64 nOptions) override {
+    ++m_nModifications;
+    m_nOptions = nOptions;
+    if (m_bEchec) throw std::runtime_error("modification");
+  }
+  void vxSaveCurrentRecordAndPosition() override { ++m_nSauvegardes; }
+  void vxRestoreRecordAndPosition() override { ++m_nRestaurations; }
+
+  CTableDesc* m_pclDesc;
+  CRecord* m_pclCourant = nullptr;
+  CRecord* m_pclLu = nullptr;
+  int m_nModifications = 0;
+  u64 m_nOptions = 0;
+  bool m_bEchec = false;
+  int m_nSauvegardes = 0;
+  int m_nRestaurations = 0;
+};
+
+}  // namespace
+
+TEST(FeuilleModification, NothingChangedWritesNothingAMemoColumnAlwaysWrites) {
+  for (bool bMemo : {false, true}) {
+    CFeuilleSourceComptee clSource(bMemo);
+    CQueryAccess clFeuille(L"REQ", nullptr, &clSource, nullptr, nullptr);
+    CFakeEnumInfoRubrique clEnum;
+    FeuilleColonnes(&clEnum, {L"NOM"});
+    if (bMemo) FeuilleColonnes(&clEnum, {L"NOTE"});
+    clFeuille.vxQuery_InitItemData(&clEnum, true);
+    ASSERT_EQ(clFeuille.nGetNumItemData(), bMemo ? 2u : 1u);
+    clFeuille.xHModifie(0, 0, nullptr);
+    EXPECT_EQ(clSource.m_nModifications, bMemo ? 1 : 0) << bMemo;
+    // A changed column writes its source once, as a modification of the
+    // current record.
+    std::memcpy((*clSource.m_pclCourant)[0], "AGATHE", 6);
+    clFeuille.xHModifie(0, 0, nullptr);
+    EXPECT_EQ(clSource.m_nModifications, bMemo ? 2 : 1) << bMemo;
+    EXPECT_EQ(clSource.m_nOptions, CQueryAccess::kMODIFICATION_SOURCE);
+    // A failed write puts the source back where it stood, and goes on.
+    EXPECT_EQ(clSource.m_nRestaurations, 0);
+    clSource.m_bEchec = true;
+    EXPECT_THROW(clFeuille.xHModifie(0, 0, nullptr), std::runtime_error);
+    EXPECT_EQ(clSource.m_nSauvegardes, 3);
+    EXPECT_EQ(clSource.m_nRestaurations, 1);
+    clFeuille._vTerminate();
+  }
+}
+
+}  // namespace vj::test

@@ -1,0 +1,128 @@
+// The description a view's factory builds from its source and item list:
+// the order of the items (a composite key after its components), the
+// routing zone, the keys every ordinary item becomes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/items/CItem.h"
+#include "db/query/CSnapShotFactory.h"
+#include "db/tables/CTableDesc.h"
+#include "tests/support/ErreurDe.h"
+
+namespace vj::test {
+
+namespace {
+
+// A data access whose records carry no routing.
+class CAccesSansRoutage final : public CDataAccess {
+ public:
+  using CDataAccess::CDataAccess;
+  void xInitRouting() override {}
+};
+
+// A source of A (text 4), B (number 4), Name (text 10), M (text memo) and
+// Key2, a composite key of A and B.
+struct CSourceFabrique {
+  explicit CSourceFabrique(const wchar_t* pszNom = L"T1") : cl(pszNom, nullptr, nullptr) {
+    auto* pclDesc = new CTableDesc();
+    pclDesc->m_sNomLogique = pszNom;
+    CItem* pclA = pclDesc->pclAddItem(new CItem(L"A", CItem::TYPE_TEXTE, 4));
+    CItem* pclB = pclDesc->pclAddItem(new CItem(L"B", 4, 4));
+    pclDesc->pclAddItem(new CItem(L"Name", CItem::TYPE_TEXTE, 10));
+    pclDesc->pclAddItem(new CItem(L"M", CItem::TYPE_MEMO_TEXTE, 8));
+    auto* pclK = new CItem(L"Key2", CItem::TYPE_BINAIRE, 8);
+    pclK->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+    pclK->SetComponent(0, pclA, 0);
+    pclK->SetComponent(1, pclB, 0);
+    pclK->m_wTypeKL = 28;
+    pclK->bCorrectSize();
+    pclDesc->pclAddItem(pclK);
+    pclDesc->ReComputeRecordSize();
+    pclDesc->__UpdateTabKey();
+    pclDesc->__UpdateTabMemo();
+    cl.SetTableDesc(pclDesc);
+    cl.xAddItemDatasToDataAccess(pclDesc);
+    cl.AddTMRef();  // the test's own
+  }
+  CAccesSansRoutage cl;
+};
+
+std::vector<std::wstring> tabNomsFabrique(const CTableDesc* pcl) {
+  std::vector<std::wstring> tab;
+  for (const CItem* pclItem : pcl->tabGetItems()) tab.push_back(pclItem->pszGetName());
+  return tab;
+}
+
+}  // namespace
+
+TEST(SnapShotFactory, ACompositeKeyComesAfterItsComponentsTheListDoesNotName) {
+  CSourceFabrique st;
+  CSnapShotFactory cl;
+  const CTableDesc* pcl = cl.xpclInitSSTableDesc(L"VUE", &st.cl, L"Key2, Name", 1);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(tabNomsFabrique(pcl), (std::vector<std::wstring>{L"A", L"B", L"Name", L"Key2"}));
+  const CItem* pclKey2 = pcl->pclGetItem(L"Key2");
+  ASSERT_EQ(pclKey2->nGetNumComponents(), 2);
+  EXPECT_EQ(pclKey2->piGetComponent(0), pcl->pclGetItem(L"A"));
+  EXPECT_EQ(pclKey2->piGetComponent(1), pcl->pclGetItem(L"B"));
+  EXPECT_EQ(pcl->m_sNomLogique, L"VUE");
+}
+
+TEST(SnapShotFactory, EveryItemOfTheSourceForAStarAndTheFirstAtOffsetZeroInMode1) {
+  CSourceFabrique st;
+  CSnapShotFactory cl;
+  const CTableDesc* pcl = cl.xpclInitSSTableDesc(L"VUE", &st.cl, L"*", 1);
+  EXPECT_EQ(tabNomsFabrique(pcl), (std::vector<std::wstring>{L"A", L"B", L"Name", L"M", L"Key2"}));
+  EXPECT_EQ(pcl->pclGetItem(L"A")->m_nOffset, 0u);
+  EXPECT_EQ(pcl->pclGetItem(L"B")->m_nOffset, 4u);
+  EXPECT_EQ(pcl->pclGetItem(L"Name")->m_nOffset, 8u);
+}
+
+TEST(SnapShotFactory, AMemoStaysNoKeyAndEveryOtherPlainItemBecomesAnAscendingKeyWithDuplicates) {
+  CSourceFabrique st;
+  CSnapShotFactory cl;
+  const CTableDesc* pcl = cl.xpclInitSSTableDesc(L"VUE", &st.cl, L"", 1);
+  EXPECT_LT(pcl->pclGetItem(L"M")->m_wCle, 0x1000);
+  for (const wchar_t* psz : {L"A", L"B", L"Name"}) {
+    const u16 w = pcl->pclGetItem(psz)->m_wCle;
+    EXPECT_EQ(w & (CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT | CItem::kCLE_UNIQUE),
+              CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT)
+        << std::string(psz, psz + wcslen(psz));
+  }
+}
+
+TEST(SnapShotFactory, BadListsAreRefusedWithTheirErrors) {
+  const struct {
+    const wchar_t* pszListe;
+    unsigned int nErreur;
+  } tabCas[] = {{L"Nothing", 71905}, {L"*, Name", 72301}};
+  for (const auto& c : tabCas) {
+    CSourceFabrique st;
+    CSnapShotFactory cl;
+    EXPECT_EQ(stErreurDe([&] { (void)cl.xpclInitSSTableDesc(L"VUE", &st.cl, c.pszListe, 1); }).nCode, c.nErreur);
+    EXPECT_EQ(cl.pclGetTableDesc(), nullptr);
+  }
+}
+
+TEST(SnapShotFactory, AJoinKeepsTheFirstSourcesNamesAndNamesTheSecondsAfterItsSource) {
+  CSourceFabrique st1(L"T1");
+  CSourceFabrique st2(L"T2");
+  CSnapShotFactoryJoin cl;
+  const CTableDesc* pcl = nullptr;
+  const STErreurDe st = stErreurDe([&] { pcl = cl.xpclInitJoinTableDesc(L"VUE", &st1.cl, &st2.cl, L"A", L"A"); });
+  ASSERT_FALSE(st.bLevee) << st.nCode;
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(tabNomsFabrique(pcl), (std::vector<std::wstring>{L"A", L"B", L"Name", L"M", L"Key2", L"T2_B", L"T2_Name",
+                                                             L"T2_M", L"T2_Key2"}));
+  EXPECT_EQ(pcl->pclGetItem(L"T1_Name"), pcl->pclGetItem(L"Name"));
+  EXPECT_EQ(pcl->pclGetItem(L"T2_Name")->m_sNom, L"T2_Name");
+  EXPECT_TRUE(pcl->pclGetItem(L"T2_Name")->m_sGUID.empty());
+  // The second join item is the first's.
+  EXPECT_EQ(pcl->pclGetItem(L"T2_A"), pcl->pclGetItem(L"A"));
+  EXPECT_EQ(pcl->pclGetItem(L"T2_B")->m_nOffset, pcl->pclGetItem(L"T2_Name")->m_nOffset - 4);
+}
+
+}  // namespace vj::test

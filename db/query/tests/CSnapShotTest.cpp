@@ -1,0 +1,825 @@
+// Views: the routing their records keep of a selection on a table, their
+// browse by record number, fills on the calling thread (the records that
+// cannot be read or added listed under 71910), fills on a pool worker read
+// while they run (waits for records, for the end, errors behind 8702), and
+// the fill's filter and lock on the source.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "db/items/CLastItem.h"
+#include "db/items/CRecordGeneric.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
+#include "db/query/CQuery.h"
+#include "db/query/CQueryAccess.h"
+#include "db/query/CSnapShot.h"
+#include "db/table/tests/TableMemoireTest.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/FakeEnumInfoRubrique.h"
+#include "util/containers/CHashTableBounce.h"
+
+namespace vj::test {
+
+namespace {
+
+constexpr u32 kVUE_ROUTAGE = 8;  // one table leaf: one record number
+constexpr u16 kVUE_ENTIER_8 = 5;   // storage of an 8-byte integer
+
+// A selection on one table access, as the selections of the query trees
+// are: its columns are the leaf's own item values, it forwards the browse
+// and the routing to its leaf. Hooks let a test fail or hold a read: before
+// the leaf moves (with the count of reads so far) and after (with the
+// record the leaf stands on).
+class CSelectionVueTest final : public CQuery {
+ public:
+  explicit CSelectionVueTest(CTableAccess* pclFeuille) : CQuery(L"SEL", nullptr, nullptr), m_pclFeuille(pclFeuille) {
+    for (u32 i = 0; i < pclFeuille->nGetNumItemData(); ++i) _vxAddItemData(pclFeuille->pclGetNItemData(i));
+  }
+  ~CSelectionVueTest() override {
+    CQuery::_vTerminate();
+    delete m_pclFeuille;
+  }
+  int eGetAccessType() const override { return 9; }
+  void xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* pst, bool b) override {
+    if (m_fnAvant) m_fnAvant(m_nLectures);
+    ++m_nLectures;
+    CQuery::s_xParseTable(m_pclFeuille, eDirection, nNombre, nOptions, pst, b);
+    SetHTrouve(m_pclFeuille->bGetHTrouve());
+    SetHEnDehors(m_pclFeuille->bGetHEnDehors());
+    const CRecord* pcl = m_pclFeuille->vpclGetCurrentRecord();
+    if (m_fnApres && bGetHTrouve() && pcl != nullptr) m_fnApres(pcl->vllGetRecnum());
+  }
+  void xInitRouting() override { m_pclFeuille->xInitRouting(); }
+  void SerializeRouting(CRecord* pcl) override { m_pclFeuille->SerializeRouting(pcl); }
+  void SerializeRoutingNewRecord(CRecord* pcl) override { m_pclFeuille->SerializeRoutingNewRecord(pcl); }
+  void DeserializeRouting(const CRecord* pcl) override { m_pclFeuille->DeserializeRouting(pcl); }
+  u32 vnGetRecordRoutingSize() const override { return s_nRoutingSize(m_pclFeuille); }
+  u32 vnGetRecordRoutingOffset() const override { return s_nRoutingOffset(m_pclFeuille); }
+  void vSetRecordRoutingOffset(u32 n) override { s_SetRoutingOffset(m_pclFeuille, n); }
+
+  CTableAccess* m_pclFeuille;
+  std::function<void(int)> m_fnAvant;
+  std::function<void(i64)> m_fnApres;
+  int m_nLectures = 0;
+};
+
+// A door a worker waits at until the test opens it; the test knows when
+// the worker has come to it.
+class CPorteVue {
+ public:
+  void Attend() {
+    std::unique_lock<std::mutex> verrou(m_mutex);
+    m_bArrive = true;
+    m_cv.notify_all();
+    m_cv.wait(verrou, [this] { return m_bOuverte; });
+  }
+  void AttendArrivee() {
+    std::unique_lock<std::mutex> verrou(m_mutex);
+    m_cv.wait(verrou, [this] { return m_bArrive; });
+  }
+  void Ouvre() {
+    const std::lock_guard<std::mutex> verrou(m_mutex);
+    m_bOuverte = true;
+    m_cv.notify_all();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  bool m_bArrive = false;
+  bool m_bOuverte = false;
+};
+
+// A view whose source takes a lock and tells when it is given back.
+class CVueVerrouTest final : public CSnapShot {
+ public:
+  using CSnapShot::CSnapShot;
+  ~CVueVerrouTest() override { CSnapShot::_vTerminate(); }
+  void _vxLockSource() override {
+    m_bVerrouSource.store(true);
+    m_nVerrous += 1;
+  }
+  void _vxUnLockSource() override {
+    m_bVerrouSource.store(false);
+    m_nDeverrous += 1;
+  }
+  int m_nVerrous = 0;
+  int m_nDeverrous = 0;
+};
+
+// A table access whose condition filter, which the SQL library would
+// plan, is the range C to D of its key NOM.
+class CAccesConditionTest final : public CTableAccess {
+ public:
+  using CTableAccess::CTableAccess;
+  using CTableAccess::xpzHFiltre;
+  std::wstring xpzHFiltre(const wchar_t* pszCondition, int /*nOptions*/) override {
+    m_sCondition = pszCondition;
+    return xpzHFiltre(L"NOM", "C", 1, true, "D", 1, true, L"", 0);
+  }
+  std::wstring m_sCondition;
+};
+
+// A table access whose browse steps a test may hold (with the count of
+// steps so far).
+class CAccesPorteTest final : public CTableAccess {
+ public:
+  using CTableAccess::CTableAccess;
+  void xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions) override {
+    if (m_fnAvant) m_fnAvant(m_nLectures);
+    ++m_nLectures;
+    CTableAccess::xHLitxxx(pszCle, eDirection, nNombre, nOptions);
+  }
+  std::function<void(int)> m_fnAvant;
+  std::atomic<int> m_nLectures{0};
+};
+
+[[noreturn]] void LeveErreurVue(unsigned int n) {
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, n);
+  throw cl;
+}
+
+// The views of these tests: the source's items after the routing zone,
+// on a memory table of their own; the source a table access or a
+// selection on it over the fixture's table.
+class Vues : public TableMemoire {
+ protected:
+  void SetUp() override {
+    TableMemoire::SetUp();
+    gpclQBManager = &m_clManager;
+    for (int i = 1; i <= 5; ++i) Ajoute(std::string(1, static_cast<char>('A' + i - 1)).c_str(), i);
+  }
+  void TearDown() override {
+    m_pclVue.reset();
+    if (m_pclTableVue != nullptr) m_pclTableVue->dwReleaseQBManager(0);
+    if (m_pclSource != nullptr) m_pclSource->dwTMRelease();
+    m_pclTableDetenue.reset();
+    gpclQBManager = nullptr;
+    TableMemoire::TearDown();
+  }
+  // The view's table: the source's items, moved behind the routing zone;
+  // NOM a unique key when asked.
+  CTableMemory* pclTableVue(bool bNomUnique) {
+    auto* pclDesc = new CTableDesc();
+    pclDesc->m_sNomLogique = L"VUE";
+    pclDesc->m_eTypeDonnees = CTableMemory::kDATATYPE;
+    // A count-only view's number comes first.
+    if (m_bVueCompte) pclDesc->pclAddItem(new CItem(L"NB", kVUE_ENTIER_8, 8));
+    for (const CItem* pcl : m_pclTable->pclGetTableDesc()->tabGetItems()) {
+      if (m_bVueNomSeul && pcl->m_sNom != L"NOM") continue;
+      CItem* pclCopie = pclDesc->pclAddItem(new CItem(pcl->pszGetName(), pcl->m_nType, pcl->m_nTaille));
+      pclCopie->m_bCle = pcl->m_bCle;
+      pclCopie->m_wCle = pcl->m_wCle;
+      pclCopie->m_nTailleCle = pcl->m_nTailleCle;
+    }
+    if (bNomUnique) pclDesc->pclGetItem(L"NOM")->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
+    pclDesc->ReComputeRecordSize();
+    for (CItem* pcl : pclDesc->tabGetItems()) pcl->m_nOffset += kVUE_ROUTAGE;
+    pclDesc->SetDiskRecordSize(pclDesc->nGetDiskRecordSize() + kVUE_ROUTAGE);
+    pclDesc->__UpdateTabKey();
+    pclDesc->__UpdateTabMemo();
+    auto* pclTable = new CTableMemory(L"VUE", 3);
+    pclTable->_AddRefQBManager(0);
+    pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    return pclTable;
+  }
+  // A view over a source (the test's reference handed over), filled on
+  // the calling thread or on a worker.
+  template <class T = CSnapShot>
+  T* pclNouvelleVue(CDataAccess* pclSource, bool bThread, bool bNomUnique = false) {
+    m_pclTableVue = pclTableVue(bNomUnique);
+    auto* pcl = new T(L"VUE", nullptr, nullptr, 0);
+    pcl->vxConstructor(m_pclTableVue, 1);
+    m_pclVue.reset(pcl);
+    pcl->SetFlag(CSnapShot::kF_REMPLIR_THREAD, bThread);
+    pcl->vSetSourceDataAccess(pclSource);
+    // What the factories do: the source's records routed from offset 0.
+    pcl->xInitRouting();
+    CQuery::s_SetRoutingOffset(pclSource, 0);
+    m_pclSource = pclSource;
+    pclSource->AddTMRef();  // the test's own
+    return pcl;
+  }
+  CSelectionVueTest* pclSelection() { return new CSelectionVueTest(pclAcces()); }
+  // NB of the count-only view's records.
+  std::vector<i64> tabNombresVue() const {
+    std::vector<i64> tab;
+    const u32 nOffset = m_pclTableVue->pclGetTableDesc()->pclGetItem(L"NB")->m_nOffset;
+    for (i64 n = 1; n <= m_pclTableVue->llGetRecordCount(); ++n) {
+      i64 v = 0;
+      std::memcpy(&v, (*m_pclTableVue->pclGetRecord(n))[nOffset], 8);
+      tab.push_back(v);
+    }
+    return tab;
+  }
+  // NOM of a view record.
+  std::string NomVue(i64 n) const {
+    const CRecord* pcl = m_pclTableVue->pclGetRecord(n);
+    const char* p = reinterpret_cast<const char*>((*pcl)[m_pclTableVue->pclGetTableDesc()->pclGetItem(L"NOM")->m_nOffset]);
+    return std::string(p, strnlen(p, 10));
+  }
+  std::vector<std::string> tabNomsVue() const {
+    std::vector<std::string> tab;
+    for (i64 n = 1; n <= m_pclTableVue->llGetRecordCount(); ++n) tab.push_back(NomVue(n));
+    return tab;
+  }
+  static i64 llNumeroSous(const CXError& cl, int i) {
+    const CXError* pcl = cl.pclGetSubError(i);
+    i64 ll = -1;
+    const void* p = &ll;
+    if (pcl == nullptr || !pcl->bGetInfo(CXError::EIT_RECNUM, &p)) return -1;
+    return ll;
+  }
+
+  CQBManager m_clManager;
+  bool m_bVueCompte = false;
+  bool m_bVueNomSeul = false;  // the view's one item is NOM
+  std::unique_ptr<CTableAccess> m_pclTableDetenue;  // a selection's table, which the selection does not own
+  CTableMemory* m_pclTableVue = nullptr;
+  std::unique_ptr<CSnapShot> m_pclVue;
+  CDataAccess* m_pclSource = nullptr;
+};
+
+}  // namespace
+
+// ---- Routing.
+
+TEST_F(Vues, ARecordOfASelectionOnATableKeepsTheTableRecordNumberAtTheOffsetGivenToTheRoot) {
+  CSelectionVueTest* pclSel = pclSelection();
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, false);
+  EXPECT_EQ(pclVue->nGetRecordRoutingSizeFromSource(), kVUE_ROUTAGE);
+  EXPECT_EQ(pclVue->nGetRecordRoutingOffsetFromSource(), 0u);
+  // Record 4 of the table turns into 300 to show the bytes.
+  ASSERT_TRUE(pclSel->m_pclFeuille->vxbHLit(4, 0, 0, false));
+  pclSel->m_pclFeuille->vpclGetCurrentRecord()->m_llNumero = 0x0102030405060708LL;
+  auto* pclRecord = dynamic_cast<CRecordGeneric*>(pclVue->vpclGetCurrentRecord());
+  ASSERT_NE(pclRecord, nullptr);
+  std::memset((*pclRecord)[0], 0xEE, kVUE_ROUTAGE);
+  pclVue->_vxSaveRecordRouting(pclRecord);
+  const u8 tabAttendu[kVUE_ROUTAGE] = {8, 7, 6, 5, 4, 3, 2, 1};
+  EXPECT_EQ(std::memcmp((*pclRecord)[0], tabAttendu, kVUE_ROUTAGE), 0);
+  EXPECT_EQ(pclRecord->vllGetOriginalRecNum(), -1);  // a selection has no record of its own
+
+  // A new record: -1 in the slot.
+  pclSel->SerializeRoutingNewRecord(pclRecord);
+  const u8 tabNouveau[kVUE_ROUTAGE] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(std::memcmp((*pclRecord)[0], tabNouveau, kVUE_ROUTAGE), 0);
+
+  // Read back, the table stands on its record.
+  const i64 llTrois = 3;
+  std::memcpy((*pclRecord)[0], &llTrois, sizeof(llTrois));
+  pclSel->m_pclFeuille->SetHEnDehors(true);
+  pclVue->_vxRestoreRecordRouting(pclRecord);
+  EXPECT_EQ(pclSel->m_pclFeuille->vpclGetCurrentRecord()->vllGetRecnum(), 3);
+  EXPECT_EQ(pclSel->m_pclFeuille->vpclGetOriginalRecord()->vllGetRecnum(), 3);
+  EXPECT_FALSE(pclSel->m_pclFeuille->bGetHEnDehors());
+}
+
+TEST_F(Vues, AViewOfASelectionOnATableKeepsTheTableRecordNumberEightBytesAtTheOffsetItGaveTheRoot) {
+  m_pclTableDetenue.reset(pclAcces());
+  CTableAccess* pclTable = m_pclTableDetenue.get();
+  pclTable->xSetQueryParseKey(L"NOM", CDataAccess::kHORDRE_ASCENDANT);
+  auto* pclSel = new CQueryAccess(L"REQ", L"SELECT * FROM MEM", pclTable, nullptr, nullptr);
+  CFakeEnumInfoRubrique clEnum;
+  for (const wchar_t* psz : {L"NOM", L"N", L"R"}) {
+    clEnum.m_tabTous.push_back({L"MEM", psz, nullptr, 0});
+    clEnum.m_tabTous.back().m_sOriginale = psz;
+  }
+  pclSel->vxQuery_InitItemData(&clEnum, true);
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, false);
+  EXPECT_EQ(pclVue->nGetRecordRoutingSizeFromSource(), kVUE_ROUTAGE);
+  EXPECT_EQ(pclTable->nGetRecordRoutingOffset(), 0u);
+  pclVue->__xFill(L"", 0);
+  ASSERT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+  const u8 tabDeux[kVUE_ROUTAGE] = {2, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::memcmp((*m_pclTableVue->pclGetRecord(2))[0], tabDeux, kVUE_ROUTAGE), 0);
+  for (i64 n = 1; n <= 5; ++n) {
+    i64 ll = 0;
+    std::memcpy(&ll, (*m_pclTableVue->pclGetRecord(n))[0], 8);
+    EXPECT_EQ(ll, n);
+  }
+  // A new record: -1.
+  CRecord* pclRecord = pclVue->vpclGetCurrentRecord();
+  pclSel->SerializeRoutingNewRecord(pclRecord);
+  const u8 tabNouveau[kVUE_ROUTAGE] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(std::memcmp((*pclRecord)[0], tabNouveau, kVUE_ROUTAGE), 0);
+  // Read back, the table stands on record 4 again.
+  pclTable->SetHEnDehors(true);
+  pclVue->_vxRestoreRecordRouting(m_pclTableVue->pclGetRecord(4));
+  EXPECT_EQ(pclTable->vpclGetCurrentRecord()->vllGetRecnum(), 4);
+  EXPECT_FALSE(pclTable->bGetHEnDehors());
+}
+
+TEST_F(Vues, ARecordOfAViewOfATableReadsItsSourceRecordBack) {
+  CTableAccess* pclSource = pclAcces();
+  CSnapShot* pclVue = pclNouvelleVue(pclSource, false);
+  pclVue->__xFill(L"", 0);
+  pclVue->_vxRestoreRecordRouting(m_pclTableVue->pclGetRecord(3));
+  const CRecord* pcl = pclSource->vpclGetCurrentRecord();
+  EXPECT_EQ(pcl->vllGetRecnum(), 3);
+  int n = 0;
+  std::memcpy(&n, (*pcl)[pclItem(L"N")->m_nOffset], 4);
+  EXPECT_EQ(n, 3);
+}
+
+TEST_F(Vues, AFilledViewOfATableKeepsEachSourceRecordNumberInItsRoutingAndAsOriginalNumber) {
+  CSnapShot* pclVue = pclNouvelleVue(pclAcces(), false);
+  pclVue->__xFill(L"", 0);
+  ASSERT_EQ(m_pclTableVue->llGetRecordCount(), 5);
+  for (i64 n = 1; n <= 5; ++n) {
+    const CRecordGeneric* pcl = m_pclTableVue->pclGetRecord(n);
+    i64 ll = 0;
+    std::memcpy(&ll, (*pcl)[0], 8);
+    EXPECT_EQ(ll, n);
+    EXPECT_EQ(pcl->vllGetOriginalRecNum(), n);
+  }
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+  ASSERT_NO_THROW(pclVue->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0));
+  EXPECT_EQ(pclVue->vllGetOriginalRecNum(), 1);
+}
+
+// ---- Browsing by record number.
+
+TEST_F(Vues, WithoutKeyTheViewIsBrowsedInTheOrderOfItsAddsSkippingInactiveRecords) {
+  CSnapShot* pclVue = pclNouvelleVue(pclAcces(), false);
+  EXPECT_EQ(nErreurDe([&] { pclVue->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 0); }), 71041u);
+  pclVue->__xFill(L"", 0);
+  m_pclTableVue->xHRaye(pclVue, 2, 0);
+  m_pclTableVue->xHSupprime(pclVue, 4, 0);
+  std::vector<i64> tab;
+  for (pclVue->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0); !pclVue->bGetHEnDehors();
+       pclVue->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 0))
+    tab.push_back(pclVue->llGetCurrentPosition());
+  EXPECT_EQ(tab, (std::vector<i64>{1, 3, 5}));
+  tab.clear();
+  for (pclVue->xHLitxxx(nullptr, CTable::PARSE_DERNIER, 1, 0); !pclVue->bGetHEnDehors();
+       pclVue->xHLitxxx(nullptr, CTable::PARSE_PRECEDENT, 1, 0))
+    tab.push_back(pclVue->llGetCurrentPosition());
+  EXPECT_EQ(tab, (std::vector<i64>{5, 3, 1}));
+  EXPECT_FALSE(pclVue->bGetHTrouve());
+  // The current record read again once it is crossed out: out of range, once.
+  pclVue->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0);
+  m_pclTableVue->xHRaye(pclVue, 1, 0);
+  pclVue->xHLitxxx(nullptr, CTable::PARSE_COURANT, 1, 0);
+  EXPECT_TRUE(pclVue->bGetHEnDehors());
+}
+
+TEST_F(Vues, CountsWhileFillingAreRefusedUnderARowLimitAndNoCurrentRecordHasNoOriginalNumber) {
+  CSnapShot* pclVue = pclNouvelleVue(pclAcces(), false);
+  EXPECT_TRUE(pclVue->vbCanGiveNbEnrWhileFilling());
+  for (const int eLimite : {1, 2, 3, 4}) {
+    pclVue->SetPartOption(eLimite);
+    EXPECT_FALSE(pclVue->vbCanGiveNbEnrWhileFilling()) << eLimite;
+  }
+  pclVue->SetPartOption(0);
+  EXPECT_EQ(pclVue->vllGetOriginalRecNum(), -1);
+  bool bEnCours = true;
+  EXPECT_EQ(pclVue->vxllNbEnrWhileFilling(&bEnCours), 0);
+  EXPECT_FALSE(bEnCours);
+}
+
+// ---- Fills on the calling thread.
+
+TEST_F(Vues, AnUnreadableRecordIsSkippedAndListedUnder71910WithoutNumber) {
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnApres = [](i64 n) {
+    if (n == 2 || n == 4) LeveErreurVue(70412);
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, false);
+  const STErreurDe st = stErreurDe([&] { pclVue->__xFill(L"", 0); });
+  EXPECT_EQ(st.nCode, 71910u);
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "C", "E"}));
+  try {
+    pclVue->__xFill(L"", 0);
+  } catch (const CXError& cl) {
+    ASSERT_EQ(cl.nGetNbSubError(), 2);
+    EXPECT_EQ(cl.pclGetSubError(0)->nGetUserErrorCode(), 70412u);
+    EXPECT_EQ(llNumeroSous(cl, 0), -1);
+  }
+}
+
+TEST_F(Vues, TwoFailuresAtOnePositionStopTheFillWith71910AndTheFailuresSoFar) {
+  CSelectionVueTest* pclSel = pclSelection();
+  // From the third read on, the source fails without moving.
+  pclSel->m_fnAvant = [](int n) {
+    if (n >= 2) LeveErreurVue(70412);
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, false);
+  try {
+    pclVue->__xFill(L"", 0);
+    ADD_FAILURE() << "the fill went on";
+  } catch (const CXError& cl) {
+    EXPECT_EQ(cl.nGetUserErrorCode(), 71910u);
+    EXPECT_EQ(cl.nGetNbSubError(), 2);
+  }
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(Vues, ARecordThatCannotBeAddedIsListedWithItsNumber) {
+  Ajoute("B", 6);  // a second B the view's unique key refuses
+  CSnapShot* pclVue = pclNouvelleVue(pclAcces(), false, true);
+  try {
+    pclVue->__xFill(L"", 0);
+    ADD_FAILURE() << "no error";
+  } catch (const CXError& cl) {
+    EXPECT_EQ(cl.nGetUserErrorCode(), 71910u);
+    ASSERT_EQ(cl.nGetNbSubError(), 1);
+    EXPECT_EQ(llNumeroSous(cl, 0), 6);
+  }
+  EXPECT_EQ(m_pclTableVue->llGetRecordCount(), 5);
+}
+
+TEST_F(Vues, ARecordThatCannotBeAddedIsListedWithoutNumberWhenTheSourceHasNoCurrentRecord) {
+  Ajoute("B", 6);
+  // A selection has no current record of its own.
+  CSnapShot* pclVue = pclNouvelleVue(pclSelection(), false, true);
+  try {
+    pclVue->__xFill(L"", 0);
+    ADD_FAILURE() << "no error";
+  } catch (const CXError& cl) {
+    EXPECT_EQ(cl.nGetUserErrorCode(), 71910u);
+    ASSERT_EQ(cl.nGetNbSubError(), 1);
+    EXPECT_EQ(llNumeroSous(cl, 0), -1);
+  }
+  EXPECT_EQ(m_pclTableVue->llGetRecordCount(), 5);
+}
+
+TEST_F(Vues, AFillWithAConditionReadsTheSourceThroughItsFilterAndLeavesNoFilterOnIt) {
+  auto* pclSource = new CAccesConditionTest(L"MEM", nullptr, nullptr, 0);
+  pclSource->vxConstructor(m_pclTable, 1);
+  pclSource->SetSourceType(CTableMemory::kDATATYPE);
+  pclSource->xAddItemDatasToDataAccess(m_pclTable->pclGetTableDesc());
+  CSnapShot* pclVue = pclNouvelleVue(pclSource, false);
+  pclVue->__xFill(L"NOM >= 'C' AND NOM <= 'D'", 0);
+  EXPECT_EQ(pclSource->m_sCondition, L"NOM >= 'C' AND NOM <= 'D'");
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"C", "D"}));
+  const CItemData* pclNom = pclSource->pclGetItemData(L"NOM");
+  ASSERT_NE(pclNom, nullptr);
+  EXPECT_FALSE(pclNom->pclGetLastItem() != nullptr && pclNom->pclGetLastItem()->bFilterActive());
+  // Executed again without a condition, the view takes its last one.
+  pclSource->m_sCondition.clear();
+  pclVue->__xFill(L"", 0);
+  EXPECT_EQ(pclSource->m_sCondition, L"NOM >= 'C' AND NOM <= 'D'");
+  EXPECT_FALSE(pclNom->pclGetLastItem() != nullptr && pclNom->pclGetLastItem()->bFilterActive());
+}
+
+TEST_F(Vues, AFillThatLockedItsSourceGivesTheLockBackAlsoWhenItFails) {
+  CSelectionVueTest* pclSel = pclSelection();
+  bool bEchec = false;
+  // Stuck at the third read: the fill stops before its end.
+  pclSel->m_fnAvant = [&](int n) {
+    if (bEchec && n >= 2) LeveErreurVue(70412);
+  };
+  auto* pclVue = pclNouvelleVue<CVueVerrouTest>(pclSel, false);
+  pclVue->SetFlag(CSnapShot::kF_BLOQUE_SOURCE, true);
+  pclVue->__xFill(L"", 0);
+  EXPECT_EQ(pclVue->m_nVerrous, 1);
+  EXPECT_EQ(pclVue->m_nDeverrous, 1);
+  bEchec = true;
+  pclSel->m_nLectures = 0;
+  EXPECT_EQ(nErreurDe([&] { pclVue->__xFill(L"", 0); }), 71910u);
+  EXPECT_EQ(pclVue->m_nVerrous, 2);
+  EXPECT_EQ(pclVue->m_nDeverrous, 2);
+}
+
+TEST_F(Vues, ACountOnlyViewHoldsOneRecordWithTheActiveRecordsOfTheTableUnderItsSelection) {
+  for (const bool bThread : {false, true}) {
+    SCOPED_TRACE(bThread);
+    m_bVueCompte = true;
+    m_pclTableDetenue.reset(pclAcces());
+    auto* pclSel = new CQueryAccess(L"REQ", L"SELECT COUNT(*) FROM MEM", m_pclTableDetenue.get(), nullptr, nullptr);
+    CSnapShot* pclVue = pclNouvelleVue(pclSel, bThread);
+    pclVue->SetFlag(CSnapShot::kF_COMPTE_SEUL, true);
+    pclVue->__xFill(L"", 0);
+    EXPECT_EQ(pclVue->xllHNbEnr(0, 1), 1);
+    EXPECT_EQ(tabNombresVue(), (std::vector<i64>{5}));
+    // Executed again, the one record is modified.
+    Ajoute("F", 6);
+    pclVue->__xFill(L"", 0);
+    EXPECT_EQ(pclVue->xllHNbEnr(0, 1), 1);
+    EXPECT_EQ(tabNombresVue(), (std::vector<i64>{6}));
+    m_pclVue.reset();
+    m_pclTableVue->dwReleaseQBManager(0);
+    m_pclTableVue = nullptr;
+    m_pclSource->dwTMRelease();
+    m_pclSource = nullptr;
+    m_pclTable->xHSupprime(m_pclAcces, 6, 0);
+  }
+}
+
+TEST_F(Vues, AViewOfTheFirstRecordOnlyHoldsOneRecord) {
+  CSnapShot* pclVue = pclNouvelleVue(pclAcces(), false);
+  pclVue->SetFlag(CSnapShot::kF_PREMIER_SEUL, true);
+  pclVue->__xFill(L"", 0);
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A"}));
+}
+
+// ---- The source's parse item and read flags.
+
+TEST_F(Vues, TheSourceIsReadOnTheSortItemWhenItHasOneOfThatNameElseOnItsDefaultItem) {
+  CTableAccess* pclSource = pclAcces();
+  CSnapShot* pclVue = pclNouvelleVue(pclSource, false);
+  EXPECT_EQ(pclVue->_vpzGetParsingItem(), L"NOM");  // the source's first key
+  pclVue->SetSortItem(pclVue->pclGetItemData(L"R"));
+  EXPECT_EQ(pclVue->_vpzGetParsingItem(), L"R");
+  // A composed sort key the view made itself is not the source's.
+  pclVue->SetFlag(CSnapShot::kF_CLE_TRI_COMPOSEE, true);
+  EXPECT_EQ(pclVue->_vpzGetParsingItem(), L"NOM");
+}
+
+TEST_F(Vues, ReadingTheSourceOnTheKeyOfTheDuplicatesToRemoveSparesTheirRemovalAtTheEnd) {
+  Ajoute("B", 6);
+  CTableAccess* pclSource = pclAcces();
+  CSnapShot* pclVue = pclNouvelleVue(pclSource, false);
+  pclVue->SetFlag(CSnapShot::kF_SANS_DOUBLONS, true);
+  pclVue->SetSortItem(pclVue->pclGetItemData(L"NOM"));
+  const struct {
+    const wchar_t* pszParse;
+    u32 nAttendu;
+  } tabCas[] = {{L"NOM", CSnapShot::kLECTURE_SANS_DOUBLONS}, {L"N", 0}, {nullptr, 0}};
+  for (const auto& c : tabCas) {
+    u32 n = 0;
+    pclVue->__vxSetSourceParseType(n, c.pszParse != nullptr ? pclSource->pclGetItemData(c.pszParse) : nullptr);
+    EXPECT_EQ(n, c.nAttendu) << (c.pszParse != nullptr ? "key" : "none");
+  }
+  // The fill reads the key without its duplicates.
+  pclVue->__xFill(L"", 0);
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+}
+
+TEST_F(Vues, ADistinctViewOfOneItemReadOnAKeyOfASelectionMarksTheItemUnique) {
+  m_pclTableDetenue.reset(pclAcces());
+  auto* pclSel = new CQueryAccess(L"REQ", L"SELECT DISTINCT NOM FROM MEM", m_pclTableDetenue.get(), nullptr, nullptr);
+  CFakeEnumInfoRubrique clEnum;
+  clEnum.m_tabTous.push_back({L"MEM", L"NOM", nullptr, 0});
+  clEnum.m_tabTous.back().m_sOriginale = L"NOM";
+  pclSel->vxQuery_InitItemData(&clEnum, true);
+  m_bVueNomSeul = true;
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, false);
+  ASSERT_EQ(pclVue->nGetNumItemData(), 1u);
+  CItemData* pclNom = pclSel->pclGetItemData(L"NOM");
+  ASSERT_NE(pclNom, nullptr);
+  u32 n = 0;
+  pclVue->__vxSetSourceParseType(n, pclNom);
+  EXPECT_EQ(n, 0u);  // not distinct
+  pclVue->SetFlag(CSnapShot::kF_DISTINCT, true);
+  pclVue->__vxSetSourceParseType(n, pclNom);
+  EXPECT_EQ(n, CSnapShot::kLECTURE_SANS_DOUBLONS);
+  EXPECT_EQ(pclSel->pclGetUniqueItemNameQuery(), pclNom);
+}
+
+// ---- Fills on a pool worker.
+
+TEST_F(Vues, OnAWorkerTheCreatorReturnsBeforeTheLastRecordAndAReaderWaitsForItsRecord) {
+  CPorteVue clPorte;
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) clPorte.Attend();  // before the third record
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+  pclVue->__xFill(L"", 0);
+  clPorte.AttendArrivee();
+  bool bEnCours = false;
+  EXPECT_EQ(pclVue->vxllNbEnrWhileFilling(&bEnCours), 2);
+  EXPECT_TRUE(bEnCours);
+  std::atomic<bool> bLu{false};
+  int nLu = 0;
+  const u32 nOffsetN = m_pclTableVue->pclGetTableDesc()->pclGetItem(L"N")->m_nOffset;
+  std::thread clLecteur([&] {
+    pclVue->xHLit(4, 0, 0, false);
+    std::memcpy(&nLu, (*pclVue->vpclGetCurrentRecord())[nOffsetN], 4);
+    bLu = true;
+  });
+  // Record 4 cannot exist while the worker stands at the door.
+  EXPECT_FALSE(bLu.load());
+  clPorte.Ouvre();
+  clLecteur.join();
+  EXPECT_EQ(nLu, 4);
+  // A count waits for the end.
+  EXPECT_EQ(pclVue->xllHNbEnr(0, 1), 5);
+  EXPECT_EQ(pclVue->vxllNbEnrWhileFilling(&bEnCours), 5);
+  EXPECT_FALSE(bEnCours);
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+}
+
+TEST_F(Vues, AWorkersFillErrorReachesTheNextWaitBehind8702AndIsRetriedWhenHandled) {
+  CSelectionVueTest* pclSel = pclSelection();
+  std::atomic<int> nEchecs{0};
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2 && nEchecs++ == 0) LeveErreurVue(70412);
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+  pclVue->__xFill(L"", 0);
+  const STErreurDe st = stErreurDe([&] { (void)pclVue->xllHNbEnr(0, 1); });
+  EXPECT_EQ(st.nCode, 70412u);
+  EXPECT_TRUE(st.bAMessage(8702));
+  EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_EN_ATTENTE);
+  pclVue->vSetFillingErrorHandled(true);
+  EXPECT_EQ(pclVue->xllHNbEnr(0, 1), 5);
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+  EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_AUCUNE);
+}
+
+TEST_F(Vues, AWorkersFillErrorNotHandledStopsTheFillWithTheRecordsSoFar) {
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) LeveErreurVue(70412);
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+  pclVue->__xFill(L"", 0);
+  // A reader meets the error too, and takes it.
+  std::unique_ptr<CXError> pclErreur;
+  while (pclErreur == nullptr) {
+    pclErreur.reset(pclVue->vpclGetLastFillingError());
+    if (pclErreur == nullptr) std::this_thread::yield();
+  }
+  EXPECT_EQ(pclErreur->nGetUserErrorCode(), 70412u);
+  EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_PRISE);
+  const void* p = nullptr;
+  ASSERT_TRUE(pclErreur->bGetInfo(CXError::EIT_DATAACCESS, &p));
+  EXPECT_EQ(p, static_cast<const CVJUnknown*>(pclVue));
+  pclVue->vSetFillingErrorHandled(false);
+  EXPECT_EQ(pclVue->xllHNbEnr(0, 1), 2);
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(Vues, AWorkerStoppedByAFailureThatIsNoEngineErrorLeavesItPendingAs72326) {
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) throw std::runtime_error("source");
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+  pclVue->__xFill(L"", 0);
+  for (int i = 0; i < 2; ++i) {
+    const STErreurDe st = stErreurDe([&] { (void)pclVue->xllHNbEnr(0, 1); });
+    EXPECT_EQ(st.nCode, 72326u);
+    EXPECT_TRUE(st.bAMessage(8702));
+  }
+  EXPECT_TRUE(pclVue->bFillTerminated());
+  EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_EN_ATTENTE);
+  // The context's lookup of the view raises it (and takes it).
+  std::unique_ptr<CXError> pclErreur(pclVue->vpclGetLastFillingError());
+  ASSERT_NE(pclErreur, nullptr);
+  EXPECT_EQ(pclErreur->nGetUserErrorCode(), 72326u);
+  EXPECT_EQ(m_pclTableVue->llGetRecordCount(), 2);
+}
+
+TEST_F(Vues, AWorkerThatLockedItsSourceGivesTheLockBackWhenItStopsEarly) {
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) throw std::runtime_error("source");
+  };
+  auto* pclVue = pclNouvelleVue<CVueVerrouTest>(pclSel, true);
+  pclVue->SetFlag(CSnapShot::kF_BLOQUE_SOURCE, true);
+  pclVue->__xFill(L"", 0);
+  EXPECT_EQ(nErreurDe([&] { (void)pclVue->xllHNbEnr(0, 1); }), 72326u);
+  EXPECT_EQ(pclVue->m_nVerrous, 1);
+  EXPECT_EQ(pclVue->m_nDeverrous, 1);
+}
+
+TEST_F(Vues, StoppingARunningFillWaitsForItsWorkerAndAFinishedOneFreesAtOnce) {
+  CPorteVue clPorte;
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) clPorte.Attend();
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+  pclVue->__xFill(L"", 0);
+  clPorte.AttendArrivee();
+  std::thread clOuvreur([&] { clPorte.Ouvre(); });
+  pclVue->StopFilling();
+  clOuvreur.join();
+  EXPECT_EQ(pclVue->pclGetThread(), nullptr);
+  EXPECT_FALSE(pclVue->bFlag(CSnapShot::kF_THREAD_PRET));
+  // The next fill runs to its end; stopping it then frees at once.
+  pclSel->m_fnAvant = nullptr;
+  pclVue->__xFill(L"", 0);
+  EXPECT_GE(pclVue->xllHNbEnr(0, 1), 5);
+  pclVue->StopFilling();
+  EXPECT_EQ(pclVue->pclGetThread(), nullptr);
+}
+
+TEST_F(Vues, ACopyForAnotherContextWaitsForTheFillAndSharesItsRecords) {
+  CPorteVue clPorte;
+  auto* pclSource = new CAccesPorteTest(L"MEM", nullptr, nullptr, 0);
+  pclSource->vxConstructor(m_pclTable, 1);
+  pclSource->SetSourceType(CTableMemory::kDATATYPE);
+  pclSource->xAddItemDatasToDataAccess(m_pclTable->pclGetTableDesc());
+  pclSource->m_fnAvant = [&](int n) {
+    if (n == 2) clPorte.Attend();
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSource, true);
+  pclVue->__xFill(L"", 0);
+  clPorte.AttendArrivee();
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  std::atomic<bool> bCopie{false};
+  std::unique_ptr<CTableAccess> pclCopie;
+  std::thread clCopieur([&] {
+    pclCopie.reset(pclVue->vxpclCopyContext(nullptr, &clCopies, nullptr, 0));
+    bCopie = true;
+  });
+  // The copy cannot be made while the fill stands at the door.
+  EXPECT_FALSE(bCopie.load());
+  clPorte.Ouvre();
+  clCopieur.join();
+  ASSERT_NE(pclCopie, nullptr);
+  auto* pclVueCopie = dynamic_cast<CSnapShot*>(pclCopie.get());
+  ASSERT_NE(pclVueCopie, nullptr);
+  EXPECT_EQ(pclVueCopie->xllHNbEnr(0, 1), 5);
+  ASSERT_NE(pclVueCopie->vpclGetSourceDataAccess(), nullptr);
+  EXPECT_NE(pclVueCopie->vpclGetSourceDataAccess(), pclSource);
+  void* p = nullptr;
+  ASSERT_TRUE(clCopies.bGetElement(pclSource, &p, nullptr));
+  EXPECT_EQ(p, pclVueCopie->vpclGetSourceDataAccess());
+  pclVueCopie->xHLitxxx(nullptr, CTable::PARSE_DERNIER, 1, 0);
+  EXPECT_EQ(pclVueCopie->llGetCurrentPosition(), 5);
+}
+
+TEST_F(Vues, ACopyOfAViewWhoseFillFailedFailsItsWaitsWith71920AndTheOriginalsError) {
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) throw std::runtime_error("source");
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+  pclVue->__xFill(L"", 0);
+  const STErreurDe stVue = stErreurDe([&] { (void)pclVue->xllHNbEnr(0, 1); });
+  EXPECT_EQ(stVue.nCode, 72326u);
+  EXPECT_NE(stVue.sMessage.find(L"VUE"), std::wstring::npos);  // message 8702 names the view
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  // The selection of these tests has no copy of its own: the view's source
+  // copy is registered by hand.
+  CSelectionVueTest* pclSelCopie = pclSelection();
+  pclSelCopie->AddTMRef();  // the test's own
+  clCopies.bAddElement(pclSel, static_cast<CDataAccess*>(pclSelCopie));
+  std::unique_ptr<CTableAccess> pclCopie(pclVue->vxpclCopyContext(nullptr, &clCopies, nullptr, 0));
+  ASSERT_NE(pclCopie, nullptr);
+  auto* pclVueCopie = dynamic_cast<CSnapShot*>(pclCopie.get());
+  EXPECT_EQ(pclVueCopie->eGetFillErrorState(), CSnapShot::kERREUR_COPIE);
+  const STErreurDe st = stErreurDe([&] { pclVueCopie->vxWaitUntilFillTerminated(); });
+  EXPECT_EQ(st.nCode, 71920u);
+  EXPECT_TRUE(st.bAMessage(4856));
+  pclCopie.reset();
+  pclSelCopie->dwTMRelease();
+}
+
+// Fills on workers read from the calling thread record by record while
+// other threads read the counts, some stopped half-way, then the view
+// ends: under ThreadSanitizer this stays clean.
+TEST_F(Vues, FillsOnWorkersWithReadersOnOtherThreads) {
+  for (int i = 6; i <= 60; ++i) Ajoute("R", i);
+  for (int nTour = 0; nTour < 12; ++nTour) {
+    CSnapShot* pclVue = pclNouvelleVue(pclSelection(), true);
+    std::atomic<bool> bFin{false};
+    std::vector<std::thread> tabCompteurs;
+    for (int t = 0; t < 2; ++t) {
+      tabCompteurs.emplace_back([&] {
+        i64 nAvant = 0;
+        bool bEnCours = true;
+        while (!bFin.load()) {
+          const i64 n = pclVue->vxllNbEnrWhileFilling(&bEnCours);
+          EXPECT_GE(n, nAvant);
+          nAvant = n;
+          (void)pclVue->vbCanGiveNbEnrWhileFilling();
+          std::this_thread::yield();
+        }
+      });
+    }
+    pclVue->__xFill(L"", 0);
+    i64 nLus = 0;
+    const bool bArret = nTour % 3 == 2;
+    for (pclVue->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0); !pclVue->bGetHEnDehors();
+         pclVue->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 0)) {
+      ++nLus;
+      if (bArret && nLus == 10) pclVue->StopFilling();
+    }
+    if (!bArret) {
+      EXPECT_EQ(nLus, 60);
+      EXPECT_EQ(pclVue->xllHNbEnr(0, 1), 60);
+    }
+    bFin = true;
+    for (std::thread& cl : tabCompteurs) cl.join();
+    m_pclVue.reset();
+    m_pclTableVue->dwReleaseQBManager(0);
+    m_pclTableVue = nullptr;
+    m_pclSource->dwTMRelease();
+    m_pclSource = nullptr;
+  }
+}
+
+}  // namespace vj::test
