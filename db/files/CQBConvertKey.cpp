@@ -177,10 +177,10 @@ int CQBConvertKey::_nSTR_to_Key(void* pDest, int nKeySize, const char* pszText, 
   int nLongueur;
   if (nMap != 0) {
     std::memset(pOut, 0, static_cast<size_t>(nKeySize));
-    nLongueur = nCharset >= 0
-                    ? STR_nMapStringEx_Charset(static_cast<unsigned int>(nCharset), nMap, pOut,
-                                               static_cast<unsigned long>(nKeySize), pszText, nTextSize)
-                    : STR_nMapStringEx(nMap, pOut, static_cast<unsigned long>(nKeySize), pszText, nTextSize);
+    // Without a character set, the Latin table (that of the French
+    // language): by the character tables in every process.
+    nLongueur = STR_nMapStringEx_Charset(nCharset >= 0 ? static_cast<unsigned int>(nCharset) : 0u, nMap, pOut,
+                                         static_cast<unsigned long>(nKeySize), pszText, nTextSize);
     if (nLongueur < 0) nLongueur = 0;
     if (nLongueur > nKeySize - 1) nLongueur = nKeySize - 1;
   } else {

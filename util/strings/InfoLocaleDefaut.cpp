@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "util/strings/TableCaracteres.h"
 #include "util/strings/TablesLatin1.h"
 #include "util/strings/Windows1252.h"
 
@@ -277,12 +278,18 @@ int CInfoLocaleDefaut::vnCompareString(unsigned int nFlags, const wchar_t* p1, l
   return vnCompareString(vnGetCurrentLCID(), nFlags, p1, n1, p2, n2);
 }
 
-void CInfoLocaleDefaut::vCalcSortKey(unsigned int, char* pDest, unsigned long nSize, const char* pSrc, long nSrc) {
+void CInfoLocaleDefaut::vCalcSortKey(unsigned int nLCID, char* pDest, unsigned long nSize, const char* pSrc,
+                                     long nSrc) {
   if (pDest == nullptr) return;
+  // The weights of the LCID's character table, as the machine's locale
+  // information gives them: a key stored in a file is made of them, whether
+  // or not the machine runs in the process.
+  const stCHARTAB* pst = pstGetCharTabForLCID(nLCID);
+  const stCHARTAB& st = pst != nullptr ? *pst : gstCharTabLatin1;
   unsigned long i = 0;
   if (pSrc != nullptr) {
     for (; i < nSize && (nSrc < 0 || static_cast<long>(i) < nSrc) && pSrc[i] != 0; ++i) {
-      pDest[i] = static_cast<char>(gstPoids.byPoids[static_cast<unsigned char>(pSrc[i])]);
+      pDest[i] = static_cast<char>(st.tabTri[static_cast<unsigned char>(pSrc[i])].byPoids);
     }
   }
   for (; i < nSize; ++i) pDest[i] = 0;

@@ -29,6 +29,12 @@
 // 0x80000000 changes nothing: the Windows-1252 characters already sort by the
 // Latin weights. Other bits are ignored.
 //
+// Sort keys (vCalcSortKey) are not made of the comparison weights above but
+// of the LCID's character table (TableCaracteres.h), byte for byte the
+// machine's: keys stored in files must not depend on whether the machine's
+// locale information is published in the process that writes or searches
+// them.
+//
 // Mappings: flags 1 (upper case), 0x100 (lower case; upper case wins when
 // both are given), 2, 4 and 0x800, in both forms. With a destination the
 // mapped text is written cut to nSize - 1 characters and terminated, and the

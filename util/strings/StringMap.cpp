@@ -5,7 +5,9 @@
 
 #include "util/platform/XMalloc.h"
 #include "util/strings/CodePages.h"
+#include "util/strings/InfoLocaleDefaut.h"
 #include "util/strings/StringLocale.h"
+#include "util/strings/TableCaracteres.h"
 
 namespace vj {
 namespace {
@@ -106,19 +108,22 @@ void STR_MapStringSortEx(char* pDest, unsigned long nSize, const char* pSrc, lon
   STR_InfoLocale().vCalcSortKey(nLcid, pDest, nSize, pSrc != nullptr ? pSrc : "", pSrc != nullptr ? nSrc : 0);
 }
 
+// The keys of 8-bit texts that the engine stores in its indexes are made
+// here, by the character table of the set's language, and not by the locale
+// information published in the process: a file written by one process must
+// be searchable by another, whether the machine runs in it or not. The
+// machine's locale information maps and weighs by the same tables.
 void STR_MapStringSortEx_Charset(unsigned int nCharset, char* pDest, unsigned long nSize, const char* pSrc,
                                  long nSrc) {
-  STR_InfoLocale().vCalcSortKey(wGetLanguageID(static_cast<int>(nCharset)), pDest, nSize,
-                                pSrc != nullptr ? pSrc : "", pSrc != nullptr ? nSrc : 0);
+  CInfoLocaleDefaut::s_Instance().vCalcSortKey(wGetLanguageID(static_cast<int>(nCharset)), pDest, nSize,
+                                               pSrc != nullptr ? pSrc : "", pSrc != nullptr ? nSrc : 0);
 }
 
 int STR_nMapStringEx_Charset(unsigned int nCharset, unsigned int nFlags, char* pDest, unsigned long nSize,
                              const char* pSrc, long nSrc) {
-  if (pSrc == nullptr) {
-    pSrc = "";
-    nSrc = 0;
-  }
-  return STR_InfoLocale().vnMapString(wGetLanguageID(static_cast<int>(nCharset)), nFlags, pDest, nSize, pSrc, nSrc);
+  const stCHARTAB* pst = pstGetCharTabForLCID(wGetLanguageID(static_cast<int>(nCharset)));
+  return STR_nMapStringTable(pst != nullptr ? *pst : gstCharTabLatin1, nFlags & ~STRMAP_LCID_COURANT, pDest, nSize,
+                             pSrc, nSrc);
 }
 
 int STR_nMapStringEx_Charset(unsigned int nCharset, unsigned int nFlags, wchar_t* pDest, unsigned long nSize,

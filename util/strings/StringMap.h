@@ -42,11 +42,15 @@ int STR_nMapCharIgnoreCaseAccent(wchar_t* pcOut, wchar_t c);
 // bLCIDCourant is true.
 void STR_MapStringSortEx(char* pDest, unsigned long nSize, const char* pSrc, long nSrc, signed char bLCIDCourant);
 // The same under the language identifier of a Windows character set
-// (wGetLanguageID: 0, the neutral one, for a set without its own).
+// (wGetLanguageID: 0, the neutral one, for a set without its own), by the
+// character table of that language whatever locale information the process
+// has published (TableCaracteres.h): the form of the keys stored in files.
 void STR_MapStringSortEx_Charset(unsigned int nCharset, char* pDest, unsigned long nSize, const char* pSrc,
                                  long nSrc);
 // Mappings under the language identifier of a Windows character set, with
-// the flags as given.
+// the flags as given: the 8-bit form by the language's character table
+// (STR_nMapStringTable), as the sort key above; the wide form through the
+// locale information.
 int STR_nMapStringEx_Charset(unsigned int nCharset, unsigned int nFlags, char* pDest, unsigned long nSize,
                              const char* pSrc, long nSrc);
 int STR_nMapStringEx_Charset(unsigned int nCharset, unsigned int nFlags, wchar_t* pDest, unsigned long nSize,

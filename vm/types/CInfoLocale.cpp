@@ -16,7 +16,7 @@
 #include "util/strings/StringLocale.h"
 #include "util/strings/TablesLatin1.h"
 #include "util/strings/Windows1252.h"
-#include "vm/types/TableCaracteres.h"
+#include "util/strings/TableCaracteres.h"
 
 namespace vj {
 namespace {
@@ -57,13 +57,6 @@ bool bFin(const T* p, long n, long i) {
   return (n >= 0 && i >= n) || p[i] == 0;
 }
 
-template <class T>
-long nMesure(const T* p, long n) {
-  long i = 0;
-  while (!bFin(p, n, i)) ++i;
-  return i;
-}
-
 int nSigne(long a, long b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 int nDepuisLocale(ILocale::eResultatComparaison e) {
@@ -88,41 +81,6 @@ int nCompareCodes(const wchar_t* p1, long n1, const wchar_t* p2, long n2) {
     if (a != b) return a < b ? -1 : 1;
   }
   return nSigne(n1, n2);
-}
-
-// Which bytes an 8-bit mapping drops.
-enum class eEcarte { RIEN, PONCTUATION, BLANC };
-
-// Maps nSrc bytes with the table: mode bit 2 removes accents, bit 1 then
-// maps the case (to lower case with bMinuscule). Writes at most nSize - 1
-// bytes and a terminator; answers the bytes written.
-int nMappeAnsi(const stCHARTAB& st, unsigned int nMode, bool bMinuscule, eEcarte e, char* pDest,
-               unsigned long nSize, const char* pSrc, long nSrc) {
-  if (nSize == 0) return 0;
-  auto byMappe = [&](u8 b) {
-    if (nMode & INFOLOC_IGNORE_ACCENT) b = st.bySansAccent[b];
-    if (nMode & INFOLOC_IGNORE_CASSE) b = bMinuscule ? st.byMinuscule[b] : st.byMajuscule[b];
-    return b;
-  };
-  if (e == eEcarte::RIEN && nSrc >= 256) {
-    // Nothing is dropped: byte for byte through the composed table, up to
-    // the room of the destination.
-    u8 tabOctet[256];
-    for (int i = 0; i < 256; ++i) tabOctet[i] = byMappe(static_cast<u8>(i));
-    const unsigned long n = static_cast<unsigned long>(nSrc) < nSize ? static_cast<unsigned long>(nSrc) : nSize - 1;
-    for (unsigned long i = 0; i < n; ++i) pDest[i] = static_cast<char>(tabOctet[static_cast<u8>(pSrc[i])]);
-    pDest[n] = 0;
-    return static_cast<int>(n);
-  }
-  unsigned long k = 0;
-  for (long i = 0; i < nSrc && k + 1 < nSize; ++i) {
-    u8 b = static_cast<u8>(pSrc[i]);
-    if (e == eEcarte::PONCTUATION && (st.byType[b] & TYPECAR_PONCTUATION) != 0) continue;
-    if (e == eEcarte::BLANC && pbyCharType_Latin1[b] >= TYPECAR_BLANC) continue;
-    pDest[k++] = static_cast<char>(byMappe(b));
-  }
-  pDest[k] = 0;
-  return static_cast<int>(k);
 }
 
 // The Latin foldings of the 8-bit comparison, as signed bytes.
@@ -515,39 +473,11 @@ void CInfoLocale::vCalcSortKey(char* pDest, unsigned long nSize, const char* pSr
   vCalcSortKey(vnGetCurrentLCID(), pDest, nSize, pSrc, nSrc);
 }
 
-int CInfoLocale::__nMapStringAnsi_Tab(const stCHARTAB& stTab, unsigned int nFlags, char* pDest, unsigned long nSize,
-                                      const char* pSrc, long nSrc) {
-  const bool bMinuscule = (nFlags & INFOLOC_MINUSCULE) != 0;
-  if (bMinuscule) nFlags = (nFlags & ~INFOLOC_MINUSCULE) | INFOLOC_IGNORE_CASSE;
-  if (nFlags > INFOLOC_OPTIONS) return nMappeAnsi(stTab, 0, false, eEcarte::RIEN, pDest, nSize, pSrc, 0);
-  const eEcarte e = (nFlags & INFOLOC_IGNORE_PONCTUATION) != 0 ? eEcarte::PONCTUATION : eEcarte::RIEN;
-  return nMappeAnsi(stTab, nFlags, bMinuscule, e, pDest, nSize, pSrc, nSrc);
-}
-
 int CInfoLocale::vnMapString(unsigned int nLCID, unsigned int nFlags, char* pDest, unsigned long nSize,
                              const char* pSrc, long nSrc) {
-  nFlags &= ~kIGNORE_LCID_COURANT;
-  if (pSrc == nullptr) {
-    pSrc = "";
-    nSrc = 0;
-  }
-  nSrc = nMesure(pSrc, nSrc);
-  const stCHARTAB& st = stTable(nLCID);
-  if (pDest == nullptr) {
-    long nGarde = nSrc;
-    if (nFlags & INFOLOC_IGNORE_PONCTUATION) {
-      nGarde = 0;
-      for (long i = 0; i < nSrc; ++i) nGarde += (st.byType[static_cast<u8>(pSrc[i])] & TYPECAR_PONCTUATION) == 0;
-    } else if (nFlags & INFOLOC_SANS_BLANC) {
-      nGarde = 0;
-      for (long i = 0; i < nSrc; ++i) nGarde += pbyCharType_Latin1[static_cast<u8>(pSrc[i])] < TYPECAR_BLANC;
-    }
-    return static_cast<int>(nGarde + 1);
-  }
-  if ((nFlags & ~(INFOLOC_IGNORE_CASSE | INFOLOC_IGNORE_ACCENT)) == INFOLOC_SANS_BLANC) {  // 0x800 to 0x803
-    return nMappeAnsi(st, nFlags & ~INFOLOC_SANS_BLANC, false, eEcarte::BLANC, pDest, nSize, pSrc, nSrc);
-  }
-  return __nMapStringAnsi_Tab(st, nFlags, pDest, nSize, pSrc, nSrc);
+  // The string library's table mapping: the keys of texts stored in files
+  // are mapped so in every process, this object published or not.
+  return STR_nMapStringTable(stTable(nLCID), nFlags & ~kIGNORE_LCID_COURANT, pDest, nSize, pSrc, nSrc);
 }
 
 int CInfoLocale::vnMapString(unsigned int nLCID, unsigned int nFlags, wchar_t* pDest, unsigned long nSize,

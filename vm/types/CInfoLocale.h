@@ -164,8 +164,6 @@ class CInfoLocale : public IInfoLocale {
   // Releases the pooled, lent and preset objects. REQUIRES: the mutex is
   // held.
   void __LibereLocales();
-  static int __nMapStringAnsi_Tab(const stCHARTAB& stTab, unsigned int nFlags, char* pDest, unsigned long nSize,
-                                  const char* pSrc, long nSrc);
 
   std::atomic<u32> m_nCharset{127};
   std::atomic<u32> m_nCodePage{0};

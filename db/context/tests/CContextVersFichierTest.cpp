@@ -96,7 +96,8 @@ class VersFichierContexte : public test::ContexteQB {
 
 TEST_F(VersFichierContexte, AFilteredSourceWritesItsRecordsFromOneInTheFiltersOrderAndStaysWhereItWas) {
   CTableAccess* pclTable = pclClient()->vpclCastToTableAccess();
-  pclTable->xpzHFiltre(L"Nom", "DU", 2, true, "DU", 2, true, nullptr, 0);
+  // Nom is a case-sensitive key: its bounds are written in the names' case.
+  pclTable->xpzHFiltre(L"Nom", "Du", 2, true, "Du", 2, true, nullptr, 0);
   ASSERT_TRUE(ctx().bHLit(L"Client", 4, 0));
   ASSERT_TRUE(ctx().bHVersFichier(L"Client", m_clDossier.W(L"export.fic").c_str())) << nErreurLevee();
   EXPECT_EQ(tabNoms(m_clDossier.W(L"export.fic")), (std::vector<std::string>{"Dupont", "Durand", "Duval"}));
@@ -118,7 +119,7 @@ TEST_F(VersFichierContexte, APathWithoutExtensionGetsALowerCaseDataFileAndAFreeL
 TEST_F(VersFichierContexte, AnExistingDestinationIsRefusedAndKeptAsItWas) {
   ASSERT_TRUE(ctx().bHVersFichier(L"Client", m_clDossier.W(L"export").c_str())) << nErreurLevee();
   const auto nTaille = std::filesystem::file_size(m_clDossier.A("export.fic"));
-  pclClient()->vpclCastToTableAccess()->xpzHFiltre(L"Nom", "DU", 2, true, "DU", 2, true, nullptr, 0);
+  pclClient()->vpclCastToTableAccess()->xpzHFiltre(L"Nom", "Du", 2, true, "Du", 2, true, nullptr, 0);
   EXPECT_FALSE(ctx().bHVersFichier(L"Client", m_clDossier.W(L"export").c_str()));
   EXPECT_EQ(nErreurLevee(), 72343u);
   EXPECT_NE(std::wstring(ctx().pclGetContextError()->pszGetUserMessage()).find(m_clDossier.W(L"export.fic")),

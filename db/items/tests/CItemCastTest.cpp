@@ -368,9 +368,10 @@ TEST_F(ItemCast, KeyBytesOfValuesAndComposedValues) {
   CAny* apcl[] = {&clT1, &clT2};
   clK.xCalculateComposedKeyValue(clCle, nullptr, 2, apcl);
   // The key of the 11 value bytes: each component in the sort order of
-  // the ANSI character set, A's slot zero-padded.
+  // the ANSI character set (a 131, b 148, c 150, the weights of the stored
+  // keys in every process), A's slot zero-padded.
   EXPECT_EQ(CastHex(clCle.pbyGet(), static_cast<unsigned>(clCle.nGetTaille())),
-            "8385000000000000000000" "86");
+            "8394000000000000000000" "96");
 }
 
 }  // namespace

@@ -139,12 +139,21 @@ TEST_F(ApplicationQB7, AnApplicationReadsBrowsesAndSearchesAFileThroughTheEngine
   // The composite key's order.
   sCode += sAfficheQB7("HLitPremier", 1, {sFichier, "PushStrW \"NomVille\""});
   sCode += sAfficheQB7("HEnDehors", 1, {});
+  // Searches on text keys, whose stored form is the sort mapping of the
+  // text: the host maps the searched value as the process that wrote the
+  // file did.
+  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"Nom\"", "PushStrW \"Beta\""});
+  sCode += sAfficheQB7("HTrouve", 0, {sFichier});
+  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"Nom\"", "PushStrW \"Gamma\""});
+  sCode += sAfficheQB7("HTrouve", 0, {sFichier});
   // A search on a key the file does not have: the engine's error becomes
   // the function's, and ends the application with the engine's text.
   sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"Inconnue\"", "PushInt 1"});
   sCode += "    PushInt 0\n    Return";
   const STSortieHote st = stLance(sCode);
-  EXPECT_EQ(st.sSortie, "1\r\n1\r\n\r\n0\r\n0\r\n0\r\n1\r\n1\r\n1\r\n0\r\n1\r\n1\r\n0\r\nexit code 0\n");
+  EXPECT_EQ(st.sSortie,
+            "1\r\n1\r\n\r\n0\r\n0\r\n0\r\n1\r\n1\r\n1\r\n0\r\n1\r\n1\r\n0\r\n"
+            "1\r\n1\r\n0\r\n0\r\nexit code 0\n");
   EXPECT_EQ(st.nStatut, 4) << st.sErreur;
   EXPECT_NE(st.sErreur.find("HLitRecherchePremier"), std::string::npos) << st.sErreur;
   EXPECT_NE(st.sErreur.find("The item Inconnue is not an item of table Client"), std::string::npos) << st.sErreur;

@@ -163,7 +163,9 @@ TEST_F(VuesLimites, DistinctMergesRowsDifferingInCaseOnlyOnACaseInsensitiveItem)
     CSnapShot* pcl = pclVue();
     pcl->SetDistinctRecord(true);
     pcl->__xFill(L"", 0);
-    EXPECT_EQ(tabNVue(), bSansCasse ? (std::vector<int>{1, 2}) : (std::vector<int>{1, 1, 2})) << bSansCasse;
+    // The source is read in its NOM key's order, where "abc" sorts before
+    // "ABC" when the case counts.
+    EXPECT_EQ(tabNVue(), bSansCasse ? (std::vector<int>{1, 2}) : (std::vector<int>{1, 2, 1})) << bSansCasse;
   }
 }
 

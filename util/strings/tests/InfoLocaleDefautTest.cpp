@@ -12,6 +12,7 @@
 
 #include "util/platform/WinString.h"
 #include "util/strings/StringCompare.h"
+#include "util/strings/TableCaracteres.h"
 
 namespace vj {
 namespace {
@@ -224,18 +225,23 @@ TEST(CInfoLocaleDefaut, LongTextsMapAsTheirShortPiecesDo) {
   }
 }
 
+// Sort keys are made of the weights of the LCID's character table, those of
+// the keys stored in files: lower case just before its capital.
 TEST(CInfoLocaleDefaut, SortKeyOneWeightPerCharacterThenZeros) {
   CInfoLocaleDefaut loc;
   char key[6];
   std::memset(key, 0x55, sizeof key);
   loc.vCalcSortKey(1036, key, sizeof key, "b!A", -1);
-  EXPECT_EQ(static_cast<unsigned char>(key[0]), T::s_byPoids('B'));
-  EXPECT_EQ(static_cast<unsigned char>(key[1]), T::s_byPoids('!'));
-  EXPECT_EQ(static_cast<unsigned char>(key[2]), T::s_byPoids('a'));
+  EXPECT_EQ(static_cast<unsigned char>(key[0]), 148);
+  EXPECT_EQ(static_cast<unsigned char>(key[1]), gstCharTabLatin1.tabTri[int{'!'}].byPoids);
+  EXPECT_EQ(static_cast<unsigned char>(key[2]), 132);
   EXPECT_EQ(std::string(key + 3, 3), std::string(3, '\0'));
   loc.vCalcSortKey(1036, key, 2, "abcdef", 4);  // at most the size
-  EXPECT_EQ(static_cast<unsigned char>(key[1]), T::s_byPoids('b'));
-  EXPECT_EQ(static_cast<unsigned char>(key[2]), T::s_byPoids('a'));  // untouched beyond the size
+  EXPECT_EQ(static_cast<unsigned char>(key[1]), 148);
+  EXPECT_EQ(static_cast<unsigned char>(key[2]), 132);  // untouched beyond the size
+  // Under the language of another alphabet, the weights of its table.
+  loc.vCalcSortKey(1049, key, 1, "\xE0", 1);
+  EXPECT_EQ(static_cast<unsigned char>(key[0]), pstGetCharTabForLCID(1049)->tabTri[0xE0].byPoids);
 }
 
 }  // namespace

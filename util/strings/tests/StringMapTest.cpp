@@ -9,6 +9,7 @@
 #include "tests/support/FakeInfoLocale.h"
 #include "util/strings/InfoLocaleDefaut.h"
 #include "util/strings/StringCase.h"
+#include "util/strings/TableCaracteres.h"
 
 namespace vj {
 namespace {
@@ -79,22 +80,30 @@ TEST_F(StringMap, SortKey) {
   STR_MapStringSortEx(key, sizeof key, "Ab", -1, 0);
   EXPECT_EQ(appel().eType, test::CFakeInfoLocale::eAppel::SORTKEY);
   EXPECT_EQ(appel().nLCID, 1036u);
-  EXPECT_EQ(static_cast<unsigned char>(key[0]), CInfoLocaleDefaut::s_byPoids('a'));
+  EXPECT_EQ(static_cast<unsigned char>(key[0]), 132);  // A, just after a
   EXPECT_EQ(std::string(key + 2, 3), std::string(3, '\0'));
   m_fake.SetLCID(1031);
   STR_MapStringSortEx(key, sizeof key, "Ab", -1, 1);
   EXPECT_EQ(appel().nLCID, 1031u);
 }
 
+// The 8-bit keys of a character set are made by the character table of its
+// language, not by the published locale information (a fake here, whose
+// current LCID is another alphabet's).
 TEST_F(StringMap, UnderTheLanguageOfACharacterSet) {
-  char key[3];
-  STR_MapStringSortEx_Charset(204, key, sizeof key, "ab", -1);
-  EXPECT_EQ(appel().eType, test::CFakeInfoLocale::eAppel::SORTKEY);
-  EXPECT_EQ(appel().nLCID, 1049u);
+  m_fake.SetLCID(1032);
+  const int nAppelsAvant = m_fake.nNbAppels();
+  char key[4];
+  STR_MapStringSortEx_Charset(204, key, sizeof key, "a\xE0", -1);
+  EXPECT_EQ(static_cast<unsigned char>(key[0]), pstGetCharTabForLCID(1049)->tabTri[int{'a'}].byPoids);
+  EXPECT_EQ(static_cast<unsigned char>(key[1]), pstGetCharTabForLCID(1049)->tabTri[0xE0].byPoids);
+  EXPECT_EQ(std::string(key + 2, 2), std::string(2, '\0'));
   char out[8];
-  EXPECT_EQ(STR_nMapStringEx_Charset(161, 1, out, sizeof out, "ab", -1), 2);
-  EXPECT_STREQ(out, "AB");
-  EXPECT_EQ(appel().nLCID, 8u);
+  EXPECT_EQ(STR_nMapStringEx_Charset(161, 1, out, sizeof out, "ab\xE1", -1), 3);
+  EXPECT_EQ(std::string(out), std::string("AB") + static_cast<char>(pstGetCharTabForLCID(8)->byMajuscule[0xE1]));
+  EXPECT_EQ(STR_nMapStringEx_Charset(0, 4, out, sizeof out, "a-b c", -1), 3);
+  EXPECT_STREQ(out, "abc");
+  EXPECT_EQ(m_fake.nNbAppels(), nAppelsAvant);  // the fake was not asked
   wchar_t outW[8];
   EXPECT_EQ(STR_nMapStringEx_Charset(0, 0x10000100, outW, 8, L"AB", -1), 2);
   EXPECT_STREQ(outW, L"ab");

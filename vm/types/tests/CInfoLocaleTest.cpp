@@ -20,6 +20,7 @@
 #include "util/strings/InfoLocaleDefaut.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
+#include "util/strings/StringMap.h"
 
 namespace vj {
 namespace {
@@ -162,6 +163,54 @@ TEST(CInfoLocaleTest, SortKey) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(sz), 3), std::string("\x94\0\0", 3));
   cl.vCalcSortKey(1036, reinterpret_cast<char*>(sz), 3, nullptr, -1);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(sz), 3), std::string(3, '\0'));
+}
+
+// The sort keys and key mappings of 8-bit texts that the engine stores in
+// its indexes are the same in a process where the machine's locale
+// information is published (the host running an application) and in one
+// where it is not (a tool or test writing the file): every byte, under the
+// language of each character set.
+TEST(CInfoLocaleTest, KeysOfTextsDoNotDependOnThePublishedLocaleInformation) {
+  std::string sOctets;
+  for (int i = 1; i < 256; ++i) sOctets.push_back(static_cast<char>(i));
+  const long n = static_cast<long>(sOctets.size());
+  const unsigned int tabCharsets[] = {0, 1, 2, 128, 129, 134, 136, 161, 162, 163, 177, 178, 186, 204, 222, 238};
+  struct STCles {
+    std::string sTri;
+    std::vector<std::string> tabMappes;
+  };
+  const unsigned int tabFlags[] = {1, 2, 4, 3, 7};
+  auto stCles = [&](unsigned int nCharset) {
+    STCles st;
+    st.sTri.assign(static_cast<size_t>(n) + 4, '\x55');
+    STR_MapStringSortEx_Charset(nCharset, st.sTri.data(), st.sTri.size(), sOctets.data(), n);
+    for (unsigned int nFlags : tabFlags) {
+      std::string s(static_cast<size_t>(n) + 1, '\0');
+      const int nEcrits = STR_nMapStringEx_Charset(nCharset, nFlags, s.data(), s.size(), sOctets.data(), n);
+      s.resize(nEcrits > 0 ? static_cast<size_t>(nEcrits) : 0);
+      st.tabMappes.push_back(s);
+    }
+    return st;
+  };
+  IInfoLocale* piAvant = CInformationDLL::ms_piInfoLocale;
+  for (unsigned int nCharset : tabCharsets) {
+    CInformationDLL::ms_piInfoLocale = nullptr;
+    const STCles stSans = stCles(nCharset);
+    CInfoLocale cl;
+    CInformationDLL::ms_piInfoLocale = &cl;
+    const STCles stAvec = stCles(nCharset);
+    CInformationDLL::ms_piInfoLocale = piAvant;
+    EXPECT_EQ(stSans.sTri, stAvec.sTri) << "character set " << nCharset;
+    for (size_t i = 0; i < stSans.tabMappes.size(); ++i) {
+      EXPECT_EQ(stSans.tabMappes[i], stAvec.tabMappes[i]) << "character set " << nCharset << ", flags "
+                                                          << tabFlags[i];
+    }
+  }
+  // The Latin weights of the file: lower case just before its capital.
+  char szCle[4];
+  STR_MapStringSortEx_Charset(0, szCle, sizeof szCle, "bB", -1);
+  EXPECT_EQ(static_cast<unsigned char>(szCle[0]), 148);
+  EXPECT_EQ(static_cast<unsigned char>(szCle[1]), 149);
 }
 
 TEST(CInfoLocaleTest, MapAnsi) {

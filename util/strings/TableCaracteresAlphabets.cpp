@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "util/strings/CodePages.h"
-#include "vm/types/TableCaracteres.h"
+#include "util/strings/TableCaracteres.h"
 
 namespace vj {
 

@@ -1,4 +1,4 @@
-#include "vm/types/TableCaracteres.h"
+#include "util/strings/TableCaracteres.h"
 
 #include "util/strings/TablesLatin1.h"
 

@@ -1,7 +1,7 @@
 // The machine's Latin character table: its known weights, the order the
 // weights keep, the case and accent mappings, the byte classes, and which
 // LCIDs it serves.
-#include "vm/types/TableCaracteres.h"
+#include "util/strings/TableCaracteres.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
-// The machine's 8-bit character tables, one per alphabet family, by which the
-// locale information (CInfoLocale) maps, weighs and classes the bytes of
-// 8-bit texts.
+// The 8-bit character tables, one per alphabet family, by which the
+// machine's locale information (CInfoLocale) maps, weighs and classes the
+// bytes of 8-bit texts. They live in the string library because the sort
+// keys of stored indexes are made of their weights in every process, the
+// machine's locale information published or not (CInfoLocaleDefaut).
 //
 // stCHARTAB, fields in order:
 //   byMajuscule[256]   upper-case form of each byte
@@ -84,5 +86,16 @@ extern const u8 (&pbyCharType_Latin1)[256];
 
 // The table of an LCID's alphabet; null when there is none.
 const stCHARTAB* pstGetCharTabForLCID(unsigned int nLCID);
+
+// The 8-bit mapping of a text by a table, as the machine's locale
+// information maps under the table's LCID. STRMAP_ flags: 2 removes the
+// accents, then 1 maps to upper case (0x100 to lower case); 4 drops what the
+// table classes as punctuation, symbols or white space; 0x800, alone or with
+// 1 and 2, drops white space; any other combination maps to nothing. A
+// length of -1 means up to the terminator. Without a destination, the
+// length needed plus 1; else at most nSize - 1 bytes and a terminator are
+// written and the bytes written answered.
+int STR_nMapStringTable(const stCHARTAB& st, unsigned int nFlags, char* pDest, unsigned long nSize, const char* pSrc,
+                        long nSrc);
 
 }  // namespace vj
