@@ -64,6 +64,32 @@ TEST_F(ParcoursFiltreTableLocale, AFilteredBrowseStartsAtItsBound) {
   }
 }
 
+// The keys of a case-insensitive text key are written and bounded alike:
+// a raw bound in any case keeps the names of every case that it bounds.
+namespace {
+
+class ParcoursFiltreSansCasse : public ParcoursFiltreTableLocale {
+ protected:
+  void SetUp() override {
+    PrendDescription();
+    m_pclDesc->pclGetItem(L"NOM")->m_wCle |= CItem::kCLE_IGNORE_CASSE;
+    EcritEtLie({"Claude", "bruno", "ANNE", "Bernard", "denis", "BRIGITTE"}, &m_clContexte);
+    m_pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, CTableAccess::kOUVERTURE_SANS_FERMER, nullptr);
+  }
+};
+
+}  // namespace
+
+TEST_F(ParcoursFiltreSansCasse, ARawBoundOnACaseInsensitiveKeyKeepsTheNamesOfEveryCase) {
+  for (const char* psz : {"b", "B"}) {
+    m_pclAcces->xpzHFiltre(L"NOM", psz, 1, true, psz, 1, true, nullptr, 0);
+    EXPECT_EQ(Parcours(true), "Bernard,BRIGITTE,bruno,") << psz;
+    EXPECT_EQ(Parcours(false), "bruno,BRIGITTE,Bernard,") << psz;
+  }
+  m_pclAcces->xpzHFiltre(L"NOM", "anne", 4, true, "CLAUDE", 6, true, nullptr, 0);
+  EXPECT_EQ(Parcours(true), "ANNE,Bernard,BRIGITTE,bruno,Claude,");
+}
+
 TEST_F(ParcoursFiltreTableLocale, BoundsOnAnItemThatIsNoKeyAreRefused) {
   try {
     m_pclAcces->xpzHFiltre(L"COMPTEUR", "A", 1, true, "B", 1, true, nullptr, 0);
