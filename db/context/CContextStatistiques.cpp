@@ -20,6 +20,22 @@ namespace vj {
 
 namespace {
 
+// A text made by an operation handed to the caller when it succeeded and
+// the caller asked for it; freed otherwise. The operation's answer.
+bool CtxStat_bDonneTexte(CContext& clCtx, bool b, wchar_t* pszTexte, wchar_t** ppszTexte) {
+  if (b && ppszTexte != nullptr) {
+    *ppszTexte = pszTexte;
+    return b;
+  }
+  clCtx.FreeMemory(pszTexte);
+  if (ppszTexte != nullptr) *ppszTexte = nullptr;
+  return b;
+}
+
+}  // namespace
+
+namespace {
+
 constexpr unsigned int kCTXS_SOURCE = 3;
 constexpr unsigned int kCTXS_ERREUR_OPTION = 72302;
 // The kinds of record a count selects, and a view or query still filling.
@@ -172,16 +188,7 @@ bool CContext::__bStatTemps(wchar_t** ppszTexte, const wchar_t* pszFichier, cons
     pszTexte = __s_pszNouveauTexte(lTemps != 0 ? s.pszGet() : L"");
     return true;
   });
-  if (!b) {
-    FreeMemory(pszTexte);
-    pszTexte = nullptr;
-  }
-  if (ppszTexte != nullptr) {
-    *ppszTexte = pszTexte;
-  } else {
-    FreeMemory(pszTexte);
-  }
-  return b;
+  return CtxStat_bDonneTexte(*this, b, pszTexte, ppszTexte);
 }
 
 bool CContext::bHStatDate(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszRubrique) {
@@ -277,16 +284,7 @@ bool CContext::bHDerniereModificationEx(wchar_t** ppszTexte, const wchar_t* pszF
     return true;
   });
   if (b) m_clTableManager.SetLastUsedDataAccess(pclAvant);
-  if (!b) {
-    FreeMemory(pszTexte);
-    pszTexte = nullptr;
-  }
-  if (ppszTexte != nullptr) {
-    *ppszTexte = pszTexte;
-  } else {
-    FreeMemory(pszTexte);
-  }
-  return b;
+  return CtxStat_bDonneTexte(*this, b, pszTexte, ppszTexte);
 }
 
 bool CContext::bHDerniereModification_OBSOLETE(wchar_t** ppszTexte, const wchar_t* pszFichier,
