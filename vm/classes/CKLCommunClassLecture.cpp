@@ -232,6 +232,10 @@ bool CLecteurClasse::bMembre() {
     delete pclMembre;
     return false;
   }
+  // A member of the class's own type links it without a reference (else the
+  // class would hold itself and never be freed): the member takes the read
+  // descriptor as it is, not a counted copy.
+  if (clType.bSansReference()) pclMembre->clType = std::move(clType);
   m_cl._AjouteMembre(pclMembre, 0);
   return true;
 }
@@ -308,6 +312,7 @@ bool CLecteurClasse::bProprietes() {
     if (!clType.bDeserialiseTypeElement(m_b, m_nOptions, m_piGestType, &m_cl)) return false;
     CNomStandardPile clNomStandard(clNom.pszGet());
     CInfoPropriete* p = m_cl._pclAddPropriete(clNomStandard, nIdCode, clType);
+    if (p != nullptr && clType.bSansReference()) p->clType = std::move(clType);  // as a member of its own type
     if (p != nullptr) {
       u8 nLecture = 0, nEcriture = 0;
       u32 nFlags = 0;

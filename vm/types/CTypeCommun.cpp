@@ -198,13 +198,14 @@ const wchar_t* CTypeCommun::pszGetNom() const noexcept {
 }
 
 void CTypeCommun::__LibereExtra() noexcept {
-  if (m_nExtra != 0) {
+  if (m_nExtra != 0 && !m_bSansReference) {
     if (s_bExtraDescription(m_wType)) {
       static_cast<CBaseTypeStructure*>(pGetExtra())->Release();
     } else if (s_bExtraNom(m_wType)) {
       strblock::Libere(pGetExtra());
     }
   }
+  m_bSansReference = false;
   m_nExtra = 0;
 }
 
@@ -228,6 +229,12 @@ void CTypeCommun::SetTypeStructure(CBaseTypeStructure* pcl) noexcept {
   if (pcl != nullptr) pcl->AddRef();  // before the release: pcl may be the description held
   __LibereExtra();
   m_nExtra = reinterpret_cast<std::uintptr_t>(pcl);
+}
+
+void CTypeCommun::SetTypeStructureSansReference(CBaseTypeStructure* pcl) noexcept {
+  __LibereExtra();
+  m_nExtra = reinterpret_cast<std::uintptr_t>(pcl);
+  m_bSansReference = pcl != nullptr;
 }
 
 void CTypeCommun::SetTypeNomme(u16 wType, const wchar_t* pszNom) {

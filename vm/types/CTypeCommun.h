@@ -68,7 +68,10 @@ class CTypeCommun {
     if (autre.m_nExtra == 0) m_wType = autre.m_wType;
     else Copy(autre);
   }
-  CTypeCommun(CTypeCommun&& autre) noexcept : m_wType(autre.m_wType), m_nExtra(autre.m_nExtra) { autre.__Oublie(); }
+  CTypeCommun(CTypeCommun&& autre) noexcept
+      : m_wType(autre.m_wType), m_bSansReference(autre.m_bSansReference), m_nExtra(autre.m_nExtra) {
+    autre.__Oublie();
+  }
   CTypeCommun& operator=(const CTypeCommun& autre) {
     if (this == &autre) return *this;
     if (autre.m_nExtra == 0) {
@@ -83,6 +86,7 @@ class CTypeCommun {
     if (this != &autre) {
       Init();
       m_wType = autre.m_wType;
+      m_bSansReference = autre.m_bSansReference;
       m_nExtra = autre.m_nExtra;
       autre.__Oublie();
     }
@@ -127,6 +131,14 @@ class CTypeCommun {
   // Drops the current description (by the rules of the current word), links
   // pcl with one reference (null allowed). The word is not changed.
   void SetTypeStructure(CBaseTypeStructure* pcl) noexcept;
+  // Links pcl without a reference: for a member typed as the very
+  // description that holds it, which outlives its members (a reference
+  // would be a cycle, and the description would never be freed). A copy of
+  // such a descriptor holds its own reference. The word is not changed.
+  void SetTypeStructureSansReference(CBaseTypeStructure* pcl) noexcept;
+  // Whether the description linked holds no reference of this descriptor's
+  // (only a move passes that on).
+  bool bSansReference() const noexcept { return m_bSansReference; }
   // The word and a new shared copy of the name (none for an absent or empty
   // name). What the descriptor held is released first.
   void SetTypeNomme(u16 wType, const wchar_t* pszNom);
@@ -134,6 +146,7 @@ class CTypeCommun {
   // owner moved them elsewhere).
   void __Oublie() noexcept {
     m_wType = 0;
+    m_bSansReference = false;
     m_nExtra = 0;
   }
 
@@ -209,6 +222,7 @@ class CTypeCommun {
   void __LibereExtra() noexcept;
 
   u16 m_wType = 0;
+  bool m_bSansReference = false;  // the description linked holds no reference of ours
   std::uintptr_t m_nExtra = 0;
 };
 

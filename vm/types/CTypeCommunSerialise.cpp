@@ -288,7 +288,7 @@ bool CTypeCommun::bDeserialiseTypeElement(CVJBufferMark& buffer, unsigned int nO
     case kMOT_STRUCTURE_LUE:
       m_wType = 0x1024;
       if (pclStructureLue == nullptr) return false;
-      SetTypeStructure(pclStructureLue);
+      SetTypeStructureSansReference(pclStructureLue);
       return true;
     case 37: case 0x1025: {
       CTString clNom;

@@ -200,6 +200,35 @@ TEST(CKLCommunClassLecture, ProprieteRepeteeGardeLaPremiereConstantesToutes) {
   EXPECT_EQ(cl.nGetNbConstante(), 2);
 }
 
+TEST(CKLCommunClassLecture, UnMembreDuTypeDeSaClasseNeLaRetientPas) {
+  // A member and a property typed as the structure being read (0x1124) link
+  // the class without holding it: else the class would hold itself and
+  // never be freed.
+  CGest gest;
+  STClasse st = Exemple();
+  for (u32& s : st.anTaille) s = 64;
+  STMembreClasse m = Membre(L"Suivant", 2, 8);
+  m.wType = 0x1124;
+  st.tabMembre.push_back(m);
+  st.tabPropriete.push_back({L"Suite", 56, 0x1124, 2, 2, 0});
+  auto* pcl = test::CClasseTest::s_pclCree(L"Noeud");
+  ASSERT_TRUE(bLit(*pcl, st, 96, &gest));
+  ASSERT_EQ(pcl->nGetNbMembre(), 3);
+  const CInfoMembre* p = pcl->pclGetMembreIndice(2);
+  EXPECT_EQ(p->clType.wGetType(), 0x1024);
+  EXPECT_EQ(p->clType.pclGetTypeStructure(), pcl);
+  ASSERT_EQ(pcl->nGetNbPropriete(), 2);
+  EXPECT_EQ(static_cast<CInfoPropriete*>(pcl->pclGetProprieteIndice(1))->clType.pclGetTypeStructure(), pcl);
+  EXPECT_EQ(pcl->nGetCompteur(), 1);
+  {
+    const CTypeCommun clCopie(p->clType);  // a copy holds its own reference
+    EXPECT_FALSE(clCopie.bSansReference());
+    EXPECT_EQ(pcl->nGetCompteur(), 2);
+  }
+  EXPECT_EQ(pcl->nGetCompteur(), 1);
+  pcl->Release();  // the last reference: the class and its members go (the leak check sees the rest)
+}
+
 TEST(CKLCommunClassLecture, ConstructeurEtDestructeurParLeurGenre) {
   CGest gest;
   STClasse st = Exemple();

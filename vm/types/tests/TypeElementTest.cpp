@@ -128,7 +128,9 @@ TEST_F(TypeElementTest, MemberOfItsOwnDynamicStructure) {
   ASSERT_TRUE(bLit(Octets({0x24, 0x11}), clMembre, 0, pclStructure));
   EXPECT_EQ(clMembre.wGetType(), 0x1024);
   EXPECT_EQ(clMembre.pclGetTypeStructure(), pclStructure);
-  EXPECT_EQ(pclStructure->nGetCompteur(), 2);
+  // Linked without a reference: the structure holding the member outlives it.
+  EXPECT_TRUE(clMembre.bSansReference());
+  EXPECT_EQ(pclStructure->nGetCompteur(), 1);
   CTypeCommun clSans;
   EXPECT_FALSE(bLit(Octets({0x24, 0x11}), clSans));  // no structure being read
 }
