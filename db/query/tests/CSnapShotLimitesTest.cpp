@@ -454,6 +454,8 @@ TEST_F(VuesLimites, AtItsEndAViewNamesTheItemsTheApplicationNeverRead) {
     m_pclContexte = nullptr;
   }
   // Warnings off: the view asks the machine for no location.
+  TearDown();
+  SetUp();
   CVMPerformances clVM;
   clVM.m_bVeut = false;
   CContext clContexte(1);
