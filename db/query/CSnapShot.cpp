@@ -13,6 +13,8 @@
 #include "db/query/CQuery.h"
 #include "db/table/CTable.h"
 #include "db/table/CTableMemory.h"
+#include "include/ILocalisation.h"
+#include "include/IVM.h"
 #include "util/containers/CHashTableBounce.h"
 
 namespace vj {
@@ -23,9 +25,15 @@ CSnapShot::CSnapShot(const wchar_t* pszNom, CDataAccessParameters* pclParametres
                      int nCacheMode)
     : CTableAccess(pszNom, pclParametres, pclContexte, nCacheMode) {
   SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  // Where the application makes the view, for the warnings of its end:
+  // asked of the machine only when they are on.
+  if (IVM* piVM = __piVMAvertissements()) m_piLocation = piVM->piGetLocalisationCodeCourant();
 }
 
-CSnapShot::~CSnapShot() { CSnapShot::_vTerminate(); }
+CSnapShot::~CSnapShot() {
+  CSnapShot::_vTerminate();
+  SetLocation(nullptr);
+}
 
 CSnapShot* CSnapShot::pclCreateSnapShot(const wchar_t* pszNom, CTable* pclTable, CDataAccessParameters* pclParametres,
                                         CContext* pclContexte, int nMode, int nCacheMode) {
@@ -275,6 +283,9 @@ void CSnapShot::_vTerminate() {
     m_pclManagerPool->ReleaseThreadPool();
     m_pclManagerPool = nullptr;
   }
+  // The warnings read the view's rows and item values: before its table goes.
+  __WarningItem();
+  __WarningTimeAndSize();
   CTableAccess::_vTerminate();
   try {
     vSetSourceDataAccess(nullptr);

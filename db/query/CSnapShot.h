@@ -43,6 +43,10 @@
 
 namespace vj {
 
+class ILocalisation;
+class INoeudXML;
+class IVM;
+
 class CSnapShot;
 class CQBManager;
 class CDistinctRecordHash;
@@ -171,6 +175,17 @@ class CSnapShot : public CTableAccess {
   // Does nothing here; called at the start of every fill.
   virtual void vxInitGroup() {}
 
+  // ---- Explanation and performance warnings (CSnapShotExplication.cpp).
+  // Adds the view's plan nodes (limit, distinct, sort, materialize) under
+  // the node and the source's plan under them. A node that cannot be added
+  // shortens the tree; nothing is raised.
+  void vExplain(INoeudXML* piNoeud) override;
+  // The place in the application the warnings name (a reference is taken;
+  // null forgets it), and the fill's duration in milliseconds.
+  void SetLocation(ILocalisation* pi);
+  ILocalisation* piGetLocation() const { return m_piLocation; }
+  void SetDuration(u32 n) { m_nDuration = n; }
+
   // ---- Reading the view (CSnapShot.cpp). Without an item and without a
   // sort item, last browse or search item, the view is browsed by record
   // number in the order of the adds (crossed-out and deleted records
@@ -273,6 +288,11 @@ class CSnapShot : public CTableAccess {
   std::unique_ptr<CDistinctRecordHash, STFreeDistinct> m_pclDistinct;
 
  protected:
+  // The grouping view's HAVING and aggregate plans: each answers the node
+  // to go on under, with a new reference (here the node given).
+  virtual INoeudXML* _vExplainHaving(INoeudXML* piNoeud);
+  virtual INoeudXML* __vExplainAgg(INoeudXML* piNoeud);
+
   friend class CSnapshotThread;
   // The source's next record, in any kind of source.
   void __xLitSource(CItemData* pclParse, int eDirection, u32 nFlags);
@@ -311,6 +331,16 @@ class CSnapShot : public CTableAccess {
   // threaded fill to the end of the view.
   CThreadPool* __xpclPool();
   void __LibereThread(CSnapshotThread** ppclThread);
+  // Each adds its plan node under the node and answers it (a reference),
+  // or answers the node given (a new reference) with nothing to add.
+  INoeudXML* __ExplainTop(INoeudXML* piNoeud);
+  INoeudXML* __ExplainDistinct(INoeudXML* piNoeud);
+  INoeudXML* __ExplainSort(INoeudXML* piNoeud);
+  // The warnings of a view's end (items never read; many rows, slow fill),
+  // handed to the machine with the view's location; nothing is raised.
+  void __WarningItem();
+  void __WarningTimeAndSize();
+  IVM* __piVMAvertissements() const;
 
   CBarrier2 m_clStartBarrier;
   CVJSemNoInit m_semFill;
@@ -337,6 +367,7 @@ class CSnapShot : public CTableAccess {
   std::atomic<bool> m_bVerrouSource{false};  // the source is locked by the fill
   bool m_bFiltreSource = false;              // the fill set a filter on the source
   CQBManager* m_pclManagerPool = nullptr;    // whose pool the view holds
+  ILocalisation* m_piLocation = nullptr;     // one reference: where the application made the view
 };
 
 }  // namespace vj

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
 #include "db/items/CRecordGeneric.h"
@@ -15,12 +16,26 @@
 #include "db/query/CQuery.h"
 #include "db/query/CSnapShot.h"
 #include "db/table/tests/TableMemoireTest.h"
+#include "include/IGestionnaireXML.h"
+#include "include/ILocalisation.h"
+#include "include/INoeudXML.h"
+#include "tests/support/CVMSansEffet.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ShopComposanteXML.h"
+#include "util/strings/CXYStringConversion.h"
 
 namespace vj::test {
 
 namespace {
 
 constexpr u32 kLIMITES_ROUTAGE = 8;  // one table leaf: one record number
+
+// A view whose source may be said to read in its sort item's order.
+class CVueEssai final : public CSnapShot {
+ public:
+  using CSnapShot::CSnapShot;
+  void SourceDansOrdreTri(bool b) { m_bSourceDansOrdreTri = b; }
+};
 
 // A view over the memory table of TableMemoire (NOM, N, R), its own table
 // holding the same items behind the routing zone.
@@ -56,7 +71,7 @@ class VuesLimites : public TableMemoire {
     m_pclTableVue = new CTableMemory(L"VUE", 3);
     m_pclTableVue->_AddRefQBManager(0);
     m_pclTableVue->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
-    auto* pcl = new CSnapShot(L"VUE", nullptr, nullptr, 0);
+    auto* pcl = new CVueEssai(L"VUE", nullptr, m_pclContexte, 0);
     pcl->vxConstructor(m_pclTableVue, 1);
     m_pclVue.reset(pcl);
     pcl->SetFlag(CSnapShot::kF_REMPLIR_THREAD, false);
@@ -82,6 +97,7 @@ class VuesLimites : public TableMemoire {
   }
 
   CQBManager m_clManager;
+  CContext* m_pclContexte = nullptr;  // the views' context (none unless a test gives one)
   u16 m_wOptionsNom = 0;  // comparison options of the view's NOM
   CTableMemory* m_pclTableVue = nullptr;
   std::unique_ptr<CSnapShot> m_pclVue;
@@ -205,6 +221,253 @@ TEST_F(VuesLimites, TheByteHashSumsWordsThenBytesAndSamplesMemosOver200Bytes) {
   EXPECT_EQ(CDistinctRecordHash::__dwHash(tabMemo.data(), 400, &clMemo), 50u);
   CItem clTexte(L"T", CItem::TYPE_TEXTE, 8);
   EXPECT_EQ(CDistinctRecordHash::__dwHash(tabMemo.data(), 400, &clTexte), 100u + 8u);
+}
+
+}  // namespace vj::test
+
+// ---- Explanation.
+
+namespace vj::test {
+
+namespace {
+
+INoeudXML* piRacineExplication(CShopComposanteXML& clShop) {
+  CXError clErreur(&gstMyModuleInfo7);
+  auto* piGestionnaire = static_cast<IGestionnaireXML*>(clShop.pGetInterface1(
+      IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, IGestionnaireXML::kNOM, &clErreur));
+  if (piGestionnaire == nullptr) return nullptr;
+  const char szDocument[] = "<explain/>";
+  INoeudXML* piDocument = piGestionnaire->vpiChargeDocument(szDocument, sizeof szDocument - 1, 0, &clErreur);
+  if (piDocument == nullptr) return nullptr;
+  INoeudXML* piRacine = piDocument->vpiGetRacine(0);
+  piDocument->vRelease();
+  return piRacine;
+}
+
+// The plan chain under a node, one line a plan node: its type, then its
+// other children as name=text (a sort key as its items); the source's
+// own plan ends the chain.
+std::vector<std::string> tabPlans(INoeudXML* piNoeud) {
+  std::vector<std::string> tab;
+  piNoeud->vAddRef();
+  for (INoeudXML* pi = piNoeud; pi != nullptr;) {
+    INoeudXML* piSuivant = nullptr;
+    for (int i = 0;; ++i) {
+      INoeudXML* piFils = pi->vpiGetFils(i, INoeudXML::kELEMENT);
+      if (piFils == nullptr) break;
+      const std::string sNom = piFils->vpszGetNom();
+      if (sNom == "plan") {
+        std::string s = piFils->vpszGetAttribut("type");
+        for (int j = 0;; ++j) {
+          INoeudXML* piDetail = piFils->vpiGetFils(j, INoeudXML::kELEMENT);
+          if (piDetail == nullptr) break;
+          const std::string sDetail = piDetail->vpszGetNom();
+          if (sDetail == "sort-key") {
+            for (int k = 0;; ++k) {
+              INoeudXML* piItem = piDetail->vpiGetFils(k, INoeudXML::kELEMENT);
+              if (piItem == nullptr) break;
+              s += " item=" + std::string(CWString_To_UTF8(piItem->sGetTexte()).pszGet());
+              piItem->vRelease();
+            }
+          } else if (sDetail != "plan") {
+            s += " " + sDetail + "=" + CWString_To_UTF8(piDetail->sGetTexte()).pszGet();
+          }
+          piDetail->vRelease();
+        }
+        tab.push_back(s);
+        if (piSuivant == nullptr) piSuivant = piFils;
+        else piFils->vRelease();
+      } else {
+        piFils->vRelease();
+      }
+    }
+    pi->vRelease();
+    pi = piSuivant;
+  }
+  return tab;
+}
+
+}  // namespace
+
+TEST_F(VuesLimites, TheExplanationPutsEachStepOfTheViewAboveItsSource) {
+  STStrMemAllocInstalle clAlloc;  // the nodes' texts
+  CShopComposanteXML clShop;
+  const struct {
+    const char* pszCas;
+    int eOption;
+    u32 nNombre;
+    u32 nDecalage;
+    bool bPourcent;
+    bool bTri;
+    bool bDansOrdre;  // the source reads in the sort item's order
+    bool bSansDoublons;
+    std::vector<std::string> tabAttendu;
+  } tabCas[] = {
+      {"top 10 read in the source's order", 1, 10, 0, false, true, true, false,
+       {"materialize", "limit type=top rows=10", "table"}},
+      {"top 10 percent", 1, 10, 0, true, true, true, false,
+       {"limit type=top rows=10 rows-percent=true", "materialize", "table"}},
+      {"bottom 5 after an offset of 2", 2, 7, 2, false, false, false, false,
+       {"limit type=bottom rows=5 offset=2", "materialize", "table"}},
+      {"an offset above the number", 3, 2, 5, false, false, false, false,
+       {"limit type=top rows=0 offset=5", "materialize", "table"}},
+      {"a sort the source does not give, without duplicates", 0, 0, 0, false, true, false, true,
+       {"distinct", "sort item=NOM", "materialize", "table"}},
+      {"no limit, no sort", 0, 0, 0, false, false, false, false, {"materialize", "table"}},
+  };
+  for (const auto& c : tabCas) {
+    TearDown();
+    SetUp();
+    INoeudXML* piRacine = piRacineExplication(clShop);
+    ASSERT_NE(piRacine, nullptr);
+    auto* pcl = static_cast<CVueEssai*>(pclVue());
+    pcl->SetPartOption(c.eOption);
+    pcl->SetPartNumber(static_cast<int>(c.nNombre));
+    pcl->SetPartOffset(static_cast<int>(c.nDecalage));
+    pcl->SetPartPercent(c.bPourcent);
+    if (c.bTri) pcl->SetSortItem(pcl->pclGetItemData(L"NOM"));
+    pcl->SourceDansOrdreTri(c.bDansOrdre);
+    pcl->SetFlag(CSnapShot::kF_SANS_DOUBLONS, c.bSansDoublons);
+    pcl->vExplain(piRacine);
+    EXPECT_EQ(tabPlans(piRacine), c.tabAttendu) << c.pszCas;
+    piRacine->vRelease();
+  }
+}
+
+// ---- Performance warnings.
+
+namespace {
+
+class CLocalisationEssai final : public ILocalisation {
+ public:
+  int vnGetVersionILocalisation() override { return 1; }
+  void vRelease() override {
+    if (--m_nReferences == 0) delete this;
+  }
+  void vAddRef() override { ++m_nReferences; }
+  CLocalisationTraitement* vpclGetCLocalisationTraitement() override { return nullptr; }
+  void vSerialise(CKLBIN&) override {}
+  int m_nReferences = 1;
+};
+
+// A machine whose performance warnings are on or off, that keeps the
+// warnings it is given (number, text, location).
+class CVMPerformances final : public CVMSansEffet {
+ public:
+  bool AppelMacro_bWarningPerformance() override { return m_bVeut; }
+  ILocalisation* piGetLocalisationCodeCourant() override { return new CLocalisationEssai(); }
+  void SignaleWarningExecutionLocalisation(CXError* pcl, ILocalisation* pi) override {
+    m_tabCodes.push_back(pcl->nGetUserErrorCode());
+    m_tabTextes.push_back(pcl->pszGetUserMessage());
+    m_bLocalisation = m_bLocalisation && pi != nullptr;
+  }
+  bool m_bVeut = true;
+  bool m_bLocalisation = true;
+  std::vector<unsigned> m_tabCodes;
+  std::vector<std::wstring> m_tabTextes;
+};
+
+}  // namespace
+
+TEST_F(VuesLimites, AtItsEndAViewWarnsOfManyRowsAndOfASlowFill) {
+  const struct {
+    int nLignes;
+    u32 nDuree;
+    std::vector<unsigned> tabAttendu;
+    const wchar_t* pszNombre;  // the number the warning's text carries
+  } tabCas[] = {
+      {10000, 0, {}, nullptr},
+      {10001, 0, {73708}, L"10000"},
+      {100, 1000, {}, nullptr},
+      {100, 1001, {}, nullptr},  // 10 ms a row
+      {90, 1001, {73709}, L"11"},
+      {0, 2000, {73710}, L"2000"},
+  };
+  for (const auto& c : tabCas) {
+    TearDown();
+    SetUp();
+    CVMPerformances clVM;
+    CContext clContexte(1);
+    clContexte.SetVM(&clVM);
+    m_pclContexte = &clContexte;
+    CSnapShot* pcl = pclVue();
+    ASSERT_NE(pcl->piGetLocation(), nullptr);
+    for (int i = 0; i < c.nLignes; ++i) m_pclTableVue->xHAjoute(pcl, 0);
+    // Every item read: only these warnings.
+    for (u32 i = 0; i < pcl->nGetNumItemData(); ++i) {
+      CAny clValeur;
+      CXError clErreur(&gstMyModuleInfo7);
+      pcl->xpclGetItemData(static_cast<int>(i))->bGetValue(&clValeur, 1, &clErreur);
+    }
+    pcl->SetDuration(c.nDuree);
+    pcl->_vTerminate();
+    EXPECT_EQ(clVM.m_tabCodes, c.tabAttendu) << c.nLignes << " " << c.nDuree;
+    if (c.pszNombre != nullptr && !clVM.m_tabTextes.empty()) {
+      EXPECT_NE(clVM.m_tabTextes[0].find(L"VUE"), std::wstring::npos);
+      EXPECT_NE(clVM.m_tabTextes[0].find(c.pszNombre), std::wstring::npos) << clVM.m_tabTextes[0];
+    }
+    EXPECT_TRUE(clVM.m_bLocalisation);
+    m_pclVue.reset();
+    m_pclContexte = nullptr;
+  }
+}
+
+TEST_F(VuesLimites, AtItsEndAViewNamesTheItemsTheApplicationNeverRead) {
+  const struct {
+    const char* pszCas;
+    bool bRequete;
+    bool bTri;           // ordered by NOM: NOM is never listed
+    int nLignes;
+    std::vector<const wchar_t*> tabLus;
+    std::vector<unsigned> tabAttendu;
+    const wchar_t* pszListe;
+  } tabCas[] = {
+      {"every item read", false, false, 1, {L"NOM", L"N", L"R"}, {}, nullptr},
+      {"an empty view", false, false, 0, {}, {}, nullptr},
+      {"one item unread", false, false, 1, {L"NOM", L"N"}, {73714}, L"R"},
+      {"two items unread", false, false, 1, {L"NOM"}, {73715}, L"N,R"},
+      {"two items unread, a query", true, false, 1, {L"NOM"}, {73703}, L"N,R"},
+      {"one item unread, a query, NOM the sort item", true, true, 1, {L"N"}, {73702}, L"R"},
+  };
+  for (const auto& c : tabCas) {
+    TearDown();
+    SetUp();
+    CVMPerformances clVM;
+    CContext clContexte(1);
+    clContexte.SetVM(&clVM);
+    m_pclContexte = &clContexte;
+    CSnapShot* pcl = pclVue();
+    if (c.bRequete) pcl->SetQueryMode();
+    if (c.bTri) pcl->SetSortItem(pcl->pclGetItemData(L"NOM"));
+    for (int i = 0; i < c.nLignes; ++i) m_pclTableVue->xHAjoute(pcl, 0);
+    for (const wchar_t* psz : c.tabLus) {
+      CAny clValeur;
+      CXError clErreur(&gstMyModuleInfo7);
+      pcl->pclGetItemData(psz)->bGetValue(&clValeur, 1, &clErreur);
+    }
+    pcl->_vTerminate();
+    EXPECT_EQ(clVM.m_tabCodes, c.tabAttendu) << c.pszCas;
+    if (c.pszListe != nullptr && !clVM.m_tabTextes.empty())
+      EXPECT_NE(clVM.m_tabTextes[0].find(std::wstring(L" ") + c.pszListe + L","), std::wstring::npos)
+          << c.pszCas << " " << std::string(CWString_To_UTF8(CXYString<wchar_t>(clVM.m_tabTextes[0].c_str())).pszGet());
+    m_pclVue.reset();
+    m_pclContexte = nullptr;
+  }
+  // Warnings off: the view asks the machine for no location.
+  TearDown();
+  SetUp();
+  CVMPerformances clVM;
+  clVM.m_bVeut = false;
+  CContext clContexte(1);
+  clContexte.SetVM(&clVM);
+  m_pclContexte = &clContexte;
+  CSnapShot* pcl = pclVue();
+  EXPECT_EQ(pcl->piGetLocation(), nullptr);
+  m_pclTableVue->xHAjoute(pcl, 0);
+  pcl->_vTerminate();
+  EXPECT_TRUE(clVM.m_tabCodes.empty());
+  m_pclVue.reset();
+  m_pclContexte = nullptr;
 }
 
 }  // namespace vj::test
