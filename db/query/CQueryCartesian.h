@@ -131,6 +131,11 @@ class CQueryCartesianNewQueryOptimizer : public CQuery {
   u32 vxdwGetCharset() const override;
   CVJUnknown* piGetOpFullText(int nIndice, const wchar_t* pszTexte, u32 nOptions, bool bFlag) override;
   bool vbInitCommonDataAccess(std::vector<CDataAccess*>* ptab) override;
+  void vGetTabCurrentRecId(const std::vector<CDataAccess*>& tabAcces, std::vector<u64>* ptabIds,
+                           std::size_t nPremier) const override {
+    if (m_pclGauche != nullptr) m_pclGauche->vGetTabCurrentRecId(tabAcces, ptabIds, nPremier);
+    if (m_pclDroite != nullptr) m_pclDroite->vGetTabCurrentRecId(tabAcces, ptabIds, nPremier);
+  }
   bool vEnumarateDataAccess(bool (*pfnRappel)(CDataAccess*, void*, void*), void* pPremier, void* pSecond) override;
   bool vbNeedOpen(int eAcces, bool b) const override;
   bool vbUseDBOnServer() const override;
