@@ -70,8 +70,9 @@ class CQueryCartesianNewQueryOptimizer : public CQuery {
   // Whether the program may write through the node: both sides allow it
   // (the right is not asked when the left does not).
   bool bQuery_CheckWriteAllowed() const;
-  // Whether an access of any kind is open: a table's own answer, a node's,
-  // a selection's source's; another kind counts as open.
+  // Whether an access of any kind is open: a table's own answer, a node's
+  // (a product's, a union's), a selection's source's; another kind counts
+  // as open.
   static bool s_bIsOpen(CDataAccess* pcl);
 
   // ---- Found and out states: both sides with option 0, the left side

@@ -19,18 +19,25 @@
 #include "db/items/CItemData.h"
 #include "db/items/CRecord.h"
 #include "db/items/CRecordQB.h"
+#include "db/query/CQueryAccess.h"
 #include "db/query/CQueryUnion.h"
 #include "db/query/CQueryUnionBinaire.h"
 #include "db/query/CRecordedPositionQuery.h"
 #include "db/table/CTable.h"
+#include "db/tablemanager/CTableManager.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "include/IEnumerationVM.h"
+#include "include/IGestionnaireXML.h"
+#include "include/INoeudXML.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
 #include "tests/support/FakeFoncSupported.h"
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/MachineCalculTest.h"
+#include "tests/support/ShopComposanteXML.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/containers/CHashTableBounce.h"
+#include "util/errors/ModuleInfo.h"
 #include "util/files/IXStream.h"
 
 namespace vj::test {
@@ -243,6 +250,20 @@ class UnionRequete : public FichiersQB {
 
 using UTLignes = std::vector<std::string>;
 
+// The root element of a new document of the XML component.
+INoeudXML* piUTRacine(CShopComposanteXML& clShop) {
+  CXError clErreur(&gstMyModuleInfo7);
+  auto* piGestionnaire = static_cast<IGestionnaireXML*>(clShop.pGetInterface1(
+      IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, IGestionnaireXML::kNOM, &clErreur));
+  if (piGestionnaire == nullptr) return nullptr;
+  const char szDocument[] = "<explain/>";
+  INoeudXML* piDocument = piGestionnaire->vpiChargeDocument(szDocument, sizeof szDocument - 1, 0, &clErreur);
+  if (piDocument == nullptr) return nullptr;
+  INoeudXML* piRacine = piDocument->vpiGetRacine(0);
+  piDocument->vRelease();
+  return piRacine;
+}
+
 }  // namespace
 
 TEST_F(UnionRequete, UnionAllOfTwoNoneAndThreeRowsGivesFiveInMemberOrderAndWalksBackOverTheEmptyMember) {
@@ -384,6 +405,125 @@ TEST_F(UnionRequete, ARoutingZoneNamingNoMemberIsRefused) {
   std::memcpy(cl[0], &n, sizeof(n));
   EXPECT_EQ(stErreurDe([&] { pcl->DeserializeRouting(&cl); }).nCode, 72326u);
   EXPECT_EQ(pcl->nGetCurrentMember(), 0u);
+}
+
+TEST_F(UnionRequete, TheExplanationIsAUnionPlanHoldingEachMembersAndACopyKeepsTheMembersButNoDuplicateBookkeeping) {
+  CUTTable* pclT = pclTable(L"client", L"CLIENT", true, {{"ANNE", 1}, {"BRUNO", 2}});
+  CDataAccess* pcl1 = pclT->pclAcces(L"CLIENT");
+  CDataAccess* pcl2 = pclT->pclAcces(L"CLIENT");
+  CQueryUnion* pcl = pclUnion({pcl1, pcl2}, {L"NOM"}, true);
+  CShopComposanteXML clShop;
+  INoeudXML* piRacine = piUTRacine(clShop);
+  ASSERT_NE(piRacine, nullptr);
+  pcl->vExplain(piRacine);
+  INoeudXML* piPlan = piRacine->vpiGetFils(0, INoeudXML::kELEMENT);
+  ASSERT_NE(piPlan, nullptr);
+  EXPECT_STREQ(piPlan->vpszGetAttribut("type"), "union");
+  std::vector<std::string> tabFils;
+  for (int i = 0;; ++i) {
+    INoeudXML* pi = piPlan->vpiGetFils(i, INoeudXML::kELEMENT);
+    if (pi == nullptr) break;
+    tabFils.push_back(std::string(pi->vpszGetNom()) + ":" + pi->vpszGetAttribut("type"));
+    pi->vRelease();
+  }
+  EXPECT_EQ(tabFils, (UTLignes{"plan:table", "plan:table"}));
+  piPlan->vRelease();
+  piRacine->vRelease();
+
+  pcl->xQueryMode_ParseTable(0, 1, kUT_LIRE, nullptr, false);
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  auto* pclCopie = dynamic_cast<CQueryUnion*>(pcl->vxpiCopyContext(&clCopies, nullptr, 0));
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_EQ(pclCopie->eGetAccessType(), 12);
+  EXPECT_TRUE(pclCopie->bDistinct());
+  EXPECT_EQ(pclCopie->nGetNbCommonAccesses(), 0u);
+  EXPECT_EQ(CQuery::s_nRoutingSize(pclCopie), 12u);
+  ASSERT_EQ(pclCopie->nGetNbMembers(), 2u);
+  EXPECT_NE(pclCopie->pclGetMember(0), pcl1);
+  EXPECT_STREQ(pclCopie->pclGetMember(0)->pszGetName(), L"CLIENT");
+  ASSERT_NE(pclCopie->vpclGetCurrentRecord(), nullptr);
+  EXPECT_NE(pclCopie->vpclGetCurrentRecord(), pcl->vpclGetCurrentRecord());
+  ASSERT_EQ(pclCopie->nGetNumItemData(), 1u);
+  void* p = nullptr;
+  EXPECT_TRUE(clCopies.bGetElement(pcl, &p, nullptr));
+  EXPECT_EQ(p, static_cast<CQuery*>(pclCopie));
+  // A copied distinct union keeps every row: it has no bookkeeping.
+  std::vector<CDataAccess*> tabMembres{pclCopie->pclGetMember(0), pclCopie->pclGetMember(1)};
+  delete pclCopie;
+  for (CDataAccess* pclM : tabMembres) delete pclM;
+}
+
+TEST_F(UnionRequete, TheTableManagersFactoriesMakeBothUnionsAndFreeThemOnFailure) {
+  CContext clContexte{1};
+  CTableManager* pclTM = clContexte.pclGetTableManager();
+  CDataAccess* pclA = pclTable(L"a", L"A", true, {{"ANNE", 1}})->pclAcces(L"A");
+  CDataAccess* pclB = pclTable(L"b", L"B", true, {{"BRUNO", 2}})->pclAcces(L"B");
+  CFakeCommandeSql clUnion(ICommandeSql::kUNION);
+  STUTMembre stA(pclA);
+  STUTMembre stB(pclB);
+  clUnion.m_tabUnion = {&stA.cl, &stB.cl};
+  clUnion.m_clColonnes.m_tabOUT.push_back({nullptr, L"NOM", nullptr, 0});
+  clUnion.m_bUnionImplicite = true;
+  auto* pcl = dynamic_cast<CQueryUnion*>(pclTM->xpiCreateQueryUnion(&clUnion, L"UNION1"));
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_STREQ(pcl->pszGetName(), L"UNION1");
+  EXPECT_EQ(pcl->vpclGetContext(), &clContexte);
+  EXPECT_TRUE(pcl->bDistinct());
+  EXPECT_EQ(pcl->nGetNbMembers(), 2u);
+  EXPECT_EQ(pclA->dwGetUseCount(), 1u);
+  (void)pcl->dwTMRelease();
+  EXPECT_EQ(pclA->dwGetUseCount(), 0u);
+  // A column the first member does not give: refused, nothing held.
+  clUnion.m_clColonnes.m_tabOUT.push_back({nullptr, L"INCONNUE", nullptr, 0});
+  EXPECT_EQ(stErreurDe([&] { (void)pclTM->xpiCreateQueryUnion(&clUnion, L"UNION2"); }).nCode, 71036u);
+  EXPECT_EQ(pclA->dwGetUseCount(), 0u);
+
+  CFakeEnumInfoRubrique clEnum;
+  clEnum.m_tabPartiel.push_back({L"A", L"NOM", nullptr, 0});
+  clEnum.m_tabPartiel.back().m_sOriginale = L"NOM";
+  _CXErrorModule7 clErreur;
+  auto* pclBin = dynamic_cast<CQueryUnionBinaire*>(pclTM->vpiCreateQueryUnionForJoin(pclA, pclB, &clEnum, L"FULL", &clErreur));
+  ASSERT_NE(pclBin, nullptr);
+  EXPECT_STREQ(pclBin->pszGetName(), L"UNION");
+  EXPECT_EQ(pclBin->eGetAccessType(), 22);
+  EXPECT_EQ(pclBin->nGetNumItemData(), 1u);
+  EXPECT_EQ(pclB->dwGetUseCount(), 1u);
+  (void)pclBin->dwTMRelease();
+  EXPECT_EQ(pclB->dwGetUseCount(), 0u);
+  EXPECT_EQ(pclTM->vpiCreateQueryUnionForJoin(pclA, nullptr, &clEnum, L"FULL", &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 72326u);
+  EXPECT_EQ(pclA->dwGetUseCount(), 0u);
+}
+
+TEST_F(UnionRequete, ASelectionOverTheUnionReadsTheUnionsRecordThroughItsColumnsAndItsMembersAreOpen) {
+  // The empty values of the columns' types are the machine's.
+  CMachineCalculTest clMachine;
+  ASSERT_TRUE(clMachine.bLiee());
+  CDataAccess* pclA = pclTable(L"a", L"A", true, {{"ANNE", 1}})->pclAcces(L"A");
+  CDataAccess* pclB = pclTable(L"b", L"B", true, {{"BRUNO", 2}})->pclAcces(L"B");
+  CQueryUnion* pcl = pclUnion({pclA, pclB}, {L"NOM", L"COMPTEUR"});
+  EXPECT_TRUE(pcl->vbIsOpen());
+  EXPECT_TRUE(CQueryCartesianNewQueryOptimizer::s_bIsOpen(pcl));
+  CQueryAccess clSelection(L"REQ", L"SELECT NOM FROM (...)", pcl, nullptr, nullptr);
+  CFakeEnumInfoRubrique clEnum;
+  clEnum.m_sUnion = L"U";
+  clEnum.m_tabTous.push_back({nullptr, L"NOM", nullptr, 0});
+  const STErreurDe st = stErreurDe([&] { clSelection.vxQuery_InitItemData(&clEnum, true); });
+  ASSERT_EQ(st.nCode, 0u) << st.sMessage;
+  ASSERT_EQ(clSelection.nGetNumItemData(), 1u);
+  CItemData* pclNom = clSelection.pclGetNItemData(0);
+  EXPECT_EQ(pclNom->pclGetDataAccess(), pcl);
+  std::vector<std::string> tab;
+  clSelection.xQueryMode_ParseTable(0, 1, kUT_LIRE, nullptr, false);
+  while (clSelection.bGetHTrouve() && tab.size() < 5) {
+    const CRecord* pclEnr = pclNom->pclGetDataAccess()->vpclGetCurrentRecord();
+    const char* p = reinterpret_cast<const char*>((*pclEnr)[pclNom->pclGetItem()->m_nOffset]);
+    tab.emplace_back(p, strnlen(p, kUT_NOM));
+    clSelection.xQueryMode_ParseTable(2, 1, kUT_LIRE, nullptr, false);
+  }
+  EXPECT_EQ(tab, (UTLignes{"ANNE", "BRUNO"}));
 }
 
 // ---- Column types.
