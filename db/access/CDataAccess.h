@@ -1098,6 +1098,14 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // The identifier of a record: its number, or for number 0 the sum of its
   // bytes in the rotated form.
   static u64 s_nRecordId(const CRecord* pclRecord);
+  // The identifiers of the records under this access, each at the place of
+  // the access of its name in the list, from nPremier on: a table's own
+  // current record (none: nothing written); the query nodes ask their
+  // sources.
+  virtual void vGetTabCurrentRecId(const std::vector<CDataAccess*>& tabAcces, std::vector<u64>* ptabIds,
+                                   std::size_t nPremier) const {
+    if (const CRecord* pcl = vpclGetCurrentRecord()) _GetTabCurrentRecId(pcl, tabAcces, ptabIds, nPremier);
+  }
 
  public:
   // ---- Record routing of a query's sources (CDataAccessRouting.cpp): the

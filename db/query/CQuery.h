@@ -51,6 +51,9 @@ class CQuery : public CDataAccess {
   void _vTerminate() override;
 
   bool vbQuery() const override { return true; }
+  // A node's records are its sources': each kind asks them.
+  void vGetTabCurrentRecId(const std::vector<CDataAccess*>& /*tabAcces*/, std::vector<u64>* /*ptabIds*/,
+                           std::size_t /*nPremier*/) const override {}
   // Counting the records of a node needs a browse.
   bool bMonoTable() const override { return false; }
   virtual bool bNbEnrNeedParse() const { return true; }

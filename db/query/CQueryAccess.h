@@ -88,6 +88,10 @@ class CQueryAccess : public CQuery {
   bool vbInitCommonDataAccess(std::vector<CDataAccess*>* ptab) override {
     return m_pclSource != nullptr && m_pclSource->vbInitCommonDataAccess(ptab);
   }
+  void vGetTabCurrentRecId(const std::vector<CDataAccess*>& tabAcces, std::vector<u64>* ptabIds,
+                           std::size_t nPremier) const override {
+    if (m_pclSource != nullptr) m_pclSource->vGetTabCurrentRecId(tabAcces, ptabIds, nPremier);
+  }
   void xHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime) override {
     if (m_pclSource != nullptr) m_pclSource->xHLit(nNumero, nOptions, eLock, bGarderSupprime);
   }

@@ -4,6 +4,8 @@
 
 #include "db/module/ErreursQB.h"
 #include "db/query/CQueryAccess.h"
+#include "db/query/CQueryUnion.h"
+#include "db/query/CQueryUnionBinaire.h"
 #include "db/query/CRecordedPositionQuery.h"
 #include "db/tables/CTableAccess.h"
 #include "include/IEnumInfoRubrique.h"
@@ -81,6 +83,8 @@ bool CQueryCartesianNewQueryOptimizer::s_bIsOpen(CDataAccess* pcl) {
   if (pcl == nullptr) return false;
   if (auto* pclProduit = dynamic_cast<CQueryCartesianNewQueryOptimizer*>(pcl)) return pclProduit->vbIsOpen();
   if (auto* pclSelection = dynamic_cast<CQueryAccess*>(pcl)) return s_bIsOpen(pclSelection->pclGetSource());
+  if (auto* pclUnion = dynamic_cast<CQueryUnion*>(pcl)) return pclUnion->vbIsOpen();
+  if (auto* pclBinaire = dynamic_cast<CQueryUnionBinaire*>(pcl)) return pclBinaire->vbIsOpen();
   if (CTableAccess* pclTable = pcl->vpclCastToTableAccess()) return pclTable->vbIsOpen();
   return true;
 }

@@ -70,8 +70,9 @@ class CQueryCartesianNewQueryOptimizer : public CQuery {
   // Whether the program may write through the node: both sides allow it
   // (the right is not asked when the left does not).
   bool bQuery_CheckWriteAllowed() const;
-  // Whether an access of any kind is open: a table's own answer, a node's,
-  // a selection's source's; another kind counts as open.
+  // Whether an access of any kind is open: a table's own answer, a node's
+  // (a product's, a union's), a selection's source's; another kind counts
+  // as open.
   static bool s_bIsOpen(CDataAccess* pcl);
 
   // ---- Found and out states: both sides with option 0, the left side
@@ -131,6 +132,11 @@ class CQueryCartesianNewQueryOptimizer : public CQuery {
   u32 vxdwGetCharset() const override;
   CVJUnknown* piGetOpFullText(int nIndice, const wchar_t* pszTexte, u32 nOptions, bool bFlag) override;
   bool vbInitCommonDataAccess(std::vector<CDataAccess*>* ptab) override;
+  void vGetTabCurrentRecId(const std::vector<CDataAccess*>& tabAcces, std::vector<u64>* ptabIds,
+                           std::size_t nPremier) const override {
+    if (m_pclGauche != nullptr) m_pclGauche->vGetTabCurrentRecId(tabAcces, ptabIds, nPremier);
+    if (m_pclDroite != nullptr) m_pclDroite->vGetTabCurrentRecId(tabAcces, ptabIds, nPremier);
+  }
   bool vEnumarateDataAccess(bool (*pfnRappel)(CDataAccess*, void*, void*), void* pPremier, void* pSecond) override;
   bool vbNeedOpen(int eAcces, bool b) const override;
   bool vbUseDBOnServer() const override;

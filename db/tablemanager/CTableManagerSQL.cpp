@@ -11,6 +11,8 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
+#include "db/query/CQueryUnion.h"
+#include "db/query/CQueryUnionBinaire.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/IQBUtil.h"
 #include "util/errors/CXError.h"
@@ -40,8 +42,17 @@ IQBUtil* CTableManager::piGetQBUtil() { return gpclQBUtil; }
 
 void CTableManager::CloseDataAccess(IDataAccess* piAcces) { CloseDataAccess(dynamic_cast<CDataAccess*>(piAcces)); }
 
-IDataAccess* CTableManager::xpiCreateQueryUnion(ICommandeSql*, const wchar_t*) {
-  __xPasEncore(8);
+IDataAccess* CTableManager::xpiCreateQueryUnion(ICommandeSql* piCommande, const wchar_t* pszNom) {
+  auto* pcl = new CQueryUnion(pszNom, xpclGetDataAccessParameters(pszNom, nullptr, true, true), m_pclContext);
+  pcl->AddTMRef();
+  try {
+    pcl->xInit(piCommande);
+  } catch (...) {
+    CSection cs(this);
+    (void)pcl->dwTMRelease();
+    throw;
+  }
+  return pcl;
 }
 
 ITableManager* CTableManager::vxpiCopyContext(CHashTableBounce*, void*, unsigned int) {
@@ -52,8 +63,22 @@ bool CTableManager::bGetInterfaceHashReference(IItemData**, CHashTableBounce*, u
   __xPasEncore(13);
 }
 
-IDataAccess* CTableManager::vpiCreateQueryUnionForJoin(IDataAccess*, IDataAccess*, IEnumInfoRubrique*, const wchar_t*, CXError* pclErreur) {
-  __bPasEncore(pclErreur, 31);
+IDataAccess* CTableManager::vpiCreateQueryUnionForJoin(IDataAccess* piPremier, IDataAccess* piSecond,
+                                                        IEnumInfoRubrique* piColonnes, const wchar_t* pszNom,
+                                                        CXError* pclErreur) {
+  CQueryUnionBinaire* pcl = nullptr;
+  try {
+    pcl = new CQueryUnionBinaire(xpclGetDataAccessParameters(pszNom, nullptr, true, true), m_pclContext);
+    pcl->AddTMRef();
+    pcl->xInit(dynamic_cast<CDataAccess*>(piPremier), dynamic_cast<CDataAccess*>(piSecond), piColonnes);
+    return pcl;
+  } catch (const CXError& e) {
+    if (pcl != nullptr) (void)pcl->dwTMRelease();
+    if (pclErreur != nullptr) *pclErreur = e;
+  } catch (...) {
+    if (pcl != nullptr) (void)pcl->dwTMRelease();
+    __bPasEncore(pclErreur, 31);
+  }
   return nullptr;
 }
 

@@ -187,7 +187,7 @@ class CFakeCommandeSql final : public ICommandeSql {
   IExpOpExpression* piGetTreeHaving() override { return nullptr; }
   const CTStringArray& clGetTabFichierRequete() override { return m_tabTables; }
   u32 dwExternalRelease() override { return ++m_nReleases, 0; }
-  bool bUnionImplicite() override { return false; }
+  bool bUnionImplicite() override { return m_bUnionImplicite; }
   IDataAccess* piGetInsertSource() override { return m_piSource; }
   bool vbGetSQL(CXYString<wchar_t>* ps, signed char) const override {
     if (ps != nullptr) *ps = CXYString<wchar_t>(m_sSQL.c_str());
@@ -207,6 +207,7 @@ class CFakeCommandeSql final : public ICommandeSql {
   CFakeEnumInfoRubrique m_clColonnes;
   CTStringArray m_tabTables;
   std::vector<ICommandeSql*> m_tabUnion;
+  bool m_bUnionImplicite = false;  // a UNION without ALL
   IDataAccess* m_piAcces = nullptr;
   IDataAccess* m_piSource = nullptr;
   std::wstring m_sSQL;
