@@ -1120,8 +1120,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // The old forms. The description writes its result code before its
   // error is recorded (non-fatal): 0, or by the error: 2 for 70101, 1 for
   // the file errors, 5 for 72603, 7 for 72604, 6 for 72605, 4 for any
-  // other. Activation and destruction answer true and code 0 whatever the
-  // inner operation did (its error stays the context's).
+  // other. Activation and destruction always answer true: code 0 when done,
+  // else the code of the inner operation's error by the same rule (the
+  // error stays the context's).
   bool bHDecritTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions,
                           const wchar_t* pszProcedure, int nType) override;
   bool bHActivateTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType,
@@ -1192,6 +1193,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   void __xHDecritTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, const wchar_t* pszProcedure,
                          int nType);
   bool __bTriggersParListes(int eOperation, const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType);
+  int __nCodeTriggers55(bool bFait) const;
   // The table access the lock functions work on (72326 for another kind).
   static CTableAccess* __xpclTableAccessBlocage(CDataAccess* pclAcces);
   // ---- Reading, browsing and searching records (CContextLecture.cpp).

@@ -247,17 +247,24 @@ bool CContext::bHDecritTrigger_55(int* pnCode, const wchar_t* pszFichiers, const
   });
 }
 
+// The old activation and destruction answer true: their result is the
+// code, which tells a failure as the description's does (a code of 0 for
+// a failed walk would report it as done); the error stays the context's.
+int CContext::__nCodeTriggers55(bool bFait) const {
+  return bFait ? 0 : s_nCodeDecritTrigger55(m_clErreur.nGetDetailId());
+}
+
 bool CContext::bHActivateTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType,
                                     bool bActive) {
-  if (pnCode != nullptr) *pnCode = 0;
-  (void)(bActive ? bHActiveTrigger(pszFichiers, pszFonctions, nType)
-                 : bHDesactiveTrigger(pszFichiers, pszFonctions, nType));
+  const bool b = bActive ? bHActiveTrigger(pszFichiers, pszFonctions, nType)
+                         : bHDesactiveTrigger(pszFichiers, pszFonctions, nType);
+  if (pnCode != nullptr) *pnCode = __nCodeTriggers55(b);
   return true;
 }
 
 bool CContext::bHDetruitTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) {
-  if (pnCode != nullptr) *pnCode = 0;
-  (void)bHDetruitTrigger(pszFichiers, pszFonctions, nType);
+  const bool b = bHDetruitTrigger(pszFichiers, pszFonctions, nType);
+  if (pnCode != nullptr) *pnCode = __nCodeTriggers55(b);
   return true;
 }
 

@@ -305,8 +305,8 @@ TEST_F(TriggersParListes, TheOldDescriptionAnswersACodeByItsError) {
   EXPECT_EQ(CContext::s_nCodeDecritTrigger55(70101), 2);
   EXPECT_EQ(CContext::s_nCodeDecritTrigger55(72123), 1);
   EXPECT_EQ(CContext::s_nCodeDecritTrigger55(70100), 4);
-  // The old activation and destruction answer true and 0, also when the
-  // inner operation failed (its error stays).
+  // The old activation and destruction answer true, with 0 when done and
+  // the code of the failure otherwise (its error stays).
   int n = -1;
   EXPECT_TRUE(ctx().bHActivateTrigger_55(&n, L"Client", L"HAjoute", 1, false));
   EXPECT_EQ(n, 0);
@@ -315,8 +315,12 @@ TEST_F(TriggersParListes, TheOldDescriptionAnswersACodeByItsError) {
   EXPECT_TRUE(pclTrigger(L"Client", 0, CTrigger::ePOSITION_AVANT)->bGetActive());
   n = -1;
   EXPECT_TRUE(ctx().bHDetruitTrigger_55(&n, L"Client", L"HLit", 0));
-  EXPECT_EQ(n, 0);
+  EXPECT_EQ(n, 5);
   EXPECT_EQ(nErreurLevee(), 72603u);
+  EXPECT_TRUE(ctx().bHActivateTrigger_55(&n, L"Client", L"HAjoute", 4, true));
+  EXPECT_EQ(n, 6);
+  EXPECT_TRUE(ctx().bHActivateTrigger_55(&n, L"Client", L"HAjoute", 1, true));
+  EXPECT_EQ(n, 0);
   EXPECT_TRUE(ctx().bHDetruitTrigger_55(&n, L"Client", nullptr, 0));
   EXPECT_EQ(stCompte(L"Client").nPresents, 0);
 }
