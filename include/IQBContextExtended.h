@@ -39,6 +39,14 @@ class ITableManager;
 class IVM;
 struct STManipAUB;
 
+// One entry of a trigger check (bHCheckTrigger): the trigger's name, a text
+// of the C allocator, and the server's 32-bit value for it. The entries of
+// one check are one array of the C allocator; FreeTriggerCheck frees both.
+struct stTRIGGER_CHECK {
+  wchar_t* pszNom;
+  unsigned int nValeur;
+};
+
 class IQBContextExtended : public IQBContext {
  public:
   // Read options the machine passes.

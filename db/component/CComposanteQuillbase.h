@@ -38,6 +38,8 @@
 
 namespace vj {
 
+class CKLRecord;
+
 class CComposanteQuillbase : public CKLLibrary {
  public:
   CComposanteQuillbase();
@@ -218,6 +220,200 @@ class CComposanteQuillbase : public CKLLibrary {
   // The password of a file (none: null).
   bool HPasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse);
   bool HPasse(const wchar_t* pszFichier);
+  // Opening, closing, creating and naming files, the analysis, directories
+  // and locations: omitted names null, access 2, creation options 0; the
+  // key of HOptimise "*".
+  bool HOuvre(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, int nAcces);
+  bool HOuvre(const wchar_t* pszFichier, int nAcces);
+  bool HOuvre(const wchar_t* pszFichier, const wchar_t* pszMotDePasse);
+  bool HOuvre(const wchar_t* pszFichier);
+  bool HOuvre();
+  bool HFerme(const wchar_t* pszFichier);
+  bool HFerme();
+  bool HOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse);
+  bool HOuvreAnalyse(const wchar_t* pszAnalyse);
+  bool HFermeAnalyse();
+  bool HCreation(const wchar_t* pszFichier, const wchar_t* pszMotDePasse);
+  bool HCreation(const wchar_t* pszFichier);
+  bool HCreation(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, int nOptions);
+  bool HCreation(const wchar_t* pszFichier, int nOptions);
+  bool HCreation(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, const wchar_t* pszJournal1,
+                 const wchar_t* pszJournal2, int nOptions);
+  bool HCreation(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, const wchar_t* pszJournal1, int nOptions);
+  bool HCreation(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, const wchar_t* pszJournal1,
+                 const wchar_t* pszJournal2);
+  bool HCreation(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, const wchar_t* pszJournal1);
+  bool HCreationSiInexistant();
+  bool HCreationSiInexistant(const wchar_t* pszFichier);
+  bool HCreationSiInexistant(const wchar_t* pszFichier, const wchar_t* pszMotDePasse);
+  bool HCreationSiInexistant(const wchar_t* pszFichier, int nOptions);
+  bool HCreationSiInexistant(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, int nOptions);
+  bool HCreationSiInexistant(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, const wchar_t* pszJournal1);
+  bool HCreationSiInexistant(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, const wchar_t* pszJournal1,
+                             int nOptions);
+  bool HCreationSiInexistant(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, const wchar_t* pszJournal1,
+                             const wchar_t* pszJournal2);
+  bool HCreationSiInexistant(const wchar_t* pszFichier, const wchar_t* pszMotDePasse, const wchar_t* pszJournal1,
+                             const wchar_t* pszJournal2, int nOptions);
+  // Pre-set false; with two names a file on the disk of a server connection.
+  bool HFichierExiste(const wchar_t* pszConnexion, const wchar_t* pszFichier);
+  bool HFichierExiste(const wchar_t* pszFichier);
+  bool HFichierExiste();
+  bool HChangeNom(const wchar_t* pszFichier, const wchar_t* pszNom);
+  bool HSubstNom(const wchar_t* pszFichier, const wchar_t* pszNom);
+  bool HChangeRep(const wchar_t* pszFichier, const wchar_t* pszRepertoire);
+  bool HAssigne(const wchar_t* pszFichier, const wchar_t* pszRepertoire);
+  bool HSubstRep(const wchar_t* pszNom1, const wchar_t* pszNom2);
+  // The values after the file and the mode are read from the machine.
+  bool HChangeLocalisation(const wchar_t* pszFichier, int nMode);
+  // Pre-set true.
+  bool HGereREP(int nActive, const wchar_t* pszNom1, const wchar_t* pszNom2);
+  bool HGereREP(int nActive, const wchar_t* pszNom1);
+  bool HGereREP(int nActive);
+  bool HForceEcriture(const wchar_t* pszFichier);
+  bool HForceEcriture();
+  bool HOptimise(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HOptimise(const wchar_t* pszFichier);
+  bool HOptimise();
+  bool HVersFichier(const wchar_t* pszNom1, const wchar_t* pszNom2);
+  // Declarations and aliases: mode 2 and access 3 when omitted; the old
+  // forms answer their result code (pre-set 7, 7 and 5). An argument given
+  // as the language's null value reaches the engine as null.
+  bool HDeclare(const wchar_t* pszNom1, const wchar_t* pszNom2);
+  bool HDeclare(const wchar_t* pszNom1, const wchar_t* pszNom2, const wchar_t* pszNom3);
+  bool HDeclare(const wchar_t* pszNom1, const wchar_t* pszNom2, const wchar_t* pszNom3, const wchar_t* pszNom4);
+  bool HDeclare(const wchar_t* pszNom1, const wchar_t* pszNom2, const wchar_t* pszNom3, const wchar_t* pszNom4,
+                int nMode);
+  bool HDeclareExterne(const wchar_t* pszExterne, const wchar_t* pszLogique);
+  bool HDeclareExterne(const wchar_t* pszExterne, const wchar_t* pszLogique, const wchar_t* pszNom3);
+  bool HDeclareExterne(const wchar_t* pszTable, const wchar_t* pszLogique, const wchar_t* pszUtilisateur,
+                       const wchar_t* pszMotDePasse, const wchar_t* pszSource, const wchar_t* pszProvider);
+  bool HDeclareExterne(const wchar_t* pszTable, const wchar_t* pszLogique, const wchar_t* pszUtilisateur,
+                       const wchar_t* pszMotDePasse, const wchar_t* pszSource, const wchar_t* pszProvider, int nAcces);
+  bool HAnnuleDeclaration(const wchar_t* pszFichier);
+  bool HAnnuleDeclaration();
+  bool HAlias(const wchar_t* pszFichier, const wchar_t* pszAlias);
+  bool HAlias(const wchar_t* pszFichier);
+  int HAlias_55(const wchar_t* pszNom1, const wchar_t* pszNom2, const wchar_t* pszNom3);
+  int HAlias_55(const wchar_t* pszNom1, const wchar_t* pszNom2);
+  int HAlias_55(const wchar_t* pszNom1);
+  bool HAnnuleAlias(const wchar_t* pszAlias);
+  int HAliasExterne(const wchar_t* pszNom1, const wchar_t* pszNom2, const wchar_t* pszNom3, const wchar_t* pszNom4);
+  int HAliasExterne(const wchar_t* pszNom1, const wchar_t* pszNom2, const wchar_t* pszNom3);
+  int HAliasExterne(const wchar_t* pszNom1, const wchar_t* pszNom2);
+
+  // ---- writing and locking records (db/lang/FacadeEcriture.cpp)
+  // file null: the access used last; record 0: the current one; options
+  // 0x80: none given (HModifie_55: always 0x440; HCopieEnreg between files:
+  // 0x1000). The old copy answers its result code (pre-set 7).
+  bool HAjoute(const wchar_t* pszFichier, unsigned long long nOptions);
+  bool HAjoute(const wchar_t* pszFichier);
+  bool HAjoute();
+  // The Record's values added to the file (the record's own class).
+  bool HAjoute(const wchar_t* pszFichier, CKLRecord* pclEnregistrement, unsigned long long nOptions);
+  bool HModifie(const wchar_t* pszFichier, long long llNumero, unsigned long long nOptions);
+  bool HModifie(const wchar_t* pszFichier, long long llNumero);
+  bool HModifie(const wchar_t* pszFichier);
+  bool HModifie();
+  bool HModifie_55(const wchar_t* pszFichier);
+  bool HModifie_55();
+  bool HSupprime(const wchar_t* pszFichier, long long llNumero, unsigned long long nOptions);
+  bool HSupprime(const wchar_t* pszFichier, long long llNumero);
+  bool HSupprime(const wchar_t* pszFichier);
+  bool HSupprime();
+  bool HRaye(const wchar_t* pszFichier, long long llNumero, unsigned long long nOptions);
+  bool HRaye(const wchar_t* pszFichier, long long llNumero);
+  bool HRaye(const wchar_t* pszFichier);
+  bool HRaye();
+  bool HEcrit(const wchar_t* pszFichier, long long llNumero, unsigned long long nOptions);
+  bool HEcrit(const wchar_t* pszFichier, long long llNumero);
+  bool HEcrit(const wchar_t* pszFichier);
+  bool HEcrit();
+  // items "*" when omitted.
+  bool HRAZ(const wchar_t* pszFichier, const wchar_t* pszRubriques);
+  bool HRAZ(const wchar_t* pszFichier);
+  bool HRAZ();
+  bool HCopieEnreg(const wchar_t* pszDestination, const wchar_t* pszSource, const wchar_t* pszRubriquesDestination,
+                   const wchar_t* pszRubriquesSource, int nOptions);
+  bool HCopieEnreg(const wchar_t* pszDestination, const wchar_t* pszSource, const wchar_t* pszRubriquesDestination,
+                   int nOptions);
+  bool HCopieEnreg(const wchar_t* pszDestination, const wchar_t* pszSource, int nOptions);
+  bool HCopieEnreg(const wchar_t* pszDestination, const wchar_t* pszSource, const wchar_t* pszRubriquesDestination,
+                   const wchar_t* pszRubriquesSource);
+  bool HCopieEnreg(const wchar_t* pszDestination, const wchar_t* pszSource, const wchar_t* pszRubriquesDestination);
+  bool HCopieEnreg(const wchar_t* pszDestination, const wchar_t* pszSource);
+  int HCopieEnreg_55(const wchar_t* pszDestination, const wchar_t* pszSource, int nIdentifiants);
+  int HCopieEnreg_55(const wchar_t* pszDestination, const wchar_t* pszSource);
+  bool HChangeCle(const wchar_t* pszFichier, const wchar_t* pszCle, unsigned long long nOptions);
+  bool HChangeCle(const wchar_t* pszFichier, unsigned long long nOptions);
+  bool HChangeCle(const wchar_t* pszFichier, const wchar_t* pszCle);
+  bool HChangeCle(const wchar_t* pszFichier);
+  // Hands its dynamic value (empty when nothing was filled) to the machine
+  // itself, in every case.
+  void HRecupereEnregistrement(const wchar_t* pszFichier, const wchar_t* pszNom1, const wchar_t* pszNom2, int nOptions);
+  // Item n (from 1) of the file's record; element -1: none.
+  CAny HRecupereRubrique(int nRubrique);
+  CAny HRecupereRubrique(int nRubrique, int nElement);
+  CAny HRecupereRubrique(int nRubrique, const wchar_t* pszSeparateur);
+  CAny HRecupereRubrique(const wchar_t* pszFichier, int nRubrique);
+  CAny HRecupereRubrique(const wchar_t* pszFichier, int nRubrique, int nElement);
+  CAny HRecupereRubrique(const wchar_t* pszFichier, int nRubrique, const wchar_t* pszSeparateur);
+  // separator one tab when omitted.
+  bool HVersRubrique(const wchar_t* pszFichier, int nRubrique, const CAny* pclValeur);
+  bool HVersRubrique(const wchar_t* pszFichier, int nRubrique, int nElement, const CAny* pclValeur);
+  bool HVersRubrique(const wchar_t* pszFichier, int nRubrique, const wchar_t* pszSeparateur, const CAny* pclValeur);
+  // Lock modes 0x80 when omitted (the engine's default lock).
+  bool HBloqueFichier(const wchar_t* pszFichier, int nMode);
+  bool HBloqueFichier(const wchar_t* pszFichier);
+  bool HBloqueFichier();
+  bool HBloqueFichier(int nMode);
+  bool HBloqueNumEnr(const wchar_t* pszFichier, long long llNumero, int nMode);
+  bool HBloqueNumEnr(const wchar_t* pszFichier, long long llNumero);
+  bool HBloqueNumEnr(const wchar_t* pszFichier);
+  bool HBloqueNumEnr();
+  bool HBloqueNumEnr(int nMode);
+  bool HDebloqueFichier(const wchar_t* pszFichier);
+  bool HDebloqueFichier();
+  bool HDebloqueNumEnr(const wchar_t* pszFichier, long long llNumero);
+  bool HDebloqueNumEnr(const wchar_t* pszFichier);
+  bool HDebloqueNumEnr();
+  bool HDebloqueNumEnr(long long llNumero);
+  // The mode the engine answers (pre-set 1031); file "*", method 1020.
+  int HMode(const wchar_t* pszFichier, int nMode, int nMethode);
+  int HMode(const wchar_t* pszFichier, int nMode);
+  int HMode(int nMode, int nMethode);
+  int HMode(int nMode);
+  bool HLibere(const wchar_t* pszFichier);
+  bool HLibere();
+
+  // ---- local triggers (db/lang/FacadeTriggers.cpp)
+  // Null lists: "*" for the engine; type 0: both positions. The old
+  // description answers its result code (pre-set 4), the switch its
+  // previous state (pre-set 0).
+  bool HActiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType);
+  bool HActiveTrigger(int nType);
+  bool HDesactiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType);
+  bool HDesactiveTrigger(int nType);
+  bool HDetruitTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType);
+  bool HDetruitTrigger(int nType);
+  bool HDecritTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, const wchar_t* pszProcedure,
+                      int nType);
+  int HDecritTrigger_55(const wchar_t* pszFichiers, const wchar_t* pszFonctions, const wchar_t* pszProcedure,
+                        int nType);
+  int HDecritTrigger_55(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType, int nActive);
+  int HDecritTrigger_55(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType);
+  int HDecritTrigger_55(const wchar_t* pszFichiers, const wchar_t* pszFonctions);
+  int HDecritTrigger_55(const wchar_t* pszFichiers);
+  CXYString<wchar_t> HListeTrigger(const wchar_t* pszFichiers, const wchar_t* pszNom2, const wchar_t* pszNom3,
+                                   int nOptions);
+  CXYString<wchar_t> HListeTrigger(const wchar_t* pszFichiers, const wchar_t* pszNom2, const wchar_t* pszNom3);
+  CXYString<wchar_t> HListeTrigger(const wchar_t* pszFichiers, const wchar_t* pszNom2, int nOptions);
+  CXYString<wchar_t> HListeTrigger(const wchar_t* pszFichiers, const wchar_t* pszNom2);
+  CXYString<wchar_t> HListeTrigger(const wchar_t* pszFichiers, int nOptions);
+  CXYString<wchar_t> HListeTrigger(const wchar_t* pszFichiers);
+  CXYString<wchar_t> HListeTrigger(int nOptions);
+  CXYString<wchar_t> HListeTrigger();
+  int HGereTrigger(int nActive);
 
   // ---- errors (db/lang/FacadeErreurs.cpp)
   // The text of information n of the last error (1081 when omitted).
@@ -461,6 +657,9 @@ class CComposanteQuillbase : public CKLLibrary {
                           const wchar_t* pszFin, int nJauges, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
   template <typename F>
   bool __bConversion(CXYString<char>* pclCible, int nOctets, F&& fOperation);
+  // The text of argument nArgument (from 1), or null when the language
+  // passed the null value for it.
+  const wchar_t* __pszSaufNull(int nArgument, const wchar_t* psz);
 
   CXYString<wchar_t> m_tabTextesVariables[kNB_TEXTES_VARIABLES];
 };

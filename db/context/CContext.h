@@ -523,8 +523,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                       const wchar_t* pszSeparateurs, unsigned int nOptions, IGaugeControl* piJauge) override;
   bool bHExecuteRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                            const wchar_t* pszSQL) override;
-  bool bHListeTrigger(wchar_t** ppszListe, const wchar_t* pszFichiers, const wchar_t* pszReserve1,
-                      const wchar_t* pszReserve2, unsigned int nOptions) override;
   bool bHTrieVue(const wchar_t* pszVue, const wchar_t* pszTri) override;
   bool bHVueVersFichier(const wchar_t* pszVue) override;
   bool bHCreeVue_55(int* pnVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
@@ -535,17 +533,13 @@ class CContext : public IQBContextExtended, public IReconnectable {
                          IGaugeControl* piJauge) override;
   bool bHCreeVueDeVue_55(int* pnVue, int nVue1, int nVue2, unsigned int nOperation,
                          const wchar_t* pszRubrique) override;
-  bool bHActiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
-  bool bHDetruitTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
   bool bHTransactionLibere(const wchar_t* pszFichier) override;
   bool bHGereTransaction(const wchar_t* pszFichier, bool bActive) override;
   bool bHTransactionDebut(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3) override;
   bool bHTransactionFin(const wchar_t* pszConnexion) override;
   bool bHTransactionAnnule(const wchar_t* psz1, const wchar_t* psz2) override;
-  bool bHGereTrigger(int* pnPrecedent, int nActive) override;
   bool bHImporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                     const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge) override;
-  bool bHDesactiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
   bool bHConnecte(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
                   const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
                   const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
@@ -601,13 +595,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bInitSQLTable(const wchar_t* pszRequete) override;
   IQBDataSourceDescription* piExternalGetSQLDataSourceDescription(const wchar_t* pszRequete) override;
   IQBItemData* piExternalGetSQLItemData(const wchar_t* pszRequete, const wchar_t* pszRubrique) override;
-  bool bHDecritTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, const wchar_t* pszProcedure,
-                       int nType) override;
-  bool bHDecritTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions,
-                          const wchar_t* pszProcedure, int nType) override;
-  bool bHActivateTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType,
-                            bool bActive) override;
-  bool bHDetruitTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
   bool bSQLListeSource(wchar_t** ppszListe, const wchar_t* psz1, const wchar_t* psz2) override;
   bool bSQLEnDehors() override;
   bool bChangeReplicationPath(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
@@ -688,8 +675,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHImporteXML2(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                      const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge,
                      const wchar_t* pszRacine) override;
-  bool bHCheckTrigger(const wchar_t* pszConnexion, int* pnNombre, void** ppEntrees) override;
-  void FreeTriggerCheck(int nNombre, void* pEntrees) override;
   bool bHExecuteProcedureAny(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
                              CAny* pclParametres) override;
   bool bAttacheDebogueurDirect(const wchar_t* pszConnexion, const void* pDonnees) override;
@@ -1115,6 +1100,44 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // One position (1 or 2) of one function; another operation does nothing.
   void xDoOperation(CDataAccessParameters* pclParametres, unsigned int nFonction, int ePosition,
                     const wchar_t* pszProcedure, int eOperation);
+  // The language's operations on triggers, each in the operation frame
+  // (errors recorded without a file name). Describe: 72604 for a null or
+  // empty procedure, 72605 for type 0 (a description names its position),
+  // then the walk making the parameters it lacks. Activate, deactivate,
+  // destroy: null lists stand for "*"; no parameters are made. The list:
+  // *ppszListe a text of the C allocator also on failure (then empty),
+  // lines of the files of pszFichiers (null or empty: "*"); the reserved
+  // names and the options are not read. The switch: *pnPrecedent the
+  // previous state (0 or 1), the switch on when nActive is not 0.
+  bool bHDecritTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, const wchar_t* pszProcedure,
+                       int nType) override;
+  bool bHActiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
+  bool bHDesactiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
+  bool bHDetruitTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
+  bool bHListeTrigger(wchar_t** ppszListe, const wchar_t* pszFichiers, const wchar_t* pszReserve1,
+                      const wchar_t* pszReserve2, unsigned int nOptions) override;
+  bool bHGereTrigger(int* pnPrecedent, int nActive) override;
+  // The old forms. The description writes its result code before its
+  // error is recorded (non-fatal): 0, or by the error: 2 for 70101, 1 for
+  // the file errors, 5 for 72603, 7 for 72604, 6 for 72605, 4 for any
+  // other. Activation and destruction always answer true: code 0 when done,
+  // else the code of the inner operation's error by the same rule (the
+  // error stays the context's).
+  bool bHDecritTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions,
+                          const wchar_t* pszProcedure, int nType) override;
+  bool bHActivateTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType,
+                            bool bActive) override;
+  bool bHDetruitTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) override;
+  static int s_nCodeDecritTrigger55(unsigned int nErreur);
+  // The server's verdict on the analysis's triggers: *pnNombre entries
+  // (stTRIGGER_CHECK, texts and array of the C allocator; null when none)
+  // that FreeTriggerCheck frees.
+  bool bHCheckTrigger(const wchar_t* pszConnexion, int* pnNombre, void** ppEntrees) override;
+  void FreeTriggerCheck(int nNombre, void* pEntrees) override;
+  // The table manager's entries in the C form (null for none). Throws
+  // std::bad_alloc, having freed what it made.
+  static stTRIGGER_CHECK* s_xpTriggerCheck(const CTableManager::stTRIGGER_CHECK* p, u32 nNombre);
+  static void s_FreeTriggerCheck(int nNombre, void* pEntrees);
 
   // Lock options of the lock functions, and the lock types of the table
   // they choose: 0x8 takes none (type 1), else 0x10 a write lock (2), else
@@ -1166,6 +1189,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // The parameters of a file for a trigger operation (see
   // FOR_EVERY_FILE_AND_FUNCTION); null when it has none.
   CDataAccessParameters* __xpclParametresTrigger(const wchar_t* pszFichier, signed char bCree);
+  // The bodies of the trigger operations, without the frame.
+  void __xHDecritTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, const wchar_t* pszProcedure,
+                         int nType);
+  bool __bTriggersParListes(int eOperation, const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType);
+  int __nCodeTriggers55(bool bFait) const;
   // The table access the lock functions work on (72326 for another kind).
   static CTableAccess* __xpclTableAccessBlocage(CDataAccess* pclAcces);
   // ---- Reading, browsing and searching records (CContextLecture.cpp).

@@ -76,11 +76,6 @@ bool CContext::bHExecuteRequeteSQL(const wchar_t*, const wchar_t*, int, const wc
   return false;
 }
 
-bool CContext::bHListeTrigger(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHTrieVue(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -112,16 +107,6 @@ bool CContext::bHCreeVueDeVue_55(int*, int, int, unsigned int, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHActiveTrigger(const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDetruitTrigger(const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHTransactionLibere(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -147,18 +132,8 @@ bool CContext::bHTransactionAnnule(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHGereTrigger(int*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHImporteXML(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
                             IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDesactiveTrigger(const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -386,26 +361,6 @@ IQBDataSourceDescription* CContext::piExternalGetSQLDataSourceDescription(const 
 IQBItemData* CContext::piExternalGetSQLItemData(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return nullptr;
-}
-
-bool CContext::bHDecritTrigger(const wchar_t*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDecritTrigger_55(int*, const wchar_t*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHActivateTrigger_55(int*, const wchar_t*, const wchar_t*, int, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDetruitTrigger_55(int*, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
 }
 
 bool CContext::bSQLListeSource(wchar_t**, const wchar_t*, const wchar_t*) {
@@ -721,15 +676,6 @@ bool CContext::bHImporteXML2(const wchar_t*, const wchar_t*, const wchar_t*, con
                              IGaugeControl*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-bool CContext::bHCheckTrigger(const wchar_t*, int*, void**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-void CContext::FreeTriggerCheck(int, void*) {
-  CtxAVenir_Refuse(m_clErreur);
 }
 
 bool CContext::bHExecuteProcedureAny(CAny*, const wchar_t*, const wchar_t*, int, CAny*) {

@@ -3,6 +3,12 @@
 // functions ("*": the five a trigger wraps) and a position (before, after,
 // or 0 for both). The context expands the lists into one operation per
 // file, function and position on the triggers the file's parameters keep.
+// The language's operations (describe, activate, deactivate, destroy, list,
+// the switch, their old forms and the server's check of the analysis's
+// triggers) run these walks in the operation frame.
+#include <cstdlib>
+#include <cwchar>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,6 +18,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tablemanager/CTrigger.h"
+#include "util/errors/CXError.h"
 
 namespace vj {
 
@@ -125,5 +132,195 @@ void CContext::xDoOperation(CDataAccessParameters* pclParametres, unsigned int n
       break;
   }
 }
+
+// ---- The language's operations.
+
+void CContext::__xHDecritTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions,
+                                 const wchar_t* pszProcedure, int nType) {
+  if (pszProcedure == nullptr || *pszProcedure == 0) xThrowError(kCTXTRG_SOURCE, 18, 72604u, L"");
+  // A description names its position: before or after.
+  if (nType == 0)
+    xThrowError(kCTXTRG_SOURCE, 17, 72605u, std::to_wstring(nType).c_str(), CtxTrg_psz(pszFonctions), pszProcedure);
+  FOR_EVERY_FILE_AND_FUNCTION(1, eTRIGGER_DECRIT, pszFichiers, pszFonctions, pszProcedure, nType);
+}
+
+bool CContext::bHDecritTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, const wchar_t* pszProcedure,
+                               int nType) {
+  STAppel st;
+  return bOperation(st, [&](STAppel&) {
+    __xHDecritTrigger(pszFichiers, pszFonctions, pszProcedure, nType);
+    return true;
+  });
+}
+
+bool CContext::__bTriggersParListes(int eOperation, const wchar_t* pszFichiers, const wchar_t* pszFonctions,
+                                    int nType) {
+  STAppel st;
+  return bOperation(st, [&](STAppel&) {
+    FOR_EVERY_FILE_AND_FUNCTION(0, eOperation, pszFichiers != nullptr ? pszFichiers : L"*",
+                                pszFonctions != nullptr ? pszFonctions : L"*", nullptr, nType);
+    return true;
+  });
+}
+
+bool CContext::bHActiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) {
+  return __bTriggersParListes(eTRIGGER_ACTIVE, pszFichiers, pszFonctions, nType);
+}
+
+bool CContext::bHDesactiveTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) {
+  return __bTriggersParListes(eTRIGGER_DESACTIVE, pszFichiers, pszFonctions, nType);
+}
+
+bool CContext::bHDetruitTrigger(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) {
+  return __bTriggersParListes(eTRIGGER_DETRUIT, pszFichiers, pszFonctions, nType);
+}
+
+bool CContext::bHListeTrigger(wchar_t** ppszListe, const wchar_t* pszFichiers, const wchar_t* /*pszReserve1*/,
+                              const wchar_t* /*pszReserve2*/, unsigned int /*nOptions*/) {
+  if (ppszListe == nullptr) return false;
+  *ppszListe = nullptr;
+  STAppel st;
+  st.pszTable = CtxTrg_psz(pszFichiers);
+  const bool b = bOperation(st, [&](STAppel&) {
+    if (*ppszListe != nullptr) {
+      std::free(*ppszListe);
+      *ppszListe = nullptr;
+    }
+    m_clTableManager.xHListeTrigger(ppszListe, pszFichiers);
+    return true;
+  });
+  if (!b) {
+    // The caller always has a block to free: an empty text on failure.
+    void* p = *ppszListe != nullptr ? std::realloc(*ppszListe, sizeof(wchar_t)) : std::malloc(sizeof(wchar_t));
+    if (p == nullptr) {
+      std::free(*ppszListe);
+      *ppszListe = nullptr;
+      return false;
+    }
+    *ppszListe = static_cast<wchar_t*>(p);
+    **ppszListe = 0;
+  }
+  return b;
+}
+
+bool CContext::bHGereTrigger(int* pnPrecedent, int nActive) {
+  STAppel st;
+  return bOperation(st, [&](STAppel&) {
+    if (pnPrecedent != nullptr) *pnPrecedent = m_bGereTrigger ? 1 : 0;
+    m_bGereTrigger = nActive != 0;
+    return true;
+  });
+}
+
+// ---- The old forms.
+
+int CContext::s_nCodeDecritTrigger55(unsigned int nErreur) {
+  switch (nErreur) {
+    case 70101: return 2;
+    case 70114: case 70117: case 70118: case 70132: case 70407: case 70516: case 70520: case 70521:
+    case 70522: case 70525: case 70526: case 70527: case 70541: case 72109: case 72121: case 72123:
+    case 72301: case 72315: case 72316:
+      return 1;
+    case 72603: return 5;
+    case 72604: return 7;
+    case 72605: return 6;
+    default: return 4;
+  }
+}
+
+bool CContext::bHDecritTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions,
+                                  const wchar_t* pszProcedure, int nType) {
+  STAppel st;
+  st.bNonFatal = true;
+  return bOperation(st, [&](STAppel&) {
+    try {
+      __xHDecritTrigger(pszFichiers, pszFonctions, pszProcedure, nType);
+    } catch (const CXError& e) {
+      if (pnCode != nullptr) *pnCode = s_nCodeDecritTrigger55(e.nGetUserErrorCode());
+      throw;
+    } catch (...) {
+      if (pnCode != nullptr) *pnCode = 4;
+      throw;
+    }
+    if (pnCode != nullptr) *pnCode = 0;
+    return true;
+  });
+}
+
+// The old activation and destruction answer true: their result is the
+// code, which tells a failure as the description's does (a code of 0 for
+// a failed walk would report it as done); the error stays the context's.
+int CContext::__nCodeTriggers55(bool bFait) const {
+  return bFait ? 0 : s_nCodeDecritTrigger55(m_clErreur.nGetDetailId());
+}
+
+bool CContext::bHActivateTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType,
+                                    bool bActive) {
+  const bool b = bActive ? bHActiveTrigger(pszFichiers, pszFonctions, nType)
+                         : bHDesactiveTrigger(pszFichiers, pszFonctions, nType);
+  if (pnCode != nullptr) *pnCode = __nCodeTriggers55(b);
+  return true;
+}
+
+bool CContext::bHDetruitTrigger_55(int* pnCode, const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType) {
+  const bool b = bHDetruitTrigger(pszFichiers, pszFonctions, nType);
+  if (pnCode != nullptr) *pnCode = __nCodeTriggers55(b);
+  return true;
+}
+
+// ---- The server's check of the analysis's triggers.
+
+stTRIGGER_CHECK* CContext::s_xpTriggerCheck(const CTableManager::stTRIGGER_CHECK* p, u32 nNombre) {
+  if (p == nullptr || nNombre == 0) return nullptr;
+  auto* pTab = static_cast<stTRIGGER_CHECK*>(std::calloc(nNombre, sizeof(stTRIGGER_CHECK)));
+  if (pTab == nullptr) throw std::bad_alloc();
+  for (u32 i = 0; i < nNombre; ++i) {
+    const std::wstring& s = p[i].sNom;
+    auto* psz = static_cast<wchar_t*>(std::malloc((s.size() + 1) * sizeof(wchar_t)));
+    if (psz == nullptr) {
+      s_FreeTriggerCheck(static_cast<int>(i), pTab);
+      throw std::bad_alloc();
+    }
+    std::wmemcpy(psz, s.c_str(), s.size() + 1);
+    pTab[i].pszNom = psz;
+    pTab[i].nValeur = p[i].nValeur;
+  }
+  return pTab;
+}
+
+void CContext::s_FreeTriggerCheck(int nNombre, void* pEntrees) {
+  auto* pTab = static_cast<stTRIGGER_CHECK*>(pEntrees);
+  if (pTab == nullptr) return;
+  for (int i = 0; i < nNombre; ++i) std::free(pTab[i].pszNom);
+  std::free(pTab);
+}
+
+bool CContext::bHCheckTrigger(const wchar_t* pszConnexion, int* pnNombre, void** ppEntrees) {
+  if (pnNombre != nullptr) *pnNombre = 0;
+  if (ppEntrees != nullptr) *ppEntrees = nullptr;
+  STAppel st;
+  return bOperation(st, [&](STAppel&) {
+    u32 n = 0;
+    CTableManager::stTRIGGER_CHECK* p = nullptr;
+    m_clTableManager.xHCheckTrigger(pszConnexion, &n, &p);
+    stTRIGGER_CHECK* pTab = nullptr;
+    try {
+      pTab = s_xpTriggerCheck(p, n);
+    } catch (...) {
+      delete[] p;
+      throw;
+    }
+    delete[] p;
+    if (ppEntrees != nullptr) {
+      *ppEntrees = pTab;
+      if (pnNombre != nullptr) *pnNombre = static_cast<int>(n);
+    } else {
+      s_FreeTriggerCheck(static_cast<int>(n), pTab);
+    }
+    return true;
+  });
+}
+
+void CContext::FreeTriggerCheck(int nNombre, void* pEntrees) { s_FreeTriggerCheck(nNombre, pEntrees); }
 
 }  // namespace vj

@@ -204,7 +204,8 @@ class CTableManager : public ITableManager {
   // Appends the triggers of the parameters of that name (none made).
   void xHListeTrigger(std::wstring* ps, const wchar_t* pszNom);
   // The triggers of a list of names ("*", empty or null: every name that
-  // has parameters), in a new text the caller frees with delete[]; lines
+  // has parameters), in a text of the C allocator (the caller frees it with
+  // std::free, as the context's FreeMemory does); lines
   // joined by CR LF.
   void xHListeTrigger(wchar_t** ppszResultat, const wchar_t* pszNoms);
 

@@ -1,5 +1,7 @@
 // The listing of a context's client-side triggers, table by table.
+#include <cstdlib>
 #include <cwchar>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,8 @@ void CTableManager::xHListeTrigger(wchar_t** ppszResultat, const wchar_t* pszNom
     CDataAccessParameters* pcl = nullptr;
     while (bParseDataAccessParameter(&nCurseur, &pcl)) pcl->xHListeTrigger(&s);
   }
-  auto* psz = new wchar_t[s.size() + 1];
+  auto* psz = static_cast<wchar_t*>(std::malloc((s.size() + 1) * sizeof(wchar_t)));
+  if (psz == nullptr) throw std::bad_alloc();
   std::wmemcpy(psz, s.c_str(), s.size() + 1);
   *ppszResultat = psz;
 }

@@ -277,6 +277,30 @@ TEST_F(EcritureContexte, ACancelledCrossOutLeavesNoAnswerForTheNextWrite) {
   EXPECT_EQ(nErreurLevee(), 72302u);
 }
 
+// The language's switch: off, add, modify, write and delete run no
+// trigger while the cross-out runs its own; back on, the add runs its.
+TEST_F(EcritureContexte, WithTheSwitchOffOnlyTheCrossOutRunsItsTriggers) {
+  ASSERT_TRUE(ctx().bHDecritTrigger(L"Client", L"*", L"avant", CTrigger::ePOSITION_AVANT)) << nErreurLevee();
+  int nAvant = -1;
+  ASSERT_TRUE(ctx().bHGereTrigger(&nAvant, 0));
+  EXPECT_EQ(nAvant, 1);
+  ASSERT_TRUE(bAjoute(1, "Alpha")) << nErreur();
+  ASSERT_TRUE(bAjoute(2, "Beta")) << nErreur();
+  ASSERT_TRUE(ctx().bHLit(L"Client", 1, 0));
+  ASSERT_TRUE(ctx().bHModifie(L"Client", 0, 0x80)) << nErreur();
+  ASSERT_TRUE(ctx().bHLit(L"Client", 2, 0));
+  ASSERT_TRUE(ctx().bHEcrit(L"Client", 2, 0x80)) << nErreur();
+  ASSERT_TRUE(ctx().bHSupprime(L"Client", 2)) << nErreur();
+  EXPECT_TRUE(m_clVM.m_tabAppels.empty());
+  ASSERT_TRUE(ctx().bHRaye(L"Client", 1, 0x80)) << nErreur();
+  EXPECT_EQ(m_clVM.m_tabAppels, (std::vector<std::wstring>{L"avant|HRaye|A"}));
+  m_clVM.m_tabAppels.clear();
+  ASSERT_TRUE(ctx().bHGereTrigger(&nAvant, 1));
+  EXPECT_EQ(nAvant, 0);
+  ASSERT_TRUE(bAjoute(3, "Gamma")) << nErreur();
+  EXPECT_EQ(m_clVM.m_tabAppels, (std::vector<std::wstring>{L"avant|HAjoute|A"}));
+}
+
 TEST_F(EcritureContexte, DeletesAndWritesAtANumber) {
   ASSERT_TRUE(bAjoute(1, "Alpha"));
   ASSERT_TRUE(bAjoute(2, "Beta"));

@@ -4,6 +4,7 @@
 // function and the names done before an unknown file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "db/access/CDataAccessParameters.h"
@@ -28,15 +29,20 @@ constexpr const char* kCTXTRGT_ANALYSE =
     "table Facture id=2 guid=G2 abr=FA physique=facture typebase=100\n"
     "rubrique Facture IDFacture id=21 type=24 taille=8 cle=1\n";
 
-// A machine that knows the procedure "proc" alone.
+// A machine that knows the procedures "proc" and "autre" alone.
 class CCtxTrgTMachine final : public CVMSansEffet {
  public:
   IAppelMethode* piGetMethode(const wchar_t*, const wchar_t* pszNom, CXError*) override {
-    if (m_clProc.m_sNom != pszNom) return nullptr;
-    m_clProc.vAddRef();
-    return &m_clProc;
+    for (test::CFakeProcedure* pcl : {&m_clProc, &m_clAutre}) {
+      if (pcl->m_sNom == pszNom) {
+        pcl->vAddRef();
+        return pcl;
+      }
+    }
+    return nullptr;
   }
   test::CFakeProcedure m_clProc{L"proc"};
+  test::CFakeProcedure m_clAutre{L"autre"};
 };
 
 struct STCtxTrgTErreur {
@@ -167,6 +173,182 @@ TEST_F(TriggersParListes, ErrorsOfTheFunctionsTheListsAndTheProcedure) {
   EXPECT_EQ(st.nCode, 72604u);
   EXPECT_EQ(stCompte(L"Facture").nPresents, 0);
   EXPECT_EQ(m_clVM.m_clProc.m_nRef, 2);  // held by the two triggers
+}
+
+// ---- The language's operations.
+
+// The list of the triggers of the files, freed as the caller does.
+std::wstring CtxTrgT_sListe(CContext& cl, const wchar_t* pszFichiers, bool* pb = nullptr,
+                            const wchar_t* psz2 = nullptr, const wchar_t* psz3 = nullptr,
+                            unsigned int nOptions = 0x100) {
+  wchar_t* psz = reinterpret_cast<wchar_t*>(1);
+  const bool b = cl.bHListeTrigger(&psz, pszFichiers, psz2, psz3, nOptions);
+  if (pb != nullptr) *pb = b;
+  EXPECT_NE(psz, nullptr);
+  std::wstring s = psz != nullptr ? psz : L"?";
+  cl.FreeMemory(psz);
+  return s;
+}
+
+TEST_F(TriggersParListes, FunctionNamesOfADescriptionAnyCaseAndTheOldModifyName) {
+  ASSERT_TRUE(ctx().bHDecritTrigger(L"Client", L"hmodify_55", L"proc", 1)) << nErreurLevee();
+  EXPECT_NE(pclTrigger(L"Client", 16, CTrigger::ePOSITION_AVANT), nullptr);
+  EXPECT_FALSE(ctx().bHDecritTrigger(L"Client", L"HLit", L"proc", 1));
+  EXPECT_EQ(nErreurLevee(), 72603u);
+  EXPECT_NE(std::wstring(ctx().pclGetContextError()->pszGetUserMessage()).find(L"HLit"), std::wstring::npos);
+  EXPECT_EQ(stCompte(L"Client").nPresents, 1);
+}
+
+TEST_F(TriggersParListes, ADescriptionNamesItsPositionAndAProcedure) {
+  EXPECT_FALSE(ctx().bHDecritTrigger(L"Client", L"HAjoute", L"proc", 0));
+  EXPECT_EQ(nErreurLevee(), 72605u);
+  for (const wchar_t* psz : {static_cast<const wchar_t*>(nullptr), L""}) {
+    EXPECT_FALSE(ctx().bHDecritTrigger(L"Client", L"HAjoute", psz, 1));
+    EXPECT_EQ(nErreurLevee(), 72604u);
+  }
+  EXPECT_FALSE(ctx().bHDecritTrigger(L"Client", L"HAjoute", L"absente", 1));
+  EXPECT_EQ(nErreurLevee(), 72604u);
+  EXPECT_FALSE(ctx().bHDecritTrigger(L"Client", L"HAjoute", L"proc", 3));
+  EXPECT_EQ(nErreurLevee(), 72605u);
+  EXPECT_EQ(stCompte(L"Client").nPresents, 0);
+  // Destroy, activate and deactivate take 0 for both positions.
+  ASSERT_TRUE(ctx().bHDecritTrigger(L"Client", L"HAjoute", L"proc", 1));
+  ASSERT_TRUE(ctx().bHDecritTrigger(L"Client", L"HAjoute", L"proc", 2));
+  EXPECT_TRUE(ctx().bHDesactiveTrigger(L"Client", L"HAjoute", 0));
+  EXPECT_EQ(stCompte(L"Client").nActifs, 0);
+  EXPECT_TRUE(ctx().bHDetruitTrigger(L"Client", L"HAjoute", 0));
+  EXPECT_EQ(stCompte(L"Client").nPresents, 0);
+}
+
+TEST_F(TriggersParListes, DescribingTwiceKeepsOneActiveTriggerCallingTheSecondProcedure) {
+  ASSERT_TRUE(ctx().bHDecritTrigger(L"Client", L"HAjoute", L"proc", 1));
+  ASSERT_TRUE(ctx().bHDesactiveTrigger(L"Client", L"HAjoute", 1));
+  ASSERT_TRUE(ctx().bHDecritTrigger(L"Client", L"HAjoute", L"autre", 1));
+  EXPECT_EQ(stCompte(L"Client").nPresents, 1);
+  const CTrigger* pcl = pclTrigger(L"Client", 0, CTrigger::ePOSITION_AVANT);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_TRUE(pcl->bGetActive());
+  EXPECT_STREQ(pcl->pszGetNom(), L"autre");
+  EXPECT_EQ(m_clVM.m_clProc.m_nRef, 0);  // the first one released
+  EXPECT_EQ(m_clVM.m_clAutre.m_nRef, 1);
+}
+
+TEST_F(TriggersParListes, NullListsActOnEveryFileAndFunctionAndNeverMakeParameters) {
+  ASSERT_TRUE(ctx().bHDecritTrigger(L"Client,Facture", L"*", L"proc", 2));
+  EXPECT_TRUE(ctx().bHDesactiveTrigger(nullptr, nullptr, 0));
+  EXPECT_EQ(stCompte(L"Client").nActifs, 0);
+  EXPECT_EQ(stCompte(L"Facture").nActifs, 0);
+  EXPECT_TRUE(ctx().bHActiveTrigger(nullptr, nullptr, 2));
+  EXPECT_EQ(stCompte(L"Client").nActifs, 5);
+  EXPECT_EQ(stCompte(L"Facture").nActifs, 5);
+  EXPECT_TRUE(ctx().bHDetruitTrigger(L"Facture", nullptr, 0));
+  EXPECT_EQ(stCompte(L"Facture").nPresents, 0);
+  EXPECT_EQ(stCompte(L"Client").nPresents, 5);
+  // A trigger never described, on a file never used: no failure, nothing made.
+  tm().__DeleteAllDataAccessParameters();
+  EXPECT_TRUE(ctx().bHActiveTrigger(L"Client", L"HRaye", 1));
+  EXPECT_TRUE(ctx().bHDetruitTrigger(L"Client", nullptr, 0));
+  EXPECT_EQ(tm().xpclGetDataAccessParameters(L"Client", nullptr, 0, 1), nullptr);
+  EXPECT_FALSE(ctx().bHActiveTrigger(L"Client", nullptr, 5));
+  EXPECT_EQ(nErreurLevee(), 72605u);
+}
+
+TEST_F(TriggersParListes, TheListIgnoresItsReservedNamesAndOptionsAndIsAnEmptyBlockOnFailure) {
+  ASSERT_TRUE(ctx().bHDecritTrigger(L"Client", L"HAjoute", L"proc", 1));
+  ASSERT_TRUE(ctx().bHDecritTrigger(L"Client", L"HSupprime", L"autre", 2));
+  ASSERT_TRUE(ctx().bHDesactiveTrigger(L"Client", L"HSupprime", 2));
+  bool b = false;
+  const std::wstring s = CtxTrgT_sListe(ctx(), L"Client", &b);
+  EXPECT_TRUE(b);
+  // Lines in the registry's order, CR LF between them and none after.
+  EXPECT_NE(s.find(L"Client\tproc\tHAjoute\tA\t1"), std::wstring::npos) << s;
+  EXPECT_NE(s.find(L"Client\tautre\tHSupprime\tP\t0"), std::wstring::npos) << s;
+  EXPECT_EQ(s.size(), std::wstring(L"Client\tproc\tHAjoute\tA\t1\r\nClient\tautre\tHSupprime\tP\t0").size());
+  EXPECT_EQ(CtxTrgT_sListe(ctx(), L"Client", nullptr, L"x", L"y", 5), s);
+  EXPECT_EQ(CtxTrgT_sListe(ctx(), nullptr), s);
+  EXPECT_EQ(CtxTrgT_sListe(ctx(), L""), s);
+  EXPECT_EQ(CtxTrgT_sListe(ctx(), L"Facture"), L"");
+  // A list that does not parse: an empty text to free, the error under
+  // the name given.
+  EXPECT_EQ(CtxTrgT_sListe(ctx(), L"'Client", &b), L"");
+  EXPECT_FALSE(b);
+  EXPECT_EQ(nErreurLevee(), 72315u);
+  EXPECT_FALSE(ctx().bHListeTrigger(nullptr, L"Client", nullptr, nullptr, 0));
+}
+
+TEST_F(TriggersParListes, TheSwitchAnswersItsPreviousState) {
+  int n = -1;
+  ASSERT_TRUE(ctx().bHGereTrigger(&n, 0));
+  EXPECT_EQ(n, 1);
+  EXPECT_FALSE(ctx().bGereTrigger());
+  ASSERT_TRUE(ctx().bHGereTrigger(&n, 7));
+  EXPECT_EQ(n, 0);
+  EXPECT_TRUE(ctx().bGereTrigger());
+}
+
+TEST_F(TriggersParListes, TheOldDescriptionAnswersACodeByItsError) {
+  struct Cas {
+    const wchar_t* pszFonctions;
+    const wchar_t* pszProcedure;
+    int nType;
+    int nCode;
+  };
+  for (const Cas& c : {Cas{L"HInconnue", L"proc", 1, 5}, Cas{L"HAjoute", L"", 1, 7}, Cas{L"HAjoute", L"proc", 3, 6},
+                       Cas{L"HAjoute", L"proc", 0, 6}, Cas{L"'HAjoute", L"proc", 1, 1},
+                       Cas{L"HAjoute", L"proc", 1, 0}}) {
+    int n = -1;
+    const bool b = ctx().bHDecritTrigger_55(&n, L"Client", c.pszFonctions, c.pszProcedure, c.nType);
+    EXPECT_EQ(n, c.nCode) << testing::PrintToString(c.pszFonctions) << " " << c.nType;
+    EXPECT_EQ(b, c.nCode == 0);
+    if (c.nCode != 0) EXPECT_EQ(nNiveau(), 2);
+  }
+  EXPECT_EQ(CContext::s_nCodeDecritTrigger55(70101), 2);
+  EXPECT_EQ(CContext::s_nCodeDecritTrigger55(72123), 1);
+  EXPECT_EQ(CContext::s_nCodeDecritTrigger55(70100), 4);
+  // The old activation and destruction answer true, with 0 when done and
+  // the code of the failure otherwise (its error stays).
+  int n = -1;
+  EXPECT_TRUE(ctx().bHActivateTrigger_55(&n, L"Client", L"HAjoute", 1, false));
+  EXPECT_EQ(n, 0);
+  EXPECT_FALSE(pclTrigger(L"Client", 0, CTrigger::ePOSITION_AVANT)->bGetActive());
+  EXPECT_TRUE(ctx().bHActivateTrigger_55(&n, L"Client", L"HAjoute", 1, true));
+  EXPECT_TRUE(pclTrigger(L"Client", 0, CTrigger::ePOSITION_AVANT)->bGetActive());
+  n = -1;
+  EXPECT_TRUE(ctx().bHDetruitTrigger_55(&n, L"Client", L"HLit", 0));
+  EXPECT_EQ(n, 5);
+  EXPECT_EQ(nErreurLevee(), 72603u);
+  EXPECT_TRUE(ctx().bHActivateTrigger_55(&n, L"Client", L"HAjoute", 4, true));
+  EXPECT_EQ(n, 6);
+  EXPECT_TRUE(ctx().bHActivateTrigger_55(&n, L"Client", L"HAjoute", 1, true));
+  EXPECT_EQ(n, 0);
+  EXPECT_TRUE(ctx().bHDetruitTrigger_55(&n, L"Client", nullptr, 0));
+  EXPECT_EQ(stCompte(L"Client").nPresents, 0);
+}
+
+TEST_F(TriggersParListes, TheCheckOfAnUnknownConnectionGivesNoEntries) {
+  int n = -1;
+  void* p = reinterpret_cast<void*>(1);
+  EXPECT_FALSE(ctx().bHCheckTrigger(L"Inconnue", &n, &p));
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(p, nullptr);
+  EXPECT_EQ(nErreurLevee(), 72901u);
+}
+
+TEST(TriggerCheck, TheEntriesAreTextsAndAnArrayOfTheCAllocator) {
+  CTableManager::stTRIGGER_CHECK tab[2];
+  tab[0].sNom = L"TrigA";
+  tab[0].nValeur = 3;
+  tab[1].sNom = L"";
+  tab[1].nValeur = 0xFFFFFFFFu;
+  EXPECT_EQ(CContext::s_xpTriggerCheck(tab, 0), nullptr);
+  stTRIGGER_CHECK* p = CContext::s_xpTriggerCheck(tab, 2);
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p[0].pszNom, L"TrigA");
+  EXPECT_EQ(p[0].nValeur, 3u);
+  EXPECT_STREQ(p[1].pszNom, L"");
+  EXPECT_EQ(p[1].nValeur, 0xFFFFFFFFu);
+  CContext::s_FreeTriggerCheck(2, p);  // the leak checker sees the rest
+  CContext::s_FreeTriggerCheck(0, nullptr);
 }
 
 }  // namespace

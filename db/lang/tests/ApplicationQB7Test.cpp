@@ -36,7 +36,10 @@ constexpr const char* kAPPLICATION_ANALYSE =
     "rubrique Client IDClient id=11 type=5 taille=4 cle=1\n"
     "rubrique Client Nom id=12 type=2 taille=30 cle=2\n"
     "rubrique Client Ville id=13 type=2 taille=20\n"
-    "rubrique Client NomVille id=14 type=2 taille=50 cle=2 composantes=256,512\n";
+    "rubrique Client NomVille id=14 type=2 taille=50 cle=2 composantes=256,512\n"
+    "table Commande id=2 guid=G2 abr=CO physique=commande typebase=100\n"
+    "rubrique Commande IDCommande id=21 type=24 taille=8 cle=1\n"
+    "rubrique Commande Libelle id=22 type=2 taille=20 cle=2\n";
 
 class ApplicationQB7 : public ContextesQB {
  protected:
@@ -68,11 +71,11 @@ class ApplicationQB7 : public ContextesQB {
     ASSERT_EQ(::symlink(VJ_DELIVERABLE_PATH, (m_sBibliotheques + "/vj210qb.dylib").c_str()), 0);
   }
   // Runs an application whose initialisation code is sCode, on the analysis
-  // of the folder; its outputs.
-  STSortieHote stLance(const std::string& sCode) {
+  // of the folder, with the further treatments sAutres; its outputs.
+  STSortieHote stLance(const std::string& sCode, const std::string& sAutres = "") {
     const std::string sTexte =
         ".bloc version=8\n.traitement Initialisation objet=0 code=0x30000\n" + sCode +
-        "\n.traitement Fermeture objet=0 code=0x30002\n PushInt 0\n Return\n";
+        "\n.traitement Fermeture objet=0 code=0x30002\n PushInt 0\n Return\n" + sAutres;
     std::vector<u8> tabBloc;
     assembleur::STErreurAsm stErreur;
     EXPECT_TRUE(assembleur::bAssembleBloc(sTexte, tabBloc, &stErreur)) << stErreur.sMessage;
@@ -158,6 +161,107 @@ TEST_F(ApplicationQB7, AnApplicationReadsBrowsesAndSearchesAFileThroughTheEngine
   EXPECT_NE(st.sErreur.find("HLitRecherchePremier"), std::string::npos) << st.sErreur;
   EXPECT_NE(st.sErreur.find("The item Inconnue is not an item of table Client"), std::string::npos) << st.sErreur;
   EXPECT_NE(st.sErreur.find("70202"), std::string::npos) << st.sErreur;
+}
+
+// A call of an engine function whose answer is dropped.
+std::string sAppelQB7(const std::string& sFonction, int nSyntaxe, const std::vector<std::string>& tabArguments) {
+  std::string s = "    PushVoid\n";
+  for (const std::string& a : tabArguments) s += "    " + a + "\n";
+  s += "    PushInt " + std::to_string(tabArguments.size()) + "\n";
+  s += "    FonctionQB " + sFonction + " " + std::to_string(nSyntaxe) + " 0\n";
+  return s;
+}
+
+// A text printed.
+std::string sAfficheTexte(const std::string& sTexte) {
+  return "    PushVoid\n    PushStrW \"" + sTexte + "\"\n    PushInt 1\n    Fonction dbgSortieStandard 0 0\n";
+}
+
+// The application's items of Commande (its direct references 0 and 1),
+// and the loop that fills records nDebut to nFin through them: ID the
+// number, Libelle "L" and the number's last digit, each added by HAjoute.
+constexpr const char* kAPPLICATION_RUBRIQUES =
+    ".locale i I4\n.locale n I4\n"
+    ".direct 2 \"Commande\" \"IDCommande\"\n.direct 2 \"Commande\" \"Libelle\"\n";
+
+std::string sRemplit(int nDebut, int nFin) {
+  const std::string sFichier = "PushStrW \"Commande\"";
+  std::string s = "    PushInt " + std::to_string(nDebut) + "\n    StoVarLoc i\n";
+  s += "boucle:\n    PushVarLocI4 i\n    PushInt " + std::to_string(nFin) + "\n    AboveI4_If corps\n    Jump rempli\n";
+  s += "corps:\n" + sAppelQB7("HRAZ", 1, {sFichier});
+  s += "    PushVarLocI4 i\n    FindDirect w:0\n    StoVar\n";
+  s += "    PushStrW \"L\"\n    PushVarLocI4 i\n    PushInt 10\n    ModuloI4\n    Add\n    FindDirect w:1\n    StoVar\n";
+  s += sAppelQB7("HAjoute", 1, {sFichier});
+  s += "    IncVarLocI4 i\n    Jump boucle\nrempli:\n";
+  return s;
+}
+
+// The application creates the file, writes its 1,000 records itself with
+// HAjoute through the items of the file's buffer, then counts them along
+// the key, reads the count of the file and finds one by its key.
+TEST_F(ApplicationQB7, AnApplicationWritesAThousandRecordsItselfAndReadsThemBack) {
+  const std::string sFichier = "PushStrW \"Commande\"";
+  std::string sCode = kAPPLICATION_RUBRIQUES;
+  sCode += sAfficheQB7("HCreationSiInexistant", 1, {sFichier});
+  sCode += sRemplit(1, 1000);
+  sCode += "    PushInt 0\n    StoVarLoc n\n";
+  sCode += "    " + sFichier + "\n    PushStrW \"IDCommande\"\n    ParcoursAuto b:0 j:compte\n";
+  sCode += "parcours:\n    IncVarLocI4 n\n    ParcoursAuto b:7 j:parcours\ncompte:\n";
+  sCode += "    PushVoid\n    PushStrW \"count \"\n    PushVarLocI4 n\n    Add\n    PushInt 1\n"
+           "    Fonction dbgSortieStandard 0 0\n";
+  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
+  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDCommande\"", "PushInt 734"});
+  sCode += "    PushVoid\n    FindDirect w:1\n    PushVar\n    PushInt 1\n    Fonction dbgSortieStandard 0 0\n";
+  sCode += "    PushInt 0\n    Return";
+  const STSortieHote st = stLance(sCode);
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.sSortie, "1\r\ncount 1000\r\n1000\r\n1\r\nL4\r\nexit code 0\n");
+  EXPECT_EQ(st.nStatut, 0);
+}
+
+// Procedures of the application run as the triggers of its modification
+// and deletion, before and after the write; switched off, a deletion runs
+// none; HNbEnr counts what stays.
+TEST_F(ApplicationQB7, AnApplicationModifiesAndDeletesUnderItsOwnTriggers) {
+  const std::string sFichier = "PushStrW \"Commande\"";
+  const std::string sCle = "PushStrW \"IDCommande\"";
+  std::string sCode = kAPPLICATION_RUBRIQUES;
+  sCode += sAppelQB7("HCreationSiInexistant", 1, {sFichier});
+  sCode += sRemplit(1, 10);
+  sCode += sAfficheQB7("HDecritTrigger", 0, {sFichier, "PushStrW \"HModifie,HSupprime\"", "PushStrW \"TrigAvant\"",
+                                             "PushInt 1"});
+  sCode += sAfficheQB7("HDecritTrigger", 0, {sFichier, "PushStrW \"*\"", "PushStrW \"TrigApres\"", "PushInt 2"});
+  sCode += sAfficheQB7("HListeTrigger", 2, {sFichier});
+  sCode += sAppelQB7("HLitRecherchePremier", 0, {sFichier, sCle, "PushInt 3"});
+  sCode += "    PushStrW \"changed\"\n    FindDirect w:1\n    StoVar\n";
+  sCode += sAfficheTexte("modify");
+  sCode += sAppelQB7("HModifie", 2, {sFichier});
+  sCode += sAppelQB7("HLitRecherchePremier", 0, {sFichier, sCle, "PushInt 4"});
+  sCode += sAfficheTexte("delete");
+  sCode += sAppelQB7("HSupprime", 2, {sFichier});
+  sCode += sAfficheQB7("HGereTrigger", 0, {"PushInt 0"});
+  sCode += sAppelQB7("HLitRecherchePremier", 0, {sFichier, sCle, "PushInt 5"});
+  sCode += sAfficheTexte("delete without triggers");
+  sCode += sAppelQB7("HSupprime", 2, {sFichier});
+  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
+  sCode += sAppelQB7("HLitRecherchePremier", 0, {sFichier, sCle, "PushInt 3"});
+  sCode += "    PushVoid\n    FindDirect w:1\n    PushVar\n    PushInt 1\n    Fonction dbgSortieStandard 0 0\n";
+  sCode += "    PushInt 0\n    Return";
+  const std::string sProcedures = ".traitement TrigAvant objet=0x701 code=0x20005\n" + sAfficheTexte("before") +
+                                  "    Leave\n"
+                                  ".traitement TrigApres objet=0x702 code=0x20005\n" +
+                                  sAfficheTexte("after") + "    Leave\n";
+  const STSortieHote st = stLance(sCode, sProcedures);
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.sSortie,
+            "1\r\n1\r\n"
+            "Commande\tTrigAvant\tHModifie\tA\t1\r\nCommande\tTrigAvant\tHSupprime\tA\t1\r\n"
+            "Commande\tTrigApres\tHModifie\tP\t1\r\nCommande\tTrigApres\tHAjoute\tP\t1\r\n"
+            "Commande\tTrigApres\tHSupprime\tP\t1\r\nCommande\tTrigApres\tHEcrit\tP\t1\r\n"
+            "Commande\tTrigApres\tHRaye\tP\t1\r\n"
+            "modify\r\nbefore\r\nafter\r\ndelete\r\nbefore\r\nafter\r\n1\r\ndelete without triggers\r\n8\r\n"
+            "changed\r\nexit code 0\n");
+  EXPECT_EQ(st.nStatut, 0);
 }
 
 #else

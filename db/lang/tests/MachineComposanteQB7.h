@@ -30,6 +30,7 @@ class CVMComposanteQB7 final : public CVMSansEffet {
     m_nCode = nCode;
     if (nCode == 1 || nCode == 8) m_llValeur = *static_cast<const int*>(pValeur);
     if (nCode == 9) m_llValeur = *static_cast<const long long*>(pValeur);
+    if (nCode == 31) m_nTypeValeur = static_cast<const CAny*>(pValeur)->nGetType();
     if (nCode == 28) {
       // A buffer's bytes (null: an empty one).
       const auto* pby = static_cast<const unsigned char*>(pValeur);
@@ -55,6 +56,14 @@ class CVMComposanteQB7 final : public CVMSansEffet {
     *pclValeur = m_tabArguments[static_cast<std::size_t>(k)];
     return true;
   }
+  // The argument (1-based) that the language gave as the null value; 0:
+  // none.
+  bool bParametreNULL(int nArgument, int /*nMot*/) override {
+    m_tabNullsLus.push_back(nArgument);
+    return nArgument == m_nArgumentNull;
+  }
+  int m_nArgumentNull = 0;
+  std::vector<int> m_tabNullsLus;
   IQBContextExtended* m_piContexte = nullptr;
   std::vector<CAny> m_tabArguments;
   int m_nPremierArgument = 3;
@@ -64,6 +73,7 @@ class CVMComposanteQB7 final : public CVMSansEffet {
   int m_nNbParametre = -1;
   unsigned int m_nCode = 0;
   long long m_llValeur = -99;
+  int m_nTypeValeur = -1;
   std::wstring m_sTexte;
   int m_nReferences = 0;
   bool m_bLance = false;

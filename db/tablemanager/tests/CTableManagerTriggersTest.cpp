@@ -2,6 +2,7 @@
 // listing of a context's triggers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "db/context/CContext.h"
@@ -45,7 +46,7 @@ class TableManagerTriggers : public testing::Test {
     wchar_t* psz = nullptr;
     m_pclTM->xHListeTrigger(&psz, pszNoms);
     std::wstring s = psz;
-    delete[] psz;
+    std::free(psz);
     return s;
   }
   TMTMachine m_clVM;

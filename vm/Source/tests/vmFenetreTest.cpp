@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakeComposanteDonnees.h"
-#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/IHMSansFenetre.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
@@ -206,38 +204,6 @@ TEST_F(vmFenetre, TheCallingObjectFallsBackOnTheGlobalOne) {
   ASSERT_TRUE(vm->bAttacheFenetre(nullptr, &clErreur));
   EXPECT_EQ(vm->hGetFenetreCourant(), nullptr);
   m_env.m_clInfo.m_piObjetAppelant = nullptr;
-}
-
-// An analysis is opened by the database component's function 66 with the
-// name and, when given, the password. A false answer gives the caller's
-// error level 3; a failed call leaves the caller's error untouched; the
-// stack ends as it was.
-TEST_F(vmFenetre, OpeningAnAnalysisThroughTheDatabaseComponent) {
-  test::CFakeStrMemAlloc clAllocateur;
-  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
-  CVMTenue vm(m_env.pclCreeProjet());
-  test::CFakeComposanteDonnees::STJournal st;
-  vm->AjouteExtensionLangage(new test::CFakeComposanteDonnees(&st));
-  const int nAvant = vm->nGetNbNiveaux();
-  _CXErrorModule0 clErreur;
-  EXPECT_TRUE(vm->bHOuvreAnalyse(L"Analyse", L"secret", &clErreur));
-  EXPECT_TRUE(vm->bHOuvreAnalyse(L"Analyse", nullptr, &clErreur));
-  ASSERT_EQ(st.tabAppels.size(), 2u);
-  EXPECT_EQ(st.tabAppels[0].nFonction, 66);
-  EXPECT_EQ(st.tabAppels[0].tabParametres, (std::vector<std::wstring>{L"Analyse", L"secret"}));
-  EXPECT_EQ(st.tabAppels[1].tabParametres, (std::vector<std::wstring>{L"Analyse"}));
-  EXPECT_EQ(vm->nGetNbNiveaux(), nAvant);
-  EXPECT_EQ(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
-  st.nReponse = 0;
-  EXPECT_FALSE(vm->bHOuvreAnalyse(L"Analyse", nullptr, &clErreur));
-  EXPECT_EQ(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_3);
-  EXPECT_EQ(vm->nGetNbNiveaux(), nAvant);
-  _CXErrorModule0 clErreur2;
-  st.bEchec = true;
-  EXPECT_FALSE(vm->bHOuvreAnalyse(L"Analyse", nullptr, &clErreur2));
-  EXPECT_EQ(clErreur2.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
-  EXPECT_EQ(clErreur2.nGetUserErrorCode(), 0u);
-  EXPECT_EQ(vm->nGetNbNiveaux(), nAvant);
 }
 
 }  // namespace
