@@ -169,17 +169,6 @@ bool CContext::bHConnecte(const wchar_t*, const wchar_t*, const wchar_t*, const 
   return false;
 }
 
-bool CContext::bBackupJnlSave(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeFichierNA(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int,
-                                unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHOuvreConnexion(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -218,11 +207,6 @@ bool CContext::bHDiagnostiqueConnexion(wchar_t**, const wchar_t*, const wchar_t*
 }
 
 bool CContext::bHListeProvider(wchar_t**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHOptimise(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
