@@ -10,6 +10,7 @@
 #include "db/clientserver/COptimisationPlanifiee.h"
 #include "db/clientserver/CPlanification.h"
 #include "db/context/CKLRecord.h"
+#include "db/tables/CFTDesc.h"
 #include "db/lang/TablesQB7.h"
 #include "include/CCtxInfo.h"
 #include "include/IObjetComposante.h"
@@ -22,6 +23,7 @@ namespace {
 
 // ---- Codes of the values handed to the machine.
 constexpr unsigned int kRET_BOOLEEN = 1;
+constexpr unsigned int kRET_NATUREL = 4;
 constexpr unsigned int kRET_ENTIER = 8;
 constexpr unsigned int kRET_OBJET = 111;
 constexpr unsigned int kRET_TEXTE = 121;
@@ -121,6 +123,37 @@ int GetPlanification(void* p, CCtxInfo* pclCtx, CXError* pclErreur) {
   return 0;
 }
 
+// Over the object's operations.
+template <class T, std::wstring (T::*M)(CCtxInfo*, CXError*) const, unsigned int nCode = kRET_TEXTE>
+int GetTexteOp(void* p, CCtxInfo* pclCtx, CXError* pclErreur) {
+  RetourTexte(pclCtx, (Objet<T>(p)->*M)(pclCtx, pclErreur), nCode);
+  return 0;
+}
+template <class T, void (T::*M)(CCtxInfo*, CXError*, const wchar_t*)>
+void SetTexteOp(void* p, void** pp, CCtxInfo* pclCtx, CXError* pclErreur) {
+  (Objet<T>(p)->*M)(pclCtx, pclErreur, pszParametre(pp));
+}
+template <class T, bool (T::*M)(CCtxInfo*, CXError*) const>
+int GetBooleenOp(void* p, CCtxInfo* pclCtx, CXError* pclErreur) {
+  int n = (Objet<T>(p)->*M)(pclCtx, pclErreur) ? 1 : 0;
+  Retour(pclCtx, &n, kRET_BOOLEEN);
+  return 0;
+}
+template <class T, void (T::*M)(CCtxInfo*, CXError*, bool)>
+void SetBooleenOp(void* p, void** pp, CCtxInfo* pclCtx, CXError* pclErreur) {
+  (Objet<T>(p)->*M)(pclCtx, pclErreur, bParametre(pp));
+}
+template <class T, class N, N (T::*M)(CCtxInfo*, CXError*) const, unsigned int nCode>
+int GetEntierOp(void* p, CCtxInfo* pclCtx, CXError* pclErreur) {
+  int n = static_cast<int>((Objet<T>(p)->*M)(pclCtx, pclErreur));
+  Retour(pclCtx, &n, nCode);
+  return 0;
+}
+template <class T, class N, void (T::*M)(CCtxInfo*, CXError*, N)>
+void SetEntierOp(void* p, void** pp, CCtxInfo* pclCtx, CXError* pclErreur) {
+  (Objet<T>(p)->*M)(pclCtx, pclErreur, static_cast<N>(nParametre(pp)));
+}
+
 int GetJauge(void* p, CCtxInfo* pclCtx, CXError*) {
   void* pJauge = Objet<CBackupDesc>(p)->piJauge;
   Retour(pclCtx, &pJauge, kRET_PROCEDURE);
@@ -185,20 +218,29 @@ struct STClasseQB7 {
 
 std::vector<STClasseQB7> tabClassesQB7() {
   std::vector<STClasseQB7> tab;
-  // 0: the full-text index description; its language face comes with the
-  // full-text objects.
-  tab.push_back({1152, "IndexFullText", 5, 0xE9200090, 0xE9200090, nullptr, nullptr, nullptr, nullptr,
-                 {{"Name", kT_TEXTE, nullptr, nullptr, nullptr, kO_SER},
-                  {"Items", kT_TEXTE, nullptr, nullptr, nullptr, kO_SER},
-                  {"CaseSensitive", kT_BOOLEEN, nullptr, nullptr, nullptr, kO_SER},
-                  {"AccentuationSensitive", kT_BOOLEEN, nullptr, nullptr, nullptr, kO_SER},
-                  {"MinimalLength", kT_ENTIER, nullptr, nullptr, nullptr, kO_SER},
-                  {"ManageHTML", kT_BOOLEEN, nullptr, nullptr, nullptr, kO_SER},
-                  {"ManageRTF", kT_BOOLEEN, nullptr, nullptr, nullptr, kO_SER},
-                  {"StopWord", kT_TEXTE_PAGE, nullptr, nullptr, nullptr, kO_SER},
-                  {"Synonym", kT_TEXTE_PAGE, nullptr, nullptr, nullptr, kO_SER},
-                  {"Stemming", kT_ENTIER_SIGNE, nullptr, nullptr, nullptr, kO_SER},
-                  {"TokenizerVersion", kT_ENTIER, nullptr, nullptr, nullptr, kO_SER}}});
+  using X = CFTDesc;
+  tab.push_back({1152, "IndexFullText", 5, 0xE9200090, 0xE9200090, VJ_CLASSE(X),
+                 {{"Name", kT_TEXTE, Fn(&GetTexteOp<X, &X::GetName>), nullptr, Fn(&SetTexteOp<X, &X::SetName>), kO_SER},
+                  {"Items", kT_TEXTE, Fn(&GetTexteOp<X, &X::GetItems>), nullptr, Fn(&SetTexteOp<X, &X::SetItems>),
+                   kO_SER},
+                  {"CaseSensitive", kT_BOOLEEN, Fn(&GetBooleenOp<X, &X::GetCaseSensitive>), nullptr,
+                   Fn(&SetBooleenOp<X, &X::SetCaseSensitive>), kO_SER},
+                  {"AccentuationSensitive", kT_BOOLEEN, Fn(&GetBooleenOp<X, &X::GetAccentuationSensitive>), nullptr,
+                   Fn(&SetBooleenOp<X, &X::SetAccentuationSensitive>), kO_SER},
+                  {"MinimalLength", kT_ENTIER, Fn(&GetEntierOp<X, u32, &X::GetMinimalLength, kRET_NATUREL>), nullptr,
+                   Fn(&SetEntierOp<X, u32, &X::SetMinimalLength>), kO_SER},
+                  {"ManageHTML", kT_BOOLEEN, Fn(&GetBooleenOp<X, &X::GetManageHTML>), nullptr,
+                   Fn(&SetBooleenOp<X, &X::SetManageHTML>), kO_SER},
+                  {"ManageRTF", kT_BOOLEEN, Fn(&GetBooleenOp<X, &X::GetManageRTF>), nullptr,
+                   Fn(&SetBooleenOp<X, &X::SetManageRTF>), kO_SER},
+                  {"StopWord", kT_TEXTE_PAGE, Fn(&GetTexteOp<X, &X::GetStopWord, kRET_TEXTE_PAGE>), nullptr,
+                   Fn(&SetTexteOp<X, &X::SetStopWord>), kO_SER},
+                  {"Synonym", kT_TEXTE_PAGE, Fn(&GetTexteOp<X, &X::GetSynonym, kRET_TEXTE_PAGE>), nullptr,
+                   Fn(&SetTexteOp<X, &X::SetSynonym>), kO_SER},
+                  {"Stemming", kT_ENTIER_SIGNE, Fn(&GetEntierOp<X, int, &X::GetStemming, kRET_ENTIER>), nullptr,
+                   Fn(&SetEntierOp<X, int, &X::SetStemming>), kO_SER},
+                  {"TokenizerVersion", kT_ENTIER, Fn(&GetEntierOp<X, u32, &X::GetTokenizerVersion, kRET_NATUREL>),
+                   nullptr, Fn(&SetEntierOp<X, u32, &X::SetTokenizerVersion>), kO_SER}}});
   using B = CBackupDesc;
   tab.push_back({1164, "hDescriptionSauvegarde", 3, 0xE9200090, 0xE9200090, VJ_CLASSE(B),
                  {{"Source", kT_TEXTE, VJ_T(B, sSource), nullptr, VJ_ST(B, sSource), kO_SER},

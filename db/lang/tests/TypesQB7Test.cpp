@@ -11,6 +11,7 @@
 #include "db/lang/TablesQB7.h"
 #include "db/lang/TypesQB7.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/tables/CFTDesc.h"
 #include "include/CCtxInfo.h"
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -35,7 +36,7 @@ class CVMRetourTypes final : public CVMSansEffet {
   void RetourMethodeComposante(CCtxInfo*, void* p, unsigned int nCode) override {
     m_nCode = nCode;
     if (nCode == 111) m_piObjet = *static_cast<IObjetComposante* const*>(p);
-    if (nCode == 1 || nCode == 8) m_nEntier = *static_cast<const int*>(p);
+    if (nCode == 1 || nCode == 4 || nCode == 8) m_nEntier = *static_cast<const int*>(p);
     if (nCode == 121 || nCode == 130) m_sTexte = p != nullptr ? static_cast<const wchar_t*>(p) : L"(null)";
   }
   unsigned int m_nCode = 0;
@@ -164,7 +165,7 @@ TEST(TypesQB7, TheHooksCreateCopyResetAndCheckTheirObjects) {
   CCtxInfo clCtx(&clVM);
   _CXErrorModule7 clErreur;
   // Every class the engine serves here makes its objects.
-  for (int i : {1, 2, 3, 4, 5, 6, 9}) {
+  for (int i : {0, 1, 2, 3, 4, 5, 6, 9}) {
     const STKLOClasse* pst = gpstTabClasse7[i];
     auto pfn = reinterpret_cast<PFN_Constructeur>(static_cast<const STKLSyntaxe*>(pst->ptabConstructeur)[0].pfnFonction);
     auto* pi = static_cast<IObjetComposante*>(pfn(nullptr, &clCtx, &clErreur));
@@ -215,6 +216,59 @@ TEST(TypesQB7, TheHooksCreateCopyResetAndCheckTheirObjects) {
   EXPECT_EQ(pclRS->sPassword, L"secret");
   EXPECT_TRUE(pclRS->bPasswordChange());
   pclRS->vRelease();
+}
+
+TEST(TypesQB7, AFullTextDescriptionsMembersAreItsFilters) {
+  test::CFakeStrMemAlloc clAllocateur;
+  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  CVMRetourTypes clVM;
+  CCtxInfo clCtx(&clVM);
+  auto* pcl = static_cast<CFTDesc*>(pObjetCree(0, &clCtx, nullptr));
+  ASSERT_NE(pcl, nullptr);
+  const auto Ecrit = [&](const char* pszNom, int n) {
+    _CXErrorModule7 clErreur;
+    void* tab[] = {&n};
+    reinterpret_cast<PFN_Setter>(pstPropriete(0, pszNom)->pfnSet)(pcl, tab, &clCtx, &clErreur);
+    return clErreur.nGetUserErrorCode();
+  };
+  const auto nLit = [&](const char* pszNom) {
+    reinterpret_cast<PFN_Getter>(pstPropriete(0, pszNom)->pfnGet)(pcl, &clCtx, nullptr);
+    return clVM.m_nEntier;
+  };
+  EXPECT_EQ(nLit("TokenizerVersion"), 1);
+  EXPECT_EQ(clVM.m_nCode, 4u);
+  EXPECT_EQ(Ecrit("TokenizerVersion", 3), 72302u);
+  EXPECT_EQ(Ecrit("TokenizerVersion", 2), 0u);
+  EXPECT_EQ(nLit("TokenizerVersion"), 2);
+  EXPECT_EQ(nLit("CaseSensitive"), 1);
+  Ecrit("CaseSensitive", 0);
+  EXPECT_NE(pcl->pclGetFilterInfo(CFTDesc::kFILTRE_CASSE), nullptr);
+  EXPECT_EQ(nLit("CaseSensitive"), 0);
+  Ecrit("MinimalLength", 3);
+  EXPECT_EQ(pcl->pclGetFilterInfo(CFTDesc::kFILTRE_LONGUEUR)->nValeur, 3u);
+  Ecrit("MinimalLength", 0);
+  EXPECT_EQ(pcl->pclGetFilterInfo(CFTDesc::kFILTRE_LONGUEUR), nullptr);
+  EXPECT_EQ(Ecrit("Stemming", 99), 73509u);
+  EXPECT_EQ(pcl->pclGetFilterInfo(CFTDesc::kFILTRE_RACINES), nullptr);
+  EXPECT_EQ(Ecrit("Stemming", 12), 0u);
+  EXPECT_EQ(nLit("Stemming"), 12);
+  // A list goes in as text and comes back, its words in order, with tabs
+  // between them.
+  const wchar_t* pszListe = L"LE LA\tLES";
+  void* tab[] = {&pszListe};
+  reinterpret_cast<PFN_Setter>(pstPropriete(0, "StopWord")->pfnSet)(pcl, tab, &clCtx, nullptr);
+  ASSERT_NE(pcl->pclGetFilterInfo(CFTDesc::kFILTRE_ARRETS), nullptr);
+  reinterpret_cast<PFN_Getter>(pstPropriete(0, "StopWord")->pfnGet)(pcl, &clCtx, nullptr);
+  EXPECT_EQ(clVM.m_nCode, 130u);
+  EXPECT_EQ(clVM.m_sTexte, L"LA\tLE\tLES");
+  // A copy is a new description with the same filters; a reset has none.
+  auto* pclCopie = static_cast<CFTDesc*>(pObjetCree(0, &clCtx, nullptr));
+  reinterpret_cast<PFN_Copie>(gpstTabClasse7[0]->pfnCopie)(pclCopie, pcl, &clCtx, nullptr);
+  EXPECT_EQ(pclCopie->m_tabFiltres.size(), pcl->m_tabFiltres.size());
+  reinterpret_cast<PFN_RAZ>(gpstTabClasse7[0]->pfnRAZ)(pclCopie, &clCtx, nullptr);
+  EXPECT_TRUE(pclCopie->m_tabFiltres.empty());
+  pclCopie->vRelease();
+  pcl->vRelease();
 }
 
 }  // namespace vj
