@@ -56,9 +56,9 @@ bool CContext::bHOptimise(const wchar_t* pszFichier, const wchar_t* pszRubrique)
   CDataAccess* pclFini = nullptr;
   const bool b = bOperation(st, [&](STAppel& stAppel) {
     CDataAccess* pclAcces = xpclGetUserDataAccess(pszFichier, eOPENTIME_LECTURE, 1, nullptr, 1, 0, true);
-    // Kept for the errors; the mark of the last used access waits for the
-    // end of the operation.
-    stAppel.pclAcces = nullptr;
+    // Named in the errors; marked as the last used one only once the
+    // operation's lock is let go.
+    stAppel.pclAcces = pclAcces;
     std::wstring sCle = pszRubrique != nullptr ? pszRubrique : L"";
     auto* pclTA = dynamic_cast<CTableAccess*>(pclAcces);
     if (pclAcces->eGetAccessType() == 0 && pclTA != nullptr && pclTA->pclGetTable() != nullptr) {
@@ -71,6 +71,7 @@ bool CContext::bHOptimise(const wchar_t* pszFichier, const wchar_t* pszRubrique)
         xThrowError(kCTXOPT_SOURCE, 87, kCTXOPT_ERREUR_RUBRIQUE, sCle.c_str(), pclAcces->pszGetName());
     }
     pclFini = pclAcces;
+    stAppel.pclAcces = nullptr;
     return true;
   });
   if (b && pclFini != nullptr) m_clTableManager.SetLastUsedDataAccess(pclFini);

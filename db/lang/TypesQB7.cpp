@@ -449,9 +449,26 @@ const char* pszNomElementTypesQB7(std::uint32_t nIdentifiant) {
   return nullptr;
 }
 
-void KLL_CBackupDesc_FS_Identifiant(void* p, void** pp, CCtxInfo*, CXError*) {
-  Objet<CBackupDesc>(p)->nIdentifiant = static_cast<u32>(nParametre(pp));
+void KLL_CBackupDesc_FS_Identifiant(void* p, void** pp, CCtxInfo* c, CXError* e) {
+  SetEntier<CBackupDesc, u32, &CBackupDesc::nIdentifiant>(p, pp, c, e);
 }
-void KLL_CBackupDesc_FS_User(void* p, void** pp, CCtxInfo*, CXError*) { Objet<CBackupDesc>(p)->sUser = pszParametre(pp); }
+void KLL_CBackupDesc_FS_User(void* p, void** pp, CCtxInfo* c, CXError* e) {
+  SetTexte<CBackupDesc, &CBackupDesc::sUser>(p, pp, c, e);
+}
+void KLL_COptimisationPlanifiee_FS_Identifiant(void* p, void** pp, CCtxInfo* c, CXError* e) {
+  SetEntier<COptimisationPlanifiee, u32, &COptimisationPlanifiee::nIdentifiant>(p, pp, c, e);
+}
+void KLL_COptimisationPlanifiee_FS_User(void* p, void** pp, CCtxInfo* c, CXError* e) {
+  SetTexte<COptimisationPlanifiee, &COptimisationPlanifiee::sUser>(p, pp, c, e);
+}
+void KLL_CKLRSConfig_FS_Identifiant(void* p, void** pp, CCtxInfo* c, CXError* e) {
+  SetEntier<CKLRSConfig, u32, &CKLRSConfig::nIdentifiant>(p, pp, c, e);
+}
+void KLL_CMatViewPlanificationDINO_FS_Identifiant(void* p, void** pp, CCtxInfo* c, CXError* e) {
+  SetEntier<CMatViewPlanificationDINO, u32, &CMatViewPlanificationDINO::nIdentifiant>(p, pp, c, e);
+}
+void KLL_CMatViewPlanificationDINO_FS_User(void* p, void** pp, CCtxInfo* c, CXError* e) {
+  SetTexte<CMatViewPlanificationDINO, &CMatViewPlanificationDINO::sUser>(p, pp, c, e);
+}
 
 }  // namespace vj

@@ -49,8 +49,15 @@ std::uint32_t nCleNomQB7(const char* psz);
 class CBackupDesc;
 class CCtxInfo;
 class CXError;
-// The engine's own way to the read-only members of a backup description.
+// The engine's own way to the members the language only reads (the
+// machine's records have no slot for them).
 void KLL_CBackupDesc_FS_Identifiant(void* pObjet, void** ppValeur, CCtxInfo* pclCtx, CXError* pclErreur);
 void KLL_CBackupDesc_FS_User(void* pObjet, void** ppValeur, CCtxInfo* pclCtx, CXError* pclErreur);
+void KLL_COptimisationPlanifiee_FS_Identifiant(void* pObjet, void** ppValeur, CCtxInfo* pclCtx, CXError* pclErreur);
+void KLL_COptimisationPlanifiee_FS_User(void* pObjet, void** ppValeur, CCtxInfo* pclCtx, CXError* pclErreur);
+void KLL_CKLRSConfig_FS_Identifiant(void* pObjet, void** ppValeur, CCtxInfo* pclCtx, CXError* pclErreur);
+void KLL_CMatViewPlanificationDINO_FS_Identifiant(void* pObjet, void** ppValeur, CCtxInfo* pclCtx,
+                                                  CXError* pclErreur);
+void KLL_CMatViewPlanificationDINO_FS_User(void* pObjet, void** ppValeur, CCtxInfo* pclCtx, CXError* pclErreur);
 
 }  // namespace vj
