@@ -168,6 +168,9 @@ int GetIdentifiantTache(void* p, CCtxInfo* pclCtx, CXError*) {
   Retour(pclCtx, &n, kRET_ENTIER);
   return 0;
 }
+void* AccesseurFichiers(void* p, CCtxInfo*, CXError*) {
+  return static_cast<IObjetBase*>(Objet<COptimisationPlanifiee>(p)->pclGetCollectionFichiers());
+}
 void SetResolution(void* p, void** pp, CCtxInfo* pclCtx, CXError* pclErreur) {
   Objet<CKLRSConfig>(p)->SetResolutionConflitModification(pclCtx, pclErreur, nParametre(pp));
 }
@@ -300,8 +303,7 @@ std::vector<STClasseQB7> tabClassesQB7() {
                   {"NombreExecution", kT_ENTIER_SIGNE, VJ_N(O, int, nNumberExecution), nullptr,
                    VJ_SN(O, int, nNumberExecution), kO_SER},
                   {"Description", kT_TEXTE, VJ_T(O, sDescription), nullptr, VJ_ST(O, sDescription), kO_SER}},
-                 // The collection of file parameters comes with the machine's collections.
-                 "Fichier", 0xB006F, 0x20204, nullptr});
+                 "Fichier", 0xB006F, 0x20204, Fn(&AccesseurFichiers)});
   using F = CParametreFichier;
   tab.push_back({1210, "hParam\xC3\xA8" "treFichier", 11, 0xE9200091, 0xE9200090, VJ_CLASSE(F),
                  {{"Nom", kT_TEXTE, VJ_T(F, sNom), nullptr, VJ_ST(F, sNom), kO_SER},

@@ -271,4 +271,48 @@ TEST(TypesQB7, AFullTextDescriptionsMembersAreItsFilters) {
   pcl->vRelease();
 }
 
+TEST(TypesQB7, AnOptimisationsFilesAreACollectionOfFileParameters) {
+  CVMRetourTypes clVM;
+  CCtxInfo clCtx(&clVM);
+  auto* pcl = static_cast<COptimisationPlanifiee*>(pObjetCree(4, &clCtx, nullptr));
+  ASSERT_NE(pcl, nullptr);
+  using PFN_Accesseur = void* (*)(void*, CCtxInfo*, CXError*);
+  auto* piBase = static_cast<IObjetBase*>(
+      reinterpret_cast<PFN_Accesseur>(gpstTabClasse7[4]->ptabAccesseur[0].pfnAccesseur)(pcl, &clCtx, nullptr));
+  ASSERT_NE(piBase, nullptr);
+  EXPECT_EQ(pcl->dwGetRefCount(), 2u);  // the accessor's reference is the optimisation's
+  IObjetCollection* pi = piBase->vpiGetIObjetCollection();
+  ASSERT_NE(pi, nullptr);
+  EXPECT_EQ(pi->vnGetNbElementCollection(), 0);
+  EXPECT_EQ(pi->vpiGetElementCollection(0), nullptr);
+  IObjetCollectionModifiable* piM = pi->vpiGetIObjetCollectionModifiable();
+  int n = -1;
+  EXPECT_EQ(piM->veAjouteElementCollectionVide(&n), IObjetCollection::kVE_FAIT);
+  EXPECT_EQ(n, 0);
+  // Another kind of object is refused; a file parameter is held.
+  auto* pclAutre = static_cast<CPlanification*>(pObjetCree(3, &clCtx, nullptr));
+  EXPECT_EQ(piM->veAjouteElementCollection(static_cast<IObjetBase*>(pclAutre), &n), IObjetCollection::kVE_ECHEC);
+  auto* pclFichier = static_cast<CParametreFichier*>(pObjetCree(5, &clCtx, nullptr));
+  pclFichier->sNom = L"Client";
+  EXPECT_EQ(piM->veAjouteElementCollection(static_cast<IObjetBase*>(pclFichier), &n), IObjetCollection::kVE_FAIT);
+  EXPECT_EQ(n, 1);
+  ASSERT_EQ(pcl->tabFichier.size(), 2u);
+  EXPECT_EQ(pcl->tabFichier[1], pclFichier);
+  IObjetBase* piElement = pi->vpiGetElementCollection(1);
+  ASSERT_NE(piElement, nullptr);
+  EXPECT_EQ(piElement->vpiGetIObjetComposante(), static_cast<IObjetComposante*>(pclFichier));
+  pclFichier->vRelease();  // the one just taken
+  piElement->vRelease();
+  EXPECT_EQ(piM->veSupprimeElementCollection(0), IObjetCollection::kVE_FAIT);
+  EXPECT_EQ(pi->vnGetNbElementCollection(), 1);
+  EXPECT_EQ(piM->veSupprimeElementCollection(5), IObjetCollection::kVE_ECHEC);
+  piM->vRelease();
+  pi->vRelease();
+  piBase->vRelease();
+  pclFichier->vRelease();
+  pclAutre->vRelease();
+  EXPECT_EQ(pcl->dwGetRefCount(), 1u);
+  pcl->vRelease();
+}
+
 }  // namespace vj
