@@ -4,10 +4,12 @@
 // back whole when one of them cannot move.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,7 +19,10 @@
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
+#include "include/INADriver.h"
+#include "tests/support/PiloteNatifTest.h"
 #include "tests/support/ProcessusTest.h"
+#include "tests/support/bibliotheques/EtatDriverTest.h"
 
 namespace vj {
 
@@ -126,6 +131,37 @@ TEST_F(OptimisationContexte, TheNativeListRefusesAnAccessCodeOrOptionsAndStillHa
     EXPECT_STREQ(psz, L"");
     std::free(psz);
   }
+}
+
+TEST_F(OptimisationContexte, TheNativeListGoesThroughTheDriverWithItsOptionsMapped) {
+  const test::CPiloteNatifDuTest clPilote;
+  // The driver library kept loaded between the calls, its state with it.
+  void* hPilote = ::dlopen((std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtestdriver33.dylib").c_str(), RTLD_NOW);
+  ASSERT_NE(hPilote, nullptr);
+  struct STFerme {
+    void* h;
+    ~STFerme() { ::dlclose(h); }
+  } clFerme{hPilote};
+  wchar_t* psz = nullptr;
+  test_driver::STEtatDriverTest* pst = test::CPiloteNatifDuTest::pstEtatDriver();
+  ASSERT_NE(pst, nullptr);
+  std::wcscpy(pst->szTexte, L"EMP\r\nDEPT");
+  for (int nAcces : {1, 2, 3}) {
+    psz = nullptr;
+    ASSERT_TRUE(ctx().bHListeFichierNA(&psz, L"O", L"Pw", L"ORA", L"VornixOracle", nAcces, 0x800 | 0x100))
+        << nErreur();
+    EXPECT_STREQ(psz, L"EMP\r\nDEPT");
+    std::free(psz);
+    EXPECT_EQ(pst->byDernieresOptions, INADriver::kLISTE_SYSTEME);  // 0x100 dropped
+  }
+  // The driver's refusal still hands out an empty text.
+  pst->nCodeRefusDriver = 17;
+  psz = nullptr;
+  EXPECT_FALSE(ctx().bHListeFichierNA(&psz, L"O", L"Pw", L"ORA", L"VornixOracle", 1, 0));
+  ASSERT_NE(psz, nullptr);
+  EXPECT_STREQ(psz, L"");
+  std::free(psz);
+  pst->nCodeRefusDriver = 0;
 }
 
 TEST_F(OptimisationContexte, TheSaveTableMovesWithItsCompanionsButNotIntoItsOwnFolder) {
