@@ -1,9 +1,9 @@
 // The engine's ten language types as component 7 declares them to the
 // machine (InfoComposante 29/30): one class descriptor per type, in class
 // order, each with its constructor syntax, its property and accessor
-// entries and its hooks, the C functions KLL_<class>_<kind> that the
-// machine calls to create, copy, reset an object of the type and read or
-// write its properties.
+// entries and its hooks, the C functions that the machine calls to
+// register the type, create, copy and reset an object of it, read or write
+// its properties and open its collections.
 //
 //   class  type                       element identifiers
 //   0      full-text index            1152 (11 properties)
@@ -22,7 +22,9 @@
 // gauge) has no getter but its second getter; one the language only reads
 // (Identifiant, User) has no setter, the engine's second setter reaching it
 // (KLL_<class>_FS_<name>). A replication's Password is never written out
-// with the object's properties.
+// with the object's properties. The hooks of the record and its items come
+// with the record type; the arrays of the task, the replication and the
+// view schedule with the machine's arrays.
 #pragma once
 
 #include <cstdint>
