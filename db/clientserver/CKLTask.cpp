@@ -16,6 +16,26 @@ bool KLT_bLit32(CVJBuffer* pcl, u32* pn) {
 
 }  // namespace
 
+void CKLTask::CopieObjet(CCtxInfo*, CXError*, const CKLTask& cl) {
+  sJourDuMois = cl.sJourDuMois;
+  sJourDeLaSemaine = cl.sJourDeLaSemaine;
+  sMois = cl.sMois;
+  sHeure = cl.sHeure;
+  sMinute = cl.sMinute;
+  nNombreExecution = cl.nNombreExecution;
+  bJourDuMoisOuDeLaSemaine = cl.bJourDuMoisOuDeLaSemaine;
+  sDescription = cl.sDescription;
+  sProcedure = cl.sProcedure;
+  bHeureUTC = cl.bHeureUTC;
+  sUtilisateur = cl.sUtilisateur;
+  bActif = cl.bActif;
+  m_nNumero = cl.m_nNumero;
+  m_bOption2 = cl.m_bOption2;
+  m_tabDescription = cl.m_tabDescription;
+}
+
+void CKLTask::RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur) { CopieObjet(pclCtx, pclErreur, CKLTask()); }
+
 void CKLTask::SerializeB(CVJBuffer* pcl, const IFoncSupported* piPair) const {
   CQBClient::s_Ajoute32(pcl, m_nNumero);
   CQBClient::s_Ajoute32(pcl, static_cast<u32>(m_tabDescription.size()));

@@ -1,23 +1,55 @@
 // CKLTask: a scheduled task of a database server, as the language's task
-// variable holds it: its number, its second boolean option (true by
-// default) and the rest of its description, which this engine hands on
-// unread. It writes itself into a request part and reads itself from a
-// reply part:
+// variable holds it: when it runs (days of the month and of the week,
+// months, hours and minutes as the server's schedule texts, whether both
+// kinds of day count, whether the hours are universal time), how many times,
+// its description, the procedure it runs with its parameters, whether it is
+// on, and the number and user the server gives it.
+//
+// Its server form is still the short one: the number, its second boolean
+// option (true by default) and the rest of its description, which this
+// engine hands on unread. It writes itself into a request part and reads
+// itself from a reply part:
 //   u32 number, u32 length of the description and its bytes, then, only
 //   for a server with function kFONC_OPTION2 (116), one byte: the option.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "db/clientserver/CObjetAdministration.h"
 #include "db/clientserver/IFoncSupported.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
-class CKLTask {
+class IVM;
+
+class CKLTask final : public CObjetAdministration<CKLTask> {
  public:
   static constexpr int kFONC_OPTION2 = 116;
+
+  std::wstring sJourDuMois;
+  std::wstring sJourDeLaSemaine;
+  std::wstring sMois;
+  std::wstring sHeure;
+  std::wstring sMinute;
+  int nNombreExecution = 0;
+  bool bJourDuMoisOuDeLaSemaine = false;
+  std::wstring sDescription;
+  std::wstring sProcedure;
+  bool bHeureUTC = false;
+  std::wstring sUtilisateur;
+  bool bActif = true;
+
+  // The number the server gives the task (0 for a new one).
+  u32 nGetIdentifiant() const { return m_nNumero; }
+  void SetIdentifiant(u32 n) { m_nNumero = n; }
+  // Ready for the language: its parameter array comes with the machine's
+  // arrays; true.
+  bool bInit(IVM* /*piVM*/, CXError* /*pclErreur*/) { return true; }
+  void CopieObjet(CCtxInfo*, CXError*, const CKLTask& cl);
+  void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur);
 
   bool bGetOption2() const { return m_bOption2; }
   void SetOption2(bool b) { m_bOption2 = b; }

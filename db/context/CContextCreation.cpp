@@ -30,6 +30,10 @@ namespace {
 
 // Where the creation functions' errors come from (their internal reference).
 constexpr unsigned int kCTXC_SOURCE = 31;
+// The optimised creation: its own bit (an existing file is left alone) and
+// those of the creation.
+constexpr unsigned int kCTXC_SOURCE_OPTIONS = 4;
+constexpr u32 kOPTIONS_CREATION_OPTIMISEE = CContext::kCREATION_SANS_OUVRIR_EXISTANT | CContext::kOPTIONS_CREATION;
 // The wrong password, as users see it.
 constexpr unsigned int kCTXC_MAUVAIS_MOT_DE_PASSE = 70022;
 
@@ -243,6 +247,8 @@ bool CContext::bHCreationSiInexistantOptimiseJNL(const wchar_t* pszFichier, cons
   // The password a wrong one was given with is not given again.
   const wchar_t* pszPassword = pszMotDePasse;
   return bOperation(st, [&](STAppel& stAppel) {
+    // Nothing is looked at before the options.
+    if ((nOptions & ~kOPTIONS_CREATION_OPTIMISEE) != 0) xThrowError(kCTXC_SOURCE_OPTIONS, 52, 72302u);
     stAppel.pclAcces = xpclHCreationSiInexistant(pszFichier, &pszPassword, pszJournal1, pszJournal2, nOptions,
                                                  IXStream::ACCESS_AUCUN);
     return true;

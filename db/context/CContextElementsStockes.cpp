@@ -4,6 +4,7 @@
 // table manager sends the requests; the context runs them in the operation
 // skeleton.
 #include <memory>
+#include <new>
 
 #include "db/clientserver/CKLTask.h"
 #include "db/context/CContext.h"
@@ -91,8 +92,10 @@ bool CContext::bHInfoTache(const wchar_t* pszConnexion, int nId, CKLTask** ppclT
   STAppel st;
   return bOperation(st, [&](STAppel&) {
     if (ppclTache == nullptr) xThrowError(kCTXES_SOURCE, 1902, kQB_ERREUR_GPF);
-    // The caller owns the task before the request, even when it fails.
-    *ppclTache = new CKLTask();
+    // The caller holds the task's one reference before the request, even
+    // when it fails.
+    *ppclTache = CKLTask::s_pclCreeObjet(nullptr, nullptr);
+    if (*ppclTache == nullptr) throw std::bad_alloc();
     m_clTableManager.xHInfoTache(pszConnexion, static_cast<u32>(nId), *ppclTache);
     return true;
   });

@@ -5,6 +5,8 @@
 // journaling on or off, and the name of the file the running trigger is on.
 #include <cwchar>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "db/access/CJournalSaveTable.h"
 #include "db/access/CStatusTable.h"
@@ -122,12 +124,26 @@ void CContext::_xMoveFile(const wchar_t* pszSource, const wchar_t* pszRepertoire
     xThrowError(kCTXJNL_SOURCE, 1602, kCTXJNL_ERREUR_PAS_DE_DONNEES, sSource.c_str());
   const std::wstring sRepertoire = pszRepertoire != nullptr ? pszRepertoire : L"";
   const std::wstring sNom = CDiskFileChemins::pszGetPtrToFileName(sSource.c_str());
-  CtxJnl_xDeplace(sSource, CtxJnl_sJoint(sRepertoire, sNom));
+  // The data file, then its index and memo files when they exist. A move
+  // the system refuses puts back what had moved, so that the file is never
+  // left apart from its index or memo: its error is raised then.
+  std::vector<std::pair<std::wstring, std::wstring>> tabMoves{{sSource, CtxJnl_sJoint(sRepertoire, sNom)}};
   const std::wstring sBase = CtxJnl_sSansExtension(sSource);
   const std::wstring sBaseNom = CtxJnl_sSansExtension(sNom);
   for (const wchar_t* pszExtension : {kCTXJNL_EXT_INDEX, kCTXJNL_EXT_MEMO}) {
     const std::wstring sCompagnon = sBase + pszExtension;
-    if (CtxJnl_bExiste(sCompagnon)) CtxJnl_xDeplace(sCompagnon, CtxJnl_sJoint(sRepertoire, sBaseNom + pszExtension));
+    if (CtxJnl_bExiste(sCompagnon)) tabMoves.emplace_back(sCompagnon, CtxJnl_sJoint(sRepertoire, sBaseNom + pszExtension));
+  }
+  std::size_t nFaits = 0;
+  try {
+    for (; nFaits < tabMoves.size(); ++nFaits) CtxJnl_xDeplace(tabMoves[nFaits].first, tabMoves[nFaits].second);
+  } catch (...) {
+    while (nFaits > 0) {
+      --nFaits;
+      _CXErrorModule7 clRetour;
+      CDiskFile::bMove(tabMoves[nFaits].first.c_str(), tabMoves[nFaits].second.c_str(), &clRetour);
+    }
+    throw;
   }
 }
 

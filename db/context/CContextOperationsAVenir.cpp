@@ -144,17 +144,6 @@ bool CContext::bHConnecte(const wchar_t*, const wchar_t*, const wchar_t*, const 
   return false;
 }
 
-bool CContext::bBackupJnlSave(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeFichierNA(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int,
-                                unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHOuvreConnexion(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -193,11 +182,6 @@ bool CContext::bHDiagnostiqueConnexion(wchar_t**, const wchar_t*, const wchar_t*
 }
 
 bool CContext::bHListeProvider(wchar_t**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHOptimise(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "db/lang/FonctionsQB7.h"
+#include "db/lang/TypesQB7.h"
 #include "util/module/BlocNomComposante.h"
 
 namespace vj {
@@ -258,6 +259,7 @@ const char* pszNomElementQB7(std::uint32_t nIdentifiant) {
   if (nIdentifiant >= 1 && nIdentifiant <= static_cast<std::uint32_t>(kNB_FONCTIONS_QB7)) {
     return gtabFonctionQB7[nIdentifiant - 1].pszNom;
   }
+  if (nIdentifiant >= kPREMIER_ID_CLASSE_QB7) return pszNomElementTypesQB7(nIdentifiant);
   const STNomsQB7& st = STNomsQB7::s_st();
   if (nIdentifiant < kPREMIER_ID_CONSTANTE_QB7 || nIdentifiant - kPREMIER_ID_CONSTANTE_QB7 >= st.tabNom.size()) {
     return nullptr;
@@ -312,7 +314,7 @@ STTablesQB7::STTablesQB7() : gstTabConstante7{}, gstTabVariable7{}, gstTabPropri
   }
   // The names block: three names per element, by identifier; the
   // French-only and English-only entries give one name each.
-  const std::uint32_t nDernier = kPREMIER_ID_PROPRIETE_QB7 + kNB_PROPRIETES_QB7 - 1;
+  const std::uint32_t nDernier = kDERNIER_ID_CLASSE_QB7;
   std::vector<CBlocNomComposante::Noms> tabNoms;
   tabNoms.reserve(nDernier);
   for (std::uint32_t n = 1; n <= nDernier; ++n) {
@@ -345,6 +347,8 @@ void* pInfoComposanteQB7(unsigned int nCode, unsigned long nIndice) {
     case 24: return s_pNombreQB7(kNB_CONSTANTES_QB7);
     case 25: return s_pAdresseQB7(STTablesQB7::s_stGet().gstTabVariable7);
     case 26: return s_pNombreQB7(kNB_VARIABLES_QB7);
+    case 29: return s_pAdresseQB7(gpstTabClasse7);
+    case 30: return s_pNombreQB7(kNB_CLASSES_QB7);
     case 31: return s_pAdresseQB7(gstTabTypeRef7);
     case 32: return s_pNombreQB7(kNB_TYPEREF_QB7);
     case 33: return s_pAdresseQB7(gstTabFonction7);

@@ -8,7 +8,7 @@
 //   23/24 the 512 constants, 25/26 the 97 variables, 31/32 the 11 type
 //   references, 33/34 the 404 functions (db/lang/FonctionsQB7.h), 35/36 the
 //   138 properties, 40/41 the names block and its length; any other code 0.
-//   The classes (29/30) come with the engine's language types.
+//   29/30 the 10 classes (db/lang/TypesQB7.h).
 //
 // Element identifiers, the keys of the names block: functions 1 to 404,
 // constants 405 to 916, variables 917 to 1013, properties 1014 to 1151.

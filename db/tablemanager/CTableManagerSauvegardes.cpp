@@ -87,26 +87,26 @@ u32 TMSV_xPremier32(const CVJBuffer& clReponse) {
 u32 CTableManager::xHSauvegarde(const wchar_t* pszConnexion, const CBackupDesc& st) {
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
   tmserveur::xExige(pclCnx, kTMSV_FONC_SAUVEGARDE, 165);
-  const bool bTextesLongs = st.sTexte4.size() > kTMSV_TEXTE_COURT || st.sTexte5.size() > kTMSV_TEXTE_COURT;
-  if (st.piProgression != nullptr) tmserveur::xExige(pclCnx, kTMSV_FONC_PROGRESSION, 170);
+  const bool bTextesLongs = st.sProcedureAvant.size() > kTMSV_TEXTE_COURT || st.sProcedureApres.size() > kTMSV_TEXTE_COURT;
+  if (st.piJauge != nullptr) tmserveur::xExige(pclCnx, kTMSV_FONC_PROGRESSION, 170);
   if (bTextesLongs) tmserveur::xExige(pclCnx, kTMSV_FONC_TEXTES_LONGS, 170);
   CQBClient* pclClient = tmserveur::xpclClient(pclCnx);
-  const u32 nNombre1 = pclClient->vbIsFoncSupported(kTMSV_FONC_NOMBRE1) ? st.nNombre1 : 0;
-  const u32 nNombre2 = pclClient->vbIsFoncSupported(kTMSV_FONC_NOMBRE2) ? st.nNombre2 : 0;
+  const u32 nNombre1 = pclClient->vbIsFoncSupported(kTMSV_FONC_NOMBRE1) ? st.nLimiteNombreSauvegarde : 0;
+  const u32 nNombre2 = pclClient->vbIsFoncSupported(kTMSV_FONC_NOMBRE2) ? st.nCompression : 0;
   CQBClient::CChampsRequete clChamps(pclClient);
-  clChamps.s(st.sTexte1.c_str()).s(st.sTexte2.c_str()).s(st.sTexte3.c_str()).n8(st.bOption ? 1 : 0);
+  clChamps.s(st.sSource.c_str()).s(st.sDestination.c_str()).s(st.sDescription.c_str()).n8(st.bAvecIndex ? 1 : 0);
   _CXErrorModule7 clErreur;
   CVJBuffer clReponse;
   u32 dwStatut = 0;
-  if (st.piProgression == nullptr && !bTextesLongs && nNombre1 == 0 && nNombre2 == 0) {
+  if (st.piJauge == nullptr && !bTextesLongs && nNombre1 == 0 && nNombre2 == 0) {
     clChamps.n32(0);
     dwStatut = pclClient->dwRequeteChamps(CQBClient::kREQUETE_SAUVEGARDE, clChamps, nullptr, &clReponse, &clErreur);
   } else {
-    CGaugeControlEx clJauge(st.piProgression, 0, 100, 1.0);
-    const CTMSV_JaugeEnregistree clId(st.piProgression != nullptr ? &clJauge : nullptr);
+    CGaugeControlEx clJauge(st.piJauge, 0, 100, 1.0);
+    const CTMSV_JaugeEnregistree clId(st.piJauge != nullptr ? &clJauge : nullptr);
     u32 nRequete = CQBClient::kREQUETE_SAUVEGARDE_EX;
     if (nNombre2 != 0 || nNombre1 != 0 || bTextesLongs) {
-      clChamps.s(st.sTexte4.c_str()).s(st.sTexte5.c_str()).n32(0);
+      clChamps.s(st.sProcedureAvant.c_str()).s(st.sProcedureApres.c_str()).n32(0);
       if (nNombre2 != 0) {
         clChamps.n32(nNombre1).n32(nNombre2);
         nRequete = CQBClient::kREQUETE_SAUVEGARDE_EX4;

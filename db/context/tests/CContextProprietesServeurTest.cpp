@@ -154,7 +154,8 @@ TEST_F(ProprietesServeurContexte, ATaskIsActivatedAndItsInformationBelongsToTheC
   EXPECT_FALSE(m_pclContexte->bHInfoTache(L"Srv", 12, &pclTache));
   EXPECT_EQ(nErreurLevee(), 73234u);
   ASSERT_NE(pclTache, nullptr);
-  delete pclTache;
+  EXPECT_EQ(pclTache->dwGetRefCount(), 1u);
+  pclTache->dwRelease();
 }
 
 std::string CtxPrsT_Hex(const std::vector<u8>& tab) { return test::Hex(tab.data(), tab.size(), ""); }

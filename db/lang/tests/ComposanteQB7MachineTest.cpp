@@ -95,7 +95,7 @@ TEST(ComposanteQB7Registre, TheMachineRegistersTheEnginesDeclarationsByName) {
   ASSERT_TRUE(cl.bChargeComposante(7, &exports::InfoComposante, false));
   auto* pclLecteur = dynamic_cast<CInfoComposanteBloc*>(cl.pclGetInfoComposante(7));
   ASSERT_NE(pclLecteur, nullptr);
-  EXPECT_EQ(pclLecteur->nGetNbNom(), 1151u);
+  EXPECT_EQ(pclLecteur->nGetNbNom(), 1238u);
   CNomElementComposante tab;
   pclLecteur->vGetNomFonction(tab, gstTabFonction7[10]);
   ASSERT_FALSE(tab.empty());

@@ -50,7 +50,7 @@ TEST(ComposanteQB7Tables, InfoComposanteAnswersTheDeclarationsNumbers) {
     unsigned int nCode;
     std::intptr_t nAttendu;
   } kCAS[] = {{0, 13}, {1, 7}, {2, 1190}, {3, 1}, {44, 1}, {24, 512}, {26, 97}, {34, 404}, {36, 138}, {14, 8},
-              {32, 11}, {5, 0}, {99, 0}};
+              {32, 11}, {30, 10}, {5, 0}, {99, 0}};
   for (const auto& c : kCAS) {
     for (int nIndice : {0, 3, 17}) EXPECT_EQ(nInfoQB7(c.nCode, nIndice), c.nAttendu) << c.nCode;
   }
@@ -66,12 +66,16 @@ TEST(ComposanteQB7Tables, InfoComposanteAnswersTheDeclarationsNumbers) {
   EXPECT_EQ(CBlocNomComposante::s_nTailleBloc(pBloc), nTaille);
   CBlocNomComposante clBloc;
   ASSERT_TRUE(clBloc.bPrepare(pBloc, nTaille));
-  EXPECT_EQ(clBloc.nGetNbElement(), 1151u);
+  EXPECT_EQ(clBloc.nGetNbElement(), 1238u);
   CBlocNomComposante::Noms tabNoms;
   ASSERT_TRUE(clBloc.bGetNoms(12, tabNoms));  // function 12: position 11
   EXPECT_EQ(tabNoms[0], "HPremier");
   ASSERT_TRUE(clBloc.bGetNoms(kPREMIER_ID_CONSTANTE_QB7 + 5, tabNoms));
   EXPECT_EQ(tabNoms[1], "hDroitLecture");
+  ASSERT_TRUE(clBloc.bGetNoms(1164, tabNoms));  // class 1
+  EXPECT_EQ(tabNoms[0], "hDescriptionSauvegarde");
+  ASSERT_TRUE(clBloc.bGetNoms(1222, tabNoms));  // the eighth member of class 6
+  EXPECT_EQ(tabNoms[0], "Password");
 }
 
 TEST(ComposanteQB7Tables, EntriesKeepTheMachinesLayouts) {

@@ -294,13 +294,13 @@ TEST_F(ElementsServeur, ABackupChoosesItsFormFromItsTextsNumbersAndProgressProce
     ASSERT_NE(pcl, nullptr);
     for (int n : st.tabFonctions) pcl->Annonce(n);
     CBackupDesc clDesc;
-    clDesc.sTexte1 = L"un";
-    clDesc.sTexte2 = L"deux";
-    clDesc.sTexte3 = L"trois";
-    clDesc.sTexte4 = st.pszTexte4;
-    clDesc.nNombre1 = st.nNombre1;
-    clDesc.nNombre2 = st.nNombre2;
-    clDesc.piProgression = st.bProgression ? &clProgression : nullptr;
+    clDesc.sSource = L"un";
+    clDesc.sDestination = L"deux";
+    clDesc.sDescription = L"trois";
+    clDesc.sProcedureAvant = st.pszTexte4;
+    clDesc.nLimiteNombreSauvegarde = st.nNombre1;
+    clDesc.nCompression = st.nNombre2;
+    clDesc.piJauge = st.bProgression ? &clProgression : nullptr;
     if (st.nRequete == 0) {
       EXPECT_EQ(nErreurDe([&] { m_pclTM->xHSauvegarde(sCnx.c_str(), clDesc); }), 73234u) << nCanal;
       EXPECT_TRUE(pcl->m_tabRequetes.empty());

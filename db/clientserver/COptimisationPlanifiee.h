@@ -1,0 +1,155 @@
+// COptimisationPlanifiee: an optimisation of data files that a server runs
+// on a schedule, and CParametreFichier, one file of it: its name, its
+// password (given to the server, never read back by the language) and its
+// options. The language indexes an optimisation's files through its
+// collection (pclGetCollectionFichiers): positions from 0, one past the end
+// adds an empty file, and only file parameters may be added.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "db/clientserver/CObjetAdministration.h"
+#include "db/clientserver/CPlanification.h"
+#include "include/IObjetBase.h"
+#include "include/IObjetCollection.h"
+#include "util/platform/VJTypes.h"
+
+namespace vj {
+
+class CParametreFichier final : public CObjetAdministration<CParametreFichier> {
+ public:
+  std::wstring sNom;
+  std::wstring sMotDePasse;
+  int nOption = 0;
+
+  void CopieObjet(CCtxInfo*, CXError*, const CParametreFichier& cl) {
+    sNom = cl.sNom;
+    sMotDePasse = cl.sMotDePasse;
+    nOption = cl.nOption;
+  }
+  void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur) { CopieObjet(pclCtx, pclErreur, CParametreFichier()); }
+};
+
+class COptimisationPlanifiee final : public CObjetAdministration<COptimisationPlanifiee> {
+ public:
+  // The files as a collection of the language; its references are the
+  // optimisation's.
+  class CCollectionFichiers final : public IObjetBase, public IObjetCollectionModifiable {
+   public:
+    explicit CCollectionFichiers(COptimisationPlanifiee* pcl) : m_pcl(pcl) {}
+    int vAddRef() override { return static_cast<int>(m_pcl->dwAddRef()); }
+    int vRelease() override { return static_cast<int>(m_pcl->dwRelease()); }
+    IObjetBase* vpiGetObjetBase() override {
+      vAddRef();
+      return static_cast<IObjetBase*>(this);
+    }
+    IObjetCollection* vpiGetIObjetCollection() override {
+      vAddRef();
+      return static_cast<IObjetCollection*>(this);
+    }
+    int vnGetNbElementCollection() override { return static_cast<int>(m_pcl->tabFichier.size()); }
+    IObjetBase* vpiGetElementCollection(int n) override {
+      if (n < 0 || n >= vnGetNbElementCollection()) return nullptr;
+      return m_pcl->tabFichier[static_cast<std::size_t>(n)]->vpiGetObjetBase();
+    }
+    IObjetCollectionModifiable* vpiGetIObjetCollectionModifiable() override {
+      vAddRef();
+      return this;
+    }
+    unsigned int veAjouteElementCollectionVide(int* pn) override {
+      CParametreFichier* pcl = CParametreFichier::s_pclCreeObjet(nullptr, nullptr);
+      if (pcl == nullptr) return kVE_ECHEC;
+      return __eAjoute(pcl, pn);
+    }
+    // The element itself is held (a reference), when it is a file parameter.
+    unsigned int veAjouteElementCollection(IObjetBase* pi, int* pn) override {
+      IObjetComposante* piC = pi != nullptr ? pi->vpiGetIObjetComposante() : nullptr;
+      auto* pcl = dynamic_cast<CParametreFichier*>(piC);
+      if (pcl == nullptr) {
+        if (piC != nullptr) piC->vRelease();
+        return kVE_ECHEC;
+      }
+      return __eAjoute(pcl, pn);
+    }
+    unsigned int veSupprimeElementCollection(int n) override {
+      if (n < 0 || n >= vnGetNbElementCollection()) return kVE_ECHEC;
+      m_pcl->tabFichier[static_cast<std::size_t>(n)]->dwRelease();
+      m_pcl->tabFichier.erase(m_pcl->tabFichier.begin() + n);
+      return kVE_FAIT;
+    }
+    unsigned int veSupprimeToutElementCollection() override {
+      m_pcl->__LibereFichiers();
+      return kVE_FAIT;
+    }
+
+   private:
+    // Takes the reference the element comes with.
+    unsigned int __eAjoute(CParametreFichier* pcl, int* pn) {
+      m_pcl->tabFichier.push_back(pcl);
+      if (pn != nullptr) *pn = vnGetNbElementCollection() - 1;
+      return kVE_FAIT;
+    }
+    COptimisationPlanifiee* m_pcl;
+  };
+
+  ~COptimisationPlanifiee() override { __LibereFichiers(); }
+  // The collection with one reference on the optimisation.
+  CCollectionFichiers* pclGetCollectionFichiers() {
+    dwAddRef();
+    return &m_clFichiers;
+  }
+  u32 nIdentifiant = 0;  // given by the server; 0 for a new one
+  std::wstring sUser;
+  bool bActif = true;
+  int nNumberExecution = 0;
+  std::wstring sDescription;
+  // The files, one reference each.
+  std::vector<CParametreFichier*> tabFichier;
+
+  // The schedule, made at the first request, with one more reference.
+  CPlanification* GetObjetPlanification(CCtxInfo* pclCtx, CXError* pclErreur) {
+    return m_clPlanification.pclGet(pclCtx, pclErreur);
+  }
+  bool bUseLocalTime() const { return m_clPlanification.bUseLocalTime(); }
+  const CPlanificationALaDemande& clGetPlanification() const { return m_clPlanification; }
+
+  void CopieObjet(CCtxInfo* pclCtx, CXError* pclErreur, const COptimisationPlanifiee& cl) {
+    nIdentifiant = cl.nIdentifiant;
+    sUser = cl.sUser;
+    bActif = cl.bActif;
+    nNumberExecution = cl.nNumberExecution;
+    sDescription = cl.sDescription;
+    m_clPlanification.Copie(pclCtx, pclErreur, cl.m_clPlanification);
+    std::vector<CParametreFichier*> tab;
+    for (const CParametreFichier* pclSource : cl.tabFichier) {
+      CParametreFichier* pcl = CParametreFichier::s_pclCreeObjet(pclCtx, pclErreur);
+      if (pcl == nullptr) break;
+      pcl->CopieObjet(pclCtx, pclErreur, *pclSource);
+      tab.push_back(pcl);
+    }
+    tab.swap(tabFichier);
+    for (CParametreFichier* pcl : tab) pcl->dwRelease();
+  }
+  void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur) {
+    nIdentifiant = 0;
+    sUser.clear();
+    bActif = true;
+    nNumberExecution = 0;
+    sDescription.clear();
+    m_clPlanification.RAZ(pclCtx, pclErreur);
+    __LibereFichiers();
+  }
+
+ private:
+  void __LibereFichiers() {
+    std::vector<CParametreFichier*> tab;
+    tab.swap(tabFichier);
+    for (CParametreFichier* pcl : tab) pcl->dwRelease();
+  }
+
+  CPlanificationALaDemande m_clPlanification;
+  CCollectionFichiers m_clFichiers{this};
+};
+
+}  // namespace vj

@@ -1,0 +1,77 @@
+// CPlanification: when a server runs a scheduled element (a backup, an
+// optimisation, a replication, the refresh of a materialized view): the
+// minutes, hours, days of the month and of the week and months as the
+// server's schedule texts ("*" every one, empty none given), whether the
+// days of the month and of the week both count or either does, and whether
+// the hours are universal time.
+#pragma once
+
+#include <string>
+
+#include "db/clientserver/CObjetAdministration.h"
+
+namespace vj {
+
+class CPlanification final : public CObjetAdministration<CPlanification> {
+ public:
+  std::wstring sHeure;
+  std::wstring sJourDeLaSemaine;
+  std::wstring sJourDuMois;
+  std::wstring sMinute;
+  std::wstring sMois;
+  bool bJourDuMoisOuDeLaSemaine = false;
+  bool bHeureUTC = false;
+
+  void CopieObjet(CCtxInfo*, CXError*, const CPlanification& cl) {
+    sHeure = cl.sHeure;
+    sJourDeLaSemaine = cl.sJourDeLaSemaine;
+    sJourDuMois = cl.sJourDuMois;
+    sMinute = cl.sMinute;
+    sMois = cl.sMois;
+    bJourDuMoisOuDeLaSemaine = cl.bJourDuMoisOuDeLaSemaine;
+    bHeureUTC = cl.bHeureUTC;
+  }
+  void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur) { CopieObjet(pclCtx, pclErreur, CPlanification()); }
+  // Whether the hours are those of the server's clock.
+  bool bUseLocalTime() const { return !bHeureUTC; }
+};
+
+// The schedule an object holds, made at its first request: the object
+// keeps one reference on it; a getter hands out one more.
+class CPlanificationALaDemande {
+ public:
+  CPlanificationALaDemande() = default;
+  CPlanificationALaDemande(const CPlanificationALaDemande&) = delete;
+  CPlanificationALaDemande& operator=(const CPlanificationALaDemande&) = delete;
+  ~CPlanificationALaDemande() {
+    if (m_pcl != nullptr) m_pcl->dwRelease();
+  }
+  // The schedule with one reference for the caller; null, the error filled,
+  // when it cannot be made.
+  CPlanification* pclGet(CCtxInfo* pclCtx, CXError* pclErreur) {
+    if (m_pcl == nullptr) m_pcl = CPlanification::s_pclCreeObjet(pclCtx, pclErreur);
+    if (m_pcl != nullptr) m_pcl->dwAddRef();
+    return m_pcl;
+  }
+  // The schedule made so far (null: none asked for yet).
+  const CPlanification* pclSiFaite() const { return m_pcl; }
+  void Copie(CCtxInfo* pclCtx, CXError* pclErreur, const CPlanificationALaDemande& cl) {
+    if (cl.m_pcl == nullptr) {
+      RAZ(pclCtx, pclErreur);
+      return;
+    }
+    CPlanification* pcl = pclGet(pclCtx, pclErreur);
+    if (pcl == nullptr) return;
+    pcl->CopieObjet(pclCtx, pclErreur, *cl.m_pcl);
+    pcl->dwRelease();
+  }
+  void RAZ(CCtxInfo* pclCtx, CXError* pclErreur) {
+    if (m_pcl != nullptr) m_pcl->RAZObjet(pclCtx, pclErreur);
+  }
+  bool bUseLocalTime() const { return m_pcl != nullptr && m_pcl->bUseLocalTime(); }
+
+ private:
+  CPlanification* m_pcl = nullptr;
+};
+
+}  // namespace vj
