@@ -255,6 +255,43 @@ TEST_F(VuesFusionnees, AJoinedRowWrittenBackChangesBothSourceRecords) {
   EXPECT_EQ(NomSource(st2), "y");
 }
 
+TEST_F(VuesFusionnees, ARowOfAViewSourceIsWrittenBackThroughThatViewIntoItsTable) {
+  m_tabSources.reserve(2);
+  STSource& stA = Source(L"A", {1, 2});
+  STSource& stB = Source(L"B", {3});
+  // VA: a plain view of A.
+  CSnapShotFactory clFabrique;
+  CTableDesc* pclDescVA = clFabrique.xpclInitSSTableDesc(L"VA", stA.pclAcces, L"*", CSnapShotFactory::kMODE_ROUTAGE);
+  auto* pclTableVA = new CTableMemory(L"VA", 3);
+  pclTableVA->_AddRefQBManager(0);
+  pclTableVA->xInit(nullptr, pclDescVA, nullptr, nullptr, nullptr);
+  CSnapShot* pclVA = CSnapShot::pclCreateSnapShot(L"VA", pclTableVA, nullptr, nullptr, 1, 0);
+  pclVA->AddTMRef();  // the test's own
+  pclVA->SetFlag(CSnapShot::kF_REMPLIR_THREAD, false);
+  pclVA->vSetSourceDataAccess(stA.pclAcces);
+  pclVA->xInitRouting();
+  CQuery::s_SetRoutingOffset(stA.pclAcces, 0);
+  pclVA->__xFill(L"", 0);
+  ASSERT_EQ(pclTableVA->llGetRecordCount(), 2);
+
+  CSnapShotFusion* pcl = pclFusion(pclVA, stB.pclAcces, CSnapShotJoin::kOP_UNION);
+  ASSERT_EQ(tabN(), (std::vector<int>{1, 2, 3}));
+  pcl->CTableAccess::xHLit(2, 0, 0, false);
+  ASSERT_EQ(CSnapShotFusion::s_nSourceOf(pcl->vpclGetCurrentRecord()), 1u);
+  const int n = 20;
+  std::memcpy((*pcl->vpclGetCurrentRecord())[m_pclTableVue->pclGetTableDesc()->pclGetItem(L"N")->m_nOffset], &n, 4);
+  pcl->vxReportCurrentRecordInSource();
+  int nVA = 0;
+  std::memcpy(&nVA, (*pclTableVA->pclGetRecord(2))[pclTableVA->pclGetTableDesc()->pclGetItem(L"N")->m_nOffset], 4);
+  EXPECT_EQ(nVA, 20);
+  EXPECT_EQ(NSource(stA, 2), 20);
+  EXPECT_EQ(NSource(stA, 1), 1);
+  EXPECT_EQ(NSource(stB, 1), 3);
+  m_pclVue.reset();
+  pclVA->dwTMRelease();
+  pclTableVA->dwReleaseQBManager(0);
+}
+
 TEST(VuesFusionneesControle, AJoinOfAViewWithItselfAndAnUnknownOperationAreRefused) {
   EXPECT_EQ(nErreurDe([] { CSnapShotJoin::s_xCheckMerge(CSnapShotJoin::kOP_JOINTURE, L"V1", L"V1"); }), 71918u);
   EXPECT_EQ(nErreurDe([] { CSnapShotJoin::s_xCheckMerge(3, L"V1", L"V2"); }), 71917u);
