@@ -414,7 +414,80 @@ void CSnapShotJoin::_vTerminate() {
   SetSourceDataAccess2(nullptr);
 }
 
+// ---- Copies for another context.
+
+namespace {
+
+// The copy of a source for another context: the one the map holds (with a
+// new reference), else a new copy (with its own count).
+CDataAccess* pclCopieSource(CDataAccess* pclSource, CContext* pclContexte, CHashTableBounce* pclCopies,
+                            ICopyContextInfo* piInfo, u32 nOptions) {
+  if (pclSource == nullptr) return nullptr;
+  void* p = nullptr;
+  CDataAccess* pclCopie = nullptr;
+  if (pclCopies != nullptr && pclCopies->bGetElement(pclSource, &p, nullptr)) {
+    pclCopie = static_cast<CDataAccess*>(p);
+    pclCopie->AddTMRef();
+  } else if (CTableAccess* pclTable = pclSource->vpclCastToTableAccess()) {
+    pclCopie = pclTable->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);  // the copy's own count
+  } else {
+    pclCopie = dynamic_cast<CDataAccess*>(pclSource->vxpiCopyContext(pclCopies, piInfo, nOptions));
+  }
+  if (pclCopie == nullptr) xThrowError(CSnapShot::kSOURCE, 62, kQB_ERREUR_GPF);
+  return pclCopie;
+}
+
+}  // namespace
+
+CTableAccess* CSnapShotJoin::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                              ICopyContextInfo* piInfo, u32 nOptions) const {
+  auto* pcl = new CSnapShotJoin();
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
+  } catch (...) {
+    delete pcl;
+    return nullptr;
+  }
+  return pcl;
+}
+
+void CSnapShotJoin::vxCopyContext(CContext* pclContexte, const CSnapShot* pclOriginal, CHashTableBounce* pclCopies,
+                                  ICopyContextInfo* piInfo, u32 nOptions) {
+  CSnapShot::vxCopyContext(pclContexte, pclOriginal, pclCopies, piInfo, nOptions);
+  const auto* pclAutre = dynamic_cast<const CSnapShotJoin*>(pclOriginal);
+  if (pclAutre == nullptr) return;
+  m_eSourceLockType2 = pclAutre->m_eSourceLockType2;
+  m_pclSource1 = pclCopieSource(pclAutre->m_pclSource1, pclContexte, pclCopies, piInfo, nOptions);
+  m_pclSource2 = pclCopieSource(pclAutre->m_pclSource2, pclContexte, pclCopies, piInfo, nOptions);
+  const auto Join = [pclCopies](CItemData* pcl, CDataAccess* pclSource) -> CItemData* {
+    if (pcl == nullptr) return nullptr;
+    void* p = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(pcl, &p, nullptr)) return static_cast<CItemData*>(p);
+    return pclSource != nullptr ? pclSource->pclGetItemData(pcl->pszGetName()) : nullptr;
+  };
+  m_pclJoin1 = Join(pclAutre->m_pclJoin1, m_pclSource1);
+  m_pclJoin2 = Join(pclAutre->m_pclJoin2, m_pclSource2);
+}
+
 // ---- CSnapShotFusion.
+
+CTableAccess* CSnapShotFusion::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                                ICopyContextInfo* piInfo, u32 nOptions) const {
+  auto* pcl = new CSnapShotFusion();
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
+  } catch (...) {
+    delete pcl;
+    return nullptr;
+  }
+  return pcl;
+}
+
+void CSnapShotFusion::vxCopyContext(CContext* pclContexte, const CSnapShot* pclOriginal, CHashTableBounce* pclCopies,
+                                    ICopyContextInfo* piInfo, u32 nOptions) {
+  CSnapShotJoin::vxCopyContext(pclContexte, pclOriginal, pclCopies, piInfo, nOptions);
+  if (const auto* pclAutre = dynamic_cast<const CSnapShotFusion*>(pclOriginal)) m_eOperation = pclAutre->m_eOperation;
+}
 
 CSnapShotFusion::CSnapShotFusion() = default;
 

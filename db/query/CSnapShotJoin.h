@@ -94,6 +94,13 @@ class CSnapShotJoin : public CSnapShot {
   void _vxUnLockSource() override;
   void _vxFillTable(const std::wstring& sCondition, CItemData* pclParse, u32 nFlags, CXError* pclErreurs) override;
   void _vTerminate() override;
+  // Copies for another context: both sources (the copy already made of
+  // each, else a new one) and their join items.
+  CTableAccess* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                 u32 nOptions) const override;
+  using CSnapShot::vxCopyContext;
+  void vxCopyContext(CContext* pclContexte, const CSnapShot* pclOriginal, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nOptions) override;
 
  protected:
   virtual void _vxInitInternalRecordRouting();
@@ -151,6 +158,10 @@ class CSnapShotFusion final : public CSnapShotJoin {
   void _vxSaveRecordRouting(CRecord* pclRecord) override;
   void _vxRestoreRecordRouting(const CRecord* pclRecord) override;
   void _vxFillTable(const std::wstring& sCondition, CItemData* pclParse, u32 nFlags, CXError* pclErreurs) override;
+  CTableAccess* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                 u32 nOptions) const override;
+  void vxCopyContext(CContext* pclContexte, const CSnapShot* pclOriginal, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nOptions) override;
 
  protected:
   void _vxInitInternalRecordRouting() override;

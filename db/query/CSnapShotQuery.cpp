@@ -279,6 +279,59 @@ void CSnapShotQuery::vxInitAfterCopy(const CSnapShot* pcl) {
   m_tabSeparateurs = pclAutre->m_tabSeparateurs;
 }
 
+// ---- Copies for another context.
+
+CTableAccess* CSnapShotQuery::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                               ICopyContextInfo* piInfo, u32 nOptions) const {
+  auto* pcl = new CSnapShotQuery();
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
+  } catch (...) {
+    delete pcl;
+    return nullptr;
+  }
+  return pcl;
+}
+
+void CSnapShotQuery::vxCopyContext(CContext* pclContexte, const CSnapShot* pclOriginal, CHashTableBounce* pclCopies,
+                                   ICopyContextInfo* piInfo, u32 nOptions) {
+  CSnapShot::vxCopyContext(pclContexte, pclOriginal, pclCopies, piInfo, nOptions);
+  const auto* pclAutre = dynamic_cast<const CSnapShotQuery*>(pclOriginal);
+  if (pclAutre == nullptr) return;
+  // An item value of the view: the copy's of that name; of the source: the
+  // copy already made of it, else the copied source's of that name.
+  const auto Vue = [this](CItemData* pcl) -> CItemData* {
+    CItemData* pclCopie = pcl != nullptr ? pclGetItemData(pcl->pszGetName()) : nullptr;
+    if (pclCopie != nullptr) pclCopie->AddRef();
+    return pclCopie;
+  };
+  const auto Source = [this, pclCopies](CItemData* pcl) -> CItemData* {
+    if (pcl == nullptr) return nullptr;
+    void* p = nullptr;
+    CItemData* pclCopie = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(pcl, &p, nullptr)) pclCopie = static_cast<CItemData*>(p);
+    if (pclCopie == nullptr && m_pclSource != nullptr) pclCopie = m_pclSource->pclGetItemData(pcl->pszGetName());
+    if (pclCopie != nullptr) pclCopie->AddRef();
+    return pclCopie;
+  };
+  for (const STItemConnection& stAutre : pclAutre->m_tabConnexions) {
+    STItemConnection st = stAutre;
+    st.pclVue = Vue(stAutre.pclVue);
+    st.pclSource = Source(stAutre.pclSource);
+    m_tabConnexions.push_back(st);
+  }
+  for (const STGroupItem& stAutre : pclAutre->m_tabGroupes) {
+    STGroupItem st = stAutre;
+    st.pclVue = Vue(stAutre.pclVue);
+    st.pclSource = Source(stAutre.pclSource);
+    m_tabGroupes.push_back(st);
+  }
+  m_bAgregat = pclAutre->m_bAgregat;
+  m_tabSeparateurs = pclAutre->m_tabSeparateurs;
+  m_tabCompteurs.assign(pclAutre->m_tabCompteurs.size(), {});
+  m_tabVarDev.assign(pclAutre->m_tabVarDev.size(), {});
+}
+
 // ---- Values.
 
 CRecord* CSnapShotQuery::__pclRecordSource(const CItemData* pcl) const {

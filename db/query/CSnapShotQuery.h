@@ -133,6 +133,16 @@ class CSnapShotQuery : public CSnapShot {
   void vxSetTableDesc(CTableDesc* pclNouvelle) override;
   void vxInitAfterCopy(const CSnapShot* pcl) override;
   void _vTerminate() override;
+  // Copies for another context: a grouping view again, its connections
+  // bound to the copy's items and to the copies of the source's item
+  // values. The HAVING condition is not copied (the SQL library's
+  // expressions cannot be shared across contexts): a copy executed again
+  // groups without it.
+  CTableAccess* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                 u32 nOptions) const override;
+  using CSnapShot::vxCopyContext;
+  void vxCopyContext(CContext* pclContexte, const CSnapShot* pclOriginal, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nOptions) override;
 
   const std::vector<STItemConnection>& tabGetConnections() const { return m_tabConnexions; }
   const std::vector<STGroupItem>& tabGetGroupItems() const { return m_tabGroupes; }

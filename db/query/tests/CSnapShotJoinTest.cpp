@@ -20,6 +20,7 @@
 #include "db/table/CTableMemory.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
+#include "util/containers/CHashTableBounce.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/MachineCalculTest.h"
 
@@ -290,6 +291,32 @@ TEST_F(VuesFusionnees, ARowOfAViewSourceIsWrittenBackThroughThatViewIntoItsTable
   m_pclVue.reset();
   pclVA->dwTMRelease();
   pclTableVA->dwReleaseQBManager(0);
+}
+
+TEST_F(VuesFusionnees, ACopyForAnotherContextIsAFusionOverCopiesOfBothSources) {
+  m_tabSources.reserve(2);
+  STSource& stA = Source(L"A", {1, 2});
+  STSource& stB = Source(L"B", {3});
+  CSnapShotFusion* pcl = pclFusion(stA.pclAcces, stB.pclAcces, CSnapShotJoin::kOP_SOUSTRACTION);
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  std::unique_ptr<CTableAccess> pclCopie(pcl->vxpclCopyContext(nullptr, &clCopies, nullptr, 0));
+  auto* pclFusionCopie = dynamic_cast<CSnapShotFusion*>(pclCopie.get());
+  ASSERT_NE(pclFusionCopie, nullptr);
+  EXPECT_EQ(pclFusionCopie->nGetOperation(), static_cast<u32>(CSnapShotJoin::kOP_SOUSTRACTION));
+  for (const auto& [pclOriginal, pclCopieSource] :
+       {std::pair{pcl->pclGetSourceDataAccess1(), pclFusionCopie->pclGetSourceDataAccess1()},
+        std::pair{pcl->pclGetSourceDataAccess2(), pclFusionCopie->pclGetSourceDataAccess2()}}) {
+    ASSERT_NE(pclCopieSource, nullptr);
+    EXPECT_NE(pclCopieSource, pclOriginal);
+    void* p = nullptr;
+    ASSERT_TRUE(clCopies.bGetElement(pclOriginal, &p, nullptr));
+    EXPECT_EQ(p, pclCopieSource);
+  }
+  ASSERT_NE(pclFusionCopie->pclGetSortItem1(), nullptr);
+  EXPECT_EQ(pclFusionCopie->pclGetSortItem1()->pclGetDataAccess(), pclFusionCopie->pclGetSourceDataAccess1());
+  EXPECT_EQ(pclFusionCopie->xllHNbEnr(0, 1), 2);
 }
 
 TEST(VuesFusionneesControle, AJoinOfAViewWithItselfAndAnUnknownOperationAreRefused) {

@@ -17,6 +17,7 @@
 #include "db/table/tests/TableMemoireTest.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
 #include "tests/support/MachineCalculTest.h"
+#include "util/containers/CHashTableBounce.h"
 
 namespace vj::test {
 
@@ -315,6 +316,32 @@ TEST_F(Groupes, AFailedHavingStopsTheFillWithItsError) {
   st.bEvalue = false;
   int nVivantes = 0;
   EXPECT_ANY_THROW(pclVue({{L"CNT", kG_ENTIER_8, 8}}, L"VUE", new CFakeExpEvaluable(st, &nVivantes)));
+}
+
+TEST_F(Groupes, ACopyForAnotherContextGroupsAgainWithItsOwnItems) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  Ligne("A", 1);
+  Ligne("B", 2);
+  GroupePar(L"NOM");
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  Agregat(L"SUMN", CSnapShotQuery::kAGG_SUM, L"N");
+  CSnapShotQuery* pcl = pclVue(kCOMPTE_SOMME);
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  std::unique_ptr<CTableAccess> pclCopie(pcl->vxpclCopyContext(nullptr, &clCopies, nullptr, 0));
+  auto* pclGroupes = dynamic_cast<CSnapShotQuery*>(pclCopie.get());
+  ASSERT_NE(pclGroupes, nullptr);
+  EXPECT_EQ(pclGroupes->eGetAccessType(), 6);
+  EXPECT_TRUE(pclGroupes->bAggregate());
+  ASSERT_EQ(pclGroupes->tabGetConnections().size(), 2u);
+  ASSERT_EQ(pclGroupes->tabGetGroupItems().size(), 1u);
+  for (const CSnapShotQuery::STItemConnection& st : pclGroupes->tabGetConnections())
+    EXPECT_EQ(st.pclVue->pclGetDataAccess(), pclGroupes);
+  EXPECT_EQ(pclGroupes->tabGetConnections()[1].eKind, CSnapShotQuery::kAGG_SUM);
+  ASSERT_NE(pclGroupes->tabGetConnections()[1].pclSource, nullptr);
+  EXPECT_EQ(pclGroupes->tabGetConnections()[1].pclSource->pclGetDataAccess(), pclGroupes->vpclGetSourceDataAccess());
+  EXPECT_EQ(pclGroupes->xllHNbEnr(0, 1), 2);
 }
 
 TEST(GroupesCles, TheGroupHashXorsEachValuesDjbHash) {
