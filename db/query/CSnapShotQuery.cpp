@@ -21,8 +21,10 @@
 #include "include/IEnumInfoRubrique.h"
 #include "include/IExpEvaluable.h"
 #include "include/IInfoRubrique.h"
+#include "include/INoeudXML.h"
 #include "util/any/CAnyOperateurs.h"
 #include "util/strings/CKLBIN.h"
+#include "util/strings/CXYStringConversion.h"
 
 namespace vj {
 
@@ -277,6 +279,35 @@ void CSnapShotQuery::vxInitAfterCopy(const CSnapShot* pcl) {
   }
   m_bAgregat = pclAutre->m_bAgregat;
   m_tabSeparateurs = pclAutre->m_tabSeparateurs;
+}
+
+// ---- Explanation.
+
+INoeudXML* CSnapShotQuery::_vExplainHaving(INoeudXML* piNoeud) {
+  if (piNoeud == nullptr) return nullptr;
+  if (m_piHaving != nullptr) {
+    if (INoeudXML* pi = piNoeud->vpiAjouteFils("plan", nullptr)) {
+      pi->vbSetAttribut("type", "filter");
+      CXYString<wchar_t> sTexte;
+      if (!m_piHaving->vbGetSQL(&sTexte)) sTexte = CXYString<wchar_t>(L"");
+      pi->vbSetAttribut("filter", CWString_To_UTF8(sTexte).pszGet());
+      return pi;
+    }
+  }
+  piNoeud->vAddRef();
+  return piNoeud;
+}
+
+INoeudXML* CSnapShotQuery::__vExplainAgg(INoeudXML* piNoeud) {
+  if (piNoeud == nullptr) return nullptr;
+  if (m_bAgregat) {
+    if (INoeudXML* pi = piNoeud->vpiAjouteFils("plan", nullptr)) {
+      pi->vbSetAttribut("type", "aggregate");
+      return pi;
+    }
+  }
+  piNoeud->vAddRef();
+  return piNoeud;
 }
 
 // ---- Copies for another context.

@@ -40,6 +40,7 @@ namespace vj {
 class IEnumInfoRubrique;
 class IExpEvaluable;
 class IInfoRubrique;
+class INoeudXML;
 
 class CSnapShotQuery : public CSnapShot {
  public:
@@ -143,6 +144,13 @@ class CSnapShotQuery : public CSnapShot {
   using CSnapShot::vxCopyContext;
   void vxCopyContext(CContext* pclContexte, const CSnapShot* pclOriginal, CHashTableBounce* pclCopies,
                      ICopyContextInfo* piInfo, u32 nOptions) override;
+
+  // The plans the grouping view adds to the explanation of its query: a
+  // "plan" of type "filter" whose "filter" attribute is HAVING's SQL text,
+  // a "plan" of type "aggregate". Each returns the node added (one
+  // reference), or the node given with a new reference when it adds none.
+  INoeudXML* _vExplainHaving(INoeudXML* piNoeud);
+  INoeudXML* __vExplainAgg(INoeudXML* piNoeud);
 
   const std::vector<STItemConnection>& tabGetConnections() const { return m_tabConnexions; }
   const std::vector<STGroupItem>& tabGetGroupItems() const { return m_tabGroupes; }

@@ -17,6 +17,11 @@
 #include "db/table/tests/TableMemoireTest.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
 #include "tests/support/MachineCalculTest.h"
+#include "include/IGestionnaireXML.h"
+#include "include/INoeudXML.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ShopComposanteXML.h"
+#include "util/errors/ModuleInfo.h"
 #include "util/containers/CHashTableBounce.h"
 
 namespace vj::test {
@@ -342,6 +347,44 @@ TEST_F(Groupes, ACopyForAnotherContextGroupsAgainWithItsOwnItems) {
   ASSERT_NE(pclGroupes->tabGetConnections()[1].pclSource, nullptr);
   EXPECT_EQ(pclGroupes->tabGetConnections()[1].pclSource->pclGetDataAccess(), pclGroupes->vpclGetSourceDataAccess());
   EXPECT_EQ(pclGroupes->xllHNbEnr(0, 1), 2);
+}
+
+TEST_F(Groupes, TheExplanationShowsHavingAsAFilterAndTheAggregates) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  CShopComposanteXML clShop;
+  CXError clErreur(&gstMyModuleInfo7);
+  auto* piGestionnaire = static_cast<IGestionnaireXML*>(
+      clShop.pGetInterface1(IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, IGestionnaireXML::kNOM, &clErreur));
+  ASSERT_NE(piGestionnaire, nullptr);
+  const char szDocument[] = "<explain/>";
+  INoeudXML* piDocument = piGestionnaire->vpiChargeDocument(szDocument, sizeof szDocument - 1, 0, &clErreur);
+  ASSERT_NE(piDocument, nullptr);
+  INoeudXML* piRacine = piDocument->vpiGetRacine(0);
+  piDocument->vRelease();
+  GroupePar(L"NOM");
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  STExpressionScriptee st;
+  st.sSQL = L"COUNT(*) > 1";
+  int nVivantes = 0;
+  CSnapShotQuery* pcl = pclVue({{L"CNT", kG_ENTIER_8, 8}}, L"VUE", new CFakeExpEvaluable(st, &nVivantes));
+  INoeudXML* piFiltre = pcl->_vExplainHaving(piRacine);
+  ASSERT_NE(piFiltre, piRacine);
+  EXPECT_STREQ(piFiltre->vpszGetAttribut("type"), "filter");
+  EXPECT_STREQ(piFiltre->vpszGetAttribut("filter"), "COUNT(*) > 1");
+  INoeudXML* piAgregat = pcl->__vExplainAgg(piFiltre);
+  ASSERT_NE(piAgregat, piFiltre);
+  EXPECT_STREQ(piAgregat->vpszGetNom(), "plan");
+  EXPECT_STREQ(piAgregat->vpszGetAttribut("type"), "aggregate");
+  piAgregat->vRelease();
+  piFiltre->vRelease();
+  // Without HAVING nothing is added: the node comes back.
+  pcl->SetHaving(nullptr);
+  INoeudXML* pi = pcl->_vExplainHaving(piRacine);
+  EXPECT_EQ(pi, piRacine);
+  pi->vRelease();
+  piRacine->vRelease();
 }
 
 TEST(GroupesCles, TheGroupHashXorsEachValuesDjbHash) {
