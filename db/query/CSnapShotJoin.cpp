@@ -121,6 +121,11 @@ void CSnapShotJoin::xSetSortItem2(const wchar_t* pszNom) {
   if (m_pclJoin2 == nullptr) xThrowError(kSOURCE, 61, kJOINTURE_ITEM_INCONNU, pszNom != nullptr ? pszNom : L"");
 }
 
+u32 CSnapShotJoin::vxdwGetCharset() const {
+  CDataAccess::CSection cs(this);
+  return m_pclSource1 != nullptr ? m_pclSource1->vxdwGetCharset() : 0;
+}
+
 CItemData* CSnapShotJoin::pclGetItemData(const wchar_t* pszNom) const {
   const CTableDesc* pclDesc = pclGetTableDesc();
   return CSnapShot::pclGetItemData(pclDesc != nullptr ? pclDesc->pszGetItemOriginalName(pszNom) : pszNom);

@@ -63,6 +63,8 @@ class CSnapShotJoin : public CSnapShot {
   // A merged view has no single source.
   void vSetSourceDataAccess(CDataAccess* /*pcl*/) override {}
   CDataAccess* vpclGetSourceDataAccess() const override { return nullptr; }
+  // The first source's character set.
+  u32 vxdwGetCharset() const override;
   // Names are mapped through the description's aliases first.
   CItemData* pclGetItemData(const wchar_t* pszNom) const override;
   using CDataAccess::pclGetItemData;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db/items/CRecordGeneric.h"
+#include "db/manager/CQBManager.h"
 #include "db/query/CSnapShotQuery.h"
 #include "db/table/tests/TableMemoireTest.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
@@ -41,10 +42,15 @@ struct STColonneVue {
 
 class Groupes : public TableMemoire {
  protected:
+  void SetUp() override {
+    TableMemoire::SetUp();
+    gpclQBManager = &m_clManager;
+  }
   void TearDown() override {
     m_pclVue.reset();
     if (m_pclTableVue != nullptr) m_pclTableVue->dwReleaseQBManager(0);
     if (m_pclSource != nullptr) m_pclSource->dwTMRelease();
+    gpclQBManager = nullptr;
     TableMemoire::TearDown();
   }
   // A record of the source; a null name or number leaves that item
@@ -79,7 +85,7 @@ class Groupes : public TableMemoire {
   // The view over the columns given, named as asked, filled on the
   // calling thread.
   CSnapShotQuery* pclVue(const std::vector<STColonneVue>& tabColonnes, const wchar_t* pszNom = L"VUE",
-                         IExpEvaluable* piHaving = nullptr) {
+                         IExpEvaluable* piHaving = nullptr, bool bThread = false) {
     auto* pclDesc = new CTableDesc();
     pclDesc->m_sNomLogique = pszNom;
     pclDesc->m_eTypeDonnees = CTableMemory::kDATATYPE;
@@ -92,13 +98,14 @@ class Groupes : public TableMemoire {
     m_pclTableVue->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
     auto* pcl = CSnapShotQuery::pclCreateSnapShotQuery(pszNom, m_pclTableVue, nullptr, nullptr, 1, 0);
     m_pclVue.reset(pcl);
-    pcl->SetFlag(CSnapShot::kF_REMPLIR_THREAD, false);
+    pcl->SetFlag(CSnapShot::kF_REMPLIR_THREAD, bThread);
     m_pclSource = pclAcces();
     pcl->vSetSourceDataAccess(m_pclSource);
     m_pclSource->AddTMRef();  // the test's own
     pcl->xInit(&m_clEnum);
     pcl->SetHaving(piHaving);
     pcl->__xFill(L"", 0);
+    if (bThread) pcl->vxWaitUntilFillTerminated();
     return pcl;
   }
   i64 nGroupes() const { return m_pclTableVue->llGetRecordCount(); }
@@ -121,6 +128,7 @@ class Groupes : public TableMemoire {
   }
 
   CMachineCalculTest m_clMachine;
+  CQBManager m_clManager;  // the pool of the fills on a worker
   CFakeEnumInfoRubrique m_clEnum;
   std::deque<CFakeInfoRubrique> m_tabAgregats;
   CTableMemory* m_pclTableVue = nullptr;
@@ -193,6 +201,26 @@ TEST_F(Groupes, EachGroupFoldsItsOwnRecordsAndMinAndMaxCompareAsTheLanguage) {
   EXPECT_EQ(Reel(2, L"MAXN"), 7);
 }
 
+TEST_F(Groupes, AFillOnAWorkerGivesTheSameGroupsOnceItEnds) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  for (int i = 0; i < 40; ++i) Ligne(i % 2 == 0 ? "A" : "B", i);
+  Colonne(L"NOM");
+  GroupePar(L"NOM");
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  Agregat(L"SUMN", CSnapShotQuery::kAGG_SUM, L"N");
+  Agregat(L"AVGN", CSnapShotQuery::kAGG_AVG, L"N");
+  CSnapShotQuery* pcl = pclVue(
+      {{L"NOM", CItem::TYPE_TEXTE, 10}, {L"CNT", kG_ENTIER_8, 8}, {L"SUMN", kG_REEL_8, 8}, {L"AVGN", kG_REEL_8, 8}},
+      L"VUE", nullptr, true);
+  EXPECT_EQ(pcl->xllHNbEnr(0, 1), 2);
+  ASSERT_EQ(nGroupes(), 2);
+  EXPECT_EQ(Entier(1, L"CNT"), 20);
+  EXPECT_EQ(Reel(1, L"SUMN"), 380);  // 0 + 2 + ... + 38
+  EXPECT_EQ(Reel(1, L"AVGN"), 19);
+  EXPECT_EQ(Reel(2, L"SUMN"), 400);
+  EXPECT_EQ(Reel(2, L"AVGN"), 20);
+}
+
 TEST_F(Groupes, ADistinctAggregateFoldsEachValueOncePerGroup) {
   ASSERT_TRUE(m_clMachine.bLiee());
   for (const int n : {1, 1, 2, 2, 2, 5}) Ligne("A", n);
@@ -224,19 +252,21 @@ TEST_F(Groupes, StringAggJoinsWithItsSeparatorAndANullAddsNone) {
   EXPECT_EQ(Texte(1, L"SAGG"), "a,b,c");
 }
 
-TEST_F(Groupes, TwoStringAggColumnsEachKeepTheirOwnSeparator) {
+TEST_F(Groupes, TwoStringAggColumnsEachKeepTheirOwnSeparatorWhenTheFirstMeetsANull) {
   ASSERT_TRUE(m_clMachine.bLiee());
   Ligne("a", 1);
-  Ligne("b", 2);
+  Ligne(nullptr, 2);
+  Ligne("c", 3);
   CAny clVirgule;
   clVirgule.__nSetString(L",", 1, nullptr);
   CAny clPointVirgule;
   clPointVirgule.__nSetString(L";", 1, nullptr);
   Agregat(L"S1", CSnapShotQuery::kAGG_STRING_AGG, L"NOM", false, &clVirgule);
-  Agregat(L"S2", CSnapShotQuery::kAGG_STRING_AGG, L"NOM", false, &clPointVirgule);
+  Agregat(L"S2", CSnapShotQuery::kAGG_STRING_AGG, L"N", false, &clPointVirgule);
   pclVue({{L"S1", CItem::TYPE_TEXTE, 30}, {L"S2", CItem::TYPE_TEXTE, 30}});
-  EXPECT_EQ(Texte(1, L"S1"), "a,b");
-  EXPECT_EQ(Texte(1, L"S2"), "a;b");
+  EXPECT_EQ(Texte(1, L"S1"), "a,c");
+  // Read in NOM's order: the record without NOM first.
+  EXPECT_EQ(Texte(1, L"S2"), "2;1;3");
 }
 
 TEST_F(Groupes, EveryIsFalseOnceOneValueIsFalse) {
