@@ -191,6 +191,11 @@ void CSnapShotQuery::__xAddHavingItem(IInfoRubrique* piColonne) {
   const wchar_t* pszOrigine = bAgregat ? piColonne->pszGetNomRubrique() : piColonne->pszGetNomRubriqueOriginale();
   const u16 eType = static_cast<u16>(piColonne->eGetTypeQB(m_pclSource));
   const u32 nTaille = static_cast<u32>(piColonne->nGetTaillePhysique(m_pclSource));
+  // The description of a grouping view keeps room for these values after
+  // its items: a value that would not fit is refused, never written past
+  // the records.
+  if (nTaille == 0 || nOffset + nTaille > pclDesc->nGetDiskRecordSize())
+    xThrowError(kSOURCE, kGR_CALCUL + 2, kQB_ERREUR_GPF);
   const int nIndice = static_cast<int>(pclDesc->tabGetItems().size());
   auto* pclItem = new CItem(piColonne->pszGetNomRubrique(), pszSource != nullptr ? pszSource : L"",
                             pszOrigine != nullptr ? pszOrigine : L"", -1, nIndice, nIndice, -1, 1, nTaille, nOffset,
@@ -206,6 +211,10 @@ void CSnapShotQuery::__xAddHavingItem(IInfoRubrique* piColonne) {
     const wchar_t* psz = piColonne->pszGetUnicodeLocale(m_pclSource);
     if (psz != nullptr) pclItem->SetUnicodeLocale(psz);
   }
+  // Not one of the stored items: the records already made keep their
+  // layout (their count of null flags included); its value lives in the
+  // room reserved for it.
+  pclItem->m_wContenu = static_cast<u16>(pclItem->m_wContenu | CItem::kCONTENU_NON_STOCKE);
   pclDesc->pclAddItem(pclItem);
   auto* pclVue = new CItemData(this, pclItem);
   pclVue->AddRef();

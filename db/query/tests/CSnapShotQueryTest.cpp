@@ -16,6 +16,8 @@
 #include "db/manager/CQBManager.h"
 #include "db/query/CSnapShotQuery.h"
 #include "db/table/tests/TableMemoireTest.h"
+#include "db/module/ErreursQB.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
 #include "tests/support/MachineCalculTest.h"
 #include "include/IGestionnaireXML.h"
@@ -85,12 +87,13 @@ class Groupes : public TableMemoire {
   // The view over the columns given, named as asked, filled on the
   // calling thread.
   CSnapShotQuery* pclVue(const std::vector<STColonneVue>& tabColonnes, const wchar_t* pszNom = L"VUE",
-                         IExpEvaluable* piHaving = nullptr, bool bThread = false) {
+                         IExpEvaluable* piHaving = nullptr, bool bThread = false, u32 nPlaceHaving = 0) {
     auto* pclDesc = new CTableDesc();
     pclDesc->m_sNomLogique = pszNom;
     pclDesc->m_eTypeDonnees = CTableMemory::kDATATYPE;
     for (const STColonneVue& st : tabColonnes) pclDesc->pclAddItem(new CItem(st.pszNom, st.nType, st.nTaille));
     pclDesc->ReComputeRecordSize();
+    pclDesc->SetDiskRecordSize(pclDesc->nGetDiskRecordSize() + nPlaceHaving);
     pclDesc->__UpdateTabKey();
     pclDesc->__UpdateTabMemo();
     m_pclTableVue = new CTableMemory(pszNom, 3);
@@ -340,6 +343,45 @@ TEST_F(Groupes, HavingThatRefusesEveryGroupLeavesTheViewEmpty) {
   EXPECT_EQ(nGroupes(), 0);
   m_pclVue.reset();
   EXPECT_EQ(nVivantes, 0);  // the view gave the condition back
+}
+
+// HAVING SUM(N) > ... reads an aggregate the view does not show: it is
+// kept in a hidden item, in the room the description left after its items.
+TEST_F(Groupes, AnAggregateOnlyHavingReadsIsFoldedIntoAHiddenItem) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  Ligne("A", 1);
+  Ligne("A", 2);
+  Ligne("B", 5);
+  GroupePar(L"NOM");
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  m_tabAgregats.emplace_back(L"MEM", L"SUMH", nullptr, 0);
+  m_tabAgregats.back().m_eOperateur = CSnapShotQuery::kAGG_SUM;
+  m_tabAgregats.back().m_bAliasInterne = true;
+  m_tabAgregats.back().m_sAliasInterne = L"N";
+  m_clEnum.m_tabHaving.emplace_back(L"MEM", L"SUMH", nullptr, IInfoRubrique::kRUBRIQUE_AGREGAT);
+  CFakeInfoRubrique& clHaving = m_clEnum.m_tabHaving.back();
+  clHaving.m_pclAgregat = &m_tabAgregats.back();
+  clHaving.m_eTypeQB = 7;  // an 8-byte real
+  clHaving.m_nTaille = 8;
+  CSnapShotQuery* pcl = nullptr;
+  const STErreurDe stE = stErreurDe([&] { pcl = pclVue({{L"CNT", kG_ENTIER_8, 8}}, L"VUE", nullptr, false, 8); });
+  ASSERT_FALSE(stE.bLevee) << stE.nCode << " " << std::string(stE.sMessage.begin(), stE.sMessage.end());
+  ASSERT_EQ(pcl->tabGetConnections().size(), 2u);
+  const CItem* pclCache = pclItemVue(L"SUMH");
+  ASSERT_NE(pclCache, nullptr);
+  EXPECT_EQ(pclCache->m_nOffset, pclItemVue(L"CNT")->m_nOffset + 8);
+  ASSERT_EQ(nGroupes(), 2);
+  EXPECT_EQ(Reel(1, L"SUMH"), 3);
+  EXPECT_EQ(Reel(2, L"SUMH"), 5);
+}
+
+TEST_F(Groupes, AHavingValueWithoutRoomInTheRecordsIsRefused) {
+  GroupePar(L"NOM");
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  m_clEnum.m_tabHaving.emplace_back(L"MEM", L"SUMH", nullptr, IInfoRubrique::kRUBRIQUE_AGREGAT);
+  m_clEnum.m_tabHaving.back().m_eTypeQB = 7;
+  m_clEnum.m_tabHaving.back().m_nTaille = 8;
+  EXPECT_EQ(nErreurDe([&] { pclVue({{L"CNT", kG_ENTIER_8, 8}}); }), kQB_ERREUR_GPF);
 }
 
 TEST_F(Groupes, AFailedHavingStopsTheFillWithItsError) {
