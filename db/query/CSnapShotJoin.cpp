@@ -4,6 +4,7 @@
 #include "db/query/CSnapShotJoin.h"
 
 #include <cstring>
+#include <new>
 
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr unsigned int kJOINTURE_COLLECTEE = 71910;
 constexpr unsigned int kJOINTURE_INTERNE = 71911;
+constexpr unsigned int kJOINTURE_AJOUT_INTERNE = 71912;
 constexpr unsigned int kJOINTURE_OPERATION = 71917;
 constexpr unsigned int kJOINTURE_ELLE_MEME = 71918;
 constexpr unsigned int kJOINTURE_SANS_TRI = 71907;
@@ -560,8 +562,7 @@ void CSnapShotFusion::__xFillFrom(u32 nSource, CDataAccess* pclSource, CItemData
     while (pclSource->bGetHTrouve()) {
       if (pclAutre == nullptr || _xbValueExists(pclSource, pclJoin, pclAutre, pclAutreJoin) == bPresent) {
         m_nSourceCourante = nSource;
-        __xCopieDepuisSource(pclSource, false);
-        _xAddCurrentRecord();
+        __xAjouteDepuis(pclSource, pclErreurs);
       }
       __xLit(pclSource, pclJoin, CTable::PARSE_SUIVANT, nFlags | kLECTURE_CHARGE);
     }
@@ -572,6 +573,26 @@ void CSnapShotFusion::__xFillFrom(u32 nSource, CDataAccess* pclSource, CItemData
   } catch (...) {
     __AddMatchError(pclErreurs, nullptr, kREF_FUSION);
     throw *pclErreurs;
+  }
+}
+
+void CSnapShotFusion::__xAjouteDepuis(CDataAccess* pclSource, CXError* pclErreurs) {
+  // A record that cannot be added is listed with its source record's
+  // number, and the fill goes on.
+  const CRecord* pclCourant = pclSource->vpclGetCurrentRecord();
+  const i64 llNumero = pclCourant != nullptr ? pclCourant->vllGetRecnum() : -1;
+  try {
+    __xCopieDepuisSource(pclSource, false);
+    _xAddCurrentRecord();
+  } catch (const CXError& e) {
+    _AddSubError(pclErreurs, kJOINTURE_COLLECTEE, e, llNumero);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, kJOINTURE_AJOUT_INTERNE);
+    QBAddReferenceIE(&cl, kSOURCE, 8);
+    _AddSubError(pclErreurs, kJOINTURE_COLLECTEE, cl, llNumero);
   }
 }
 

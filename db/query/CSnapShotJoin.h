@@ -174,6 +174,7 @@ class CSnapShotFusion final : public CSnapShotJoin {
   // without an other source).
   void __xFillFrom(u32 nSource, CDataAccess* pclSource, CItemData* pclJoin, CDataAccess* pclAutre,
                    CItemData* pclAutreJoin, bool bPresent, u32 nFlags, CXError* pclErreurs);
+  void __xAjouteDepuis(CDataAccess* pclSource, CXError* pclErreurs);
   CDataAccess* __pclSource(u32 n) const { return n == 1 ? m_pclSource1 : n == 2 ? m_pclSource2 : nullptr; }
 
   u32 m_eOperation = kOP_UNION;

@@ -4,10 +4,12 @@
 // the averages, the variances and HAVING.
 #include "db/query/CSnapShotQuery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
+#include <new>
 
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -509,9 +511,8 @@ void CSnapShotQuery::__xCreeDistinct(std::vector<CHashTableBounce*>* ptab) const
 }
 
 void CSnapShotQuery::__xNewSingleGroup() {
-  CRecord* pclRecord = vpclGetCurrentRecord();
   vxHRAZ(L"*", 0, nullptr);
-  pclRecord = vpclGetCurrentRecord();
+  CRecord* pclRecord = vpclGetCurrentRecord();
   for (u32 i = 0; i < nGetNumItemData(); ++i) __SansValeur(pclGetNItemData(i), pclRecord);
   for (const STItemConnection& st : m_tabConnexions) {
     if (st.eKind == kAGG_COUNT)
