@@ -293,6 +293,24 @@ TEST_F(VuesFusionnees, ARowOfAViewSourceIsWrittenBackThroughThatViewIntoItsTable
   pclTableVA->dwReleaseQBManager(0);
 }
 
+TEST_F(VuesFusionnees, TheCreationOptionsKeepTheConditionAccumulateOrReplaceTheRows) {
+  m_tabSources.reserve(2);
+  STSource& stA = Source(L"A", {1, 2});
+  STSource& stB = Source(L"B", {3});
+  CSnapShotFusion* pcl = pclFusion(stA.pclAcces, stB.pclAcces, CSnapShotJoin::kOP_UNION);
+  ASSERT_EQ(nLignes(), 3);
+  // Created again without accumulating: the rows are replaced.
+  pcl->xHCreeVue(L"N", L"", 0, 100);
+  EXPECT_EQ(pcl->xllHNbEnr(0, 1), 3);
+  // Accumulating: the rows are added to those there.
+  pcl->xHCreeVue(L"N", L"", 0x20, 100);
+  EXPECT_EQ(pcl->xllHNbEnr(0, 1), 6);
+  // Kept for later: nothing is executed.
+  pcl->xHCreeVue(L"N", L"N > 1", 0x02, 100);
+  EXPECT_EQ(pcl->xllHNbEnr(0, 1), 6);
+  EXPECT_EQ(pcl->sGetCondition(), L"N > 1");
+}
+
 TEST_F(VuesFusionnees, ACopyForAnotherContextIsAFusionOverCopiesOfBothSources) {
   m_tabSources.reserve(2);
   STSource& stA = Source(L"A", {1, 2});

@@ -5,6 +5,7 @@
 // fill, and HAVING.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -222,6 +223,32 @@ TEST_F(Groupes, AFillOnAWorkerGivesTheSameGroupsOnceItEnds) {
   EXPECT_EQ(Reel(1, L"AVGN"), 19);
   EXPECT_EQ(Reel(2, L"SUMN"), 400);
   EXPECT_EQ(Reel(2, L"AVGN"), 20);
+}
+
+// A string key groups by its sortable key value: ignoring case, "abc" and
+// "ABC" are one group; compared as bytes, two.
+TEST_F(Groupes, AStringKeyGroupsByItsSortableKeyValue) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  for (const bool bSansCasse : {true, false}) {
+    TearDown();
+    m_pclVue.reset();
+    m_pclTableVue = nullptr;
+    m_pclSource = nullptr;
+    m_clEnum = CFakeEnumInfoRubrique();
+    m_tabAgregats.clear();
+    SetUp();
+    if (bSansCasse) pclItem(L"NOM")->m_wCle = static_cast<u16>(pclItem(L"NOM")->m_wCle | CItem::kCLE_IGNORE_CASSE);
+    Ligne("abc", 1);
+    Ligne("ABC", 2);
+    Ligne("abd", 4);
+    GroupePar(L"NOM");
+    Agregat(L"SUMN", CSnapShotQuery::kAGG_SUM, L"N");
+    pclVue({{L"SUMN", kG_REEL_8, 8}});
+    std::vector<double> tab;
+    for (i64 n = 1; n <= nGroupes(); ++n) tab.push_back(Reel(n, L"SUMN"));
+    std::sort(tab.begin(), tab.end());
+    EXPECT_EQ(tab, bSansCasse ? (std::vector<double>{3, 4}) : (std::vector<double>{1, 2, 4})) << bSansCasse;
+  }
 }
 
 TEST_F(Groupes, ADistinctAggregateFoldsEachValueOncePerGroup) {
