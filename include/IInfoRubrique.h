@@ -5,6 +5,7 @@
 
 namespace vj {
 
+class CAny;
 class ICombinaisonVM;
 class IDataAccess;
 class IEnumerationVM;
@@ -14,6 +15,7 @@ class IInfoRubrique {
  public:
   static constexpr int kRUBRIQUE_NORMALE = 0;
   static constexpr int kRUBRIQUE_VALUEE = 1;
+  static constexpr int kRUBRIQUE_AGREGAT = 2;
 
   virtual const wchar_t* pszGetNomFichier() = 0;   // 0
   virtual const wchar_t* pszGetNomRubrique() = 0;  // 1
@@ -38,6 +40,15 @@ class IInfoRubrique {
   virtual IExpEvaluable* piGetNewColonneCalcule(IDataAccess* piAcces) = 0;  // 12
   // The column is selected but not shown.
   virtual bool vbIsInvisible() = 0;  // 13
+  // An aggregate column (kind 2): its own description, which gives the
+  // aggregate's operator code, the item it aggregates (its name in the
+  // source), its element and, for STRING_AGG, the separator (null: none).
+  // The column's option is 0 for a DISTINCT aggregate.
+  virtual IInfoRubrique* piGetColonneAgregat() = 0;        // 14
+  virtual int eGetOpExpression() = 0;                      // 15
+  virtual const wchar_t* pszGetAliasColInterne() = 0;      // 16
+  virtual int eGetOption() = 0;                            // 17
+  virtual const CAny* pclGetStringAggParameter() = 0;      // 18
 
  protected:
   ~IInfoRubrique() = default;

@@ -53,6 +53,8 @@ void CSnapShot::vxConstructor(CTable* pclTable, int nRecordKind) {
   // The section exists from the start: a thread that reads the counts of
   // the view never meets it half made.
   InitCriticalSection();
+  // The browse states of its items are those of its own table's kind.
+  if (dynamic_cast<CTableMemory*>(pclTable) != nullptr) SetSourceType(CTableMemory::kDATATYPE);
   if (pclGetTableDesc() != nullptr && nGetNumItemData() == 0) xAddItemDatasToDataAccess(pclGetTableDesc());
 }
 

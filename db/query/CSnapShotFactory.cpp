@@ -209,4 +209,27 @@ bool CSnapShotFactoryJoin::_vxbAddItemDst(CItem* pclItem, CDataAccess* pclSource
   return true;
 }
 
+CSnapShotFactoryFusion::~CSnapShotFactoryFusion() {
+  if (m_pclSource2 != nullptr) m_pclSource2->dwTMRelease();
+}
+
+CTableDesc* CSnapShotFactoryFusion::xpclInitFusionTableDesc(const wchar_t* pszNom, CDataAccess* pclSource1,
+                                                            CDataAccess* pclSource2, int eOperation) {
+  pclSource2->AddTMRef();
+  if (m_pclSource2 != nullptr) m_pclSource2->dwTMRelease();
+  m_pclSource2 = pclSource2;
+  m_eOperation = eOperation;
+  CTableDesc* pclDesc = xpclInitSSTableDesc(pszNom, pclSource1, L"*", kMODE_ROUTAGE);
+  if (pclSource1->bNullSupported() || pclSource2->bNullSupported()) pclDesc->m_bNull = true;
+  return pclDesc;
+}
+
+u32 CSnapShotFactoryFusion::_vnGetRoutingSize() {
+  m_pclSource->xInitRouting();
+  m_pclSource2->xInitRouting();
+  const u32 n1 = m_pclSource->nGetRecordRoutingSize();
+  const u32 n2 = m_pclSource2->nGetRecordRoutingSize();
+  return (n1 > n2 ? n1 : n2) + 4;
+}
+
 }  // namespace vj

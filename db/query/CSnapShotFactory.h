@@ -81,4 +81,21 @@ class CSnapShotFactoryJoin final : public CSnapShotFactory {
   std::wstring m_sJoin2;
 };
 
+// The factory of a view merging two sources of the same items: the items
+// of the first source, after a routing zone as large as the larger of the
+// two sources' routings plus the u32 that names the record's source; the
+// view supports nulls when either source does.
+class CSnapShotFactoryFusion final : public CSnapShotFactory {
+ public:
+  ~CSnapShotFactoryFusion() override;
+  CTableDesc* xpclInitFusionTableDesc(const wchar_t* pszNom, CDataAccess* pclSource1, CDataAccess* pclSource2,
+                                      int eOperation);
+
+ protected:
+  u32 _vnGetRoutingSize() override;
+
+  CDataAccess* m_pclSource2 = nullptr;  // one table-manager reference
+  int m_eOperation = 0;
+};
+
 }  // namespace vj

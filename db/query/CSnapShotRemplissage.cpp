@@ -266,7 +266,9 @@ void CSnapShot::_xTermFillTable(const std::wstring& sCondition, CItemData* pclPa
                                 CSnapshotThread* pclThread) {
   if (bFlag(kF_BLOQUE_SOURCE) && m_bVerrouSource.load()) _vxUnLockSource();
   __Flag(kF_REMPLIE, true);
-  if (pclParse != nullptr) _vxTermFill(sCondition, pclParse->pszGetName(), pclThread);
+  // The kinds finish their results here (grouping), with or without a
+  // parse item.
+  _vxTermFill(sCondition, pclParse != nullptr ? pclParse->pszGetName() : nullptr, pclThread);
   if (bFlag(kF_SANS_DOUBLONS) && (nFlags & kLECTURE_SANS_DOUBLONS) == 0 && m_pclTri != nullptr) {
     if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable()))
       pclMemoire->xEliminateDuplicates(this, m_pclTri, m_eOrdreTri);

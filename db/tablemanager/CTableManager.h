@@ -1334,8 +1334,9 @@ class CTableManager : public ITableManager {
                                         int eMode);
   CDataAccess* xpclGetNewSnapShotJoin(const wchar_t* pszNom, CDataAccess* pclPremier, CDataAccess* pclSecond,
                                       const wchar_t* pszRubrique1, const wchar_t* pszRubrique2);
-  // The language's view, registered among the opened accesses (null for a
-  // mode it does not know); 70120 for a checked fusion of differing tables.
+  // The language's view, registered among the opened accesses, which hold
+  // it until CloseDataAccess (null for a mode it does not know); 70120 for
+  // a checked fusion of differing tables.
   CDataAccess* xpclGetNewSnapShotAndKeepIt(const wchar_t* pszNom, CDataAccess* pclPremier, CDataAccess* pclSecond,
                                            int eModeVue, const wchar_t* pszRubriques, const wchar_t* pszRubrique1,
                                            const wchar_t* pszRubrique2);
@@ -1344,6 +1345,11 @@ class CTableManager : public ITableManager {
                                        int eMode);
   // A new access on the data of an existing snapshot.
   CDataAccess* __xpclGetNewSnapShot(CDataAccess* pclInstantane, signed char bNouvelleSource);
+  // The memory table of a view (the road's reference) and a new view on it
+  // (one table-manager reference for the caller).
+  CTable* __xpclSnapShotMemoryTable(const wchar_t* pszNom, CTableDesc* pclDesc, CDataAccessParameters* pclParametres);
+  template <class T, class F>
+  T* __xpclNewSnapShotOn(const wchar_t* pszNom, CTableDesc* pclDesc, F&& fnCree);
   // The description of a materialised query result (one reference for the
   // caller): each kept column an item, every non-memo item a key.
   CTableDesc* __xpclSnapShotQuery_MakeTableDesc(u32 nDebutEnregistrement, const wchar_t* pszNom,

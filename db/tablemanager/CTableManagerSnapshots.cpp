@@ -3,17 +3,25 @@
 // copies that give a second access on a snapshot, the numbers of unnamed
 // views and the temporary names of their files.
 //
-// The snapshot kinds and their factories are not built yet: every road that
-// reaches one ends in __xNoeudOuInstantaneAVenir, once its own checks are
-// done.
+// The views of one access and the copies of a snapshot are not built yet:
+// those roads end in __xNoeudOuInstantaneAVenir, once their own checks are
+// done. Fusions, joins and materialised results live on a memory table of
+// their own.
 #include <cstdint>
 #include <cwchar>
 #include <string>
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
+#include "db/context/CContext.h"
+#include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/query/CQuery.h"
+#include "db/query/CSnapShotFactory.h"
+#include "db/query/CSnapShotJoin.h"
+#include "db/query/CSnapShotQuery.h"
+#include "db/table/CTableMemory.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IDecimal.h"
@@ -65,13 +73,81 @@ CDataAccess* CTableManager::xpclGetNewSnapShot(const wchar_t*, CDataAccess*, con
   __xNoeudOuInstantaneAVenir(L"view of one access");
 }
 
-CDataAccess* CTableManager::xpclGetNewSnapShotFusion(const wchar_t*, CDataAccess*, CDataAccess*, int) {
-  __xNoeudOuInstantaneAVenir(L"fusion of two accesses");
+CTable* CTableManager::__xpclSnapShotMemoryTable(const wchar_t* pszNom, CTableDesc* pclDesc,
+                                                 CDataAccessParameters* pclParametres) {
+  auto* pclTable = new CTableMemory(pszNom, 0);
+  // The road's own user, given back once the view holds the table.
+  pclTable->_AddRefQBManager(0);
+  try {
+    pclTable->xInit(this, pclDesc, nullptr, pclParametres, m_pclContext != nullptr ? m_pclContext->piGetVM() : nullptr);
+    if (gpclQBManager != nullptr) gpclQBManager->xAddTable(pclTable);
+  } catch (...) {
+    pclTable->dwReleaseQBManager(0);
+    throw;
+  }
+  return pclTable;
 }
 
-CDataAccess* CTableManager::xpclGetNewSnapShotJoin(const wchar_t*, CDataAccess*, CDataAccess*, const wchar_t*,
-                                                   const wchar_t*) {
-  __xNoeudOuInstantaneAVenir(L"join of two accesses");
+template <class T, class F>
+T* CTableManager::__xpclNewSnapShotOn(const wchar_t* pszNom, CTableDesc* pclDesc, F&& fnCree) {
+  CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, true, true);
+  CTable* pclTable = __xpclSnapShotMemoryTable(pszNom, pclDesc, pclParametres);
+  T* pcl = nullptr;
+  try {
+    pcl = fnCree(pclTable, pclParametres);
+    xAddRefTableByContext(pclTable);
+  } catch (...) {
+    delete pcl;
+    ReleaseTable(pclTable, 0);
+    throw;
+  }
+  ReleaseTable(pclTable, 0);
+  pcl->AddTMRef();
+  return pcl;
+}
+
+CDataAccess* CTableManager::xpclGetNewSnapShotFusion(const wchar_t* pszNom, CDataAccess* pclPremier,
+                                                     CDataAccess* pclSecond, int eOperation) {
+  if (pclPremier == nullptr || pclSecond == nullptr) xThrowError(kTM_SOURCE, 104, 71913u, pszNom);
+  const CSection cs(this);
+  CSnapShotFactoryFusion clFabrique;
+  CTableDesc* pclDesc = clFabrique.xpclInitFusionTableDesc(pszNom, pclPremier, pclSecond, eOperation);
+  CSnapShotFusion* pcl = __xpclNewSnapShotOn<CSnapShotFusion>(
+      pszNom, pclDesc, [&](CTable* pclTable, CDataAccessParameters* pclParametres) {
+        return CSnapShotFusion::pclCreateSnapShotFusion(pszNom, pclTable, pclParametres, m_pclContext, 0, 0);
+      });
+  try {
+    pcl->SetSourceDataAccess1(pclPremier);
+    pcl->SetSourceDataAccess2(pclSecond);
+    pcl->SetOperation(eOperation);
+    pcl->xInitRouting();
+  } catch (...) {
+    pcl->dwTMRelease();
+    throw;
+  }
+  return pcl;
+}
+
+CDataAccess* CTableManager::xpclGetNewSnapShotJoin(const wchar_t* pszNom, CDataAccess* pclPremier,
+                                                   CDataAccess* pclSecond, const wchar_t* pszRubrique1,
+                                                   const wchar_t* pszRubrique2) {
+  if (pclPremier == nullptr || pclSecond == nullptr) xThrowError(kTM_SOURCE, 105, 71913u, pszNom);
+  const CSection cs(this);
+  CSnapShotFactoryJoin clFabrique;
+  CTableDesc* pclDesc = clFabrique.xpclInitJoinTableDesc(pszNom, pclPremier, pclSecond, pszRubrique1, pszRubrique2);
+  CSnapShotJoin* pcl = __xpclNewSnapShotOn<CSnapShotJoin>(
+      pszNom, pclDesc, [&](CTable* pclTable, CDataAccessParameters* pclParametres) {
+        return CSnapShotJoin::pclCreateSnapShotJoin(pszNom, pclTable, pclParametres, m_pclContext, 0, 0);
+      });
+  try {
+    pcl->SetSourceDataAccess1(pclPremier);
+    pcl->SetSourceDataAccess2(pclSecond);
+    pcl->xInitRouting();
+  } catch (...) {
+    pcl->dwTMRelease();
+    throw;
+  }
+  return pcl;
 }
 
 CDataAccess* CTableManager::xpclGetNewSnapShotAndKeepIt(const wchar_t* pszNom, CDataAccess* pclPremier,
@@ -118,6 +194,7 @@ CDataAccess* CTableManager::xpclGetNewSnapShotAndKeepIt(const wchar_t* pszNom, C
     CloseDataAccess(pcl);
     throw;
   }
+  pcl->dwTMRelease();  // the creation's hold: the registry's keeps it, until CloseDataAccess
   return pcl;
 }
 
@@ -131,8 +208,24 @@ CDataAccess* CTableManager::xpclCreateSnapShotQuery(const wchar_t* pszNom, CData
     nDebut = pclSource->nGetRecordRoutingSize();
   }
   CTableDesc* pclDesc = __xpclSnapShotQuery_MakeTableDesc(nDebut, pszNom, piColonnes, pclSource);
-  pclDesc->dwRelease();
-  __xNoeudOuInstantaneAVenir(L"materialised query result");
+  // The description's reference of this road goes once the table holds it.
+  struct STRelache {
+    CTableDesc* pcl;
+    ~STRelache() { pcl->dwRelease(); }
+  } stDesc{pclDesc};
+  CSnapShotQuery* pcl = __xpclNewSnapShotOn<CSnapShotQuery>(
+      pszNom, pclDesc, [&](CTable* pclTable, CDataAccessParameters* pclParametres) {
+        return CSnapShotQuery::pclCreateSnapShotQuery(pszNom, pclTable, pclParametres, m_pclContext, 0, 0);
+      });
+  try {
+    pcl->vSetSourceDataAccess(pclSource);
+    if (eMode == 0 && pclSource != nullptr) CQuery::s_SetRoutingOffset(pclSource, 0);
+    pcl->xInit(piColonnes);
+  } catch (...) {
+    pcl->dwTMRelease();
+    throw;
+  }
+  return pcl;
 }
 
 IDataAccess* CTableManager::xpiCreateSnapShotQuery(const wchar_t* pszNom, IDataAccess* piSource,

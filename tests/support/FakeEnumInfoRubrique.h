@@ -121,6 +121,20 @@ class CFakeInfoRubrique final : public IInfoRubrique {
     return new CFakeExpEvaluable(m_stExpression, m_pnExpressions);
   }
   bool vbIsInvisible() override { return m_bInvisible; }
+  IInfoRubrique* piGetColonneAgregat() override { return m_pclAgregat; }
+  int eGetOpExpression() override { return m_eOperateur; }
+  const wchar_t* pszGetAliasColInterne() override { return m_bAliasInterne ? m_sAliasInterne.c_str() : nullptr; }
+  int eGetOption() override { return m_eOption; }
+  const CAny* pclGetStringAggParameter() override { return m_pclSeparateur; }
+  // An aggregate column (kind 2): its own description (the test's), whose
+  // operator code, aggregated item (none: COUNT(*)) and separator it gives;
+  // option 0 makes it DISTINCT.
+  IInfoRubrique* m_pclAgregat = nullptr;
+  int m_eOperateur = 0;
+  bool m_bAliasInterne = false;
+  std::wstring m_sAliasInterne;
+  int m_eOption = 1;
+  const CAny* m_pclSeparateur = nullptr;
   // What the column says of its item: the original name, size and engine
   // type, digits (-1: unknown), locale, element (from 1, -1: the whole
   // item), hidden flag, and its expression.
@@ -149,12 +163,16 @@ class CFakeEnumInfoRubrique final : public IEnumInfoRubrique {
  public:
   virtual ~CFakeEnumInfoRubrique() = default;
   IInfoRubrique* piEnumRubriqueOUT(signed char bPremier) override { return __piSuivant(m_tabOUT, &m_nOUT, bPremier); }
-  IInfoRubrique* piEnumRubriqueHaving(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueGroupe(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueHaving(signed char bPremier) override {
+    return __piSuivant(m_tabHaving, &m_nHaving, bPremier);
+  }
+  IInfoRubrique* piEnumRubriqueGroupe(signed char bPremier) override {
+    return __piSuivant(m_tabGroupe, &m_nGroupe, bPremier);
+  }
   IInfoRubrique* piEnumRubriqueAll(signed char bPremier) override {
     return __piSuivant(m_tabTous, &m_nTous, bPremier);
   }
-  int nGetNbRubriqueGroupe() override { return 0; }
+  int nGetNbRubriqueGroupe() override { return static_cast<int>(m_tabGroupe.size()); }
   IInfoOrderBy* piEnumRubriqueOrderBy(signed char) override { return nullptr; }
   IInfoFrom* piEnumFichierFrom(signed char) override { return nullptr; }
   IInfoRubrique* piEnumRubriqueClauseOrder(signed char) override { return nullptr; }
@@ -183,6 +201,9 @@ class CFakeEnumInfoRubrique final : public IEnumInfoRubrique {
   std::vector<CFakeInfoRubrique> m_tabTous;
   std::vector<CFakeInfoRubrique> m_tabOUT;
   std::vector<CFakeInfoRubrique> m_tabPartiel;
+  // The GROUP BY items and the columns HAVING reads.
+  std::vector<CFakeInfoRubrique> m_tabGroupe;
+  std::vector<CFakeInfoRubrique> m_tabHaving;
   std::wstring m_sUnion;
   int m_eOptionJointure = 0;  // the join option of a product or join node
   int m_nAppels = 0;
@@ -196,6 +217,8 @@ class CFakeEnumInfoRubrique final : public IEnumInfoRubrique {
   std::size_t m_nTous = 0;
   std::size_t m_nOUT = 0;
   std::size_t m_nPartiel = 0;
+  std::size_t m_nGroupe = 0;
+  std::size_t m_nHaving = 0;
 };
 
 }  // namespace vj::test

@@ -5,6 +5,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/query/CSnapShotQuery.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/items/CItem.h"
 #include "db/tables/CTableDesc.h"
@@ -62,13 +63,22 @@ TEST_F(InstantanesTM, ACheckedFusionOfDifferentTablesFailsAndKeepsNothing) {
     EXPECT_EQ(st.nCode, 70120u) << eMode;
     EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Fusion"), nullptr);
   }
-  // Two accesses of one table pass the check (the fusion itself is not
-  // built yet); a mode the language does not know makes nothing.
+  // Two accesses of one table pass the check: the fusion is kept under
+  // its name; a mode the language does not know makes nothing.
   CDataAccess* pclClient2 = m_pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
-  EXPECT_EQ(test::nErreurDe([&] {
-              m_pclTM->xpclGetNewSnapShotAndKeepIt(L"Fusion", pclClient, pclClient2, 256, nullptr, nullptr, nullptr);
-            }),
-            72326u);
+  CDataAccess* pclFusion =
+      m_pclTM->xpclGetNewSnapShotAndKeepIt(L"Fusion", pclClient, pclClient2, 256, nullptr, nullptr, nullptr);
+  ASSERT_NE(pclFusion, nullptr);
+  EXPECT_EQ(pclFusion->eGetAccessType(), 7);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Fusion"), pclFusion);
+  m_pclTM->CloseDataAccess(pclFusion);
+  CDataAccess* pclJointure = m_pclTM->xpclGetNewSnapShotAndKeepIt(L"Jointure", pclClient, pclClient2, 2048, nullptr,
+                                                                  L"IDClient", L"IDClient");
+  ASSERT_NE(pclJointure, nullptr);
+  EXPECT_EQ(pclJointure->eGetAccessType(), 8);
+  EXPECT_NE(pclJointure->pclGetItemData(L"Client_Nom"), nullptr);
+  m_pclTM->CloseDataAccess(pclJointure);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Jointure"), nullptr);
   EXPECT_EQ(m_pclTM->xpclGetNewSnapShotAndKeepIt(L"Fusion", pclClient, pclClient2, 4096, nullptr, nullptr, nullptr),
             nullptr);
   EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Fusion"), nullptr);
@@ -160,11 +170,18 @@ TEST_F(ResultatMaterialise, ASnapshotsFilesTakeAFreeNameInTheTemporaryDirectory)
   pclDesc->dwRelease();
 }
 
-TEST_F(ResultatMaterialise, TheSQLLibrarysMaterialisedResultIsNotBuiltYetAndSaysSo) {
+TEST_F(ResultatMaterialise, TheSQLLibrarysMaterialisedResultIsAGroupingViewOverTheSource) {
   Colonne(L"Nom", 0, 2, 30);
+  m_pclSource->AddTMRef();  // the view's, which it gives back at its end
   ITableManager* pi = m_pclTM;
-  const test::STErreurDe st = test::stErreurDe([&] { pi->xpiCreateSnapShotQuery(L"R", m_pclSource, &m_clColonnes, 1); });
-  EXPECT_EQ(st.nCode, 72326u);
+  IDataAccess* piVue = pi->xpiCreateSnapShotQuery(L"R", m_pclSource, &m_clColonnes, 1);
+  auto* pclVue = dynamic_cast<CSnapShotQuery*>(piVue);
+  ASSERT_NE(pclVue, nullptr);
+  EXPECT_EQ(pclVue->eGetAccessType(), 6);
+  EXPECT_EQ(pclVue->vpclGetSourceDataAccess(), m_pclSource);
+  ASSERT_EQ(pclVue->tabGetConnections().size(), 1u);
+  EXPECT_EQ(pclVue->tabGetConnections()[0].eKind, CSnapShotQuery::kAGG_COLONNE);
+  pclVue->dwTMRelease();
 }
 
 }  // namespace vj

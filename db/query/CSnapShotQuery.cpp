@@ -1,0 +1,994 @@
+// The grouping view: its columns connected from the SQL library's
+// enumeration, the group of each source record found in the group hash,
+// the record folded into the group's aggregates, and at the end of the fill
+// the averages, the variances and HAVING.
+#include "db/query/CSnapShotQuery.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <cwctype>
+#include <new>
+
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecord.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/query/CDistinctRecordHash.h"
+#include "db/table/CTable.h"
+#include "db/table/CTableMemory.h"
+#include "db/tables/CTableDesc.h"
+#include "include/IEnumInfoRubrique.h"
+#include "include/IExpEvaluable.h"
+#include "include/IInfoRubrique.h"
+#include "include/INoeudXML.h"
+#include "util/any/CAnyOperateurs.h"
+#include "util/strings/CKLBIN.h"
+#include "util/strings/CXYStringConversion.h"
+
+namespace vj {
+
+namespace {
+
+constexpr u32 kGROUPE_SEAUX = 7;
+// Type codes of the dynamic values met here.
+constexpr u16 kGT_BOOLEEN = 1;
+constexpr u16 kGT_ENTIER_32 = 8;
+constexpr u16 kGT_ENTIER_64 = 9;
+constexpr u16 kGT_NATUREL_64 = 5;
+constexpr u16 kGT_REEL_8 = 12;
+constexpr u16 kGT_DECIMAL = 13;
+constexpr u16 kGT_NUMERIQUE_MIN = 2;
+constexpr u16 kGT_NUMERIQUE_MAX = 15;
+// A conversion to a real succeeds below this status.
+constexpr int kGT_CONVERSION_OK = 99;
+// Storage types: ANSI and Unicode texts, memos, decimals.
+constexpr u16 kGS_TEXTE = 1;
+constexpr u16 kGS_UNICODE = 20;
+constexpr u16 kGS_MEMO_TEXTE = 12;
+constexpr u16 kGS_MEMO_BINAIRE = 13;
+constexpr u16 kGS_MEMO_UNICODE = 21;
+constexpr u16 kGQ_DECIMAL = 41;
+constexpr u32 kGS_ECHANTILLON = 200;
+// The search level of the GROUP BY items in the source.
+constexpr int kGROUPE_NIVEAU = 2;
+constexpr const wchar_t* kGROUPE_MEMBRE_UNION = L"UNION_SRC";
+// Internal references of the errors thrown here.
+constexpr unsigned int kGR_CALCUL = 40;
+
+bool bGroupeMemeNom(const wchar_t* a, const wchar_t* b) {
+  if (a == nullptr || b == nullptr) return false;
+  for (; *a != 0 && *b != 0; ++a, ++b)
+    if (std::towupper(static_cast<wint_t>(*a)) != std::towupper(static_cast<wint_t>(*b))) return false;
+  return *a == *b;
+}
+
+bool bVarDev(u32 e) { return e >= CSnapShotQuery::kAGG_STDDEV && e <= CSnapShotQuery::kAGG_VAR_SAMP; }
+
+// A calculation of the machine that failed stops the fold with an engine
+// error (never a silent wrong aggregate).
+void GroupeCalcul(int nStatut) {
+  if (nStatut >= 100) xThrowError(CSnapShot::kSOURCE, kGR_CALCUL, kQB_ERREUR_GPF);
+}
+
+u32 dwDjb(const u8* p, u32 n) {
+  u32 h = 5381;
+  for (u32 i = 0; i < n; ++i) h = h * 33 + p[i];
+  return h;
+}
+
+}  // namespace
+
+CSnapShotQuery::CSnapShotQuery() = default;
+
+CSnapShotQuery::CSnapShotQuery(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte,
+                               int nCacheMode)
+    : CSnapShot(pszNom, pclParametres, pclContexte, nCacheMode) {}
+
+CSnapShotQuery::~CSnapShotQuery() { CSnapShotQuery::_vTerminate(); }
+
+CSnapShotQuery* CSnapShotQuery::pclCreateSnapShotQuery(const wchar_t* pszNom, CTable* pclTable,
+                                                       CDataAccessParameters* pclParametres, CContext* pclContexte,
+                                                       int nMode, int nCacheMode) {
+  auto* pcl = new CSnapShotQuery(pszNom, pclParametres, pclContexte, nCacheMode);
+  try {
+    pcl->vxConstructor(pclTable, nMode);
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
+  return pcl;
+}
+
+// ---- Initialisation.
+
+void CSnapShotQuery::xInit(IEnumInfoRubrique* piColonnes) {
+  if (piColonnes == nullptr) return;
+  for (IInfoRubrique* pi = piColonnes->piEnumRubriqueOUT(1); pi != nullptr; pi = piColonnes->piEnumRubriqueOUT(0)) {
+    CItemData* pclVue = pclGetItemData(pi->pszGetNomRubrique());
+    if (pclVue != nullptr) __xAddItemDataInList(pclVue, pi);
+  }
+  for (IInfoRubrique* pi = piColonnes->piEnumRubriqueGroupe(1); pi != nullptr;
+       pi = piColonnes->piEnumRubriqueGroupe(0)) {
+    STGroupItem st;
+    st.pclSource = m_pclSource != nullptr
+                       ? m_pclSource->vpclQuery_GetItemData(nullptr, pi->pszGetNomRubrique(), kGROUPE_NIVEAU)
+                       : nullptr;
+    st.pclVue = pclGetItemData(pi->pszGetNomRubrique());
+    if (st.pclSource != nullptr) st.pclSource->AddRef();
+    if (st.pclVue != nullptr) st.pclVue->AddRef();
+    m_tabGroupes.push_back(st);
+  }
+  for (IInfoRubrique* pi = piColonnes->piEnumRubriqueHaving(1); pi != nullptr;
+       pi = piColonnes->piEnumRubriqueHaving(0)) {
+    if (pclGetItemData(pi->pszGetNomRubrique()) == nullptr) __xAddHavingItem(pi);
+  }
+  u32 nMoyennes = 0;
+  u32 nVarDev = 0;
+  for (const STItemConnection& st : m_tabConnexions) {
+    if (st.eKind == kAGG_AVG) ++nMoyennes;
+    if (bVarDev(st.eKind)) ++nVarDev;
+  }
+  m_tabCompteurs.assign(nMoyennes, {});
+  m_tabVarDev.assign(nVarDev, {});
+}
+
+void CSnapShotQuery::__xAddItemDataInList(CItemData* pclVue, IInfoRubrique* piColonne) {
+  STItemConnection st;
+  st.pclVue = pclVue;
+  pclVue->AddRef();
+  if (piColonne->eGetTypeRubrique() != IInfoRubrique::kRUBRIQUE_AGREGAT) {
+    const wchar_t* pszAlias = piColonne->vpszGetNomAlias();
+    CItemData* pclSource = nullptr;
+    if (m_pclSource != nullptr && pszAlias != nullptr && *pszAlias != 0) pclSource = m_pclSource->pclGetItemData(pszAlias);
+    if (m_pclSource != nullptr && pclSource == nullptr)
+      pclSource = m_pclSource->pclGetItemData(piColonne->pszGetNomRubrique());
+    st.pclSource = pclSource;
+    const int n = piColonne->nGetIndice();
+    st.nIndice = n > 0 ? n - 1 : -1;
+  } else {
+    IInfoRubrique* piAgregat = piColonne->piGetColonneAgregat();
+    st.eKind = piAgregat != nullptr ? static_cast<u32>(piAgregat->eGetOpExpression()) : kAGG_COUNT;
+    const wchar_t* pszInterne = piAgregat != nullptr ? piAgregat->pszGetAliasColInterne() : nullptr;
+    if (m_pclSource != nullptr && pszInterne != nullptr && *pszInterne != 0)
+      st.pclSource = m_pclSource->pclGetItemData(pszInterne);
+    const int n = piAgregat != nullptr ? piAgregat->nGetIndice() : -1;
+    st.nIndice = n > 0 ? n - 1 : -1;
+    m_bAgregat = true;
+    st.bDistinct = piColonne->eGetOption() == 0 && st.eKind != kAGG_MIN && st.eKind != kAGG_MAX &&
+                   st.eKind != kAGG_EVERY;
+    if (st.eKind == kAGG_STRING_AGG) {
+      const CAny* pclSep = piAgregat != nullptr ? piAgregat->pclGetStringAggParameter() : nullptr;
+      CAny cl;
+      if (pclSep != nullptr) {
+        cl = *pclSep;
+      } else {
+        cl.__SetType(19);
+        cl.SetFlags(0);
+        cl.SetNull(true);
+      }
+      m_tabSeparateurs.push_back(cl);
+    }
+  }
+  if (st.pclSource != nullptr) {
+    st.pclSource->AddRef();
+    if (st.pclSource->pclGetItem() != nullptr && pclVue->pclGetItem() != nullptr)
+      pclVue->pclGetItem()->m_sLegende = st.pclSource->pclGetItem()->m_sLegende;
+  }
+  m_tabConnexions.push_back(st);
+}
+
+void CSnapShotQuery::__xAddHavingItem(IInfoRubrique* piColonne) {
+  CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclDesc == nullptr) return;
+  // After the last item of the description.
+  u32 nOffset = 0;
+  for (const CItem* pcl : pclDesc->tabGetItems())
+    if (!pcl->bComposedKey()) nOffset = std::max(nOffset, pcl->m_nOffset + pcl->nGetTailleDisque());
+  const bool bAgregat = piColonne->eGetTypeRubrique() == IInfoRubrique::kRUBRIQUE_AGREGAT;
+  const wchar_t* pszSource =
+      bAgregat ? pszGetName() : (m_pclSource != nullptr ? m_pclSource->pszGetName() : piColonne->pszGetNomFichier());
+  const wchar_t* pszOrigine = bAgregat ? piColonne->pszGetNomRubrique() : piColonne->pszGetNomRubriqueOriginale();
+  const u16 eType = static_cast<u16>(piColonne->eGetTypeQB(m_pclSource));
+  const u32 nTaille = static_cast<u32>(piColonne->nGetTaillePhysique(m_pclSource));
+  // The description of a grouping view keeps room for these values after
+  // its items: a value that would not fit is refused, never written past
+  // the records.
+  if (nTaille == 0 || nOffset + nTaille > pclDesc->nGetDiskRecordSize())
+    xThrowError(kSOURCE, kGR_CALCUL + 2, kQB_ERREUR_GPF);
+  const int nIndice = static_cast<int>(pclDesc->tabGetItems().size());
+  auto* pclItem = new CItem(piColonne->pszGetNomRubrique(), pszSource != nullptr ? pszSource : L"",
+                            pszOrigine != nullptr ? pszOrigine : L"", -1, nIndice, nIndice, -1, 1, nTaille, nOffset,
+                            eType, "");
+  if (eType == kGQ_DECIMAL) {
+    int nEntiers = 32;
+    int nDecimales = 6;
+    piColonne->GetIntegerAndDecimalPart(m_pclSource, &nEntiers, &nDecimales);
+    pclItem->m_nChiffresEntiers = static_cast<u32>(nEntiers);
+    pclItem->SetDecimalPart(nDecimales);
+  }
+  if (pclItem->m_nType == kGS_UNICODE || pclItem->m_nType == kGS_MEMO_UNICODE) {
+    const wchar_t* psz = piColonne->pszGetUnicodeLocale(m_pclSource);
+    if (psz != nullptr) pclItem->SetUnicodeLocale(psz);
+  }
+  // Not one of the stored items: the records already made keep their
+  // layout (their count of null flags included); its value lives in the
+  // room reserved for it.
+  pclItem->m_wContenu = static_cast<u16>(pclItem->m_wContenu | CItem::kCONTENU_NON_STOCKE);
+  pclDesc->pclAddItem(pclItem);
+  auto* pclVue = new CItemData(this, pclItem);
+  pclVue->AddRef();
+  try {
+    __xAddItemDataInList(pclVue, piColonne);
+  } catch (...) {
+    pclVue->dwRelease();
+    throw;
+  }
+  pclVue->dwRelease();  // the connection's reference stays
+}
+
+void CSnapShotQuery::SetHaving(IExpEvaluable* piCondition) {
+  if (m_piHaving != nullptr) m_piHaving->dwRelease();
+  m_piHaving = piCondition;
+}
+
+// ---- Reading.
+
+bool CSnapShotQuery::bDirectRead() const {
+  if (m_piHaving != nullptr || m_bAgregat || !m_tabGroupes.empty()) return false;
+  if (bFlag(kF_DISTINCT) || bFlag(kF_SANS_DOUBLONS)) return false;
+  return m_ePartOption == 0 || __bTopBottomDirect();
+}
+
+void CSnapShotQuery::_vxInitDistinctRecord() {
+  if (!m_tabGroupes.empty()) return;
+  CSnapShot::_vxInitDistinctRecord();
+}
+
+void CSnapShotQuery::xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNombre, u64 nOptions) {
+  if (!bFillTerminated()) vxWaitUntilFillTerminated();
+  CSnapShot::xHLitxxx(pszItem, eDirection, nNombre, nOptions);
+}
+
+CItemData* CSnapShotQuery::vpclQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) const {
+  if (pszTable == nullptr || *pszTable == 0 || bGroupeMemeNom(pszTable, pszGetAliasNameInQuery())) {
+    for (const STItemConnection& st : m_tabConnexions)
+      if (st.pclVue != nullptr && bGroupeMemeNom(st.pclVue->pszGetName(), pszItem)) return st.pclVue;
+    return nullptr;
+  }
+  if (nNiveau == 1 || nNiveau == 3 || m_pclSource == nullptr) return nullptr;
+  return m_pclSource->vpclQuery_GetItemData(pszTable, pszItem, nNiveau == 0 ? 1 : nNiveau);
+}
+
+void CSnapShotQuery::vxSetTableDesc(CTableDesc* pclNouvelle) {
+  CSnapShot::vxSetTableDesc(pclNouvelle);
+  const auto Relie = [this](CItemData*& pcl) {
+    if (pcl == nullptr) return;
+    CItemData* pclNouveau = pclGetItemData(pcl->pszGetName());
+    if (pclNouveau == nullptr || pclNouveau == pcl) return;
+    pclNouveau->AddRef();
+    pcl->dwRelease();
+    pcl = pclNouveau;
+  };
+  for (STItemConnection& st : m_tabConnexions) Relie(st.pclVue);
+  for (STGroupItem& st : m_tabGroupes) Relie(st.pclVue);
+}
+
+void CSnapShotQuery::vxInitAfterCopy(const CSnapShot* pcl) {
+  CSnapShot::vxInitAfterCopy(pcl);
+  const auto* pclAutre = dynamic_cast<const CSnapShotQuery*>(pcl);
+  if (pclAutre == nullptr || pclAutre == this) return;
+  __ReleaseConnections();
+  for (const STItemConnection& stAutre : pclAutre->m_tabConnexions) {
+    STItemConnection st = stAutre;
+    st.pclVue = stAutre.pclVue != nullptr ? pclGetItemData(stAutre.pclVue->pszGetName()) : nullptr;
+    if (st.pclVue != nullptr) st.pclVue->AddRef();
+    if (st.pclSource != nullptr) st.pclSource->AddRef();
+    m_tabConnexions.push_back(st);
+  }
+  m_bAgregat = pclAutre->m_bAgregat;
+  m_tabSeparateurs = pclAutre->m_tabSeparateurs;
+}
+
+// ---- Explanation.
+
+INoeudXML* CSnapShotQuery::_vExplainHaving(INoeudXML* piNoeud) {
+  if (piNoeud == nullptr) return nullptr;
+  if (m_piHaving != nullptr) {
+    if (INoeudXML* pi = piNoeud->vpiAjouteFils("plan", nullptr)) {
+      pi->vbSetAttribut("type", "filter");
+      CXYString<wchar_t> sTexte;
+      if (!m_piHaving->vbGetSQL(&sTexte)) sTexte = CXYString<wchar_t>(L"");
+      pi->vbSetAttribut("filter", CWString_To_UTF8(sTexte).pszGet());
+      return pi;
+    }
+  }
+  piNoeud->vAddRef();
+  return piNoeud;
+}
+
+INoeudXML* CSnapShotQuery::__vExplainAgg(INoeudXML* piNoeud) {
+  if (piNoeud == nullptr) return nullptr;
+  if (m_bAgregat) {
+    if (INoeudXML* pi = piNoeud->vpiAjouteFils("plan", nullptr)) {
+      pi->vbSetAttribut("type", "aggregate");
+      return pi;
+    }
+  }
+  piNoeud->vAddRef();
+  return piNoeud;
+}
+
+// ---- Copies for another context.
+
+CTableAccess* CSnapShotQuery::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                               ICopyContextInfo* piInfo, u32 nOptions) const {
+  auto* pcl = new CSnapShotQuery();
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
+  } catch (...) {
+    delete pcl;
+    return nullptr;
+  }
+  return pcl;
+}
+
+void CSnapShotQuery::vxCopyContext(CContext* pclContexte, const CSnapShot* pclOriginal, CHashTableBounce* pclCopies,
+                                   ICopyContextInfo* piInfo, u32 nOptions) {
+  CSnapShot::vxCopyContext(pclContexte, pclOriginal, pclCopies, piInfo, nOptions);
+  const auto* pclAutre = dynamic_cast<const CSnapShotQuery*>(pclOriginal);
+  if (pclAutre == nullptr) return;
+  // An item value of the view: the copy's of that name; of the source: the
+  // copy already made of it, else the copied source's of that name.
+  const auto Vue = [this](CItemData* pcl) -> CItemData* {
+    CItemData* pclCopie = pcl != nullptr ? pclGetItemData(pcl->pszGetName()) : nullptr;
+    if (pclCopie != nullptr) pclCopie->AddRef();
+    return pclCopie;
+  };
+  const auto Source = [this, pclCopies](CItemData* pcl) -> CItemData* {
+    if (pcl == nullptr) return nullptr;
+    void* p = nullptr;
+    CItemData* pclCopie = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(pcl, &p, nullptr)) pclCopie = static_cast<CItemData*>(p);
+    if (pclCopie == nullptr && m_pclSource != nullptr) pclCopie = m_pclSource->pclGetItemData(pcl->pszGetName());
+    if (pclCopie != nullptr) pclCopie->AddRef();
+    return pclCopie;
+  };
+  for (const STItemConnection& stAutre : pclAutre->m_tabConnexions) {
+    STItemConnection st = stAutre;
+    st.pclVue = Vue(stAutre.pclVue);
+    st.pclSource = Source(stAutre.pclSource);
+    m_tabConnexions.push_back(st);
+  }
+  for (const STGroupItem& stAutre : pclAutre->m_tabGroupes) {
+    STGroupItem st = stAutre;
+    st.pclVue = Vue(stAutre.pclVue);
+    st.pclSource = Source(stAutre.pclSource);
+    m_tabGroupes.push_back(st);
+  }
+  m_bAgregat = pclAutre->m_bAgregat;
+  m_tabSeparateurs = pclAutre->m_tabSeparateurs;
+  m_tabCompteurs.assign(pclAutre->m_tabCompteurs.size(), {});
+  m_tabVarDev.assign(pclAutre->m_tabVarDev.size(), {});
+}
+
+// ---- Values.
+
+CRecord* CSnapShotQuery::__pclRecordSource(const CItemData* pcl) const {
+  const CDataAccess* pclAcces = pcl->pclGetDataAccess() != nullptr ? pcl->pclGetDataAccess() : m_pclSource;
+  return pclAcces != nullptr ? pclAcces->vpclGetCurrentRecord() : nullptr;
+}
+
+void CSnapShotQuery::__SansValeur(CItemData* pclVue, CRecord* pclRecord) {
+  if (pclVue == nullptr || pclRecord == nullptr || pclVue->pclGetItem() == nullptr) return;
+  pclRecord->vItemValueDefined(pclVue->pclGetItem(), false, pclVue->nGetItemMemoIndice());
+  pclRecord->vxUndefineKeyValue(pclVue->pclGetItem());
+}
+
+void CSnapShotQuery::__PoseZero(CItemData* pclVue, CRecord* pclRecord) {
+  if (pclVue == nullptr) return;
+  CAny cl;
+  cl.__SetType(kGT_ENTIER_64);
+  const i64 n = 0;
+  cl.pclGetKind()->SetValue(&n);
+  cl.SetFlags(0);
+  pclVue->xSetValue(pclRecord, &cl, 0, 0);
+}
+
+void CSnapShotQuery::__PoseValeur(CItemData* pclVue, CRecord* pclRecord, CAny* pclValeur) {
+  if (pclValeur->bEstNull()) {
+    __SansValeur(pclVue, pclRecord);
+    return;
+  }
+  pclVue->xSetValue(pclRecord, pclValeur, 0, 0);
+}
+
+// ---- Groups.
+
+unsigned int CSnapShotQuery::dwGroupByHashVal(const void* pKey) {
+  const auto* pst = static_cast<const __CQueryGroupBy*>(pKey);
+  u32 h = 0;
+  for (u32 i = 0; i < pst->nNombre; ++i)
+    if (pst->ppValeurs[i] != nullptr) h ^= dwDjb(pst->ppValeurs[i], pst->pnLongueurs[i]);
+  return h;
+}
+
+int CSnapShotQuery::nGroupByCompare(const void* pA, const void* pB) {
+  const auto* a = static_cast<const __CQueryGroupBy*>(pA);
+  const auto* b = static_cast<const __CQueryGroupBy*>(pB);
+  if (a->nNombre != b->nNombre) return 1;
+  for (u32 i = 0; i < a->nNombre; ++i) {
+    if (a->pnLongueurs[i] != b->pnLongueurs[i]) return 1;
+    if ((a->ppValeurs[i] == nullptr) != (b->ppValeurs[i] == nullptr)) return 1;
+    if (a->ppValeurs[i] != nullptr && a->pnLongueurs[i] != 0 &&
+        std::memcmp(a->ppValeurs[i], b->ppValeurs[i], a->pnLongueurs[i]) != 0)
+      return 1;
+  }
+  return 0;
+}
+
+void CSnapShotQuery::__FreeGroupe(__CQueryGroupBy* pst) {
+  if (pst == nullptr) return;
+  for (u32 i = 0; pst->ppValeurs != nullptr && i < pst->nNombre; ++i) std::free(pst->ppValeurs[i]);
+  std::free(pst->ppValeurs);  // the lengths live in the same block
+  __FreeDistinct(&pst->tabDistinct);
+  delete pst;
+}
+
+void CSnapShotQuery::__FreeDistinct(std::vector<CHashTableBounce*>* ptab) {
+  for (CHashTableBounce* pcl : *ptab) {
+    if (pcl == nullptr) continue;
+    unsigned int nPos = 0;
+    void* pValeur = nullptr;
+    void* pCle = nullptr;
+    while (pcl->bParseTable(&nPos, 0, &pValeur, &pCle)) delete static_cast<STDistinctKey*>(pCle);
+    delete pcl;
+  }
+  ptab->clear();
+}
+
+void CSnapShotQuery::__FreeHashQueryGroupBy() {
+  if (m_pclGroupes != nullptr) {
+    unsigned int nPos = 0;
+    void* pValeur = nullptr;
+    void* pCle = nullptr;
+    while (m_pclGroupes->bParseTable(&nPos, 0, &pValeur, &pCle)) __FreeGroupe(static_cast<__CQueryGroupBy*>(pCle));
+    delete m_pclGroupes;
+    m_pclGroupes = nullptr;
+  }
+  __FreeDistinct(&m_tabDistinctUnique);
+  std::free(m_pbyPool);
+  m_pbyPool = nullptr;
+  m_nPoolCapacite = 0;
+  m_nPoolUtilise = 0;
+}
+
+void CSnapShotQuery::__xFillQueryGroupByWithCurrentRecord(__CQueryGroupBy* pst) {
+  const u32 n = static_cast<u32>(m_tabGroupes.size());
+  // The pointers, then the lengths.
+  void* pBloc = std::calloc(n == 0 ? 1 : n, sizeof(u8*) + sizeof(u32));
+  if (pBloc == nullptr) throw std::bad_alloc();
+  pst->ppValeurs = static_cast<u8**>(pBloc);
+  pst->pnLongueurs = reinterpret_cast<u32*>(static_cast<u8*>(pBloc) + sizeof(u8*) * n);
+  pst->nNombre = n;
+  for (u32 i = 0; i < n; ++i) {
+    CItemData* pclSource = m_tabGroupes[i].pclSource;
+    const CItem* pclItem = pclSource != nullptr ? pclSource->pclGetItem() : nullptr;
+    CRecord* pclRecord = pclSource != nullptr ? __pclRecordSource(pclSource) : nullptr;
+    if (pclItem == nullptr || pclRecord == nullptr || !pclRecord->vbItemValueDefined(pclItem)) continue;
+    CAny cl;
+    pclSource->vxGetValue(&cl, pclRecord, 0, static_cast<int>(m_tabGroupes[i].eConversion));
+    if (cl.bEstNull()) continue;
+    const void* p = nullptr;
+    unsigned nTaille = 0;
+    CKLBIN clCle;
+    if (pclItem->bIsKey() && (pclItem->m_nType == kGS_TEXTE || pclItem->m_nType == kGS_UNICODE)) {
+      // Strings group by their key's collation.
+      pclItem->xCalculateKeyValueNoCast(clCle, pclSource->pclGetDataAccess(), &cl);
+      p = clCle.pbyGet();
+      nTaille = static_cast<unsigned>(clCle.nGetTaille());
+    } else {
+      pclSource->GetPtrAndSizeWithoutCast(&p, &nTaille, &cl);
+    }
+    auto* pby = static_cast<u8*>(std::malloc(nTaille == 0 ? 1 : nTaille));
+    if (pby == nullptr) throw std::bad_alloc();
+    if (nTaille != 0 && p != nullptr) std::memcpy(pby, p, nTaille);
+    pst->ppValeurs[i] = pby;
+    pst->pnLongueurs[i] = nTaille;
+  }
+}
+
+void CSnapShotQuery::__xCreeDistinct(std::vector<CHashTableBounce*>* ptab) const {
+  for (const STItemConnection& st : m_tabConnexions) {
+    if (!st.bDistinct) continue;
+    auto* pcl = new CHashTableBounce(kGROUPE_SEAUX);
+    pcl->SetCmp(&nDistinctItemCompare);
+    pcl->SetHashVal(&dwDistinctItemHashVal);
+    ptab->push_back(pcl);
+  }
+}
+
+void CSnapShotQuery::__xNewSingleGroup() {
+  vxHRAZ(L"*", 0, nullptr);
+  CRecord* pclRecord = vpclGetCurrentRecord();
+  for (u32 i = 0; i < nGetNumItemData(); ++i) __SansValeur(pclGetNItemData(i), pclRecord);
+  for (const STItemConnection& st : m_tabConnexions) {
+    if (st.eKind == kAGG_COUNT)
+      __PoseZero(st.pclVue, pclRecord);
+    else
+      __SansValeur(st.pclVue, pclRecord);
+  }
+  for (auto& tab : m_tabCompteurs) tab.push_back(0);
+  for (auto& tab : m_tabVarDev) tab.push_back(CInfoVarDev());
+  __FreeDistinct(&m_tabDistinctUnique);
+  __xCreeDistinct(&m_tabDistinctUnique);
+  CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
+  m_llGroupeUnique = vpclGetCurrentRecord()->vllGetRecnum();
+}
+
+void CSnapShotQuery::vxInitGroup() {
+  __FreeHashQueryGroupBy();
+  m_llGroupeUnique = -1;
+  for (auto& tab : m_tabCompteurs) tab.clear();
+  for (auto& tab : m_tabVarDev) tab.clear();
+  if (!m_bAgregat || !m_tabGroupes.empty()) return;
+  const wchar_t* pszNom = pszGetName();
+  const std::size_t nPrefixe = std::wcslen(kGROUPE_MEMBRE_UNION);
+  if (pszNom != nullptr && std::wcsncmp(pszNom, kGROUPE_MEMBRE_UNION, nPrefixe) == 0) return;
+  __xNewSingleGroup();
+}
+
+void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHashTableBounce*>** pptabDistinct) {
+  *pptabDistinct = nullptr;
+  if (m_tabGroupes.empty()) {
+    *pbNouveau = m_llGroupeUnique == -1;
+    if (*pbNouveau) __xNewSingleGroup();
+    *pptabDistinct = &m_tabDistinctUnique;
+    return;
+  }
+  if (m_pclGroupes == nullptr) {
+    m_pclGroupes = new CHashTableBounce(kGROUPE_SEAUX);
+    m_pclGroupes->SetCmp(&nGroupByCompare);
+    m_pclGroupes->SetHashVal(&dwGroupByHashVal);
+  }
+  auto* pst = new __CQueryGroupBy();
+  try {
+    __xFillQueryGroupByWithCurrentRecord(pst);
+  } catch (...) {
+    __FreeGroupe(pst);
+    throw;
+  }
+  void* pValeur = nullptr;
+  void* pCle = nullptr;
+  if (m_pclGroupes->bGetElement(pst, &pValeur, &pCle)) {
+    __FreeGroupe(pst);
+    auto* pstGroupe = static_cast<__CQueryGroupBy*>(pCle);
+    *pbNouveau = false;
+    CTableAccess::xHLit(pstGroupe->llRecNum, 0, 0, false);
+    *pptabDistinct = &pstGroupe->tabDistinct;
+    return;
+  }
+  try {
+    *pbNouveau = true;
+    vxHRAZ(L"*", 0, nullptr);
+    CRecord* pclRecord = vpclGetCurrentRecord();
+    for (const STItemConnection& st : m_tabConnexions) {
+      if (st.eKind == kAGG_COUNT) {
+        __PoseZero(st.pclVue, pclRecord);
+        continue;
+      }
+      if (st.eKind != kAGG_COLONNE) {
+        __SansValeur(st.pclVue, pclRecord);
+        continue;
+      }
+      // A computed column of the source takes its value once per group.
+      if (st.pclSource == nullptr || st.pclSource->pclGetItem() == nullptr ||
+          !st.pclSource->pclGetItem()->bIsComputed() || !st.pclSource->_xbInitColonneCalcule(false))
+        continue;
+      CAny cl;
+      st.pclSource->vxGetValue(&cl, __pclRecordSource(st.pclSource), 0, 0);
+      __PoseValeur(st.pclVue, pclRecord, &cl);
+    }
+    for (const STGroupItem& st : m_tabGroupes) {
+      if (st.pclVue == nullptr || st.pclSource == nullptr || st.pclSource->pclGetItem() == nullptr) continue;
+      CRecord* pclSource = __pclRecordSource(st.pclSource);
+      if (pclSource == nullptr || !pclSource->vbItemValueDefined(st.pclSource->pclGetItem())) {
+        __SansValeur(st.pclVue, pclRecord);
+        continue;
+      }
+      CAny cl;
+      st.pclSource->vxGetValue(&cl, pclSource, 0, static_cast<int>(st.eConversion));
+      __PoseValeur(st.pclVue, pclRecord, &cl);
+    }
+    for (auto& tab : m_tabCompteurs) tab.push_back(0);
+    for (auto& tab : m_tabVarDev) tab.push_back(CInfoVarDev());
+    CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
+    pst->llRecNum = vpclGetCurrentRecord()->vllGetRecnum();
+    __xCreeDistinct(&pst->tabDistinct);
+    if (!m_pclGroupes->bAddElement(pst, nullptr)) throw std::bad_alloc();
+  } catch (...) {
+    __FreeGroupe(pst);
+    throw;
+  }
+  *pptabDistinct = &pst->tabDistinct;
+}
+
+// ---- Distinct values.
+
+u32 CSnapShotQuery::s_dwSignature(const u8* pby, u32 nLongueur, const CItem* pclItem) {
+  if (pby == nullptr || nLongueur == 0) return 0;
+  const bool bMemo = pclItem != nullptr && (pclItem->m_nType == kGS_MEMO_TEXTE ||
+                                            pclItem->m_nType == kGS_MEMO_BINAIRE ||
+                                            pclItem->m_nType == kGS_MEMO_UNICODE);
+  u32 s = 0;
+  if (bMemo && nLongueur > kGS_ECHANTILLON) {
+    const u32 nPas = (nLongueur / kGS_ECHANTILLON) * 4;
+    for (u32 o = 0; o + 4 < nLongueur; o += nPas) {
+      u32 w = 0;
+      std::memcpy(&w, pby + o, 4);
+      s += w;
+    }
+    return s;
+  }
+  u32 o = 0;
+  for (; o + 4 <= nLongueur; o += 4) {
+    u32 w = 0;
+    std::memcpy(&w, pby + o, 4);
+    s += w;
+  }
+  for (; o < nLongueur; ++o) s += pby[o];
+  return s;
+}
+
+unsigned int CSnapShotQuery::dwDistinctItemHashVal(const void* pKey) {
+  return static_cast<const STDistinctKey*>(pKey)->nSignature;
+}
+
+int CSnapShotQuery::nDistinctItemCompare(const void* pA, const void* pB) {
+  const auto* a = static_cast<const STDistinctKey*>(pA);
+  const auto* b = static_cast<const STDistinctKey*>(pB);
+  if (a->nSignature != b->nSignature || a->nLongueur != b->nLongueur) return 1;
+  if (a->nLongueur == 0) return 0;
+  const u8* pa = a->nOffset >= 0 ? a->pclVue->m_pbyPool + a->nOffset : a->p;
+  const u8* pb = b->nOffset >= 0 ? b->pclVue->m_pbyPool + b->nOffset : b->p;
+  return std::memcmp(pa, pb, a->nLongueur) == 0 ? 0 : 1;
+}
+
+bool CSnapShotQuery::__xbDistinctNouveau(CHashTableBounce* pclHash, const u8* p, u32 n, const CItem* pclItem) {
+  STDistinctKey stCherche;
+  stCherche.pclVue = this;
+  stCherche.p = p;
+  stCherche.nLongueur = n;
+  stCherche.nSignature = s_dwSignature(p, n, pclItem);
+  if (pclHash->bGetElement(&stCherche, nullptr, nullptr)) return false;
+  if (m_nPoolUtilise + n > m_nPoolCapacite || m_pbyPool == nullptr) {
+    u32 nCapacite = m_nPoolCapacite == 0 ? (n == 0 ? 16 : 2 * n) : m_nPoolCapacite;
+    while (nCapacite < m_nPoolUtilise + n) nCapacite *= 2;
+    auto* pby = static_cast<u8*>(std::realloc(m_pbyPool, nCapacite));
+    if (pby == nullptr) throw std::bad_alloc();
+    m_pbyPool = pby;
+    m_nPoolCapacite = nCapacite;
+  }
+  if (n != 0) std::memcpy(m_pbyPool + m_nPoolUtilise, p, n);
+  auto* pst = new STDistinctKey(stCherche);
+  pst->p = nullptr;
+  pst->nOffset = static_cast<i32>(m_nPoolUtilise);
+  m_nPoolUtilise += n;
+  if (!pclHash->bAddElement(pst, nullptr)) {
+    delete pst;
+    throw std::bad_alloc();
+  }
+  return true;
+}
+
+// ---- Folding a source record into its group.
+
+void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTableBounce*>* ptabDistinct) {
+  CRecord* pclRecord = vpclGetCurrentRecord();
+  const i64 llNumero = pclRecord->vllGetRecnum();
+  u32 nDistinct = 0;
+  u32 nMoyenne = 0;
+  u32 nVarDev = 0;
+  u32 nSeparateur = 0;
+  for (const STItemConnection& st : m_tabConnexions) {
+    const u32 nMoyenneIci = st.eKind == kAGG_AVG ? nMoyenne++ : 0;
+    const u32 nVarDevIci = bVarDev(st.eKind) ? nVarDev++ : 0;
+    const u32 nSeparateurIci = st.eKind == kAGG_STRING_AGG ? nSeparateur++ : 0;
+    const u32 nDistinctIci = st.bDistinct ? nDistinct++ : 0;
+    const CItem* pclItemVue = st.pclVue != nullptr ? st.pclVue->pclGetItem() : nullptr;
+    if (pclItemVue == nullptr || pclItemVue->bComposedKey() || st.eKind == kAGG_COLONNE) continue;
+    // 1. The source value.
+    bool bPresent = true;
+    CAny v;
+    v.__SetType(kGT_ENTIER_32);
+    v.SetFlags(0);
+    v.SetNull(true);
+    const CItem* pclItemSource = st.pclSource != nullptr ? st.pclSource->pclGetItem() : nullptr;
+    CRecord* pclSource = st.pclSource != nullptr ? __pclRecordSource(st.pclSource) : nullptr;
+    if (st.pclSource != nullptr) {
+      if (pclItemSource == nullptr || pclSource == nullptr) {
+        bPresent = false;
+      } else if (pclItemSource->bComposedKey() || pclItemSource->bIsComputed()) {
+        st.pclSource->vxGetValue(&v, pclSource, 0, 0);
+        bPresent = !v.bEstNull();
+      } else {
+        bPresent = pclSource->vbItemValueDefined(pclItemSource);
+        st.pclSource->vxGetValue(&v, pclSource, 0, 0);
+        if (!bPresent) v.SetNull(true);
+      }
+    }
+    // 2. A DISTINCT column folds each value once.
+    bool bRepete = false;
+    if (st.bDistinct && bPresent && !v.bEstNull() && ptabDistinct != nullptr && nDistinctIci < ptabDistinct->size()) {
+      const void* p = nullptr;
+      unsigned n = 0;
+      if (pclItemSource != nullptr && pclItemSource->bComposedKey())
+        st.pclSource->GetPtrAndSizeWithoutCast(&p, &n, &v);
+      else if (st.pclSource != nullptr)
+        st.pclSource->xGetAddress(&p, &n, 0, pclSource);
+      bRepete = !__xbDistinctNouveau((*ptabDistinct)[nDistinctIci], static_cast<const u8*>(p), n, pclItemSource);
+    }
+    // 3. By kind.
+    CAny clCourant;
+    st.pclVue->vxGetValue(&clCourant, pclRecord, 0, 0);
+    const bool bCourantDefini = pclRecord->vbItemValueDefined(pclItemVue);
+    const bool bValeur = bPresent && !bRepete && !v.bEstNull();
+    switch (st.eKind) {
+      case kAGG_SUM:
+      case kAGG_AVG: {
+        if (st.eKind == kAGG_AVG && llNumero >= 1 && nMoyenneIci < m_tabCompteurs.size()) {
+          auto& tab = m_tabCompteurs[nMoyenneIci];
+          if (static_cast<std::size_t>(llNumero) > tab.size()) tab.resize(static_cast<std::size_t>(llNumero), 0);
+          u32& n = tab[static_cast<std::size_t>(llNumero - 1)];
+          n = bNouveau ? (bValeur ? 1 : 0) : n + (bValeur ? 1 : 0);
+        }
+        if (!bValeur) break;
+        const u16 nType = v.nGetTypeCode();
+        if (nType < kGT_NUMERIQUE_MIN || nType > kGT_NUMERIQUE_MAX) GroupeCalcul(v.__nCastTo(clCourant.nGetTypeCode(), nullptr, 0));
+        clCourant.SetNull(false);
+        CAny clSomme;
+        GroupeCalcul(nAjoute(clCourant, v, &clSomme, 0));
+        __PoseValeur(st.pclVue, pclRecord, &clSomme);
+        break;
+      }
+      case kAGG_MIN:
+      case kAGG_MAX: {
+        if (bNouveau) {
+          __PoseValeur(st.pclVue, pclRecord, &v);
+          break;
+        }
+        if (v.bEstNull() || bRepete) break;
+        if (!bCourantDefini) {
+          __PoseValeur(st.pclVue, pclRecord, &v);
+          break;
+        }
+        int nOrdre = 0;
+        GroupeCalcul(nCompare(v, clCourant, &nOrdre, 0));
+        if ((st.eKind == kAGG_MIN && nOrdre < 0) || (st.eKind == kAGG_MAX && nOrdre > 0))
+          __PoseValeur(st.pclVue, pclRecord, &v);
+        break;
+      }
+      case kAGG_COUNT: {
+        if (!bPresent || bRepete) break;
+        long long n = 0;
+        if (bCourantDefini) (void)clCourant.nGetINT_64(&n);
+        ++n;
+        CAny cl;
+        cl.__SetType(kGT_ENTIER_64);
+        cl.pclGetKind()->SetValue(&n);
+        cl.SetFlags(0);
+        st.pclVue->xSetValue(pclRecord, &cl, 0, 0);
+        break;
+      }
+      case kAGG_STRING_AGG: {
+        if (!bValeur) break;
+        const u16 nType = v.nGetTypeCode();
+        if (nType != 16 && nType != 20 && nType != 81 && nType != 110)
+          GroupeCalcul(v.__nCastTo(clCourant.nGetTypeCode(), nullptr, 0));
+        CAny clResultat;
+        clCourant.SetNull(false);
+        if (!bCourantDefini) {
+          GroupeCalcul(nAjoute(clCourant, v, &clResultat, 0));
+        } else {
+          CAny clSuite;
+          const CAny& clSep = nSeparateurIci < m_tabSeparateurs.size() ? m_tabSeparateurs[nSeparateurIci] : v;
+          GroupeCalcul(nAjoute(clSep, v, &clSuite, 0));
+          GroupeCalcul(nAjoute(clCourant, clSuite, &clResultat, 0));
+        }
+        __PoseValeur(st.pclVue, pclRecord, &clResultat);
+        break;
+      }
+      case kAGG_EVERY: {
+        if (!bPresent) break;
+        if (bCourantDefini) {
+          const u16 nType = clCourant.nGetTypeCode();
+          if (nType != kGT_BOOLEEN && nType != kGT_ENTIER_32) break;
+          int n = 1;
+          if (clCourant.nGetINT(&n) == 0 && n == 0) break;
+        }
+        CAny cl(v);
+        GroupeCalcul(cl.__nCastTo(kGT_BOOLEEN, nullptr, 0));
+        __PoseValeur(st.pclVue, pclRecord, &cl);
+        break;
+      }
+      default: {
+        if (!bVarDev(st.eKind) || !bPresent || nVarDevIci >= m_tabVarDev.size() || llNumero < 1) break;
+        CAny cl(v);
+        if (cl.bEstNull() || cl.__nCastTo(kGT_REEL_8, nullptr, 0) > kGT_CONVERSION_OK) break;
+        double x = 0;
+        if (cl.nGetREAL(&x) != 0) break;
+        auto& tab = m_tabVarDev[nVarDevIci];
+        if (static_cast<std::size_t>(llNumero) > tab.size()) tab.resize(static_cast<std::size_t>(llNumero));
+        CInfoVarDev& stSomme = tab[static_cast<std::size_t>(llNumero - 1)];
+        ++stSomme.nNombre;
+        stSomme.dSomme += x;
+        stSomme.dCarres += x * x;
+        break;
+      }
+    }
+  }
+  __xModifieGroupe();
+}
+
+void CSnapShotQuery::__xModifieGroupe() {
+  CTableAccess::xHModifie(vpclGetCurrentRecord()->vllGetRecnum(), 0);
+}
+
+void CSnapShotQuery::_vxReportCurrentSourceRecordInSnapShot() {
+  if (!m_bAgregat && m_tabGroupes.empty()) {
+    CSnapShot::_vxReportCurrentSourceRecordInSnapShot();
+    return;
+  }
+  bool bNouveau = false;
+  std::vector<CHashTableBounce*>* ptabDistinct = nullptr;
+  __xPositionOnGroupRecord(&bNouveau, &ptabDistinct);
+  __CopyRecordFromTAToSS(bNouveau, ptabDistinct);
+}
+
+// ---- The end of the fill.
+
+i64 CSnapShotQuery::__llNbRecords() {
+  auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable());
+  return pclMemoire != nullptr ? pclMemoire->llGetRecordCount() : 0;
+}
+
+bool CSnapShotQuery::s_bVarDev(u32 eKind, const CInfoVarDev& st, double* pd) {
+  const double n = st.nNombre;
+  if (st.nNombre == 0) return false;
+  const bool bPopulation = eKind == kAGG_STDDEV_POP || eKind == kAGG_VAR_POP;
+  if (st.nNombre == 1 && !bPopulation) return false;
+  double d = (st.dCarres * n - st.dSomme * st.dSomme) / n;
+  d = bPopulation ? d / n : d / (n - 1);
+  // Rounding may leave a tiny negative spread for equal values.
+  if (!(d > 0)) d = 0;
+  const bool bEcart = eKind == kAGG_STDDEV || eKind == kAGG_STDDEV_POP || eKind == kAGG_STDDEV_SAMP;
+  *pd = bEcart ? std::sqrt(d) : d;
+  return true;
+}
+
+void CSnapShotQuery::__xCalculateAverage() {
+  if (m_tabCompteurs.empty()) return;
+  for (i64 n = __llNbRecords(); n >= 1; --n) {
+    CTableAccess::xHLit(n, 0, 0, true);
+    CRecord* pclRecord = vpclGetCurrentRecord();
+    if (pclRecord == nullptr || !pclRecord->bIsActive()) continue;
+    u32 nMoyenne = 0;
+    for (const STItemConnection& st : m_tabConnexions) {
+      if (st.eKind != kAGG_AVG) continue;
+      const auto& tab = m_tabCompteurs[nMoyenne++];
+      if (st.pclVue == nullptr || !pclRecord->vbItemValueDefined(st.pclVue->pclGetItem())) continue;
+      const u64 nCompteur = static_cast<std::size_t>(n) <= tab.size() ? tab[static_cast<std::size_t>(n - 1)] : 0;
+      if (nCompteur == 0) continue;
+      CAny clSomme;
+      st.pclVue->vxGetValue(&clSomme, pclRecord, 0, 0);
+      CAny clCompteur;
+      clCompteur.__SetType(kGT_NATUREL_64);
+      clCompteur.pclGetKind()->SetValue(&nCompteur);
+      clCompteur.SetFlags(0);
+      CAny clMoyenne;
+      GroupeCalcul(nDivise(clSomme, clCompteur, &clMoyenne, 0));
+      __PoseValeur(st.pclVue, pclRecord, &clMoyenne);
+    }
+    CTableAccess::xHModifie(n, 0);
+  }
+}
+
+void CSnapShotQuery::__xCalculateVarDev() {
+  if (m_tabVarDev.empty()) return;
+  for (i64 n = __llNbRecords(); n >= 1; --n) {
+    CTableAccess::xHLit(n, 0, 0, true);
+    CRecord* pclRecord = vpclGetCurrentRecord();
+    if (pclRecord == nullptr || !pclRecord->bIsActive()) continue;
+    u32 nVarDev = 0;
+    for (const STItemConnection& st : m_tabConnexions) {
+      if (!bVarDev(st.eKind)) continue;
+      const auto& tab = m_tabVarDev[nVarDev++];
+      const CInfoVarDev stSommes =
+          static_cast<std::size_t>(n) <= tab.size() ? tab[static_cast<std::size_t>(n - 1)] : CInfoVarDev();
+      double d = 0;
+      if (!s_bVarDev(st.eKind, stSommes, &d)) {
+        __SansValeur(st.pclVue, pclRecord);
+        continue;
+      }
+      CAny cl;
+      cl.__SetType(kGT_REEL_8);
+      cl.pclGetKind()->SetValue(&d);
+      cl.SetFlags(0);
+      st.pclVue->xSetValue(pclRecord, &cl, 0, 0);
+    }
+    CTableAccess::xHModifie(n, 0);
+  }
+}
+
+void CSnapShotQuery::__xHavingEvaluation() {
+  if (m_piHaving == nullptr) return;
+  bool bSupprime = false;
+  bool bArret = false;
+  for (i64 n = __llNbRecords(); n >= 1; --n) {
+    if (m_pclThread != nullptr && m_pclThread->m_eEtat.load() == CSnapshotThread::kETAT_ARRET) {
+      bArret = true;
+      break;
+    }
+    CTableAccess::xHLit(n, 0, 0, true);
+    const CRecord* pclRecord = vpclGetCurrentRecord();
+    if (pclRecord == nullptr || !pclRecord->bIsActive()) continue;
+    CAny cl;
+    if (!m_piHaving->bEvalue(&cl)) {
+      const CXError* pclErreur = m_piHaving->vpclGetEvaluationError();
+      if (pclErreur != nullptr) throw CXError(*pclErreur);
+      xThrowError(kSOURCE, kGR_CALCUL + 1, kQB_ERREUR_GPF);
+    }
+    int nVrai = 1;
+    if (!cl.bEstNull() && cl.nGetINT(&nVrai) == 0 && nVrai == 0) {
+      CTableAccess::xHSupprime(n, 0);
+      bSupprime = true;
+    }
+  }
+  if (bArret || !bSupprime) return;
+  if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable())) {
+    pclMemoire->xDeleteInactiveRecords(this);
+    if (m_pclTri != nullptr) pclMemoire->xHTrieVue(this, m_pclTri, m_eOrdreTri);
+  }
+}
+
+void CSnapShotQuery::_vxTermFill(const std::wstring& sCondition, const wchar_t* pszItem, CSnapshotThread* pclThread) {
+  CSnapShot::_vxTermFill(sCondition, pszItem, pclThread);
+  __FreeHashQueryGroupBy();
+  if (m_bAgregat || !m_tabGroupes.empty()) {
+    __xCalculateAverage();
+    __xCalculateVarDev();
+  }
+  __xHavingEvaluation();
+  for (auto& tab : m_tabCompteurs) tab.clear();
+  for (auto& tab : m_tabVarDev) tab.clear();
+}
+
+// ---- The end.
+
+void CSnapShotQuery::__ReleaseConnections() {
+  for (STItemConnection& st : m_tabConnexions) {
+    if (st.pclVue != nullptr) st.pclVue->dwRelease();
+    if (st.pclSource != nullptr) st.pclSource->dwRelease();
+  }
+  m_tabConnexions.clear();
+  for (STGroupItem& st : m_tabGroupes) {
+    if (st.pclVue != nullptr) st.pclVue->dwRelease();
+    if (st.pclSource != nullptr) st.pclSource->dwRelease();
+  }
+  m_tabGroupes.clear();
+}
+
+void CSnapShotQuery::_vTerminate() {
+  if (bTerminated()) return;
+  __ReleaseConnections();
+  CSnapShot::_vTerminate();
+  m_tabCompteurs.clear();
+  m_tabVarDev.clear();
+  m_tabSeparateurs.clear();
+  SetHaving(nullptr);
+  __FreeHashQueryGroupBy();
+}
+
+}  // namespace vj

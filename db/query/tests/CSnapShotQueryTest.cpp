@@ -1,0 +1,533 @@
+// The grouping view: groups found by their GROUP BY values, every
+// aggregate folded as the SQL library names it, nulls skipped, DISTINCT
+// aggregates, the single group of an aggregate query without GROUP BY
+// (none for a union's member), the averages and spreads at the end of the
+// fill, and HAVING.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/items/CRecordGeneric.h"
+#include "db/manager/CQBManager.h"
+#include "db/query/CSnapShotQuery.h"
+#include "db/table/tests/TableMemoireTest.h"
+#include "db/module/ErreursQB.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/FakeEnumInfoRubrique.h"
+#include "tests/support/MachineCalculTest.h"
+#include "include/IGestionnaireXML.h"
+#include "include/INoeudXML.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ShopComposanteXML.h"
+#include "util/errors/ModuleInfo.h"
+#include "util/containers/CHashTableBounce.h"
+
+namespace vj::test {
+
+namespace {
+
+constexpr u16 kG_ENTIER_8 = 5;
+constexpr u16 kG_REEL_8 = 7;
+constexpr u16 kG_BOOLEEN = 19;
+
+// A column of the view: its name, storage type and size.
+struct STColonneVue {
+  const wchar_t* pszNom;
+  u16 nType;
+  u16 nTaille;
+};
+
+class Groupes : public TableMemoire {
+ protected:
+  void SetUp() override {
+    TableMemoire::SetUp();
+    gpclQBManager = &m_clManager;
+  }
+  void TearDown() override {
+    m_pclVue.reset();
+    if (m_pclTableVue != nullptr) m_pclTableVue->dwReleaseQBManager(0);
+    if (m_pclSource != nullptr) m_pclSource->dwTMRelease();
+    gpclQBManager = nullptr;
+    TableMemoire::TearDown();
+  }
+  // A record of the source; a null name or number leaves that item
+  // without value.
+  void Ligne(const char* pszNom, const int* pn, double r = 0) {
+    CTableAccess* pcl = m_pclAcces;
+    Remplit(pcl, pszNom != nullptr ? pszNom : "", pn != nullptr ? *pn : 0, r);
+    CRecord* pclRecord = pcl->vpclGetCurrentRecord();
+    for (const CItem* pclItem : m_pclTable->pclGetTableDesc()->tabGetItems())
+      pclRecord->vItemValueDefined(pclItem, true, static_cast<u32>(-1));
+    if (pszNom == nullptr) pclRecord->vItemValueDefined(pclItem(L"NOM"), false, static_cast<u32>(-1));
+    if (pn == nullptr) pclRecord->vItemValueDefined(pclItem(L"N"), false, static_cast<u32>(-1));
+    m_pclTable->xHAjoute(pcl, 0);
+  }
+  void Ligne(const char* pszNom, int n, double r = 0) { Ligne(pszNom, &n, r); }
+  // An aggregate column of the view (kind 2) over the source item (null:
+  // every record).
+  void Agregat(const wchar_t* pszColonne, int eOperateur, const wchar_t* pszSource, bool bDistinct = false,
+               const CAny* pclSeparateur = nullptr) {
+    m_tabAgregats.emplace_back(L"MEM", pszColonne, nullptr, 0);
+    CFakeInfoRubrique& clAgregat = m_tabAgregats.back();
+    clAgregat.m_eOperateur = eOperateur;
+    clAgregat.m_bAliasInterne = pszSource != nullptr;
+    clAgregat.m_sAliasInterne = pszSource != nullptr ? pszSource : L"";
+    clAgregat.m_pclSeparateur = pclSeparateur;
+    m_clEnum.m_tabOUT.emplace_back(L"MEM", pszColonne, nullptr, IInfoRubrique::kRUBRIQUE_AGREGAT);
+    m_clEnum.m_tabOUT.back().m_pclAgregat = &clAgregat;
+    m_clEnum.m_tabOUT.back().m_eOption = bDistinct ? 0 : 1;
+  }
+  void Colonne(const wchar_t* psz) { m_clEnum.m_tabOUT.emplace_back(L"MEM", psz, nullptr, 0); }
+  void GroupePar(const wchar_t* psz) { m_clEnum.m_tabGroupe.emplace_back(L"MEM", psz, nullptr, 0); }
+  // The view over the columns given, named as asked, filled on the
+  // calling thread.
+  CSnapShotQuery* pclVue(const std::vector<STColonneVue>& tabColonnes, const wchar_t* pszNom = L"VUE",
+                         IExpEvaluable* piHaving = nullptr, bool bThread = false, u32 nPlaceHaving = 0) {
+    auto* pclDesc = new CTableDesc();
+    pclDesc->m_sNomLogique = pszNom;
+    pclDesc->m_eTypeDonnees = CTableMemory::kDATATYPE;
+    for (const STColonneVue& st : tabColonnes) pclDesc->pclAddItem(new CItem(st.pszNom, st.nType, st.nTaille));
+    pclDesc->ReComputeRecordSize();
+    pclDesc->SetDiskRecordSize(pclDesc->nGetDiskRecordSize() + nPlaceHaving);
+    pclDesc->__UpdateTabKey();
+    pclDesc->__UpdateTabMemo();
+    m_pclTableVue = new CTableMemory(pszNom, 3);
+    m_pclTableVue->_AddRefQBManager(0);
+    m_pclTableVue->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    auto* pcl = CSnapShotQuery::pclCreateSnapShotQuery(pszNom, m_pclTableVue, nullptr, nullptr, 1, 0);
+    m_pclVue.reset(pcl);
+    pcl->SetFlag(CSnapShot::kF_REMPLIR_THREAD, bThread);
+    m_pclSource = pclAcces();
+    pcl->vSetSourceDataAccess(m_pclSource);
+    m_pclSource->AddTMRef();  // the test's own
+    pcl->xInit(&m_clEnum);
+    pcl->SetHaving(piHaving);
+    pcl->__xFill(L"", 0);
+    if (bThread) pcl->vxWaitUntilFillTerminated();
+    return pcl;
+  }
+  i64 nGroupes() const { return m_pclTableVue->llGetRecordCount(); }
+  const CItem* pclItemVue(const wchar_t* psz) const { return m_pclTableVue->pclGetTableDesc()->pclGetItem(psz); }
+  bool bDefini(i64 n, const wchar_t* psz) const { return m_pclTableVue->pclGetRecord(n)->vbItemValueDefined(pclItemVue(psz)); }
+  i64 Entier(i64 n, const wchar_t* psz) const {
+    i64 v = 0;
+    std::memcpy(&v, (*m_pclTableVue->pclGetRecord(n))[pclItemVue(psz)->m_nOffset], 8);
+    return v;
+  }
+  double Reel(i64 n, const wchar_t* psz) const {
+    double v = 0;
+    std::memcpy(&v, (*m_pclTableVue->pclGetRecord(n))[pclItemVue(psz)->m_nOffset], 8);
+    return v;
+  }
+  std::string Texte(i64 n, const wchar_t* psz) const {
+    const CItem* pcl = pclItemVue(psz);
+    const char* p = reinterpret_cast<const char*>((*m_pclTableVue->pclGetRecord(n))[pcl->m_nOffset]);
+    return std::string(p, strnlen(p, pcl->m_nTaille));
+  }
+
+  CMachineCalculTest m_clMachine;
+  CQBManager m_clManager;  // the pool of the fills on a worker
+  CFakeEnumInfoRubrique m_clEnum;
+  std::deque<CFakeInfoRubrique> m_tabAgregats;
+  CTableMemory* m_pclTableVue = nullptr;
+  std::unique_ptr<CSnapShotQuery> m_pclVue;
+  CTableAccess* m_pclSource = nullptr;
+};
+
+const std::vector<STColonneVue> kCOMPTE_SOMME = {{L"CNT", kG_ENTIER_8, 8}, {L"SUMN", kG_REEL_8, 8}};
+
+}  // namespace
+
+TEST_F(Groupes, CountAndSumOfAnEmptyTableGiveOneRecordOfZeroAndNoValue) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  Agregat(L"SUMN", CSnapShotQuery::kAGG_SUM, L"N");
+  CSnapShotQuery* pcl = pclVue(kCOMPTE_SOMME);
+  EXPECT_EQ(pcl->eGetAccessType(), 6);
+  ASSERT_EQ(nGroupes(), 1);
+  EXPECT_TRUE(bDefini(1, L"CNT"));
+  EXPECT_EQ(Entier(1, L"CNT"), 0);
+  EXPECT_FALSE(bDefini(1, L"SUMN"));
+}
+
+TEST_F(Groupes, AMemberOfAUnionMakesNoRecordOfAnEmptyTable) {
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  Agregat(L"SUMN", CSnapShotQuery::kAGG_SUM, L"N");
+  pclVue(kCOMPTE_SOMME, L"UNION_SRC_1");
+  EXPECT_EQ(nGroupes(), 0);
+}
+
+TEST_F(Groupes, NullsAreSkippedByCountSumAndAverage) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  Ligne("A", 1);
+  Ligne("B", nullptr);
+  Ligne("C", 3);
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  Agregat(L"CNTN", CSnapShotQuery::kAGG_COUNT, L"N");
+  Agregat(L"SUMN", CSnapShotQuery::kAGG_SUM, L"N");
+  Agregat(L"AVGN", CSnapShotQuery::kAGG_AVG, L"N");
+  pclVue({{L"CNT", kG_ENTIER_8, 8}, {L"CNTN", kG_ENTIER_8, 8}, {L"SUMN", kG_REEL_8, 8}, {L"AVGN", kG_REEL_8, 8}});
+  ASSERT_EQ(nGroupes(), 1);
+  EXPECT_EQ(Entier(1, L"CNT"), 3);
+  EXPECT_EQ(Entier(1, L"CNTN"), 2);
+  EXPECT_EQ(Reel(1, L"SUMN"), 4);
+  EXPECT_EQ(Reel(1, L"AVGN"), 2);
+}
+
+TEST_F(Groupes, EachGroupFoldsItsOwnRecordsAndMinAndMaxCompareAsTheLanguage) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  Ligne("B", 5);
+  Ligne("A", 2);
+  Ligne("B", 7);
+  Ligne("A", -4);
+  Ligne("B", 6);
+  Colonne(L"NOM");
+  GroupePar(L"NOM");
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  Agregat(L"MINN", CSnapShotQuery::kAGG_MIN, L"N");
+  Agregat(L"MAXN", CSnapShotQuery::kAGG_MAX, L"N");
+  pclVue({{L"NOM", CItem::TYPE_TEXTE, 10}, {L"CNT", kG_ENTIER_8, 8}, {L"MINN", kG_REEL_8, 8}, {L"MAXN", kG_REEL_8, 8}});
+  ASSERT_EQ(nGroupes(), 2);
+  // Read in the order of the source's key.
+  EXPECT_EQ(Texte(1, L"NOM"), "A");
+  EXPECT_EQ(Entier(1, L"CNT"), 2);
+  EXPECT_EQ(Reel(1, L"MINN"), -4);
+  EXPECT_EQ(Reel(1, L"MAXN"), 2);
+  EXPECT_EQ(Texte(2, L"NOM"), "B");
+  EXPECT_EQ(Entier(2, L"CNT"), 3);
+  EXPECT_EQ(Reel(2, L"MINN"), 5);
+  EXPECT_EQ(Reel(2, L"MAXN"), 7);
+}
+
+TEST_F(Groupes, AFillOnAWorkerGivesTheSameGroupsOnceItEnds) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  for (int i = 0; i < 40; ++i) Ligne(i % 2 == 0 ? "A" : "B", i);
+  Colonne(L"NOM");
+  GroupePar(L"NOM");
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  Agregat(L"SUMN", CSnapShotQuery::kAGG_SUM, L"N");
+  Agregat(L"AVGN", CSnapShotQuery::kAGG_AVG, L"N");
+  CSnapShotQuery* pcl = pclVue(
+      {{L"NOM", CItem::TYPE_TEXTE, 10}, {L"CNT", kG_ENTIER_8, 8}, {L"SUMN", kG_REEL_8, 8}, {L"AVGN", kG_REEL_8, 8}},
+      L"VUE", nullptr, true);
+  EXPECT_EQ(pcl->xllHNbEnr(0, 1), 2);
+  ASSERT_EQ(nGroupes(), 2);
+  EXPECT_EQ(Entier(1, L"CNT"), 20);
+  EXPECT_EQ(Reel(1, L"SUMN"), 380);  // 0 + 2 + ... + 38
+  EXPECT_EQ(Reel(1, L"AVGN"), 19);
+  EXPECT_EQ(Reel(2, L"SUMN"), 400);
+  EXPECT_EQ(Reel(2, L"AVGN"), 20);
+}
+
+// A string key groups by its sortable key value: ignoring case, "abc" and
+// "ABC" are one group; compared as bytes, two.
+TEST_F(Groupes, AStringKeyGroupsByItsSortableKeyValue) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  for (const bool bSansCasse : {true, false}) {
+    TearDown();
+    m_pclVue.reset();
+    m_pclTableVue = nullptr;
+    m_pclSource = nullptr;
+    m_clEnum = CFakeEnumInfoRubrique();
+    m_tabAgregats.clear();
+    SetUp();
+    if (bSansCasse) pclItem(L"NOM")->m_wCle = static_cast<u16>(pclItem(L"NOM")->m_wCle | CItem::kCLE_IGNORE_CASSE);
+    Ligne("abc", 1);
+    Ligne("ABC", 2);
+    Ligne("abd", 4);
+    GroupePar(L"NOM");
+    Agregat(L"SUMN", CSnapShotQuery::kAGG_SUM, L"N");
+    pclVue({{L"SUMN", kG_REEL_8, 8}});
+    std::vector<double> tab;
+    for (i64 n = 1; n <= nGroupes(); ++n) tab.push_back(Reel(n, L"SUMN"));
+    std::sort(tab.begin(), tab.end());
+    EXPECT_EQ(tab, bSansCasse ? (std::vector<double>{3, 4}) : (std::vector<double>{1, 2, 4})) << bSansCasse;
+  }
+}
+
+TEST_F(Groupes, ADistinctAggregateFoldsEachValueOncePerGroup) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  for (const int n : {1, 1, 2, 2, 2, 5}) Ligne("A", n);
+  Ligne("B", 1);
+  GroupePar(L"NOM");
+  Agregat(L"CNTD", CSnapShotQuery::kAGG_COUNT, L"N", true);
+  Agregat(L"SUMD", CSnapShotQuery::kAGG_SUM, L"N", true);
+  Agregat(L"MIND", CSnapShotQuery::kAGG_MIN, L"N", true);
+  pclVue({{L"CNTD", kG_ENTIER_8, 8}, {L"SUMD", kG_REEL_8, 8}, {L"MIND", kG_REEL_8, 8}});
+  ASSERT_EQ(nGroupes(), 2);
+  EXPECT_EQ(Entier(1, L"CNTD"), 3);
+  EXPECT_EQ(Reel(1, L"SUMD"), 8);
+  EXPECT_EQ(Reel(1, L"MIND"), 1);  // MIN(DISTINCT) is MIN
+  EXPECT_EQ(Entier(2, L"CNTD"), 1);
+  EXPECT_EQ(Reel(2, L"SUMD"), 1);
+}
+
+TEST_F(Groupes, StringAggJoinsWithItsSeparatorAndANullAddsNone) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  Ligne("a", 1);
+  Ligne(nullptr, 1);
+  Ligne("b", 1);
+  Ligne("c", 1);
+  CAny clVirgule;
+  clVirgule.__nSetString(L",", 1, nullptr);
+  Agregat(L"SAGG", CSnapShotQuery::kAGG_STRING_AGG, L"NOM", false, &clVirgule);
+  pclVue({{L"SAGG", CItem::TYPE_TEXTE, 30}});
+  ASSERT_EQ(nGroupes(), 1);
+  EXPECT_EQ(Texte(1, L"SAGG"), "a,b,c");
+}
+
+TEST_F(Groupes, TwoStringAggColumnsEachKeepTheirOwnSeparatorWhenTheFirstMeetsANull) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  Ligne("a", 1);
+  Ligne(nullptr, 2);
+  Ligne("c", 3);
+  CAny clVirgule;
+  clVirgule.__nSetString(L",", 1, nullptr);
+  CAny clPointVirgule;
+  clPointVirgule.__nSetString(L";", 1, nullptr);
+  Agregat(L"S1", CSnapShotQuery::kAGG_STRING_AGG, L"NOM", false, &clVirgule);
+  Agregat(L"S2", CSnapShotQuery::kAGG_STRING_AGG, L"N", false, &clPointVirgule);
+  pclVue({{L"S1", CItem::TYPE_TEXTE, 30}, {L"S2", CItem::TYPE_TEXTE, 30}});
+  EXPECT_EQ(Texte(1, L"S1"), "a,c");
+  // Read in NOM's order: the record without NOM first.
+  EXPECT_EQ(Texte(1, L"S2"), "2;1;3");
+}
+
+TEST_F(Groupes, EveryIsFalseOnceOneValueIsFalse) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  for (const int n : {1, 0, 1}) Ligne("A", n);
+  Agregat(L"TOUS", CSnapShotQuery::kAGG_EVERY, L"N");
+  pclVue({{L"TOUS", kG_BOOLEEN, 1}});
+  ASSERT_EQ(nGroupes(), 1);
+  ASSERT_TRUE(bDefini(1, L"TOUS"));
+  EXPECT_EQ((*m_pclTableVue->pclGetRecord(1))[pclItemVue(L"TOUS")->m_nOffset][0], 0);
+}
+
+TEST_F(Groupes, TheSpreadsOfOneValueAndOfKnownData) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  // One value in group A; 2, 4, 4, 4, 5, 5, 7, 9 in group B.
+  Ligne("A", 0, 3.5);
+  for (const double r : {2.0, 4.0, 4.0, 4.0, 5.0, 5.0, 7.0, 9.0}) Ligne("B", 0, r);
+  GroupePar(L"NOM");
+  Agregat(L"V", CSnapShotQuery::kAGG_VARIANCE, L"R");
+  Agregat(L"VP", CSnapShotQuery::kAGG_VAR_POP, L"R");
+  Agregat(L"VS", CSnapShotQuery::kAGG_VAR_SAMP, L"R");
+  Agregat(L"E", CSnapShotQuery::kAGG_STDDEV, L"R");
+  Agregat(L"EP", CSnapShotQuery::kAGG_STDDEV_POP, L"R");
+  Agregat(L"ES", CSnapShotQuery::kAGG_STDDEV_SAMP, L"R");
+  std::vector<STColonneVue> tab;
+  for (const wchar_t* psz : {L"V", L"VP", L"VS", L"E", L"EP", L"ES"}) tab.push_back({psz, kG_REEL_8, 8});
+  pclVue(tab);
+  ASSERT_EQ(nGroupes(), 2);
+  for (const wchar_t* psz : {L"V", L"VS", L"E", L"ES"}) EXPECT_FALSE(bDefini(1, psz)) << psz;
+  EXPECT_TRUE(bDefini(1, L"VP"));
+  EXPECT_EQ(Reel(1, L"VP"), 0);
+  EXPECT_EQ(Reel(1, L"EP"), 0);
+  EXPECT_EQ(Reel(2, L"VP"), 4);
+  EXPECT_EQ(Reel(2, L"EP"), 2);
+  EXPECT_DOUBLE_EQ(Reel(2, L"V"), 32.0 / 7);
+  EXPECT_DOUBLE_EQ(Reel(2, L"VS"), 32.0 / 7);
+  EXPECT_DOUBLE_EQ(Reel(2, L"E"), std::sqrt(32.0 / 7));
+}
+
+// Five times 0.7: Q·n − S² rounds to a negative number.
+TEST_F(Groupes, TheSpreadOfNearlyEqualValuesIsZeroNeverNaN) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  CSnapShotQuery::CInfoVarDev st;
+  for (int i = 0; i < 5; ++i) {
+    st.dSomme += 0.7;
+    st.dCarres += 0.7 * 0.7;
+    ++st.nNombre;
+  }
+  ASSERT_LT(((st.dCarres * 5 - st.dSomme * st.dSomme) / 5) / 4, 0.0);
+  for (int i = 0; i < 5; ++i) Ligne("A", 0, 0.7);
+  Agregat(L"V", CSnapShotQuery::kAGG_VARIANCE, L"R");
+  Agregat(L"E", CSnapShotQuery::kAGG_STDDEV, L"R");
+  Agregat(L"EP", CSnapShotQuery::kAGG_STDDEV_POP, L"R");
+  pclVue({{L"V", kG_REEL_8, 8}, {L"E", kG_REEL_8, 8}, {L"EP", kG_REEL_8, 8}});
+  for (const wchar_t* psz : {L"V", L"E", L"EP"}) {
+    ASSERT_TRUE(bDefini(1, psz)) << psz;
+    EXPECT_EQ(Reel(1, psz), 0.0) << psz;
+  }
+}
+
+TEST_F(Groupes, HavingThatRefusesEveryGroupLeavesTheViewEmpty) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  Ligne("A", 1);
+  Ligne("B", 2);
+  GroupePar(L"NOM");
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  int nVivantes = 0;
+  // The scripted condition evaluates to 0: false for every group.
+  auto* piHaving = new CFakeExpEvaluable(STExpressionScriptee(), &nVivantes);
+  pclVue({{L"CNT", kG_ENTIER_8, 8}}, L"VUE", piHaving);
+  EXPECT_EQ(nGroupes(), 0);
+  m_pclVue.reset();
+  EXPECT_EQ(nVivantes, 0);  // the view gave the condition back
+}
+
+// HAVING SUM(N) > ... reads an aggregate the view does not show: it is
+// kept in a hidden item, in the room the description left after its items.
+TEST_F(Groupes, AnAggregateOnlyHavingReadsIsFoldedIntoAHiddenItem) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  Ligne("A", 1);
+  Ligne("A", 2);
+  Ligne("B", 5);
+  GroupePar(L"NOM");
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  m_tabAgregats.emplace_back(L"MEM", L"SUMH", nullptr, 0);
+  m_tabAgregats.back().m_eOperateur = CSnapShotQuery::kAGG_SUM;
+  m_tabAgregats.back().m_bAliasInterne = true;
+  m_tabAgregats.back().m_sAliasInterne = L"N";
+  m_clEnum.m_tabHaving.emplace_back(L"MEM", L"SUMH", nullptr, IInfoRubrique::kRUBRIQUE_AGREGAT);
+  CFakeInfoRubrique& clHaving = m_clEnum.m_tabHaving.back();
+  clHaving.m_pclAgregat = &m_tabAgregats.back();
+  clHaving.m_eTypeQB = 7;  // an 8-byte real
+  clHaving.m_nTaille = 8;
+  CSnapShotQuery* pcl = nullptr;
+  const STErreurDe stE = stErreurDe([&] { pcl = pclVue({{L"CNT", kG_ENTIER_8, 8}}, L"VUE", nullptr, false, 8); });
+  ASSERT_FALSE(stE.bLevee) << stE.nCode << " " << std::string(stE.sMessage.begin(), stE.sMessage.end());
+  ASSERT_EQ(pcl->tabGetConnections().size(), 2u);
+  const CItem* pclCache = pclItemVue(L"SUMH");
+  ASSERT_NE(pclCache, nullptr);
+  EXPECT_EQ(pclCache->m_nOffset, pclItemVue(L"CNT")->m_nOffset + 8);
+  ASSERT_EQ(nGroupes(), 2);
+  EXPECT_EQ(Reel(1, L"SUMH"), 3);
+  EXPECT_EQ(Reel(2, L"SUMH"), 5);
+}
+
+TEST_F(Groupes, AHavingValueWithoutRoomInTheRecordsIsRefused) {
+  GroupePar(L"NOM");
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  m_clEnum.m_tabHaving.emplace_back(L"MEM", L"SUMH", nullptr, IInfoRubrique::kRUBRIQUE_AGREGAT);
+  m_clEnum.m_tabHaving.back().m_eTypeQB = 7;
+  m_clEnum.m_tabHaving.back().m_nTaille = 8;
+  EXPECT_EQ(nErreurDe([&] { pclVue({{L"CNT", kG_ENTIER_8, 8}}); }), kQB_ERREUR_GPF);
+}
+
+TEST_F(Groupes, AFailedHavingStopsTheFillWithItsError) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  Ligne("A", 1);
+  GroupePar(L"NOM");
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  STExpressionScriptee st;
+  st.bEvalue = false;
+  int nVivantes = 0;
+  EXPECT_ANY_THROW(pclVue({{L"CNT", kG_ENTIER_8, 8}}, L"VUE", new CFakeExpEvaluable(st, &nVivantes)));
+}
+
+TEST_F(Groupes, ACopyForAnotherContextGroupsAgainWithItsOwnItems) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  Ligne("A", 1);
+  Ligne("B", 2);
+  GroupePar(L"NOM");
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  Agregat(L"SUMN", CSnapShotQuery::kAGG_SUM, L"N");
+  CSnapShotQuery* pcl = pclVue(kCOMPTE_SOMME);
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  std::unique_ptr<CTableAccess> pclCopie(pcl->vxpclCopyContext(nullptr, &clCopies, nullptr, 0));
+  auto* pclGroupes = dynamic_cast<CSnapShotQuery*>(pclCopie.get());
+  ASSERT_NE(pclGroupes, nullptr);
+  EXPECT_EQ(pclGroupes->eGetAccessType(), 6);
+  EXPECT_TRUE(pclGroupes->bAggregate());
+  ASSERT_EQ(pclGroupes->tabGetConnections().size(), 2u);
+  ASSERT_EQ(pclGroupes->tabGetGroupItems().size(), 1u);
+  for (const CSnapShotQuery::STItemConnection& st : pclGroupes->tabGetConnections())
+    EXPECT_EQ(st.pclVue->pclGetDataAccess(), pclGroupes);
+  EXPECT_EQ(pclGroupes->tabGetConnections()[1].eKind, CSnapShotQuery::kAGG_SUM);
+  ASSERT_NE(pclGroupes->tabGetConnections()[1].pclSource, nullptr);
+  EXPECT_EQ(pclGroupes->tabGetConnections()[1].pclSource->pclGetDataAccess(), pclGroupes->vpclGetSourceDataAccess());
+  EXPECT_EQ(pclGroupes->xllHNbEnr(0, 1), 2);
+}
+
+TEST_F(Groupes, TheExplanationShowsHavingAsAFilterAndTheAggregates) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  CShopComposanteXML clShop;
+  CXError clErreur(&gstMyModuleInfo7);
+  auto* piGestionnaire = static_cast<IGestionnaireXML*>(
+      clShop.pGetInterface1(IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, IGestionnaireXML::kNOM, &clErreur));
+  ASSERT_NE(piGestionnaire, nullptr);
+  const char szDocument[] = "<explain/>";
+  INoeudXML* piDocument = piGestionnaire->vpiChargeDocument(szDocument, sizeof szDocument - 1, 0, &clErreur);
+  ASSERT_NE(piDocument, nullptr);
+  INoeudXML* piRacine = piDocument->vpiGetRacine(0);
+  piDocument->vRelease();
+  GroupePar(L"NOM");
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  STExpressionScriptee st;
+  st.sSQL = L"COUNT(*) > 1";
+  int nVivantes = 0;
+  CSnapShotQuery* pcl = pclVue({{L"CNT", kG_ENTIER_8, 8}}, L"VUE", new CFakeExpEvaluable(st, &nVivantes));
+  INoeudXML* piFiltre = pcl->_vExplainHaving(piRacine);
+  ASSERT_NE(piFiltre, piRacine);
+  EXPECT_STREQ(piFiltre->vpszGetAttribut("type"), "filter");
+  EXPECT_STREQ(piFiltre->vpszGetAttribut("filter"), "COUNT(*) > 1");
+  INoeudXML* piAgregat = pcl->__vExplainAgg(piFiltre);
+  ASSERT_NE(piAgregat, piFiltre);
+  EXPECT_STREQ(piAgregat->vpszGetNom(), "plan");
+  EXPECT_STREQ(piAgregat->vpszGetAttribut("type"), "aggregate");
+  piAgregat->vRelease();
+  piFiltre->vRelease();
+  // Without HAVING nothing is added: the node comes back.
+  pcl->SetHaving(nullptr);
+  INoeudXML* pi = pcl->_vExplainHaving(piRacine);
+  EXPECT_EQ(pi, piRacine);
+  pi->vRelease();
+  piRacine->vRelease();
+}
+
+TEST(GroupesCles, TheGroupHashXorsEachValuesDjbHash) {
+  u8 a[] = {'a'};
+  u8 bc[] = {'b', 'c'};
+  u8* tabValeurs[3] = {a, nullptr, bc};
+  u32 tabLongueurs[3] = {1, 0, 2};
+  CSnapShotQuery::__CQueryGroupBy st;
+  st.ppValeurs = tabValeurs;
+  st.pnLongueurs = tabLongueurs;
+  st.nNombre = 1;
+  EXPECT_EQ(CSnapShotQuery::dwGroupByHashVal(&st), 5381u * 33 + 'a');
+  st.nNombre = 3;
+  const u32 hBC = (5381u * 33 + 'b') * 33 + 'c';
+  EXPECT_EQ(CSnapShotQuery::dwGroupByHashVal(&st), (5381u * 33 + 'a') ^ hBC);
+  st.nNombre = 0;
+  EXPECT_EQ(CSnapShotQuery::dwGroupByHashVal(&st), 0u);
+  // An empty value with an address counts 5381; a null one nothing, and
+  // the two differ.
+  u8* tabVide[1] = {a};
+  u32 tabZero[1] = {0};
+  CSnapShotQuery::__CQueryGroupBy stVide;
+  stVide.ppValeurs = tabVide;
+  stVide.pnLongueurs = tabZero;
+  stVide.nNombre = 1;
+  EXPECT_EQ(CSnapShotQuery::dwGroupByHashVal(&stVide), 5381u);
+  u8* tabNull[1] = {nullptr};
+  CSnapShotQuery::__CQueryGroupBy stNull;
+  stNull.ppValeurs = tabNull;
+  stNull.pnLongueurs = tabZero;
+  stNull.nNombre = 1;
+  EXPECT_EQ(CSnapShotQuery::dwGroupByHashVal(&stNull), 0u);
+  EXPECT_NE(CSnapShotQuery::nGroupByCompare(&stVide, &stNull), 0);
+  EXPECT_EQ(CSnapShotQuery::nGroupByCompare(&stVide, &stVide), 0);
+}
+
+TEST(GroupesCles, TheSignatureOfAValueSumsItsWordsThenItsBytes) {
+  const u8 tab[] = {1, 0, 0, 0, 2, 0, 0, 0, 5, 6};
+  EXPECT_EQ(CSnapShotQuery::s_dwSignature(tab, sizeof(tab), nullptr), 1u + 2 + 5 + 6);
+  // A memo over 200 bytes: the words at 0, s, 2s... (s = 8 for 400 bytes).
+  std::vector<u8> tabMemo(400, 0);
+  for (u32 o = 0; o < 400; o += 4) tabMemo[o] = 1;
+  CItem clMemo(L"M", CItem::TYPE_MEMO_BINAIRE, 8);
+  EXPECT_EQ(CSnapShotQuery::s_dwSignature(tabMemo.data(), 400, &clMemo), 50u);
+}
+
+}  // namespace vj::test
