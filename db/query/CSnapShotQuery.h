@@ -149,8 +149,8 @@ class CSnapShotQuery : public CSnapShot {
   // "plan" of type "filter" whose "filter" attribute is HAVING's SQL text,
   // a "plan" of type "aggregate". Each returns the node added (one
   // reference), or the node given with a new reference when it adds none.
-  INoeudXML* _vExplainHaving(INoeudXML* piNoeud);
-  INoeudXML* __vExplainAgg(INoeudXML* piNoeud);
+  INoeudXML* _vExplainHaving(INoeudXML* piNoeud) override;
+  INoeudXML* __vExplainAgg(INoeudXML* piNoeud) override;
 
   const std::vector<STItemConnection>& tabGetConnections() const { return m_tabConnexions; }
   const std::vector<STGroupItem>& tabGetGroupItems() const { return m_tabGroupes; }
