@@ -26,7 +26,10 @@
 #include "include/IElementJSON.h"
 #include "include/IGenerateurJSON.h"
 #include "include/IObjetJSON.h"
+#include "tests/support/CVMSansEffet.h"
 #include "tests/support/MachineCalculTest.h"
+#include "include/CCtxInfo.h"
+#include "include/IListeAttribut.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -471,6 +474,76 @@ TEST_F(KLRecord, AMemoExtractedUnderItsOwnNameNeverFollowsALink) {
   EXPECT_TRUE(bPlain) << nErreur();
   EXPECT_EQ(sKLRecFichier(sDossier + "/photo.bin"), "photo");
   EXPECT_NE(pclPhoto->xcsGetInfoMemo().find(L"info"), std::wstring::npos);
+}
+
+namespace {
+
+// A machine whose engine context is the test's.
+class CVMContexteKLRec final : public CVMSansEffet {
+ public:
+  explicit CVMContexteKLRec(CContext* pcl) : m_pcl(pcl) {}
+  IQBContextExtended* piGetContexteQB(CXError*) override { return m_pcl; }
+
+ private:
+  CContext* m_pcl;
+};
+
+// A declaration whose entry 2 names a description.
+class CAttributKLRec final : public IAttributExtension {
+ public:
+  explicit CAttributKLRec(const wchar_t* psz) : m_psz(psz) {}
+  int vnGetVersionIAttributExtension() const override { return 1; }
+  ETypeAttribut veGetTypeAttribut() const override { return static_cast<ETypeAttribut>(2); }
+  ETypeValeur veGetTypeValeur() const override { return TYPE_VALEUR_CHAINE; }
+  int vnGetValeur() const override { return 0; }
+  const wchar_t* vpszGetValeur() const override { return m_psz; }
+  void vRemplitValeur(CAny&) const override {}
+  const CAny* vpclGetValeur() const override { return nullptr; }
+  IAttributExtension* vpclClone() const override { return nullptr; }
+  int vnGetTypeValeur() const override { return 16; }
+
+ private:
+  const wchar_t* m_psz;
+};
+
+class CDeclarationKLRec final : public IListeAttribut {
+ public:
+  explicit CDeclarationKLRec(const wchar_t* psz) : m_cl(psz) {}
+  IAttributExtension* vpiGetAttributType(IAttributExtension::ETypeAttribut e) const override {
+    return static_cast<unsigned>(e) == 2 ? const_cast<CAttributKLRec*>(&m_cl) : nullptr;
+  }
+
+ private:
+  CAttributKLRec m_cl;
+};
+
+}  // namespace
+
+TEST_F(KLRecord, ADeclarationNamesTheDescriptionOfAFixedRecordAndNoneMakesAGenericOne) {
+  CVMContexteKLRec clVM(&ctx());
+  CCtxInfo clCtx(&clVM);
+  const CDeclarationKLRec clDeclaration(L"Fiche");
+  clCtx.m_piDeclaration = &clDeclaration;
+  _CXErrorModule7 clErreur;
+  CKLRecord* pcl = CKLRecord::s_pclCreeObjet(&clCtx, &clErreur);
+  ASSERT_NE(pcl, nullptr) << nKLRecDetail(clErreur);
+  m_tabRecords.push_back(pcl);
+  EXPECT_NE(pcl->byGetFlags() & CKLRecord::kFLAG_FIXE, 0);
+  EXPECT_STREQ(pcl->vcsSourceTableName().pszGet(), L"Fiche");
+  EXPECT_EQ(pcl->dwGetRefCount(), 1u);
+  // An unknown description: no record, the engine's error.
+  const CDeclarationKLRec clInconnue(L"Inconnue");
+  clCtx.m_piDeclaration = &clInconnue;
+  EXPECT_EQ(CKLRecord::s_pclCreeObjet(&clCtx, &clErreur), nullptr);
+  EXPECT_NE(clErreur.nGetUserErrorCode(), 0u);
+  // No declaration: a generic record.
+  clCtx.m_piDeclaration = nullptr;
+  clErreur.RAZ();
+  CKLRecord* pclGenerique = CKLRecord::s_pclCreeObjet(&clCtx, &clErreur);
+  ASSERT_NE(pclGenerique, nullptr);
+  m_tabRecords.push_back(pclGenerique);
+  EXPECT_EQ(pclGenerique->byGetFlags(), 0);
+  EXPECT_FALSE(pclGenerique->bIsValid());
 }
 
 }  // namespace vj::test
