@@ -28,6 +28,7 @@ class CFakeDataAccess : public CDataAccess {
  public:
   // The kind of access answered to the links and the item layer.
   static constexpr int kTYPE_ACCES = 21;
+  static constexpr int kLOCALISATION = 2;
 
   // Named as the record it serves (null: no name).
   explicit CFakeDataAccess(const wchar_t* pszNom) : CDataAccess(pszNom != nullptr ? pszNom : L"", nullptr, nullptr) {}
@@ -43,6 +44,8 @@ class CFakeDataAccess : public CDataAccess {
   bool vbUnvalidateOrValidateTransactionInProgress() const override { return false; }
   u64 vqwGetContextGUID() const override { return 0; }
   u64 vqwGetDataAccessGUID() const override { return 0; }
+  // Local, as a record in memory is.
+  int veGetLocation() const override { return kLOCALISATION; }
   // The state of the current record for number 0, 64 (no record) for any
   // other.
   int xeHEtat(i64 nNumero) const;

@@ -409,6 +409,31 @@ TEST_F(KLRecord, AnItemCopyThatCannotConvertFailsIntoItsErrorAndAStandAloneItemK
   pclSeul->ReleaseKelvishRef();
 }
 
+TEST_F(KLRecord, AStandAloneItemAssignedFromAnElementKeepsThatElementsValue) {
+  CKLRecord* pcl = pclRecord(L"Fiche");
+  _CXErrorModule7 clErreur;
+  CKLRecordItem* pclTab = pclRubrique(pcl, L"Tab");
+  Donne(pclElement(pclTab, 1, &clErreur), AnyTexte(L"b"));
+  CKLRecordItem* pclSeul = CKLRecordItem::s_pclCreeObjet(nullptr, &clErreur);
+  pclSeul->CopieObjet(nullptr, &clErreur, pclElement(pclTab, 1, &clErreur));
+  ASSERT_EQ(clErreur.nGetUserErrorCode(), 0u) << nKLRecDetail(clErreur);
+  EXPECT_EQ(pclSeul->nGetElement(), 1);
+  Donne(pclElement(pclTab, 1, &clErreur), AnyTexte(L"c"));
+  EXPECT_EQ(sLu(pclSeul), L"b");
+  EXPECT_EQ(pclSeul->vnGetNbElementCollection(), 0);  // an element has no elements
+  // Assigning an element of one record to an element of another converts
+  // the value into it.
+  CKLRecord* pclAutre = pclRecord(L"Fiche");
+  CKLRecordItem* pclCible = pclElement(pclRubrique(pclAutre, L"Tab"), 0, &clErreur);
+  pclCible->CopieObjet(nullptr, &clErreur, pclSeul);
+  ASSERT_EQ(clErreur.nGetUserErrorCode(), 0u) << nKLRecDetail(clErreur);
+  EXPECT_EQ(sLu(pclCible), L"b");
+  pclSeul->ReleaseKelvishRef();
+  // A reset by an element resets its whole item.
+  pclCible->RAZObjet(nullptr, &clErreur);
+  EXPECT_EQ(sLu(pclCible), L"");
+}
+
 namespace {
 
 std::string sKLRecFichier(const std::string& sChemin) {
