@@ -50,6 +50,9 @@ constexpr unsigned int kKLREC_MESSAGE_JSON = 7818;
 constexpr unsigned int kKLREC_ENTREE_DESCRIPTION = 2;
 // A clone of a whole record: memos, position and items.
 constexpr u32 kKLREC_CLONE = CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_POSITION | CRecordQB::kCLONE_DONNEES;
+// Into a file's buffer: its items and memos, never the place in the file the
+// record value was read from.
+constexpr u32 kKLREC_CLONE_VERS_FICHIER = CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_DONNEES;
 // The item-by-item copy between records of the language.
 constexpr u32 kKLREC_COPIE = 2048;
 // Text types of the content.
@@ -61,11 +64,11 @@ constexpr int kKLREC_COMPAT16 = 2;
 
 // The buffer takes the other's content; false when the two are not records
 // of one layout (the caller copies item by item then).
-bool KLRec_bClone(CRecord* pclCible, const CRecord* pclSource) {
+bool KLRec_bClone(CRecord* pclCible, const CRecord* pclSource, u32 nFlags = kKLREC_CLONE) {
   auto* pclQB = dynamic_cast<CRecordQB*>(pclCible);
   const auto* pclDe = dynamic_cast<const CRecordQB*>(pclSource);
   if (pclQB == nullptr || pclDe == nullptr || pclQB->nGetSizeOnDisk() != pclDe->nGetSizeOnDisk()) return false;
-  pclQB->vxClone(pclSource, kKLREC_CLONE);
+  pclQB->vxClone(pclSource, nFlags);
   return true;
 }
 
@@ -403,7 +406,8 @@ void CKLRecord::__xCopieObjetFixedDescription(const CKLRecord* pclSource) {
 void CKLRecord::xCopyToTable(CContext* pclContexte, CDataAccess* pclAcces) const {
   __xCheckValid(pclContexte);
   CRecord* pclCourant = pclAcces->vpclGetCurrentRecord();
-  if (pclAcces->pclGetTableDesc() == m_pclDesc && pclCourant != nullptr && KLRec_bClone(pclCourant, m_pclRecord))
+  if (pclAcces->pclGetTableDesc() == m_pclDesc && pclCourant != nullptr &&
+      KLRec_bClone(pclCourant, m_pclRecord, kKLREC_CLONE_VERS_FICHIER))
     return;
   CFakeDataAccess clSource(nullptr);
   InitDataAccess(&clSource);
