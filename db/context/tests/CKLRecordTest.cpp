@@ -571,4 +571,53 @@ TEST_F(KLRecord, ADeclarationNamesTheDescriptionOfAFixedRecordAndNoneMakesAGener
   EXPECT_FALSE(pclGenerique->bIsValid());
 }
 
+namespace {
+
+class CVisiteurKLRec final : public IObjetSousElement::IVisiteurSousElement {
+ public:
+  unsigned int veVisite(const wchar_t* pszNom, IObjetBase* piElement) override {
+    m_tabNoms.emplace_back(pszNom);
+    m_bObjets = m_bObjets && piElement != nullptr;
+    return 0;
+  }
+  std::vector<std::wstring> m_tabNoms;
+  bool m_bObjets = true;
+};
+
+// A serialiser of a format other than JSON.
+class CSerialiseKLRec final : public ISerialiseObjetComposante {
+ public:
+  int vnGetVersionISerialiseObjetComposante() override { return kVERSION; }
+  int veGetFormat() const override { return FORMAT_BINAIRE; }
+  void vSerialiseComposante(const CSimpleBuffer*) override {}
+  void vDeserialiseComposante(CSimpleBuffer*) override {}
+  IObjetBase* vpiGetGenerateurJSON() override { return nullptr; }
+  IObjetBase* vpiGetObjetJSON() override { return nullptr; }
+  CVM* vpiGetVM() override { return nullptr; }
+};
+
+}  // namespace
+
+TEST_F(KLRecord, TheItemsAreWalkedInTheirOrderAndOnlyJSONIsTheRecordsOwnSerialisation) {
+  CKLRecord* pcl = pclRecord(L"Fiche");
+  bool bPossede = false;
+  EXPECT_EQ(pcl->vePossedeSousElement(bPossede), 0u);
+  EXPECT_TRUE(bPossede);
+  CVisiteurKLRec clVisiteur;
+  EXPECT_EQ(pcl->veParcourtSousElement(&clVisiteur), 0u);
+  EXPECT_EQ(clVisiteur.m_tabNoms, (std::vector<std::wstring>{L"Nom", L"Tab", L"Vide", L"K"}));
+  EXPECT_TRUE(clVisiteur.m_bObjets);
+  EXPECT_EQ(pcl->nGetNbItemObjects(), 4u);
+  CKLRecord* pclVide = pclRecord(nullptr);
+  EXPECT_EQ(pclVide->vePossedeSousElement(bPossede), 0u);
+  EXPECT_FALSE(bPossede);
+  EXPECT_EQ(pclVide->veParcourtSousElement(&clVisiteur), IObjetCollection::kVE_ECHEC);
+  EXPECT_TRUE(pcl->vbSerialisationSpecifique(ISerialiseObjetComposante::FORMAT_JSON));
+  EXPECT_FALSE(pcl->vbSerialisationSpecifique(ISerialiseObjetComposante::FORMAT_BINAIRE));
+  CSerialiseKLRec clBinaire;
+  _CXErrorModule7 clErreur;
+  EXPECT_FALSE(pcl->vbSerialise(&clBinaire, &clErreur));
+  EXPECT_FALSE(pcl->vbDeserialise(&clBinaire, &clErreur));
+}
+
 }  // namespace vj::test
