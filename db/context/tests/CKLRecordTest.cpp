@@ -27,6 +27,7 @@
 #include "include/IGenerateurJSON.h"
 #include "include/IObjetJSON.h"
 #include "tests/support/CVMSansEffet.h"
+#include "tests/support/FakeRequeteManager.h"
 #include "tests/support/MachineCalculTest.h"
 #include "include/CCtxInfo.h"
 #include "include/IListeAttribut.h"
@@ -618,6 +619,21 @@ TEST_F(KLRecord, TheItemsAreWalkedInTheirOrderAndOnlyJSONIsTheRecordsOwnSerialis
   _CXErrorModule7 clErreur;
   EXPECT_FALSE(pcl->vbSerialise(&clBinaire, &clErreur));
   EXPECT_FALSE(pcl->vbDeserialise(&clBinaire, &clErreur));
+}
+
+TEST_F(KLRecord, AComputedItemIsEvaluatedThroughTheSQLLibraryAndAFailedEvaluationIs71053) {
+  test::CFakeRequeteManager clSQL;
+  CKLRecord* pcl = pclRecord(L"Saisie");
+  CKLRecordItem* pclCalc = pclRubrique(pcl, L"Calc");
+  _CXErrorModule7 clErreur;
+  const CAny clValeur = pclCalc->GetValue(nullptr, &clErreur);
+  ASSERT_EQ(clErreur.nGetUserErrorCode(), 0u) << nKLRecDetail(clErreur);
+  EXPECT_EQ(clValeur.nGetTypeCode(), 8);  // what the library's expression answers
+  EXPECT_EQ(Lit<i32>(clValeur), 0);
+  clSQL.m_stProchaine.bEvalue = false;
+  pclCalc->GetValue(nullptr, &clErreur);
+  EXPECT_EQ(nKLRecDetail(clErreur), 71053u);
+  EXPECT_EQ(clSQL.m_nVivantes, 0);  // every expression made was given back
 }
 
 }  // namespace vj::test
