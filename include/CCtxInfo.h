@@ -27,6 +27,7 @@ class CListeAttributCommun;
 class CSectionCritiqueDINO;
 class CSLevel;
 class IInfoKLAppel;
+class IListeAttribut;
 class IVM;
 
 class CCtxInfo {
@@ -64,6 +65,9 @@ class CCtxInfo {
   // its argument count and the caller's call information.
   int m_nNbArgument = 0;
   IInfoKLAppel* m_piInfoAppel = nullptr;
+  // The declaration of the variable being created (its attributes as
+  // components see them), or none.
+  const IListeAttribut* m_piDeclaration = nullptr;
 };
 
 class CCtxAppel : public CCtxInfo {

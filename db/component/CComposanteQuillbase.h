@@ -39,6 +39,7 @@
 namespace vj {
 
 class CKLRecord;
+class CKLRecordItem;
 
 class CComposanteQuillbase : public CKLLibrary {
  public:
@@ -440,6 +441,10 @@ class CComposanteQuillbase : public CKLLibrary {
   // Memo type 23 and no information when omitted.
   bool HAttacheMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, const wchar_t* pszChemin, int nType,
                     const wchar_t* pszInfo);
+  // The same for an item of a Record value.
+  CXYString<wchar_t> HInfoMemo(CKLRecordItem* pclRubrique);
+  bool HExtraitMemo(CKLRecordItem* pclRubrique, const wchar_t* pszChemin);
+  bool HAttacheMemo(CKLRecordItem* pclRubrique, const wchar_t* pszChemin, int nType, const wchar_t* pszInfo);
   // The previous memo mode (1002 when nothing was asked); file and item "*".
   int HGereMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode);
   int HGereMemo(const wchar_t* pszFichier, int nMode);

@@ -33,9 +33,7 @@ constexpr unsigned int kCTXR_INVALIDE = 71805;
 constexpr u32 kCTXR_COPIE_RETIREE = 0x1000;
 constexpr u32 kCTXR_COPIE_ACCEPTEES = CRecordItemsCopier::kOPTION_RAZ | CRecordItemsCopier::kOPTION_IDAUTO;
 constexpr u32 kCTXR_COPIE_CONTEXTE = 0x80000000u;
-// The machine's text modes that keep 8-bit texts, and the wide-text option.
-constexpr int kCTXR_VERSION16 = 1;
-constexpr int kCTXR_COMPAT16 = 2;
+// The wide-text option.
 constexpr u32 kCTXR_UNICODE = 1;
 
 u32 CtxR_xnOptionsCopie(u32 nOptions) {
@@ -238,12 +236,8 @@ bool CContext::bHRecupereEnregistrementAUDino(CAny* pclValeur, IObjetBase* piEnr
   STAppel st;
   return bOperation(st, [&](STAppel&) {
     CKLRecord* pclRecord = CtxR_xpclRecord(piEnregistrement);
-    bool bUnicode = (nOptions & kCTXR_UNICODE) != 0 || pclRecord->bADesRubriquesUnicode();
-    if (IVM* piVM = piGetVM(); !bUnicode && piVM != nullptr) {
-      const int eCompat = piVM->veGetCompatAnsiUnicode();
-      bUnicode = eCompat != kCTXR_VERSION16 && eCompat != kCTXR_COMPAT16;
-    }
-    pclRecord->xGetContent(pszSeparateurRubrique, pszSeparateurElement, bUnicode, pclValeur);
+    pclRecord->xGetContent(piGetVM(), pszSeparateurRubrique, pszSeparateurElement, nOptions & kCTXR_UNICODE,
+                           pclValeur);
     return true;
   });
 }

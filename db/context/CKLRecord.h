@@ -1,24 +1,39 @@
-// The language's Record value as the engine context serves it: a table
-// description, a record buffer of that description and a name, detached
-// from any file (CKLRecord), the language's view of one of its items
-// (CKLRecordItem), and the stand-alone data access that the record's
-// operations run on for the length of one call (CFakeDataAccess: the
-// record's description and buffer, no file, no table, no context).
+// CKLRecord: the language's Record value: one record of a data file held as
+// a value, detached from any file position. It keeps a table description, a
+// record buffer of that description, the name of the description and the
+// item objects (CKLRecordItem) the language asked for so far, keyed by the
+// item's normalised name. Every read or write of an item goes through a
+// stand-alone access (CFakeDataAccess) built for that one operation over
+// the record's description and buffer.
 //
-// This is the least form the engine context's record functions need: the
-// language-visible members of the type (creation from a declaration, the
-// content property, the item accessor, serialisation, stored queries
-// resolved on first use) come with the language binding of the engine.
+// Four states: generic and empty (declared without description, never
+// copied into: every checked operation fails with 71805), generic and
+// filled (it takes the description of whatever Record or data access is
+// copied into it), fixed (declared with a description name: it keeps its
+// description when the source of a copy is the same table of the same
+// analysis, and copies item by item by name otherwise). A record never goes
+// back to empty.
 //
-// A record is valid when it has both a description and a record buffer;
-// the checks throw 71805 otherwise. Reference counted (CVJUnknown, one
-// reference for the creator); one thread at a time uses a record.
+// Operations whose names begin with x throw the engine's error (the engine
+// context calls them inside its own error handling); the language-facing
+// ones (CopieObjet, Getcontent, RAZObjet, bCheckValid, vbSerialise,
+// vbDeserialise, the sub-element operations) catch everything: an engine
+// error is copied into the caller's error object, memory exhaustion gives
+// 72319 ("##MemoryException##"), any other failure 72326
+// ("##InternalError##").
+//
+// Reference counted (CVJUnknown, one reference for the creator). The item
+// objects the language holds keep their record alive. One thread at a time
+// uses a record.
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
-#include "db/access/CDataAccess.h"
+#include "db/context/CFakeDataAccess.h"
+#include "db/context/CKLRecordItem.h"
 #include "include/IKLRecord.h"
+#include "include/IObjetSousElement.h"
 #include "util/buffers/CVJUnknown.h"
 #include "util/module/CObjetComposanteBase.h"
 #include "util/platform/VJTypes.h"
@@ -26,72 +41,122 @@
 namespace vj {
 
 class CAny;
+class CCtxInfo;
 class CContext;
+class CItem;
+class CNomStandard;
 class CRecord;
 class CTableDesc;
+class CXError;
+class IDataAccessForTable;
+class IElementJSON;
+class IObjetJSON;
+class IGenerateurJSON;
 class IObjetBase;
 class ITypeDescription;
 class IVM;
 
-// A data access over a record value's description and buffer.
-class CFakeDataAccess : public CDataAccess {
+class CKLRecord : public CVJUnknown, public IKLRecord, public CObjetComposanteBase, public IObjetSousElement {
  public:
-  // Named as the record it will serve.
-  explicit CFakeDataAccess(const wchar_t* pszNom) : CDataAccess(pszNom != nullptr ? pszNom : L"", nullptr, nullptr) {}
-  // The description and current record (one reference each) and the item
-  // values of the description. Throws std::bad_alloc.
-  void xInit(CTableDesc* pclDesc, CRecord* pclRecord);
-};
+  // Flags: declared with a description name; a stored query still to be
+  // described.
+  static constexpr u8 kFLAG_FIXE = 0x1;
+  static constexpr u8 kFLAG_REQUETE = 0x2;
+  // Option of xGetContent: a wide text whatever the machine's mode.
+  static constexpr unsigned int kCONTENU_UNICODE = 0x1;
 
-class CKLRecord : public CVJUnknown, public IKLRecord, public CObjetComposanteBase {
- public:
-  // The type with which a language object is asked for a record, set when
-  // the engine declares its types to the machine (null before: no object
-  // is taken for a record).
+  // The type the machine gives records, set when the engine declares its
+  // types (null before: no language object is taken for a record).
   static ITypeDescription* ms_piType;
 
   CKLRecord() = default;
   ~CKLRecord() override;
 
-  // A new record (one reference for the caller) of that description (null:
-  // none yet) with a buffer of its default values. Throws std::bad_alloc
-  // and the description's errors.
+  // ---- Creation.
+  // A record for a declaration: the description name is the declaration's
+  // entry 2 (none: a generic record). One reference for the caller; null
+  // with the error filled on failure.
+  static CKLRecord* s_pclCreeObjet(CCtxInfo* pclCtx, CXError* pclErreur);
+  // A record with that description (null: a generic empty one) and a buffer
+  // of its default values; not fixed. One reference for the caller. Throws
+  // std::bad_alloc.
   static CKLRecord* s_xpclNouveau(CTableDesc* pclDesc);
+  // A record for the declaration name in that context (null or empty: a
+  // generic one). Throws the engine's error.
+  static CKLRecord* s_xpclNouveau(CContext* pclContexte, const wchar_t* pszNom);
+  // A new record (one reference) sharing the source's description and name,
+  // with a clone of its buffer: the owner of a detached item's value.
+  static CKLRecord* s_pclCreateForDetachedItem(const CKLRecord* pclSource);
   // The record value an object of the language is (null: it is none).
   static CKLRecord* s_pclDepuisObjet(IObjetBase* piObjet);
 
   const wchar_t* pszGetName() const { return m_sNom.c_str(); }
+  // Replaces the description name without other change.
   void SetName(const wchar_t* psz) { m_sNom = psz != nullptr ? psz : L""; }
   CTableDesc* pclGetTableDesc() const { return m_pclDesc; }
   CRecord* pclGetRecord() const { return m_pclRecord; }
-  // The description (its logical name becomes the record's name) and a new
-  // buffer of its default values. Throws std::bad_alloc.
+  u8 byGetFlags() const { return m_byFlags; }
+  // Takes the description (its logical name becomes the record's name) and
+  // a new buffer of its default values, then refreshes the item objects.
+  // Throws std::bad_alloc.
   void xSetTableDesc(CTableDesc* pclDesc);
 
-  // 71805 without description or record.
+  // ---- Validity: a description and a buffer.
+  bool bIsValid() const { return m_pclDesc != nullptr && m_pclRecord != nullptr; }
+  // False with 71805 when not valid.
+  bool bCheckValid(IVM* piVM, CXError* pclErreur) const;
+  // Throw 71805.
   void __xCheckValid(CContext* pclContexte) const;
-  // Checks, then gives the stand-alone access (made with the record's
-  // name) the record's description and buffer.
+  CTableDesc* __xCheckValid(IVM* piVM) const;
+  // Checks, then gives the access the record's name, description and buffer.
   void xCheckValidAndInitDataAccess(IVM* piVM, CFakeDataAccess* pclAcces) const;
   void InitDataAccess(CFakeDataAccess* pclAcces) const;
-  // Into the access's current record: a clone of the record when the
-  // description is the access's own, else the items of the same name
-  // (automatic identifiers included). Checks first.
+  // The physical index of the item of that normalised name (exact), or -1.
+  int nGetPhysicalIndice(const wchar_t* pszNOM) const;
+
+  // ---- Copies.
+  // The language's assignment: errors into the error object.
+  void CopieObjet(CCtxInfo* pclCtx, CXError* pclErreur, const CKLRecord* pclSource);
+  // Into the current record of a data access of the context: a clone of the
+  // buffer when the description is the access's own, else the items of the
+  // same name. Checks first (71805).
   void xCopyToTable(CContext* pclContexte, CDataAccess* pclAcces) const;
-  // From the access's current record: a record without description takes
-  // the access's; then a clone or the items of the same name.
+  // From the access's current record, by the fixed or the generic rule.
   void xCopyFromTable(CContext* pclContexte, CDataAccess* pclAcces);
-  // The listed items (none, empty or "*": all) to the description's
-  // defaults; nothing without description.
-  void xRAZ(const wchar_t* pszRubriques);
-  // The record as one text (bUnicode: a wide text, else 8-bit).
-  void xGetContent(const wchar_t* pszSepRubrique, const wchar_t* pszSepElement, bool bUnicode, CAny* pclValeur) const;
+
+  // ---- Content as text.
+  // Unicode when the machine's mode keeps wide texts (or, in the 8-bit modes
+  // and without machine, by option kCONTENU_UNICODE) or when the description
+  // has a Unicode item. Without description: an empty text.
+  void xGetContent(IVM* piVM, const wchar_t* pszSepRubrique, const wchar_t* pszSepElement, unsigned int nOptions,
+                   CAny* pclResultat) const;
+  // The same with both separators a tab; errors into the error object.
+  CAny Getcontent(CCtxInfo* pclCtx, CXError* pclErreur) const;
+  // The text over any access (a null separator is a tab, an empty one stays
+  // empty).
+  static std::wstring __s_xsContent(const wchar_t* pszSepRubrique, const wchar_t* pszSepElement,
+                                    CFakeDataAccess* pclAcces);
   // Whether the description has a Unicode text or memo item.
   bool bADesRubriquesUnicode() const;
+
+  // ---- Reset to the default values: names "*" (or none) every item.
+  void xRAZ(const wchar_t* pszRubriques);
+  void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur);
+
+  // ---- The item objects.
+  // Re-resolves the item objects after the description or the buffer
+  // changed; those no longer found and not held by the language go.
+  void __UpdateKLItem();
+  // The item object of that normalised name, made on first request (one
+  // ordinary reference kept by the record). Null when the description has
+  // no such item.
+  CKLRecordItem* xpclGetItemObject(const wchar_t* pszNOM);
+  size_t nGetNbItemObjects() const { return m_tabItems.size(); }
 
   // ---- The language object.
   int vAddRef() override { return static_cast<int>(dwAddRef()); }
   int vRelease() override { return static_cast<int>(dwRelease()); }
+  int veGetFamille() override { return kFAMILLE_OBJET_COMPOSANTE; }
   IObjetBase* vpiGetObjetBase() override {
     dwAddRef();
     return static_cast<IObjetBase*>(this);
@@ -104,56 +169,53 @@ class CKLRecord : public CVJUnknown, public IKLRecord, public CObjetComposanteBa
     dwAddRef();
     return static_cast<IKLRecord*>(this);
   }
+  IObjetSousElement* vpiGetIObjetSousElement() override {
+    dwAddRef();
+    return static_cast<IObjetSousElement*>(this);
+  }
   void* vpGetObjetC() override { return this; }
   ITypeDescription* vpiGetTypeReel() override { return ms_piType; }
   unsigned long __vnGetTailleTotale() override { return sizeof(*this); }
   void vCopie(CCtxInfo* pclCtx, CXError* pclErreur, IObjetComposante* piSource) override;
   CXYString<wchar_t> vcsSourceTableName() override { return CXYString<wchar_t>(m_sNom.c_str()); }
 
- private:
-  std::wstring m_sNom;
-  CTableDesc* m_pclDesc = nullptr;  // one reference
-  CRecord* m_pclRecord = nullptr;   // one reference
-};
+  // ---- Sub-elements: the items by name (the language's record.item).
+  IObjetBase* vpiGetSousElement(const CNomStandard& clNom, int nMode, CCtxInfo* pclCtx, CXError* pclErreur) override;
+  unsigned int vePossedeSousElement(bool& bPossede) override;
+  unsigned int veParcourtSousElement(IVisiteurSousElement* piVisiteur) override;
 
-// One item of a record value.
-class CKLRecordItem : public CVJUnknown, public CObjetComposanteBase {
- public:
-  static ITypeDescription* ms_piType;
-
-  // An item of that record (a reference of its own on it).
-  CKLRecordItem(CKLRecord* pclRecord, const wchar_t* pszRubrique);
-  ~CKLRecordItem() override;
-  static CKLRecordItem* s_pclDepuisObjet(IObjetBase* piObjet);
-
-  CKLRecord* pclGetRecord() const { return m_pclRecord; }
-  const wchar_t* pszGetItemName() const { return m_sRubrique.c_str(); }
-  // The item to its default value (nothing without description).
-  void xRAZ();
-  // The memo of the item, as the data access's memo functions do it for
-  // an item of a file (71805 for a record that is not valid).
-  void xHAttacheMemo(const wchar_t* pszChemin, int eTypeMemo, u32 nTypeBinaire, const wchar_t* pszInfo, u32 nBit);
-  void xHExtraitMemo(const wchar_t* pszChemin);
-  std::wstring xcsGetInfoMemo() const;
-
-  int vAddRef() override { return static_cast<int>(dwAddRef()); }
-  int vRelease() override { return static_cast<int>(dwRelease()); }
-  IObjetBase* vpiGetObjetBase() override {
-    dwAddRef();
-    return static_cast<IObjetBase*>(this);
+  // ---- JSON (format 3 only).
+  bool vbSerialisationSpecifique(ISerialiseObjetComposante::EFormat eFormat) override {
+    return eFormat == ISerialiseObjetComposante::FORMAT_JSON;
   }
-  IObjetComposante* vpiGetIObjetComposante() override {
-    dwAddRef();
-    return static_cast<IObjetComposante*>(this);
-  }
-  void* vpGetObjetC() override { return this; }
-  ITypeDescription* vpiGetTypeReel() override { return ms_piType; }
-  unsigned long __vnGetTailleTotale() override { return sizeof(*this); }
-  void vCopie(CCtxInfo*, CXError*, IObjetComposante*) override {}
+  bool vbSerialise(ISerialiseObjetComposante* piSerialise, CXError* pclErreur) override;
+  bool vbDeserialise(ISerialiseObjetComposante* piSerialise, CXError* pclErreur) override;
+  // The record as a JSON object through a writer, and back from a parsed
+  // object (members from the last to the first; unknown ones skipped).
+  bool bSerialiseJSON(IGenerateurJSON* piGenerateur, CXError* pclErreur);
+  bool bDeserialiseJSON(IObjetJSON* piObjet, CXError* pclErreur);
+
+  // The failure of a language-facing operation into its error object.
+  static void s_CopieErreurCourante(CXError* pclErreur);
 
  private:
-  CKLRecord* m_pclRecord;  // one reference
-  std::wstring m_sRubrique;
+  void __xCopieObjetGeneric(const CKLRecord* pclSource);
+  void __xCopieObjetFixedDescription(const CKLRecord* pclSource);
+  void __xCopyFromTableGeneric(CDataAccess* pclAcces);
+  void __xCopyFromTableFixedDescription(CDataAccess* pclAcces);
+  // Takes that description and a clone of that buffer, then refreshes.
+  void __xAdopte(CTableDesc* pclDesc, const CRecord* pclSource);
+  // Whether the two descriptions are of the same table of the same analysis.
+  static bool __s_bMemeTable(const CTableDesc* pclA, const CTableDesc* pclB);
+  bool __bSerialiseValeur(IGenerateurJSON* piGenerateur, CFakeDataAccess* pclAcces, CItem* pclItem, int nElement,
+                          CXError* pclErreur);
+  void __xDeserialiseValeur(IElementJSON* piValeur, CFakeDataAccess* pclAcces, CItem* pclItem, int nElement);
+
+  std::wstring m_sNom;               // the description name
+  CTableDesc* m_pclDesc = nullptr;   // one reference
+  CRecord* m_pclRecord = nullptr;    // one reference
+  std::unordered_map<std::wstring, CKLRecordItem*> m_tabItems;  // by normalised name, one reference each
+  u8 m_byFlags = 0;
 };
 
 }  // namespace vj

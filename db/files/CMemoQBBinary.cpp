@@ -579,6 +579,8 @@ std::wstring CMemoQBBinary::xsCheminExtraction(const wchar_t* pszCible) const {
   const std::size_t nSep = s.find_last_of(L"/\\");
   if (nSep != std::wstring::npos) s = s.substr(nSep + 1);
   if (s.empty() || s == L"." || s == L"..") xThrowError(kSOURCE, 5, kBIN_ERR_SANS_NOM);
+  for (const wchar_t c : s)
+    if (c < 0x20 || c == 0x7F) xThrowError(kSOURCE, 5, kBIN_ERR_SANS_NOM);
   return s;
 }
 
@@ -588,9 +590,11 @@ void CMemoQBBinary::xExtractFileFromMemo(const wchar_t* pszNomMessage, i64 o, co
   const bool bSansCible = pszCible == nullptr || *pszCible == 0;
   if (bSansCible) xReadInfoHeader(pszNomMessage, false, false);
   const std::wstring sChemin = xsCheminExtraction(pszCible);
+  // Under the stored name a link there is never followed.
+  const bool bNomStocke = pszCible == nullptr || *pszCible == 0;
   CXFile cl;
   cl.xOpen(sChemin.c_str(), IXStream::ACCESS_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
-           IXStream::FLAG_AUCUN, nullptr);
+           bNomStocke ? IXStream::FLAG_SANS_LIEN : IXStream::FLAG_AUCUN, nullptr);
   CVJBuffer* pclBuffer = m_pclFile->pclGetBuffer();
   __DebutParcours();
   try {
@@ -635,9 +639,11 @@ void CMemoQBBinary::xExtractFileFromMemo(const wchar_t* pszNomMessage, i64 o, co
 void CMemoQBBinary::xExtractFileFromCurrentData(const wchar_t* pszCible) {
   if (xdwGetSize() == 0) return;
   const std::wstring sChemin = xsCheminExtraction(pszCible);
+  // Under the stored name a link there is never followed.
+  const bool bNomStocke = pszCible == nullptr || *pszCible == 0;
   CXFile cl;
   cl.xOpen(sChemin.c_str(), IXStream::ACCESS_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
-           IXStream::FLAG_AUCUN, nullptr);
+           bNomStocke ? IXStream::FLAG_SANS_LIEN : IXStream::FLAG_AUCUN, nullptr);
   try {
     cl.xWrite(0, xpbyGetBuf(), xdwGetSize(), nullptr);
     cl.xFlush();

@@ -1,4 +1,5 @@
 #include "db/component/CComposanteQuillbase.h"
+#include "db/context/CKLRecordItem.h"
 #include "db/lang/FacadeTexte.h"
 
 // The memo functions of the language: memos of a file's item and image
@@ -27,6 +28,22 @@ bool CComposanteQuillbase::HAttacheMemo(const wchar_t* pszFichier, const wchar_t
                                         int nType, const wchar_t* pszInfo) {
   return __bAppel(
       [&](IQBContextExtended& ctx) { return ctx.bHAttacheMemo(pszFichier, pszRubrique, pszChemin, nType, pszInfo); });
+}
+
+CXYString<wchar_t> CComposanteQuillbase::HInfoMemo(CKLRecordItem* pclRubrique) {
+  IObjetBase* pi = pclRubrique != nullptr ? static_cast<IObjetBase*>(pclRubrique) : nullptr;
+  return __sTexteMoteur([&](IQBContextExtended& ctx, wchar_t** ppsz) { return ctx.bHInfoMemoDino(ppsz, pi); });
+}
+
+bool CComposanteQuillbase::HExtraitMemo(CKLRecordItem* pclRubrique, const wchar_t* pszChemin) {
+  IObjetBase* pi = pclRubrique != nullptr ? static_cast<IObjetBase*>(pclRubrique) : nullptr;
+  return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHExtraitMemoDino(pi, pszChemin); });
+}
+
+bool CComposanteQuillbase::HAttacheMemo(CKLRecordItem* pclRubrique, const wchar_t* pszChemin, int nType,
+                                        const wchar_t* pszInfo) {
+  IObjetBase* pi = pclRubrique != nullptr ? static_cast<IObjetBase*>(pclRubrique) : nullptr;
+  return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHAttacheMemoDino(pi, pszChemin, nType, pszInfo); });
 }
 
 int CComposanteQuillbase::HGereMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) {

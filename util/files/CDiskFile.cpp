@@ -114,6 +114,7 @@ int __nFlagsSysteme(int nFlags) {
   if ((nFlags & CDiskFile::kOuvertureCree) != 0) n |= O_CREAT;
   if ((nFlags & CDiskFile::kOuvertureTronque) != 0) n |= O_TRUNC;
   if ((nFlags & CDiskFile::kOuvertureExclusif) != 0) n |= O_EXCL;
+  if ((nFlags & CDiskFile::kOuvertureSansLien) != 0) n |= O_NOFOLLOW;
   return n | O_CLOEXEC | O_NOCTTY;
 }
 
@@ -172,7 +173,7 @@ void CDiskFile::xOpen(const wchar_t* name, eACCESS access, eSHARE share, eCREATE
     nAcces = ACCESS_LECTURE;
     nErrno = EINVAL;
   }
-  int nFlags = nAcces | kOuvertureNonBloquant;
+  int nFlags = nAcces | kOuvertureNonBloquant | (flag == FLAG_SANS_LIEN ? kOuvertureSansLien : 0);
   bool bRepertoire = false;
   if (flag == FLAG_REPERTOIRE && bIsADirectory(m_clChemin.pszGet())) {
     nFlags = kOuvertureRepertoire;

@@ -49,6 +49,7 @@ class CDiskFile : public IXStream,
   static constexpr int kOuvertureTronque = 1024;
   static constexpr int kOuvertureExclusif = 2048;
   static constexpr int kOuvertureRepertoire = 0x100000;
+  static constexpr int kOuvertureSansLien = 0x200000;
   static constexpr u32 kTailleBlocCopie = 1048576;
   static constexpr u32 kCaracteresLigne = 65536;  // block of pszReadLine
 

@@ -56,6 +56,7 @@ class IXStream : public CVJUnknown {
   enum eFLAG : int {
     FLAG_AUCUN = 0,
     FLAG_REPERTOIRE = 0x100000,  // the disk file opens a directory as such
+    FLAG_SANS_LIEN = 0x200000,   // a link at the last component is refused, never followed
   };
   enum eSEEK : int {
     SEEK_DEBUT = 0,

@@ -134,6 +134,8 @@ CObjetDINO* CVM::__pclAlloueObjetDINO(CClasseDINOExec* pclClasse, const CListeAt
         // A class whose objects only come from its global-object function.
         CCtxAppel clCtx(this);
         clCtx.m_pclListeAttribut = pclAttributs;
+        const CIListeAttribut clDeclaration(pclAttributs);
+        clCtx.m_piDeclaration = &clDeclaration;
         auto* piObjet = reinterpret_cast<CClasseDINOExec::PFN_ObjetGlobal>(pst->pfnObjetGlobal)(&clCtx,
                                                                                              &m_clErreurMethodeDINO);
         if (piObjet != nullptr) {
@@ -165,6 +167,8 @@ CObjetDINO* CVM::__pclAlloueObjetDINO(CClasseDINOExec* pclClasse, const CListeAt
     // 5.
     CCtxAppel clCtx(this);
     clCtx.m_pclListeAttribut = pclAttributs;
+    const CIListeAttribut clDeclaration(pclAttributs);
+    clCtx.m_piDeclaration = &clDeclaration;
     clCtx.m_nNbArgument = n;
     void* p = reinterpret_cast<PFN_Constructeur>(stSyntaxe.pfnFonction)(reinterpret_cast<void**>(tab.get()), &clCtx,
                                                                        &m_clErreurMethodeDINO);

@@ -250,3 +250,29 @@ TEST_F(ContexteEnregistrements, TheMemoOfARecordItemAndTheRecordAsText) {
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+TEST_F(ContexteEnregistrements, ARecordValueCopiedIntoTheFilesBufferKeepsTheFilesPlace) {
+  ASSERT_TRUE(ctx().bHCreationSiInexistant(L"Client", nullptr)) << nErreur();
+  for (u64 n = 1; n <= 2; ++n) {
+    ASSERT_TRUE(ctx().bHRAZ(L"Client", nullptr));
+    CAny clId = AnyEntier(9, n);
+    ASSERT_TRUE(ctx().bHSetItemValue(L"Client", L"IDClient", &clId, -1));
+    ASSERT_TRUE(ctx().bHAjoute(L"Client", 0)) << nErreur();
+  }
+  ASSERT_TRUE(ctx().bHLitPremier(L"Client", L"IDClient", 0));
+  _CXErrorModule7 clErreur;
+  CKLRecord* pcl = pclRecord(nullptr);
+  ASSERT_TRUE(ctx().bFichierVersObjet(L"Client", pi(pcl), &clErreur));
+  EXPECT_EQ(pcl->pclGetRecord()->vllGetRecnum(), 1);
+  ASSERT_TRUE(ctx().bHLitSuivant(L"Client", L"IDClient", 0));
+  CDataAccess* pclAcces = ctx().xpclGetUserDataAccess(L"Client");
+  ASSERT_EQ(pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 2);
+  // The record read from record 1 goes into the buffer of record 2: its
+  // items, not its place.
+  ASSERT_TRUE(ctx().bObjetVersFichier(L"Client", pi(pcl), &clErreur));
+  EXPECT_EQ(pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 2);
+}
+
+}  // namespace vj::test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -184,6 +185,35 @@ TEST_F(MemoBinaire, ExtractionWithoutTargetStaysInTheCurrentDirectory) {
   const std::vector<u8> tab = tabLit(A("nom.bin"));
   EXPECT_EQ(std::string(tab.begin(), tab.end()), "abc");
   EXPECT_EQ(clExtrait.xsCheminExtraction(nullptr), L"nom.bin");
+}
+
+TEST_F(MemoBinaire, AStoredNameWithAControlCharacterOrALinkThereIsRefused) {
+  CMemoQBBinary cl;
+  Ecrit(cl, "abc", 3);
+  cl.vxSetInfoAsAttachedFile(L"/tmp/nom\nfaux.bin", CMemoE::USERMEMO_BIN, 0, 3, 1000000, nullptr);
+  EXPECT_EQ(nErreurDe([&] { (void)cl.xsCheminExtraction(nullptr); }), 71405u);
+  // A name given by the caller is the caller's.
+  EXPECT_EQ(cl.xsCheminExtraction(L"a\tb"), L"a\tb");
+  cl.vxSetInfoAsAttachedFile(L"/tmp/lien.bin", CMemoE::USERMEMO_BIN, 0, 3, 1000000, nullptr);
+  cl.SetModified(true);
+  m_clFic.xSet(nullptr, &cl);
+  { std::FILE* pf = std::fopen(A("cible.txt").c_str(), "wb"); ASSERT_NE(pf, nullptr); std::fputs("intact", pf); std::fclose(pf); }
+  ASSERT_EQ(::symlink(A("cible.txt").c_str(), A("lien.bin").c_str()), 0);
+  char szAvant[4096];
+  ASSERT_NE(::getcwd(szAvant, sizeof(szAvant)), nullptr);
+  ASSERT_EQ(::chdir(A("").c_str()), 0);
+  CMemoQBBinary clExtrait;
+  clExtrait.SetFile(&m_clFic);
+  bool bLeve = false;
+  try {
+    clExtrait.xExtractFileFromMemo(L"CLIENT", cl.oGetOffset(), nullptr);
+  } catch (const CXError&) {
+    bLeve = true;  // the system's refusal to follow the link
+  }
+  ASSERT_EQ(::chdir(szAvant), 0);
+  EXPECT_TRUE(bLeve);
+  const std::vector<u8> tab = tabLit(A("cible.txt"));
+  EXPECT_EQ(std::string(tab.begin(), tab.end()), "intact");
 }
 
 TEST_F(MemoBinaire, AnAttachedFileThatCannotBeReadIsAnError) {

@@ -11,6 +11,7 @@
 
 #include "db/component/CComposanteQuillbase.h"
 #include "db/context/CContext.h"
+#include "db/context/CKLRecord.h"
 #include "db/context/tests/CompteurTas.h"
 #include "db/files/CVJCache.h"
 #include "db/lang/FonctionsQB7.h"
@@ -243,7 +244,27 @@ class CContexteTraceQB7 final : public test::CQBContextNeutre {
     --m_nTextes;
     std::free(p);
   }
+  bool bHExtraitMemoDino(IObjetBase* piRubrique, const wchar_t* pszChemin) override {
+    m_piObjet = piRubrique;
+    m_pszFichier = pszChemin;
+    return __bReponse();
+  }
+  bool bHAttacheMemoDino(IObjetBase* piRubrique, const wchar_t* pszChemin, int nType, const wchar_t* pszInfo) override {
+    m_piObjet = piRubrique;
+    m_pszFichier = pszChemin;
+    m_nInfo = nType;
+    m_pszCle = pszInfo;
+    return __bReponse();
+  }
+  bool bHInfoMemoDino(wchar_t** ppsz, IObjetBase* piRubrique) override {
+    m_piObjet = piRubrique;
+    *ppsz = static_cast<wchar_t*>(std::malloc(4 * sizeof(wchar_t)));
+    std::wcscpy(*ppsz, L"def");
+    ++m_nTextes;
+    return __bReponse();
+  }
   _CXErrorModule7 m_clErreur;
+  IObjetBase* m_piObjet = nullptr;
   bool m_bReponse = true;
   unsigned int m_nErreur = 0;
   CXError::eERRORLEVEL m_eNiveau = CXError::ERRORLEVEL_3;
@@ -317,6 +338,29 @@ TEST_F(ComposanteQB7Appel, OmittedArgumentsReachTheEngineAsTheirFixedValues) {
   long long llZero = 0;
   Appelle("HNbEnr", 0, {&pszFichier, &llZero});
   EXPECT_EQ(m_clContexte.m_nOptions, 0u);  // the engine takes 0 as 1 itself
+}
+
+TEST_F(ComposanteQB7Appel, TheRecordItemSyntaxesOfTheMemoFunctionsHandTheItemToTheEngine) {
+  auto* pclRubrique = new CKLRecordItem(static_cast<CKLRecord*>(nullptr), -1, L"Photo", L"PHOTO");
+  pclRubrique->AddKelvishRef();
+  const wchar_t* pszChemin = L"/tmp/p.bin";
+  int nType = 21;
+  const wchar_t* pszInfo = L"info";
+  Appelle("HAttacheMemo", 4, {&pclRubrique, &pszChemin, &nType, &pszInfo});
+  EXPECT_EQ(m_clContexte.m_piObjet, static_cast<IObjetBase*>(pclRubrique));
+  EXPECT_STREQ(m_clContexte.m_pszFichier, L"/tmp/p.bin");
+  EXPECT_EQ(m_clContexte.m_nInfo, 21);
+  EXPECT_STREQ(m_clContexte.m_pszCle, L"info");
+  m_clContexte.m_piObjet = nullptr;
+  Appelle("HExtraitMemo", 3, {&pclRubrique, &pszChemin});
+  EXPECT_EQ(m_clContexte.m_piObjet, static_cast<IObjetBase*>(pclRubrique));
+  EXPECT_EQ(m_clVM.m_nCode, 1u);
+  m_clContexte.m_piObjet = nullptr;
+  Appelle("HInfoMemo", 1, {&pclRubrique});
+  EXPECT_EQ(m_clContexte.m_piObjet, static_cast<IObjetBase*>(pclRubrique));
+  EXPECT_EQ(m_clVM.m_nCode, 121u);
+  EXPECT_EQ(m_clContexte.m_nTextes, 0);
+  pclRubrique->ReleaseKelvishRef();
 }
 
 TEST_F(ComposanteQB7Appel, WithoutAnEngineContextTheNeutralResultsCome) {

@@ -35,7 +35,14 @@ constexpr STNomType kNOMS_TYPES[] = {
     {"DATEA", 128},   {"TIMEA", 129},
     // Types that link a description: element=, dimensions=, cle=, classe=.
     {"TABLEAUFIXE", 34}, {"INSTANCE", 37}, {"ASSOCIATIF", 62}, {"TABLEAU", 0x1022}, {"CLASSE", 0x1025},
+    // A Record of the database engine (an object of component 7, its type
+    // reference 1): description=.
+    {"ENREGISTREMENT", 111},
 };
+
+// The type of the engine's Record as the component names it (its type
+// reference 1).
+constexpr const wchar_t* kTYPE_ENREGISTREMENT = L"+:007:7:QB:Enregistrement";
 
 // One token of a line: the text before a quoted part (or the whole token),
 // and the decoded quoted part when there is one.
@@ -551,6 +558,13 @@ bool CLecteur::bVariable(const std::vector<STJeton>& v, char cForme) {
     } else if (sCle == "cle" && st.wType == 62) {
       u32 nExtraCle = 0;
       if (!bType(sValeur, &st.wCle, &nExtraCle)) return false;
+    } else if (sCle == "description" && st.wType == 111) {
+      // The file or query the Record is declared on (declaration entry 2).
+      if (v[i].bTexte) {
+        st.sDescription = v[i].sTexte;
+      } else {
+        st.sDescription.assign(sValeur.begin(), sValeur.end());
+      }
     } else if (sCle == "classe" && (st.wType == 37 || st.wType == 0x1025)) {
       if (!bIdentifiant(sValeur)) return bEchec("\"" + sValeur + "\" is not a class name");
       st.sClasse.assign(sValeur.begin(), sValeur.end());
@@ -562,6 +576,7 @@ bool CLecteur::bVariable(const std::vector<STJeton>& v, char cForme) {
     return bEchec("an array needs element=TYPE");
   }
   if ((st.wType == 37 || st.wType == 0x1025) && st.sClasse.empty()) return bEchec("a class-typed variable needs classe=NAME");
+  if (st.wType == 111) st.sClasse = kTYPE_ENREGISTREMENT;
   (cForme == 'g' ? p->vGlobales : p->vLocales).push_back(std::move(st));
   return true;
 }

@@ -22,6 +22,8 @@ using namespace formatcode;
 
 // The description attribute that gives a native callback's calling convention.
 constexpr int kATTRIBUT_CONVENTION = 17;
+// Attribute 2 of a Record variable: the name of its description.
+constexpr int kATTRIBUT_DESCRIPTION = 2;
 
 bool bEchec(STErreurAsm* pErreur, int nLigne, std::string s) {
   if (pErreur != nullptr) {
@@ -197,6 +199,10 @@ void EcritTypeVariable(CVJBufferMark& b, const STVariableAsm& stVar) {
       b << stVar.wType;
       b.SaveString(stVar.sClasse.c_str(), CVJBuffer::MTS_UTF8_MARQUE, 1252);
       return;
+    case 111:
+      b << stVar.wType;
+      b.SaveString(stVar.sClasse.c_str(), CVJBuffer::MTS_UTF8_MARQUE, 1252);
+      return;
     default:
       CTypeCommun(stVar.wType, stVar.nExtra).SerialiseTypeElement(b, 0, nullptr, nullptr);
       return;
@@ -219,7 +225,13 @@ void CEcrivainTraitement::Variable(const STVariableAsm& stVar, bool bGlobale) {
   CVJBufferMark b;
   b << u32{0} << stVar.nDrapeaux;
   EcritTypeVariable(b, stVar);
-  if (m_st.nVersionCode >= kVERSION_CODE_ATTRIBUTS) CListeAttributCommun().Serialise(b);
+  if (m_st.nVersionCode >= kVERSION_CODE_ATTRIBUTS) {
+    CListeAttributCommun clAttributs;
+    if (!stVar.sDescription.empty())
+      clAttributs.AjouteAttributChaine(static_cast<IAttributExtension::ETypeAttribut>(kATTRIBUT_DESCRIPTION),
+                                       stVar.sDescription.c_str());
+    clAttributs.Serialise(b);
+  }
   m_sortie.Ecrit(b.dwGetSize(), 4);
   m_sortie.Ajoute(b);
 }

@@ -57,8 +57,12 @@ struct STVariableAsm {
   u32 nExtraElement = 0;
   std::vector<i32> tabDimensions;
   u16 wCle = 16;
-  // A class-typed variable (INSTANCE, CLASSE): the class's name.
+  // A class-typed variable (INSTANCE, CLASSE): the class's name; a
+  // component object (ENREGISTREMENT): its type as the component names it.
   std::wstring sClasse;
+  // A Record: the name of the description it is declared on (none: a
+  // generic Record), written as entry 2 of the declaration's attributes.
+  std::wstring sDescription;
 };
 
 // A label used as a treatment's end, error or exception handler.

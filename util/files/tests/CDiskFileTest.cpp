@@ -478,6 +478,28 @@ TEST_F(DiskFile, ARefusedExclusiveCreationEmptiesNothing) {
   EXPECT_EQ(CDiskFileNoms::s_oGetSize(sNom.c_str()), 0);
 }
 
+TEST_F(DiskFile, ALinkAtTheLastComponentIsRefusedWhenAskedAndFollowedOtherwise) {
+  Ecrit(A("cible.dat"), "contenu");
+  ASSERT_EQ(::symlink(A("cible.dat").c_str(), A("lien.dat").c_str()), 0);
+  const std::wstring sLien = W(L"lien.dat");
+  {
+    CFichier cl;
+    EXPECT_THROW(cl.xOpen(sLien.c_str(), IXStream::ACCESS_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+                          IXStream::FLAG_SANS_LIEN, nullptr),
+                 CXError);
+  }
+  EXPECT_EQ(CDiskFileNoms::s_oGetSize(W(L"cible.dat").c_str()), 7);
+  CFichier cl;
+  cl.xOpen(sLien.c_str(), IXStream::ACCESS_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+           IXStream::FLAG_AUCUN, nullptr);
+  EXPECT_EQ(CDiskFileNoms::s_oGetSize(W(L"cible.dat").c_str()), 0);
+  // A plain file opens the same way with or without the flag.
+  CFichier clSimple;
+  clSimple.xOpen(W(L"simple.dat").c_str(), IXStream::ACCESS_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+                 IXStream::FLAG_SANS_LIEN, nullptr);
+  EXPECT_TRUE(clSimple.bIsOpen());
+}
+
 TEST_F(DiskFile, ShareModeMustFitTheAccess) {
   const std::wstring sNom = W(L"acces.dat");
   Ecrit(A("acces.dat"), "x");

@@ -13,10 +13,10 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/LecteurDumpMemoire.h"
 #include "tests/support/Octets.h"
+#include "tests/support/OctetsDump.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "vm/startup/CDumpBuffer.h"
-#include "include/IKLRecord.h"
 #include "vm/objects/CObjetComposante.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/context/CContexteQB.h"
@@ -25,6 +25,7 @@
 namespace vj {
 namespace {
 
+using test::COctetsDump;
 using test::CObjetTST;
 
 class DumpMembresDINO : public ::testing::Test {
@@ -98,41 +99,6 @@ TEST_F(DumpMembresDINO, AFailingGetterFailsTheDump) {
   pclBoite->vRelease();
 }
 
-// The bytes of a debugger-dump record, built piece by piece.
-class COctetsDump {
- public:
-  COctetsDump& U32(u32 n) { return Ajoute(&n, 4); }
-  COctetsDump& Texte(const wchar_t* psz) {
-    CDumpBuffer cl(nullptr);
-    cl.SetString(psz);
-    return Ajoute(cl.pGetBuffer(), cl.dwGetSize());
-  }
-  COctetsDump& Entier(i32 n) {
-    CAny clValeur;
-    clValeur.__SetType(8);
-    clValeur.pclGetKind()->SetValue(&n);
-    clValeur.SetFlags(0);
-    CDumpBuffer cl(nullptr);
-    cl.SauveCAny(clValeur);
-    return Ajoute(cl.pGetBuffer(), cl.dwGetSize());
-  }
-  // A section: its length, then the bytes.
-  COctetsDump& Section(const COctetsDump& cl = COctetsDump()) {
-    U32(static_cast<u32>(cl.m_tab.size()));
-    return Ajoute(cl.m_tab.data(), cl.m_tab.size());
-  }
-  // The bytes of another, as they stand.
-  COctetsDump& Suite(const COctetsDump& cl) { return Ajoute(cl.m_tab.data(), cl.m_tab.size()); }
-  std::string sHex() const { return test::Hex(m_tab.data(), m_tab.size()); }
-
- private:
-  COctetsDump& Ajoute(const void* p, std::size_t n) {
-    const auto* pby = static_cast<const unsigned char*>(p);
-    m_tab.insert(m_tab.end(), pby, pby + n);
-    return *this;
-  }
-  std::vector<unsigned char> m_tab;
-};
 
 // A "Boite" record: Nom and Taille (Couleur is not serialised), then the
 // accessors' sections (Liste has no object, Grille is not serialised).
@@ -194,91 +160,6 @@ TEST_F(DumpMembresDINO, SubElementsAreWrittenByNameWithTheRecordsOfTheirObjects)
   EXPECT_EQ(test::Hex(clBuffer.pGetBuffer(), clBuffer.dwGetSize()), COctetsDump().Section(cl).sHex());
   pclBoite->vRelease();
   pclArchiveObjet->vRelease();
-}
-
-// The engine's record class (component 7, class 7), declared by a test
-// component, and a record whose IKLRecord face names its table.
-const STKLOClasse gstEnregistrement =
-    test::FakeClasseDINO("Enregistrement", "+:007:7:QB:Enregistrement", nullptr, 0, nullptr, 0);
-const STKLOClasse* const gtabClasseQB[] = {&gstEnregistrement};
-void* InfoComposanteQB(unsigned int nCode, int) {
-  switch (nCode) {
-    case 0: return reinterpret_cast<void*>(std::intptr_t{13});
-    case 29: return const_cast<const STKLOClasse**>(gtabClasseQB);
-    case 30: return reinterpret_cast<void*>(std::intptr_t{1});
-    default: return nullptr;
-  }
-}
-
-class CEnregistrementTest final : public CObjetComposante, public IKLRecord {
- public:
-  CXYString<wchar_t> vcsSourceTableName() override { return CXYString<wchar_t>(L"CLIENT"); }
-  IKLRecord* vpiGetIKLRecord() override {
-    vAddRef();
-    return this;
-  }
-  IObjetBase* vpiGetObjetBase() override {
-    vAddRef();
-    return this;
-  }
-  ITypeDescription* vpiGetTypeReel() override { return nullptr; }
-  void* vpGetObjetC() override { return this; }
-  unsigned long __vnGetTailleTotale() override { return sizeof(CEnregistrementTest); }
-  void vCopie(CCtxInfo*, CXError*, IObjetComposante*) override {}
-  void vNotifieErreurInstance(IVM*, CXError*, int) override {}
-  void vNotifieInstanceOrpheline() override {}
-
- private:
-  ~CEnregistrementTest() override = default;
-};
-
-// The record's header of the engine's record class: its table and items
-// come from the dumping machine's database context; without one the record
-// says an empty table name, no item and an empty list.
-TEST_F(DumpMembresDINO, TheEngineRecordClassHeadsItsRecordWithItsTableAndItems) {
-  test::CFakeStrMemAlloc clAllocateur;  // the record's name is a shared string
-  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
-  ASSERT_TRUE(m_clRegistre.bChargeComposante(7, &InfoComposanteQB, true));
-  CClasseDINOExec* pclClasse = m_clRegistre.pclGetInfoComposante(7)->pclGetClasse(7);
-  ASSERT_NE(pclClasse, nullptr);
-  auto* pclComposante = new CEnregistrementTest();
-  pclComposante->vAddRef();  // the wrapper's
-  CObjetDINO* pcl = CObjetDINO::s_pclAlloue(pclClasse, pclComposante);
-  auto attendu = [](const wchar_t* pszTable, u32 nNombre, const wchar_t* pszListe) {
-    COctetsDump clEntete;
-    clEntete.Section(COctetsDump().Texte(pszTable).U32(nNombre).Texte(pszListe));
-    COctetsDump cl;
-    cl.Texte(L"+:007:7:QB:Enregistrement").Section(clEntete).U32(0).Section().U32(0).Section();
-    return COctetsDump().Section(cl).sHex();
-  };
-  {
-    // No machine, so no database context.
-    CDumpBuffer clBuffer(nullptr);
-    EXPECT_EQ(CObjetDINO::s_eSauveDumpDebogage(clBuffer, pcl), 0);
-    EXPECT_EQ(test::Hex(clBuffer.pGetBuffer(), clBuffer.dwGetSize()), attendu(L"", 0, L""));
-  }
-  {
-    // A machine without a database context says the same.
-    test::CEnvironnementVM env;
-    test::CVMTenue vm{env.pclCreeProjet()};
-    CDumpBuffer clBuffer(vm.pcl());
-    EXPECT_EQ(CObjetDINO::s_eSauveDumpDebogage(clBuffer, pcl), 0);
-    EXPECT_EQ(test::Hex(clBuffer.pGetBuffer(), clBuffer.dwGetSize()), attendu(L"", 0, L""));
-    // With one: the record's table and the items the engine lists.
-    test::CFakeQBContextExtended clQB{&gstMyModuleInfo0};
-    clQB.m_sListeRubriquesDino = L"CHAMP\tA\tB\tC\t2";
-    CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&clQB);
-    vm->SetContexteQB(pclQB);
-    CDumpBuffer clAvecContexte(vm.pcl());
-    EXPECT_EQ(CObjetDINO::s_eSauveDumpDebogage(clAvecContexte, pcl), 0);
-    EXPECT_EQ(test::Hex(clAvecContexte.pGetBuffer(), clAvecContexte.dwGetSize()),
-              attendu(L"CLIENT", 2, L"CHAMP[1]\r\nCHAMP[2]"));
-    vm->SetContexteQB(nullptr);
-    pclQB->LibereReference_PourMacro(nullptr);
-  }
-  EXPECT_EQ(pclComposante->nGetCompteur(), 2);  // the references taken are given back
-  pcl->vRelease();
-  pclComposante->vRelease();
 }
 
 }  // namespace

@@ -282,6 +282,8 @@ u32 EcrAna_nEcritRubrique(CVJBuffer* pcl, const SRecordAsm& a, u16 nPosition, co
   for (auto& v : st.tabValDefauts) v = sDefaut.c_str();
   const i64 nFormule = a.llAttribut("formule", -1);
   if (nFormule >= 0 && nFormule < st.wNbElements) st.tabDefauts[static_cast<std::size_t>(nFormule)].bFormule = 1;
+  if (a.llAttribut("nonnull", 0) != 0)
+    for (auto& d : st.tabDefauts) d.bNotNull = 1;
   EcrAna_EcritSelonVersion(pcl, st, wVersion, eMode);
   return o;
 }

@@ -13,6 +13,7 @@
 #include "tests/support/Octets.h"
 #include "tests/support/assembleur/SignaturesAsm.h"
 #include "vm/Source/TabInst.h"
+#include "vm/types/CAttributCommun.h"
 
 namespace vj::assembleur {
 namespace {
@@ -406,6 +407,46 @@ TEST(Assembleur, EveryKnownLayoutNamesAnInstruction) {
     EXPECT_TRUE(bTrouve) << p[i].pszNom;
     for (const char* psz = p[i].pszGenres; *psz != '\0'; ++psz) EXPECT_GT(nTailleOperande(*psz, 600), 0) << p[i].pszNom;
   }
+}
+
+}  // namespace
+}  // namespace vj::assembleur
+
+namespace vj::assembleur {
+namespace {
+
+// The description of the first local of a treatment whose code is one byte.
+std::vector<u8> DescriptionPremiereLocale(const std::vector<u8>& v) {
+  const std::size_t nEntree = U32(v, 4) + 7 + 19;
+  const std::size_t nDescription = nEntree + 8 + 8 + 4 + 2;
+  return std::vector<u8>(v.begin() + static_cast<long>(nDescription) + 4,
+                         v.begin() + static_cast<long>(nDescription) + 4 + U32(v, nDescription));
+}
+
+TEST(Assembleur, ARecordVariableNamesTheEnginesRecordTypeAndItsDescriptionAsEntry2) {
+  const std::vector<u8> v = Traitement(".traitement T\n.locale r ENREGISTREMENT description=Client\n  Leave\n");
+  const std::vector<u8> vDescription = DescriptionPremiereLocale(v);
+  const std::string sDescription(vDescription.begin(), vDescription.end());
+  // The flags, the object type, the type as the engine's component names it.
+  EXPECT_EQ(HexV(vDescription, 0, 7), "00 00 00 00 00 6F 00");
+  EXPECT_NE(sDescription.find("+:007:7:QB:Enregistrement"), std::string::npos) << HexV(vDescription);
+  // The attribute list after the type: entry 2 holds the description name.
+  const std::size_t nListe = sDescription.find("Enregistrement") + sizeof("Enregistrement") + 4;
+  CVJBufferMark clBuffer;
+  clBuffer.SetAll(vDescription.data() + nListe, static_cast<unsigned long>(vDescription.size() - nListe));
+  clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CListeAttributCommun clListe;
+  ASSERT_TRUE(clListe.bDeserialise(clBuffer)) << HexV(vDescription);
+  const CAttributCommun* pcl = clListe.pclCherche(static_cast<IAttributExtension::ETypeAttribut>(2));
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_STREQ(pcl->vpszGetValeur(), L"Client");
+  // A generic Record: no attribute.
+  const std::vector<u8> vGenerique =
+      DescriptionPremiereLocale(Traitement(".traitement T\n.locale r ENREGISTREMENT\n  Leave\n"));
+  EXPECT_EQ(HexV(vGenerique, vGenerique.size() - 16), kLISTE_ATTRIBUTS_VIDE);
+  STErreurAsm err;
+  std::vector<u8> vRefuse;
+  EXPECT_FALSE(bAssembleTraitement(".traitement T\n.locale r I4 description=Client\n", vRefuse, &err));
 }
 
 }  // namespace
