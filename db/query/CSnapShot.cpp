@@ -40,6 +40,9 @@ CSnapShot* CSnapShot::pclCreateSnapShot(const wchar_t* pszNom, CTable* pclTable,
 }
 
 void CSnapShot::vxConstructor(CTable* pclTable, int nRecordKind) {
+  // The browse states of the view's item values are those of its own
+  // table's kind (a memory table's keys are not B-trees).
+  if (pclTable != nullptr && pclTable->eGetDataType() == CTableMemory::kDATATYPE) SetSourceType(CTableMemory::kDATATYPE);
   CTableAccess::vxConstructor(pclTable, nRecordKind);
   SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
   // The section exists from the start: a thread that reads the counts of

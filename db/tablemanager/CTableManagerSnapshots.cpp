@@ -3,9 +3,9 @@
 // copies that give a second access on a snapshot, the numbers of unnamed
 // views and the temporary names of their files.
 //
-// The snapshot kinds and their factories are not built yet: every road that
-// reaches one ends in __xNoeudOuInstantaneAVenir, once its own checks are
-// done.
+// The plain view of one access is built through its factory; the other
+// snapshot kinds are not built yet: every road that reaches one ends in
+// __xNoeudOuInstantaneAVenir, once its own checks are done.
 #include <cstdint>
 #include <cwchar>
 #include <string>
@@ -14,6 +14,10 @@
 #include "db/items/CItem.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/query/CQuery.h"
+#include "db/query/CSnapShot.h"
+#include "db/query/CSnapShotFactory.h"
+#include "db/table/CTableMemory.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IDecimal.h"
@@ -61,8 +65,38 @@ int CTableManager::nGetNewSnapshotId() {
   }
 }
 
-CDataAccess* CTableManager::xpclGetNewSnapShot(const wchar_t*, CDataAccess*, const wchar_t*, int) {
-  __xNoeudOuInstantaneAVenir(L"view of one access");
+CDataAccess* CTableManager::xpclGetNewSnapShot(const wchar_t* pszNom, CDataAccess* pclSource,
+                                               const wchar_t* pszRubriques, int eMode) {
+  const CSection cs(this);
+  if (pclSource == nullptr) xThrowError(kTM_SOURCE, 102, kQB_ERREUR_GPF);
+  // The description, then the own table, the parameters and the view.
+  CSnapShotFactory clFabrique;
+  CTableDesc* pclDesc = clFabrique.xpclInitSSTableDesc(pszNom, pclSource, pszRubriques, eMode);
+  auto* pclTable = new CTableMemory(pclDesc->pszGetLogicalName(), m_nIdContexte);
+  pclTable->_AddRefQBManager(0);
+  CSnapShot* pcl = nullptr;
+  try {
+    pclTable->xInit(this, pclDesc, nullptr, nullptr, nullptr);
+    CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, true, true);
+    pcl = CSnapShot::pclCreateSnapShot(pszNom, pclTable, pclParametres, m_pclContext, 0, 0);
+    pcl->AddTMRef();
+    // Modes 1 to 3 end in a data file and keep no way back to the source.
+    pcl->SetFlag(CSnapShot::kF_VERS_DISQUE, eMode != CSnapShotFactory::kMODE_ROUTAGE);
+    pcl->SetFlag(CSnapShot::kF_INTO_SANS_REMPLIR, eMode == 2);
+    pcl->SetFlag(CSnapShot::kF_MODE3, eMode == 3);
+    pcl->vSetSourceDataAccess(pclSource);
+    if (eMode == CSnapShotFactory::kMODE_ROUTAGE) {
+      pcl->xInitRouting();
+      CQuery::s_SetRoutingOffset(pclSource, 0);
+    }
+  } catch (...) {
+    if (pcl != nullptr) pcl->dwTMRelease();
+    ReleaseTable(pclTable, 0);
+    throw;
+  }
+  // The view holds its table now.
+  ReleaseTable(pclTable, 0);
+  return pcl;
 }
 
 CDataAccess* CTableManager::xpclGetNewSnapShotFusion(const wchar_t*, CDataAccess*, CDataAccess*, int) {
