@@ -242,9 +242,9 @@ CSnapShot* CContext::xpclHcreeVueLocal(const wchar_t* pszVue, const wchar_t* psz
   return pclVue;
 }
 
-void CContext::__xHCreeVueServeur(const wchar_t* pszVue, CDataAccess* pclSource, const wchar_t* pszRubriques,
+void CContext::__xHCreeVueServeur(const wchar_t* pszVue, const wchar_t* pszSource, const wchar_t* pszRubriques,
                                   const wchar_t* pszTri, const CAUStringManip& clCondition, int nOptions) {
-  CNAQBConnection* pclCnx = m_clTableManager.xpclGetQBServer(pclSource->pszGetName(), true);
+  CNAQBConnection* pclCnx = m_clTableManager.xpclGetQBServer(pszSource, true);
   if (pclCnx == nullptr) xThrowError(kCTXV_SOURCE, 13, kQB_ERREUR_GPF);
   CQBClient* pclClient = tmserveur::xpclClient(pclCnx);
   // One number per server view for the whole process.
@@ -255,7 +255,7 @@ void CContext::__xHCreeVueServeur(const wchar_t* pszVue, CDataAccess* pclSource,
   const bool bTexte = (clCondition.bUnicode() && !pclClient->vbIsFoncSupported(kCTXV_FONC_UNICODE) && !bCompatible) ||
                       !pclClient->vbIsFoncSupported(kCTXV_FONC_VUE_AU);
   CQBClient::CChampsRequete clChamps(pclClient);
-  clChamps.n32(m_nNumero).s(pszVue).s(pclSource->pszGetName()).s(pszRubriques != nullptr ? pszRubriques : L"");
+  clChamps.n32(m_nNumero).s(pszVue).s(pszSource).s(pszRubriques != nullptr ? pszRubriques : L"");
   clChamps.s(pszTri != nullptr ? pszTri : L"");
   const std::wstring sCondition = CtxVue_sTexte(clCondition);
   if (bTexte) {
@@ -296,10 +296,8 @@ bool CContext::__bHCreeVueAU(const wchar_t* pszVue, const wchar_t* pszSource, co
         nParametre >= 1 ? nParametre : m_nParametreCreationVue > 0 ? m_nParametreCreationVue : kCTXV_PARAMETRE_DEFAUT;
     const CDataAccess* pclOuverte = m_clTableManager.pclGetUserDataAccessIfOpened(pszSource);
     const bool bRequeteOuverte = pclOuverte != nullptr && (pclOuverte->vbQuery() || pclOuverte->vbSnapShot());
-    if (CtxVue_bTexte(pszSource) && !bRequeteOuverte && m_clTableManager.bIsClientServeur(pszSource)) {
-      CDataAccess* pclSource = xpclGetUserDataAccess(pszSource, eOPENTIME_SANS_OUVERTURE, 1, nullptr, 1, 0, false);
-      __xHCreeVueServeur(pszVue, pclSource, pszRubriques, pszTri, clCondition, nOptions);
-    }
+    if (CtxVue_bTexte(pszSource) && !bRequeteOuverte && m_clTableManager.bIsClientServeur(pszSource))
+      __xHCreeVueServeur(pszVue, pszSource, pszRubriques, pszTri, clCondition, nOptions);
     stAppel.pclAcces = xpclHcreeVueLocal(pszVue, pszSource, pszRubriques, pszTri, clCondition, nOptions, nEffectif);
     return true;
   });
