@@ -79,6 +79,14 @@ TEST_F(ContexteVues, AViewOfATableHoldsItsRecordsAndBecomesTheCurrentAccess) {
   EXPECT_NE(pclVue(L"V")->vpclGetSourceDataAccess(), ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client"));
 }
 
+TEST_F(ContexteVues, AViewFilledOnAWorkerHoldsEveryRecordOnceItsFillEnds) {
+  ASSERT_TRUE(ctx().bHCreeVue(L"W", L"Client", L"*", L"", L"", 0, 0)) << nErreurLevee();
+  ASSERT_NE(pclVue(L"W"), nullptr);
+  pclVue(L"W")->vxWaitUntilFillTerminated();
+  EXPECT_EQ(nLignes(L"W"), 3);
+  EXPECT_TRUE(ctx().bHDetruitVue(L"W")) << nErreurLevee();
+}
+
 TEST_F(ContexteVues, ACreationParameterBelow1IsTheContextsSettingElse100) {
   struct STCas {
     unsigned int nReglage;
