@@ -125,7 +125,7 @@ class CQueryAccessNative : public CTableAccessNative {
 
   int eGetAccessType() const override { return 3; }
   bool vbQuery() const override { return true; }
-  u32 vdwGetNativeAccessId() const { return m_nIdNatif; }
+  u32 vdwGetNativeAccessId() const override { return m_nIdNatif; }
 
   // Records the mode, passes the password when there is one, and opens
   // the table for this access.

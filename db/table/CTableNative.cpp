@@ -118,7 +118,7 @@ u32 CTableNative::nGetDriverVersion() const { return m_piTable != nullptr ? m_pi
 
 const INAContext* CTableNative::__pstContexte(const CDataAccess* pclAccess) {
   m_stContexte.nIdContexte = CDataAccess::s_nGetContextID(pclAccess);
-  m_stContexte.nIdAccesNatif = 0;
+  m_stContexte.nIdAccesNatif = pclAccess != nullptr ? pclAccess->vdwGetNativeAccessId() : 0;
   return &m_stContexte;
 }
 

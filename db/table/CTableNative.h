@@ -232,8 +232,8 @@ class CTableNative : public CTableDisk, public CTableGeneric {
                                          unsigned int nSource, unsigned int nReference);
 
  private:
-  // The call context filled from the access (its context number; no native
-  // access identifier yet).
+  // The call context filled from the access (its context number and the
+  // number of the native query it reads, 0 for a table).
   const INAContext* __pstContexte(const CDataAccess* pclAccess);
   INATable* __xpiTable() const;
   // The driver's last error raised; an internal failure with 71.n.

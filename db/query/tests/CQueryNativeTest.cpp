@@ -228,6 +228,9 @@ TEST_F(RequetesNatives, TheRowsAreReadThroughAQueryAccessAndOnceAsAMemoryTable) 
   // The table holds the driver while the access lives.
   EXPECT_EQ(m_pst->nRefs, nRefs + 1);
   EXPECT_EQ(tabValeurs(pcl), (std::vector<int>{10, 20, 30}));
+  // The rows' calls name the query by its number.
+  ASSERT_NE(CPiloteNatifDuTest::pstEtat(), nullptr);
+  EXPECT_EQ(CPiloteNatifDuTest::pstEtat()->nDernierAccesNatif, m_pclTM->nGetLastNativeQueryId());
   // Read once: later calls answer the same table, the current record kept.
   pcl->xHLitxxx(nullptr, 0, 1, 1);
   CTableMemory* pclMemoire = pclNatif->pclGetMemoryTable();

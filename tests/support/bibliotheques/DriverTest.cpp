@@ -316,6 +316,7 @@ class CTableDriverTestT : public TBase {
   };
   static bool bAppel(const vj::INAContext* pst) {
     ++g_stEtatTable.nAppels;
+    if (pst != nullptr) g_stEtatTable.nDernierAccesNatif = pst->nIdAccesNatif;
     return pst != nullptr;
   }
   bool bRefus(int nCode, const wchar_t* psz) {

@@ -116,6 +116,7 @@ struct STEtatTableTest {
   bool bMaxInclus;
   int nNomsAcces;              // data access names told
   int nDernierModeOuverture;   // the last open or creation code
+  unsigned int nDernierAccesNatif;  // the native access id of the last call
 };
 
 }  // namespace vj::test_driver
