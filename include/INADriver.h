@@ -19,6 +19,9 @@ class IQBForNA;
 class INACopyCtx;
 class INAConnectionDescription;
 class INADataSourceDescription;
+class INAQueryExecution;
+class INAQueryParametersValue;
+class ISQLParserInformation;
 
 // What a driver is told when an engine context ends or is copied: the
 // native context of that engine context.
@@ -40,6 +43,21 @@ class INADriverAlias {
 
  protected:
   ~INADriverAlias() = default;
+};
+
+// What operation 16 or 33 gives for a statement that yields rows: a table
+// object of the driver over the rows, which also describes them. The
+// engine gives it back with Release (INATable's).
+class INAQueryResult : public INATable {
+ public:
+  // The description of the rows, one external reference for the caller;
+  // null when the driver has none.
+  virtual INADataSourceDescription* piGetDataSourceDescription() = 0;
+  // The item the rows are best browsed on; null or empty when none.
+  virtual const wchar_t* pszGetBestParseItem() = 0;
+
+ protected:
+  ~INAQueryResult() = default;
 };
 
 class INADriver {
@@ -77,7 +95,16 @@ class INADriver {
     return false;
   }
   virtual void vReserve15() {}
-  virtual void vReserve16() {}
+  // 16: runs a query (SQL text or the name of a query prepared earlier)
+  // on the connection: *ppiResultat the rows (one reference for the
+  // caller), left null by a statement that yields none; the parser
+  // information of the SQL library may be null; nOptions the driver's
+  // option word (0x2 0x4 0x8 0x10 0x20 0x40 0x100 0x200).
+  virtual bool bExecuteQuery(INAQueryResult** /*ppiResultat*/, const INAContext* /*pstContexte*/,
+                             const wchar_t* /*pszTexte*/, INAConnectionDescription* /*piConnexion*/,
+                             ISQLParserInformation* /*piInfoParseur*/, u32 /*nOptions*/) {
+    return false;
+  }
   virtual void ContextClosed(const STNAContexte* pstContexte) = 0;  // 17
   virtual void vReserve18() {}
   virtual void vReserve19() {}
@@ -99,7 +126,12 @@ class INADriver {
     return false;
   }
   virtual void vReserve28() {}
-  virtual void vReserve29() {}
+  // 29: the parameter values of the query about to run (null: none),
+  // borrowed for the call (from version 8).
+  virtual bool bSetQueryParameters(const INAContext* /*pstContexte*/, INAConnectionDescription* /*piConnexion*/,
+                                   INAQueryParametersValue* /*piParametres*/) {
+    return false;
+  }
   virtual void SetLibShop(ILibShop* piLibShop, IVMData* piVMData) = 0;  // 30 (from version 10)
   // 31: the automatic filter between two tables of the driver, switched on
   // or off (from version 11); each table by its name and its description
@@ -110,7 +142,14 @@ class INADriver {
     return true;
   }
   virtual void vReserve32() {}
-  virtual void vReserve33() {}
+  // 33: operation 16 with what the table control that shows the rows
+  // tells (from version 13).
+  virtual bool bExecuteQueryEx(INAQueryResult** /*ppiResultat*/, const INAContext* /*pstContexte*/,
+                               const wchar_t* /*pszTexte*/, INAConnectionDescription* /*piConnexion*/,
+                               ISQLParserInformation* /*piInfoParseur*/, u32 /*nOptions*/,
+                               INAQueryExecution* /*piExecution*/) {
+    return false;
+  }
   virtual void vReserve34() {}
   virtual void vReserve35() {}
   virtual void SetQBForNA(IQBForNA* piQB) = 0;    // 36 (from version 16)

@@ -908,6 +908,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
     return false;
   }
   bool vbQuery() const override { return false; }
+  // The number of the native query an access reads (0: none).
+  virtual u32 vdwGetNativeAccessId() const { return 0; }
   virtual bool vbView() const { return false; }
   u32 vxdwGetCharset() const override { return 0; }
   // The access whose fill failed has its failure handled (or not) by the

@@ -47,6 +47,8 @@ class CKLMemoImage;
 class CRecordedPosition;
 class CComposanteQuillbase;
 class CDataAccess;
+class CSnapShot;
+class CAUStringManip;
 class CTableAccess;
 class CHashTableBounce;
 class CItemData;
@@ -502,37 +504,82 @@ class CContext : public IQBContextExtended, public IReconnectable {
   long long m_llNbEnregModifies = 0;
 
  public:
-  // ---- Operations whose functions are not built yet: each fails with
-  // 72326 (false, null, 0, or 2 for a three-way answer) and the context
-  // error says so (CContextOperationsAVenir.cpp). An operation that is
-  // built leaves this block for its own file.
-  bool bHPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
-                           const wchar_t* pszSQL) override;
+  // ---- View functions (CContextVues.cpp). A view is a snapshot made by
+  // name over a table, a query or another view; the name must be free
+  // (the table manager's check). Options outside 0x107F are 72302; a name
+  // that is not a view (a table, a query result) is 72119. A view built on
+  // a database server takes a number of the process-wide counter of server
+  // views. On success the view is the last used data access.
   bool bHCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
                  const wchar_t* pszCondition, int nMode, unsigned int nOptions) override;
   bool bHDetruitVue(const wchar_t* pszVue) override;
   bool bHEffaceVue(const wchar_t* pszVue) override;
   bool bHEffaceVueIndex(const wchar_t* pszVue) override;
   bool bHExecuteVue(const wchar_t* pszVue, const wchar_t* pszCondition) override;
-  bool bHExporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
-                    unsigned int nOptions, IGaugeControl* piJauge) override;
   bool bHFusionneVue(const wchar_t* pszVue, const wchar_t* pszVue1, const wchar_t* pszVue2, int nOperation,
                      const wchar_t* pszRubrique1, const wchar_t* pszRubrique2, int nMode,
                      unsigned int nOptions) override;
-  bool bHImporteTexte(const wchar_t* pszFichier, const wchar_t* pszFichierTexte, const wchar_t* pszRubriques,
-                      const wchar_t* pszSeparateurs, unsigned int nOptions, IGaugeControl* piJauge) override;
-  bool bHExecuteRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
-                           const wchar_t* pszSQL) override;
   bool bHTrieVue(const wchar_t* pszVue, const wchar_t* pszTri) override;
   bool bHVueVersFichier(const wchar_t* pszVue) override;
   bool bHCreeVue_55(int* pnVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
                     const wchar_t* pszCondition, int nMode, unsigned int nOptions) override;
   bool bHTrieVue_55(int nVue, int nNumero, bool bOrdre) override;
+  bool bHCreeVueDeVue_55(int* pnVue, int nVue1, int nVue2, unsigned int nOperation,
+                         const wchar_t* pszRubrique) override;
+  bool bHCreeVueAU(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
+                   const STManipAUB& stCondition, int nMode, unsigned int nOptions) override;
+  bool bHExecuteVueAU(const wchar_t* pszVue, const STManipAUB& stCondition) override;
+  bool bHRafraichitVue(const wchar_t* pszConnexion, const wchar_t* pszVue, unsigned int nOptions) override;
+  bool bHCheckView(const wchar_t* pszConnexion, int* pnNombre, void** ppEnregistrements) override;
+  void FreeViewCheck(int nNombre, void* pEnregistrements) override;
+  bool bHInfoVue(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszVue, int nGenre) override;
+  // The creation parameter a view is given when the caller gives none
+  // (0: 100).
+  void SetViewCreateParameter(unsigned int n) { m_nParametreCreationVue = n; }
+  // The next number of the process-wide counter of server views (from 1).
+  static u32 nNextServerViewNumber();
+
+ private:
+  static constexpr u32 kVUE_OPTIONS = 0x107F;
+  // The view of that name (the last used access for an empty one), never
+  // opened automatically, its pending fill error thrown; null when none
+  // and bNullSiErreur, else the error; 72119 for an access that is no view.
+  CSnapShot* __xpclGetSnapShot(const wchar_t* pszNom, bool bNullSiErreur);
+  // A new access on a source of a merge (71913 when none can be made),
+  // carrying the synchronised-record value of the context's own access.
+  CDataAccess* __xpclGetSourceAccess(const wchar_t* pszNom);
+  // The merged or joined view; an empty first item becomes the first item
+  // of the first source, given back in *psRubrique1.
+  CSnapShot* __xpclGetSnapShotAccess(const wchar_t* pszVue, const wchar_t* pszSource1, const wchar_t* pszSource2,
+                                     std::wstring* psRubrique1, const wchar_t* pszRubrique2, int nOperation);
+  CSnapShot* xpclHcreeVueLocal(const wchar_t* pszVue, const wchar_t* pszSource, const wchar_t* pszRubriques,
+                               const wchar_t* pszTri, const CAUStringManip& clCondition, int nOptions,
+                               unsigned int nParametre);
+  bool __bHCreeVueAU(const wchar_t* pszVue, const wchar_t* pszSource, const wchar_t* pszRubriques,
+                     const wchar_t* pszTri, const CAUStringManip& clCondition, int nOptions, unsigned int nParametre);
+  bool __bHExecuteVueAU(const wchar_t* pszVue, const CAUStringManip& clCondition);
+  // The server's view of a source of a database server (the number of the
+  // counter taken); request 1197, or 1008 with the condition as a text.
+  void __xHCreeVueServeur(const wchar_t* pszVue, const wchar_t* pszSource, const wchar_t* pszRubriques,
+                          const wchar_t* pszTri, const CAUStringManip& clCondition, int nOptions);
+  unsigned int m_nParametreCreationVue = 0;
+
+ public:
+  // ---- Operations whose functions are not built yet: each fails with
+  // 72326 (false, null, 0, or 2 for a three-way answer) and the context
+  // error says so (CContextOperationsAVenir.cpp). An operation that is
+  // built leaves this block for its own file.
+  bool bHPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
+                           const wchar_t* pszSQL) override;
+  bool bHExporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
+                    unsigned int nOptions, IGaugeControl* piJauge) override;
+  bool bHImporteTexte(const wchar_t* pszFichier, const wchar_t* pszFichierTexte, const wchar_t* pszRubriques,
+                      const wchar_t* pszSeparateurs, unsigned int nOptions, IGaugeControl* piJauge) override;
+  bool bHExecuteRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
+                           const wchar_t* pszSQL) override;
   bool bHImporteTexte_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszFichierTexte,
                          const wchar_t* pszRubriques, const wchar_t* pszSeparateurs, unsigned int nOptions,
                          IGaugeControl* piJauge) override;
-  bool bHCreeVueDeVue_55(int* pnVue, int nVue1, int nVue2, unsigned int nOperation,
-                         const wchar_t* pszRubrique) override;
   bool bHTransactionLibere(const wchar_t* pszFichier) override;
   bool bHGereTransaction(const wchar_t* pszFichier, bool bActive) override;
   bool bHTransactionDebut(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3) override;
@@ -696,9 +743,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHRestaureSauvegardeEtendu(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                   const wchar_t* psz1, const wchar_t* psz2, IGaugeControl* piJauge) override;
   bool bHSupprimeSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
-  bool bHCreeVueAU(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
-                   const STManipAUB& stCondition, int nMode, unsigned int nOptions) override;
-  bool bHExecuteVueAU(const wchar_t* pszVue, const STManipAUB& stCondition) override;
   bool bHDebitConnexion(long long* pllDebit, const wchar_t* pszConnexion, int nReserve) override;
   bool bHListeServeur(wchar_t** ppszListe, const wchar_t* pszAdresse, int nDelai) override;
   bool bHChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
@@ -740,7 +784,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                       const wchar_t* psz8) override;
   bool bHImporteXLS(const wchar_t* pszFichier, const wchar_t* pszFichierXLS, const wchar_t* pszRubriques,
                     unsigned int nOptions, IGaugeControl* piJauge) override;
-  bool bHRafraichitVue(const wchar_t* pszConnexion, const wchar_t* pszVue, unsigned int nOptions) override;
   bool bHSupprimePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification) override;
   bool bHModifiePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification,
                               bool bAjoute) override;
@@ -748,12 +791,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHExecutePlanification(const wchar_t* pszConnexion, COptimisationPlanifiee* pclOptimisation) override;
   bool bHExecutePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification) override;
   bool bHListePlanification(IKLTableau** ppiTableau, const wchar_t* pszConnexion, int nGenre) override;
-  bool bHCheckView(const wchar_t* pszConnexion, int* pnNombre, void** ppEnregistrements) override;
-  void FreeViewCheck(int nNombre, void* pEnregistrements) override;
   bool bHCreateViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, bool bMiseAJour, bool b2) override;
   bool bHDropViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, bool b1, bool b2, bool b3) override;
   bool bHInfoViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, wchar_t** ppszTexte, bool* pb) override;
-  bool bHInfoVue(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszVue, int nGenre) override;
   bool bHEnregistrementVersJSON(char** ppszJSON, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
   bool bHExporteJSON(const wchar_t* pszFichier, const wchar_t* pszFichierJSON, const wchar_t* pszRubriques,
                      unsigned int nOptions, IGaugeControl* piJauge) override;

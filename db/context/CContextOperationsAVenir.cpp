@@ -28,39 +28,7 @@ bool CContext::bHPrepareRequeteSQL(const wchar_t*, const wchar_t*, int, const wc
   return false;
 }
 
-bool CContext::bHCreeVue(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int,
-                         unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDetruitVue(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHEffaceVue(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHEffaceVueIndex(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHExecuteVue(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHExporteXML(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHFusionneVue(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*, int,
-                             unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -76,33 +44,8 @@ bool CContext::bHExecuteRequeteSQL(const wchar_t*, const wchar_t*, int, const wc
   return false;
 }
 
-bool CContext::bHTrieVue(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHVueVersFichier(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHCreeVue_55(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTrieVue_55(int, int, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHImporteTexte_55(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
                                  IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHCreeVueDeVue_55(int*, int, int, unsigned int, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -739,17 +682,6 @@ bool CContext::bHSupprimeSauvegarde(const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHCreeVueAU(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const STManipAUB&, int,
-                           unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHExecuteVueAU(const wchar_t*, const STManipAUB&) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHDebitConnexion(long long*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -907,11 +839,6 @@ bool CContext::bHImporteXLS(const wchar_t*, const wchar_t*, const wchar_t*, unsi
   return false;
 }
 
-bool CContext::bHRafraichitVue(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHSupprimePlanification(const wchar_t*, CMatViewPlanificationDINO*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -942,15 +869,6 @@ bool CContext::bHListePlanification(IKLTableau**, const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHCheckView(const wchar_t*, int*, void**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-void CContext::FreeViewCheck(int, void*) {
-  CtxAVenir_Refuse(m_clErreur);
-}
-
 bool CContext::bHCreateViewServer(const wchar_t*, const wchar_t*, bool, bool) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -967,11 +885,6 @@ bool CContext::bHInfoViewServer(const wchar_t*, const wchar_t*, wchar_t**, bool*
 }
 
 bool CContext::bQBTListeMot(IKLTableau**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoVue(wchar_t**, const wchar_t*, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -1006,5 +919,4 @@ bool CContext::bHDuplicateDatabase(const wchar_t*, const wchar_t*, IGaugeControl
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
-
 }  // namespace vj

@@ -48,13 +48,14 @@ CSnapShot* CSnapShot::pclCreateSnapShot(const wchar_t* pszNom, CTable* pclTable,
 }
 
 void CSnapShot::vxConstructor(CTable* pclTable, int nRecordKind) {
+  // The browse states of the view's item values are those of its own
+  // table's kind (a memory table's keys are not B-trees).
+  if (pclTable != nullptr && pclTable->eGetDataType() == CTableMemory::kDATATYPE) SetSourceType(CTableMemory::kDATATYPE);
   CTableAccess::vxConstructor(pclTable, nRecordKind);
   SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
   // The section exists from the start: a thread that reads the counts of
   // the view never meets it half made.
   InitCriticalSection();
-  // The browse states of its items are those of its own table's kind.
-  if (dynamic_cast<CTableMemory*>(pclTable) != nullptr) SetSourceType(CTableMemory::kDATATYPE);
   if (pclGetTableDesc() != nullptr && nGetNumItemData() == 0) xAddItemDatasToDataAccess(pclGetTableDesc());
 }
 

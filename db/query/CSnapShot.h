@@ -159,6 +159,10 @@ class CSnapShot : public CTableAccess {
   void SetSortItem(CItemData* pcl) { m_pclTri = pcl; }
   CItemData* pclGetSortItem() const { return m_pclTri; }
   const std::wstring& sGetCondition() const { return m_sCondition; }
+  void SetCondition(const std::wstring& s) { m_sCondition = s; }
+  // The last argument of the view's creation.
+  void SetCreateParameter(u32 n) { m_nCreateParameter = n; }
+  u32 nGetCreateParameter() const { return m_nCreateParameter; }
   u32 nGetDuration() const { return m_nDuration; }
   // Copies the options of another view.
   virtual void vxInitAfterCopy(const CSnapShot* pcl);

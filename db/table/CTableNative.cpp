@@ -87,13 +87,38 @@ void CTableNative::xInit(CTableManager* /*pclTableManager*/, CTableDesc* pclDesc
   if (m_piTable == nullptr) __xThrowFatal(45);
 }
 
+void CTableNative::_xInitNative(CTableDesc* pclDesc, CNAQBConnectionDescription* pclConnexion, INADriver* piDriver,
+                                INATable* piTable) {
+  CSectionTable cs(this);
+  // Held first: the destructor gives them back whatever fails below.
+  m_piDriver = piDriver;
+  m_piTable = piTable;
+  if (pclConnexion == nullptr) __xThrowFatal(45);
+  m_pclConnexion = pclConnexion;
+  m_pclConnexion->AddRef();
+  CTable::xInit(pclDesc);
+  m_sIdentification = std::wstring(pszGetName()) + m_pclConnexion->pszGetIdentification();
+  SetIdentification(m_sIdentification.c_str());
+}
+
+void CTableNative::_gxThrowError(const INAError* pi, const CNAQBConnectionDescription* pclConnexion,
+                                 unsigned int nSource, unsigned int nReference) {
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, kERREUR_PILOTE);
+  QBAddReferenceIE(&cl, nSource, nReference);
+  cl.AddDebugMessagePrintf(L"driver error %d: %ls (connection <%ls>)", pi != nullptr ? pi->nGetCode() : 0,
+                           pi != nullptr && pi->pszGetMessage() != nullptr ? pi->pszGetMessage() : L"",
+                           pclConnexion != nullptr ? pclConnexion->pszGetName() : L"");
+  throw cl;
+}
+
 int CTableNative::eGetProvider() const { return m_pclConnexion != nullptr ? m_pclConnexion->eGetProvider() : 0; }
 
 u32 CTableNative::nGetDriverVersion() const { return m_piTable != nullptr ? m_piTable->nGetVersion() : 0; }
 
 const INAContext* CTableNative::__pstContexte(const CDataAccess* pclAccess) {
   m_stContexte.nIdContexte = CDataAccess::s_nGetContextID(pclAccess);
-  m_stContexte.nIdAccesNatif = 0;
+  m_stContexte.nIdAccesNatif = pclAccess != nullptr ? pclAccess->vdwGetNativeAccessId() : 0;
   return &m_stContexte;
 }
 

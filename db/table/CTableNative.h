@@ -29,6 +29,7 @@ class CNAQBRecord;
 class CRecordedPosition;
 class CTableAccess;
 class INADriver;
+class INAError;
 class INATable;
 struct STNAValeur;
 
@@ -216,10 +217,23 @@ class CTableNative : public CTableDisk, public CTableGeneric {
  protected:
   // For the kinds that stand in for this one with their own data type.
   CTableNative(const wchar_t* pszNom, int eDataType, int eMode, int eLockMethod);
+  // A table whose driver object was made elsewhere (the rows of a native
+  // query): the description, the connection (one reference taken), the
+  // driver (given back by the table) and its object (released by the
+  // table) held as xInit holds its own.
+  void _xInitNative(CTableDesc* pclDesc, CNAQBConnectionDescription* pclConnexion, INADriver* piDriver,
+                    INATable* piTable);
+
+ public:
+  // The driver's refusal as the engine's error: 72326 with the driver's
+  // code and text, the connection's name, and the internal reference
+  // nSource.nReference.
+  [[noreturn]] static void _gxThrowError(const INAError* piErreur, const CNAQBConnectionDescription* pclConnexion,
+                                         unsigned int nSource, unsigned int nReference);
 
  private:
-  // The call context filled from the access (its context number; no native
-  // access identifier yet).
+  // The call context filled from the access (its context number and the
+  // number of the native query it reads, 0 for a table).
   const INAContext* __pstContexte(const CDataAccess* pclAccess);
   INATable* __xpiTable() const;
   // The driver's last error raised; an internal failure with 71.n.

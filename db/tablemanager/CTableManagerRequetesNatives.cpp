@@ -36,6 +36,8 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
+#include "db/query/CQueryNative.h"
+#include "db/query/CQueryParametersValue.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tablemanager/TableManagerSQLErreurs.h"
@@ -117,13 +119,37 @@ u32 CTableManager::__xnNextNativeQueryId() {
   return ++m_nLastNativeQueryId;
 }
 
-CDataAccess* CTableManager::__xpclInitNewQueryNative(const wchar_t* /*pszNom*/, CNAQBConnectionDescription* pclDesc,
-                                                     int /*nMode*/, ISQLParserInformation* /*piInfoParseur*/,
-                                                     const IQueryExecution* /*piExecution*/) {
+CDataAccess* CTableManager::__xpclInitNewQueryNative(const wchar_t* pszNom, CNAQBConnectionDescription* pclDesc,
+                                                     int nMode, ISQLParserInformation* piInfoParseur,
+                                                     const IQueryExecution* piExecution) {
   if (pclDesc == nullptr) xThrowError(kTM_SOURCE, 141, kQB_ERREUR_GPF);
-  __xnNextNativeQueryId();
-  // The driver's query tables (native query objects) are not built yet.
-  xThrowError(kTM_SOURCE, 142, kQB_ERREUR_GPF);
+  const u64 nOptions = static_cast<u32>(nMode);
+  // A query prepared earlier runs again under its number, without rows.
+  if (CQueryParametersValue* pclParametres = xpclGetQueryParameterValue(pszNom, false);
+      pclParametres != nullptr && pclParametres->bQueryPrepared() &&
+      (nOptions & CQueryNative::kOPT_NOUVELLE_EXECUTION) == 0) {
+    CQueryNative::xExecutePreparedQuery(pclParametres->dwGetNativeQueryId(), this, pszNom, pclDesc, nOptions);
+    return nullptr;
+  }
+  const u32 nId = __xnNextNativeQueryId();
+  CQueryNative* pclTable =
+      CQueryNative::xExecuteQuery(nId, this, pszNom, pclDesc, nOptions, piInfoParseur, piExecution);
+  if (pclTable == nullptr) return nullptr;
+  CQueryAccessNative* pclAcces = nullptr;
+  try {
+    CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, true, true);
+    pclAcces = new CQueryAccessNative(pszNom, pclParametres, m_pclContext, 0);
+    pclAcces->AddTMRef();
+    pclAcces->xInit(nId, pclTable);
+    pclAcces->xAddItemDatasToDataAccess(pclAcces->pclGetTableDesc());
+  } catch (...) {
+    if (pclAcces != nullptr) pclAcces->dwTMRelease();
+    ReleaseTable(pclTable, 0);
+    throw;
+  }
+  // The access holds the table now.
+  ReleaseTable(pclTable, 0);
+  return pclAcces;
 }
 
 IDataAccess* CTableManager::vxpclCreateQueryAccessADO(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,

@@ -3,10 +3,10 @@
 // copies that give a second access on a snapshot, the numbers of unnamed
 // views and the temporary names of their files.
 //
-// The views of one access and the copies of a snapshot are not built yet:
-// those roads end in __xNoeudOuInstantaneAVenir, once their own checks are
-// done. Fusions, joins and materialised results live on a memory table of
-// their own.
+// The plain view of one access is built through its factory; fusions, joins
+// and materialised results live on a memory table of their own. The copies
+// of a snapshot are not built yet: those roads end in
+// __xNoeudOuInstantaneAVenir, once their own checks are done.
 #include <cstdint>
 #include <cwchar>
 #include <string>
@@ -18,6 +18,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/query/CQuery.h"
+#include "db/query/CSnapShot.h"
 #include "db/query/CSnapShotFactory.h"
 #include "db/query/CSnapShotJoin.h"
 #include "db/query/CSnapShotQuery.h"
@@ -69,8 +70,38 @@ int CTableManager::nGetNewSnapshotId() {
   }
 }
 
-CDataAccess* CTableManager::xpclGetNewSnapShot(const wchar_t*, CDataAccess*, const wchar_t*, int) {
-  __xNoeudOuInstantaneAVenir(L"view of one access");
+CDataAccess* CTableManager::xpclGetNewSnapShot(const wchar_t* pszNom, CDataAccess* pclSource,
+                                               const wchar_t* pszRubriques, int eMode) {
+  const CSection cs(this);
+  if (pclSource == nullptr) xThrowError(kTM_SOURCE, 102, kQB_ERREUR_GPF);
+  // The description, then the own table, the parameters and the view.
+  CSnapShotFactory clFabrique;
+  CTableDesc* pclDesc = clFabrique.xpclInitSSTableDesc(pszNom, pclSource, pszRubriques, eMode);
+  auto* pclTable = new CTableMemory(pclDesc->pszGetLogicalName(), m_nIdContexte);
+  pclTable->_AddRefQBManager(0);
+  CSnapShot* pcl = nullptr;
+  try {
+    pclTable->xInit(this, pclDesc, nullptr, nullptr, nullptr);
+    CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, true, true);
+    pcl = CSnapShot::pclCreateSnapShot(pszNom, pclTable, pclParametres, m_pclContext, 0, 0);
+    pcl->AddTMRef();
+    // Modes 1 to 3 end in a data file and keep no way back to the source.
+    pcl->SetFlag(CSnapShot::kF_VERS_DISQUE, eMode != CSnapShotFactory::kMODE_ROUTAGE);
+    pcl->SetFlag(CSnapShot::kF_INTO_SANS_REMPLIR, eMode == 2);
+    pcl->SetFlag(CSnapShot::kF_MODE3, eMode == 3);
+    pcl->vSetSourceDataAccess(pclSource);
+    if (eMode == CSnapShotFactory::kMODE_ROUTAGE) {
+      pcl->xInitRouting();
+      CQuery::s_SetRoutingOffset(pclSource, 0);
+    }
+  } catch (...) {
+    if (pcl != nullptr) pcl->dwTMRelease();
+    ReleaseTable(pclTable, 0);
+    throw;
+  }
+  // The view holds its table now.
+  ReleaseTable(pclTable, 0);
+  return pcl;
 }
 
 CTable* CTableManager::__xpclSnapShotMemoryTable(const wchar_t* pszNom, CTableDesc* pclDesc,

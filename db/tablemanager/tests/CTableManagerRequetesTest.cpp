@@ -307,8 +307,9 @@ TEST_F(VuesRequetesTM, AViewRunsItsCodeLocallyOrSelectsEverythingOnItsNativeConn
   EXPECT_EQ(m_clSQL.m_tabAppelsRequetes[0].sOperation, "piGetDataAccess");
   EXPECT_EQ(m_clSQL.m_tabAppelsRequetes[0].sTexte, L"SELECT_NOM");
   EXPECT_EQ(m_clSQL.m_tabAppelsRequetes[0].sNom, L"VueLocale");
-  // The native run itself is not built here: the text it was given shows.
-  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xpclInitUserQueryView(L"VueNative", nullptr, 0, nullptr); }), 72326u);
+  // The native run goes to the connection's driver, which this test has
+  // not installed (72333); the text it was given shows.
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xpclInitUserQueryView(L"VueNative", nullptr, 0, nullptr); }), 72333u);
   ASSERT_EQ(m_clSQL.m_tabAppelsRequetes.size(), 2u);
   EXPECT_EQ(m_clSQL.m_tabAppelsRequetes[1].sOperation, "piGetNewSQLParserInformation");
   EXPECT_EQ(m_clSQL.m_tabAppelsRequetes[1].sTexte, L"SELECT * FROM VueNative");

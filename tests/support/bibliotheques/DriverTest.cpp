@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "include/INACopyCtx.h"
+#include "include/INADataSourceDescription.h"
 #include "include/INADriver.h"
+#include "include/INAQueryExecution.h"
 #include "include/INATable.h"
 #include "tests/support/bibliotheques/EtatDriverTest.h"
 
@@ -34,11 +36,13 @@ class CErreurTableTest final : public vj::INAError {
 };
 
 // One table: records of fixed size with their null flags and state
-// (0x80 deleted, 0x40 crossed out), numbered from 1.
-class CTableDriverTest final : public vj::INATable {
+// (0x80 deleted, 0x40 crossed out), numbered from 1. The rows of a query
+// are such a table too (TBase INAQueryResult).
+template <class TBase>
+class CTableDriverTestT : public TBase {
  public:
-  CTableDriverTest(vj::u32 nTaille, vj::u32 nNuls) : m_nTaille(nTaille), m_nNuls(nNuls) { ++g_stEtatTable.nTables; }
-  ~CTableDriverTest() { --g_stEtatTable.nTables; }
+  CTableDriverTestT(vj::u32 nTaille, vj::u32 nNuls) : m_nTaille(nTaille), m_nNuls(nNuls) { ++g_stEtatTable.nTables; }
+  virtual ~CTableDriverTestT() { --g_stEtatTable.nTables; }
 
   vj::u32 nGetVersion() override { return g_stEtatTable.nVersionTable; }
   vj::INAError* piGetLastError() override { return &m_clErreur; }
@@ -304,7 +308,7 @@ class CTableDriverTest final : public vj::INATable {
   }
   void Release() override { delete this; }
 
- private:
+ protected:
   struct STEnr {
     std::vector<vj::u8> tabValeurs;
     std::vector<vj::u8> tabNuls;
@@ -312,6 +316,7 @@ class CTableDriverTest final : public vj::INATable {
   };
   static bool bAppel(const vj::INAContext* pst) {
     ++g_stEtatTable.nAppels;
+    if (pst != nullptr) g_stEtatTable.nDernierAccesNatif = pst->nIdAccesNatif;
     return pst != nullptr;
   }
   bool bRefus(int nCode, const wchar_t* psz) {
@@ -356,6 +361,36 @@ class CTableDriverTest final : public vj::INATable {
   bool m_bDehors = false;
   vj::i64 m_nCourant = 0;
   int m_nOperation = 0;
+};
+using CTableDriverTest = CTableDriverTestT<vj::INATable>;
+
+// The rows of a query: the records the test scripted, described by the
+// description it gave.
+class CResultatDriverTest final : public CTableDriverTestT<vj::INAQueryResult> {
+ public:
+  explicit CResultatDriverTest(vj::INADataSourceDescription* pi)
+      : CTableDriverTestT(pi->nGetDiskRecordSize(), static_cast<vj::u32>(pi->nGetNumItems())), m_piDescription(pi) {
+    m_piDescription->ExternalAddRef();
+    const vj::u32 nTaille = g_stEtatDriver.nTailleLigne;
+    for (vj::u32 i = 0; i < g_stEtatDriver.nLignes && nTaille > 0 && (i + 1) * nTaille <= sizeof g_stEtatDriver.abyLignes;
+         ++i) {
+      STEnr st;
+      st.tabValeurs.assign(g_stEtatDriver.abyLignes + i * nTaille, g_stEtatDriver.abyLignes + (i + 1) * nTaille);
+      m_tab.push_back(st);
+    }
+    g_stEtatDriver.szParcours[15] = 0;
+    m_sParcours = g_stEtatDriver.szParcours;
+  }
+  ~CResultatDriverTest() override { m_piDescription->nExternalRelease(); }
+  vj::INADataSourceDescription* piGetDataSourceDescription() override {
+    m_piDescription->ExternalAddRef();
+    return m_piDescription;
+  }
+  const wchar_t* pszGetBestParseItem() override { return m_sParcours.c_str(); }
+
+ private:
+  vj::INADataSourceDescription* m_piDescription;
+  std::wstring m_sParcours;
 };
 
 class CAliasDriverTest final : public vj::INADriverAlias {
@@ -407,7 +442,28 @@ class CDriverTest final : public vj::INADriver {
   }
   bool bLockTable(vj::INAConnectionDescription*, const wchar_t*) override { return bVerrou(); }
   bool bLockQueryRecords(vj::INAConnectionDescription*, void*) override { return bVerrou(); }
-  int nGetVersion() override { return VJ_TEST_DRIVER_VERSION; }
+  int nGetVersion() override {
+    return g_stEtatDriver.nVersionDriver != 0 ? g_stEtatDriver.nVersionDriver : VJ_TEST_DRIVER_VERSION;
+  }
+  bool bExecuteQuery(vj::INAQueryResult** ppi, const vj::INAContext* pst, const wchar_t* pszTexte,
+                     vj::INAConnectionDescription* piConnexion, vj::ISQLParserInformation* piInfo,
+                     vj::u32 nOptions) override {
+    return bExecute(16, ppi, pst, pszTexte, piConnexion, piInfo, nOptions);
+  }
+  bool bExecuteQueryEx(vj::INAQueryResult** ppi, const vj::INAContext* pst, const wchar_t* pszTexte,
+                       vj::INAConnectionDescription* piConnexion, vj::ISQLParserInformation* piInfo, vj::u32 nOptions,
+                       vj::INAQueryExecution* piExecution) override {
+    g_stEtatDriver.nDerniersDrapeaux = piExecution != nullptr ? piExecution->nGetParseFlags() : 0;
+    g_stEtatDriver.pszDerniereTableControle = piExecution != nullptr ? piExecution->pszGetTableName() : nullptr;
+    return bExecute(33, ppi, pst, pszTexte, piConnexion, piInfo, nOptions);
+  }
+  bool bSetQueryParameters(const vj::INAContext*, vj::INAConnectionDescription* piConnexion,
+                           vj::INAQueryParametersValue* piParametres) override {
+    ++g_stEtatDriver.nParametresDonnes;
+    g_stEtatDriver.piDerniersParametres = piParametres;
+    g_stEtatDriver.piDerniereConnexion = piConnexion;
+    return g_stEtatDriver.nOperationRefusee != 29;
+  }
   void AddRef() override { ++g_stEtatDriver.nRefs; }
   void Release() override { --g_stEtatDriver.nRefs; }
   bool bCopyContext(vj::INACopyCtx* pi, const vj::STNAContexte* pstSource, const vj::STNAContexte* pstCopie) override {
@@ -442,6 +498,24 @@ class CDriverTest final : public vj::INADriver {
   }
 
  private:
+  static bool bExecute(int nOperation, vj::INAQueryResult** ppi, const vj::INAContext* pst, const wchar_t* pszTexte,
+                       vj::INAConnectionDescription* piConnexion, vj::ISQLParserInformation* piInfo,
+                       vj::u32 nOptions) {
+    ++g_stEtatDriver.nExecutions;
+    g_stEtatDriver.nDerniereExecution = nOperation;
+    g_stEtatDriver.bResultatDemande = ppi != nullptr;
+    g_stEtatDriver.nDernieresOptionsRequete = nOptions;
+    g_stEtatDriver.nDernierNumeroRequete = pst != nullptr ? pst->nIdAccesNatif : 0;
+    g_stEtatDriver.bInfoParseur = piInfo != nullptr;
+    g_stEtatDriver.piDerniereConnexion = piConnexion;
+    std::wcsncpy(g_stEtatDriver.szDernierTexte, pszTexte != nullptr ? pszTexte : L"", 63);
+    g_stEtatDriver.szDernierTexte[63] = 0;
+    if (ppi != nullptr) *ppi = nullptr;
+    if (g_stEtatDriver.nOperationRefusee == nOperation) return false;
+    if (ppi != nullptr && g_stEtatDriver.piDescriptionLignes != nullptr)
+      *ppi = new CResultatDriverTest(g_stEtatDriver.piDescriptionLignes);
+    return true;
+  }
   static bool bTexte(int nOperation, vj::STNAValeur* pst, vj::INAConnectionDescription* pi) {
     ++g_stEtatDriver.nListes;
     g_stEtatDriver.nDerniereOperation = nOperation;

@@ -5,6 +5,10 @@
 
 #include "include/IQBForNA.h"
 
+namespace vj {
+class INADataSourceDescription;
+}
+
 namespace vj::test_driver {
 
 struct STEtatDriverTest {
@@ -36,6 +40,30 @@ struct STEtatDriverTest {
   const void* piDerniereConnexion;   // the last connection description given
   int nVerrous;                      // tables and query records locked
   int nAliasCrees;                   // aliases made less cancelled
+  // Native queries. Set by the test: the version the driver states (0:
+  // the library's own), the operation refused with the driver's error
+  // (16, 29 or 33; 0 none), the rows a query gives (nLignes records of
+  // nTailleLigne bytes from abyLignes) and their description (null: the
+  // statement yields no rows), the best item to browse them on.
+  int nVersionDriver;
+  int nOperationRefusee;
+  INADataSourceDescription* piDescriptionLignes;
+  unsigned char abyLignes[256];
+  unsigned int nLignes;
+  unsigned int nTailleLigne;
+  wchar_t szParcours[16];
+  // Kept by the driver.
+  int nExecutions;                    // operations 16 and 33 run
+  int nDerniereExecution;             // the last one's number
+  bool bResultatDemande;              // it asked for rows
+  unsigned int nDernieresOptionsRequete;
+  unsigned int nDernierNumeroRequete; // the call context's native access id
+  wchar_t szDernierTexte[64];
+  bool bInfoParseur;                  // it had the parser information
+  int nParametresDonnes;              // operation 29 run
+  const void* piDerniersParametres;   // what it was given
+  unsigned int nDerniersDrapeaux;     // the descriptor's parse flags
+  const wchar_t* pszDerniereTableControle;  // the descriptor's table name
 };
 
 // The tables of the driver keep their records in memory; what the test sets
@@ -88,6 +116,7 @@ struct STEtatTableTest {
   bool bMaxInclus;
   int nNomsAcces;              // data access names told
   int nDernierModeOuverture;   // the last open or creation code
+  unsigned int nDernierAccesNatif;  // the native access id of the last call
 };
 
 }  // namespace vj::test_driver

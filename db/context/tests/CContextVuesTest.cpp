@@ -1,0 +1,238 @@
+// The context's view functions over a real data file: a view made by name
+// with its options and creation parameter, run again, erased, sorted and
+// destroyed; the checks of names, options and merge operations; the
+// numbered forms; and the process-wide counter of server views taken by
+// many threads at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/query/CSnapShot.h"
+#include "db/table/CTableMemory.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/PlusieursThreads.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
+#include "util/errors/CXError.h"
+#include "util/files/IXStream.h"
+#include "util/strings/CXYString.h"
+
+namespace vj::test {
+
+namespace {
+
+// Every view of these tests fills on the calling thread.
+constexpr int kVUES_SANS_THREAD = 0x1000;
+
+}  // namespace
+
+class ContexteVues : public ContexteQB {
+ protected:
+  void SetUp() override {
+    ContexteQB::SetUp();
+    CDataAccess* pcl = ctx().xpclGetUserDataAccess(L"Client");
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    const char* apszNom[] = {"Gamma", "Alpha", "Beta"};
+    for (int i = 0; i < 3; ++i) {
+      CAny clId = AnyEntier(9, static_cast<u64>(i + 1));
+      CAny clNom = AnyTexte(CXYString<char>(apszNom[i]));
+      pcl->xpclGetItemData(L"IDClient")->xSetValue(nullptr, &clId, -1, 0);
+      pcl->xpclGetItemData(L"Nom")->xSetValue(nullptr, &clNom, -1, 0);
+      pcl->vpclCastToTableAccess()->xHAjoute(0);
+    }
+  }
+  CSnapShot* pclVue(const wchar_t* pszNom) {
+    return dynamic_cast<CSnapShot*>(ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(pszNom));
+  }
+  // The rows of the view's own table (-1: no such view).
+  i64 nLignes(const wchar_t* pszNom) {
+    CSnapShot* pcl = pclVue(pszNom);
+    const auto* pclTable = pcl != nullptr ? dynamic_cast<const CTableMemory*>(pcl->pclGetTable()) : nullptr;
+    return pclTable != nullptr ? pclTable->llGetRecordCount() : -1;
+  }
+  bool bCree(const wchar_t* pszVue, int nOptions, unsigned int nParametre = 0, const wchar_t* pszTri = L"",
+             const wchar_t* pszRubriques = L"*") {
+    return ctx().bHCreeVue(pszVue, L"Client", pszRubriques, pszTri, L"", nOptions | kVUES_SANS_THREAD, nParametre);
+  }
+  std::wstring sDebug() { return ctx().pclGetContextError()->pszGetDebugMessage(); }
+
+  CFakeStrMemAlloc m_alloc;
+  CInstalleStrMemAlloc m_installe{&m_alloc};
+};
+
+TEST_F(ContexteVues, AViewOfATableHoldsItsRecordsAndBecomesTheCurrentAccess) {
+  ASSERT_TRUE(bCree(L"V", 0)) << nErreurLevee();
+  EXPECT_EQ(nLignes(L"V"), 3);
+  EXPECT_EQ(ctx().pclGetTableManager()->pclGetLastUsedDataAccess(), pclVue(L"V"));
+  // The program's own cursor on the source is not the view's.
+  EXPECT_NE(pclVue(L"V")->vpclGetSourceDataAccess(), ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client"));
+}
+
+TEST_F(ContexteVues, AViewFilledOnAWorkerHoldsEveryRecordOnceItsFillEnds) {
+  ASSERT_TRUE(ctx().bHCreeVue(L"W", L"Client", L"*", L"", L"", 0, 0)) << nErreurLevee();
+  ASSERT_NE(pclVue(L"W"), nullptr);
+  pclVue(L"W")->vxWaitUntilFillTerminated();
+  EXPECT_EQ(nLignes(L"W"), 3);
+  EXPECT_TRUE(ctx().bHDetruitVue(L"W")) << nErreurLevee();
+}
+
+TEST_F(ContexteVues, ACreationParameterBelow1IsTheContextsSettingElse100) {
+  struct STCas {
+    unsigned int nReglage;
+    unsigned int nDonne;
+    unsigned int nRemis;
+  };
+  int i = 0;
+  for (const STCas& st : {STCas{0, 0, 100}, STCas{7, 0, 7}, STCas{7, 5, 5}, STCas{0, 250, 250}}) {
+    const std::wstring sNom = L"P" + std::to_wstring(++i);
+    ctx().SetViewCreateParameter(st.nReglage);
+    ASSERT_TRUE(bCree(sNom.c_str(), 0, st.nDonne)) << nErreurLevee();
+    EXPECT_EQ(pclVue(sNom.c_str())->nGetCreateParameter(), st.nRemis) << st.nReglage << " " << st.nDonne;
+  }
+}
+
+TEST_F(ContexteVues, AnAccumulatingViewRunTwiceDoublesItsRowsAnotherKeepsThem) {
+  // Without the unique identifier: the rows added again are no duplicates.
+  ASSERT_TRUE(bCree(L"Cumul", 0x20, 0, L"", L"Nom,Ville")) << nErreurLevee();
+  ASSERT_TRUE(bCree(L"Simple", 0, 0, L"", L"Nom,Ville")) << nErreurLevee();
+  EXPECT_EQ(nLignes(L"Cumul"), 3);
+  ASSERT_TRUE(ctx().bHExecuteVue(L"Cumul", L"")) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHExecuteVue(L"Simple", L"")) << nErreurLevee();
+  EXPECT_EQ(nLignes(L"Cumul"), 6);
+  EXPECT_EQ(nLignes(L"Simple"), 3);
+  EXPECT_EQ(ctx().pclGetTableManager()->pclGetLastUsedDataAccess(), pclVue(L"Simple"));
+}
+
+TEST_F(ContexteVues, AViewStoredWithoutExecutionHoldsNoRowUntilItRuns) {
+  ASSERT_TRUE(bCree(L"Plus", 0x02)) << nErreurLevee();
+  EXPECT_EQ(nLignes(L"Plus"), 0);
+  ASSERT_TRUE(ctx().bHExecuteVue(L"Plus", L"")) << nErreurLevee();
+  EXPECT_EQ(nLignes(L"Plus"), 3);
+  // Erased, it holds none again.
+  ASSERT_TRUE(ctx().bHEffaceVue(L"Plus")) << nErreurLevee();
+  EXPECT_EQ(nLignes(L"Plus"), 0);
+}
+
+TEST_F(ContexteVues, OptionsAndNamesAreCheckedBeforeAnythingIsMade) {
+  EXPECT_FALSE(bCree(L"V", 0x80));
+  EXPECT_EQ(nErreurLevee(), 72302u);
+  EXPECT_EQ(nLignes(L"V"), -1);
+  // The name of a table of the analysis, of an open view.
+  EXPECT_FALSE(bCree(L"Client", 0));
+  EXPECT_EQ(nErreurLevee(), 70113u);
+  ASSERT_TRUE(bCree(L"V", 0)) << nErreurLevee();
+  EXPECT_FALSE(bCree(L"V", 0));
+  EXPECT_EQ(nErreurLevee(), 70112u);
+  // Duplicates removed without a sort item; an unknown sort item.
+  EXPECT_FALSE(bCree(L"D", 0x08));
+  EXPECT_EQ(nErreurLevee(), 71907u);
+  EXPECT_EQ(nLignes(L"D"), -1);
+  EXPECT_FALSE(bCree(L"T", 0, 0, L"Inconnue"));
+  EXPECT_EQ(nErreurLevee(), 71905u);
+  EXPECT_EQ(nLignes(L"T"), -1);
+}
+
+TEST_F(ContexteVues, TheFunctionsOfOneViewRefuseATable) {
+  EXPECT_FALSE(ctx().bHEffaceVue(L"Client"));
+  EXPECT_EQ(nErreurLevee(), 72119u);
+  EXPECT_FALSE(ctx().bHExecuteVue(L"Client", L""));
+  EXPECT_EQ(nErreurLevee(), 72119u);
+  EXPECT_FALSE(ctx().bHTrieVue(L"Client", L"Nom"));
+  EXPECT_EQ(nErreurLevee(), 72119u);
+}
+
+TEST_F(ContexteVues, ASortedViewIsReadInTheOrderOfItsSortItem) {
+  ASSERT_TRUE(bCree(L"V", 0, 0, L"Nom")) << nErreurLevee();
+  std::vector<std::string> tab;
+  bool b = ctx().bHLitPremier(L"V", L"Nom", 0);
+  EXPECT_TRUE(b) << nErreurLevee() << " " << testing::PrintToString(sDebug());
+  for (; b; b = ctx().bHLitSuivant(L"V", L"Nom", 0)) {
+    CDataAccess* pcl = pclVue(L"V");
+    const u32 nOffset = pcl->pclGetTableDesc()->pclGetItem(L"Nom")->m_nOffset;
+    const char* p = reinterpret_cast<const char*>((*pcl->vpclGetCurrentRecord())[nOffset]);
+    tab.emplace_back(p, strnlen(p, 30));
+  }
+  EXPECT_EQ(tab, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  // Sorting again and erasing the indexes keep the rows.
+  ASSERT_TRUE(ctx().bHTrieVue(L"V", L"IDClient")) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHEffaceVueIndex(L"V")) << nErreurLevee();
+  EXPECT_EQ(nLignes(L"V"), 3);
+}
+
+TEST_F(ContexteVues, DestroyingAnUnknownNameDoesNothingAndATableIsNoView) {
+  EXPECT_TRUE(ctx().bHDetruitVue(L"Aucune"));
+  EXPECT_FALSE(ctx().bHDetruitVue(L"Client"));
+  EXPECT_EQ(nErreurLevee(), 72119u);
+  EXPECT_EQ(nNiveau(), 2);
+  ASSERT_TRUE(bCree(L"V", 0)) << nErreurLevee();
+  EXPECT_TRUE(ctx().bHDetruitVue(L"V")) << nErreurLevee();
+  EXPECT_EQ(pclVue(L"V"), nullptr);
+  // The name is free again.
+  EXPECT_TRUE(bCree(L"V", 0)) << nErreurLevee();
+}
+
+TEST_F(ContexteVues, MergesCheckTheirOptionsTheirOperationAndAJoinOfAViewWithItself) {
+  ASSERT_TRUE(bCree(L"V", 0)) << nErreurLevee();
+  EXPECT_FALSE(ctx().bHFusionneVue(L"F", L"V", L"V", 128, L"", L"", 0x80, 0));
+  EXPECT_EQ(nErreurLevee(), 72302u);
+  EXPECT_FALSE(ctx().bHFusionneVue(L"F", L"V", L"V", 64, L"", L"", 0, 0));
+  EXPECT_EQ(nErreurLevee(), 71917u);
+  EXPECT_FALSE(ctx().bHFusionneVue(L"F", L"V", L"V", 2048, L"", L"", 0, 0));
+  EXPECT_EQ(nErreurLevee(), 71918u);
+  EXPECT_EQ(nLignes(L"F"), -1);
+  // A numbered merge names one operation by one bit.
+  int nVue = -1;
+  EXPECT_FALSE(ctx().bHCreeVueDeVue_55(&nVue, 1, 2, 0x80 | 0x100, L""));
+  EXPECT_EQ(nErreurLevee(), 71917u);
+  EXPECT_EQ(nVue, 0);
+  EXPECT_FALSE(ctx().bHCreeVueDeVue_55(&nVue, 1, 2, 0, L""));
+  EXPECT_EQ(nErreurLevee(), 71917u);
+}
+
+TEST_F(ContexteVues, ANumberedViewIsNamedByItsNumber) {
+  int nVue = 0;
+  ASSERT_TRUE(ctx().bHCreeVue_55(&nVue, L"Client", L"*", L"", L"", kVUES_SANS_THREAD, 0)) << nErreurLevee();
+  ASSERT_GT(nVue, 0);
+  EXPECT_EQ(nLignes(std::to_wstring(nVue).c_str()), 3);
+  int nAutre = 0;
+  ASSERT_TRUE(ctx().bHCreeVue_55(&nAutre, L"Client", L"*", L"", L"", kVUES_SANS_THREAD, 0)) << nErreurLevee();
+  EXPECT_NE(nAutre, nVue);
+  // A failed creation gives 0.
+  EXPECT_FALSE(ctx().bHCreeVue_55(&nAutre, L"Client", L"*", L"", L"", 0x80, 0));
+  EXPECT_EQ(nAutre, 0);
+  // The old sort only forgets the current access.
+  EXPECT_TRUE(ctx().bHTrieVue_55(nVue, 1, true));
+  EXPECT_EQ(ctx().pclGetTableManager()->pclGetLastUsedDataAccess(), nullptr);
+}
+
+TEST(CompteurVuesServeur, ThreadsTakingNumbersAtOnceNeverShareOne) {
+  const CPlusieursThreads clThreads;
+  constexpr int kTHREADS = 8;
+  constexpr int kNOMBRES = 2000;
+  std::vector<std::vector<u32>> tab(kTHREADS);
+  std::vector<std::thread> tabThreads;
+  for (int i = 0; i < kTHREADS; ++i) {
+    tabThreads.emplace_back([&tab, i] {
+      tab[static_cast<std::size_t>(i)].reserve(kNOMBRES);
+      for (int n = 0; n < kNOMBRES; ++n) tab[static_cast<std::size_t>(i)].push_back(CContext::nNextServerViewNumber());
+    });
+  }
+  for (std::thread& cl : tabThreads) cl.join();
+  std::set<u32> clVus;
+  for (const std::vector<u32>& t : tab) clVus.insert(t.begin(), t.end());
+  EXPECT_EQ(clVus.size(), static_cast<std::size_t>(kTHREADS * kNOMBRES));
+  EXPECT_EQ(clVus.count(0), 0u);
+}
+
+}  // namespace vj::test
