@@ -116,8 +116,7 @@ void CSnapShot::_vxInitDistinctRecord() { m_pclDistinct.reset(new CDistinctRecor
 
 void CSnapShot::__xAddDistinct() {
   CRecord* pclRecord = vpclGetCurrentRecord();
-  auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable());
-  if (pclRecord == nullptr || pclMemoire == nullptr) {
+  if (pclRecord == nullptr || pclGetTable() == nullptr) {
     CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
     return;
   }
