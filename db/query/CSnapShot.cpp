@@ -275,6 +275,7 @@ void CSnapShot::_vTerminate() {
     m_pclManagerPool->ReleaseThreadPool();
     m_pclManagerPool = nullptr;
   }
+  __LibereCleTri();
   CTableAccess::_vTerminate();
   try {
     vSetSourceDataAccess(nullptr);

@@ -348,6 +348,8 @@ class CSnapShot : public CTableAccess {
   // The description of the data file (one reference for the caller).
   CTableDesc* __xCreateTableDescForInto(CContext* pclContexte, const wchar_t* pszNom);
   void __xFillInto(const std::wstring& sCondition, u32 nFlags);
+  // The composed sort key built for the view let go.
+  void __LibereCleTri();
 
   void _vTerminate() override;
 
@@ -441,7 +443,7 @@ class CSnapShot : public CTableAccess {
   bool m_bFiltreSource = false;              // the fill set a filter on the source
   CQBManager* m_pclManagerPool = nullptr;    // whose pool the view holds
   u32 m_nSynchro = 0;                        // the synchronised-record value
-  std::unique_ptr<CItem> m_pclCleTri;        // a composed sort key built for the view
+  CItem* m_pclCleTri = nullptr;              // a composed sort key built for the view, one reference
   CItemData* m_pclDonneeCleTri = nullptr;    // its item value, one reference
 };
 

@@ -144,33 +144,50 @@ void CSnapShot::_xInitSortingItem(const std::vector<_stITEMNAMEORDERED>& tabTri)
   }
   // None: a composed key of the view's own, ascending.
   if (_bViewOnDisk()) xThrowError(kSOURCE, 4, kVUE_SUR_DISQUE, pszGetName());
-  auto pclCle = std::make_unique<CItem>(L"", kVUE_TYPE_CLE_COMPOSEE, 0);
-  pclCle->m_nTypeAnalyse = kVUE_TYPE_CLE_COMPOSEE;
-  pclCle->m_bCle = true;
-  pclCle->m_wCle = static_cast<u16>(CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
-  u32 nLongueur = 0;
-  for (std::size_t j = 0; j < tabTri.size(); ++j) {
-    CItem* pclComposante = pclGetTableDesc() != nullptr ? pclGetTableDesc()->pclGetItem(tabTri[j].sNom.c_str()) : nullptr;
-    if (pclComposante == nullptr) xThrowError(kSOURCE, 10, kVUE_ITEM_INCONNU, tabTri[j].sNom.c_str(), pszGetName());
-    const u16 wType = static_cast<u16>((pclComposante->m_wCle & ~(kVUE_COMPOSANTE_ASCENDANTE | kVUE_COMPOSANTE_DESCENDANTE)) |
-                                       wVueSensComposante(tabTri[j].eOrdre));
-    pclCle->SetComponent(static_cast<int>(j), pclComposante, wType);
-    nLongueur += pclComposante->m_nTailleCle != 0 ? pclComposante->m_nTailleCle : pclComposante->nGetTailleDisque();
+  auto* pclCle = new CItem(L"", kVUE_TYPE_CLE_COMPOSEE, 0);
+  pclCle->AddRef();
+  try {
+    pclCle->m_nTypeAnalyse = kVUE_TYPE_CLE_COMPOSEE;
+    pclCle->m_bCle = true;
+    pclCle->m_wCle = static_cast<u16>(CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+    u32 nLongueur = 0;
+    for (std::size_t j = 0; j < tabTri.size(); ++j) {
+      CItem* pclComposante =
+          pclGetTableDesc() != nullptr ? pclGetTableDesc()->pclGetItem(tabTri[j].sNom.c_str()) : nullptr;
+      if (pclComposante == nullptr)
+        xThrowError(kSOURCE, 10, kVUE_ITEM_INCONNU, tabTri[j].sNom.c_str(), pszGetName());
+      const u16 wType = static_cast<u16>(
+          (pclComposante->m_wCle & ~(kVUE_COMPOSANTE_ASCENDANTE | kVUE_COMPOSANTE_DESCENDANTE)) |
+          wVueSensComposante(tabTri[j].eOrdre));
+      pclCle->SetComponent(static_cast<int>(j), pclComposante, wType);
+      nLongueur += pclComposante->m_nTailleCle != 0 ? pclComposante->m_nTailleCle : pclComposante->nGetTailleDisque();
+    }
+    pclCle->m_nTailleCle = nLongueur;
+    pclCle->m_nTaille = static_cast<u16>(nLongueur);
+  } catch (...) {
+    pclCle->dwRelease();
+    throw;
   }
-  pclCle->m_nTailleCle = nLongueur;
-  pclCle->m_nTaille = static_cast<u16>(nLongueur);
-  auto* pclDonnee = new CItemData(this, pclCle.get());
+  auto* pclDonnee = new CItemData(this, pclCle);
   pclDonnee->AddRef();
-  if (m_pclDonneeCleTri != nullptr) {
-    if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable())) pclMemoire->xDestroyIndex(m_pclDonneeCleTri);
-    m_pclDonneeCleTri->dwRelease();
-  }
+  __LibereCleTri();
   m_pclDonneeCleTri = pclDonnee;
-  m_pclCleTri = std::move(pclCle);
+  m_pclCleTri = pclCle;
   m_pclDonneeCleTri->xInitLastItem(false);
   m_eOrdreTri = kHORDRE_ASCENDANT;
   __Flag(kF_CLE_TRI_COMPOSEE, true);
   m_pclTri = m_pclDonneeCleTri;
+}
+
+void CSnapShot::__LibereCleTri() {
+  if (m_pclDonneeCleTri != nullptr) {
+    if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable())) pclMemoire->xDestroyIndex(m_pclDonneeCleTri);
+    if (m_pclTri == m_pclDonneeCleTri) m_pclTri = nullptr;
+    m_pclDonneeCleTri->dwRelease();
+    m_pclDonneeCleTri = nullptr;
+  }
+  if (m_pclCleTri != nullptr) m_pclCleTri->dwRelease();
+  m_pclCleTri = nullptr;
 }
 
 // ---- Creation and execution.
@@ -397,10 +414,9 @@ void CSnapShot::_xTransfertToDisk(bool bCopy, bool bConvertDistinct) {
       }
       __Flag(kF_CLE_TRI_COMPOSEE, false);
     }
-    if (m_pclDonneeCleTri != nullptr) {
-      m_pclDonneeCleTri->dwRelease();
-      m_pclDonneeCleTri = nullptr;
-    }
+    const CItemData* pclTri = m_pclTri;
+    __LibereCleTri();
+    m_pclTri = const_cast<CItemData*>(pclTri);
     if (bCopy) {
       // Every active row at its own number: the rows a limit or a removal
       // of duplicates deleted leave holes that stay deleted.
