@@ -28,6 +28,10 @@
 namespace vj::test {
 
 class CVueDisqueTest : public ContextesQB {
+ public:
+  static CTableDesc* pclDescription(const wchar_t* pszNom, bool bOrderBy);
+  static CTableMemory* pclTableMemoire(const wchar_t* pszNom, bool bOrderBy);
+
  protected:
   void SetUp() override {
     // The engine sets the memory limit of memory tables at its start.
@@ -59,29 +63,6 @@ class CVueDisqueTest : public ContextesQB {
   void ReleaseMemoire() {
     if (m_pclTableMemoire != nullptr) m_pclTableMemoire->dwReleaseQBManager(0);
     m_pclTableMemoire = nullptr;
-  }
-  static CTableDesc* pclDescription(const wchar_t* pszNom, bool bOrderBy) {
-    auto* pclDesc = new CTableDesc();
-    pclDesc->m_sNomLogique = pszNom;
-    pclDesc->m_eTypeDonnees = CTableMemory::kDATATYPE;
-    for (const wchar_t* psz : {L"NOM", L"N"}) {
-      CItem* pcl = pclDesc->pclAddItem(psz[1] == 0 ? new CItem(psz, 4, 4) : new CItem(psz, CItem::TYPE_TEXTE, 10));
-      pcl->m_bCle = true;
-      pcl->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
-      pcl->m_nTailleCle = pcl->nGetTailleDisque();
-      pcl->SetComponent(0, pcl, pcl->m_wCle);
-    }
-    if (bOrderBy) pclDesc->pclAddItem(new CItem(L"order_by", 4, 4));
-    pclDesc->ReComputeRecordSize();
-    pclDesc->__UpdateTabKey();
-    pclDesc->__UpdateTabMemo();
-    return pclDesc;
-  }
-  static CTableMemory* pclTableMemoire(const wchar_t* pszNom, bool bOrderBy) {
-    auto* pcl = new CTableMemory(pszNom, 3);
-    pcl->_AddRefQBManager(0);
-    pcl->xInit(nullptr, pclDescription(pszNom, bOrderBy), nullptr, nullptr, nullptr);
-    return pcl;
   }
   // The source's rows.
   void Source(const std::vector<std::pair<std::string, int>>& tab) {
@@ -179,5 +160,30 @@ class CVueDisqueTest : public ContextesQB {
   std::unique_ptr<CSnapShot> m_pclVue;
   std::vector<i64> m_tabNumeros;
 };
+
+inline CTableDesc* CVueDisqueTest::pclDescription(const wchar_t* pszNom, bool bOrderBy) {
+  auto* pclDesc = new CTableDesc();
+  pclDesc->m_sNomLogique = pszNom;
+  pclDesc->m_eTypeDonnees = CTableMemory::kDATATYPE;
+  for (const wchar_t* psz : {L"NOM", L"N"}) {
+    CItem* pcl = pclDesc->pclAddItem(psz[1] == 0 ? new CItem(psz, 4, 4) : new CItem(psz, CItem::TYPE_TEXTE, 10));
+    pcl->m_bCle = true;
+    pcl->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+    pcl->m_nTailleCle = pcl->nGetTailleDisque();
+    pcl->SetComponent(0, pcl, pcl->m_wCle);
+  }
+  if (bOrderBy) pclDesc->pclAddItem(new CItem(L"order_by", 4, 4));
+  pclDesc->ReComputeRecordSize();
+  pclDesc->__UpdateTabKey();
+  pclDesc->__UpdateTabMemo();
+  return pclDesc;
+}
+
+inline CTableMemory* CVueDisqueTest::pclTableMemoire(const wchar_t* pszNom, bool bOrderBy) {
+  auto* pcl = new CTableMemory(pszNom, 3);
+  pcl->_AddRefQBManager(0);
+  pcl->xInit(nullptr, pclDescription(pszNom, bOrderBy), nullptr, nullptr, nullptr);
+  return pcl;
+}
 
 }  // namespace vj::test
