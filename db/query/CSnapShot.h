@@ -366,6 +366,7 @@ class CSnapShot : public CTableAccess {
   bool __xbKeepEnd(u64 nOptions, i64 n);
   // The active rows of the own table in the view's order.
   std::vector<i64> __xtabRangs(u64 nOptions);
+  std::vector<i64> __xtabRangsFichier();
   // Distinct rows: a new hash at the start of every DISTINCT fill; a
   // copied row equal to one kept is not added (the current record takes
   // the number of the row already there).

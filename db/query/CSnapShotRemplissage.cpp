@@ -97,8 +97,16 @@ void CSnapShot::__xFill(const std::wstring& sConditionDonnee, u32 nFlags) {
       }
     }
     if (m_pclTri != nullptr) {
-      if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable()))
-        pclMemoire->xHTrieVue(this, m_pclTri, m_eOrdreTri);
+      if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable())) {
+        try {
+          pclMemoire->xHTrieVue(this, m_pclTri, m_eOrdreTri);
+        } catch (const CXError& e) {
+          // No memory left for the index: a view that may go to disk goes
+          // there, where the sort item is a key of the file.
+          if (e.nGetUserErrorCode() != kREMPLIR_MEMOIRE || !_bViewMayBeTransferredToDisk()) throw;
+          _xTransfertToDisk(true, true);
+        }
+      }
     }
     const u64 nDebut = GetTickCount();
     _vxFillTable(sCondition, pclParse, nFlags, &clErreurs);

@@ -6,6 +6,7 @@
 // the creation options of a view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "db/items/CRecord.h"
 #include "db/query/CSnapShot.h"
 #include "db/query/tests/VueDisqueTest.h"
+#include "db/table/CIndexMemory.h"
 #include "db/table/CTableMemory.h"
 #include "db/table/CTableQB.h"
 #include "db/tablemanager/CTableManager.h"
@@ -87,6 +89,27 @@ TEST_F(VuesDisque, MemoryRunningOutMidFillMovesTheRowsToDiskAndTheFillGoesOnDist
   // The memory the memory table counted is given back with it.
   ReleaseMemoire();
   EXPECT_EQ(CTableMemory::mg_nUsedMemory.load(), nAvant);
+}
+
+TEST_F(VuesDisque, ALimitOfAnIntoThatMovedToDiskMidFillIsAppliedInTheDataFile) {
+  Source({{"A", 4}, {"B", 9}, {"C", 1}, {"D", 7}, {"E", 5}, {"F", 8}});
+  CSnapShot* pcl = pclVue();
+  pcl->SetPartOption(1);
+  pcl->SetPartNumber(3);
+  const u64 nLimite = CTableMemory::mg_nMaxUsedMemory;
+  // Room for the sort item's index and three rows.
+  CTableMemory::mg_nMaxUsedMemory = CTableMemory::mg_nUsedMemory.load() +
+                                    CIndexMemory::nSizeOf(0, CIndexMemory::kPAS_TABLE) +
+                                    3 * m_pclTableMemoire->pclGetTableDesc()->nGetDiskRecordSize();
+  Cree({{L"N", 1011}}, CSnapShot::kVUE_PAS_DE_THREAD);
+  CTableMemory::mg_nMaxUsedMemory = nLimite;
+  ASSERT_TRUE(pcl->_bViewOnDisk());
+  EXPECT_LT(m_pclTableMemoire->llGetRecordCount(), 6);
+  // The three greatest N, whatever table they were added to.
+  std::vector<int> tabN;
+  for (const auto& st : tabFichier()) tabN.push_back(st.second);
+  std::sort(tabN.begin(), tabN.end());
+  EXPECT_EQ(tabN, (std::vector<int>{7, 8, 9}));
 }
 
 TEST_F(VuesDisque, TwoSortItemsWithoutAComposedKeyAddAKeyItemOrderByToTheDataFile) {
