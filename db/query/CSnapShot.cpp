@@ -151,7 +151,13 @@ void CSnapShot::xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNombre, u6
         pclIndex = bPremierDernier && m_pclTri != nullptr ? m_pclTri
                    : pclDernier != nullptr                ? pclDernier
                                                           : m_pclTri;
-        _xParseTable(pclIndex, eDirection, nNombre, nOptions | kOPT_LIRE | kOPT_REMETTRE, nullptr);
+        // A data file's key on the sort item is ascending: a descending
+        // view reads it from its other end.
+        int eSens = eDirection;
+        if (pclIndex == m_pclTri && m_eOrdreTri == kHORDRE_DESCENDANT && _bViewOnDisk() &&
+            eSens <= CTable::PARSE_PRECEDENT)
+          eSens ^= 1;
+        _xParseTable(pclIndex, eSens, nNombre, nOptions | kOPT_LIRE | kOPT_REMETTRE, nullptr);
         return;
       }
       if (!bPremierDernier) xThrowError(kSOURCE, 28, 71041u, pszGetName());

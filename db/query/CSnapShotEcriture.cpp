@@ -54,7 +54,8 @@ constexpr u32 kECR_RETOUR_NUMERO = 1;
 constexpr u32 kECR_RETOUR_ECHEC = 4;
 
 // Copies each element of an item value between two records.
-void EcrCopieValeur(CItemData* pclCible, CRecord* pclRecordCible, const CItemData* pclSource, CRecord* pclRecordSource) {
+void EcrCopieValeur(CItemData* pclCible, CRecord* pclRecordCible, const CItemData* pclSource,
+                    CRecord* pclRecordSource) {
   const CItem* pclItem = pclCible->pclGetItem();
   const CItem* pclItemSource = pclSource->pclGetItem();
   if (pclItem == nullptr || pclItemSource == nullptr || pclRecordCible == nullptr || pclRecordSource == nullptr) return;
@@ -303,8 +304,7 @@ void CSnapShot::_xQuery_HModifieOnDisk(CRecord* pclNouveau, const CRecord* pclAn
   for (const auto& pst : *ptab) {
     CDataAccess* pclTable = pst->pclTable;
     m_pclSource->DeserializeRouting(pclAncien);
-    if (pclTable->vbNeedOpen(kECR_OUVERTURE, false))
-      pclTable->xHOuvre(kECR_OUVERTURE, kECR_OUVERTURE_INTERNE, nullptr);
+    if (pclTable->vbNeedOpen(kECR_OUVERTURE, false)) pclTable->xHOuvre(kECR_OUVERTURE, kECR_OUVERTURE_INTERNE, nullptr);
     pclTable->xHLit(pst->llNumero, 0, 0, false);
     CRecord* pclRecord = pclTable->vpclGetCurrentRecord();
     if (pclRecord == nullptr) continue;

@@ -154,11 +154,10 @@ void CSnapShot::_xInitSortingItem(const std::vector<_stITEMNAMEORDERED>& tabTri)
     for (std::size_t j = 0; j < tabTri.size(); ++j) {
       CItem* pclComposante =
           pclGetTableDesc() != nullptr ? pclGetTableDesc()->pclGetItem(tabTri[j].sNom.c_str()) : nullptr;
-      if (pclComposante == nullptr)
-        xThrowError(kSOURCE, 10, kVUE_ITEM_INCONNU, tabTri[j].sNom.c_str(), pszGetName());
-      const u16 wType = static_cast<u16>(
-          (pclComposante->m_wCle & ~(kVUE_COMPOSANTE_ASCENDANTE | kVUE_COMPOSANTE_DESCENDANTE)) |
-          wVueSensComposante(tabTri[j].eOrdre));
+      if (pclComposante == nullptr) xThrowError(kSOURCE, 10, kVUE_ITEM_INCONNU, tabTri[j].sNom.c_str(), pszGetName());
+      const u16 wType =
+          static_cast<u16>((pclComposante->m_wCle & ~(kVUE_COMPOSANTE_ASCENDANTE | kVUE_COMPOSANTE_DESCENDANTE)) |
+                           wVueSensComposante(tabTri[j].eOrdre));
       pclCle->SetComponent(static_cast<int>(j), pclComposante, wType);
       nLongueur += pclComposante->m_nTailleCle != 0 ? pclComposante->m_nTailleCle : pclComposante->nGetTailleDisque();
     }
@@ -257,8 +256,7 @@ void CSnapShot::xHExecuteVue(const CAUStringManip& clCondition) {
   else
     xHEffaceVue();
   u32 nFlags = 0;
-  if (bFlag(kF_VERS_FICHIER) &&
-      (m_pclSource == nullptr || (!m_pclSource->vbSnapShot() && !m_pclSource->vbQuery())))
+  if (bFlag(kF_VERS_FICHIER) && (m_pclSource == nullptr || (!m_pclSource->vbSnapShot() && !m_pclSource->vbQuery())))
     nFlags = kVUE_PARSE_RETOUR;
   const std::wstring sCondition = sVueTexte(clCondition);
   if (bFlag(kF_VERS_DISQUE))

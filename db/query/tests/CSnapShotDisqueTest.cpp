@@ -69,8 +69,9 @@ TEST_F(VuesDisque, AnIntoWithALimitReadInAnotherOrderFillsInMemoryThenCopiesByRe
   // rows stay at their own numbers, the others are deleted holes.
   EXPECT_EQ(tabFichier(), (Lignes{{"D", 7}, {"B", 9}}));
   EXPECT_EQ(tabNumerosFichier(), (std::vector<i64>{4, 5}));
-  // The file's index on the sort item (an ascending key) holds them.
-  EXPECT_EQ(tabVueParTri(), (Lignes{{"D", 7}, {"B", 9}}));
+  // The file's index on the sort item holds them, read in the view's
+  // order.
+  EXPECT_EQ(tabVueParTri(), (Lignes{{"B", 9}, {"D", 7}}));
 }
 
 TEST_F(VuesDisque, MemoryRunningOutMidFillMovesTheRowsToDiskAndTheFillGoesOnDistinctIncluded) {
@@ -179,7 +180,8 @@ TEST_F(VuesDisque, AViewExecutedTwiceWithAccumulationDoublesItsRowsAndADeferredO
   Source({{"A", 1}, {"B", 2}});
   pcl = pclVue();
   Sans([&] {
-    pcl->xHCreeVue(std::vector<_stITEMNAMEORDERED>{}, L"", CSnapShot::kVUE_PAS_DE_THREAD | CSnapShot::kVUE_DIFFEREE, 64);
+    pcl->xHCreeVue(std::vector<_stITEMNAMEORDERED>{}, L"", CSnapShot::kVUE_PAS_DE_THREAD | CSnapShot::kVUE_DIFFEREE,
+                   64);
   });
   EXPECT_FALSE(pcl->_bViewOnDisk());
   EXPECT_EQ(m_pclTableMemoire->llGetRecordCount(), 0);
@@ -187,10 +189,9 @@ TEST_F(VuesDisque, AViewExecutedTwiceWithAccumulationDoublesItsRowsAndADeferredO
   Sans([&] { pcl->xHExecuteVue(L""); });
   EXPECT_EQ(tabFichier().size(), 2u);
   // Duplicates removed need a sort item.
-  EXPECT_EQ(nErreurDe([&] {
-              pcl->xHCreeVue(std::vector<_stITEMNAMEORDERED>{}, L"", CSnapShot::kVUE_SANS_DOUBLONS, 0);
-            }),
-            71907u);
+  EXPECT_EQ(
+      nErreurDe([&] { pcl->xHCreeVue(std::vector<_stITEMNAMEORDERED>{}, L"", CSnapShot::kVUE_SANS_DOUBLONS, 0); }),
+      71907u);
 }
 
 }  // namespace vj::test

@@ -242,9 +242,8 @@ TEST_F(EcritureVue, ACustomerEditedInACustomersOrdersViewIsWrittenOnceAndEveryRo
   Commandes({{"A", 10}, {"B", 20}, {"A", 30}});
   CJointureClientsTest* pclNoeud = pclJointure();
   const CTableDesc* pclDescC = m_pclCommandes->pclGetTableDesc();
-  CSnapShot* pcl = pclVue(pclNoeud, {pclItem(L"NOM"), pclItem(L"N"), pclDescC->pclGetItem(L"REF"),
-                                     pclDescC->pclGetItem(L"QTE")},
-                          true);
+  CSnapShot* pcl = pclVue(
+      pclNoeud, {pclItem(L"NOM"), pclItem(L"N"), pclDescC->pclGetItem(L"REF"), pclDescC->pclGetItem(L"QTE")}, true);
   ASSERT_EQ(m_pclTableVue->llGetRecordCount(), 3);
   // Rows in the product's order: A/10, A/30, B/20.
   EXPECT_EQ(nVue(1, L"QTE"), 10);
@@ -350,7 +349,7 @@ TEST_F(EcritureVue, AGroupingViewIsNeverWrittenThrough) {
   pcl->SetQueryMode();
   pcl->SetFlag(CSnapShot::kF_ECRITURE_SOURCE, true);
   for (const auto& fn : std::vector<std::function<void()>>{[&] { pcl->vxHAjoute(0); }, [&] { pcl->vxHModifie(1, 0); },
-                                                          [&] { pcl->vxHSupprime(1, 0); }, [&] { pcl->xHRaye(1, 0); }})
+                                                           [&] { pcl->vxHSupprime(1, 0); }, [&] { pcl->xHRaye(1, 0); }})
     EXPECT_EQ(nErreurDe(fn), 71708u);
 }
 

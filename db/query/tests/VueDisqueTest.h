@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <cwchar>
 #include <memory>
 #include <string>
 #include <utility>
@@ -92,14 +91,9 @@ class CVueDisqueTest : public ContextesQB {
     m_pclSource->AddTMRef();  // as every holder of a view's source does
     return pcl;
   }
-  // The view made (the creation's error, if any, shown with its texts).
+  // The view made (the creation's error, if any, shown).
   void Cree(const std::vector<_stITEMNAMEORDERED>& tabTri, int nOptions) {
-    try {
-      m_pclVue->xHCreeVue(tabTri, L"", nOptions, 0);
-    } catch (const CXError& e) {
-      ADD_FAILURE() << e.nGetUserErrorCode() << " " << std::wstring(e.pszGetUserMessage()).size() << " "
-                    << std::string(e.pszGetDebugMessage(), e.pszGetDebugMessage() + std::wcslen(e.pszGetDebugMessage()));
-    }
+    Sans([&] { m_pclVue->xHCreeVue(tabTri, L"", nOptions, 0); });
   }
   std::pair<std::string, int> stLigne() const {
     const CRecord* pcl = m_pclVue->vpclGetCurrentRecord();
@@ -139,15 +133,17 @@ class CVueDisqueTest : public ContextesQB {
     return tab;
   }
 
-  // Runs the function, an error shown with its texts.
+  // Runs the function; an error fails the test with its number, its first
+  // sub-error's and its debug text.
   template <class F>
   void Sans(F&& fn) {
     try {
       fn();
     } catch (const CXError& e) {
       const CXError* pclSous = e.nGetNbSubError() > 0 ? e.pclGetSubError(0) : nullptr;
+      const std::wstring sDebug = e.pszGetDebugMessage();
       ADD_FAILURE() << e.nGetUserErrorCode() << " " << (pclSous != nullptr ? pclSous->nGetUserErrorCode() : 0u) << " "
-                    << std::string(e.pszGetDebugMessage(), e.pszGetDebugMessage() + std::wcslen(e.pszGetDebugMessage()));
+                    << std::string(sDebug.begin(), sDebug.end());
     }
   }
 
