@@ -264,10 +264,6 @@ class CSnapShot : public CTableAccess {
   // Every row, the source records from the last row to the first, then the
   // view erased.
   void vxHSupprimeTout(const wchar_t* pszReplication) override;
-  void xHAjoute(u64 nOptions, CDistinctRecordHash* /*pclDistinct*/, const wchar_t* /*pszReplication*/) override {
-    vxHAjoute(nOptions);
-  }
-  void xHModifie(i64 n, u64 nOptions, const wchar_t* /*pszReplication*/) override { vxHModifie(n, nOptions); }
   // The view's record kept in step with the source's (creation option
   // 0x01): the source view's, else the program's open access of the
   // source's name.

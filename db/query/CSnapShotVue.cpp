@@ -98,6 +98,8 @@ void CSnapShot::_xInitSortingItem(const std::vector<_stITEMNAMEORDERED>& tabTri)
     if (pcl == nullptr) xThrowError(kSOURCE, 10, kVUE_ITEM_INCONNU, tabTri[0].sNom.c_str(), pszGetName());
     m_eOrdreTri = static_cast<int>(tabTri[0].eOrdre);
     __Flag(kF_CLE_TRI_COMPOSEE, false);
+    // Browsed on from now: its browse state made.
+    pcl->xInitLastItem(false);
     m_pclTri = pcl;
     SetLastItemData(pcl);
     return;
@@ -139,6 +141,7 @@ void CSnapShot::_xInitSortingItem(const std::vector<_stITEMNAMEORDERED>& tabTri)
   if (pclMeilleure != nullptr) {
     m_eOrdreTri = bMeilleureAvant ? kHORDRE_ASCENDANT : kHORDRE_DESCENDANT;
     __Flag(kF_CLE_TRI_COMPOSEE, false);
+    pclMeilleure->xInitLastItem(false);
     m_pclTri = pclMeilleure;
     return;
   }
@@ -398,7 +401,13 @@ void CSnapShot::_xTransfertToDisk(bool bCopy, bool bConvertDistinct) {
     const std::wstring sTri = m_pclTri != nullptr && !bFlag(kF_CLE_TRI_COMPOSEE) ? m_pclTri->pszGetName() : L"";
     const bool bCleTri = m_pclTri != nullptr && bFlag(kF_CLE_TRI_COMPOSEE);
     m_pclTri = nullptr;
+    // Browse states are made for the kind of table they browse.
+    SetSourceType(pclFichier->eGetSourceType());
     xSetTable(pclFichier->pclGetTable(), false);
+    for (u32 i = 0; i < nGetNumItemData(); ++i) {
+      CItemData* pcl = pclGetNItemData(i);
+      if (pcl->pclGetLastItem() != nullptr) pcl->xInitLastItem(true);
+    }
     // Records made for the memory table are made again for the file.
     if (dynamic_cast<CRecordGeneric*>(CDataAccess::vpclGetCurrentRecord()) != nullptr)
       _xReinitCurrentAndOriginal(pclDescAncienne, pclGetTableDesc());

@@ -329,6 +329,35 @@ TEST_F(EcritureVue, TheChecksOfAWriteThroughTheView) {
   EXPECT_EQ(llRoute, 3);
 }
 
+TEST_F(EcritureVue, AViewCreatedWithoutOptionsFillsOnAWorkerAndOneMadeToWriteThroughReachesItsSource) {
+  for (int i = 1; i <= 30; ++i) Ajoute(std::string(1, static_cast<char>('A' + i % 26)).c_str(), i);
+  CQueryAccess* pclSel = pclSelection();
+  pclSel->xInitRouting();
+  m_pclTableVue = pclTableVue(tabItemsClient(), CQuery::s_nRoutingSize(pclSel));
+  auto* pcl = new CSnapShot(L"VUE", nullptr, nullptr, 0);
+  pcl->vxConstructor(m_pclTableVue, 1);
+  pcl->SetSourceType(CTableMemory::kDATATYPE);
+  m_pclVue.reset(pcl);
+  pcl->vSetSourceDataAccess(pclSel);
+  m_pclSource = pclSel;
+  pclSel->AddTMRef();
+  pcl->xInitRouting();
+  CQuery::s_SetRoutingOffset(pclSel, 0);
+  pcl->SetQueryMode();
+  pcl->xHCreeVue(std::vector<_stITEMNAMEORDERED>{{L"N", 1011}}, L"", CSnapShot::kVUE_ECRITURE_SOURCE, 7);
+  EXPECT_TRUE(pcl->bFlag(CSnapShot::kF_REMPLIR_THREAD));
+  EXPECT_EQ(pcl->xllHNbEnr(0, 1), 30);
+  EXPECT_EQ(pcl->nGetCreateParameter(), 7u);
+  // The sort item orders the view: the first row is the greatest N.
+  pcl->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0);
+  const CRecord* pclCourant = pcl->vpclGetCurrentRecord();
+  ASSERT_NE(pclCourant, nullptr);
+  EXPECT_EQ(nVue(pclCourant->vllGetRecnum(), L"N"), 30);
+  Pose(L"N", 300);
+  pcl->vxHModifie(0, 0);
+  EXPECT_EQ(N(30), 300);
+}
+
 TEST_F(EcritureVue, AGroupingViewIsNeverWrittenThrough) {
   class CVueGroupe final : public CSnapShot {
    public:

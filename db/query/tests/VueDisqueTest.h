@@ -85,6 +85,7 @@ class CVueDisqueTest : public ContextesQB {
     m_pclTableMemoire = pclTableMemoire(L"resultat", m_bItemOrderBy);
     auto* pcl = CSnapShot::pclCreateSnapShot(L"resultat", m_pclTableMemoire, nullptr, m_pclContexte, 1, 0);
     m_pclVue.reset(pcl);
+    pcl->SetSourceType(CTableMemory::kDATATYPE);
     pcl->SetFlag(CSnapShot::kF_REMPLIR_THREAD, false);
     pcl->SetFlag(CSnapShot::kF_VERS_DISQUE, bDisque);
     pcl->vSetSourceDataAccess(m_pclSource);
