@@ -10,8 +10,9 @@
 // merged.
 //
 // The rows are held by their record number in the view's own memory
-// table, where numbers stay stable during a fill. One hash per fill, used
-// under the view's section.
+// table, where numbers stay stable during a fill; a view moved to a data
+// file keeps its rows at their numbers, read back through a work access
+// of the hash's own. One hash per fill, used under the view's section.
 #pragma once
 
 #include <unordered_map>

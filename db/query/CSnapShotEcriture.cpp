@@ -42,8 +42,6 @@ constexpr u32 kECR_CLONE = CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_POSITION 
 // A write that asks no refresh of the synchronised record.
 constexpr u64 kECR_SANS_SYNCHRO = 0x2000;
 constexpr u32 kECR_COPIE_VALEUR = 0x8000000;
-// The copy of the synchronised record: whole values.
-constexpr u32 kECR_COPIE_SYNCHRO = 2048;
 // A memo the record says the program changed.
 constexpr u8 kECR_MEMO_MODIFIE = 0x40;
 constexpr u8 kECR_MEMO_DEFINI = 128;
@@ -120,21 +118,14 @@ class CEcrPositions {
   CRecordedPosition* m_pclPosition = nullptr;
 };
 
-}  // namespace
-
-// ---- Checks.
-
-namespace {
-
+// The internal references of a write's checks.
 struct STEcrPlaces {
   unsigned int nGroupe;
   unsigned int nTable;  // 0: not checked
   unsigned int nDroit;
 };
 
-}  // namespace
-
-static void EcrVerifie(CSnapShot* pclVue, CDataAccess* pclSource, const STEcrPlaces& st) {
+void EcrVerifie(CSnapShot* pclVue, CDataAccess* pclSource, const STEcrPlaces& st) {
   if (pclVue->eGetAccessType() == kECR_ACCES_GROUPE)
     xThrowError(CSnapShot::kSOURCE, st.nGroupe, kECR_GROUPE, pclVue->pszGetName());
   if (st.nTable != 0 && (pclSource == nullptr || !pclSource->bMonoTable()))
@@ -144,12 +135,14 @@ static void EcrVerifie(CSnapShot* pclVue, CDataAccess* pclSource, const STEcrPla
 }
 
 // The row number of a write (0: the current one); 71919 past the rows.
-static i64 llEcrNumero(CSnapShot* pclVue, i64 n, unsigned int nPlace) {
+i64 llEcrNumero(CSnapShot* pclVue, i64 n, unsigned int nPlace) {
   const i64 ll = pclVue->_xllGetRealRecNum(n);
   const i64 llTous = pclVue->pclGetTable() != nullptr ? pclVue->pclGetTable()->xllHNbEnr(pclVue, 0x08, 0) : 0;
   if (ll > llTous) xThrowError(CSnapShot::kSOURCE, nPlace, kECR_NUMERO, pclVue->pszGetName(), ll);
   return ll;
 }
+
+}  // namespace
 
 // ---- Adds.
 
@@ -527,7 +520,6 @@ void CSnapShot::vxInitCurrentRecordFromSource() {
     if (pclSource == nullptr) continue;
     EcrCopieValeur(pclItemVue, pclVue, pclSource, pclEcrTable(pclDe, pclSource)->vpclGetCurrentRecord());
   }
-  (void)kECR_COPIE_SYNCHRO;
 }
 
 void CSnapShot::vxCopyCurrentRecordIntoSource() {

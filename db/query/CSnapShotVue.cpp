@@ -37,7 +37,6 @@ constexpr unsigned int kVUE_TRI_REQUIS = 71907;
 constexpr unsigned int kVUE_SANS_RETOUR = 71908;
 constexpr unsigned int kVUE_SUR_DISQUE = 71906;
 constexpr unsigned int kVUE_ITEM_INCONNU = 71036;
-constexpr unsigned int kVUE_RETOUR = 71914;
 constexpr int kVUE_ACCES_GROUPE = 6;
 constexpr int kVUE_ACCES_SERVEUR = 20;
 // The parse flags of a view written back to a plain table.
@@ -294,8 +293,8 @@ void CSnapShot::xHVueVersFichier() {
   _CXErrorModule7 clErreurs;
   i64 ll = 1;
   while (__bReadSnapShotRecord(&ll, &clErreurs)) __ReportCurrentRecordInSourceTable(&clErreurs);
+  // The rows that could not be read or written back, each under 71914.
   if (clErreurs.nGetNbSubError() > 0) throw clErreurs;
-  (void)kVUE_RETOUR;
 }
 
 // ---- Views on disk.

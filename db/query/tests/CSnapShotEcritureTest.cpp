@@ -194,6 +194,24 @@ class EcritureVue : public TableMemoire {
     m_pclNoeud = pcl;
     return pcl;
   }
+  // A view of a selection of the customers, not filled yet (its creation
+  // fills it).
+  CSnapShot* pclVueACreer() {
+    CQueryAccess* pclSel = pclSelection();
+    pclSel->xInitRouting();
+    m_pclTableVue = pclTableVue(tabItemsClient(), CQuery::s_nRoutingSize(pclSel));
+    auto* pcl = new CSnapShot(L"VUE", nullptr, nullptr, 0);
+    pcl->vxConstructor(m_pclTableVue, 1);
+    pcl->SetSourceType(CTableMemory::kDATATYPE);
+    m_pclVue.reset(pcl);
+    pcl->vSetSourceDataAccess(pclSel);
+    m_pclSource = pclSel;
+    pclSel->AddTMRef();
+    pcl->xInitRouting();
+    CQuery::s_SetRoutingOffset(pclSel, 0);
+    pcl->SetQueryMode();
+    return pcl;
+  }
   std::vector<const CItem*> tabItemsClient() const { return {pclItem(L"NOM"), pclItem(L"N"), pclItem(L"R")}; }
   // A number item of a view row.
   int nVue(i64 n, const wchar_t* pszItem) const {
@@ -331,19 +349,7 @@ TEST_F(EcritureVue, TheChecksOfAWriteThroughTheView) {
 
 TEST_F(EcritureVue, AViewCreatedWithoutOptionsFillsOnAWorkerAndOneMadeToWriteThroughReachesItsSource) {
   for (int i = 1; i <= 30; ++i) Ajoute(std::string(1, static_cast<char>('A' + i % 26)).c_str(), i);
-  CQueryAccess* pclSel = pclSelection();
-  pclSel->xInitRouting();
-  m_pclTableVue = pclTableVue(tabItemsClient(), CQuery::s_nRoutingSize(pclSel));
-  auto* pcl = new CSnapShot(L"VUE", nullptr, nullptr, 0);
-  pcl->vxConstructor(m_pclTableVue, 1);
-  pcl->SetSourceType(CTableMemory::kDATATYPE);
-  m_pclVue.reset(pcl);
-  pcl->vSetSourceDataAccess(pclSel);
-  m_pclSource = pclSel;
-  pclSel->AddTMRef();
-  pcl->xInitRouting();
-  CQuery::s_SetRoutingOffset(pclSel, 0);
-  pcl->SetQueryMode();
+  CSnapShot* pcl = pclVueACreer();
   pcl->xHCreeVue(std::vector<_stITEMNAMEORDERED>{{L"N", 1011}}, L"", CSnapShot::kVUE_ECRITURE_SOURCE, 7);
   EXPECT_TRUE(pcl->bFlag(CSnapShot::kF_REMPLIR_THREAD));
   EXPECT_EQ(pcl->xllHNbEnr(0, 1), 30);
@@ -356,6 +362,31 @@ TEST_F(EcritureVue, AViewCreatedWithoutOptionsFillsOnAWorkerAndOneMadeToWriteThr
   Pose(L"N", 300);
   pcl->vxHModifie(0, 0);
   EXPECT_EQ(N(30), 300);
+}
+
+TEST_F(EcritureVue, TwoSortItemsInMixedOrdersWithoutAComposedKeyOrderTheViewOnAKeyOfItsOwn) {
+  for (const auto& st : std::vector<std::pair<const char*, int>>{{"B", 1}, {"A", 1}, {"B", 3}, {"A", 2}})
+    Ajoute(st.first, st.second);
+  CSnapShot* pcl = pclVueACreer();
+  pcl->xHCreeVue(std::vector<_stITEMNAMEORDERED>{{L"NOM", 1010}, {L"N", 1011}}, L"", CSnapShot::kVUE_PAS_DE_THREAD, 0);
+  EXPECT_TRUE(pcl->bFlag(CSnapShot::kF_CLE_TRI_COMPOSEE));
+  std::vector<std::pair<std::string, int>> tab;
+  pcl->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0);
+  while (pcl->bGetHTrouve() && !pcl->bGetHEnDehors() && tab.size() < 10) {
+    const i64 n = pcl->vpclGetCurrentRecord()->vllGetRecnum();
+    const CRecord* pclLigne = m_pclTableVue->pclGetRecord(n);
+    const char* p =
+        reinterpret_cast<const char*>((*pclLigne)[m_pclTableVue->pclGetTableDesc()->pclGetItem(L"NOM")->m_nOffset]);
+    tab.emplace_back(std::string(p, strnlen(p, 10)), nVue(n, L"N"));
+    pcl->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 0);
+  }
+  EXPECT_EQ(tab, (std::vector<std::pair<std::string, int>>{{"A", 2}, {"A", 1}, {"B", 3}, {"B", 1}}));
+  // A name the view lacks.
+  EXPECT_EQ(nErreurDe([&] {
+              pcl->xHCreeVue(std::vector<_stITEMNAMEORDERED>{{L"NOM", 1010}, {L"ABSENT", 1010}}, L"",
+                             CSnapShot::kVUE_PAS_DE_THREAD, 0);
+            }),
+            71036u);
 }
 
 TEST_F(EcritureVue, AGroupingViewIsNeverWrittenThrough) {
