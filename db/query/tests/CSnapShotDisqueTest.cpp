@@ -113,6 +113,20 @@ TEST_F(VuesDisque, ALimitOfAnIntoThatMovedToDiskMidFillIsAppliedInTheDataFile) {
   EXPECT_EQ(tabN, (std::vector<int>{7, 8, 9}));
 }
 
+TEST_F(VuesDisque, AnIntoWithNoMemoryLeftForItsSortIndexGoesToDiskBeforeItsFirstRow) {
+  Source({{"B", 2}, {"A", 1}, {"C", 3}, {"D", 4}});
+  CSnapShot* pcl = pclVue();
+  pcl->SetPartOption(1);
+  pcl->SetPartNumber(3);
+  const u64 nLimite = CTableMemory::mg_nMaxUsedMemory;
+  CTableMemory::mg_nMaxUsedMemory = CTableMemory::mg_nUsedMemory.load();
+  Cree({{L"N", 1011}}, CSnapShot::kVUE_PAS_DE_THREAD);
+  CTableMemory::mg_nMaxUsedMemory = nLimite;
+  ASSERT_TRUE(pcl->_bViewOnDisk());
+  EXPECT_EQ(m_pclTableMemoire->llGetRecordCount(), 0);
+  EXPECT_EQ(tabVueParTri(), (Lignes{{"D", 4}, {"C", 3}, {"B", 2}}));
+}
+
 TEST_F(VuesDisque, TwoSortItemsWithoutAComposedKeyAddAKeyItemOrderByToTheDataFile) {
   for (const bool bPris : {false, true}) {
     SCOPED_TRACE(bPris);
