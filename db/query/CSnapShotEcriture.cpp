@@ -4,7 +4,9 @@
 // source record, a modification on every source record whose items
 // changed, then on every row showing one of them). Also the write-back of
 // one row (HVueVersFichier) and the record kept in step with the source's.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
@@ -425,10 +427,29 @@ void CSnapShot::__CopyRecordFromSSToTA(bool* pbNew) {
   *pbNew = false;
   if (m_pclSource == nullptr || pclVue == nullptr) return;
   _vxRestoreRecordRouting(pclVue);
-  const CRecord* pclSourceCourant = m_pclSource->vpclGetCurrentRecord();
-  if (pclSourceCourant == nullptr || pclSourceCourant->vllGetRecnum() == -1) {
-    *pbNew = true;
+  // A query holds no record of its own: its tables' records tell.
+  std::vector<CDataAccess*> tabTables;
+  if (m_pclSource->vpclCastToTableAccess() == nullptr) {
+    for (u32 i = 0; i < nGetNumItemData(); ++i) {
+      CItemData* pclSource = pclEcrSource(m_pclSource, pclGetNItemData(i));
+      CDataAccess* pclTable = pclSource != nullptr ? pclEcrTable(m_pclSource, pclSource) : nullptr;
+      if (pclTable != nullptr && pclTable != m_pclSource &&
+          std::find(tabTables.begin(), tabTables.end(), pclTable) == tabTables.end())
+        tabTables.push_back(pclTable);
+    }
+  } else {
+    tabTables.push_back(m_pclSource);
+  }
+  for (CDataAccess* pclTable : tabTables) {
+    const CRecord* pcl = pclTable->vpclGetCurrentRecord();
+    if (pcl == nullptr || pcl->vllGetRecnum() == -1) *pbNew = true;
+  }
+  if (*pbNew) {
     m_pclSource->vxHRAZ(L"*", 0, nullptr);
+  } else if (m_pclSource->vpclCastToTableAccess() == nullptr) {
+    // Read again, so that the write sees the record as it stands.
+    for (CDataAccess* pclTable : tabTables)
+      pclTable->xHLit(pclTable->vpclGetCurrentRecord()->vllGetRecnum(), 0, 0, false);
   }
   for (u32 i = 0; i < nGetNumItemData(); ++i) {
     CItemData* pclItemVue = pclGetNItemData(i);
@@ -447,12 +468,17 @@ void CSnapShot::__ReportCurrentRecordInSourceTable(CXError* pclErreurs) {
   try {
     bool bNouveau = false;
     __CopyRecordFromSSToTA(&bNouveau);
-    CTableAccess* pclTable = m_pclSource->vpclCastToTableAccess();
+    const auto Raye = [this]() {
+      if (auto* pclSelection = dynamic_cast<CQueryAccess*>(m_pclSource))
+        pclSelection->xHRaye(0, kECR_PROPRE, nullptr);
+      else if (CTableAccess* pclTable = m_pclSource->vpclCastToTableAccess())
+        pclTable->xHRaye(0, kECR_PROPRE);
+    };
     if (bNouveau) {
       // A row added then deleted in the view is never written.
       if (pclVue->bIsDeleted()) return;
       m_pclSource->vxHAjoute(kECR_PROPRE);
-      if (pclVue->bIsCrossed() && pclTable != nullptr) pclTable->xHRaye(0, kECR_PROPRE);
+      if (pclVue->bIsCrossed()) Raye();
       const CRecord* pclNouveau = m_pclSource->vpclGetCurrentRecord();
       const i64 llOrigine = pclNouveau != nullptr ? pclNouveau->vllGetRecnum() : -1;
       m_pclSource->SerializeRouting(pclVue);
@@ -469,8 +495,8 @@ void CSnapShot::__ReportCurrentRecordInSourceTable(CXError* pclErreurs) {
       m_pclSource->vxHModifie(0, kECR_PROPRE);
     else if (pclVue->bIsDeleted())
       m_pclSource->vxHSupprime(0, kECR_PROPRE);
-    else if (pclTable != nullptr)
-      pclTable->xHRaye(0, kECR_PROPRE);
+    else
+      Raye();
   } catch (const CXError& e) {
     _AddSubError(pclErreurs, kECR_RETOUR, e, llLigne);
   } catch (...) {

@@ -389,6 +389,23 @@ TEST_F(EcritureVue, TwoSortItemsInMixedOrdersWithoutAComposedKeyOrderTheViewOnAK
             71036u);
 }
 
+TEST_F(EcritureVue, AWriteBackOfAViewOfASelectionWritesTheTableRecordsOfItsRowsAndAddsNone) {
+  for (int i = 1; i <= 3; ++i) Ajoute(std::string(1, static_cast<char>('A' + i - 1)).c_str(), i);
+  CSnapShot* pcl = pclVue(pclSelection(), tabItemsClient(), false, true);
+  pcl->SetQueryMode();
+  pcl->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0);
+  Pose(L"N", 77);
+  pcl->vxHModifie(0, 0);
+  pcl->vxHSupprime(2, 0);
+  pcl->xHRaye(3, 0);
+  pcl->xHVueVersFichier();
+  EXPECT_EQ(m_pclTable->llGetRecordCount(), 3);
+  EXPECT_EQ(m_pclClients->m_nAjouts, 0);
+  EXPECT_EQ(N(1), 77);
+  EXPECT_TRUE(m_pclTable->pclGetRecord(2)->bIsDeleted());
+  EXPECT_TRUE(m_pclTable->pclGetRecord(3)->bIsCrossed());
+}
+
 TEST_F(EcritureVue, AGroupingViewIsNeverWrittenThrough) {
   class CVueGroupe final : public CSnapShot {
    public:
