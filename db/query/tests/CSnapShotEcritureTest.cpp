@@ -13,6 +13,7 @@
 
 #include "db/items/CRecordGeneric.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
 #include "db/query/CQuery.h"
 #include "db/query/CQueryAccess.h"
@@ -37,6 +38,11 @@ class CAccesCompteurTest final : public CTableAccess {
   }
   void vxHModifie(i64 n, u64 nOptions) override {
     ++m_nModifications;
+    if (m_bRefuse) {
+      _CXErrorModule7 cl;
+      cl.SetUserError(&gstMyModuleInfo7, 70412u);
+      throw cl;
+    }
     CTableAccess::vxHModifie(n, nOptions);
   }
   void vxHSupprime(i64 n, u64 nOptions) override {
@@ -44,6 +50,7 @@ class CAccesCompteurTest final : public CTableAccess {
     m_tabSupprimes.push_back(n != 0 ? n : pcl != nullptr ? pcl->vllGetRecnum() : -1);
     CTableAccess::vxHSupprime(n, nOptions);
   }
+  bool m_bRefuse = false;  // modifications fail
   int m_nAjouts = 0;
   int m_nModifications = 0;
   std::vector<i64> m_tabSupprimes;
@@ -196,11 +203,11 @@ class EcritureVue : public TableMemoire {
   }
   // A view of a selection of the customers, not filled yet (its creation
   // fills it).
-  CSnapShot* pclVueACreer() {
+  CSnapShot* pclVueACreer(const wchar_t* pszNom = L"VUE") {
     CQueryAccess* pclSel = pclSelection();
     pclSel->xInitRouting();
     m_pclTableVue = pclTableVue(tabItemsClient(), CQuery::s_nRoutingSize(pclSel));
-    auto* pcl = new CSnapShot(L"VUE", nullptr, nullptr, 0);
+    auto* pcl = new CSnapShot(pszNom, nullptr, nullptr, 0);
     pcl->vxConstructor(m_pclTableVue, 1);
     pcl->SetSourceType(CTableMemory::kDATATYPE);
     m_pclVue.reset(pcl);
@@ -404,6 +411,26 @@ TEST_F(EcritureVue, AWriteBackOfAViewOfASelectionWritesTheTableRecordsOfItsRowsA
   EXPECT_EQ(N(1), 77);
   EXPECT_TRUE(m_pclTable->pclGetRecord(2)->bIsDeleted());
   EXPECT_TRUE(m_pclTable->pclGetRecord(3)->bIsCrossed());
+}
+
+TEST_F(EcritureVue, AModificationThatFailsInTheSourceLeavesTheViewAsItWas) {
+  for (int i = 1; i <= 2; ++i) Ajoute(std::string(1, static_cast<char>('A' + i - 1)).c_str(), i);
+  CSnapShot* pcl = pclVue(pclSelection(), tabItemsClient(), true);
+  pcl->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0);
+  m_pclClients->m_bRefuse = true;
+  Pose(L"N", 40);
+  EXPECT_EQ(nErreurDe([&] { pcl->vxHModifie(0, 0); }), 70412u);
+  EXPECT_EQ(nVue(1, L"N"), 1);
+  EXPECT_EQ(N(1), 1);
+}
+
+TEST_F(EcritureVue, AViewKeptInStepTakesTheNumberItsNameBeginsWithAndStandsOnItsLastRow) {
+  for (int i = 1; i <= 3; ++i) Ajoute(std::string(1, static_cast<char>('A' + i - 1)).c_str(), i);
+  CSnapShot* pcl = pclVueACreer(L"12VUE");
+  pcl->xHCreeVue(std::vector<_stITEMNAMEORDERED>{}, L"", CSnapShot::kVUE_SYNCHRO | CSnapShot::kVUE_PAS_DE_THREAD, 0);
+  EXPECT_EQ(pcl->nGetSynchronisedRecord(), 12u);
+  ASSERT_NE(pcl->vpclGetCurrentRecord(), nullptr);
+  EXPECT_EQ(pcl->vpclGetCurrentRecord()->vllGetRecnum(), 3);
 }
 
 TEST_F(EcritureVue, AGroupingViewIsNeverWrittenThrough) {
