@@ -11,6 +11,7 @@
 #include "db/query/CSnapShot.h"
 #include "db/table/CTableGeneric.h"
 #include "db/table/CTableMemory.h"
+#include "db/tables/CTableAccess.h"
 #include "include/ILocale.h"
 
 namespace vj {
@@ -120,6 +121,7 @@ bool CDistinctRecordHash::__bEqual(CRecord* pclA, CRecord* pclB) {
 }
 
 CDistinctRecordHash::~CDistinctRecordHash() {
+  delete m_pclTravail;
   for (ILocale* pi : m_tabCollators)
     if (pi != nullptr) pi->Release();
 }
@@ -144,7 +146,21 @@ bool CDistinctRecordHash::bDuplicate(CRecord* pclRecord, u32* pnHash, i64* pllNu
   const u32 h = __dwHash(pclRecord);
   if (pnHash != nullptr) *pnHash = h;
   auto* pclTable = dynamic_cast<CTableMemory*>(m_pclVue->pclGetTable());
-  if (pclTable == nullptr) return false;
+  if (pclTable == nullptr) {
+    // A data file: each candidate read into the work record.
+    if (m_pclTravail == nullptr) ConvertRecordToRecNum();
+    const auto [itDebut, itFin] = m_tabLignes.equal_range(h);
+    for (auto it = itDebut; it != itFin; ++it) {
+      m_pclTravail->xHLit(it->second, 0, 0, false);
+      CRecord* pclLigne = m_pclTravail->vpclGetCurrentRecord();
+      if (m_pclTravail->bGetHEnDehors() || pclLigne == nullptr || !pclLigne->bIsActive()) continue;
+      if (__bEqual(pclRecord, pclLigne)) {
+        if (pllNumero != nullptr) *pllNumero = it->second;
+        return true;
+      }
+    }
+    return false;
+  }
   const auto [itDebut, itFin] = m_tabLignes.equal_range(h);
   for (auto it = itDebut; it != itFin; ++it) {
     CRecordGeneric* pclLigne = pclTable->pclGetRecord(it->second);
@@ -155,6 +171,14 @@ bool CDistinctRecordHash::bDuplicate(CRecord* pclRecord, u32* pnHash, i64* pllNu
     }
   }
   return false;
+}
+
+void CDistinctRecordHash::ConvertRecordToRecNum() {
+  if (m_pclTravail != nullptr || m_pclVue->pclGetTable() == nullptr) return;
+  m_pclTravail = CTableAccess::pclCreateTableAccess(m_pclVue->pszGetName(), m_pclVue->pclGetTable(), nullptr,
+                                                    m_pclVue->vpclGetContext(), 1, 0);
+  m_pclTravail->xAddItemDatasToDataAccess(m_pclVue->pclGetTableDesc());
+  m_pclTravail->SetAccess(IXStream::ACCESS_LECTURE);
 }
 
 void CDistinctRecordHash::xAdd(const CRecord* pclRecord, u32 nHash) {

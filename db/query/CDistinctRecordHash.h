@@ -10,8 +10,9 @@
 // merged.
 //
 // The rows are held by their record number in the view's own memory
-// table, where numbers stay stable during a fill. One hash per fill, used
-// under the view's section.
+// table, where numbers stay stable during a fill; a view moved to a data
+// file keeps its rows at their numbers, read back through a work access
+// of the hash's own. One hash per fill, used under the view's section.
 #pragma once
 
 #include <unordered_map>
@@ -25,6 +26,7 @@ class CItem;
 class CItemData;
 class CRecord;
 class CSnapShot;
+class CTableAccess;
 class ILocale;
 
 class CDistinctRecordHash {
@@ -37,6 +39,9 @@ class CDistinctRecordHash {
   // Holds the record, added to the own table (its number is its own).
   void xAdd(const CRecord* pclRecord, u32 nHash);
   void ClearAll() { m_tabLignes.clear(); }
+  // The view moved to a data file, its rows at their numbers: the rows
+  // held are read back from the file through a work access of its own.
+  void ConvertRecordToRecNum();
   size_t nGetCount() const { return m_tabLignes.size(); }
 
   u32 __dwHash(CRecord* pclRecord);
@@ -57,6 +62,7 @@ class CDistinctRecordHash {
   CSnapShot* m_pclVue;
   std::unordered_multimap<u32, i64> m_tabLignes;  // hash -> record number
   std::vector<ILocale*> m_tabCollators;          // by item index, one reference each
+  CTableAccess* m_pclTravail = nullptr;          // on the view's data file, owned
 };
 
 }  // namespace vj

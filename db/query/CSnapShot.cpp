@@ -162,7 +162,13 @@ void CSnapShot::xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNombre, u6
         pclIndex = bPremierDernier && m_pclTri != nullptr ? m_pclTri
                    : pclDernier != nullptr                ? pclDernier
                                                           : m_pclTri;
-        _xParseTable(pclIndex, eDirection, nNombre, nOptions | kOPT_LIRE | kOPT_REMETTRE, nullptr);
+        // A data file's key on the sort item is ascending: a descending
+        // view reads it from its other end.
+        int eSens = eDirection;
+        if (pclIndex == m_pclTri && m_eOrdreTri == kHORDRE_DESCENDANT && _bViewOnDisk() &&
+            eSens <= CTable::PARSE_PRECEDENT)
+          eSens ^= 1;
+        _xParseTable(pclIndex, eSens, nNombre, nOptions | kOPT_LIRE | kOPT_REMETTRE, nullptr);
         return;
       }
       if (!bPremierDernier) xThrowError(kSOURCE, 28, 71041u, pszGetName());
@@ -286,9 +292,11 @@ void CSnapShot::_vTerminate() {
     m_pclManagerPool->ReleaseThreadPool();
     m_pclManagerPool = nullptr;
   }
-  // The warnings read the view's rows and item values: before its table goes.
+  // The warnings read the view's rows, item values and sort item: before
+  // its table and its own sort key go.
   __WarningItem();
   __WarningTimeAndSize();
+  __LibereCleTri();
   CTableAccess::_vTerminate();
   try {
     vSetSourceDataAccess(nullptr);

@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "db/items/CItemNameExtractor.h"
 #include "db/manager/CThreadInfo.h"
 #include "db/tables/CTableAccess.h"
 #include "util/platform/CVJSemNoInit.h"
@@ -50,6 +51,8 @@ class IVM;
 class CSnapShot;
 class CQBManager;
 class CDistinctRecordHash;
+class CAUStringManip;
+class CItem;
 
 // The rendezvous between the thread that starts a threaded fill and the
 // worker that runs it: two semaphores of count 0 and maximum 1, the first
@@ -265,6 +268,104 @@ class CSnapShot : public CTableAccess {
   static void _xUnLockSource(CDataAccess* pclAcces, int eType);
   int eGetSourceLockType() const { return m_eSourceLockType; }
 
+  // ---- Writing through the view (CSnapShotEcriture.cpp). The own table
+  // is always written; a view of a query made to write through
+  // (kF_ECRITURE_SOURCE) writes its source first, so that a failure there
+  // leaves the view as it was. A grouping view is never written (71708);
+  // adds, deletes and cross-outs need a source on one table (71707); the
+  // source must allow writes (71705); a row number past the view's rows is
+  // 71919. A modification writes each source record whose items changed
+  // once, then every row of the view showing one of those records.
+  void vxHAjoute(u64 nOptions) override;
+  void vxHModifie(i64 n, u64 nOptions) override;
+  void vxHSupprime(i64 n, u64 nOptions) override;
+  void xHRaye(i64 n, u64 nOptions) override;
+  // Every row, the source records from the last row to the first, then the
+  // view erased.
+  void vxHSupprimeTout(const wchar_t* pszReplication) override;
+  // The view's record kept in step with the source's (creation option
+  // 0x01): the source view's, else the program's open access of the
+  // source's name.
+  void SetSynchronisedRecord(u32 n) { m_nSynchro = n; }
+  u32 nGetSynchronisedRecord() const { return m_nSynchro; }
+  virtual void vxInitCurrentRecordFromSource();
+  virtual void vxCopyCurrentRecordIntoSource();
+  // One source table a modification writes: the source's item values that
+  // changed, the view's that show them (same order), and the number of
+  // the source record (counted neither).
+  struct stSOURCEMODIFIEE {
+    CDataAccess* pclTable = nullptr;
+    std::vector<CItemData*> tabSource;
+    std::vector<CItemData*> tabVue;
+    i64 llNumero = -1;
+  };
+  using TabSourcesModifiees = std::vector<std::unique_ptr<stSOURCEMODIFIEE>>;
+  // The changed items grouped by source table; the first changed key of
+  // the view is the search key (null: none).
+  CItemData* _xpclQuery_GetModifiedItemData(TabSourcesModifiees* ptab, CRecord* pclNouveau, const CRecord* pclAncien);
+  void _xQuery_FillOriginalRecNum(TabSourcesModifiees* ptab, const CRecord* pclAncien);
+  void _xQuery_HModifieOnDisk(CRecord* pclNouveau, const CRecord* pclAncien, TabSourcesModifiees* ptab, u64 nOptions);
+  void _xQuery_HModifieOnMem(CRecord* pclNouveau, const CRecord* pclAncien, TabSourcesModifiees* ptab,
+                             CItemData* pclCle, u64 nOptions);
+  void _xQuery_HModifieOnMem_Mono(i64 n, CRecord* pclNouveau, TabSourcesModifiees* ptab, u64 nOptions);
+  // Whether the current row showed a modified record (then written).
+  bool _xQuery_ModifyRecordIfNeed(CRecord* pclNouveau, TabSourcesModifiees* ptab, u64 nOptions);
+  void _xQuery_ModifyCurrentRecord(const stSOURCEMODIFIEE& st, CRecord* pclNouveau);
+  void _xQuery_EvaluateItemDatas(const stSOURCEMODIFIEE& st, CRecord* pclRecord);
+  // The write-back of the current row into its source record (bNew: the
+  // row has none); errors into the collector under 71914.
+  void __CopyRecordFromSSToTA(bool* pbNew);
+  void __ReportCurrentRecordInSourceTable(CXError* pclErreurs);
+  // Reads the row at *pll and moves one further; false out of range. A
+  // row that cannot be read goes into the collector.
+  bool __bReadSnapShotRecord(i64* pll, CXError* pclErreurs);
+  // The view's record into a new record of the source query.
+  void __xCopySSToQueryAccess();
+  // The attached files of the binary memos read into the current record.
+  void _xLoadAttachedFiles() {}
+
+  // ---- View operations (CSnapShotVue.cpp). Creation options: 0x01 the
+  // record kept in step, 0x02 executed later, 0x04 written back, 0x08
+  // duplicates of the sort item removed (71907 without sort item), 0x10
+  // source locked, 0x20 executions accumulate, 0x40 breakable, 0x1000 and
+  // 0x10000 (first record only) never on a worker, 0x2000 written
+  // through, 0x400000 count only.
+  static constexpr int kVUE_SYNCHRO = 0x000001;
+  static constexpr int kVUE_DIFFEREE = 0x000002;
+  static constexpr int kVUE_RETOUR = 0x000004;
+  static constexpr int kVUE_SANS_DOUBLONS = 0x000008;
+  static constexpr int kVUE_BLOQUE = 0x000010;
+  static constexpr int kVUE_CUMUL = 0x000020;
+  static constexpr int kVUE_INTERRUPTIBLE = 0x000040;
+  static constexpr int kVUE_PAS_DE_THREAD = 0x001000;
+  static constexpr int kVUE_ECRITURE_SOURCE = 0x002000;
+  static constexpr int kVUE_PREMIER_SEUL = 0x010000;
+  static constexpr int kVUE_COMPTE_SEUL = 0x400000;
+  virtual void xHCreeVue(const std::vector<_stITEMNAMEORDERED>& tabTri, const std::wstring& sCondition, int nOptions,
+                         u32 nParametre);
+  virtual void xHCreeVue(const wchar_t* pszTri, const std::wstring& sCondition, int nOptions, u32 nParametre);
+  void _xHCreeVue(const std::wstring& sCondition, int nOptions, u32 nParametre);
+  using CDataAccess::xHCreeVue;
+  using CDataAccess::xHExecuteVue;
+  void xHExecuteVue(const CAUStringManip& clCondition) override;
+  void xHEffaceVue() override;
+  void xHDetruitVue() override;
+  void xHVueVersFichier() override;
+  // The sort item from a list: one name, a composed key of the view
+  // matching the list (forward or backward), else a composed key built for
+  // the view (71906 on disk, 71036 for a name the view lacks).
+  void _xInitSortingItem(const std::vector<_stITEMNAMEORDERED>& tabTri);
+  u32 nGetCreateParameter() const { return m_nCreateParameter; }
+  // ---- Views on disk: the own table a data file named after the view.
+  bool _bViewOnDisk() const;
+  bool _bViewMayBeTransferredToDisk() const { return !_bViewOnDisk() && bFlag(kF_VERS_DISQUE); }
+  void _xTransfertToDisk(bool bCopy, bool bConvertDistinct);
+  // The description of the data file (one reference for the caller).
+  CTableDesc* __xCreateTableDescForInto(CContext* pclContexte, const wchar_t* pszNom);
+  void __xFillInto(const std::wstring& sCondition, u32 nFlags);
+  // The composed sort key built for the view let go.
+  void __LibereCleTri();
+
   void _vTerminate() override;
 
   // ---- Row limits (CSnapShotLimites.cpp). At the end of a fill the rows
@@ -280,6 +381,7 @@ class CSnapShot : public CTableAccess {
   bool __xbKeepEnd(u64 nOptions, i64 n);
   // The active rows of the own table in the view's order.
   std::vector<i64> __xtabRangs(u64 nOptions);
+  std::vector<i64> __xtabRangsFichier();
   // Distinct rows: a new hash at the start of every DISTINCT fill; a
   // copied row equal to one kept is not added (the current record takes
   // the number of the row already there).
@@ -372,6 +474,9 @@ class CSnapShot : public CTableAccess {
   bool m_bFiltreSource = false;              // the fill set a filter on the source
   CQBManager* m_pclManagerPool = nullptr;    // whose pool the view holds
   ILocalisation* m_piLocation = nullptr;     // one reference: where the application made the view
+  u32 m_nSynchro = 0;                        // the synchronised-record value
+  CItem* m_pclCleTri = nullptr;              // a composed sort key built for the view, one reference
+  CItemData* m_pclDonneeCleTri = nullptr;    // its item value, one reference
 };
 
 }  // namespace vj

@@ -46,7 +46,7 @@ bool CSnapShot::bDirectRead() const {
 std::vector<i64> CSnapShot::__xtabRangs(u64 /*nOptions*/) {
   std::vector<i64> tab;
   auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable());
-  if (pclMemoire == nullptr) return tab;
+  if (pclMemoire == nullptr) return __xtabRangsFichier();
   if (m_pclTri != nullptr && m_pclTri->pclGetItem() != nullptr) {
     // The sort item's index, in the view's order.
     pclMemoire->xHTrieVue(this, m_pclTri, m_eOrdreTri);
@@ -62,6 +62,32 @@ std::vector<i64> CSnapShot::__xtabRangs(u64 /*nOptions*/) {
   for (i64 n = 1; n <= pclMemoire->llGetRecordCount(); ++n) {
     const CRecordGeneric* pcl = pclMemoire->pclGetRecord(n);
     if (pcl != nullptr && pcl->bIsActive()) tab.push_back(n);
+  }
+  return tab;
+}
+
+std::vector<i64> CSnapShot::__xtabRangsFichier() {
+  // A view on disk: the file's index on the sort item, else its records
+  // by number.
+  std::vector<i64> tab;
+  if (pclGetTable() == nullptr) return tab;
+  if (m_pclTri != nullptr && m_pclTri->pclGetItem() != nullptr) {
+    const bool bArriere = m_eOrdreTri == kHORDRE_DESCENDANT;
+    CTableAccess::_xParseTable(m_pclTri, bArriere ? CTable::PARSE_DERNIER : CTable::PARSE_PREMIER, 1, kLIMITE_PARCOURS,
+                               nullptr);
+    while (bGetHTrouve() && !bGetHEnDehors()) {
+      const CRecord* pcl = vpclGetCurrentRecord();
+      if (pcl != nullptr && pcl->bIsActive()) tab.push_back(pcl->vllGetRecnum());
+      CTableAccess::_xParseTable(m_pclTri, bArriere ? CTable::PARSE_PRECEDENT : CTable::PARSE_SUIVANT, 1,
+                                 kLIMITE_PARCOURS, nullptr);
+    }
+    return tab;
+  }
+  const i64 llTous = pclGetTable()->xllHNbEnr(this, 0x08, 0);
+  for (i64 n = 1; n <= llTous; ++n) {
+    CTableAccess::xHLit(n, 0, 0, false);
+    const CRecord* pcl = vpclGetCurrentRecord();
+    if (!bGetHEnDehors() && pcl != nullptr && pcl->bIsActive()) tab.push_back(n);
   }
   return tab;
 }
@@ -116,8 +142,7 @@ void CSnapShot::_vxInitDistinctRecord() { m_pclDistinct.reset(new CDistinctRecor
 
 void CSnapShot::__xAddDistinct() {
   CRecord* pclRecord = vpclGetCurrentRecord();
-  auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable());
-  if (pclRecord == nullptr || pclMemoire == nullptr) {
+  if (pclRecord == nullptr || pclGetTable() == nullptr) {
     CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
     return;
   }

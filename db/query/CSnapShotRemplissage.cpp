@@ -26,6 +26,7 @@ constexpr unsigned int kREMPLIR_ERREUR_COLLECTEE = 71910;
 constexpr unsigned int kREMPLIR_LECTURE_INTERNE = 71911;
 constexpr unsigned int kREMPLIR_AJOUT_INTERNE = 71912;
 constexpr unsigned int kREMPLIR_ANNULE = 72323;
+constexpr unsigned int kREMPLIR_MEMOIRE = 71909;
 constexpr u32 kREMPLIR_COPIE_VALEUR = 0x8000000;
 // The count of a count-only view: from the header as held, active records,
 // as a 64-bit number.
@@ -96,8 +97,16 @@ void CSnapShot::__xFill(const std::wstring& sConditionDonnee, u32 nFlags) {
       }
     }
     if (m_pclTri != nullptr) {
-      if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable()))
-        pclMemoire->xHTrieVue(this, m_pclTri, m_eOrdreTri);
+      if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable())) {
+        try {
+          pclMemoire->xHTrieVue(this, m_pclTri, m_eOrdreTri);
+        } catch (const CXError& e) {
+          // No memory left for the index: a view that may go to disk goes
+          // there, where the sort item is a key of the file.
+          if (e.nGetUserErrorCode() != kREMPLIR_MEMOIRE || !_bViewMayBeTransferredToDisk()) throw;
+          _xTransfertToDisk(true, true);
+        }
+      }
     }
     const u64 nDebut = GetTickCount();
     _vxFillTable(sCondition, pclParse, nFlags, &clErreurs);
@@ -232,11 +241,22 @@ void CSnapShot::_ReportCurrentSourceRecordInSnapShot(CXError* pclErreurs) {
 
 void CSnapShot::_vxReportCurrentSourceRecordInSnapShot() {
   __CopyRecordFromTAToSS();
-  if (m_pclDistinct != nullptr) {
-    __xAddDistinct();
-    return;
+  try {
+    if (m_pclDistinct != nullptr)
+      __xAddDistinct();
+    else
+      CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
+  } catch (const CXError& e) {
+    // The memory of memory tables ran out: the rows go to the view's data
+    // file, and this one after them.
+    if (e.nGetUserErrorCode() != kREMPLIR_MEMOIRE || !_bViewMayBeTransferredToDisk()) throw;
+    _xTransfertToDisk(true, true);
+    __CopyRecordFromTAToSS();
+    if (m_pclDistinct != nullptr)
+      __xAddDistinct();
+    else
+      CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
   }
-  CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
 }
 
 void CSnapShot::__CopyRecordFromTAToSS() {

@@ -218,7 +218,7 @@ class CTableAccess : public CDataAccessRoutingTable {
   void xHModifie(i64 n, u64 nOptions) { __xExecuteOperation(CLinkedRecord::kOP_MODIFICATION, n, nOptions); }
   // Record n (0: the original's) is crossed out or deleted; 70412 when it
   // does not exist.
-  void xHRaye(i64 n, u64 nOptions) { __xExecuteOperation(CLinkedRecord::kOP_RAYURE, n, nOptions); }
+  virtual void xHRaye(i64 n, u64 nOptions) { __xExecuteOperation(CLinkedRecord::kOP_RAYURE, n, nOptions); }
   void xHSupprime(i64 n, u64 nOptions) { __xExecuteOperation(CLinkedRecord::kOP_SUPPRESSION, n, nOptions); }
   // The current record is written at number n (0: the original's).
   void xHEcrit(i64 n, u64 nOptions);
@@ -482,7 +482,7 @@ class CTableAccess : public CDataAccessRoutingTable {
   // back into item values in every record; the record count.
   i64 xHMigreCleComposeeReliee(const CItem* pclCle, const wchar_t* pszItem, IGaugeControl* piJauge);
   // Deletes every record of the table.
-  void vxHSupprimeTout(const wchar_t* pszReplication);
+  virtual void vxHSupprimeTout(const wchar_t* pszReplication);
   // The table's replication path, bound read-write first.
   void vxChangeReplicationPath(const wchar_t* pszChemin);
   // New journal, operation-journal and journal backup directories (null:

@@ -1,0 +1,211 @@
+// Views whose result is a data file (INTO): written straight into the file
+// when nothing changes the rows after; filled in memory, copied by record
+// number and reindexed with a limit read in another order; moved to the
+// file when the memory of memory tables runs out, the fill going on there
+// (DISTINCT included); the file's description (flags, keys, "order_by");
+// the creation options of a view.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecord.h"
+#include "db/query/CSnapShot.h"
+#include "db/query/tests/VueDisqueTest.h"
+#include "db/table/CIndexMemory.h"
+#include "db/table/CTableMemory.h"
+#include "db/table/CTableQB.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
+#include "tests/support/ErreurDe.h"
+
+namespace vj::test {
+
+namespace {
+
+using Lignes = std::vector<std::pair<std::string, int>>;
+
+class VuesDisque : public CVueDisqueTest {};
+
+}  // namespace
+
+TEST_F(VuesDisque, AnIntoWithoutDistinctDuplicatesRemovalOrLimitWritesStraightIntoTheDataFile) {
+  Source({{"C", 3}, {"A", 1}, {"B", 2}});
+  CSnapShot* pcl = pclVue();
+  Cree({{L"NOM", 1010}}, CSnapShot::kVUE_PAS_DE_THREAD);
+  EXPECT_TRUE(pcl->_bViewOnDisk());
+  // The memory table never held a row.
+  EXPECT_EQ(m_pclTableMemoire->llGetRecordCount(), 0);
+  // The source is read on the sort item, the rows added in its order.
+  EXPECT_EQ(tabFichier(), (Lignes{{"A", 1}, {"B", 2}, {"C", 3}}));
+  // The sort item is the file's one key.
+  CTableDesc* pclDesc = CTableManager::xpclGetExternalTableDesc(m_clDossier.W(L"resultat.fic").c_str(), nullptr);
+  ASSERT_NE(pclDesc, nullptr);
+  EXPECT_EQ(pclDesc->pclGetItem(L"NOM")->m_nIndiceCle, 0);
+  EXPECT_EQ(pclDesc->pclGetItem(L"N")->m_nIndiceCle, -1);
+  EXPECT_FALSE(pclDesc->pclGetItem(L"N")->m_bCle);
+  pclDesc->dwRelease();
+  // Read in the view by the sort item.
+  EXPECT_EQ(tabVueParTri(), (Lignes{{"A", 1}, {"B", 2}, {"C", 3}}));
+}
+
+TEST_F(VuesDisque, AnIntoWithALimitReadInAnotherOrderFillsInMemoryThenCopiesByRecordNumberAndReindexes) {
+  Source({{"A", 4}, {"B", 9}, {"C", 1}, {"D", 7}, {"E", 5}});
+  CSnapShot* pcl = pclVue();
+  pcl->SetPartOption(1);
+  pcl->SetPartNumber(2);
+  Cree({{L"N", 1011}}, CSnapShot::kVUE_PAS_DE_THREAD);
+  EXPECT_TRUE(pcl->_bViewOnDisk());
+  // Filled in memory first (every row), the limit applied there.
+  EXPECT_EQ(m_pclTableMemoire->llGetRecordCount(), 5);
+  // The source was read on N (C 1, A 4, E 5, D 7, B 9): the two kept
+  // rows stay at their own numbers, the others are deleted holes.
+  EXPECT_EQ(tabFichier(), (Lignes{{"D", 7}, {"B", 9}}));
+  EXPECT_EQ(tabNumerosFichier(), (std::vector<i64>{4, 5}));
+  // The file's index on the sort item holds them, read in the view's
+  // order.
+  EXPECT_EQ(tabVueParTri(), (Lignes{{"B", 9}, {"D", 7}}));
+}
+
+TEST_F(VuesDisque, MemoryRunningOutMidFillMovesTheRowsToDiskAndTheFillGoesOnDistinctIncluded) {
+  Source({{"A", 1}, {"B", 2}, {"A", 1}, {"C", 3}, {"B", 2}, {"D", 4}, {"A", 1}});
+  CSnapShot* pcl = pclVue();
+  pcl->SetDistinctRecord(true);
+  const u64 nAvant = CTableMemory::mg_nUsedMemory.load();
+  const u64 nLimite = CTableMemory::mg_nMaxUsedMemory;
+  // Room for two rows of the view.
+  CTableMemory::mg_nMaxUsedMemory = nAvant + 2 * m_pclTableMemoire->pclGetTableDesc()->nGetDiskRecordSize();
+  Cree({}, CSnapShot::kVUE_PAS_DE_THREAD);
+  CTableMemory::mg_nMaxUsedMemory = nLimite;
+  EXPECT_TRUE(pcl->_bViewOnDisk());
+  EXPECT_EQ(m_pclTableMemoire->llGetRecordCount(), 2);
+  EXPECT_EQ(tabFichier(), (Lignes{{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}}));
+  // The memory the memory table counted is given back with it.
+  ReleaseMemoire();
+  EXPECT_EQ(CTableMemory::mg_nUsedMemory.load(), nAvant);
+}
+
+TEST_F(VuesDisque, ALimitOfAnIntoThatMovedToDiskMidFillIsAppliedInTheDataFile) {
+  Source({{"A", 4}, {"B", 9}, {"C", 1}, {"D", 7}, {"E", 5}, {"F", 8}});
+  CSnapShot* pcl = pclVue();
+  pcl->SetPartOption(1);
+  pcl->SetPartNumber(3);
+  const u64 nLimite = CTableMemory::mg_nMaxUsedMemory;
+  // Room for the sort item's index and three rows.
+  CTableMemory::mg_nMaxUsedMemory = CTableMemory::mg_nUsedMemory.load() +
+                                    CIndexMemory::nSizeOf(0, CIndexMemory::kPAS_TABLE) +
+                                    3 * m_pclTableMemoire->pclGetTableDesc()->nGetDiskRecordSize();
+  Cree({{L"N", 1011}}, CSnapShot::kVUE_PAS_DE_THREAD);
+  CTableMemory::mg_nMaxUsedMemory = nLimite;
+  ASSERT_TRUE(pcl->_bViewOnDisk());
+  EXPECT_LT(m_pclTableMemoire->llGetRecordCount(), 6);
+  // The three greatest N, whatever table they were added to.
+  std::vector<int> tabN;
+  for (const auto& st : tabFichier()) tabN.push_back(st.second);
+  std::sort(tabN.begin(), tabN.end());
+  EXPECT_EQ(tabN, (std::vector<int>{7, 8, 9}));
+}
+
+TEST_F(VuesDisque, AnIntoWithNoMemoryLeftForItsSortIndexGoesToDiskBeforeItsFirstRow) {
+  Source({{"B", 2}, {"A", 1}, {"C", 3}, {"D", 4}});
+  CSnapShot* pcl = pclVue();
+  pcl->SetPartOption(1);
+  pcl->SetPartNumber(3);
+  const u64 nLimite = CTableMemory::mg_nMaxUsedMemory;
+  CTableMemory::mg_nMaxUsedMemory = CTableMemory::mg_nUsedMemory.load();
+  Cree({{L"N", 1011}}, CSnapShot::kVUE_PAS_DE_THREAD);
+  CTableMemory::mg_nMaxUsedMemory = nLimite;
+  ASSERT_TRUE(pcl->_bViewOnDisk());
+  EXPECT_EQ(m_pclTableMemoire->llGetRecordCount(), 0);
+  EXPECT_EQ(tabVueParTri(), (Lignes{{"D", 4}, {"C", 3}, {"B", 2}}));
+}
+
+TEST_F(VuesDisque, TwoSortItemsWithoutAComposedKeyAddAKeyItemOrderByToTheDataFile) {
+  for (const bool bPris : {false, true}) {
+    SCOPED_TRACE(bPris);
+    m_bItemOrderBy = bPris;
+    Source({{"B", 1}, {"A", 2}, {"A", 1}});
+    CSnapShot* pcl = pclVue();
+    Cree({{L"NOM", 1010}, {L"N", 1011}}, CSnapShot::kVUE_PAS_DE_THREAD);
+    ASSERT_TRUE(pcl->_bViewOnDisk());
+    const wchar_t* pszCle = bPris ? L"order_by_1" : L"order_by";
+    const CTableDesc* pclVueDesc = pcl->pclGetTableDesc();
+    // The view's description carries the data file's flags.
+    EXPECT_EQ(pclVueDesc->nGetOptionWord() & 0xFF800000u, 0x81800000u);
+    CTableDesc* pclDesc = CTableManager::xpclGetExternalTableDesc(m_clDossier.W(L"resultat.fic").c_str(), nullptr);
+    ASSERT_NE(pclDesc, nullptr);
+    // Reopened as a plain file: the flags the file keeps (huge, nulls).
+    EXPECT_TRUE(pclDesc->m_bHuge);
+    EXPECT_TRUE(pclDesc->m_bNull);
+    const CItem* pclCle = pclDesc->pclGetItem(pszCle);
+    ASSERT_NE(pclCle, nullptr);
+    EXPECT_TRUE(pclCle->bComposedKey());
+    EXPECT_EQ(pclCle->nGetNumComponents(), 2);
+    EXPECT_EQ(pclCle->m_nIndiceCle, 0);
+    EXPECT_EQ(pclDesc->pclGetItem(L"NOM")->m_nIndiceCle, -1);
+    EXPECT_EQ(pclDesc->pclGetItem(L"N")->m_nIndiceCle, -1);
+    EXPECT_EQ(pclDesc->nGetNumKeys(), 1);
+    pclDesc->dwRelease();
+    EXPECT_EQ(tabVueParTri(), (Lignes{{"A", 2}, {"A", 1}, {"B", 1}}));
+    Recommence();
+  }
+}
+
+TEST_F(VuesDisque, TheDescriptionOfTheDataFileKeepsTheKeyIndexesFromZeroAndPlainIntegersForIdentifiers) {
+  Source({{"A", 1}});
+  CSnapShot* pcl = pclVue();
+  pcl->SetSortItem(pcl->pclGetItemData(L"N"));
+  CTableDesc* pclDesc = pcl->__xCreateTableDescForInto(m_pclContexte, L"resultat");
+  ASSERT_EQ(pclDesc->nGetNumItems(), 2);
+  EXPECT_STREQ(pclDesc->pszGetLogicalName(), L"resultat");
+  EXPECT_EQ(pclDesc->m_eTypeDonnees, 1);
+  EXPECT_EQ(pclDesc->m_eSousType, -1);
+  EXPECT_EQ(pclDesc->nGetOptionWord() & 0xFF800000u, 0x81800000u);
+  const CItem* pclNom = pclDesc->pclGetItem(L"NOM");
+  const CItem* pclN = pclDesc->pclGetItem(L"N");
+  EXPECT_EQ(pclNom->m_nOffset, 0u);
+  EXPECT_EQ(pclN->m_nOffset, 10u);
+  EXPECT_EQ(pclNom->m_nIndiceCle, -1);
+  EXPECT_EQ(pclN->m_nIndiceCle, 0);
+  EXPECT_EQ(pclN->m_wCle & 0xE000, 0x2000);
+  EXPECT_EQ(pclDesc->nGetDiskRecordSize(), 14u);
+  pclDesc->dwRelease();
+}
+
+TEST_F(VuesDisque, AViewExecutedTwiceWithAccumulationDoublesItsRowsAndADeferredOneHoldsNoneUntilExecuted) {
+  Source({{"A", 1}, {"B", 2}});
+  CSnapShot* pcl = pclVue();
+  Cree({}, CSnapShot::kVUE_PAS_DE_THREAD | CSnapShot::kVUE_CUMUL);
+  Sans([&] { pcl->xHExecuteVue(L""); });
+  EXPECT_EQ(tabFichier().size(), 4u);
+  // Without the option the second execution replaces the rows.
+  Cree({}, CSnapShot::kVUE_PAS_DE_THREAD);
+  Sans([&] { pcl->xHExecuteVue(L""); });
+  EXPECT_EQ(tabFichier(), (Lignes{{"A", 1}, {"B", 2}}));
+  // A new view created deferred.
+  Recommence();
+  Source({{"A", 1}, {"B", 2}});
+  pcl = pclVue();
+  Sans([&] {
+    pcl->xHCreeVue(std::vector<_stITEMNAMEORDERED>{}, L"", CSnapShot::kVUE_PAS_DE_THREAD | CSnapShot::kVUE_DIFFEREE,
+                   64);
+  });
+  EXPECT_FALSE(pcl->_bViewOnDisk());
+  EXPECT_EQ(m_pclTableMemoire->llGetRecordCount(), 0);
+  EXPECT_EQ(pcl->nGetCreateParameter(), 64u);
+  Sans([&] { pcl->xHExecuteVue(L""); });
+  EXPECT_EQ(tabFichier().size(), 2u);
+  // Duplicates removed need a sort item.
+  EXPECT_EQ(
+      nErreurDe([&] { pcl->xHCreeVue(std::vector<_stITEMNAMEORDERED>{}, L"", CSnapShot::kVUE_SANS_DOUBLONS, 0); }),
+      71907u);
+}
+
+}  // namespace vj::test
