@@ -30,6 +30,7 @@ constexpr unsigned int kCTXT_SOURCE = 35;
 constexpr unsigned int kCTXT_DEJA = 72501;
 constexpr unsigned int kCTXT_ISOLATION_GLOBALE = 72517;
 constexpr unsigned int kCTXT_ISOLATION_SERVEUR = 72518;
+constexpr unsigned int kCTXT_ISOLATION_LOCALE = 72516;
 constexpr unsigned int kCTXT_VALEUR = 72302;
 constexpr unsigned int kCTXT_NUMERO = 72304;
 constexpr const wchar_t* kCTXT_LOCAL = L"VornixQB7";
@@ -459,6 +460,9 @@ bool CContext::bHTransactionIsolation(const wchar_t* pszConnexion, int nNiveau) 
     if (m_bTransactionToutesConnexions) xThrowError(kCTXT_SOURCE, 10, kCTXT_ISOLATION_GLOBALE);
     CNAQBConnectionDescription* pclDesc = m_clTableManager.xpclGetNewConnexionDescription(pszConnexion, 1);
     const CTenueReference<CNAQBConnectionDescription> ref(pclDesc);
+    // Off a server the level means nothing: refused before any opening.
+    if (pclDesc->eGetProvider() != CNAQBConnectionDescription::kPROVIDER_SERVEUR)
+      xThrowError(kCTXT_SOURCE, 12, kCTXT_ISOLATION_LOCALE);
     __xpclConnexion(pclDesc)->SetIsolationLevel(this, nNiveau, false);
     return true;
   });
