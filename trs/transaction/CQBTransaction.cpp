@@ -166,6 +166,9 @@ u32 Trs_nNumero() {
 // The description of an interrupted transaction, as the language shows it.
 std::wstring Trs_sDescription(const std::string& sChemin, const trs::STFichierTrs& st, bool bEndommage) {
   if (bEndommage) return L"Damaged transaction file " + Trs_sLarge(sChemin);
+  if (st.stEntete.eEtat == trs::ETAT_VALIDEE)
+    return L"Committed transaction " + std::to_wstring(st.stEntete.nNumero) + L" whose records are still marked, in " +
+           Trs_sLarge(sChemin);
   char sz[32] = {};
   const std::time_t t = static_cast<std::time_t>(st.stEntete.llDebut);
   std::tm stTemps {};
@@ -591,8 +594,9 @@ int CQBTransaction::vnQueryInterrupted(IQBContextExtended* /*piContexte*/, const
       const trs::eLECTURE e = cl.xeLit(&st);
       if (e == trs::LECTURE_LIBRE) continue;
       const bool bEndommage = e == trs::LECTURE_ENDOMMAGEE;
-      if (!bEndommage && st.stEntete.eEtat != trs::ETAT_EN_COURS && st.stEntete.eEtat != trs::ETAT_ANNULATION)
-        continue;
+      // A commit cut before it freed its marks is reported too: its
+      // rollback only ends the commit.
+      if (!bEndommage && st.stEntete.eEtat == trs::ETAT_LIBRE) continue;
       nNumero = static_cast<int>(st.stEntete.nNumero & 0x7FFFFFFFu);
       sDescription = Trs_sDescription(sChemin, st, bEndommage);
       return;
