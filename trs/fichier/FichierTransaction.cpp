@@ -107,7 +107,7 @@ bool FT_bLitEntree(const u8* p, std::size_t n, STEntreeTrs* pst) {
   if (!cl.bLit(&nMagic, 4) || !cl.bLit(&nTaille, 4) || !cl.bLit(&nSequence, 4) || !cl.bLit(&nOperation, 1) ||
       !cl.bLit(&nReserve, 3) || !cl.bLit(&nEnr, 8) || !cl.bLit(&nNom, 2))
     return false;
-  if (nMagic != kMAGIC_ENTREE || nTaille != n) return false;
+  if (nMagic != kMAGIC_ENTREE || nTaille != n || nReserve != 0) return false;
   if (cl.nReste() < 2 * nNom) return false;
   STEntreeTrs st;
   st.nSequence = static_cast<u32>(nSequence);
