@@ -48,7 +48,7 @@ bool CnxT_bLitInterrompue(const CNAQBConnection* pclCnx, const CVJBuffer& clRepo
   u32 nParties = 0, nTaille = 0;
   const u8* p = clReponse.pGetBuffer();
   const u64 n = clReponse.dwGetSize();
-  // Part 0 of the reply: its count, its length, then its bytes.
+  // The reply: its count of parts, the first one's length, then its bytes.
   if (p == nullptr || n < 12) return false;
   for (int i = 0; i < 4; ++i) nParties |= static_cast<u32>(p[i]) << (8 * i);
   for (int i = 0; i < 4; ++i) nTaille |= static_cast<u32>(p[4 + i]) << (8 * i);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -157,9 +158,9 @@ class CFichierOuvert {
 };
 
 u32 Trs_nNumero() {
-  static u32 s_nCompteur = 0;
+  static std::atomic<u32> s_nCompteur{0};
   const u32 n = static_cast<u32>(std::time(nullptr)) * 2654435761u ^ static_cast<u32>(::getpid()) * 40503u ^
-                (++s_nCompteur * 97u);
+                ((s_nCompteur.fetch_add(1) + 1) * 97u);
   return (n & 0x7FFFFFFFu) != 0 ? (n & 0x7FFFFFFFu) : 1u;
 }
 
@@ -311,6 +312,18 @@ void CQBTransaction::__xSynchronise(int fd, const std::string& sChemin) {
   if (::fdatasync(fd) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
 }
 
+void CQBTransaction::__xSynchroniseDossier(const std::string& sChemin) {
+  const std::size_t n = sChemin.find_last_of('/');
+  const std::string sDossier = n == std::string::npos ? std::string(".") : n == 0 ? std::string("/") : sChemin.substr(0, n);
+  const int fd = ::open(sDossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
+  const bool b = ::fsync(fd) == 0;
+  const int nErreur = errno;
+  ::close(fd);
+  errno = nErreur;
+  if (!b) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
+}
+
 void CQBTransaction::__xEcritEntete(int fd, const std::string& sChemin, const trs::STEnteteTrs& st) {
   u8 ab[trs::kTAILLE_ENTETE];
   trs::EcritEntete(st, ab);
@@ -320,6 +333,8 @@ void CQBTransaction::__xEcritEntete(int fd, const std::string& sChemin, const tr
 
 void CQBTransaction::__xOuvre(const wchar_t* pszFichier) {
   for (const std::string& sChemin : s_tabFamille(pszFichier)) {
+    struct stat stAvant {};
+    const bool bNouveau = ::stat(sChemin.c_str(), &stAvant) != 0;
     const int fd = ::open(sChemin.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
     bool bErreur = false;
@@ -364,6 +379,8 @@ void CQBTransaction::__xOuvre(const wchar_t* pszFichier) {
     m_stEntete.sPoste = m_sPoste;
     if (::ftruncate(m_fd, 0) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
     __xEcritEntete(m_fd, m_sChemin, m_stEntete);
+    // A new file's name is on disk too before any write relies on it.
+    if (bNouveau) __xSynchroniseDossier(m_sChemin);
     m_oFin = trs::kTAILLE_ENTETE;
     m_nSequence = 0;
     m_tabTouches.clear();

@@ -73,6 +73,7 @@ class CQBTransaction final : public IQBTransaction {
   void __xOuvre(const wchar_t* pszFichier);
   void __xEcritEntete(int fd, const std::string& sChemin, const trs::STEnteteTrs& st);
   static void __xSynchronise(int fd, const std::string& sChemin);
+  static void __xSynchroniseDossier(const std::string& sChemin);
   // The before-images of the file, last first, put back through the
   // context, then the marks freed.
   void __xRejoue(IQBContextExtended* piContexte, const trs::STFichierTrs& st);

@@ -202,6 +202,25 @@ TEST_F(TransactionsServeur, InterruptedTransactionsOfServersAreAskedAndRolledBac
   EXPECT_TRUE(m_pclContexte->bHTransactionAnnule(L"VornixQB7", L"Compta"));
 }
 
+TEST_F(TransactionsServeur, TheServersTransactionsAreListedAndCancelledByNumberWithFunction63) {
+  wchar_t* psz = reinterpret_cast<wchar_t*>(1);
+  EXPECT_FALSE(m_pclContexte->bHTransactionListe(&psz, L"A"));
+  EXPECT_EQ(nErreurLevee(), 73234u);
+  EXPECT_EQ(psz, nullptr);
+  EXPECT_FALSE(m_pclContexte->bHTransactionAnnuleID(L"L", 7));
+  EXPECT_EQ(nErreurLevee(), 73225u);
+  EXPECT_FALSE(m_pclContexte->bHTransactionAnnuleID(L"Inconnue", 7));
+  EXPECT_EQ(nErreurLevee(), 72901u);
+  EXPECT_TRUE(m_pclCompta->m_tabRequetes.empty());
+  m_pclCompta->Annonce(63);
+  m_pclCompta->AjouteReponse(STReponseScriptee{});
+  ASSERT_TRUE(m_pclContexte->bHTransactionAnnuleID(L"B", 7));
+  ASSERT_EQ(tabCodes(m_pclCompta), std::vector<u32>{1144});
+  // The context's number, then the transaction's.
+  EXPECT_EQ(m_pclCompta->m_tabRequetes[0].tabParties[0],
+            (std::vector<u8>{kCTXTRSS_CONTEXTE, 0, 0, 0, 7, 0, 0, 0}));
+}
+
 }  // namespace
 
 }  // namespace vj::test
