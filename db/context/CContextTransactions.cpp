@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "db/access/CStatusTable.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
@@ -37,7 +38,6 @@ constexpr const wchar_t* kCTXT_LOCAL = L"VornixQB7";
 // Servers that cannot be reached: skipped by the query of interrupted
 // transactions.
 constexpr unsigned int kCTXT_INJOIGNABLES[] = {73203, 73250, 73252};
-constexpr int kCTXT_STATUT_TRANSACTION = 9;
 
 // The component's reason of a refusal as an engine error.
 _CXErrorModule7 CtxT_clErreur(IQBTransaction* pi) {
@@ -530,7 +530,7 @@ bool CContext::bHGereTransaction(const wchar_t* pszFichier, bool bActive) {
   STAppel st;
   st.pszTable = pszFichier;
   return bOperation(st, [&](STAppel&) {
-    (void)m_clTableManager.nSetStatus(pszFichier, kCTXT_STATUT_TRANSACTION, bActive ? 1 : 0);
+    (void)m_clTableManager.nSetStatus(pszFichier, CStatusTable::STATUS_TRANSACTION, bActive ? 1 : 0);
     return true;
   });
 }
