@@ -7,13 +7,23 @@
 // A refusal (false) is explained by vpclGetError, which the table copies
 // into an engine error.
 //
-// Slot order: the eight operations below, then the destructor. Belongs to
-// one engine context, used by its thread.
+// The component serves it as object 141 ("QBTransaction"), a new one per
+// request, which runs one local transaction at a time for the engine
+// context that starts it: it records the station, starts (writing the
+// transaction file), commits (the writes kept, the records' marks freed),
+// rolls back (the before-images put back through the context's
+// transaction-buffer operations), and undoes or reports the interrupted
+// transactions of a transaction file. vRelease frees it.
+//
+// Slot order: the eight operations of the writes, the seven of the
+// transaction below, then the destructor. Belongs to one engine context,
+// used by its thread.
 #pragma once
 
 namespace vj {
 
 class CXError;
+class IQBContextExtended;
 
 class IQBTransaction {
  public:
@@ -35,6 +45,34 @@ class IQBTransaction {
   virtual bool vbParticipates(const wchar_t* pszFichier) = 0;
   // The packed header of a binary memo (coded), for memo index nMemo.
   virtual void vSetBinaryMemoHeaderBeforeImage(unsigned int nMemo, const unsigned char* pby, unsigned int n) = 0;
+
+  // ---- The transaction. Each answers false with the reason in
+  // vpclGetError.
+  static constexpr int kOBJET = 141;
+  static constexpr int kCOMPOSANTE = 14;
+  static constexpr const wchar_t* kNOM = L"QBTransaction";
+  // The size of the description buffer of vnQueryInterrupted, its zero
+  // included.
+  static constexpr int kTAILLE_DESCRIPTION = 1025;
+  // The station recorded with the transactions that follow (null or empty:
+  // none).
+  virtual bool vbSetStation(const wchar_t* pszStation) = 0;
+  // Starts a local transaction of piContexte in the transaction file
+  // pszFichier (null: "QBTransaction.trs" of the current directory) for
+  // the files of pszListe (null or "*": every file); nReserve is 0.
+  virtual bool vbStart(IQBContextExtended* piContexte, const wchar_t* pszFichier, const wchar_t* pszListe,
+                       int nReserve) = 0;
+  virtual bool vbCommit(int nReserve) = 0;
+  virtual bool vbRollback(int nReserve) = 0;
+  // Undoes every interrupted transaction of the transaction file through
+  // piContexte; a damaged one is not replayed (its error).
+  virtual bool vbRollbackInterrupted(IQBContextExtended* piContexte, const wchar_t* pszFichier) = 0;
+  // The number of an interrupted transaction of the transaction file (-1:
+  // none), its description in pszTexte (nTaille characters with the zero).
+  virtual int vnQueryInterrupted(IQBContextExtended* piContexte, const wchar_t* pszFichier, wchar_t* pszTexte,
+                                 int nTaille) = 0;
+  // Frees the object (a running transaction is left as interrupted).
+  virtual void vRelease() = 0;
 
  protected:
   ~IQBTransaction() = default;

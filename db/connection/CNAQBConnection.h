@@ -66,10 +66,59 @@ class CNAQBConnection : public CVJUnknown {
   // A server connection is valid while its client's link is alive; another
   // while open.
   bool bValidConnection() const;
-  // Transactions on this connection: the depth counted.
-  void xTransactionBegin() { ++m_nTransactions; }
-  void xTransactionCommit() { if (m_nTransactions > 0) --m_nTransactions; }
-  void xTransactionRollBack() { m_nTransactions = 0; }
+  // ---- Transactions on this connection (CNAQBConnectionTransactions.cpp).
+  // A server's requests carry the context's number; a server's refusal
+  // (status 11) is its error naming the database, a reply that never came
+  // 72326. The depth changes only once the server has confirmed (status 1).
+  // Begins: local files (provider 1) the context's own transaction; a
+  // server 72501 when one runs, mode 2 is 1 with function 117 else 0, mode
+  // 1 needs 117 (73234) and sends the session-level start, mode 0 the
+  // global start when the server has 50 (without it nothing is sent and no
+  // transaction runs); any other provider counts its depth.
+  static constexpr int kMODE_GLOBAL = 0;
+  static constexpr int kMODE_SESSION = 1;
+  static constexpr int kMODE_CHOISI = 2;
+  void xTransactionBegin(CContext* pclContexte, int eMode, const wchar_t* pszListe);
+  // Commits, respectively rolls back (72813 naming the connection when no
+  // transaction runs): the global or session-level request (the rollback
+  // only with function 50), then the depth drops.
+  void xTransactionCommit(CContext* pclContexte);
+  void xTransactionRollBack(CContext* pclContexte);
+  bool bTransactionGlobale() const { return m_bTransactionGlobale; }
+  // The depth back to 0 after a rollback that the server may not have
+  // confirmed (a global start undone).
+  void OublieTransaction() {
+    m_nTransactions = 0;
+    m_bTransactionGlobale = false;
+  }
+  int nGetIsolationLevel() const { return m_nIsolation; }
+  // 72516 off a server; the same level without bForce sends nothing;
+  // function 117 (73234), request 1234, then the level kept.
+  void SetIsolationLevel(CContext* pclContexte, int nNiveau, bool bForce);
+  // With function 50 asks the server for an interrupted transaction
+  // (request 1125): its number (-1 none) and three texts. Opens a closed
+  // connection (pclManager).
+  int xnInterruptedTransactionCS(CTableManager* pclManager, CContext* pclContexte, std::wstring (&tabTextes)[3]);
+  // With function 50 the server rolls back the interrupted transactions of
+  // the context (1124) or of one database (1142). Opens a closed one.
+  void xRollBackAllInterruptedTransactionCS(CTableManager* pclManager, CContext* pclContexte);
+  void xRollBackAllInterruptedTransactionCSOnDatabase(CTableManager* pclManager, CContext* pclContexte,
+                                                      const wchar_t* pszBase);
+  static constexpr u32 kREQUETE_DEBUT_GLOBALE = 1121;
+  static constexpr u32 kREQUETE_FIN_GLOBALE = 1122;
+  static constexpr u32 kREQUETE_ANNULE_GLOBALE = 1123;
+  static constexpr u32 kREQUETE_ANNULE_INTERROMPUES = 1124;
+  static constexpr u32 kREQUETE_INTERROMPUE = 1125;
+  static constexpr u32 kREQUETE_ANNULE_INTERROMPUES_BASE = 1142;
+  static constexpr u32 kREQUETE_LISTE_TRANSACTIONS = 1143;
+  static constexpr u32 kREQUETE_ANNULE_TRANSACTION = 1144;
+  static constexpr u32 kREQUETE_ISOLATION = 1234;
+  static constexpr u32 kREQUETE_DEBUT_SESSION = 1235;
+  static constexpr u32 kREQUETE_FIN_SESSION = 1236;
+  static constexpr u32 kREQUETE_ANNULE_SESSION = 1237;
+  static constexpr u32 kFONC_TRANSACTION = 50;
+  static constexpr u32 kFONC_LISTE_TRANSACTIONS = 63;
+  static constexpr u32 kFONC_TRANSACTION_SESSION = 117;
   // The diagnostic text of the connection: its provider, source, database
   // and state, one line each (the password never shown); pszOptions and
   // nOptions are the caller's and change nothing here.
@@ -100,6 +149,8 @@ class CNAQBConnection : public CVJUnknown {
   bool m_bDecrite;
   bool m_bSQL = false;
   int m_nTransactions = 0;
+  int m_nIsolation = 0;                 // 0 read-uncommitted
+  bool m_bTransactionGlobale = false;   // the server's transaction began globally
   CQBClient* m_pclClient = nullptr;
   CTableManager* m_pclManager = nullptr;  // the one that opened it
   INADriver* m_piDriver = nullptr;        // one reference while open

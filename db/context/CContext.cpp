@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "db/access/CDataAccess.h"
 #include "db/clientserver/CCacheManager.h"
@@ -48,6 +49,9 @@ CContext::~CContext() {
     // Likewise.
   }
   __FermeContexteSurServeurs();
+  // A local transaction still running is neither committed nor rolled
+  // back: its file stays behind as an interrupted transaction.
+  if (m_piTransaction != nullptr) CQBManager::FreeTransaction(std::exchange(m_piTransaction, nullptr));
   std::free(m_pBlocTravail);
 }
 

@@ -1611,25 +1611,58 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // The text of a dynamic value as a new block for the caller.
   static wchar_t* __s_pszTexteValeur(const CAny& clValeur);
  public:
-  // ---- What the SQL statements leave in the context, and its own transaction as they begin, end and cancel it
-  // (CContextTransactionsSQL.cpp). The transaction component is not here yet: a transaction runs on the source a
-  // caller installed (SetSourceTransaction), and without one beginning fails with 72326.
-  class ISourceTransaction {
-   public:
-    // A new transaction of the context; raises the refusal.
-    virtual IQBTransaction* vxpiDebut(CContext* pclContexte) = 0;
-    virtual void vxFin(IQBTransaction* pi) = 0;
-    virtual void vxAnnule(IQBTransaction* pi) = 0;
-
-   protected:
-    ~ISourceTransaction() = default;
-  };
-  void SetSourceTransaction(ISourceTransaction* pi) { m_piSourceTransaction = pi; }
-  // No connection description: the context's own transaction (the name and
-  // the list of files are the language's; none here).
-  void xHTransactionDebutCnx(CNAQBConnectionDescription* pclDesc, const wchar_t* pszNom, const wchar_t* pszListe);
+  // ---- What the SQL statements leave in the context, and its transactions (CContextTransactions.cpp). The local
+  // transaction runs on an object of the transaction component (component 14) obtained through the engine manager
+  // for each transaction; the global one adds every server connection's. A null description is the local
+  // transaction; pszFichier its transaction file (null: the component's own), pszListe the files taking part.
+  void xHTransactionDebutCnx(CNAQBConnectionDescription* pclDesc, const wchar_t* pszFichier, const wchar_t* pszListe);
   void xHTransactionFinCnx(CNAQBConnectionDescription* pclDesc);
-  void xTransactionAnnuleCnx(CNAQBConnectionDescription* pclDesc, const wchar_t* pszNom);
+  void xTransactionAnnuleCnx(CNAQBConnectionDescription* pclDesc, const wchar_t* pszFichier);
+  void xHTransactionDebutAll(const wchar_t* pszFichier, const wchar_t* pszListe);
+  void xHTransactionFinAll();
+  // The interrupted-transaction number to -1, its three texts and the
+  // station name released.
+  void ResetTrsVar();
+  // The interrupted-transaction number and texts the last query found.
+  int nGetTransactionInterrompue() const { return m_stVariablesQB.nTransactionInterrompue; }
+  const wchar_t* pszGetTexteTransactionInterrompue() const { return m_stVariablesQB.s43.pszGet(); }
+  // Whether a saved file list of the global transaction is held, and it.
+  bool bListeTransaction() const { return m_bListeTransaction; }
+  const std::wstring& sGetListeTransaction() const { return m_sListeTransaction; }
+
+ private:
+  void __xStartTransactionISAM(const wchar_t* pszFichier, const wchar_t* pszListe);
+  void __xCommitTransactionISAM();
+  void __xRollbackTransactionISAM();
+  void __xRollBackAllInterruptedTransactionISAM(const wchar_t* pszFichier);
+  bool __xbInterruptedTransactionISAM(const wchar_t* pszFichier);
+  void __xStartTransactionForAllCSCnx(const wchar_t* pszListe);
+  void __xCommitTransactionForAllCSCnx();
+  void __xRollbackTransactionForAllCSCnx();
+  void __xRollBackAllInterruptedTransactionCS();
+  bool __xbInterruptedTransactionForAllCSCnx();
+  void __xRollBackAllInterruptedTransactionCnx(CNAQBConnectionDescription* pclDesc, const wchar_t* pszFichier);
+  void __xRollbackAllTransaction(const wchar_t* pszFichier);
+  void __xRollbackAllInteruptedTransaction(const wchar_t* pszFichier);
+  void __xCheckNoTransactionInProgressAndNotWithIsolationLevelOverReadUncommitted();
+  bool __bTransactionSpecifiqueConnexion(CNAQBConnectionDescription* pclDesc);
+  // The connection of a language argument: "VornixQB7" (any case) the
+  // local engine (true, null), a connection's name its description (true),
+  // another name false; with bDoitExister an unknown name is 72901.
+  bool __xbResoutConnexion(const wchar_t* pszNom, bool bDoitExister, CNAQBConnectionDescription** ppclDesc);
+  // The open connection of a description.
+  CNAQBConnection* __xpclConnexion(CNAQBConnectionDescription* pclDesc);
+  // Whether a transaction runs on the connection (null: the local one).
+  bool __bTransactionEnCours(CNAQBConnectionDescription* pclDesc);
+  void __xAnnuleTransactionConnexion(CNAQBConnectionDescription* pclDesc);
+  void __OublieListeTransaction() {
+    m_sListeTransaction.clear();
+    m_bListeTransaction = false;
+  }
+  std::wstring m_sListeTransaction;  // the global transaction's file list
+  bool m_bListeTransaction = false;
+
+ public:
   // Whether the language began a transaction on all the connections.
   bool bTransactionToutesConnexions() const { return m_bTransactionToutesConnexions; }
   void SetTransactionToutesConnexions(bool b) { m_bTransactionToutesConnexions = b; }
@@ -1641,7 +1674,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   void SetNbEnrTraiteRequete(u32 n) { m_nNbEnrTraiteRequete = n; }
 
  private:
-  ISourceTransaction* m_piSourceTransaction = nullptr;  // not owned
   bool m_bTransactionToutesConnexions = false;
   i64 m_llDernierIdAuto = 0;
   u32 m_nNbEnrTraiteRequete = 0;

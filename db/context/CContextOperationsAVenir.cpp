@@ -50,31 +50,6 @@ bool CContext::bHImporteTexte_55(int*, const wchar_t*, const wchar_t*, const wch
   return false;
 }
 
-bool CContext::bHTransactionLibere(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHGereTransaction(const wchar_t*, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTransactionDebut(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTransactionFin(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTransactionAnnule(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHImporteXML(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
                             IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -130,16 +105,6 @@ bool CContext::bHListeProvider(wchar_t**) {
 }
 
 bool CContext::bHListeConnexion(wchar_t**, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTransactionInterrompue(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHPosteTrs(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -311,11 +276,6 @@ bool CContext::bSQLColonne(wchar_t**, unsigned int, const wchar_t*, bool) {
 }
 
 bool CContext::bSQLLitColForSQLTableODBC(CAny*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bFreeTransactionRecord(const wchar_t*, long long) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -519,16 +479,6 @@ INAConnectionDescription* CContext::piGetExistingConnectionDesc(const wchar_t*) 
 }
 
 bool CContext::bHSupprimeBaseDeDonneesEx(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTransactionListe(wchar_t**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTransactionAnnuleID(const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -819,11 +769,6 @@ bool CContext::bHRSModifieConfig(const wchar_t*, CKLRSConfig*) {
 }
 
 bool CContext::bHRSListeConfig(IKLTableau**, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHTransactionIsolation(const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

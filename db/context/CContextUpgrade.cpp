@@ -37,6 +37,7 @@
 #include "util/files/CDiskFileChemins.h"
 #include "util/files/CDiskFileNoms.h"
 #include "util/files/CDiskFileRecherche.h"
+#include "util/files/CFindFile.h"
 
 namespace vj {
 
@@ -55,6 +56,8 @@ constexpr int kCTXU_COMPARAISON = CTableDesc::kSAME_NOMS | CTableDesc::kSAME_STR
 constexpr const wchar_t* kCTXU_JOURNAL_SAUVEGARDE = L".\\__JNLBackup";
 // A file another process holds.
 constexpr unsigned int kCTXU_VERROUILLE = 71303;
+// An interrupted transaction in a transaction file of the directory.
+constexpr unsigned int kCTXU_TRANSACTION_INTERROMPUE = 72514;
 
 bool CtxU_bEtoile(const wchar_t* psz) { return psz != nullptr && psz[0] == L'*' && psz[1] == 0; }
 bool CtxU_bVide(const wchar_t* psz) { return psz == nullptr || *psz == 0; }
@@ -229,8 +232,19 @@ void CContext::__xManageTransactionForUpgrade(const wchar_t* pszAncienChemin) {
   const std::wstring sBase = std::wstring(szDossier) + szNom + L"_$$_TRSVAL";
   const std::wstring sTrx = sBase + L".trx";
   if (!CDiskFileNoms::bExist(sTrx.c_str())) return;
-  // The directory's transaction files (".trs") would tell of an
-  // interrupted transaction; nothing of this engine reads them yet.
+  // Every transaction file of the directory is asked (not only the first
+  // one found): an interrupted transaction in any of them stops the upgrade.
+  {
+    std::vector<std::wstring> tabTrs;
+    CFindFile clRecherche;
+    const std::wstring sMotif = std::wstring(szDossier) + L"*.trs";
+    for (bool b = clRecherche.bFindFirst(sMotif.c_str(), 0, CDiskFileNoms::kAttributRepertoire); b;
+         b = clRecherche.bFindNext())
+      tabTrs.push_back(std::wstring(szDossier) + clRecherche.pszGetName());
+    for (const std::wstring& sTrs : tabTrs)
+      if (__xbInterruptedTransactionISAM(sTrs.c_str()))
+        xThrowError(kCTXU_SOURCE, 12, kCTXU_TRANSACTION_INTERROMPUE, pszGetTexteTransactionInterrompue());
+  }
   _CXErrorModule7 clErreur;
   if (!CDiskFileNoms::bDelete(sTrx.c_str(), &clErreur) && CDiskFileNoms::bExist(sTrx.c_str()))
     xThrowError(&clErreur, 0);

@@ -93,7 +93,7 @@ void CContext::ResetQBVar() {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
   m_stVariablesQB.ResetQB();
   m_stVarSQL.Reset();
-  m_stVariablesQB.ResetTrs();
+  ResetTrsVar();
 }
 
 bool CContext::bGetVariableAdresse(void** pp, int nVariable) {

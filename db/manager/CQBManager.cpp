@@ -14,6 +14,7 @@
 #include "db/manager/CSurAppelServer.h"
 #include "db/manager/QBMiscDLL.h"
 #include "include/ILibShop.h"
+#include "include/IQBTransaction.h"
 #include "include/IExpEvaluable.h"
 #include "include/IManagerVMServeurQB.h"
 #include "include/IRequeteManager.h"
@@ -659,6 +660,24 @@ IVMProjet* CQBManager::pGetVMProjetInterface(int nType, CXError* pclErreur) {
 
 void CQBManager::FreeVMProjetInterface(IVMProjet* pi) {
   if (pi != nullptr) pi->Release();
+}
+
+IQBTransaction* CQBManager::xpiGetTransaction() {
+  ILibShop* piShop = CInformationDLL::ms_piLibShop;
+  _CXErrorModule7 clErreur;
+  IQBTransaction* pi = nullptr;
+  if (piShop != nullptr)
+    pi = static_cast<IQBTransaction*>(
+        piShop->pGetInterface1(IQBTransaction::kOBJET, IQBTransaction::kCOMPOSANTE, IQBTransaction::kNOM, &clErreur));
+  if (pi != nullptr) return pi;
+  // A shop that reported nothing: the engine's internal error.
+  if (clErreur.nGetUserErrorCode() == 0) clErreur.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+  QBAddReferenceIE(&clErreur, 10, 14);
+  throw clErreur;
+}
+
+void CQBManager::FreeTransaction(IQBTransaction* pi) {
+  if (pi != nullptr) pi->vRelease();
 }
 
 IMainPnt* CQBManager::piGetMainPNT() {

@@ -55,6 +55,7 @@ class CTableDesc;
 class CBufferCom;
 class CActionClient;
 class CComposanteQuillbase;
+class IQBTransaction;
 class IActionVMInfo;
 class CContext;
 class CNAQBConnection;
@@ -228,6 +229,12 @@ class CQBManager : public IQBManager, public IQBForNA {
   // comes with the imports). Null with the shop's error when not to be had.
   static void* pGetXMLInterface(int nType, CXError* pclErreur);
   static void FreeXMLInterface(int nType, void* p);
+  // A new local transaction of the transaction component (component 14,
+  // object 141 "QBTransaction"), loaded through the library shop; the
+  // shop's error is raised when there is none. FreeTransaction gives it
+  // back (null: nothing).
+  static IQBTransaction* xpiGetTransaction();
+  static void FreeTransaction(IQBTransaction* pi);
   // The machine's project facade (object 3 of component 0), not kept.
   static IVMProjet* pGetVMProjetInterface(int nType, CXError* pclErreur);
   static void FreeVMProjetInterface(IVMProjet* pi);

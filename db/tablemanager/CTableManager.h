@@ -1041,6 +1041,9 @@ class CTableManager : public ITableManager {
   int nGetNbOpenedConnection(unsigned int nOptions);
   // False when another registered server connection shares its client.
   bool bIsLastConnectionCSOnContext(const CNAQBConnection* pclCnx);
+  // The registered connections, in the registry's order; no reference is
+  // given (the context's operation holds them).
+  std::vector<CNAQBConnection*> tabGetConnexions();
   // True when another server connection on its client is in a transaction.
   bool bIsServerInTransaction(const CNAQBConnection* pclCnx);
   // The diagnostic of a registered connection (72814 when not open);

@@ -55,6 +55,11 @@ std::vector<CNAQBConnection*> CTableManager::__tabConnections() {
   return tab;
 }
 
+std::vector<CNAQBConnection*> CTableManager::tabGetConnexions() {
+  const CSection cs(this);
+  return __tabConnections();
+}
+
 CNAQBConnection* CTableManager::pclEnumConnection(unsigned int* pnCurseur) {
   const CSection cs(this);
   CNAQBConnection* pcl = nullptr;

@@ -73,9 +73,14 @@ void CTableManager::xSQLTransaction(int eOperation, CNAQBConnectionDescription* 
   const bool bOuverte = pclCnx->bEstOuverte();
   try {
     switch (eOperation) {
-      case kSQL_TRANSACTION_DEBUT: pclCnx->xTransactionBegin(); break;
-      case kSQL_TRANSACTION_VALIDE: pclCnx->xTransactionCommit(); break;
-      case kSQL_TRANSACTION_ANNULE: pclCnx->xTransactionRollBack(); break;
+      case kSQL_TRANSACTION_DEBUT: pclCnx->xTransactionBegin(m_pclContext, CNAQBConnection::kMODE_CHOISI, nullptr); break;
+      // A statement that ends no transaction does nothing.
+      case kSQL_TRANSACTION_VALIDE:
+        if (pclCnx->nGetTransactions() != 0) pclCnx->xTransactionCommit(m_pclContext);
+        break;
+      case kSQL_TRANSACTION_ANNULE:
+        if (pclCnx->nGetTransactions() != 0) pclCnx->xTransactionRollBack(m_pclContext);
+        break;
       default: break;
     }
   } catch (...) {

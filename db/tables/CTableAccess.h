@@ -140,6 +140,12 @@ class CTableAccess : public CDataAccessRoutingTable {
   // Whether the result is completely filled (state bit 2); true.
   bool vbGetPropFillTerminated(int nIndice, CAny* pclValeur, CXError* pclErreur);
   CTable* pclGetTable() const { return m_pclTable; }
+  // ---- The transaction marks of the access's table
+  // (CTableAccessTransactions.cpp), inside the critical section: of record
+  // n (0: the current record, 70403 when there is none), or of every record
+  // still marked.
+  void vxFreeTransactionRecord(i64 n, u64 nOptions);
+  void xHTransactionLibere();
   // The cache mode of the table-manager reference the access holds.
   void SetCacheMode(int n) { m_nCacheMode = n; }
   int nGetCacheMode() const { return m_nCacheMode; }

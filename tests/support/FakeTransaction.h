@@ -1,5 +1,6 @@
-// The context's transaction, standing for the transaction component until it
-// comes: it records every call in order, refuses a registration or a
+// A recorder of the writes' side of a transaction, for the tests of the
+// record writers that check what they tell it (the transaction itself runs
+// on the transaction component): it records every call in order, refuses a registration or a
 // validation on demand (with a reason of its own), says which files take
 // part, and appends each before-image it is given to a file (a u32 size,
 // then the bytes), so that a test or a crashed child's parent can read them:
@@ -69,6 +70,17 @@ class CFakeTransaction final : public IQBTransaction {
   bool vbParticipates(const wchar_t* pszFichier) override {
     return m_tabParticipants.empty() || m_tabParticipants.count(pszFichier) != 0;
   }
+  // The transaction itself is the component's: this recorder runs none.
+  bool vbSetStation(const wchar_t*) override { return true; }
+  bool vbStart(IQBContextExtended*, const wchar_t*, const wchar_t*, int) override { return false; }
+  bool vbCommit(int) override { return false; }
+  bool vbRollback(int) override { return false; }
+  bool vbRollbackInterrupted(IQBContextExtended*, const wchar_t*) override { return false; }
+  int vnQueryInterrupted(IQBContextExtended*, const wchar_t*, wchar_t* psz, int n) override {
+    if (psz != nullptr && n > 0) *psz = 0;
+    return -1;
+  }
+  void vRelease() override {}
   void vSetBinaryMemoHeaderBeforeImage(unsigned int nMemo, const unsigned char* pby, unsigned int n) override {
     m_tabAppels.push_back("memo header " + std::to_string(nMemo));
     m_tabEntetes.push_back({nMemo, std::vector<unsigned char>(pby, pby + (pby != nullptr ? n : 0))});
@@ -101,33 +113,6 @@ class CFakeTransaction final : public IQBTransaction {
   _CXErrorModule7 m_clRaison;
   std::set<std::wstring> m_tabParticipants;
   std::string m_sImages;
-};
-
-// What begins, ends and cancels a context's own transaction until the
-// transaction component comes: each beginning gives m_clTransaction (or
-// raises m_nRefus when set); the calls are kept in order ("debut", "fin",
-// "annule"). Installed on the context for the life of the object.
-class CFakeSourceTransaction final : public CContext::ISourceTransaction {
- public:
-  explicit CFakeSourceTransaction(CContext& cl) : m_clContexte(cl) { cl.SetSourceTransaction(this); }
-  ~CFakeSourceTransaction() { m_clContexte.SetSourceTransaction(nullptr); }
-  CFakeSourceTransaction(const CFakeSourceTransaction&) = delete;
-  CFakeSourceTransaction& operator=(const CFakeSourceTransaction&) = delete;
-
-  IQBTransaction* vxpiDebut(CContext*) override {
-    m_tabAppels.emplace_back("debut");
-    if (m_nRefus != 0) xThrowError(99, 1, m_nRefus);
-    return &m_clTransaction;
-  }
-  void vxFin(IQBTransaction*) override { m_tabAppels.emplace_back("fin"); }
-  void vxAnnule(IQBTransaction*) override { m_tabAppels.emplace_back("annule"); }
-
-  CFakeTransaction m_clTransaction;
-  std::vector<std::string> m_tabAppels;
-  unsigned int m_nRefus = 0;
-
- private:
-  CContext& m_clContexte;
 };
 
 }  // namespace vj::test

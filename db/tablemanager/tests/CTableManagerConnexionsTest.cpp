@@ -276,7 +276,10 @@ TEST_F(Connexions, ConnectionsSharingAServerClient) {
   EXPECT_FALSE(m_pclTM->bIsLastConnectionCSOnContext(pclA));
   EXPECT_TRUE(m_pclTM->bIsLastConnectionCSOnContext(pclC));
   EXPECT_FALSE(m_pclTM->bIsServerInTransaction(pclA));
-  pclB->xTransactionBegin();
+  // A server that runs transactions confirms the start.
+  m_clConnecteur.pclCanal(L"srv:4900")->Annonce(50);
+  m_clConnecteur.pclCanal(L"srv:4900")->AjouteReponse(test::STReponseScriptee{});
+  pclB->xTransactionBegin(m_tabContextes.back().get(), CNAQBConnection::kMODE_GLOBAL, nullptr);
   EXPECT_TRUE(m_pclTM->bIsServerInTransaction(pclA));
   EXPECT_FALSE(m_pclTM->bIsServerInTransaction(pclB));
   // Each client hears a new nation or locale once in a walk, over every

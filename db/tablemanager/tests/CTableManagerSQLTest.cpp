@@ -29,7 +29,7 @@
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
-#include "tests/support/FakeTransaction.h"
+#include "tests/support/ShopComposanteTransaction.h"
 #include "tests/support/ValeursAny.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/files/IXStream.h"
@@ -156,7 +156,7 @@ class TableManagerSQL : public test::ContextesQB {
 // ---- Transactions.
 
 TEST_F(TableManagerSQL, BeginAtLevelFourOrNoneStartsATransactionAnyOtherLevelIsRefused) {
-  test::CFakeSourceTransaction clSource(*m_pclContexte);
+  test::CShopComposanteTransaction clSource(m_clDossier.wChemin());
   for (int n : {1, 2, 3, 5, 8}) {
     _CXErrorModule7 e;
     EXPECT_FALSE(m_pi->vbSQLBeginTransaction(n, &e)) << n;
@@ -166,13 +166,13 @@ TEST_F(TableManagerSQL, BeginAtLevelFourOrNoneStartsATransactionAnyOtherLevelIsR
   EXPECT_EQ(m_pclContexte->piGetTransaction(), nullptr);
   _CXErrorModule7 e;
   ASSERT_TRUE(m_pi->vbSQLBeginTransaction(4, &e));
-  EXPECT_EQ(m_pclContexte->piGetTransaction(), &clSource.m_clTransaction);
+  EXPECT_NE(m_pclContexte->piGetTransaction(), nullptr);
   ASSERT_TRUE(m_pi->vbSQLCommitTransaction(0, &e));
   EXPECT_EQ(m_pclContexte->piGetTransaction(), nullptr);
   ASSERT_TRUE(m_pi->vbSQLBeginTransaction(0, &e));
   // ROLLBACK with the chain flag: cancelled, then a new one.
   ASSERT_TRUE(m_pi->vbSQLRollbackTransaction(1, &e));
-  EXPECT_EQ(m_pclContexte->piGetTransaction(), &clSource.m_clTransaction);
+  EXPECT_NE(m_pclContexte->piGetTransaction(), nullptr);
   EXPECT_EQ(clSource.m_tabAppels, (std::vector<std::string>{"debut", "fin", "debut", "annule", "debut"}));
   for (int n : {0, 4}) EXPECT_TRUE(m_pi->vbSQLSetTransactionIsolation(n, &e)) << n;
   EXPECT_FALSE(m_pi->vbSQLSetTransactionIsolation(2, &e));
@@ -184,11 +184,11 @@ TEST_F(TableManagerSQL, CommitLeavesATransactionOnAllConnectionsRunningAndFailur
   // No transaction component: the beginning says so.
   EXPECT_FALSE(m_pi->vbSQLBeginTransaction(4, &e));
   EXPECT_EQ(e.nGetUserErrorCode(), 72326u);
-  test::CFakeSourceTransaction clSource(*m_pclContexte);
+  test::CShopComposanteTransaction clSource(m_clDossier.wChemin());
   ASSERT_TRUE(m_pi->vbSQLBeginTransaction(4, &e));
   m_pclContexte->SetTransactionToutesConnexions(true);
   ASSERT_TRUE(m_pi->vbSQLCommitTransaction(0, &e));
-  EXPECT_EQ(m_pclContexte->piGetTransaction(), &clSource.m_clTransaction);
+  EXPECT_NE(m_pclContexte->piGetTransaction(), nullptr);
   EXPECT_EQ(clSource.m_tabAppels, (std::vector<std::string>{"debut"}));
   m_pclContexte->SetTransactionToutesConnexions(false);
   clSource.m_nRefus = 70701;
@@ -228,7 +228,7 @@ TEST_F(TableManagerSQL, CreatingRefreshingOrDroppingAViewIsRefusedWith72327) {
 // ---- Writing statements.
 
 TEST_F(TableManagerSQL, AnUpdateMatchingNothingCountsZeroAndCommitsItsOwnTransaction) {
-  test::CFakeSourceTransaction clSource(*m_pclContexte);
+  test::CShopComposanteTransaction clSource(m_clDossier.wChemin());
   CDataAccess* pclCible = pclClient();
   CTMSQLUpdateVille clUpdate(m_pclTM);
   test::CFakeCommandeSql cl(ICommandeSql::kUPDATE);
@@ -264,7 +264,7 @@ TEST_F(TableManagerSQL, AnUpdateChangesEveryRecordItMeetsAndADeleteRemovesThem) 
 }
 
 TEST_F(TableManagerSQL, AnInsertOfThreeListsRunsInATransactionTheEngineBeginsAndCommits) {
-  test::CFakeSourceTransaction clSource(*m_pclContexte);
+  test::CShopComposanteTransaction clSource(m_clDossier.wChemin());
   test::CFakeCommandeSql cl(ICommandeSql::kINSERT);
   PrepareInsertion(cl, 3);
   _CXErrorModule7 e;
@@ -281,7 +281,7 @@ TEST_F(TableManagerSQL, AnInsertOfThreeListsRunsInATransactionTheEngineBeginsAnd
 }
 
 TEST_F(TableManagerSQL, OneValueListWithoutOptionsRunsWithoutATransaction) {
-  test::CFakeSourceTransaction clSource(*m_pclContexte);
+  test::CShopComposanteTransaction clSource(m_clDossier.wChemin());
   test::CFakeCommandeSql cl(ICommandeSql::kINSERT);
   PrepareInsertion(cl, 1);
   _CXErrorModule7 e;
@@ -313,14 +313,14 @@ TEST_F(TableManagerSQL, AnExplicitAutomaticIdentifierIsKeptAndBecomesTheLastOne)
 }
 
 TEST_F(TableManagerSQL, AnInsertInsideTheContextsTransactionLeavesItToTheContext) {
-  test::CFakeSourceTransaction clSource(*m_pclContexte);
+  test::CShopComposanteTransaction clSource(m_clDossier.wChemin());
   _CXErrorModule7 e;
   ASSERT_TRUE(m_pi->vbSQLBeginTransaction(4, &e));
   test::CFakeCommandeSql cl(ICommandeSql::kINSERT);
   PrepareInsertion(cl, 3);
   ASSERT_TRUE(bLance(cl, CTableManager::kSQL_GARDE_STATUTS | CTableManager::kSQL_GARDE_INTEGRITE, pclClient(), &e));
   EXPECT_EQ(clSource.m_tabAppels, (std::vector<std::string>{"debut"}));
-  EXPECT_EQ(m_pclContexte->piGetTransaction(), &clSource.m_clTransaction);
+  EXPECT_NE(m_pclContexte->piGetTransaction(), nullptr);
 }
 
 TEST_F(TableManagerSQL, AnInsertFromAQueryAddsARecordPerSourceRecordAndTheContextsAccessSeesTheLast) {
@@ -369,7 +369,7 @@ TEST_F(TableManagerSQL, AnOperationOnAConnectionNotOpenLeavesNoDescriptionBehind
 }
 
 TEST_F(TableManagerSQL, AFillThatFailsWithoutAnErrorFailsTheStatementAndAddsNothing) {
-  test::CFakeSourceTransaction clSource(*m_pclContexte);
+  test::CShopComposanteTransaction clSource(m_clDossier.wChemin());
   test::CFakeCommandeSql cl(ICommandeSql::kINSERT);
   cl.m_clInsert.m_nListes = 2;
   cl.m_clInsert.m_fnInsert = [](IDataAccess*, int, CXError*) { return false; };
@@ -417,7 +417,7 @@ TEST_F(TableManagerSQL, ASelectGivesASelectionNodeOnItsSourceAndCountsNoRecord) 
 }
 
 TEST_F(TableManagerSQL, AnUpdateThroughASelectionNodeChangesTheRecordsOfItsTable) {
-  test::CFakeSourceTransaction clSource(*m_pclContexte);
+  test::CShopComposanteTransaction clSource(m_clDossier.wChemin());
   Ajoute("A", "Paris");
   Ajoute("B", "Nice");
   test::CFakeCommandeSql clSelect(ICommandeSql::kSELECT);

@@ -1,0 +1,183 @@
+// Transactions of real processes: a writer killed by SIGKILL at random
+// points of many transactions leaves files that open, its unfinished
+// transaction is reported and undone, and every committed transaction is
+// whole; four processes incrementing one counter in transactions lose no
+// update.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "db/context/tests/ContexteTransactionsTest.h"
+#include "tests/support/ProcessusTest.h"
+
+namespace vj::test {
+
+namespace {
+
+constexpr int kCTXTRSC_NOTES = 6;
+// The places the notes may take: the deleted extra one's is taken again.
+constexpr int kCTXTRSC_PLACES = 64;
+
+class TransactionsProcessus : public ContexteTransactions {
+ protected:
+  static std::string sNom(CContext& cl) {
+    const char* psz = reinterpret_cast<const char*>(pItem(cl, 1));
+    return std::string(psz, strnlen(psz, 30));
+  }
+  static void SetNom(CContext& cl, const std::string& s) {
+    std::memset(pItem(cl, 1), 0, 30);
+    std::memcpy(pItem(cl, 1), s.data(), s.size());
+  }
+  // A new context of the child, on the test's folder.
+  std::unique_ptr<CContext> pclContexteEnfant(unsigned int nId) {
+    auto pcl = std::make_unique<CContext>(nId);
+    PrepareContexte(*pcl, nId, L"a.vjd");
+    return pcl;
+  }
+  // Nothing of the files held here while the children run.
+  void Libere() {
+    m_tabContextes.clear();
+    m_pclContexte = nullptr;
+  }
+};
+
+// Each transaction writes its value into the six notes, deletes the extra
+// note the one before added and adds its own: a whole transaction leaves
+// seven active notes of one value.
+TEST_F(TransactionsProcessus, AWriterKilledInTransactionsLeavesOnlyWholeOnes) {
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+  for (int i = 0; i < kCTXTRSC_NOTES; ++i) ASSERT_TRUE(bAjoute(ctx(), 0, "0")) << nErreur();
+  ASSERT_TRUE(bAjoute(ctx(), 0, "0")) << nErreur();  // the extra note
+  Libere();
+  const std::wstring sTrs = m_clDossier.W(L"notes.trs");
+  std::int64_t nValide = 0;  // the value of the last commit acknowledged
+  int nInterrompues = 0;
+  std::size_t nVus = 0;  // the reports of the rounds checked
+  CTestCrash clCrash(31);
+  clCrash.Execute(
+      CTestCrash::nToursVoulus(16), 5, 80,
+      [&](int nTour) {
+        auto pcl = pclContexteEnfant(5);
+        CContext& cl = *pcl;
+        for (int k = 1;; ++k) {
+          const std::int64_t v = static_cast<std::int64_t>(nTour + 1) * 100000 + k;
+          if (!cl.bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) return 1;
+          CProcessusEnfant::Rapporte(-v);
+          for (int i = 1; i <= kCTXTRSC_NOTES; ++i) {
+            if (!cl.bHLit(L"Client", i, 0)) return 2;
+            SetNom(cl, std::to_string(v));
+            if (!cl.bHModifie(L"Client", i, 0)) return 3;
+          }
+          // The extra note: the last active one past the six.
+          bool bSupprime = false;
+          for (int n = kCTXTRSC_NOTES + 1; !bSupprime; ++n) {
+            int e = 0;
+            if (n > kCTXTRSC_PLACES || !cl.bHEtat(&e, L"Client", n)) return 4;
+            if (e == 1) bSupprime = cl.bHSupprime(L"Client", n);
+          }
+          if (!bAjoute(cl, 0, std::to_string(v))) return 5;
+          if (!cl.bHTransactionFin(nullptr)) return 6;
+          CProcessusEnfant::Rapporte(v);
+        }
+      },
+      [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+        SCOPED_TRACE(nTour);
+        // The last acknowledged commit, and the transaction begun after it.
+        std::int64_t nEnCours = 0;
+        for (; nVus < tabRapports.size(); ++nVus) {
+          const std::int64_t r = tabRapports[nVus];
+          if (r > 0) {
+            nValide = r;
+            nEnCours = 0;
+          } else {
+            nEnCours = -r;
+          }
+        }
+        CContext* pcl = pclNouveauContexte(L"a.vjd", 1);
+        if (pcl->bHTransactionInterrompue(sTrs.c_str())) {
+          ++nInterrompues;
+          ASSERT_TRUE(pcl->bHTransactionAnnule(sTrs.c_str(), nullptr)) << pcl->pclGetContextError()->nGetUserErrorCode();
+        }
+        ASSERT_EQ(pcl->pclGetContextError()->eGetErrorLevel(), 1);
+        EXPECT_FALSE(pcl->bHTransactionInterrompue(sTrs.c_str()));
+        // Seven active notes of one value: the last acknowledged commit's,
+        // or the one of the commit the kill cut after it was made.
+        std::map<std::string, int> tabValeurs;
+        int nActives = 0;
+        for (int n = 1; n <= kCTXTRSC_PLACES; ++n) {
+          int e = 0;
+          if (!pcl->bHEtat(&e, L"Client", n) || (e != 1 && e != 2 && e != 4)) break;
+          if (e != 1) continue;
+          ++nActives;
+          ASSERT_TRUE(pcl->bHLit(L"Client", n, 0)) << n << ": " << pcl->pclGetContextError()->nGetUserErrorCode();
+          ++tabValeurs[sNom(*pcl)];
+        }
+        EXPECT_EQ(nActives, kCTXTRSC_NOTES + 1);
+        ASSERT_EQ(tabValeurs.size(), 1u);
+        const std::int64_t nLu = std::strtoll(tabValeurs.begin()->first.c_str(), nullptr, 10);
+        EXPECT_TRUE(nLu == nValide || (nEnCours != 0 && nLu == nEnCours)) << nLu << " for " << nValide;
+        nValide = nLu;
+        Libere();
+      },
+      2);
+  EXPECT_GT(nValide, 0);
+  std::printf("interrupted transactions undone: %d\n", nInterrompues);
+}
+
+TEST_F(TransactionsProcessus, FourProcessesIncrementingACounterLoseNoUpdate) {
+  constexpr int kProcessus = 4;
+  constexpr int kIncrements = 15;
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+  ASSERT_TRUE(bAjoute(ctx(), 0, "0")) << nErreur();
+  Libere();
+  std::vector<std::unique_ptr<CProcessusEnfant>> tabEnfants;
+  for (int p = 0; p < kProcessus; ++p) {
+    tabEnfants.push_back(std::make_unique<CProcessusEnfant>([&, p] {
+      auto pcl = pclContexteEnfant(10 + static_cast<unsigned int>(p));
+      CContext& cl = *pcl;
+      for (int k = 0; k < kIncrements;) {
+        if (!cl.bHTransactionDebut(nullptr, nullptr, nullptr)) return 1;
+        // Read with the write lock, which the transaction keeps to its end.
+        bool b = cl.bHLit(L"Client", 1, 0x10);
+        if (b) {
+          const long n = std::strtol(sNom(cl).c_str(), nullptr, 10);
+          SetNom(cl, std::to_string(n + 1));
+          b = cl.bHModifie(L"Client", 1, 0);
+        }
+        if (b && cl.bHTransactionFin(nullptr)) {
+          ++k;
+          CProcessusEnfant::Rapporte(k);
+          continue;
+        }
+        // Another one holds the counter: undone, tried again.
+        const std::int64_t nRaison = cl.pclGetContextError()->nGetDetailId();
+        cl.__SetAllErrorTested();  // as the program that tests the lock error
+        if (!cl.bHTransactionAnnule(nullptr, nullptr)) {
+          CProcessusEnfant::Rapporte(-nRaison);
+          CProcessusEnfant::Rapporte(-static_cast<std::int64_t>(cl.pclGetContextError()->nGetDetailId()));
+          return 2;
+        }
+      }
+      return 0;
+    }));
+    ASSERT_TRUE(tabEnfants.back()->bLance());
+  }
+  for (auto& pcl : tabEnfants) {
+    EXPECT_EQ(pcl->nAttend(), 0);
+    for (const std::int64_t n : pcl->tabRapports()) EXPECT_GT(n, 0) << "refused with " << -n;
+  }
+  CContext* pcl = pclNouveauContexte(L"a.vjd", 1);
+  ASSERT_TRUE(pcl->bHLit(L"Client", 1, 0)) << pcl->pclGetContextError()->nGetUserErrorCode();
+  EXPECT_EQ(sNom(*pcl), std::to_string(kProcessus * kIncrements));
+  EXPECT_FALSE(pcl->bHTransactionInterrompue(nullptr));
+}
+
+}  // namespace
+
+}  // namespace vj::test

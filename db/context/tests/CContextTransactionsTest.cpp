@@ -1,0 +1,192 @@
+// The context's local transactions on real files through the transaction
+// component: what a commit keeps and a rollback brings back (records,
+// deletions, memos), a second start, interrupted and damaged transaction
+// files, the marks of records, and the check before an upgrade.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "db/context/tests/ContexteTransactionsTest.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/ProcessusTest.h"
+#include "trs/fichier/FichierTransaction.h"
+
+namespace vj::test {
+
+namespace {
+
+class TransactionsContexte : public ContexteTransactions {
+ protected:
+  // Three notes written outside any transaction.
+  void Remplit() {
+    ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+    ASSERT_TRUE(bAjoute(ctx(), 1, "Ada", "photo-ada")) << nErreur();
+    ASSERT_TRUE(bAjoute(ctx(), 2, "Bob", "photo-bob")) << nErreur();
+    ASSERT_TRUE(bAjoute(ctx(), 3, "Cid")) << nErreur();
+  }
+  // Record 1 changed (name and photo), record 2 deleted, record 4 added.
+  void Ecrit(CContext& cl) {
+    ASSERT_TRUE(cl.bHLit(L"Client", 1, 0));
+    std::memcpy(pItem(cl, 1), "Alice\0", 6);
+    ASSERT_TRUE(cl.bSetMemoData(L"Client", L"Photo", "photo-alice", 11));
+    ASSERT_TRUE(cl.bHModifie(L"Client", 1, 0)) << cl.pclGetContextError()->nGetUserErrorCode();
+    ASSERT_TRUE(cl.bHSupprime(L"Client", 2)) << cl.pclGetContextError()->nGetUserErrorCode();
+    ASSERT_TRUE(bAjoute(cl, 4, "Dan", "photo-dan")) << cl.pclGetContextError()->nGetUserErrorCode();
+  }
+  // A writer process that changes the notes inside a transaction of that
+  // transaction file and is killed before it ends it. Nothing of the files
+  // is held here meanwhile.
+  void EcrivainInterrompu(const std::wstring& sTrs) {
+    ASSERT_TRUE(ctx().bHFerme(L"*"));
+    CProcessusEnfant clEnfant([&] {
+      CContext cl(2);
+      PrepareContexte(cl, 2, L"a.vjd");
+      if (!cl.bHPosteTrs(L"Caisse 3") || !cl.bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) return 1;
+      Ecrit(cl);
+      if (::testing::Test::HasFailure()) return 2;
+      CProcessusEnfant::Rapporte(1);
+      for (;;) ::pause();
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    clEnfant.TueDans(30000, 1);
+    ASSERT_EQ(clEnfant.tabRapports().size(), 1u);
+  }
+  std::vector<std::string> tabEtat(CContext& cl, int n = 4) {
+    std::vector<std::string> tab;
+    for (int i = 1; i <= n; ++i) {
+      std::string s = sEnregistrement(cl, i);
+      if (i == 4 && s.find(':') != std::string::npos) s = s.substr(s.find(':') + 1);
+      tab.push_back(s);
+    }
+    return tab;
+  }
+  const std::vector<std::string> kAVANT{"1:Ada:photo-ada", "2:Bob:photo-bob", "3:Cid:", "deleted"};
+  // Record 4's automatic identifier is the next one the file gives.
+  const std::vector<std::string> kAPRES{"1:Alice:photo-alice", "deleted", "3:Cid:", "Dan:photo-dan"};
+};
+
+TEST_F(TransactionsContexte, ASecondStartFailsAndTheFirstGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(Remplit());
+  ASSERT_TRUE(ctx().bHTransactionDebut(nullptr, nullptr, nullptr)) << nErreur();
+  EXPECT_FALSE(ctx().bHTransactionDebut(nullptr, nullptr, nullptr));
+  EXPECT_EQ(nErreurLevee(), 72501u);
+  // The local start is refused as well, the first transaction untouched.
+  EXPECT_FALSE(ctx().bHTransactionDebut(L"VornixQB7", nullptr, nullptr));
+  EXPECT_EQ(nErreurLevee(), 72501u);
+  EXPECT_NE(ctx().piGetTransaction(), nullptr);
+  EXPECT_TRUE(ctx().bTransactionToutesConnexions());
+  ASSERT_NO_FATAL_FAILURE(Ecrit(ctx()));
+  ASSERT_TRUE(ctx().bHTransactionFin(nullptr)) << nErreur();
+  EXPECT_EQ(ctx().piGetTransaction(), nullptr);
+  EXPECT_FALSE(ctx().bTransactionToutesConnexions());
+  EXPECT_EQ(tabEtat(ctx()), kAPRES);
+}
+
+TEST_F(TransactionsContexte, ARollbackBringsBackRecordsDeletionsAndMemos) {
+  ASSERT_NO_FATAL_FAILURE(Remplit());
+  for (const wchar_t* psz : {L"VornixQB7", static_cast<const wchar_t*>(nullptr)}) {
+    SCOPED_TRACE(psz != nullptr ? "local" : "global");
+    ASSERT_TRUE(ctx().bHTransactionDebut(psz, nullptr, nullptr)) << nErreur();
+    ASSERT_NO_FATAL_FAILURE(Ecrit(ctx()));
+    EXPECT_EQ(tabEtat(ctx()), kAPRES);
+    ASSERT_TRUE(ctx().bHTransactionAnnule(psz, nullptr)) << nErreur();
+    EXPECT_EQ(ctx().piGetTransaction(), nullptr);
+    EXPECT_EQ(tabEtat(ctx()), kAVANT);
+  }
+  // The place of the record deleted and brought back is not reused: the
+  // next add takes the one the rolled-back add freed.
+  ASSERT_TRUE(bAjoute(ctx(), 5, "Eve")) << nErreur();
+  EXPECT_EQ(tabEtat(ctx()), (std::vector<std::string>{"1:Ada:photo-ada", "2:Bob:photo-bob", "3:Cid:", "Eve:"}));
+  // Nothing is left behind in the transaction file.
+  std::ifstream f(m_clDossier.A("QBTransaction.trs"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}).size(), 0u);
+}
+
+TEST_F(TransactionsContexte, ACommitKeepsTheWritesAndFreesTheirMarks) {
+  ASSERT_NO_FATAL_FAILURE(Remplit());
+  ASSERT_TRUE(ctx().bHTransactionDebut(L"VornixQB7", nullptr, nullptr)) << nErreur();
+  ASSERT_NO_FATAL_FAILURE(Ecrit(ctx()));
+  // Nothing happens to the local transaction on a connection's end.
+  ASSERT_TRUE(ctx().bHTransactionFin(nullptr)) << nErreur();
+  EXPECT_NE(ctx().piGetTransaction(), nullptr);
+  ASSERT_TRUE(ctx().bHTransactionFin(L"vornixqb7")) << nErreur();
+  EXPECT_EQ(ctx().piGetTransaction(), nullptr);
+  // Another context reads what was committed, without waiting for a mark.
+  CContext* pclAutre = pclNouveauContexte(L"a.vjd", 2);
+  EXPECT_EQ(tabEtat(*pclAutre), kAPRES);
+  EXPECT_FALSE(ctx().bHTransactionInterrompue(nullptr)) << nErreur();
+  EXPECT_EQ(ctx().nGetTransactionInterrompue(), -1);
+}
+
+TEST_F(TransactionsContexte, AnInterruptedTransactionIsReportedAndUndoneByAnotherContext) {
+  ASSERT_NO_FATAL_FAILURE(Remplit());
+  const std::wstring sTrs = m_clDossier.W(L"ventes.trs");
+  ASSERT_NO_FATAL_FAILURE(EcrivainInterrompu(sTrs));
+  ASSERT_TRUE(ctx().bHTransactionInterrompue(sTrs.c_str())) << nErreur();
+  EXPECT_NE(ctx().nGetTransactionInterrompue(), -1);
+  const std::wstring sTexte = ctx().pszGetTexteTransactionInterrompue();
+  EXPECT_NE(sTexte.find(L"Caisse 3"), std::wstring::npos) << sTexte;
+  EXPECT_NE(sTexte.find(L"3 writes"), std::wstring::npos) << sTexte;
+  // Its file holds an interrupted transaction: no upgrade of the table.
+  std::ofstream(m_clDossier.A("client_$$_TRSVAL.trx")) << "x";
+  EXPECT_EQ(nErreurDe([&] { ctx().__xManageTransactionForUpgrade(m_clDossier.W(L"client.fic").c_str()); }), 72514u);
+  // The first argument names no connection: it is the transaction file.
+  ASSERT_TRUE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr)) << nErreur();
+  EXPECT_EQ(tabEtat(ctx()), kAVANT);
+  EXPECT_FALSE(ctx().bHTransactionInterrompue(sTrs.c_str()));
+  ctx().ResetTrsVar();
+  EXPECT_EQ(ctx().nGetTransactionInterrompue(), -1);
+  // Without one the leftover file and its companions go.
+  std::ofstream(m_clDossier.A("client_$$_TRSVAL.ndx")) << "x";
+  ctx().__xManageTransactionForUpgrade(m_clDossier.W(L"client.fic").c_str());
+  for (const char* psz : {"client_$$_TRSVAL.trx", "client_$$_TRSVAL.ndx"})
+    EXPECT_FALSE(std::ifstream(m_clDossier.A(psz)).good()) << psz;
+}
+
+TEST_F(TransactionsContexte, ADamagedTransactionFileIsReportedNotReplayed) {
+  ASSERT_NO_FATAL_FAILURE(Remplit());
+  const std::wstring sTrs = m_clDossier.W(L"ventes.trs");
+  ASSERT_NO_FATAL_FAILURE(EcrivainInterrompu(sTrs));
+  // A byte of the first entry changed.
+  {
+    std::fstream f(m_clDossier.A("ventes.trs"), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(trs::kTAILLE_ENTETE + 30));
+    f.put('\x5A');
+  }
+  ASSERT_TRUE(ctx().bHTransactionInterrompue(sTrs.c_str())) << nErreur();
+  EXPECT_NE(std::wstring(ctx().pszGetTexteTransactionInterrompue()).find(L"Damaged"), std::wstring::npos);
+  EXPECT_FALSE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr));
+  EXPECT_EQ(nErreur(), 14001u);
+  // Nothing was put back: the records stay as the writer left them.
+  EXPECT_EQ(sEnregistrement(ctx(), 3), "3:Cid:");
+  EXPECT_EQ(sEnregistrement(ctx(), 2), "deleted");
+}
+
+TEST_F(TransactionsContexte, TheMarksOfRecordsAreFreedOneOrAll) {
+  ASSERT_NO_FATAL_FAILURE(Remplit());
+  EXPECT_FALSE(ctx().bFreeTransactionRecord(L"Client", -1));
+  EXPECT_EQ(nErreurLevee(), 72304u);
+  ASSERT_TRUE(ctx().bHLit(L"Client", 2, 0));
+  EXPECT_TRUE(ctx().bFreeTransactionRecord(L"Client", 0)) << nErreur();
+  EXPECT_TRUE(ctx().bHTransactionLibere(L"Client")) << nErreur();
+  EXPECT_TRUE(ctx().bHGereTransaction(L"Client", false)) << nErreur();
+  EXPECT_EQ(tabEtat(ctx(), 3), (std::vector<std::string>{"1:Ada:photo-ada", "2:Bob:photo-bob", "3:Cid:"}));
+}
+
+TEST_F(TransactionsContexte, WithoutTheComponentNothingStarts) {
+  m_pclShop->bAbsente = true;
+  EXPECT_FALSE(ctx().bHTransactionDebut(nullptr, nullptr, nullptr));
+  EXPECT_EQ(nErreurLevee(), 72326u);
+  EXPECT_EQ(ctx().piGetTransaction(), nullptr);
+  EXPECT_FALSE(ctx().bTransactionToutesConnexions());
+  EXPECT_FALSE(ctx().bListeTransaction());
+}
+
+}  // namespace
+
+}  // namespace vj::test

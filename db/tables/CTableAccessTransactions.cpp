@@ -1,0 +1,32 @@
+// The transaction marks an access frees on its table: one record's, or
+// every record's a transaction left.
+#include "db/items/CRecord.h"
+#include "db/module/ErreursQB.h"
+#include "db/table/CTable.h"
+#include "db/tables/CTableAccess.h"
+
+namespace vj {
+
+namespace {
+constexpr unsigned int kTAT_SOURCE = 36;
+constexpr unsigned int kTAT_SANS_COURANT = 70403;
+}  // namespace
+
+void CTableAccess::vxFreeTransactionRecord(i64 n, u64 nOptions) {
+  CDataAccess::CSection cs(this);
+  if (m_pclTable == nullptr) xThrowError(kTAT_SOURCE, 1, kQB_ERREUR_GPF);
+  if (n == 0) {
+    const CRecord* pcl = vpclGetCurrentRecord();
+    n = vllGetOriginalRecNum(pcl);
+    if (n <= 0) xThrowError(kTAT_SOURCE, 2, kTAT_SANS_COURANT, pszGetName());
+  }
+  m_pclTable->vxFreeTransactionRecord(this, n, nOptions);
+}
+
+void CTableAccess::xHTransactionLibere() {
+  CDataAccess::CSection cs(this);
+  if (m_pclTable == nullptr) xThrowError(kTAT_SOURCE, 3, kQB_ERREUR_GPF);
+  m_pclTable->vxFreeAllTransactionRecord(this, 0);
+}
+
+}  // namespace vj

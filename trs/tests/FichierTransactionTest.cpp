@@ -1,0 +1,139 @@
+// The transaction file's bytes: the header and an entry as the layout gives
+// them, their round trip, and what a reader makes of cut and damaged files.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/Octets.h"
+#include "trs/fichier/FichierTransaction.h"
+
+namespace vj::trs {
+
+namespace {
+
+STEntreeTrs stFTEntree(u32 nSequence) {
+  STEntreeTrs st;
+  st.nSequence = nSequence;
+  st.eOperation = 16;
+  st.llEnregistrement = 0x0102030405LL;
+  st.sFichier = L"CL";
+  st.tabImage = {0x10, 1, 0, 0, 0, 0, 0, 0, 0xFF, 'A', 'B'};
+  st.tabNulls = {0xFF};
+  st.tabMemos = {{0, MEMO_VALEUR, {'t'}}, {1, MEMO_ENTETE_BINAIRE, {}}};
+  return st;
+}
+
+std::vector<u8> tabFTFichier(int nEntrees) {
+  STEnteteTrs st;
+  st.eEtat = ETAT_EN_COURS;
+  st.nNumero = 7;
+  st.sPoste = L"P1";
+  u8 ab[kTAILLE_ENTETE];
+  EcritEntete(st, ab);
+  std::vector<u8> tab(ab, ab + sizeof ab);
+  for (int i = 0; i < nEntrees; ++i) {
+    const std::vector<u8> t = tabEcritEntree(stFTEntree(static_cast<u32>(i)));
+    tab.insert(tab.end(), t.begin(), t.end());
+  }
+  return tab;
+}
+
+TEST(FichierTransaction, TheCRCIsTheStandardOne) {
+  const char sz[] = "123456789";
+  EXPECT_EQ(nCRC32(reinterpret_cast<const u8*>(sz), 9), 0xCBF43926u);
+}
+
+TEST(FichierTransaction, TheHeaderHoldsItsFieldsWhereTheLayoutSays) {
+  STEnteteTrs st;
+  st.eEtat = ETAT_VALIDEE;
+  st.nNumero = 0x11223344;
+  st.nProcessus = 0x55;
+  st.llDebut = 0x0102030405060708LL;
+  st.sPoste = L"PC";
+  u8 ab[kTAILLE_ENTETE];
+  EcritEntete(st, ab);
+  EXPECT_EQ(test::Hex(ab, 40),
+            "56 4A 54 52 01 00 80 00 02 00 00 00 44 33 22 11 55 00 00 00 00 00 00 00 08 07 06 05 04 03 02 01 "
+            "02 00 50 00 43 00 00 00");
+  STEnteteTrs stLu;
+  ASSERT_TRUE(bLitEntete(ab, sizeof ab, &stLu));
+  EXPECT_EQ(stLu.eEtat, ETAT_VALIDEE);
+  EXPECT_EQ(stLu.nNumero, 0x11223344u);
+  EXPECT_EQ(stLu.llDebut, 0x0102030405060708LL);
+  EXPECT_EQ(stLu.sPoste, L"PC");
+  ab[12] ^= 1;  // the CRC no longer matches
+  EXPECT_FALSE(bLitEntete(ab, sizeof ab, &stLu));
+}
+
+TEST(FichierTransaction, AnEntryRoundTripsWithItsBytes) {
+  const std::vector<u8> tab = tabEcritEntree(stFTEntree(0));
+  // magic, size, sequence, operation, reserved, record, name.
+  EXPECT_EQ(test::Hex(tab.data(), 30),
+            "56 4A 54 45 4D 00 00 00 00 00 00 00 10 00 00 00 05 04 03 02 01 00 00 00 02 00 43 00 4C 00");
+  EXPECT_EQ(tab.size(), 77u);  // 30, image 15, flags 5, count 4, memos 10 and 9, CRC 4
+  const std::vector<u8> tabFichier = tabFTFichier(2);
+  STFichierTrs st;
+  ASSERT_EQ(eLitFichier(tabFichier.data(), tabFichier.size(), &st), LECTURE_ENTIERE);
+  ASSERT_EQ(st.tabEntrees.size(), 2u);
+  const STEntreeTrs& e = st.tabEntrees[1];
+  EXPECT_EQ(e.nSequence, 1u);
+  EXPECT_EQ(e.sFichier, L"CL");
+  EXPECT_EQ(e.llEnregistrement, 0x0102030405LL);
+  EXPECT_EQ(e.tabImage, stFTEntree(0).tabImage);
+  ASSERT_EQ(e.tabMemos.size(), 2u);
+  EXPECT_EQ(e.tabMemos[1].eGenre, MEMO_ENTETE_BINAIRE);
+  EXPECT_EQ(st.nTailleValide, tabFichier.size());
+}
+
+TEST(FichierTransaction, ACutTailIsLeftOutAndDamageIsReported) {
+  const std::vector<u8> tabEntier = tabFTFichier(3);
+  const std::size_t nEntree = tabEcritEntree(stFTEntree(0)).size();
+  struct STCas {
+    const char* pszCas;
+    std::vector<u8> tab;
+    eLECTURE e;
+    std::size_t nEntrees;
+  };
+  std::vector<STCas> tabCas;
+  tabCas.push_back({"empty", {}, LECTURE_LIBRE, 0});
+  tabCas.push_back({"half a header", std::vector<u8>(tabEntier.begin(), tabEntier.begin() + 60), LECTURE_LIBRE, 0});
+  {
+    std::vector<u8> t(tabEntier.begin(), tabEntier.end() - 5);
+    tabCas.push_back({"last entry cut", t, LECTURE_COUPEE, 2});
+  }
+  {
+    std::vector<u8> t = tabEntier;
+    t.resize(t.size() + 300, 0);
+    tabCas.push_back({"zeros after the entries", t, LECTURE_COUPEE, 3});
+  }
+  {
+    std::vector<u8> t = tabEntier;
+    t[kTAILLE_ENTETE + nEntree + 40] ^= 0x40;  // inside the second entry
+    tabCas.push_back({"a middle entry changed", t, LECTURE_ENDOMMAGEE, 1});
+  }
+  {
+    std::vector<u8> t = tabEntier;
+    t[tabEntier.size() - 10] ^= 1;  // inside the last entry
+    tabCas.push_back({"the last entry changed", t, LECTURE_COUPEE, 2});
+  }
+  {
+    std::vector<u8> t = tabEntier;
+    t[10] ^= 1;
+    tabCas.push_back({"the header changed", t, LECTURE_ENDOMMAGEE, 0});
+  }
+  {
+    std::vector<u8> t = tabEntier;
+    t[kTAILLE_ENTETE + 4] = 0xFF;  // a size past the end, in the first entry
+    t[kTAILLE_ENTETE + 7] = 0x3F;
+    tabCas.push_back({"a size past the end", t, LECTURE_COUPEE, 0});
+  }
+  for (const STCas& c : tabCas) {
+    STFichierTrs st;
+    EXPECT_EQ(eLitFichier(c.tab.data(), c.tab.size(), &st), c.e) << c.pszCas;
+    EXPECT_EQ(st.tabEntrees.size(), c.nEntrees) << c.pszCas;
+  }
+}
+
+}  // namespace
+
+}  // namespace vj::trs

@@ -1,0 +1,630 @@
+// The local transaction of an engine context over its transaction file:
+// the entries written and synced before each write, the commit, the
+// rollback and the replay of interrupted transactions.
+#include "trs/transaction/CQBTransaction.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <cwchar>
+#include <cwctype>
+#include <mutex>
+#include <new>
+
+#include "include/IQBContextExtended.h"
+#include "trs/module/ErrorDef14.h"
+#include "util/errors/ModuleInfo.h"
+
+namespace vj {
+
+extern const _stMyModuleInfo gstMyModuleInfo14;
+
+namespace {
+
+// Record states the engine answers (HEtat).
+constexpr int kTRS_ACTIF = 1;
+constexpr int kTRS_SUPPRIME = 4;
+constexpr u8 kTRS_FLAG_SUPPRIME = 0x80;
+// Operation codes of the engine's writes.
+constexpr u8 kTRS_AJOUT = 0;
+constexpr u8 kTRS_ECRIT = 3;
+// The write option that keeps the record's automatic identifier.
+constexpr unsigned int kTRS_GARDE_ID = 0x100;
+
+std::string Trs_sUTF8(const std::wstring& s) {
+  std::string r;
+  for (wchar_t c : s) {
+    u32 n = static_cast<u32>(c);
+    if (n > 0x10FFFF || (n >= 0xD800 && n < 0xE000)) n = 0xFFFD;
+    if (n < 0x80) {
+      r.push_back(static_cast<char>(n));
+    } else if (n < 0x800) {
+      r.push_back(static_cast<char>(0xC0 | (n >> 6)));
+      r.push_back(static_cast<char>(0x80 | (n & 0x3F)));
+    } else if (n < 0x10000) {
+      r.push_back(static_cast<char>(0xE0 | (n >> 12)));
+      r.push_back(static_cast<char>(0x80 | ((n >> 6) & 0x3F)));
+      r.push_back(static_cast<char>(0x80 | (n & 0x3F)));
+    } else {
+      r.push_back(static_cast<char>(0xF0 | (n >> 18)));
+      r.push_back(static_cast<char>(0x80 | ((n >> 12) & 0x3F)));
+      r.push_back(static_cast<char>(0x80 | ((n >> 6) & 0x3F)));
+      r.push_back(static_cast<char>(0x80 | (n & 0x3F)));
+    }
+  }
+  return r;
+}
+
+std::wstring Trs_sLarge(const std::string& s) {
+  std::wstring r;
+  for (unsigned char c : s) r.push_back(static_cast<wchar_t>(c));  // the paths we make are shown only
+  return r;
+}
+
+std::wstring Trs_sMajuscules(const wchar_t* psz) {
+  std::wstring s;
+  for (; psz != nullptr && *psz != 0; ++psz) s.push_back(static_cast<wchar_t>(std::towupper(static_cast<wint_t>(*psz))));
+  return s;
+}
+
+// The write lock of a file's first byte: true when this description holds
+// it now, false when another holds it; errno set on another failure.
+bool Trs_bVerrouille(int fd, bool* pbErreur) {
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = trs::kOCTET_VERROU;
+  fl.l_len = 1;
+  *pbErreur = false;
+  if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+  *pbErreur = errno != EAGAIN && errno != EACCES;
+  return false;
+}
+
+bool Trs_bLitTout(int fd, std::vector<u8>* pTab) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  pTab->resize(static_cast<std::size_t>(st.st_size));
+  std::size_t i = 0;
+  while (i < pTab->size()) {
+    const ssize_t n = ::pread(fd, pTab->data() + i, pTab->size() - i, static_cast<off_t>(i));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    i += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool Trs_bEcritTout(int fd, const u8* p, std::size_t n, u64 o) {
+  std::size_t i = 0;
+  while (i < n) {
+    const ssize_t r = ::pwrite(fd, p + i, n - i, static_cast<off_t>(o + i));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    i += static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+// The component's error n with its arguments, thrown; the system's error
+// beside when errno tells one.
+template <class... A>
+[[noreturn]] void Trs_xErreur(unsigned int n, A... args) {
+  const int nSysteme = errno;
+  CXError cl(&gstMyModuleInfo14, n, args...);
+  if (nSysteme != 0 && n == ERR_TRS_FICHIER) {
+    const char* psz = std::strerror(nSysteme);
+    cl.SetSystemError(static_cast<unsigned int>(nSysteme), Trs_sLarge(psz != nullptr ? psz : "").c_str());
+  }
+  throw cl;
+}
+
+// A file of the family opened for a look or a replay, with its lock.
+class CFichierOuvert {
+ public:
+  explicit CFichierOuvert(const std::string& sChemin) : m_sChemin(sChemin) {
+    m_fd = ::open(sChemin.c_str(), O_RDWR | O_CLOEXEC);
+  }
+  ~CFichierOuvert() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  CFichierOuvert(const CFichierOuvert&) = delete;
+  CFichierOuvert& operator=(const CFichierOuvert&) = delete;
+  bool bExiste() const { return m_fd >= 0; }
+  // Whether this description now holds the file (nobody else did).
+  bool xbVerrouille() {
+    bool bErreur = false;
+    if (Trs_bVerrouille(m_fd, &bErreur)) return true;
+    if (bErreur) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
+    return false;
+  }
+  trs::eLECTURE xeLit(trs::STFichierTrs* pst) {
+    std::vector<u8> tab;
+    if (!Trs_bLitTout(m_fd, &tab)) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
+    return trs::eLitFichier(tab.data(), tab.size(), pst);
+  }
+  int fd() const { return m_fd; }
+  const std::string& sChemin() const { return m_sChemin; }
+
+ private:
+  std::string m_sChemin;
+  int m_fd = -1;
+};
+
+u32 Trs_nNumero() {
+  static std::atomic<u32> s_nCompteur{0};
+  const u32 n = static_cast<u32>(std::time(nullptr)) * 2654435761u ^ static_cast<u32>(::getpid()) * 40503u ^
+                ((s_nCompteur.fetch_add(1) + 1) * 97u);
+  return (n & 0x7FFFFFFFu) != 0 ? (n & 0x7FFFFFFFu) : 1u;
+}
+
+// The description of an interrupted transaction, as the language shows it.
+std::wstring Trs_sDescription(const std::string& sChemin, const trs::STFichierTrs& st, bool bEndommage) {
+  if (bEndommage) return L"Damaged transaction file " + Trs_sLarge(sChemin);
+  if (st.stEntete.eEtat == trs::ETAT_VALIDEE)
+    return L"Committed transaction " + std::to_wstring(st.stEntete.nNumero) + L" whose records are still marked, in " +
+           Trs_sLarge(sChemin);
+  char sz[32] = {};
+  const std::time_t t = static_cast<std::time_t>(st.stEntete.llDebut);
+  std::tm stTemps {};
+  if (::gmtime_r(&t, &stTemps) != nullptr) std::strftime(sz, sizeof sz, "%Y-%m-%d %H:%M:%S", &stTemps);
+  return L"Transaction " + std::to_wstring(st.stEntete.nNumero) + L" of station \"" + st.stEntete.sPoste +
+         L"\", process " + std::to_wstring(st.stEntete.nProcessus) + L", started " + Trs_sLarge(sz) + L" UTC, " +
+         std::to_wstring(st.tabEntrees.size()) + L" writes, in " + Trs_sLarge(sChemin);
+}
+
+}  // namespace
+
+CQBTransaction::CQBTransaction() : m_clErreur(&gstMyModuleInfo14) {}
+
+CQBTransaction::~CQBTransaction() { __Ferme(); }
+
+template <typename F>
+bool CQBTransaction::__bEssaie(F&& f) {
+  m_clErreur.__RAZALL();
+  try {
+    f();
+    return true;
+  } catch (const CXError& e) {
+    m_clErreur.Copy(e);
+  } catch (const std::bad_alloc&) {
+    m_clErreur.SetUserError(&gstMyModuleInfo14, ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
+  }
+  return false;
+}
+
+namespace {
+std::mutex gmutexTrsDossier;
+std::wstring gsTrsDossier;
+}  // namespace
+
+void CQBTransaction::SetDossierDefaut(const std::wstring& s) {
+  const std::lock_guard<std::mutex> verrou(gmutexTrsDossier);
+  gsTrsDossier = s;
+  if (!gsTrsDossier.empty() && gsTrsDossier.back() != L'/') gsTrsDossier.push_back(L'/');
+}
+
+std::vector<std::string> CQBTransaction::s_tabFamille(const wchar_t* pszFichier) {
+  std::wstring s;
+  if (pszFichier != nullptr && *pszFichier != 0) {
+    s = pszFichier;
+  } else {
+    const std::lock_guard<std::mutex> verrou(gmutexTrsDossier);
+    s = gsTrsDossier + kFICHIER_DEFAUT;
+  }
+  const std::wstring sMaj = Trs_sMajuscules(s.c_str());
+  if (sMaj.size() >= 4 && sMaj.compare(sMaj.size() - 4, 4, L".TRS") == 0) s.resize(s.size() - 4);
+  const std::string sRacine = Trs_sUTF8(s);
+  std::vector<std::string> tab;
+  tab.reserve(kFICHIERS);
+  tab.push_back(sRacine + ".trs");
+  for (int i = 1; i < kFICHIERS; ++i) tab.push_back(sRacine + "_" + std::to_string(i) + ".trs");
+  return tab;
+}
+
+// ---- The writes.
+
+void CQBTransaction::vSetRecordBeforeImage(const unsigned char* pby, unsigned int n, const unsigned char* pbyNull,
+                                           unsigned int nNull) {
+  if (m_bRejeu) return;
+  m_stImages.tabImage.assign(pby, pby + (pby != nullptr ? n : 0));
+  m_stImages.tabNulls.assign(pbyNull, pbyNull + (pbyNull != nullptr ? nNull : 0));
+  m_stImages.tabMemos.clear();
+}
+
+void CQBTransaction::vSetMemoBeforeImage(unsigned int nMemo, const void* p, unsigned int n) {
+  if (m_bRejeu) return;
+  const auto* pby = static_cast<const u8*>(p);
+  m_stImages.tabMemos.push_back({nMemo, trs::MEMO_VALEUR, std::vector<u8>(pby, pby + (pby != nullptr ? n : 0))});
+}
+
+void CQBTransaction::vSetBinaryMemoHeaderBeforeImage(unsigned int nMemo, const unsigned char* pby, unsigned int n) {
+  if (m_bRejeu) return;
+  m_stImages.tabMemos.push_back(
+      {nMemo, trs::MEMO_ENTETE_BINAIRE, std::vector<u8>(pby, pby + (pby != nullptr ? n : 0))});
+}
+
+bool CQBTransaction::vbParticipates(const wchar_t* pszFichier) {
+  if (m_setListe.empty()) return true;
+  return m_setListe.count(Trs_sMajuscules(pszFichier)) != 0;
+}
+
+bool CQBTransaction::vbRegisterOperation(int eOperation, const wchar_t* pszFichier, long long llRecord,
+                                         unsigned long long /*nOptions*/) {
+  if (m_bRejeu) return true;
+  trs::STEntreeTrs st = std::move(m_stImages);
+  m_stImages = trs::STEntreeTrs();
+  return __bEssaie([&] {
+    if (m_fd < 0) Trs_xErreur(ERR_TRS_ETAT);
+    st.nSequence = m_nSequence;
+    st.eOperation = static_cast<u8>(eOperation);
+    st.llEnregistrement = llRecord;
+    st.sFichier = pszFichier != nullptr ? pszFichier : L"";
+    const std::vector<u8> tab = trs::tabEcritEntree(st);
+    // On disk before the engine writes the record.
+    if (!Trs_bEcritTout(m_fd, tab.data(), tab.size(), m_oFin) || ::fdatasync(m_fd) != 0) {
+      const int n = errno;
+      (void)::ftruncate(m_fd, static_cast<off_t>(m_oFin));
+      errno = n;
+      Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
+    }
+    m_oDerniere = m_oFin;
+    m_oFin += tab.size();
+    ++m_nSequence;
+    m_bAValider = true;
+    m_tabTouches.emplace_back(st.sFichier, llRecord);
+  });
+}
+
+bool CQBTransaction::vbValidateOperation() {
+  m_bAValider = false;
+  m_clErreur.__RAZALL();
+  return true;
+}
+
+void CQBTransaction::vCancelOperation() {
+  if (m_bRejeu || !m_bAValider || m_fd < 0) return;
+  m_bAValider = false;
+  // The engine undid the write itself: its entry goes. A cut that fails
+  // leaves an entry whose replay puts back what the record holds.
+  if (::ftruncate(m_fd, static_cast<off_t>(m_oDerniere)) == 0) {
+    m_oFin = m_oDerniere;
+    --m_nSequence;
+    if (!m_tabTouches.empty()) m_tabTouches.pop_back();
+  }
+}
+
+// ---- The transaction.
+
+bool CQBTransaction::vbSetStation(const wchar_t* pszStation) {
+  m_sPoste = pszStation != nullptr ? pszStation : L"";
+  m_clErreur.__RAZALL();
+  return true;
+}
+
+void CQBTransaction::__xSynchronise(int fd, const std::string& sChemin) {
+  if (::fdatasync(fd) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
+}
+
+void CQBTransaction::__xSynchroniseDossier(const std::string& sChemin) {
+  const std::size_t n = sChemin.find_last_of('/');
+  const std::string sDossier = n == std::string::npos ? std::string(".") : n == 0 ? std::string("/") : sChemin.substr(0, n);
+  const int fd = ::open(sDossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
+  const bool b = ::fsync(fd) == 0;
+  const int nErreur = errno;
+  ::close(fd);
+  errno = nErreur;
+  if (!b) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
+}
+
+void CQBTransaction::__xEcritEntete(int fd, const std::string& sChemin, const trs::STEnteteTrs& st) {
+  u8 ab[trs::kTAILLE_ENTETE];
+  trs::EcritEntete(st, ab);
+  if (!Trs_bEcritTout(fd, ab, sizeof ab, 0)) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
+  __xSynchronise(fd, sChemin);
+}
+
+void CQBTransaction::__xOuvre(const wchar_t* pszFichier) {
+  for (const std::string& sChemin : s_tabFamille(pszFichier)) {
+    struct stat stAvant {};
+    const bool bNouveau = ::stat(sChemin.c_str(), &stAvant) != 0;
+    const int fd = ::open(sChemin.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
+    bool bErreur = false;
+    if (!Trs_bVerrouille(fd, &bErreur)) {
+      const int n = errno;
+      ::close(fd);
+      errno = n;
+      if (bErreur) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
+      continue;  // another transaction's
+    }
+    std::vector<u8> tab;
+    trs::STFichierTrs st;
+    if (!Trs_bLitTout(fd, &tab)) {
+      const int n = errno;
+      ::close(fd);
+      errno = n;
+      Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
+    }
+    const trs::eLECTURE e = trs::eLitFichier(tab.data(), tab.size(), &st);
+    const bool bLibre = e == trs::LECTURE_LIBRE || (e != trs::LECTURE_ENDOMMAGEE && st.stEntete.eEtat == trs::ETAT_LIBRE);
+    if (!bLibre) {
+      // An interrupted or damaged transaction waits for its rollback; a
+      // committed one whose marks were not all freed is finished first.
+      if (e == trs::LECTURE_ENDOMMAGEE || st.stEntete.eEtat != trs::ETAT_VALIDEE || m_piContexte == nullptr) {
+        ::close(fd);
+        continue;
+      }
+      try {
+        __xLibereMarques(m_piContexte, st.tabEntrees);
+      } catch (...) {
+        ::close(fd);
+        throw;
+      }
+    }
+    m_fd = fd;
+    m_sChemin = sChemin;
+    m_stEntete = trs::STEnteteTrs();
+    m_stEntete.eEtat = trs::ETAT_EN_COURS;
+    m_stEntete.nNumero = Trs_nNumero();
+    m_stEntete.nProcessus = static_cast<u32>(::getpid());
+    m_stEntete.llDebut = static_cast<i64>(std::time(nullptr));
+    m_stEntete.sPoste = m_sPoste;
+    if (::ftruncate(m_fd, 0) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
+    __xEcritEntete(m_fd, m_sChemin, m_stEntete);
+    // A new file's name is on disk too before any write relies on it.
+    if (bNouveau) __xSynchroniseDossier(m_sChemin);
+    m_oFin = trs::kTAILLE_ENTETE;
+    m_nSequence = 0;
+    m_tabTouches.clear();
+    return;
+  }
+  Trs_xErreur(ERR_TRS_OCCUPE, pszFichier != nullptr && *pszFichier != 0 ? pszFichier : kFICHIER_DEFAUT);
+}
+
+bool CQBTransaction::vbStart(IQBContextExtended* piContexte, const wchar_t* pszFichier, const wchar_t* pszListe,
+                             int /*nReserve*/) {
+  return __bEssaie([&] {
+    if (m_fd >= 0) Trs_xErreur(ERR_TRS_ETAT);
+    m_piContexte = piContexte;
+    // The list: names separated by commas or line breaks, each perhaps in
+    // single quotes; "*" or nothing for every file.
+    m_setListe.clear();
+    std::wstring sNom;
+    const auto Ajoute = [&] {
+      std::size_t a = sNom.find_first_not_of(L" \t'");
+      std::size_t b = sNom.find_last_not_of(L" \t'");
+      if (a != std::wstring::npos) m_setListe.insert(Trs_sMajuscules(sNom.substr(a, b - a + 1).c_str()));
+      sNom.clear();
+    };
+    for (const wchar_t* p = pszListe; p != nullptr && *p != 0; ++p) {
+      if (*p == L',' || *p == L'\r' || *p == L'\n')
+        Ajoute();
+      else
+        sNom.push_back(*p);
+    }
+    Ajoute();
+    if (m_setListe.count(L"*") != 0) m_setListe.clear();
+    try {
+      __xOuvre(pszFichier);
+    } catch (...) {
+      m_piContexte = nullptr;
+      throw;
+    }
+  });
+}
+
+void CQBTransaction::__Ferme() {
+  if (m_fd >= 0) ::close(m_fd);  // the lock goes with the description
+  m_fd = -1;
+  m_sChemin.clear();
+  m_tabTouches.clear();
+  m_bAValider = false;
+}
+
+void CQBTransaction::__xTermine() {
+  if (::ftruncate(m_fd, 0) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
+  __xSynchronise(m_fd, m_sChemin);
+  __Ferme();
+  m_piContexte = nullptr;
+}
+
+void CQBTransaction::__xErreurMoteur(IQBContextExtended* piContexte, const std::wstring& sFichier, i64 n) {
+  CXError cl(&gstMyModuleInfo14);
+  const CXError* pclMoteur = piContexte != nullptr ? piContexte->pclGetError() : nullptr;
+  if (pclMoteur != nullptr && pclMoteur->nGetUserErrorCode() != 0)
+    cl.Copy(pclMoteur);
+  else
+    cl.SetUserError(&gstMyModuleInfo14, ERR_TRS_REJEU, std::to_wstring(n).c_str(), sFichier.c_str());
+  throw cl;
+}
+
+void CQBTransaction::__xLibereMarques(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab) {
+  std::set<std::pair<std::wstring, i64>> setFaits;
+  const bool bAvant = m_bRejeu;
+  m_bRejeu = true;
+  try {
+    for (const trs::STEntreeTrs& st : tab) {
+      if (!setFaits.insert({st.sFichier, st.llEnregistrement}).second) continue;
+      int eEtat = 0;
+      // A number the file no longer reaches (an add cut before it grew the
+      // file) has no mark to free.
+      if (!piContexte->bHEtat(&eEtat, st.sFichier.c_str(), st.llEnregistrement)) continue;
+      if (!piContexte->bFreeTransactionRecord(st.sFichier.c_str(), st.llEnregistrement))
+        __xErreurMoteur(piContexte, st.sFichier, st.llEnregistrement);
+    }
+  } catch (...) {
+    m_bRejeu = bAvant;
+    throw;
+  }
+  m_bRejeu = bAvant;
+}
+
+bool CQBTransaction::vbCommit(int /*nReserve*/) {
+  return __bEssaie([&] { __xValide(); });
+}
+
+void CQBTransaction::__xValide() {
+  {
+    if (m_fd < 0) Trs_xErreur(ERR_TRS_ETAT);
+    // The commit's point: once this header is on disk nothing undoes it.
+    if (m_stEntete.eEtat != trs::ETAT_VALIDEE) {
+      m_stEntete.eEtat = trs::ETAT_VALIDEE;
+      __xEcritEntete(m_fd, m_sChemin, m_stEntete);
+    }
+    std::vector<trs::STEntreeTrs> tab;
+    tab.reserve(m_tabTouches.size());
+    for (const auto& [sFichier, n] : m_tabTouches) {
+      trs::STEntreeTrs st;
+      st.sFichier = sFichier;
+      st.llEnregistrement = n;
+      tab.push_back(std::move(st));
+    }
+    __xLibereMarques(m_piContexte, tab);
+    __xTermine();
+  }
+}
+
+void CQBTransaction::__xRejoueEntree(IQBContextExtended* piContexte, const trs::STEntreeTrs& st) {
+  const wchar_t* pszFichier = st.sFichier.c_str();
+  const i64 n = st.llEnregistrement;
+  int eEtat = 0;
+  // A record past the end: an add cut before the file grew.
+  if (!piContexte->bHEtat(&eEtat, pszFichier, n)) return;
+  if (st.eOperation == kTRS_AJOUT || st.tabImage.empty()) {
+    // An add (or a write over a deleted place): the record goes again.
+    if (eEtat == kTRS_SUPPRIME) return;
+    if (!piContexte->bFreeTransactionRecord(pszFichier, n) || !piContexte->bHSupprime(pszFichier, n))
+      __xErreurMoteur(piContexte, st.sFichier, n);
+    return;
+  }
+  // The image: the record's header, its null flags, then its values.
+  const std::size_t nEntete = trs::kTAILLE_ENTETE_ENREGISTREMENT + st.tabNulls.size();
+  if (st.tabImage.size() < nEntete) Trs_xErreur(ERR_TRS_ENDOMMAGE, Trs_sLarge(m_sChemin).c_str());
+  // A record that was already deleted: the write left it as it was.
+  if ((st.tabImage[0] & kTRS_FLAG_SUPPRIME) != 0) return;
+  // Its mark freed first, so that nothing waits for the transaction that
+  // set it (a deleted record joins the deleted chain, which the write
+  // takes it out of again).
+  if (!piContexte->bFreeTransactionRecord(pszFichier, n)) __xErreurMoteur(piContexte, st.sFichier, n);
+  if (eEtat != kTRS_SUPPRIME && !piContexte->bHLit(pszFichier, n, 0)) __xErreurMoteur(piContexte, st.sFichier, n);
+  if (!piContexte->bSetRecordValue(pszFichier, st.tabImage.data() + nEntete,
+                                   static_cast<unsigned int>(st.tabImage.size() - nEntete), st.tabNulls.data(),
+                                   static_cast<unsigned int>(st.tabNulls.size())))
+    __xErreurMoteur(piContexte, st.sFichier, n);
+  for (const trs::STPartieMemo& stMemo : st.tabMemos) {
+    const bool b =
+        stMemo.eGenre == trs::MEMO_VALEUR
+            ? piContexte->bSetMemoValue(pszFichier, static_cast<int>(stMemo.nMemo), stMemo.tab.data(),
+                                        static_cast<unsigned int>(stMemo.tab.size()))
+            : piContexte->bSetInfoMemo(pszFichier, static_cast<int>(stMemo.nMemo), stMemo.tab.data(),
+                                       static_cast<unsigned int>(stMemo.tab.size()));
+    if (!b) __xErreurMoteur(piContexte, st.sFichier, n);
+  }
+  // The record keeps the automatic identifier of its image.
+  const bool b = st.eOperation == kTRS_ECRIT ? piContexte->bHEcrit(pszFichier, n, kTRS_GARDE_ID)
+                                             : piContexte->bHModifie(pszFichier, n, kTRS_GARDE_ID);
+  if (!b) __xErreurMoteur(piContexte, st.sFichier, n);
+}
+
+void CQBTransaction::__xRejoue(IQBContextExtended* piContexte, const trs::STFichierTrs& st) {
+  const bool bAvant = m_bRejeu;
+  m_bRejeu = true;
+  try {
+    for (auto it = st.tabEntrees.rbegin(); it != st.tabEntrees.rend(); ++it) __xRejoueEntree(piContexte, *it);
+  } catch (...) {
+    m_bRejeu = bAvant;
+    throw;
+  }
+  m_bRejeu = bAvant;
+  __xLibereMarques(piContexte, st.tabEntrees);
+}
+
+bool CQBTransaction::vbRollback(int /*nReserve*/) {
+  return __bEssaie([&] {
+    if (m_fd < 0) Trs_xErreur(ERR_TRS_ETAT);
+    if (m_stEntete.eEtat == trs::ETAT_VALIDEE) {
+      // Committed already, only its marks were left: the commit ends.
+      __xValide();
+      return;
+    }
+    m_stEntete.eEtat = trs::ETAT_ANNULATION;
+    __xEcritEntete(m_fd, m_sChemin, m_stEntete);
+    std::vector<u8> tab;
+    trs::STFichierTrs st;
+    if (!Trs_bLitTout(m_fd, &tab)) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
+    if (trs::eLitFichier(tab.data(), tab.size(), &st) == trs::LECTURE_ENDOMMAGEE)
+      Trs_xErreur(ERR_TRS_ENDOMMAGE, Trs_sLarge(m_sChemin).c_str());
+    __xRejoue(m_piContexte, st);
+    __xTermine();
+  });
+}
+
+bool CQBTransaction::vbRollbackInterrupted(IQBContextExtended* piContexte, const wchar_t* pszFichier) {
+  return __bEssaie([&] {
+    // Every file of the family is looked at; the first damaged one is
+    // reported after the others are undone.
+    CXError clEndommage(&gstMyModuleInfo14);
+    bool bEndommage = false;
+    for (const std::string& sChemin : s_tabFamille(pszFichier)) {
+      CFichierOuvert cl(sChemin);
+      if (!cl.bExiste() || !cl.xbVerrouille()) continue;
+      trs::STFichierTrs st;
+      const trs::eLECTURE e = cl.xeLit(&st);
+      if (e == trs::LECTURE_LIBRE || (e != trs::LECTURE_ENDOMMAGEE && st.stEntete.eEtat == trs::ETAT_LIBRE)) continue;
+      if (e == trs::LECTURE_ENDOMMAGEE) {
+        if (!bEndommage) clEndommage.SetUserError(&gstMyModuleInfo14, ERR_TRS_ENDOMMAGE, Trs_sLarge(sChemin).c_str());
+        bEndommage = true;
+        continue;
+      }
+      if (st.stEntete.eEtat == trs::ETAT_VALIDEE) {
+        __xLibereMarques(piContexte, st.tabEntrees);
+      } else {
+        st.stEntete.eEtat = trs::ETAT_ANNULATION;
+        __xEcritEntete(cl.fd(), sChemin, st.stEntete);
+        __xRejoue(piContexte, st);
+      }
+      if (::ftruncate(cl.fd(), 0) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
+      __xSynchronise(cl.fd(), sChemin);
+    }
+    if (bEndommage) throw clEndommage;
+  });
+}
+
+int CQBTransaction::vnQueryInterrupted(IQBContextExtended* /*piContexte*/, const wchar_t* pszFichier,
+                                       wchar_t* pszTexte, int nTaille) {
+  if (pszTexte != nullptr && nTaille > 0) *pszTexte = 0;
+  int nNumero = -1;
+  std::wstring sDescription;
+  (void)__bEssaie([&] {
+    for (const std::string& sChemin : s_tabFamille(pszFichier)) {
+      CFichierOuvert cl(sChemin);
+      if (!cl.bExiste() || !cl.xbVerrouille()) continue;
+      trs::STFichierTrs st;
+      const trs::eLECTURE e = cl.xeLit(&st);
+      if (e == trs::LECTURE_LIBRE) continue;
+      const bool bEndommage = e == trs::LECTURE_ENDOMMAGEE;
+      // A commit cut before it freed its marks is reported too: its
+      // rollback only ends the commit.
+      if (!bEndommage && st.stEntete.eEtat == trs::ETAT_LIBRE) continue;
+      nNumero = static_cast<int>(st.stEntete.nNumero & 0x7FFFFFFFu);
+      sDescription = Trs_sDescription(sChemin, st, bEndommage);
+      return;
+    }
+  });
+  if (nNumero != -1 && pszTexte != nullptr && nTaille > 0) {
+    const std::size_t n = std::min<std::size_t>(sDescription.size(), static_cast<std::size_t>(nTaille - 1));
+    std::wmemcpy(pszTexte, sDescription.data(), n);
+    pszTexte[n] = 0;
+  }
+  return nNumero;
+}
+
+}  // namespace vj

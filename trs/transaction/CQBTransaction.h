@@ -1,0 +1,108 @@
+// CQBTransaction: one local transaction of an engine context, as the
+// transaction component serves it (object 141). It owns a transaction file
+// of its name's family while the transaction runs: "<name>.trs", else
+// "<name>_1.trs" ... up to kFICHIERS files, the first one that no other
+// transaction holds (its OFD lock) and that holds no interrupted
+// transaction; the lock goes with the object or the process.
+//
+// Each registered write appends its entry (the before-images given just
+// before it) and syncs it before the engine writes the record; a cancelled
+// write's entry is cut off again. Commit marks the file committed (synced),
+// then frees the transaction mark of every record touched, then empties the
+// file. Rollback marks it rolling back, puts the before-images back, last
+// first, through the context's transaction-buffer operations (what the
+// engine registers meanwhile is not recorded), frees the marks and empties
+// the file. The same replay undoes an interrupted transaction of another
+// object or process; a damaged file is never replayed.
+//
+// One engine context's thread uses it.
+#pragma once
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "include/IQBTransaction.h"
+#include "trs/fichier/FichierTransaction.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+class CQBTransaction final : public IQBTransaction {
+ public:
+  static constexpr int kFICHIERS = 64;
+  static constexpr const wchar_t* kFICHIER_DEFAUT = L"QBTransaction.trs";
+
+  CQBTransaction();
+  ~CQBTransaction();
+  CQBTransaction(const CQBTransaction&) = delete;
+  CQBTransaction& operator=(const CQBTransaction&) = delete;
+
+  bool vbRegisterOperation(int eOperation, const wchar_t* pszFichier, long long llRecord,
+                           unsigned long long nOptions) override;
+  bool vbValidateOperation() override;
+  void vCancelOperation() override;
+  void vSetRecordBeforeImage(const unsigned char* pbyDonnees, unsigned int nTaille, const unsigned char* pbyNull,
+                             unsigned int nTailleNull) override;
+  void vSetMemoBeforeImage(unsigned int nMemo, const void* pAdresse, unsigned int nTaille) override;
+  const CXError* vpclGetError() override { return &m_clErreur; }
+  bool vbParticipates(const wchar_t* pszFichier) override;
+  void vSetBinaryMemoHeaderBeforeImage(unsigned int nMemo, const unsigned char* pby, unsigned int n) override;
+
+  bool vbSetStation(const wchar_t* pszStation) override;
+  bool vbStart(IQBContextExtended* piContexte, const wchar_t* pszFichier, const wchar_t* pszListe,
+               int nReserve) override;
+  bool vbCommit(int nReserve) override;
+  bool vbRollback(int nReserve) override;
+  bool vbRollbackInterrupted(IQBContextExtended* piContexte, const wchar_t* pszFichier) override;
+  int vnQueryInterrupted(IQBContextExtended* piContexte, const wchar_t* pszFichier, wchar_t* pszTexte,
+                         int nTaille) override;
+  void vRelease() override { delete this; }
+
+  // The folder of the default transaction file, for the process (empty:
+  // the current directory).
+  static void SetDossierDefaut(const std::wstring& s);
+  // The files of a name's family, in the order they are taken.
+  static std::vector<std::string> s_tabFamille(const wchar_t* pszFichier);
+  // The path of the file the running transaction holds (empty: none).
+  const std::string& sGetChemin() const { return m_sChemin; }
+
+ private:
+  // The steps below throw the component's error.
+  void __xOuvre(const wchar_t* pszFichier);
+  void __xEcritEntete(int fd, const std::string& sChemin, const trs::STEnteteTrs& st);
+  static void __xSynchronise(int fd, const std::string& sChemin);
+  static void __xSynchroniseDossier(const std::string& sChemin);
+  // The before-images of the file, last first, put back through the
+  // context, then the marks freed.
+  void __xRejoue(IQBContextExtended* piContexte, const trs::STFichierTrs& st);
+  void __xRejoueEntree(IQBContextExtended* piContexte, const trs::STEntreeTrs& st);
+  void __xLibereMarques(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab);
+  // The commit of the running transaction.
+  void __xValide();
+  // Empties and gives back the file held.
+  void __xTermine();
+  void __Ferme();
+  [[noreturn]] void __xErreurMoteur(IQBContextExtended* piContexte, const std::wstring& sFichier, i64 n);
+  // Runs f, its error kept as this object's; false when it threw.
+  template <typename F>
+  bool __bEssaie(F&& f);
+
+  CXError m_clErreur;
+  IQBContextExtended* m_piContexte = nullptr;
+  std::wstring m_sPoste;
+  std::set<std::wstring> m_setListe;  // the files taking part (empty: all)
+  int m_fd = -1;                      // the file held, locked
+  std::string m_sChemin;
+  trs::STEnteteTrs m_stEntete;
+  u64 m_oFin = 0;                     // end of the entries written
+  u64 m_oDerniere = 0;                // start of the entry registered last
+  bool m_bAValider = false;           // that entry not validated or cancelled yet
+  u32 m_nSequence = 0;
+  trs::STEntreeTrs m_stImages;        // the before-images given for the next registration
+  std::vector<std::pair<std::wstring, i64>> m_tabTouches;  // records to free at the end, in order
+  bool m_bRejeu = false;              // putting images back: what the engine registers is not recorded
+};
+
+}  // namespace vj
