@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/files/CVJCache.h"
+#include "db/manager/CQBManager.h"
 #include "db/items/QBMiscValeurs.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tablemanager/CTableManager.h"
@@ -283,6 +286,50 @@ TEST_F(ConnexionsSansServeur, AServerConnectionDoesNotOpenWithoutTheClientServer
   // A bad access code.
   EXPECT_FALSE(pcl->bHOuvreNouvelleConnexion(L"Neuve", L"u", L"p", L"h:4900", L"b", L"VornixQB7", 7, L"", 0));
   EXPECT_EQ(pcl->pclGetContextError()->nGetDetailId(), 72302u);
+}
+
+// A session of a context's server that writes down every step asked of it.
+class CSessionCnxT final : public IReconnectSession {
+ public:
+  explicit CSessionCnxT(std::vector<std::string>* pLog) : m_pLog(pLog) {}
+  void vxPreReconnect() override { m_pLog->push_back("pre"); }
+  void vxReconnectSession() override { m_pLog->push_back("session"); }
+  void vxReconnect() override { m_pLog->push_back("reconnect"); }
+  void vxExecute() override { m_pLog->push_back("execute"); }
+  void vDisconnect() noexcept override { m_pLog->push_back("disconnect"); }
+
+ private:
+  std::vector<std::string>* m_pLog;
+};
+
+TEST(ReconnexionContexte, ALostLinkWithATransactionRunningFailsWith73262AndReconnectsNothing) {
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  test::CConnecteurServeurScripte clConnecteur;
+  std::vector<std::string> tabLog;
+  CSessionCnxT clSession(&tabLog);
+  {
+    auto pclManager = std::make_unique<CQBManager>();
+    ASSERT_TRUE(pclManager->bInit());
+    CContext* pcl = pclManager->xpclGetContext();
+    ASSERT_NE(pcl, nullptr);
+    pcl->pclGetTableManager()->SetConnecteurServeur(&clConnecteur);
+    ASSERT_TRUE(pcl->bHOuvreNouvelleConnexion(L"Srv", L"u", L"p", L"h:4900", L"b", L"VornixQB7", 1, L"", 0))
+        << pcl->pclGetContextError()->nGetDetailId();
+    CNAQBConnection* pclCnx = pcl->pclGetTableManager()->xpclGetConnectionCS(L"Srv");
+    pcl->xAddSessionServeur(&clSession);
+    dynamic_cast<CCanalServeurScripte*>(pclCnx->pclGetClient())->m_bOuvert = false;
+    pclCnx->xTransactionBegin();
+    EXPECT_FALSE(pcl->bHReconnecte());
+    EXPECT_EQ(pcl->pclGetContextError()->nGetDetailId(), 73262u);
+    EXPECT_TRUE(tabLog.empty());
+    // Without the transaction every step runs.
+    pclCnx->xTransactionRollBack();
+    EXPECT_TRUE(pcl->bHReconnecte()) << pcl->pclGetContextError()->nGetDetailId();
+    EXPECT_EQ(tabLog, (std::vector<std::string>{"pre", "session", "reconnect", "execute"}));
+    pcl->RemoveSessionServeur(&clSession);
+  }
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
 }
 
 }  // namespace vj
