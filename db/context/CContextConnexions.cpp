@@ -5,6 +5,7 @@
 // share of a reconnection. Each operation checks and converts the
 // language's arguments and leaves the work to the table manager or to the
 // connection; passwords are handed on, never shown.
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 #include <new>
@@ -186,10 +187,12 @@ void CContext::__xCloseTableForConnectionChange(const wchar_t* pszTable) {
     m_clTableManager.CloseDataAccess(pcl);
   };
   if (pszTable != nullptr && std::wcscmp(pszTable, L"*") == 0) {
-    // The walk goes to its end before anything closes.
+    // The walk goes to its end before anything closes; an access comes
+    // under its name and its abbreviation, taken once.
     std::vector<CDataAccess*> tab;
     unsigned int nCurseur = 0;
-    while (CDataAccess* pcl = m_clTableManager.pclParseOpenedDataAccess(&nCurseur)) tab.push_back(pcl);
+    while (CDataAccess* pcl = m_clTableManager.pclParseOpenedDataAccess(&nCurseur))
+      if (std::find(tab.begin(), tab.end(), pcl) == tab.end()) tab.push_back(pcl);
     for (CDataAccess* pcl : tab) {
       if (bTransaction(pcl)) break;
       Ferme(pcl);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "db/access/CDataAccess.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CReconnectInfo.h"
 #include "db/connection/CNAQBConnection.h"
@@ -21,6 +22,7 @@
 #include "db/items/QBMiscValeurs.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableDesc.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -330,6 +332,36 @@ TEST(ReconnexionContexte, ALostLinkWithATransactionRunningFailsWith73262AndRecon
     pcl->RemoveSessionServeur(&clSession);
   }
   CVJCacheAccess::mg_pclCache = pclCacheAvant;
+}
+
+}  // namespace vj
+
+namespace vj {
+
+class FermetureChangementConnexion : public test::ContexteQB {};
+
+TEST_F(FermetureChangementConnexion, ATransactionFilesAccessStaysOpenTheOthersClose) {
+  CTableManager* pclTM = ctx().pclGetTableManager();
+  ASSERT_TRUE(ctx().bHOuvre(L"Client", nullptr, 1)) << nErreurLevee();
+  ctx().__xCloseTableForConnectionChange(L"Client");
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  ASSERT_TRUE(ctx().bHOuvre(L"Client", nullptr, 1));
+  ctx().__xCloseTableForConnectionChange(L"*");
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  // The same table as a transaction file stays open, by name and in "*".
+  ASSERT_TRUE(ctx().bHOuvre(L"Client", nullptr, 1));
+  CDataAccess* pcl = pclTM->pclGetUserDataAccessIfOpened(L"Client");
+  ASSERT_NE(pcl, nullptr);
+  CTableDesc* pclDesc = pcl->pclGetTableDesc();
+  ASSERT_NE(pclDesc, nullptr);
+  const bool bLectureSeule = pclDesc->bSetReadOnly(false);
+  ASSERT_TRUE(pclDesc->bSetTransactionFile(true, nullptr));
+  ctx().__xCloseTableForConnectionChange(L"Client");
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), pcl);
+  ctx().__xCloseTableForConnectionChange(L"*");
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), pcl);
+  ASSERT_TRUE(pclDesc->bSetTransactionFile(false, nullptr));
+  pclDesc->bSetReadOnly(bLectureSeule);
 }
 
 }  // namespace vj
