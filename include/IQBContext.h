@@ -294,9 +294,9 @@ class IQBContext : public IStdVersion {
   virtual bool bHDeclareExterneOLEDB(const wchar_t* pszTable, const wchar_t* pszNomLogique,
                                      const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
                                      const wchar_t* pszSource, const wchar_t* pszProvider, int nAcces) = 0;  // 198
-  virtual bool bHConnecte(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
-                          const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
-                          const wchar_t* pszInfoEtendue, unsigned int nOptions) = 0;  // 199
+  virtual bool bHConnecte(const wchar_t* pszTable, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                          const wchar_t* pszSource, const wchar_t* pszProvider, int nAcces, int nTest,
+                          const wchar_t* const* tabValeurs, int nValeurs) = 0;  // 199
   virtual bool bGetPathJnlSave(wchar_t** ppszChemin, const wchar_t* pszFichier) = 0;  // 200
   virtual bool bBackupJnlSave(const wchar_t* pszJournal, const wchar_t* pszRepertoire) = 0;  // 201
   virtual bool bDeleteJnlSave(const wchar_t* pszFichier) = 0;  // 202

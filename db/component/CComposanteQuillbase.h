@@ -38,6 +38,7 @@
 
 namespace vj {
 
+class CFTDesc;
 class CKLRecord;
 class CKLRecordItem;
 
@@ -415,6 +416,72 @@ class CComposanteQuillbase : public CKLLibrary {
   CXYString<wchar_t> HListeTrigger(int nOptions);
   CXYString<wchar_t> HListeTrigger();
   int HGereTrigger(int nActive);
+
+  // ---- lists and descriptions (db/lang/FacadeListes.cpp). Each list is
+  // the engine's text copied into a shared string, the engine's text freed
+  // on every path; omitted options: 0x100 (none) for files, keys and items,
+  // 0x200 and access 3 for a native connection's files; other omitted
+  // names null.
+  CXYString<wchar_t> HListeFichier(int nOptions);
+  CXYString<wchar_t> HListeFichier();
+  CXYString<wchar_t> HListeFichier(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse, int nOptions);
+  CXYString<wchar_t> HListeFichier(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse);
+  CXYString<wchar_t> HListeFichier(const wchar_t* pszAnalyse, int nOptions);
+  CXYString<wchar_t> HListeFichier(const wchar_t* pszAnalyse);
+  // A native connection's tables; a password given as the language's Null
+  // reaches the engine as null, an empty one as empty.
+  CXYString<wchar_t> HListeFichier(const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                                   const wchar_t* pszSource, const wchar_t* pszProvider, int nAcces, int nOptions);
+  CXYString<wchar_t> HListeFichier(const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                                   const wchar_t* pszSource, const wchar_t* pszProvider, int nAcces);
+  CXYString<wchar_t> HListeFichier(const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                                   const wchar_t* pszSource, const wchar_t* pszProvider);
+  CXYString<wchar_t> HListeCle(const wchar_t* pszFichier, int nOptions);
+  CXYString<wchar_t> HListeCle(const wchar_t* pszFichier);
+  CXYString<wchar_t> HListeCle(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                               int nOptions);
+  CXYString<wchar_t> HListeCle(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse);
+  CXYString<wchar_t> HListeCle(const wchar_t* pszFichier, const wchar_t* pszAnalyse, int nOptions);
+  CXYString<wchar_t> HListeCle(const wchar_t* pszFichier, const wchar_t* pszAnalyse);
+  CXYString<wchar_t> HListeRubrique(const wchar_t* pszFichier, int nOptions);
+  CXYString<wchar_t> HListeRubrique(const wchar_t* pszFichier);
+  CXYString<wchar_t> HListeRubrique(const wchar_t* pszFichier, const wchar_t* pszAnalyse,
+                                    const wchar_t* pszMotDePasse, int nOptions);
+  CXYString<wchar_t> HListeRubrique(const wchar_t* pszFichier, const wchar_t* pszAnalyse,
+                                    const wchar_t* pszMotDePasse);
+  CXYString<wchar_t> HListeRubrique(const wchar_t* pszFichier, const wchar_t* pszAnalyse, int nOptions);
+  CXYString<wchar_t> HListeRubrique(const wchar_t* pszFichier, const wchar_t* pszAnalyse);
+  // The items of a record value.
+  CXYString<wchar_t> HListeRubrique(CKLRecord* pclEnregistrement, int nOptions);
+  CXYString<wchar_t> HListeLiaison(const wchar_t* pszFichier, const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse,
+                                   int nOptions);
+  CXYString<wchar_t> HListeLiaison(const wchar_t* pszFichier, const wchar_t* pszAnalyse, int nOptions);
+  CXYString<wchar_t> HListeLiaison(const wchar_t* pszFichier, int nOptions);
+  CXYString<wchar_t> HListeLiaison(int nOptions);
+  CXYString<wchar_t> HListeREP(const wchar_t* pszSource, const wchar_t* pszNom2, const wchar_t* pszNom3,
+                               int nOptions);
+  CXYString<wchar_t> HListeREP(const wchar_t* pszSource, const wchar_t* pszNom2, int nOptions);
+  CXYString<wchar_t> HListeREP(const wchar_t* pszSource, int nOptions);
+  CXYString<wchar_t> HListeREP(int nOptions);
+  CXYString<wchar_t> HListeAnalyse(const wchar_t* pszRepertoire, const wchar_t* pszSeparateur);
+  CXYString<wchar_t> HInfoRubrique(const wchar_t* pszFichier, int nRubrique);
+  CXYString<wchar_t> HInfoRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique);
+  // The machine's description objects reach the engine through their
+  // interfaces (one of another kind as none).
+  bool HDecritFichier(IQBDescription* piFichier);
+  bool HDecritRubrique(IQBDescription* piFichier, IQBDescription* piRubrique);
+  bool HDecritIndex(IQBDescription* piFichier, CFTDesc* pclIndex);
+  bool HDecritLiaison(IQBDescription* piLiaison);
+  // Links on server connections: the second connection holds the link's
+  // second file (null: the first holds both).
+  bool HAjouteLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2, const wchar_t* pszLiaison);
+  bool HAjouteLiaison(const wchar_t* pszConnexion, const wchar_t* pszLiaison);
+  bool HAjouteLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2, IQBDescription* piLiaison);
+  bool HAjouteLiaison(const wchar_t* pszConnexion, IQBDescription* piLiaison);
+  bool HSupprimeLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2, const wchar_t* pszLiaison);
+  bool HSupprimeLiaison(const wchar_t* pszConnexion, const wchar_t* pszLiaison);
+  bool HSupprimeLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2, IQBDescription* piLiaison);
+  bool HSupprimeLiaison(const wchar_t* pszConnexion, IQBDescription* piLiaison);
 
   // ---- errors (db/lang/FacadeErreurs.cpp)
   // The text of information n of the last error (1081 when omitted).

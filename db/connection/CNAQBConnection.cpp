@@ -5,6 +5,7 @@
 #include "db/clientserver/CCacheManager.h"
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CReconnectInfo.h"
 #include "db/connection/CConnecteurServeur.h"
 #include "db/manager/CHashNativeDriver.h"
 #include "db/manager/CQBManager.h"
@@ -44,13 +45,20 @@ bool CNAQBConnection::bValidConnection() const {
   return m_bOuverte;
 }
 
+void CNAQBConnection::xReconnect(CReconnectInfo* pclInfo) const {
+  if (!bServeur() || !m_bOuverte) return;
+  if (m_pclClient != nullptr && m_pclClient->vbEstOuvert()) return;
+  if (m_nTransactions != 0) xThrowError(kCNX_SOURCE, 5, 73262u, m_pclDescription->pszGetName());
+  if (pclInfo != nullptr) pclInfo->xAddConnexion(this);
+}
+
 void CNAQBConnection::xOpen(CTableManager* pclManager) {
   if (m_bOuverte) return;
   const int eProvider = m_pclDescription != nullptr ? m_pclDescription->eGetProvider() : 0;
   if (eProvider == CNAQBConnectionDescription::kPROVIDER_SERVEUR) {
     CConnecteurServeur* pclConnecteur = pclManager != nullptr ? pclManager->pclGetConnecteurServeur() : nullptr;
     // Without a transport no server can be reached.
-    if (pclConnecteur == nullptr) xThrowError(kCNX_SOURCE, 1, 72326u);
+    if (pclConnecteur == nullptr) xThrowError(kCNX_SOURCE, 1, 73202u, m_pclDescription->pszGetConnectionDataBase());
     m_pclClient = pclConnecteur->vxpclConnecte(m_pclDescription);
     if (gpclQBManager != nullptr)
       SetSimulationReseau(gpclQBManager->nGetSimulationFixeDefaut(), gpclQBManager->nGetSimulationPar10000Defaut());
@@ -87,7 +95,8 @@ void CNAQBConnection::xClose() {
 void CNAQBConnection::xConnexionDiagnostic(std::wstring* psSortie, const wchar_t* /*pszOptions*/,
                                            unsigned int /*nOptions*/) const {
   psSortie->clear();
-  if (m_pclDescription == nullptr) return;
+  // A database server has no driver to ask: its diagnostic is empty.
+  if (m_pclDescription == nullptr || bServeur()) return;
   *psSortie += L"Provider: " + std::to_wstring(m_pclDescription->eGetProvider()) + L" " +
                m_pclDescription->pszGetConnectionProvider() + L"\r\n";
   *psSortie += std::wstring(L"Source: ") + m_pclDescription->pszGetConnectionDataBase() + L"\r\n";

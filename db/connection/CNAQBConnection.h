@@ -26,6 +26,7 @@ class CContext;
 class CCorpsClientServeur;
 class CHashTableBounce;
 class CQBClient;
+class CReconnectInfo;
 class CTableManager;
 class INADriver;
 
@@ -120,7 +121,8 @@ class CNAQBConnection : public CVJUnknown {
   static constexpr u32 kFONC_LISTE_TRANSACTIONS = 63;
   static constexpr u32 kFONC_TRANSACTION_SESSION = 117;
   // The diagnostic text of the connection: its provider, source, database
-  // and state, one line each (the password never shown); pszOptions and
+  // and state, one line each (the password never shown), empty for a
+  // database server; pszOptions and
   // nOptions are the caller's and change nothing here.
   void xConnexionDiagnostic(std::wstring* psSortie, const wchar_t* pszOptions, unsigned int nOptions) const;
 
@@ -175,6 +177,13 @@ class CNAQBConnection : public CVJUnknown {
  private:
   u32 m_nDelaiFixe = 0;
   u32 m_nDelaiPar10000 = 0;
+
+  // ---- Its share of a reconnection: an open server connection whose link
+  // is lost (or gone) gives itself to the record; with a transaction
+  // running it stops the whole reconnection (73262 with its name). Any
+  // other connection: nothing.
+ public:
+  void xReconnect(CReconnectInfo* pclInfo) const;
 };
 
 }  // namespace vj

@@ -4,10 +4,79 @@
 #include <cwctype>
 #include <string>
 
+#include "db/items/QBMiscValeurs.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
+#include "util/any/CAny.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/errors/CXError.h"
 #include "util/platform/WinString.h"
 
 namespace vj {
+
+namespace {
+
+constexpr unsigned int kCNXD_ERREUR_VALEUR = 72302;
+
+bool CnxD_bRefuse(CXError* pclErreur, int nPropriete) {
+  if (pclErreur != nullptr) {
+    pclErreur->RAZ();
+    pclErreur->SetUserError(&gstMyModuleInfo7, kCNXD_ERREUR_VALEUR, std::to_wstring(nPropriete).c_str());
+  }
+  return false;
+}
+
+void CnxD_Texte(CAny* pcl, const std::wstring& s) { QBMISC_SetValeurTexte110(pcl, s); }
+
+}  // namespace
+
+bool CNAQBConnectionDescription::bGetProperty(int /*nIndice*/, int nPropriete, CAny* pclValeur,
+                                              CXError* pclErreur) const {
+  if (pclValeur == nullptr) return CnxD_bRefuse(pclErreur, nPropriete);
+  switch (nPropriete) {
+    case kPROP_UTILISATEUR: CnxD_Texte(pclValeur, m_sUtilisateur); return true;
+    case kPROP_SOURCE: CnxD_Texte(pclValeur, m_sBase); return true;
+    case kPROP_PROVIDER: CnxD_Texte(pclValeur, m_sProvider); return true;
+    case kPROP_BASE_DEFAUT:
+    case kPROP_BASE_DEFAUT2: CnxD_Texte(pclValeur, m_sBaseDefaut); return true;
+    case kPROP_INFO_ETENDUE: CnxD_Texte(pclValeur, m_sInfoEtendue); return true;
+    case kPROP_NOM: CnxD_Texte(pclValeur, m_sNom); return true;
+    case kPROP_OPTIONS_CURSEUR: QBMISC_SetValeurEntier(pclValeur, static_cast<int>(m_lOptionsCurseur)); return true;
+    case kPROP_ACCES:
+      // Stored 0 reads and writes, 2 reads only (-1, not given, too).
+      QBMISC_SetValeurEntier(pclValeur, m_nAcces == 0 ? 1 : 3);
+      return true;
+    default: return CnxD_bRefuse(pclErreur, nPropriete);
+  }
+}
+
+bool CNAQBConnectionDescription::bSetProperty(int /*nIndice*/, int nPropriete, const CAny* pclValeur,
+                                              CXError* pclErreur) {
+  if (pclValeur == nullptr) return CnxD_bRefuse(pclErreur, nPropriete);
+  if (nPropriete == kPROP_ACCES || nPropriete == kPROP_OPTIONS_CURSEUR) {
+    long long ll = 0;
+    if (pclValeur->bEstNull() || pclValeur->nGetINT_64(&ll) >= 100) return CnxD_bRefuse(pclErreur, nPropriete);
+    if (nPropriete == kPROP_OPTIONS_CURSEUR) {
+      m_lOptionsCurseur = static_cast<long>(ll);
+      return true;
+    }
+    // The language's codes: 1 reads and writes, 2 and 3 read only.
+    if (ll < 1 || ll > 3) return CnxD_bRefuse(pclErreur, nPropriete);
+    m_nAcces = ll == 1 ? 0 : 2;
+    return true;
+  }
+  std::wstring s;
+  if (!QBMISC_bValeurChaine(pclValeur, &s)) return CnxD_bRefuse(pclErreur, nPropriete);
+  switch (nPropriete) {
+    case kPROP_UTILISATEUR: m_sUtilisateur = s; return true;
+    case kPROP_SOURCE: m_sBase = s; return true;
+    case kPROP_PROVIDER: xSetConnectionProviderName(s.c_str()); return true;
+    case kPROP_BASE_DEFAUT:
+    case kPROP_BASE_DEFAUT2: m_sBaseDefaut = s; return true;
+    case kPROP_INFO_ETENDUE: m_sInfoEtendue = s; return true;
+    default: return CnxD_bRefuse(pclErreur, nPropriete);
+  }
+}
 
 CNAQBConnectionDescription::CNAQBConnectionDescription(const wchar_t* pszNom, int eProvider)
     : m_sNom(pszNom != nullptr ? pszNom : L""), m_eProvider(eProvider) {}

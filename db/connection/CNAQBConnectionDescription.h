@@ -17,7 +17,9 @@
 
 namespace vj {
 
+class CAny;
 class CContext;
+class CXError;
 class CHashTableBounce;
 
 class CNAQBConnectionDescription : public CVJUnknown, public INAConnectionDescription {
@@ -118,6 +120,23 @@ class CNAQBConnectionDescription : public CVJUnknown, public INAConnectionDescri
   // Every setting equal (names of providers and users exactly); the state
   // aside.
   bool bEquals(const CNAQBConnectionDescription& cl) const;
+  // The language's properties of a connection (nIndice unused, -1): 52 the
+  // user, 55 the source, 58 the access (1, 2 or 3), 60 the provider, 86 and
+  // 109 the default database, 87 the extended information, 88 the cursor
+  // options, 93 the name (read only). The password is never read back.
+  // Another number, or a value of the wrong kind: false, pclErreur filled
+  // (72302).
+  static constexpr int kPROP_UTILISATEUR = 52;
+  static constexpr int kPROP_SOURCE = 55;
+  static constexpr int kPROP_ACCES = 58;
+  static constexpr int kPROP_PROVIDER = 60;
+  static constexpr int kPROP_BASE_DEFAUT = 86;
+  static constexpr int kPROP_INFO_ETENDUE = 87;
+  static constexpr int kPROP_OPTIONS_CURSEUR = 88;
+  static constexpr int kPROP_NOM = 93;
+  static constexpr int kPROP_BASE_DEFAUT2 = 109;
+  bool bGetProperty(int nIndice, int nPropriete, CAny* pclValeur, CXError* pclErreur) const;
+  bool bSetProperty(int nIndice, int nPropriete, const CAny* pclValeur, CXError* pclErreur);
   // A new copy (counts at 0) with the same settings.
   CNAQBConnectionDescription* xpclGetClone() const;
   // The copy for another context (one reference), once per copy map.

@@ -6,14 +6,17 @@
 #include <cwchar>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/clientserver/CCacheManager.h"
 #include "db/clientserver/CCopyContextInfo.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CReconnectInfo.h"
+#include "db/connection/CNAQBConnection.h"
 #include "db/manager/CActionClient.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
@@ -194,6 +197,23 @@ void CContext::RemoveSessionServeur(IReconnectSession* pi) {
 
 void CContext::xReconnectSession(CReconnectInfo* pclInfo) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  // Every connection whose link is lost takes part; one in a transaction
+  // stops the reconnection before anything is given (the walk ends first).
+  std::vector<CNAQBConnection*> tabConnexions;
+  bool bManque = false;
+  m_clTableManager.__IncreaseCritical();
+  unsigned int nCurseur = 0;
+  while (CNAQBConnection* pcl = m_clTableManager.pclEnumConnection(&nCurseur)) {
+    try {
+      if (!bManque) tabConnexions.push_back(pcl);
+    } catch (const std::bad_alloc&) {
+      bManque = true;
+    }
+  }
+  m_clTableManager.__DecreaseCritical();
+  if (bManque) throw std::bad_alloc();
+  for (const CNAQBConnection* pcl : tabConnexions) pcl->xReconnect(nullptr);
+  for (const CNAQBConnection* pcl : tabConnexions) pcl->xReconnect(pclInfo);
   for (IReconnectSession* pi : m_tabSessions) pclInfo->xAddSession(pi);
   // The table manager writes the context's parts on the reopened sessions.
   pclInfo->xAddContexte(m_clTableManager.piGetReconnexion());

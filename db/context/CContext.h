@@ -587,28 +587,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHTransactionAnnule(const wchar_t* psz1, const wchar_t* psz2) override;
   bool bHImporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                     const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge) override;
-  bool bHConnecte(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
-                  const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
-                  const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
   bool bBackupJnlSave(const wchar_t* pszJournal, const wchar_t* pszRepertoire) override;
-  bool bHListeFichierNA(wchar_t** ppszListe, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
-                        const wchar_t* pszSource, const wchar_t* pszProvider, int nAcces,
-                        unsigned int nOptions) override;
-  bool bHOuvreConnexion(const wchar_t* pszConnexion) override;
-  bool bHFermeConnexion(const wchar_t* pszConnexion) override;
-  bool bHChangeConnexion(const wchar_t* pszFichier, const wchar_t* pszConnexion) override;
-  bool bHOuvreNouvelleConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
-                                const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
-                                const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
   bool bSQLTransaction(int* pnResultat, int nOperation, const wchar_t* pszConnexion) override;
-  bool bHDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
-                         const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
-                         const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
-  bool bHDiagnostiqueConnexion(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszExtra,
-                               int nMode) override;
-  bool bHListeProvider(wchar_t** ppszListe) override;
   bool bHOptimise(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
-  bool bHListeConnexion(wchar_t** ppszListe, unsigned int nOptions) override;
   bool bHTransactionInterrompue(const wchar_t* pszFichier) override;
   bool bHPosteTrs(const wchar_t* pszPoste) override;
   bool bSQLFormatColonneEx(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nOptions) override;
@@ -673,8 +654,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHSupprimeGroupe(const wchar_t* pszConnexion, const wchar_t* pszGroupe) override;
   bool bHModifieGroupe(const wchar_t* pszConnexion, const wchar_t* pszGroupe) override;
   bool bHInfoGroupe(const wchar_t* pszConnexion, const wchar_t* pszGroupe) override;
-  bool bHListeUtilisateurConnecte(wchar_t** ppszListe, const wchar_t* psz1, const wchar_t* psz2,
-                                  const wchar_t* psz3) override;
   bool bHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
   bool bFinHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
   bool bHInfoServeur(const wchar_t* pszConnexion, int nInfo, wchar_t** ppszTexte) override;
@@ -692,12 +671,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                          const CAny* pclValeurs) override;
   bool bHSurAppelServeur(int nGenre, IVM* piVM, const wchar_t* pszProcedure, unsigned int nOptions) override;
   bool bHRAZClient() override;
-  bool bSetConnectionProperty(INAConnectionDescription* piDescription, int nPropriete, const CAny* pclValeur,
-                              CXError* pclErreur) override;
-  bool bGetConnectionProperty(INAConnectionDescription* piDescription, int nPropriete, CAny* pclValeur,
-                              CXError* pclErreur) override;
-  INAConnectionDescription* piGetNewConnectionDesc(const wchar_t* pszNom) override;
-  INAConnectionDescription* piGetExistingConnectionDesc(const wchar_t* pszNom) override;
   bool bHSupprimeBaseDeDonneesEx(const wchar_t* pszConnexion, const wchar_t* pszBase, unsigned int nOptions) override;
   bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHTransactionAnnuleID(const wchar_t* pszConnexion, int nTransaction) override;
@@ -728,14 +701,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bAttacheDebogueurDirect(const wchar_t* pszConnexion, unsigned long long nId, const void* pDonnees) override;
   bool bAttacheDebogueurFiltre(const wchar_t* pszConnexion, const wchar_t* psz1, const wchar_t* psz2,
                                const wchar_t* psz3, const wchar_t* psz4, const void* pDonnees) override;
-  bool bHListeUtilisateurConnecteEx(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3, unsigned int nOptions,
-                                    wchar_t** ppszListe) override;
   bool bHSauvegarde(unsigned int* pnId, const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde) override;
   bool bHAnnuleSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHInfoSauvegarde(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                             IGaugeControl* piJauge) override;
-  bool bHReconnecte() override;
   bool bHExecuteRequeteSQLEx(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                              const STManipAUB& stSQL) override;
   bool bHRepTravailServeur(wchar_t** ppszRepertoire) override;
@@ -743,11 +713,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHRestaureSauvegardeEtendu(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                   const wchar_t* psz1, const wchar_t* psz2, IGaugeControl* piJauge) override;
   bool bHSupprimeSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
-  bool bHDebitConnexion(long long* pllDebit, const wchar_t* pszConnexion, int nReserve) override;
   bool bHListeServeur(wchar_t** ppszListe, const wchar_t* pszAdresse, int nDelai) override;
   bool bHChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
-  bool bHListeConnexionEx(wchar_t** ppszListe, unsigned int nOptions, const wchar_t* pszSeparateurLigne,
-                          const wchar_t* pszSeparateurColonne) override;
   bool bHModifieOptimisationPlanifiee(const wchar_t* pszConnexion, COptimisationPlanifiee* pclOptimisation,
                                       bool bAjoute) override;
   bool bHSupprimeOptimisationPlanifiee(const wchar_t* pszConnexion, int nId) override;
@@ -2353,6 +2320,84 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool __bGetFIC(void** ppCurseur, bool bPremier, const wchar_t* pszRepertoire, const wchar_t* pszMotif,
                  bool bRecursif, wchar_t* pszNom, int nTailleNom, wchar_t* pszGUID, int nTailleGUID,
                  wchar_t* pszChemin, int nTailleChemin, int* pnEtat, CXError* pclErreur);
+
+ public:
+  // ---- Connections: opening, describing, changing, closing, listing,
+  // diagnosing and measuring them, their descriptions for the machine and
+  // the context's share of a reconnection (CContextConnexions.cpp).
+  // Connects a table (empty: the last used; "*": every table) to a native
+  // source, then creates it when missing or opens it (the follow-up of the
+  // test operation 0, 1 or 4); the extra values join the extended
+  // information with ";".
+  bool bHConnecte(const wchar_t* pszTable, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                  const wchar_t* pszSource, const wchar_t* pszProvider, int nAcces, int nTest,
+                  const wchar_t* const* tabValeurs, int nValeurs) override;
+  bool bHListeFichierNA(wchar_t** ppszListe, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                        const wchar_t* pszSource, const wchar_t* pszProvider, int nAcces,
+                        unsigned int nOptions) override;
+  bool bHOuvreConnexion(const wchar_t* pszConnexion) override;
+  bool bHFermeConnexion(const wchar_t* pszConnexion) override;
+  bool bHChangeConnexion(const wchar_t* pszFichier, const wchar_t* pszConnexion) override;
+  bool bHOuvreNouvelleConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                                const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
+                                const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
+  bool bHDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                         const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
+                         const wchar_t* pszInfoEtendue, unsigned int nOptions) override;
+  bool bHDiagnostiqueConnexion(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszExtra,
+                               int nMode) override;
+  bool bHListeProvider(wchar_t** ppszListe) override;
+  bool bHListeConnexion(wchar_t** ppszListe, unsigned int nOptions) override;
+  bool bHListeUtilisateurConnecte(wchar_t** ppszListe, const wchar_t* psz1, const wchar_t* psz2,
+                                  const wchar_t* psz3) override;
+  bool bSetConnectionProperty(INAConnectionDescription* piDescription, int nPropriete, const CAny* pclValeur,
+                              CXError* pclErreur) override;
+  bool bGetConnectionProperty(INAConnectionDescription* piDescription, int nPropriete, CAny* pclValeur,
+                              CXError* pclErreur) override;
+  INAConnectionDescription* piGetNewConnectionDesc(const wchar_t* pszNom) override;
+  INAConnectionDescription* piGetExistingConnectionDesc(const wchar_t* pszNom) override;
+  bool bHListeUtilisateurConnecteEx(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3, unsigned int nOptions,
+                                    wchar_t** ppszListe) override;
+  bool bHReconnecte() override;
+  bool bHDebitConnexion(long long* pllDebit, const wchar_t* pszConnexion, int nReserve) override;
+  bool bHListeConnexionEx(wchar_t** ppszListe, unsigned int nOptions, const wchar_t* pszSeparateurLigne,
+                          const wchar_t* pszSeparateurColonne) override;
+  // The table closed for a change of connection: its open access unless its
+  // table is a transaction file; for "*" every access up to the first of a
+  // transaction file. Outside the operation frame.
+  void __xCloseTableForConnectionChange(const wchar_t* pszTable);
+  // The change of one name's connection, outside the frame.
+  void __xHChangeConnexion(const wchar_t* pszTable, const wchar_t* pszConnexion);
+  // The throughput of a server connection in bits per second (quick: the
+  // time of an empty exchange only).
+  void xDebitConnexion(CNAQBConnection* pclConnexion, long long* pllDebit, bool bRapide);
+  // One probe of nTaille bytes on that server connection (xdwNetBenchCS).
+  u32 xdwNetBenchCS(CNAQBConnection* pclCnx, u32 nTaille);
+  // The measure itself over a probe giving the milliseconds of an exchange
+  // of that many bytes: 1,024 bytes, then ten times more while the last
+  // took under 1,000 then under 100 ms (up to 1,048,576), then three times
+  // the last size.
+  template <class F>
+  static long long s_xllMesureDebit(F&& fSonde, bool bRapide) {
+    if (bRapide) return static_cast<long long>(fSonde(0u));
+    u32 n = 1024;
+    u32 t1 = fSonde(n);
+    if (t1 < 1000) {
+      n = 10240;
+      t1 = fSonde(n);
+      for (int i = 0; i < 2 && t1 < 100; ++i) {
+        n = i == 0 ? 102400u : 1048576u;
+        t1 = fSonde(n);
+      }
+    }
+    return s_llDebit(n, t1, fSonde(3 * n));
+  }
+  // Bits per second of n bytes taking t1 ms and 3n bytes t3 ms: from the
+  // difference when t3 is the longer, from t3 alone otherwise (a faster
+  // second probe measures nothing else), 10,737,418,240 when both are 0.
+  static long long s_llDebit(u32 n, u32 t1, u32 t3);
+  // The stream access of a language access code (1, 2, 3); 72302 else.
+  static int s_xeAccesFlux(int nAcces);
 
  public:
   // ---- Server links and tasks, a server's performance figures

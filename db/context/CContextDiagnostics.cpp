@@ -180,16 +180,7 @@ void CContext::s_RemplitBench(std::vector<u8>* pTab) {
 }
 
 u32 CContext::xdwNetBenchCS(const wchar_t* pszConnexion, u32 nTaille) {
-  CNAQBConnection* pclCnx = m_clTableManager.xpclGetConnectionCS(pszConnexion);
-  std::vector<u8> tab(nTaille, 0);
-  s_RemplitBench(&tab);
-  _CXErrorModule7 clErreur;
-  u32 nServeur = 0;
-  const u32 nAvant = GetTickCount();
-  const u32 dwStatut = tmserveur::xpclClient(pclCnx)->dwPingPong(tab, &nServeur, &clErreur);
-  const u32 nApres = GetTickCount();
-  tmserveur::xVerifie(dwStatut, clErreur, pclCnx);
-  return nApres - nAvant - nServeur;
+  return xdwNetBenchCS(m_clTableManager.xpclGetConnectionCS(pszConnexion), nTaille);
 }
 
 }  // namespace vj

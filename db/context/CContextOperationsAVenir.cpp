@@ -56,55 +56,7 @@ bool CContext::bHImporteXML(const wchar_t*, const wchar_t*, const wchar_t*, cons
   return false;
 }
 
-bool CContext::bHConnecte(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                          int, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHOuvreConnexion(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHFermeConnexion(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHChangeConnexion(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHOuvreNouvelleConnexion(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                                        const wchar_t*, int, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bSQLTransaction(int*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDecritConnexion(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                                 const wchar_t*, int, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDiagnostiqueConnexion(wchar_t**, const wchar_t*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeProvider(wchar_t**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeConnexion(wchar_t**, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -386,11 +338,6 @@ bool CContext::bHInfoGroupe(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHListeUtilisateurConnecte(wchar_t**, const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHInterditAccesBaseDeDonnees(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -456,26 +403,6 @@ bool CContext::bHSurAppelServeur(int, IVM*, const wchar_t*, unsigned int) {
 bool CContext::bHRAZClient() {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-bool CContext::bSetConnectionProperty(INAConnectionDescription*, int, const CAny*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetConnectionProperty(INAConnectionDescription*, int, CAny*, CXError*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-INAConnectionDescription* CContext::piGetNewConnectionDesc(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-INAConnectionDescription* CContext::piGetExistingConnectionDesc(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
 }
 
 bool CContext::bHSupprimeBaseDeDonneesEx(const wchar_t*, const wchar_t*, unsigned int) {
@@ -576,11 +503,6 @@ bool CContext::bAttacheDebogueurFiltre(const wchar_t*, const wchar_t*, const wch
   return false;
 }
 
-bool CContext::bHListeUtilisateurConnecteEx(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, wchar_t**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHSauvegarde(unsigned int*, const wchar_t*, CBackupDesc*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -597,11 +519,6 @@ bool CContext::bHInfoSauvegarde(wchar_t**, const wchar_t*, unsigned int) {
 }
 
 bool CContext::bHRestaureSauvegarde(const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHReconnecte() {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -632,22 +549,12 @@ bool CContext::bHSupprimeSauvegarde(const wchar_t*, unsigned int) {
   return false;
 }
 
-bool CContext::bHDebitConnexion(long long*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHListeServeur(wchar_t**, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
 
 bool CContext::bHChangeMotDePasse(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeConnexionEx(wchar_t**, unsigned int, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

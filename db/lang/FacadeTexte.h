@@ -27,8 +27,9 @@ CXYString<wchar_t> CComposanteQuillbase::__sTexteMoteur(F&& fOperation) {
     throw;
   }
   if (psz != nullptr) {
+    // A failed operation answers the empty string, whatever text it left.
     const std::size_t n = std::wcslen(psz);
-    if (n > 0 && n - 1 <= kLONGUEUR_TEXTE_MOTEUR_MAX) s.nAffecteConversion(psz, static_cast<int>(n));
+    if (b && n > 0 && n - 1 <= kLONGUEUR_TEXTE_MOTEUR_MAX) s.nAffecteConversion(psz, static_cast<int>(n));
     pi->FreeMemory(psz);
   }
   if (!b) __CoordinateError();

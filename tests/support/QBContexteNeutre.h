@@ -218,8 +218,8 @@ class CQBContextNeutre : public IQBContextExtended {
   bool bHNbEssais(int*, const wchar_t*, int) override { return false; }
   bool bHDeclareExterneOLEDB(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                              const wchar_t*, int) override { return false; }
-  bool bHConnecte(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int,
-                  const wchar_t*, unsigned int) override { return false; }
+  bool bHConnecte(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int, int,
+                  const wchar_t* const*, int) override { return false; }
   bool bGetPathJnlSave(wchar_t**, const wchar_t*) override { return false; }
   bool bBackupJnlSave(const wchar_t*, const wchar_t*) override { return false; }
   bool bDeleteJnlSave(const wchar_t*) override { return false; }

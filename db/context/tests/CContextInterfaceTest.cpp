@@ -19,6 +19,7 @@
 #include "db/module/ModuleBase7.h"
 #include "include/IContexteAssocieVM.h"
 #include "include/IQBContextExtended.h"
+#include "include/STManipAUB.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -158,7 +159,7 @@ TEST(ContextInterface, OperationsNotBuiltFailWith72326) {
   EXPECT_EQ(pi->pclGetError()->nGetUserErrorCode(), 72326u);
   EXPECT_EQ(pi->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_3);
   pi->pclGetError()->RAZ();
-  EXPECT_EQ(pi->piGetNewConnectionDesc(L"CNX"), nullptr);
+  EXPECT_EQ(pi->piGetAnalyseQueryEdition(STManipAUB{}), nullptr);
   EXPECT_EQ(pi->pclGetError()->nGetUserErrorCode(), 72326u);
 }
 

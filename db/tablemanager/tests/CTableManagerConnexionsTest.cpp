@@ -261,9 +261,9 @@ TEST_F(Connexions, ServerConnectionsByNameAndByTable) {
   EXPECT_FALSE(m_pclTM->bIsClientServeur(L"Client"));
   EXPECT_FALSE(m_pclTM->bIsClientServeur(L"Rien"));
   std::wstring s;
+  s = L"x";
   m_pclTM->xConnexionDiagnostic(&s, L"Serveur", nullptr, 0);
-  EXPECT_NE(s.find(L"Compta"), std::wstring::npos);
-  EXPECT_EQ(s.find(L"Secret1"), std::wstring::npos);  // never the password
+  EXPECT_EQ(s, L"");  // a server has no driver to ask: empty, never the password
   m_pclTM->xCloseConnection(L"Serveur");
   EXPECT_EQ(nErreurDe([&] { m_pclTM->xConnexionDiagnostic(&s, L"Serveur", nullptr, 0); }), 72814u);
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "include/INAConnectionDescription.h"
 #include "include/IQBContextExtended.h"
 #include "include/IQBDescription.h"
 #include "include/IQBManager.h"
@@ -219,6 +220,38 @@ TEST_F(MainVMMoteurReel, APreparedQuerysParametersLiveInTheEnginesParameterSet) 
   EXPECT_FALSE(pcl->vbGetValeurParametre(L"REQ_Clients", L"pPays", cl, &e));
   EXPECT_EQ(m_piContexte->pclGetError()->nGetDetailId(), 71703u);
   EXPECT_TRUE(cl.bEstNull());
+  pcl->LibereReference_PourMacro(nullptr);
+  m_pclMain->TermQB();
+}
+
+// A connection description made by the machine comes from the engine
+// context: named after the first free name, its properties read and
+// written by number through the engine, an unknown number refused.
+TEST_F(MainVMMoteurReel, AConnectionDescriptionsValuesGoThroughTheEngine) {
+  ASSERT_NO_FATAL_FAILURE(CreeContexte());
+  CExecContexteQB* pcl = m_pclContexte;
+  INAConnectionDescription* pi = pcl->pclCreeDescriptionConnexion(L"CNX");
+  ASSERT_NE(pi, nullptr) << m_piContexte->pclGetError()->pszGetUserMessage();
+  _CXErrorModule0 e;
+  ASSERT_TRUE(pcl->bSetProprieteConnexion(pi, 52, test::AnyTexte(L"moi"), nullptr, &e)) << e.pszGetUserMessage();
+  CAny cl;
+  ASSERT_TRUE(pcl->bGetProprieteConnexion(pi, 52, cl, nullptr, &e)) << e.pszGetUserMessage();
+  const wchar_t* psz = nullptr;
+  ASSERT_EQ(cl.pclGetKind()->nGetPCWSTR(&psz), 0);
+  EXPECT_STREQ(psz, L"moi");
+  ASSERT_TRUE(pcl->bGetProprieteConnexion(pi, 93, cl, nullptr, &e));
+  ASSERT_EQ(cl.pclGetKind()->nGetPCWSTR(&psz), 0);
+  EXPECT_STREQ(psz, L"CNX");
+  EXPECT_FALSE(pcl->bGetProprieteConnexion(pi, 5, cl, nullptr, &e));
+  EXPECT_EQ(e.nGetUserErrorCode(), 72302u);
+  // The name is now the context's: the next description takes CNX1.
+  INAConnectionDescription* pi2 = pcl->pclCreeDescriptionConnexion(L"CNX");
+  ASSERT_NE(pi2, nullptr);
+  ASSERT_TRUE(pcl->bGetProprieteConnexion(pi2, 93, cl, nullptr, &e));
+  ASSERT_EQ(cl.pclGetKind()->nGetPCWSTR(&psz), 0);
+  EXPECT_STREQ(psz, L"CNX1");
+  pi2->Release();
+  pi->Release();
   pcl->LibereReference_PourMacro(nullptr);
   m_pclMain->TermQB();
 }

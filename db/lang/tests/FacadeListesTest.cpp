@@ -1,0 +1,222 @@
+// The list and description functions of the language through their stubs:
+// what reaches the engine context for the omitted arguments, a Null
+// password told from an empty one, the engine's text copied and freed on
+// every path, and the second connection of the links.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "db/component/CComposanteQuillbase.h"
+#include "db/lang/FonctionsQB7.h"
+#include "db/lang/tests/MachineComposanteQB7.h"
+#include "db/module/CXErrorModule7.h"
+#include "include/STKLFonction.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/QBContexteNeutre.h"
+
+namespace vj {
+namespace {
+
+using PFN_StubLstQB7 = int (*)(STKLAppel*, void*, void**);
+
+std::wstring LstT_s(const wchar_t* psz) { return psz != nullptr ? L"'" + std::wstring(psz) + L"'" : L"null"; }
+std::wstring LstT_n(long long n) { return std::to_wstring(n); }
+
+// An engine context that writes each call as one line and answers its
+// text (null: none) in a block of the C allocator.
+class CContexteListesQB7 final : public test::CQBContextNeutre {
+ public:
+  CXError* pclGetError() override { return &m_clErreur; }
+  void FreeMemory(void* p) override {
+    ++m_nLiberes;
+    std::free(p);
+  }
+  bool J(wchar_t** pp, const std::wstring& s) {
+    m_sAppel = s;
+    if (pp != nullptr && m_pszTexte != nullptr) {
+      const std::size_t n = std::wcslen(m_pszTexte) + 1;
+      *pp = static_cast<wchar_t*>(std::malloc(n * sizeof(wchar_t)));
+      std::wmemcpy(*pp, m_pszTexte, n);
+    }
+    return m_bReponse;
+  }
+  bool bHListeFichier(wchar_t** pp, int o) override { return J(pp, L"bHListeFichier " + LstT_n(o)); }
+  bool bHListeFichier(wchar_t** pp, const wchar_t* a, const wchar_t* b, unsigned int o) override {
+    return J(pp, L"bHListeFichier " + LstT_s(a) + L" " + LstT_s(b) + L" " + LstT_n(o));
+  }
+  bool bHListeFichierNA(wchar_t** pp, const wchar_t* u, const wchar_t* p, const wchar_t* s, const wchar_t* f, int a,
+                        unsigned int o) override {
+    return J(pp, L"bHListeFichierNA " + LstT_s(u) + L" " + LstT_s(p) + L" " + LstT_s(s) + L" " + LstT_s(f) + L" " +
+                     LstT_n(a) + L" " + LstT_n(o));
+  }
+  bool bHListeCle(wchar_t** pp, const wchar_t* f, unsigned int o) override {
+    return J(pp, L"bHListeCle " + LstT_s(f) + L" " + LstT_n(o));
+  }
+  bool bHListeCle(wchar_t** pp, const wchar_t* f, const wchar_t* a, const wchar_t* b, unsigned int o) override {
+    return J(pp, L"bHListeCle " + LstT_s(f) + L" " + LstT_s(a) + L" " + LstT_s(b) + L" " + LstT_n(o));
+  }
+  bool bHListeRubrique(wchar_t** pp, const wchar_t* f, int o) override {
+    return J(pp, L"bHListeRubrique " + LstT_s(f) + L" " + LstT_n(o));
+  }
+  bool bHListeRubrique(wchar_t** pp, const wchar_t* f, const wchar_t* a, const wchar_t* b, unsigned int o) override {
+    return J(pp, L"bHListeRubrique " + LstT_s(f) + L" " + LstT_s(a) + L" " + LstT_s(b) + L" " + LstT_n(o));
+  }
+  bool bHListeRubriqueDino(wchar_t** pp, void* r, int o) override {
+    return J(pp, L"bHListeRubriqueDino " + LstT_n(r != nullptr) + L" " + LstT_n(o));
+  }
+  bool bHListeLiaison(wchar_t** pp, const wchar_t* f, const wchar_t* a, const wchar_t* b, unsigned int o) override {
+    return J(pp, L"bHListeLiaison " + LstT_s(f) + L" " + LstT_s(a) + L" " + LstT_s(b) + L" " + LstT_n(o));
+  }
+  bool bHListeREP(wchar_t** pp, const wchar_t* a, const wchar_t* b, const wchar_t* c, unsigned int o) override {
+    return J(pp, L"bHListeREP " + LstT_s(a) + L" " + LstT_s(b) + L" " + LstT_s(c) + L" " + LstT_n(o));
+  }
+  bool bHListeAnalyse(wchar_t** pp, const wchar_t* a, const wchar_t* b) override {
+    return J(pp, L"bHListeAnalyse " + LstT_s(a) + L" " + LstT_s(b));
+  }
+  bool bHInfoRubrique(wchar_t** pp, const wchar_t* f, const wchar_t* i) override {
+    return J(pp, L"bHInfoRubrique " + LstT_s(f) + L" " + LstT_s(i));
+  }
+  bool bHInfoRubrique(wchar_t** pp, const wchar_t* f, int x) override {
+    return J(pp, L"bHInfoRubrique " + LstT_s(f) + L" " + LstT_n(x));
+  }
+  bool bHAjouteLiaisonAna(const wchar_t* k, const wchar_t* k2, const wchar_t* l) override {
+    return J(nullptr, L"bHAjouteLiaisonAna " + LstT_s(k) + L" " + LstT_s(k2) + L" " + LstT_s(l));
+  }
+  bool bHSupprimeLiaison(const wchar_t* k, const wchar_t* k2, IQBLinkDescription* d) override {
+    return J(nullptr, L"bHSupprimeLiaison " + LstT_s(k) + L" " + LstT_s(k2) + L" " + LstT_n(d != nullptr));
+  }
+  _CXErrorModule7 m_clErreur;
+  bool m_bReponse = true;
+  const wchar_t* m_pszTexte = L"A\r\nB";
+  std::wstring m_sAppel;
+  int m_nLiberes = 0;
+};
+
+class ComposanteQB7Listes : public test::STStrMemAllocInstalle, public ::testing::Test {
+ protected:
+  ComposanteQB7Listes() {
+    m_clVM.m_piContexte = &m_clContexte;
+    m_stAppel.piVM = &m_clVM;
+    m_stAppel.nComposante = 7;
+  }
+  // Syntax s of a function called as the machine calls it; the line the
+  // engine context wrote.
+  std::wstring sAppelle(const char* pszFonction, int s, std::vector<void*> tabArguments) {
+    m_clContexte.m_sAppel = L"(none)";
+    const STKLFonction& st = gstTabFonction7[nPositionFonctionQB7(pszFonction)];
+    EXPECT_LT(s, st.nNbSyntaxe) << pszFonction;
+    if (s >= st.nNbSyntaxe) return L"";
+    auto pfn = reinterpret_cast<PFN_StubLstQB7>(st.ptabSyntaxe[s].pfnFonction);
+    EXPECT_NE(pfn, nullptr) << pszFonction << " " << s;
+    if (pfn == nullptr) return L"";
+    m_stAppel.nNbParametre = static_cast<int>(tabArguments.size());
+    STKLAppel* pstAvant = m_clComposante.ChangeContexteAppel(&m_stAppel);
+    IKLLibrary* piLib = &m_clComposante;
+    pfn(&m_stAppel, piLib, tabArguments.empty() ? nullptr : tabArguments.data());
+    m_clComposante.ChangeContexteAppel(pstAvant);
+    return m_clContexte.m_sAppel;
+  }
+  CComposanteQuillbase m_clComposante;
+  test::CVMComposanteQB7 m_clVM;
+  CContexteListesQB7 m_clContexte;
+  STKLAppel m_stAppel{};
+};
+
+TEST_F(ComposanteQB7Listes, OmittedArgumentsReachTheEngineAsTheirFixedValues) {
+  const wchar_t* f = L"CLIENT";
+  const wchar_t* a = L"ana.vjd";
+  const wchar_t* b = L"pw";
+  const wchar_t* c = L"src";
+  const wchar_t* d = L"VornixXML";
+  int o = 0x40;
+  int x = 2;
+  int nAcces = 1;
+  void* pRecord = reinterpret_cast<void*>(0x10);
+  void* pDescription = nullptr;
+  struct Cas {
+    const char* pszFonction;
+    int nSyntaxe;
+    std::vector<void*> tab;
+    const wchar_t* pszAttendu;
+  } const kCas[] = {
+      {"HListeFichier", 0, {}, L"bHListeFichier 256"},
+      {"HListeFichier", 1, {&o}, L"bHListeFichier 64"},
+      {"HListeFichier", 2, {&a}, L"bHListeFichier 'ana.vjd' null 256"},
+      {"HListeFichier", 3, {&a, &o}, L"bHListeFichier 'ana.vjd' null 64"},
+      {"HListeFichier", 4, {&a, &b}, L"bHListeFichier 'ana.vjd' 'pw' 256"},
+      {"HListeFichier", 5, {&a, &b, &o}, L"bHListeFichier 'ana.vjd' 'pw' 64"},
+      {"HListeFichier", 6, {&a, &b, &c, &d}, L"bHListeFichierNA 'ana.vjd' 'pw' 'src' 'VornixXML' 3 512"},
+      {"HListeFichier", 7, {&a, &b, &c, &d, &nAcces}, L"bHListeFichierNA 'ana.vjd' 'pw' 'src' 'VornixXML' 1 512"},
+      {"HListeFichier", 8, {&a, &b, &c, &d, &nAcces, &o},
+       L"bHListeFichierNA 'ana.vjd' 'pw' 'src' 'VornixXML' 1 64"},
+      {"HListeCle", 0, {&f}, L"bHListeCle 'CLIENT' 256"},
+      {"HListeCle", 3, {&f, &a, &o}, L"bHListeCle 'CLIENT' 'ana.vjd' null 64"},
+      {"HListeCle", 4, {&f, &a, &b}, L"bHListeCle 'CLIENT' 'ana.vjd' 'pw' 256"},
+      {"HListeRubrique", 0, {&f}, L"bHListeRubrique 'CLIENT' 256"},
+      {"HListeRubrique", 1, {&f, &o}, L"bHListeRubrique 'CLIENT' 64"},
+      {"HListeRubrique", 2, {&f, &a}, L"bHListeRubrique 'CLIENT' 'ana.vjd' null 256"},
+      {"HListeRubrique", 6, {&pRecord}, L"bHListeRubriqueDino 1 256"},
+      {"HListeRubrique", 7, {&pRecord, &o}, L"bHListeRubriqueDino 1 64"},
+      {"HListeLiaison", 0, {}, L"bHListeLiaison null null null 256"},
+      {"HListeLiaison", 1, {&o}, L"bHListeLiaison null null null 64"},
+      {"HListeLiaison", 3, {&f, &o}, L"bHListeLiaison 'CLIENT' null null 64"},
+      {"HListeLiaison", 7, {&f, &a, &b, &o}, L"bHListeLiaison 'CLIENT' 'ana.vjd' 'pw' 64"},
+      {"HListeREP", 0, {}, L"bHListeREP null null null 0"},
+      {"HListeREP", 4, {&a, &b}, L"bHListeREP 'ana.vjd' 'pw' null 0"},
+      {"HListeREP", 7, {&a, &b, &c, &o}, L"bHListeREP 'ana.vjd' 'pw' 'src' 64"},
+      {"HListeAnalyse", 0, {&a}, L"bHListeAnalyse 'ana.vjd' null"},
+      {"HListeAnalyse", 1, {&a, &b}, L"bHListeAnalyse 'ana.vjd' 'pw'"},
+      {"HInfoRubrique", 0, {&f, &c}, L"bHInfoRubrique 'CLIENT' 'src'"},
+      {"HInfoRubrique", 1, {&f, &x}, L"bHInfoRubrique 'CLIENT' 2"},
+      {"HAjouteLiaison", 1, {&c, &f}, L"bHAjouteLiaisonAna 'src' null 'CLIENT'"},
+      {"HAjouteLiaison", 0, {&c, &d, &f}, L"bHAjouteLiaisonAna 'src' 'VornixXML' 'CLIENT'"},
+      {"HSupprimeLiaison", 3, {&c, &pDescription}, L"bHSupprimeLiaison 'src' null 0"},
+  };
+  for (const Cas& c1 : kCas) {
+    EXPECT_EQ(sAppelle(c1.pszFonction, c1.nSyntaxe, c1.tab), c1.pszAttendu) << c1.pszFonction << " " << c1.nSyntaxe;
+  }
+}
+
+TEST_F(ComposanteQB7Listes, ANullPasswordIsToldFromAnEmptyOne) {
+  const wchar_t* a = L"moi";
+  const wchar_t* v = L"";
+  const wchar_t* c = L"src";
+  const wchar_t* d = L"VornixXML";
+  m_clVM.m_nArgumentNull = 2;
+  EXPECT_EQ(sAppelle("HListeFichier", 6, {&a, &v, &c, &d}), L"bHListeFichierNA 'moi' null 'src' 'VornixXML' 3 512");
+  EXPECT_EQ(m_clVM.m_tabNullsLus, (std::vector<int>{2}));
+  m_clVM.m_nArgumentNull = 0;
+  EXPECT_EQ(sAppelle("HListeFichier", 6, {&a, &v, &c, &d}), L"bHListeFichierNA 'moi' '' 'src' 'VornixXML' 3 512");
+}
+
+TEST_F(ComposanteQB7Listes, TheEnginesTextIsCopiedAndFreedOnEveryPath) {
+  sAppelle("HListeFichier", 0, {});
+  EXPECT_EQ(m_clVM.m_nCode, 121u);
+  EXPECT_EQ(m_clVM.m_sTexte, L"A\r\nB");
+  EXPECT_EQ(m_clContexte.m_nLiberes, 1);
+  // An empty text: the empty string, the text still freed.
+  m_clContexte.m_pszTexte = L"";
+  m_clVM.m_sTexte = L"?";
+  sAppelle("HListeFichier", 0, {});
+  EXPECT_EQ(m_clVM.m_sTexte, L"(null)");
+  EXPECT_EQ(m_clContexte.m_nLiberes, 2);
+  // A failure: the text freed, the error handed over, the empty string.
+  m_clContexte.m_pszTexte = L"gone";
+  m_clContexte.m_bReponse = false;
+  m_clContexte.m_clErreur.SetUserError(&gstMyModuleInfo7, 72302);
+  const wchar_t* f = L"CLIENT";
+  sAppelle("HListeCle", 0, {&f});
+  EXPECT_EQ(m_clContexte.m_nLiberes, 3);
+  EXPECT_EQ(m_clVM.m_sTexte, L"(null)");
+  EXPECT_EQ(m_clComposante.pclGetError()->nGetUserErrorCode(), 72302u);
+  // No engine context: the empty string, nothing asked.
+  m_clVM.m_piContexte = nullptr;
+  int o = 0;
+  EXPECT_EQ(sAppelle("HListeLiaison", 1, {&o}), L"(none)");
+}
+
+}  // namespace
+}  // namespace vj
