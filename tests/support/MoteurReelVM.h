@@ -81,17 +81,24 @@ class CMoteurReelVM {
   CMoteurReelVM(const CMoteurReelVM&) = delete;
   CMoteurReelVM& operator=(const CMoteurReelVM&) = delete;
 
+  // The analysis of that text written in the folder under that name; its
+  // path.
+  std::wstring EcritAnalyse(const std::string& sTexte, const std::string& sNom = "a.vjd") {
+    const std::string sSource = m_clDossier.A("analyse.txt");
+    std::FILE* pf = std::fopen(sSource.c_str(), "wb");
+    EXPECT_NE(pf, nullptr);
+    if (pf == nullptr) return {};
+    std::fwrite(sTexte.data(), 1, sTexte.size(), pf);
+    std::fclose(pf);
+    const STSortieHote st = stLanceHote(m_pszEcrivain, {sSource, m_clDossier.A(sNom)}, m_clDossier.sChemin());
+    EXPECT_EQ(st.nStatut, 0) << st.sErreur;
+    return plateforme::swUTF8VersWide(m_clDossier.A(sNom).c_str());
+  }
   // The analysis of that text written in the folder as "a.vjd" and opened.
   void OuvreAnalyse(const std::string& sTexte) {
     ASSERT_NE(m_pi, nullptr);
-    const std::string sSource = m_clDossier.A("analyse.txt");
-    std::FILE* pf = std::fopen(sSource.c_str(), "wb");
-    ASSERT_NE(pf, nullptr);
-    std::fwrite(sTexte.data(), 1, sTexte.size(), pf);
-    std::fclose(pf);
-    const STSortieHote st = stLanceHote(m_pszEcrivain, {sSource, m_clDossier.A("a.vjd")}, m_clDossier.sChemin());
-    ASSERT_EQ(st.nStatut, 0) << st.sErreur;
-    const std::wstring sChemin = m_clDossier.W(L"a.vjd");
+    const std::wstring sChemin = EcritAnalyse(sTexte);
+    ASSERT_TRUE(std::filesystem::exists(m_clDossier.A("a.vjd")));
     ASSERT_TRUE(m_pi->bHOuvreAnalyse(sChemin.c_str(), nullptr)) << nErreur();
   }
   // The file created if missing, and a record added for each integer given
