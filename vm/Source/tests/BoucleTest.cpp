@@ -1,8 +1,8 @@
 // Loops run from assembled code: FOR EACH over values (by reference, by
 // value, with a condition, counts and keys), over strings and table rows,
 // the automatic starts, counted loops with followed bounds, and FOR EACH
-// over data files on the machine's database context with the engine
-// stand-in.
+// over data files on the machine's database context over the real engine
+// loaded through the shop (a read's failure made on the engine stand-in).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +14,7 @@
 #include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/MoteurReelVM.h"
 #include "vm/Source/CPourToutChamp.h"
 #include "vm/Source/CPourToutChaine.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
@@ -500,10 +501,28 @@ std::string sParcoursFichier(int nGenre, const std::string& sOperandes, const st
          "suivant:\n ParcoursAuto b:7 j:corps\nfin:\n PushVarLocI4 n\n Return";
 }
 
-TEST_F(Boucle, AFileLoopRunsToItsEndAndPutsTheFileBack) {
-  ContexteQB();
-  m_qb.AjouteFichier(L"CLIENT", L"NUM", {3, 1, 2});
-  m_qb.m_tabFichiers[L"CLIENT"].nCourant = 1;
+// CLIENT {NUM an integer unique key}, in the real engine's files.
+constexpr const char* kBOUCLE_ANALYSE =
+    "analyse B generation=1\n"
+    "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique CLIENT NUM id=11 type=5 taille=4 cle=1\n";
+
+// The loops over a file run on the real engine, loaded through the shop
+// over files of a private folder.
+class BoucleFichier : public Boucle {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(m_moteur.pclContexte(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(m_moteur.OuvreAnalyse(kBOUCLE_ANALYSE));
+    m_vm->SetContexteQB(m_moteur.pclContexte());
+  }
+  void TearDown() override { m_vm->SetContexteQB(nullptr); }
+
+  test::CMoteurReelVM m_moteur{&m_env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH};
+};
+
+TEST_F(BoucleFichier, AFileLoopRunsToItsEndAndPutsTheFileBack) {
+  ASSERT_NO_FATAL_FAILURE(m_moteur.AjouteEntiers(L"CLIENT", L"NUM", {3, 1, 2}));
   struct {
     int nGenre;
     const char* pszOperandes;
@@ -515,54 +534,62 @@ TEST_F(Boucle, AFileLoopRunsToItsEndAndPutsTheFileBack) {
       {4, " PushStrW \"NUM\"\n PushInt 2\n", 2},             // up to 2
       {5, " PushStrW \"NUM\"\n PushInt 2\n PushInt 2\n", 1},  // 2 alone
       {6, " PushStrW \"NUM\"\n PushInt 3\n", 1},             // searched value 3
-      {1, " PushStrW \"NUM > 0\"\n", 3},                     // a condition: the filter chooses the key
+      {37, " PushStrW \"NUM\"\n PushInt 3\n", 1},            // a generic search of 3
   };
   for (const auto& c : tabCas) {
-    m_qb.m_tabJournal.clear();
+    ASSERT_NO_FATAL_FAILURE(m_moteur.Positionne(L"CLIENT", L"NUM", 2));
     CProgrammeAsm p(sParcoursFichier(c.nGenre, c.pszOperandes));
     EXPECT_EQ(clExecute(p).Lit<i32>(), c.nTours) << c.nGenre << " " << sDebug();
     EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << c.nGenre;
-    // Back on the record it was on, no filter, nothing left open.
-    EXPECT_EQ(m_qb.nCleCourante(L"CLIENT"), 2) << c.nGenre;
-    EXPECT_FALSE(m_qb.m_tabFichiers[L"CLIENT"].bFiltre) << c.nGenre;
-    EXPECT_TRUE(m_qb.m_tabPositions.empty()) << c.nGenre;
-    EXPECT_EQ(m_qb.nNbParcoursOuverts(), 0) << c.nGenre;
-    EXPECT_EQ(m_qb.m_nAssistance, 0);
     EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    // Back on the record it was on, no filter left: a browse reads all.
+    EXPECT_EQ(m_moteur.nEntierCourant(L"CLIENT"), 2) << c.nGenre;
+    EXPECT_EQ(m_moteur.nParcourus(L"CLIENT", L"NUM"), 3) << c.nGenre;
   }
-  // The reads ask option 128, a search with the option 4096.
-  m_qb.m_tabOptionsLecture.clear();
-  CProgrammeAsm p(sParcoursFichier(37, " PushStrW \"NUM\"\n PushInt 3\n"));
-  clExecute(p);
-  ASSERT_FALSE(m_qb.m_tabOptionsLecture.empty());
-  EXPECT_EQ(m_qb.m_tabOptionsLecture[0], 4096);
-  EXPECT_EQ(m_qb.m_tabOptionsLecture.back(), 128);
 }
 
-TEST_F(Boucle, AnEmptyFileNeverEntersTheBodyAndLeavesPositionAndFilter) {
-  ContexteQB();
-  m_qb.AjouteFichier(L"CLIENT", L"NUM", {});
+TEST_F(BoucleFichier, AnEmptyFileNeverEntersTheBodyAndLeavesPositionAndFilter) {
+  ASSERT_NO_FATAL_FAILURE(m_moteur.AjouteEntiers(L"CLIENT", L"NUM", {}));
   for (int nGenre : {0, 3}) {
     CProgrammeAsm p(sParcoursFichier(nGenre, nGenre == 0 ? " PushStrW \"NUM\"\n" : " PushStrW \"NUM\"\n PushInt 2\n"));
     EXPECT_EQ(clExecute(p).Lit<i32>(), 0) << sDebug();
-    EXPECT_TRUE(m_qb.m_tabPositions.empty());
-    EXPECT_FALSE(m_qb.m_tabFichiers[L"CLIENT"].bFiltre);
-    EXPECT_EQ(m_qb.nCleCourante(L"CLIENT"), -1);
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
+    EXPECT_EQ(m_moteur.nEntierCourant(L"CLIENT"), -1);
   }
+  // No filter left: records added afterwards are all read.
+  ASSERT_NO_FATAL_FAILURE(m_moteur.AjouteEntiers(L"CLIENT", L"NUM", {1, 5}));
+  EXPECT_EQ(m_moteur.nParcourus(L"CLIENT", L"NUM"), 2);
 }
 
-TEST_F(Boucle, BreakLeavesTheFileOnTheLastRecordAndTheFilterActive) {
-  ContexteQB();
-  m_qb.AjouteFichier(L"CLIENT", L"NUM", {1, 2, 3});
+TEST_F(BoucleFichier, BreakLeavesTheFileOnTheLastRecordAndTheFilterActive) {
+  ASSERT_NO_FATAL_FAILURE(m_moteur.AjouteEntiers(L"CLIENT", L"NUM", {0, 1, 2, 3}));
   CProgrammeAsm p(sParcoursFichier(3, " PushStrW \"NUM\"\n PushInt 1\n", " PushVarLocI4 n\n PushInt 2\n EquI4_If suivant\n"
                                                                             " ForOut fin\n"));
   EXPECT_EQ(clExecute(p).Lit<i32>(), 2) << sDebug();
-  EXPECT_EQ(m_qb.nCleCourante(L"CLIENT"), 2);
-  EXPECT_TRUE(m_qb.m_tabFichiers[L"CLIENT"].bFiltre);
-  EXPECT_TRUE(m_qb.m_tabPositions.empty());  // freed, not restored
-  EXPECT_EQ(m_qb.nNbParcoursOuverts(), 0);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
+  EXPECT_EQ(m_moteur.nEntierCourant(L"CLIENT"), 2);
+  // The filter from 1 still chooses the records a browse reads.
+  EXPECT_EQ(m_moteur.nParcourus(L"CLIENT", L"NUM"), 3);
 }
 
+// A condition's filter needs the SQL engine: on the engine stand-in, the
+// filter chooses the key, the loop runs to its end and puts the file back.
+TEST_F(Boucle, AConditionLoopRunsToItsEndAndPutsTheFileBack) {
+  ContexteQB();
+  m_qb.AjouteFichier(L"CLIENT", L"NUM", {3, 1, 2});
+  m_qb.m_tabFichiers[L"CLIENT"].nCourant = 1;
+  CProgrammeAsm p(sParcoursFichier(1, " PushStrW \"NUM > 0\"\n"));
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 3) << sDebug();
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
+  EXPECT_EQ(m_qb.m_sCondition, L"NUM > 0");
+  EXPECT_EQ(m_qb.nCleCourante(L"CLIENT"), 2);
+  EXPECT_FALSE(m_qb.m_tabFichiers[L"CLIENT"].bFiltre);
+  EXPECT_TRUE(m_qb.m_tabPositions.empty());
+  EXPECT_EQ(m_qb.nNbParcoursOuverts(), 0);
+  EXPECT_EQ(m_qb.m_nAssistance, 0);
+}
+
+// The engine stand-in here: the read's failure, at each level, is made.
 TEST_F(Boucle, AFailedReadEndsTheLoopBelowLevel3AndGives1306AtLevel3) {
   ContexteQB();
   m_qb.AjouteFichier(L"CLIENT", L"NUM", {1, 2, 3});
@@ -585,20 +612,20 @@ TEST_F(Boucle, AFailedReadEndsTheLoopBelowLevel3AndGives1306AtLevel3) {
   EXPECT_EQ(m_qb.nNbParcoursOuverts(), 0);
 }
 
-TEST_F(Boucle, ARefusedFilterFreesThePositionItSaved) {
-  ContexteQB();
-  m_qb.AjouteFichier(L"CLIENT", L"NUM", {1});
-  m_qb.m_sEchec = L"bHFiltreAU";
-  CProgrammeAsm p(sParcoursFichier(3, " PushStrW \"NUM\"\n PushInt 1\n"));
+// A filter the engine refuses (on an item the file lacks) ends the
+// program; the file is left as it was.
+TEST_F(BoucleFichier, ARefusedFilterEndsTheProgramAndLeavesTheFile) {
+  ASSERT_NO_FATAL_FAILURE(m_moteur.AjouteEntiers(L"CLIENT", L"NUM", {1, 2}));
+  ASSERT_NO_FATAL_FAILURE(m_moteur.Positionne(L"CLIENT", L"NUM", 2));
+  CProgrammeAsm p(sParcoursFichier(3, " PushStrW \"INCONNU\"\n PushInt 1\n"));
   clExecute(p);
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
-  EXPECT_TRUE(m_qb.m_tabPositions.empty());
-  EXPECT_TRUE(m_qb.m_tabChaines.empty());
+  EXPECT_EQ(m_moteur.nEntierCourant(L"CLIENT"), 2);
+  EXPECT_EQ(m_moteur.nParcourus(L"CLIENT", L"NUM"), 2);
 }
 
-TEST_F(Boucle, WrongOperandsGive4002And4003AtTheirPlaces) {
-  ContexteQB();
-  m_qb.AjouteFichier(L"CLIENT", L"NUM", {1});
+TEST_F(BoucleFichier, WrongOperandsGive4002And4003AtTheirPlaces) {
+  ASSERT_NO_FATAL_FAILURE(m_moteur.AjouteEntiers(L"CLIENT", L"NUM", {1}));
   struct {
     int nGenre;
     const char* pszOperandes;

@@ -14,6 +14,7 @@
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/MoteurReelVM.h"
 #include "tests/support/ClassesExecution.h"
 #include "tests/support/IHMSansFenetre.h"
 #include "tests/support/MachineCalculTest.h"
@@ -215,41 +216,55 @@ TEST_F(vmChercheElement, OfAReportOpenedTwiceTheLastIsFound) {
   EXPECT_EQ(CVM::__s_piChercheEtat(L"ETAT_LISTE"), nullptr);
 }
 
-TEST_F(vmChercheElement, DatabaseObjectsOfTheKindAsked) {
+TEST_F(vmChercheElement, WithoutADatabaseContextAnyKindFindsNothing) {
   CGeneriqueObjet* pcl = nullptr;
-  // Without a database context any kind finds nothing.
   EXPECT_TRUE(m_vm.__bGetQBElem(L"CLIENT", -1, pcl));
   EXPECT_EQ(pcl, nullptr);
-  test::CFakeQBContextExtended qb(&gstMyModuleInfo0);
-  qb.AjouteFichier(L"CLIENT", L"ID", {1});
-  CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
-  m_vm.SetContexteQB(pclQB);
-  // The engine calls it a query: a data file when one is asked.
-  ASSERT_TRUE(m_vm.__bGetQBElem(L"CLIENT", -1, pcl));
+}
+
+// CLIENT {ID a unique key}, in the real engine's files.
+constexpr const char* kCHERCHE_ANALYSE =
+    "analyse C generation=1\n"
+    "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique CLIENT ID id=11 type=5 taille=4 cle=1\n";
+
+// The database objects over the real engine loaded through the shop.
+TEST(vmChercheElementMoteurReel, DatabaseObjectsOfTheKindAsked) {
+  test::CEnvironnementVM env;
+  test::CMoteurReelVM moteur(&env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+  ASSERT_NE(moteur.pclContexte(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(moteur.OuvreAnalyse(kCHERCHE_ANALYSE));
+  ASSERT_NO_FATAL_FAILURE(moteur.AjouteEntiers(L"CLIENT", L"ID", {1}));
+  test::CMachineLocale vm;
+  vm.SetContexteExecution(&env.m_clContexte);
+  vm.SetContexteQB(moteur.pclContexte());
+  CGeneriqueObjet* pcl = nullptr;
+  // A data file of the analysis, whatever kind or a file asked.
+  ASSERT_TRUE(vm.__bGetQBElem(L"CLIENT", -1, pcl));
   ASSERT_NE(pcl, nullptr);
   EXPECT_EQ(pcl->eGetType(), CGeneriqueObjet::TYPE_ELEMENT_QB);
   pcl->vRelease();
   pcl = nullptr;
-  ASSERT_TRUE(m_vm.__bGetQBElem(L"CLIENT", 0, pcl));
+  ASSERT_TRUE(vm.__bGetQBElem(L"CLIENT", 0, pcl));
   EXPECT_NE(pcl, nullptr);
   if (pcl != nullptr) pcl->vRelease();
   pcl = nullptr;
   // A link asked, or an unknown name of a given kind: 1067.
-  EXPECT_FALSE(m_vm.__bGetQBElem(L"CLIENT", 2, pcl));
-  EXPECT_EQ(m_vm.pclGetErreur()->nGetUserErrorCode(), ERR_VM_OBJET_QB_INCONNU);
-  EXPECT_FALSE(m_vm.__bGetQBElem(L"AUCUN", 0, pcl));
-  EXPECT_TRUE(m_vm.__bGetQBElem(L"AUCUN", -1, pcl));
+  EXPECT_FALSE(vm.__bGetQBElem(L"CLIENT", 2, pcl));
+  EXPECT_EQ(vm.pclGetErreur()->nGetUserErrorCode(), ERR_VM_OBJET_QB_INCONNU);
+  EXPECT_FALSE(vm.__bGetQBElem(L"AUCUN", 0, pcl));
+  EXPECT_TRUE(vm.__bGetQBElem(L"AUCUN", -1, pcl));
   EXPECT_EQ(pcl, nullptr);
   // Through the element lookup: a name without a dot, database bit set.
-  ASSERT_TRUE(m_vm.__bChercheElementFiltre(L"CLIENT", pcl, 0x04));
+  ASSERT_TRUE(vm.__bChercheElementFiltre(L"CLIENT", pcl, 0x04));
   EXPECT_NE(pcl, nullptr);
   if (pcl != nullptr) pcl->vRelease();
   pcl = nullptr;
   // An item that does not exist is nothing when not obligatory.
-  EXPECT_TRUE(m_vm.__bGetQBItem(L"CLIENT", L"NOM", 0, pcl));
+  EXPECT_TRUE(vm.__bGetQBItem(L"CLIENT", L"NOM", 0, pcl));
   EXPECT_EQ(pcl, nullptr);
-  m_vm.SetContexteQB(nullptr);
-  pclQB->LibereReference_PourMacro(nullptr);
+  vm.SetContexteQB(nullptr);
+  vm.RAZ();
 }
 
 TEST_F(vmChercheElement, AComponentAsksAVariableByName) {

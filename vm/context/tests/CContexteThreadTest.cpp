@@ -1,11 +1,12 @@
 // The threads of an execution context and their database contexts: a
 // thread keeps its context, a child thread gets a copy of its parent's (in
-// its copy mode), and a thread's end releases its records.
+// its copy mode, through the real engine loaded through the shop), and a
+// thread's end releases its records.
 #include <gtest/gtest.h>
 
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakeQBContextExtended.h"
-#include "tests/support/FakeStrMemAlloc.h"
+#include "include/IKLLibrary.h"
+#include "tests/support/MoteurReelVM.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/startup/CCopieContexteQB.h"
 #include "vm/startup/CMainVM.h"
@@ -14,88 +15,134 @@
 namespace vj {
 namespace {
 
-// A thread whose database component is a marker: the copies made for it
-// are given that library.
+// A component library that does nothing, the thread's own.
+class CLibrairieThread final : public IKLLibrary {
+ public:
+  int nGetVersion() override { return 1; }
+  int nGetCompatSince() override { return 1; }
+  int nGetDllNum() override { return kCOMPOSANTE_QB; }
+  int Release() override { return 0; }
+  void* pQueryProxy(int) override { return nullptr; }
+  void AssertValid_INTERNE_OBSOLETE() override {}
+  int nGetLibraryId_OBSOLETE() override { return 0; }
+  int nGetVersionKL_OBSOLETE() override { return 0; }
+  int nGetVersionKLCompat_OBSOLETE() override { return 0; }
+  void GetResume_DEPRECATED(wchar_t*, unsigned long) override {}
+  void GetDescription_DEPRECATED(wchar_t*, unsigned long) override {}
+  const wchar_t* pzGetHelpFile_DEPRECATED() override { return L""; }
+  CXError* pclGetError() override { return nullptr; }
+  void SetLibShop_OBSOLETE(ILibShop*) override {}
+  bool bFinInitKLL() override { return true; }
+  void TermKLL() override {}
+  unsigned long dwActionGenerique(unsigned int, unsigned long) override { return 0; }
+  void* InfoComposante_OBSOLETE(unsigned int, unsigned long) override { return nullptr; }
+  STKLAppel* ChangeContexteAppel(STKLAppel* pst) override { return pst; }
+  void* pRecupereAdresseVariable(STKLAppel*) override { return nullptr; }
+  bool bSignaleEcritureVariable(STKLAppel*) override { return false; }
+  void DumpMemoireInstance(IDumpMemoire*) override {}
+};
+
+// A thread whose database component is a library of its own: the copies
+// made for it are given that library.
 class CThreadQB final : public CThread {
  public:
   CThreadQB(CThread* pclParent) : CThread(L"", pclParent, CThread::TYPE_UTILISATEUR, 1) {}
   IKLLibrary* vpiGetComposante(int nComposante, CXError*) override {
-    return nComposante == kCOMPOSANTE_QB && m_bComposante ? reinterpret_cast<IKLLibrary*>(&m_nMarque) : nullptr;
+    return nComposante == kCOMPOSANTE_QB && m_bComposante ? &m_clLibrairie : nullptr;
   }
-  IKLLibrary* piMarque() { return reinterpret_cast<IKLLibrary*>(&m_nMarque); }
+  IKLLibrary* piMarque() { return &m_clLibrairie; }
   bool m_bComposante = true;
-  int m_nMarque = 0;
+  CLibrairieThread m_clLibrairie;
 };
 
+// CLIENT {NUM a unique key}, in the real engine's files.
+constexpr const char* kTHREAD_ANALYSE =
+    "analyse T generation=1\n"
+    "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique CLIENT NUM id=11 type=5 taille=4 cle=1\n";
+
+// The project's database context over the real engine loaded through the
+// shop (its manager makes the copies), over a file of three records.
 class ContexteThread : public ::testing::Test {
  protected:
-  test::CFakeStrMemAlloc m_clAllocateur;
-  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  void SetUp() override {
+    ASSERT_NE(m_moteur.pclContexte(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(m_moteur.OuvreAnalyse(kTHREAD_ANALYSE));
+    ASSERT_NO_FATAL_FAILURE(m_moteur.AjouteEntiers(L"CLIENT", L"NUM", {1, 2, 3}));
+  }
+  // A copy: another engine context than the project's, which reads the
+  // same file.
+  void VerifieCopie(CContexteQB* pcl) {
+    ASSERT_NE(pcl, nullptr);
+    IQBContextExtended* pi = pcl->vpclGetContexteExec()->piGetIQBContextExtended();
+    ASSERT_NE(pi, nullptr);
+    EXPECT_NE(pi, m_moteur.pi());
+    int nNombre = 0;
+    bool bDehors = true;
+    for (bool b = pi->bHLitPremier(L"CLIENT", L"NUM", 0); b && pi->bHEnDehors(&bDehors, L"CLIENT") && !bDehors;
+         b = pi->bHLitSuivant(L"CLIENT", L"NUM", 0)) {
+      ++nNombre;
+    }
+    EXPECT_EQ(nNombre, 3);
+    pi->bHFerme(L"*");
+  }
+
   test::CEnvironnementVM m_env;
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
-  test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
-  test::CFakeQBManager m_manager;
+  test::CMoteurReelVM m_moteur{&m_env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH};
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
 TEST_F(ContexteThread, AChildThreadGetsACopyOfItsParentsEngineContext) {
-  m_env.m_clMain.InitQBManager(&m_manager);
   CContexteExecution& ctx = m_env.m_clContexte;
   CThread parent;
   CThreadQB enfant(&parent);
   enfant.m_nModeCopieQB = CopieContexteQB::MODE_2;
-  CExecContexteQB* pclParent = CExecContexteQB::s_pclGetContexteQB(&m_qb);
+  CExecContexteQB* pclParent = m_moteur.pclContexte();
+  pclParent->vAjouteReference();
   {
     CContexteExecution::CContexteThread* pst = ctx.pstNouveauThread_SansSC(&parent, m_vm.pcl());
     pst->pclContexteQB = pclParent;  // the record takes the reference
     ctx.pstNouveauThread_SansSC(&enfant, m_vm.pcl());
   }
+  EXPECT_EQ(pclParent->nGetRef(), 2);
   EXPECT_EQ(ctx.pclGetContexteQBContexte(&parent, m_vm.pcl(), &m_clErreur), pclParent);
   CContexteQB* pclEnfant = ctx.pclGetContexteQBContexte(&enfant, m_vm.pcl(), &m_clErreur);
-  ASSERT_NE(pclEnfant, nullptr);
+  ASSERT_NE(pclEnfant, nullptr) << m_clErreur.nGetUserErrorCode();
   EXPECT_NE(pclEnfant, static_cast<CContexteQB*>(pclParent));
-  EXPECT_EQ(m_manager.m_nDernieresOptions, 32);
-  ASSERT_EQ(m_manager.m_tabCopies.size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(VerifieCopie(pclEnfant));
   // The copy was given the thread's database component.
-  EXPECT_EQ(m_manager.m_tabCopies[0]->m_piLibrairie, enfant.piMarque());
+  EXPECT_EQ(pclEnfant->vpclGetContexteExec()->piGetIQBContextExtended()->piGetKLLibrary(), enfant.piMarque());
   // The same thread asks again: the same context.
   EXPECT_EQ(ctx.pclGetContexteQBContexte(&enfant, m_vm.pcl(), &m_clErreur), pclEnfant);
-  EXPECT_EQ(m_manager.m_tabCopies.size(), 1u);
-  // The child's end releases its copy; a new request makes new records.
+  // The child's end releases its copy; the records' end the parent's
+  // reference.
   ctx.__LibereContexteThread(&enfant);
   EXPECT_EQ(ctx.__pclChercheContexteThread_SansSC(&enfant), nullptr);
-  EXPECT_EQ(m_manager.m_tabCopies[0]->m_nRefExterne, 0);
   ctx._LibereContexteThread();
-  EXPECT_EQ(m_qb.m_nRefExterne, 1);
-  EXPECT_EQ(m_qb.piGetContexteAssocieVM(), nullptr);
+  EXPECT_EQ(pclParent->nGetRef(), 1);
 }
 
 // A copy for a thread that cannot have the database component is given
 // back: none comes out and no record keeps it.
 TEST_F(ContexteThread, ACopyWithoutTheDatabaseComponentIsGivenBack) {
-  m_env.m_clMain.InitQBManager(&m_manager);
   CThread parent;
   CThreadQB enfant(&parent);
   enfant.m_bComposante = false;
-  CExecContexteQB* pclSource = CExecContexteQB::s_pclGetContexteQB(&m_qb);
+  CExecContexteQB* pclSource = m_moteur.pclContexte();
   EXPECT_EQ(enfant.pclCopieContexteQB(pclSource, CopieContexteQB::MODE_1, m_vm.pcl(), &m_clErreur), nullptr);
-  ASSERT_EQ(m_manager.m_tabCopies.size(), 1u);
-  EXPECT_EQ(m_manager.m_nDernieresOptions, IQBManager::kCOPIE);
-  EXPECT_EQ(m_manager.m_tabCopies[0]->m_nRefExterne, 0);
-  pclSource->vLibere(m_vm.pcl());
+  EXPECT_EQ(pclSource->nGetRef(), 1);
 }
 
 // The copy a new thread is owed: nothing to do without a thread; otherwise
 // the copy goes into the thread's record and becomes its machine's context.
 TEST_F(ContexteThread, TheCopyOwedToANewThreadGoesIntoItsRecordAndItsMachine) {
-  m_env.m_clMain.InitQBManager(&m_manager);
   CContexteExecution& ctx = m_env.m_clContexte;
   CThread parent;
   CThreadQB enfant(&parent);
-  CExecContexteQB* pclSource = CExecContexteQB::s_pclGetContexteQB(&m_qb);
+  CExecContexteQB* pclSource = m_moteur.pclContexte();
   CCopieContexteQB clRien;
   EXPECT_TRUE(clRien.bEffectueCopie(m_vm.pcl(), &m_clErreur));
-  EXPECT_TRUE(m_manager.m_tabCopies.empty());
 
   test::CVMTenue machine(CVM::s_pclCreeVM_Thread(m_vm.pcl(), &enfant));
   enfant.m_pclVMPropre = machine.pcl();
@@ -106,19 +153,17 @@ TEST_F(ContexteThread, TheCopyOwedToANewThreadGoesIntoItsRecordAndItsMachine) {
   }
   CCopieContexteQB clCopie;
   clCopie.PrepareCopie(&enfant, pst, pclSource, CopieContexteQB::MODE_2);
-  ASSERT_TRUE(clCopie.bEffectueCopie(m_vm.pcl(), &m_clErreur));
-  ASSERT_EQ(m_manager.m_tabCopies.size(), 1u);
-  EXPECT_EQ(m_manager.m_nDernieresOptions, IQBManager::kCOPIE_MODE_2);
+  ASSERT_TRUE(clCopie.bEffectueCopie(m_vm.pcl(), &m_clErreur)) << m_clErreur.nGetUserErrorCode();
   ASSERT_NE(pst->pclContexteQB, nullptr);
   EXPECT_EQ(machine->pclGetContexteQB(), pst->pclContexteQB->vpclGetContexteExec());
-  EXPECT_EQ(machine->pclGetContexteQB()->piGetIQBContextExtended(), m_manager.m_tabCopies[0].get());
-  EXPECT_EQ(m_manager.m_tabCopies[0]->m_piLibrairie, enfant.piMarque());
+  ASSERT_NO_FATAL_FAILURE(VerifieCopie(pst->pclContexteQB));
+  EXPECT_EQ(machine->pclGetContexteQB()->piGetIQBContextExtended()->piGetKLLibrary(), enfant.piMarque());
   // The thread's end gives the copy back.
   machine->SetContexteQB(nullptr);
   enfant.m_pclVMPropre = nullptr;
   ctx.__LibereContexteThread(&enfant);
-  EXPECT_EQ(m_manager.m_tabCopies[0]->m_nRefExterne, 0);
-  pclSource->vLibere(m_vm.pcl());
+  EXPECT_EQ(ctx.__pclChercheContexteThread_SansSC(&enfant), nullptr);
+  EXPECT_EQ(pclSource->nGetRef(), 1);
 }
 
 }  // namespace

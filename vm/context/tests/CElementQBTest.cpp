@@ -1,5 +1,6 @@
-// Database elements as values over the machine's database context and the
-// engine stand-in: the element itself or its value pushed, properties read
+// Database elements as values over the machine's database context, on the
+// engine stand-in or (a file's items) on the real engine loaded through the
+// shop: the element itself or its value pushed, properties read
 // and written, sub-elements (items, query parameters, errors), indices, the
 // current source's name, and the reference held on the context.
 #include "vm/context/CElementQB.h"
@@ -11,9 +12,9 @@
 #include "vm/Source/VMstack.h"
 #include "vm/utilities/CNomStandardPile.h"
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakeItemData.h"
 #include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/MoteurReelVM.h"
 #include "tests/support/ValeursAny.h"
 #include "vm/Source/CIndiceSubElem.h"
 #include "vm/context/CContexteQB.h"
@@ -66,20 +67,12 @@ TEST_F(ElementQB, ThePropertyIsReadAndWrittenThroughTheContext) {
   pcl->vRelease();
 }
 
-TEST_F(ElementQB, SubElementsAreItemsQueryParametersOrErrors) {
-  test::CFakeItemData rub(8, 0);
-  m_qb.m_tabRubriques[L"CLIENT.NOM"] = &rub;
-  auto* pclFichier = new CElementQB(L"CLIENT", CElementQB::kGENRE_FICHIER, m_pclQB);
+// A query's sub-element is a parameter of that name (the engine stand-in:
+// the parameter set of a query comes later); a link has none.
+TEST_F(ElementQB, SubElementsOfAQueryAreItsParameters) {
   auto* pclRequete = new CElementQB(L"REQ", CElementQB::kGENRE_REQUETE, m_pclQB);
   auto* pclLiaison = new CElementQB(L"L", CElementQB::kGENRE_LIAISON, m_pclQB);
-  CNomStandardPile clNom(L"NOM");
-  CGeneriqueObjet* pclRub = pclFichier->vpclGetSousElementNom(clNom, m_vm.pcl(), &m_clErreur);
-  ASSERT_NE(pclRub, nullptr);
-  EXPECT_NE(dynamic_cast<CRubrique*>(pclRub), nullptr);
-  pclRub->vRelease();
   CNomStandardPile clInconnu(L"P1");
-  EXPECT_EQ(pclFichier->vpclGetSousElementNom(clInconnu, m_vm.pcl(), &m_clErreur), nullptr);
-  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1022u);
   CGeneriqueObjet* pclParam = pclRequete->vpclGetSousElementNom(clInconnu, m_vm.pcl(), &m_clErreur);
   ASSERT_NE(pclParam, nullptr);
   auto* pclParametre = dynamic_cast<CParametreRequete*>(pclParam);
@@ -89,14 +82,60 @@ TEST_F(ElementQB, SubElementsAreItemsQueryParametersOrErrors) {
   EXPECT_EQ(pclLiaison->vpclGetSousElementNom(clInconnu, m_vm.pcl(), &m_clErreur), nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1070u);
   CIndiceSubElem clIndices;
-  EXPECT_EQ(pclFichier->vpclGetSousElementIndice(clIndices, m_vm.pcl(), &m_clErreur), nullptr);
-  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1089u);
   EXPECT_EQ(pclLiaison->vpclGetSousElementIndice(clIndices, m_vm.pcl(), &m_clErreur), nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1090u);
-  pclFichier->vRelease();
   pclRequete->vRelease();
   pclLiaison->vRelease();
   EXPECT_EQ(m_pclQB->nGetRef(), 1);
+}
+
+// CLIENT {NUM a unique key, NOM a text}, in the real engine's files.
+constexpr const char* kELEMENTQB_ANALYSE =
+    "analyse E generation=1\n"
+    "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique CLIENT NUM id=11 type=5 taille=4 cle=1\n"
+    "rubrique CLIENT NOM id=12 type=2 taille=20\n";
+
+// A file's sub-elements over the real engine loaded through the shop: an
+// item of the file, read on the current record; an unknown name is 1022;
+// indices are 1089.
+TEST(ElementQBMoteurReel, SubElementsOfAFileAreItsItemsOrErrors) {
+  test::CEnvironnementVM env;
+  test::CVMTenue vm(env.pclCreeProjet());
+  test::CMoteurReelVM moteur(&env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+  ASSERT_NE(moteur.pclContexte(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(moteur.OuvreAnalyse(kELEMENTQB_ANALYSE));
+  ASSERT_NO_FATAL_FAILURE(moteur.Ajoute(
+      L"CLIENT", {{L"NUM", test::AnyEntier(8, 4)}, {L"NOM", test::AnyTexte(CXYString<char>("Martin"))}}));
+  ASSERT_NO_FATAL_FAILURE(moteur.Positionne(L"CLIENT", L"NUM", 4));
+  CExecContexteQB* pclQB = moteur.pclContexte();
+  CXError clErreur(&gstMyModuleInfo0);
+  auto* pclFichier = new CElementQB(L"CLIENT", CElementQB::kGENRE_FICHIER, pclQB);
+  EXPECT_EQ(pclQB->nGetRef(), 2);
+  CNomStandardPile clNom(L"NOM");
+  CGeneriqueObjet* pclRub = pclFichier->vpclGetSousElementNom(clNom, vm.pcl(), &clErreur);
+  ASSERT_NE(pclRub, nullptr) << clErreur.nGetUserErrorCode();
+  auto* pclRubrique = dynamic_cast<CRubrique*>(pclRub);
+  ASSERT_NE(pclRubrique, nullptr);
+  CAny cl;
+  ASSERT_TRUE(pclRubrique->piGetRubrique()->bGetValue(&cl, -1, &clErreur));
+  const char* psz = nullptr;
+  const wchar_t* pszW = nullptr;
+  if (cl.pclGetKind()->nGetPCASTR(&psz) == 0 && psz != nullptr) {
+    EXPECT_STREQ(psz, "Martin");
+  } else {
+    ASSERT_EQ(cl.pclGetKind()->nGetPCWSTR(&pszW), 0);
+    EXPECT_STREQ(pszW, L"Martin");
+  }
+  pclRub->vRelease();
+  CNomStandardPile clInconnu(L"P1");
+  EXPECT_EQ(pclFichier->vpclGetSousElementNom(clInconnu, vm.pcl(), &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 1022u);
+  CIndiceSubElem clIndices;
+  EXPECT_EQ(pclFichier->vpclGetSousElementIndice(clIndices, vm.pcl(), &clErreur), nullptr);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 1089u);
+  pclFichier->vRelease();
+  EXPECT_EQ(pclQB->nGetRef(), 1);
 }
 
 TEST_F(ElementQB, TheCurrentSourceReadsAsItsName) {

@@ -1,18 +1,20 @@
-// The machine's database context over the engine stand-in: its creation
+// The machine's database context: over the engine stand-in its creation
 // through the shop and its association with the engine context, counting,
-// the answers of the engine passed on (modes, directories, filters, reads,
-// positions, parameters, items) and the copies for other threads.
+// modes, directories and a refused copy; over the real engine loaded
+// through the shop its filters, reads, items and the copies for other
+// threads.
 #include "vm/context/CContexteQB.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakeItemData.h"
 #include "tests/support/FakeLibShop.h"
 #include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/MoteurReelVM.h"
 #include "tests/support/ValeursAny.h"
 #include "util/errors/CXError.h"
 #include "vm/module/CXErrorModule0.h"
@@ -89,49 +91,6 @@ TEST_F(ExecContexteQB, ModesDirectoriesAndTheEnginesAnswers) {
   pcl->LibereReference_PourMacro(nullptr);
 }
 
-TEST_F(ExecContexteQB, AFilterWithoutBoundsRunsFromUPlus0000ToByte0xFF) {
-  CExecContexteQB* pcl = CExecContexteQB::s_pclGetContexteQB(&m_qb);
-  m_qb.AjouteFichier(L"F", L"K", {1});
-  STManipAUB stCondition;
-  wchar_t* pszFiltre = nullptr;
-  ASSERT_TRUE(pcl->bHFiltreBorneCondition(L"F", L"K", nullptr, nullptr, stCondition, &pszFiltre, nullptr, &m_clErreur));
-  EXPECT_EQ(m_qb.m_clMin.nGetTypeCode(), 16);
-  EXPECT_EQ(m_qb.m_nLgMin, 1u);
-  const wchar_t* pszMin = nullptr;
-  m_qb.m_clMin.pclGetKind()->nGetPCWSTR(&pszMin);
-  ASSERT_NE(pszMin, nullptr);
-  EXPECT_EQ(pszMin[0], L'\0');
-  EXPECT_EQ(m_qb.m_clMax.nGetTypeCode(), 19);
-  EXPECT_EQ(m_qb.m_nLgMax, 1u);
-  const auto& sMax = *static_cast<const CXYString<char>*>(m_qb.m_clMax.pGetValeur());
-  EXPECT_EQ(static_cast<u8>(sMax.pszGet()[0]), 0xFF);
-  ASSERT_NE(pszFiltre, nullptr);
-  EXPECT_EQ(std::wstring(pszFiltre), L"K");
-  pcl->LibereChaine(pszFiltre);
-  EXPECT_EQ(pszFiltre, nullptr);
-  EXPECT_TRUE(m_qb.m_tabChaines.empty());
-  pcl->LibereReference_PourMacro(nullptr);
-}
-
-TEST_F(ExecContexteQB, ReadsTellTheEndFromAnErrorByTheEnginesLevel) {
-  CExecContexteQB* pcl = CExecContexteQB::s_pclGetContexteQB(&m_qb);
-  m_qb.AjouteFichier(L"F", L"K", {1, 2});
-  void* p = nullptr;
-  EXPECT_EQ(pcl->veHLitPremier(false, &p, L"F", L"K", nullptr, &m_clErreur), 0);
-  EXPECT_EQ(m_qb.nCleCourante(L"F"), 2);
-  EXPECT_EQ(pcl->veHLitSuivant(false, &p, nullptr, &m_clErreur), 0);
-  EXPECT_EQ(pcl->veHLitSuivant(false, &p, nullptr, &m_clErreur), 1);
-  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 0u);
-  m_qb.m_sEchec = L"bKL_HLitSuivant";
-  m_qb.m_nErreurEchec = 1023;
-  EXPECT_EQ(pcl->veHLitSuivant(true, &p, nullptr, &m_clErreur), 2);
-  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1023u);
-  pcl->LibereContexteParcours(p);
-  EXPECT_EQ(p, nullptr);
-  EXPECT_EQ(m_qb.nNbParcoursOuverts(), 0);
-  pcl->LibereReference_PourMacro(nullptr);
-}
-
 // The query parameters go through the real engine
 // (MainVMMoteurReel.APreparedQuerysParametersLiveInTheEnginesParameterSet).
 TEST_F(ExecContexteQB, AnUnknownItemIsNotFound) {
@@ -142,32 +101,7 @@ TEST_F(ExecContexteQB, AnUnknownItemIsNotFound) {
   pcl->LibereReference_PourMacro(nullptr);
 }
 
-// An item as a value: the context makes the item value over the engine's
-// item (its external reference then the value's own), with the same
-// answers; with a machine too.
-TEST_F(ExecContexteQB, AnItemComesAsAnItemValueOfTheContext) {
-  test::CFakeItemData clItem(8, 0);
-  m_qb.m_tabRubriques[L"CLIENT.NOM"] = &clItem;
-  CExecContexteQB* pcl = CExecContexteQB::s_pclGetContexteQB(&m_qb);
-  CRubrique* pclRubrique = nullptr;
-  ASSERT_EQ(pcl->eGetRubrique(L"CLIENT", L"NOM", &pclRubrique, nullptr, &m_clErreur), 0);
-  ASSERT_NE(pclRubrique, nullptr);
-  EXPECT_EQ(pclRubrique->eGetType(), CGeneriqueObjet::TYPE_RUBRIQUE);
-  EXPECT_EQ(clItem.m_nRefExterne, 2);  // the engine's own and the value's
-  pclRubrique->vRelease();
-  EXPECT_EQ(clItem.m_nRefExterne, 1);
-  pclRubrique = reinterpret_cast<CRubrique*>(0x1);
-  EXPECT_EQ(pcl->eGetRubrique(L"CLIENT", L"AGE", &pclRubrique, nullptr, &m_clErreur), 1);
-  EXPECT_EQ(pclRubrique, nullptr);
-  test::CEnvironnementVM env;
-  test::CVMTenue clVM(env.pclCreeProjet());
-  IQBItemData* pi = nullptr;
-  ASSERT_EQ(pcl->eGetRubrique(L"CLIENT", L"NOM", &pi, clVM.pcl(), &m_clErreur), 0);
-  EXPECT_EQ(m_qb.m_nAssistance, 0);  // closed after the fetch
-  pi->nExternalRelease();
-  pcl->LibereReference_PourMacro(nullptr);
-}
-
+// A refused copy: the engine manager stand-in fails it.
 TEST_F(ExecContexteQB, AThreadGetsACopyThroughTheEngineManager) {
   test::CFakeQBManager manager;
   test::CEnvironnementVM env;
@@ -187,6 +121,125 @@ TEST_F(ExecContexteQB, AThreadGetsACopyThroughTheEngineManager) {
   manager.m_bEchec = true;
   EXPECT_EQ(pcl->vpclCopie(CopieContexteQB::MODE_1, nullptr, &m_clErreur), nullptr);
   pcl->LibereReference_PourMacro(nullptr);
+}
+
+// CLIENT {NUM an integer unique key, NOM a text key with duplicates}, in
+// the real engine's files.
+constexpr const char* kEXECQB_ANALYSE =
+    "analyse X generation=1\n"
+    "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique CLIENT NUM id=11 type=5 taille=4 cle=1\n"
+    "rubrique CLIENT NOM id=12 type=2 taille=20 cle=2\n";
+
+// The machine's database context over the real engine, loaded through the
+// shop over files of a private folder: NUM 1 "B", 2 "A", 3 "C".
+class ExecContexteQBMoteurReel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(m_moteur.pclContexte(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(m_moteur.OuvreAnalyse(kEXECQB_ANALYSE));
+    for (const auto& [n, psz] : {std::pair{1, "B"}, std::pair{2, "A"}, std::pair{3, "C"}}) {
+      ASSERT_NO_FATAL_FAILURE(m_moteur.Ajoute(
+          L"CLIENT", {{L"NUM", test::AnyEntier(9, static_cast<u64>(n))}, {L"NOM", test::AnyTexte(CXYString<char>(psz))}}));
+    }
+  }
+  CExecContexteQB* pcl() { return m_moteur.pclContexte(); }
+
+  test::CEnvironnementVM m_env;
+  test::CMoteurReelVM m_moteur{&m_env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH};
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+// A filter without bounds on a text key runs from the empty text to byte
+// 0xFF: every record is kept, the key named back.
+TEST_F(ExecContexteQBMoteurReel, AFilterWithoutBoundsKeepsEveryRecordOfTheTextKey) {
+  STManipAUB stCondition;
+  wchar_t* pszFiltre = nullptr;
+  ASSERT_TRUE(pcl()->bHFiltreBorneCondition(L"CLIENT", L"NOM", nullptr, nullptr, stCondition, &pszFiltre, nullptr,
+                                            &m_clErreur))
+      << m_clErreur.nGetUserErrorCode() << " " << m_moteur.nErreur();
+  ASSERT_NE(pszFiltre, nullptr);
+  EXPECT_EQ(std::wstring(pszFiltre), L"NOM");
+  pcl()->LibereChaine(pszFiltre);
+  EXPECT_EQ(pszFiltre, nullptr);
+  EXPECT_EQ(m_moteur.nParcourus(L"CLIENT", L"NOM"), 3);
+}
+
+// Reads from the last record backwards reach the end without an error
+// (1); a read the engine refuses (an unknown file) is 2 with its error.
+TEST_F(ExecContexteQBMoteurReel, ReadsTellTheEndFromAnErrorByTheEnginesLevel) {
+  void* p = nullptr;
+  EXPECT_EQ(pcl()->veHLitPremier(false, &p, L"CLIENT", L"NUM", nullptr, &m_clErreur), 0);
+  EXPECT_EQ(m_moteur.nEntierCourant(L"CLIENT"), 3);
+  EXPECT_EQ(pcl()->veHLitSuivant(false, &p, nullptr, &m_clErreur), 0);
+  EXPECT_EQ(m_moteur.nEntierCourant(L"CLIENT"), 2);
+  EXPECT_EQ(pcl()->veHLitSuivant(false, &p, nullptr, &m_clErreur), 0);
+  EXPECT_EQ(pcl()->veHLitSuivant(false, &p, nullptr, &m_clErreur), 1);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 0u);
+  pcl()->LibereContexteParcours(p);
+  EXPECT_EQ(p, nullptr);
+  void* q = nullptr;
+  EXPECT_EQ(pcl()->veHLitPremier(true, &q, L"INCONNU", L"NUM", nullptr, &m_clErreur), 2);
+  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  pcl()->LibereContexteParcours(q);
+  EXPECT_EQ(q, nullptr);
+}
+
+// An item as a value: the context makes the item value over the engine's
+// item, which reads the current record; an unknown item is not found; with
+// a machine too.
+TEST_F(ExecContexteQBMoteurReel, AnItemComesAsAnItemValueOfTheContext) {
+  ASSERT_NO_FATAL_FAILURE(m_moteur.Positionne(L"CLIENT", L"NUM", 2));
+  CRubrique* pclRubrique = nullptr;
+  ASSERT_EQ(pcl()->eGetRubrique(L"CLIENT", L"NUM", &pclRubrique, nullptr, &m_clErreur), 0);
+  ASSERT_NE(pclRubrique, nullptr);
+  EXPECT_EQ(pclRubrique->eGetType(), CGeneriqueObjet::TYPE_RUBRIQUE);
+  CAny cl;
+  ASSERT_TRUE(pclRubrique->piGetRubrique()->bGetValue(&cl, -1, &m_clErreur));
+  long long ll = 0;
+  EXPECT_EQ(cl.nGetINT_64(&ll), 0);
+  EXPECT_EQ(ll, 2);
+  pclRubrique->vRelease();
+  pclRubrique = reinterpret_cast<CRubrique*>(0x1);
+  EXPECT_EQ(pcl()->eGetRubrique(L"CLIENT", L"AGE", &pclRubrique, nullptr, &m_clErreur), 1);
+  EXPECT_EQ(pclRubrique, nullptr);
+  test::CVMTenue clVM(m_env.pclCreeProjet());
+  IQBItemData* pi = nullptr;
+  ASSERT_EQ(pcl()->eGetRubrique(L"CLIENT", L"NOM", &pi, clVM.pcl(), &m_clErreur), 0);
+  ASSERT_NE(pi, nullptr);
+  ASSERT_TRUE(pi->bGetValue(&cl, -1, &m_clErreur));
+  const char* psz = nullptr;
+  const wchar_t* pszW = nullptr;
+  if (cl.pclGetKind()->nGetPCASTR(&psz) == 0 && psz != nullptr) {
+    EXPECT_STREQ(psz, "A");
+  } else {
+    ASSERT_EQ(cl.pclGetKind()->nGetPCWSTR(&pszW), 0);
+    EXPECT_STREQ(pszW, L"A");
+  }
+  pi->nExternalRelease();
+}
+
+// A thread's copy through the real engine manager is another context that
+// reads the same files, in either mode.
+TEST_F(ExecContexteQBMoteurReel, AThreadsCopyReadsTheSameFiles) {
+  for (CopieContexteQB::EMode eMode : {CopieContexteQB::MODE_2, CopieContexteQB::MODE_1}) {
+    CContexteQB* pclCopie = pcl()->vpclCopie(eMode, nullptr, &m_clErreur);
+    ASSERT_NE(pclCopie, nullptr) << m_clErreur.nGetUserErrorCode();
+    EXPECT_NE(pclCopie, static_cast<CContexteQB*>(pcl()));
+    auto* pclExec = static_cast<CExecContexteQB*>(pclCopie);
+    IQBContextExtended* pi = pclExec->piGetIQBContextExtended();
+    ASSERT_NE(pi, nullptr);
+    EXPECT_NE(pi, m_moteur.pi());
+    int nNombre = 0;
+    bool bDehors = true;
+    for (bool b = pi->bHLitPremier(L"CLIENT", L"NUM", 0); b && pi->bHEnDehors(&bDehors, L"CLIENT") && !bDehors;
+         b = pi->bHLitSuivant(L"CLIENT", L"NUM", 0)) {
+      ++nNombre;
+    }
+    EXPECT_EQ(nNombre, 3);
+    pi->bHFerme(L"*");
+    pclCopie->vLibere(nullptr);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The database context's side of the language's database keywords and of
 // the operations that wrap one engine call (connections, mapping, record
-// copies, the state of the last operation, the analysis' end), and the
-// browse of a whole file that puts the file back where it was.
+// copies, the state of the last operation, the analysis' end) on the engine
+// stand-in, and the browse of a whole file that puts the file back where it
+// was, on the real engine loaded through the shop.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/MoteurReelVM.h"
 #include "tests/support/ValeursAny.h"
 #include "tests/support/MachineLocale.h"
 #include "util/errors/CXError.h"
@@ -201,48 +203,71 @@ TEST_F(ContexteQBElement, APreparedQuerysParameterTheEngineDoesNotKnowGivesTheEn
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1023u);
 }
 
-TEST_F(ContexteQBElement, ABrowseOfAWholeFilePutsThePositionBack) {
+// CLIENT {NUM a unique key}, in the real engine's files.
+constexpr const char* kQBELEMENT_ANALYSE =
+    "analyse Q generation=1\n"
+    "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique CLIENT NUM id=11 type=5 taille=4 cle=1\n";
+
+// The browse of a whole file over the real engine loaded through the shop:
+// the file's current record before it comes back after it.
+TEST(ContexteQBElementMoteurReel, ABrowseOfAWholeFilePutsThePositionBack) {
+  test::CEnvironnementVM env;
+  test::CMoteurReelVM moteur(&env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+  ASSERT_NE(moteur.pclContexte(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(moteur.OuvreAnalyse(kQBELEMENT_ANALYSE));
+  ASSERT_NO_FATAL_FAILURE(moteur.AjouteEntiers(L"CLIENT", L"NUM", {3, 1, 2}));
+  CExecContexteQB* pcl = moteur.pclContexte();
+  CXError clErreur(&gstMyModuleInfo0);
   // A browse never started cancels with success and touches nothing.
+  ASSERT_NO_FATAL_FAILURE(moteur.Positionne(L"CLIENT", L"NUM", 3));
   {
-    CParcoursFichierQB cl(m_pcl, L"CLIENT", L"NUM", nullptr, &m_clErreur);
+    CParcoursFichierQB cl(pcl, L"CLIENT", L"NUM", nullptr, &clErreur);
     EXPECT_TRUE(cl.bAnnuleParcours());
   }
-  EXPECT_TRUE(m_qb.m_tabJournal.empty());
+  EXPECT_EQ(moteur.nEntierCourant(L"CLIENT"), 3);
   // The current record before the browse comes back after it.
   void* pParcours = nullptr;
-  ASSERT_EQ(m_pcl->veHLitPremier(true, &pParcours, L"CLIENT", L"NUM", nullptr, &m_clErreur), 0);
-  ASSERT_EQ(m_pcl->veHLitSuivant(true, &pParcours, nullptr, &m_clErreur), 0);
-  m_pcl->LibereContexteParcours(pParcours);
-  EXPECT_EQ(m_qb.nCleCourante(L"CLIENT"), 2);
+  ASSERT_EQ(pcl->veHLitPremier(true, &pParcours, L"CLIENT", L"NUM", nullptr, &clErreur), 0);
+  ASSERT_EQ(pcl->veHLitSuivant(true, &pParcours, nullptr, &clErreur), 0);
+  pcl->LibereContexteParcours(pParcours);
+  EXPECT_EQ(moteur.nEntierCourant(L"CLIENT"), 2);
   std::wstring sCles;
   {
-    CParcoursFichierQB cl(m_pcl, L"CLIENT", L"NUM", nullptr, &m_clErreur);
-    for (int e = cl.eHLitPremier(); e == 0; e = cl.eHLitSuivant()) sCles += std::to_wstring(m_qb.nCleCourante(L"CLIENT"));
-    EXPECT_EQ(m_qb.nNbParcoursOuverts(), 1);
+    CParcoursFichierQB cl(pcl, L"CLIENT", L"NUM", nullptr, &clErreur);
+    for (int e = cl.eHLitPremier(); e == 0; e = cl.eHLitSuivant()) {
+      sCles += std::to_wstring(moteur.nEntierCourant(L"CLIENT"));
+    }
     EXPECT_TRUE(cl.bAnnuleParcours());
-    EXPECT_EQ(m_qb.nNbParcoursOuverts(), 0);
     EXPECT_TRUE(cl.bAnnuleParcours());  // once only
   }
   EXPECT_EQ(sCles, L"123");
-  EXPECT_EQ(m_qb.nCleCourante(L"CLIENT"), 2);
-  // A position that cannot be saved: 2 without reading; the destructor
-  // cancels a browse left open.
+  EXPECT_EQ(moteur.nEntierCourant(L"CLIENT"), 2);
+  // A position that cannot be saved: 2 without reading.
   {
-    CParcoursFichierQB cl(m_pcl, L"INCONNU", nullptr, nullptr, &m_clErreur);
-    m_qb.m_tabJournal.clear();
+    CParcoursFichierQB cl(pcl, L"INCONNU", nullptr, nullptr, &clErreur);
     EXPECT_EQ(cl.eHLitPremier(), 2);
-    EXPECT_EQ(m_qb.m_tabJournal, std::vector<std::wstring>{L"bHSauvePosition"});
   }
+  EXPECT_EQ(moteur.nEntierCourant(L"CLIENT"), 2);
+  // The destructor cancels a browse left open.
   {
-    CParcoursFichierQB cl(m_pcl, L"CLIENT", L"NUM", nullptr, &m_clErreur);
+    CParcoursFichierQB cl(pcl, L"CLIENT", L"NUM", nullptr, &clErreur);
     ASSERT_EQ(cl.eHLitPremier(), 0);
-    // An item of the browsed file as a value object.
+    ASSERT_EQ(cl.eHLitSuivant(), 0);
+    EXPECT_EQ(moteur.nEntierCourant(L"CLIENT"), 2);
+    // An item the browsed file lacks.
     CXPtr_vRelease<CRubrique> clRubrique;
     EXPECT_EQ(cl.eGetRubrique(L"NOM", clRubrique), 1);
     EXPECT_FALSE(clRubrique);
   }
-  EXPECT_EQ(m_qb.nNbParcoursOuverts(), 0);
-  EXPECT_EQ(m_qb.nCleCourante(L"CLIENT"), 2);
+  EXPECT_EQ(moteur.nEntierCourant(L"CLIENT"), 2);
+  ASSERT_NO_FATAL_FAILURE(moteur.Positionne(L"CLIENT", L"NUM", 1));
+  {
+    CParcoursFichierQB cl(pcl, L"CLIENT", L"NUM", nullptr, &clErreur);
+    ASSERT_EQ(cl.eHLitPremier(), 0);
+    ASSERT_EQ(cl.eHLitSuivant(), 0);
+  }
+  EXPECT_EQ(moteur.nEntierCourant(L"CLIENT"), 1);
 }
 
 TEST_F(ContexteQBElement, TheDeferredSaverOfAContextWritesItsDumpAsKind6) {

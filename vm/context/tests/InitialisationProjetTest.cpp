@@ -1,7 +1,8 @@
 // The start and end code of a context: a deferred treatment that fails
 // after the initialisation code fails the start with the machine's error;
 // the termination code closes the analysis of the context's own database
-// context last; and a library that carries its own project description.
+// context last (on the engine stand-in); and the project's settings in the
+// language variables of the real engine loaded through the shop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/MoteurReelVM.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "vm/Source/CCodeAExecuter.h"
@@ -109,18 +111,26 @@ TEST_F(InitialisationProjet, TheTerminationCodeClosesTheAnalysisOfItsOwnDatabase
 }
 
 
+// The project's settings in the real engine's language variables 50 (a
+// 64-bit integer) and 51 (a 32-bit flag), loaded through the shop.
 TEST(InitialisationContexteQB, TheProjectsSettingsGoToTheEnginesLanguageVariables) {
-  test::CFakeQBContextExtended qb(&gstMyModuleInfo0);
-  CExecContexteQB* pcl = CExecContexteQB::s_pclGetContexteQB(&qb);
+  test::CEnvironnementVM env;
+  test::CMoteurReelVM moteur(&env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+  CExecContexteQB* pcl = moteur.pclContexte();
+  ASSERT_NE(pcl, nullptr);
+  IQBContextExtended* pi = moteur.pi();
+  void* p50 = nullptr;
+  void* p51 = nullptr;
+  ASSERT_TRUE(pi->bGetVariableAdresse(&p50, 50));
+  ASSERT_TRUE(pi->bGetVariableAdresse(&p51, 51));
   _CXErrorModule0 clErreur;
   // A negative integer setting: the engine keeps 100000 in its place.
   ASSERT_TRUE(pcl->bInitialise(-5, true, true, nullptr, &clErreur));
-  EXPECT_EQ(qb.m_nVariable50, 100000);
-  EXPECT_EQ(qb.m_nVariable51, 1u);
+  EXPECT_EQ(*static_cast<i64*>(p50), 100000);
+  EXPECT_EQ(*static_cast<u32*>(p51), 1u);
   ASSERT_TRUE(pcl->bInitialise(250, false, true, nullptr, &clErreur));
-  EXPECT_EQ(qb.m_nVariable50, 250);
-  EXPECT_EQ(qb.m_nVariable51, 0u);
-  pcl->LibereReference_PourMacro(nullptr);
+  EXPECT_EQ(*static_cast<i64*>(p50), 250);
+  EXPECT_EQ(*static_cast<u32*>(p51), 0u);
 }
 
 }  // namespace

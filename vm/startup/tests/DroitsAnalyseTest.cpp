@@ -1,11 +1,13 @@
 // The start of the user rights and of the project's analysis by the main
-// machine, over a test engine (one engine context and its manager) and a
-// test user-rights object: the order of the two, the modes and their
+// machine, over a test engine (one engine context and its manager) or the
+// real engine loaded through the shop, and a test user-rights object: the order of the two, the modes and their
 // fall-backs, the directories handed over, the log-in that stops the run,
 // the release of the object on every failure, the database steps of the
 // analysis and the checks made while the application runs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeTkwUtilisateur.h"
 #include "tests/support/MachineDemarree.h"
+#include "tests/support/MoteurReelVM.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/BibliothequeApplication.h"
 #include "util/platform/WinUtf8.h"
@@ -87,6 +90,85 @@ class Droits : public test::CMachineDemarree<CMainVMDroits> {
   CInfoProjet* m_pclInfo = nullptr;
 };
 
+// The analysis of the real engine's tests: CLIENT {NUM a unique key}.
+constexpr const char* kDROITS_ANALYSE =
+    "analyse GESTION generation=1\n"
+    "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique CLIENT NUM id=11 type=5 taille=4 cle=1\n";
+
+// The same start over the real engine loaded through the shop, over the
+// files of a private folder: the project's analysis there, its data
+// directory a folder beside it.
+class DroitsMoteurReel : public test::CMachineDemarree<CMainVMDroits> {
+ protected:
+  void SetUp() override {
+    test::CMachineDemarree<CMainVMDroits>::SetUp();
+    m_pclInfo = new CInfoProjet(0, nullptr);
+    m_pclInfo->dwAddRef();
+    m_pclMain->m_pclInfoProjet = m_pclInfo;
+    m_pclMoteur = std::make_unique<test::CMoteurReelVM>(m_pclMain.get(), VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+    ASSERT_NE(m_pclMoteur->pclContexte(), nullptr);
+    m_pclMain->SetContexteQBPropre(m_pclMoteur->pclContexte());
+    m_pclMain->m_piServi = &m_tkx;
+  }
+  void TearDown() override {
+    m_pclMain->__LibereTKWUtilisateur();
+    m_pclMain->SetContexteQBPropre(nullptr);
+    m_pclMoteur.reset();
+    m_pclMain->TermProjet();
+    test::CMachineDemarree<CMainVMDroits>::TearDown();
+    m_pclInfo->dwRelease();
+  }
+  IQBContextExtended* pi() { return m_pclMoteur->pi(); }
+
+  std::unique_ptr<test::CMoteurReelVM> m_pclMoteur;
+  test::CFakeTkwUtilisateur m_tkx;
+  CInfoProjet* m_pclInfo = nullptr;
+};
+
+// The project applied to the engine context: its analysis opened, the data
+// directory for ".", the lock mode of the project (multi-user), then the
+// engine's variables 50 and 51.
+TEST_F(DroitsMoteurReel, AProjectWithoutUserRightsOpensOnlyItsAnalysis) {
+  const std::wstring sAnalyse = m_pclMoteur->EcritAnalyse(kDROITS_ANALYSE, "GESTION.vjd");
+  ASSERT_FALSE(sAnalyse.empty());
+  const std::string sDonnees = m_pclMoteur->clDossier().A("donnees");
+  std::filesystem::create_directory(sDonnees);
+  m_pclInfo->SetRepertoireEnsemble(m_pclMoteur->clDossier().wChemin().c_str(), false);
+  ASSERT_TRUE(pi()->bHChangeRep(L"*", L"."));  // the files where "." leads
+  m_pclInfo->SetAnalyse(L"GESTION.VJA");
+  m_pclMain->SetRepFichier(m_pclMoteur->clDossier().W(L"donnees/").c_str());
+  m_pclInfo->SetValeurInitQB(250);
+  m_pclInfo->SetDrapeauInitQB(1);
+  ASSERT_TRUE(m_pclMain->__bInitParametreExecution(2));
+  ASSERT_EQ(m_pclMain->__eInitTKWUtilisateurEtOuvreAnalyse(false), 1)
+      << m_pclMain->pclGetErreurPrincipale()->nGetUserErrorCode() << " " << m_pclMoteur->nErreur();
+  EXPECT_EQ(m_pclMain->m_nDemandes, 0);
+  // The analysis' files.
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(pi()->bHListeFichier(&psz, 0)) << m_pclMoteur->nErreur();
+  EXPECT_STREQ(psz, L"CLIENT");
+  pi()->FreeMemory(psz);
+  // A file created lies in the data directory.
+  ASSERT_NO_FATAL_FAILURE(m_pclMoteur->AjouteEntiers(L"CLIENT", L"NUM", {7}));
+  EXPECT_TRUE(std::filesystem::exists(sDonnees + "/client.fic"));
+  // The mode in force is multi-user.
+  int nAvant = 0;
+  ASSERT_TRUE(pi()->bHMode(&nAvant, L"*", IQBContextExtended::kMODE_MONO, IQBContextExtended::kMETHODE_BLOCAGE))
+      << m_pclMoteur->nErreur();
+  EXPECT_EQ(nAvant, IQBContextExtended::kMODE_MULTI);
+  // The engine's variables as the project set them.
+  void* p = nullptr;
+  ASSERT_TRUE(pi()->bGetVariableAdresse(&p, 50));
+  EXPECT_EQ(*static_cast<i64*>(p), 250);
+  ASSERT_TRUE(pi()->bGetVariableAdresse(&p, 51));
+  EXPECT_EQ(*static_cast<u32*>(p), 1u);
+}
+
+// What the real engine cannot show (DroitsMoteurReel shows the rest): the
+// analysis' password handed over, the manager's settings read once, the
+// variables written, the project's automatic error assistance leaving the
+// engine's own error handling and directory handling alone.
 TEST_F(Droits, AProjectWithoutUserRightsOpensOnlyItsAnalysis) {
   m_pclInfo->SetAnalyse(L"GESTION.VJA");
   m_pclInfo->SetMotDePasseAnalyse(L"secret");
@@ -99,16 +181,7 @@ TEST_F(Droits, AProjectWithoutUserRightsOpensOnlyItsAnalysis) {
   const std::vector<std::wstring> tab = Journal(L"bHOuvreAnalyse");
   ASSERT_EQ(tab.size(), 1u);
   EXPECT_NE(tab[0].find(L"GESTION.vjd secret"), std::wstring::npos) << tab[0];
-  // The project applied to the context: the manager's settings, the data
-  // directory for ".", the lock mode of the project (multi-user), then the
-  // engine's variables 50 and 51; the project's automatic error assistance
-  // leaves the engine's own error handling alone.
   EXPECT_EQ(m_manager.m_nInitQB, 1);
-  EXPECT_EQ(m_qb.m_tabSubstitution[L"."], L"/donnees/");
-  EXPECT_EQ(m_qb.m_nMode, IQBContextExtended::kMODE_MULTI);
-  EXPECT_EQ(m_qb.m_sModeFichier, L"*");
-  EXPECT_EQ(m_qb.m_nVariable50, 250);
-  EXPECT_EQ(m_qb.m_nVariable51, 1u);
   EXPECT_EQ(Journal(L"EcritVariable").size(), 2u);
   EXPECT_TRUE(Journal(L"bHSurErreur").empty());
   EXPECT_TRUE(Journal(L"bHGereREP").empty());

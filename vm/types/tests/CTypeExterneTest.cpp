@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "include/IObjetComposante.h"
 #include "include/IVisiteurEnumerationCombinaisonVM.h"
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeStrMemAlloc.h"
