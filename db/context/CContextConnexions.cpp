@@ -46,8 +46,6 @@ constexpr u32 kCTXCNX_FONC_DEBIT = 93;
 // The options of the connection lists: 0x100 alone stands for none.
 constexpr u32 kCTXCNX_OPTION_DEFAUT_LISTE = 0x100;
 constexpr u32 kCTXCNX_OPTIONS_LISTE = 0x000100E0;
-// The options of a native connection's table list.
-constexpr u32 kCTXCNX_OPTIONS_LISTE_NA = 0x341EE0;
 // The test operations of bHConnecte and what follows the change.
 constexpr int kCTXCNX_CREATION = 1;
 constexpr int kCTXCNX_OUVERTURE = 4;
@@ -349,28 +347,6 @@ bool CContext::bHDiagnostiqueConnexion(wchar_t** ppszTexte, const wchar_t* pszCo
     }
     return true;
   });
-}
-
-bool CContext::bHListeFichierNA(wchar_t** ppszListe, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
-                                const wchar_t* pszSource, const wchar_t* pszProvider, int nAcces,
-                                unsigned int nOptions) {
-  if (ppszListe != nullptr) *ppszListe = nullptr;
-  STAppel st;
-  const bool b = bOperation(st, [&](STAppel&) {
-    const int eAcces = s_xeAccesFlux(nAcces);
-    // The older detail bit becomes 0x80; 0x100 stands for none.
-    u32 n = nOptions;
-    if ((n & 0x1u) != 0) n = (n & ~0x1u) | 0x80u;
-    n &= ~kCTXCNX_OPTION_DEFAUT_LISTE;
-    if ((n & ~kCTXCNX_OPTIONS_LISTE_NA) != 0)
-      xThrowError(kCTXCNX_SOURCE, 5, kCTXCNX_ERREUR_VALEUR, std::to_wstring(nOptions).c_str());
-    CCtxCnxTexte cl;
-    m_clTableManager.xHListeFichierNA(cl.pp(), pszUtilisateur, pszMotDePasse, pszSource, pszProvider, eAcces, n);
-    cl.Donne(ppszListe);
-    return true;
-  });
-  if (!b) CtxCnx_SortieVide(ppszListe);
-  return b;
 }
 
 // ---- Throughput.

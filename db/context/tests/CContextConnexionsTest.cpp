@@ -252,8 +252,13 @@ TEST_F(ConnexionsServeur, TheDiagnosticOfAServerIsEmptyAndAnUnknownNameLeavesThe
 TEST_F(ConnexionsServeur, ALostLinkWithATransactionRunningStopsTheReconnection) {
   CNAQBConnection* pcl = m_pclContexte->pclGetTableManager()->xpclGetConnectionCS(L"Srv");
   ASSERT_NE(pcl, nullptr);
-  dynamic_cast<CCanalServeurScripte*>(pcl->pclGetClient())->m_bOuvert = false;
-  pcl->xTransactionBegin();
+  // A transaction the server confirmed, then the link goes.
+  auto* pclCanal = dynamic_cast<CCanalServeurScripte*>(pcl->pclGetClient());
+  pclCanal->Annonce(CNAQBConnection::kFONC_TRANSACTION);
+  pclCanal->AjouteReponse(STReponseScriptee{});
+  pcl->xTransactionBegin(m_pclContexte, CNAQBConnection::kMODE_GLOBAL, L"");
+  ASSERT_EQ(pcl->nGetTransactions(), 1);
+  pclCanal->m_bOuvert = false;
   {
     CReconnectInfo clInfo;
     try {
@@ -267,7 +272,7 @@ TEST_F(ConnexionsServeur, ALostLinkWithATransactionRunningStopsTheReconnection) 
     EXPECT_EQ(clInfo.pclGetCorps(pcl), nullptr);
   }
   // Without the transaction the connection takes part.
-  pcl->xTransactionRollBack();
+  pcl->OublieTransaction();
   CReconnectInfo clInfo;
   m_pclContexte->xReconnectSession(&clInfo);
   EXPECT_EQ(clInfo.nGetNbContextes(), 1u);
@@ -320,13 +325,17 @@ TEST(ReconnexionContexte, ALostLinkWithATransactionRunningFailsWith73262AndRecon
         << pcl->pclGetContextError()->nGetDetailId();
     CNAQBConnection* pclCnx = pcl->pclGetTableManager()->xpclGetConnectionCS(L"Srv");
     pcl->xAddSessionServeur(&clSession);
-    dynamic_cast<CCanalServeurScripte*>(pclCnx->pclGetClient())->m_bOuvert = false;
-    pclCnx->xTransactionBegin();
+    auto* pclCanal = dynamic_cast<CCanalServeurScripte*>(pclCnx->pclGetClient());
+    pclCanal->Annonce(CNAQBConnection::kFONC_TRANSACTION);
+    pclCanal->AjouteReponse(STReponseScriptee{});
+    pclCnx->xTransactionBegin(pcl, CNAQBConnection::kMODE_GLOBAL, L"");
+    ASSERT_EQ(pclCnx->nGetTransactions(), 1);
+    pclCanal->m_bOuvert = false;
     EXPECT_FALSE(pcl->bHReconnecte());
     EXPECT_EQ(pcl->pclGetContextError()->nGetDetailId(), 73262u);
     EXPECT_TRUE(tabLog.empty());
     // Without the transaction every step runs.
-    pclCnx->xTransactionRollBack();
+    pclCnx->OublieTransaction();
     EXPECT_TRUE(pcl->bHReconnecte()) << pcl->pclGetContextError()->nGetDetailId();
     EXPECT_EQ(tabLog, (std::vector<std::string>{"pre", "session", "reconnect", "execute"}));
     pcl->RemoveSessionServeur(&clSession);
