@@ -2,8 +2,9 @@
 // analysis: the content as text, the generic record that takes a file's
 // description, item objects that follow their item across a description
 // change, JSON in both directions, the stand-alone access's refusals, the
-// errors of item values, copies that fail into their error, and the memo
-// extracted under the name the memo keeps.
+// errors of item values, copies that fail into their error, the memo
+// extracted under the name the memo keeps, and the class hooks through
+// which the machine reaches records and items.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
