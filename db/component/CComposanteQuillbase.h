@@ -344,6 +344,26 @@ class CComposanteQuillbase : public CKLLibrary {
                    const wchar_t* pszRubriquesSource);
   bool HCopieEnreg(const wchar_t* pszDestination, const wchar_t* pszSource, const wchar_t* pszRubriquesDestination);
   bool HCopieEnreg(const wchar_t* pszDestination, const wchar_t* pszSource);
+  // The Record forms: a Record or one of its items reset (items "*" when
+  // omitted); a copy between two Records, a file and a Record, a Record and
+  // a file (missing item lists null, missing options 0x1000).
+  bool HRAZ(CKLRecord* pclEnregistrement, const wchar_t* pszRubriques);
+  bool HRAZ(CKLRecordItem* pclRubrique);
+  bool HCopieEnreg(CKLRecord* pclDestination, CKLRecord* pclSource, const wchar_t* pszRubriquesDestination,
+                   const wchar_t* pszRubriquesSource, int nOptions);
+  bool HCopieEnreg(CKLRecord* pclDestination, CKLRecord* pclSource, const wchar_t* pszRubriquesDestination,
+                   int nOptions);
+  bool HCopieEnreg(CKLRecord* pclDestination, CKLRecord* pclSource, int nOptions);
+  bool HCopieEnreg(const wchar_t* pszDestination, CKLRecord* pclSource, const wchar_t* pszRubriquesDestination,
+                   const wchar_t* pszRubriquesSource, int nOptions);
+  bool HCopieEnreg(const wchar_t* pszDestination, CKLRecord* pclSource, const wchar_t* pszRubriquesDestination,
+                   int nOptions);
+  bool HCopieEnreg(const wchar_t* pszDestination, CKLRecord* pclSource, int nOptions);
+  bool HCopieEnreg(CKLRecord* pclDestination, const wchar_t* pszSource, const wchar_t* pszRubriquesDestination,
+                   const wchar_t* pszRubriquesSource, int nOptions);
+  bool HCopieEnreg(CKLRecord* pclDestination, const wchar_t* pszSource, const wchar_t* pszRubriquesDestination,
+                   int nOptions);
+  bool HCopieEnreg(CKLRecord* pclDestination, const wchar_t* pszSource, int nOptions);
   int HCopieEnreg_55(const wchar_t* pszDestination, const wchar_t* pszSource, int nIdentifiants);
   int HCopieEnreg_55(const wchar_t* pszDestination, const wchar_t* pszSource);
   bool HChangeCle(const wchar_t* pszFichier, const wchar_t* pszCle, unsigned long long nOptions);
@@ -353,6 +373,8 @@ class CComposanteQuillbase : public CKLLibrary {
   // Hands its dynamic value (empty when nothing was filled) to the machine
   // itself, in every case.
   void HRecupereEnregistrement(const wchar_t* pszFichier, const wchar_t* pszNom1, const wchar_t* pszNom2, int nOptions);
+  void HRecupereEnregistrement(CKLRecord* pclEnregistrement, const wchar_t* pszNom1, const wchar_t* pszNom2,
+                               int nOptions);
   // Item n (from 1) of the file's record; element -1: none.
   CAny HRecupereRubrique(int nRubrique);
   CAny HRecupereRubrique(int nRubrique, int nElement);

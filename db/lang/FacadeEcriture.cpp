@@ -1,5 +1,6 @@
 #include "db/component/CComposanteQuillbase.h"
 #include "db/context/CKLRecord.h"
+#include "db/context/CKLRecordItem.h"
 
 // The record writing and locking functions of the language: each overload
 // calls one engine context operation, the arguments it lacks given their
@@ -20,6 +21,12 @@ constexpr int kECR_SANS_ELEMENT = -1;
 // The result code of a dynamic value handed to the machine.
 constexpr unsigned int kECR_RETOUR_VALEUR = 31;
 unsigned int nOptionsEcriture(unsigned long long n) { return static_cast<unsigned int>(n); }
+// The language object a Record or an item is, without a reference of its
+// own: the machine holds the value for the time of the call.
+IObjetBase* piObjet(CKLRecord* pcl) { return pcl != nullptr ? static_cast<CObjetComposanteBase*>(pcl) : nullptr; }
+IObjetBase* piObjet(CKLRecordItem* pcl) {
+  return pcl != nullptr ? static_cast<CObjetComposanteBase*>(pcl) : nullptr;
+}
 }  // namespace
 
 // ---- adding, modifying, deleting, crossing out, writing
@@ -31,7 +38,7 @@ bool CComposanteQuillbase::HAjoute(const wchar_t* pszFichier) { return HAjoute(p
 bool CComposanteQuillbase::HAjoute() { return HAjoute(nullptr, kECR_SANS_OPTION); }
 bool CComposanteQuillbase::HAjoute(const wchar_t* pszFichier, CKLRecord* pclEnregistrement,
                                    unsigned long long nOptions) {
-  IObjetBase* piEnregistrement = pclEnregistrement != nullptr ? pclEnregistrement->vpiGetObjetBase() : nullptr;
+  IObjetBase* piEnregistrement = piObjet(pclEnregistrement);
   return __bAppel([&](IQBContextExtended& ctx) {
     return ctx.bHAjouteDino(pszFichier, piEnregistrement, nOptionsEcriture(nOptions));
   });
@@ -86,7 +93,7 @@ bool CComposanteQuillbase::HRAZ(const wchar_t* pszFichier, const wchar_t* pszRub
   return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHRAZ(pszFichier, pszRubriques); });
 }
 bool CComposanteQuillbase::HRAZ(const wchar_t* pszFichier) { return HRAZ(pszFichier, L"*"); }
-bool CComposanteQuillbase::HRAZ() { return HRAZ(nullptr, L"*"); }
+bool CComposanteQuillbase::HRAZ() { return HRAZ(static_cast<const wchar_t*>(nullptr), L"*"); }
 
 bool CComposanteQuillbase::HCopieEnreg(const wchar_t* pszDestination, const wchar_t* pszSource,
                                        const wchar_t* pszRubriquesDestination, const wchar_t* pszRubriquesSource,
@@ -114,6 +121,59 @@ bool CComposanteQuillbase::HCopieEnreg(const wchar_t* pszDestination, const wcha
 bool CComposanteQuillbase::HCopieEnreg(const wchar_t* pszDestination, const wchar_t* pszSource) {
   return HCopieEnreg(pszDestination, pszSource, nullptr, nullptr, kECR_COPIE_SANS_OPTION);
 }
+bool CComposanteQuillbase::HRAZ(CKLRecord* pclEnregistrement, const wchar_t* pszRubriques) {
+  return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHRAZDino(piObjet(pclEnregistrement), pszRubriques); });
+}
+bool CComposanteQuillbase::HRAZ(CKLRecordItem* pclRubrique) {
+  return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHRAZDino(piObjet(pclRubrique)); });
+}
+
+bool CComposanteQuillbase::HCopieEnreg(CKLRecord* pclDestination, CKLRecord* pclSource,
+                                       const wchar_t* pszRubriquesDestination, const wchar_t* pszRubriquesSource,
+                                       int nOptions) {
+  return __bAppel([&](IQBContextExtended& ctx) {
+    return ctx.bHCopieEnregDino(piObjet(pclDestination), piObjet(pclSource), pszRubriquesDestination,
+                                pszRubriquesSource, static_cast<unsigned int>(nOptions));
+  });
+}
+bool CComposanteQuillbase::HCopieEnreg(CKLRecord* pclDestination, CKLRecord* pclSource,
+                                       const wchar_t* pszRubriquesDestination, int nOptions) {
+  return HCopieEnreg(pclDestination, pclSource, pszRubriquesDestination, nullptr, nOptions);
+}
+bool CComposanteQuillbase::HCopieEnreg(CKLRecord* pclDestination, CKLRecord* pclSource, int nOptions) {
+  return HCopieEnreg(pclDestination, pclSource, nullptr, nullptr, nOptions);
+}
+bool CComposanteQuillbase::HCopieEnreg(const wchar_t* pszDestination, CKLRecord* pclSource,
+                                       const wchar_t* pszRubriquesDestination, const wchar_t* pszRubriquesSource,
+                                       int nOptions) {
+  return __bAppel([&](IQBContextExtended& ctx) {
+    return ctx.bHCopieEnregDino(pszDestination, piObjet(pclSource), pszRubriquesDestination, pszRubriquesSource,
+                                static_cast<unsigned int>(nOptions));
+  });
+}
+bool CComposanteQuillbase::HCopieEnreg(const wchar_t* pszDestination, CKLRecord* pclSource,
+                                       const wchar_t* pszRubriquesDestination, int nOptions) {
+  return HCopieEnreg(pszDestination, pclSource, pszRubriquesDestination, nullptr, nOptions);
+}
+bool CComposanteQuillbase::HCopieEnreg(const wchar_t* pszDestination, CKLRecord* pclSource, int nOptions) {
+  return HCopieEnreg(pszDestination, pclSource, nullptr, nullptr, nOptions);
+}
+bool CComposanteQuillbase::HCopieEnreg(CKLRecord* pclDestination, const wchar_t* pszSource,
+                                       const wchar_t* pszRubriquesDestination, const wchar_t* pszRubriquesSource,
+                                       int nOptions) {
+  return __bAppel([&](IQBContextExtended& ctx) {
+    return ctx.bHCopieEnregDino(piObjet(pclDestination), pszSource, pszRubriquesDestination, pszRubriquesSource,
+                                static_cast<unsigned int>(nOptions));
+  });
+}
+bool CComposanteQuillbase::HCopieEnreg(CKLRecord* pclDestination, const wchar_t* pszSource,
+                                       const wchar_t* pszRubriquesDestination, int nOptions) {
+  return HCopieEnreg(pclDestination, pszSource, pszRubriquesDestination, nullptr, nOptions);
+}
+bool CComposanteQuillbase::HCopieEnreg(CKLRecord* pclDestination, const wchar_t* pszSource, int nOptions) {
+  return HCopieEnreg(pclDestination, pszSource, nullptr, nullptr, nOptions);
+}
+
 int CComposanteQuillbase::HCopieEnreg_55(const wchar_t* pszDestination, const wchar_t* pszSource, int nIdentifiants) {
   return __xSortie(kECR_CODE_COPIE_55_NEUTRE, [&](IQBContextExtended& ctx, int* pn) {
     return ctx.bHCopieEnreg_55(pn, pszDestination, pszSource, nIdentifiants != 0);
@@ -142,6 +202,19 @@ void CComposanteQuillbase::HRecupereEnregistrement(const wchar_t* pszFichier, co
   CAny clValeur;
   if (IQBContextExtended* pi = piGetContexte()) {
     if (!pi->bHRecupereEnregistrementAU(&clValeur, pszFichier, pszNom1, pszNom2, static_cast<unsigned int>(nOptions)))
+      __CoordinateError();
+  }
+  const STKLAppel* pstAppel = pstGetAppelCourant();
+  if (pstAppel != nullptr && pstAppel->piVM != nullptr)
+    pstAppel->piVM->RetourFonctionComposante(pstAppel->nNbParametre, &clValeur, kECR_RETOUR_VALEUR);
+}
+
+void CComposanteQuillbase::HRecupereEnregistrement(CKLRecord* pclEnregistrement, const wchar_t* pszNom1,
+                                                   const wchar_t* pszNom2, int nOptions) {
+  CAny clValeur;
+  if (IQBContextExtended* pi = piGetContexte()) {
+    if (!pi->bHRecupereEnregistrementAUDino(&clValeur, piObjet(pclEnregistrement), pszNom1, pszNom2,
+                                            static_cast<unsigned int>(nOptions)))
       __CoordinateError();
   }
   const STKLAppel* pstAppel = pstGetAppelCourant();

@@ -10,11 +10,13 @@
 #include "db/clientserver/COptimisationPlanifiee.h"
 #include "db/clientserver/CPlanification.h"
 #include "db/context/CKLRecord.h"
+#include "db/context/CKLRecordItem.h"
 #include "db/tables/CFTDesc.h"
 #include "db/lang/TablesQB7.h"
 #include "include/CCtxInfo.h"
 #include "include/IObjetComposante.h"
 #include "include/IVM.h"
+#include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -25,6 +27,7 @@ namespace {
 constexpr unsigned int kRET_BOOLEEN = 1;
 constexpr unsigned int kRET_NATUREL = 4;
 constexpr unsigned int kRET_ENTIER = 8;
+constexpr unsigned int kRET_VALEUR = 31;
 constexpr unsigned int kRET_OBJET = 111;
 constexpr unsigned int kRET_TEXTE = 121;
 constexpr unsigned int kRET_PROCEDURE = 123;
@@ -178,6 +181,45 @@ void SetPassword(void* p, void** pp, CCtxInfo* pclCtx, CXError* pclErreur) {
   Objet<CKLRSConfig>(p)->SetPassword(pclCtx, pclErreur, CXYString<wchar_t>(pszParametre(pp)));
 }
 
+// ---- The record and its items.
+template <class T>
+void HookCopieValeur(void* p, void* pSource, CCtxInfo* pclCtx, CXError* pclErreur) {
+  if (p != nullptr && pSource != nullptr && p != pSource) Objet<T>(p)->CopieObjet(pclCtx, pclErreur, Objet<T>(pSource));
+}
+int GetSourceTable(void* p, CCtxInfo* pclCtx, CXError*) {
+  RetourTexte(pclCtx, Objet<CKLRecord>(p)->pszGetName(), kRET_TEXTE);
+  return 0;
+}
+int GetContenu(void* p, CCtxInfo* pclCtx, CXError* pclErreur) {
+  CAny clValeur = Objet<CKLRecord>(p)->Getcontent(pclCtx, pclErreur);
+  Retour(pclCtx, &clValeur, kRET_VALEUR);
+  return 0;
+}
+// The record's items: the record itself, answering its sub-elements.
+void* AccesseurRubriques(void* p, CCtxInfo*, CXError*) { return Objet<CKLRecord>(p)->vpiGetObjetBase(); }
+int GetValeurRubrique(void* p, CCtxInfo* pclCtx, CXError* pclErreur) {
+  CAny clValeur = Objet<CKLRecordItem>(p)->GetValue(pclCtx, pclErreur);
+  Retour(pclCtx, &clValeur, kRET_VALEUR);
+  return 0;
+}
+void SetValeurRubrique(void* p, void** pp, CCtxInfo* pclCtx, CXError* pclErreur) {
+  // The given value copied, its type kept.
+  CAny clValeur;
+  if (pp != nullptr && pp[0] != nullptr) clValeur = *static_cast<const CAny*>(pp[0]);
+  Objet<CKLRecordItem>(p)->SetValue(pclCtx, pclErreur, clValeur);
+}
+int GetRubriqueNulle(void* p, CCtxInfo* pclCtx, CXError* pclErreur) {
+  int n = Objet<CKLRecordItem>(p)->GetNullValue(pclCtx, pclErreur) ? 1 : 0;
+  Retour(pclCtx, &n, kRET_BOOLEEN);
+  return 0;
+}
+void SetRubriqueNulle(void* p, void** pp, CCtxInfo* pclCtx, CXError* pclErreur) {
+  Objet<CKLRecordItem>(p)->SetNullValue(pclCtx, pclErreur, bParametre(pp));
+}
+// The elements of an array item: the item itself, one more language
+// reference on it.
+void* AccesseurElements(void* p, CCtxInfo*, CXError*) { return Objet<CKLRecordItem>(p)->vpiGetObjetBase(); }
+
 template <class F>
 void* Fn(F* pfn) {
   return reinterpret_cast<void*>(pfn);
@@ -327,17 +369,19 @@ std::vector<STClasseQB7> tabClassesQB7() {
                   {"Password", kT_TEXTE_PAGE, nullptr, Fn(&GetTexte<R, &R::sPassword, kRET_TEXTE_PAGE>),
                    Fn(&SetPassword), 0},
                   {"Description", kT_TEXTE, VJ_T(R, sDescription), nullptr, VJ_ST(R, sDescription), kO_SER}}});
-  // 7 and 8: the record and its items; their hooks come with the record type.
-  tab.push_back({1224, "Enregistrement", 1, 0xEB200010, 0xEB200010, Fn(&HookType<CKLRecord>), nullptr, nullptr,
-                 nullptr,
-                 {{"SourceTable", kT_TEXTE, nullptr, nullptr, nullptr, kO_SER},
-                  {"content", kT_VALEUR, nullptr, nullptr, nullptr, 0}},
-                 "Item", 0x2006F, 0x20206, nullptr});
-  tab.push_back({1228, "RubriqueEnregistrement", 2, 0xEB200011, 0xEB200010, Fn(&HookType<CKLRecordItem>), nullptr,
-                 nullptr, nullptr,
-                 {{"Value", kT_VALEUR, nullptr, nullptr, nullptr, kO_SER | kO_DEFAUT},
-                  {"NullValue", kT_BOOLEEN, nullptr, nullptr, nullptr, kO_SER}},
-                 "ItemArray", 0x2006F, 0x20204, nullptr});
+  // 7 and 8: the record and its items.
+  using E = CKLRecord;
+  tab.push_back({1224, "Enregistrement", 1, 0xEB200010, 0xEB200010, Fn(&HookType<E>), Fn(&HookCopieValeur<E>),
+                 Fn(&HookRAZ<E>), Fn(&HookConstructeur<E>),
+                 {{"SourceTable", kT_TEXTE, Fn(&GetSourceTable), nullptr, nullptr, kO_SER},
+                  {"content", kT_VALEUR, Fn(&GetContenu), nullptr, nullptr, 0}},
+                 "Item", 0x2006F, 0x20206, Fn(&AccesseurRubriques)});
+  using I = CKLRecordItem;
+  tab.push_back({1228, "RubriqueEnregistrement", 2, 0xEB200011, 0xEB200010, Fn(&HookType<I>), Fn(&HookCopieValeur<I>),
+                 Fn(&HookRAZ<I>), Fn(&HookConstructeur<I>),
+                 {{"Value", kT_VALEUR, Fn(&GetValeurRubrique), nullptr, Fn(&SetValeurRubrique), kO_SER | kO_DEFAUT},
+                  {"NullValue", kT_BOOLEEN, Fn(&GetRubriqueNulle), nullptr, Fn(&SetRubriqueNulle), kO_SER}},
+                 "ItemArray", 0x2006F, 0x20204, Fn(&AccesseurElements)});
   using V = CMatViewPlanificationDINO;
   tab.push_back({1232, "hPlanificationVueMat\xC3\xA9rialis\xC3\xA9" "e", 8, 0xEB210210, 0xEB200210, VJ_CLASSE(V),
                  {{"Planification", kT_PLANIFICATION, nullptr, Fn(&GetPlanification<V, &V::GetObjetPlanification>),
@@ -465,6 +509,9 @@ void KLL_COptimisationPlanifiee_FS_User(void* p, void** pp, CCtxInfo* c, CXError
 }
 void KLL_CKLRSConfig_FS_Identifiant(void* p, void** pp, CCtxInfo* c, CXError* e) {
   SetEntier<CKLRSConfig, u32, &CKLRSConfig::nIdentifiant>(p, pp, c, e);
+}
+void KLL_CKLRecord_FS_SourceTable(void* p, void** pp, CCtxInfo*, CXError*) {
+  Objet<CKLRecord>(p)->SetName(pszParametre(pp));
 }
 void KLL_CMatViewPlanificationDINO_FS_Identifiant(void* p, void** pp, CCtxInfo* c, CXError* e) {
   SetEntier<CMatViewPlanificationDINO, u32, &CMatViewPlanificationDINO::nIdentifiant>(p, pp, c, e);

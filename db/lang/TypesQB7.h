@@ -22,9 +22,10 @@
 // gauge) has no getter but its second getter; one the language only reads
 // (Identifiant, User) has no setter, the engine's second setter reaching it
 // (KLL_<class>_FS_<name>). A replication's Password is never written out
-// with the object's properties. The hooks of the record and its items come
-// with the record type; the arrays of the task, the replication and the
-// view schedule with the machine's arrays.
+// with the object's properties. A record's accessor answers the record
+// itself (its items are its sub-elements), an item's the item (its
+// elements); the arrays of the task, the replication and the view
+// schedule come with the machine's arrays.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +59,7 @@ void KLL_CBackupDesc_FS_User(void* pObjet, void** ppValeur, CCtxInfo* pclCtx, CX
 void KLL_COptimisationPlanifiee_FS_Identifiant(void* pObjet, void** ppValeur, CCtxInfo* pclCtx, CXError* pclErreur);
 void KLL_COptimisationPlanifiee_FS_User(void* pObjet, void** ppValeur, CCtxInfo* pclCtx, CXError* pclErreur);
 void KLL_CKLRSConfig_FS_Identifiant(void* pObjet, void** ppValeur, CCtxInfo* pclCtx, CXError* pclErreur);
+void KLL_CKLRecord_FS_SourceTable(void* pObjet, void** ppValeur, CCtxInfo* pclCtx, CXError* pclErreur);
 void KLL_CMatViewPlanificationDINO_FS_Identifiant(void* pObjet, void** ppValeur, CCtxInfo* pclCtx,
                                                   CXError* pclErreur);
 void KLL_CMatViewPlanificationDINO_FS_User(void* pObjet, void** ppValeur, CCtxInfo* pclCtx, CXError* pclErreur);

@@ -2,8 +2,9 @@
 // analysis: the content as text, the generic record that takes a file's
 // description, item objects that follow their item across a description
 // change, JSON in both directions, the stand-alone access's refusals, the
-// errors of item values, copies that fail into their error, and the memo
-// extracted under the name the memo keeps.
+// errors of item values, copies that fail into their error, the memo
+// extracted under the name the memo keeps, and the class hooks through
+// which the machine reaches records and items.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CRecordQB.h"
 #include "db/items/QBMiscValeurs.h"
+#include "db/lang/TypesQB7.h"
 #include "db/manager/QBMiscNoms.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tables/CTableDesc.h"
@@ -28,9 +30,12 @@
 #include "include/IObjetJSON.h"
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/FakeRequeteManager.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/MachineCalculTest.h"
 #include "include/CCtxInfo.h"
 #include "include/IListeAttribut.h"
+#include "include/IObjetCollection.h"
+#include "include/IObjetSousElement.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -634,6 +639,121 @@ TEST_F(KLRecord, AComputedItemIsEvaluatedThroughTheSQLLibraryAndAFailedEvaluatio
   pclCalc->GetValue(nullptr, &clErreur);
   EXPECT_EQ(nKLRecDetail(clErreur), 71053u);
   EXPECT_EQ(clSQL.m_nVivantes, 0);  // every expression made was given back
+}
+
+// The machine reaches a Record and its items through the hooks of their
+// classes: it creates, copies and resets them, reads the Record's table and
+// content, opens its items and reads and writes an item's value and null
+// state.
+namespace {
+class CVMRetourHooks final : public CVMSansEffet {
+ public:
+  void RetourMethodeComposante(CCtxInfo*, void* p, unsigned int nCode) override {
+    m_nCode = nCode;
+    if (nCode == 1) m_nEntier = *static_cast<const int*>(p);
+    if (nCode == 121) m_sTexte = p != nullptr ? static_cast<const wchar_t*>(p) : L"(null)";
+    if (nCode == 31) m_clValeur = *static_cast<const CAny*>(p);
+  }
+  unsigned int m_nCode = 0;
+  int m_nEntier = -1;
+  std::wstring m_sTexte;
+  CAny m_clValeur;
+};
+using PFN_KLRecHook = void* (*)(void**, CCtxInfo*, CXError*);
+using PFN_KLRecGet = int (*)(void*, CCtxInfo*, CXError*);
+using PFN_KLRecSet = void (*)(void*, void**, CCtxInfo*, CXError*);
+using PFN_KLRecRAZ = void (*)(void*, CCtxInfo*, CXError*);
+using PFN_KLRecCopie = void (*)(void*, void*, CCtxInfo*, CXError*);
+using PFN_KLRecAccesseur = void* (*)(void*, CCtxInfo*, CXError*);
+const STKLOPropriete& stKLRecPropriete(int nClasse, int i) { return gpstTabClasse7[nClasse]->ptabPropriete[i]; }
+}  // namespace
+
+TEST_F(KLRecord, TheMachineReachesARecordAndItsItemsThroughTheirClassHooks) {
+  CFakeStrMemAlloc clAllocateur;
+  CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  CVMRetourHooks clVM;
+  CCtxInfo clCtx(&clVM);
+  _CXErrorModule7 clErreur;
+  const STKLOClasse& stRec = *gpstTabClasse7[7];
+  const STKLOClasse& stRub = *gpstTabClasse7[8];
+  // A declaration without description: a generic empty Record.
+  auto* piObjet = static_cast<IObjetComposante*>(reinterpret_cast<PFN_KLRecHook>(
+      static_cast<const STKLSyntaxe*>(stRec.ptabConstructeur)[0].pfnFonction)(nullptr, &clCtx, &clErreur));
+  ASSERT_NE(piObjet, nullptr);
+  auto* pclVide = static_cast<CKLRecord*>(piObjet->vpGetObjetC());
+  EXPECT_FALSE(pclVide->bIsValid());
+  reinterpret_cast<PFN_KLRecRAZ>(stRec.pfnRAZ)(pclVide, &clCtx, &clErreur);
+  EXPECT_EQ(nKLRecDetail(clErreur), 71805u);
+  // The copy hook gives it the source's description and values.
+  CKLRecord* pclFiche = pclRecord(L"Fiche");
+  Donne(pclRubrique(pclFiche, L"Nom"), AnyTexte(L"abc"));
+  clErreur.RAZ();
+  reinterpret_cast<PFN_KLRecCopie>(stRec.pfnCopie)(pclVide, pclFiche, &clCtx, &clErreur);
+  ASSERT_EQ(clErreur.nGetUserErrorCode(), 0u) << nKLRecDetail(clErreur);
+  reinterpret_cast<PFN_KLRecGet>(stKLRecPropriete(7, 0).pfnGet)(pclVide, &clCtx, &clErreur);
+  EXPECT_EQ(clVM.m_nCode, 121u);
+  EXPECT_EQ(clVM.m_sTexte, L"Fiche");
+  EXPECT_EQ(stKLRecPropriete(7, 0).pfnSet, nullptr);  // the engine alone names it
+  const wchar_t* pszNom = L"Copie";
+  void* tabNom[] = {&pszNom};
+  KLL_CKLRecord_FS_SourceTable(pclVide, tabNom, &clCtx, &clErreur);
+  EXPECT_STREQ(pclVide->pszGetName(), L"Copie");
+  reinterpret_cast<PFN_KLRecGet>(stKLRecPropriete(7, 1).pfnGet)(pclVide, &clCtx, &clErreur);
+  EXPECT_EQ(clVM.m_nCode, 31u);
+  EXPECT_EQ(sTexte(clVM.m_clValeur).substr(0, 4), L"abc\t");
+  // The accessor answers the Record itself, one reference more, whose
+  // sub-elements are its items.
+  auto* piItems = static_cast<IObjetBase*>(
+      reinterpret_cast<PFN_KLRecAccesseur>(stRec.ptabAccesseur[0].pfnAccesseur)(pclVide, &clCtx, &clErreur));
+  ASSERT_NE(piItems, nullptr);
+  EXPECT_EQ(pclVide->dwGetRefCount(), 2u);
+  IObjetSousElement* piSous = piItems->vpiGetIObjetSousElement();
+  ASSERT_NE(piSous, nullptr);
+  piSous->vRelease();
+  piItems->vRelease();
+  // An item: its value written as the given dynamic value, read back; its
+  // null state.
+  CKLRecordItem* pclNom = pclRubrique(pclVide, L"Nom");
+  ASSERT_NE(pclNom, nullptr);
+  CAny clValeur = AnyTexte(L"xyz");
+  void* tabValeur[] = {&clValeur};
+  reinterpret_cast<PFN_KLRecSet>(stKLRecPropriete(8, 0).pfnSet)(pclNom, tabValeur, &clCtx, &clErreur);
+  EXPECT_EQ(sLu(pclNom), L"xyz");
+  EXPECT_EQ(sLu(pclRubrique(pclFiche, L"Nom")), L"abc");  // a copy, not a share
+  reinterpret_cast<PFN_KLRecGet>(stKLRecPropriete(8, 0).pfnGet)(pclNom, &clCtx, &clErreur);
+  EXPECT_EQ(clVM.m_nCode, 31u);
+  EXPECT_EQ(sTexte(clVM.m_clValeur), L"xyz");
+  reinterpret_cast<PFN_KLRecGet>(stKLRecPropriete(8, 1).pfnGet)(pclNom, &clCtx, &clErreur);
+  EXPECT_EQ(clVM.m_nCode, 1u);
+  EXPECT_EQ(clVM.m_nEntier, 0);
+  signed char cNul = 1;
+  void* tabNul[] = {&cNul};
+  reinterpret_cast<PFN_KLRecSet>(stKLRecPropriete(8, 1).pfnSet)(pclNom, tabNul, &clCtx, &clErreur);
+  reinterpret_cast<PFN_KLRecGet>(stKLRecPropriete(8, 1).pfnGet)(pclNom, &clCtx, &clErreur);
+  EXPECT_EQ(clVM.m_nEntier, 1);
+  // An item's elements: the item itself, one language reference more.
+  CKLRecordItem* pclTab = pclRubrique(pclVide, L"Tab");
+  auto* piElements = static_cast<IObjetBase*>(
+      reinterpret_cast<PFN_KLRecAccesseur>(stRub.ptabAccesseur[0].pfnAccesseur)(pclTab, &clCtx, &clErreur));
+  ASSERT_NE(piElements, nullptr);
+  IObjetCollection* piCollection = piElements->vpiGetIObjetCollection();
+  ASSERT_NE(piCollection, nullptr);
+  EXPECT_EQ(piCollection->vnGetNbElementCollection(), 3);
+  piCollection->vRelease();
+  piElements->vRelease();
+  // The reset hook gives the defaults back; a stand-alone item is made by
+  // its constructor.
+  clErreur.RAZ();
+  reinterpret_cast<PFN_KLRecRAZ>(stRec.pfnRAZ)(pclVide, &clCtx, &clErreur);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(sLu(pclNom), L"");
+  auto* piSeul = static_cast<IObjetComposante*>(reinterpret_cast<PFN_KLRecHook>(
+      static_cast<const STKLSyntaxe*>(stRub.ptabConstructeur)[0].pfnFonction)(nullptr, &clCtx, &clErreur));
+  ASSERT_NE(piSeul, nullptr);
+  reinterpret_cast<PFN_KLRecCopie>(stRub.pfnCopie)(piSeul->vpGetObjetC(), pclNom, &clCtx, &clErreur);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
+  piSeul->vRelease();
+  piObjet->vRelease();
 }
 
 }  // namespace vj::test

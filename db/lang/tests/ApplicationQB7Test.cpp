@@ -264,6 +264,69 @@ TEST_F(ApplicationQB7, AnApplicationModifiesAndDeletesUnderItsOwnTriggers) {
   EXPECT_EQ(st.nStatut, 0);
 }
 
+// An item of the application's Record r: its value on the stack below
+// written to it, or its value pushed.
+std::string sEcritRubriqueR(const std::string& sValeur, const std::string& sRubrique) {
+  return "    " + sValeur + "\n    PushVarLoc r\n    PushStrW \"" + sRubrique + "\"\n    FindIndirection\n    StoVar\n";
+}
+std::string sAfficheRubrique(const std::string& sRecord, const std::string& sRubrique) {
+  return "    PushVoid\n    PushVarLoc " + sRecord + "\n    PushStrW \"" + sRubrique +
+         "\"\n    FindIndirection\n    PushVar\n    PushInt 1\n    Fonction dbgSortieStandard 0 0\n";
+}
+
+// The application fills a Record variable declared on the file, adds it
+// (the file gives its automatic identifier), finds it by its key into
+// another Record, modifies it from that Record and deletes it, under its
+// own before and after triggers, and counts what stays.
+TEST_F(ApplicationQB7, AnApplicationWritesAFileThroughARecordUnderItsOwnTriggers) {
+  const std::string sFichier = "PushStrW \"Commande\"";
+  const std::string sCle = "PushStrW \"Libelle\"";
+  std::string sCode =
+      ".locale r ENREGISTREMENT description=Commande\n.locale s ENREGISTREMENT description=Commande\n"
+      ".direct 2 \"Commande\" \"IDCommande\"\n.direct 2 \"Commande\" \"Libelle\"\n";
+  sCode += sAppelQB7("HCreationSiInexistant", 1, {sFichier});
+  // The two Records made as their declarations say (no argument).
+  sCode += "    PushInt 0\n    PooComposante b:1 w:r\n    PushInt 0\n    PooComposante b:1 w:s\n";
+  sCode += sAppelQB7("HDecritTrigger", 0, {sFichier, "PushStrW \"HAjoute,HModifie,HSupprime\"",
+                                           "PushStrW \"TrigAvant\"", "PushInt 1"});
+  sCode += sAppelQB7("HDecritTrigger", 0, {sFichier, "PushStrW \"HAjoute,HModifie,HSupprime\"",
+                                           "PushStrW \"TrigApres\"", "PushInt 2"});
+  sCode += sEcritRubriqueR("PushStrW \"first\"", "Libelle");
+  sCode += sAfficheTexte("add");
+  sCode += sAfficheQB7("HAjoute", 3, {sFichier, "PushVarLoc r"});
+  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
+  // Found by its key, the file's record copied into the other Record with
+  // its automatic identifier (0x800).
+  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, sCle, "PushStrW \"first\""});
+  sCode += sAfficheQB7("HCopieEnreg", 23, {"PushVarLoc s", sFichier, "PushInt 2048"});
+  sCode += sAfficheRubrique("s", "IDCommande");
+  sCode += sAfficheRubrique("s", "Libelle");
+  // Modified from that Record: its values copied into the file's buffer.
+  sCode += "    PushStrW \"second\"\n    PushVarLoc s\n    PushStrW \"Libelle\"\n    FindIndirection\n    StoVar\n";
+  sCode += sAfficheQB7("HCopieEnreg", 16, {sFichier, "PushVarLoc s"});
+  sCode += sAfficheTexte("modify");
+  sCode += sAfficheQB7("HModifie", 2, {sFichier});
+  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, sCle, "PushStrW \"second\""});
+  sCode += "    PushVoid\n    FindDirect w:0\n    PushVar\n    PushInt 1\n    Fonction dbgSortieStandard 0 0\n";
+  sCode += sAfficheTexte("delete");
+  sCode += sAfficheQB7("HSupprime", 2, {sFichier});
+  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
+  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, sCle, "PushStrW \"second\""});
+  sCode += "    PushInt 0\n    Return";
+  const std::string sProcedures = ".traitement TrigAvant objet=0x701 code=0x20005\n" + sAfficheTexte("before") +
+                                  "    Leave\n"
+                                  ".traitement TrigApres objet=0x702 code=0x20005\n" +
+                                  sAfficheTexte("after") + "    Leave\n";
+  const STSortieHote st = stLance(sCode, sProcedures);
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.sSortie,
+            "add\r\nbefore\r\nafter\r\n1\r\n1\r\n"
+            "1\r\n1\r\n1\r\nfirst\r\n"
+            "1\r\nmodify\r\nbefore\r\nafter\r\n1\r\n1\r\n1\r\n"
+            "delete\r\nbefore\r\nafter\r\n1\r\n0\r\n0\r\nexit code 0\n");
+  EXPECT_EQ(st.nStatut, 0);
+}
+
 #else
 
 TEST(ApplicationQB7, TheBuildGivesThePathOfTheHost) { FAIL() << "VJRUN_PATH not defined"; }

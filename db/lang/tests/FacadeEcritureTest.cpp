@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "db/component/CComposanteQuillbase.h"
+#include "db/context/CKLRecord.h"
+#include "db/context/CKLRecordItem.h"
 #include "db/lang/FonctionsQB7.h"
 #include "db/lang/tests/MachineComposanteQB7.h"
 #include "db/module/CXErrorModule7.h"
@@ -42,6 +44,31 @@ class CContexteEcritureQB7 final : public test::CQBContextNeutre {
   bool bHAjoute(const wchar_t* f, unsigned int o) override { return J(L"bHAjoute " + EcrT_s(f) + L" " + EcrT_n(o)); }
   bool bHAjouteDino(const wchar_t* f, IObjetBase* pi, unsigned int o) override {
     return J(L"bHAjouteDino " + EcrT_s(f) + L" " + EcrT_n(pi != nullptr) + L" " + EcrT_n(o));
+  }
+  bool bHRAZDino(IObjetBase* pi) override { return J(L"bHRAZDino " + EcrT_n(pi != nullptr)); }
+  bool bHRAZDino(IObjetBase* pi, const wchar_t* i) override {
+    return J(L"bHRAZDino " + EcrT_n(pi != nullptr) + L" " + EcrT_s(i));
+  }
+  bool bHCopieEnregDino(IObjetBase* pd, IObjetBase* ps, const wchar_t* di, const wchar_t* si,
+                        unsigned int o) override {
+    return J(L"bHCopieEnregDino rec:" + EcrT_n(pd != nullptr) + L" rec:" + EcrT_n(ps != nullptr) + L" " + EcrT_s(di) +
+             L" " + EcrT_s(si) + L" " + EcrT_n(o));
+  }
+  bool bHCopieEnregDino(const wchar_t* d, IObjetBase* ps, const wchar_t* di, const wchar_t* si,
+                        unsigned int o) override {
+    return J(L"bHCopieEnregDino " + EcrT_s(d) + L" rec:" + EcrT_n(ps != nullptr) + L" " + EcrT_s(di) + L" " +
+             EcrT_s(si) + L" " + EcrT_n(o));
+  }
+  bool bHCopieEnregDino(IObjetBase* pd, const wchar_t* s, const wchar_t* di, const wchar_t* si,
+                        unsigned int o) override {
+    return J(L"bHCopieEnregDino rec:" + EcrT_n(pd != nullptr) + L" " + EcrT_s(s) + L" " + EcrT_s(di) + L" " +
+             EcrT_s(si) + L" " + EcrT_n(o));
+  }
+  bool bHRecupereEnregistrementAUDino(CAny* pcl, IObjetBase* pi, const wchar_t* a1, const wchar_t* a2,
+                                      unsigned int o) override {
+    *pcl = test::AnyEntier32(43);
+    return J(L"bHRecupereEnregistrementAUDino " + EcrT_n(pi != nullptr) + L" " + EcrT_s(a1) + L" " + EcrT_s(a2) +
+             L" " + EcrT_n(o));
   }
   bool bHModifieEx(const wchar_t* f, long long r, unsigned int o) override {
     return J(L"bHModifieEx " + EcrT_s(f) + L" " + EcrT_n(r) + L" " + EcrT_n(o));
@@ -295,6 +322,69 @@ TEST_F(ComposanteQB7Ecriture, OmittedArgumentsReachTheEngineAsTheirFixedValues) 
   };
   for (const Cas& c : tabCas)
     EXPECT_EQ(sAppelle(c.pszFonction, c.nSyntaxe, c.tab), c.pszAttendu) << c.pszFonction << " " << c.nSyntaxe;
+}
+
+// The Record forms hand the machine's Record or item to the engine as the
+// language object it is, without keeping a reference of their own.
+TEST_F(ComposanteQB7Ecriture, RecordFormsReachTheEngineWithTheirRecordAndFixedValues) {
+  const wchar_t* f = L"CLIENT";
+  const wchar_t* i = L"NOM";
+  const wchar_t* j = L"VILLE";
+  int n = 0x20;
+  CKLRecord* pclRecord = CKLRecord::s_xpclNouveau(static_cast<CTableDesc*>(nullptr));
+  CKLRecordItem clRubrique(pclRecord, L"NOM");
+  void* pRecord = pclRecord;
+  void* pRubrique = &clRubrique;
+  struct Cas {
+    const char* pszFonction;
+    int nSyntaxe;
+    std::vector<void*> tab;
+    const wchar_t* pszAttendu;
+  };
+  const std::vector<Cas> tabCas = {
+      {"HAjoute", 3, {&f, &pRecord}, L"bHAjouteDino 'CLIENT' 1 128"},
+      {"HRAZ", 3, {&pRecord}, L"bHRAZDino 1 '*'"},
+      {"HRAZ", 4, {&pRecord, &i}, L"bHRAZDino 1 'NOM'"},
+      {"HRAZ", 5, {&pRubrique}, L"bHRAZDino 1"},
+      {"HCopieEnreg", 6, {&pRecord, &pRecord, &i, &j}, L"bHCopieEnregDino rec:1 rec:1 'NOM' 'VILLE' 4096"},
+      {"HCopieEnreg", 7, {&pRecord, &pRecord, &i, &j, &n}, L"bHCopieEnregDino rec:1 rec:1 'NOM' 'VILLE' 32"},
+      {"HCopieEnreg", 8, {&pRecord, &pRecord, &i}, L"bHCopieEnregDino rec:1 rec:1 'NOM' null 4096"},
+      {"HCopieEnreg", 9, {&pRecord, &pRecord, &i, &n}, L"bHCopieEnregDino rec:1 rec:1 'NOM' null 32"},
+      {"HCopieEnreg", 10, {&pRecord, &pRecord}, L"bHCopieEnregDino rec:1 rec:1 null null 4096"},
+      {"HCopieEnreg", 11, {&pRecord, &pRecord, &n}, L"bHCopieEnregDino rec:1 rec:1 null null 32"},
+      {"HCopieEnreg", 12, {&f, &pRecord, &i, &j}, L"bHCopieEnregDino 'CLIENT' rec:1 'NOM' 'VILLE' 4096"},
+      {"HCopieEnreg", 13, {&f, &pRecord, &i, &j, &n}, L"bHCopieEnregDino 'CLIENT' rec:1 'NOM' 'VILLE' 32"},
+      {"HCopieEnreg", 14, {&f, &pRecord, &i}, L"bHCopieEnregDino 'CLIENT' rec:1 'NOM' null 4096"},
+      {"HCopieEnreg", 15, {&f, &pRecord, &i, &n}, L"bHCopieEnregDino 'CLIENT' rec:1 'NOM' null 32"},
+      {"HCopieEnreg", 16, {&f, &pRecord}, L"bHCopieEnregDino 'CLIENT' rec:1 null null 4096"},
+      {"HCopieEnreg", 17, {&f, &pRecord, &n}, L"bHCopieEnregDino 'CLIENT' rec:1 null null 32"},
+      {"HCopieEnreg", 18, {&pRecord, &f, &i, &j}, L"bHCopieEnregDino rec:1 'CLIENT' 'NOM' 'VILLE' 4096"},
+      {"HCopieEnreg", 19, {&pRecord, &f, &i, &j, &n}, L"bHCopieEnregDino rec:1 'CLIENT' 'NOM' 'VILLE' 32"},
+      {"HCopieEnreg", 20, {&pRecord, &f, &i}, L"bHCopieEnregDino rec:1 'CLIENT' 'NOM' null 4096"},
+      {"HCopieEnreg", 21, {&pRecord, &f, &i, &n}, L"bHCopieEnregDino rec:1 'CLIENT' 'NOM' null 32"},
+      {"HCopieEnreg", 22, {&pRecord, &f}, L"bHCopieEnregDino rec:1 'CLIENT' null null 4096"},
+      {"HCopieEnreg", 23, {&pRecord, &f, &n}, L"bHCopieEnregDino rec:1 'CLIENT' null null 32"},
+      {"HRecupereEnregistrement", 5, {&pRecord, &i, &j}, L"bHRecupereEnregistrementAUDino 1 'NOM' 'VILLE' 0"},
+      {"HRecupereEnregistrement", 6, {&pRecord, &i}, L"bHRecupereEnregistrementAUDino 1 'NOM' null 0"},
+      {"HRecupereEnregistrement", 7, {&pRecord}, L"bHRecupereEnregistrementAUDino 1 null null 0"},
+      {"HRecupereEnregistrement", 8, {}, L"bHRecupereEnregistrementAU null null null 0"},
+      {"HRecupereEnregistrement", 9, {&pRecord, &i, &j, &n}, L"bHRecupereEnregistrementAUDino 1 'NOM' 'VILLE' 32"},
+  };
+  for (const Cas& c : tabCas)
+    EXPECT_EQ(sAppelle(c.pszFonction, c.nSyntaxe, c.tab), c.pszAttendu) << c.pszFonction << " " << c.nSyntaxe;
+  // The content of a Record is handed over by the facade, even without a
+  // context.
+  sAppelle("HRecupereEnregistrement", 7, {&pRecord});
+  EXPECT_EQ(m_clVM.m_nCode, 31u);
+  EXPECT_NE(m_clVM.m_nTypeValeur, 0);
+  m_clVM.m_piContexte = nullptr;
+  m_clVM.m_nCode = 0;
+  sAppelle("HRecupereEnregistrement", 7, {&pRecord});
+  EXPECT_EQ(m_clVM.m_nCode, 31u);
+  EXPECT_EQ(m_clVM.m_nTypeValeur, 0);
+  // Only the Record's creator holds it.
+  EXPECT_EQ(pclRecord->dwGetRefCount(), 1u);
+  pclRecord->dwRelease();
 }
 
 TEST_F(ComposanteQB7Ecriture, IntegerResultsAreWhatTheEngineLeftOrTheirPresetValue) {
