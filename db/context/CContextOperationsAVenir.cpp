@@ -23,11 +23,6 @@ void CtxAVenir_Refuse(CXError& clErreur) {
 
 
 
-bool CContext::bHPrepareRequeteSQL(const wchar_t*, const wchar_t*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHCreeVue(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, int,
                          unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -67,11 +62,6 @@ bool CContext::bHFusionneVue(const wchar_t*, const wchar_t*, const wchar_t*, int
 
 bool CContext::bHImporteTexte(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
                               IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHExecuteRequeteSQL(const wchar_t*, const wchar_t*, int, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -201,11 +191,6 @@ bool CContext::bHOuvreNouvelleConnexion(const wchar_t*, const wchar_t*, const wc
   return false;
 }
 
-bool CContext::bSQLTransaction(int*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHDecritConnexion(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                                  const wchar_t*, int, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
@@ -242,11 +227,6 @@ bool CContext::bHPosteTrs(const wchar_t*) {
   return false;
 }
 
-bool CContext::bSQLFormatColonneEx(wchar_t**, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -267,125 +247,9 @@ bool CContext::bGetPasswordProtected(const wchar_t*, bool*) {
   return false;
 }
 
-bool CContext::bSQLConnecte(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                            const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLDeconnecte(int*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLChangeConnexion(int*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLAssocie(const wchar_t*, int, IKLVariable**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLBloque(int*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLAvance(int*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLDernier(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLCol(CAny*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLExec(int*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLFerme(int*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLFormatColonne(wchar_t**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLInfoGene(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLListeTables(wchar_t**, bool, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLLitCol(CAny*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bSQLLitMemo(CKLMemoImage**, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-bool CContext::bSQLModifie(int*, const wchar_t*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLPositionne(const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLPrecedent(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLPremier(const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLReqExiste(int*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLSuivant(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bInitSQLTable(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetSQLDataSourceDescription(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-IQBItemData* CContext::piExternalGetSQLItemData(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
 }
 
 bool CContext::bHDecritTrigger(const wchar_t*, const wchar_t*, const wchar_t*, int) {
@@ -408,27 +272,7 @@ bool CContext::bHDetruitTrigger_55(int*, const wchar_t*, const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bSQLListeSource(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLEnDehors() {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bChangeReplicationPath(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLColonne(wchar_t**, unsigned int, const wchar_t*, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLLitColForSQLTableODBC(CAny*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -438,33 +282,7 @@ bool CContext::bFreeTransactionRecord(const wchar_t*, long long) {
   return false;
 }
 
-bool CContext::bSQLConnecteEx(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                              const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bSetTypeOfReplicat(const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLExecVJR(int*, const wchar_t*, unsigned int, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLColonneReq(wchar_t**, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLLitMemoText(CAny*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHOptimiseRequete(const wchar_t*, unsigned int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -783,11 +601,6 @@ bool CContext::bHReconnecte() {
   return false;
 }
 
-bool CContext::bHExecuteRequeteSQLEx(const wchar_t*, const wchar_t*, int, const STManipAUB&) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHRepTravailServeur(wchar_t**) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -962,12 +775,6 @@ bool CContext::bHRSListeConfig(IKLTableau**, const wchar_t*, unsigned int) {
 }
 
 bool CContext::bHTransactionIsolation(const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLConnecteWS(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                              const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
