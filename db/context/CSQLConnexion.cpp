@@ -63,6 +63,17 @@ std::string sUTF8(const std::wstring& s) { return odbc::sVersUTF8(s); }
 
 // ---- CSQLConnexion
 
+std::wstring CSQLConnexion::s_sValeurAttribut(const std::wstring& s) {
+  if (s.find_first_of(L";{}=") == std::wstring::npos && (s.empty() || (s.front() != L' ' && s.back() != L' ')))
+    return s;
+  std::wstring sQuotee = L"{";
+  for (wchar_t c : s) {
+    sQuotee += c;
+    if (c == L'}') sQuotee += L'}';
+  }
+  return sQuotee + L"}";
+}
+
 int CSQLConnexion::s_nGenreDuType(const wchar_t* pszType) {
   if (!bTexte(pszType)) return kGENRE_AUCUN;
   for (const STGenre& st : kGENRES)
@@ -147,8 +158,8 @@ bool CSQLConnexion::xbOuvre(void* hEnvironnement, const wchar_t* pszMotDePasse) 
     // A connection string; the user and the password added when given.
     std::wstring sChaine = m_sSource;
     if (!sChaine.empty() && sChaine.back() != L';') sChaine += L';';
-    if (!m_sUtilisateur.empty()) sChaine += L"UID=" + m_sUtilisateur + L";";
-    if (!sMotDePasse.empty()) sChaine += L"PWD=" + sMotDePasse + L";";
+    if (!m_sUtilisateur.empty()) sChaine += L"UID=" + s_sValeurAttribut(m_sUtilisateur) + L";";
+    if (!sMotDePasse.empty()) sChaine += L"PWD=" + s_sValeurAttribut(sMotDePasse) + L";";
     std::string s = sUTF8(sChaine);
     char szSortie[1024] = {};
     odbc::SQLSMALLINT nSortie = 0;

@@ -11,7 +11,9 @@
 //   5  "ODBC"                   a data source of the ODBC driver manager: a DSN
 //                               name, or a connection string ("DRIVER=...;..."),
 //                               to which the user and password are added as UID
-//                               and PWD when given
+//                               and PWD when given (in braces when they hold a
+//                               character of the string's syntax: they never add
+//                               attributes)
 //   3  "NATIF" or "Vornix<base>" a native access: refused, its driver missing
 //   20 "SERVICEWEB"             a web service (SQLConnecteWS): refused, its
 //                               driver missing
@@ -65,6 +67,10 @@ class CSQLConnexion {
   // The kind of a source without a type name: 1 for a file of the engine's
   // analysis type, else 5.
   static int s_nGenreDeLaSource(const wchar_t* pszSource);
+  // A value of a connection string: in braces (a closing brace doubled)
+  // when it holds a character that would end it or begin another attribute,
+  // so that a user name or a password never adds attributes of its own.
+  static std::wstring s_sValeurAttribut(const std::wstring& s);
   // The name the variables show for a kind.
   static const wchar_t* s_pszNomGenre(int nGenre);
 

@@ -321,6 +321,23 @@ TEST_F(SQLContexte, APasswordNeverReachesTheErrorTexts) {
       << var().sMessageErreur.pszGet();
 }
 
+TEST(SQLConnexion, AUserNameOrPasswordAddsNoAttributeToAConnectionString) {
+  const std::vector<std::pair<std::wstring, std::wstring>> tab = {
+      {L"jean", L"jean"},         {L"", L""},           {L"a;Database=/x", L"{a;Database=/x}"},
+      {L"p}w", L"{p}}w}"},         {L"{x}", L"{{x}}}"},  {L" espace", L"{ espace}"},
+      {L"k=v", L"{k=v}"},
+  };
+  for (const auto& [sValeur, sAttendu] : tab) EXPECT_EQ(CSQLConnexion::s_sValeurAttribut(sValeur), sAttendu);
+}
+
+TEST_F(SQLContexte, ABracedPasswordStillConnects) {
+  VJ_SQLITE_REQUIS();
+  int n = 0;
+  ASSERT_TRUE(ctx().bSQLConnecte(&n, sChaine().c_str(), L"u;x=y", L"p}w;d", nullptr, L"ODBC", nullptr))
+      << var().sMessageErreur.pszGet();
+  ASSERT_TRUE(bExec(L"CREATE TABLE T (N INTEGER)"));
+}
+
 TEST_F(SQLContexte, NativeAndWebServiceKindsAreRefusedAsMissingDrivers) {
   int n = 9;
   EXPECT_FALSE(ctx().bSQLConnecte(&n, L"serveur", L"u", L"p", L"base", L"VornixOracle", nullptr));
@@ -398,6 +415,22 @@ TEST_F(SQLContexte, ATableControlOnAnUnknownSQLQueryIs72002AtLevel2) {
   EXPECT_EQ(nNiveau(), CXError::ERRORLEVEL_2);
   EXPECT_EQ(ctx().piExternalGetSQLDataSourceDescription(L"INCONNUE"), nullptr);
   EXPECT_EQ(ctx().piExternalGetSQLItemData(L"INCONNUE", L"NOM"), nullptr);
+}
+
+TEST_F(SQLContexte, TheSQLCodeOfAStoredQueryAsWrittenKeepsItsLiteralsForm) {
+  m_clSQL.m_clSauve.m_sTexte = L"SELECT NOM FROM Client WHERE VILLE = {pVille}";
+  for (bool bUnicode : {true, false}) {
+    m_clSQL.m_clSauve.m_bUnicode = bUnicode;
+    std::wstring sCourt;
+    CAny cl;
+    ctx().xGetOriginalSQLCodeFromVJR(L"REQ_Clients", &sCourt, &cl);
+    EXPECT_EQ(sCourt, L"REQ_Clients");
+    EXPECT_EQ(cl.nGetTypeCode(), bUnicode ? 16 : 19);
+    EXPECT_FALSE(cl.bEstNull());
+    if (bUnicode) EXPECT_STREQ(test::ChaineW(cl).pszGet(), m_clSQL.m_clSauve.m_sTexte.c_str());
+    if (!bUnicode) EXPECT_STREQ(test::ChaineA(cl).pszGet(), "SELECT NOM FROM Client WHERE VILLE = {pVille}");
+  }
+  EXPECT_EQ(m_clSQL.m_clSauve.m_tabLus.back(), L"REQ_Clients");
 }
 
 TEST_F(SQLContexte, ResettingTheOldSQLVariablesEmptiesTheTitles) {
