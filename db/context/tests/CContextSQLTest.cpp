@@ -14,6 +14,7 @@
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/manager/tests/ModulesQBTest.h"
 #include "db/module/CXErrorModule7.h"
+#include "include/IKLVariable.h"
 #include "include/STGetExecParam.h"
 #include "include/STManipAUB.h"
 #include "tests/support/CFakeVM.h"
@@ -98,6 +99,66 @@ class SQLContexte : public test::STStrMemAllocInstalle, public test::ModulesQB<t
   test::CFakeSQL m_clSQL{m_clShop, 74};
   std::wstring m_sBase;
 };
+
+// A variable of the language bound to a query: keeps what it is given and
+// counts its references.
+class CVariableLiee final : public IKLVariable {
+ public:
+  int AddRef() override { return ++m_nReferences; }
+  int Release() override { return --m_nReferences; }
+  bool bAccessible() override { return true; }
+  unsigned short wGetFullType() override { return 16; }
+  bool bAffecte(const CAny* pclValeur, CXError*) override {
+    m_sValeur = sTexte(*pclValeur);
+    return true;
+  }
+  int eGetType() override { return 0; }
+  bool bRecupere(CAny*, CXError*) override { return false; }
+  unsigned int nGetTypeTableau() override { return kTABLEAU_AUCUN; }
+  int nGetDimension() override { return 0; }
+  int nGetNbDim() override { return 0; }
+  const int* pnGetTabDim() override { return nullptr; }
+  unsigned short wGetFullTypeElement() override { return 0; }
+  int nVerifieValiditeTableau(unsigned int, CXError*) override { return 1; }
+  int nVerifieValiditeMembre(const wchar_t*, unsigned int, CXError*) override { return 2; }
+  int nVerifieValiditeColonne(int, unsigned int, CXError*) override { return 3; }
+  bool bRecupereDoubleGRF(double*, STAccesIndice*, CXError*) override { return false; }
+  bool bRecupereConversion(CAny*, unsigned short, CXError*) override { return false; }
+  bool bRecupereChaineGRF(CXYString<wchar_t>*, STAccesIndice*, CXError*) override { return false; }
+  unsigned int uGetVersion() override { return 6; }
+  unsigned int uActionGenerique(unsigned int, unsigned int) override { return 0; }
+  int nVerifieValiditeMembreType(const wchar_t*, unsigned short*, unsigned int, CXError*) override { return 2; }
+  bool bRecupereValeur(CAny*, STAccesIndice*, CXError*) override { return false; }
+  bool bAffecteValeur(CAny*, STAccesIndice*, CXError*) override { return false; }
+  bool bTableau_SupprimeTout(IVM*, CXError*) override { return false; }
+  bool bTableau_Redimensionne1(int, IVM*, CXError*) override { return false; }
+  bool bTableau_SupprimeTouteLigne(IVM*, CXError*) override { return false; }
+  bool bTableau_Redimensionne2(int, IVM*, CXError*) override { return false; }
+  bool bTableau_Redimensionne2(int, int, IVM*, CXError*) override { return false; }
+  const wchar_t* pszGetNom() override { return L"v"; }
+  int nGetNbMembre() override { return 0; }
+  const wchar_t* pszGetNomMembre(int) override { return nullptr; }
+  const wchar_t* pszGetNomCompletSansParent() override { return L"v"; }
+  const wchar_t* pszGetNomContexteEtParent() override { return L"v"; }
+  unsigned int dwGetTypeParent() override { return 0; }
+  int nSerialiseValeur(CSimpleBuffer*, unsigned int, CXError*, int*) override { return 0; }
+  int nDeserialiseValeur(const CSimpleBuffer*, unsigned int, CXError*, int*) override { return 0; }
+
+  int m_nReferences = 0;
+  std::wstring m_sValeur;
+};
+
+// An array of the variables with one reference each, as the component hands
+// it to the engine.
+IKLVariable** ppiLie(std::initializer_list<CVariableLiee*> tab) {
+  auto** ppi = new IKLVariable*[tab.size()];
+  std::size_t i = 0;
+  for (CVariableLiee* pcl : tab) {
+    pcl->AddRef();
+    ppi[i++] = pcl;
+  }
+  return ppi;
+}
 
 #define VJ_SQLITE_REQUIS()                                                                                      \
   if (!bPiloteSQLite())                                                                                         \
@@ -217,6 +278,34 @@ TEST_F(SQLContexte, FetchModeReadsTheRowsByBatches) {
   EXPECT_EQ(nFin, 1);
   EXPECT_EQ(var().nLignesEnAttente, 0u);
   EXPECT_FALSE(ctx().bSQLAvance(&nFin, L"INCONNUE"));
+}
+
+TEST_F(SQLContexte, BoundVariablesTakeTheColumnsOfEachRowUntilBoundAgain) {
+  VJ_SQLITE_REQUIS();
+  nConnecteSQLite();
+  ASSERT_TRUE(bExec(L"CREATE TABLE T (N INTEGER, S TEXT)"));
+  ASSERT_TRUE(bExec(L"INSERT INTO T VALUES (1, 'un'), (2, 'deux')"));
+  ASSERT_TRUE(bExec(L"SELECT N, S FROM T ORDER BY N", L"A"));
+  CVariableLiee a, b, c;
+  ASSERT_TRUE(ctx().bSQLAssocie(L"A", 2, ppiLie({&a, &b})));
+  ASSERT_TRUE(ctx().bSQLPremier(L"A", -1));
+  EXPECT_EQ(a.m_sValeur, L"1");
+  EXPECT_EQ(b.m_sValeur, L"un");
+  ASSERT_TRUE(ctx().bSQLSuivant(L"A"));
+  EXPECT_EQ(b.m_sValeur, L"deux");
+  // Bound again: the first two are released.
+  ASSERT_TRUE(ctx().bSQLAssocie(L"A", 1, ppiLie({&c})));
+  EXPECT_EQ(a.m_nReferences, 0);
+  EXPECT_EQ(b.m_nReferences, 0);
+  EXPECT_EQ(c.m_nReferences, 1);
+  ASSERT_TRUE(ctx().bSQLPremier(L"A", -1));
+  EXPECT_EQ(c.m_sValeur, L"1");
+  EXPECT_EQ(b.m_sValeur, L"deux");
+  // An unknown query takes nothing; closing the query releases its variables.
+  EXPECT_FALSE(ctx().bSQLAssocie(L"INCONNUE", 0, nullptr));
+  int n = 0;
+  ASSERT_TRUE(ctx().bSQLFerme(&n, L"A"));
+  EXPECT_EQ(c.m_nReferences, 0);
 }
 
 TEST_F(SQLContexte, ATransactionCancelledOverODBCLeavesNoRow) {
