@@ -41,11 +41,11 @@ struct _STVARSQLXX_55 {
   i32 nEnDehors = 0;                     // 34: the last read left the result
   CXYString<wchar_t> sTypeBase;          // 31: kind of the database
   i32 nConnexion = 0;                    // 32: the current connection
-  i32 nLigneCourante = 0;                // 33: the current row
+  i64 nLigneCourante = 0;                // 33: the current row (read as 8 bytes)
   CXYString<wchar_t> sCodeErreur;        // 35
   CXYString<wchar_t> sMessageErreur;     // 36
   i32 nNbColonnes = 0;                   // 37
-  i32 nNbLignes = 0;                     // 38
+  i64 nNbLignes = 0;                     // 38: read as 8 bytes
   u32 nRequete = 0;                      // 40: the current query
   u32 nLignesEnAttente = 0;              // 39: rows are still to be read
   CXYStringArray<wchar_t> tabTitres;     // 41: column titles (10 slots, growth 10); throws std::bad_alloc

@@ -557,9 +557,9 @@ void CSQLRequete::__AffecteVariables() {
 
 void CSQLRequete::EcritVariables(_STVARSQLXX_55* pst) const {
   pst->nEnDehors = m_bEnDehors ? 1 : 0;
-  pst->nLigneCourante = static_cast<i32>(m_nCourante);
+  pst->nLigneCourante = m_nCourante;
   pst->nNbColonnes = static_cast<i32>(m_tabTitres.size());
-  pst->nNbLignes = static_cast<i32>(m_tabLignes.size());
+  pst->nNbLignes = static_cast<i64>(m_tabLignes.size());
   pst->nRequete = m_nId;
   pst->nLignesEnAttente = m_bEnAttente ? 1 : 0;
   pst->tabTitres.Supprime(0, pst->tabTitres.nGetNbElements());

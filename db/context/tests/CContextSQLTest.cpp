@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -222,7 +223,7 @@ TEST_F(SQLContexte, OverODBCASelectIsReadRowByRow) {
   const std::vector<std::pair<std::wstring, std::wstring>> tabAttendu = {{L"1", L"Aude"}, {L"2", L"Éloi"}, {L"3", L""}};
   for (std::size_t i = 0; i < tabAttendu.size(); ++i) {
     if (i > 0) ASSERT_TRUE(ctx().bSQLSuivant(L"req"));  // names without case
-    EXPECT_EQ(var().nLigneCourante, static_cast<i32>(i + 1));
+    EXPECT_EQ(var().nLigneCourante, static_cast<i64>(i + 1));
     CAny cl;
     ASSERT_TRUE(ctx().bSQLCol(&cl, L"REQ", 1));
     EXPECT_EQ(sTexte(cl), tabAttendu[i].first);
@@ -235,6 +236,14 @@ TEST_F(SQLContexte, OverODBCASelectIsReadRowByRow) {
   ASSERT_TRUE(ctx().bSQLPrecedent(L"REQ"));
   EXPECT_EQ(var().nLigneCourante, 3);
   ASSERT_TRUE(ctx().bSQLPositionne(L"REQ", 2));
+  // The machine reads the current row and the row count as 8-byte integers.
+  for (const auto& [nVariable, nAttendu] : {std::pair<int, i64>{33, 2}, std::pair<int, i64>{38, 3}}) {
+    void* p = nullptr;
+    ASSERT_TRUE(ctx().bGetVariableAdresse(&p, nVariable));
+    i64 n = -1;
+    std::memcpy(&n, p, sizeof n);
+    EXPECT_EQ(n, nAttendu) << nVariable;
+  }
   CAny cl;
   ASSERT_TRUE(ctx().bSQLLitCol(&cl, L"REQ", 2));
   EXPECT_EQ(sTexte(cl), L"Éloi");
