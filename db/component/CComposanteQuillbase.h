@@ -710,6 +710,66 @@ class CComposanteQuillbase : public CKLLibrary {
   bool HFinVerrou();
   bool HInterditModif(const wchar_t* pszFichier);
   bool HFinInterditModif(const wchar_t* pszFichier);
+  // ---- the SQL functions (db/lang/FacadeSQL.cpp): integer results come
+  // back through the engine's out value (0 unless the engine wrote it;
+  // SQLAvance starts at 1), whatever the engine answered.
+  int SQLConnecte(const wchar_t* pszSource, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse);
+  int SQLConnecte(const wchar_t* pszSource, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                  const wchar_t* pszBase);
+  int SQLConnecte(const wchar_t* pszSource, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                  const wchar_t* pszBase, const wchar_t* pszType);
+  int SQLConnecte(const wchar_t* pszSource, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                  const wchar_t* pszBase, const wchar_t* pszType, const wchar_t* pszProvider);
+  int SQLConnecte(const wchar_t* pszSource, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                  const wchar_t* pszBase, const wchar_t* pszType, const wchar_t* pszProvider,
+                  const wchar_t* pszInfoEtendue);
+  // The number is not used: no database.
+  int SQLConnecte(const wchar_t* pszSource, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse, int nNombre);
+  int SQLConnecte(const wchar_t* pszSource, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse, int nNombre,
+                  const wchar_t* pszType);
+  int SQLConnecte(const wchar_t* pszSource, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse, int nNombre,
+                  const wchar_t* pszType, const wchar_t* pszProvider);
+  int SQLConnecte(const wchar_t* pszSource, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse, int nNombre,
+                  const wchar_t* pszType, const wchar_t* pszProvider, const wchar_t* pszInfoEtendue);
+  int SQLConnecteWS(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3, const wchar_t* psz4,
+                    const wchar_t* psz5, const wchar_t* psz6, const wchar_t* psz7, const wchar_t* psz8);
+  int SQLDeconnecte();
+  int SQLChangeConnexion(int nConnexion);
+  int SQLExec(const wchar_t* pszSQL, const wchar_t* pszRequete);
+  int SQLExecVJR(const wchar_t* pszRequete);
+  void SQLPremier(const wchar_t* pszRequete);
+  void SQLPremier(int nLignes, const wchar_t* pszRequete);
+  void SQLSuivant(const wchar_t* pszRequete);
+  void SQLPrecedent(const wchar_t* pszRequete);
+  void SQLDernier(const wchar_t* pszRequete);
+  void SQLPositionne(const wchar_t* pszRequete, int nLigne);
+  int SQLAvance(const wchar_t* pszRequete);
+  CAny SQLCol(const wchar_t* pszRequete, int nColonne);
+  CAny SQLLitCol(const wchar_t* pszRequete, int nColonne);
+  CAny SQLLitMemoTexte(const wchar_t* pszRequete, int nColonne);
+  CKLMemoImage* SQLLitMemo(const wchar_t* pszRequete, int nColonne);
+  CXYString<wchar_t> SQLColonne(const wchar_t* pszRequete);
+  CXYString<wchar_t> SQLColonne(const wchar_t* pszRequete, int nForme);
+  CXYString<wchar_t> SQLColonne(int nConnexion, const wchar_t* pszTable);
+  CXYString<wchar_t> SQLColonne(int nConnexion, const wchar_t* pszTable, int bDrapeau);
+  CXYString<wchar_t> SQLFormatColonne();
+  CXYString<wchar_t> SQLFormatColonne(const wchar_t* pszConnexion);
+  void SQLInfoGene();
+  void SQLInfoGene(const wchar_t* pszRequete);
+  CXYString<wchar_t> SQLListeTable();
+  CXYString<wchar_t> SQLListeTable(int b1);
+  CXYString<wchar_t> SQLListeTable(int b1, int b2);
+  CXYString<wchar_t> SQLListeSource();
+  CXYString<wchar_t> SQLListeSource(const wchar_t* psz1);
+  CXYString<wchar_t> SQLListeSource(const wchar_t* psz1, const wchar_t* psz2);
+  int SQLModifie(const wchar_t* pszRequete, int nColonne, const wchar_t* pszValeur);
+  int SQLBloque(const wchar_t* pszNom);
+  int SQLBloque(const wchar_t* pszNom, const wchar_t* pszMode);
+  void SQLAssocie(const wchar_t* pszRequete);
+  int SQLFerme(const wchar_t* pszRequete);
+  int SQLReqExiste(const wchar_t* pszRequete);
+  int SQLTransaction(int nOperation);
+  int SQLTransaction(int nOperation, const wchar_t* pszConnexion);
 
  private:
   // The family rule with a boolean answer: false without a context; a
@@ -754,6 +814,13 @@ class CComposanteQuillbase : public CKLLibrary {
   // The text of argument nArgument (from 1), or null when the language
   // passed the null value for it.
   const wchar_t* __pszSaufNull(int nArgument, const wchar_t* psz);
+  // SQLExecVJR's values and SQLAssocie's variables, read from the call's
+  // parameters 2 on (nothing called when one cannot be read).
+  int __nSQLExecVJR(const wchar_t* pszRequete);
+  bool __bSQLAssocie(const wchar_t* pszRequete);
+  // A value read by an SQL column operation; empty on failure.
+  template <typename F>
+  CAny __clValeurSQL(F&& fOperation);
 
   CXYString<wchar_t> m_tabTextesVariables[kNB_TEXTES_VARIABLES];
 };

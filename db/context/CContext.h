@@ -569,14 +569,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // 72326 (false, null, 0, or 2 for a three-way answer) and the context
   // error says so (CContextOperationsAVenir.cpp). An operation that is
   // built leaves this block for its own file.
-  bool bHPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
-                           const wchar_t* pszSQL) override;
   bool bHExporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                     unsigned int nOptions, IGaugeControl* piJauge) override;
   bool bHImporteTexte(const wchar_t* pszFichier, const wchar_t* pszFichierTexte, const wchar_t* pszRubriques,
                       const wchar_t* pszSeparateurs, unsigned int nOptions, IGaugeControl* piJauge) override;
-  bool bHExecuteRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
-                           const wchar_t* pszSQL) override;
   bool bHImporteTexte_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszFichierTexte,
                          const wchar_t* pszRubriques, const wchar_t* pszSeparateurs, unsigned int nOptions,
                          IGaugeControl* piJauge) override;
@@ -588,55 +584,17 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHImporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
                     const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge) override;
   bool bBackupJnlSave(const wchar_t* pszJournal, const wchar_t* pszRepertoire) override;
-  bool bSQLTransaction(int* pnResultat, int nOperation, const wchar_t* pszConnexion) override;
   bool bHOptimise(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHTransactionInterrompue(const wchar_t* pszFichier) override;
   bool bHPosteTrs(const wchar_t* pszPoste) override;
-  bool bSQLFormatColonneEx(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nOptions) override;
   bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
   bool bVJDPasswordProtected(const wchar_t* pszAnalyse, bool* pbProtege) override;
   bool bNbEnrNeedParse(bool* pb, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) override;
-  bool bSQLConnecte(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
-                    const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
-                    const wchar_t* pszProvider) override;
-  bool bSQLDeconnecte(int* pnResultat) override;
-  bool bSQLChangeConnexion(int* pnTrouve, unsigned int nConnexion) override;
-  bool bSQLAssocie(const wchar_t* pszRequete, int nNombre, IKLVariable** ppiVariables) override;
-  bool bSQLBloque(int* pnResultat, const wchar_t* pszNom, const wchar_t* pszMode) override;
-  bool bSQLAvance(int* pnFin, const wchar_t* pszRequete) override;
-  bool bSQLDernier(const wchar_t* pszRequete) override;
-  bool bSQLCol(CAny* pclValeur, const wchar_t* pszRequete, int nColonne) override;
-  bool bSQLExec(int* pnResultat, const wchar_t* pszSQL, const wchar_t* pszRequete) override;
-  bool bSQLFerme(int* pnExistait, const wchar_t* pszRequete) override;
-  bool bSQLFormatColonne(wchar_t** ppszTexte) override;
-  bool bSQLInfoGene(const wchar_t* pszRequete) override;
-  bool bSQLListeTables(wchar_t** ppszListe, bool b1, bool b2) override;
-  bool bSQLLitCol(CAny* pclValeur, const wchar_t* pszRequete, int nColonne) override;
   bool bSQLLitMemo(CKLMemoImage** ppclImage, const wchar_t* pszRequete, int nColonne) override;
-  bool bSQLModifie(int* pnResultat, const wchar_t* pszRequete, int nColonne, const wchar_t* pszValeur) override;
-  bool bSQLPositionne(const wchar_t* pszRequete, int nLigne) override;
-  bool bSQLPrecedent(const wchar_t* pszRequete) override;
-  bool bSQLPremier(const wchar_t* pszRequete, int nLignes) override;
-  bool bSQLReqExiste(int* pnExiste, const wchar_t* pszRequete) override;
-  bool bSQLSuivant(const wchar_t* pszRequete) override;
-  bool bInitSQLTable(const wchar_t* pszRequete) override;
-  IQBDataSourceDescription* piExternalGetSQLDataSourceDescription(const wchar_t* pszRequete) override;
-  IQBItemData* piExternalGetSQLItemData(const wchar_t* pszRequete, const wchar_t* pszRubrique) override;
-  bool bSQLListeSource(wchar_t** ppszListe, const wchar_t* psz1, const wchar_t* psz2) override;
-  bool bSQLEnDehors() override;
   bool bChangeReplicationPath(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
-  bool bSQLColonne(wchar_t** ppszTexte, unsigned int nConnexion, const wchar_t* pszTable, bool b) override;
-  bool bSQLLitColForSQLTableODBC(CAny* pclValeur, const wchar_t* pszRequete) override;
   bool bFreeTransactionRecord(const wchar_t* pszFichier, long long llNumero) override;
-  bool bSQLConnecteEx(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
-                      const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
-                      const wchar_t* pszProvider, const wchar_t* pszInfoEtendue) override;
   bool bSetTypeOfReplicat(const wchar_t* pszFichier, int nType) override;
-  bool bSQLExecVJR(int* pnResultat, const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
-  bool bSQLColonneReq(wchar_t** ppszTexte, const wchar_t* pszRequete, int nForme) override;
-  bool bSQLLitMemoText(CAny* pclValeur, const wchar_t* pszRequete, int nColonne) override;
-  bool bHOptimiseRequete(const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
   bool bHChangeLocalisation(const wchar_t* pszFichier, int nMode, unsigned int nNombre,
                             const wchar_t* const* const* pppszValeurs) override;
   bool bHInfoBlocage(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszNom2,
@@ -706,8 +664,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHInfoSauvegarde(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                             IGaugeControl* piJauge) override;
-  bool bHExecuteRequeteSQLEx(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
-                             const STManipAUB& stSQL) override;
   bool bHRepTravailServeur(wchar_t** ppszRepertoire) override;
   bool bHPurgeRepTravail() override;
   bool bHRestaureSauvegardeEtendu(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
@@ -746,9 +702,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHRSModifieConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig) override;
   bool bHRSListeConfig(IKLTableau** ppiTableau, const wchar_t* pszConnexion, unsigned int nOptions) override;
   bool bHTransactionIsolation(const wchar_t* pszConnexion, int nNiveau) override;
-  bool bSQLConnecteWS(int* pnConnexion, const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3,
-                      const wchar_t* psz4, const wchar_t* psz5, const wchar_t* psz6, const wchar_t* psz7,
-                      const wchar_t* psz8) override;
   bool bHImporteXLS(const wchar_t* pszFichier, const wchar_t* pszFichierXLS, const wchar_t* pszRubriques,
                     unsigned int nOptions, IGaugeControl* piJauge) override;
   bool bHSupprimePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification) override;
@@ -2493,6 +2446,72 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // An open access of that name, or the last used one for an empty name;
   // null else. Without the operation lock.
   CDataAccess* __pclAccesOuvertSansVerrou(const wchar_t* pszNom);
+
+  // ---- The SQL functions and the SQL queries of the engine (CContextSQL.cpp):
+  // thin over the SQL-function manager, the table manager and the SQL
+  // library's saved form of a stored query. Transaction codes 1 begin, 2
+  // commit, 3 roll back (72302 else). A stored query whose text cannot be
+  // had leaves its error on the current SQL connection, not on the context.
+ public:
+  bool bHPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
+                           const wchar_t* pszSQL) override;
+  bool bHExecuteRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
+                           const wchar_t* pszSQL) override;
+  bool bSQLTransaction(int* pnResultat, int nOperation, const wchar_t* pszConnexion) override;
+  bool bSQLFormatColonneEx(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nOptions) override;
+  bool bSQLConnecte(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
+                    const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
+                    const wchar_t* pszProvider) override;
+  bool bSQLDeconnecte(int* pnResultat) override;
+  bool bSQLChangeConnexion(int* pnTrouve, unsigned int nConnexion) override;
+  bool bSQLAssocie(const wchar_t* pszRequete, int nNombre, IKLVariable** ppiVariables) override;
+  bool bSQLBloque(int* pnResultat, const wchar_t* pszNom, const wchar_t* pszMode) override;
+  bool bSQLAvance(int* pnFin, const wchar_t* pszRequete) override;
+  bool bSQLDernier(const wchar_t* pszRequete) override;
+  bool bSQLCol(CAny* pclValeur, const wchar_t* pszRequete, int nColonne) override;
+  bool bSQLExec(int* pnResultat, const wchar_t* pszSQL, const wchar_t* pszRequete) override;
+  bool bSQLFerme(int* pnExistait, const wchar_t* pszRequete) override;
+  bool bSQLFormatColonne(wchar_t** ppszTexte) override;
+  bool bSQLInfoGene(const wchar_t* pszRequete) override;
+  bool bSQLListeTables(wchar_t** ppszListe, bool b1, bool b2) override;
+  bool bSQLLitCol(CAny* pclValeur, const wchar_t* pszRequete, int nColonne) override;
+  bool bSQLModifie(int* pnResultat, const wchar_t* pszRequete, int nColonne, const wchar_t* pszValeur) override;
+  bool bSQLPositionne(const wchar_t* pszRequete, int nLigne) override;
+  bool bSQLPrecedent(const wchar_t* pszRequete) override;
+  bool bSQLPremier(const wchar_t* pszRequete, int nLignes) override;
+  bool bSQLReqExiste(int* pnExiste, const wchar_t* pszRequete) override;
+  bool bSQLSuivant(const wchar_t* pszRequete) override;
+  bool bInitSQLTable(const wchar_t* pszRequete) override;
+  IQBDataSourceDescription* piExternalGetSQLDataSourceDescription(const wchar_t* pszRequete) override;
+  IQBItemData* piExternalGetSQLItemData(const wchar_t* pszRequete, const wchar_t* pszRubrique) override;
+  bool bSQLListeSource(wchar_t** ppszListe, const wchar_t* psz1, const wchar_t* psz2) override;
+  bool bSQLEnDehors() override;
+  bool bSQLColonne(wchar_t** ppszTexte, unsigned int nConnexion, const wchar_t* pszTable, bool b) override;
+  bool bSQLLitColForSQLTableODBC(CAny* pclValeur, const wchar_t* pszRequete) override;
+  bool bSQLConnecteEx(int* pnConnexion, const wchar_t* pszSource, const wchar_t* pszUtilisateur,
+                      const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszTypeBase,
+                      const wchar_t* pszProvider, const wchar_t* pszInfoEtendue) override;
+  bool bSQLExecVJR(int* pnResultat, const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
+  bool bSQLColonneReq(wchar_t** ppszTexte, const wchar_t* pszRequete, int nForme) override;
+  bool bSQLLitMemoText(CAny* pclValeur, const wchar_t* pszRequete, int nColonne) override;
+  bool bHOptimiseRequete(const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
+  bool bHExecuteRequeteSQLEx(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
+                             const STManipAUB& stSQL) override;
+  bool bSQLConnecteWS(int* pnConnexion, const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3,
+                      const wchar_t* psz4, const wchar_t* psz5, const wchar_t* psz6, const wchar_t* psz7,
+                      const wchar_t* psz8) override;
+  // The old SQL variables cleared (their titles' storage kept), copied.
+  void ResetSQL55Var();
+  static void xCopystVarSQL55(const _STVARSQLXX_55& stDe, _STVARSQLXX_55* pstVers);
+  // The SQL text of a stored query with its parameter values (given, else
+  // those the program set by query and parameter name); a new C text in
+  // *ppszTexte, the bare name in *psNomCourt.
+  void xGetSQLCodeFromVJR(const wchar_t* pszNom, std::wstring* psNomCourt, wchar_t** ppszTexte, unsigned int nNombre,
+                          const CAny* pclValeurs);
+  void _xGetSQLCodeFromVJR(wchar_t** ppszTexte, const wchar_t* pszNomCourt, CSimpleBuffer* pclTampon,
+                           unsigned int nNombre, const CAny* pclValeurs);
+  // The SQL text of a stored query as written: a Unicode or an ANSI string.
+  void xGetOriginalSQLCodeFromVJR(const wchar_t* pszNom, std::wstring* psNomCourt, CAny* pclValeur);
 };
 
 }  // namespace vj

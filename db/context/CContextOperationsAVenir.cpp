@@ -23,11 +23,6 @@ void CtxAVenir_Refuse(CXError& clErreur) {
 
 
 
-bool CContext::bHPrepareRequeteSQL(const wchar_t*, const wchar_t*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHExporteXML(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -35,11 +30,6 @@ bool CContext::bHExporteXML(const wchar_t*, const wchar_t*, const wchar_t*, unsi
 
 bool CContext::bHImporteTexte(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
                               IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHExecuteRequeteSQL(const wchar_t*, const wchar_t*, int, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -52,16 +42,6 @@ bool CContext::bHImporteTexte_55(int*, const wchar_t*, const wchar_t*, const wch
 
 bool CContext::bHImporteXML(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
                             IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLTransaction(int*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLFormatColonneEx(wchar_t**, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -86,133 +66,7 @@ bool CContext::bGetPasswordProtected(const wchar_t*, bool*) {
   return false;
 }
 
-bool CContext::bSQLConnecte(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                            const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLDeconnecte(int*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLChangeConnexion(int*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLAssocie(const wchar_t*, int, IKLVariable**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLBloque(int*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLAvance(int*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLDernier(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLCol(CAny*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLExec(int*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLFerme(int*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLFormatColonne(wchar_t**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLInfoGene(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLListeTables(wchar_t**, bool, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLLitCol(CAny*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bSQLLitMemo(CKLMemoImage**, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLModifie(int*, const wchar_t*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLPositionne(const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLPrecedent(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLPremier(const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLReqExiste(int*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLSuivant(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bInitSQLTable(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-IQBDataSourceDescription* CContext::piExternalGetSQLDataSourceDescription(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-IQBItemData* CContext::piExternalGetSQLItemData(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
-}
-
-bool CContext::bSQLListeSource(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLEnDehors() {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -222,43 +76,7 @@ bool CContext::bChangeReplicationPath(const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bSQLColonne(wchar_t**, unsigned int, const wchar_t*, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLLitColForSQLTableODBC(CAny*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLConnecteEx(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                              const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bSetTypeOfReplicat(const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLExecVJR(int*, const wchar_t*, unsigned int, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLColonneReq(wchar_t**, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLLitMemoText(CAny*, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHOptimiseRequete(const wchar_t*, unsigned int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -523,11 +341,6 @@ bool CContext::bHRestaureSauvegarde(const wchar_t*, const wchar_t*, unsigned int
   return false;
 }
 
-bool CContext::bHExecuteRequeteSQLEx(const wchar_t*, const wchar_t*, int, const STManipAUB&) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHRepTravailServeur(wchar_t**) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -676,12 +489,6 @@ bool CContext::bHRSModifieConfig(const wchar_t*, CKLRSConfig*) {
 }
 
 bool CContext::bHRSListeConfig(IKLTableau**, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSQLConnecteWS(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                              const wchar_t*, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

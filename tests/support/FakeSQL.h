@@ -55,14 +55,36 @@ class CFakeObjetSQLVersionne final : public I {
 
 // The saved form of a query (object 6): the test sets its parameter names
 // and text; a read records the query name and the buffer, and fails with
-// the engine's error m_nErreur (raised) when it is set.
+// the engine's error m_nErreur (raised) when it is set. Putting values in
+// records their type codes and appends them to the text after " -- "
+// (a Unicode string as it is, an ANSI one as 'a', others as nothing);
+// with m_nErreurValeurs set it fails with that error instead.
 class CFakeSqlSauve final : public ISqlSauve {
  public:
   void Release() override { ++m_nReleases; }
   void Reset() override {}
   CXError* pclGetXError() override { return &m_clErreur; }
   bool bFillSvgBuffer(CSimpleBuffer*) override { return false; }
-  bool bRemplaceValParam(ITableManager*, unsigned int, CAny*) override { return false; }
+  bool bRemplaceValParam(ITableManager*, unsigned int nNombre, CAny* pclValeurs) override {
+    m_tabTypesValeurs.clear();
+    if (m_nErreurValeurs != 0) {
+      m_clErreur.RAZ();
+      m_clErreur.SetUserError(&gstMyModuleInfo7, m_nErreurValeurs);
+      return false;
+    }
+    std::wstring sValeurs;
+    for (unsigned int i = 0; i < nNombre; ++i) {
+      m_tabTypesValeurs.push_back(pclValeurs[i].nGetTypeCode());
+      const wchar_t* psz = nullptr;
+      CAny cl = pclValeurs[i];
+      sValeurs += (i == 0 ? L" -- " : L",");
+      const u16 nType = cl.nGetTypeCode();
+      if (nType == 16 && cl.__nCastToString(&psz, nullptr) == 0 && psz != nullptr) sValeurs += psz;
+      if (nType == 19) sValeurs += L"'a'";
+    }
+    m_sTexte += sValeurs;
+    return true;
+  }
   bool bRemplaceValParamEx(IGlobalAnalyse*, unsigned int, CAny*) override { return false; }
   const wchar_t* pszGetRequeteSQL() override { return m_sTexte.c_str(); }
   void xDeserialiseBuffer(const wchar_t* pszNom, CSimpleBuffer* pclEntree) override {
@@ -93,6 +115,8 @@ class CFakeSqlSauve final : public ISqlSauve {
   std::vector<std::wstring> m_tabParametres;
   std::wstring m_sTexte;
   unsigned int m_nErreur = 0;
+  unsigned int m_nErreurValeurs = 0;
+  std::vector<u16> m_tabTypesValeurs;
   std::vector<std::wstring> m_tabLus;
   CSimpleBuffer* m_pclDernier = nullptr;
   bool m_bUnicode = false;

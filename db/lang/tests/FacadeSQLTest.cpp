@@ -1,0 +1,111 @@
+// The SQL functions of the language through the component over a real
+// engine context: the out values that come back whatever the engine
+// answered, the values of omitted arguments, and the errors that reach the
+// language (none for the SQL functions' own error information). The ODBC
+// cases connect to an SQLite file through Debian's SQLite ODBC driver.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "db/component/CComposanteQuillbase.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/lang/tests/MachineComposanteQB7.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
+
+namespace vj::test {
+
+namespace {
+
+constexpr const char* kFACADESQL_PILOTE = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+
+class FacadeSQL : public ContexteQB {
+ protected:
+  void SetUp() override {
+    ContexteQB::SetUp();
+    m_clVM.m_piContexte = m_pclContexte.get();
+    m_stAppel.piVM = &m_clVM;
+    m_stAppel.nComposante = 7;
+    m_stAppel.nNbParametre = 1;
+    m_pclAppel = std::make_unique<CAppelInstalleQB7>(m_clComposante, m_stAppel);
+  }
+  void TearDown() override {
+    m_pclAppel.reset();
+    m_pclContexte->clGetSQLManager().FermeSQLManager();
+    m_pclContexte.reset();
+  }
+  bool bPilote() const {
+    struct stat st {};
+    return ::stat(kFACADESQL_PILOTE, &st) == 0;
+  }
+  std::wstring sChaine() const {
+    const std::string s(kFACADESQL_PILOTE);
+    return L"DRIVER=" + std::wstring(s.begin(), s.end()) + L";Database=" + m_clDossier.wChemin() + L"/f.sqlite";
+  }
+  unsigned int nErreurComposante() { return m_clComposante.pclGetError()->nGetDetailId(); }
+  int nNiveauComposante() { return m_clComposante.pclGetError()->eGetErrorLevel(); }
+
+  CFakeStrMemAlloc m_alloc;
+  CInstalleStrMemAlloc m_installe{&m_alloc};
+  CComposanteQuillbase m_clComposante;
+  CVMComposanteQB7 m_clVM;
+  STKLAppel m_stAppel;
+  std::unique_ptr<CAppelInstalleQB7> m_pclAppel;
+};
+
+}  // namespace
+
+TEST_F(FacadeSQL, WithoutAContextTheOutValuesStayAsSet) {
+  m_clVM.m_piContexte = nullptr;
+  EXPECT_EQ(m_clComposante.SQLAvance(L"R"), 1);
+  EXPECT_EQ(m_clComposante.SQLConnecte(L"s", L"u", L"p"), 0);
+  EXPECT_EQ(m_clComposante.SQLExecVJR(L"REQ"), 0);
+  EXPECT_EQ(m_clComposante.SQLCol(L"R", 1).nGetTypeCode(), 0);
+  EXPECT_TRUE(m_clComposante.SQLListeTable().bEstVide());
+}
+
+TEST_F(FacadeSQL, ATransactionCodeOutsideOneToThreeReaches72302) {
+  m_clComposante.pclGetError()->RAZ();
+  EXPECT_EQ(m_clComposante.SQLTransaction(4), 0);
+  EXPECT_EQ(nErreurComposante(), 72302u);
+}
+
+TEST_F(FacadeSQL, AStoredQueryWithoutConnectionRaises72001) {
+  EXPECT_EQ(m_clComposante.SQLExecVJR(L"REQ_Absente"), 0);
+  EXPECT_EQ(nErreurComposante(), 72001u);
+}
+
+TEST_F(FacadeSQL, TheColumnsOfNoConnectionAreAnEmptyTextAndNoError) {
+  m_clComposante.pclGetError()->RAZ();
+  EXPECT_TRUE(m_clComposante.SQLColonne(99, L"T").bEstVide());
+  EXPECT_EQ(nNiveauComposante(), CXError::ERRORLEVEL_NONE);
+}
+
+TEST_F(FacadeSQL, OverODBCTheNumberOfTheOldFormIsIgnoredAndRowsAreRead) {
+  if (!bPilote()) GTEST_SKIP() << "the SQLite ODBC driver " << kFACADESQL_PILOTE << " is absent (libsqliteodbc)";
+  const int nId = m_clComposante.SQLConnecte(sChaine().c_str(), nullptr, nullptr, 0, L"ODBC");
+  ASSERT_NE(nId, 0) << ctx().stGetVarSQL().sMessageErreur.pszGet();
+  ASSERT_EQ(m_clComposante.SQLExec(L"CREATE TABLE T (N INTEGER, S TEXT)", L"R"), 1);
+  ASSERT_EQ(m_clComposante.SQLExec(L"INSERT INTO T VALUES (7, 'sept'), (8, 'huit')", L"R"), 1);
+  ASSERT_EQ(m_clComposante.SQLExec(L"SELECT N, S FROM T ORDER BY N", L"Q"), 1);
+  m_clComposante.SQLPremier(L"Q");
+  EXPECT_STREQ(ChaineW(m_clComposante.SQLCol(L"Q", 2)).pszGet(), L"sept");
+  m_clComposante.SQLSuivant(L"Q");
+  EXPECT_STREQ(ChaineW(m_clComposante.SQLLitMemoTexte(L"Q", 2)).pszGet(), L"huit");
+  EXPECT_STREQ(m_clComposante.SQLListeTable().pszGet(), L"T");
+  EXPECT_STREQ(m_clComposante.SQLColonne(L"Q").pszGet(), L"N\r\nS");
+  EXPECT_EQ(m_clComposante.SQLReqExiste(L"Q"), 1);
+  EXPECT_EQ(m_clComposante.SQLFerme(L"Q"), 1);
+  EXPECT_EQ(m_clComposante.SQLFerme(L"Q"), 0);
+  // A stored query that cannot be had: 0, nothing raised; its error is
+  // the SQL functions' information.
+  m_clComposante.pclGetError()->RAZ();
+  EXPECT_EQ(m_clComposante.SQLExecVJR(L"REQ_Absente"), 0);
+  EXPECT_EQ(nNiveauComposante(), CXError::ERRORLEVEL_NONE);
+  m_clComposante.SQLInfoGene(L"REQ_Absente");
+  EXPECT_STRNE(ctx().stGetVarSQL().sCodeErreur.pszGet(), L"00000");
+  EXPECT_EQ(m_clComposante.SQLDeconnecte(), 0);
+  EXPECT_EQ(m_clComposante.SQLChangeConnexion(nId), 0);
+}
+
+}  // namespace vj::test
