@@ -17,6 +17,7 @@
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
 #include "db/query/CQuery.h"
 #include "db/query/CSnapShot.h"
 #include "db/query/CSnapShotFactory.h"
