@@ -26,6 +26,7 @@
 #include "db/module/ModuleBase7.h"
 #include "db/query/CDistinctRecordHash.h"
 #include "db/query/CSnapShot.h"
+#include "db/query/CSnapShotJoin.h"
 #include "db/table/CTableMemory.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tablemanager/TMRequetesServeur.h"
@@ -125,8 +126,11 @@ CDataAccess* CContext::__xpclGetSourceAccess(const wchar_t* pszNom) {
     pcl = nullptr;
   }
   if (pcl == nullptr) xThrowError(kCTXV_SOURCE, 61, kCTXV_ERREUR_SOURCE, pszNom != nullptr ? pszNom : L"");
-  // The synchronised-record value of the context's own access comes with
-  // the numbered views.
+  // The new access keeps the number of the context's own view of that name.
+  auto* pclVue = dynamic_cast<CSnapShot*>(pcl);
+  const auto* pclPropre = dynamic_cast<const CSnapShot*>(m_clTableManager.pclGetUserDataAccessIfOpened(pszNom));
+  if (pclVue != nullptr && pclPropre != nullptr && pclPropre != pclVue)
+    pclVue->SetSynchronisedRecord(pclPropre->nGetSynchronisedRecord());
   return pcl;
 }
 
@@ -339,7 +343,13 @@ CSnapShot* CContext::__xpclGetSnapShotAccess(const wchar_t* pszVue, const wchar_
                                                                     nullptr, psRubrique1->c_str(), sRubrique2.c_str());
     pclVue = dynamic_cast<CSnapShot*>(pcl);
     if (pclVue == nullptr) xThrowError(kCTXV_OPTION, 44, kCTXV_ERREUR_OPERATION);
+    // Each source is read and matched on its own item.
+    if (auto* pclDeux = dynamic_cast<CSnapShotJoin*>(pclVue)) {
+      pclDeux->xSetSortItem1(psRubrique1->c_str());
+      pclDeux->xSetSortItem2(sRubrique2.c_str());
+    }
   } catch (...) {
+    if (pclVue != nullptr) m_clTableManager.CloseDataAccess(pclVue);
     if (pclSeconde != nullptr) m_clTableManager.CloseDataAccess(pclSeconde);
     m_clTableManager.CloseDataAccess(pclPremiere);
     throw;
