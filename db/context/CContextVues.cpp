@@ -26,6 +26,7 @@
 #include "db/module/ModuleBase7.h"
 #include "db/query/CDistinctRecordHash.h"
 #include "db/query/CSnapShot.h"
+#include "db/query/CSnapShotJoin.h"
 #include "db/table/CTableMemory.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tablemanager/TMRequetesServeur.h"
@@ -49,16 +50,9 @@ constexpr unsigned int kCTXV_ERREUR_JOINTURE = 71918;
 constexpr unsigned int kCTXV_ERREUR_SOURCE = 71913;
 constexpr unsigned int kCTXV_ERREUR_PAS_VUE = 72119;
 constexpr unsigned int kCTXV_ERREUR_FONCTION = 73234;
-constexpr unsigned int kCTXV_ERREUR_SANS_TRI = 71907;
-constexpr unsigned int kCTXV_ERREUR_RUBRIQUE = 71905;
 // View options read here.
 constexpr int kCTXV_NUMEROTEE = 0x1;  // the number the name begins with
-constexpr int kCTXV_SANS_EXECUTION = 0x2;
 constexpr int kCTXV_ECRITURE_SOURCE = 0x4;
-constexpr int kCTXV_SANS_DOUBLONS = 0x8;
-constexpr int kCTXV_BLOQUE_SOURCE = 0x10;
-constexpr int kCTXV_CUMUL = 0x20;
-constexpr int kCTXV_SANS_THREAD = 0x1000;
 constexpr int kCTXV_SERVEUR = 0x2;
 // The creation parameter when none is given and the context has none; a
 // server view's.
@@ -101,83 +95,6 @@ std::wstring CtxVue_sTexte(const CAUStringManip& cl) {
   return psz != nullptr ? std::wstring(psz.get()) : std::wstring();
 }
 
-// ---- The snapshot's view operations, run here over what the snapshot
-// offers: its fill, its own memory table, its flags. The snapshot's own
-// view operations (creation with the options, execution, erasing,
-// sorting, write-back) take their place when they come with the views on
-// disk; until then a write-back is refused as not built.
-
-void CtxVue_xEfface(CSnapShot* pcl) {
-  pcl->StopFilling();
-  if (!pcl->bFlag(CSnapShot::kF_REMPLIE)) return;
-  pcl->m_pclDistinct.reset();
-  if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pcl->pclGetTable())) pclMemoire->xHEffaceVue(pcl, nullptr);
-  pcl->SetFlag(CSnapShot::kF_REMPLIE, false);
-}
-
-void CtxVue_xExecute(CSnapShot* pcl, const CAUStringManip& clCondition) {
-  if (pcl->bFlag(CSnapShot::kF_CUMUL)) {
-    if (pcl->pclGetThread() != nullptr) pcl->vxWaitUntilFillTerminated();
-  } else {
-    CtxVue_xEfface(pcl);
-  }
-  const CDataAccess* pclSource = pcl->vpclGetSourceDataAccess();
-  const bool bTable = pclSource == nullptr || (!pclSource->vbSnapShot() && !pclSource->vbQuery());
-  const u32 nFlags = pcl->bFlag(CSnapShot::kF_ECRITURE_SOURCE) && bTable ? 16 : 0;
-  pcl->__xFill(CtxVue_sTexte(clCondition), nFlags);
-}
-
-// The sort item: the first name of the text (a leading "-" descending).
-void CtxVue_xTri(CSnapShot* pcl, const wchar_t* pszTri) {
-  std::wstring s = pszTri != nullptr ? pszTri : L"";
-  const std::size_t nFin = s.find_first_of(L";,\t\r\n");
-  if (nFin != std::wstring::npos) s.resize(nFin);
-  int eOrdre = CDataAccess::kHORDRE_ASCENDANT;
-  if (!s.empty() && (s[0] == L'+' || s[0] == L'-')) {
-    if (s[0] == L'-') eOrdre = CDataAccess::kHORDRE_DESCENDANT;
-    s.erase(0, 1);
-  }
-  CItemData* pclItem = pcl->pclGetItemData(s.c_str());
-  if (pclItem == nullptr) xThrowError(CSnapShot::kSOURCE, 12, kCTXV_ERREUR_RUBRIQUE, s.c_str());
-  pcl->SetSortItem(pclItem);
-  pcl->SetOrder(eOrdre);
-}
-
-void CtxVue_xCree(CSnapShot* pcl, const wchar_t* pszTri, const CAUStringManip& clCondition, int nOptions,
-                  unsigned int nParametre) {
-  if ((nOptions & kCTXV_CUMUL) != 0) {
-    if (pcl->pclGetThread() != nullptr) pcl->vxWaitUntilFillTerminated();
-  } else {
-    pcl->StopFilling();
-  }
-  if (CtxVue_bTexte(pszTri)) {
-    CtxVue_xTri(pcl, pszTri);
-  } else if ((nOptions & kCTXV_SANS_DOUBLONS) != 0) {
-    xThrowError(CSnapShot::kSOURCE, 12, kCTXV_ERREUR_SANS_TRI, pcl->pszGetName());
-  }
-  pcl->SetCreateParameter(nParametre);
-  pcl->SetFlag(CSnapShot::kF_ECRITURE_SOURCE, (nOptions & kCTXV_ECRITURE_SOURCE) != 0);
-  pcl->SetFlag(CSnapShot::kF_SANS_DOUBLONS, (nOptions & kCTXV_SANS_DOUBLONS) != 0);
-  pcl->SetFlag(CSnapShot::kF_BLOQUE_SOURCE, (nOptions & kCTXV_BLOQUE_SOURCE) != 0);
-  pcl->SetFlag(CSnapShot::kF_CUMUL, (nOptions & kCTXV_CUMUL) != 0);
-  pcl->SetFlag(CSnapShot::kF_REMPLIR_THREAD, (nOptions & kCTXV_SANS_THREAD) == 0);
-  if ((nOptions & kCTXV_SANS_EXECUTION) != 0) {
-    pcl->SetCondition(CtxVue_sTexte(clCondition));
-    return;
-  }
-  CtxVue_xExecute(pcl, clCondition);
-}
-
-void CtxVue_xTrie(CSnapShot* pcl, const wchar_t* pszTri) {
-  CtxVue_xTri(pcl, pszTri);
-  if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pcl->pclGetTable()))
-    pclMemoire->xHTrieVue(pcl, pcl->pclGetSortItem(), CDataAccess::kHORDRE_ASCENDANT);
-}
-
-void CtxVue_xEffaceIndex(CSnapShot* pcl) {
-  if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pcl->pclGetTable())) pclMemoire->xHEffaceVueIndex(pcl);
-}
-
 // The server connection's status, the server's error naming its database.
 void CtxVue_xVerifie(u32 dwStatut, CXError& clErreur, const CNAQBConnection* pclCnx) {
   tmserveur::xVerifie(dwStatut, clErreur, pclCnx);
@@ -209,8 +126,11 @@ CDataAccess* CContext::__xpclGetSourceAccess(const wchar_t* pszNom) {
     pcl = nullptr;
   }
   if (pcl == nullptr) xThrowError(kCTXV_SOURCE, 61, kCTXV_ERREUR_SOURCE, pszNom != nullptr ? pszNom : L"");
-  // The synchronised-record value of the context's own access comes with
-  // the numbered views.
+  // The new access keeps the number of the context's own view of that name.
+  auto* pclVue = dynamic_cast<CSnapShot*>(pcl);
+  const auto* pclPropre = dynamic_cast<const CSnapShot*>(m_clTableManager.pclGetUserDataAccessIfOpened(pszNom));
+  if (pclVue != nullptr && pclPropre != nullptr && pclPropre != pclVue)
+    pclVue->SetSynchronisedRecord(pclPropre->nGetSynchronisedRecord());
   return pcl;
 }
 
@@ -226,11 +146,11 @@ CSnapShot* CContext::xpclHcreeVueLocal(const wchar_t* pszVue, const wchar_t* psz
     CDataAccess* pcl = m_clTableManager.xpclGetNewSnapShotAndKeepIt(pszVue, pclSource, nullptr,
                                                                     CTableManager::kVUE_SIMPLE, pszRubriques,
                                                                     nullptr, nullptr);
-    // The table manager keeps the view under its name: its hold is the only
-    // one (the creation's is given back by the table manager).
+    // The table manager keeps the view under its name: its registry's hold
+    // is the only one.
     pclVue = dynamic_cast<CSnapShot*>(pcl);
     if (pclVue == nullptr) xThrowError(kCTXV_SOURCE, 12, kCTXV_ERREUR_PAS_VUE, pszVue);
-    CtxVue_xCree(pclVue, pszTri, clCondition, nOptions, nParametre);
+    pclVue->xHCreeVue(pszTri, CtxVue_sTexte(clCondition), nOptions, nParametre);
   } catch (...) {
     if (pclVue != nullptr) m_clTableManager.CloseDataAccess(pclVue);
     m_clTableManager.CloseDataAccess(pclSource);
@@ -317,7 +237,7 @@ bool CContext::__bHExecuteVueAU(const wchar_t* pszVue, const CAUStringManip& clC
   st.pszTable = pszVue;
   return bOperation(st, [&](STAppel& stAppel) {
     CSnapShot* pcl = __xpclGetSnapShot(pszVue, false);
-    CtxVue_xExecute(pcl, clCondition);
+    pcl->xHExecuteVue(clCondition);
     stAppel.pclAcces = pcl;
     return true;
   });
@@ -338,7 +258,7 @@ bool CContext::bHTrieVue(const wchar_t* pszVue, const wchar_t* pszTri) {
   st.pszTable = pszVue;
   return bOperation(st, [&](STAppel& stAppel) {
     CSnapShot* pcl = __xpclGetSnapShot(pszVue, false);
-    CtxVue_xTrie(pcl, pszTri);
+    pcl->xHTrieVue(pszTri);
     stAppel.pclAcces = pcl;
     return true;
   });
@@ -349,7 +269,7 @@ bool CContext::bHEffaceVue(const wchar_t* pszVue) {
   st.pszTable = pszVue;
   return bOperation(st, [&](STAppel& stAppel) {
     CSnapShot* pcl = __xpclGetSnapShot(pszVue, false);
-    CtxVue_xEfface(pcl);
+    pcl->xHEffaceVue();
     stAppel.pclAcces = pcl;
     return true;
   });
@@ -360,7 +280,7 @@ bool CContext::bHEffaceVueIndex(const wchar_t* pszVue) {
   st.pszTable = pszVue;
   return bOperation(st, [&](STAppel& stAppel) {
     CSnapShot* pcl = __xpclGetSnapShot(pszVue, false);
-    CtxVue_xEffaceIndex(pcl);
+    pcl->xHEffaceVueIndex();
     stAppel.pclAcces = pcl;
     return true;
   });
@@ -371,9 +291,7 @@ bool CContext::bHVueVersFichier(const wchar_t* pszVue) {
   st.pszTable = pszVue;
   return bOperation(st, [&](STAppel& stAppel) {
     CSnapShot* pcl = __xpclGetSnapShot(pszVue, false);
-    // The write-back of a view's rows comes with the writing through a
-    // snapshot.
-    CTableManager::__xNoeudOuInstantaneAVenir(L"write-back of a view");
+    pcl->xHVueVersFichier();
     stAppel.pclAcces = pcl;
     return true;
   });
@@ -425,7 +343,13 @@ CSnapShot* CContext::__xpclGetSnapShotAccess(const wchar_t* pszVue, const wchar_
                                                                     nullptr, psRubrique1->c_str(), sRubrique2.c_str());
     pclVue = dynamic_cast<CSnapShot*>(pcl);
     if (pclVue == nullptr) xThrowError(kCTXV_OPTION, 44, kCTXV_ERREUR_OPERATION);
+    // Each source is read and matched on its own item.
+    if (auto* pclDeux = dynamic_cast<CSnapShotJoin*>(pclVue)) {
+      pclDeux->xSetSortItem1(psRubrique1->c_str());
+      pclDeux->xSetSortItem2(sRubrique2.c_str());
+    }
   } catch (...) {
+    if (pclVue != nullptr) m_clTableManager.CloseDataAccess(pclVue);
     if (pclSeconde != nullptr) m_clTableManager.CloseDataAccess(pclSeconde);
     m_clTableManager.CloseDataAccess(pclPremiere);
     throw;
@@ -453,8 +377,10 @@ bool CContext::bHFusionneVue(const wchar_t* pszVue, const wchar_t* pszVue1, cons
     std::wstring sRubrique1 = pszRubrique1 != nullptr ? pszRubrique1 : L"";
     CSnapShot* pcl = __xpclGetSnapShotAccess(pszVue, pszVue1, pszVue2, &sRubrique1, pszRubrique2, nOperation);
     try {
-      CtxVue_xCree(pcl, sRubrique1.c_str(), CAUStringManip(L""), nEffectives,
-                   nOptions >= 1 ? nOptions : kCTXV_PARAMETRE_DEFAUT);
+      pcl->xHCreeVue(sRubrique1.c_str(), std::wstring(), nEffectives,
+                     nOptions >= 1                  ? nOptions
+                     : m_nParametreCreationVue > 0 ? m_nParametreCreationVue
+                                                   : kCTXV_PARAMETRE_DEFAUT);
     } catch (...) {
       m_clTableManager.CloseDataAccess(pcl);
       throw;

@@ -316,6 +316,9 @@ class CSnapShot : public CTableAccess {
   // row has none); errors into the collector under 71914.
   void __CopyRecordFromSSToTA(bool* pbNew);
   void __ReportCurrentRecordInSourceTable(CXError* pclErreurs);
+  // The write-back of the current row (its errors thrown): into the
+  // source here; a merged view writes into the source the row names.
+  virtual void vxReportCurrentRecordInSource();
   // Reads the row at *pll and moves one further; false out of range. A
   // row that cannot be read goes into the collector.
   bool __bReadSnapShotRecord(i64* pll, CXError* pclErreurs);
@@ -355,6 +358,10 @@ class CSnapShot : public CTableAccess {
   // matching the list (forward or backward), else a composed key built for
   // the view (71906 on disk, 71036 for a name the view lacks).
   void _xInitSortingItem(const std::vector<_stITEMNAMEORDERED>& tabTri);
+  // Sorts the view again once its fill has ended (a view on disk stays as
+  // it is), and erases the indexes its memory table built (71904 on disk).
+  void xHTrieVue(const wchar_t* pszTri) override;
+  void xHEffaceVueIndex() override;
   // ---- Views on disk: the own table a data file named after the view.
   bool _bViewOnDisk() const;
   bool _bViewMayBeTransferredToDisk() const { return !_bViewOnDisk() && bFlag(kF_VERS_DISQUE); }

@@ -463,9 +463,25 @@ void CSnapShot::__CopyRecordFromSSToTA(bool* pbNew) {
 }
 
 void CSnapShot::__ReportCurrentRecordInSourceTable(CXError* pclErreurs) {
-  CRecord* pclVue = vpclGetCurrentRecord();
+  const CRecord* pclVue = vpclGetCurrentRecord();
   const i64 llLigne = pclVue != nullptr ? pclVue->vllGetRecnum() : -1;
   try {
+    vxReportCurrentRecordInSource();
+  } catch (const CXError& e) {
+    _AddSubError(pclErreurs, kECR_RETOUR, e, llLigne);
+  } catch (...) {
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, kECR_RETOUR_ECRITURE_INTERNE);
+    QBAddReferenceIE(&cl, kSOURCE, 7);
+    _AddSubError(pclErreurs, kECR_RETOUR, cl, llLigne);
+  }
+}
+
+void CSnapShot::vxReportCurrentRecordInSource() {
+  CRecord* pclVue = vpclGetCurrentRecord();
+  if (m_pclSource == nullptr || pclVue == nullptr) return;
+  const i64 llLigne = pclVue->vllGetRecnum();
+  {
     bool bNouveau = false;
     __CopyRecordFromSSToTA(&bNouveau);
     const auto Raye = [this]() {
@@ -497,13 +513,6 @@ void CSnapShot::__ReportCurrentRecordInSourceTable(CXError* pclErreurs) {
       m_pclSource->vxHSupprime(0, kECR_PROPRE);
     else
       Raye();
-  } catch (const CXError& e) {
-    _AddSubError(pclErreurs, kECR_RETOUR, e, llLigne);
-  } catch (...) {
-    _CXErrorModule7 cl;
-    cl.SetUserError(&gstMyModuleInfo7, kECR_RETOUR_ECRITURE_INTERNE);
-    QBAddReferenceIE(&cl, kSOURCE, 7);
-    _AddSubError(pclErreurs, kECR_RETOUR, cl, llLigne);
   }
 }
 

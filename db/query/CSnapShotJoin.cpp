@@ -35,12 +35,11 @@ constexpr unsigned int kJOINTURE_ITEM_INCONNU = 71905;
 constexpr unsigned int kREF_JOINTURE = 1;
 constexpr unsigned int kREF_FUSION = 2;
 // The view creation options a merged view reads.
-constexpr int kCREE_SANS_EXECUTER = 0x02;
-constexpr int kCREE_ECRITURE = 0x04;
 constexpr int kCREE_SANS_DOUBLONS = 0x08;
-constexpr int kCREE_BLOQUE = 0x10;
 constexpr int kCREE_CUMUL = 0x20;
 constexpr u32 kJOINTURE_COPIE_VALEUR = 0x8000000;
+// A write that does not refresh a synchronised record from its source.
+constexpr u64 kJOINTURE_SANS_SYNCHRO = 0x2000;
 constexpr u16 kJOINTURE_CLE_MIN = 0x1000;
 // A source whose file is not locked (a memory table).
 constexpr int kJOINTURE_SOURCE_MEMOIRE = 4;
@@ -150,39 +149,29 @@ void CSnapShotJoin::s_xCheckMerge(int eOperation, const wchar_t* pszPremier, con
   }
 }
 
-void CSnapShotJoin::xHCreeVue(const wchar_t* pszTri, const wchar_t* pszCondition, int nOptions, u32 nParametre) {
+void CSnapShotJoin::xHCreeVue(const wchar_t* pszTri, const std::wstring& sCondition, int nOptions, u32 nParametre) {
   if ((nOptions & kCREE_CUMUL) != 0)
     vxWaitUntilFillTerminated();
   else
     StopFilling();
-  CItemData* pclTri = nullptr;
   if (pszTri != nullptr && *pszTri != 0) {
-    pclTri = eGetAccessType() == 8 ? pclGetItemData(sPrefixe(m_pclSource1, pszTri).c_str()) : pclGetItemData(pszTri);
-    if (pclTri == nullptr) pclTri = pclGetItemData(pszTri);
+    std::wstring sNom = eGetAccessType() == 8 ? sPrefixe(m_pclSource1, pszTri) : std::wstring(pszTri);
+    if (pclGetItemData(sNom.c_str()) == nullptr) sNom = pszTri;
+    if (pclGetItemData(sNom.c_str()) != nullptr) {
+      _stITEMNAMEORDERED st;
+      st.sNom = sNom;
+      st.eOrdre = kHORDRE_ASCENDANT;
+      _xInitSortingItem({st});
+    } else {
+      SetSortItem(nullptr);
+    }
+  } else {
+    SetSortItem(nullptr);
   }
-  if (pclTri == nullptr && (nOptions & kCREE_SANS_DOUBLONS) != 0) xThrowError(kSOURCE, 12, kJOINTURE_SANS_TRI, pszGetName());
-  SetSortItem(pclTri);
-  _xHCreeVueLocale(pszCondition, nOptions, nParametre);
-}
-
-void CSnapShotJoin::_xHCreeVueLocale(const wchar_t* pszCondition, int nOptions, u32 nParametre) {
-  m_nCreateParameter = nParametre;
-  __Flag(kF_ECRITURE_SOURCE, (nOptions & kCREE_ECRITURE) != 0);
-  __Flag(kF_SANS_DOUBLONS, (nOptions & kCREE_SANS_DOUBLONS) != 0);
-  __Flag(kF_BLOQUE_SOURCE, (nOptions & kCREE_BLOQUE) != 0);
-  __Flag(kF_CUMUL, (nOptions & kCREE_CUMUL) != 0);
+  if (pclGetSortItem() == nullptr && (nOptions & kCREE_SANS_DOUBLONS) != 0)
+    xThrowError(kSOURCE, 12, kJOINTURE_SANS_TRI, pszGetName());
   // Both halves of a merged view fill on the calling thread.
-  __Flag(kF_REMPLIR_THREAD, false);
-  const std::wstring sCondition = pszCondition != nullptr ? pszCondition : L"";
-  if ((nOptions & kCREE_SANS_EXECUTER) != 0) {
-    m_sCondition = sCondition;
-    return;
-  }
-  if (!bFlag(kF_CUMUL)) {
-    auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable());
-    if (pclMemoire != nullptr && pclMemoire->llGetRecordCount() > 0) pclMemoire->xHEffaceVue(this, pszGetName());
-  }
-  __xFill(sCondition, 0);
+  _xHCreeVue(sCondition, nOptions | kVUE_PAS_DE_THREAD, nParametre);
 }
 
 // ---- Routing.
@@ -390,15 +379,16 @@ void CSnapShotJoin::__xEcritDansSource(CDataAccess* pclSource) {
   CTableAccess* pclTable = pclSource->vpclCastToTableAccess();
   const CRecord* pclRecord = pclTable != nullptr ? pclTable->vpclGetCurrentRecord() : nullptr;
   if (pclRecord == nullptr || pclRecord->vllGetRecnum() <= 0) return;
-  const i64 llNumero = pclRecord->vllGetRecnum();
-  pclTable->xHModifie(llNumero, 0);
-  // A plain view passes the row on to its own source.
   auto* pclVue = dynamic_cast<CSnapShot*>(pclSource);
-  CDataAccess* pclSuivante = pclVue != nullptr ? pclVue->vpclGetSourceDataAccess() : nullptr;
-  if (pclSuivante == nullptr) return;
-  pclVue->_vxRestoreRecordRouting(pclVue->vpclGetCurrentRecord());
-  CRecordItemsCopier::xCopyRecordItems(pclSuivante, pclVue, nullptr, nullptr, nullptr, CRecordItemsCopier::kOPTION_IDAUTO);
-  __xEcritDansSource(pclSuivante);
+  if (pclVue == nullptr) {
+    pclTable->xHModifie(pclRecord->vllGetRecnum(), 0);
+    return;
+  }
+  // A view's row goes through the view's own writing: a view that writes
+  // through writes its source and every row showing the record; another
+  // changes its row, then writes it back into its source.
+  pclVue->vxHModifie(0, kJOINTURE_SANS_SYNCHRO);
+  if (!pclVue->bFlag(kF_MODE_REQUETE) || !pclVue->bFlag(kF_ECRITURE_SOURCE)) pclVue->vxReportCurrentRecordInSource();
 }
 
 void CSnapShotJoin::vxReportCurrentRecordInSource() {
@@ -524,8 +514,8 @@ u32 CSnapShotFusion::s_nSourceOf(const CRecord* pclRecord) {
   return n;
 }
 
-void CSnapShotFusion::xHCreeVue(const wchar_t* pszTri, const wchar_t* pszCondition, int nOptions, u32 nParametre) {
-  CSnapShotJoin::xHCreeVue(pszTri, pszCondition, nOptions, nParametre);
+void CSnapShotFusion::xHCreeVue(const wchar_t* pszTri, const std::wstring& sCondition, int nOptions, u32 nParametre) {
+  CSnapShotJoin::xHCreeVue(pszTri, sCondition, nOptions, nParametre);
 }
 
 void CSnapShotFusion::_vxInitInternalRecordRouting() {

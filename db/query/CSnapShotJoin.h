@@ -25,6 +25,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "db/query/CSnapShot.h"
 
@@ -72,18 +73,21 @@ class CSnapShotJoin : public CSnapShot {
   // The checks of a merge (71917, 71918 with the view names).
   static void s_xCheckMerge(int eOperation, const wchar_t* pszPremier, const wchar_t* pszSecond);
   // Creates the view's content: the sort item (a join sorts by the first
-  // source's prefixed name), the options of a view creation (0x02 keeps
-  // the condition for later, 0x20 accumulates, 0x04 writes back), then the
-  // fill. The creation parameter is kept for the view.
+  // source's prefixed name), then the view creation with its options
+  // (0x02 keeps the condition for later, 0x20 accumulates, 0x04 writes
+  // back), always filled on the calling thread. The list form does nothing.
   using CSnapShot::xHCreeVue;
-  virtual void xHCreeVue(const wchar_t* pszTri, const wchar_t* pszCondition, int nOptions, u32 nParametre);
+  void xHCreeVue(const std::vector<_stITEMNAMEORDERED>& /*tabTri*/, const std::wstring& /*sCondition*/,
+                 int /*nOptions*/, u32 /*nParametre*/) override {}
+  void xHCreeVue(const wchar_t* pszTri, const std::wstring& sCondition, int nOptions, u32 nParametre) override;
 
   // Reading and writing through the sources: the current record of the
   // view from its sources' current records, and back; the current row
-  // written back into its source records (modified in place).
+  // written back into its source records (a table's record modified in
+  // place, a view's row written through that view into its own source).
   void vxInitCurrentRecordFromSource() override;
   void vxCopyCurrentRecordIntoSource() override;
-  virtual void vxReportCurrentRecordInSource();
+  void vxReportCurrentRecordInSource() override;
 
   void xInitRouting() override;
   u32 nGetRecordRoutingSizeFromSource() const override;
@@ -106,9 +110,6 @@ class CSnapShotJoin : public CSnapShot {
 
  protected:
   virtual void _vxInitInternalRecordRouting();
-  // What a view creation does once the sort item is set: the parameter,
-  // the options' flags, then the condition kept or the view filled.
-  void _xHCreeVueLocale(const wchar_t* pszCondition, int nOptions, u32 nParametre);
   // Copies the items of a source into the view's items of its prefixed
   // names (a join) or of the same names (a fusion), and back.
   void __xCopieDepuisSource(CDataAccess* pclSource, bool bPrefixe);
@@ -152,7 +153,8 @@ class CSnapShotFusion final : public CSnapShotJoin {
   // The source a record comes from (1 or 2; 0 for none).
   static u32 s_nSourceOf(const CRecord* pclRecord);
 
-  void xHCreeVue(const wchar_t* pszTri, const wchar_t* pszCondition, int nOptions, u32 nParametre) override;
+  using CSnapShotJoin::xHCreeVue;
+  void xHCreeVue(const wchar_t* pszTri, const std::wstring& sCondition, int nOptions, u32 nParametre) override;
   void vxInitCurrentRecordFromSource() override;
   void vxCopyCurrentRecordIntoSource() override;
   void vxReportCurrentRecordInSource() override;

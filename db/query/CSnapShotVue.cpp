@@ -36,6 +36,7 @@ namespace {
 constexpr unsigned int kVUE_TRI_REQUIS = 71907;
 constexpr unsigned int kVUE_SANS_RETOUR = 71908;
 constexpr unsigned int kVUE_SUR_DISQUE = 71906;
+constexpr unsigned int kVUE_INDEX_SUR_DISQUE = 71904;
 constexpr unsigned int kVUE_ITEM_INCONNU = 71036;
 constexpr int kVUE_ACCES_GROUPE = 6;
 constexpr int kVUE_ACCES_SERVEUR = 20;
@@ -189,6 +190,25 @@ void CSnapShot::__LibereCleTri() {
   }
   if (m_pclCleTri != nullptr) m_pclCleTri->dwRelease();
   m_pclCleTri = nullptr;
+}
+
+void CSnapShot::xHTrieVue(const wchar_t* pszTri) {
+  vxWaitUntilFillTerminated();
+  CDataAccess::CSection cs(this);
+  std::vector<_stITEMNAMEORDERED> tab;
+  if (pszTri != nullptr && *pszTri != 0) {
+    CItemNameExtractor cl;
+    cl.xExtraction(this, pszTri, &tab, true);
+  }
+  _xInitSortingItem(tab);
+  // A view on disk keeps the order of its file.
+  if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable()); pclMemoire != nullptr && m_pclTri != nullptr)
+    pclMemoire->xHTrieVue(this, m_pclTri, m_eOrdreTri);
+}
+
+void CSnapShot::xHEffaceVueIndex() {
+  if (_bViewOnDisk()) xThrowError(kSOURCE, 2, kVUE_INDEX_SUR_DISQUE, pszGetName());
+  if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable())) pclMemoire->xHEffaceVueIndex(this);
 }
 
 // ---- Creation and execution.

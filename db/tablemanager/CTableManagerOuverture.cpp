@@ -102,6 +102,11 @@ CDataAccess* CTableManager::xpclGetNewDataAccess(const wchar_t* pszNom, signed c
   if (pszNom == nullptr || *pszNom == 0) xThrowError(kTM_SOURCE, 41, 72121u, L"");
   const CSection cs(this);
   CDataAccess* pclModele = pclGetUserDataAccessIfOpened(pszNom);
+  // An open view: a new snapshot over its rows.
+  if (pclModele != nullptr && pclModele->vbSnapShot() && !pclModele->vbQuery()) {
+    const int eType = pclModele->eGetAccessType();
+    if (eType == 5 || eType == 7 || eType == 8 || eType == 20) return __xpclGetNewSnapShot(pclModele, false);
+  }
   return __xpclGetNewDataAccess(pclModele, bCheck, pszNom, pszChemin, pszPassword, bReadFileDescription, nFlags,
                                 eCache);
 }

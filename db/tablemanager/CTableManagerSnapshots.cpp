@@ -270,8 +270,32 @@ IDataAccess* CTableManager::xpiGetNewSnapShot(const wchar_t* pszNom, IDataAccess
   return xpclGetNewSnapShot(pszNom, dynamic_cast<CDataAccess*>(piSource), pszRubriques, nMode);
 }
 
-CDataAccess* CTableManager::__xpclGetNewSnapShot(CDataAccess*, signed char) {
-  __xNoeudOuInstantaneAVenir(L"copy of a snapshot");
+CDataAccess* CTableManager::__xpclGetNewSnapShot(CDataAccess* pclInstantane, signed char /*bNouvelleSource*/) {
+  // A plain view: a new access over the same rows and the same source.
+  // The copies of grouping, merged and server views are not built yet.
+  auto* pclVue = dynamic_cast<CSnapShot*>(pclInstantane);
+  if (pclVue == nullptr || pclVue->eGetAccessType() != 5) __xNoeudOuInstantaneAVenir(L"copy of a snapshot");
+  pclVue->vxWaitUntilFillTerminated();
+  const CSection cs(this);
+  CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pclVue->pszGetName(), nullptr, true, true);
+  CSnapShot* pcl = CSnapShot::pclCreateSnapShot(pclVue->pszGetName(), pclVue->pclGetTable(), pclParametres,
+                                                m_pclContext, 0, 0);
+  pcl->AddTMRef();
+  try {
+    CDataAccess* pclSource = pclVue->vpclGetSourceDataAccess();
+    pcl->vSetSourceDataAccess(pclSource);
+    if (pclSource != nullptr && !pclVue->bFlag(CSnapShot::kF_VERS_DISQUE)) {
+      pcl->xInitRouting();
+      CQuery::s_SetRoutingOffset(pclSource, 0);
+    }
+    pcl->vxInitAfterCopy(pclVue);
+    pcl->SetFlag(CSnapShot::kF_REMPLIE, pclVue->bFlag(CSnapShot::kF_REMPLIE));
+    pcl->SetFillTerminated();
+  } catch (...) {
+    pcl->dwTMRelease();
+    throw;
+  }
+  return pcl;
 }
 
 CTableDesc* CTableManager::__xpclSnapShotQuery_MakeTableDesc(u32 nDebutEnregistrement, const wchar_t* pszNom,

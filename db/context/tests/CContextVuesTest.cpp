@@ -236,3 +236,210 @@ TEST(CompteurVuesServeur, ThreadsTakingNumbersAtOnceNeverShareOne) {
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+namespace {
+
+// Two tables of one description: IDClient a 4-byte integer, a unique key;
+// Nom a text.
+constexpr const char* kVUES_ANALYSE_FUSION =
+    "analyse A generation=1\n"
+    "table TA id=1 guid=G1 abr=TA physique=ta typebase=100\n"
+    "rubrique TA IDClient id=11 type=5 taille=4 cle=1\n"
+    "rubrique TA Nom id=12 type=2 taille=30\n"
+    "table TB id=2 guid=G2 abr=TB physique=tb typebase=100\n"
+    "rubrique TB IDClient id=21 type=5 taille=4 cle=1\n"
+    "rubrique TB Nom id=22 type=2 taille=30\n";
+
+}  // namespace
+
+class ContexteVuesFusionnees : public ContextesQB {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"f.vjd", kVUES_ANALYSE_FUSION));
+    m_pclContexte = pclNouveauContexte(L"f.vjd");
+  }
+  CContext& ctx() { return *m_pclContexte; }
+  unsigned int nErreurLevee() { return ctx().pclGetContextError()->nGetDetailId(); }
+  // Records of those identifiers, named "n<identifier>".
+  void Remplit(const wchar_t* pszTable, const std::vector<int>& tabId) {
+    CDataAccess* pcl = ctx().xpclGetUserDataAccess(pszTable);
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    for (const int n : tabId) {
+      CAny clId = AnyEntier32(n);
+      CAny clNom = AnyTexte(CXYString<char>(("n" + std::to_string(n)).c_str()));
+      pcl->xpclGetItemData(L"IDClient")->xSetValue(nullptr, &clId, -1, 0);
+      pcl->xpclGetItemData(L"Nom")->xSetValue(nullptr, &clNom, -1, 0);
+      pcl->vpclCastToTableAccess()->xHAjoute(0);
+    }
+  }
+  CSnapShot* pclVue(const wchar_t* pszNom) {
+    return dynamic_cast<CSnapShot*>(ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(pszNom));
+  }
+  static std::string Texte(CDataAccess* pcl, const wchar_t* pszItem, std::size_t nTaille) {
+    const char* p = reinterpret_cast<const char*>(
+        (*pcl->vpclGetCurrentRecord())[pcl->pclGetTableDesc()->pclGetItem(pszItem)->m_nOffset]);
+    return std::string(p, strnlen(p, nTaille));
+  }
+  static i64 Id(CDataAccess* pcl) {
+    i32 n = 0;
+    std::memcpy(&n, (*pcl->vpclGetCurrentRecord())[pcl->pclGetTableDesc()->pclGetItem(L"IDClient")->m_nOffset], 4);
+    return n;
+  }
+  // The identifiers of the view's rows in row order (none: no such view).
+  std::vector<i64> tabIds(const wchar_t* pszVue) {
+    std::vector<i64> tab;
+    CSnapShot* pcl = pclVue(pszVue);
+    const auto* pclTable = pcl != nullptr ? dynamic_cast<const CTableMemory*>(pcl->pclGetTable()) : nullptr;
+    if (pclTable == nullptr) return tab;
+    for (i64 n = 1; n <= pclTable->llGetRecordCount(); ++n) {
+      pcl->CTableAccess::xHLit(n, 0, 0, false);
+      tab.push_back(Id(pcl));
+    }
+    return tab;
+  }
+
+  CFakeStrMemAlloc m_alloc;
+  CInstalleStrMemAlloc m_installe{&m_alloc};
+  CContext* m_pclContexte = nullptr;
+};
+
+TEST_F(ContexteVuesFusionnees, EachMergeOfTwoTablesKeepsTheRecordsItsOperationNames) {
+  Remplit(L"TA", {1, 2, 3});
+  Remplit(L"TB", {2, 3, 4});
+  struct STCas {
+    int eOperation;
+    std::vector<i64> tabIds;
+  };
+  int i = 0;
+  for (const STCas& st : {STCas{256, {1, 4}}, STCas{512, {2, 3}}, STCas{1024, {1}}}) {
+    const std::wstring sNom = L"F" + std::to_wstring(++i);
+    ASSERT_TRUE(ctx().bHFusionneVue(sNom.c_str(), L"TA", L"TB", st.eOperation, L"IDClient", L"IDClient", 0, 0))
+        << st.eOperation << " " << nErreurLevee();
+    EXPECT_EQ(tabIds(sNom.c_str()), st.tabIds) << st.eOperation;
+    EXPECT_EQ(pclVue(sNom.c_str())->eGetAccessType(), 7);
+    // Every merged view is made to write back, with the parameter 100.
+    EXPECT_TRUE(pclVue(sNom.c_str())->bFlag(CSnapShot::kF_VERS_FICHIER));
+    EXPECT_EQ(pclVue(sNom.c_str())->nGetCreateParameter(), 100u);
+    EXPECT_EQ(ctx().pclGetTableManager()->pclGetLastUsedDataAccess(), pclVue(sNom.c_str()));
+  }
+}
+
+TEST_F(ContexteVuesFusionnees, AnEmptyFirstItemIsTheFirstItemOfTheFirstSource) {
+  Remplit(L"TA", {1, 2});
+  Remplit(L"TB", {2});
+  ASSERT_TRUE(ctx().bHFusionneVue(L"F", L"TA", L"TB", 1024, L"", L"", 0, 0)) << nErreurLevee();
+  EXPECT_EQ(tabIds(L"F"), (std::vector<i64>{1}));
+}
+
+TEST_F(ContexteVuesFusionnees, AUnionOfTenAndFiveGivesFifteenAndRowTwelveWritesBackIntoTheSecondSource) {
+  Remplit(L"TA", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  Remplit(L"TB", {11, 12, 13, 14, 15});
+  ASSERT_TRUE(ctx().bHFusionneVue(L"U", L"TA", L"TB", 128, L"IDClient", L"IDClient", 0, 0)) << nErreurLevee();
+  ASSERT_EQ(tabIds(L"U").size(), 15u);
+  // Row 12: the second source's record 2, renamed in the view and written
+  // back.
+  ASSERT_TRUE(ctx().bHLit(L"U", 12, 0)) << nErreurLevee();
+  CSnapShot* pcl = pclVue(L"U");
+  EXPECT_EQ(Id(pcl), 12);
+  CAny clNom = AnyTexte(CXYString<char>("douze"));
+  pcl->xpclGetItemData(L"Nom")->xSetValue(nullptr, &clNom, -1, 0);
+  ASSERT_TRUE(ctx().bHModifie(L"U", 12, 0)) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHVueVersFichier(L"U")) << nErreurLevee();
+  CDataAccess* pclTB = ctx().xpclGetUserDataAccess(L"TB");
+  ASSERT_TRUE(ctx().bHLit(L"TB", 2, 0)) << nErreurLevee();
+  EXPECT_EQ(Texte(pclTB, L"Nom", 30), "douze");
+  for (const i64 n : {1, 3, 4, 5}) {
+    ASSERT_TRUE(ctx().bHLit(L"TB", n, 0)) << nErreurLevee();
+    EXPECT_EQ(Texte(pclTB, L"Nom", 30), "n" + std::to_string(10 + n));
+  }
+  CDataAccess* pclTA = ctx().xpclGetUserDataAccess(L"TA");
+  for (i64 n = 1; n <= 10; ++n) {
+    ASSERT_TRUE(ctx().bHLit(L"TA", n, 0)) << nErreurLevee();
+    EXPECT_EQ(Texte(pclTA, L"Nom", 30), "n" + std::to_string(n));
+  }
+}
+
+TEST_F(ContexteVuesFusionnees, AMergedViewStoredWithoutExecutionHoldsNoRowUntilItRuns) {
+  Remplit(L"TA", {1, 2});
+  Remplit(L"TB", {3});
+  ASSERT_TRUE(ctx().bHFusionneVue(L"F", L"TA", L"TB", 128, L"IDClient", L"IDClient", 0x02, 0)) << nErreurLevee();
+  EXPECT_TRUE(tabIds(L"F").empty());
+  ASSERT_TRUE(ctx().bHExecuteVue(L"F", L"")) << nErreurLevee();
+  EXPECT_EQ(tabIds(L"F"), (std::vector<i64>{1, 2, 3}));
+}
+
+TEST_F(ContexteVuesFusionnees, AJoinOfTwoTablesPairsEqualValuesAndAJoinOfAViewWithItselfIsRefused) {
+  Remplit(L"TA", {1, 2});
+  Remplit(L"TB", {2, 5});
+  ASSERT_TRUE(ctx().bHFusionneVue(L"J", L"TA", L"TB", 2048, L"IDClient", L"IDClient", 0, 0)) << nErreurLevee();
+  EXPECT_EQ(pclVue(L"J")->eGetAccessType(), 8);
+  ASSERT_TRUE(ctx().bHLit(L"J", 1, 0)) << nErreurLevee();
+  EXPECT_EQ(Texte(pclVue(L"J"), L"TB_Nom", 30), "n2");
+  EXPECT_EQ(tabIds(L"J").size(), 1u);
+  EXPECT_FALSE(ctx().bHFusionneVue(L"K", L"TA", L"TA", 2048, L"IDClient", L"IDClient", 0, 0));
+  EXPECT_EQ(nErreurLevee(), 71918u);
+  EXPECT_EQ(pclVue(L"K"), nullptr);
+}
+
+TEST_F(ContexteVuesFusionnees, ANumberedMergeOfTwoNumberedViewsNamesItsOperationByOneBit) {
+  Remplit(L"TA", {1, 2, 3});
+  Remplit(L"TB", {2, 3, 4});
+  int n1 = 0;
+  int n2 = 0;
+  ASSERT_TRUE(ctx().bHCreeVue_55(&n1, L"TA", L"*", L"", L"", 0x1000, 0)) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHCreeVue_55(&n2, L"TB", L"*", L"", L"", 0x1000, 0)) << nErreurLevee();
+  int nVue = 0;
+  ASSERT_TRUE(ctx().bHCreeVueDeVue_55(&nVue, n1, n2, 0x200 | 0x1000, L"IDClient")) << nErreurLevee();
+  ASSERT_GT(nVue, 0);
+  EXPECT_EQ(tabIds(std::to_wstring(nVue).c_str()), (std::vector<i64>{2, 3}));
+}
+
+TEST_F(ContexteVuesFusionnees, APlainViewMadeToWriteBackWritesItsRowsIntoItsTableAnotherIsRefused) {
+  Remplit(L"TA", {1, 2});
+  ASSERT_TRUE(ctx().bHCreeVue(L"R", L"TA", L"*", L"", L"", 0x04 | 0x1000, 0)) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHLit(L"R", 2, 0)) << nErreurLevee();
+  CAny clNom = AnyTexte(CXYString<char>("deux"));
+  pclVue(L"R")->xpclGetItemData(L"Nom")->xSetValue(nullptr, &clNom, -1, 0);
+  ASSERT_TRUE(ctx().bHModifie(L"R", 2, 0)) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHVueVersFichier(L"R")) << nErreurLevee();
+  CDataAccess* pclTA = ctx().xpclGetUserDataAccess(L"TA");
+  ASSERT_TRUE(ctx().bHLit(L"TA", 2, 0)) << nErreurLevee();
+  EXPECT_EQ(Texte(pclTA, L"Nom", 30), "deux");
+  ASSERT_TRUE(ctx().bHLit(L"TA", 1, 0)) << nErreurLevee();
+  EXPECT_EQ(Texte(pclTA, L"Nom", 30), "n1");
+  // Without the write-back option the view keeps its rows to itself.
+  ASSERT_TRUE(ctx().bHCreeVue(L"S", L"TA", L"*", L"", L"", 0x1000, 0)) << nErreurLevee();
+  EXPECT_FALSE(ctx().bHVueVersFichier(L"S"));
+  EXPECT_EQ(nErreurLevee(), 71908u);
+}
+
+TEST_F(ContexteVuesFusionnees, AUnionOfTwoViewsWritesRowTwelveThroughTheSecondViewIntoItsTable) {
+  Remplit(L"TA", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  Remplit(L"TB", {11, 12, 13, 14, 15});
+  ASSERT_TRUE(ctx().bHCreeVue(L"VA", L"TA", L"*", L"", L"", 0x04 | 0x1000, 0)) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHCreeVue(L"VB", L"TB", L"*", L"", L"", 0x04 | 0x1000, 0)) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHFusionneVue(L"U", L"VA", L"VB", 128, L"IDClient", L"IDClient", 0, 0)) << nErreurLevee();
+  ASSERT_EQ(tabIds(L"U").size(), 15u);
+  ASSERT_TRUE(ctx().bHLit(L"U", 12, 0)) << nErreurLevee();
+  CSnapShot* pcl = pclVue(L"U");
+  EXPECT_EQ(Id(pcl), 12);
+  CAny clNom = AnyTexte(CXYString<char>("douze"));
+  pcl->xpclGetItemData(L"Nom")->xSetValue(nullptr, &clNom, -1, 0);
+  ASSERT_TRUE(ctx().bHModifie(L"U", 12, 0)) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHVueVersFichier(L"U")) << nErreurLevee();
+  // The second view's row and its table's record.
+  ASSERT_TRUE(ctx().bHLit(L"VB", 2, 0)) << nErreurLevee();
+  EXPECT_EQ(Texte(pclVue(L"VB"), L"Nom", 30), "douze");
+  CDataAccess* pclTB = ctx().xpclGetUserDataAccess(L"TB");
+  ASSERT_TRUE(ctx().bHLit(L"TB", 2, 0)) << nErreurLevee();
+  EXPECT_EQ(Texte(pclTB, L"Nom", 30), "douze");
+  ASSERT_TRUE(ctx().bHLit(L"TB", 3, 0)) << nErreurLevee();
+  EXPECT_EQ(Texte(pclTB, L"Nom", 30), "n13");
+  CDataAccess* pclTA = ctx().xpclGetUserDataAccess(L"TA");
+  ASSERT_TRUE(ctx().bHLit(L"TA", 2, 0)) << nErreurLevee();
+  EXPECT_EQ(Texte(pclTA, L"Nom", 30), "n2");
+}
+
+}  // namespace vj::test

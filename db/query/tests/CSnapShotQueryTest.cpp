@@ -18,6 +18,7 @@
 #include "db/query/CSnapShotQuery.h"
 #include "db/table/tests/TableMemoireTest.h"
 #include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
 #include "tests/support/MachineCalculTest.h"
