@@ -28,24 +28,7 @@ bool CContext::bHPrepareRequeteSQL(const wchar_t*, const wchar_t*, int, const wc
   return false;
 }
 
-bool CContext::bHExporteXML(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHImporteTexte(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
-                              IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHExecuteRequeteSQL(const wchar_t*, const wchar_t*, int, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHImporteTexte_55(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
-                                 IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -71,12 +54,6 @@ bool CContext::bHTransactionFin(const wchar_t*) {
 }
 
 bool CContext::bHTransactionAnnule(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHImporteXML(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
-                            IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -145,11 +122,6 @@ bool CContext::bHPosteTrs(const wchar_t*) {
 }
 
 bool CContext::bSQLFormatColonneEx(wchar_t**, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -599,12 +571,6 @@ bool CContext::bHListeTriggerServeur(wchar_t**, const wchar_t*, const wchar_t*) 
   return false;
 }
 
-bool CContext::bHImporteXML2(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
-                             IGaugeControl*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHExecuteProcedureAny(CAny*, const wchar_t*, const wchar_t*, int, CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -793,11 +759,6 @@ bool CContext::bHClusterParametre(wchar_t**, const wchar_t*, const wchar_t*, uns
   return false;
 }
 
-bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 ISqlAnalyse* CContext::piGetAnalyseQueryEdition(const STManipAUB&) {
   CtxAVenir_Refuse(m_clErreur);
   return nullptr;
@@ -830,11 +791,6 @@ bool CContext::bHTransactionIsolation(const wchar_t*, int) {
 
 bool CContext::bSQLConnecteWS(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                               const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHImporteXLS(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -885,22 +841,6 @@ bool CContext::bHInfoViewServer(const wchar_t*, const wchar_t*, wchar_t**, bool*
 }
 
 bool CContext::bQBTListeMot(IKLTableau**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHEnregistrementVersJSON(char**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHExporteJSON(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHImporteJSON(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
-                             IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
