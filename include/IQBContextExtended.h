@@ -658,8 +658,8 @@ class IQBContextExtended : public IQBContext {
   virtual bool bHExecuteRequeteLocalisation(ILocalisation* piLocalisation, const wchar_t* pszRequete,
                                             const wchar_t* pszConnexion, int nOptions, bool bForce,
                                             unsigned int nNbParametres, CAny* pclParametres) = 0;  // 621
-  virtual bool bHImporteXLS(const wchar_t* pszFichier, const wchar_t* pszFichierXLS, const wchar_t* pszRubriques,
-                            unsigned int nOptions, IGaugeControl* piJauge) = 0;  // 622
+  virtual bool bHImporteXLS(const wchar_t* pszFichier, const wchar_t* pszFichierXLS, int nFeuille,
+                            const wchar_t* pszRubriques, unsigned int nOptions, IGaugeControl* piJauge) = 0;  // 622
   virtual IQBDataSourceDescription* piExternalGetDataSourceDescriptionPhysical(const wchar_t* pszFichier) = 0;  // 623
   virtual bool bHEnregistre(const wchar_t* pszFichier, unsigned long long nOptions) = 0;  // 624
   virtual bool bHRafraichitVue(const wchar_t* pszConnexion, const wchar_t* pszVue, unsigned int nOptions) = 0;  // 625

@@ -771,6 +771,88 @@ class CComposanteQuillbase : public CKLLibrary {
   int SQLTransaction(int nOperation);
   int SQLTransaction(int nOperation, const wchar_t* pszConnexion);
 
+  // ---- imports and exports (db/lang/FacadeImportExport.cpp)
+  // items and attributes "*"; separators the default ones; options 0x400
+  // for the text and XML imports, 2 for the JSON import and the XML export;
+  // no file (XML, JSON) null; no gauge. The older text import answers its
+  // result code (2 without a context).
+  bool HImporteTexte(const wchar_t* pszFichier, const wchar_t* pszTexte, const wchar_t* pszRubriques,
+                     const wchar_t* pszSeparateurs, int nOptions, IJaugeExec* piJauge);
+  bool HImporteTexte(const wchar_t* pszFichier, const wchar_t* pszTexte, const wchar_t* pszRubriques,
+                     const wchar_t* pszSeparateurs, int nOptions);
+  bool HImporteTexte(const wchar_t* pszFichier, const wchar_t* pszTexte, const wchar_t* pszRubriques,
+                     const wchar_t* pszSeparateurs);
+  bool HImporteTexte(const wchar_t* pszFichier, const wchar_t* pszTexte, const wchar_t* pszRubriques, int nOptions,
+                     IJaugeExec* piJauge);
+  bool HImporteTexte(const wchar_t* pszFichier, const wchar_t* pszTexte, const wchar_t* pszRubriques, int nOptions);
+  bool HImporteTexte(const wchar_t* pszFichier, const wchar_t* pszTexte, const wchar_t* pszRubriques);
+  bool HImporteTexte(const wchar_t* pszFichier, const wchar_t* pszTexte, int nOptions, IJaugeExec* piJauge);
+  bool HImporteTexte(const wchar_t* pszFichier, const wchar_t* pszTexte, int nOptions);
+  bool HImporteTexte(const wchar_t* pszFichier, const wchar_t* pszTexte);
+  int HImporteTexte_55(const wchar_t* pszFichier, const wchar_t* pszTexte, const wchar_t* pszRubriques,
+                       const wchar_t* pszSeparateurs, int nOptions, IJaugeExec* piJauge);
+  int HImporteTexte_55(const wchar_t* pszFichier, const wchar_t* pszTexte, const wchar_t* pszRubriques,
+                       const wchar_t* pszSeparateurs, int nOptions);
+  int HImporteTexte_55(const wchar_t* pszFichier, const wchar_t* pszTexte, const wchar_t* pszRubriques,
+                       const wchar_t* pszSeparateurs);
+  int HImporteTexte_55(const wchar_t* pszFichier, const wchar_t* pszTexte, const wchar_t* pszRubriques);
+  int HImporteTexte_55(const wchar_t* pszFichier, const wchar_t* pszTexte);
+  // The XML import: with a root (null: none) through the form that takes
+  // one; the forms with 8-byte options take their low 32 bits.
+  bool HImporteXML(const wchar_t* pszFichier, const wchar_t* pszXML, const wchar_t* pszRubriques,
+                   const wchar_t* pszAttributs, int nOptions, IJaugeExec* piJauge, const wchar_t* pszRacine);
+  bool HImporteXML(const wchar_t* pszFichier, const wchar_t* pszXML, const wchar_t* pszRubriques, int nOptions,
+                   IJaugeExec* piJauge, const wchar_t* pszRacine);
+  bool HImporteXML(const wchar_t* pszFichier, const wchar_t* pszXML, int nOptions, IJaugeExec* piJauge,
+                   const wchar_t* pszRacine);
+  bool HImporteXML(const wchar_t* pszFichier, int nOptions, IJaugeExec* piJauge, const wchar_t* pszRacine);
+  bool HImporteXML(const wchar_t* pszFichier, const wchar_t* pszXML, const wchar_t* pszRubriques,
+                   const wchar_t* pszAttributs, int nOptions);
+  bool HImporteXML(const wchar_t* pszFichier, const wchar_t* pszXML, const wchar_t* pszRubriques,
+                   const wchar_t* pszAttributs);
+  bool HImporteXML(const wchar_t* pszFichier, const wchar_t* pszXML, const wchar_t* pszRubriques, int nOptions);
+  bool HImporteXML(const wchar_t* pszFichier, const wchar_t* pszXML, const wchar_t* pszRubriques);
+  bool HImporteXML(const wchar_t* pszFichier, const wchar_t* pszXML, int nOptions);
+  bool HImporteXML(const wchar_t* pszFichier, const wchar_t* pszXML);
+  bool HImporteXML(const wchar_t* pszFichier, int nOptions);
+  bool HImporteXML(const wchar_t* pszFichier);
+  bool HImporteXML(const wchar_t* pszFichier, const wchar_t* pszXML, const wchar_t* pszRubriques,
+                   const wchar_t* pszAttributs, long long llOptions, IJaugeExec* piJauge, const wchar_t* pszRacine);
+  bool HImporteXML(const wchar_t* pszFichier, const wchar_t* pszXML, const wchar_t* pszRubriques,
+                   const wchar_t* pszAttributs, long long llOptions);
+  bool HImporteJSON(const wchar_t* pszFichier, const wchar_t* pszJSON, const wchar_t* pszRubriques,
+                    const wchar_t* pszAttributs, int nOptions, IJaugeExec* piJauge);
+  bool HImporteJSON(const wchar_t* pszFichier, const wchar_t* pszJSON, const wchar_t* pszRubriques,
+                    const wchar_t* pszAttributs, int nOptions);
+  bool HImporteJSON(const wchar_t* pszFichier, const wchar_t* pszJSON, const wchar_t* pszRubriques,
+                    const wchar_t* pszAttributs);
+  bool HImporteJSON(const wchar_t* pszFichier, const wchar_t* pszJSON, const wchar_t* pszRubriques);
+  bool HImporteJSON(const wchar_t* pszFichier, const wchar_t* pszJSON);
+  bool HImporteXLS(const wchar_t* pszFichier, const wchar_t* pszXLS, int nFeuille, const wchar_t* pszRubriques,
+                   int nOptions, IJaugeExec* piJauge);
+  bool HImporteXLS(const wchar_t* pszFichier, const wchar_t* pszXLS, int nFeuille, const wchar_t* pszRubriques,
+                   int nOptions);
+  bool HExporteXML(const wchar_t* pszFichier, const wchar_t* pszXML, const wchar_t* pszRubriques, int nOptions,
+                   IJaugeExec* piJauge);
+  bool HExporteXML(const wchar_t* pszFichier, const wchar_t* pszXML, const wchar_t* pszRubriques, int nOptions);
+  bool HExporteXML(const wchar_t* pszFichier, const wchar_t* pszXML, const wchar_t* pszRubriques);
+  bool HExporteXML(const wchar_t* pszFichier, const wchar_t* pszXML, int nOptions, IJaugeExec* piJauge);
+  bool HExporteXML(const wchar_t* pszFichier, const wchar_t* pszXML, int nOptions);
+  bool HExporteXML(const wchar_t* pszFichier, const wchar_t* pszXML);
+  bool HExporteXML(const wchar_t* pszFichier, int nOptions, IJaugeExec* piJauge);
+  bool HExporteXML(const wchar_t* pszFichier, int nOptions);
+  bool HExporteXML(const wchar_t* pszFichier);
+  bool HExporteJSON(const wchar_t* pszFichier, const wchar_t* pszJSON, const wchar_t* pszRubriques, int nOptions,
+                    IJaugeExec* piJauge);
+  bool HExporteJSON(const wchar_t* pszFichier, const wchar_t* pszJSON, const wchar_t* pszRubriques, int nOptions);
+  bool HExporteJSON(const wchar_t* pszFichier, const wchar_t* pszJSON, int nOptions, IJaugeExec* piJauge);
+  bool HExporteJSON(const wchar_t* pszFichier, const wchar_t* pszJSON, int nOptions);
+  bool HExporteJSON(const wchar_t* pszFichier, int nOptions, IJaugeExec* piJauge);
+  bool HExporteJSON(const wchar_t* pszFichier, int nOptions);
+  // The current record as an 8-bit text (empty on failure).
+  CXYString<char> HEnregistrementVersXML(const wchar_t* pszFichier, const wchar_t* pszRubriques, int nOptions);
+  CXYString<char> HEnregistrementVersJSON(const wchar_t* pszFichier, const wchar_t* pszRubriques);
+
  private:
   // The family rule with a boolean answer: false without a context; a
   // false answer hands the error over.
@@ -796,6 +878,9 @@ class CComposanteQuillbase : public CKLLibrary {
   // engine's text is released on every path.
   template <typename F>
   CXYString<wchar_t> __sTexteMoteur(F&& fOperation);
+  // The same for an 8-bit text.
+  template <typename F>
+  CXYString<char> __sTexteMoteurA(F&& fOperation);
   // A composite-key search: the key value built from the components, then
   // the search with it; the value is destroyed on every path.
   template <typename F>

@@ -569,25 +569,15 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // 72326 (false, null, 0, or 2 for a three-way answer) and the context
   // error says so (CContextOperationsAVenir.cpp). An operation that is
   // built leaves this block for its own file.
-  bool bHExporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
-                    unsigned int nOptions, IGaugeControl* piJauge) override;
-  bool bHImporteTexte(const wchar_t* pszFichier, const wchar_t* pszFichierTexte, const wchar_t* pszRubriques,
-                      const wchar_t* pszSeparateurs, unsigned int nOptions, IGaugeControl* piJauge) override;
-  bool bHImporteTexte_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszFichierTexte,
-                         const wchar_t* pszRubriques, const wchar_t* pszSeparateurs, unsigned int nOptions,
-                         IGaugeControl* piJauge) override;
   bool bHTransactionLibere(const wchar_t* pszFichier) override;
   bool bHGereTransaction(const wchar_t* pszFichier, bool bActive) override;
   bool bHTransactionDebut(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3) override;
   bool bHTransactionFin(const wchar_t* pszConnexion) override;
   bool bHTransactionAnnule(const wchar_t* psz1, const wchar_t* psz2) override;
-  bool bHImporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
-                    const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge) override;
   bool bBackupJnlSave(const wchar_t* pszJournal, const wchar_t* pszRepertoire) override;
   bool bHOptimise(const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bHTransactionInterrompue(const wchar_t* pszFichier) override;
   bool bHPosteTrs(const wchar_t* pszPoste) override;
-  bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
   bool bVJDPasswordProtected(const wchar_t* pszAnalyse, bool* pbProtege) override;
   bool bNbEnrNeedParse(bool* pb, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) override;
@@ -650,9 +640,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHDetruitTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszTrigger,
                                const wchar_t* pszFichiers) override;
   bool bHListeTriggerServeur(wchar_t** ppszListe, const wchar_t* pszConnexion, const wchar_t* pszFichiers) override;
-  bool bHImporteXML2(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
-                     const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge,
-                     const wchar_t* pszRacine) override;
   bool bHExecuteProcedureAny(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
                              CAny* pclParametres) override;
   bool bAttacheDebogueurDirect(const wchar_t* pszConnexion, const void* pDonnees) override;
@@ -694,16 +681,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
                               const wchar_t* pszNoeud) override;
   bool bHClusterParametre(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
                           unsigned int nParametre, const CAny* pclValeur) override;
-  bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques,
-                               unsigned int nOptions) override;
   ISqlAnalyse* piGetAnalyseQueryEdition(const STManipAUB& stSQL) override;
   bool bHRSAjouteConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, bool b, IGaugeControl* piJauge) override;
   bool bHRSSupprimeConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, unsigned int nOptions) override;
   bool bHRSModifieConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig) override;
   bool bHRSListeConfig(IKLTableau** ppiTableau, const wchar_t* pszConnexion, unsigned int nOptions) override;
   bool bHTransactionIsolation(const wchar_t* pszConnexion, int nNiveau) override;
-  bool bHImporteXLS(const wchar_t* pszFichier, const wchar_t* pszFichierXLS, const wchar_t* pszRubriques,
-                    unsigned int nOptions, IGaugeControl* piJauge) override;
   bool bHSupprimePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification) override;
   bool bHModifiePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification,
                               bool bAjoute) override;
@@ -714,11 +697,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHCreateViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, bool bMiseAJour, bool b2) override;
   bool bHDropViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, bool b1, bool b2, bool b3) override;
   bool bHInfoViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, wchar_t** ppszTexte, bool* pb) override;
-  bool bHEnregistrementVersJSON(char** ppszJSON, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
-  bool bHExporteJSON(const wchar_t* pszFichier, const wchar_t* pszFichierJSON, const wchar_t* pszRubriques,
-                     unsigned int nOptions, IGaugeControl* piJauge) override;
-  bool bHImporteJSON(const wchar_t* pszFichier, const wchar_t* pszFichierJSON, const wchar_t* pszRubriques,
-                     const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge) override;
   bool bHClusterInfoSynchronisation(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
                                     const wchar_t* pszNoeud) override;
   bool bHClusterInfoErreurSynchronisation(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
@@ -1816,6 +1794,50 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // Closes the current analysis (none: nothing); always true, without the
   // operation lock.
   bool bHFermeAnalyse() override;
+
+  // ---- Imports and exports (CContextImportExport.cpp). Each checks its
+  // options first (72302, before any file is touched): text imports 0xE87F,
+  // XML 0x2001, spreadsheets 0xE82D, each also 0x400; XML exports 0xD, JSON
+  // exports 0x5, each also 0x2; JSON imports take any. The older text import
+  // writes a result code (s_nCodeImporteTexte55 for a failure, 0 done) and
+  // records its errors at level 2.
+  bool bHImporteTexte(const wchar_t* pszFichier, const wchar_t* pszFichierTexte, const wchar_t* pszRubriques,
+                      const wchar_t* pszSeparateurs, unsigned int nOptions, IGaugeControl* piJauge) override;
+  bool bHImporteTexte_55(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszFichierTexte,
+                         const wchar_t* pszRubriques, const wchar_t* pszSeparateurs, unsigned int nOptions,
+                         IGaugeControl* piJauge) override;
+  static int s_nCodeImporteTexte55(const CXError& clErreur);
+  bool bHImporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
+                    const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge) override;
+  bool bHImporteXML2(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
+                     const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge,
+                     const wchar_t* pszRacine) override;
+  bool bHImporteJSON(const wchar_t* pszFichier, const wchar_t* pszFichierJSON, const wchar_t* pszRubriques,
+                     const wchar_t* pszAttributs, unsigned int nOptions, IGaugeControl* piJauge) override;
+  // nFeuille goes to the spreadsheet reader as it is; no file: the data
+  // file's name and ".xls".
+  bool bHImporteXLS(const wchar_t* pszFichier, const wchar_t* pszFichierXLS, int nFeuille, const wchar_t* pszRubriques,
+                    unsigned int nOptions, IGaugeControl* piJauge) override;
+  bool bHExporteXML(const wchar_t* pszFichier, const wchar_t* pszFichierXML, const wchar_t* pszRubriques,
+                    unsigned int nOptions, IGaugeControl* piJauge) override;
+  bool bHExporteJSON(const wchar_t* pszFichier, const wchar_t* pszFichierJSON, const wchar_t* pszRubriques,
+                     unsigned int nOptions, IGaugeControl* piJauge) override;
+  // The current record as a new 8-bit text (FreeMemory); a failure leaves
+  // an empty one. The three-argument XML form takes options 127.
+  bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
+  bool bHEnregistrementVersXML(char** ppszXML, const wchar_t* pszFichier, const wchar_t* pszRubriques,
+                               unsigned int nOptions) override;
+  bool bHEnregistrementVersJSON(char** ppszJSON, const wchar_t* pszFichier, const wchar_t* pszRubriques) override;
+  // The text import of both forms (pnCode null: the newer one).
+  bool __bImporteTexte(int* pnCode, const wchar_t* pszFichier, const wchar_t* pszFichierTexte,
+                       const wchar_t* pszRubriques, const wchar_t* pszSeparateurs, unsigned int nOptions,
+                       IGaugeControl* piJauge);
+  // The program's access of the file, opened for reading when it must be.
+  void __xOuvreUtilisateur(const wchar_t* pszFichier);
+  // The topology collector, when one runs, told of a file read or written.
+  void __TopologieImportExport(int nGenre, const wchar_t* pszFichier);
+  template <typename F>
+  bool __bEnregistrementVersTexte(char** ppszTexte, const wchar_t* pszFichier, F&& fEcrit);
 
   // ---- Reindexing and index checks (CContextReindexation.cpp), on a
   // private access of the table. Options above 0x1FFF are 72302; 0x1000

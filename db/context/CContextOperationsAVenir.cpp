@@ -23,34 +23,6 @@ void CtxAVenir_Refuse(CXError& clErreur) {
 
 
 
-bool CContext::bHExporteXML(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHImporteTexte(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
-                              IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHImporteTexte_55(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
-                                 IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHImporteXML(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
-                            IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bVJDPasswordProtected(const wchar_t*, bool*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -294,12 +266,6 @@ bool CContext::bHListeTriggerServeur(wchar_t**, const wchar_t*, const wchar_t*) 
   return false;
 }
 
-bool CContext::bHImporteXML2(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
-                             IGaugeControl*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHExecuteProcedureAny(CAny*, const wchar_t*, const wchar_t*, int, CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -463,11 +429,6 @@ bool CContext::bHClusterParametre(wchar_t**, const wchar_t*, const wchar_t*, uns
   return false;
 }
 
-bool CContext::bHEnregistrementVersXML(char**, const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 ISqlAnalyse* CContext::piGetAnalyseQueryEdition(const STManipAUB&) {
   CtxAVenir_Refuse(m_clErreur);
   return nullptr;
@@ -489,11 +450,6 @@ bool CContext::bHRSModifieConfig(const wchar_t*, CKLRSConfig*) {
 }
 
 bool CContext::bHRSListeConfig(IKLTableau**, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHImporteXLS(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -544,22 +500,6 @@ bool CContext::bHInfoViewServer(const wchar_t*, const wchar_t*, wchar_t**, bool*
 }
 
 bool CContext::bQBTListeMot(IKLTableau**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHEnregistrementVersJSON(char**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHExporteJSON(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHImporteJSON(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
-                             IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

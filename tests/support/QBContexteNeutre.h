@@ -680,7 +680,7 @@ class CQBContextNeutre : public IQBContextExtended {
   bool bInitTableLocalisation(ILocalisation*, IQueryExecution*) override { return false; }
   bool bHExecuteRequeteLocalisation(ILocalisation*, const wchar_t*, const wchar_t*, int, bool, unsigned int,
                                     CAny*) override { return false; }
-  bool bHImporteXLS(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int,
+  bool bHImporteXLS(const wchar_t*, const wchar_t*, int, const wchar_t*, unsigned int,
                     IGaugeControl*) override { return false; }
   IQBDataSourceDescription* piExternalGetDataSourceDescriptionPhysical(const wchar_t*) override { return nullptr; }
   bool bHEnregistre(const wchar_t*, unsigned long long) override { return false; }

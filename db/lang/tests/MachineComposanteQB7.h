@@ -36,6 +36,11 @@ class CVMComposanteQB7 final : public CVMSansEffet {
       const auto* pby = static_cast<const unsigned char*>(pValeur);
       m_tabOctets.assign(pby, pby + (pby != nullptr ? strblock::Header(pby)->nLength : 0));
     }
+    if (nCode == 19) {
+      // An 8-bit string's characters.
+      const auto* psz = static_cast<const char*>(pValeur);
+      m_sTexteA = psz != nullptr ? psz : "(null)";
+    }
     if (nCode == 121) {
       // The string's characters: the stub still holds its reference.
       const auto* psz = static_cast<const wchar_t*>(pValeur);
@@ -75,6 +80,7 @@ class CVMComposanteQB7 final : public CVMSansEffet {
   long long m_llValeur = -99;
   int m_nTypeValeur = -1;
   std::wstring m_sTexte;
+  std::string m_sTexteA;  // the last 8-bit text handed back
   int m_nReferences = 0;
   bool m_bLance = false;
 };

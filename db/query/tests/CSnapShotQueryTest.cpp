@@ -15,6 +15,7 @@
 
 #include "db/items/CRecordGeneric.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "db/query/CSnapShotQuery.h"
 #include "db/table/tests/TableMemoireTest.h"
 #include "db/module/ErreursQB.h"

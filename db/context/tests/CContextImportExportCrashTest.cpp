@@ -1,0 +1,82 @@
+// The crash test of the text import: a child imports text files of a few
+// records each into Client, one after the other, reporting the count after
+// every import that returned, and is killed with SIGKILL at varied points.
+// The file then opens with every acknowledged record and at most one
+// import's records more, or its damage is reported; never a crash.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "db/context/tests/ContexteQBTest.h"
+#include "tests/support/MachineCalculTest.h"
+#include "tests/support/ProcessusTest.h"
+
+namespace vj {
+
+namespace {
+
+constexpr long long kCTXIEC_PAR_IMPORT = 20;
+
+class ImportContexteCrash : public test::ContexteQB {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_clMachine.bLiee());
+    test::ContexteQB::SetUp();
+  }
+  // The text of records n + 1 to n + kCTXIEC_PAR_IMPORT.
+  std::wstring EcritTexte(long long n) {
+    const std::wstring sChemin = m_clDossier.W(L"in.txt");
+    std::ofstream f(std::filesystem::path(sChemin), std::ios::binary | std::ios::trunc);
+    for (long long i = n + 1; i <= n + kCTXIEC_PAR_IMPORT; ++i)
+      f << i << ",\"Nom" << i << "\",\"Ville" << i << "\"\r\n";
+    return sChemin;
+  }
+  test::CMachineCalculTest m_clMachine;
+};
+
+}  // namespace
+
+TEST_F(ImportContexteCrash, AKilledImportKeepsEveryAcknowledgedRecordAndTheFileOpens) {
+  long long nVerifies = 0;  // the records found by the last check
+  test::CTestCrash clCrash(23);
+  clCrash.Execute(
+      test::CTestCrash::nToursVoulus(8), 2, 60,
+      [&](int /*nTour*/) {
+        for (;;) {
+          long long n = -1;
+          if (!ctx().bHNbEnr(&n, L"Client", 0)) return 1;
+          const std::wstring sTexte = EcritTexte(n);
+          if (!ctx().bHImporteTexte(L"Client", sTexte.c_str(), L"*", nullptr, 0x400, nullptr)) return 2;
+          if (!ctx().bHNbEnr(&n, L"Client", 0)) return 3;
+          test::CProcessusEnfant::Rapporte(n);
+        }
+      },
+      [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+        const long long nAcquis =
+            std::max<long long>(nVerifies, tabRapports.empty() ? 0 : static_cast<long long>(tabRapports.back()));
+        long long n = -1;
+        if (ctx().bHNbEnr(&n, L"Client", 0)) {
+          EXPECT_GE(n, nAcquis) << nTour;
+          EXPECT_LE(n, nAcquis + kCTXIEC_PAR_IMPORT) << nTour;
+          // The last record reads back.
+          if (n > 0) {
+            EXPECT_TRUE(ctx().bHLitDernier(L"Client", L"IDClient", 0)) << nTour << " " << nErreurLevee();
+          }
+          nVerifies = n;
+        } else {
+          // Damage found is reported, and the file made anew.
+          EXPECT_NE(nErreur(), 0u) << nTour;
+          EXPECT_TRUE(ctx().bHFerme(L"*")) << nTour;
+          ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nTour << " " << nErreurLevee();
+          nVerifies = 0;
+        }
+        EXPECT_TRUE(ctx().bHFerme(L"*")) << nTour;
+      },
+      1, 1);
+  EXPECT_GT(clCrash.tabRapports().size(), 0u);
+}
+
+}  // namespace vj
