@@ -550,11 +550,6 @@ bool CContext::bHListeServeur(wchar_t**, const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHChangeMotDePasse(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHListeConnexionEx(wchar_t**, unsigned int, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
