@@ -124,11 +124,6 @@ bool CContext::bNbEnrNeedParse(bool*, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bGetPasswordProtected(const wchar_t*, bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bSQLConnecte(int*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
                             const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);

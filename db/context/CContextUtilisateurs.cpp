@@ -10,6 +10,7 @@
 #include <string>
 
 #include "db/analysis/CVJDANALYSE.h"
+#include "db/access/CDataAccess.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
@@ -19,6 +20,8 @@
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tablemanager/TMRequetesServeur.h"
+#include "db/tables/CTableAccess.h"
+#include "util/any/CAny.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 
@@ -244,6 +247,32 @@ bool CContext::bVJDPasswordProtected(const wchar_t* pszAnalyse, bool* pbProtege)
   return bOperation(st, [&](STAppel&) {
     if (pbProtege == nullptr) xThrowError(kCTXU_SOURCE, 11, 72302u);
     *pbProtege = CVJDANALYSE::xbExisteMotDePasse(pszAnalyse);
+    return true;
+  });
+}
+
+// Whether a data file wants a password: asked of its open access, else of
+// an access made for the question, the file left closed.
+bool CContext::bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) {
+  STAppel st;
+  st.pszTable = pszFichier;
+  return bOperation(st, [&](STAppel& stA) {
+    if (pbProtege == nullptr) xThrowError(kCTXU_SOURCE, 12, 72302u);
+    *pbProtege = false;
+    CDataAccess* pclAcces = m_clTableManager.pclGetUserDataAccessIfOpened(pszFichier);
+    if (pclAcces == nullptr) pclAcces = m_clTableManager.xpclGetUserDataAccess(pszFichier, 0, nullptr, 0, 0, 0);
+    stA.pclAcces = pclAcces;
+    CTableAccess* pclTable = pclAcces != nullptr ? pclAcces->vpclCastToTableAccess() : nullptr;
+    if (pclTable == nullptr) return true;
+    CAny clValeur;
+    _CXErrorModule7 clErreur;
+    if (!pclTable->vbGetPropPasswordProtected(0, &clValeur, &clErreur)) {
+      if (clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE) throw clErreur;
+      return true;
+    }
+    const u16 nType = clValeur.nGetTypeCode();
+    if ((nType == 1 || nType == 4 || nType == 8) && clValeur.pGetValeur() != nullptr)
+      *pbProtege = *static_cast<const u8*>(clValeur.pGetValeur()) != 0;
     return true;
   });
 }

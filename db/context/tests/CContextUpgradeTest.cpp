@@ -188,7 +188,13 @@ TEST_F(UpgradeContexte, AChangedPasswordIsTheOnlyOneTheFileOpensWithAfterwards) 
   Ecrit(L"a1.vjd", {L"A"});
   CContext* pcl = pclNouveauContexte(L"a1.vjd");
   ASSERT_TRUE(pcl->bHOuvre(L"A", nullptr, 3)) << nErreurDe(pcl);
+  bool bProtege = true;
+  ASSERT_TRUE(pcl->bGetPasswordProtected(L"A", &bProtege)) << nErreurDe(pcl);
+  EXPECT_FALSE(bProtege);
   ASSERT_TRUE(pcl->bHChangeMotDePasse(L"A", L"Neuf")) << nErreurDe(pcl);
+  // Asked of the closed file.
+  ASSERT_TRUE(pcl->bGetPasswordProtected(L"A", &bProtege)) << nErreurDe(pcl);
+  EXPECT_TRUE(bProtege);
   ASSERT_TRUE(pcl->bHFerme(L"*"));
   pcl->pclGetTableManager()->CloseCurrentAnalysis();
   // Without it, and with another, the file refuses to open.
