@@ -222,6 +222,8 @@ class CQBClient {
   static constexpr u32 kREQUETE_LISTE_BASES = 1062;
   static constexpr u32 kREQUETE_LISTE_BASES_EX = 1114;
   static constexpr u32 kREQUETE_INTERDIT_BASE = 1079;
+  static constexpr u32 kREQUETE_MODIFIE_DROIT = 1110;
+  static constexpr u32 kREQUETE_INFO_DROIT = 1111;
   static constexpr u32 kREQUETE_POSTE = 1164;
   static constexpr u32 kREQUETE_SQL_LARGE = 1213;
   static constexpr u32 kREQUETE_SQL_MIXTE = 1187;
@@ -278,6 +280,15 @@ class CQBClient {
   u32 dwHInfoServeur(u32 nOptions, CVJBuffer* pclReponse, CXError* pclErreur);
   u32 dwDataBaseList(bool bEx, u32 nOptions, CVJBuffer* pclReponse, CXError* pclErreur);
   u32 dwDenyDataBaseAccess(const wchar_t* pszBase, u8 byInterdit, CXError* pclErreur);
+  // Rights of a user or group on an object (kind 1 server, 2 database, 4
+  // file, 8 view): the name, u32 kind, the rights list, then the values
+  // (change) or u32 options (read), the database and the file or view; the
+  // reply's text (the rights read, or what a change answers) stays in
+  // *pclReponse.
+  u32 dwHModifieDroit(const wchar_t* pszNom, u32 nObjet, const wchar_t* pszDroits, const wchar_t* pszValeurs,
+                      const wchar_t* pszBase, const wchar_t* pszFichier, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwHInfoDroit(const wchar_t* pszNom, u32 nObjet, const wchar_t* pszDroits, u32 nOptions, const wchar_t* pszBase,
+                   const wchar_t* pszFichier, CVJBuffer* pclReponse, CXError* pclErreur);
   u32 dwSetHPoste(u32 nIdContexte, const wchar_t* pszPoste, CXError* pclErreur);
   // SQL text run in a session: u32 context number, the query name, u32
   // mode, the text, then the bytes of clParties (the query's parts). The

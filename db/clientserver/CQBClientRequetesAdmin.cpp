@@ -227,6 +227,32 @@ u32 CQBClient::dwDenyDataBaseAccess(const wchar_t* pszBase, u8 byInterdit, CXErr
   return vdwRequete(kREQUETE_INTERDIT_BASE, clCorps, &clReponse, pclErreur);
 }
 
+u32 CQBClient::dwHModifieDroit(const wchar_t* pszNom, u32 nObjet, const wchar_t* pszDroits, const wchar_t* pszValeurs,
+                                const wchar_t* pszBase, const wchar_t* pszFichier, CVJBuffer* pclReponse,
+                                CXError* pclErreur) {
+  CVJBuffer clCorps;
+  QBCA_Texte(this, &clCorps, pszNom);
+  s_Ajoute32(&clCorps, nObjet);
+  QBCA_Texte(this, &clCorps, pszDroits);
+  QBCA_Texte(this, &clCorps, pszValeurs);
+  QBCA_Texte(this, &clCorps, pszBase);
+  QBCA_Texte(this, &clCorps, pszFichier);
+  return vdwRequete(kREQUETE_MODIFIE_DROIT, clCorps, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwHInfoDroit(const wchar_t* pszNom, u32 nObjet, const wchar_t* pszDroits, u32 nOptions,
+                             const wchar_t* pszBase, const wchar_t* pszFichier, CVJBuffer* pclReponse,
+                             CXError* pclErreur) {
+  CVJBuffer clCorps;
+  QBCA_Texte(this, &clCorps, pszNom);
+  s_Ajoute32(&clCorps, nObjet);
+  QBCA_Texte(this, &clCorps, pszDroits);
+  s_Ajoute32(&clCorps, nOptions);
+  QBCA_Texte(this, &clCorps, pszBase);
+  QBCA_Texte(this, &clCorps, pszFichier);
+  return vdwRequete(kREQUETE_INFO_DROIT, clCorps, pclReponse, pclErreur);
+}
+
 u32 CQBClient::dwSetHPoste(u32 nIdContexte, const wchar_t* pszPoste, CXError* pclErreur) {
   CVJBuffer clCorps;
   s_Ajoute32(&clCorps, nIdContexte);

@@ -2060,6 +2060,13 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // The old access opened for this context alone (71303 on the path while
   // another process has the file open).
   void __xUpgradeExclusif(CDataAccess* pclAncien, const wchar_t* pszMotDePasse, const wchar_t* pszChemin);
+  // The server connection of a rights function (capability 44, else 73234):
+  // a database object without database needs the connection's default one
+  // (73209; a view too unless bVueSansBase); the file or view, when given,
+  // as the server names it (*pbFichier false when none).
+  CNAQBConnection* __xpclConnexionDroits(const wchar_t* pszConnexion, int nObjet, const wchar_t* pszBase,
+                                         bool bVueSansBase, const wchar_t* pszFichier, std::wstring* psFichier,
+                                         bool* pbFichier);
 
   // ---- Export to another file, file copies and emptying
   // (CContextVersFichier.cpp). The export writes the records the source

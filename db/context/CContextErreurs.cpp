@@ -352,8 +352,9 @@ bool CContext::bHErreurBlocage(bool* pb) {
 
 bool CContext::bHErreurMotDePasse(bool* pb) {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
-  const bool b = __bPasswordError(m_clErreur.nGetUserErrorCode());
-  if (b) m_tabErreurTestee[eGENRE_MOTDEPASSE] = 1;
+  const unsigned int nCode = m_clErreur.nGetUserErrorCode();
+  const bool b = __bPasswordError(nCode) || __bAnalysisPasswordError(nCode);
+  if (b && !bDebuggerCall()) m_tabErreurTestee[eGENRE_MOTDEPASSE] = 1;
   return CtxErr_bGenre(pb, b);
 }
 

@@ -23,17 +23,7 @@ void CtxAVenir_Refuse(CXError& clErreur) {
 
 
 
-bool CContext::bVJDPasswordProtected(const wchar_t*, bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bNbEnrNeedParse(bool*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bGetPasswordProtected(const wchar_t*, bool*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -68,89 +58,7 @@ bool CContext::bHListeBaseDeDonnees(wchar_t**, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHAjouteUtilisateur(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoUtilisateur(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bSupprimeUtilisateur(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHModifieUtilisateur(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeUtilisateur(wchar_t**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeGroupe(wchar_t**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRAZUtilisateur() {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRAZGroupe() {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHAjouteGroupe(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeGroupe(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHModifieGroupe(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoGroupe(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInterditAccesBaseDeDonnees(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bFinHInterditAccesBaseDeDonnees(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHInfoServeur(const wchar_t*, int, wchar_t**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHModifieDroit(const wchar_t*, const wchar_t*, int, const wchar_t*, const wchar_t*, const wchar_t*,
-                              const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoDroit(wchar_t**, const wchar_t*, const wchar_t*, int, const wchar_t*, unsigned int, const wchar_t*,
-                           const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -186,11 +94,6 @@ bool CContext::bHActionSurClient(const wchar_t*, int, unsigned int, const CAny*)
 }
 
 bool CContext::bHSurAppelServeur(int, IVM*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRAZClient() {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -329,11 +232,6 @@ bool CContext::bHSupprimeSauvegarde(const wchar_t*, unsigned int) {
 }
 
 bool CContext::bHListeServeur(wchar_t**, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHChangeMotDePasse(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

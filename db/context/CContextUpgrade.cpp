@@ -186,6 +186,23 @@ bool CContext::xbHUpdateTable(const wchar_t* pszTable, u32 nOptions, const wchar
   return b;
 }
 
+// A data file's password changed: the file, opened under its current
+// password when it is not, is closed and rebuilt under the new one (forced
+// even when its structure is up to date), which later opens then use. The
+// rebuild refuses files of native drivers (72342).
+bool CContext::bHChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) {
+  STAppel st;
+  st.pszTable = pszFichier;
+  return bOperation(st, [&](STAppel& stA) {
+    CDataAccess* pclAcces = xpclGetUserDataAccess(pszFichier);
+    const std::wstring sTable = pclAcces->pszGetName() != nullptr ? pclAcces->pszGetName() : L"";
+    if (CtxU_bVide(pszFichier)) stA.pszTable = sTable.c_str();
+    xHFermeFichiers(sTable.c_str());
+    return __xbHUpdateTableKL(sTable.c_str(), CUpgrade::kOPTION_MOT_DE_PASSE | kCTXU_OPTION_RESERVEE,
+                              pszMotDePasse != nullptr ? pszMotDePasse : L"", nullptr, nullptr);
+  });
+}
+
 // ---- The maker's tools.
 
 bool CContext::bUpgradeFIC(const wchar_t* pszGUID, const wchar_t* pszMotDePasse, const wchar_t* pszAncienChemin,

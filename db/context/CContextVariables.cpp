@@ -41,7 +41,9 @@ constexpr unsigned int kCV_MONETAIRE_HAUT = 2;
 void stUTILISATEUR::Vide() {
   for (CXYString<wchar_t>& s : tabTexte) s.Vide();
   byVariable54Ecrite = 0;
-  for (u32& n : tabNombre) n = 0;
+  tabNombre[0] = 1;
+  tabNombre[1] = 0;
+  tabNombre[2] = 0;
   llNombre = 0;
   sTexte9.Vide();
   sTexte10.Vide();

@@ -20,12 +20,13 @@ namespace vj {
 // The current user of the context. Variables, in field order: texts 1 to 5
 // are 53 to 57, text 6 is 59, text 7 is 58, text 8 is 60; the flag byte is
 // set when the program writes 54; numbers 65, 66, 67 (at most 0xFFFF) and 68;
-// text 9 is 69, text 10 is 95.
+// text 9 is 69, text 10 is 95. A new or reset record has number 65 at 1
+// (the first flag set), everything else empty or 0.
 struct stUTILISATEUR {
   static constexpr int kNB_TEXTES_DEBUT = 8;
   CXYString<wchar_t> tabTexte[kNB_TEXTES_DEBUT];
   u8 byVariable54Ecrite = 0;
-  u32 tabNombre[3] = {0, 0, 0};  // 65, 66, 67
+  u32 tabNombre[3] = {1, 0, 0};  // 65, 66, 67
   u64 llNombre = 0;              // 68
   CXYString<wchar_t> sTexte9;    // 69
   CXYString<wchar_t> sTexte10;   // 95

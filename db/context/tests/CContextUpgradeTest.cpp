@@ -183,6 +183,40 @@ TEST_F(UpgradeContexte, AnUpToDateFileIsRebuiltForANewPasswordOnlyAndThePassword
   EXPECT_EQ(nErreur, 70407u);
 }
 
+TEST_F(UpgradeContexte, AChangedPasswordIsTheOnlyOneTheFileOpensWithAfterwards) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
+  Ecrit(L"a1.vjd", {L"A"});
+  CContext* pcl = pclNouveauContexte(L"a1.vjd");
+  ASSERT_TRUE(pcl->bHOuvre(L"A", nullptr, 3)) << nErreurDe(pcl);
+  bool bProtege = true;
+  ASSERT_TRUE(pcl->bGetPasswordProtected(L"A", &bProtege)) << nErreurDe(pcl);
+  EXPECT_FALSE(bProtege);
+  ASSERT_TRUE(pcl->bHChangeMotDePasse(L"A", L"Neuf")) << nErreurDe(pcl);
+  // Asked of the closed file.
+  ASSERT_TRUE(pcl->bGetPasswordProtected(L"A", &bProtege)) << nErreurDe(pcl);
+  EXPECT_TRUE(bProtege);
+  ASSERT_TRUE(pcl->bHFerme(L"*"));
+  pcl->pclGetTableManager()->CloseCurrentAnalysis();
+  // Without it, and with another, the file refuses to open.
+  unsigned int nErreur = 0;
+  EXPECT_EQ(nTailleNom(L"a.fic", nullptr, &nErreur), -1);
+  EXPECT_EQ(nErreur, 70407u);
+  for (const wchar_t* psz : {L"", L"Ancien"}) {
+    CContext* pclAutre = pclNouveauContexte(L"a1.vjd");
+    EXPECT_FALSE(pclAutre->bHOuvre(L"A", psz, 3)) << psz;
+    pclAutre->pclGetTableManager()->CloseCurrentAnalysis();
+  }
+  // With it, every record is there.
+  CContext* pclNeuf = pclNouveauContexte(L"a1.vjd");
+  ASSERT_TRUE(pclNeuf->bHOuvre(L"A", L"Neuf", 3)) << nErreurDe(pclNeuf);
+  CDataAccess* pclAcces = pclNeuf->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"A");
+  ASSERT_NE(pclAcces, nullptr);
+  for (i64 i = 1; i <= kCTXUT_ENREGISTREMENTS; ++i) EXPECT_TRUE(pclAcces->vxbHLit(i, 1, 0, false)) << i;
+  EXPECT_FALSE(pclAcces->vxbHLit(kCTXUT_ENREGISTREMENTS + 1, 1, 0, false));
+  pclNeuf->bHFerme(L"*");
+  pclNeuf->pclGetTableManager()->CloseCurrentAnalysis();
+}
+
 TEST_F(UpgradeContexte, OptionsOutsideTheSetAreRefused) {
   EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
   CContext* pcl = pclNouveauContexte(L"a1.vjd");
