@@ -355,7 +355,6 @@ class CSnapShot : public CTableAccess {
   // matching the list (forward or backward), else a composed key built for
   // the view (71906 on disk, 71036 for a name the view lacks).
   void _xInitSortingItem(const std::vector<_stITEMNAMEORDERED>& tabTri);
-  u32 nGetCreateParameter() const { return m_nCreateParameter; }
   // ---- Views on disk: the own table a data file named after the view.
   bool _bViewOnDisk() const;
   bool _bViewMayBeTransferredToDisk() const { return !_bViewOnDisk() && bFlag(kF_VERS_DISQUE); }

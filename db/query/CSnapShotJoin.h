@@ -75,14 +75,14 @@ class CSnapShotJoin : public CSnapShot {
   // source's prefixed name), the options of a view creation (0x02 keeps
   // the condition for later, 0x20 accumulates, 0x04 writes back), then the
   // fill. The creation parameter is kept for the view.
-  using CDataAccess::xHCreeVue;
+  using CSnapShot::xHCreeVue;
   virtual void xHCreeVue(const wchar_t* pszTri, const wchar_t* pszCondition, int nOptions, u32 nParametre);
 
   // Reading and writing through the sources: the current record of the
   // view from its sources' current records, and back; the current row
   // written back into its source records (modified in place).
-  virtual void vxInitCurrentRecordFromSource();
-  virtual void vxCopyCurrentRecordIntoSource();
+  void vxInitCurrentRecordFromSource() override;
+  void vxCopyCurrentRecordIntoSource() override;
   virtual void vxReportCurrentRecordInSource();
 
   void xInitRouting() override;

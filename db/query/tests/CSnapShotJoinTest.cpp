@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "db/items/CItem.h"
+#include "db/items/CItemData.h"
 #include "db/items/CRecordGeneric.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/query/CQuery.h"
