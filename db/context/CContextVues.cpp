@@ -226,9 +226,8 @@ CSnapShot* CContext::xpclHcreeVueLocal(const wchar_t* pszVue, const wchar_t* psz
     CDataAccess* pcl = m_clTableManager.xpclGetNewSnapShotAndKeepIt(pszVue, pclSource, nullptr,
                                                                     CTableManager::kVUE_SIMPLE, pszRubriques,
                                                                     nullptr, nullptr);
-    // The table manager keeps the view under its name: its hold is the one
-    // that stays.
-    if (pcl != nullptr) pcl->dwTMRelease();
+    // The table manager keeps the view under its name: its hold is the only
+    // one.
     pclVue = dynamic_cast<CSnapShot*>(pcl);
     if (pclVue == nullptr) xThrowError(kCTXV_SOURCE, 12, kCTXV_ERREUR_PAS_VUE, pszVue);
     CtxVue_xCree(pclVue, pszTri, clCondition, nOptions, nParametre);
@@ -424,7 +423,6 @@ CSnapShot* CContext::__xpclGetSnapShotAccess(const wchar_t* pszVue, const wchar_
     const std::wstring sRubrique2 = CtxVue_bTexte(pszRubrique2) ? pszRubrique2 : *psRubrique1;
     CDataAccess* pcl = m_clTableManager.xpclGetNewSnapShotAndKeepIt(pszVue, pclPremiere, pclSeconde, nOperation,
                                                                     nullptr, psRubrique1->c_str(), sRubrique2.c_str());
-    if (pcl != nullptr) pcl->dwTMRelease();
     pclVue = dynamic_cast<CSnapShot*>(pcl);
     if (pclVue == nullptr) xThrowError(kCTXV_OPTION, 44, kCTXV_ERREUR_OPERATION);
   } catch (...) {
