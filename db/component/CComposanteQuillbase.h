@@ -505,6 +505,25 @@ class CComposanteQuillbase : public CKLLibrary {
   bool HSupprimeLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2, IQBDescription* piLiaison);
   bool HSupprimeLiaison(const wchar_t* pszConnexion, IQBDescription* piLiaison);
 
+  // ---- transactions and the station (db/lang/FacadeTransactions.cpp)
+  // Omitted texts are null (the stubs supply them), HGereTransaction's file
+  // "*"; HTransactionLibere with a record number frees that one record.
+  bool HTransactionDebut(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3);
+  bool HTransactionFin(const wchar_t* pszConnexion);
+  bool HTransactionAnnule(const wchar_t* psz1, const wchar_t* psz2);
+  bool HTransactionAnnule(const wchar_t* pszConnexion, int nTransaction);
+  bool HTransactionIsolation(const wchar_t* pszConnexion, int nNiveau);
+  bool HTransactionInterrompue(const wchar_t* pszFichierTransaction);
+  bool HTransactionInterrompue();
+  CXYString<wchar_t> HTransactionListe(const wchar_t* pszConnexion);
+  bool HTransactionLibere(const wchar_t* pszFichier, long long llNumero);
+  bool HTransactionLibere(const wchar_t* pszFichier);
+  bool HTransactionLibere();
+  bool HGereTransaction(const wchar_t* pszFichier, int nActive);
+  bool HGereTransaction(int nActive);
+  bool HPoste(const wchar_t* pszPoste);
+  bool HPoste(int nNumero);
+
   // ---- errors (db/lang/FacadeErreurs.cpp)
   // The text of information n of the last error (1081 when omitted).
   CXYString<wchar_t> HErreurInfo(int nInfo);

@@ -19,6 +19,7 @@
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/LanceHote.h"
+#include "tests/support/ProcessusTest.h"
 #include "tests/support/ValeursAny.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/BibliothequeApplication.h"
@@ -69,26 +70,13 @@ class ApplicationQB7 : public ContextesQB {
     ASSERT_EQ(::mkdir(m_sBibliotheques.c_str(), 0700), 0);
     ASSERT_EQ(::symlink(VJ_MACHINE_PATH, (m_sBibliotheques + "/vj210vm.dylib").c_str()), 0);
     ASSERT_EQ(::symlink(VJ_DELIVERABLE_PATH, (m_sBibliotheques + "/vj210qb.dylib").c_str()), 0);
+    ASSERT_EQ(::symlink(VJ_C14_PATH, (m_sBibliotheques + "/vj210c14.dylib").c_str()), 0);
   }
   // Runs an application whose initialisation code is sCode, on the analysis
   // of the folder, with the further treatments sAutres; its outputs.
   STSortieHote stLance(const std::string& sCode, const std::string& sAutres = "") {
-    const std::string sTexte =
-        ".bloc version=8\n.traitement Initialisation objet=0 code=0x30000\n" + sCode +
-        "\n.traitement Fermeture objet=0 code=0x30002\n PushInt 0\n Return\n" + sAutres;
-    std::vector<u8> tabBloc;
-    assembleur::STErreurAsm stErreur;
-    EXPECT_TRUE(assembleur::bAssembleBloc(sTexte, tabBloc, &stErreur)) << stErreur.sMessage;
-    STApplicationEcrite st;
-    st.sBloc.assign(tabBloc.begin(), tabBloc.end());
-    st.sAnalyse = L"a.vjd";
-    const std::string sOctets = sBibliothequeApplication(st);
-    const std::string sChemin = m_clDossier.sChemin() + "/APP.VJL";
-    std::FILE* pf = std::fopen(sChemin.c_str(), "wb");
-    EXPECT_NE(pf, nullptr);
-    if (pf == nullptr) return {};
-    std::fwrite(sOctets.data(), 1, sOctets.size(), pf);
-    std::fclose(pf);
+    const std::string sChemin = sEcritApplication(sCode, sAutres);
+    if (sChemin.empty()) return {};
     // The host ends without unloading the libraries it loaded: what they
     // still hold then is no leak of the run, so the host is run without
     // the leak report.
@@ -107,6 +95,28 @@ class ApplicationQB7 : public ContextesQB {
       unsetenv("ASAN_OPTIONS");
     }
     return stSortie;
+  }
+  // The application written into the folder ("" when it could not be).
+  std::string sEcritApplication(const std::string& sCode, const std::string& sAutres = "") {
+    const std::string sTexte =
+        ".bloc version=8\n.traitement Initialisation objet=0 code=0x30000\n" + sCode +
+        "\n.traitement Fermeture objet=0 code=0x30002\n PushInt 0\n Return\n" + sAutres;
+    std::vector<u8> tabBloc;
+    assembleur::STErreurAsm stErreur;
+    const bool bAssemble = assembleur::bAssembleBloc(sTexte, tabBloc, &stErreur);
+    EXPECT_TRUE(bAssemble) << stErreur.sMessage;
+    if (!bAssemble) return "";
+    STApplicationEcrite st;
+    st.sBloc.assign(tabBloc.begin(), tabBloc.end());
+    st.sAnalyse = L"a.vjd";
+    const std::string sOctets = sBibliothequeApplication(st);
+    const std::string sChemin = m_clDossier.sChemin() + "/APP.VJL";
+    std::FILE* pf = std::fopen(sChemin.c_str(), "wb");
+    EXPECT_NE(pf, nullptr);
+    if (pf == nullptr) return "";
+    std::fwrite(sOctets.data(), 1, sOctets.size(), pf);
+    std::fclose(pf);
+    return sChemin;
   }
   // The shared strings of the values written.
   CFakeStrMemAlloc m_alloc;
@@ -184,15 +194,16 @@ constexpr const char* kAPPLICATION_RUBRIQUES =
     ".locale i I4\n.locale n I4\n"
     ".direct 2 \"Commande\" \"IDCommande\"\n.direct 2 \"Commande\" \"Libelle\"\n";
 
-std::string sRemplit(int nDebut, int nFin) {
+std::string sRemplit(int nDebut, int nFin, const std::string& x = "") {
   const std::string sFichier = "PushStrW \"Commande\"";
   std::string s = "    PushInt " + std::to_string(nDebut) + "\n    StoVarLoc i\n";
-  s += "boucle:\n    PushVarLocI4 i\n    PushInt " + std::to_string(nFin) + "\n    AboveI4_If corps\n    Jump rempli\n";
-  s += "corps:\n" + sAppelQB7("HRAZ", 1, {sFichier});
+  s += "boucle" + x + ":\n    PushVarLocI4 i\n    PushInt " + std::to_string(nFin) + "\n";
+  s += "    AboveI4_If corps" + x + "\n    Jump rempli" + x + "\n";
+  s += "corps" + x + ":\n" + sAppelQB7("HRAZ", 1, {sFichier});
   s += "    PushVarLocI4 i\n    FindDirect w:0\n    StoVar\n";
   s += "    PushStrW \"L\"\n    PushVarLocI4 i\n    PushInt 10\n    ModuloI4\n    Add\n    FindDirect w:1\n    StoVar\n";
   s += sAppelQB7("HAjoute", 1, {sFichier});
-  s += "    IncVarLocI4 i\n    Jump boucle\nrempli:\n";
+  s += "    IncVarLocI4 i\n    Jump boucle" + x + "\nrempli" + x + ":\n";
   return s;
 }
 
@@ -324,6 +335,87 @@ TEST_F(ApplicationQB7, AnApplicationWritesAFileThroughARecordUnderItsOwnTriggers
             "1\r\n1\r\n1\r\nfirst\r\n"
             "1\r\nmodify\r\nbefore\r\nafter\r\n1\r\n1\r\n1\r\n"
             "delete\r\nbefore\r\nafter\r\n1\r\n0\r\n0\r\nexit code 0\n");
+  EXPECT_EQ(st.nStatut, 0);
+}
+
+// An application cancels a transaction and finds its records gone, then
+// ends one and finds them kept.
+TEST_F(ApplicationQB7, AnApplicationCancelsOneTransactionAndEndsAnother) {
+  const std::string sFichier = "PushStrW \"Commande\"";
+  std::string sCode = kAPPLICATION_RUBRIQUES;
+  sCode += sAppelQB7("HCreationSiInexistant", 1, {sFichier});
+  sCode += sAfficheQB7("HTransactionDebut", 0, {});
+  sCode += sRemplit(1, 3);
+  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
+  sCode += sAfficheQB7("HTransactionAnnule", 0, {});
+  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
+  sCode += sAfficheQB7("HTransactionDebut", 0, {});
+  sCode += sRemplit(4, 5, "2");
+  sCode += sAfficheQB7("HTransactionFin", 0, {});
+  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
+  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDCommande\"", "PushInt 5"});
+  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDCommande\"", "PushInt 2"});
+  sCode += sAfficheQB7("HTransactionInterrompue", 0, {});
+  sCode += "    PushInt 0\n    Return";
+  const STSortieHote st = stLance(sCode);
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.sSortie, "1\r\n3\r\n1\r\n0\r\n1\r\n1\r\n2\r\n1\r\n0\r\n0\r\nexit code 0\n");
+  EXPECT_EQ(st.nStatut, 0);
+}
+
+// An application killed by SIGKILL in a transaction leaves it interrupted:
+// the next one is told so and undoes it, and what was ended stays.
+TEST_F(ApplicationQB7, ATransactionOfAKilledApplicationIsReportedAndUndoneByTheNext) {
+  const std::string sFichier = "PushStrW \"Commande\"";
+  std::string sCode = kAPPLICATION_RUBRIQUES;
+  sCode += sAppelQB7("HCreationSiInexistant", 1, {sFichier});
+  sCode += sRemplit(1, 2);
+  sCode += sAfficheQB7("HTransactionDebut", 0, {});
+  sCode += sRemplit(3, 6, "2");
+  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
+  sCode += sAfficheTexte("ready");
+  sCode += "attente:\n    Jump attente\n";
+  const std::string sChemin = sEcritApplication(sCode);
+  ASSERT_FALSE(sChemin.empty());
+  const std::string sDossier = m_clDossier.sChemin();
+  const std::string sSortie = sDossier + "/tuee.txt";
+  {
+    CProcessusEnfant clEnfant([&]() {
+      if (std::freopen(sSortie.c_str(), "w", stdout) == nullptr) return 127;
+      if (std::freopen((sDossier + "/tuee-erreur.txt").c_str(), "w", stderr) == nullptr) return 127;
+      if (::chdir(sDossier.c_str()) != 0) return 127;
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      std::vector<std::string> tab = {VJRUN_PATH, "--dll", m_sBibliotheques, sChemin};
+      std::vector<char*> argv;
+      for (std::string& s : tab) argv.push_back(s.data());
+      argv.push_back(nullptr);
+      ::execv(VJRUN_PATH, argv.data());
+      return 127;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    // The application in its transaction, its records written: it says so
+    // and waits to be killed (two minutes at most on a loaded machine; the
+    // wait on the child's report pipe ends at once when the host ended).
+    bool bPret = false;
+    for (int i = 0; i < 1200 && !bPret; ++i) {
+      bPret = sLitFichier(sSortie).find("ready") != std::string::npos;
+      if (!bPret) clEnfant.bAttendRapports(1, 100);
+    }
+    clEnfant.Tue();
+    ASSERT_TRUE(bPret) << sLitFichier(sSortie) << sLitFichier(sDossier + "/tuee-erreur.txt");
+    EXPECT_EQ(sLitFichier(sSortie), "1\r\n6\r\nready\r\n");
+  }
+  std::string sSuite = kAPPLICATION_RUBRIQUES;
+  sSuite += sAfficheQB7("HTransactionInterrompue", 0, {});
+  sSuite += sAfficheQB7("HTransactionAnnule", 0, {});
+  sSuite += sAfficheQB7("HTransactionInterrompue", 0, {});
+  sSuite += sAfficheQB7("HNbEnr", 1, {sFichier});
+  sSuite += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDCommande\"", "PushInt 2"});
+  sSuite += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDCommande\"", "PushInt 3"});
+  sSuite += "    PushInt 0\n    Return";
+  const STSortieHote st = stLance(sSuite);
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.sSortie, "1\r\n1\r\n0\r\n2\r\n1\r\n0\r\nexit code 0\n");
   EXPECT_EQ(st.nStatut, 0);
 }
 
