@@ -20,6 +20,7 @@
 #include "db/items/CRecord.h"
 #include "db/items/CRecordQB.h"
 #include "db/query/CQueryAccess.h"
+#include "db/query/CQueryCartesian.h"
 #include "db/query/CQueryUnion.h"
 #include "db/query/CQueryUnionBinaire.h"
 #include "db/query/CRecordedPositionQuery.h"
