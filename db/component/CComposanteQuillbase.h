@@ -896,10 +896,17 @@ class CComposanteQuillbase : public CKLLibrary {
   // A text that the engine allocated, copied into a shared string; the
   // engine's text is released on every path.
   template <typename F>
-  CXYString<wchar_t> __sTexteMoteur(F&& fOperation);
+  CXYString<wchar_t> __sTexteMoteur(F&& fOperation) {
+    return __sTexteMoteurDe<wchar_t>(static_cast<F&&>(fOperation));
+  }
   // The same for an 8-bit text.
   template <typename F>
-  CXYString<char> __sTexteMoteurA(F&& fOperation);
+  CXYString<char> __sTexteMoteurA(F&& fOperation) {
+    return __sTexteMoteurDe<char>(static_cast<F&&>(fOperation));
+  }
+  // Both, by the text's character type (FacadeTexte.h).
+  template <typename C, typename F>
+  CXYString<C> __sTexteMoteurDe(F&& fOperation);
   // A composite-key search: the key value built from the components, then
   // the search with it; the value is destroyed on every path.
   template <typename F>

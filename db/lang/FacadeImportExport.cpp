@@ -1,6 +1,5 @@
-#include <cstring>
-
 #include "db/component/CComposanteQuillbase.h"
+#include "db/lang/FacadeTexte.h"
 #include "util/platform/CGaugeControl.h"
 
 // The import and export functions of the language: each overload calls one
@@ -21,8 +20,6 @@ constexpr int kIE_OPTIONS_IMPORT = 0x400;
 constexpr int kIE_OPTIONS_JSON_XML = 2;
 // The text import's result code without a context.
 constexpr int kIE_CODE_55_NEUTRE = 2;
-// Longest text a shared string takes from the engine, in characters.
-constexpr std::size_t kIE_LONGUEUR_MAX = 2147483390;
 
 unsigned int nOptionsIE(long long n) { return static_cast<unsigned int>(n); }
 
@@ -38,28 +35,6 @@ class CJaugeIE {
   bool m_bJauge;
 };
 }  // namespace
-
-template <typename F>
-CXYString<char> CComposanteQuillbase::__sTexteMoteurA(F&& fOperation) {
-  CXYString<char> s;
-  IQBContextExtended* pi = piGetContexte();
-  if (pi == nullptr) return s;
-  char* psz = nullptr;
-  bool b = false;
-  try {
-    b = fOperation(*pi, &psz);
-  } catch (...) {
-    if (psz != nullptr) pi->FreeMemory(psz);
-    throw;
-  }
-  if (psz != nullptr) {
-    const std::size_t n = std::strlen(psz);
-    if (b && n > 0 && n - 1 <= kIE_LONGUEUR_MAX) s.nAffecteConversion(psz, static_cast<int>(n));
-    pi->FreeMemory(psz);
-  }
-  if (!b) __CoordinateError();
-  return s;
-}
 
 // ---- text
 

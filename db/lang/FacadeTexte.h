@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cwchar>
+#include <string>
 
 #include "db/component/CComposanteQuillbase.h"
 
@@ -13,12 +14,12 @@ namespace vj {
 // Longest text a shared string takes from the engine, in characters.
 inline constexpr std::size_t kLONGUEUR_TEXTE_MOTEUR_MAX = 2147483390;
 
-template <typename F>
-CXYString<wchar_t> CComposanteQuillbase::__sTexteMoteur(F&& fOperation) {
-  CXYString<wchar_t> s;
+template <typename C, typename F>
+CXYString<C> CComposanteQuillbase::__sTexteMoteurDe(F&& fOperation) {
+  CXYString<C> s;
   IQBContextExtended* pi = piGetContexte();
   if (pi == nullptr) return s;
-  wchar_t* psz = nullptr;
+  C* psz = nullptr;
   bool b = false;
   try {
     b = fOperation(*pi, &psz);
@@ -28,7 +29,7 @@ CXYString<wchar_t> CComposanteQuillbase::__sTexteMoteur(F&& fOperation) {
   }
   if (psz != nullptr) {
     // A failed operation answers the empty string, whatever text it left.
-    const std::size_t n = std::wcslen(psz);
+    const std::size_t n = std::char_traits<C>::length(psz);
     if (b && n > 0 && n - 1 <= kLONGUEUR_TEXTE_MOTEUR_MAX) s.nAffecteConversion(psz, static_cast<int>(n));
     pi->FreeMemory(psz);
   }

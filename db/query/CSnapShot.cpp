@@ -37,14 +37,7 @@ CSnapShot::~CSnapShot() {
 
 CSnapShot* CSnapShot::pclCreateSnapShot(const wchar_t* pszNom, CTable* pclTable, CDataAccessParameters* pclParametres,
                                         CContext* pclContexte, int nMode, int nCacheMode) {
-  auto* pcl = new CSnapShot(pszNom, pclParametres, pclContexte, nCacheMode);
-  try {
-    pcl->vxConstructor(pclTable, nMode);
-  } catch (...) {
-    delete pcl;
-    throw;
-  }
-  return pcl;
+  return s_xpclConstruit(new CSnapShot(pszNom, pclParametres, pclContexte, nCacheMode), pclTable, nMode);
 }
 
 void CSnapShot::vxConstructor(CTable* pclTable, int nRecordKind) {

@@ -136,6 +136,18 @@ class CSnapShot : public CTableAccess {
   // failure destroys it and passes on.
   static CSnapShot* pclCreateSnapShot(const wchar_t* pszNom, CTable* pclTable, CDataAccessParameters* pclParametres,
                                       CContext* pclContexte, int nMode, int nCacheMode);
+  // Ends the making of a new view of any kind on its own table: a failure
+  // destroys it and passes on.
+  template <class T>
+  static T* s_xpclConstruit(T* pcl, CTable* pclTable, int nMode) {
+    try {
+      pcl->vxConstructor(pclTable, nMode);
+    } catch (...) {
+      delete pcl;
+      throw;
+    }
+    return pcl;
+  }
   void vxConstructor(CTable* pclTable, int nRecordKind) override;
 
   // ---- Identity.

@@ -88,14 +88,7 @@ CSnapShotJoin::~CSnapShotJoin() { CSnapShotJoin::_vTerminate(); }
 CSnapShotJoin* CSnapShotJoin::pclCreateSnapShotJoin(const wchar_t* pszNom, CTable* pclTable,
                                                     CDataAccessParameters* pclParametres, CContext* pclContexte,
                                                     int nMode, int nCacheMode) {
-  auto* pcl = new CSnapShotJoin(pszNom, pclParametres, pclContexte, nCacheMode);
-  try {
-    pcl->vxConstructor(pclTable, nMode);
-  } catch (...) {
-    delete pcl;
-    throw;
-  }
-  return pcl;
+  return s_xpclConstruit(new CSnapShotJoin(pszNom, pclParametres, pclContexte, nCacheMode), pclTable, nMode);
 }
 
 void CSnapShotJoin::SetSourceDataAccess1(CDataAccess* pcl) {
@@ -497,14 +490,7 @@ CSnapShotFusion::~CSnapShotFusion() { CSnapShotJoin::_vTerminate(); }
 CSnapShotFusion* CSnapShotFusion::pclCreateSnapShotFusion(const wchar_t* pszNom, CTable* pclTable,
                                                           CDataAccessParameters* pclParametres, CContext* pclContexte,
                                                           int nMode, int nCacheMode) {
-  auto* pcl = new CSnapShotFusion(pszNom, pclParametres, pclContexte, nCacheMode);
-  try {
-    pcl->vxConstructor(pclTable, nMode);
-  } catch (...) {
-    delete pcl;
-    throw;
-  }
-  return pcl;
+  return s_xpclConstruit(new CSnapShotFusion(pszNom, pclParametres, pclContexte, nCacheMode), pclTable, nMode);
 }
 
 u32 CSnapShotFusion::s_nSourceOf(const CRecord* pclRecord) {

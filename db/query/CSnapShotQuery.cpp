@@ -92,14 +92,7 @@ CSnapShotQuery::~CSnapShotQuery() { CSnapShotQuery::_vTerminate(); }
 CSnapShotQuery* CSnapShotQuery::pclCreateSnapShotQuery(const wchar_t* pszNom, CTable* pclTable,
                                                        CDataAccessParameters* pclParametres, CContext* pclContexte,
                                                        int nMode, int nCacheMode) {
-  auto* pcl = new CSnapShotQuery(pszNom, pclParametres, pclContexte, nCacheMode);
-  try {
-    pcl->vxConstructor(pclTable, nMode);
-  } catch (...) {
-    delete pcl;
-    throw;
-  }
-  return pcl;
+  return s_xpclConstruit(new CSnapShotQuery(pszNom, pclParametres, pclContexte, nCacheMode), pclTable, nMode);
 }
 
 // ---- Initialisation.

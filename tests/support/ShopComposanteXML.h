@@ -13,6 +13,8 @@
 #include "include/IContenuJSON.h"
 #include "include/IGestionnaireXML.h"
 #include "include/ILibShop.h"
+#include "include/INoeudXML.h"
+#include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/serialise/CSerialiseXML.h"
 #include "xml/document/DocumentXML.h"
@@ -70,6 +72,23 @@ class CShopComposanteXML final : public ILibShop {
   HINSTANCE__* hGetDllInstanceSansChargement(int) override { return nullptr; }
   bool bGetEmplacementDLL(int, wchar_t*, CXError*) override { return false; }
   int veGetProduitVersionSpeciale() override { return 0; }
+
+  // The root element of a new document "<explain/>" of the component, with
+  // one reference (null when it cannot be made): where the tests put the
+  // explanations of query plans. pstModule: the caller's module, for the
+  // errors of the load.
+  INoeudXML* piRacineExplication(const _stMyModuleInfo* pstModule) {
+    CXError clErreur(pstModule);
+    auto* piGestionnaire = static_cast<IGestionnaireXML*>(
+        pGetInterface1(IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, IGestionnaireXML::kNOM, &clErreur));
+    if (piGestionnaire == nullptr) return nullptr;
+    const char szDocument[] = "<explain/>";
+    INoeudXML* piDocument = piGestionnaire->vpiChargeDocument(szDocument, sizeof szDocument - 1, 0, &clErreur);
+    if (piDocument == nullptr) return nullptr;
+    INoeudXML* piRacine = piDocument->vpiGetRacine(0);
+    piDocument->vRelease();
+    return piRacine;
+  }
 
  private:
   ILibShop* m_piAvant;

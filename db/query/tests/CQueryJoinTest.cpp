@@ -193,20 +193,6 @@ void JTEntier(CAny* pcl, i32 n) {
   pcl->SetFlags(0);
 }
 
-// The root element of a new document of the XML component.
-INoeudXML* piJTRacine(CShopComposanteXML& clShop) {
-  CXError clErreur(&gstMyModuleInfo7);
-  auto* piGestionnaire = static_cast<IGestionnaireXML*>(clShop.pGetInterface1(
-      IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, IGestionnaireXML::kNOM, &clErreur));
-  if (piGestionnaire == nullptr) return nullptr;
-  const char szDocument[] = "<explain/>";
-  INoeudXML* piDocument = piGestionnaire->vpiChargeDocument(szDocument, sizeof szDocument - 1, 0, &clErreur);
-  if (piDocument == nullptr) return nullptr;
-  INoeudXML* piRacine = piDocument->vpiGetRacine(0);
-  piDocument->vRelease();
-  return piRacine;
-}
-
 class ProduitRequete : public TableAccesLocale {
  protected:
   void SetUp() override {
@@ -488,7 +474,7 @@ TEST_F(ProduitRequete, ASearchHandsTheLeftSidesErrorsToTheCallerAndAPlainMissLea
 
 TEST_F(ProduitRequete, TheExplanationOfAnAntiSemiJoinWithAConditionShowsItsFilterMethodAndType) {
   CShopComposanteXML clShop;
-  INoeudXML* piRacine = piJTRacine(clShop);
+  INoeudXML* piRacine = clShop.piRacineExplication(&gstMyModuleInfo7);
   ASSERT_NE(piRacine, nullptr);
 
   Tables({{"ANNE", 1}}, {{"R1", 1}});
@@ -613,7 +599,7 @@ TEST_F(ProduitRequete, TheRuleBasedFullOuterJoinEndsAsALeftOneUntilANewStartRest
   EXPECT_EQ(sPaire(), "ANNE/R1");
 
   CShopComposanteXML clShop;
-  INoeudXML* piRacine = piJTRacine(clShop);
+  INoeudXML* piRacine = clShop.piRacineExplication(&gstMyModuleInfo7);
   ASSERT_NE(piRacine, nullptr);
   pcl->vExplain(piRacine);
   INoeudXML* piPlan = piRacine->vpiGetFils(0, INoeudXML::kELEMENT);

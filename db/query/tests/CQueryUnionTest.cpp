@@ -251,20 +251,6 @@ class UnionRequete : public FichiersQB {
 
 using UTLignes = std::vector<std::string>;
 
-// The root element of a new document of the XML component.
-INoeudXML* piUTRacine(CShopComposanteXML& clShop) {
-  CXError clErreur(&gstMyModuleInfo7);
-  auto* piGestionnaire = static_cast<IGestionnaireXML*>(clShop.pGetInterface1(
-      IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, IGestionnaireXML::kNOM, &clErreur));
-  if (piGestionnaire == nullptr) return nullptr;
-  const char szDocument[] = "<explain/>";
-  INoeudXML* piDocument = piGestionnaire->vpiChargeDocument(szDocument, sizeof szDocument - 1, 0, &clErreur);
-  if (piDocument == nullptr) return nullptr;
-  INoeudXML* piRacine = piDocument->vpiGetRacine(0);
-  piDocument->vRelease();
-  return piRacine;
-}
-
 }  // namespace
 
 TEST_F(UnionRequete, UnionAllOfTwoNoneAndThreeRowsGivesFiveInMemberOrderAndWalksBackOverTheEmptyMember) {
@@ -414,7 +400,7 @@ TEST_F(UnionRequete, TheExplanationIsAUnionPlanHoldingEachMembersAndACopyKeepsTh
   CDataAccess* pcl2 = pclT->pclAcces(L"CLIENT");
   CQueryUnion* pcl = pclUnion({pcl1, pcl2}, {L"NOM"}, true);
   CShopComposanteXML clShop;
-  INoeudXML* piRacine = piUTRacine(clShop);
+  INoeudXML* piRacine = clShop.piRacineExplication(&gstMyModuleInfo7);
   ASSERT_NE(piRacine, nullptr);
   pcl->vExplain(piRacine);
   INoeudXML* piPlan = piRacine->vpiGetFils(0, INoeudXML::kELEMENT);

@@ -231,19 +231,6 @@ namespace vj::test {
 
 namespace {
 
-INoeudXML* piRacineExplication(CShopComposanteXML& clShop) {
-  CXError clErreur(&gstMyModuleInfo7);
-  auto* piGestionnaire = static_cast<IGestionnaireXML*>(clShop.pGetInterface1(
-      IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, IGestionnaireXML::kNOM, &clErreur));
-  if (piGestionnaire == nullptr) return nullptr;
-  const char szDocument[] = "<explain/>";
-  INoeudXML* piDocument = piGestionnaire->vpiChargeDocument(szDocument, sizeof szDocument - 1, 0, &clErreur);
-  if (piDocument == nullptr) return nullptr;
-  INoeudXML* piRacine = piDocument->vpiGetRacine(0);
-  piDocument->vRelease();
-  return piRacine;
-}
-
 // The plan chain under a node, one line a plan node: its type, then its
 // other children as name=text (a sort key as its items); the source's
 // own plan ends the chain.
@@ -318,7 +305,7 @@ TEST_F(VuesLimites, TheExplanationPutsEachStepOfTheViewAboveItsSource) {
   for (const auto& c : tabCas) {
     TearDown();
     SetUp();
-    INoeudXML* piRacine = piRacineExplication(clShop);
+    INoeudXML* piRacine = clShop.piRacineExplication(&gstMyModuleInfo7);
     ASSERT_NE(piRacine, nullptr);
     auto* pcl = static_cast<CVueEssai*>(pclVue());
     pcl->SetPartOption(c.eOption);

@@ -22,30 +22,12 @@
 
 namespace vj::test {
 
-namespace {
-
-// The root element of a new document of the component, reached through
-// the library shop.
-INoeudXML* piExplicationRacine(CShopComposanteXML& clShop) {
-  CXError clErreur(&gstMyModuleInfo7);
-  auto* piGestionnaire = static_cast<IGestionnaireXML*>(
-      clShop.pGetInterface1(IGestionnaireXML::kOBJET, IGestionnaireXML::kCOMPOSANTE, IGestionnaireXML::kNOM, &clErreur));
-  if (piGestionnaire == nullptr) return nullptr;
-  const char szDocument[] = "<explain/>";
-  INoeudXML* piDocument = piGestionnaire->vpiChargeDocument(szDocument, sizeof szDocument - 1, 0, &clErreur);
-  if (piDocument == nullptr) return nullptr;
-  INoeudXML* piRacine = piDocument->vpiGetRacine(0);
-  piDocument->vRelease();
-  return piRacine;
-}
-
-}  // namespace
 
 TEST(TableAccesExplication, APlanOfTypeTableNamedAfterTheAccess) {
   CFakeStrMemAlloc clAlloc;
   CInstalleStrMemAlloc clInstalle(&clAlloc);
   CShopComposanteXML clShop;
-  INoeudXML* piRacine = piExplicationRacine(clShop);
+  INoeudXML* piRacine = clShop.piRacineExplication(&gstMyModuleInfo7);
   ASSERT_NE(piRacine, nullptr);
 
   CTableAccess clAcces(L"Société", nullptr, nullptr, 0);
@@ -83,7 +65,7 @@ TEST(TableAccesExplication, TheFilterGivesItsTextAndAnIndexScanPerRangeWithRecor
     } else {
       pcl->DeactivateISQLFilter();
     }
-    INoeudXML* piRacine = piExplicationRacine(clShop);
+    INoeudXML* piRacine = clShop.piRacineExplication(&gstMyModuleInfo7);
     pcl->vExplain(piRacine);
     INoeudXML* piPlan = piRacine->vpiGetFils(0, INoeudXML::kELEMENT);
     std::vector<std::string> tab;
@@ -128,7 +110,7 @@ TEST(TableAccesExplication, ASelectionOnAFilteredTableGivesOnlyTheTablesPlan) {
   pcl->ActivateISQLFilter();
   {
     CQueryAccess clSelection(L"REQ", L"SELECT * FROM CLIENT WHERE NOM = 'A'", pcl, nullptr, nullptr);
-    INoeudXML* piRacine = piExplicationRacine(clShop);
+    INoeudXML* piRacine = clShop.piRacineExplication(&gstMyModuleInfo7);
     ASSERT_NE(piRacine, nullptr);
     clSelection.vExplain(piRacine);
     INoeudXML* piPlan = piRacine->vpiGetFils(0, INoeudXML::kELEMENT);
