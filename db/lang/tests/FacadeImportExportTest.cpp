@@ -20,7 +20,6 @@
 namespace vj {
 namespace {
 
-using PFN_StubIEQB7 = int (*)(STKLAppel*, void*, void**);
 
 std::wstring IET_s(const wchar_t* psz) { return psz != nullptr ? L"'" + std::wstring(psz) + L"'" : L"null"; }
 std::wstring IET_n(long long n) { return std::to_wstring(n); }
@@ -98,33 +97,7 @@ class CContexteImportExportQB7 final : public test::CQBContextNeutre {
   int m_nLiberes = 0;
 };
 
-class ComposanteQB7ImportExport : public test::STStrMemAllocInstalle, public testing::Test {
- protected:
-  ComposanteQB7ImportExport() {
-    m_clVM.m_piContexte = &m_clContexte;
-    m_stAppel.piVM = &m_clVM;
-    m_stAppel.nComposante = 7;
-  }
-  std::wstring sAppelle(const char* pszFonction, int s, std::vector<void*> tabArguments) {
-    m_clContexte.m_sAppel = L"(none)";
-    const STKLFonction& st = gstTabFonction7[nPositionFonctionQB7(pszFonction)];
-    EXPECT_LT(s, st.nNbSyntaxe) << pszFonction;
-    if (s >= st.nNbSyntaxe) return L"";
-    auto pfn = reinterpret_cast<PFN_StubIEQB7>(st.ptabSyntaxe[s].pfnFonction);
-    EXPECT_NE(pfn, nullptr) << pszFonction << " " << s;
-    if (pfn == nullptr) return L"";
-    m_stAppel.nNbParametre = static_cast<int>(tabArguments.size());
-    STKLAppel* pstAvant = m_clComposante.ChangeContexteAppel(&m_stAppel);
-    IKLLibrary* piLib = &m_clComposante;
-    pfn(&m_stAppel, piLib, tabArguments.empty() ? nullptr : tabArguments.data());
-    m_clComposante.ChangeContexteAppel(pstAvant);
-    return m_clContexte.m_sAppel;
-  }
-  CComposanteQuillbase m_clComposante;
-  test::CVMComposanteQB7 m_clVM;
-  CContexteImportExportQB7 m_clContexte;
-  STKLAppel m_stAppel{};
-};
+using ComposanteQB7ImportExport = test::CAppelsQB7<CContexteImportExportQB7>;
 
 TEST_F(ComposanteQB7ImportExport, TheTablesSyntaxCounts) {
   const struct {

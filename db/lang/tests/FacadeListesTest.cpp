@@ -20,7 +20,6 @@
 namespace vj {
 namespace {
 
-using PFN_StubLstQB7 = int (*)(STKLAppel*, void*, void**);
 
 std::wstring LstT_s(const wchar_t* psz) { return psz != nullptr ? L"'" + std::wstring(psz) + L"'" : L"null"; }
 std::wstring LstT_n(long long n) { return std::to_wstring(n); }
@@ -95,35 +94,7 @@ class CContexteListesQB7 final : public test::CQBContextNeutre {
   int m_nLiberes = 0;
 };
 
-class ComposanteQB7Listes : public test::STStrMemAllocInstalle, public ::testing::Test {
- protected:
-  ComposanteQB7Listes() {
-    m_clVM.m_piContexte = &m_clContexte;
-    m_stAppel.piVM = &m_clVM;
-    m_stAppel.nComposante = 7;
-  }
-  // Syntax s of a function called as the machine calls it; the line the
-  // engine context wrote.
-  std::wstring sAppelle(const char* pszFonction, int s, std::vector<void*> tabArguments) {
-    m_clContexte.m_sAppel = L"(none)";
-    const STKLFonction& st = gstTabFonction7[nPositionFonctionQB7(pszFonction)];
-    EXPECT_LT(s, st.nNbSyntaxe) << pszFonction;
-    if (s >= st.nNbSyntaxe) return L"";
-    auto pfn = reinterpret_cast<PFN_StubLstQB7>(st.ptabSyntaxe[s].pfnFonction);
-    EXPECT_NE(pfn, nullptr) << pszFonction << " " << s;
-    if (pfn == nullptr) return L"";
-    m_stAppel.nNbParametre = static_cast<int>(tabArguments.size());
-    STKLAppel* pstAvant = m_clComposante.ChangeContexteAppel(&m_stAppel);
-    IKLLibrary* piLib = &m_clComposante;
-    pfn(&m_stAppel, piLib, tabArguments.empty() ? nullptr : tabArguments.data());
-    m_clComposante.ChangeContexteAppel(pstAvant);
-    return m_clContexte.m_sAppel;
-  }
-  CComposanteQuillbase m_clComposante;
-  test::CVMComposanteQB7 m_clVM;
-  CContexteListesQB7 m_clContexte;
-  STKLAppel m_stAppel{};
-};
+using ComposanteQB7Listes = test::CAppelsQB7<CContexteListesQB7>;
 
 TEST_F(ComposanteQB7Listes, OmittedArgumentsReachTheEngineAsTheirFixedValues) {
   const wchar_t* f = L"CLIENT";

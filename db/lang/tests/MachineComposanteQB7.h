@@ -3,13 +3,19 @@
 // text result may make the hand-over throw, as a machine may.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "db/component/CComposanteQuillbase.h"
+#include "db/lang/FonctionsQB7.h"
 #include "db/module/CXErrorModule7.h"
 #include "include/IQBContextExtended.h"
+#include "include/STKLFonction.h"
 #include "tests/support/CVMSansEffet.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/StrBlock.h"
@@ -97,6 +103,39 @@ class CAppelInstalleQB7 {
  private:
   IKLLibrary& m_iLib;
   STKLAppel* m_pstAvant;
+};
+
+// The fixture of the facade tests: component 7 called through its stubs
+// as the machine calls them, over an engine context TContexte that writes
+// each call it receives as one line in m_sAppel.
+template <class TContexte>
+class CAppelsQB7 : public STStrMemAllocInstalle, public testing::Test {
+ protected:
+  using PFN_StubQB7 = int (*)(STKLAppel*, void*, void**);
+  CAppelsQB7() {
+    m_clVM.m_piContexte = &m_clContexte;
+    m_stAppel.piVM = &m_clVM;
+    m_stAppel.nComposante = 7;
+  }
+  // Syntax s of a function called with these arguments (nNbParametre, when
+  // given, the count the machine says); the line the engine context wrote.
+  std::wstring sAppelle(const char* pszFonction, int s, std::vector<void*> tabArguments, int nNbParametre = -1) {
+    m_clContexte.m_sAppel = L"(none)";
+    const STKLFonction& st = gstTabFonction7[nPositionFonctionQB7(pszFonction)];
+    EXPECT_LT(s, st.nNbSyntaxe) << pszFonction;
+    if (s >= st.nNbSyntaxe) return L"";
+    auto pfn = reinterpret_cast<PFN_StubQB7>(st.ptabSyntaxe[s].pfnFonction);
+    EXPECT_NE(pfn, nullptr) << pszFonction << " " << s;
+    if (pfn == nullptr) return L"";
+    m_stAppel.nNbParametre = nNbParametre >= 0 ? nNbParametre : static_cast<int>(tabArguments.size());
+    const CAppelInstalleQB7 clAppel(m_clComposante, m_stAppel);
+    pfn(&m_stAppel, static_cast<IKLLibrary*>(&m_clComposante), tabArguments.empty() ? nullptr : tabArguments.data());
+    return m_clContexte.m_sAppel;
+  }
+  CComposanteQuillbase m_clComposante;
+  CVMComposanteQB7 m_clVM;
+  TContexte m_clContexte;
+  STKLAppel m_stAppel{};
 };
 
 }  // namespace vj::test
