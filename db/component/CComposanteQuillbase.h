@@ -505,6 +505,50 @@ class CComposanteQuillbase : public CKLLibrary {
   bool HSupprimeLiaison(const wchar_t* pszConnexion, const wchar_t* pszConnexion2, IQBDescription* piLiaison);
   bool HSupprimeLiaison(const wchar_t* pszConnexion, IQBDescription* piLiaison);
 
+  // ---- connections (db/lang/FacadeConnexions.cpp)
+  // Omitted texts are null, the access 3, the cursor options 0; a user or
+  // a password that the language gave as Null reaches the engine as null.
+  bool HOuvreConnexion(const wchar_t* pszConnexion);
+  bool HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszInfoEtendue);
+  bool HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszInfoEtendue, int nAcces);
+  bool HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                       const wchar_t* pszSource, const wchar_t* pszProvider);
+  bool HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                       const wchar_t* pszSource, const wchar_t* pszProvider, int nAcces);
+  bool HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                       const wchar_t* pszSource, const wchar_t* pszProvider, int nAcces,
+                       const wchar_t* pszInfoEtendue);
+  bool HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                       const wchar_t* pszSource, const wchar_t* pszProvider, int nAcces,
+                       const wchar_t* pszInfoEtendue, int nOptionsCurseur);
+  bool HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                       const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider);
+  bool HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                       const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces);
+  bool HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                       const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
+                       const wchar_t* pszInfoEtendue);
+  bool HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                       const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
+                       const wchar_t* pszInfoEtendue, int nOptionsCurseur);
+  bool HDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszInfoEtendue);
+  bool HDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszInfoEtendue, int nAcces);
+  bool HDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                        const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider);
+  bool HDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                        const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces);
+  bool HDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                        const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
+                        const wchar_t* pszInfoEtendue);
+  bool HDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                        const wchar_t* pszSource, const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
+                        const wchar_t* pszInfoEtendue, int nOptionsCurseur);
+  bool HFermeConnexion(const wchar_t* pszConnexion);
+  bool HChangeConnexion(const wchar_t* pszFichier, const wchar_t* pszConnexion);
+  bool HReconnecte();
+  bool HSimuleReseau(int nMode);
+  bool HSimuleReseau(const wchar_t* pszConnexion, int nMode);
+
   // ---- transactions and the station (db/lang/FacadeTransactions.cpp)
   // Omitted texts are null (the stubs supply them), HGereTransaction's file
   // "*"; HTransactionLibere with a record number frees that one record.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -71,9 +72,11 @@ class CVMComposanteQB7 final : public CVMSansEffet {
   // none.
   bool bParametreNULL(int nArgument, int /*nMot*/) override {
     m_tabNullsLus.push_back(nArgument);
-    return nArgument == m_nArgumentNull;
+    return nArgument == m_nArgumentNull ||
+           std::find(m_tabArgumentsNull.begin(), m_tabArgumentsNull.end(), nArgument) != m_tabArgumentsNull.end();
   }
   int m_nArgumentNull = 0;
+  std::vector<int> m_tabArgumentsNull;  // more arguments given as the null value
   std::vector<int> m_tabNullsLus;
   IQBContextExtended* m_piContexte = nullptr;
   std::vector<CAny> m_tabArguments;

@@ -1,0 +1,142 @@
+#include "db/component/CComposanteQuillbase.h"
+
+// The connection functions of the language: each overload calls one engine
+// context operation. What an overload lacks is null for a text, 3 for the
+// access and 0 for the cursor options. Where the second and third
+// arguments are a user and a password, the language's Null for either
+// reaches the engine as null; it is asked before the context is fetched.
+
+namespace vj {
+
+namespace {
+constexpr int kCNX_ACCES_DEFAUT = 3;
+constexpr int kCNX_ARGUMENT_UTILISATEUR = 2;
+constexpr int kCNX_ARGUMENT_MOT_DE_PASSE = 3;
+}  // namespace
+
+bool CComposanteQuillbase::HOuvreConnexion(const wchar_t* pszConnexion) {
+  return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHOuvreConnexion(pszConnexion); });
+}
+bool CComposanteQuillbase::HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszInfoEtendue) {
+  return HOuvreConnexion(pszConnexion, pszInfoEtendue, kCNX_ACCES_DEFAUT);
+}
+bool CComposanteQuillbase::HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszInfoEtendue, int nAcces) {
+  return __bAppel([&](IQBContextExtended& ctx) {
+    return ctx.bHOuvreNouvelleConnexion(pszConnexion, nullptr, nullptr, nullptr, nullptr, nullptr, nAcces,
+                                        pszInfoEtendue, 0);
+  });
+}
+bool CComposanteQuillbase::HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur,
+                                           const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                           const wchar_t* pszProvider) {
+  return HOuvreConnexion(pszConnexion, pszUtilisateur, pszMotDePasse, pszSource, nullptr, pszProvider,
+                         kCNX_ACCES_DEFAUT, nullptr, 0);
+}
+bool CComposanteQuillbase::HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur,
+                                           const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                           const wchar_t* pszProvider, int nAcces) {
+  return HOuvreConnexion(pszConnexion, pszUtilisateur, pszMotDePasse, pszSource, nullptr, pszProvider, nAcces,
+                         nullptr, 0);
+}
+bool CComposanteQuillbase::HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur,
+                                           const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                           const wchar_t* pszProvider, int nAcces, const wchar_t* pszInfoEtendue) {
+  return HOuvreConnexion(pszConnexion, pszUtilisateur, pszMotDePasse, pszSource, nullptr, pszProvider, nAcces,
+                         pszInfoEtendue, 0);
+}
+bool CComposanteQuillbase::HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur,
+                                           const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                           const wchar_t* pszProvider, int nAcces, const wchar_t* pszInfoEtendue,
+                                           int nOptionsCurseur) {
+  return HOuvreConnexion(pszConnexion, pszUtilisateur, pszMotDePasse, pszSource, nullptr, pszProvider, nAcces,
+                         pszInfoEtendue, nOptionsCurseur);
+}
+bool CComposanteQuillbase::HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur,
+                                           const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                           const wchar_t* pszBase, const wchar_t* pszProvider) {
+  return HOuvreConnexion(pszConnexion, pszUtilisateur, pszMotDePasse, pszSource, pszBase, pszProvider,
+                         kCNX_ACCES_DEFAUT, nullptr, 0);
+}
+bool CComposanteQuillbase::HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur,
+                                           const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                           const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces) {
+  return HOuvreConnexion(pszConnexion, pszUtilisateur, pszMotDePasse, pszSource, pszBase, pszProvider, nAcces,
+                         nullptr, 0);
+}
+bool CComposanteQuillbase::HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur,
+                                           const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                           const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
+                                           const wchar_t* pszInfoEtendue) {
+  return HOuvreConnexion(pszConnexion, pszUtilisateur, pszMotDePasse, pszSource, pszBase, pszProvider, nAcces,
+                         pszInfoEtendue, 0);
+}
+bool CComposanteQuillbase::HOuvreConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur,
+                                           const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                           const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
+                                           const wchar_t* pszInfoEtendue, int nOptionsCurseur) {
+  const wchar_t* pszUtil = __pszSaufNull(kCNX_ARGUMENT_UTILISATEUR, pszUtilisateur);
+  const wchar_t* pszPasse = __pszSaufNull(kCNX_ARGUMENT_MOT_DE_PASSE, pszMotDePasse);
+  return __bAppel([&](IQBContextExtended& ctx) {
+    return ctx.bHOuvreNouvelleConnexion(pszConnexion, pszUtil, pszPasse, pszSource, pszBase, pszProvider, nAcces,
+                                        pszInfoEtendue, static_cast<unsigned int>(nOptionsCurseur));
+  });
+}
+
+bool CComposanteQuillbase::HDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszInfoEtendue) {
+  return HDecritConnexion(pszConnexion, pszInfoEtendue, kCNX_ACCES_DEFAUT);
+}
+bool CComposanteQuillbase::HDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszInfoEtendue, int nAcces) {
+  return __bAppel([&](IQBContextExtended& ctx) {
+    return ctx.bHDecritConnexion(pszConnexion, nullptr, nullptr, nullptr, nullptr, nullptr, nAcces, pszInfoEtendue,
+                                 0);
+  });
+}
+bool CComposanteQuillbase::HDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur,
+                                            const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                            const wchar_t* pszBase, const wchar_t* pszProvider) {
+  return HDecritConnexion(pszConnexion, pszUtilisateur, pszMotDePasse, pszSource, pszBase, pszProvider,
+                          kCNX_ACCES_DEFAUT, nullptr, 0);
+}
+bool CComposanteQuillbase::HDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur,
+                                            const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                            const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces) {
+  return HDecritConnexion(pszConnexion, pszUtilisateur, pszMotDePasse, pszSource, pszBase, pszProvider, nAcces,
+                          nullptr, 0);
+}
+bool CComposanteQuillbase::HDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur,
+                                            const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                            const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
+                                            const wchar_t* pszInfoEtendue) {
+  return HDecritConnexion(pszConnexion, pszUtilisateur, pszMotDePasse, pszSource, pszBase, pszProvider, nAcces,
+                          pszInfoEtendue, 0);
+}
+bool CComposanteQuillbase::HDecritConnexion(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur,
+                                            const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                            const wchar_t* pszBase, const wchar_t* pszProvider, int nAcces,
+                                            const wchar_t* pszInfoEtendue, int nOptionsCurseur) {
+  const wchar_t* pszUtil = __pszSaufNull(kCNX_ARGUMENT_UTILISATEUR, pszUtilisateur);
+  const wchar_t* pszPasse = __pszSaufNull(kCNX_ARGUMENT_MOT_DE_PASSE, pszMotDePasse);
+  return __bAppel([&](IQBContextExtended& ctx) {
+    return ctx.bHDecritConnexion(pszConnexion, pszUtil, pszPasse, pszSource, pszBase, pszProvider, nAcces,
+                                 pszInfoEtendue, static_cast<unsigned int>(nOptionsCurseur));
+  });
+}
+
+bool CComposanteQuillbase::HFermeConnexion(const wchar_t* pszConnexion) {
+  return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHFermeConnexion(pszConnexion); });
+}
+
+bool CComposanteQuillbase::HChangeConnexion(const wchar_t* pszFichier, const wchar_t* pszConnexion) {
+  return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHChangeConnexion(pszFichier, pszConnexion); });
+}
+
+bool CComposanteQuillbase::HReconnecte() {
+  return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHReconnecte(); });
+}
+
+bool CComposanteQuillbase::HSimuleReseau(int nMode) { return HSimuleReseau(nullptr, nMode); }
+bool CComposanteQuillbase::HSimuleReseau(const wchar_t* pszConnexion, int nMode) {
+  return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHSimuleReseau(pszConnexion, nMode); });
+}
+
+}  // namespace vj

@@ -1,0 +1,162 @@
+// The connection functions of the language through their stubs: what
+// reaches the engine context for every overload (the omitted arguments'
+// fixed values, a user or password given as Null), the answers handed
+// back and the failures' errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/component/CComposanteQuillbase.h"
+#include "db/lang/FonctionsQB7.h"
+#include "db/lang/tests/MachineComposanteQB7.h"
+#include "db/module/CXErrorModule7.h"
+#include "include/STKLFonction.h"
+#include "tests/support/QBContexteNeutre.h"
+
+namespace vj {
+namespace {
+
+std::wstring CnxT_s(const wchar_t* psz) { return psz != nullptr ? L"'" + std::wstring(psz) + L"'" : L"null"; }
+std::wstring CnxT_n(long long n) { return std::to_wstring(n); }
+
+// An engine context that writes each call it receives as one line.
+class CContexteConnexionsQB7 final : public test::CQBContextNeutre {
+ public:
+  CXError* pclGetError() override { return &m_clErreur; }
+  bool J(const std::wstring& s) {
+    m_sAppel = s;
+    return m_bReponse;
+  }
+  bool bHOuvreConnexion(const wchar_t* a) override { return J(L"bHOuvreConnexion " + CnxT_s(a)); }
+  bool bHOuvreNouvelleConnexion(const wchar_t* a, const wchar_t* u, const wchar_t* p, const wchar_t* s,
+                                const wchar_t* d, const wchar_t* v, int n, const wchar_t* e,
+                                unsigned int o) override {
+    return J(L"bHOuvreNouvelleConnexion " + CnxT_s(a) + L" " + CnxT_s(u) + L" " + CnxT_s(p) + L" " + CnxT_s(s) +
+             L" " + CnxT_s(d) + L" " + CnxT_s(v) + L" " + CnxT_n(n) + L" " + CnxT_s(e) + L" " + CnxT_n(o));
+  }
+  bool bHDecritConnexion(const wchar_t* a, const wchar_t* u, const wchar_t* p, const wchar_t* s, const wchar_t* d,
+                         const wchar_t* v, int n, const wchar_t* e, unsigned int o) override {
+    return J(L"bHDecritConnexion " + CnxT_s(a) + L" " + CnxT_s(u) + L" " + CnxT_s(p) + L" " + CnxT_s(s) + L" " +
+             CnxT_s(d) + L" " + CnxT_s(v) + L" " + CnxT_n(n) + L" " + CnxT_s(e) + L" " + CnxT_n(o));
+  }
+  bool bHFermeConnexion(const wchar_t* a) override { return J(L"bHFermeConnexion " + CnxT_s(a)); }
+  bool bHChangeConnexion(const wchar_t* a, const wchar_t* b) override {
+    return J(L"bHChangeConnexion " + CnxT_s(a) + L" " + CnxT_s(b));
+  }
+  bool bHReconnecte() override { return J(L"bHReconnecte"); }
+  bool bHSimuleReseau(const wchar_t* a, int n) override { return J(L"bHSimuleReseau " + CnxT_s(a) + L" " + CnxT_n(n)); }
+  _CXErrorModule7 m_clErreur;
+  bool m_bReponse = true;
+  std::wstring m_sAppel;
+};
+
+using ComposanteQB7Connexions = test::CAppelsQB7<CContexteConnexionsQB7>;
+
+// Every overload with the exact call and the values supplied for what it
+// lacks; HConnectionOpen and HConnectionClose reach the same calls.
+TEST_F(ComposanteQB7Connexions, EveryOverloadReachesTheEngineWithItsSuppliedValues) {
+  const wchar_t* c = L"CNX";
+  const wchar_t* u = L"admin";
+  const wchar_t* p = L"secret";
+  const wchar_t* s = L"srv:4900";
+  const wchar_t* d = L"compta";
+  const wchar_t* v = L"prov";
+  const wchar_t* e = L"Timeout=5";
+  const wchar_t* f = L"CLIENT";
+  int a = 1;
+  int o = 2;
+  struct Cas {
+    int nSyntaxe;
+    std::vector<void*> tab;
+    const wchar_t* pszAttendu;
+  };
+  const std::vector<Cas> tabOuvre = {
+      {0, {&c}, L"bHOuvreConnexion 'CNX'"},
+      {1, {&c, &e}, L"bHOuvreNouvelleConnexion 'CNX' null null null null null 3 'Timeout=5' 0"},
+      {2, {&c, &e, &a}, L"bHOuvreNouvelleConnexion 'CNX' null null null null null 1 'Timeout=5' 0"},
+      {3, {&c, &u, &p, &s, &v}, L"bHOuvreNouvelleConnexion 'CNX' 'admin' 'secret' 'srv:4900' null 'prov' 3 null 0"},
+      {4, {&c, &u, &p, &s, &v, &a}, L"bHOuvreNouvelleConnexion 'CNX' 'admin' 'secret' 'srv:4900' null 'prov' 1 null 0"},
+      {5, {&c, &u, &p, &s, &v, &a, &e},
+       L"bHOuvreNouvelleConnexion 'CNX' 'admin' 'secret' 'srv:4900' null 'prov' 1 'Timeout=5' 0"},
+      {6, {&c, &u, &p, &s, &v, &a, &e, &o},
+       L"bHOuvreNouvelleConnexion 'CNX' 'admin' 'secret' 'srv:4900' null 'prov' 1 'Timeout=5' 2"},
+      {7, {&c, &u, &p, &s, &d, &v},
+       L"bHOuvreNouvelleConnexion 'CNX' 'admin' 'secret' 'srv:4900' 'compta' 'prov' 3 null 0"},
+      {8, {&c, &u, &p, &s, &d, &v, &a},
+       L"bHOuvreNouvelleConnexion 'CNX' 'admin' 'secret' 'srv:4900' 'compta' 'prov' 1 null 0"},
+      {9, {&c, &u, &p, &s, &d, &v, &a, &e},
+       L"bHOuvreNouvelleConnexion 'CNX' 'admin' 'secret' 'srv:4900' 'compta' 'prov' 1 'Timeout=5' 0"},
+      {10, {&c, &u, &p, &s, &d, &v, &a, &e, &o},
+       L"bHOuvreNouvelleConnexion 'CNX' 'admin' 'secret' 'srv:4900' 'compta' 'prov' 1 'Timeout=5' 2"},
+  };
+  for (const char* pszFonction : {"HOuvreConnexion", "HConnectionOpen"})
+    for (const Cas& k : tabOuvre)
+      EXPECT_EQ(sAppelle(pszFonction, k.nSyntaxe, k.tab), k.pszAttendu) << pszFonction << " " << k.nSyntaxe;
+  const std::vector<Cas> tabDecrit = {
+      {0, {&c, &e}, L"bHDecritConnexion 'CNX' null null null null null 3 'Timeout=5' 0"},
+      {1, {&c, &e, &a}, L"bHDecritConnexion 'CNX' null null null null null 1 'Timeout=5' 0"},
+      {2, {&c, &u, &p, &s, &d, &v}, L"bHDecritConnexion 'CNX' 'admin' 'secret' 'srv:4900' 'compta' 'prov' 3 null 0"},
+      {3, {&c, &u, &p, &s, &d, &v, &a}, L"bHDecritConnexion 'CNX' 'admin' 'secret' 'srv:4900' 'compta' 'prov' 1 null 0"},
+      {4, {&c, &u, &p, &s, &d, &v, &a, &e},
+       L"bHDecritConnexion 'CNX' 'admin' 'secret' 'srv:4900' 'compta' 'prov' 1 'Timeout=5' 0"},
+      {5, {&c, &u, &p, &s, &d, &v, &a, &e, &o},
+       L"bHDecritConnexion 'CNX' 'admin' 'secret' 'srv:4900' 'compta' 'prov' 1 'Timeout=5' 2"},
+  };
+  for (const Cas& k : tabDecrit)
+    EXPECT_EQ(sAppelle("HDecritConnexion", k.nSyntaxe, k.tab), k.pszAttendu) << "HDecritConnexion " << k.nSyntaxe;
+  EXPECT_EQ(sAppelle("HFermeConnexion", 0, {&c}), L"bHFermeConnexion 'CNX'");
+  EXPECT_EQ(sAppelle("HConnectionClose", 0, {&c}), L"bHFermeConnexion 'CNX'");
+  EXPECT_EQ(sAppelle("HChangeConnexion", 0, {&f, &c}), L"bHChangeConnexion 'CLIENT' 'CNX'");
+  EXPECT_EQ(sAppelle("HReconnecte", 0, {}), L"bHReconnecte");
+  EXPECT_EQ(sAppelle("HSimuleReseau", 0, {&a}), L"bHSimuleReseau null 1");
+  EXPECT_EQ(sAppelle("HSimuleReseau", 1, {&c, &a}), L"bHSimuleReseau 'CNX' 1");
+}
+
+TEST_F(ComposanteQB7Connexions, AUserOrPasswordGivenAsNullReachesTheEngineAsNull) {
+  const wchar_t* c = L"CNX";
+  const wchar_t* u = L"";
+  const wchar_t* p = L"";
+  const wchar_t* s = L"srv:4900";
+  const wchar_t* v = L"prov";
+  const wchar_t* d = L"compta";
+  // Both Null: null user, password and database, access 3.
+  m_clVM.m_tabArgumentsNull = {2, 3};
+  EXPECT_EQ(sAppelle("HOuvreConnexion", 3, {&c, &u, &p, &s, &v}),
+            L"bHOuvreNouvelleConnexion 'CNX' null null 'srv:4900' null 'prov' 3 null 0");
+  EXPECT_EQ(m_clVM.m_llValeur, 1);
+  EXPECT_EQ(sAppelle("HDecritConnexion", 2, {&c, &u, &p, &s, &d, &v}),
+            L"bHDecritConnexion 'CNX' null null 'srv:4900' 'compta' 'prov' 3 null 0");
+  // Only the password Null: the empty user stays an empty text.
+  m_clVM.m_tabArgumentsNull = {3};
+  EXPECT_EQ(sAppelle("HOuvreConnexion", 7, {&c, &u, &p, &s, &d, &v}),
+            L"bHOuvreNouvelleConnexion 'CNX' '' null 'srv:4900' 'compta' 'prov' 3 null 0");
+  // Neither: empty texts pass as empty texts.
+  m_clVM.m_tabArgumentsNull.clear();
+  EXPECT_EQ(sAppelle("HOuvreConnexion", 3, {&c, &u, &p, &s, &v}),
+            L"bHOuvreNouvelleConnexion 'CNX' '' '' 'srv:4900' null 'prov' 3 null 0");
+  // The extended-information forms ask nothing of the machine about Null.
+  const wchar_t* e = L"x";
+  m_clVM.m_tabNullsLus.clear();
+  sAppelle("HOuvreConnexion", 1, {&c, &e});
+  sAppelle("HDecritConnexion", 0, {&c, &e});
+  EXPECT_TRUE(m_clVM.m_tabNullsLus.empty());
+}
+
+TEST_F(ComposanteQB7Connexions, FailuresHandTheErrorOverAndNoContextCallsNothing) {
+  const wchar_t* c = L"CNX";
+  m_clContexte.m_bReponse = false;
+  m_clContexte.m_clErreur.SetUserError(&gstMyModuleInfo7, 72901);
+  m_clContexte.m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_2);
+  EXPECT_EQ(sAppelle("HOuvreConnexion", 0, {&c}), L"bHOuvreConnexion 'CNX'");
+  EXPECT_EQ(m_clVM.m_nCode, 1u);
+  EXPECT_EQ(m_clVM.m_llValeur, 0);
+  EXPECT_EQ(m_clComposante.pclGetError()->nGetUserErrorCode(), 72901u);
+  m_clVM.m_piContexte = nullptr;
+  m_clContexte.m_bReponse = true;
+  EXPECT_EQ(sAppelle("HFermeConnexion", 0, {&c}), L"(none)");
+  EXPECT_EQ(m_clVM.m_llValeur, 0);
+}
+
+}  // namespace
+}  // namespace vj
