@@ -545,6 +545,18 @@ class CComposanteQuillbase : public CKLLibrary {
                         const wchar_t* pszInfoEtendue, int nOptionsCurseur);
   bool HFermeConnexion(const wchar_t* pszConnexion);
   bool HChangeConnexion(const wchar_t* pszFichier, const wchar_t* pszConnexion);
+  // The lists and the diagnostic as texts (empty on failure); the
+  // throughput 0 on failure.
+  CXYString<wchar_t> HListeConnexion();
+  CXYString<wchar_t> HListeConnexion(int nOptions, const wchar_t* pszSeparateurLigne,
+                                     const wchar_t* pszSeparateurColonne);
+  CXYString<wchar_t> HListeProvider();
+  CXYString<wchar_t> HListeUtilisateurConnecte(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3);
+  CXYString<wchar_t> HDiagnostiqueConnexion(const wchar_t* pszConnexion);
+  CXYString<wchar_t> HDiagnostiqueConnexion(const wchar_t* pszConnexion, const wchar_t* pszExtra);
+  CXYString<wchar_t> HDiagnostiqueConnexion(const wchar_t* pszConnexion, int nMode);
+  CXYString<wchar_t> HDiagnostiqueConnexion(const wchar_t* pszConnexion, const wchar_t* pszExtra, int nMode);
+  long long HDebitConnexion(const wchar_t* pszConnexion);
   bool HReconnecte();
   bool HSimuleReseau(int nMode);
   bool HSimuleReseau(const wchar_t* pszConnexion, int nMode);

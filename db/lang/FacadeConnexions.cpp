@@ -12,6 +12,7 @@ namespace {
 constexpr int kCNX_ACCES_DEFAUT = 3;
 constexpr int kCNX_ARGUMENT_UTILISATEUR = 2;
 constexpr int kCNX_ARGUMENT_MOT_DE_PASSE = 3;
+constexpr unsigned int kCNX_OPTIONS_LISTE = 0x100;
 }  // namespace
 
 bool CComposanteQuillbase::HOuvreConnexion(const wchar_t* pszConnexion) {
@@ -137,6 +138,53 @@ bool CComposanteQuillbase::HReconnecte() {
 bool CComposanteQuillbase::HSimuleReseau(int nMode) { return HSimuleReseau(nullptr, nMode); }
 bool CComposanteQuillbase::HSimuleReseau(const wchar_t* pszConnexion, int nMode) {
   return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHSimuleReseau(pszConnexion, nMode); });
+}
+
+CXYString<wchar_t> CComposanteQuillbase::HListeConnexion() {
+  return __sTexteMoteur(
+      [&](IQBContextExtended& ctx, wchar_t** ppsz) { return ctx.bHListeConnexion(ppsz, kCNX_OPTIONS_LISTE); });
+}
+CXYString<wchar_t> CComposanteQuillbase::HListeConnexion(int nOptions, const wchar_t* pszSeparateurLigne,
+                                                         const wchar_t* pszSeparateurColonne) {
+  return __sTexteMoteur([&](IQBContextExtended& ctx, wchar_t** ppsz) {
+    return ctx.bHListeConnexionEx(ppsz, static_cast<unsigned int>(nOptions), pszSeparateurLigne,
+                                  pszSeparateurColonne);
+  });
+}
+
+CXYString<wchar_t> CComposanteQuillbase::HListeProvider() {
+  return __sTexteMoteur([&](IQBContextExtended& ctx, wchar_t** ppsz) { return ctx.bHListeProvider(ppsz); });
+}
+
+CXYString<wchar_t> CComposanteQuillbase::HListeUtilisateurConnecte(const wchar_t* psz1, const wchar_t* psz2,
+                                                                   const wchar_t* psz3) {
+  return __sTexteMoteur([&](IQBContextExtended& ctx, wchar_t** ppsz) {
+    return ctx.bHListeUtilisateurConnecte(ppsz, psz1, psz2, psz3);
+  });
+}
+
+CXYString<wchar_t> CComposanteQuillbase::HDiagnostiqueConnexion(const wchar_t* pszConnexion) {
+  return HDiagnostiqueConnexion(pszConnexion, nullptr, 0);
+}
+CXYString<wchar_t> CComposanteQuillbase::HDiagnostiqueConnexion(const wchar_t* pszConnexion,
+                                                                const wchar_t* pszExtra) {
+  return HDiagnostiqueConnexion(pszConnexion, pszExtra, 0);
+}
+CXYString<wchar_t> CComposanteQuillbase::HDiagnostiqueConnexion(const wchar_t* pszConnexion, int nMode) {
+  return HDiagnostiqueConnexion(pszConnexion, nullptr, nMode);
+}
+CXYString<wchar_t> CComposanteQuillbase::HDiagnostiqueConnexion(const wchar_t* pszConnexion,
+                                                                const wchar_t* pszExtra, int nMode) {
+  return __sTexteMoteur([&](IQBContextExtended& ctx, wchar_t** ppsz) {
+    return ctx.bHDiagnostiqueConnexion(ppsz, pszConnexion, pszExtra, nMode);
+  });
+}
+
+long long CComposanteQuillbase::HDebitConnexion(const wchar_t* pszConnexion) {
+  // What a failed measurement left is not a throughput: 0 instead.
+  long long llDebit = 0;
+  if (!__bAppel([&](IQBContextExtended& ctx) { return ctx.bHDebitConnexion(&llDebit, pszConnexion, 0); })) return 0;
+  return llDebit;
 }
 
 }  // namespace vj

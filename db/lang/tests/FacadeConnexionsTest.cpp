@@ -4,6 +4,9 @@
 // back and the failures' errors.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cwchar>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,33 @@ class CContexteConnexionsQB7 final : public test::CQBContextNeutre {
     return J(L"bHChangeConnexion " + CnxT_s(a) + L" " + CnxT_s(b));
   }
   bool bHReconnecte() override { return J(L"bHReconnecte"); }
+  void FreeMemory(void* p) override {
+    ++m_nLiberes;
+    std::free(p);
+  }
+  // The engine's text that a list or the diagnostic answers.
+  bool T(wchar_t** pp, const std::wstring& s) {
+    *pp = static_cast<wchar_t*>(std::malloc((m_sTexte.size() + 1) * sizeof(wchar_t)));
+    std::wmemcpy(*pp, m_sTexte.c_str(), m_sTexte.size() + 1);
+    return J(s);
+  }
+  bool bHListeConnexion(wchar_t** pp, unsigned int n) override { return T(pp, L"bHListeConnexion " + CnxT_n(n)); }
+  bool bHListeConnexionEx(wchar_t** pp, unsigned int n, const wchar_t* a, const wchar_t* b) override {
+    return T(pp, L"bHListeConnexionEx " + CnxT_n(n) + L" " + CnxT_s(a) + L" " + CnxT_s(b));
+  }
+  bool bHListeProvider(wchar_t** pp) override { return T(pp, L"bHListeProvider"); }
+  bool bHListeUtilisateurConnecte(wchar_t** pp, const wchar_t* a, const wchar_t* b, const wchar_t* c) override {
+    return T(pp, L"bHListeUtilisateurConnecte " + CnxT_s(a) + L" " + CnxT_s(b) + L" " + CnxT_s(c));
+  }
+  bool bHDiagnostiqueConnexion(wchar_t** pp, const wchar_t* a, const wchar_t* b, int n) override {
+    return T(pp, L"bHDiagnostiqueConnexion " + CnxT_s(a) + L" " + CnxT_s(b) + L" " + CnxT_n(n));
+  }
+  bool bHDebitConnexion(long long* pll, const wchar_t* a, int n) override {
+    *pll = 16384;
+    return J(L"bHDebitConnexion " + CnxT_s(a) + L" " + CnxT_n(n));
+  }
+  std::wstring m_sTexte = L"CNX\tprov";
+  int m_nLiberes = 0;
   bool bHSimuleReseau(const wchar_t* a, int n) override { return J(L"bHSimuleReseau " + CnxT_s(a) + L" " + CnxT_n(n)); }
   _CXErrorModule7 m_clErreur;
   bool m_bReponse = true;
@@ -111,6 +141,32 @@ TEST_F(ComposanteQB7Connexions, EveryOverloadReachesTheEngineWithItsSuppliedValu
   EXPECT_EQ(sAppelle("HReconnecte", 0, {}), L"bHReconnecte");
   EXPECT_EQ(sAppelle("HSimuleReseau", 0, {&a}), L"bHSimuleReseau null 1");
   EXPECT_EQ(sAppelle("HSimuleReseau", 1, {&c, &a}), L"bHSimuleReseau 'CNX' 1");
+  const wchar_t* l = L";";
+  const wchar_t* k = L"|";
+  const wchar_t* x = L"trace";
+  const std::vector<std::pair<const char*, Cas>> tabTextes = {
+      {"HListeConnexion", {0, {}, L"bHListeConnexion 256"}},
+      {"HListeConnexion", {1, {&o}, L"bHListeConnexionEx 2 '\r\n' '\t'"}},
+      {"HListeConnexion", {2, {&o, &l}, L"bHListeConnexionEx 2 ';' '\t'"}},
+      {"HListeConnexion", {3, {&o, &l, &k}, L"bHListeConnexionEx 2 ';' '|'"}},
+      {"HListeProvider", {0, {}, L"bHListeProvider"}},
+      {"HListeUtilisateurConnecte", {0, {&c}, L"bHListeUtilisateurConnecte 'CNX' null null"}},
+      {"HListeUtilisateurConnecte", {1, {&c, &d}, L"bHListeUtilisateurConnecte 'CNX' 'compta' null"}},
+      {"HListeUtilisateurConnecte", {2, {&c, &d, &f}, L"bHListeUtilisateurConnecte 'CNX' 'compta' 'CLIENT'"}},
+      {"HDiagnostiqueConnexion", {0, {&c}, L"bHDiagnostiqueConnexion 'CNX' null 0"}},
+      {"HDiagnostiqueConnexion", {1, {&c, &x}, L"bHDiagnostiqueConnexion 'CNX' 'trace' 0"}},
+      {"HDiagnostiqueConnexion", {2, {&c, &o}, L"bHDiagnostiqueConnexion 'CNX' null 2"}},
+      {"HDiagnostiqueConnexion", {3, {&c, &x, &o}, L"bHDiagnostiqueConnexion 'CNX' 'trace' 2"}},
+  };
+  for (const auto& [pszFonction, k2] : tabTextes) {
+    EXPECT_EQ(sAppelle(pszFonction, k2.nSyntaxe, k2.tab), k2.pszAttendu) << pszFonction << " " << k2.nSyntaxe;
+    EXPECT_EQ(m_clVM.m_nCode, 121u);
+    EXPECT_EQ(m_clVM.m_sTexte, L"CNX\tprov");
+  }
+  EXPECT_EQ(m_clContexte.m_nLiberes, static_cast<int>(tabTextes.size()));
+  EXPECT_EQ(sAppelle("HQualiteConnexion", 0, {&c}), L"bHDebitConnexion 'CNX' 0");
+  EXPECT_EQ(m_clVM.m_nCode, 9u);
+  EXPECT_EQ(m_clVM.m_llValeur, 16384);
 }
 
 TEST_F(ComposanteQB7Connexions, AUserOrPasswordGivenAsNullReachesTheEngineAsNull) {
@@ -152,9 +208,18 @@ TEST_F(ComposanteQB7Connexions, FailuresHandTheErrorOverAndNoContextCallsNothing
   EXPECT_EQ(m_clVM.m_nCode, 1u);
   EXPECT_EQ(m_clVM.m_llValeur, 0);
   EXPECT_EQ(m_clComposante.pclGetError()->nGetUserErrorCode(), 72901u);
+  // A failed list: empty, the engine's text still freed; a failed
+  // measurement: 0 whatever the engine wrote.
+  sAppelle("HListeProvider", 0, {});
+  EXPECT_EQ(m_clVM.m_sTexte, L"(null)");
+  EXPECT_EQ(m_clContexte.m_nLiberes, 1);
+  sAppelle("HQualiteConnexion", 0, {&c});
+  EXPECT_EQ(m_clVM.m_llValeur, 0);
   m_clVM.m_piContexte = nullptr;
   m_clContexte.m_bReponse = true;
   EXPECT_EQ(sAppelle("HFermeConnexion", 0, {&c}), L"(none)");
+  EXPECT_EQ(m_clVM.m_llValeur, 0);
+  EXPECT_EQ(sAppelle("HQualiteConnexion", 0, {&c}), L"(none)");
   EXPECT_EQ(m_clVM.m_llValeur, 0);
 }
 
