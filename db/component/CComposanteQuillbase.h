@@ -557,6 +557,19 @@ class CComposanteQuillbase : public CKLLibrary {
   CXYString<wchar_t> HDiagnostiqueConnexion(const wchar_t* pszConnexion, int nMode);
   CXYString<wchar_t> HDiagnostiqueConnexion(const wchar_t* pszConnexion, const wchar_t* pszExtra, int nMode);
   long long HDebitConnexion(const wchar_t* pszConnexion);
+  // A table (or "*") onto a native-access source; the last form's values
+  // from the 8th argument on reach the engine as texts.
+  bool HConnecte(const wchar_t* pszTable);
+  bool HConnecte(const wchar_t* pszTable, const wchar_t* pszUtilisateur);
+  bool HConnecte(const wchar_t* pszTable, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse);
+  bool HConnecte(const wchar_t* pszTable, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                 const wchar_t* pszSource);
+  bool HConnecte(const wchar_t* pszTable, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                 const wchar_t* pszSource, const wchar_t* pszProvider);
+  bool HConnecte(const wchar_t* pszTable, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                 const wchar_t* pszSource, const wchar_t* pszProvider, int nAcces);
+  bool HConnecte(const wchar_t* pszTable, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                 const wchar_t* pszSource, const wchar_t* pszProvider, int nAcces, int nTest);
   bool HReconnecte();
   bool HSimuleReseau(int nMode);
   bool HSimuleReseau(const wchar_t* pszConnexion, int nMode);
@@ -984,6 +997,10 @@ class CComposanteQuillbase : public CKLLibrary {
   // SQLExecVJR's values and SQLAssocie's variables, read from the call's
   // parameters 2 on (nothing called when one cannot be read).
   int __nSQLExecVJR(const wchar_t* pszRequete);
+  // HConnecte with its extra values read from the call (none when the call
+  // has seven arguments or fewer).
+  bool __bHConnecte(const wchar_t* pszTable, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
+                    const wchar_t* pszSource, const wchar_t* pszProvider, int nAcces, int nTest, bool bExtras);
   bool __bSQLAssocie(const wchar_t* pszRequete);
   // A value read by an SQL column operation; empty on failure.
   template <typename F>

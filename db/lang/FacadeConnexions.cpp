@@ -1,4 +1,8 @@
+#include <vector>
+
 #include "db/component/CComposanteQuillbase.h"
+#include "include/STKLFonction.h"
+#include "util/any/CAny.h"
 
 // The connection functions of the language: each overload calls one engine
 // context operation. What an overload lacks is null for a text, 3 for the
@@ -13,6 +17,7 @@ constexpr int kCNX_ACCES_DEFAUT = 3;
 constexpr int kCNX_ARGUMENT_UTILISATEUR = 2;
 constexpr int kCNX_ARGUMENT_MOT_DE_PASSE = 3;
 constexpr unsigned int kCNX_OPTIONS_LISTE = 0x100;
+constexpr int kCNX_CONNECTE_FIXES = 7;
 }  // namespace
 
 bool CComposanteQuillbase::HOuvreConnexion(const wchar_t* pszConnexion) {
@@ -121,6 +126,71 @@ bool CComposanteQuillbase::HDecritConnexion(const wchar_t* pszConnexion, const w
     return ctx.bHDecritConnexion(pszConnexion, pszUtil, pszPasse, pszSource, pszBase, pszProvider, nAcces,
                                  pszInfoEtendue, static_cast<unsigned int>(nOptionsCurseur));
   });
+}
+
+bool CComposanteQuillbase::HConnecte(const wchar_t* pszTable) {
+  return __bHConnecte(pszTable, nullptr, nullptr, nullptr, nullptr, kCNX_ACCES_DEFAUT, 0, false);
+}
+bool CComposanteQuillbase::HConnecte(const wchar_t* pszTable, const wchar_t* pszUtilisateur) {
+  const wchar_t* pszUtil = __pszSaufNull(kCNX_ARGUMENT_UTILISATEUR, pszUtilisateur);
+  return __bHConnecte(pszTable, pszUtil, nullptr, nullptr, nullptr, kCNX_ACCES_DEFAUT, 0, false);
+}
+bool CComposanteQuillbase::HConnecte(const wchar_t* pszTable, const wchar_t* pszUtilisateur,
+                                     const wchar_t* pszMotDePasse) {
+  return HConnecte(pszTable, pszUtilisateur, pszMotDePasse, nullptr, nullptr, kCNX_ACCES_DEFAUT);
+}
+bool CComposanteQuillbase::HConnecte(const wchar_t* pszTable, const wchar_t* pszUtilisateur,
+                                     const wchar_t* pszMotDePasse, const wchar_t* pszSource) {
+  return HConnecte(pszTable, pszUtilisateur, pszMotDePasse, pszSource, nullptr, kCNX_ACCES_DEFAUT);
+}
+bool CComposanteQuillbase::HConnecte(const wchar_t* pszTable, const wchar_t* pszUtilisateur,
+                                     const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                     const wchar_t* pszProvider) {
+  return HConnecte(pszTable, pszUtilisateur, pszMotDePasse, pszSource, pszProvider, kCNX_ACCES_DEFAUT);
+}
+bool CComposanteQuillbase::HConnecte(const wchar_t* pszTable, const wchar_t* pszUtilisateur,
+                                     const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                     const wchar_t* pszProvider, int nAcces) {
+  const wchar_t* pszUtil = __pszSaufNull(kCNX_ARGUMENT_UTILISATEUR, pszUtilisateur);
+  const wchar_t* pszPasse = __pszSaufNull(kCNX_ARGUMENT_MOT_DE_PASSE, pszMotDePasse);
+  return __bHConnecte(pszTable, pszUtil, pszPasse, pszSource, pszProvider, nAcces, 0, false);
+}
+bool CComposanteQuillbase::HConnecte(const wchar_t* pszTable, const wchar_t* pszUtilisateur,
+                                     const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                     const wchar_t* pszProvider, int nAcces, int nTest) {
+  const wchar_t* pszUtil = __pszSaufNull(kCNX_ARGUMENT_UTILISATEUR, pszUtilisateur);
+  const wchar_t* pszPasse = __pszSaufNull(kCNX_ARGUMENT_MOT_DE_PASSE, pszMotDePasse);
+  return __bHConnecte(pszTable, pszUtil, pszPasse, pszSource, pszProvider, nAcces, nTest, true);
+}
+
+bool CComposanteQuillbase::__bHConnecte(const wchar_t* pszTable, const wchar_t* pszUtilisateur,
+                                        const wchar_t* pszMotDePasse, const wchar_t* pszSource,
+                                        const wchar_t* pszProvider, int nAcces, int nTest, bool bExtras) {
+  IQBContextExtended* pi = piGetContexte();
+  if (pi == nullptr) return false;
+  // The values from the 8th argument on, each as a text; one that cannot
+  // be read ends the call without an error of ours.
+  std::vector<CXYString<wchar_t>> tabTextes;
+  const STKLAppel* pstAppel = pstGetAppelCourant();
+  if (bExtras && pstAppel != nullptr && pstAppel->piVM != nullptr) {
+    const int nMot = pstAppel->nNbParametre;
+    const int nValeurs = (nMot & 0xFFFF) - kCNX_CONNECTE_FIXES;
+    for (int k = 0; k < nValeurs; ++k) {
+      CAny clValeur;
+      if (!pstAppel->piVM->bParametreGetAny(k + kCNX_CONNECTE_FIXES + 1, nMot, &clValeur, nullptr)) return false;
+      CXYString<wchar_t> s;
+      if (clValeur.__nFillString(&s, nullptr) != 0) return false;
+      tabTextes.push_back(s);
+    }
+  }
+  std::vector<const wchar_t*> tabValeurs;
+  tabValeurs.reserve(tabTextes.size());
+  for (const CXYString<wchar_t>& s : tabTextes) tabValeurs.push_back(s.pszGet());
+  if (pi->bHConnecte(pszTable, pszUtilisateur, pszMotDePasse, pszSource, pszProvider, nAcces, nTest,
+                     tabValeurs.empty() ? nullptr : tabValeurs.data(), static_cast<int>(tabValeurs.size())))
+    return true;
+  __CoordinateError();
+  return false;
 }
 
 bool CComposanteQuillbase::HFermeConnexion(const wchar_t* pszConnexion) {

@@ -16,6 +16,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "include/STKLFonction.h"
 #include "tests/support/QBContexteNeutre.h"
+#include "tests/support/ValeursAny.h"
 
 namespace vj {
 namespace {
@@ -42,6 +43,13 @@ class CContexteConnexionsQB7 final : public test::CQBContextNeutre {
                          const wchar_t* v, int n, const wchar_t* e, unsigned int o) override {
     return J(L"bHDecritConnexion " + CnxT_s(a) + L" " + CnxT_s(u) + L" " + CnxT_s(p) + L" " + CnxT_s(s) + L" " +
              CnxT_s(d) + L" " + CnxT_s(v) + L" " + CnxT_n(n) + L" " + CnxT_s(e) + L" " + CnxT_n(o));
+  }
+  bool bHConnecte(const wchar_t* a, const wchar_t* u, const wchar_t* p, const wchar_t* s, const wchar_t* v, int n,
+                  int t, const wchar_t* const* tab, int nb) override {
+    std::wstring sValeurs;
+    for (int k = 0; k < nb; ++k) sValeurs += L" " + CnxT_s(tab[k]);
+    return J(L"bHConnecte " + CnxT_s(a) + L" " + CnxT_s(u) + L" " + CnxT_s(p) + L" " + CnxT_s(s) + L" " +
+             CnxT_s(v) + L" " + CnxT_n(n) + L" " + CnxT_n(t) + L" [" + CnxT_n(nb) + L"]" + sValeurs);
   }
   bool bHFermeConnexion(const wchar_t* a) override { return J(L"bHFermeConnexion " + CnxT_s(a)); }
   bool bHChangeConnexion(const wchar_t* a, const wchar_t* b) override {
@@ -135,6 +143,18 @@ TEST_F(ComposanteQB7Connexions, EveryOverloadReachesTheEngineWithItsSuppliedValu
   };
   for (const Cas& k : tabDecrit)
     EXPECT_EQ(sAppelle("HDecritConnexion", k.nSyntaxe, k.tab), k.pszAttendu) << "HDecritConnexion " << k.nSyntaxe;
+  const wchar_t* t = L"CLIENT";
+  const std::vector<Cas> tabConnecte = {
+      {0, {&t}, L"bHConnecte 'CLIENT' null null null null 3 0 [0]"},
+      {1, {&t, &u}, L"bHConnecte 'CLIENT' 'admin' null null null 3 0 [0]"},
+      {2, {&t, &u, &p}, L"bHConnecte 'CLIENT' 'admin' 'secret' null null 3 0 [0]"},
+      {3, {&t, &u, &p, &s}, L"bHConnecte 'CLIENT' 'admin' 'secret' 'srv:4900' null 3 0 [0]"},
+      {4, {&t, &u, &p, &s, &v}, L"bHConnecte 'CLIENT' 'admin' 'secret' 'srv:4900' 'prov' 3 0 [0]"},
+      {5, {&t, &u, &p, &s, &v, &a}, L"bHConnecte 'CLIENT' 'admin' 'secret' 'srv:4900' 'prov' 1 0 [0]"},
+      {6, {&t, &u, &p, &s, &v, &a, &o}, L"bHConnecte 'CLIENT' 'admin' 'secret' 'srv:4900' 'prov' 1 2 [0]"},
+  };
+  for (const Cas& k : tabConnecte)
+    EXPECT_EQ(sAppelle("HConnecte", k.nSyntaxe, k.tab), k.pszAttendu) << "HConnecte " << k.nSyntaxe;
   EXPECT_EQ(sAppelle("HFermeConnexion", 0, {&c}), L"bHFermeConnexion 'CNX'");
   EXPECT_EQ(sAppelle("HConnectionClose", 0, {&c}), L"bHFermeConnexion 'CNX'");
   EXPECT_EQ(sAppelle("HChangeConnexion", 0, {&f, &c}), L"bHChangeConnexion 'CLIENT' 'CNX'");
@@ -197,6 +217,28 @@ TEST_F(ComposanteQB7Connexions, AUserOrPasswordGivenAsNullReachesTheEngineAsNull
   sAppelle("HOuvreConnexion", 1, {&c, &e});
   sAppelle("HDecritConnexion", 0, {&c, &e});
   EXPECT_TRUE(m_clVM.m_tabNullsLus.empty());
+}
+
+TEST_F(ComposanteQB7Connexions, HConnecteWithNineArgumentsPassesTheLastTwoAsTexts) {
+  const wchar_t* t = L"*";
+  const wchar_t* u = L"";
+  const wchar_t* p = L"";
+  const wchar_t* s = L"src";
+  const wchar_t* v = L"prov";
+  int a = 3;
+  int o = 1;
+  m_clVM.m_nPremierArgument = 8;
+  m_clVM.m_tabArguments = {test::AnyTexte(L"Mode=Share"), test::AnyTexte(L"Cache=1")};
+  m_clVM.m_tabArgumentsNull = {2, 3};
+  EXPECT_EQ(sAppelle("HConnecte", 6, {&t, &u, &p, &s, &v, &a, &o}, 9),
+            L"bHConnecte '*' null null 'src' 'prov' 3 1 [2] 'Mode=Share' 'Cache=1'");
+  EXPECT_EQ(m_clVM.m_tabArgumentsLus, (std::vector<int>{8, 9}));
+  // A value that cannot be read: false, nothing asked of the engine, no
+  // error raised.
+  m_clVM.m_tabArguments.pop_back();
+  EXPECT_EQ(sAppelle("HConnecte", 6, {&t, &u, &p, &s, &v, &a, &o}, 9), L"(none)");
+  EXPECT_EQ(m_clVM.m_llValeur, 0);
+  EXPECT_EQ(m_clComposante.pclGetError()->nGetUserErrorCode(), 0u);
 }
 
 TEST_F(ComposanteQB7Connexions, FailuresHandTheErrorOverAndNoContextCallsNothing) {
