@@ -388,6 +388,9 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   static bool s_bTypesOfQBType(u16 eQBType, int* pnStockage, u16* pwTypeKL);
   // The machine type of the first engine type of that storage (0: none).
   static u16 s_wKLTypeOfStorage(u16 nStockage);
+  // The language type a value of an analysis type takes (a search value,
+  // a united column's kind for the machine's addition; 0: none).
+  static u16 s_wKLTypeOfAnalysisType(unsigned int eAnalyse);
   // Sets the engine type and the storage and machine value types it gives
   // (an engine type without them leaves the storage type as it is).
   void SetAnalysisType(u16 eQBType);

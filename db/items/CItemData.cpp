@@ -1145,37 +1145,6 @@ void CItemData::xFillCAnyIndexedFormat(int nIndice) { xFillCAny(nIndice); }
 
 namespace {
 
-// The language type a search value takes for an analysis type.
-u16 ItemDataTypeRecherche(unsigned eAnalyse) {
-  switch (eAnalyse) {
-    case 2: case 10: case 11: case 14: case 23: return 18;
-    case 3: return 7;
-    case 4: return 6;
-    case 5: case 33: case 38: return 8;
-    case 6: return 11;
-    case 7: case 13: return 12;
-    case 8: case 9: return 3;
-    case 12: return 17;
-    case 15: case 16: case 29: return 19;
-    case 17: return 10;
-    case 18: case 30: return 29;
-    case 24: case 25: return 9;
-    case 26: return 4;
-    case 27: return 5;
-    case 28: return 28;
-    case 34: return 26;
-    case 35: return 27;
-    case 36: return 2;
-    case 37: return 1;
-    case 39: return 110;
-    case 40: return 16;
-    case 41: return 13;
-    case 42: return 135;
-    case 43: return 136;
-    default: return 0;
-  }
-}
-
 bool ItemDataTexteType(u16 n) { return (n >= 16 && n <= 23) || n == 81 || n == 110 || n == 134; }
 
 void ItemDataCast(CAny* pcl, u16 nType, const wchar_t* pszItem, const wchar_t* pszAcces) {
@@ -1272,7 +1241,7 @@ void CItemData::vxCalculateKeyValue(CAny* pclSortie, const CAny* pclValeur, unsi
     clTravail.SetFlags(0);
     nOptions &= ~0x01u;
   }
-  const u16 nTypeRecherche = ItemDataTypeRecherche(m_pclItem->eGetAnalysisType());
+  const u16 nTypeRecherche = CItem::s_wKLTypeOfAnalysisType(m_pclItem->eGetAnalysisType());
   if (!bCle) {
     *pclSortie = clTravail;
     if ((nOptions & 0x20) == 0) ItemDataCast(pclSortie, nTypeRecherche, m_sNom.c_str(), __pszNomAcces());

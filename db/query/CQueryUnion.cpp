@@ -282,36 +282,6 @@ CItemData* CQueryUnion::__xpclCreateUnionItemData(CItemData* pclPremier, u32 nCo
 
 // ---- Type rules.
 
-u16 CQueryUnion::s_wLangageDeType(u16 eType) {
-  switch (eType) {
-    case 2: case 10: case 11: case 14: case 23: return 18;
-    case 3: return 7;
-    case 4: return 6;
-    case 5: case 33: case 38: return 8;
-    case 6: return 11;
-    case 7: case 13: return 12;
-    case 8: case 9: return 3;
-    case 12: return 17;
-    case 15: case 16: case 29: return 19;
-    case 17: return 10;
-    case 18: case 30: return 29;
-    case 24: case 25: return 9;
-    case 26: return 4;
-    case 27: return 5;
-    case 28: return 28;
-    case 34: return 26;
-    case 35: return 27;
-    case 36: return 2;
-    case 37: return 1;
-    case 39: return 110;
-    case 40: return 16;
-    case 41: return 13;
-    case 42: return 135;
-    case 43: return 136;
-    default: return 0;
-  }
-}
-
 u16 CQueryUnion::s_eTypeDeLangage(u16 wLangage) {
   switch (wLangage) {
     case 1: return 37;
@@ -435,7 +405,7 @@ CQueryUnion::STTypeColonne CQueryUnion::xstGetBestTypeAndSize(const CItemData* p
       } else if (eType != eTypeP) {
         // The machine's type of an addition of the two kinds.
         if (gstLiaisonCalcul.pfnAjouteType == nullptr) xThrowError(kQUERYUNION_FICHIER, 6, kQB_ERREUR_GPF);
-        const u16 wLangage = gstLiaisonCalcul.pfnAjouteType(s_wLangageDeType(eType), s_wLangageDeType(eTypeP), 0);
+        const u16 wLangage = gstLiaisonCalcul.pfnAjouteType(CItem::s_wKLTypeOfAnalysisType(eType), CItem::s_wKLTypeOfAnalysisType(eTypeP), 0);
         eType = s_eTypeDeLangage(wLangage);
       }
     }

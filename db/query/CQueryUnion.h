@@ -188,8 +188,8 @@ class CQueryUnion : public CQuery {
   // The type, size, digits and Unicode locale of column i from every
   // member that has it, the first member's item given.
   STTypeColonne xstGetBestTypeAndSize(const CItemData* pclPremier, u32 nColonne) const;
-  // The language type of an item type (0: none), and back (5 for none).
-  static u16 s_wLangageDeType(u16 eType);
+  // The analysis type of a language type (5 for none); the other way is
+  // CItem::s_wKLTypeOfAnalysisType.
   static u16 s_eTypeDeLangage(u16 wLangage);
   // The text width of an item (its logical size but for the numeric and
   // date kinds), and the largest over the members that have column i

@@ -76,14 +76,7 @@ void CSnapShot::vxInitAfterCopy(const CSnapShot* pcl) {
 
 CTableAccess* CSnapShot::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                           u32 nOptions) const {
-  auto* pcl = new CSnapShot();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
-  } catch (...) {
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+  return s_pclCopie(this, pclContexte, pclCopies, piInfo, nOptions);
 }
 
 void CSnapShot::vxCopyContext(CContext* pclContexte, const CSnapShot* pclOriginal, CHashTableBounce* pclCopies,

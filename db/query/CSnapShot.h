@@ -148,6 +148,20 @@ class CSnapShot : public CTableAccess {
     }
     return pcl;
   }
+  // A copy of a view for another context, made as a new view of its kind
+  // from the original (CSnapShot.cpp); null when the copy fails.
+  template <class T>
+  static T* s_pclCopie(const T* pclOriginal, CContext* pclContexte, CHashTableBounce* pclCopies,
+                       ICopyContextInfo* piInfo, u32 nOptions) {
+    auto* pcl = new T();
+    try {
+      pcl->vxCopyContext(pclContexte, pclOriginal, pclCopies, piInfo, nOptions);
+    } catch (...) {
+      delete pcl;
+      return nullptr;
+    }
+    return pcl;
+  }
   void vxConstructor(CTable* pclTable, int nRecordKind) override;
 
   // ---- Identity.

@@ -431,14 +431,7 @@ CDataAccess* pclCopieSource(CDataAccess* pclSource, CContext* pclContexte, CHash
 
 CTableAccess* CSnapShotJoin::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                               ICopyContextInfo* piInfo, u32 nOptions) const {
-  auto* pcl = new CSnapShotJoin();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
-  } catch (...) {
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+  return s_pclCopie(this, pclContexte, pclCopies, piInfo, nOptions);
 }
 
 void CSnapShotJoin::vxCopyContext(CContext* pclContexte, const CSnapShot* pclOriginal, CHashTableBounce* pclCopies,
@@ -463,14 +456,7 @@ void CSnapShotJoin::vxCopyContext(CContext* pclContexte, const CSnapShot* pclOri
 
 CTableAccess* CSnapShotFusion::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                                 ICopyContextInfo* piInfo, u32 nOptions) const {
-  auto* pcl = new CSnapShotFusion();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
-  } catch (...) {
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+  return s_pclCopie(this, pclContexte, pclCopies, piInfo, nOptions);
 }
 
 void CSnapShotFusion::vxCopyContext(CContext* pclContexte, const CSnapShot* pclOriginal, CHashTableBounce* pclCopies,

@@ -318,14 +318,7 @@ INoeudXML* CSnapShotQuery::__vExplainAgg(INoeudXML* piNoeud) {
 
 CTableAccess* CSnapShotQuery::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                                ICopyContextInfo* piInfo, u32 nOptions) const {
-  auto* pcl = new CSnapShotQuery();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
-  } catch (...) {
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+  return s_pclCopie(this, pclContexte, pclCopies, piInfo, nOptions);
 }
 
 void CSnapShotQuery::vxCopyContext(CContext* pclContexte, const CSnapShot* pclOriginal, CHashTableBounce* pclCopies,
