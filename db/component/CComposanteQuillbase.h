@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "include/IQBContextExtended.h"
@@ -33,6 +34,7 @@
 #include "util/values/CMoney.h"
 #include "include/IJaugeExec.h"
 #include "include/IQBDescription.h"
+#include "include/STManipAUB.h"
 #include "util/module/CKLLibrary.h"
 #include "util/strings/CXYString.h"
 
@@ -798,6 +800,109 @@ class CComposanteQuillbase : public CKLLibrary {
   bool HFinVerrou();
   bool HInterditModif(const wchar_t* pszFichier);
   bool HFinInterditModif(const wchar_t* pszFichier);
+  // ---- filters (db/lang/FacadeFiltres.cpp): the text is the item on
+  // which to browse the filtered file (empty on failure). File null: the
+  // access used last; key null: every key.
+  CXYString<wchar_t> HFiltre(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur);
+  CXYString<wchar_t> HFiltre(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclMin, const CAny* pclMax);
+  CXYString<wchar_t> HFiltre(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclMin, const CAny* pclMax,
+                             STManipAUB stCondition);
+  CXYString<wchar_t> HFiltre(const wchar_t* pszFichier, STManipAUB stCondition);
+  CXYString<wchar_t> HFiltre(const wchar_t* pszFichier, const wchar_t* pszCle, STTabAny stValeurs);
+  CXYString<wchar_t> HFiltre(const wchar_t* pszFichier, const wchar_t* pszCle, STTabAny stMin, STTabAny stMax);
+  CXYString<wchar_t> HFiltre(const wchar_t* pszFichier, const wchar_t* pszCle, STTabAny stMin, STTabAny stMax,
+                             STManipAUB stCondition);
+  // The values are the call's arguments from the third on (the value
+  // given here is the first of them).
+  CXYString<wchar_t> HFiltreCommencePar(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur);
+  CXYString<wchar_t> HFiltreComprisEntre(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur);
+  CXYString<wchar_t> HFiltreIdentique(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur);
+  // The records whose item holds the value: "<item> like '%<value>%'", the
+  // value escaped.
+  CXYString<wchar_t> HFiltreContient(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur);
+  bool HActiveFiltre();
+  bool HActiveFiltre(const wchar_t* pszFichier);
+  bool HDesactiveFiltre();
+  bool HDesactiveFiltre(const wchar_t* pszFichier);
+  bool HActiveFiltreAuto(const wchar_t* pszNom);
+  bool HActiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2);
+  bool HDesactiveFiltreAuto(const wchar_t* pszNom);
+  bool HDesactiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNom2);
+  bool HAnnuleRecherche();
+  bool HAnnuleRecherche(const wchar_t* pszFichier);
+  bool HAnnuleRecherche(const wchar_t* pszFichier, const wchar_t* pszCle);
+  // ---- views (db/lang/FacadeVues.cpp): items "*", no sort, no
+  // condition, mode and number 0 when omitted.
+  bool HCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier);
+  bool HCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques);
+  bool HCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri);
+  bool HCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, int nMode);
+  bool HCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, int nMode, int nNumero);
+  bool HCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, int nMode);
+  bool HCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, int nMode,
+                int nNumero);
+  bool HCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
+                int nMode);
+  bool HCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
+                int nMode, int nNumero);
+  bool HCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
+                STManipAUB stCondition);
+  bool HCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
+                STManipAUB stCondition, int nMode);
+  bool HCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
+                STManipAUB stCondition, int nMode, int nNumero);
+  // The old forms answer the new view's number (0 when none was made).
+  int HCreeVue_55(const wchar_t* pszFichier);
+  int HCreeVue_55(const wchar_t* pszFichier, const wchar_t* pszRubriques);
+  int HCreeVue_55(const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri);
+  int HCreeVue_55(const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
+                  const wchar_t* pszCondition);
+  int HCreeVue_55(const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
+                  const wchar_t* pszCondition, int nMode);
+  int HCreeVue_55(const wchar_t* pszFichier, const wchar_t* pszRubriques, const wchar_t* pszTri,
+                  const wchar_t* pszCondition, int nMode, int nNumero);
+  int HCreeVue_55(int nVue1, int nVue2, int nOperation);
+  int HCreeVue_55(int nVue1, int nVue2, int nOperation, const wchar_t* pszTexte);
+  bool HTrieVue();
+  bool HTrieVue(const wchar_t* pszVue);
+  bool HTrieVue(const wchar_t* pszVue, const wchar_t* pszRubriques);
+  // The old form (order flag 1 when omitted) changes nothing but the
+  // access used last.
+  bool HTrieVue(int nVue, int nNumero);
+  bool HTrieVue(int nVue, int nNumero, int bOrdre);
+  bool HFusionneVue(const wchar_t* pszVue, const wchar_t* pszVue1, const wchar_t* pszVue2, int nOperation,
+                    const wchar_t* pszTexte);
+  bool HFusionneVue(const wchar_t* pszVue, const wchar_t* pszVue1, const wchar_t* pszVue2, int nOperation,
+                    const wchar_t* pszTexte, const wchar_t* pszTexte2);
+  bool HFusionneVue(const wchar_t* pszVue, const wchar_t* pszVue1, const wchar_t* pszVue2, int nOperation,
+                    const wchar_t* pszTexte, const wchar_t* pszTexte2, int nMode);
+  bool HFusionneVue(const wchar_t* pszVue, const wchar_t* pszVue1, const wchar_t* pszVue2, int nOperation,
+                    const wchar_t* pszTexte, const wchar_t* pszTexte2, int nMode, int nNumero);
+  bool HExecuteVue();
+  bool HExecuteVue(const wchar_t* pszVue);
+  bool HExecuteVue(const wchar_t* pszVue, STManipAUB stCondition);
+  bool HDetruitVue();
+  bool HDetruitVue(const wchar_t* pszVue);
+  bool HVueVersFichier(const wchar_t* pszVue);
+  // ---- queries (db/lang/FacadeRequetes.cpp): no connection null, mode
+  // 0; the parameter values of the variadic forms follow the mode.
+  bool HExecuteRequete(const wchar_t* pszRequete);
+  bool HExecuteRequete(const wchar_t* pszRequete, int nMode);
+  bool HExecuteRequete(const wchar_t* pszRequete, const wchar_t* pszConnexion);
+  bool HExecuteRequete(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode);
+  bool HPrepareRequete(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode);
+  bool HPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, const wchar_t* pszSQL);
+  bool HPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode, const wchar_t* pszSQL);
+  // Without text: the query prepared under that name runs.
+  bool HExecuteRequeteSQL(const wchar_t* pszRequete);
+  bool HExecuteRequeteSQL(const wchar_t* pszRequete, STManipAUB stSQL);
+  bool HExecuteRequeteSQL(const wchar_t* pszRequete, int nMode, STManipAUB stSQL);
+  bool HExecuteRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, STManipAUB stSQL);
+  bool HExecuteRequeteSQL(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode, STManipAUB stSQL);
+  bool HOptimiseRequete(const wchar_t* pszRequete);
+  CXYString<wchar_t> HListeParamRequete(const wchar_t* pszRequete);
+  // The analysis of an SQL text for the query editor; null on failure.
+  ISqlAnalyse* piGetQuery(STManipAUB stSQL);
   // ---- the SQL functions (db/lang/FacadeSQL.cpp): integer results come
   // back through the engine's out value (0 unless the engine wrote it;
   // SQLAvance starts at 1), whatever the engine answered.
@@ -981,6 +1086,17 @@ class CComposanteQuillbase : public CKLLibrary {
   template <typename F>
   bool __bRechercheComposite(const wchar_t* pszFichier, const wchar_t* pszCle, const STTabAny& stValeurs,
                              F&& fRecherche);
+  // The filters' shared builder (kind 0 starts with, 1 between, 2
+  // identical) over the call's arguments from the third on.
+  CXYString<wchar_t> __kldstrHFiltreXXX(const wchar_t* pszFichier, const wchar_t* pszCle, int nGenre);
+  // The call's arguments from nFixes + 1 on as dynamic values (none when the
+  // call has no more); false when one cannot be read.
+  bool __bValeursAppel(int nFixes, std::unique_ptr<CAny[]>* ptabValeurs, unsigned int* pnNombre);
+  // HFiltre over composite bounds, each built into one key value first.
+  CXYString<wchar_t> __kldstrHFiltreComposite(const wchar_t* pszFichier, const wchar_t* pszCle, const STTabAny* pstMin,
+                                              const STTabAny* pstMax, const STManipAUB* pstCondition);
+  bool __bHExecuteRequete(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode, int nFixes,
+                          bool bValeurs);
 
   // The shared builders of the key value (bAnsi for the engine's ANSI
   // conversion), the record date and a conversion's bytes.

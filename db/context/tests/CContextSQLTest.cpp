@@ -507,6 +507,33 @@ TEST_F(SQLContexte, TheQueryModesOfTheEnginesSQLQueriesAreChecked) {
   EXPECT_EQ(nErreur(), 72313u);
 }
 
+TEST_F(SQLContexte, TheModeWordReachingTheQueryManagerMarksTheUncheckedFormAndAWideText) {
+  const CXYString<wchar_t> sLarge(L"SELECT * FROM Client");
+  const CXYString<char> sAnsi("SELECT * FROM Client");
+  struct Cas {
+    const void* pTexte;
+    u16 nType;
+    int nMode;
+    int nAttendu;
+  } const kCas[] = {
+      {sLarge.pszGet(), STManipAUB::kUnicode, 0x08, 0x2048},
+      {L"SELECT * FROM Client", 110, 0x08, 0x2048},
+      {sAnsi.pszGet(), STManipAUB::kAnsi, 0x08, 0x2008},
+      {"SELECT * FROM Client", 18, 0x08, 0x2008},
+      {sAnsi.pszGet(), STManipAUB::kAnsi, 0x20, 0x20},
+  };
+  for (const Cas& c : kCas) {
+    m_clSQL.m_clRequetes.m_tabAppelsRequetes.clear();
+    STManipAUB st;
+    st.pValeur = c.pTexte;
+    st.nType = c.nType;
+    ctx().bHExecuteRequeteSQLEx(L"R", nullptr, c.nMode, st);
+    ASSERT_EQ(m_clSQL.m_clRequetes.m_tabAppelsRequetes.size(), 1u) << c.nType;
+    EXPECT_EQ(m_clSQL.m_clRequetes.m_tabAppelsRequetes[0].nMode, c.nAttendu) << c.nType;
+    EXPECT_EQ(m_clSQL.m_clRequetes.m_tabAppelsRequetes[0].sTexte, L"SELECT * FROM Client") << c.nType;
+  }
+}
+
 TEST_F(SQLContexte, ATableControlOnAnUnknownSQLQueryIs72002AtLevel2) {
   EXPECT_FALSE(ctx().bInitSQLTable(L"INCONNUE"));
   EXPECT_EQ(nErreur(), 72002u);
