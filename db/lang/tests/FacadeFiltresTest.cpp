@@ -520,7 +520,7 @@ class FacadeFiltres : public test::ContexteQB {
   std::string sErreur() {
     const CXError* pcl = m_clComposante.pclGetError();
     const std::wstring s = std::wstring(pcl->pszGetUserMessage()) + L" / " + pcl->pszGetDebugMessage();
-    return std::to_string(pcl->nGetUserErrorCode()) + " " + std::string(s.begin(), s.end());
+    return std::to_string(pcl->nGetDetailId()) + " " + std::string(s.begin(), s.end());
   }
   bool bTrouve() {
     bool b = false;
@@ -560,6 +560,28 @@ TEST_F(FacadeFiltres, TheBuildersFilterTheKeyOnTheCallsValues) {
   EXPECT_EQ(tabParcours(L"Nom"), (std::vector<long long>{1, 3, 2}));
   ASSERT_TRUE(m_clComposante.HDesactiveFiltre(L"Client"));
   EXPECT_EQ(tabParcours(L"Nom").size(), 5u);
+}
+
+TEST_F(FacadeFiltres, AViewOfEveryItemAndTheQueryModesReachTheLanguage) {
+  ASSERT_TRUE(m_clComposante.HCreeVue(L"V", L"Client")) << sErreur();
+  long long n = 0;
+  for (bool b = m_clComposante.HLitPremier(L"V"); b && n < 10; b = m_clComposante.HLitSuivant(L"V")) {
+    bool bDehors = true;
+    if (!ctx().bHEnDehors(&bDehors, L"V") || bDehors) break;
+    ++n;
+  }
+  EXPECT_EQ(n, 5);
+  EXPECT_TRUE(m_clComposante.HDetruitVue(L"V")) << sErreur();
+  // The SQL query modes the engine refuses reach the language as errors.
+  const CXYString<wchar_t> s(L"SELECT * FROM Client");
+  STManipAUB st;
+  st.pValeur = s.pszGet();
+  st.nType = STManipAUB::kUnicode;
+  EXPECT_FALSE(m_clComposante.HExecuteRequeteSQL(L"R", 0x01, st));
+  EXPECT_EQ(m_clComposante.pclGetError()->nGetDetailId(), 72302u);
+  m_clComposante.pclGetError()->RAZ();
+  EXPECT_FALSE(m_clComposante.HExecuteRequeteSQL(L"R", 0x04, st));
+  EXPECT_EQ(m_clComposante.pclGetError()->nGetDetailId(), 72313u);
 }
 
 }  // namespace
