@@ -18,10 +18,13 @@
 #include "db/items/CItemData.h"
 #include "db/lang/FonctionsQB7.h"
 #include "db/lang/tests/MachineComposanteQB7.h"
+#include "db/manager/tests/ModulesQBTest.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tables/CTableAccess.h"
 #include "include/STKLFonction.h"
 #include "include/STManipAUB.h"
+#include "tests/support/FakeSQL.h"
+#include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/QBContexteNeutre.h"
 #include "tests/support/ValeursAny.h"
@@ -582,6 +585,45 @@ TEST_F(FacadeFiltres, AViewOfEveryItemAndTheQueryModesReachTheLanguage) {
   m_clComposante.pclGetError()->RAZ();
   EXPECT_FALSE(m_clComposante.HExecuteRequeteSQL(L"R", 0x04, st));
   EXPECT_EQ(m_clComposante.pclGetError()->nGetDetailId(), 72313u);
+}
+
+// The same context with the SQL library's fake, which takes condition
+// filters.
+class FacadeFiltresSQL : public test::STStrMemAllocInstalle, public test::ModulesQB<test::ContextesQB> {
+ protected:
+  void SetUp() override {
+    test::ModulesQB<test::ContextesQB>::SetUp();
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kFILTRES_ANALYSE));
+    m_clVM.m_piContexte = pclNouveauContexte();
+    m_stAppel.piVM = &m_clVM;
+    m_stAppel.nComposante = 7;
+    m_stAppel.nNbParametre = 3;
+    m_pclAppel = std::make_unique<test::CAppelInstalleQB7>(m_clComposante, m_stAppel);
+    m_clFiltre.m_sCleChoisie = L"Nom";
+    m_clSQL.m_clFiltres.m_tabFiltres = {&m_clFiltre};
+  }
+  void TearDown() override {
+    m_pclAppel.reset();
+    m_tabContextes.clear();
+    test::ModulesQB<test::ContextesQB>::TearDown();
+  }
+  CComposanteQuillbase m_clComposante;
+  test::CVMComposanteQB7 m_clVM;
+  STKLAppel m_stAppel{};
+  std::unique_ptr<test::CAppelInstalleQB7> m_pclAppel;
+  test::CFakeSQL m_clSQL{m_clShop, 74};
+  test::CFakeSQLFilter m_clFiltre;
+};
+
+TEST_F(FacadeFiltresSQL, ContainsHandsTheEscapedConditionToTheFilterOfTheFile) {
+  ASSERT_NE(m_clSQL.h(), nullptr);
+  CAny clValeur = test::AnyTexte(L"l'\u00e9t\u00e9 50%");
+  const CXYString<wchar_t> s = m_clComposante.HFiltreContient(L"Client", L"Nom", &clValeur);
+  EXPECT_STREQ(s.pszGet(), L"Nom") << m_clComposante.pclGetError()->nGetDetailId();
+  ASSERT_EQ(m_clFiltre.m_tabInits.size(), 1u);
+  EXPECT_EQ(m_clFiltre.m_tabInits[0].sCondition, L"Nom like '%l\\'\u00e9t\u00e9 50\\%%'");
+  EXPECT_EQ(m_clFiltre.m_tabInits[0].nOptions, 0x40);
+  EXPECT_FALSE(m_clFiltre.m_tabInits[0].bCle);
 }
 
 }  // namespace
