@@ -6,7 +6,11 @@
 // go (adds, searches and key browses of the access, and its modifications);
 // "context", the engine context's functions of the language (bHAjoute,
 // bHLitRecherchePremier, bHLitPremier and bHLitSuivant, bHModifie) on a
-// table of an analysis, each call in the context's operation skeleton.
+// table of an analysis, each call in the context's operation skeleton;
+// "language", the same work as programs of the language (assembled by the
+// fixture assembler) run by the machine through the host vjrun, the engine
+// loaded as its component 7: each program a process of its own, whose time
+// less that of a program that only opens the file is the work's.
 // Each layer has a table of N records of its own (1,000,000 unless the first
 // argument says otherwise) {a unique 8-byte integer key, a 12-character
 // string key with duplicates, a 100-byte text}, its data file and its index
@@ -26,6 +30,7 @@
 // faster). The reads, the scan and the updates run three rounds in turns
 // with SQLite and keep each side's best; the bulk insert runs once.
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,6 +39,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchMesure.h"
@@ -54,6 +60,9 @@
 #include "util/files/CXException_EOF.h"
 #include "util/platform/WinUtf8.h"
 #include "util/strings/CStrMemAlloc.h"
+#include "tests/support/LanceHote.h"
+#include "tests/support/assembleur/Assembleur.h"
+#include "tests/support/assembleur/BibliothequeApplication.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 
 using namespace vj;
@@ -252,6 +261,242 @@ void BenchAffiche(const char* pszCas, const STBenchTemps& t, double dAncre, doub
   std::fflush(stdout);
 }
 
+// ---- The language layer ------------------------------------------------------------------
+
+#if defined(VJRUN_PATH) && defined(VJ_BIN_PATH)
+
+constexpr const char* kBENCH_ANALYSE_LANGAGE =
+    "analyse BENCHL generation=1\n"
+    "table BENCH id=1 guid=GL abr=BL physique=langage typebase=100\n"
+    "rubrique BENCH ID id=11 type=25 taille=8 cle=1\n"
+    "rubrique BENCH NOM id=12 type=2 taille=12 cle=2\n"
+    "rubrique BENCH TEXTE id=13 type=2 taille=100\n";
+// The strides of the programs' reads and updates: each a permutation of
+// 0 to N - 1 when prime to N (the records are found far from each other).
+constexpr int kPAS_LECTURES = 7919;
+constexpr int kPAS_MODIFS = 104729;
+
+// The call of an engine function on the file BENCH, its other arguments
+// pushed by sArguments, its result dropped.
+std::string sAppelBench(const char* pszFonction, int nSyntaxe, const std::string& sArguments = "", int nArguments = 0) {
+  return "    PushVoid\n    PushStrW \"BENCH\"\n" + sArguments + "    PushInt " + std::to_string(nArguments + 1) +
+         "\n    FonctionQB " + pszFonction + " " + std::to_string(nSyntaxe) + " 0\n";
+}
+
+// A program: its locals, the file's items as direct references 0 to 2, the
+// file opened (made when missing), then sCorps; it prints s at the end.
+std::string sProgrammeBench(const std::string& sCorps) {
+  return ".bloc version=8\n.traitement Initialisation objet=0 code=0x30000\n"
+         ".locale i I4\n.locale k I4\n.locale s I8\n"
+         ".direct 2 \"BENCH\" \"ID\"\n.direct 2 \"BENCH\" \"NOM\"\n.direct 2 \"BENCH\" \"TEXTE\"\n"
+         "    PushInt 0\n    StoVarLoc s\n    PushInt 0\n    StoVarLoc k\n" +
+         sAppelBench("HCreationSiInexistant", 1) + sCorps +
+         "    PushVoid\n    PushVarLoc s\n    PushInt 1\n    Fonction dbgSortieStandard 0 0\n"
+         "    PushInt 0\n    Return\n"
+         ".traitement Fermeture objet=0 code=0x30002\n    PushInt 0\n    Return\n";
+}
+
+// for i from 0 to n - 1: sCorps (its labels suffixed by x).
+std::string sBoucleBench(int n, const std::string& x, const std::string& sCorps) {
+  return "    PushInt 0\n    StoVarLoc i\nboucle" + x + ":\n    PushVarLocI4 i\n    PushInt " + std::to_string(n - 1) +
+         "\n    AboveI4_If corps" + x + "\n    Jump fin" + x + "\ncorps" + x + ":\n" + sCorps +
+         "    IncVarLocI4 i\n    Jump boucle" + x + "\nfin" + x + ":\n";
+}
+
+// k = (k + nPas) mod N.
+std::string sPasBench(int nPas, int N) {
+  return "    PushVarLocI4 k\n    PushInt " + std::to_string(nPas) + "\n    AddI4\n    PushInt " + std::to_string(N) +
+         "\n    ModuloI4\n    StoVarLoc k\n";
+}
+
+// NOM = cPrefixe + (v mod the distinct names), TEXTE = 100 times cTexte;
+// v the local given.
+std::string sValeursBench(char cPrefixe, const char* pszLocale, char cTexte) {
+  return std::string("    PushStrW \"") + cPrefixe + "\"\n    PushVarLocI4 " + pszLocale + "\n    PushInt " +
+         std::to_string(kNOMS_DISTINCTS) + "\n    ModuloI4\n    Add\n    FindDirect w:1\n    StoVar\n" +
+         "    PushStrW \"" + std::string(kTAILLE_TEXTE, cTexte) + "\"\n    FindDirect w:2\n    StoVar\n";
+}
+
+// s = s + ID.
+constexpr const char* kSOMME_ID = "    PushVarLoc s\n    FindDirect w:0\n    PushVar\n    Add\n    StoVarLoc s\n";
+
+// A program written as an application beside the analysis of the folder.
+bool bEcritProgrammeBench(const std::string& sDossier, const std::string& sNom, const std::string& sTexte) {
+  std::vector<u8> tabBloc;
+  assembleur::STErreurAsm stErreur;
+  if (!assembleur::bAssembleBloc(sTexte, tabBloc, &stErreur)) {
+    std::fprintf(stderr, "program %s, line %d: %s\n", sNom.c_str(), stErreur.nLigne, stErreur.sMessage.c_str());
+    return false;
+  }
+  test::STApplicationEcrite st;
+  st.sBloc.assign(tabBloc.begin(), tabBloc.end());
+  st.sAnalyse = plateforme::swUTF8VersWide((sDossier + "/langage.vjd").c_str());
+  const std::string sOctets = test::sBibliothequeApplication(st);
+  std::FILE* pf = std::fopen((sDossier + "/" + sNom).c_str(), "wb");
+  if (pf == nullptr) return false;
+  const bool b = std::fwrite(sOctets.data(), 1, sOctets.size(), pf) == sOctets.size();
+  return std::fclose(pf) == 0 && b;
+}
+
+// One run of a program in the folder (its data files there): its seconds,
+// its printed sum into *pnSomme; a failed run ends the benchmark.
+double dLanceBench(const std::string& sDossier, const std::string& sNom, long long* pnSomme) {
+  test::STSortieHote st;
+  const double d = bench::dDuree([&] {
+    st = test::stLanceHote(VJRUN_PATH, {"--dll", VJ_BIN_PATH, sDossier + "/" + sNom}, sDossier, true);
+  });
+  if (st.nStatut != 0 || !st.sErreur.empty()) {
+    std::fprintf(stderr, "the program %s failed (%d): %s%s\n", sNom.c_str(), st.nStatut, st.sSortie.c_str(),
+                 st.sErreur.c_str());
+    std::exit(1);
+  }
+  *pnSomme = std::atoll(st.sSortie.c_str());
+  return d;
+}
+
+// The four workloads as programs beside SQLite on the same records in the
+// same orders, each line "language".
+void BenchLangage(int N, const std::string& sDossierBench) {
+  const std::string sDossier = sDossierBench + "/langage";
+  if (::mkdir(sDossier.c_str(), 0700) != 0) return;
+  test::SErreurAnalyse err;
+  if (!test::bEcritFichierAnalyse(kBENCH_ANALYSE_LANGAGE, plateforme::swUTF8VersWide((sDossier + "/langage.vjd").c_str()),
+                                  &err)) {
+    std::fprintf(stderr, "the language layer's analysis: line %d: %s\n", err.nLigne, err.sMessage.c_str());
+    return;
+  }
+  const std::string sAjout = sProgrammeBench(sBoucleBench(
+      N, "a", "    PushVarLocI4 i\n    FindDirect w:0\n    StoVar\n" + sValeursBench('N', "i", 'a') + sAppelBench("HAjoute", 1)));
+  const std::string sCle = "    PushStrW \"ID\"\n    PushVarLocI4 k\n";
+  const std::string sLecture = sProgrammeBench(sBoucleBench(
+      N, "l", sPasBench(kPAS_LECTURES, N) + sAppelBench("HLitRecherchePremier", 0, sCle, 2) + kSOMME_ID));
+  const std::string sParcours = sProgrammeBench(
+      "    PushStrW \"BENCH\"\n    PushStrW \"ID\"\n    ParcoursAuto b:0 j:fin\nparcours:\n" + std::string(kSOMME_ID) +
+      "    ParcoursAuto b:7 j:parcours\nfin:\n");
+  const std::string sModif = sProgrammeBench(sBoucleBench(
+      kNB_MODIFS, "m",
+      sPasBench(kPAS_MODIFS, N) + sAppelBench("HLitRecherchePremier", 0, sCle, 2) + sValeursBench('M', "k", 'b') +
+          sAppelBench("HModifie", 2)));
+  const std::string sOuvre = sProgrammeBench("");
+  for (const auto& [pszNom, sTexte] : {std::pair{"AJOUT.VJL", &sAjout}, std::pair{"LECTURE.VJL", &sLecture},
+                                       std::pair{"PARCOURS.VJL", &sParcours}, std::pair{"MODIF.VJL", &sModif},
+                                       std::pair{"OUVRE.VJL", &sOuvre}}) {
+    if (!bEcritProgrammeBench(sDossier, pszNom, *sTexte)) return;
+  }
+
+  // SQLite on a file of its own, as for the other layers.
+  const std::string sSql = sDossier + "/ancre.db";
+  sqlite3* pDb = nullptr;
+  sqlite3_open(sSql.c_str(), &pDb);
+  BenchSql(pDb, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                "CREATE TABLE t(id INTEGER, nom TEXT, texte TEXT);"
+                "CREATE UNIQUE INDEX t_id ON t(id); CREATE INDEX t_nom ON t(nom)");
+  auto Nom = [](char c, int v) { return c + std::to_string(v % kNOMS_DISTINCTS); };
+  long long nNous = 0, nAncre = 0;
+  auto Ligne = [](const char* pszCas, double dNous, double dAncre, double nUnites) {
+    std::printf("%-8s %-43s ours %10.2f ns/record   anchor %10.2f ns/record   ratio %6.2f\n", "language", pszCas,
+                1e9 * dNous / nUnites, 1e9 * dAncre / nUnites, dNous / dAncre);
+    std::fflush(stdout);
+  };
+  auto Controle = [&](const char* pszCas) {
+    if (nNous != nAncre) std::printf("  (%s: the program read %lld, SQLite %lld!)\n", pszCas, nNous, nAncre);
+  };
+
+  // The bulk insert (the file made by the first program); SQLite in one
+  // transaction, as on the other layers' first line.
+  const double dAjout = dLanceBench(sDossier, "AJOUT.VJL", &nNous);
+  const double dAjoutAncre = bench::dDuree([&] {
+    BenchSql(pDb, "BEGIN");
+    sqlite3_stmt* pSt = BenchPrepare(pDb, "INSERT INTO t VALUES(?, ?, ?)");
+    const std::string sTexte(kTAILLE_TEXTE, 'a');
+    for (int i = 0; i < N; ++i) {
+      const std::string sNom = Nom('N', i);
+      sqlite3_bind_int64(pSt, 1, i);
+      sqlite3_bind_text(pSt, 2, sNom.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(pSt, 3, sTexte.c_str(), -1, SQLITE_STATIC);
+      sqlite3_step(pSt);
+      sqlite3_reset(pSt);
+    }
+    sqlite3_finalize(pSt);
+    BenchSql(pDb, "COMMIT");
+  });
+  // What every program pays before its work: the machine, the analysis and
+  // the file opened (the best of three runs).
+  double dOuvre = 0;
+  long long nRien = 0;
+  for (int i = 0; i < kTOURS; ++i) {
+    const double d = dLanceBench(sDossier, "OUVRE.VJL", &nRien);
+    if (i == 0 || d < dOuvre) dOuvre = d;
+  }
+  std::printf("language: a program that only opens the file runs in %.1f ms (taken off each program's time)\n",
+              1e3 * dOuvre);
+  Ligne("bulk insert", dAjout - dOuvre, dAjoutAncre, N);
+
+  // Reads, scan and updates: kTOURS rounds in turns, the best of each side.
+  auto Tours = [&](const char* pszNom, const std::function<void()>& fAncre) {
+    double dNous = 0, dAncre = 0;
+    for (int i = 0; i < kTOURS; ++i) {
+      const double d = dLanceBench(sDossier, pszNom, &nNous) - dOuvre;
+      nAncre = 0;
+      const double a = bench::dDuree(fAncre);
+      if (i == 0 || d < dNous) dNous = d;
+      if (i == 0 || a < dAncre) dAncre = a;
+    }
+    return std::pair{dNous, dAncre};
+  };
+  const auto [dLecture, dLectureAncre] = Tours("LECTURE.VJL", [&] {
+    sqlite3_stmt* pSt = BenchPrepare(pDb, "SELECT id, nom, texte FROM t WHERE id = ?");
+    for (int i = 0, k = 0; i < N; ++i) {
+      k = static_cast<int>((static_cast<long long>(k) + kPAS_LECTURES) % N);
+      sqlite3_bind_int64(pSt, 1, k);
+      if (sqlite3_step(pSt) == SQLITE_ROW) nAncre += sqlite3_column_int64(pSt, 0);
+      bench::Garde(sqlite3_column_text(pSt, 2));
+      sqlite3_reset(pSt);
+    }
+    sqlite3_finalize(pSt);
+  });
+  Ligne("read by the integer key (a stride)", dLecture, dLectureAncre, N);
+  Controle("reads");
+  const auto [dParcours, dParcoursAncre] = Tours("PARCOURS.VJL", [&] {
+    sqlite3_stmt* pSt = BenchPrepare(pDb, "SELECT id, nom, texte FROM t ORDER BY id");
+    while (sqlite3_step(pSt) == SQLITE_ROW) {
+      nAncre += sqlite3_column_int64(pSt, 0);
+      bench::Garde(sqlite3_column_text(pSt, 2));
+    }
+    sqlite3_finalize(pSt);
+  });
+  Ligne("full scan in key order (FOR EACH)", dParcours, dParcoursAncre, N);
+  Controle("scan");
+  const auto [dModif, dModifAncre] = Tours("MODIF.VJL", [&] {
+    sqlite3_stmt* pSt = BenchPrepare(pDb, "UPDATE t SET nom = ?, texte = ? WHERE id = ?");
+    const std::string sTexte(kTAILLE_TEXTE, 'b');
+    for (int i = 0, k = 0; i < kNB_MODIFS; ++i) {
+      k = static_cast<int>((static_cast<long long>(k) + kPAS_MODIFS) % N);
+      const std::string sNom = Nom('M', k);
+      sqlite3_bind_text(pSt, 1, sNom.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(pSt, 2, sTexte.c_str(), -1, SQLITE_STATIC);
+      sqlite3_bind_int64(pSt, 3, k);
+      sqlite3_step(pSt);
+      sqlite3_reset(pSt);
+    }
+    sqlite3_finalize(pSt);
+  });
+  Ligne("update a record (a stride; text and string key)", dModif, dModifAncre, kNB_MODIFS);
+
+  sqlite3_close(pDb);
+  for (const char* psz : {"/langage.fic", "/langage.ndx", "/langage.mmo", "/langage.vjd", "/ancre.db", "/ancre.db-wal",
+                          "/ancre.db-shm", "/sortie.txt", "/erreur.txt", "/AJOUT.VJL", "/LECTURE.VJL", "/PARCOURS.VJL",
+                          "/MODIF.VJL", "/OUVRE.VJL"})
+    std::remove((sDossier + psz).c_str());
+  ::rmdir(sDossier.c_str());
+}
+
+#else
+
+void BenchLangage(int, const std::string&) { std::printf("language: the host vjrun is not built: layer left out\n"); }
+
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -264,11 +509,12 @@ int main(int argc, char** argv) {
   if (::mkdtemp(szDossier) == nullptr) return 1;
   const std::string sSql = std::string(szDossier) + "/bench.db";
   const std::string sSqlPromesse = std::string(szDossier) + "/promesse.db";
-  std::printf("bench_moteur: three layers of ours, each line naming its own: \"table\", a local table (CTableQB) "
+  std::printf("bench_moteur: four layers of ours, each line naming its own: \"table\", a local table (CTableQB) "
               "called directly (its add, search by key, key browse and modification, the record in the access's "
               "buffers); \"cursor\", the cursor of a table access above the same kind of table, as an "
               "application calls it; \"context\", the engine context's functions of the language on a table "
-              "of an analysis\n");
+              "of an analysis; \"language\", the same work as programs run by the machine (each a process of "
+              "its own)\n");
   std::printf("bench_moteur: %d records of %zu bytes (8-byte unique key, %u-character key with duplicates, "
               "%u-byte text)\n",
               N, sizeof(STBenchEnr), kTAILLE_NOM, kTAILLE_TEXTE);
@@ -515,11 +761,11 @@ int main(int argc, char** argv) {
   }
   if (nControleTable != nControleCurseur || nControleTable != nControleContexte)
     std::printf("  (the layers' updates differ!)\n");
-  std::printf("goals (the table level): bulk insert <= 0.67, random reads <= 0.50\n");
-
   clTable.Ferme();
   clCurseur.Ferme();
   clContexte.Ferme(szDossier);
+  BenchLangage(N, szDossier);
+  std::printf("goals (the table level): bulk insert <= 0.67, random reads <= 0.50\n");
   sqlite3_close(pDb);
   delete CVJCacheAccess::mg_pclCache;
   CVJCacheAccess::mg_pclCache = nullptr;

@@ -10,6 +10,8 @@
 //                                             and a headless project description,
 //                                             and one class element (kind 4) per
 //                                             class of the text, holding its record
+//   --analyse FILE (with --projet)            the project names the analysis FILE
+//                                             (found beside APP.VJL when relative)
 //
 // A refused text is reported as "PROGRAM.txt:LINE: message" and the exit
 // status is 1; nothing is written then.
@@ -28,7 +30,8 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: vjasm [--traitement N | --vjl ELEMENT | --projet NAME] PROGRAM.txt -o OUT\n");
+  std::fprintf(stderr,
+               "usage: vjasm [--traitement N | --vjl ELEMENT | --projet NAME [--analyse FILE]] PROGRAM.txt -o OUT\n");
   return 2;
 }
 
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
   int nTraitement = -1;
   std::string sElement;  // with --vjl: the element that holds the code block
   std::string sProjet;   // with --projet: the application's project element
+  std::string sAnalyse;  // with --projet: the analysis the project names
   for (int i = 1; i < argc; ++i) {
     const std::string s = argv[i];
     if (s == "-o" && i + 1 < argc) {
@@ -53,6 +57,9 @@ int main(int argc, char** argv) {
     } else if (s == "--projet" && i + 1 < argc) {
       sProjet = argv[++i];
       if (sProjet.empty()) return Usage();
+    } else if (s == "--analyse" && i + 1 < argc) {
+      sAnalyse = argv[++i];
+      if (sAnalyse.empty()) return Usage();
     } else if (!s.empty() && s[0] != '-' && sEntree.empty()) {
       sEntree = s;
     } else {
@@ -61,6 +68,7 @@ int main(int argc, char** argv) {
   }
   const int nModes = (nTraitement >= 0) + !sElement.empty() + !sProjet.empty();
   if (sEntree.empty() || sSortie.empty() || nModes > 1) return Usage();
+  if (!sAnalyse.empty() && sProjet.empty()) return Usage();
 
   std::ifstream fEntree(sEntree, std::ios::binary);
   if (!fEntree) {
@@ -94,6 +102,7 @@ int main(int argc, char** argv) {
     vj::test::STApplicationEcrite st;
     st.sNom = std::wstring(sProjet.begin(), sProjet.end());
     st.sBloc = sFichier;
+    st.sAnalyse = std::wstring(sAnalyse.begin(), sAnalyse.end());
     // The classes' code is the project's: their elements hold their records.
     for (const auto& c : vClasses) st.tabAutres.push_back({.sNomLogique = c.sNom, .nType = 4, .tabLangues = {{1, c.sRecord}}});
     sFichier = vj::test::sBibliothequeApplication(st);

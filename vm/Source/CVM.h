@@ -640,7 +640,8 @@ class CVM : public IVM,
   // when the stack has no room for m more.
   std::ptrdiff_t DecaleNiveau(int n, int m);
   // Records a dynamic value to free at the end of the call / frees them
-  // all (one holder each: a value still held elsewhere stays).
+  // all (one holder each, the one the caller hands over: a value still
+  // held elsewhere stays).
   void __AddAny(CAny* pclValeur);
   void __FreeAny();
   // Resets every local variable of the current frame but the parameters

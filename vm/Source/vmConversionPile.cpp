@@ -199,6 +199,7 @@ int CVM::__eConvStackToB(CSLevel* pclNiveau) {
     if (p == nullptr) p = kVIDEW;
   }
   auto* pclAny = new CAny;
+  pclAny->dwAddRef();  // the call's list holds it
   __AddAny(pclAny);
   pclAny->__SetType(29, 1);
   pclAny->pclGetKind()->SetValue(p, static_cast<unsigned long>(nOctets));

@@ -171,7 +171,9 @@ unsigned char* CVM::__pbPrepareParametre(unsigned int nType, CSLevel* pclNiveau)
       if (w == 19 && pclNiveau->pGetPointeur() != nullptr) return pbyValeur;
       return reinterpret_cast<unsigned char*>(const_cast<const char**>(&gpszVideA));
     case 31: case 73: {
+      // The call's list takes the value's one hold (a new value has none).
       auto* pclAny = new CAny;
+      pclAny->dwAddRef();
       __AddAny(pclAny);
       bool b;
       if (w == 138) {

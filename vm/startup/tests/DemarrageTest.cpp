@@ -931,8 +931,9 @@ STSortie Lance(const std::vector<std::string>& tabArguments, const std::string& 
 TEST(Hote, RunsTheSampleApplicationToItsExitCode) {
   test::CDossierTemporaire clDossier;
   ASSERT_TRUE(clDossier.bCree());
-  const STSortie st = Lance({VJ_EXEMPLE_PATH}, clDossier.sChemin());
-  EXPECT_EQ(st.sSortie, "fib(12) = 144\r\nexit code 174\n");
+  // The sample makes its data files in the folder it runs in.
+  const STSortie st = test::stLanceHote(VJRUN_PATH, {"--dll", VJ_EXEMPLE_BIN, VJ_EXEMPLE_PATH}, clDossier.sChemin(), true);
+  EXPECT_EQ(st.sSortie, "found Beta of Lyon, client 2\r\n3 clients\r\nfib(12) = 144\r\nexit code 174\n");
   EXPECT_EQ(st.sErreur, "");
   EXPECT_EQ(st.nStatut, 174);
 }
