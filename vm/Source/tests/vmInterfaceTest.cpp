@@ -11,7 +11,6 @@
 
 #include "include/ICapturePile.h"
 #include "include/IInfoKLAppel.h"
-#include "include/IQBManager.h"
 #include "include/IThreadVM.h"
 #include "include/IVM.h"
 #include "tests/support/EnvironnementVM.h"
@@ -290,12 +289,8 @@ TEST_F(vmInterface, TheEngineContextSlotsReachTheDatabaseContextTheMachineHolds)
   // An engine context of the real engine, loaded through the shop, that no
   // machine-side object holds yet: a copy its manager makes (ours).
   test::CMoteurReelVM moteur(&m_env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
-  ASSERT_NE(moteur.pi(), nullptr);
-  ASSERT_NE(m_env.m_clMain.m_piQBManager, nullptr);
-  _CXErrorModule0 clErreurCopie;
-  IQBContextExtended* piMoteur =
-      m_env.m_clMain.m_piQBManager->piGetCopyOfContext(moteur.pi(), IQBManager::kCOPIE, &clErreurCopie);
-  ASSERT_NE(piMoteur, nullptr) << clErreurCopie.nGetUserErrorCode();
+  IQBContextExtended* piMoteur = moteur.piCopie();
+  ASSERT_NE(piMoteur, nullptr);
   EXPECT_EQ(piMoteur->piGetContexteAssocieVM(), nullptr);
   const int nAvant = nReferences(piMoteur);
   EXPECT_EQ(nAvant, 1);
