@@ -159,8 +159,8 @@ class CMoteurReelVM {
   // The number the engine raised its last error with.
   unsigned int nErreur() { return m_pi != nullptr ? m_pi->pclGetError()->nGetDetailId() : 0; }
   // Another engine context of the engine, which no machine-side object
-  // holds yet: a copy of the test's its manager makes; the caller's
-  // reference (nExternalRelease gives it back).
+  // holds yet: a copy of the test's, made by its manager; the reference is
+  // the caller's (nExternalRelease gives it back).
   IQBContextExtended* piCopie() {
     if (m_pi == nullptr || m_pclMain->m_piQBManager == nullptr) return nullptr;
     _CXErrorModule0 e;
