@@ -27,6 +27,7 @@
 #include <utility>
 
 #include "include/IQBContextExtended.h"
+#include "include/IQBManager.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/LanceHote.h"
 #include "tests/support/MachineCalculTest.h"
@@ -157,6 +158,16 @@ class CMoteurReelVM {
   }
   // The number the engine raised its last error with.
   unsigned int nErreur() { return m_pi != nullptr ? m_pi->pclGetError()->nGetDetailId() : 0; }
+  // Another engine context of the engine, which no machine-side object
+  // holds yet: a copy of the test's, made by its manager; the reference is
+  // the caller's (nExternalRelease gives it back).
+  IQBContextExtended* piCopie() {
+    if (m_pi == nullptr || m_pclMain->m_piQBManager == nullptr) return nullptr;
+    _CXErrorModule0 e;
+    IQBContextExtended* pi = m_pclMain->m_piQBManager->piGetCopyOfContext(m_pi, IQBManager::kCOPIE, &e);
+    EXPECT_NE(pi, nullptr) << e.nGetUserErrorCode();
+    return pi;
+  }
 
   CExecContexteQB* pclContexte() const { return m_pclContexte; }
   IQBContextExtended* pi() const { return m_pi; }

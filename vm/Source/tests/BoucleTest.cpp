@@ -2,16 +2,20 @@
 // value, with a condition, counts and keys), over strings and table rows,
 // the automatic starts, counted loops with followed bounds, and FOR EACH
 // over data files on the machine's database context over the real engine
-// loaded through the shop (a read's failure made on the engine stand-in).
+// loaded through the shop (a condition and a read's failure on an engine
+// context of the test's own).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "tests/support/FakeClasses.h"
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/QBContexteNeutre.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/MoteurReelVM.h"
@@ -78,6 +82,134 @@ class CTableauEntiers {
   CVariableSpecial* m_pclVariable = nullptr;
 };
 
+// An engine context of one file of integer keys, read in key order, for
+// what the real engine cannot show: a condition's filter (it needs the SQL
+// engine) keeps every record and notes its text, a read named in m_sEchec
+// fails with m_nErreurEchec at level m_eNiveauEchec, and the saved
+// positions, browse handles and assistances left open are counted.
+class CMoteurParcours final : public test::CQBContextNeutre {
+ public:
+  ~CMoteurParcours() override {
+    for (wchar_t* psz : m_tabChaines) delete[] psz;
+    for (int* p : m_tabParcours) delete p;
+  }
+  void AjouteFichier(const std::wstring& sNom, const std::wstring& sCle, std::vector<i32> tabCle) {
+    std::sort(tabCle.begin(), tabCle.end());
+    m_sFichier = sNom;
+    m_sCle = sCle;
+    m_tabCle = std::move(tabCle);
+  }
+  // The key of the current record, or -1.
+  i32 nCleCourante() const { return m_nCourant >= 0 ? m_tabCle[static_cast<std::size_t>(m_nCourant)] : -1; }
+  int nNbParcoursOuverts() const { return static_cast<int>(m_tabParcours.size()); }
+
+  CXError* pclGetError() override { return &m_clErreur; }
+  void SetContexteAssocieVM(IContexteAssocieVM* pi) override { m_piAssocie = pi; }
+  IContexteAssocieVM* piGetContexteAssocieVM() override { return m_piAssocie; }
+  void AssistanceInit(IVM*, void*) override { ++m_nAssistance; }
+  void AssistanceTerm() override { --m_nAssistance; }
+  int eGetObjectType(const wchar_t* psz) override { return m_sFichier == psz ? 8 : -1; }
+  bool bHEnDehors(bool* pb, const wchar_t*) override {
+    *pb = false;
+    return true;
+  }
+  bool bHTrouve(bool* pb, const wchar_t*) override {
+    *pb = false;
+    return true;
+  }
+  bool bHNumEnr(long long* pn, const wchar_t*) override {
+    *pn = 0;
+    return true;
+  }
+  bool bHSauvePosition(int* pn, const wchar_t* pszFichier, const wchar_t*) override {
+    if (m_sFichier != pszFichier) return bErreur(70001, CXError::ERRORLEVEL_3);
+    *pn = ++m_nDernierePosition;
+    m_tabPositions[*pn] = m_nCourant;
+    return true;
+  }
+  bool bHRetourPosition(int n, int) override {
+    auto it = m_tabPositions.find(n);
+    if (it == m_tabPositions.end()) return bErreur(70002, CXError::ERRORLEVEL_3);
+    m_nCourant = it->second;
+    m_tabPositions.erase(it);
+    return true;
+  }
+  bool bHLiberePosition(int n) override {
+    return m_tabPositions.erase(n) != 0 || bErreur(70002, CXError::ERRORLEVEL_3);
+  }
+  bool bHFiltreConditionAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const STManipAUB& stCondition) override {
+    if (m_sFichier != pszFichier) return bErreur(70001, CXError::ERRORLEVEL_3);
+    m_sCondition = stCondition.nType == STManipAUB::kUnicode ? stCondition.pszGetStringW() : L"?";
+    m_bFiltre = true;
+    *ppszFiltre = pszAlloue(m_sCle.c_str());
+    return true;
+  }
+  bool bHDesactiveFiltre(const wchar_t*, const wchar_t*) override {
+    m_bFiltre = false;
+    return true;
+  }
+  bool bKL_HLitPremier(void** pp, const wchar_t* pszFichier, const wchar_t*, int) override {
+    if (bEchoue(L"bKL_HLitPremier")) return false;
+    if (m_sFichier != pszFichier) return bErreur(70001, CXError::ERRORLEVEL_3);
+    if (*pp == nullptr) *pp = *m_tabParcours.insert(new int(-1)).first;
+    return bLit(static_cast<int*>(*pp), 0);
+  }
+  bool bKL_HLitSuivant(void** pp, int) override {
+    if (bEchoue(L"bKL_HLitSuivant")) return false;
+    if (pp == nullptr || *pp == nullptr) return bErreur(70002, CXError::ERRORLEVEL_3);
+    auto* pn = static_cast<int*>(*pp);
+    return bLit(pn, *pn + 1);
+  }
+  void KL_FreeParseCtx(void** pp) override {
+    if (pp == nullptr || *pp == nullptr) return;
+    auto* pn = static_cast<int*>(*pp);
+    m_tabParcours.erase(pn);
+    delete pn;
+    *pp = nullptr;
+  }
+  void FreeMemory(void* p) override {
+    auto* psz = static_cast<wchar_t*>(p);
+    if (m_tabChaines.erase(psz) != 0) delete[] psz;
+  }
+
+  std::wstring m_sCondition;  // the last condition's text
+  bool m_bFiltre = false;
+  int m_nCourant = -1;  // the current record (index), -1 none
+  std::map<int, int> m_tabPositions;  // saved positions: the record
+  int m_nAssistance = 0;  // opened minus closed
+  std::wstring m_sEchec;  // the read that fails
+  unsigned int m_nErreurEchec = 70000;
+  CXError::eERRORLEVEL m_eNiveauEchec = CXError::ERRORLEVEL_3;
+
+ private:
+  bool bLit(int* pn, int i) {
+    if (i >= static_cast<int>(m_tabCle.size())) return bErreur(70003, CXError::ERRORLEVEL_2);  // nothing more
+    *pn = i;
+    m_nCourant = i;
+    return true;
+  }
+  bool bErreur(unsigned int n, CXError::eERRORLEVEL eNiveau) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, n);
+    m_clErreur.SetErrorLevel(eNiveau);
+    return false;
+  }
+  bool bEchoue(const wchar_t* psz) { return m_sEchec == psz && !bErreur(m_nErreurEchec, m_eNiveauEchec); }
+  wchar_t* pszAlloue(const wchar_t* psz) {
+    const std::size_t n = std::wcslen(psz);
+    auto* pszCopie = new wchar_t[n + 1];
+    std::wmemcpy(pszCopie, psz, n + 1);
+    m_tabChaines.insert(pszCopie);
+    return pszCopie;
+  }
+  CXError m_clErreur{&gstMyModuleInfo0};
+  IContexteAssocieVM* m_piAssocie = nullptr;
+  std::wstring m_sFichier, m_sCle;
+  std::vector<i32> m_tabCle;  // the records' keys, in key order
+  int m_nDernierePosition = 0;
+  std::set<int*> m_tabParcours;
+  std::set<wchar_t*> m_tabChaines;  // strings handed out (FreeMemory)
+};
+
 class Boucle : public ::testing::Test {
  protected:
   ~Boucle() override {
@@ -112,7 +244,7 @@ class Boucle : public ::testing::Test {
     m_env.m_clThread.m_clErreur.RAZ();
     m_env.m_clThread.m_nEtatException = 0;
   }
-  // The machine's database context over the engine stand-in.
+  // The machine's database context over the engine context of the test's own.
   void ContexteQB() {
     m_pclQB = CExecContexteQB::s_pclGetContexteQB(&m_qb);
     m_vm->SetContexteQB(m_pclQB);
@@ -122,7 +254,7 @@ class Boucle : public ::testing::Test {
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CEnvironnementVM m_env;
   CVMTenue m_vm{m_env.pclCreeProjet()};
-  test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
+  CMoteurParcours m_qb;
   test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};  // arrays walk through their home
   CExecContexteQB* m_pclQB = nullptr;
 };
@@ -572,24 +704,26 @@ TEST_F(BoucleFichier, BreakLeavesTheFileOnTheLastRecordAndTheFilterActive) {
   EXPECT_EQ(m_moteur.nParcourus(L"CLIENT", L"NUM"), 3);
 }
 
-// A condition's filter needs the SQL engine: on the engine stand-in, the
-// filter chooses the key, the loop runs to its end and puts the file back.
+// A condition's filter needs the SQL engine: on the test's engine context
+// the filter chooses the key, the loop runs to its end and puts the file
+// back.
 TEST_F(Boucle, AConditionLoopRunsToItsEndAndPutsTheFileBack) {
   ContexteQB();
   m_qb.AjouteFichier(L"CLIENT", L"NUM", {3, 1, 2});
-  m_qb.m_tabFichiers[L"CLIENT"].nCourant = 1;
+  m_qb.m_nCourant = 1;
   CProgrammeAsm p(sParcoursFichier(1, " PushStrW \"NUM > 0\"\n"));
   EXPECT_EQ(clExecute(p).Lit<i32>(), 3) << sDebug();
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
   EXPECT_EQ(m_qb.m_sCondition, L"NUM > 0");
-  EXPECT_EQ(m_qb.nCleCourante(L"CLIENT"), 2);
-  EXPECT_FALSE(m_qb.m_tabFichiers[L"CLIENT"].bFiltre);
+  EXPECT_EQ(m_qb.nCleCourante(), 2);
+  EXPECT_FALSE(m_qb.m_bFiltre);
   EXPECT_TRUE(m_qb.m_tabPositions.empty());
   EXPECT_EQ(m_qb.nNbParcoursOuverts(), 0);
   EXPECT_EQ(m_qb.m_nAssistance, 0);
 }
 
-// The engine stand-in here: the read's failure, at each level, is made.
+// The test's engine context here: the read's failure, at each level, is
+// made.
 TEST_F(Boucle, AFailedReadEndsTheLoopBelowLevel3AndGives1306AtLevel3) {
   ContexteQB();
   m_qb.AjouteFichier(L"CLIENT", L"NUM", {1, 2, 3});

@@ -13,7 +13,6 @@
 #include "include/CNomStandard.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/MoteurReelVM.h"
 #include "tests/support/ClassesExecution.h"
 #include "tests/support/IHMSansFenetre.h"
@@ -116,9 +115,10 @@ TEST_F(vmChercheElement, ANameWithTwoDotsInARowFindsNothingWithoutError) {
 TEST_F(vmChercheElement, LongFirstPartsOfDottedNamesAreWholeStrings) {
   // A first part far beyond 256 characters is looked up as it stands.
   const std::wstring sLong(1000, L'A');
-  test::CFakeQBContextExtended qb(&gstMyModuleInfo0);
-  CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
-  m_vm.SetContexteQB(pclQB);
+  // The real engine, without analysis, knows no such file.
+  test::CMoteurReelVM moteur(&m_env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+  ASSERT_NE(moteur.pclContexte(), nullptr);
+  m_vm.SetContexteQB(moteur.pclContexte());
   CGeneriqueObjet* pcl = nullptr;
   EXPECT_TRUE(m_vm.__bChercheElementFiltre((sLong + L".RUB").c_str(), pcl, 0x2F));
   EXPECT_EQ(pcl, nullptr);
@@ -127,7 +127,6 @@ TEST_F(vmChercheElement, LongFirstPartsOfDottedNamesAreWholeStrings) {
   EXPECT_TRUE(m_vm.__bGetVariable((sLong + L"." + sLong).c_str(), pcl, 0x30));
   EXPECT_EQ(pcl, nullptr);
   m_vm.SetContexteQB(nullptr);
-  pclQB->LibereReference_PourMacro(nullptr);
 }
 
 TEST_F(vmChercheElement, AVariableFirstPartGivesItsSubElement) {

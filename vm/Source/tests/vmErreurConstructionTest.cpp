@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/MoteurReelVM.h"
 #include "util/values/CKLMemoImage.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
@@ -67,11 +67,15 @@ TEST_F(ErreurConstruction, ConversionMatrixResultsBecomeTheirErrorsAndCodes) {
 }
 
 TEST_F(ErreurConstruction, AnUnreadableImageMemoGivesTheErrorOfItsDataSource) {
-  test::CFakeQBContextExtended clSource(&gstMyModuleInfo0);
-  clSource.m_clErreur.SetUserError(&gstMyModuleInfo0, 1104, L"31/02/2020");
-  clSource.m_clErreur.AddDebugMessageNoFormat(L"memo illisible");
+  // The data source: an engine context of the real engine, its error the
+  // one a read of the memo left.
+  test::CMoteurReelVM moteur(&m_env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+  IQBContextExtended* piSource = moteur.pi();
+  ASSERT_NE(piSource, nullptr);
+  piSource->pclGetError()->SetUserError(&gstMyModuleInfo0, 1104, L"31/02/2020");
+  piSource->pclGetError()->AddDebugMessageNoFormat(L"memo illisible");
   CKLMemoImage clMemo;
-  clMemo.SetContexteQB(static_cast<IQBContextExtended*>(&clSource));
+  clMemo.SetContexteQB(piSource);
   CKLMemoImage* pclMemo = &clMemo;
   CXError clErreur{&gstMyModuleInfo0};
   EXPECT_EQ(CVM::s_nTraiteErreurConversion(114, &pclMemo, CTypeCommun(30), CTypeCommun(16), vm(), &clErreur), 114);

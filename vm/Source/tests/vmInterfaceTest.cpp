@@ -14,7 +14,7 @@
 #include "include/IThreadVM.h"
 #include "include/IVM.h"
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/MoteurReelVM.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CMappingObjet.h"
@@ -279,39 +279,54 @@ TEST_F(vmInterface, TheEndOfPrintingDropsTheNationContext) {
   static_cast<IVM*>(vm.pcl())->vFinImpression();  // none: nothing
 }
 
+// The external references an engine context has: one taken and given back.
+int nReferences(IQBContextExtended* pi) {
+  pi->ExternalAddRef();
+  return pi->nExternalRelease();
+}
+
 TEST_F(vmInterface, TheEngineContextSlotsReachTheDatabaseContextTheMachineHolds) {
-  test::CFakeQBContextExtended clMoteur{&gstMyModuleInfo0};
+  // An engine context of the real engine, loaded through the shop, that no
+  // machine-side object holds yet: a copy its manager makes (ours).
+  test::CMoteurReelVM moteur(&m_env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+  IQBContextExtended* piMoteur = moteur.piCopie();
+  ASSERT_NE(piMoteur, nullptr);
+  EXPECT_EQ(piMoteur->piGetContexteAssocieVM(), nullptr);
+  const int nAvant = nReferences(piMoteur);
+  EXPECT_EQ(nAvant, 1);
   {
     CVMTenue vm(m_env.pclCreeProjet());
     IVM* pi = vm.pcl();
     EXPECT_EQ(pi->piGetContexteQBDirect(), nullptr);
     // The associated engine context becomes the machine's database
     // context, held once.
-    pi->vSetContexteQBObjetAssocie(&clMoteur);
-    EXPECT_EQ(clMoteur.m_nRefExterne, 2);
-    EXPECT_EQ(pi->piGetContexteQBDirect(), &clMoteur);
+    pi->vSetContexteQBObjetAssocie(piMoteur);
+    EXPECT_EQ(nReferences(piMoteur), nAvant + 1);
+    EXPECT_EQ(pi->piGetContexteQBDirect(), piMoteur);
     _CXErrorModule0 clErreur;
-    EXPECT_EQ(pi->piGetContexteQB(&clErreur), &clMoteur);
+    EXPECT_EQ(pi->piGetContexteQB(&clErreur), piMoteur);
     ASSERT_NE(vm->pclGetContexteQB(), nullptr);
-    EXPECT_EQ(vm->pclGetContexteQB()->piGetIQBContextExtended(), &clMoteur);
+    EXPECT_EQ(vm->pclGetContexteQB()->piGetIQBContextExtended(), piMoteur);
     // The same again: still one machine-side object.
     CExecContexteQB* pclExec = vm->pclGetContexteQB();
-    pi->vSetContexteQBObjetAssocie(&clMoteur);
+    pi->vSetContexteQBObjetAssocie(piMoteur);
     EXPECT_EQ(vm->pclGetContexteQB(), pclExec);
     EXPECT_EQ(pclExec->nGetRef(), 1);
+    EXPECT_EQ(nReferences(piMoteur), nAvant + 1);
     // An operation with a non-zero last word is refused at once; the
     // execution context settles the engine context otherwise.
-    EXPECT_FALSE(pi->bOperationContexteQB(&clMoteur, &clErreur, 1));
-    EXPECT_TRUE(pi->bOperationContexteQB(&clMoteur, &clErreur, 0)) << clErreur.pszGetUserMessage();
+    EXPECT_FALSE(pi->bOperationContexteQB(piMoteur, &clErreur, 1));
+    EXPECT_TRUE(pi->bOperationContexteQB(piMoteur, &clErreur, 0)) << clErreur.pszGetUserMessage();
     EXPECT_EQ(pclExec->nGetRef(), 1);
     // No association: no current context either.
     pi->vSetContexteQBObjetAssocie(nullptr);
     EXPECT_EQ(pi->piGetContexteQBDirect(), nullptr);
-    EXPECT_EQ(clMoteur.m_nRefExterne, 1);
-    pi->vSetContexteQBObjetAssocie(&clMoteur);
+    EXPECT_EQ(nReferences(piMoteur), nAvant);
+    pi->vSetContexteQBObjetAssocie(piMoteur);
   }
   // The machine's end gives the association back.
-  EXPECT_EQ(clMoteur.m_nRefExterne, 1);
+  EXPECT_EQ(nReferences(piMoteur), nAvant);
+  piMoteur->nExternalRelease();
 }
 
 TEST_F(vmInterface, TheProjectsNameIsItsContextsLogicalName) {

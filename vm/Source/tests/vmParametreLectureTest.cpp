@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "include/IInterfaceObjetBase.h"
 #include "include/IObjetDessinAPCode.h"
 #include "include/IObjetFenetreAPCode.h"
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/QBContexteNeutre.h"
 #include "util/module/CKLLibrary.h"
 #include "vm/context/CContexteQB.h"
 #include "tests/support/FakeClasses.h"
@@ -433,8 +435,27 @@ TEST_F(ConversionNative, ANativeParameter123WithoutInterfaceObjectGetsASharedNul
 namespace vj {
 namespace {
 
+// An engine context that keeps the passwords it is given (the engine's own
+// keeps them unreadable) and refuses them when told to, with an error of
+// its own.
+class CMoteurMotsDePasse final : public test::CQBContextNeutre {
+ public:
+  CXError* pclGetError() override { return &m_clErreur; }
+  bool bHPasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override {
+    m_tabHPasse.emplace_back(pszFichier != nullptr ? pszFichier : L"",
+                             pszMotDePasse != nullptr ? pszMotDePasse : L"(null)");
+    if (!m_bRefus) return true;
+    m_clErreur.SetUserError(&gstMyModuleInfo0, 70000);
+    m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_3);
+    return false;
+  }
+  CXError m_clErreur{&gstMyModuleInfo0};
+  std::vector<std::pair<std::wstring, std::wstring>> m_tabHPasse;  // (file, password or "(null)")
+  bool m_bRefus = false;
+};
+
 TEST_F(ConversionNative, HPasseRunsOnTheMachinesDatabaseContextWithItsBooleanResult) {
-  test::CFakeQBContextExtended qb(&gstMyModuleInfo0);
+  CMoteurMotsDePasse qb;
   CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
   m_vm->SetContexteQB(pclQB);
   CKLLibrary clLib(&gstMyModuleInfo0);
@@ -451,7 +472,7 @@ TEST_F(ConversionNative, HPasseRunsOnTheMachinesDatabaseContextWithItsBooleanRes
   m_vm->DepileVersNiveau(0);
   // One parameter: the password of every file is none given (null); a
   // refusal leaves false and the engine's error in the library's.
-  qb.m_sEchec = L"bHPasse";
+  qb.m_bRefus = true;
   m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
   ASSERT_TRUE(m_vm->bPushStringW(L"*"));
   m_vm->__AppelleHPasse(&clLib, 1);

@@ -8,7 +8,7 @@
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/CopiesMoteurNeutre.h"
 #include "tests/support/PlusieursThreads.h"
 #include "vm/Source/CCodeAExecuter.h"
 #include "vm/Source/CVM.h"
@@ -189,8 +189,8 @@ TEST_F(vmThread, AGlobalProcedureStartedFromAnotherMachineBelongsToTheProjectsMa
 // only with it: a copy that cannot be made (here the database component
 // does not load) fails the start, and nothing stays registered.
 TEST_F(vmThread, AStartWhoseDatabaseContextCopyFailsLeavesNoThread) {
-  test::CFakeQBContextExtended qb{&gstMyModuleInfo0};
-  test::CFakeQBManager manager;
+  test::CMoteurCompte qb;
+  test::CManagerCopiesNeutres manager;
   m_env.m_clMain.InitQBManager(&manager);
   CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
   m_vm->SetContexteQB(pclQB);

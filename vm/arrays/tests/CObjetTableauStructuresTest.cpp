@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,10 +13,9 @@
 #include "tests/support/ClassesExecution.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeItemData.h"
-#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/MoteurReelVM.h"
 #include "tests/support/ValeursAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
@@ -49,12 +49,11 @@ class CObjetTableauStructuresTest : public ::testing::Test {
   }
   ~CObjetTableauStructuresTest() override {
     for (CObjetTableau* p : m_tabTableaux) p->LibereReference(m_vm.pcl());
-    if (m_pclQB != nullptr) {
-      m_vm->SetContexteQB(nullptr);
-      m_pclQB->LibereReference_PourMacro(nullptr);
-    }
+    if (m_pclMoteur != nullptr) m_vm->SetContexteQB(nullptr);
     m_vm->RAZ();
+    // The machine's cached mappings hold the engine's items until it goes.
     m_vm.Libere();
+    m_pclMoteur.reset();
     m_pclClasse->Release();
   }
   // An array of Personne structures of the sizes given.
@@ -123,21 +122,21 @@ class CObjetTableauStructuresTest : public ::testing::Test {
     }
     return nResultat;
   }
-  void ContexteQB() {
-    m_pclQB = CExecContexteQB::s_pclGetContexteQB(&m_qb);
-    m_vm->SetContexteQB(m_pclQB);
+  // The machine's database context over the real engine loaded through the
+  // shop, that analysis opened.
+  void ContexteQB(const char* pszAnalyse) {
+    m_pclMoteur = std::make_unique<test::CMoteurReelVM>(&m_env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+    ASSERT_NE(m_pclMoteur->pclContexte(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(m_pclMoteur->OuvreAnalyse(pszAnalyse));
+    m_vm->SetContexteQB(m_pclMoteur->pclContexte());
   }
 
   test::CFakeStrMemAlloc m_clAllocateur;
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CInstalleServicesValeur m_clInstalleServices{&gclServicesValeurVM};
-  // Items of a data file: they outlive the thread's mapping descriptions.
-  test::CFakeItemData m_rubAge{8, 0};
-  test::CFakeItemData m_rubNom{16, 0};
   test::CEnvironnementVM m_env;
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
-  test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
-  CExecContexteQB* m_pclQB = nullptr;
+  std::unique_ptr<test::CMoteurReelVM> m_pclMoteur;
   test::CClasseTest* m_pclClasse;
   std::vector<CObjetTableau*> m_tabTableaux;
   STRechercheParcours m_stParcours;
@@ -332,25 +331,28 @@ TEST_F(CObjetTableauStructuresTest, GeneralCriteriaCountTheirValues) {
 
 // ---- Data file into the array -----------------------------------------------------------------------
 
+// CLIENT {Nom a text, Age a unique key}.
+constexpr const char* kSTRUCTURES_ANALYSE =
+    "analyse S generation=1\n"
+    "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique CLIENT Nom id=11 type=2 taille=10 cle=0\n"
+    "rubrique CLIENT Age id=12 type=5 taille=4 cle=1\n";
+
 TEST_F(CObjetTableauStructuresTest, EachRecordOfTheFileBecomesARow) {
-  ContexteQB();
-  m_qb.AjouteFichier(L"CLIENT", L"Age", {41, 7, 19});
-  test::CFakeItemData& clAge = m_rubAge;
-  test::CFakeItemData& clNom = m_rubNom;
-  // Each item reads the current record: Age its key, Nom "n" and the key.
-  clAge.m_fnValeur = [this]() { return test::AnyEntier(8, static_cast<u64>(m_qb.nCleCourante(L"CLIENT"))); };
-  clNom.m_fnValeur = [this]() {
-    return test::AnyTexte(CXYString<wchar_t>((L"n" + std::to_wstring(m_qb.nCleCourante(L"CLIENT"))).c_str()));
-  };
-  m_qb.m_tabRubriques[L"CLIENT.Age"] = &clAge;
-  m_qb.m_tabRubriques[L"CLIENT.Nom"] = &clNom;
-  m_qb.m_tabListeRubriques[L"CLIENT"] = L"Nom\r\nAge";
+  ASSERT_NO_FATAL_FAILURE(ContexteQB(kSTRUCTURES_ANALYSE));
+  // Each record: Age, and Nom "n" and the age.
+  for (i64 n : {41, 7, 19}) {
+    ASSERT_NO_FATAL_FAILURE(m_pclMoteur->Ajoute(
+        L"CLIENT", {{L"Age", test::AnyEntier(9, static_cast<u64>(n))},
+                    {L"Nom", test::AnyTexte(CXYString<wchar_t>((L"n" + std::to_wstring(n)).c_str()))}}));
+  }
   // What the array held goes; the rows come in the file's order.
   CObjetTableau* p = Tableau({{L"old", 1}});
   ASSERT_EQ(p->veFichierVersTableau_USC(L"CLIENT", m_vm.pcl(), &m_clErreur), CObjetTableau::kVE_FAIT)
       << m_clErreur.nGetUserErrorCode();
   EXPECT_EQ(Lignes(p), (std::vector<Personne>{{L"n7", 7}, {L"n19", 19}, {L"n41", 41}}));
-  EXPECT_EQ(m_qb.nNbParcoursOuverts(), 0);
+  // Nothing left on the file: a browse reads every record.
+  EXPECT_EQ(m_pclMoteur->nParcourus(L"CLIENT", L"Age"), 3);
   // Elements of another kind: nothing done, success.
   auto* q = new CObjetTableau();
   q->AddRef();

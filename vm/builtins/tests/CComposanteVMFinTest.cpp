@@ -1,15 +1,15 @@
-// Record-to-value copies against the fake engine: a name that is not a data
+// Record-to-value copies against the real engine: a name that is not a data
 // file is refused with 1066 in both directions; a value that cannot take a
 // record is refused with 1162.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/ClassesExecution.h"
-#include "tests/support/FakeItemData.h"
-#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/MoteurReelVM.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/ValeursAny.h"
 #include "util/errors/CXError.h"
@@ -27,20 +27,44 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
+// Client {IDClient a unique key, Nom and Couleur integers}, in the real
+// engine's files.
+constexpr const char* kFIN_ANALYSE =
+    "analyse F generation=1\n"
+    "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique Client IDClient id=11 type=5 taille=4 cle=1\n"
+    "rubrique Client Nom id=12 type=5 taille=4 cle=0\n"
+    "rubrique Client Couleur id=13 type=5 taille=4 cle=0\n";
+
 class FinVM : public test::ComposanteVM {
  protected:
   void SetUp() override {
     ComposanteVM::SetUp();
     m_vm = std::make_unique<test::CVMTenue>(m_env.pclCreeProjet());
     m_st.piVM = m_vm->pcl();
-    m_qb.AjouteFichier(L"Client", L"IDClient", {1, 2});
-    // The thread's database context is the fake engine's.
+    // The real engine loaded through the shop, over a file of two records
+    // (Nom 10 times the key, Couleur 100 plus the key).
+    m_pclMoteur = std::make_unique<test::CMoteurReelVM>(&m_env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+    ASSERT_NE(m_pclMoteur->pclContexte(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(m_pclMoteur->OuvreAnalyse(kFIN_ANALYSE));
+    for (i64 n : {1, 2}) ASSERT_NO_FATAL_FAILURE(Ajoute(n, 10 * n, 100 + n));
+    // The thread's database context is the engine's (the record takes a
+    // reference).
     CContexteExecution::CContexteThread* pst = m_env.m_clContexte.pstNouveauThread_SansSC(&m_env.m_clThread, m_vm->pcl());
-    pst->pclContexteQB = CExecContexteQB::s_pclGetContexteQB(&m_qb);
+    m_pclMoteur->pclContexte()->vAjouteReference();
+    pst->pclContexteQB = m_pclMoteur->pclContexte();
   }
   void TearDown() override {
     m_vm.reset();
+    m_env.m_clContexte._LibereContexteThread();
+    m_pclMoteur.reset();
     ComposanteVM::TearDown();
+  }
+  // A record of the file, added (it becomes the current one).
+  void Ajoute(i64 nCle, i64 nNom, i64 nCouleur) {
+    m_pclMoteur->Ajoute(L"Client", {{L"IDClient", test::AnyEntier(9, static_cast<u64>(nCle))},
+                                    {L"Nom", test::AnyEntier(9, static_cast<u64>(nNom))},
+                                    {L"Couleur", test::AnyEntier(9, static_cast<u64>(nCouleur))}});
   }
   void Copie(const char* pszMethode, const wchar_t* pszFichier) {
     m_clValeur.SetTypeSimple(8, false);
@@ -50,11 +74,8 @@ class FinVM : public test::ComposanteVM {
     AppelleAvec(pszMethode, tab, &m_st);
   }
 
-  test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
-  // Items of the file: the machine's cached mappings hold them until it goes.
-  test::CFakeItemData m_rubNom{8, 0};
-  test::CFakeItemData m_rubCouleur{8, 0};
   std::unique_ptr<test::CVMTenue> m_vm;
+  std::unique_ptr<test::CMoteurReelVM> m_pclMoteur;
   STKLAppel m_st;
   CSLevel m_clValeur;
 };
@@ -69,11 +90,8 @@ TEST_F(FinVM, ANameThatIsNotADataFileIsRefusedBothWays) {
 
 TEST_F(FinVM, TheRecordGoesIntoAStructureMemberByMappedName) {
   test::CInstalleServicesValeur clServices{&gclServicesValeurVM};  // the slot visits as its structure
-  m_qb.m_tabRubriques[L"Client.Nom"] = &m_rubNom;
-  m_qb.m_tabRubriques[L"Client.Couleur"] = &m_rubCouleur;
-  m_qb.m_tabListeRubriques[L"Client"] = L"Nom\r\nCouleur";
-  m_rubNom.m_tabValeurs[0] = test::AnyEntier(8, 11);
-  m_rubCouleur.m_tabValeurs[0] = test::AnyEntier(8, 4);
+  // The current record: Nom 11, Couleur 4.
+  ASSERT_NO_FATAL_FAILURE(Ajoute(3, 11, 4));
   test::CClasseTest* pclClient = test::CClasseTest::s_pclCree(L"Client");
   pclClient->AjouteMembre(L"Couleur", CTypeCommun(static_cast<u16>(8)));
   pclClient->AjouteMembre(L"Poids", CTypeCommun(static_cast<u16>(8)));  // no item of the file: kept
@@ -106,11 +124,6 @@ TEST_F(FinVM, TheRecordGoesIntoAStructureMemberByMappedName) {
 // held goes. An array whose elements cannot take a record is kept as it is.
 TEST_F(FinVM, TheRecordsGoIntoAnArrayOneRowEach) {
   test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
-  m_qb.m_tabRubriques[L"Client.Nom"] = &m_rubNom;
-  m_qb.m_tabRubriques[L"Client.Couleur"] = &m_rubCouleur;
-  m_qb.m_tabListeRubriques[L"Client"] = L"Nom\r\nCouleur";
-  m_rubNom.m_fnValeur = [this]() { return test::AnyEntier(8, static_cast<u64>(10 * m_qb.nCleCourante(L"Client"))); };
-  m_rubCouleur.m_fnValeur = [this]() { return test::AnyEntier(8, static_cast<u64>(100 + m_qb.nCleCourante(L"Client"))); };
   test::CClasseTest* pclClient = test::CClasseTest::s_pclCree(L"Client");
   pclClient->AjouteMembre(L"Couleur", CTypeCommun(static_cast<u16>(8)));
   pclClient->AjouteMembre(L"Nom", CTypeCommun(static_cast<u16>(8)));

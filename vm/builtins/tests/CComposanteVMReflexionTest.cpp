@@ -24,6 +24,7 @@
 #include "vm/classes/CDefinitionTypeClasse.h"
 #include "vm/classes/CKLStructure.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/objects/CObjetDefinitionType.h"
 #include "vm/objects/COperationReflexion.h"
 #include "vm/types/CDefinitionTypeNatif.h"
 #include "vm/types/CMemoireKL.h"

@@ -8,17 +8,19 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeItemData.h"
-#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/MoteurReelVM.h"
+#include "tests/support/QBContexteNeutre.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ClassesAssemblees.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/ValeursAny.h"
+#include "include/IQBItemData.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
@@ -90,15 +92,33 @@ i32 nLit(const unsigned char* pby, int nOffset) {
 }
 void Ecrit(unsigned char* pby, int nOffset, i32 n) { std::memcpy(pby + nOffset, &n, sizeof n); }
 
+// CLIENT in the real engine's files: Nom an integer, Couleur a composite
+// key over the integer Code, Notes and Trois integer arrays of 5 and 3.
+constexpr const char* kMAPPING_ANALYSE =
+    "analyse M generation=1\n"
+    "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique CLIENT Nom id=11 type=5 taille=4 cle=0\n"
+    "rubrique CLIENT Code id=12 type=5 taille=4 cle=0\n"
+    "rubrique CLIENT Couleur id=13 type=2 taille=4 cle=2 composantes=256\n"
+    "rubrique CLIENT Notes id=14 type=5 taille=4 cle=0 elements=5\n"
+    "rubrique CLIENT Trois id=15 type=5 taille=4 cle=0 elements=3\n";
+
+// The file side over the real engine loaded through the shop: the current
+// record of CLIENT (a new one) is what the items read and write.
 class MappingClasseElement : public ::testing::Test {
  protected:
-  MappingClasseElement() { m_pclQB = CExecContexteQB::s_pclGetContexteQB(&m_qb); }
-  ~MappingClasseElement() override { m_pclQB->LibereReference_PourMacro(nullptr); }
+  ~MappingClasseElement() override {
+    // The machine's cached mappings hold the engine's items until it goes.
+    m_vm->RAZ();
+    m_vm.Libere();
+    m_pclMoteur.reset();
+  }
   void SetUp() override {
-    m_qb.m_tabRubriques[L"CLIENT.Nom"] = &m_rubNom;
-    m_qb.m_tabRubriques[L"CLIENT.Taille"] = &m_rubTaille;
-    m_qb.m_tabRubriques[L"CLIENT.Couleur"] = &m_rubCouleur;
-    m_qb.m_tabListeRubriques[L"CLIENT"] = L"Nom\r\nTaille\r\nCouleur";
+    ASSERT_NE(m_pclMoteur->pclContexte(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(m_pclMoteur->OuvreAnalyse(kMAPPING_ANALYSE));
+    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(L"CLIENT", nullptr)) << m_pclMoteur->nErreur();
+    ASSERT_TRUE(m_pclMoteur->pi()->bHRAZ(L"CLIENT", nullptr)) << m_pclMoteur->nErreur();
+    m_pclQB = m_pclMoteur->pclContexte();
     ASSERT_TRUE(m_clClasses.bCharge(kCLASSES_MAPPING_ELEMENT, nullptr)) << m_clClasses.sErreur();
   }
   CKLClass* pclClasse(const wchar_t* pszNom) { return m_clClasses.pclClasse(pszNom); }
@@ -106,17 +126,32 @@ class MappingClasseElement : public ::testing::Test {
     return CElementConstructionMappingObjetFichier(m_pclQB, L"CLIENT", nullptr, m_vm.pcl(), &m_clErreur);
   }
   CManagerMappingObjet& Manager() { return m_vm.pcl()->clGetManagerMappingObjet(); }
+  // Element n of the item in the current record (-1: a simple item's
+  // value), as an integer; -99 when it cannot be read.
+  i32 nValeur(const wchar_t* pszRubrique, int n = -1) {
+    IQBItemData* pi = nullptr;
+    if (m_pclMoteur->pi()->eExternalGetItemData(L"CLIENT", pszRubrique, &pi) != 0) return -99;
+    CAny cl;
+    const bool b = pi->bGetValue(&cl, n, nullptr) && cl.__nCastTo(8, nullptr, 0) == 0;
+    pi->nExternalRelease();
+    return b ? test::Lit<i32>(cl) : -99;
+  }
+  void Valeur(const wchar_t* pszRubrique, int n, i32 nValeur) {
+    IQBItemData* pi = nullptr;
+    ASSERT_EQ(m_pclMoteur->pi()->eExternalGetItemData(L"CLIENT", pszRubrique, &pi), 0) << pszRubrique;
+    const CAny cl = test::AnyEntier(8, static_cast<u64>(static_cast<u32>(nValeur)));
+    EXPECT_TRUE(pi->bSetValue(&cl, n, nullptr)) << pszRubrique << " " << n;
+    pi->nExternalRelease();
+  }
 
   test::CFakeStrMemAlloc m_clAllocateur;
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CEnvironnementVM m_env;
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
   test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};  // values visit as what they hold
-  test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
+  std::unique_ptr<test::CMoteurReelVM> m_pclMoteur =
+      std::make_unique<test::CMoteurReelVM>(&m_env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
   CExecContexteQB* m_pclQB = nullptr;
-  test::CFakeItemData m_rubNom{8, 0};
-  test::CFakeItemData m_rubTaille{200, 0};  // a language type that never crosses to a file
-  test::CFakeItemData m_rubCouleur{8, 0};
   test::CClassesAssemblees m_clClasses{m_env.m_clContexte};
   CXError m_clErreur{&gstMyModuleInfo0};
 };
@@ -124,8 +159,8 @@ class MappingClasseElement : public ::testing::Test {
 TEST_F(MappingClasseElement, AClassAndAFileMapBothWaysThroughOnePairBuiltOnce) {
   CKLClass* pcl = pclClasse(L"Client");
   ASSERT_NE(pcl, nullptr);
-  Mappe(pcl, 1, L"Couleur");
-  m_rubCouleur.m_bCleComposee = true;  // computed by the engine: read, never written
+  Mappe(pcl, 1, L"Couleur");  // a composite key, computed by the engine: read, never written
+  ASSERT_NO_FATAL_FAILURE(Valeur(L"Code", -1, 3));
   unsigned char aby[16] = {};
   Ecrit(aby, 0, 7);
   Ecrit(aby, 4, 5);
@@ -140,20 +175,19 @@ TEST_F(MappingClasseElement, AClassAndAFileMapBothWaysThroughOnePairBuiltOnce) {
             CElementConstructionMappingObjet::kDESCRIPTION_FAITE)
       << m_clErreur.pszGetUserMessage();
   ASSERT_TRUE(clOperation.bExecute()) << m_clErreur.pszGetUserMessage();
-  EXPECT_EQ(test::Lit<i32>(m_rubNom.m_tabValeurs[0]), 7);
-  // Taille's type is outside the transfer table; Couleur is a composite
-  // key; Poids is no item of the file.
-  EXPECT_EQ(m_rubTaille.m_nEcritures, 0);
-  EXPECT_EQ(m_rubCouleur.m_nEcritures, 0);
+  EXPECT_EQ(nValeur(L"Nom"), 7);
+  // Couleur is a composite key: its components keep their values; Taille
+  // and Poids are no items of the file.
+  EXPECT_EQ(nValeur(L"Code"), 3);
+  EXPECT_EQ(nValeur(L"Couleur"), 3);
   ASSERT_NE(clOperation.m_pclDescription, nullptr);
   EXPECT_EQ(clOperation.m_pclDescription->tabGetLiaison().size(), 2u);
   EXPECT_EQ(Manager().nGetNb(), 2u);  // instance -> file and file -> instance
 
   // The record into the instance: the reverse description is ready; the
   // composite key is read.
-  const std::size_t nJournal = m_qb.m_tabJournal.size();
-  m_rubNom.m_tabValeurs[0] = test::AnyEntier(8, 11);
-  m_rubCouleur.m_tabValeurs[0] = test::AnyEntier(8, 4);
+  ASSERT_NO_FATAL_FAILURE(Valeur(L"Nom", -1, 11));
+  ASSERT_NO_FATAL_FAILURE(Valeur(L"Code", -1, 4));
   COperationMappingObjet clRetour(m_pclQB, m_vm.pcl(), &m_clErreur);
   clRetour.m_pbyDestination = aby;
   ASSERT_EQ(Manager().eConstruitOperation(clRetour, clFichier, clClasse),
@@ -177,18 +211,101 @@ TEST_F(MappingClasseElement, AClassAndAFileMapBothWaysThroughOnePairBuiltOnce) {
   clAutre.m_pbyDestination = aby;
   ASSERT_EQ(Manager().eConstruitOperation(clAutre, clCasse, clClasse), CElementConstructionMappingObjet::kDESCRIPTION_FAITE);
   EXPECT_EQ(clAutre.m_pclDescription, clRetour.m_pclDescription);
-  for (std::size_t i = nJournal; i < m_qb.m_tabJournal.size(); ++i) {
-    EXPECT_EQ(m_qb.m_tabJournal[i].find(L"bHListeRubrique"), std::wstring::npos) << m_qb.m_tabJournal[i];
+  EXPECT_EQ(Manager().nGetNb(), 2u);
+}
+
+// An item of the language type given, simple, holding nothing: the real
+// engine's items all have types that cross to a file.
+class CRubriqueDeType final : public IQBItemData {
+ public:
+  explicit CRubriqueDeType(int nKLType) : m_nKLType(nKLType) {}
+  int nGetVersion() override { return kVERSION; }
+  int nGetCompatSince() override { return kCOMPAT; }
+  int nGetDllNum() override { return 7; }
+  bool bGetValue(void*, unsigned*, int, CXError*) override { return false; }
+  bool bGetValue(CAny*, int, CXError*) override { return false; }
+  bool bSetValue(const void*, int, int, CXError*) override { return false; }
+  bool bSetValue(const CAny*, int, CXError*) override { return false; }
+  int nKLType() override { return m_nKLType; }
+  int nGetSizeOfElement() override { return 4; }
+  int nGetDimension() override { return 1; }
+  bool bStillAvailable() override { return true; }
+  int nExternalRelease() override { return --m_nRef; }
+  void ExternalAddRef() override { ++m_nRef; }
+  bool bIsKey() override { return false; }
+  bool bIsComposedKey() override { return false; }
+  bool bSetProperty(int, int, const CAny*, CXError*) override { return false; }
+  bool bGetProperty(int, int, CAny*, CXError*) override { return false; }
+  bool bKL_GetValue(INiveauPile*, int, CXError*) override { return false; }
+  bool bKL_SetValue(INiveauPile*, int, CXError*) override { return false; }
+  IItem* piGetItemDescription() override { return nullptr; }
+  int nGetLogicalSize(int, CXError*) override { return 4; }
+  int eGetAnalysisType() override { return 0; }
+  const wchar_t* pszGetName() override { return L"Taille"; }
+  bool vbCompareKey(CAny*, CAny*, int* pn, CXError*) override {
+    *pn = 0;
+    return true;
+  }
+  bool bGetValueOBJ(CAny*, int, CXError*) override { return false; }
+  bool bSetValueEx(const CAny*, int, ESETVALUEMODE, CXError*) override { return false; }
+  unsigned int dwGetCharset() override { return 0; }
+  int veGetSpace() override { return 0; }
+  int m_nKLType;
+  int m_nRef = 1;
+};
+
+// An engine context whose one item is CLIENT.Taille, of that type.
+class CMoteurUneRubrique final : public test::CQBContextNeutre {
+ public:
+  explicit CMoteurUneRubrique(int nKLType) : m_clRubrique(nKLType) {}
+  CXError* pclGetError() override { return &m_clErreur; }
+  int eExternalGetItemData(const wchar_t* pszFichier, const wchar_t* pszRubrique, IQBItemData** ppi) override {
+    if (std::wstring(pszFichier) != L"CLIENT" || std::wstring(pszRubrique) != L"Taille") return 1;
+    m_clRubrique.ExternalAddRef();
+    *ppi = &m_clRubrique;
+    return 0;
+  }
+  bool bItemDataExist(const wchar_t* pszFichier, const wchar_t* pszRubrique) override {
+    return std::wstring(pszFichier) == L"CLIENT" && std::wstring(pszRubrique) == L"Taille";
+  }
+  CRubriqueDeType m_clRubrique;
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+// An item whose language type never crosses to a file (outside the
+// transfer table) is no member of the file's side; one that crosses is.
+TEST(MappingClasseElementType, AnItemOfATypeThatNeverCrossesIsNoMember) {
+  test::CFakeStrMemAlloc clAllocateur;
+  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  test::CEnvironnementVM env;
+  const struct {
+    int nKLType;
+    int eAttendu;
+  } tabCas[] = {{200, CElementConstructionMappingObjet::kMEMBRE_ABSENT},
+                {8, CElementConstructionMappingObjet::kMEMBRE_TROUVE}};
+  for (const auto& c : tabCas) {
+    CMoteurUneRubrique clMoteur(c.nKLType);
+    {
+      test::CVMTenue vm{env.pclCreeProjet()};
+      CXError clErreur{&gstMyModuleInfo0};
+      CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&clMoteur);
+      {
+        CElementConstructionMappingObjetFichier clFichier(pclQB, L"CLIENT", nullptr, vm.pcl(), &clErreur);
+        CMembreMappingObjet* pclMembre = nullptr;
+        EXPECT_EQ(clFichier.veGetMembreMapping(L"Taille", pclMembre, nullptr), c.eAttendu) << c.nKLType;
+        EXPECT_EQ(pclMembre != nullptr, c.eAttendu == CElementConstructionMappingObjet::kMEMBRE_TROUVE);
+        if (pclMembre != nullptr) pclMembre->Release();
+      }
+      pclQB->LibereReference_PourMacro(nullptr);
+      vm->RAZ();
+    }
+    EXPECT_EQ(clMoteur.m_clRubrique.m_nRef, 1) << c.nKLType;
   }
 }
 
 TEST_F(MappingClasseElement, AnArrayItemTakesAnotherElementByElementAsFarAsBothGo) {
-  test::CFakeItemData clCinq{8, 0, 5};
-  test::CFakeItemData clTrois{8, 0, 3};
-  m_qb.m_tabRubriques[L"CLIENT.Notes"] = &clCinq;
-  m_qb.m_tabRubriques[L"CLIENT.Trois"] = &clTrois;
-  for (int i = 1; i <= 5; ++i) clCinq.m_tabValeurs[i] = test::AnyEntier(8, static_cast<u64>(10 * i));
-  for (int i = 1; i <= 3; ++i) clTrois.m_tabValeurs[i] = test::AnyEntier(8, static_cast<u64>(i));
+  for (int i = 1; i <= 5; ++i) ASSERT_NO_FATAL_FAILURE(Valeur(L"Notes", i, 10 * i));
+  for (int i = 1; i <= 3; ++i) ASSERT_NO_FATAL_FAILURE(Valeur(L"Trois", i, i));
   auto clFichier = Fichier();
   CMembreMappingObjet* pclCinq = nullptr;
   CMembreMappingObjet* pclTrois = nullptr;
@@ -207,7 +324,7 @@ TEST_F(MappingClasseElement, AnArrayItemTakesAnotherElementByElementAsFarAsBothG
   EXPECT_EQ(pclCinq->veAffecteDestination(clOperation, *pclTrois), CMembreMappingObjet::kFAIT)
       << m_clErreur.pszGetUserMessage();
   const i32 tabAttendu[] = {1, 2, 3, 40, 50};
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(test::Lit<i32>(clCinq.m_tabValeurs[i]), tabAttendu[i - 1]) << i;
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(nValeur(L"Notes", i), tabAttendu[i - 1]) << i;
   // A source that gives no collection leaves the item alone.
   EXPECT_EQ(pclCinq->veAffecteDestination(clOperation, *pclNom), CMembreMappingObjet::kABSENT);
   EXPECT_EQ(pclCinq->veEmpileSource(clOperation, nullptr), 0);
@@ -336,9 +453,7 @@ TEST_F(MappingClasseElement, ClassToClassTheMappingClassDrivesAndTwoOfThemAre245
 // dynamic array member is remade with the item's 5 elements and gives them
 // back.
 TEST_F(MappingClasseElement, AClassArrayOfThreeAndAnArrayItemOfFiveCopyAsFarAsBothGo) {
-  test::CFakeItemData clCinq{8, 0, 5};
-  m_qb.m_tabRubriques[L"CLIENT.Notes"] = &clCinq;
-  for (int i = 1; i <= 5; ++i) clCinq.m_tabValeurs[i] = test::AnyEntier(8, static_cast<u64>(10 * i));
+  for (int i = 1; i <= 5; ++i) ASSERT_NO_FATAL_FAILURE(Valeur(L"Notes", i, 10 * i));
   auto clFichier = Fichier();
   CMembreMappingObjet* pclRubrique = nullptr;
   ASSERT_EQ(clFichier.veGetMembreMapping(L"Notes", pclRubrique, nullptr), CElementConstructionMappingObjet::kMEMBRE_TROUVE);
@@ -367,10 +482,10 @@ TEST_F(MappingClasseElement, AClassArrayOfThreeAndAnArrayItemOfFiveCopyAsFarAsBo
   EXPECT_EQ(pclRubrique->veAffecteDestination(clOperation, *pclFixe), CMembreMappingObjet::kFAIT)
       << m_clErreur.pszGetUserMessage();
   const i32 tabItem[] = {1, 2, 3, 40, 50};
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(test::Lit<i32>(clCinq.m_tabValeurs[i]), tabItem[i - 1]) << i;
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(nValeur(L"Notes", i), tabItem[i - 1]) << i;
   // The item into the class array: three elements, the member before it
   // untouched.
-  for (int i = 1; i <= 5; ++i) clCinq.m_tabValeurs[i] = test::AnyEntier(8, static_cast<u64>(100 + i));
+  for (int i = 1; i <= 5; ++i) ASSERT_NO_FATAL_FAILURE(Valeur(L"Notes", i, 100 + i));
   EXPECT_EQ(pclFixe->veAffecteDestination(clOperation, *pclRubrique), CMembreMappingObjet::kFAIT)
       << m_clErreur.pszGetUserMessage();
   EXPECT_EQ(nLit(aby, 0), 99);
@@ -397,7 +512,7 @@ TEST_F(MappingClasseElement, AClassArrayOfThreeAndAnArrayItemOfFiveCopyAsFarAsBo
   t.Remplit({5, 4, 3, 2, 1});
   EXPECT_EQ(pclRubrique->veAffecteDestination(clDynamique, *pclDynamique), CMembreMappingObjet::kFAIT)
       << m_clErreur.pszGetUserMessage();
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(test::Lit<i32>(clCinq.m_tabValeurs[i]), 6 - i) << i;
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(nValeur(L"Notes", i), 6 - i) << i;
   // No array held: nothing to do either way.
   std::memset(abyDynamique, 0, sizeof abyDynamique);
   EXPECT_EQ(pclRubrique->veAffecteDestination(clDynamique, *pclDynamique), CMembreMappingObjet::kABSENT);

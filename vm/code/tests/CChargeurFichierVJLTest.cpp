@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@
 #include "vm/startup/CMainVM.h"
 #include "tests/support/FakeCollecteurTopo.h"
 #include "tests/support/FakeStrMemAlloc.h"
-#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/MoteurReelVM.h"
+#include "tests/support/QBContexteNeutre.h"
 #include "tests/support/ValeursAny.h"
 #include "vm/context/CContexteElement.h"
 #include "vm/context/CContexteQB.h"
@@ -867,6 +869,22 @@ class CContexteAvecProjet final : public CContexteExecution {
   CInfoProjet* m_pclInfo;
 };
 
+// An engine context that keeps the project information and the directory
+// substitutions it is given (the engine's own keeps only what it reads of
+// them).
+class CMoteurProjet final : public test::CQBContextNeutre {
+ public:
+  CXError* pclGetError() override { return &m_clErreur; }
+  void FixeInfo(IInfoProjet* pi) override { m_piInfoProjet = pi; }
+  bool bHSubstRep(const wchar_t* pszRepertoire, const wchar_t* pszSubstitut) override {
+    m_tabSubstitution[pszRepertoire] = pszSubstitut != nullptr ? pszSubstitut : L"";
+    return true;
+  }
+  CXError m_clErreur{&gstMyModuleInfo0};
+  IInfoProjet* m_piInfoProjet = nullptr;
+  std::map<std::wstring, std::wstring> m_tabSubstitution;
+};
+
 // The project applied to a database context: the engine context receives
 // the project information, the main machine initialises it (no execution
 // parameter file: nothing more to do), and the data directory is
@@ -876,7 +894,7 @@ TEST(ContexteFace, TheProjectIsAppliedToADatabaseContext) {
   test::CEnvironnementVM env;
   test::CFakeStrMemAlloc alloc;
   test::CInstalleStrMemAlloc installe{&alloc};
-  test::CFakeQBContextExtended qb{&gstMyModuleInfo0};
+  CMoteurProjet qb;
   CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
   ASSERT_NE(pclQB, nullptr);
   auto* pclInfo = new CInfoProjet(0, nullptr);
@@ -895,7 +913,7 @@ TEST(ContexteFace, TheProjectIsAppliedToADatabaseContext) {
     EXPECT_EQ(qb.m_tabSubstitution[L"."], L"/donnees");
   }
   CContexteExecution ctx2;
-  test::CFakeQBContextExtended qb2{&gstMyModuleInfo0};
+  CMoteurProjet qb2;
   CExecContexteQB* pclQB2 = CExecContexteQB::s_pclGetContexteQB(&qb2);
   EXPECT_TRUE(ctx2.vbOperationContexteQB(pclQB2, nullptr));
   EXPECT_EQ(qb2.m_piInfoProjet, nullptr);
@@ -912,11 +930,16 @@ TEST(ContexteFace, TheProjectIsAppliedToADatabaseContext) {
 TEST(ContexteFace, TheDatabaseContextAThreadUses) {
   test::CFakeStrMemAlloc alloc;
   test::CInstalleStrMemAlloc installe{&alloc};
-  test::CFakeQBContextExtended qb{&gstMyModuleInfo0};
+  // An engine context of the real engine that no machine-side object holds.
+  test::CEnvironnementVM env;
+  test::CMoteurReelVM moteur(&env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+  IQBContextExtended* piMoteur = moteur.piCopie();
+  ASSERT_NE(piMoteur, nullptr);
   CContexteExecution ctx;
   CThread clThread, clAutre;
   EXPECT_EQ(ctx.vpiUtiliseContexteQB_SansSC(&clThread, 1), nullptr);
-  CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);  // the record's reference
+  CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(piMoteur);  // the record's reference
+  piMoteur->nExternalRelease();  // the machine-side object holds it
   ctx.pstNouveauThread_SansSC(&clThread, nullptr)->pclContexteQB = pclQB;
   EXPECT_EQ(ctx.vpiUtiliseContexteQB_SansSC(&clThread, 1), pclQB);
   EXPECT_EQ(ctx.vpiUtiliseContexteQB_SansSC(&clAutre, 1), nullptr);

@@ -9,7 +9,6 @@
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasseDINO.h"
-#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/LecteurDumpMemoire.h"
 #include "tests/support/Octets.h"

@@ -12,7 +12,7 @@
 #include "tests/support/FakeComposanteSac.h"
 #include "tests/support/FakeClasseDINO.h"
 #include "tests/support/FakeObjetComposanteDINO.h"
-#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/QBContexteNeutre.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "util/any/CAny.h"
@@ -181,8 +181,29 @@ TEST_F(CObjetDINOAffecteTest, NoObjectCopiedIntoAVariantIsType111HoldingNothing)
   EXPECT_EQ(*static_cast<void* const*>(clValeur.pGetValeur()), nullptr);
 }
 
+// An engine context that notes the file and the object it is asked to fill
+// from that file's record, and refuses when told to (the engine's own fills
+// only its own record objects).
+class CMoteurMapping final : public test::CQBContextNeutre {
+ public:
+  CXError* pclGetError() override { return &m_clErreur; }
+  bool bFichierVersObjet(const wchar_t* pszFichier, IObjetBase* pi, CXError* pclErreur) override {
+    m_tabJournal.push_back(std::wstring(L"bFichierVersObjet ") + pszFichier);
+    m_piObjetMapping = pi;
+    if (!m_bRefus) return true;
+    m_clErreur.SetUserError(&gstMyModuleInfo0, 70000);
+    m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_3);
+    if (pclErreur != nullptr) *pclErreur = m_clErreur;
+    return false;
+  }
+  CXError m_clErreur{&gstMyModuleInfo0};
+  std::vector<std::wstring> m_tabJournal;
+  IObjetBase* m_piObjetMapping = nullptr;
+  bool m_bRefus = false;
+};
+
 TEST_F(CObjetDINOAffecteTest, ADataFileNameFillsTheEnginesRecordObject) {
-  test::CFakeQBContextExtended clQB{&gstMyModuleInfo0};
+  CMoteurMapping clQB;
   CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&clQB);
   m_vm->SetContexteQB(pclQB);
   // The engine's record class (component 7, class 7).
@@ -204,7 +225,7 @@ TEST_F(CObjetDINOAffecteTest, ADataFileNameFillsTheEnginesRecordObject) {
     EXPECT_EQ(clQB.m_tabJournal.back(), L"bFichierVersObjet CLIENT");
     EXPECT_EQ(clQB.m_piObjetMapping, static_cast<IObjetBase*>(&clRecord));
     // The engine's refusal is the answer.
-    clQB.m_sEchec = L"bFichierVersObjet";
+    clQB.m_bRefus = true;
     EXPECT_FALSE(CObjetDINO::s_bAffecte(pclObjet, nullptr, nullptr, &cl, m_vm.pcl(), pclErreur(), 0));
     cl.PurgeEtVide(m_vm.pcl());
     pclObjet->vRelease();

@@ -12,14 +12,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "include/IInterfaceObjetIHM.h"
+#include "include/IQBManager.h"
 #include "include/IRplSynchro.h"
 #include "include/IVMData.h"
 #include "tests/support/ComposanteTest.h"
-#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/QBContexteNeutre.h"
 #include "tests/support/IHMSansFenetre.h"
 #include "tests/support/MachineDemarree.h"
 #include "tests/support/assembleur/Assembleur.h"
@@ -204,7 +206,56 @@ class CRplEssai final : public IRplSynchro {
   IQBContextExtended* m_piContexte = nullptr;
 };
 
-// The engine's fakes outlive the machine (the machine gives its context
+// The engine objects the test component library hands out: an engine
+// context that notes the library, the project information and the
+// directory substitutions it is given, and a manager that notes the machine
+// and the engine's starts and answers as set. The component loading and the
+// start protocol are what these tests show; the real engine's objects come
+// through the shop in CMainVMMoteurReelTest.
+class CMoteurComposante final : public test::CQBContextNeutre {
+ public:
+  CXError* pclGetError() override { return &m_clErreur; }
+  void SetContexteAssocieVM(IContexteAssocieVM* pi) override { m_piAssocie = pi; }
+  IContexteAssocieVM* piGetContexteAssocieVM() override { return m_piAssocie; }
+  IKLLibrary* ComposanteInit(IKLLibrary* pi) override {
+    IKLLibrary* piAvant = m_piLibrairie;
+    m_piLibrairie = pi;
+    ++m_nComposanteInit;
+    return piAvant;
+  }
+  void FixeInfo(IInfoProjet* pi) override { m_piInfoProjet = pi; }
+  bool bHSubstRep(const wchar_t* pszRepertoire, const wchar_t* pszSubstitut) override {
+    m_tabSubstitution[pszRepertoire] = pszSubstitut != nullptr ? pszSubstitut : L"";
+    return true;
+  }
+  bool bHTermineContexteVM() override { return true; }
+
+  _CXErrorModule0 m_clErreur;
+  IContexteAssocieVM* m_piAssocie = nullptr;
+  IKLLibrary* m_piLibrairie = nullptr;  // the library given by ComposanteInit
+  int m_nComposanteInit = 0;
+  IInfoProjet* m_piInfoProjet = nullptr;
+  std::map<std::wstring, std::wstring> m_tabSubstitution;
+};
+
+class CManagerComposante final : public IQBManager {
+ public:
+  void SetVMData(IVMData* pi) override { m_piVMData = pi; }
+  int eInitQB(IParametreExecution* pi, CXError*, IQBContextExtended* piContexte, unsigned int) override {
+    ++m_nInitQB;
+    m_piParametreInit = pi;
+    m_piContexteInit = piContexte;
+    return m_nReponseInitQB;
+  }
+  IQBContextExtended* piGetCopyOfContext(IQBContext*, int, CXError*) override { return nullptr; }
+  IVMData* m_piVMData = nullptr;
+  int m_nInitQB = 0;
+  IParametreExecution* m_piParametreInit = nullptr;
+  IQBContextExtended* m_piContexteInit = nullptr;
+  int m_nReponseInitQB = 1;
+};
+
+// The engine's objects outlive the machine (the machine gives its context
 // back when it ends); the test component library is copied under the name
 // of the component the test needs and hands the objects the test sets.
 class MainVMComposantesQB : public test::CMachineDemarree<CMainVM> {
@@ -235,8 +286,8 @@ class MainVMComposantesQB : public test::CMachineDemarree<CMainVM> {
     ASSERT_NE(pfn, nullptr);
     for (const auto& [n, p] : tabObjets) pfn(n, p);
   }
-  test::CFakeQBContextExtended m_clMoteur{&gstMyModuleInfo0};
-  test::CFakeQBManager m_clManager;
+  CMoteurComposante m_clMoteur;
+  CManagerComposante m_clManager;
   test::CPasserelleIHM m_clPasserelle;
   std::vector<void*> m_tabCopies;
   int m_nDescription[3] = {};
@@ -298,7 +349,7 @@ TEST_F(MainVMComposantesQB, AComponentThatDoesNotLoadLeavesNoContextAndTheNextRe
   // project makes none.
   Copie(7, {{72, static_cast<IQBContextExtended*>(&m_clMoteur)}});
   m_pclMain->m_nModeLancement |= CMainVM::kMODE_PROCEDURE_STOCKEE;
-  test::CFakeQBContextExtended clAutre(&gstMyModuleInfo0);
+  CMoteurComposante clAutre;
   CExecContexteQB* pclDonne = CExecContexteQB::s_pclGetContexteQB(&clAutre);
   IKLLibrary* pi = m_pclMain->piChargeComposante(7, false, pclDonne);
   ASSERT_NE(pi, nullptr);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "tests/support/DossierTemporaire.h"
-#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FichierVJM.h"
+#include "include/IQBManager.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/MessageResources.h"
 #include "vm/module/CXErrorModule0.h"
@@ -99,9 +99,18 @@ TEST_F(MainVMMessages, TheMachinesLoaderForTheOtherLibraries) {
   gpclMainVM = pclAvant;
 }
 
+// An engine manager that keeps the languages it is told (the engine's own
+// does not show how often it was told).
+class CManagerNations final : public IQBManager {
+ public:
+  IQBContextExtended* piGetCopyOfContext(IQBContext*, int, CXError*) override { return nullptr; }
+  void ChangeNation(int nLangue) override { m_tabNations.push_back(nLangue); }
+  std::vector<int> m_tabNations;  // in order
+};
+
 // The bound engine manager is told each change, not a repeated language.
 TEST_F(MainVMMessages, ALanguageWithoutFileKeepsTheCurrentOne) {
-  test::CFakeQBManager clManager;
+  CManagerNations clManager;
   m_cl.InitQBManager(&clManager);
   ASSERT_EQ(m_cl.nChangeFichierVJM(m_clDossier.W(L"fr.vjm").c_str()), 0);
   bool bChange = false;

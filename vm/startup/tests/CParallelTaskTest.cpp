@@ -18,7 +18,7 @@
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/ClassesMachineChargees.h"
 #include "vm/components/CObjetDINO.h"
-#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/CopiesMoteurNeutre.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/assembleur/Assembleur.h"
@@ -459,8 +459,8 @@ TEST_F(CParallelTaskTest, StoppingTheSchedulerLetsABusyWorkerFinishFirst) {
 // procedure comes from; a copy that cannot get the database component is
 // given back and nothing is had. Other machines get the ordinary rule.
 TEST_F(CParallelTaskTest, ATaskThreadCopiesTheContextOfItsProceduresElementForTheTasksMachine) {
-  test::CFakeQBContextExtended qb{&gstMyModuleInfo0};
-  test::CFakeQBManager manager;
+  test::CMoteurCompte qb;
+  test::CManagerCopiesNeutres manager;
   m_env.m_clMain.InitQBManager(&manager);
   CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
   m_vm->SetContexteQB(pclQB);
@@ -551,9 +551,9 @@ TEST_F(CParallelTaskTest, TheWaitForAllReturnsAtOnceWithNoWorkerBusy) {
 TEST_F(CParallelTaskTest, AnEngineContextCopyGoesWithTheTask) {
   // The worker's thread record keeps the copy until the worker ends, after
   // this test: the engine side lives as long as the process.
-  static test::CFakeQBManager manager;
+  static test::CManagerCopiesNeutres manager;
   m_env.m_clMain.InitQBManager(&manager);
-  static test::CFakeQBContextExtended qb{&gstMyModuleInfo0};
+  static test::CMoteurCompte qb;
   manager.m_bEchec = false;
   const std::size_t nCopiesAvant = manager.m_tabCopies.size();
   CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "include/IQBManager.h"
 #include "include/ITkwUtilisateur.h"
-#include "tests/support/FakeQBContextExtended.h"
+#include "tests/support/QBContexteNeutre.h"
 #include "tests/support/FakeTkwUtilisateur.h"
 #include "tests/support/MachineDemarree.h"
 #include "tests/support/MoteurReelVM.h"
@@ -50,6 +51,75 @@ class CMainVMDroits : public CMainVM {
   int m_nDemandes = 0;
 };
 
+// An engine context that notes the start-up steps asked of it (the analysis
+// with its password, the directory handling, the mode, the error handling,
+// the variables written) and fails the step named in m_sEchec with error
+// m_nErreurEchec: what the real engine does not show.
+class CMoteurEtapes final : public test::CQBContextNeutre {
+ public:
+  CXError* pclGetError() override { return &m_clErreur; }
+  void SetContexteAssocieVM(IContexteAssocieVM* pi) override { m_piAssocie = pi; }
+  IContexteAssocieVM* piGetContexteAssocieVM() override { return m_piAssocie; }
+  bool bHOuvreAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse) override {
+    return bEtape(std::wstring(L"bHOuvreAnalyse ") + (pszAnalyse != nullptr ? pszAnalyse : L"") + L" " +
+                      (pszMotDePasse != nullptr ? pszMotDePasse : L"(none)"),
+                  L"bHOuvreAnalyse");
+  }
+  bool bHSubstRep(const wchar_t*, const wchar_t*) override { return bEtape(L"bHSubstRep", L"bHSubstRep"); }
+  bool bHMode(int* pn, const wchar_t*, int, int) override {
+    *pn = 0;
+    return bEtape(L"bHMode", L"bHMode");
+  }
+  bool bHGereREP(bool* pb, bool, const wchar_t*, void*) override {
+    *pb = true;
+    return bEtape(L"bHGereREP", L"bHGereREP");
+  }
+  bool bHSurErreur(const wchar_t* pszFichier, int nCas, IVM*, const wchar_t*) override {
+    return bEtape(std::wstring(L"bHSurErreur ") + pszFichier + L" " + std::to_wstring(nCas), L"bHSurErreur");
+  }
+  bool bHOuvre(const wchar_t* pszFichier, const wchar_t*, int) override {
+    return bEtape(std::wstring(L"bHOuvre ") + pszFichier, L"bHOuvre");
+  }
+  bool bHPasse(const wchar_t*, const wchar_t*) override { return bEtape(L"bHPasse", L"bHPasse"); }
+  bool bHChangeRep(const wchar_t*, const wchar_t*) override { return bEtape(L"bHChangeRep", L"bHChangeRep"); }
+  bool bHTermineContexteVM() override { return bEtape(L"bHTermineContexteVM", L"bHTermineContexteVM"); }
+  bool bGetVariableAdresse(void** pp, int nVariable) override {
+    *pp = nVariable == 50 ? static_cast<void*>(&m_nVariable50) : nVariable == 51 ? static_cast<void*>(&m_nVariable51)
+                                                                                  : nullptr;
+    return *pp != nullptr;
+  }
+  void EcritVariable(int nVariable) override { m_tabJournal.push_back(L"EcritVariable " + std::to_wstring(nVariable)); }
+
+  std::vector<std::wstring> m_tabJournal;
+  std::wstring m_sEchec;  // the step that fails
+  unsigned int m_nErreurEchec = 70000;
+
+ private:
+  bool bEtape(const std::wstring& sNote, const wchar_t* pszEtape) {
+    m_tabJournal.push_back(sNote);
+    if (m_sEchec != pszEtape) return true;
+    m_clErreur.SetUserError(&gstMyModuleInfo0, m_nErreurEchec);
+    m_clErreur.SetErrorLevel(CXError::ERRORLEVEL_3);
+    return false;
+  }
+  _CXErrorModule0 m_clErreur;
+  IContexteAssocieVM* m_piAssocie = nullptr;
+  i64 m_nVariable50 = 0;
+  u32 m_nVariable51 = 0;
+};
+
+// An engine manager that counts the engine's starts and answers as set.
+class CManagerDemarrages final : public IQBManager {
+ public:
+  IQBContextExtended* piGetCopyOfContext(IQBContext*, int, CXError*) override { return nullptr; }
+  int eInitQB(IParametreExecution*, CXError*, IQBContextExtended*, unsigned int) override {
+    ++m_nInitQB;
+    return m_nReponseInitQB;
+  }
+  int m_nInitQB = 0;
+  int m_nReponseInitQB = 1;
+};
+
 // A wrapper of the test engine context that tests can make (the machine's
 // wrapper has a protected constructor).
 class Droits : public test::CMachineDemarree<CMainVMDroits> {
@@ -84,8 +154,8 @@ class Droits : public test::CMachineDemarree<CMainVMDroits> {
     return tab;
   }
 
-  test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
-  test::CFakeQBManager m_manager;
+  CMoteurEtapes m_qb;
+  CManagerDemarrages m_manager;
   test::CFakeTkwUtilisateur m_tkx;
   CInfoProjet* m_pclInfo = nullptr;
 };

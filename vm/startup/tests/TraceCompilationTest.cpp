@@ -7,15 +7,16 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "include/ICompilateurDynamique.h"
 #include "include/IEvenementProfiler.h"
+#include "include/IQBManager.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeCompilateur.h"
 #include "vm/classes/CGestPOOExec.h"
 #include "tests/support/assembleur/FichierBibliotheque.h"
-#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/IHMSansFenetre.h"
 #include "tests/support/Octets.h"
 #include "tests/support/MachineLocale.h"
@@ -151,6 +152,23 @@ TEST_F(Trace, WindowTraceWithoutUserInterfaceFails) {
 
 // ---- The client-server command.
 
+// An engine manager that keeps the bytes of every command handed to it and
+// answers as set (the engine's own, without a server, sends nothing and
+// answers false).
+class CManagerCommandes final : public IQBManager {
+ public:
+  IQBContextExtended* piGetCopyOfContext(IQBContext*, int, CXError*) override { return nullptr; }
+  bool bTransfertVMCommand(CSimpleBuffer* pcl, unsigned int nOption) override {
+    const auto* p = static_cast<const u8*>(pcl->pGetData());
+    m_tabCommandes.emplace_back(p, p + pcl->nGetSize());
+    m_tabOptionsCommande.push_back(nOption);
+    return m_bReponseCommande;
+  }
+  bool m_bReponseCommande = false;
+  std::vector<std::vector<u8>> m_tabCommandes;
+  std::vector<unsigned int> m_tabOptionsCommande;
+};
+
 TEST_F(Trace, TraceCommandLayoutAndRun) {
   CCommandeClientServeur clCommande;
   clCommande.EcritTrace(L"ab");
@@ -162,7 +180,7 @@ TEST_F(Trace, TraceCommandLayoutAndRun) {
   // Sent without an engine manager: false.
   EXPECT_FALSE(clCommande.bEnvoieTraceClient(L"ab", &m_clErreur));
   // Sent through the engine manager: a copy of the bytes, option 0, its answer.
-  test::CFakeQBManager clTransfert;
+  CManagerCommandes clTransfert;
   gpclMainVM->InitQBManager(&clTransfert);
   EXPECT_FALSE(clCommande.bEnvoieTraceClient(L"ab", &m_clErreur));
   clTransfert.m_bReponseCommande = true;
