@@ -190,7 +190,10 @@ struct STBenchContexte {
   bool bOuvre(const std::string& sDossier) {
     const std::wstring wDossier = plateforme::swUTF8VersWide(sDossier.c_str());
     test::SErreurAnalyse err;
-    if (!test::bEcritFichierAnalyse(kBENCH_ANALYSE, wDossier + L"/bench.vjd", &err)) return false;
+    if (!test::bEcritFichierAnalyse(kBENCH_ANALYSE, wDossier + L"/bench.vjd", &err)) {
+      std::fprintf(stderr, "  the analysis: line %d: %s\n", err.nLigne, err.sMessage.c_str());
+      return false;
+    }
     pclManager = new CQBManager();
     gpclQBManager = pclManager;
     pclContexte = new CContext(1);
@@ -198,7 +201,11 @@ struct STBenchContexte {
     CTableManager* pclTM = pclContexte->pclGetTableManager();
     pclTM->pclGetDefaultParameters()->xSetDirectory(wDossier.c_str(), false);
     pclTM->xOpenAnalysis((wDossier + L"/bench.vjd").c_str(), nullptr, nullptr, nullptr);
-    if (!pclContexte->bHCreation(L"BENCH", nullptr)) return false;
+    if (!pclContexte->bHCreation(L"BENCH", nullptr)) {
+      const wchar_t* psz = pclContexte->pclGetContextError()->pszGetUserMessage();
+      std::fprintf(stderr, "  %ls\n", psz != nullptr ? psz : L"?");
+      return false;
+    }
     CTableAccess* pcl = pclTM->pclGetUserDataAccessIfOpened(L"BENCH")->vpclCastToTableAccess();
     auto* pclTable = pcl != nullptr ? dynamic_cast<CTableQB*>(pcl->pclGetTable()) : nullptr;
     if (pclTable == nullptr || !pclTable->pclGetFic()->pclGetLocks()->bMonoUser())

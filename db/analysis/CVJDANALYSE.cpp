@@ -225,7 +225,8 @@ bool CVJDANALYSE::xbGetInfoRubrique(const stVJDINFOFICHIER& stFichier, u32 nIndi
   CVJDObjectManagerIndiceLogique clRubriques(&m_clBuffer);
   xLoadHashTableRubrique(stFichier.stRubriques, stFichier.stRubriquesLogiques, &clRubriques);
   u32 o = 0;
-  return __xbLitRecord(clRubriques.bGetOffsetIndice(nIndice, &o), o, p);
+  const bool b = clRubriques.bGetOffsetIndice(nIndice, &o);
+  return __xbLitRecord(b, o, p);
 }
 
 u32 CVJDANALYSE::xLoadHashTableRubrique(const _stVJDOFFSET& stRubriques, const _stVJDOFFSET& stIndex,
@@ -284,7 +285,8 @@ u32 CVJDANALYSE::xLoadHashTableRubrique(const _stVJDOFFSET& stRubriques, const _
 bool CVJDANALYSE::_xbGetInfoFichier(i64 hJeton, CVJDInfoFichier* p) {
   p->SetCharge(false);
   u32 o = 0;
-  if (!__xbLitFichier(m_clFichiers.bGetOffsetJeton(hJeton, &o), o, &p->stGet())) return false;
+  const bool b = m_clFichiers.bGetOffsetJeton(hJeton, &o);
+  if (!__xbLitFichier(b, o, &p->stGet())) return false;
   p->xChargeDependanceFichier();
   return true;
 }
@@ -292,7 +294,9 @@ bool CVJDANALYSE::_xbGetInfoFichier(i64 hJeton, CVJDInfoFichier* p) {
 bool CVJDANALYSE::_xbGetInfoFichier(const CVJDGUID* pGUID, CVJDInfoFichier* p) {
   p->SetCharge(false);
   u32 o = 0;
-  if (pGUID == nullptr || !__xbLitFichier(m_clFichiers.bGetOffsetGUID(pGUID->sz, &o), o, &p->stGet())) return false;
+  if (pGUID == nullptr) return false;
+  const bool b = m_clFichiers.bGetOffsetGUID(pGUID->sz, &o);
+  if (!__xbLitFichier(b, o, &p->stGet())) return false;
   p->xChargeDependanceFichier();
   return true;
 }
@@ -307,7 +311,8 @@ bool CVJDANALYSE::_xbGetInfoFichier(const wchar_t* pszNom, CVJDInfoFichier* p) {
     p->xChargeDependanceFichier();
     return true;
   }
-  if (!__xbLitFichier(m_clFichiers.bGetOffsetNom(pszNom, &o), o, &p->stGet())) return false;
+  const bool b = m_clFichiers.bGetOffsetNom(pszNom, &o);
+  if (!__xbLitFichier(b, o, &p->stGet())) return false;
   p->xChargeDependanceFichier();
   return true;
 }
@@ -315,7 +320,8 @@ bool CVJDANALYSE::_xbGetInfoFichier(const wchar_t* pszNom, CVJDInfoFichier* p) {
 bool CVJDANALYSE::_xbGetInfoFichier(u32 nIndice, CVJDInfoFichier* p) {
   p->SetCharge(false);
   u32 o = 0;
-  if (!__xbLitFichier(m_clFichiers.bGetOffsetIndice(nIndice, &o), o, &p->stGet())) return false;
+  const bool b = m_clFichiers.bGetOffsetIndice(nIndice, &o);
+  if (!__xbLitFichier(b, o, &p->stGet())) return false;
   p->xChargeDependanceFichier();
   return true;
 }

@@ -109,7 +109,8 @@ bool CVJDInfoFichier::xbGetInfoRubrique(const wchar_t* pszNom, CVJDInfoRubrique*
   }
   if (sNom.empty()) return false;
   u32 o = 0;
-  const bool b = __xbLitRubrique(m_clRubriques.bGetOffsetNom(sNom.c_str(), &o), o, p);
+  const bool bTrouve = m_clRubriques.bGetOffsetNom(sNom.c_str(), &o);
+  const bool b = __xbLitRubrique(bTrouve, o, p);
   if (!bIndice) return b;
   return b && nIndice > 0 && p->stGet().wNbElements >= nIndice;
 }

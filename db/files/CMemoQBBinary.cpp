@@ -680,7 +680,11 @@ bool BIN_bLitEntetes(CVJBuffer* pclBuffer, STMemoBinEntete* pstBin, STMemoInfoEn
 }
 
 // A nullable text read into a string and its presence flag.
-bool BIN_bPrend(bool bLu, wchar_t* psz, std::wstring* ps, bool* pb) {
+// The text read (through its address: the read that fills it is another
+// argument of the same call, and arguments are evaluated in no set order).
+bool BIN_bPrend(bool bLu, wchar_t** ppsz, std::wstring* ps, bool* pb) {
+  wchar_t* psz = *ppsz;
+  *ppsz = nullptr;
   *pb = psz != nullptr;
   *ps = psz != nullptr ? psz : L"";
   delete[] psz;
@@ -704,10 +708,10 @@ bool CMemoQBBinary::bSerialize(CVJBuffer* pclBuffer, u32 /*nOptions*/) const {
 bool CMemoQBBinary::bDeserialize(CVJBuffer* pclBuffer, u32 nOptions) {
   if (!bDeserializeCommon(pclBuffer, nOptions) || !BIN_bLitEntetes(pclBuffer, &m_stBin, &m_stInfo)) return false;
   wchar_t* psz = nullptr;
-  if (!BIN_bPrend(CSerializeRPC::bGetStringRPCNullable(pclBuffer, &psz), psz, &m_sInfo, &m_bInfo)) return false;
+  if (!BIN_bPrend(CSerializeRPC::bGetStringRPCNullable(pclBuffer, &psz), &psz, &m_sInfo, &m_bInfo)) return false;
   u32 anDrapeaux[4] = {};
   if (!pclBuffer->Get(anDrapeaux, sizeof(anDrapeaux))) return false;
-  if (!BIN_bPrend(CSerializeRPC::bGetStringRPCNullable(pclBuffer, &psz), psz, &m_sNom, &m_bNom)) return false;
+  if (!BIN_bPrend(CSerializeRPC::bGetStringRPCNullable(pclBuffer, &psz), &psz, &m_sNom, &m_bNom)) return false;
   u8 byType = 0;
   if (!pclBuffer->Get(&byType, 1) || !pclBuffer->Get(&m_nTypeBinaireAttache, 4)) return false;
   m_eTypeAttache = byType;
@@ -732,11 +736,11 @@ bool CMemoQBBinary::bSerializeCS(CVJBuffer* pclBuffer, const IFoncSupported* piP
 bool CMemoQBBinary::bDeserializeCS(CVJBuffer* pclBuffer, const IFoncSupported* piPeer, u32 /*nOptions*/) {
   if (!bDeserializeCSCommon(pclBuffer) || !BIN_bLitEntetes(pclBuffer, &m_stBin, &m_stInfo)) return false;
   wchar_t* psz = nullptr;
-  if (!BIN_bPrend(CSerialiseClientServeur::bGetNullableString(piPeer, pclBuffer, &psz), psz, &m_sInfo, &m_bInfo))
+  if (!BIN_bPrend(CSerialiseClientServeur::bGetNullableString(piPeer, pclBuffer, &psz), &psz, &m_sInfo, &m_bInfo))
     return false;
   u8 aby[3] = {};
   if (!pclBuffer->Get(aby, 3)) return false;
-  if (!BIN_bPrend(CSerialiseClientServeur::bGetNullableString(piPeer, pclBuffer, &psz), psz, &m_sNom, &m_bNom))
+  if (!BIN_bPrend(CSerialiseClientServeur::bGetNullableString(piPeer, pclBuffer, &psz), &psz, &m_sNom, &m_bNom))
     return false;
   u8 byType = 0;
   if (!pclBuffer->Get(&byType, 1) || !pclBuffer->Get(&m_nTypeBinaireAttache, 4)) return false;
@@ -767,13 +771,13 @@ bool CMemoQBBinary::bDeserializeCSOld(CVJBuffer* pclBuffer, u32 nOptions) {
   if (byDescription == 0 && !bDeserializeCommon(pclBuffer, nOptions)) return false;
   if (!BIN_bLitEntetes(pclBuffer, &m_stBin, &m_stInfo)) return false;
   wchar_t* psz = nullptr;
-  if (!BIN_bPrend(CSerialiseClientServeur::bGetNullableStringOldANSI(pclBuffer, &psz), psz, &m_sInfo, &m_bInfo))
+  if (!BIN_bPrend(CSerialiseClientServeur::bGetNullableStringOldANSI(pclBuffer, &psz), &psz, &m_sInfo, &m_bInfo))
     return false;
   u32 anDrapeaux[2] = {};
   if (!pclBuffer->Get(anDrapeaux, sizeof(anDrapeaux))) return false;
   u32 nUn = 0;
   if (byDescription == 0 && !pclBuffer->Get(&nUn, 4)) return false;
-  if (!BIN_bPrend(CSerialiseClientServeur::bGetNullableStringOldANSI(pclBuffer, &psz), psz, &m_sNom, &m_bNom))
+  if (!BIN_bPrend(CSerialiseClientServeur::bGetNullableStringOldANSI(pclBuffer, &psz), &psz, &m_sNom, &m_bNom))
     return false;
   u8 byType = 0;
   if (!pclBuffer->Get(&byType, 1) || !pclBuffer->Get(&m_nTypeBinaireAttache, 4)) return false;
