@@ -12,11 +12,16 @@
 #include <vector>
 
 #include "db/component/CComposanteQuillbase.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/tablemanager/CTableManager.h"
 #include "db/lang/FonctionsQB7.h"
 #include "db/lang/tests/MachineComposanteQB7.h"
 #include "db/module/CXErrorModule7.h"
 #include "include/IGaugeControl.h"
 #include "include/STKLFonction.h"
+#include "tests/support/CanalServeurScripte.h"
 #include "tests/support/FakeJaugeExec.h"
 #include "tests/support/FakeVariableKL.h"
 #include "tests/support/QBContexteNeutre.h"
@@ -488,4 +493,62 @@ TEST_F(ComposanteQB7Serveur, WithoutAContextTheAnswersAreNeutral) {
   EXPECT_EQ(m_clContexte.m_nAppels, 0);
 }
 
+// The language's call through the real engine context to a scripted
+// server: the server's new value of the second parameter lands in the
+// caller's variable, the result comes back with its type.
+class ComposanteQB7ProcedureMoteur : private test::STStrMemAllocInstalle, public test::ContextesQB {
+ protected:
+  ComposanteQB7ProcedureMoteur() { m_bServeurScripte = true; }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd",
+                                           "analyse A generation=1\n"
+                                           "table Client id=1 guid=G1 physique=client\n"
+                                           "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"));
+    m_pclContexte = pclNouveauContexte(L"a.vjd", 3);
+    CNAQBConnection* pcl = m_pclContexte->pclGetTableManager()->xOpenConnection(
+        L"S1", L"Moi", L"Pw", L"srv1:4900", L"Base", L"VornixQB7", -1, nullptr, 0);
+    m_pclCanal = dynamic_cast<test::CCanalServeurScripte*>(pcl->pclGetClient());
+    ASSERT_NE(m_pclCanal, nullptr);
+    m_pclCanal->Annonce(71);
+    m_clVM.m_piContexte = m_pclContexte;
+    m_stAppel.piVM = &m_clVM;
+    m_stAppel.nComposante = 7;
+  }
+
+  CContext* m_pclContexte = nullptr;
+  test::CCanalServeurScripte* m_pclCanal = nullptr;
+  CComposanteQuillbase m_clComposante;
+  test::CVMComposanteQB7 m_clVM;
+  STKLAppel m_stAppel{};
+};
+
+TEST_F(ComposanteQB7ProcedureMoteur, TheServersNewValueLandsInTheCallersVariable) {
+  test::CFakeVariableKL clV1(test::AnyEntier32(1));
+  test::CFakeVariableKL clV2(test::AnyEntier32(2));
+  m_clVM.m_tabVariables = {&clV1, &clV2};
+  // Bits 0 and 2: the result and parameter 1.
+  test::STReponseScriptee st;
+  st.tabParties[0].push_back(0x05);
+  for (const CAny& cl : {test::AnyTexte(L"fait"), test::AnyEntier32(20)}) {
+    CVJBuffer clTampon;
+    cl.Serialise(clTampon);
+    st.tabParties[0].insert(st.tabParties[0].end(), clTampon.pGetBuffer(), clTampon.pGetBuffer() + clTampon.dwGetSize());
+  }
+  m_pclCanal->AjouteReponse(st);
+  m_stAppel.nNbParametre = 4;
+  const test::CAppelInstalleQB7 clAppel(m_clComposante, m_stAppel);
+  const CAny clResultat = m_clComposante.HExecuteProcedure(L"S1", L"Proc");
+  ASSERT_EQ(clResultat.nGetTypeCode(), 16) << m_pclContexte->pclGetContextError()->nGetDetailId();
+  EXPECT_STREQ(test::ChaineW(clResultat).pszGet(), L"fait");
+  long long ll = 0;
+  ASSERT_EQ(clV2.m_clValeur.nGetINT_64(&ll), 0);
+  EXPECT_EQ(ll, 20);
+  ASSERT_EQ(clV1.m_clValeur.nGetINT_64(&ll), 0);
+  EXPECT_EQ(ll, 1);
+  EXPECT_EQ(clV1.m_nReferences, 0);
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1153u);
+}
+
 }  // namespace vj
+
