@@ -10,7 +10,6 @@
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/clientserver/ProcedureServeur.h"
 #include "db/connection/CNAQBConnection.h"
-#include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -50,13 +49,6 @@ void CtxPr_Echec(CAny* pclResultat) {
   throw cl;
 }
 
-const wchar_t* CtxPr_pszSource(const CNAQBConnection* pclCnx) {
-  const CNAQBConnectionDescription* pclDesc = pclCnx->pclGetDescription();
-  return pclDesc != nullptr && pclDesc->pszGetConnectionDescription() != nullptr
-             ? pclDesc->pszGetConnectionDescription()
-             : L"";
-}
-
 // A connection to a server that has the function nFonction (73234 naming
 // the database at nPoint otherwise).
 CNAQBConnection* CtxPr_xpclConnexion(CTableManager& clTM, const wchar_t* pszConnexion, u32 nFonction,
@@ -78,7 +70,7 @@ void CtxPr_xExecute(CTableManager& clTM, CAny* pclResultat, const wchar_t* pszCo
   try {
     pclCnx = clTM.xpclGetConnectionCS(pszConnexion);
     if (!tmserveur::xpclClient(pclCnx)->vbIsFoncSupported(CQBClient::kFONC_PROCEDURES))
-      xThrowError(kCTXPR_SOURCE, nPoint, tmserveur::kERREUR_FONCTION, CtxPr_pszSource(pclCnx));
+      xThrowError(kCTXPR_SOURCE, nPoint, tmserveur::kERREUR_FONCTION, tmserveur::pszBase(pclCnx));
   } catch (...) {
     CtxPr_Echec(pclResultat);
     throw;

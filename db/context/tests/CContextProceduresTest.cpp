@@ -162,6 +162,9 @@ TEST_F(ProceduresServeur, WithoutTheServersFunctionTheResultIsAnEmptyTextAndNoth
   EXPECT_FALSE(c().bHExecuteProcedure(&clResultat, L"S1", L"Proc", 0, nullptr));
   EXPECT_EQ(nErreur(), 73234u);
   EXPECT_EQ(clResultat.nGetType(), 110);
+  // The error names the connection's data source.
+  const std::wstring sMessage = c().pclGetContextError()->pszGetUserMessage();
+  EXPECT_NE(sMessage.find(L"srv1:4900"), std::wstring::npos);
   const wchar_t* pszVide = *static_cast<wchar_t* const*>(clResultat.pGetValeur());
   EXPECT_TRUE(pszVide == nullptr || *pszVide == 0);
   EXPECT_FALSE(clResultat.bEstNull());
