@@ -201,6 +201,13 @@ TEST_F(ProceduresServeur, TheServersErrorLeavesTheEmptyTextAndAFailedAssignmentK
   EXPECT_EQ(ProcT_n(clResultat), 9);
   EXPECT_EQ(ProcT_n(tabVariables[0].m_clValeur), 10);
   EXPECT_EQ(ProcT_n(tabVariables[2].m_clValeur), 2);
+  // A reply that announces more values than it holds changes nothing.
+  tabVariables[1].m_bRefuseAffectation = false;
+  Reponse({0x07}, {test::AnyEntier32(30), test::AnyEntier32(31)});
+  EXPECT_FALSE(c().bHExecuteProcedure(&clResultat, L"S1", L"Proc", 3, tabPi));
+  EXPECT_EQ(ProcT_n(clResultat), 9);
+  EXPECT_EQ(ProcT_n(tabVariables[0].m_clValeur), 10);
+  EXPECT_EQ(ProcT_n(tabVariables[1].m_clValeur), 1);
   // A parameter that cannot be read fails before anything is sent.
   const std::size_t nEnvoyees = m_pclCanal->m_tabRequetes.size();
   tabVariables[2].m_bRefuseLecture = true;
