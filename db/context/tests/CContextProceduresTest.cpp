@@ -5,6 +5,7 @@
 // before anything is sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,28 @@ TEST_F(ProceduresServeur, NoParametersSendACountOfZeroAndReadAOneByteBitmap) {
   Reponse({}, {});
   EXPECT_FALSE(c().bHExecuteProcedure(&clResultat, L"S1", L"Proc", 0, nullptr));
   EXPECT_EQ(ProcT_n(clResultat), 42);
+}
+
+// The procedure's name: its length with the terminator, 0 and no bytes for
+// none, UTF-8 for a server with Unicode strings, else code page 1252.
+TEST_F(ProceduresServeur, TheNameTravelsWithItsLengthInTheServersEncoding) {
+  ASSERT_NO_FATAL_FAILURE(Canal({71}));
+  CAny clResultat;
+  const auto tabDebut = [this](std::size_t n) {
+    const std::vector<u8>& tab = m_pclCanal->m_tabRequetes.back().tabParties[0];
+    return std::vector<u8>(tab.begin(), tab.begin() + static_cast<long>(std::min(n, tab.size())));
+  };
+  const u8 byCtx = static_cast<u8>(c().pclGetTableManager()->nGetIdContexte());
+  Reponse({0}, {});
+  ASSERT_TRUE(c().bHExecuteProcedure(&clResultat, L"S1", nullptr, 0, nullptr)) << nErreur();
+  EXPECT_EQ(tabDebut(12), (std::vector<u8>{byCtx, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0}));
+  Reponse({0}, {});
+  ASSERT_TRUE(c().bHExecuteProcedure(&clResultat, L"S1", L"Pr\u00E9", 0, nullptr)) << nErreur();
+  EXPECT_EQ(tabDebut(12), (std::vector<u8>{byCtx, 0, 0, 0, 4, 0, 0, 0, 'P', 'r', 0xE9, 0}));
+  m_pclCanal->Annonce(106);
+  Reponse({0}, {});
+  ASSERT_TRUE(c().bHExecuteProcedure(&clResultat, L"S1", L"Pr\u00E9", 0, nullptr)) << nErreur();
+  EXPECT_EQ(tabDebut(13), (std::vector<u8>{byCtx, 0, 0, 0, 5, 0, 0, 0, 'P', 'r', 0xC3, 0xA9, 0}));
 }
 
 TEST_F(ProceduresServeur, EightParametersReadATwoByteBitmapTheEighthAtBitZeroOfTheSecond) {
