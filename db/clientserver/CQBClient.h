@@ -498,6 +498,36 @@ class CQBClient {
   }
   u32 nAttenteSimulation(u32 nOctets) const;
 
+  // ---- Stored procedures run on the server, the list of the stored
+  // elements and the attachment of the server's debugger
+  // (CQBClientProcedures.cpp; the procedure's parameters and reply are
+  // ProcedureServeur.h's). Each answers the reply's status (kSTATUT_ERREUR:
+  // the server's error in *pclErreur).
+  static constexpr u32 kREQUETE_EXECUTE_PROCEDURE = 1153;
+  static constexpr u32 kREQUETE_LISTE_ELEMENTS = 1157;
+  static constexpr u32 kREQUETE_ATTACHE_DEBOGUEUR = 1166;
+  static constexpr u32 kFONC_PROCEDURES = 71;
+  static constexpr u32 kFONC_LISTE_ELEMENTS = 72;
+  static constexpr u32 kFONC_DEBOGUEUR = 77;
+  // Request 1153: u32 the context number, u32 the byte length of the
+  // procedure's name with its terminating zero (0 and no bytes for no
+  // name), the name (UTF-8 when the server has function 106, else code page
+  // 1252), u32 the byte length of clCorps, then clCorps (the parameters'
+  // body). The reply's parts into *pclReponse.
+  u32 dwExecuteProc(u32 nIdContexte, const wchar_t* pszProcedure, const CVJBuffer& clCorps, CVJBuffer* pclReponse,
+                    CXError* pclErreur);
+  // Request 1157: u32 the options. *ppszTexte: the list (new[]), null when
+  // the reply holds none; a damaged reply is kSTATUT_AUCUNE_REPONSE.
+  u32 dwStoredElementList(u32 nOptions, wchar_t** ppszTexte, CXError* pclErreur);
+  // The list of that reply: part 0 starts with a zero-terminated 8-bit text
+  // (UTF-8 when bUnicode, else code page 1252), or is empty (no list:
+  // *ppsz null). False, *ppsz null, for a text without its terminator or
+  // that does not decode.
+  static bool s_bLitListeElements(bool bUnicode, const u8* p, u64 n, wchar_t** ppsz);
+  // Request 1166: the bytes of clPartie (the form of the attachment), then
+  // those of the caller's debugger data (none when null).
+  u32 dwAttacheDebogueur(const CVJBuffer& clPartie, const CVJBuffer* pclDonnees, CXError* pclErreur);
+
  private:
   u32 m_nDelaiFixe = 0;
   u32 m_nDelaiPar10000 = 0;

@@ -964,6 +964,112 @@ class CComposanteQuillbase : public CKLLibrary {
   int SQLTransaction(int nOperation);
   int SQLTransaction(int nOperation, const wchar_t* pszConnexion);
 
+  // ---- server administration (db/lang/FacadeServeur.cpp): servers,
+  // databases, properties, clients, logs, settings, call-backs, stored
+  // procedures and elements, server triggers, the working directory, file
+  // copies and deletions, lock information, the cache and the history of a
+  // record. Integer results are pre-set to 0; a missing name of the cache
+  // is "*"; the gauge's controller ranges 0 to 100 by 1.
+  bool HDemarreServeur(const wchar_t* pszAdresse, const wchar_t* pszServeur);
+  bool HArreteServeur(const wchar_t* pszConnexion);
+  int HEtatServeur(const wchar_t* pszAdresse, const wchar_t* pszServeur);
+  CXYString<wchar_t> HListeServeur(const wchar_t* pszAdresse, int nDelai);
+  CXYString<wchar_t> HInfoServeur(const wchar_t* pszConnexion, int nInfo);
+  CXYString<wchar_t> HListeBaseDeDonnees(const wchar_t* pszConnexion);
+  CXYString<wchar_t> HListeBaseDeDonnees(const wchar_t* pszConnexion, int nOptions);
+  bool HSupprimeBaseDeDonnees(const wchar_t* pszConnexion, int nOptions);
+  bool HSupprimeBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase, int nOptions);
+  bool HSupprimeBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase);
+  CXYString<wchar_t> HInfoProprieteServeur(const wchar_t* pszConnexion, const wchar_t* pszPropriete);
+  CXYString<wchar_t> HInfoProprieteBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszPropriete,
+                                                 const wchar_t* pszBase);
+  CXYString<wchar_t> HInfoProprieteFichier(const wchar_t* pszConnexion, const wchar_t* pszPropriete,
+                                           const wchar_t* pszBase, const wchar_t* pszFichier);
+  bool HModifieProprieteServeur(const wchar_t* pszConnexion, const wchar_t* pszPropriete, const wchar_t* pszValeur);
+  bool HModifieProprieteBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszPropriete,
+                                      const wchar_t* pszValeur, const wchar_t* pszBase);
+  bool HModifieProprieteFichier(const wchar_t* pszConnexion, const wchar_t* pszPropriete, const wchar_t* pszValeur,
+                                const wchar_t* pszBase, const wchar_t* pszFichier);
+  // The message (null: empty) and the number as a Unicode string and an
+  // unsigned 32-bit integer.
+  bool HMessageClient(const wchar_t* pszConnexion, const wchar_t* pszMessage, int nNumero);
+  bool HDeconnecteClient(const wchar_t* pszConnexion, const wchar_t* pszMessage, int nNumero);
+  bool HPrioriteClient(const wchar_t* pszConnexion, int nPriorite);
+  // The priority the server answers.
+  int HPriorite(const wchar_t* pszConnexion, int nPriorite);
+  int HPriorite(const wchar_t* pszConnexion);
+  CXYString<wchar_t> HInfoLog(const wchar_t* pszConnexion, int nInfo);
+  // The controller only with the machine's gauge.
+  bool HRecupereLog(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
+                    const wchar_t* pszDestination, IJaugeExec* piJauge);
+  CKLBIN HInfoPerformance(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin);
+  // The handler (null: removed) of a kind of call-back, for the machine of
+  // the current call.
+  bool HSurAppelServeur(int nGenre, const wchar_t* pszProcedure, int nOptions);
+  CXYString<wchar_t> HRepTravailServeur();
+  bool HPurgeRepTravail();
+  CXYString<wchar_t> HGereServeur(const wchar_t* pszConnexion, int nParametre, const CAny* pclValeur);
+  CXYString<wchar_t> HGereServeur(const wchar_t* pszConnexion, int nParametre);
+  // The call's arguments from the third on go as the caller's variables,
+  // so that the server's new values land in them; a dynamic value of 0
+  // (type 8) when the context or a variable cannot be had.
+  CAny HExecuteProcedure(const wchar_t* pszConnexion, const wchar_t* pszProcedure);
+  CXYString<wchar_t> HListeElementStocke(const wchar_t* pszConnexion, int nOptions);
+  bool HSupprimeRequete(const wchar_t* pszConnexion, const wchar_t* pszNom);
+  bool HSupprimeCollection(const wchar_t* pszConnexion, const wchar_t* pszNom);
+  // Yes: option 4, no: option 2.
+  bool HMiseAJourRequete(const wchar_t* pszConnexion, const wchar_t* pszNom, signed char bOui);
+  bool HMiseAJourCollection(const wchar_t* pszConnexion, const wchar_t* pszNom, signed char bOui);
+  bool HCreeTriggerServeur(const wchar_t* pszTrigger);
+  bool HDecritTriggerServeur(const wchar_t* pszTrigger, const wchar_t* pszProcedure, int nGenre,
+                             const wchar_t* pszFichiers, const wchar_t* pszFonctions);
+  bool HDecritTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszTrigger, const wchar_t* pszProcedure,
+                             int nGenre, const wchar_t* pszFichiers, const wchar_t* pszFonctions);
+  // The three names as the engine reads them by their content.
+  bool HActiveTriggerServeur(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3);
+  bool HDesactiveTriggerServeur(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3);
+  bool HDetruitTriggerServeur(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3);
+  CXYString<wchar_t> HListeTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszFichiers);
+  // The history of a record by its key value or its number (a 64-bit value
+  // of type 9); an explicit count of 0 is the empty text, nothing called.
+  CXYString<wchar_t> HDerniereModification(const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                                           const CAny* pclValeur, const wchar_t* pszRubriques, int nNombre,
+                                           const wchar_t* pszSeparateurColonne,
+                                           const wchar_t* pszSeparateurLigne);
+  CXYString<wchar_t> HDerniereModification(const wchar_t* pszFichier, const wchar_t* pszRubrique,
+                                           const CAny* pclValeur, const wchar_t* pszRubriques);
+  CXYString<wchar_t> HDerniereModification(const wchar_t* pszFichier, long long llNumero, const wchar_t* pszRubriques,
+                                           int nNombre, const wchar_t* pszSeparateurColonne,
+                                           const wchar_t* pszSeparateurLigne);
+  CXYString<wchar_t> HDerniereModification(const wchar_t* pszFichier, long long llNumero, const wchar_t* pszRubriques);
+  // A missing second name null, a missing record number -1.
+  CXYString<wchar_t> HInfoBlocage(const wchar_t* pszFichier, const wchar_t* pszNom2, long long llNumero);
+  CXYString<wchar_t> HInfoBlocage(const wchar_t* pszFichier, const wchar_t* pszNom2);
+  CXYString<wchar_t> HInfoBlocage(const wchar_t* pszFichier, long long llNumero);
+  CXYString<wchar_t> HInfoBlocage(const wchar_t* pszFichier);
+  // The previous size.
+  int HGereCache(int nAction, const wchar_t* pszNom1, const wchar_t* pszNom2, int nTaille);
+  int HGereCache(int nAction, const wchar_t* pszNom1, int nTaille);
+  int HGereCache(int nAction, int nTaille);
+  // As the engine left it, also after a failure (empty without a context).
+  CAny HInfoFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, int nInfo);
+  CAny HInfoFichier(const wchar_t* pszFichier, int nInfo);
+  bool HSupprimeRepertoire(const wchar_t* pszConnexion, const wchar_t* pszRepertoire);
+  bool HSupprimeFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, int nOptions);
+  bool HSupprimeFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier);
+  // The destination first; the forms with a gauge always pass the
+  // controller, the form with a password alone passes the password.
+  bool HCopieFichier(const wchar_t* pszCnxDestination, const wchar_t* pszDestination, const wchar_t* pszCnxSource,
+                     const wchar_t* pszSource, int nOptions, IJaugeExec* piJauge, const wchar_t* pszMotDePasse);
+  bool HCopieFichier(const wchar_t* pszCnxDestination, const wchar_t* pszDestination, const wchar_t* pszCnxSource,
+                     const wchar_t* pszSource, IJaugeExec* piJauge);
+  bool HCopieFichier(const wchar_t* pszCnxDestination, const wchar_t* pszDestination, const wchar_t* pszCnxSource,
+                     const wchar_t* pszSource, int nOptions, IJaugeExec* piJauge);
+  bool HCopieFichier(const wchar_t* pszCnxDestination, const wchar_t* pszDestination, const wchar_t* pszCnxSource,
+                     const wchar_t* pszSource, int nOptions);
+  bool HCopieFichier(const wchar_t* pszCnxDestination, const wchar_t* pszDestination, const wchar_t* pszCnxSource,
+                     const wchar_t* pszSource);
+
   // ---- imports and exports (db/lang/FacadeImportExport.cpp)
   // items and attributes "*"; separators the default ones; options 0x400
   // for the text and XML imports, 2 for the JSON import and the XML export;

@@ -630,22 +630,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                      const wchar_t* pszDestination, IGaugeControl* piJauge) override;
   bool bHPriorite(const wchar_t* pszConnexion, bool bChange, int nPriorite, int* pnPriorite) override;
   bool bHPrioriteClient(const wchar_t* pszConnexion, int nPriorite) override;
-  bool bHExecuteProcedure(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
-                          IKLVariable** ppiParametres) override;
-  bool bHListeElementStocke(wchar_t** ppszListe, const wchar_t* pszConnexion, unsigned int nOptions) override;
-  bool bHDecritTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszTrigger, const wchar_t* pszProcedure,
-                              int nGenre, const wchar_t* pszFichiers, const wchar_t* pszFonctions) override;
-  bool bHActiveTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszTrigger, const wchar_t* pszFichiers,
-                              bool bActive) override;
-  bool bHDetruitTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszTrigger,
-                               const wchar_t* pszFichiers) override;
-  bool bHListeTriggerServeur(wchar_t** ppszListe, const wchar_t* pszConnexion, const wchar_t* pszFichiers) override;
-  bool bHExecuteProcedureAny(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
-                             CAny* pclParametres) override;
-  bool bAttacheDebogueurDirect(const wchar_t* pszConnexion, const void* pDonnees) override;
-  bool bAttacheDebogueurDirect(const wchar_t* pszConnexion, unsigned long long nId, const void* pDonnees) override;
-  bool bAttacheDebogueurFiltre(const wchar_t* pszConnexion, const wchar_t* psz1, const wchar_t* psz2,
-                               const wchar_t* psz3, const wchar_t* psz4, const void* pDonnees) override;
   bool bHSauvegarde(unsigned int* pnId, const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde) override;
   bool bHAnnuleSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHInfoSauvegarde(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nId) override;
@@ -668,7 +652,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHRestaureSauvegardeDiff(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                 const wchar_t* pszSauvegarde2, unsigned int nId2, IGaugeControl* piJauge) override;
   bool bHExecuteSauvegardePlanifiee(const wchar_t* pszConnexion, int nId, bool b) override;
-  bool bHCreeTriggerServeur(const wchar_t* pszTrigger) override;
   bool bHSupprimeRepertoire(const wchar_t* pszConnexion, const wchar_t* pszRepertoire, unsigned int nOptions) override;
   bool bHClusterDemarre(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
   bool bHClusterArrete(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
@@ -2289,6 +2272,34 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHListeParametre(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHChargeParametre(CAny* pclValeur, const wchar_t* pszConnexion, const wchar_t* pszNom,
                          const CAny* pclDefaut) override;
+
+  // Stored procedures run on a server, its stored elements, its triggers
+  // and the attachment of its debugger (CContextProcedures.cpp). A
+  // procedure's result is the empty wide text (110) after a failure before
+  // or at the request; a damaged reply changes neither the result nor the
+  // parameters; parameters assigned before a failed assignment keep their
+  // new values.
+  bool bHExecuteProcedure(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
+                          IKLVariable** ppiParametres) override;
+  bool bHExecuteProcedureAny(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
+                             CAny* pclParametres) override;
+  bool bHListeElementStocke(wchar_t** ppszListe, const wchar_t* pszConnexion, unsigned int nOptions) override;
+  bool bHCreeTriggerServeur(const wchar_t* pszTrigger) override;
+  // Without a procedure (null or empty): the trigger as the analysis
+  // describes it.
+  bool bHDecritTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszTrigger, const wchar_t* pszProcedure,
+                              int nGenre, const wchar_t* pszFichiers, const wchar_t* pszFonctions) override;
+  bool bHActiveTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszTrigger, const wchar_t* pszFichiers,
+                              bool bActive) override;
+  bool bHDetruitTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszTrigger,
+                               const wchar_t* pszFichiers) override;
+  bool bHListeTriggerServeur(wchar_t** ppszListe, const wchar_t* pszConnexion, const wchar_t* pszFichiers) override;
+  // The debugger data is the caller's block of bytes (a const CVJBuffer*,
+  // null for none), sent after the form of the attachment.
+  bool bAttacheDebogueurDirect(const wchar_t* pszConnexion, const void* pDonnees) override;
+  bool bAttacheDebogueurDirect(const wchar_t* pszConnexion, unsigned long long nId, const void* pDonnees) override;
+  bool bAttacheDebogueurFiltre(const wchar_t* pszConnexion, const wchar_t* psz1, const wchar_t* psz2,
+                               const wchar_t* psz3, const wchar_t* psz4, const void* pDonnees) override;
 
  private:
   void __xProprieteServeur(const wchar_t* pszConnexion, int nGenre, const wchar_t* pszPropriete,

@@ -42,6 +42,11 @@ namespace vj {
 namespace {
 
 constexpr unsigned int kCTXASS_SOURCE = 3;
+// The type codes of the integers an assistance procedure may answer, and
+// what an integer that cannot be read stands for (no known answer).
+constexpr u16 kTYPE_ENTIER_PREMIER = 2;
+constexpr u16 kTYPE_ENTIER_DERNIER = 15;
+constexpr unsigned int kREPONSE_INCONNUE = 0;
 // Options of the machine: no user interface; the mobile-device variant and
 // the two device variants that have the engine's windows.
 constexpr u32 kCTXASS_SANS_IHM = 0x40;
@@ -563,13 +568,23 @@ void CContext::__AppliqueReponse(const CAny* pclReponse, const wchar_t* pszNom) 
     (void)bSetErrorForKL_And_RetFALSE(&m_clErreur, kCTXASS_SOURCE, 83, 70303u, psz);
     return;
   }
-  long long ll = 0;
-  if (pclReponse->bEstNull() || pclReponse->nGetINT_64(&ll) != 0) {
+  // The integer types are 2 to 15; of the 32-bit ones (4, 8) the value is
+  // read as it is, of the others its low 32 bits, a real truncated, and a
+  // value read no way (currency, decimal) is an unknown answer.
+  if (nType < kTYPE_ENTIER_PREMIER || nType > kTYPE_ENTIER_DERNIER || pclReponse->bEstNull()) {
     m_clErreur.RAZ();
     (void)bSetErrorForKL_And_RetFALSE(&m_clErreur, kCTXASS_SOURCE, 84, 70301u, psz);
     return;
   }
-  const auto nReponse = static_cast<unsigned int>(ll);
+  unsigned long long nBits = 0;
+  double d = 0;
+  unsigned int nReponse = 0;
+  if (pclReponse->nGetBitField_64(nBits) == 0)
+    nReponse = static_cast<unsigned int>(nBits);
+  else if (pclReponse->nGetREAL(&d) == 0 && d >= -2147483648.0 && d < 4294967296.0)
+    nReponse = d < 0 ? static_cast<unsigned int>(static_cast<int>(d)) : static_cast<unsigned int>(d);
+  else
+    nReponse = kREPONSE_INCONNUE;
   switch (nReponse) {
     case kREPONSE_REESSAI:
     case kREPONSE_GARDE:

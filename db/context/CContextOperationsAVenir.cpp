@@ -138,58 +138,6 @@ bool CContext::bHPrioriteClient(const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHExecuteProcedure(CAny*, const wchar_t*, const wchar_t*, int, IKLVariable**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeElementStocke(wchar_t**, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDecritTriggerServeur(const wchar_t*, const wchar_t*, const wchar_t*, int, const wchar_t*,
-                                      const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHActiveTriggerServeur(const wchar_t*, const wchar_t*, const wchar_t*, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDetruitTriggerServeur(const wchar_t*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeTriggerServeur(wchar_t**, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHExecuteProcedureAny(CAny*, const wchar_t*, const wchar_t*, int, CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bAttacheDebogueurDirect(const wchar_t*, const void*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bAttacheDebogueurDirect(const wchar_t*, unsigned long long, const void*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bAttacheDebogueurFiltre(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
-                                       const void*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHSauvegarde(unsigned int*, const wchar_t*, CBackupDesc*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -273,11 +221,6 @@ bool CContext::bHRestaureSauvegardeDiff(const wchar_t*, const wchar_t*, unsigned
 }
 
 bool CContext::bHExecuteSauvegardePlanifiee(const wchar_t*, int, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHCreeTriggerServeur(const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

@@ -93,6 +93,14 @@ bool CFakeVM_bRepond(CFakeVM* pcl) {
   switch (st.e) {
     case CFakeVM::STReponse::NOMBRE: *pclRetour = test::AnyEntier32(static_cast<int>(st.n)); break;
     case CFakeVM::STReponse::TEXTE: *pclRetour = test::AnyTexte(L"oui"); break;
+    case CFakeVM::STReponse::TYPE:
+      if (st.nType == 12) {
+        const auto d = static_cast<double>(st.n);
+        *pclRetour = test::AnyNatif(12, &d);
+      } else {
+        *pclRetour = test::AnyEntier(st.nType, static_cast<u64>(st.n));
+      }
+      break;
     default: break;
   }
   return true;

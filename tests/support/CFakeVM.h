@@ -183,13 +183,15 @@ class CFakeVM final : public CVMSansEffet {
   // One answer: a number, no value, a text, or a failure (a window that
   // does not open, a procedure whose run fails).
   struct STReponse {
-    enum eGenre { NOMBRE, AUCUNE, TEXTE, ECHEC } e = NOMBRE;
+    enum eGenre { NOMBRE, AUCUNE, TEXTE, ECHEC, TYPE } e = NOMBRE;
     long long n = 0;
+    u16 nType = 0;  // TYPE: the integer n as a value of that type (12: n as a real)
   };
   static STReponse stNombre(long long n) { return {STReponse::NOMBRE, n}; }
   static STReponse stAucune() { return {STReponse::AUCUNE, 0}; }
   static STReponse stTexte() { return {STReponse::TEXTE, 0}; }
   static STReponse stEchec() { return {STReponse::ECHEC, 0}; }
+  static STReponse stType(u16 nType, long long n) { return {STReponse::TYPE, n, nType}; }
   // A window opened by nOuvreFenetreFilleEx.
   struct STFenetre {
     std::wstring sNom;

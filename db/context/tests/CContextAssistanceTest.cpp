@@ -192,6 +192,36 @@ TEST_F(AssistanceContexte, TheAnswerOfAWindowOrProcedureDecidesTheOperation) {
   EXPECT_FALSE(ctx().bAssistanceEnCours());
 }
 
+// An answer is an integer of any of the types 2 to 15: a boolean is none;
+// of the integers wider or narrower than 32 bits the low 32 bits count, a
+// real is truncated.
+TEST_F(AssistanceContexte, AnAnswerOfAnotherIntegerTypeCountsByItsLow32Bits) {
+  struct STCas {
+    CFakeVM::STReponse stReponse;
+    int nEssais;
+    int eNiveau;
+    unsigned int nLevee;  // 0: the lock error kept
+  };
+  const STCas tabCas[] = {
+      {CFakeVM::stType(1, 1), 1, CXError::ERRORLEVEL_3, 70301},
+      {CFakeVM::stType(9, 0x180000000LL), 2, CXError::ERRORLEVEL_NONE, 0},
+      {CFakeVM::stType(5, 0x80000003LL), 1, CContext::kNIVEAU_ASSISTANCE_3, kCTXASST_BLOCAGE},
+      {CFakeVM::stType(4, 0x80000001LL), 1, CXError::ERRORLEVEL_2, kCTXASST_BLOCAGE},
+      {CFakeVM::stType(7, 5), 1, CXError::ERRORLEVEL_3, 70302},
+      {CFakeVM::stType(12, 7), 1, CXError::ERRORLEVEL_3, 70302},
+  };
+  SurErreur(L"MaProc", 0x1);
+  for (const STCas& k : tabCas) {
+    Reponses({k.stReponse, CFakeVM::stNombre(CContext::kREPONSE_GARDE)});
+    int nEssais = 0;
+    const std::string sCas = std::to_string(k.stReponse.nType) + " " + std::to_string(k.stReponse.n);
+    EXPECT_EQ(bOperationEchouant(kCTXASST_BLOCAGE, 1, &nEssais), k.nEssais == 2) << sCas;
+    EXPECT_EQ(nEssais, k.nEssais) << sCas;
+    EXPECT_EQ(nNiveau(), k.eNiveau) << sCas;
+    if (k.nLevee != 0) EXPECT_EQ(nErreurLevee(), k.nLevee) << sCas;
+  }
+}
+
 // The engine's own window of each kind, on a desktop and on the mobile
 // devices that have them; the modification conflict needs the engine's
 // procedure, which its library among the resources would give.

@@ -14,6 +14,7 @@
 #include "db/lang/FonctionsQB7.h"
 #include "db/module/CXErrorModule7.h"
 #include "include/IQBContextExtended.h"
+#include "include/IKLVariable.h"
 #include "include/STKLFonction.h"
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -68,6 +69,20 @@ class CVMComposanteQB7 final : public CVMSansEffet {
     *pclValeur = m_tabArguments[static_cast<std::size_t>(k)];
     return true;
   }
+  // The variables of the extra arguments, by their 1-based number from
+  // m_nPremierArgument; a number outside them (or a null entry) fails with
+  // 70002.
+  bool bParametreGetIVariableValeur(int nArgument, int /*nMot*/, IKLVariable** ppi, CXError* pclErreur) override {
+    m_tabArgumentsLus.push_back(nArgument);
+    const int k = nArgument - m_nPremierArgument;
+    if (k < 0 || k >= static_cast<int>(m_tabVariables.size()) || m_tabVariables[static_cast<std::size_t>(k)] == nullptr) {
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, 70002);
+      return false;
+    }
+    *ppi = m_tabVariables[static_cast<std::size_t>(k)];
+    return true;
+  }
+  std::vector<IKLVariable*> m_tabVariables;
   // The argument (1-based) that the language gave as the null value; 0:
   // none.
   bool bParametreNULL(int nArgument, int /*nMot*/) override {
