@@ -1,16 +1,17 @@
-// Record-to-value copies against the fake engine: a name that is not a data
-// file is refused with 1066 in both directions; a value that cannot take a
-// record is refused with 1162.
+// Record-to-value copies over the real engine loaded through the shop (its
+// files in a private folder): a name that is not a data file is refused
+// with 1066 in both directions; a value that cannot take a record is
+// refused with 1162.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/ClassesExecution.h"
-#include "tests/support/FakeItemData.h"
-#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/MoteurReelVM.h"
 #include "tests/support/ValeursAny.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
@@ -27,19 +28,37 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
+// Client {IDClient a unique key, Nom and Couleur integers}.
+constexpr const char* kFIN_ANALYSE =
+    "analyse V generation=1\n"
+    "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique Client IDClient id=11 type=5 taille=4 cle=1\n"
+    "rubrique Client Nom id=12 type=5 taille=4\n"
+    "rubrique Client Couleur id=13 type=5 taille=4\n";
+
 class FinVM : public test::ComposanteVM {
  protected:
   void SetUp() override {
     ComposanteVM::SetUp();
+    m_moteur.emplace(&m_env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+    ASSERT_NE(m_moteur->pclContexte(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(m_moteur->OuvreAnalyse(kFIN_ANALYSE));
+    // Client: 1 (Nom 10, Couleur 101), 2 (20, 102).
+    for (u64 n : {1u, 2u}) {
+      ASSERT_NO_FATAL_FAILURE(m_moteur->Ajoute(L"Client", {{L"IDClient", test::AnyEntier(8, n)},
+                                                           {L"Nom", test::AnyEntier(8, 10 * n)},
+                                                           {L"Couleur", test::AnyEntier(8, 100 + n)}}));
+    }
     m_vm = std::make_unique<test::CVMTenue>(m_env.pclCreeProjet());
     m_st.piVM = m_vm->pcl();
-    m_qb.AjouteFichier(L"Client", L"IDClient", {1, 2});
-    // The thread's database context is the fake engine's.
-    CContexteExecution::CContexteThread* pst = m_env.m_clContexte.pstNouveauThread_SansSC(&m_env.m_clThread, m_vm->pcl());
-    pst->pclContexteQB = CExecContexteQB::s_pclGetContexteQB(&m_qb);
+    // The thread's database context is the real engine's.
+    m_pstThread = m_env.m_clContexte.pstNouveauThread_SansSC(&m_env.m_clThread, m_vm->pcl());
+    m_pstThread->pclContexteQB = m_moteur->pclContexte();
   }
   void TearDown() override {
+    if (m_pstThread != nullptr) m_pstThread->pclContexteQB = nullptr;  // the engine's, going first
     m_vm.reset();
+    m_moteur.reset();
     ComposanteVM::TearDown();
   }
   void Copie(const char* pszMethode, const wchar_t* pszFichier) {
@@ -50,11 +69,9 @@ class FinVM : public test::ComposanteVM {
     AppelleAvec(pszMethode, tab, &m_st);
   }
 
-  test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
-  // Items of the file: the machine's cached mappings hold them until it goes.
-  test::CFakeItemData m_rubNom{8, 0};
-  test::CFakeItemData m_rubCouleur{8, 0};
+  std::optional<test::CMoteurReelVM> m_moteur;
   std::unique_ptr<test::CVMTenue> m_vm;
+  CContexteExecution::CContexteThread* m_pstThread = nullptr;
   STKLAppel m_st;
   CSLevel m_clValeur;
 };
@@ -69,11 +86,11 @@ TEST_F(FinVM, ANameThatIsNotADataFileIsRefusedBothWays) {
 
 TEST_F(FinVM, TheRecordGoesIntoAStructureMemberByMappedName) {
   test::CInstalleServicesValeur clServices{&gclServicesValeurVM};  // the slot visits as its structure
-  m_qb.m_tabRubriques[L"Client.Nom"] = &m_rubNom;
-  m_qb.m_tabRubriques[L"Client.Couleur"] = &m_rubCouleur;
-  m_qb.m_tabListeRubriques[L"Client"] = L"Nom\r\nCouleur";
-  m_rubNom.m_tabValeurs[0] = test::AnyEntier(8, 11);
-  m_rubCouleur.m_tabValeurs[0] = test::AnyEntier(8, 4);
+  // The current record: Nom 11, Couleur 4.
+  ASSERT_NO_FATAL_FAILURE(m_moteur->Ajoute(L"Client", {{L"IDClient", test::AnyEntier(8, 3)},
+                                                       {L"Nom", test::AnyEntier(8, 11)},
+                                                       {L"Couleur", test::AnyEntier(8, 4)}}));
+  ASSERT_NO_FATAL_FAILURE(m_moteur->Positionne(L"Client", L"IDClient", 3));
   test::CClasseTest* pclClient = test::CClasseTest::s_pclCree(L"Client");
   pclClient->AjouteMembre(L"Couleur", CTypeCommun(static_cast<u16>(8)));
   pclClient->AjouteMembre(L"Poids", CTypeCommun(static_cast<u16>(8)));  // no item of the file: kept
@@ -106,11 +123,6 @@ TEST_F(FinVM, TheRecordGoesIntoAStructureMemberByMappedName) {
 // held goes. An array whose elements cannot take a record is kept as it is.
 TEST_F(FinVM, TheRecordsGoIntoAnArrayOneRowEach) {
   test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
-  m_qb.m_tabRubriques[L"Client.Nom"] = &m_rubNom;
-  m_qb.m_tabRubriques[L"Client.Couleur"] = &m_rubCouleur;
-  m_qb.m_tabListeRubriques[L"Client"] = L"Nom\r\nCouleur";
-  m_rubNom.m_fnValeur = [this]() { return test::AnyEntier(8, static_cast<u64>(10 * m_qb.nCleCourante(L"Client"))); };
-  m_rubCouleur.m_fnValeur = [this]() { return test::AnyEntier(8, static_cast<u64>(100 + m_qb.nCleCourante(L"Client"))); };
   test::CClasseTest* pclClient = test::CClasseTest::s_pclCree(L"Client");
   pclClient->AjouteMembre(L"Couleur", CTypeCommun(static_cast<u16>(8)));
   pclClient->AjouteMembre(L"Nom", CTypeCommun(static_cast<u16>(8)));
