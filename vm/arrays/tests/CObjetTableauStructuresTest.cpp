@@ -12,10 +12,10 @@
 #include "tests/support/ClassesExecution.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeItemData.h"
-#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/MachineCalculTest.h"
+#include "tests/support/MoteurReelVM.h"
 #include "tests/support/ValeursAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
@@ -49,10 +49,6 @@ class CObjetTableauStructuresTest : public ::testing::Test {
   }
   ~CObjetTableauStructuresTest() override {
     for (CObjetTableau* p : m_tabTableaux) p->LibereReference(m_vm.pcl());
-    if (m_pclQB != nullptr) {
-      m_vm->SetContexteQB(nullptr);
-      m_pclQB->LibereReference_PourMacro(nullptr);
-    }
     m_vm->RAZ();
     m_vm.Libere();
     m_pclClasse->Release();
@@ -77,6 +73,8 @@ class CObjetTableauStructuresTest : public ::testing::Test {
     }
     return p;
   }
+
+ public:
   static std::vector<Personne> Lignes(CObjetTableau* p) {
     std::vector<Personne> tab;
     for (int i = 0; i < p->nGetNbElement(); ++i) {
@@ -88,6 +86,8 @@ class CObjetTableauStructuresTest : public ::testing::Test {
     }
     return tab;
   }
+
+ protected:
   // Slots: the criteria text then the values (integers), purged at the end.
   // (A text after the integers when pszFin is given.)
   struct CValeurs {
@@ -123,21 +123,12 @@ class CObjetTableauStructuresTest : public ::testing::Test {
     }
     return nResultat;
   }
-  void ContexteQB() {
-    m_pclQB = CExecContexteQB::s_pclGetContexteQB(&m_qb);
-    m_vm->SetContexteQB(m_pclQB);
-  }
 
   test::CFakeStrMemAlloc m_clAllocateur;
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CInstalleServicesValeur m_clInstalleServices{&gclServicesValeurVM};
-  // Items of a data file: they outlive the thread's mapping descriptions.
-  test::CFakeItemData m_rubAge{8, 0};
-  test::CFakeItemData m_rubNom{16, 0};
   test::CEnvironnementVM m_env;
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
-  test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
-  CExecContexteQB* m_pclQB = nullptr;
   test::CClasseTest* m_pclClasse;
   std::vector<CObjetTableau*> m_tabTableaux;
   STRechercheParcours m_stParcours;
@@ -332,25 +323,72 @@ TEST_F(CObjetTableauStructuresTest, GeneralCriteriaCountTheirValues) {
 
 // ---- Data file into the array -----------------------------------------------------------------------
 
-TEST_F(CObjetTableauStructuresTest, EachRecordOfTheFileBecomesARow) {
-  ContexteQB();
-  m_qb.AjouteFichier(L"CLIENT", L"Age", {41, 7, 19});
-  test::CFakeItemData& clAge = m_rubAge;
-  test::CFakeItemData& clNom = m_rubNom;
-  // Each item reads the current record: Age its key, Nom "n" and the key.
-  clAge.m_fnValeur = [this]() { return test::AnyEntier(8, static_cast<u64>(m_qb.nCleCourante(L"CLIENT"))); };
-  clNom.m_fnValeur = [this]() {
-    return test::AnyTexte(CXYString<wchar_t>((L"n" + std::to_wstring(m_qb.nCleCourante(L"CLIENT"))).c_str()));
-  };
-  m_qb.m_tabRubriques[L"CLIENT.Age"] = &clAge;
-  m_qb.m_tabRubriques[L"CLIENT.Nom"] = &clNom;
-  m_qb.m_tabListeRubriques[L"CLIENT"] = L"Nom\r\nAge";
+// CLIENT {Age a unique key, Nom a text}, in the real engine's files.
+constexpr const char* kTABLEAU_ANALYSE =
+    "analyse T generation=1\n"
+    "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique CLIENT Nom id=11 type=2 taille=20\n"
+    "rubrique CLIENT Age id=12 type=5 taille=4 cle=1\n";
+
+// The file's records over the real engine loaded through the shop (the
+// machine's allocator bound for the whole test: the machine's cached
+// mapping descriptions end with it).
+class CObjetTableauFichierTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_pclClasse = test::CClasseTest::s_pclCree(L"Personne");
+    m_pclClasse->AjouteMembre(L"Nom", CTypeCommun(static_cast<u16>(16)));
+    m_pclClasse->AjouteMembre(L"Age", CTypeCommun(static_cast<u16>(8)));
+    m_pclClasse->SetTailleInstance(test::CClasseDeuxMembres::kTAILLE);
+    ASSERT_NE(m_moteur.pclContexte(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(m_moteur.OuvreAnalyse(kTABLEAU_ANALYSE));
+    m_vm->SetContexteQB(m_moteur.pclContexte());
+  }
+  void TearDown() override {
+    for (CObjetTableau* p : m_tabTableaux) p->LibereReference(m_vm.pcl());
+    m_vm->SetContexteQB(nullptr);
+    m_vm->RAZ();
+    m_vm.Libere();
+    if (m_pclClasse != nullptr) m_pclClasse->Release();
+  }
+  CObjetTableau* Tableau(const std::vector<Personne>& tab) {
+    auto* p = new CObjetTableau();
+    p->AddRef();
+    CTypeCommun clType(36);
+    clType.SetTypeStructure(m_pclClasse);
+    p->SetTypeElement(clType);
+    const int nDim = static_cast<int>(tab.size());
+    EXPECT_TRUE(p->bAllocDynamique(1, &nDim, CObjetTableau::ARRAY_AUTOMATIQUE, nullptr, 1, m_vm.pcl(), &m_clErreur));
+    m_tabTableaux.push_back(p);
+    for (std::size_t i = 0; i < tab.size(); ++i) {
+      test::CClasseDeuxMembres::SetMembres(p->pbyGetAdresseStructure(static_cast<int>(i)),
+                                           CXYString<wchar_t>(tab[i].first.c_str()), tab[i].second);
+    }
+    return p;
+  }
+
+  test::CInstalleServicesValeur m_clInstalleServices{&gclServicesValeurVM};
+  test::CMachineCalculTest m_clMachine;
+  test::CEnvironnementVM m_env;
+  test::CMoteurReelVM m_moteur{&m_env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH};
+  test::CVMTenue m_vm{m_env.pclCreeProjet()};
+  test::CClasseTest* m_pclClasse = nullptr;
+  std::vector<CObjetTableau*> m_tabTableaux;
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+TEST_F(CObjetTableauFichierTest, EachRecordOfTheFileBecomesARow) {
+  // Each record: Age, and Nom "n" and the age.
+  for (i32 n : {41, 7, 19}) {
+    const std::string sNom = "n" + std::to_string(n);
+    ASSERT_NO_FATAL_FAILURE(m_moteur.Ajoute(L"CLIENT", {{L"Age", test::AnyEntier(8, static_cast<u64>(n))},
+                                                        {L"Nom", test::AnyTexte(CXYString<char>(sNom.c_str()))}}));
+  }
   // What the array held goes; the rows come in the file's order.
   CObjetTableau* p = Tableau({{L"old", 1}});
   ASSERT_EQ(p->veFichierVersTableau_USC(L"CLIENT", m_vm.pcl(), &m_clErreur), CObjetTableau::kVE_FAIT)
       << m_clErreur.nGetUserErrorCode();
-  EXPECT_EQ(Lignes(p), (std::vector<Personne>{{L"n7", 7}, {L"n19", 19}, {L"n41", 41}}));
-  EXPECT_EQ(m_qb.nNbParcoursOuverts(), 0);
+  EXPECT_EQ(CObjetTableauStructuresTest::Lignes(p), (std::vector<Personne>{{L"n7", 7}, {L"n19", 19}, {L"n41", 41}}));
   // Elements of another kind: nothing done, success.
   auto* q = new CObjetTableau();
   q->AddRef();
