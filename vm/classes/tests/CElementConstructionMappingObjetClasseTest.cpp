@@ -1,7 +1,8 @@
 // The class side of object mappings: a class filled against a data file
-// and against another class (own members before the bases', mapped names
-// checked), both descriptions of a pair kept and reused, and the member
-// copies over the instances' memory.
+// of the real engine loaded through the shop (its files in a private
+// folder) and against another class (own members before the bases',
+// mapped names checked), both descriptions of a pair kept and reused, and
+// the member copies over the instances' memory.
 #include "vm/classes/CElementConstructionMappingObjetClasse.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,16 @@
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeItemData.h"
-#include "tests/support/FakeQBContextExtended.h"
-#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/MachineCalculTest.h"
+#include "tests/support/MoteurReelVM.h"
 #include "tests/support/ClassesAssemblees.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/ValeursAny.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "util/strings/CKLBIN.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
+#include "include/IQBItemData.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/arrays/tests/TableauxTest.h"
 #include "vm/classes/CClassElem.h"
@@ -40,14 +42,15 @@ namespace {
 
 // The tests' classes, read by the machine's class loader from an assembled
 // library text. Integer members follow each other from 0 (after the bases'
-// parts); instance sizes are rounded up to 8.
+// parts); instance sizes are rounded up to 8. Client's Teinte is a binary
+// buffer (the form of a composite key's value).
 constexpr const char* kCLASSES_MAPPING_ELEMENT = R"(
 .bloc version=8
 .classe Client code=0x500
 .membre Nom I4
-.membre Teinte I4
 .membre Taille I4
 .membre Poids I4
+.membre Teinte BIN
 .classe Base code=0x510
 .membre Nom I4
 .classe Derivee code=0x520
@@ -90,15 +93,25 @@ i32 nLit(const unsigned char* pby, int nOffset) {
 }
 void Ecrit(unsigned char* pby, int nOffset, i32 n) { std::memcpy(pby + nOffset, &n, sizeof n); }
 
+// CLIENT {Nom an integer, Code a text, Couleur a composite key of Code,
+// Notes an array of 5 integers, Trois an array of 3}.
+constexpr const char* kMAPPING_ANALYSE =
+    "analyse M generation=1\n"
+    "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique CLIENT Nom id=11 type=5 taille=4\n"
+    "rubrique CLIENT Code id=12 type=2 taille=4 cle=2\n"
+    "rubrique CLIENT Couleur id=13 type=2 taille=4 cle=2 composantes=256\n"
+    "rubrique CLIENT Notes id=14 type=5 taille=4 elements=5\n"
+    "rubrique CLIENT Trois id=15 type=5 taille=4 elements=3\n";
+
 class MappingClasseElement : public ::testing::Test {
  protected:
-  MappingClasseElement() { m_pclQB = CExecContexteQB::s_pclGetContexteQB(&m_qb); }
-  ~MappingClasseElement() override { m_pclQB->LibereReference_PourMacro(nullptr); }
   void SetUp() override {
-    m_qb.m_tabRubriques[L"CLIENT.Nom"] = &m_rubNom;
-    m_qb.m_tabRubriques[L"CLIENT.Taille"] = &m_rubTaille;
-    m_qb.m_tabRubriques[L"CLIENT.Couleur"] = &m_rubCouleur;
-    m_qb.m_tabListeRubriques[L"CLIENT"] = L"Nom\r\nTaille\r\nCouleur";
+    ASSERT_NE(m_moteur.pclContexte(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(m_moteur.OuvreAnalyse(kMAPPING_ANALYSE));
+    ASSERT_TRUE(m_moteur.pi()->bHCreationSiInexistant(L"CLIENT", nullptr)) << m_moteur.nErreur();
+    ASSERT_TRUE(m_moteur.pi()->bHRAZ(L"CLIENT", nullptr)) << m_moteur.nErreur();
+    m_pclQB = m_moteur.pclContexte();
     ASSERT_TRUE(m_clClasses.bCharge(kCLASSES_MAPPING_ELEMENT, nullptr)) << m_clClasses.sErreur();
   }
   CKLClass* pclClasse(const wchar_t* pszNom) { return m_clClasses.pclClasse(pszNom); }
@@ -106,17 +119,31 @@ class MappingClasseElement : public ::testing::Test {
     return CElementConstructionMappingObjetFichier(m_pclQB, L"CLIENT", nullptr, m_vm.pcl(), &m_clErreur);
   }
   CManagerMappingObjet& Manager() { return m_vm.pcl()->clGetManagerMappingObjet(); }
+  // Element i of the item of the current record (-1: the whole item).
+  i64 nRubrique(const wchar_t* pszRubrique, int i = -1) {
+    IQBItemData* pi = nullptr;
+    if (m_moteur.pi()->eExternalGetItemData(L"CLIENT", pszRubrique, &pi) != 0 || pi == nullptr) return -1;
+    CAny cl;
+    long long ll = -1;
+    if (!pi->bGetValue(&cl, i, &m_clErreur) || cl.nGetINT_64(&ll) != 0) ll = -1;
+    pi->nExternalRelease();
+    return ll;
+  }
+  void EcritRubrique(const wchar_t* pszRubrique, const CAny& cl, int i = -1) {
+    IQBItemData* pi = nullptr;
+    ASSERT_EQ(m_moteur.pi()->eExternalGetItemData(L"CLIENT", pszRubrique, &pi), 0);
+    EXPECT_TRUE(pi->bSetValue(&cl, i, &m_clErreur)) << m_clErreur.nGetUserErrorCode();
+    pi->nExternalRelease();
+  }
 
-  test::CFakeStrMemAlloc m_clAllocateur;
-  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  // The machine's allocator for the whole test: the project's machine (the
+  // mapping descriptions it caches) ends with the environment.
+  test::CMachineCalculTest m_clMachine;
   test::CEnvironnementVM m_env;
+  test::CMoteurReelVM m_moteur{&m_env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH};
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
   test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};  // values visit as what they hold
-  test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
   CExecContexteQB* m_pclQB = nullptr;
-  test::CFakeItemData m_rubNom{8, 0};
-  test::CFakeItemData m_rubTaille{200, 0};  // a language type that never crosses to a file
-  test::CFakeItemData m_rubCouleur{8, 0};
   test::CClassesAssemblees m_clClasses{m_env.m_clContexte};
   CXError m_clErreur{&gstMyModuleInfo0};
 };
@@ -124,13 +151,13 @@ class MappingClasseElement : public ::testing::Test {
 TEST_F(MappingClasseElement, AClassAndAFileMapBothWaysThroughOnePairBuiltOnce) {
   CKLClass* pcl = pclClasse(L"Client");
   ASSERT_NE(pcl, nullptr);
-  Mappe(pcl, 1, L"Couleur");
-  m_rubCouleur.m_bCleComposee = true;  // computed by the engine: read, never written
-  unsigned char aby[16] = {};
+  Mappe(pcl, 3, L"Couleur");  // a composite key: computed by the engine, read, never written
+  const int nTeinte = pcl->pclGetMembreIndice(3)->nOffset;
+  ASSERT_EQ(nTeinte % 8, 0);
+  alignas(8) unsigned char aby[32] = {};
   Ecrit(aby, 0, 7);
-  Ecrit(aby, 4, 5);
-  Ecrit(aby, 8, 9);
-  Ecrit(aby, 12, 3);
+  Ecrit(aby, 4, 9);
+  Ecrit(aby, 8, 3);
   CElementConstructionMappingObjetClasse clClasse(pcl);
   auto clFichier = Fichier();
   // Instance into the record.
@@ -140,29 +167,28 @@ TEST_F(MappingClasseElement, AClassAndAFileMapBothWaysThroughOnePairBuiltOnce) {
             CElementConstructionMappingObjet::kDESCRIPTION_FAITE)
       << m_clErreur.pszGetUserMessage();
   ASSERT_TRUE(clOperation.bExecute()) << m_clErreur.pszGetUserMessage();
-  EXPECT_EQ(test::Lit<i32>(m_rubNom.m_tabValeurs[0]), 7);
-  // Taille's type is outside the transfer table; Couleur is a composite
-  // key; Poids is no item of the file.
-  EXPECT_EQ(m_rubTaille.m_nEcritures, 0);
-  EXPECT_EQ(m_rubCouleur.m_nEcritures, 0);
+  EXPECT_EQ(nRubrique(L"Nom"), 7);
+  // Couleur is a composite key; Taille and Poids are no items of the file.
   ASSERT_NE(clOperation.m_pclDescription, nullptr);
   EXPECT_EQ(clOperation.m_pclDescription->tabGetLiaison().size(), 2u);
   EXPECT_EQ(Manager().nGetNb(), 2u);  // instance -> file and file -> instance
 
   // The record into the instance: the reverse description is ready; the
-  // composite key is read.
-  const std::size_t nJournal = m_qb.m_tabJournal.size();
-  m_rubNom.m_tabValeurs[0] = test::AnyEntier(8, 11);
-  m_rubCouleur.m_tabValeurs[0] = test::AnyEntier(8, 4);
+  // composite key (of Code "4") is read.
+  ASSERT_NO_FATAL_FAILURE(EcritRubrique(L"Nom", test::AnyEntier(8, 11)));
+  ASSERT_NO_FATAL_FAILURE(EcritRubrique(L"Code", test::AnyTexte(CXYString<char>("4"))));
   COperationMappingObjet clRetour(m_pclQB, m_vm.pcl(), &m_clErreur);
   clRetour.m_pbyDestination = aby;
   ASSERT_EQ(Manager().eConstruitOperation(clRetour, clFichier, clClasse),
             CElementConstructionMappingObjet::kDESCRIPTION_FAITE);
   ASSERT_TRUE(clRetour.bExecute()) << m_clErreur.pszGetUserMessage();
   EXPECT_EQ(nLit(aby, 0), 11);
-  EXPECT_EQ(nLit(aby, 4), 4);
-  EXPECT_EQ(nLit(aby, 8), 9);
-  EXPECT_EQ(nLit(aby, 12), 3);
+  EXPECT_EQ(nLit(aby, 4), 9);
+  EXPECT_EQ(nLit(aby, 8), 3);
+  auto* pclTeinte = reinterpret_cast<CKLBIN*>(aby + nTeinte);
+  ASSERT_NE(pclTeinte->pbyGet(), nullptr);
+  EXPECT_EQ(pclTeinte->nGetTaille(), 1);
+  EXPECT_EQ(pclTeinte->pbyGet()[0], '4');
   EXPECT_EQ(Manager().nGetNb(), 2u);
   // Twice the same way: the same description again.
   COperationMappingObjet clEncore(m_pclQB, m_vm.pcl(), &m_clErreur);
@@ -177,18 +203,13 @@ TEST_F(MappingClasseElement, AClassAndAFileMapBothWaysThroughOnePairBuiltOnce) {
   clAutre.m_pbyDestination = aby;
   ASSERT_EQ(Manager().eConstruitOperation(clAutre, clCasse, clClasse), CElementConstructionMappingObjet::kDESCRIPTION_FAITE);
   EXPECT_EQ(clAutre.m_pclDescription, clRetour.m_pclDescription);
-  for (std::size_t i = nJournal; i < m_qb.m_tabJournal.size(); ++i) {
-    EXPECT_EQ(m_qb.m_tabJournal[i].find(L"bHListeRubrique"), std::wstring::npos) << m_qb.m_tabJournal[i];
-  }
+  EXPECT_EQ(Manager().nGetNb(), 2u);
+  pclTeinte->~CKLBIN();
 }
 
 TEST_F(MappingClasseElement, AnArrayItemTakesAnotherElementByElementAsFarAsBothGo) {
-  test::CFakeItemData clCinq{8, 0, 5};
-  test::CFakeItemData clTrois{8, 0, 3};
-  m_qb.m_tabRubriques[L"CLIENT.Notes"] = &clCinq;
-  m_qb.m_tabRubriques[L"CLIENT.Trois"] = &clTrois;
-  for (int i = 1; i <= 5; ++i) clCinq.m_tabValeurs[i] = test::AnyEntier(8, static_cast<u64>(10 * i));
-  for (int i = 1; i <= 3; ++i) clTrois.m_tabValeurs[i] = test::AnyEntier(8, static_cast<u64>(i));
+  for (int i = 1; i <= 5; ++i) ASSERT_NO_FATAL_FAILURE(EcritRubrique(L"Notes", test::AnyEntier(8, static_cast<u64>(10 * i)), i));
+  for (int i = 1; i <= 3; ++i) ASSERT_NO_FATAL_FAILURE(EcritRubrique(L"Trois", test::AnyEntier(8, static_cast<u64>(i)), i));
   auto clFichier = Fichier();
   CMembreMappingObjet* pclCinq = nullptr;
   CMembreMappingObjet* pclTrois = nullptr;
@@ -207,7 +228,7 @@ TEST_F(MappingClasseElement, AnArrayItemTakesAnotherElementByElementAsFarAsBothG
   EXPECT_EQ(pclCinq->veAffecteDestination(clOperation, *pclTrois), CMembreMappingObjet::kFAIT)
       << m_clErreur.pszGetUserMessage();
   const i32 tabAttendu[] = {1, 2, 3, 40, 50};
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(test::Lit<i32>(clCinq.m_tabValeurs[i]), tabAttendu[i - 1]) << i;
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(nRubrique(L"Notes", i), tabAttendu[i - 1]) << i;
   // A source that gives no collection leaves the item alone.
   EXPECT_EQ(pclCinq->veAffecteDestination(clOperation, *pclNom), CMembreMappingObjet::kABSENT);
   EXPECT_EQ(pclCinq->veEmpileSource(clOperation, nullptr), 0);
@@ -336,9 +357,7 @@ TEST_F(MappingClasseElement, ClassToClassTheMappingClassDrivesAndTwoOfThemAre245
 // dynamic array member is remade with the item's 5 elements and gives them
 // back.
 TEST_F(MappingClasseElement, AClassArrayOfThreeAndAnArrayItemOfFiveCopyAsFarAsBothGo) {
-  test::CFakeItemData clCinq{8, 0, 5};
-  m_qb.m_tabRubriques[L"CLIENT.Notes"] = &clCinq;
-  for (int i = 1; i <= 5; ++i) clCinq.m_tabValeurs[i] = test::AnyEntier(8, static_cast<u64>(10 * i));
+  for (int i = 1; i <= 5; ++i) ASSERT_NO_FATAL_FAILURE(EcritRubrique(L"Notes", test::AnyEntier(8, static_cast<u64>(10 * i)), i));
   auto clFichier = Fichier();
   CMembreMappingObjet* pclRubrique = nullptr;
   ASSERT_EQ(clFichier.veGetMembreMapping(L"Notes", pclRubrique, nullptr), CElementConstructionMappingObjet::kMEMBRE_TROUVE);
@@ -367,10 +386,10 @@ TEST_F(MappingClasseElement, AClassArrayOfThreeAndAnArrayItemOfFiveCopyAsFarAsBo
   EXPECT_EQ(pclRubrique->veAffecteDestination(clOperation, *pclFixe), CMembreMappingObjet::kFAIT)
       << m_clErreur.pszGetUserMessage();
   const i32 tabItem[] = {1, 2, 3, 40, 50};
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(test::Lit<i32>(clCinq.m_tabValeurs[i]), tabItem[i - 1]) << i;
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(nRubrique(L"Notes", i), tabItem[i - 1]) << i;
   // The item into the class array: three elements, the member before it
   // untouched.
-  for (int i = 1; i <= 5; ++i) clCinq.m_tabValeurs[i] = test::AnyEntier(8, static_cast<u64>(100 + i));
+  for (int i = 1; i <= 5; ++i) ASSERT_NO_FATAL_FAILURE(EcritRubrique(L"Notes", test::AnyEntier(8, static_cast<u64>(100 + i)), i));
   EXPECT_EQ(pclFixe->veAffecteDestination(clOperation, *pclRubrique), CMembreMappingObjet::kFAIT)
       << m_clErreur.pszGetUserMessage();
   EXPECT_EQ(nLit(aby, 0), 99);
@@ -397,7 +416,7 @@ TEST_F(MappingClasseElement, AClassArrayOfThreeAndAnArrayItemOfFiveCopyAsFarAsBo
   t.Remplit({5, 4, 3, 2, 1});
   EXPECT_EQ(pclRubrique->veAffecteDestination(clDynamique, *pclDynamique), CMembreMappingObjet::kFAIT)
       << m_clErreur.pszGetUserMessage();
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(test::Lit<i32>(clCinq.m_tabValeurs[i]), 6 - i) << i;
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(nRubrique(L"Notes", i), 6 - i) << i;
   // No array held: nothing to do either way.
   std::memset(abyDynamique, 0, sizeof abyDynamique);
   EXPECT_EQ(pclRubrique->veAffecteDestination(clDynamique, *pclDynamique), CMembreMappingObjet::kABSENT);
