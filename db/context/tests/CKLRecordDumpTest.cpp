@@ -4,15 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cwchar>
 #include <string>
 
 #include "db/context/CKLRecord.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasseDINO.h"
-#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/LecteurDumpMemoire.h"
 #include "tests/support/Octets.h"
+#include "tests/support/QBContexteNeutre.h"
 #include "tests/support/OctetsDump.h"
 #include "vm/Source/CVM.h"
 #include "vm/components/CGestComposante.h"
@@ -24,6 +25,28 @@ namespace vj {
 namespace {
 
 using test::COctetsDump;
+
+// The engine context's list of a record's items, as the engine gives it
+// for a record of a table CLIENT {CHAMP, an array of 2}; the record handed
+// over kept. (The engine's own context reads the pointer the machine hands
+// it as its record value, while the machine hands the record's component
+// object: it is not used here until the two agree.)
+class CMoteurListeDino final : public test::CQBContextNeutre {
+ public:
+  CXError* pclGetError() override { return &m_clErreur; }
+  bool bHListeRubriqueDino(wchar_t** ppsz, void* p, int) override {
+    m_pEnregistrement = p;
+    static constexpr wchar_t kLISTE[] = L"CHAMP\tA\tB\tC\t2";
+    *ppsz = new wchar_t[sizeof kLISTE / sizeof kLISTE[0]];
+    std::wmemcpy(*ppsz, kLISTE, sizeof kLISTE / sizeof kLISTE[0]);
+    return true;
+  }
+  void FreeMemory(void* p) override { delete[] static_cast<wchar_t*>(p); }
+  void* m_pEnregistrement = nullptr;
+
+ private:
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
 
 class DumpEnregistrementQB : public ::testing::Test {
  protected:
@@ -78,14 +101,14 @@ TEST_F(DumpEnregistrementQB, TheEngineRecordClassHeadsItsRecordWithItsTableAndIt
     EXPECT_EQ(CObjetDINO::s_eSauveDumpDebogage(clBuffer, pcl), 0);
     EXPECT_EQ(test::Hex(clBuffer.pGetBuffer(), clBuffer.dwGetSize()), attendu(L"", 0, L""));
     // With one: the record's table and the items the engine lists.
-    test::CFakeQBContextExtended clQB{&gstMyModuleInfo0};
-    clQB.m_sListeRubriquesDino = L"CHAMP\tA\tB\tC\t2";
+    CMoteurListeDino clQB;
     CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&clQB);
     vm->SetContexteQB(pclQB);
     CDumpBuffer clAvecContexte(vm.pcl());
     EXPECT_EQ(CObjetDINO::s_eSauveDumpDebogage(clAvecContexte, pcl), 0);
     EXPECT_EQ(test::Hex(clAvecContexte.pGetBuffer(), clAvecContexte.dwGetSize()),
               attendu(L"CLIENT", 2, L"CHAMP[1]\r\nCHAMP[2]"));
+    EXPECT_EQ(clQB.m_pEnregistrement, static_cast<void*>(static_cast<IObjetComposante*>(pclComposante)));
     vm->SetContexteQB(nullptr);
     pclQB->LibereReference_PourMacro(nullptr);
   }

@@ -24,7 +24,6 @@
 #include "tests/support/FakeLibShop.h"
 #include "util/errors/ModuleInfo.h"
 #include "tests/support/CVMSansEffet.h"
-#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
 #include "util/errors/CXError.h"
@@ -86,11 +85,11 @@ class CVMActions final : public CVMSansEffet {
   }
 };
 
-// An engine context that the machine also sees as its engine context.
-class CContexteMachine final : public CContext, public test::CFakeQBContextExtended {
+// An engine context, which the machine sees as its engine context.
+class CContexteMachine final : public CContext {
  public:
-  CContexteMachine() : CContext(90), test::CFakeQBContextExtended(&gstMyModuleInfo7) {}
-  IQBContextExtended* pi() { return static_cast<test::CFakeQBContextExtended*>(this); }
+  CContexteMachine() : CContext(90) {}
+  IQBContextExtended* pi() { return this; }
 };
 
 class CInfoAction final : public IActionVMInfo {

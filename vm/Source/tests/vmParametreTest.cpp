@@ -9,7 +9,8 @@
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
-#include "tests/support/FakeItemData.h"
+#include "tests/support/MoteurReelVM.h"
+#include "include/IQBItemData.h"
 #include "vm/Source/CAppelProcedure.h"
 #include "vm/Source/CParametrePile.h"
 #include "vm/module/CXErrorModule0.h"
@@ -499,24 +500,48 @@ TEST_F(vmParametreNatif, TheResultOfAComponentMethodGoesToTheSlotOfItsCall) {
   m_vm->RetourMethodeComposante(nullptr, &n, 8);
 }
 
-TEST_F(vmParametreNatif, AnItemHandedToAProcedureIsReadForItsRecord) {
-  test::CFakeItemData clRubrique(8, 0, 3);
-  clRubrique.m_tabValeurs[2] = test::AnyEntier(8, 55);
-  ASSERT_TRUE(m_vm->bEmpileRubriqueProcedure(&clRubrique, 2));
-  CSLevel* pcl = m_vm->pclGetNiveau(1);
+// CLIENT {NUM a unique key, TAB an array of 3 integers}, in the real
+// engine's files.
+constexpr const char* kPARAMETRE_ANALYSE =
+    "analyse P generation=1\n"
+    "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique CLIENT NUM id=11 type=5 taille=4 cle=1\n"
+    "rubrique CLIENT TAB id=12 type=5 taille=4 elements=3\n";
+
+// Over the real engine loaded through the shop: the item's element read on
+// the file's current record.
+TEST(vmParametreMoteurReel, AnItemHandedToAProcedureIsReadForItsRecord) {
+  test::CEnvironnementVM env;
+  test::CMoteurReelVM moteur(&env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+  ASSERT_NE(moteur.pclContexte(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(moteur.OuvreAnalyse(kPARAMETRE_ANALYSE));
+  CVMTenue vm(env.pclCreeProjet());
+  ASSERT_NO_FATAL_FAILURE(moteur.AjouteEntiers(L"CLIENT", L"NUM", {1}));
+  IQBItemData* pi = nullptr;
+  ASSERT_EQ(moteur.pi()->eExternalGetItemData(L"CLIENT", L"TAB", &pi), 0);
+  _CXErrorModule0 clErreur;
+  const CAny clCinquante = test::AnyEntier(8, 55);
+  ASSERT_TRUE(pi->bSetValue(&clCinquante, 2, &clErreur)) << clErreur.nGetUserErrorCode();
+  pi->ExternalAddRef();
+  const int nReferences = pi->nExternalRelease();
+  ASSERT_TRUE(vm->bEmpileRubriqueProcedure(pi, 2));
+  CSLevel* pcl = vm->pclGetNiveau(1);
   EXPECT_EQ(pcl->wGetType(), CTypeCommun::kTYPE_OBJET);
   auto* pclObjet = static_cast<CGeneriqueObjet*>(pcl->pGetPointeur());
   CSLevel clValeur;
   clValeur.SetTypeSimple(0, false);
-  _CXErrorModule0 clErreur;
-  ASSERT_TRUE(pclObjet->vbEmpile(&clValeur, m_vm.pcl(), &clErreur, 0));
+  ASSERT_TRUE(pclObjet->vbEmpile(&clValeur, vm.pcl(), &clErreur, 0));
   EXPECT_EQ(clValeur.Lit<i32>(), 55);
-  clValeur.PurgeEtVide(m_vm.pcl());
-  m_vm->bDepileNiveau(1);
-  // An item that cannot be read: nothing pushed, the object given back.
-  clRubrique.m_bRefuse = true;
-  EXPECT_FALSE(m_vm->bEmpileRubriqueProcedure(&clRubrique, 0));
-  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  clValeur.PurgeEtVide(vm.pcl());
+  vm->bDepileNiveau(1);
+  // An element that cannot be read (beyond the array): nothing pushed, the
+  // object given back.
+  EXPECT_FALSE(vm->bEmpileRubriqueProcedure(pi, 4));
+  EXPECT_EQ(vm->nGetNbNiveaux(), 0);
+  pi->ExternalAddRef();
+  EXPECT_EQ(pi->nExternalRelease(), nReferences);
+  pi->nExternalRelease();
+  vm->RAZ();
 }
 
 }  // namespace

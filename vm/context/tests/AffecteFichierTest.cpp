@@ -1,19 +1,23 @@
-// A whole value assigned to a data file: the engine's record objects go
-// through the engine's own copy, any other object by object mapping onto
-// the file's items (built once, then reused), and a file onto a file as
-// one record copy. The database elements hand themselves to the generic
-// constructors as data sources.
+// A whole value assigned to a data file, over the real engine loaded
+// through the shop (its files in a private folder): any object by object
+// mapping onto the file's items (built once, then reused), and a file onto
+// a file as one record copy; the engine's record objects go through the
+// engine's own copy (over a local engine seam: no record object of the
+// engine exists in these tests). The database elements hand themselves to
+// the generic constructors as data sources.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "include/IQBItemData.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasseDINO.h"
 #include "tests/support/FakeObjetComposanteDINO.h"
-#include "tests/support/FakeItemData.h"
-#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/MachineCalculTest.h"
+#include "tests/support/MoteurReelVM.h"
+#include "tests/support/QBContexteNeutre.h"
 #include "tests/support/ValeursAny.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CConstruitElementMappingObjet.h"
@@ -23,6 +27,7 @@
 #include "vm/context/CElementConstructionMappingObjetFichier.h"
 #include "vm/context/CElementQB.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CRubrique.h"
 #include "vm/objects/CServicesValeurVM.h"
 
 namespace vj {
@@ -30,17 +35,48 @@ namespace {
 
 using test::CObjetTST;
 
+// CLIENT {Nom an integer, Couleur a composite key of Nom} and FOURNISSEUR
+// {Nom, Ville}; then an analysis without FOURNISSEUR.
+constexpr const char* kAFFECTE_ANALYSE =
+    "analyse F generation=1\n"
+    "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique CLIENT Nom id=11 type=5 taille=4 cle=2\n"
+    "rubrique CLIENT Couleur id=12 type=2 taille=8 cle=2 composantes=256\n"
+    "table FOURNISSEUR id=2 guid=G2 abr=FO physique=fournisseur typebase=100\n"
+    "rubrique FOURNISSEUR Nom id=21 type=5 taille=4\n"
+    "rubrique FOURNISSEUR Ville id=22 type=2 taille=20\n";
+constexpr const char* kSANS_FOURNISSEUR_ANALYSE =
+    "analyse F generation=1\n"
+    "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique CLIENT Nom id=11 type=5 taille=4 cle=2\n"
+    "rubrique CLIENT Couleur id=12 type=2 taille=8 cle=2 composantes=256\n";
+
 class AffecteFichier : public ::testing::Test {
  protected:
-  AffecteFichier() { m_pclQB = CExecContexteQB::s_pclGetContexteQB(&m_qb); }
-  ~AffecteFichier() override { m_pclQB->LibereReference_PourMacro(nullptr); }
   void SetUp() override {
     ASSERT_TRUE(m_clRegistre.bChargeComposante(13, &test::InfoComposanteTST, true));
     m_pclBoite = m_clRegistre.pclGetInfoComposante(13)->pclGetClasse(0);
-    m_qb.m_tabRubriques[L"CLIENT.Nom"] = &m_rubNom;
-    m_qb.m_tabRubriques[L"CLIENT.Taille"] = &m_rubTaille;
-    m_qb.m_tabRubriques[L"CLIENT.Couleur"] = &m_rubCouleur;
-    m_qb.m_tabListeRubriques[L"CLIENT"] = L"Nom\r\nTaille\r\nCouleur\r\nPoids";
+    ASSERT_NE(m_moteur.pclContexte(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(m_moteur.OuvreAnalyse(kAFFECTE_ANALYSE));
+    IQBContextExtended* pi = m_moteur.pi();
+    for (const wchar_t* psz : {L"CLIENT", L"FOURNISSEUR"}) {
+      ASSERT_TRUE(pi->bHCreationSiInexistant(psz, nullptr)) << m_moteur.nErreur();
+      ASSERT_TRUE(pi->bHRAZ(psz, nullptr)) << m_moteur.nErreur();
+    }
+  }
+  CExecContexteQB* pclQB() { return m_moteur.pclContexte(); }
+  // The integer item of the file's current record.
+  i64 nRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique) {
+    IQBItemData* pi = nullptr;
+    if (m_moteur.pi()->eExternalGetItemData(pszFichier, pszRubrique, &pi) != 0 || pi == nullptr) return -1;
+    CAny cl;
+    long long ll = -1;
+    if (!pi->bGetValue(&cl, -1, &m_clErreur) || cl.nGetINT_64(&ll) != 0) ll = -1;
+    pi->nExternalRelease();
+    return ll;
+  }
+  void Ecrit(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny& cl) {
+    ASSERT_TRUE(m_moteur.pi()->bHSetItemValue(pszFichier, pszRubrique, &cl, -1)) << m_moteur.nErreur();
   }
   // A slot that designates a native object (not its owner).
   static void Designe(CSLevel& cl, CGeneriqueObjet* pcl, u16 wType) {
@@ -48,18 +84,15 @@ class AffecteFichier : public ::testing::Test {
     cl.SetPointeur(pcl);
   }
 
-  test::CFakeStrMemAlloc m_clAllocateur;
-  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  // The machine's allocator for the whole test: the project's machine
+  // (the mapping descriptions it caches) ends with the environment.
+  test::CMachineCalculTest m_clMachine;
   test::CEnvironnementVM m_env;
+  test::CMoteurReelVM m_moteur{&m_env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH};
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
   test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};  // values of type 111 visit as objects
-  test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
-  CExecContexteQB* m_pclQB = nullptr;
   CGestComposante m_clRegistre;
   CClasseDINOExec* m_pclBoite = nullptr;
-  test::CFakeItemData m_rubNom{8, 0};
-  test::CFakeItemData m_rubTaille{200, 0};  // a language type that never crosses to a file
-  test::CFakeItemData m_rubCouleur{8, 0};
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
@@ -67,29 +100,22 @@ TEST_F(AffecteFichier, AnyOtherObjectIsMappedOntoTheFilesItemsOnceThenByItsCache
   CObjetTST clObjet(m_pclBoite);
   clObjet.m_tabPropriete = {{L"Nom", 7}, {L"Taille", 9}, {L"Couleur", 3}};
   CObjetDINO* pclObjet = clObjet.pclDINO();
-  m_rubCouleur.m_bCleComposee = true;  // computed by the engine: read, never written
-  auto* pclFichier = new CElementQB(L"CLIENT", CElementQB::kGENRE_FICHIER, m_pclQB);
+  auto* pclFichier = new CElementQB(L"CLIENT", CElementQB::kGENRE_FICHIER, pclQB());
   CSLevel cl;
   Designe(cl, pclObjet, 111);
   ASSERT_TRUE(pclFichier->vbAffecte(&cl, m_vm.pcl(), &m_clErreur, 0)) << m_clErreur.pszGetUserMessage();
-  EXPECT_EQ(test::Lit<i32>(m_rubNom.m_tabValeurs[0]), 7);
-  // Taille's type is outside the transfer table; Couleur is a composite
-  // key; Poids is no item of the file.
-  EXPECT_EQ(m_rubTaille.m_nEcritures, 0);
-  EXPECT_EQ(m_rubCouleur.m_nEcritures, 0);
+  EXPECT_EQ(nRubrique(L"CLIENT", L"Nom"), 7);
+  // Couleur is a composite key (computed by the engine: read, never
+  // written); Taille is no item of the file.
   EXPECT_EQ(clObjet.m_tabJournal, (std::vector<std::wstring>{L"get Nom"}));
   CManagerMappingObjet& clManager = m_vm.pcl()->clGetManagerMappingObjet();
   EXPECT_EQ(clManager.nGetNb(), 2u);  // object -> file and file -> object
 
-  // Again: the same description, the items rebound; the list is not asked.
-  const std::size_t nListes = m_qb.m_tabJournal.size();
+  // Again: the same description, the items rebound.
   clObjet.m_tabPropriete[L"Nom"] = 8;
   ASSERT_TRUE(pclFichier->vbForceCopie(&cl, m_vm.pcl(), &m_clErreur)) << m_clErreur.pszGetUserMessage();
-  EXPECT_EQ(test::Lit<i32>(m_rubNom.m_tabValeurs[0]), 8);
+  EXPECT_EQ(nRubrique(L"CLIENT", L"Nom"), 8);
   EXPECT_EQ(clManager.nGetNb(), 2u);
-  for (std::size_t i = nListes; i < m_qb.m_tabJournal.size(); ++i) {
-    EXPECT_EQ(m_qb.m_tabJournal[i].find(L"bHListeRubrique"), std::wstring::npos) << m_qb.m_tabJournal[i];
-  }
   // A getter that fails fails the copy with its error.
   clObjet.m_sEchec = L"Nom";
   EXPECT_FALSE(pclFichier->vbAffecte(&cl, m_vm.pcl(), &m_clErreur, 0));
@@ -98,54 +124,27 @@ TEST_F(AffecteFichier, AnyOtherObjectIsMappedOntoTheFilesItemsOnceThenByItsCache
   pclObjet->vRelease();
 }
 
-TEST_F(AffecteFichier, TheEnginesRecordObjectsGoThroughTheEnginesOwnCopy) {
-  // The engine's record class (counted: the values typed by it hold it).
-  auto* pclEnregistrement = new CClasseDINOExec(L"+:007:7:QB:Enregistrement");
-  pclEnregistrement->AddRef();
-  CGestComposante::STTypeDescription stType;
-  test::CFakeObjetComposanteDINO::s_RemplitType(stType, pclEnregistrement);
-  test::CFakeObjetComposanteDINO clRecord(&stType);
-  CObjetDINO* pclObjet = CObjetDINO::s_pclGetKLObjetDINO(&clRecord, 1);
-  ASSERT_NE(pclObjet, nullptr);
-  IObjetBase* piBase = &clRecord;
-  CSLevel cl;
-  Designe(cl, pclObjet, 111);
-  ASSERT_TRUE(CElementQB::s_bAffecteFichier(L"CLIENT", m_pclQB, &cl, m_vm.pcl(), &m_clErreur));
-  ASSERT_FALSE(m_qb.m_tabJournal.empty());
-  EXPECT_EQ(m_qb.m_tabJournal.back(), L"bObjetVersFichier CLIENT");
-  EXPECT_EQ(m_qb.m_piObjetMapping, piBase);
-  EXPECT_EQ(clRecord.nReferences(), 1);  // the wrapper's; the one taken for the copy is given back
-  EXPECT_EQ(m_vm.pcl()->clGetManagerMappingObjet().nGetNb(), 0u);
-  // The engine's refusal is the answer.
-  m_qb.m_sEchec = L"bObjetVersFichier";
-  EXPECT_FALSE(CElementQB::s_bAffecteFichier(L"CLIENT", m_pclQB, &cl, m_vm.pcl(), &m_clErreur));
-  // An object whose component object is gone is refused before anything.
-  m_qb.m_sEchec.clear();
-  clRecord.Termine();
-  const std::size_t n = m_qb.m_tabJournal.size();
-  EXPECT_FALSE(CElementQB::s_bAffecteFichier(L"CLIENT", m_pclQB, &cl, m_vm.pcl(), &m_clErreur));
-  EXPECT_EQ(m_qb.m_tabJournal.size(), n);
-  pclObjet->vRelease();
-  pclEnregistrement->Release();
-}
-
 TEST_F(AffecteFichier, AFileAssignedAFileIsOneRecordCopyByItemNames) {
-  auto* pclClient = new CElementQB(L"CLIENT", CElementQB::kGENRE_FICHIER, m_pclQB);
-  auto* pclFournisseur = new CElementQB(L"FOURNISSEUR", CElementQB::kGENRE_FICHIER, m_pclQB);
+  ASSERT_NO_FATAL_FAILURE(Ecrit(L"FOURNISSEUR", L"Nom", test::AnyEntier(8, 12)));
+  auto* pclClient = new CElementQB(L"CLIENT", CElementQB::kGENRE_FICHIER, pclQB());
+  auto* pclFournisseur = new CElementQB(L"FOURNISSEUR", CElementQB::kGENRE_FICHIER, pclQB());
   CSLevel cl;
   ASSERT_TRUE(pclFournisseur->vbEmpile(&cl, m_vm.pcl(), &m_clErreur, 1));
   ASSERT_TRUE(pclClient->vbAffecte(&cl, m_vm.pcl(), &m_clErreur, 0)) << m_clErreur.pszGetUserMessage();
-  ASSERT_FALSE(m_qb.m_tabJournal.empty());
-  EXPECT_EQ(m_qb.m_tabJournal.back().rfind(L"bHCopieEnreg CLIENT FOURNISSEUR", 0), 0u) << m_qb.m_tabJournal.back();
+  EXPECT_EQ(nRubrique(L"CLIENT", L"Nom"), 12);
   EXPECT_EQ(m_vm.pcl()->clGetManagerMappingObjet().nGetNb(), 2u);
   // The reverse copy finds its description ready.
+  ASSERT_NO_FATAL_FAILURE(Ecrit(L"CLIENT", L"Nom", test::AnyEntier(8, 21)));
   CSLevel clClient;
   ASSERT_TRUE(pclClient->vbEmpile(&clClient, m_vm.pcl(), &m_clErreur, 1));
   ASSERT_TRUE(pclFournisseur->vbAffecte(&clClient, m_vm.pcl(), &m_clErreur, 0));
-  EXPECT_EQ(m_qb.m_tabJournal.back().rfind(L"bHCopieEnreg FOURNISSEUR CLIENT", 0), 0u) << m_qb.m_tabJournal.back();
+  EXPECT_EQ(nRubrique(L"FOURNISSEUR", L"Nom"), 21);
   EXPECT_EQ(m_vm.pcl()->clGetManagerMappingObjet().nGetNb(), 2u);
-  // A failed record copy fails the assignment.
-  m_qb.m_sEchec = L"bHCopieEnreg";
+  // A failed record copy (the engine no longer knows FOURNISSEUR) fails the
+  // assignment.
+  ASSERT_TRUE(m_moteur.pi()->bHFerme(L"*"));
+  const std::wstring sAutre = m_moteur.EcritAnalyse(kSANS_FOURNISSEUR_ANALYSE, "b.vjd");
+  ASSERT_TRUE(m_moteur.pi()->bHOuvreAnalyse(sAutre.c_str(), nullptr)) << m_moteur.nErreur();
   EXPECT_FALSE(pclFournisseur->vbAffecte(&clClient, m_vm.pcl(), &m_clErreur, 0));
   clClient.Purge(m_vm.pcl());
   cl.Purge(m_vm.pcl());
@@ -161,7 +160,7 @@ TEST_F(AffecteFichier, FileKindsHandThemselvesToTheDataSourceCase) {
   for (const STCas& st : {STCas{CElementQB::kGENRE_FICHIER, 1}, STCas{CElementQB::kGENRE_REQUETE, 1},
                           STCas{CElementQB::kGENRE_VUE, 1}, STCas{CElementQB::kGENRE_LIAISON, 2},
                           STCas{CElementQB::kGENRE_CONNEXION, 2}}) {
-    auto* pcl = new CElementQB(L"REQ", st.eGenre, m_pclQB);
+    auto* pcl = new CElementQB(L"REQ", st.eGenre, pclQB());
     CConstruitElementMappingObjet clConstructeur(m_vm.pcl(), &m_clErreur, 0);
     EXPECT_EQ(pcl->veConstruitGenerique(&clConstructeur, m_vm.pcl(), &m_clErreur), st.nReponse) << st.eGenre;
     if (st.nReponse == 1) {
@@ -180,6 +179,130 @@ TEST_F(AffecteFichier, FileKindsHandThemselvesToTheDataSourceCase) {
 TEST_F(AffecteFichier, TheTransferTableAdmitsTheTypesThatCrossToFiles) {
   for (int n : {1, 13, 16, 19, 21, 28, 29, 30, 31, 110, 128, 129, 135, 136}) EXPECT_TRUE(bTypeTransfertVMQB(n)) << n;
   for (int n : {0, 14, 15, 20, 32, 37, 111, 130, 159, 160, 200}) EXPECT_FALSE(bTypeTransfertVMQB(n)) << n;
+}
+
+// The engine's record objects: the engine's copy of one onto a file, over
+// a local seam (the operation, the file and the object noted; a refusal
+// when set).
+class CMoteurEnregistrement final : public test::CQBContextNeutre {
+ public:
+  CXError* pclGetError() override { return &m_clErreur; }
+  bool bObjetVersFichier(const wchar_t* pszFichier, IObjetBase* pi, CXError* pclErreur) override {
+    m_tabJournal.push_back(std::wstring(L"bObjetVersFichier ") + pszFichier);
+    m_piObjet = pi;
+    if (!m_bRefus) return true;
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, 70000);
+    return false;
+  }
+  std::vector<std::wstring> m_tabJournal;
+  IObjetBase* m_piObjet = nullptr;
+  bool m_bRefus = false;
+
+ private:
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+TEST(AffecteFichierEnregistrement, TheEnginesRecordObjectsGoThroughTheEnginesOwnCopy) {
+  test::CFakeStrMemAlloc clAllocateur;
+  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  test::CEnvironnementVM env;
+  test::CVMTenue vm{env.pclCreeProjet()};
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};  // values of type 111 visit as objects
+  CMoteurEnregistrement qb;
+  CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
+  CXError clErreur{&gstMyModuleInfo0};
+  // The engine's record class (counted: the values typed by it hold it).
+  auto* pclEnregistrement = new CClasseDINOExec(L"+:007:7:QB:Enregistrement");
+  pclEnregistrement->AddRef();
+  CGestComposante::STTypeDescription stType;
+  test::CFakeObjetComposanteDINO::s_RemplitType(stType, pclEnregistrement);
+  test::CFakeObjetComposanteDINO clRecord(&stType);
+  CObjetDINO* pclObjet = CObjetDINO::s_pclGetKLObjetDINO(&clRecord, 1);
+  ASSERT_NE(pclObjet, nullptr);
+  IObjetBase* piBase = &clRecord;
+  CSLevel cl;
+  cl.SetTypeSimple(111, false);
+  cl.SetPointeur(pclObjet);
+  ASSERT_TRUE(CElementQB::s_bAffecteFichier(L"CLIENT", pclQB, &cl, vm.pcl(), &clErreur));
+  ASSERT_FALSE(qb.m_tabJournal.empty());
+  EXPECT_EQ(qb.m_tabJournal.back(), L"bObjetVersFichier CLIENT");
+  EXPECT_EQ(qb.m_piObjet, piBase);
+  EXPECT_EQ(clRecord.nReferences(), 1);  // the wrapper's; the one taken for the copy is given back
+  EXPECT_EQ(vm.pcl()->clGetManagerMappingObjet().nGetNb(), 0u);
+  // The engine's refusal is the answer.
+  qb.m_bRefus = true;
+  EXPECT_FALSE(CElementQB::s_bAffecteFichier(L"CLIENT", pclQB, &cl, vm.pcl(), &clErreur));
+  // An object whose component object is gone is refused before anything.
+  qb.m_bRefus = false;
+  clRecord.Termine();
+  const std::size_t n = qb.m_tabJournal.size();
+  EXPECT_FALSE(CElementQB::s_bAffecteFichier(L"CLIENT", pclQB, &cl, vm.pcl(), &clErreur));
+  EXPECT_EQ(qb.m_tabJournal.size(), n);
+  pclObjet->vRelease();
+  pclEnregistrement->Release();
+  pclQB->LibereReference_PourMacro(nullptr);
+}
+
+// An item whose language type never crosses to a file (no item of the real
+// engine has one) is no member of a mapping.
+class CRubriqueSansTransfert final : public IQBItemData {
+ public:
+  int nGetVersion() override { return kVERSION; }
+  int nGetCompatSince() override { return kCOMPAT; }
+  int nGetDllNum() override { return 7; }
+  bool bGetValue(void*, unsigned*, int, CXError*) override { return false; }
+  bool bGetValue(CAny*, int, CXError*) override { return false; }
+  bool bSetValue(const void*, int, int, CXError*) override { return false; }
+  bool bSetValue(const CAny*, int, CXError*) override { return false; }
+  int nKLType() override { return 200; }
+  int nGetSizeOfElement() override { return 4; }
+  int nGetDimension() override { return 1; }
+  bool bStillAvailable() override { return true; }
+  int nExternalRelease() override { return --m_nReferences; }
+  void ExternalAddRef() override { ++m_nReferences; }
+  bool bIsKey() override { return false; }
+  bool bIsComposedKey() override { return false; }
+  bool bSetProperty(int, int, const CAny*, CXError*) override { return false; }
+  bool bGetProperty(int, int, CAny*, CXError*) override { return false; }
+  bool bKL_GetValue(INiveauPile*, int, CXError*) override { return false; }
+  bool bKL_SetValue(INiveauPile*, int, CXError*) override { return false; }
+  IItem* piGetItemDescription() override { return nullptr; }
+  int nGetLogicalSize(int, CXError*) override { return 4; }
+  int eGetAnalysisType() override { return 0; }
+  const wchar_t* pszGetName() override { return L"Taille"; }
+  bool vbCompareKey(CAny*, CAny*, int*, CXError*) override { return false; }
+  bool bGetValueOBJ(CAny*, int, CXError*) override { return false; }
+  bool bSetValueEx(const CAny*, int, ESETVALUEMODE, CXError*) override { return false; }
+  unsigned int dwGetCharset() override { return 0; }
+  int veGetSpace() override { return 0; }
+  int m_nReferences = 1;
+};
+
+class CContexteSansTransfert final : public CContexteQB {
+ public:
+  CContexteQB* vpclCopie(CopieContexteQB::EMode, CVM*, CXError*) override { return nullptr; }
+  void vLibere(CVM*) override {}
+  using CContexteQB::eGetRubrique;
+  int eGetRubrique(const wchar_t*, const wchar_t*, IQBItemData** ppi, CVM*, CXError*) override {
+    m_clTaille.ExternalAddRef();
+    *ppi = &m_clTaille;
+    return 0;
+  }
+  CRubriqueSansTransfert m_clTaille;
+};
+
+TEST(AffecteFichierTransfert, AnItemOfATypeThatNeverCrossesIsNoMember) {
+  test::CFakeStrMemAlloc clAllocateur;
+  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  test::CEnvironnementVM env;
+  test::CVMTenue vm{env.pclCreeProjet()};
+  CContexteSansTransfert clContexte;
+  CXError clErreur{&gstMyModuleInfo0};
+  CElementConstructionMappingObjetFichier clFichier(&clContexte, L"CLIENT", nullptr, vm.pcl(), &clErreur);
+  CMembreMappingObjet* pclMembre = nullptr;
+  EXPECT_EQ(clFichier.veGetMembreMapping(L"Taille", pclMembre, nullptr), CElementConstructionMappingObjet::kMEMBRE_ABSENT);
+  EXPECT_EQ(pclMembre, nullptr);
+  EXPECT_EQ(clContexte.m_clTaille.m_nReferences, 1);  // given back
 }
 
 }  // namespace

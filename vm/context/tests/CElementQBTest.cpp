@@ -1,20 +1,25 @@
 // Database elements as values over the machine's database context, on the
-// engine stand-in or (a file's items) on the real engine loaded through the
-// shop: the element itself or its value pushed, properties read
-// and written, sub-elements (items, query parameters, errors), indices, the
-// current source's name, and the reference held on the context.
+// real engine loaded through the shop (its files in a private folder): the
+// element itself or its value pushed, sub-elements (items, query
+// parameters, errors), indices, the current source's name, and the
+// reference held on the context; properties read and written over a local
+// engine seam (no property of a data file is an integer the program may
+// write).
 #include "vm/context/CElementQB.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
+#include "include/IQBItemData.h"
 #include "vm/Source/VMstack.h"
 #include "vm/utilities/CNomStandardPile.h"
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/MachineCalculTest.h"
 #include "tests/support/MoteurReelVM.h"
+#include "tests/support/QBContexteNeutre.h"
 #include "tests/support/ValeursAny.h"
 #include "vm/Source/CIndiceSubElem.h"
 #include "vm/context/CContexteQB.h"
@@ -27,14 +32,35 @@ namespace {
 
 class ElementQB : public ::testing::Test {
  protected:
-  ElementQB() { m_pclQB = CExecContexteQB::s_pclGetContexteQB(&m_qb); }
-  ~ElementQB() override { m_pclQB->LibereReference_PourMacro(nullptr); }
-  test::CFakeStrMemAlloc m_clAllocateur;
-  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  void SetUp() override { ASSERT_NE(m_pclQB, nullptr); }
+  // The machine's allocator for the whole test, the environment's machines
+  // included.
+  test::CMachineCalculTest m_clMachine;
   test::CEnvironnementVM m_env;
+  test::CMoteurReelVM m_moteur{&m_env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH};
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
-  test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
-  CExecContexteQB* m_pclQB = nullptr;
+  CExecContexteQB* m_pclQB = m_moteur.pclContexte();
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+// Properties of sources by name: kept by "source#property" (a refusal
+// without an error of its own when there is none).
+class CMoteurProprietes final : public test::CQBContextNeutre {
+ public:
+  CXError* pclGetError() override { return &m_clErreur; }
+  bool bSetProperty(const wchar_t* pszNom, int, int nPropriete, const CAny* pcl, CXError*) override {
+    m_tabProprietes[std::wstring(pszNom) + L"#" + std::to_wstring(nPropriete)] = *pcl;
+    return true;
+  }
+  bool bGetProperty(const wchar_t* pszNom, int, int nPropriete, CAny* pcl, CXError*) override {
+    auto it = m_tabProprietes.find(std::wstring(pszNom) + L"#" + std::to_wstring(nPropriete));
+    if (it == m_tabProprietes.end()) return false;
+    *pcl = it->second;
+    return true;
+  }
+  std::map<std::wstring, CAny> m_tabProprietes;
+
+ private:
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
@@ -55,20 +81,27 @@ TEST_F(ElementQB, AnElementHoldsItsContextAndPushesItselfWithOptionBit0) {
   EXPECT_EQ(m_pclQB->nGetRef(), 1);
 }
 
-TEST_F(ElementQB, ThePropertyIsReadAndWrittenThroughTheContext) {
-  auto* pcl = new CElementQB(L"CLIENT", CElementQB::kGENRE_FICHIER, m_pclQB);
+TEST(ElementQBProprietes, ThePropertyIsReadAndWrittenThroughTheContext) {
+  test::CFakeStrMemAlloc clAllocateur;
+  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  test::CEnvironnementVM env;
+  test::CVMTenue vm{env.pclCreeProjet()};
+  CMoteurProprietes qb;
+  CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
+  CXError clErreur{&gstMyModuleInfo0};
+  auto* pcl = new CElementQB(L"CLIENT", CElementQB::kGENRE_FICHIER, pclQB);
   // A refusal without an error of the engine: 1066 with the name.
   CSLevel cl;
-  EXPECT_FALSE(pcl->vbEmpile(&cl, m_vm.pcl(), &m_clErreur, 0));
-  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1066u);
-  m_qb.m_tabProprietes[L"CLIENT#0"] = test::AnyEntier(8, 41);
-  ASSERT_TRUE(pcl->vbIncremente(m_vm.pcl(), &m_clErreur)) << m_clErreur.nGetUserErrorCode();
-  EXPECT_EQ(test::Lit<i32>(m_qb.m_tabProprietes[L"CLIENT#0"]), 42);
+  EXPECT_FALSE(pcl->vbEmpile(&cl, vm.pcl(), &clErreur, 0));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 1066u);
+  qb.m_tabProprietes[L"CLIENT#0"] = test::AnyEntier(8, 41);
+  ASSERT_TRUE(pcl->vbIncremente(vm.pcl(), &clErreur)) << clErreur.nGetUserErrorCode();
+  EXPECT_EQ(test::Lit<i32>(qb.m_tabProprietes[L"CLIENT#0"]), 42);
   pcl->vRelease();
+  pclQB->LibereReference_PourMacro(nullptr);
 }
 
-// A query's sub-element is a parameter of that name (the engine stand-in:
-// the parameter set of a query comes later); a link has none.
+// A query's sub-element is a parameter of that name; a link has none.
 TEST_F(ElementQB, SubElementsOfAQueryAreItsParameters) {
   auto* pclRequete = new CElementQB(L"REQ", CElementQB::kGENRE_REQUETE, m_pclQB);
   auto* pclLiaison = new CElementQB(L"L", CElementQB::kGENRE_LIAISON, m_pclQB);

@@ -1,21 +1,25 @@
-// The machine's database context: over the engine stand-in its creation
-// through the shop and its association with the engine context, counting,
-// modes, directories and a refused copy; over the real engine loaded
-// through the shop its filters, reads, items and the copies for other
-// threads.
+// The machine's database context over the real engine loaded through the
+// shop (its files in a private folder): its creation through a shop and
+// its association with the engine context, counting, its filters, reads,
+// items and the copies for other threads; over local seams the engine's
+// and the engine manager's refusals (modes, directories, a copy).
 #include "vm/context/CContexteQB.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeLibShop.h"
-#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/MoteurReelVM.h"
+#include "tests/support/QBContexteNeutre.h"
 #include "tests/support/ValeursAny.h"
+#include "include/IQBManager.h"
+#include "include/IContexteAssocieVM.h"
+#include "include/IQBItemData.h"
 #include "util/errors/CXError.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/CRubrique.h"
@@ -23,103 +27,74 @@
 namespace vj {
 namespace {
 
-class ExecContexteQB : public ::testing::Test {
- protected:
-  test::CFakeStrMemAlloc m_clAllocateur;
-  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
-  test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
+// The engine's answers to modes and directories, noted; each refused with
+// its error at its level when named in m_sEchec (the real engine never
+// refuses what the machine asks here).
+class CMoteurModes final : public test::CQBContextNeutre {
+ public:
+  CXError* pclGetError() override { return &m_clErreur; }
+  bool bHMode(int* pn, const wchar_t* pszFichier, int nMode, int nMethode) override {
+    *pn = 0;
+    m_sFichier = pszFichier;
+    m_nMode = nMode;
+    m_nMethode = nMethode;
+    return !bEchoue(L"bHMode");
+  }
+  bool bHGereREP(bool* pb, bool, const wchar_t*, void*) override {
+    *pb = true;
+    return !bEchoue(L"bHGereREP");
+  }
+  bool bHSubstRep(const wchar_t* pszRepertoire, const wchar_t* pszSubstitut) override {
+    m_tabSubstitution[pszRepertoire] = pszSubstitut != nullptr ? pszSubstitut : L"";
+    return !bEchoue(L"bHSubstRep");
+  }
+  std::wstring m_sEchec;
+  unsigned int m_nErreurEchec = 70000;
+  CXError::eERRORLEVEL m_eNiveauEchec = CXError::ERRORLEVEL_3;
+  std::wstring m_sFichier;
+  int m_nMode = 0, m_nMethode = 0;
+  std::map<std::wstring, std::wstring> m_tabSubstitution;
+
+ private:
+  bool bEchoue(const wchar_t* psz) {
+    if (m_sEchec != psz) return false;
+    m_clErreur.SetUserError(&gstMyModuleInfo0, m_nErreurEchec);
+    m_clErreur.SetErrorLevel(m_eNiveauEchec);
+    return true;
+  }
   CXError m_clErreur{&gstMyModuleInfo0};
 };
 
-TEST_F(ExecContexteQB, TheShopGivesObject72OfComponent7AndTheContextBecomesItsAssociate) {
-  test::CFakeLibShop shop;
-  EXPECT_EQ(CExecContexteQB::s_pclCreeContexteQB(&shop, &m_clErreur), nullptr);
-  shop.Sert(72, 7, static_cast<IQBContextExtended*>(&m_qb));
-  CExecContexteQB* pcl = CExecContexteQB::s_pclCreeContexteQB(&shop, &m_clErreur);
-  ASSERT_NE(pcl, nullptr);
-  EXPECT_EQ(shop.m_sDernierNom, L"QBContextExtended");
-  EXPECT_EQ(m_qb.piGetContexteAssocieVM(), static_cast<IContexteAssocieVM*>(pcl));
-  EXPECT_EQ(pcl->piGetIQBContextExtended(), &m_qb);
-  pcl->LibereReference_PourMacro(nullptr);
-  EXPECT_EQ(m_qb.piGetContexteAssocieVM(), nullptr);
-  EXPECT_EQ(m_qb.m_nRefExterne, 0);
-  EXPECT_EQ(m_qb.m_nReleaseIVM, 1);
-}
-
-TEST_F(ExecContexteQB, AnEngineContextHasOneMachineSideObject) {
-  EXPECT_EQ(CExecContexteQB::s_pclGetContexteQB(nullptr), nullptr);
-  CExecContexteQB* a = CExecContexteQB::s_pclGetContexteQB(&m_qb);
-  EXPECT_EQ(m_qb.m_nRefExterne, 2);
-  CExecContexteQB* b = CExecContexteQB::s_pclGetContexteQB(&m_qb);
-  EXPECT_EQ(a, b);
-  EXPECT_EQ(a->nGetRef(), 2);
-  b->LibereReference_PourMacro(nullptr);
-  // The engine announces its release: the object forgets it.
-  a->vNotifieLiberationContexte();
-  EXPECT_FALSE(a->bCloseDataSource(L"X"));
-  EXPECT_FALSE(a->bHMode(true, &m_clErreur));
-  a->LibereReference_PourMacro(nullptr);
-  EXPECT_EQ(m_qb.m_nRefExterne, 2);
-}
-
-TEST_F(ExecContexteQB, ModesDirectoriesAndTheEnginesAnswers) {
-  CExecContexteQB* pcl = CExecContexteQB::s_pclGetContexteQB(&m_qb);
-  ASSERT_TRUE(pcl->bHMode(false, &m_clErreur));
-  EXPECT_EQ(m_qb.m_sModeFichier, L"*");
-  EXPECT_EQ(m_qb.m_nMode, 1030);
-  EXPECT_EQ(m_qb.m_nMethode, 1020);
-  ASSERT_TRUE(pcl->bHMode(true, &m_clErreur));
-  EXPECT_EQ(m_qb.m_nMode, 1031);
-  ASSERT_TRUE(pcl->bHSubstRep(L"/data", &m_clErreur));
-  EXPECT_EQ(m_qb.m_tabSubstitution[L"."], L"/data");
+TEST(ExecContexteQBModes, ModesDirectoriesAndTheEnginesAnswers) {
+  test::CFakeStrMemAlloc clAllocateur;
+  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  CMoteurModes qb;
+  CXError clErreur{&gstMyModuleInfo0};
+  CExecContexteQB* pcl = CExecContexteQB::s_pclGetContexteQB(&qb);
+  ASSERT_TRUE(pcl->bHMode(false, &clErreur));
+  EXPECT_EQ(qb.m_sFichier, L"*");
+  EXPECT_EQ(qb.m_nMode, 1030);
+  EXPECT_EQ(qb.m_nMethode, 1020);
+  ASSERT_TRUE(pcl->bHMode(true, &clErreur));
+  EXPECT_EQ(qb.m_nMode, 1031);
+  ASSERT_TRUE(pcl->bHSubstRep(L"/data", &clErreur));
+  EXPECT_EQ(qb.m_tabSubstitution[L"."], L"/data");
   // A refusal of the engine comes back with its error, raised to level 3
   // where the operation says so.
-  m_qb.m_sEchec = L"bHMode";
-  m_qb.m_nErreurEchec = 1023;
-  m_qb.m_eNiveauEchec = CXError::ERRORLEVEL_2;
-  EXPECT_FALSE(pcl->bHMode(true, &m_clErreur));
-  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1023u);
-  EXPECT_EQ(m_clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_3);
+  qb.m_sEchec = L"bHMode";
+  qb.m_nErreurEchec = 1023;
+  qb.m_eNiveauEchec = CXError::ERRORLEVEL_2;
+  EXPECT_FALSE(pcl->bHMode(true, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 1023u);
+  EXPECT_EQ(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_3);
   // The management of directories gives the engine's answer (it never
   // reported a refusal before).
-  m_clErreur.RAZ();
-  m_qb.m_sEchec = L"bHGereREP";
-  EXPECT_FALSE(pcl->bHGereRep(true, L"x", &m_clErreur));
-  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1023u);
-  m_qb.m_sEchec.clear();
-  EXPECT_TRUE(pcl->bHGereRep(true, L"x", &m_clErreur));
-  pcl->LibereReference_PourMacro(nullptr);
-}
-
-// The query parameters go through the real engine
-// (MainVMMoteurReel.APreparedQuerysParametersLiveInTheEnginesParameterSet).
-TEST_F(ExecContexteQB, AnUnknownItemIsNotFound) {
-  CExecContexteQB* pcl = CExecContexteQB::s_pclGetContexteQB(&m_qb);
-  IQBItemData* pi = reinterpret_cast<IQBItemData*>(0x1);
-  EXPECT_EQ(pcl->eGetRubrique(L"F", L"X", &pi, nullptr, &m_clErreur), 1);
-  EXPECT_EQ(pi, nullptr);
-  pcl->LibereReference_PourMacro(nullptr);
-}
-
-// A refused copy: the engine manager stand-in fails it.
-TEST_F(ExecContexteQB, AThreadGetsACopyThroughTheEngineManager) {
-  test::CFakeQBManager manager;
-  test::CEnvironnementVM env;
-  env.m_clMain.InitQBManager(&manager);
-  m_qb.AjouteFichier(L"F", L"K", {4});
-  CExecContexteQB* pcl = CExecContexteQB::s_pclGetContexteQB(&m_qb);
-  CContexteQB* pclCopie = pcl->vpclCopie(CopieContexteQB::MODE_2, nullptr, &m_clErreur);
-  ASSERT_NE(pclCopie, nullptr);
-  EXPECT_EQ(manager.m_nDernieresOptions, 32);
-  ASSERT_EQ(manager.m_tabCopies.size(), 1u);
-  EXPECT_NE(pclCopie, static_cast<CContexteQB*>(pcl));
-  EXPECT_EQ(manager.m_tabCopies[0]->m_tabFichiers.count(L"F"), 1u);
-  pclCopie->vLibere(nullptr);
-  CContexteQB* pclAutre = pcl->vpclCopie(CopieContexteQB::MODE_1, nullptr, &m_clErreur);
-  EXPECT_EQ(manager.m_nDernieresOptions, 31);
-  pclAutre->vLibere(nullptr);
-  manager.m_bEchec = true;
-  EXPECT_EQ(pcl->vpclCopie(CopieContexteQB::MODE_1, nullptr, &m_clErreur), nullptr);
+  clErreur.RAZ();
+  qb.m_sEchec = L"bHGereREP";
+  EXPECT_FALSE(pcl->bHGereRep(true, L"x", &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 1023u);
+  qb.m_sEchec.clear();
+  EXPECT_TRUE(pcl->bHGereRep(true, L"x", &clErreur));
   pcl->LibereReference_PourMacro(nullptr);
 }
 
@@ -240,6 +215,96 @@ TEST_F(ExecContexteQBMoteurReel, AThreadsCopyReadsTheSameFiles) {
     pi->bHFerme(L"*");
     pclCopie->vLibere(nullptr);
   }
+}
+
+// An engine context of the real engine (a copy of the test's, through the
+// real engine manager) served by a shop as object 72 of component 7: the
+// machine-side object is made over it and becomes its associate, until it
+// goes.
+TEST_F(ExecContexteQBMoteurReel, TheShopGivesObject72OfComponent7AndTheContextBecomesItsAssociate) {
+  test::CFakeLibShop shop;
+  EXPECT_EQ(CExecContexteQB::s_pclCreeContexteQB(&shop, &m_clErreur), nullptr);
+  IQBManager* piManager = m_env.m_clMain.m_piQBManager;
+  ASSERT_NE(piManager, nullptr);
+  IQBContextExtended* piCopie = piManager->piGetCopyOfContext(m_moteur.pi(), IQBManager::kCOPIE, &m_clErreur);
+  ASSERT_NE(piCopie, nullptr) << m_clErreur.nGetUserErrorCode();
+  shop.Sert(72, 7, static_cast<IQBContextExtended*>(piCopie));
+  CExecContexteQB* pcl = CExecContexteQB::s_pclCreeContexteQB(&shop, &m_clErreur);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(shop.m_sDernierNom, L"QBContextExtended");
+  EXPECT_EQ(piCopie->piGetContexteAssocieVM(), static_cast<IContexteAssocieVM*>(pcl));
+  EXPECT_EQ(pcl->piGetIQBContextExtended(), piCopie);
+  piCopie->ExternalAddRef();  // the test's, to see it after
+  pcl->LibereReference_PourMacro(nullptr);
+  EXPECT_EQ(piCopie->piGetContexteAssocieVM(), nullptr);
+  piCopie->bHFerme(L"*");
+  EXPECT_EQ(piCopie->nExternalRelease(), 0);
+}
+
+TEST_F(ExecContexteQBMoteurReel, AnEngineContextHasOneMachineSideObject) {
+  EXPECT_EQ(CExecContexteQB::s_pclGetContexteQB(nullptr), nullptr);
+  IQBManager* piManager = m_env.m_clMain.m_piQBManager;
+  ASSERT_NE(piManager, nullptr);
+  IQBContextExtended* piCopie = piManager->piGetCopyOfContext(m_moteur.pi(), IQBManager::kCOPIE, &m_clErreur);
+  ASSERT_NE(piCopie, nullptr) << m_clErreur.nGetUserErrorCode();
+  CExecContexteQB* a = CExecContexteQB::s_pclGetContexteQB(piCopie);
+  CExecContexteQB* b = CExecContexteQB::s_pclGetContexteQB(piCopie);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a->nGetRef(), 2);
+  b->LibereReference_PourMacro(nullptr);
+  // The engine announces its release: the object forgets it.
+  a->vNotifieLiberationContexte();
+  EXPECT_FALSE(a->bCloseDataSource(L"X"));
+  EXPECT_FALSE(a->bHMode(true, &m_clErreur));
+  a->LibereReference_PourMacro(nullptr);
+  // The engine context keeps the reference the forgotten object held.
+  piCopie->SetContexteAssocieVM(nullptr);
+  piCopie->bHFerme(L"*");
+  EXPECT_EQ(piCopie->nExternalRelease(), 1);
+  EXPECT_EQ(piCopie->nExternalRelease(), 0);
+}
+
+TEST_F(ExecContexteQBMoteurReel, AnUnknownItemIsNotFound) {
+  IQBItemData* pi = reinterpret_cast<IQBItemData*>(0x1);
+  EXPECT_EQ(pcl()->eGetRubrique(L"CLIENT", L"X", &pi, nullptr, &m_clErreur), 1);
+  EXPECT_EQ(pi, nullptr);
+}
+
+// The engine manager's copy for a thread, the options of each mode noted,
+// and refused when asked (the real manager copies in either mode).
+class CManagerCopies final : public IQBManager {
+ public:
+  explicit CManagerCopies(IQBManager* pi) : m_piReel(pi) {}
+  IQBContextExtended* piGetCopyOfContext(IQBContext* pi, int nOptions, CXError* pclErreur) override {
+    m_nOptions = nOptions;
+    if (!m_bRefus) return m_piReel->piGetCopyOfContext(pi, nOptions, pclErreur);
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, 70010);
+    return nullptr;
+  }
+  IQBManager* m_piReel;
+  int m_nOptions = 0;
+  bool m_bRefus = false;
+};
+
+TEST_F(ExecContexteQBMoteurReel, AThreadGetsACopyThroughTheEngineManager) {
+  IQBManager* piReel = m_env.m_clMain.m_piQBManager;
+  ASSERT_NE(piReel, nullptr);
+  CManagerCopies clManager(piReel);
+  m_env.m_clMain.m_piQBManager = &clManager;
+  CContexteQB* pclCopie = pcl()->vpclCopie(CopieContexteQB::MODE_2, nullptr, &m_clErreur);
+  ASSERT_NE(pclCopie, nullptr) << m_clErreur.nGetUserErrorCode();
+  EXPECT_EQ(clManager.m_nOptions, 32);
+  EXPECT_NE(pclCopie, static_cast<CContexteQB*>(pcl()));
+  static_cast<CExecContexteQB*>(pclCopie)->piGetIQBContextExtended()->bHFerme(L"*");
+  pclCopie->vLibere(nullptr);
+  CContexteQB* pclAutre = pcl()->vpclCopie(CopieContexteQB::MODE_1, nullptr, &m_clErreur);
+  ASSERT_NE(pclAutre, nullptr);
+  EXPECT_EQ(clManager.m_nOptions, 31);
+  static_cast<CExecContexteQB*>(pclAutre)->piGetIQBContextExtended()->bHFerme(L"*");
+  pclAutre->vLibere(nullptr);
+  clManager.m_bRefus = true;
+  EXPECT_EQ(pcl()->vpclCopie(CopieContexteQB::MODE_1, nullptr, &m_clErreur), nullptr);
+  m_env.m_clMain.m_piQBManager = piReel;
 }
 
 }  // namespace

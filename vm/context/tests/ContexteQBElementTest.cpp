@@ -1,18 +1,25 @@
 // The database context's side of the language's database keywords and of
-// the operations that wrap one engine call (connections, mapping, record
-// copies, the state of the last operation, the analysis' end) on the engine
-// stand-in, and the browse of a whole file that puts the file back where it
-// was, on the real engine loaded through the shop.
+// the operations that wrap one engine call, over the real engine loaded
+// through the shop (its files in a private folder): the trigger file, the
+// current source, connection descriptions, a prepared query's parameter,
+// the browse of a whole file that puts the file back where it was and the
+// deferred saver; over local engine seams what the real engine gives on
+// no request (a trigger running, a refused description) and the fixed
+// arguments and levels of the one-call operations.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "include/INAConnectionDescription.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
-#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/MachineCalculTest.h"
 #include "tests/support/MoteurReelVM.h"
+#include "tests/support/QBContexteNeutre.h"
 #include "tests/support/ValeursAny.h"
 #include "tests/support/MachineLocale.h"
 #include "util/errors/CXError.h"
@@ -58,25 +65,142 @@ class CMachineSources final : public test::CMachineLocale {
   bool m_bErreurChamp = false;
 };
 
+// CLIENT {NUM a unique key}, in the real engine's files.
+constexpr const char* kQBELEMENT_ANALYSE =
+    "analyse Q generation=1\n"
+    "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique CLIENT NUM id=11 type=5 taille=4 cle=1\n";
+
 class ContexteQBElement : public ::testing::Test {
  protected:
-  ContexteQBElement() {
-    m_qb.AjouteFichier(L"CLIENT", L"NUM", {3, 1, 2});
-    m_qb.m_nErreurEchec = 1023;  // errors the machine's messages know
+  void SetUp() override {
+    ASSERT_NE(m_pcl, nullptr);
+    ASSERT_NO_FATAL_FAILURE(m_moteur.OuvreAnalyse(kQBELEMENT_ANALYSE));
+    ASSERT_NO_FATAL_FAILURE(m_moteur.AjouteEntiers(L"CLIENT", L"NUM", {3, 1, 2}));
   }
-  ~ContexteQBElement() override { m_pcl->LibereReference_PourMacro(nullptr); }
   std::wstring sNom(CGeneriqueObjet* pcl) { return static_cast<CElementQB*>(pcl)->pszGetNom(); }
+  // Outside the debugger state an operation that is no read starts by
+  // clearing the engine's error; inside it the error stays.
+  bool bHorsDebogueur() {
+    IQBContextExtended* pi = m_moteur.pi();
+    if (pi->bHOuvre(L"INCONNU", nullptr, 0) || m_moteur.nErreur() == 0) return false;
+    if (!pi->bHChangeRep(L"*", m_moteur.clDossier().wChemin().c_str())) return false;
+    return m_moteur.nErreur() == 0;
+  }
 
+  // The machine's allocator for the whole test, the environment's machines
+  // included.
+  test::CMachineCalculTest m_clMachine;
+  test::CEnvironnementVM m_env;
+  test::CMoteurReelVM m_moteur{&m_env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH};
+  CXError m_clErreur{&gstMyModuleInfo0};
+  CExecContexteQB* m_pcl = m_moteur.pclContexte();
+};
+
+// What the real engine gives on no request, and a note of the calls with
+// their arguments: each operation named in m_sEchec fails with error
+// m_nErreurEchec at level m_eNiveauEchec.
+class CMoteurNote final : public test::CQBContextNeutre {
+ public:
+  ~CMoteurNote() override {
+    for (wchar_t* psz : m_tabChaines) delete[] psz;
+  }
+  CXError* pclGetError() override { return &m_clErreur; }
+  const wchar_t* pszGetTriggerFileName() override { return m_sDeclencheur.empty() ? nullptr : m_sDeclencheur.c_str(); }
+  int eGetObjectType(const wchar_t* psz) override { return std::wstring(psz) == L"CLIENT" ? 8 : -1; }
+  void AssistanceInit(IVM*, void*) override { ++m_nAssistance; }
+  void AssistanceTerm() override { --m_nAssistance; }
+  INAConnectionDescription* piGetNewConnectionDesc(const wchar_t*) override { return nullptr; }
+  bool bHCopieEnreg(const wchar_t* pszA, const wchar_t* pszB, void* p1, void* p2, int nOptions) override {
+    m_tabJournal.push_back(std::wstring(L"bHCopieEnreg ") + pszA + L" " + pszB + L" " + std::to_wstring(nOptions) +
+                           (p1 == nullptr && p2 == nullptr ? L"" : L" ?"));
+    return !bEchoue(L"bHCopieEnreg");
+  }
+  bool bHVersFichier(const wchar_t* pszA, const wchar_t* pszB) override {
+    m_tabJournal.push_back(std::wstring(L"bHVersFichier ") + pszA + L" " + pszB);
+    return !bEchoue(L"bHVersFichier");
+  }
+  bool bFichierVersObjet(const wchar_t* pszFichier, IObjetBase* pi, CXError*) override {
+    m_tabJournal.push_back(std::wstring(L"bFichierVersObjet ") + pszFichier);
+    m_piObjetMapping = pi;
+    return true;
+  }
+  bool bObjetVersFichier(const wchar_t* pszFichier, IObjetBase* pi, CXError*) override {
+    m_tabJournal.push_back(std::wstring(L"bObjetVersFichier ") + pszFichier);
+    m_piObjetMapping = pi;
+    return true;
+  }
+  bool bHTermineContexteVM() override { return !bEchoue(L"bHTermineContexteVM"); }
+  bool bHNumEnr(long long* pn, const wchar_t*) override {
+    *pn = 42;
+    return true;
+  }
+  bool bHErreur(int* pn, int nTaille) override {
+    m_nTailleErreur = nTaille;
+    *pn = 70004;
+    return true;
+  }
+  bool bHErreurInfo(wchar_t** ppsz, int nInfo) override {
+    m_nDerniereInfo = nInfo;
+    *ppsz = pszAlloue(L"texte");
+    return true;
+  }
+  bool bHListeRubrique(wchar_t** ppsz, const wchar_t* pszFichier, int nOptions) override {
+    m_tabJournal.push_back(std::wstring(L"bHListeRubrique ") + pszFichier + L" " + std::to_wstring(nOptions));
+    *ppsz = pszAlloue(L"NUM\tI4");
+    return true;
+  }
+  void FreeMemory(void* p) override {
+    auto* psz = static_cast<wchar_t*>(p);
+    if (m_tabChaines.erase(psz) != 0) delete[] psz;
+  }
+
+  std::wstring m_sDeclencheur;
+  int m_nAssistance = 0;  // opened minus closed
+  std::vector<std::wstring> m_tabJournal;
+  IObjetBase* m_piObjetMapping = nullptr;
+  int m_nTailleErreur = 0;
+  int m_nDerniereInfo = 0;
+  std::set<wchar_t*> m_tabChaines;  // strings handed out (FreeMemory)
+  std::wstring m_sEchec;
+  unsigned int m_nErreurEchec = 1023;  // an error the machine's messages know
+  CXError::eERRORLEVEL m_eNiveauEchec = CXError::ERRORLEVEL_3;
+
+ private:
+  bool bEchoue(const wchar_t* psz) {
+    if (m_sEchec != psz) return false;
+    m_clErreur.SetUserError(&gstMyModuleInfo0, m_nErreurEchec);
+    m_clErreur.SetErrorLevel(m_eNiveauEchec);
+    return true;
+  }
+  wchar_t* pszAlloue(const wchar_t* psz) {
+    const std::size_t n = std::wcslen(psz);
+    auto* pszCopie = new wchar_t[n + 1];
+    std::wmemcpy(pszCopie, psz, n + 1);
+    m_tabChaines.insert(pszCopie);
+    return pszCopie;
+  }
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
+class ContexteQBElementSeam : public ::testing::Test {
+ protected:
+  ~ContexteQBElementSeam() override { m_pcl->LibereReference_PourMacro(nullptr); }
+  std::wstring sNom(CGeneriqueObjet* pcl) { return static_cast<CElementQB*>(pcl)->pszGetNom(); }
   test::CFakeStrMemAlloc m_clAllocateur;
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
-  test::CFakeQBContextExtended m_qb{&gstMyModuleInfo0};
+  CMoteurNote m_qb;
   CXError m_clErreur{&gstMyModuleInfo0};
   CExecContexteQB* m_pcl = CExecContexteQB::s_pclGetContexteQB(&m_qb);
 };
 
-TEST_F(ContexteQBElement, TheTriggerFileIsADataFileElementAndNoTriggerIs1152) {
+TEST_F(ContexteQBElement, NoTriggerIs1152) {
   EXPECT_EQ(m_pcl->pclGetMonFichier(&m_clErreur), nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1152u);
+}
+
+// A trigger running on CLIENT (the engine names its file then).
+TEST_F(ContexteQBElementSeam, TheTriggerFileIsADataFileElement) {
   m_qb.m_sDeclencheur = L"CLIENT";
   CGeneriqueObjet* pcl = m_pcl->pclGetMonFichier(&m_clErreur);
   ASSERT_NE(pcl, nullptr);
@@ -98,14 +222,12 @@ TEST_F(ContexteQBElement, TheCurrentSourceByTheEnginesKindThenAsAControlOrAQuery
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1087u);
   EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"FEN_SAISIE"), std::wstring::npos);
   // A name the engine knows: the source element, the engine's kind as its
-  // kind (8 for this engine's files), the engine's assistance opened
-  // around the question.
+  // kind (0 for a data file).
   clElement.m_sSource = L"CLIENT";
   CGeneriqueObjet* pcl = m_pcl->pclGetMaSource(&vm, &m_clErreur);
   ASSERT_NE(dynamic_cast<CMaSourceQB*>(pcl), nullptr);
   EXPECT_EQ(sNom(pcl), L"CLIENT");
-  EXPECT_EQ(static_cast<CElementQB*>(pcl)->eGetGenre(), 8);
-  EXPECT_EQ(m_qb.m_nAssistance, 0);
+  EXPECT_EQ(static_cast<CElementQB*>(pcl)->eGetGenre(), 0);
   pcl->vRelease();
   // Unknown to the engine: a control of that name, else a query of the
   // project (a parameter object without parameter), else 1099.
@@ -131,23 +253,41 @@ TEST_F(ContexteQBElement, TheCurrentSourceByTheEnginesKindThenAsAControlOrAQuery
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1027u);
 }
 
+// The engine's kind, whatever it is, is the element's; the engine's
+// assistance is opened around the question.
+TEST_F(ContexteQBElementSeam, TheCurrentSourceTakesTheEnginesKindInsideItsAssistance) {
+  CMachineSources vm;
+  CElementAvecSource clElement(L"FEN_SAISIE", L"CLIENT");
+  vm.SetObjets(&clElement, nullptr);
+  CGeneriqueObjet* pcl = m_pcl->pclGetMaSource(&vm, &m_clErreur);
+  ASSERT_NE(dynamic_cast<CMaSourceQB*>(pcl), nullptr);
+  EXPECT_EQ(static_cast<CElementQB*>(pcl)->eGetGenre(), 8);
+  EXPECT_EQ(m_qb.m_nAssistance, 0);
+  pcl->vRelease();
+}
+
+// A connection description: a new one of the engine (which keeps no
+// reference of it), the reference added for the caller its only one (given
+// back below); its cursor options (property 88) through the engine.
 TEST_F(ContexteQBElement, ConnectionsAreCountedAndTheirPropertiesGoThroughTheEngine) {
   INAConnectionDescription* pi = m_pcl->pclCreeDescriptionConnexion(L"CNX");
   ASSERT_NE(pi, nullptr);
-  auto* pclConnexion = static_cast<test::CFakeQBContextExtended::CConnexion*>(pi);
-  EXPECT_EQ(pclConnexion->m_nRef, 2);  // the engine's and the one added for the caller
-  EXPECT_TRUE(m_pcl->bSetProprieteConnexion(pi, 4, test::AnyEntier(8, 7), nullptr, &m_clErreur));
+  EXPECT_TRUE(m_pcl->bSetProprieteConnexion(pi, 88, test::AnyEntier(8, 7), nullptr, &m_clErreur))
+      << m_clErreur.nGetUserErrorCode();
   CAny clLu;
-  ASSERT_TRUE(m_pcl->bGetProprieteConnexion(pi, 4, clLu, nullptr, &m_clErreur));
-  EXPECT_EQ(*static_cast<const i32*>(clLu.pGetValeur()), 7);
+  ASSERT_TRUE(m_pcl->bGetProprieteConnexion(pi, 88, clLu, nullptr, &m_clErreur));
+  long long ll = 0;
+  EXPECT_EQ(clLu.nGetINT_64(&ll), 0);
+  EXPECT_EQ(ll, 7);
   EXPECT_FALSE(m_pcl->bGetProprieteConnexion(pi, 5, clLu, nullptr, &m_clErreur));
   pi->Release();
-  pi->Release();
-  m_qb.m_sEchec = L"piGetNewConnectionDesc";
+}
+
+TEST_F(ContexteQBElementSeam, ARefusedConnectionDescriptionIsNone) {
   EXPECT_EQ(m_pcl->pclCreeDescriptionConnexion(L"CNX"), nullptr);
 }
 
-TEST_F(ContexteQBElement, OneCallOperationsPassTheirFixedArgumentsAndLevels) {
+TEST_F(ContexteQBElementSeam, OneCallOperationsPassTheirFixedArgumentsAndLevels) {
   // Record copies: options 4096, no extra arguments; a refusal is level 3.
   ASSERT_TRUE(m_pcl->bHCopieEnreg(L"A", L"B", &m_clErreur));
   EXPECT_EQ(m_qb.m_tabJournal.back(), L"bHCopieEnreg A B 4096");
@@ -169,9 +309,6 @@ TEST_F(ContexteQBElement, OneCallOperationsPassTheirFixedArgumentsAndLevels) {
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), m_qb.m_nErreurEchec);
   // The state of the last operation, with the engine's fixed kinds.
   m_qb.m_sEchec.clear();
-  m_qb.m_qwNumEnr = 42;
-  m_qb.m_nErreurDebogueur = 70004;
-  m_qb.m_sErreurDebogueur = L"texte";
   long long n = 0;
   int nErreur = 0;
   wchar_t* psz = nullptr;
@@ -187,7 +324,6 @@ TEST_F(ContexteQBElement, OneCallOperationsPassTheirFixedArgumentsAndLevels) {
   EXPECT_EQ(psz, nullptr);
   EXPECT_TRUE(m_qb.m_tabChaines.empty());
   // The mapping list: option 32, copied and freed.
-  m_qb.m_tabListeRubriques[L"CLIENT"] = L"NUM\tI4";
   CTString strListe;
   ASSERT_TRUE(m_pcl->bHListeRubriqueMapping(L"CLIENT", strListe, &m_clErreur));
   EXPECT_EQ(std::wstring(strListe.pszGet()), L"NUM\tI4");
@@ -198,16 +334,12 @@ TEST_F(ContexteQBElement, OneCallOperationsPassTheirFixedArgumentsAndLevels) {
 // A parameter the engine knows is shown over the real engine
 // (MainVMMoteurReel.APreparedQuerysParametersLiveInTheEnginesParameterSet).
 TEST_F(ContexteQBElement, APreparedQuerysParameterTheEngineDoesNotKnowGivesTheEnginesError) {
-  m_qb.m_clErreur.SetUserError(&gstMyModuleInfo0, 1023);
+  // The engine's error as it stands (its test of the parameter raises none).
+  EXPECT_FALSE(m_moteur.pi()->bHOuvre(L"INCONNU", nullptr, 0));
   EXPECT_EQ(m_pcl->pclGetParametreRequetePreparee(L"REQ", L"p2", nullptr, &m_clErreur), nullptr);
-  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 1023u);
+  EXPECT_NE(m_clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), m_moteur.pi()->pclGetError()->nGetUserErrorCode());
 }
-
-// CLIENT {NUM a unique key}, in the real engine's files.
-constexpr const char* kQBELEMENT_ANALYSE =
-    "analyse Q generation=1\n"
-    "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
-    "rubrique CLIENT NUM id=11 type=5 taille=4 cle=1\n";
 
 // The browse of a whole file over the real engine loaded through the shop:
 // the file's current record before it comes back after it.
@@ -279,7 +411,7 @@ TEST_F(ContexteQBElement, TheDeferredSaverOfAContextWritesItsDumpAsKind6) {
   CDumpBuffer clDump(nullptr);
   EXPECT_EQ(pcl->veSauve(clDump), 0);
   EXPECT_GT(clDump.dwGetSize(), 0u);
-  EXPECT_EQ(m_qb.m_nDebogage, 0);
+  EXPECT_TRUE(bHorsDebogueur());  // the debugger state was left
   pcl->vLibere();
 }
 

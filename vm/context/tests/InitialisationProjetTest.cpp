@@ -1,17 +1,17 @@
 // The start and end code of a context: a deferred treatment that fails
 // after the initialisation code fails the start with the machine's error;
 // the termination code closes the analysis of the context's own database
-// context last (on the engine stand-in); and the project's settings in the
-// language variables of the real engine loaded through the shop.
+// context last, once (over a local engine seam); and the project's
+// settings in the language variables of the real engine loaded through the
+// shop.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
-#include "tests/support/FakeQBContextExtended.h"
 #include "tests/support/MoteurReelVM.h"
+#include "tests/support/QBContexteNeutre.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "vm/Source/CCodeAExecuter.h"
@@ -90,10 +90,29 @@ TEST_F(InitialisationProjet, ADeferredTreatmentThatFailsAfterTheInitialisationCo
   EXPECT_TRUE(m_env.m_clContexte._bExecuteInitProjet(&clErreur2));
 }
 
+// The engine's closing of the analysis, counted; refused when asked (the
+// real engine always closes it, and leaks the analysis it closed that way:
+// the real engine's run of it is left for when it no longer does).
+class CMoteurTerminaison final : public test::CQBContextNeutre {
+ public:
+  CXError* pclGetError() override { return &m_clErreur; }
+  bool bHTermineContexteVM() override {
+    ++m_nTerminaisons;
+    if (!m_bRefus) return true;
+    m_clErreur.SetUserError(&gstMyModuleInfo0, 70000);
+    return false;
+  }
+  int m_nTerminaisons = 0;
+  bool m_bRefus = false;
+
+ private:
+  CXError m_clErreur{&gstMyModuleInfo0};
+};
+
 TEST_F(InitialisationProjet, TheTerminationCodeClosesTheAnalysisOfItsOwnDatabaseContextOnce) {
   for (const bool bEchec : {false, true}) {
-    test::CFakeQBContextExtended qb(&gstMyModuleInfo0);
-    if (bEchec) qb.m_sEchec = L"bHTermineContexteVM";
+    CMoteurTerminaison qb;
+    qb.m_bRefus = bEchec;
     CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&qb);
     test::CFakeContexteExecution ctx(L"CTX");
     ctx.SetVMProjet(m_vm.pcl());
@@ -101,15 +120,14 @@ TEST_F(InitialisationProjet, TheTerminationCodeClosesTheAnalysisOfItsOwnDatabase
     pclQB->LibereReference_PourMacro(nullptr);  // the context holds its own
     _CXErrorModule0 clErreur;
     EXPECT_EQ(ctx.bExecuteTerminaisonContexte(&clErreur), !bEchec);
-    EXPECT_EQ(std::count(qb.m_tabJournal.begin(), qb.m_tabJournal.end(), L"bHTermineContexteVM"), 1);
+    EXPECT_EQ(qb.m_nTerminaisons, 1);
     // A second call runs nothing and succeeds.
     EXPECT_TRUE(ctx.bExecuteTerminaisonContexte(&clErreur));
-    EXPECT_EQ(std::count(qb.m_tabJournal.begin(), qb.m_tabJournal.end(), L"bHTermineContexteVM"), 1);
+    EXPECT_EQ(qb.m_nTerminaisons, 1);
     ctx.SetContexteQBPropre(nullptr);
     ctx.SetVMProjet(nullptr);
   }
 }
-
 
 // The project's settings in the real engine's language variables 50 (a
 // 64-bit integer) and 51 (a 32-bit flag), loaded through the shop.
