@@ -544,7 +544,7 @@ void CSnapShotQuery::__xNewSingleGroup() {
   for (auto& tab : m_tabVarDev) tab.push_back(CInfoVarDev());
   __FreeDistinct(&m_tabDistinctUnique);
   __xCreeDistinct(&m_tabDistinctUnique);
-  CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
+  _xWriteMovingToDisk([this] { CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE); });
   m_llGroupeUnique = vpclGetCurrentRecord()->vllGetRecnum();
 }
 
@@ -624,7 +624,7 @@ void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHash
     }
     for (auto& tab : m_tabCompteurs) tab.push_back(0);
     for (auto& tab : m_tabVarDev) tab.push_back(CInfoVarDev());
-    CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
+    _xWriteMovingToDisk([this] { CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE); });
     pst->llRecNum = vpclGetCurrentRecord()->vllGetRecnum();
     __xCreeDistinct(&pst->tabDistinct);
     if (!m_pclGroupes->bAddElement(pst, nullptr)) throw std::bad_alloc();
@@ -853,7 +853,9 @@ void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTabl
 }
 
 void CSnapShotQuery::__xModifieGroupe() {
-  CTableAccess::xHModifie(vpclGetCurrentRecord()->vllGetRecnum(), 0);
+  // The group's record keeps its number in the data file when memory ran
+  // out.
+  _xWriteMovingToDisk([this] { CTableAccess::xHModifie(vpclGetCurrentRecord()->vllGetRecnum(), 0); });
 }
 
 void CSnapShotQuery::_vxReportCurrentSourceRecordInSnapShot() {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <cwctype>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
@@ -478,6 +480,44 @@ void CSnapShot::_xTransfertToDisk(bool bCopy, bool bConvertDistinct) {
     throw;
   }
   Libere();
+}
+
+void CSnapShot::_xTransfertToDiskKeepingRecord() {
+  CRecord* pclAncien = CDataAccess::vpclGetCurrentRecord();
+  const CTableDesc* pclDescAncienne = pclGetTableDesc();
+  if (pclAncien == nullptr || pclDescAncienne == nullptr) {
+    _xTransfertToDisk(true, true);
+    return;
+  }
+  // The values as they stand, by the old description's offsets.
+  const i64 llNumero = pclAncien->m_llNumero;
+  const u32 nTaille = pclAncien->nGetDataSize();
+  std::vector<u8> tabDonnees(nTaille);
+  if (nTaille > 0) std::memcpy(tabDonnees.data(), (*pclAncien)[0], nTaille);
+  std::vector<std::pair<std::wstring, bool>> tabDefinis;
+  for (const CItem* pcl : pclDescAncienne->tabGetItems())
+    if (!pcl->bComposedKey()) tabDefinis.emplace_back(pcl->pszGetName(), pclAncien->vbItemValueDefined(pcl));
+  const_cast<CTableDesc*>(pclDescAncienne)->dwAddRef();
+  struct STRelache {
+    const CTableDesc* pcl;
+    ~STRelache() { const_cast<CTableDesc*>(pcl)->dwRelease(); }
+  } stDesc{pclDescAncienne};
+  _xTransfertToDisk(true, true);
+  CRecord* pclNouveau = CDataAccess::vpclGetCurrentRecord();
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclNouveau == nullptr || pclDesc == nullptr) return;
+  vxHRAZ(L"*", 0, pclNouveau);
+  for (const auto& st : tabDefinis) {
+    const CItem* pclItem = pclDesc->pclGetItem(st.first.c_str());
+    const CItem* pclItemAncien = pclDescAncienne->pclGetItem(st.first.c_str());
+    if (pclItem == nullptr || pclItemAncien == nullptr || pclItem->bComposedKey()) continue;
+    const u32 nItem = std::min(pclItem->nGetTailleDisque(), pclItemAncien->nGetTailleDisque());
+    if (pclItemAncien->m_nOffset + nItem > nTaille || pclItem->m_nOffset + nItem > pclNouveau->nGetDataSize()) continue;
+    std::memcpy((*pclNouveau)[pclItem->m_nOffset], tabDonnees.data() + pclItemAncien->m_nOffset, nItem);
+    pclNouveau->vItemValueDefined(pclItem, st.second, 0);
+  }
+  pclNouveau->vxUndefineAllKeyValue();
+  pclNouveau->m_llNumero = llNumero;
 }
 
 void CSnapShot::__xFillInto(const std::wstring& sCondition, u32 nFlags) {

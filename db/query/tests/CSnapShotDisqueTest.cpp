@@ -2,8 +2,8 @@
 // when nothing changes the rows after; filled in memory, copied by record
 // number and reindexed with a limit read in another order; moved to the
 // file when the memory of memory tables runs out, the fill going on there
-// (DISTINCT included); the file's description (flags, keys, "order_by");
-// the creation options of a view.
+// (DISTINCT included), a grouping view's groups with it; the file's
+// description (flags, keys, "order_by"); the creation options of a view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/CRecord.h"
 #include "db/query/CSnapShot.h"
+#include "db/query/CSnapShotQuery.h"
 #include "db/query/tests/VueDisqueTest.h"
 #include "db/table/CIndexMemory.h"
 #include "db/table/CTableMemory.h"
@@ -25,6 +26,8 @@
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeEnumInfoRubrique.h"
+#include "tests/support/MachineCalculTest.h"
 
 namespace vj::test {
 
@@ -88,6 +91,65 @@ TEST_F(VuesDisque, MemoryRunningOutMidFillMovesTheRowsToDiskAndTheFillGoesOnDist
   EXPECT_EQ(m_pclTableMemoire->llGetRecordCount(), 2);
   EXPECT_EQ(tabFichier(), (Lignes{{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}}));
   // The memory the memory table counted is given back with it.
+  ReleaseMemoire();
+  EXPECT_EQ(CTableMemory::mg_nUsedMemory.load(), nAvant);
+}
+
+TEST_F(VuesDisque, MemoryRunningOutMidGroupingMovesTheGroupsToDiskAndTheirFoldsGoOnThere) {
+  CMachineCalculTest clMachine;
+  ASSERT_TRUE(clMachine.bLiee());
+  Source({{"A", 1}, {"B", 2}, {"A", 1}, {"C", 3}, {"B", 2}, {"D", 4}, {"A", 1}, {"C", 3}});
+  // The grouping view NOM, COUNT(*) of the source grouped by NOM, an INTO.
+  auto* pclDesc = new CTableDesc();
+  pclDesc->m_sNomLogique = L"resultat";
+  pclDesc->m_eTypeDonnees = CTableMemory::kDATATYPE;
+  pclDesc->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+  pclDesc->pclAddItem(new CItem(L"CNT", 5, 8));
+  pclDesc->ReComputeRecordSize();
+  pclDesc->__UpdateTabKey();
+  pclDesc->__UpdateTabMemo();
+  m_pclTableMemoire = new CTableMemory(L"resultat", 3);
+  m_pclTableMemoire->_AddRefQBManager(0);
+  m_pclTableMemoire->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+  auto* pcl = CSnapShotQuery::pclCreateSnapShotQuery(L"resultat", m_pclTableMemoire, nullptr, m_pclContexte, 1, 0);
+  m_pclVue.reset(pcl);
+  pcl->SetSourceType(CTableMemory::kDATATYPE);
+  pcl->SetFlag(CSnapShot::kF_REMPLIR_THREAD, false);
+  pcl->SetFlag(CSnapShot::kF_VERS_DISQUE, true);
+  pcl->vSetSourceDataAccess(m_pclSource);
+  m_pclSource->AddTMRef();
+  CFakeEnumInfoRubrique clColonnes;
+  CFakeInfoRubrique clCompte(L"SOURCE", L"CNT", nullptr, 0);
+  clCompte.m_eOperateur = CSnapShotQuery::kAGG_COUNT;
+  clColonnes.m_tabOUT.emplace_back(L"SOURCE", L"NOM", nullptr, 0);
+  clColonnes.m_tabOUT.emplace_back(L"SOURCE", L"CNT", nullptr, IInfoRubrique::kRUBRIQUE_AGREGAT);
+  clColonnes.m_tabOUT.back().m_pclAgregat = &clCompte;
+  clColonnes.m_tabOUT.back().m_eOption = 1;
+  clColonnes.m_tabGroupe.emplace_back(L"SOURCE", L"NOM", nullptr, 0);
+  pcl->xInit(&clColonnes);
+  const u64 nAvant = CTableMemory::mg_nUsedMemory.load();
+  const u64 nLimite = CTableMemory::mg_nMaxUsedMemory;
+  // Room for two groups: the third one moves them to the data file.
+  CTableMemory::mg_nMaxUsedMemory = nAvant + 2 * pclDesc->nGetDiskRecordSize();
+  Cree({}, CSnapShot::kVUE_PAS_DE_THREAD);
+  CTableMemory::mg_nMaxUsedMemory = nLimite;
+  ASSERT_TRUE(pcl->_bViewOnDisk());
+  EXPECT_EQ(m_pclTableMemoire->llGetRecordCount(), 2);
+  // Each group once, at its own number, counted over the whole source:
+  // the folds made in memory and those made in the file.
+  std::vector<std::pair<std::string, i64>> tab;
+  const CTableDesc* pclFichier = pcl->pclGetTableDesc();
+  const i64 llTous = pcl->pclGetTable()->xllHNbEnr(pcl, 0x08, 0);
+  for (i64 i = 1; i <= llTous; ++i) {
+    pcl->CTableAccess::xHLit(i, 0, 0, false);
+    const CRecord* pclRecord = pcl->vpclGetCurrentRecord();
+    if (pcl->bGetHEnDehors() || pclRecord == nullptr || !pclRecord->bIsActive()) continue;
+    const char* p = reinterpret_cast<const char*>((*pclRecord)[pclFichier->pclGetItem(L"NOM")->m_nOffset]);
+    i64 n = 0;
+    std::memcpy(&n, (*pclRecord)[pclFichier->pclGetItem(L"CNT")->m_nOffset], 8);
+    tab.emplace_back(std::string(p, strnlen(p, 10)), n);
+  }
+  EXPECT_EQ(tab, (std::vector<std::pair<std::string, i64>>{{"A", 3}, {"B", 2}, {"C", 2}, {"D", 1}}));
   ReleaseMemoire();
   EXPECT_EQ(CTableMemory::mg_nUsedMemory.load(), nAvant);
 }
