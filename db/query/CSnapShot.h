@@ -396,6 +396,9 @@ class CSnapShot : public CTableAccess {
   // the table yet or not as it stands (a group being folded, a joined
   // row): the current record's values and number go into the file's.
   void _xTransfertToDiskKeepingRecord();
+  // A memo of a memory row copied by content into the file's record.
+  void __xCopieMemoVersFichier(const CItem* pclItem, CRecord* pclCible, CRecord* pclLigne,
+                               const CTableDesc* pclDescLigne);
   // Runs a write of a fill into the own table; when the memory of memory
   // tables ran out (71909, refused before anything changed) and the view
   // may go to disk, the view moves there and the write is made once more.

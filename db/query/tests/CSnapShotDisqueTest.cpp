@@ -26,6 +26,10 @@
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
+#include "util/strings/CXYString.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
 #include "tests/support/MachineCalculTest.h"
 
@@ -36,6 +40,36 @@ namespace {
 using Lignes = std::vector<std::pair<std::string, int>>;
 
 class VuesDisque : public CVueDisqueTest {};
+
+// The same with the string allocator that memo contents come from.
+class VuesDisqueMemos : public STStrMemAllocInstalle, public CVueDisqueTest {
+ protected:
+  // A memory table of NOM (a 10-byte text key) and NOTE (a text memo).
+  static CTableMemory* pclTableNotes(const wchar_t* pszNom) {
+    auto* pclDesc = new CTableDesc();
+    pclDesc->m_sNomLogique = pszNom;
+    pclDesc->m_eTypeDonnees = CTableMemory::kDATATYPE;
+    CItem* pcl = pclDesc->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+    pcl->m_bCle = true;
+    pcl->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+    pcl->m_nTailleCle = pcl->nGetTailleDisque();
+    pcl->SetComponent(0, pcl, pcl->m_wCle);
+    pclDesc->pclAddItem(new CItem(L"NOTE", CItem::TYPE_MEMO_TEXTE, 8));
+    pclDesc->ReComputeRecordSize();
+    pclDesc->__UpdateTabKey();
+    pclDesc->__UpdateTabMemo();
+    auto* pclTable = new CTableMemory(pszNom, 3);
+    pclTable->_AddRefQBManager(0);
+    pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    return pclTable;
+  }
+  static std::string sNote(CDataAccess* pcl) {
+    CAny cl;
+    pcl->xpclGetItemData(L"NOTE")->vxGetValue(&cl, nullptr, -1, 0);
+    if (cl.bEstNull() || cl.nGetTypeCode() != 19 || ChaineA(cl).pszGet() == nullptr) return "<none>";
+    return ChaineA(cl).pszGet();
+  }
+};
 
 }  // namespace
 
@@ -156,6 +190,54 @@ TEST_F(VuesDisque, MemoryRunningOutMidGroupingMovesTheGroupsToDiskAndTheirFoldsG
   EXPECT_EQ(tab, (std::vector<std::pair<std::string, i64>>{{"A", 3}, {"B", 2}, {"C", 2}, {"D", 1}}));
   ReleaseMemoire();
   EXPECT_EQ(CTableMemory::mg_nUsedMemory.load(), nAvant);
+}
+
+TEST_F(VuesDisqueMemos, AnIntoFilledInMemoryCarriesItsMemosIntoTheDataFile) {
+  m_pclTableSource = pclTableNotes(L"SOURCE");
+  m_pclSource = CTableAccess::pclCreateTableAccess(L"SOURCE", m_pclTableSource, nullptr, m_pclContexte, 1, 0);
+  m_pclSource->SetSourceType(CTableMemory::kDATATYPE);
+  m_pclSource->xAddItemDatasToDataAccess(m_pclTableSource->pclGetTableDesc());
+  m_pclSource->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  for (const char* psz : {"A", "B", "C"}) {
+    m_pclSource->vxHRAZ(L"*", 0, nullptr);
+    CAny clNom = AnyTexte(CXYString<char>(psz));
+    const std::string s = std::string("note ") + psz;
+    CAny clNote = AnyTexte(CXYString<char>(s.c_str()));
+    m_pclSource->xpclGetItemData(L"NOM")->xSetValue(nullptr, &clNom, -1, 0);
+    m_pclSource->xpclGetItemData(L"NOTE")->xSetValue(nullptr, &clNote, -1, 0);
+    m_pclTableSource->xHAjoute(m_pclSource, 0);
+  }
+  // DISTINCT: filled in memory (counted), then copied by record number
+  // into the file.
+  m_pclTableMemoire = pclTableNotes(L"resultat");
+  auto* pcl = CSnapShot::pclCreateSnapShot(L"resultat", m_pclTableMemoire, nullptr, m_pclContexte, 1, 0);
+  m_pclVue.reset(pcl);
+  pcl->SetSourceType(CTableMemory::kDATATYPE);
+  pcl->SetFlag(CSnapShot::kF_REMPLIR_THREAD, false);
+  pcl->SetFlag(CSnapShot::kF_VERS_DISQUE, true);
+  pcl->vSetSourceDataAccess(m_pclSource);
+  m_pclSource->AddTMRef();
+  pcl->SetDistinctRecord(true);
+  Cree({}, CSnapShot::kVUE_PAS_DE_THREAD);
+  ASSERT_TRUE(pcl->_bViewOnDisk());
+  EXPECT_EQ(m_pclTableMemoire->llGetRecordCount(), 3);
+  // Each row's memo is in the file's own memo file: read by the view and
+  // by a new access on the file.
+  std::vector<std::string> tabVue;
+  for (i64 i = 1; i <= 3; ++i) {
+    pcl->CTableAccess::xHLit(i, 0, 0, false);
+    tabVue.push_back(sNote(pcl));
+  }
+  EXPECT_EQ(tabVue, (std::vector<std::string>{"note A", "note B", "note C"}));
+  CTableManager* pclTM = m_pclContexte->pclGetTableManager();
+  CDataAccess* pclFichier = pclTM->xpclGetNewExternalDataAccess(m_clDossier.W(L"resultat.fic").c_str(), nullptr);
+  std::vector<std::string> tabFichier;
+  for (i64 i = 1; i <= 3; ++i) {
+    pclFichier->vpclCastToTableAccess()->xHLit(i, 0, 0, false);
+    tabFichier.push_back(sNote(pclFichier));
+  }
+  pclTM->CloseDataAccess(pclFichier);
+  EXPECT_EQ(tabFichier, tabVue);
 }
 
 TEST_F(VuesDisque, ALimitOfAnIntoThatMovedToDiskMidFillIsAppliedInTheDataFile) {

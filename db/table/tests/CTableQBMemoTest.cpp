@@ -162,6 +162,33 @@ TEST_F(MemosTableLocale, AModificationKeepsChangesOrEmptiesTheMemo) {
   EXPECT_EQ(sTexteCourant(), "<none>");
 }
 
+// A record written at a number carries its memo: past the end of the file
+// the memo is written first, the record pointing at it; rewritten in place
+// with another memo, that one is written and the former blocks are freed.
+TEST_F(MemosTableLocale, AWriteAtANumberWritesItsMemoAndARewriteFreesTheFormerOne) {
+  Code("A1");
+  Texte(std::string(300, 'e'));
+  m_pclAcces->xHEcrit(3, 0);
+  EXPECT_NE(oMemo(3, 1), -1);
+  m_pclAcces->xHLit(3, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), std::string(300, 'e'));
+  EXPECT_FALSE(bBlocLibre());
+  Texte("court");
+  m_pclAcces->xHEcrit(3, 0);
+  EXPECT_NE(oMemo(3, 1), -1);
+  EXPECT_TRUE(bBlocLibre());
+  m_pclAcces->xHLit(3, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), "court");
+  // Left alone, the memo keeps its block.
+  const i64 o = oMemo(3, 1);
+  m_pclAcces->xHLit(3, 1, 0, false);
+  Code("A2");
+  m_pclAcces->xHEcrit(3, 0);
+  EXPECT_EQ(oMemo(3, 1), o);
+  m_pclAcces->xHLit(3, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), "court");
+}
+
 // A deletion frees the record's memos, a binary memo with its information
 // block: the next memos take the freed blocks and the file does not grow.
 TEST_F(MemosTableLocale, ADeletionFreesTheMemosAndTheirBlocksAreTakenAgain) {
