@@ -93,7 +93,8 @@ class EcritureVueFichier : public STStrMemAllocInstalle, public ContexteQB {
     }
     if (cl.nGetTypeCode() == 19) return ChaineA(cl).pszGet() != nullptr ? ChaineA(cl).pszGet() : "";
     const CKLBIN& b = Bin(cl);
-    return b.bEstVide() ? std::string() : std::string(reinterpret_cast<const char*>(b.pbyGet()), static_cast<std::size_t>(b.nGetTaille()));
+    if (b.bEstVide()) return std::string();
+    return std::string(reinterpret_cast<const char*>(b.pbyGet()), static_cast<std::size_t>(b.nGetTaille()));
   }
   // The note of each record of the file, read by a new access.
   std::vector<std::string> tabNotesFichier() {
