@@ -270,7 +270,10 @@ CDataAccess* CTableManager::__xpclGetNewSnapShot(CDataAccess* pclInstantane, sig
       // original's.
       const auto Source = [this](CDataAccess* pclSource) -> CDataAccess* {
         if (pclSource == nullptr) return nullptr;
-        CDataAccess* pclNouvelle = xpclGetNewDataAccess(pclSource, 1, 0);
+        // A source that is a view gets a new access over its rows.
+        CDataAccess* pclNouvelle = pclSource->vbSnapShot() && !pclSource->vbQuery()
+                                       ? __xpclGetNewSnapShot(pclSource, 0)
+                                       : xpclGetNewDataAccess(pclSource, 1, 0);
         pclNouvelle->xInitRouting();
         return pclNouvelle;
       };

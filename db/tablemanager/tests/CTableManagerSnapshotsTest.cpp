@@ -160,6 +160,30 @@ TEST_F(InstantanesTM, ASecondAccessOnAnOpenMergedOrJoinedViewHasItsOwnAccessesOn
     pclCopie->dwTMRelease();
     m_pclTM->CloseDataAccess(pclVue);
   }
+  // Over two views, the copy's sources are new views over their rows.
+  CDataAccess* pclV1 =
+      m_pclTM->xpclGetNewSnapShotAndKeepIt(L"V1", pclClient, nullptr, 0, L"*", nullptr, nullptr);
+  CDataAccess* pclV2 =
+      m_pclTM->xpclGetNewSnapShotAndKeepIt(L"V2", pclClient2, nullptr, 0, L"*", nullptr, nullptr);
+  ASSERT_NE(pclV1, nullptr);
+  ASSERT_NE(pclV2, nullptr);
+  auto* pclVue = dynamic_cast<CSnapShotJoin*>(
+      m_pclTM->xpclGetNewSnapShotAndKeepIt(L"Fusion", pclV1, pclV2, 512, nullptr, L"IDClient", L"IDClient"));
+  ASSERT_NE(pclVue, nullptr);
+  auto* pclCopie = dynamic_cast<CSnapShotJoin*>(m_pclTM->xpclGetNewDataAccess(L"Fusion", 1, nullptr, nullptr, 1, 0, 0));
+  ASSERT_NE(pclCopie, nullptr);
+  for (CDataAccess* pcl : {pclCopie->pclGetSourceDataAccess1(), pclCopie->pclGetSourceDataAccess2()}) {
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_TRUE(pcl->vbSnapShot());
+    EXPECT_NE(pcl, pclV1);
+    EXPECT_NE(pcl, pclV2);
+  }
+  EXPECT_EQ(static_cast<CSnapShot*>(pclCopie->pclGetSourceDataAccess1())->pclGetTable(),
+            static_cast<CSnapShot*>(pclV1)->pclGetTable());
+  pclCopie->dwTMRelease();
+  m_pclTM->CloseDataAccess(pclVue);
+  m_pclTM->CloseDataAccess(pclV2);
+  m_pclTM->CloseDataAccess(pclV1);
   m_pclTM->CloseDataAccess(pclClient2);
 }
 
