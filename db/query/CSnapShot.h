@@ -392,6 +392,27 @@ class CSnapShot : public CTableAccess {
   bool _bViewOnDisk() const;
   bool _bViewMayBeTransferredToDisk() const { return !_bViewOnDisk() && bFlag(kF_VERS_DISQUE); }
   void _xTransfertToDisk(bool bCopy, bool bConvertDistinct);
+  // The same move with the rows copied, for a write whose record is not in
+  // the table yet or not as it stands (a group being folded, a joined
+  // row): the current record's values and number go into the file's.
+  void _xTransfertToDiskKeepingRecord();
+  // A memo of a memory row copied by content into the file's record.
+  void __xCopieMemoVersFichier(const CItem* pclItem, CRecord* pclCible, CRecord* pclLigne,
+                               const CTableDesc* pclDescLigne);
+  // Runs a write of a fill into the own table; when the memory of memory
+  // tables ran out (71909, refused before anything changed) and the view
+  // may go to disk, the view moves there and the write is made once more.
+  template <class F>
+  void _xWriteMovingToDisk(F&& fnEcrit) {
+    try {
+      fnEcrit();
+    } catch (const CXError& e) {
+      if (e.nGetUserErrorCode() != kMEMOIRE_EPUISEE || !_bViewMayBeTransferredToDisk()) throw;
+      _xTransfertToDiskKeepingRecord();
+      fnEcrit();
+    }
+  }
+  static constexpr unsigned int kMEMOIRE_EPUISEE = 71909;
   // The description of the data file (one reference for the caller).
   CTableDesc* __xCreateTableDescForInto(CContext* pclContexte, const wchar_t* pszNom);
   void __xFillInto(const std::wstring& sCondition, u32 nFlags);

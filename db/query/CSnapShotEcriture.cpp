@@ -67,6 +67,19 @@ void EcrCopieValeur(CItemData* pclCible, CRecord* pclRecordCible, const CItemDat
     pclCible->xCopyValueFrom(pclRecordCible, pclSource, pclRecordSource, static_cast<int>(kECR_COPIE_VALEUR), 0, 0);
 }
 
+// A memo item of the target record takes the memo place (the offset of its
+// first block in the memo file) that the source record gives it.
+void EcrPositionMemo(const CItemData* pclCible, CRecord* pclRecordCible, const CItemData* pclSource,
+                     const CRecord* pclRecordSource) {
+  const CItem* pclItem = pclCible != nullptr ? pclCible->pclGetItem() : nullptr;
+  const CItem* pclItemSource = pclSource != nullptr ? pclSource->pclGetItem() : nullptr;
+  if (pclItem == nullptr || pclItemSource == nullptr || !pclItem->bMemo() || !pclItemSource->bMemo()) return;
+  auto* pclQBCible = dynamic_cast<CRecordQB*>(pclRecordCible);
+  const auto* pclQBSource = dynamic_cast<const CRecordQB*>(pclRecordSource);
+  if (pclQBCible == nullptr || pclQBSource == nullptr || !pclItem->bStocke()) return;
+  pclItem->SetMemoOffsetInRecord(pclQBCible, pclItemSource->oGetMemoOffsetInRecord(pclQBSource));
+}
+
 bool bEcrCle(const CItem* pcl) { return pcl != nullptr && pcl->m_wCle >= CItem::kCLE_COMPOSEE; }
 
 // The source item value of a view's item: the source's of the same name.
@@ -306,6 +319,10 @@ void CSnapShot::_xQuery_HModifieOnDisk(CRecord* pclNouveau, const CRecord* pclAn
     for (std::size_t j = 0; j < pst->tabSource.size(); ++j)
       EcrCopieValeur(pst->tabSource[j], pclRecord, pst->tabVue[j], pclNouveau);
     pclTable->vxHModifie(0, nOptions);
+    // A changed memo now lies where the source's write put it: the new
+    // record takes that place, which the view's rows then take.
+    for (std::size_t j = 0; j < pst->tabSource.size(); ++j)
+      EcrPositionMemo(pst->tabVue[j], pclNouveau, pst->tabSource[j], pclTable->vpclGetCurrentRecord());
   }
 }
 
@@ -351,7 +368,10 @@ bool CSnapShot::_xQuery_ModifyRecordIfNeed(CRecord* pclNouveau, TabSourcesModifi
 
 void CSnapShot::_xQuery_ModifyCurrentRecord(const stSOURCEMODIFIEE& st, CRecord* pclNouveau) {
   CRecord* pclCourant = vpclGetCurrentRecord();
-  for (CItemData* pclVue : st.tabVue) EcrCopieValeur(pclVue, pclCourant, pclVue, pclNouveau);
+  for (CItemData* pclVue : st.tabVue) {
+    EcrPositionMemo(pclVue, pclCourant, pclVue, pclNouveau);
+    EcrCopieValeur(pclVue, pclCourant, pclVue, pclNouveau);
+  }
 }
 
 void CSnapShot::_xQuery_EvaluateItemDatas(const stSOURCEMODIFIEE& st, CRecord* pclRecord) {

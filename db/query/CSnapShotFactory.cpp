@@ -1,5 +1,6 @@
 // The destination description of a view: its properties from the source,
-// its items copied from the source's after the routing zone.
+// its items copied from the source's after the routing zone; then its
+// table, its parameters and the view of the factory's kind.
 #include "db/query/CSnapShotFactory.h"
 
 #include <algorithm>
@@ -9,7 +10,13 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemNameExtractor.h"
 #include "db/manager/QBMiscNoms.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/query/CQuery.h"
+#include "db/query/CSnapShot.h"
+#include "db/query/CSnapShotJoin.h"
 #include "db/table/CTableMemory.h"
+#include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
 
 namespace vj {
@@ -28,11 +35,64 @@ bool bFabriqueMemeNom(const std::wstring& a, const wchar_t* b) {
   return QBMISC_sNomCompare(a.c_str()) == QBMISC_sNomCompare(b);
 }
 
+// Internal references of the factory's errors.
+constexpr unsigned int kFABRIQUE_SOURCE = 25;
+constexpr unsigned int kFABRIQUE_SANS_GESTIONNAIRE = 40;
+
 }  // namespace
 
 CSnapShotFactory::~CSnapShotFactory() {
+  if (m_pclSnapShot != nullptr) m_pclSnapShot->dwTMRelease();
+  if (m_pclTable != nullptr) CTableManager::ReleaseTable(m_pclTable, 0);
   if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
   if (m_pclSource != nullptr) m_pclSource->dwTMRelease();
+}
+
+void CSnapShotFactory::xInit(const wchar_t* pszNom, CDataAccess* pclSource, const wchar_t* pszItems, int eMode) {
+  if (m_pclTableManager == nullptr || pclSource == nullptr)
+    xThrowError(kFABRIQUE_SOURCE, kFABRIQUE_SANS_GESTIONNAIRE, kQB_ERREUR_GPF);
+  xpclInitSSTableDesc(pszNom, pclSource, pszItems, eMode);
+  _vxInitSSTable();
+  _xInitSSAccess(eMode);
+}
+
+void CSnapShotFactory::_vxInitSSTable() {
+  // The parameters of the name exist once: the view asks for the same.
+  CDataAccessParameters* pclParametres = m_pclTableManager->pclAjouteDataAccessParameters(m_sNom.c_str());
+  m_pclTable = m_pclTableManager->__xpclSnapShotMemoryTable(m_pclDesc->pszGetLogicalName(), m_pclDesc, pclParametres);
+}
+
+void CSnapShotFactory::_xInitSSAccess(int eMode) {
+  CDataAccessParameters* pclParametres = m_pclTableManager->pclAjouteDataAccessParameters(m_sNom.c_str());
+  CSnapShot* pcl = _vxpclGetSnapShot(pclParametres, eMode);
+  pcl->AddTMRef();
+  m_pclSnapShot = pcl;
+  m_pclTableManager->xAddRefTableByContext(m_pclTable);
+  _vxAddItemDatas();
+}
+
+CSnapShot* CSnapShotFactory::_vxpclGetSnapShot(CDataAccessParameters* pclParametres, int eMode) {
+  CSnapShot* pcl = CSnapShot::pclCreateSnapShot(m_sNom.c_str(), m_pclTable, pclParametres,
+                                                m_pclTableManager->pclGetContext(), 0, 0);
+  try {
+    // Modes 1 to 3 end in a data file and keep no way back to the source.
+    pcl->SetFlag(CSnapShot::kF_VERS_DISQUE, eMode != kMODE_ROUTAGE);
+    pcl->SetFlag(CSnapShot::kF_INTO_SANS_REMPLIR, eMode == 2);
+    pcl->SetFlag(CSnapShot::kF_MODE3, eMode == 3);
+    pcl->vSetSourceDataAccess(m_pclSource);
+    if (eMode == kMODE_ROUTAGE) {
+      pcl->xInitRouting();
+      CQuery::s_SetRoutingOffset(m_pclSource, 0);
+    }
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
+  return pcl;
+}
+
+void CSnapShotFactory::_vxAddItemDatas() {
+  if (m_pclSnapShot->nGetNumItemData() == 0) m_pclSnapShot->xAddItemDatasToDataAccess(m_pclDesc);
 }
 
 CTableDesc* CSnapShotFactory::xpclInitSSTableDesc(const wchar_t* pszNom, CDataAccess* pclSource,
@@ -158,6 +218,29 @@ CSnapShotFactoryJoin::~CSnapShotFactoryJoin() {
   if (m_pclSource2 != nullptr) m_pclSource2->dwTMRelease();
 }
 
+void CSnapShotFactoryJoin::xInitJoin(const wchar_t* pszNom, CDataAccess* pclSource1, CDataAccess* pclSource2,
+                                     const wchar_t* pszJoin1, const wchar_t* pszJoin2) {
+  if (m_pclTableManager == nullptr || pclSource1 == nullptr || pclSource2 == nullptr)
+    xThrowError(kFABRIQUE_SOURCE, kFABRIQUE_SANS_GESTIONNAIRE + 1, kQB_ERREUR_GPF);
+  xpclInitJoinTableDesc(pszNom, pclSource1, pclSource2, pszJoin1, pszJoin2);
+  _vxInitSSTable();
+  _xInitSSAccess(kMODE_ROUTAGE);
+}
+
+CSnapShot* CSnapShotFactoryJoin::_vxpclGetSnapShot(CDataAccessParameters* pclParametres, int /*eMode*/) {
+  CSnapShotJoin* pcl = CSnapShotJoin::pclCreateSnapShotJoin(m_sNom.c_str(), m_pclTable, pclParametres,
+                                                           m_pclTableManager->pclGetContext(), 0, 0);
+  try {
+    pcl->SetSourceDataAccess1(m_pclSource);
+    pcl->SetSourceDataAccess2(m_pclSource2);
+    pcl->xInitRouting();
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
+  return pcl;
+}
+
 CTableDesc* CSnapShotFactoryJoin::xpclInitJoinTableDesc(const wchar_t* pszNom, CDataAccess* pclSource1,
                                                         CDataAccess* pclSource2, const wchar_t* pszJoin1,
                                                         const wchar_t* pszJoin2) {
@@ -211,6 +294,30 @@ bool CSnapShotFactoryJoin::_vxbAddItemDst(CItem* pclItem, CDataAccess* pclSource
 
 CSnapShotFactoryFusion::~CSnapShotFactoryFusion() {
   if (m_pclSource2 != nullptr) m_pclSource2->dwTMRelease();
+}
+
+void CSnapShotFactoryFusion::xInitFusion(const wchar_t* pszNom, CDataAccess* pclSource1, CDataAccess* pclSource2,
+                                         int eOperation) {
+  if (m_pclTableManager == nullptr || pclSource1 == nullptr || pclSource2 == nullptr)
+    xThrowError(kFABRIQUE_SOURCE, kFABRIQUE_SANS_GESTIONNAIRE + 2, kQB_ERREUR_GPF);
+  xpclInitFusionTableDesc(pszNom, pclSource1, pclSource2, eOperation);
+  _vxInitSSTable();
+  _xInitSSAccess(kMODE_ROUTAGE);
+}
+
+CSnapShot* CSnapShotFactoryFusion::_vxpclGetSnapShot(CDataAccessParameters* pclParametres, int /*eMode*/) {
+  CSnapShotFusion* pcl = CSnapShotFusion::pclCreateSnapShotFusion(m_sNom.c_str(), m_pclTable, pclParametres,
+                                                                 m_pclTableManager->pclGetContext(), 0, 0);
+  try {
+    pcl->SetSourceDataAccess1(m_pclSource);
+    pcl->SetSourceDataAccess2(m_pclSource2);
+    pcl->SetOperation(m_eOperation);
+    pcl->xInitRouting();
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
+  return pcl;
 }
 
 CTableDesc* CSnapShotFactoryFusion::xpclInitFusionTableDesc(const wchar_t* pszNom, CDataAccess* pclSource1,

@@ -9,6 +9,12 @@
 // an ascending key with duplicates; over a source of several tables a
 // unique key becomes a key with duplicates.
 //
+// Then the view itself, in this order: its memory table (data type 4)
+// made by the table manager, its data access parameters, the view of the
+// factory's kind on that table with its item values and its source(s).
+// The factory holds one reference on each until it is destroyed; the
+// caller takes its own on the view (pclGetSnapShot) first.
+//
 // Errors of the list (71016 bad name, 71905 unknown item, 72301 "*" with
 // other names) are thrown; what was built so far goes with the factory.
 #pragma once
@@ -21,8 +27,12 @@
 namespace vj {
 
 class CDataAccess;
+class CDataAccessParameters;
 class CItem;
+class CSnapShot;
+class CTable;
 class CTableDesc;
+class CTableManager;
 
 class CSnapShotFactory {
  public:
@@ -30,6 +40,8 @@ class CSnapShotFactory {
   static constexpr int kMODE_ROUTAGE = 0;
 
   CSnapShotFactory() = default;
+  // The factory of that table manager's views (needed by xInit).
+  explicit CSnapShotFactory(CTableManager* pclTableManager) : m_pclTableManager(pclTableManager) {}
   virtual ~CSnapShotFactory();
   CSnapShotFactory(const CSnapShotFactory&) = delete;
   CSnapShotFactory& operator=(const CSnapShotFactory&) = delete;
@@ -38,9 +50,20 @@ class CSnapShotFactory {
   // reference; the caller takes its own to keep it).
   CTableDesc* xpclInitSSTableDesc(const wchar_t* pszNom, CDataAccess* pclSource, const wchar_t* pszItems, int eMode);
   CTableDesc* pclGetTableDesc() const { return m_pclDesc; }
+  // The whole view of one source: description, table, parameters, view.
+  void xInit(const wchar_t* pszNom, CDataAccess* pclSource, const wchar_t* pszItems, int eMode);
+  // The view built (the factory's reference).
+  CSnapShot* pclGetSnapShot() const { return m_pclSnapShot; }
 
  protected:
   virtual u32 _vnGetRoutingSize();
+  // The view's own memory table on the description.
+  virtual void _vxInitSSTable();
+  // The parameters of the view's name, the view of the factory's kind and
+  // its item values.
+  void _xInitSSAccess(int eMode);
+  virtual CSnapShot* _vxpclGetSnapShot(CDataAccessParameters* pclParametres, int eMode);
+  virtual void _vxAddItemDatas();
   virtual void _vxAddItemsDst(u32 nOffset);
   // Adds the copy unless the destination has an item of that name; false
   // (the copy freed) when not added.
@@ -56,6 +79,9 @@ class CSnapShotFactory {
   std::wstring m_sItems;
   std::vector<std::wstring> m_tabNoms;  // the names of the list, "*" expanded
   bool m_bCaches = true;                // hidden items in "*"
+  CTableManager* m_pclTableManager = nullptr;
+  CTable* m_pclTable = nullptr;        // one table reference
+  CSnapShot* m_pclSnapShot = nullptr;  // one table-manager reference
 };
 
 // The factory of a view joining two sources: every visible item of the
@@ -66,7 +92,11 @@ class CSnapShotFactory {
 // alias of the first, "<second source>_<second join item>".
 class CSnapShotFactoryJoin final : public CSnapShotFactory {
  public:
+  using CSnapShotFactory::CSnapShotFactory;
   ~CSnapShotFactoryJoin() override;
+  // The whole joined view of the two sources.
+  void xInitJoin(const wchar_t* pszNom, CDataAccess* pclSource1, CDataAccess* pclSource2, const wchar_t* pszJoin1,
+                 const wchar_t* pszJoin2);
   CTableDesc* xpclInitJoinTableDesc(const wchar_t* pszNom, CDataAccess* pclSource1, CDataAccess* pclSource2,
                                     const wchar_t* pszJoin1, const wchar_t* pszJoin2);
 
@@ -74,6 +104,7 @@ class CSnapShotFactoryJoin final : public CSnapShotFactory {
   u32 _vnGetRoutingSize() override;
   void _vxAddItemsDst(u32 nOffset) override;
   bool _vxbAddItemDst(CItem* pclItem, CDataAccess* pclSource) override;
+  CSnapShot* _vxpclGetSnapShot(CDataAccessParameters* pclParametres, int eMode) override;
 
   CDataAccess* m_pclSource2 = nullptr;  // one table-manager reference
   std::vector<std::wstring> m_tabNoms2;
@@ -87,12 +118,16 @@ class CSnapShotFactoryJoin final : public CSnapShotFactory {
 // view supports nulls when either source does.
 class CSnapShotFactoryFusion final : public CSnapShotFactory {
  public:
+  using CSnapShotFactory::CSnapShotFactory;
   ~CSnapShotFactoryFusion() override;
+  // The whole merged view of the two sources.
+  void xInitFusion(const wchar_t* pszNom, CDataAccess* pclSource1, CDataAccess* pclSource2, int eOperation);
   CTableDesc* xpclInitFusionTableDesc(const wchar_t* pszNom, CDataAccess* pclSource1, CDataAccess* pclSource2,
                                       int eOperation);
 
  protected:
   u32 _vnGetRoutingSize() override;
+  CSnapShot* _vxpclGetSnapShot(CDataAccessParameters* pclParametres, int eMode) override;
 
   CDataAccess* m_pclSource2 = nullptr;  // one table-manager reference
   int m_eOperation = 0;

@@ -314,11 +314,12 @@ void CSnapShotJoin::_xAddCurrentRecord() {
     __xCopieDepuisSource(m_pclSource2, true);
   }
   _vxSaveRecordRouting(vpclGetCurrentRecord());
-  if (m_pclDistinct != nullptr) {
-    __xAddDistinct();
-    return;
-  }
-  CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
+  _xWriteMovingToDisk([this] {
+    if (m_pclDistinct != nullptr)
+      __xAddDistinct();
+    else
+      CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
+  });
 }
 
 void CSnapShotJoin::_vxFillTable(const std::wstring& /*sCondition*/, CItemData* /*pclParse*/, u32 nFlags,

@@ -15,6 +15,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/CRecord.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
 #include "db/query/CDistinctRecordHash.h"
 #include "db/table/CTable.h"
@@ -23,6 +24,7 @@
 #include "include/IEnumInfoRubrique.h"
 #include "include/IExpEvaluable.h"
 #include "include/IInfoRubrique.h"
+#include "include/IRequeteManager.h"
 #include "include/INoeudXML.h"
 #include "util/any/CAnyOperateurs.h"
 #include "util/strings/CKLBIN.h"
@@ -358,6 +360,38 @@ void CSnapShotQuery::vxCopyContext(CContext* pclContexte, const CSnapShot* pclOr
   m_tabSeparateurs = pclAutre->m_tabSeparateurs;
   m_tabCompteurs.assign(pclAutre->m_tabCompteurs.size(), {});
   m_tabVarDev.assign(pclAutre->m_tabVarDev.size(), {});
+  if (pclAutre->m_piHaving != nullptr) SetHaving(__xpiCopieHaving(pclAutre->m_piHaving));
+}
+
+IExpEvaluable* CSnapShotQuery::__xpiCopieHaving(IExpEvaluable* piOriginal) {
+  // The condition is compiled again from its text, for this view's
+  // description: a copy that kept none would give back the groups HAVING
+  // refused, so a condition without text makes the copy fail.
+  CXYString<wchar_t> sTexte;
+  if (!piOriginal->vbGetSQL(&sTexte) || sTexte.pszGet() == nullptr || *sTexte.pszGet() == 0)
+    xThrowError(kSOURCE, kGR_CALCUL + 3, kQB_ERREUR_GPF);
+  IRequeteManager* piRequetes = CQBManager::xpiGetRequeteManager();
+  _CXErrorModule7 clErreur;
+  IExpEvaluable* pi = nullptr;
+  try {
+    CTableDesc* pclDesc = pclGetTableDesc();
+    pi = piRequetes->vpiGetExpression(sTexte, pclDesc, nullptr, nullptr, IRequeteManager::kOPTION_UNICODE, &clErreur);
+  } catch (...) {
+    CQBManager::FreeRequeteManager(piRequetes);
+    throw;
+  }
+  CQBManager::FreeRequeteManager(piRequetes);
+  if (pi == nullptr) {
+    if (clErreur.nGetUserErrorCode() == 0) xThrowError(kSOURCE, kGR_CALCUL + 4, kQB_ERREUR_GPF);
+    xThrowError(&clErreur, 0);
+  }
+  try {
+    pi->xInit();
+  } catch (...) {
+    pi->dwRelease();
+    throw;
+  }
+  return pi;
 }
 
 // ---- Values.
@@ -510,7 +544,7 @@ void CSnapShotQuery::__xNewSingleGroup() {
   for (auto& tab : m_tabVarDev) tab.push_back(CInfoVarDev());
   __FreeDistinct(&m_tabDistinctUnique);
   __xCreeDistinct(&m_tabDistinctUnique);
-  CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
+  _xWriteMovingToDisk([this] { CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE); });
   m_llGroupeUnique = vpclGetCurrentRecord()->vllGetRecnum();
 }
 
@@ -590,7 +624,7 @@ void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHash
     }
     for (auto& tab : m_tabCompteurs) tab.push_back(0);
     for (auto& tab : m_tabVarDev) tab.push_back(CInfoVarDev());
-    CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
+    _xWriteMovingToDisk([this] { CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE); });
     pst->llRecNum = vpclGetCurrentRecord()->vllGetRecnum();
     __xCreeDistinct(&pst->tabDistinct);
     if (!m_pclGroupes->bAddElement(pst, nullptr)) throw std::bad_alloc();
@@ -819,7 +853,9 @@ void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTabl
 }
 
 void CSnapShotQuery::__xModifieGroupe() {
-  CTableAccess::xHModifie(vpclGetCurrentRecord()->vllGetRecnum(), 0);
+  // The group's record keeps its number in the data file when memory ran
+  // out.
+  _xWriteMovingToDisk([this] { CTableAccess::xHModifie(vpclGetCurrentRecord()->vllGetRecnum(), 0); });
 }
 
 void CSnapShotQuery::_vxReportCurrentSourceRecordInSnapShot() {

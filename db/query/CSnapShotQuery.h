@@ -136,9 +136,11 @@ class CSnapShotQuery : public CSnapShot {
   void _vTerminate() override;
   // Copies for another context: a grouping view again, its connections
   // bound to the copy's items and to the copies of the source's item
-  // values. The HAVING condition is not copied (the SQL library's
-  // expressions cannot be shared across contexts): a copy executed again
-  // groups without it.
+  // values. The HAVING condition is compiled again from its SQL text for
+  // the copy's description (an expression of the SQL library has no
+  // reference count and no copy of its own); a condition without text, or
+  // one that no longer compiles, makes the copy fail rather than give a
+  // copy that keeps the groups HAVING refused.
   CTableAccess* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                  u32 nOptions) const override;
   using CSnapShot::vxCopyContext;
@@ -185,6 +187,8 @@ class CSnapShotQuery : public CSnapShot {
   void __xCalculateAverage();
   void __xCalculateVarDev();
   void __xHavingEvaluation();
+  // The HAVING condition of a copy, compiled again from the original's.
+  IExpEvaluable* __xpiCopieHaving(IExpEvaluable* piOriginal);
   void __FreeHashQueryGroupBy();
   static void __FreeGroupe(__CQueryGroupBy* pst);
   static void __FreeDistinct(std::vector<CHashTableBounce*>* ptab);

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <cwctype>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
@@ -458,6 +460,12 @@ void CSnapShot::_xTransfertToDisk(bool bCopy, bool bConvertDistinct) {
           if (pclItem->bComposedKey()) continue;
           const CItem* pclItemAncien = pclDescAncienne->pclGetItem(pclItem->pszGetName());
           if (pclItemAncien == nullptr) continue;
+          if (pclItem->bMemo()) {
+            // A memo goes with its content: the file writes it in its own
+            // memo file (the row's slot names no block of that file).
+            __xCopieMemoVersFichier(pclItem, pclCible, pclLigne, pclDescAncienne);
+            continue;
+          }
           const u32 nTaille = std::min(pclItem->nGetTailleDisque(), pclItemAncien->nGetTailleDisque());
           std::memcpy((*pclCible)[pclItem->m_nOffset], (*pclLigne)[pclItemAncien->m_nOffset], nTaille);
           pclCible->vItemValueDefined(pclItem, pclLigne->vbItemValueDefined(pclItemAncien), 0);
@@ -478,6 +486,76 @@ void CSnapShot::_xTransfertToDisk(bool bCopy, bool bConvertDistinct) {
     throw;
   }
   Libere();
+}
+
+void CSnapShot::__xCopieMemoVersFichier(const CItem* pclItem, CRecord* pclCible, CRecord* pclLigne,
+                                        const CTableDesc* pclDescLigne) {
+  auto* pclQB = dynamic_cast<CRecordQB*>(pclCible);
+  if (pclQB != nullptr && pclItem->bStocke()) pclItem->SetMemoOffsetInRecord(pclQB, -1);
+  const CItemData* pclItemData = pclGetItemData(pclItem->pszGetName());
+  const CItem* pclItemLigne = pclDescLigne->pclGetItem(pclItem->pszGetName());
+  if (pclItemData == nullptr || pclItemLigne == nullptr) return;
+  // The row's memo entries follow its description's memo items in order.
+  u32 nLigne = 0;
+  for (const CItem* pcl : pclDescLigne->tabGetItems()) {
+    if (pcl == pclItemLigne) break;
+    if (pcl->bMemo()) ++nLigne;
+  }
+  const u32 nCible = pclItemData->nGetItemMemoIndice();
+  const CRecord::stMEMODEFINE* pst = pclLigne->pstGetMemoDefine(nLigne);
+  const bool bDefini = pclLigne->vbItemValueDefined(pclItemLigne);
+  if (nCible == CItemData::kPAS_DE_MEMO) return;
+  // The memo object itself: the file writes it into its own memo file.
+  pclCible->SetMemo(nCible, pst != nullptr ? pst->pclMemo : nullptr);
+  pclCible->SetMemoDefine(nCible, pst != nullptr && pst->pclMemo != nullptr ? CRecord::kMEMO_DEFINI_UTILISATEUR : 0);
+  pclCible->vItemValueDefined(pclItem, bDefini, nCible);
+}
+
+void CSnapShot::_xTransfertToDiskKeepingRecord() {
+  CRecord* pclAncien = CDataAccess::vpclGetCurrentRecord();
+  const CTableDesc* pclDescAncienne = pclGetTableDesc();
+  if (pclAncien == nullptr || pclDescAncienne == nullptr) {
+    _xTransfertToDisk(true, true);
+    return;
+  }
+  // The values as they stand, by the old description's offsets.
+  const i64 llNumero = pclAncien->m_llNumero;
+  const u32 nTaille = pclAncien->nGetDataSize();
+  std::vector<u8> tabDonnees(nTaille);
+  if (nTaille > 0) std::memcpy(tabDonnees.data(), (*pclAncien)[0], nTaille);
+  std::vector<std::pair<std::wstring, bool>> tabDefinis;
+  for (const CItem* pcl : pclDescAncienne->tabGetItems())
+    if (!pcl->bComposedKey()) tabDefinis.emplace_back(pcl->pszGetName(), pclAncien->vbItemValueDefined(pcl));
+  const_cast<CTableDesc*>(pclDescAncienne)->dwAddRef();
+  pclAncien->dwAddRef();  // its memos go by content
+  struct STRelache {
+    const CTableDesc* pcl;
+    CRecord* pclRecord;
+    ~STRelache() {
+      pclRecord->dwRelease();
+      const_cast<CTableDesc*>(pcl)->dwRelease();
+    }
+  } stDesc{pclDescAncienne, pclAncien};
+  _xTransfertToDisk(true, true);
+  CRecord* pclNouveau = CDataAccess::vpclGetCurrentRecord();
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclNouveau == nullptr || pclDesc == nullptr) return;
+  vxHRAZ(L"*", 0, pclNouveau);
+  for (const auto& st : tabDefinis) {
+    const CItem* pclItem = pclDesc->pclGetItem(st.first.c_str());
+    const CItem* pclItemAncien = pclDescAncienne->pclGetItem(st.first.c_str());
+    if (pclItem == nullptr || pclItemAncien == nullptr || pclItem->bComposedKey()) continue;
+    if (pclItem->bMemo()) {
+      __xCopieMemoVersFichier(pclItem, pclNouveau, pclAncien, pclDescAncienne);
+      continue;
+    }
+    const u32 nItem = std::min(pclItem->nGetTailleDisque(), pclItemAncien->nGetTailleDisque());
+    if (pclItemAncien->m_nOffset + nItem > nTaille || pclItem->m_nOffset + nItem > pclNouveau->nGetDataSize()) continue;
+    std::memcpy((*pclNouveau)[pclItem->m_nOffset], tabDonnees.data() + pclItemAncien->m_nOffset, nItem);
+    pclNouveau->vItemValueDefined(pclItem, st.second, 0);
+  }
+  pclNouveau->vxUndefineAllKeyValue();
+  pclNouveau->m_llNumero = llNumero;
 }
 
 void CSnapShot::__xFillInto(const std::wstring& sCondition, u32 nFlags) {

@@ -465,12 +465,19 @@ void CTableQB::__xWriteNewRecord(CDataAccess* pclAccess, IQBTransaction* piTrans
                                  F&& fJournal) {
   CRecordQB* pcl = pclTQBECourant(pclAccess);
   STTQBERecord clCopie(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
+  bool bMemos = false;
   try {
     CTQBEOperation clOperation(piTransaction);
     clOperation.xEnregistre(kOP_AJOUT, pclAccess, n, nOptions);
     TQBEMarqueTransaction(pclAccess, pcl, piTransaction != nullptr);
     pcl->UnsetAsIndexed();
     pcl->SetAsActive();
+    // Its memos go into the memo file before the record that points at
+    // them, as for an add.
+    if (__bInitMemoForAdd(pclAccess, pcl, n)) {
+      bMemos = true;
+      __xSetMemo(pclAccess, pcl);
+    }
     if ((nOptions & kOPT_SANS_HORODATAGE) == 0) {
       STHorodatage st;  // taken at the first time-stamp item
       __xSetTimestampInsert(&st, pcl);
@@ -487,6 +494,8 @@ void CTableQB::__xWriteNewRecord(CDataAccess* pclAccess, IQBTransaction* piTrans
     STTQBERecord clSuivant(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
     pclAccess->vSetNextCurrentRecord(clSuivant.p);
   } catch (...) {
+    // The memos written for a record that was not are freed again.
+    if (bMemos) TQBESansErreur([&] { __xDeleteMemo(pclAccess, pcl); });
     TQBESansErreur([&] { pcl->vxClone(clCopie.p, kTQBE_CLONE_COMPLET); });
     throw;
   }
@@ -512,6 +521,8 @@ void CTableQB::__xWriteExistingRecord(CDataAccess* pclAccess, IQBTransaction* pi
     clNouveau.p->m_llNumero = clFichier.p->m_llNumero;
     clNouveau.p->m_oOffset = clFichier.p->m_oOffset;
     TQBEMarqueTransaction(pclAccess, clNouveau.p, piTransaction != nullptr);
+    // Changed memos are written before the record, as for a modification.
+    if (__bInitMemoForModify(pclAccess, clFichier.p, clNouveau.p, false)) __xSetMemo(pclAccess, clNouveau.p);
     // Rewritten in place, the keys not touched: the indexed mark stays the
     // file record's, so that it still says whether the indexes hold it.
     if (clFichier.p->bIsIndexed())
@@ -521,6 +532,9 @@ void CTableQB::__xWriteExistingRecord(CDataAccess* pclAccess, IQBTransaction* pi
     _xInsertRecordAt(pclAccess, clFichier.p, clNouveau.p, true, nullptr);
     fJournal(clNouveau.p);
     clOperation.xValide();
+    // The blocks of the memos the record no longer points at (inside a
+    // transaction they stay for a rollback).
+    if (piTransaction == nullptr) __DeleteMemoAfterModify(pclAccess, clFichier.p, clNouveau.p);
     pclAccess->vSetNextCurrentRecord(clNouveau.p);
   } catch (...) {
     TQBESansErreur([&] { pcl->vxClone(clCopie.p, kTQBE_CLONE_COMPLET); });

@@ -3,10 +3,9 @@
 // copies that give a second access on a snapshot, the numbers of unnamed
 // views and the temporary names of their files.
 //
-// The plain view of one access is built through its factory; fusions, joins
-// and materialised results live on a memory table of their own. The copies
-// of a snapshot are not built yet: those roads end in
-// __xNoeudOuInstantaneAVenir, once their own checks are done.
+// The language's views of one or two accesses are built by their factories
+// (description, memory table, parameters, view); materialised results live
+// on a memory table of their own, made the same way.
 #include <cstdint>
 #include <cwchar>
 #include <string>
@@ -75,39 +74,17 @@ CDataAccess* CTableManager::xpclGetNewSnapShot(const wchar_t* pszNom, CDataAcces
                                                const wchar_t* pszRubriques, int eMode) {
   const CSection cs(this);
   if (pclSource == nullptr) xThrowError(kTM_SOURCE, 102, kQB_ERREUR_GPF);
-  // The description, then the own table, the parameters and the view.
-  CSnapShotFactory clFabrique;
-  CTableDesc* pclDesc = clFabrique.xpclInitSSTableDesc(pszNom, pclSource, pszRubriques, eMode);
-  auto* pclTable = new CTableMemory(pclDesc->pszGetLogicalName(), m_nIdContexte);
-  pclTable->_AddRefQBManager(0);
-  CSnapShot* pcl = nullptr;
-  try {
-    pclTable->xInit(this, pclDesc, nullptr, nullptr, nullptr);
-    CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, true, true);
-    pcl = CSnapShot::pclCreateSnapShot(pszNom, pclTable, pclParametres, m_pclContext, 0, 0);
-    pcl->AddTMRef();
-    // Modes 1 to 3 end in a data file and keep no way back to the source.
-    pcl->SetFlag(CSnapShot::kF_VERS_DISQUE, eMode != CSnapShotFactory::kMODE_ROUTAGE);
-    pcl->SetFlag(CSnapShot::kF_INTO_SANS_REMPLIR, eMode == 2);
-    pcl->SetFlag(CSnapShot::kF_MODE3, eMode == 3);
-    pcl->vSetSourceDataAccess(pclSource);
-    if (eMode == CSnapShotFactory::kMODE_ROUTAGE) {
-      pcl->xInitRouting();
-      CQuery::s_SetRoutingOffset(pclSource, 0);
-    }
-  } catch (...) {
-    if (pcl != nullptr) pcl->dwTMRelease();
-    ReleaseTable(pclTable, 0);
-    throw;
-  }
-  // The view holds its table now.
-  ReleaseTable(pclTable, 0);
+  CSnapShotFactory clFabrique(this);
+  clFabrique.xInit(pszNom, pclSource, pszRubriques, eMode);
+  CSnapShot* pcl = clFabrique.pclGetSnapShot();
+  pcl->AddTMRef();
   return pcl;
 }
 
 CTable* CTableManager::__xpclSnapShotMemoryTable(const wchar_t* pszNom, CTableDesc* pclDesc,
                                                  CDataAccessParameters* pclParametres) {
-  auto* pclTable = new CTableMemory(pszNom, 0);
+  // Private to this context, as every memory table.
+  auto* pclTable = new CTableMemory(pszNom, m_nIdContexte);
   // The road's own user, given back once the view holds the table.
   pclTable->_AddRefQBManager(0);
   try {
@@ -142,21 +119,10 @@ CDataAccess* CTableManager::xpclGetNewSnapShotFusion(const wchar_t* pszNom, CDat
                                                      CDataAccess* pclSecond, int eOperation) {
   if (pclPremier == nullptr || pclSecond == nullptr) xThrowError(kTM_SOURCE, 104, 71913u, pszNom);
   const CSection cs(this);
-  CSnapShotFactoryFusion clFabrique;
-  CTableDesc* pclDesc = clFabrique.xpclInitFusionTableDesc(pszNom, pclPremier, pclSecond, eOperation);
-  CSnapShotFusion* pcl = __xpclNewSnapShotOn<CSnapShotFusion>(
-      pszNom, pclDesc, [&](CTable* pclTable, CDataAccessParameters* pclParametres) {
-        return CSnapShotFusion::pclCreateSnapShotFusion(pszNom, pclTable, pclParametres, m_pclContext, 0, 0);
-      });
-  try {
-    pcl->SetSourceDataAccess1(pclPremier);
-    pcl->SetSourceDataAccess2(pclSecond);
-    pcl->SetOperation(eOperation);
-    pcl->xInitRouting();
-  } catch (...) {
-    pcl->dwTMRelease();
-    throw;
-  }
+  CSnapShotFactoryFusion clFabrique(this);
+  clFabrique.xInitFusion(pszNom, pclPremier, pclSecond, eOperation);
+  CSnapShot* pcl = clFabrique.pclGetSnapShot();
+  pcl->AddTMRef();
   return pcl;
 }
 
@@ -165,20 +131,10 @@ CDataAccess* CTableManager::xpclGetNewSnapShotJoin(const wchar_t* pszNom, CDataA
                                                    const wchar_t* pszRubrique2) {
   if (pclPremier == nullptr || pclSecond == nullptr) xThrowError(kTM_SOURCE, 105, 71913u, pszNom);
   const CSection cs(this);
-  CSnapShotFactoryJoin clFabrique;
-  CTableDesc* pclDesc = clFabrique.xpclInitJoinTableDesc(pszNom, pclPremier, pclSecond, pszRubrique1, pszRubrique2);
-  CSnapShotJoin* pcl = __xpclNewSnapShotOn<CSnapShotJoin>(
-      pszNom, pclDesc, [&](CTable* pclTable, CDataAccessParameters* pclParametres) {
-        return CSnapShotJoin::pclCreateSnapShotJoin(pszNom, pclTable, pclParametres, m_pclContext, 0, 0);
-      });
-  try {
-    pcl->SetSourceDataAccess1(pclPremier);
-    pcl->SetSourceDataAccess2(pclSecond);
-    pcl->xInitRouting();
-  } catch (...) {
-    pcl->dwTMRelease();
-    throw;
-  }
+  CSnapShotFactoryJoin clFabrique(this);
+  clFabrique.xInitJoin(pszNom, pclPremier, pclSecond, pszRubrique1, pszRubrique2);
+  CSnapShot* pcl = clFabrique.pclGetSnapShot();
+  pcl->AddTMRef();
   return pcl;
 }
 
@@ -253,6 +209,10 @@ CDataAccess* CTableManager::xpclCreateSnapShotQuery(const wchar_t* pszNom, CData
     pcl->vSetSourceDataAccess(pclSource);
     if (eMode == 0 && pclSource != nullptr) CQuery::s_SetRoutingOffset(pclSource, 0);
     pcl->xInit(piColonnes);
+    // Modes 1 to 3 end in a data file (an INTO of a grouping query).
+    pcl->SetFlag(CSnapShot::kF_VERS_DISQUE, eMode != CSnapShotFactory::kMODE_ROUTAGE);
+    pcl->SetFlag(CSnapShot::kF_INTO_SANS_REMPLIR, eMode == 2);
+    pcl->SetFlag(CSnapShot::kF_MODE3, eMode == 3);
   } catch (...) {
     pcl->dwTMRelease();
     throw;
@@ -270,26 +230,82 @@ IDataAccess* CTableManager::xpiGetNewSnapShot(const wchar_t* pszNom, IDataAccess
   return xpclGetNewSnapShot(pszNom, dynamic_cast<CDataAccess*>(piSource), pszRubriques, nMode);
 }
 
-CDataAccess* CTableManager::__xpclGetNewSnapShot(CDataAccess* pclInstantane, signed char /*bNouvelleSource*/) {
-  // A plain view: a new access over the same rows and the same source.
-  // The copies of grouping, merged and server views are not built yet.
+CDataAccess* CTableManager::__xpclGetNewSnapShot(CDataAccess* pclInstantane, signed char bNouvelleSource) {
+  // A new access of the same kind over the same rows: a plain view over
+  // its source (a new access on it with bNouvelleSource), a grouping view
+  // over the same source, a merged or joined view over new accesses on
+  // both sources. A server's view has no copy of its own here.
   auto* pclVue = dynamic_cast<CSnapShot*>(pclInstantane);
-  if (pclVue == nullptr || pclVue->eGetAccessType() != 5) __xNoeudOuInstantaneAVenir(L"copy of a snapshot");
+  const int eType = pclVue != nullptr ? pclVue->eGetAccessType() : -1;
+  if (eType != 5 && eType != 6 && eType != 7 && eType != 8) __xNoeudOuInstantaneAVenir(L"copy of a snapshot");
   pclVue->vxWaitUntilFillTerminated();
   const CSection cs(this);
-  CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pclVue->pszGetName(), nullptr, true, true);
-  CSnapShot* pcl = CSnapShot::pclCreateSnapShot(pclVue->pszGetName(), pclVue->pclGetTable(), pclParametres,
-                                                m_pclContext, 0, 0);
+  const wchar_t* pszNom = pclVue->pszGetName();
+  CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, true, true);
+  CTable* pclTable = pclVue->pclGetTable();
+  CContext* pclContexte = m_pclContext;
+  CSnapShot* pcl = nullptr;
+  switch (eType) {
+    case 6:
+      pcl = CSnapShotQuery::pclCreateSnapShotQuery(pszNom, pclTable, pclParametres, pclContexte, 0, 0);
+      break;
+    case 7:
+      pcl = CSnapShotFusion::pclCreateSnapShotFusion(pszNom, pclTable, pclParametres, pclContexte, 0, 0);
+      break;
+    case 8:
+      pcl = CSnapShotJoin::pclCreateSnapShotJoin(pszNom, pclTable, pclParametres, pclContexte, 0, 0);
+      break;
+    default:
+      pcl = CSnapShot::pclCreateSnapShot(pszNom, pclTable, pclParametres, pclContexte, 0, 0);
+      break;
+  }
   pcl->AddTMRef();
+  xAddRefTableByContext(pclTable);
   try {
-    CDataAccess* pclSource = pclVue->vpclGetSourceDataAccess();
-    pcl->vSetSourceDataAccess(pclSource);
-    if (pclSource != nullptr && !pclVue->bFlag(CSnapShot::kF_VERS_DISQUE)) {
-      pcl->xInitRouting();
-      CQuery::s_SetRoutingOffset(pclSource, 0);
+    const bool bRoutage = !pclVue->bFlag(CSnapShot::kF_VERS_DISQUE);
+    if (eType == 7 || eType == 8) {
+      auto* pclJoin = static_cast<CSnapShotJoin*>(pclVue);
+      auto* pclCopie = static_cast<CSnapShotJoin*>(pcl);
+      // The copy's own accesses on both sources, each routed as the
+      // original's.
+      const auto Source = [this](CDataAccess* pclSource) -> CDataAccess* {
+        if (pclSource == nullptr) return nullptr;
+        // A source that is a view gets a new access over its rows.
+        CDataAccess* pclNouvelle = pclSource->vbSnapShot() && !pclSource->vbQuery()
+                                       ? __xpclGetNewSnapShot(pclSource, 0)
+                                       : xpclGetNewDataAccess(pclSource, 1, 0);
+        pclNouvelle->xInitRouting();
+        return pclNouvelle;
+      };
+      CDataAccess* pclSource1 = Source(pclJoin->pclGetSourceDataAccess1());
+      pclCopie->SetSourceDataAccess1(pclSource1);
+      if (pclSource1 != nullptr) pclSource1->dwTMRelease();
+      CDataAccess* pclSource2 = Source(pclJoin->pclGetSourceDataAccess2());
+      pclCopie->SetSourceDataAccess2(pclSource2);
+      if (pclSource2 != nullptr) pclSource2->dwTMRelease();
+      if (eType == 7)
+        static_cast<CSnapShotFusion*>(pclCopie)->SetOperation(
+            static_cast<int>(static_cast<CSnapShotFusion*>(pclJoin)->nGetOperation()));
+      pclCopie->xInitRouting();
+      if (pclJoin->pclGetSortItem1() != nullptr) pclCopie->xSetSortItem1(pclJoin->pclGetSortItem1()->pszGetName());
+      if (pclJoin->pclGetSortItem2() != nullptr) pclCopie->xSetSortItem2(pclJoin->pclGetSortItem2()->pszGetName());
+    } else {
+      CDataAccess* pclSource = pclVue->vpclGetSourceDataAccess();
+      CDataAccess* pclNouvelle = nullptr;
+      if (eType == 5 && bNouvelleSource != 0 && pclSource != nullptr)
+        pclNouvelle = pclSource = xpclGetNewDataAccess(pclSource, 1, 0);
+      pcl->vSetSourceDataAccess(pclSource);
+      if (pclNouvelle != nullptr) pclNouvelle->dwTMRelease();
+      if (pclSource != nullptr && bRoutage) {
+        pcl->xInitRouting();
+        CQuery::s_SetRoutingOffset(pclSource, 0);
+      }
     }
+    if (pcl->nGetNumItemData() == 0 && pcl->pclGetTableDesc() != nullptr)
+      pcl->xAddItemDatasToDataAccess(pcl->pclGetTableDesc());
     pcl->vxInitAfterCopy(pclVue);
     pcl->SetFlag(CSnapShot::kF_REMPLIE, pclVue->bFlag(CSnapShot::kF_REMPLIE));
+    pcl->SetFlag(CSnapShot::kF_VERS_DISQUE, pclVue->bFlag(CSnapShot::kF_VERS_DISQUE));
     pcl->SetFillTerminated();
   } catch (...) {
     pcl->dwTMRelease();

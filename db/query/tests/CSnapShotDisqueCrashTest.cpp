@@ -4,7 +4,8 @@
 // out), reporting each fill it finished, and is killed with SIGKILL at
 // varied points. The source must then read whole and unchanged, and the
 // INTO file either open with every row it holds a row of the source, or be
-// refused with an error; never misread.
+// refused with an error; never misread. The same for an INTO of a grouping
+// query whose groups move to the file when memory runs out.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,9 +15,12 @@
 #include <vector>
 
 #include "db/query/CSnapShot.h"
+#include "db/query/CSnapShotQuery.h"
 #include "db/query/tests/VueDisqueTest.h"
 #include "db/table/CTableQB.h"
 #include "db/tablemanager/CTableManager.h"
+#include "tests/support/FakeEnumInfoRubrique.h"
+#include "tests/support/MachineCalculTest.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/TableLocaleEcrite.h"
 
@@ -95,6 +99,46 @@ class CCrashTable {
 
 class VuesDisqueCrash : public CVueDisqueTest {};
 
+// The check of a round: the source whole and unchanged; the INTO file
+// opens with rows of the source only (counted in *pnOuverts), or is
+// refused; the next round starts without it.
+void VerifieCrashInto(CDossierTemporaire& clDossier, CContext* pclContexte, int nTour, std::size_t* pnOuverts) {
+  {
+    CTableDesc* pclDesc = pclCrashDescription();
+    CCrashTable clSource(clDossier.W(L"source"), pclDesc, pclContexte);
+    const auto tab = clSource.tabLignes();
+    ASSERT_EQ(tab.size(), static_cast<std::size_t>(kCRASH_LIGNES)) << nTour;
+    for (int i = 1; i <= kCRASH_LIGNES; ++i) {
+      char sz[11] = {};
+      std::snprintf(sz, sizeof sz, "R%03d", i);
+      EXPECT_EQ(tab[static_cast<std::size_t>(i - 1)], (std::pair<std::string, int>{sz, i})) << nTour;
+    }
+    pclDesc->dwRelease();
+  }
+  const std::wstring sFichier = clDossier.W(L"resultat");
+  CTableDesc* pclDesc = nullptr;
+  try {
+    pclDesc = CTableManager::xpclGetExternalTableDesc((sFichier + L".fic").c_str(), nullptr);
+  } catch (const CXError&) {
+    return;  // missing or refused
+  }
+  try {
+    CCrashTable clInto(sFichier, pclDesc, pclContexte);
+    for (const auto& st : clInto.tabLignes()) {
+      char sz[11] = {};
+      std::snprintf(sz, sizeof sz, "R%03d", st.second);
+      EXPECT_TRUE(st.second >= 1 && st.second <= kCRASH_LIGNES && st.first == sz)
+          << nTour << ": " << st.first << " " << st.second;
+    }
+    ++*pnOuverts;
+  } catch (const CXError&) {
+    // Refused as damaged.
+  }
+  pclDesc->dwRelease();
+  std::remove(std::string(sFichier.begin(), sFichier.end()).append(".fic").c_str());
+  std::remove(std::string(sFichier.begin(), sFichier.end()).append(".ndx").c_str());
+}
+
 }  // namespace
 
 TEST_F(VuesDisqueCrash, AWriterKilledInIntoFillsLeavesItsSourceIntactAndAFileThatOpensOrIsRefused) {
@@ -146,43 +190,61 @@ TEST_F(VuesDisqueCrash, AWriterKilledInIntoFillsLeavesItsSourceIntactAndAFileTha
         return 0;
       },
       [&](int nTour, const std::vector<std::int64_t>& /*tabRapports*/) {
-        // The source: whole and unchanged.
-        {
-          CTableDesc* pclDesc = pclCrashDescription();
-          CCrashTable clSource(m_clDossier.W(L"source"), pclDesc, m_pclContexte);
-          const auto tab = clSource.tabLignes();
-          ASSERT_EQ(tab.size(), static_cast<std::size_t>(kCRASH_LIGNES)) << nTour;
-          for (int i = 1; i <= kCRASH_LIGNES; ++i) {
-            char sz[11] = {};
-            std::snprintf(sz, sizeof sz, "R%03d", i);
-            EXPECT_EQ(tab[static_cast<std::size_t>(i - 1)], (std::pair<std::string, int>{sz, i})) << nTour;
-          }
-          pclDesc->dwRelease();
+        VerifieCrashInto(m_clDossier, m_pclContexte, nTour, &nOuverts);
+      },
+      3);
+  EXPECT_GT(clCrash.tabRapports().size(), 0u);
+  EXPECT_GT(nOuverts, 0u);
+}
+
+TEST_F(VuesDisqueCrash, AWriterKilledInGroupingIntoFillsMovingToTheFileLeavesItsSourceIntact) {
+  {
+    CTableDesc* pclDesc = pclCrashDescription();
+    CTableLocaleEcrite cl(pclDesc, m_clDossier.W(L"source").c_str());
+    for (int i = 1; i <= kCRASH_LIGNES; ++i) {
+      const std::vector<u8> tab = tabCrashLigne(i);
+      cl.nAjoute(tab.data(), tab.size());
+    }
+    pclDesc->dwRelease();
+  }
+  // The machine's calculations, bound before the children are made.
+  CMachineCalculTest clMachine;
+  ASSERT_TRUE(clMachine.bLiee());
+  // GROUP BY NOM, N: one group per source row, NOM and N its values.
+  CFakeEnumInfoRubrique clColonnes;
+  for (const wchar_t* psz : {L"NOM", L"N"}) {
+    clColonnes.m_tabOUT.emplace_back(L"SOURCE", psz, nullptr, 0);
+    clColonnes.m_tabGroupe.emplace_back(L"SOURCE", psz, nullptr, 0);
+  }
+  std::size_t nOuverts = 0;
+  CTestCrash clCrash(31);
+  clCrash.Execute(
+      CTestCrash::nToursVoulus(8), 5, 120,
+      [&](int /*nTour*/) {
+        CTableDesc* pclDesc = pclCrashDescription();
+        CCrashTable clSource(m_clDossier.W(L"source"), pclDesc, m_pclContexte);
+        for (int k = 0;; ++k) {
+          auto* pclTable = pclTableMemoire(L"resultat", false);
+          std::unique_ptr<CSnapShotQuery> pclVue(
+              CSnapShotQuery::pclCreateSnapShotQuery(L"resultat", pclTable, nullptr, m_pclContexte, 1, 0));
+          pclTable->dwReleaseQBManager(0);
+          pclVue->SetFlag(CSnapShot::kF_VERS_DISQUE, true);
+          pclVue->SetFlag(CSnapShot::kF_REMPLIR_THREAD, false);
+          pclVue->vSetSourceDataAccess(clSource.pclAcces());
+          clSource.pclAcces()->AddTMRef();
+          pclVue->xInit(&clColonnes);
+          const u64 nLimite = CTableMemory::mg_nMaxUsedMemory;
+          // Room for 30 groups, or for none every other fill.
+          CTableMemory::mg_nMaxUsedMemory = CTableMemory::mg_nUsedMemory.load() + (k % 2 == 0 ? 30 * 14 : 0);
+          pclVue->xHCreeVue(std::vector<_stITEMNAMEORDERED>{}, L"", CSnapShot::kVUE_PAS_DE_THREAD, 0);
+          CTableMemory::mg_nMaxUsedMemory = nLimite;
+          CProcessusEnfant::Rapporte(k);
+          pclVue->xHDetruitVue();
         }
-        // The INTO file: opens with rows of the source only, or is refused.
-        const std::wstring sFichier = m_clDossier.W(L"resultat");
-        CTableDesc* pclDesc = nullptr;
-        try {
-          pclDesc = CTableManager::xpclGetExternalTableDesc((sFichier + L".fic").c_str(), nullptr);
-        } catch (const CXError&) {
-          return;  // missing or refused
-        }
-        try {
-          CCrashTable clInto(sFichier, pclDesc, m_pclContexte);
-          for (const auto& st : clInto.tabLignes()) {
-            char sz[11] = {};
-            std::snprintf(sz, sizeof sz, "R%03d", st.second);
-            EXPECT_TRUE(st.second >= 1 && st.second <= kCRASH_LIGNES && st.first == sz)
-                << nTour << ": " << st.first << " " << st.second;
-          }
-          ++nOuverts;
-        } catch (const CXError&) {
-          // Refused as damaged.
-        }
-        pclDesc->dwRelease();
-        // The next round starts without the file.
-        std::remove(std::string(sFichier.begin(), sFichier.end()).append(".fic").c_str());
-        std::remove(std::string(sFichier.begin(), sFichier.end()).append(".ndx").c_str());
+        return 0;
+      },
+      [&](int nTour, const std::vector<std::int64_t>& /*tabRapports*/) {
+        VerifieCrashInto(m_clDossier, m_pclContexte, nTour, &nOuverts);
       },
       3);
   EXPECT_GT(clCrash.tabRapports().size(), 0u);

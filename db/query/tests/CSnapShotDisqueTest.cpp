@@ -2,8 +2,8 @@
 // when nothing changes the rows after; filled in memory, copied by record
 // number and reindexed with a limit read in another order; moved to the
 // file when the memory of memory tables runs out, the fill going on there
-// (DISTINCT included); the file's description (flags, keys, "order_by");
-// the creation options of a view.
+// (DISTINCT included), a grouping view's groups with it; the file's
+// description (flags, keys, "order_by"); the creation options of a view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/CRecord.h"
 #include "db/query/CSnapShot.h"
+#include "db/query/CSnapShotQuery.h"
 #include "db/query/tests/VueDisqueTest.h"
 #include "db/table/CIndexMemory.h"
 #include "db/table/CTableMemory.h"
@@ -25,6 +26,12 @@
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
+#include "util/strings/CXYString.h"
+#include "tests/support/FakeEnumInfoRubrique.h"
+#include "tests/support/MachineCalculTest.h"
 
 namespace vj::test {
 
@@ -33,6 +40,36 @@ namespace {
 using Lignes = std::vector<std::pair<std::string, int>>;
 
 class VuesDisque : public CVueDisqueTest {};
+
+// The same with the string allocator that memo contents come from.
+class VuesDisqueMemos : public STStrMemAllocInstalle, public CVueDisqueTest {
+ protected:
+  // A memory table of NOM (a 10-byte text key) and NOTE (a text memo).
+  static CTableMemory* pclTableNotes(const wchar_t* pszNom) {
+    auto* pclDesc = new CTableDesc();
+    pclDesc->m_sNomLogique = pszNom;
+    pclDesc->m_eTypeDonnees = CTableMemory::kDATATYPE;
+    CItem* pcl = pclDesc->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+    pcl->m_bCle = true;
+    pcl->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+    pcl->m_nTailleCle = pcl->nGetTailleDisque();
+    pcl->SetComponent(0, pcl, pcl->m_wCle);
+    pclDesc->pclAddItem(new CItem(L"NOTE", CItem::TYPE_MEMO_TEXTE, 8));
+    pclDesc->ReComputeRecordSize();
+    pclDesc->__UpdateTabKey();
+    pclDesc->__UpdateTabMemo();
+    auto* pclTable = new CTableMemory(pszNom, 3);
+    pclTable->_AddRefQBManager(0);
+    pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+    return pclTable;
+  }
+  static std::string sNote(CDataAccess* pcl) {
+    CAny cl;
+    pcl->xpclGetItemData(L"NOTE")->vxGetValue(&cl, nullptr, -1, 0);
+    if (cl.bEstNull() || cl.nGetTypeCode() != 19 || ChaineA(cl).pszGet() == nullptr) return "<none>";
+    return ChaineA(cl).pszGet();
+  }
+};
 
 }  // namespace
 
@@ -51,6 +88,10 @@ TEST_F(VuesDisque, AnIntoWithoutDistinctDuplicatesRemovalOrLimitWritesStraightIn
   EXPECT_EQ(pclDesc->pclGetItem(L"NOM")->m_nIndiceCle, 0);
   EXPECT_EQ(pclDesc->pclGetItem(L"N")->m_nIndiceCle, -1);
   EXPECT_FALSE(pclDesc->pclGetItem(L"N")->m_bCle);
+  // Of the view's flags 0x81800000 the file keeps the huge file and the
+  // null values (its description block has a bit for each); repeatable
+  // read (0x00800000) has no place in it and comes back clear.
+  EXPECT_EQ(pclDesc->nGetOptionWord() & 0xFF800000u, 0x81000000u);
   pclDesc->dwRelease();
   // Read in the view by the sort item.
   EXPECT_EQ(tabVueParTri(), (Lignes{{"A", 1}, {"B", 2}, {"C", 3}}));
@@ -90,6 +131,113 @@ TEST_F(VuesDisque, MemoryRunningOutMidFillMovesTheRowsToDiskAndTheFillGoesOnDist
   // The memory the memory table counted is given back with it.
   ReleaseMemoire();
   EXPECT_EQ(CTableMemory::mg_nUsedMemory.load(), nAvant);
+}
+
+TEST_F(VuesDisque, MemoryRunningOutMidGroupingMovesTheGroupsToDiskAndTheirFoldsGoOnThere) {
+  CMachineCalculTest clMachine;
+  ASSERT_TRUE(clMachine.bLiee());
+  Source({{"A", 1}, {"B", 2}, {"A", 1}, {"C", 3}, {"B", 2}, {"D", 4}, {"A", 1}, {"C", 3}});
+  // The grouping view NOM, COUNT(*) of the source grouped by NOM, an INTO.
+  auto* pclDesc = new CTableDesc();
+  pclDesc->m_sNomLogique = L"resultat";
+  pclDesc->m_eTypeDonnees = CTableMemory::kDATATYPE;
+  pclDesc->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+  pclDesc->pclAddItem(new CItem(L"CNT", 5, 8));
+  pclDesc->ReComputeRecordSize();
+  pclDesc->__UpdateTabKey();
+  pclDesc->__UpdateTabMemo();
+  m_pclTableMemoire = new CTableMemory(L"resultat", 3);
+  m_pclTableMemoire->_AddRefQBManager(0);
+  m_pclTableMemoire->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+  auto* pcl = CSnapShotQuery::pclCreateSnapShotQuery(L"resultat", m_pclTableMemoire, nullptr, m_pclContexte, 1, 0);
+  m_pclVue.reset(pcl);
+  pcl->SetSourceType(CTableMemory::kDATATYPE);
+  pcl->SetFlag(CSnapShot::kF_REMPLIR_THREAD, false);
+  pcl->SetFlag(CSnapShot::kF_VERS_DISQUE, true);
+  pcl->vSetSourceDataAccess(m_pclSource);
+  m_pclSource->AddTMRef();
+  CFakeEnumInfoRubrique clColonnes;
+  CFakeInfoRubrique clCompte(L"SOURCE", L"CNT", nullptr, 0);
+  clCompte.m_eOperateur = CSnapShotQuery::kAGG_COUNT;
+  clColonnes.m_tabOUT.emplace_back(L"SOURCE", L"NOM", nullptr, 0);
+  clColonnes.m_tabOUT.emplace_back(L"SOURCE", L"CNT", nullptr, IInfoRubrique::kRUBRIQUE_AGREGAT);
+  clColonnes.m_tabOUT.back().m_pclAgregat = &clCompte;
+  clColonnes.m_tabOUT.back().m_eOption = 1;
+  clColonnes.m_tabGroupe.emplace_back(L"SOURCE", L"NOM", nullptr, 0);
+  pcl->xInit(&clColonnes);
+  const u64 nAvant = CTableMemory::mg_nUsedMemory.load();
+  const u64 nLimite = CTableMemory::mg_nMaxUsedMemory;
+  // Room for two groups: the third one moves them to the data file.
+  CTableMemory::mg_nMaxUsedMemory = nAvant + 2 * pclDesc->nGetDiskRecordSize();
+  Cree({}, CSnapShot::kVUE_PAS_DE_THREAD);
+  CTableMemory::mg_nMaxUsedMemory = nLimite;
+  ASSERT_TRUE(pcl->_bViewOnDisk());
+  EXPECT_EQ(m_pclTableMemoire->llGetRecordCount(), 2);
+  // Each group once, at its own number, counted over the whole source:
+  // the folds made in memory and those made in the file.
+  std::vector<std::pair<std::string, i64>> tab;
+  const CTableDesc* pclFichier = pcl->pclGetTableDesc();
+  const i64 llTous = pcl->pclGetTable()->xllHNbEnr(pcl, 0x08, 0);
+  for (i64 i = 1; i <= llTous; ++i) {
+    pcl->CTableAccess::xHLit(i, 0, 0, false);
+    const CRecord* pclRecord = pcl->vpclGetCurrentRecord();
+    if (pcl->bGetHEnDehors() || pclRecord == nullptr || !pclRecord->bIsActive()) continue;
+    const char* p = reinterpret_cast<const char*>((*pclRecord)[pclFichier->pclGetItem(L"NOM")->m_nOffset]);
+    i64 n = 0;
+    std::memcpy(&n, (*pclRecord)[pclFichier->pclGetItem(L"CNT")->m_nOffset], 8);
+    tab.emplace_back(std::string(p, strnlen(p, 10)), n);
+  }
+  EXPECT_EQ(tab, (std::vector<std::pair<std::string, i64>>{{"A", 3}, {"B", 2}, {"C", 2}, {"D", 1}}));
+  ReleaseMemoire();
+  EXPECT_EQ(CTableMemory::mg_nUsedMemory.load(), nAvant);
+}
+
+TEST_F(VuesDisqueMemos, AnIntoFilledInMemoryCarriesItsMemosIntoTheDataFile) {
+  m_pclTableSource = pclTableNotes(L"SOURCE");
+  m_pclSource = CTableAccess::pclCreateTableAccess(L"SOURCE", m_pclTableSource, nullptr, m_pclContexte, 1, 0);
+  m_pclSource->SetSourceType(CTableMemory::kDATATYPE);
+  m_pclSource->xAddItemDatasToDataAccess(m_pclTableSource->pclGetTableDesc());
+  m_pclSource->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  for (const char* psz : {"A", "B", "C"}) {
+    m_pclSource->vxHRAZ(L"*", 0, nullptr);
+    CAny clNom = AnyTexte(CXYString<char>(psz));
+    const std::string s = std::string("note ") + psz;
+    CAny clNote = AnyTexte(CXYString<char>(s.c_str()));
+    m_pclSource->xpclGetItemData(L"NOM")->xSetValue(nullptr, &clNom, -1, 0);
+    m_pclSource->xpclGetItemData(L"NOTE")->xSetValue(nullptr, &clNote, -1, 0);
+    m_pclTableSource->xHAjoute(m_pclSource, 0);
+  }
+  // DISTINCT: filled in memory (counted), then copied by record number
+  // into the file.
+  m_pclTableMemoire = pclTableNotes(L"resultat");
+  auto* pcl = CSnapShot::pclCreateSnapShot(L"resultat", m_pclTableMemoire, nullptr, m_pclContexte, 1, 0);
+  m_pclVue.reset(pcl);
+  pcl->SetSourceType(CTableMemory::kDATATYPE);
+  pcl->SetFlag(CSnapShot::kF_REMPLIR_THREAD, false);
+  pcl->SetFlag(CSnapShot::kF_VERS_DISQUE, true);
+  pcl->vSetSourceDataAccess(m_pclSource);
+  m_pclSource->AddTMRef();
+  pcl->SetDistinctRecord(true);
+  Cree({}, CSnapShot::kVUE_PAS_DE_THREAD);
+  ASSERT_TRUE(pcl->_bViewOnDisk());
+  EXPECT_EQ(m_pclTableMemoire->llGetRecordCount(), 3);
+  // Each row's memo is in the file's own memo file: read by the view and
+  // by a new access on the file.
+  std::vector<std::string> tabVue;
+  for (i64 i = 1; i <= 3; ++i) {
+    pcl->CTableAccess::xHLit(i, 0, 0, false);
+    tabVue.push_back(sNote(pcl));
+  }
+  EXPECT_EQ(tabVue, (std::vector<std::string>{"note A", "note B", "note C"}));
+  CTableManager* pclTM = m_pclContexte->pclGetTableManager();
+  CDataAccess* pclFichier = pclTM->xpclGetNewExternalDataAccess(m_clDossier.W(L"resultat.fic").c_str(), nullptr);
+  std::vector<std::string> tabFichier;
+  for (i64 i = 1; i <= 3; ++i) {
+    pclFichier->vpclCastToTableAccess()->xHLit(i, 0, 0, false);
+    tabFichier.push_back(sNote(pclFichier));
+  }
+  pclTM->CloseDataAccess(pclFichier);
+  EXPECT_EQ(tabFichier, tabVue);
 }
 
 TEST_F(VuesDisque, ALimitOfAnIntoThatMovedToDiskMidFillIsAppliedInTheDataFile) {

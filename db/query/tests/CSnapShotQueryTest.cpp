@@ -22,6 +22,7 @@
 #include "db/module/ModuleBase7.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
+#include "tests/support/FakeRequeteManager.h"
 #include "tests/support/MachineCalculTest.h"
 #include "include/IGestionnaireXML.h"
 #include "include/INoeudXML.h"
@@ -448,6 +449,54 @@ TEST_F(Groupes, ACopyForAnotherContextGroupsAgainWithItsOwnItems) {
   ASSERT_NE(pclGroupes->tabGetConnections()[1].pclSource, nullptr);
   EXPECT_EQ(pclGroupes->tabGetConnections()[1].pclSource->pclGetDataAccess(), pclGroupes->vpclGetSourceDataAccess());
   EXPECT_EQ(pclGroupes->xllHNbEnr(0, 1), 2);
+}
+
+TEST_F(Groupes, ACopyForAnotherContextCompilesItsHavingAgainFromItsTextOrIsNotMade) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  Ligne("A", 1);
+  Ligne("A", 2);
+  Ligne("B", 3);
+  GroupePar(L"NOM");
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  STExpressionScriptee st;
+  st.sSQL = L"COUNT(*) > 1";
+  st.bEvalue = true;
+  int nVivantes = 0;
+  CFakeRequeteManager clSQL;
+  CSnapShotQuery* pcl = pclVue({{L"NOM", CItem::TYPE_TEXTE, 10}, {L"CNT", kG_ENTIER_8, 8}}, L"VUE",
+                               new CFakeExpEvaluable(st, &nVivantes));
+  const auto Copie = [pcl]() {
+    CHashTableBounce clCopies(0);
+    clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+    clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+    return std::unique_ptr<CTableAccess>(pcl->vxpclCopyContext(nullptr, &clCopies, nullptr, 0));
+  };
+  {
+    clSQL.m_stProchaine = st;
+    std::unique_ptr<CTableAccess> pclCopie = Copie();
+    auto* pclGroupes = dynamic_cast<CSnapShotQuery*>(pclCopie.get());
+    ASSERT_NE(pclGroupes, nullptr);
+    // Its own condition, compiled from the original's text as Unicode.
+    ASSERT_NE(pclGroupes->piGetHaving(), nullptr);
+    EXPECT_NE(pclGroupes->piGetHaving(), pcl->piGetHaving());
+    EXPECT_EQ(clSQL.m_sTexte, L"COUNT(*) > 1");
+    EXPECT_EQ(clSQL.m_nOptions, 64);
+    EXPECT_EQ(clSQL.m_nAppels, 1);
+    EXPECT_EQ(nVivantes, 1);  // the original's; the copy's counts with the manager
+    EXPECT_EQ(clSQL.m_nVivantes, 1);
+  }
+  // Given back with the copy.
+  EXPECT_EQ(clSQL.m_nVivantes, 0);
+  // A text that no longer compiles, a condition without text: no copy,
+  // never one that keeps the groups HAVING refused.
+  clSQL.m_stProchaine.bCompile = false;
+  clSQL.m_stProchaine.nErreur = 71016;
+  EXPECT_EQ(Copie(), nullptr);
+  clSQL.m_stProchaine = st;
+  STExpressionScriptee stSansTexte;
+  pcl->SetHaving(new CFakeExpEvaluable(stSansTexte, &nVivantes));
+  EXPECT_EQ(Copie(), nullptr);
+  EXPECT_EQ(clSQL.m_nVivantes, 0);
 }
 
 TEST_F(Groupes, TheExplanationShowsHavingAsAFilterAndTheAggregates) {

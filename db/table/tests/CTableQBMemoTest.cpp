@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -160,6 +161,33 @@ TEST_F(MemosTableLocale, AModificationKeepsChangesOrEmptiesTheMemo) {
   EXPECT_EQ(oMemo(1, 1), -1);
   m_pclAcces->xHLit(1, 1, 0, false);
   EXPECT_EQ(sTexteCourant(), "<none>");
+}
+
+// A record written at a number carries its memo: past the end of the file
+// the memo is written first, the record pointing at it; rewritten in place
+// with another memo, that one is written and the former blocks are freed.
+TEST_F(MemosTableLocale, AWriteAtANumberWritesItsMemoAndARewriteFreesTheFormerOne) {
+  Code("A1");
+  Texte(std::string(300, 'e'));
+  m_pclAcces->xHEcrit(3, 0);
+  EXPECT_NE(oMemo(3, 1), -1);
+  m_pclAcces->xHLit(3, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), std::string(300, 'e'));
+  EXPECT_FALSE(bBlocLibre());
+  Texte("court");
+  m_pclAcces->xHEcrit(3, 0);
+  EXPECT_NE(oMemo(3, 1), -1);
+  EXPECT_TRUE(bBlocLibre());
+  m_pclAcces->xHLit(3, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), "court");
+  // Left alone, the memo keeps its block.
+  const i64 o = oMemo(3, 1);
+  m_pclAcces->xHLit(3, 1, 0, false);
+  Code("A2");
+  m_pclAcces->xHEcrit(3, 0);
+  EXPECT_EQ(oMemo(3, 1), o);
+  m_pclAcces->xHLit(3, 1, 0, false);
+  EXPECT_EQ(sTexteCourant(), "court");
 }
 
 // A deletion frees the record's memos, a binary memo with its information
@@ -325,6 +353,78 @@ TEST_F(MemosTableLocale, AKilledCompactionAlwaysLeavesTheDataFileUnderItsName) {
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(pclTexte->xpbyGetBuf()), pclTexte->xdwGetSize()),
                       std::string(100 + 7 * i, 'a' + i % 26))
                 << i;
+          }
+        } catch (const CXError& e) {
+          ADD_FAILURE() << "error " << e.nGetUserErrorCode();
+        }
+        pclTable->xDeleteAllLocks(pclAcces, 11);
+        delete pclAcces;
+        pclTable->dwReleaseQBManager(0);
+      },
+      1);
+  EXPECT_FALSE(clCrash.tabRapports().empty());
+}
+
+// A writer killed while it writes records at their numbers again and again,
+// each with a memo of its own (past the end of the file at first, then in
+// place): every record acknowledged reads back whole with its memo as last
+// acknowledged, or, for the record being written, the memo of that write;
+// never a damaged memo.
+TEST_F(MemosTableLocale, AKilledWriterAtNumbersLosesNoAcknowledgedMemo) {
+  constexpr int kRECORDS = 5;
+  m_pclTable->__CloseFiles();
+  const auto Note = [](std::int64_t k) {
+    return std::string(40 + static_cast<std::size_t>(k * 37 % 400), static_cast<char>('a' + k % 26)) +
+           std::to_string(k);
+  };
+  const auto Numero = [](std::int64_t k) { return 1 + static_cast<i64>(k % 1000000 % kRECORDS); };
+  std::map<i64, std::int64_t> tabAcquis;  // record -> the write acknowledged last
+  CTestCrash clCrash(29);
+  clCrash.Execute(
+      CTestCrash::nToursVoulus(8), 5, 60,
+      [&](int nTour) {
+        CTableQB* pclTable = nullptr;
+        CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+        pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+        pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+        for (std::int64_t i = 0;; ++i) {
+          const std::int64_t k = static_cast<std::int64_t>(nTour) * 1000000 + i;
+          CRecord* pcl = pclAcces->vpclGetCurrentRecord();
+          const CItem* pclCode = m_pclDesc->pclGetItem(0);
+          std::memset((*pcl)[pclCode->m_nOffset], 0, 10);
+          std::memcpy((*pcl)[pclCode->m_nOffset], "K", 1);
+          const std::string s = Note(k);
+          auto* pclMemo = new CMemoQBText();
+          pclMemo->SetData(reinterpret_cast<const u8*>(s.data()), static_cast<u32>(s.size()));
+          pcl->SetMemo(0, pclMemo);
+          pcl->SetMemoDefine(0, CRecord::kMEMO_DEFINI_UTILISATEUR);
+          pclAcces->xHEcrit(Numero(k), 0);
+          CProcessusEnfant::Rapporte(k);
+        }
+        return 0;
+      },
+      [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+        SCOPED_TRACE(nTour);
+        for (const std::int64_t k : tabRapports) tabAcquis[Numero(k)] = k;
+        const std::int64_t kSuivant =
+            tabRapports.empty() ? static_cast<std::int64_t>(nTour) * 1000000 : tabRapports.back() + 1;
+        CTableQB* pclTable = nullptr;
+        CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+        try {
+          pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+          for (i64 n = 1; n <= kRECORDS; ++n) {
+            const auto it = tabAcquis.find(n);
+            const bool bEnCours = Numero(kSuivant) == n;
+            if (it == tabAcquis.end() && (!bEnCours || n > pclTable->pclGetFic()->xllGetRecordCountInFile())) continue;
+            ASSERT_EQ(nErreurDe([&] { pclAcces->xHLit(n, 1, 0, false); }), 0u) << n;
+            const CRecord::stMEMODEFINE* pst = pclAcces->vpclGetCurrentRecord()->pstGetMemoDefine(0);
+            auto* pclTexte = pst != nullptr ? dynamic_cast<CMemoQBText*>(pst->pclMemo) : nullptr;
+            std::string s = "<none>";
+            if (pclTexte != nullptr)
+              s.assign(reinterpret_cast<const char*>(pclTexte->xpbyGetBuf()), pclTexte->xdwGetSize());
+            const bool bAcquis = it != tabAcquis.end() && s == Note(it->second);
+            const bool bEcrit = bEnCours && s == Note(kSuivant);
+            EXPECT_TRUE(bAcquis || bEcrit || (it == tabAcquis.end() && s == "<none>")) << n << " " << s;
           }
         } catch (const CXError& e) {
           ADD_FAILURE() << "error " << e.nGetUserErrorCode();

@@ -1,11 +1,16 @@
 // The snapshots the table manager makes: numbers of unnamed views, the
-// check of a fusion, the description of a materialised query result.
+// check of a fusion, the views its factories build, the second accesses on
+// open views of every kind, the description of a materialised query result.
 #include <gtest/gtest.h>
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/query/CSnapShotFactory.h"
+#include "db/query/CSnapShotJoin.h"
 #include "db/query/CSnapShotQuery.h"
+#include "db/table/CTable.h"
+#include "db/table/CTableMemory.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/items/CItem.h"
 #include "db/tables/CTableDesc.h"
@@ -82,6 +87,103 @@ TEST_F(InstantanesTM, ACheckedFusionOfDifferentTablesFailsAndKeepsNothing) {
   EXPECT_EQ(m_pclTM->xpclGetNewSnapShotAndKeepIt(L"Fusion", pclClient, pclClient2, 4096, nullptr, nullptr, nullptr),
             nullptr);
   EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Fusion"), nullptr);
+  m_pclTM->CloseDataAccess(pclClient2);
+}
+
+TEST_F(InstantanesTM, AFactoryBuildsTheViewOnAMemoryTableOfItsNameWithItsItemValuesAndItsSource) {
+  CDataAccess* pclClient = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
+  struct STCas {
+    int eMode;
+    bool bDisque;
+  };
+  for (const STCas& st : {STCas{0, false}, STCas{1, true}, STCas{3, true}}) {
+    CSnapShot* pclVue = nullptr;
+    {
+      CSnapShotFactory clFabrique(m_pclTM);
+      clFabrique.xInit(L"V", pclClient, L"Nom", st.eMode);
+      pclVue = clFabrique.pclGetSnapShot();
+      ASSERT_NE(pclVue, nullptr);
+      pclVue->AddTMRef();
+    }
+    // The factory gone, the view holds its table and its source.
+    EXPECT_EQ(pclVue->eGetAccessType(), 5);
+    ASSERT_NE(pclVue->pclGetTable(), nullptr);
+    EXPECT_EQ(pclVue->pclGetTable()->eGetDataType(), CTableMemory::kDATATYPE);
+    EXPECT_STREQ(pclVue->pclGetTableDesc()->pszGetLogicalName(), L"V");
+    EXPECT_NE(pclVue->pclGetItemData(L"Nom"), nullptr);
+    EXPECT_EQ(pclVue->pclGetItemData(L"IDClient"), nullptr);
+    EXPECT_EQ(pclVue->vpclGetSourceDataAccess(), pclClient);
+    EXPECT_EQ(pclVue->bFlag(CSnapShot::kF_VERS_DISQUE), st.bDisque) << st.eMode;
+    EXPECT_EQ(pclVue->bFlag(CSnapShot::kF_MODE3), st.eMode == 3);
+    // Without routing the first item starts the record.
+    EXPECT_EQ(pclVue->pclGetTableDesc()->pclGetItem(L"Nom")->m_nOffset == 0, st.eMode != 0) << st.eMode;
+    pclVue->dwTMRelease();
+  }
+  // An unknown item: the error, nothing kept.
+  const test::STErreurDe st = test::stErreurDe([&] {
+    CSnapShotFactory clFabrique(m_pclTM);
+    clFabrique.xInit(L"V", pclClient, L"Inconnue", 0);
+  });
+  EXPECT_EQ(st.nCode, 71905u);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"V"), nullptr);
+}
+
+TEST_F(InstantanesTM, ASecondAccessOnAnOpenMergedOrJoinedViewHasItsOwnAccessesOnBothSources) {
+  CDataAccess* pclClient = m_pclTM->xpclGetUserDataAccess(L"Client", 1, nullptr, 1, 0, 0);
+  CDataAccess* pclClient2 = m_pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+  for (const int eMode : {512, 2048}) {
+    const wchar_t* pszVue = eMode == 2048 ? L"Jointure" : L"Fusion";
+    auto* pclVue = dynamic_cast<CSnapShotJoin*>(m_pclTM->xpclGetNewSnapShotAndKeepIt(
+        pszVue, pclClient, pclClient2, eMode, nullptr, L"IDClient", L"IDClient"));
+    ASSERT_NE(pclVue, nullptr);
+    pclVue->xSetSortItem1(L"IDClient");
+    pclVue->xSetSortItem2(L"IDClient");
+    auto* pclCopie = dynamic_cast<CSnapShotJoin*>(m_pclTM->xpclGetNewDataAccess(pszVue, 1, nullptr, nullptr, 1, 0, 0));
+    ASSERT_NE(pclCopie, nullptr) << eMode;
+    EXPECT_EQ(pclCopie->eGetAccessType(), pclVue->eGetAccessType());
+    EXPECT_NE(pclCopie, pclVue);
+    // The same rows.
+    EXPECT_EQ(pclCopie->pclGetTable(), pclVue->pclGetTable());
+    // Its own accesses on the sources, of their names, with the join items.
+    for (CDataAccess* pcl : {pclCopie->pclGetSourceDataAccess1(), pclCopie->pclGetSourceDataAccess2()}) {
+      ASSERT_NE(pcl, nullptr);
+      EXPECT_NE(pcl, pclClient);
+      EXPECT_NE(pcl, pclClient2);
+      EXPECT_STREQ(pcl->pszGetName(), L"Client");
+    }
+    ASSERT_NE(pclCopie->pclGetSortItem1(), nullptr);
+    EXPECT_EQ(pclCopie->pclGetSortItem1()->pclGetDataAccess(), pclCopie->pclGetSourceDataAccess1());
+    ASSERT_NE(pclCopie->pclGetSortItem2(), nullptr);
+    EXPECT_EQ(pclCopie->pclGetSortItem2()->pclGetDataAccess(), pclCopie->pclGetSourceDataAccess2());
+    if (eMode == 512)
+      EXPECT_EQ(static_cast<CSnapShotFusion*>(pclCopie)->nGetOperation(), 512u);
+    pclCopie->dwTMRelease();
+    m_pclTM->CloseDataAccess(pclVue);
+  }
+  // Over two views, the copy's sources are new views over their rows.
+  CDataAccess* pclV1 =
+      m_pclTM->xpclGetNewSnapShotAndKeepIt(L"V1", pclClient, nullptr, 0, L"*", nullptr, nullptr);
+  CDataAccess* pclV2 =
+      m_pclTM->xpclGetNewSnapShotAndKeepIt(L"V2", pclClient2, nullptr, 0, L"*", nullptr, nullptr);
+  ASSERT_NE(pclV1, nullptr);
+  ASSERT_NE(pclV2, nullptr);
+  auto* pclVue = dynamic_cast<CSnapShotJoin*>(
+      m_pclTM->xpclGetNewSnapShotAndKeepIt(L"Fusion", pclV1, pclV2, 512, nullptr, L"IDClient", L"IDClient"));
+  ASSERT_NE(pclVue, nullptr);
+  auto* pclCopie = dynamic_cast<CSnapShotJoin*>(m_pclTM->xpclGetNewDataAccess(L"Fusion", 1, nullptr, nullptr, 1, 0, 0));
+  ASSERT_NE(pclCopie, nullptr);
+  for (CDataAccess* pcl : {pclCopie->pclGetSourceDataAccess1(), pclCopie->pclGetSourceDataAccess2()}) {
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_TRUE(pcl->vbSnapShot());
+    EXPECT_NE(pcl, pclV1);
+    EXPECT_NE(pcl, pclV2);
+  }
+  EXPECT_EQ(static_cast<CSnapShot*>(pclCopie->pclGetSourceDataAccess1())->pclGetTable(),
+            static_cast<CSnapShot*>(pclV1)->pclGetTable());
+  pclCopie->dwTMRelease();
+  m_pclTM->CloseDataAccess(pclVue);
+  m_pclTM->CloseDataAccess(pclV2);
+  m_pclTM->CloseDataAccess(pclV1);
   m_pclTM->CloseDataAccess(pclClient2);
 }
 
@@ -181,6 +283,25 @@ TEST_F(ResultatMaterialise, TheSQLLibrarysMaterialisedResultIsAGroupingViewOverT
   EXPECT_EQ(pclVue->vpclGetSourceDataAccess(), m_pclSource);
   ASSERT_EQ(pclVue->tabGetConnections().size(), 1u);
   EXPECT_EQ(pclVue->tabGetConnections()[0].eKind, CSnapShotQuery::kAGG_COLONNE);
+  pclVue->dwTMRelease();
+}
+
+TEST_F(ResultatMaterialise, ASecondAccessOnAGroupingViewIsAGroupingViewOverTheSameRowsAndSource) {
+  Colonne(L"Nom", 0, 2, 30);
+  m_pclSource->AddTMRef();  // the view's
+  CDataAccess* pclVue = m_pclTM->xpclCreateSnapShotQuery(L"R", m_pclSource, &m_clColonnes, 1);
+  ASSERT_NE(pclVue, nullptr);
+  EXPECT_TRUE(static_cast<CSnapShot*>(pclVue)->bFlag(CSnapShot::kF_VERS_DISQUE));
+  static_cast<CSnapShot*>(pclVue)->SetFillTerminated();
+  auto* pclCopie = dynamic_cast<CSnapShotQuery*>(m_pclTM->__xpclGetNewSnapShot(pclVue, 0));
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_EQ(pclCopie->eGetAccessType(), 6);
+  EXPECT_EQ(pclCopie->pclGetTable(), static_cast<CSnapShot*>(pclVue)->pclGetTable());
+  EXPECT_EQ(pclCopie->vpclGetSourceDataAccess(), m_pclSource);
+  EXPECT_TRUE(pclCopie->bFlag(CSnapShot::kF_VERS_DISQUE));
+  ASSERT_EQ(pclCopie->tabGetConnections().size(), 1u);
+  EXPECT_EQ(pclCopie->tabGetConnections()[0].pclVue, pclCopie->pclGetItemData(L"Nom"));
+  pclCopie->dwTMRelease();
   pclVue->dwTMRelease();
 }
 
