@@ -4,6 +4,17 @@
 // schedule and the password it connects with. The password is given, never
 // read back by the language nor written out with the object's properties;
 // setting it marks it changed, so that only a new one is sent.
+//
+// Its client/server form (little-endian; texts as SetSimpleString writes
+// them for the peer):
+//   u8 42, u32 identifier, server, description, u32 conflict rule,
+//   procedure, u8 both ways (0 or 1), the schedule's form (CPlanification),
+//   u8 password changed (0 or 1), u32 32 and the SHA-256 digest of the
+//   password's UTF-16 text (the empty text when none: the password never
+//   travels), u32 number of tables and their names, then, for a peer with
+//   function 119 only, the u64 the server gave.
+// A form read back consumes its marker first (the reply's part does), keeps
+// the password and clears its changed mark.
 #pragma once
 
 #include <string>
@@ -11,6 +22,8 @@
 
 #include "db/clientserver/CObjetAdministration.h"
 #include "db/clientserver/CPlanification.h"
+#include "db/clientserver/IFoncSupported.h"
+#include "util/buffers/CVJBuffer.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
 
@@ -19,6 +32,9 @@ namespace vj {
 class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
  public:
   static constexpr int kRESOLUTION_MAX = 3;
+  static constexpr u8 kMARQUE_CS = 42;
+  // The peer keeps the 64-bit value of a configuration.
+  static constexpr int kFONC_VALEUR_SERVEUR = 119;
 
   std::wstring sServeur;
   u32 nIdentifiant = 0;  // given by the server; 0 for a new one
@@ -28,6 +44,8 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
   std::vector<std::wstring> tabFichier;
   std::wstring sPassword;
   std::wstring sDescription;
+  // Carried unchanged between the server and the client.
+  u64 nValeurServeur = 0;
 
   // 0 to 3; 72302 in the error otherwise, the rule unchanged.
   void SetResolutionConflitModification(CCtxInfo*, CXError* pclErreur, int n) {
@@ -48,6 +66,16 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
   }
   bool bUseLocalTime() const { return m_clPlanification.bUseLocalTime(); }
 
+  // The form above, marker included (a schedule with defaults is made when
+  // the configuration has none).
+  void SerializeCS(const IFoncSupported* piPair, CVJBuffer* pcl);
+  // The form after its marker; false when the bytes at the cursor are no
+  // configuration (the fields read so far are kept: read into a fresh one).
+  bool bDeserializeCS(const IFoncSupported* piPair, CVJBuffer* pcl);
+  // The SHA-256 digest (32 bytes) of a password's UTF-16 text without
+  // terminator, little-endian; empty for no password.
+  static std::vector<u8> s_tabEmpreinteMotDePasse(const wchar_t* pszMotDePasse);
+
   void CopieObjet(CCtxInfo* pclCtx, CXError* pclErreur, const CKLRSConfig& cl) {
     sServeur = cl.sServeur;
     nIdentifiant = cl.nIdentifiant;
@@ -55,9 +83,9 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
     sProcedureResolutionConflitModification = cl.sProcedureResolutionConflitModification;
     bBidirectionnelle = cl.bBidirectionnelle;
     tabFichier = cl.tabFichier;
-    sPassword = cl.sPassword;
-    m_bPasswordChange = cl.m_bPasswordChange;
+    // The password stays this object's own.
     sDescription = cl.sDescription;
+    nValeurServeur = cl.nValeurServeur;
     m_clPlanification.Copie(pclCtx, pclErreur, cl.m_clPlanification);
   }
   void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur) {
@@ -67,14 +95,14 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
     sProcedureResolutionConflitModification.clear();
     bBidirectionnelle = false;
     tabFichier.clear();
-    sPassword.clear();
-    m_bPasswordChange = false;
+    // The password and the server's value stay; a new password is to send.
+    m_bPasswordChange = true;
     sDescription.clear();
     m_clPlanification.RAZ(pclCtx, pclErreur);
   }
 
  private:
-  bool m_bPasswordChange = false;
+  bool m_bPasswordChange = true;  // a new configuration's password is to send
   CPlanificationALaDemande m_clPlanification;
 };
 

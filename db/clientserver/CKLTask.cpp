@@ -1,17 +1,27 @@
 #include "db/clientserver/CKLTask.h"
 
-#include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CSerialiseClientServeur.h"
 
 namespace vj {
 
 namespace {
 
+// The protocol's mark of a present value.
+constexpr u8 kKLT_VALEUR = 15;
+
 bool KLT_bLit32(CVJBuffer* pcl, u32* pn) {
   u8 ab[4];
-  if (pcl->dwGetReste() < 4 || !pcl->Get(ab, 4)) return false;
+  if (!pcl->Get(ab, 4)) return false;
   *pn = static_cast<u32>(ab[0]) | static_cast<u32>(ab[1]) << 8 | static_cast<u32>(ab[2]) << 16 |
         static_cast<u32>(ab[3]) << 24;
   return true;
+}
+
+bool KLT_bLit8(CVJBuffer* pcl, u8* pby) { return pcl->Get(pby, 1); }
+
+bool KLT_bValeur(CVJBuffer* pcl, const CAny& cl, const IFoncSupported* piPair) {
+  *pcl << kKLT_VALEUR;
+  return CSerialiseClientServeur::bSerializeCAnyCS(pcl, cl, piPair, 0);
 }
 
 }  // namespace
@@ -29,38 +39,55 @@ void CKLTask::CopieObjet(CCtxInfo*, CXError*, const CKLTask& cl) {
   bHeureUTC = cl.bHeureUTC;
   sUtilisateur = cl.sUtilisateur;
   bActif = cl.bActif;
+  tabParametres = cl.tabParametres;
   m_nNumero = cl.m_nNumero;
-  m_bOption2 = cl.m_bOption2;
-  m_tabDescription = cl.m_tabDescription;
 }
 
 void CKLTask::RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur) { CopieObjet(pclCtx, pclErreur, CKLTask()); }
 
-void CKLTask::SerializeB(CVJBuffer* pcl, const IFoncSupported* piPair) const {
-  CQBClient::s_Ajoute32(pcl, m_nNumero);
-  CQBClient::s_Ajoute32(pcl, static_cast<u32>(m_tabDescription.size()));
-  if (!m_tabDescription.empty()) pcl->Set(m_tabDescription.data(), static_cast<unsigned long>(m_tabDescription.size()));
-  if (piPair != nullptr && piPair->bIsFoncSupported(kFONC_OPTION2)) {
-    const u8 by = m_bOption2 ? 1 : 0;
-    pcl->Set(&by, 1);
-  }
+bool CKLTask::SerializeB(CVJBuffer* pcl, const IFoncSupported* piPair) const {
+  for (const std::wstring* ps : {&sDescription, &sMois, &sJourDuMois, &sJourDeLaSemaine, &sHeure, &sMinute})
+    CSerialiseClientServeur::SetSimpleString(piPair, pcl, ps->c_str());
+  *pcl << static_cast<u32>(bJourDuMoisOuDeLaSemaine ? 1 : 0) << static_cast<u32>(nNombreExecution);
+  if (piPair != nullptr && piPair->bIsFoncSupported(kFONC_HEURE_UTC)) *pcl << static_cast<u32>(bHeureUTC ? 1 : 0);
+  if (piPair != nullptr && piPair->bIsFoncSupported(kFONC_ETAT)) *pcl << static_cast<u8>(bActif ? 1 : 0);
+  CSerialiseClientServeur::SetSimpleString(piPair, pcl, sProcedure.c_str());
+  *pcl << kKLT_VALEUR;
+  *pcl << static_cast<u32>(tabParametres.size());
+  for (const CAny& cl : tabParametres)
+    if (!KLT_bValeur(pcl, cl, piPair)) return false;
+  return true;
 }
 
 bool CKLTask::DeserializeA(CVJBuffer* pcl, const IFoncSupported* piPair) {
-  u32 nNumero = 0, nTaille = 0;
-  if (!KLT_bLit32(pcl, &nNumero) || !KLT_bLit32(pcl, &nTaille) || nTaille > pcl->dwGetReste()) return false;
-  std::vector<u8> tab(nTaille);
-  if (nTaille != 0 && !pcl->Get(tab.data(), nTaille)) return false;
-  bool bOption2 = true;
-  if (piPair != nullptr && piPair->bIsFoncSupported(kFONC_OPTION2)) {
-    u8 by = 0;
-    if (pcl->dwGetReste() < 1 || !pcl->Get(&by, 1) || by > 1) return false;
-    bOption2 = by != 0;
+  m_nNumero = 0;
+  for (std::wstring* ps : {&sJourDuMois, &sJourDeLaSemaine, &sMois, &sHeure, &sMinute})
+    if (!CSerialiseClientServeur::bGetSimpleString(piPair, pcl, ps)) return false;
+  u32 n = 0;
+  u8 by = 0;
+  if (!KLT_bLit32(pcl, &n) || !KLT_bLit8(pcl, &by)) return false;
+  nNombreExecution = static_cast<int>(n);
+  bJourDuMoisOuDeLaSemaine = by != 0;
+  if (piPair != nullptr && piPair->bIsFoncSupported(kFONC_HEURE_UTC)) {
+    if (!KLT_bLit8(pcl, &by)) return false;
+    bHeureUTC = by != 0;
   }
-  if (pcl->dwGetReste() != 0) return false;
-  m_nNumero = nNumero;
-  m_tabDescription = std::move(tab);
-  m_bOption2 = bOption2;
+  if (piPair != nullptr && piPair->bIsFoncSupported(kFONC_ETAT)) {
+    if (!KLT_bLit32(pcl, &n) || !KLT_bLit8(pcl, &by) ||
+        !CSerialiseClientServeur::bGetSimpleString(piPair, pcl, &sUtilisateur))
+      return false;
+    m_nNumero = n;
+    bActif = by != 0;
+  }
+  if (!CSerialiseClientServeur::bGetSimpleString(piPair, pcl, &sDescription) ||
+      !CSerialiseClientServeur::bGetSimpleString(piPair, pcl, &sProcedure) || !KLT_bLit32(pcl, &n))
+    return false;
+  // Each value takes at least a byte: a count beyond the bytes is damage.
+  if (n > pcl->dwGetReste()) return false;
+  std::vector<CAny> tab(n);
+  for (CAny& cl : tab)
+    if (!CSerialiseClientServeur::bDeserializeCAnyCS(pcl, &cl, piPair, 0)) return false;
+  tabParametres = std::move(tab);
   return true;
 }
 

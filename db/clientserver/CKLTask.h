@@ -1,16 +1,21 @@
 // CKLTask: a scheduled task of a database server, as the language's task
 // variable holds it: when it runs (days of the month and of the week,
-// months, hours and minutes as the server's schedule texts, whether both
-// kinds of day count, whether the hours are universal time), how many times,
+// months, hours and minutes as the server's schedule texts, whether either
+// kind of day counts, whether the hours are universal time), how many times,
 // its description, the procedure it runs with its parameters, whether it is
 // on, and the number and user the server gives it.
 //
-// Its server form is still the short one: the number, its second boolean
-// option (true by default) and the rest of its description, which this
-// engine hands on unread. It writes itself into a request part and reads
-// itself from a reply part:
-//   u32 number, u32 length of the description and its bytes, then, only
-//   for a server with function kFONC_OPTION2 (116), one byte: the option.
+// Its client/server forms (little-endian; texts as SetSimpleString writes
+// them for the peer, values as bSerializeCAnyCS):
+//   request (SerializeB), to add or modify: description, month, day of the
+//     month, day of the week, hour, minute; u32 either day counts, u32
+//     number of runs; u32 universal time (function 116 only); u8 on (function
+//     122 only); the procedure; then 15, u32 n and each parameter as 15 and
+//     its value;
+//   reply (DeserializeA), from a server's information: day of the month, of
+//     the week, month, hour, minute; u32 number of runs; u8 either day
+//     counts; u8 universal time (116 only); u32 number, u8 on and the user
+//     (122 only); description, procedure; u32 n and n values.
 #pragma once
 
 #include <string>
@@ -18,6 +23,7 @@
 
 #include "db/clientserver/CObjetAdministration.h"
 #include "db/clientserver/IFoncSupported.h"
+#include "util/any/CAny.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/platform/VJTypes.h"
 
@@ -27,7 +33,10 @@ class IVM;
 
 class CKLTask final : public CObjetAdministration<CKLTask> {
  public:
-  static constexpr int kFONC_OPTION2 = 116;
+  // The peer reads the universal-time flag; the peer keeps the task's
+  // number, state and user.
+  static constexpr int kFONC_HEURE_UTC = 116;
+  static constexpr int kFONC_ETAT = 122;
 
   std::wstring sJourDuMois;
   std::wstring sJourDeLaSemaine;
@@ -35,38 +44,33 @@ class CKLTask final : public CObjetAdministration<CKLTask> {
   std::wstring sHeure;
   std::wstring sMinute;
   int nNombreExecution = 0;
-  bool bJourDuMoisOuDeLaSemaine = false;
+  bool bJourDuMoisOuDeLaSemaine = true;
   std::wstring sDescription;
   std::wstring sProcedure;
-  bool bHeureUTC = false;
+  bool bHeureUTC = true;
   std::wstring sUtilisateur;
   bool bActif = true;
+  // The values the procedure is called with, in order.
+  std::vector<CAny> tabParametres;
 
   // The number the server gives the task (0 for a new one).
   u32 nGetIdentifiant() const { return m_nNumero; }
   void SetIdentifiant(u32 n) { m_nNumero = n; }
-  // Ready for the language: its parameter array comes with the machine's
-  // arrays; true.
+  u32 nGetNumero() const { return m_nNumero; }
+  void SetNumero(u32 n) { m_nNumero = n; }
+  // Ready for the language: true (its parameters are the engine's own).
   bool bInit(IVM* /*piVM*/, CXError* /*pclErreur*/) { return true; }
   void CopieObjet(CCtxInfo*, CXError*, const CKLTask& cl);
   void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur);
 
-  bool bGetOption2() const { return m_bOption2; }
-  void SetOption2(bool b) { m_bOption2 = b; }
-  u32 nGetNumero() const { return m_nNumero; }
-  void SetNumero(u32 n) { m_nNumero = n; }
-  const std::vector<u8>& tabGetDescription() const { return m_tabDescription; }
-  void SetDescription(std::vector<u8> tab) { m_tabDescription = std::move(tab); }
-
-  void SerializeB(CVJBuffer* pcl, const IFoncSupported* piPair) const;
-  // False, the task untouched, when the bytes at the cursor are no task or
-  // bytes follow it.
+  // The request form; false when a parameter has no client/server form.
+  bool SerializeB(CVJBuffer* pcl, const IFoncSupported* piPair) const;
+  // The reply form; false when the bytes at the cursor are no task (the
+  // task then holds what was read so far: read into a fresh one).
   bool DeserializeA(CVJBuffer* pcl, const IFoncSupported* piPair);
 
  private:
   u32 m_nNumero = 0;
-  bool m_bOption2 = true;
-  std::vector<u8> m_tabDescription;
 };
 
 }  // namespace vj

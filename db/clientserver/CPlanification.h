@@ -9,6 +9,8 @@
 #include <string>
 
 #include "db/clientserver/CObjetAdministration.h"
+#include "db/clientserver/IFoncSupported.h"
+#include "util/buffers/CVJBuffer.h"
 
 namespace vj {
 
@@ -34,6 +36,17 @@ class CPlanification final : public CObjetAdministration<CPlanification> {
   void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur) { CopieObjet(pclCtx, pclErreur, CPlanification()); }
   // Whether the hours are those of the server's clock.
   bool bUseLocalTime() const { return !bHeureUTC; }
+
+  // The peer reads the universal-time flag.
+  static constexpr int kFONC_HEURE_UTC = 116;
+  // The form inside its owner's (no marker): the day of the month, of the
+  // week, the month, the hour and the minute as SetSimpleString writes
+  // them, u8 either day counts, then, for a peer with function 116, u8
+  // universal time. Read back, a flag is any byte but 0; without function
+  // 116 the universal-time flag keeps its value. False when the bytes are
+  // no schedule.
+  void Serialize(const IFoncSupported* piPair, CVJBuffer* pcl) const;
+  bool bDeserialize(const IFoncSupported* piPair, CVJBuffer* pcl);
 };
 
 // The schedule an object holds, made at its first request: the object
@@ -69,6 +82,12 @@ class CPlanificationALaDemande {
     if (m_pcl != nullptr) m_pcl->RAZObjet(pclCtx, pclErreur);
   }
   bool bUseLocalTime() const { return m_pcl != nullptr && m_pcl->bUseLocalTime(); }
+  // The schedule, made when none was asked for yet (null only when memory
+  // runs out); the holder keeps the reference.
+  CPlanification* pclFaite(CCtxInfo* pclCtx, CXError* pclErreur) {
+    if (m_pcl == nullptr) m_pcl = CPlanification::s_pclCreeObjet(pclCtx, pclErreur);
+    return m_pcl;
+  }
 
  private:
   CPlanification* m_pcl = nullptr;

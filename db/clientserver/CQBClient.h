@@ -458,6 +458,10 @@ class CQBClient {
   static constexpr u32 kREQUETE_RS_DECLENCHE = 2202;
   static constexpr u32 kREQUETE_RS_SUPPRIME = 2203;
   static constexpr u32 kREQUETE_RS_SUPPRIME_EX = 2204;
+  static constexpr u32 kREQUETE_RS_AJOUTE = 2221;
+  static constexpr u32 kREQUETE_RS_MODIFIE = 2222;
+  static constexpr u32 kREQUETE_RS_LISTE = 2223;
+  static constexpr u32 kREQUETE_RS_LISTE_OPTIONS = 2224;
   // The named parameters of a server (the bodies are
   // CContextParametresServeur.cpp's): this system's own numbers.
   static constexpr u32 kREQUETE_PARAMETRE_SAUVE = 2205;

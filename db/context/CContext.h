@@ -665,10 +665,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHClusterParametre(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
                           unsigned int nParametre, const CAny* pclValeur) override;
   ISqlAnalyse* piGetAnalyseQueryEdition(const STManipAUB& stSQL) override;
-  bool bHRSAjouteConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, bool b, IGaugeControl* piJauge) override;
-  bool bHRSSupprimeConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, unsigned int nOptions) override;
-  bool bHRSModifieConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig) override;
-  bool bHRSListeConfig(IKLTableau** ppiTableau, const wchar_t* pszConnexion, unsigned int nOptions) override;
   bool bHTransactionIsolation(const wchar_t* pszConnexion, int nNiveau) override;
   bool bHSupprimePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification) override;
   bool bHModifiePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification,
@@ -685,7 +681,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHClusterInfoErreurSynchronisation(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
                                           const wchar_t* pszNoeud) override;
   bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) override;
-  bool bQBTListeMot(IKLTableau** ppiTableau, const wchar_t* pszFichier, const wchar_t* pszIndex) override;
   // ---- Directory substitutions of the language (CContextSubstitutions.cpp).
  public:
   // The table manager substitutes pszSubstitut for pszRepertoire; "?" or
@@ -2117,6 +2112,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
                   const wchar_t* pszFiltreFichier, unsigned int nMode) override;
   bool bHListePersoDossier(CXYString<wchar_t>& sTexte, const wchar_t* pszAnalyse,
                            const wchar_t* pszMotDePasse) override;
+  // The words of a full-text index over the file's current record, as a
+  // new array of texts (the caller's; empty before a failure).
+  bool bQBTListeMot(IKLTableau** ppiTableau, const wchar_t* pszFichier, const wchar_t* pszIndex) override;
   bool bHListeMotVide(CXYString<wchar_t>* psListe, const wchar_t* pszFichier, const wchar_t* psz1, const wchar_t* psz2,
                       const wchar_t* psz3) override;
   bool bHListeSynonyme(CXYString<wchar_t>* psListe, const wchar_t* pszFichier, const wchar_t* psz1, const wchar_t* psz2,
@@ -2258,6 +2256,17 @@ class CContext : public IQBContextExtended, public IReconnectable {
                 int nNumero3) override;
   bool bHRSInfo(wchar_t** ppszTexte, const wchar_t* pszConnexion) override;
   bool bHRSDeclenche(const wchar_t* pszConnexion, int nNumero) override;
+  // The form with a configuration deletes by its two identifiers.
+  bool bHRSSupprimeConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, unsigned int nOptions) override;
+  // The configuration's identifier becomes the server's; a schedule in
+  // local time needs function 116.
+  bool bHRSAjouteConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, bool bFlag,
+                        IGaugeControl* piJauge) override;
+  // Of a configuration the server gave an identifier (72302 otherwise).
+  bool bHRSModifieConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig) override;
+  // A new array of configurations, the caller's; options above 1 need
+  // function 115.
+  bool bHRSListeConfig(IKLTableau** ppiTableau, const wchar_t* pszConnexion, unsigned int nOptions) override;
   // The SHA-256 digest of the UTF-16 text of a password (32 bytes; that of
   // no bytes for an empty one); none for a null one.
   static std::vector<u8> s_tabEmpreinteMotDePasseRS(const wchar_t* pszMotDePasse);

@@ -96,6 +96,8 @@ bool CContext::bHInfoTache(const wchar_t* pszConnexion, int nId, CKLTask** ppclT
     // when it fails.
     *ppclTache = CKLTask::s_pclCreeObjet(nullptr, nullptr);
     if (*ppclTache == nullptr) throw std::bad_alloc();
+    _CXErrorModule7 clErreur;
+    if (!(*ppclTache)->bInit(piGetVM(), &clErreur)) throw clErreur;
     m_clTableManager.xHInfoTache(pszConnexion, static_cast<u32>(nId), *ppclTache);
     return true;
   });

@@ -12,8 +12,10 @@
 #include "db/analysis/CAnalysis.h"
 #include "db/analysis/CVJDInfoLiaison.h"
 #include "db/context/CContext.h"
+#include "db/context/TableauxObjetsKL.h"
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableAccess.h"
 #include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
 
@@ -283,6 +285,37 @@ bool CContext::bHListeMotVide(CXYString<wchar_t>* psListe, const wchar_t* pszFic
 bool CContext::bHListeSynonyme(CXYString<wchar_t>* psListe, const wchar_t* pszFichier, const wchar_t* psz1,
                                const wchar_t* psz2, const wchar_t* psz3) {
   return CtxLst_bListeMots(*this, psListe, pszFichier, psz1, psz2, psz3, &CTableManager::xHListeSynonyme);
+}
+
+bool CContext::bQBTListeMot(IKLTableau** ppiTableau, const wchar_t* pszFichier, const wchar_t* pszIndex) {
+  if (ppiTableau != nullptr) *ppiTableau = nullptr;
+  STAppel st;
+  st.pszTable = pszFichier;
+  return bOperation(st, [&](STAppel&) {
+    std::vector<std::wstring> tabMots;
+    try {
+      CDataAccess* pclAcces = xpclGetUserDataAccess(pszFichier, eOPENTIME_LECTURE, 1, nullptr, 1, 0, true);
+      // The words of the index over the access's current record; an access
+      // of another kind has none to give.
+      if (CTableAccess* pclTable = pclAcces->vpclCastToTableAccess(); pclTable != nullptr)
+        pclTable->vGetFullTextWordList(pszIndex, &tabMots);
+    } catch (...) {
+      // The caller gets an empty array of words before the failure.
+      if (ppiTableau != nullptr) {
+        try {
+          *ppiTableau = tabobjets::xpiTableauTextes(piGetVM(), {});
+        } catch (...) {
+        }
+      }
+      throw;
+    }
+    IKLTableau* pi = tabobjets::xpiTableauTextes(piGetVM(), tabMots);
+    if (ppiTableau != nullptr)
+      *ppiTableau = pi;
+    else
+      pi->vRelease(piGetVM());
+    return true;
+  });
 }
 
 }  // namespace vj

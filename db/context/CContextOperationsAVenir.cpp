@@ -275,26 +275,6 @@ ISqlAnalyse* CContext::piGetAnalyseQueryEdition(const STManipAUB&) {
   return nullptr;
 }
 
-bool CContext::bHRSAjouteConfig(const wchar_t*, CKLRSConfig*, bool, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRSSupprimeConfig(const wchar_t*, CKLRSConfig*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRSModifieConfig(const wchar_t*, CKLRSConfig*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRSListeConfig(IKLTableau**, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHSupprimePlanification(const wchar_t*, CMatViewPlanificationDINO*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -336,11 +316,6 @@ bool CContext::bHDropViewServer(const wchar_t*, const wchar_t*, bool, bool, bool
 }
 
 bool CContext::bHInfoViewServer(const wchar_t*, const wchar_t*, wchar_t**, bool*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bQBTListeMot(IKLTableau**, const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

@@ -87,4 +87,13 @@ void CGarbageCollector::RunDue(unsigned int nMaintenant) {
   for (IGarbageInfo* pi : tabDus) pi->ReSize();
 }
 
+void CGarbageCollector::CollectAll() {
+  std::vector<IGarbageInfo*> tab;
+  {
+    std::lock_guard<std::mutex> verrou(mutexCollecteurGC());
+    tab = tabInscritsGC();
+  }
+  for (IGarbageInfo* pi : tab) pi->ReSize();
+}
+
 }  // namespace vj

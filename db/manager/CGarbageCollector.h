@@ -53,6 +53,9 @@ class CGarbageCollector {
   // One round of the collector at time nMaintenant: every registered object
   // whose next due time is reached has it popped and is resized.
   static void RunDue(unsigned int nMaintenant);
+  // Every registered object is trimmed now, once, its schedule kept (a
+  // context closing its analysis asks it).
+  static void CollectAll();
 };
 
 }  // namespace vj

@@ -3,6 +3,7 @@
 // the descriptions of its tables.
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
+#include "db/manager/CGarbageCollector.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
 #include "db/module/ErreursQB.h"
@@ -37,6 +38,8 @@ void CTableManager::CloseCurrentAnalysis() {
   __DeleteAllQueryParametersValue();
   // With their tables closed, the analysis's descriptions go too.
   m_hashTableDesc.FreeTableDesc();
+  // What the closed accesses left to trim goes now.
+  CGarbageCollector::CollectAll();
   m_clLinkCache.ClearLinkCache();
   m_clREP.Term();
   __TerminateCS(&clTerminaisons);

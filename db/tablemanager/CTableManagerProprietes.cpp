@@ -15,10 +15,12 @@
 #include "db/access/CLinkCache.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/analysis/CVJDInfoLiaison.h"
+#include "db/analysis/CVJDInfoVue.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/connection/CTenueReference.h"
 #include "db/context/CContext.h"
 #include "db/items/CItemData.h"
+#include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
@@ -28,6 +30,7 @@
 #include "util/files/CDiskFile.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/StringMap.h"
+#include "include/IVM.h"
 
 namespace vj {
 
@@ -42,6 +45,8 @@ constexpr int kTMP_TYPE = 12;
 constexpr int kTMP_EXTENSION = 89;
 constexpr int kTMP_CONNEXION = 93;
 constexpr int kTMP_CODE_SQL = 124;
+// The project element type of the project's queries.
+constexpr unsigned long kTMP_REQUETE_PROJET = 5;
 // Lower case, accents removed.
 constexpr unsigned int kTMP_MAP_MINUSCULE = 258;
 constexpr int kTMP_TYPE_LOCAL = 1;
@@ -134,16 +139,47 @@ int CTableManager::s_nTableTypeOfProvider(int eProvider) {
   return kTypes[eProvider];
 }
 
+bool CTableManager::__bIsVJR(const wchar_t* pszNom) const {
+  if (pszNom == nullptr || *pszNom == L'\0') return false;
+  IVMData* pi = m_pclContext != nullptr ? static_cast<IVMData*>(m_pclContext->piGetVM()) : nullptr;
+  if (pi == nullptr && gpclQBManager != nullptr) pi = gpclQBManager->piGetVMData();
+  return pi != nullptr && pi->dwGetType(pszNom) == kTMP_REQUETE_PROJET;
+}
+
+bool CTableManager::__xbGetPropSQLCode(const wchar_t* pszNom, CAny* pclValeur) {
+  // A query of the project: its text as written.
+  if (m_pclContext != nullptr && __bIsVJR(pszNom)) {
+    std::wstring sNomCourt;
+    m_pclContext->xGetOriginalSQLCodeFromVJR(pszNom, &sNomCourt, pclValeur);
+    return true;
+  }
+  if (m_pclAnalysis != nullptr && pszNom != nullptr) {
+    CVJDInfoVue clVue;
+    if (m_pclAnalysis->xbGetInfoVue(pszNom, &clVue)) {
+      const CTString& sSQL = clVue.stGet().sSQL;
+      TMP_Texte(pclValeur, sSQL.pszGet());
+      return true;
+    }
+  }
+  // An opened query or view (an alias answers with its original's).
+  CDataAccess* pclAcces = pclGetUserDataAccessIfOpened(pszNom);
+  if (pclAcces == nullptr && pszNom != nullptr) {
+    const wchar_t* pszOriginal = pszGetOriginalName(pszNom);
+    if (pszOriginal != nullptr && pszOriginal != pszNom) pclAcces = pclGetUserDataAccessIfOpened(pszOriginal);
+  }
+  if (pclAcces != nullptr) {
+    TMP_Texte(pclValeur, pclAcces->pszGetSQLCode());
+    return true;
+  }
+  TMP_Texte(pclValeur, L"");
+  return bTableNameExists(pszNom, static_cast<signed char>(0));
+}
+
 bool CTableManager::bGetObjectProperty(const wchar_t* pszNom, int nIndice, int nPropriete, CAny* pclValeur,
                                        CXError* pclErreur) {
   try {
     if (CItemData* pclItem = __xpclGetItemData(pszNom)) return pclItem->bGetProperty(nIndice, nPropriete, pclValeur, pclErreur);
-    if (nPropriete == kTMP_CODE_SQL) {
-      // The SQL code of a query comes with the queries of the table
-      // manager: its opened access answers meanwhile.
-      CDataAccess* pclAcces = pclGetUserDataAccessIfOpened(pszNom);
-      if (pclAcces != nullptr) return pclAcces->bGetProperty(nPropriete, pclValeur, pclErreur);
-    }
+    if (nPropriete == kTMP_CODE_SQL) return __xbGetPropSQLCode(pszNom, pclValeur);
     if (bTableNameExists(pszNom, static_cast<signed char>(0))) {
       switch (nPropriete) {
         case kTMP_NOM: TMP_Texte(pclValeur, pszNom); return true;

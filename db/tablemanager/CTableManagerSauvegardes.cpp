@@ -205,12 +205,13 @@ void CTableManager::xHRestaureSauvegardeDiff(const wchar_t* pszConnexion, const 
 u32 CTableManager::xnHAjouteTache(const wchar_t* pszConnexion, CKLTask* pclTache) {
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
   tmserveur::xExige(pclCnx, kTMSV_FONC_TACHE, 167);
-  if (!pclTache->bGetOption2()) tmserveur::xExige(pclCnx, kTMSV_FONC_OPTION2, 167);
+  if (!pclTache->bHeureUTC) tmserveur::xExige(pclCnx, kTMSV_FONC_OPTION2, 167);
   CQBClient* pclClient = tmserveur::xpclClient(pclCnx);
   const CQBClient::CPair clPair(pclClient);
   CCorpsClientServeur clParties;
   clParties.InitSerialisation();
-  pclTache->SerializeB(clParties.pclGetBufferPourAjoutPartie(), &clPair);
+  if (!pclTache->SerializeB(clParties.pclGetBufferPourAjoutPartie(), &clPair))
+    xThrowError(tmserveur::kSOURCE, 202, kQB_ERREUR_GPF);
   clParties.bFinBufferPourAjoutPartie();
   clParties.bTermineSerialisation();
   const CQBClient::CChampsRequete clChamps(pclClient);
@@ -227,12 +228,13 @@ u32 CTableManager::xnHAjouteTache(const wchar_t* pszConnexion, CKLTask* pclTache
 void CTableManager::xHModifieTache(const wchar_t* pszConnexion, u32 nTache, const CKLTask& clTache) {
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
   tmserveur::xExige(pclCnx, kTMSV_FONC_TACHE_EX, 175);
-  if (!clTache.bGetOption2()) tmserveur::xExige(pclCnx, kTMSV_FONC_OPTION2, 175);
+  if (!clTache.bHeureUTC) tmserveur::xExige(pclCnx, kTMSV_FONC_OPTION2, 175);
   CQBClient* pclClient = tmserveur::xpclClient(pclCnx);
   const CQBClient::CPair clPair(pclClient);
   CCorpsClientServeur clParties;
   clParties.InitSerialisation();
-  clTache.SerializeB(clParties.pclGetBufferPourAjoutPartie(), &clPair);
+  if (!clTache.SerializeB(clParties.pclGetBufferPourAjoutPartie(), &clPair))
+    xThrowError(tmserveur::kSOURCE, 203, kQB_ERREUR_GPF);
   clParties.bFinBufferPourAjoutPartie();
   clParties.bTermineSerialisation();
   CQBClient::CChampsRequete clChamps(pclClient);

@@ -3,12 +3,13 @@
 // answer a number, and a scheduled task read back. The first input byte
 // chooses: bit 0 Unicode texts (function 106), bit 1 the view form of a
 // check, bits 2-3 the reader (0 check, 1 view information, 2 a number, 3 a
-// task), bit 4 function 116 (the task's option); the rest is the reply's
-// body (a u32 count of parts, each a u32 length and its bytes).
+// task), bit 4 function 116 (the task's universal time), bit 5 function
+// 122 (its number, state and user); the rest is the reply's body (a u32
+// count of parts, each a u32 length and its bytes).
 // Properties: a refused reply leaves the output untouched; an accepted
 // check reply, written back in the same form, is read back the same (in
-// the Unicode form, which loses nothing); an accepted task writes back the
-// bytes it was read from.
+// the Unicode form, which loses nothing); an accepted task, written in the
+// reply's form, reads back and writes the same bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CKLTask.h"
 #include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CSerialiseClientServeur.h"
 #include "fuzz/FuzzVerifie.h"
 #include "util/buffers/CVJBuffer.h"
 
@@ -30,13 +32,34 @@ class CPairControleFuzz final : public IFoncSupported {
  public:
   explicit CPairControleFuzz(u8 by) : m_by(by) {}
   bool bIsFoncSupported(int n) const override {
-    return (n == kFONC_UNICODE && (m_by & 1) != 0) || (n == CKLTask::kFONC_OPTION2 && (m_by & 16) != 0);
+    return (n == kFONC_UNICODE && (m_by & 1) != 0) || (n == CKLTask::kFONC_HEURE_UTC && (m_by & 16) != 0) ||
+           (n == CKLTask::kFONC_ETAT && (m_by & 32) != 0);
   }
   const wchar_t* vpszGetPeerComputerName() const override { return L""; }
 
  private:
   u8 m_by;
 };
+
+// A task in the reply's form, as a server writes it.
+std::vector<u8> FuzzScrTache(const CKLTask& cl, const IFoncSupported* piPair, bool* pbEcrit) {
+  CVJBuffer clB;
+  for (const std::wstring* ps : {&cl.sJourDuMois, &cl.sJourDeLaSemaine, &cl.sMois, &cl.sHeure, &cl.sMinute})
+    CSerialiseClientServeur::SetSimpleString(piPair, &clB, ps->c_str());
+  clB << static_cast<u32>(cl.nNombreExecution) << static_cast<u8>(cl.bJourDuMoisOuDeLaSemaine ? 1 : 0);
+  if (piPair->bIsFoncSupported(CKLTask::kFONC_HEURE_UTC)) clB << static_cast<u8>(cl.bHeureUTC ? 1 : 0);
+  if (piPair->bIsFoncSupported(CKLTask::kFONC_ETAT)) {
+    clB << cl.nGetNumero() << static_cast<u8>(cl.bActif ? 1 : 0);
+    CSerialiseClientServeur::SetSimpleString(piPair, &clB, cl.sUtilisateur.c_str());
+  }
+  CSerialiseClientServeur::SetSimpleString(piPair, &clB, cl.sDescription.c_str());
+  CSerialiseClientServeur::SetSimpleString(piPair, &clB, cl.sProcedure.c_str());
+  clB << static_cast<u32>(cl.tabParametres.size());
+  *pbEcrit = true;
+  for (const CAny& a : cl.tabParametres)
+    if (!CSerialiseClientServeur::bSerializeCAnyCS(&clB, a, piPair, 0)) *pbEcrit = false;
+  return std::vector<u8>(clB.pGetBuffer(), clB.pGetBuffer() + clB.dwGetSize());
+}
 
 }  // namespace
 
@@ -94,17 +117,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
       clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
       const CPairControleFuzz clPair(by);
       CKLTask clTache;
-      clTache.SetNumero(55);
-      clTache.SetOption2(false);
-      if (!clTache.DeserializeA(&clPartie, &clPair)) {
-        Verifie(clTache.nGetNumero() == 55 && !clTache.bGetOption2() && clTache.tabGetDescription().empty());
-        return 0;
-      }
-      CVJBuffer clEcrit;
-      clTache.SerializeB(&clEcrit, &clPair);
-      Verifie(clEcrit.dwGetSize() == clPartie.dwGetSize());
-      Verifie(clEcrit.dwGetSize() == 0 ||
-              std::equal(clEcrit.pGetBuffer(), clEcrit.pGetBuffer() + clEcrit.dwGetSize(), clPartie.pGetBuffer()));
+      if (!clTache.DeserializeA(&clPartie, &clPair)) return 0;
+      bool bEcrit = false;
+      const std::vector<u8> tab = FuzzScrTache(clTache, &clPair, &bEcrit);
+      if (!bEcrit) return 0;
+      CVJBuffer clRelue;
+      clRelue.Set(tab.data(), static_cast<unsigned long>(tab.size()));
+      clRelue.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+      CKLTask clRelu;
+      Verifie(clRelu.DeserializeA(&clRelue, &clPair));
+      Verifie(clRelue.dwGetReste() == 0);
+      bool bRecrit = false;
+      Verifie(FuzzScrTache(clRelu, &clPair, &bRecrit) == tab && bRecrit);
       return 0;
     }
   }

@@ -325,7 +325,7 @@ TEST_F(DiagnosticsServeur, TheBenchSendsItsBytesAndTheirSizeAndATaskWithoutOutpu
   EXPECT_THROW((void)m_pclContexte->xdwNetBenchCS(L"Srv", 8), CXError);
   // A task: the server's number written only where asked.
   m_pclCanal->Annonce(79);
-  m_pclCanal->Annonce(CKLTask::kFONC_OPTION2);
+  m_pclCanal->Annonce(CKLTask::kFONC_HEURE_UTC);
   std::vector<u8> tabNumero;
   CtxDiagT_Ajoute32(&tabNumero, 12);
   st.tabParties = {tabNumero};

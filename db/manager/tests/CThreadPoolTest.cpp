@@ -132,6 +132,25 @@ TEST(ThreadPool, ResizeIsScheduledEveryPeriod) {
   EXPECT_GE(nSuivante, nEcheance);
 }
 
+TEST(GarbageInfo, CollectingEverythingTrimsEachRegisteredObjectOnceAndKeepsItsSchedule) {
+  struct CObjet : IGarbageInfo {
+    void ReSize() override { ++n; }
+    int n = 0;
+  } clA, clB;
+  CGarbageCollector::Register(&clA);
+  CGarbageCollector::Register(&clB);
+  clA.AddResize(600);
+  CGarbageCollector::CollectAll();
+  EXPECT_EQ(clA.n, 1);
+  EXPECT_EQ(clB.n, 1);
+  EXPECT_EQ(clA.nGetNbResize(), 1u);
+  CGarbageCollector::Unregister(&clB);
+  CGarbageCollector::CollectAll();
+  EXPECT_EQ(clA.n, 2);
+  EXPECT_EQ(clB.n, 1);
+  CGarbageCollector::Unregister(&clA);
+}
+
 TEST(GarbageInfo, TheNextDueTimeIsTheEarliest) {
   struct CObjet : IGarbageInfo {
     void ReSize() override {}

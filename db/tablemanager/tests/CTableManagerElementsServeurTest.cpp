@@ -364,8 +364,11 @@ TEST_F(ElementsServeur, ARestoreGaugeEndsAtItsMaximumAndWithoutGaugeTheIdIsZero)
 TEST_F(ElementsServeur, ATaskWhoseSecondOptionIsClearedNeedsTheServersFunction116) {
   m_pclSrv->Annonce(79);
   CKLTask clTache;
-  clTache.SetDescription({1, 2, 3});
-  clTache.SetOption2(false);
+  clTache.sDescription = L"d";
+  clTache.sProcedure = L"P";
+  clTache.sHeure = L"3";
+  clTache.nNombreExecution = 2;
+  clTache.bHeureUTC = false;
   EXPECT_EQ(nErreurDe([&] { m_pclTM->xnHAjouteTache(L"Srv", &clTache); }), 73234u);
   EXPECT_TRUE(m_pclSrv->m_tabRequetes.empty());
   m_pclSrv->Annonce(116);
@@ -378,25 +381,52 @@ TEST_F(ElementsServeur, ATaskWhoseSecondOptionIsClearedNeedsTheServersFunction11
   EXPECT_EQ(m_pclSrv->m_tabRequetes[0].nCode, 1171u);
   CLecteurCorps cl(tabCorps());
   EXPECT_EQ(cl.n32(), 1u);
-  EXPECT_EQ(cl.n32(), 12u);
-  EXPECT_EQ(cl.n32(), 0u);  // the number, not yet given
-  EXPECT_EQ(cl.n32(), 3u);
-  EXPECT_EQ(cl.tab(3), (std::vector<u8>{1, 2, 3}));
-  EXPECT_EQ(cl.n(1), 0u);  // the option, for a server with 116
-  // Reading a task back from the server.
+  EXPECT_EQ(cl.n32(), 27u);
+  // Description, month, days of the month and of the week, hour, minute.
+  for (const char* psz : {"d", "", "", "", "3", ""}) EXPECT_EQ(cl.s(), psz);
+  EXPECT_EQ(cl.n32(), 1u);  // either day counts
+  EXPECT_EQ(cl.n32(), 2u);  // runs
+  EXPECT_EQ(cl.n32(), 0u);  // local hours, for a server with 116
+  EXPECT_EQ(cl.s(), "P");
+  EXPECT_EQ(cl.n8(), 15u);
+  EXPECT_EQ(cl.n32(), 0u);  // no parameter
+  EXPECT_EQ(cl.nReste(), 0u);
+  // Reading a task back from the server, with its number, state and user.
+  m_pclSrv->Annonce(122);
   tab.clear();
+  for (const char* psz : {"1", "2", "*", "4", "5"}) test::AjouteTexte(&tab, psz);
+  test::Ajoute32(&tab, 6);
+  tab.push_back(0);  // either day counts: no
+  tab.push_back(1);  // universal time
   test::Ajoute32(&tab, 31);
-  test::Ajoute32(&tab, 1);
-  tab.push_back(9);
-  tab.push_back(1);
+  tab.push_back(0);  // off
+  test::AjouteTexte(&tab, "admin");
+  test::AjouteTexte(&tab, "x");
+  test::AjouteTexte(&tab, "Q");
+  test::Ajoute32(&tab, 0);
   m_pclSrv->Annonce(89);
   m_pclSrv->AjouteReponse(stReponse(tab));
   CKLTask clLue;
-  clLue.SetOption2(false);
   m_pclTM->xHInfoTache(L"Srv", 31, &clLue);
   EXPECT_EQ(clLue.nGetNumero(), 31u);
-  EXPECT_TRUE(clLue.bGetOption2());
-  EXPECT_EQ(clLue.tabGetDescription(), std::vector<u8>{9});
+  EXPECT_EQ(clLue.sJourDuMois, L"1");
+  EXPECT_EQ(clLue.sJourDeLaSemaine, L"2");
+  EXPECT_EQ(clLue.sMois, L"*");
+  EXPECT_EQ(clLue.sHeure, L"4");
+  EXPECT_EQ(clLue.sMinute, L"5");
+  EXPECT_EQ(clLue.nNombreExecution, 6);
+  EXPECT_FALSE(clLue.bJourDuMoisOuDeLaSemaine);
+  EXPECT_TRUE(clLue.bHeureUTC);
+  EXPECT_FALSE(clLue.bActif);
+  EXPECT_EQ(clLue.sUtilisateur, L"admin");
+  EXPECT_EQ(clLue.sDescription, L"x");
+  EXPECT_EQ(clLue.sProcedure, L"Q");
+  EXPECT_TRUE(clLue.tabParametres.empty());
+  // A reply cut short is damage.
+  tab.resize(tab.size() - 2);
+  m_pclSrv->AjouteReponse(stReponse(tab));
+  CKLTask clCoupee;
+  EXPECT_EQ(nErreurDe([&] { m_pclTM->xHInfoTache(L"Srv", 31, &clCoupee); }), 72326u);
 }
 
 }  // namespace vj

@@ -1,0 +1,156 @@
+// The client/server form of a replication configuration, byte for byte,
+// against peers with and without the functions that add fields; read back
+// after its marker, the password stays the object's own; damage refused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/clientserver/CKLRSConfig.h"
+#include "tests/support/FakeFoncSupported.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/Octets.h"
+#include "util/buffers/CVJBuffer.h"
+
+namespace vj {
+
+namespace {
+
+using test::FakeFoncSupported;
+
+std::string KLRS_Hex(const CVJBuffer& cl) { return test::Hex(cl.pGetBuffer(), cl.dwGetSize(), ""); }
+
+std::string KLRS_Hex(const std::vector<u8>& tab) { return test::Hex(tab.data(), tab.size(), ""); }
+
+// A configuration with every field set; its schedule not asked for.
+CKLRSConfig* KLRS_pclConfig() {
+  CKLRSConfig* pcl = CKLRSConfig::s_pclCreeObjet(nullptr, nullptr);
+  pcl->nIdentifiant = 5;
+  pcl->sServeur = L"srv:4900";
+  pcl->sDescription = L"d";
+  pcl->nResolutionConflitModification = 2;
+  pcl->sProcedureResolutionConflitModification = L"P";
+  pcl->bBidirectionnelle = true;
+  pcl->tabFichier = {L"A", L"B\u00e9"};
+  pcl->SetPassword(nullptr, nullptr, CXYString<wchar_t>(L"pw"));
+  pcl->nValeurServeur = 0x0102030405060708ull;
+  return pcl;
+}
+
+// The 8-bit peer: texts in Windows-1252, no universal-time byte, no
+// server value.
+const FakeFoncSupported gclKLRSAncien{106, 116, 119};
+
+// The password is given as a shared string.
+class ConfigurationReplication : private test::STStrMemAllocInstalle, public ::testing::Test {};
+
+TEST_F(ConfigurationReplication, TheFormCarriesTheDigestAndTheFieldsThePeerReads) {
+  CKLRSConfig* pcl = KLRS_pclConfig();
+  const std::string sDebut = "2A05000000" "7372763A3439303000" "6400" "02000000" "5000" "01";
+  const std::string sEmpreinte = "20000000" + KLRS_Hex(CKLRSConfig::s_tabEmpreinteMotDePasse(L"pw"));
+  const std::string sTables = "02000000" "4100" "42E900";
+  {
+    CVJBuffer cl;
+    pcl->SerializeCS(&gclKLRSAncien, &cl);
+    // The schedule: five empty texts and its day flag.
+    EXPECT_EQ(KLRS_Hex(cl), sDebut + "0000000000" "00" + "01" + sEmpreinte + sTables);
+  }
+  {
+    // With 116 the schedule's universal-time byte, with 119 the server's value.
+    const FakeFoncSupported clPair{106};
+    CVJBuffer cl;
+    pcl->SerializeCS(&clPair, &cl);
+    EXPECT_EQ(KLRS_Hex(cl), sDebut + "0000000000" "00" "00" + "01" + sEmpreinte + sTables + "0807060504030201");
+  }
+  pcl->dwRelease();
+}
+
+TEST_F(ConfigurationReplication, ANewConfigurationSendsTheDigestOfNoBytesAsANewPassword) {
+  CKLRSConfig* pcl = CKLRSConfig::s_pclCreeObjet(nullptr, nullptr);
+  CVJBuffer cl;
+  pcl->SerializeCS(&gclKLRSAncien, &cl);
+  const std::string s = KLRS_Hex(cl);
+  const std::string sVide = "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855";
+  EXPECT_NE(s.find("0120000000" + sVide + "00000000"), std::string::npos) << s;
+  pcl->dwRelease();
+}
+
+TEST_F(ConfigurationReplication, AFormReadBackKeepsThePasswordAndClearsItsMark) {
+  for (const FakeFoncSupported* pclPair : {&gclKLRSAncien, static_cast<const FakeFoncSupported*>(nullptr)}) {
+    const FakeFoncSupported clTout;
+    const IFoncSupported* pi = pclPair != nullptr ? static_cast<const IFoncSupported*>(pclPair) : &clTout;
+    CKLRSConfig* pclSource = KLRS_pclConfig();
+    CPlanification* pclPlan = pclSource->GetObjetPlanification(nullptr, nullptr);
+    pclPlan->sHeure = L"3";
+    pclPlan->bHeureUTC = true;
+    pclPlan->dwRelease();
+    CVJBuffer cl;
+    pclSource->SerializeCS(pi, &cl);
+    cl.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CKLRSConfig* pclLu = CKLRSConfig::s_pclCreeObjet(nullptr, nullptr);
+    pclLu->SetPassword(nullptr, nullptr, CXYString<wchar_t>(L"mien"));
+    ASSERT_TRUE(pclLu->bDeserializeCS(pi, &cl));
+    EXPECT_EQ(cl.dwGetReste(), 0u);
+    EXPECT_EQ(pclLu->nIdentifiant, 5u);
+    EXPECT_EQ(pclLu->sServeur, L"srv:4900");
+    EXPECT_EQ(pclLu->sDescription, L"d");
+    EXPECT_EQ(pclLu->nResolutionConflitModification, 2);
+    EXPECT_EQ(pclLu->sProcedureResolutionConflitModification, L"P");
+    EXPECT_TRUE(pclLu->bBidirectionnelle);
+    EXPECT_EQ(pclLu->tabFichier, (std::vector<std::wstring>{L"A", L"B\u00e9"}));
+    EXPECT_EQ(pclLu->sPassword, L"mien");
+    EXPECT_FALSE(pclLu->bPasswordChange());
+    // Without 119 the server's value is not read; without 116 the
+    // universal-time flag keeps the reader's.
+    EXPECT_EQ(pclLu->nValeurServeur, pclPair != nullptr ? 0u : 0x0102030405060708ull);
+    EXPECT_EQ(pclLu->bUseLocalTime(), pclPair != nullptr);
+    CPlanification* pclPlanLu = pclLu->GetObjetPlanification(nullptr, nullptr);
+    EXPECT_EQ(pclPlanLu->sHeure, L"3");
+    pclPlanLu->dwRelease();
+    pclLu->dwRelease();
+    pclSource->dwRelease();
+  }
+}
+
+TEST_F(ConfigurationReplication, ACopyKeepsItsOwnPassword) {
+  CKLRSConfig* pclSource = KLRS_pclConfig();
+  CKLRSConfig* pclCopie = CKLRSConfig::s_pclCreeObjet(nullptr, nullptr);
+  pclCopie->sPassword = L"autre";
+  pclCopie->vCopie(nullptr, nullptr, pclSource);
+  EXPECT_EQ(pclCopie->sServeur, L"srv:4900");
+  EXPECT_EQ(pclCopie->nValeurServeur, 0x0102030405060708ull);
+  EXPECT_EQ(pclCopie->sPassword, L"autre");
+  pclCopie->dwRelease();
+  pclSource->dwRelease();
+}
+
+TEST_F(ConfigurationReplication, ACutOrInflatedFormIsRefused) {
+  CKLRSConfig* pclSource = KLRS_pclConfig();
+  CVJBuffer cl;
+  pclSource->SerializeCS(&gclKLRSAncien, &cl);
+  const std::vector<u8> tab(cl.pGetBuffer() + 1, cl.pGetBuffer() + cl.dwGetSize());
+  for (std::size_t n = 0; n < tab.size(); ++n) {
+    CVJBuffer clCoupe;
+    clCoupe.Set(tab.data(), static_cast<unsigned long>(n));
+    clCoupe.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CKLRSConfig* pcl = CKLRSConfig::s_pclCreeObjet(nullptr, nullptr);
+    EXPECT_FALSE(pcl->bDeserializeCS(&gclKLRSAncien, &clCoupe)) << n;
+    pcl->dwRelease();
+  }
+  // A table count far beyond the bytes: refused before anything is made.
+  std::vector<u8> tabGonfle = tab;
+  const std::size_t nCompte = tabGonfle.size() - 9;  // the count before "A\0B\xE9\0"
+  for (int i = 0; i < 4; ++i) tabGonfle[nCompte + static_cast<std::size_t>(i)] = 0xFF;
+  CVJBuffer clGonfle;
+  clGonfle.Set(tabGonfle.data(), static_cast<unsigned long>(tabGonfle.size()));
+  clGonfle.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CKLRSConfig* pcl = CKLRSConfig::s_pclCreeObjet(nullptr, nullptr);
+  EXPECT_FALSE(pcl->bDeserializeCS(&gclKLRSAncien, &clGonfle));
+  EXPECT_TRUE(pcl->tabFichier.empty());
+  pcl->dwRelease();
+  pclSource->dwRelease();
+}
+
+}  // namespace
+
+}  // namespace vj

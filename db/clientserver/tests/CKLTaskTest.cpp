@@ -1,0 +1,106 @@
+// The client/server forms of a server task: the request form byte for byte
+// against peers with and without functions 116 and 122, its parameters
+// each marked as present; the reply form read back, its fields and values.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/clientserver/CKLTask.h"
+#include "db/clientserver/CSerialiseClientServeur.h"
+#include "tests/support/FakeFoncSupported.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/Octets.h"
+#include "tests/support/ValeursAny.h"
+#include "util/buffers/CVJBuffer.h"
+
+namespace vj {
+
+namespace {
+
+using test::FakeFoncSupported;
+
+class TacheServeur : private test::STStrMemAllocInstalle, public ::testing::Test {
+ protected:
+  static std::string sHex(const CVJBuffer& cl) { return test::Hex(cl.pGetBuffer(), cl.dwGetSize(), ""); }
+  static std::string sValeur(const CAny& a, const IFoncSupported* pi) {
+    CVJBuffer cl;
+    EXPECT_TRUE(CSerialiseClientServeur::bSerializeCAnyCS(&cl, a, pi, 0));
+    return sHex(cl);
+  }
+};
+
+TEST_F(TacheServeur, TheRequestFormEndsWithEachParameterMarkedPresent) {
+  const FakeFoncSupported clAncien{106, 116, 122};
+  CKLTask cl;
+  cl.sDescription = L"d";
+  cl.sHeure = L"3";
+  cl.nNombreExecution = 2;
+  cl.sProcedure = L"P";
+  const std::string sDebut = "6400" "00" "00" "00" "3300" "00" "01000000" "02000000";
+  {
+    CVJBuffer clB;
+    ASSERT_TRUE(cl.SerializeB(&clB, &clAncien));
+    // No parameter: 15 and a count of 0.
+    EXPECT_EQ(sHex(clB), sDebut + "5000" "0F" "00000000");
+  }
+  cl.tabParametres = {test::AnyTexte(L"a"), test::AnyTexte(L"bc")};
+  {
+    CVJBuffer clB;
+    ASSERT_TRUE(cl.SerializeB(&clB, &clAncien));
+    EXPECT_EQ(sHex(clB), sDebut + "5000" "0F" "02000000" "0F" + sValeur(cl.tabParametres[0], &clAncien) + "0F" +
+                             sValeur(cl.tabParametres[1], &clAncien));
+  }
+  // With 116 the universal time (u32), with 122 the state (u8).
+  cl.tabParametres.clear();
+  cl.bActif = false;
+  const FakeFoncSupported clRecent{106};
+  CVJBuffer clB;
+  ASSERT_TRUE(cl.SerializeB(&clB, &clRecent));
+  EXPECT_EQ(sHex(clB), sDebut + "01000000" "00" "5000" "0F" "00000000");
+}
+
+TEST_F(TacheServeur, TheReplyFormGivesTheFieldsAndTheValues) {
+  const FakeFoncSupported clAncien{106, 116, 122};
+  CVJBuffer clB;
+  for (const wchar_t* psz : {L"1", L"2", L"*", L"4", L"5"}) CSerialiseClientServeur::SetSimpleString(&clAncien, &clB, psz);
+  clB << static_cast<u32>(7) << static_cast<u8>(0);
+  CSerialiseClientServeur::SetSimpleString(&clAncien, &clB, L"desc");
+  CSerialiseClientServeur::SetSimpleString(&clAncien, &clB, L"Proc");
+  clB << static_cast<u32>(2);
+  const CAny a = test::AnyEntier32(42), b = test::AnyTexte(L"z");
+  ASSERT_TRUE(CSerialiseClientServeur::bSerializeCAnyCS(&clB, a, &clAncien, 0));
+  ASSERT_TRUE(CSerialiseClientServeur::bSerializeCAnyCS(&clB, b, &clAncien, 0));
+  clB.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CKLTask cl;
+  cl.SetNumero(9);
+  cl.sUtilisateur = L"garde";
+  cl.bHeureUTC = false;
+  ASSERT_TRUE(cl.DeserializeA(&clB, &clAncien));
+  EXPECT_EQ(clB.dwGetReste(), 0u);
+  // Without 122 the number stays 0 and the user as it was; without 116 the
+  // universal-time flag too.
+  EXPECT_EQ(cl.nGetNumero(), 0u);
+  EXPECT_EQ(cl.sUtilisateur, L"garde");
+  EXPECT_FALSE(cl.bHeureUTC);
+  EXPECT_EQ(cl.sJourDuMois, L"1");
+  EXPECT_EQ(cl.sMinute, L"5");
+  EXPECT_EQ(cl.nNombreExecution, 7);
+  EXPECT_FALSE(cl.bJourDuMoisOuDeLaSemaine);
+  EXPECT_EQ(cl.sDescription, L"desc");
+  EXPECT_EQ(cl.sProcedure, L"Proc");
+  ASSERT_EQ(cl.tabParametres.size(), 2u);
+  EXPECT_EQ(sValeur(cl.tabParametres[0], &clAncien), sValeur(a, &clAncien));
+  EXPECT_EQ(sValeur(cl.tabParametres[1], &clAncien), sValeur(b, &clAncien));
+  // Every cut is refused, never a crash.
+  for (u64 n = 0; n + 1 < clB.dwGetSize(); ++n) {
+    CVJBuffer clCoupe;
+    clCoupe.Set(clB.pGetBuffer(), static_cast<unsigned long>(n));
+    clCoupe.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CKLTask clLu;
+    EXPECT_FALSE(clLu.DeserializeA(&clCoupe, &clAncien)) << n;
+  }
+}
+
+}  // namespace
+}  // namespace vj
