@@ -290,6 +290,39 @@ class CQBClient {
   u32 dwHInfoDroit(const wchar_t* pszNom, u32 nObjet, const wchar_t* pszDroits, u32 nOptions, const wchar_t* pszBase,
                    const wchar_t* pszFichier, CVJBuffer* pclReponse, CXError* pclErreur);
   u32 dwSetHPoste(u32 nIdContexte, const wchar_t* pszPoste, CXError* pclErreur);
+  // The server itself, its clients and its databases. Bodies: the fields
+  // below in their order, then the finished parts of clParties (a u32
+  // count, each part a u32 length and its bytes; an empty clParties sends
+  // a count of 0).
+  //   1115 stop: the parts only.
+  //   1116 delete a database: the database; 1132 the same, then u32 options.
+  //   1128 client action: u32 action; part 0 the five client texts, part 1
+  //        u32 count and the values.
+  //   1146 setting: u32 setting, u8 1 when a value is sent (part 0), u32 1;
+  //        the reply's part 0 holds one value.
+  //   1149 log information: u32 kind; the reply's part 0 is the packed block.
+  //   1151 priority: u8 change flag, i32 priority; the reply's part 0
+  //        begins with the priority the server keeps, i32.
+  //   1152 clients' priority: i8 priority; part 0 the five client texts.
+  static constexpr u32 kREQUETE_ARRETE_SERVEUR = 1115;
+  static constexpr u32 kREQUETE_SUPPRIME_BASE = 1116;
+  static constexpr u32 kREQUETE_SUPPRIME_BASE_EX = 1132;
+  static constexpr u32 kREQUETE_ACTION_CLIENT = 1128;
+  static constexpr u32 kREQUETE_CONFIGURE_SERVEUR = 1146;
+  static constexpr u32 kREQUETE_INFO_LOG = 1149;
+  static constexpr u32 kREQUETE_PRIORITE = 1151;
+  static constexpr u32 kREQUETE_PRIORITE_CLIENT = 1152;
+  u32 dwStopServer(const CVJBuffer& clParties, CXError* pclErreur);
+  u32 dwHSupprimeBDD(const wchar_t* pszBase, const CVJBuffer& clParties, CXError* pclErreur);
+  u32 dwHSupprimeBDDEx(const wchar_t* pszBase, u32 nOptions, const CVJBuffer& clParties, CXError* pclErreur);
+  u32 dwActionClient(u32 nAction, const CVJBuffer& clParties, CXError* pclErreur);
+  u32 dwConfigureServer(u32 nParametre, bool bValeur, const CVJBuffer& clParties, CVJBuffer* pclReponse,
+                        CXError* pclErreur);
+  u32 dwGetAuditInfo(u32 nInfo, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwHPriority(bool bChange, i32 nPriorite, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwHPriorityCLient(i8 nPriorite, const CVJBuffer& clParties, CXError* pclErreur);
+  // Shuts the link's socket down both ways (the transport's; nothing here).
+  virtual void vShutdown() {}
   // SQL text run in a session: u32 context number, the query name, u32
   // mode, the text, then the bytes of clParties (the query's parts). The
   // text: 1213 as u32 count of UTF-16 units and the units; 1187 the mixed

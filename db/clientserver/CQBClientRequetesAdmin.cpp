@@ -330,4 +330,82 @@ u32 CQBClient::dwHExecuteRequeteSession(u32 nIdContexte, const CVJBuffer& clComp
   return vdwRequete(kREQUETE_REQUETE_COMPILEE, clCorps, pclReponse, pclErreur);
 }
 
+namespace {
+
+// The finished parts after the fields; a count of 0 when there are none.
+void QBCA_Parties(CVJBuffer* pclCorps, const CVJBuffer& clParties) {
+  if (clParties.dwGetSize() == 0)
+    CQBClient::s_Ajoute32(pclCorps, 0);
+  else
+    pclCorps->Set(clParties.pGetBuffer(), static_cast<unsigned long>(clParties.dwGetSize()));
+}
+
+void QBCA_Octet(CVJBuffer* pclCorps, u8 by) { pclCorps->Set(&by, 1); }
+
+}  // namespace
+
+u32 CQBClient::dwStopServer(const CVJBuffer& clParties, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  QBCA_Parties(&clCorps, clParties);
+  CVJBuffer clReponse;
+  return vdwRequete(kREQUETE_ARRETE_SERVEUR, clCorps, &clReponse, pclErreur);
+}
+
+u32 CQBClient::dwHSupprimeBDD(const wchar_t* pszBase, const CVJBuffer& clParties, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  QBCA_Texte(this, &clCorps, pszBase);
+  QBCA_Parties(&clCorps, clParties);
+  CVJBuffer clReponse;
+  return vdwRequete(kREQUETE_SUPPRIME_BASE, clCorps, &clReponse, pclErreur);
+}
+
+u32 CQBClient::dwHSupprimeBDDEx(const wchar_t* pszBase, u32 nOptions, const CVJBuffer& clParties,
+                                CXError* pclErreur) {
+  CVJBuffer clCorps;
+  QBCA_Texte(this, &clCorps, pszBase);
+  s_Ajoute32(&clCorps, nOptions);
+  QBCA_Parties(&clCorps, clParties);
+  CVJBuffer clReponse;
+  return vdwRequete(kREQUETE_SUPPRIME_BASE_EX, clCorps, &clReponse, pclErreur);
+}
+
+u32 CQBClient::dwActionClient(u32 nAction, const CVJBuffer& clParties, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  s_Ajoute32(&clCorps, nAction);
+  QBCA_Parties(&clCorps, clParties);
+  CVJBuffer clReponse;
+  return vdwRequete(kREQUETE_ACTION_CLIENT, clCorps, &clReponse, pclErreur);
+}
+
+u32 CQBClient::dwConfigureServer(u32 nParametre, bool bValeur, const CVJBuffer& clParties, CVJBuffer* pclReponse,
+                                 CXError* pclErreur) {
+  CVJBuffer clCorps;
+  s_Ajoute32(&clCorps, nParametre);
+  QBCA_Octet(&clCorps, bValeur ? 1 : 0);
+  s_Ajoute32(&clCorps, 1);
+  QBCA_Parties(&clCorps, clParties);
+  return vdwRequete(kREQUETE_CONFIGURE_SERVEUR, clCorps, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwGetAuditInfo(u32 nInfo, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  s_Ajoute32(&clCorps, nInfo);
+  return vdwRequete(kREQUETE_INFO_LOG, clCorps, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwHPriority(bool bChange, i32 nPriorite, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  QBCA_Octet(&clCorps, bChange ? 1 : 0);
+  s_Ajoute32(&clCorps, static_cast<u32>(nPriorite));
+  return vdwRequete(kREQUETE_PRIORITE, clCorps, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwHPriorityCLient(i8 nPriorite, const CVJBuffer& clParties, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  QBCA_Octet(&clCorps, static_cast<u8>(nPriorite));
+  QBCA_Parties(&clCorps, clParties);
+  CVJBuffer clReponse;
+  return vdwRequete(kREQUETE_PRIORITE_CLIENT, clCorps, &clReponse, pclErreur);
+}
+
 }  // namespace vj

@@ -371,8 +371,7 @@ void CContext::__xHCopieFichierClientVersClient(const wchar_t* pszDestination, c
   }
   // The former data file goes first and the new one comes last: between
   // the two no data file is there, so that no set of old and new parts
-  // is ever read. A former index the copy does not bring would not match
-  // its data either.
+  // is ever read.
   {
     _CXErrorModule7 clErreur;
     if (!CDiskFileNoms::bDelete(pszDestination, &clErreur) && CDiskFileNoms::bExist(pszDestination)) {
@@ -380,8 +379,15 @@ void CContext::__xHCopieFichierClientVersClient(const wchar_t* pszDestination, c
       xThrowError(&clErreur, 0);
     }
   }
-  if (nMode != kCTXV_COPIE_TOUT)
-    for (const wchar_t* psz : {L".ndx", L".ftx"}) (void)CDiskFileNoms::bDelete(CtxV_sAutre(sBaseCible, psz).c_str());
+  // A former companion the copy does not bring (an index not copied, a
+  // full-text index or memos the source has none of) would not match the
+  // new data either.
+  for (const wchar_t* psz : {L".ndx", L".ftx", L".mmo"}) {
+    const std::wstring sAutre = CtxV_sAutre(sBaseCible, psz);
+    bool bApporte = false;
+    for (const STCtxVCopie& c : tab) bApporte = bApporte || c.sCible == sAutre;
+    if (!bApporte) (void)CDiskFileNoms::bDelete(sAutre.c_str());
+  }
   for (std::size_t j = 1; j <= tab.size(); ++j) {
     const std::size_t i = j % tab.size();
     _CXErrorModule7 clErreur;

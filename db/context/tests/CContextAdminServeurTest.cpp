@@ -1,0 +1,436 @@
+// The administration of database servers through the context: against a
+// server-manager service of the test on a loopback address of its own (real
+// TCP on the service's ports 4999 and 5002), and against scripted servers
+// for the requests sent through a connection.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/clientserver/CManagerCS.h"
+#include "db/clientserver/CQBClient.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/manager/CActionClient.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/tablemanager/CTableManager.h"
+#include "tests/support/CanalServeurScripte.h"
+#include "tests/support/CorpsRequeteLu.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ServiceGestionnaireScripte.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
+#include "util/compress/CZLWCompresseur.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+using test::CCanalServeurScripte;
+using test::CLecteurCorps;
+using test::CServiceGestionnaireScripte;
+using test::STReponseScriptee;
+
+constexpr const char* kCTXAST_ANALYSE = "analyse A generation=1\n";
+// An INFO reply: the machine's five fields, then two servers.
+constexpr const char* kCTXAST_INFO = "INFO\tmachine\t3\t1\t0\tx\tAlpha\t4900\tBeta\t4901";
+
+std::wstring CtxAST_W(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+class AdministrationServeurs : private test::STStrMemAllocInstalle, public test::ContextesQB {
+ protected:
+  AdministrationServeurs() { m_bServeurScripte = true; }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kCTXAST_ANALYSE));
+    m_pclContexte = pclNouveauContexte(L"a.vjd", 3);
+  }
+  CContext& c() { return *m_pclContexte; }
+  unsigned int nErreur() { return m_pclContexte->pclGetContextError()->nGetDetailId(); }
+  std::wstring sMessage() {
+    const wchar_t* psz = m_pclContexte->pclGetContextError()->pszGetUserMessage();
+    return psz != nullptr ? psz : L"";
+  }
+  // Services on the ports asked, at one loopback address no one else uses.
+  void Services(std::vector<unsigned short> tabPorts) {
+    for (int nEssai = 0; nEssai < 50; ++nEssai) {
+      m_sHote = CServiceGestionnaireScripte::s_sAdresseLibre();
+      m_tabServices.clear();
+      bool bTous = true;
+      for (const unsigned short n : tabPorts) {
+        m_tabServices.push_back(std::make_unique<CServiceGestionnaireScripte>(m_sHote, n));
+        bTous = bTous && m_tabServices.back()->bEcoute();
+      }
+      if (bTous) return;
+    }
+    FAIL() << "no loopback address is free";
+  }
+  CServiceGestionnaireScripte& srv(std::size_t i = 0) { return *m_tabServices[i]; }
+  std::wstring sAdresse(const char* pszPort = "") { return CtxAST_W(m_sHote) + CtxAST_W(pszPort); }
+
+  // A scripted server with those capabilities, reached by connection pszCnx().
+  void Canal(std::vector<int> tabFonctions, const wchar_t* pszBase = L"Base", const wchar_t* pszPair = L"") {
+    ++m_nCanaux;
+    m_sCnx = L"S" + std::to_wstring(m_nCanaux);
+    const std::wstring sSource = L"srv" + std::to_wstring(m_nCanaux) + L":4900";
+    CNAQBConnection* pcl = m_pclContexte->pclGetTableManager()->xOpenConnection(
+        m_sCnx.c_str(), L"Moi", L"Pw", sSource.c_str(), pszBase, L"VornixQB7", -1, nullptr, 0);
+    m_pclConnexion = pcl;
+    m_pclCanal = dynamic_cast<CCanalServeurScripte*>(pcl->pclGetClient());
+    ASSERT_NE(m_pclCanal, nullptr);
+    m_pclCanal->m_sPair = pszPair;
+    for (int n : tabFonctions) m_pclCanal->Annonce(n);
+  }
+  const wchar_t* pszCnx() const { return m_sCnx.c_str(); }
+  void Succes(std::vector<u8> tabPartie0 = {}) {
+    STReponseScriptee st;
+    st.tabParties[0] = std::move(tabPartie0);
+    m_pclCanal->AjouteReponse(st);
+  }
+  void Erreur(unsigned int nCode) {
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, nCode);
+    m_pclCanal->AjouteReponse(CCanalServeurScripte::stReponseErreur(cl));
+  }
+  std::size_t nRequetes() const { return m_pclCanal->m_tabRequetes.size(); }
+  const std::vector<u8>& corps(std::size_t i = 0) const { return m_pclCanal->m_tabRequetes[i].tabParties[0]; }
+  std::wstring sTexte(wchar_t* psz) {
+    const std::wstring s = psz != nullptr ? psz : L"(null)";
+    c().FreeMemory(psz);
+    return s;
+  }
+
+  CContext* m_pclContexte = nullptr;
+  std::string m_sHote;
+  std::vector<std::unique_ptr<CServiceGestionnaireScripte>> m_tabServices;
+  CCanalServeurScripte* m_pclCanal = nullptr;
+  CNAQBConnection* m_pclConnexion = nullptr;
+  std::wstring m_sCnx;
+  int m_nCanaux = 0;
+};
+
+}  // namespace
+
+// ---- The server-manager service.
+
+TEST_F(AdministrationServeurs, StartingByAddressAndPortAsksTheListThenStartsTheServerListedOnThatPort) {
+  ASSERT_NO_FATAL_FAILURE(Services({CManagerCS::kPORT_SERVICE}));
+  srv().AjouteReponse(kCTXAST_INFO);
+  srv().AjouteReponse("OK");
+  ASSERT_TRUE(c().bHDemarreServeur(sAdresse(":4901").c_str(), nullptr)) << nErreur();
+  EXPECT_EQ(srv().tabLignes(), (std::vector<std::string>{"INFO", "START\tBeta"}));
+  // Without a port, the server on 4900.
+  srv().AjouteReponse(kCTXAST_INFO);
+  srv().AjouteReponse("OK");
+  ASSERT_TRUE(c().bHDemarreServeur(sAdresse().c_str(), L"")) << nErreur();
+  EXPECT_EQ(srv().tabLignes().back(), "START\tAlpha");
+}
+
+TEST_F(AdministrationServeurs, TheServiceIsSoughtOnPort4999ThenOn5002) {
+  ASSERT_NO_FATAL_FAILURE(Services({CManagerCS::kPORT_SERVICE_SECOURS}));
+  srv().AjouteReponse(kCTXAST_INFO);
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(c().bHListeServeur(&psz, sAdresse(":4901").c_str(), 0)) << nErreur();
+  EXPECT_EQ(sTexte(psz), L"Alpha\t4900\r\nBeta\t4901");
+  EXPECT_EQ(srv().nConnexions(), 1);
+  // Both there: 4999 answers, 5002 is not asked.
+  ASSERT_NO_FATAL_FAILURE(Services({CManagerCS::kPORT_SERVICE, CManagerCS::kPORT_SERVICE_SECOURS}));
+  srv(0).AjouteReponse(kCTXAST_INFO);
+  ASSERT_TRUE(c().bHListeServeur(&psz, sAdresse().c_str(), 2000)) << nErreur();
+  EXPECT_EQ(sTexte(psz), L"Alpha\t4900\r\nBeta\t4901");
+  EXPECT_EQ(srv(0).nConnexions(), 1);
+  EXPECT_EQ(srv(1).nConnexions(), 0);
+}
+
+TEST_F(AdministrationServeurs, AnErrorReplyIs73238WithItsThirdField) {
+  ASSERT_NO_FATAL_FAILURE(Services({CManagerCS::kPORT_SERVICE}));
+  srv().AjouteReponse(kCTXAST_INFO);
+  srv().AjouteReponse("ERROR\tx\tmsg");
+  EXPECT_FALSE(c().bHDemarreServeur(sAdresse(":4900").c_str(), L"Alpha"));
+  EXPECT_EQ(nErreur(), 73238u);
+  EXPECT_NE(sMessage().find(L"msg"), std::wstring::npos) << sMessage();
+}
+
+TEST_F(AdministrationServeurs, TheServerNameMustMatchTheListAndThePort) {
+  struct STCas {
+    const char* pszPort;
+    const wchar_t* pszNom;
+    unsigned int nErreur;
+  };
+  for (const STCas& st : {STCas{":4902", nullptr, 73237u}, STCas{":4901", L"Alpha", 73236u},
+                          STCas{"", L"Gamma", 73241u}, STCas{":4900", L"Gamma", 73241u}}) {
+    ASSERT_NO_FATAL_FAILURE(Services({CManagerCS::kPORT_SERVICE}));
+    srv().AjouteReponse(kCTXAST_INFO);
+    EXPECT_FALSE(c().bHDemarreServeur(sAdresse(st.pszPort).c_str(), st.pszNom)) << st.pszPort;
+    EXPECT_EQ(nErreur(), st.nErreur) << st.pszPort;
+    EXPECT_EQ(srv().tabLignes(), std::vector<std::string>{"INFO"}) << st.pszPort;
+  }
+  // A name without port only needs to be listed.
+  ASSERT_NO_FATAL_FAILURE(Services({CManagerCS::kPORT_SERVICE}));
+  srv().AjouteReponse(kCTXAST_INFO);
+  srv().AjouteReponse("OK");
+  EXPECT_TRUE(c().bHDemarreServeur(sAdresse().c_str(), L"Beta")) << nErreur();
+}
+
+TEST_F(AdministrationServeurs, ANameWithATabCrOrLfIsRefusedBeforeAnythingIsSent) {
+  ASSERT_NO_FATAL_FAILURE(Services({CManagerCS::kPORT_SERVICE}));
+  for (const wchar_t* psz : {L"Alpha\tSTOP", L"Alpha\r\nSTART\tBeta", L"A\nB"}) {
+    EXPECT_FALSE(c().bHDemarreServeur(sAdresse().c_str(), psz));
+    EXPECT_EQ(nErreur(), 72302u);
+    int nEtat = 7;
+    EXPECT_FALSE(c().bHEtatServeur(&nEtat, sAdresse().c_str(), psz));
+    EXPECT_EQ(nErreur(), 72302u);
+    EXPECT_EQ(nEtat, 0);
+  }
+  EXPECT_EQ(srv().nConnexions(), 0);
+}
+
+TEST_F(AdministrationServeurs, TheStateIsReadFromTheTwoExactRepliesAndIsZeroOtherwise) {
+  struct STCas {
+    const char* pszReponse;
+    int nEtat;
+  };
+  for (const STCas& st : {STCas{"STATUS\tRUNNING", 1}, STCas{"status\tStopped", 2}, STCas{"STATUS\tRUNNING\t1", 0},
+                          STCas{"STATUS", 0}, STCas{"ERROR\t1\tno", 0}}) {
+    ASSERT_NO_FATAL_FAILURE(Services({CManagerCS::kPORT_SERVICE}));
+    srv().AjouteReponse(kCTXAST_INFO);
+    srv().AjouteReponse(st.pszReponse);
+    int nEtat = 9;
+    ASSERT_TRUE(c().bHEtatServeur(&nEtat, sAdresse(":4901").c_str(), nullptr)) << nErreur();
+    EXPECT_EQ(nEtat, st.nEtat) << st.pszReponse;
+    EXPECT_EQ(srv().tabLignes().back(), "STATUS\tBeta");
+  }
+}
+
+TEST_F(AdministrationServeurs, WithoutAServiceTheStateIsZeroAndTheCallSucceeds) {
+  // An address where nothing listens: both ports refuse at once.
+  const std::wstring s = CtxAST_W(CServiceGestionnaireScripte::s_sAdresseLibre());
+  int nEtat = 9;
+  ASSERT_TRUE(c().bHEtatServeur(&nEtat, s.c_str(), L"Alpha")) << nErreur();
+  EXPECT_EQ(nEtat, 0);
+  // The list reports it.
+  wchar_t* psz = nullptr;
+  EXPECT_FALSE(c().bHListeServeur(&psz, s.c_str(), 0));
+  EXPECT_EQ(nErreur(), 73239u);
+  EXPECT_EQ(psz, nullptr);
+}
+
+TEST_F(AdministrationServeurs, AnInfoReplyOfUnderSevenFieldsListsNoServerAndAnOddFieldIsLeftOut) {
+  struct STCas {
+    const char* pszReponse;
+    const wchar_t* pszListe;
+  };
+  for (const STCas& st : {STCas{"INFO\tm\t1\t2\t3\t4", L""}, STCas{"INFO\tm\t1\t2\t3\t4\tAlpha", L""},
+                          STCas{"INFO\tm\t1\t2\t3\t4\tAlpha\t4900\tBeta", L"Alpha\t4900"}, STCas{"INFO", L""}}) {
+    ASSERT_NO_FATAL_FAILURE(Services({CManagerCS::kPORT_SERVICE}));
+    srv().AjouteReponse(st.pszReponse);
+    wchar_t* psz = nullptr;
+    ASSERT_TRUE(c().bHListeServeur(&psz, sAdresse().c_str(), 0)) << nErreur();
+    EXPECT_EQ(sTexte(psz), st.pszListe) << st.pszReponse;
+  }
+}
+
+// ---- Requests through a connection.
+
+TEST_F(AdministrationServeurs, ClientPrioritiesOutsideMinusTenToTenAreRefusedUnsent) {
+  ASSERT_NO_FATAL_FAILURE(Canal({70}));
+  CClientInfo clClient;
+  for (int i = 0; i < CClientInfo::kNB_TEXTES; ++i) clClient.SetTexte(i, (L"t" + std::to_wstring(i)).c_str());
+  c().SwapClientInfo(&clClient);
+  for (int n : {11, -11, 300, -300}) {
+    EXPECT_FALSE(c().bHPrioriteClient(pszCnx(), n)) << n;
+    EXPECT_EQ(nErreur(), 73259u);
+    EXPECT_FALSE(c().bHPriorite(pszCnx(), true, n, nullptr)) << n;
+    EXPECT_EQ(nErreur(), 73259u);
+  }
+  EXPECT_EQ(nRequetes(), 0u);
+  for (int n : {10, -10}) {
+    Succes();
+    ASSERT_TRUE(c().bHPrioriteClient(pszCnx(), n)) << nErreur();
+    ASSERT_EQ(m_pclCanal->m_tabRequetes.back().nCode, 1152u);
+    CLecteurCorps cl(m_pclCanal->m_tabRequetes.back().tabParties[0]);
+    EXPECT_EQ(static_cast<i8>(cl.n8()), n);
+    EXPECT_EQ(cl.n32(), 1u);  // one part: the five texts
+    cl.n32();
+    for (int i = 0; i < CClientInfo::kNB_TEXTES; ++i) EXPECT_EQ(cl.s(), "t" + std::to_string(i));
+    EXPECT_EQ(cl.nReste(), 0u);
+  }
+  // Reading the priority takes any value and gives the server's.
+  std::vector<u8> tab;
+  test::Ajoute32(&tab, static_cast<u32>(-3));
+  Succes(tab);
+  int nPriorite = 0;
+  ASSERT_TRUE(c().bHPriorite(pszCnx(), false, 500, &nPriorite)) << nErreur();
+  EXPECT_EQ(nPriorite, -3);
+  CLecteurCorps cl(corps(nRequetes() - 1));
+  EXPECT_EQ(cl.n8(), 0u);
+  EXPECT_EQ(cl.n32(), 500u);
+  // Without the server's function 70: 73234.
+  ASSERT_NO_FATAL_FAILURE(Canal({}));
+  EXPECT_FALSE(c().bHPrioriteClient(pszCnx(), 0));
+  EXPECT_EQ(nErreur(), 73234u);
+}
+
+TEST_F(AdministrationServeurs, LogInformationOfKindTwoIsRefusedBeforeAnyConnection) {
+  wchar_t* psz = reinterpret_cast<wchar_t*>(1);
+  EXPECT_FALSE(c().bHInfoLog(&psz, L"NoSuchConnection", 2));
+  EXPECT_EQ(nErreur(), 72302u);
+  EXPECT_EQ(psz, nullptr);
+  EXPECT_EQ(m_clConnecteur.m_nConnexions, 0);
+}
+
+TEST_F(AdministrationServeurs, LogInformationUnpacksTheServersBlockAndRefusesAStatedSizeItsBytesCannotHold) {
+  ASSERT_NO_FATAL_FAILURE(Canal({69}));
+  // A text packed by the system's compressor.
+  std::string sLog;
+  for (int i = 0; i < 200; ++i) sLog += "2026-12-20 connexion " + std::to_string(i % 7) + "\r\n";
+  CZLWCompresseur clCompresseur;
+  std::vector<u8> tabBloc(sLog.size() + 16);
+  const u32 nBloc = clCompresseur.dwCompression(sLog.data(), sLog.size(), tabBloc.data(), tabBloc.size());
+  ASSERT_GT(nBloc, 0u);
+  ASSERT_LT(nBloc, sLog.size());
+  tabBloc.resize(nBloc);
+  Succes(tabBloc);
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(c().bHInfoLog(&psz, pszCnx(), 1)) << nErreur();
+  EXPECT_EQ(sTexte(psz), CtxAST_W(sLog));
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1149u);
+  // The block states two gigabytes its 4 bytes of code cannot give.
+  std::vector<u8> tabFaux = {4, 4, 0, 0, 0, 0x00, 0xFE, 0xFF, 0x7F, 0, 0, 1, 2, 3, 4};
+  Succes(tabFaux);
+  EXPECT_FALSE(c().bHInfoLog(&psz, pszCnx(), 1));
+  EXPECT_EQ(nErreur(), 72326u);
+  EXPECT_EQ(psz, nullptr);
+  // A stated size of 0 is an empty text.
+  Succes({0, 0, 0, 0, 0});
+  ASSERT_TRUE(c().bHInfoLog(&psz, pszCnx(), 1)) << nErreur();
+  EXPECT_EQ(sTexte(psz), L"");
+  // A stored block longer than its bytes.
+  Succes({0, 9, 0, 0, 0, 'a', 'b'});
+  EXPECT_FALSE(c().bHInfoLog(&psz, pszCnx(), 1));
+  EXPECT_EQ(nErreur(), 72326u);
+}
+
+TEST_F(AdministrationServeurs, AStopThatFailsBecauseTheServerWentAwayStillClosesTheLinks) {
+  ASSERT_NO_FATAL_FAILURE(Canal({2}));
+  int nFermees = m_clConnecteur.m_nDeconnexions;
+  Erreur(73250);
+  ASSERT_TRUE(c().bHArreteServeur(pszCnx())) << nErreur();
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1115u);
+  EXPECT_EQ(corps(), (std::vector<u8>{0, 0, 0, 0}));
+  EXPECT_EQ(m_clConnecteur.m_nDeconnexions, nFermees + 1);
+  EXPECT_EQ(m_pclCanal->m_nArrets, 1);
+  // Another error leaves the connection open.
+  ASSERT_NO_FATAL_FAILURE(Canal({2}));
+  nFermees = m_clConnecteur.m_nDeconnexions;
+  Erreur(70001);
+  EXPECT_FALSE(c().bHArreteServeur(pszCnx()));
+  EXPECT_EQ(nErreur(), 70001u);
+  EXPECT_TRUE(m_pclConnexion->bEstOuverte());
+  EXPECT_EQ(m_clConnecteur.m_nDeconnexions, nFermees);
+  // A link that knows its server's address closes every connection to it.
+  ASSERT_NO_FATAL_FAILURE(Canal({2}, L"Base", L"10.0.0.9:4900"));
+  CCanalServeurScripte* pclPremier = m_pclCanal;
+  const std::wstring sPremiere = m_sCnx;
+  ASSERT_NO_FATAL_FAILURE(Canal({2}, L"Base", L"10.0.0.9:4900"));
+  nFermees = m_clConnecteur.m_nDeconnexions;
+  Succes();
+  ASSERT_TRUE(c().bHArreteServeur(pszCnx())) << nErreur();
+  EXPECT_EQ(m_clConnecteur.m_nDeconnexions, nFermees + 2);
+  EXPECT_EQ(pclPremier->m_tabRequetes.size(), 0u);
+  (void)sPremiere;
+  // Without function 2 nothing is sent.
+  ASSERT_NO_FATAL_FAILURE(Canal({}));
+  EXPECT_FALSE(c().bHArreteServeur(pszCnx()));
+  EXPECT_EQ(nErreur(), 73234u);
+  EXPECT_EQ(nRequetes(), 0u);
+}
+
+TEST_F(AdministrationServeurs, ServerInformationReportsAnUnknownConnectionALostLinkAndAServerError) {
+  wchar_t* psz = nullptr;
+  EXPECT_FALSE(c().bHInfoServeur(L"NoSuchConnection", 0, &psz));
+  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(psz, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Canal({}));
+  EXPECT_FALSE(c().bHInfoServeur(pszCnx(), 0, &psz));  // no reply comes
+  EXPECT_EQ(nErreur(), 72326u);
+  Erreur(70001);
+  EXPECT_FALSE(c().bHInfoServeur(pszCnx(), 0, &psz));
+  EXPECT_EQ(nErreur(), 70001u);
+  EXPECT_EQ(psz, nullptr);
+  std::vector<u8> tab = {1};
+  test::AjouteTexte(&tab, "version 7");
+  Succes(tab);
+  ASSERT_TRUE(c().bHInfoServeur(pszCnx(), 0, &psz)) << nErreur();
+  EXPECT_EQ(sTexte(psz), L"version 7");
+  EXPECT_FALSE(c().bHInfoServeur(pszCnx(), 0x2000, &psz));
+  EXPECT_EQ(nErreur(), 72302u);
+}
+
+TEST_F(AdministrationServeurs, DeletingADatabaseNeedsFunction54OnlyWithOptions) {
+  ASSERT_NO_FATAL_FAILURE(Canal({46}));
+  Succes();
+  ASSERT_TRUE(c().bHSupprimeBaseDeDonnees(pszCnx(), nullptr)) << nErreur();
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1116u);
+  {
+    CLecteurCorps cl(corps());
+    EXPECT_EQ(cl.s(), "Base");  // the connection's default database
+    EXPECT_EQ(cl.n32(), 0u);
+    EXPECT_EQ(cl.nReste(), 0u);
+  }
+  EXPECT_FALSE(c().bHSupprimeBaseDeDonneesEx(pszCnx(), L"Autre", 1));
+  EXPECT_EQ(nErreur(), 73234u);
+  EXPECT_EQ(nRequetes(), 1u);
+  m_pclCanal->Annonce(54);
+  Succes();
+  ASSERT_TRUE(c().bHSupprimeBaseDeDonneesEx(pszCnx(), L"Autre", 1)) << nErreur();
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[1].nCode, 1132u);
+  CLecteurCorps cl(corps(1));
+  EXPECT_EQ(cl.s(), "Autre");
+  EXPECT_EQ(cl.n32(), 1u);
+  // No database given and none by default.
+  ASSERT_NO_FATAL_FAILURE(Canal({46}, L""));
+  EXPECT_FALSE(c().bHSupprimeBaseDeDonnees(pszCnx(), L""));
+  EXPECT_EQ(nErreur(), 73209u);
+}
+
+TEST_F(AdministrationServeurs, AnActionOnClientsSendsTheClientRecordAndTheValues) {
+  ASSERT_NO_FATAL_FAILURE(Canal({6}));
+  CClientInfo clClient;
+  clClient.SetTexte(0, L"Poste1");
+  c().SwapClientInfo(&clClient);
+  CAny tab[2] = {test::AnyTexte(L"Bonjour"), test::AnyEntier32(7)};
+  Succes();
+  ASSERT_TRUE(c().bHActionSurClient(pszCnx(), 0x40000001, 2, tab)) << nErreur();
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1128u);
+  CLecteurCorps cl(corps());
+  EXPECT_EQ(cl.n32(), 0x40000001u);
+  EXPECT_EQ(cl.n32(), 2u);  // two parts
+  const u32 nPartie = cl.n32();
+  EXPECT_EQ(cl.s(), "Poste1");
+  for (int i = 1; i < CClientInfo::kNB_TEXTES; ++i) EXPECT_EQ(cl.s(), "");
+  EXPECT_EQ(nPartie, 7u + 4u);
+  cl.n32();
+  EXPECT_EQ(cl.n32(), 2u);  // the values' count
+  ASSERT_NO_FATAL_FAILURE(Canal({}));
+  EXPECT_FALSE(c().bHActionSurClient(pszCnx(), 0x40000000, 0, nullptr));
+  EXPECT_EQ(nErreur(), 73234u);
+}
+
+TEST_F(AdministrationServeurs, TheWorkingDirectoryFunctionsAlwaysFail) {
+  wchar_t* psz = reinterpret_cast<wchar_t*>(1);
+  EXPECT_FALSE(c().bHRepTravailServeur(&psz));
+  EXPECT_EQ(nErreur(), 73269u);
+  EXPECT_EQ(psz, nullptr);
+  EXPECT_FALSE(c().bHPurgeRepTravail());
+  EXPECT_EQ(nErreur(), 73269u);
+}
+
+}  // namespace vj
