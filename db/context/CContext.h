@@ -608,7 +608,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHInfoDroit(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet,
                    const wchar_t* pszDroits, unsigned int nOptions, const wchar_t* pszBase,
                    const wchar_t* pszFichier) override;
-  bool bHSurAppelServeur(int nGenre, IVM* piVM, const wchar_t* pszProcedure, unsigned int nOptions) override;
   bool bHRAZClient() override;
   bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHTransactionAnnuleID(const wchar_t* pszConnexion, int nTransaction) override;
@@ -2086,6 +2085,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   static std::wstring s_xsTexteInfoLog(const u8* p, u64 n, unsigned int nCodePage);
   bool bHRepTravailServeur(wchar_t** ppszRepertoire) override;
   bool bHPurgeRepTravail() override;
+  // The handler of a kind of server call: a procedure of the program (found
+  // through the machine: 72320, 72332 in web mode, when there is none), a
+  // window (72355 without interface), or none for an empty name.
+  bool bHSurAppelServeur(int nGenre, IVM* piVM, const wchar_t* pszProcedure, unsigned int nOptions) override;
 
   // ---- Export to another file, file copies and emptying
   // (CContextVersFichier.cpp). The export writes the records the source

@@ -22,6 +22,7 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
+#include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
@@ -31,7 +32,11 @@
 #include "util/buffers/CVJBuffer.h"
 #include "util/compress/BlocCompresse.h"
 #include "util/compress/CZLWCompresseur.h"
+#include "include/IAppelMethode.h"
+#include "include/IVM.h"
+#include "include/STChercheTraitement.h"
 #include "util/errors/CXError.h"
+#include "util/errors/ModuleInfo.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/CodePages.h"
 
@@ -61,6 +66,14 @@ constexpr u64 kCTXAS_TEXTE_MAX = 2147483391u;
 // Priorities, -10 to 10.
 constexpr int kCTXAS_PRIORITE_MAX = 10;
 constexpr unsigned int kCTXAS_CP_UTF8 = 65001;
+// Server call handlers: the machine's element kinds of windows, the web
+// product, the options of the machine and of the call.
+constexpr unsigned long kCTXAS_TYPE_FENETRE = 2;
+constexpr unsigned long kCTXAS_TYPE_FENETRE_INTERNE = 258;
+constexpr int kCTXAS_PRODUIT_WEB = 30;
+constexpr u32 kCTXAS_SANS_IHM = 0x40;
+constexpr u32 kCTXAS_PROCEDURES_SEULES = 0x1000;
+constexpr u32 kCTXAS_TAILLE_RECHERCHE = 32;
 
 bool CtxAS_bVide(const wchar_t* psz) { return psz == nullptr || *psz == L'\0'; }
 
@@ -407,6 +420,43 @@ bool CContext::bHInfoLog(wchar_t** ppszTexte, const wchar_t* pszConnexion, int n
         tmserveur::bUnicode(pclCnx) ? kCTXAS_CP_UTF8 : static_cast<unsigned int>(kCodePageWindows1252);
     const std::wstring s = s_xsTexteInfoLog(clBloc.pGetBuffer(), clBloc.dwGetSize(), nCodePage);
     *ppszTexte = __s_pszNouveauTexte(s.c_str());
+    return true;
+  });
+}
+
+bool CContext::bHSurAppelServeur(int nGenre, IVM* piVM, const wchar_t* pszProcedure, unsigned int nOptions) {
+  STAppel st;
+  return bOperation(st, [&](STAppel&) {
+    const bool bNom = !CtxAS_bVide(pszProcedure);
+    IVM* piMachine = piVM != nullptr ? piVM : __piVMLangage();
+    const unsigned long nType = bNom && piMachine != nullptr ? piMachine->dwGetType(pszProcedure) : 0;
+    if ((CInformationDLL::ms_dwOptions & kCTXAS_SANS_IHM) != 0 && nType == kCTXAS_TYPE_FENETRE)
+      xThrowError(kCTXAS_SOURCE, 148, 72355u, std::to_wstring(CInformationDLL::ms_nCodeProduitExecution).c_str());
+    const bool bWeb = CInformationDLL::ms_nCodeProduitExecution == kCTXAS_PRODUIT_WEB;
+    const bool bFenetre = nType == kCTXAS_TYPE_FENETRE || nType == kCTXAS_TYPE_FENETRE_INTERNE;
+    IAppelMethode* piProcedure = nullptr;
+    if (bNom && (bWeb || (CInformationDLL::ms_dwOptions & kCTXAS_PROCEDURES_SEULES) != 0 || !bFenetre)) {
+      STChercheTraitement stRecherche;
+      stRecherche.nTaille = kCTXAS_TAILLE_RECHERCHE;
+      stRecherche.pszNom = pszProcedure;
+      stRecherche.pszNomElement = nullptr;
+      stRecherche.nPortee = 1;
+      stRecherche.nMot = 0;
+      _CXErrorModule7 clErreur;
+      if (piMachine != nullptr) piProcedure = piMachine->piChercheTraitement(&stRecherche, &clErreur, 0);
+      if (piProcedure == nullptr) xThrowError(kCTXAS_SOURCE, bWeb ? 108 : 107, bWeb ? 72332u : 72320u, pszProcedure);
+    }
+    // The manager keeps its own reference; the lookup's goes at the end.
+    struct STLibere {
+      IAppelMethode* pi;
+      ~STLibere() {
+        if (pi != nullptr) pi->vRelease();
+      }
+    } clLibere{piProcedure};
+    CQBManager* pclManager = m_pclManager != nullptr ? m_pclManager : gpclQBManager;
+    if (pclManager == nullptr) xThrowError(kCTXAS_SOURCE, 221, kQB_ERREUR_GPF);
+    pclManager->HSurAppelServeur(static_cast<unsigned int>(nGenre), bNom && piProcedure == nullptr ? pszProcedure : nullptr,
+                                 piProcedure, nOptions);
     return true;
   });
 }

@@ -53,11 +53,6 @@ bool CContext::bHInfoBlocage(wchar_t**, const wchar_t*, const wchar_t*, long lon
   return false;
 }
 
-bool CContext::bHSurAppelServeur(int, IVM*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHFichierExisteCS(const wchar_t*, const wchar_t*, signed char*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;

@@ -17,7 +17,10 @@
 #include "db/manager/CActionClient.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/manager/CQBManager.h"
+#include "tests/support/CFakeVM.h"
 #include "tests/support/CanalServeurScripte.h"
+#include "tests/support/FakeProcedure.h"
 #include "tests/support/CorpsRequeteLu.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ServiceGestionnaireScripte.h"
@@ -25,6 +28,7 @@
 #include "util/any/CAny.h"
 #include "util/compress/CZLWCompresseur.h"
 #include "util/errors/CXError.h"
+#include "util/errors/ModuleInfo.h"
 
 namespace vj {
 
@@ -431,6 +435,54 @@ TEST_F(AdministrationServeurs, TheWorkingDirectoryFunctionsAlwaysFail) {
   EXPECT_EQ(psz, nullptr);
   EXPECT_FALSE(c().bHPurgeRepTravail());
   EXPECT_EQ(nErreur(), 73269u);
+}
+
+TEST_F(AdministrationServeurs, AServerCallHandlerIsAProcedureAWindowOrNone) {
+  const u32 nOptionsAvant = CInformationDLL::ms_dwOptions;
+  const int nProduitAvant = CInformationDLL::ms_nCodeProduitExecution;
+  CInformationDLL::ms_dwOptions = 0;
+  CInformationDLL::ms_nCodeProduitExecution = 0;
+  CFakeVM clVM;
+  test::CFakeProcedure clProc(L"MaProc");
+  clVM.m_tabProcedures[L"MaProc"] = &clProc;
+  clVM.m_tabTypes[L"FenAppel"] = 2;
+  IAppelMethode* pi = nullptr;
+  std::wstring sFenetre;
+  bool bThread = false;
+  // A procedure, on a pool thread (option bit 0); the manager keeps the
+  // only reference left.
+  ASSERT_TRUE(c().bHSurAppelServeur(5, &clVM, L"MaProc", 1)) << nErreur();
+  ASSERT_TRUE(m_pclManager->bGetSurAppel(5, &pi, &sFenetre, &bThread));
+  EXPECT_EQ(pi, &clProc);
+  EXPECT_TRUE(bThread);
+  EXPECT_EQ(clProc.m_nRef, 1);
+  ASSERT_EQ(clVM.m_tabRecherches.size(), 1u);
+  EXPECT_EQ(clVM.m_tabRecherches[0].nTaille, 32u);
+  EXPECT_EQ(clVM.m_tabRecherches[0].nPortee, 1);
+  // A window replaces it.
+  ASSERT_TRUE(c().bHSurAppelServeur(5, &clVM, L"FenAppel", 0)) << nErreur();
+  ASSERT_TRUE(m_pclManager->bGetSurAppel(5, &pi, &sFenetre, &bThread));
+  EXPECT_EQ(pi, nullptr);
+  EXPECT_EQ(sFenetre, L"FenAppel");
+  EXPECT_FALSE(bThread);
+  EXPECT_EQ(clProc.m_nRef, 0);
+  // No procedure of that name: 72320, in web mode 72332; a window without
+  // interface: 72355.
+  EXPECT_FALSE(c().bHSurAppelServeur(5, &clVM, L"Inconnue", 0));
+  EXPECT_EQ(nErreur(), 72320u);
+  CInformationDLL::ms_nCodeProduitExecution = 30;
+  EXPECT_FALSE(c().bHSurAppelServeur(5, &clVM, L"FenAppel", 0));
+  EXPECT_EQ(nErreur(), 72332u);
+  CInformationDLL::ms_nCodeProduitExecution = 0;
+  CInformationDLL::ms_dwOptions = 0x40;
+  EXPECT_FALSE(c().bHSurAppelServeur(5, &clVM, L"FenAppel", 0));
+  EXPECT_EQ(nErreur(), 72355u);
+  CInformationDLL::ms_dwOptions = 0;
+  // An empty name takes the handler away.
+  ASSERT_TRUE(c().bHSurAppelServeur(5, &clVM, L"", 0)) << nErreur();
+  EXPECT_FALSE(m_pclManager->bGetSurAppel(5, &pi, &sFenetre, &bThread));
+  CInformationDLL::ms_dwOptions = nOptionsAvant;
+  CInformationDLL::ms_nCodeProduitExecution = nProduitAvant;
 }
 
 }  // namespace vj
