@@ -323,6 +323,16 @@ class CQBClient {
   u32 dwHPriorityCLient(i8 nPriorite, const CVJBuffer& clParties, CXError* pclErreur);
   // Shuts the link's socket down both ways (the transport's; nothing here).
   virtual void vShutdown() {}
+  // Whether a data file is on the server's disk in a database: request 9,
+  // the database and the path; the reply's part 0 begins with u8 1 when it
+  // is. A reply that holds no such byte: no reply.
+  static constexpr u32 kREQUETE_FICHIER_SUR_DISQUE = 9;
+  u32 dwFichierExistOnDisk(const wchar_t* pszBase, const wchar_t* pszChemin, bool* pbExiste, CXError* pclErreur);
+  // A directory of the server deleted: the directory, u32 options. Our own
+  // number; the server's function 99.
+  static constexpr u32 kREQUETE_SUPPRIME_REPERTOIRE = 2209;
+  static constexpr u32 kFONC_SUPPRIME_REPERTOIRE = 99;
+  u32 dwHDeleteDirectory(const wchar_t* pszRepertoire, u32 nOptions, CXError* pclErreur);
   // SQL text run in a session: u32 context number, the query name, u32
   // mode, the text, then the bytes of clParties (the query's parts). The
   // text: 1213 as u32 count of UTF-16 units and the units; 1187 the mixed

@@ -7,6 +7,8 @@
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -398,6 +400,33 @@ u32 CQBClient::dwHPriority(bool bChange, i32 nPriorite, CVJBuffer* pclReponse, C
   QBCA_Octet(&clCorps, bChange ? 1 : 0);
   s_Ajoute32(&clCorps, static_cast<u32>(nPriorite));
   return vdwRequete(kREQUETE_PRIORITE, clCorps, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwFichierExistOnDisk(const wchar_t* pszBase, const wchar_t* pszChemin, bool* pbExiste,
+                                    CXError* pclErreur) {
+  *pbExiste = false;
+  CVJBuffer clCorps;
+  QBCA_Texte(this, &clCorps, pszBase);
+  QBCA_Texte(this, &clCorps, pszChemin);
+  CVJBuffer clReponse;
+  const u32 dwStatut = vdwRequete(kREQUETE_FICHIER_SUR_DISQUE, clCorps, &clReponse, pclErreur);
+  if (dwStatut != kSTATUT_SUCCES) return dwStatut;
+  CVJBuffer clPartie;
+  if (!CCorpsClientServeur::s_bLitPartie(clReponse.pGetBuffer(), clReponse.dwGetSize(), 0, &clPartie) ||
+      clPartie.dwGetSize() < 1) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+    return kSTATUT_AUCUNE_REPONSE;
+  }
+  *pbExiste = clPartie.pGetBuffer()[0] == 1;
+  return dwStatut;
+}
+
+u32 CQBClient::dwHDeleteDirectory(const wchar_t* pszRepertoire, u32 nOptions, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  QBCA_Texte(this, &clCorps, pszRepertoire);
+  s_Ajoute32(&clCorps, nOptions);
+  CVJBuffer clReponse;
+  return vdwRequete(kREQUETE_SUPPRIME_REPERTOIRE, clCorps, &clReponse, pclErreur);
 }
 
 u32 CQBClient::dwHPriorityCLient(i8 nPriorite, const CVJBuffer& clParties, CXError* pclErreur) {

@@ -611,7 +611,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHRAZClient() override;
   bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHTransactionAnnuleID(const wchar_t* pszConnexion, int nTransaction) override;
-  bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, signed char* pbExiste) override;
   bool bCanGiveNbEnrWhileFilling(bool* pb, const wchar_t* pszNom) override;
   bool bHRecupereLog(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
                      const wchar_t* pszDestination, IGaugeControl* piJauge) override;
@@ -651,7 +650,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                 const wchar_t* pszSauvegarde2, unsigned int nId2, IGaugeControl* piJauge) override;
   bool bHExecuteSauvegardePlanifiee(const wchar_t* pszConnexion, int nId, bool b) override;
   bool bHCreeTriggerServeur(const wchar_t* pszTrigger) override;
-  bool bHSupprimeRepertoire(const wchar_t* pszConnexion, const wchar_t* pszRepertoire, unsigned int nOptions) override;
   bool bHClusterDemarre(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
   bool bHClusterArrete(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
   bool bHClusterEtat(unsigned int* pnEtat, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
@@ -2089,6 +2087,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // through the machine: 72320, 72332 in web mode, when there is none), a
   // window (72355 without interface), or none for an empty name.
   bool bHSurAppelServeur(int nGenre, IVM* piVM, const wchar_t* pszProcedure, unsigned int nOptions) override;
+  // Whether a data file is on the server's disk in the connection's
+  // default database (73209 when it has none); a directory of the server
+  // deleted (its function 99).
+  bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, signed char* pbExiste) override;
+  bool bHSupprimeRepertoire(const wchar_t* pszConnexion, const wchar_t* pszRepertoire, unsigned int nOptions) override;
 
   // ---- Export to another file, file copies and emptying
   // (CContextVersFichier.cpp). The export writes the records the source

@@ -461,6 +461,38 @@ bool CContext::bHSurAppelServeur(int nGenre, IVM* piVM, const wchar_t* pszProced
   });
 }
 
+bool CContext::bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, signed char* pbExiste) {
+  if (pbExiste != nullptr) *pbExiste = 0;
+  STAppel st;
+  return bOperation(st, [&](STAppel&) {
+    if (pbExiste == nullptr) xThrowError(kCTXAS_SOURCE, 222, kCTXAS_ERREUR_VALEUR);
+    CNAQBConnection* pclCnx = m_clTableManager.xpclGetConnectionCS(pszConnexion);
+    if (pclCnx == nullptr) xThrowError(kCTXAS_SOURCE, 223, kQB_ERREUR_GPF);
+    const CNAQBConnectionDescription* pclDesc = pclCnx->pclGetDescription();
+    const wchar_t* pszBase = pclDesc != nullptr ? pclDesc->pszGetConnectionDefaultDataBase() : nullptr;
+    if (CtxAS_bVide(pszBase))
+      xThrowError(kCTXAS_SOURCE, 224, kCTXAS_ERREUR_SANS_BASE, tmserveur::pszNomConnexion(pclCnx));
+    _CXErrorModule7 clErreur;
+    bool bExiste = false;
+    tmserveur::xVerifie(tmserveur::xpclClient(pclCnx)->dwFichierExistOnDisk(pszBase, pszFichier, &bExiste, &clErreur),
+                        clErreur, pclCnx);
+    *pbExiste = bExiste ? 1 : 0;
+    return true;
+  });
+}
+
+bool CContext::bHSupprimeRepertoire(const wchar_t* pszConnexion, const wchar_t* pszRepertoire, unsigned int nOptions) {
+  STAppel st;
+  return bOperation(st, [&](STAppel&) {
+    CNAQBConnection* pclCnx =
+        CtxAS_xConnexion(m_clTableManager, pszConnexion, CQBClient::kFONC_SUPPRIME_REPERTOIRE, 225);
+    _CXErrorModule7 clErreur;
+    tmserveur::xVerifie(tmserveur::xpclClient(pclCnx)->dwHDeleteDirectory(pszRepertoire, nOptions, &clErreur),
+                        clErreur, pclCnx);
+    return true;
+  });
+}
+
 // A working directory on the server is no function of this engine.
 bool CContext::bHRepTravailServeur(wchar_t** ppszRepertoire) {
   if (ppszRepertoire != nullptr) *ppszRepertoire = nullptr;

@@ -53,11 +53,6 @@ bool CContext::bHInfoBlocage(wchar_t**, const wchar_t*, const wchar_t*, long lon
   return false;
 }
 
-bool CContext::bHFichierExisteCS(const wchar_t*, const wchar_t*, signed char*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bCanGiveNbEnrWhileFilling(bool*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -193,11 +188,6 @@ bool CContext::bHExecuteSauvegardePlanifiee(const wchar_t*, int, bool) {
 }
 
 bool CContext::bHCreeTriggerServeur(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeRepertoire(const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

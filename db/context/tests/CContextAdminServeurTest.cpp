@@ -485,4 +485,41 @@ TEST_F(AdministrationServeurs, AServerCallHandlerIsAProcedureAWindowOrNone) {
   CInformationDLL::ms_nCodeProduitExecution = nProduitAvant;
 }
 
+TEST_F(AdministrationServeurs, AFileIsSoughtInTheDefaultDatabaseAndADirectoryDeletedWithFunction99) {
+  ASSERT_NO_FATAL_FAILURE(Canal({}));
+  signed char bExiste = 7;
+  Succes({1});
+  ASSERT_TRUE(c().bHFichierExisteCS(pszCnx(), L"./client.fic", &bExiste)) << nErreur();
+  EXPECT_EQ(bExiste, 1);
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 9u);
+  {
+    CLecteurCorps cl(corps());
+    EXPECT_EQ(cl.s(), "Base");
+    EXPECT_EQ(cl.s(), "./client.fic");
+    EXPECT_EQ(cl.nReste(), 0u);
+  }
+  Succes({0});
+  ASSERT_TRUE(c().bHFichierExisteCS(pszCnx(), L"./autre.fic", &bExiste)) << nErreur();
+  EXPECT_EQ(bExiste, 0);
+  // A reply without the byte is a damaged one.
+  Succes({});
+  EXPECT_FALSE(c().bHFichierExisteCS(pszCnx(), L"./autre.fic", &bExiste));
+  EXPECT_EQ(nErreur(), 72326u);
+  EXPECT_FALSE(c().bHSupprimeRepertoire(pszCnx(), L"./vieux", 1));
+  EXPECT_EQ(nErreur(), 73234u);
+  m_pclCanal->Annonce(99);
+  Succes();
+  ASSERT_TRUE(c().bHSupprimeRepertoire(pszCnx(), L"./vieux", 1)) << nErreur();
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, CQBClient::kREQUETE_SUPPRIME_REPERTOIRE);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes.back().tabParties[0]);
+  EXPECT_EQ(cl.s(), "./vieux");
+  EXPECT_EQ(cl.n32(), 1u);
+  // Without a default database the file is not sought.
+  ASSERT_NO_FATAL_FAILURE(Canal({}, L""));
+  EXPECT_FALSE(c().bHFichierExisteCS(pszCnx(), L"./client.fic", &bExiste));
+  EXPECT_EQ(nErreur(), 73209u);
+  EXPECT_EQ(nRequetes(), 0u);
+}
+
 }  // namespace vj
