@@ -11,6 +11,7 @@
 
 #include "db/clientserver/CManagerCS.h"
 #include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
@@ -26,6 +27,7 @@
 #include "tests/support/ServiceGestionnaireScripte.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
+#include "util/buffers/CVJBuffer.h"
 #include "util/compress/CZLWCompresseur.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
@@ -520,6 +522,50 @@ TEST_F(AdministrationServeurs, AFileIsSoughtInTheDefaultDatabaseAndADirectoryDel
   EXPECT_FALSE(c().bHFichierExisteCS(pszCnx(), L"./client.fic", &bExiste));
   EXPECT_EQ(nErreur(), 73209u);
   EXPECT_EQ(nRequetes(), 0u);
+}
+
+TEST_F(AdministrationServeurs, ASettingSendsItsValueWhenGivenAndAnswersTheServersValueAsText) {
+  ASSERT_NO_FATAL_FAILURE(Canal({67}));
+  const CQBClient::CPair clPair(m_pclCanal);
+  const auto Reponse = [&](const CAny& cl) {
+    CVJBuffer clValeur;
+    ASSERT_TRUE(CSerialiseClientServeur::bSerializeCAnyCS(&clValeur, cl, &clPair, 0));
+    Succes(std::vector<u8>(clValeur.pGetBuffer(), clValeur.pGetBuffer() + clValeur.dwGetSize()));
+  };
+  ASSERT_NO_FATAL_FAILURE(Reponse(test::AnyTexte(L"120")));
+  wchar_t* psz = nullptr;
+  const CAny clValeur = test::AnyEntier32(120);
+  ASSERT_TRUE(c().bHGereServeur(&psz, pszCnx(), 4, &clValeur)) << nErreur();
+  EXPECT_EQ(sTexte(psz), L"120");
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1146u);
+  {
+    CLecteurCorps cl(corps());
+    EXPECT_EQ(cl.n32(), 4u);
+    EXPECT_EQ(cl.n8(), 1u);
+    EXPECT_EQ(cl.n32(), 1u);
+    EXPECT_EQ(cl.n32(), 1u);  // one part: the value
+    CVJBuffer clAttendu;
+    ASSERT_TRUE(CSerialiseClientServeur::bSerializeCAnyCS(&clAttendu, clValeur, &clPair, 0));
+    EXPECT_EQ(cl.n32(), clAttendu.dwGetSize());
+    EXPECT_EQ(cl.tab(clAttendu.dwGetSize()),
+              std::vector<u8>(clAttendu.pGetBuffer(), clAttendu.pGetBuffer() + clAttendu.dwGetSize()));
+    EXPECT_EQ(cl.nReste(), 0u);
+  }
+  // Read only: no value sent.
+  ASSERT_NO_FATAL_FAILURE(Reponse(test::AnyTexte(L"")));
+  ASSERT_TRUE(c().bHGereServeur(&psz, pszCnx(), 4, nullptr)) << nErreur();
+  EXPECT_EQ(sTexte(psz), L"");
+  CLecteurCorps cl(corps(1));
+  EXPECT_EQ(cl.n32(), 4u);
+  EXPECT_EQ(cl.n8(), 0u);
+  EXPECT_EQ(cl.n32(), 1u);
+  EXPECT_EQ(cl.n32(), 0u);  // no part
+  // A reply that holds no value is a damaged one.
+  Succes({});
+  EXPECT_FALSE(c().bHGereServeur(&psz, pszCnx(), 4, nullptr));
+  EXPECT_EQ(nErreur(), 72326u);
+  EXPECT_EQ(psz, nullptr);
 }
 
 }  // namespace vj
