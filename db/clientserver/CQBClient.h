@@ -191,6 +191,52 @@ class CQBClient {
                                   const CVJBuffer& clCorps, CXError* pclErreur);
   // The size of the blocks in which the server reads the files back.
   virtual u32 vnGetTailleBlocTransfert() const { return kTAILLE_BLOC_TRANSFERT; }
+  // ---- Copies from a server and between servers (CQBClientCopieFichier.cpp).
+  // Bodies, little-endian, texts as nullable strings:
+  //   1085, 1179 (function 83) to this client's disk: u32 context id, the
+  //        server's file, the local data, index, full-text and memo paths,
+  //        u32 their four file ids (the server writes into them through the
+  //        reverse channel), u32 copy options, u64 gauge id.
+  //   1086, 1163 (with a password) within one server: u32 the source
+  //        link's session, u32 context id, the destination file, the source
+  //        file, [the password], u32 copy options, u64 gauge id.
+  //   1088, 1180 (the source offers function 83) the source side of a copy
+  //        to another server: u32 context id, the source file, u32 copy
+  //        options, u8 1 when a gauge follows the copy; the reply's part 0
+  //        holds u32 the transfer's handle, then the transfer's values,
+  //        which only the servers read: they go on to the destination as
+  //        they came.
+  //   1089 its end: u32 the handle.
+  // The destination of a copy between servers takes 1084, 1162 or 1178
+  // (above) with no file id, the destination file as its directory, and
+  // after the fields u32 the source link's session, u32 the handle and the
+  // transfer's values.
+  static constexpr u32 kREQUETE_COPIE_VERS_CLIENT = 1085;
+  static constexpr u32 kREQUETE_COPIE_VERS_CLIENT_2 = 1179;
+  static constexpr u32 kREQUETE_COPIE_SERVEUR_VERS_SERVEUR = 1086;
+  static constexpr u32 kREQUETE_COPIE_SERVEUR_VERS_SERVEUR_2 = 1163;
+  static constexpr u32 kREQUETE_COPIE_INIT_SOURCE = 1088;
+  static constexpr u32 kREQUETE_COPIE_INIT_SOURCE_2 = 1180;
+  static constexpr u32 kREQUETE_COPIE_TERM_SOURCE = 1089;
+  struct STCopieVersClient {
+    u32 nIdContexte = 0;
+    const wchar_t* pszSource = nullptr;  // on the server
+    const wchar_t* apszChemins[4] = {};  // data, index, full-text, memo
+    u32 anIds[4] = {};
+    u32 nOptions = 0;
+    u64 qwIdJauge = 0;
+  };
+  u32 dwHCopieFichierVersClient(bool bForme2, const STCopieVersClient& st, CXError* pclErreur);
+  u32 dwHCopieFichierServeurVersServeur(u32 nSessionSource, u32 nIdContexte, const wchar_t* pszDestination,
+                                        const wchar_t* pszSource, const wchar_t* pszPassword, u32 nOptions,
+                                        u64 qwIdJauge, CXError* pclErreur);
+  // *pnHandle and *pTransfert from the reply; a reply without them: no reply.
+  u32 dwHCopieFichierInitServeurSrc(bool bForme2, u32 nIdContexte, const wchar_t* pszSource, u32 nOptions,
+                                    bool bJauge, u32* pnHandle, std::vector<u8>* pTransfert, CXError* pclErreur);
+  u32 dwHCopieFichierTermServeurSrc(u32 nHandle, CXError* pclErreur);
+  // The handle and the transfer values of an init reply's part 0; false
+  // when it holds no handle.
+  static bool s_bLitInitSource(const u8* p, u64 n, u32* pnHandle, std::vector<u8>* pTransfert);
   // ---- Server administration and SQL text sent to a server
   // (CQBClientRequetesAdmin.cpp). Bodies, in the order of the arguments:
   // numbers u32 (the flags word u16, bytes u8), texts as SetSimpleString

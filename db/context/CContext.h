@@ -2123,6 +2123,25 @@ class CContext : public IQBContextExtended, public IReconnectable {
   void __xHCopieFichierClientVersServeur(CNAQBConnection* pclConnexion, const wchar_t* pszDestination,
                                          const wchar_t* pszSource, int nMode, IGaugeControl* piJauge,
                                          const wchar_t* pszMotDePasse);
+  // A server's file brought to the local disk: the server writes the data
+  // file and its companions into four local files it knows by their ids
+  // (72345 for an existing destination under bit 0x100); mode 2 then
+  // reindexes the copy.
+  void __xHCopieFichierServeurVersClient(const wchar_t* pszDestination, CNAQBConnection* pclSource,
+                                         const wchar_t* pszSource, int nMode, IGaugeControl* piJauge,
+                                         const wchar_t* pszMotDePasse);
+  // A copy within one server (both connections on one link), and between
+  // two: the source server opens the transfer, the destination server
+  // fetches the file, and the source always ends the transfer.
+  void __xHCopieFichierServeurVersServeur(CNAQBConnection* pclDestination, const wchar_t* pszDestination,
+                                          CNAQBConnection* pclSource, const wchar_t* pszSource, int nMode,
+                                          IGaugeControl* piJauge, const wchar_t* pszMotDePasse);
+  void __xHCopieFichierServeurVersOtherServeur(CNAQBConnection* pclDestination, const wchar_t* pszDestination,
+                                               CNAQBConnection* pclSource, const wchar_t* pszSource, int nMode,
+                                               IGaugeControl* piJauge, const wchar_t* pszMotDePasse);
+  // The copy at that path reindexed through a temporary description of
+  // that name (released, and cancelled, on every path).
+  void __xReindexeCopie(const wchar_t* pszDestination, const wchar_t* pszNom, const wchar_t* pszMotDePasse);
   // A test's hook, called after each file of a local copy is written and
   // after each is put in place.
   static void SetApresEtapeCopie(void (*pfn)());

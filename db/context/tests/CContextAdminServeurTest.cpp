@@ -4,6 +4,7 @@
 // for the requests sent through a connection.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "tests/support/FakeProcedure.h"
 #include "tests/support/CorpsRequeteLu.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/JaugeComptee.h"
 #include "tests/support/ServiceGestionnaireScripte.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
@@ -566,6 +568,150 @@ TEST_F(AdministrationServeurs, ASettingSendsItsValueWhenGivenAndAnswersTheServer
   EXPECT_FALSE(c().bHGereServeur(&psz, pszCnx(), 4, nullptr));
   EXPECT_EQ(nErreur(), 72326u);
   EXPECT_EQ(psz, nullptr);
+}
+
+namespace {
+
+// A nullable text as the scripted server reads it: a presence byte, then
+// the text and its zero.
+std::string sCtxASTNullable(CLecteurCorps& cl) {
+  if (cl.n8() == 0) return "(null)";
+  return cl.s();
+}
+
+}  // namespace
+
+TEST_F(AdministrationServeurs, AServersFileComesToTheLocalDiskThroughFourFilesTheServerKnowsByTheirIds) {
+  ASSERT_NO_FATAL_FAILURE(Canal({}));
+  const std::wstring sCible = m_clDossier.W(L"copie/client.fic");
+  test::CJaugeComptee clJauge;
+  Succes();
+  ASSERT_TRUE(c().bHCopieFichier(L"", sCible.c_str(), pszCnx(), L"./client.fic", 1, &clJauge)) << nErreur();
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1085u);
+  CLecteurCorps cl(corps());
+  EXPECT_EQ(cl.n32(), 3u);  // the context
+  EXPECT_EQ(sCtxASTNullable(cl), "./client.fic");
+  const std::string sBase = m_clDossier.A("copie/client");
+  for (const char* psz : {".fic", ".ndx", ".ftx", ".mmo"}) EXPECT_EQ(sCtxASTNullable(cl), sBase + psz);
+  std::vector<u32> tabIds;
+  for (int i = 0; i < 4; ++i) tabIds.push_back(cl.n32());
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_NE(tabIds[i], 0u);
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(tabIds[i], tabIds[j]);
+  }
+  EXPECT_EQ(cl.n32(), 1u);  // the options
+  cl.n(8);                  // the gauge's id
+  EXPECT_EQ(cl.nReste(), 0u);
+  EXPECT_EQ(clJauge.dGetCurrentValue(), clJauge.m_nMax);
+  // The second form with the server's function 83; bit 0x100 keeps an
+  // existing destination, unsent.
+  m_pclCanal->Annonce(83);
+  Succes();
+  ASSERT_TRUE(c().bHCopieFichier(L"", sCible.c_str(), pszCnx(), L"./client.fic", 0, nullptr)) << nErreur();
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, 1179u);
+  std::FILE* pf = std::fopen(m_clDossier.A("copie/client.fic").c_str(), "wb");
+  ASSERT_NE(pf, nullptr);
+  std::fclose(pf);
+  EXPECT_FALSE(c().bHCopieFichier(L"", sCible.c_str(), pszCnx(), L"./client.fic", 0x100, nullptr));
+  EXPECT_EQ(nErreur(), 72345u);
+  EXPECT_EQ(nRequetes(), 2u);
+}
+
+TEST_F(AdministrationServeurs, ACopyWithinOneServerIsOneRequestAndItsPasswordNeedsFunction74) {
+  ASSERT_NO_FATAL_FAILURE(Canal({}));
+  // A second connection to the same server shares its link.
+  CNAQBConnection* pclAutre = m_pclContexte->pclGetTableManager()->xOpenConnection(
+      L"Meme", L"Moi", L"Pw", L"srv1:4900", L"Base", L"VornixQB7", -1, nullptr, 0);
+  ASSERT_EQ(pclAutre->pclGetClient(), m_pclCanal);
+  Succes();
+  ASSERT_TRUE(c().bHCopieFichier(pszCnx(), L"./copie.fic", L"Meme", L"./client.fic", 0, nullptr)) << nErreur();
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1086u);
+  {
+    CLecteurCorps cl(corps());
+    cl.n32();                 // the source link's session
+    EXPECT_EQ(cl.n32(), 3u);  // the context
+    EXPECT_EQ(sCtxASTNullable(cl), "./copie.fic");
+    EXPECT_EQ(sCtxASTNullable(cl), "./client.fic");
+    EXPECT_EQ(cl.n32(), 0u);
+    cl.n(8);
+    EXPECT_EQ(cl.nReste(), 0u);
+  }
+  EXPECT_FALSE(c().bHCopieFichier2(pszCnx(), L"./copie.fic", L"Meme", L"./client.fic", 2, nullptr, L"pw"));
+  EXPECT_EQ(nErreur(), 73234u);
+  m_pclCanal->Annonce(74);
+  Succes();
+  ASSERT_TRUE(c().bHCopieFichier2(pszCnx(), L"./copie.fic", L"Meme", L"./client.fic", 2, nullptr, L"pw"))
+      << nErreur();
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, 1163u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes.back().tabParties[0]);
+  cl.n32();
+  cl.n32();
+  sCtxASTNullable(cl);
+  sCtxASTNullable(cl);
+  EXPECT_EQ(sCtxASTNullable(cl), "pw");
+  EXPECT_EQ(cl.n32(), 2u);
+}
+
+TEST_F(AdministrationServeurs, ACopyBetweenTwoServersAlwaysEndsTheTransferOnTheSource) {
+  ASSERT_NO_FATAL_FAILURE(Canal({}));
+  CCanalServeurScripte* pclSource = m_pclCanal;
+  const std::wstring sSource = m_sCnx;
+  ASSERT_NO_FATAL_FAILURE(Canal({}));
+  CCanalServeurScripte* pclDest = m_pclCanal;
+  const auto Init = [&](u32 nHandle) {
+    std::vector<u8> tab;
+    test::Ajoute32(&tab, nHandle);
+    tab.insert(tab.end(), {9, 8, 7});
+    STReponseScriptee st;
+    st.tabParties[0] = tab;
+    pclSource->AjouteReponse(st);
+  };
+  Init(77);
+  pclDest->AjouteReponse(STReponseScriptee{});
+  pclSource->AjouteReponse(STReponseScriptee{});
+  ASSERT_TRUE(c().bHCopieFichier(pszCnx(), L"./copie.fic", sSource.c_str(), L"./client.fic", 0, nullptr)) << nErreur();
+  ASSERT_EQ(pclSource->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(pclSource->m_tabRequetes[0].nCode, 1088u);
+  EXPECT_EQ(pclSource->m_tabRequetes[1].nCode, 1089u);
+  EXPECT_EQ(pclSource->m_tabRequetes[1].tabParties[0], (std::vector<u8>{77, 0, 0, 0}));
+  ASSERT_EQ(pclDest->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(pclDest->m_tabRequetes[0].nCode, 1084u);
+  {
+    // The destination's fields, then the source's session, the handle and
+    // the transfer's values as the source gave them.
+    const std::vector<u8>& tab = pclDest->m_tabRequetes[0].tabParties[0];
+    ASSERT_GE(tab.size(), 11u);
+    EXPECT_EQ(std::vector<u8>(tab.end() - 7, tab.end()), (std::vector<u8>{77, 0, 0, 0, 9, 8, 7}));
+  }
+  {
+    CLecteurCorps cl(pclSource->m_tabRequetes[0].tabParties[0]);
+    EXPECT_EQ(cl.n32(), 3u);
+    EXPECT_EQ(sCtxASTNullable(cl), "./client.fic");
+    EXPECT_EQ(cl.n32(), 0u);
+    EXPECT_EQ(cl.n8(), 0u);  // no gauge
+    EXPECT_EQ(cl.nReste(), 0u);
+  }
+  // The destination refuses: the source's transfer still ends, and the
+  // destination's error is the one reported. The source's function 83
+  // chooses the second and third forms.
+  pclSource->Annonce(83);
+  Init(78);
+  Erreur(70001);
+  pclSource->AjouteReponse(STReponseScriptee{});
+  EXPECT_FALSE(c().bHCopieFichier(pszCnx(), L"./copie.fic", sSource.c_str(), L"./client.fic", 0, nullptr));
+  EXPECT_EQ(nErreur(), 70001u);
+  ASSERT_EQ(pclSource->m_tabRequetes.size(), 4u);
+  EXPECT_EQ(pclSource->m_tabRequetes[2].nCode, 1180u);
+  EXPECT_EQ(pclSource->m_tabRequetes[3].nCode, 1089u);
+  EXPECT_EQ(pclSource->m_tabRequetes[3].tabParties[0], (std::vector<u8>{78, 0, 0, 0}));
+  EXPECT_EQ(pclDest->m_tabRequetes.back().nCode, 1178u);
+  // A source that opens no transfer sends nothing to the destination.
+  pclSource->AjouteReponse(STReponseScriptee{});
+  EXPECT_FALSE(c().bHCopieFichier(pszCnx(), L"./copie.fic", sSource.c_str(), L"./client.fic", 0, nullptr));
+  EXPECT_EQ(nErreur(), 72326u);
+  EXPECT_EQ(pclDest->m_tabRequetes.size(), 2u);
 }
 
 }  // namespace vj

@@ -449,11 +449,12 @@ TEST_F(CopieVersServeur, ALocalFileGoesToTheServerThroughItsTableAndAPasswordNee
   EXPECT_FALSE(m_pclContexte->bHCopieFichier2(L"Srv", L"/srv/client.fic", L"", sSource.c_str(), 2, nullptr, L"pw"));
   EXPECT_EQ(nErreur(), 73234u);
   EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
-  // From a server: not sent.
+  // From a server: the request goes, and without a reply the copy fails.
   EXPECT_FALSE(m_pclContexte->bHCopieFichier(L"", m_clDossier.W(L"copie.fic").c_str(), L"Srv", L"/srv/client.fic", 0,
                                              nullptr));
   EXPECT_EQ(nErreur(), 72326u);
-  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1085u);
 }
 
 }  // namespace vj
