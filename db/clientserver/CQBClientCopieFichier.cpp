@@ -96,8 +96,9 @@ u32 CQBClient::dwHCopieFichierServeurVersServeur(u32 nSessionSource, u32 nIdCont
   s_Ajoute32(&cl, nOptions);
   QBCCF_64(&cl, qwIdJauge);
   CVJBuffer clReponse;
-  return vdwRequete(pszPassword != nullptr ? kREQUETE_COPIE_SERVEUR_VERS_SERVEUR_2 : kREQUETE_COPIE_SERVEUR_VERS_SERVEUR,
-                    cl, &clReponse, pclErreur);
+  const u32 nRequete =
+      pszPassword != nullptr ? kREQUETE_COPIE_SERVEUR_VERS_SERVEUR_2 : kREQUETE_COPIE_SERVEUR_VERS_SERVEUR;
+  return vdwRequete(nRequete, cl, &clReponse, pclErreur);
 }
 
 bool CQBClient::s_bLitInitSource(const u8* p, u64 n, u32* pnHandle, std::vector<u8>* pTransfert) {

@@ -455,8 +455,8 @@ bool CContext::bHSurAppelServeur(int nGenre, IVM* piVM, const wchar_t* pszProced
     } clLibere{piProcedure};
     CQBManager* pclManager = m_pclManager != nullptr ? m_pclManager : gpclQBManager;
     if (pclManager == nullptr) xThrowError(kCTXAS_SOURCE, 221, kQB_ERREUR_GPF);
-    pclManager->HSurAppelServeur(static_cast<unsigned int>(nGenre), bNom && piProcedure == nullptr ? pszProcedure : nullptr,
-                                 piProcedure, nOptions);
+    const wchar_t* pszFenetre = bNom && piProcedure == nullptr ? pszProcedure : nullptr;
+    pclManager->HSurAppelServeur(static_cast<unsigned int>(nGenre), pszFenetre, piProcedure, nOptions);
     return true;
   });
 }

@@ -426,8 +426,8 @@ void CContext::__xHCopieFichierClientVersClient(const wchar_t* pszDestination, c
 
 void CContext::__xReindexeCopie(const wchar_t* pszDestination, const wchar_t* pszNom, const wchar_t* pszMotDePasse) {
   signed char bProtege = 0;
-  CDataAccess* pclCopie =
-      m_clTableManager.xpclGetDataAccessFromExternalTableDesc(pszDestination, pszNom, pszMotDePasse, 0, 0, &bProtege, 0, 0);
+  CDataAccess* pclCopie = m_clTableManager.xpclGetDataAccessFromExternalTableDesc(pszDestination, pszNom,
+                                                                                  pszMotDePasse, 0, 0, &bProtege, 0, 0);
   const auto Libere = [&] {
     try {
       m_clTableManager.CloseDataAccess(pclCopie);
@@ -522,7 +522,9 @@ void CContext::__xHCopieFichierServeurVersOtherServeur(CNAQBConnection* pclDesti
                                                                        &nHandle, &tabTransfert, &clErreur),
                         clErreur, pclSource);
   }
-  const auto Termine = [&](CXError* pclErreur) { return pclClientSource->dwHCopieFichierTermServeurSrc(nHandle, pclErreur); };
+  const auto Termine = [&](CXError* pclErreur) {
+    return pclClientSource->dwHCopieFichierTermServeurSrc(nHandle, pclErreur);
+  };
   try {
     CQBClient::STCopieVersServeur st;
     st.nIdContexte = vnGetContextID();

@@ -50,7 +50,8 @@ void FSM_Ligne(const uint8_t* p, size_t n) {
   for (std::size_t i = 0; i < tab.size(); ++i) sJoint += (i == 0 ? L"" : L"\t") + tab[i];
   Verifie(sJoint == sLigne);
   const std::vector<CManagerCS::STServeur> tabS = CManagerCS::s_tabServeursInfo(sLigne);
-  const std::size_t nPaires = tab.size() > CManagerCS::kPREMIER_SERVEUR + 1 ? (tab.size() - CManagerCS::kPREMIER_SERVEUR) / 2 : 0;
+  const std::size_t nPremier = CManagerCS::kPREMIER_SERVEUR;
+  const std::size_t nPaires = tab.size() > nPremier + 1 ? (tab.size() - nPremier) / 2 : 0;
   Verifie(tabS.size() == nPaires);
   for (std::size_t i = 0; i < tabS.size(); ++i) {
     Verifie(tabS[i].sNom == tab[CManagerCS::kPREMIER_SERVEUR + 2 * i]);
