@@ -714,4 +714,23 @@ TEST_F(AdministrationServeurs, ACopyBetweenTwoServersAlwaysEndsTheTransferOnTheS
   EXPECT_EQ(pclDest->m_tabRequetes.size(), 2u);
 }
 
+TEST_F(AdministrationServeurs, TheDatabasesOfAServerAreListedWithTheTableManagersOptions) {
+  ASSERT_NO_FATAL_FAILURE(Canal({45}));
+  std::vector<u8> tab = {1};
+  test::AjouteTexte(&tab, "Compta\r\nVentes");
+  Succes(tab);
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(c().bHListeBaseDeDonnees(&psz, pszCnx())) << nErreur();
+  EXPECT_EQ(sTexte(psz), L"Compta\r\nVentes");
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, 1062u);
+  Succes(tab);
+  ASSERT_TRUE(c().bHListeBaseDeDonneesEx(&psz, pszCnx(), 512)) << nErreur();
+  EXPECT_EQ(sTexte(psz), L"Compta\r\nVentes");
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, 1114u);
+  EXPECT_FALSE(c().bHListeBaseDeDonneesEx(&psz, pszCnx(), 300));
+  EXPECT_EQ(nErreur(), 72302u);
+  EXPECT_EQ(psz, nullptr);
+  EXPECT_EQ(nRequetes(), 2u);
+}
+
 }  // namespace vj
