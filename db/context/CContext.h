@@ -612,8 +612,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHTransactionAnnuleID(const wchar_t* pszConnexion, int nTransaction) override;
   bool bCanGiveNbEnrWhileFilling(bool* pb, const wchar_t* pszNom) override;
-  bool bHRecupereLog(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
-                     const wchar_t* pszDestination, IGaugeControl* piJauge) override;
   bool bHExecuteProcedure(CAny* pclResultat, const wchar_t* pszConnexion, const wchar_t* pszProcedure, int nNombre,
                           IKLVariable** ppiParametres) override;
   bool bHListeElementStocke(wchar_t** ppszListe, const wchar_t* pszConnexion, unsigned int nOptions) override;
@@ -2083,6 +2081,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
   static std::wstring s_xsTexteInfoLog(const u8* p, u64 n, unsigned int nCodePage);
   bool bHRepTravailServeur(wchar_t** ppszRepertoire) override;
   bool bHPurgeRepTravail() override;
+  // The period's texts read as their first and last moments (72351 for an
+  // unreadable one, or a start not before the end), the server's function
+  // 69; the download itself is not offered by this engine yet (72321).
+  bool bHRecupereLog(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
+                     const wchar_t* pszDestination, IGaugeControl* piJauge) override;
   // The handler of a kind of server call: a procedure of the program (found
   // through the machine: 72320, 72332 in web mode, when there is none), a
   // window (72355 without interface), or none for an empty name.

@@ -9,6 +9,8 @@
 // The client record's five texts (language variables 72 to 76) travel as
 // one part, in variable order; the server applies the request to the
 // clients that match them.
+#include <ctime>
+#include <cwchar>
 #include <cwctype>
 #include <memory>
 #include <string>
@@ -38,6 +40,7 @@
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CXYString.h"
+#include "util/values/CXTime.h"
 #include "util/strings/CodePages.h"
 
 namespace vj {
@@ -490,6 +493,46 @@ bool CContext::bHSupprimeRepertoire(const wchar_t* pszConnexion, const wchar_t* 
     tmserveur::xVerifie(tmserveur::xpclClient(pclCnx)->dwHDeleteDirectory(pszRepertoire, nOptions, &clErreur),
                         clErreur, pclCnx);
     return true;
+  });
+}
+
+namespace {
+
+// Milliseconds of a moment, its fields read as UTC: only compared.
+i64 CtxAS_llMilli(const CXTime& cl) {
+  std::tm st = *cl.nGetTimeTm();
+  return static_cast<i64>(::timegm(&st)) * 1000 + cl.nGetMilli();
+}
+
+// A compact date-time text: 1 to 17 digits, a space allowed before the
+// time (position 8) of a text that goes on to it.
+bool CtxAS_bTexteMoment(const wchar_t* psz) {
+  if (psz == nullptr || *psz == L'\0') return false;
+  const std::size_t n = std::wcslen(psz);
+  int nChiffres = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i == 8 && n >= 10 && psz[i] == L' ') continue;
+    if (psz[i] < L'0' || psz[i] > L'9' || ++nChiffres > 17) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CContext::bHRecupereLog(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
+                             const wchar_t* /*pszDestination*/, IGaugeControl* /*piJauge*/) {
+  STAppel st;
+  return bOperation(st, [&](STAppel&) -> bool {
+    CXTime clDebut;
+    CXTime clFin;
+    if (!CtxAS_bTexteMoment(pszDebut) || !clDebut.bSetKLDateTimeMin(pszDebut))
+      xThrowError(kCTXAS_SOURCE, 91, 72351u, pszDebut != nullptr ? pszDebut : L"");
+    // The first moment after the period: its last one is a millisecond before.
+    if (!CtxAS_bTexteMoment(pszFin) || !clFin.bSetKLDateTimeMax(pszFin))
+      xThrowError(kCTXAS_SOURCE, 92, 72351u, pszFin != nullptr ? pszFin : L"");
+    if (CtxAS_llMilli(clDebut) + 1 >= CtxAS_llMilli(clFin)) xThrowError(kCTXAS_SOURCE, 126, 72351u, pszFin);
+    (void)CtxAS_xConnexion(m_clTableManager, pszConnexion, kCTXAS_FONC_LOG, 124);
+    xThrowError(kCTXAS_SOURCE, 125, 72321u);
   });
 }
 

@@ -58,11 +58,6 @@ bool CContext::bCanGiveNbEnrWhileFilling(bool*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bHRecupereLog(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHExecuteProcedure(CAny*, const wchar_t*, const wchar_t*, int, IKLVariable**) {
   CtxAVenir_Refuse(m_clErreur);
   return false;

@@ -733,4 +733,24 @@ TEST_F(AdministrationServeurs, TheDatabasesOfAServerAreListedWithTheTableManager
   EXPECT_EQ(nRequetes(), 2u);
 }
 
+TEST_F(AdministrationServeurs, ALogDownloadChecksItsPeriodAndTheServersFunction) {
+  ASSERT_NO_FATAL_FAILURE(Canal({}));
+  struct STCas {
+    const wchar_t* pszDebut;
+    const wchar_t* pszFin;
+    unsigned int nErreur;
+  };
+  for (const STCas& st : {STCas{L"2026x", L"2027", 72351u}, STCas{L"2026", L"", 72351u},
+                          STCas{L"20261220103000000", L"20261220103000000", 72351u},
+                          STCas{L"2027", L"2026", 72351u}, STCas{L"2026", L"2026", 73234u},
+                          STCas{L"20261220103000000", L"20261220103000001", 73234u}}) {
+    EXPECT_FALSE(c().bHRecupereLog(pszCnx(), st.pszDebut, st.pszFin, L"/tmp/x.log", nullptr)) << st.pszDebut;
+    EXPECT_EQ(nErreur(), st.nErreur) << st.pszDebut << " " << st.pszFin;
+  }
+  m_pclCanal->Annonce(69);
+  EXPECT_FALSE(c().bHRecupereLog(pszCnx(), L"2026", L"2026", L"/tmp/x.log", nullptr));
+  EXPECT_EQ(nErreur(), 72321u);
+  EXPECT_EQ(nRequetes(), 0u);
+}
+
 }  // namespace vj
