@@ -191,6 +191,52 @@ class CQBClient {
                                   const CVJBuffer& clCorps, CXError* pclErreur);
   // The size of the blocks in which the server reads the files back.
   virtual u32 vnGetTailleBlocTransfert() const { return kTAILLE_BLOC_TRANSFERT; }
+  // ---- Copies from a server and between servers (CQBClientCopieFichier.cpp).
+  // Bodies, little-endian, texts as nullable strings:
+  //   1085, 1179 (function 83) to this client's disk: u32 context id, the
+  //        server's file, the local data, index, full-text and memo paths,
+  //        u32 their four file ids (the server writes into them through the
+  //        reverse channel), u32 copy options, u64 gauge id.
+  //   1086, 1163 (with a password) within one server: u32 the source
+  //        link's session, u32 context id, the destination file, the source
+  //        file, [the password], u32 copy options, u64 gauge id.
+  //   1088, 1180 (the source offers function 83) the source side of a copy
+  //        to another server: u32 context id, the source file, u32 copy
+  //        options, u8 1 when a gauge follows the copy; the reply's part 0
+  //        holds u32 the transfer's handle, then the transfer's values,
+  //        which only the servers read: they go on to the destination as
+  //        they came.
+  //   1089 its end: u32 the handle.
+  // The destination of a copy between servers takes 1084, 1162 or 1178
+  // (above) with no file id, the destination file as its directory, and
+  // after the fields u32 the source link's session, u32 the handle and the
+  // transfer's values.
+  static constexpr u32 kREQUETE_COPIE_VERS_CLIENT = 1085;
+  static constexpr u32 kREQUETE_COPIE_VERS_CLIENT_2 = 1179;
+  static constexpr u32 kREQUETE_COPIE_SERVEUR_VERS_SERVEUR = 1086;
+  static constexpr u32 kREQUETE_COPIE_SERVEUR_VERS_SERVEUR_2 = 1163;
+  static constexpr u32 kREQUETE_COPIE_INIT_SOURCE = 1088;
+  static constexpr u32 kREQUETE_COPIE_INIT_SOURCE_2 = 1180;
+  static constexpr u32 kREQUETE_COPIE_TERM_SOURCE = 1089;
+  struct STCopieVersClient {
+    u32 nIdContexte = 0;
+    const wchar_t* pszSource = nullptr;  // on the server
+    const wchar_t* apszChemins[4] = {};  // data, index, full-text, memo
+    u32 anIds[4] = {};
+    u32 nOptions = 0;
+    u64 qwIdJauge = 0;
+  };
+  u32 dwHCopieFichierVersClient(bool bForme2, const STCopieVersClient& st, CXError* pclErreur);
+  u32 dwHCopieFichierServeurVersServeur(u32 nSessionSource, u32 nIdContexte, const wchar_t* pszDestination,
+                                        const wchar_t* pszSource, const wchar_t* pszPassword, u32 nOptions,
+                                        u64 qwIdJauge, CXError* pclErreur);
+  // *pnHandle and *pTransfert from the reply; a reply without them: no reply.
+  u32 dwHCopieFichierInitServeurSrc(bool bForme2, u32 nIdContexte, const wchar_t* pszSource, u32 nOptions,
+                                    bool bJauge, u32* pnHandle, std::vector<u8>* pTransfert, CXError* pclErreur);
+  u32 dwHCopieFichierTermServeurSrc(u32 nHandle, CXError* pclErreur);
+  // The handle and the transfer values of an init reply's part 0; false
+  // when it holds no handle.
+  static bool s_bLitInitSource(const u8* p, u64 n, u32* pnHandle, std::vector<u8>* pTransfert);
   // ---- Server administration and SQL text sent to a server
   // (CQBClientRequetesAdmin.cpp). Bodies, in the order of the arguments:
   // numbers u32 (the flags word u16, bytes u8), texts as SetSimpleString
@@ -290,6 +336,49 @@ class CQBClient {
   u32 dwHInfoDroit(const wchar_t* pszNom, u32 nObjet, const wchar_t* pszDroits, u32 nOptions, const wchar_t* pszBase,
                    const wchar_t* pszFichier, CVJBuffer* pclReponse, CXError* pclErreur);
   u32 dwSetHPoste(u32 nIdContexte, const wchar_t* pszPoste, CXError* pclErreur);
+  // The server itself, its clients and its databases. Bodies: the fields
+  // below in their order, then the finished parts of clParties (a u32
+  // count, each part a u32 length and its bytes; an empty clParties sends
+  // a count of 0).
+  //   1115 stop: the parts only.
+  //   1116 delete a database: the database; 1132 the same, then u32 options.
+  //   1128 client action: u32 action; part 0 the five client texts, part 1
+  //        u32 count and the values.
+  //   1146 setting: u32 setting, u8 1 when a value is sent (part 0), u32 1;
+  //        the reply's part 0 holds one value.
+  //   1149 log information: u32 kind; the reply's part 0 is the packed block.
+  //   1151 priority: u8 change flag, i32 priority; the reply's part 0
+  //        begins with the priority the server keeps, i32.
+  //   1152 clients' priority: i8 priority; part 0 the five client texts.
+  static constexpr u32 kREQUETE_ARRETE_SERVEUR = 1115;
+  static constexpr u32 kREQUETE_SUPPRIME_BASE = 1116;
+  static constexpr u32 kREQUETE_SUPPRIME_BASE_EX = 1132;
+  static constexpr u32 kREQUETE_ACTION_CLIENT = 1128;
+  static constexpr u32 kREQUETE_CONFIGURE_SERVEUR = 1146;
+  static constexpr u32 kREQUETE_INFO_LOG = 1149;
+  static constexpr u32 kREQUETE_PRIORITE = 1151;
+  static constexpr u32 kREQUETE_PRIORITE_CLIENT = 1152;
+  u32 dwStopServer(const CVJBuffer& clParties, CXError* pclErreur);
+  u32 dwHSupprimeBDD(const wchar_t* pszBase, const CVJBuffer& clParties, CXError* pclErreur);
+  u32 dwHSupprimeBDDEx(const wchar_t* pszBase, u32 nOptions, const CVJBuffer& clParties, CXError* pclErreur);
+  u32 dwActionClient(u32 nAction, const CVJBuffer& clParties, CXError* pclErreur);
+  u32 dwConfigureServer(u32 nParametre, bool bValeur, const CVJBuffer& clParties, CVJBuffer* pclReponse,
+                        CXError* pclErreur);
+  u32 dwGetAuditInfo(u32 nInfo, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwHPriority(bool bChange, i32 nPriorite, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwHPriorityCLient(i8 nPriorite, const CVJBuffer& clParties, CXError* pclErreur);
+  // Shuts the link's socket down both ways (the transport's; nothing here).
+  virtual void vShutdown() {}
+  // Whether a data file is on the server's disk in a database: request 9,
+  // the database and the path; the reply's part 0 begins with u8 1 when it
+  // is. A reply that holds no such byte: no reply.
+  static constexpr u32 kREQUETE_FICHIER_SUR_DISQUE = 9;
+  u32 dwFichierExistOnDisk(const wchar_t* pszBase, const wchar_t* pszChemin, bool* pbExiste, CXError* pclErreur);
+  // A directory of the server deleted: the directory, u32 options. Our own
+  // number; the server's function 99.
+  static constexpr u32 kREQUETE_SUPPRIME_REPERTOIRE = 2209;
+  static constexpr u32 kFONC_SUPPRIME_REPERTOIRE = 99;
+  u32 dwHDeleteDirectory(const wchar_t* pszRepertoire, u32 nOptions, CXError* pclErreur);
   // SQL text run in a session: u32 context number, the query name, u32
   // mode, the text, then the bytes of clParties (the query's parts). The
   // text: 1213 as u32 count of UTF-16 units and the units; 1187 the mixed

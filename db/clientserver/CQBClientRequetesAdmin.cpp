@@ -7,6 +7,8 @@
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -328,6 +330,111 @@ u32 CQBClient::dwHExecuteRequeteSession(u32 nIdContexte, const CVJBuffer& clComp
   if (clParties.dwGetSize() != 0)
     clCorps.Set(clParties.pGetBuffer(), static_cast<unsigned long>(clParties.dwGetSize()));
   return vdwRequete(kREQUETE_REQUETE_COMPILEE, clCorps, pclReponse, pclErreur);
+}
+
+namespace {
+
+// The finished parts after the fields; a count of 0 when there are none.
+void QBCA_Parties(CVJBuffer* pclCorps, const CVJBuffer& clParties) {
+  if (clParties.dwGetSize() == 0)
+    CQBClient::s_Ajoute32(pclCorps, 0);
+  else
+    pclCorps->Set(clParties.pGetBuffer(), static_cast<unsigned long>(clParties.dwGetSize()));
+}
+
+void QBCA_Octet(CVJBuffer* pclCorps, u8 by) { pclCorps->Set(&by, 1); }
+
+}  // namespace
+
+u32 CQBClient::dwStopServer(const CVJBuffer& clParties, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  QBCA_Parties(&clCorps, clParties);
+  CVJBuffer clReponse;
+  return vdwRequete(kREQUETE_ARRETE_SERVEUR, clCorps, &clReponse, pclErreur);
+}
+
+u32 CQBClient::dwHSupprimeBDD(const wchar_t* pszBase, const CVJBuffer& clParties, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  QBCA_Texte(this, &clCorps, pszBase);
+  QBCA_Parties(&clCorps, clParties);
+  CVJBuffer clReponse;
+  return vdwRequete(kREQUETE_SUPPRIME_BASE, clCorps, &clReponse, pclErreur);
+}
+
+u32 CQBClient::dwHSupprimeBDDEx(const wchar_t* pszBase, u32 nOptions, const CVJBuffer& clParties,
+                                CXError* pclErreur) {
+  CVJBuffer clCorps;
+  QBCA_Texte(this, &clCorps, pszBase);
+  s_Ajoute32(&clCorps, nOptions);
+  QBCA_Parties(&clCorps, clParties);
+  CVJBuffer clReponse;
+  return vdwRequete(kREQUETE_SUPPRIME_BASE_EX, clCorps, &clReponse, pclErreur);
+}
+
+u32 CQBClient::dwActionClient(u32 nAction, const CVJBuffer& clParties, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  s_Ajoute32(&clCorps, nAction);
+  QBCA_Parties(&clCorps, clParties);
+  CVJBuffer clReponse;
+  return vdwRequete(kREQUETE_ACTION_CLIENT, clCorps, &clReponse, pclErreur);
+}
+
+u32 CQBClient::dwConfigureServer(u32 nParametre, bool bValeur, const CVJBuffer& clParties, CVJBuffer* pclReponse,
+                                 CXError* pclErreur) {
+  CVJBuffer clCorps;
+  s_Ajoute32(&clCorps, nParametre);
+  QBCA_Octet(&clCorps, bValeur ? 1 : 0);
+  s_Ajoute32(&clCorps, 1);
+  QBCA_Parties(&clCorps, clParties);
+  return vdwRequete(kREQUETE_CONFIGURE_SERVEUR, clCorps, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwGetAuditInfo(u32 nInfo, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  s_Ajoute32(&clCorps, nInfo);
+  return vdwRequete(kREQUETE_INFO_LOG, clCorps, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwHPriority(bool bChange, i32 nPriorite, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  QBCA_Octet(&clCorps, bChange ? 1 : 0);
+  s_Ajoute32(&clCorps, static_cast<u32>(nPriorite));
+  return vdwRequete(kREQUETE_PRIORITE, clCorps, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwFichierExistOnDisk(const wchar_t* pszBase, const wchar_t* pszChemin, bool* pbExiste,
+                                    CXError* pclErreur) {
+  *pbExiste = false;
+  CVJBuffer clCorps;
+  QBCA_Texte(this, &clCorps, pszBase);
+  QBCA_Texte(this, &clCorps, pszChemin);
+  CVJBuffer clReponse;
+  const u32 dwStatut = vdwRequete(kREQUETE_FICHIER_SUR_DISQUE, clCorps, &clReponse, pclErreur);
+  if (dwStatut != kSTATUT_SUCCES) return dwStatut;
+  CVJBuffer clPartie;
+  if (!CCorpsClientServeur::s_bLitPartie(clReponse.pGetBuffer(), clReponse.dwGetSize(), 0, &clPartie) ||
+      clPartie.dwGetSize() < 1) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+    return kSTATUT_AUCUNE_REPONSE;
+  }
+  *pbExiste = clPartie.pGetBuffer()[0] == 1;
+  return dwStatut;
+}
+
+u32 CQBClient::dwHDeleteDirectory(const wchar_t* pszRepertoire, u32 nOptions, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  QBCA_Texte(this, &clCorps, pszRepertoire);
+  s_Ajoute32(&clCorps, nOptions);
+  CVJBuffer clReponse;
+  return vdwRequete(kREQUETE_SUPPRIME_REPERTOIRE, clCorps, &clReponse, pclErreur);
+}
+
+u32 CQBClient::dwHPriorityCLient(i8 nPriorite, const CVJBuffer& clParties, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  QBCA_Octet(&clCorps, static_cast<u8>(nPriorite));
+  QBCA_Parties(&clCorps, clParties);
+  CVJBuffer clReponse;
+  return vdwRequete(kREQUETE_PRIORITE_CLIENT, clCorps, &clReponse, pclErreur);
 }
 
 }  // namespace vj

@@ -589,7 +589,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                             const wchar_t* const* const* pppszValeurs) override;
   bool bHInfoBlocage(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszNom2,
                      long long llNumero) override;
-  bool bHListeBaseDeDonnees(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHAjouteUtilisateur(const wchar_t* pszConnexion) override;
   bool bHInfoUtilisateur(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur) override;
   bool bSupprimeUtilisateur(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur) override;
@@ -604,43 +603,23 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHInfoGroupe(const wchar_t* pszConnexion, const wchar_t* pszGroupe) override;
   bool bHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
   bool bFinHInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
-  bool bHInfoServeur(const wchar_t* pszConnexion, int nInfo, wchar_t** ppszTexte) override;
   bool bHModifieDroit(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet, const wchar_t* pszDroits,
                       const wchar_t* pszValeurs, const wchar_t* pszBase, const wchar_t* pszFichier) override;
   bool bHInfoDroit(wchar_t** ppszTexte, const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet,
                    const wchar_t* pszDroits, unsigned int nOptions, const wchar_t* pszBase,
                    const wchar_t* pszFichier) override;
-  bool bHListeBaseDeDonneesEx(wchar_t** ppszListe, const wchar_t* pszConnexion, unsigned int nOptions) override;
-  bool bHArreteServeur(const wchar_t* pszConnexion) override;
-  bool bHDemarreServeur(const wchar_t* pszAdresse, const wchar_t* pszServeur) override;
-  bool bHEtatServeur(int* pnEtat, const wchar_t* pszAdresse, const wchar_t* pszServeur) override;
-  bool bHSupprimeBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
-  bool bHActionSurClient(const wchar_t* pszConnexion, int nAction, unsigned int nNombre,
-                         const CAny* pclValeurs) override;
-  bool bHSurAppelServeur(int nGenre, IVM* piVM, const wchar_t* pszProcedure, unsigned int nOptions) override;
   bool bHRAZClient() override;
-  bool bHSupprimeBaseDeDonneesEx(const wchar_t* pszConnexion, const wchar_t* pszBase, unsigned int nOptions) override;
   bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHTransactionAnnuleID(const wchar_t* pszConnexion, int nTransaction) override;
-  bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, signed char* pbExiste) override;
   bool bCanGiveNbEnrWhileFilling(bool* pb, const wchar_t* pszNom) override;
-  bool bHGereServeur(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nParametre, const CAny* pclValeur) override;
-  bool bHInfoLog(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nInfo) override;
-  bool bHRecupereLog(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
-                     const wchar_t* pszDestination, IGaugeControl* piJauge) override;
-  bool bHPriorite(const wchar_t* pszConnexion, bool bChange, int nPriorite, int* pnPriorite) override;
-  bool bHPrioriteClient(const wchar_t* pszConnexion, int nPriorite) override;
   bool bHSauvegarde(unsigned int* pnId, const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde) override;
   bool bHAnnuleSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHInfoSauvegarde(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                             IGaugeControl* piJauge) override;
-  bool bHRepTravailServeur(wchar_t** ppszRepertoire) override;
-  bool bHPurgeRepTravail() override;
   bool bHRestaureSauvegardeEtendu(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                   const wchar_t* psz1, const wchar_t* psz2, IGaugeControl* piJauge) override;
   bool bHSupprimeSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
-  bool bHListeServeur(wchar_t** ppszListe, const wchar_t* pszAdresse, int nDelai) override;
   bool bHChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
   bool bHModifieOptimisationPlanifiee(const wchar_t* pszConnexion, COptimisationPlanifiee* pclOptimisation,
                                       bool bAjoute) override;
@@ -652,7 +631,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHRestaureSauvegardeDiff(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
                                 const wchar_t* pszSauvegarde2, unsigned int nId2, IGaugeControl* piJauge) override;
   bool bHExecuteSauvegardePlanifiee(const wchar_t* pszConnexion, int nId, bool b) override;
-  bool bHSupprimeRepertoire(const wchar_t* pszConnexion, const wchar_t* pszRepertoire, unsigned int nOptions) override;
   bool bHClusterDemarre(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
   bool bHClusterArrete(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
   bool bHClusterEtat(unsigned int* pnEtat, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
@@ -2046,6 +2024,56 @@ class CContext : public IQBContextExtended, public IReconnectable {
                                          bool bVueSansBase, const wchar_t* pszFichier, std::wstring* psFichier,
                                          bool* pbFichier);
 
+  // ---- Database servers administered (CContextAdminServeur.cpp): through
+  // the server-manager service of their machine (started, stopped, listed,
+  // their state), and through a server connection (stopped, configured,
+  // their clients' priorities and actions, their databases deleted, their
+  // logs read). A server name with a tab, CR or LF is refused (72302)
+  // before anything is sent.
+  bool bHDemarreServeur(const wchar_t* pszAdresse, const wchar_t* pszServeur) override;
+  // State 0 (unknown, unreachable, refused), 1 running or 2 stopped: the
+  // exchange's failures leave 0 and succeed.
+  bool bHEtatServeur(int* pnEtat, const wchar_t* pszAdresse, const wchar_t* pszServeur) override;
+  // "name\tport" per server, CR LF between them; nDelai in ms, 0 the default.
+  bool bHListeServeur(wchar_t** ppszListe, const wchar_t* pszAdresse, int nDelai) override;
+  // Errors 73203, 73250 and 73252 of the stop request are the server going
+  // away: the links to it are closed all the same.
+  bool bHArreteServeur(const wchar_t* pszConnexion) override;
+  bool bHInfoServeur(const wchar_t* pszConnexion, int nInfo, wchar_t** ppszTexte) override;
+  bool bHListeBaseDeDonnees(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
+  bool bHListeBaseDeDonneesEx(wchar_t** ppszListe, const wchar_t* pszConnexion, unsigned int nOptions) override;
+  bool bHSupprimeBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) override;
+  bool bHSupprimeBaseDeDonneesEx(const wchar_t* pszConnexion, const wchar_t* pszBase, unsigned int nOptions) override;
+  bool bHActionSurClient(const wchar_t* pszConnexion, int nAction, unsigned int nNombre,
+                         const CAny* pclValeurs) override;
+  // Priorities -10 to 10 (73259 otherwise, nothing sent).
+  bool bHPrioriteClient(const wchar_t* pszConnexion, int nPriorite) override;
+  bool bHPriorite(const wchar_t* pszConnexion, bool bChange, int nPriorite, int* pnPriorite) override;
+  bool bHGereServeur(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nParametre, const CAny* pclValeur) override;
+  // Kind 1 only (72302 before anything else). A packed block whose stated
+  // length its bytes cannot unpack to is a damaged reply (72326), refused
+  // before any room is made for it.
+  bool bHInfoLog(wchar_t** ppszTexte, const wchar_t* pszConnexion, int nInfo) override;
+  // The text of a log information reply's packed block (part 0), in the
+  // code page given; throws 72326 for a damaged one.
+  static std::wstring s_xsTexteInfoLog(const u8* p, u64 n, unsigned int nCodePage);
+  bool bHRepTravailServeur(wchar_t** ppszRepertoire) override;
+  bool bHPurgeRepTravail() override;
+  // The period's texts read as their first and last moments (72351 for an
+  // unreadable one, or a start not before the end), the server's function
+  // 69; the download itself is not offered by this engine yet (72321).
+  bool bHRecupereLog(const wchar_t* pszConnexion, const wchar_t* pszDebut, const wchar_t* pszFin,
+                     const wchar_t* pszDestination, IGaugeControl* piJauge) override;
+  // The handler of a kind of server call: a procedure of the program (found
+  // through the machine: 72320, 72332 in web mode, when there is none), a
+  // window (72355 without interface), or none for an empty name.
+  bool bHSurAppelServeur(int nGenre, IVM* piVM, const wchar_t* pszProcedure, unsigned int nOptions) override;
+  // Whether a data file is on the server's disk in the connection's
+  // default database (73209 when it has none); a directory of the server
+  // deleted (its function 99).
+  bool bHFichierExisteCS(const wchar_t* pszConnexion, const wchar_t* pszFichier, signed char* pbExiste) override;
+  bool bHSupprimeRepertoire(const wchar_t* pszConnexion, const wchar_t* pszRepertoire, unsigned int nOptions) override;
+
   // ---- Export to another file, file copies and emptying
   // (CContextVersFichier.cpp). The export writes the records the source
   // shows (its filter's, in its order) from record 1 into a new data file
@@ -2076,6 +2104,25 @@ class CContext : public IQBContextExtended, public IReconnectable {
   void __xHCopieFichierClientVersServeur(CNAQBConnection* pclConnexion, const wchar_t* pszDestination,
                                          const wchar_t* pszSource, int nMode, IGaugeControl* piJauge,
                                          const wchar_t* pszMotDePasse);
+  // A server's file brought to the local disk: the server writes the data
+  // file and its companions into four local files it knows by their ids
+  // (72345 for an existing destination under bit 0x100); mode 2 then
+  // reindexes the copy.
+  void __xHCopieFichierServeurVersClient(const wchar_t* pszDestination, CNAQBConnection* pclSource,
+                                         const wchar_t* pszSource, int nMode, IGaugeControl* piJauge,
+                                         const wchar_t* pszMotDePasse);
+  // A copy within one server (both connections on one link), and between
+  // two: the source server opens the transfer, the destination server
+  // fetches the file, and the source always ends the transfer.
+  void __xHCopieFichierServeurVersServeur(CNAQBConnection* pclDestination, const wchar_t* pszDestination,
+                                          CNAQBConnection* pclSource, const wchar_t* pszSource, int nMode,
+                                          IGaugeControl* piJauge, const wchar_t* pszMotDePasse);
+  void __xHCopieFichierServeurVersOtherServeur(CNAQBConnection* pclDestination, const wchar_t* pszDestination,
+                                               CNAQBConnection* pclSource, const wchar_t* pszSource, int nMode,
+                                               IGaugeControl* piJauge, const wchar_t* pszMotDePasse);
+  // The copy at that path reindexed through a temporary description of
+  // that name (released, and cancelled, on every path).
+  void __xReindexeCopie(const wchar_t* pszDestination, const wchar_t* pszNom, const wchar_t* pszMotDePasse);
   // A test's hook, called after each file of a local copy is written and
   // after each is put in place.
   static void SetApresEtapeCopie(void (*pfn)());

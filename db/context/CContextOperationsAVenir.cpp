@@ -53,87 +53,7 @@ bool CContext::bHInfoBlocage(wchar_t**, const wchar_t*, const wchar_t*, long lon
   return false;
 }
 
-bool CContext::bHListeBaseDeDonnees(wchar_t**, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoServeur(const wchar_t*, int, wchar_t**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeBaseDeDonneesEx(wchar_t**, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHArreteServeur(const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHDemarreServeur(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHEtatServeur(int*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeBaseDeDonnees(const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHActionSurClient(const wchar_t*, int, unsigned int, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSurAppelServeur(int, IVM*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeBaseDeDonneesEx(const wchar_t*, const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHFichierExisteCS(const wchar_t*, const wchar_t*, signed char*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bCanGiveNbEnrWhileFilling(bool*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHGereServeur(wchar_t**, const wchar_t*, int, const CAny*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoLog(wchar_t**, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHRecupereLog(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, IGaugeControl*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHPriorite(const wchar_t*, bool, int, int*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHPrioriteClient(const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -158,16 +78,6 @@ bool CContext::bHRestaureSauvegarde(const wchar_t*, const wchar_t*, unsigned int
   return false;
 }
 
-bool CContext::bHRepTravailServeur(wchar_t**) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHPurgeRepTravail() {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHRestaureSauvegardeEtendu(const wchar_t*, const wchar_t*, unsigned int, const wchar_t*, const wchar_t*,
                                           IGaugeControl*) {
   CtxAVenir_Refuse(m_clErreur);
@@ -175,11 +85,6 @@ bool CContext::bHRestaureSauvegardeEtendu(const wchar_t*, const wchar_t*, unsign
 }
 
 bool CContext::bHSupprimeSauvegarde(const wchar_t*, unsigned int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHListeServeur(wchar_t**, const wchar_t*, int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -221,11 +126,6 @@ bool CContext::bHRestaureSauvegardeDiff(const wchar_t*, const wchar_t*, unsigned
 }
 
 bool CContext::bHExecuteSauvegardePlanifiee(const wchar_t*, int, bool) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHSupprimeRepertoire(const wchar_t*, const wchar_t*, unsigned int) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }

@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CRemoteGaugeManager.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordItemsCopier.h"
 #include "db/items/CRecordedPosition.h"
+#include "db/manager/CObjectWithId.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -291,15 +294,25 @@ bool CContext::bHCopieFichier2(const wchar_t* pszConnexionDestination, const wch
     const int nCopie = nMode & ~kCTXV_COPIE_SANS_ECRASER;
     if (nCopie < kCTXV_COPIE_TOUT || nCopie > kCTXV_COPIE_REINDEXE) xThrowError(kCTXV_SOURCE, 4, 72302u);
     const wchar_t* pszPassword = (nMode & 0xFF) == kCTXV_COPIE_REINDEXE ? pszMotDePasse : nullptr;
-    // The copies from a server, or between servers, go through requests the
-    // server client does not send yet.
-    if (!CtxV_bVide(pszConnexionSource)) xThrowError(kCTXV_SOURCE, 5, kQB_ERREUR_GPF);
+    CNAQBConnection* pclSource = nullptr;
+    if (!CtxV_bVide(pszConnexionSource)) {
+      pclSource = m_clTableManager.xpclGetConnectionCS(pszConnexionSource);
+      if (pclSource == nullptr || pclSource->pclGetClient() == nullptr) xThrowError(kCTXV_SOURCE, 5, kQB_ERREUR_GPF);
+    }
     if (!CtxV_bVide(pszConnexionDestination)) {
       CNAQBConnection* pclConnexion = m_clTableManager.xpclGetConnectionCS(pszConnexionDestination);
-      if (pclConnexion == nullptr) xThrowError(kCTXV_SOURCE, 10, kQB_ERREUR_GPF);
+      if (pclConnexion == nullptr || pclConnexion->pclGetClient() == nullptr)
+        xThrowError(kCTXV_SOURCE, 10, kQB_ERREUR_GPF);
       if (!CtxV_bVide(pszPassword)) tmserveur::xExige(pclConnexion, kCTXV_FONCTION_MOT_DE_PASSE, 201);
-      __xHCopieFichierClientVersServeur(pclConnexion, pszFichierDestination, pszFichierSource, nMode, piJauge,
-                                        pszPassword);
+      if (pclSource == nullptr)
+        __xHCopieFichierClientVersServeur(pclConnexion, pszFichierDestination, pszFichierSource, nMode, piJauge,
+                                          pszPassword);
+      else if (pclSource->pclGetClient() == pclConnexion->pclGetClient())
+        __xHCopieFichierServeurVersServeur(pclConnexion, pszFichierDestination, pclSource, pszFichierSource, nMode,
+                                           piJauge, pszPassword);
+      else
+        __xHCopieFichierServeurVersOtherServeur(pclConnexion, pszFichierDestination, pclSource, pszFichierSource,
+                                                nMode, piJauge, pszPassword);
       return true;
     }
     // Every context of the process lets the destination go first; this
@@ -315,7 +328,11 @@ bool CContext::bHCopieFichier2(const wchar_t* pszConnexionDestination, const wch
       }
       __ReprendVerrouOperation(nNiveaux);
     }
-    __xHCopieFichierClientVersClient(pszFichierDestination, pszFichierSource, nMode, piJauge, pszPassword);
+    if (pclSource != nullptr)
+      __xHCopieFichierServeurVersClient(pszFichierDestination, pclSource, pszFichierSource, nMode, piJauge,
+                                        pszPassword);
+    else
+      __xHCopieFichierClientVersClient(pszFichierDestination, pszFichierSource, nMode, piJauge, pszPassword);
     return true;
   });
 }
@@ -371,8 +388,7 @@ void CContext::__xHCopieFichierClientVersClient(const wchar_t* pszDestination, c
   }
   // The former data file goes first and the new one comes last: between
   // the two no data file is there, so that no set of old and new parts
-  // is ever read. A former index the copy does not bring would not match
-  // its data either.
+  // is ever read.
   {
     _CXErrorModule7 clErreur;
     if (!CDiskFileNoms::bDelete(pszDestination, &clErreur) && CDiskFileNoms::bExist(pszDestination)) {
@@ -380,8 +396,15 @@ void CContext::__xHCopieFichierClientVersClient(const wchar_t* pszDestination, c
       xThrowError(&clErreur, 0);
     }
   }
-  if (nMode != kCTXV_COPIE_TOUT)
-    for (const wchar_t* psz : {L".ndx", L".ftx"}) (void)CDiskFileNoms::bDelete(CtxV_sAutre(sBaseCible, psz).c_str());
+  // A former companion the copy does not bring (an index not copied, a
+  // full-text index or memos the source has none of) would not match the
+  // new data either.
+  for (const wchar_t* psz : {L".ndx", L".ftx", L".mmo"}) {
+    const std::wstring sAutre = CtxV_sAutre(sBaseCible, psz);
+    bool bApporte = false;
+    for (const STCtxVCopie& c : tab) bApporte = bApporte || c.sCible == sAutre;
+    if (!bApporte) (void)CDiskFileNoms::bDelete(sAutre.c_str());
+  }
   for (std::size_t j = 1; j <= tab.size(); ++j) {
     const std::size_t i = j % tab.size();
     _CXErrorModule7 clErreur;
@@ -396,30 +419,142 @@ void CContext::__xHCopieFichierClientVersClient(const wchar_t* pszDestination, c
     wchar_t szNom[64] = {};
     std::swprintf(szNom, 64, L"##HCopieFichier_%u_%u##", vnGetContextID(),
                   static_cast<unsigned int>(pthread_self() & 0xFFFFFFFFu));
-    signed char bProtege = 0;
-    CDataAccess* pclCopie = m_clTableManager.xpclGetDataAccessFromExternalTableDesc(
-        pszDestination, szNom, pszMotDePasse, 0, 0, &bProtege, 0, 0);
-    const auto Libere = [&] {
-      try {
-        m_clTableManager.CloseDataAccess(pclCopie);
-      } catch (...) {
-        // The copy's own outcome is the one reported.
-      }
-      m_clTableManager.FreeDataAccessParameters(szNom);
-      (void)m_clTableManager.bCancelDescription(szNom, static_cast<signed char>(1));
-    };
-    try {
-      // The rebuild opens the data file itself and makes the index anew.
-      CTableAccess* pclTable = pclCopie->vpclCastToTableAccess();
-      if (pclTable == nullptr) xThrowError(kCTXV_SOURCE, 8, kQB_ERREUR_GPF);
-      pclTable->xHReindexe(kCTXV_REINDEXE_COPIE, 0);
-    } catch (...) {
-      Libere();
-      throw;
-    }
-    Libere();
+    __xReindexeCopie(pszDestination, szNom, pszMotDePasse);
   }
   if (piJauge != nullptr) piJauge->Move(piJauge->nGetMax());
+}
+
+void CContext::__xReindexeCopie(const wchar_t* pszDestination, const wchar_t* pszNom, const wchar_t* pszMotDePasse) {
+  signed char bProtege = 0;
+  CDataAccess* pclCopie = m_clTableManager.xpclGetDataAccessFromExternalTableDesc(pszDestination, pszNom,
+                                                                                  pszMotDePasse, 0, 0, &bProtege, 0, 0);
+  const auto Libere = [&] {
+    try {
+      m_clTableManager.CloseDataAccess(pclCopie);
+    } catch (...) {
+      // The copy's own outcome is the one reported.
+    }
+    m_clTableManager.FreeDataAccessParameters(pszNom);
+    (void)m_clTableManager.bCancelDescription(pszNom, static_cast<signed char>(1));
+  };
+  try {
+    // The rebuild opens the data file itself and makes the index anew.
+    CTableAccess* pclTable = pclCopie->vpclCastToTableAccess();
+    if (pclTable == nullptr) xThrowError(kCTXV_SOURCE, 8, kQB_ERREUR_GPF);
+    pclTable->xHReindexe(kCTXV_REINDEXE_COPIE, 0);
+  } catch (...) {
+    Libere();
+    throw;
+  }
+  Libere();
+}
+
+void CContext::__xHCopieFichierServeurVersClient(const wchar_t* pszDestination, CNAQBConnection* pclSource,
+                                                 const wchar_t* pszSource, int nMode, IGaugeControl* piJauge,
+                                                 const wchar_t* pszMotDePasse) {
+  if (CtxV_bVide(pszDestination) || CtxV_bVide(pszSource)) xThrowError(kCTXV_SOURCE, 13, 72302u);
+  const std::wstring sBase = CtxV_sBase(pszDestination);
+  const std::wstring asChemins[4] = {pszDestination, CtxV_sAutre(sBase, L".ndx"), CtxV_sAutre(sBase, L".ftx"),
+                                     CtxV_sAutre(sBase, L".mmo")};
+  if ((nMode & kCTXV_COPIE_SANS_ECRASER) != 0 && CDiskFileNoms::bExist(pszDestination))
+    xThrowError(3, 117, 72345u, pszDestination);
+  CQBClient* pclClient = tmserveur::xpclClient(pclSource);
+  CTableManager::__xUpgrade_CreateBackupDirectory(pszDestination);
+  // The four local files the server writes into, known to it by their ids
+  // for the time of the request.
+  CDiskFileWithId aFichiers[4];
+  CQBClient::STCopieVersClient st;
+  st.nIdContexte = vnGetContextID();
+  st.pszSource = pszSource;
+  for (int i = 0; i < 4; ++i) {
+    st.apszChemins[i] = asChemins[i].c_str();
+    st.anIds[i] = aFichiers[i].dwGetIdFromObject();
+  }
+  st.nOptions = static_cast<u32>(nMode);
+  {
+    const CAutoRemoteGaugeId clJauge(piJauge);
+    st.qwIdJauge = clJauge.qwGetId();
+    _CXErrorModule7 clErreur;
+    tmserveur::xVerifie(pclClient->dwHCopieFichierVersClient(
+                            pclClient->vbIsFoncSupported(CQBClient::kFONC_COPIE_TEXTE_INTEGRAL), st, &clErreur),
+                        clErreur, pclSource);
+  }
+  for (CDiskFileWithId& cl : aFichiers) cl.Close();
+  if (nMode == kCTXV_COPIE_REINDEXE) {
+    wchar_t szNom[80] = {};
+    std::swprintf(szNom, 80, L"##HCopieFichier_%u_%u_%u##",
+                  static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(pclClient) & 0xFFFFFFFFu),
+                  vnGetContextID(), static_cast<unsigned int>(pthread_self() & 0xFFFFFFFFu));
+    __xReindexeCopie(pszDestination, szNom, pszMotDePasse);
+  }
+  if (piJauge != nullptr) piJauge->Move(piJauge->nGetMax());
+}
+
+void CContext::__xHCopieFichierServeurVersServeur(CNAQBConnection* pclDestination, const wchar_t* pszDestination,
+                                                  CNAQBConnection* pclSource, const wchar_t* pszSource, int nMode,
+                                                  IGaugeControl* piJauge, const wchar_t* pszMotDePasse) {
+  if (CtxV_bVide(pszDestination) || CtxV_bVide(pszSource)) xThrowError(kCTXV_SOURCE, 14, 72302u);
+  CloseDataAccessCSFromPhysicalName(pclDestination, pszDestination, 0);
+  CQBClient* pclClient = tmserveur::xpclClient(pclDestination);
+  const CAutoRemoteGaugeId clJauge(piJauge);
+  _CXErrorModule7 clErreur;
+  tmserveur::xVerifie(pclClient->dwHCopieFichierServeurVersServeur(
+                          tmserveur::xpclClient(pclSource)->vnGetNumeroSession(), vnGetContextID(), pszDestination,
+                          pszSource, CtxV_bVide(pszMotDePasse) ? nullptr : pszMotDePasse, static_cast<u32>(nMode),
+                          clJauge.qwGetId(), &clErreur),
+                      clErreur, pclDestination);
+}
+
+void CContext::__xHCopieFichierServeurVersOtherServeur(CNAQBConnection* pclDestination, const wchar_t* pszDestination,
+                                                       CNAQBConnection* pclSource, const wchar_t* pszSource, int nMode,
+                                                       IGaugeControl* piJauge, const wchar_t* pszMotDePasse) {
+  if (CtxV_bVide(pszDestination) || CtxV_bVide(pszSource)) xThrowError(kCTXV_SOURCE, 15, 72302u);
+  CQBClient* pclClientSource = tmserveur::xpclClient(pclSource);
+  CQBClient* pclClientDest = tmserveur::xpclClient(pclDestination);
+  const bool bForme2 = pclClientSource->vbIsFoncSupported(CQBClient::kFONC_COPIE_TEXTE_INTEGRAL);
+  const CAutoRemoteGaugeId clJauge(piJauge);
+  u32 nHandle = 0;
+  std::vector<u8> tabTransfert;
+  {
+    _CXErrorModule7 clErreur;
+    tmserveur::xVerifie(pclClientSource->dwHCopieFichierInitServeurSrc(bForme2, vnGetContextID(), pszSource,
+                                                                       static_cast<u32>(nMode), piJauge != nullptr,
+                                                                       &nHandle, &tabTransfert, &clErreur),
+                        clErreur, pclSource);
+  }
+  const auto Termine = [&](CXError* pclErreur) {
+    return pclClientSource->dwHCopieFichierTermServeurSrc(nHandle, pclErreur);
+  };
+  try {
+    CQBClient::STCopieVersServeur st;
+    st.nIdContexte = vnGetContextID();
+    st.pszRepertoire = pszDestination;
+    st.pszPassword = CtxV_bVide(pszMotDePasse) ? nullptr : pszMotDePasse;
+    st.nMode = static_cast<u32>(nMode);
+    st.qwIdJauge = clJauge.qwGetId();
+    CVJBuffer clSuite;
+    CQBClient::s_Ajoute32(&clSuite, pclClientSource->vnGetNumeroSession());
+    CQBClient::s_Ajoute32(&clSuite, nHandle);
+    if (!tabTransfert.empty()) clSuite.Set(tabTransfert.data(), static_cast<unsigned long>(tabTransfert.size()));
+    _CXErrorModule7 clErreur;
+    const CNAQBConnectionDescription* pclDesc = pclDestination->pclGetDescription();
+    u32 dwStatut = 0;
+    if (bForme2)
+      dwStatut = pclClientDest->dwHCopieFichierVersServeur3(pclDesc, st, clSuite, &clErreur);
+    else if (st.pszPassword != nullptr)
+      dwStatut = pclClientDest->dwHCopieFichierVersServeur2(pclDesc, st, clSuite, &clErreur);
+    else
+      dwStatut = pclClientDest->dwHCopieFichierVersServeur(pclDesc, st, clSuite, &clErreur);
+    tmserveur::xVerifie(dwStatut, clErreur, pclDestination);
+  } catch (...) {
+    // The source's transfer ends also when the destination failed; the
+    // destination's error is the one that goes on.
+    _CXErrorModule7 clErreur;
+    (void)Termine(&clErreur);
+    throw;
+  }
+  _CXErrorModule7 clErreur;
+  tmserveur::xVerifie(Termine(&clErreur), clErreur, pclSource);
 }
 
 void CContext::__xHCopieFichierClientVersServeur(CNAQBConnection* pclConnexion, const wchar_t* pszDestination,

@@ -12,19 +12,6 @@
 
 namespace vj {
 
-namespace {
-
-// The most bytes a code stream of p bytes can stand for: codes of at least
-// 9 bits, the i-th of which (counted from a clear) stands for at most i
-// bytes, since each dictionary entry extends an earlier one by one byte.
-u64 dwCompressionMaximumLZW(u64 nFlux) {
-  const u64 nCodes = nFlux * 8 / CZLWCompresseur::kLARGEUR_MIN + 1;
-  const u64 n = nCodes * (nCodes + 1) / 2;
-  return n > 0xFFFFFFFFull ? 0xFFFFFFFFull : n;
-}
-
-}  // namespace
-
 void CQBManager::Compress(CBufferCom* pclBuffer, unsigned int* pnTaille, unsigned int nPrefixe) {
   const unsigned int nTaille = *pnTaille;
   if (nPrefixe > nTaille || nTaille > pclBuffer->nGetTailleDonnees()) xThrowError(10, 20, kQB_ERREUR_GPF);
@@ -55,7 +42,7 @@ void CQBManager::UnCompress(CBufferCom* pclBuffer, unsigned int* pnTaille) {
   if (nBloc == kBLOC_TAILLE_INCONNUE || nBloc > nTaille) xThrowError(10, 22, kQB_ERREUR_GPF);
   const u32 nDecompresse = stEntete.dwTailleDecompressee;
   if (stEntete.byMethode != kBLOC_METHODE_COPIE &&
-      (stEntete.byMethode != kBLOC_METHODE_LZW || nDecompresse > dwCompressionMaximumLZW(stEntete.dwTailleDonnees)))
+      (stEntete.byMethode != kBLOC_METHODE_LZW || nDecompresse > CZLWCompresseur::s_nTailleMaxDepliee(pbyTravail, nTaille)))
     xThrowError(10, 22, kQB_ERREUR_GPF);
   pclBuffer->VerifieTailleBuffer(nDecompresse);
   u32 nLu;

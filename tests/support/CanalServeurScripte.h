@@ -166,6 +166,12 @@ class CCanalServeurScripte final : public CQBClient {
     return st;
   }
 
+  // The link's socket shut down: counted, the link closed.
+  void vShutdown() override {
+    ++m_nArrets;
+    m_bOuvert = false;
+  }
+  int m_nArrets = 0;
   bool m_bOuvert = true;
   std::vector<STRequete> m_tabRequetes;
   STReponseScriptee m_stDerniere;  // the last reply read

@@ -206,6 +206,20 @@ void CZLWCompresseur::__RecommenceCompression() {
 // ---------------------------------------------------------------------------
 // Unpacking
 
+u64 CZLWCompresseur::s_nTailleMaxDepliee(const void* pBloc, u64 nTaille) {
+  STEnteteBloc st;
+  if (!blocpack::bLitEntete(pBloc, nTaille, st)) return 0;
+  const u64 nApresEntete = nTaille - st.dwTailleEntete();
+  if (st.byMethode == kBLOC_METHODE_COPIE) return st.dwTailleDonnees <= nApresEntete ? st.dwTailleDonnees : 0;
+  if (st.byMethode != kBLOC_METHODE_LZW) return 0;
+  const u64 nOctets = st.dwTailleDonnees < nApresEntete ? st.dwTailleDonnees : nApresEntete;
+  const u64 nCodes = nOctets * 8 / kLARGEUR_MIN;
+  // The longest string: one byte per entry of a full dictionary, plus one.
+  constexpr u64 kPlusLongue = kCODE_PLAFOND - kCODE_PREMIER_LIBRE + 1;
+  if (nCodes <= kPlusLongue) return nCodes * (nCodes + 1) / 2;
+  return kPlusLongue * (kPlusLongue + 1) / 2 + (nCodes - kPlusLongue) * kPlusLongue;
+}
+
 u32 CZLWCompresseur::_dwDecompression() {
   if (m_pbyEntree == nullptr || m_nTailleEntree < 1) return kCODE_ECHEC;
   switch (m_pbyEntree[0]) {

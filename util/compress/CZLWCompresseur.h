@@ -52,6 +52,15 @@ class CZLWCompresseur final : public CCompresseurBase {
   CZLWCompresseur() = default;
   ~CZLWCompresseur() override;
 
+  // The most bytes the block at pBloc (nTaille bytes readable) can unpack
+  // to, whatever its header states: its own length for a stored block; for
+  // a method-4 block, its code stream of p bytes holds at most 8p / 9 codes
+  // and, since each new string is one byte longer than an earlier one at
+  // most, the k-th code since a clear writes at most k bytes (and none more
+  // than the dictionary's longest string). 0 for a block it cannot read.
+  // A reader compares the stated length with this before allocating.
+  static u64 s_nTailleMaxDepliee(const void* pBloc, u64 nTaille);
+
  protected:
   u32 _dwCompression() override;
   // Dispatches on the block's method byte: 4 decodes, 0 copies, others 0.

@@ -42,7 +42,8 @@ TEST(QBClientRequetes, OwnRequestNumbersAreNoneOfTheProtocolsAndAllDistinct) {
                           CQBClient::kREQUETE_RS_SUPPRIME, CQBClient::kREQUETE_RS_SUPPRIME_EX,
                           CQBClient::kREQUETE_PARAMETRE_SAUVE, CQBClient::kREQUETE_PARAMETRE_SUPPRIME,
                           CQBClient::kREQUETE_PARAMETRE_LISTE, CQBClient::kREQUETE_PARAMETRE_CHARGE,
-                          CQBClient::kREQUETE_INFO_PERF, CQBClient::kREQUETE_DEBUG};
+                          CQBClient::kREQUETE_INFO_PERF, CQBClient::kREQUETE_DEBUG,
+                          CQBClient::kREQUETE_SUPPRIME_REPERTOIRE};
   for (const u32 n : aPropres) {
     EXPECT_EQ(std::find(std::begin(kQBCRT_PROTOCOLE), std::end(kQBCRT_PROTOCOLE), n), std::end(kQBCRT_PROTOCOLE))
         << n;

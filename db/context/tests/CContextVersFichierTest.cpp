@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,12 +17,14 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CItem.h"
 #include "db/items/CRecord.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/JaugeComptee.h"
 #include "tests/support/ProcessusTest.h"
 #include "util/errors/CXError.h"
 
@@ -231,6 +234,175 @@ TEST_F(VersFichierContexte, ACopyKilledAtAnyStepLeavesTheSourceWholeAndTheDestin
   EXPECT_GT(nEntier, 0);
 }
 
+namespace {
+
+// A file of n bytes of that letter.
+void CtxVTFichier(const std::string& sChemin, std::size_t n, char c) {
+  std::FILE* pf = std::fopen(sChemin.c_str(), "wb");
+  ASSERT_NE(pf, nullptr) << sChemin;
+  const std::string s(n, c);
+  ASSERT_EQ(std::fwrite(s.data(), 1, n, pf), n);
+  std::fclose(pf);
+}
+
+// The first byte of a file, 0 when it is missing.
+char cCtxVTPremier(const std::string& sChemin) {
+  std::FILE* pf = std::fopen(sChemin.c_str(), "rb");
+  if (pf == nullptr) return 0;
+  const int c = std::fgetc(pf);
+  std::fclose(pf);
+  return c == EOF ? 0 : static_cast<char>(c);
+}
+
+}  // namespace
+
+TEST_F(VersFichierContexte, TheCopyModesChooseTheFilesCopiedTheGaugeAndTheReindexing) {
+  // A source of every kind of file (3000, 5000, 2048 and 4096 bytes: 2, 4,
+  // 2 and 4 KB) and a former destination of each kind.
+  for (const char* psz : {"s.fic", "s.ndx", "s.ftx", "s.mmo"}) {
+    const std::string sExt = std::string(psz).substr(1);
+    const std::size_t n = sExt == ".fic" ? 3000 : sExt == ".ndx" ? 5000 : sExt == ".ftx" ? 2048 : 4096;
+    ASSERT_NO_FATAL_FAILURE(CtxVTFichier(m_clDossier.A(psz), n, 'n'));
+  }
+  struct STCas {
+    int nMode;
+    bool bIndex;  // .ndx and .ftx copied
+    u32 nMax;     // of the gauge
+  };
+  for (const STCas& st : {STCas{0, true, 12}, STCas{1, false, 6}, STCas{0x100, false, 6}, STCas{0x101, false, 6},
+                          STCas{0x102, false, 6}}) {
+    for (const char* psz : {"d.fic", "d.ndx", "d.ftx", "d.mmo"}) {
+      std::filesystem::remove(m_clDossier.A(psz));
+      if ((st.nMode & 0x100) == 0) ASSERT_NO_FATAL_FAILURE(CtxVTFichier(m_clDossier.A(psz), 10, 'o'));
+    }
+    test::CJaugeComptee clJauge;
+    ASSERT_TRUE(ctx().bHCopieFichier(L"", m_clDossier.W(L"d.fic").c_str(), L"", m_clDossier.W(L"s.fic").c_str(),
+                                     st.nMode, &clJauge))
+        << st.nMode << " " << nErreurLevee();
+    EXPECT_EQ(clJauge.m_nMax, st.nMax) << st.nMode;
+    EXPECT_EQ(clJauge.dGetCurrentValue(), st.nMax) << st.nMode;
+    EXPECT_EQ(cCtxVTPremier(m_clDossier.A("d.fic")), 'n') << st.nMode;
+    EXPECT_EQ(cCtxVTPremier(m_clDossier.A("d.mmo")), 'n') << st.nMode;
+    // An index not copied is not left over from before either, and none
+    // is made (0x102 is not mode 2: no reindexing).
+    EXPECT_EQ(cCtxVTPremier(m_clDossier.A("d.ndx")), st.bIndex ? 'n' : 0) << st.nMode;
+    EXPECT_EQ(cCtxVTPremier(m_clDossier.A("d.ftx")), st.bIndex ? 'n' : 0) << st.nMode;
+  }
+  // Mode 2 counts the data and the memos half as much again (6 KB x 1.5)
+  // and reindexes: here the data is no data file, which the reindexing
+  // finds.
+  test::CJaugeComptee clJauge;
+  EXPECT_FALSE(ctx().bHCopieFichier(L"", m_clDossier.W(L"d2.fic").c_str(), L"", m_clDossier.W(L"s.fic").c_str(), 2,
+                                    &clJauge));
+  EXPECT_EQ(clJauge.m_nMax, 9u);
+  // A source without memos takes a former memo file away with the former data.
+  std::filesystem::remove(m_clDossier.A("s.mmo"));
+  ASSERT_NO_FATAL_FAILURE(CtxVTFichier(m_clDossier.A("d.mmo"), 10, 'o'));
+  ASSERT_TRUE(ctx().bHCopieFichier(L"", m_clDossier.W(L"d.fic").c_str(), L"", m_clDossier.W(L"s.fic").c_str(), 1,
+                                   nullptr))
+      << nErreurLevee();
+  EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("d.mmo")));
+}
+
+TEST_F(VersFichierContexte, ModeTwoRebuildsTheIndexOfARealFileAnd0x102MakesNone) {
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  const std::wstring sSource = m_clDossier.W(L"client.fic");
+  ASSERT_TRUE(ctx().bHCopieFichier(L"", m_clDossier.W(L"r2/client.fic").c_str(), L"", sSource.c_str(), 2, nullptr))
+      << nErreurLevee();
+  EXPECT_TRUE(std::filesystem::exists(m_clDossier.A("r2/client.ndx")));
+  EXPECT_EQ(tabNoms(m_clDossier.W(L"r2/client.fic")), tabTous());
+  ASSERT_TRUE(
+      ctx().bHCopieFichier(L"", m_clDossier.W(L"r102/client.fic").c_str(), L"", sSource.c_str(), 0x102, nullptr))
+      << nErreurLevee();
+  EXPECT_TRUE(std::filesystem::exists(m_clDossier.A("r102/client.fic")));
+  EXPECT_FALSE(std::filesystem::exists(m_clDossier.A("r102/client.ndx")));
+}
+
+// A copy onto a former destination of other records, killed at each of its
+// steps and at random moments: the destination is the former one, or the
+// new one whole, or (between the former data file's removal and the new
+// one's arrival) no data file at all; never a mix, and what is there opens.
+TEST_F(VersFichierContexte, ACopyKilledOntoAFormerDestinationLeavesItOrTheWholeNewOne) {
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  const std::wstring sSource = m_clDossier.W(L"client.fic");
+  const std::wstring sAncien = m_clDossier.W(L"ancien/client.fic");
+  const std::wstring sCible = m_clDossier.W(L"cible/client.fic");
+  // The former destination: the source's records under another name.
+  ASSERT_TRUE(ctx().bHCopieFichier(L"", sAncien.c_str(), L"", sSource.c_str(), 0, nullptr)) << nErreurLevee();
+  {
+    CContext* pcl = pclNouveauContexte(nullptr);
+    const unsigned int nErreur = test::nErreurDe([&] {
+      CDataAccess* pclA = pcl->pclGetTableManager()->xpclHDeclareExterne(sAncien.c_str(), L"Ancien", nullptr);
+      pclA->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+      // Every name of the former file is "Ancien".
+      CTableAccess* pclT = pclA->vpclCastToTableAccess();
+      const CItem* pclNom = pclA->pclGetTableDesc()->pclGetItem(L"Nom");
+      for (i64 i = 1; i <= static_cast<i64>(tabCtxVTNoms().size()); ++i) {
+        ASSERT_TRUE(pclA->vxbHLit(i, 1, 0, false));
+        char* p = reinterpret_cast<char*>((*pclT->vpclGetCurrentRecord())[pclNom->m_nOffset]);
+        std::memset(p, 0, pclNom->m_nTaille);
+        std::memcpy(p, "Ancien", 6);
+        pclT->xHModifie(i, 0);
+      }
+      pcl->pclGetTableManager()->CloseDataAccess(pclA);
+    });
+    ASSERT_EQ(nErreur, 0u);
+    pcl->pclGetTableManager()->CloseCurrentAnalysis();
+  }
+  const std::vector<std::string> tabAncien(tabCtxVTNoms().size(), "Ancien");
+  ASSERT_EQ(tabNoms(sAncien), tabAncien);
+  const auto Copie = [&](int nCible, int nAttenteUs) {
+    nCtxVTCible() = nCible;
+    nCtxVTVus() = 0;
+    CContext::SetApresEtapeCopie(&CtxVTEtape);
+    CContext* pcl = pclNouveauContexte(L"a.vjd");
+    test::CProcessusEnfant::Rapporte(0);
+    if (nAttenteUs > 0) ::usleep(static_cast<useconds_t>(nAttenteUs));
+    if (!pcl->bHCopieFichier(L"", sCible.c_str(), L"", sSource.c_str(), 0, nullptr)) return 1;
+    test::CProcessusEnfant::Rapporte(1000);
+    return 0;
+  };
+  int nEtapes = 0;
+  {
+    test::CProcessusEnfant cl([&] { return Copie(-1, 0); });
+    ASSERT_EQ(cl.nAttend(), 0);
+    nEtapes = static_cast<int>(cl.tabRapports().size()) - 2;
+  }
+  ASSERT_GE(nEtapes, 4);
+  int nAncien = 0;
+  int nNouveau = 0;
+  unsigned int nGraine = 2026;
+  for (int nTour = 0; nTour < 2 * nEtapes; ++nTour) {
+    std::filesystem::remove_all(m_clDossier.A("cible"));
+    std::filesystem::copy(m_clDossier.A("ancien"), m_clDossier.A("cible"));
+    {
+      // At each step, then at random moments once the child has started.
+      const bool bEtape = nTour < nEtapes;
+      test::CProcessusEnfant cl([&] { return Copie(bEtape ? nTour + 1 : -1, 0); });
+      if (bEtape) {
+        ASSERT_TRUE(cl.bAttendRapports(static_cast<std::size_t>(nTour + 2), 120000)) << nTour;
+      } else {
+        ASSERT_TRUE(cl.bAttendRapports(1, 120000)) << nTour;
+        nGraine = nGraine * 1103515245u + 12345u;
+        ::usleep((nGraine >> 8) % 4000);
+      }
+      cl.Tue();
+    }
+    EXPECT_EQ(tabNoms(sSource), tabTous()) << nTour;
+    if (!std::filesystem::exists(m_clDossier.A("cible/client.fic"))) continue;
+    const std::vector<std::string> tab = tabNoms(sCible);
+    if (tab == tabAncien) {
+      ++nAncien;
+    } else {
+      EXPECT_EQ(tab, tabTous()) << nTour;
+      ++nNouveau;
+    }
+  }
+  CContext::SetApresEtapeCopie(nullptr);
+  EXPECT_GT(nAncien, 0);
+  EXPECT_GT(nNouveau, 0);
+}
+
 }  // namespace vj
 
 namespace vj {
@@ -277,11 +449,12 @@ TEST_F(CopieVersServeur, ALocalFileGoesToTheServerThroughItsTableAndAPasswordNee
   EXPECT_FALSE(m_pclContexte->bHCopieFichier2(L"Srv", L"/srv/client.fic", L"", sSource.c_str(), 2, nullptr, L"pw"));
   EXPECT_EQ(nErreur(), 73234u);
   EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
-  // From a server: not sent.
+  // From a server: the request goes, and without a reply the copy fails.
   EXPECT_FALSE(m_pclContexte->bHCopieFichier(L"", m_clDossier.W(L"copie.fic").c_str(), L"Srv", L"/srv/client.fic", 0,
                                              nullptr));
   EXPECT_EQ(nErreur(), 72326u);
-  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1085u);
 }
 
 }  // namespace vj
