@@ -177,7 +177,8 @@ bool CContext::bHListeRubriqueDino(wchar_t** ppszListe, void* pEnregistrement, i
   STAppel st;
   const bool b = bOperation(st, [&](STAppel&) {
     const u32 nListe = s_xnOptionsListeRubriqueDino(static_cast<u32>(nOptions));
-    const auto* pclRecord = static_cast<const CKLRecord*>(pEnregistrement);
+    // The machine hands the Record over as its component object.
+    const CKLRecord* pclRecord = CKLRecord::s_pclDepuisComposante(static_cast<IObjetComposante*>(pEnregistrement));
     if (pclRecord == nullptr) xThrowError(kCTXR_SOURCE, 52, kCTXR_INVALIDE);
     pclRecord->__xCheckValid(this);
     wchar_t* pszTM = nullptr;

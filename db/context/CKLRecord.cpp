@@ -270,6 +270,11 @@ CKLRecord* CKLRecord::s_pclDepuisObjet(IObjetBase* piObjet) {
   return static_cast<CKLRecord*>(KLRec_pObjet(piObjet, ms_piType));
 }
 
+CKLRecord* CKLRecord::s_pclDepuisComposante(IObjetComposante* piObjet) {
+  if (piObjet == nullptr || ms_piType == nullptr) return nullptr;
+  return static_cast<CKLRecord*>(piObjet->vpGetSafeObjetC(ms_piType));
+}
+
 void CKLRecord::xSetTableDesc(CTableDesc* pclDesc) {
   CRecord* pclRecord = KLRec_xpclNouveauBuffer(pclDesc);
   try {

@@ -89,6 +89,9 @@ class CKLRecord : public CVJUnknown, public IKLRecord, public CObjetComposanteBa
   static CKLRecord* s_pclCreateForDetachedItem(const CKLRecord* pclSource);
   // The record value an object of the language is (null: it is none).
   static CKLRecord* s_pclDepuisObjet(IObjetBase* piObjet);
+  // The Record a component object is (null: none, or another kind): the form
+  // the machine hands a Record over as.
+  static CKLRecord* s_pclDepuisComposante(IObjetComposante* piObjet);
 
   const wchar_t* pszGetName() const { return m_sNom.c_str(); }
   // Replaces the description name without other change.

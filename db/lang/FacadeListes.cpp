@@ -123,7 +123,8 @@ CXYString<wchar_t> CComposanteQuillbase::HListeRubrique(const wchar_t* pszFichie
 }
 CXYString<wchar_t> CComposanteQuillbase::HListeRubrique(CKLRecord* pclEnregistrement, int nOptions) {
   return __sTexteMoteur([&](IQBContextExtended& ctx, wchar_t** ppsz) {
-    return ctx.bHListeRubriqueDino(ppsz, pclEnregistrement, nOptions);
+    IObjetComposante* pi = pclEnregistrement;
+    return ctx.bHListeRubriqueDino(ppsz, pi, nOptions);
   });
 }
 

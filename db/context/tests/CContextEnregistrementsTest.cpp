@@ -84,6 +84,9 @@ class ContexteEnregistrements : public ContexteQB {
     return std::string(s.begin(), s.end());
   }
   static IObjetBase* pi(CKLRecord* pcl) { return static_cast<IObjetBase*>(pcl); }
+  // The form the machine hands a Record over as: its component object (at
+  // another address than the Record itself).
+  static IObjetComposante* piComposante(CKLRecord* pcl) { return static_cast<IObjetComposante*>(pcl); }
 
   std::vector<CKLRecord*> m_tabRecords;
   CFakeStrMemAlloc m_alloc;
@@ -99,7 +102,7 @@ TEST_F(ContexteEnregistrements, TheItemListNormalisesItsOptions) {
   for (const auto& c : kCas) {
     EXPECT_EQ(CContext::s_xnOptionsListeRubriqueDino(c.nOptions), c.nListe) << std::hex << c.nOptions;
     wchar_t* psz = nullptr;
-    ASSERT_TRUE(ctx().bHListeRubriqueDino(&psz, pcl, static_cast<int>(c.nOptions))) << nErreur();
+    ASSERT_TRUE(ctx().bHListeRubriqueDino(&psz, piComposante(pcl), static_cast<int>(c.nOptions))) << nErreur();
     wchar_t* pszAttendu = nullptr;
     ctx().pclGetTableManager()->xHListeRubrique(pclDesc(L"Client"), c.nListe, &pszAttendu);
     ASSERT_NE(psz, nullptr);
@@ -108,12 +111,12 @@ TEST_F(ContexteEnregistrements, TheItemListNormalisesItsOptions) {
     ctx().FreeMemory(psz);
   }
   wchar_t* psz = nullptr;
-  EXPECT_FALSE(ctx().bHListeRubriqueDino(&psz, pcl, 0x200));
+  EXPECT_FALSE(ctx().bHListeRubriqueDino(&psz, piComposante(pcl), 0x200));
   EXPECT_EQ(nErreurLevee(), 72302u);
   ASSERT_NE(psz, nullptr);
   EXPECT_STREQ(psz, L"");
   ctx().FreeMemory(psz);
-  EXPECT_FALSE(ctx().bHListeRubriqueDino(&psz, pclRecord(nullptr), 0));
+  EXPECT_FALSE(ctx().bHListeRubriqueDino(&psz, piComposante(pclRecord(nullptr)), 0));
   EXPECT_EQ(nErreurLevee(), 71805u);
   ctx().FreeMemory(psz);
 }
