@@ -699,6 +699,11 @@ class IQBContextExtended : public IQBContext {
   virtual void m1994EmptyMethodQBContextExtended() {}  // 651
   virtual bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) = 0;  // 652
   virtual unsigned long long nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) = 0;  // 653
+  // Past the numbered slots, for the transaction component's rollback: the
+  // transaction mark of record llNumero of the file in *peMarque, -1 when
+  // the file has no such record (past its end), 0 none, 1 set (a write of
+  // a transaction neither committed nor undone yet).
+  virtual bool bGetTransactionMark(int* peMarque, const wchar_t* pszFichier, long long llNumero) = 0;
 
  protected:
   ~IQBContextExtended() = default;
