@@ -232,6 +232,58 @@ TEST_F(TransactionsProcessus, TheRollbackOfAnInterruptedTransactionLeavesWhatItN
   EXPECT_EQ(sEnregistrement(*pcl, 3), "3:C2:");
 }
 
+// The same place taken by a writer whose own transaction still runs: the
+// rollback of the interrupted one is refused while that transaction holds
+// the place, and once it is committed leaves its record as it is.
+TEST_F(TransactionsProcessus, TheRollbackOfAnInterruptedTransactionLeavesAPlaceARunningOneTookSince) {
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+  for (const char* psz : {"A", "B"}) ASSERT_TRUE(bAjoute(ctx(), 0, psz)) << nErreur();
+  ASSERT_TRUE(ctx().bHSupprime(L"Client", 2)) << nErreur();
+  Libere();
+  const std::wstring sTrs = m_clDossier.W(L"coupee.trs");
+  CProcessusEnfant clCoupe([&] {
+    auto pcl = pclContexteEnfant(5);
+    if (!pcl->bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) return 1;
+    if (!pcl->piGetTransaction()->vbRegisterOperation(0, L"Client", 2, 0)) return 2;
+    CProcessusEnfant::Rapporte(1);
+    for (;;) ::pause();
+  });
+  ASSERT_TRUE(clCoupe.bLance());
+  ASSERT_TRUE(clCoupe.bAttendRapports(1, 120000));
+  clCoupe.Tue();
+  const std::wstring sAutre = m_clDossier.W(L"autre.trs");
+  const std::string sSignal = m_clDossier.A("fin");
+  CProcessusEnfant clAutre([&] {
+    auto pcl = pclContexteEnfant(6);
+    if (!pcl->bHTransactionDebut(sAutre.c_str(), nullptr, nullptr)) return 1;
+    if (!bAjoute(*pcl, 0, "D")) return 2;
+    CProcessusEnfant::Rapporte(pcl->xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum());
+    while (::access(sSignal.c_str(), F_OK) != 0) ::usleep(10000);
+    if (!pcl->bHTransactionFin(nullptr)) return 3;
+    CProcessusEnfant::Rapporte(0);
+    return 0;
+  });
+  ASSERT_TRUE(clAutre.bLance());
+  ASSERT_TRUE(clAutre.bAttendRapports(1, 120000));
+  ASSERT_EQ(clAutre.tabRapports()[0], 2);
+  // While it runs, the rollback cannot reach that place (the running
+  // transaction holds it): refused, the interrupted transaction kept.
+  CContext* pcl = pclNouveauContexte(L"a.vjd", 1);
+  EXPECT_FALSE(pcl->bHTransactionAnnule(sTrs.c_str(), nullptr));
+  pcl->__SetAllErrorTested();
+  Libere();
+  std::FILE* pf = std::fopen(sSignal.c_str(), "w");
+  ASSERT_NE(pf, nullptr);
+  std::fclose(pf);
+  EXPECT_EQ(clAutre.nAttend(), 0);
+  // Once it is committed, the rollback leaves its record as it is.
+  pcl = pclNouveauContexte(L"a.vjd", 1);
+  ASSERT_TRUE(pcl->bHTransactionInterrompue(sTrs.c_str()));
+  ASSERT_TRUE(pcl->bHTransactionAnnule(sTrs.c_str(), nullptr)) << pcl->pclGetContextError()->nGetUserErrorCode();
+  EXPECT_FALSE(pcl->bHTransactionInterrompue(sTrs.c_str()));
+  EXPECT_EQ(sEnregistrement(*pcl, 2), "3:D:");
+}
+
 }  // namespace
 
 }  // namespace vj::test
