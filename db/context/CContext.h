@@ -590,7 +590,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSQLLitMemo(CKLMemoImage** ppclImage, const wchar_t* pszRequete, int nColonne) override;
   bool bChangeReplicationPath(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
   bool bFreeTransactionRecord(const wchar_t* pszFichier, long long llNumero) override;
-  bool bGetTransactionMark(int* peMarque, const wchar_t* pszFichier, long long llNumero) override;
   bool bSetTypeOfReplicat(const wchar_t* pszFichier, int nType) override;
   bool bHChangeLocalisation(const wchar_t* pszFichier, int nMode, unsigned int nNombre,
                             const wchar_t* const* const* pppszValeurs) override;

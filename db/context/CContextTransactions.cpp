@@ -14,17 +14,14 @@
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/connection/CTenueReference.h"
 #include "db/context/CContext.h"
-#include "db/items/CRecordQB.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/CTableManager.h"
-#include "db/table/CTable.h"
 #include "db/tablemanager/TMRequetesServeur.h"
 #include "db/tables/CTableAccess.h"
 #include "include/IQBTransaction.h"
 #include "util/buffers/CVJBuffer.h"
-#include "util/files/CXException_EOF.h"
 
 namespace vj {
 
@@ -527,30 +524,6 @@ bool CContext::bFreeTransactionRecord(const wchar_t* pszFichier, long long llNum
     pclAcces->vxpclCheckCastToTableAccess()->vxFreeTransactionRecord(llNumero, 0);
     return true;
   });
-}
-
-bool CContext::bGetTransactionMark(int* peMarque, const wchar_t* pszFichier, long long llNumero) {
-  STAppel st;
-  st.pszTable = pszFichier;
-  int eMarque = 0;
-  const bool b = bOperation(st, [&](STAppel&) {
-    CDataAccess* pclAcces = xpclGetUserDataAccess(pszFichier, eOPENTIME_LECTURE, 1, nullptr, 1, 0, true);
-    if (llNumero < 1) xThrowError(kCTXT_SOURCE, 12, kCTXT_NUMERO, std::to_wstring(llNumero).c_str());
-    CTableAccess* pclTable = pclAcces->vxpclCheckCastToTableAccess();
-    u16 nVersion = 0;
-    u32 nTemps = 0;
-    u8 nFlags = 0;
-    try {
-      pclTable->pclGetTable()->vxHRecordInfo(llNumero, pclAcces, &nVersion, &nTemps, &nFlags, 0);
-    } catch (const CXException_EOF&) {
-      eMarque = -1;
-      return true;
-    }
-    eMarque = (nFlags & CRecordQB::kFLAG_TRANSACTION) != 0 ? 1 : 0;
-    return true;
-  });
-  if (peMarque != nullptr) *peMarque = eMarque;
-  return b;
 }
 
 bool CContext::bHGereTransaction(const wchar_t* pszFichier, bool bActive) {

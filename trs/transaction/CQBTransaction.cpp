@@ -551,7 +551,8 @@ void CQBTransaction::__xRejoue(IQBContextExtended* piContexte, const trs::STFich
       const auto [itSien, bNouveau] = tabSiens.try_emplace({it->sFichier, it->llEnregistrement}, false);
       if (bNouveau) {
         int eMarque = 0;
-        if (!piContexte->bGetTransactionMark(&eMarque, it->sFichier.c_str(), it->llEnregistrement))
+        if (!piContexte->bHRecordInfo(it->sFichier.c_str(), it->llEnregistrement, nullptr, &eMarque,
+                                      IQBContextExtended::kINFO_MARQUE_TRANSACTION))
           __xErreurMoteur(piContexte, it->sFichier, it->llEnregistrement);
         itSien->second = eMarque == 1;
         if (itSien->second) {
