@@ -320,6 +320,11 @@ class IQBContextExtended : public IQBContext {
                              long long llNumero) = 0;  // 402
   virtual bool bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsigned short* pnDate, int* pnHeure,
                             int nInfo) = 0;  // 403
+  // The nInfo of bHRecordInfo that reads, for the transaction component's
+  // rollback, the record's transaction mark into *pnHeure: 1 set (a write
+  // of a transaction neither committed nor undone yet), 0 none, -1 no such
+  // record (past the end of the file).
+  static constexpr int kINFO_MARQUE_TRANSACTION = -1;
   // The value of a composed key from its nNb components.
   virtual bool bHConstruitValCleEx(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nNb,
                                    const CAny* pclValeurs, int nOptions) = 0;  // 404

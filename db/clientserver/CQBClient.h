@@ -132,6 +132,11 @@ class CQBClient {
                      CXError* pclErreur);
   // Cancels every alias of the context on the server: u32 context id.
   u32 dwCancelAllAlias(u32 nIdContexte, CXError* pclErreur);
+  // Cancels the server's declaration of a query or view of context
+  // nIdContexte whose database goes: u32 context id, the name as a
+  // nullable string.
+  static constexpr u32 kREQUETE_ANNULE_DECLARATION = 1012;
+  u32 dwAnnuleDeclaration(u32 nIdContexte, const wchar_t* pszNom, CXError* pclErreur);
   // Declares for the context a table of the server: u32 context id, then
   // the source table, the logical name, the password and the connection's
   // name as nullable strings. The reply's part 0 holds the table's

@@ -20,6 +20,15 @@ u32 CQBClient::dwHAnnuleAlias(const CNAQBConnectionDescription*, u32 nIdContexte
   return vdwRequete(kREQUETE_ANNULE_ALIAS, clCorps, &clReponse, pclErreur);
 }
 
+u32 CQBClient::dwAnnuleDeclaration(u32 nIdContexte, const wchar_t* pszNom, CXError* pclErreur) {
+  CVJBuffer clCorps;
+  s_Ajoute32(&clCorps, nIdContexte);
+  const CPair clPair(this);
+  CSerialiseClientServeur::SetNullableString(&clPair, &clCorps, pszNom);
+  CVJBuffer clReponse;
+  return vdwRequete(kREQUETE_ANNULE_DECLARATION, clCorps, &clReponse, pclErreur);
+}
+
 u32 CQBClient::dwCancelAllAlias(u32 nIdContexte, CXError* pclErreur) {
   CVJBuffer clCorps;
   s_Ajoute32(&clCorps, nIdContexte);

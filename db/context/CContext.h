@@ -213,6 +213,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // with or without "./") on that connection, under the context's mutex
   // when bLock.
   void CloseDataAccessCSFromPhysicalName(CNAQBConnection* pclConnexion, const wchar_t* pszNom, signed char bLock);
+  // Closes, under the context's mutex, every access of the context that
+  // uses database pszBase (compared without case) on the server of that
+  // connection: its server tables are closed; its queries and views there
+  // are removed, their descriptions cancelled, and the server told to
+  // cancel their declarations.
+  void __CloseDataAccessCSFromDataBaseName(CNAQBConnection* pclConnexion, const wchar_t* pszBase);
   // Closes, under the context's mutex, the context's accesses of a local
   // table whose data file is that file (with or without its extension).
   void CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom);

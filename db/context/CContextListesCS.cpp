@@ -293,6 +293,65 @@ void CContext::__xHFermeAllTableCS(const STEntreeFichier* pListe, u32 n, u32 nTa
   }
 }
 
+void CContext::__CloseDataAccessCSFromDataBaseName(CNAQBConnection* pclConnexion, const wchar_t* pszBase) {
+  if (pclConnexion == nullptr || pclConnexion->pclGetDescription() == nullptr) return;
+  const std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  const CNAQBConnectionDescription* pclReference = pclConnexion->pclGetDescription();
+  // Whether a connection reaches that database of the same server.
+  const auto bMemeBase = [&](const CNAQBConnection* pcl) {
+    if (pcl == nullptr || pcl->pclGetDescription() == nullptr) return false;
+    const bool bServeur = pcl == pclConnexion ||
+                          (pcl->pclGetClient() != nullptr && pcl->pclGetClient() == pclConnexion->pclGetClient()) ||
+                          pclReference->bUseSameServerQBCS(nullptr, pcl->pclGetDescription());
+    return bServeur && STR_nCompareW(pcl->pclGetDescription()->pszGetConnectionDefaultDataBase(),
+                                     pszBase != nullptr ? pszBase : L"", kCTXL_COMPARAISON) == 0;
+  };
+  // The server connection of a name, none when it has none or it cannot be
+  // had.
+  const auto pclServeur = [&](const wchar_t* pszNom, bool bOuvre) -> CNAQBConnection* {
+    try {
+      return m_clTableManager.xpclGetQBServer(pszNom, bOuvre);
+    } catch (...) {
+      return nullptr;
+    }
+  };
+  std::vector<CDataAccess*> tabTables;
+  std::vector<std::wstring> tabRequetes;
+  unsigned int nCurseur = 0;
+  while (CDataAccess* pcl = m_clTableManager.pclParseOpenedDataAccess(&nCurseur)) {
+    if (pcl->eGetAccessType() == CDataAccessQBClient::kTYPE) {
+      CNAQBConnection* pclC = static_cast<CDataAccessQBClient*>(pcl)->pclGetConnexionServeur();
+      if (pclC == nullptr) pclC = pclServeur(pcl->pszGetName(), false);
+      if (bMemeBase(pclC) && std::find(tabTables.begin(), tabTables.end(), pcl) == tabTables.end())
+        tabTables.push_back(pcl);
+      continue;
+    }
+    if (!pcl->vbSnapShot() && !pcl->vbQuery()) continue;
+    const std::wstring sNom = pcl->pszGetName();
+    if (bMemeBase(pclServeur(sNom.c_str(), false)) &&
+        std::find(tabRequetes.begin(), tabRequetes.end(), sNom) == tabRequetes.end())
+      tabRequetes.push_back(sNom);
+  }
+  for (CDataAccess* pcl : tabTables) {
+    try {
+      pcl->vxHFerme(true, false);
+    } catch (...) {
+      // One close failing keeps no other open.
+    }
+  }
+  for (const std::wstring& sNom : tabRequetes) {
+    CNAQBConnection* pclC = pclServeur(sNom.c_str(), true);
+    if (CDataAccess* pcl = m_clTableManager.pclGetUserDataAccessIfOpened(sNom.c_str()))
+      m_clTableManager.CloseDataAccess(pcl);
+    (void)m_clTableManager.bCancelDescription(sNom.c_str(), 0);
+    if (pclC != nullptr && pclC->pclGetClient() != nullptr) {
+      // The database is going: what its server answers changes nothing here.
+      _CXErrorModule7 clErreur;
+      (void)pclC->pclGetClient()->dwAnnuleDeclaration(m_nNumero, sNom.c_str(), &clErreur);
+    }
+  }
+}
+
 void CContext::CloseDataAccessCSFromPhysicalName(CNAQBConnection* pclConnexion, const wchar_t* pszNom,
                                                  signed char bLock) {
   const std::wstring sId = CtxL_sIdTable(pclConnexion, pszNom);

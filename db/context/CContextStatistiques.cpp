@@ -7,6 +7,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/context/CContext.h"
+#include "db/items/CRecordQB.h"
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/table/CTable.h"
@@ -14,6 +15,7 @@
 #include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
 #include "util/any/CAny.h"
+#include "util/files/CXException_EOF.h"
 #include "util/values/CXTime.h"
 
 namespace vj {
@@ -301,6 +303,24 @@ bool CContext::bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsig
   CDataAccess* pclAvant = nullptr;
   const bool b = bOperation(st, [&](STAppel&) {
     pclAvant = m_clTableManager.pclGetLastUsedDataAccess();
+    if (nInfo == kINFO_MARQUE_TRANSACTION) {
+      // The transaction component's question before it undoes a write: the
+      // record's mark, none past the end of the file.
+      CDataAccess* pcl = xpclAccesAppel(st, eOPENTIME_LECTURE);
+      CTableAccess* pclTable = pcl->vxpclCheckCastToTableAccess();
+      u16 nVersion = 0;
+      u32 nTemps = 0;
+      u8 nFlags = 0;
+      int eMarque = 0;
+      try {
+        pclTable->pclGetTable()->vxHRecordInfo(llNumero, pcl, &nVersion, &nTemps, &nFlags, 0);
+        eMarque = (nFlags & CRecordQB::kFLAG_TRANSACTION) != 0 ? 1 : 0;
+      } catch (const CXException_EOF&) {
+        eMarque = -1;
+      }
+      if (pnHeure != nullptr) *pnHeure = eMarque;
+      return true;
+    }
     // Writing the slot's version and time needs the file for writing.
     CDataAccess* pcl = xpclAccesAppel(st, nInfo != 0 ? eOPENTIME_ECRITURE : eOPENTIME_LECTURE);
     CTableAccess* pclTable = pcl->vxpclCheckCastToTableAccess();

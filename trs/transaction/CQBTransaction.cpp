@@ -14,6 +14,7 @@
 #include <ctime>
 #include <cwchar>
 #include <cwctype>
+#include <map>
 #include <mutex>
 #include <new>
 
@@ -496,8 +497,7 @@ void CQBTransaction::__xRejoueEntree(IQBContextExtended* piContexte, const trs::
   const wchar_t* pszFichier = st.sFichier.c_str();
   const i64 n = st.llEnregistrement;
   int eEtat = 0;
-  // A record past the end: an add cut before the file grew.
-  if (!piContexte->bHEtat(&eEtat, pszFichier, n)) return;
+  if (!piContexte->bHEtat(&eEtat, pszFichier, n)) __xErreurMoteur(piContexte, st.sFichier, n);
   if (st.eOperation == kTRS_AJOUT || st.tabImage.empty()) {
     // An add (or a write over a deleted place): the record goes again.
     if (eEtat == kTRS_SUPPRIME) return;
@@ -537,14 +537,40 @@ void CQBTransaction::__xRejoueEntree(IQBContextExtended* piContexte, const trs::
 void CQBTransaction::__xRejoue(IQBContextExtended* piContexte, const trs::STFichierTrs& st) {
   const bool bAvant = m_bRejeu;
   m_bRejeu = true;
+  std::vector<trs::STEntreeTrs> tabMarques;
   try {
-    for (auto it = st.tabEntrees.rbegin(); it != st.tabEntrees.rend(); ++it) __xRejoueEntree(piContexte, *it);
+    // Only the records that carry the transaction's mark are its own. An
+    // entry reaches the disk before its record, so a writer stopped in
+    // between leaves an entry of a record it never wrote: a number past
+    // the end, a free place or a record that another writer may have taken
+    // or changed since, which must stay as they are. Decided once per
+    // record, before its last write is undone (the replay's own writes
+    // change the mark).
+    std::map<std::pair<std::wstring, i64>, bool> tabSiens;
+    for (auto it = st.tabEntrees.rbegin(); it != st.tabEntrees.rend(); ++it) {
+      const auto [itSien, bNouveau] = tabSiens.try_emplace({it->sFichier, it->llEnregistrement}, false);
+      if (bNouveau) {
+        int eMarque = 0;
+        if (!piContexte->bHRecordInfo(it->sFichier.c_str(), it->llEnregistrement, nullptr, &eMarque,
+                                      IQBContextExtended::kINFO_MARQUE_TRANSACTION))
+          __xErreurMoteur(piContexte, it->sFichier, it->llEnregistrement);
+        itSien->second = eMarque == 1;
+        if (itSien->second) {
+          trs::STEntreeTrs stMarque;
+          stMarque.sFichier = it->sFichier;
+          stMarque.llEnregistrement = it->llEnregistrement;
+          tabMarques.push_back(std::move(stMarque));
+        }
+      }
+      if (itSien->second) __xRejoueEntree(piContexte, *it);
+    }
   } catch (...) {
     m_bRejeu = bAvant;
     throw;
   }
   m_bRejeu = bAvant;
-  __xLibereMarques(piContexte, st.tabEntrees);
+  // The marks of its own records only: another's are not this one's to free.
+  __xLibereMarques(piContexte, tabMarques);
 }
 
 bool CQBTransaction::vbRollback(int /*nReserve*/) {

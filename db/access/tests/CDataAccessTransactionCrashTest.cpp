@@ -1,13 +1,14 @@
 // A writer killed inside a transaction: its before-images, which the
-// context's transaction appends to a file, bring the records it touched
-// back through the data access, as the transaction component does after a
-// crash. Touched records get their values from before the transaction,
+// transaction component keeps in its transaction file, bring the records
+// it touched back through the data access, as the component's rollback
+// does after a crash. Touched records get their values from before the transaction,
 // committed ones keep theirs, and no record stays marked.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -22,7 +23,7 @@
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeStrMemAlloc.h"
-#include "tests/support/FakeTransaction.h"
+#include "tests/support/TransactionComposante.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/TableLocaleEcrite.h"
 
@@ -80,9 +81,10 @@ class CVueTrsCrash {
   CTableAccess* m_pclAcces = nullptr;
 };
 
-// The before-images of the file: (u32 size, bytes) for the record's image,
-// then the same for its null flags, then for each of nMemos memo parts
-// (memo values and binary headers); an entry the kill cut is left out.
+// The before-images of the transaction file, in order, with the memo parts
+// of each (memo values, then binary headers: nMemos of them) in
+// tabMemos; none when the file holds a committed transaction (it is not
+// undone) or none at all. An entry the kill cut is left out.
 struct STTrsImage {
   std::vector<u8> tabImage;
   std::vector<u8> tabNulls;
@@ -90,37 +92,35 @@ struct STTrsImage {
 };
 std::vector<STTrsImage> tabTrsImages(const std::string& sFichier, std::size_t nMemos = 0) {
   std::vector<STTrsImage> tab;
-  std::FILE* pf = std::fopen(sFichier.c_str(), "rb");
-  if (pf == nullptr) return tab;
-  const auto Lit = [&](std::vector<u8>* p) {
-    u32 n = 0;
-    if (std::fread(&n, sizeof n, 1, pf) != 1 || n > 1048576) return false;
-    p->resize(n);
-    return n == 0 || std::fread(p->data(), 1, n, pf) == n;
-  };
-  for (;;) {
-    STTrsImage st;
-    if (!Lit(&st.tabImage) || !Lit(&st.tabNulls)) break;
-    st.tabMemos.resize(nMemos);
-    bool bEntier = true;
-    for (std::vector<u8>& t : st.tabMemos) bEntier = bEntier && Lit(&t);
-    if (!bEntier) break;
-    tab.push_back(std::move(st));
+  trs::STFichierTrs stFichier;
+  const trs::eLECTURE e = CTransactionComposante::s_eLit(sFichier, &stFichier);
+  EXPECT_NE(e, trs::LECTURE_ENDOMMAGEE) << sFichier;
+  if (e == trs::LECTURE_LIBRE || e == trs::LECTURE_ENDOMMAGEE || stFichier.stEntete.eEtat == trs::ETAT_VALIDEE)
+    return tab;
+  for (const trs::STEntreeTrs& st : stFichier.tabEntrees) {
+    STTrsImage stImage;
+    stImage.tabImage = st.tabImage;
+    stImage.tabNulls = st.tabNulls;
+    for (int eGenre : {trs::MEMO_VALEUR, trs::MEMO_ENTETE_BINAIRE})
+      for (const trs::STPartieMemo& stMemo : st.tabMemos)
+        if (stMemo.eGenre == eGenre) stImage.tabMemos.push_back(stMemo.tab);
+    EXPECT_EQ(stImage.tabMemos.size(), nMemos);
+    tab.push_back(std::move(stImage));
   }
-  std::fclose(pf);
   return tab;
 }
 
 // A writer's commit: the transaction left, the new values announced, the
-// records freed, the images forgotten, then the commit acknowledged.
-void TrsValide(CVueTrsCrash& cl, const std::vector<std::int64_t>& tabNouveaux, const std::vector<i64>& tabTouches,
-               const std::string& sImages) {
+// records freed (the component frees them through a context that names
+// the file, which the writer's has not), the component's commit, then the
+// commit acknowledged.
+void TrsValide(CVueTrsCrash& cl, CTransactionComposante& clTransaction, const std::vector<std::int64_t>& tabNouveaux,
+               const std::vector<i64>& tabTouches) {
   cl.m_clContexte.SetTransaction(nullptr);
   cl.m_pclAcces->SetTransactions(false, false);
   for (const std::int64_t n : tabNouveaux) CProcessusEnfant::Rapporte(n);
   for (const i64 n : tabTouches) cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
-  std::FILE* pf = std::fopen(sImages.c_str(), "wb");
-  if (pf != nullptr) std::fclose(pf);
+  if (!clTransaction.pi()->vbCommit(0)) std::_Exit(2);
   CProcessusEnfant::Rapporte(kTRSC_VALIDEE);
 }
 
@@ -141,12 +141,12 @@ void TrsLitRapports(const std::vector<std::int64_t>& tabRapports, std::size_t* p
   *pnVus = tabRapports.size();
 }
 
-// The roll back of the before-images of the file (with nMemos memo parts
-// each), last image first, into each record still marked (its code the
-// prefix given and its number less one), the count of records rolled back
-// in *pnRetours; fMemos(image) puts the record's memos back before it is
-// written. The image holds the record's header and null flags before its
-// values. The images are forgotten after.
+// The roll back of the before-images of the transaction file (with nMemos
+// memo parts each), last image first, into each record still marked (its
+// code the prefix given and its number less one), the count of records
+// rolled back in *pnRetours; fMemos(image) puts the record's memos back
+// before it is written. The image holds the record's header and null flags
+// before its values. The file is emptied after, its transaction undone.
 template <typename F>
 void TrsRetablit(CVueTrsCrash& cl, const std::string& sImages, std::size_t nMemos, char cPrefixe, int* pnRetours,
                  F&& fMemos) {
@@ -215,10 +215,9 @@ TEST_F(TransactionCrash, AKilledWriterIsRolledBackThroughItsBeforeImages) {
       CTestCrash::nToursVoulus(20), 5, 60,
       [&](int nTour) {
         CVueTrsCrash cl(sChemin(), false);
-        CFakeTransaction clTransaction;
-        clTransaction.SetFichierImages(sImages());
         for (int k = 0;; ++k) {
-          cl.m_clContexte.SetTransaction(&clTransaction);
+          CTransactionComposante clTransaction(&cl.m_clContexte, W(L"images.trs"));
+          if (!clTransaction.bDemarree() || clTransaction.sChemin() != sImages()) return 1;
           cl.m_pclAcces->SetTransactions(true, true);
           std::vector<i64> tabTouches;
           std::vector<std::int64_t> tabNouveaux;
@@ -232,7 +231,7 @@ TEST_F(TransactionCrash, AKilledWriterIsRolledBackThroughItsBeforeImages) {
             tabTouches.push_back(r + 1);
             tabNouveaux.push_back(static_cast<std::int64_t>(r) * 1000000 + n);
           }
-          TrsValide(cl, tabNouveaux, tabTouches, sImages());
+          TrsValide(cl, clTransaction, tabNouveaux, tabTouches);
         }
         return 0;
       },
@@ -277,7 +276,8 @@ TEST_F(TransactionCrash, AKilledWriterIsRolledBackThroughItsBeforeImages) {
 TEST_F(TransactionCrash, AKilledWritersMemosComeBackThroughTheirBeforeImages) {
   constexpr int kNotes = 4;
   const std::wstring sNotes = W(L"notes");
-  const std::string sImagesNotes = sImages() + ".notes";
+  const std::wstring sW = W(L"notes.trs");
+  const std::string sImagesNotes(sW.begin(), sW.end());
   const auto Texte = [](int r, int v) {
     return "T" + std::to_string(r) + "/" + std::to_string(v) + "/" + std::string(40 + v % 7, 'x');
   };
@@ -316,11 +316,10 @@ TEST_F(TransactionCrash, AKilledWritersMemosComeBackThroughTheirBeforeImages) {
       CTestCrash::nToursVoulus(12), 5, 60,
       [&](int nTour) {
         CVueTrsCrash cl(sNotes, false, pclDescNotes(true));
-        CFakeTransaction clTransaction;
-        clTransaction.SetFichierImages(sImagesNotes);
         for (int k = 0;; ++k) {
           const int v = nTour * 100000 + k + 1;
-          cl.m_clContexte.SetTransaction(&clTransaction);
+          CTransactionComposante clTransaction(&cl.m_clContexte, W(L"notes.trs"));
+          if (!clTransaction.bDemarree() || clTransaction.sChemin() != sImagesNotes) return 1;
           cl.m_pclAcces->SetTransactions(true, true);
           std::vector<i64> tabTouches;
           std::vector<std::int64_t> tabNouveaux;
@@ -338,7 +337,7 @@ TEST_F(TransactionCrash, AKilledWritersMemosComeBackThroughTheirBeforeImages) {
               for (;;) ::pause();
             }
           }
-          TrsValide(cl, tabNouveaux, tabTouches, sImagesNotes);
+          TrsValide(cl, clTransaction, tabNouveaux, tabTouches);
         }
         return 0;
       },

@@ -24,7 +24,7 @@
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeHistoryViews.h"
-#include "tests/support/FakeTransaction.h"
+#include "tests/support/TransactionComposante.h"
 #include "tests/support/JaugeComptee.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/TableLocaleEcrite.h"
@@ -563,8 +563,8 @@ TEST_F(Journal, AWriteAtANumberWhoseJournalFailsLeavesNoOperationWithTheTransact
   const i64 n = AjouteJ("ALBERT", 1);
   m_clContexte.SetGereJournal(true);
   IdentificationHorsLimite();
-  CFakeTransaction clTransaction;
-  m_clContexte.SetTransaction(&clTransaction);
+  CTransactionComposante clTransaction(&m_clContexte, W(L"t.trs"));
+  ASSERT_TRUE(clTransaction.bDemarree());
   m_pclJ->SetTransactions(true, true);
   for (const i64 nEcrit : {n, i64{3}}) {
     SCOPED_TRACE(nEcrit);
@@ -575,9 +575,10 @@ TEST_F(Journal, AWriteAtANumberWhoseJournalFailsLeavesNoOperationWithTheTransact
   }
   m_clContexte.SetTransaction(nullptr);
   m_pclJ->SetTransactions(false, false);
-  EXPECT_EQ(clTransaction.m_tabOperations.size(), 2u);
-  for (const auto& st : clTransaction.m_tabOperations) EXPECT_EQ(st.eEtat, 2);
-  EXPECT_EQ(std::count(clTransaction.m_tabAppels.begin(), clTransaction.m_tabAppels.end(), "validate"), 0);
+  // Each write's entry was cut off the transaction file again.
+  trs::eLECTURE eLu = trs::LECTURE_LIBRE;
+  EXPECT_TRUE(clTransaction.tabEntrees(&eLu).empty());
+  EXPECT_EQ(eLu, trs::LECTURE_ENTIERE);
   m_pclJ->CloseJournal();
   EXPECT_EQ(NomLu(n), "ALBERT");
   EXPECT_EQ(m_pclEcrivain->xeHEtat(3, 0), CRecord::ETAT_SUPPRIME);
@@ -1037,12 +1038,12 @@ TEST_F(Restauration, ReplayingGivesTheFileItsRecordsBack) {
 // turn: the journal replays to the file as the rollback left it.
 TEST_F(Restauration, ARolledBackTransactionReplaysToTheRecordsGivenBack) {
   const i64 n1 = AjouteJ("ALBERT", 1);
-  CFakeTransaction clTransaction;
-  m_clContexte.SetTransaction(&clTransaction);
+  CTransactionComposante clTransaction(&m_clContexte, W(L"t.trs"));
+  ASSERT_TRUE(clTransaction.bDemarree());
   m_pclJ->SetTransactions(true, true);
   ModifieJ(n1, 10);
   const i64 n2 = AjouteJ("BERTHE", 2);
-  EXPECT_EQ(clTransaction.m_tabOperations.size(), 2u);
+  EXPECT_EQ(clTransaction.tabEntrees().size(), 2u);
   m_clContexte.SetTransaction(nullptr);
   m_pclJ->SetTransactions(false, false);
   m_clContexte.SetValidationOuAnnulationTransaction(true);

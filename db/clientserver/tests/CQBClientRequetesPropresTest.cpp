@@ -70,6 +70,18 @@ TEST(RequetesPropresServeur, EachRequestSendsItsNumberAndFields) {
   for (const STAttendu& st : tabAttendus) EXPECT_GT(st.nCode, 2000u);
 }
 
+// The cancel of a declaration whose database goes is the server's request
+// 1012: the context, then the name.
+TEST(RequetesPropresServeur, TheCancelOfADeclarationSendsTheContextAndTheName) {
+  test::CCanalServeurScripte cl;
+  cl.AjouteReponse(test::STReponseScriptee{});
+  _CXErrorModule7 e;
+  EXPECT_EQ(cl.dwAnnuleDeclaration(7, L"Vue", &e), CQBClient::kSTATUT_SUCCES);
+  ASSERT_EQ(cl.m_tabRequetes.size(), 1u);
+  EXPECT_EQ(cl.m_tabRequetes[0].nCode, 1012u);
+  EXPECT_EQ(cl.m_tabRequetes[0].tabParties[0], (std::vector<u8>{7, 0, 0, 0, 1, 'V', 'u', 'e', 0}));
+}
+
 TEST(RequetesPropresServeur, AReplyGivesItsDescriptionOrIsRefused) {
   const test::FakeFoncSupported clPeer;
   const std::vector<u8> tabDesc = QBCRPT_Description(&clPeer, L"EMP");

@@ -1,7 +1,8 @@
 // The server tables of a context opened and closed by lists over a scripted
 // server: the bytes of the requests, the replies read, the file a server
 // failed to open, the refusal of a whole list, a close reported failed, the
-// tables of a server without lists, and the close by physical name.
+// tables of a server without lists, the close by physical name and the
+// close of the tables of a database that goes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -284,6 +285,22 @@ TEST_F(ListesServeur, ThePhysicalNameClosesItsServerAccessWithOrWithoutItsPrefix
   EXPECT_TRUE(m_pclB->bOuvertServeur());
   m_pclContexte->CloseDataAccessCSFromPhysicalName(m_pclConnexion, L"./LOINTAINE", 0);
   EXPECT_FALSE(m_pclB->bOuvertServeur());
+}
+
+// A database of the server going: the server tables of the context that use
+// it are closed, compared without case; another database's stay open.
+TEST_F(ListesServeur, TheServerTablesOfADeletedDatabaseAreClosedOthersStayOpen) {
+  m_pclConnexion->pclGetDescription()->xSetConnectionDefaultDataBase(L"Compta");
+  OuvreLesDeux();
+  m_pclContexte->__CloseDataAccessCSFromDataBaseName(m_pclConnexion, L"Stock");
+  EXPECT_TRUE(m_pclA->bOuvertServeur());
+  EXPECT_TRUE(m_pclB->bOuvertServeur());
+  m_pclContexte->__CloseDataAccessCSFromDataBaseName(m_pclConnexion, L"COMPTA");
+  EXPECT_FALSE(m_pclA->bOuvertServeur());
+  EXPECT_FALSE(m_pclB->bOuvertServeur());
+  // Closed on this side: the server drops them with the database.
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  m_pclContexte->__CloseDataAccessCSFromDataBaseName(nullptr, L"Compta");
 }
 
 TEST_F(ListesServeur, ACreationListSaysWhichFilesToMakeAndAWrongPasswordIsNotGivenAgain) {

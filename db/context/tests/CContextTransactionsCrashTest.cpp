@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "db/context/tests/ContexteTransactionsTest.h"
+#include "db/items/CRecordQB.h"
+#include "include/IQBTransaction.h"
 #include "tests/support/ProcessusTest.h"
 
 namespace vj::test {
@@ -176,6 +178,110 @@ TEST_F(TransactionsProcessus, FourProcessesIncrementingACounterLoseNoUpdate) {
   ASSERT_TRUE(pcl->bHLit(L"Client", 1, 0)) << pcl->pclGetContextError()->nGetUserErrorCode();
   EXPECT_EQ(sNom(*pcl), std::to_string(kProcessus * kIncrements));
   EXPECT_FALSE(pcl->bHTransactionInterrompue(nullptr));
+}
+
+// A writer killed after its transaction file holds a write and before the
+// record was written: the add's number and the modified record are free
+// for the others, whose writes the rollback of that transaction then
+// leaves as they are; what it did write is undone.
+TEST_F(TransactionsProcessus, TheRollbackOfAnInterruptedTransactionLeavesWhatItNeverWroteToTheOthers) {
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+  for (const char* psz : {"A", "B", "C"}) ASSERT_TRUE(bAjoute(ctx(), 0, psz)) << nErreur();
+  // Record 2's place is the next add's.
+  ASSERT_TRUE(ctx().bHSupprime(L"Client", 2)) << nErreur();
+  Libere();
+  const std::wstring sTrs = m_clDossier.W(L"coupee.trs");
+  CProcessusEnfant clEnfant([&] {
+    auto pcl = pclContexteEnfant(5);
+    CContext& cl = *pcl;
+    if (!cl.bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) return 1;
+    // A write made: record 1 renamed.
+    if (!cl.bHLit(L"Client", 1, 0)) return 2;
+    SetNom(cl, "A2");
+    if (!cl.bHModifie(L"Client", 1, 0)) return 3;
+    IQBTransaction* pi = cl.piGetTransaction();
+    // An add at the free place 2, and a modification of record 3, each on
+    // disk in the transaction file, the kill coming before the record.
+    if (!pi->vbRegisterOperation(0, L"Client", 2, 0)) return 4;
+    if (!cl.bHLit(L"Client", 3, 0)) return 5;
+    auto* pclEnr = dynamic_cast<CRecordQB*>(cl.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord());
+    if (pclEnr == nullptr) return 6;
+    pi->vSetRecordBeforeImage(pclEnr->pbyGetImage(), pclEnr->nGetSizeOnDisk(), pclEnr->vpbyGetNullValuesFlags(),
+                              pclEnr->vdwGetNullValuesSize());
+    if (!pi->vbRegisterOperation(16, L"Client", 3, 0)) return 7;
+    CProcessusEnfant::Rapporte(1);
+    for (;;) ::pause();
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+  clEnfant.Tue();
+  CContext* pcl = pclNouveauContexte(L"a.vjd", 1);
+  // Another writer takes place 2 and changes record 3.
+  ASSERT_TRUE(bAjoute(*pcl, 0, "D")) << pcl->pclGetContextError()->nGetUserErrorCode();
+  ASSERT_EQ(pcl->xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum(), 2);
+  ASSERT_TRUE(pcl->bHLit(L"Client", 3, 0));
+  SetNom(*pcl, "C2");
+  ASSERT_TRUE(pcl->bHModifie(L"Client", 3, 0)) << pcl->pclGetContextError()->nGetUserErrorCode();
+  ASSERT_TRUE(pcl->bHTransactionInterrompue(sTrs.c_str()));
+  ASSERT_TRUE(pcl->bHTransactionAnnule(sTrs.c_str(), nullptr)) << pcl->pclGetContextError()->nGetUserErrorCode();
+  EXPECT_FALSE(pcl->bHTransactionInterrompue(sTrs.c_str()));
+  // Identifiers are drawn: 1 and 3 kept theirs, the other writer's add
+  // drew 4.
+  EXPECT_EQ(sEnregistrement(*pcl, 1), "1:A:");
+  EXPECT_EQ(sEnregistrement(*pcl, 2), "4:D:");
+  EXPECT_EQ(sEnregistrement(*pcl, 3), "3:C2:");
+}
+
+// The same place taken by a writer whose own transaction still runs: the
+// rollback of the interrupted one is refused while that transaction holds
+// the place, and once it is committed leaves its record as it is.
+TEST_F(TransactionsProcessus, TheRollbackOfAnInterruptedTransactionLeavesAPlaceARunningOneTookSince) {
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+  for (const char* psz : {"A", "B"}) ASSERT_TRUE(bAjoute(ctx(), 0, psz)) << nErreur();
+  ASSERT_TRUE(ctx().bHSupprime(L"Client", 2)) << nErreur();
+  Libere();
+  const std::wstring sTrs = m_clDossier.W(L"coupee.trs");
+  CProcessusEnfant clCoupe([&] {
+    auto pcl = pclContexteEnfant(5);
+    if (!pcl->bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) return 1;
+    if (!pcl->piGetTransaction()->vbRegisterOperation(0, L"Client", 2, 0)) return 2;
+    CProcessusEnfant::Rapporte(1);
+    for (;;) ::pause();
+  });
+  ASSERT_TRUE(clCoupe.bLance());
+  ASSERT_TRUE(clCoupe.bAttendRapports(1, 120000));
+  clCoupe.Tue();
+  const std::wstring sAutre = m_clDossier.W(L"autre.trs");
+  const std::string sSignal = m_clDossier.A("fin");
+  CProcessusEnfant clAutre([&] {
+    auto pcl = pclContexteEnfant(6);
+    if (!pcl->bHTransactionDebut(sAutre.c_str(), nullptr, nullptr)) return 1;
+    if (!bAjoute(*pcl, 0, "D")) return 2;
+    CProcessusEnfant::Rapporte(pcl->xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum());
+    while (::access(sSignal.c_str(), F_OK) != 0) ::usleep(10000);
+    if (!pcl->bHTransactionFin(nullptr)) return 3;
+    CProcessusEnfant::Rapporte(0);
+    return 0;
+  });
+  ASSERT_TRUE(clAutre.bLance());
+  ASSERT_TRUE(clAutre.bAttendRapports(1, 120000));
+  ASSERT_EQ(clAutre.tabRapports()[0], 2);
+  // While it runs, the rollback cannot reach that place (the running
+  // transaction holds it): refused, the interrupted transaction kept.
+  CContext* pcl = pclNouveauContexte(L"a.vjd", 1);
+  EXPECT_FALSE(pcl->bHTransactionAnnule(sTrs.c_str(), nullptr));
+  pcl->__SetAllErrorTested();
+  Libere();
+  std::FILE* pf = std::fopen(sSignal.c_str(), "w");
+  ASSERT_NE(pf, nullptr);
+  std::fclose(pf);
+  EXPECT_EQ(clAutre.nAttend(), 0);
+  // Once it is committed, the rollback leaves its record as it is.
+  pcl = pclNouveauContexte(L"a.vjd", 1);
+  ASSERT_TRUE(pcl->bHTransactionInterrompue(sTrs.c_str()));
+  ASSERT_TRUE(pcl->bHTransactionAnnule(sTrs.c_str(), nullptr)) << pcl->pclGetContextError()->nGetUserErrorCode();
+  EXPECT_FALSE(pcl->bHTransactionInterrompue(sTrs.c_str()));
+  EXPECT_EQ(sEnregistrement(*pcl, 2), "3:D:");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/context/tests/ContexteTransactionsTest.h"
@@ -165,6 +166,36 @@ TEST_F(TransactionsContexte, ADamagedTransactionFileIsReportedNotReplayed) {
   // Nothing was put back: the records stay as the writer left them.
   EXPECT_EQ(sEnregistrement(ctx(), 3), "3:Cid:");
   EXPECT_EQ(sEnregistrement(ctx(), 2), "deleted");
+}
+
+// A record the rollback cannot reach (its file unknown here) stops it with
+// the engine's error: nothing is said undone, the transaction stays
+// interrupted and its other writes stay for a later rollback.
+TEST_F(TransactionsContexte, ARollbackThatCannotReachARecordFailsAndKeepsTheTransaction) {
+  ASSERT_NO_FATAL_FAILURE(Remplit());
+  const std::wstring sTrs = m_clDossier.W(L"ventes.trs");
+  ASSERT_NO_FATAL_FAILURE(EcrivainInterrompu(sTrs));
+  {
+    trs::STEntreeTrs st;
+    st.nSequence = 3;
+    st.eOperation = 16;
+    st.llEnregistrement = 1;
+    st.sFichier = L"Inconnu";
+    const std::vector<u8> tab = trs::tabEcritEntree(st);
+    std::ofstream f(m_clDossier.A("ventes.trs"), std::ios::app | std::ios::binary);
+    f.write(reinterpret_cast<const char*>(tab.data()), static_cast<std::streamsize>(tab.size()));
+  }
+  EXPECT_FALSE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr));
+  EXPECT_NE(nErreur(), 0u);
+  ctx().__SetAllErrorTested();
+  // The deletion and the add are still there (the records still marked).
+  for (const auto& [n, eAttendu] : {std::pair{2, 4}, std::pair{4, 1}}) {
+    int e = 0;
+    EXPECT_TRUE(ctx().bHEtat(&e, L"Client", n)) << n;
+    EXPECT_EQ(e, eAttendu) << n;
+  }
+  ASSERT_TRUE(ctx().bHTransactionInterrompue(sTrs.c_str())) << nErreur();
+  EXPECT_NE(std::wstring(ctx().pszGetTexteTransactionInterrompue()).find(L"4 writes"), std::wstring::npos);
 }
 
 TEST_F(TransactionsContexte, TheMarksOfRecordsAreFreedOneOrAll) {

@@ -27,9 +27,9 @@
 #include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
-#include "tests/support/FakeTransaction.h"
 #include "db/table/tests/CleTexteTest.h"
 #include "tests/support/ProcessusTest.h"
+#include "tests/support/TransactionComposante.h"
 #include "tests/support/TableLocaleEcrite.h"
 #include "util/files/CXException_EOF.h"
 
@@ -277,8 +277,8 @@ TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionStayItsUntilFreed) 
   const std::string sSignal = sFichierSignal(L"vu");
   CProcessusEnfant clEnfant([&] {
     CVueTable cl(sChemin(), false);
-    CFakeTransaction clTransaction;
-    cl.m_clContexte.SetTransaction(&clTransaction);
+    CTransactionComposante clTransaction(&cl.m_clContexte, W(L"t.trs"));
+    if (!clTransaction.bDemarree()) return 1;
     cl.m_pclAcces->SetTransactions(true, true);
     const i64 n1 = cl.nAjoute("T1", "T");
     const i64 n2 = cl.nAjoute("T2", "T");
@@ -397,8 +397,8 @@ TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionCanBeReadMeanwhile)
   const std::string sSignal = sFichierSignal(L"lu");
   CProcessusEnfant clEnfant([&] {
     CVueTable cl(sChemin(), false);
-    CFakeTransaction clTransaction;
-    cl.m_clContexte.SetTransaction(&clTransaction);
+    CTransactionComposante clTransaction(&cl.m_clContexte, W(L"t.trs"));
+    if (!clTransaction.bDemarree()) return 1;
     cl.m_pclAcces->SetTransactions(true, true);
     const i64 n2 = cl.nAjoute("T2", "T", 2);
     cl.m_pclAcces->xHLit(1, 1, 0, false);
@@ -551,12 +551,15 @@ TEST_F(EcritureProcessus, AKilledWriterLosesNothingAcknowledgedAndLeavesItsTrans
       CTestCrash::nToursVoulus(8), 10, 80,
       [&](int nTour) {
         CVueTable cl(sChemin(), false);
-        CFakeTransaction clTransaction;
+        // Each round's own transaction file: the one a killed round leaves
+        // is an interrupted transaction.
+        CTransactionComposante clTransaction(&cl.m_clContexte, W((L"crash" + std::to_wstring(nTour) + L".trs").c_str()));
+        if (!clTransaction.bDemarree()) return 1;
         std::vector<i64> tabGroupe;
         for (int k = 0;; ++k) {
           const std::int64_t nCle = static_cast<std::int64_t>(nTour) * kParTour + k;
           const bool bTransaction = (k / kGroupe) % 2 == 1;
-          cl.m_clContexte.SetTransaction(bTransaction ? &clTransaction : nullptr);
+          cl.m_clContexte.SetTransaction(bTransaction ? clTransaction.pi() : nullptr);
           cl.m_pclAcces->SetTransactions(bTransaction, bTransaction);
           const i64 n = cl.nAjoute(sCleCrash('K', nCle), "T" + std::to_string(nTour));
           CProcessusEnfant::Rapporte(nCle * 4 + (bTransaction ? 2 : 1));

@@ -4,6 +4,7 @@
 // are retried, and records written in a transaction carry its flag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -16,13 +17,15 @@
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
+#include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableGeneric.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "db/table/tests/CleTexteTest.h"
-#include "tests/support/FakeTransaction.h"
+#include "tests/support/TransactionComposante.h"
+#include "trs/module/ErrorDef14.h"
 #include "tests/support/TableLocaleEcrite.h"
 
 namespace vj::test {
@@ -32,6 +35,57 @@ namespace {
 
 int gnAttentes = 0;
 void CompteAttente() { ++gnAttentes; }
+
+// Between the writer and the component's transaction, for what the
+// component cannot be made to do or does not keep: a validation refused on
+// demand (with a reason of its own), and the options of each
+// registration. Every other call goes on to the component.
+class CTransactionRefusable final : public IQBTransaction {
+ public:
+  static constexpr unsigned int kERREUR_REFUS = 70701;
+  explicit CTransactionRefusable(IQBTransaction* pi) : m_pi(pi), m_clRaison(kERREUR_REFUS) {}
+  bool vbRegisterOperation(int e, const wchar_t* psz, long long ll, unsigned long long n) override {
+    m_tabOptions.push_back(n);
+    return m_pi->vbRegisterOperation(e, psz, ll, n);
+  }
+  bool vbValidateOperation() override {
+    m_bRefus = m_bRefuseValidation;
+    return !m_bRefus && m_pi->vbValidateOperation();
+  }
+  void vCancelOperation() override { m_pi->vCancelOperation(); }
+  void vSetRecordBeforeImage(const unsigned char* p, unsigned int n, const unsigned char* pn, unsigned int nn) override {
+    m_pi->vSetRecordBeforeImage(p, n, pn, nn);
+  }
+  void vSetMemoBeforeImage(unsigned int nMemo, const void* p, unsigned int n) override {
+    m_pi->vSetMemoBeforeImage(nMemo, p, n);
+  }
+  const CXError* vpclGetError() override { return m_bRefus ? &m_clRaison : m_pi->vpclGetError(); }
+  bool vbParticipates(const wchar_t* psz) override { return m_pi->vbParticipates(psz); }
+  void vSetBinaryMemoHeaderBeforeImage(unsigned int nMemo, const unsigned char* p, unsigned int n) override {
+    m_pi->vSetBinaryMemoHeaderBeforeImage(nMemo, p, n);
+  }
+  bool vbSetStation(const wchar_t* psz) override { return m_pi->vbSetStation(psz); }
+  bool vbStart(IQBContextExtended* pi, const wchar_t* pszFichier, const wchar_t* pszListe, int n) override {
+    return m_pi->vbStart(pi, pszFichier, pszListe, n);
+  }
+  bool vbCommit(int n) override { return m_pi->vbCommit(n); }
+  bool vbRollback(int n) override { return m_pi->vbRollback(n); }
+  bool vbRollbackInterrupted(IQBContextExtended* pi, const wchar_t* psz) override {
+    return m_pi->vbRollbackInterrupted(pi, psz);
+  }
+  int vnQueryInterrupted(IQBContextExtended* pi, const wchar_t* psz, wchar_t* pszTexte, int n) override {
+    return m_pi->vnQueryInterrupted(pi, psz, pszTexte, n);
+  }
+  void vRelease() override {}
+
+  std::vector<unsigned long long> m_tabOptions;
+  bool m_bRefuseValidation = false;
+
+ private:
+  IQBTransaction* m_pi;
+  _CXErrorModule7 m_clRaison;
+  bool m_bRefus = false;
+};
 
 class EcritureTableLocale : public FichiersQB {
  protected:
@@ -367,41 +421,41 @@ TEST_F(EcritureTableLocale, ALockErrorIsRetriedUnlessTheOptionsForbidIt) {
 }
 
 TEST_F(EcritureTableLocale, RecordsOfATransactionCarryItsFlagUntilFreed) {
-  CFakeTransaction clTransaction;
-  const std::wstring sW = W(L"images");
-  const std::string sImages(sW.begin(), sW.end());
-  clTransaction.SetFichierImages(sImages);
+  CTransactionComposante clComposante(&m_clContexte1, W(L"t.trs"));
+  ASSERT_TRUE(clComposante.bDemarree());
+  CTransactionRefusable clTransaction(clComposante.pi());
   m_clContexte1.SetTransaction(&clTransaction);
   m_pclAcces->SetTransactions(true, true);
   EXPECT_EQ(nAjoute("A1", "A"), 1);
   EXPECT_EQ(nAjoute("B2", "B", CTableQB::kOPT_TRANSACTION), 2);
+  std::vector<u8> tabAvant;
+  {
+    CRecordQB* pcl = pclLit(1);
+    tabAvant.assign(pcl->pbyGetImage(), pcl->pbyGetImage() + pcl->nGetSizeOnDisk());
+    pcl->dwRelease();
+  }
   m_pclAcces->xHLit(1, 1, 0, false);
   Nombre(m_pclAcces->vpclGetCurrentRecord(), 3, 5);
   m_pclAcces->xHModifie(1, 0);
-  ASSERT_EQ(clTransaction.m_tabOperations.size(), 3u);
-  EXPECT_EQ(clTransaction.m_tabOperations[0].eOperation, 0);
-  EXPECT_EQ(clTransaction.m_tabOperations[0].llRecord, 1);
-  EXPECT_EQ(clTransaction.m_tabOperations[0].nOptions, 0u);
-  EXPECT_EQ(clTransaction.m_tabOperations[1].nOptions, CTableQB::kOPT_TRANSACTION);
-  EXPECT_EQ(clTransaction.m_tabOperations[2].eOperation, 16);
-  for (const auto& op : clTransaction.m_tabOperations) {
-    EXPECT_EQ(op.eEtat, 1);
-    EXPECT_EQ(op.sFichier, L"CLIENT");
-  }
-  // The modification gave the record as it was before.
-  ASSERT_EQ(clTransaction.m_tabImages.size(), 1u);
-  // Kept in the transaction's file: its size, its bytes, then the null
-  // flags' size and bytes.
-  std::FILE* pf = std::fopen(sImages.c_str(), "rb");
-  ASSERT_NE(pf, nullptr);
-  u32 nTaille = 0;
-  ASSERT_EQ(std::fread(&nTaille, 4, 1, pf), 1u);
-  EXPECT_EQ(nTaille, clTransaction.m_tabImages[0].size());
-  std::vector<unsigned char> tabLu(nTaille);
-  ASSERT_EQ(std::fread(tabLu.data(), 1, nTaille, pf), nTaille);
-  EXPECT_EQ(tabLu, clTransaction.m_tabImages[0]);
-  std::fclose(pf);
-  EXPECT_EQ(clTransaction.m_tabAppels[4].rfind("image ", 0), 0u);
+  // Each write validated is in the transaction file, in order, under the
+  // access's name.
+  std::vector<trs::STEntreeTrs> tab = clComposante.tabEntrees();
+  ASSERT_EQ(tab.size(), 3u);
+  EXPECT_EQ(tab[0].eOperation, 0);
+  EXPECT_EQ(tab[0].llEnregistrement, 1);
+  EXPECT_EQ(tab[1].llEnregistrement, 2);
+  EXPECT_EQ(tab[2].eOperation, 16);
+  EXPECT_EQ(tab[2].llEnregistrement, 1);
+  EXPECT_EQ(clTransaction.m_tabOptions, (std::vector<unsigned long long>{0u, CTableQB::kOPT_TRANSACTION, 0u}));
+  for (const trs::STEntreeTrs& st : tab) EXPECT_EQ(st.sFichier, L"CLIENT");
+  // The modification gave the record as it was before, given before its
+  // registration: its entry holds it, its header and null flags first;
+  // the adds had none to give.
+  EXPECT_TRUE(tab[0].tabImage.empty());
+  EXPECT_TRUE(tab[1].tabImage.empty());
+  EXPECT_EQ(tab[2].tabImage, tabAvant);
+  ASSERT_GE(tabAvant.size(), CRecordQB::kTAILLE_ENTETE + tab[2].tabNulls.size());
+  EXPECT_TRUE(std::equal(tab[2].tabNulls.begin(), tab[2].tabNulls.end(), tabAvant.begin() + CRecordQB::kTAILLE_ENTETE));
   for (i64 n = 1; n <= 2; ++n) {
     CRecordQB* pcl = pclLit(n);
     EXPECT_TRUE(pcl->bIsInTransaction()) << n;
@@ -410,17 +464,21 @@ TEST_F(EcritureTableLocale, RecordsOfATransactionCarryItsFlagUntilFreed) {
   // Another context cannot lock them while the transaction holds them.
   EXPECT_NE(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 1, CLocks::LT_W); }), 0u);
   // A refused registration writes nothing and gives the transaction's
-  // reason.
-  clTransaction.m_bRefuseEnregistrement = true;
-  Valeurs(m_pclAcces, "C3", "C");
-  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHAjoute(0); }), CFakeTransaction::kERREUR_REFUS);
-  EXPECT_EQ(nEnregistrements(), 2);
-  clTransaction.m_bRefuseEnregistrement = false;
-  // A refused validation cancels and undoes the add.
+  // reason: an object of the component that runs no transaction refuses.
+  {
+    IQBTransaction* piSansTransaction = CQBManager::xpiGetTransaction();
+    m_clContexte1.SetTransaction(piSansTransaction);
+    Valeurs(m_pclAcces, "C3", "C");
+    EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHAjoute(0); }), ERR_TRS_ETAT);
+    EXPECT_EQ(nEnregistrements(), 2);
+    m_clContexte1.SetTransaction(&clTransaction);
+    CQBManager::FreeTransaction(piSansTransaction);
+  }
+  // A refused validation cancels and undoes the add: its entry is cut off
+  // the file again.
   clTransaction.m_bRefuseValidation = true;
-  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHAjoute(0); }), CFakeTransaction::kERREUR_REFUS);
-  EXPECT_EQ(clTransaction.m_tabOperations.back().eEtat, 2);
-  EXPECT_EQ(clTransaction.m_tabAppels.back(), "cancel");
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHAjoute(0); }), CTransactionRefusable::kERREUR_REFUS);
+  EXPECT_EQ(clComposante.tabEntrees().size(), 3u);
   // The record written went again: its slot is a deleted one.
   CRecordQB* pclAnnule = pclLit(3);
   EXPECT_TRUE(pclAnnule->bIsDeleted());
@@ -431,7 +489,8 @@ TEST_F(EcritureTableLocale, RecordsOfATransactionCarryItsFlagUntilFreed) {
   m_pclAcces->xHLit(1, 1, 0, false);
   Texte(m_pclAcces->vpclGetCurrentRecord(), 0, "Z1");
   Nombre(m_pclAcces->vpclGetCurrentRecord(), 3, 6);
-  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHModifie(1, 0); }), CFakeTransaction::kERREUR_REFUS);
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHModifie(1, 0); }), CTransactionRefusable::kERREUR_REFUS);
+  EXPECT_EQ(clComposante.tabEntrees().size(), 3u);
   CRecordQB* pclAvant = pclLit(1);
   EXPECT_EQ(nNombre(pclAvant, 3), 5);
   pclAvant->dwRelease();
@@ -528,8 +587,8 @@ namespace vj::test {
 
 TEST_F(EcritureTableLocale, AddsAndAModificationInATransactionAreMarkedAndHeldAgainstOtherContexts) {
   EXPECT_EQ(nAjoute("C0", "C"), 1);
-  CFakeTransaction clTransaction;
-  m_clContexte1.SetTransaction(&clTransaction);
+  CTransactionComposante clTransaction(&m_clContexte1, W(L"t.trs"));
+  ASSERT_TRUE(clTransaction.bDemarree());
   m_pclAcces->SetTransactions(true, true);
   EXPECT_EQ(nAjoute("T1", "T"), 2);
   EXPECT_EQ(nAjoute("T2", "T"), 3);
@@ -552,8 +611,8 @@ namespace vj::test {
 // written-to by no one else (W), but readable.
 TEST_F(EcritureTableLocale, AModificationInATransactionHoldsTheRecordAsAnAddDoes) {
   EXPECT_EQ(nAjoute("C0", "C"), 1);
-  CFakeTransaction clTransaction;
-  m_clContexte1.SetTransaction(&clTransaction);
+  CTransactionComposante clTransaction(&m_clContexte1, W(L"t.trs"));
+  ASSERT_TRUE(clTransaction.bDemarree());
   m_pclAcces->SetTransactions(true, true);
   EXPECT_EQ(nAjoute("T1", "T"), 2);
   m_pclAcces->xHLit(1, 1, 0, false);
@@ -590,8 +649,8 @@ TEST_F(EcritureTableLocale, AChangeOfAHeldRecordGivesTheHoldersLockBack) {
     EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 1, CLocks::LT_W); })));
     m_pclTable->xHDebloqueNumEnr(m_pclAcces, 1);
   }
-  CFakeTransaction clTransaction;
-  m_clContexte1.SetTransaction(&clTransaction);
+  CTransactionComposante clTransaction(&m_clContexte1, W(L"t.trs"));
+  ASSERT_TRUE(clTransaction.bDemarree());
   m_pclAcces->SetTransactions(true, true);
   m_pclTable->xeHBloqueNumEnr(m_pclAcces, 2, CLocks::LT_W);
   m_pclAcces->xHLit(2, 1, 0, false);
@@ -625,22 +684,28 @@ TEST_F(EcritureTableLocale, ADeletionThroughTheCursorFreesTheSlotAndItsKeys) {
   EXPECT_EQ(nEnregistrements(), 3);
   // No lock is left behind.
   EXPECT_EQ(m_pclTable->pclGetFic()->eGetLockTypeOnRecord(m_pclAcces, 2, CLocks::GETLOCK_USER), CLocks::LT_NONE);
-  CFakeTransaction clTransaction;
-  m_clContexte1.SetTransaction(&clTransaction);
+  CTransactionComposante clTransaction(&m_clContexte1, W(L"t.trs"));
+  ASSERT_TRUE(clTransaction.bDemarree());
   m_pclAcces->SetTransactions(true, true);
   m_pclAcces->xHSupprime(3, 0);
-  ASSERT_EQ(clTransaction.m_tabOperations.size(), 1u);
-  EXPECT_EQ(clTransaction.m_tabOperations[0].eOperation, CTableQB::kOP_SUPPRIME);
-  EXPECT_EQ(clTransaction.m_tabOperations[0].eEtat, 1);
-  EXPECT_EQ(clTransaction.m_tabImages.size(), 1u);
+  // Registered, validated, with the record as it was.
+  const std::vector<trs::STEntreeTrs> tab = clTransaction.tabEntrees();
+  ASSERT_EQ(tab.size(), 1u);
+  EXPECT_EQ(tab[0].eOperation, CTableQB::kOP_SUPPRIME);
+  EXPECT_EQ(tab[0].llEnregistrement, 3);
+  EXPECT_FALSE(tab[0].tabImage.empty());
   pcl = pclLit(3);
   EXPECT_TRUE(pcl->bIsDeleted());
   EXPECT_TRUE(pcl->bIsInTransaction());
   pcl->dwRelease();
   // Held against other contexts until the transaction frees it.
   EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 3, CLocks::LT_W); })));
-  clTransaction.m_bRefuseEnregistrement = true;
-  EXPECT_NE(nErreurDe([&] { m_pclAcces->xHSupprime(1, 0); }), 0u);
+  // Refused by an object of the component that runs no transaction.
+  IQBTransaction* piSansTransaction = CQBManager::xpiGetTransaction();
+  m_clContexte1.SetTransaction(piSansTransaction);
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHSupprime(1, 0); }), ERR_TRS_ETAT);
+  m_clContexte1.SetTransaction(clTransaction.pi());
+  CQBManager::FreeTransaction(piSansTransaction);
   EXPECT_EQ(nCherche(0, "A1"), 1);
   pcl = pclLit(1);
   EXPECT_TRUE(pcl->bIsActive());
@@ -681,12 +746,14 @@ TEST_F(EcritureTableLocale, ACrossOutThroughTheCursorLeavesTheKeysAndStampsTheRe
   EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHRaye(1, 0); }), 70402u);
   EXPECT_EQ(m_pclTable->pclGetFic()->eGetLockTypeOnRecord(m_pclAcces, 1, CLocks::GETLOCK_USER), CLocks::LT_NONE);
   // In a transaction: registered as a cross-out, marked.
-  CFakeTransaction clTransaction;
-  m_clContexte1.SetTransaction(&clTransaction);
+  CTransactionComposante clTransaction(&m_clContexte1, W(L"t.trs"));
+  ASSERT_TRUE(clTransaction.bDemarree());
   m_pclAcces->SetTransactions(true, true);
   m_pclAcces->xHRaye(3, 0);
-  ASSERT_EQ(clTransaction.m_tabOperations.size(), 1u);
-  EXPECT_EQ(clTransaction.m_tabOperations[0].eOperation, CTableQB::kOP_RAYE);
+  const std::vector<trs::STEntreeTrs> tab = clTransaction.tabEntrees();
+  ASSERT_EQ(tab.size(), 1u);
+  EXPECT_EQ(tab[0].eOperation, CTableQB::kOP_RAYE);
+  EXPECT_EQ(tab[0].llEnregistrement, 3);
   pcl = pclLit(3);
   EXPECT_TRUE(pcl->bIsCrossed());
   EXPECT_TRUE(pcl->bIsInTransaction());
@@ -729,14 +796,16 @@ TEST_F(EcritureTableLocale, EmptyingTheTableLeavesEmptyFilesAndTheLockAsItWas) {
   for (const char* psz : {"A1", "B2", "C3", "D4"}) nAjoute(psz, "NOM");
   m_pclAcces->xHSupprime(2, 0);
   m_pclAcces->xHRaye(3, 0);
-  CFakeTransaction clTransaction;
-  m_clContexte1.SetTransaction(&clTransaction);
+  CTransactionComposante clTransaction(&m_clContexte1, W(L"t.trs"));
+  ASSERT_TRUE(clTransaction.bDemarree());
   m_pclAcces->SetTransactions(true, true);
   EXPECT_EQ(nErreurDe([&] { m_pclTable->xHSupprimmeTout(m_pclAcces, nullptr); }), 72515u);
   EXPECT_EQ(nEnregistrements(), 4);
   EXPECT_EQ(nCherche(0, "A1"), 1);
-  EXPECT_TRUE(clTransaction.m_tabOperations.empty());
-  clTransaction.SetParticipants({L"AUTRE"});
+  EXPECT_TRUE(clTransaction.tabEntrees().empty());
+  // A transaction of other files: this one is emptied.
+  CTransactionComposante clAutre(&m_clContexte1, W(L"autre.trs"), L"AUTRE");
+  ASSERT_TRUE(clAutre.bDemarree());
   CFileFic* pclFic = m_pclTable->pclGetFic();
   const unsigned int nCtx = m_pclAcces->nGetContextID();
   const int eSansVerrou = pclFic->pclGetLocks()->eGetLockTypeOnFile(nCtx);

@@ -34,7 +34,7 @@
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeLibShop.h"
 #include "tests/support/FakeStrMemAlloc.h"
-#include "tests/support/FakeTransaction.h"
+#include "tests/support/TransactionComposante.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/TableLocaleEcrite.h"
 #include "db/table/tests/OctetsBufferTest.h"
@@ -229,14 +229,15 @@ TEST_F(MemosTableLocale, ACopyOfAReadRecordGetsItsOwnMemos) {
 // them.
 TEST_F(MemosTableLocale, InsideACascadeADeletionRegistersACrossOutAndKeepsTheMemos) {
   nAjoute("A1", "gardé");
-  CFakeTransaction clTransaction;
-  m_clContexte.SetTransaction(&clTransaction);
+  CTransactionComposante clTransaction(&m_clContexte, W(L"t.trs"));
+  ASSERT_TRUE(clTransaction.bDemarree());
   m_pclAcces->SetTransactions(true, true);
   CLinkedRecord clCascade(2);
   clCascade.SetRecursionInProgressOn();
   m_pclTable->xHSupprime(m_pclAcces, 1, &clCascade, 0);
-  ASSERT_EQ(clTransaction.m_tabOperations.size(), 1u);
-  EXPECT_EQ(clTransaction.m_tabOperations[0].eOperation, CTableQB::kOP_RAYE);
+  const std::vector<trs::STEntreeTrs> tab = clTransaction.tabEntrees();
+  ASSERT_EQ(tab.size(), 1u);
+  EXPECT_EQ(tab[0].eOperation, CTableQB::kOP_RAYE);
   EXPECT_FALSE(bBlocLibre());
   m_clContexte.SetTransaction(nullptr);
   m_pclAcces->SetTransactions(false, false);
@@ -971,8 +972,8 @@ TEST_F(MemosTableLocale, InsideATransactionTheFormerMemosStayForARollback) {
   nAjoute("A1", "avant");
   nAjoute("B2", "gardé");
   const i64 oAvant = oMemo(1, 1);
-  CFakeTransaction clTransaction;
-  m_clContexte.SetTransaction(&clTransaction);
+  CTransactionComposante clTransaction(&m_clContexte, W(L"t.trs"));
+  ASSERT_TRUE(clTransaction.bDemarree());
   m_pclAcces->SetTransactions(true, true);
   m_pclAcces->xHLit(1, 1, 0, false);
   Texte("après");
