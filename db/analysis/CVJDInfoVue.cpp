@@ -263,14 +263,16 @@ bool CVJDInfoEnumCombi::bGetInfoOption(const wchar_t* pszNom, CVJDInfoOptionEnum
   if (pcl != nullptr) pcl->SetRempli(false);
   __InitHashOption();
   long i = -1;
-  return __bCopie(m_clNoms.bGetElement(pszNom != nullptr ? pszNom : L"", &i, nullptr), i, pcl);
+  const bool bTrouve = m_clNoms.bGetElement(pszNom != nullptr ? pszNom : L"", &i, nullptr);
+  return __bCopie(bTrouve, i, pcl);
 }
 
 bool CVJDInfoEnumCombi::bGetInfoOptionParIdentifiant(u64 qw, CVJDInfoOptionEnumCombi* pcl) {
   if (pcl != nullptr) pcl->SetRempli(false);
   __InitHashOption();
   long i = -1;
-  return __bCopie(m_clIdents.bGetElement(qw, &i, nullptr), i, pcl);
+  const bool bTrouve = m_clIdents.bGetElement(qw, &i, nullptr);
+  return __bCopie(bTrouve, i, pcl);
 }
 
 }  // namespace vj

@@ -251,13 +251,15 @@ int CPourToutObjetEnumerateurSimple::vePremier(CVM* pclVM, CXError* pclErreur) {
   if (m_piEnumerateur == nullptr) return kFIN;
   CCtxInfo clCtx(pclVM);
   IObjetBase* pi = nullptr;
-  return _ePrendEnumere(m_piEnumerateur->veGetPremier(&pi, &clCtx, pclErreur), pi);
+  const int e = m_piEnumerateur->veGetPremier(&pi, &clCtx, pclErreur);
+  return _ePrendEnumere(e, pi);
 }
 int CPourToutObjetEnumerateurSimple::veSuivant(CVM* pclVM, CXError* pclErreur) {
   if (m_piEnumerateur == nullptr) return kFIN;
   CCtxInfo clCtx(pclVM);
   IObjetBase* pi = nullptr;
-  return _ePrendEnumere(m_piEnumerateur->veGetSuivant(&pi, &clCtx, pclErreur), pi);
+  const int e = m_piEnumerateur->veGetSuivant(&pi, &clCtx, pclErreur);
+  return _ePrendEnumere(e, pi);
 }
 
 CPourToutObjetEnumerateurDouble::CPourToutObjetEnumerateurDouble(CVM* pclVM, STInfoInitParcours& stInfo,

@@ -1,6 +1,7 @@
 #include "vm/startup/CDumpDebogageCommun.h"
 
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "util/buffers/CVJBufferMark.h"
@@ -77,7 +78,10 @@ bool CDumpDebogageCommun::_bDeserialise(CVJBufferMark& cl, CXError* pclErreur) {
     cl >> m_strExecutable >> m_strVersion >> m_strLabel;
     u64 nDate = 0;
     cl >> nDate;
-    std::memcpy(&m_clDate, &nDate, sizeof nDate);
+    // The date is stored as its own eight bytes; the class has default member
+    // values but nothing that a byte copy would bypass.
+    static_assert(std::is_trivially_copyable_v<CDateTimeBase>);
+    std::memcpy(static_cast<void*>(&m_clDate), &nDate, sizeof nDate);
   }
   if (nVersion >= 2) cl >> m_strStandard >> m_strUtilisateur >> m_strCommunication;
   if (nVersion >= 3) {

@@ -127,7 +127,9 @@ TEST_F(VJMFile, DamagedFilesAreRefusedWithoutReadingOutside) {
     CVJMFile cl;
     ASSERT_TRUE(cl.bOuvre(w.c_str())) << c.pszNom;
     EXPECT_EQ(Texte(cl, 1), c.psz1) << c.pszNom;
-    if (c.bFormat) EXPECT_EQ(Texte(cl, 2), L"de") << c.pszNom;
+    if (c.bFormat) {
+      EXPECT_EQ(Texte(cl, 2), L"de") << c.pszNom;
+    }
   }
   // A file cut inside its header words opens not at all.
   std::vector<u8> vCourt(vBon.begin(), vBon.begin() + 26);

@@ -113,7 +113,9 @@ TEST(TableCaracteresTest, EveryAlphabetOrdersItsBytesAndPairsItsCases) {
       EXPECT_FALSE(bVu[pst->tabTri[i].byPoids]) << nLCID << " " << i;
       bVu[pst->tabTri[i].byPoids] = true;
       const int nMaj = pst->byMajuscule[i];
-      if (nMaj != i) EXPECT_EQ(pst->byMajuscule[pst->byMinuscule[nMaj]], nMaj) << nLCID << " " << i;
+      if (nMaj != i) {
+        EXPECT_EQ(pst->byMajuscule[pst->byMinuscule[nMaj]], nMaj) << nLCID << " " << i;
+      }
     }
     EXPECT_EQ(pst->tabTri[0].byPoids, 0);
     EXPECT_LT(pst->tabTri[int{' '}].byPoids, pst->tabTri[int{'!'}].byPoids);
