@@ -36,6 +36,7 @@
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 #include "util/platform/CAUString.h"
+#include "util/platform/XMalloc.h"
 
 namespace vj {
 
@@ -90,8 +91,10 @@ CAUStringManip CtxVue_Condition(const STManipAUB& st) {
   return CAUStringManip(st.pszGetStringW());
 }
 
+// The condition as wide text (the copy comes from the block allocator and
+// goes back to it).
 std::wstring CtxVue_sTexte(const CAUStringManip& cl) {
-  const std::unique_ptr<wchar_t[]> psz(cl.pszCreateNatif());
+  const std::unique_ptr<wchar_t, void (*)(void*)> psz(cl.pszCreateNatif(), &XMALLOC_Del_);
   return psz != nullptr ? std::wstring(psz.get()) : std::wstring();
 }
 

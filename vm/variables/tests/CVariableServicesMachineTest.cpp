@@ -12,12 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "include/INAConnectionDescription.h"
+#include "include/IQBContextExtended.h"
 #include "include/IQBDescription.h"
 #include "include/STAccesIndice.h"
-#include "tests/support/FakeQBContextExtended.h"
+#include "include/STManipAUB.h"
+#include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/MoteurReelVM.h"
 #include "tests/support/ValeursAny.h"
 #include "tests/support/MachineLocale.h"
 #include "util/any/CAny.h"
@@ -562,6 +566,27 @@ TEST_F(CVariableServicesMachineTest, TheProceduresRunBeforeAndAfterAProcedureAre
   pclProcedure->LibereReference(nullptr);
 }
 
+// The engine's analysis of the properties test: one file of integer keys.
+constexpr const char* kPROPRIETES_ANALYSE =
+    "analyse P generation=1\n"
+    "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique CLIENT NUM id=11 type=5 taille=4 cle=1\n";
+// A view filled in the calling thread.
+constexpr int kVUE_SANS_TACHE = 0x1000;
+// The type of a data source; the user of a connection.
+constexpr int kPROPRIETE_TYPE = 12;
+constexpr int kPROPRIETE_UTILISATEUR = 52;
+
+// A text property of an engine's connection description, as the engine
+// holds it.
+std::wstring sTexte(IQBContextExtended* pi, INAConnectionDescription* piConnexion, int nPropriete) {
+  CAny cl;
+  if (!pi->bGetConnectionProperty(piConnexion, nPropriete, &cl, nullptr)) return L"?";
+  CXYString<wchar_t> s;
+  if (cl.__nFillString(&s, nullptr) >= 100) return L"?";
+  return s.pszGet() != nullptr ? s.pszGet() : L"";
+}
+
 // A file, item or link description of the engine: its properties by
 // element index and number.
 class CDescriptionTest final : public IQBDescription {
@@ -585,10 +610,15 @@ class CDescriptionTest final : public IQBDescription {
 };
 
 TEST_F(CVariableServicesMachineTest, DatabasePropertiesOfDatabaseVariablesGoToTheEngine) {
-  test::CFakeQBContextExtended clMoteur(&gstMyModuleInfo0);
-  CExecContexteQB* pclQB = CExecContexteQB::s_pclGetContexteQB(&clMoteur);
-  m_vm.SetContexteQB(pclQB);
-  constexpr int kPROPRIETE = 5;
+  test::CEnvironnementVM env;
+  test::CMoteurReelVM moteur(&env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+  ASSERT_NE(moteur.pclContexte(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(moteur.OuvreAnalyse(kPROPRIETES_ANALYSE));
+  ASSERT_NO_FATAL_FAILURE(moteur.AjouteEntiers(L"CLIENT", L"NUM", {3, 1, 2}));
+  IQBContextExtended* piMoteur = moteur.pi();
+  ASSERT_TRUE(piMoteur->bHCreeVueAU(L"VUE", L"CLIENT", L"*", L"", STManipAUB{}, kVUE_SANS_TACHE, 0))
+      << moteur.nErreur();
+  m_vm.SetContexteQB(moteur.pclContexte());
   CSLevel cl;
   auto Ecrit = [&](CVariableSpecial* pcl, int nPropriete, i32 n) {
     cl.SetTypeSimple(8, false);
@@ -608,23 +638,45 @@ TEST_F(CVariableServicesMachineTest, DatabasePropertiesOfDatabaseVariablesGoToTh
     clLu.PurgeEtVide(nullptr);
     return b;
   };
+  // The engine's own answer for a source's integer property.
+  auto nMoteur = [&](const wchar_t* pszSource, int nPropriete) {
+    CAny clValeur;
+    CXError clErreur{&gstMyModuleInfo0};
+    EXPECT_TRUE(piMoteur->bGetProperty(pszSource, -1, nPropriete, &clValeur, &clErreur));
+    long long ll = -1;
+    EXPECT_EQ(clValeur.nGetINT_64(&ll), 0);
+    return static_cast<i32>(ll);
+  };
   i32 n = 0;
-  // A query's data source, by its name.
-  auto* pclNom = new (m_aby) CXYString<wchar_t>(L"REQ");
+  // A view's data source, by its name: its type is the engine's.
+  auto* pclNom = new (m_aby) CXYString<wchar_t>(L"VUE");
   auto* pclSource = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, CTypeCommun(20), m_aby, nullptr, nullptr);
-  ASSERT_TRUE(Ecrit(pclSource, kPROPRIETE, 12)) << m_clErreur.pszGetUserMessage();
-  EXPECT_EQ(clMoteur.m_tabProprietes.count(L"REQ#5"), 1u);
-  ASSERT_TRUE(Lit(pclSource, kPROPRIETE, n)) << m_clErreur.pszGetUserMessage();
-  EXPECT_EQ(n, 12);
-  // A property the engine refuses without an error of its own: 1066 naming
-  // the source.
+  ASSERT_TRUE(Lit(pclSource, kPROPRIETE_TYPE, n)) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(n, nMoteur(L"VUE", kPROPRIETE_TYPE));
+  // A write the engine refuses with an error of its own: that error stays.
   m_clErreur.RAZ();
-  EXPECT_FALSE(Lit(pclSource, kPROPRIETE + 1, n));
+  EXPECT_FALSE(Ecrit(pclSource, kPROPRIETE_TYPE, 12));
+  {
+    const CAny clValeur = test::AnyEntier(8, 12);
+    CXError clErreur{&gstMyModuleInfo0};
+    EXPECT_FALSE(piMoteur->bSetProperty(L"VUE", -1, kPROPRIETE_TYPE, &clValeur, &clErreur));
+    EXPECT_NE(clErreur.nGetUserErrorCode(), 0u);
+    EXPECT_EQ(nErreur(), clErreur.nGetUserErrorCode());
+  }
+  pclSource->vRelease();
+  pclNom->~CXYString<wchar_t>();
+  // A source the engine does not know, refused without an error of its
+  // own: 1066 naming the source.
+  pclNom = new (m_aby) CXYString<wchar_t>(L"REQ");
+  pclSource = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, CTypeCommun(20), m_aby, nullptr, nullptr);
+  m_clErreur.RAZ();
+  EXPECT_FALSE(Lit(pclSource, kPROPRIETE_TYPE, n));
   EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_SOURCE_DONNEES));
   EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"REQ"), std::wstring::npos);
   pclSource->vRelease();
   pclNom->~CXYString<wchar_t>();
   // A file description: the description object, with the element index.
+  constexpr int kPROPRIETE = 5;
   CDescriptionTest clDescription;
   IQBDescription* piDescription = &clDescription;
   std::memcpy(m_aby, &piDescription, sizeof piDescription);
@@ -635,23 +687,36 @@ TEST_F(CVariableServicesMachineTest, DatabasePropertiesOfDatabaseVariablesGoToTh
   EXPECT_EQ(n, 3);
   EXPECT_FALSE(Lit(pclFichier, kPROPRIETE + 1, n));
   pclFichier->vRelease();
-  // A connection description, through the database context; none held is
-  // 1081 naming the variable.
-  void* pConnexion = &clDescription;
-  std::memcpy(m_aby, &pConnexion, sizeof pConnexion);
+  // A connection description of the engine, through the database context:
+  // the description holds what was written; none held is 1081 naming the
+  // variable.
+  INAConnectionDescription* piConnexion = moteur.pclContexte()->pclCreeDescriptionConnexion(L"CNX");
+  ASSERT_NE(piConnexion, nullptr);
+  std::memcpy(m_aby, &piConnexion, sizeof piConnexion);
   auto* pclConnexion = new CVariableSpecial(CVariable::kFLAGS_TEMPORAIRE, CTypeCommun(70), m_aby, nullptr, nullptr);
   pclConnexion->SetNom(L"CNX");
-  ASSERT_TRUE(Ecrit(pclConnexion, kPROPRIETE, 8)) << m_clErreur.pszGetUserMessage();
-  EXPECT_EQ(clMoteur.m_tabProprietes.count(test::CFakeQBContextExtended::sConnexion(pConnexion) + L"#5"), 1u);
-  ASSERT_TRUE(Lit(pclConnexion, kPROPRIETE, n));
-  EXPECT_EQ(n, 8);
+  // The user name is a text: the integer written goes as its text.
+  ASSERT_TRUE(Ecrit(pclConnexion, kPROPRIETE_UTILISATEUR, 8)) << m_clErreur.pszGetUserMessage();
+  EXPECT_EQ(sTexte(piMoteur, piConnexion, kPROPRIETE_UTILISATEUR), L"8");
+  ASSERT_TRUE(pclConnexion->vbSetProperty(kPROPRIETE_UTILISATEUR, &m_clErreur));
+  {
+    CSLevel clLu;
+    ASSERT_TRUE(pclConnexion->vbEmpile(&clLu, &m_vm, &m_clErreur, 0)) << m_clErreur.pszGetUserMessage();
+    pclConnexion->vAnnulePropriete();
+    CAny clValeur;
+    ASSERT_TRUE(clLu.bGetValeurAny(clValeur, 0, &m_vm, &m_clErreur));
+    CXYString<wchar_t> s;
+    EXPECT_LT(clValeur.__nFillString(&s, nullptr), 100);
+    EXPECT_EQ(std::wstring(s.pszGet() != nullptr ? s.pszGet() : L""), L"8");
+    clLu.PurgeEtVide(nullptr);
+  }
   std::memset(m_aby, 0, sizeof m_aby);
   m_clErreur.RAZ();
-  EXPECT_FALSE(Lit(pclConnexion, kPROPRIETE, n));
+  EXPECT_FALSE(Lit(pclConnexion, kPROPRIETE_UTILISATEUR, n));
   EXPECT_EQ(nErreur(), static_cast<unsigned int>(ERR_VM_VARIABLE_INDISPONIBLE));
   pclConnexion->vRelease();
+  piConnexion->Release();
   m_vm.SetContexteQB(nullptr);
-  pclQB->LibereReference_PourMacro(nullptr);
 }
 
 // Value services that record the machine's constructor run.
