@@ -13,9 +13,10 @@
 
 namespace vj::test {
 
-class CFakeVariableKL final : public IKLVariable {
+class CFakeVariableKL : public IKLVariable {
  public:
   explicit CFakeVariableKL(const CAny& cl = CAny(), int eGenre = 0) : m_clValeur(cl), m_eGenre(eGenre) {}
+  virtual ~CFakeVariableKL() = default;
   int AddRef() override { return ++m_nReferences; }
   int Release() override { return --m_nReferences; }
   bool bAccessible() override { return true; }

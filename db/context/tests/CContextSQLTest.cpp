@@ -22,6 +22,7 @@
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeSQL.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeVariableKL.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 
@@ -102,51 +103,11 @@ class SQLContexte : public test::STStrMemAllocInstalle, public test::ModulesQB<t
 };
 
 // A variable of the language bound to a query: keeps what it is given and
-// counts its references.
-class CVariableLiee final : public IKLVariable {
+// counts its references (its type word a Unicode text's).
+class CVariableLiee final : public test::CFakeVariableKL {
  public:
-  int AddRef() override { return ++m_nReferences; }
-  int Release() override { return --m_nReferences; }
-  bool bAccessible() override { return true; }
-  unsigned short wGetFullType() override { return 16; }
-  bool bAffecte(const CAny* pclValeur, CXError*) override {
-    m_sValeur = sTexte(*pclValeur);
-    return true;
-  }
-  int eGetType() override { return 0; }
-  bool bRecupere(CAny*, CXError*) override { return false; }
-  unsigned int nGetTypeTableau() override { return kTABLEAU_AUCUN; }
-  int nGetDimension() override { return 0; }
-  int nGetNbDim() override { return 0; }
-  const int* pnGetTabDim() override { return nullptr; }
-  unsigned short wGetFullTypeElement() override { return 0; }
-  int nVerifieValiditeTableau(unsigned int, CXError*) override { return 1; }
-  int nVerifieValiditeMembre(const wchar_t*, unsigned int, CXError*) override { return 2; }
-  int nVerifieValiditeColonne(int, unsigned int, CXError*) override { return 3; }
-  bool bRecupereDoubleGRF(double*, STAccesIndice*, CXError*) override { return false; }
-  bool bRecupereConversion(CAny*, unsigned short, CXError*) override { return false; }
-  bool bRecupereChaineGRF(CXYString<wchar_t>*, STAccesIndice*, CXError*) override { return false; }
-  unsigned int uGetVersion() override { return 6; }
-  unsigned int uActionGenerique(unsigned int, unsigned int) override { return 0; }
-  int nVerifieValiditeMembreType(const wchar_t*, unsigned short*, unsigned int, CXError*) override { return 2; }
-  bool bRecupereValeur(CAny*, STAccesIndice*, CXError*) override { return false; }
-  bool bAffecteValeur(CAny*, STAccesIndice*, CXError*) override { return false; }
-  bool bTableau_SupprimeTout(IVM*, CXError*) override { return false; }
-  bool bTableau_Redimensionne1(int, IVM*, CXError*) override { return false; }
-  bool bTableau_SupprimeTouteLigne(IVM*, CXError*) override { return false; }
-  bool bTableau_Redimensionne2(int, IVM*, CXError*) override { return false; }
-  bool bTableau_Redimensionne2(int, int, IVM*, CXError*) override { return false; }
-  const wchar_t* pszGetNom() override { return L"v"; }
-  int nGetNbMembre() override { return 0; }
-  const wchar_t* pszGetNomMembre(int) override { return nullptr; }
-  const wchar_t* pszGetNomCompletSansParent() override { return L"v"; }
-  const wchar_t* pszGetNomContexteEtParent() override { return L"v"; }
-  unsigned int dwGetTypeParent() override { return 0; }
-  int nSerialiseValeur(CSimpleBuffer*, unsigned int, CXError*, int*) override { return 0; }
-  int nDeserialiseValeur(const CSimpleBuffer*, unsigned int, CXError*, int*) override { return 0; }
-
-  int m_nReferences = 0;
-  std::wstring m_sValeur;
+  CVariableLiee() : CFakeVariableKL(test::AnyTexte(L"")) {}
+  std::wstring sValeur() const { return sTexte(m_clValeur); }
 };
 
 // An array of the variables with one reference each, as the component hands
@@ -298,18 +259,18 @@ TEST_F(SQLContexte, BoundVariablesTakeTheColumnsOfEachRowUntilBoundAgain) {
   CVariableLiee a, b, c;
   ASSERT_TRUE(ctx().bSQLAssocie(L"A", 2, ppiLie({&a, &b})));
   ASSERT_TRUE(ctx().bSQLPremier(L"A", -1));
-  EXPECT_EQ(a.m_sValeur, L"1");
-  EXPECT_EQ(b.m_sValeur, L"un");
+  EXPECT_EQ(a.sValeur(), L"1");
+  EXPECT_EQ(b.sValeur(), L"un");
   ASSERT_TRUE(ctx().bSQLSuivant(L"A"));
-  EXPECT_EQ(b.m_sValeur, L"deux");
+  EXPECT_EQ(b.sValeur(), L"deux");
   // Bound again: the first two are released.
   ASSERT_TRUE(ctx().bSQLAssocie(L"A", 1, ppiLie({&c})));
   EXPECT_EQ(a.m_nReferences, 0);
   EXPECT_EQ(b.m_nReferences, 0);
   EXPECT_EQ(c.m_nReferences, 1);
   ASSERT_TRUE(ctx().bSQLPremier(L"A", -1));
-  EXPECT_EQ(c.m_sValeur, L"1");
-  EXPECT_EQ(b.m_sValeur, L"deux");
+  EXPECT_EQ(c.sValeur(), L"1");
+  EXPECT_EQ(b.sValeur(), L"deux");
   // An unknown query takes nothing; closing the query releases its variables.
   EXPECT_FALSE(ctx().bSQLAssocie(L"INCONNUE", 0, nullptr));
   int n = 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RubriqueNeutre.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/MoteurReelVM.h"
@@ -216,42 +217,13 @@ TEST_F(MappingClasseElement, AClassAndAFileMapBothWaysThroughOnePairBuiltOnce) {
 
 // An item of the language type given, simple, holding nothing: the real
 // engine's items all have types that cross to a file.
-class CRubriqueDeType final : public IQBItemData {
+class CRubriqueDeType final : public test::CRubriqueNeutre {
  public:
-  explicit CRubriqueDeType(int nKLType) : m_nKLType(nKLType) {}
-  int nGetVersion() override { return kVERSION; }
-  int nGetCompatSince() override { return kCOMPAT; }
-  int nGetDllNum() override { return 7; }
-  bool bGetValue(void*, unsigned*, int, CXError*) override { return false; }
-  bool bGetValue(CAny*, int, CXError*) override { return false; }
-  bool bSetValue(const void*, int, int, CXError*) override { return false; }
-  bool bSetValue(const CAny*, int, CXError*) override { return false; }
-  int nKLType() override { return m_nKLType; }
-  int nGetSizeOfElement() override { return 4; }
-  int nGetDimension() override { return 1; }
-  bool bStillAvailable() override { return true; }
-  int nExternalRelease() override { return --m_nRef; }
-  void ExternalAddRef() override { ++m_nRef; }
-  bool bIsKey() override { return false; }
-  bool bIsComposedKey() override { return false; }
-  bool bSetProperty(int, int, const CAny*, CXError*) override { return false; }
-  bool bGetProperty(int, int, CAny*, CXError*) override { return false; }
-  bool bKL_GetValue(INiveauPile*, int, CXError*) override { return false; }
-  bool bKL_SetValue(INiveauPile*, int, CXError*) override { return false; }
-  IItem* piGetItemDescription() override { return nullptr; }
-  int nGetLogicalSize(int, CXError*) override { return 4; }
-  int eGetAnalysisType() override { return 0; }
-  const wchar_t* pszGetName() override { return L"Taille"; }
+  explicit CRubriqueDeType(int nKLType) : CRubriqueNeutre(L"Taille", nKLType) {}
   bool vbCompareKey(CAny*, CAny*, int* pn, CXError*) override {
     *pn = 0;
     return true;
   }
-  bool bGetValueOBJ(CAny*, int, CXError*) override { return false; }
-  bool bSetValueEx(const CAny*, int, ESETVALUEMODE, CXError*) override { return false; }
-  unsigned int dwGetCharset() override { return 0; }
-  int veGetSpace() override { return 0; }
-  int m_nKLType;
-  int m_nRef = 1;
 };
 
 // An engine context whose one item is CLIENT.Taille, of that type.
@@ -299,7 +271,7 @@ TEST(MappingClasseElementType, AnItemOfATypeThatNeverCrossesIsNoMember) {
       pclQB->LibereReference_PourMacro(nullptr);
       vm->RAZ();
     }
-    EXPECT_EQ(clMoteur.m_clRubrique.m_nRef, 1) << c.nKLType;
+    EXPECT_EQ(clMoteur.m_clRubrique.m_nReferences, 1) << c.nKLType;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "include/IQBItemData.h"
+#include "tests/support/RubriqueNeutre.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasseDINO.h"
 #include "tests/support/FakeObjetComposanteDINO.h"
@@ -245,37 +246,9 @@ TEST(AffecteFichierEnregistrement, TheEnginesRecordObjectsGoThroughTheEnginesOwn
 
 // An item whose language type never crosses to a file (no item of the real
 // engine has one) is no member of a mapping.
-class CRubriqueSansTransfert final : public IQBItemData {
+class CRubriqueSansTransfert final : public test::CRubriqueNeutre {
  public:
-  int nGetVersion() override { return kVERSION; }
-  int nGetCompatSince() override { return kCOMPAT; }
-  int nGetDllNum() override { return 7; }
-  bool bGetValue(void*, unsigned*, int, CXError*) override { return false; }
-  bool bGetValue(CAny*, int, CXError*) override { return false; }
-  bool bSetValue(const void*, int, int, CXError*) override { return false; }
-  bool bSetValue(const CAny*, int, CXError*) override { return false; }
-  int nKLType() override { return 200; }
-  int nGetSizeOfElement() override { return 4; }
-  int nGetDimension() override { return 1; }
-  bool bStillAvailable() override { return true; }
-  int nExternalRelease() override { return --m_nReferences; }
-  void ExternalAddRef() override { ++m_nReferences; }
-  bool bIsKey() override { return false; }
-  bool bIsComposedKey() override { return false; }
-  bool bSetProperty(int, int, const CAny*, CXError*) override { return false; }
-  bool bGetProperty(int, int, CAny*, CXError*) override { return false; }
-  bool bKL_GetValue(INiveauPile*, int, CXError*) override { return false; }
-  bool bKL_SetValue(INiveauPile*, int, CXError*) override { return false; }
-  IItem* piGetItemDescription() override { return nullptr; }
-  int nGetLogicalSize(int, CXError*) override { return 4; }
-  int eGetAnalysisType() override { return 0; }
-  const wchar_t* pszGetName() override { return L"Taille"; }
-  bool vbCompareKey(CAny*, CAny*, int*, CXError*) override { return false; }
-  bool bGetValueOBJ(CAny*, int, CXError*) override { return false; }
-  bool bSetValueEx(const CAny*, int, ESETVALUEMODE, CXError*) override { return false; }
-  unsigned int dwGetCharset() override { return 0; }
-  int veGetSpace() override { return 0; }
-  int m_nReferences = 1;
+  CRubriqueSansTransfert() : CRubriqueNeutre(L"Taille", 200) {}
 };
 
 class CContexteSansTransfert final : public CContexteQB {

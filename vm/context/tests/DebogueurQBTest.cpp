@@ -14,6 +14,7 @@
 #include <string>
 
 #include "include/IQBItemData.h"
+#include "tests/support/RubriqueNeutre.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasseDINO.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -200,43 +201,15 @@ TEST_F(DebogueurQB, AnItemGoneIsSkippedAndAnEngineErrorEndsTheDump) {
 }
 
 // An item whose property 12 (Tab) or value (NOM) cannot be read.
-class CRubriqueIlisible final : public IQBItemData {
+class CRubriqueIlisible final : public test::CRubriqueNeutre {
  public:
-  explicit CRubriqueIlisible(bool bPropriete) : m_bPropriete(bPropriete) {}
-  int nGetVersion() override { return kVERSION; }
-  int nGetCompatSince() override { return kCOMPAT; }
-  int nGetDllNum() override { return 7; }
-  bool bGetValue(void*, unsigned*, int, CXError*) override { return false; }
-  bool bGetValue(CAny*, int, CXError*) override { return false; }
-  bool bSetValue(const void*, int, int, CXError*) override { return false; }
-  bool bSetValue(const CAny*, int, CXError*) override { return false; }
-  int nKLType() override { return 8; }
-  int nGetSizeOfElement() override { return 4; }
-  int nGetDimension() override { return 1; }
-  bool bStillAvailable() override { return true; }
-  int nExternalRelease() override { return --m_nReferences; }
-  void ExternalAddRef() override { ++m_nReferences; }
-  bool bIsKey() override { return false; }
-  bool bIsComposedKey() override { return false; }
-  bool bSetProperty(int, int, const CAny*, CXError*) override { return false; }
+  explicit CRubriqueIlisible(bool bPropriete) : CRubriqueNeutre(L"", 8, 4, 5), m_bPropriete(bPropriete) {}
   bool bGetProperty(int, int, CAny* pcl, CXError*) override {
     *pcl = test::AnyEntier(8, 5);
     return m_bPropriete;
   }
-  bool bKL_GetValue(INiveauPile*, int, CXError*) override { return false; }
-  bool bKL_SetValue(INiveauPile*, int, CXError*) override { return false; }
-  IItem* piGetItemDescription() override { return nullptr; }
-  int nGetLogicalSize(int, CXError*) override { return 4; }
-  int eGetAnalysisType() override { return 5; }
-  const wchar_t* pszGetName() override { return L""; }
-  bool vbCompareKey(CAny*, CAny*, int*, CXError*) override { return false; }
-  bool bGetValueOBJ(CAny*, int, CXError*) override { return false; }
-  bool bSetValueEx(const CAny*, int, ESETVALUEMODE, CXError*) override { return false; }
-  unsigned int dwGetCharset() override { return 0; }
-  int veGetSpace() override { return 0; }
 
   bool m_bPropriete;
-  int m_nReferences = 1;
 };
 
 // The answers the real engine gives on no request: each list, read or

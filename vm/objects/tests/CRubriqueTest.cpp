@@ -14,6 +14,7 @@
 
 #include "include/CNomStandard.h"
 #include "include/IQBItemData.h"
+#include "tests/support/RubriqueNeutre.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/MachineCalculTest.h"
@@ -79,29 +80,17 @@ class CContexteEchec final : public CContexteQB {
 // record of a file with a duration item yet (its empty default value does
 // not cast to the language's duration, 71051), and the properties of an
 // analysis's items are read only for the language (71005).
-class CRubriqueDuree final : public IQBItemData {
+class CRubriqueDuree final : public test::CRubriqueNeutre {
  public:
-  int nGetVersion() override { return kVERSION; }
-  int nGetCompatSince() override { return kCOMPAT; }
-  int nGetDllNum() override { return 7; }
-  bool bGetValue(void*, unsigned*, int, CXError*) override { return false; }
+  CRubriqueDuree() : CRubriqueNeutre(L"DUREE", 27, 8, kTYPE_DUREE) {}
   bool bGetValue(CAny* pcl, int, CXError*) override {
     *pcl = m_clValeur;
     return true;
   }
-  bool bSetValue(const void*, int, int, CXError*) override { return false; }
   bool bSetValue(const CAny* pcl, int, CXError*) override {
     m_clValeur = *pcl;
     return true;
   }
-  int nKLType() override { return 27; }
-  int nGetSizeOfElement() override { return 8; }
-  int nGetDimension() override { return 1; }
-  bool bStillAvailable() override { return true; }
-  int nExternalRelease() override { return --m_nReferences; }
-  void ExternalAddRef() override { ++m_nReferences; }
-  bool bIsKey() override { return false; }
-  bool bIsComposedKey() override { return false; }
   bool bSetProperty(int, int nPropriete, const CAny* pcl, CXError*) override {
     m_tabProprietes[nPropriete] = *pcl;
     return true;
@@ -117,21 +106,13 @@ class CRubriqueDuree final : public IQBItemData {
   bool bKL_SetValue(INiveauPile* pi, int, CXError*) override {
     return pi != nullptr && static_cast<CINiveauPileBase*>(pi)->vbGetAny(m_clValeur);
   }
-  IItem* piGetItemDescription() override { return nullptr; }
-  int nGetLogicalSize(int, CXError*) override { return 8; }
-  int eGetAnalysisType() override { return kTYPE_DUREE; }
-  const wchar_t* pszGetName() override { return L"DUREE"; }
-  bool vbCompareKey(CAny*, CAny*, int*, CXError*) override { return false; }
   bool bGetValueOBJ(CAny* pcl, int n, CXError* pclErreur) override { return bGetValue(pcl, n, pclErreur); }
   bool bSetValueEx(const CAny* pcl, int n, ESETVALUEMODE, CXError* pclErreur) override {
     return bSetValue(pcl, n, pclErreur);
   }
-  unsigned int dwGetCharset() override { return 0; }
-  int veGetSpace() override { return 0; }
 
   CAny m_clValeur;
   std::map<int, CAny> m_tabProprietes;
-  int m_nReferences = 1;
 };
 
 class CRubriqueTest : public test::CTestMachineCalcul {
