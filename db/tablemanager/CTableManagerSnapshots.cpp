@@ -11,8 +11,9 @@
 #include <string>
 
 #include "db/access/CDataAccess.h"
-#include "db/items/CItem.h"
 #include "db/context/CContext.h"
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
