@@ -3,7 +3,9 @@
 // procedure that settles them, whether it runs both ways, its files, its
 // schedule and the password it connects with. The password is given, never
 // read back by the language nor written out with the object's properties;
-// setting it marks it changed, so that only a new one is sent.
+// setting it marks it changed, so that only a new one is sent. Its files
+// are a language array of texts made by the machine (at the first request),
+// which the language fills in place or assigns whole.
 #pragma once
 
 #include <string>
@@ -11,6 +13,9 @@
 
 #include "db/clientserver/CObjetAdministration.h"
 #include "db/clientserver/CPlanification.h"
+#include "include/CCtxInfo.h"
+#include "include/IKLTableau.h"
+#include "util/containers/CBaseTableauKL.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
 
@@ -25,7 +30,6 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
   int nResolutionConflitModification = 0;
   std::wstring sProcedureResolutionConflitModification;
   bool bBidirectionnelle = false;
-  std::vector<std::wstring> tabFichier;
   std::wstring sPassword;
   std::wstring sDescription;
 
@@ -43,6 +47,25 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
   }
   bool bPasswordChange() const { return m_bPasswordChange; }
 
+  // The file array itself, one more reference for the caller (made through
+  // the context's machine at the first request); null when there is no
+  // machine to make it.
+  IKLTableau* GetFichier(CCtxInfo* pclCtx, CXError* pclErreur) {
+    if (!__bFichiers(pclCtx, pclErreur)) return nullptr;
+    return m_clFichier;
+  }
+  // The array's assignment: a copy of the given array's elements.
+  void SetFichier(CCtxInfo* pclCtx, CXError* pclErreur, IKLTableau* pi) {
+    if (pi == nullptr || !__bFichiers(pclCtx, pclErreur)) return;
+    m_clFichier.piGetTableau()->vbCopie(pi, pclCtx != nullptr ? pclCtx->piGetVM() : nullptr, pclErreur);
+  }
+  // The files as the engine sends them (none without an array).
+  std::vector<std::wstring> tabGetFichiers(CXError* pclErreur) const {
+    std::vector<std::wstring> tab;
+    CBaseTableauKL::s_bLitTextes(m_clFichier.piGetTableau(), &tab, pclErreur);
+    return tab;
+  }
+
   CPlanification* GetObjetPlanification(CCtxInfo* pclCtx, CXError* pclErreur) {
     return m_clPlanification.pclGet(pclCtx, pclErreur);
   }
@@ -54,7 +77,8 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
     nResolutionConflitModification = cl.nResolutionConflitModification;
     sProcedureResolutionConflitModification = cl.sProcedureResolutionConflitModification;
     bBidirectionnelle = cl.bBidirectionnelle;
-    tabFichier = cl.tabFichier;
+    if (cl.m_clFichier.piGetTableau() != nullptr) SetFichier(pclCtx, pclErreur, cl.m_clFichier.piGetTableau());
+    else if (m_clFichier.piGetTableau() != nullptr) m_clFichier.piGetTableau()->vbSupprimeTout(nullptr, pclErreur);
     sPassword = cl.sPassword;
     m_bPasswordChange = cl.m_bPasswordChange;
     sDescription = cl.sDescription;
@@ -66,7 +90,7 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
     nResolutionConflitModification = 0;
     sProcedureResolutionConflitModification.clear();
     bBidirectionnelle = false;
-    tabFichier.clear();
+    if (m_clFichier.piGetTableau() != nullptr) m_clFichier.piGetTableau()->vbSupprimeTout(nullptr, pclErreur);
     sPassword.clear();
     m_bPasswordChange = false;
     sDescription.clear();
@@ -74,7 +98,14 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
   }
 
  private:
+  bool __bFichiers(CCtxInfo* pclCtx, CXError* pclErreur) {
+    return m_clFichier.piGetTableau() != nullptr ||
+           m_clFichier.bAlloue(0, static_cast<IVM::EModeAgrandissement>(0), pclCtx != nullptr ? pclCtx->piGetVM() : nullptr,
+                               pclErreur);
+  }
+
   bool m_bPasswordChange = false;
+  CBaseTableauKL m_clFichier{CBaseTableauKL::kTYPE_TEXTE};
   CPlanificationALaDemande m_clPlanification;
 };
 

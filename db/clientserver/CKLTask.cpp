@@ -1,6 +1,9 @@
 #include "db/clientserver/CKLTask.h"
 
 #include "db/clientserver/CQBClient.h"
+#include "include/CCtxInfo.h"
+#include "include/IKLTableau.h"
+#include "include/IVM.h"
 
 namespace vj {
 
@@ -14,9 +17,23 @@ bool KLT_bLit32(CVJBuffer* pcl, u32* pn) {
   return true;
 }
 
+// Arrays the language may not grow by writing past their end.
+constexpr int kKLT_SANS_AGRANDISSEMENT = 0;
+
+IVM* KLT_piVM(CCtxInfo* pclCtx) { return pclCtx != nullptr ? pclCtx->piGetVM() : nullptr; }
+
 }  // namespace
 
-void CKLTask::CopieObjet(CCtxInfo*, CXError*, const CKLTask& cl) {
+bool CKLTask::bInit(IVM* piVM, CXError* pclErreur) {
+  return m_clParametre.bAlloue(0, static_cast<IVM::EModeAgrandissement>(kKLT_SANS_AGRANDISSEMENT), piVM, pclErreur);
+}
+
+IKLTableau* CKLTask::GetParametre(CCtxInfo* pclCtx, CXError* pclErreur) {
+  if (m_clParametre.piGetTableau() == nullptr && !bInit(KLT_piVM(pclCtx), pclErreur)) return nullptr;
+  return m_clParametre;
+}
+
+void CKLTask::CopieObjet(CCtxInfo* pclCtx, CXError* pclErreur, const CKLTask& cl) {
   sJourDuMois = cl.sJourDuMois;
   sJourDeLaSemaine = cl.sJourDeLaSemaine;
   sMois = cl.sMois;
@@ -32,6 +49,13 @@ void CKLTask::CopieObjet(CCtxInfo*, CXError*, const CKLTask& cl) {
   m_nNumero = cl.m_nNumero;
   m_bOption2 = cl.m_bOption2;
   m_tabDescription = cl.m_tabDescription;
+  // The parameters' contents.
+  if (IKLTableau* piSource = cl.m_clParametre.piGetTableau()) {
+    if (m_clParametre.piGetTableau() == nullptr && !bInit(KLT_piVM(pclCtx), pclErreur)) return;
+    m_clParametre.piGetTableau()->vbCopie(piSource, KLT_piVM(pclCtx), pclErreur);
+  } else if (IKLTableau* pi = m_clParametre.piGetTableau()) {
+    pi->vbSupprimeTout(KLT_piVM(pclCtx), pclErreur);
+  }
 }
 
 void CKLTask::RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur) { CopieObjet(pclCtx, pclErreur, CKLTask()); }

@@ -3,7 +3,9 @@
 // months, hours and minutes as the server's schedule texts, whether both
 // kinds of day count, whether the hours are universal time), how many times,
 // its description, the procedure it runs with its parameters, whether it is
-// on, and the number and user the server gives it.
+// on, and the number and user the server gives it. Its parameters are a
+// language array of dynamic values made by the machine at their first
+// request, which the language fills in place.
 //
 // Its server form is still the short one: the number, its second boolean
 // option (true by default) and the rest of its description, which this
@@ -18,16 +20,20 @@
 
 #include "db/clientserver/CObjetAdministration.h"
 #include "db/clientserver/IFoncSupported.h"
+#include "util/containers/CBaseTableauKL.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
+class IKLTableau;
 class IVM;
 
 class CKLTask final : public CObjetAdministration<CKLTask> {
  public:
   static constexpr int kFONC_OPTION2 = 116;
+  // The element type of the parameters: dynamic values.
+  static constexpr unsigned short kTYPE_PARAMETRE = 31;
 
   std::wstring sJourDuMois;
   std::wstring sJourDeLaSemaine;
@@ -45,9 +51,14 @@ class CKLTask final : public CObjetAdministration<CKLTask> {
   // The number the server gives the task (0 for a new one).
   u32 nGetIdentifiant() const { return m_nNumero; }
   void SetIdentifiant(u32 n) { m_nNumero = n; }
-  // Ready for the language: its parameter array comes with the machine's
-  // arrays; true.
-  bool bInit(IVM* /*piVM*/, CXError* /*pclErreur*/) { return true; }
+  // Makes its parameter array, empty, through the machine; false (the
+  // error filled by the array) when the machine gives none.
+  bool bInit(IVM* piVM, CXError* pclErreur);
+  // The parameter array itself, one more reference for the caller (made
+  // through the context's machine at the first request); null when there
+  // is no machine to make it.
+  IKLTableau* GetParametre(CCtxInfo* pclCtx, CXError* pclErreur);
+  IKLTableau* piGetParametres() const { return m_clParametre.piGetTableau(); }
   void CopieObjet(CCtxInfo*, CXError*, const CKLTask& cl);
   void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur);
 
@@ -67,6 +78,7 @@ class CKLTask final : public CObjetAdministration<CKLTask> {
   u32 m_nNumero = 0;
   bool m_bOption2 = true;
   std::vector<u8> m_tabDescription;
+  CBaseTableauKL m_clParametre{kTYPE_PARAMETRE};
 };
 
 }  // namespace vj

@@ -4,11 +4,18 @@
 // server's schedule texts ("*" every one, empty none given), whether the
 // days of the month and of the week both count or either does, and whether
 // the hours are universal time.
+//
+// It travels inside its owner's server form, without marker: the day of the
+// month, the day of the week, the month, the hour and the minute as simple
+// strings, u8 whether both kinds of day count, then, for a peer with
+// function 116 only, u8 whether the hours are universal time.
 #pragma once
 
 #include <string>
 
 #include "db/clientserver/CObjetAdministration.h"
+#include "db/clientserver/IFoncSupported.h"
+#include "util/buffers/CVJBuffer.h"
 
 namespace vj {
 
@@ -34,6 +41,14 @@ class CPlanification final : public CObjetAdministration<CPlanification> {
   void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur) { CopieObjet(pclCtx, pclErreur, CPlanification()); }
   // Whether the hours are those of the server's clock.
   bool bUseLocalTime() const { return !bHeureUTC; }
+
+  // The peer function that carries the universal-time flag.
+  static constexpr int kFONC_HEURE_UTC = 116;
+  void Serialize(const IFoncSupported* piPair, CVJBuffer* pcl) const;
+  // False, the schedule untouched, when the bytes at the cursor are no
+  // schedule; a flag is true for any byte but 0; without function 116 the
+  // universal-time flag keeps its value.
+  bool Deserialize(const IFoncSupported* piPair, CVJBuffer* pcl);
 };
 
 // The schedule an object holds, made at its first request: the object
@@ -69,6 +84,12 @@ class CPlanificationALaDemande {
     if (m_pcl != nullptr) m_pcl->RAZObjet(pclCtx, pclErreur);
   }
   bool bUseLocalTime() const { return m_pcl != nullptr && m_pcl->bUseLocalTime(); }
+  // The schedule made with its defaults when there is none yet (no
+  // reference for the caller); null when memory runs out.
+  CPlanification* pclFaite() {
+    if (m_pcl == nullptr) m_pcl = CPlanification::s_pclCreeObjet(nullptr, nullptr);
+    return m_pcl;
+  }
 
  private:
   CPlanification* m_pcl = nullptr;

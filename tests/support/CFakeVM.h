@@ -27,11 +27,12 @@ class CFakeKLTableau final : public IKLTableau {
   // The element, size and collection operations the libraries' tests do
   // not reach: refused.
   bool vbLitChaine(int, const int*, CXYString<wchar_t>&, CXError*) override { return false; }
-  bool vbLitChaine(int, CXYString<wchar_t>&, CXError*) override { return false; }
+  // Texts of a one-dimension array (m_tabTextes, sized with the elements).
+  bool vbLitChaine(int index, CXYString<wchar_t>& value, CXError* error) override;
   bool vbEcritChaine(int, const int*, const CXYString<wchar_t>&, CXError*) override { return false; }
   bool vbEcritChaine(int, const CXYString<wchar_t>&, CXError*) override { return false; }
   bool vbEcritChaine(int, const int*, const wchar_t*, CXError*) override { return false; }
-  bool vbEcritChaine(int, const wchar_t*, CXError*) override { return false; }
+  bool vbEcritChaine(int index, const wchar_t* value, CXError* error) override;
   bool vbLitReel(int, const int*, double&, CXError*) override { return false; }
   bool vbLitReel(int, double&, CXError*) override { return false; }
   bool vbEcritReel(int, const int*, double, CXError*) override { return false; }
@@ -61,7 +62,11 @@ class CFakeKLTableau final : public IKLTableau {
   bool vbAgrandit(int*, IVM*, CXError*) override { return false; }
   bool vbAgrandit(int, IVM*, CXError*) override { return false; }
   bool vbSupprime(int, IVM*, CXError*) override { return false; }
-  bool vbSupprimeTout(IVM*, CXError*) override { return false; }
+  bool vbSupprimeTout(IVM*, CXError*) override {
+    m_tabElements.clear();
+    m_tabTextes.clear();
+    return true;
+  }
   void* vpGetAdresse_OSBOLETE(int, int*, CXError*) override { return nullptr; }
   void* vpGetAdresse_OSBOLETE(int, CXError*) override { return nullptr; }
   bool vbCollection(CXError*) override { return true; }
@@ -76,6 +81,7 @@ class CFakeKLTableau final : public IKLTableau {
   int m_nRef = 1;
   int m_nType = -1;
   std::vector<long> m_tabElements;
+  std::vector<std::wstring> m_tabTextes;
   IVM::EModeAgrandissement m_eMode;
   bool m_bEchecAlloue = false;  // vbAlloue fails when set
   int m_nCopies = 0;
@@ -212,6 +218,8 @@ class CFakeVM final : public CVMSansEffet {
                     CXError* pclErreur) override;
   bool bThreadPrincipal() override { return m_bThreadPrincipal; }
   void SetQBContext(IQBContextExtended* pi) override { m_piContexteQB = pi; }
+  // The engine context the machine answers (m_piContexteRendu, null: none).
+  IQBContextExtended* piGetContexteQB(CXError*) override { return m_piContexteRendu; }
   HWND__* hGetFenetreCourant() override { return m_hFenetre; }
   bool bPushStringW(const wchar_t* psz, CXError*) override {
     m_tabChaines.emplace_back(psz != nullptr ? psz : L"");
@@ -243,6 +251,7 @@ class CFakeVM final : public CVMSansEffet {
   bool m_bThreadPrincipal = false;
   HWND__* m_hFenetre = nullptr;
   IQBContextExtended* m_piContexteQB = nullptr;
+  IQBContextExtended* m_piContexteRendu = nullptr;
   CAny* m_pclRetour = nullptr;
   int m_nFenetreSimple = 0;  // nOuvreFenetre's answer
 
