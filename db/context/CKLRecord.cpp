@@ -187,6 +187,8 @@ CKLRecord::~CKLRecord() {
     st.second->dwRelease();
   }
   m_tabItems.clear();
+  // The expressions before the description they were compiled for.
+  m_clExpressions.Vide();
   if (m_pclRecord != nullptr) m_pclRecord->dwRelease();
   if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
 }
@@ -286,6 +288,7 @@ void CKLRecord::xSetTableDesc(CTableDesc* pclDesc) {
     throw;
   }
   pclDesc->dwAddRef();
+  if (m_pclDesc != pclDesc) m_clExpressions.Vide();
   if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
   m_pclDesc = pclDesc;
   if (m_pclRecord != nullptr) m_pclRecord->dwRelease();
@@ -309,6 +312,7 @@ void CKLRecord::__xAdopte(CTableDesc* pclDesc, const CRecord* pclSource) {
     }
   }
   pclDesc->dwAddRef();
+  if (m_pclDesc != pclDesc) m_clExpressions.Vide();
   if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
   m_pclDesc = pclDesc;
   if (m_pclRecord != nullptr) m_pclRecord->dwRelease();
@@ -414,6 +418,7 @@ CTableDesc* CKLRecord::__xCheckValid(IVM* piVM) const {
 void CKLRecord::InitDataAccess(CFakeDataAccess* pclAcces) const {
   pclAcces->__xSetName(m_sNom.c_str());
   pclAcces->xInit(m_pclDesc, m_pclRecord);
+  pclAcces->SetExpressionCache(&m_clExpressions);
 }
 
 void CKLRecord::xCheckValidAndInitDataAccess(IVM* piVM, CFakeDataAccess* pclAcces) const {

@@ -164,6 +164,8 @@ class CKLRecord : public CVJUnknown, public IKLRecord, public CObjetComposanteBa
   // no such item.
   CKLRecordItem* xpclGetItemObject(const wchar_t* pszNOM);
   size_t nGetNbItemObjects() const { return m_tabItems.size(); }
+  // How many compiled expressions the record keeps.
+  int nGetNbExpressions() const { return m_clExpressions.nGetNbExpressions(); }
 
   // ---- The language object.
   int vAddRef() override { return static_cast<int>(dwAddRef()); }
@@ -238,6 +240,9 @@ class CKLRecord : public CVJUnknown, public IKLRecord, public CObjetComposanteBa
   CRecord* m_pclRecord = nullptr;    // one reference
   std::unordered_map<std::wstring, CKLRecordItem*> m_tabItems;  // by normalised name, one reference each
   u8 m_byFlags = 0;
+  // The compiled expressions of its computed items and default values, for
+  // its description (the accesses over it take and give them back).
+  mutable CFakeExpressionCache m_clExpressions;
   // The machine the record was declared under (not owned: it outlives its
   // language values); describes a pending stored query when a check is
   // given none.

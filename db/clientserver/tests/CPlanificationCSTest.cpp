@@ -1,11 +1,13 @@
-// The server forms of a schedule and of a refresh schedule of materialized
-// views: their bytes against peers with and without the functions that add
-// fields, round trips, and damaged forms that leave the object as it was.
+// The server forms of a schedule and of the objects that embed one (a
+// refresh schedule of materialized views, a backup description): their
+// bytes against peers with and without the functions that add fields, round
+// trips, and damaged forms that leave the object as it was.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "db/clientserver/CBackupDesc.h"
 #include "db/clientserver/CMatViewPlanificationDINO.h"
 #include "db/clientserver/CPlanification.h"
 #include "tests/support/FakeFoncSupported.h"
@@ -110,6 +112,67 @@ TEST(PlanificationCS, ARefreshScheduleRoundTripsAndADamagedOneChangesNothing) {
       EXPECT_EQ(clIntact.GetObjetPlanificationSiFaite(), nullptr);
     }
   }
+}
+
+TEST(PlanificationCS, ABackupDescriptionCarriesBothSchedulesAndItsOptionalFields) {
+  CBackupDesc cl;
+  cl.nIdentifiant = 9;
+  cl.sSource = L"/a";
+  cl.sDestination = L"/s";
+  cl.sUser = L"u";
+  cl.nLimiteNombreSauvegarde = 2;
+  cl.bActif = false;
+  cl.nCompression = 5;
+  EXPECT_EQ(cl.pclPlanificationCompleteSiFaite(), nullptr);
+  struct {
+    bool b36;
+    bool b114;
+  } tabCas[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const auto& c : tabCas) {
+    test::FakeFoncSupported clP = clPair(false, false);
+    if (!c.b36) clP.Refuse(CBackupDesc::kFONC_ACTIF);
+    if (!c.b114) clP.Refuse(CBackupDesc::kFONC_COMPRESSION);
+    CVJBuffer clBuffer;
+    ASSERT_TRUE(cl.bSerializeCS(&clBuffer, &clP, 0));
+    // Both schedules are made to be written.
+    ASSERT_NE(cl.pclPlanificationCompleteSiFaite(), nullptr);
+    ASSERT_NE(cl.pclPlanificationDifferentielleSiFaite(), nullptr);
+    const u8 byJours = cl.pclPlanificationCompleteSiFaite()->bJourDuMoisOuDeLaSemaine ? 1 : 0;
+    std::vector<u8> tabAttendu = {41, 9, 0, 0, 0, '/', 'a', 0, '/', 's', 0, 0, 0, 0, 'u', 0, 1, 2, 0, 0, 0};
+    if (c.b36) tabAttendu.push_back(0);
+    for (int i = 0; i < 2; ++i) tabAttendu.insert(tabAttendu.end(), {0, 0, 0, 0, 0, byJours});
+    if (c.b114) tabAttendu.insert(tabAttendu.end(), {5, 0, 0, 0});
+    EXPECT_EQ(tabOctets(clBuffer), tabAttendu) << c.b36 << c.b114;
+    CBackupDesc clLu;
+    clBuffer.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+    ASSERT_TRUE(clLu.bDeserializeCS(&clBuffer, &clP, 0, nullptr));
+    EXPECT_EQ(clBuffer.dwGetReste(), 0u);
+    EXPECT_EQ(clLu.nIdentifiant, 9u);
+    EXPECT_EQ(clLu.sDestination, L"/s");
+    EXPECT_EQ(clLu.sUser, L"u");
+    EXPECT_EQ(clLu.nLimiteNombreSauvegarde, 2u);
+    EXPECT_EQ(clLu.bActif, !c.b36);  // not sent: kept
+    EXPECT_EQ(clLu.nCompression, c.b114 ? 5u : 0u);
+    ASSERT_NE(clLu.pclPlanificationDifferentielleSiFaite(), nullptr);
+    for (std::size_t n = 1; n + 1 < tabAttendu.size(); ++n) {
+      CVJBuffer clCourt;
+      clCourt.Set(tabAttendu.data() + 1, static_cast<unsigned long>(n));
+      clCourt.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+      CBackupDesc clIntact;
+      EXPECT_FALSE(clIntact.bDeserializeCS(&clCourt, &clP, 0, nullptr)) << n;
+      EXPECT_EQ(clIntact.sSource, L"");
+      EXPECT_EQ(clIntact.pclPlanificationCompleteSiFaite(), nullptr);
+    }
+  }
+  // The paths a server separates by tabs read separated by ";".
+  cl.sSource = L"/a\t/b\t/c";
+  const test::FakeFoncSupported clP = clPair(true, true);
+  CVJBuffer clBuffer;
+  ASSERT_TRUE(cl.bSerializeCS(&clBuffer, &clP, 0));
+  CBackupDesc clLu;
+  clBuffer.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+  ASSERT_TRUE(clLu.bDeserializeCS(&clBuffer, &clP, 0, nullptr));
+  EXPECT_EQ(clLu.sSource, L"/a;/b;/c");
 }
 
 }  // namespace vj
