@@ -5,12 +5,21 @@
 // server runs before and after, how many backups it keeps, the number and
 // user the server gives it, whether it is on, the compression, and its full
 // and differential schedules (made at their first request).
+//
+// Its server form: u8 marker 41, u32 number, the source, destination,
+// description, procedures before and after and user as simple strings, u8
+// whether the indexes go, u32 how many backups are kept, u8 whether it is on
+// (a peer with function 36 only), the full then the differential schedule's
+// form (made with their defaults when missing), u32 the compression (a peer
+// with function 114 only).
 #pragma once
 
 #include <string>
 
 #include "db/clientserver/CObjetAdministration.h"
 #include "db/clientserver/CPlanification.h"
+#include "db/clientserver/IFoncSupported.h"
+#include "util/buffers/CVJBuffer.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -38,6 +47,19 @@ class CBackupDesc final : public CObjetAdministration<CBackupDesc> {
   CPlanification* GetObjetPlanificationDifferentielle(CCtxInfo* pclCtx, CXError* pclErreur) {
     return m_clDifferentielle.pclGet(pclCtx, pclErreur);
   }
+  static constexpr u8 kMARQUE_CS = 41;
+  static constexpr int kFONC_ACTIF = 36;
+  static constexpr int kFONC_COMPRESSION = 114;
+  // True: memory aside, nothing fails.
+  bool bSerializeCS(CVJBuffer* pcl, const IFoncSupported* piPair, u32 nOptions);
+  // From the number on (the caller read the marker); false, the object
+  // untouched, when the bytes at the cursor are no backup description. The
+  // tabs that separate the source's paths become ";".
+  bool bDeserializeCS(CVJBuffer* pcl, const IFoncSupported* piPair, u32 nOptions, void* pContexte);
+  // The schedules made so far (null: none yet).
+  const CPlanification* pclPlanificationCompleteSiFaite() const { return m_clComplete.pclSiFaite(); }
+  const CPlanification* pclPlanificationDifferentielleSiFaite() const { return m_clDifferentielle.pclSiFaite(); }
+
   // Whether one of its schedules runs on the server's clock.
   bool bUseLocalTime() const { return m_clComplete.bUseLocalTime() || m_clDifferentielle.bUseLocalTime(); }
 

@@ -26,24 +26,27 @@ bool RS_bLit32(CVJBuffer* pcl, u32* pn) {
 
 }  // namespace
 
-void CPlanification::Serialize(const IFoncSupported* piPair, CVJBuffer* pcl) const {
-  for (const std::wstring* ps : {&sJourDuMois, &sJourDeLaSemaine, &sMois, &sHeure, &sMinute})
-    CSerialiseClientServeur::SetSimpleString(piPair, pcl, ps->c_str());
-  *pcl << static_cast<u8>(bJourDuMoisOuDeLaSemaine ? 1 : 0);
-  if (piPair != nullptr && piPair->bIsFoncSupported(kFONC_HEURE_UTC)) *pcl << static_cast<u8>(bHeureUTC ? 1 : 0);
-}
-
-bool CPlanification::bDeserialize(const IFoncSupported* piPair, CVJBuffer* pcl) {
-  for (std::wstring* ps : {&sJourDuMois, &sJourDeLaSemaine, &sMois, &sHeure, &sMinute})
-    if (!CSerialiseClientServeur::bGetSimpleString(piPair, pcl, ps)) return false;
-  u8 by = 0;
-  if (!RS_bLit8(pcl, &by)) return false;
-  bJourDuMoisOuDeLaSemaine = by != 0;
-  if (piPair != nullptr && piPair->bIsFoncSupported(kFONC_HEURE_UTC)) {
-    if (!RS_bLit8(pcl, &by)) return false;
-    bHeureUTC = by != 0;
+bool CKLRSConfig::bSetFichiers(const std::vector<std::wstring>& tab, IVM* piVM, CXError* pclErreur) {
+  if (tab.empty() && m_clFichier.piGetTableau() == nullptr) return true;
+  if (m_clFichier.piGetTableau() == nullptr &&
+      !m_clFichier.bAlloue(0, static_cast<IVM::EModeAgrandissement>(0), piVM, pclErreur))
+    return false;
+  IKLTableau* piFichiers = m_clFichier.piGetTableau();
+  if (piVM == nullptr) {
+    // No machine: the array held takes the texts itself.
+    if (!piFichiers->vbAlloue(CBaseTableauKL::kTYPE_TEXTE, static_cast<int>(tab.size()), nullptr, pclErreur))
+      return false;
+    for (std::size_t i = 0; i < tab.size(); ++i)
+      if (!piFichiers->vbEcritChaine(static_cast<int>(i), tab[i].c_str(), pclErreur)) return false;
+    return true;
   }
-  return true;
+  // Filled aside, then copied whole: the array the language may hold stays
+  // the same and keeps its texts when the new ones cannot be made.
+  IKLTableau* piNouveau = CBaseTableauKL::s_piNouveauTextes(tab, piVM, pclErreur);
+  if (piNouveau == nullptr) return false;
+  const bool b = piFichiers->vbCopie(piNouveau, piVM, pclErreur);
+  piNouveau->vRelease(piVM);
+  return b;
 }
 
 std::vector<u8> CKLRSConfig::s_tabEmpreinteMotDePasse(const wchar_t* pszMotDePasse) {
@@ -80,12 +83,13 @@ void CKLRSConfig::SerializeCS(const IFoncSupported* piPair, CVJBuffer* pcl) {
   const std::vector<u8> tabEmpreinte = s_tabEmpreinteMotDePasse(sPassword.c_str());
   *pcl << static_cast<u32>(tabEmpreinte.size());
   pcl->Set(tabEmpreinte.data(), static_cast<unsigned long>(tabEmpreinte.size()));
-  *pcl << static_cast<u32>(tabFichier.size());
-  for (const std::wstring& s : tabFichier) CSerialiseClientServeur::SetSimpleString(piPair, pcl, s.c_str());
+  const std::vector<std::wstring> tabFichiers = tabGetFichiers(nullptr);
+  *pcl << static_cast<u32>(tabFichiers.size());
+  for (const std::wstring& s : tabFichiers) CSerialiseClientServeur::SetSimpleString(piPair, pcl, s.c_str());
   if (piPair != nullptr && piPair->bIsFoncSupported(kFONC_VALEUR_SERVEUR)) *pcl << nValeurServeur;
 }
 
-bool CKLRSConfig::bDeserializeCS(const IFoncSupported* piPair, CVJBuffer* pcl) {
+bool CKLRSConfig::bDeserializeCS(const IFoncSupported* piPair, CVJBuffer* pcl, IVM* piVM) {
   u32 nRegle = 0;
   u8 by = 0;
   if (!RS_bLit32(pcl, &nIdentifiant) || !CSerialiseClientServeur::bGetSimpleString(piPair, pcl, &sServeur) ||
@@ -96,7 +100,7 @@ bool CKLRSConfig::bDeserializeCS(const IFoncSupported* piPair, CVJBuffer* pcl) {
   nResolutionConflitModification = static_cast<int>(nRegle);
   bBidirectionnelle = (by & 1) != 0;
   CPlanification* pclPlanification = m_clPlanification.pclFaite(nullptr, nullptr);
-  if (pclPlanification == nullptr || !pclPlanification->bDeserialize(piPair, pcl)) return false;
+  if (pclPlanification == nullptr || !pclPlanification->Deserialize(piPair, pcl)) return false;
   // The password never comes back: its digest is passed over.
   u32 nEmpreinte = 0;
   if (!RS_bLit8(pcl, &by) || !RS_bLit32(pcl, &nEmpreinte) || nEmpreinte > pcl->dwGetReste()) return false;
@@ -108,7 +112,7 @@ bool CKLRSConfig::bDeserializeCS(const IFoncSupported* piPair, CVJBuffer* pcl) {
   std::vector<std::wstring> tab(nTables);
   for (std::wstring& s : tab)
     if (!CSerialiseClientServeur::bGetSimpleString(piPair, pcl, &s)) return false;
-  tabFichier = std::move(tab);
+  if (!bSetFichiers(tab, piVM, nullptr)) return false;
   if (piPair != nullptr && piPair->bIsFoncSupported(kFONC_VALEUR_SERVEUR)) {
     u8 tab8[8];
     if (!pcl->Get(tab8, 8)) return false;

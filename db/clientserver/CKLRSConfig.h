@@ -3,7 +3,9 @@
 // procedure that settles them, whether it runs both ways, its files, its
 // schedule and the password it connects with. The password is given, never
 // read back by the language nor written out with the object's properties;
-// setting it marks it changed, so that only a new one is sent.
+// setting it marks it changed, so that only a new one is sent. Its files
+// are a language array of texts made by the machine (at the first request),
+// which the language fills in place or assigns whole.
 //
 // Its client/server form (little-endian; texts as SetSimpleString writes
 // them for the peer):
@@ -23,7 +25,10 @@
 #include "db/clientserver/CObjetAdministration.h"
 #include "db/clientserver/CPlanification.h"
 #include "db/clientserver/IFoncSupported.h"
+#include "include/CCtxInfo.h"
+#include "include/IKLTableau.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/containers/CBaseTableauKL.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
 
@@ -41,7 +46,6 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
   int nResolutionConflitModification = 0;
   std::wstring sProcedureResolutionConflitModification;
   bool bBidirectionnelle = false;
-  std::vector<std::wstring> tabFichier;
   std::wstring sPassword;
   std::wstring sDescription;
   // Carried unchanged between the server and the client.
@@ -61,6 +65,30 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
   }
   bool bPasswordChange() const { return m_bPasswordChange; }
 
+  // The file array itself, one more reference for the caller (made through
+  // the context's machine at the first request); null when there is no
+  // machine to make it.
+  IKLTableau* GetFichier(CCtxInfo* pclCtx, CXError* pclErreur) {
+    if (!__bFichiers(pclCtx, pclErreur)) return nullptr;
+    return m_clFichier;
+  }
+  // The array's assignment: a copy of the given array's elements.
+  void SetFichier(CCtxInfo* pclCtx, CXError* pclErreur, IKLTableau* pi) {
+    if (pi == nullptr || !__bFichiers(pclCtx, pclErreur)) return;
+    m_clFichier.piGetTableau()->vbCopie(pi, pclCtx != nullptr ? pclCtx->piGetVM() : nullptr, pclErreur);
+  }
+  IKLTableau* piGetFichiers() const { return m_clFichier.piGetTableau(); }
+  // The files as the engine sends them (none without an array).
+  std::vector<std::wstring> tabGetFichiers(CXError* pclErreur) const {
+    std::vector<std::wstring> tab;
+    CBaseTableauKL::s_bLitTextes(m_clFichier.piGetTableau(), &tab, pclErreur);
+    return tab;
+  }
+  // The files become the texts given, in a new array of the machine (the
+  // array held when there is no machine); false, the files unchanged, when
+  // no array takes them.
+  bool bSetFichiers(const std::vector<std::wstring>& tab, IVM* piVM, CXError* pclErreur);
+
   CPlanification* GetObjetPlanification(CCtxInfo* pclCtx, CXError* pclErreur) {
     return m_clPlanification.pclGet(pclCtx, pclErreur);
   }
@@ -69,9 +97,11 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
   // The form above, marker included (a schedule with defaults is made when
   // the configuration has none).
   void SerializeCS(const IFoncSupported* piPair, CVJBuffer* pcl);
-  // The form after its marker; false when the bytes at the cursor are no
-  // configuration (the fields read so far are kept: read into a fresh one).
-  bool bDeserializeCS(const IFoncSupported* piPair, CVJBuffer* pcl);
+  // The form after its marker, the tables into an array of the machine;
+  // false when the bytes at the cursor are no configuration or no array
+  // takes the tables (the fields read so far are kept: read into a fresh
+  // one).
+  bool bDeserializeCS(const IFoncSupported* piPair, CVJBuffer* pcl, IVM* piVM = nullptr);
   // The SHA-256 digest (32 bytes) of a password's UTF-16 text without
   // terminator, little-endian; empty for no password.
   static std::vector<u8> s_tabEmpreinteMotDePasse(const wchar_t* pszMotDePasse);
@@ -82,7 +112,8 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
     nResolutionConflitModification = cl.nResolutionConflitModification;
     sProcedureResolutionConflitModification = cl.sProcedureResolutionConflitModification;
     bBidirectionnelle = cl.bBidirectionnelle;
-    tabFichier = cl.tabFichier;
+    if (cl.m_clFichier.piGetTableau() != nullptr) SetFichier(pclCtx, pclErreur, cl.m_clFichier.piGetTableau());
+    else if (m_clFichier.piGetTableau() != nullptr) m_clFichier.piGetTableau()->vbSupprimeTout(nullptr, pclErreur);
     // The password stays this object's own.
     sDescription = cl.sDescription;
     nValeurServeur = cl.nValeurServeur;
@@ -94,7 +125,7 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
     nResolutionConflitModification = 0;
     sProcedureResolutionConflitModification.clear();
     bBidirectionnelle = false;
-    tabFichier.clear();
+    if (m_clFichier.piGetTableau() != nullptr) m_clFichier.piGetTableau()->vbSupprimeTout(nullptr, pclErreur);
     // The password and the server's value stay; a new password is to send.
     m_bPasswordChange = true;
     sDescription.clear();
@@ -102,7 +133,14 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
   }
 
  private:
+  bool __bFichiers(CCtxInfo* pclCtx, CXError* pclErreur) {
+    return m_clFichier.piGetTableau() != nullptr ||
+           m_clFichier.bAlloue(0, static_cast<IVM::EModeAgrandissement>(0), pclCtx != nullptr ? pclCtx->piGetVM() : nullptr,
+                               pclErreur);
+  }
+
   bool m_bPasswordChange = true;  // a new configuration's password is to send
+  CBaseTableauKL m_clFichier{CBaseTableauKL::kTYPE_TEXTE};
   CPlanificationALaDemande m_clPlanification;
 };
 

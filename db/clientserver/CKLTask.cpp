@@ -1,6 +1,9 @@
 #include "db/clientserver/CKLTask.h"
 
 #include "db/clientserver/CSerialiseClientServeur.h"
+#include "include/CCtxInfo.h"
+#include "include/IKLTableau.h"
+#include "include/IVM.h"
 
 namespace vj {
 
@@ -24,9 +27,23 @@ bool KLT_bValeur(CVJBuffer* pcl, const CAny& cl, const IFoncSupported* piPair) {
   return CSerialiseClientServeur::bSerializeCAnyCS(pcl, cl, piPair, 0);
 }
 
+// Arrays the language may not grow by writing past their end.
+constexpr int kKLT_SANS_AGRANDISSEMENT = 0;
+
+IVM* KLT_piVM(CCtxInfo* pclCtx) { return pclCtx != nullptr ? pclCtx->piGetVM() : nullptr; }
+
 }  // namespace
 
-void CKLTask::CopieObjet(CCtxInfo*, CXError*, const CKLTask& cl) {
+bool CKLTask::bInit(IVM* piVM, CXError* pclErreur) {
+  return m_clParametre.bAlloue(0, static_cast<IVM::EModeAgrandissement>(kKLT_SANS_AGRANDISSEMENT), piVM, pclErreur);
+}
+
+IKLTableau* CKLTask::GetParametre(CCtxInfo* pclCtx, CXError* pclErreur) {
+  if (m_clParametre.piGetTableau() == nullptr && !bInit(KLT_piVM(pclCtx), pclErreur)) return nullptr;
+  return m_clParametre;
+}
+
+void CKLTask::CopieObjet(CCtxInfo* pclCtx, CXError* pclErreur, const CKLTask& cl) {
   sJourDuMois = cl.sJourDuMois;
   sJourDeLaSemaine = cl.sJourDeLaSemaine;
   sMois = cl.sMois;
@@ -39,8 +56,34 @@ void CKLTask::CopieObjet(CCtxInfo*, CXError*, const CKLTask& cl) {
   bHeureUTC = cl.bHeureUTC;
   sUtilisateur = cl.sUtilisateur;
   bActif = cl.bActif;
-  tabParametres = cl.tabParametres;
   m_nNumero = cl.m_nNumero;
+  // The parameters' contents.
+  if (IKLTableau* piSource = cl.m_clParametre.piGetTableau()) {
+    if (m_clParametre.piGetTableau() == nullptr && !bInit(KLT_piVM(pclCtx), pclErreur)) return;
+    m_clParametre.piGetTableau()->vbCopie(piSource, KLT_piVM(pclCtx), pclErreur);
+  } else if (IKLTableau* pi = m_clParametre.piGetTableau()) {
+    pi->vbSupprimeTout(KLT_piVM(pclCtx), pclErreur);
+  }
+}
+
+bool CKLTask::bGetParametres(std::vector<CAny>* ptab, CXError* pclErreur) const {
+  IKLTableau* pi = m_clParametre.piGetTableau();
+  const int n = pi != nullptr ? pi->vnGetNbElement() : 0;
+  std::vector<CAny> tab(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i)
+    if (!pi->vbLitAny(i, tab[static_cast<std::size_t>(i)], pclErreur)) return false;
+  *ptab = std::move(tab);
+  return true;
+}
+
+bool CKLTask::bSetParametres(const std::vector<CAny>& tab, IVM* piVM, CXError* pclErreur) {
+  if (tab.empty() && m_clParametre.piGetTableau() == nullptr) return true;
+  if (m_clParametre.piGetTableau() == nullptr && !bInit(piVM, pclErreur)) return false;
+  IKLTableau* pi = m_clParametre.piGetTableau();
+  if (!pi->vbAlloue(kTYPE_PARAMETRE, static_cast<int>(tab.size()), piVM, pclErreur)) return false;
+  for (std::size_t i = 0; i < tab.size(); ++i)
+    if (!pi->vbEcritAny(static_cast<int>(i), tab[i], pclErreur)) return false;
+  return true;
 }
 
 void CKLTask::RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur) { CopieObjet(pclCtx, pclErreur, CKLTask()); }
@@ -53,13 +96,15 @@ bool CKLTask::SerializeB(CVJBuffer* pcl, const IFoncSupported* piPair) const {
   if (piPair != nullptr && piPair->bIsFoncSupported(kFONC_ETAT)) *pcl << static_cast<u8>(bActif ? 1 : 0);
   CSerialiseClientServeur::SetSimpleString(piPair, pcl, sProcedure.c_str());
   *pcl << kKLT_VALEUR;
+  std::vector<CAny> tabParametres;
+  if (!bGetParametres(&tabParametres, nullptr)) return false;
   *pcl << static_cast<u32>(tabParametres.size());
   for (const CAny& cl : tabParametres)
     if (!KLT_bValeur(pcl, cl, piPair)) return false;
   return true;
 }
 
-bool CKLTask::DeserializeA(CVJBuffer* pcl, const IFoncSupported* piPair) {
+bool CKLTask::DeserializeA(CVJBuffer* pcl, const IFoncSupported* piPair, IVM* piVM) {
   m_nNumero = 0;
   for (std::wstring* ps : {&sJourDuMois, &sJourDeLaSemaine, &sMois, &sHeure, &sMinute})
     if (!CSerialiseClientServeur::bGetSimpleString(piPair, pcl, ps)) return false;
@@ -87,8 +132,7 @@ bool CKLTask::DeserializeA(CVJBuffer* pcl, const IFoncSupported* piPair) {
   std::vector<CAny> tab(n);
   for (CAny& cl : tab)
     if (!CSerialiseClientServeur::bDeserializeCAnyCS(pcl, &cl, piPair, 0)) return false;
-  tabParametres = std::move(tab);
-  return true;
+  return bSetParametres(tab, piVM, nullptr);
 }
 
 }  // namespace vj

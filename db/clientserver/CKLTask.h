@@ -3,7 +3,9 @@
 // months, hours and minutes as the server's schedule texts, whether either
 // kind of day counts, whether the hours are universal time), how many times,
 // its description, the procedure it runs with its parameters, whether it is
-// on, and the number and user the server gives it.
+// on, and the number and user the server gives it. Its parameters are a
+// language array of dynamic values made by the machine at their first
+// request, which the language fills in place.
 //
 // Its client/server forms (little-endian; texts as SetSimpleString writes
 // them for the peer, values as bSerializeCAnyCS):
@@ -24,11 +26,13 @@
 #include "db/clientserver/CObjetAdministration.h"
 #include "db/clientserver/IFoncSupported.h"
 #include "util/any/CAny.h"
+#include "util/containers/CBaseTableauKL.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
+class IKLTableau;
 class IVM;
 
 class CKLTask final : public CObjetAdministration<CKLTask> {
@@ -37,6 +41,8 @@ class CKLTask final : public CObjetAdministration<CKLTask> {
   // number, state and user.
   static constexpr int kFONC_HEURE_UTC = 116;
   static constexpr int kFONC_ETAT = 122;
+  // The element type of the parameters: dynamic values.
+  static constexpr unsigned short kTYPE_PARAMETRE = 31;
 
   std::wstring sJourDuMois;
   std::wstring sJourDeLaSemaine;
@@ -50,27 +56,41 @@ class CKLTask final : public CObjetAdministration<CKLTask> {
   bool bHeureUTC = true;
   std::wstring sUtilisateur;
   bool bActif = true;
-  // The values the procedure is called with, in order.
-  std::vector<CAny> tabParametres;
 
   // The number the server gives the task (0 for a new one).
   u32 nGetIdentifiant() const { return m_nNumero; }
   void SetIdentifiant(u32 n) { m_nNumero = n; }
   u32 nGetNumero() const { return m_nNumero; }
   void SetNumero(u32 n) { m_nNumero = n; }
-  // Ready for the language: true (its parameters are the engine's own).
-  bool bInit(IVM* /*piVM*/, CXError* /*pclErreur*/) { return true; }
+  // Makes its parameter array, empty, through the machine; false (the
+  // error filled by the array) when the machine gives none.
+  bool bInit(IVM* piVM, CXError* pclErreur);
+  // The parameter array itself, one more reference for the caller (made
+  // through the context's machine at the first request); null when there
+  // is no machine to make it.
+  IKLTableau* GetParametre(CCtxInfo* pclCtx, CXError* pclErreur);
+  IKLTableau* piGetParametres() const { return m_clParametre.piGetTableau(); }
+  // The values the procedure is called with, in order (none without an
+  // array); false when one cannot be read.
+  bool bGetParametres(std::vector<CAny>* ptab, CXError* pclErreur) const;
+  // The parameters become the values given, the array made through the
+  // machine when there is none; false when no array takes them.
+  bool bSetParametres(const std::vector<CAny>& tab, IVM* piVM, CXError* pclErreur);
   void CopieObjet(CCtxInfo*, CXError*, const CKLTask& cl);
   void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur);
 
-  // The request form; false when a parameter has no client/server form.
+  // The request form; false when a parameter cannot be read or has no
+  // client/server form.
   bool SerializeB(CVJBuffer* pcl, const IFoncSupported* piPair) const;
-  // The reply form; false when the bytes at the cursor are no task (the
-  // task then holds what was read so far: read into a fresh one).
-  bool DeserializeA(CVJBuffer* pcl, const IFoncSupported* piPair);
+  // The reply form, the parameters into the task's array (made through the
+  // machine when there is none); false when the bytes at the cursor are no
+  // task or no array takes the parameters (the task then holds what was
+  // read so far: read into a fresh one).
+  bool DeserializeA(CVJBuffer* pcl, const IFoncSupported* piPair, IVM* piVM = nullptr);
 
  private:
   u32 m_nNumero = 0;
+  CBaseTableauKL m_clParametre{kTYPE_PARAMETRE};
 };
 
 }  // namespace vj

@@ -4,6 +4,11 @@
 // server's schedule texts ("*" every one, empty none given), whether the
 // days of the month and of the week both count or either does, and whether
 // the hours are universal time.
+//
+// It travels inside its owner's server form, without marker: the day of the
+// month, the day of the week, the month, the hour and the minute as simple
+// strings, u8 whether both kinds of day count, then, for a peer with
+// function 116 only, u8 whether the hours are universal time.
 #pragma once
 
 #include <string>
@@ -37,16 +42,14 @@ class CPlanification final : public CObjetAdministration<CPlanification> {
   // Whether the hours are those of the server's clock.
   bool bUseLocalTime() const { return !bHeureUTC; }
 
-  // The peer reads the universal-time flag.
+  // The peer function that carries the universal-time flag.
   static constexpr int kFONC_HEURE_UTC = 116;
-  // The form inside its owner's (no marker): the day of the month, of the
-  // week, the month, the hour and the minute as SetSimpleString writes
-  // them, u8 either day counts, then, for a peer with function 116, u8
-  // universal time. Read back, a flag is any byte but 0; without function
-  // 116 the universal-time flag keeps its value. False when the bytes are
-  // no schedule.
+  // The form above, inside its owner's.
   void Serialize(const IFoncSupported* piPair, CVJBuffer* pcl) const;
-  bool bDeserialize(const IFoncSupported* piPair, CVJBuffer* pcl);
+  // False, the schedule untouched, when the bytes at the cursor are no
+  // schedule; a flag is true for any byte but 0; without function 116 the
+  // universal-time flag keeps its value.
+  bool Deserialize(const IFoncSupported* piPair, CVJBuffer* pcl);
 };
 
 // The schedule an object holds, made at its first request: the object
@@ -82,9 +85,9 @@ class CPlanificationALaDemande {
     if (m_pcl != nullptr) m_pcl->RAZObjet(pclCtx, pclErreur);
   }
   bool bUseLocalTime() const { return m_pcl != nullptr && m_pcl->bUseLocalTime(); }
-  // The schedule, made when none was asked for yet (null only when memory
-  // runs out); the holder keeps the reference.
-  CPlanification* pclFaite(CCtxInfo* pclCtx, CXError* pclErreur) {
+  // The schedule, made with its defaults when none was asked for yet (null
+  // only when memory runs out); the holder keeps the reference.
+  CPlanification* pclFaite(CCtxInfo* pclCtx = nullptr, CXError* pclErreur = nullptr) {
     if (m_pcl == nullptr) m_pcl = CPlanification::s_pclCreeObjet(pclCtx, pclErreur);
     return m_pcl;
   }

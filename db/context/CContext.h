@@ -2534,6 +2534,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // Without lock or error, while another thread may fill the access: only
   // an open access (or the last used one for an empty name) answers.
   bool bNbEnrWhileFilling(long long* pllNombre, bool* pbFin, const wchar_t* pszNom) override;
+  // The description of the columns of a query of the project (one reference
+  // for the caller): its compiled form made into an access by the SQL
+  // library, which is given back at once. The machine's or the library's
+  // error when either refuses; 70117 when the library answers no
+  // description.
+  CTableDesc* xpclGetDescriptionVRJ(const wchar_t* pszNom);
 
  private:
   // The compiled form of a query of the project, asked of the machine

@@ -96,8 +96,10 @@ bool CContext::bHInfoTache(const wchar_t* pszConnexion, int nId, CKLTask** ppclT
     // when it fails.
     *ppclTache = CKLTask::s_pclCreeObjet(nullptr, nullptr);
     if (*ppclTache == nullptr) throw std::bad_alloc();
+    // Its parameter array comes from the machine; without one a reply with
+    // parameters is refused as damage when read.
     _CXErrorModule7 clErreur;
-    if (!(*ppclTache)->bInit(piGetVM(), &clErreur)) throw clErreur;
+    if (IVM* piVM = piGetVM(); piVM != nullptr && !(*ppclTache)->bInit(piVM, &clErreur)) throw clErreur;
     m_clTableManager.xHInfoTache(pszConnexion, static_cast<u32>(nId), *ppclTache);
     return true;
   });

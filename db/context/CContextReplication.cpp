@@ -238,7 +238,7 @@ bool CContext::bHRSListeConfig(IKLTableau** ppiTableau, const wchar_t* pszConnex
       xThrowError(kCTXRS_SOURCE, 2019, kQB_ERREUR_GPF);
     IKLTableau* pi = tabobjets::xpiTableauDeReponse<CKLRSConfig>(
         piGetVM(), clReponse, 1, nNombre,
-        [&](CKLRSConfig* pcl, CVJBuffer* pclPartie) { return pcl->bDeserializeCS(&clPair, pclPartie); });
+        [&](CKLRSConfig* pcl, CVJBuffer* pclPartie) { return pcl->bDeserializeCS(&clPair, pclPartie, piGetVM()); });
     if (ppiTableau != nullptr)
       *ppiTableau = pi;
     else

@@ -14,6 +14,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableDesc.h"
 #include "include/ICollecteurTopo.h"
 #include "include/IQueryExecution.h"
 #include "include/IVM.h"
@@ -37,6 +38,9 @@ constexpr unsigned int kCTXRQ_CNX_BUFFER = 65;
 constexpr unsigned int kCTXRQ_CNX_ETAT = 68;
 constexpr unsigned int kCTXRQ_CNX_PREPARE = 37;
 constexpr unsigned int kCTXRQ_ELEMENT = 76;
+constexpr unsigned int kCTXRQ_DESCRIPTION = 77;
+// A name that designates no file, view or query.
+constexpr unsigned int kCTXRQ_INCONNU = 70117;
 constexpr unsigned int kCTXRQ_TABLE_PARAMETRES = 75;
 constexpr unsigned int kCTXRQ_ERREUR_OPTION = 72302;
 constexpr unsigned int kCTXRQ_ERREUR_CONNEXION = 72313;
@@ -134,6 +138,21 @@ void CContext::__xGetQueryBuffer(const wchar_t* pszNom, CSimpleBuffer* pclTampon
                                             kCTXRQ_EVENEMENT_ELEMENT, st);
   // 5.
   if (psNomCourt != nullptr) *psNomCourt = CtxRq_sNomCourt(pszNom);
+}
+
+// ---- The columns of a stored query.
+
+CTableDesc* CContext::xpclGetDescriptionVRJ(const wchar_t* pszNom) {
+  CSimpleBuffer clTampon;
+  std::wstring sCourt;
+  __xGetQueryBuffer(pszNom, &clTampon, &sCourt);
+  CDataAccess* pclAcces = m_clTableManager.xpclInitNewQuery(sCourt.c_str(), static_cast<const wchar_t*>(nullptr), 0,
+                                                            &clTampon, 0, nullptr, nullptr);
+  CTableDesc* pclDesc = pclAcces != nullptr ? pclAcces->pclGetTableDesc() : nullptr;
+  if (pclDesc != nullptr) pclDesc->dwAddRef();
+  if (pclAcces != nullptr) pclAcces->dwRelease();
+  if (pclDesc == nullptr) xThrowError(kCTXRQ_SOURCE, kCTXRQ_DESCRIPTION, kCTXRQ_INCONNU, pszNom != nullptr ? pszNom : L"");
+  return pclDesc;
 }
 
 // ---- Running a query.

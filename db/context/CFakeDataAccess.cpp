@@ -3,11 +3,14 @@
 #include "db/context/CFakeDataAccess.h"
 
 #include <algorithm>
+#include <utility>
 #include <cwchar>
 #include <string>
 
 #include "db/items/CInfoType.h"
 #include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "include/IExpEvaluable.h"
 #include "db/items/CRecord.h"
 #include "db/items/QBMiscValeurs.h"
 #include "db/tables/CTableDesc.h"
@@ -55,6 +58,66 @@ bool FDA_bSansConversion(const CItem* pclItem, u16 nType) {
 }
 
 }  // namespace
+
+void CFakeExpressionCache::Vide() {
+  for (STRubrique& st : m_tab) {
+    if (st.piColonne != nullptr) st.piColonne->dwRelease();
+    for (IExpEvaluable* pi : st.tabDefaut)
+      if (pi != nullptr) pi->dwRelease();
+  }
+  m_tab.clear();
+}
+
+int CFakeExpressionCache::nGetNbExpressions() const {
+  int n = 0;
+  for (const STRubrique& st : m_tab) {
+    n += st.piColonne != nullptr ? 1 : 0;
+    for (const IExpEvaluable* pi : st.tabDefaut) n += pi != nullptr ? 1 : 0;
+  }
+  return n;
+}
+
+CFakeDataAccess::~CFakeDataAccess() {
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  if (m_pclCache == nullptr || pclDesc == nullptr) return;
+  const int n = pclDesc->nGetNumItems();
+  if (m_pclCache->m_tab.size() < static_cast<std::size_t>(n)) m_pclCache->m_tab.resize(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    CItemData* pclDonnee = pclGetItemData(pclDesc->pclGetItem(i));
+    if (pclDonnee == nullptr) continue;
+    CFakeExpressionCache::STRubrique& st = m_pclCache->m_tab[static_cast<std::size_t>(i)];
+    if (IExpEvaluable* pi = pclDonnee->piPrendCalculateItem()) {
+      if (st.piColonne == nullptr)
+        st.piColonne = pi;
+      else
+        pi->dwRelease();
+    }
+    std::vector<IExpEvaluable*> tab = pclDonnee->tabPrendExpressionsDefaut();
+    if (st.tabDefaut.size() < tab.size()) st.tabDefaut.resize(tab.size(), nullptr);
+    for (std::size_t e = 0; e < tab.size(); ++e) {
+      if (tab[e] == nullptr) continue;
+      if (st.tabDefaut[e] == nullptr)
+        st.tabDefaut[e] = tab[e];
+      else
+        tab[e]->dwRelease();
+    }
+  }
+}
+
+void CFakeDataAccess::SetExpressionCache(CFakeExpressionCache* pclCache) {
+  m_pclCache = pclCache;
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclCache == nullptr || pclDesc == nullptr) return;
+  const std::size_t n = std::min(pclCache->m_tab.size(), static_cast<std::size_t>(pclDesc->nGetNumItems()));
+  for (std::size_t i = 0; i < n; ++i) {
+    CFakeExpressionCache::STRubrique& st = pclCache->m_tab[i];
+    if (st.piColonne == nullptr && st.tabDefaut.empty()) continue;
+    CItemData* pclDonnee = pclGetItemData(pclDesc->pclGetItem(static_cast<int>(i)));
+    if (pclDonnee == nullptr) continue;
+    if (st.piColonne != nullptr) pclDonnee->SetCalculateItem(std::exchange(st.piColonne, nullptr));
+    if (!st.tabDefaut.empty()) pclDonnee->SetExpressionsDefaut(std::exchange(st.tabDefaut, {}));
+  }
+}
 
 void CFakeDataAccess::xInit(CTableDesc* pclDesc, CRecord* pclRecord) {
   SetTableDesc(pclDesc);

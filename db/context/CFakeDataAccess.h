@@ -16,6 +16,8 @@
 // One thread, one operation.
 #pragma once
 
+#include <vector>
+
 #include "db/access/CDataAccess.h"
 #include "util/platform/VJTypes.h"
 
@@ -23,6 +25,29 @@ namespace vj {
 
 class CRecord;
 class CTableDesc;
+class IExpEvaluable;
+
+// The expressions of a record value's computed items and computed default
+// values, compiled once for the record rather than for each operation: an
+// access over the record takes them for its operation and gives them back
+// (with those it compiled) when it ends. Indexed by the item's physical
+// index; owned. Emptied when the record takes another description.
+class CFakeExpressionCache {
+ public:
+  struct STRubrique {
+    IExpEvaluable* piColonne = nullptr;
+    std::vector<IExpEvaluable*> tabDefaut;  // by element
+  };
+  CFakeExpressionCache() = default;
+  CFakeExpressionCache(const CFakeExpressionCache&) = delete;
+  CFakeExpressionCache& operator=(const CFakeExpressionCache&) = delete;
+  ~CFakeExpressionCache() { Vide(); }
+  void Vide();
+  // How many expressions it holds.
+  int nGetNbExpressions() const;
+
+  std::vector<STRubrique> m_tab;
+};
 
 class CFakeDataAccess : public CDataAccess {
  public:
@@ -32,10 +57,16 @@ class CFakeDataAccess : public CDataAccess {
 
   // Named as the record it serves (null: no name).
   explicit CFakeDataAccess(const wchar_t* pszNom) : CDataAccess(pszNom != nullptr ? pszNom : L"", nullptr, nullptr) {}
+  // Gives the expressions back to the cache it took them from.
+  ~CFakeDataAccess() override;
 
   // The description and current record (one reference each) and the item
   // values of the description. Throws std::bad_alloc.
   void xInit(CTableDesc* pclDesc, CRecord* pclRecord);
+  // After xInit: the item values take the cache's expressions for this
+  // operation; the access gives them back, with those it compiled, when it
+  // ends (an expression the cache got meanwhile from another access wins).
+  void SetExpressionCache(CFakeExpressionCache* pclCache);
 
   // ---- Answers of a stand-alone access.
   int eGetAccessType() const override { return kTYPE_ACCES; }
@@ -92,6 +123,7 @@ class CFakeDataAccess : public CDataAccess {
   // 70403 naming the access when the number is 0.
   void __xRefuseNumeroZero(i64 nNumero) const;
   [[noreturn]] void __xSansFichier(unsigned int nLieu) const;
+  CFakeExpressionCache* m_pclCache = nullptr;  // not owned
 };
 
 }  // namespace vj

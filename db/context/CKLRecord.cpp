@@ -17,6 +17,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/tables/CTableDesc.h"
+#include "db/tablemanager/CTableManager.h"
 #include "include/CCtxInfo.h"
 #include "include/CNomStandard.h"
 #include "include/IElementJSON.h"
@@ -44,6 +45,10 @@ constexpr unsigned int kKLREC_RUBRIQUE_INCONNUE = 71036;
 constexpr unsigned int kKLREC_CLE_COMPOSEE = 71007;
 constexpr unsigned int kKLREC_NULL_REFUSE = 71039;
 constexpr unsigned int kKLREC_MEMOIRE = 72319;
+// A name that designates no file, view or query.
+constexpr unsigned int kKLREC_NOM_INCONNU = 70117;
+// Case and accents aside.
+constexpr int kKLREC_SANS_CASSE_NI_ACCENTS = 3;
 // The message put first when the JSON writer refuses an item's value.
 constexpr unsigned int kKLREC_MESSAGE_JSON = 7818;
 // The declaration entry that names the description.
@@ -182,6 +187,8 @@ CKLRecord::~CKLRecord() {
     st.second->dwRelease();
   }
   m_tabItems.clear();
+  // The expressions before the description they were compiled for.
+  m_clExpressions.Vide();
   if (m_pclRecord != nullptr) m_pclRecord->dwRelease();
   if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
 }
@@ -202,6 +209,7 @@ CKLRecord* CKLRecord::s_pclCreeObjet(CCtxInfo* pclCtx, CXError* pclErreur) {
     if (pszNom == nullptr || *pszNom == 0) return pcl;
     pcl->m_byFlags |= kFLAG_FIXE;
     IVM* piVM = pclCtx->piGetVM();
+    pcl->m_piVM = piVM;
     CContext* pclContexte = KLRec_pclContexte(piVM, pclErreur);
     if (pclContexte == nullptr) {
       if (pclErreur != nullptr && pclErreur->nGetUserErrorCode() == 0) {
@@ -211,8 +219,7 @@ CKLRecord* CKLRecord::s_pclCreeObjet(CCtxInfo* pclCtx, CXError* pclErreur) {
       pcl->dwRelease();
       return nullptr;
     }
-    CTableDesc* pclDesc = pclContexte->pclGetTableManager()->xpclGetTableDesc(pszNom, nullptr);
-    pcl->xSetTableDesc(pclDesc);
+    pcl->__xInitDescription(pclContexte, pszNom);
     return pcl;
   } catch (...) {
     s_CopieErreurCourante(pclErreur);
@@ -239,7 +246,8 @@ CKLRecord* CKLRecord::s_xpclNouveau(CContext* pclContexte, const wchar_t* pszNom
   try {
     if (pszNom != nullptr && *pszNom != 0) {
       pcl->m_byFlags |= kFLAG_FIXE;
-      pcl->xSetTableDesc(pclContexte->pclGetTableManager()->xpclGetTableDesc(pszNom, nullptr));
+      pcl->m_piVM = pclContexte->piGetVM();
+      pcl->__xInitDescription(pclContexte, pszNom);
     }
   } catch (...) {
     pcl->dwRelease();
@@ -254,6 +262,7 @@ CKLRecord* CKLRecord::s_pclCreateForDetachedItem(const CKLRecord* pclSource) {
   try {
     pcl->m_sNom = pclSource->m_sNom;
     pcl->m_byFlags = pclSource->m_byFlags;
+    pcl->m_piVM = pclSource->m_piVM;
     if (pclSource->bIsValid()) {
       pclSource->m_pclDesc->dwAddRef();
       pcl->m_pclDesc = pclSource->m_pclDesc;
@@ -284,6 +293,7 @@ void CKLRecord::xSetTableDesc(CTableDesc* pclDesc) {
     throw;
   }
   pclDesc->dwAddRef();
+  if (m_pclDesc != pclDesc) m_clExpressions.Vide();
   if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
   m_pclDesc = pclDesc;
   if (m_pclRecord != nullptr) m_pclRecord->dwRelease();
@@ -307,6 +317,7 @@ void CKLRecord::__xAdopte(CTableDesc* pclDesc, const CRecord* pclSource) {
     }
   }
   pclDesc->dwAddRef();
+  if (m_pclDesc != pclDesc) m_clExpressions.Vide();
   if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
   m_pclDesc = pclDesc;
   if (m_pclRecord != nullptr) m_pclRecord->dwRelease();
@@ -321,9 +332,76 @@ bool CKLRecord::__s_bMemeTable(const CTableDesc* pclA, const CTableDesc* pclB) {
 
 // ---- Validity.
 
-bool CKLRecord::bCheckValid(IVM* /*piVM*/, CXError* pclErreur) const {
+void CKLRecord::__xInitDescription(CContext* pclContexte, const wchar_t* pszNom) {
+  CTableManager* pclTM = pclContexte->pclGetTableManager();
+  if (pclTM->bIsVJR(pszNom)) m_byFlags |= kFLAG_REQUETE;
+  CTableDesc* pclDesc = nullptr;
+  try {
+    pclDesc = pclTM->xpclGetTableDesc(pszNom, nullptr);
+  } catch (CXError& cl) {
+    if ((m_byFlags & kFLAG_REQUETE) == 0 || cl.nGetUserErrorCode() != kKLREC_NOM_INCONNU) throw;
+    // Described on first need.
+    m_sNom = pszNom;
+    return;
+  }
+  xSetTableDesc(pclDesc);
+}
+
+void CKLRecord::__xAllocateDescriptionVJR(CContext* pclContexte) {
+  if (pclContexte == nullptr) xThrowError(kKLREC_SOURCE, 7, kQB_ERREUR_GPF);
+  CTableDesc* pclDesc = pclContexte->xpclGetDescriptionVRJ(m_sNom.c_str());
+  try {
+    xSetTableDesc(pclDesc);
+  } catch (...) {
+    pclDesc->dwRelease();
+    throw;
+  }
+  pclDesc->dwRelease();
+}
+
+void CKLRecord::__xAllocateDescriptionVJR(IVM* piVM) {
+  _CXErrorModule7 clErreur;
+  CContext* pclContexte = KLRec_pclContexte(piVM != nullptr ? piVM : m_piVM, &clErreur);
+  if (pclContexte == nullptr) {
+    if (clErreur.nGetUserErrorCode() != 0) throw static_cast<CXError&>(clErreur);
+    xThrowError(kKLREC_SOURCE, 8, kQB_ERREUR_GPF);
+  }
+  __xAllocateDescriptionVJR(pclContexte);
+}
+
+bool CKLRecord::__bAllocateDescriptionVJR(IVM* piVM, CXError* pclErreur) {
+  try {
+    __xAllocateDescriptionVJR(piVM);
+    return true;
+  } catch (...) {
+    s_CopieErreurCourante(pclErreur);
+    return false;
+  }
+}
+
+void CKLRecord::__xResoudRequete(CContext* pclContexte) const {
+  if (!bRequeteEnAttente()) return;
+  // Describing the columns is no change of the value the record holds.
+  auto* pclMoi = const_cast<CKLRecord*>(this);
+  if (pclContexte != nullptr)
+    pclMoi->__xAllocateDescriptionVJR(pclContexte);
+  else
+    pclMoi->__xAllocateDescriptionVJR(static_cast<IVM*>(nullptr));
+}
+
+void CKLRecord::__xResoudRequete(IVM* piVM) const {
+  if (bRequeteEnAttente()) const_cast<CKLRecord*>(this)->__xAllocateDescriptionVJR(piVM);
+}
+
+bool CKLRecord::__bMemeRequete(const wchar_t* pszNom) const {
+  return pszNom != nullptr && STR_nCompareW(pszNom, m_sNom.c_str(), kKLREC_SANS_CASSE_NI_ACCENTS) == 0;
+}
+
+bool CKLRecord::bCheckValid(IVM* piVM, CXError* pclErreur) const {
   if (bIsValid()) return true;
   try {
+    __xResoudRequete(piVM);
+    if (bIsValid()) return true;
     xThrowError(kKLREC_SOURCE, 1, kKLREC_INVALIDE);
   } catch (...) {
     s_CopieErreurCourante(pclErreur);
@@ -331,11 +409,13 @@ bool CKLRecord::bCheckValid(IVM* /*piVM*/, CXError* pclErreur) const {
   return false;
 }
 
-void CKLRecord::__xCheckValid(CContext* /*pclContexte*/) const {
+void CKLRecord::__xCheckValid(CContext* pclContexte) const {
+  __xResoudRequete(pclContexte);
   if (!bIsValid()) xThrowError(kKLREC_SOURCE, 2, kKLREC_INVALIDE);
 }
 
-CTableDesc* CKLRecord::__xCheckValid(IVM* /*piVM*/) const {
+CTableDesc* CKLRecord::__xCheckValid(IVM* piVM) const {
+  __xResoudRequete(piVM);
   if (!bIsValid()) xThrowError(kKLREC_SOURCE, 3, kKLREC_INVALIDE);
   return m_pclDesc;
 }
@@ -343,6 +423,7 @@ CTableDesc* CKLRecord::__xCheckValid(IVM* /*piVM*/) const {
 void CKLRecord::InitDataAccess(CFakeDataAccess* pclAcces) const {
   pclAcces->__xSetName(m_sNom.c_str());
   pclAcces->xInit(m_pclDesc, m_pclRecord);
+  pclAcces->SetExpressionCache(&m_clExpressions);
 }
 
 void CKLRecord::xCheckValidAndInitDataAccess(IVM* piVM, CFakeDataAccess* pclAcces) const {
@@ -391,9 +472,12 @@ void CKLRecord::__xCopieObjetGeneric(const CKLRecord* pclSource) {
 
 void CKLRecord::__xCopieObjetFixedDescription(const CKLRecord* pclSource) {
   if (m_pclDesc == nullptr) {
-    __xAdopte(pclSource->m_pclDesc, pclSource->m_pclRecord);
-    m_sNom = pclSource->m_pclDesc->pszGetLogicalName();
-    return;
+    if (!bRequeteEnAttente() || __bMemeRequete(pclSource->m_pclDesc->pszGetLogicalName())) {
+      __xAdopte(pclSource->m_pclDesc, pclSource->m_pclRecord);
+      m_sNom = pclSource->m_pclDesc->pszGetLogicalName();
+      return;
+    }
+    __xAllocateDescriptionVJR(static_cast<IVM*>(nullptr));
   }
   if (m_pclDesc == pclSource->m_pclDesc && KLRec_bClone(m_pclRecord, pclSource->m_pclRecord)) return;
   if (!__s_bMemeTable(m_pclDesc, pclSource->m_pclDesc)) {
@@ -421,10 +505,15 @@ void CKLRecord::xCopyToTable(CContext* pclContexte, CDataAccess* pclAcces) const
   CRecordItemsCopier::xCopyRecordItems(&clCible, &clSource, nullptr, nullptr, nullptr, kKLREC_COPIE);
 }
 
-void CKLRecord::xCopyFromTable(CContext* /*pclContexte*/, CDataAccess* pclAcces) {
+void CKLRecord::xCopyFromTable(CContext* pclContexte, CDataAccess* pclAcces) {
   if (pclAcces->pclGetTableDesc() == nullptr) xThrowError(kKLREC_SOURCE, 4, kKLREC_INVALIDE);
-  if ((m_byFlags & kFLAG_FIXE) != 0)
+  if ((m_byFlags & kFLAG_FIXE) != 0) {
+    // A pending stored query takes the columns of a run of that query, else
+    // describes its own.
+    if (bRequeteEnAttente() && !(pclAcces->vbQuery() && __bMemeRequete(pclAcces->pszGetName())))
+      __xResoudRequete(pclContexte);
     __xCopyFromTableFixedDescription(pclAcces);
+  }
   else
     __xCopyFromTableGeneric(pclAcces);
 }
@@ -496,6 +585,7 @@ void CKLRecord::xGetContent(IVM* piVM, const wchar_t* pszSepRubrique, const wcha
     const int eCompat = piVM->veGetCompatAnsiUnicode();
     if (eCompat != kKLREC_VERSION16 && eCompat != kKLREC_COMPAT16) bUnicode = true;
   }
+  __xResoudRequete(piVM);
   if (!bIsValid()) {
     KLRec_PoseTexte(pclResultat, std::wstring(), bUnicode);
     return;
@@ -587,7 +677,7 @@ CKLRecordItem* CKLRecord::xpclGetItemObject(const wchar_t* pszNOM) {
   return pcl;
 }
 
-IObjetBase* CKLRecord::vpiGetSousElement(const CNomStandard& clNom, int nMode, CCtxInfo* /*pclCtx*/,
+IObjetBase* CKLRecord::vpiGetSousElement(const CNomStandard& clNom, int nMode, CCtxInfo* pclCtx,
                                          CXError* pclErreur) {
   try {
     const std::wstring sNOM = QBMISC_sNomCompare(clNom.pszGetNom());
@@ -595,7 +685,7 @@ IObjetBase* CKLRecord::vpiGetSousElement(const CNomStandard& clNom, int nMode, C
       if (!it->second->bCheckValid(pclErreur)) return nullptr;
       return it->second->vpiGetObjetBase();
     }
-    if (!bCheckValid(nullptr, pclErreur)) return nullptr;
+    if (!bCheckValid(pclCtx != nullptr ? pclCtx->piGetVM() : nullptr, pclErreur)) return nullptr;
     CKLRecordItem* pcl = xpclGetItemObject(sNOM.c_str());
     if (pcl == nullptr) {
       if (nMode == MODE_NUL) return nullptr;
@@ -616,11 +706,14 @@ IObjetBase* CKLRecord::vpiGetSousElement(const CNomStandard& clNom, int nMode, C
 }
 
 unsigned int CKLRecord::vePossedeSousElement(bool& bPossede) {
+  bPossede = false;
+  if (bRequeteEnAttente() && !__bAllocateDescriptionVJR(nullptr, nullptr)) return IObjetCollection::kVE_ECHEC;
   bPossede = m_pclDesc != nullptr && m_pclDesc->nGetNumItems() > 0;
   return 0;
 }
 
 unsigned int CKLRecord::veParcourtSousElement(IVisiteurSousElement* piVisiteur) {
+  if (bRequeteEnAttente() && !__bAllocateDescriptionVJR(nullptr, nullptr)) return IObjetCollection::kVE_ECHEC;
   if (!bIsValid()) return IObjetCollection::kVE_ECHEC;
   try {
     for (int i = 0; i < m_pclDesc->nGetNumItems(); ++i) {

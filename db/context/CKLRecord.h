@@ -104,11 +104,23 @@ class CKLRecord : public CVJUnknown, public IKLRecord, public CObjetComposanteBa
   // Throws std::bad_alloc.
   void xSetTableDesc(CTableDesc* pclDesc);
 
+  // ---- A record declared on a stored query of the project whose columns
+  // could not be described at declaration: every check below first
+  // describes them (the context's description of the stored query), with
+  // the given machine's context, else the one of the machine it was
+  // declared under.
+  bool bRequeteEnAttente() const { return (m_byFlags & kFLAG_REQUETE) != 0 && m_pclDesc == nullptr; }
+  void __xAllocateDescriptionVJR(CContext* pclContexte);
+  void __xAllocateDescriptionVJR(IVM* piVM);
+  // Errors into the error object (memory 72319, others 72326).
+  bool __bAllocateDescriptionVJR(IVM* piVM, CXError* pclErreur);
+
   // ---- Validity: a description and a buffer.
   bool bIsValid() const { return m_pclDesc != nullptr && m_pclRecord != nullptr; }
-  // False with 71805 when not valid.
+  // False with 71805 when not valid (or with the error of describing a
+  // pending stored query).
   bool bCheckValid(IVM* piVM, CXError* pclErreur) const;
-  // Throw 71805.
+  // Throw 71805 (or the error of describing a pending stored query).
   void __xCheckValid(CContext* pclContexte) const;
   CTableDesc* __xCheckValid(IVM* piVM) const;
   // Checks, then gives the access the record's name, description and buffer.
@@ -155,6 +167,8 @@ class CKLRecord : public CVJUnknown, public IKLRecord, public CObjetComposanteBa
   // no such item.
   CKLRecordItem* xpclGetItemObject(const wchar_t* pszNOM);
   size_t nGetNbItemObjects() const { return m_tabItems.size(); }
+  // How many compiled expressions the record keeps.
+  int nGetNbExpressions() const { return m_clExpressions.nGetNbExpressions(); }
 
   // ---- The language object.
   int vAddRef() override { return static_cast<int>(dwAddRef()); }
@@ -184,6 +198,7 @@ class CKLRecord : public CVJUnknown, public IKLRecord, public CObjetComposanteBa
 
   // ---- Sub-elements: the items by name (the language's record.item).
   IObjetBase* vpiGetSousElement(const CNomStandard& clNom, int nMode, CCtxInfo* pclCtx, CXError* pclErreur) override;
+  // A pending stored query is described first (0x80000001 when it fails).
   unsigned int vePossedeSousElement(bool& bPossede) override;
   unsigned int veParcourtSousElement(IVisiteurSousElement* piVisiteur) override;
 
@@ -202,6 +217,15 @@ class CKLRecord : public CVJUnknown, public IKLRecord, public CObjetComposanteBa
   static void s_CopieErreurCourante(CXError* pclErreur);
 
  private:
+  // A fixed record for that name in that context: a stored query of the
+  // project that cannot be described yet (70117) stays pending.
+  void __xInitDescription(CContext* pclContexte, const wchar_t* pszNom);
+  // Describes a pending stored query (a const check may have to).
+  void __xResoudRequete(CContext* pclContexte) const;
+  void __xResoudRequete(IVM* piVM) const;
+  // Whether a source of that description name stands for this pending
+  // stored query (its name, case and accents aside).
+  bool __bMemeRequete(const wchar_t* pszNom) const;
   void __xCopieObjetGeneric(const CKLRecord* pclSource);
   void __xCopieObjetFixedDescription(const CKLRecord* pclSource);
   void __xCopyFromTableGeneric(CDataAccess* pclAcces);
@@ -219,6 +243,13 @@ class CKLRecord : public CVJUnknown, public IKLRecord, public CObjetComposanteBa
   CRecord* m_pclRecord = nullptr;    // one reference
   std::unordered_map<std::wstring, CKLRecordItem*> m_tabItems;  // by normalised name, one reference each
   u8 m_byFlags = 0;
+  // The compiled expressions of its computed items and default values, for
+  // its description (the accesses over it take and give them back).
+  mutable CFakeExpressionCache m_clExpressions;
+  // The machine the record was declared under (not owned: it outlives its
+  // language values); describes a pending stored query when a check is
+  // given none.
+  IVM* m_piVM = nullptr;
 };
 
 }  // namespace vj

@@ -447,6 +447,12 @@ void CItemData::SetCalculateItem(IExpEvaluable* pi) {
   m_piExpression = pi;
 }
 
+void CItemData::SetExpressionsDefaut(std::vector<IExpEvaluable*> tab) {
+  for (IExpEvaluable* pi : m_tabExpDefaut)
+    if (pi != nullptr) pi->dwRelease();
+  m_tabExpDefaut = std::move(tab);
+}
+
 void CItemData::xEvalueColonneCalcule(CAny* pclValeur) {
   if (m_piExpression == nullptr) xThrowError(kITEMDATA_FICHIER, 31, kQB_ERREUR_GPF);
   if (!m_piExpression->bEvalue(pclValeur)) {

@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/items/CItem.h"
@@ -280,6 +281,13 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // ---- A valued column of a query: the expression that computes it (the
   // holder owns it; a former one is given back) and the query column flag.
   void SetCalculateItem(IExpEvaluable* pi);
+  // The compiled expressions handed over to the caller, who owns them from
+  // then on (null or empty: none compiled); the item value keeps none.
+  IExpEvaluable* piPrendCalculateItem() { return std::exchange(m_piExpression, nullptr); }
+  std::vector<IExpEvaluable*> tabPrendExpressionsDefaut() { return std::exchange(m_tabExpDefaut, {}); }
+  // Takes the computed defaults' expressions by element (owned from then
+  // on), in place of those it had.
+  void SetExpressionsDefaut(std::vector<IExpEvaluable*> tab);
   IExpEvaluable* piGetCalculateItem() const { return m_piExpression; }
   void SetQueryColumn(bool b) { __Flag(kFLAG_COLONNE_REQUETE, b); }
   // Whether the item's value differs between two records: a volatile

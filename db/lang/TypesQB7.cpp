@@ -29,6 +29,7 @@ constexpr unsigned int kRET_NATUREL = 4;
 constexpr unsigned int kRET_ENTIER = 8;
 constexpr unsigned int kRET_VALEUR = 31;
 constexpr unsigned int kRET_OBJET = 111;
+constexpr unsigned int kRET_TABLEAU = 112;
 constexpr unsigned int kRET_TEXTE = 121;
 constexpr unsigned int kRET_PROCEDURE = 123;
 constexpr unsigned int kRET_TEXTE_PAGE = 130;
@@ -171,6 +172,28 @@ int GetIdentifiantTache(void* p, CCtxInfo* pclCtx, CXError*) {
   Retour(pclCtx, &n, kRET_ENTIER);
   return 0;
 }
+// ---- Arrays: handed over with the reference the object's operation gave;
+// given as the machine's array interface.
+IKLTableau* piTableauParametre(void** pp) {
+  return pp != nullptr && pp[0] != nullptr ? *static_cast<IKLTableau* const*>(pp[0]) : nullptr;
+}
+template <class T, IKLTableau* (T::*M)(CCtxInfo*, CXError*)>
+int GetTableau(void* p, CCtxInfo* pclCtx, CXError* pclErreur) {
+  IKLTableau* pi = (Objet<T>(p)->*M)(pclCtx, pclErreur);
+  Retour(pclCtx, &pi, kRET_TABLEAU);
+  return 0;
+}
+template <class T, IKLTableau* (T::*M)(CCtxInfo*, CXError*) const>
+int GetTableauConst(void* p, CCtxInfo* pclCtx, CXError* pclErreur) {
+  IKLTableau* pi = (Objet<T>(p)->*M)(pclCtx, pclErreur);
+  Retour(pclCtx, &pi, kRET_TABLEAU);
+  return 0;
+}
+template <class T, void (T::*M)(CCtxInfo*, CXError*, IKLTableau*)>
+void SetTableau(void* p, void** pp, CCtxInfo* pclCtx, CXError* pclErreur) {
+  (Objet<T>(p)->*M)(pclCtx, pclErreur, piTableauParametre(pp));
+}
+
 void* AccesseurFichiers(void* p, CCtxInfo*, CXError*) {
   return static_cast<IObjetBase*>(Objet<COptimisationPlanifiee>(p)->pclGetCollectionFichiers());
 }
@@ -307,7 +330,6 @@ std::vector<STClasseQB7> tabClassesQB7() {
                   {"Compression", kT_ENTIER_SIGNE, VJ_N(B, u32, nCompression), nullptr, VJ_SN(B, u32, nCompression),
                    kO_SER}}});
   using K = CKLTask;
-  // The parameter array comes with the machine's arrays.
   tab.push_back({1179, "hT\xC3\xA2" "chePlanifi\xC3\xA9" "e", 4, 0xE9200090, 0xE9200090, VJ_CLASSE(K),
                  {{"JourDuMois", kT_TEXTE, VJ_T(K, sJourDuMois), nullptr, VJ_ST(K, sJourDuMois), 0},
                   {"JourDeLaSemaine", kT_TEXTE, VJ_T(K, sJourDeLaSemaine), nullptr, VJ_ST(K, sJourDeLaSemaine), 0},
@@ -320,7 +342,7 @@ std::vector<STClasseQB7> tabClassesQB7() {
                    VJ_SB(K, bJourDuMoisOuDeLaSemaine), 0},
                   {"Description", kT_TEXTE, VJ_T(K, sDescription), nullptr, VJ_ST(K, sDescription), 0},
                   {"Procedure", kT_TEXTE, VJ_T(K, sProcedure), nullptr, VJ_ST(K, sProcedure), 0},
-                  {"Parametre", kT_TABLEAU, nullptr, nullptr, nullptr, 0},
+                  {"Parametre", kT_TABLEAU, Fn(&GetTableau<K, &K::GetParametre>), nullptr, nullptr, 0},
                   {"HeureUTC", kT_BOOLEEN, VJ_B(K, bHeureUTC), nullptr, VJ_SB(K, bHeureUTC), 0},
                   {"Identifiant", kT_ENTIER_SIGNE, Fn(&GetIdentifiantTache), nullptr, nullptr, 0},
                   {"Utilisateur", kT_TEXTE, VJ_T(K, sUtilisateur), nullptr, nullptr, 0},
@@ -363,8 +385,8 @@ std::vector<STClasseQB7> tabClassesQB7() {
                    nullptr, VJ_ST(R, sProcedureResolutionConflitModification), kO_SER},
                   {"Bidirectionnelle", kT_BOOLEEN, VJ_B(R, bBidirectionnelle), nullptr, VJ_SB(R, bBidirectionnelle),
                    kO_SER},
-                  // The file array comes with the machine's arrays.
-                  {"Fichier", kT_TABLEAU, nullptr, nullptr, nullptr, kO_SER},
+                  {"Fichier", kT_TABLEAU, Fn(&GetTableau<R, &R::GetFichier>), nullptr,
+                   Fn(&SetTableau<R, &R::SetFichier>), kO_SER},
                   // Given, never read back by the language nor serialised.
                   {"Password", kT_TEXTE_PAGE, nullptr, Fn(&GetTexte<R, &R::sPassword, kRET_TEXTE_PAGE>),
                    Fn(&SetPassword), 0},
@@ -388,8 +410,8 @@ std::vector<STClasseQB7> tabClassesQB7() {
                    nullptr, kO_SER | kO_RW},
                   {"Identifiant", kT_ENTIER_SIGNE, VJ_N(V, u32, nIdentifiant), nullptr, nullptr, kO_SER},
                   {"Description", kT_TEXTE, VJ_T(V, sDescription), nullptr, VJ_ST(V, sDescription), kO_SER},
-                  // The views come with the machine's arrays.
-                  {"Views", kT_TABLEAU, nullptr, nullptr, nullptr, kO_SER},
+                  {"Views", kT_TABLEAU, Fn(&GetTableauConst<V, &V::GetViews>), nullptr,
+                   Fn(&SetTableau<V, &V::SetViews>), kO_SER},
                   {"User", kT_TEXTE, VJ_T(V, sUser), nullptr, nullptr, kO_SER},
                   {"Actif", kT_BOOLEEN, VJ_B(V, bEnabled), nullptr, VJ_SB(V, bEnabled), kO_SER}}});
   return tab;

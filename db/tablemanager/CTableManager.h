@@ -275,6 +275,9 @@ class CTableManager : public ITableManager {
   static constexpr int kOBJET_TABLE = 0;
   static constexpr int kOBJET_REQUETE = 8;
   bool bTableNameExists(const wchar_t* pszNom, int* peKind) const;
+  // Whether the project has a query element of that name (the element type
+  // the context's machine, else the engine manager's, gives it: 5).
+  bool bIsVJR(const wchar_t* pszNom) const;
 
   // ---- Opening tables by name. Flags: bit 24 marks the context's user
   // access (the one registered by name). Cache modes: bit 1 (2) keeps the

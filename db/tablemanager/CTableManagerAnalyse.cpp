@@ -3,6 +3,7 @@
 // the descriptions of its tables.
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
+#include "db/context/CContext.h"
 #include "db/manager/CGarbageCollector.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
@@ -10,8 +11,17 @@
 #include "db/module/ModuleBase7.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
+#include "include/IVM.h"
+#include "include/IVMData.h"
 
 namespace vj {
+
+namespace {
+
+// The project element type of a stored query.
+constexpr unsigned long kGENRE_REQUETE_PROJET = 5;
+
+}  // namespace
 
 void CTableManager::xOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMotDePasse,
                                   const CSimpleBuffer* pclContenu, const wchar_t* pszNom) {
@@ -135,6 +145,13 @@ bool CTableManager::bTableNameExists(const wchar_t* pszNom, int* peKind) const {
   }
   if (bExiste && peKind != nullptr) *peKind = eKind;
   return bExiste;
+}
+
+bool CTableManager::bIsVJR(const wchar_t* pszNom) const {
+  if (pszNom == nullptr || *pszNom == 0) return false;
+  IVMData* pi = m_pclContext != nullptr ? m_pclContext->piGetVM() : nullptr;
+  if (pi == nullptr && gpclQBManager != nullptr) pi = gpclQBManager->piGetVMData();
+  return pi != nullptr && pi->dwGetType(pszNom) == kGENRE_REQUETE_PROJET;
 }
 
 }  // namespace vj

@@ -13,6 +13,7 @@
 #include "db/clientserver/CKLTask.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CRemoteGaugeManager.h"
+#include "db/context/CContext.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/CTableManager.h"
@@ -273,7 +274,8 @@ void CTableManager::xHInfoTache(const wchar_t* pszConnexion, u32 nTache, CKLTask
     xThrowError(tmserveur::kSOURCE, 201, kQB_ERREUR_GPF);
   clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   const CQBClient::CPair clPair(tmserveur::xpclClient(pclCnx));
-  if (!pclTache->DeserializeA(&clPartie, &clPair)) xThrowError(tmserveur::kSOURCE, 201, kQB_ERREUR_GPF);
+  IVM* piVM = m_pclContext != nullptr ? m_pclContext->piGetVM() : nullptr;
+  if (!pclTache->DeserializeA(&clPartie, &clPair, piVM)) xThrowError(tmserveur::kSOURCE, 201, kQB_ERREUR_GPF);
 }
 
 bool CTableManager::xbHActiveTache(const wchar_t* pszConnexion, u32 nTache, u32* pnValeur, u32 nFlag) {

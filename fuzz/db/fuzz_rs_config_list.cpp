@@ -13,6 +13,7 @@
 #include "db/clientserver/CQBClient.h"
 #include "db/context/TableauxObjetsKL.h"
 #include "fuzz/FuzzVerifie.h"
+#include "tests/support/CFakeVM.h"
 #include "tests/support/FakeFoncSupported.h"
 #include "util/buffers/CVJBuffer.h"
 
@@ -27,11 +28,17 @@ std::vector<u8> FuzzRsForme(CKLRSConfig* pcl, const IFoncSupported* piPeer) {
   return std::vector<u8>(cl.pGetBuffer() + 1, cl.pGetBuffer() + cl.dwGetSize());
 }
 
+// The machine that makes the configurations' arrays of tables.
+CFakeVM& FuzzRsVM() {
+  static CFakeVM s_cl;
+  return s_cl;
+}
+
 bool FuzzRsLit(const std::vector<u8>& tab, const IFoncSupported* piPeer, CKLRSConfig* pcl) {
   CVJBuffer cl;
   cl.Set(tab.data(), static_cast<unsigned long>(tab.size()));
   cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  return pcl->bDeserializeCS(piPeer, &cl);
+  return pcl->bDeserializeCS(piPeer, &cl, &FuzzRsVM());
 }
 
 }  // namespace
@@ -59,13 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
     u8 byGenre = 0;
     if (!clPartie.Get(&byGenre, 1)) continue;
     CKLRSConfig* pcl = CKLRSConfig::s_pclCreeObjet(nullptr, nullptr);
-    if (pcl->bDeserializeCS(piPeer, &clPartie)) {
+    if (pcl->bDeserializeCS(piPeer, &clPartie, &FuzzRsVM())) {
       Verifie(!pcl->bPasswordChange());
       const std::vector<u8> tab = FuzzRsForme(pcl, piPeer);
       CKLRSConfig* pclRelu = CKLRSConfig::s_pclCreeObjet(nullptr, nullptr);
       Verifie(FuzzRsLit(tab, piPeer, pclRelu));
       Verifie(pclRelu->nIdentifiant == pcl->nIdentifiant && pclRelu->sServeur == pcl->sServeur &&
-              pclRelu->tabFichier == pcl->tabFichier && pclRelu->nValeurServeur == pcl->nValeurServeur);
+              pclRelu->tabGetFichiers(nullptr) == pcl->tabGetFichiers(nullptr) && pclRelu->nValeurServeur == pcl->nValeurServeur);
       Verifie(FuzzRsForme(pclRelu, piPeer) == tab);
       pclRelu->dwRelease();
     }

@@ -21,6 +21,7 @@
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "fuzz/FuzzVerifie.h"
+#include "tests/support/CFakeVM.h"
 #include "util/buffers/CVJBuffer.h"
 
 using namespace vj;
@@ -41,6 +42,12 @@ class CPairControleFuzz final : public IFoncSupported {
   u8 m_by;
 };
 
+// The machine that makes the tasks' arrays of parameters.
+CFakeVM& FuzzScrVM() {
+  static CFakeVM s_cl;
+  return s_cl;
+}
+
 // A task in the reply's form, as a server writes it.
 std::vector<u8> FuzzScrTache(const CKLTask& cl, const IFoncSupported* piPair, bool* pbEcrit) {
   CVJBuffer clB;
@@ -54,9 +61,11 @@ std::vector<u8> FuzzScrTache(const CKLTask& cl, const IFoncSupported* piPair, bo
   }
   CSerialiseClientServeur::SetSimpleString(piPair, &clB, cl.sDescription.c_str());
   CSerialiseClientServeur::SetSimpleString(piPair, &clB, cl.sProcedure.c_str());
-  clB << static_cast<u32>(cl.tabParametres.size());
+  std::vector<CAny> tabParametres;
+  Verifie(cl.bGetParametres(&tabParametres, nullptr));
+  clB << static_cast<u32>(tabParametres.size());
   *pbEcrit = true;
-  for (const CAny& a : cl.tabParametres)
+  for (const CAny& a : tabParametres)
     if (!CSerialiseClientServeur::bSerializeCAnyCS(&clB, a, piPair, 0)) *pbEcrit = false;
   return std::vector<u8>(clB.pGetBuffer(), clB.pGetBuffer() + clB.dwGetSize());
 }
@@ -117,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
       clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
       const CPairControleFuzz clPair(by);
       CKLTask clTache;
-      if (!clTache.DeserializeA(&clPartie, &clPair)) return 0;
+      if (!clTache.DeserializeA(&clPartie, &clPair, &FuzzScrVM())) return 0;
       bool bEcrit = false;
       const std::vector<u8> tab = FuzzScrTache(clTache, &clPair, &bEcrit);
       if (!bEcrit) return 0;
@@ -125,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
       clRelue.Set(tab.data(), static_cast<unsigned long>(tab.size()));
       clRelue.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
       CKLTask clRelu;
-      Verifie(clRelu.DeserializeA(&clRelue, &clPair));
+      Verifie(clRelu.DeserializeA(&clRelue, &clPair, &FuzzScrVM()));
       Verifie(clRelue.dwGetReste() == 0);
       bool bRecrit = false;
       Verifie(FuzzScrTache(clRelu, &clPair, &bRecrit) == tab && bRecrit);

@@ -5,6 +5,7 @@
 #include "include/STGetExecParam.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
+#include "util/strings/CXYString.h"
 
 #include <cstddef>
 
@@ -21,6 +22,32 @@ bool CFakeKLTableau::vbAlloue(int type, int count, IVM* /*vm*/, CXError* /*error
   if (m_bEchecAlloue || count < 0) return false;
   m_nType = type;
   m_tabElements.assign(static_cast<std::size_t>(count), 0);
+  m_tabTextes.assign(static_cast<std::size_t>(count), std::wstring());
+  m_tabValeurs.assign(static_cast<std::size_t>(count), CAny());
+  return true;
+}
+
+bool CFakeKLTableau::vbLitAny(int index, CAny& value, CXError* /*error*/) {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_tabValeurs.size()) return false;
+  value = m_tabValeurs[static_cast<std::size_t>(index)];
+  return true;
+}
+
+bool CFakeKLTableau::vbEcritAny(int index, const CAny& value, CXError* /*error*/) {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_tabValeurs.size()) return false;
+  m_tabValeurs[static_cast<std::size_t>(index)] = value;
+  return true;
+}
+
+bool CFakeKLTableau::vbLitChaine(int index, CXYString<wchar_t>& value, CXError* /*error*/) {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_tabTextes.size()) return false;
+  value = CXYString<wchar_t>(m_tabTextes[static_cast<std::size_t>(index)].c_str());
+  return true;
+}
+
+bool CFakeKLTableau::vbEcritChaine(int index, const wchar_t* value, CXError* /*error*/) {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_tabTextes.size()) return false;
+  m_tabTextes[static_cast<std::size_t>(index)] = value != nullptr ? value : L"";
   return true;
 }
 
@@ -28,6 +55,8 @@ bool CFakeKLTableau::vbCopie(IKLTableau* other, IVM* /*vm*/, CXError* /*error*/)
   const CFakeKLTableau* src = static_cast<const CFakeKLTableau*>(other);
   m_nType = src->m_nType;
   m_tabElements = src->m_tabElements;
+  m_tabTextes = src->m_tabTextes;
+  m_tabValeurs = src->m_tabValeurs;
   ++m_nCopies;
   return true;
 }

@@ -11,6 +11,7 @@
 #include "include/IKLTableau.h"
 #include "include/IVM.h"
 #include "include/STChercheTraitement.h"
+#include "util/any/CAny.h"
 #include "tests/support/CVMSansEffet.h"
 
 namespace vj {
@@ -27,11 +28,12 @@ class CFakeKLTableau final : public IKLTableau {
   // The element, size and collection operations the libraries' tests do
   // not reach: refused.
   bool vbLitChaine(int, const int*, CXYString<wchar_t>&, CXError*) override { return false; }
-  bool vbLitChaine(int, CXYString<wchar_t>&, CXError*) override { return false; }
+  // Texts of a one-dimension array (m_tabTextes, sized with the elements).
+  bool vbLitChaine(int index, CXYString<wchar_t>& value, CXError* error) override;
   bool vbEcritChaine(int, const int*, const CXYString<wchar_t>&, CXError*) override { return false; }
   bool vbEcritChaine(int, const CXYString<wchar_t>&, CXError*) override { return false; }
   bool vbEcritChaine(int, const int*, const wchar_t*, CXError*) override { return false; }
-  bool vbEcritChaine(int, const wchar_t*, CXError*) override { return false; }
+  bool vbEcritChaine(int index, const wchar_t* value, CXError* error) override;
   bool vbLitReel(int, const int*, double&, CXError*) override { return false; }
   bool vbLitReel(int, double&, CXError*) override { return false; }
   bool vbEcritReel(int, const int*, double, CXError*) override { return false; }
@@ -45,9 +47,11 @@ class CFakeKLTableau final : public IKLTableau {
   bool vbEcritBooleen(int, const int*, bool, CXError*) override { return false; }
   bool vbEcritBooleen(int, bool, CXError*) override { return false; }
   bool vbLitAny(int, const int*, CAny&, CXError*) override { return false; }
-  bool vbLitAny(int, CAny&, CXError*) override { return false; }
+  // Dynamic values of a one-dimension array (m_tabValeurs, sized with the
+  // elements).
+  bool vbLitAny(int index, CAny& value, CXError* error) override;
   bool vbEcritAny(int, const int*, const CAny&, CXError*) override { return false; }
-  bool vbEcritAny(int, const CAny&, CXError*) override { return false; }
+  bool vbEcritAny(int index, const CAny& value, CXError* error) override;
   bool vbLitObjetComposante(int, const int*, IObjetComposante*&, CXError*) override { return false; }
   bool vbLitObjetComposante(int, IObjetComposante*&, CXError*) override { return false; }
   bool vbEcritObjetComposante(int, const int*, IObjetComposante*, CXError*) override { return false; }
@@ -61,7 +65,12 @@ class CFakeKLTableau final : public IKLTableau {
   bool vbAgrandit(int*, IVM*, CXError*) override { return false; }
   bool vbAgrandit(int, IVM*, CXError*) override { return false; }
   bool vbSupprime(int, IVM*, CXError*) override { return false; }
-  bool vbSupprimeTout(IVM*, CXError*) override { return false; }
+  bool vbSupprimeTout(IVM*, CXError*) override {
+    m_tabElements.clear();
+    m_tabTextes.clear();
+    m_tabValeurs.clear();
+    return true;
+  }
   void* vpGetAdresse_OSBOLETE(int, int*, CXError*) override { return nullptr; }
   void* vpGetAdresse_OSBOLETE(int, CXError*) override { return nullptr; }
   bool vbCollection(CXError*) override { return true; }
@@ -76,6 +85,8 @@ class CFakeKLTableau final : public IKLTableau {
   int m_nRef = 1;
   int m_nType = -1;
   std::vector<long> m_tabElements;
+  std::vector<std::wstring> m_tabTextes;
+  std::vector<CAny> m_tabValeurs;
   IVM::EModeAgrandissement m_eMode;
   bool m_bEchecAlloue = false;  // vbAlloue fails when set
   int m_nCopies = 0;
@@ -214,6 +225,8 @@ class CFakeVM final : public CVMSansEffet {
                     CXError* pclErreur) override;
   bool bThreadPrincipal() override { return m_bThreadPrincipal; }
   void SetQBContext(IQBContextExtended* pi) override { m_piContexteQB = pi; }
+  // The engine context the machine answers (m_piContexteRendu, null: none).
+  IQBContextExtended* piGetContexteQB(CXError*) override { return m_piContexteRendu; }
   HWND__* hGetFenetreCourant() override { return m_hFenetre; }
   bool bPushStringW(const wchar_t* psz, CXError*) override {
     m_tabChaines.emplace_back(psz != nullptr ? psz : L"");
@@ -245,6 +258,7 @@ class CFakeVM final : public CVMSansEffet {
   bool m_bThreadPrincipal = false;
   HWND__* m_hFenetre = nullptr;
   IQBContextExtended* m_piContexteQB = nullptr;
+  IQBContextExtended* m_piContexteRendu = nullptr;
   CAny* m_pclRetour = nullptr;
   int m_nFenetreSimple = 0;  // nOuvreFenetre's answer
 

@@ -5,6 +5,9 @@
 // reference back (with no machine) when it goes or takes a new array.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "include/IKLTableau.h"
 #include "include/IVM.h"
 
@@ -32,6 +35,16 @@ class CBaseTableauKL {
   CBaseTableauKL& operator=(const CBaseTableauKL& other);
 
   IKLTableau* piGetTableau() const { return m_piTableau; }
+
+  // The element type of texts.
+  static constexpr unsigned short kTYPE_TEXTE = 16;
+  // A new array of the machine (one reference for the caller) holding the
+  // texts in order; null when the machine gives none or the array refuses
+  // them (error filled by the array).
+  static IKLTableau* s_piNouveauTextes(const std::vector<std::wstring>& tab, IVM* vm, CXError* error);
+  // The texts of a one-dimension array of texts, in order; false (the
+  // error filled by the array, *ptab untouched) when one cannot be read.
+  static bool s_bLitTextes(IKLTableau* pi, std::vector<std::wstring>* ptab, CXError* error);
   unsigned short nGetType() const { return m_nType; }
 
  private:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/clientserver/CKLRSConfig.h"
+#include "tests/support/CFakeVM.h"
 #include "tests/support/FakeFoncSupported.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
@@ -22,6 +23,12 @@ std::string KLRS_Hex(const CVJBuffer& cl) { return test::Hex(cl.pGetBuffer(), cl
 
 std::string KLRS_Hex(const std::vector<u8>& tab) { return test::Hex(tab.data(), tab.size(), ""); }
 
+// The machine that makes the configurations' arrays of tables.
+CFakeVM& KLRS_VM() {
+  static CFakeVM s_cl;
+  return s_cl;
+}
+
 // A configuration with every field set; its schedule not asked for.
 CKLRSConfig* KLRS_pclConfig() {
   CKLRSConfig* pcl = CKLRSConfig::s_pclCreeObjet(nullptr, nullptr);
@@ -31,7 +38,7 @@ CKLRSConfig* KLRS_pclConfig() {
   pcl->nResolutionConflitModification = 2;
   pcl->sProcedureResolutionConflitModification = L"P";
   pcl->bBidirectionnelle = true;
-  pcl->tabFichier = {L"A", L"B\u00e9"};
+  EXPECT_TRUE(pcl->bSetFichiers({L"A", L"B\u00e9"}, &KLRS_VM(), nullptr));
   pcl->SetPassword(nullptr, nullptr, CXYString<wchar_t>(L"pw"));
   pcl->nValeurServeur = 0x0102030405060708ull;
   return pcl;
@@ -89,7 +96,7 @@ TEST_F(ConfigurationReplication, AFormReadBackKeepsThePasswordAndClearsItsMark) 
     cl.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
     CKLRSConfig* pclLu = CKLRSConfig::s_pclCreeObjet(nullptr, nullptr);
     pclLu->SetPassword(nullptr, nullptr, CXYString<wchar_t>(L"mien"));
-    ASSERT_TRUE(pclLu->bDeserializeCS(pi, &cl));
+    ASSERT_TRUE(pclLu->bDeserializeCS(pi, &cl, &KLRS_VM()));
     EXPECT_EQ(cl.dwGetReste(), 0u);
     EXPECT_EQ(pclLu->nIdentifiant, 5u);
     EXPECT_EQ(pclLu->sServeur, L"srv:4900");
@@ -97,7 +104,7 @@ TEST_F(ConfigurationReplication, AFormReadBackKeepsThePasswordAndClearsItsMark) 
     EXPECT_EQ(pclLu->nResolutionConflitModification, 2);
     EXPECT_EQ(pclLu->sProcedureResolutionConflitModification, L"P");
     EXPECT_TRUE(pclLu->bBidirectionnelle);
-    EXPECT_EQ(pclLu->tabFichier, (std::vector<std::wstring>{L"A", L"B\u00e9"}));
+    EXPECT_EQ(pclLu->tabGetFichiers(nullptr), (std::vector<std::wstring>{L"A", L"B\u00e9"}));
     EXPECT_EQ(pclLu->sPassword, L"mien");
     EXPECT_FALSE(pclLu->bPasswordChange());
     // Without 119 the server's value is not read; without 116 the
@@ -134,7 +141,7 @@ TEST_F(ConfigurationReplication, ACutOrInflatedFormIsRefused) {
     clCoupe.Set(tab.data(), static_cast<unsigned long>(n));
     clCoupe.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
     CKLRSConfig* pcl = CKLRSConfig::s_pclCreeObjet(nullptr, nullptr);
-    EXPECT_FALSE(pcl->bDeserializeCS(&gclKLRSAncien, &clCoupe)) << n;
+    EXPECT_FALSE(pcl->bDeserializeCS(&gclKLRSAncien, &clCoupe, &KLRS_VM())) << n;
     pcl->dwRelease();
   }
   // A table count far beyond the bytes: refused before anything is made.
@@ -145,9 +152,32 @@ TEST_F(ConfigurationReplication, ACutOrInflatedFormIsRefused) {
   clGonfle.Set(tabGonfle.data(), static_cast<unsigned long>(tabGonfle.size()));
   clGonfle.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   CKLRSConfig* pcl = CKLRSConfig::s_pclCreeObjet(nullptr, nullptr);
-  EXPECT_FALSE(pcl->bDeserializeCS(&gclKLRSAncien, &clGonfle));
-  EXPECT_TRUE(pcl->tabFichier.empty());
+  EXPECT_FALSE(pcl->bDeserializeCS(&gclKLRSAncien, &clGonfle, &KLRS_VM()));
+  EXPECT_TRUE(pcl->tabGetFichiers(nullptr).empty());
   pcl->dwRelease();
+  // Without a machine no array takes the tables: refused.
+  CVJBuffer clEntier;
+  clEntier.Set(tab.data(), static_cast<unsigned long>(tab.size()));
+  clEntier.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CKLRSConfig* pclSansMachine = CKLRSConfig::s_pclCreeObjet(nullptr, nullptr);
+  EXPECT_FALSE(pclSansMachine->bDeserializeCS(&gclKLRSAncien, &clEntier));
+  pclSansMachine->dwRelease();
+  pclSource->dwRelease();
+}
+
+TEST_F(ConfigurationReplication, TablesReadBackGoIntoTheArrayTheLanguageHolds) {
+  CKLRSConfig* pclSource = KLRS_pclConfig();
+  CVJBuffer cl;
+  pclSource->SerializeCS(&gclKLRSAncien, &cl);
+  cl.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CKLRSConfig* pclLu = CKLRSConfig::s_pclCreeObjet(nullptr, nullptr);
+  ASSERT_TRUE(pclLu->bSetFichiers({L"X", L"Y", L"Z"}, &KLRS_VM(), nullptr));
+  IKLTableau* piAvant = pclLu->piGetFichiers();
+  ASSERT_TRUE(pclLu->bDeserializeCS(&gclKLRSAncien, &cl, &KLRS_VM()));
+  // The same array, its three texts replaced by the two read.
+  EXPECT_EQ(pclLu->piGetFichiers(), piAvant);
+  EXPECT_EQ(pclLu->tabGetFichiers(nullptr), (std::vector<std::wstring>{L"A", L"B\u00e9"}));
+  pclLu->dwRelease();
   pclSource->dwRelease();
 }
 

@@ -8,6 +8,7 @@
 
 #include "db/clientserver/CKLTask.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
+#include "tests/support/CFakeVM.h"
 #include "tests/support/FakeFoncSupported.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
@@ -28,6 +29,13 @@ class TacheServeur : private test::STStrMemAllocInstalle, public ::testing::Test
     EXPECT_TRUE(CSerialiseClientServeur::bSerializeCAnyCS(&cl, a, pi, 0));
     return sHex(cl);
   }
+  static std::vector<CAny> tabParametres(const CKLTask& cl) {
+    std::vector<CAny> tab;
+    EXPECT_TRUE(cl.bGetParametres(&tab, nullptr));
+    return tab;
+  }
+
+  CFakeVM m_clVM;
 };
 
 TEST_F(TacheServeur, TheRequestFormEndsWithEachParameterMarkedPresent) {
@@ -44,15 +52,17 @@ TEST_F(TacheServeur, TheRequestFormEndsWithEachParameterMarkedPresent) {
     // No parameter: 15 and a count of 0.
     EXPECT_EQ(sHex(clB), sDebut + "5000" "0F" "00000000");
   }
-  cl.tabParametres = {test::AnyTexte(L"a"), test::AnyTexte(L"bc")};
+  const std::vector<CAny> tab = {test::AnyTexte(L"a"), test::AnyTexte(L"bc")};
+  ASSERT_TRUE(cl.bSetParametres(tab, &m_clVM, nullptr));
+  ASSERT_NE(cl.piGetParametres(), nullptr);
   {
     CVJBuffer clB;
     ASSERT_TRUE(cl.SerializeB(&clB, &clAncien));
-    EXPECT_EQ(sHex(clB), sDebut + "5000" "0F" "02000000" "0F" + sValeur(cl.tabParametres[0], &clAncien) + "0F" +
-                             sValeur(cl.tabParametres[1], &clAncien));
+    EXPECT_EQ(sHex(clB), sDebut + "5000" "0F" "02000000" "0F" + sValeur(tab[0], &clAncien) + "0F" +
+                             sValeur(tab[1], &clAncien));
   }
   // With 116 the universal time (u32), with 122 the state (u8).
-  cl.tabParametres.clear();
+  ASSERT_TRUE(cl.bSetParametres({}, &m_clVM, nullptr));
   cl.bActif = false;
   const FakeFoncSupported clRecent{106};
   CVJBuffer clB;
@@ -76,7 +86,13 @@ TEST_F(TacheServeur, TheReplyFormGivesTheFieldsAndTheValues) {
   cl.SetNumero(9);
   cl.sUtilisateur = L"garde";
   cl.bHeureUTC = false;
-  ASSERT_TRUE(cl.DeserializeA(&clB, &clAncien));
+  {
+    // Without a machine no array takes the two values: refused.
+    CKLTask clSansMachine;
+    EXPECT_FALSE(clSansMachine.DeserializeA(&clB, &clAncien));
+    clB.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  }
+  ASSERT_TRUE(cl.DeserializeA(&clB, &clAncien, &m_clVM));
   EXPECT_EQ(clB.dwGetReste(), 0u);
   // Without 122 the number stays 0 and the user as it was; without 116 the
   // universal-time flag too.
@@ -89,9 +105,10 @@ TEST_F(TacheServeur, TheReplyFormGivesTheFieldsAndTheValues) {
   EXPECT_FALSE(cl.bJourDuMoisOuDeLaSemaine);
   EXPECT_EQ(cl.sDescription, L"desc");
   EXPECT_EQ(cl.sProcedure, L"Proc");
-  ASSERT_EQ(cl.tabParametres.size(), 2u);
-  EXPECT_EQ(sValeur(cl.tabParametres[0], &clAncien), sValeur(a, &clAncien));
-  EXPECT_EQ(sValeur(cl.tabParametres[1], &clAncien), sValeur(b, &clAncien));
+  const std::vector<CAny> tabLus = tabParametres(cl);
+  ASSERT_EQ(tabLus.size(), 2u);
+  EXPECT_EQ(sValeur(tabLus[0], &clAncien), sValeur(a, &clAncien));
+  EXPECT_EQ(sValeur(tabLus[1], &clAncien), sValeur(b, &clAncien));
   // Every cut is refused, never a crash.
   for (u64 n = 0; n + 1 < clB.dwGetSize(); ++n) {
     CVJBuffer clCoupe;

@@ -73,10 +73,10 @@ class ReplicationServeurContexte : private test::STStrMemAllocInstalle, public t
     pcl->SerializeCS(&clPair, &cl);
     return {cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize()};
   }
-  static CKLRSConfig* pclConfig(const wchar_t* pszServeur) {
+  CKLRSConfig* pclConfig(const wchar_t* pszServeur) {
     CKLRSConfig* pcl = CKLRSConfig::s_pclCreeObjet(nullptr, nullptr);
     pcl->sServeur = pszServeur;
-    pcl->tabFichier = {L"Commande"};
+    EXPECT_TRUE(pcl->bSetFichiers({L"Commande"}, m_clVM.pcl(), nullptr));
     return pcl;
   }
   // Configuration i of an array of them (borrowed).
@@ -199,7 +199,7 @@ TEST_F(ReplicationServeurContexte, TheListIsAnArrayOfTheConfigurationsTheReplyHo
     ASSERT_NE(pcl, nullptr);
     EXPECT_EQ(pcl->nIdentifiant, static_cast<u32>(i + 1));
     EXPECT_EQ(pcl->sServeur, i == 0 ? L"a:1" : L"b:2");
-    EXPECT_EQ(pcl->tabFichier, std::vector<std::wstring>{L"Commande"});
+    EXPECT_EQ(pcl->tabGetFichiers(nullptr), std::vector<std::wstring>{L"Commande"});
     EXPECT_FALSE(pcl->bPasswordChange());
   }
   pi->vRelease(m_clVM.pcl());

@@ -9,12 +9,18 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
+#include "db/context/CKLRecord.h"
+#include "db/items/CRecordQB.h"
+#include "db/tables/CTableDesc.h"
+#include "include/IObjetCollection.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/manager/tests/ModulesQBTest.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tablemanager/CTableManager.h"
+#include "include/CCtxInfo.h"
 #include "include/STGetExecParam.h"
 #include "tests/support/CFakeVM.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/FakeCollecteurTopo.h"
 #include "tests/support/FakeQueryExecution.h"
 #include "tests/support/FakeRequeteManager.h"
@@ -332,6 +338,122 @@ TEST_F(RequetesContexte, PreparingALocalQueryIsRefused) {
   EXPECT_EQ(nNiveau(), CXError::ERRORLEVEL_2);
   EXPECT_EQ(m_tabDemandes.size(), 1u);
   EXPECT_TRUE(m_clRequetes.m_tabAppelsRequetes.empty());
+}
+
+// ---- Records declared on a stored query of the project.
+
+class RecordsRequete : public RequetesContexte {
+ protected:
+  void SetUp() override {
+    RequetesContexte::SetUp();
+    m_clVM.m_tabTypes[L"REQ_Clients"] = 5;
+    m_clVM.m_piContexteRendu = m_pclContexte;
+  }
+  void TearDown() override {
+    for (CKLRecord* pcl : m_tabRecords) pcl->dwRelease();
+    m_clVM.m_piContexteRendu = nullptr;
+    RequetesContexte::TearDown();
+  }
+  CKLRecord* pclDeclare(const wchar_t* pszNom) {
+    m_tabRecords.push_back(CKLRecord::s_xpclNouveau(m_pclContexte, pszNom));
+    return m_tabRecords.back();
+  }
+  // The next run of the SQL library answers the columns of Client.
+  void ColonnesSuivantes() {
+    ResultatSuivant();
+    m_pclResultat->SetTableDesc(pclTM()->xpclGetTableDesc(L"Client", nullptr));
+  }
+  // A current record of the access's description, its default values.
+  static void DonneEnregistrement(CDataAccess* pclAcces) {
+    CTableDesc* pclDesc = pclAcces->pclGetTableDesc();
+    auto* pclRecord = new CRecordQB(pclDesc->nGetDiskRecordSize(), static_cast<u32>(pclDesc->nGetNumItemPhysicallyInFic()),
+                                    static_cast<u32>(pclDesc->nGetNumKeys()));
+    pclRecord->dwAddRef();
+    pclDesc->xInitDefaultRecord(pclRecord);
+    pclAcces->SetCurrentRecord(pclRecord);
+    pclRecord->dwRelease();
+  }
+  std::vector<CKLRecord*> m_tabRecords;
+};
+
+// A stored query that is no file cannot be described at declaration: the
+// record waits for its first use, then the query's compiled form, fetched
+// from the project, is made into an access by the SQL library and its
+// columns become the record's; the access is given back at once.
+TEST_F(RecordsRequete, AStoredQueryIsDescribedOnTheRecordsFirstCheck) {
+  EXPECT_TRUE(pclTM()->bIsVJR(L"REQ_Clients"));
+  EXPECT_FALSE(pclTM()->bIsVJR(L"Client"));
+  EXPECT_FALSE(pclTM()->bIsVJR(L""));
+  CKLRecord* pcl = pclDeclare(L"REQ_Clients");
+  EXPECT_EQ(pcl->byGetFlags(), CKLRecord::kFLAG_FIXE | CKLRecord::kFLAG_REQUETE);
+  EXPECT_TRUE(pcl->bRequeteEnAttente());
+  EXPECT_EQ(pcl->pclGetTableDesc(), nullptr);
+  EXPECT_EQ(std::wstring(pcl->pszGetName()), L"REQ_Clients");
+  EXPECT_TRUE(m_clRequetes.m_tabAppelsRequetes.empty());
+  ColonnesSuivantes();
+  _CXErrorModule7 clErreur;
+  ASSERT_TRUE(pcl->bCheckValid(&m_clVM, &clErreur)) << clErreur.pszGetDebugMessage();
+  EXPECT_FALSE(pcl->bRequeteEnAttente());
+  ASSERT_NE(pcl->pclGetTableDesc(), nullptr);
+  EXPECT_EQ(pcl->pclGetTableDesc()->nGetNumItems(), 3);
+  EXPECT_EQ(std::wstring(pcl->pszGetName()), L"Client");
+  ASSERT_EQ(m_clRequetes.m_tabAppelsRequetes.size(), 1u);
+  EXPECT_EQ(m_clRequetes.m_tabAppelsRequetes[0].sNom, L"REQ_Clients");
+  EXPECT_TRUE(m_clRequetes.m_tabAppelsRequetes[0].bCompile);
+  EXPECT_EQ(pclTM()->pclGetUserDataAccessIfOpened(L"REQ_Clients"), nullptr);
+  // Described once.
+  EXPECT_TRUE(pcl->bCheckValid(&m_clVM, &clErreur));
+  EXPECT_EQ(m_clRequetes.m_tabAppelsRequetes.size(), 1u);
+}
+
+// The SQL library's refusal is the check's error and the record stays
+// pending; a name that is neither a file nor a stored query is the
+// declaration's error; without a machine the record uses the one it was
+// declared under, and its content describes it too.
+TEST_F(RecordsRequete, AQueryThatCannotBeDescribedLeavesTheRecordPending) {
+  CKLRecord* pcl = pclDeclare(L"REQ_Clients");
+  m_clRequetes.m_piAcces = nullptr;
+  _CXErrorModule7 clErreur;
+  EXPECT_FALSE(pcl->bCheckValid(&m_clVM, &clErreur));
+  EXPECT_NE(clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_TRUE(pcl->bRequeteEnAttente());
+  bool bPossede = true;
+  EXPECT_EQ(pcl->vePossedeSousElement(bPossede), IObjetCollection::kVE_ECHEC);
+  EXPECT_FALSE(bPossede);
+  EXPECT_EQ(test::nErreurDe([&] { CKLRecord::s_xpclNouveau(m_pclContexte, L"Inconnue")->dwRelease(); }), 70117u);
+  ColonnesSuivantes();
+  CAny clTexte;
+  pcl->xGetContent(nullptr, L"\t", L"\t", 0, &clTexte);
+  EXPECT_FALSE(pcl->bRequeteEnAttente());
+  EXPECT_EQ(pcl->pclGetTableDesc()->nGetNumItems(), 3);
+}
+
+// Copied from an access that is a run of the same query (its name, case
+// aside), a pending record takes its columns without describing the query;
+// from a file it describes the query first and copies the items by name.
+TEST_F(RecordsRequete, ARunOfTheSameQueryGivesAPendingRecordItsColumns) {
+  CKLRecord* pcl = pclDeclare(L"REQ_Clients");
+  ColonnesSuivantes();
+  CCtxRTResultat* pclRun = m_pclResultat;
+  m_pclResultat = nullptr;
+  m_clRequetes.m_piAcces = nullptr;
+  pclRun->__xSetName(L"req_clients");
+  DonneEnregistrement(pclRun);
+  pcl->xCopyFromTable(m_pclContexte, pclRun);
+  EXPECT_FALSE(pcl->bRequeteEnAttente());
+  EXPECT_EQ(pcl->pclGetTableDesc(), pclRun->pclGetTableDesc());
+  EXPECT_TRUE(m_clRequetes.m_tabAppelsRequetes.empty());
+  pclRun->dwRelease();
+  CKLRecord* pclAutre = pclDeclare(L"REQ_Clients");
+  CDataAccess* pclClient = m_pclContexte->xpclGetUserDataAccess(L"Client");
+  DonneEnregistrement(pclClient);
+  // The library refuses: so does the copy, the record still pending.
+  EXPECT_NE(test::nErreurDe([&] { pclAutre->xCopyFromTable(m_pclContexte, pclClient); }), 0u);
+  EXPECT_TRUE(pclAutre->bRequeteEnAttente());
+  ColonnesSuivantes();
+  pclAutre->xCopyFromTable(m_pclContexte, pclClient);
+  EXPECT_FALSE(pclAutre->bRequeteEnAttente());
+  EXPECT_EQ(m_clRequetes.m_tabAppelsRequetes.size(), 2u);
 }
 
 }  // namespace vj

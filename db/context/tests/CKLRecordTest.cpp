@@ -635,10 +635,53 @@ TEST_F(KLRecord, AComputedItemIsEvaluatedThroughTheSQLLibraryAndAFailedEvaluatio
   ASSERT_EQ(clErreur.nGetUserErrorCode(), 0u) << nKLRecDetail(clErreur);
   EXPECT_EQ(clValeur.nGetTypeCode(), 8);  // what the library's expression answers
   EXPECT_EQ(Lit<i32>(clValeur), 0);
+  // The next expression compiled (a new Record's: each keeps its own) fails.
   clSQL.m_stProchaine.bEvalue = false;
-  pclCalc->GetValue(nullptr, &clErreur);
+  pclRubrique(pclRecord(L"Saisie"), L"Calc")->GetValue(nullptr, &clErreur);
   EXPECT_EQ(nKLRecDetail(clErreur), 71053u);
+  for (IObjetBase* pi : m_tabTenus) pi->vRelease();
+  m_tabTenus.clear();
+  for (CKLRecord* p : m_tabRecords) p->dwRelease();
+  m_tabRecords.clear();
   EXPECT_EQ(clSQL.m_nVivantes, 0);  // every expression made was given back
+}
+
+// A computed item is compiled once for its Record, not for each operation:
+// the Record keeps the expression across reads; another Record compiles its
+// own; a copy that gives the Record another description drops it; every
+// expression goes back to the library with its Record.
+TEST_F(KLRecord, AComputedItemIsCompiledOncePerRecord) {
+  test::CFakeRequeteManager clSQL;
+  {
+    CKLRecord* pcl = pclRecord(L"Saisie");
+    CKLRecordItem* pclCalc = pclRubrique(pcl, L"Calc");
+    _CXErrorModule7 clErreur;
+    EXPECT_EQ(pcl->nGetNbExpressions(), 0);
+    for (int i = 0; i < 3; ++i) {
+      pclCalc->GetValue(nullptr, &clErreur);
+      ASSERT_EQ(clErreur.nGetUserErrorCode(), 0u) << nKLRecDetail(clErreur);
+    }
+    CAny clTexte;
+    pcl->xGetContent(nullptr, L"\t", L"\t", 0, &clTexte);
+    EXPECT_EQ(clSQL.m_nAppels, 1);
+    EXPECT_EQ(pcl->nGetNbExpressions(), 1);
+    EXPECT_EQ(clSQL.m_nVivantes, 1);
+    CKLRecord* pclAutre = pclRecord(L"Saisie");
+    pclRubrique(pclAutre, L"Calc")->GetValue(nullptr, &clErreur);
+    EXPECT_EQ(clSQL.m_nAppels, 2);
+    // Another description: the Record's expressions go.
+    CKLRecord* pclFiche = pclRecord(L"Fiche");
+    _CXErrorModule7 clCopie;
+    pcl->CopieObjet(nullptr, &clCopie, pclFiche);
+    ASSERT_EQ(clCopie.nGetUserErrorCode(), 0u);
+    EXPECT_EQ(pcl->nGetNbExpressions(), 0);
+    EXPECT_EQ(clSQL.m_nVivantes, 1);
+  }
+  for (IObjetBase* pi : m_tabTenus) pi->vRelease();
+  m_tabTenus.clear();
+  for (CKLRecord* p : m_tabRecords) p->dwRelease();
+  m_tabRecords.clear();
+  EXPECT_EQ(clSQL.m_nVivantes, 0);
 }
 
 // The machine reaches a Record and its items through the hooks of their

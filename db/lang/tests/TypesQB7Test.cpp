@@ -7,12 +7,15 @@
 
 #include "db/clientserver/CBackupDesc.h"
 #include "db/clientserver/CKLRSConfig.h"
+#include "db/clientserver/CKLTask.h"
+#include "db/clientserver/CMatViewPlanificationDINO.h"
 #include "db/clientserver/COptimisationPlanifiee.h"
 #include "db/lang/TablesQB7.h"
 #include "db/lang/TypesQB7.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tables/CFTDesc.h"
 #include "include/CCtxInfo.h"
+#include "tests/support/CFakeVM.h"
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/module/ModuleExports.h"
@@ -36,11 +39,15 @@ class CVMRetourTypes final : public CVMSansEffet {
   void RetourMethodeComposante(CCtxInfo*, void* p, unsigned int nCode) override {
     m_nCode = nCode;
     if (nCode == 111) m_piObjet = *static_cast<IObjetComposante* const*>(p);
+    if (nCode == 112) m_piTableau = *static_cast<IKLTableau* const*>(p);
     if (nCode == 1 || nCode == 4 || nCode == 8) m_nEntier = *static_cast<const int*>(p);
     if (nCode == 121 || nCode == 130) m_sTexte = p != nullptr ? static_cast<const wchar_t*>(p) : L"(null)";
   }
+  // The machine's arrays (test fakes).
+  IKLTableau* piCreeTableau(EModeAgrandissement eMode) override { return new CFakeKLTableau(eMode); }
   unsigned int m_nCode = 0;
   IObjetComposante* m_piObjet = nullptr;
+  IKLTableau* m_piTableau = nullptr;
   int m_nEntier = -1;
   std::wstring m_sTexte;
 };
@@ -313,6 +320,94 @@ TEST(TypesQB7, AnOptimisationsFilesAreACollectionOfFileParameters) {
   pclAutre->vRelease();
   EXPECT_EQ(pcl->dwGetRefCount(), 1u);
   pcl->vRelease();
+}
+
+// The array properties: a task's parameters and a replication's files are
+// arrays the object holds, made through the machine at the first read and
+// kept, filled in place by the language, copied with the object and emptied
+// by its reset; the files may be assigned whole. A view schedule's views
+// are handed out as a new array and taken from one, both copies.
+TEST(TypesQB7, ArrayPropertiesAreArraysOfTheMachine) {
+  test::CFakeStrMemAlloc clAllocateur;
+  test::CInstalleStrMemAlloc clInstalle{&clAllocateur};
+  const int nVivants = CFakeKLTableau::ms_nVivants;
+  {
+    CVMRetourTypes clVM;
+    CCtxInfo clCtx(&clVM);
+    _CXErrorModule7 clErreur;
+    auto pfnGet = [](int nClasse, const char* psz) { return reinterpret_cast<PFN_Getter>(pstPropriete(nClasse, psz)->pfnGet); };
+    auto pfnSet = [](int nClasse, const char* psz) { return reinterpret_cast<PFN_Setter>(pstPropriete(nClasse, psz)->pfnSet); };
+    // The task's parameters: read only, the same array at every read.
+    auto* pclTache = static_cast<CKLTask*>(pObjetCree(2, &clCtx, &clErreur));
+    ASSERT_NE(pclTache, nullptr);
+    EXPECT_EQ(pstPropriete(2, "Parametre")->nType, 0x70u);
+    EXPECT_EQ(pstPropriete(2, "Parametre")->pfnSet, nullptr);
+    EXPECT_EQ(pclTache->piGetParametres(), nullptr);
+    pfnGet(2, "Parametre")(pclTache, &clCtx, &clErreur);
+    ASSERT_EQ(clVM.m_nCode, 112u);
+    auto* pclParametres = static_cast<CFakeKLTableau*>(clVM.m_piTableau);
+    ASSERT_NE(pclParametres, nullptr);
+    EXPECT_EQ(pclParametres->m_nType, CKLTask::kTYPE_PARAMETRE);
+    pclParametres->m_tabElements = {7, 8};  // the language adds two values
+    pfnGet(2, "Parametre")(pclTache, &clCtx, &clErreur);
+    EXPECT_EQ(clVM.m_piTableau, pclParametres);
+    EXPECT_EQ(pclParametres->m_nRef, 3);  // the task's and the two handed out
+    pclParametres->vRelease(nullptr);
+    pclParametres->vRelease(nullptr);
+    auto* pclCopie = static_cast<CKLTask*>(pObjetCree(2, &clCtx, &clErreur));
+    reinterpret_cast<PFN_Copie>(gpstTabClasse7[2]->pfnCopie)(pclCopie, pclTache, &clCtx, &clErreur);
+    auto* pclCopies = static_cast<CFakeKLTableau*>(pclCopie->piGetParametres());
+    ASSERT_NE(pclCopies, nullptr);
+    EXPECT_NE(pclCopies, pclParametres);
+    EXPECT_EQ(pclCopies->m_tabElements, (std::vector<long>{7, 8}));
+    reinterpret_cast<PFN_RAZ>(gpstTabClasse7[2]->pfnRAZ)(pclCopie, &clCtx, &clErreur);
+    EXPECT_EQ(pclCopie->piGetParametres(), pclCopies);
+    EXPECT_TRUE(pclCopies->m_tabElements.empty());
+    pclCopie->vRelease();
+    pclTache->vRelease();
+    // The replication's files.
+    auto* pclRS = static_cast<CKLRSConfig*>(pObjetCree(6, &clCtx, &clErreur));
+    EXPECT_TRUE(pclRS->tabGetFichiers(&clErreur).empty());
+    pfnGet(6, "Fichier")(pclRS, &clCtx, &clErreur);
+    auto* pclFichiers = static_cast<CFakeKLTableau*>(clVM.m_piTableau);
+    ASSERT_NE(pclFichiers, nullptr);
+    EXPECT_EQ(pclFichiers->m_nType, CBaseTableauKL::kTYPE_TEXTE);
+    pclFichiers->m_tabElements = {0, 0};
+    pclFichiers->m_tabTextes = {L"CLIENT", L"COMMANDE"};
+    EXPECT_EQ(pclRS->tabGetFichiers(&clErreur), (std::vector<std::wstring>{L"CLIENT", L"COMMANDE"}));
+    auto* pclDonne = new CFakeKLTableau(static_cast<IVM::EModeAgrandissement>(0));
+    pclDonne->m_tabElements = {0};
+    pclDonne->m_tabTextes = {L"FACTURE"};
+    IKLTableau* piDonne = pclDonne;
+    void* tabTableau[] = {&piDonne};
+    pfnSet(6, "Fichier")(pclRS, tabTableau, &clCtx, &clErreur);
+    EXPECT_EQ(pclRS->tabGetFichiers(&clErreur), (std::vector<std::wstring>{L"FACTURE"}));
+    pclDonne->vRelease(nullptr);
+    pfnGet(6, "Fichier")(pclRS, &clCtx, &clErreur);
+    EXPECT_EQ(clVM.m_piTableau, pclFichiers);  // assigned, not replaced
+    pclFichiers->vRelease(nullptr);
+    pclFichiers->vRelease(nullptr);
+    pclRS->vRelease();
+    // The views: copies both ways.
+    auto* pclVues = static_cast<CMatViewPlanificationDINO*>(pObjetCree(9, &clCtx, &clErreur));
+    pclVues->tabViews = {L"VM_Ventes", L"VM_Stocks"};
+    pfnGet(9, "Views")(pclVues, &clCtx, &clErreur);
+    auto* pclLues = static_cast<CFakeKLTableau*>(clVM.m_piTableau);
+    ASSERT_NE(pclLues, nullptr);
+    EXPECT_EQ(pclLues->m_tabTextes, (std::vector<std::wstring>{L"VM_Ventes", L"VM_Stocks"}));
+    pclLues->m_tabTextes[0] = L"autre";
+    EXPECT_EQ(pclVues->tabViews[0], L"VM_Ventes");
+    IKLTableau* piLues = pclLues;
+    void* tabLues[] = {&piLues};
+    pfnSet(9, "Views")(pclVues, tabLues, &clCtx, &clErreur);
+    EXPECT_EQ(pclVues->tabViews, (std::vector<std::wstring>{L"autre", L"VM_Stocks"}));
+    pclLues->vRelease(nullptr);
+    // Without a machine there is no array to hand out.
+    CCtxInfo clSansVM(nullptr);
+    EXPECT_EQ(pclVues->GetViews(&clSansVM, &clErreur), nullptr);
+    pclVues->vRelease();
+  }
+  EXPECT_EQ(CFakeKLTableau::ms_nVivants, nVivants);
 }
 
 }  // namespace vj

@@ -421,7 +421,9 @@ TEST_F(ElementsServeur, ATaskWhoseSecondOptionIsClearedNeedsTheServersFunction11
   EXPECT_EQ(clLue.sUtilisateur, L"admin");
   EXPECT_EQ(clLue.sDescription, L"x");
   EXPECT_EQ(clLue.sProcedure, L"Q");
-  EXPECT_TRUE(clLue.tabParametres.empty());
+  std::vector<CAny> tabParametres;
+  EXPECT_TRUE(clLue.bGetParametres(&tabParametres, nullptr));
+  EXPECT_TRUE(tabParametres.empty());
   // A reply cut short is damage.
   tab.resize(tab.size() - 2);
   m_pclSrv->AjouteReponse(stReponse(tab));
