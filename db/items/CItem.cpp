@@ -1115,11 +1115,30 @@ void CItem::xCompleteComputedColumnDescription(CTableDesc*) {
   pi->dwRelease();
 }
 
+void CItem::GetEmptyValue(CAny* pclValeur) const {
+  // Made as the kind's initial value, not converted from an empty text: the
+  // language reads no duration (nor some other kinds) from an empty text.
+  // Memos, enumerations and combinations keep the empty text: what their
+  // values are made of is not in the item alone.
+  *pclValeur = CAny();
+  if (m_wTypeKL == 0 || m_wTypeKL == 16 || bMemo() || bEnumerationOrCombination() ||
+      pclValeur->__SetType(m_wTypeKL) != 0 || pclValeur->nGetTypeCode() != m_wTypeKL)
+    pclValeur->__SetType(16);
+  pclValeur->SetFlags(0);
+}
+
+bool CItem::s_bEmptyText(const CAny& clValeur) {
+  switch (clValeur.nGetTypeCode()) {
+    case 16: case 17: case 18: case 19: case 20: case 81: case 110: break;
+    default: return false;
+  }
+  unsigned long n = 0;
+  return !clValeur.bEstNull() && clValeur.pclGetKind()->nGetUtilDataSize(&n) < 100 && n == 0;
+}
+
 void CItem::xSetEmptyDefaultValue() {
   CAny clVide;
-  clVide.__SetType(16);
-  clVide.SetFlags(0);
-  if (m_wTypeKL != 0 && m_wTypeKL != 16) clVide.__nCastTo(m_wTypeKL, nullptr, 0);
+  GetEmptyValue(&clVide);
   if (m_tabDefauts.empty()) m_tabDefauts.resize(1);
   xSetDefaultValue(clVide, 0);
 }

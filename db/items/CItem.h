@@ -856,6 +856,14 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   bool vbGetDefaultExpression(int i, std::wstring* psTexte, bool* pbUnicode) const;
   // Element i (grown as needed) takes the value as a plain default.
   void xSetDefaultValue(const CAny& cl, int i);
+  // The empty value of the item's machine type, not null: the kind's own
+  // initial value (no bytes, zero, no date, no duration); an empty Unicode
+  // string for memos, enumerations, combinations, an item of no machine
+  // type or of a kind that cannot be made.
+  void GetEmptyValue(CAny* pclValeur) const;
+  // Whether the value is an empty text: what stands for "no default given"
+  // in the forms the defaults are read from.
+  static bool s_bEmptyText(const CAny& clValeur);
   // The first default value becomes the empty value of the item's machine
   // type.
   void xSetEmptyDefaultValue();

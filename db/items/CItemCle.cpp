@@ -333,6 +333,9 @@ void CItem::xSetValueFromString(unsigned nCodePage, CRecord* pclRecord, wchar_t*
       pclRecord->vxSetItemValue(this, 0, pszTexte, 0, nIndice);
       return;
     case 14: case 16: {
+      // An empty text is no default given: the element stays zero (no
+      // duration, no amount), which the language reads from no text.
+      if (pszTexte[0] == 0) break;
       if (m_nType == 14)
         if (wchar_t* pc = std::wcschr(pszTexte, L','); pc != nullptr) *pc = L'.';
       CAny cl;

@@ -309,15 +309,18 @@ void CItem::xCompleteDescription(CTableDesc* pclTable, signed char bComposee) {
     }
     if (clValeur.nGetTypeCode() == 0) {
       if (bEnumerationOrCombination()) continue;  // their empty values need their description objects
-      clValeur = CAny();
-      clValeur.__SetType(16);
-      clValeur.SetFlags(0);
-      if (m_wTypeKL != 0 && m_wTypeKL != 16) clValeur.__nCastTo(m_wTypeKL, nullptr, 0);
+      GetEmptyValue(&clValeur);
       continue;
     }
     if (clValeur.bEstNull()) continue;
-    if (m_wTypeKL != 0 && clValeur.nGetTypeCode() != m_wTypeKL && !bEnumerationOrCombination())
+    // An empty text stands for no default: the empty value of the type when
+    // it does not convert. Any other value that does not convert stays, for
+    // the record that takes it to refuse.
+    if (m_wTypeKL != 0 && clValeur.nGetTypeCode() != m_wTypeKL && !bEnumerationOrCombination()) {
+      const bool bVide = s_bEmptyText(clValeur);
       clValeur.__nCastTo(m_wTypeKL, nullptr, 0);
+      if (bVide && clValeur.nGetTypeCode() != m_wTypeKL) GetEmptyValue(&clValeur);
+    }
     const u32 nLogique = nGetLogicalSize(0);
     if (m_nTypeAnalyse == 2) {
       CAny clTexte = clValeur;
@@ -743,9 +746,7 @@ void CItem::xSetDescription(CTableDesc*, INAItemDescription* piSource, const wch
       continue;
     }
     CAny clVide;
-    clVide.__SetType(16);
-    clVide.SetFlags(0);
-    if (m_wTypeKL != 0 && m_wTypeKL != 16) clVide.__nCastTo(m_wTypeKL, nullptr, 0);
+    GetEmptyValue(&clVide);
     xSetDefaultValue(clVide, i);
     m_byCalcule = static_cast<u8>(m_byCalcule & ~kETAT_DEFAUT_NULL);
   }

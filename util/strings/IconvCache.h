@@ -9,8 +9,9 @@
 // and gives it back reset to the initial state. A pair that iconv refuses is
 // remembered, so a list of candidate names is walked cheaply.
 //
-// Thread-safe. Pools live until the process ends; a pool keeps at most
-// kMaxLibres idle descriptors (more are closed when given back).
+// Thread-safe. Pools live until the library holding the cache is unloaded
+// or the process ends (s_Termine); a pool keeps at most kMaxLibres idle
+// descriptors (more are closed when given back).
 #pragma once
 
 #include <iconv.h>
@@ -53,6 +54,12 @@ class CIconvCache {
   // Idle descriptors held for the pair; -1 when the pair was never asked for
   // (for tests and memory dumps).
   static int s_nNbLibres(const char* pszFrom, const char* pszTo);
+
+  // The end of the cache, run by itself when the library holding it is
+  // unloaded or the process ends: idle descriptors are closed and the pools
+  // that lend none given back. Descriptors lent after it belong to no pool
+  // and are closed when given back; those on loan across it likewise.
+  static void s_Termine();
 };
 
 }  // namespace vj

@@ -14,10 +14,16 @@
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessParameters.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CItem.h"
 #include "db/items/CRecord.h"
 #include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
 #include "db/module/CXErrorModule7.h"
+#include "tests/support/MachineConversionLiee.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
 #include "util/files/IXStream.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
 
@@ -231,6 +237,105 @@ TEST_F(CreationParGroupe, CreationWhenMissingOfAGroupMakesItsTablesOnly) {
   EXPECT_EQ(ctx().pclGetTableManager()->pclGetLastUsedDataAccess(), nullptr);
   ASSERT_TRUE(ctx().bHCreationSiInexistant(L"*", nullptr));
   EXPECT_TRUE(bExiste("stock.fic"));
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+// A file of an item of each fixed kind, none with a default of its own: the
+// empty value of each kind is its default.
+constexpr const char* kCTXCT_ANALYSE_VIDES =
+    "analyse V generation=1\n"
+    "table Mesure id=1 guid=G1 abr=ME physique=mesure typebase=100\n"
+    "rubrique Mesure IDMesure id=11 type=24 taille=8 cle=1\n"
+    "rubrique Mesure Duree id=12 type=35\n"
+    "rubrique Mesure Quand id=13 type=34\n"
+    "rubrique Mesure Jour id=14 type=14 taille=8\n"
+    "rubrique Mesure Heure id=15 type=11 taille=4\n"
+    "rubrique Mesure Entier id=16 type=5\n"
+    "rubrique Mesure Reel id=17 type=7\n"
+    "rubrique Mesure Monnaie id=18 type=17\n"
+    "rubrique Mesure Oui id=19 type=37\n"
+    "rubrique Mesure Octets id=20 type=28 taille=10\n"
+    "rubrique Mesure Petit id=21 type=36\n"
+    "rubrique Mesure Durees id=22 type=35 elements=2\n";
+
+// Values convert as under the machine.
+class CreationValeursVides : public test::STStrMemAllocInstalle, public test::ContextesQB {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"v.vjd", kCTXCT_ANALYSE_VIDES));
+    m_pclContexte = pclNouveauContexte(L"v.vjd");
+    m_pclContexte->FixeAutoCreateMode(false);
+  }
+  unsigned int nErreurLevee() { return m_pclContexte->pclGetContextError()->nGetDetailId(); }
+  // The item of the current record as the file holds it.
+  std::vector<u8> tabOctets(const wchar_t* pszRubrique) {
+    CDataAccess* pcl = m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Mesure");
+    if (pcl == nullptr) return {};
+    const CItem* pclItem = pcl->pclGetTableDesc()->pclGetItem(pszRubrique);
+    if (pclItem == nullptr) return {};
+    const CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+    const u8* p = (*pclEnr)[pclItem->nGetOffset(0)];
+    return std::vector<u8>(p, p + pclItem->nGetDimension() * pclItem->nGetItemSize());
+  }
+  test::CMachineConversionLiee m_clConversion;
+  CContext* m_pclContexte = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CreationValeursVides, AFileOfEveryFixedKindIsCreatedResetAndWrittenWithTheEmptyValueOfEachKind) {
+  ASSERT_TRUE(m_pclContexte->bHCreation(L"Mesure", nullptr)) << nErreurLevee();
+  ASSERT_TRUE(m_pclContexte->bHRAZ(L"Mesure", nullptr)) << nErreurLevee();
+  const CAny clId = test::AnyEntier(9, 7);
+  ASSERT_TRUE(m_pclContexte->bHSetItemValue(L"Mesure", L"IDMesure", &clId, -1)) << nErreurLevee();
+  ASSERT_TRUE(m_pclContexte->bHAjoute(L"Mesure", 0)) << nErreurLevee();
+  ASSERT_TRUE(m_pclContexte->bHRAZ(L"Mesure", nullptr)) << nErreurLevee();
+  ASSERT_TRUE(m_pclContexte->bHLitPremier(L"Mesure", L"IDMesure", 0)) << nErreurLevee();
+  // Each item is defined and holds its kind's value of zero bytes: no time,
+  // no date, 0, false, no bytes (a count of 0).
+  struct {
+    const wchar_t* pszRubrique;
+    u16 nKind;
+  } const tab[] = {{L"Duree", 27}, {L"Quand", 26}, {L"Entier", 8}, {L"Reel", 12}, {L"Monnaie", 10},
+                   {L"Oui", 1},    {L"Octets", 28}, {L"Petit", 2}, {L"Durees", 27}};
+  for (const auto& c : tab) {
+    const std::vector<u8> tabLu = tabOctets(c.pszRubrique);
+    ASSERT_FALSE(tabLu.empty()) << c.pszRubrique;
+    EXPECT_EQ(tabLu, std::vector<u8>(tabLu.size(), 0)) << c.pszRubrique;
+    CAny clValeur;
+    ASSERT_TRUE(m_pclContexte->bHGetItemValue(L"Mesure", c.pszRubrique, &clValeur, 0)) << nErreurLevee();
+    EXPECT_FALSE(clValeur.bEstNull()) << c.pszRubrique;
+    EXPECT_EQ(clValeur.nGetTypeCode(), c.nKind) << c.pszRubrique;
+  }
+  // The dates and times kept as texts are empty texts.
+  for (const wchar_t* psz : {L"Jour", L"Heure"}) {
+    const std::vector<u8> tabLu = tabOctets(psz);
+    ASSERT_FALSE(tabLu.empty()) << psz;
+    EXPECT_EQ(tabLu[0], 0) << psz;
+  }
+}
+
+TEST_F(CreationValeursVides, AProgramsValueThatDoesNotConvertIsStillRefused) {
+  ASSERT_TRUE(m_pclContexte->bHCreation(L"Mesure", nullptr)) << nErreurLevee();
+  ASSERT_TRUE(m_pclContexte->bHRAZ(L"Mesure", nullptr)) << nErreurLevee();
+  // A program's value of a kind that does not convert: an empty text or
+  // any text is no duration, an integer no date-time.
+  struct {
+    const wchar_t* pszRubrique;
+    CAny clValeur;
+  } const tab[] = {{L"Duree", test::AnyTexte(CXYString<char>(""))},
+                   {L"Duree", test::AnyTexte(L"")},
+                   {L"Duree", test::AnyTexte(L"1000")},
+                   {L"Quand", test::AnyEntier32(5)}};
+  for (const auto& c : tab) {
+    EXPECT_FALSE(m_pclContexte->bHSetItemValue(L"Mesure", c.pszRubrique, &c.clValeur, -1)) << c.pszRubrique;
+    EXPECT_EQ(nErreurLevee(), 71002u) << c.pszRubrique;
+  }
 }
 
 }  // namespace vj

@@ -249,9 +249,12 @@ TEST_F(ContexteQB, TheReadingFormKeepsThePreviousError) {
 TEST_F(ContexteQB, TheEndOfTheMachinesUseClosesTheSQLFunctionsAndTheAnalysis) {
   ASSERT_NE(ctx().clGetSQLManager().hChargeHandleODBC(), nullptr) << "the ODBC library (unixodbc) is installed";
   ASSERT_NE(ctx().pclGetTableManager()->pclGetAnalysis(), nullptr);
+  ASSERT_EQ(m_pclManager->nGetNbAnalyses(), 1);
   EXPECT_TRUE(ctx().bHTermineContexteVM());
   EXPECT_EQ(ctx().clGetSQLManager().hGetHandleODBC(), nullptr);
   EXPECT_EQ(ctx().pclGetTableManager()->pclGetAnalysis(), nullptr);
+  // The analysis is given back to the engine manager, which ends it.
+  EXPECT_EQ(m_pclManager->nGetNbAnalyses(), 0);
 }
 
 }  // namespace vj

@@ -225,6 +225,60 @@ TEST_F(ItemCast, ValuesFromTextOfTheMachinesTypes) {
   EXPECT_FALSE(tab[3].bEquals(&cl, "\x01\0\0\0", 40));  // beyond the record
 }
 
+TEST_F(ItemCast, TheEmptyDefaultOfEachKindIsItsKindsValueOfNoBytesAndARecordTakesIt) {
+  struct {
+    u16 eType;
+    u32 nTaille;
+    u16 nKind;
+  } const tab[] = {{CItem::kANALYSE_DUREE, 8, 27}, {CItem::kANALYSE_DATEHEURE, 8, 26}, {5, 4, 8}, {7, 8, 12},
+                   {17, 10, 10}, {37, 1, 1}, {36, 1, 2}, {28, 10, 28}, {2, 11, 18}};
+  for (const auto& c : tab) {
+    // No default given, an empty text (as a sent description brings it),
+    // the empty default made for a column: each the kind's empty value.
+    CItem clSans = CastItem(c.eType, c.nTaille);
+    CItem clTexte = CastItem(c.eType, c.nTaille);
+    clTexte.xSetDefaultValue(CastTexte(L""), 0);
+    CItem clVide = CastItem(c.eType, c.nTaille);
+    clVide.xSetEmptyDefaultValue();
+    for (CItem* pcl : {&clSans, &clTexte, &clVide}) {
+      pcl->xCompleteDescription(nullptr, 0);
+      const CAny* pclDefaut = pcl->pclDefaultValue(0);
+      ASSERT_NE(pclDefaut, nullptr) << c.eType;
+      EXPECT_EQ(pclDefaut->nGetTypeCode(), c.nKind) << c.eType;
+      EXPECT_FALSE(pclDefaut->bEstNull()) << c.eType;
+      CRecordQB clR(16, 1, 0);
+      std::memset(clR[0], 0xAB, 16);
+      pcl->m_nIndicePhysique = 0;
+      clR.vxSetItemValue(pcl, pclDefaut, 0, static_cast<u32>(-1));
+      EXPECT_TRUE(clR.vbItemValueDefined(pcl)) << c.eType;
+      EXPECT_EQ(CastHex(clR[0], pcl->nGetItemSize()), std::string(2 * pcl->nGetItemSize(), '0')) << c.eType;
+    }
+  }
+  // An empty text read as a duration or an amount (a description's default
+  // given as text) leaves the element at zero.
+  CItem clD = CastItem(CItem::kANALYSE_DUREE, 8);
+  CItem clM = CastItem(17, 10);
+  clM.m_nOffset = 8;
+  clM.m_nIndicePhysique = 1;
+  CRecordQB clR(18, 2, 0);
+  std::memset(clR[0], 0xAB, 18);
+  wchar_t szVide[] = L"";
+  clD.xSetValueFromString(1252, &clR, szVide, 0);
+  clM.xSetValueFromString(1252, &clR, szVide, 0);
+  EXPECT_EQ(CastHex(clR[0], 18), std::string(36, '0'));
+  // What does not convert stays refused: a text that reads as no duration,
+  // a default of text that is not empty, a program's empty text.
+  wchar_t szFaux[] = L"jamais";
+  EXPECT_EQ(CastErreur([&] { clD.xSetValueFromString(1252, &clR, szFaux, 0); }), 71051u);
+  CItem clFaux = CastItem(CItem::kANALYSE_DUREE, 8);
+  clFaux.xSetDefaultValue(CastTexte(L"jamais"), 0);
+  clFaux.xCompleteDescription(nullptr, 0);
+  EXPECT_EQ(CastErreur([&] { clR.vxSetItemValue(&clFaux, clFaux.pclDefaultValue(0), 0, static_cast<u32>(-1)); }),
+            71051u);
+  const CAny clVide = CastTexte(L"");
+  EXPECT_EQ(CastErreur([&] { clR.vxSetItemValue(&clD, &clVide, 0, static_cast<u32>(-1)); }), 71051u);
+}
+
 TEST_F(ItemCast, ARecordWritesAndReadsTheMachinesTypesThroughTheItem) {
   STCastTypes t;
   CItem clE = CastItem(42, 4);

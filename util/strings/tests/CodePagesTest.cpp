@@ -15,6 +15,7 @@
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/IconvCache.h"
 #include "util/strings/UnicodeForms.h"
+#include "tests/support/ProcessusTest.h"
 
 namespace vj {
 namespace {
@@ -273,6 +274,36 @@ TEST(IconvCache, ThreadsConvertConcurrently) {
   for (std::thread& th : tabThreads) th.join();
   EXPECT_EQ(nErreurs.load(), 0);
   EXPECT_LE(CIconvCache::s_nNbLibres("UCS-4LE//IGNORE", "ISO-2022-JP"), CIconvCache::kMaxLibres);
+}
+
+// The end of the cache (as the library holding it is unloaded) gives back
+// its idle descriptors and pools; conversions still run after it, and a
+// descriptor on loan across it is closed when given back. In a child: the
+// end is for good.
+TEST(IconvCache, TheEndGivesBackThePoolsAndConversionsStillRunAfterIt) {
+  test::CProcessusEnfant clEnfant([] {
+    wchar_t tab[8];
+    if (MultiByteToWideChar(1251, 0, "abc", 3, tab, 8) != 3) return 1;
+    if (CIconvCache::s_nNbLibres("CP1251", "UCS-4LE//IGNORE") < 1) return 2;
+    CIconvCache::CDescripteur clPrete = CIconvCache::s_Emprunte("CP1251", "UCS-4LE//IGNORE");
+    if (!clPrete.bValide()) return 3;
+    CIconvCache::s_Termine();
+    CIconvCache::s_Termine();  // once only
+    if (CIconvCache::s_nNbLibres("CP1251", "UCS-4LE//IGNORE") != 0) return 4;  // kept for its loan, empty
+    clPrete.Rend();
+    if (CIconvCache::s_nNbLibres("CP1251", "UCS-4LE//IGNORE") != 0) return 6;  // closed, not kept
+    for (int i = 0; i < 3; ++i) {
+      if (MultiByteToWideChar(1251, 0, "\xE0" "b", 2, tab, 8) != 2 || std::wstring(tab, 2) != L"\u0430b") return 7;
+      if (MultiByteToWideChar(1253, 0, "\xE1" "b", 2, tab, 8) != 2 || std::wstring(tab, 2) != L"\u03b1b") return 7;
+    }
+    // Nothing kept after the end.
+    if (CIconvCache::s_nNbLibres("CP1251", "UCS-4LE//IGNORE") != 0) return 8;
+    if (CIconvCache::s_nNbLibres("CP1253", "UCS-4LE//IGNORE") != -1) return 8;
+    if (CIconvCache::s_Emprunte("NO-SUCH-CHARSET", "UTF-8").bValide()) return 9;
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  EXPECT_EQ(clEnfant.nAttend(), 0);
 }
 
 // ---- Run-based conversions with UTF-8 --------------------------------------------------

@@ -90,9 +90,8 @@ TEST_F(InitialisationProjet, ADeferredTreatmentThatFailsAfterTheInitialisationCo
   EXPECT_TRUE(m_env.m_clContexte._bExecuteInitProjet(&clErreur2));
 }
 
-// The engine's closing of the analysis, counted; refused when asked (the
-// real engine always closes it, and leaks the analysis it closed that way:
-// the real engine's run of it is left for when it no longer does).
+// The engine's closing of the analysis, counted; refused when asked, which
+// the real engine never does (its run is TerminaisonContexteQB below).
 class CMoteurTerminaison final : public test::CQBContextNeutre {
  public:
   CXError* pclGetError() override { return &m_clErreur; }
@@ -127,6 +126,28 @@ TEST_F(InitialisationProjet, TheTerminationCodeClosesTheAnalysisOfItsOwnDatabase
     ctx.SetContexteQBPropre(nullptr);
     ctx.SetVMProjet(nullptr);
   }
+}
+
+// The engine's end of the machine's use of a context, over the real engine:
+// the analysis it had opened is closed (its table no longer known) and can
+// be opened again; the engine library, unloaded at the end, leaves nothing
+// behind (the leak checker of the run).
+TEST(TerminaisonContexteQB, TheEndOfTheMachinesUseClosesTheAnalysisAndTheEngineLeavesNothing) {
+  test::CEnvironnementVM env;
+  test::CMoteurReelVM moteur(&env.m_clMain, VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+  ASSERT_NO_FATAL_FAILURE(moteur.OuvreAnalyse("analyse T generation=1\n"
+                                              "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
+                                              "rubrique CLIENT NUM id=11 type=5 taille=4 cle=1\n"));
+  IQBContextExtended* pi = moteur.pi();
+  const int eTable = pi->eGetObjectType(L"CLIENT");
+  EXPECT_NE(eTable, pi->eGetObjectType(L"INCONNU"));
+  EXPECT_TRUE(pi->bHTermineContexteVM());
+  EXPECT_EQ(pi->eGetObjectType(L"CLIENT"), pi->eGetObjectType(L"INCONNU"));
+  ASSERT_NO_FATAL_FAILURE(moteur.OuvreAnalyse("analyse T generation=1\n"
+                                              "table CLIENT id=1 guid=G1 abr=CL physique=client typebase=100\n"
+                                              "rubrique CLIENT NUM id=11 type=5 taille=4 cle=1\n"));
+  EXPECT_EQ(pi->eGetObjectType(L"CLIENT"), eTable);
+  EXPECT_TRUE(pi->bHTermineContexteVM());
 }
 
 // The project's settings in the real engine's language variables 50 (a
