@@ -75,6 +75,14 @@ void CtxRs_xRequete(CNAQBConnection* pclCnx, u32 nRequete, const CVJBuffer& clCo
                       clErreur, pclCnx);
 }
 
+// The configuration's form for the peer as the one part of a request's body.
+void CtxRs_EcritConfig(CKLRSConfig* pclConfig, const CQBClient::CPair& clPair, CCorpsClientServeur* pclParties) {
+  pclParties->InitSerialisation();
+  pclConfig->SerializeCS(&clPair, pclParties->pclGetBufferPourAjoutPartie());
+  pclParties->bFinBufferPourAjoutPartie();
+  pclParties->bTermineSerialisation();
+}
+
 }  // namespace
 
 std::vector<u8> CContext::s_tabEmpreinteMotDePasseRS(const wchar_t* pszMotDePasse) {
@@ -174,10 +182,7 @@ bool CContext::bHRSAjouteConfig(const wchar_t* pszConnexion, CKLRSConfig* pclCon
     CQBClient* pclClient = tmserveur::xpclClient(pclCnx);
     const CQBClient::CPair clPair(pclClient);
     CCorpsClientServeur clParties;
-    clParties.InitSerialisation();
-    pclConfig->SerializeCS(&clPair, clParties.pclGetBufferPourAjoutPartie());
-    clParties.bFinBufferPourAjoutPartie();
-    clParties.bTermineSerialisation();
+    CtxRs_EcritConfig(pclConfig, clPair, &clParties);
     // The server's progress reaches the gauge while the request runs.
     const CAutoRemoteGaugeId clJauge(piJauge);
     CQBClient::CChampsRequete clChamps(pclClient);
@@ -203,10 +208,7 @@ bool CContext::bHRSModifieConfig(const wchar_t* pszConnexion, CKLRSConfig* pclCo
     CQBClient* pclClient = tmserveur::xpclClient(pclCnx);
     const CQBClient::CPair clPair(pclClient);
     CCorpsClientServeur clParties;
-    clParties.InitSerialisation();
-    pclConfig->SerializeCS(&clPair, clParties.pclGetBufferPourAjoutPartie());
-    clParties.bFinBufferPourAjoutPartie();
-    clParties.bTermineSerialisation();
+    CtxRs_EcritConfig(pclConfig, clPair, &clParties);
     const CQBClient::CChampsRequete clChamps(pclClient);
     _CXErrorModule7 clErreur;
     tmserveur::xVerifie(pclClient->dwRequeteChamps(CQBClient::kREQUETE_RS_MODIFIE, clChamps, &clParties.clGetCorps(),
