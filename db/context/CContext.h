@@ -587,7 +587,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bVJDPasswordProtected(const wchar_t* pszAnalyse, bool* pbProtege) override;
   bool bNbEnrNeedParse(bool* pb, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) override;
-  bool bSQLLitMemo(CKLMemoImage** ppclImage, const wchar_t* pszRequete, int nColonne) override;
   bool bChangeReplicationPath(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
   bool bFreeTransactionRecord(const wchar_t* pszFichier, long long llNumero) override;
   bool bSetTypeOfReplicat(const wchar_t* pszFichier, int nType) override;
@@ -2602,6 +2601,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bSQLExecVJR(int* pnResultat, const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
   bool bSQLColonneReq(wchar_t** ppszTexte, const wchar_t* pszRequete, int nForme) override;
   bool bSQLLitMemoText(CAny* pclValeur, const wchar_t* pszRequete, int nColonne) override;
+  bool bSQLLitMemo(CKLMemoImage** ppclImage, const wchar_t* pszRequete, int nColonne) override;
   bool bHOptimiseRequete(const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) override;
   bool bHExecuteRequeteSQLEx(const wchar_t* pszRequete, const wchar_t* pszConnexion, int nMode,
                              const STManipAUB& stSQL) override;

@@ -28,11 +28,6 @@ bool CContext::bNbEnrNeedParse(bool*, const wchar_t*, const wchar_t*) {
   return false;
 }
 
-bool CContext::bSQLLitMemo(CKLMemoImage**, const wchar_t*, int) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bChangeReplicationPath(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;

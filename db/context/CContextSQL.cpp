@@ -502,6 +502,13 @@ bool CContext::bSQLLitMemoText(CAny* pclValeur, const wchar_t* pszRequete, int n
   return bOperation(st, [&](STAppel&) { return m_clSQLManager.bSQLLitCol(pclValeur, pszRequete, nColonne); });
 }
 
+bool CContext::bSQLLitMemo(CKLMemoImage** ppclImage, const wchar_t* pszRequete, int nColonne) {
+  if (ppclImage != nullptr) *ppclImage = nullptr;
+  if (ppclImage == nullptr) return false;
+  STAppel st;
+  return bOperation(st, [&](STAppel&) { return m_clSQLManager.bSQLLitMemo(ppclImage, pszRequete, nColonne); });
+}
+
 bool CContext::bSQLColonneReq(wchar_t** ppszTexte, const wchar_t* pszRequete, int nForme) {
   if (ppszTexte != nullptr) *ppszTexte = nullptr;
   STAppel st;

@@ -7,6 +7,8 @@
 #include "db/module/ErreursQB.h"
 #include "util/any/CAny.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/strings/CKLBIN.h"
+#include "util/values/CKLMemoImage.h"
 
 namespace vj {
 
@@ -356,6 +358,18 @@ bool CFctSQLManager::xbSQLCol(CAny* pcl, const wchar_t* pszNom, int nColonne) {
 bool CFctSQLManager::bSQLLitCol(CAny* pcl, const wchar_t* pszNom, int nColonne) {
   CSQLRequete* pclRequete = _xpclGetRequete(pszNom, true);
   return pclRequete != nullptr && pclRequete->bLitColonne(nColonne, pcl);
+}
+
+bool CFctSQLManager::bSQLLitMemo(CKLMemoImage** ppcl, const wchar_t* pszNom, int nColonne) {
+  const CSQLRequete* pclRequete = _xpclGetRequete(pszNom, true);
+  std::string sOctets;
+  if (pclRequete == nullptr || !pclRequete->bLitOctets(nColonne, &sOctets)) return false;
+  auto* pcl = new CKLMemoImage();
+  pcl->dwAddRef();
+  if (!sOctets.empty())
+    pcl->SetBinData(CKLBIN(reinterpret_cast<const unsigned char*>(sOctets.data()), static_cast<int>(sOctets.size())));
+  *ppcl = pcl;
+  return true;
 }
 
 bool CFctSQLManager::xbSQLLitColForSQLTable(CAny* pcl, const wchar_t* pszNom) {

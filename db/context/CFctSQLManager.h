@@ -29,6 +29,8 @@
 
 namespace vj {
 
+class CKLMemoImage;
+
 class CAny;
 class CContext;
 class CXError;
@@ -149,6 +151,9 @@ class CFctSQLManager {
   // bSQLLitCol answers false.
   bool xbSQLCol(CAny* pcl, const wchar_t* pszNom, int nColonne);
   bool bSQLLitCol(CAny* pcl, const wchar_t* pszNom, int nColonne);
+  // A column of the current row as an image memo holding its bytes (a new
+  // one, one reference for the caller); false as bSQLLitCol.
+  bool bSQLLitMemo(CKLMemoImage** ppcl, const wchar_t* pszNom, int nColonne);
   // Every column of the current row, tab-separated, as one value (72002).
   bool xbSQLLitColForSQLTable(CAny* pcl, const wchar_t* pszNom);
   // The columns of a query (72002): names, or with types (nForme not 0 and

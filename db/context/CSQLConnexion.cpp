@@ -359,6 +359,7 @@ bool CSQLRequete::xbExecute(const wchar_t* pszSQL) {
   __Ferme();
   m_tabTitres.clear();
   m_tabLignes.clear();
+  m_tabOctets.clear();
   m_nCourante = 0;
   m_bEnDehors = true;
   m_bPremierFait = false;
@@ -406,11 +407,28 @@ bool CSQLRequete::__xbLitLignes(i64 nMax) {
       break;
     }
     std::vector<std::optional<std::wstring>> tab(m_tabTitres.size());
+    std::vector<std::optional<std::string>> tabOctets(m_tabTitres.size());
     for (std::size_t i = 0; i < m_tabTitres.size(); ++i) {
+      const auto nColonne = static_cast<odbc::SQLUSMALLINT>(i + 1);
+      if (odbc::bTypeOctets(static_cast<odbc::SQLSMALLINT>(m_tabTitres[i].nType))) {
+        std::string sOctets;
+        if (!odbc::bLitOctets(m_hInstruction, nColonne, &sOctets)) continue;
+        static constexpr wchar_t kHEX[] = L"0123456789ABCDEF";
+        std::wstring s;
+        s.reserve(sOctets.size() * 2);
+        for (const char c : sOctets) {
+          s += kHEX[static_cast<unsigned char>(c) >> 4];
+          s += kHEX[static_cast<unsigned char>(c) & 0xF];
+        }
+        tab[i] = std::move(s);
+        tabOctets[i] = std::move(sOctets);
+        continue;
+      }
       std::wstring s;
-      if (odbc::bLitTexte(m_hInstruction, static_cast<odbc::SQLUSMALLINT>(i + 1), &s)) tab[i] = std::move(s);
+      if (odbc::bLitTexte(m_hInstruction, nColonne, &s)) tab[i] = std::move(s);
     }
     m_tabLignes.push_back(std::move(tab));
+    m_tabOctets.push_back(std::move(tabOctets));
     ++nLues;
   }
   return nLues > 0;
@@ -506,6 +524,19 @@ bool CSQLRequete::bLitColonne(int nColonne, CAny* pcl) const {
   return true;
 }
 
+bool CSQLRequete::bLitOctets(int nColonne, std::string* ps) const {
+  std::wstring s;
+  if (!bLitColonne(nColonne, &s)) return false;
+  const std::size_t nLigne = static_cast<std::size_t>(m_nCourante - 1);
+  const auto nIndice = static_cast<std::size_t>(nColonne - 1);
+  if (nLigne < m_tabOctets.size() && nIndice < m_tabOctets[nLigne].size() && m_tabOctets[nLigne][nIndice].has_value()) {
+    *ps = *m_tabOctets[nLigne][nIndice];
+  } else {
+    *ps = odbc::sVersUTF8(s);
+  }
+  return true;
+}
+
 bool CSQLRequete::bLitLigne(std::wstring* ps) const {
   ps->clear();
   for (int i = 1; i <= nGetNbColonnes(); ++i) {
@@ -532,6 +563,10 @@ bool CSQLRequete::bModifie(int nColonne, const wchar_t* pszValeur) {
   auto& tab = m_tabLignes[static_cast<std::size_t>(m_nCourante - 1)];
   if (nColonne < 1 || static_cast<std::size_t>(nColonne) > tab.size()) return false;
   tab[static_cast<std::size_t>(nColonne - 1)] = std::wstring(pszValeur != nullptr ? pszValeur : L"");
+  // A changed binary column is its new text's bytes.
+  const auto nLigne = static_cast<std::size_t>(m_nCourante - 1);
+  if (nLigne < m_tabOctets.size() && static_cast<std::size_t>(nColonne) <= m_tabOctets[nLigne].size())
+    m_tabOctets[nLigne][static_cast<std::size_t>(nColonne - 1)].reset();
   return true;
 }
 

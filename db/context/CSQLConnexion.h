@@ -169,6 +169,9 @@ class CSQLRequete {
   bool bLitColonne(int nColonne, std::wstring* ps) const;
   // The value of a column: a Unicode string (type 16); false as above.
   bool bLitColonne(int nColonne, CAny* pcl) const;
+  // The bytes of a column: a binary column's own, another's text in UTF-8;
+  // false as above.
+  bool bLitOctets(int nColonne, std::string* ps) const;
   // Every column of the current row, separated by tabs.
   bool bLitLigne(std::wstring* ps) const;
   // The columns: their names, or "name;type;size" lines (bTypes).
@@ -202,6 +205,9 @@ class CSQLRequete {
   void* m_hInstruction = nullptr;
   std::vector<STColonne> m_tabTitres;
   std::vector<std::vector<std::optional<std::wstring>>> m_tabLignes;
+  // The bytes of each row's binary columns (empty for the others), the
+  // text of such a column being their hexadecimal form.
+  std::vector<std::vector<std::optional<std::string>>> m_tabOctets;
   i64 m_nCourante = 0;  // from 1; 0 before the first
   bool m_bEnDehors = true;
   bool m_bPremierFait = false;

@@ -114,6 +114,27 @@ bool bLitTexte(SQLHANDLE hInstruction, SQLUSMALLINT nColonne, std::wstring* ps) 
   return true;
 }
 
+bool bLitOctets(SQLHANDLE hInstruction, SQLUSMALLINT nColonne, std::string* ps) {
+  ps->clear();
+  const STFonctions* pst = pstFonctions();
+  if (pst == nullptr) return false;
+  char aby[4096];
+  for (;;) {
+    SQLLEN nIndicateur = 0;
+    const SQLRETURN n = pst->GetData(hInstruction, nColonne, kC_BINARY, aby, sizeof(aby), &nIndicateur);
+    if (n == kNO_DATA) break;
+    if (!bReussi(n)) return !ps->empty();
+    if (nIndicateur == kNULL_DATA) return false;
+    // A part fills the buffer unless the rest is shorter (no terminator).
+    std::size_t nLus = sizeof(aby);
+    if (nIndicateur != kNO_TOTAL && nIndicateur >= 0 && static_cast<std::size_t>(nIndicateur) < nLus)
+      nLus = static_cast<std::size_t>(nIndicateur);
+    ps->append(aby, nLus);
+    if (n == kSUCCESS) break;
+  }
+  return true;
+}
+
 std::string sVersUTF8(const std::wstring& s) {
   if (s.empty()) return {};
   const CXYString<char> cl = PCWSTR_N_To_UTF8(s.c_str(), static_cast<int>(s.size()));

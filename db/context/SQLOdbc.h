@@ -32,6 +32,7 @@ inline constexpr SQLINTEGER kNTS = -3;
 inline constexpr SQLLEN kNULL_DATA = -1;
 inline constexpr SQLLEN kNO_TOTAL = -4;
 inline constexpr SQLSMALLINT kC_CHAR = 1;
+inline constexpr SQLSMALLINT kC_BINARY = -2;
 inline constexpr SQLUSMALLINT kDRIVER_NOPROMPT = 0;
 inline constexpr SQLUSMALLINT kFETCH_NEXT = 1;
 inline constexpr SQLUSMALLINT kFETCH_FIRST = 2;
@@ -91,6 +92,12 @@ void LitDiagnostic(SQLSMALLINT nGenre, SQLHANDLE h, std::wstring* psEtat, std::w
 // Column nColonne (from 1) of the current row as text; false for a null.
 // Throws std::bad_alloc.
 bool bLitTexte(SQLHANDLE hInstruction, SQLUSMALLINT nColonne, std::wstring* ps);
+// The bytes of a column of the fetched row, in parts; false for a null
+// column (and when the driver refuses).
+bool bLitOctets(SQLHANDLE hInstruction, SQLUSMALLINT nColonne, std::string* ps);
+// Whether a column of that SQL type holds bytes (binary, varbinary, long
+// varbinary).
+inline bool bTypeOctets(SQLSMALLINT nType) { return nType == -2 || nType == -3 || nType == -4; }
 
 // UTF-8 <-> wide text.
 std::string sVersUTF8(const std::wstring& s);

@@ -25,6 +25,8 @@
 #include "tests/support/FakeVariableKL.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
+#include "util/strings/CKLBIN.h"
+#include "util/values/CKLMemoImage.h"
 
 namespace vj {
 
@@ -276,6 +278,39 @@ TEST_F(SQLContexte, BoundVariablesTakeTheColumnsOfEachRowUntilBoundAgain) {
   int n = 0;
   ASSERT_TRUE(ctx().bSQLFerme(&n, L"A"));
   EXPECT_EQ(c.m_nReferences, 0);
+}
+
+// A binary column is read as an image memo holding its bytes (its text the
+// bytes in hexadecimal); a text column as its text's bytes; a null column
+// as an image memo without data.
+TEST_F(SQLContexte, AColumnIsReadAsAnImageMemoHoldingItsBytes) {
+  VJ_SQLITE_REQUIS();
+  nConnecteSQLite();
+  ASSERT_TRUE(bExec(L"CREATE TABLE T (N INTEGER, B BLOB, S TEXT)"));
+  ASSERT_TRUE(bExec(L"INSERT INTO T VALUES (1, X'00FF10', 'abc'), (2, NULL, 'd')"));
+  ASSERT_TRUE(bExec(L"SELECT N, B, S FROM T ORDER BY N", L"A"));
+  ASSERT_TRUE(ctx().bSQLPremier(L"A", -1));
+  auto Octets = [&](int nColonne) {
+    CKLMemoImage* pcl = nullptr;
+    EXPECT_TRUE(ctx().bSQLLitMemo(&pcl, L"A", nColonne)) << nColonne;
+    if (pcl == nullptr) return std::string("?");
+    const CKLBIN* pclBin = pcl->pclGetBinDataEx();
+    std::string s(reinterpret_cast<const char*>(pclBin->pbyGet()), static_cast<std::size_t>(pclBin->nGetTaille()));
+    EXPECT_EQ(pcl->dwGetRefCount(), 1u);
+    pcl->dwRelease();
+    return s;
+  };
+  EXPECT_EQ(Octets(2), std::string("\x00\xFF\x10", 3));
+  EXPECT_EQ(Octets(3), "abc");
+  CAny cl;
+  ASSERT_TRUE(ctx().bSQLLitCol(&cl, L"A", 2));
+  EXPECT_EQ(sTexte(cl), L"00FF10");
+  ASSERT_TRUE(ctx().bSQLSuivant(L"A"));
+  EXPECT_EQ(Octets(2), "");
+  CKLMemoImage* pcl = nullptr;
+  EXPECT_FALSE(ctx().bSQLLitMemo(&pcl, L"A", 4));
+  EXPECT_FALSE(ctx().bSQLLitMemo(&pcl, L"INCONNUE", 1));
+  EXPECT_EQ(pcl, nullptr);
 }
 
 TEST_F(SQLContexte, ATransactionCancelledOverODBCLeavesNoRow) {
