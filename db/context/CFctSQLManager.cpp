@@ -220,9 +220,11 @@ bool CFctSQLManager::xbSQLColonne(std::wstring* ps, u32 nId, const wchar_t* pszT
 
 bool CFctSQLManager::xbSQLFormatColonne(std::wstring* ps) {
   ps->clear();
-  xpclGetCourante();
-  // The connections here take every column as text: no format to give.
-  return true;
+  CSQLConnexion* pcl = xpclGetCourante();
+  // The engine's own kind answers through its query manager, which gives
+  // no formats: the text stays empty.
+  if (pcl->nGetGenre() != CSQLConnexion::kGENRE_ODBC) return true;
+  return pcl->xbFormats(ps);
 }
 
 bool CFctSQLManager::bSQLListeSource(std::wstring* ps, const wchar_t* psz1, const wchar_t* psz2) {

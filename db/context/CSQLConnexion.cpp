@@ -293,6 +293,26 @@ bool CSQLConnexion::xbColonnes(const wchar_t* pszTable, std::wstring* ps) {
   return true;
 }
 
+bool CSQLConnexion::xbFormats(std::wstring* ps) {
+  ps->clear();
+  CInstruction cl(xhNouvelleInstruction());
+  if (cl.h() == nullptr) return false;
+  const odbc::STFonctions* pst = odbc::pstFonctions();
+  constexpr odbc::SQLSMALLINT kTOUS_LES_TYPES = 0;
+  if (!odbc::bReussi(pst->GetTypeInfo(cl.h(), kTOUS_LES_TYPES))) {
+    SetErreurDiagnostic(odbc::kHANDLE_STMT, cl.h());
+    return false;
+  }
+  while (odbc::bReussi(pst->Fetch(cl.h()))) {
+    std::wstring sNom, sCode;
+    odbc::bLitTexte(cl.h(), 1, &sNom);
+    odbc::bLitTexte(cl.h(), 2, &sCode);
+    if (!ps->empty()) *ps += L"\r\n";
+    *ps += sNom + L"\t" + sCode;
+  }
+  return true;
+}
+
 std::wstring CSQLConnexion::__sMasque(std::wstring s) const {
   if (m_sMasque.empty()) return s;
   for (std::size_t n = s.find(m_sMasque); n != std::wstring::npos; n = s.find(m_sMasque, n + 3))

@@ -106,6 +106,9 @@ class CSQLConnexion {
   // False with the driver's error kept.
   bool xbListeTables(bool bSysteme, bool bVues, std::wstring* ps);
   bool xbColonnes(const wchar_t* pszTable, std::wstring* ps);
+  // The column types of the database, one "name<TAB>code" line each (the
+  // code the driver's SQL type); false with the driver's error kept.
+  bool xbFormats(std::wstring* ps);
 
   // The error state.
   void SetErreur(const std::wstring& sEtat, const std::wstring& sMessage);

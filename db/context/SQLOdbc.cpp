@@ -44,7 +44,7 @@ bool bCharge(STBibliotheque& clB) {
                  bTrouve(h, "SQLFetch", &st.Fetch) && bTrouve(h, "SQLGetData", &st.GetData) &&
                  bTrouve(h, "SQLGetDiagRec", &st.GetDiagRec) && bTrouve(h, "SQLEndTran", &st.EndTran) &&
                  bTrouve(h, "SQLTables", &st.Tables) && bTrouve(h, "SQLColumns", &st.Columns) &&
-                 bTrouve(h, "SQLDataSources", &st.DataSources);
+                 bTrouve(h, "SQLDataSources", &st.DataSources) && bTrouve(h, "SQLGetTypeInfo", &st.GetTypeInfo);
   if (!b) return false;
   clB.st = st;
   clB.bCharge = true;

@@ -74,6 +74,7 @@ struct STFonctions {
                        const char*, SQLSMALLINT);
   SQLRETURN (*DataSources)(SQLHANDLE, SQLUSMALLINT, char*, SQLSMALLINT, SQLSMALLINT*, char*, SQLSMALLINT,
                            SQLSMALLINT*);
+  SQLRETURN (*GetTypeInfo)(SQLHANDLE, SQLSMALLINT);
 };
 
 // The table, the library loaded at the first call; null when the library

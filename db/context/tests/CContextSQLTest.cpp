@@ -313,6 +313,38 @@ TEST_F(SQLContexte, AColumnIsReadAsAnImageMemoHoldingItsBytes) {
   EXPECT_EQ(pcl, nullptr);
 }
 
+// The column formats of an ODBC connection: the driver's types, one
+// "name<TAB>code" line each; none without a connection (72001).
+TEST_F(SQLContexte, TheColumnFormatsAreTheDriversTypes) {
+  VJ_SQLITE_REQUIS();
+  wchar_t* psz = nullptr;
+  EXPECT_FALSE(ctx().bSQLFormatColonne(&psz));
+  EXPECT_EQ(nErreur(), 72001u);
+  ctx().FreeMemory(psz);
+  psz = nullptr;
+  nConnecteSQLite();
+  ASSERT_TRUE(ctx().bSQLFormatColonne(&psz)) << nErreur();
+  ASSERT_NE(psz, nullptr);
+  const std::wstring s(psz);
+  ctx().FreeMemory(psz);
+  ASSERT_FALSE(s.empty());
+  bool bEntier = false;
+  for (std::size_t nDebut = 0; nDebut <= s.size();) {
+    std::size_t nFin = s.find(L"\r\n", nDebut);
+    if (nFin == std::wstring::npos) nFin = s.size();
+    const std::wstring sLigne = s.substr(nDebut, nFin - nDebut);
+    const std::size_t nTab = sLigne.find(L'\t');
+    ASSERT_NE(nTab, std::wstring::npos) << sLigne;
+    EXPECT_GT(nTab, 0u) << sLigne;
+    const std::wstring sCode = sLigne.substr(nTab + 1);
+    ASSERT_FALSE(sCode.empty()) << sLigne;
+    EXPECT_EQ(sCode.find_first_not_of(L"-0123456789"), std::wstring::npos) << sLigne;
+    if (sCode == L"4") bEntier = true;  // the SQL integer type
+    nDebut = nFin + 2;
+  }
+  EXPECT_TRUE(bEntier) << s;
+}
+
 TEST_F(SQLContexte, ATransactionCancelledOverODBCLeavesNoRow) {
   VJ_SQLITE_REQUIS();
   nConnecteSQLite();
