@@ -15,7 +15,9 @@
 // one that counts the instructions run and ends the run (as a fatal error
 // does) past a budget, then calls the handler it replaced.
 // Memory is bounded by the fuzzer's own limits (-rss_limit_mb,
-// -malloc_limit_mb).
+// -malloc_limit_mb); a block may declare an array of any size, so a single
+// allocation past 1 GiB fails as memory running out does (the machine's
+// error 1063) instead of ending the run (__asan_default_options below).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +48,13 @@ using namespace vj;
 
 namespace vj {
 extern const _stMyModuleInfo gstMyModuleInfo0;
+}
+
+// An allocation the machine can fail on (an array's storage) past 1 GiB
+// returns none, as when memory runs out; what the options of the run (the
+// environment's) name themselves still holds.
+extern "C" const char* __asan_default_options() {
+  return "max_allocation_size_mb=1024:allocator_may_return_null=1";
 }
 
 namespace {
