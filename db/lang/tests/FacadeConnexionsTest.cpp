@@ -12,6 +12,7 @@
 
 #include "db/component/CComposanteQuillbase.h"
 #include "db/lang/FonctionsQB7.h"
+#include "db/lang/tests/ContexteEnregistreurQB7.h"
 #include "db/lang/tests/MachineComposanteQB7.h"
 #include "db/module/CXErrorModule7.h"
 #include "include/STKLFonction.h"
@@ -21,72 +22,59 @@
 namespace vj {
 namespace {
 
-std::wstring CnxT_s(const wchar_t* psz) { return psz != nullptr ? L"'" + std::wstring(psz) + L"'" : L"null"; }
-std::wstring CnxT_n(long long n) { return std::to_wstring(n); }
+using test::sArg;
+using test::sNum;
 
 // An engine context that writes each call it receives as one line.
-class CContexteConnexionsQB7 final : public test::CQBContextNeutre {
+class CContexteConnexionsQB7 final : public test::CContexteEnregistreurQB7 {
  public:
-  CXError* pclGetError() override { return &m_clErreur; }
-  bool J(const std::wstring& s) {
-    m_sAppel = s;
-    return m_bReponse;
-  }
-  bool bHOuvreConnexion(const wchar_t* a) override { return J(L"bHOuvreConnexion " + CnxT_s(a)); }
+  bool bHOuvreConnexion(const wchar_t* a) override { return J(L"bHOuvreConnexion " + sArg(a)); }
   bool bHOuvreNouvelleConnexion(const wchar_t* a, const wchar_t* u, const wchar_t* p, const wchar_t* s,
                                 const wchar_t* d, const wchar_t* v, int n, const wchar_t* e,
                                 unsigned int o) override {
-    return J(L"bHOuvreNouvelleConnexion " + CnxT_s(a) + L" " + CnxT_s(u) + L" " + CnxT_s(p) + L" " + CnxT_s(s) +
-             L" " + CnxT_s(d) + L" " + CnxT_s(v) + L" " + CnxT_n(n) + L" " + CnxT_s(e) + L" " + CnxT_n(o));
+    return J(L"bHOuvreNouvelleConnexion " + sArg(a) + L" " + sArg(u) + L" " + sArg(p) + L" " + sArg(s) +
+             L" " + sArg(d) + L" " + sArg(v) + L" " + sNum(n) + L" " + sArg(e) + L" " + sNum(o));
   }
   bool bHDecritConnexion(const wchar_t* a, const wchar_t* u, const wchar_t* p, const wchar_t* s, const wchar_t* d,
                          const wchar_t* v, int n, const wchar_t* e, unsigned int o) override {
-    return J(L"bHDecritConnexion " + CnxT_s(a) + L" " + CnxT_s(u) + L" " + CnxT_s(p) + L" " + CnxT_s(s) + L" " +
-             CnxT_s(d) + L" " + CnxT_s(v) + L" " + CnxT_n(n) + L" " + CnxT_s(e) + L" " + CnxT_n(o));
+    return J(L"bHDecritConnexion " + sArg(a) + L" " + sArg(u) + L" " + sArg(p) + L" " + sArg(s) + L" " +
+             sArg(d) + L" " + sArg(v) + L" " + sNum(n) + L" " + sArg(e) + L" " + sNum(o));
   }
   bool bHConnecte(const wchar_t* a, const wchar_t* u, const wchar_t* p, const wchar_t* s, const wchar_t* v, int n,
                   int t, const wchar_t* const* tab, int nb) override {
     std::wstring sValeurs;
-    for (int k = 0; k < nb; ++k) sValeurs += L" " + CnxT_s(tab[k]);
-    return J(L"bHConnecte " + CnxT_s(a) + L" " + CnxT_s(u) + L" " + CnxT_s(p) + L" " + CnxT_s(s) + L" " +
-             CnxT_s(v) + L" " + CnxT_n(n) + L" " + CnxT_n(t) + L" [" + CnxT_n(nb) + L"]" + sValeurs);
+    for (int k = 0; k < nb; ++k) sValeurs += L" " + sArg(tab[k]);
+    return J(L"bHConnecte " + sArg(a) + L" " + sArg(u) + L" " + sArg(p) + L" " + sArg(s) + L" " +
+             sArg(v) + L" " + sNum(n) + L" " + sNum(t) + L" [" + sNum(nb) + L"]" + sValeurs);
   }
-  bool bHFermeConnexion(const wchar_t* a) override { return J(L"bHFermeConnexion " + CnxT_s(a)); }
+  bool bHFermeConnexion(const wchar_t* a) override { return J(L"bHFermeConnexion " + sArg(a)); }
   bool bHChangeConnexion(const wchar_t* a, const wchar_t* b) override {
-    return J(L"bHChangeConnexion " + CnxT_s(a) + L" " + CnxT_s(b));
+    return J(L"bHChangeConnexion " + sArg(a) + L" " + sArg(b));
   }
   bool bHReconnecte() override { return J(L"bHReconnecte"); }
-  void FreeMemory(void* p) override {
-    ++m_nLiberes;
-    std::free(p);
-  }
   // The engine's text that a list or the diagnostic answers.
   bool T(wchar_t** pp, const std::wstring& s) {
     *pp = static_cast<wchar_t*>(std::malloc((m_sTexte.size() + 1) * sizeof(wchar_t)));
     std::wmemcpy(*pp, m_sTexte.c_str(), m_sTexte.size() + 1);
     return J(s);
   }
-  bool bHListeConnexion(wchar_t** pp, unsigned int n) override { return T(pp, L"bHListeConnexion " + CnxT_n(n)); }
+  bool bHListeConnexion(wchar_t** pp, unsigned int n) override { return T(pp, L"bHListeConnexion " + sNum(n)); }
   bool bHListeConnexionEx(wchar_t** pp, unsigned int n, const wchar_t* a, const wchar_t* b) override {
-    return T(pp, L"bHListeConnexionEx " + CnxT_n(n) + L" " + CnxT_s(a) + L" " + CnxT_s(b));
+    return T(pp, L"bHListeConnexionEx " + sNum(n) + L" " + sArg(a) + L" " + sArg(b));
   }
   bool bHListeProvider(wchar_t** pp) override { return T(pp, L"bHListeProvider"); }
   bool bHListeUtilisateurConnecte(wchar_t** pp, const wchar_t* a, const wchar_t* b, const wchar_t* c) override {
-    return T(pp, L"bHListeUtilisateurConnecte " + CnxT_s(a) + L" " + CnxT_s(b) + L" " + CnxT_s(c));
+    return T(pp, L"bHListeUtilisateurConnecte " + sArg(a) + L" " + sArg(b) + L" " + sArg(c));
   }
   bool bHDiagnostiqueConnexion(wchar_t** pp, const wchar_t* a, const wchar_t* b, int n) override {
-    return T(pp, L"bHDiagnostiqueConnexion " + CnxT_s(a) + L" " + CnxT_s(b) + L" " + CnxT_n(n));
+    return T(pp, L"bHDiagnostiqueConnexion " + sArg(a) + L" " + sArg(b) + L" " + sNum(n));
   }
   bool bHDebitConnexion(long long* pll, const wchar_t* a, int n) override {
     *pll = 16384;
-    return J(L"bHDebitConnexion " + CnxT_s(a) + L" " + CnxT_n(n));
+    return J(L"bHDebitConnexion " + sArg(a) + L" " + sNum(n));
   }
   std::wstring m_sTexte = L"CNX\tprov";
-  int m_nLiberes = 0;
-  bool bHSimuleReseau(const wchar_t* a, int n) override { return J(L"bHSimuleReseau " + CnxT_s(a) + L" " + CnxT_n(n)); }
-  _CXErrorModule7 m_clErreur;
-  bool m_bReponse = true;
-  std::wstring m_sAppel;
+  bool bHSimuleReseau(const wchar_t* a, int n) override { return J(L"bHSimuleReseau " + sArg(a) + L" " + sNum(n)); }
 };
 
 using ComposanteQB7Connexions = test::CAppelsQB7<CContexteConnexionsQB7>;

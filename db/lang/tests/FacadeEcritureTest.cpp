@@ -13,6 +13,7 @@
 #include "db/context/CKLRecord.h"
 #include "db/context/CKLRecordItem.h"
 #include "db/lang/FonctionsQB7.h"
+#include "db/lang/tests/ContexteEnregistreurQB7.h"
 #include "db/lang/tests/MachineComposanteQB7.h"
 #include "db/module/CXErrorModule7.h"
 #include "include/STKLFonction.h"
@@ -23,193 +24,179 @@
 namespace vj {
 namespace {
 
-
-std::wstring EcrT_s(const wchar_t* psz) { return psz != nullptr ? L"'" + std::wstring(psz) + L"'" : L"null"; }
-std::wstring EcrT_n(long long n) { return std::to_wstring(n); }
+using test::sArg;
+using test::sNum;
 
 // An engine context that writes each call it receives as one line:
 // the operation, then its arguments (texts quoted, null, numbers).
-class CContexteEcritureQB7 final : public test::CQBContextNeutre {
+class CContexteEcritureQB7 final : public test::CContexteEnregistreurQB7 {
  public:
-  CXError* pclGetError() override { return &m_clErreur; }
-  void FreeMemory(void* p) override {
-    ++m_nLiberes;
-    std::free(p);
-  }
-  bool J(const std::wstring& s) {
-    m_sAppel = s;
-    return m_bReponse;
-  }
-  bool bHAjoute(const wchar_t* f, unsigned int o) override { return J(L"bHAjoute " + EcrT_s(f) + L" " + EcrT_n(o)); }
+  bool bHAjoute(const wchar_t* f, unsigned int o) override { return J(L"bHAjoute " + sArg(f) + L" " + sNum(o)); }
   bool bHAjouteDino(const wchar_t* f, IObjetBase* pi, unsigned int o) override {
-    return J(L"bHAjouteDino " + EcrT_s(f) + L" " + EcrT_n(pi != nullptr) + L" " + EcrT_n(o));
+    return J(L"bHAjouteDino " + sArg(f) + L" " + sNum(pi != nullptr) + L" " + sNum(o));
   }
-  bool bHRAZDino(IObjetBase* pi) override { return J(L"bHRAZDino " + EcrT_n(pi != nullptr)); }
+  bool bHRAZDino(IObjetBase* pi) override { return J(L"bHRAZDino " + sNum(pi != nullptr)); }
   bool bHRAZDino(IObjetBase* pi, const wchar_t* i) override {
-    return J(L"bHRAZDino " + EcrT_n(pi != nullptr) + L" " + EcrT_s(i));
+    return J(L"bHRAZDino " + sNum(pi != nullptr) + L" " + sArg(i));
   }
   bool bHCopieEnregDino(IObjetBase* pd, IObjetBase* ps, const wchar_t* di, const wchar_t* si,
                         unsigned int o) override {
-    return J(L"bHCopieEnregDino rec:" + EcrT_n(pd != nullptr) + L" rec:" + EcrT_n(ps != nullptr) + L" " + EcrT_s(di) +
-             L" " + EcrT_s(si) + L" " + EcrT_n(o));
+    return J(L"bHCopieEnregDino rec:" + sNum(pd != nullptr) + L" rec:" + sNum(ps != nullptr) + L" " + sArg(di) +
+             L" " + sArg(si) + L" " + sNum(o));
   }
   bool bHCopieEnregDino(const wchar_t* d, IObjetBase* ps, const wchar_t* di, const wchar_t* si,
                         unsigned int o) override {
-    return J(L"bHCopieEnregDino " + EcrT_s(d) + L" rec:" + EcrT_n(ps != nullptr) + L" " + EcrT_s(di) + L" " +
-             EcrT_s(si) + L" " + EcrT_n(o));
+    return J(L"bHCopieEnregDino " + sArg(d) + L" rec:" + sNum(ps != nullptr) + L" " + sArg(di) + L" " +
+             sArg(si) + L" " + sNum(o));
   }
   bool bHCopieEnregDino(IObjetBase* pd, const wchar_t* s, const wchar_t* di, const wchar_t* si,
                         unsigned int o) override {
-    return J(L"bHCopieEnregDino rec:" + EcrT_n(pd != nullptr) + L" " + EcrT_s(s) + L" " + EcrT_s(di) + L" " +
-             EcrT_s(si) + L" " + EcrT_n(o));
+    return J(L"bHCopieEnregDino rec:" + sNum(pd != nullptr) + L" " + sArg(s) + L" " + sArg(di) + L" " +
+             sArg(si) + L" " + sNum(o));
   }
   bool bHRecupereEnregistrementAUDino(CAny* pcl, IObjetBase* pi, const wchar_t* a1, const wchar_t* a2,
                                       unsigned int o) override {
     *pcl = test::AnyEntier32(43);
-    return J(L"bHRecupereEnregistrementAUDino " + EcrT_n(pi != nullptr) + L" " + EcrT_s(a1) + L" " + EcrT_s(a2) +
-             L" " + EcrT_n(o));
+    return J(L"bHRecupereEnregistrementAUDino " + sNum(pi != nullptr) + L" " + sArg(a1) + L" " + sArg(a2) +
+             L" " + sNum(o));
   }
   bool bHModifieEx(const wchar_t* f, long long r, unsigned int o) override {
-    return J(L"bHModifieEx " + EcrT_s(f) + L" " + EcrT_n(r) + L" " + EcrT_n(o));
+    return J(L"bHModifieEx " + sArg(f) + L" " + sNum(r) + L" " + sNum(o));
   }
-  bool bHSupprime(const wchar_t* f, long long r) override { return J(L"bHSupprime " + EcrT_s(f) + L" " + EcrT_n(r)); }
+  bool bHSupprime(const wchar_t* f, long long r) override { return J(L"bHSupprime " + sArg(f) + L" " + sNum(r)); }
   bool bHSupprimeEx(const wchar_t* f, long long r, unsigned int o) override {
-    return J(L"bHSupprimeEx " + EcrT_s(f) + L" " + EcrT_n(r) + L" " + EcrT_n(o));
+    return J(L"bHSupprimeEx " + sArg(f) + L" " + sNum(r) + L" " + sNum(o));
   }
   bool bHRaye(const wchar_t* f, long long r, unsigned int o) override {
-    return J(L"bHRaye " + EcrT_s(f) + L" " + EcrT_n(r) + L" " + EcrT_n(o));
+    return J(L"bHRaye " + sArg(f) + L" " + sNum(r) + L" " + sNum(o));
   }
   bool bHEcrit(const wchar_t* f, long long r, unsigned int o) override {
-    return J(L"bHEcrit " + EcrT_s(f) + L" " + EcrT_n(r) + L" " + EcrT_n(o));
+    return J(L"bHEcrit " + sArg(f) + L" " + sNum(r) + L" " + sNum(o));
   }
-  bool bHRAZ(const wchar_t* f, const wchar_t* i) override { return J(L"bHRAZ " + EcrT_s(f) + L" " + EcrT_s(i)); }
+  bool bHRAZ(const wchar_t* f, const wchar_t* i) override { return J(L"bHRAZ " + sArg(f) + L" " + sArg(i)); }
   bool bHCopieEnreg(const wchar_t* d, const wchar_t* s, void* di, void* si, int o) override {
-    return J(L"bHCopieEnreg " + EcrT_s(d) + L" " + EcrT_s(s) + L" " + EcrT_s(static_cast<const wchar_t*>(di)) + L" " +
-             EcrT_s(static_cast<const wchar_t*>(si)) + L" " + EcrT_n(o));
+    return J(L"bHCopieEnreg " + sArg(d) + L" " + sArg(s) + L" " + sArg(static_cast<const wchar_t*>(di)) + L" " +
+             sArg(static_cast<const wchar_t*>(si)) + L" " + sNum(o));
   }
   bool bHCopieEnreg_55(int* pn, const wchar_t* d, const wchar_t* s, bool b) override {
     *pn = 3;
-    return J(L"bHCopieEnreg_55 " + EcrT_s(d) + L" " + EcrT_s(s) + L" " + EcrT_n(b));
+    return J(L"bHCopieEnreg_55 " + sArg(d) + L" " + sArg(s) + L" " + sNum(b));
   }
   bool bHChangeCle(const wchar_t* f, const wchar_t* k, unsigned int o) override {
-    return J(L"bHChangeCle " + EcrT_s(f) + L" " + EcrT_s(k) + L" " + EcrT_n(o));
+    return J(L"bHChangeCle " + sArg(f) + L" " + sArg(k) + L" " + sNum(o));
   }
   bool bHRecupereEnregistrementAU(CAny* pcl, const wchar_t* f, const wchar_t* a1, const wchar_t* a2,
                                   unsigned int o) override {
     *pcl = test::AnyEntier32(41);
-    return J(L"bHRecupereEnregistrementAU " + EcrT_s(f) + L" " + EcrT_s(a1) + L" " + EcrT_s(a2) + L" " + EcrT_n(o));
+    return J(L"bHRecupereEnregistrementAU " + sArg(f) + L" " + sArg(a1) + L" " + sArg(a2) + L" " + sNum(o));
   }
   bool bHRecupereRubrique(CAny* pcl, const wchar_t* f, unsigned int n, int e, const wchar_t* sep) override {
     *pcl = test::AnyEntier32(42);
-    return J(L"bHRecupereRubrique " + EcrT_s(f) + L" " + EcrT_n(n) + L" " + EcrT_n(e) + L" " + EcrT_s(sep));
+    return J(L"bHRecupereRubrique " + sArg(f) + L" " + sNum(n) + L" " + sNum(e) + L" " + sArg(sep));
   }
   bool bHVersRubrique(const wchar_t* f, unsigned int n, int e, const wchar_t* sep, const CAny* pcl) override {
-    return J(L"bHVersRubrique " + EcrT_s(f) + L" " + EcrT_n(n) + L" " + EcrT_n(e) + L" " + EcrT_s(sep) + L" " +
-             EcrT_n(pcl != nullptr));
+    return J(L"bHVersRubrique " + sArg(f) + L" " + sNum(n) + L" " + sNum(e) + L" " + sArg(sep) + L" " +
+             sNum(pcl != nullptr));
   }
   bool bHBloqueFichier(const wchar_t* f, unsigned int m) override {
-    return J(L"bHBloqueFichier " + EcrT_s(f) + L" " + EcrT_n(m));
+    return J(L"bHBloqueFichier " + sArg(f) + L" " + sNum(m));
   }
   bool bHBloqueNumEnr(const wchar_t* f, long long r, unsigned int m) override {
-    return J(L"bHBloqueNumEnr " + EcrT_s(f) + L" " + EcrT_n(r) + L" " + EcrT_n(m));
+    return J(L"bHBloqueNumEnr " + sArg(f) + L" " + sNum(r) + L" " + sNum(m));
   }
   bool bHDebloqueNumEnr(const wchar_t* f, long long r) override {
-    return J(L"bHDebloqueNumEnr " + EcrT_s(f) + L" " + EcrT_n(r));
+    return J(L"bHDebloqueNumEnr " + sArg(f) + L" " + sNum(r));
   }
   bool bHMode(int* pn, const wchar_t* f, int m, int me) override {
     *pn = 1030;
-    return J(L"bHMode " + EcrT_s(f) + L" " + EcrT_n(m) + L" " + EcrT_n(me));
+    return J(L"bHMode " + sArg(f) + L" " + sNum(m) + L" " + sNum(me));
   }
   bool bHOuvre(const wchar_t* f, const wchar_t* p, int a) override {
-    return J(L"bHOuvre " + EcrT_s(f) + L" " + EcrT_s(p) + L" " + EcrT_n(a));
+    return J(L"bHOuvre " + sArg(f) + L" " + sArg(p) + L" " + sNum(a));
   }
   bool bHOuvreAnalyse(const wchar_t* a1, const wchar_t* a2) override {
-    return J(L"bHOuvreAnalyse " + EcrT_s(a1) + L" " + EcrT_s(a2));
+    return J(L"bHOuvreAnalyse " + sArg(a1) + L" " + sArg(a2));
   }
   bool bHCreationJNL(const wchar_t* f, const wchar_t* p, const wchar_t* j1, const wchar_t* j2,
                      unsigned int o) override {
-    return J(L"bHCreationJNL " + EcrT_s(f) + L" " + EcrT_s(p) + L" " + EcrT_s(j1) + L" " + EcrT_s(j2) + L" " +
-             EcrT_n(o));
+    return J(L"bHCreationJNL " + sArg(f) + L" " + sArg(p) + L" " + sArg(j1) + L" " + sArg(j2) + L" " +
+             sNum(o));
   }
   bool bHCreationSiInexistantOptimise(const wchar_t* f, const wchar_t* p, unsigned int o) override {
-    return J(L"bHCreationSiInexistantOptimise " + EcrT_s(f) + L" " + EcrT_s(p) + L" " + EcrT_n(o));
+    return J(L"bHCreationSiInexistantOptimise " + sArg(f) + L" " + sArg(p) + L" " + sNum(o));
   }
   bool bHFichierExiste(const wchar_t* f, signed char* pb) override {
     *pb = 1;
-    return J(L"bHFichierExiste " + EcrT_s(f));
+    return J(L"bHFichierExiste " + sArg(f));
   }
   bool bHFichierExisteCS(const wchar_t* c, const wchar_t* f, signed char* pb) override {
     *pb = 0;
-    return J(L"bHFichierExisteCS " + EcrT_s(c) + L" " + EcrT_s(f));
+    return J(L"bHFichierExisteCS " + sArg(c) + L" " + sArg(f));
   }
   bool bHChangeLocalisation(const wchar_t* f, int m, unsigned int n, const wchar_t* const* const* pp) override {
     const CAny* pcl = *reinterpret_cast<const CAny* const*>(pp);
-    std::wstring s = L"bHChangeLocalisation " + EcrT_s(f) + L" " + EcrT_n(m) + L" " + EcrT_n(n);
+    std::wstring s = L"bHChangeLocalisation " + sArg(f) + L" " + sNum(m) + L" " + sNum(n);
     for (unsigned int i = 0; i < n; ++i) {
       int nValeur = 0;
       pcl[i].nGetINT(&nValeur);
-      s += L" " + EcrT_n(nValeur);
+      s += L" " + sNum(nValeur);
     }
     return J(s + (pcl == nullptr ? L" null" : L""));
   }
   bool bHGereREP(bool* pb, bool b, const wchar_t* a1, void* a2) override {
     *pb = false;
-    return J(L"bHGereREP " + EcrT_n(b) + L" " + EcrT_s(a1) + L" " + EcrT_s(static_cast<const wchar_t*>(a2)));
+    return J(L"bHGereREP " + sNum(b) + L" " + sArg(a1) + L" " + sArg(static_cast<const wchar_t*>(a2)));
   }
-  bool bHOptimise(const wchar_t* f, const wchar_t* k) override { return J(L"bHOptimise " + EcrT_s(f) + L" " + EcrT_s(k)); }
+  bool bHOptimise(const wchar_t* f, const wchar_t* k) override { return J(L"bHOptimise " + sArg(f) + L" " + sArg(k)); }
   bool bHDeclareEx(const wchar_t* a1, const wchar_t* a2, const wchar_t* a3, const wchar_t* a4, int m) override {
-    return J(L"bHDeclareEx " + EcrT_s(a1) + L" " + EcrT_s(a2) + L" " + EcrT_s(a3) + L" " + EcrT_s(a4) + L" " + EcrT_n(m));
+    return J(L"bHDeclareEx " + sArg(a1) + L" " + sArg(a2) + L" " + sArg(a3) + L" " + sArg(a4) + L" " + sNum(m));
   }
   bool bHDeclare(const wchar_t* a1, const wchar_t* a2, const wchar_t* a3, const wchar_t* a4) override {
-    return J(L"bHDeclare " + EcrT_s(a1) + L" " + EcrT_s(a2) + L" " + EcrT_s(a3) + L" " + EcrT_s(a4));
+    return J(L"bHDeclare " + sArg(a1) + L" " + sArg(a2) + L" " + sArg(a3) + L" " + sArg(a4));
   }
   bool bHDeclareExterne(const wchar_t* a1, const wchar_t* a2, const wchar_t* a3) override {
-    return J(L"bHDeclareExterne " + EcrT_s(a1) + L" " + EcrT_s(a2) + L" " + EcrT_s(a3));
+    return J(L"bHDeclareExterne " + sArg(a1) + L" " + sArg(a2) + L" " + sArg(a3));
   }
   bool bHDeclareExterneOLEDB(const wchar_t* t, const wchar_t* l, const wchar_t* u, const wchar_t* p,
                              const wchar_t* s, const wchar_t* pr, int a) override {
-    return J(L"bHDeclareExterneOLEDB " + EcrT_s(t) + L" " + EcrT_s(l) + L" " + EcrT_s(u) + L" " + EcrT_s(p) + L" " +
-             EcrT_s(s) + L" " + EcrT_s(pr) + L" " + EcrT_n(a));
+    return J(L"bHDeclareExterneOLEDB " + sArg(t) + L" " + sArg(l) + L" " + sArg(u) + L" " + sArg(p) + L" " +
+             sArg(s) + L" " + sArg(pr) + L" " + sNum(a));
   }
   bool bHAlias(const wchar_t* f, const wchar_t* a, const wchar_t* t) override {
-    return J(L"bHAlias " + EcrT_s(f) + L" " + EcrT_s(a) + L" " + EcrT_s(t));
+    return J(L"bHAlias " + sArg(f) + L" " + sArg(a) + L" " + sArg(t));
   }
   bool bHAliasExterne(int* pn, const wchar_t* a1, const wchar_t* a2, const wchar_t* a3, const wchar_t* a4) override {
     *pn = 0;
-    return J(L"bHAliasExterne " + EcrT_s(a1) + L" " + EcrT_s(a2) + L" " + EcrT_s(a3) + L" " + EcrT_s(a4));
+    return J(L"bHAliasExterne " + sArg(a1) + L" " + sArg(a2) + L" " + sArg(a3) + L" " + sArg(a4));
   }
   bool bHActiveTrigger(const wchar_t* f, const wchar_t* fn, int t) override {
-    return J(L"bHActiveTrigger " + EcrT_s(f) + L" " + EcrT_s(fn) + L" " + EcrT_n(t));
+    return J(L"bHActiveTrigger " + sArg(f) + L" " + sArg(fn) + L" " + sNum(t));
   }
   bool bHDetruitTrigger(const wchar_t* f, const wchar_t* fn, int t) override {
-    return J(L"bHDetruitTrigger " + EcrT_s(f) + L" " + EcrT_s(fn) + L" " + EcrT_n(t));
+    return J(L"bHDetruitTrigger " + sArg(f) + L" " + sArg(fn) + L" " + sNum(t));
   }
   bool bHDecritTrigger_55(int* pn, const wchar_t* f, const wchar_t* fn, const wchar_t* p, int t) override {
     *pn = 5;
-    return J(L"bHDecritTrigger_55 " + EcrT_s(f) + L" " + EcrT_s(fn) + L" " + EcrT_s(p) + L" " + EcrT_n(t));
+    return J(L"bHDecritTrigger_55 " + sArg(f) + L" " + sArg(fn) + L" " + sArg(p) + L" " + sNum(t));
   }
   bool bHActivateTrigger_55(int* pn, const wchar_t* f, const wchar_t* fn, int t, bool b) override {
     *pn = 0;
-    return J(L"bHActivateTrigger_55 " + EcrT_s(f) + L" " + EcrT_s(fn) + L" " + EcrT_n(t) + L" " + EcrT_n(b));
+    return J(L"bHActivateTrigger_55 " + sArg(f) + L" " + sArg(fn) + L" " + sNum(t) + L" " + sNum(b));
   }
   bool bHDetruitTrigger_55(int* pn, const wchar_t* f, const wchar_t* fn, int t) override {
     *pn = 0;
-    return J(L"bHDetruitTrigger_55 " + EcrT_s(f) + L" " + EcrT_s(fn) + L" " + EcrT_n(t));
+    return J(L"bHDetruitTrigger_55 " + sArg(f) + L" " + sArg(fn) + L" " + sNum(t));
   }
   bool bHListeTrigger(wchar_t** pp, const wchar_t* f, const wchar_t* a2, const wchar_t* a3, unsigned int o) override {
     const wchar_t* psz = L"Client\tproc\tHAjoute\tA\t1";
     *pp = static_cast<wchar_t*>(std::malloc((std::wcslen(psz) + 1) * sizeof(wchar_t)));
     std::wmemcpy(*pp, psz, std::wcslen(psz) + 1);
-    return J(L"bHListeTrigger " + EcrT_s(f) + L" " + EcrT_s(a2) + L" " + EcrT_s(a3) + L" " + EcrT_n(o));
+    return J(L"bHListeTrigger " + sArg(f) + L" " + sArg(a2) + L" " + sArg(a3) + L" " + sNum(o));
   }
   bool bHGereTrigger(int* pn, int n) override {
     *pn = 1;
-    return J(L"bHGereTrigger " + EcrT_n(n));
+    return J(L"bHGereTrigger " + sNum(n));
   }
-  _CXErrorModule7 m_clErreur;
-  bool m_bReponse = true;
-  std::wstring m_sAppel;
-  int m_nLiberes = 0;
 };
 
 using ComposanteQB7Ecriture = test::CAppelsQB7<CContexteEcritureQB7>;

@@ -17,6 +17,7 @@
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/lang/FonctionsQB7.h"
+#include "db/lang/tests/ContexteEnregistreurQB7.h"
 #include "db/lang/tests/MachineComposanteQB7.h"
 #include "db/manager/tests/ModulesQBTest.h"
 #include "db/module/CXErrorModule7.h"
@@ -33,8 +34,9 @@
 namespace vj {
 namespace {
 
-std::wstring FltT_s(const wchar_t* psz) { return psz != nullptr ? L"'" + std::wstring(psz) + L"'" : L"null"; }
-std::wstring FltT_n(long long n) { return std::to_wstring(n); }
+using test::sArg;
+using test::sNum;
+
 // A dynamic value: an integer as its number, a text quoted (an 8-bit one
 // with a leading a), null for none.
 std::wstring FltT_v(const CAny* pcl) {
@@ -43,10 +45,10 @@ std::wstring FltT_v(const CAny* pcl) {
     case 8: {
       int n = 0;
       pcl->nGetINT(&n);
-      return FltT_n(n);
+      return sNum(n);
     }
     case 16:
-      return FltT_s(test::ChaineW(*pcl).pszGet());
+      return sArg(test::ChaineW(*pcl).pszGet());
     case 19: {
       const char* psz = test::ChaineA(*pcl).pszGet();
       const std::string s = psz != nullptr ? psz : "";
@@ -55,33 +57,28 @@ std::wstring FltT_v(const CAny* pcl) {
     case 0:
       return L"empty";
     default:
-      return L"<" + FltT_n(pcl->nGetTypeCode()) + L">";
+      return L"<" + sNum(pcl->nGetTypeCode()) + L">";
   }
 }
 std::wstring FltT_vs(unsigned int n, const CAny* pcl) {
-  std::wstring s = FltT_n(n) + L" [";
+  std::wstring s = sNum(n) + L" [";
   for (unsigned int i = 0; i < n; ++i) s += (i != 0 ? L"," : L"") + FltT_v(&pcl[i]);
   return s + L"]";
 }
 std::wstring FltT_m(const STManipAUB& st) {
-  if (st.nType == STManipAUB::kUnicode) return L"u" + FltT_s(st.pszGetStringW());
+  if (st.nType == STManipAUB::kUnicode) return L"u" + sArg(st.pszGetStringW());
   if (st.nType == STManipAUB::kAnsi) {
     const std::string s = st.pszGetStringA();
     return L"a'" + std::wstring(s.begin(), s.end()) + L"'";
   }
-  return L"kind" + FltT_n(st.nType);
+  return L"kind" + sNum(st.nType);
 }
 
 // An engine context that writes each call as one line, answers m_bReponse
 // (a failure with error m_nErreur at level 3) and its text in a block of
 // the C allocator.
-class CContexteFiltresQB7 final : public test::CQBContextNeutre {
+class CContexteFiltresQB7 final : public test::CContexteEnregistreurQB7 {
  public:
-  CXError* pclGetError() override { return &m_clErreur; }
-  void FreeMemory(void* p) override {
-    ++m_nLiberes;
-    std::free(p);
-  }
   bool J(const std::wstring& s, wchar_t** pp = nullptr) {
     m_sAppel = m_sAppel == L"(none)" ? s : m_sAppel + L" | " + s;
     if (pp != nullptr && m_pszTexte != nullptr) {
@@ -97,117 +94,113 @@ class CContexteFiltresQB7 final : public test::CQBContextNeutre {
   }
   // ---- filters
   bool bHActiveFiltre(const wchar_t* f, const wchar_t* k) override {
-    return J(L"bHActiveFiltre " + FltT_s(f) + L" " + FltT_s(k));
+    return J(L"bHActiveFiltre " + sArg(f) + L" " + sArg(k));
   }
   bool bHDesactiveFiltre(const wchar_t* f, const wchar_t* k) override {
-    return J(L"bHDesactiveFiltre " + FltT_s(f) + L" " + FltT_s(k));
+    return J(L"bHDesactiveFiltre " + sArg(f) + L" " + sArg(k));
   }
   bool bHActiveFiltreAuto(const wchar_t* a, const wchar_t* b) override {
-    return J(L"bHActiveFiltreAuto " + FltT_s(a) + L" " + FltT_s(b));
+    return J(L"bHActiveFiltreAuto " + sArg(a) + L" " + sArg(b));
   }
   bool bHDesactiveFiltreAuto(const wchar_t* a, const wchar_t* b) override {
-    return J(L"bHDesactiveFiltreAuto " + FltT_s(a) + L" " + FltT_s(b));
+    return J(L"bHDesactiveFiltreAuto " + sArg(a) + L" " + sArg(b));
   }
   bool bHAnnuleRecherche(const wchar_t* f, const wchar_t* k) override {
-    return J(L"bHAnnuleRecherche " + FltT_s(f) + L" " + FltT_s(k));
+    return J(L"bHAnnuleRecherche " + sArg(f) + L" " + sArg(k));
   }
   bool bHFiltre(wchar_t** pp, const wchar_t* f, const wchar_t* k, const CAny* a, const CAny* b,
                 const wchar_t* c) override {
-    return J(L"bHFiltre " + FltT_s(f) + L" " + FltT_s(k) + L" " + FltT_v(a) + L" " + FltT_v(b) + L" " + FltT_s(c), pp);
+    return J(L"bHFiltre " + sArg(f) + L" " + sArg(k) + L" " + FltT_v(a) + L" " + FltT_v(b) + L" " + sArg(c), pp);
   }
   bool bHFiltreAU(wchar_t** pp, const wchar_t* f, const wchar_t* k, const CAny* a, const CAny* b,
                   const STManipAUB& c) override {
-    return J(L"bHFiltreAU " + FltT_s(f) + L" " + FltT_s(k) + L" " + FltT_v(a) + L" " + FltT_v(b) + L" " + FltT_m(c),
+    return J(L"bHFiltreAU " + sArg(f) + L" " + sArg(k) + L" " + FltT_v(a) + L" " + FltT_v(b) + L" " + FltT_m(c),
              pp);
   }
   bool bHFiltreConditionAU(wchar_t** pp, const wchar_t* f, const STManipAUB& c) override {
-    return J(L"bHFiltreConditionAU " + FltT_s(f) + L" " + FltT_m(c), pp);
+    return J(L"bHFiltreConditionAU " + sArg(f) + L" " + FltT_m(c), pp);
   }
   bool bHFiltreEx(wchar_t** pp, const wchar_t* f, const wchar_t* k, int g, unsigned int n, const CAny* v) override {
-    return J(L"bHFiltreEx " + FltT_s(f) + L" " + FltT_s(k) + L" " + FltT_n(g) + L" " + FltT_vs(n, v), pp);
+    return J(L"bHFiltreEx " + sArg(f) + L" " + sArg(k) + L" " + sNum(g) + L" " + FltT_vs(n, v), pp);
   }
   bool bHFiltreConditionEx(wchar_t** pp, const wchar_t* f, const wchar_t* c, unsigned int o) override {
-    return J(L"bHFiltreConditionEx " + FltT_s(f) + L" " + FltT_s(c) + L" " + FltT_n(o), pp);
+    return J(L"bHFiltreConditionEx " + sArg(f) + L" " + sArg(c) + L" " + sNum(o), pp);
   }
   bool bHConstruitValCleEx(CAny* pcl, const wchar_t* f, const wchar_t* k, int n, const CAny* v, int o) override {
     ++m_nConstructions;
     *pcl = test::AnyEntier32(100 * m_nConstructions + n);
-    const bool b = J(L"bHConstruitValCleEx " + FltT_s(f) + L" " + FltT_s(k) + L" " + FltT_vs(static_cast<unsigned>(n), v) +
-                     L" " + FltT_n(o));
+    const bool b = J(L"bHConstruitValCleEx " + sArg(f) + L" " + sArg(k) + L" " + FltT_vs(static_cast<unsigned>(n), v) +
+                     L" " + sNum(o));
     return b && m_nConstructions != m_nEchecConstruction;
   }
   // ---- views
   bool bHCreeVue(const wchar_t* v, const wchar_t* f, const wchar_t* r, const wchar_t* t, const wchar_t* c, int m,
                  unsigned int n) override {
-    return J(L"bHCreeVue " + FltT_s(v) + L" " + FltT_s(f) + L" " + FltT_s(r) + L" " + FltT_s(t) + L" " + FltT_s(c) +
-             L" " + FltT_n(m) + L" " + FltT_n(n));
+    return J(L"bHCreeVue " + sArg(v) + L" " + sArg(f) + L" " + sArg(r) + L" " + sArg(t) + L" " + sArg(c) +
+             L" " + sNum(m) + L" " + sNum(n));
   }
   bool bHCreeVueAU(const wchar_t* v, const wchar_t* f, const wchar_t* r, const wchar_t* t, const STManipAUB& c, int m,
                    unsigned int n) override {
-    return J(L"bHCreeVueAU " + FltT_s(v) + L" " + FltT_s(f) + L" " + FltT_s(r) + L" " + FltT_s(t) + L" " + FltT_m(c) +
-             L" " + FltT_n(m) + L" " + FltT_n(n));
+    return J(L"bHCreeVueAU " + sArg(v) + L" " + sArg(f) + L" " + sArg(r) + L" " + sArg(t) + L" " + FltT_m(c) +
+             L" " + sNum(m) + L" " + sNum(n));
   }
   bool bHCreeVue_55(int* pn, const wchar_t* f, const wchar_t* r, const wchar_t* t, const wchar_t* c, int m,
                     unsigned int n) override {
     *pn = 12;
-    return J(L"bHCreeVue_55 " + FltT_s(f) + L" " + FltT_s(r) + L" " + FltT_s(t) + L" " + FltT_s(c) + L" " +
-             FltT_n(m) + L" " + FltT_n(n));
+    return J(L"bHCreeVue_55 " + sArg(f) + L" " + sArg(r) + L" " + sArg(t) + L" " + sArg(c) + L" " +
+             sNum(m) + L" " + sNum(n));
   }
   bool bHCreeVueDeVue_55(int* pn, int a, int b, unsigned int o, const wchar_t* t) override {
     *pn = 13;
-    return J(L"bHCreeVueDeVue_55 " + FltT_n(a) + L" " + FltT_n(b) + L" " + FltT_n(o) + L" " + FltT_s(t));
+    return J(L"bHCreeVueDeVue_55 " + sNum(a) + L" " + sNum(b) + L" " + sNum(o) + L" " + sArg(t));
   }
-  bool bHTrieVue(const wchar_t* v, const wchar_t* r) override { return J(L"bHTrieVue " + FltT_s(v) + L" " + FltT_s(r)); }
+  bool bHTrieVue(const wchar_t* v, const wchar_t* r) override { return J(L"bHTrieVue " + sArg(v) + L" " + sArg(r)); }
   bool bHTrieVue_55(int v, int n, bool b) override {
-    J(L"bHTrieVue_55 " + FltT_n(v) + L" " + FltT_n(n) + L" " + FltT_n(b));
+    J(L"bHTrieVue_55 " + sNum(v) + L" " + sNum(n) + L" " + sNum(b));
     return true;
   }
   bool bHFusionneVue(const wchar_t* v, const wchar_t* a, const wchar_t* b, int o, const wchar_t* t, const wchar_t* t2,
                      int m, unsigned int n) override {
-    return J(L"bHFusionneVue " + FltT_s(v) + L" " + FltT_s(a) + L" " + FltT_s(b) + L" " + FltT_n(o) + L" " +
-             FltT_s(t) + L" " + FltT_s(t2) + L" " + FltT_n(m) + L" " + FltT_n(n));
+    return J(L"bHFusionneVue " + sArg(v) + L" " + sArg(a) + L" " + sArg(b) + L" " + sNum(o) + L" " +
+             sArg(t) + L" " + sArg(t2) + L" " + sNum(m) + L" " + sNum(n));
   }
   bool bHExecuteVue(const wchar_t* v, const wchar_t* c) override {
-    return J(L"bHExecuteVue " + FltT_s(v) + L" " + FltT_s(c));
+    return J(L"bHExecuteVue " + sArg(v) + L" " + sArg(c));
   }
   bool bHExecuteVueAU(const wchar_t* v, const STManipAUB& c) override {
-    return J(L"bHExecuteVueAU " + FltT_s(v) + L" " + FltT_m(c));
+    return J(L"bHExecuteVueAU " + sArg(v) + L" " + FltT_m(c));
   }
-  bool bHDetruitVue(const wchar_t* v) override { return J(L"bHDetruitVue " + FltT_s(v)); }
-  bool bHVueVersFichier(const wchar_t* v) override { return J(L"bHVueVersFichier " + FltT_s(v)); }
+  bool bHDetruitVue(const wchar_t* v) override { return J(L"bHDetruitVue " + sArg(v)); }
+  bool bHVueVersFichier(const wchar_t* v) override { return J(L"bHVueVersFichier " + sArg(v)); }
   // ---- queries
   bool bHListeParamRequete(wchar_t** pp, const wchar_t* q, unsigned int o) override {
-    return J(L"bHListeParamRequete " + FltT_s(q) + L" " + FltT_n(o), pp);
+    return J(L"bHListeParamRequete " + sArg(q) + L" " + sNum(o), pp);
   }
   bool bHExecuteRequeteLocalisation(ILocalisation* l, const wchar_t* q, const wchar_t* c, int m, bool b,
                                     unsigned int n, CAny* v) override {
-    return J(L"bHExecuteRequeteLocalisation " + FltT_n(l != nullptr) + L" " + FltT_s(q) + L" " + FltT_s(c) + L" " +
-             FltT_n(m) + L" " + FltT_n(b) + L" " + FltT_vs(n, v));
+    return J(L"bHExecuteRequeteLocalisation " + sNum(l != nullptr) + L" " + sArg(q) + L" " + sArg(c) + L" " +
+             sNum(m) + L" " + sNum(b) + L" " + FltT_vs(n, v));
   }
   bool bHPrepareRequeteVJR(const wchar_t* q, const wchar_t* c, int m) override {
-    return J(L"bHPrepareRequeteVJR " + FltT_s(q) + L" " + FltT_s(c) + L" " + FltT_n(m));
+    return J(L"bHPrepareRequeteVJR " + sArg(q) + L" " + sArg(c) + L" " + sNum(m));
   }
   bool bHPrepareRequeteSQL(const wchar_t* q, const wchar_t* c, int m, const wchar_t* t) override {
-    return J(L"bHPrepareRequeteSQL " + FltT_s(q) + L" " + FltT_s(c) + L" " + FltT_n(m) + L" " + FltT_s(t));
+    return J(L"bHPrepareRequeteSQL " + sArg(q) + L" " + sArg(c) + L" " + sNum(m) + L" " + sArg(t));
   }
   bool bHExecuteRequeteSQL(const wchar_t* q, const wchar_t* c, int m, const wchar_t* t) override {
-    return J(L"bHExecuteRequeteSQL " + FltT_s(q) + L" " + FltT_s(c) + L" " + FltT_n(m) + L" " + FltT_s(t));
+    return J(L"bHExecuteRequeteSQL " + sArg(q) + L" " + sArg(c) + L" " + sNum(m) + L" " + sArg(t));
   }
   bool bHExecuteRequeteSQLEx(const wchar_t* q, const wchar_t* c, int m, const STManipAUB& t) override {
-    return J(L"bHExecuteRequeteSQLEx " + FltT_s(q) + L" " + FltT_s(c) + L" " + FltT_n(m) + L" " + FltT_m(t));
+    return J(L"bHExecuteRequeteSQLEx " + sArg(q) + L" " + sArg(c) + L" " + sNum(m) + L" " + FltT_m(t));
   }
   bool bHOptimiseRequete(const wchar_t* q, unsigned int n, const CAny* v) override {
-    return J(L"bHOptimiseRequete " + FltT_s(q) + L" " + FltT_vs(n, v));
+    return J(L"bHOptimiseRequete " + sArg(q) + L" " + FltT_vs(n, v));
   }
   ISqlAnalyse* piGetAnalyseQueryEdition(const STManipAUB& t) override {
     return J(L"piGetAnalyseQueryEdition " + FltT_m(t)) ? reinterpret_cast<ISqlAnalyse*>(&m_nAnalyse) : nullptr;
   }
-  _CXErrorModule7 m_clErreur;
-  bool m_bReponse = true;
   unsigned int m_nErreur = 0;
   const wchar_t* m_pszTexte = L"NOM";
-  std::wstring m_sAppel;
-  int m_nLiberes = 0;
   int m_nConstructions = 0;
   int m_nEchecConstruction = 0;  // the construction (1-based) that fails
   int m_nAnalyse = 0;

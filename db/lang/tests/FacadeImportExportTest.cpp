@@ -10,6 +10,7 @@
 
 #include "db/component/CComposanteQuillbase.h"
 #include "db/lang/FonctionsQB7.h"
+#include "db/lang/tests/ContexteEnregistreurQB7.h"
 #include "db/lang/tests/MachineComposanteQB7.h"
 #include "db/module/CXErrorModule7.h"
 #include "include/STKLFonction.h"
@@ -20,61 +21,52 @@
 namespace vj {
 namespace {
 
+using test::sArg;
+using test::sNum;
 
-std::wstring IET_s(const wchar_t* psz) { return psz != nullptr ? L"'" + std::wstring(psz) + L"'" : L"null"; }
-std::wstring IET_n(long long n) { return std::to_wstring(n); }
 std::wstring IET_j(const IGaugeControl* pi) { return pi != nullptr ? L"J" : L"-"; }
 
 // An engine context that writes each call it receives as one line.
-class CContexteImportExportQB7 final : public test::CQBContextNeutre {
+class CContexteImportExportQB7 final : public test::CContexteEnregistreurQB7 {
  public:
-  CXError* pclGetError() override { return &m_clErreur; }
-  void FreeMemory(void* p) override {
-    ++m_nLiberes;
-    std::free(p);
-  }
-  bool J(const std::wstring& s) {
-    m_sAppel = s;
-    return m_bReponse;
-  }
   bool bHImporteTexte(const wchar_t* f, const wchar_t* t, const wchar_t* r, const wchar_t* s, unsigned int o,
                       IGaugeControl* pj) override {
-    return J(L"bHImporteTexte " + IET_s(f) + L" " + IET_s(t) + L" " + IET_s(r) + L" " + IET_s(s) + L" " +
-             IET_n(o) + L" " + IET_j(pj));
+    return J(L"bHImporteTexte " + sArg(f) + L" " + sArg(t) + L" " + sArg(r) + L" " + sArg(s) + L" " +
+             sNum(o) + L" " + IET_j(pj));
   }
   bool bHImporteTexte_55(int* pn, const wchar_t* f, const wchar_t* t, const wchar_t* r, const wchar_t* s,
                          unsigned int o, IGaugeControl* pj) override {
     *pn = m_nCode55;
-    return J(L"bHImporteTexte_55 " + IET_s(f) + L" " + IET_s(t) + L" " + IET_s(r) + L" " + IET_s(s) + L" " +
-             IET_n(o) + L" " + IET_j(pj));
+    return J(L"bHImporteTexte_55 " + sArg(f) + L" " + sArg(t) + L" " + sArg(r) + L" " + sArg(s) + L" " +
+             sNum(o) + L" " + IET_j(pj));
   }
   bool bHImporteXML(const wchar_t* f, const wchar_t* x, const wchar_t* r, const wchar_t* a, unsigned int o,
                     IGaugeControl* pj) override {
-    return J(L"bHImporteXML " + IET_s(f) + L" " + IET_s(x) + L" " + IET_s(r) + L" " + IET_s(a) + L" " + IET_n(o) +
+    return J(L"bHImporteXML " + sArg(f) + L" " + sArg(x) + L" " + sArg(r) + L" " + sArg(a) + L" " + sNum(o) +
              L" " + IET_j(pj));
   }
   bool bHImporteXML2(const wchar_t* f, const wchar_t* x, const wchar_t* r, const wchar_t* a, unsigned int o,
                      IGaugeControl* pj, const wchar_t* pszRacine) override {
-    return J(L"bHImporteXML2 " + IET_s(f) + L" " + IET_s(x) + L" " + IET_s(r) + L" " + IET_s(a) + L" " + IET_n(o) +
-             L" " + IET_j(pj) + L" " + IET_s(pszRacine));
+    return J(L"bHImporteXML2 " + sArg(f) + L" " + sArg(x) + L" " + sArg(r) + L" " + sArg(a) + L" " + sNum(o) +
+             L" " + IET_j(pj) + L" " + sArg(pszRacine));
   }
   bool bHImporteJSON(const wchar_t* f, const wchar_t* x, const wchar_t* r, const wchar_t* a, unsigned int o,
                      IGaugeControl* pj) override {
-    return J(L"bHImporteJSON " + IET_s(f) + L" " + IET_s(x) + L" " + IET_s(r) + L" " + IET_s(a) + L" " + IET_n(o) +
+    return J(L"bHImporteJSON " + sArg(f) + L" " + sArg(x) + L" " + sArg(r) + L" " + sArg(a) + L" " + sNum(o) +
              L" " + IET_j(pj));
   }
   bool bHImporteXLS(const wchar_t* f, const wchar_t* x, int n, const wchar_t* r, unsigned int o,
                     IGaugeControl* pj) override {
-    return J(L"bHImporteXLS " + IET_s(f) + L" " + IET_s(x) + L" " + IET_n(n) + L" " + IET_s(r) + L" " + IET_n(o) +
+    return J(L"bHImporteXLS " + sArg(f) + L" " + sArg(x) + L" " + sNum(n) + L" " + sArg(r) + L" " + sNum(o) +
              L" " + IET_j(pj));
   }
   bool bHExporteXML(const wchar_t* f, const wchar_t* x, const wchar_t* r, unsigned int o,
                     IGaugeControl* pj) override {
-    return J(L"bHExporteXML " + IET_s(f) + L" " + IET_s(x) + L" " + IET_s(r) + L" " + IET_n(o) + L" " + IET_j(pj));
+    return J(L"bHExporteXML " + sArg(f) + L" " + sArg(x) + L" " + sArg(r) + L" " + sNum(o) + L" " + IET_j(pj));
   }
   bool bHExporteJSON(const wchar_t* f, const wchar_t* x, const wchar_t* r, unsigned int o,
                      IGaugeControl* pj) override {
-    return J(L"bHExporteJSON " + IET_s(f) + L" " + IET_s(x) + L" " + IET_s(r) + L" " + IET_n(o) + L" " + IET_j(pj));
+    return J(L"bHExporteJSON " + sArg(f) + L" " + sArg(x) + L" " + sArg(r) + L" " + sNum(o) + L" " + IET_j(pj));
   }
   // The record texts: "<x/>" allocated for the caller, also on failure.
   char* pszTexte() {
@@ -84,17 +76,13 @@ class CContexteImportExportQB7 final : public test::CQBContextNeutre {
   }
   bool bHEnregistrementVersXML(char** pp, const wchar_t* f, const wchar_t* r, unsigned int o) override {
     *pp = pszTexte();
-    return J(L"bHEnregistrementVersXML " + IET_s(f) + L" " + IET_s(r) + L" " + IET_n(o));
+    return J(L"bHEnregistrementVersXML " + sArg(f) + L" " + sArg(r) + L" " + sNum(o));
   }
   bool bHEnregistrementVersJSON(char** pp, const wchar_t* f, const wchar_t* r) override {
     *pp = pszTexte();
-    return J(L"bHEnregistrementVersJSON " + IET_s(f) + L" " + IET_s(r));
+    return J(L"bHEnregistrementVersJSON " + sArg(f) + L" " + sArg(r));
   }
-  _CXErrorModule7 m_clErreur;
-  bool m_bReponse = true;
   int m_nCode55 = 0;
-  std::wstring m_sAppel;
-  int m_nLiberes = 0;
 };
 
 using ComposanteQB7ImportExport = test::CAppelsQB7<CContexteImportExportQB7>;

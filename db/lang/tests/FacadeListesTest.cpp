@@ -11,6 +11,7 @@
 
 #include "db/component/CComposanteQuillbase.h"
 #include "db/lang/FonctionsQB7.h"
+#include "db/lang/tests/ContexteEnregistreurQB7.h"
 #include "db/lang/tests/MachineComposanteQB7.h"
 #include "db/module/CXErrorModule7.h"
 #include "include/STKLFonction.h"
@@ -20,19 +21,13 @@
 namespace vj {
 namespace {
 
-
-std::wstring LstT_s(const wchar_t* psz) { return psz != nullptr ? L"'" + std::wstring(psz) + L"'" : L"null"; }
-std::wstring LstT_n(long long n) { return std::to_wstring(n); }
+using test::sArg;
+using test::sNum;
 
 // An engine context that writes each call as one line and answers its
 // text (null: none) in a block of the C allocator.
-class CContexteListesQB7 final : public test::CQBContextNeutre {
+class CContexteListesQB7 final : public test::CContexteEnregistreurQB7 {
  public:
-  CXError* pclGetError() override { return &m_clErreur; }
-  void FreeMemory(void* p) override {
-    ++m_nLiberes;
-    std::free(p);
-  }
   bool J(wchar_t** pp, const std::wstring& s) {
     m_sAppel = s;
     if (pp != nullptr && m_pszTexte != nullptr) {
@@ -42,56 +37,52 @@ class CContexteListesQB7 final : public test::CQBContextNeutre {
     }
     return m_bReponse;
   }
-  bool bHListeFichier(wchar_t** pp, int o) override { return J(pp, L"bHListeFichier " + LstT_n(o)); }
+  bool bHListeFichier(wchar_t** pp, int o) override { return J(pp, L"bHListeFichier " + sNum(o)); }
   bool bHListeFichier(wchar_t** pp, const wchar_t* a, const wchar_t* b, unsigned int o) override {
-    return J(pp, L"bHListeFichier " + LstT_s(a) + L" " + LstT_s(b) + L" " + LstT_n(o));
+    return J(pp, L"bHListeFichier " + sArg(a) + L" " + sArg(b) + L" " + sNum(o));
   }
   bool bHListeFichierNA(wchar_t** pp, const wchar_t* u, const wchar_t* p, const wchar_t* s, const wchar_t* f, int a,
                         unsigned int o) override {
-    return J(pp, L"bHListeFichierNA " + LstT_s(u) + L" " + LstT_s(p) + L" " + LstT_s(s) + L" " + LstT_s(f) + L" " +
-                     LstT_n(a) + L" " + LstT_n(o));
+    return J(pp, L"bHListeFichierNA " + sArg(u) + L" " + sArg(p) + L" " + sArg(s) + L" " + sArg(f) + L" " +
+                     sNum(a) + L" " + sNum(o));
   }
   bool bHListeCle(wchar_t** pp, const wchar_t* f, unsigned int o) override {
-    return J(pp, L"bHListeCle " + LstT_s(f) + L" " + LstT_n(o));
+    return J(pp, L"bHListeCle " + sArg(f) + L" " + sNum(o));
   }
   bool bHListeCle(wchar_t** pp, const wchar_t* f, const wchar_t* a, const wchar_t* b, unsigned int o) override {
-    return J(pp, L"bHListeCle " + LstT_s(f) + L" " + LstT_s(a) + L" " + LstT_s(b) + L" " + LstT_n(o));
+    return J(pp, L"bHListeCle " + sArg(f) + L" " + sArg(a) + L" " + sArg(b) + L" " + sNum(o));
   }
   bool bHListeRubrique(wchar_t** pp, const wchar_t* f, int o) override {
-    return J(pp, L"bHListeRubrique " + LstT_s(f) + L" " + LstT_n(o));
+    return J(pp, L"bHListeRubrique " + sArg(f) + L" " + sNum(o));
   }
   bool bHListeRubrique(wchar_t** pp, const wchar_t* f, const wchar_t* a, const wchar_t* b, unsigned int o) override {
-    return J(pp, L"bHListeRubrique " + LstT_s(f) + L" " + LstT_s(a) + L" " + LstT_s(b) + L" " + LstT_n(o));
+    return J(pp, L"bHListeRubrique " + sArg(f) + L" " + sArg(a) + L" " + sArg(b) + L" " + sNum(o));
   }
   bool bHListeRubriqueDino(wchar_t** pp, void* r, int o) override {
-    return J(pp, L"bHListeRubriqueDino " + LstT_n(r != nullptr) + L" " + LstT_n(o));
+    return J(pp, L"bHListeRubriqueDino " + sNum(r != nullptr) + L" " + sNum(o));
   }
   bool bHListeLiaison(wchar_t** pp, const wchar_t* f, const wchar_t* a, const wchar_t* b, unsigned int o) override {
-    return J(pp, L"bHListeLiaison " + LstT_s(f) + L" " + LstT_s(a) + L" " + LstT_s(b) + L" " + LstT_n(o));
+    return J(pp, L"bHListeLiaison " + sArg(f) + L" " + sArg(a) + L" " + sArg(b) + L" " + sNum(o));
   }
   bool bHListeREP(wchar_t** pp, const wchar_t* a, const wchar_t* b, const wchar_t* c, unsigned int o) override {
-    return J(pp, L"bHListeREP " + LstT_s(a) + L" " + LstT_s(b) + L" " + LstT_s(c) + L" " + LstT_n(o));
+    return J(pp, L"bHListeREP " + sArg(a) + L" " + sArg(b) + L" " + sArg(c) + L" " + sNum(o));
   }
   bool bHListeAnalyse(wchar_t** pp, const wchar_t* a, const wchar_t* b) override {
-    return J(pp, L"bHListeAnalyse " + LstT_s(a) + L" " + LstT_s(b));
+    return J(pp, L"bHListeAnalyse " + sArg(a) + L" " + sArg(b));
   }
   bool bHInfoRubrique(wchar_t** pp, const wchar_t* f, const wchar_t* i) override {
-    return J(pp, L"bHInfoRubrique " + LstT_s(f) + L" " + LstT_s(i));
+    return J(pp, L"bHInfoRubrique " + sArg(f) + L" " + sArg(i));
   }
   bool bHInfoRubrique(wchar_t** pp, const wchar_t* f, int x) override {
-    return J(pp, L"bHInfoRubrique " + LstT_s(f) + L" " + LstT_n(x));
+    return J(pp, L"bHInfoRubrique " + sArg(f) + L" " + sNum(x));
   }
   bool bHAjouteLiaisonAna(const wchar_t* k, const wchar_t* k2, const wchar_t* l) override {
-    return J(nullptr, L"bHAjouteLiaisonAna " + LstT_s(k) + L" " + LstT_s(k2) + L" " + LstT_s(l));
+    return J(nullptr, L"bHAjouteLiaisonAna " + sArg(k) + L" " + sArg(k2) + L" " + sArg(l));
   }
   bool bHSupprimeLiaison(const wchar_t* k, const wchar_t* k2, IQBLinkDescription* d) override {
-    return J(nullptr, L"bHSupprimeLiaison " + LstT_s(k) + L" " + LstT_s(k2) + L" " + LstT_n(d != nullptr));
+    return J(nullptr, L"bHSupprimeLiaison " + sArg(k) + L" " + sArg(k2) + L" " + sNum(d != nullptr));
   }
-  _CXErrorModule7 m_clErreur;
-  bool m_bReponse = true;
   const wchar_t* m_pszTexte = L"A\r\nB";
-  std::wstring m_sAppel;
-  int m_nLiberes = 0;
 };
 
 using ComposanteQB7Listes = test::CAppelsQB7<CContexteListesQB7>;

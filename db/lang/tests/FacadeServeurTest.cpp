@@ -17,6 +17,7 @@
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/lang/FonctionsQB7.h"
+#include "db/lang/tests/ContexteEnregistreurQB7.h"
 #include "db/lang/tests/MachineComposanteQB7.h"
 #include "db/module/CXErrorModule7.h"
 #include "include/IGaugeControl.h"
@@ -30,24 +31,24 @@
 namespace vj {
 namespace {
 
-std::wstring SrvT_s(const wchar_t* psz) { return psz != nullptr ? L"'" + std::wstring(psz) + L"'" : L"null"; }
-std::wstring SrvT_n(long long n) { return std::to_wstring(n); }
+using test::sArg;
+using test::sNum;
+
 // A value as type:content (integers and Unicode texts).
 std::wstring SrvT_v(const CAny* pcl) {
   if (pcl == nullptr) return L"nullvalue";
   const u16 nType = pcl->nGetType();
-  std::wstring s = SrvT_n(nType) + L":";
+  std::wstring s = sNum(nType) + L":";
   if (pcl->nGetTypeCode() == 16) return s + L"'" + test::ChaineW(*pcl).pszGet() + L"'";
   long long ll = 0;
-  if (pcl->nGetINT_64(&ll) == 0) return s + SrvT_n(ll);
+  if (pcl->nGetINT_64(&ll) == 0) return s + sNum(ll);
   return s + L"?";
 }
 std::wstring SrvT_j(const IGaugeControl* pi) { return pi != nullptr ? L"gauge" : L"nogauge"; }
 
 // An engine context that writes each call it receives as one line.
-class CContexteServeurQB7 final : public test::CQBContextNeutre {
+class CContexteServeurQB7 final : public test::CContexteEnregistreurQB7 {
  public:
-  CXError* pclGetError() override { return &m_clErreur; }
   bool J(const std::wstring& s) {
     m_sAppel = s;
     ++m_nAppels;
@@ -58,78 +59,74 @@ class CContexteServeurQB7 final : public test::CQBContextNeutre {
     std::wmemcpy(*pp, m_sTexte.c_str(), m_sTexte.size() + 1);
     return J(s);
   }
-  void FreeMemory(void* p) override {
-    ++m_nLiberes;
-    std::free(p);
-  }
   bool bHDemarreServeur(const wchar_t* a, const wchar_t* b) override {
-    return J(L"bHDemarreServeur " + SrvT_s(a) + L" " + SrvT_s(b));
+    return J(L"bHDemarreServeur " + sArg(a) + L" " + sArg(b));
   }
-  bool bHArreteServeur(const wchar_t* a) override { return J(L"bHArreteServeur " + SrvT_s(a)); }
+  bool bHArreteServeur(const wchar_t* a) override { return J(L"bHArreteServeur " + sArg(a)); }
   bool bHEtatServeur(int* pn, const wchar_t* a, const wchar_t* b) override {
     *pn = m_nSortie;
-    return J(L"bHEtatServeur " + SrvT_s(a) + L" " + SrvT_s(b));
+    return J(L"bHEtatServeur " + sArg(a) + L" " + sArg(b));
   }
   bool bHListeServeur(wchar_t** pp, const wchar_t* a, int n) override {
-    return T(pp, L"bHListeServeur " + SrvT_s(a) + L" " + SrvT_n(n));
+    return T(pp, L"bHListeServeur " + sArg(a) + L" " + sNum(n));
   }
   bool bHInfoServeur(const wchar_t* a, int n, wchar_t** pp) override {
-    return T(pp, L"bHInfoServeur " + SrvT_s(a) + L" " + SrvT_n(n));
+    return T(pp, L"bHInfoServeur " + sArg(a) + L" " + sNum(n));
   }
-  bool bHListeBaseDeDonnees(wchar_t** pp, const wchar_t* a) override { return T(pp, L"bHListeBaseDeDonnees " + SrvT_s(a)); }
+  bool bHListeBaseDeDonnees(wchar_t** pp, const wchar_t* a) override { return T(pp, L"bHListeBaseDeDonnees " + sArg(a)); }
   bool bHListeBaseDeDonneesEx(wchar_t** pp, const wchar_t* a, unsigned int n) override {
-    return T(pp, L"bHListeBaseDeDonneesEx " + SrvT_s(a) + L" " + SrvT_n(n));
+    return T(pp, L"bHListeBaseDeDonneesEx " + sArg(a) + L" " + sNum(n));
   }
   bool bHSupprimeBaseDeDonnees(const wchar_t* a, const wchar_t* b) override {
-    return J(L"bHSupprimeBaseDeDonnees " + SrvT_s(a) + L" " + SrvT_s(b));
+    return J(L"bHSupprimeBaseDeDonnees " + sArg(a) + L" " + sArg(b));
   }
   bool bHSupprimeBaseDeDonneesEx(const wchar_t* a, const wchar_t* b, unsigned int n) override {
-    return J(L"bHSupprimeBaseDeDonneesEx " + SrvT_s(a) + L" " + SrvT_s(b) + L" " + SrvT_n(n));
+    return J(L"bHSupprimeBaseDeDonneesEx " + sArg(a) + L" " + sArg(b) + L" " + sNum(n));
   }
   bool bHInfoPropriete(wchar_t** pp, const wchar_t* a, int n, const wchar_t* p, const wchar_t* b,
                        const wchar_t* f) override {
-    return T(pp, L"bHInfoPropriete " + SrvT_s(a) + L" " + SrvT_n(n) + L" " + SrvT_s(p) + L" " + SrvT_s(b) + L" " +
-                     SrvT_s(f));
+    return T(pp, L"bHInfoPropriete " + sArg(a) + L" " + sNum(n) + L" " + sArg(p) + L" " + sArg(b) + L" " +
+                     sArg(f));
   }
   bool bHModifiePropriete(const wchar_t* a, int n, const wchar_t* p, const wchar_t* v, const wchar_t* b,
                           const wchar_t* f) override {
-    return J(L"bHModifiePropriete " + SrvT_s(a) + L" " + SrvT_n(n) + L" " + SrvT_s(p) + L" " + SrvT_s(v) + L" " +
-             SrvT_s(b) + L" " + SrvT_s(f));
+    return J(L"bHModifiePropriete " + sArg(a) + L" " + sNum(n) + L" " + sArg(p) + L" " + sArg(v) + L" " +
+             sArg(b) + L" " + sArg(f));
   }
   bool bHActionSurClient(const wchar_t* a, int n, unsigned int nb, const CAny* pcl) override {
-    std::wstring s = L"bHActionSurClient " + SrvT_s(a) + L" " + SrvT_n(n) + L" [" + SrvT_n(nb) + L"]";
+    std::wstring s = L"bHActionSurClient " + sArg(a) + L" " + sNum(n) + L" [" + sNum(nb) + L"]";
     for (unsigned int k = 0; k < nb; ++k) s += L" " + SrvT_v(&pcl[k]);
     return J(s);
   }
-  bool bHPrioriteClient(const wchar_t* a, int n) override { return J(L"bHPrioriteClient " + SrvT_s(a) + L" " + SrvT_n(n)); }
+  bool bHPrioriteClient(const wchar_t* a, int n) override { return J(L"bHPrioriteClient " + sArg(a) + L" " + sNum(n)); }
   bool bHPriorite(const wchar_t* a, bool b, int n, int* pn) override {
     *pn = m_nSortie;
-    return J(L"bHPriorite " + SrvT_s(a) + L" " + SrvT_n(b) + L" " + SrvT_n(n));
+    return J(L"bHPriorite " + sArg(a) + L" " + sNum(b) + L" " + sNum(n));
   }
   bool bHInfoLog(wchar_t** pp, const wchar_t* a, int n) override {
-    return T(pp, L"bHInfoLog " + SrvT_s(a) + L" " + SrvT_n(n));
+    return T(pp, L"bHInfoLog " + sArg(a) + L" " + sNum(n));
   }
   bool bHRecupereLog(const wchar_t* a, const wchar_t* d, const wchar_t* f, const wchar_t* c,
                      IGaugeControl* pi) override {
-    return J(L"bHRecupereLog " + SrvT_s(a) + L" " + SrvT_s(d) + L" " + SrvT_s(f) + L" " + SrvT_s(c) + L" " +
+    return J(L"bHRecupereLog " + sArg(a) + L" " + sArg(d) + L" " + sArg(f) + L" " + sArg(c) + L" " +
              SrvT_j(pi));
   }
   bool bHInfoPerfBinaire(const wchar_t* a, const wchar_t* d, const wchar_t* f, CAny* pcl) override {
     const CKLBIN b(reinterpret_cast<const unsigned char*>("\x01\x02\x03"), 3);
     *pcl = test::AnyBinaire(b);
-    return J(L"bHInfoPerfBinaire " + SrvT_s(a) + L" " + SrvT_s(d) + L" " + SrvT_s(f));
+    return J(L"bHInfoPerfBinaire " + sArg(a) + L" " + sArg(d) + L" " + sArg(f));
   }
   bool bHSurAppelServeur(int n, IVM* piVM, const wchar_t* p, unsigned int o) override {
-    return J(L"bHSurAppelServeur " + SrvT_n(n) + L" " + (piVM == m_piVMAttendue ? L"vm" : L"other") + L" " +
-             SrvT_s(p) + L" " + SrvT_n(o));
+    return J(L"bHSurAppelServeur " + sNum(n) + L" " + (piVM == m_piVMAttendue ? L"vm" : L"other") + L" " +
+             sArg(p) + L" " + sNum(o));
   }
   bool bHRepTravailServeur(wchar_t** pp) override { return T(pp, L"bHRepTravailServeur"); }
   bool bHPurgeRepTravail() override { return J(L"bHPurgeRepTravail"); }
   bool bHGereServeur(wchar_t** pp, const wchar_t* a, int n, const CAny* pcl) override {
-    return T(pp, L"bHGereServeur " + SrvT_s(a) + L" " + SrvT_n(n) + L" " + SrvT_v(pcl));
+    return T(pp, L"bHGereServeur " + sArg(a) + L" " + sNum(n) + L" " + SrvT_v(pcl));
   }
   bool bHExecuteProcedure(CAny* pclResultat, const wchar_t* a, const wchar_t* p, int n, IKLVariable** ppi) override {
-    std::wstring s = L"bHExecuteProcedure " + SrvT_s(a) + L" " + SrvT_s(p) + L" [" + SrvT_n(n) + L"]" +
+    std::wstring s = L"bHExecuteProcedure " + sArg(a) + L" " + sArg(p) + L" [" + sNum(n) + L"]" +
                      (ppi == nullptr ? L" nullarray" : L"");
     for (int k = 0; k < n; ++k) {
       CAny cl;
@@ -143,78 +140,74 @@ class CContexteServeurQB7 final : public test::CQBContextNeutre {
     return J(s);
   }
   bool bHListeElementStocke(wchar_t** pp, const wchar_t* a, unsigned int n) override {
-    return T(pp, L"bHListeElementStocke " + SrvT_s(a) + L" " + SrvT_n(n));
+    return T(pp, L"bHListeElementStocke " + sArg(a) + L" " + sNum(n));
   }
   bool bHSupprimeElement(const wchar_t* a, const wchar_t* b, int n) override {
-    return J(L"bHSupprimeElement " + SrvT_s(a) + L" " + SrvT_s(b) + L" " + SrvT_n(n));
+    return J(L"bHSupprimeElement " + sArg(a) + L" " + sArg(b) + L" " + sNum(n));
   }
   bool bHUpdateElement(const wchar_t* a, const wchar_t* b, int n, unsigned int o) override {
-    return J(L"bHUpdateElement " + SrvT_s(a) + L" " + SrvT_s(b) + L" " + SrvT_n(n) + L" " + SrvT_n(o));
+    return J(L"bHUpdateElement " + sArg(a) + L" " + sArg(b) + L" " + sNum(n) + L" " + sNum(o));
   }
-  bool bHCreeTriggerServeur(const wchar_t* a) override { return J(L"bHCreeTriggerServeur " + SrvT_s(a)); }
+  bool bHCreeTriggerServeur(const wchar_t* a) override { return J(L"bHCreeTriggerServeur " + sArg(a)); }
   bool bHDecritTriggerServeur(const wchar_t* a, const wchar_t* t, const wchar_t* p, int n, const wchar_t* f,
                               const wchar_t* g) override {
-    return J(L"bHDecritTriggerServeur " + SrvT_s(a) + L" " + SrvT_s(t) + L" " + SrvT_s(p) + L" " + SrvT_n(n) + L" " +
-             SrvT_s(f) + L" " + SrvT_s(g));
+    return J(L"bHDecritTriggerServeur " + sArg(a) + L" " + sArg(t) + L" " + sArg(p) + L" " + sNum(n) + L" " +
+             sArg(f) + L" " + sArg(g));
   }
   bool bHActiveTriggerServeur(const wchar_t* a, const wchar_t* b, const wchar_t* c, bool e) override {
-    return J(L"bHActiveTriggerServeur " + SrvT_s(a) + L" " + SrvT_s(b) + L" " + SrvT_s(c) + L" " + SrvT_n(e));
+    return J(L"bHActiveTriggerServeur " + sArg(a) + L" " + sArg(b) + L" " + sArg(c) + L" " + sNum(e));
   }
   bool bHDetruitTriggerServeur(const wchar_t* a, const wchar_t* b, const wchar_t* c) override {
-    return J(L"bHDetruitTriggerServeur " + SrvT_s(a) + L" " + SrvT_s(b) + L" " + SrvT_s(c));
+    return J(L"bHDetruitTriggerServeur " + sArg(a) + L" " + sArg(b) + L" " + sArg(c));
   }
   bool bHListeTriggerServeur(wchar_t** pp, const wchar_t* a, const wchar_t* b) override {
-    return T(pp, L"bHListeTriggerServeur " + SrvT_s(a) + L" " + SrvT_s(b));
+    return T(pp, L"bHListeTriggerServeur " + sArg(a) + L" " + sArg(b));
   }
   bool bHDerniereModificationEx(wchar_t** pp, const wchar_t* f, const wchar_t* r, const CAny* pcl, const wchar_t* l,
                                 unsigned int n, const wchar_t* c, const wchar_t* g) override {
-    return T(pp, L"bHDerniereModificationEx " + SrvT_s(f) + L" " + SrvT_s(r) + L" " + SrvT_v(pcl) + L" " +
-                     SrvT_s(l) + L" " + SrvT_n(n) + L" " + SrvT_s(c) + L" " + SrvT_s(g));
+    return T(pp, L"bHDerniereModificationEx " + sArg(f) + L" " + sArg(r) + L" " + SrvT_v(pcl) + L" " +
+                     sArg(l) + L" " + sNum(n) + L" " + sArg(c) + L" " + sArg(g));
   }
   bool bHInfoBlocage(wchar_t** pp, const wchar_t* f, const wchar_t* b, long long n) override {
-    return T(pp, L"bHInfoBlocage " + SrvT_s(f) + L" " + SrvT_s(b) + L" " + SrvT_n(n));
+    return T(pp, L"bHInfoBlocage " + sArg(f) + L" " + sArg(b) + L" " + sNum(n));
   }
   bool bHGereCache(int a, const wchar_t* f, const wchar_t* r, int t, int* pn) override {
     *pn = m_nSortie;
-    return J(L"bHGereCache " + SrvT_n(a) + L" " + SrvT_s(f) + L" " + SrvT_s(r) + L" " + SrvT_n(t));
+    return J(L"bHGereCache " + sNum(a) + L" " + sArg(f) + L" " + sArg(r) + L" " + sNum(t));
   }
   bool bHInfoFichier(CAny* pcl, const wchar_t* f, int n) override {
     *pcl = test::AnyEntier32(55);
-    return J(L"bHInfoFichier " + SrvT_s(f) + L" " + SrvT_n(n));
+    return J(L"bHInfoFichier " + sArg(f) + L" " + sNum(n));
   }
   bool bHInfoFichier(CAny* pcl, const wchar_t* a, const wchar_t* f, int n) override {
     *pcl = test::AnyEntier32(56);
-    return J(L"bHInfoFichier " + SrvT_s(a) + L" " + SrvT_s(f) + L" " + SrvT_n(n));
+    return J(L"bHInfoFichier " + sArg(a) + L" " + sArg(f) + L" " + sNum(n));
   }
   bool bHSupprimeRepertoire(const wchar_t* a, const wchar_t* r, unsigned int o) override {
-    return J(L"bHSupprimeRepertoire " + SrvT_s(a) + L" " + SrvT_s(r) + L" " + SrvT_n(o));
+    return J(L"bHSupprimeRepertoire " + sArg(a) + L" " + sArg(r) + L" " + sNum(o));
   }
   bool bHSupprimeFichier(const wchar_t* a, const wchar_t* f) override {
-    return J(L"bHSupprimeFichier " + SrvT_s(a) + L" " + SrvT_s(f));
+    return J(L"bHSupprimeFichier " + sArg(a) + L" " + sArg(f));
   }
   bool bHSupprimeFichierEx(const wchar_t* a, const wchar_t* f, unsigned int o) override {
-    return J(L"bHSupprimeFichierEx " + SrvT_s(a) + L" " + SrvT_s(f) + L" " + SrvT_n(o));
+    return J(L"bHSupprimeFichierEx " + sArg(a) + L" " + sArg(f) + L" " + sNum(o));
   }
   bool bHCopieFichier(const wchar_t* a, const wchar_t* b, const wchar_t* c, const wchar_t* d, int o,
                       IGaugeControl* pi) override {
-    return J(L"bHCopieFichier " + SrvT_s(a) + L" " + SrvT_s(b) + L" " + SrvT_s(c) + L" " + SrvT_s(d) + L" " +
-             SrvT_n(o) + L" " + SrvT_j(pi));
+    return J(L"bHCopieFichier " + sArg(a) + L" " + sArg(b) + L" " + sArg(c) + L" " + sArg(d) + L" " +
+             sNum(o) + L" " + SrvT_j(pi));
   }
   bool bHCopieFichier2(const wchar_t* a, const wchar_t* b, const wchar_t* c, const wchar_t* d, int o,
                        IGaugeControl* pi, const wchar_t* m) override {
-    return J(L"bHCopieFichier2 " + SrvT_s(a) + L" " + SrvT_s(b) + L" " + SrvT_s(c) + L" " + SrvT_s(d) + L" " +
-             SrvT_n(o) + L" " + SrvT_j(pi) + L" " + SrvT_s(m));
+    return J(L"bHCopieFichier2 " + sArg(a) + L" " + sArg(b) + L" " + sArg(c) + L" " + sArg(d) + L" " +
+             sNum(o) + L" " + SrvT_j(pi) + L" " + sArg(m));
   }
 
-  _CXErrorModule7 m_clErreur;
-  bool m_bReponse = true;
   bool m_bResultat = true;
   int m_nSortie = 9;
   int m_nAppels = 0;
-  int m_nLiberes = 0;
   IVM* m_piVMAttendue = nullptr;
   std::wstring m_sTexte = L"texte";
-  std::wstring m_sAppel;
 };
 
 class ComposanteQB7Serveur : public test::CAppelsQB7<CContexteServeurQB7> {

@@ -12,6 +12,7 @@
 #include "db/component/CComposanteQuillbase.h"
 #include "db/context/CContext.h"
 #include "db/lang/FonctionsQB7.h"
+#include "db/lang/tests/ContexteEnregistreurQB7.h"
 #include "db/lang/tests/MachineComposanteQB7.h"
 #include "db/module/CXErrorModule7.h"
 #include "include/STKLFonction.h"
@@ -21,59 +22,45 @@
 namespace vj {
 namespace {
 
-
-std::wstring TrsT_s(const wchar_t* psz) { return psz != nullptr ? L"'" + std::wstring(psz) + L"'" : L"null"; }
-std::wstring TrsT_n(long long n) { return std::to_wstring(n); }
+using test::sArg;
+using test::sNum;
 
 // An engine context that writes each call it receives as one line.
-class CContexteTransactionsQB7 final : public test::CQBContextNeutre {
+class CContexteTransactionsQB7 final : public test::CContexteEnregistreurQB7 {
  public:
-  CXError* pclGetError() override { return &m_clErreur; }
-  void FreeMemory(void* p) override {
-    ++m_nLiberes;
-    std::free(p);
-  }
-  bool J(const std::wstring& s) {
-    m_sAppel = s;
-    return m_bReponse;
-  }
   bool bHTransactionDebut(const wchar_t* a, const wchar_t* b, const wchar_t* c) override {
-    return J(L"bHTransactionDebut " + TrsT_s(a) + L" " + TrsT_s(b) + L" " + TrsT_s(c));
+    return J(L"bHTransactionDebut " + sArg(a) + L" " + sArg(b) + L" " + sArg(c));
   }
-  bool bHTransactionFin(const wchar_t* a) override { return J(L"bHTransactionFin " + TrsT_s(a)); }
+  bool bHTransactionFin(const wchar_t* a) override { return J(L"bHTransactionFin " + sArg(a)); }
   bool bHTransactionAnnule(const wchar_t* a, const wchar_t* b) override {
-    return J(L"bHTransactionAnnule " + TrsT_s(a) + L" " + TrsT_s(b));
+    return J(L"bHTransactionAnnule " + sArg(a) + L" " + sArg(b));
   }
   bool bHTransactionAnnuleID(const wchar_t* a, int n) override {
-    return J(L"bHTransactionAnnuleID " + TrsT_s(a) + L" " + TrsT_n(n));
+    return J(L"bHTransactionAnnuleID " + sArg(a) + L" " + sNum(n));
   }
   bool bHTransactionIsolation(const wchar_t* a, int n) override {
-    return J(L"bHTransactionIsolation " + TrsT_s(a) + L" " + TrsT_n(n));
+    return J(L"bHTransactionIsolation " + sArg(a) + L" " + sNum(n));
   }
   bool bHTransactionInterrompue(const wchar_t* a) override {
-    J(L"bHTransactionInterrompue " + TrsT_s(a));
+    J(L"bHTransactionInterrompue " + sArg(a));
     return m_bInterrompue;
   }
   bool bHTransactionListe(wchar_t** pp, const wchar_t* a) override {
     const wchar_t* psz = L"12\tCLIENT\tposte";
     *pp = static_cast<wchar_t*>(std::malloc((std::wcslen(psz) + 1) * sizeof(wchar_t)));
     std::wmemcpy(*pp, psz, std::wcslen(psz) + 1);
-    return J(L"bHTransactionListe " + TrsT_s(a));
+    return J(L"bHTransactionListe " + sArg(a));
   }
-  bool bHTransactionLibere(const wchar_t* a) override { return J(L"bHTransactionLibere " + TrsT_s(a)); }
+  bool bHTransactionLibere(const wchar_t* a) override { return J(L"bHTransactionLibere " + sArg(a)); }
   bool bFreeTransactionRecord(const wchar_t* a, long long n) override {
-    return J(L"bFreeTransactionRecord " + TrsT_s(a) + L" " + TrsT_n(n));
+    return J(L"bFreeTransactionRecord " + sArg(a) + L" " + sNum(n));
   }
   bool bHGereTransaction(const wchar_t* a, bool b) override {
-    return J(L"bHGereTransaction " + TrsT_s(a) + L" " + TrsT_n(b));
+    return J(L"bHGereTransaction " + sArg(a) + L" " + sNum(b));
   }
-  bool bHPosteTrs(const wchar_t* a) override { return J(L"bHPosteTrs " + TrsT_s(a)); }
-  bool bHPoste(int n) override { return J(L"bHPoste " + TrsT_n(n)); }
-  _CXErrorModule7 m_clErreur;
-  bool m_bReponse = true;
+  bool bHPosteTrs(const wchar_t* a) override { return J(L"bHPosteTrs " + sArg(a)); }
+  bool bHPoste(int n) override { return J(L"bHPoste " + sNum(n)); }
   bool m_bInterrompue = true;
-  std::wstring m_sAppel;
-  int m_nLiberes = 0;
 };
 
 using ComposanteQB7Transactions = test::CAppelsQB7<CContexteTransactionsQB7>;
