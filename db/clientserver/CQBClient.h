@@ -557,11 +557,12 @@ class CQBClient {
   static constexpr u32 kREQUETE_RS_LISTE = 2223;
   static constexpr u32 kREQUETE_RS_LISTE_OPTIONS = 2224;
   // The named parameters of a server (the bodies are
-  // CContextParametresServeur.cpp's): this system's own numbers.
+  // CContextParametresServeur.cpp's): the load is the protocol's request,
+  // the save, deletion and list this system's own numbers.
   static constexpr u32 kREQUETE_PARAMETRE_SAUVE = 2205;
   static constexpr u32 kREQUETE_PARAMETRE_SUPPRIME = 2206;
   static constexpr u32 kREQUETE_PARAMETRE_LISTE = 2207;
-  static constexpr u32 kREQUETE_PARAMETRE_CHARGE = 2208;
+  static constexpr u32 kREQUETE_PARAMETRE_CHARGE = 1182;
   // ---- Performance figures, debugging commands, the network simulation
   // and the bench of an exchange (CQBClientDiagnostics.cpp).
   // The performance figures of a period: u32 start, u32 end (0: no end),

@@ -41,7 +41,7 @@ TEST(QBClientRequetes, OwnRequestNumbersAreNoneOfTheProtocolsAndAllDistinct) {
                           CQBClient::kREQUETE_RS_INFO, CQBClient::kREQUETE_RS_DECLENCHE,
                           CQBClient::kREQUETE_RS_SUPPRIME, CQBClient::kREQUETE_RS_SUPPRIME_EX,
                           CQBClient::kREQUETE_PARAMETRE_SAUVE, CQBClient::kREQUETE_PARAMETRE_SUPPRIME,
-                          CQBClient::kREQUETE_PARAMETRE_LISTE, CQBClient::kREQUETE_PARAMETRE_CHARGE,
+                          CQBClient::kREQUETE_PARAMETRE_LISTE,
                           CQBClient::kREQUETE_INFO_PERF, CQBClient::kREQUETE_DEBUG,
                           CQBClient::kREQUETE_SUPPRIME_REPERTOIRE};
   for (const u32 n : aPropres) {
@@ -53,6 +53,7 @@ TEST(QBClientRequetes, OwnRequestNumbersAreNoneOfTheProtocolsAndAllDistinct) {
   EXPECT_EQ(CQBClient::kREQUETE_LISTE_TABLES, 1063u);
   EXPECT_EQ(CQBClient::kREQUETE_LISTE_TABLES_GUID, 1127u);
   EXPECT_EQ(CQBClient::kREQUETE_PARAMETRE_ACCES, 1081u);
+  EXPECT_EQ(CQBClient::kREQUETE_PARAMETRE_CHARGE, 1182u);
 }
 
 }  // namespace

@@ -163,6 +163,9 @@ TEST_F(ItemCast, EnumerationAndCombinationItemsTakeTheirStoredValues) {
   EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(pInfo)), L"COMMANDE");
   ASSERT_TRUE(clRefus.bGetInfo(CXError::EIT_ITEMNAME, &pInfo));
   EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(pInfo)), L"PRIX");
+  // The message names the item, then its file.
+  EXPECT_NE(std::wstring(clRefus.pszGetUserMessage()).find(L"item PRIX of the file COMMANDE"), std::wstring::npos)
+      << clRefus.pszGetUserMessage();
   // A combination of one byte: the u64 stored value, handed out at 1 byte.
   CAny clO;
   ASSERT_TRUE(clC.vpiGetCombinaisonVM()->vbChaineVersAny(L"Lire+Ecrire", clO, nullptr, &clErreur));
