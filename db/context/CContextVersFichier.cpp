@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -27,6 +28,8 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CCreateParameters.h"
+#include "db/table/CNoteEchange.h"
+#include "db/table/CTableQB.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tablemanager/TMRequetesServeur.h"
 #include "db/tables/CTableAccess.h"
@@ -367,7 +370,13 @@ void CContext::__xHCopieFichierClientVersClient(const wchar_t* pszDestination, c
     piJauge->Move(0);
   }
   CTableManager::__xUpgrade_CreateBackupDirectory(pszDestination);
-  // Each file whole under a temporary name, then all renamed into place.
+  // A copy or an upgrade that died part-way into the destination's set is
+  // undone first (its waiting files are what the undoing needs); one still
+  // at work refuses the copy.
+  const std::wstring sMarque = CTableQB::sUpgradeMark(pszDestination);
+  if (CDiskFileNoms::bExist(sMarque.c_str()) && !CNoteEchange::bReprend(sMarque, pszDestination))
+    xThrowError(kCTXV_SOURCE, 16, 72105u, CtxV_sAutre(sBaseCible, L".ndx").c_str(), pszDestination);
+  // Each file whole under a temporary name, then all put into place.
   std::vector<std::wstring> tabTemporaires;
   const auto Nettoie = [&] {
     for (const std::wstring& s : tabTemporaires) (void)CDiskFileNoms::bDelete(s.c_str());
@@ -386,34 +395,26 @@ void CContext::__xHCopieFichierClientVersClient(const wchar_t* pszDestination, c
     nFait += tabKo[i];
     if (piJauge != nullptr) piJauge->Move(static_cast<u32>(nFait));
   }
-  // The former data file goes first and the new one comes last: between
-  // the two no data file is there, so that no set of old and new parts
-  // is ever read.
+  // The whole new set replaces the former one under the set's exchange
+  // note: a kill part-way leaves a set the next open puts back to the
+  // former one, never old and new parts together. A former companion the
+  // copy does not bring (an index not copied, a full-text index or memos
+  // the source has none of) would not match the new data: it goes.
   {
+    std::vector<std::pair<std::wstring, std::wstring>> tabEnAttente;
+    for (std::size_t i = 0; i < tab.size(); ++i) tabEnAttente.emplace_back(tab[i].sCible, tabTemporaires[i]);
+    std::vector<std::wstring> tabRetires;
+    for (const wchar_t* psz : {L".ndx", L".ftx", L".mmo"}) {
+      const std::wstring sAutre = CtxV_sAutre(sBaseCible, psz);
+      bool bApporte = false;
+      for (const STCtxVCopie& c : tab) bApporte = bApporte || c.sCible == sAutre;
+      if (!bApporte) tabRetires.push_back(sAutre);
+    }
     _CXErrorModule7 clErreur;
-    if (!CDiskFileNoms::bDelete(pszDestination, &clErreur) && CDiskFileNoms::bExist(pszDestination)) {
+    if (!CTableQB::bInstalleJeu(pszDestination, tabEnAttente, tabRetires, &CContext::__ApresEtapeCopie, &clErreur)) {
       Nettoie();
       xThrowError(&clErreur, 0);
     }
-  }
-  // A former companion the copy does not bring (an index not copied, a
-  // full-text index or memos the source has none of) would not match the
-  // new data either.
-  for (const wchar_t* psz : {L".ndx", L".ftx", L".mmo"}) {
-    const std::wstring sAutre = CtxV_sAutre(sBaseCible, psz);
-    bool bApporte = false;
-    for (const STCtxVCopie& c : tab) bApporte = bApporte || c.sCible == sAutre;
-    if (!bApporte) (void)CDiskFileNoms::bDelete(sAutre.c_str());
-  }
-  for (std::size_t j = 1; j <= tab.size(); ++j) {
-    const std::size_t i = j % tab.size();
-    _CXErrorModule7 clErreur;
-    (void)CDiskFileNoms::bDelete(tab[i].sCible.c_str());
-    if (!CDiskFileNoms::bRename(tab[i].sCible.c_str(), tabTemporaires[i].c_str(), &clErreur)) {
-      Nettoie();
-      xThrowError(&clErreur, 0);
-    }
-    __ApresEtapeCopie();
   }
   if (nMode == kCTXV_COPIE_REINDEXE) {
     wchar_t szNom[64] = {};

@@ -135,6 +135,22 @@ bool CNoteEchange::bPartie(char eGenre, const std::wstring& sAncien, const std::
   }
 }
 
+bool CNoteEchange::bPose(const std::vector<STPartie>& tab, const std::wstring& sMarque, CNoteCompaction* pclNote) {
+  if (tab.empty() || tab.size() > kPARTIES_MAX) return false;
+  const std::wstring sEcriture = sMarque + L"~";
+  CDiskFileNoms::bDelete(sEcriture.c_str());  // one a kill left
+  bool bOccupee = false;
+  if (!pclNote->bOuvre(sEcriture, true, &bOccupee)) return false;
+  if (!pclNote->bAjoute(sEcrit(tab)) || !CDiskFileNoms::bRename(sMarque.c_str(), sEcriture.c_str())) {
+    pclNote->Ferme();
+    CDiskFileNoms::bDelete(sEcriture.c_str());
+    return false;
+  }
+  const std::size_t nSlash = sMarque.find_last_of(L"/\\");
+  CNoteCompaction::SyncDossier(nSlash == std::wstring::npos ? std::wstring() : sMarque.substr(0, nSlash + 1));
+  return true;
+}
+
 bool CNoteEchange::bReprend(const std::wstring& sMarque, const std::wstring& sFic) {
   CNoteCompaction clNote;
   bool bOccupee = false;

@@ -32,6 +32,8 @@
 
 namespace vj {
 
+class CNoteCompaction;
+
 class CNoteEchange {
  public:
   static constexpr const char* kLIGNE_GENRE = "VJQB upgrade exchange 1\n";
@@ -64,6 +66,10 @@ class CNoteEchange {
   static bool bLit(const std::string& s, STContenu* pst);
   // A part of the set: the old and new paths and their identities now.
   static bool bPartie(char eGenre, const std::wstring& sAncien, const std::wstring& sNouveau, STPartie* pst);
+  // Writes the whole note of those parts under a name of its own, puts it
+  // under sMarque's name (the directory synced) and keeps it locked in
+  // *pclNote until the exchange ends; false (no note left) when it cannot.
+  static bool bPose(const std::vector<STPartie>& tab, const std::wstring& sMarque, CNoteCompaction* pclNote);
 
   // Undoes the exchange a note left at sMarque describes, for the data
   // file sFic (every part's old path must be one of its set: its directory

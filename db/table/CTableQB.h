@@ -703,6 +703,17 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   static bool __bCopyMMOFile(CUpgrade* pclPlan, CXError* pclErreur);
   // The mark of an exchange in progress beside a data file.
   static std::wstring sUpgradeMark(const std::wstring& sFic) { return sFic + L".upg"; }
+  // Puts whole files waiting beside a data file's set into place: each
+  // (name, waiting file) of tabEnAttente replaces the file of that name (or
+  // comes under it), each name of tabRetires goes, the data file sFic's own
+  // pair last. The moves are made under the set's exchange note, so that a
+  // kill part-way leaves a set the next open (or the next copy into it)
+  // puts back to the former one; pfnEtape (may be null) is called after
+  // each, and once the note is gone. False, pclErreur set and
+  // the former set back, when a step fails; on success the former files
+  // are deleted.
+  static bool bInstalleJeu(const std::wstring& sFic, const std::vector<std::pair<std::wstring, std::wstring>>& tabEnAttente,
+                           const std::vector<std::wstring>& tabRetires, void (*pfnEtape)(), CXError* pclErreur);
   // Called at each record copied and each file exchanged (tests stop the
   // upgrade there).
   static void SetApresEtapeUpgrade(void (*pfn)());

@@ -14,11 +14,13 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CNoteCompaction.h"
+#include "db/table/CNoteEchange.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableDesc.h"
 #include "util/files/CDiskFileChemins.h"
 #include "util/files/CDiskFileNoms.h"
 #include "util/files/CDiskFileRecherche.h"
+#include "util/files/ErreurFichier.h"
 #include "util/strings/StringLocale.h"
 #include "util/strings/StringMap.h"
 
@@ -156,6 +158,65 @@ void CTableQB::xDeleteFiles(CDataAccess* /*pclAccess*/) {
 }
 
 // ---- Exchanges.
+
+bool CTableQB::bInstalleJeu(const std::wstring& sFic,
+                            const std::vector<std::pair<std::wstring, std::wstring>>& tabEnAttente,
+                            const std::vector<std::wstring>& tabRetires, void (*pfnEtape)(), CXError* pclErreur) {
+  // The parts: a name the set holds is exchanged with its waiting file, a
+  // new name takes it, a retired file waits under its name followed by
+  // ".old~" until the end; the data file's part comes last.
+  std::vector<CNoteEchange::STPartie> tab;
+  std::vector<std::wstring> tabAnciens;  // where the former files end
+  bool b = true;
+  const auto Partie = [&](char e, const std::wstring& sAncien, const std::wstring& sNouveau) {
+    tab.emplace_back();
+    b = b && CNoteEchange::bPartie(e, sAncien, sNouveau, &tab.back());
+    tabAnciens.push_back(sNouveau);
+  };
+  for (const std::wstring& s : tabRetires) {
+    if (!CDiskFileNoms::bExist(s.c_str())) continue;
+    const std::wstring sAttente = s + L".old~";
+    CDiskFileNoms::bDelete(sAttente.c_str());  // one a kill left
+    Partie(CNoteEchange::GENRE_VERS_NOUVEAU, s, sAttente);
+  }
+  std::vector<const std::pair<std::wstring, std::wstring>*> tabOrdre;
+  for (const auto& p : tabEnAttente)
+    if (p.first != sFic) tabOrdre.push_back(&p);
+  for (const auto& p : tabEnAttente)
+    if (p.first == sFic) tabOrdre.push_back(&p);
+  for (const auto* p : tabOrdre)
+    Partie(CDiskFileNoms::bExist(p->first.c_str()) ? CNoteEchange::GENRE_ECHANGE : CNoteEchange::GENRE_VERS_ANCIEN,
+           p->first, p->second);
+  CNoteCompaction clNote;
+  const std::wstring sMarque = sUpgradeMark(sFic);
+  if (!b || !CNoteEchange::bPose(tab, sMarque, &clNote))
+    return fichiers::bResultat(false, pclErreur, nullptr, sMarque.c_str(), fichiers::MSG_ECRITURE, sMarque.c_str());
+  std::size_t nFaites = 0;
+  const auto Fait = [](const CNoteEchange::STPartie& p, bool bDefait, CXError* pcl) {
+    if (p.eGenre == CNoteEchange::GENRE_ECHANGE) return __bSwapFile(p.sAncien.c_str(), p.sNouveau.c_str(), pcl);
+    const bool bVersAncien = (p.eGenre == CNoteEchange::GENRE_VERS_ANCIEN) != bDefait;
+    return bVersAncien ? CDiskFileNoms::bRename(p.sAncien.c_str(), p.sNouveau.c_str(), pcl)
+                       : CDiskFileNoms::bRename(p.sNouveau.c_str(), p.sAncien.c_str(), pcl);
+  };
+  for (; nFaites < tab.size(); ++nFaites) {
+    if (!Fait(tab[nFaites], false, pclErreur)) {
+      while (nFaites > 0) (void)Fait(tab[--nFaites], true, nullptr);
+      CDiskFileNoms::bDelete(sMarque.c_str());
+      clNote.Ferme();
+      return false;
+    }
+    if (pfnEtape != nullptr) pfnEtape();
+  }
+  // The new set is durable under its names before the note goes (it is
+  // held under its final name: the lock goes with the descriptor).
+  CNoteCompaction::SyncDossier(sTQBFDossier(sFic));
+  CDiskFileNoms::bDelete(sMarque.c_str());
+  CNoteCompaction::SyncDossier(sTQBFDossier(sFic));
+  clNote.Ferme();
+  if (pfnEtape != nullptr) pfnEtape();
+  for (const std::wstring& s : tabAnciens) CDiskFileNoms::bDelete(s.c_str());
+  return true;
+}
 
 bool CTableQB::__bSwapFile(const wchar_t* pszPremier, const wchar_t* pszSecond, CXError* pclErreur) {
   if (CDiskFileNoms::bExchange(pszPremier, pszSecond)) return true;

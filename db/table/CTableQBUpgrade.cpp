@@ -802,19 +802,7 @@ bool TQBUbNoteEchange(const CUpgrade* pclPlan, const std::wstring& sAncienFic, c
   if (b && pclPlan->bUpgradeMemo())
     b = Partie(pclPlan->bOldTableWithMemo(), pclPlan->bNewTableWithMemo(), CTableQB::BuildMMOName(sAB.c_str()),
                CTableQB::BuildMMOName(sNB.c_str()));
-  if (!b || tab.size() > CNoteEchange::kPARTIES_MAX) return false;
-  const std::wstring sEcriture = sMarque + L"~";
-  CDiskFileNoms::bDelete(sEcriture.c_str());  // one a kill left
-  bool bOccupee = false;
-  if (!pclNote->bOuvre(sEcriture, true, &bOccupee)) return false;
-  if (!pclNote->bAjoute(CNoteEchange::sEcrit(tab)) || !CDiskFileNoms::bRename(sMarque.c_str(), sEcriture.c_str())) {
-    pclNote->Ferme();
-    CDiskFileNoms::bDelete(sEcriture.c_str());
-    return false;
-  }
-  const std::size_t nSlash = sMarque.find_last_of(L"/\\");
-  CNoteCompaction::SyncDossier(nSlash == std::wstring::npos ? std::wstring() : sMarque.substr(0, nSlash + 1));
-  return true;
+  return b && CNoteEchange::bPose(tab, sMarque, pclNote);
 }
 
 }  // namespace

@@ -209,8 +209,10 @@ TEST_F(VersFichierContexte, ACopyKilledAtAnyStepLeavesTheSourceWholeAndTheDestin
   ASSERT_GE(nEtapes, 4);
   int nManquant = 0;
   int nEntier = 0;
-  // Twice over: onto no destination, then onto a whole one.
-  for (int nTour = 0; nTour < 2 * nEtapes; ++nTour) {
+  // Three times over: onto no destination, then onto a whole one; the
+  // third time the next copy comes before any open, and puts the set the
+  // kill cut back itself before making it whole.
+  for (int nTour = 0; nTour < 3 * nEtapes; ++nTour) {
     const int nCible = nTour % nEtapes + 1;
     if (nTour < nEtapes) std::filesystem::remove_all(m_clDossier.A("copie"));
     {
@@ -218,11 +220,19 @@ TEST_F(VersFichierContexte, ACopyKilledAtAnyStepLeavesTheSourceWholeAndTheDestin
       ASSERT_TRUE(cl.bAttendRapports(static_cast<std::size_t>(nCible), 120000)) << nCible;
       cl.Tue();
     }
+    if (nTour >= 2 * nEtapes) {
+      ASSERT_TRUE(ctx().bHCopieFichier(L"", sCible.c_str(), L"", sSource.c_str(), 0, nullptr)) << nErreurLevee();
+      EXPECT_EQ(tabNoms(sCible), tabTous()) << nCible;
+      continue;
+    }
     EXPECT_EQ(tabNoms(sSource), tabTous()) << nCible;
+    // Read first: the open brings a set whose exchange the kill cut back
+    // to the former one (here none).
+    const std::vector<std::string> tab = tabNoms(sCible);
     if (!std::filesystem::exists(m_clDossier.A("copie/client.fic"))) {
       ++nManquant;
     } else {
-      EXPECT_EQ(tabNoms(sCible), tabTous()) << nCible;
+      EXPECT_EQ(tab, tabTous()) << nCible;
       ++nEntier;
     }
     // A copy run again makes it whole.
@@ -389,7 +399,10 @@ TEST_F(VersFichierContexte, ACopyKilledOntoAFormerDestinationLeavesItOrTheWholeN
       cl.Tue();
     }
     EXPECT_EQ(tabNoms(sSource), tabTous()) << nTour;
-    if (!std::filesystem::exists(m_clDossier.A("cible/client.fic"))) continue;
+    // The data file is always there: the former one or the new one, its
+    // set brought back to the former one at the open when the kill cut the
+    // exchange.
+    ASSERT_TRUE(std::filesystem::exists(m_clDossier.A("cible/client.fic"))) << nTour;
     const std::vector<std::string> tab = tabNoms(sCible);
     if (tab == tabAncien) {
       ++nAncien;
