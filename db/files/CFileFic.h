@@ -56,6 +56,7 @@ namespace vj {
 class CAny;
 class CDataAccess;
 class CFileMmo;
+class CNoteEntete;
 class IGaugeControl;
 
 // What the recount and compaction of a data file ask of the table kind
@@ -314,6 +315,10 @@ class CFileFic : public CQBFile {
   // Rewrites the whole header (the description may have grown: the
   // records then move so that 1,024 free bytes follow it).
   void xUpgradeHeader(CDataAccess* pclAccess, const CUpgrade* pclUpgrade, const CTableDesc* pclAvant);
+  // Keeps the file's first nTaille bytes in a note beside it while its
+  // header is rewritten in place (none for a file that is no disk file);
+  // a note that cannot be made raises the write error.
+  void __xGardeEntete(CNoteEntete* pclGarde, i64 nTaille);
   void xSetCharset(CDataAccess* pclAccess, u32 nCharset);
   void xChangeReplicationPath(CDataAccess* pclAccess, const wchar_t* pszChemin);
   void xChangeLogOperationPath(CDataAccess* pclAccess, const wchar_t* pszSauvegarde, const wchar_t* pszOperations,

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -11,13 +12,17 @@
 #include "db/files/CFileFic.h"
 #include "db/files/CFileMmo.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CNoteEntete.h"
 #include "db/table/CTable.h"
 #include "db/table/CUpgrade.h"
 #include "include/IGaugeControl.h"
 #include "util/any/CAny.h"
 #include "util/files/CDiskFileCache.h"
+#include "util/files/CDiskFileNoms.h"
 #include "util/files/CXException_EOF.h"
+#include "util/files/ErreurFichier.h"
 #include "util/platform/CVJThread.h"
 #include "util/platform/WinGuid.h"
 #include "util/platform/WinThread.h"
@@ -330,6 +335,7 @@ void CFileFic::xUpgradeHeader(CDataAccess* pclAccess, const CUpgrade* pclUpgrade
   if (pclUpgrade == nullptr) __xLockAndReadHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
   const i64 oZAvant = m_oZ;
   CVJBuffer* pclDesc = nullptr;
+  CNoteEntete clGarde;
   try {
     m_bInfoChangee = true;
     std::memset(m_abyBloc + kOFFSET_REINDEXATION, 0, kTAILLE_BLOC_COMMUN - kOFFSET_REINDEXATION);
@@ -357,7 +363,13 @@ void CFileFic::xUpgradeHeader(CDataAccess* pclAccess, const CUpgrade* pclUpgrade
     pclDesc->__CodeBuffer();
     const u32 nDNouveau = static_cast<u32>(pclDesc->dwGetSize());
     const i64 S = static_cast<i64>(m_nS);
-    if (m_oR1 < nH + kTAILLE_PREMIER_BLOC + nDNouveau + kTAILLE_INFO + S) {
+    const bool bDeplace = m_oR1 < nH + kTAILLE_PREMIER_BLOC + nDNouveau + kTAILLE_INFO + S;
+    // Rewritten in place (no upgrade, no record moved): the former general
+    // header, first block and description are kept aside until the new
+    // ones are on disk, so that a kill in the middle leaves a header the
+    // next open puts back whole (CNoteEntete).
+    if (pclUpgrade == nullptr && !bDeplace) __xGardeEntete(&clGarde, nH + kTAILLE_PREMIER_BLOC + m_nD);
+    if (bDeplace) {
       __xTranslateRecords(nH + kTAILLE_PREMIER_BLOC + nDNouveau + kMARGE_DESCRIPTION + kTAILLE_INFO + S, m_oR1);
       m_nA = nDNouveau + kMARGE_DESCRIPTION;
     } else {
@@ -373,6 +385,10 @@ void CFileFic::xUpgradeHeader(CDataAccess* pclAccess, const CUpgrade* pclUpgrade
     __RestoreRecordBuffer();
     if (m_bReplique || (m_llBas != 0 && m_llHaut != 0) || m_llReserve != 0)
       xSetIdAutoBounds(pclAccess, m_llBas, m_llHaut, m_llReserve);
+    if (clGarde.bGardee()) {
+      CQBFile::xFlush();
+      clGarde.Fin();
+    }
   } catch (...) {
     if (pclDesc != nullptr) pclDesc->dwRelease();
     if (pclUpgrade == nullptr) __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
@@ -384,6 +400,23 @@ void CFileFic::xUpgradeHeader(CDataAccess* pclAccess, const CUpgrade* pclUpgrade
   // The zone moved with the records: the header locks follow it, once the
   // lock taken on the old bytes is given back.
   if (m_oZ != oZAvant) __RegisterZone();
+}
+
+void CFileFic::__xGardeEntete(CNoteEntete* pclGarde, i64 nTaille) {
+  // A data file inside a library file is rewritten by its element's own
+  // means: only a file on disk keeps a note beside it.
+  const wchar_t* pszNom = pszGetNomFichier();
+  if (pszNom == nullptr || *pszNom == 0 || !CDiskFileNoms::bExist(pszNom)) return;
+  std::vector<u8> tab(static_cast<std::size_t>(nTaille));
+  u32 nLu = 0;
+  xRead(0, tab.data(), static_cast<u32>(tab.size()), &nLu);
+  if (nLu != tab.size() || !pclGarde->bGarde(pszNom, 0, tab)) {
+    _CXErrorModule7 cl;
+    const std::wstring sNote = CNoteEntete::sNom(pszNom);
+    (void)fichiers::bResultat(false, &cl, nullptr, sNote.c_str(), fichiers::MSG_ECRITURE, sNote.c_str());
+    QBAddReferenceIE(&cl, kMNT_SOURCE, 7);
+    throw cl;
+  }
 }
 
 void CFileFic::xSetCharset(CDataAccess* pclAccess, u32 nCharset) {

@@ -14,6 +14,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CNoteEchange.h"
+#include "db/table/CNoteEntete.h"
 #include "db/table/CTableQB.h"
 #include "include/ICollecteurTopo.h"
 #include "include/IVM.h"
@@ -316,7 +317,12 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
   if (bVerif) CalculateCryptKeyManip(pclContexte, pszTable, &abyCle, stPassword);
   // Files another context opened stay open whatever this open meets.
   const bool bDejaOuvert = m_pclFic->bIsOpen();
-  if (!bDejaOuvert) (void)__bRecoverCompaction();
+  if (!bDejaOuvert) {
+    (void)__bRecoverCompaction();
+    // A header rewrite that died part-way: the former header comes back
+    // (a live one's note is left to it).
+    if (m_piElementFic == nullptr) (void)CNoteEntete::bReprend(sGetFicName());
+  }
   int nEssai = -1;
   for (;;) {
     try {

@@ -131,11 +131,9 @@ TEST_F(CheminsJournaux, OneTableBecomesTheLastUsedAndAStarWithEmptyPathsClearsEv
 // round after round: as a write ended, or as a move begins. The data file
 // then opens with every record reported, and at most the one write that the
 // kill cut beyond them.
-// Off until its fault is found: on a loaded machine, one round in many the
-// reader's open of the table failed right after the kill (the error hidden by
-// the assistance's answer, 70301). JournauxCrash kills the same writer only
-// after its writes and passes.
-TEST_F(CheminsJournaux, DISABLED_AWriterKilledWhileItMovesItsJournalLosesNoReportedRecord) {
+// A kill inside the move's header rewrite once left a damaged description
+// (70301 at the reader's open): the former header is kept aside meanwhile.
+TEST_F(CheminsJournaux, AWriterKilledWhileItMovesItsJournalLosesNoReportedRecord) {
   std::set<i64> setRapportes;
   i64 nProchain = 1;
   unsigned int nEtat = 77;
