@@ -390,6 +390,25 @@ TEST_F(Vues, CountsWhileFillingAreRefusedUnderARowLimitAndNoCurrentRecordHasNoOr
   EXPECT_FALSE(bEnCours);
 }
 
+// Counting needs a browse under a filter expression, or under the bounds
+// of the item asked (the sort item for an empty name) or of the filtered
+// item; a null name looks at the filter expression alone.
+TEST_F(Vues, CountingNeedsABrowseUnderTheBoundsOfTheItemAskedOrOfTheFilteredItem) {
+  CSnapShot* pclVue = pclNouvelleVue(pclAcces(), false);
+  pclVue->__xFill(L"", 0);
+  for (const wchar_t* psz : {static_cast<const wchar_t*>(nullptr), L"", L"NOM", L"INCONNU"})
+    EXPECT_FALSE(pclVue->bNbEnrNeedParse(psz)) << (psz != nullptr ? "name" : "null");
+  pclVue->SetSortItem(pclVue->pclGetItemData(L"NOM"));
+  pclVue->xpzHFiltre(L"NOM", "A", 1, true, "C", 1, true, L"", 0);
+  EXPECT_FALSE(pclVue->bNbEnrNeedParse(nullptr));
+  EXPECT_TRUE(pclVue->bNbEnrNeedParse(L""));
+  EXPECT_TRUE(pclVue->bNbEnrNeedParse(L"NOM"));
+  EXPECT_TRUE(pclVue->bNbEnrNeedParse(L"INCONNU"));
+  pclVue->xHDesactiveFiltre(L"*");
+  EXPECT_FALSE(pclVue->bNbEnrNeedParse(L"INCONNU"));
+  EXPECT_FALSE(pclVue->bNbEnrNeedParse(L""));
+}
+
 // ---- Fills on the calling thread.
 
 TEST_F(Vues, AnUnreadableRecordIsSkippedAndListedUnder71910WithoutNumber) {
@@ -796,6 +815,7 @@ TEST_F(Vues, FillsOnWorkersWithReadersOnOtherThreads) {
           EXPECT_GE(n, nAvant);
           nAvant = n;
           (void)pclVue->vbCanGiveNbEnrWhileFilling();
+          (void)pclVue->bNbEnrNeedParse(L"");
           std::this_thread::yield();
         }
       });
