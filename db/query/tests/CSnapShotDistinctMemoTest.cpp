@@ -14,6 +14,7 @@
 #include "db/query/CQueryAccess.h"
 #include "db/query/CSnapShot.h"
 #include "db/query/CSnapShotFactory.h"
+#include "db/table/CTableMemory.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -52,6 +53,7 @@ class DistinctMemo : public STStrMemAllocInstalle, public ContexteQB {
     PrepareContexte(*m_pclContexte, 1, L"a.vjd");
   }
   void TearDown() override {
+    if (m_pclVue != nullptr && m_bDisque) m_pclVue->xHDetruitVue();
     if (m_pclVue != nullptr) m_pclVue->dwTMRelease();
     m_pclVue = nullptr;
     if (m_pclSelection != nullptr) m_pclSelection->dwTMRelease();
@@ -68,8 +70,10 @@ class DistinctMemo : public STStrMemAllocInstalle, public ContexteQB {
     }
     ASSERT_TRUE(ctx().bHAjoute(L"Client", 0)) << nErreurLevee();
   }
-  // A DISTINCT view of the selection of Nom and Note, filled.
-  void Vue() {
+  // A DISTINCT view of the selection of Nom and Note, filled; an INTO view
+  // (its result a data file) when asked.
+  void Vue(bool bInto = false) {
+    m_bDisque = bInto;
     CDataAccess* pclClient = ctx().xpclGetUserDataAccess(L"Client");
     m_pclSelection = new CQueryAccess(L"REQ", L"SELECT DISTINCT Nom, Note FROM Client", pclClient, nullptr, nullptr);
     m_pclSelection->AddTMRef();
@@ -81,7 +85,7 @@ class DistinctMemo : public STStrMemAllocInstalle, public ContexteQB {
     m_pclSelection->vxQuery_InitItemData(&clEnum, true);
     {
       CSnapShotFactory clFabrique(ctx().pclGetTableManager());
-      clFabrique.xInit(L"VUE", m_pclSelection, L"*", CSnapShotFactory::kMODE_ROUTAGE);
+      clFabrique.xInit(L"VUE", m_pclSelection, L"*", bInto ? 1 : CSnapShotFactory::kMODE_ROUTAGE);
       m_pclVue = clFabrique.pclGetSnapShot();
       m_pclVue->AddTMRef();
     }
@@ -113,6 +117,7 @@ class DistinctMemo : public STStrMemAllocInstalle, public ContexteQB {
 
   CQueryAccess* m_pclSelection = nullptr;
   CSnapShot* m_pclVue = nullptr;
+  bool m_bDisque = false;
 };
 
 }  // namespace
@@ -151,6 +156,25 @@ TEST_F(DistinctMemo, RowsDifferingOnlyByTheirMemoStayApartWhateverTheName) {
   ASSERT_NO_FATAL_FAILURE(Ajoute("martin", &s1));
   ASSERT_NO_FATAL_FAILURE(Vue());
   EXPECT_EQ(tabNotes(), (std::vector<std::string>{s1, s1, s2}));
+}
+
+// An INTO view whose memory runs out after two rows moves them to its data
+// file and goes on there: the rows read back from the file compare by the
+// memos the file holds.
+TEST_F(DistinctMemo, AViewMovedToItsDataFileMidFillComparesTheMemosTheFileHolds) {
+  const std::string sA = sLongue('A');
+  const std::string sB = sLongue('B');
+  const std::string sCourt = "court";
+  for (const std::string* ps : {&sA, &sCourt, &sB, &sA, &sCourt, &sB})
+    ASSERT_NO_FATAL_FAILURE(Ajoute("dupont", ps));
+  const u64 nLimite = CTableMemory::mg_nMaxUsedMemory;
+  const u64 nAvant = CTableMemory::mg_nUsedMemory.load();
+  // Room for two rows of the view (Nom, 31 bytes, and the memo's place).
+  CTableMemory::mg_nMaxUsedMemory = nAvant + 2 * (31 + 8);
+  ASSERT_NO_FATAL_FAILURE(Vue(true));
+  CTableMemory::mg_nMaxUsedMemory = nLimite;
+  EXPECT_TRUE(m_pclVue->_bViewOnDisk());
+  EXPECT_EQ(tabNotes(), (std::vector<std::string>{sA, sCourt, sB}));
 }
 
 }  // namespace vj::test
