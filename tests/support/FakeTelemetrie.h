@@ -13,7 +13,9 @@ namespace vj::test {
 class CFakeTelemetrie final : public ITelemetrie {
  public:
   void Release() override { ++m_nReleases; }
-  void vAjouteMesure(long long llNbEnr, unsigned int nDureeMs) override { m_tabMesures.emplace_back(llNbEnr, nDureeMs); }
+  void vAjouteMesure(long long llNbEnr, unsigned int nDureeMs) override {
+    m_tabMesures.emplace_back(llNbEnr, nDureeMs);
+  }
 
   std::vector<std::pair<long long, unsigned int>> m_tabMesures;
   int m_nReleases = 0;
