@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "db/context/CContext.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CRecordGeneric.h"
 #include "db/manager/CQBManager.h"
@@ -24,6 +25,7 @@
 #include "db/query/CQuery.h"
 #include "db/query/CQueryAccess.h"
 #include "db/query/CSnapShot.h"
+#include "db/tablemanager/CTableManager.h"
 #include "db/table/tests/TableMemoireTest.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
@@ -693,6 +695,29 @@ TEST_F(Vues, AWorkerStoppedByAFailureThatIsNoEngineErrorLeavesItPendingAs72326) 
   ASSERT_NE(pclErreur, nullptr);
   EXPECT_EQ(pclErreur->nGetUserErrorCode(), 72326u);
   EXPECT_EQ(m_pclTableVue->llGetRecordCount(), 2);
+}
+
+// The questions the machine asks while a view fills answer nothing for a
+// view whose fill failed, and leave its error pending for the
+// application's next operation on the view.
+TEST_F(Vues, TheCountQuestionsOfTheContextLeaveAFailedFillsErrorPending) {
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) throw std::runtime_error("source");
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+  pclVue->__xFill(L"", 0);
+  (void)stErreurDe([&] { (void)pclVue->xllHNbEnr(0, 1); });
+  ASSERT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_EN_ATTENTE);
+  CContext clContexte(1);
+  clContexte.pclGetTableManager()->SetLastUsedDataAccess(pclVue);
+  long long ll = -1;
+  bool b = true;
+  EXPECT_FALSE(clContexte.bNbEnrWhileFilling(&ll, &b, L""));
+  EXPECT_FALSE(clContexte.bCanGiveNbEnrWhileFilling(&b, L""));
+  EXPECT_FALSE(clContexte.bNbEnrNeedParse(&b, L"", nullptr));
+  EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_EN_ATTENTE);
+  clContexte.pclGetTableManager()->SetLastUsedDataAccess(nullptr);
 }
 
 TEST_F(Vues, AWorkerThatLockedItsSourceGivesTheLockBackWhenItStopsEarly) {
