@@ -34,8 +34,10 @@ class IKLTableau;
 class INAConnectionDescription;
 class IObjetBase;
 class IQBItemData;
-class ISqlAnalyse;
+class ICommandeSql;
 class ITableManager;
+template <class T>
+class ITTableau;
 class IVM;
 struct STManipAUB;
 
@@ -612,7 +614,9 @@ class IQBContextExtended : public IQBContext {
   virtual void m1782EmptyMethodQBContextExtended() {}  // 588
   virtual void m1783EmptyMethodQBContextExtended() {}  // 589
   virtual void m1784EmptyMethodQBContextExtended() {}  // 590
-  virtual ISqlAnalyse* piGetAnalyseQueryEdition(const STManipAUB& stSQL) = 0;  // 591
+  // The statements of the text parsed for a query editor (the SQL
+  // library's array, the caller's to release), null on failure.
+  virtual ITTableau<ICommandeSql*>* piGetAnalyseQueryEdition(const STManipAUB& stSQL) = 0;  // 591
   virtual bool bHRSAjouteConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, bool b,
                                 IGaugeControl* piJauge) = 0;  // 592
   virtual bool bHRSSupprimeConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, unsigned int nOptions) = 0;  // 593

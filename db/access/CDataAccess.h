@@ -71,6 +71,7 @@ class ILinkedRecordAccess;
 class ISQLFilter;
 class ISQLInterval;
 class COpFullTextQB;
+class ITelemetrie;
 
 class CDataAccess : public IDataAccess, public IDataAccessForTable, public IDataAccessForLink {
  public:
@@ -888,6 +889,14 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
     if (pbEnCours != nullptr) *pbEnCours = false;
     return 0;
   }
+  // Whether a fill can tell its count so far (only views can).
+  virtual bool vbCanGiveNbEnrWhileFilling() const { return false; }
+  // Whether counting the records (on the item named, else on the browse
+  // key) needs a browse.
+  virtual bool bNbEnrNeedParse(const wchar_t* /*pszItem*/) const { return false; }
+  // The machine's telemetry object of the access (still the access's),
+  // none here.
+  virtual ITelemetrie* vpiGetTelemetry() const { return nullptr; }
   // The bounds of the automatic identifiers given out; none here.
   virtual void vxGetIdAutoBounds(i64* pllMin, i64* pllMax) {
     if (pllMin != nullptr) *pllMin = 0;

@@ -902,7 +902,7 @@ class CComposanteQuillbase : public CKLLibrary {
   bool HOptimiseRequete(const wchar_t* pszRequete);
   CXYString<wchar_t> HListeParamRequete(const wchar_t* pszRequete);
   // The analysis of an SQL text for the query editor; null on failure.
-  ISqlAnalyse* piGetQuery(STManipAUB stSQL);
+  ITTableau<ICommandeSql*>* piGetQuery(STManipAUB stSQL);
   // ---- the SQL functions (db/lang/FacadeSQL.cpp): integer results come
   // back through the engine's out value (0 unless the engine wrote it;
   // SQLAvance starts at 1), whatever the engine answered.

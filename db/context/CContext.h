@@ -585,7 +585,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHTransactionInterrompue(const wchar_t* pszFichier) override;
   bool bHPosteTrs(const wchar_t* pszPoste) override;
   bool bVJDPasswordProtected(const wchar_t* pszAnalyse, bool* pbProtege) override;
-  bool bNbEnrNeedParse(bool* pb, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
   bool bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) override;
   bool bChangeReplicationPath(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
   bool bFreeTransactionRecord(const wchar_t* pszFichier, long long llNumero) override;
@@ -616,7 +615,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHRAZClient() override;
   bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHTransactionAnnuleID(const wchar_t* pszConnexion, int nTransaction) override;
-  bool bCanGiveNbEnrWhileFilling(bool* pb, const wchar_t* pszNom) override;
   bool bHSauvegarde(unsigned int* pnId, const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde) override;
   bool bHAnnuleSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHInfoSauvegarde(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nId) override;
@@ -647,7 +645,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                               const wchar_t* pszNoeud) override;
   bool bHClusterParametre(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
                           unsigned int nParametre, const CAny* pclValeur) override;
-  ISqlAnalyse* piGetAnalyseQueryEdition(const STManipAUB& stSQL) override;
   bool bHTransactionIsolation(const wchar_t* pszConnexion, int nNiveau) override;
   bool bHSupprimePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification) override;
   bool bHModifiePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification,
@@ -2533,6 +2530,14 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // Without lock or error, while another thread may fill the access: only
   // an open access (or the last used one for an empty name) answers.
   bool bNbEnrWhileFilling(long long* pllNombre, bool* pbFin, const wchar_t* pszNom) override;
+  bool bCanGiveNbEnrWhileFilling(bool* pb, const wchar_t* pszNom) override;
+  // Whether counting the access's records (on the item, or its browse
+  // key) needs a browse.
+  bool bNbEnrNeedParse(bool* pb, const wchar_t* pszFichier, const wchar_t* pszRubrique) override;
+  // The statements of an SQL text for a query editor, from the SQL
+  // library through the table manager: a wide text as it is, an 8-bit
+  // one converted (option 0 instead of 64); null on failure.
+  ITTableau<ICommandeSql*>* piGetAnalyseQueryEdition(const STManipAUB& stSQL) override;
   // The description of the columns of a query of the project (one reference
   // for the caller): its compiled form made into an access by the SQL
   // library, which is given back at once. The machine's or the library's

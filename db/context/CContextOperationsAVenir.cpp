@@ -23,11 +23,6 @@ void CtxAVenir_Refuse(CXError& clErreur) {
 
 
 
-bool CContext::bNbEnrNeedParse(bool*, const wchar_t*, const wchar_t*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bChangeReplicationPath(const wchar_t*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
@@ -44,11 +39,6 @@ bool CContext::bHChangeLocalisation(const wchar_t*, int, unsigned int, const wch
 }
 
 bool CContext::bHInfoBlocage(wchar_t**, const wchar_t*, const wchar_t*, long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bCanGiveNbEnrWhileFilling(bool*, const wchar_t*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
 }
@@ -163,11 +153,6 @@ bool CContext::bHClusterIgnoreSynchro(const wchar_t*, const wchar_t*, const wcha
 bool CContext::bHClusterParametre(wchar_t**, const wchar_t*, const wchar_t*, unsigned int, const CAny*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;
-}
-
-ISqlAnalyse* CContext::piGetAnalyseQueryEdition(const STManipAUB&) {
-  CtxAVenir_Refuse(m_clErreur);
-  return nullptr;
 }
 
 bool CContext::bHSupprimePlanification(const wchar_t*, CMatViewPlanificationDINO*) {

@@ -4,6 +4,7 @@
 // query with its parameter values to the table manager, which has the SQL
 // library plan it; the data access it gives back becomes the current one.
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,12 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
+#include "db/query/CSnapShot.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
 #include "include/ICollecteurTopo.h"
 #include "include/IQueryExecution.h"
+#include "include/ITelemetrie.h"
 #include "include/IVM.h"
 #include "include/IVMData.h"
 #include "include/STGetExecParam.h"
@@ -194,6 +197,11 @@ bool CContext::bHExecuteRequeteLocalisation(ILocalisation* piLocalisation, const
       clAcces.Prend(m_clTableManager.xpclInitUserQuery(sCourt.c_str(), pszConnexion, static_cast<int>(nEffectives),
                                                        &clTampon, 1, static_cast<int>(nNbParametres), pclParametres,
                                                        nullptr, piLocalisation));
+      // A result without telemetry: the machine is asked for the query's
+      // telemetry object all the same, which is given back at once.
+      if (clAcces.pcl() == nullptr || clAcces.pcl()->vpiGetTelemetry() == nullptr)
+        if (IVM* piVM = piGetVM())
+          if (ITelemetrie* pi = piVM->vpiGetTelemetrieRequete(sCourt.c_str())) pi->Release();
     }
     // 6, 7.
     stAppel.pclAcces = clAcces.pcl();
@@ -400,8 +408,13 @@ bool CContext::bIsQueryParameter(const wchar_t* pszRequete, const wchar_t* pszPa
 // ---- Counts while a query fills.
 
 CDataAccess* CContext::__pclAccesOuvertSansVerrou(const wchar_t* pszNom) {
-  if (CtxRq_bTexte(pszNom)) return m_clTableManager.pclGetUserDataAccessIfOpened(pszNom);
-  return m_clTableManager.pclGetLastUsedDataAccess();
+  CDataAccess* pcl = CtxRq_bTexte(pszNom) ? m_clTableManager.pclGetUserDataAccessIfOpened(pszNom)
+                                          : m_clTableManager.pclGetLastUsedDataAccess();
+  // A view whose fill failed answers nothing; its error stays pending for
+  // the application's next operation on it (these questions record none).
+  if (auto* pclVue = dynamic_cast<CSnapShot*>(pcl))
+    if (std::unique_ptr<CXError>{pclVue->pclGetLastFillingError(false)}) return nullptr;
+  return pcl;
 }
 
 bool CContext::bNbEnrWhileFilling(long long* pllNombre, bool* pbFin, const wchar_t* pszNom) {
@@ -412,6 +425,30 @@ bool CContext::bNbEnrWhileFilling(long long* pllNombre, bool* pbFin, const wchar
     const i64 n = pcl->vxllNbEnrWhileFilling(&bEnCours);
     if (pllNombre != nullptr) *pllNombre = n;
     if (pbFin != nullptr) *pbFin = bEnCours;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CContext::bCanGiveNbEnrWhileFilling(bool* pb, const wchar_t* pszNom) {
+  try {
+    CDataAccess* pcl = __pclAccesOuvertSansVerrou(pszNom);
+    if (pcl == nullptr) return false;
+    const bool b = pcl->vbCanGiveNbEnrWhileFilling();
+    if (pb != nullptr) *pb = b;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CContext::bNbEnrNeedParse(bool* pb, const wchar_t* pszFichier, const wchar_t* pszRubrique) {
+  try {
+    CDataAccess* pcl = __pclAccesOuvertSansVerrou(pszFichier);
+    if (pcl == nullptr) return false;
+    const bool b = pcl->bNbEnrNeedParse(pszRubrique);
+    if (pb != nullptr) *pb = b;
     return true;
   } catch (...) {
     return false;

@@ -18,6 +18,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/ISqlSauve.h"
+#include "include/ITTableau.h"
 #include "include/STManipAUB.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CSimpleBuffer.h"
@@ -250,6 +251,26 @@ bool CContext::bHPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* psz
     if (m_clTableManager.pclGetUserDataAccessIfOpened(pclAcces->pszGetName()) != pclAcces) pclAcces->dwRelease();
   }
   return b;
+}
+
+ITTableau<ICommandeSql*>* CContext::piGetAnalyseQueryEdition(const STManipAUB& stSQL) {
+  STAppel st;
+  ITTableau<ICommandeSql*>* piAnalyse = nullptr;
+  const bool b = bOperation(st, [&](STAppel&) {
+    // An array of an earlier round is given back before the next one.
+    if (piAnalyse != nullptr) piAnalyse->vRelease();
+    piAnalyse = nullptr;
+    const bool bAnsi = stSQL.nType == kCTXSQL_TYPE_ANSI || stSQL.nType == kCTXSQL_TEXTE_ANSI_ZERO;
+    const std::wstring sTexte = CtxSQL_sTexte(stSQL);
+    piAnalyse = m_clTableManager.xpiGetAnalyseQueryEdition(sTexte.c_str(),
+                                                          bAnsi ? 0 : static_cast<int>(kCTXSQL_MODE_TEXTE_LARGE));
+    return true;
+  });
+  if (!b && piAnalyse != nullptr) {
+    piAnalyse->vRelease();
+    piAnalyse = nullptr;
+  }
+  return piAnalyse;
 }
 
 bool CContext::bHOptimiseRequete(const wchar_t* pszRequete, unsigned int nNombre, const CAny* pclValeurs) {

@@ -101,10 +101,10 @@ CXYString<wchar_t> CComposanteQuillbase::HListeParamRequete(const wchar_t* pszRe
   });
 }
 
-ISqlAnalyse* CComposanteQuillbase::piGetQuery(STManipAUB stSQL) {
+ITTableau<ICommandeSql*>* CComposanteQuillbase::piGetQuery(STManipAUB stSQL) {
   IQBContextExtended* pi = piGetContexte();
   if (pi == nullptr) return nullptr;
-  ISqlAnalyse* piAnalyse = pi->piGetAnalyseQueryEdition(stSQL);
+  ITTableau<ICommandeSql*>* piAnalyse = pi->piGetAnalyseQueryEdition(stSQL);
   if (piAnalyse == nullptr) __CoordinateError();
   return piAnalyse;
 }

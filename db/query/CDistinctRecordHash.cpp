@@ -13,6 +13,7 @@
 #include "db/table/CTableMemory.h"
 #include "db/tables/CTableAccess.h"
 #include "include/ILocale.h"
+#include "util/strings/StringCompare.h"
 
 namespace vj {
 
@@ -28,6 +29,16 @@ bool bDistinctAnsi(const CItem* pcl) { return pcl->m_nType == CItem::TYPE_TEXTE 
 bool bDistinctMemo(const CItem* pcl) {
   return pcl->m_nType == CItem::TYPE_MEMO_TEXTE || pcl->m_nType == CItem::TYPE_MEMO_BINAIRE ||
          pcl->m_nType == CItem::TYPE_MEMO_UNICODE;
+}
+
+// The memo's content as the record holds it (a row read back from the
+// view's file reads it there first); none: no bytes.
+void DistinctMemo(const CItemData* pclItemData, CRecord* pclRecord, const u8** ppby, u32* pnTaille) {
+  const void* p = nullptr;
+  unsigned n = 0;
+  pclItemData->xGetAddress(&p, &n, 0, pclRecord);
+  *ppby = static_cast<const u8*>(p);
+  *pnTaille = p != nullptr ? n : 0;
 }
 
 u32 nDistinctMot(const u8* pby) {
@@ -72,10 +83,26 @@ u32 CDistinctRecordHash::__dwHash(CRecord* pclRecord) {
   for (u32 i = 0; i < m_pclVue->nGetNumItemData(); ++i) {
     CItemData* pclItemData = m_pclVue->pclGetNItemData(i);
     CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
-    if (pclItem == nullptr || pclItem->bComposedKey() || bDistinctMemo(pclItem)) continue;
+    if (pclItem == nullptr || pclItem->bComposedKey()) continue;
     const u8* pby = (*pclRecord)[pclItem->m_nOffset];
     u32 nItem = 0;
-    if (_bCanUseBinaryComp(pclItem)) {
+    if (bDistinctMemo(pclItem)) {
+      const u8* pbyMemo = nullptr;
+      u32 nMemo = 0;
+      DistinctMemo(pclItemData, pclRecord, &pbyMemo, &nMemo);
+      if (_bCanUseBinaryComp(pclItem)) {
+        nItem = __dwHash(pbyMemo, nMemo, pclItem);
+      } else if (pclItem->m_nType == CItem::TYPE_MEMO_UNICODE && nMemo >= 2) {
+        ILocale* pi = __piGetCollator(pclItemData, i);
+        const int n = static_cast<int>(nMemo / 2);
+        std::unique_ptr<unsigned short[]> tab(new unsigned short[static_cast<size_t>(n) + 1]);
+        std::memcpy(tab.get(), pbyMemo, static_cast<size_t>(n) * 2);
+        tab[n] = 0;
+        nItem = pi != nullptr ? pi->dwHash(tab.get(), n) : 0;
+      }
+      // A text memo compared through the locale's options has no hash of
+      // its own here: the equality decides.
+    } else if (_bCanUseBinaryComp(pclItem)) {
       nItem = __dwHash(pby, pclItem->m_nTaille, pclItem);
     } else if (pclItem->bIsUnicode()) {
       ILocale* pi = __piGetCollator(pclItemData, i);
@@ -105,10 +132,8 @@ bool CDistinctRecordHash::__bEqual(CRecord* pclA, CRecord* pclB) {
     const CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
     if (pclItem == nullptr || pclItem->bComposedKey()) continue;
     if (pclA->vbItemValueDefined(pclItem) != pclB->vbItemValueDefined(pclItem)) return false;
-    // The contents of memos are not read here: two defined memos are
-    // taken as different, so that no row is ever merged wrongly.
     if (bDistinctMemo(pclItem)) {
-      if (pclA->vbItemValueDefined(pclItem)) return false;
+      if (!__bMemosEqual(pclItemData, i, pclA, pclB)) return false;
       continue;
     }
     if (_bCanUseBinaryComp(pclItem)) {
@@ -118,6 +143,39 @@ bool CDistinctRecordHash::__bEqual(CRecord* pclA, CRecord* pclB) {
     if (CTableGeneric::xnCompareGenericKeyValue(m_pclVue, pclItem, pclA, pclB) != 0) return false;
   }
   return true;
+}
+
+bool CDistinctRecordHash::__bMemosEqual(CItemData* pclItemData, u32 nIndice, CRecord* pclA, CRecord* pclB) {
+  const CItem* pclItem = pclItemData->pclGetItem();
+  const u8* pbyA = nullptr;
+  const u8* pbyB = nullptr;
+  u32 nA = 0;
+  u32 nB = 0;
+  DistinctMemo(pclItemData, pclA, &pbyA, &nA);
+  DistinctMemo(pclItemData, pclB, &pbyB, &nB);
+  if (_bCanUseBinaryComp(pclItem)) return nA == nB && (nA == 0 || std::memcmp(pbyA, pbyB, nA) == 0);
+  const u16 w = pclItem->m_wCle;
+  if (pclItem->m_nType == CItem::TYPE_MEMO_UNICODE) {
+    // An empty memo equals only another empty one.
+    if (nA < 2 || nB < 2) return nA < 2 && nB < 2;
+    ILocale* pi = __piGetCollator(pclItemData, nIndice);
+    if (pi == nullptr) return nA == nB && std::memcmp(pbyA, pbyB, nA) == 0;
+    std::unique_ptr<unsigned short[]> tabA(new unsigned short[nA / 2]);
+    std::unique_ptr<unsigned short[]> tabB(new unsigned short[nB / 2]);
+    std::memcpy(tabA.get(), pbyA, nA / 2 * 2);
+    std::memcpy(tabB.get(), pbyB, nB / 2 * 2);
+    return pi->eCompareQBUTF16Len(tabA.get(), static_cast<int>(nA / 2), tabB.get(), static_cast<int>(nB / 2)) ==
+           ILocale::RC_EGAL;
+  }
+  // A text memo: the locale's comparison with the item's options.
+  unsigned int nFlags = 0;
+  if ((w & CItem::kCLE_IGNORE_CASSE) != 0) nFlags |= 1;
+  if ((w & CItem::kCLE_IGNORE_ACCENTS) != 0) nFlags |= 2;
+  if ((w & CItem::kCLE_IGNORE_PONCTUATION) != 0) nFlags |= 4;
+  static const char kVIDE = 0;
+  return __STR_CompareStringEx<char>(nFlags, nA != 0 ? reinterpret_cast<const char*>(pbyA) : &kVIDE,
+                                     static_cast<long>(nA), nB != 0 ? reinterpret_cast<const char*>(pbyB) : &kVIDE,
+                                     static_cast<long>(nB)) == 2;
 }
 
 CDistinctRecordHash::~CDistinctRecordHash() {

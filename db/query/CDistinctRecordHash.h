@@ -6,8 +6,9 @@
 // their bytes; ANSI and Unicode string keys with comparison options
 // compare as the table compares their keys (ANSI by their sortable key,
 // Unicode by the item's collator); texts that compare equal hash equally.
-// Memo contents are not compared: rows with a defined memo are never
-// merged.
+// Memos compare by their contents (read from the view's file for a row
+// held there): as bytes, unless a key's options ask for the locale's
+// comparison (text memos) or the collator's (Unicode memos).
 //
 // The rows are held by their record number in the view's own memory
 // table, where numbers stay stable during a fill; a view moved to a data
@@ -51,6 +52,7 @@ class CDistinctRecordHash {
   // Whether the item's values compare as bytes.
   static bool _bCanUseBinaryComp(const CItem* pclItem);
   bool __bEqual(CRecord* pclA, CRecord* pclB);
+  bool __bMemosEqual(CItemData* pclItemData, u32 nIndice, CRecord* pclA, CRecord* pclB);
   // The item's collator, with the item's accent and punctuation options
   // made once for the fill (a copy of the item's), else the item's own.
   ILocale* __piGetCollator(CItemData* pclItemData, u32 nIndice);

@@ -56,7 +56,7 @@ class CQuery : public CDataAccess {
                            std::size_t /*nPremier*/) const override {}
   // Counting the records of a node needs a browse.
   bool bMonoTable() const override { return false; }
-  virtual bool bNbEnrNeedParse() const { return true; }
+  bool bNbEnrNeedParse(const wchar_t* /*pszItem*/) const override { return true; }
 
   // ---- The record functions of the language a node does not support
   // (CQueryDefauts.cpp): reads, searches and writes do nothing, counts are

@@ -4,6 +4,7 @@
 // and its end.
 #include "db/query/CSnapShot.h"
 
+#include "db/context/CContext.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CRecordGeneric.h"
@@ -14,10 +15,18 @@
 #include "db/table/CTable.h"
 #include "db/table/CTableMemory.h"
 #include "include/ILocalisation.h"
+#include "include/ITelemetrie.h"
 #include "include/IVM.h"
 #include "util/containers/CHashTableBounce.h"
 
 namespace vj {
+
+namespace {
+
+// The active records of the own table, as the table counts them.
+constexpr u32 kSNAPSHOT_ACTIFS = 0x01;
+
+}  // namespace
 
 CSnapShot::CSnapShot() = default;
 
@@ -32,6 +41,7 @@ CSnapShot::CSnapShot(const wchar_t* pszNom, CDataAccessParameters* pclParametres
 
 CSnapShot::~CSnapShot() {
   CSnapShot::_vTerminate();
+  if (m_piTelemetry != nullptr) m_piTelemetry->Release();
   SetLocation(nullptr);
 }
 
@@ -221,6 +231,36 @@ i64 CSnapShot::vxllNbEnrWhileFilling(bool* pbEnCours) {
   CDataAccess::CSection cs(this);
   if (pbEnCours != nullptr) *pbEnCours = !bFillTerminated();
   return pclGetTable() != nullptr ? pclGetTable()->vllNbEnrWhileFilling(this) : 0;
+}
+
+bool CSnapShot::bNbEnrNeedParse(const wchar_t* pszItem) const {
+  CDataAccess::CSection cs(this);
+  if (!bFillTerminated()) return true;
+  const bool bFiltre = bActiveISQLFilter();
+  if (pszItem == nullptr || (*pszItem == 0 && m_pclTri == nullptr)) return bFiltre;
+  const auto bBornes = [](const CItemData* pcl) {
+    return pcl != nullptr && pcl->pclGetLastItem() != nullptr && pcl->pclGetLastItem()->bFilterActive();
+  };
+  // An unknown name carries no bounds of its own.
+  const CItemData* pclItem = *pszItem == 0 ? m_pclTri : pclGetItemData(pszItem);
+  return bFiltre || bBornes(pclItem) || bBornes(pclGetFilterItem());
+}
+
+// ---- Telemetry.
+
+void CSnapShot::vInitTelemetry() {
+  CContext* pclContexte = vpclGetContext();
+  IVM* piVM = pclContexte != nullptr ? pclContexte->piGetVM() : nullptr;
+  ITelemetrie* pi = piVM != nullptr ? piVM->vpiGetTelemetrieRequete(pszGetName()) : nullptr;
+  if (m_piTelemetry != nullptr) m_piTelemetry->Release();
+  m_piTelemetry = pi;
+}
+
+void CSnapShot::SetDuration(u32 n) {
+  m_nDuration = n;
+  if (m_piTelemetry == nullptr) return;
+  const i64 llActifs = pclGetTable() != nullptr ? pclGetTable()->xllHNbEnr(this, kSNAPSHOT_ACTIFS, 0) : 0;
+  m_piTelemetry->vAjouteMesure(llActifs, n);
 }
 
 bool CSnapShot::vbCanGiveNbEnrWhileFilling() const {

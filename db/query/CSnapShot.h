@@ -45,6 +45,7 @@
 namespace vj {
 
 class ILocalisation;
+class ITelemetrie;
 class INoeudXML;
 class IVM;
 
@@ -217,7 +218,13 @@ class CSnapShot : public CTableAccess {
   // null forgets it), and the fill's duration in milliseconds.
   void SetLocation(ILocalisation* pi);
   ILocalisation* piGetLocation() const { return m_piLocation; }
-  void SetDuration(u32 n) { m_nDuration = n; }
+  // The duration, told to the telemetry object with the count of active
+  // records when the view has one.
+  void SetDuration(u32 n);
+  // The machine's telemetry object for the view's name replaces the one
+  // held (the machine of this system gives none).
+  void vInitTelemetry() override;
+  ITelemetrie* vpiGetTelemetry() const override { return m_piTelemetry; }
 
   // ---- Reading the view (CSnapShot.cpp). Without an item and without a
   // sort item, last browse or search item, the view is browsed by record
@@ -231,7 +238,11 @@ class CSnapShot : public CTableAccess {
   i64 xllHNbEnr(u64 nOptions, int eEtat) override;
   // The records already in the own table, and whether the fill still runs.
   i64 vxllNbEnrWhileFilling(bool* pbEnCours) override;
-  bool vbCanGiveNbEnrWhileFilling() const;
+  bool vbCanGiveNbEnrWhileFilling() const override;
+  // True while the fill runs; after it, whether a filter expression or the
+  // bounds of the item (the sort item for an empty name; none for a null
+  // one) or of the filtered item make the count need a browse.
+  bool bNbEnrNeedParse(const wchar_t* pszItem) const override;
   // The original number of the current record (-1 without one).
   using CDataAccess::vllGetOriginalRecNum;
   i64 vllGetOriginalRecNum() const;
@@ -527,6 +538,7 @@ class CSnapShot : public CTableAccess {
   bool m_bFiltreSource = false;              // the fill set a filter on the source
   CQBManager* m_pclManagerPool = nullptr;    // whose pool the view holds
   ILocalisation* m_piLocation = nullptr;     // one reference: where the application made the view
+  ITelemetrie* m_piTelemetry = nullptr;      // one reference, the machine's
   u32 m_nSynchro = 0;                        // the synchronised-record value
   CItem* m_pclCleTri = nullptr;              // a composed sort key built for the view, one reference
   CItemData* m_pclDonneeCleTri = nullptr;    // its item value, one reference

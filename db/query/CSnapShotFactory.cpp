@@ -149,7 +149,7 @@ void CSnapShotFactory::_xSnapShot_InitTableDescProperties() {
 
 u32 CSnapShotFactory::_vnGetRoutingSize() {
   m_pclSource->xInitRouting();
-  return m_pclSource->nGetRecordRoutingSize();
+  return CQuery::s_nRoutingSize(m_pclSource);
 }
 
 void CSnapShotFactory::_vxAddItemsDst(u32 nOffset) { _xAddItemsSrc(nOffset, m_pclSource, m_tabNoms); }
@@ -259,7 +259,7 @@ CTableDesc* CSnapShotFactoryJoin::xpclInitJoinTableDesc(const wchar_t* pszNom, C
 u32 CSnapShotFactoryJoin::_vnGetRoutingSize() {
   m_pclSource->xInitRouting();
   m_pclSource2->xInitRouting();
-  return m_pclSource->nGetRecordRoutingSize() + m_pclSource2->nGetRecordRoutingSize();
+  return CQuery::s_nRoutingSize(m_pclSource) + CQuery::s_nRoutingSize(m_pclSource2);
 }
 
 void CSnapShotFactoryJoin::_vxAddItemsDst(u32 nOffset) {
@@ -334,8 +334,8 @@ CTableDesc* CSnapShotFactoryFusion::xpclInitFusionTableDesc(const wchar_t* pszNo
 u32 CSnapShotFactoryFusion::_vnGetRoutingSize() {
   m_pclSource->xInitRouting();
   m_pclSource2->xInitRouting();
-  const u32 n1 = m_pclSource->nGetRecordRoutingSize();
-  const u32 n2 = m_pclSource2->nGetRecordRoutingSize();
+  const u32 n1 = CQuery::s_nRoutingSize(m_pclSource);
+  const u32 n2 = CQuery::s_nRoutingSize(m_pclSource2);
   return (n1 > n2 ? n1 : n2) + 4;
 }
 

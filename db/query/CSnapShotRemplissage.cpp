@@ -294,7 +294,7 @@ void CSnapShot::_xTermFillTable(const std::wstring& sCondition, CItemData* pclPa
       pclMemoire->xEliminateDuplicates(this, m_pclTri, m_eOrdreTri);
   }
   _xTermExecution();
-  m_nDuration = static_cast<u32>(GetTickCount() - static_cast<u32>(nDebut));
+  SetDuration(static_cast<u32>(GetTickCount() - static_cast<u32>(nDebut)));
 }
 
 }  // namespace vj

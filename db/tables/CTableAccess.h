@@ -424,7 +424,7 @@ class CTableAccess : public CDataAccessRoutingTable {
   CItemData* pclGetSavedFilterItem() const { return m_pclItemFiltreSauve; }
   // Whether counting the records needs a browse: an active query filter,
   // the given key's filter or the filter item's active.
-  bool bNbEnrNeedParse(const wchar_t* pszCle) const;
+  bool bNbEnrNeedParse(const wchar_t* pszCle) const override;
 
   // ---- Query mode: the query's filter drives the access when it has one;
   // else the plain filters, the key becoming the parse key in ascending

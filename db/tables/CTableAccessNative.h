@@ -54,7 +54,7 @@ class CTableAccessNative : public CTableAccess {
   // True on a table that is not native; else the key positions compared
   // pairwise while the answers are true.
   bool xbCompareTablePosition(CRecordedPosition* pclA, CRecordedPosition* pclB);
-  bool bNbEnrNeedParse(const wchar_t* pszCle) const;
+  bool bNbEnrNeedParse(const wchar_t* pszCle) const override;
   // Nothing while the position is kept by a restore.
   void xHLiberePosition(CRecordedPosition* pclPosition) override;
   void vxHConstruitValCleEx(CAny* pclSortie, CItemData* pclItemData, u32 nNombre, CAny** ppclValeurs, bool bFlag,

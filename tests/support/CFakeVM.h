@@ -243,6 +243,14 @@ class CFakeVM final : public CVMSansEffet {
   CContexteElement* pGetContexteVM() const override { return m_pclContexteVM; }
   std::function<CXError*(STGetExecParam*)> m_fnGetExecEx;
   CContexteElement* m_pclContexteVM = nullptr;
+  // The telemetry objects asked for queries: the names kept, the object
+  // m_piTelemetrie handed out (one reference; null: none).
+  ITelemetrie* vpiGetTelemetrieRequete(const wchar_t* pszNom) override {
+    m_tabTelemetries.emplace_back(pszNom != nullptr ? pszNom : L"");
+    return m_piTelemetrie;
+  }
+  std::vector<std::wstring> m_tabTelemetries;
+  ITelemetrie* m_piTelemetrie = nullptr;
 
   std::map<std::wstring, unsigned long> m_tabTypes;
   std::map<std::wstring, IAppelMethode*> m_tabProcedures;

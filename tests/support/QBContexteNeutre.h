@@ -642,7 +642,7 @@ class CQBContextNeutre : public IQBContextExtended {
   bool bHInfoAnalyse(CXYString<wchar_t>&, const wchar_t*, const wchar_t*) override { return false; }
   bool bHListePersoDossier(CXYString<wchar_t>&, const wchar_t*, const wchar_t*) override { return false; }
   bool bHFiltreConditionEx(wchar_t**, const wchar_t*, const wchar_t*, unsigned int) override { return false; }
-  ISqlAnalyse* piGetAnalyseQueryEdition(const STManipAUB&) override { return nullptr; }
+  ITTableau<ICommandeSql*>* piGetAnalyseQueryEdition(const STManipAUB&) override { return nullptr; }
   bool bHRSAjouteConfig(const wchar_t*, CKLRSConfig*, bool, IGaugeControl*) override { return false; }
   bool bHRSSupprimeConfig(const wchar_t*, CKLRSConfig*, unsigned int) override { return false; }
   bool bHRSSupprimeConfig(const wchar_t*, int, unsigned long long, unsigned int) override { return false; }

@@ -159,8 +159,11 @@ TEST(ContextInterface, OperationsNotBuiltFailWith72326) {
   EXPECT_EQ(pi->pclGetError()->nGetUserErrorCode(), 72326u);
   EXPECT_EQ(pi->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_3);
   pi->pclGetError()->RAZ();
+  // A pointer-answering operation built since: without the SQL library it
+  // answers null and leaves its error (never the stub's).
   EXPECT_EQ(pi->piGetAnalyseQueryEdition(STManipAUB{}), nullptr);
-  EXPECT_EQ(pi->pclGetError()->nGetUserErrorCode(), 72326u);
+  EXPECT_NE(pi->pclGetError()->nGetUserErrorCode(), 0u);
+  EXPECT_NE(pi->pclGetError()->nGetUserErrorCode(), 72326u);
 }
 
 TEST(ContextInterface, LibraryMachineSideObjectAndSettings) {

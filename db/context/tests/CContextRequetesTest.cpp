@@ -18,13 +18,17 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/CCtxInfo.h"
+#include "include/ITTableau.h"
 #include "include/STGetExecParam.h"
+#include "include/STManipAUB.h"
 #include "tests/support/CFakeVM.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeCollecteurTopo.h"
 #include "tests/support/FakeQueryExecution.h"
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeSQL.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeTelemetrie.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CSimpleBuffer.h"
@@ -299,6 +303,83 @@ TEST_F(RequetesContexte, TheCountWhileFillingMakesNoAccessForANameNotOpen) {
   EXPECT_TRUE(m_pclContexte->bNbEnrWhileFilling(&n, &bEnCours, L"REQ_Clients"));
   EXPECT_EQ(n, 0);
   EXPECT_FALSE(bEnCours);
+}
+
+// The two other questions asked while a view may fill: an access that is
+// not open answers false and none is made; an open one answers as it
+// knows (a plain access can give no count while filling and needs no
+// browse to count).
+TEST_F(RequetesContexte, TheOtherCountQuestionsLookAtOpenAccessesOnly) {
+  bool b = true;
+  EXPECT_FALSE(m_pclContexte->bCanGiveNbEnrWhileFilling(&b, L"Inconnue"));
+  EXPECT_FALSE(m_pclContexte->bCanGiveNbEnrWhileFilling(&b, L"Client"));
+  EXPECT_FALSE(m_pclContexte->bNbEnrNeedParse(&b, L"Inconnue", nullptr));
+  EXPECT_FALSE(m_pclContexte->bNbEnrNeedParse(&b, L"Client", L"Nom"));
+  EXPECT_FALSE(m_pclContexte->bNbEnrNeedParse(&b, L"", nullptr));
+  EXPECT_EQ(pclTM()->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  EXPECT_EQ(pclTM()->pclGetUserDataAccessIfOpened(L"Inconnue"), nullptr);
+  ResultatSuivant();
+  ASSERT_TRUE(m_pclContexte->bHExecuteRequete(L"REQ_Clients", nullptr, 0, true, 0, nullptr));
+  b = true;
+  EXPECT_TRUE(m_pclContexte->bCanGiveNbEnrWhileFilling(&b, L"REQ_Clients"));
+  EXPECT_FALSE(b);
+  b = true;
+  EXPECT_TRUE(m_pclContexte->bNbEnrNeedParse(&b, L"", L"Nom"));
+  EXPECT_FALSE(b);
+}
+
+// The run of a project's query whose result has no telemetry object asks
+// the machine for the query's all the same, under the query's short name,
+// and gives it back at once.
+TEST_F(RequetesContexte, AQueryWithoutTelemetryAsksTheMachineForOneAndGivesItBack) {
+  test::CFakeTelemetrie clTelemetrie;
+  m_clVM.m_piTelemetrie = &clTelemetrie;
+  m_tabProjet = {L"/requetes/REQ_Clients.vjr"};
+  ResultatSuivant();
+  ASSERT_TRUE(m_pclContexte->bHExecuteRequete(L"requetes/REQ_Clients.vjr", nullptr, 0, true, 0, nullptr));
+  EXPECT_EQ(m_clVM.m_tabTelemetries, (std::vector<std::wstring>{L"REQ_Clients"}));
+  EXPECT_EQ(clTelemetrie.m_nReleases, 1);
+  m_clVM.m_piTelemetrie = nullptr;
+}
+
+// The statements of a text for a query editor come from the SQL library
+// through the table manager: a wide text with option 64, an 8-bit one
+// converted with option 0; the library's refusal gives null and the error.
+TEST_F(RequetesContexte, TheQueryEditorsAnalysisHandsTheTextToTheLibraryWithItsKind) {
+  struct CTableauEssai final : public ITTableau<ICommandeSql*> {
+    int vnGetVersionITTableau() override { return 1; }
+    void vRelease() override { ++nReleases; }
+    int vnGetNbElement() override { return 0; }
+    ICommandeSql* vGetElement(int) override { return nullptr; }
+    int nReleases = 0;
+  } clTableau;
+  // The texts cross to the library as shared strings.
+  const test::STStrMemAllocInstalle clAllocateur;
+  m_clRequetes.m_piEdition = &clTableau;
+  // The texts as the machine's shared strings hold them (their characters).
+  static const wchar_t kLarge[] = L"SELECT * FROM Client";
+  static const char kAnsi[] = "SELECT Nom FROM Client";
+  STManipAUB st;
+  st.pValeur = kLarge;
+  st.nType = STManipAUB::kUnicode;
+  EXPECT_EQ(m_pclContexte->piGetAnalyseQueryEdition(st), &clTableau);
+  st.pValeur = kAnsi;
+  st.nType = STManipAUB::kAnsi;
+  EXPECT_EQ(m_pclContexte->piGetAnalyseQueryEdition(st), &clTableau);
+  ASSERT_EQ(m_clRequetes.m_tabAppelsRequetes.size(), 2u);
+  EXPECT_EQ(m_clRequetes.m_tabAppelsRequetes[0].sOperation, "piStartAnalyseEdition");
+  EXPECT_EQ(m_clRequetes.m_tabAppelsRequetes[0].sTexte, L"SELECT * FROM Client");
+  EXPECT_EQ(m_clRequetes.m_tabAppelsRequetes[0].nMode, 64);
+  EXPECT_EQ(m_clRequetes.m_tabAppelsRequetes[1].sTexte, L"SELECT Nom FROM Client");
+  EXPECT_EQ(m_clRequetes.m_tabAppelsRequetes[1].nMode, 0);
+  // A kind that is no text: an empty text.
+  st.nType = STManipAUB::kBinaire;
+  EXPECT_EQ(m_pclContexte->piGetAnalyseQueryEdition(st), &clTableau);
+  EXPECT_EQ(m_clRequetes.m_tabAppelsRequetes[2].sTexte, L"");
+  m_clRequetes.m_nErreur = 71701;
+  EXPECT_EQ(m_pclContexte->piGetAnalyseQueryEdition(st), nullptr);
+  EXPECT_EQ(nLevee(), 71701u);
+  EXPECT_EQ(clTableau.nReleases, 0);
 }
 
 // A report's query from the caller's buffer runs with its options as

@@ -196,8 +196,9 @@ class CContexteFiltresQB7 final : public test::CContexteEnregistreurQB7 {
   bool bHOptimiseRequete(const wchar_t* q, unsigned int n, const CAny* v) override {
     return J(L"bHOptimiseRequete " + sArg(q) + L" " + FltT_vs(n, v));
   }
-  ISqlAnalyse* piGetAnalyseQueryEdition(const STManipAUB& t) override {
-    return J(L"piGetAnalyseQueryEdition " + FltT_m(t)) ? reinterpret_cast<ISqlAnalyse*>(&m_nAnalyse) : nullptr;
+  ITTableau<ICommandeSql*>* piGetAnalyseQueryEdition(const STManipAUB& t) override {
+    return J(L"piGetAnalyseQueryEdition " + FltT_m(t)) ? reinterpret_cast<ITTableau<ICommandeSql*>*>(&m_nAnalyse)
+                                                       : nullptr;
   }
   unsigned int m_nErreur = 0;
   const wchar_t* m_pszTexte = L"NOM";

@@ -183,7 +183,7 @@ TEST(QueryNode, ANodeThatOverridesNothingAnswersAsAQueryWithoutRecords) {
   EXPECT_TRUE(cl.vbQuery());
   EXPECT_EQ(cl.eGetSourceType(), 9);
   EXPECT_FALSE(cl.bMonoTable());
-  EXPECT_TRUE(cl.bNbEnrNeedParse());
+  EXPECT_TRUE(cl.bNbEnrNeedParse(nullptr));
   EXPECT_EQ(clNoeud.xQueryMode_pclHSauvePosition(0), nullptr);
   EXPECT_EQ(CQuery::s_nRoutingSize(&clNoeud), 0u);
   // Reads and writes do nothing, counts are unknown, no record of its own.

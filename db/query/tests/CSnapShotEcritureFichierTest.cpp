@@ -154,3 +154,26 @@ TEST_F(EcritureVueFichier, AMemoChangedTwiceThroughTheViewReachesTheFileEachTime
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// The view's records keep the selection's routing (the table's record
+// number) in a zone of their own before the items: the first item reads
+// the value copied, not the routing.
+TEST_F(EcritureVueFichier, AViewOfASelectionKeepsItsRoutingBeforeItsFirstItem) {
+  ASSERT_NO_FATAL_FAILURE(Vue());
+  const u32 nRoutage = m_pclVue->nGetRecordRoutingSize();
+  EXPECT_GT(nRoutage, 0u);
+  EXPECT_GE(m_pclVue->xpclGetItemData(L"IDClient")->pclGetItem()->m_nOffset, nRoutage);
+  std::vector<std::string> tab;
+  for (i64 n = 1; n <= 3; ++n) {
+    m_pclVue->CTableAccess::xHLit(n, 0, 0, false);
+    CAny cl;
+    m_pclVue->xpclGetItemData(L"IDClient")->vxGetValue(&cl, nullptr, -1, 0);
+    long long ll = 0;
+    ASSERT_EQ(cl.nGetINT_64(&ll), 0);
+    EXPECT_EQ(ll, n);
+  }
+}
+
+}  // namespace vj::test

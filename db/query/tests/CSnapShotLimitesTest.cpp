@@ -20,6 +20,7 @@
 #include "include/ILocalisation.h"
 #include "include/INoeudXML.h"
 #include "tests/support/CVMSansEffet.h"
+#include "tests/support/FakeTelemetrie.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ShopComposanteXML.h"
 #include "util/strings/CXYStringConversion.h"
@@ -454,6 +455,56 @@ TEST_F(VuesLimites, AtItsEndAViewNamesTheItemsTheApplicationNeverRead) {
   pcl->_vTerminate();
   EXPECT_TRUE(clVM.m_tabCodes.empty());
   m_pclVue.reset();
+  m_pclContexte = nullptr;
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+namespace {
+
+// A machine that hands out a telemetry object for each query name asked.
+class CVMTelemetrie final : public CVMSansEffet {
+ public:
+  ITelemetrie* vpiGetTelemetrieRequete(const wchar_t* psz) override {
+    m_tabNoms.emplace_back(psz != nullptr ? psz : L"");
+    return m_pi;
+  }
+  ITelemetrie* m_pi = nullptr;
+  std::vector<std::wstring> m_tabNoms;
+};
+
+}  // namespace
+
+// The view asks the machine for the telemetry object of its name, tells
+// it the active records and the duration at the end of each fill, and
+// gives it back when replaced and at its end.
+TEST_F(VuesLimites, AViewTellsItsTelemetryTheActiveRecordsAndTheDurationOfEachFill) {
+  CFakeTelemetrie clTelemetrie;
+  CVMTelemetrie clVM;
+  clVM.m_pi = &clTelemetrie;
+  CContext clContexte(1);
+  clContexte.SetVM(&clVM);
+  m_pclContexte = &clContexte;
+  for (int i = 1; i <= 4; ++i) Ajoute(std::string(1, static_cast<char>('A' + i)).c_str(), i);
+  CSnapShot* pcl = pclVue();
+  EXPECT_EQ(pcl->vpiGetTelemetry(), nullptr);
+  pcl->__xFill(L"", 0);  // none yet: nothing told
+  pcl->vInitTelemetry();
+  EXPECT_EQ(pcl->vpiGetTelemetry(), &clTelemetrie);
+  EXPECT_EQ(clVM.m_tabNoms, (std::vector<std::wstring>{L"VUE"}));
+  pcl->xHEffaceVue();
+  pcl->__xFill(L"", 0);
+  ASSERT_EQ(clTelemetrie.m_tabMesures.size(), 1u);
+  EXPECT_EQ(clTelemetrie.m_tabMesures[0].first, 4);
+  pcl->SetDuration(1234);
+  ASSERT_EQ(clTelemetrie.m_tabMesures.size(), 2u);
+  EXPECT_EQ(clTelemetrie.m_tabMesures[1], (std::pair<long long, unsigned int>{4, 1234}));
+  pcl->vInitTelemetry();  // the former one given back
+  EXPECT_EQ(clTelemetrie.m_nReleases, 1);
+  m_pclVue.reset();
+  EXPECT_EQ(clTelemetrie.m_nReleases, 2);
   m_pclContexte = nullptr;
 }
 

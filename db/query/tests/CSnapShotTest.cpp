@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "db/context/CContext.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CRecordGeneric.h"
 #include "db/manager/CQBManager.h"
@@ -24,6 +25,7 @@
 #include "db/query/CQuery.h"
 #include "db/query/CQueryAccess.h"
 #include "db/query/CSnapShot.h"
+#include "db/tablemanager/CTableManager.h"
 #include "db/table/tests/TableMemoireTest.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
@@ -390,6 +392,25 @@ TEST_F(Vues, CountsWhileFillingAreRefusedUnderARowLimitAndNoCurrentRecordHasNoOr
   EXPECT_FALSE(bEnCours);
 }
 
+// Counting needs a browse under a filter expression, or under the bounds
+// of the item asked (the sort item for an empty name) or of the filtered
+// item; a null name looks at the filter expression alone.
+TEST_F(Vues, CountingNeedsABrowseUnderTheBoundsOfTheItemAskedOrOfTheFilteredItem) {
+  CSnapShot* pclVue = pclNouvelleVue(pclAcces(), false);
+  pclVue->__xFill(L"", 0);
+  for (const wchar_t* psz : {static_cast<const wchar_t*>(nullptr), L"", L"NOM", L"INCONNU"})
+    EXPECT_FALSE(pclVue->bNbEnrNeedParse(psz)) << (psz != nullptr ? "name" : "null");
+  pclVue->SetSortItem(pclVue->pclGetItemData(L"NOM"));
+  pclVue->xpzHFiltre(L"NOM", "A", 1, true, "C", 1, true, L"", 0);
+  EXPECT_FALSE(pclVue->bNbEnrNeedParse(nullptr));
+  EXPECT_TRUE(pclVue->bNbEnrNeedParse(L""));
+  EXPECT_TRUE(pclVue->bNbEnrNeedParse(L"NOM"));
+  EXPECT_TRUE(pclVue->bNbEnrNeedParse(L"INCONNU"));
+  pclVue->xHDesactiveFiltre(L"*");
+  EXPECT_FALSE(pclVue->bNbEnrNeedParse(L"INCONNU"));
+  EXPECT_FALSE(pclVue->bNbEnrNeedParse(L""));
+}
+
 // ---- Fills on the calling thread.
 
 TEST_F(Vues, AnUnreadableRecordIsSkippedAndListedUnder71910WithoutNumber) {
@@ -676,6 +697,29 @@ TEST_F(Vues, AWorkerStoppedByAFailureThatIsNoEngineErrorLeavesItPendingAs72326) 
   EXPECT_EQ(m_pclTableVue->llGetRecordCount(), 2);
 }
 
+// The questions the machine asks while a view fills answer nothing for a
+// view whose fill failed, and leave its error pending for the
+// application's next operation on the view.
+TEST_F(Vues, TheCountQuestionsOfTheContextLeaveAFailedFillsErrorPending) {
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) throw std::runtime_error("source");
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+  pclVue->__xFill(L"", 0);
+  (void)stErreurDe([&] { (void)pclVue->xllHNbEnr(0, 1); });
+  ASSERT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_EN_ATTENTE);
+  CContext clContexte(1);
+  clContexte.pclGetTableManager()->SetLastUsedDataAccess(pclVue);
+  long long ll = -1;
+  bool b = true;
+  EXPECT_FALSE(clContexte.bNbEnrWhileFilling(&ll, &b, L""));
+  EXPECT_FALSE(clContexte.bCanGiveNbEnrWhileFilling(&b, L""));
+  EXPECT_FALSE(clContexte.bNbEnrNeedParse(&b, L"", nullptr));
+  EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_EN_ATTENTE);
+  clContexte.pclGetTableManager()->SetLastUsedDataAccess(nullptr);
+}
+
 TEST_F(Vues, AWorkerThatLockedItsSourceGivesTheLockBackWhenItStopsEarly) {
   CSelectionVueTest* pclSel = pclSelection();
   pclSel->m_fnAvant = [&](int n) {
@@ -796,6 +840,7 @@ TEST_F(Vues, FillsOnWorkersWithReadersOnOtherThreads) {
           EXPECT_GE(n, nAvant);
           nAvant = n;
           (void)pclVue->vbCanGiveNbEnrWhileFilling();
+          (void)pclVue->bNbEnrNeedParse(L"");
           std::this_thread::yield();
         }
       });
