@@ -21,6 +21,7 @@
 #include "db/module/ModuleBase7.h"
 #include "db/table/CNoteEchange.h"
 #include "db/table/CTable.h"
+#include "db/table/CTableMemory.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableAccessJnl.h"
@@ -389,22 +390,29 @@ CTable* CTableManager::__xpclGetTable(const wchar_t* pszNom, signed char bCheck,
                                       const wchar_t* /*pszPassword*/, signed char bReadFileDescription, int eCache) {
   *pbCree = false;
   const int eDataType = pclDesc->m_eTypeDonnees;
-  if (TMO_bMemoire(eDataType)) xThrowError(kTM_SOURCE, 47, 72108u, pszNom);
   std::wstring sChemin = pszChemin != nullptr && *pszChemin != 0
                              ? std::wstring(pszChemin)
                              : xsMakeFullTablePath(pszNom, pclDesc, pclDesc->pszGetExtensionWithDefault(), eDataType);
   if (sChemin.size() > kTAILLE_CHEMIN) xThrowError(kTM_SOURCE, 52, 72113u, sChemin.c_str());
   const std::wstring sFichier = sChemin;  // the data file, extension included
-  if (eDataType != kTMO_NATIF) sChemin = TMO_sSansExtension(sChemin);
+  // A memory table's path is its identification (the context's number and
+  // the name): it has no extension to remove.
+  if (eDataType != kTMO_NATIF && !TMO_bMemoire(eDataType)) sChemin = TMO_sSansExtension(sChemin);
   IVM* piVM = m_pclContext != nullptr ? m_pclContext->piGetVM() : nullptr;
   CDataAccessParameters* pclParametres =
       xpclGetDataAccessParameters(pszNom, pclDesc->vpszGetAbbreviation(), true, true);
   // The key of the shared table in the engine manager's registry.
-  wchar_t* pszId = eDataType == kTMO_LOCAL || eDataType == 6
-                       ? CTableQB::xpszCreateIdentification(pclParametres, pclDesc, sChemin.c_str(), piVM)
-                       : CTable::xpzCreateIdentificationBase(pclDesc, sChemin.c_str());
-  const std::wstring sId = pszId;
-  delete[] pszId;
+  std::wstring sId;
+  if (TMO_bMemoire(eDataType)) {
+    // The context's own: its identification is its path.
+    sId = sChemin;
+  } else {
+    wchar_t* pszId = eDataType == kTMO_LOCAL || eDataType == 6
+                         ? CTableQB::xpszCreateIdentification(pclParametres, pclDesc, sChemin.c_str(), piVM)
+                         : CTable::xpzCreateIdentificationBase(pclDesc, sChemin.c_str());
+    sId = pszId;
+    delete[] pszId;
+  }
 
   CQBManager* pclManager = gpclQBManager;
   std::unique_lock<std::recursive_mutex> verrou;
@@ -448,8 +456,12 @@ CTable* CTableManager::__xpclCreateTable(const wchar_t* pszNom, CTableDesc* pclD
   const int eDataType = pclDesc->m_eTypeDonnees;
   CDataAccessParameters* pclParametres =
       xpclGetDataAccessParameters(pszNom, pclDesc->vpszGetAbbreviation(), true, true);
+  // A memory table is private to this context, named after the original
+  // name of the table (a server view's records, 17, have no table here).
   CTable* pclTable =
-      xpclCreateNewTable(pszChemin, eDataType, pclParametres->eGetLockMode(), pclParametres->eGetLockMethode());
+      eDataType == CTableMemory::kDATATYPE
+          ? new CTableMemory(pszGetOriginalName(pszNom), m_nIdContexte)
+          : xpclCreateNewTable(pszChemin, eDataType, pclParametres->eGetLockMode(), pclParametres->eGetLockMethode());
   if (pclTable == nullptr) xThrowError(kTM_SOURCE, 48, 72108u, pszNom);
   // The road's own user.
   pclTable->_AddRefQBManager(eCache);
