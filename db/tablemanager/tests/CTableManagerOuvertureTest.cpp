@@ -402,9 +402,14 @@ TEST_F(OuvertureParNom, ANativeTableIsNeverStructureChecked) {
   test::CPiloteNatifDuTest clPilote;
   CTableNative* pclFaux = clPilote.pclTable(pclAutre, 3, L"NATIVE", false);
   pclAutre->dwRelease();
-  wchar_t* pszId = CTable::xpzCreateIdentificationBase(pclNatif, L"natif");
-  pclFaux->SetIdentification(pszId);
-  delete[] pszId;
+  // Registered under the name a native table of that name takes: its name,
+  // then the identification of the connection it is reached through.
+  int eType = pclNatif->m_eTypeDonnees;
+  CNAQBConnectionDescription* pclCnx = nullptr;
+  pclTM->__xModifyTableType(&eType, &pclCnx, L"N", pclNatif, nullptr, 0);
+  ASSERT_NE(pclCnx, nullptr);
+  pclFaux->SetIdentification((std::wstring(L"natif") + pclCnx->pszGetIdentification()).c_str());
+  pclCnx->dwRelease();
   m_pclManager->xAddTable(pclFaux);
   pclTM->nSetStatus(L"N", 17, 0x80000);
   CTable* pcl = nullptr;
