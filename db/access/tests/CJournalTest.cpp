@@ -23,6 +23,7 @@
 #include "db/manager/CQBUtil.h"
 #include "db/module/ModuleBase7.h"
 #include "db/table/CCreateParameters.h"
+#include "db/table/CUpgrade.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/ErreurDe.h"
@@ -892,6 +893,49 @@ TEST_F(Journal, TheHistoryReadsTheSaveTableTheJournalWroteThroughTheContextsView
     EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened((L"###HistorySnapShotDataAccess_" + std::to_wstring(nThread)).c_str()),
               nullptr);
     EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened((L"CLIENTJNL_" + std::to_wstring(nThread) + L"_0").c_str()), nullptr);
+  }
+}
+
+TEST_F(Journal, TheHistoryGoesOnIntoTheSaveTableAnUpgradeKeptAsABackup) {
+  const CMachineCalculTest clMachine;
+  ASSERT_TRUE(clMachine.bLiee());
+  STModulesHistorique stModules;
+  m_pclDesc->pclGetItem(L"NOM")->SetAnalysisType(2);
+  m_pclDesc->pclGetItem(L"COMPTEUR")->SetAnalysisType(5);
+  const i64 n = AjouteJ("ALBERT", 1);
+  ModifieJ(n, 2);
+  // The save table goes into the journal backups under a stamped name, as
+  // an upgrade keeps it; the next write starts a new one.
+  m_pclJ->CloseJournal();
+  {
+    CUpgrade cl;
+    cl.xPrepareJNLBackup(m_pclJ, W(L"client.fic").c_str());
+    ASSERT_EQ(cl.sGetJNLFile(), W(L"./clientjnl.fic"));
+    ASSERT_TRUE(cl.xbBackupJNL(CTableDesc::kSAUVEGARDE_LOG, W(L"client.fic").c_str()));
+  }
+  ModifieJ(n, 3);
+  std::wstring s;
+  try {
+    m_pclJ->vxSearchHistory(&s, nullptr, std::to_wstring(n).c_str(), L"COMPTEUR", 0);
+  } catch (const CXError& e) {
+    FAIL() << e.nGetUserErrorCode() << " " << testing::PrintToString(std::wstring(e.pszGetDebugMessage()));
+  }
+  // Newest first: the current save table's write, then the backup's two.
+  std::vector<std::wstring> tabLignes(1);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s.compare(i, 2, L"\r\n") == 0) {
+      tabLignes.emplace_back();
+      ++i;
+    } else {
+      tabLignes.back() += s[i];
+    }
+  }
+  ASSERT_EQ(tabLignes.size(), 3u) << testing::PrintToString(s);
+  const std::vector<std::pair<std::wstring, std::wstring>> tabAttendu = {{L"3", L"16"}, {L"2", L"16"}, {L"1", L"0"}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::vector<std::wstring> tab = tabChamps(tabLignes[i]);
+    ASSERT_EQ(tab.size(), 10u) << testing::PrintToString(tabLignes[i]);
+    EXPECT_EQ(std::make_pair(tab[0], tab[9]), tabAttendu[i]) << i;
   }
 }
 
