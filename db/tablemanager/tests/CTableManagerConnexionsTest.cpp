@@ -627,6 +627,14 @@ TEST_F(Connexions, ALocalTableMovedToANativeConnectionOpensOnItsDriver) {
   CDataAccess* pclAutre = m_pclTM->xpclGetNewDataAccess(L"Client", 0, nullptr, nullptr, 0, 0, 0);
   EXPECT_EQ(pclAutre->vpclCastToTableAccess()->pclGetTable(), pclTA->pclGetTable());
   m_pclTM->CloseDataAccess(pclAutre);
+  // A table the analysis puts on that connection opens there too.
+  CDataAccess* pclArticle = nullptr;
+  try {
+    pclArticle = m_pclTM->xpclGetUserDataAccess(L"Article", 0, nullptr, 0, 0, 0);
+  } catch (const CXError& e) {
+    FAIL() << e.nGetUserErrorCode();
+  }
+  EXPECT_EQ(pclArticle->eGetAccessType(), 2);
   // Back on its analysis connection: a local table again.
   m_pclTM->xHChangeConnexion(L"Client", nullptr);
   EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
