@@ -80,7 +80,7 @@ void CJournalSaveTable::EndHistory(std::wstring* psResultat, const wchar_t* pszL
 namespace {
 
 constexpr unsigned int kJH_ERR_ITEM = 71044;
-// No history views given to the context: the search cannot run here.
+// No context to read the history views of.
 constexpr unsigned int kJH_ERR_SANS_VUES = 72327;
 constexpr const wchar_t* kJH_NUMERO = L"Numero_Enregistrement";
 constexpr const wchar_t* kJH_TRI = L"Heure_Poste_Client";
@@ -207,10 +207,7 @@ void CJournalSaveTable::xSearchHistory(std::wstring* psResultat, CTableAccess* p
   if (piVues == nullptr) xThrowError(kJST_UNITE_HISTORIQUE, 1, kJH_ERR_SANS_VUES);
 
   // The current save table, then its backups, newest first.
-  std::wstring sExtension = m_pclDesc != nullptr ? m_pclDesc->pszGetExtension() : L"";
-  for (wchar_t& c : sExtension) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-  if (sExtension.empty()) sExtension = L".fic";
-  std::vector<std::wstring> tabFichiers = {m_sChemin + sExtension};
+  std::vector<std::wstring> tabFichiers = {sGetFileName()};
   for (std::wstring& s : JH_tabSauvegardes(pclAcces)) tabFichiers.push_back(std::move(s));
   const unsigned int nThread = static_cast<unsigned int>(gettid());
   const std::wstring sLogique = L"###HistorySnapShotDataAccess_" + std::to_wstring(nThread);

@@ -287,7 +287,7 @@ void CJournalSaveTable::__xCheckSourceDesc() {
   // it keeps: the file's own, not the one this journal opened it with.
   CTableDesc* pclStockee = nullptr;
   JSTRenumerote(45, [&] {
-    pclStockee = CTableManager::xpclGetExternalTableDesc((m_sChemin + m_pclDesc->pszGetExtensionWithDefault()).c_str(),
+    pclStockee = CTableManager::xpclGetExternalTableDesc(sGetFileName().c_str(),
                                                          _vpszGetPassword());
   });
   const CTableDesc* pclSource = m_pclJournalise->pclGetTableDesc();

@@ -7,6 +7,7 @@
 #include "db/access/CStatusTable.h"
 #include "db/context/CContext.h"
 #include "db/files/CFileFic.h"
+#include "db/files/QBMiscNomsFichiers.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
 #include "db/module/ErreursQB.h"
@@ -130,7 +131,8 @@ void CJournalSrcRestore::xInit(const wchar_t* pszJournal, const wchar_t* pszPass
   CTableDesc* pclSource = m_pclDescSource;
   const std::filesystem::path clJournal(m_sJournal);
   const std::wstring sRepertoire = m_sDestination.empty() ? clJournal.parent_path().wstring() : m_sDestination;
-  m_sReconstruit = sRepertoire + L"/" + pclSource->pszGetPhysicalName() + L".fic";
+  // Named on disk as the table manager names the table's file.
+  m_sReconstruit = sRepertoire + L"/" + QBMISC_sDataFileName(pclSource->pszGetPhysicalName()) + L".fic";
   if (m_pclJournalise != nullptr) pclTM->CloseDataAccess(m_pclJournalise);
   m_pclJournalise = nullptr;
   CDataAccess* pcl = pclTM->xpclGetNewDataAccess(pclSource, m_sReconstruit.c_str(), 0, 0, 0);

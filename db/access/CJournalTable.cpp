@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "db/context/CContext.h"
+#include "db/files/QBMiscNomsFichiers.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecord.h"
@@ -210,14 +211,18 @@ void CJournalTable::_xSetFullName(const std::wstring& sTexte) {
     if (ec) xThrowError(65, 4, kJNL_ERR_INTERNE, sRep.c_str());
   }
   m_sRepertoire = sRep;
-  m_sChemin = sRep + L"/" + m_sNomPhysique;
+  m_sChemin = sRep + L"/" + QBMISC_sDataFileName(m_sNomPhysique);
+}
+
+std::wstring CJournalTable::sGetFileName() const {
+  return m_sChemin + QBMISC_sDataFileName(m_pclDesc != nullptr ? m_pclDesc->pszGetExtensionWithDefault() : L".fic");
 }
 
 void CJournalTable::_vxInitTableAccess(int eCreation) {
   xCloseFile();
   if (m_pclContexte == nullptr) xThrowError(kJNL_UNITE, 61, kJNL_ERR_INTERNE);
   CTableManager* pclTM = m_pclContexte->pclGetTableManager();
-  const std::wstring sFichier = m_sChemin + m_pclDesc->pszGetExtensionWithDefault();
+  const std::wstring sFichier = sGetFileName();
   std::optional<CVerrouRepertoire> clVerrou;
   if (!m_bRepertoireVerrouille) clVerrou.emplace(m_sRepertoire);
   try {

@@ -127,7 +127,12 @@ class CJournalTable : public CJournalTableE {
 
   CTableAccess* pclGetAccess() const { return m_pclAcces; }
   CTableDesc* pclGetDesc() const { return m_pclDesc; }
+  // The journal file's path without extension: its directory and its
+  // physical name as the engine names data files on disk.
   const std::wstring& sGetFullPath() const { return m_sChemin; }
+  // The journal's data file: that path and its description's extension
+  // (".fic" by default), mapped the same way.
+  std::wstring sGetFileName() const;
   const std::wstring& sGetDirectory() const { return m_sRepertoire; }
   const std::wstring& sGetPhysicalName() const { return m_sNomPhysique; }
   bool bIsInit() const { return m_bInit; }

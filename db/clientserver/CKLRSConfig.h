@@ -43,7 +43,7 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
 
   std::wstring sServeur;
   u32 nIdentifiant = 0;  // given by the server; 0 for a new one
-  int nResolutionConflitModification = 0;
+  int nResolutionConflitModification = 1;
   std::wstring sProcedureResolutionConflitModification;
   bool bBidirectionnelle = false;
   std::wstring sPassword;
@@ -122,7 +122,7 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
   void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur) {
     sServeur.clear();
     nIdentifiant = 0;
-    nResolutionConflitModification = 0;
+    nResolutionConflitModification = 1;
     sProcedureResolutionConflitModification.clear();
     bBidirectionnelle = false;
     if (m_clFichier.piGetTableau() != nullptr) m_clFichier.piGetTableau()->vbSupprimeTout(nullptr, pclErreur);

@@ -26,8 +26,8 @@ class CPlanification final : public CObjetAdministration<CPlanification> {
   std::wstring sJourDuMois;
   std::wstring sMinute;
   std::wstring sMois;
-  bool bJourDuMoisOuDeLaSemaine = false;
-  bool bHeureUTC = false;
+  bool bJourDuMoisOuDeLaSemaine = true;
+  bool bHeureUTC = true;
 
   void CopieObjet(CCtxInfo*, CXError*, const CPlanification& cl) {
     sHeure = cl.sHeure;

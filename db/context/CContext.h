@@ -31,6 +31,7 @@
 #include "db/analysis/CAnalysis.h"
 #include "db/context/CFctSQLManager.h"
 #include "db/context/CVariablesQB.h"
+#include "db/context/CVuesHistorique.h"
 #include "db/manager/CActionClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/module/CXErrorModule7.h"
@@ -262,9 +263,15 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bOpenWindow(const wchar_t* pszFenetre, signed char bFlag, IVM* piVM, bool bThreadPrincipal, CXError* pclErreur,
                    unsigned int nAttenteMs = kATTENTE_FENETRE);
 
-  // The views the history search reads (not owned; null: none given).
-  IHistoryViews* piGetHistoryViews() const { return m_piVuesHistorique; }
+  // The views the history search reads: those given (not owned), else the
+  // context's own tables and views (null given: the context's own again).
+  IHistoryViews* piGetHistoryViews() { return m_piVuesHistorique != nullptr ? m_piVuesHistorique : &m_clVuesHistorique; }
   void SetHistoryViews(IHistoryViews* pi) { m_piVuesHistorique = pi; }
+  // A view of the history search (CContextVues.cpp): the local view of the
+  // name over the source, filled on the calling thread, with the context's
+  // creation parameter; the context's own under that name.
+  CSnapShot* xpclHistoryView(const wchar_t* pszVue, const wchar_t* pszSource, const wchar_t* pszRubriques,
+                             const wchar_t* pszTri, const wchar_t* pszCondition);
 
   // ---- Opening and closing files (CContextOuverture.cpp, CContextListesCS.cpp).
   // Closes a data source the program described, under the context's
@@ -426,6 +433,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   std::vector<IReconnectSession*> m_tabSessions;  // guarded by m_mutexContexte
   CClientInfo m_clClientInfo;
   IHistoryViews* m_piVuesHistorique = nullptr;
+  CVuesHistorique m_clVuesHistorique{this};
 
   // ---- The old-syntax language variables, the old SQL variables and the
   // SQL-function manager (CContextVariables.cpp, CFctSQLManager), and the

@@ -11,6 +11,7 @@
 #include "db/access/CJournalSaveTable.h"
 #include "db/access/CStatusTable.h"
 #include "db/context/CContext.h"
+#include "db/files/QBMiscNomsFichiers.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/CTableManager.h"
@@ -86,7 +87,9 @@ void CContext::_xGetJnlFullName(std::wstring* psSortie, const wchar_t* pszFichie
   const wchar_t* pszSauvegarde = pclDesc != nullptr ? pclDesc->pszGetSaveTablePath() : nullptr;
   const std::wstring sRepertoire = CtxJnl_bVide(pszSauvegarde) ? CtxJnl_sRepertoire(sFichier) : pszSauvegarde;
   const wchar_t* pszExtension = pclDesc != nullptr ? pclDesc->pszGetExtension() : L".fic";
-  *psSortie = CtxJnl_sJoint(sRepertoire, CJournalSaveTable::gxInitSaveTableName(sFichier.c_str()) + pszExtension);
+  // The save table's file as the journal names it on disk.
+  *psSortie = CtxJnl_sJoint(sRepertoire, QBMISC_sDataFileName(CJournalSaveTable::gxInitSaveTableName(sFichier.c_str()) +
+                                                              pszExtension));
 }
 
 bool CContext::bGetPathJnlSave(wchar_t** ppszChemin, const wchar_t* pszFichier) {

@@ -225,6 +225,14 @@ bool CContext::__bHCreeVueAU(const wchar_t* pszVue, const wchar_t* pszSource, co
   });
 }
 
+CSnapShot* CContext::xpclHistoryView(const wchar_t* pszVue, const wchar_t* pszSource, const wchar_t* pszRubriques,
+                                     const wchar_t* pszTri, const wchar_t* pszCondition) {
+  const unsigned int nParametre = m_nParametreCreationVue > 0 ? m_nParametreCreationVue : kCTXV_PARAMETRE_DEFAUT;
+  // Read at once, newest first: filled here, never on a worker.
+  return xpclHcreeVueLocal(pszVue, pszSource, pszRubriques, pszTri, CAUStringManip(pszCondition),
+                           CSnapShot::kVUE_PAS_DE_THREAD, nParametre);
+}
+
 bool CContext::bHCreeVue(const wchar_t* pszVue, const wchar_t* pszFichier, const wchar_t* pszRubriques,
                          const wchar_t* pszTri, const wchar_t* pszCondition, int nMode, unsigned int nOptions) {
   return __bHCreeVueAU(pszVue, pszFichier, pszRubriques, pszTri, CAUStringManip(pszCondition), nMode, nOptions);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <ctime>
 #include <functional>
+#include <thread>
 
 namespace vj {
 
@@ -17,7 +19,64 @@ std::vector<IGarbageInfo*>& tabInscritsGC() {
   static std::vector<IGarbageInfo*> s_tab;
   return s_tab;
 }
+// The objects a round is trimming, with the thread that trims them (an
+// object trimmed by two rounds at once is there twice).
+struct STTailleEnCoursGC {
+  IGarbageInfo* pi;
+  std::thread::id idThread;
+};
+std::vector<STTailleEnCoursGC>& tabEnCoursGC() {
+  static std::vector<STTailleEnCoursGC> s_tab;
+  return s_tab;
+}
+// Signalled each time a trim ends.
+std::condition_variable& condFinGC() {
+  static std::condition_variable s_cond;
+  return s_cond;
+}
 std::atomic<unsigned int> g_nReveilsGC{0};
+
+bool bInscritGC(const IGarbageInfo* pi) {
+  const auto& tab = tabInscritsGC();
+  return std::find(tab.begin(), tab.end(), pi) != tab.end();
+}
+
+// Trims the objects that the round marked busy, one at a time: each is
+// trimmed only while still registered, and is no longer busy afterwards,
+// also when its trim throws.
+void TailleGC(const std::vector<IGarbageInfo*>& tab) {
+  const std::thread::id idThread = std::this_thread::get_id();
+  std::size_t n = 0;
+  auto Libere = [&](IGarbageInfo* pi) {
+    auto& tabEnCours = tabEnCoursGC();
+    const auto it = std::find_if(tabEnCours.begin(), tabEnCours.end(), [&](const STTailleEnCoursGC& st) {
+      return st.pi == pi && st.idThread == idThread;
+    });
+    if (it != tabEnCours.end()) tabEnCours.erase(it);
+  };
+  try {
+    for (; n < tab.size(); ++n) {
+      IGarbageInfo* pi = tab[n];
+      {
+        std::lock_guard<std::mutex> verrou(mutexCollecteurGC());
+        if (!bInscritGC(pi)) {
+          Libere(pi);
+          condFinGC().notify_all();
+          continue;
+        }
+      }
+      pi->ReSize();
+      std::lock_guard<std::mutex> verrou(mutexCollecteurGC());
+      Libere(pi);
+      condFinGC().notify_all();
+    }
+  } catch (...) {
+    std::lock_guard<std::mutex> verrou(mutexCollecteurGC());
+    for (; n < tab.size(); ++n) Libere(tab[n]);
+    condFinGC().notify_all();
+    throw;
+  }
+}
 
 }  // namespace
 
@@ -57,17 +116,25 @@ void CGarbageCollector::Register(IGarbageInfo* pi) {
 }
 
 void CGarbageCollector::Unregister(IGarbageInfo* pi) {
-  std::lock_guard<std::mutex> verrou(mutexCollecteurGC());
+  std::unique_lock<std::mutex> verrou(mutexCollecteurGC());
   auto& tab = tabInscritsGC();
   tab.erase(std::remove(tab.begin(), tab.end(), pi), tab.end());
+  // A trim running on this thread is the caller's own (an object leaving
+  // from its ReSize): it is not waited for.
+  const std::thread::id idThread = std::this_thread::get_id();
+  condFinGC().wait(verrou, [&] {
+    const auto& tabEnCours = tabEnCoursGC();
+    return std::none_of(tabEnCours.begin(), tabEnCours.end(), [&](const STTailleEnCoursGC& st) {
+      return st.pi == pi && st.idThread != idThread;
+    });
+  });
 }
 
 void CGarbageCollector::Reveille() { g_nReveilsGC.fetch_add(1); }
 
 bool CGarbageCollector::bEstInscrit(const IGarbageInfo* pi) {
   std::lock_guard<std::mutex> verrou(mutexCollecteurGC());
-  const auto& tab = tabInscritsGC();
-  return std::find(tab.begin(), tab.end(), pi) != tab.end();
+  return bInscritGC(pi);
 }
 
 unsigned int CGarbageCollector::nGetNbReveils() { return g_nReveilsGC.load(); }
@@ -81,10 +148,11 @@ void CGarbageCollector::RunDue(unsigned int nMaintenant) {
       if (pi->bGetNextResize(&nEcheance) && nEcheance <= nMaintenant) {
         pi->PopResize();
         tabDus.push_back(pi);
+        tabEnCoursGC().push_back({pi, std::this_thread::get_id()});
       }
     }
   }
-  for (IGarbageInfo* pi : tabDus) pi->ReSize();
+  TailleGC(tabDus);
 }
 
 void CGarbageCollector::CollectAll() {
@@ -92,8 +160,9 @@ void CGarbageCollector::CollectAll() {
   {
     std::lock_guard<std::mutex> verrou(mutexCollecteurGC());
     tab = tabInscritsGC();
+    for (IGarbageInfo* pi : tab) tabEnCoursGC().push_back({pi, std::this_thread::get_id()});
   }
-  for (IGarbageInfo* pi : tab) pi->ReSize();
+  TailleGC(tab);
 }
 
 }  // namespace vj

@@ -12,6 +12,12 @@
 // wake-ups, and a caller (a test) may run one due round with RunDue.
 //
 // Threads: the schedule has its own recursive mutex; the registry its own.
+// A round trims its objects without the registry's lock (a trim may take
+// the table manager's lock, under which CollectAll is also called, or its
+// object's own locks, under which Register is called), but an object it
+// trims is marked busy under that lock: Unregister waits until no other
+// thread trims the object any more, so that once it returns the object may
+// be destroyed; one unregistered before its turn is skipped.
 #pragma once
 
 #include <mutex>
@@ -45,6 +51,9 @@ class IGarbageInfo {
 class CGarbageCollector {
  public:
   static void Register(IGarbageInfo* pi);
+  // The object leaves the registry; returns once no round of another
+  // thread trims it. REQUIRES: the caller holds no lock that the object's
+  // ReSize takes.
   static void Unregister(IGarbageInfo* pi);
   // Wakes the collector: a due time changed.
   static void Reveille();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/files/QBMiscNomsFichiers.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CNoteCompaction.h"
@@ -57,14 +58,8 @@ std::wstring sTQBFDossier(const std::wstring& s) {
 std::wstring CTableQB::BuildFICName(const wchar_t* pszBase, const wchar_t* pszExtension) {
   std::wstring s = pszBase != nullptr ? pszBase : L"";
   if (pszExtension == nullptr || *pszExtension == 0) return s + L".fic";
-  // Only the extension is mapped: lower case without accents.
-  const unsigned int nFlags = STRMAP_MINUSCULE | STRMAP_SANS_ACCENT;
-  const int n = STR_nMapStringEx(nFlags, static_cast<wchar_t*>(nullptr), 0, pszExtension, -1);
-  std::wstring sExtension(static_cast<std::size_t>(n > 0 ? n : 0) + 1, L'\0');
-  const int nEcrits =
-      STR_nMapStringEx(nFlags, sExtension.data(), static_cast<unsigned long>(sExtension.size()), pszExtension, -1);
-  sExtension.resize(static_cast<std::size_t>(nEcrits > 0 ? nEcrits : 0));
-  return s + sExtension;
+  // Only the extension is mapped, as every data file's.
+  return s + QBMISC_sDataFileName(pszExtension);
 }
 
 std::wstring CTableQB::BuildNDXName(const wchar_t* pszBase) { return std::wstring(pszBase) + L".ndx"; }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "db/access/CDataAccess.h"
+#include "db/files/QBMiscNomsFichiers.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableQB.h"
@@ -144,7 +145,8 @@ void CUpgrade::xPrepareJNLBackup(CDataAccess* pclAncien, const wchar_t* pszFichi
   std::wstring sDossier = pclDesc->pszGetSaveTablePath();
   if (sDossier.empty()) sDossier = L".";
   if (!bUpgAbsolu(sDossier)) sDossier = sUpgDossier(sFichier) + sDossier;
-  const std::wstring sBase = sUpgAvecSlash(sDossier) + sUpgNomSeul(sFichier) + L"JNL";
+  // The save table's files as the journal names them on disk.
+  const std::wstring sBase = sUpgAvecSlash(sDossier) + QBMISC_sDataFileName(sUpgNomSeul(sFichier) + L"JNL");
   const std::wstring sFic = CTableQB::BuildFICName(sBase.c_str(), pclDesc->pszGetExtension());
   if (!CDiskFileNoms::bExist(sFic.c_str())) return;
   m_clJnlFic.xOpen(sFic.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_OUVRE,

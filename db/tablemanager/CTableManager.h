@@ -683,7 +683,10 @@ class CTableManager : public ITableManager {
   CTable* __xpclGetTable(const wchar_t* pszNom, signed char bCheck, bool* pbCree, CTableDesc* pclDesc,
                          CHashTableDesc::eTABLEDESCORIGINE eOrigine, const wchar_t* pszChemin,
                          const wchar_t* pszPassword, signed char bReadFileDescription, int eCache);
-  CTable* __xpclCreateTable(const wchar_t* pszNom, CTableDesc* pclDesc, const wchar_t* pszChemin, int eCache);
+  // The connection, when given, decides the kind of the table (and a named
+  // native one is kept in the context).
+  CTable* __xpclCreateTable(const wchar_t* pszNom, CTableDesc* pclDesc, const wchar_t* pszChemin, int eCache,
+                            CNAQBConnectionDescription* pclConnexion = nullptr);
   CDataAccess* __xpclAllocateDataAccess(const wchar_t* pszNom, CTable* pclTable, CTableDesc* pclDesc, int eKind,
                                         int nFlags, int eCache, signed char bCheck = 0,
                                         signed char bReadFileDescription = 0);

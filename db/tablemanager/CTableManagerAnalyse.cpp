@@ -13,6 +13,7 @@
 #include "db/tablemanager/CTableManager.h"
 #include "include/IVM.h"
 #include "include/IVMData.h"
+#include "util/errors/ModuleInfo.h"
 
 namespace vj {
 
@@ -20,6 +21,10 @@ namespace {
 
 // The project element type of a stored query.
 constexpr unsigned long kGENRE_REQUETE_PROJET = 5;
+// The product of a web run, and the machine interface from which such a
+// run's machine takes part in opening the analysis.
+constexpr int kTMA_PRODUIT_WEB = 30;
+constexpr int kTMA_VERSION_OPERATION_CONTEXTE = 22;
 
 }  // namespace
 
@@ -35,6 +40,13 @@ void CTableManager::xOpenAnalysis(const wchar_t* pszChemin, const wchar_t* pszMo
   m_pclAnalysis = pclNouvelle;
   m_pclManagerAnalyse = pclManager;
   m_clREP.xInit(pclNouvelle);
+  // A web run's machine prepares its side of the context on the new
+  // analysis.
+  if (CInformationDLL::ms_nCodeProduitExecution == kTMA_PRODUIT_WEB && m_pclContext != nullptr) {
+    IVM* piVM = m_pclContext->piGetVM();
+    if (piVM != nullptr && piVM->nGetVersion() > kTMA_VERSION_OPERATION_CONTEXTE)
+      (void)piVM->bOperationContexteQB(m_pclContext, nullptr, 0);
+  }
 }
 
 void CTableManager::CloseCurrentAnalysis() {

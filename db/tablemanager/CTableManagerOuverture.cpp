@@ -13,6 +13,7 @@
 
 #include "db/analysis/CAnalysis.h"
 #include "db/connection/CNAQBConnectionDescription.h"
+#include "db/connection/CTenueReference.h"
 #include "db/context/CContext.h"
 #include "db/files/CFileFic.h"
 #include "db/manager/CQBManager.h"
@@ -21,6 +22,8 @@
 #include "db/module/ModuleBase7.h"
 #include "db/table/CNoteEchange.h"
 #include "db/table/CTable.h"
+#include "db/table/CTableMemory.h"
+#include "db/table/CTableNative.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableAccessJnl.h"
@@ -388,23 +391,41 @@ CTable* CTableManager::__xpclGetTable(const wchar_t* pszNom, signed char bCheck,
                                       CHashTableDesc::eTABLEDESCORIGINE eOrigine, const wchar_t* pszChemin,
                                       const wchar_t* /*pszPassword*/, signed char bReadFileDescription, int eCache) {
   *pbCree = false;
-  const int eDataType = pclDesc->m_eTypeDonnees;
-  if (TMO_bMemoire(eDataType)) xThrowError(kTM_SOURCE, 47, 72108u, pszNom);
+  // The connection rules of the context may give the table another kind
+  // (a table moved to a native connection is a native table) and the
+  // connection it is reached through.
+  int eDataType = pclDesc->m_eTypeDonnees;
+  CNAQBConnectionDescription* pclConnexion = nullptr;
+  __xModifyTableType(&eDataType, &pclConnexion, pszNom, pclDesc, nullptr, 0);
+  const CTenueReference<CNAQBConnectionDescription> clConnexion(pclConnexion, true);
   std::wstring sChemin = pszChemin != nullptr && *pszChemin != 0
                              ? std::wstring(pszChemin)
                              : xsMakeFullTablePath(pszNom, pclDesc, pclDesc->pszGetExtensionWithDefault(), eDataType);
   if (sChemin.size() > kTAILLE_CHEMIN) xThrowError(kTM_SOURCE, 52, 72113u, sChemin.c_str());
   const std::wstring sFichier = sChemin;  // the data file, extension included
-  if (eDataType != kTMO_NATIF) sChemin = TMO_sSansExtension(sChemin);
+  // A memory table's path is its identification (the context's number and
+  // the name): it has no extension to remove.
+  if (eDataType != kTMO_NATIF && !TMO_bMemoire(eDataType)) sChemin = TMO_sSansExtension(sChemin);
   IVM* piVM = m_pclContext != nullptr ? m_pclContext->piGetVM() : nullptr;
   CDataAccessParameters* pclParametres =
       xpclGetDataAccessParameters(pszNom, pclDesc->vpszGetAbbreviation(), true, true);
   // The key of the shared table in the engine manager's registry.
-  wchar_t* pszId = eDataType == kTMO_LOCAL || eDataType == 6
-                       ? CTableQB::xpszCreateIdentification(pclParametres, pclDesc, sChemin.c_str(), piVM)
-                       : CTable::xpzCreateIdentificationBase(pclDesc, sChemin.c_str());
-  const std::wstring sId = pszId;
-  delete[] pszId;
+  std::wstring sId;
+  const CNAQBConnectionDescription* pclConnexionNative =
+      pclConnexion != nullptr ? pclConnexion : pclDesc->pclGetConnection();
+  if (TMO_bMemoire(eDataType)) {
+    // The context's own: its identification is its path.
+    sId = sChemin;
+  } else if (eDataType == kTMO_NATIF && pclConnexionNative != nullptr) {
+    // As a native table names itself: its name, then its connection's.
+    sId = sChemin + pclConnexionNative->pszGetIdentification();
+  } else {
+    wchar_t* pszId = eDataType == kTMO_LOCAL || eDataType == 6
+                         ? CTableQB::xpszCreateIdentification(pclParametres, pclDesc, sChemin.c_str(), piVM)
+                         : CTable::xpzCreateIdentificationBase(pclDesc, sChemin.c_str());
+    sId = pszId;
+    delete[] pszId;
+  }
 
   CQBManager* pclManager = gpclQBManager;
   std::unique_lock<std::recursive_mutex> verrou;
@@ -428,7 +449,7 @@ CTable* CTableManager::__xpclGetTable(const wchar_t* pszNom, signed char bCheck,
   }
   const CTMORefDesc clFichier(pclFichier);
   if (pclFichier != nullptr) __xCompleteItemBetweenTableDesc(pclFichier, pclDesc);
-  pclTable = __xpclCreateTable(pszNom, pclConstruction, sChemin.c_str(), eCache);
+  pclTable = __xpclCreateTable(pszNom, pclConstruction, sChemin.c_str(), eCache, pclConnexion);
   if (pclFichier != nullptr && bCheck) __xCheckTableDescOrRelease(pclTable, pszNom, pclDesc, eCache);
   return pclTable;
 }
@@ -444,17 +465,36 @@ void CTableManager::__xCheckTableDescOrRelease(CTable* pclTable, const wchar_t* 
 }
 
 CTable* CTableManager::__xpclCreateTable(const wchar_t* pszNom, CTableDesc* pclDesc, const wchar_t* pszChemin,
-                                         int eCache) {
-  const int eDataType = pclDesc->m_eTypeDonnees;
+                                         int eCache, CNAQBConnectionDescription* pclConnexion) {
+  // The kind of the connection, when there is one, decides the table's.
+  int eDataType = pclDesc->m_eTypeDonnees;
+  if (pclConnexion != nullptr) {
+    const int eProvider = pclConnexion->eGetProvider();
+    eDataType = eProvider == CNAQBConnectionDescription::kPROVIDER_LOCAL     ? kTMO_LOCAL
+                : eProvider == CNAQBConnectionDescription::kPROVIDER_SERVEUR ? 18
+                                                                             : kTMO_NATIF;
+    // A named connection of a native driver is the context's from now on.
+    const wchar_t* pszConnexion = pclConnexion->pszGetName();
+    if (eDataType == kTMO_NATIF && pszConnexion != nullptr && *pszConnexion != 0) xKeepConnection(pclConnexion, 0, 0);
+  }
   CDataAccessParameters* pclParametres =
       xpclGetDataAccessParameters(pszNom, pclDesc->vpszGetAbbreviation(), true, true);
-  CTable* pclTable =
-      xpclCreateNewTable(pszChemin, eDataType, pclParametres->eGetLockMode(), pclParametres->eGetLockMethode());
+  // A memory table is private to this context, named after the original
+  // name of the table (a server view's records, 17, have no table here);
+  // a native table is its driver's table of the name.
+  CTable* pclTable = nullptr;
+  if (eDataType == CTableMemory::kDATATYPE)
+    pclTable = new CTableMemory(pszGetOriginalName(pszNom), m_nIdContexte);
+  else if (eDataType == kTMO_NATIF)
+    pclTable = new CTableNative(pszChemin, pclParametres->eGetLockMode(), pclParametres->eGetLockMethode());
+  else
+    pclTable = xpclCreateNewTable(pszChemin, eDataType, pclParametres->eGetLockMode(), pclParametres->eGetLockMethode());
   if (pclTable == nullptr) xThrowError(kTM_SOURCE, 48, 72108u, pszNom);
   // The road's own user.
   pclTable->_AddRefQBManager(eCache);
   try {
-    pclTable->xInit(this, pclDesc, nullptr, pclParametres, m_pclContext != nullptr ? m_pclContext->piGetVM() : nullptr);
+    pclTable->xInit(this, pclDesc, pclConnexion, pclParametres,
+                    m_pclContext != nullptr ? m_pclContext->piGetVM() : nullptr);
     if (gpclQBManager != nullptr) gpclQBManager->xAddTable(pclTable);
   } catch (...) {
     pclTable->dwReleaseQBManager(eCache);

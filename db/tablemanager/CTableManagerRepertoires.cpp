@@ -17,6 +17,7 @@
 #include "db/analysis/stVJDINFOFICHIER.h"
 #include "db/access/CDataAccess.h"
 #include "db/connection/CNAQBConnectionDescription.h"
+#include "db/files/QBMiscNomsFichiers.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/table/CTableMemory.h"
@@ -26,7 +27,6 @@
 #include "util/files/CDiskFileChemins.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
-#include "util/strings/StringMap.h"
 
 namespace vj {
 
@@ -34,8 +34,6 @@ namespace {
 
 constexpr std::size_t kTMR_LARGEUR_CHEMIN = 261;
 constexpr int kTMR_NATIF = 13;
-// Lower case, accents removed.
-constexpr unsigned long kTMR_MAP_MINUSCULE = 258;
 
 // The main directory as it replaces the marker: spaces at both ends
 // removed, "." for nothing, a trailing separator removed.
@@ -51,17 +49,6 @@ std::wstring TmrBase(const wchar_t* psz) {
 bool TmrVide(const wchar_t* psz) { return psz == nullptr || *psz == 0; }
 
 bool TmrSeparateur(wchar_t c) { return c == L'/' || c == L'\\'; }
-
-std::wstring TmrMinuscule(const wchar_t* psz) {
-  if (TmrVide(psz)) return std::wstring();
-  const std::size_t n = std::wcslen(psz);
-  std::wstring s(n + 1, L'\0');
-  const int nEcrit =
-      STR_nMapStringEx(kTMR_MAP_MINUSCULE, s.data(), static_cast<unsigned long>(s.size()), psz, static_cast<long>(n));
-  if (nEcrit <= 0) return psz;
-  s.resize(std::wcslen(s.c_str()));
-  return s;
-}
 
 }  // namespace
 
@@ -139,10 +126,10 @@ void CTableManager::xMakeFullTablePath(std::wstring* psSortie, const wchar_t* ps
   std::wstring s = TmrSubstitue(*this, pszGetChangedDirectory(pszNom, pszRepertoire), pszPrincipal);
   if (s.empty()) s = L".";
   if (!TmrSeparateur(s.back())) s += L'/';
-  s += TmrMinuscule(pszGetChangeName(pszNom, pszPhysique));
+  s += QBMISC_sDataFileName(pszGetChangeName(pszNom, pszPhysique));
   if (!TmrVide(pszExtension)) {
     if (*pszExtension != L'.') s += L'.';
-    s += TmrMinuscule(pszExtension);
+    s += QBMISC_sDataFileName(pszExtension);
   }
   for (wchar_t& c : s)
     if (c == L'\\') c = L'/';

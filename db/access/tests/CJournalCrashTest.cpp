@@ -151,7 +151,7 @@ class JournalCrash : public FichiersQB {
     std::filesystem::create_directories(W(L"dest"));
     CContext clContexte(3);
     CJournalSrcRestore clRestore(&clContexte);
-    clRestore.xInit(W(L"clientJNL.fic").c_str(), nullptr, W(L"dest").c_str(), nullptr, nullptr, nullptr, nullptr);
+    clRestore.xInit(W(L"clientjnl.fic").c_str(), nullptr, W(L"dest").c_str(), nullptr, nullptr, nullptr, nullptr);
     clRestore.xRestore(CJournalSrcRestore::kMODE_CREE | CJournalSrcRestore::kMODE_REJOUE);
     st.mapRestaure = CVueJnlCrash::mapActifs(clRestore.pclGetRebuiltAccess());
     return st;
@@ -248,7 +248,7 @@ TEST_F(JournalCrash, EveryReportedWriteIsJournaledAndTheRestoreGivesItBack) {
         } catch (const CXError& e) {
           ASSERT_TRUE(bJnlcEndommage(e)) << e.nGetUserErrorCode();
           ++nReconstructions;
-          for (const wchar_t* psz : {L"client", L"clientJNL", L"JournalOperation", L"JournalIdentification"})
+          for (const wchar_t* psz : {L"client", L"clientjnl", L"journaloperation", L"journalidentification"})
             Reconstruit(W(psz));
           st = stLit();
         }

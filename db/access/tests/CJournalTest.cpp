@@ -2,6 +2,7 @@
 // images and operation rows each write leaves, the station's figures, and
 // a journal that cannot be written undoing the write.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -19,10 +20,15 @@
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
 #include "db/manager/CQBManager.h"
+#include "db/manager/CQBUtil.h"
 #include "db/module/ModuleBase7.h"
 #include "db/table/CCreateParameters.h"
+#include "db/table/CUpgrade.h"
+#include "db/tablemanager/CTableManager.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeLibShop.h"
+#include "tests/support/FakeSQL.h"
 #include "tests/support/FakeHistoryViews.h"
 #include "tests/support/TransactionComposante.h"
 #include "tests/support/JaugeComptee.h"
@@ -147,7 +153,7 @@ TEST_F(Journal, TheThreeFilesHaveTheirLayouts) {
   CJournalSaveTable* pclJ = m_pclJ->pclGetJournal();
   ASSERT_NE(pclJ, nullptr);
   EXPECT_EQ(pclJ->sGetPhysicalName(), L"clientJNL");
-  EXPECT_EQ(pclJ->sGetFullPath(), W(L"clientJNL"));
+  EXPECT_EQ(pclJ->sGetFullPath(), W(L"clientjnl"));
   const std::vector<TItem> tabId = {
       {L"ID_FichierJNL", 0, 24, 8, kUNIQ},
       {L"GUID_Fichier_Source", 8, 2, 33, kDUP},
@@ -439,10 +445,10 @@ TEST_F(Journal, ClosingTheAccessClosesItsJournal) {
 TEST_F(Journal, TheJournalDirectoriesComeFromTheParametersAndAreCreated) {
   m_pclJ->pclGetParameters()->xSetPathJNL(W(L"journaux/images").c_str(), W(L"journaux/operations").c_str(), nullptr);
   AjouteJ("ALBERT", 1);
-  EXPECT_TRUE(CDiskFile::bExist(W(L"journaux/images/clientJNL.fic").c_str()));
-  EXPECT_TRUE(CDiskFile::bExist(W(L"journaux/operations/JournalOperation.fic").c_str()));
-  EXPECT_TRUE(CDiskFile::bExist(W(L"journaux/operations/JournalIdentification.fic").c_str()));
-  EXPECT_FALSE(CDiskFile::bExist(W(L"clientJNL.fic").c_str()));
+  EXPECT_TRUE(CDiskFile::bExist(W(L"journaux/images/clientjnl.fic").c_str()));
+  EXPECT_TRUE(CDiskFile::bExist(W(L"journaux/operations/journaloperation.fic").c_str()));
+  EXPECT_TRUE(CDiskFile::bExist(W(L"journaux/operations/journalidentification.fic").c_str()));
+  EXPECT_FALSE(CDiskFile::bExist(W(L"clientjnl.fic").c_str()));
 }
 
 TEST_F(Journal, AFileMovedElsewhereGetsAnIdentificationRowOfItsOwn) {
@@ -518,7 +524,7 @@ TEST_F(JournalSansSauvegarde, WithoutSaveTableOperationRowsCarryNoImage) {
   ModifieJ(n, 2);
   const std::vector<std::vector<u64>> tabOpAttendues = {{0, 1, 0, 0, 1}, {16, 1, 0, 0, 1}};
   EXPECT_EQ(tabOperations(), tabOpAttendues);
-  EXPECT_FALSE(CDiskFile::bExist(W(L"clientJNL.fic").c_str()));
+  EXPECT_FALSE(CDiskFile::bExist(W(L"clientjnl.fic").c_str()));
   // The identification row of a file without save table: the null GUID.
   CJournalIdTable& clId = m_pclJ->pclGetJournal()->clGetIdentificationTable();
   clId.pclGetAccess()->xHLitxxx(L"ID_FichierJNL", CTable::PARSE_PREMIER, 1, 1);
@@ -796,6 +802,143 @@ static void HistoriqueDeuxOperations(FakeHistoryViews* p) {
                   ligne(L"16", L"2", L"20261220080100000")};
 }
 
+// The fields of a history line.
+static std::vector<std::wstring> tabChamps(const std::wstring& s) {
+  std::vector<std::wstring> tab(1);
+  for (wchar_t c : s) {
+    if (c == L'\t')
+      tab.emplace_back();
+    else
+      tab.back() += c;
+  }
+  return tab;
+}
+
+// The engine's modules of a test: a library shop serving the SQL
+// library's fake (the real one is a shell yet) with filters that let every
+// record through, and an engine manager of the test's own.
+struct STModulesHistorique {
+  STModulesHistorique() {
+    CInformationDLL::ms_piLibShop = &clShop;
+    gpclQBUtil = &clUtil;
+    gpclQBManager = &clManager;
+    // The key a filter on the record number browses.
+    for (CFakeSQLFilter& cl : tabFiltres) {
+      cl.m_sCleChoisie = L"Numero_Enregistrement";
+      clSQL.m_clFiltres.m_tabFiltres.push_back(&cl);
+    }
+  }
+  ~STModulesHistorique() {
+    gpclQBManager = pclManagerAvant;
+    gpclQBUtil = pclUtilAvant;
+    CInformationDLL::ms_piLibShop = piShopAvant;
+  }
+  ILibShop* piShopAvant = CInformationDLL::ms_piLibShop;
+  CQBUtil* pclUtilAvant = gpclQBUtil;
+  CQBManager* pclManagerAvant = gpclQBManager;
+  CFakeLibShop clShop;
+  CQBUtil clUtil;
+  CQBManager clManager;
+  CFakeSQL clSQL{clShop, 74};
+  CFakeSQLFilter tabFiltres[4];
+};
+
+TEST_F(Journal, TheHistoryReadsTheSaveTableTheJournalWroteThroughTheContextsViews) {
+  const CMachineCalculTest clMachine;
+  ASSERT_TRUE(clMachine.bLiee());
+  STModulesHistorique stModules;
+  ASSERT_NE(stModules.clSQL.h(), nullptr);
+  // The items as an analysis types them: the save table copies them.
+  m_pclDesc->pclGetItem(L"NOM")->SetAnalysisType(2);
+  m_pclDesc->pclGetItem(L"COMPTEUR")->SetAnalysisType(5);
+  const i64 n = AjouteJ("ALBERT", 1);
+  ModifieJ(n, 2);
+  const CJournalSaveTable* pclJ = m_pclJ->pclGetJournal();
+  ASSERT_NE(pclJ, nullptr);
+  // The save table's file is named as the table manager names data files.
+  EXPECT_TRUE(CDiskFile::bExist(W(L"clientjnl.fic").c_str()));
+  const unsigned int nThread = static_cast<unsigned int>(gettid());
+  for (int nFois = 0; nFois < 2; ++nFois) {
+    std::wstring s;
+    try {
+      m_pclJ->vxSearchHistory(&s, nullptr, std::to_wstring(n).c_str(), L"NOM,COMPTEUR", 0);
+    } catch (const CXError& e) {
+      FAIL() << e.nGetUserErrorCode() << " " << testing::PrintToString(std::wstring(e.pszGetDebugMessage()));
+    }
+    const std::size_t nFin = s.find(L"\r\n");
+    ASSERT_NE(nFin, std::wstring::npos) << testing::PrintToString(s);
+    const std::vector<std::wstring> tabNouvelle = tabChamps(s.substr(0, nFin));
+    const std::vector<std::wstring> tabAncienne = tabChamps(s.substr(nFin + 2));
+    // Per item its value and "D", seven station columns, the code.
+    ASSERT_EQ(tabNouvelle.size(), 12u) << testing::PrintToString(s);
+    ASSERT_EQ(tabAncienne.size(), 12u) << testing::PrintToString(s);
+    EXPECT_EQ(std::vector<std::wstring>(tabNouvelle.begin(), tabNouvelle.begin() + 4),
+              (std::vector<std::wstring>{L"ALBERT", L"D", L"2", L"D"}));
+    EXPECT_EQ(std::vector<std::wstring>(tabAncienne.begin(), tabAncienne.begin() + 4),
+              (std::vector<std::wstring>{L"ALBERT", L"D", L"1", L"D"}));
+    EXPECT_EQ(tabNouvelle[11], L"16");
+    EXPECT_EQ(tabAncienne[11], L"0");
+    for (const std::vector<std::wstring>* p : {&tabNouvelle, &tabAncienne}) {
+      EXPECT_FALSE((*p)[4].empty());  // the station's time
+      EXPECT_TRUE((*p)[6].empty());
+      EXPECT_EQ((*p)[7], std::wstring(pclJ->sGetStationName().begin(), pclJ->sGetStationName().end()));
+      EXPECT_EQ((*p)[8], std::to_wstring(pclJ->llGetStationAddress()));
+    }
+    // The view was filtered on the record; its description and the view
+    // are gone with the search, so that the next one declares them again.
+    const CFakeSQLFilter& clFiltre = stModules.tabFiltres[nFois];
+    ASSERT_EQ(clFiltre.m_tabInits.size(), 1u);
+    EXPECT_EQ(clFiltre.m_tabInits[0].sCondition, L"Numero_Enregistrement = " + std::to_wstring(n));
+    CTableManager* pclTM = m_clContexte.pclGetTableManager();
+    EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened((L"###HistorySnapShotDataAccess_" + std::to_wstring(nThread)).c_str()),
+              nullptr);
+    EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened((L"CLIENTJNL_" + std::to_wstring(nThread) + L"_0").c_str()), nullptr);
+  }
+}
+
+TEST_F(Journal, TheHistoryGoesOnIntoTheSaveTableAnUpgradeKeptAsABackup) {
+  const CMachineCalculTest clMachine;
+  ASSERT_TRUE(clMachine.bLiee());
+  STModulesHistorique stModules;
+  m_pclDesc->pclGetItem(L"NOM")->SetAnalysisType(2);
+  m_pclDesc->pclGetItem(L"COMPTEUR")->SetAnalysisType(5);
+  const i64 n = AjouteJ("ALBERT", 1);
+  ModifieJ(n, 2);
+  // The save table goes into the journal backups under a stamped name, as
+  // an upgrade keeps it; the next write starts a new one.
+  m_pclJ->CloseJournal();
+  {
+    CUpgrade cl;
+    cl.xPrepareJNLBackup(m_pclJ, W(L"client.fic").c_str());
+    ASSERT_EQ(cl.sGetJNLFile(), W(L"./clientjnl.fic"));
+    ASSERT_TRUE(cl.xbBackupJNL(CTableDesc::kSAUVEGARDE_LOG, W(L"client.fic").c_str()));
+  }
+  ModifieJ(n, 3);
+  std::wstring s;
+  try {
+    m_pclJ->vxSearchHistory(&s, nullptr, std::to_wstring(n).c_str(), L"COMPTEUR", 0);
+  } catch (const CXError& e) {
+    FAIL() << e.nGetUserErrorCode() << " " << testing::PrintToString(std::wstring(e.pszGetDebugMessage()));
+  }
+  // Newest first: the current save table's write, then the backup's two.
+  std::vector<std::wstring> tabLignes(1);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s.compare(i, 2, L"\r\n") == 0) {
+      tabLignes.emplace_back();
+      ++i;
+    } else {
+      tabLignes.back() += s[i];
+    }
+  }
+  ASSERT_EQ(tabLignes.size(), 3u) << testing::PrintToString(s);
+  const std::vector<std::pair<std::wstring, std::wstring>> tabAttendu = {{L"3", L"16"}, {L"2", L"16"}, {L"1", L"0"}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::vector<std::wstring> tab = tabChamps(tabLignes[i]);
+    ASSERT_EQ(tab.size(), 10u) << testing::PrintToString(tabLignes[i]);
+    EXPECT_EQ(std::make_pair(tab[0], tab[9]), tabAttendu[i]) << i;
+  }
+}
+
 TEST_F(Journal, TheHistoryOfARecordGivesItsWritesNewestFirst) {
   FakeHistoryViews clVues;
   HistoriqueDeuxOperations(&clVues);
@@ -925,9 +1068,13 @@ TEST_F(Journal, AHistoryThatCannotBeSearchedSaysWhy) {
   EXPECT_EQ(nErreurDe([&] { m_pclJ->vxSearchHistory(&s, nullptr, L"", L"COMPTEUR", 0); }), 0u);
   EXPECT_EQ(s, L"2\tD\t20261220080100000\tP7\t\tposte\t192168001005\tappli\t\t16");
   EXPECT_TRUE(s.find(L"\r\n") == std::wstring::npos);
-  // Without views the search cannot run.
+  // Without views given, the context's own serve: a view that its filter
+  // cannot be made for fails the first step, which comes back.
   m_clContexte.SetHistoryViews(nullptr);
-  EXPECT_NE(nErreurDe([&] { m_pclJ->vxSearchHistory(&s, nullptr, L"", L"NOM", 0); }), 0u);
+  STModulesHistorique stModules;
+  stModules.clSQL.m_clFiltres.m_tabFiltres.clear();
+  EXPECT_EQ(nErreurDe([&] { m_pclJ->vxSearchHistory(&s, nullptr, L"", L"NOM", 0); }), 72329u);
+  EXPECT_EQ(stModules.clSQL.m_clFiltres.m_tabDemandes.size(), 1u);
 }
 
 // ---- Restoring a file from its journal.
@@ -939,7 +1086,7 @@ class Restauration : public Journal {
   // The records of the file rebuilt from the journal into the folder given:
   // per number its state, name and counter.
   using TEnr = std::tuple<int, std::string, i32>;
-  std::vector<TEnr> tabRestaure(u32 eMode, const wchar_t* pszDebut = nullptr, const wchar_t* pszJournal = L"clientJNL.fic",
+  std::vector<TEnr> tabRestaure(u32 eMode, const wchar_t* pszDebut = nullptr, const wchar_t* pszJournal = L"clientjnl.fic",
                                 const wchar_t* pszFin = nullptr) {
     m_pclJ->CloseJournal();
     std::filesystem::create_directories(W(L"dest"));
@@ -976,7 +1123,7 @@ class Restauration : public Journal {
     auto* pclDesc = new CTableDesc();
     pclDesc->dwAddRef();
     pclDesc->m_sNomLogique = L"CLIENTJNL";
-    pclDesc->m_sNomPhysique = L"clientJNL_en";
+    pclDesc->m_sNomPhysique = L"clientjnl_en";
     pclDesc->m_bLog = true;
     pclDesc->m_eTypeDonnees = 2;
     CItem* pclId = pclDesc->pclAddItem(new CItem(L"ID_Backup", 5, 8));
@@ -992,7 +1139,7 @@ class Restauration : public Journal {
     pclDesc->__UpdateTabKey();
     pclDesc->SetLogTable(m_pclDesc->xpclGetClone(0, false));
     {
-      CTableLocaleEcrite cl(pclDesc, W(L"clientJNL_en").c_str());
+      CTableLocaleEcrite cl(pclDesc, W(L"clientjnl_en").c_str());
       for (const STLigneJ& st : tabLignes) {
         std::vector<u8> tab(48, 0);
         std::memcpy(&tab[8], &st.n, 8);
@@ -1060,7 +1207,7 @@ TEST_F(Restauration, TheRebuiltFileIsIndexed) {
   AjouteJ("ALBERT", 1);
   tabRestaure(CJournalSrcRestore::kMODE_CREE | CJournalSrcRestore::kMODE_REJOUE);
   CJournalSrcRestore cl(&m_clContexteR);
-  cl.xInit(W(L"clientJNL.fic").c_str(), nullptr, W(L"dest").c_str(), nullptr, nullptr, nullptr, nullptr);
+  cl.xInit(W(L"clientjnl.fic").c_str(), nullptr, W(L"dest").c_str(), nullptr, nullptr, nullptr, nullptr);
   cl.xRestore(0);  // opens the rebuilt file only
   CTableAccess* pcl = cl.pclGetRebuiltAccess();
   pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, CTableAccess::kOUVERTURE_SANS_FERMER, nullptr);
@@ -1087,7 +1234,7 @@ TEST_F(Restauration, DatesAndFilesThatAreRefused) {
   AjouteJ("ALBERT", 1);
   m_pclJ->CloseJournal();
   CJournalSrcRestore cl(&m_clContexteR);
-  const std::wstring sJournal = W(L"clientJNL.fic");
+  const std::wstring sJournal = W(L"clientjnl.fic");
   EXPECT_EQ(nErreurDe([&] { cl.xInit(sJournal.c_str(), nullptr, nullptr, L"2026AB01", nullptr, nullptr, nullptr); }),
             72351u);
   EXPECT_EQ(nErreurDe([&] { cl.xInit(sJournal.c_str(), nullptr, nullptr, nullptr, L"00000000", nullptr, nullptr); }),
@@ -1096,7 +1243,7 @@ TEST_F(Restauration, DatesAndFilesThatAreRefused) {
             71104u);
   // The shared operation file is a journal without a journaled file.
   EXPECT_EQ(nErreurDe([&] {
-              cl.xInit(W(L"JournalOperation.fic").c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+              cl.xInit(W(L"journaloperation.fic").c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
             }),
             71104u);
 }
@@ -1105,7 +1252,7 @@ TEST_F(Restauration, AJournalWithEnglishColumnsIsReadThroughThem) {
   EcritJournalAnglais({{1, 0, "ALBERT", 1, 8}, {2, 0, "BERTHE", 2, 8}, {1, 5, "ALBERT", 1, 8}, {1, 16, "ALBERT", 7, 8},
                        {2, 21, "BERTHE", 2, 8}});
   const std::vector<TEnr> tabAttendu = {{CRecord::ETAT_ACTIF, "ALBERT", 7}, {CRecord::ETAT_SUPPRIME, "", 0}};
-  EXPECT_EQ(tabRestaure(3, nullptr, L"clientJNL_en.fic"), tabAttendu);
+  EXPECT_EQ(tabRestaure(3, nullptr, L"clientjnl_en.fic"), tabAttendu);
 }
 
 TEST_F(Restauration, TheDateRangeStartsAtTheFirstRowNotBeforeItsStart) {
@@ -1115,8 +1262,8 @@ TEST_F(Restauration, TheDateRangeStartsAtTheFirstRowNotBeforeItsStart) {
   // A row exactly at the start is replayed, and every one after it, an
   // earlier one too; the first row after the end stops the replay.
   const std::vector<TEnr> tabAttendu = {{CRecord::ETAT_ACTIF, "ALBERT", 4}, {CRecord::ETAT_ACTIF, "BERTHE", 3}};
-  EXPECT_EQ(tabRestaure(3, L"20261220080000000", L"clientJNL_en.fic", L"20261220093000000"), tabAttendu);
-  EXPECT_EQ(tabRestaure(3, L"20261220110000000", L"clientJNL_en.fic"), std::vector<TEnr>{});
+  EXPECT_EQ(tabRestaure(3, L"20261220080000000", L"clientjnl_en.fic", L"20261220093000000"), tabAttendu);
+  EXPECT_EQ(tabRestaure(3, L"20261220110000000", L"clientjnl_en.fic"), std::vector<TEnr>{});
 }
 
 }  // namespace vj::test

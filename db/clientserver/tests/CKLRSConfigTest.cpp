@@ -51,6 +51,16 @@ const FakeFoncSupported gclKLRSAncien{106, 116, 119};
 // The password is given as a shared string.
 class ConfigurationReplication : private test::STStrMemAllocInstalle, public ::testing::Test {};
 
+TEST_F(ConfigurationReplication, ANewOrResetConfigurationSettlesConflictsByRuleOne) {
+  CKLRSConfig* pcl = KLRS_pclConfig();
+  CKLRSConfig* pclNeuve = CKLRSConfig::s_pclCreeObjet(nullptr, nullptr);
+  EXPECT_EQ(pclNeuve->nResolutionConflitModification, 1);
+  pcl->RAZObjet(nullptr, nullptr);
+  EXPECT_EQ(pcl->nResolutionConflitModification, 1);
+  pclNeuve->dwRelease();
+  pcl->dwRelease();
+}
+
 TEST_F(ConfigurationReplication, TheFormCarriesTheDigestAndTheFieldsThePeerReads) {
   CKLRSConfig* pcl = KLRS_pclConfig();
   const std::string sDebut = "2A05000000" "7372763A3439303000" "6400" "02000000" "5000" "01";
@@ -59,15 +69,16 @@ TEST_F(ConfigurationReplication, TheFormCarriesTheDigestAndTheFieldsThePeerReads
   {
     CVJBuffer cl;
     pcl->SerializeCS(&gclKLRSAncien, &cl);
-    // The schedule: five empty texts and its day flag.
-    EXPECT_EQ(KLRS_Hex(cl), sDebut + "0000000000" "00" + "01" + sEmpreinte + sTables);
+    // The schedule (made with its defaults): five empty texts and its day
+    // flag.
+    EXPECT_EQ(KLRS_Hex(cl), sDebut + "0000000000" "01" + "01" + sEmpreinte + sTables);
   }
   {
     // With 116 the schedule's universal-time byte, with 119 the server's value.
     const FakeFoncSupported clPair{106};
     CVJBuffer cl;
     pcl->SerializeCS(&clPair, &cl);
-    EXPECT_EQ(KLRS_Hex(cl), sDebut + "0000000000" "00" "00" + "01" + sEmpreinte + sTables + "0807060504030201");
+    EXPECT_EQ(KLRS_Hex(cl), sDebut + "0000000000" "01" "01" + "01" + sEmpreinte + sTables + "0807060504030201");
   }
   pcl->dwRelease();
 }
@@ -89,7 +100,7 @@ TEST_F(ConfigurationReplication, AFormReadBackKeepsThePasswordAndClearsItsMark) 
     CKLRSConfig* pclSource = KLRS_pclConfig();
     CPlanification* pclPlan = pclSource->GetObjetPlanification(nullptr, nullptr);
     pclPlan->sHeure = L"3";
-    pclPlan->bHeureUTC = true;
+    pclPlan->bHeureUTC = false;
     pclPlan->dwRelease();
     CVJBuffer cl;
     pclSource->SerializeCS(pi, &cl);
@@ -110,7 +121,7 @@ TEST_F(ConfigurationReplication, AFormReadBackKeepsThePasswordAndClearsItsMark) 
     // Without 119 the server's value is not read; without 116 the
     // universal-time flag keeps the reader's.
     EXPECT_EQ(pclLu->nValeurServeur, pclPair != nullptr ? 0u : 0x0102030405060708ull);
-    EXPECT_EQ(pclLu->bUseLocalTime(), pclPair != nullptr);
+    EXPECT_EQ(pclLu->bUseLocalTime(), pclPair == nullptr);
     CPlanification* pclPlanLu = pclLu->GetObjetPlanification(nullptr, nullptr);
     EXPECT_EQ(pclPlanLu->sHeure, L"3");
     pclPlanLu->dwRelease();

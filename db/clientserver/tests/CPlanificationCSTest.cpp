@@ -32,6 +32,18 @@ test::FakeFoncSupported clPair(bool b116, bool b125) {
 
 }  // namespace
 
+TEST(PlanificationCS, ANewScheduleCountsEitherDayInUniversalTime) {
+  CPlanification cl;
+  EXPECT_TRUE(cl.bJourDuMoisOuDeLaSemaine);
+  EXPECT_TRUE(cl.bHeureUTC);
+  EXPECT_FALSE(cl.bUseLocalTime());
+  cl.bJourDuMoisOuDeLaSemaine = false;
+  cl.bHeureUTC = false;
+  cl.RAZObjet(nullptr, nullptr);
+  EXPECT_TRUE(cl.bJourDuMoisOuDeLaSemaine);
+  EXPECT_TRUE(cl.bHeureUTC);
+}
+
 TEST(PlanificationCS, AScheduleIsFiveTextsAndOneOrTwoBytes) {
   CPlanification cl;
   cl.sJourDuMois = L"1";

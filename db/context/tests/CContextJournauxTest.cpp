@@ -117,7 +117,7 @@ TEST_F(JournauxContexte, TheSaveTableOfADataFileWithoutSavePathLiesBesideIt) {
   ASSERT_EQ(std::rename(m_clDossier.A("client.fic").c_str(), m_clDossier.A("CLIENT.fic").c_str()), 0);
   wchar_t* p = nullptr;
   ASSERT_TRUE(pi()->bGetPathJnlSave(&p, m_clDossier.W(L"CLIENT.fic").c_str())) << nErreur();
-  EXPECT_EQ(s(p), m_clDossier.W(L"CLIENTJNL.fic"));
+  EXPECT_EQ(s(p), m_clDossier.W(L"clientjnl.fic"));
   // A file that is no data file: its own error, no text.
   CtxJnlT_Ecrit(m_clDossier.A("texte.fic"));
   p = nullptr;
@@ -132,9 +132,9 @@ TEST_F(JournauxContexte, TheSaveTableIsDeletedWithItsCompanionsAndNothingElse) {
   EXPECT_TRUE(pi()->bDeleteJnlSave(sFichier.c_str())) << nErreur();
   EXPECT_TRUE(CtxJnlT_bExiste(m_clDossier.A("client.fic")));
   EXPECT_TRUE(CtxJnlT_bExiste(m_clDossier.A("client.ndx")));
-  for (const char* psz : {"clientJNL.fic", "clientJNL.ndx", "clientJNL.mmo"}) CtxJnlT_Ecrit(m_clDossier.A(psz));
+  for (const char* psz : {"clientjnl.fic", "clientjnl.ndx", "clientjnl.mmo"}) CtxJnlT_Ecrit(m_clDossier.A(psz));
   EXPECT_TRUE(pi()->bDeleteJnlSave(sFichier.c_str())) << nErreur();
-  for (const char* psz : {"clientJNL.fic", "clientJNL.ndx", "clientJNL.mmo"})
+  for (const char* psz : {"clientjnl.fic", "clientjnl.ndx", "clientjnl.mmo"})
     EXPECT_FALSE(CtxJnlT_bExiste(m_clDossier.A(psz))) << psz;
   EXPECT_TRUE(CtxJnlT_bExiste(m_clDossier.A("client.fic")));
   EXPECT_TRUE(CtxJnlT_bExiste(m_clDossier.A("client.ndx")));

@@ -70,9 +70,9 @@ class OptimisationContexte : public test::ContexteQB {
     ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(ctx().bHAjoute(L"Client", 0)) << nErreur();
     ASSERT_TRUE(ctx().bHFerme(L"Client"));
-    std::filesystem::copy_file(m_clDossier.A("client.fic"), m_clDossier.A("clientJNL.fic"));
-    std::filesystem::copy_file(m_clDossier.A("client.ndx"), m_clDossier.A("clientJNL.ndx"));
-    std::ofstream(m_clDossier.A("clientJNL.mmo"), std::ios::binary) << "memos";
+    std::filesystem::copy_file(m_clDossier.A("client.fic"), m_clDossier.A("clientjnl.fic"));
+    std::filesystem::copy_file(m_clDossier.A("client.ndx"), m_clDossier.A("clientjnl.ndx"));
+    std::ofstream(m_clDossier.A("clientjnl.mmo"), std::ios::binary) << "memos";
     ASSERT_EQ(::mkdir(m_clDossier.A("sauve").c_str(), 0700), 0);
   }
 };
@@ -171,16 +171,16 @@ TEST_F(OptimisationContexte, TheSaveTableMovesWithItsCompanionsButNotIntoItsOwnF
   for (const std::wstring& s : {m_clDossier.wChemin(), m_clDossier.wChemin() + L"/"}) {
     EXPECT_FALSE(ctx().bBackupJnlSave(sJournal.c_str(), s.c_str()));
     EXPECT_EQ(nErreurLevee(), 71112u);
-    for (const char* psz : {"clientJNL.fic", "clientJNL.ndx", "clientJNL.mmo"})
+    for (const char* psz : {"clientjnl.fic", "clientjnl.ndx", "clientjnl.mmo"})
       EXPECT_TRUE(CtxOptT_bExiste(m_clDossier.A(psz))) << psz;
   }
-  const std::string sFic = CtxOptT_Contenu(m_clDossier.A("clientJNL.fic"));
+  const std::string sFic = CtxOptT_Contenu(m_clDossier.A("clientjnl.fic"));
   ASSERT_TRUE(ctx().bBackupJnlSave(sJournal.c_str(), m_clDossier.W(L"sauve").c_str())) << nErreur();
-  for (const char* psz : {"clientJNL.fic", "clientJNL.ndx", "clientJNL.mmo"}) {
+  for (const char* psz : {"clientjnl.fic", "clientjnl.ndx", "clientjnl.mmo"}) {
     EXPECT_FALSE(CtxOptT_bExiste(m_clDossier.A(psz))) << psz;
     EXPECT_TRUE(CtxOptT_bExiste(m_clDossier.A(std::string("sauve/") + psz))) << psz;
   }
-  EXPECT_EQ(CtxOptT_Contenu(m_clDossier.A("sauve/clientJNL.fic")), sFic);
+  EXPECT_EQ(CtxOptT_Contenu(m_clDossier.A("sauve/clientjnl.fic")), sFic);
   EXPECT_TRUE(CtxOptT_bExiste(m_clDossier.A("client.fic")));
   // No save table any more: 70406.
   EXPECT_FALSE(ctx().bBackupJnlSave(sJournal.c_str(), m_clDossier.W(L"sauve").c_str()));
@@ -190,15 +190,15 @@ TEST_F(OptimisationContexte, TheSaveTableMovesWithItsCompanionsButNotIntoItsOwnF
 TEST_F(OptimisationContexte, AMemoThatCannotMovePutsBackTheDataFileAndItsIndex) {
   ASSERT_NO_FATAL_FAILURE(PrepareTableDeSauvegarde());
   // A folder of the memo's name where the memo would go: that move fails.
-  ASSERT_EQ(::mkdir(m_clDossier.A("sauve/clientJNL.mmo").c_str(), 0700), 0);
-  const std::string sFic = CtxOptT_Contenu(m_clDossier.A("clientJNL.fic"));
-  const std::string sNdx = CtxOptT_Contenu(m_clDossier.A("clientJNL.ndx"));
+  ASSERT_EQ(::mkdir(m_clDossier.A("sauve/clientjnl.mmo").c_str(), 0700), 0);
+  const std::string sFic = CtxOptT_Contenu(m_clDossier.A("clientjnl.fic"));
+  const std::string sNdx = CtxOptT_Contenu(m_clDossier.A("clientjnl.ndx"));
   EXPECT_FALSE(ctx().bBackupJnlSave(m_clDossier.W(L"client.fic").c_str(), m_clDossier.W(L"sauve").c_str()));
-  EXPECT_EQ(CtxOptT_Contenu(m_clDossier.A("clientJNL.fic")), sFic);
-  EXPECT_EQ(CtxOptT_Contenu(m_clDossier.A("clientJNL.ndx")), sNdx);
-  EXPECT_EQ(CtxOptT_Contenu(m_clDossier.A("clientJNL.mmo")), "memos");
-  EXPECT_FALSE(CtxOptT_bExiste(m_clDossier.A("sauve/clientJNL.fic")));
-  EXPECT_FALSE(CtxOptT_bExiste(m_clDossier.A("sauve/clientJNL.ndx")));
+  EXPECT_EQ(CtxOptT_Contenu(m_clDossier.A("clientjnl.fic")), sFic);
+  EXPECT_EQ(CtxOptT_Contenu(m_clDossier.A("clientjnl.ndx")), sNdx);
+  EXPECT_EQ(CtxOptT_Contenu(m_clDossier.A("clientjnl.mmo")), "memos");
+  EXPECT_FALSE(CtxOptT_bExiste(m_clDossier.A("sauve/clientjnl.fic")));
+  EXPECT_FALSE(CtxOptT_bExiste(m_clDossier.A("sauve/clientjnl.ndx")));
 }
 
 // A save table moved by a process killed (SIGKILL, on its reports, at
@@ -208,7 +208,7 @@ TEST_F(OptimisationContexte, ASaveTableMovedByAKilledProcessLiesWholeEachFileInO
   ASSERT_NO_FATAL_FAILURE(PrepareTableDeSauvegarde());
   m_pclContexte.reset();
   ASSERT_EQ(::mkdir(m_clDossier.A("autre").c_str(), 0700), 0);
-  const char* const tabNoms[] = {"clientJNL.fic", "clientJNL.ndx", "clientJNL.mmo"};
+  const char* const tabNoms[] = {"clientjnl.fic", "clientjnl.ndx", "clientjnl.mmo"};
   std::string tabContenus[3];
   for (int i = 0; i < 3; ++i) tabContenus[i] = CtxOptT_Contenu(m_clDossier.A(tabNoms[i]));
   // The journal's own folder holds the data file the save table is named
@@ -221,7 +221,7 @@ TEST_F(OptimisationContexte, ASaveTableMovedByAKilledProcessLiesWholeEachFileInO
     test::CProcessusEnfant clEnfant([&] {
       CContext cl(9);
       for (int i = 0;; ++i) {
-        const bool bVersAutre = CtxOptT_bExiste(m_clDossier.A("sauve/clientJNL.fic"));
+        const bool bVersAutre = CtxOptT_bExiste(m_clDossier.A("sauve/clientjnl.fic"));
         const std::wstring sJournal = m_clDossier.W(bVersAutre ? L"sauve/client.fic" : L"autre/client.fic");
         if (!cl.bBackupJnlSave(sJournal.c_str(), m_clDossier.W(bVersAutre ? L"autre" : L"sauve").c_str())) return 1;
         test::CProcessusEnfant::Rapporte(i);

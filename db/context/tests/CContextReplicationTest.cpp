@@ -101,8 +101,11 @@ TEST_F(ReplicationServeurContexte, AnAddedConfigurationTakesTheServersIdentifier
   EXPECT_FALSE(m_pclContexte->bHRSAjouteConfig(L"Srv", pcl, true, nullptr));
   EXPECT_EQ(nErreurLevee(), 73234u);
   m_pclCanal->Annonce(114);
-  // A schedule in the server's local time needs a function of its own.
+  // A schedule in the server's local time (a new one is in universal time)
+  // needs a function of its own.
   CPlanification* pclPlan = pcl->GetObjetPlanification(nullptr, nullptr);
+  EXPECT_FALSE(pcl->bUseLocalTime());
+  pclPlan->bHeureUTC = false;
   pclPlan->dwRelease();
   ASSERT_TRUE(pcl->bUseLocalTime());
   EXPECT_FALSE(m_pclContexte->bHRSAjouteConfig(L"Srv", pcl, true, nullptr));

@@ -216,7 +216,7 @@ TEST(TypesQB7, TheHooksCreateCopyResetAndCheckTheirObjects) {
   reinterpret_cast<PFN_Setter>(pstPropriete(6, "ResolutionConflitModification")->pfnSet)(pclRS, tabRegle, &clCtx,
                                                                                          &clErreur);
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 72302u);
-  EXPECT_EQ(pclRS->nResolutionConflitModification, 0);
+  EXPECT_EQ(pclRS->nResolutionConflitModification, 1);
   const wchar_t* pszMotDePasse = L"secret";
   void* tabMotDePasse[] = {&pszMotDePasse};
   reinterpret_cast<PFN_Setter>(pstPropriete(6, "Password")->pfnSet)(pclRS, tabMotDePasse, &clCtx, &clErreur);

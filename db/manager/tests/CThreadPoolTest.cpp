@@ -151,6 +151,75 @@ TEST(GarbageInfo, CollectingEverythingTrimsEachRegisteredObjectOnceAndKeepsItsSc
   CGarbageCollector::Unregister(&clA);
 }
 
+// An object whose trim waits until it is let go, then writes into itself.
+struct CObjetRetenuGC : IGarbageInfo {
+  void ReSize() override {
+    bEntre.store(true);
+    while (!bLibre.load()) std::this_thread::yield();
+    ++n;
+    bFini.store(true);
+  }
+  std::atomic<bool> bEntre{false}, bLibre{false}, bFini{false};
+  int n = 0;
+};
+
+TEST(GarbageInfo, AnObjectLeavingDuringItsTrimIsFreedOnlyAfterTheTrim) {
+  for (const bool bTout : {true, false}) {
+    SCOPED_TRACE(bTout ? "CollectAll" : "RunDue");
+    auto* pcl = new CObjetRetenuGC();
+    CGarbageCollector::Register(pcl);
+    pcl->AddResize(0);
+    std::thread clRonde([&] {
+      if (bTout)
+        CGarbageCollector::CollectAll();
+      else
+        CGarbageCollector::RunDue(~0u);
+    });
+    while (!pcl->bEntre.load()) std::this_thread::yield();
+    std::atomic<bool> bDepart{false};
+    bool bFiniAuRetour = false;
+    std::thread clDepart([&] {
+      bDepart.store(true);
+      CGarbageCollector::Unregister(pcl);
+      bFiniAuRetour = pcl->bFini.load();
+      delete pcl;
+    });
+    while (!bDepart.load()) std::this_thread::yield();
+    pcl->bLibre.store(true);
+    clRonde.join();
+    clDepart.join();
+    EXPECT_TRUE(bFiniAuRetour);
+  }
+}
+
+TEST(GarbageInfo, ObjectsComingAndGoingOnThreadsAreNeverTrimmedOnceGone) {
+  struct CObjet : IGarbageInfo {
+    void ReSize() override { ++n; }
+    long n = 0;
+  };
+  std::atomic<bool> bFin{false};
+  std::thread clCollecteur([&] {
+    while (!bFin.load()) {
+      CGarbageCollector::RunDue(~0u);
+      CGarbageCollector::CollectAll();
+    }
+  });
+  std::vector<std::thread> tab;
+  for (int t = 0; t < 3; ++t)
+    tab.emplace_back([] {
+      for (int i = 0; i < 3000; ++i) {
+        auto* pcl = new CObjet();
+        CGarbageCollector::Register(pcl);
+        pcl->AddResize(0);
+        CGarbageCollector::Unregister(pcl);
+        delete pcl;
+      }
+    });
+  for (std::thread& cl : tab) cl.join();
+  bFin.store(true);
+  clCollecteur.join();
+}
+
 TEST(GarbageInfo, TheNextDueTimeIsTheEarliest) {
   struct CObjet : IGarbageInfo {
     void ReSize() override {}

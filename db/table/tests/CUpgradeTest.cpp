@@ -129,10 +129,10 @@ class JournalUpgrade : public FichiersQB {
   }
   bool bExiste(const std::string& sNom) const { return std::filesystem::exists(A(sNom.c_str())); }
   void EcritJournal(bool bCompagnons) {
-    Ecrit("clientJNL.fic", "donnees");
+    Ecrit("clientjnl.fic", "donnees");
     if (bCompagnons) {
-      Ecrit("clientJNL.ndx", "index");
-      Ecrit("clientJNL.mmo", "memos");
+      Ecrit("clientjnl.ndx", "index");
+      Ecrit("clientjnl.mmo", "memos");
     }
   }
   // The names in a folder.
@@ -167,14 +167,14 @@ TEST_F(JournalUpgrade, TheBackupKeepsTheSaveTableUnderATimeStampedName) {
   EcritJournal(true);
   CUpgrade cl;
   cl.xPrepareJNLBackup(pclAcces(), W(L"client.fic").c_str());
-  EXPECT_EQ(cl.sGetJNLFile(), W(L"./clientJNL.fic"));
+  EXPECT_EQ(cl.sGetJNLFile(), W(L"./clientjnl.fic"));
   ASSERT_TRUE(cl.xbBackupJNL(L"sauve", W(L"client.fic").c_str()));
-  EXPECT_FALSE(bExiste("clientJNL.fic"));
-  EXPECT_FALSE(bExiste("clientJNL.ndx"));
-  EXPECT_FALSE(bExiste("clientJNL.mmo"));
+  EXPECT_FALSE(bExiste("clientjnl.fic"));
+  EXPECT_FALSE(bExiste("clientjnl.ndx"));
+  EXPECT_FALSE(bExiste("clientjnl.mmo"));
   const std::vector<std::string> tab = tabNoms("sauve");
   ASSERT_EQ(tab.size(), 3u);
-  const std::regex clForme("clientJNL_[0-9]{8}_[0-9]{6}\\.(fic|ndx|mmo)");
+  const std::regex clForme("clientjnl_[0-9]{8}_[0-9]{6}\\.(fic|ndx|mmo)");
   for (const std::string& s : tab) EXPECT_TRUE(std::regex_match(s, clForme)) << s;
   EXPECT_EQ(tab[0].substr(0, 25), tab[2].substr(0, 25));
   // Nothing is left to delete.
@@ -186,9 +186,9 @@ TEST_F(JournalUpgrade, WithoutBackupTheSaveTableItsIndexAndItsMemoAreDeleted) {
   CUpgrade cl;
   cl.xPrepareJNLBackup(pclAcces(), W(L"client.fic").c_str());
   EXPECT_TRUE(cl.xbDeleteJNL());
-  EXPECT_FALSE(bExiste("clientJNL.fic"));
-  EXPECT_FALSE(bExiste("clientJNL.ndx"));
-  EXPECT_FALSE(bExiste("clientJNL.mmo"));
+  EXPECT_FALSE(bExiste("clientjnl.fic"));
+  EXPECT_FALSE(bExiste("clientjnl.ndx"));
+  EXPECT_FALSE(bExiste("clientjnl.mmo"));
 }
 
 TEST_F(JournalUpgrade, ASaveTableNotYetMadeIsNoFailure) {
@@ -207,7 +207,7 @@ TEST_F(JournalUpgrade, AFileNotJournaledHasNoJournalFiles) {
   cl.xPrepareJNLBackup(pclAcces(), W(L"client.fic").c_str());
   EXPECT_TRUE(cl.sGetJNLFile().empty());
   EXPECT_TRUE(cl.xbDeleteJNL());
-  EXPECT_TRUE(bExiste("clientJNL.fic"));
+  EXPECT_TRUE(bExiste("clientjnl.fic"));
 }
 
 TEST_F(JournalUpgrade, ABackupThatCannotBeMadeIsReportedAndMovesTheFilesBack) {
@@ -216,15 +216,15 @@ TEST_F(JournalUpgrade, ABackupThatCannotBeMadeIsReportedAndMovesTheFilesBack) {
   // the test may last: its move fails after the two others were done.
   std::filesystem::create_directories(A("sauve"));
   for (const std::string& s : tabStamps(30)) {
-    std::filesystem::create_directories(A(("sauve/clientJNL_" + s + ".mmo/x").c_str()));
+    std::filesystem::create_directories(A(("sauve/clientjnl_" + s + ".mmo/x").c_str()));
   }
   CUpgrade cl;
   cl.xPrepareJNLBackup(pclAcces(), W(L"client.fic").c_str());
   _CXErrorModule7 clErreur;
   EXPECT_FALSE(cl.xbBackupJNL(L"sauve", W(L"client.fic").c_str(), &clErreur));
-  EXPECT_TRUE(bExiste("clientJNL.fic"));
-  EXPECT_TRUE(bExiste("clientJNL.ndx"));
-  EXPECT_TRUE(bExiste("clientJNL.mmo"));
+  EXPECT_TRUE(bExiste("clientjnl.fic"));
+  EXPECT_TRUE(bExiste("clientjnl.ndx"));
+  EXPECT_TRUE(bExiste("clientjnl.mmo"));
   for (const std::string& s : tabNoms("sauve")) EXPECT_EQ(s.substr(s.size() - 4), ".mmo") << s;
 }
 
@@ -234,7 +234,7 @@ TEST_F(JournalUpgrade, ABackupFolderThatCannotBeCreatedIsReported) {
   CUpgrade cl;
   cl.xPrepareJNLBackup(pclAcces(), W(L"client.fic").c_str());
   EXPECT_FALSE(cl.xbBackupJNL(L"fichier/sauve", W(L"client.fic").c_str()));
-  EXPECT_TRUE(bExiste("clientJNL.fic"));
+  EXPECT_TRUE(bExiste("clientjnl.fic"));
 }
 
 TEST_F(JournalUpgrade, ASaveTableThatCannotBeDeletedIsReported) {
@@ -242,10 +242,10 @@ TEST_F(JournalUpgrade, ASaveTableThatCannotBeDeletedIsReported) {
   CUpgrade cl;
   cl.xPrepareJNLBackup(pclAcces(), W(L"client.fic").c_str());
   // The save table's name now holds a folder that is not empty.
-  std::filesystem::remove(A("clientJNL.fic"));
-  std::filesystem::create_directories(A("clientJNL.fic/x"));
+  std::filesystem::remove(A("clientjnl.fic"));
+  std::filesystem::create_directories(A("clientjnl.fic/x"));
   EXPECT_FALSE(cl.xbDeleteJNL());
-  EXPECT_TRUE(bExiste("clientJNL.fic"));
+  EXPECT_TRUE(bExiste("clientjnl.fic"));
 }
 
 TEST_F(JournalUpgrade, TheBackupDirectoryIsMadeAndAFailureRaised) {

@@ -21,7 +21,9 @@
 #include "db/manager/CHashNativeDriver.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
+#include "db/table/CTable.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "include/INADriver.h"
 #include "tests/support/ConnecteurServeurScripte.h"
@@ -31,6 +33,7 @@
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "tests/support/bibliotheques/EtatDriverTest.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/files/CDiskFile.h"
 #include "util/files/IXStream.h"
 
 namespace vj {
@@ -597,6 +600,42 @@ TEST_F(Connexions, ALocalTableGivenAServerConnectionOpensOnTheServer) {
   ASSERT_NE(pcl, nullptr);
   EXPECT_EQ(pcl->eGetAccessType(), 19);
   // Its analysis connection again: a local access.
+  m_pclTM->xHChangeConnexion(L"Client", nullptr);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  EXPECT_EQ(pclOuvreTable(L"Client")->eGetAccessType(), 0);
+}
+
+TEST_F(Connexions, ALocalTableMovedToANativeConnectionOpensOnItsDriver) {
+  const test::CPiloteNatifDuTest clPilote;
+  m_pclTM->xHChangeConnexion(L"Client", L"Oracle");
+  CDataAccess* pcl = nullptr;
+  try {
+    pcl = m_pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0);
+  } catch (const CXError& e) {
+    FAIL() << e.nGetUserErrorCode();
+  }
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->eGetAccessType(), 2);
+  CTableAccess* pclTA = pcl->vpclCastToTableAccess();
+  ASSERT_NE(pclTA, nullptr);
+  ASSERT_NE(pclTA->pclGetTable(), nullptr);
+  EXPECT_EQ(pclTA->pclGetTable()->eGetDataType(), 13);
+  // The driver's table of its database name: nothing on disk.
+  EXPECT_EQ(std::wstring(pclTA->pclGetTable()->pszGetName()), L"Client");
+  EXPECT_FALSE(CDiskFile::bExist(m_clDossier.W(L"client.fic").c_str()));
+  // A second access of the context shares the table.
+  CDataAccess* pclAutre = m_pclTM->xpclGetNewDataAccess(L"Client", 0, nullptr, nullptr, 0, 0, 0);
+  EXPECT_EQ(pclAutre->vpclCastToTableAccess()->pclGetTable(), pclTA->pclGetTable());
+  m_pclTM->CloseDataAccess(pclAutre);
+  // A table the analysis puts on that connection opens there too.
+  CDataAccess* pclArticle = nullptr;
+  try {
+    pclArticle = m_pclTM->xpclGetUserDataAccess(L"Article", 0, nullptr, 0, 0, 0);
+  } catch (const CXError& e) {
+    FAIL() << e.nGetUserErrorCode();
+  }
+  EXPECT_EQ(pclArticle->eGetAccessType(), 2);
+  // Back on its analysis connection: a local table again.
   m_pclTM->xHChangeConnexion(L"Client", nullptr);
   EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
   EXPECT_EQ(pclOuvreTable(L"Client")->eGetAccessType(), 0);

@@ -32,6 +32,7 @@
 #include "db/tables/CTableAccessJnl.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
+#include "tests/support/CVMSansEffet.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/PiloteNatifTest.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
@@ -401,9 +402,14 @@ TEST_F(OuvertureParNom, ANativeTableIsNeverStructureChecked) {
   test::CPiloteNatifDuTest clPilote;
   CTableNative* pclFaux = clPilote.pclTable(pclAutre, 3, L"NATIVE", false);
   pclAutre->dwRelease();
-  wchar_t* pszId = CTable::xpzCreateIdentificationBase(pclNatif, L"natif");
-  pclFaux->SetIdentification(pszId);
-  delete[] pszId;
+  // Registered under the name a native table of that name takes: its name,
+  // then the identification of the connection it is reached through.
+  int eType = pclNatif->m_eTypeDonnees;
+  CNAQBConnectionDescription* pclCnx = nullptr;
+  pclTM->__xModifyTableType(&eType, &pclCnx, L"N", pclNatif, nullptr, 0);
+  ASSERT_NE(pclCnx, nullptr);
+  pclFaux->SetIdentification((std::wstring(L"natif") + pclCnx->pszGetIdentification()).c_str());
+  pclCnx->dwRelease();
   m_pclManager->xAddTable(pclFaux);
   pclTM->nSetStatus(L"N", 17, 0x80000);
   CTable* pcl = nullptr;
@@ -773,6 +779,120 @@ TEST_F(OuvertureParNom, AContextThatEndsGivesItsSharedTablesBack) {
   m_tabContextes.clear();
   EXPECT_EQ(m_pclManager->nGetNbTables(), 0u);
   EXPECT_EQ(m_pclManager->nGetNbAnalyses(), 0);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(OuvertureParNom, AMemoryTableOpensByNameAsTheContextsOwnTable) {
+  CTableManager* pclTM = pclNouveauContexte();
+  // A description of the program with the memory data type.
+  CTableDesc* pclDesc = pclTM->xpclGetAnalysisTableDesc(L"Client", true);
+  pclDesc->xSetLogicalName(L"Memo");
+  pclDesc->xSetAbbreviation(L"");
+  pclDesc->m_eTypeDonnees = 4;
+  pclTM->__xKeepTableDesc(pclDesc, L"Memo", CHashTableDesc::eORIGINE_EXTERNE);
+  pclDesc->dwRelease();
+  CDataAccess* pcl = nullptr;
+  try {
+    pcl = pclOuvreEtCree(pclTM, L"Memo");
+  } catch (const CXError& e) {
+    FAIL() << e.nGetUserErrorCode() << " " << testing::PrintToString(std::wstring(e.pszGetUserMessage()));
+  }
+  CTable* pclT = pclTable(pcl);
+  ASSERT_NE(pclT, nullptr);
+  EXPECT_EQ(pclT->eGetDataType(), 4);
+  try {
+    pcl->vpclCastToTableAccess()->xHAjoute(0);
+    CDataAccess* pclAutre = pclTM->xpclGetNewDataAccess(L"Memo", 1, nullptr, nullptr, 1, 0, 0);
+    EXPECT_EQ(pclTable(pclAutre), pclT);
+    pclAutre->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+    EXPECT_TRUE(pclAutre->vxbHLit(1, 1, 0, false));
+    pclTM->CloseDataAccess(pclAutre);
+  } catch (const CXError& e) {
+    FAIL() << e.nGetUserErrorCode() << " " << testing::PrintToString(std::wstring(e.pszGetUserMessage()));
+  }
+  // No file: the table lives in the process only.
+  EXPECT_FALSE(TMOT_bExiste(m_clDossier.A("memo.fic")));
+  // Another context has a table of its own under that name, which the
+  // language writes without opening it first.
+  CTableManager* pclAutreTM = pclNouveauContexte();
+  CContext* pclAutreContexte = m_tabContextes.back().get();
+  CTableDesc* pclAutreDesc = pclAutreTM->xpclGetAnalysisTableDesc(L"Client", true);
+  pclAutreDesc->xSetLogicalName(L"Memo");
+  pclAutreDesc->xSetAbbreviation(L"");
+  pclAutreDesc->m_eTypeDonnees = 4;
+  pclAutreTM->__xKeepTableDesc(pclAutreDesc, L"Memo", CHashTableDesc::eORIGINE_EXTERNE);
+  pclAutreDesc->dwRelease();
+  EXPECT_TRUE(pclAutreContexte->bHAjoute(L"Memo", 0)) << pclAutreContexte->pclGetContextError()->nGetUserErrorCode();
+  EXPECT_TRUE(pclAutreContexte->bHAjoute(L"Memo", 0x8000)) << pclAutreContexte->pclGetContextError()->nGetUserErrorCode();
+  CDataAccess* pclAutre = pclAutreTM->pclGetUserDataAccessIfOpened(L"Memo");
+  ASSERT_NE(pclAutre, nullptr);
+  EXPECT_NE(pclTable(pclAutre), pclT);
+  EXPECT_TRUE(pclAutre->vxbHLit(2, 1, 0, false));
+  EXPECT_FALSE(pclAutre->vxbHLit(3, 1, 0, false));
+  EXPECT_TRUE(pcl->vxbHLit(1, 1, 0, false));
+  EXPECT_FALSE(pcl->vxbHLit(2, 1, 0, false));
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+// A machine that counts the contexts it is asked to prepare.
+class CVMPreparation final : public CVMSansEffet {
+ public:
+  explicit CVMPreparation(int nVersion) : m_nVersion(nVersion) {}
+  int nGetVersion() override { return m_nVersion; }
+  bool bOperationContexteQB(IQBContextExtended* pi, CXError* pclErreur, unsigned int nFlags) override {
+    m_tabContextes.push_back(pi);
+    m_bErreur = pclErreur != nullptr;
+    m_nFlags = nFlags;
+    return true;
+  }
+  int m_nVersion;
+  std::vector<IQBContextExtended*> m_tabContextes;
+  bool m_bErreur = false;
+  unsigned int m_nFlags = 99;
+};
+
+// The product code of the run for a scope.
+struct STProduit {
+  explicit STProduit(int n) : nAvant(CInformationDLL::ms_nCodeProduitExecution) {
+    CInformationDLL::ms_nCodeProduitExecution = n;
+  }
+  ~STProduit() { CInformationDLL::ms_nCodeProduitExecution = nAvant; }
+  int nAvant;
+};
+
+}  // namespace
+
+TEST_F(OuvertureParNom, AWebRunsMachineTakesPartInOpeningTheAnalysis) {
+  struct STCas {
+    int nProduit;
+    int nVersion;
+    bool bAppel;
+  };
+  for (const STCas& c : {STCas{30, 0x00740016, true}, STCas{30, 22, false}, STCas{30, 23, true},
+                         STCas{1, 0x00740016, false}}) {
+    SCOPED_TRACE(testing::Message() << c.nProduit << " " << c.nVersion);
+    CVMPreparation clVM(c.nVersion);
+    const STProduit stProduit(c.nProduit);
+    CContext* pclContexte = ContextesQB::pclNouveauContexte(nullptr);
+    pclContexte->SetVM(&clVM);
+    pclContexte->pclGetTableManager()->xOpenAnalysis(m_clDossier.W(L"a.vjd").c_str(), nullptr, nullptr, nullptr);
+    ASSERT_EQ(clVM.m_tabContextes.size(), c.bAppel ? 1u : 0u);
+    if (c.bAppel) {
+      EXPECT_EQ(clVM.m_tabContextes[0], static_cast<IQBContextExtended*>(pclContexte));
+      EXPECT_FALSE(clVM.m_bErreur);
+      EXPECT_EQ(clVM.m_nFlags, 0u);
+    }
+    pclContexte->pclGetTableManager()->CloseCurrentAnalysis();
+    pclContexte->SetVM(nullptr);
+  }
 }
 
 }  // namespace vj
