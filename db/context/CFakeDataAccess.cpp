@@ -95,6 +95,7 @@ void CFakeDataAccess::SetExpressionCache(CFakeExpressionCache** ppclCache) {
   CFakeExpressionCache* pclCache = ppclCache != nullptr ? *ppclCache : nullptr;
   if (pclCache == nullptr) return;
   m_pclAccesPrecedent = pclCache->pclGetDataAccess();
+  m_bCachePris = true;
   pclCache->SetDataAccess(this);
   const CTableDesc* pclDesc = pclGetTableDesc();
   const int n = pclDesc != nullptr ? pclDesc->nGetNumItems() : 0;
@@ -116,10 +117,13 @@ CFakeExpressionCache* CFakeDataAccess::__pclGetFakeExpressionCache() {
     pcl->dwAddRef();
     *m_ppclCache = pcl;
   }
-  if ((*m_ppclCache)->pclGetDataAccess() != this) {
+  // Accesses over one record live one inside the other: the first time
+  // this one takes the cache it notes whom to give it back to.
+  if (!m_bCachePris) {
     m_pclAccesPrecedent = (*m_ppclCache)->pclGetDataAccess();
-    (*m_ppclCache)->SetDataAccess(this);
+    m_bCachePris = true;
   }
+  (*m_ppclCache)->SetDataAccess(this);
   return *m_ppclCache;
 }
 

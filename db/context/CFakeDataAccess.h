@@ -114,6 +114,7 @@ class CFakeDataAccess : public CDataAccess {
   [[noreturn]] void __xSansFichier(unsigned int nLieu) const;
   CFakeExpressionCache** m_ppclCache = nullptr;  // the record's field; not owned
   CFakeDataAccess* m_pclAccesPrecedent = nullptr;  // whom the cache worked for before
+  bool m_bCachePris = false;
 };
 
 }  // namespace vj
