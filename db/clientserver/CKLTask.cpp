@@ -145,14 +145,18 @@ bool CKLTask::SerializeB(CVJBuffer* pcl, const IFoncSupported* piPair, CXError* 
     if (pclSauvegarde != nullptr) {
       // The count word says 6; seven values follow.
       *pcl << static_cast<u32>(6);
-      const std::wstring* tabTextes[] = {&pclSauvegarde->sSource, &pclSauvegarde->sDestination, nullptr,
-                                         &pclSauvegarde->sDescription, &pclSauvegarde->sProcedureAvant,
-                                         &pclSauvegarde->sProcedureApres};
-      for (const std::wstring* ps : tabTextes) {
-        const CAny cl = ps != nullptr ? KLT_clTexte(*ps) : KLT_clValeur(kKLT_TYPE_BOOLEEN, pclSauvegarde->bAvecIndex ? 1 : 0);
+      const CAny tabValeurs[] = {
+          KLT_clTexte(pclSauvegarde->sSource),
+          KLT_clTexte(pclSauvegarde->sDestination),
+          KLT_clValeur(kKLT_TYPE_BOOLEEN, pclSauvegarde->bAvecIndex ? 1 : 0),
+          KLT_clTexte(pclSauvegarde->sDescription),
+          KLT_clTexte(pclSauvegarde->sProcedureAvant),
+          KLT_clTexte(pclSauvegarde->sProcedureApres),
+          KLT_clValeur(kKLT_TYPE_ENTIER_NON_SIGNE, pclSauvegarde->nLimiteNombreSauvegarde),
+      };
+      for (const CAny& cl : tabValeurs)
         if (!KLT_bValeur(pcl, cl, piPair)) return false;
-      }
-      return KLT_bValeur(pcl, KLT_clValeur(kKLT_TYPE_ENTIER_NON_SIGNE, pclSauvegarde->nLimiteNombreSauvegarde), piPair);
+      return true;
     }
   }
   *pcl << static_cast<u32>(tabParametres.size());

@@ -52,7 +52,8 @@ IExpEvaluable* CFakeExpressionCache::__piGarde(int nIndice, int nElement, bool b
     return it->piExpression;
   }
   try {
-    m_tabExpressions.insert(it, STExpression{piExpression, static_cast<u16>(nIndice), static_cast<u16>(nElement), bColonne});
+    m_tabExpressions.insert(
+        it, STExpression{piExpression, static_cast<u16>(nIndice), static_cast<u16>(nElement), bColonne});
   } catch (...) {
     piExpression->dwRelease();
     throw;
@@ -68,7 +69,8 @@ CItem* CFakeExpressionCache::__pclGetItem(int nIndice) const {
 
 IExpEvaluable* CFakeExpressionCache::xpiGetColumnExpression(int nIndice) {
   auto it = __itCherche(nIndice, 0, true);
-  if (it != m_tabExpressions.end() && it->nIndice == nIndice && it->nElement == 0 && it->bColonne) return it->piExpression;
+  if (it != m_tabExpressions.end() && it->nIndice == nIndice && it->nElement == 0 && it->bColonne)
+    return it->piExpression;
   const CItem* pclItem = __pclGetItem(nIndice);
   if (pclItem == nullptr || !pclItem->bIsComputed()) return nullptr;
   IExpEvaluable* pi = pclItem->xpiCreateValueExpression(m_pclAcces->pclGetTableDesc(), this);
@@ -77,7 +79,8 @@ IExpEvaluable* CFakeExpressionCache::xpiGetColumnExpression(int nIndice) {
 
 IExpEvaluable* CFakeExpressionCache::piPrendDefaultExpression(int nIndice, int nElement) {
   auto it = __itCherche(nIndice, nElement, false);
-  if (it == m_tabExpressions.end() || it->nIndice != nIndice || it->nElement != nElement || it->bColonne) return nullptr;
+  if (it == m_tabExpressions.end() || it->nIndice != nIndice || it->nElement != nElement || it->bColonne)
+    return nullptr;
   IExpEvaluable* pi = it->piExpression;
   m_tabExpressions.erase(it);
   return pi;

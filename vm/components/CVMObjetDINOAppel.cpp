@@ -434,7 +434,8 @@ unsigned int CVM::__eGetterProprieteDINO(CProprieteComposante& cl) {
   if (pfn == nullptr && (cl.m_nIndice != -1 || bTypeObjet(pst->nType & 0xFFFF))) pfn = pst->pfnGetObjet;
   if (pfn == nullptr) {
     if (cl.m_pclErreur != nullptr) {
-      cl.m_pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE_ECRITURE_SEULE, sNomPropriete(pclObjet, pst).c_str());
+      cl.m_pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE_ECRITURE_SEULE,
+                                   sNomPropriete(pclObjet, pst).c_str());
     }
     return kSTATUT_ECHEC;
   }
@@ -490,7 +491,8 @@ unsigned int CVM::__eSetterProprieteDINO(CProprieteComposante& cl) {
   if (pst->pfnSet == nullptr) {
     if (!bTypeObjet(nType)) {
       if (cl.m_pclErreur != nullptr) {
-        cl.m_pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE_LECTURE_SEULE, sNomPropriete(pclObjet, pst).c_str());
+        cl.m_pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE_LECTURE_SEULE,
+                                     sNomPropriete(pclObjet, pst).c_str());
       }
       return kSTATUT_ECHEC;
     }
