@@ -5,7 +5,8 @@
 //
 // 64-bit layouts (native pointers; little-endian):
 //
-//   every entry, offset 0   3 words: the names. A component that hands over
+//   every entry, offset 0   3 words: the names (a class property's and
+//                           accessor's: below). A component that hands over
 //                           a name block (InfoComposante 40) puts the
 //                           1-based name number in the first word (and a
 //                           constant its unique number in the second); any
@@ -118,31 +119,40 @@ struct STKLPropriete {
   std::uint8_t nReserve;
 };
 
-// Native classes (64-bit layouts; every pointer 8 bytes). A class record's
-// names are its first three words like every entry's; the type identifier
-// ("+:000:0:VM:Cadre") is 8-bit text in the component's code page.
+// Native classes (64-bit layouts; every pointer 8 bytes; counts 64-bit).
+// A class record's names are its first three words like every entry's; a
+// property's or accessor's are its words at 0 and 16 (the one at 8 is the
+// name's hash): with a name block the first holds the name number and the
+// other is null, otherwise they point to the French and the English name.
+// The type identifier ("+:000:0:VM:Cadre") is 8-bit text in the
+// component's code page.
 //
-//   STKLOClasse (216)     24 type identifier; 32 u32 flags 1; 36 u32 flags
-//                         2; 40 u32 2; 48 copy function; 56 type-description
-//                         function; 72 constructor syntaxes; 80 u32 their
-//                         count; 84 u32 interface count; 88 interfaces (16
-//                         bytes, the first u32 the interface number); 112 u32
-//                         property count; 120 properties; 144 u32 accessor
-//                         count; 152 accessors; 160 global-object function;
-//                         168 functor record (24 bytes: 8 syntaxes, 16 u32
-//                         their count, read from format 8); 192 reset
-//                         function (from 9); 200 clone function (from 13).
-//   STKLOPropriete (72)   24 u32 name hash; 28 u32 flags 1; 32 u32 flags 2;
-//                         36 u32 type (upper 16 bits a type reference);
-//                         40 getter; 48 getter of an object-valued property;
-//                         56 setter; 64 u8 2; 65 u8 bit 0 default property,
-//                         bit 1 serialised, bit 2 readable and bit 3 writable
-//                         (object-typed properties).
-//   STKLOAccesseur (56)   24 u32 name hash; 28 u32 flags 1; 32 u32 flags 2;
-//                         36 u32 element type; 40 accessor function; 48 u8
+//   STKLOClasse (256)     24 type identifier; 32 u32 flags 1; 36 u32 flags
+//                         2; 40 u64 2; 48 copy function; 56 type-description
+//                         function; 64 reserved; 72 constructor syntaxes;
+//                         80 their count; 88 interface count; 96 interfaces
+//                         (16 bytes, the first u32 the interface number);
+//                         104-135 reserved; 136 property count; 144
+//                         properties; 152-183 reserved; 184 accessor count;
+//                         192 accessors; 200 global-object function; 208
+//                         functor record (24 bytes: 8 syntaxes, 16 u32 their
+//                         count, read from format 8); 232 reset function
+//                         (from 9); 240 clone function (from 13); 248
+//                         reserved.
+//   STKLOPropriete (80)   8 u32 name hash; 24 u32 flags 1; 28 u32 flags 2;
+//                         32 u32 type (upper 16 bits a type reference); 40
+//                         getter; 48 second getter (the getter of an
+//                         object-valued property); 56 setter; 64 second
+//                         setter; 72 access word: u8 2, then u8 bit 0
+//                         default property, bit 1 serialised, bit 2 readable
+//                         and bit 3 writable (object-typed properties).
+//   STKLOAccesseur (80)   8 u32 name hash; 24 u32 flags 1; 28 u32 flags 2;
+//                         32 u32 element type; 40 accessor function; 48 u8
 //                         kind; 49 u8 access (bit 0 -> 64, bit 1 -> 2, bit 2
 //                         -> 4); 50 u8 bit 1 serialised, bit 2 preferred
-//                         writable one-dimension accessor.
+//                         writable one-dimension accessor; 56 reserved; 64
+//                         u32 the entry's identifier plus one (not read);
+//                         72 reserved.
 // An interface entry (16 bytes): the interface number, then the accessor
 // that gives that interface of an object's native data (null when the
 // class only declares it).
@@ -167,14 +177,18 @@ struct STKLOPropriete {
   static constexpr std::uint8_t kLECTURE = 0x4;
   static constexpr std::uint8_t kECRITURE = 0x8;
 
-  const char* pszNom[3];
+  const char* pszNom;         // the name number, or the French name
   std::uint32_t nHash;
+  std::uint32_t nReserve0;
+  const char* pszNomAnglais;  // null with a name block
   std::uint32_t nFlags1;
   std::uint32_t nFlags2;
   std::uint32_t nType;
+  std::uint32_t nReserve1;
   void* pfnGet;
-  void* pfnGetObjet;
+  void* pfnGetObjet;          // the second getter
   void* pfnSet;
+  void* pfnSetSecond;         // the second setter: not the language's right to write
   std::uint8_t nDeux;
   std::uint8_t nOptions;
   std::uint8_t nReserve[6];
@@ -184,16 +198,23 @@ struct STKLOAccesseur {
   static constexpr std::uint8_t kSERIALISE = 0x2;
   static constexpr std::uint8_t kECRITURE_PREFEREE = 0x4;
 
-  const char* pszNom[3];
+  const char* pszNom;         // the name number, or the French name
   std::uint32_t nHash;
+  std::uint32_t nReserve0;
+  const char* pszNomAnglais;  // null with a name block
   std::uint32_t nFlags1;
   std::uint32_t nFlags2;
   std::uint32_t nType;
+  std::uint32_t nReserve1;
   void* pfnAccesseur;
   std::uint8_t nGenre;
   std::uint8_t nAcces;
   std::uint8_t nOptions;
-  std::uint8_t nReserve[5];
+  std::uint8_t nReserve2[5];
+  const void* pReserve;
+  std::uint32_t nIdentifiantSuivant;
+  std::uint32_t nReserve3;
+  std::uint64_t nReserve4;
 };
 
 struct STKLOClasse {
@@ -204,38 +225,49 @@ struct STKLOClasse {
   const char* pszTypeID;
   std::uint32_t nFlags1;
   std::uint32_t nFlags2;
-  std::uint32_t nDeux;
+  std::uint64_t nDeux;
   void* pfnCopie;
   void* pfnType;
-  std::uint32_t nReserve1[2];
+  const void* pReserve1;
   const void* ptabConstructeur;
-  std::uint32_t nNbConstructeur;
-  std::uint32_t nNbInterface;
+  std::uint64_t nNbConstructeur;
+  std::uint64_t nNbInterface;
   const STKLOInterface* ptabInterface;
-  std::uint32_t nReserve2[4];
-  std::uint32_t nNbPropriete;
+  std::uint64_t nReserve2[4];
+  std::uint64_t nNbPropriete;
   const STKLOPropriete* ptabPropriete;
-  std::uint32_t nReserve3[4];
-  std::uint32_t nNbAccesseur;
+  std::uint64_t nReserve3[4];
+  std::uint64_t nNbAccesseur;
   const STKLOAccesseur* ptabAccesseur;
   void* pfnObjetGlobal;
   STKLOFoncteur stFoncteur;
   void* pfnRAZ;
   void* pfnClone;
-  std::uint32_t nReserve4[2];
+  std::uint64_t nReserve4;
 };
 
-static_assert(sizeof(STKLOPropriete) == 72 && offsetof(STKLOPropriete, nHash) == 24 &&
-              offsetof(STKLOPropriete, nType) == 36 && offsetof(STKLOPropriete, pfnGet) == 40 &&
-              offsetof(STKLOPropriete, nOptions) == 65);
-static_assert(sizeof(STKLOAccesseur) == 56 && offsetof(STKLOAccesseur, pfnAccesseur) == 40 &&
-              offsetof(STKLOAccesseur, nGenre) == 48 && offsetof(STKLOAccesseur, nOptions) == 50);
-static_assert(sizeof(STKLOClasse) == 216 && offsetof(STKLOClasse, pszTypeID) == 24 &&
-              offsetof(STKLOClasse, nFlags1) == 32 && offsetof(STKLOClasse, pfnCopie) == 48 &&
-              offsetof(STKLOClasse, ptabConstructeur) == 72 && offsetof(STKLOClasse, nNbPropriete) == 112 &&
-              offsetof(STKLOClasse, ptabPropriete) == 120 && offsetof(STKLOClasse, nNbAccesseur) == 144 &&
-              offsetof(STKLOClasse, ptabAccesseur) == 152 && offsetof(STKLOClasse, stFoncteur) == 168 &&
-              offsetof(STKLOClasse, pfnRAZ) == 192 && offsetof(STKLOClasse, pfnClone) == 200);
+static_assert(sizeof(STKLOPropriete) == 80 && offsetof(STKLOPropriete, nHash) == 8 &&
+              offsetof(STKLOPropriete, pszNomAnglais) == 16 && offsetof(STKLOPropriete, nFlags1) == 24 &&
+              offsetof(STKLOPropriete, nFlags2) == 28 && offsetof(STKLOPropriete, nType) == 32 &&
+              offsetof(STKLOPropriete, pfnGet) == 40 && offsetof(STKLOPropriete, pfnGetObjet) == 48 &&
+              offsetof(STKLOPropriete, pfnSet) == 56 && offsetof(STKLOPropriete, pfnSetSecond) == 64 &&
+              offsetof(STKLOPropriete, nDeux) == 72 && offsetof(STKLOPropriete, nOptions) == 73);
+static_assert(sizeof(STKLOAccesseur) == 80 && offsetof(STKLOAccesseur, nHash) == 8 &&
+              offsetof(STKLOAccesseur, pszNomAnglais) == 16 && offsetof(STKLOAccesseur, nFlags1) == 24 &&
+              offsetof(STKLOAccesseur, nType) == 32 && offsetof(STKLOAccesseur, pfnAccesseur) == 40 &&
+              offsetof(STKLOAccesseur, nGenre) == 48 && offsetof(STKLOAccesseur, nAcces) == 49 &&
+              offsetof(STKLOAccesseur, nOptions) == 50 && offsetof(STKLOAccesseur, pReserve) == 56 &&
+              offsetof(STKLOAccesseur, nIdentifiantSuivant) == 64 && offsetof(STKLOAccesseur, nReserve4) == 72);
+static_assert(sizeof(STKLOClasse) == 256 && offsetof(STKLOClasse, pszTypeID) == 24 &&
+              offsetof(STKLOClasse, nFlags1) == 32 && offsetof(STKLOClasse, nFlags2) == 36 &&
+              offsetof(STKLOClasse, nDeux) == 40 && offsetof(STKLOClasse, pfnCopie) == 48 &&
+              offsetof(STKLOClasse, pfnType) == 56 && offsetof(STKLOClasse, ptabConstructeur) == 72 &&
+              offsetof(STKLOClasse, nNbConstructeur) == 80 && offsetof(STKLOClasse, nNbInterface) == 88 &&
+              offsetof(STKLOClasse, ptabInterface) == 96 && offsetof(STKLOClasse, nNbPropriete) == 136 &&
+              offsetof(STKLOClasse, ptabPropriete) == 144 && offsetof(STKLOClasse, nNbAccesseur) == 184 &&
+              offsetof(STKLOClasse, ptabAccesseur) == 192 && offsetof(STKLOClasse, pfnObjetGlobal) == 200 &&
+              offsetof(STKLOClasse, stFoncteur) == 208 && offsetof(STKLOClasse, pfnRAZ) == 232 &&
+              offsetof(STKLOClasse, pfnClone) == 240);
 static_assert(sizeof(STKLSyntaxe) == 32 && offsetof(STKLSyntaxe, ptabType) == 16 &&
               offsetof(STKLSyntaxe, nNbParametre) == 24);
 static_assert(sizeof(STKLFonction) == 48 && offsetof(STKLFonction, nFlags) == 24 &&

@@ -1,6 +1,8 @@
 #include "db/clientserver/CKLTask.h"
 
+#include "db/clientserver/CBackupDesc.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
+#include "include/IObjetComposante.h"
 #include "include/CCtxInfo.h"
 #include "include/IKLTableau.h"
 #include "include/IVM.h"
@@ -25,6 +27,45 @@ bool KLT_bLit8(CVJBuffer* pcl, u8* pby) { return pcl->Get(pby, 1); }
 bool KLT_bValeur(CVJBuffer* pcl, const CAny& cl, const IFoncSupported* piPair) {
   *pcl << kKLT_VALEUR;
   return CSerialiseClientServeur::bSerializeCAnyCS(pcl, cl, piPair, 0);
+}
+
+// The value kinds of the backup settings a task sends.
+constexpr u16 kKLT_TYPE_BOOLEEN = 1;
+constexpr u16 kKLT_TYPE_ENTIER_NON_SIGNE = 4;
+constexpr u16 kKLT_TYPE_TEXTE = 16;
+// A language object held by a value: the component object's face.
+constexpr u16 kKLT_TYPE_OBJET = 111;
+
+CAny KLT_clTexte(const std::wstring& s) {
+  const CXYString<wchar_t> sTexte(s.c_str());
+  CAny cl;
+  cl.__SetType(kKLT_TYPE_TEXTE);
+  cl.pclGetKind()->SetValue(&sTexte);
+  cl.SetFlags(0);
+  return cl;
+}
+
+CAny KLT_clValeur(u16 nType, u64 n) {
+  CAny cl;
+  cl.__SetType(nType);
+  cl.pclGetKind()->SetValue(&n);  // the low bytes, little-endian
+  cl.SetFlags(0);
+  return cl;
+}
+
+// The backup description a value holds: its object when the value's type
+// word is exactly 111 (no null flag) and the object is of the backup
+// description's type (null otherwise, true); false when such an object
+// does not give its own (the machine's error).
+bool KLT_bSauvegarde(const CAny& cl, const CBackupDesc** ppcl, CXError* pclErreur) {
+  *ppcl = nullptr;
+  if (cl.nGetType() != kKLT_TYPE_OBJET || cl.bEstNull() || CBackupDesc::ms_piType == nullptr) return true;
+  IObjetComposante* pi = *static_cast<IObjetComposante* const*>(cl.pGetValeur());
+  if (pi == nullptr || pi->vpiGetTypeReel() != CBackupDesc::ms_piType) return true;
+  void* p = nullptr;
+  if (!pi->vbGetObjetC(p, CBackupDesc::ms_piType, 0, pclErreur) || p == nullptr) return false;
+  *ppcl = static_cast<const CBackupDesc*>(p);
+  return true;
 }
 
 // Arrays the language may not grow by writing past their end.
@@ -88,7 +129,7 @@ bool CKLTask::bSetParametres(const std::vector<CAny>& tab, IVM* piVM, CXError* p
 
 void CKLTask::RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur) { CopieObjet(pclCtx, pclErreur, CKLTask()); }
 
-bool CKLTask::SerializeB(CVJBuffer* pcl, const IFoncSupported* piPair) const {
+bool CKLTask::SerializeB(CVJBuffer* pcl, const IFoncSupported* piPair, CXError* pclErreur) const {
   for (const std::wstring* ps : {&sDescription, &sMois, &sJourDuMois, &sJourDeLaSemaine, &sHeure, &sMinute})
     CSerialiseClientServeur::SetSimpleString(piPair, pcl, ps->c_str());
   *pcl << static_cast<u32>(bJourDuMoisOuDeLaSemaine ? 1 : 0) << static_cast<u32>(nNombreExecution);
@@ -98,6 +139,26 @@ bool CKLTask::SerializeB(CVJBuffer* pcl, const IFoncSupported* piPair) const {
   *pcl << kKLT_VALEUR;
   std::vector<CAny> tabParametres;
   if (!bGetParametres(&tabParametres, nullptr)) return false;
+  if (tabParametres.size() == 1) {
+    const CBackupDesc* pclSauvegarde = nullptr;
+    if (!KLT_bSauvegarde(tabParametres[0], &pclSauvegarde, pclErreur)) return false;
+    if (pclSauvegarde != nullptr) {
+      // The count word says 6; seven values follow.
+      *pcl << static_cast<u32>(6);
+      const CAny tabValeurs[] = {
+          KLT_clTexte(pclSauvegarde->sSource),
+          KLT_clTexte(pclSauvegarde->sDestination),
+          KLT_clValeur(kKLT_TYPE_BOOLEEN, pclSauvegarde->bAvecIndex ? 1 : 0),
+          KLT_clTexte(pclSauvegarde->sDescription),
+          KLT_clTexte(pclSauvegarde->sProcedureAvant),
+          KLT_clTexte(pclSauvegarde->sProcedureApres),
+          KLT_clValeur(kKLT_TYPE_ENTIER_NON_SIGNE, pclSauvegarde->nLimiteNombreSauvegarde),
+      };
+      for (const CAny& cl : tabValeurs)
+        if (!KLT_bValeur(pcl, cl, piPair)) return false;
+      return true;
+    }
+  }
   *pcl << static_cast<u32>(tabParametres.size());
   for (const CAny& cl : tabParametres)
     if (!KLT_bValeur(pcl, cl, piPair)) return false;

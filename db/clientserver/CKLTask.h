@@ -13,7 +13,12 @@
 //     month, day of the week, hour, minute; u32 either day counts, u32
 //     number of runs; u32 universal time (function 116 only); u8 on (function
 //     122 only); the procedure; then 15, u32 n and each parameter as 15 and
-//     its value;
+//     its value; a task whose only parameter is a backup description sends
+//     the backup's settings spelled out instead, for the server to run it:
+//     15, u32 6 (sic: seven values follow), then 15 and each of Source,
+//     Destination, AvecIndex, Description, ProcedureAvant, ProcedureApres
+//     and LimiteNombreSauvegarde as a value (texts type 16, the flag type
+//     1, the limit type 4);
 //   reply (DeserializeA), from a server's information: day of the month, of
 //     the week, month, hour, minute; u32 number of runs; u8 either day
 //     counts; u8 universal time (116 only); u32 number, u8 on and the user
@@ -80,8 +85,10 @@ class CKLTask final : public CObjetAdministration<CKLTask> {
   void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur);
 
   // The request form; false when a parameter cannot be read or has no
-  // client/server form.
-  bool SerializeB(CVJBuffer* pcl, const IFoncSupported* piPair) const;
+  // client/server form, or when the backup description that is the only
+  // parameter does not give its object (the machine's error, when one is
+  // given).
+  bool SerializeB(CVJBuffer* pcl, const IFoncSupported* piPair, CXError* pclErreur = nullptr) const;
   // The reply form, the parameters into the task's array (made through the
   // machine when there is none); false when the bytes at the cursor are no
   // task or no array takes the parameters (the task then holds what was

@@ -59,64 +59,72 @@ bool FDA_bSansConversion(const CItem* pclItem, u16 nType) {
 
 }  // namespace
 
-void CFakeExpressionCache::Vide() {
-  for (STRubrique& st : m_tab) {
-    if (st.piColonne != nullptr) st.piColonne->dwRelease();
-    for (IExpEvaluable* pi : st.tabDefaut)
-      if (pi != nullptr) pi->dwRelease();
-  }
-  m_tab.clear();
-}
-
-int CFakeExpressionCache::nGetNbExpressions() const {
-  int n = 0;
-  for (const STRubrique& st : m_tab) {
-    n += st.piColonne != nullptr ? 1 : 0;
-    for (const IExpEvaluable* pi : st.tabDefaut) n += pi != nullptr ? 1 : 0;
-  }
-  return n;
-}
-
 CFakeDataAccess::~CFakeDataAccess() {
+  if (m_ppclCache == nullptr) return;
+  // The default expressions the item values hold go (back) to the cache.
   const CTableDesc* pclDesc = pclGetTableDesc();
-  if (m_pclCache == nullptr || pclDesc == nullptr) return;
-  const int n = pclDesc->nGetNumItems();
-  if (m_pclCache->m_tab.size() < static_cast<std::size_t>(n)) m_pclCache->m_tab.resize(static_cast<std::size_t>(n));
+  const int n = pclDesc != nullptr ? pclDesc->nGetNumItems() : 0;
   for (int i = 0; i < n; ++i) {
     CItemData* pclDonnee = pclGetItemData(pclDesc->pclGetItem(i));
     if (pclDonnee == nullptr) continue;
-    CFakeExpressionCache::STRubrique& st = m_pclCache->m_tab[static_cast<std::size_t>(i)];
-    if (IExpEvaluable* pi = pclDonnee->piPrendCalculateItem()) {
-      if (st.piColonne == nullptr)
-        st.piColonne = pi;
-      else
-        pi->dwRelease();
-    }
     std::vector<IExpEvaluable*> tab = pclDonnee->tabPrendExpressionsDefaut();
-    if (st.tabDefaut.size() < tab.size()) st.tabDefaut.resize(tab.size(), nullptr);
     for (std::size_t e = 0; e < tab.size(); ++e) {
       if (tab[e] == nullptr) continue;
-      if (st.tabDefaut[e] == nullptr)
-        st.tabDefaut[e] = tab[e];
-      else
+      // Not kept without memory: compiled again by the next operation.
+      CFakeExpressionCache* pclCache = nullptr;
+      try {
+        pclCache = __pclGetFakeExpressionCache();
+      } catch (...) {
+      }
+      if (pclCache == nullptr) {
         tab[e]->dwRelease();
+        continue;
+      }
+      try {
+        pclCache->GardeDefaultExpression(i, static_cast<int>(e), tab[e]);  // released there when not kept
+      } catch (...) {
+      }
     }
+  }
+  if (*m_ppclCache != nullptr && (*m_ppclCache)->pclGetDataAccess() == this)
+    (*m_ppclCache)->SetDataAccess(m_pclAccesPrecedent);
+}
+
+void CFakeDataAccess::SetExpressionCache(CFakeExpressionCache** ppclCache) {
+  m_ppclCache = ppclCache;
+  CFakeExpressionCache* pclCache = ppclCache != nullptr ? *ppclCache : nullptr;
+  if (pclCache == nullptr) return;
+  m_pclAccesPrecedent = pclCache->pclGetDataAccess();
+  m_bCachePris = true;
+  pclCache->SetDataAccess(this);
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  const int n = pclDesc != nullptr ? pclDesc->nGetNumItems() : 0;
+  for (int i = 0; i < n; ++i) {
+    const CItem* pclItem = pclDesc->pclGetItem(i);
+    if (pclItem->nNbComputedDefaultValue() == 0) continue;
+    CItemData* pclDonnee = pclGetItemData(pclItem);
+    if (pclDonnee == nullptr) continue;
+    std::vector<IExpEvaluable*> tab(pclItem->nGetDimension(), nullptr);
+    for (std::size_t e = 0; e < tab.size(); ++e) tab[e] = pclCache->piPrendDefaultExpression(i, static_cast<int>(e));
+    pclDonnee->SetExpressionsDefaut(std::move(tab));
   }
 }
 
-void CFakeDataAccess::SetExpressionCache(CFakeExpressionCache* pclCache) {
-  m_pclCache = pclCache;
-  const CTableDesc* pclDesc = pclGetTableDesc();
-  if (pclCache == nullptr || pclDesc == nullptr) return;
-  const std::size_t n = std::min(pclCache->m_tab.size(), static_cast<std::size_t>(pclDesc->nGetNumItems()));
-  for (std::size_t i = 0; i < n; ++i) {
-    CFakeExpressionCache::STRubrique& st = pclCache->m_tab[i];
-    if (st.piColonne == nullptr && st.tabDefaut.empty()) continue;
-    CItemData* pclDonnee = pclGetItemData(pclDesc->pclGetItem(static_cast<int>(i)));
-    if (pclDonnee == nullptr) continue;
-    if (st.piColonne != nullptr) pclDonnee->SetCalculateItem(std::exchange(st.piColonne, nullptr));
-    if (!st.tabDefaut.empty()) pclDonnee->SetExpressionsDefaut(std::exchange(st.tabDefaut, {}));
+CFakeExpressionCache* CFakeDataAccess::__pclGetFakeExpressionCache() {
+  if (m_ppclCache == nullptr) return nullptr;
+  if (*m_ppclCache == nullptr) {
+    auto* pcl = new CFakeExpressionCache();
+    pcl->dwAddRef();
+    *m_ppclCache = pcl;
   }
+  // Accesses over one record live one inside the other: the first time
+  // this one takes the cache it notes whom to give it back to.
+  if (!m_bCachePris) {
+    m_pclAccesPrecedent = (*m_ppclCache)->pclGetDataAccess();
+    m_bCachePris = true;
+  }
+  (*m_ppclCache)->SetDataAccess(this);
+  return *m_ppclCache;
 }
 
 void CFakeDataAccess::xInit(CTableDesc* pclDesc, CRecord* pclRecord) {
@@ -131,12 +139,36 @@ void CFakeDataAccess::vxGetItemValue(const CItem* pclItem, CAny* pclValeur, int 
     CDataAccess::vxGetItemValue(pclItem, pclValeur, nIndice, pclRecord);
     return;
   }
+  CFakeExpressionCache* pclCache = __pclGetFakeExpressionCache();
+  if (pclCache == nullptr || pclValeur == nullptr) return;
+  CRecord* pclAvant = vpclGetCurrentRecord();
+  const bool bAutre = pclRecord != nullptr && pclRecord != pclAvant;
+  if (pclAvant != nullptr) pclAvant->dwAddRef();
   try {
-    CDataAccess::vxGetItemValue(pclItem, pclValeur, nIndice, pclRecord);
+    IExpEvaluable* pi = pclCache->xpiGetColumnExpression(pclItem->nGetPhysicalIndice());
+    if (pi != nullptr) {
+      // The expression reads the items of the record it is evaluated on.
+      if (bAutre) SetCurrentRecord(const_cast<CRecord*>(pclRecord));
+      CAny clResultat;
+      const bool bEvalue = pi->bEvalue(&clResultat);
+      if (bAutre) SetCurrentRecord(pclAvant);
+      if (!bEvalue) {
+        if (CXError* pclErreur = pi->vpclGetEvaluationError()) xThrowError(pclErreur, 0);
+        xThrowError(kFDA_SOURCE, 21, kQB_ERREUR_GPF);
+      }
+      *pclValeur = clResultat;
+    }
   } catch (CXError& cl) {
+    if (bAutre) SetCurrentRecord(pclAvant);
+    if (pclAvant != nullptr) pclAvant->dwRelease();
     const std::wstring sType = TYPERUB_csGetNomTypeFromQBType(pclItem->eGetAnalysisType());
     xThrowError(kFDA_SOURCE, 20, &cl, kFDA_EXPRESSION, pclItem->pszGetName(), sType.c_str());
+  } catch (...) {
+    if (bAutre) SetCurrentRecord(pclAvant);
+    if (pclAvant != nullptr) pclAvant->dwRelease();
+    throw;
   }
+  if (pclAvant != nullptr) pclAvant->dwRelease();
 }
 
 void CFakeDataAccess::vxSetValue(const CItem* pclItem, CAny* pclValeur, int nIndice, CRecord* pclRecord) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/context/CFakeExpressionCache.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -26,28 +27,6 @@ namespace vj {
 class CRecord;
 class CTableDesc;
 class IExpEvaluable;
-
-// The expressions of a record value's computed items and computed default
-// values, compiled once for the record rather than for each operation: an
-// access over the record takes them for its operation and gives them back
-// (with those it compiled) when it ends. Indexed by the item's physical
-// index; owned. Emptied when the record takes another description.
-class CFakeExpressionCache {
- public:
-  struct STRubrique {
-    IExpEvaluable* piColonne = nullptr;
-    std::vector<IExpEvaluable*> tabDefaut;  // by element
-  };
-  CFakeExpressionCache() = default;
-  CFakeExpressionCache(const CFakeExpressionCache&) = delete;
-  CFakeExpressionCache& operator=(const CFakeExpressionCache&) = delete;
-  ~CFakeExpressionCache() { Vide(); }
-  void Vide();
-  // How many expressions it holds.
-  int nGetNbExpressions() const;
-
-  std::vector<STRubrique> m_tab;
-};
 
 class CFakeDataAccess : public CDataAccess {
  public:
@@ -57,16 +36,24 @@ class CFakeDataAccess : public CDataAccess {
 
   // Named as the record it serves (null: no name).
   explicit CFakeDataAccess(const wchar_t* pszNom) : CDataAccess(pszNom != nullptr ? pszNom : L"", nullptr, nullptr) {}
-  // Gives the expressions back to the cache it took them from.
+  // Keeps in the record's cache the default expressions it compiled, and
+  // gives the cache back to the access it worked for before.
   ~CFakeDataAccess() override;
 
   // The description and current record (one reference each) and the item
   // values of the description. Throws std::bad_alloc.
   void xInit(CTableDesc* pclDesc, CRecord* pclRecord);
-  // After xInit: the item values take the cache's expressions for this
-  // operation; the access gives them back, with those it compiled, when it
-  // ends (an expression the cache got meanwhile from another access wins).
-  void SetExpressionCache(CFakeExpressionCache* pclCache);
+  // After xInit, for an access over a record value: the record's cache
+  // field (one reference, null until a first expression is compiled). The
+  // computed items not stored in the record are evaluated with the cache's
+  // column expressions, which read the record's items through this access
+  // while it runs; the item values take the cache's default expressions for
+  // the operation and the access gives them back, with those it compiled,
+  // when it ends (an expression the cache got meanwhile wins).
+  void SetExpressionCache(CFakeExpressionCache** ppclCache);
+  // The record's cache, made in its field when empty and pointed at this
+  // access; null for an access not built for a record value.
+  CFakeExpressionCache* __pclGetFakeExpressionCache();
 
   // ---- Answers of a stand-alone access.
   int eGetAccessType() const override { return kTYPE_ACCES; }
@@ -86,9 +73,11 @@ class CFakeDataAccess : public CDataAccess {
   // (access name, item name) before anything is written; a null value marks
   // the item not defined. Otherwise as any access writes it.
   void vxSetValue(const CItem* pclItem, CAny* pclValeur, int nIndice, CRecord* pclRecord);
-  // A computed item not stored in the record is evaluated; an expression
+  // A computed item not stored in the record is evaluated with the record's
+  // column expression, the given record current meanwhile; an expression
   // that cannot be made or evaluated (no SQL library) gives 71053 (item
-  // name, type name) with its error as sub-error.
+  // name, type name) with its error as sub-error. Without a record's cache
+  // the value is left as it is.
   void vxGetItemValue(const CItem* pclItem, CAny* pclValeur, int nIndice, const CRecord* pclRecord);
   // The value of another access's item into this one's: memos of one
   // family member by member, values of the same type as stored, others
@@ -123,7 +112,9 @@ class CFakeDataAccess : public CDataAccess {
   // 70403 naming the access when the number is 0.
   void __xRefuseNumeroZero(i64 nNumero) const;
   [[noreturn]] void __xSansFichier(unsigned int nLieu) const;
-  CFakeExpressionCache* m_pclCache = nullptr;  // not owned
+  CFakeExpressionCache** m_ppclCache = nullptr;  // the record's field; not owned
+  CFakeDataAccess* m_pclAccesPrecedent = nullptr;  // whom the cache worked for before
+  bool m_bCachePris = false;
 };
 
 }  // namespace vj

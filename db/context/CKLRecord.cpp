@@ -5,6 +5,7 @@
 
 #include <cwchar>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "db/context/CContext.h"
@@ -188,7 +189,7 @@ CKLRecord::~CKLRecord() {
   }
   m_tabItems.clear();
   // The expressions before the description they were compiled for.
-  m_clExpressions.Vide();
+  __VideExpressions();
   if (m_pclRecord != nullptr) m_pclRecord->dwRelease();
   if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
 }
@@ -293,7 +294,7 @@ void CKLRecord::xSetTableDesc(CTableDesc* pclDesc) {
     throw;
   }
   pclDesc->dwAddRef();
-  if (m_pclDesc != pclDesc) m_clExpressions.Vide();
+  if (m_pclDesc != pclDesc) __VideExpressions();
   if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
   m_pclDesc = pclDesc;
   if (m_pclRecord != nullptr) m_pclRecord->dwRelease();
@@ -317,7 +318,7 @@ void CKLRecord::__xAdopte(CTableDesc* pclDesc, const CRecord* pclSource) {
     }
   }
   pclDesc->dwAddRef();
-  if (m_pclDesc != pclDesc) m_clExpressions.Vide();
+  if (m_pclDesc != pclDesc) __VideExpressions();
   if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
   m_pclDesc = pclDesc;
   if (m_pclRecord != nullptr) m_pclRecord->dwRelease();
@@ -423,7 +424,11 @@ CTableDesc* CKLRecord::__xCheckValid(IVM* piVM) const {
 void CKLRecord::InitDataAccess(CFakeDataAccess* pclAcces) const {
   pclAcces->__xSetName(m_sNom.c_str());
   pclAcces->xInit(m_pclDesc, m_pclRecord);
-  pclAcces->SetExpressionCache(&m_clExpressions);
+  pclAcces->SetExpressionCache(&m_pclExpressions);
+}
+
+void CKLRecord::__VideExpressions() const {
+  if (m_pclExpressions != nullptr) std::exchange(m_pclExpressions, nullptr)->dwRelease();
 }
 
 void CKLRecord::xCheckValidAndInitDataAccess(IVM* piVM, CFakeDataAccess* pclAcces) const {

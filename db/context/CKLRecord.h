@@ -168,7 +168,7 @@ class CKLRecord : public CVJUnknown, public IKLRecord, public CObjetComposanteBa
   CKLRecordItem* xpclGetItemObject(const wchar_t* pszNOM);
   size_t nGetNbItemObjects() const { return m_tabItems.size(); }
   // How many compiled expressions the record keeps.
-  int nGetNbExpressions() const { return m_clExpressions.nGetNbExpressions(); }
+  int nGetNbExpressions() const { return m_pclExpressions != nullptr ? m_pclExpressions->nGetNbExpressions() : 0; }
 
   // ---- The language object.
   int vAddRef() override { return static_cast<int>(dwAddRef()); }
@@ -244,8 +244,10 @@ class CKLRecord : public CVJUnknown, public IKLRecord, public CObjetComposanteBa
   std::unordered_map<std::wstring, CKLRecordItem*> m_tabItems;  // by normalised name, one reference each
   u8 m_byFlags = 0;
   // The compiled expressions of its computed items and default values, for
-  // its description (the accesses over it take and give them back).
-  mutable CFakeExpressionCache m_clExpressions;
+  // its description, and the access they read its items through (one
+  // reference; made by the first access that compiles one).
+  mutable CFakeExpressionCache* m_pclExpressions = nullptr;
+  void __VideExpressions() const;
   // The machine the record was declared under (not owned: it outlives its
   // language values); describes a pending stored query when a check is
   // given none.

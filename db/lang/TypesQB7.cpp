@@ -1,5 +1,6 @@
 #include "db/lang/TypesQB7.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -422,6 +423,29 @@ const char* s_pszNumero(std::uintptr_t n) { return reinterpret_cast<const char*>
 // The constructor of every class: no result, no parameter.
 constexpr std::uint8_t kSIGNATURE_CONSTRUCTEUR[5] = {0, 0, 0, 0, 0};
 
+// The second setters: the machine's way to write a property the language
+// may only read (by class and property name).
+struct STSecondSetter {
+  int nClasse;
+  const char* pszNom;
+  void* pfn;
+};
+void* pfnSecondSetter(int nClasse, const char* pszNom) {
+  static const STSecondSetter kTAB[] = {
+      {1, "Identifiant", Fn(&KLL_CBackupDesc_FS_Identifiant)},
+      {1, "User", Fn(&KLL_CBackupDesc_FS_User)},
+      {4, "Identifiant", Fn(&KLL_COptimisationPlanifiee_FS_Identifiant)},
+      {4, "User", Fn(&KLL_COptimisationPlanifiee_FS_User)},
+      {6, "Identifiant", Fn(&KLL_CKLRSConfig_FS_Identifiant)},
+      {7, "SourceTable", Fn(&KLL_CKLRecord_FS_SourceTable)},
+      {9, "Identifiant", Fn(&KLL_CMatViewPlanificationDINO_FS_Identifiant)},
+      {9, "User", Fn(&KLL_CMatViewPlanificationDINO_FS_User)},
+  };
+  for (const STSecondSetter& st : kTAB)
+    if (st.nClasse == nClasse && std::strcmp(st.pszNom, pszNom) == 0) return st.pfn;
+  return nullptr;
+}
+
 // The descriptors and their tables, built once at load and read-only after.
 struct STTypesQB7 {
   std::vector<STClasseQB7> tabSource = tabClassesQB7();
@@ -443,7 +467,7 @@ struct STTypesQB7 {
       std::uint32_t nId = stS.nIdentifiant;
       for (const STMembre& stM : stS.tabProprietes) {
         STKLOPropriete st{};
-        st.pszNom[0] = s_pszNumero(++nId);
+        st.pszNom = s_pszNumero(++nId);
         st.nHash = nCleNomQB7(stM.pszNom);
         st.nFlags1 = stS.nFlagsMembre;
         st.nFlags2 = 0x81;
@@ -451,6 +475,7 @@ struct STTypesQB7 {
         st.pfnGet = stM.pfnGet;
         st.pfnGetObjet = stM.pfnGetObjet;
         st.pfnSet = stM.pfnSet;
+        st.pfnSetSecond = pfnSecondSetter(c, stM.pszNom);
         st.nDeux = 2;
         st.nOptions = stM.nOptions;
         tabPropriete[c].push_back(st);
@@ -472,7 +497,7 @@ struct STTypesQB7 {
       st.pfnRAZ = stS.pfnRAZ;
       if (stS.pszAccesseur != nullptr) {
         STKLOAccesseur& stA = tabAccesseur[c];
-        stA.pszNom[0] = s_pszNumero(++nId);
+        stA.pszNom = s_pszNumero(++nId);
         stA.nHash = nCleNomQB7(stS.pszAccesseur);
         stA.nFlags1 = stS.nFlagsMembre;
         stA.nFlags2 = 0x81;
@@ -481,6 +506,7 @@ struct STTypesQB7 {
         stA.nGenre = static_cast<std::uint8_t>(stS.nMotAccesseur);
         stA.nAcces = static_cast<std::uint8_t>(stS.nMotAccesseur >> 8);
         stA.nOptions = static_cast<std::uint8_t>(stS.nMotAccesseur >> 16);
+        stA.nIdentifiantSuivant = nId + 1;
         st.nNbAccesseur = 1;
         st.ptabAccesseur = &stA;
         tabNom.emplace_back(nId, stS.pszAccesseur);

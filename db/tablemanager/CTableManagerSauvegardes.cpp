@@ -211,8 +211,11 @@ u32 CTableManager::xnHAjouteTache(const wchar_t* pszConnexion, CKLTask* pclTache
   const CQBClient::CPair clPair(pclClient);
   CCorpsClientServeur clParties;
   clParties.InitSerialisation();
-  if (!pclTache->SerializeB(clParties.pclGetBufferPourAjoutPartie(), &clPair))
+  _CXErrorModule7 clObjet;
+  if (!pclTache->SerializeB(clParties.pclGetBufferPourAjoutPartie(), &clPair, &clObjet)) {
+    if (clObjet.nGetUserErrorCode() != 0) xThrowError(&clObjet, 0);  // a parameter's object the machine refused
     xThrowError(tmserveur::kSOURCE, 202, kQB_ERREUR_GPF);
+  }
   clParties.bFinBufferPourAjoutPartie();
   clParties.bTermineSerialisation();
   const CQBClient::CChampsRequete clChamps(pclClient);
@@ -234,8 +237,11 @@ void CTableManager::xHModifieTache(const wchar_t* pszConnexion, u32 nTache, cons
   const CQBClient::CPair clPair(pclClient);
   CCorpsClientServeur clParties;
   clParties.InitSerialisation();
-  if (!clTache.SerializeB(clParties.pclGetBufferPourAjoutPartie(), &clPair))
+  _CXErrorModule7 clObjet;
+  if (!clTache.SerializeB(clParties.pclGetBufferPourAjoutPartie(), &clPair, &clObjet)) {
+    if (clObjet.nGetUserErrorCode() != 0) xThrowError(&clObjet, 0);  // a parameter's object the machine refused
     xThrowError(tmserveur::kSOURCE, 203, kQB_ERREUR_GPF);
+  }
   clParties.bFinBufferPourAjoutPartie();
   clParties.bTermineSerialisation();
   CQBClient::CChampsRequete clChamps(pclClient);

@@ -71,47 +71,52 @@ void* AccesseurTST(void* p, CCtxInfo* pclCtx, CXError* pclErreur);
 inline constexpr std::uint32_t kTYPE_BOITE = (1u << 16) | 111u;
 
 inline const STKLOPropriete gtabProprieteBoite[] = {
-    {{"Nom", "Name", nullptr}, 1, 0, 0, 8, reinterpret_cast<void*>(&GetTST<0>), nullptr,
-     reinterpret_cast<void*>(&SetTST<0>), 2, STKLOPropriete::kSERIALISE, {}},
-    {{"Taille", "Size", nullptr}, 2, 0, 0, 8, reinterpret_cast<void*>(&GetTST<1>), nullptr, nullptr, 2,
+    {"Nom", 1, 0, "Name", 0, 0, 8, 0, reinterpret_cast<void*>(&GetTST<0>), nullptr, reinterpret_cast<void*>(&SetTST<0>),
+     nullptr, 2, STKLOPropriete::kSERIALISE, {}},
+    {"Taille", 2, 0, "Size", 0, 0, 8, 0, reinterpret_cast<void*>(&GetTST<1>), nullptr, nullptr, nullptr, 2,
      STKLOPropriete::kSERIALISE, {}},
-    {{"Couleur", "Color", nullptr}, 3, 0, 0, 8, reinterpret_cast<void*>(&GetTST<2>), nullptr, nullptr, 2, 0, {}},
+    {"Couleur", 3, 0, "Color", 0, 0, 8, 0, reinterpret_cast<void*>(&GetTST<2>), nullptr, nullptr, nullptr, 2, 0, {}},
 };
 inline const STKLOAccesseur gtabAccesseurBoite[] = {
-    {{"Liste", "List", nullptr}, 4, 0, 0, 8, reinterpret_cast<void*>(&AccesseurTST<0, EFaceTST::LISTE>), 4, 2,
-     STKLOAccesseur::kSERIALISE, {}},
-    {{"Grille", "Grid", nullptr}, 5, 0, 0, 8, reinterpret_cast<void*>(&AccesseurTST<1, EFaceTST::AUCUNE>), 9, 2, 0, {}},
-    {{"Elements", "Items", nullptr}, 6, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&AccesseurTST<2, EFaceTST::FILS>), 8, 2,
-     STKLOAccesseur::kSERIALISE, {}},
+    {"Liste", 4, 0, "List", 0, 0, 8, 0, reinterpret_cast<void*>(&AccesseurTST<0, EFaceTST::LISTE>), 4, 2,
+     STKLOAccesseur::kSERIALISE, {}, nullptr, 0, 0, 0},
+    {"Grille", 5, 0, "Grid", 0, 0, 8, 0, reinterpret_cast<void*>(&AccesseurTST<1, EFaceTST::AUCUNE>), 9, 2, 0, {},
+     nullptr, 0, 0, 0},
+    {"Elements", 6, 0, "Items", 0, 0, kTYPE_BOITE, 0, reinterpret_cast<void*>(&AccesseurTST<2, EFaceTST::FILS>), 8, 2,
+     STKLOAccesseur::kSERIALISE, {}, nullptr, 0, 0, 0},
 };
 inline const STKLOAccesseur gtabAccesseurGrille[] = {
-    {{"Lignes", "Rows", nullptr}, 7, 0, 0, 8, reinterpret_cast<void*>(&AccesseurTST<0, EFaceTST::TABLEAU>), 5, 2, 0, {}},
-    {{"Cases", "Cells", nullptr}, 8, 0, 0, 8, reinterpret_cast<void*>(&AccesseurTST<1, EFaceTST::AUCUNE>), 9, 2, 0, {}},
+    {"Lignes", 7, 0, "Rows", 0, 0, 8, 0, reinterpret_cast<void*>(&AccesseurTST<0, EFaceTST::TABLEAU>), 5, 2, 0, {},
+     nullptr, 0, 0, 0},
+    {"Cases", 8, 0, "Cells", 0, 0, 8, 0, reinterpret_cast<void*>(&AccesseurTST<1, EFaceTST::AUCUNE>), 9, 2, 0, {},
+     nullptr, 0, 0, 0},
 };
 inline const STKLOPropriete gtabProprieteDossier[] = {
-    {{"Nom", "Name", nullptr}, 1, 0, 0, 8, reinterpret_cast<void*>(&GetTST<0>), nullptr,
-     reinterpret_cast<void*>(&SetTST<0>), 2, 0, {}},
+    {"Nom", 1, 0, "Name", 0, 0, 8, 0, reinterpret_cast<void*>(&GetTST<0>), nullptr, reinterpret_cast<void*>(&SetTST<0>),
+     nullptr, 2, 0, {}},
 };
 inline const STKLOAccesseur gtabAccesseurDossier[] = {
-    {{"Fils", "Children", nullptr}, 9, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&AccesseurTST<0, EFaceTST::SOUS_ELEMENTS>), 6, 2, 0, {}},
-    {{"Attributs", "Attributes", nullptr}, 10, 0, 0, 8, reinterpret_cast<void*>(&AccesseurTST<1, EFaceTST::ATTRIBUTS>), 11, 2, 0, {}},
+    {"Fils", 9, 0, "Children", 0, 0, kTYPE_BOITE, 0, reinterpret_cast<void*>(&AccesseurTST<0, EFaceTST::SOUS_ELEMENTS>),
+     6, 2, 0, {}, nullptr, 0, 0, 0},
+    {"Attributs", 10, 0, "Attributes", 0, 0, 8, 0, reinterpret_cast<void*>(&AccesseurTST<1, EFaceTST::ATTRIBUTS>), 11,
+     2, 0, {}, nullptr, 0, 0, 0},
 };
 inline const STKLOPropriete gtabProprieteCopie[] = {
-    {{"Nom", "Name", nullptr}, 1, 0, 0, 8, reinterpret_cast<void*>(&GetTST<0>), nullptr,
-     reinterpret_cast<void*>(&SetTST<0>), 2, 0, {}},
-    {{"Poids", "Weight", nullptr}, 11, 0, 0, 8, reinterpret_cast<void*>(&GetTST<3>), nullptr,
-     reinterpret_cast<void*>(&SetTST<3>), 2, 0, {}},
-    {{"Taille", "Size", nullptr}, 2, 0, 0, 8, reinterpret_cast<void*>(&GetTST<1>), nullptr,
-     reinterpret_cast<void*>(&SetTST<1>), 2, 0, {}},
+    {"Nom", 1, 0, "Name", 0, 0, 8, 0, reinterpret_cast<void*>(&GetTST<0>), nullptr, reinterpret_cast<void*>(&SetTST<0>),
+     nullptr, 2, 0, {}},
+    {"Poids", 11, 0, "Weight", 0, 0, 8, 0, reinterpret_cast<void*>(&GetTST<3>), nullptr,
+     reinterpret_cast<void*>(&SetTST<3>), nullptr, 2, 0, {}},
+    {"Taille", 2, 0, "Size", 0, 0, 8, 0, reinterpret_cast<void*>(&GetTST<1>), nullptr,
+     reinterpret_cast<void*>(&SetTST<1>), nullptr, 2, 0, {}},
 };
 inline const STKLOAccesseur gtabAccesseurArchive[] = {
-    {{"Contenu", "Content", nullptr}, 12, 0, 0, 8, reinterpret_cast<void*>(&AccesseurTST<0, EFaceTST::SOUS_ELEMENTS>), 6, 2,
-     STKLOAccesseur::kSERIALISE, {}},
+    {"Contenu", 12, 0, "Content", 0, 0, 8, 0, reinterpret_cast<void*>(&AccesseurTST<0, EFaceTST::SOUS_ELEMENTS>), 6, 2,
+     STKLOAccesseur::kSERIALISE, {}, nullptr, 0, 0, 0},
 };
 
 inline const STKLOPropriete gtabProprieteCompteurTST[] = {
-    {{"Valeur", "Value", nullptr}, 13, 0, 0, 8, reinterpret_cast<void*>(&GetTST<4>), nullptr,
-     reinterpret_cast<void*>(&SetTST<4>), 2, STKLOPropriete::kDEFAUT, {}},
+    {"Valeur", 13, 0, "Value", 0, 0, 8, 0, reinterpret_cast<void*>(&GetTST<4>), nullptr,
+     reinterpret_cast<void*>(&SetTST<4>), nullptr, 2, STKLOPropriete::kDEFAUT, {}},
 };
 
 inline STKLOClasse FakeClasseDINO(const char* pszNom, const char* pszTypeID, const STKLOPropriete* ptabP, int nP,

@@ -212,7 +212,7 @@ inline void* AccesseurAppelNatif(void* p, CCtxInfo*, CXError*) {
   return static_cast<IObjetBase*>(new CAppelNatif(CObjetNatif::s_p(p)));
 }
 inline const STKLOAccesseur gtabAccesseurNatif[] = {
-    {{"Appel", "Call", nullptr}, 31, 0, 0, 0, reinterpret_cast<void*>(&AccesseurAppelNatif), 12, 2, 0, {}},
+    {"Appel", 31, 0, "Call", 0, 0, 0, 0, reinterpret_cast<void*>(&AccesseurAppelNatif), 12, 2, 0, {}, nullptr, 0, 0, 0},
 };
 
 inline const std::uint32_t gtabSignatureNatifVide[] = {111};
@@ -233,18 +233,18 @@ inline const STKLSyntaxe gtabSyntaxeAjouteNatif[] = {
 inline const STKLFonction gstMethodeAjoute{0, 1, 14, 1, gtabSyntaxeAjouteNatif};
 
 inline const STKLOPropriete gtabProprieteNatif[] = {
-    {{"Valeur", "Value", nullptr}, 21, 0, 0, 8, reinterpret_cast<void*>(&GetValeurNatif), nullptr,
-     reinterpret_cast<void*>(&SetValeurNatif), 2, STKLOPropriete::kDEFAUT, {}},
-    {{"Entiers", "Integers", nullptr}, 22, 0, 0, 64, reinterpret_cast<void*>(&GetEntiersNatif), nullptr,
-     reinterpret_cast<void*>(&SetEntiersNatif), 2, 0, {}},
-    {{"Lecture", "Reading", nullptr}, 23, 0, 0, 8, reinterpret_cast<void*>(&GetValeurNatif), nullptr, nullptr, 2, 0,
+    {"Valeur", 21, 0, "Value", 0, 0, 8, 0, reinterpret_cast<void*>(&GetValeurNatif), nullptr,
+     reinterpret_cast<void*>(&SetValeurNatif), nullptr, 2, STKLOPropriete::kDEFAUT, {}},
+    {"Entiers", 22, 0, "Integers", 0, 0, 64, 0, reinterpret_cast<void*>(&GetEntiersNatif), nullptr,
+     reinterpret_cast<void*>(&SetEntiersNatif), nullptr, 2, 0, {}},
+    {"Lecture", 23, 0, "Reading", 0, 0, 8, 0, reinterpret_cast<void*>(&GetValeurNatif), nullptr, nullptr, nullptr, 2, 0,
      {}},
-    {{"Ecriture", "Writing", nullptr}, 24, 0, 0, 8, nullptr, nullptr, reinterpret_cast<void*>(&SetValeurNatif), 2, 0,
-     {}},
+    {"Ecriture", 24, 0, "Writing", 0, 0, 8, 0, nullptr, nullptr, reinterpret_cast<void*>(&SetValeurNatif), nullptr, 2,
+     0, {}},
 };
 inline const STKLOPropriete gtabProprieteSimple[] = {
-    {{"Valeur", "Value", nullptr}, 21, 0, 0, 8, reinterpret_cast<void*>(&GetValeurNatif), nullptr,
-     reinterpret_cast<void*>(&SetValeurNatif), 2, 0, {}},
+    {"Valeur", 21, 0, "Value", 0, 0, 8, 0, reinterpret_cast<void*>(&GetValeurNatif), nullptr,
+     reinterpret_cast<void*>(&SetValeurNatif), nullptr, 2, 0, {}},
 };
 
 inline STKLOClasse ClasseNatif(const char* pszNom, const char* pszTypeID) {

@@ -461,23 +461,25 @@ inline void* SacFils(void* p, CCtxInfo*, CXError*) { return Sac(p)->clFils.vpiGe
 inline void* SacNeuf(void* p, CCtxInfo*, CXError*) { return CFakeNeufSac::s_piCree(Sac(p)->stNeuf); }
 
 inline const STKLOPropriete gtabProprieteSac[] = {
-    {{"Poids", "Weight", nullptr}, 21, 0, 0, 8, reinterpret_cast<void*>(&SacGetPoids), nullptr,
-     reinterpret_cast<void*>(&SacSetPoids), 2, 0, {}},
-    {{"Texte", "Text", nullptr}, 22, 0, 0, 58, reinterpret_cast<void*>(&SacGetPoids), nullptr, nullptr, 2, 0, {}},
+    {"Poids", 21, 0, "Weight", 0, 0, 8, 0, reinterpret_cast<void*>(&SacGetPoids), nullptr,
+     reinterpret_cast<void*>(&SacSetPoids), nullptr, 2, 0, {}},
+    {"Texte", 22, 0, "Text", 0, 0, 58, 0, reinterpret_cast<void*>(&SacGetPoids), nullptr, nullptr, nullptr, 2, 0, {}},
 };
 // Flags 1 bit 0 hides an accessor.
 inline const STKLOAccesseur gtabAccesseurSac[] = {
-    {{"Liste", "List", nullptr}, 31, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&SacListe), 4, 2, 0, {}},
-    {{"Dico", "Dict", nullptr}, 32, 0, 0, 8, reinterpret_cast<void*>(&SacDico), 13, 2, 0, {}},
-    {{"DicoRW", "DictRW", nullptr}, 33, 0, 0, 8, reinterpret_cast<void*>(&SacDico), 14, 2, 0, {}},
-    {{"Cache", "Hidden", nullptr}, 34, 1, 0, 8, reinterpret_cast<void*>(&SacListe), 4, 2, 0, {}},
-    {{"Fils", "Children", nullptr}, 35, 0, 0, 8, reinterpret_cast<void*>(&SacFils), 6, 2, 0, {}},
-    {{"Grille", "Grid", nullptr}, 36, 0, 0, 8, reinterpret_cast<void*>(&SacGrille), 5, 2, 0, {}},
-    {{"Neuve", "Fresh", nullptr}, 37, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&SacNeuf), 4, 2, 0, {}},
-    {{"NeuveCle", "FreshKeyed", nullptr}, 38, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&SacNeuf), 8, 2, 0, {}},
-    {{"NeufEnum", "FreshEnum", nullptr}, 39, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&SacNeuf), 1, 2, 0, {}},
-    {{"Serie", "Series", nullptr}, 40, 0, 0, kTYPE_BOITE, reinterpret_cast<void*>(&SacListe), 4, 2,
-     STKLOAccesseur::kSERIALISE, {}},
+    {"Liste", 31, 0, "List", 0, 0, kTYPE_BOITE, 0, reinterpret_cast<void*>(&SacListe), 4, 2, 0, {}, nullptr, 0, 0, 0},
+    {"Dico", 32, 0, "Dict", 0, 0, 8, 0, reinterpret_cast<void*>(&SacDico), 13, 2, 0, {}, nullptr, 0, 0, 0},
+    {"DicoRW", 33, 0, "DictRW", 0, 0, 8, 0, reinterpret_cast<void*>(&SacDico), 14, 2, 0, {}, nullptr, 0, 0, 0},
+    {"Cache", 34, 0, "Hidden", 1, 0, 8, 0, reinterpret_cast<void*>(&SacListe), 4, 2, 0, {}, nullptr, 0, 0, 0},
+    {"Fils", 35, 0, "Children", 0, 0, 8, 0, reinterpret_cast<void*>(&SacFils), 6, 2, 0, {}, nullptr, 0, 0, 0},
+    {"Grille", 36, 0, "Grid", 0, 0, 8, 0, reinterpret_cast<void*>(&SacGrille), 5, 2, 0, {}, nullptr, 0, 0, 0},
+    {"Neuve", 37, 0, "Fresh", 0, 0, kTYPE_BOITE, 0, reinterpret_cast<void*>(&SacNeuf), 4, 2, 0, {}, nullptr, 0, 0, 0},
+    {"NeuveCle", 38, 0, "FreshKeyed", 0, 0, kTYPE_BOITE, 0, reinterpret_cast<void*>(&SacNeuf), 8, 2, 0, {}, nullptr, 0,
+     0, 0},
+    {"NeufEnum", 39, 0, "FreshEnum", 0, 0, kTYPE_BOITE, 0, reinterpret_cast<void*>(&SacNeuf), 1, 2, 0, {}, nullptr, 0,
+     0, 0},
+    {"Serie", 40, 0, "Series", 0, 0, kTYPE_BOITE, 0, reinterpret_cast<void*>(&SacListe), 4, 2,
+     STKLOAccesseur::kSERIALISE, {}, nullptr, 0, 0, 0},
 };
 inline const STKLOClasse gstSac = FakeClasseDINO("Sac", "+:014:0:SAC:Sac", gtabProprieteSac, 2, gtabAccesseurSac,
                                                  static_cast<int>(std::size(gtabAccesseurSac)));

@@ -10,6 +10,7 @@
 //   clEnum.m_tabTous.push_back({L"CLIENT", L"NOM", nullptr, 0});
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@
 #include "include/IExpEvaluable.h"
 #include "include/IInfoRubrique.h"
 #include "util/any/CAny.h"
+
+namespace vj {
+class IDataAccessSqlOp;
+}
 
 namespace vj::test {
 
@@ -32,6 +37,9 @@ struct STExpressionScriptee {
   int nDecimales = 0;
   int nTaille = 4;
   bool bEvalue = true;        // false: evaluation fails
+  // What an evaluation that does not fail gives (none: the integer 0),
+  // with the data access the expression was compiled against.
+  std::function<void(IDataAccessSqlOp*, CAny*)> fnValeur;
   bool bConstante = true;     // what vbConstant answers
   std::wstring sSQL;          // its text (empty: none)
   // Where each preparation is written down (null: nowhere): the data
@@ -42,7 +50,8 @@ struct STExpressionScriptee {
 // An expression of the SQL library; it evaluates to the integer 0.
 class CFakeExpEvaluable final : public IExpEvaluable {
  public:
-  CFakeExpEvaluable(const STExpressionScriptee& st, int* pnVivantes) : m_st(st), m_pnVivantes(pnVivantes) {
+  CFakeExpEvaluable(const STExpressionScriptee& st, int* pnVivantes, IDataAccessSqlOp* piAcces = nullptr)
+      : m_st(st), m_pnVivantes(pnVivantes), m_piAcces(piAcces) {
     if (m_pnVivantes != nullptr) ++*m_pnVivantes;
   }
   u32 dwRelease() override {
@@ -52,6 +61,10 @@ class CFakeExpEvaluable final : public IExpEvaluable {
   }
   bool bEvalue(CAny* pclResultat) override {
     if (!m_st.bEvalue) return false;
+    if (m_st.fnValeur) {
+      m_st.fnValeur(m_piAcces, pclResultat);
+      return true;
+    }
     pclResultat->__SetType(8);
     const int n = 0;
     pclResultat->pclGetKind()->SetValue(&n, sizeof(n));
@@ -84,6 +97,7 @@ class CFakeExpEvaluable final : public IExpEvaluable {
   ~CFakeExpEvaluable() = default;
   STExpressionScriptee m_st;
   int* m_pnVivantes;
+  IDataAccessSqlOp* m_piAcces;
   _CXErrorModule7 m_clErreur;
 };
 

@@ -123,7 +123,7 @@ IExpEvaluable* CFakeRequeteManager::vpiGetExpression(CXYString<wchar_t> sTexte, 
       pclErreur->SetUserError(&gstMyModuleInfo7, m_stProchaine.nErreur);
     return nullptr;
   }
-  return new CFakeExpEvaluable(m_stProchaine, &m_nVivantes);
+  return new CFakeExpEvaluable(m_stProchaine, &m_nVivantes, piAcces);
 }
 
 }  // namespace vj::test

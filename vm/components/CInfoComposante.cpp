@@ -113,11 +113,13 @@ void CInfoComposante::vGetNomClasse(CNomElementComposante& tabNom, const void* p
 }
 void CInfoComposante::vGetNomProprieteObjet(CNomElementComposante& tabNom, const void* pEntree) const {
   const auto& st = *static_cast<const STKLOPropriete*>(pEntree);
-  GetNom(tabNom, st.pszNom, st.nFlags1);
+  const char* const tabNoms[3] = {st.pszNom, st.pszNomAnglais, nullptr};  // the words at 0 and 16
+  GetNom(tabNom, tabNoms, st.nFlags1);
 }
 void CInfoComposante::vGetNomAccesseurObjet(CNomElementComposante& tabNom, const void* pEntree) const {
   const auto& st = *static_cast<const STKLOAccesseur*>(pEntree);
-  GetNom(tabNom, st.pszNom, st.nFlags1);
+  const char* const tabNoms[3] = {st.pszNom, st.pszNomAnglais, nullptr};  // the words at 0 and 16
+  GetNom(tabNom, tabNoms, st.nFlags1);
 }
 
 void CInfoComposante::vInformationDebogage(int, IEcrivainDebogage&) const {}
@@ -403,11 +405,13 @@ void CInfoComposanteBloc::vGetNomClasse(CNomElementComposante& tabNom, const voi
 }
 void CInfoComposanteBloc::vGetNomProprieteObjet(CNomElementComposante& tabNom, const void* pEntree) const {
   const auto& st = *static_cast<const STKLOPropriete*>(pEntree);
-  __GetNom(tabNom, st.pszNom, st.nFlags1);
+  const char* const tabNoms[3] = {st.pszNom, st.pszNomAnglais, nullptr};  // the words at 0 and 16
+  __GetNom(tabNom, tabNoms, st.nFlags1);
 }
 void CInfoComposanteBloc::vGetNomAccesseurObjet(CNomElementComposante& tabNom, const void* pEntree) const {
   const auto& st = *static_cast<const STKLOAccesseur*>(pEntree);
-  __GetNom(tabNom, st.pszNom, st.nFlags1);
+  const char* const tabNoms[3] = {st.pszNom, st.pszNomAnglais, nullptr};  // the words at 0 and 16
+  __GetNom(tabNom, tabNoms, st.nFlags1);
 }
 
 }  // namespace vj

@@ -57,14 +57,13 @@ constexpr int kLIEU_FONCTEUR = 3310;
 bool bTypeTableau(u32 nType) { return nType == 58 || nType == 64 || nType == 82; }
 bool bTypeObjet(u32 nType) { return nType == 111 || nType == 133; }
 
-// The name of a property for the messages (the record's first name).
-std::wstring sNomPropriete(const STKLOPropriete* pst) {
-  std::wstring s;
-  const char* psz = pst->pszNom[0] != nullptr ? pst->pszNom[0] : pst->pszNom[1];
-  if (psz != nullptr) {
-    for (; *psz != '\0'; ++psz) s.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*psz)));
-  }
-  return s;
+// The name of a property for the messages: its class's element of the
+// record's hash (the record's own words may hold a name number, a
+// component's with a name block).
+std::wstring sNomPropriete(CObjetDINO* pclObjet, const STKLOPropriete* pst) {
+  CClasseDINOExec* pclClasse = pclObjet != nullptr ? pclObjet->vpclGetClasseDINO() : nullptr;
+  const STElementDINO* pstElement = pclClasse != nullptr ? pclClasse->pclGetProprieteHash(pst->nHash) : nullptr;
+  return pstElement != nullptr ? pstElement->sNom : std::wstring();
 }
 
 // The constructor chooser's rule for the functor's syntaxes.
@@ -435,7 +434,8 @@ unsigned int CVM::__eGetterProprieteDINO(CProprieteComposante& cl) {
   if (pfn == nullptr && (cl.m_nIndice != -1 || bTypeObjet(pst->nType & 0xFFFF))) pfn = pst->pfnGetObjet;
   if (pfn == nullptr) {
     if (cl.m_pclErreur != nullptr) {
-      cl.m_pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE_ECRITURE_SEULE, sNomPropriete(pst).c_str());
+      cl.m_pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE_ECRITURE_SEULE,
+                                   sNomPropriete(pclObjet, pst).c_str());
     }
     return kSTATUT_ECHEC;
   }
@@ -491,7 +491,8 @@ unsigned int CVM::__eSetterProprieteDINO(CProprieteComposante& cl) {
   if (pst->pfnSet == nullptr) {
     if (!bTypeObjet(nType)) {
       if (cl.m_pclErreur != nullptr) {
-        cl.m_pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE_LECTURE_SEULE, sNomPropriete(pst).c_str());
+        cl.m_pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE_LECTURE_SEULE,
+                                     sNomPropriete(pclObjet, pst).c_str());
       }
       return kSTATUT_ECHEC;
     }

@@ -1207,7 +1207,7 @@ void CTablesComposanteVM::__ConstruitClasses(std::vector<Noms>& tabNom) {
       tabNom[nNom - 1] = {stM.pszNom, stM.pszNom, std::string()};
       if (stM.nGenre == 0) {
         STKLOPropriete st{};
-        st.pszNom[0] = NumeroNom(nNom);
+        st.pszNom = NumeroNom(nNom);
         st.nHash = HashNom(stM.pszNom);
         st.nType = stM.nType;
         // The getters and setters of the classes held so far.
@@ -1223,7 +1223,7 @@ void CTablesComposanteVM::__ConstruitClasses(std::vector<Noms>& tabNom) {
         STKLOAccesseur st{};
         const int nIndice = static_cast<int>(tabA.size());
         if (nIndice < stStubs.nNbAccesseur) st.pfnAccesseur = stStubs.ptabAccesseur[nIndice];
-        st.pszNom[0] = NumeroNom(nNom);
+        st.pszNom = NumeroNom(nNom);
         st.nHash = HashNom(stM.pszNom);
         st.nType = stM.nType;
         st.nGenre = stM.nGenre;

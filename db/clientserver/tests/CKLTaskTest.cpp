@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "db/clientserver/CBackupDesc.h"
 #include "db/clientserver/CKLTask.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/module/CXErrorModule7.h"
+#include "include/IKLObjetComposante.h"
+#include "include/IObjetComposante.h"
 #include "tests/support/CFakeVM.h"
 #include "tests/support/FakeFoncSupported.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -68,6 +72,79 @@ TEST_F(TacheServeur, TheRequestFormEndsWithEachParameterMarkedPresent) {
   CVJBuffer clB;
   ASSERT_TRUE(cl.SerializeB(&clB, &clRecent));
   EXPECT_EQ(sHex(clB), sDebut + "01000000" "00" "5000" "0F" "00000000");
+}
+
+// The language-side wrapper of a component object that refuses to give
+// the object (its stored error).
+class CEnveloppeRefus final : public IKLObjetComposante {
+ public:
+  int vnGetVersionIKLObjetComposante() override { return 4; }
+  void vNotifieLiberationInstance() override {}
+  void vNotifieInstanceOrpheline() override {}
+  void vNotifieErreurInstance(IVM*, int, CXError*) override {}
+  CXError* vpclGetErreur() override { return nullptr; }
+  bool vbGetObjetC(void*& p, ITypeDescription*, int, CXError* pclErreur) override {
+    p = nullptr;
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, 72326);
+    return false;
+  }
+  void* vpDumpMemoireDINO(IObjetComposante*, ITypeDescription*, unsigned long, const wchar_t*, IDumpMemoire*) override {
+    return nullptr;
+  }
+  void vLibereSectionCritique(CCtxInfo*) override {}
+};
+
+// A value holding a language object: type 111, the component object.
+CAny AnyObjet(IObjetComposante* pi) { return test::AnyNatif(111, pi); }
+
+// A task whose only parameter is a backup description sends the backup's
+// seven settings under a count of 6; beside another parameter, or of
+// another type, the object is one value like any other.
+TEST_F(TacheServeur, ABackupDescriptionAloneIsSentAsItsSevenSettings) {
+  const FakeFoncSupported clAncien{106, 116, 122};
+  static int s_nTypeSauvegarde = 0;
+  ITypeDescription* const piAvant = CBackupDesc::ms_piType;
+  CBackupDesc::ms_piType = reinterpret_cast<ITypeDescription*>(&s_nTypeSauvegarde);
+  CBackupDesc* pclSauvegarde = CBackupDesc::s_pclCreeObjet(nullptr, nullptr);
+  ASSERT_NE(pclSauvegarde, nullptr);
+  pclSauvegarde->sSource = L"src";
+  pclSauvegarde->sDestination = L"dst";
+  pclSauvegarde->bAvecIndex = false;
+  pclSauvegarde->sDescription = L"nuit";
+  pclSauvegarde->sProcedureAvant = L"Av";
+  pclSauvegarde->sProcedureApres = L"Ap";
+  pclSauvegarde->nLimiteNombreSauvegarde = 3;
+  CKLTask cl;
+  cl.sProcedure = L"P";
+  ASSERT_TRUE(cl.bSetParametres({AnyObjet(pclSauvegarde)}, &m_clVM, nullptr));
+  CVJBuffer clSeul;
+  ASSERT_TRUE(cl.SerializeB(&clSeul, &clAncien));
+  std::string sSept = "0F" "06000000";
+  for (const CAny& a : {test::AnyTexte(L"src"), test::AnyTexte(L"dst"), test::AnyEntier(1, 0), test::AnyTexte(L"nuit"),
+                        test::AnyTexte(L"Av"), test::AnyTexte(L"Ap"), test::AnyEntier(4, 3)})
+    sSept += "0F" + sValeur(a, &clAncien);
+  const std::string sOctets = sHex(clSeul);
+  ASSERT_GE(sOctets.size(), sSept.size());
+  EXPECT_EQ(sOctets.substr(sOctets.size() - sSept.size()), sSept);
+  EXPECT_EQ(sOctets.substr(sOctets.size() - sSept.size() - 4, 4), "5000");  // after the procedure
+  // The object refused by its wrapper: the machine's error, nothing sent.
+  CEnveloppeRefus clRefus;
+  pclSauvegarde->vSetKLObjetComposante(&clRefus);
+  _CXErrorModule7 clErreur;
+  CVJBuffer clRefuse;
+  EXPECT_FALSE(cl.SerializeB(&clRefuse, &clAncien, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 72326u);
+  pclSauvegarde->vSetKLObjetComposante(nullptr);
+  // Beside a text the object is one more value: 15, u32 2.
+  ASSERT_TRUE(cl.bSetParametres({test::AnyTexte(L"a"), AnyObjet(pclSauvegarde)}, &m_clVM, nullptr));
+  CVJBuffer clDeux;
+  ASSERT_TRUE(cl.SerializeB(&clDeux, &clAncien));
+  const std::string sDeux = sHex(clDeux);
+  EXPECT_NE(sDeux.find("50000F02000000"), std::string::npos) << sDeux;
+  EXPECT_EQ(sDeux.find("0F06000000"), std::string::npos) << sDeux;
+  ASSERT_TRUE(cl.bSetParametres({}, &m_clVM, nullptr));
+  pclSauvegarde->dwRelease();
+  CBackupDesc::ms_piType = piAvant;
 }
 
 TEST_F(TacheServeur, TheReplyFormGivesTheFieldsAndTheValues) {

@@ -25,8 +25,10 @@
 #include "db/manager/QBMiscNoms.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tables/CTableDesc.h"
+#include "include/IDataAccessSqlOp.h"
 #include "include/IElementJSON.h"
 #include "include/IGenerateurJSON.h"
+#include "include/IItemData.h"
 #include "include/IObjetJSON.h"
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/FakeRequeteManager.h"
@@ -644,6 +646,51 @@ TEST_F(KLRecord, AComputedItemIsEvaluatedThroughTheSQLLibraryAndAFailedEvaluatio
   for (CKLRecord* p : m_tabRecords) p->dwRelease();
   m_tabRecords.clear();
   EXPECT_EQ(clSQL.m_nVivantes, 0);  // every expression made was given back
+}
+
+// A computed item's expression is compiled against its Record's cache of
+// expressions: through it the expression reads the Record's items by name,
+// each Record its own, and can write none of them (72321).
+TEST_F(KLRecord, AComputedItemReadsTheItemsOfItsOwnRecordThroughTheRecordsCache) {
+  test::CFakeRequeteManager clSQL;
+  std::vector<IDataAccessSqlOp*> tabCaches;
+  unsigned int nRefus = 0;
+  clSQL.m_stProchaine.fnValeur = [&](IDataAccessSqlOp* piAcces, CAny* pclResultat) {
+    ASSERT_NE(piAcces, nullptr);
+    tabCaches.push_back(piAcces);
+    IItemData* pi = piAcces->piGetItemData(L"NOM");
+    ASSERT_NE(pi, nullptr);
+    EXPECT_EQ(pi, piAcces->piGetItemData(L"nom"));  // one view an item
+    EXPECT_EQ(std::wstring(pi->pszGetName()), L"Nom");
+    EXPECT_FALSE(pi->bKey());
+    EXPECT_EQ(piAcces->piGetItemData(L"Absent"), nullptr);
+    _CXErrorModule7 clRefus;
+    CAny clAutre = AnyTexte(L"x");
+    EXPECT_FALSE(pi->vbSetValueFast(&clAutre, -1, &clRefus));
+    nRefus = clRefus.nGetUserErrorCode();
+    pi->xGetValue(pclResultat, -1, 0);
+  };
+  CKLRecord* pclA = pclRecord(L"Saisie");
+  CKLRecord* pclB = pclRecord(L"Saisie");
+  Donne(pclRubrique(pclA, L"Nom"), AnyTexte(L"Jean"));
+  Donne(pclRubrique(pclB, L"Nom"), AnyTexte(L"Anne"));
+  _CXErrorModule7 clErreur;
+  EXPECT_EQ(sTexte(pclRubrique(pclA, L"Calc")->GetValue(nullptr, &clErreur)), L"Jean");
+  ASSERT_EQ(clErreur.nGetUserErrorCode(), 0u) << nKLRecDetail(clErreur);
+  EXPECT_EQ(nRefus, 72321u);
+  EXPECT_EQ(sTexte(pclRubrique(pclB, L"Calc")->GetValue(nullptr, &clErreur)), L"Anne");
+  // The first Record's expression, kept, reads its item as it is now.
+  Donne(pclRubrique(pclA, L"Nom"), AnyTexte(L"Paul"));
+  EXPECT_EQ(sTexte(pclRubrique(pclA, L"Calc")->GetValue(nullptr, &clErreur)), L"Paul");
+  EXPECT_EQ(clSQL.m_nAppels, 2);
+  ASSERT_EQ(tabCaches.size(), 3u);
+  EXPECT_NE(tabCaches[0], tabCaches[1]);
+  EXPECT_EQ(tabCaches[0], tabCaches[2]);
+  for (IObjetBase* pi : m_tabTenus) pi->vRelease();
+  m_tabTenus.clear();
+  for (CKLRecord* p : m_tabRecords) p->dwRelease();
+  m_tabRecords.clear();
+  EXPECT_EQ(clSQL.m_nVivantes, 0);
 }
 
 // A computed item is compiled once for its Record, not for each operation:

@@ -173,6 +173,45 @@ TEST_F(ApplicationQB7, AnApplicationReadsBrowsesAndSearchesAFileThroughTheEngine
   EXPECT_NE(st.sErreur.find("70202"), std::string::npos) << st.sErreur;
 }
 
+// The list of values of a composite key, made as compiled code makes one
+// (the special instruction's sub-operation 4 over the values on the stack),
+// reaches the overload that takes a list: the search of a composite key.
+// The record found is read back through its item.
+TEST_F(ApplicationQB7, AnApplicationSearchesACompositeKeyWithAListOfValues) {
+  const std::string sFichier = "PushStrW \"Client\"";
+  const std::string sCle = "PushStrW \"NomVille\"";
+  auto Liste = [](const char* pszNom, const char* pszVille) {
+    return std::string("PushStrW \"") + pszNom + "\"\n    PushStrW \"" + pszVille +
+           "\"\n    InstructionSpecial b:4 d:2";
+  };
+  std::string sCode = ".direct 2 \"Client\" \"IDClient\"\n";
+  sCode += sAfficheQB7("HLitRecherchePremier", 2, {sFichier, sCle, Liste("Beta", "Nice")});
+  sCode += "    PushVoid\n    FindDirect w:0\n    PushVar\n    PushInt 1\n    Fonction dbgSortieStandard 0 0\n";
+  sCode += sAfficheQB7("HLitRecherchePremier", 2, {sFichier, sCle, Liste("Beta", "Lyon")});
+  sCode += "    PushVoid\n    FindDirect w:0\n    PushVar\n    PushInt 1\n    Fonction dbgSortieStandard 0 0\n";
+  // No record has this pair; the search without reading finds another.
+  sCode += sAfficheQB7("HLitRecherchePremier", 2, {sFichier, sCle, Liste("Beta", "Paris")});
+  sCode += sAfficheQB7("HTrouve", 0, {sFichier});
+  sCode += sAfficheQB7("HRecherchePremier", 2, {sFichier, sCle, Liste("Alpha", "Paris")});
+  sCode += sAfficheQB7("HTrouve", 0, {sFichier});
+  // A composite search on a key the file does not have raises the engine's
+  // error; the application's exception block takes it and prints the text
+  // HErreurInfo gives of it, then ends normally.
+  sCode += "    InstructionException b:0 o:gestion\n";
+  sCode += sAfficheQB7("HLitRecherchePremier", 2, {sFichier, "PushStrW \"Inconnue\"", Liste("Beta", "Nice")});
+  sCode += "    PushInt 1\n    Return\ngestion:\n    InstructionException b:4\n";
+  sCode += sAfficheQB7("HErreurInfo", 1, {});
+  sCode += sAfficheQB7("HErreur", 1, {});
+  sCode += "    InstructionException b:5\n    PushInt 0\n    Return";
+  const STSortieHote st = stLance(sCode);
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.nStatut, 0);
+  const std::string sAttendu = "1\r\n502\r\n1\r\n501\r\n0\r\n0\r\n1\r\n1\r\n";
+  ASSERT_EQ(st.sSortie.substr(0, sAttendu.size()), sAttendu) << st.sSortie;
+  EXPECT_EQ(st.sSortie.substr(sAttendu.size()),
+            "The item Inconnue is not an item of table Client.\r\n70202\r\nexit code 0\n");
+}
+
 // A call of an engine function whose answer is dropped.
 std::string sAppelQB7(const std::string& sFonction, int nSyntaxe, const std::vector<std::string>& tabArguments) {
   std::string s = "    PushVoid\n";

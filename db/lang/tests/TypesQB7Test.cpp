@@ -3,6 +3,7 @@
 // that create, copy and reset the objects and read and write their members.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "db/clientserver/CBackupDesc.h"
@@ -55,7 +56,8 @@ class CVMRetourTypes final : public CVMSansEffet {
 const STKLOPropriete* pstPropriete(int nClasse, const char* pszNom) {
   const STKLOClasse* pst = gpstTabClasse7[nClasse];
   for (std::uint32_t i = 0; i < pst->nNbPropriete; ++i) {
-    const char* psz = pszNomElementQB7(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pst->ptabPropriete[i].pszNom[0])));
+    const char* psz =
+        pszNomElementQB7(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pst->ptabPropriete[i].pszNom)));
     if (psz != nullptr && std::string(psz) == pszNom) return &pst->ptabPropriete[i];
   }
   return nullptr;
@@ -101,14 +103,60 @@ TEST(TypesQB7, TheTenClassesCarryTheirIdentifiersTypesAndCounts) {
     // The members follow the class, properties then accessors.
     std::uint32_t nId = cas[i].nId;
     for (std::uint32_t p = 0; p < pst->nNbPropriete; ++p)
-      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pst->ptabPropriete[p].pszNom[0]), ++nId);
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pst->ptabPropriete[p].pszNom), ++nId);
     for (std::uint32_t a = 0; a < pst->nNbAccesseur; ++a)
-      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pst->ptabAccesseur[a].pszNom[0]), ++nId);
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pst->ptabAccesseur[a].pszNom), ++nId);
   }
   // Equal names, equal keys: Enabled is Actif.
   EXPECT_EQ(pstPropriete(9, "Actif")->nHash, pstPropriete(1, "Actif")->nHash);
   EXPECT_EQ(gpstTabClasse7[7]->ptabAccesseur[0].nGenre, 6);
   EXPECT_EQ(gpstTabClasse7[4]->ptabAccesseur[0].nType, 0xB006Fu);
+}
+
+// The records as the machine reads them in place, byte for byte at the
+// offsets of their 64-bit layouts: the counts are 64-bit words, each
+// property has its second setter at 64 (the machine's way to write what the
+// language only reads), each accessor the identifier after its own at 64.
+TEST(TypesQB7, TheClassRecordsKeepTheirSixtyFourBitLayouts) {
+  const auto Mot = [](const void* p, std::size_t nOffset) {
+    std::uint64_t n = 0;
+    std::memcpy(&n, static_cast<const unsigned char*>(p) + nOffset, sizeof n);
+    return n;
+  };
+  const auto Mot32 = [](const void* p, std::size_t nOffset) {
+    std::uint32_t n = 0;
+    std::memcpy(&n, static_cast<const unsigned char*>(p) + nOffset, sizeof n);
+    return n;
+  };
+  const STKLOClasse* pstSauvegarde = gpstTabClasse7[1];
+  EXPECT_EQ(Mot(pstSauvegarde, 0), 1164u);
+  EXPECT_EQ(Mot32(pstSauvegarde, 32), 0xE9200090u);
+  EXPECT_EQ(Mot32(pstSauvegarde, 36), 0x81u);
+  EXPECT_EQ(Mot(pstSauvegarde, 40), 2u);
+  EXPECT_EQ(Mot(pstSauvegarde, 80), 1u);    // one constructor
+  EXPECT_EQ(Mot(pstSauvegarde, 136), 14u);  // the properties
+  EXPECT_EQ(Mot(pstSauvegarde, 144), reinterpret_cast<std::uintptr_t>(pstSauvegarde->ptabPropriete));
+  EXPECT_EQ(Mot(pstSauvegarde, 184), 0u);
+  for (std::size_t n = 88; n < 136; n += 8) EXPECT_EQ(Mot(pstSauvegarde, n), 0u) << n;
+  EXPECT_EQ(Mot(pstSauvegarde, 232), reinterpret_cast<std::uintptr_t>(pstSauvegarde->pfnRAZ));
+  const STKLOPropriete* pstId = pstPropriete(1, "Identifiant");
+  ASSERT_NE(pstId, nullptr);
+  EXPECT_EQ(Mot32(pstId, 8), nCleNomQB7("Identifiant"));
+  EXPECT_EQ(Mot(pstId, 16), 0u);  // the name slot: names in the block
+  EXPECT_NE(Mot(pstId, 40), 0u);  // readable
+  EXPECT_EQ(Mot(pstId, 56), 0u);  // not writable by the language
+  EXPECT_EQ(Mot(pstId, 64), reinterpret_cast<std::uintptr_t>(&KLL_CBackupDesc_FS_Identifiant));
+  EXPECT_EQ(Mot(pstId, 72) & 0xFF, 2u);
+  EXPECT_EQ(Mot(pstPropriete(1, "Source"), 64), 0u);
+  EXPECT_EQ(Mot(pstPropriete(7, "SourceTable"), 64), reinterpret_cast<std::uintptr_t>(&KLL_CKLRecord_FS_SourceTable));
+  const STKLOClasse* pstRecord = gpstTabClasse7[7];
+  EXPECT_EQ(Mot(pstRecord, 184), 1u);
+  const STKLOAccesseur* pstItems = pstRecord->ptabAccesseur;
+  EXPECT_EQ(Mot(pstItems, 0), 1224u + 2u + 1u);  // after the class and its two properties
+  EXPECT_EQ(Mot32(pstItems, 32), 0x2006Fu);
+  EXPECT_EQ(Mot(pstItems, 48), 0x20206u);
+  EXPECT_EQ(Mot(pstItems, 56), 0u);
+  EXPECT_EQ(Mot32(pstItems, 64), 1224u + 2u + 2u);
 }
 
 // The machine registers the classes by their names and sees which members

@@ -27,16 +27,16 @@ void* const kGET = reinterpret_cast<void*>(&Get);
 // Serialised: Nom and Taille; not: Cache; Couleur left out by the
 // serialised bit of its record.
 const STKLOPropriete gtabPropriete[] = {
-    {{"Nom", "Name", nullptr}, 1, 0, 0, 8, kGET, nullptr, kGET, 2, STKLOPropriete::kSERIALISE, {}},
-    {{"Couleur", "Color", nullptr}, 2, 0, 0, 8, kGET, nullptr, nullptr, 2, 0, {}},
-    {{"Taille", "Size", nullptr}, 3, 0, 0, 8, kGET, nullptr, nullptr, 2, STKLOPropriete::kSERIALISE, {}},
+    {"Nom", 1, 0, "Name", 0, 0, 8, 0, kGET, nullptr, kGET, nullptr, 2, STKLOPropriete::kSERIALISE, {}},
+    {"Couleur", 2, 0, "Color", 0, 0, 8, 0, kGET, nullptr, nullptr, nullptr, 2, 0, {}},
+    {"Taille", 3, 0, "Size", 0, 0, 8, 0, kGET, nullptr, nullptr, nullptr, 2, STKLOPropriete::kSERIALISE, {}},
 };
 // Liste is serialised; Interne too, but its access carries 64 (byte 33 bit
 // 0); Vue is not serialised.
 const STKLOAccesseur gtabAccesseur[] = {
-    {{"Liste", "List", nullptr}, 4, 0, 0, 8, kGET, 4, 2, STKLOAccesseur::kSERIALISE, {}},
-    {{"Interne", "Internal", nullptr}, 5, 0, 0, 8, kGET, 4, 1, STKLOAccesseur::kSERIALISE, {}},
-    {{"Vue", "View", nullptr}, 6, 0, 0, 8, kGET, 8, 2, 0, {}},
+    {"Liste", 4, 0, "List", 0, 0, 8, 0, kGET, 4, 2, STKLOAccesseur::kSERIALISE, {}, nullptr, 0, 0, 0},
+    {"Interne", 5, 0, "Internal", 0, 0, 8, 0, kGET, 4, 1, STKLOAccesseur::kSERIALISE, {}, nullptr, 0, 0, 0},
+    {"Vue", 6, 0, "View", 0, 0, 8, 0, kGET, 8, 2, 0, {}, nullptr, 0, 0, 0},
 };
 
 // The component object that the global-object function gives (the

@@ -23,21 +23,23 @@ int Get(void*, void*, void*) { return 0; }
 
 const STKLOPropriete gtabProprieteCadre[] = {
     // readable and writable through its functions, default
-    {{"Couleur", "Color", nullptr}, 0x111, 0, 0, 8, reinterpret_cast<void*>(&Get), nullptr,
-     reinterpret_cast<void*>(&Get), 2, STKLOPropriete::kDEFAUT, {}},
+    {"Couleur", 0x111, 0, "Color", 0, 0, 8, 0, reinterpret_cast<void*>(&Get), nullptr, reinterpret_cast<void*>(&Get),
+     nullptr, 2, STKLOPropriete::kDEFAUT, {}},
     // object-typed (the frame itself, by the first type reference): only a
     // getter, the options say readable and writable
-    {{"Trait", "Line", nullptr}, 0x222, 0, 0, 0x10000 | 111, nullptr, reinterpret_cast<void*>(&Get), nullptr, 2, 0x0E, {}},
+    {"Trait", 0x222, 0, "Line", 0, 0, 0x10000 | 111, 0, nullptr, reinterpret_cast<void*>(&Get), nullptr, nullptr, 2,
+     0x0E, {}},
     // a second default property
-    {{"Largeur", "Width", nullptr}, 0x333, 0, 0, 8, reinterpret_cast<void*>(&Get), nullptr, nullptr, 2,
+    {"Largeur", 0x333, 0, "Width", 0, 0, 8, 0, reinterpret_cast<void*>(&Get), nullptr, nullptr, nullptr, 2,
      STKLOPropriete::kDEFAUT, {}},
     // left out unless everything is loaded
-    {{"Interne", "Internal", nullptr}, 0x444, 0x800, 0, 8, nullptr, nullptr, nullptr, 2, 0, {}},
+    {"Interne", 0x444, 0, "Internal", 0x800, 0, 8, 0, nullptr, nullptr, nullptr, nullptr, 2, 0, {}},
 };
 const STKLOAccesseur gtabAccesseurCadre[] = {
-    {{"Liste", "List", nullptr}, 0x555, 0, 0, 8, reinterpret_cast<void*>(&Get), 4, 1, 0, {}},
-    {{"Table", "Table", nullptr}, 0x666, 0, 0, 8, reinterpret_cast<void*>(&Get), 8, 6, STKLOAccesseur::kECRITURE_PREFEREE, {}},
-    {{"Seize", "Sixteen", nullptr}, 0x777, 0, 0, 8, reinterpret_cast<void*>(&Get), 16, 0, 0, {}},
+    {"Liste", 0x555, 0, "List", 0, 0, 8, 0, reinterpret_cast<void*>(&Get), 4, 1, 0, {}, nullptr, 0, 0, 0},
+    {"Table", 0x666, 0, "Table", 0, 0, 8, 0, reinterpret_cast<void*>(&Get), 8, 6, STKLOAccesseur::kECRITURE_PREFEREE,
+     {}, nullptr, 0, 0, 0},
+    {"Seize", 0x777, 0, "Sixteen", 0, 0, 8, 0, reinterpret_cast<void*>(&Get), 16, 0, 0, {}, nullptr, 0, 0, 0},
 };
 const STKLOInterface gtabInterface[] = {{7, 0, nullptr}, {12, 0, nullptr}};
 

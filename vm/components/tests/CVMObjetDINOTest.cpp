@@ -6,6 +6,7 @@
 // take.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,23 @@ TEST_F(ObjetsNatifs, PropertiesWithoutSetterOrGetterAreRefusedByName) {
   EXPECT_EQ(m_vm->__eSetterProprieteDINO(clValeur), 0u);
   EXPECT_EQ(nValeur(pcl), 12);
   EXPECT_EQ(gtabJournalNatif.back(), "set Valeur 12");
+  pcl->vRelease();
+}
+
+// A component that hands over a name block puts a name number where the
+// name would be: the refusal still names the property, by its class.
+TEST_F(ObjetsNatifs, AWriteOnlyPropertyOfANamedBlockIsRefusedByItsClasssName) {
+  CObjetDINO* pcl = pclNouveau(m_pclCompteur, 4);
+  CSLevel* pclNiveau = m_vm->pclEmpileNiveau();
+  pclNiveau->__Vide();
+  STKLOPropriete stNumero = test::gtabProprieteNatif[3];
+  stNumero.pszNom = reinterpret_cast<const char*>(std::uintptr_t{24});
+  stNumero.pszNomAnglais = nullptr;
+  CXError clErreur(&gstMyModuleInfo0);
+  CProprieteComposante clLit(nullptr, pcl, &stNumero, -1, pclNiveau, 0, &clErreur);
+  EXPECT_EQ(m_vm->__eGetterProprieteDINO(clLit), CVM::kSTATUT_ECHEC);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 1161u);
+  EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"Ecriture"), std::wstring::npos);
   pcl->vRelease();
 }
 

@@ -42,9 +42,9 @@ void* const kGET = reinterpret_cast<void*>(&Get);
 
 // Nom and Taille serialised (32-bit integers); Couleur not.
 const STKLOPropriete gtabPropriete[] = {
-    {{"Nom", "Name", nullptr}, 1, 0, 0, 8, kGET, nullptr, kGET, 2, STKLOPropriete::kSERIALISE, {}},
-    {{"Couleur", "Color", nullptr}, 2, 0, 0, 8, kGET, nullptr, nullptr, 2, 0, {}},
-    {{"Taille", "Size", nullptr}, 3, 0, 0, 8, kGET, nullptr, kGET, 2, STKLOPropriete::kSERIALISE, {}},
+    {"Nom", 1, 0, "Name", 0, 0, 8, 0, kGET, nullptr, kGET, nullptr, 2, STKLOPropriete::kSERIALISE, {}},
+    {"Couleur", 2, 0, "Color", 0, 0, 8, 0, kGET, nullptr, nullptr, nullptr, 2, 0, {}},
+    {"Taille", 3, 0, "Size", 0, 0, 8, 0, kGET, nullptr, kGET, nullptr, 2, STKLOPropriete::kSERIALISE, {}},
 };
 
 STKLOClasse Classe() {
