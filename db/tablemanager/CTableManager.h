@@ -1819,8 +1819,6 @@ class CTableManager : public ITableManager {
   // The SQL code of a query of the project, a view of the analysis or an
   // opened access (an empty text otherwise: true for a table's name).
   bool __xbGetPropSQLCode(const wchar_t* pszNom, CAny* pclValeur);
-  // Whether the project's machine knows the name as a query element.
-  bool __bIsVJR(const wchar_t* pszNom) const;
   bool __xbGetPropTableType(const wchar_t* pszNom, CAny* pclValeur, CXError* pclErreur);
  public:
   // ---- Structure upgrade of data files (CTableManagerUpgrade.cpp).

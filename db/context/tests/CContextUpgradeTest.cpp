@@ -14,12 +14,16 @@
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessParameters.h"
 #include "db/access/CStatusTable.h"
+#include "db/connection/CTenueReference.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CRecord.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
+#include "include/ITableDesc.h"
+#include "include/ITableManager.h"
 #include "tests/support/ErreurDe.h"
 #include "util/errors/CXError.h"
 
@@ -215,6 +219,43 @@ TEST_F(UpgradeContexte, AChangedPasswordIsTheOnlyOneTheFileOpensWithAfterwards) 
   EXPECT_FALSE(pclAcces->vxbHLit(kCTXUT_ENREGISTREMENTS + 1, 1, 0, false));
   pclNeuf->bHFerme(L"*");
   pclNeuf->pclGetTableManager()->CloseCurrentAnalysis();
+}
+
+TEST_F(UpgradeContexte, AnAlterTableOfTheSQLLibraryRebuildsTheFileOnItsNewDescription) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
+  Ecrit(L"a1.vjd", {L"A"});
+  CContext* pcl = pclNouveauContexte(L"a1.vjd");
+  ITableManager* pi = pcl->pclGetTableManager();
+  _CXErrorModule7 e;
+  ITableDesc* piDesc = pi->vpiGetTableDesc(L"A", &e);
+  ASSERT_NE(piDesc, nullptr) << e.nGetUserErrorCode();
+  CTableDesc* pclNouvelle = dynamic_cast<CTableDesc*>(piDesc)->xpclGetClone(0, false);
+  dynamic_cast<CTableDesc*>(piDesc)->dwRelease();
+  const CTenueReference<CTableDesc> clTenue(pclNouvelle, true);
+  // ALTER TABLE A ALTER COLUMN Nom of 40 characters: the same generation
+  // and identifiers as the file, another structure.
+  ASSERT_TRUE(pclNouvelle->vbAlterItemType(L"Nom", 2, 40, 0, nullptr, &e)) << e.nGetUserErrorCode();
+  const ino_t n = nInode("a.fic");
+  ASSERT_TRUE(pi->vbAlterTable(L"A", pclNouvelle, 0, &e)) << e.nGetUserErrorCode();
+  EXPECT_NE(pclNouvelle->pclGetDefaultRecord(), nullptr);
+  EXPECT_NE(nInode("a.fic"), n);
+  bool bEntier = false;
+  EXPECT_EQ(nTailleNom(L"a.fic", &bEntier), 41);
+  EXPECT_TRUE(bEntier);
+  // A description naming no file: the reason goes into the error, nothing
+  // made.
+  CTableDesc* pclAbsente = pclNouvelle->xpclGetClone(0, false);
+  const CTenueReference<CTableDesc> clTenueAbsente(pclAbsente, true);
+  ASSERT_TRUE(pclAbsente->bSetPhysicalName(L"absente", &e));
+  _CXErrorModule7 e2;
+  EXPECT_FALSE(pi->vbAlterTable(L"A", pclAbsente, 0, &e2));
+  EXPECT_NE(std::wstring(e2.pszGetUserMessage()).find(L"absente.fic"), std::wstring::npos);
+  EXPECT_EQ(nInode("absente.fic"), 0u);
+  EXPECT_EQ(nTailleNom(L"a.fic"), 41);
+  // Not a description of the engine: the engine's internal error.
+  _CXErrorModule7 e3;
+  EXPECT_FALSE(pi->vbAlterTable(L"A", nullptr, 0, &e3));
+  EXPECT_EQ(e3.nGetUserErrorCode(), 72326u);
 }
 
 TEST_F(UpgradeContexte, OptionsOutsideTheSetAreRefused) {
