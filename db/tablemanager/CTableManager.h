@@ -1716,6 +1716,8 @@ class CTableManager : public ITableManager {
   // An access being closed leaves the declared accesses first (they hold no
   // reference on it). Called under the critical section.
   void __ForgetSQLDeclaredDataAccess(const CDataAccess* pclAcces);
+  // Closes every registered table access of the name (alias followed).
+  void __CloseTableAccessesOf(const wchar_t* pszTable);
 
   // ---- Information texts of items, keys and full-text indexes, file sizes
   // and the identity of an analysis (CTableManagerInfos.cpp); properties of

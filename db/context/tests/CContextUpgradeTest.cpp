@@ -258,6 +258,54 @@ TEST_F(UpgradeContexte, AnAlterTableOfTheSQLLibraryRebuildsTheFileOnItsNewDescri
   EXPECT_EQ(e3.nGetUserErrorCode(), 72326u);
 }
 
+// An access of the table left open would go on writing into the files the
+// rebuild replaces: ALTER closes it first, and the next access works on the
+// new files.
+TEST_F(UpgradeContexte, AnAlterTableClosesTheContextsOpenAccessSoNothingWrittenAfterIsLost) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
+  Ecrit(L"a1.vjd", {L"A"});
+  CContext* pcl = pclNouveauContexte(L"a1.vjd");
+  CTableManager* pclTM = pcl->pclGetTableManager();
+  ASSERT_TRUE(pcl->bHOuvre(L"A", nullptr, 3)) << nErreurDe(pcl);
+  ASSERT_TRUE(pclTM->pclGetUserDataAccessIfOpened(L"A")->vxbHLit(2, 1, 0, false));
+  _CXErrorModule7 e;
+  ITableDesc* piDesc = static_cast<ITableManager*>(pclTM)->vpiGetTableDesc(L"A", &e);
+  ASSERT_NE(piDesc, nullptr);
+  CTableDesc* pclNouvelle = dynamic_cast<CTableDesc*>(piDesc)->xpclGetClone(0, false);
+  dynamic_cast<CTableDesc*>(piDesc)->dwRelease();
+  const CTenueReference<CTableDesc> clTenue(pclNouvelle, true);
+  ASSERT_TRUE(pclNouvelle->vbAlterItemType(L"Nom", 2, 40, 0, nullptr, &e));
+  ASSERT_TRUE(static_cast<ITableManager*>(pclTM)->vbAlterTable(L"A", pclNouvelle, 0, &e)) << e.nGetUserErrorCode();
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"A"), nullptr);
+  const unsigned int nErreur = test::nErreurDe([&] {
+    CDataAccess* pclAcces = pcl->xpclGetUserDataAccess(L"A");
+    pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    const CTableDesc* pclDesc = pclAcces->pclGetTableDesc();
+    const CItem* pclNom = pclDesc->pclGetItem(L"Nom");
+    EXPECT_EQ(pclNom->m_nTaille, 41u);
+    EXPECT_TRUE(pclAcces->vxbHLit(3, 1, 0, false));
+    CRecord* pclEnr = pclAcces->vpclGetCurrentRecord();
+    const i64 n = kCTXUT_ENREGISTREMENTS + 1;
+    std::memset((*pclEnr)[0], 0, pclNom->m_nOffset + pclNom->m_nTaille);
+    std::memcpy((*pclEnr)[pclDesc->pclGetItem(L"ID")->m_nOffset], &n, sizeof n);
+    std::memcpy((*pclEnr)[pclNom->m_nOffset], "nom6", 4);
+    pclAcces->vpclCastToTableAccess()->xHAjoute(0);
+  });
+  ASSERT_EQ(nErreur, 0u);
+  ASSERT_TRUE(pcl->bHFerme(L"*"));
+  pclTM->CloseCurrentAnalysis();
+  // The file holds the record written after the ALTER.
+  CContext* pclLecteur = pclNouveauContexte(nullptr);
+  EXPECT_EQ(test::nErreurDe([&] {
+              CDataAccess* pclAcces = pclLecteur->pclGetTableManager()->xpclHDeclareExterne(
+                  m_clDossier.W(L"a.fic").c_str(), L"Vue", nullptr);
+              pclAcces->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+              EXPECT_TRUE(pclAcces->vxbHLit(kCTXUT_ENREGISTREMENTS + 1, 1, 0, false));
+            }),
+            0u);
+  pclLecteur->pclGetTableManager()->CloseCurrentAnalysis();
+}
+
 TEST_F(UpgradeContexte, OptionsOutsideTheSetAreRefused) {
   EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
   CContext* pcl = pclNouveauContexte(L"a1.vjd");
