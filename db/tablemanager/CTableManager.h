@@ -1716,8 +1716,6 @@ class CTableManager : public ITableManager {
   // An access being closed leaves the declared accesses first (they hold no
   // reference on it). Called under the critical section.
   void __ForgetSQLDeclaredDataAccess(const CDataAccess* pclAcces);
-  // Closes every registered table access of the name (alias followed).
-  void __CloseTableAccessesOf(const wchar_t* pszTable);
 
   // ---- Information texts of items, keys and full-text indexes, file sizes
   // and the identity of an analysis (CTableManagerInfos.cpp); properties of
@@ -1871,7 +1869,8 @@ class CTableManager : public ITableManager {
   // (its parameters and description).
   void TermUpgradeFIC(CDataAccess* pclNouveau, CDataAccess* pclAncien, CUpgrade* pclPlan, const wchar_t* pszAncien,
                       const wchar_t* pszNouveau);
-  // Closes the registered accesses on the description kept for the name.
+  // Closes the registered table accesses on the description kept for the
+  // name and those of the name (aliases followed).
   void __Upgrade_CloseOldTable(const wchar_t* pszNom);
   CDataAccess* __xpclUpgrade_GetOldDataAccess(const wchar_t* pszNom, const wchar_t* pszAncien,
                                               const wchar_t* pszPassword, u32 nOptions, signed char* pbProtege);

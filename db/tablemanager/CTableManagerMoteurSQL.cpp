@@ -7,12 +7,10 @@
 // A physical path is joined in full: one longer than a path may be is
 // refused with 72113 naming it, instead of being cut into the name of
 // another file.
-#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessParameters.h"
@@ -26,7 +24,6 @@
 #include "db/tablemanager/CTableManager.h"
 #include "db/tablemanager/TableManagerSQLErreurs.h"
 #include "include/ITableDesc.h"
-#include "util/containers/CHashTableBounce.h"
 
 namespace vj {
 
@@ -365,31 +362,14 @@ i64 CTableManager::vllGetLastInsertIdAuto() { return m_pclContext != nullptr ? m
 
 // ---- ALTER TABLE: the table's files take the new structure, rebuilt as an
 // upgrade that may go back (the description's identifiers may differ from
-// the file's, and its generation be older). The context's accesses of the
-// table are closed first: one left open would go on writing into the files
-// the rebuild replaces, and its writes would be lost.
-
-void CTableManager::__CloseTableAccessesOf(const wchar_t* pszTable) {
-  const CSection cs(this);
-  const std::wstring sOriginal = pszGetOriginalName(pszTable);
-  // Each access once, though it may be registered under two keys.
-  std::vector<CDataAccess*> tab;
-  unsigned int nCurseur = 0;
-  while (CDataAccess* pcl = pclParseOpenedDataAccess(&nCurseur)) {
-    if (pcl->vpclCastToTableAccess() == nullptr || pcl->pszGetName() == nullptr ||
-        CHashTableBounce::nStringLogiqueCompare(pcl->pszGetName(), sOriginal.c_str()) != 0)
-      continue;
-    if (std::find(tab.begin(), tab.end(), pcl) == tab.end()) tab.push_back(pcl);
-  }
-  for (CDataAccess* pcl : tab) CloseDataAccess(pcl);
-}
+// the file's, and its generation be older); the rebuild closes the
+// context's accesses of the table first.
 
 bool CTableManager::vbAlterTable(const wchar_t* pszTable, ITableDesc* piNouvelle, int, CXError* pclErreur) {
   return TMSQL_bProtege(pclErreur, kTM_SOURCE, 36, [&] {
     auto* pclNouvelle = piNouvelle != nullptr ? dynamic_cast<CTableDesc*>(piNouvelle) : nullptr;
     if (pclNouvelle == nullptr || m_pclContext == nullptr) xThrowError(kTM_SOURCE, 36, kQB_ERREUR_GPF);
     pclNouvelle->xCreateDefaultRecord();
-    __CloseTableAccessesOf(pszTable);
     if (m_pclContext->xbHUpdateTable(pszTable, kTMMS_ALTER_RETOUR_ARRIERE, nullptr, pclNouvelle, nullptr, nullptr))
       return true;
     // The rebuild put its reason in the context's error.

@@ -306,6 +306,26 @@ TEST_F(UpgradeContexte, AnAlterTableClosesTheContextsOpenAccessSoNothingWrittenA
   pclLecteur->pclGetTableManager()->CloseCurrentAnalysis();
 }
 
+// The language's upgrade closes them as well, an analysis table's included.
+TEST_F(UpgradeContexte, AnUpgradeClosesTheContextsOpenAccessOfTheTable) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
+  Ecrit(L"a1.vjd", {L"A"});
+  CContext* pcl = pclNouveauContexte(L"a1.vjd");
+  ASSERT_TRUE(pcl->bHOuvre(L"A", nullptr, 3)) << nErreurDe(pcl);
+  ASSERT_NE(pcl->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"A"), nullptr);
+  const ino_t n = nInode("a.fic");
+  ASSERT_TRUE(pcl->bHUpdateTableKL(L"A", 0x1, L"Secret", nullptr, nullptr)) << nErreurDe(pcl);
+  EXPECT_NE(nInode("a.fic"), n);
+  EXPECT_EQ(pcl->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"A"), nullptr);
+  // Opened again, on the new file and its password.
+  ASSERT_TRUE(pcl->bHOuvre(L"A", L"Secret", 3)) << nErreurDe(pcl);
+  CDataAccess* pclAcces = pcl->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"A");
+  ASSERT_NE(pclAcces, nullptr);
+  EXPECT_TRUE(pclAcces->vxbHLit(kCTXUT_ENREGISTREMENTS, 1, 0, false));
+  pcl->bHFerme(L"*");
+  pcl->pclGetTableManager()->CloseCurrentAnalysis();
+}
+
 TEST_F(UpgradeContexte, OptionsOutsideTheSetAreRefused) {
   EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
   CContext* pcl = pclNouveauContexte(L"a1.vjd");
