@@ -326,6 +326,30 @@ TEST_F(UpgradeContexte, AnUpgradeClosesTheContextsOpenAccessOfTheTable) {
   pcl->pclGetTableManager()->CloseCurrentAnalysis();
 }
 
+// Another context of the process holding the table open stops the upgrade
+// as another process would (its writes would go into the replaced files);
+// once it has closed the table, the upgrade runs.
+TEST_F(UpgradeContexte, AnotherContextUsingTheTableStopsTheUpgradeWith71303) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
+  Ecrit(L"a1.vjd", {L"A"});
+  CContext* pclAutre = pclNouveauContexte(L"a1.vjd");
+  ASSERT_TRUE(pclAutre->bHOuvre(L"A", nullptr, 3)) << nErreurDe(pclAutre);
+  CContext* pcl = pclNouveauContexte(L"a1.vjd");
+  const ino_t n = nInode("a.fic");
+  EXPECT_FALSE(pcl->bHUpdateTableKL(L"A", 0x1, L"Secret", nullptr, nullptr));
+  EXPECT_EQ(nErreurDe(pcl), 71303u);
+  EXPECT_EQ(nInode("a.fic"), n);
+  CDataAccess* pclAcces = pclAutre->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"A");
+  ASSERT_NE(pclAcces, nullptr);
+  EXPECT_TRUE(pclAcces->vxbHLit(kCTXUT_ENREGISTREMENTS, 1, 0, false));
+  ASSERT_TRUE(pclAutre->bHFerme(L"*"));
+  pclAutre->pclGetTableManager()->CloseCurrentAnalysis();
+  // (a context that has not tested its lock error answers 72309 first)
+  CContext* pclApres = pclNouveauContexte(L"a1.vjd");
+  ASSERT_TRUE(pclApres->bHUpdateTableKL(L"A", 0x1, L"Secret", nullptr, nullptr)) << nErreurDe(pclApres);
+  EXPECT_NE(nInode("a.fic"), n);
+}
+
 TEST_F(UpgradeContexte, OptionsOutsideTheSetAreRefused) {
   EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
   CContext* pcl = pclNouveauContexte(L"a1.vjd");
