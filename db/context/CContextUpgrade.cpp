@@ -232,6 +232,10 @@ void CContext::__xUpgradeExclusif(CDataAccess* pclAncien, const wchar_t* pszMotD
   pclAncien->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, pszMotDePasse);
   auto* pclTable = pclTA != nullptr ? dynamic_cast<CTableQB*>(pclTA->pclGetTable()) : nullptr;
   if (pclTable == nullptr) return;
+  // Another context of this process still uses the table (the upgrade's
+  // own access does not count as a user): its accesses would go on writing
+  // into the files the upgrade replaces, as another process's would.
+  if (pclTable->nGetUtilisateursOrdinaires() > 0) xThrowError(kCTXU_SOURCE, 8, kCTXU_VERROUILLE, pszChemin);
   try {
     pclTable->xReopen(pclAncien, false, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF);
   } catch (CXError& cl) {

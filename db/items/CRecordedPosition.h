@@ -90,6 +90,9 @@ class CRecordedPosition : public CVJUnknown {
   // Sets the valid flag; then the same source type, name and record number.
   virtual bool vbOnSameRecord(CRecordedPosition* pclAutre);
   virtual bool vbParsingKeepFilter(bool /*bFin*/) const { return false; }
+  // The position that stands for this one in a transaction: itself, for
+  // every kind (a list included).
+  virtual CRecordedPosition* vpclGetCurrentPositionTRS() { return this; }
   virtual bool vbIsCurrentPositionFic() const { return true; }
   // Plain fields copied, objects shared with one reference each.
   virtual void _vxCopy(const CRecordedPosition* pclSource);

@@ -1822,8 +1822,6 @@ class CTableManager : public ITableManager {
   // The SQL code of a query of the project, a view of the analysis or an
   // opened access (an empty text otherwise: true for a table's name).
   bool __xbGetPropSQLCode(const wchar_t* pszNom, CAny* pclValeur);
-  // Whether the project's machine knows the name as a query element.
-  bool __bIsVJR(const wchar_t* pszNom) const;
   bool __xbGetPropTableType(const wchar_t* pszNom, CAny* pclValeur, CXError* pclErreur);
  public:
   // ---- Structure upgrade of data files (CTableManagerUpgrade.cpp).
@@ -1874,7 +1872,8 @@ class CTableManager : public ITableManager {
   // (its parameters and description).
   void TermUpgradeFIC(CDataAccess* pclNouveau, CDataAccess* pclAncien, CUpgrade* pclPlan, const wchar_t* pszAncien,
                       const wchar_t* pszNouveau);
-  // Closes the registered accesses on the description kept for the name.
+  // Closes the registered table accesses on the description kept for the
+  // name and those of the name (aliases followed).
   void __Upgrade_CloseOldTable(const wchar_t* pszNom);
   CDataAccess* __xpclUpgrade_GetOldDataAccess(const wchar_t* pszNom, const wchar_t* pszAncien,
                                               const wchar_t* pszPassword, u32 nOptions, signed char* pbProtege);

@@ -36,6 +36,8 @@ constexpr int kTMMS_XBASE = 6;
 constexpr int kTMMS_REQUETE = 9;
 constexpr int kTMMS_NATIF = 13;
 constexpr int kTMMS_TYPE_XBASE = 53;
+// The upgrade option of ALTER TABLE: going back allowed.
+constexpr u32 kTMMS_ALTER_RETOUR_ARRIERE = 0x2;
 
 std::wstring TMMS_sCle(const wchar_t* pszNom) {
   wchar_t sz[CTableManager::kTAILLE_NOM + 1];
@@ -357,6 +359,24 @@ IDataAccess* CTableManager::vxpiGetNewDataAccess(IQBDataSourceDescription* piDes
 }
 
 i64 CTableManager::vllGetLastInsertIdAuto() { return m_pclContext != nullptr ? m_pclContext->llGetLastIdAuto() : 0; }
+
+// ---- ALTER TABLE: the table's files take the new structure, rebuilt as an
+// upgrade that may go back (the description's identifiers may differ from
+// the file's, and its generation be older); the rebuild closes the
+// context's accesses of the table first.
+
+bool CTableManager::vbAlterTable(const wchar_t* pszTable, ITableDesc* piNouvelle, int, CXError* pclErreur) {
+  return TMSQL_bProtege(pclErreur, kTM_SOURCE, 36, [&] {
+    auto* pclNouvelle = piNouvelle != nullptr ? dynamic_cast<CTableDesc*>(piNouvelle) : nullptr;
+    if (pclNouvelle == nullptr || m_pclContext == nullptr) xThrowError(kTM_SOURCE, 36, kQB_ERREUR_GPF);
+    pclNouvelle->xCreateDefaultRecord();
+    if (m_pclContext->xbHUpdateTable(pszTable, kTMMS_ALTER_RETOUR_ARRIERE, nullptr, pclNouvelle, nullptr, nullptr))
+      return true;
+    // The rebuild put its reason in the context's error.
+    if (pclErreur != nullptr) pclErreur->Copy(*m_pclContext->pclGetContextError());
+    return false;
+  });
+}
 
 // ---- The forms the engine does not serve.
 

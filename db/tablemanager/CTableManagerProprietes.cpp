@@ -20,7 +20,6 @@
 #include "db/connection/CTenueReference.h"
 #include "db/context/CContext.h"
 #include "db/items/CItemData.h"
-#include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
@@ -45,8 +44,6 @@ constexpr int kTMP_TYPE = 12;
 constexpr int kTMP_EXTENSION = 89;
 constexpr int kTMP_CONNEXION = 93;
 constexpr int kTMP_CODE_SQL = 124;
-// The project element type of the project's queries.
-constexpr unsigned long kTMP_REQUETE_PROJET = 5;
 // Lower case, accents removed.
 constexpr unsigned int kTMP_MAP_MINUSCULE = 258;
 constexpr int kTMP_TYPE_LOCAL = 1;
@@ -139,16 +136,9 @@ int CTableManager::s_nTableTypeOfProvider(int eProvider) {
   return kTypes[eProvider];
 }
 
-bool CTableManager::__bIsVJR(const wchar_t* pszNom) const {
-  if (pszNom == nullptr || *pszNom == L'\0') return false;
-  IVMData* pi = m_pclContext != nullptr ? static_cast<IVMData*>(m_pclContext->piGetVM()) : nullptr;
-  if (pi == nullptr && gpclQBManager != nullptr) pi = gpclQBManager->piGetVMData();
-  return pi != nullptr && pi->dwGetType(pszNom) == kTMP_REQUETE_PROJET;
-}
-
 bool CTableManager::__xbGetPropSQLCode(const wchar_t* pszNom, CAny* pclValeur) {
   // A query of the project: its text as written.
-  if (m_pclContext != nullptr && __bIsVJR(pszNom)) {
+  if (m_pclContext != nullptr && bIsVJR(pszNom)) {
     std::wstring sNomCourt;
     m_pclContext->xGetOriginalSQLCodeFromVJR(pszNom, &sNomCourt, pclValeur);
     return true;

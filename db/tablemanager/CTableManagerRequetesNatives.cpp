@@ -9,7 +9,7 @@
 //      or its description (CTableDesc::bSerializeCS, first byte 33), u8
 //      simple view (servers with function 122), u32 its connection's id
 //   2  the text settings (CCompatAnsiUnicode::Serialise)
-//   3  u8 1 and the parameter record, or u8 0
+//   3  u8 1 and the parameter record (its client/server form), or u8 0
 // A compiled query sends the parameter values as part 1, the text settings
 // as part 2.
 //
@@ -365,10 +365,15 @@ CDataAccess* CTableManager::__xpclInitNewQueryCSTables(const wchar_t* pszNom, CN
     const CTenueReference<CNAQBConnection> refTrouvee(pclDesc == nullptr ? pclCnx : nullptr, true);
     __xEcritReglagesTexte(&clRequete);
     CVJBuffer* pclPartie = clRequete.pclGetBufferPourAjoutPartie();
-    // The parameter record travels once the query parameters are built.
-    if (pclParametres != nullptr) xThrowError(kTM_SOURCE, 151, kQB_ERREUR_GPF);
-    const u8 byParametres = 0;
+    const u8 byParametres = pclParametres != nullptr ? 1 : 0;
     pclPartie->Set(&byParametres, 1);
+    if (pclParametres != nullptr) {
+      // In the form the server's functions take; a value the server could
+      // not read back goes nowhere.
+      if (pclCnx == nullptr || pclCnx->pclGetClient() == nullptr) xThrowError(kTM_SOURCE, 151, kQB_ERREUR_GPF);
+      const CQBClient::CPair clPair(pclCnx->pclGetClient());
+      if (!pclParametres->bSerializeCS(pclPartie, &clPair, 0)) xThrowError(kTM_SOURCE, 158, kQB_ERREUR_GPF);
+    }
     clRequete.bFinBufferPourAjoutPartie();
     clRequete.bTermineSerialisation();
     dwStatut = __dwSendQueryToServer(pclCnx, pszNom, pszTexte, nMode, clRequete.clGetCorps(), &clReponse, &clErreur);

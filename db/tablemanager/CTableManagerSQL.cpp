@@ -82,8 +82,4 @@ IDataAccess* CTableManager::vpiCreateQueryUnionForJoin(IDataAccess* piPremier, I
   return nullptr;
 }
 
-bool CTableManager::vbAlterTable(const wchar_t*, ITableDesc*, int, CXError* pclErreur) {
-  return __bPasEncore(pclErreur, 36);
-}
-
 }  // namespace vj

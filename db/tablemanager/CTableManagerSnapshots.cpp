@@ -389,11 +389,13 @@ CTableDesc* CTableManager::__xpclSnapShotQuery_MakeTableDesc(u32 nDebutEnregistr
       ++nIndice;
       nOffset += pclAjoute->nGetTailleDisque();
     }
-    // Room for each HAVING value after the items.
+    // Room for each HAVING value after the items, and its null flag (a
+    // null aggregate is not read as a defined zero).
     for (IInfoRubrique* pi = piColonnes != nullptr ? piColonnes->piEnumRubriqueHaving(1) : nullptr; pi != nullptr;
          pi = piColonnes->piEnumRubriqueHaving(0)) {
       if (pclDesc->pclGetItem(pi->pszGetNomRubrique()) != nullptr) continue;
       pclDesc->SetDiskRecordSize(static_cast<u32>(pi->nGetTaillePhysique(pclSource)) + pclDesc->nGetDiskRecordSize());
+      pclDesc->AddReservedNullFlag();
     }
     pclDesc->xCreateDefaultRecord();
   } catch (...) {

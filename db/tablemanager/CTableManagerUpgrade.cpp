@@ -27,6 +27,7 @@
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
 #include "util/files/CDiskFileChemins.h"
 #include "util/strings/StringCompare.h"
@@ -298,12 +299,21 @@ void CTableManager::xInitUpgradeFIC(const wchar_t* pszNom, const wchar_t* pszAnc
 void CTableManager::__Upgrade_CloseOldTable(const wchar_t* pszNom) {
   const CSection cs(this);
   const CTableDesc* pclDesc = __pclGetTableDesc(pszNom, nullptr);
-  if (pclDesc == nullptr) return;
+  // The accesses on the description kept for the name, and those of the
+  // name itself (an analysis table's description is not kept here): one
+  // left open would go on writing into the files the upgrade replaces.
+  const auto bDuNom = [&](CDataAccess* pcl) {
+    const wchar_t* psz = pcl->pszGetName();
+    if (psz == nullptr || pszNom == nullptr) return false;
+    const wchar_t* pszOriginal = pszGetOriginalName(psz);
+    return CHashTableBounce::nStringLogiqueCompare(pszOriginal != nullptr ? pszOriginal : psz, pszNom) == 0;
+  };
   // Each access once, though it may be registered under two keys.
   std::vector<CDataAccess*> tab;
   unsigned int nCurseur = 0;
   while (CDataAccess* pcl = pclParseOpenedDataAccess(&nCurseur)) {
-    if (pcl->vpclCastToTableAccess() == nullptr || pcl->pclGetTableDesc() != pclDesc) continue;
+    if (pcl->vpclCastToTableAccess() == nullptr) continue;
+    if ((pclDesc == nullptr || pcl->pclGetTableDesc() != pclDesc) && !bDuNom(pcl)) continue;
     bool bVu = false;
     for (const CDataAccess* p : tab) bVu = bVu || p == pcl;
     if (!bVu) tab.push_back(pcl);

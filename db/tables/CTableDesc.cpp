@@ -146,7 +146,7 @@ bool CTableDesc::bHasUnicodeItem() const {
 int CTableDesc::nGetNumItemPhysicallyInFic() const {
   int n = 0;
   for (const CItem* pcl : m_tabItems) n += pcl->bStocke() ? 1 : 0;
-  return n;
+  return n + static_cast<int>(m_nNullReserves);
 }
 
 void CTableDesc::ReComputeRecordSize() {

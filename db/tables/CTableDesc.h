@@ -69,7 +69,14 @@ class CTableDesc : public IQBDataSourceDescription,
   const std::vector<CItem*>& tabGetItems() const { return m_tabItems; }
   int nGetNumKeys() const override;
   int nGetNumMemos() const override;
+  // The stored items, with the null flags reserved below: the count of
+  // null flags every record of the description carries.
   int nGetNumItemPhysicallyInFic() const override;
+  // One more null flag after those of the stored items, for a value the
+  // description gains once records exist (the HAVING value a grouping view
+  // keeps after its items); copies and clones keep them.
+  void AddReservedNullFlag() { ++m_nNullReserves; }
+  u32 nGetReservedNullFlags() const { return m_nNullReserves; }
   // A memo item is stored in the record (its memo then lies in the memo file).
   bool bHasMemoInFile() const;
   // Summaries of the items: a full-text index exists; a memo item is a key;
@@ -615,6 +622,7 @@ class CTableDesc : public IQBDataSourceDescription,
   bool __bAlterDrop(CItem* pcl);
   CRecord* m_pclRecordDefaut = nullptr;
   u32 m_nTailleDisque = 0;
+  u32 m_nNullReserves = 0;
   std::atomic<u32> m_nRefExterne{0};
 };
 

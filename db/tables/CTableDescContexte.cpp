@@ -42,6 +42,7 @@ void CTableDesc::vxCopyContext(CContext* pclContexte, const CTableDesc* pclSourc
   m_eTypeDonnees = cl.m_eTypeDonnees;
   m_eSousType = cl.m_eSousType;
   m_nTailleDisque = cl.m_nTailleDisque;
+  m_nNullReserves = cl.m_nNullReserves;
   m_nFormat = cl.m_nFormat;
   m_eReplicat = cl.m_eReplicat;
   m_nCryptDonnees = cl.m_nCryptDonnees;

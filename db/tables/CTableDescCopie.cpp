@@ -424,6 +424,7 @@ CTableDesc* CTableDesc::xpclGetClone(unsigned nOptions, bool bGardeLectureSeule)
     pcl->m_nGeneration = m_nGeneration;
     pcl->m_nMethodeLog = m_nMethodeLog;
     pcl->m_nTailleDisque = m_nTailleDisque;
+    pcl->m_nNullReserves = m_nNullReserves;
     pcl->SetConnection(m_pclConnexion);
     pcl->m_sSauvegarde = m_sSauvegarde;
     pcl->m_sOperations = m_sOperations;

@@ -14,12 +14,16 @@
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessParameters.h"
 #include "db/access/CStatusTable.h"
+#include "db/connection/CTenueReference.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CRecord.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
+#include "include/ITableDesc.h"
+#include "include/ITableManager.h"
 #include "tests/support/ErreurDe.h"
 #include "util/errors/CXError.h"
 
@@ -215,6 +219,135 @@ TEST_F(UpgradeContexte, AChangedPasswordIsTheOnlyOneTheFileOpensWithAfterwards) 
   EXPECT_FALSE(pclAcces->vxbHLit(kCTXUT_ENREGISTREMENTS + 1, 1, 0, false));
   pclNeuf->bHFerme(L"*");
   pclNeuf->pclGetTableManager()->CloseCurrentAnalysis();
+}
+
+TEST_F(UpgradeContexte, AnAlterTableOfTheSQLLibraryRebuildsTheFileOnItsNewDescription) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
+  Ecrit(L"a1.vjd", {L"A"});
+  CContext* pcl = pclNouveauContexte(L"a1.vjd");
+  ITableManager* pi = pcl->pclGetTableManager();
+  _CXErrorModule7 e;
+  ITableDesc* piDesc = pi->vpiGetTableDesc(L"A", &e);
+  ASSERT_NE(piDesc, nullptr) << e.nGetUserErrorCode();
+  CTableDesc* pclNouvelle = dynamic_cast<CTableDesc*>(piDesc)->xpclGetClone(0, false);
+  dynamic_cast<CTableDesc*>(piDesc)->dwRelease();
+  const CTenueReference<CTableDesc> clTenue(pclNouvelle, true);
+  // ALTER TABLE A ALTER COLUMN Nom of 40 characters: the same generation
+  // and identifiers as the file, another structure.
+  ASSERT_TRUE(pclNouvelle->vbAlterItemType(L"Nom", 2, 40, 0, nullptr, &e)) << e.nGetUserErrorCode();
+  const ino_t n = nInode("a.fic");
+  ASSERT_TRUE(pi->vbAlterTable(L"A", pclNouvelle, 0, &e)) << e.nGetUserErrorCode();
+  EXPECT_NE(pclNouvelle->pclGetDefaultRecord(), nullptr);
+  EXPECT_NE(nInode("a.fic"), n);
+  bool bEntier = false;
+  EXPECT_EQ(nTailleNom(L"a.fic", &bEntier), 41);
+  EXPECT_TRUE(bEntier);
+  // A description naming no file: the reason goes into the error, nothing
+  // made.
+  CTableDesc* pclAbsente = pclNouvelle->xpclGetClone(0, false);
+  const CTenueReference<CTableDesc> clTenueAbsente(pclAbsente, true);
+  ASSERT_TRUE(pclAbsente->bSetPhysicalName(L"absente", &e));
+  _CXErrorModule7 e2;
+  EXPECT_FALSE(pi->vbAlterTable(L"A", pclAbsente, 0, &e2));
+  EXPECT_NE(std::wstring(e2.pszGetUserMessage()).find(L"absente.fic"), std::wstring::npos);
+  EXPECT_EQ(nInode("absente.fic"), 0u);
+  EXPECT_EQ(nTailleNom(L"a.fic"), 41);
+  // Not a description of the engine: the engine's internal error.
+  _CXErrorModule7 e3;
+  EXPECT_FALSE(pi->vbAlterTable(L"A", nullptr, 0, &e3));
+  EXPECT_EQ(e3.nGetUserErrorCode(), 72326u);
+}
+
+// An access of the table left open would go on writing into the files the
+// rebuild replaces: ALTER closes it first, and the next access works on the
+// new files.
+TEST_F(UpgradeContexte, AnAlterTableClosesTheContextsOpenAccessSoNothingWrittenAfterIsLost) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
+  Ecrit(L"a1.vjd", {L"A"});
+  CContext* pcl = pclNouveauContexte(L"a1.vjd");
+  CTableManager* pclTM = pcl->pclGetTableManager();
+  ASSERT_TRUE(pcl->bHOuvre(L"A", nullptr, 3)) << nErreurDe(pcl);
+  ASSERT_TRUE(pclTM->pclGetUserDataAccessIfOpened(L"A")->vxbHLit(2, 1, 0, false));
+  _CXErrorModule7 e;
+  ITableDesc* piDesc = static_cast<ITableManager*>(pclTM)->vpiGetTableDesc(L"A", &e);
+  ASSERT_NE(piDesc, nullptr);
+  CTableDesc* pclNouvelle = dynamic_cast<CTableDesc*>(piDesc)->xpclGetClone(0, false);
+  dynamic_cast<CTableDesc*>(piDesc)->dwRelease();
+  const CTenueReference<CTableDesc> clTenue(pclNouvelle, true);
+  ASSERT_TRUE(pclNouvelle->vbAlterItemType(L"Nom", 2, 40, 0, nullptr, &e));
+  ASSERT_TRUE(static_cast<ITableManager*>(pclTM)->vbAlterTable(L"A", pclNouvelle, 0, &e)) << e.nGetUserErrorCode();
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"A"), nullptr);
+  const unsigned int nErreur = test::nErreurDe([&] {
+    CDataAccess* pclAcces = pcl->xpclGetUserDataAccess(L"A");
+    pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    const CTableDesc* pclDesc = pclAcces->pclGetTableDesc();
+    const CItem* pclNom = pclDesc->pclGetItem(L"Nom");
+    EXPECT_EQ(pclNom->m_nTaille, 41u);
+    EXPECT_TRUE(pclAcces->vxbHLit(3, 1, 0, false));
+    CRecord* pclEnr = pclAcces->vpclGetCurrentRecord();
+    const i64 n = kCTXUT_ENREGISTREMENTS + 1;
+    std::memset((*pclEnr)[0], 0, pclNom->m_nOffset + pclNom->m_nTaille);
+    std::memcpy((*pclEnr)[pclDesc->pclGetItem(L"ID")->m_nOffset], &n, sizeof n);
+    std::memcpy((*pclEnr)[pclNom->m_nOffset], "nom6", 4);
+    pclAcces->vpclCastToTableAccess()->xHAjoute(0);
+  });
+  ASSERT_EQ(nErreur, 0u);
+  ASSERT_TRUE(pcl->bHFerme(L"*"));
+  pclTM->CloseCurrentAnalysis();
+  // The file holds the record written after the ALTER.
+  CContext* pclLecteur = pclNouveauContexte(nullptr);
+  EXPECT_EQ(test::nErreurDe([&] {
+              CDataAccess* pclAcces = pclLecteur->pclGetTableManager()->xpclHDeclareExterne(
+                  m_clDossier.W(L"a.fic").c_str(), L"Vue", nullptr);
+              pclAcces->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+              EXPECT_TRUE(pclAcces->vxbHLit(kCTXUT_ENREGISTREMENTS + 1, 1, 0, false));
+            }),
+            0u);
+  pclLecteur->pclGetTableManager()->CloseCurrentAnalysis();
+}
+
+// The language's upgrade closes them as well, an analysis table's included.
+TEST_F(UpgradeContexte, AnUpgradeClosesTheContextsOpenAccessOfTheTable) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
+  Ecrit(L"a1.vjd", {L"A"});
+  CContext* pcl = pclNouveauContexte(L"a1.vjd");
+  ASSERT_TRUE(pcl->bHOuvre(L"A", nullptr, 3)) << nErreurDe(pcl);
+  ASSERT_NE(pcl->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"A"), nullptr);
+  const ino_t n = nInode("a.fic");
+  ASSERT_TRUE(pcl->bHUpdateTableKL(L"A", 0x1, L"Secret", nullptr, nullptr)) << nErreurDe(pcl);
+  EXPECT_NE(nInode("a.fic"), n);
+  EXPECT_EQ(pcl->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"A"), nullptr);
+  // Opened again, on the new file and its password.
+  ASSERT_TRUE(pcl->bHOuvre(L"A", L"Secret", 3)) << nErreurDe(pcl);
+  CDataAccess* pclAcces = pcl->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"A");
+  ASSERT_NE(pclAcces, nullptr);
+  EXPECT_TRUE(pclAcces->vxbHLit(kCTXUT_ENREGISTREMENTS, 1, 0, false));
+  pcl->bHFerme(L"*");
+  pcl->pclGetTableManager()->CloseCurrentAnalysis();
+}
+
+// Another context of the process holding the table open stops the upgrade
+// as another process would (its writes would go into the replaced files);
+// once it has closed the table, the upgrade runs.
+TEST_F(UpgradeContexte, AnotherContextUsingTheTableStopsTheUpgradeWith71303) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
+  Ecrit(L"a1.vjd", {L"A"});
+  CContext* pclAutre = pclNouveauContexte(L"a1.vjd");
+  ASSERT_TRUE(pclAutre->bHOuvre(L"A", nullptr, 3)) << nErreurDe(pclAutre);
+  CContext* pcl = pclNouveauContexte(L"a1.vjd");
+  const ino_t n = nInode("a.fic");
+  EXPECT_FALSE(pcl->bHUpdateTableKL(L"A", 0x1, L"Secret", nullptr, nullptr));
+  EXPECT_EQ(nErreurDe(pcl), 71303u);
+  EXPECT_EQ(nInode("a.fic"), n);
+  CDataAccess* pclAcces = pclAutre->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"A");
+  ASSERT_NE(pclAcces, nullptr);
+  EXPECT_TRUE(pclAcces->vxbHLit(kCTXUT_ENREGISTREMENTS, 1, 0, false));
+  ASSERT_TRUE(pclAutre->bHFerme(L"*"));
+  pclAutre->pclGetTableManager()->CloseCurrentAnalysis();
+  // (a context that has not tested its lock error answers 72309 first)
+  CContext* pclApres = pclNouveauContexte(L"a1.vjd");
+  ASSERT_TRUE(pclApres->bHUpdateTableKL(L"A", 0x1, L"Secret", nullptr, nullptr)) << nErreurDe(pclApres);
+  EXPECT_NE(nInode("a.fic"), n);
 }
 
 TEST_F(UpgradeContexte, OptionsOutsideTheSetAreRefused) {

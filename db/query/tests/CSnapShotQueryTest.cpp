@@ -91,13 +91,15 @@ class Groupes : public TableMemoire {
   // The view over the columns given, named as asked, filled on the
   // calling thread.
   CSnapShotQuery* pclVue(const std::vector<STColonneVue>& tabColonnes, const wchar_t* pszNom = L"VUE",
-                         IExpEvaluable* piHaving = nullptr, bool bThread = false, u32 nPlaceHaving = 0) {
+                         IExpEvaluable* piHaving = nullptr, bool bThread = false, u32 nPlaceHaving = 0,
+                         u32 nNullHaving = 0) {
     auto* pclDesc = new CTableDesc();
     pclDesc->m_sNomLogique = pszNom;
     pclDesc->m_eTypeDonnees = CTableMemory::kDATATYPE;
     for (const STColonneVue& st : tabColonnes) pclDesc->pclAddItem(new CItem(st.pszNom, st.nType, st.nTaille));
     pclDesc->ReComputeRecordSize();
     pclDesc->SetDiskRecordSize(pclDesc->nGetDiskRecordSize() + nPlaceHaving);
+    for (u32 i = 0; i < nNullHaving; ++i) pclDesc->AddReservedNullFlag();
     pclDesc->__UpdateTabKey();
     pclDesc->__UpdateTabMemo();
     m_pclTableVue = new CTableMemory(pszNom, 3);
@@ -403,6 +405,37 @@ TEST_F(Groupes, AnAggregateOnlyHavingReadsIsFoldedIntoAHiddenItem) {
   ASSERT_EQ(nGroupes(), 2);
   EXPECT_EQ(Reel(1, L"SUMH"), 3);
   EXPECT_EQ(Reel(2, L"SUMH"), 5);
+}
+
+// With a null flag kept for it (as materialised results reserve one), a
+// hidden HAVING value tells a null aggregate from a value: a minimum whose
+// first value is null is the smallest value that follows.
+TEST_F(Groupes, AHiddenHavingValueWithItsNullFlagKeepsANullAggregateApart) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  Ligne("A", nullptr);
+  Ligne("A", 7);
+  Ligne("A", 5);
+  Ligne("B", nullptr);
+  GroupePar(L"NOM");
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  m_tabAgregats.emplace_back(L"MEM", L"MINH", nullptr, 0);
+  m_tabAgregats.back().m_eOperateur = CSnapShotQuery::kAGG_MIN;
+  m_tabAgregats.back().m_bAliasInterne = true;
+  m_tabAgregats.back().m_sAliasInterne = L"N";
+  m_clEnum.m_tabHaving.emplace_back(L"MEM", L"MINH", nullptr, IInfoRubrique::kRUBRIQUE_AGREGAT);
+  CFakeInfoRubrique& clHaving = m_clEnum.m_tabHaving.back();
+  clHaving.m_pclAgregat = &m_tabAgregats.back();
+  clHaving.m_eTypeQB = 4;  // as N
+  clHaving.m_nTaille = 4;
+  const STErreurDe stE = stErreurDe([&] { pclVue({{L"CNT", kG_ENTIER_8, 8}}, L"VUE", nullptr, false, 4, 1); });
+  ASSERT_FALSE(stE.bLevee) << stE.nCode << " " << std::string(stE.sMessage.begin(), stE.sMessage.end());
+  ASSERT_EQ(nGroupes(), 2);
+  ASSERT_TRUE(bDefini(1, L"MINH"));
+  i32 n = -1;
+  std::memcpy(&n, (*m_pclTableVue->pclGetRecord(1))[pclItemVue(L"MINH")->m_nOffset], 4);
+  EXPECT_EQ(n, 5);
+  EXPECT_FALSE(bDefini(2, L"MINH"));
+  EXPECT_TRUE(bDefini(2, L"CNT"));
 }
 
 TEST_F(Groupes, AHavingValueWithoutRoomInTheRecordsIsRefused) {

@@ -24,6 +24,7 @@
 #include "db/manager/CHCrypto.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
+#include "db/query/CQueryParametersValue.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/CorpsRequeteLu.h"
@@ -31,6 +32,7 @@
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/PiloteNatifTest.h"
+#include "tests/support/ValeursAny.h"
 #include "util/containers/CHashTableBounce.h"
 #include "include/INADriver.h"
 #include "util/buffers/CSimpleBuffer.h"
@@ -512,6 +514,68 @@ TEST_F(AdminServeur, AServerQueryOnANamedConnectionSendsNoTablesAndANoRowsReplyK
   clServeur.SetUserError(&gstMyModuleInfo7, 73225u);
   m_pclCanal->AjouteReponse(CCanalServeurScripte::stReponseErreur(clServeur));
   EXPECT_EQ(nErreurDe([&] { m_pclTM->__xpclInitNewQueryCSTables(L"Q", pclDesc, 0, L"X", nullptr, {}); }), 73225u);
+  EXPECT_EQ(m_pclTM->nGetCriticalDepth(), 0);
+}
+
+TEST_F(AdminServeur, AServerQueryOfTextSendsItsParameterRecordInPartThree) {
+  m_pclCanal->Annonce(108);
+  CNAQBConnectionDescription* pclDesc = m_pclTM->xpclGetConnectionCS(L"Srv")->pclGetDescription();
+  const auto SansLignes = [&] {
+    STReponseScriptee st;
+    st.byStatus = STReponseScriptee::kAUCUNE_LIGNE;
+    for (int i = 0; i < 8; ++i) st.tabParties[0].push_back(0xFF);
+    m_pclCanal->AjouteReponse(st);
+  };
+  // Part 3 of the last request, after the text, parts 1 and 2.
+  const auto Partie3 = [&] {
+    CLecteurCorps cl(m_pclCanal->m_tabRequetes.back().tabParties[0]);
+    cl.n32();
+    cl.s();
+    cl.n32();
+    cl.tab(2 * cl.n32());
+    EXPECT_EQ(cl.n32(), 3u);
+    cl.tab(cl.n32());
+    cl.tab(cl.n32());
+    return cl.tab(cl.n32());
+  };
+  SansLignes();
+  EXPECT_EQ(m_pclTM->__xpclInitNewQueryCSTables(L"Q", pclDesc, 0, L"UPDATE Commande SET X=1", nullptr, {}),
+            nullptr);
+  EXPECT_EQ(Partie3(), std::vector<u8>{0});
+
+  struct STRelache {
+    CQueryParametersValue* pcl;
+    ~STRelache() { pcl->dwRelease(); }
+  };
+  auto* pclParametres = new CQueryParametersValue(L"Q");
+  pclParametres->AddRef();
+  const STRelache stTenue{pclParametres};
+  const CAny clValeur = test::AnyEntier32(0x1234);
+  pclParametres->xSetParameterValue(L"pA", &clValeur);
+  SansLignes();
+  EXPECT_EQ(m_pclTM->__xpclInitNewQueryCSTables(L"Q", pclDesc, 0, L"UPDATE Commande SET X={pA}", pclParametres, {}),
+            nullptr);
+  const std::vector<u8> tab = Partie3();
+  // u8 1, then the record: u32 count 1, u32 flags (an input parameter),
+  // the name in the 8-bit form of a server without Unicode texts, the
+  // value in the server's form.
+  ASSERT_GE(tab.size(), 12u);
+  EXPECT_EQ(std::vector<u8>(tab.begin(), tab.begin() + 12),
+            (std::vector<u8>{1, 1, 0, 0, 0, 3, 0, 0, 0, 'p', 'A', 0}));
+  const CQBClient::CPair clPair(m_pclCanal);
+  CVJBuffer clForme(0, 64);
+  ASSERT_TRUE(pclParametres->bSerializeCS(&clForme, &clPair, 0));
+  EXPECT_EQ(std::vector<u8>(tab.begin() + 1, tab.end()),
+            std::vector<u8>(clForme.pGetBuffer(), clForme.pGetBuffer() + clForme.dwGetSize()));
+  // What the server reads back is the value given.
+  auto* pclLu = new CQueryParametersValue();
+  pclLu->AddRef();
+  const STRelache stTenueLu{pclLu};
+  CVJBuffer clRelu(0, 64);
+  clRelu.Set(tab.data() + 1, static_cast<unsigned long>(tab.size() - 1));
+  clRelu.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  ASSERT_TRUE(pclLu->bDeserializeCS(&clRelu, &clPair, 0));
+  EXPECT_EQ(test::Lit<i32>(*pclLu->xpclGetParameterValue(L"PA", false)), 0x1234);
   EXPECT_EQ(m_pclTM->nGetCriticalDepth(), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "db/table/CTableMemory.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/items/CItem.h"
+#include "db/items/CRecordQB.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IDecimal.h"
 #include "tests/support/ErreurDe.h"
@@ -257,6 +258,30 @@ TEST_F(ResultatMaterialise, EveryColumnButTheMemosIsAKeyAndASourceKeyKeepsItsKin
   // The items follow the routing slot of the source's records.
   EXPECT_EQ(pclId->nGetOffset(0), 4u);
   EXPECT_EQ(pclNom->nGetOffset(0), 12u);
+  pclDesc->dwRelease();
+}
+
+TEST_F(ResultatMaterialise, EachHavingValueGetsRoomAndANullFlagAfterTheItems) {
+  Colonne(L"ID", 0, 24, 8);
+  Colonne(L"Nom", 0, 2, 30);
+  // HAVING MIN(Nom) > 'x' AND SUM(ID) > 3: the second is no column.
+  m_clColonnes.m_tabHaving.emplace_back(L"Client", L"Nom", nullptr, 0);
+  m_clColonnes.m_tabHaving.emplace_back(L"Client", L"SUMH", nullptr, IInfoRubrique::kRUBRIQUE_AGREGAT);
+  m_clColonnes.m_tabHaving.back().m_eTypeQB = 7;
+  m_clColonnes.m_tabHaving.back().m_nTaille = 8;
+  CTableDesc* pclDesc = m_pclTM->__xpclSnapShotQuery_MakeTableDesc(0, L"Resultat", &m_clColonnes, m_pclSource);
+  ASSERT_EQ(pclDesc->nGetNumItems(), 2);
+  const CItem* pclNom = pclDesc->pclGetItem(L"Nom");
+  EXPECT_EQ(pclDesc->nGetDiskRecordSize(), pclNom->m_nOffset + pclNom->nGetTailleDisque() + 8u);
+  EXPECT_EQ(pclDesc->nGetReservedNullFlags(), 1u);
+  EXPECT_EQ(pclDesc->nGetNumItemPhysicallyInFic(), 3);
+  const auto* pclDefaut = dynamic_cast<const CRecordQB*>(pclDesc->pclGetDefaultRecord());
+  ASSERT_NE(pclDefaut, nullptr);
+  EXPECT_EQ(pclDefaut->nGetNullCount(), 3u);
+  // A clone for another access keeps the flag.
+  CTableDesc* pclClone = pclDesc->xpclGetClone(0, false);
+  EXPECT_EQ(pclClone->nGetNumItemPhysicallyInFic(), 3);
+  pclClone->dwRelease();
   pclDesc->dwRelease();
 }
 
