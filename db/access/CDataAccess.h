@@ -214,6 +214,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // access that read tables keep one.
   virtual CRecord* vpclGetNextCurrentRecord() const { return nullptr; }
   virtual void vSetNextCurrentRecord(CRecord* /*pcl*/) {}
+  // Copies the current record into the access's source record (accesses
+  // that have one: views); nothing here.
+  virtual void vxCopyCurrentRecordIntoSource() {}
   // The data type of the source (1 and 6 data files, 2 journal, 4 memory
   // table, 9 query, 13 native access, 18 server table); 1 here.
   virtual int eGetSourceType() const { return m_eSource; }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
 #include "db/items/CLastItem.h"
 #include "db/module/ErreursQB.h"
@@ -719,6 +720,27 @@ TEST_F(MemoireFiltreSQL, ABrowseUnderAFilterMovesOnToItsNextRanges) {
   EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCle, CTable::PARSE_SUIVANT, 0x1, nullptr), CXException_EOF);
   EXPECT_EQ(clFiltre.m_nPlage, 2);
   m_pclAcces->vxSetFilter(nullptr);
+}
+
+// An access that counts the copies of its current record into its source.
+class CAccesAvecSource final : public CDataAccess {
+ public:
+  CAccesAvecSource() : CDataAccess(L"MEM", nullptr, nullptr) {}
+  void vxCopyCurrentRecordIntoSource() override { ++m_nCopies; }
+  int m_nCopies = 0;
+};
+
+TEST_F(TableMemoire, OptionBit25HandsTheRecordReadOnToTheAccesssSource) {
+  Ajoute("A", 1);
+  Ajoute("B", 2);
+  CAccesAvecSource cl;
+  m_pclTable->xHLit(&cl, 1, 0, 0, nullptr);
+  EXPECT_EQ(cl.m_nCopies, 0);
+  m_pclTable->xHLit(&cl, 2, 0x2000000, 0, nullptr);
+  EXPECT_EQ(cl.m_nCopies, 1);
+  // A number that is not there copies nothing.
+  EXPECT_THROW(m_pclTable->xHLit(&cl, 3, 0x2000000, 0, nullptr), CXException_EOF);
+  EXPECT_EQ(cl.m_nCopies, 1);
 }
 
 }  // namespace
