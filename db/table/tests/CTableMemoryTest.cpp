@@ -66,6 +66,21 @@ TEST_F(MemoireEcriture, CompactionMovesTheLastRecordIntoTheHole) {
   EXPECT_EQ(tabIndex(pcl), (std::vector<i64>{2, 1}));
 }
 
+TEST_F(MemoireEcriture, CrossingOutGivesBackTheRecordsVersion) {
+  Ajoute("A", 1);
+  Ajoute("B", 2);
+  u16 n = 0xFFFF;
+  m_pclTable->xHRaye(m_pclAcces, 2, 0, &n);
+  EXPECT_EQ(n, m_pclTable->pclGetRecord(2)->vnGetVersion());
+  EXPECT_TRUE(m_pclTable->pclGetRecord(2)->bIsCrossed());
+  // An inactive record is left as it is and gives none.
+  n = 0xFFFF;
+  m_pclTable->xHRaye(m_pclAcces, 2, 0, &n);
+  EXPECT_EQ(n, 0xFFFF);
+  m_pclTable->xHRaye(m_pclAcces, 1, 0, nullptr);
+  EXPECT_EQ(sMemoireComptes(m_pclTable), "0/2/0/2");
+}
+
 TEST_F(MemoireEcriture, ModifyingReactivatesAndPastTheEndFillsTheGapWithDeletedRecords) {
   for (int i = 1; i <= 4; ++i) Ajoute("A", i);
   m_pclTable->xHRaye(m_pclAcces, 2, 0);
