@@ -654,6 +654,43 @@ std::wstring CTableNative::xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData*
   return pszItem;
 }
 
+std::wstring CTableNative::xpzHFiltre(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOptions) {
+  CSectionTable cs(this);
+  if (eGetProvider() == kFOURNISSEUR_XBASE) return CTableGeneric::xpzSetFilterGeneric(pclAccess, pszCondition, nOptions);
+  return CTable::xpzHFiltre(pclAccess, pszCondition, nOptions);
+}
+
+std::wstring CTableNative::xpzHFiltre(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
+                                      bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus,
+                                      const wchar_t* pszCondition, int nOptions, bool bConvertir) {
+  CSectionTable cs(this);
+  const wchar_t* pszItem = pszTableNativeItem(pclCle);
+  if (eGetProvider() == kFOURNISSEUR_XBASE) {
+    const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
+    if (pclItem == nullptr || !pclItem->bIsKey()) xThrowError(kSOURCE, 52, kERREUR_PAS_CLE, pszItem, pszGetName());
+    return CTableGeneric::xpzSetFilterGeneric(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus,
+                                              pszCondition, nOptions, bConvertir);
+  }
+  if (pszCondition != nullptr && *pszCondition != 0) {
+    return CTable::xpzHFiltre(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, pszCondition,
+                              nOptions, bConvertir);
+  }
+  STNAValeur stMin;
+  STNAValeur stMax;
+  for (auto [pst, p, n] : {std::tuple{&stMin, pMin, nMin}, std::tuple{&stMax, pMax, nMax}}) {
+    pst->eType = STNAValeur::kTYPE_BINAIRE;
+    pst->bNul = p == nullptr;
+    pst->pby = static_cast<const u8*>(p);
+    pst->nTaille = p != nullptr ? n : 0;
+  }
+  __xAppel(8, [&] {
+    if (!__xpiTable()->bSetBoundFilter(__pstContexte(pclAccess), pszItem, &stMin, bMinInclus, &stMax, bMaxInclus,
+                                       nullptr))
+      __xThrowNative(8);
+  });
+  return pszItem;
+}
+
 void CTableNative::xHActiveFiltre(CDataAccess* pclAccess, CItemData* pclCle) {
   CSectionTable cs(this);
   __xAppel(10, [&] {

@@ -142,6 +142,16 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   std::wstring xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
                                   bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b,
                                   int eFormat) override;
+  // The filters of the language's filter function. The XBase connector
+  // filters itself: a condition as the generic filter does, bounds on a
+  // key only (71027 on another item). Other connectors get bounds without
+  // a condition as the driver's bound filter; a condition for them needs
+  // the driver's own parse of it, which this engine does not give (the
+  // internal error of the base).
+  std::wstring xpzHFiltre(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOptions) override;
+  std::wstring xpzHFiltre(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin, bool bMinInclus,
+                          const void* pMax, u32 nMax, bool bMaxInclus, const wchar_t* pszCondition, int nOptions,
+                          bool bConvertir) override;
   void xHActiveFiltre(CDataAccess* pclAccess, CItemData* pclCle) override;
   void xHDesactiveFiltre(CDataAccess* pclAccess, CItemData* pclCle) override;
   // The generic search: exact or generic (the driver reads exactness from

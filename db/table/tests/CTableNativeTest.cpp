@@ -25,6 +25,7 @@
 #include "db/table/CTableNative.h"
 #include "db/tables/CTableAccessNative.h"
 #include "db/tables/CTableDesc.h"
+#include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -468,6 +469,37 @@ TEST_F(TableNative, BoundsGoToTheDriverAndNoBoundDeactivatesItsFilter) {
               m_pclTable->xpzSetMinMaxFilter(m_pclAcces, pclPrix, &nMin, 8, true, nullptr, 0, false, false, 0);
             }),
             CTableNative::kERREUR_PAS_CLE);
+}
+
+TEST_F(TableNative, TheFilterFunctionsBoundsReachTheDriverOrTheXBaseConnectorsOwnFilter) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  CItemData* pclCode = m_pclAcces->xpclGetItemData(L"CODE");
+  const i64 nMin = 2, nMax = 5;
+  const int nBornes = m_pst->nBornes;
+  EXPECT_EQ(m_pclTable->xpzHFiltre(m_pclAcces, pclCode, &nMin, 8, false, &nMax, 8, true, nullptr, 0, false), L"CODE");
+  EXPECT_EQ(m_pst->nBornes, nBornes + 1);
+  EXPECT_EQ(m_pst->nTailleMin, 8);
+  EXPECT_EQ(m_pst->nTailleMax, 8);
+  EXPECT_FALSE(m_pst->bMinInclus);
+  EXPECT_TRUE(m_pst->bMaxInclus);
+  // A condition needs the driver's own parse: refused, the driver untold.
+  EXPECT_EQ(nErreurDe([&] {
+              m_pclTable->xpzHFiltre(m_pclAcces, pclCode, &nMin, 8, true, nullptr, 0, false, L"PRIX > 3", 0, false);
+            }),
+            kQB_ERREUR_GPF);
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xpzHFiltre(m_pclAcces, L"PRIX > 3", 0); }), kQB_ERREUR_GPF);
+  EXPECT_EQ(m_pst->nBornes, nBornes + 1);
+  Ferme();
+  // The XBase connector filters keys itself and refuses another item.
+  pclOuvre(CTableNative::kFOURNISSEUR_XBASE);
+  const int nBornesXBase = m_pst->nBornes;
+  CItemData* pclPrix = m_pclAcces->xpclGetItemData(L"PRIX");
+  EXPECT_EQ(nErreurDe([&] {
+              m_pclTable->xpzHFiltre(m_pclAcces, pclPrix, &nMin, 8, true, nullptr, 0, false, nullptr, 0, false);
+            }),
+            CTableNative::kERREUR_PAS_CLE);
+  EXPECT_EQ(m_pst->nBornes, nBornesXBase);
 }
 
 TEST_F(TableNative, AFilteredBrowseBeginsWithAGenericSearchOfItsBound) {
