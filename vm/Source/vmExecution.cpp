@@ -1,6 +1,7 @@
 // The run loop of a machine: one run of a frame's code, instruction by
 // instruction, with the three limits of nested runs; the preparation and the
-// end of a run; the loop of the embedding interface; the report of opcodes
+// end of a run, and a call's run of its frame in one pass (the call of an
+// internal procedure with it); the loop of the embedding interface; the report of opcodes
 // that this machine does not know; the switch to the traced library calls.
 #include <array>
 #include <cstring>
@@ -39,6 +40,9 @@ namespace {
 constexpr int kETAT_EXCEPTION_EN_COURS = 2;
 constexpr u32 kFLAGS_EXCEPTION_FIN_RUN = CActionErreur::kFLAG_EXCEPTION_10 | CActionErreur::kFLAG_EXCEPTION_100;
 constexpr int kNUMERO_NOUVELLE_INSTRUCTION = 32;
+// End actions of a frame left by its error / exception handling with a value.
+constexpr u32 kFIN_VALEUR_ERREUR = 3;
+constexpr u32 kFIN_VALEUR_EXCEPTION = 4;
 }  // namespace
 
 // ---- The loop of a run --------------------------------------------------------------
@@ -667,7 +671,9 @@ class CVM::CEntreeRun {
   bool m_bTermine = false;
 };
 
-void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte) {
+// (Inline in __eRunFrame, as __bBeforeRun and __AfterRun are: a call pays
+// for one call of its own, not four.)
+[[gnu::always_inline]] void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte) {
   CCodeExec* const pclFrame = m_pclCodeExec;
   CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;
   CEntreeRun clEntree(this, pclTraitement);
@@ -684,9 +690,12 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
   // 2. The call-analysis record (the profiler's flags only for a machine it
   // may record), made only when its flags ask for the log: no other record
   // is read.
-  const u32 nFlagsAnalyse = CInfoAnalyseAppel::s_nFlags(
-      m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient : nullptr,
-      (m_nOptionVM & kOPTIONVM_PROFILER) != 0);
+  // (Without the profiler's bit the flags are none: no call to learn it.)
+  const u32 nFlagsAnalyse =
+      (m_nOptionVM & kOPTIONVM_PROFILER) != 0
+          ? CInfoAnalyseAppel::s_nFlags(
+                m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient : nullptr, 1)
+          : 0;
   std::optional<CInfoAnalyseAppel> oAnalyse;
   if (CInfoAnalyseAppel::s_bActif(nFlagsAnalyse)) oAnalyse.emplace(nFlagsAnalyse);
   CInfoAnalyseAppel* const pclAnalyse = oAnalyse.has_value() ? &*oAnalyse : nullptr;
@@ -744,7 +753,7 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
   for (int n = pclFrame->m_nNbBoucle; n > 0 && pclFrame->m_nNbBoucle > 0; --n) __bTermineUneBoucle(false);
   // 6., 7. The slots first: a reference that damaged code left on the
   // stack holds a local that the release of the locals frees.
-  DepileVersNiveau(clEntree.m_nNiveauBase);
+  __DepileVersNiveauEnLigne(clEntree.m_nNiveauBase);
   pclFrame->LibereVariableLocale(this);
   // 8.
   if (pclAnalyse != nullptr) {
@@ -773,8 +782,8 @@ void CVM::__EtapesLimite() {
 
 // ---- Preparation and end of a run ------------------------------------------------
 
-bool CVM::__bBeforeRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam,
-                       unsigned int nOption) {
+[[gnu::always_inline]] bool CVM::__bBeforeRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam,
+                                              unsigned int nOption) {
   // 1. The local context, saved in the thread's block allocator.
   void* pBloc = __clGetBlocMemoire().pAlloue(sizeof(STContexteLocalVM));
   if (pBloc == nullptr) throw std::bad_alloc();
@@ -818,7 +827,7 @@ bool CVM::__bBeforeRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame
   return pclFrame->bInitCacheDirect();
 }
 
-void CVM::__AfterRun() {
+[[gnu::always_inline]] void CVM::__AfterRun() {
   CCodeExec* pclFrame = m_pclCodeExec;
   if (pclFrame != nullptr) {
     // 1.
@@ -850,6 +859,89 @@ void CVM::__AfterRun() {
     static_cast<STContexteLocalVM&>(*this) = *static_cast<const STContexteLocalVM*>(pBloc);
     __clGetBlocMemoire().Libere(pBloc);
   }
+}
+
+[[gnu::always_inline]] bool CVM::__bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const wchar_t* pszNom) {
+  CSLevel* pclRetour = pclGetNiveau(1);
+  // A frame ended by its error (3) or exception (4) handling with an action
+  // that carries a value returns that value.
+  const u32 nFin = pclFrame != nullptr ? pclFrame->nGetActionFin() : 0;
+  if (pclRetour != nullptr && (nFin == kFIN_VALEUR_ERREUR || nFin == kFIN_VALEUR_EXCEPTION)) {
+    const CActionErreur* pclAction =
+        nFin == kFIN_VALEUR_ERREUR ? pclFrame->pclGetActionErreur() : pclFrame->pclGetActionException();
+    if (pclAction != nullptr) {
+      if (pclRetour->bProprietaire()) pclRetour->Purge(this);
+      pclRetour->__Vide();
+      return pclRetour->bConvertTypeANY(&pclAction->clGetValeur(), &m_clErreur);
+    }
+  }
+  if (bRequis && (m_nOptionAppelExterne & kAPPEL_EXTERNE_SANS_VALEUR) == 0 && pclRetour != nullptr &&
+      pclRetour->wGetType() == 0) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_SANS_VALEUR, pszNom != nullptr ? pszNom : L"");
+    return false;
+  }
+  return true;
+}
+
+[[gnu::always_inline]] int CVM::__eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const wchar_t* pszNom, int nNbParam,
+                     signed char bExpression, unsigned int nOption) {
+  // 4. The run.
+  int e = RESULTATCODE_EXECUTE;
+  if (__bBeforeRun(pclInstance, pclFrame, nNbParam, 0)) {
+    m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
+    __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr);
+  } else {
+    e = RESULTATCODE_ECHEC;
+  }
+  // 5.
+  if (nNbParam >= 0) __DepileNiveauEnLigne(nNbParam + 1);
+  // 6. The return slot, now on top.
+  if (!bExpression || e > RESULTATCODE_SANS_CODE || eGetModeExecution() != MODEEXEC_EXECUTION) {
+    CSLevel* pclRetour = pclGetNiveau(1);
+    if ((nOption & kAPPEL_RETOUR_ANY) != 0 && m_pclRetourAny != nullptr && pclRetour != nullptr &&
+        (pclRetour->wGetType() & CTypeCommun::kMASQUE_NULL) != 0) {
+      pclRetour->bGetObjetOuValeurAny(*m_pclRetourAny, 0, this, &m_clErreur);
+    }
+    __DepileNiveauEnLigne(1);
+  } else if (!__bTraiteValeurRetourProcedure(pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0, pszNom)) {
+    e = RESULTATCODE_ECHEC;
+  }
+  // 7.
+  __AfterRun();
+  return e;
+}
+
+// ---- Internal procedures ----------------------------------------------------------
+
+bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption) {
+  CCodeExec* pclCourante = m_pclCodeExec;
+  CCodeTraitement* pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
+  if (pclTraitement == nullptr) {
+    bDepileNiveau(nNbParam + 2);
+    return false;
+  }
+  CCodeExec* pclFrame = nullptr;
+  int e = RESULTATCODE_EXECUTE;
+  if (nIndice == -1) {
+    pclFrame = CCodeExec::s_pclNouvelle(pclTraitement);
+  } else {
+    const CCodeInfo* pclInterne = pclTraitement->pclGetProcedureInterne(static_cast<u32>(nIndice), &m_clErreur);
+    CCodeTraitement* pclCode = pclInterne != nullptr ? pclInterne->pclGetTraitement() : nullptr;
+    if (pclInterne == nullptr) e = RESULTATCODE_ECHEC;
+    else if (pclCode == nullptr || pclCode->nGetTailleCode() == 0) e = RESULTATCODE_SANS_CODE;
+    else pclFrame = CCodeExec::s_pclNouvelle(pclCode);
+  }
+  if (pclFrame != nullptr) pclFrame->SetParent(pclCourante);
+  const bool bExpression = (nOption & kAPPEL_EXPRESSION) != 0;
+  const CCodeInfo* pclInfo = pclTraitement->pclGetDescription();
+  // A frame to run: the run inline here (the common road of every internal
+  // call); the other outcomes as any call reports them.
+  if (e == RESULTATCODE_EXECUTE) {
+    return __eRunFrame(nullptr, pclFrame, pclInfo != nullptr ? pclInfo->m_clNom.pszGet() : L"", nNbParam,
+                       bExpression ? 1 : 0, nOption) < RESULTATCODE_ECHEC;
+  }
+  return __eAppelEffectifProcedureCommun(e, nullptr, pclFrame, pclInfo, nNbParam, bExpression ? 1 : 0, nOption) <
+         RESULTATCODE_ECHEC;
 }
 
 CBlocMemoire& CVM::__clGetBlocMemoire() {
