@@ -78,6 +78,7 @@ enum eRAPIDE : u8 {
   RAPIDE_MUL,
   RAPIDE_PUSHSUBELEM,
   RAPIDE_RETURN,
+  RAPIDE_APPELPROCINTERNE,
   RAPIDE_NB,
 };
 
@@ -110,6 +111,7 @@ const STInstructionRapide gtabInstructionRapide[RAPIDE_NB] = {
     {"Inst_Mul", &AppelleInstruction<&CVM::Inst_Mul>},
     {"Inst_PushSubElem", &AppelleInstruction<&CVM::Inst_PushSubElem>},
     {"Inst_Return", &AppelleInstruction<&CVM::Inst_Return>},
+    {"Inst_AppelProcInterne", &AppelleInstruction<&CVM::Inst_AppelProcInterne>},
 };
 
 using TabGenreRapide = std::array<std::array<u8, kNB_OPCODE>, 3>;
@@ -259,7 +261,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
       &&lGeneral,    &&lPushInt,    &&lPushVoid,   &&lPushVarLocI4, &&lIncVarLocI4, &&lDecVarLocI4,
       &&lPushVarLoc, &&lStoVarLoc,  &&lJump,       &&lEquI4If,      &&lNequI4If,    &&lBelowI4If,
       &&lAequI4If,   &&lAboveI4If,  &&lBequI4If,   &&lAddI4,        &&lSubI4,       &&lMulI4,
-      &&lAdd,        &&lSub,        &&lMul,        &&lPushSubElem,  &&lReturn,
+      &&lAdd,        &&lSub,        &&lMul,        &&lPushSubElem,  &&lReturn,     &&lAppelProcInterne,
   };
   EntreeInst* const pTabRapide = m_pTabInst;
   const u8* const ptabGenreRapide = pbyGenreRapide(pTabRapide);
@@ -339,6 +341,28 @@ lGeneral : {
   } catch (CXError& clErreur) {
     __bErreurExecution(&clErreur);
   }
+  goto lApresGestionnaire;
+}
+
+lAppelProcInterne : {
+  // The call of an internal procedure: its handler's steps (the two
+  // operands, the count on top, the call, the report of its failure)
+  // without the call of its entry.
+  if (nReste < 6) goto lGeneral;
+  const auto nNumero = static_cast<i16>(LitOperande<u16>(p));
+  const u32 nOptions = LitOperande<u32>(p + 2);
+  pclFrame->m_pbyCode = p + 6;
+  m_pclSommetPile = pSommet;
+  const int nNbParam = pSommet[-1].Lit<i32>();
+  try {
+    if (!__bExecuteProcedureInterne(nNumero, nNbParam, nOptions)) __RapporteErreurAppel();
+  } catch (CXError& clErreur) {
+    __bErreurExecution(&clErreur);
+  }
+  goto lApresGestionnaire;
+}
+
+lApresGestionnaire : {
   // The top stays between the base and the limit: one unsigned test tells
   // damaged code below the base and a loop that pushes without end.
   if (static_cast<std::size_t>(m_pclSommetPile - m_pclDebutPile) > nNiveauxMax) [[unlikely]] {
