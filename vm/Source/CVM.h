@@ -3526,6 +3526,19 @@ class CVM : public IVM,
 
  private:
   class CEntreeRun;
+  class CSauveLocaleRun;
+  // The steps of __bBeforeRun after the save of the local context, and
+  // those of __AfterRun before its restore.
+  bool __bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam, unsigned int nOption);
+  void __TermineRun();
+  // The last step of __AfterRun: the local context back from the save at
+  // the head of the chain, whose block goes back to the allocator.
+  void __RestaureSauveLocale();
+  // A save of the local context held outside the allocator (pst) moved
+  // into a block of it wherever the chains of saves still lead to it (the
+  // chain of local saves, the local context of every full save); left out
+  // of them when memory is refused. Nothing when nothing leads to it.
+  void __DeplaceSauveLocale(const STContexteLocalVM* pst);
 
   // The creation steps that every form shares: the machine made, its stack
   // allocated (the machine goes if that fails).

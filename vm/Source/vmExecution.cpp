@@ -813,6 +813,12 @@ void CVM::__EtapesLimite() {
   if (pBloc == nullptr) throw std::bad_alloc();
   ::new (pBloc) STContexteLocalVM(static_cast<const STContexteLocalVM&>(*this));
   m_pSauveContexteLocal = pBloc;
+  return __bPrepareRun(pclInstance, pclFrame, nNbParam, nOption);
+}
+
+[[gnu::always_inline]] bool CVM::__bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam,
+                                               unsigned int nOption) {
+  // (1.)
   m_pclCodeExecProcedure = nullptr;
   m_pclListeAny = nullptr;
   m_pclCodeExec = pclFrame;
@@ -852,6 +858,12 @@ void CVM::__EtapesLimite() {
 }
 
 [[gnu::always_inline]] void CVM::__AfterRun() {
+  __TermineRun();
+  // 5.
+  __RestaureSauveLocale();
+}
+
+[[gnu::always_inline]] void CVM::__TermineRun() {
   CCodeExec* pclFrame = m_pclCodeExec;
   if (pclFrame != nullptr) {
     // 1.
@@ -877,13 +889,82 @@ void CVM::__EtapesLimite() {
   if (m_eModeExecution.load(std::memory_order_relaxed) == MODEEXEC_QUITTE) {
     SetModeExecution(MODEEXEC_EXECUTION, true);
   }
-  // 5.
+}
+
+[[gnu::always_inline]] void CVM::__RestaureSauveLocale() {
   void* pBloc = m_pSauveContexteLocal;
   if (pBloc != nullptr) {
     static_cast<STContexteLocalVM&>(*this) = *static_cast<const STContexteLocalVM*>(pBloc);
     __clGetBlocMemoire().Libere(pBloc);
   }
 }
+
+void CVM::__DeplaceSauveLocale(const STContexteLocalVM* pst) {
+  // Every place that leads to the save: the head of the local chain, the
+  // link of a save of that chain, the local context of a full save and the
+  // links of its own chain. Each is given pNouveau (counted first: nothing
+  // allocated when nothing leads there; nothing here may throw, an
+  // exception may be leaving the run).
+  int nLien = 0;
+  auto Remplace = [&](void* pNouveau) {
+    auto Parcourt = [&](void** ppTete) {
+      for (void** pp = ppTete; *pp != nullptr; pp = &static_cast<STContexteLocalVM*>(*pp)->m_pSauveContexteLocal) {
+        if (*pp == pst) {
+          ++nLien;
+          if (pNouveau != pst) *pp = pNouveau;
+          break;
+        }
+      }
+    };
+    Parcourt(&m_pSauveContexteLocal);
+    for (void* pBloc = m_pSauveContexte; pBloc != nullptr; pBloc = static_cast<STContexteVM*>(pBloc)->m_pSauveContexte) {
+      Parcourt(&static_cast<STContexteVM*>(pBloc)->m_pSauveContexteLocal);
+    }
+  };
+  Remplace(const_cast<STContexteLocalVM*>(pst));
+  if (nLien == 0) return;
+  void* pNouveau = nullptr;
+  try {
+    pNouveau = __clGetBlocMemoire().pAlloue(sizeof(STContexteLocalVM));
+  } catch (const std::bad_alloc&) {
+    pNouveau = nullptr;
+  }
+  if (pNouveau != nullptr) ::new (pNouveau) STContexteLocalVM(*pst);
+  Remplace(pNouveau != nullptr ? pNouveau : pst->m_pSauveContexteLocal);
+}
+
+// The local context of a call's run, saved in the run's own frame (no
+// allocation), as __bBeforeRun saves it. A run that does not end by its own
+// end (an exception leaves it) or whose save is no longer the head of the
+// chain when it ends leaves the save where __bBeforeRun's would be: in a
+// block of the allocator, wherever the chains lead to it (no chain ever
+// leads into a frame that is gone).
+class CVM::CSauveLocaleRun {
+ public:
+  explicit CSauveLocaleRun(CVM* pclVM) : m_pclVM(pclVM), m_st(static_cast<const STContexteLocalVM&>(*pclVM)) {
+    pclVM->m_pSauveContexteLocal = &m_st;
+  }
+  CSauveLocaleRun(const CSauveLocaleRun&) = delete;
+  CSauveLocaleRun& operator=(const CSauveLocaleRun&) = delete;
+  ~CSauveLocaleRun() {
+    if (!m_bRendue) m_pclVM->__DeplaceSauveLocale(&m_st);
+  }
+  // __AfterRun's last step.
+  void Restaure() {
+    m_bRendue = true;
+    if (m_pclVM->m_pSauveContexteLocal == &m_st) {
+      static_cast<STContexteLocalVM&>(*m_pclVM) = m_st;
+      return;
+    }
+    m_pclVM->__DeplaceSauveLocale(&m_st);
+    m_pclVM->__RestaureSauveLocale();
+  }
+
+ private:
+  CVM* m_pclVM;
+  STContexteLocalVM m_st;
+  bool m_bRendue = false;
+};
 
 [[gnu::always_inline]] bool CVM::__bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const wchar_t* pszNom) {
   CSLevel* pclRetour = pclGetNiveau(1);
@@ -911,7 +992,8 @@ void CVM::__EtapesLimite() {
                      signed char bExpression, unsigned int nOption) {
   // 4. The run.
   int e = RESULTATCODE_EXECUTE;
-  if (__bBeforeRun(pclInstance, pclFrame, nNbParam, 0)) {
+  CSauveLocaleRun clSauve(this);
+  if (__bPrepareRun(pclInstance, pclFrame, nNbParam, 0)) {
     m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
     __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr);
   } else {
@@ -931,7 +1013,8 @@ void CVM::__EtapesLimite() {
     e = RESULTATCODE_ECHEC;
   }
   // 7.
-  __AfterRun();
+  __TermineRun();
+  clSauve.Restaure();
   return e;
 }
 
