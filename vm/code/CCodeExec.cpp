@@ -329,11 +329,6 @@ void CCodeExec::AjouteVariableLocale(CGeneriqueObjet* pclVariable, bool bParamet
   }
 }
 
-void CCodeExec::LibereVariableLocale(CVM* pclVM) {
-  if (CodeExecRetireCompte(m_nNbVariableCapture, std::memory_order_acq_rel) > 0) return;
-  __LibereVariablesHorsLigne(pclVM);
-}
-
 void CCodeExec::__LibereVariablesHorsLigne(CVM* pclVM) { __LibereVariables(pclVM); }
 
 [[gnu::always_inline]] void CCodeExec::__LibereVariables(CVM* pclVM) {

@@ -305,7 +305,18 @@ class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTe
     return static_cast<std::size_t>(i) < m_tabRecuParametre.size() && m_tabRecuParametre[static_cast<std::size_t>(i)];
   }
   // Gives back one variable count; the last one frees the local variables.
-  virtual void LibereVariableLocale(CVM* pclVM);
+  // (Inline: a run's end gives back its frame's and its parent's.)
+  void LibereVariableLocale(CVM* pclVM) {
+    i32 n = 0;
+    if (bMTEnCours()) {
+      n = m_nNbVariableCapture.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    } else {
+      n = m_nNbVariableCapture.load(std::memory_order_relaxed) - 1;
+      m_nNbVariableCapture.store(n, std::memory_order_relaxed);
+    }
+    if (n > 0) return;
+    __LibereVariablesHorsLigne(pclVM);
+  }
 
   // Declares the locals and takes the nNbParam parameters from the
   // machine's stack (the count slot just below the top, the parameters
@@ -342,7 +353,7 @@ class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTe
   bool bValeurDefaut(int n) const;
   // Gives the frame its cache of direct references: one empty entry per
   // direct-cache entry of the treatment; true.
-  virtual bool bInitCacheDirect();
+  bool bInitCacheDirect();
   // Purges the treatment search cache, releases every object the direct
   // cache holds (one reference each) and frees it.
   void TermineCacheDirect();
