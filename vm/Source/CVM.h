@@ -614,6 +614,18 @@ class CVM : public IVM,
   bool bDepileNiveau(int n);
   // Pops down to a level (no further than the base), purging owned slots.
   void DepileVersNiveau(int nNiveau);
+  // The same two inline, for the steps of every call.
+  void __DepileNiveauEnLigne(int n) {
+    for (int i = 0; i < n && m_pclSommetPile > m_pclDebutPile; ++i) {
+      CSLevel& cl = *--m_pclSommetPile;
+      if (cl.bProprietaire()) cl.Purge(this);
+      cl.__Vide();
+    }
+  }
+  void __DepileVersNiveauEnLigne(int nNiveau) {
+    const int n = nGetNbNiveaux() - (nNiveau > 0 ? nNiveau : 0);
+    if (n > 0) __DepileNiveauEnLigne(n);
+  }
   // The slot n below the top (1: the last pushed); null past the base.
   CSLevel* pclGetNiveau(int n) {
     if (n < 1 || n > nGetNbNiveaux()) return nullptr;
@@ -678,6 +690,13 @@ class CVM : public IVM,
   bool __bBeforeRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam, unsigned int nOption);
   // The counterpart of __bBeforeRun, once the run is over.
   void __AfterRun();
+  // A call's run of its frame, the three above in one pass (their bodies
+  // inline here): the frame prepared, run with the call block's return
+  // slot, the parameters popped, the return slot kept (bExpression, a value
+  // required unless nOption allows a dynamic return) or popped, the frame
+  // ended. RESULTATCODE_EXECUTE, or RESULTATCODE_ECHEC with the error.
+  int __eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const wchar_t* pszNom, int nNbParam,
+                  signed char bExpression, unsigned int nOption);
   // Runs a prepared frame for the embedding interface and copies its result;
   // true unless the run ended in mode 1 or 14.
   bool bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclResultat, signed char bOption);
@@ -1285,7 +1304,7 @@ class CVM : public IVM,
   bool bAppelleProcedureContexte(CContexteExecution* pclContexte, const wchar_t* pszNom, int nNbParam,
                                  signed char bExpression);
   // An internal procedure of the current treatment (-1: the treatment
-  // itself), a new frame whose parent is the current one.
+  // itself), a new frame whose parent is the current one (vmExecution.cpp).
   bool __bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption);
   // Pushes a procedure value (type 61, owned) on the internal procedure
   // nIndice of the current treatment, which keeps the current frame's
@@ -3507,6 +3526,19 @@ class CVM : public IVM,
 
  private:
   class CEntreeRun;
+  class CSauveLocaleRun;
+  // The steps of __bBeforeRun after the save of the local context, and
+  // those of __AfterRun before its restore.
+  bool __bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam, unsigned int nOption);
+  void __TermineRun();
+  // The last step of __AfterRun: the local context back from the save at
+  // the head of the chain, whose block goes back to the allocator.
+  void __RestaureSauveLocale();
+  // A save of the local context held outside the allocator (pst) moved
+  // into a block of it wherever the chains of saves still lead to it (the
+  // chain of local saves, the local context of every full save); left out
+  // of them when memory is refused. Nothing when nothing leads to it.
+  void __DeplaceSauveLocale(const STContexteLocalVM* pst);
 
   // The creation steps that every form shares: the machine made, its stack
   // allocated (the machine goes if that fails).

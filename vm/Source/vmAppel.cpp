@@ -56,9 +56,6 @@ constexpr int kUEL_APPEL_INTERDIT = 132;
 constexpr u32 kGENRE_SANS_DELEGUE = 0x10;
 // The place of the internal error of a procedure value's call block.
 constexpr int kLIEU_FONCTEUR = 118;
-// End actions of a frame left by its error / exception handling with a value.
-constexpr u32 kFIN_VALEUR_ERREUR = 3;
-constexpr u32 kFIN_VALEUR_EXCEPTION = 4;
 // The kind of delegate a lookup builds for a deferred treatment.
 constexpr int kDELEGUE_DIFFERE = 2;
 // m_nOptionDeclaration: an element's code runs on the nearest parent
@@ -714,52 +711,8 @@ int CVM::__eAppelEffectifProcedureUtilisateur(CManipuleInstance* pclInstance, co
     if (nNbParam >= -1) bDepileNiveau(nNbParam + 2);
     return eResultat;
   }
-  // 4. The run.
-  int e = RESULTATCODE_EXECUTE;
-  if (__bBeforeRun(pclInstance, pclFrame, nNbParam, 0)) {
-    m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
-    __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr);
-  } else {
-    e = RESULTATCODE_ECHEC;
-  }
-  // 5.
-  if (nNbParam >= 0) bDepileNiveau(nNbParam + 1);
-  // 6. The return slot, now on top.
-  if (!bExpression || e > RESULTATCODE_SANS_CODE || eGetModeExecution() != MODEEXEC_EXECUTION) {
-    CSLevel* pclRetour = pclGetNiveau(1);
-    if ((nOption & kAPPEL_RETOUR_ANY) != 0 && m_pclRetourAny != nullptr && pclRetour != nullptr &&
-        (pclRetour->wGetType() & CTypeCommun::kMASQUE_NULL) != 0) {
-      pclRetour->bGetObjetOuValeurAny(*m_pclRetourAny, 0, this, &m_clErreur);
-    }
-    bDepileNiveau(1);
-  } else if (!__bTraiteValeurRetourProcedure(pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0, pszNom)) {
-    e = RESULTATCODE_ECHEC;
-  }
-  // 7.
-  __AfterRun();
-  return e;
-}
-
-bool CVM::__bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const wchar_t* pszNom) {
-  CSLevel* pclRetour = pclGetNiveau(1);
-  // A frame ended by its error (3) or exception (4) handling with an action
-  // that carries a value returns that value.
-  const u32 nFin = pclFrame != nullptr ? pclFrame->nGetActionFin() : 0;
-  if (pclRetour != nullptr && (nFin == kFIN_VALEUR_ERREUR || nFin == kFIN_VALEUR_EXCEPTION)) {
-    const CActionErreur* pclAction =
-        nFin == kFIN_VALEUR_ERREUR ? pclFrame->pclGetActionErreur() : pclFrame->pclGetActionException();
-    if (pclAction != nullptr) {
-      if (pclRetour->bProprietaire()) pclRetour->Purge(this);
-      pclRetour->__Vide();
-      return pclRetour->bConvertTypeANY(&pclAction->clGetValeur(), &m_clErreur);
-    }
-  }
-  if (bRequis && (m_nOptionAppelExterne & kAPPEL_EXTERNE_SANS_VALEUR) == 0 && pclRetour != nullptr &&
-      pclRetour->wGetType() == 0) {
-    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_SANS_VALEUR, pszNom != nullptr ? pszNom : L"");
-    return false;
-  }
-  return true;
+  // 4. to 7. The run (vmExecution.cpp).
+  return __eRunFrame(pclInstance, pclFrame, pszNom, nNbParam, bExpression, nOption);
 }
 
 bool CVM::__bAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, signed char bSyntaxe,
@@ -1181,30 +1134,6 @@ int CVM::veGetChamp(CXPtr_vRelease<CGeneriqueObjet>& clResultat, const wchar_t* 
 }
 
 // ---- Internal procedures and procedure values ----------------------------------------------
-
-bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption) {
-  CCodeExec* pclCourante = m_pclCodeExec;
-  CCodeTraitement* pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
-  if (pclTraitement == nullptr) {
-    bDepileNiveau(nNbParam + 2);
-    return false;
-  }
-  CCodeExec* pclFrame = nullptr;
-  int e = RESULTATCODE_EXECUTE;
-  if (nIndice == -1) {
-    pclFrame = CCodeExec::s_pclNouvelle(pclTraitement);
-  } else {
-    const CCodeInfo* pclInterne = pclTraitement->pclGetProcedureInterne(static_cast<u32>(nIndice), &m_clErreur);
-    CCodeTraitement* pclCode = pclInterne != nullptr ? pclInterne->pclGetTraitement() : nullptr;
-    if (pclInterne == nullptr) e = RESULTATCODE_ECHEC;
-    else if (pclCode == nullptr || pclCode->nGetTailleCode() == 0) e = RESULTATCODE_SANS_CODE;
-    else pclFrame = CCodeExec::s_pclNouvelle(pclCode);
-  }
-  if (pclFrame != nullptr) pclFrame->SetParent(pclCourante);
-  const bool bExpression = (nOption & kAPPEL_EXPRESSION) != 0;
-  return __eAppelEffectifProcedureCommun(e, nullptr, pclFrame, pclTraitement->pclGetDescription(), nNbParam,
-                                         bExpression ? 1 : 0, nOption) < RESULTATCODE_ECHEC;
-}
 
 bool CVM::__bConstruitProcedureInterne(int nIndice) {
   CCodeExec* pclCourante = m_pclCodeExec;

@@ -1,6 +1,7 @@
 // The run loop of a machine: one run of a frame's code, instruction by
 // instruction, with the three limits of nested runs; the preparation and the
-// end of a run; the loop of the embedding interface; the report of opcodes
+// end of a run, and a call's run of its frame in one pass (the call of an
+// internal procedure with it); the loop of the embedding interface; the report of opcodes
 // that this machine does not know; the switch to the traced library calls.
 #include <array>
 #include <cstring>
@@ -39,6 +40,9 @@ namespace {
 constexpr int kETAT_EXCEPTION_EN_COURS = 2;
 constexpr u32 kFLAGS_EXCEPTION_FIN_RUN = CActionErreur::kFLAG_EXCEPTION_10 | CActionErreur::kFLAG_EXCEPTION_100;
 constexpr int kNUMERO_NOUVELLE_INSTRUCTION = 32;
+// End actions of a frame left by its error / exception handling with a value.
+constexpr u32 kFIN_VALEUR_ERREUR = 3;
+constexpr u32 kFIN_VALEUR_EXCEPTION = 4;
 }  // namespace
 
 // ---- The loop of a run --------------------------------------------------------------
@@ -74,6 +78,7 @@ enum eRAPIDE : u8 {
   RAPIDE_MUL,
   RAPIDE_PUSHSUBELEM,
   RAPIDE_RETURN,
+  RAPIDE_APPELPROCINTERNE,
   RAPIDE_NB,
 };
 
@@ -106,6 +111,7 @@ const STInstructionRapide gtabInstructionRapide[RAPIDE_NB] = {
     {"Inst_Mul", &AppelleInstruction<&CVM::Inst_Mul>},
     {"Inst_PushSubElem", &AppelleInstruction<&CVM::Inst_PushSubElem>},
     {"Inst_Return", &AppelleInstruction<&CVM::Inst_Return>},
+    {"Inst_AppelProcInterne", &AppelleInstruction<&CVM::Inst_AppelProcInterne>},
 };
 
 using TabGenreRapide = std::array<std::array<u8, kNB_OPCODE>, 3>;
@@ -255,7 +261,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
       &&lGeneral,    &&lPushInt,    &&lPushVoid,   &&lPushVarLocI4, &&lIncVarLocI4, &&lDecVarLocI4,
       &&lPushVarLoc, &&lStoVarLoc,  &&lJump,       &&lEquI4If,      &&lNequI4If,    &&lBelowI4If,
       &&lAequI4If,   &&lAboveI4If,  &&lBequI4If,   &&lAddI4,        &&lSubI4,       &&lMulI4,
-      &&lAdd,        &&lSub,        &&lMul,        &&lPushSubElem,  &&lReturn,
+      &&lAdd,        &&lSub,        &&lMul,        &&lPushSubElem,  &&lReturn,     &&lAppelProcInterne,
   };
   EntreeInst* const pTabRapide = m_pTabInst;
   const u8* const ptabGenreRapide = pbyGenreRapide(pTabRapide);
@@ -335,6 +341,28 @@ lGeneral : {
   } catch (CXError& clErreur) {
     __bErreurExecution(&clErreur);
   }
+  goto lApresGestionnaire;
+}
+
+lAppelProcInterne : {
+  // The call of an internal procedure: its handler's steps (the two
+  // operands, the count on top, the call, the report of its failure)
+  // without the call of its entry.
+  if (nReste < 6) goto lGeneral;
+  const auto nNumero = static_cast<i16>(LitOperande<u16>(p));
+  const u32 nOptions = LitOperande<u32>(p + 2);
+  pclFrame->m_pbyCode = p + 6;
+  m_pclSommetPile = pSommet;
+  const int nNbParam = pSommet[-1].Lit<i32>();
+  try {
+    if (!__bExecuteProcedureInterne(nNumero, nNbParam, nOptions)) __RapporteErreurAppel();
+  } catch (CXError& clErreur) {
+    __bErreurExecution(&clErreur);
+  }
+  goto lApresGestionnaire;
+}
+
+lApresGestionnaire : {
   // The top stays between the base and the limit: one unsigned test tells
   // damaged code below the base and a loop that pushes without end.
   if (static_cast<std::size_t>(m_pclSommetPile - m_pclDebutPile) > nNiveauxMax) [[unlikely]] {
@@ -667,7 +695,9 @@ class CVM::CEntreeRun {
   bool m_bTermine = false;
 };
 
-void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte) {
+// (Inline in __eRunFrame, as __bBeforeRun and __AfterRun are: a call pays
+// for one call of its own, not four.)
+[[gnu::always_inline]] void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte) {
   CCodeExec* const pclFrame = m_pclCodeExec;
   CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;
   CEntreeRun clEntree(this, pclTraitement);
@@ -684,9 +714,12 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
   // 2. The call-analysis record (the profiler's flags only for a machine it
   // may record), made only when its flags ask for the log: no other record
   // is read.
-  const u32 nFlagsAnalyse = CInfoAnalyseAppel::s_nFlags(
-      m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient : nullptr,
-      (m_nOptionVM & kOPTIONVM_PROFILER) != 0);
+  // (Without the profiler's bit the flags are none: no call to learn it.)
+  const u32 nFlagsAnalyse =
+      (m_nOptionVM & kOPTIONVM_PROFILER) != 0
+          ? CInfoAnalyseAppel::s_nFlags(
+                m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient : nullptr, 1)
+          : 0;
   std::optional<CInfoAnalyseAppel> oAnalyse;
   if (CInfoAnalyseAppel::s_bActif(nFlagsAnalyse)) oAnalyse.emplace(nFlagsAnalyse);
   CInfoAnalyseAppel* const pclAnalyse = oAnalyse.has_value() ? &*oAnalyse : nullptr;
@@ -744,7 +777,7 @@ void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExe
   for (int n = pclFrame->m_nNbBoucle; n > 0 && pclFrame->m_nNbBoucle > 0; --n) __bTermineUneBoucle(false);
   // 6., 7. The slots first: a reference that damaged code left on the
   // stack holds a local that the release of the locals frees.
-  DepileVersNiveau(clEntree.m_nNiveauBase);
+  __DepileVersNiveauEnLigne(clEntree.m_nNiveauBase);
   pclFrame->LibereVariableLocale(this);
   // 8.
   if (pclAnalyse != nullptr) {
@@ -773,13 +806,19 @@ void CVM::__EtapesLimite() {
 
 // ---- Preparation and end of a run ------------------------------------------------
 
-bool CVM::__bBeforeRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam,
-                       unsigned int nOption) {
+[[gnu::always_inline]] bool CVM::__bBeforeRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam,
+                                              unsigned int nOption) {
   // 1. The local context, saved in the thread's block allocator.
   void* pBloc = __clGetBlocMemoire().pAlloue(sizeof(STContexteLocalVM));
   if (pBloc == nullptr) throw std::bad_alloc();
   ::new (pBloc) STContexteLocalVM(static_cast<const STContexteLocalVM&>(*this));
   m_pSauveContexteLocal = pBloc;
+  return __bPrepareRun(pclInstance, pclFrame, nNbParam, nOption);
+}
+
+[[gnu::always_inline]] bool CVM::__bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam,
+                                               unsigned int nOption) {
+  // (1.)
   m_pclCodeExecProcedure = nullptr;
   m_pclListeAny = nullptr;
   m_pclCodeExec = pclFrame;
@@ -818,7 +857,13 @@ bool CVM::__bBeforeRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame
   return pclFrame->bInitCacheDirect();
 }
 
-void CVM::__AfterRun() {
+[[gnu::always_inline]] void CVM::__AfterRun() {
+  __TermineRun();
+  // 5.
+  __RestaureSauveLocale();
+}
+
+[[gnu::always_inline]] void CVM::__TermineRun() {
   CCodeExec* pclFrame = m_pclCodeExec;
   if (pclFrame != nullptr) {
     // 1.
@@ -844,12 +889,166 @@ void CVM::__AfterRun() {
   if (m_eModeExecution.load(std::memory_order_relaxed) == MODEEXEC_QUITTE) {
     SetModeExecution(MODEEXEC_EXECUTION, true);
   }
-  // 5.
+}
+
+[[gnu::always_inline]] void CVM::__RestaureSauveLocale() {
   void* pBloc = m_pSauveContexteLocal;
   if (pBloc != nullptr) {
     static_cast<STContexteLocalVM&>(*this) = *static_cast<const STContexteLocalVM*>(pBloc);
     __clGetBlocMemoire().Libere(pBloc);
   }
+}
+
+void CVM::__DeplaceSauveLocale(const STContexteLocalVM* pst) {
+  // Every place that leads to the save: the head of the local chain, the
+  // link of a save of that chain, the local context of a full save and the
+  // links of its own chain. Each is given pNouveau (counted first: nothing
+  // allocated when nothing leads there; nothing here may throw, an
+  // exception may be leaving the run).
+  int nLien = 0;
+  auto Remplace = [&](void* pNouveau) {
+    auto Parcourt = [&](void** ppTete) {
+      for (void** pp = ppTete; *pp != nullptr; pp = &static_cast<STContexteLocalVM*>(*pp)->m_pSauveContexteLocal) {
+        if (*pp == pst) {
+          ++nLien;
+          if (pNouveau != pst) *pp = pNouveau;
+          break;
+        }
+      }
+    };
+    Parcourt(&m_pSauveContexteLocal);
+    for (void* pBloc = m_pSauveContexte; pBloc != nullptr; pBloc = static_cast<STContexteVM*>(pBloc)->m_pSauveContexte) {
+      Parcourt(&static_cast<STContexteVM*>(pBloc)->m_pSauveContexteLocal);
+    }
+  };
+  Remplace(const_cast<STContexteLocalVM*>(pst));
+  if (nLien == 0) return;
+  void* pNouveau = nullptr;
+  try {
+    pNouveau = __clGetBlocMemoire().pAlloue(sizeof(STContexteLocalVM));
+  } catch (const std::bad_alloc&) {
+    pNouveau = nullptr;
+  }
+  if (pNouveau != nullptr) ::new (pNouveau) STContexteLocalVM(*pst);
+  Remplace(pNouveau != nullptr ? pNouveau : pst->m_pSauveContexteLocal);
+}
+
+// The local context of a call's run, saved in the run's own frame (no
+// allocation), as __bBeforeRun saves it. A run that does not end by its own
+// end (an exception leaves it) or whose save is no longer the head of the
+// chain when it ends leaves the save where __bBeforeRun's would be: in a
+// block of the allocator, wherever the chains lead to it (no chain ever
+// leads into a frame that is gone).
+class CVM::CSauveLocaleRun {
+ public:
+  explicit CSauveLocaleRun(CVM* pclVM) : m_pclVM(pclVM), m_st(static_cast<const STContexteLocalVM&>(*pclVM)) {
+    pclVM->m_pSauveContexteLocal = &m_st;
+  }
+  CSauveLocaleRun(const CSauveLocaleRun&) = delete;
+  CSauveLocaleRun& operator=(const CSauveLocaleRun&) = delete;
+  ~CSauveLocaleRun() {
+    if (!m_bRendue) m_pclVM->__DeplaceSauveLocale(&m_st);
+  }
+  // __AfterRun's last step.
+  void Restaure() {
+    m_bRendue = true;
+    if (m_pclVM->m_pSauveContexteLocal == &m_st) {
+      static_cast<STContexteLocalVM&>(*m_pclVM) = m_st;
+      return;
+    }
+    m_pclVM->__DeplaceSauveLocale(&m_st);
+    m_pclVM->__RestaureSauveLocale();
+  }
+
+ private:
+  CVM* m_pclVM;
+  STContexteLocalVM m_st;
+  bool m_bRendue = false;
+};
+
+[[gnu::always_inline]] bool CVM::__bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const wchar_t* pszNom) {
+  CSLevel* pclRetour = pclGetNiveau(1);
+  // A frame ended by its error (3) or exception (4) handling with an action
+  // that carries a value returns that value.
+  const u32 nFin = pclFrame != nullptr ? pclFrame->nGetActionFin() : 0;
+  if (pclRetour != nullptr && (nFin == kFIN_VALEUR_ERREUR || nFin == kFIN_VALEUR_EXCEPTION)) {
+    const CActionErreur* pclAction =
+        nFin == kFIN_VALEUR_ERREUR ? pclFrame->pclGetActionErreur() : pclFrame->pclGetActionException();
+    if (pclAction != nullptr) {
+      if (pclRetour->bProprietaire()) pclRetour->Purge(this);
+      pclRetour->__Vide();
+      return pclRetour->bConvertTypeANY(&pclAction->clGetValeur(), &m_clErreur);
+    }
+  }
+  if (bRequis && (m_nOptionAppelExterne & kAPPEL_EXTERNE_SANS_VALEUR) == 0 && pclRetour != nullptr &&
+      pclRetour->wGetType() == 0) {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_SANS_VALEUR, pszNom != nullptr ? pszNom : L"");
+    return false;
+  }
+  return true;
+}
+
+[[gnu::always_inline]] int CVM::__eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const wchar_t* pszNom, int nNbParam,
+                     signed char bExpression, unsigned int nOption) {
+  // 4. The run.
+  int e = RESULTATCODE_EXECUTE;
+  CSauveLocaleRun clSauve(this);
+  if (__bPrepareRun(pclInstance, pclFrame, nNbParam, 0)) {
+    m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
+    __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr);
+  } else {
+    e = RESULTATCODE_ECHEC;
+  }
+  // 5.
+  if (nNbParam >= 0) __DepileNiveauEnLigne(nNbParam + 1);
+  // 6. The return slot, now on top.
+  if (!bExpression || e > RESULTATCODE_SANS_CODE || eGetModeExecution() != MODEEXEC_EXECUTION) {
+    CSLevel* pclRetour = pclGetNiveau(1);
+    if ((nOption & kAPPEL_RETOUR_ANY) != 0 && m_pclRetourAny != nullptr && pclRetour != nullptr &&
+        (pclRetour->wGetType() & CTypeCommun::kMASQUE_NULL) != 0) {
+      pclRetour->bGetObjetOuValeurAny(*m_pclRetourAny, 0, this, &m_clErreur);
+    }
+    __DepileNiveauEnLigne(1);
+  } else if (!__bTraiteValeurRetourProcedure(pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0, pszNom)) {
+    e = RESULTATCODE_ECHEC;
+  }
+  // 7.
+  __TermineRun();
+  clSauve.Restaure();
+  return e;
+}
+
+// ---- Internal procedures ----------------------------------------------------------
+
+bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption) {
+  CCodeExec* pclCourante = m_pclCodeExec;
+  CCodeTraitement* pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
+  if (pclTraitement == nullptr) {
+    bDepileNiveau(nNbParam + 2);
+    return false;
+  }
+  CCodeExec* pclFrame = nullptr;
+  int e = RESULTATCODE_EXECUTE;
+  if (nIndice == -1) {
+    pclFrame = CCodeExec::s_pclNouvelle(pclTraitement);
+  } else {
+    const CCodeInfo* pclInterne = pclTraitement->pclGetProcedureInterne(static_cast<u32>(nIndice), &m_clErreur);
+    CCodeTraitement* pclCode = pclInterne != nullptr ? pclInterne->pclGetTraitement() : nullptr;
+    if (pclInterne == nullptr) e = RESULTATCODE_ECHEC;
+    else if (pclCode == nullptr || pclCode->nGetTailleCode() == 0) e = RESULTATCODE_SANS_CODE;
+    else pclFrame = CCodeExec::s_pclNouvelle(pclCode);
+  }
+  if (pclFrame != nullptr) pclFrame->SetParent(pclCourante);
+  const bool bExpression = (nOption & kAPPEL_EXPRESSION) != 0;
+  const CCodeInfo* pclInfo = pclTraitement->pclGetDescription();
+  // A frame to run: the run inline here (the common road of every internal
+  // call); the other outcomes as any call reports them.
+  if (e == RESULTATCODE_EXECUTE) {
+    return __eRunFrame(nullptr, pclFrame, pclInfo != nullptr ? pclInfo->m_clNom.pszGet() : L"", nNbParam,
+                       bExpression ? 1 : 0, nOption) < RESULTATCODE_ECHEC;
+  }
+  return __eAppelEffectifProcedureCommun(e, nullptr, pclFrame, pclInfo, nNbParam, bExpression ? 1 : 0, nOption) <
+         RESULTATCODE_ECHEC;
 }
 
 CBlocMemoire& CVM::__clGetBlocMemoire() {

@@ -187,18 +187,11 @@ void xVerifiePlace(CVM* pclVM, int n) {
 }  // namespace
 
 bool CVM::bDepileNiveau(int n) {
-  for (int i = 0; i < n && m_pclSommetPile > m_pclDebutPile; ++i) {
-    CSLevel& cl = *--m_pclSommetPile;
-    if (cl.bProprietaire()) cl.Purge(this);
-    cl.__Vide();
-  }
+  __DepileNiveauEnLigne(n);
   return true;
 }
 
-void CVM::DepileVersNiveau(int nNiveau) {
-  const int n = nGetNbNiveaux() - (nNiveau > 0 ? nNiveau : 0);
-  if (n > 0) bDepileNiveau(n);
-}
+void CVM::DepileVersNiveau(int nNiveau) { __DepileVersNiveauEnLigne(nNiveau); }
 
 // ---- Pushes of values and readers of slots -------------------------------------
 

@@ -276,10 +276,7 @@ void CCodeExec::s_DetruitFramesLibres(CCodeTraitement* pclTraitement) {
   return true;
 }
 
-void CCodeExec::AddRef() { nAjouteCompteMT(m_nRef); }
-
-void CCodeExec::Release() {
-  if (nRetireCompteMT(m_nRef) != 0) return;
+void CCodeExec::__Fin() {
   CCodeTraitement* pclTraitement = m_pclTraitement;
   if (m_bReprenable && pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr &&
       pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) <
@@ -305,15 +302,6 @@ void CCodeExec::Release() {
   delete this;
 }
 
-void CCodeExec::Capture() {
-  AddRef();
-  CodeExecAjouteCompte(m_nNbVariableCapture, std::memory_order_relaxed);
-}
-
-void CCodeExec::SetParent(CCodeExec* pclParent) {
-  m_pclParent = pclParent;
-  if (pclParent != nullptr) pclParent->Capture();
-}
 
 void CCodeExec::s_VideCacheTraitement() {
   std::lock_guard<std::recursive_mutex> clVerrou(ms_stSectionCritique);
@@ -341,10 +329,7 @@ void CCodeExec::AjouteVariableLocale(CGeneriqueObjet* pclVariable, bool bParamet
   }
 }
 
-void CCodeExec::LibereVariableLocale(CVM* pclVM) {
-  if (CodeExecRetireCompte(m_nNbVariableCapture, std::memory_order_acq_rel) > 0) return;
-  __LibereVariables(pclVM);
-}
+void CCodeExec::__LibereVariablesHorsLigne(CVM* pclVM) { __LibereVariables(pclVM); }
 
 [[gnu::always_inline]] void CCodeExec::__LibereVariables(CVM* pclVM) {
   if (nGetEtat() == ETAT_TERMINE || nGetEtat() == ETAT_CONSTRUIT) {

@@ -38,6 +38,7 @@
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CContexteBoucle.h"
 #include "vm/code/CGestVar.h"
+#include "vm/types/CompteMT.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/utilities/CRecyclageThread.h"
 #include "vm/utilities/CZList.h"
@@ -77,20 +78,35 @@ class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTe
   // goes).
   static void s_DetruitFramesLibres(CCodeTraitement* pclTraitement);
 
-  void AddRef();
+  void AddRef() { nAjouteCompteMT(m_nRef); }
   // One reference less; at 0 the frame ends: a frame of a treatment from a
   // code block is emptied as its destruction would and kept by the
   // treatment for a next call (as many as the treatment's maximum, 8 unless
   // set: a recursion reuses them as it comes back and goes down again; a
   // kept frame holds no reference on the treatment), any other is deleted.
-  void Release();
+  void Release() {
+    if (nRetireCompteMT(m_nRef) != 0) return;
+    __Fin();
+  }
   i32 nGetRef() const { return m_nRef; }
   // One reference and one variable count more (the variables outlive the
-  // run until every capture is given back).
-  void Capture();
+  // run until every capture is given back). The variable count changes
+  // atomically only while several threads run (another thread changes it
+  // only then).
+  void Capture() {
+    AddRef();
+    if (bMTEnCours()) {
+      m_nNbVariableCapture.fetch_add(1, std::memory_order_relaxed);
+    } else {
+      m_nNbVariableCapture.store(m_nNbVariableCapture.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+  }
   // The frame whose variables this one sees; a given parent is captured,
   // and given back (variable count, then reference) when this frame goes.
-  void SetParent(CCodeExec* pclParent);
+  void SetParent(CCodeExec* pclParent) {
+    m_pclParent = pclParent;
+    if (pclParent != nullptr) pclParent->Capture();
+  }
   CCodeExec* pclGetParent() const { return m_pclParent; }
   i32 nGetNbVariableCapture() const { return m_nNbVariableCapture.load(std::memory_order_relaxed); }
 
@@ -289,7 +305,18 @@ class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTe
     return static_cast<std::size_t>(i) < m_tabRecuParametre.size() && m_tabRecuParametre[static_cast<std::size_t>(i)];
   }
   // Gives back one variable count; the last one frees the local variables.
-  virtual void LibereVariableLocale(CVM* pclVM);
+  // (Inline: a run's end gives back its frame's and its parent's.)
+  void LibereVariableLocale(CVM* pclVM) {
+    i32 n = 0;
+    if (bMTEnCours()) {
+      n = m_nNbVariableCapture.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    } else {
+      n = m_nNbVariableCapture.load(std::memory_order_relaxed) - 1;
+      m_nNbVariableCapture.store(n, std::memory_order_relaxed);
+    }
+    if (n > 0) return;
+    __LibereVariablesHorsLigne(pclVM);
+  }
 
   // Declares the locals and takes the nNbParam parameters from the
   // machine's stack (the count slot just below the top, the parameters
@@ -326,7 +353,7 @@ class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTe
   bool bValeurDefaut(int n) const;
   // Gives the frame its cache of direct references: one empty entry per
   // direct-cache entry of the treatment; true.
-  virtual bool bInitCacheDirect();
+  bool bInitCacheDirect();
   // Purges the treatment search cache, releases every object the direct
   // cache holds (one reference each) and frees it.
   void TermineCacheDirect();
@@ -391,6 +418,10 @@ class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTe
   void __VideVariables();
   // The constructor's part for a frame taken back.
   void __Reprend();
+  // Release's end, at the last reference: the frame kept or deleted.
+  void __Fin();
+  // The variables freed (the last variable count given back).
+  void __LibereVariablesHorsLigne(CVM* pclVM);
   CCodeExec* m_pclFrameLibreSuivante = nullptr;    // the chain of frames kept by the treatment
   bool m_bReprenable = false;                      // made by s_pclNouvelle: a plain frame its treatment may keep
   bool __bDeclareLocal(int n, unsigned int nOption);

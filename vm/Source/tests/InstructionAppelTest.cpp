@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "util/strings/CXYString.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/Source/TabInst.h"
 #include "vm/module/ErrorDef0.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "tests/support/assembleur/ProgrammeFibonacci.h"
@@ -72,6 +74,62 @@ TEST_F(InstructionAppel, AnInternalCallWhoseResultIsNotKeptLeavesNothing) {
   EXPECT_EQ(p.clResultat().Lit<i32>(), 42);
 }
 
+// What a handler throws that is not the library's error leaves the loop.
+void InstLance(CVM*) { throw std::runtime_error("test"); }
+
+// Writes over the native stack below its caller, where the runs that an
+// exception left were.
+[[gnu::noinline]] void EcrasePile() {
+  volatile unsigned char tab[64 * 1024];
+  for (std::size_t i = 0; i < sizeof tab; ++i) tab[i] = 0xA5;
+}
+
+TEST_F(InstructionAppel, AnExceptionLeavingInternalCallsLeavesTheirSavedContextsForTheEndsItSkipped) {
+  // f(n) = n below 1 ? (the throw) : f(n - 1): three internal calls deep,
+  // the fourth run throws. The ends the exception skipped, made afterwards
+  // one by one, each find the context saved at the start of their run.
+  CProgrammeAsm p(
+      ".parametre n I4\n"
+      "    PushVarLocI4 n\n"
+      "    PushInt 1\n"
+      "    BelowI4_If appel\n"
+      "    Jump fin\n"
+      "fin:\n"
+      "    PushVarLocI4 n\n"
+      "    Return\n"
+      "appel:\n"
+      "    PushVoid\n"
+      "    PushVarLocI4 n\n"
+      "    PushInt 1\n"
+      "    SubI4\n"
+      "    PushInt 1\n"
+      "    AppelProcInterne w:-1 d:2\n"
+      "    Return\n");
+  ASSERT_EQ(p.sErreur(), "");
+  const int nJump = nChercheOpcode(GENERATION_17_N, "Inst_Jump");
+  ASSERT_GE(nJump, 0);
+  CVM* pclVM = m_vm.pcl();
+  std::vector<CCodeExec*> tabFrames;
+  {
+    test::CEntreeRemplacee clLance(gpTabInst_17_N, static_cast<u8>(nJump), &InstLance);
+    EXPECT_THROW(p.bExecute(pclVM, {3}), std::runtime_error);
+  }
+  EcrasePile();
+  // The innermost frame is current; each end gives back the frame of the
+  // run around it, the last one the machine's before the program.
+  for (CCodeExec* pcl = pclVM->pclGetCodeExec(); pcl != nullptr; pcl = pcl->pclGetParent()) tabFrames.push_back(pcl);
+  ASSERT_EQ(tabFrames.size(), 4u);
+  for (std::size_t i = 0; i < tabFrames.size(); ++i) {
+    ASSERT_EQ(pclVM->pclGetCodeExec(), tabFrames[i]) << i;
+    pclVM->__AfterRun();
+  }
+  EXPECT_EQ(pclVM->pclGetCodeExec(), nullptr);
+  pclVM->DepileVersNiveau(0);
+  // The machine runs again.
+  CProgrammeAsm q("    PushInt 5\n    Return\n");
+  ASSERT_TRUE(q.bExecute(pclVM));
+  EXPECT_EQ(q.clResultat().Lit<i32>(), 5);
+}
 
 TEST_F(InstructionAppel, EachCallDeclaresItsLocalsAsTheFirstDidWhateverItIsPassed) {
   // f(n) = n below 2 ? n : f(n - 1) + f("1") + s, s a local set to n: the
