@@ -119,6 +119,8 @@ void CQueryAccess::__PrendEtatsSource() {
   const bool bTrouve = m_pclSource != nullptr && m_pclSource->bGetHTrouve();
   SetHTrouve(bTrouve);
   SetHEnDehors(!bTrouve);
+  // The row the source stands on gives the valued columns their values.
+  if (bTrouve) _xQuery_EvaluateValuedItems();
 }
 
 void CQueryAccess::__RestaureSource() noexcept {

@@ -10,6 +10,7 @@
 //   clEnum.m_tabTous.push_back({L"CLIENT", L"NOM", nullptr, 0});
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct STExpressionScriptee {
   // Where each preparation is written down (null: nowhere): the data
   // access given, null for the form without one.
   std::vector<IDataAccess*>* ptabInits = nullptr;
+  // What it evaluates to, when set (else the integer 0).
+  std::function<void(CAny*)> fnValeur;
 };
 
 // An expression of the SQL library; it evaluates to the integer 0.
@@ -52,6 +55,10 @@ class CFakeExpEvaluable final : public IExpEvaluable {
   }
   bool bEvalue(CAny* pclResultat) override {
     if (!m_st.bEvalue) return false;
+    if (m_st.fnValeur) {
+      m_st.fnValeur(pclResultat);
+      return true;
+    }
     pclResultat->__SetType(8);
     const int n = 0;
     pclResultat->pclGetKind()->SetValue(&n, sizeof(n));

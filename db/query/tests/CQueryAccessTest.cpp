@@ -23,6 +23,8 @@
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
 #include "tests/support/FakeFoncSupported.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/files/IXStream.h"
 
@@ -72,6 +74,12 @@ class FeuilleRequete : public TableAccesLocale {
 };
 
 constexpr u64 kFEUILLE_LIRE = CTableAccess::kOPT_LIRE;
+
+[[noreturn]] void LeveErreurFeuille(unsigned int n) {
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, n);
+  throw cl;
+}
 
 i64 llSlotFeuille(const CRecord& cl, u32 nOffset) {
   i64 ll = 0;
@@ -341,6 +349,68 @@ TEST_F(FeuilleRequete, AShortTransferBufferIsRefusedWithItsLengthAndTheTransferS
     EXPECT_NE(st.sMessage.find(L"22"), std::wstring::npos) << st.sMessage;
   }
   EXPECT_EQ(tab, std::vector<u8>(22, 0xEE));
+}
+
+TEST_F(FeuilleRequete, EachRowBrowsedComputesTheValuedColumnsIntoTheNodesValuedRecord) {
+  // NOM and, computed from the table's current row, ten times the length
+  // of its name (no value for BRUNO); a second node whose expression fails.
+  int nExpressions = 0;
+  bool bEchec = false;
+  CFakeEnumInfoRubrique clEnum;
+  FeuilleColonnes(&clEnum, {L"NOM"});
+  clEnum.m_tabTous.push_back({nullptr, L"LONGUEUR", nullptr, IInfoRubrique::kRUBRIQUE_VALUEE});
+  CFakeInfoRubrique& clCalcul = clEnum.m_tabTous.back();
+  clCalcul.m_eTypeQB = 5;  // a signed 4-byte integer
+  clCalcul.m_nTaille = 4;
+  clCalcul.m_pnExpressions = &nExpressions;
+  clCalcul.m_stExpression.fnValeur = [this, &bEchec](CAny* pcl) {
+    if (bEchec) LeveErreurFeuille(71002);
+    const std::string s = Nom(m_pclAcces->vpclGetCurrentRecord());
+    if (s == "BRUNO") {
+      pcl->SetNull(true);
+      return;
+    }
+    *pcl = AnyEntier32(static_cast<int>(s.size()) * 10);
+  };
+  {
+    CQueryAccess cl(L"CALC", L"SELECT NOM, LEN(NOM)*10 AS LONGUEUR FROM CLIENT", m_pclAcces, nullptr, nullptr);
+    cl.vxQuery_InitItemData(&clEnum, true);
+    CItemData* pclCalcul = cl.pclGetItemData(L"LONGUEUR");
+    ASSERT_NE(pclCalcul, nullptr);
+    ASSERT_NE(cl.pclGetValuedRecord(), nullptr);
+    EXPECT_EQ(pclCalcul->pclGetDataAccess(), &cl);
+    const auto ValeurLue = [&]() -> std::string {
+      if (!cl.pclGetValuedRecord()->vbItemValueDefined(pclCalcul->pclGetItem()))
+        return "null";
+      CAny clValeur;
+      pclCalcul->vxGetValue(&clValeur, nullptr, -1, 0);
+      long long n = -1;
+      EXPECT_EQ(clValeur.nGetINT_64(&n), 0);
+      return std::to_string(n);
+    };
+    // The SQL library's walk and the language's reads, forward and back.
+    std::vector<std::string> tab;
+    cl.xParseFirst(nullptr, kFEUILLE_LIRE);
+    while (!cl.bGetHEnDehors()) {
+      tab.push_back(Nom(m_pclAcces->vpclGetCurrentRecord()) + "=" + ValeurLue());
+      cl.xParseNext(nullptr, 1, kFEUILLE_LIRE);
+    }
+    EXPECT_EQ(tab, (std::vector<std::string>{"ANNE=40", "BRUNO=null", "CLAIRE=60"}));
+    cl.xHLitxxx(nullptr, CTable::PARSE_DERNIER, 1, kFEUILLE_LIRE);
+    EXPECT_EQ(ValeurLue(), "60");
+    cl.xHLitxxx(nullptr, CTable::PARSE_PRECEDENT, 2, kFEUILLE_LIRE);
+    EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "ANNE");
+    EXPECT_EQ(ValeurLue(), "40");
+    // A step that finds nothing leaves the values of the row the table
+    // comes back to; an evaluation that fails ends the step with its error.
+    cl.xHLitxxx(nullptr, CTable::PARSE_PRECEDENT, 1, kFEUILLE_LIRE);
+    EXPECT_FALSE(cl.bGetHTrouve());
+    EXPECT_EQ(ValeurLue(), "40");
+    bEchec = true;
+    EXPECT_EQ(stErreurDe([&] { cl.xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE); }).nCode, 71002u);
+    EXPECT_EQ(nExpressions, 1);
+  }
+  EXPECT_EQ(nExpressions, 0);
 }
 
 namespace {
