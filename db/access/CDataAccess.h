@@ -836,6 +836,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   void __FreeQueryRecCount() { SetQueryRecCount(nullptr); }
   void _xKeepRecordNumber(i64 nEnr, int eDirection);
   bool bSearchRecordNumber(i64 nEnr, void* pstEntree) const;
+  // Whether the count hides a former giving of the entry's record, so
+  // that a browse in that direction may give it again: a browse reading a
+  // record the count holds passes it over unless hidden.
   bool bRecordNumberHiddenByRestorePosition(const void* pstEntree, int eDirection) const;
   // The kind's raw key range on an item (nothing in the base).
   virtual std::wstring _xpzSetMinMaxFilter(const wchar_t* /*pszCle*/, const void* /*pMin*/, u32 /*nMin*/,

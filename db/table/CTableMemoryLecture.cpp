@@ -45,14 +45,14 @@ int nMemLectureSommeil(int n, bool bIndex) {
   return bIndex ? std::min(1 + 4 * k, 501) : std::min(10 + 9 * k, 208);
 }
 
-// Under the access's SQL filter, a record another range already gave is
-// passed over (unless a restored position shows it again).
+// Under the access's SQL filter, a record the filter already gave is passed
+// over unless the count says that giving is hidden (as a local table does).
 bool bMemLectureDejaRendu(const CDataAccess* pclAccess, i64 n, int eDirection) {
   if (eDirection == CTable::PARSE_COURANT) return false;
   if (pclAccess == nullptr || pclAccess->pclGetQueryRecCount() == nullptr || !pclAccess->bActiveISQLFilter())
     return false;
   CQueryRecCount::stEntree st{};
-  return pclAccess->bSearchRecordNumber(n, &st) && pclAccess->bRecordNumberHiddenByRestorePosition(&st, eDirection);
+  return pclAccess->bSearchRecordNumber(n, &st) && !pclAccess->bRecordNumberHiddenByRestorePosition(&st, eDirection);
 }
 
 [[noreturn]] void MemLectureFin() { throw CXException_EOF(&gstMyModuleInfo7); }

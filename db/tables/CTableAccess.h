@@ -688,7 +688,10 @@ class CTableAccess : public CDataAccessRoutingTable {
   static CRecordQB* __xpclClone(const CRecord* pcl, u32 nFlags);
   CItemData* __pclItemDataParNom(const wchar_t* pszNom) const;
   bool __xbBeforeParse(CItemData* pclCle, int eDirection, u64 nOptions);
-  void __xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bool bDansBornes);
+  // In range: the record read made current (or let go) and, under the SQL
+  // filter's record count, kept there in the direction of the step (-1:
+  // none kept).
+  void __xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bool bDansBornes, int eDirection = -1);
   // One step of the table, from the filter's bound for a first or last
   // step on a filtered key.
   void __xParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);

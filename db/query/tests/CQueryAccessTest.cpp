@@ -23,8 +23,11 @@
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
 #include "tests/support/FakeFoncSupported.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
+#include "util/containers/CHashTableBounce.h"
+#include "util/strings/CXYString.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/files/IXStream.h"
 
@@ -411,6 +414,80 @@ TEST_F(FeuilleRequete, EachRowBrowsedComputesTheValuedColumnsIntoTheNodesValuedR
     EXPECT_EQ(nExpressions, 1);
   }
   EXPECT_EQ(nExpressions, 0);
+}
+
+TEST_F(FeuilleRequete, AFilterThroughTheSelectionGoesToTheTableUnderTheItemsOwnName) {
+  // NOM shown as N.
+  CFakeEnumInfoRubrique clEnum;
+  clEnum.m_tabTous.push_back({L"CLIENT", L"NOM", L"N", 0});
+  clEnum.m_tabTous.back().m_sOriginale = L"NOM";
+  FeuilleColonnes(&clEnum, {L"COMPTEUR"});
+  CQueryAccess cl(L"SEL", L"SELECT NOM AS N, COMPTEUR FROM CLIENT", m_pclAcces, nullptr, nullptr);
+  cl.vxQuery_InitItemData(&clEnum, true);
+  const auto Noms = [&] {
+    std::vector<std::string> tab;
+    cl.xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE);
+    for (int i = 0; i < 5 && cl.bGetHTrouve(); ++i) {
+      tab.push_back(Nom(m_pclAcces->vpclGetCurrentRecord()));
+      cl.xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, kFEUILLE_LIRE);
+    }
+    return tab;
+  };
+  EXPECT_EQ(cl.xpzHFiltre(L"N", "B", 1, true, "BZ", 2, true, L"", false, 0), L"NOM");
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"BRUNO"}));
+  // Off and on again through the node; the node remembers the column.
+  cl.xHDesactiveFiltre(L"N");
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"ANNE", "BRUNO", "CLAIRE"}));
+  cl.xHActiveFiltre(L"N");
+  EXPECT_EQ(cl.pclGetLastActivatedFilter(), cl.pclGetItemData(L"N"));
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"BRUNO"}));
+  // The dynamic values' form: from C on.
+  CFakeStrMemAlloc clMemoire;
+  CInstalleStrMemAlloc clAlloc(&clMemoire);
+  CAny clMin;
+  {
+    // The value as the table's item gives it.
+    CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+    const CItem* pclItem = m_pclAcces->pclGetItemData(L"NOM")->pclGetItem();
+    pcl->vxSetItemValue(pclItem, 0, "C", 1, 0);
+    pcl->GetItemValue(&clMin, pclItem, 0, 0);
+  }
+  EXPECT_EQ(cl.xpzHFiltre(L"N", &clMin, true, nullptr, true, CXYString<wchar_t>(L""), 0, false), L"NOM");
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"CLAIRE"}));
+  // A name that is no column of the node sets nothing.
+  EXPECT_EQ(cl.xpzHFiltre(L"NOM", "A", 1, true, "A", 1, true, L"", false, 0), L"");
+  cl.xHActiveFiltre(L"AUCUNE");
+  EXPECT_EQ(cl.pclGetLastActivatedFilter(), nullptr);
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"ANNE", "BRUNO", "CLAIRE"}));
+}
+
+TEST_F(FeuilleRequete, ACopyOfTheSelectionHasItsOwnSourceColumnsAndLastActivatedFilter) {
+  CQueryAccess& cl = *m_pclFeuille;
+  (void)cl.xpzHFiltre(L"NOM", "B", 1, true, "BZ", 2, true, L"", false, 0);
+  cl.xHActiveFiltre(L"NOM");
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  auto* pclCopie = dynamic_cast<CQueryAccess*>(cl.vxpiCopyContext(&clCopies, nullptr, 0));
+  ASSERT_NE(pclCopie, nullptr);
+  void* p = nullptr;
+  EXPECT_TRUE(clCopies.bGetElement(&cl, &p, nullptr));
+  EXPECT_EQ(p, static_cast<CQuery*>(pclCopie));
+  EXPECT_EQ(pclCopie->eGetAccessType(), 9);
+  ASSERT_NE(pclCopie->pclGetSource(), nullptr);
+  EXPECT_NE(pclCopie->pclGetSource(), m_pclAcces);
+  EXPECT_STREQ(pclCopie->pclGetSource()->pszGetName(), L"CLIENT");
+  ASSERT_EQ(pclCopie->nGetNumItemData(), 3u);
+  EXPECT_EQ(pclCopie->nGetTransferSize(), cl.nGetTransferSize());
+  for (u32 i = 0; i < 3; ++i) EXPECT_EQ(pclCopie->nGetColumnOffset(i), cl.nGetColumnOffset(i)) << i;
+  ASSERT_NE(pclCopie->pclGetLastActivatedFilter(), nullptr);
+  EXPECT_NE(pclCopie->pclGetLastActivatedFilter(), cl.pclGetLastActivatedFilter());
+  EXPECT_EQ(pclCopie->pclGetLastActivatedFilter(), pclCopie->pclGetItemData(L"NOM"));
+  EXPECT_EQ(pclCopie->pclGetItemData(L"NOM")->pclGetDataAccess(), pclCopie->pclGetSource());
+  // Without a context the copied source stays its maker's.
+  CDataAccess* pclSourceCopie = pclCopie->pclGetSource();
+  delete pclCopie;
+  delete pclSourceCopie;
 }
 
 namespace {
