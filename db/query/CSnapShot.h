@@ -44,6 +44,8 @@
 
 namespace vj {
 
+class IHFilter;
+
 class ILocalisation;
 class INoeudXML;
 class IVM;
@@ -287,6 +289,10 @@ class CSnapShot : public CTableAccess {
   // ---- The source's filter, parse item and lock (CSnapShotSource.cpp).
   virtual CItemData* vxpclInitSourceFilter(const std::wstring& sCondition);
   std::wstring __xpszInitFilter(CDataAccess* pclUtilisateur, CItemData* pclFiltre, const std::wstring& sCondition);
+  // The program's filter expression on the same table (its language
+  // filter) combined with the condition: the key filter with its bounds,
+  // else the text alone, set on the source.
+  std::wstring __xpszInitFilter(IHFilter* piFiltre, const std::wstring& sCondition);
   virtual std::wstring _vpzGetParsingItem() const;
   virtual void __vxSetSourceParseType(u32& nFlags, CItemData* pclParse);
   virtual void _vxLockSource();

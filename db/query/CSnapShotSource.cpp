@@ -12,6 +12,9 @@
 #include "db/items/CLastItem.h"
 #include "db/query/CSnapShot.h"
 #include "db/tablemanager/CTableManager.h"
+#include "include/IHFilter.h"
+#include "include/ISQLFilter.h"
+#include "include/ISQLInterval.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 
@@ -52,9 +55,16 @@ CItemData* CSnapShot::vxpclInitSourceFilter(const std::wstring& sCondition) {
   if (!m_pclSource->vbQuery() && vpclGetContext() != nullptr)
     pclUtilisateur = vpclGetContext()->pclGetTableManager()->pclGetUserDataAccessIfOpened(m_pclSource->pszGetName());
   CItemData* pclFiltre = pclUtilisateur != nullptr ? pclUtilisateur->pclGetFilterItem() : nullptr;
+  // The program's filter expression, as the SQL library keeps it.
+  IHFilter* piExpression = nullptr;
+  if (pclUtilisateur != nullptr && pclUtilisateur->bActiveISQLFilter() && pclUtilisateur->piGetFilter() != nullptr)
+    piExpression = pclUtilisateur->piGetFilter()->piGetHFilter();
   std::wstring sItem;
   m_bFiltreSource = false;
-  if (bSourceFiltreActif(pclFiltre)) {
+  if (piExpression != nullptr) {
+    sItem = __xpszInitFilter(piExpression, sCondition);
+    m_bFiltreSource = true;
+  } else if (bSourceFiltreActif(pclFiltre)) {
     sItem = __xpszInitFilter(pclUtilisateur, pclFiltre, sCondition);
     m_bFiltreSource = true;
   } else if (bSourceBlanc(sCondition)) {
@@ -91,6 +101,29 @@ std::wstring CSnapShot::__xpszInitFilter(CDataAccess* pclUtilisateur, CItemData*
                                            pclEtat->bEndInclusive());
   pclTable->__xActivateFilter(pclSource);
   return sCle;
+}
+
+std::wstring CSnapShot::__xpszInitFilter(IHFilter* piFiltre, const std::wstring& sCondition) {
+  const CXYString<wchar_t> sFiltre = piFiltre->clGetConditionPlus();
+  std::wstring sTexte = sFiltre.pszGet() != nullptr ? sFiltre.pszGet() : L"";
+  // Both conditions hold; an empty one leaves the other alone.
+  if (!bSourceBlanc(sCondition)) sTexte = sTexte.empty() ? sCondition : L"(" + sTexte + L") ET (" + sCondition + L")";
+  CTableAccess* pclTable = m_pclSource->vpclCastToTableAccess();
+  ISQLInterval* piBornes = piFiltre->piGetThisInterval();
+  const wchar_t* pszCle = piFiltre->pszGetNomCle();
+  if (pclTable != nullptr && piBornes != nullptr && pszCle != nullptr && *pszCle != 0) {
+    // An empty bound is open.
+    const auto Borne = [](CAny* pcl) -> const CAny* {
+      if (pcl == nullptr || pcl->bEstNull() || pcl->nGetTypeCode() == 0) return nullptr;
+      unsigned long n = 0;
+      if (pcl->pclGetKind()->nGetUtilDataSize(&n) < 100 && n == 0) return nullptr;
+      return pcl;
+    };
+    const CXYString<wchar_t> s(sTexte.c_str());
+    return pclTable->xpzHFiltre(pszCle, Borne(piBornes->pclGetValMin()), piBornes->bIsMinIn(),
+                                Borne(piBornes->pclGetValMax()), piBornes->bIsMaxIn(), s, kSOURCE_FILTRE_TEXTE);
+  }
+  return m_pclSource->xpzHFiltre(sTexte.c_str(), kSOURCE_FILTRE_TEXTE);
 }
 
 std::wstring CSnapShot::_vpzGetParsingItem() const {

@@ -15,11 +15,15 @@
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/items/CRecord.h"
 #include "db/query/CSnapShot.h"
 #include "db/table/CTableMemory.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
+#include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/PlusieursThreads.h"
 #include "tests/support/ValeursAny.h"
@@ -214,6 +218,66 @@ TEST_F(ContexteVues, ANumberedViewIsNamedByItsNumber) {
   // The old sort only forgets the current access.
   EXPECT_TRUE(ctx().bHTrieVue_55(nVue, 1, true));
   EXPECT_EQ(ctx().pclGetTableManager()->pclGetLastUsedDataAccess(), nullptr);
+}
+
+TEST_F(ContexteVues, AViewOfATableTheProgramFiltersHoldsOnlyTheRowsWithinTheFilter) {
+  // The program's own access to Client keeps the identifiers 2 to 3.
+  const i64 nMin = 2;
+  const i64 nMax = 3;
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(ctx().bHFiltre(&psz, L"Client", L"IDClient", &nMin, sizeof nMin, &nMax, sizeof nMax, L""))
+      << nErreurLevee();
+  ctx().FreeMemory(psz);
+  for (const bool bThread : {false, true}) {
+    const wchar_t* pszVue = bThread ? L"FT" : L"F";
+    ASSERT_TRUE(ctx().bHCreeVue(pszVue, L"Client", L"*", L"", L"", bThread ? 0 : kVUES_SANS_THREAD, 0))
+        << nErreurLevee();
+    CSnapShot* pclVueF = pclVue(pszVue);
+    ASSERT_NE(pclVueF, nullptr);
+    pclVueF->vxWaitUntilFillTerminated();
+    // Alpha and Beta, in the order of the filter's key.
+    std::vector<std::string> tab;
+    const CTableMemory* pclTable = dynamic_cast<const CTableMemory*>(pclVueF->pclGetTable());
+    ASSERT_NE(pclTable, nullptr);
+    const CItem* pclNom = pclVueF->pclGetItemData(L"Nom")->pclGetItem();
+    for (i64 n = 1; n <= pclTable->llGetRecordCount(); ++n) {
+      const char* p = reinterpret_cast<const char*>((*pclTable->pclGetRecord(n))[pclNom->m_nOffset]);
+      tab.emplace_back(p, strnlen(p, 30));
+    }
+    EXPECT_EQ(tab, (std::vector<std::string>{"Alpha", "Beta"})) << bThread;
+    // The view's own access to the table has no filter left; the
+    // program's keeps its own.
+    const CItemData* pclCle = pclVueF->vpclGetSourceDataAccess()->pclGetItemData(L"IDClient");
+    ASSERT_NE(pclCle, nullptr);
+    EXPECT_FALSE(pclCle->pclGetLastItem() != nullptr && pclCle->pclGetLastItem()->bFilterActive()) << bThread;
+    CDataAccess* pclProgramme = ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client");
+    ASSERT_NE(pclProgramme, nullptr);
+    EXPECT_TRUE(pclProgramme->pclGetFilterItem() != nullptr && pclProgramme->pclGetFilterItem()->pclGetLastItem() != nullptr &&
+                pclProgramme->pclGetFilterItem()->pclGetLastItem()->bFilterActive());
+  }
+  // Once the program's filter is off, a view holds every row again.
+  ASSERT_TRUE(ctx().bHDesactiveFiltre(L"Client", L"IDClient")) << nErreurLevee();
+  ASSERT_TRUE(bCree(L"G", 0)) << nErreurLevee();
+  EXPECT_EQ(nLignes(L"G"), 3);
+}
+
+TEST_F(ContexteVues, AViewOfATableWhoseProgramsAccessHoldsAFilterExpressionTakesItsKeyAndBounds) {
+  // The SQL library's filter of the program's access, holding the
+  // language filter IDClient from 2 on, without a condition of its own.
+  CFakeHFilter clLangage(L"", L"IDClient");
+  clLangage.m_bBornes = true;
+  clLangage.m_clIntervalle = CFakeSQLInterval(AnyEntier(9, 2), true, CAny(), true);
+  CFakeSQLFilter clFiltre(L"IDClient");
+  clFiltre.m_piHFilter = &clLangage;
+  CDataAccess* pclProgramme = ctx().xpclGetUserDataAccess(L"Client");
+  pclProgramme->vxSetFilter(&clFiltre);
+  ASSERT_TRUE(pclProgramme->bActiveISQLFilter());
+  const bool bCreee = bCree(L"E", 0);
+  pclProgramme->vxSetFilter(nullptr);
+  ASSERT_TRUE(bCreee) << nErreurLevee();
+  EXPECT_EQ(nLignes(L"E"), 2);
+  const CItemData* pclCle = pclVue(L"E")->vpclGetSourceDataAccess()->pclGetItemData(L"IDClient");
+  EXPECT_FALSE(pclCle->pclGetLastItem() != nullptr && pclCle->pclGetLastItem()->bFilterActive());
 }
 
 TEST(CompteurVuesServeur, ThreadsTakingNumbersAtOnceNeverShareOne) {
