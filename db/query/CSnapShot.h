@@ -229,6 +229,19 @@ class CSnapShot : public CTableAccess {
   void xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNombre, u64 nOptions) override;
   void _vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime) override;
   i64 llGetCurrentPosition() const { return m_llCurrentPosition; }
+  // A search always reads the record found; when the memory of memory
+  // tables runs out (71909) and the view may go to disk, it moves there
+  // and searches again.
+  void xHRecherche(const wchar_t* pszCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat) override;
+  using CTableAccess::xHRecherche;
+  // Positioning on the item named (made the last search item), or without
+  // a name on the sort item when there is one.
+  void xHPositionne(const wchar_t* pszCle, u32 nPosition, int ePrecision, u32 nOptions) override;
+  void xHPositionCourante(int* pn, const wchar_t* pszCle, int ePrecision, u32 nOptions) override;
+  // Without a name and with a sort item, the own table browses on the sort
+  // item (its filter marks set from the options, as a table access's), which
+  // becomes the last search item; otherwise the table access's change.
+  void xHChangeCle(const wchar_t* pszCle, bool bGarde, u32 nOptions) override;
   // A count waits for the end of the fill (and raises its error).
   i64 xllHNbEnr(u64 nOptions, int eEtat) override;
   // The records already in the own table, and whether the fill still runs.

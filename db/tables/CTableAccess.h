@@ -298,7 +298,7 @@ class CTableAccess : public CDataAccessRoutingTable {
   // take their item's size.
   static constexpr u64 kOPT_DEPUIS_PREMIER = 0x2;
   using CDataAccess::xHRecherche;
-  void xHRecherche(const wchar_t* pszCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
+  virtual void xHRecherche(const wchar_t* pszCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
   void __xSearch(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
 
   // ---- The current record and the position of the browsed key, saved and
@@ -346,16 +346,18 @@ class CTableAccess : public CDataAccessRoutingTable {
   // ---- Places along a key in per mille. The key (by name: the last used
   // item value) counts as started; the record at the place is read; none
   // there leaves the access out of range, its current record kept.
-  void xHPositionne(const wchar_t* pszCle, u32 nPosition, int ePrecision, u32 nOptions);
+  virtual void xHPositionne(const wchar_t* pszCle, u32 nPosition, int ePrecision, u32 nOptions);
   void _xHPositionne(CItemData* pclCle, u32 nPosition, int ePrecision, u32 nOptions);
-  void xHPositionCourante(int* pn, const wchar_t* pszCle, int ePrecision, u32 nOptions);
+  virtual void xHPositionCourante(int* pn, const wchar_t* pszCle, int ePrecision, u32 nOptions);
   void _xHPositionCourante(int* pn, CItemData* pclCle, int ePrecision);
   // The key (by name; none with option bit 31: the best key to browse)
   // becomes the browse key on the current record, started, the last used
   // and the current browse item value; a key without entry for the record
   // leaves the access out of range.
   static constexpr u32 kCHANGE_MEILLEURE_CLE = 0x80000000u;
-  void xHChangeCle(const wchar_t* pszCle, bool bGarde, u32 nOptions);
+  virtual void xHChangeCle(const wchar_t* pszCle, bool bGarde, u32 nOptions);
+  // The same on an item value of the access.
+  void _xHChangeCle(CItemData* pclCle, bool bGarde, u32 nOptions);
 
   // ---- Moves of a table control: the record |*pn| records away along the
   // key from the kept virtual position (kind 0), from the first (2) or

@@ -319,6 +319,12 @@ void CTableAccess::xHChangeCle(const wchar_t* pszCle, bool bGarde, u32 nOptions)
   CItemData* pclCle = nullptr;
   if ((nOptions & kCHANGE_MEILLEURE_CLE) != 0 && (pszCle == nullptr || pszCle[0] == 0)) pclCle = vpclGetBestParseItem();
   if (pclCle == nullptr) pclCle = xpclGetItemData(pszCle);
+  _xHChangeCle(pclCle, bGarde, nOptions);
+}
+
+void CTableAccess::_xHChangeCle(CItemData* pclCle, bool bGarde, u32 nOptions) {
+  CDataAccess::CSection cs(this);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   SetLastItemData(pclCle);
   pclCle->SetKeyInUse(true);
   const bool bGardeFiltre = (nOptions & 0x4000) != 0 && (nOptions & kOPT_MODE_REQUETE) == 0;
