@@ -497,6 +497,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   virtual void xHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime);
   void xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) override;
   virtual bool vbNeedOpen(int /*eAcces*/, bool /*b*/) const { return true; }
+  // Whether a browse of the access gives its records in the order of the
+  // item (the order, 1010 ascending or 1011 descending, written only when
+  // it does); an access that cannot tell answers false.
+  virtual bool bQueryParseItemSameOrder(const CItemData* /*pclItem*/, int* /*peOrdre*/) const { return false; }
   // Reads a record by number with the lock type given; true when the
   // access is not out of file afterwards.
   virtual bool vxbHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime);

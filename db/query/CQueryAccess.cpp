@@ -121,6 +121,12 @@ CItemData* CQueryAccess::vpclQuery_GetItemData(const wchar_t* pszTable, const wc
 
 // ---- Browsing.
 
+bool CQueryAccess::bQueryParseItemSameOrder(const CItemData* pclItem, int* peOrdre) const {
+  if (pclItem == nullptr || m_pclSource == nullptr) return false;
+  const CItemData* pclColonne = pclItem->pclGetItem() != nullptr ? pclGetItemData(pclItem->pclGetItem()->pszGetName()) : nullptr;
+  return m_pclSource->bQueryParseItemSameOrder(pclColonne != nullptr ? pclColonne : pclItem, peOrdre);
+}
+
 void CQueryAccess::__PrendEtatsSource() {
   const bool bTrouve = m_pclSource != nullptr && m_pclSource->bGetHTrouve();
   SetHTrouve(bTrouve);

@@ -135,6 +135,9 @@ class CQueryAccess : public CQuery {
   CItemData* vpclQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) const override;
 
   // ---- Browsing.
+  // The source's answer for the node's column of the item's name (for the
+  // item itself when the node has none); false without an item.
+  bool bQueryParseItemSameOrder(const CItemData* pclItem, int* peOrdre) const override;
   // The source's browse, then found as the source, out when not found.
   void xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* pstOperation,
                              bool b) override;

@@ -541,6 +541,9 @@ class CSnapShot : public CTableAccess {
   std::atomic<u32> m_nFlags{kF_REMPLIR_THREAD};
   CItemData* m_pclTri = nullptr;  // one of the view's item values
   bool m_bSourceDansOrdreTri = false;
+  // The source-in-sort-order bit and the reverse read, from the source's
+  // answer for the sort item and the row limits (under the section).
+  void __SetSourceOrder();
   std::atomic<bool> m_bRempliFin{true};
   std::atomic<bool> m_bVerrouSource{false};  // the source is locked by the fill
   bool m_bFiltreSource = false;              // the fill set a filter on the source

@@ -356,6 +356,11 @@ class CTableAccess : public CDataAccessRoutingTable {
   // leaves the access out of range.
   static constexpr u32 kCHANGE_MEILLEURE_CLE = 0x80000000u;
   virtual void xHChangeCle(const wchar_t* pszCle, bool bGarde, u32 nOptions);
+  // Without the SQL library's filter: true when the browse key is a key
+  // whose components begin with the item's (names compared without case
+  // and accents), the order the browse order, inverted for a descending
+  // key. Under that filter the access cannot tell (false).
+  bool bQueryParseItemSameOrder(const CItemData* pclItem, int* peOrdre) const override;
   // The same on an item value of the access.
   void _xHChangeCle(CItemData* pclCle, bool bGarde, u32 nOptions);
 

@@ -461,6 +461,24 @@ TEST_F(FeuilleRequete, AFilterThroughTheSelectionGoesToTheTableUnderTheItemsOwnN
   EXPECT_EQ(Noms(), (std::vector<std::string>{"ANNE", "BRUNO", "CLAIRE"}));
 }
 
+TEST_F(FeuilleRequete, TheTableAndTheSelectionSayWhetherTheirBrowseFollowsAnItemsOrder) {
+  // The table is browsed on NOM ascending (the fixture's key).
+  int eOrdre = 0;
+  EXPECT_TRUE(m_pclAcces->bQueryParseItemSameOrder(m_pclAcces->pclGetItemData(L"NOM"), &eOrdre));
+  EXPECT_EQ(eOrdre, CDataAccess::kHORDRE_ASCENDANT);
+  eOrdre = 0;
+  EXPECT_FALSE(m_pclAcces->bQueryParseItemSameOrder(m_pclAcces->pclGetItemData(L"COMPTEUR"), &eOrdre));
+  EXPECT_EQ(eOrdre, 0);  // written only when it follows
+  EXPECT_FALSE(m_pclAcces->bQueryParseItemSameOrder(nullptr, &eOrdre));
+  // The selection answers for its column of that name.
+  EXPECT_TRUE(m_pclFeuille->bQueryParseItemSameOrder(m_pclFeuille->pclGetItemData(L"NOM"), &eOrdre));
+  EXPECT_EQ(eOrdre, CDataAccess::kHORDRE_ASCENDANT);
+  // Browsed descending, the order is the other.
+  m_pclAcces->xSetQueryParseKey(L"NOM", CDataAccess::kHORDRE_DESCENDANT);
+  EXPECT_TRUE(m_pclFeuille->bQueryParseItemSameOrder(m_pclFeuille->pclGetItemData(L"NOM"), &eOrdre));
+  EXPECT_EQ(eOrdre, CDataAccess::kHORDRE_DESCENDANT);
+}
+
 TEST_F(FeuilleRequete, ACopyOfTheSelectionHasItsOwnSourceColumnsAndLastActivatedFilter) {
   CQueryAccess& cl = *m_pclFeuille;
   (void)cl.xpzHFiltre(L"NOM", "B", 1, true, "BZ", 2, true, L"", false, 0);
