@@ -676,6 +676,26 @@ TEST_F(Vues, AWorkerStoppedByAFailureThatIsNoEngineErrorLeavesItPendingAs72326) 
   EXPECT_EQ(m_pclTableVue->llGetRecordCount(), 2);
 }
 
+TEST_F(Vues, AReaderPastTheRowsOfAViewCutByAFailureThatIsNoEngineErrorGetsIt) {
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) throw std::runtime_error("source");
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+  pclVue->__xFill(L"", 0);
+  // The end of the fill awaited (its wait gives the failure, not taking it).
+  EXPECT_EQ(stErreurDe([&] { pclVue->vxWaitUntilFillTerminated(); }).nCode, 72326u);
+  EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_EN_ATTENTE);
+  // The rows there read as they are; the one after them is the failure,
+  // taken, then the end.
+  pclVue->CTableAccess::xHLit(2, 1, 0, false);
+  EXPECT_FALSE(pclVue->bGetHEnDehors());
+  EXPECT_EQ(stErreurDe([&] { pclVue->CTableAccess::xHLit(3, 1, 0, false); }).nCode, 72326u);
+  EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_PRISE);
+  EXPECT_EQ(stErreurDe([&] { pclVue->CTableAccess::xHLit(3, 1, 0, false); }).nCode, 0u);
+  EXPECT_TRUE(pclVue->bGetHEnDehors());
+}
+
 TEST_F(Vues, AWorkerThatLockedItsSourceGivesTheLockBackWhenItStopsEarly) {
   CSelectionVueTest* pclSel = pclSelection();
   pclSel->m_fnAvant = [&](int n) {
