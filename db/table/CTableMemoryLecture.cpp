@@ -72,10 +72,11 @@ bool CTableMemory::s_bFillOver(const CDataAccess* pclAccess) {
 
 bool CTableMemory::_xbWaitForFill(CDataAccess* pclAccess, int* pnAttentes, bool bIndex) {
   if (s_bFillOver(pclAccess)) {
-    // A fill cut by a failure it could not hand over keeps that failure
-    // pending: a reader past the rows it left gets it (once), not the end
-    // of a view that would read as complete.
-    if (pclAccess != nullptr && !pclAccess->bIsFillThread()) {
+    // A view's fill cut by a failure it could not hand over keeps that
+    // failure pending: a reader past the rows it left gets it (the view
+    // hands it over once), not the end of a view that would read as
+    // complete.
+    if (pclAccess != nullptr && pclAccess->vbSnapShot() && !pclAccess->bIsFillThread()) {
       if (std::unique_ptr<CXError> pcl{pclAccess->vpclGetLastFillingError()}) xThrowError(pcl.get(), 0);
     }
     return false;
