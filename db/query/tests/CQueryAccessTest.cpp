@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,7 +19,10 @@
 #include "db/items/CRecordQB.h"
 #include "db/query/CQueryAccess.h"
 #include "db/query/CRecordedPositionQuery.h"
+#include "db/query/CSnapShot.h"
 #include "db/table/CTable.h"
+#include "db/table/CTableMemory.h"
+#include "db/tables/CTableDesc.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
@@ -413,6 +417,64 @@ TEST_F(FeuilleRequete, EachRowBrowsedComputesTheValuedColumnsIntoTheNodesValuedR
     EXPECT_EQ(stErreurDe([&] { cl.xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE); }).nCode, 71002u);
     EXPECT_EQ(nExpressions, 1);
   }
+  EXPECT_EQ(nExpressions, 0);
+}
+
+TEST_F(FeuilleRequete, AViewOfTheSelectionHoldsTheValuesItsValuedColumnComputed) {
+  CFakeEnumInfoRubrique clEnum;
+  FeuilleColonnes(&clEnum, {L"NOM"});
+  clEnum.m_tabTous.push_back({nullptr, L"LONGUEUR", nullptr, IInfoRubrique::kRUBRIQUE_VALUEE});
+  CFakeInfoRubrique& clCalcul = clEnum.m_tabTous.back();
+  clCalcul.m_eTypeQB = 5;  // a signed 4-byte integer
+  clCalcul.m_nTaille = 4;
+  int nExpressions = 0;
+  clCalcul.m_pnExpressions = &nExpressions;
+  clCalcul.m_stExpression.fnValeur = [this](CAny* pcl) {
+    *pcl = AnyEntier32(static_cast<int>(Nom(m_pclAcces->vpclGetCurrentRecord()).size()));
+  };
+  auto* pclSel = new CQueryAccess(L"CALC", L"SELECT NOM, LEN(NOM) AS LONGUEUR FROM CLIENT", m_pclAcces, nullptr,
+                                  nullptr);
+  pclSel->vxQuery_InitItemData(&clEnum, true);
+  // The view's table: the query's items behind the routing zone (one
+  // table leaf, one record number).
+  constexpr u32 kROUTAGE = 8;
+  auto* pclDesc = new CTableDesc();
+  pclDesc->m_sNomLogique = L"VUE";
+  pclDesc->m_eTypeDonnees = CTableMemory::kDATATYPE;
+  for (const CItem* pcl : pclSel->pclGetTableDesc()->tabGetItems())
+    pclDesc->pclAddItem(new CItem(pcl->pszGetName(), pcl->m_nType, pcl->m_nTaille));
+  pclDesc->ReComputeRecordSize();
+  for (CItem* pcl : pclDesc->tabGetItems()) pcl->m_nOffset += kROUTAGE;
+  pclDesc->SetDiskRecordSize(pclDesc->nGetDiskRecordSize() + kROUTAGE);
+  pclDesc->__UpdateTabKey();
+  pclDesc->__UpdateTabMemo();
+  auto* pclTable = new CTableMemory(L"VUE", 3);
+  pclTable->_AddRefQBManager(0);
+  pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+  {
+    std::unique_ptr<CSnapShot> pclVue(new CSnapShot(L"VUE", nullptr, nullptr, 0));
+    pclVue->vxConstructor(pclTable, 1);
+    pclVue->SetFlag(CSnapShot::kF_REMPLIR_THREAD, false);
+    pclVue->vSetSourceDataAccess(pclSel);
+    pclVue->xInitRouting();
+    CQuery::s_SetRoutingOffset(pclSel, 0);
+    pclSel->AddTMRef();  // the test's own
+    pclVue->__xFill(L"", 0);
+    ASSERT_EQ(pclTable->llGetRecordCount(), 3);
+    const CItem* pclNom = pclDesc->pclGetItem(L"NOM");
+    const CItem* pclLongueur = pclDesc->pclGetItem(L"LONGUEUR");
+    std::vector<std::pair<std::string, int>> tab;
+    for (i64 n = 1; n <= 3; ++n) {
+      const CRecord* pcl = pclTable->pclGetRecord(n);
+      const char* p = reinterpret_cast<const char*>((*pcl)[pclNom->m_nOffset]);
+      int nLongueur = 0;
+      std::memcpy(&nLongueur, (*pcl)[pclLongueur->m_nOffset], 4);
+      tab.emplace_back(std::string(p, strnlen(p, 10)), nLongueur);
+    }
+    EXPECT_EQ(tab, (std::vector<std::pair<std::string, int>>{{"ANNE", 4}, {"BRUNO", 5}, {"CLAIRE", 6}}));
+  }
+  pclSel->dwTMRelease();
+  pclTable->dwReleaseQBManager(0);
   EXPECT_EQ(nExpressions, 0);
 }
 
