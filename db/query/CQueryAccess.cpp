@@ -123,7 +123,8 @@ CItemData* CQueryAccess::vpclQuery_GetItemData(const wchar_t* pszTable, const wc
 
 bool CQueryAccess::bQueryParseItemSameOrder(const CItemData* pclItem, int* peOrdre) const {
   if (pclItem == nullptr || m_pclSource == nullptr) return false;
-  const CItemData* pclColonne = pclItem->pclGetItem() != nullptr ? pclGetItemData(pclItem->pclGetItem()->pszGetName()) : nullptr;
+  const CItem* pcl = pclItem->pclGetItem();
+  const CItemData* pclColonne = pcl != nullptr ? pclGetItemData(pcl->pszGetName()) : nullptr;
   return m_pclSource->bQueryParseItemSameOrder(pclColonne != nullptr ? pclColonne : pclItem, peOrdre);
 }
 
@@ -357,7 +358,8 @@ IDataAccess* CQueryAccess::vxpiCopyContext(CHashTableBounce* pclCopies, ICopyCon
 void CQueryAccess::vxCopyContext(CContext* pclContexte, const CQueryAccess* pclModele, CHashTableBounce* pclCopies,
                                  ICopyContextInfo* piInfo, u32 nFlags) {
   void* p = nullptr;
-  if (!pclCopies->bGetElement(pclModele, &p, nullptr)) pclCopies->xAddElement(const_cast<CQueryAccess*>(pclModele), this);
+  if (!pclCopies->bGetElement(pclModele, &p, nullptr))
+    pclCopies->xAddElement(const_cast<CQueryAccess*>(pclModele), this);
   if (CDataAccess* pclSource = pclModele->m_pclSource) {
     p = nullptr;
     CDataAccess* pclCopie = nullptr;

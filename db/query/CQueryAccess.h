@@ -183,7 +183,9 @@ class CQueryAccess : public CQuery {
                           bool bMaxInclus, const CXYString<wchar_t>& sCondition, int nOptions, bool bValeurCle);
   void xHActiveFiltre(const wchar_t* pszCle) { xQueryMode_HActiveFiltre(pszCle); }
   void xHDesactiveFiltre(const wchar_t* pszCle) { xQueryMode_HDesactiveFiltre(pszCle); }
-  std::wstring xpzQueryMode_HFiltre(const wchar_t* pszCondition) override { return s_xpzHFiltre(m_pclSource, pszCondition); }
+  std::wstring xpzQueryMode_HFiltre(const wchar_t* pszCondition) override {
+    return s_xpzHFiltre(m_pclSource, pszCondition);
+  }
   std::wstring xpzQueryMode_HFiltre(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
                                     const void* pMax, u32 nMax, bool bMaxInclus, const wchar_t* pszCondition,
                                     bool bValeurCle, int eFormat) override;

@@ -45,7 +45,6 @@
 namespace vj {
 
 class IHFilter;
-
 class ILocalisation;
 class INoeudXML;
 class IVM;

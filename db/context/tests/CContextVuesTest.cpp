@@ -252,8 +252,9 @@ TEST_F(ContexteVues, AViewOfATableTheProgramFiltersHoldsOnlyTheRowsWithinTheFilt
     EXPECT_FALSE(pclCle->pclGetLastItem() != nullptr && pclCle->pclGetLastItem()->bFilterActive()) << bThread;
     CDataAccess* pclProgramme = ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client");
     ASSERT_NE(pclProgramme, nullptr);
-    EXPECT_TRUE(pclProgramme->pclGetFilterItem() != nullptr && pclProgramme->pclGetFilterItem()->pclGetLastItem() != nullptr &&
-                pclProgramme->pclGetFilterItem()->pclGetLastItem()->bFilterActive());
+    const CItemData* pclFiltre = pclProgramme->pclGetFilterItem();
+    EXPECT_TRUE(pclFiltre != nullptr && pclFiltre->pclGetLastItem() != nullptr &&
+                pclFiltre->pclGetLastItem()->bFilterActive());
   }
   // Once the program's filter is off, a view holds every row again.
   ASSERT_TRUE(ctx().bHDesactiveFiltre(L"Client", L"IDClient")) << nErreurLevee();
