@@ -10,6 +10,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
+#include "db/query/CQuery.h"
 #include "db/query/CSnapShot.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/IHFilter.h"
@@ -157,7 +158,10 @@ void CSnapShot::_vxTermFill(const std::wstring& sCondition, const wchar_t* pszIt
   // from the program's own access.
   if (m_pclSource == nullptr || pszItem == nullptr || (!m_bFiltreSource && bSourceBlanc(sCondition))) return;
   m_bFiltreSource = false;
-  if (CTableAccess* pcl = m_pclSource->vpclCastToTableAccess()) pcl->xHDesactiveFiltre(pszItem);
+  if (CTableAccess* pcl = m_pclSource->vpclCastToTableAccess())
+    pcl->xHDesactiveFiltre(pszItem);
+  else
+    CQuery::s_xDesactiveFiltre(m_pclSource, pszItem);  // through a query, on the leaf that holds it
 }
 
 void CSnapShot::_vxLockSource() {

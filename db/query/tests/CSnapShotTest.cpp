@@ -475,6 +475,27 @@ TEST_F(Vues, AFillWithAConditionReadsTheSourceThroughItsFilterAndLeavesNoFilterO
   EXPECT_FALSE(pclNom->pclGetLastItem() != nullptr && pclNom->pclGetLastItem()->bFilterActive());
 }
 
+TEST_F(Vues, AFillOfASelectionWithAConditionFiltersItsTableThroughItAndLeavesNoFilterThere) {
+  auto* pclTable = new CAccesConditionTest(L"MEM", nullptr, nullptr, 0);
+  pclTable->vxConstructor(m_pclTable, 1);
+  pclTable->SetSourceType(CTableMemory::kDATATYPE);
+  pclTable->xAddItemDatasToDataAccess(m_pclTable->pclGetTableDesc());
+  m_pclTableDetenue.reset(pclTable);
+  auto* pclSel = new CQueryAccess(L"SEL", L"SELECT * FROM MEM", pclTable, nullptr, nullptr);
+  CFakeEnumInfoRubrique clEnum;
+  for (const wchar_t* psz : {L"NOM", L"N", L"R"}) {
+    clEnum.m_tabTous.push_back({L"MEM", psz, nullptr, 0});
+    clEnum.m_tabTous.back().m_sOriginale = psz;
+  }
+  pclSel->vxQuery_InitItemData(&clEnum, true);
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, false);
+  pclVue->__xFill(L"NOM >= 'C' AND NOM <= 'D'", 0);
+  EXPECT_EQ(pclTable->m_sCondition, L"NOM >= 'C' AND NOM <= 'D'");
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"C", "D"}));
+  const CItemData* pclNom = pclTable->pclGetItemData(L"NOM");
+  EXPECT_FALSE(pclNom->pclGetLastItem() != nullptr && pclNom->pclGetLastItem()->bFilterActive());
+}
+
 TEST_F(Vues, AFillThatLockedItsSourceGivesTheLockBackAlsoWhenItFails) {
   CSelectionVueTest* pclSel = pclSelection();
   bool bEchec = false;
