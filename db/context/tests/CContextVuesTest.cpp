@@ -281,6 +281,52 @@ TEST_F(ContexteVues, AViewOfATableWhoseProgramsAccessHoldsAFilterExpressionTakes
   EXPECT_FALSE(pclCle->pclGetLastItem() != nullptr && pclCle->pclGetLastItem()->bFilterActive());
 }
 
+// Client with its name a text key.
+class ContexteVuesCleTexte : public ContextesQB {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd",
+                                           "analyse A generation=1\n"
+                                           "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+                                           "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+                                           "rubrique Client Nom id=12 type=2 taille=30 cle=2\n"));
+    m_pclContexte = pclNouveauContexte(L"a.vjd");
+    CDataAccess* pcl = m_pclContexte->xpclGetUserDataAccess(L"Client");
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    const char* apszNom[] = {"Gamma", "Alpha", "Delta", "Beta"};
+    for (int i = 0; i < 4; ++i) {
+      CAny clId = AnyEntier(9, static_cast<u64>(i + 1));
+      CAny clNom = AnyTexte(CXYString<char>(apszNom[i]));
+      pcl->xpclGetItemData(L"IDClient")->xSetValue(nullptr, &clId, -1, 0);
+      pcl->xpclGetItemData(L"Nom")->xSetValue(nullptr, &clNom, -1, 0);
+      pcl->vpclCastToTableAccess()->xHAjoute(0);
+    }
+  }
+  CContext* m_pclContexte = nullptr;
+  CFakeStrMemAlloc m_alloc;
+  CInstalleStrMemAlloc m_installe{&m_alloc};
+};
+
+TEST_F(ContexteVuesCleTexte, AViewOfATableTheProgramFiltersOnATextKeyHoldsTheRowsBetweenItsBounds) {
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(m_pclContexte->bHFiltre(&psz, L"Client", L"Nom", "B", 1, "Dz", 2, L""))
+      << m_pclContexte->pclGetContextError()->nGetDetailId();
+  m_pclContexte->FreeMemory(psz);
+  ASSERT_TRUE(m_pclContexte->bHCreeVue(L"V", L"Client", L"*", L"", L"", kVUES_SANS_THREAD, 0))
+      << m_pclContexte->pclGetContextError()->nGetDetailId();
+  auto* pclVue = dynamic_cast<CSnapShot*>(m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"V"));
+  ASSERT_NE(pclVue, nullptr);
+  const auto* pclTable = dynamic_cast<const CTableMemory*>(pclVue->pclGetTable());
+  ASSERT_NE(pclTable, nullptr);
+  const CItem* pclNom = pclVue->pclGetItemData(L"Nom")->pclGetItem();
+  std::vector<std::string> tab;
+  for (i64 n = 1; n <= pclTable->llGetRecordCount(); ++n) {
+    const char* p = reinterpret_cast<const char*>((*pclTable->pclGetRecord(n))[pclNom->m_nOffset]);
+    tab.emplace_back(p, strnlen(p, 30));
+  }
+  EXPECT_EQ(tab, (std::vector<std::string>{"Beta", "Delta"}));
+}
+
 TEST(CompteurVuesServeur, ThreadsTakingNumbersAtOnceNeverShareOne) {
   const CPlusieursThreads clThreads;
   constexpr int kTHREADS = 8;
