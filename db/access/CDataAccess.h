@@ -501,6 +501,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   virtual void xHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime);
   void xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) override;
   virtual bool vbNeedOpen(int /*eAcces*/, bool /*b*/) const { return true; }
+  // Whether a browse of the access gives its records in the order of the
+  // item (the order, 1010 ascending or 1011 descending, written only when
+  // it does); an access that cannot tell answers false.
+  virtual bool bQueryParseItemSameOrder(const CItemData* /*pclItem*/, int* /*peOrdre*/) const { return false; }
   // Reads a record by number with the lock type given; true when the
   // access is not out of file afterwards.
   virtual bool vxbHLit(i64 nNumero, u64 nOptions, int eLock, bool bGarderSupprime);
@@ -840,6 +844,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   void __FreeQueryRecCount() { SetQueryRecCount(nullptr); }
   void _xKeepRecordNumber(i64 nEnr, int eDirection);
   bool bSearchRecordNumber(i64 nEnr, void* pstEntree) const;
+  // Whether the count hides a former giving of the entry's record, so
+  // that a browse in that direction may give it again: a browse reading a
+  // record the count holds passes it over unless hidden.
   bool bRecordNumberHiddenByRestorePosition(const void* pstEntree, int eDirection) const;
   // The kind's raw key range on an item (nothing in the base).
   virtual std::wstring _xpzSetMinMaxFilter(const wchar_t* /*pszCle*/, const void* /*pMin*/, u32 /*nMin*/,

@@ -346,9 +346,8 @@ void CDataAccess::_xInitQueryRecCount(bool bCree) {
 }
 
 void CDataAccess::_xKeepRecordNumber(i64 nEnr, int eDirection) {
-  if (m_pclCompte == nullptr) return;
-  if (m_pclCompte->nGetIndice(nEnr) == 0 && eDirection >= 0)
-    m_pclCompte->Add(nEnr, m_piFiltre != nullptr ? m_piFiltre->nGetPlageEnCours() : 0);
+  if (m_pclCompte == nullptr || eDirection < 0 || m_pclCompte->__bGetElement(nEnr, nullptr)) return;
+  m_pclCompte->xAddEntry(nEnr, m_piFiltre != nullptr ? m_piFiltre->nGetPlageEnCours() : 0, eDirection);
 }
 
 bool CDataAccess::bSearchRecordNumber(i64 nEnr, void* pstEntree) const {

@@ -199,6 +199,11 @@ class CQuery : public CDataAccess {
   // Each column that has an expression prepares it: reading the source's
   // columns for a selection whose source is a union, alone otherwise.
   void _vxQuery_InitCalculateItem() override;
+  // Each valued column computed by its expression into the valued record
+  // (the sources standing on the row the node is on); a null result
+  // leaves the column without value. Nothing without a valued record; an
+  // evaluation that fails raises its own error.
+  void _xQuery_EvaluateValuedItems();
   // A new item value (counts 0) of one column of a selection, copied from
   // the source's: the element the column names (the whole item for a
   // union's column or an index of -1), under the column's alias or item

@@ -9,10 +9,16 @@
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IInfoRubrique.h"
+#include "util/containers/CHashTableBounce.h"
 
 namespace vj {
 
 namespace {
+
+// Internal reference of the selection's copy: a source that cannot be
+// copied.
+constexpr unsigned kSELECTION_FICHIER = 28;
+constexpr unsigned kSELECTION_SANS_COPIE = 72326;
 
 // The source as a selection or as a table access (null when it is not).
 CQueryAccess* QA_pclSelection(CDataAccess* pcl) { return dynamic_cast<CQueryAccess*>(pcl); }
@@ -115,10 +121,19 @@ CItemData* CQueryAccess::vpclQuery_GetItemData(const wchar_t* pszTable, const wc
 
 // ---- Browsing.
 
+bool CQueryAccess::bQueryParseItemSameOrder(const CItemData* pclItem, int* peOrdre) const {
+  if (pclItem == nullptr || m_pclSource == nullptr) return false;
+  const CItem* pcl = pclItem->pclGetItem();
+  const CItemData* pclColonne = pcl != nullptr ? pclGetItemData(pcl->pszGetName()) : nullptr;
+  return m_pclSource->bQueryParseItemSameOrder(pclColonne != nullptr ? pclColonne : pclItem, peOrdre);
+}
+
 void CQueryAccess::__PrendEtatsSource() {
   const bool bTrouve = m_pclSource != nullptr && m_pclSource->bGetHTrouve();
   SetHTrouve(bTrouve);
   SetHEnDehors(!bTrouve);
+  // The row the source stands on gives the valued columns their values.
+  if (bTrouve) _xQuery_EvaluateValuedItems();
 }
 
 void CQueryAccess::__RestaureSource() noexcept {
@@ -241,6 +256,133 @@ void CQueryAccess::xHLiberePosition(CRecordedPosition* pclPosition) {
   } catch (...) {
     __RestaureSource();
     throw;
+  }
+}
+
+// ---- Filters.
+
+CDataAccess* CQueryAccess::__pclProprietaireFiltre(const wchar_t* pszCle, CItemData** ppclColonne,
+                                                   std::wstring* psNom) const {
+  CItemData* pcl = pszCle != nullptr && *pszCle != 0 ? pclGetItemData(pszCle) : nullptr;
+  if (ppclColonne != nullptr) *ppclColonne = pcl;
+  const CItem* pclItem = pcl != nullptr ? pcl->pclGetItem() : nullptr;
+  if (pclItem == nullptr || pcl->pclGetDataAccess() == nullptr) return nullptr;
+  CDataAccess* pclProprietaire = pcl->pclGetDataAccess();
+  // A column copied under an alias: the name its item has there, else the
+  // name of the source's item value the name list gives for it.
+  *psNom = pclItem->m_sNomDansSource.empty() ? pclItem->m_sNom : pclItem->m_sNomDansSource;
+  if (pclProprietaire->pclGetItemData(psNom->c_str()) == nullptr) {
+    const CItemData* pclListe = pclGetItemDataOfListQuery(pszCle);
+    if (pclListe != nullptr && pclListe->pclGetItem() != nullptr) *psNom = pclListe->pclGetItem()->m_sNom;
+  }
+  return pclProprietaire;
+}
+
+std::wstring CQueryAccess::xpzHFiltre(const wchar_t* pszCondition, int /*nOptions*/) {
+  return xpzQueryMode_HFiltre(pszCondition != nullptr ? pszCondition : L"");
+}
+
+std::wstring CQueryAccess::xpzHFiltre(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
+                                      const void* pMax, u32 nMax, bool bMaxInclus, const wchar_t* pszCondition,
+                                      bool bValeurCle, int eFormat) {
+  return xpzQueryMode_HFiltre(pszCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, pszCondition, bValeurCle,
+                              eFormat);
+}
+
+std::wstring CQueryAccess::xpzHFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus,
+                                      const CAny* pclMax, bool bMaxInclus, const CXYString<wchar_t>& sCondition,
+                                      int nOptions, bool bValeurCle) {
+  return xpzQueryMode_HFiltre(pszCle, pclMin, bMinInclus, pclMax, bMaxInclus, sCondition, nOptions, bValeurCle);
+}
+
+std::wstring CQueryAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
+                                                const void* pMax, u32 nMax, bool bMaxInclus,
+                                                const wchar_t* pszCondition, bool bValeurCle, int eFormat) {
+  std::wstring sNom;
+  CDataAccess* pcl = __pclProprietaireFiltre(pszCle, nullptr, &sNom);
+  if (pcl == nullptr) return std::wstring();
+  return s_xpzHFiltre(pcl, sNom.c_str(), pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, pszCondition, bValeurCle,
+                      eFormat);
+}
+
+std::wstring CQueryAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus,
+                                                const CAny* pclMax, bool bMaxInclus,
+                                                const CXYString<wchar_t>& sCondition, int nOptions,
+                                                bool bValeurCle) {
+  std::wstring sNom;
+  CDataAccess* pcl = __pclProprietaireFiltre(pszCle, nullptr, &sNom);
+  if (pcl == nullptr) return std::wstring();
+  return s_xpzHFiltre(pcl, sNom.c_str(), pclMin, bMinInclus, pclMax, bMaxInclus, sCondition, nOptions, bValeurCle);
+}
+
+void CQueryAccess::__xQueryMode_DeactiveLastFilter() {
+  CItemData* pclDernier = m_pclDernierFiltre;
+  m_pclDernierFiltre = nullptr;
+  if (pclDernier == nullptr || pclDernier->pclGetItem() == nullptr) return;
+  std::wstring sNom;
+  CDataAccess* pcl = __pclProprietaireFiltre(pclDernier->pclGetItem()->m_sNom.c_str(), nullptr, &sNom);
+  if (pcl != nullptr) s_xDesactiveFiltre(pcl, sNom.c_str());
+}
+
+void CQueryAccess::xQueryMode_HActiveFiltre(const wchar_t* pszCle) {
+  __xQueryMode_DeactiveLastFilter();
+  CItemData* pclColonne = nullptr;
+  std::wstring sNom;
+  CDataAccess* pcl = __pclProprietaireFiltre(pszCle, &pclColonne, &sNom);
+  if (pcl == nullptr) return;
+  s_xActiveFiltre(pcl, sNom.c_str());
+  m_pclDernierFiltre = pclColonne;
+}
+
+void CQueryAccess::xQueryMode_HDesactiveFiltre(const wchar_t* pszCle) {
+  std::wstring sNom;
+  CDataAccess* pcl = __pclProprietaireFiltre(pszCle, nullptr, &sNom);
+  if (pcl != nullptr) s_xDesactiveFiltre(pcl, sNom.c_str());
+}
+
+// ---- Copies for another thread.
+
+IDataAccess* CQueryAccess::vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nOptions) {
+  auto* pcl = new CQueryAccess();
+  try {
+    pcl->vxCopyContext(nullptr, this, pclCopies, piInfo, nOptions);
+  } catch (...) {
+    // Nothing half-made stays known as this node's copy.
+    while (pclCopies->bGetElement(this, nullptr, nullptr)) pclCopies->bDeleteElement(this, nullptr, nullptr);
+    delete pcl;
+    return nullptr;
+  }
+  return pcl;
+}
+
+void CQueryAccess::vxCopyContext(CContext* pclContexte, const CQueryAccess* pclModele, CHashTableBounce* pclCopies,
+                                 ICopyContextInfo* piInfo, u32 nFlags) {
+  void* p = nullptr;
+  if (!pclCopies->bGetElement(pclModele, &p, nullptr))
+    pclCopies->xAddElement(const_cast<CQueryAccess*>(pclModele), this);
+  if (CDataAccess* pclSource = pclModele->m_pclSource) {
+    p = nullptr;
+    CDataAccess* pclCopie = nullptr;
+    if (pclCopies->bGetElement(pclSource, &p, nullptr) && p != nullptr) {
+      pclCopie = static_cast<CDataAccess*>(p);
+    } else {
+      pclCopie = dynamic_cast<CDataAccess*>(pclSource->vxpiCopyContext(pclCopies, piInfo, nFlags));
+      // A source that cannot be copied fails the whole copy.
+      if (pclCopie == nullptr) xThrowError(kSELECTION_FICHIER, 1, kSELECTION_SANS_COPIE, pclSource->pszGetName());
+    }
+    pclCopie->vAddRef();
+    m_pclSource = pclCopie;
+  }
+  CQuery::vxCopyContext(pclContexte, pclModele, pclCopies, piInfo, nFlags);
+  if (CItemData* pclDernier = pclModele->m_pclDernierFiltre) {
+    // One of the model's columns, copied with the data access part; the
+    // copy's column of that name otherwise (a copy made here would have
+    // no holder).
+    p = nullptr;
+    if (pclCopies->bGetElement(pclDernier, &p, nullptr) && p != nullptr)
+      m_pclDernierFiltre = static_cast<CItemData*>(p);
+    else if (pclDernier->pclGetItem() != nullptr)
+      m_pclDernierFiltre = pclGetItemData(pclDernier->pclGetItem()->m_sNom.c_str());
   }
 }
 

@@ -135,6 +135,9 @@ class CQueryAccess : public CQuery {
   CItemData* vpclQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) const override;
 
   // ---- Browsing.
+  // The source's answer for the node's column of the item's name (for the
+  // item itself when the node has none); false without an item.
+  bool bQueryParseItemSameOrder(const CItemData* pclItem, int* peOrdre) const override;
   // The source's browse, then found as the source, out when not found.
   void xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* pstOperation,
                              bool b) override;
@@ -165,6 +168,43 @@ class CQueryAccess : public CQuery {
   void xHRetourPosition(CRecordedPosition* pclPosition, u32 nOptions);
   void xQueryMode_HRetourPosition(CRecordedPosition* pclPosition, u32 nOptions) override;
   void xHLiberePosition(CRecordedPosition* pclPosition);
+
+  // ---- Filters through the query: the item names a column of the node;
+  // the filter goes to the access that owns the column's item value (the
+  // table under it), under that item's own name, which it answers. The
+  // language's forms are the node's query-mode ones; a condition alone
+  // goes to the source as it stands. Activating a column's filter first
+  // deactivates the one activated last. A name that is no column sets
+  // nothing (empty answer).
+  std::wstring xpzHFiltre(const wchar_t* pszCondition, int nOptions) override;
+  std::wstring xpzHFiltre(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus, const void* pMax,
+                          u32 nMax, bool bMaxInclus, const wchar_t* pszCondition, bool bValeurCle, int eFormat);
+  std::wstring xpzHFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax,
+                          bool bMaxInclus, const CXYString<wchar_t>& sCondition, int nOptions, bool bValeurCle);
+  void xHActiveFiltre(const wchar_t* pszCle) { xQueryMode_HActiveFiltre(pszCle); }
+  void xHDesactiveFiltre(const wchar_t* pszCle) { xQueryMode_HDesactiveFiltre(pszCle); }
+  std::wstring xpzQueryMode_HFiltre(const wchar_t* pszCondition) override {
+    return s_xpzHFiltre(m_pclSource, pszCondition);
+  }
+  std::wstring xpzQueryMode_HFiltre(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
+                                    const void* pMax, u32 nMax, bool bMaxInclus, const wchar_t* pszCondition,
+                                    bool bValeurCle, int eFormat) override;
+  std::wstring xpzQueryMode_HFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax,
+                                    bool bMaxInclus, const CXYString<wchar_t>& sCondition, int nOptions,
+                                    bool bValeurCle) override;
+  void xQueryMode_HActiveFiltre(const wchar_t* pszCle) override;
+  void xQueryMode_HDesactiveFiltre(const wchar_t* pszCle) override;
+  // The column whose filter was activated last through the node (none).
+  CItemData* pclGetLastActivatedFilter() const { return m_pclDernierFiltre; }
+
+  // ---- Copies for another thread: an empty selection filled from this
+  // one, or null (nothing half-made left) when that fails. The fill: the
+  // model entered in the map, its source's copy (taken from the map or
+  // made; one reference), the node's part, then the copy of the column
+  // whose filter was activated last.
+  IDataAccess* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nOptions) override;
+  void vxCopyContext(CContext* pclContexte, const CQueryAccess* pclModele, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nFlags);
 
   // ---- Routing: the source's, its zone at offset 0 once made.
   void xInitRouting() override;
@@ -227,6 +267,11 @@ class CQueryAccess : public CQuery {
   void __xVerifieEcriture(unsigned int nPlaceTable, unsigned int nPlaceDroit) const;
   void __RestaureSource() noexcept;
   void __PrendEtatsSource();
+  // The access that owns the named column's item value and the item's
+  // name there; null when the node has no such column.
+  CDataAccess* __pclProprietaireFiltre(const wchar_t* pszCle, CItemData** ppclColonne, std::wstring* psNom) const;
+  // Deactivates the filter activated last (on its owner) and forgets it.
+  void __xQueryMode_DeactiveLastFilter();
 
   CDataAccess* m_pclSource = nullptr;        // one holder's reference
   CItemData* m_pclDernierFiltre = nullptr;   // not counted

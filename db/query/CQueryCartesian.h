@@ -139,6 +139,12 @@ class CQueryCartesianNewQueryOptimizer : public CQuery {
   }
   bool vEnumarateDataAccess(bool (*pfnRappel)(CDataAccess*, void*, void*), void* pPremier, void* pSecond) override;
   bool vbNeedOpen(int eAcces, bool b) const override;
+  // The left side's answer for an inner or left outer join (options 0 and
+  // 3); false for any other.
+  bool bQueryParseItemSameOrder(const CItemData* pclItem, int* peOrdre) const override {
+    if (m_pclGauche == nullptr || (m_eOptionJointure != 0 && m_eOptionJointure != 3)) return false;
+    return m_pclGauche->bQueryParseItemSameOrder(pclItem, peOrdre);
+  }
   bool vbUseDBOnServer() const override;
   i64 xnHVersion() override;
 

@@ -450,7 +450,7 @@ bool CQueryUnion::vbIsOpen() const {
   return true;
 }
 
-bool CQueryUnion::bQueryParseItemSameOrder(const wchar_t* /*pszItem*/, int* peOrdre) const {
+bool CQueryUnion::bQueryParseItemSameOrder(const CItemData* /*pclItem*/, int* peOrdre) const {
   if (peOrdre != nullptr) *peOrdre = kHORDRE_ASCENDANT;
   return false;
 }

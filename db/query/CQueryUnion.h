@@ -122,7 +122,7 @@ class CQueryUnion : public CQuery {
   // Every member open (a union of no member is not).
   bool vbIsOpen() const;
   // The union gives no order of its own: false, the order 1010.
-  bool bQueryParseItemSameOrder(const wchar_t* pszItem, int* peOrdre) const;
+  bool bQueryParseItemSameOrder(const CItemData* pclItem, int* peOrdre) const override;
   bool bGetHTrouve() const override;
   bool bGetHEnDehors() const override;
   CRecord* vpclGetCurrentRecord() const override;

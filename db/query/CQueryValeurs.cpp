@@ -4,10 +4,12 @@
 
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/items/CRecord.h"
 #include "db/query/CQuery.h"
 #include "include/IDecimal.h"
 #include "include/IExpEvaluable.h"
 #include "include/IInfoRubrique.h"
+#include "util/any/CAny.h"
 
 namespace vj {
 
@@ -103,6 +105,25 @@ void CQuery::_vxQuery_InitCalculateItem() {
       pi->xInit(pclSource);
     else
       pi->xInit();
+  }
+}
+
+void CQuery::_xQuery_EvaluateValuedItems() {
+  CRecord* pclValeurs = m_pclValuedRecord;
+  if (pclValeurs == nullptr) return;
+  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+    CItemData* pcl = pclGetNItemData(i);
+    // A valued column reads its value in this node's record; a copied or
+    // shared column with an expression of its own is its access's.
+    if (pcl == nullptr || pcl->pclGetDataAccess() != this || pcl->piGetCalculateItem() == nullptr) continue;
+    CAny clValeur;
+    pcl->xEvalueColonneCalcule(&clValeur);
+    if (clValeur.bEstNull()) {
+      pclValeurs->vItemValueDefined(pcl->pclGetItem(), false, pcl->nGetItemMemoIndice());
+      continue;
+    }
+    pcl->xSetValue(pclValeurs, &clValeur, -1, 0);
+    pclValeurs->vItemValueDefined(pcl->pclGetItem(), true, pcl->nGetItemMemoIndice());
   }
 }
 

@@ -141,6 +141,47 @@ void CSnapShot::vxCopyContext(CContext* pclContexte, const CSnapShot* pclOrigina
 
 // ---- Reading.
 
+void CSnapShot::xHRecherche(const wchar_t* pszCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat) {
+  const u64 nLire = nOptions | kOPT_LIRE;
+  _xWriteMovingToDisk([&] { CTableAccess::xHRecherche(pszCle, pValeur, nTaille, nLire, eFormat); });
+}
+
+void CSnapShot::xHPositionne(const wchar_t* pszCle, u32 nPosition, int ePrecision, u32 nOptions) {
+  CItemData* pclCle = nullptr;
+  {
+    CSection cs(this);
+    if (pszCle == nullptr || *pszCle == 0) pclCle = m_pclTri;
+  }
+  if (pclCle == nullptr) {
+    CTableAccess::xHPositionne(pszCle, nPosition, ePrecision, nOptions);
+    return;
+  }
+  _xHPositionne(pclCle, nPosition, ePrecision, nOptions);
+}
+
+void CSnapShot::xHPositionCourante(int* pn, const wchar_t* pszCle, int ePrecision, u32 nOptions) {
+  // The item chosen under the section, the position taken outside it.
+  CItemData* pclCle = nullptr;
+  {
+    CSection cs(this);
+    pclCle = pszCle == nullptr || *pszCle == 0 ? m_pclTri : nullptr;
+  }
+  if (pclCle == nullptr) {
+    CTableAccess::xHPositionCourante(pn, pszCle, ePrecision, nOptions);
+    return;
+  }
+  _xHPositionCourante(pn, pclCle, ePrecision);
+}
+
+void CSnapShot::xHChangeCle(const wchar_t* pszCle, bool bGarde, u32 nOptions) {
+  CSection cs(this);
+  if ((pszCle != nullptr && *pszCle != 0) || m_pclTri == nullptr) {
+    CTableAccess::xHChangeCle(pszCle, bGarde, nOptions);
+    return;
+  }
+  _xHChangeCle(m_pclTri, bGarde, nOptions);
+}
+
 void CSnapShot::xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNombre, u64 nOptions) {
   const bool bPremierDernier = eDirection == CTable::PARSE_PREMIER || eDirection == CTable::PARSE_DERNIER;
   CItemData* pclIndex = nullptr;

@@ -44,6 +44,7 @@
 
 namespace vj {
 
+class IHFilter;
 class ILocalisation;
 class ITelemetrie;
 class INoeudXML;
@@ -234,6 +235,19 @@ class CSnapShot : public CTableAccess {
   void xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNombre, u64 nOptions) override;
   void _vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime) override;
   i64 llGetCurrentPosition() const { return m_llCurrentPosition; }
+  // A search always reads the record found; when the memory of memory
+  // tables runs out (71909) and the view may go to disk, it moves there
+  // and searches again.
+  void xHRecherche(const wchar_t* pszCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat) override;
+  using CTableAccess::xHRecherche;
+  // Positioning on the item named (made the last search item), or without
+  // a name on the sort item when there is one.
+  void xHPositionne(const wchar_t* pszCle, u32 nPosition, int ePrecision, u32 nOptions) override;
+  void xHPositionCourante(int* pn, const wchar_t* pszCle, int ePrecision, u32 nOptions) override;
+  // Without a name and with a sort item, the own table browses on the sort
+  // item (its filter marks set from the options, as a table access's), which
+  // becomes the last search item; otherwise the table access's change.
+  void xHChangeCle(const wchar_t* pszCle, bool bGarde, u32 nOptions) override;
   // A count waits for the end of the fill (and raises its error).
   i64 xllHNbEnr(u64 nOptions, int eEtat) override;
   // The records already in the own table, and whether the fill still runs.
@@ -298,6 +312,10 @@ class CSnapShot : public CTableAccess {
   // ---- The source's filter, parse item and lock (CSnapShotSource.cpp).
   virtual CItemData* vxpclInitSourceFilter(const std::wstring& sCondition);
   std::wstring __xpszInitFilter(CDataAccess* pclUtilisateur, CItemData* pclFiltre, const std::wstring& sCondition);
+  // The program's filter expression on the same table (its language
+  // filter) combined with the condition: the key filter with its bounds,
+  // else the text alone, set on the source.
+  std::wstring __xpszInitFilter(IHFilter* piFiltre, const std::wstring& sCondition);
   virtual std::wstring _vpzGetParsingItem() const;
   virtual void __vxSetSourceParseType(u32& nFlags, CItemData* pclParse);
   virtual void _vxLockSource();
@@ -533,6 +551,9 @@ class CSnapShot : public CTableAccess {
   std::atomic<u32> m_nFlags{kF_REMPLIR_THREAD};
   CItemData* m_pclTri = nullptr;  // one of the view's item values
   bool m_bSourceDansOrdreTri = false;
+  // The source-in-sort-order bit and the reverse read, from the source's
+  // answer for the sort item and the row limits (under the section).
+  void __SetSourceOrder();
   std::atomic<bool> m_bRempliFin{true};
   std::atomic<bool> m_bVerrouSource{false};  // the source is locked by the fill
   bool m_bFiltreSource = false;              // the fill set a filter on the source

@@ -33,6 +33,10 @@ constexpr u32 kREMPLIR_COPIE_VALEUR = 0x8000000;
 constexpr u64 kREMPLIR_COMPTE_EN_TETE = 0x2000;
 constexpr int kREMPLIR_ACTIFS = 1;
 constexpr u16 kREMPLIR_TYPE_ENTIER_64 = 9;
+// Row limits: the last rows; a count of rows after an offset (two forms).
+constexpr int kREMPLIR_LIMITE_BOTTOM = 2;
+constexpr int kREMPLIR_LIMITE_DECALAGE_A = 3;
+constexpr int kREMPLIR_LIMITE_DECALAGE_B = 4;
 
 bool bRemplirBlanc(const std::wstring& s) {
   for (const wchar_t c : s)
@@ -69,6 +73,29 @@ void CSnapShot::__xLitSource(CItemData* pclParse, int eDirection, u32 nFlags) {
   m_pclSource->xHLitxxx(pclParse != nullptr ? pclParse->pszGetName() : nullptr, eDirection, 1, nFlags);
 }
 
+void CSnapShot::__SetSourceOrder() {
+  m_bSourceDansOrdreTri = false;
+  if (m_pclSource == nullptr || m_pclTri == nullptr) {
+    m_bReverseSource = false;
+    return;
+  }
+  // Whether the source reads in the sort item's order, and in which.
+  int eOrdre = kHORDRE_ASCENDANT;
+  m_bSourceDansOrdreTri = m_pclSource->bQueryParseItemSameOrder(m_pclTri, &eOrdre);
+  // A source that gives no order is read forward.
+  m_bReverseSource = m_bSourceDansOrdreTri && eOrdre != m_eOrdreTri;
+  const bool bDirect = !bFlag(kF_POURCENT) && !bFlag(kF_SANS_DOUBLONS) && eGetAccessType() != 20 &&
+                       m_bSourceDansOrdreTri;
+  if (m_ePartOption == kREMPLIR_LIMITE_BOTTOM && bDirect) {
+    // A bottom read straight from the source starts from its other end.
+    m_bReverseSource = !m_bReverseSource;
+    m_bSourceDansOrdreTri = false;
+  } else if ((m_ePartOption == kREMPLIR_LIMITE_DECALAGE_A || m_ePartOption == kREMPLIR_LIMITE_DECALAGE_B) &&
+             m_nPartOffset != 0) {
+    if (!bDirect || bFlag(kF_DISTINCT)) m_bSourceDansOrdreTri = false;
+  }
+}
+
 void CSnapShot::__xFill(const std::wstring& sConditionDonnee, u32 nFlags) {
   _CXErrorModule7 clErreurs;  // level 1 while empty
   std::wstring sCondition = sConditionDonnee;
@@ -83,10 +110,7 @@ void CSnapShot::__xFill(const std::wstring& sConditionDonnee, u32 nFlags) {
     if (bFlag(kF_DISTINCT)) _vxInitDistinctRecord();
     pclParse = vxpclInitSourceFilter(sCondition);
     __vxSetSourceParseType(nFlags, pclParse);
-    // The source's order against the sort item's is the sorting's own
-    // business: here the source is read in its own order.
-    m_bSourceDansOrdreTri = false;
-    if (m_pclSource == nullptr || m_pclTri == nullptr) m_bReverseSource = false;
+    __SetSourceOrder();
   }
   try {
     if (bFlag(kF_BLOQUE_SOURCE)) {

@@ -10,8 +10,12 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
+#include "db/query/CQuery.h"
 #include "db/query/CSnapShot.h"
 #include "db/tablemanager/CTableManager.h"
+#include "include/IHFilter.h"
+#include "include/ISQLFilter.h"
+#include "include/ISQLInterval.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 
@@ -52,9 +56,16 @@ CItemData* CSnapShot::vxpclInitSourceFilter(const std::wstring& sCondition) {
   if (!m_pclSource->vbQuery() && vpclGetContext() != nullptr)
     pclUtilisateur = vpclGetContext()->pclGetTableManager()->pclGetUserDataAccessIfOpened(m_pclSource->pszGetName());
   CItemData* pclFiltre = pclUtilisateur != nullptr ? pclUtilisateur->pclGetFilterItem() : nullptr;
+  // The program's filter expression, as the SQL library keeps it.
+  IHFilter* piExpression = nullptr;
+  if (pclUtilisateur != nullptr && pclUtilisateur->bActiveISQLFilter() && pclUtilisateur->piGetFilter() != nullptr)
+    piExpression = pclUtilisateur->piGetFilter()->piGetHFilter();
   std::wstring sItem;
   m_bFiltreSource = false;
-  if (bSourceFiltreActif(pclFiltre)) {
+  if (piExpression != nullptr) {
+    sItem = __xpszInitFilter(piExpression, sCondition);
+    m_bFiltreSource = true;
+  } else if (bSourceFiltreActif(pclFiltre)) {
     sItem = __xpszInitFilter(pclUtilisateur, pclFiltre, sCondition);
     m_bFiltreSource = true;
   } else if (bSourceBlanc(sCondition)) {
@@ -93,6 +104,29 @@ std::wstring CSnapShot::__xpszInitFilter(CDataAccess* pclUtilisateur, CItemData*
   return sCle;
 }
 
+std::wstring CSnapShot::__xpszInitFilter(IHFilter* piFiltre, const std::wstring& sCondition) {
+  const CXYString<wchar_t> sFiltre = piFiltre->clGetConditionPlus();
+  std::wstring sTexte = sFiltre.pszGet() != nullptr ? sFiltre.pszGet() : L"";
+  // Both conditions hold; an empty one leaves the other alone.
+  if (!bSourceBlanc(sCondition)) sTexte = sTexte.empty() ? sCondition : L"(" + sTexte + L") ET (" + sCondition + L")";
+  CTableAccess* pclTable = m_pclSource->vpclCastToTableAccess();
+  ISQLInterval* piBornes = piFiltre->piGetThisInterval();
+  const wchar_t* pszCle = piFiltre->pszGetNomCle();
+  if (pclTable != nullptr && piBornes != nullptr && pszCle != nullptr && *pszCle != 0) {
+    // An empty bound is open.
+    const auto Borne = [](CAny* pcl) -> const CAny* {
+      if (pcl == nullptr || pcl->bEstNull() || pcl->nGetTypeCode() == 0) return nullptr;
+      unsigned long n = 0;
+      if (pcl->pclGetKind()->nGetUtilDataSize(&n) < 100 && n == 0) return nullptr;
+      return pcl;
+    };
+    const CXYString<wchar_t> s(sTexte.c_str());
+    return pclTable->xpzHFiltre(pszCle, Borne(piBornes->pclGetValMin()), piBornes->bIsMinIn(),
+                                Borne(piBornes->pclGetValMax()), piBornes->bIsMaxIn(), s, kSOURCE_FILTRE_TEXTE);
+  }
+  return m_pclSource->xpzHFiltre(sTexte.c_str(), kSOURCE_FILTRE_TEXTE);
+}
+
 std::wstring CSnapShot::_vpzGetParsingItem() const {
   if (m_pclSource == nullptr) return std::wstring();
   if (m_pclTri != nullptr && !bFlag(kF_CLE_TRI_COMPOSEE) &&
@@ -124,7 +158,10 @@ void CSnapShot::_vxTermFill(const std::wstring& sCondition, const wchar_t* pszIt
   // from the program's own access.
   if (m_pclSource == nullptr || pszItem == nullptr || (!m_bFiltreSource && bSourceBlanc(sCondition))) return;
   m_bFiltreSource = false;
-  if (CTableAccess* pcl = m_pclSource->vpclCastToTableAccess()) pcl->xHDesactiveFiltre(pszItem);
+  if (CTableAccess* pcl = m_pclSource->vpclCastToTableAccess())
+    pcl->xHDesactiveFiltre(pszItem);
+  else
+    CQuery::s_xDesactiveFiltre(m_pclSource, pszItem);  // through a query, on the leaf that holds it
 }
 
 void CSnapShot::_vxLockSource() {

@@ -46,14 +46,14 @@ int nMemLectureSommeil(int n, bool bIndex) {
   return bIndex ? std::min(1 + 4 * k, 501) : std::min(10 + 9 * k, 208);
 }
 
-// Under the access's SQL filter, a record another range already gave is
-// passed over (unless a restored position shows it again).
+// Under the access's SQL filter, a record the filter already gave is passed
+// over unless the count says that giving is hidden (as a local table does).
 bool bMemLectureDejaRendu(const CDataAccess* pclAccess, i64 n, int eDirection) {
   if (eDirection == CTable::PARSE_COURANT) return false;
   if (pclAccess == nullptr || pclAccess->pclGetQueryRecCount() == nullptr || !pclAccess->bActiveISQLFilter())
     return false;
   CQueryRecCount::stEntree st{};
-  return pclAccess->bSearchRecordNumber(n, &st) && pclAccess->bRecordNumberHiddenByRestorePosition(&st, eDirection);
+  return pclAccess->bSearchRecordNumber(n, &st) && !pclAccess->bRecordNumberHiddenByRestorePosition(&st, eDirection);
 }
 
 [[noreturn]] void MemLectureFin() { throw CXException_EOF(&gstMyModuleInfo7); }
@@ -72,7 +72,16 @@ bool CTableMemory::s_bFillOver(const CDataAccess* pclAccess) {
 }
 
 bool CTableMemory::_xbWaitForFill(CDataAccess* pclAccess, int* pnAttentes, bool bIndex) {
-  if (s_bFillOver(pclAccess)) return false;
+  if (s_bFillOver(pclAccess)) {
+    // A view's fill cut by a failure it could not hand over keeps that
+    // failure pending: a reader past the rows it left gets it (the view
+    // hands it over once), not the end of a view that would read as
+    // complete.
+    if (pclAccess != nullptr && pclAccess->vbSnapShot() && !pclAccess->bIsFillThread()) {
+      if (std::unique_ptr<CXError> pcl{pclAccess->vpclGetLastFillingError()}) xThrowError(pcl.get(), 0);
+    }
+    return false;
+  }
   // Both sections left for the sleep, so that the fill can append; taken
   // back access first.
   const int nTable = nLeaveCritical();

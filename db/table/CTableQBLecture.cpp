@@ -135,10 +135,11 @@ void CTableQB::_vxIndexedRead(i64* pn, CDataAccess* pclAccess, const CItem* pclI
 
 namespace {
 
-// Under the access's SQL filter, a record another range of the filter
-// already gave is passed over (unless a restored position shows it again).
-// A key browse does so only in plain browse mode; a browse in record order
-// whatever its search.
+// Under the access's SQL filter, a record the filter already gave is passed
+// over unless the count says that giving is hidden (the same range browsed
+// again, a later range on next or an earlier one on previous, the far side
+// of a restored position). A key browse does so only in plain browse mode;
+// a browse in record order whatever its search.
 bool bTableQBLectureDejaRendu(const CDataAccess* pclAccess, const CItemData* pclCle, i64 n, int eDirection,
                               bool bSelonMode) {
   // The current record is read again as it stands, never passed over.
@@ -147,7 +148,7 @@ bool bTableQBLectureDejaRendu(const CDataAccess* pclAccess, const CItemData* pcl
   if (bSelonMode && pclEtat != nullptr && pclEtat->eGetMode() != CLastItem::kMODE_AUCUN) return false;
   if (pclAccess->pclGetQueryRecCount() == nullptr || !pclAccess->bActiveISQLFilter()) return false;
   CQueryRecCount::stEntree st{};
-  return pclAccess->bSearchRecordNumber(n, &st) && pclAccess->bRecordNumberHiddenByRestorePosition(&st, eDirection);
+  return pclAccess->bSearchRecordNumber(n, &st) && !pclAccess->bRecordNumberHiddenByRestorePosition(&st, eDirection);
 }
 
 }  // namespace

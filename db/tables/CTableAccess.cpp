@@ -472,13 +472,20 @@ bool CTableAccess::__xbBeforeParse(CItemData* pclCle, int eDirection, u64 nOptio
   return true;
 }
 
-void CTableAccess::__xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bool bDansBornes) {
+void CTableAccess::__xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bool bDansBornes, int eDirection) {
   if (!bDansBornes) {
     __FreeNextCurrentRecord();
     if (pclCle != nullptr && pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RewindPosition();
     return;
   }
   SetHEnDehors(false);
+  // A record the SQL filter gives is kept once in its record count, so
+  // that another range of the filter does not give it again.
+  if (eDirection >= 0 && pclGetQueryRecCount() != nullptr && bActiveISQLFilter()) {
+    const CRecord* pclLu = m_pclSuivant != nullptr ? m_pclSuivant : vpclGetCurrentRecord();
+    const i64 nLu = pclLu != nullptr ? pclLu->vllGetRecnum() : -1;
+    if (nLu != -1 && !bSearchRecordNumber(nLu, nullptr)) _xKeepRecordNumber(nLu, eDirection);
+  }
   if (bLire)
     _vxCopyAndFreeNextCurrentRecord(false);
   else
@@ -599,7 +606,7 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
         bool bTrouve = true;
         bool bDansBornes = true;
         if (pclCle != nullptr) m_pclTable->xEvalHTrouve(this, pclCle, &bTrouve, &bDansBornes, 0);
-        __xAfterParse(pclCle, bLire, bTrouve, bDansBornes);
+        __xAfterParse(pclCle, bLire, bTrouve, bDansBornes, eDirection);
         if (pnBouge != nullptr) ++*pnBouge;
         return;
       }
@@ -648,7 +655,7 @@ void CTableAccess::__xSearch(CItemData* pclCle, const void* pValeur, int nTaille
     bool bTrouve = true;
     bool bDansBornes = true;
     m_pclTable->xEvalHTrouve(this, pclCle, &bTrouve, &bDansBornes, 0);
-    __xAfterParse(pclCle, (nOptions & kOPT_LIRE) != 0, bTrouve, bDansBornes);
+    __xAfterParse(pclCle, (nOptions & kOPT_LIRE) != 0, bTrouve, bDansBornes, eDirection);
   } catch (CXException_EOF&) {
     __FreeNextCurrentRecord();
     if (pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RewindPosition();

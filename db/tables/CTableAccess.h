@@ -298,7 +298,7 @@ class CTableAccess : public CDataAccessRoutingTable {
   // take their item's size.
   static constexpr u64 kOPT_DEPUIS_PREMIER = 0x2;
   using CDataAccess::xHRecherche;
-  void xHRecherche(const wchar_t* pszCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
+  virtual void xHRecherche(const wchar_t* pszCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
   void __xSearch(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
 
   // ---- The current record and the position of the browsed key, saved and
@@ -346,16 +346,23 @@ class CTableAccess : public CDataAccessRoutingTable {
   // ---- Places along a key in per mille. The key (by name: the last used
   // item value) counts as started; the record at the place is read; none
   // there leaves the access out of range, its current record kept.
-  void xHPositionne(const wchar_t* pszCle, u32 nPosition, int ePrecision, u32 nOptions);
+  virtual void xHPositionne(const wchar_t* pszCle, u32 nPosition, int ePrecision, u32 nOptions);
   void _xHPositionne(CItemData* pclCle, u32 nPosition, int ePrecision, u32 nOptions);
-  void xHPositionCourante(int* pn, const wchar_t* pszCle, int ePrecision, u32 nOptions);
+  virtual void xHPositionCourante(int* pn, const wchar_t* pszCle, int ePrecision, u32 nOptions);
   void _xHPositionCourante(int* pn, CItemData* pclCle, int ePrecision);
   // The key (by name; none with option bit 31: the best key to browse)
   // becomes the browse key on the current record, started, the last used
   // and the current browse item value; a key without entry for the record
   // leaves the access out of range.
   static constexpr u32 kCHANGE_MEILLEURE_CLE = 0x80000000u;
-  void xHChangeCle(const wchar_t* pszCle, bool bGarde, u32 nOptions);
+  virtual void xHChangeCle(const wchar_t* pszCle, bool bGarde, u32 nOptions);
+  // Without the SQL library's filter: true when the browse key is a key
+  // whose components begin with the item's (names compared without case
+  // and accents), the order the browse order, inverted for a descending
+  // key. Under that filter the access cannot tell (false).
+  bool bQueryParseItemSameOrder(const CItemData* pclItem, int* peOrdre) const override;
+  // The same on an item value of the access.
+  void _xHChangeCle(CItemData* pclCle, bool bGarde, u32 nOptions);
 
   // ---- Moves of a table control: the record |*pn| records away along the
   // key from the kept virtual position (kind 0), from the first (2) or
@@ -688,7 +695,10 @@ class CTableAccess : public CDataAccessRoutingTable {
   static CRecordQB* __xpclClone(const CRecord* pcl, u32 nFlags);
   CItemData* __pclItemDataParNom(const wchar_t* pszNom) const;
   bool __xbBeforeParse(CItemData* pclCle, int eDirection, u64 nOptions);
-  void __xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bool bDansBornes);
+  // In range: the record read made current (or let go) and, under the SQL
+  // filter's record count, kept there in the direction of the step (-1:
+  // none kept).
+  void __xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bool bDansBornes, int eDirection = -1);
   // One step of the table, from the filter's bound for a first or last
   // step on a filtered key.
   void __xParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);

@@ -313,12 +313,57 @@ void CTableAccess::_xHPositionCourante(int* pn, CItemData* pclCle, int ePrecisio
   *pn = m_pclTable->xnHPositionCourante(this, pclCle, ePrecision, 0);
 }
 
+namespace {
+
+// The names of an item's components: its own for a plain item.
+std::vector<std::wstring> tabTableAccessComposantes(const CItem* pcl) {
+  std::vector<std::wstring> tab;
+  if (pcl->bComposedKey()) {
+    for (int i = 0; i < pcl->nGetNumComponents(); ++i) {
+      const wchar_t* psz = pcl->pszGetComponent(i);
+      tab.emplace_back(psz != nullptr ? psz : L"");
+    }
+  } else {
+    tab.emplace_back(pcl->pszGetName());
+  }
+  return tab;
+}
+
+}  // namespace
+
+bool CTableAccess::bQueryParseItemSameOrder(const CItemData* pclItem, int* peOrdre) const {
+  if (pclItem == nullptr || pclItem->pclGetItem() == nullptr) return false;
+  // The SQL library's filter would tell from its own key: no operation of
+  // it answers here.
+  if (bActiveISQLFilter()) return false;
+  const wchar_t* pszCle = pszGetQueryParseKey();
+  const CItemData* pclCle = pszCle != nullptr && *pszCle != 0 ? pclGetItemData(pszCle) : nullptr;
+  const CItem* pclItemCle = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
+  if (pclItemCle == nullptr || !pclItemCle->bIsKey()) return false;
+  const std::vector<std::wstring> tabCle = tabTableAccessComposantes(pclItemCle);
+  const std::vector<std::wstring> tabItem = tabTableAccessComposantes(pclItem->pclGetItem());
+  if (tabItem.empty() || tabItem.size() > tabCle.size()) return false;
+  for (std::size_t i = 0; i < tabItem.size(); ++i)
+    if (STR_nCompareW(tabItem[i].c_str(), tabCle[i].c_str(), 3) != 0) return false;
+  int eOrdre = eGetBrowseOrder();
+  if ((pclItemCle->wGetKeyType() & CItem::kCLE_DESCENDANT) != 0)
+    eOrdre = eOrdre == kHORDRE_DESCENDANT ? kHORDRE_ASCENDANT : kHORDRE_DESCENDANT;
+  if (peOrdre != nullptr) *peOrdre = eOrdre;
+  return true;
+}
+
 void CTableAccess::xHChangeCle(const wchar_t* pszCle, bool bGarde, u32 nOptions) {
   CDataAccess::CSection cs(this);
   (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   CItemData* pclCle = nullptr;
   if ((nOptions & kCHANGE_MEILLEURE_CLE) != 0 && (pszCle == nullptr || pszCle[0] == 0)) pclCle = vpclGetBestParseItem();
   if (pclCle == nullptr) pclCle = xpclGetItemData(pszCle);
+  _xHChangeCle(pclCle, bGarde, nOptions);
+}
+
+void CTableAccess::_xHChangeCle(CItemData* pclCle, bool bGarde, u32 nOptions) {
+  CDataAccess::CSection cs(this);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   SetLastItemData(pclCle);
   pclCle->SetKeyInUse(true);
   const bool bGardeFiltre = (nOptions & 0x4000) != 0 && (nOptions & kOPT_MODE_REQUETE) == 0;

@@ -278,6 +278,8 @@ TEST_F(DataAccessFiltre, ARecordMetAgainIsHiddenByItsRange) {
   cl.vxSetFilter(&clFiltre, false, true);
   ASSERT_NE(cl.pclGetQueryRecCount(), nullptr);
   clFiltre.m_nPlage = 1;
+  // Kept in browse order by a browse begun from the first.
+  cl.pclGetQueryRecCount()->SetFirstParseDirection(0);
   cl._xKeepRecordNumber(7, 2);
   cl._xKeepRecordNumber(9, 2);
   CQueryRecCount::stEntree st;

@@ -15,11 +15,15 @@
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
+#include "db/items/CRecord.h"
 #include "db/query/CSnapShot.h"
 #include "db/table/CTableMemory.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
+#include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/PlusieursThreads.h"
 #include "tests/support/ValeursAny.h"
@@ -214,6 +218,113 @@ TEST_F(ContexteVues, ANumberedViewIsNamedByItsNumber) {
   // The old sort only forgets the current access.
   EXPECT_TRUE(ctx().bHTrieVue_55(nVue, 1, true));
   EXPECT_EQ(ctx().pclGetTableManager()->pclGetLastUsedDataAccess(), nullptr);
+}
+
+TEST_F(ContexteVues, AViewOfATableTheProgramFiltersHoldsOnlyTheRowsWithinTheFilter) {
+  // The program's own access to Client keeps the identifiers 2 to 3.
+  const i64 nMin = 2;
+  const i64 nMax = 3;
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(ctx().bHFiltre(&psz, L"Client", L"IDClient", &nMin, sizeof nMin, &nMax, sizeof nMax, L""))
+      << nErreurLevee();
+  ctx().FreeMemory(psz);
+  for (const bool bThread : {false, true}) {
+    const wchar_t* pszVue = bThread ? L"FT" : L"F";
+    ASSERT_TRUE(ctx().bHCreeVue(pszVue, L"Client", L"*", L"", L"", bThread ? 0 : kVUES_SANS_THREAD, 0))
+        << nErreurLevee();
+    CSnapShot* pclVueF = pclVue(pszVue);
+    ASSERT_NE(pclVueF, nullptr);
+    pclVueF->vxWaitUntilFillTerminated();
+    // Alpha and Beta, in the order of the filter's key.
+    std::vector<std::string> tab;
+    const CTableMemory* pclTable = dynamic_cast<const CTableMemory*>(pclVueF->pclGetTable());
+    ASSERT_NE(pclTable, nullptr);
+    const CItem* pclNom = pclVueF->pclGetItemData(L"Nom")->pclGetItem();
+    for (i64 n = 1; n <= pclTable->llGetRecordCount(); ++n) {
+      const char* p = reinterpret_cast<const char*>((*pclTable->pclGetRecord(n))[pclNom->m_nOffset]);
+      tab.emplace_back(p, strnlen(p, 30));
+    }
+    EXPECT_EQ(tab, (std::vector<std::string>{"Alpha", "Beta"})) << bThread;
+    // The view's own access to the table has no filter left; the
+    // program's keeps its own.
+    const CItemData* pclCle = pclVueF->vpclGetSourceDataAccess()->pclGetItemData(L"IDClient");
+    ASSERT_NE(pclCle, nullptr);
+    EXPECT_FALSE(pclCle->pclGetLastItem() != nullptr && pclCle->pclGetLastItem()->bFilterActive()) << bThread;
+    CDataAccess* pclProgramme = ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client");
+    ASSERT_NE(pclProgramme, nullptr);
+    const CItemData* pclFiltre = pclProgramme->pclGetFilterItem();
+    EXPECT_TRUE(pclFiltre != nullptr && pclFiltre->pclGetLastItem() != nullptr &&
+                pclFiltre->pclGetLastItem()->bFilterActive());
+  }
+  // Once the program's filter is off, a view holds every row again.
+  ASSERT_TRUE(ctx().bHDesactiveFiltre(L"Client", L"IDClient")) << nErreurLevee();
+  ASSERT_TRUE(bCree(L"G", 0)) << nErreurLevee();
+  EXPECT_EQ(nLignes(L"G"), 3);
+}
+
+TEST_F(ContexteVues, AViewOfATableWhoseProgramsAccessHoldsAFilterExpressionTakesItsKeyAndBounds) {
+  // The SQL library's filter of the program's access, holding the
+  // language filter IDClient from 2 on, without a condition of its own.
+  CFakeHFilter clLangage(L"", L"IDClient");
+  clLangage.m_bBornes = true;
+  clLangage.m_clIntervalle = CFakeSQLInterval(AnyEntier(9, 2), true, CAny(), true);
+  CFakeSQLFilter clFiltre(L"IDClient");
+  clFiltre.m_piHFilter = &clLangage;
+  CDataAccess* pclProgramme = ctx().xpclGetUserDataAccess(L"Client");
+  pclProgramme->vxSetFilter(&clFiltre);
+  ASSERT_TRUE(pclProgramme->bActiveISQLFilter());
+  const bool bCreee = bCree(L"E", 0);
+  pclProgramme->vxSetFilter(nullptr);
+  ASSERT_TRUE(bCreee) << nErreurLevee();
+  EXPECT_EQ(nLignes(L"E"), 2);
+  const CItemData* pclCle = pclVue(L"E")->vpclGetSourceDataAccess()->pclGetItemData(L"IDClient");
+  EXPECT_FALSE(pclCle->pclGetLastItem() != nullptr && pclCle->pclGetLastItem()->bFilterActive());
+}
+
+// Client with its name a text key.
+class ContexteVuesCleTexte : public ContextesQB {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd",
+                                           "analyse A generation=1\n"
+                                           "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+                                           "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+                                           "rubrique Client Nom id=12 type=2 taille=30 cle=2\n"));
+    m_pclContexte = pclNouveauContexte(L"a.vjd");
+    CDataAccess* pcl = m_pclContexte->xpclGetUserDataAccess(L"Client");
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    const char* apszNom[] = {"Gamma", "Alpha", "Delta", "Beta"};
+    for (int i = 0; i < 4; ++i) {
+      CAny clId = AnyEntier(9, static_cast<u64>(i + 1));
+      CAny clNom = AnyTexte(CXYString<char>(apszNom[i]));
+      pcl->xpclGetItemData(L"IDClient")->xSetValue(nullptr, &clId, -1, 0);
+      pcl->xpclGetItemData(L"Nom")->xSetValue(nullptr, &clNom, -1, 0);
+      pcl->vpclCastToTableAccess()->xHAjoute(0);
+    }
+  }
+  CContext* m_pclContexte = nullptr;
+  CFakeStrMemAlloc m_alloc;
+  CInstalleStrMemAlloc m_installe{&m_alloc};
+};
+
+TEST_F(ContexteVuesCleTexte, AViewOfATableTheProgramFiltersOnATextKeyHoldsTheRowsBetweenItsBounds) {
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(m_pclContexte->bHFiltre(&psz, L"Client", L"Nom", "B", 1, "Dz", 2, L""))
+      << m_pclContexte->pclGetContextError()->nGetDetailId();
+  m_pclContexte->FreeMemory(psz);
+  ASSERT_TRUE(m_pclContexte->bHCreeVue(L"V", L"Client", L"*", L"", L"", kVUES_SANS_THREAD, 0))
+      << m_pclContexte->pclGetContextError()->nGetDetailId();
+  auto* pclVue = dynamic_cast<CSnapShot*>(m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"V"));
+  ASSERT_NE(pclVue, nullptr);
+  const auto* pclTable = dynamic_cast<const CTableMemory*>(pclVue->pclGetTable());
+  ASSERT_NE(pclTable, nullptr);
+  const CItem* pclNom = pclVue->pclGetItemData(L"Nom")->pclGetItem();
+  std::vector<std::string> tab;
+  for (i64 n = 1; n <= pclTable->llGetRecordCount(); ++n) {
+    const char* p = reinterpret_cast<const char*>((*pclTable->pclGetRecord(n))[pclNom->m_nOffset]);
+    tab.emplace_back(p, strnlen(p, 30));
+  }
+  EXPECT_EQ(tab, (std::vector<std::string>{"Beta", "Delta"}));
 }
 
 TEST(CompteurVuesServeur, ThreadsTakingNumbersAtOnceNeverShareOne) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,11 +19,19 @@
 #include "db/items/CRecordQB.h"
 #include "db/query/CQueryAccess.h"
 #include "db/query/CRecordedPositionQuery.h"
+#include "db/query/CSnapShot.h"
 #include "db/table/CTable.h"
+#include "db/table/CTableMemory.h"
+#include "db/tables/CTableDesc.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
 #include "tests/support/FakeFoncSupported.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
+#include "util/containers/CHashTableBounce.h"
+#include "util/strings/CXYString.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/files/IXStream.h"
 
@@ -72,6 +81,12 @@ class FeuilleRequete : public TableAccesLocale {
 };
 
 constexpr u64 kFEUILLE_LIRE = CTableAccess::kOPT_LIRE;
+
+[[noreturn]] void LeveErreurFeuille(unsigned int n) {
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, n);
+  throw cl;
+}
 
 i64 llSlotFeuille(const CRecord& cl, u32 nOffset) {
   i64 ll = 0;
@@ -341,6 +356,218 @@ TEST_F(FeuilleRequete, AShortTransferBufferIsRefusedWithItsLengthAndTheTransferS
     EXPECT_NE(st.sMessage.find(L"22"), std::wstring::npos) << st.sMessage;
   }
   EXPECT_EQ(tab, std::vector<u8>(22, 0xEE));
+}
+
+TEST_F(FeuilleRequete, EachRowBrowsedComputesTheValuedColumnsIntoTheNodesValuedRecord) {
+  // NOM and, computed from the table's current row, ten times the length
+  // of its name (no value for BRUNO); a second node whose expression fails.
+  int nExpressions = 0;
+  bool bEchec = false;
+  CFakeEnumInfoRubrique clEnum;
+  FeuilleColonnes(&clEnum, {L"NOM"});
+  clEnum.m_tabTous.push_back({nullptr, L"LONGUEUR", nullptr, IInfoRubrique::kRUBRIQUE_VALUEE});
+  CFakeInfoRubrique& clCalcul = clEnum.m_tabTous.back();
+  clCalcul.m_eTypeQB = 5;  // a signed 4-byte integer
+  clCalcul.m_nTaille = 4;
+  clCalcul.m_pnExpressions = &nExpressions;
+  clCalcul.m_stExpression.fnValeur = [this, &bEchec](IDataAccessSqlOp*, CAny* pcl) {
+    if (bEchec) LeveErreurFeuille(71002);
+    const std::string s = Nom(m_pclAcces->vpclGetCurrentRecord());
+    if (s == "BRUNO") {
+      pcl->SetNull(true);
+      return;
+    }
+    *pcl = AnyEntier32(static_cast<int>(s.size()) * 10);
+  };
+  {
+    CQueryAccess cl(L"CALC", L"SELECT NOM, LEN(NOM)*10 AS LONGUEUR FROM CLIENT", m_pclAcces, nullptr, nullptr);
+    cl.vxQuery_InitItemData(&clEnum, true);
+    CItemData* pclCalcul = cl.pclGetItemData(L"LONGUEUR");
+    ASSERT_NE(pclCalcul, nullptr);
+    ASSERT_NE(cl.pclGetValuedRecord(), nullptr);
+    EXPECT_EQ(pclCalcul->pclGetDataAccess(), &cl);
+    const auto ValeurLue = [&]() -> std::string {
+      if (!cl.pclGetValuedRecord()->vbItemValueDefined(pclCalcul->pclGetItem()))
+        return "null";
+      CAny clValeur;
+      pclCalcul->vxGetValue(&clValeur, nullptr, -1, 0);
+      long long n = -1;
+      EXPECT_EQ(clValeur.nGetINT_64(&n), 0);
+      return std::to_string(n);
+    };
+    // The SQL library's walk and the language's reads, forward and back.
+    std::vector<std::string> tab;
+    cl.xParseFirst(nullptr, kFEUILLE_LIRE);
+    while (!cl.bGetHEnDehors()) {
+      tab.push_back(Nom(m_pclAcces->vpclGetCurrentRecord()) + "=" + ValeurLue());
+      cl.xParseNext(nullptr, 1, kFEUILLE_LIRE);
+    }
+    EXPECT_EQ(tab, (std::vector<std::string>{"ANNE=40", "BRUNO=null", "CLAIRE=60"}));
+    cl.xHLitxxx(nullptr, CTable::PARSE_DERNIER, 1, kFEUILLE_LIRE);
+    EXPECT_EQ(ValeurLue(), "60");
+    cl.xHLitxxx(nullptr, CTable::PARSE_PRECEDENT, 2, kFEUILLE_LIRE);
+    EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "ANNE");
+    EXPECT_EQ(ValeurLue(), "40");
+    // A step that finds nothing leaves the values of the row the table
+    // comes back to; an evaluation that fails ends the step with its error.
+    cl.xHLitxxx(nullptr, CTable::PARSE_PRECEDENT, 1, kFEUILLE_LIRE);
+    EXPECT_FALSE(cl.bGetHTrouve());
+    EXPECT_EQ(ValeurLue(), "40");
+    bEchec = true;
+    EXPECT_EQ(stErreurDe([&] { cl.xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE); }).nCode, 71002u);
+    EXPECT_EQ(nExpressions, 1);
+  }
+  EXPECT_EQ(nExpressions, 0);
+}
+
+TEST_F(FeuilleRequete, AViewOfTheSelectionHoldsTheValuesItsValuedColumnComputed) {
+  CFakeEnumInfoRubrique clEnum;
+  FeuilleColonnes(&clEnum, {L"NOM"});
+  clEnum.m_tabTous.push_back({nullptr, L"LONGUEUR", nullptr, IInfoRubrique::kRUBRIQUE_VALUEE});
+  CFakeInfoRubrique& clCalcul = clEnum.m_tabTous.back();
+  clCalcul.m_eTypeQB = 5;  // a signed 4-byte integer
+  clCalcul.m_nTaille = 4;
+  int nExpressions = 0;
+  clCalcul.m_pnExpressions = &nExpressions;
+  clCalcul.m_stExpression.fnValeur = [this](IDataAccessSqlOp*, CAny* pcl) {
+    *pcl = AnyEntier32(static_cast<int>(Nom(m_pclAcces->vpclGetCurrentRecord()).size()));
+  };
+  auto* pclSel = new CQueryAccess(L"CALC", L"SELECT NOM, LEN(NOM) AS LONGUEUR FROM CLIENT", m_pclAcces, nullptr,
+                                  nullptr);
+  pclSel->vxQuery_InitItemData(&clEnum, true);
+  // The view's table: the query's items behind the routing zone (one
+  // table leaf, one record number).
+  constexpr u32 kROUTAGE = 8;
+  auto* pclDesc = new CTableDesc();
+  pclDesc->m_sNomLogique = L"VUE";
+  pclDesc->m_eTypeDonnees = CTableMemory::kDATATYPE;
+  for (const CItem* pcl : pclSel->pclGetTableDesc()->tabGetItems())
+    pclDesc->pclAddItem(new CItem(pcl->pszGetName(), pcl->m_nType, pcl->m_nTaille));
+  pclDesc->ReComputeRecordSize();
+  for (CItem* pcl : pclDesc->tabGetItems()) pcl->m_nOffset += kROUTAGE;
+  pclDesc->SetDiskRecordSize(pclDesc->nGetDiskRecordSize() + kROUTAGE);
+  pclDesc->__UpdateTabKey();
+  pclDesc->__UpdateTabMemo();
+  auto* pclTable = new CTableMemory(L"VUE", 3);
+  pclTable->_AddRefQBManager(0);
+  pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+  {
+    std::unique_ptr<CSnapShot> pclVue(new CSnapShot(L"VUE", nullptr, nullptr, 0));
+    pclVue->vxConstructor(pclTable, 1);
+    pclVue->SetFlag(CSnapShot::kF_REMPLIR_THREAD, false);
+    pclVue->vSetSourceDataAccess(pclSel);
+    pclVue->xInitRouting();
+    CQuery::s_SetRoutingOffset(pclSel, 0);
+    pclSel->AddTMRef();  // the test's own
+    pclVue->__xFill(L"", 0);
+    ASSERT_EQ(pclTable->llGetRecordCount(), 3);
+    const CItem* pclNom = pclDesc->pclGetItem(L"NOM");
+    const CItem* pclLongueur = pclDesc->pclGetItem(L"LONGUEUR");
+    std::vector<std::pair<std::string, int>> tab;
+    for (i64 n = 1; n <= 3; ++n) {
+      const CRecord* pcl = pclTable->pclGetRecord(n);
+      const char* p = reinterpret_cast<const char*>((*pcl)[pclNom->m_nOffset]);
+      int nLongueur = 0;
+      std::memcpy(&nLongueur, (*pcl)[pclLongueur->m_nOffset], 4);
+      tab.emplace_back(std::string(p, strnlen(p, 10)), nLongueur);
+    }
+    EXPECT_EQ(tab, (std::vector<std::pair<std::string, int>>{{"ANNE", 4}, {"BRUNO", 5}, {"CLAIRE", 6}}));
+  }
+  pclSel->dwTMRelease();
+  pclTable->dwReleaseQBManager(0);
+  EXPECT_EQ(nExpressions, 0);
+}
+
+TEST_F(FeuilleRequete, AFilterThroughTheSelectionGoesToTheTableUnderTheItemsOwnName) {
+  // NOM shown as N.
+  CFakeEnumInfoRubrique clEnum;
+  clEnum.m_tabTous.push_back({L"CLIENT", L"NOM", L"N", 0});
+  clEnum.m_tabTous.back().m_sOriginale = L"NOM";
+  FeuilleColonnes(&clEnum, {L"COMPTEUR"});
+  CQueryAccess cl(L"SEL", L"SELECT NOM AS N, COMPTEUR FROM CLIENT", m_pclAcces, nullptr, nullptr);
+  cl.vxQuery_InitItemData(&clEnum, true);
+  const auto Noms = [&] {
+    std::vector<std::string> tab;
+    cl.xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, kFEUILLE_LIRE);
+    for (int i = 0; i < 5 && cl.bGetHTrouve(); ++i) {
+      tab.push_back(Nom(m_pclAcces->vpclGetCurrentRecord()));
+      cl.xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, kFEUILLE_LIRE);
+    }
+    return tab;
+  };
+  EXPECT_EQ(cl.xpzHFiltre(L"N", "B", 1, true, "BZ", 2, true, L"", false, 0), L"NOM");
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"BRUNO"}));
+  // Off and on again through the node; the node remembers the column.
+  cl.xHDesactiveFiltre(L"N");
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"ANNE", "BRUNO", "CLAIRE"}));
+  cl.xHActiveFiltre(L"N");
+  EXPECT_EQ(cl.pclGetLastActivatedFilter(), cl.pclGetItemData(L"N"));
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"BRUNO"}));
+  // The dynamic values' form: from C on.
+  CFakeStrMemAlloc clMemoire;
+  CInstalleStrMemAlloc clAlloc(&clMemoire);
+  CAny clMin;
+  {
+    // The value as the table's item gives it.
+    CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+    const CItem* pclItem = m_pclAcces->pclGetItemData(L"NOM")->pclGetItem();
+    pcl->vxSetItemValue(pclItem, 0, "C", 1, 0);
+    pcl->GetItemValue(&clMin, pclItem, 0, 0);
+  }
+  EXPECT_EQ(cl.xpzHFiltre(L"N", &clMin, true, nullptr, true, CXYString<wchar_t>(L""), 0, false), L"NOM");
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"CLAIRE"}));
+  // A name that is no column of the node sets nothing.
+  EXPECT_EQ(cl.xpzHFiltre(L"NOM", "A", 1, true, "A", 1, true, L"", false, 0), L"");
+  cl.xHActiveFiltre(L"AUCUNE");
+  EXPECT_EQ(cl.pclGetLastActivatedFilter(), nullptr);
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"ANNE", "BRUNO", "CLAIRE"}));
+}
+
+TEST_F(FeuilleRequete, TheTableAndTheSelectionSayWhetherTheirBrowseFollowsAnItemsOrder) {
+  // The table is browsed on NOM ascending (the fixture's key).
+  int eOrdre = 0;
+  EXPECT_TRUE(m_pclAcces->bQueryParseItemSameOrder(m_pclAcces->pclGetItemData(L"NOM"), &eOrdre));
+  EXPECT_EQ(eOrdre, CDataAccess::kHORDRE_ASCENDANT);
+  eOrdre = 0;
+  EXPECT_FALSE(m_pclAcces->bQueryParseItemSameOrder(m_pclAcces->pclGetItemData(L"COMPTEUR"), &eOrdre));
+  EXPECT_EQ(eOrdre, 0);  // written only when it follows
+  EXPECT_FALSE(m_pclAcces->bQueryParseItemSameOrder(nullptr, &eOrdre));
+  // The selection answers for its column of that name.
+  EXPECT_TRUE(m_pclFeuille->bQueryParseItemSameOrder(m_pclFeuille->pclGetItemData(L"NOM"), &eOrdre));
+  EXPECT_EQ(eOrdre, CDataAccess::kHORDRE_ASCENDANT);
+  // Browsed descending, the order is the other.
+  m_pclAcces->xSetQueryParseKey(L"NOM", CDataAccess::kHORDRE_DESCENDANT);
+  EXPECT_TRUE(m_pclFeuille->bQueryParseItemSameOrder(m_pclFeuille->pclGetItemData(L"NOM"), &eOrdre));
+  EXPECT_EQ(eOrdre, CDataAccess::kHORDRE_DESCENDANT);
+}
+
+TEST_F(FeuilleRequete, ACopyOfTheSelectionHasItsOwnSourceColumnsAndLastActivatedFilter) {
+  CQueryAccess& cl = *m_pclFeuille;
+  (void)cl.xpzHFiltre(L"NOM", "B", 1, true, "BZ", 2, true, L"", false, 0);
+  cl.xHActiveFiltre(L"NOM");
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  auto* pclCopie = dynamic_cast<CQueryAccess*>(cl.vxpiCopyContext(&clCopies, nullptr, 0));
+  ASSERT_NE(pclCopie, nullptr);
+  void* p = nullptr;
+  EXPECT_TRUE(clCopies.bGetElement(&cl, &p, nullptr));
+  EXPECT_EQ(p, static_cast<CQuery*>(pclCopie));
+  EXPECT_EQ(pclCopie->eGetAccessType(), 9);
+  ASSERT_NE(pclCopie->pclGetSource(), nullptr);
+  EXPECT_NE(pclCopie->pclGetSource(), m_pclAcces);
+  EXPECT_STREQ(pclCopie->pclGetSource()->pszGetName(), L"CLIENT");
+  ASSERT_EQ(pclCopie->nGetNumItemData(), 3u);
+  EXPECT_EQ(pclCopie->nGetTransferSize(), cl.nGetTransferSize());
+  for (u32 i = 0; i < 3; ++i) EXPECT_EQ(pclCopie->nGetColumnOffset(i), cl.nGetColumnOffset(i)) << i;
+  ASSERT_NE(pclCopie->pclGetLastActivatedFilter(), nullptr);
+  EXPECT_NE(pclCopie->pclGetLastActivatedFilter(), cl.pclGetLastActivatedFilter());
+  EXPECT_EQ(pclCopie->pclGetLastActivatedFilter(), pclCopie->pclGetItemData(L"NOM"));
+  EXPECT_EQ(pclCopie->pclGetItemData(L"NOM")->pclGetDataAccess(), pclCopie->pclGetSource());
+  // Without a context the copied source stays its maker's.
+  CDataAccess* pclSourceCopie = pclCopie->pclGetSource();
+  delete pclCopie;
+  delete pclSourceCopie;
 }
 
 namespace {

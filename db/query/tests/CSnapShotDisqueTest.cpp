@@ -73,6 +73,35 @@ class VuesDisqueMemos : public STStrMemAllocInstalle, public CVueDisqueTest {
 
 }  // namespace
 
+TEST_F(VuesDisque, WithoutAnItemTheViewPositionsChangesItsKeyAndSearchesOnItsSortItem) {
+  Source({{"B", 2}, {"A", 1}, {"D", 4}, {"C", 3}});
+  // Its result in a data file indexed on the sort item.
+  CSnapShot* pcl = pclVue();
+  Cree({{L"N", 1010}}, CSnapShot::kVUE_PAS_DE_THREAD);
+  ASSERT_NE(pcl->pclGetSortItem(), nullptr);
+  // Positioned by thousandths of the sort item's order.
+  pcl->xHPositionne(nullptr, 1000, 1040, 0);
+  EXPECT_FALSE(pcl->bGetHEnDehors());
+  EXPECT_EQ(stLigne(), (std::pair<std::string, int>{"D", 4}));
+  pcl->xHPositionne(L"", 0, 1040, 0);
+  EXPECT_EQ(stLigne(), (std::pair<std::string, int>{"A", 1}));
+  // The key change keeps the sort item the browse goes on with.
+  pcl->xHChangeCle(nullptr, false, 0);
+  EXPECT_EQ(pcl->pclGetLastItemData(), pcl->pclGetSortItem());
+  EXPECT_NE(pcl->pclGetSortItem()->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS, 0);
+  pcl->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 0);
+  EXPECT_EQ(stLigne(), (std::pair<std::string, int>{"B", 2}));
+  int nPosition = -1;
+  pcl->xHPositionCourante(&nPosition, nullptr, 1040, 0);
+  EXPECT_GT(nPosition, 0);
+  EXPECT_LT(nPosition, 1000);
+  // A search reads the record it finds, even without the read option.
+  const int n = 3;
+  pcl->xHRecherche(L"N", &n, sizeof n, 0x2, 0);
+  EXPECT_TRUE(pcl->bGetHTrouve());
+  EXPECT_EQ(stLigne(), (std::pair<std::string, int>{"C", 3}));
+}
+
 TEST_F(VuesDisque, AnIntoWithoutDistinctDuplicatesRemovalOrLimitWritesStraightIntoTheDataFile) {
   Source({{"C", 3}, {"A", 1}, {"B", 2}});
   CSnapShot* pcl = pclVue();

@@ -122,7 +122,8 @@ TEST_F(VuesLimites, RowLimitsKeepTheRowsTheirOptionNames) {
       {"top 3 of 10", 10, 1, 3, 0, false, false, {1, 2, 3}},
       {"bottom 2 of 10 in record order", 10, 2, 2, 0, false, false, {9, 10}},
       {"bottom 2 of 10 in sort order", 10, 2, 2, 0, false, true, {1, 2}},
-      {"top 2 of 10 in sort order", 10, 1, 2, 0, false, true, {9, 10}},
+      // The source reads on NOM: the two rows read straight from its end.
+      {"top 2 of 10 in sort order", 10, 1, 2, 0, false, true, {10, 9}},
       {"5 after an offset of 2", 10, 3, 7, 2, false, false, {3, 4, 5, 6, 7}},
       {"5 after an offset of 2, other form", 10, 4, 7, 2, false, false, {3, 4, 5, 6, 7}},
       {"offset 2 of 4 rows, limit 7", 4, 3, 7, 2, false, false, {3, 4}},

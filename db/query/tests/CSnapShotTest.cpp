@@ -496,6 +496,27 @@ TEST_F(Vues, AFillWithAConditionReadsTheSourceThroughItsFilterAndLeavesNoFilterO
   EXPECT_FALSE(pclNom->pclGetLastItem() != nullptr && pclNom->pclGetLastItem()->bFilterActive());
 }
 
+TEST_F(Vues, AFillOfASelectionWithAConditionFiltersItsTableThroughItAndLeavesNoFilterThere) {
+  auto* pclTable = new CAccesConditionTest(L"MEM", nullptr, nullptr, 0);
+  pclTable->vxConstructor(m_pclTable, 1);
+  pclTable->SetSourceType(CTableMemory::kDATATYPE);
+  pclTable->xAddItemDatasToDataAccess(m_pclTable->pclGetTableDesc());
+  m_pclTableDetenue.reset(pclTable);
+  auto* pclSel = new CQueryAccess(L"SEL", L"SELECT * FROM MEM", pclTable, nullptr, nullptr);
+  CFakeEnumInfoRubrique clEnum;
+  for (const wchar_t* psz : {L"NOM", L"N", L"R"}) {
+    clEnum.m_tabTous.push_back({L"MEM", psz, nullptr, 0});
+    clEnum.m_tabTous.back().m_sOriginale = psz;
+  }
+  pclSel->vxQuery_InitItemData(&clEnum, true);
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, false);
+  pclVue->__xFill(L"NOM >= 'C' AND NOM <= 'D'", 0);
+  EXPECT_EQ(pclTable->m_sCondition, L"NOM >= 'C' AND NOM <= 'D'");
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"C", "D"}));
+  const CItemData* pclNom = pclTable->pclGetItemData(L"NOM");
+  EXPECT_FALSE(pclNom->pclGetLastItem() != nullptr && pclNom->pclGetLastItem()->bFilterActive());
+}
+
 TEST_F(Vues, AFillThatLockedItsSourceGivesTheLockBackAlsoWhenItFails) {
   CSelectionVueTest* pclSel = pclSelection();
   bool bEchec = false;
@@ -718,6 +739,26 @@ TEST_F(Vues, TheCountQuestionsOfTheContextLeaveAFailedFillsErrorPending) {
   EXPECT_FALSE(clContexte.bNbEnrNeedParse(&b, L"", nullptr));
   EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_EN_ATTENTE);
   clContexte.pclGetTableManager()->SetLastUsedDataAccess(nullptr);
+}
+
+TEST_F(Vues, AReaderPastTheRowsOfAViewCutByAFailureThatIsNoEngineErrorGetsIt) {
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) throw std::runtime_error("source");
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+  pclVue->__xFill(L"", 0);
+  // The end of the fill awaited (its wait gives the failure, not taking it).
+  EXPECT_EQ(stErreurDe([&] { pclVue->vxWaitUntilFillTerminated(); }).nCode, 72326u);
+  EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_EN_ATTENTE);
+  // The rows there read as they are; the one after them is the failure,
+  // taken, then the end.
+  pclVue->CTableAccess::xHLit(2, 1, 0, false);
+  EXPECT_FALSE(pclVue->bGetHEnDehors());
+  EXPECT_EQ(stErreurDe([&] { pclVue->CTableAccess::xHLit(3, 1, 0, false); }).nCode, 72326u);
+  EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_PRISE);
+  EXPECT_EQ(stErreurDe([&] { pclVue->CTableAccess::xHLit(3, 1, 0, false); }).nCode, 0u);
+  EXPECT_TRUE(pclVue->bGetHEnDehors());
 }
 
 TEST_F(Vues, AWorkerThatLockedItsSourceGivesTheLockBackWhenItStopsEarly) {

@@ -133,6 +133,42 @@ TEST_F(RechercheTableLocale, ABrowseUnderAFilterMovesOnToItsNextRanges) {
   m_pclAcces->vxSetFilter(nullptr);
 }
 
+// Two ranges that overlap on the BRUNOs: the access's own browse gives each
+// record once, in the order its ranges meet them, the record count keeping
+// what it gave in browse order.
+TEST_F(RechercheTableLocale, ABrowseOfOverlappingRangesGivesEachRecordOnceAndKeepsThemInItsCount) {
+  CFakeStrMemAlloc clMemoire;
+  CInstalleStrMemAlloc clAlloc(&clMemoire);
+  CFakeSQLFilter clFiltre(L"NOM");
+  clFiltre.m_bDoublons = true;
+  clFiltre.m_tabAucunEnreg = {false, false};
+  clFiltre.m_tabIntervalles = {{{RechercheBinaire("A"), true, RechercheBinaire("C"), true}},
+                               {{RechercheBinaire("B"), true, RechercheBinaire("E"), true}}};
+  m_pclAcces->vxSetFilter(&clFiltre, false, true);
+  const auto Parcours = [&](int ePremier, int eSuivant) {
+    std::vector<i64> tab;
+    m_pclAcces->xHLitxxx(L"NOM", ePremier, 1, CTableAccess::kOPT_LIRE);
+    for (int i = 0; i < 10 && !m_pclAcces->bGetHEnDehors(); ++i) {
+      tab.push_back(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum());
+      m_pclAcces->xHLitxxx(L"NOM", eSuivant, 1, CTableAccess::kOPT_LIRE);
+    }
+    return tab;
+  };
+  EXPECT_EQ(Parcours(CTable::PARSE_PREMIER, CTable::PARSE_SUIVANT), (std::vector<i64>{3, 1, 4, 2}));
+  const CQueryRecCount* pclCompte = m_pclAcces->pclGetQueryRecCount();
+  ASSERT_NE(pclCompte, nullptr);
+  EXPECT_EQ(pclCompte->eGetFirstParseDirection(), CTable::PARSE_PREMIER);
+  ASSERT_EQ(pclCompte->nGetNbEntries(), 4u);
+  std::vector<std::pair<i64, i32>> tabEntrees;
+  for (u32 i = 0; i < 4; ++i) tabEntrees.emplace_back(pclCompte->stGetEntry(i).nEnr, pclCompte->stGetEntry(i).nPlage);
+  EXPECT_EQ(tabEntrees, (std::vector<std::pair<i64, i32>>{{3, 0}, {1, 0}, {4, 0}, {2, 1}}));
+  // From the last range backwards the count starts again.
+  EXPECT_EQ(Parcours(CTable::PARSE_DERNIER, CTable::PARSE_PRECEDENT), (std::vector<i64>{2, 4, 1, 3}));
+  EXPECT_EQ(m_pclAcces->pclGetQueryRecCount()->eGetFirstParseDirection(), CTable::PARSE_DERNIER);
+  EXPECT_EQ(m_pclAcces->pclGetQueryRecCount()->nGetNbEntries(), 4u);
+  m_pclAcces->vxSetFilter(nullptr);
+}
+
 TEST_F(RechercheTableLocale, TheExactPairOfAKeyValueAndARecord) {
   CItemData* pclCle = m_pclAcces->pclGetItemData(L"NOM");
   // The value at the item's whole size.
@@ -404,19 +440,25 @@ TEST_F(RechercheTableLocale, ARecordTheSQLFilterRefusesKeepsTheLockItHad) {
   m_pclAcces->vxSetFilter(nullptr);
 }
 
-// A filter that may give a record in several ranges: a record its access
-// has already met is passed over by a browse in record order too, unread,
-// whatever the browse's search; a step on the current record reads it again.
+// A filter that may give a record in several ranges: a record another
+// range already gave is passed over by a browse in record order too,
+// unread, whatever the browse's search (one a later range gave on next, an
+// earlier one on previous is given again); a step on the current record
+// reads it again.
 TEST_F(RechercheTableLocale, RecordsAlreadyMetUnderTheSQLFilterArePassedOver) {
   CFakeStrMemAlloc clMemoire;
   CInstalleStrMemAlloc clAlloc(&clMemoire);
   CFakeSQLFilter clFiltre(L"NOM");
   clFiltre.m_bDoublons = true;
-  clFiltre.m_tabAucunEnreg = {false};
-  clFiltre.m_tabIntervalles = {{{RechercheBinaire("A"), true, RechercheBinaire("Z"), true}}};
+  clFiltre.m_tabAucunEnreg = {false, false};
+  clFiltre.m_tabIntervalles = {{{RechercheBinaire("A"), true, RechercheBinaire("Z"), true}},
+                               {{RechercheBinaire("A"), true, RechercheBinaire("Z"), true}}};
   m_pclAcces->vxSetFilter(&clFiltre, false, true);
   ASSERT_NE(m_pclAcces->pclGetQueryRecCount(), nullptr);
+  // Record 2 given by the first range; the browse now in the second.
+  m_pclAcces->pclGetQueryRecCount()->SetFirstParseDirection(CTable::PARSE_PREMIER);
   m_pclAcces->_xKeepRecordNumber(2, CTable::PARSE_SUIVANT);
+  clFiltre.m_nPlage = 1;
   CItemData* pclCompteur = m_pclAcces->pclGetItemData(L"COMPTEUR");
   // No key: in record order, with or without a browse state.
   ASSERT_EQ(dynamic_cast<CLastItemKeyBTree*>(pclCompteur->pclGetLastItem()), nullptr);
@@ -435,17 +477,22 @@ TEST_F(RechercheTableLocale, RecordsAlreadyMetUnderTheSQLFilterArePassedOver) {
     return tab;
   };
   EXPECT_EQ(Parcours(CTable::PARSE_PREMIER, CTable::PARSE_SUIVANT), (std::vector<i64>{1, 3, 4}));
-  // Backward, from a counter its browses began from the last.
+  // Backward in the first range, the browses begun from the last: what the
+  // second range gave is passed over, what the first gave is given again.
   m_pclAcces->pclGetQueryRecCount()->SetFirstParseDirection(CTable::PARSE_DERNIER);
-  EXPECT_EQ(Parcours(CTable::PARSE_DERNIER, CTable::PARSE_PRECEDENT), (std::vector<i64>{4, 3, 1}));
-  m_pclAcces->pclGetQueryRecCount()->SetFirstParseDirection(CTable::PARSE_PREMIER);
-  // The key browse: "ABC" (3), then the first "BRUNO" (1) passed over.
+  clFiltre.m_nPlage = 1;
+  m_pclAcces->_xKeepRecordNumber(3, CTable::PARSE_PRECEDENT);
+  clFiltre.m_nPlage = 0;
+  EXPECT_EQ(Parcours(CTable::PARSE_DERNIER, CTable::PARSE_PRECEDENT), (std::vector<i64>{4, 2, 1}));
+  // The key browse: "ABC" (3), then the first "BRUNO" (1), which the first
+  // range gave, passed over in the second.
   CItemData* pclCle = m_pclAcces->pclGetItemData(L"NOM");
   CVJUnknown* pclOp = nullptr;
   ASSERT_TRUE(m_pclAcces->xbFilter_SetNextBounds(CTable::PARSE_PREMIER, &pclCle, &pclOp, 0));
   ASSERT_TRUE(m_pclTable->xbBeginFilteredParse_First(m_pclAcces, pclCle, 0x1, nullptr));
   EXPECT_EQ(pclCle->pclGetLastItem()->llGetRecNum(), 3);
   m_pclAcces->_xKeepRecordNumber(1, CTable::PARSE_SUIVANT);
+  clFiltre.m_nPlage = 1;
   m_pclTable->xHLitxxx(m_pclAcces, pclCle, CTable::PARSE_SUIVANT, 0x1, nullptr);
   EXPECT_EQ(pclCle->pclGetLastItem()->llGetRecNum(), 4);
   m_pclAcces->_xKeepRecordNumber(4, CTable::PARSE_SUIVANT);
