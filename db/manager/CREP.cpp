@@ -1033,8 +1033,18 @@ wchar_t* CREP::pszGetRepList(const wchar_t* pszCheminRepertoire, const wchar_t* 
   if (pszCheminRepertoire != nullptr && *pszCheminRepertoire != 0) {
     std::wstring sRep = sREPMinuscule(sREPRepertoire(pszCheminRepertoire));
     if (!sRep.empty() && sRep.back() != L'/') sRep += L'/';
-    const std::wstring s = sRep + sREPBaseNom(pszCheminAnalyse != nullptr ? pszCheminAnalyse : L"") + L".rep";
-    if (bREPExiste(s)) Ajoute(s);
+    const std::wstring sBase = sREPBaseNom(pszCheminAnalyse != nullptr ? pszCheminAnalyse : L"");
+    const std::wstring s = sRep + sBase + L".rep";
+    // On a file system that tells cases apart, the list opened in that
+    // directory is under the name its opening gave it (the directory as it
+    // is, the base name mapped): the one found is listed.
+    std::wstring sOuvert = sREPRepertoire(pszCheminRepertoire);
+    if (!sOuvert.empty() && sOuvert.back() != L'/') sOuvert += L'/';
+    sOuvert += sREPMappeFichier(sBase) + L".rep";
+    if (bREPExiste(s))
+      Ajoute(s);
+    else if (bREPExiste(sOuvert))
+      Ajoute(sOuvert);
   }
   const std::wstring sRedirige = s_sGetFromQBRep(pszGUIDAnalyse);
   if (!sRedirige.empty()) Ajoute(sRedirige);

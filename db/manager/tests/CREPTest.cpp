@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -414,6 +416,17 @@ TEST_F(ListeREP, ListOfListFiles) {
   ASSERT_TRUE(WritePrivateProfileStringW(L"{GUID}", L"REP", L"/elsewhere/compta.rep", CREP::kNOM_REDIRECTION));
   psz = CREP::pszGetRepList(m_dossier.W(L"x").c_str(), m_dossier.W(L"Compta.wdd").c_str(), L"{GUID}");
   EXPECT_EQ(std::wstring(psz), m_dossier.W(L"compta.rep") + L"\r\n" + L"/elsewhere/compta.rep");
+  delete[] psz;
+}
+
+TEST_F(ListeREP, AListOpenedInADirectoryWithCapitalsIsListedUnderTheNameItsOpeningGaveIt) {
+  // The opening keeps the directory as it is and maps the base name.
+  std::filesystem::create_directories(m_dossier.A("Data"));
+  CREP cl;
+  cl.xOpenSpecific(m_dossier.W(L"Data").c_str(), L"Compta");
+  EXPECT_EQ(cl.sGetNomFichier(), m_dossier.W(L"Data/compta.rep"));
+  wchar_t* psz = CREP::pszGetRepList(m_dossier.W(L"Data/x").c_str(), m_dossier.W(L"Compta.wdd").c_str(), L"");
+  EXPECT_EQ(std::wstring(psz), m_dossier.W(L"Data/compta.rep"));
   delete[] psz;
 }
 
