@@ -1,6 +1,7 @@
 #include "db/files/CBTree.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "db/files/CFileNdx.h"
 #include "db/items/CItem.h"
@@ -366,6 +367,20 @@ CVJBlock* CBTree::xpclCreateNewBlock(void* /*pParameter*/) {
   }
   pcl->SetModified(false);
   return pcl;
+}
+
+bool CBTree::bCanRefillBlock(const CVJBlock* pclBlock, void* /*pParameter*/) const {
+  if (typeid(*pclBlock) != typeid(CNode)) return false;
+  const auto* pcl = static_cast<const CNode*>(pclBlock);
+  return pcl->nGetMaxKeys() == nGetMaxKeys() && pcl->nGetKeyLength() == m_nLongueurComplete &&
+         pcl->nGetEntrySize() == m_nLongueurComplete + CNode::__nGetSizeOfOffset(m_pclNdx->bGetHuge()) +
+                                     (m_bInfoCle ? CNode::kTAILLE_INFO : 0);
+}
+
+void CBTree::xRefillBlock(CVJBlock* pclBlock, void* /*pParameter*/) {
+  auto* pcl = static_cast<CNode*>(pclBlock);
+  pcl->xInit(m_pclNdx, m_pclBuffer, nGetMaxKeys(), m_nLongueurComplete, CNode::NODE_INTERNE, m_bInfoCle);
+  pcl->SetModified(false);
 }
 
 CNode* CBTree::__xGetNode(CDataAccess* /*pclAccess*/, i64 oOffset) {

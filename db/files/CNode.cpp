@@ -49,6 +49,7 @@ void CNode::xInit(CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nMaxKeys, u32 nKe
   m_nDemiMaxCles = nMaxKeys / 2;
   m_nTailleEntrees = nMaxKeys * nGetEntrySize();
   m_tabEntrees.assign(static_cast<size_t>(nMaxKeys + 2) * nGetEntrySize(), 0);
+  m_nPremiereChangee = 0;
   m_oOffset = -1;
   if (pclBuffer != m_pclBuffer) {
     pclBuffer->dwAddRef();
@@ -89,11 +90,19 @@ void CNode::xWrite() {
     unsigned int nEcrit = 0;
     if (m_pclNdx->bGetMappedWrites()) {
       // Written through the file's mapping: the header and the entries
-      // each copied once, straight where they go.
+      // each copied once, straight where they go; of the entries, those
+      // from the first changed one on (the file holds the others already).
       u8 abyEntete[kTAILLE_ENTETE];
       __EcritEntete(abyEntete);
       m_pclNdx->xWrite(m_oOffset, abyEntete, kTAILLE_ENTETE, &nEcrit);
-      if (nEntrees != 0) m_pclNdx->xWrite(m_oOffset + kTAILLE_ENTETE, m_tabEntrees.data(), nEntrees, &nEcrit);
+      if (nEntrees != 0) {
+        const u32 nDebut = m_nPremiereChangee < m_nMaxCles ? m_nPremiereChangee * nGetEntrySize() : nEntrees;
+        if (nDebut < nEntrees)
+          m_pclNdx->xWrite(m_oOffset + kTAILLE_ENTETE + nDebut, m_tabEntrees.data() + nDebut, nEntrees - nDebut,
+                           &nEcrit);
+      }
+      // A node written without its entries leaves the file's as they were.
+      m_nPremiereChangee = nEntrees != 0 ? kAUCUNE : 0;
       SetModified(false);
       return;
     }
@@ -102,6 +111,7 @@ void CNode::xWrite() {
     __EcritEntete(tlsNodeImage.data());
     if (nEntrees != 0) std::memcpy(tlsNodeImage.data() + kTAILLE_ENTETE, m_tabEntrees.data(), nEntrees);
     m_pclNdx->xWrite(m_oOffset, tlsNodeImage.data(), static_cast<u32>(tlsNodeImage.size()), &nEcrit);
+    m_nPremiereChangee = nEntrees != 0 ? kAUCUNE : 0;
     SetModified(false);
     return;
   }
@@ -114,6 +124,7 @@ void CNode::xWrite() {
   m_pclBuffer->DefineFirstCodedByte(kTAILLE_ENTETE);
   unsigned int nEcrit = 0;
   m_pclBuffer->xToFile(m_pclNdx, m_oOffset, &nEcrit);
+  m_nPremiereChangee = m_nCles != 0 ? kAUCUNE : 0;
   SetModified(false);
 }
 
@@ -124,16 +135,25 @@ void CNode::xRead(i64 oOffset) {
   // A link to where no node can be is damage, not a file error.
   if (m_oOffset < 0 || m_oOffset > m_pclNdx->xoGetSizeFast() - static_cast<i64>(nTaille))
     m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
-  // The read sets the buffer's size and state itself: its memory is kept
-  // from one node to the next.
-  m_pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  m_pclBuffer->DefineFirstCodedByte(kTAILLE_ENTETE);
-  unsigned int nLu = 0;
-  m_pclBuffer->xSetAllFromFile(m_pclNdx, nTaille, m_oOffset, &nLu);
-  if (nLu < nTaille) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);  // the file ends first
-  m_pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   u8 p[kTAILLE_ENTETE];
-  if (!m_pclBuffer->Get(p, kTAILLE_ENTETE)) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
+  // An index neither enciphered nor packed: the header, then the entries
+  // (a node that has any) straight into the node, as xWrite writes them.
+  const bool bClair = m_pclBuffer->eGetCryptMethod() == CVJBuffer::BUFFER_CRYPT_AUCUN &&
+                      m_pclBuffer->eGetPackMethod() == CVJBuffer::BUFFER_PACK_AUCUN;
+  unsigned int nLu = 0;
+  if (bClair) {
+    m_pclNdx->xRead(m_oOffset, p, kTAILLE_ENTETE, &nLu);
+    if (nLu < kTAILLE_ENTETE) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);  // the file ends first
+  } else {
+    // The read sets the buffer's size and state itself: its memory is kept
+    // from one node to the next.
+    m_pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    m_pclBuffer->DefineFirstCodedByte(kTAILLE_ENTETE);
+    m_pclBuffer->xSetAllFromFile(m_pclNdx, nTaille, m_oOffset, &nLu);
+    if (nLu < nTaille) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);  // the file ends first
+    m_pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    if (!m_pclBuffer->Get(p, kTAILLE_ENTETE)) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
+  }
   const u16 nStocke = static_cast<u16>(NodeLitLE(p, 2));
   const u16 nTailleEntete = static_cast<u16>(NodeLitLE(p + 2, 2));
   const u16 nCalcule = __dwCalculateChecksum(p, nTailleEntete < kTAILLE_ENTETE ? nTailleEntete : kTAILLE_ENTETE);
@@ -142,6 +162,10 @@ void CNode::xRead(i64 oOffset) {
   const u32 nCles = static_cast<u32>(NodeLitLE(p + 9, 4));
   if (nCles > m_nMaxCles) m_pclNdx->xThrowIndexError(kSOURCE, 6, kNODE_ERR_ENDOMMAGE);
   if (nTailleEntete != kTAILLE_ENTETE) m_pclNdx->xThrowIndexError(kSOURCE, 1, kNODE_ERR_ENDOMMAGE);
+  if (bClair && nCles != 0) {
+    m_pclNdx->xRead(m_oOffset + kTAILLE_ENTETE, m_tabEntrees.data(), m_nTailleEntrees, &nLu);
+    if (nLu < m_nTailleEntrees) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
+  }
   m_nChecksum = nStocke;
   m_nTailleEntete = nTailleEntete;
   m_nCompteurEcriture = static_cast<u32>(NodeLitLE(p + 4, 4));
@@ -149,8 +173,10 @@ void CNode::xRead(i64 oOffset) {
   m_nCles = nCles;
   m_oGauche = static_cast<i64>(NodeLitLE(p + 13, 8));
   m_oDroite = static_cast<i64>(NodeLitLE(p + 21, 8));
-  if (m_nCles != 0 && !m_pclBuffer->Get(m_tabEntrees.data(), m_nTailleEntrees))
+  if (!bClair && m_nCles != 0 && !m_pclBuffer->Get(m_tabEntrees.data(), m_nTailleEntrees))
     m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
+  // A node without keys is read without its entries: they are not the file's.
+  m_nPremiereChangee = m_nCles != 0 ? kAUCUNE : 0;
   // As read, the node is current at the index's present count; the stamp
   // of a new node (the count to come) would let the next change by another
   // process pass as this node's own.
@@ -191,6 +217,7 @@ CVJBlock* CNode::xpclGetSame() const {
   pcl->m_nDemiMaxCles = m_nDemiMaxCles;
   pcl->m_tabEntrees = m_tabEntrees;
   pcl->m_nTailleEntrees = m_nTailleEntrees;
+  pcl->m_nPremiereChangee = m_nPremiereChangee;
   pcl->m_nTamponValidation = m_nTamponValidation;
   pcl->m_nTailleOffset = m_nTailleOffset;
   pcl->m_nTailleInfo = m_nTailleInfo;
@@ -210,6 +237,7 @@ i64 CNode::__LitOffset(const u8* p) const {
 
 i64 CNode::__oGetKeyOffset(int nIndex) const { return __LitOffset(pGetEntry(nIndex) + m_nLongueurCle); }
 void CNode::__SetKeyOffset(int nIndex, i64 o) {
+  __Change(static_cast<u32>(nIndex));
   __EcritOffset(pEntree(static_cast<u32>(nIndex)) + m_nLongueurCle, o);
   SetModified(true);
 }
@@ -220,6 +248,7 @@ double CNode::__oGetKeyInfo(int nIndex) const {
 }
 void CNode::__SetKeyInfo(int nIndex, double d) {
   if (m_nTailleInfo == 0) return;
+  __Change(static_cast<u32>(nIndex));
   std::memcpy(pEntree(static_cast<u32>(nIndex)) + m_nLongueurCle + m_nTailleOffset, &d, sizeof d);
   SetModified(true);
 }
@@ -373,6 +402,7 @@ i64 CNode::oParsePreviousDistinct(const STComparaisonArbre* pTree, const u8* pKe
 void CNode::__InsereA(u32 nIndex, const u8* pKey, i64 oOffset, double dInfo) {
   if (m_nCles >= m_nMaxCles + 1) m_pclNdx->xThrowIndexError(kSOURCE, 8, kNODE_ERR_ENDOMMAGE);
   const u32 nEntree = nGetEntrySize();
+  __Change(nIndex);
   std::memmove(pEntree(nIndex + 1), pEntree(nIndex), static_cast<size_t>(m_nCles - nIndex) * nEntree);
   u8* p = pEntree(nIndex);
   std::memcpy(p, pKey, m_nLongueurCle);
@@ -404,6 +434,7 @@ void CNode::xDelete(const STComparaisonArbre* pTree, int* pnIndex, const u8* pKe
   if (!__bFind(pTree, pnIndex, pKey, oOffset, m_nLongueurCle, true, 0))
     m_pclNdx->xThrowIndexError(kSOURCE, 4, kNODE_ERR_ABSENTE);
   const u32 nIndex = static_cast<u32>(*pnIndex);
+  __Change(nIndex);
   std::memmove(pEntree(nIndex), pEntree(nIndex + 1), static_cast<size_t>(m_nCles - nIndex - 1) * nGetEntrySize());
   --m_nCles;
   SetModified(true);
@@ -431,6 +462,7 @@ void CNode::InsertLast(const STComparaisonArbre* pTree, const u8* pKey, i64 oOff
 
 void CNode::__SetBuffer(const u8* pEntries, u32 nCount) {
   if (nCount > m_nMaxCles + 2) nCount = m_nMaxCles + 2;
+  __Change(0);
   std::memcpy(m_tabEntrees.data(), pEntries, static_cast<size_t>(nCount) * nGetEntrySize());
   m_nCles = nCount;
   SetModified(true);
@@ -450,6 +482,7 @@ void CNode::Split(CNode* pclRight) {
 void CNode::Merge(CNode* pclRight) {
   u32 n = pclRight->m_nCles;
   if (m_nCles + n > m_nMaxCles + 2) n = m_nMaxCles + 2 - m_nCles;
+  __Change(m_nCles);
   std::memcpy(pEntree(m_nCles), pclRight->pGetEntry(0), static_cast<size_t>(n) * nGetEntrySize());
   m_nCles += n;
   m_oDroite = pclRight->m_oDroite;

@@ -150,6 +150,10 @@ class CNode : public CVJBlock {
   i64 __LitOffset(const u8* p) const;
   u8* pEntree(u32 n) { return m_tabEntrees.data() + static_cast<size_t>(n) * nGetEntrySize(); }
   void __InsereA(u32 nIndex, const u8* pKey, i64 oOffset, double dInfo);
+  // The entries from nIndex on may no longer be the file's.
+  void __Change(u32 nIndex) {
+    if (nIndex < m_nPremiereChangee) m_nPremiereChangee = nIndex;
+  }
   // The 29 header bytes as stored, checksum included.
   void __EcritEntete(u8* p);
 
@@ -168,6 +172,11 @@ class CNode : public CVJBlock {
   u32 m_nDemiMaxCles = 0;
   std::vector<u8> m_tabEntrees;
   u32 m_nTailleEntrees = 0;
+  // The first entry whose bytes may differ from the file's, kAUCUNE when
+  // the whole area is the file's (a write through the file's mapping then
+  // copies the entries from there on only).
+  static constexpr u32 kAUCUNE = 0xFFFFFFFFu;
+  u32 m_nPremiereChangee = 0;
   u32 m_nTamponValidation = 0;
   u32 m_nTailleOffset = 4;
   u32 m_nTailleInfo = 0;

@@ -198,6 +198,29 @@ void CVJCacheZone::__DeleteBloc(CVJBlock* pcl) {
   pcl->dwRelease();
 }
 
+CVJBlock* CVJCacheZone::__xpclReprendUnDesPlusVieux(CVJCacheAccess* pclAccess, void* pParameter) {
+  CVJBlock* pcl = m_pclPlusAncien;
+  while (pcl != nullptr && pcl->dwGetRefCount() != 1) pcl = pcl->m_pclPlusRecent;
+  // The block the admission of one of its size would evict first: taken
+  // now, the admission finds the room it leaves and evicts nothing more.
+  if (pcl == nullptr || m_nUtilise + pcl->dwSizeOf() <= m_nLimite || !pclAccess->bCanRefillBlock(pcl, pParameter))
+    return nullptr;
+  if (pcl->bIsModified()) pcl->xWrite();
+  const u32 s = pcl->dwSizeOf();
+  m_nUtilise = m_nUtilise >= s ? m_nUtilise - s : 0;
+  __SupprimeBlocAnciennete(pcl);
+  __RetireIndex(pcl);
+  m_pclTable->bDeleteElement(static_cast<CVJBlockKey*>(pcl), nullptr, nullptr);
+  pcl->dwDropCacheRef();
+  try {
+    pclAccess->xRefillBlock(pcl, pParameter);
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
+  return pcl;
+}
+
 bool CVJCacheZone::__bSupprimeUnDesPlusVieux() {
   for (CVJBlock* pcl = m_pclPlusAncien; pcl != nullptr; pcl = pcl->m_pclPlusRecent) {
     if (pcl->dwGetRefCount() != 1) continue;
@@ -238,7 +261,8 @@ bool CVJCacheZone::__bUpSize(u64 n) {
 
 CVJBlock* CVJCacheZone::__xGetAndFillBlock(CVJCacheAccess* pclAccess, CXFile* pclFile, i64 oOffset,
                                             void* pParameter) {
-  CVJBlock* pcl = pclAccess->xpclCreateNewBlock(pParameter);
+  CVJBlock* pcl = m_pclTable != nullptr ? __xpclReprendUnDesPlusVieux(pclAccess, pParameter) : nullptr;
+  if (pcl == nullptr) pcl = pclAccess->xpclCreateNewBlock(pParameter);
   pcl->SetFile(pclFile);
   pcl->SetOffset(oOffset);
   try {

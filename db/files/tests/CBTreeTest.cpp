@@ -765,6 +765,43 @@ TEST_F(TableIndexee, OneUserModeKeepsTheKeys) {
   }
 }
 
+// Held whole by one user, a node written through the index's mapping
+// copies its entries from the first one changed on, and a node taken out of
+// a full cache is filled again for the next one read: through adds at every
+// place, key changes, deletions that empty nodes and adds again, with a
+// cache of a few nodes, the index comes out byte for byte as shared use
+// writes it (each node whole, in one call).
+TEST_F(TableIndexee, OneUserWritesTheIndexBytesSharedUseWrites) {
+  delete CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = new CVJCache(12000, 1, 100, 4000);
+  std::vector<std::vector<u8>> tabIndex;
+  for (const CQBFile::_eHMODE eMode : {CQBFile::HMODE_MULTI, CQBFile::HMODE_MONO}) {
+    const bool bMono = eMode == CQBFile::HMODE_MONO;
+    {
+      CTableIndexee cl(W(bMono ? L"octets1" : L"octets"), true, eMode);
+      EXPECT_EQ(cl.pclTable()->pclGetNdx()->bGetMappedWrites(), eMode == CQBFile::HMODE_MONO);
+      std::mt19937 gen(85);
+      auto Nom = [&] {
+        std::vector<u8> tab(10, ' ');
+        for (int j = 0; j < 4; ++j) tab[static_cast<size_t>(j)] = static_cast<u8>('A' + gen() % 26);
+        return tab;
+      };
+      for (int i = 0; i < 1200; ++i) cl.nAjoute(Nom().data());
+      for (int i = 0; i < 200; ++i) {
+        const std::vector<u8> tab = Nom();
+        cl.Renomme(1 + static_cast<i64>(gen() % 1200), reinterpret_cast<const char*>(tab.data()));
+      }
+      for (i64 n = 1; n <= 1200; ++n)
+        if (n % 3 != 0) cl.Supprime(n);
+      for (int i = 0; i < 300; ++i) cl.nAjoute(Nom().data());
+    }
+    tabIndex.push_back(tabLit(A(bMono ? "octets1.ndx" : "octets.ndx")));
+  }
+  ASSERT_GT(tabIndex[0].size(), 20000u);
+  ASSERT_EQ(tabIndex[0].size(), tabIndex[1].size());
+  EXPECT_TRUE(tabIndex[0] == tabIndex[1]);
+}
+
 // A process killed while it adds records with their keys: the next one
 // finds every acknowledged record by its key, or is told the index is
 // damaged; never a wrong answer, never a crash. Shared by several users, or

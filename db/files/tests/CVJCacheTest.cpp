@@ -62,6 +62,24 @@ class CAccesTest : public CVJCacheAccess {
   u32 m_nTaille;
 };
 
+// An access that fills again the blocks of its size the cache would evict.
+class CAccesRemplissant : public CAccesTest {
+ public:
+  CAccesRemplissant(STJournalBlocs* p, u32 nTaille) : CAccesTest(p, nTaille), m_nTaille(nTaille) {}
+  bool bCanRefillBlock(const CVJBlock* pclBlock, void* /*pParameter*/) const override {
+    return pclBlock->dwSizeOf() == m_nTaille;
+  }
+  void xRefillBlock(CVJBlock* pclBlock, void* /*pParameter*/) override {
+    ++nRemplis;
+    static_cast<CBlocTest*>(pclBlock)->m_bObsolete = false;
+    pclBlock->SetModified(false);
+  }
+  int nRemplis = 0;
+
+ private:
+  u32 m_nTaille;
+};
+
 CXFile* pclFichier(int n) {
   static int s_a[4];
   return reinterpret_cast<CXFile*>(&s_a[n]);
@@ -241,46 +259,108 @@ TEST(CVJCache, FlushDropsOneFileOnly) {
 // The blocks found by key are exactly the blocks on the age list, through
 // random gets, hand-backs of replacing blocks, evictions and flushes of
 // several files, many keys sharing their buckets: every lookup agrees with
-// the list, and a block found is the one of its key.
+// the list, and a block found is the one of its key; the same when the
+// access fills the blocks the zone would evict.
 TEST(CVJCache, LookupsAgreeWithTheCachedBlocksThroughRandomChanges) {
-  STJournalBlocs st;
-  CVJCacheZone cl(40 * 100, 65000, 100, CVJCacheZone::HASH_NDX);
-  CAccesTest clAcces(&st, 100);
-  std::mt19937 gen(777);
-  for (int nTour = 0; nTour < 20000; ++nTour) {
-    CXFile* pclF = pclFichier(static_cast<int>(gen() % 3));
-    const i64 o = static_cast<i64>(gen() % 90) * 833;
-    const u32 r = gen() % 20;
-    if (r == 0) {
-      cl.Flush(pclF);
-    } else if (r == 1) {
-      auto* pclNouveau = new CBlocTest(&st, 100);
-      pclNouveau->dwAddRef();
-      pclNouveau->SetFile(pclF);
-      pclNouveau->SetOffset(o);
-      cl.xSet(pclNouveau, false);
-      pclNouveau->dwRelease();
-    } else {
-      CVJBlock* pcl = nullptr;
-      cl.xGet(&clAcces, pclF, o, &pcl, nullptr);
-      ASSERT_EQ(pcl->pclGetFile(), pclF);
-      ASSERT_EQ(pcl->oGetOffset(), o);
-      pcl->dwRelease();
-    }
-    if (nTour % 500 != 0) continue;
-    std::set<std::pair<const CXFile*, i64>> setListe;
-    for (CVJBlock* p = cl.pclGetOldest(); p != nullptr; p = p->m_pclPlusRecent)
-      setListe.insert({p->pclGetFile(), p->oGetOffset()});
-    EXPECT_EQ(setListe.size(), cl.nGetBlockCount());
-    for (int f = 0; f < 3; ++f) {
-      for (i64 i = 0; i < 90; ++i) {
+  for (const bool bRemplit : {false, true}) {
+    SCOPED_TRACE(bRemplit);
+    STJournalBlocs st;
+    CVJCacheZone cl(40 * 100, 65000, 100, CVJCacheZone::HASH_NDX);
+    CAccesTest clSimple(&st, 100);
+    CAccesRemplissant clRemplissant(&st, 100);
+    CVJCacheAccess& clAcces = bRemplit ? static_cast<CVJCacheAccess&>(clRemplissant) : clSimple;
+    std::mt19937 gen(777);
+    for (int nTour = 0; nTour < 20000; ++nTour) {
+      CXFile* pclF = pclFichier(static_cast<int>(gen() % 3));
+      const i64 o = static_cast<i64>(gen() % 90) * 833;
+      const u32 r = gen() % 20;
+      if (r == 0) {
+        cl.Flush(pclF);
+      } else if (r == 1) {
+        auto* pclNouveau = new CBlocTest(&st, 100);
+        pclNouveau->dwAddRef();
+        pclNouveau->SetFile(pclF);
+        pclNouveau->SetOffset(o);
+        cl.xSet(pclNouveau, false);
+        pclNouveau->dwRelease();
+      } else {
         CVJBlock* pcl = nullptr;
-        const bool b = cl.xbFind(pclFichier(f), i * 833, &pcl);
-        ASSERT_EQ(b, setListe.count({pclFichier(f), i * 833}) != 0) << nTour;
-        if (b) EXPECT_EQ(pcl->oGetOffset(), i * 833);
+        cl.xGet(&clAcces, pclF, o, &pcl, nullptr);
+        ASSERT_EQ(pcl->pclGetFile(), pclF);
+        ASSERT_EQ(pcl->oGetOffset(), o);
+        pcl->dwRelease();
+      }
+      if (nTour % 500 != 0) continue;
+      std::set<std::pair<const CXFile*, i64>> setListe;
+      for (CVJBlock* p = cl.pclGetOldest(); p != nullptr; p = p->m_pclPlusRecent)
+        setListe.insert({p->pclGetFile(), p->oGetOffset()});
+      EXPECT_EQ(setListe.size(), cl.nGetBlockCount());
+      for (int f = 0; f < 3; ++f) {
+        for (i64 i = 0; i < 90; ++i) {
+          CVJBlock* pcl = nullptr;
+          const bool b = cl.xbFind(pclFichier(f), i * 833, &pcl);
+          ASSERT_EQ(b, setListe.count({pclFichier(f), i * 833}) != 0) << nTour;
+          if (b) EXPECT_EQ(pcl->oGetOffset(), i * 833);
+        }
       }
     }
+    if (bRemplit) EXPECT_GT(clRemplissant.nRemplis, 0);
   }
+}
+
+// A full zone that reads a new block fills the block it would evict for
+// it (the oldest one nobody holds, written first when modified) instead of
+// destroying it: the same blocks cached, the same sizes, no block lost.
+TEST(CVJCache, FullZoneFillsTheBlockItWouldEvict) {
+  STJournalBlocs st;
+  CVJCacheZone cl(300, 65000, 100, CVJCacheZone::HASH_NDX);
+  CAccesRemplissant clAcces(&st, 100);
+  std::vector<CVJBlock*> tab(3);
+  for (int i = 0; i < 3; ++i) cl.xGet(&clAcces, pclFichier(0), i * 4096, &tab[i], nullptr);
+  EXPECT_EQ(clAcces.nRemplis, 0);  // room was left for each
+  // Block 0 held, block 1 free and modified: block 1 is written and filled.
+  CVJBlock* const pclAncien = tab[1];
+  tab[1]->SetModified(true);
+  tab[1]->dwRelease();
+  CVJBlock* pcl = nullptr;
+  cl.xGet(&clAcces, pclFichier(1), 7 * 4096, &pcl, nullptr);
+  EXPECT_EQ(pcl, pclAncien);
+  EXPECT_EQ(pcl->pclGetFile(), pclFichier(1));
+  EXPECT_EQ(pcl->oGetOffset(), 7 * 4096);
+  EXPECT_EQ(pcl->dwGetRefCount(), 2u);
+  EXPECT_EQ(clAcces.nRemplis, 1);
+  EXPECT_EQ(st.nEcritures, 1);
+  EXPECT_EQ(st.nDetruits, 0);
+  EXPECT_EQ(st.nLectures, 4);
+  EXPECT_EQ(cl.nGetUsedSize(), 300u);
+  EXPECT_EQ(cl.nGetBlockCount(), 3u);
+  EXPECT_EQ(tabAges(cl), (std::vector<i64>{0, 2 * 4096, 7 * 4096}));
+  CVJBlock* pclTrouve = nullptr;
+  EXPECT_FALSE(cl.xbFind(pclFichier(0), 4096, &pclTrouve));
+  ASSERT_TRUE(cl.xbFind(pclFichier(1), 7 * 4096, &pclTrouve));
+  EXPECT_EQ(pclTrouve, pcl);
+  pcl->dwRelease();
+  // A block of another size is not filled: evicted and destroyed as before.
+  CAccesRemplissant clGrand(&st, 200);
+  tab[2]->dwRelease();
+  cl.xGet(&clGrand, pclFichier(0), 9 * 4096, &pcl, nullptr);
+  EXPECT_EQ(clGrand.nRemplis, 0);
+  EXPECT_EQ(st.nDetruits, 2);
+  EXPECT_EQ(cl.nGetUsedSize(), 300u);
+  EXPECT_EQ(tabAges(cl), (std::vector<i64>{0, 9 * 4096}));
+  pcl->dwRelease();
+  // The read of a filled block fails: the block is destroyed, the error
+  // passed on, the zone without it and consistent.
+  st.bEchecLecture = true;
+  tab[0]->dwRelease();
+  pcl = nullptr;
+  EXPECT_THROW(cl.xGet(&clAcces, pclFichier(0), 11 * 4096, &pcl, nullptr), std::runtime_error);
+  EXPECT_EQ(pcl, nullptr);
+  EXPECT_EQ(clAcces.nRemplis, 2);
+  EXPECT_EQ(st.nDetruits, 3);
+  EXPECT_EQ(cl.nGetUsedSize(), 200u);
+  EXPECT_EQ(tabAges(cl), (std::vector<i64>{9 * 4096}));
+  EXPECT_FALSE(cl.xbFind(pclFichier(0), 0, &pclTrouve));
 }
 
 TEST(CVJCache, FailedReadGivesNoBlock) {
