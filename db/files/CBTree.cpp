@@ -369,17 +369,18 @@ CVJBlock* CBTree::xpclCreateNewBlock(void* /*pParameter*/) {
   return pcl;
 }
 
+u64 CBTree::nGetNewBlockSize(void* /*pParameter*/) const {
+  return CNode::nSizeOf(nGetMaxKeys(), m_nLongueurComplete + CNode::__nGetSizeOfOffset(m_pclNdx->bGetHuge()) +
+                                           (m_bInfoCle ? CNode::kTAILLE_INFO : 0));
+}
+
 bool CBTree::bCanRefillBlock(const CVJBlock* pclBlock, void* /*pParameter*/) const {
-  if (typeid(*pclBlock) != typeid(CNode)) return false;
-  const auto* pcl = static_cast<const CNode*>(pclBlock);
-  return pcl->nGetMaxKeys() == nGetMaxKeys() && pcl->nGetKeyLength() == m_nLongueurComplete &&
-         pcl->nGetEntrySize() == m_nLongueurComplete + CNode::__nGetSizeOfOffset(m_pclNdx->bGetHuge()) +
-                                     (m_bInfoCle ? CNode::kTAILLE_INFO : 0);
+  return typeid(*pclBlock) == typeid(CNode);
 }
 
 void CBTree::xRefillBlock(CVJBlock* pclBlock, void* /*pParameter*/) {
   auto* pcl = static_cast<CNode*>(pclBlock);
-  pcl->xInit(m_pclNdx, m_pclBuffer, nGetMaxKeys(), m_nLongueurComplete, CNode::NODE_INTERNE, m_bInfoCle);
+  pcl->xInit(m_pclNdx, m_pclBuffer, nGetMaxKeys(), m_nLongueurComplete, CNode::NODE_INTERNE, m_bInfoCle, true);
   pcl->SetModified(false);
 }
 

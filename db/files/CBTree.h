@@ -171,8 +171,8 @@ class CBTree : public CVJCacheAccess {
   u32 nGetNodeSizeOnDisk() const;
 
   CVJBlock* xpclCreateNewBlock(void* pParameter) override;
-  // A node of this tree's shape (of any tree of the same node size) is
-  // filled again as a new node of this tree.
+  // Any node (of any tree) is filled again as a new node of this tree.
+  u64 nGetNewBlockSize(void* pParameter) const override;
   bool bCanRefillBlock(const CVJBlock* pclBlock, void* pParameter) const override;
   void xRefillBlock(CVJBlock* pclBlock, void* pParameter) override;
 

@@ -1,5 +1,6 @@
 #include "db/files/CNode.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "db/files/CFileNdx.h"
@@ -32,7 +33,7 @@ CNode::~CNode() {
 }
 
 void CNode::xInit(CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nMaxKeys, u32 nKeyLength, eNODETYPE eType,
-                  bool bWithInfo) {
+                  bool bWithInfo, bool bToRead) {
   m_pclNdx = pclFile;
   m_pclFile = pclFile;
   m_nTailleEntete = kTAILLE_ENTETE;
@@ -48,7 +49,12 @@ void CNode::xInit(CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nMaxKeys, u32 nKe
   m_nMaxCles = nMaxKeys;
   m_nDemiMaxCles = nMaxKeys / 2;
   m_nTailleEntrees = nMaxKeys * nGetEntrySize();
-  m_tabEntrees.assign(static_cast<size_t>(nMaxKeys + 2) * nGetEntrySize(), 0);
+  const size_t nOctets = static_cast<size_t>(nMaxKeys + 2) * nGetEntrySize();
+  if (bToRead)
+    m_tabEntrees.resize(nOctets);
+  else
+    m_tabEntrees.assign(nOctets, 0);
+  m_bEntreesARelire = bToRead;
   m_nPremiereChangee = 0;
   m_oOffset = -1;
   if (pclBuffer != m_pclBuffer) {
@@ -166,6 +172,14 @@ void CNode::xRead(i64 oOffset) {
     m_pclNdx->xRead(m_oOffset + kTAILLE_ENTETE, m_tabEntrees.data(), m_nTailleEntrees, &nLu);
     if (nLu < m_nTailleEntrees) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
   }
+  if (m_bEntreesARelire) {
+    // Filled again from another node: what the read does not set is a new
+    // node's, zeroes.
+    if (nCles == 0)
+      std::fill(m_tabEntrees.begin(), m_tabEntrees.end(), 0);
+    else
+      std::fill(m_tabEntrees.begin() + m_nTailleEntrees, m_tabEntrees.end(), 0);
+  }
   m_nChecksum = nStocke;
   m_nTailleEntete = nTailleEntete;
   m_nCompteurEcriture = static_cast<u32>(NodeLitLE(p + 4, 4));
@@ -175,6 +189,7 @@ void CNode::xRead(i64 oOffset) {
   m_oDroite = static_cast<i64>(NodeLitLE(p + 21, 8));
   if (!bClair && m_nCles != 0 && !m_pclBuffer->Get(m_tabEntrees.data(), m_nTailleEntrees))
     m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
+  m_bEntreesARelire = false;
   // A node without keys is read without its entries: they are not the file's.
   m_nPremiereChangee = m_nCles != 0 ? kAUCUNE : 0;
   // As read, the node is current at the index's present count; the stamp

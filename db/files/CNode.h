@@ -56,13 +56,18 @@ class CNode : public CVJBlock {
   CNode() = default;
   ~CNode() override;
 
+  // With bToRead, the node is about to be read: its entries' memory is kept
+  // as it is until the read, which zeroes it when the node has no keys (a
+  // node read has the bytes of a new one).
   void xInit(CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nMaxKeys, u32 nKeyLength, eNODETYPE eType,
-             bool bWithInfo);
+             bool bWithInfo, bool bToRead = false);
 
   // ---- Block.
   void xRead(i64 oOffset) override;
   void xWrite() override;
-  u32 dwSizeOf() const override { return m_nTailleEntrees + 2 * nGetEntrySize() + kPOIDS_FIXE; }
+  u32 dwSizeOf() const override { return nSizeOf(m_nMaxCles, nGetEntrySize()); }
+  // The memory weight of a node of nMaxKeys entries of nEntrySize bytes.
+  static u32 nSizeOf(u32 nMaxKeys, u32 nEntrySize) { return (nMaxKeys + 2) * nEntrySize + kPOIDS_FIXE; }
   bool xbObsolete() override;
   CVJBlock* xpclGetSame() const override;
 
@@ -177,6 +182,8 @@ class CNode : public CVJBlock {
   // copies the entries from there on only).
   static constexpr u32 kAUCUNE = 0xFFFFFFFFu;
   u32 m_nPremiereChangee = 0;
+  // The entries' memory is not yet a new node's: the next read sets it.
+  bool m_bEntreesARelire = false;
   u32 m_nTamponValidation = 0;
   u32 m_nTailleOffset = 4;
   u32 m_nTailleInfo = 0;

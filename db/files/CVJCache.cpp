@@ -199,12 +199,14 @@ void CVJCacheZone::__DeleteBloc(CVJBlock* pcl) {
 }
 
 CVJBlock* CVJCacheZone::__xpclReprendUnDesPlusVieux(CVJCacheAccess* pclAccess, void* pParameter) {
+  // Only when the new block's admission would evict (it is cacheable and
+  // does not fit): the block taken is the one it would evict first, and
+  // the admission evicts whatever more it needs.
+  const u64 nNouveau = pclAccess->nGetNewBlockSize(pParameter);
+  if (nNouveau == 0 || nNouveau >= m_nTailleMax || m_nUtilise + nNouveau <= m_nLimite) return nullptr;
   CVJBlock* pcl = m_pclPlusAncien;
   while (pcl != nullptr && pcl->dwGetRefCount() != 1) pcl = pcl->m_pclPlusRecent;
-  // The block the admission of one of its size would evict first: taken
-  // now, the admission finds the room it leaves and evicts nothing more.
-  if (pcl == nullptr || m_nUtilise + pcl->dwSizeOf() <= m_nLimite || !pclAccess->bCanRefillBlock(pcl, pParameter))
-    return nullptr;
+  if (pcl == nullptr || !pclAccess->bCanRefillBlock(pcl, pParameter)) return nullptr;
   if (pcl->bIsModified()) pcl->xWrite();
   const u32 s = pcl->dwSizeOf();
   m_nUtilise = m_nUtilise >= s ? m_nUtilise - s : 0;

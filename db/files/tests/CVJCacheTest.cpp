@@ -25,7 +25,7 @@ struct STJournalBlocs {
 
 class CBlocTest : public CVJBlock {
  public:
-  CBlocTest(STJournalBlocs* p, u32 nTaille) : m_p(p), m_nTaille(nTaille) {}
+  CBlocTest(STJournalBlocs* p, u32 nTaille) : m_nTaille(nTaille), m_p(p) {}
   ~CBlocTest() override { ++m_p->nDetruits; }
   void xRead(i64 oOffset) override {
     if (m_p->bEchecLecture) throw std::runtime_error("read");
@@ -46,10 +46,10 @@ class CBlocTest : public CVJBlock {
     return pcl;
   }
   bool m_bObsolete = false;
+  u32 m_nTaille;
 
  private:
   STJournalBlocs* m_p;
-  u32 m_nTaille;
 };
 
 class CAccesTest : public CVJCacheAccess {
@@ -62,22 +62,28 @@ class CAccesTest : public CVJCacheAccess {
   u32 m_nTaille;
 };
 
-// An access that fills again the blocks of its size the cache would evict.
+// An access that fills again, as blocks of its own size, the blocks the
+// cache would evict (all but those of the size it refuses).
 class CAccesRemplissant : public CAccesTest {
  public:
-  CAccesRemplissant(STJournalBlocs* p, u32 nTaille) : CAccesTest(p, nTaille), m_nTaille(nTaille) {}
+  CAccesRemplissant(STJournalBlocs* p, u32 nTaille, u32 nRefusee = 0)
+      : CAccesTest(p, nTaille), m_nTaille(nTaille), m_nRefusee(nRefusee) {}
+  u64 nGetNewBlockSize(void* /*pParameter*/) const override { return m_nTaille; }
   bool bCanRefillBlock(const CVJBlock* pclBlock, void* /*pParameter*/) const override {
-    return pclBlock->dwSizeOf() == m_nTaille;
+    return pclBlock->dwSizeOf() != m_nRefusee;
   }
   void xRefillBlock(CVJBlock* pclBlock, void* /*pParameter*/) override {
     ++nRemplis;
-    static_cast<CBlocTest*>(pclBlock)->m_bObsolete = false;
-    pclBlock->SetModified(false);
+    auto* pcl = static_cast<CBlocTest*>(pclBlock);
+    pcl->m_bObsolete = false;
+    pcl->m_nTaille = m_nTaille;
+    pcl->SetModified(false);
   }
   int nRemplis = 0;
 
  private:
   u32 m_nTaille;
+  u32 m_nRefusee;
 };
 
 CXFile* pclFichier(int n) {
@@ -340,14 +346,22 @@ TEST(CVJCache, FullZoneFillsTheBlockItWouldEvict) {
   ASSERT_TRUE(cl.xbFind(pclFichier(1), 7 * 4096, &pclTrouve));
   EXPECT_EQ(pclTrouve, pcl);
   pcl->dwRelease();
-  // A block of another size is not filled: evicted and destroyed as before.
+  // A larger block: the first block to go is filled, the next one evicted
+  // as well for the room the larger block needs.
   CAccesRemplissant clGrand(&st, 200);
   tab[2]->dwRelease();
   cl.xGet(&clGrand, pclFichier(0), 9 * 4096, &pcl, nullptr);
-  EXPECT_EQ(clGrand.nRemplis, 0);
-  EXPECT_EQ(st.nDetruits, 2);
+  EXPECT_EQ(clGrand.nRemplis, 1);
+  EXPECT_EQ(st.nDetruits, 1);
   EXPECT_EQ(cl.nGetUsedSize(), 300u);
   EXPECT_EQ(tabAges(cl), (std::vector<i64>{0, 9 * 4096}));
+  pcl->dwRelease();
+  // A block the access refuses is evicted and destroyed as before.
+  CAccesRemplissant clRefus(&st, 200, 200);
+  cl.xGet(&clRefus, pclFichier(0), 10 * 4096, &pcl, nullptr);
+  EXPECT_EQ(clRefus.nRemplis, 0);
+  EXPECT_EQ(st.nDetruits, 2);
+  EXPECT_EQ(tabAges(cl), (std::vector<i64>{0, 10 * 4096}));
   pcl->dwRelease();
   // The read of a filled block fails: the block is destroyed, the error
   // passed on, the zone without it and consistent.
@@ -359,7 +373,7 @@ TEST(CVJCache, FullZoneFillsTheBlockItWouldEvict) {
   EXPECT_EQ(clAcces.nRemplis, 2);
   EXPECT_EQ(st.nDetruits, 3);
   EXPECT_EQ(cl.nGetUsedSize(), 200u);
-  EXPECT_EQ(tabAges(cl), (std::vector<i64>{9 * 4096}));
+  EXPECT_EQ(tabAges(cl), (std::vector<i64>{10 * 4096}));
   EXPECT_FALSE(cl.xbFind(pclFichier(0), 0, &pclTrouve));
 }
 
