@@ -516,14 +516,19 @@ u32 CNode::nGetSizeOnDisk() const { return m_nTailleEntete + m_nTailleEntrees; }
 void CNode::xSetEmptyNodes(CFileNdx* pclFile, CVJBuffer* pclBuffer, i64* poOffset, u32* pnCount, u32 nNodeSize) {
   const i64 oBase = pclFile->bGetHuge() ? CLocks::kBASE_HUGE : CLocks::kBASE_NORMALE;
   const i64 oDebut = *poOffset;
+  // The nodes that end before the lock base.
+  u32 nPlaces = 0;
+  while (nPlaces < *pnCount && oDebut + static_cast<i64>(nPlaces + 1) * nNodeSize <= oBase) ++nPlaces;
+  // A plain index: the nodes' images side by side, one write.
+  const bool bClair = pclBuffer->eGetCryptMethod() == CVJBuffer::BUFFER_CRYPT_AUCUN &&
+                      pclBuffer->eGetPackMethod() == CVJBuffer::BUFFER_PACK_AUCUN;
   u32 nEcrits = 0;
-  std::vector<u8> tabImage(nNodeSize, 0);
-  for (u32 i = 0; i < *pnCount; ++i) {
+  std::vector<u8> tabImage(static_cast<size_t>(bClair ? nPlaces : 1) * nNodeSize, 0);
+  for (u32 i = 0; i < nPlaces; ++i) {
     const i64 o = oDebut + static_cast<i64>(i) * nNodeSize;
-    if (o + static_cast<i64>(nNodeSize) > oBase) break;
     const i64 oSuivant = o + nNodeSize;
-    const bool bSuivant = i + 1 < *pnCount && oSuivant + static_cast<i64>(nNodeSize) <= oBase;
-    u8* p = tabImage.data();
+    const bool bSuivant = i + 1 < nPlaces;
+    u8* p = tabImage.data() + (bClair ? static_cast<size_t>(i) * nNodeSize : 0);
     NodeEcritLE(p + 2, kTAILLE_ENTETE, 2);
     NodeEcritLE(p + 4, 0, 4);
     p[8] = NODE_INTERNE;
@@ -531,6 +536,7 @@ void CNode::xSetEmptyNodes(CFileNdx* pclFile, CVJBuffer* pclBuffer, i64* poOffse
     NodeEcritLE(p + 13, static_cast<u64>(bSuivant ? oSuivant : -1), 8);
     NodeEcritLE(p + 21, static_cast<u64>(-1), 8);
     NodeEcritLE(p, __dwCalculateChecksum(p, kTAILLE_ENTETE), 2);
+    if (bClair) continue;
     pclBuffer->SetSize(0);
     pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
     pclBuffer->Set(p, nNodeSize);
@@ -538,6 +544,11 @@ void CNode::xSetEmptyNodes(CFileNdx* pclFile, CVJBuffer* pclBuffer, i64* poOffse
     unsigned int nEcrit = 0;
     pclBuffer->xToFile(pclFile, o, &nEcrit);
     ++nEcrits;
+  }
+  if (bClair && nPlaces != 0) {
+    unsigned int nEcrit = 0;
+    pclFile->xWrite(oDebut, tabImage.data(), static_cast<u32>(tabImage.size()), &nEcrit);
+    nEcrits = nPlaces;
   }
   *pnCount = nEcrits;
   if (nEcrits == 0) *poOffset = -1;
