@@ -615,16 +615,16 @@ void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastI
     CNode* pclFeuille = stChemin.tabNoeuds[stChemin.nNombre - 1];
     std::memcpy(m_tabAncienneMax.data(), pclFeuille->pGetEntry(static_cast<int>(pclFeuille->nGetKeyCount()) - 1),
                 m_nLongueurComplete);
-    // The entry to insert at the current level.
-    std::vector<u8> tabEntree(pCle, pCle + m_nLongueurComplete);
+    // The entry to insert at the current level, in the full key's place.
+    u8* const pEntree = pCle;
     i64 oEntree = nRecord;
     for (int i = static_cast<int>(stChemin.nNombre) - 1; i >= 0; --i) {
       CNode* pclNoeud = stChemin.tabNoeuds[i];
       int nIndex = -1;
       if (m_bInfoCle && i == static_cast<int>(stChemin.nNombre) - 1)
-        pclNoeud->xInsert(&m_stComparaison, pclAccess, &nIndex, tabEntree.data(), oEntree, dInfo);
+        pclNoeud->xInsert(&m_stComparaison, pclAccess, &nIndex, pEntree, oEntree, dInfo);
       else
-        pclNoeud->xInsert(&m_stComparaison, pclAccess, &nIndex, tabEntree.data(), oEntree);
+        pclNoeud->xInsert(&m_stComparaison, pclAccess, &nIndex, pEntree, oEntree);
       if (pclState != nullptr && i == static_cast<int>(stChemin.nNombre) - 1 &&
           pclNoeud->nGetKeyCount() <= pclNoeud->nGetMaxKeys())
         pclState->xSetBTreePosition(pclNoeud, nIndex);
@@ -649,7 +649,7 @@ void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastI
                          pclNoeud->pGetEntry(static_cast<int>(pclNoeud->nGetKeyCount()) - 1), pclNoeud->oGetOffset());
       std::memcpy(m_tabAncienneMax.data(), m_tabSauvegarde.data(), m_nLongueurComplete);
       const u8* pDerniere = clNouveau->pGetEntry(static_cast<int>(clNouveau->nGetKeyCount()) - 1);
-      tabEntree.assign(pDerniere, pDerniere + m_nLongueurComplete);
+      std::memcpy(pEntree, pDerniere, m_nLongueurComplete);
       oEntree = clNouveau->oGetOffset();
       clNouveau.xSet();
       stChemin.tabNoeuds[i] = nullptr;
