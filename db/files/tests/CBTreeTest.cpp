@@ -862,6 +862,50 @@ TEST_F(TableIndexee, KilledWhileAddingKeysLosesNothingAcknowledged) {
 
 namespace vj::test {
 
+// Held by one user with a cache of a few nodes, a process killed while it
+// adds keys that land all over the tree (nodes written through the mapping
+// from their first changed entry, nodes filled again as the cache evicts,
+// chains of empty nodes written at the end): the next open finds every
+// acknowledged record by its key and the tree's links sound, or is told the
+// index is damaged.
+TEST_F(TableIndexee, KilledWhileAddingAllOverTheTreeWithAFewCachedNodes) {
+  auto Nom = [](int nEssai, int i) {
+    std::vector<u8> tab = tabNom("K");
+    std::snprintf(reinterpret_cast<char*>(tab.data()) + 1, 9, "%d%07d", nEssai,
+                  static_cast<int>((static_cast<long long>(i) * 7919) % 1000003));
+    return tab;
+  };
+  { CTableIndexee cl(W(L"tue2"), true); }
+  for (int nEssai = 0; nEssai < 4; ++nEssai) {
+    CProcessusEnfant clEnfant([&] {
+      CVJCacheAccess::mg_pclCache = new CVJCache(12000, 1, 100, 4000);
+      CTableIndexee cl(W(L"tue2"), false, CQBFile::HMODE_MONO);
+      for (int i = 0;; ++i) CProcessusEnfant::Rapporte(cl.nAjoute(Nom(nEssai, i).data()));
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    ASSERT_TRUE(clEnfant.bAttendRapports(static_cast<size_t>(100 + 150 * nEssai), 120000));
+    clEnfant.Tue();
+    const std::vector<std::int64_t> tabAcquis = clEnfant.tabRapports();
+    std::unique_ptr<CTableIndexee> pcl;
+    unsigned int nErreur =
+        nErreurDe([&] { pcl = std::make_unique<CTableIndexee>(W(L"tue2"), false, CQBFile::HMODE_MONO); });
+    if (nErreur == 0) {
+      nErreur = nErreurDe([&] {
+        EXPECT_GE(pcl->tabEntrees().size(), tabAcquis.size());
+        for (size_t i = 0; i < tabAcquis.size(); ++i)
+          EXPECT_EQ(pcl->nCherche(Nom(nEssai, static_cast<int>(i)).data()), tabAcquis[i]) << i;
+      });
+    }
+    pcl.reset();
+    if (nErreur != 0) {
+      EXPECT_EQ(nErreur, 71502u);
+      std::printf("  kill %d of 4 left the index damaged\n", nEssai + 1);
+      break;
+    }
+  }
+}
+
 // An index reported damaged is rebuilt from the records: every active
 // record is found by its keys again, deleted ones are not, and the rebuilt
 // index opens as sound.
