@@ -6,6 +6,7 @@
 // alternate so that both sides see the same machine state.
 #pragma once
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <chrono>
@@ -46,6 +47,47 @@ double dDureeProcesseur(F&& f) {
   const double t0 = Maintenant();
   f();
   return Maintenant() - t0;
+}
+
+// Wall and processor seconds of one run.
+struct STDurees {
+  double dMur = 0;
+  double dProcesseur = 0;
+};
+
+// The process's processor seconds so far (user and system, every thread),
+// or with bEnfants those of the child processes it has waited for.
+inline double dProcesseurMaintenant(bool bEnfants = false) {
+  if (bEnfants) {
+    rusage ru{};
+    getrusage(RUSAGE_CHILDREN, &ru);
+    return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
+  }
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+// Both times of one call of f. The processor time is what the work cost
+// whatever else the machine runs, where the wall time also holds the waits
+// for a core of a loaded machine; with bEnfants it is that of the child
+// processes f waited for (a program run as a process of its own).
+template <class F>
+STDurees stDurees(F&& f, bool bEnfants = false) {
+  const double p0 = dProcesseurMaintenant(bEnfants);
+  const CHorloge::time_point t0 = CHorloge::now();
+  f();
+  STDurees st;
+  st.dMur = std::chrono::duration<double>(CHorloge::now() - t0).count();
+  st.dProcesseur = dProcesseurMaintenant(bEnfants) - p0;
+  return st;
+}
+
+// Keeps in *pst the best of each time of *pst and st (st alone when first).
+inline void GardeMeilleur(STDurees* pst, const STDurees& st, bool bPremier) {
+  if (bPremier || st.dMur < pst->dMur) pst->dMur = st.dMur;
+  if (bPremier || st.dProcesseur < pst->dProcesseur) pst->dProcesseur = st.dProcesseur;
 }
 
 struct CDuel {

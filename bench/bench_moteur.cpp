@@ -28,7 +28,10 @@
 // integer key order, 10,000 updates of random records (text and string
 // key). One line each per layer with the ratio ours / SQLite (below 1 is
 // faster). The reads, the scan and the updates run three rounds in turns
-// with SQLite and keep each side's best; the bulk insert runs once.
+// with SQLite and keep each side's best; the bulk insert runs once. Each
+// line gives both sides' wall and processor times and both ratios: on a
+// loaded machine the processor time tells the work's cost apart from the
+// waits for a core. "bench_moteur N insert" runs the first workload alone.
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -229,12 +232,13 @@ struct STBenchContexte {
   }
 };
 
-// The times of one workload: our table, our cursor, our context, SQLite.
+// The times of one workload, wall and processor: our table, our cursor,
+// our context, SQLite.
 struct STBenchTemps {
-  double dTable = 0;
-  double dCurseur = 0;
-  double dContexte = 0;
-  double dAncre = 0;
+  bench::STDurees stTable;
+  bench::STDurees stCurseur;
+  bench::STDurees stContexte;
+  bench::STDurees stAncre;
 };
 
 // nTours rounds, each running ours (the table below the cursor first),
@@ -245,27 +249,31 @@ STBenchTemps BenchTours(int nTours, const std::function<void()>& fTable, const s
                         const std::function<void()>& fContexte, const std::function<void()>& fAncre) {
   STBenchTemps t;
   for (int i = 0; i < nTours; ++i) {
-    const double dTable = bench::dDuree(fTable);
-    const double dCurseur = bench::dDuree(fCurseur);
-    const double dContexte = bench::dDuree(fContexte);
-    const double dAncre = bench::dDuree(fAncre);
-    if (i == 0 || dTable < t.dTable) t.dTable = dTable;
-    if (i == 0 || dCurseur < t.dCurseur) t.dCurseur = dCurseur;
-    if (i == 0 || dContexte < t.dContexte) t.dContexte = dContexte;
-    if (i == 0 || dAncre < t.dAncre) t.dAncre = dAncre;
+    bench::GardeMeilleur(&t.stTable, bench::stDurees(fTable), i == 0);
+    bench::GardeMeilleur(&t.stCurseur, bench::stDurees(fCurseur), i == 0);
+    bench::GardeMeilleur(&t.stContexte, bench::stDurees(fContexte), i == 0);
+    bench::GardeMeilleur(&t.stAncre, bench::stDurees(fAncre), i == 0);
   }
   return t;
 }
 
-// Three lines, one per layer of ours, each against the same SQLite time.
-void BenchAffiche(const char* pszCas, const STBenchTemps& t, double dAncre, double nUnites) {
-  static const char* const kCouches[] = {"table", "cursor", "context"};
-  for (int i = 0; i < 3; ++i) {
-    const double dNous = i == 0 ? t.dTable : i == 1 ? t.dCurseur : t.dContexte;
-    std::printf("%-7s %-44s ours %10.2f ns/record   anchor %10.2f ns/record   ratio %6.2f\n", kCouches[i], pszCas,
-                1e9 * dNous / nUnites, 1e9 * dAncre / nUnites, dNous / dAncre);
-  }
+// One line: the layer, the case, each side's wall and processor time per
+// record, the wall ratio and the processor ratio (ours / SQLite).
+void BenchLigne(const char* pszCouche, const char* pszCas, const bench::STDurees& stNous,
+                const bench::STDurees& stAncre, double nUnites) {
+  std::printf("%-8s %-44s ours %9.2f ns/record (cpu %9.2f)   anchor %9.2f ns/record (cpu %9.2f)   "
+              "ratio %5.2f   cpu ratio %5.2f\n",
+              pszCouche, pszCas, 1e9 * stNous.dMur / nUnites, 1e9 * stNous.dProcesseur / nUnites,
+              1e9 * stAncre.dMur / nUnites, 1e9 * stAncre.dProcesseur / nUnites, stNous.dMur / stAncre.dMur,
+              stNous.dProcesseur / stAncre.dProcesseur);
   std::fflush(stdout);
+}
+
+// Three lines, one per layer of ours, each against the same SQLite times.
+void BenchAffiche(const char* pszCas, const STBenchTemps& t, const bench::STDurees& stAncre, double nUnites) {
+  BenchLigne("table", pszCas, t.stTable, stAncre, nUnites);
+  BenchLigne("cursor", pszCas, t.stCurseur, stAncre, nUnites);
+  BenchLigne("context", pszCas, t.stContexte, stAncre, nUnites);
 }
 
 // ---- The language layer ------------------------------------------------------------------
@@ -345,13 +353,14 @@ bool bEcritProgrammeBench(const std::string& sDossier, const std::string& sNom, 
   return std::fclose(pf) == 0 && b;
 }
 
-// One run of a program in the folder (its data files there): its seconds,
-// its printed sum into *pnSomme; a failed run ends the benchmark.
-double dLanceBench(const std::string& sDossier, const std::string& sNom, long long* pnSomme) {
+// One run of a program in the folder (its data files there): its wall
+// seconds and its process's processor seconds, its printed sum into
+// *pnSomme; a failed run ends the benchmark.
+bench::STDurees stLanceBench(const std::string& sDossier, const std::string& sNom, long long* pnSomme) {
   test::STSortieHote st;
-  const double d = bench::dDuree([&] {
-    st = test::stLanceHote(VJRUN_PATH, {"--dll", VJ_BIN_PATH, sDossier + "/" + sNom}, sDossier, true);
-  });
+  const bench::STDurees d = bench::stDurees(
+      [&] { st = test::stLanceHote(VJRUN_PATH, {"--dll", VJ_BIN_PATH, sDossier + "/" + sNom}, sDossier, true); },
+      true);
   if (st.nStatut != 0 || !st.sErreur.empty()) {
     std::fprintf(stderr, "the program %s failed (%d): %s%s\n", sNom.c_str(), st.nStatut, st.sSortie.c_str(),
                  st.sErreur.c_str());
@@ -400,10 +409,15 @@ void BenchLangage(int N, const std::string& sDossierBench) {
                 "CREATE UNIQUE INDEX t_id ON t(id); CREATE INDEX t_nom ON t(nom)");
   auto Nom = [](char c, int v) { return c + std::to_string(v % kNOMS_DISTINCTS); };
   long long nNous = 0, nAncre = 0;
-  auto Ligne = [](const char* pszCas, double dNous, double dAncre, double nUnites) {
-    std::printf("%-8s %-43s ours %10.2f ns/record   anchor %10.2f ns/record   ratio %6.2f\n", "language", pszCas,
-                1e9 * dNous / nUnites, 1e9 * dAncre / nUnites, dNous / dAncre);
-    std::fflush(stdout);
+  // A program's times less those of the one that only opens the file.
+  bench::STDurees stOuvre;
+  auto Moins = [&](bench::STDurees st) {
+    st.dMur -= stOuvre.dMur;
+    st.dProcesseur -= stOuvre.dProcesseur;
+    return st;
+  };
+  auto Ligne = [](const char* pszCas, const bench::STDurees& stNous, const bench::STDurees& stAncre, double nUnites) {
+    BenchLigne("language", pszCas, stNous, stAncre, nUnites);
   };
   auto Controle = [&](const char* pszCas) {
     if (nNous != nAncre) std::printf("  (%s: the program read %lld, SQLite %lld!)\n", pszCas, nNous, nAncre);
@@ -411,8 +425,8 @@ void BenchLangage(int N, const std::string& sDossierBench) {
 
   // The bulk insert (the file made by the first program); SQLite in one
   // transaction, as on the other layers' first line.
-  const double dAjout = dLanceBench(sDossier, "AJOUT.VJL", &nNous);
-  const double dAjoutAncre = bench::dDuree([&] {
+  const bench::STDurees stAjout = stLanceBench(sDossier, "AJOUT.VJL", &nNous);
+  const bench::STDurees stAjoutAncre = bench::stDurees([&] {
     BenchSql(pDb, "BEGIN");
     sqlite3_stmt* pSt = BenchPrepare(pDb, "INSERT INTO t VALUES(?, ?, ?)");
     const std::string sTexte(kTAILLE_TEXTE, 'a');
@@ -429,27 +443,22 @@ void BenchLangage(int N, const std::string& sDossierBench) {
   });
   // What every program pays before its work: the machine, the analysis and
   // the file opened (the best of three runs).
-  double dOuvre = 0;
   long long nRien = 0;
-  for (int i = 0; i < kTOURS; ++i) {
-    const double d = dLanceBench(sDossier, "OUVRE.VJL", &nRien);
-    if (i == 0 || d < dOuvre) dOuvre = d;
-  }
-  std::printf("language: a program that only opens the file runs in %.1f ms (taken off each program's time)\n",
-              1e3 * dOuvre);
-  Ligne("bulk insert", dAjout - dOuvre, dAjoutAncre, N);
+  for (int i = 0; i < kTOURS; ++i) bench::GardeMeilleur(&stOuvre, stLanceBench(sDossier, "OUVRE.VJL", &nRien), i == 0);
+  std::printf("language: a program that only opens the file runs in %.1f ms (cpu %.1f ms; taken off each "
+              "program's times)\n",
+              1e3 * stOuvre.dMur, 1e3 * stOuvre.dProcesseur);
+  Ligne("bulk insert", Moins(stAjout), stAjoutAncre, N);
 
   // Reads, scan and updates: kTOURS rounds in turns, the best of each side.
   auto Tours = [&](const char* pszNom, const std::function<void()>& fAncre) {
-    double dNous = 0, dAncre = 0;
+    bench::STDurees stNous, stAncre;
     for (int i = 0; i < kTOURS; ++i) {
-      const double d = dLanceBench(sDossier, pszNom, &nNous) - dOuvre;
+      bench::GardeMeilleur(&stNous, Moins(stLanceBench(sDossier, pszNom, &nNous)), i == 0);
       nAncre = 0;
-      const double a = bench::dDuree(fAncre);
-      if (i == 0 || d < dNous) dNous = d;
-      if (i == 0 || a < dAncre) dAncre = a;
+      bench::GardeMeilleur(&stAncre, bench::stDurees(fAncre), i == 0);
     }
-    return std::pair{dNous, dAncre};
+    return std::pair{stNous, stAncre};
   };
   const auto [dLecture, dLectureAncre] = Tours("LECTURE.VJL", [&] {
     sqlite3_stmt* pSt = BenchPrepare(pDb, "SELECT id, nom, texte FROM t WHERE id = ?");
@@ -510,6 +519,9 @@ int main(int argc, char** argv) {
   CInformationModule::ms_piStrMemAlloc = new CStrMemAlloc();
   const int N = argc > 1 ? std::atoi(argv[1]) : 1000000;
   if (N < 1) return 2;
+  // "insert" after the count: the bulk insert in one transaction alone, at
+  // the three layers in the process (a measure of that workload in pairs).
+  const bool bAjoutSeul = argc > 2 && std::strcmp(argv[2], "insert") == 0;
   // The engine's block cache as the engine manager makes it.
   CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
   char szDossier[] = "/tmp/vjbenchmoteurXXXXXX";
@@ -604,13 +616,29 @@ int main(int argc, char** argv) {
         BenchInsereTout(pDb, N);
         BenchSql(pDb, "COMMIT");
       });
-  BenchAffiche("bulk insert", tAjout, tAjout.dAncre, N);
+  BenchAffiche("bulk insert", tAjout, tAjout.stAncre, N);
+  auto Termine = [&](bool bLangage) {
+    clTable.Ferme();
+    clCurseur.Ferme();
+    clContexte.Ferme(szDossier);
+    if (bLangage) BenchLangage(N, szDossier);
+    std::printf("goals (the table level): bulk insert <= 0.67, random reads <= 0.50\n");
+    sqlite3_close(pDb);
+    delete CVJCacheAccess::mg_pclCache;
+    CVJCacheAccess::mg_pclCache = nullptr;
+    for (const std::string& s : {sSql, sSql + "-wal", sSql + "-shm"}) std::remove(s.c_str());
+    ::rmdir(szDossier);
+  };
+  if (bAjoutSeul) {
+    Termine(false);
+    return 0;
+  }
 
   // ---- the same bulk insert against SQLite making the promise ours makes:
   // every insert, once answered, is in the system (it survives a killed
   // process) and nothing is flushed to the disk. One transaction per insert
   // (autocommit) with synchronous=OFF, on a file of its own.
-  double dAjoutPromesse = 0;
+  bench::STDurees stAjoutPromesse;
   {
     sqlite3* pDbP = nullptr;
     std::remove(sSqlPromesse.c_str());
@@ -618,11 +646,11 @@ int main(int argc, char** argv) {
     BenchSql(pDbP, "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;"
                    "CREATE TABLE t(id INTEGER, nom TEXT, texte TEXT);"
                    "CREATE UNIQUE INDEX t_id ON t(id); CREATE INDEX t_nom ON t(nom)");
-    dAjoutPromesse = bench::dDuree([&] { BenchInsereTout(pDbP, N); });
+    stAjoutPromesse = bench::stDurees([&] { BenchInsereTout(pDbP, N); });
     sqlite3_close(pDbP);
     for (const std::string& s : {sSqlPromesse, sSqlPromesse + "-wal", sSqlPromesse + "-shm"}) std::remove(s.c_str());
   }
-  BenchAffiche("bulk insert, our promise (SQLite autocommit)", tAjout, dAjoutPromesse, N);
+  BenchAffiche("bulk insert, our promise (SQLite autocommit)", tAjout, stAjoutPromesse, N);
 
   // ---- random reads by the integer key
   i64 nControleTable = 0;
@@ -660,7 +688,7 @@ int main(int argc, char** argv) {
         }
         sqlite3_finalize(pSt);
       });
-  BenchAffiche("random read by the integer key", tLecture, tLecture.dAncre, N);
+  BenchAffiche("random read by the integer key", tLecture, tLecture.stAncre, N);
   if (nControleTable != nControleAncre || nControleCurseur != nControleAncre || nControleContexte != nControleAncre)
     std::printf("  (the sides read different records!)\n");
 
@@ -706,7 +734,7 @@ int main(int argc, char** argv) {
         }
         sqlite3_finalize(pSt);
       });
-  BenchAffiche("full scan in key order", tParcours, tParcours.dAncre, N);
+  BenchAffiche("full scan in key order", tParcours, tParcours.stAncre, N);
   if (nControleTable != nControleAncre || nControleCurseur != nControleAncre || nControleContexte != nControleAncre)
     std::printf("  (the sides read different records!)\n");
 
@@ -757,7 +785,7 @@ int main(int argc, char** argv) {
         }
         sqlite3_finalize(pSt);
       });
-  BenchAffiche("update a random record (text and string key)", tModif, tModif.dAncre, kNB_MODIFS);
+  BenchAffiche("update a random record (text and string key)", tModif, tModif.stAncre, kNB_MODIFS);
   // Both layers' files hold the same records after the same updates.
   nControleTable = nControleCurseur = nControleContexte = 0;
   for (const i64 nId : tabModifs) {
@@ -768,15 +796,6 @@ int main(int argc, char** argv) {
   }
   if (nControleTable != nControleCurseur || nControleTable != nControleContexte)
     std::printf("  (the layers' updates differ!)\n");
-  clTable.Ferme();
-  clCurseur.Ferme();
-  clContexte.Ferme(szDossier);
-  BenchLangage(N, szDossier);
-  std::printf("goals (the table level): bulk insert <= 0.67, random reads <= 0.50\n");
-  sqlite3_close(pDb);
-  delete CVJCacheAccess::mg_pclCache;
-  CVJCacheAccess::mg_pclCache = nullptr;
-  for (const std::string& s : {sSql, sSql + "-wal", sSql + "-shm"}) std::remove(s.c_str());
-  ::rmdir(szDossier);
+  Termine(true);
   return 0;
 }

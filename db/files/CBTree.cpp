@@ -1,6 +1,7 @@
 #include "db/files/CBTree.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "db/files/CFileNdx.h"
 #include "db/items/CItem.h"
@@ -368,6 +369,21 @@ CVJBlock* CBTree::xpclCreateNewBlock(void* /*pParameter*/) {
   return pcl;
 }
 
+u64 CBTree::nGetNewBlockSize(void* /*pParameter*/) const {
+  return CNode::nSizeOf(nGetMaxKeys(), m_nLongueurComplete + CNode::__nGetSizeOfOffset(m_pclNdx->bGetHuge()) +
+                                           (m_bInfoCle ? CNode::kTAILLE_INFO : 0));
+}
+
+bool CBTree::bCanRefillBlock(const CVJBlock* pclBlock, void* /*pParameter*/) const {
+  return typeid(*pclBlock) == typeid(CNode);
+}
+
+void CBTree::xRefillBlock(CVJBlock* pclBlock, void* /*pParameter*/) {
+  auto* pcl = static_cast<CNode*>(pclBlock);
+  pcl->xInit(m_pclNdx, m_pclBuffer, nGetMaxKeys(), m_nLongueurComplete, CNode::NODE_INTERNE, m_bInfoCle, true);
+  pcl->SetModified(false);
+}
+
 CNode* CBTree::__xGetNode(CDataAccess* /*pclAccess*/, i64 oOffset) {
   if (oOffset < 0) __xThrow(1, kBTREE_ERR_ENDOMMAGE);
   for (int nEssai = 0;; ++nEssai) {
@@ -599,16 +615,16 @@ void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastI
     CNode* pclFeuille = stChemin.tabNoeuds[stChemin.nNombre - 1];
     std::memcpy(m_tabAncienneMax.data(), pclFeuille->pGetEntry(static_cast<int>(pclFeuille->nGetKeyCount()) - 1),
                 m_nLongueurComplete);
-    // The entry to insert at the current level.
-    std::vector<u8> tabEntree(pCle, pCle + m_nLongueurComplete);
+    // The entry to insert at the current level, in the full key's place.
+    u8* const pEntree = pCle;
     i64 oEntree = nRecord;
     for (int i = static_cast<int>(stChemin.nNombre) - 1; i >= 0; --i) {
       CNode* pclNoeud = stChemin.tabNoeuds[i];
       int nIndex = -1;
       if (m_bInfoCle && i == static_cast<int>(stChemin.nNombre) - 1)
-        pclNoeud->xInsert(&m_stComparaison, pclAccess, &nIndex, tabEntree.data(), oEntree, dInfo);
+        pclNoeud->xInsert(&m_stComparaison, pclAccess, &nIndex, pEntree, oEntree, dInfo);
       else
-        pclNoeud->xInsert(&m_stComparaison, pclAccess, &nIndex, tabEntree.data(), oEntree);
+        pclNoeud->xInsert(&m_stComparaison, pclAccess, &nIndex, pEntree, oEntree);
       if (pclState != nullptr && i == static_cast<int>(stChemin.nNombre) - 1 &&
           pclNoeud->nGetKeyCount() <= pclNoeud->nGetMaxKeys())
         pclState->xSetBTreePosition(pclNoeud, nIndex);
@@ -633,7 +649,7 @@ void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastI
                          pclNoeud->pGetEntry(static_cast<int>(pclNoeud->nGetKeyCount()) - 1), pclNoeud->oGetOffset());
       std::memcpy(m_tabAncienneMax.data(), m_tabSauvegarde.data(), m_nLongueurComplete);
       const u8* pDerniere = clNouveau->pGetEntry(static_cast<int>(clNouveau->nGetKeyCount()) - 1);
-      tabEntree.assign(pDerniere, pDerniere + m_nLongueurComplete);
+      std::memcpy(pEntree, pDerniere, m_nLongueurComplete);
       oEntree = clNouveau->oGetOffset();
       clNouveau.xSet();
       stChemin.tabNoeuds[i] = nullptr;

@@ -171,6 +171,10 @@ class CBTree : public CVJCacheAccess {
   u32 nGetNodeSizeOnDisk() const;
 
   CVJBlock* xpclCreateNewBlock(void* pParameter) override;
+  // Any node (of any tree) is filled again as a new node of this tree.
+  u64 nGetNewBlockSize(void* pParameter) const override;
+  bool bCanRefillBlock(const CVJBlock* pclBlock, void* pParameter) const override;
+  void xRefillBlock(CVJBlock* pclBlock, void* pParameter) override;
 
   // ---- Statistics and positions.
   enum _eHPRECISION : int { HPRECISION_NIVEAU2 = 1040, HPRECISION_NIVEAU3 = 1041, HPRECISION_NIVEAU4 = 1042 };

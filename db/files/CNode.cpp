@@ -1,5 +1,6 @@
 #include "db/files/CNode.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "db/files/CFileNdx.h"
@@ -32,7 +33,7 @@ CNode::~CNode() {
 }
 
 void CNode::xInit(CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nMaxKeys, u32 nKeyLength, eNODETYPE eType,
-                  bool bWithInfo) {
+                  bool bWithInfo, bool bToRead) {
   m_pclNdx = pclFile;
   m_pclFile = pclFile;
   m_nTailleEntete = kTAILLE_ENTETE;
@@ -48,7 +49,13 @@ void CNode::xInit(CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nMaxKeys, u32 nKe
   m_nMaxCles = nMaxKeys;
   m_nDemiMaxCles = nMaxKeys / 2;
   m_nTailleEntrees = nMaxKeys * nGetEntrySize();
-  m_tabEntrees.assign(static_cast<size_t>(nMaxKeys + 2) * nGetEntrySize(), 0);
+  const size_t nOctets = static_cast<size_t>(nMaxKeys + 2) * nGetEntrySize();
+  if (bToRead)
+    m_tabEntrees.resize(nOctets);
+  else
+    m_tabEntrees.assign(nOctets, 0);
+  m_bEntreesARelire = bToRead;
+  m_nPremiereChangee = 0;
   m_oOffset = -1;
   if (pclBuffer != m_pclBuffer) {
     pclBuffer->dwAddRef();
@@ -89,11 +96,19 @@ void CNode::xWrite() {
     unsigned int nEcrit = 0;
     if (m_pclNdx->bGetMappedWrites()) {
       // Written through the file's mapping: the header and the entries
-      // each copied once, straight where they go.
+      // each copied once, straight where they go; of the entries, those
+      // from the first changed one on (the file holds the others already).
       u8 abyEntete[kTAILLE_ENTETE];
       __EcritEntete(abyEntete);
       m_pclNdx->xWrite(m_oOffset, abyEntete, kTAILLE_ENTETE, &nEcrit);
-      if (nEntrees != 0) m_pclNdx->xWrite(m_oOffset + kTAILLE_ENTETE, m_tabEntrees.data(), nEntrees, &nEcrit);
+      if (nEntrees != 0) {
+        const u32 nDebut = m_nPremiereChangee < m_nMaxCles ? m_nPremiereChangee * nGetEntrySize() : nEntrees;
+        if (nDebut < nEntrees)
+          m_pclNdx->xWrite(m_oOffset + kTAILLE_ENTETE + nDebut, m_tabEntrees.data() + nDebut, nEntrees - nDebut,
+                           &nEcrit);
+      }
+      // A node written without its entries leaves the file's as they were.
+      m_nPremiereChangee = nEntrees != 0 ? kAUCUNE : 0;
       SetModified(false);
       return;
     }
@@ -102,6 +117,7 @@ void CNode::xWrite() {
     __EcritEntete(tlsNodeImage.data());
     if (nEntrees != 0) std::memcpy(tlsNodeImage.data() + kTAILLE_ENTETE, m_tabEntrees.data(), nEntrees);
     m_pclNdx->xWrite(m_oOffset, tlsNodeImage.data(), static_cast<u32>(tlsNodeImage.size()), &nEcrit);
+    m_nPremiereChangee = nEntrees != 0 ? kAUCUNE : 0;
     SetModified(false);
     return;
   }
@@ -114,6 +130,7 @@ void CNode::xWrite() {
   m_pclBuffer->DefineFirstCodedByte(kTAILLE_ENTETE);
   unsigned int nEcrit = 0;
   m_pclBuffer->xToFile(m_pclNdx, m_oOffset, &nEcrit);
+  m_nPremiereChangee = m_nCles != 0 ? kAUCUNE : 0;
   SetModified(false);
 }
 
@@ -124,16 +141,25 @@ void CNode::xRead(i64 oOffset) {
   // A link to where no node can be is damage, not a file error.
   if (m_oOffset < 0 || m_oOffset > m_pclNdx->xoGetSizeFast() - static_cast<i64>(nTaille))
     m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
-  // The read sets the buffer's size and state itself: its memory is kept
-  // from one node to the next.
-  m_pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  m_pclBuffer->DefineFirstCodedByte(kTAILLE_ENTETE);
-  unsigned int nLu = 0;
-  m_pclBuffer->xSetAllFromFile(m_pclNdx, nTaille, m_oOffset, &nLu);
-  if (nLu < nTaille) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);  // the file ends first
-  m_pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   u8 p[kTAILLE_ENTETE];
-  if (!m_pclBuffer->Get(p, kTAILLE_ENTETE)) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
+  // An index neither enciphered nor packed: the header, then the entries
+  // (a node that has any) straight into the node, as xWrite writes them.
+  const bool bClair = m_pclBuffer->eGetCryptMethod() == CVJBuffer::BUFFER_CRYPT_AUCUN &&
+                      m_pclBuffer->eGetPackMethod() == CVJBuffer::BUFFER_PACK_AUCUN;
+  unsigned int nLu = 0;
+  if (bClair) {
+    m_pclNdx->xRead(m_oOffset, p, kTAILLE_ENTETE, &nLu);
+    if (nLu < kTAILLE_ENTETE) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);  // the file ends first
+  } else {
+    // The read sets the buffer's size and state itself: its memory is kept
+    // from one node to the next.
+    m_pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    m_pclBuffer->DefineFirstCodedByte(kTAILLE_ENTETE);
+    m_pclBuffer->xSetAllFromFile(m_pclNdx, nTaille, m_oOffset, &nLu);
+    if (nLu < nTaille) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);  // the file ends first
+    m_pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    if (!m_pclBuffer->Get(p, kTAILLE_ENTETE)) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
+  }
   const u16 nStocke = static_cast<u16>(NodeLitLE(p, 2));
   const u16 nTailleEntete = static_cast<u16>(NodeLitLE(p + 2, 2));
   const u16 nCalcule = __dwCalculateChecksum(p, nTailleEntete < kTAILLE_ENTETE ? nTailleEntete : kTAILLE_ENTETE);
@@ -142,6 +168,18 @@ void CNode::xRead(i64 oOffset) {
   const u32 nCles = static_cast<u32>(NodeLitLE(p + 9, 4));
   if (nCles > m_nMaxCles) m_pclNdx->xThrowIndexError(kSOURCE, 6, kNODE_ERR_ENDOMMAGE);
   if (nTailleEntete != kTAILLE_ENTETE) m_pclNdx->xThrowIndexError(kSOURCE, 1, kNODE_ERR_ENDOMMAGE);
+  if (bClair && nCles != 0) {
+    m_pclNdx->xRead(m_oOffset + kTAILLE_ENTETE, m_tabEntrees.data(), m_nTailleEntrees, &nLu);
+    if (nLu < m_nTailleEntrees) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
+  }
+  if (m_bEntreesARelire) {
+    // Filled again from another node: what the read does not set is a new
+    // node's, zeroes.
+    if (nCles == 0)
+      std::fill(m_tabEntrees.begin(), m_tabEntrees.end(), 0);
+    else
+      std::fill(m_tabEntrees.begin() + m_nTailleEntrees, m_tabEntrees.end(), 0);
+  }
   m_nChecksum = nStocke;
   m_nTailleEntete = nTailleEntete;
   m_nCompteurEcriture = static_cast<u32>(NodeLitLE(p + 4, 4));
@@ -149,8 +187,11 @@ void CNode::xRead(i64 oOffset) {
   m_nCles = nCles;
   m_oGauche = static_cast<i64>(NodeLitLE(p + 13, 8));
   m_oDroite = static_cast<i64>(NodeLitLE(p + 21, 8));
-  if (m_nCles != 0 && !m_pclBuffer->Get(m_tabEntrees.data(), m_nTailleEntrees))
+  if (!bClair && m_nCles != 0 && !m_pclBuffer->Get(m_tabEntrees.data(), m_nTailleEntrees))
     m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
+  m_bEntreesARelire = false;
+  // A node without keys is read without its entries: they are not the file's.
+  m_nPremiereChangee = m_nCles != 0 ? kAUCUNE : 0;
   // As read, the node is current at the index's present count; the stamp
   // of a new node (the count to come) would let the next change by another
   // process pass as this node's own.
@@ -191,6 +232,7 @@ CVJBlock* CNode::xpclGetSame() const {
   pcl->m_nDemiMaxCles = m_nDemiMaxCles;
   pcl->m_tabEntrees = m_tabEntrees;
   pcl->m_nTailleEntrees = m_nTailleEntrees;
+  pcl->m_nPremiereChangee = m_nPremiereChangee;
   pcl->m_nTamponValidation = m_nTamponValidation;
   pcl->m_nTailleOffset = m_nTailleOffset;
   pcl->m_nTailleInfo = m_nTailleInfo;
@@ -210,6 +252,7 @@ i64 CNode::__LitOffset(const u8* p) const {
 
 i64 CNode::__oGetKeyOffset(int nIndex) const { return __LitOffset(pGetEntry(nIndex) + m_nLongueurCle); }
 void CNode::__SetKeyOffset(int nIndex, i64 o) {
+  __Change(static_cast<u32>(nIndex));
   __EcritOffset(pEntree(static_cast<u32>(nIndex)) + m_nLongueurCle, o);
   SetModified(true);
 }
@@ -220,6 +263,7 @@ double CNode::__oGetKeyInfo(int nIndex) const {
 }
 void CNode::__SetKeyInfo(int nIndex, double d) {
   if (m_nTailleInfo == 0) return;
+  __Change(static_cast<u32>(nIndex));
   std::memcpy(pEntree(static_cast<u32>(nIndex)) + m_nLongueurCle + m_nTailleOffset, &d, sizeof d);
   SetModified(true);
 }
@@ -373,6 +417,7 @@ i64 CNode::oParsePreviousDistinct(const STComparaisonArbre* pTree, const u8* pKe
 void CNode::__InsereA(u32 nIndex, const u8* pKey, i64 oOffset, double dInfo) {
   if (m_nCles >= m_nMaxCles + 1) m_pclNdx->xThrowIndexError(kSOURCE, 8, kNODE_ERR_ENDOMMAGE);
   const u32 nEntree = nGetEntrySize();
+  __Change(nIndex);
   std::memmove(pEntree(nIndex + 1), pEntree(nIndex), static_cast<size_t>(m_nCles - nIndex) * nEntree);
   u8* p = pEntree(nIndex);
   std::memcpy(p, pKey, m_nLongueurCle);
@@ -404,6 +449,7 @@ void CNode::xDelete(const STComparaisonArbre* pTree, int* pnIndex, const u8* pKe
   if (!__bFind(pTree, pnIndex, pKey, oOffset, m_nLongueurCle, true, 0))
     m_pclNdx->xThrowIndexError(kSOURCE, 4, kNODE_ERR_ABSENTE);
   const u32 nIndex = static_cast<u32>(*pnIndex);
+  __Change(nIndex);
   std::memmove(pEntree(nIndex), pEntree(nIndex + 1), static_cast<size_t>(m_nCles - nIndex - 1) * nGetEntrySize());
   --m_nCles;
   SetModified(true);
@@ -431,6 +477,7 @@ void CNode::InsertLast(const STComparaisonArbre* pTree, const u8* pKey, i64 oOff
 
 void CNode::__SetBuffer(const u8* pEntries, u32 nCount) {
   if (nCount > m_nMaxCles + 2) nCount = m_nMaxCles + 2;
+  __Change(0);
   std::memcpy(m_tabEntrees.data(), pEntries, static_cast<size_t>(nCount) * nGetEntrySize());
   m_nCles = nCount;
   SetModified(true);
@@ -450,6 +497,7 @@ void CNode::Split(CNode* pclRight) {
 void CNode::Merge(CNode* pclRight) {
   u32 n = pclRight->m_nCles;
   if (m_nCles + n > m_nMaxCles + 2) n = m_nMaxCles + 2 - m_nCles;
+  __Change(m_nCles);
   std::memcpy(pEntree(m_nCles), pclRight->pGetEntry(0), static_cast<size_t>(n) * nGetEntrySize());
   m_nCles += n;
   m_oDroite = pclRight->m_oDroite;
@@ -468,14 +516,19 @@ u32 CNode::nGetSizeOnDisk() const { return m_nTailleEntete + m_nTailleEntrees; }
 void CNode::xSetEmptyNodes(CFileNdx* pclFile, CVJBuffer* pclBuffer, i64* poOffset, u32* pnCount, u32 nNodeSize) {
   const i64 oBase = pclFile->bGetHuge() ? CLocks::kBASE_HUGE : CLocks::kBASE_NORMALE;
   const i64 oDebut = *poOffset;
+  // The nodes that end before the lock base.
+  u32 nPlaces = 0;
+  while (nPlaces < *pnCount && oDebut + static_cast<i64>(nPlaces + 1) * nNodeSize <= oBase) ++nPlaces;
+  // A plain index: the nodes' images side by side, one write.
+  const bool bClair = pclBuffer->eGetCryptMethod() == CVJBuffer::BUFFER_CRYPT_AUCUN &&
+                      pclBuffer->eGetPackMethod() == CVJBuffer::BUFFER_PACK_AUCUN;
   u32 nEcrits = 0;
-  std::vector<u8> tabImage(nNodeSize, 0);
-  for (u32 i = 0; i < *pnCount; ++i) {
+  std::vector<u8> tabImage(static_cast<size_t>(bClair ? nPlaces : 1) * nNodeSize, 0);
+  for (u32 i = 0; i < nPlaces; ++i) {
     const i64 o = oDebut + static_cast<i64>(i) * nNodeSize;
-    if (o + static_cast<i64>(nNodeSize) > oBase) break;
     const i64 oSuivant = o + nNodeSize;
-    const bool bSuivant = i + 1 < *pnCount && oSuivant + static_cast<i64>(nNodeSize) <= oBase;
-    u8* p = tabImage.data();
+    const bool bSuivant = i + 1 < nPlaces;
+    u8* p = tabImage.data() + (bClair ? static_cast<size_t>(i) * nNodeSize : 0);
     NodeEcritLE(p + 2, kTAILLE_ENTETE, 2);
     NodeEcritLE(p + 4, 0, 4);
     p[8] = NODE_INTERNE;
@@ -483,6 +536,7 @@ void CNode::xSetEmptyNodes(CFileNdx* pclFile, CVJBuffer* pclBuffer, i64* poOffse
     NodeEcritLE(p + 13, static_cast<u64>(bSuivant ? oSuivant : -1), 8);
     NodeEcritLE(p + 21, static_cast<u64>(-1), 8);
     NodeEcritLE(p, __dwCalculateChecksum(p, kTAILLE_ENTETE), 2);
+    if (bClair) continue;
     pclBuffer->SetSize(0);
     pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
     pclBuffer->Set(p, nNodeSize);
@@ -490,6 +544,11 @@ void CNode::xSetEmptyNodes(CFileNdx* pclFile, CVJBuffer* pclBuffer, i64* poOffse
     unsigned int nEcrit = 0;
     pclBuffer->xToFile(pclFile, o, &nEcrit);
     ++nEcrits;
+  }
+  if (bClair && nPlaces != 0) {
+    unsigned int nEcrit = 0;
+    pclFile->xWrite(oDebut, tabImage.data(), static_cast<u32>(tabImage.size()), &nEcrit);
+    nEcrits = nPlaces;
   }
   *pnCount = nEcrits;
   if (nEcrits == 0) *poOffset = -1;

@@ -56,13 +56,18 @@ class CNode : public CVJBlock {
   CNode() = default;
   ~CNode() override;
 
+  // With bToRead, the node is about to be read: its entries' memory is kept
+  // as it is until the read, which zeroes it when the node has no keys (a
+  // node read has the bytes of a new one).
   void xInit(CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nMaxKeys, u32 nKeyLength, eNODETYPE eType,
-             bool bWithInfo);
+             bool bWithInfo, bool bToRead = false);
 
   // ---- Block.
   void xRead(i64 oOffset) override;
   void xWrite() override;
-  u32 dwSizeOf() const override { return m_nTailleEntrees + 2 * nGetEntrySize() + kPOIDS_FIXE; }
+  u32 dwSizeOf() const override { return nSizeOf(m_nMaxCles, nGetEntrySize()); }
+  // The memory weight of a node of nMaxKeys entries of nEntrySize bytes.
+  static u32 nSizeOf(u32 nMaxKeys, u32 nEntrySize) { return (nMaxKeys + 2) * nEntrySize + kPOIDS_FIXE; }
   bool xbObsolete() override;
   CVJBlock* xpclGetSame() const override;
 
@@ -150,6 +155,10 @@ class CNode : public CVJBlock {
   i64 __LitOffset(const u8* p) const;
   u8* pEntree(u32 n) { return m_tabEntrees.data() + static_cast<size_t>(n) * nGetEntrySize(); }
   void __InsereA(u32 nIndex, const u8* pKey, i64 oOffset, double dInfo);
+  // The entries from nIndex on may no longer be the file's.
+  void __Change(u32 nIndex) {
+    if (nIndex < m_nPremiereChangee) m_nPremiereChangee = nIndex;
+  }
   // The 29 header bytes as stored, checksum included.
   void __EcritEntete(u8* p);
 
@@ -168,6 +177,13 @@ class CNode : public CVJBlock {
   u32 m_nDemiMaxCles = 0;
   std::vector<u8> m_tabEntrees;
   u32 m_nTailleEntrees = 0;
+  // The first entry whose bytes may differ from the file's, kAUCUNE when
+  // the whole area is the file's (a write through the file's mapping then
+  // copies the entries from there on only).
+  static constexpr u32 kAUCUNE = 0xFFFFFFFFu;
+  u32 m_nPremiereChangee = 0;
+  // The entries' memory is not yet a new node's: the next read sets it.
+  bool m_bEntreesARelire = false;
   u32 m_nTamponValidation = 0;
   u32 m_nTailleOffset = 4;
   u32 m_nTailleInfo = 0;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
+#include <typeinfo>
 
 #include "db/access/CDataAccessParameters.h"
 #include "db/manager/CQBManager.h"
@@ -80,7 +81,12 @@ void CQBFile::xSetSizeOwned(bool b) {
 }
 
 bool CQBFile::bGetMappedWrites() const {
-  const auto* pclDisque = dynamic_cast<const CDiskFile*>(_piGetStream());
+  // Asked at every node write: a plain disk file is told by its type alone,
+  // without a search of the class tree.
+  const IXStream* piFlux = _piGetStream();
+  if (piFlux == nullptr) return false;
+  const auto* pclDisque = typeid(*piFlux) == typeid(CDiskFile) ? static_cast<const CDiskFile*>(piFlux)
+                                                                : dynamic_cast<const CDiskFile*>(piFlux);
   return pclDisque != nullptr && pclDisque->bGetMappedWrites();
 }
 

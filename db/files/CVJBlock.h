@@ -50,6 +50,10 @@ class CVJBlock : public CVJBlockKey {
   virtual CVJBlock* xpclGetSame() const = 0;
 
   bool bIsModified() const { return m_bModifie != 0; }
+  // Gives back the cache's reference on a block it has dropped in order to
+  // fill it again, without destroying it at 0.
+  // REQUIRES: the cache holds the last reference.
+  u32 dwDropCacheRef() { return _dwDropRef(); }
   void SetModified(bool b) { m_bModifie = b ? 1 : 0; }
 
   // The cache's age links.

@@ -198,6 +198,31 @@ void CVJCacheZone::__DeleteBloc(CVJBlock* pcl) {
   pcl->dwRelease();
 }
 
+CVJBlock* CVJCacheZone::__xpclReprendUnDesPlusVieux(CVJCacheAccess* pclAccess, void* pParameter) {
+  // Only when the new block's admission would evict (it is cacheable and
+  // does not fit): the block taken is the one it would evict first, and
+  // the admission evicts whatever more it needs.
+  const u64 nNouveau = pclAccess->nGetNewBlockSize(pParameter);
+  if (nNouveau == 0 || nNouveau >= m_nTailleMax || m_nUtilise + nNouveau <= m_nLimite) return nullptr;
+  CVJBlock* pcl = m_pclPlusAncien;
+  while (pcl != nullptr && pcl->dwGetRefCount() != 1) pcl = pcl->m_pclPlusRecent;
+  if (pcl == nullptr || !pclAccess->bCanRefillBlock(pcl, pParameter)) return nullptr;
+  if (pcl->bIsModified()) pcl->xWrite();
+  const u32 s = pcl->dwSizeOf();
+  m_nUtilise = m_nUtilise >= s ? m_nUtilise - s : 0;
+  __SupprimeBlocAnciennete(pcl);
+  __RetireIndex(pcl);
+  m_pclTable->bDeleteElement(static_cast<CVJBlockKey*>(pcl), nullptr, nullptr);
+  pcl->dwDropCacheRef();
+  try {
+    pclAccess->xRefillBlock(pcl, pParameter);
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
+  return pcl;
+}
+
 bool CVJCacheZone::__bSupprimeUnDesPlusVieux() {
   for (CVJBlock* pcl = m_pclPlusAncien; pcl != nullptr; pcl = pcl->m_pclPlusRecent) {
     if (pcl->dwGetRefCount() != 1) continue;
@@ -238,7 +263,8 @@ bool CVJCacheZone::__bUpSize(u64 n) {
 
 CVJBlock* CVJCacheZone::__xGetAndFillBlock(CVJCacheAccess* pclAccess, CXFile* pclFile, i64 oOffset,
                                             void* pParameter) {
-  CVJBlock* pcl = pclAccess->xpclCreateNewBlock(pParameter);
+  CVJBlock* pcl = m_pclTable != nullptr ? __xpclReprendUnDesPlusVieux(pclAccess, pParameter) : nullptr;
+  if (pcl == nullptr) pcl = pclAccess->xpclCreateNewBlock(pParameter);
   pcl->SetFile(pclFile);
   pcl->SetOffset(oOffset);
   try {

@@ -39,6 +39,17 @@ class CVJCacheAccess {
   virtual ~CVJCacheAccess() = default;
   // An empty block (reference count 0) to be read by the cache.
   virtual CVJBlock* xpclCreateNewBlock(void* pParameter) = 0;
+  // The dwSizeOf of the block xpclCreateNewBlock would give, 0 when not
+  // known beforehand.
+  virtual u64 nGetNewBlockSize(void* /*pParameter*/) const { return 0; }
+  // Whether pclBlock, a block that nobody but the cache holds, can be made
+  // the empty block xpclCreateNewBlock would give. A full cache that reads
+  // a new block then fills the first one it would evict for it, instead of
+  // freeing it and taking new memory.
+  virtual bool bCanRefillBlock(const CVJBlock* /*pclBlock*/, void* /*pParameter*/) const { return false; }
+  // Makes a block bCanRefillBlock accepted, dropped from the cache, that
+  // empty block (reference count 0). A failure leaves it to be destroyed.
+  virtual void xRefillBlock(CVJBlock* /*pclBlock*/, void* /*pParameter*/) {}
 
   // The engine's single cache, made by the engine manager at start.
   static CVJCache* mg_pclCache;
@@ -110,6 +121,11 @@ class CVJCacheZone {
   bool __AddBloc(CVJBlock* pclBlock, bool bCopy);
   void __DeleteBloc(CVJBlock* pclBlock);
   bool __bSupprimeUnDesPlusVieux();
+  // When admitting the access's new block would evict the oldest block
+  // free to go and the access can fill that one again: that block, written
+  // first when modified, dropped and made the access's empty block
+  // (reference count 0); else null.
+  CVJBlock* __xpclReprendUnDesPlusVieux(CVJCacheAccess* pclAccess, void* pParameter);
   CVJBlock* __xGetAndFillBlock(CVJCacheAccess* pclAccess, CXFile* pclFile, i64 oOffset, void* pParameter);
   void __AjouteBlocAnciennete(CVJBlock* pclBlock);
   void __SupprimeBlocAnciennete(CVJBlock* pclBlock);

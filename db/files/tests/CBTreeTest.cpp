@@ -765,6 +765,43 @@ TEST_F(TableIndexee, OneUserModeKeepsTheKeys) {
   }
 }
 
+// Held whole by one user, a node written through the index's mapping
+// copies its entries from the first one changed on, and a node taken out of
+// a full cache is filled again for the next one read: through adds at every
+// place, key changes, deletions that empty nodes and adds again, with a
+// cache of a few nodes, the index comes out byte for byte as shared use
+// writes it (each node whole, in one call).
+TEST_F(TableIndexee, OneUserWritesTheIndexBytesSharedUseWrites) {
+  delete CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = new CVJCache(12000, 1, 100, 4000);
+  std::vector<std::vector<u8>> tabIndex;
+  for (const CQBFile::_eHMODE eMode : {CQBFile::HMODE_MULTI, CQBFile::HMODE_MONO}) {
+    const bool bMono = eMode == CQBFile::HMODE_MONO;
+    {
+      CTableIndexee cl(W(bMono ? L"octets1" : L"octets"), true, eMode);
+      EXPECT_EQ(cl.pclTable()->pclGetNdx()->bGetMappedWrites(), eMode == CQBFile::HMODE_MONO);
+      std::mt19937 gen(85);
+      auto Nom = [&] {
+        std::vector<u8> tab(10, ' ');
+        for (int j = 0; j < 4; ++j) tab[static_cast<size_t>(j)] = static_cast<u8>('A' + gen() % 26);
+        return tab;
+      };
+      for (int i = 0; i < 1200; ++i) cl.nAjoute(Nom().data());
+      for (int i = 0; i < 200; ++i) {
+        const std::vector<u8> tab = Nom();
+        cl.Renomme(1 + static_cast<i64>(gen() % 1200), reinterpret_cast<const char*>(tab.data()));
+      }
+      for (i64 n = 1; n <= 1200; ++n)
+        if (n % 3 != 0) cl.Supprime(n);
+      for (int i = 0; i < 300; ++i) cl.nAjoute(Nom().data());
+    }
+    tabIndex.push_back(tabLit(A(bMono ? "octets1.ndx" : "octets.ndx")));
+  }
+  ASSERT_GT(tabIndex[0].size(), 20000u);
+  ASSERT_EQ(tabIndex[0].size(), tabIndex[1].size());
+  EXPECT_TRUE(tabIndex[0] == tabIndex[1]);
+}
+
 // A process killed while it adds records with their keys: the next one
 // finds every acknowledged record by its key, or is told the index is
 // damaged; never a wrong answer, never a crash. Shared by several users, or
@@ -824,6 +861,50 @@ TEST_F(TableIndexee, KilledWhileAddingKeysLosesNothingAcknowledged) {
 }  // namespace vj::test
 
 namespace vj::test {
+
+// Held by one user with a cache of a few nodes, a process killed while it
+// adds keys that land all over the tree (nodes written through the mapping
+// from their first changed entry, nodes filled again as the cache evicts,
+// chains of empty nodes written at the end): the next open finds every
+// acknowledged record by its key and the tree's links sound, or is told the
+// index is damaged.
+TEST_F(TableIndexee, KilledWhileAddingAllOverTheTreeWithAFewCachedNodes) {
+  auto Nom = [](int nEssai, int i) {
+    std::vector<u8> tab = tabNom("K");
+    std::snprintf(reinterpret_cast<char*>(tab.data()) + 1, 9, "%d%07d", nEssai,
+                  static_cast<int>((static_cast<long long>(i) * 7919) % 1000003));
+    return tab;
+  };
+  { CTableIndexee cl(W(L"tue2"), true); }
+  for (int nEssai = 0; nEssai < 4; ++nEssai) {
+    CProcessusEnfant clEnfant([&] {
+      CVJCacheAccess::mg_pclCache = new CVJCache(12000, 1, 100, 4000);
+      CTableIndexee cl(W(L"tue2"), false, CQBFile::HMODE_MONO);
+      for (int i = 0;; ++i) CProcessusEnfant::Rapporte(cl.nAjoute(Nom(nEssai, i).data()));
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    ASSERT_TRUE(clEnfant.bAttendRapports(static_cast<size_t>(100 + 150 * nEssai), 120000));
+    clEnfant.Tue();
+    const std::vector<std::int64_t> tabAcquis = clEnfant.tabRapports();
+    std::unique_ptr<CTableIndexee> pcl;
+    unsigned int nErreur =
+        nErreurDe([&] { pcl = std::make_unique<CTableIndexee>(W(L"tue2"), false, CQBFile::HMODE_MONO); });
+    if (nErreur == 0) {
+      nErreur = nErreurDe([&] {
+        EXPECT_GE(pcl->tabEntrees().size(), tabAcquis.size());
+        for (size_t i = 0; i < tabAcquis.size(); ++i)
+          EXPECT_EQ(pcl->nCherche(Nom(nEssai, static_cast<int>(i)).data()), tabAcquis[i]) << i;
+      });
+    }
+    pcl.reset();
+    if (nErreur != 0) {
+      EXPECT_EQ(nErreur, 71502u);
+      std::printf("  kill %d of 4 left the index damaged\n", nEssai + 1);
+      break;
+    }
+  }
+}
 
 // An index reported damaged is rebuilt from the records: every active
 // record is found by its keys again, deleted ones are not, and the rebuilt

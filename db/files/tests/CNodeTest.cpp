@@ -3,6 +3,7 @@
 // searches among equal keys and at the tree's end, and the edits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "db/files/CFileNdx.h"
@@ -274,6 +275,55 @@ TEST_F(NoeudsQB, FreeChain) {
   CNode::xSetEmptyNodes(&m_clNdx, m_pclBuffer, &o, &n, 100);
   EXPECT_EQ(n, 0u);
   EXPECT_EQ(o, -1);
+}
+
+// A plain index (no cipher): its chain of empty nodes is the nodes' images
+// side by side, each its header (the left link to the next node, the last
+// -1) then zeroes, and a node read from it is read straight into its
+// entries, the same bytes as the buffer's way gives.
+class NoeudsQBClairs : public NoeudsQB {
+ protected:
+  void SetUp() override {
+    m_nCrypt = 0;
+    NoeudsQB::SetUp();
+  }
+};
+
+TEST_F(NoeudsQBClairs, FreeChainAndNodesAsStored) {
+  ASSERT_EQ(m_pclBuffer->eGetCryptMethod(), CVJBuffer::BUFFER_CRYPT_AUCUN);
+  i64 o = 200;
+  u32 n = 3;
+  CNode::xSetEmptyNodes(&m_clNdx, m_pclBuffer, &o, &n, 69);
+  EXPECT_EQ(n, 3u);
+  EXPECT_EQ(o, 200);
+  const char* const tabEntetes[] = {
+      "1C 0F 1D 00 00 00 00 00 02 00 00 00 00 0D 01 00 00 00 00 00 00 FF FF FF FF FF FF FF FF",
+      "1C 54 1D 00 00 00 00 00 02 00 00 00 00 52 01 00 00 00 00 00 00 FF FF FF FF FF FF FF FF",
+      "19 02 1D 00 00 00 00 00 02 00 00 00 00 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF",
+  };
+  for (int i = 0; i < 3; ++i) {
+    const std::vector<u8> tab = tabOctets(200 + 69 * i, 69);
+    ASSERT_EQ(tab.size(), 69u);
+    EXPECT_EQ(Hex(tab.data(), 29), tabEntetes[i]) << i;
+    EXPECT_EQ(std::count(tab.begin() + 29, tab.end(), 0), 40) << i;
+  }
+  // A leaf of 5 keys written then read back: its bytes and its entries.
+  CNode* pcl = pclNoeud(200);
+  pcl->InsertLast(&kARBRE_MEMCMP, kCLE_A, 7);
+  pcl->InsertLast(&kARBRE_MEMCMP, kCLE_B, 0x0102);
+  pcl->xWrite();
+  EXPECT_EQ(Hex(tabOctets(200 + 29, 16).data(), 16), "41 41 41 41 07 00 00 00 42 42 42 42 02 01 00 00");
+  CNode* pclLu = pclNoeud(-1);
+  pclLu->xRead(200);
+  EXPECT_EQ(pclLu->nGetKeyCount(), 2u);
+  EXPECT_EQ(pclLu->__oGetKeyOffset(1), 0x0102);
+  EXPECT_EQ(std::memcmp(pclLu->pGetEntry(0), pcl->pGetEntry(0), 5 * 8), 0);
+  // The next node of the chain, without keys, reads as free.
+  pclLu->xRead(269);
+  EXPECT_TRUE(pclLu->bCheckFree());
+  EXPECT_EQ(pclLu->oGetLeft(), 338);
+  pclLu->dwRelease();
+  pcl->dwRelease();
 }
 
 }  // namespace vj::test

@@ -25,7 +25,7 @@ struct STJournalBlocs {
 
 class CBlocTest : public CVJBlock {
  public:
-  CBlocTest(STJournalBlocs* p, u32 nTaille) : m_p(p), m_nTaille(nTaille) {}
+  CBlocTest(STJournalBlocs* p, u32 nTaille) : m_nTaille(nTaille), m_p(p) {}
   ~CBlocTest() override { ++m_p->nDetruits; }
   void xRead(i64 oOffset) override {
     if (m_p->bEchecLecture) throw std::runtime_error("read");
@@ -46,10 +46,10 @@ class CBlocTest : public CVJBlock {
     return pcl;
   }
   bool m_bObsolete = false;
+  u32 m_nTaille;
 
  private:
   STJournalBlocs* m_p;
-  u32 m_nTaille;
 };
 
 class CAccesTest : public CVJCacheAccess {
@@ -60,6 +60,30 @@ class CAccesTest : public CVJCacheAccess {
  private:
   STJournalBlocs* m_p;
   u32 m_nTaille;
+};
+
+// An access that fills again, as blocks of its own size, the blocks the
+// cache would evict (all but those of the size it refuses).
+class CAccesRemplissant : public CAccesTest {
+ public:
+  CAccesRemplissant(STJournalBlocs* p, u32 nTaille, u32 nRefusee = 0)
+      : CAccesTest(p, nTaille), m_nTaille(nTaille), m_nRefusee(nRefusee) {}
+  u64 nGetNewBlockSize(void* /*pParameter*/) const override { return m_nTaille; }
+  bool bCanRefillBlock(const CVJBlock* pclBlock, void* /*pParameter*/) const override {
+    return pclBlock->dwSizeOf() != m_nRefusee;
+  }
+  void xRefillBlock(CVJBlock* pclBlock, void* /*pParameter*/) override {
+    ++nRemplis;
+    auto* pcl = static_cast<CBlocTest*>(pclBlock);
+    pcl->m_bObsolete = false;
+    pcl->m_nTaille = m_nTaille;
+    pcl->SetModified(false);
+  }
+  int nRemplis = 0;
+
+ private:
+  u32 m_nTaille;
+  u32 m_nRefusee;
 };
 
 CXFile* pclFichier(int n) {
@@ -241,46 +265,116 @@ TEST(CVJCache, FlushDropsOneFileOnly) {
 // The blocks found by key are exactly the blocks on the age list, through
 // random gets, hand-backs of replacing blocks, evictions and flushes of
 // several files, many keys sharing their buckets: every lookup agrees with
-// the list, and a block found is the one of its key.
+// the list, and a block found is the one of its key; the same when the
+// access fills the blocks the zone would evict.
 TEST(CVJCache, LookupsAgreeWithTheCachedBlocksThroughRandomChanges) {
-  STJournalBlocs st;
-  CVJCacheZone cl(40 * 100, 65000, 100, CVJCacheZone::HASH_NDX);
-  CAccesTest clAcces(&st, 100);
-  std::mt19937 gen(777);
-  for (int nTour = 0; nTour < 20000; ++nTour) {
-    CXFile* pclF = pclFichier(static_cast<int>(gen() % 3));
-    const i64 o = static_cast<i64>(gen() % 90) * 833;
-    const u32 r = gen() % 20;
-    if (r == 0) {
-      cl.Flush(pclF);
-    } else if (r == 1) {
-      auto* pclNouveau = new CBlocTest(&st, 100);
-      pclNouveau->dwAddRef();
-      pclNouveau->SetFile(pclF);
-      pclNouveau->SetOffset(o);
-      cl.xSet(pclNouveau, false);
-      pclNouveau->dwRelease();
-    } else {
-      CVJBlock* pcl = nullptr;
-      cl.xGet(&clAcces, pclF, o, &pcl, nullptr);
-      ASSERT_EQ(pcl->pclGetFile(), pclF);
-      ASSERT_EQ(pcl->oGetOffset(), o);
-      pcl->dwRelease();
-    }
-    if (nTour % 500 != 0) continue;
-    std::set<std::pair<const CXFile*, i64>> setListe;
-    for (CVJBlock* p = cl.pclGetOldest(); p != nullptr; p = p->m_pclPlusRecent)
-      setListe.insert({p->pclGetFile(), p->oGetOffset()});
-    EXPECT_EQ(setListe.size(), cl.nGetBlockCount());
-    for (int f = 0; f < 3; ++f) {
-      for (i64 i = 0; i < 90; ++i) {
+  for (const bool bRemplit : {false, true}) {
+    SCOPED_TRACE(bRemplit);
+    STJournalBlocs st;
+    CVJCacheZone cl(40 * 100, 65000, 100, CVJCacheZone::HASH_NDX);
+    CAccesTest clSimple(&st, 100);
+    CAccesRemplissant clRemplissant(&st, 100);
+    CVJCacheAccess& clAcces = bRemplit ? static_cast<CVJCacheAccess&>(clRemplissant) : clSimple;
+    std::mt19937 gen(777);
+    for (int nTour = 0; nTour < 20000; ++nTour) {
+      CXFile* pclF = pclFichier(static_cast<int>(gen() % 3));
+      const i64 o = static_cast<i64>(gen() % 90) * 833;
+      const u32 r = gen() % 20;
+      if (r == 0) {
+        cl.Flush(pclF);
+      } else if (r == 1) {
+        auto* pclNouveau = new CBlocTest(&st, 100);
+        pclNouveau->dwAddRef();
+        pclNouveau->SetFile(pclF);
+        pclNouveau->SetOffset(o);
+        cl.xSet(pclNouveau, false);
+        pclNouveau->dwRelease();
+      } else {
         CVJBlock* pcl = nullptr;
-        const bool b = cl.xbFind(pclFichier(f), i * 833, &pcl);
-        ASSERT_EQ(b, setListe.count({pclFichier(f), i * 833}) != 0) << nTour;
-        if (b) EXPECT_EQ(pcl->oGetOffset(), i * 833);
+        cl.xGet(&clAcces, pclF, o, &pcl, nullptr);
+        ASSERT_EQ(pcl->pclGetFile(), pclF);
+        ASSERT_EQ(pcl->oGetOffset(), o);
+        pcl->dwRelease();
+      }
+      if (nTour % 500 != 0) continue;
+      std::set<std::pair<const CXFile*, i64>> setListe;
+      for (CVJBlock* p = cl.pclGetOldest(); p != nullptr; p = p->m_pclPlusRecent)
+        setListe.insert({p->pclGetFile(), p->oGetOffset()});
+      EXPECT_EQ(setListe.size(), cl.nGetBlockCount());
+      for (int f = 0; f < 3; ++f) {
+        for (i64 i = 0; i < 90; ++i) {
+          CVJBlock* pcl = nullptr;
+          const bool b = cl.xbFind(pclFichier(f), i * 833, &pcl);
+          ASSERT_EQ(b, setListe.count({pclFichier(f), i * 833}) != 0) << nTour;
+          if (b) EXPECT_EQ(pcl->oGetOffset(), i * 833);
+        }
       }
     }
+    if (bRemplit) EXPECT_GT(clRemplissant.nRemplis, 0);
   }
+}
+
+// A full zone that reads a new block fills the block it would evict for
+// it (the oldest one nobody holds, written first when modified) instead of
+// destroying it: the same blocks cached, the same sizes, no block lost.
+TEST(CVJCache, FullZoneFillsTheBlockItWouldEvict) {
+  STJournalBlocs st;
+  CVJCacheZone cl(300, 65000, 100, CVJCacheZone::HASH_NDX);
+  CAccesRemplissant clAcces(&st, 100);
+  std::vector<CVJBlock*> tab(3);
+  for (int i = 0; i < 3; ++i) cl.xGet(&clAcces, pclFichier(0), i * 4096, &tab[i], nullptr);
+  EXPECT_EQ(clAcces.nRemplis, 0);  // room was left for each
+  // Block 0 held, block 1 free and modified: block 1 is written and filled.
+  CVJBlock* const pclAncien = tab[1];
+  tab[1]->SetModified(true);
+  tab[1]->dwRelease();
+  CVJBlock* pcl = nullptr;
+  cl.xGet(&clAcces, pclFichier(1), 7 * 4096, &pcl, nullptr);
+  EXPECT_EQ(pcl, pclAncien);
+  EXPECT_EQ(pcl->pclGetFile(), pclFichier(1));
+  EXPECT_EQ(pcl->oGetOffset(), 7 * 4096);
+  EXPECT_EQ(pcl->dwGetRefCount(), 2u);
+  EXPECT_EQ(clAcces.nRemplis, 1);
+  EXPECT_EQ(st.nEcritures, 1);
+  EXPECT_EQ(st.nDetruits, 0);
+  EXPECT_EQ(st.nLectures, 4);
+  EXPECT_EQ(cl.nGetUsedSize(), 300u);
+  EXPECT_EQ(cl.nGetBlockCount(), 3u);
+  EXPECT_EQ(tabAges(cl), (std::vector<i64>{0, 2 * 4096, 7 * 4096}));
+  CVJBlock* pclTrouve = nullptr;
+  EXPECT_FALSE(cl.xbFind(pclFichier(0), 4096, &pclTrouve));
+  ASSERT_TRUE(cl.xbFind(pclFichier(1), 7 * 4096, &pclTrouve));
+  EXPECT_EQ(pclTrouve, pcl);
+  pcl->dwRelease();
+  // A larger block: the first block to go is filled, the next one evicted
+  // as well for the room the larger block needs.
+  CAccesRemplissant clGrand(&st, 200);
+  tab[2]->dwRelease();
+  cl.xGet(&clGrand, pclFichier(0), 9 * 4096, &pcl, nullptr);
+  EXPECT_EQ(clGrand.nRemplis, 1);
+  EXPECT_EQ(st.nDetruits, 1);
+  EXPECT_EQ(cl.nGetUsedSize(), 300u);
+  EXPECT_EQ(tabAges(cl), (std::vector<i64>{0, 9 * 4096}));
+  pcl->dwRelease();
+  // A block the access refuses is evicted and destroyed as before.
+  CAccesRemplissant clRefus(&st, 200, 200);
+  cl.xGet(&clRefus, pclFichier(0), 10 * 4096, &pcl, nullptr);
+  EXPECT_EQ(clRefus.nRemplis, 0);
+  EXPECT_EQ(st.nDetruits, 2);
+  EXPECT_EQ(tabAges(cl), (std::vector<i64>{0, 10 * 4096}));
+  pcl->dwRelease();
+  // The read of a filled block fails: the block is destroyed, the error
+  // passed on, the zone without it and consistent.
+  st.bEchecLecture = true;
+  tab[0]->dwRelease();
+  pcl = nullptr;
+  EXPECT_THROW(cl.xGet(&clAcces, pclFichier(0), 11 * 4096, &pcl, nullptr), std::runtime_error);
+  EXPECT_EQ(pcl, nullptr);
+  EXPECT_EQ(clAcces.nRemplis, 2);
+  EXPECT_EQ(st.nDetruits, 3);
+  EXPECT_EQ(cl.nGetUsedSize(), 200u);
+  EXPECT_EQ(tabAges(cl), (std::vector<i64>{10 * 4096}));
+  EXPECT_FALSE(cl.xbFind(pclFichier(0), 0, &pclTrouve));
 }
 
 TEST(CVJCache, FailedReadGivesNoBlock) {
