@@ -14,8 +14,11 @@
 // Each program is assembled by the fixture assembler and run by the
 // machine's run loop; the same programs run in `lua5.4` (the string there
 // with a table and table.concat, Lua's own linear way; `s = s .. "x"` is
-// quadratic in Lua). Best of three rounds each side; Lua times itself with
-// os.clock, so process start-up is not counted.
+// quadratic in Lua). Best of three rounds each side; both sides are timed in
+// processor time (Lua times itself with os.clock, the machine's runs with
+// the process's processor clock), so that process start-up is not counted
+// and a loaded machine tilts neither side; the ratio is of processor times,
+// and the machine's wall time is printed beside them.
 //
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVJ_BENCH=ON
 //   cmake --build build/release --target bench_machine
@@ -244,13 +247,29 @@ print(meilleur(tableau))
 
 constexpr int kNB_CAS = 6;
 
+// The best round of one program, in processor time and in wall time (each
+// the best of its own clock), seconds.
+struct STTemps {
+  double dProcesseur = std::numeric_limits<double>::infinity();
+  double dMur = std::numeric_limits<double>::infinity();
+};
+
+// One round of f timed on both clocks, kept where it is the best.
+template <class F>
+void Mesure(STTemps* pst, F&& f) {
+  double dMur = 0;
+  const double dProcesseur = dDureeProcesseur([&] { dMur = dDuree(f); });
+  if (dProcesseur < pst->dProcesseur) pst->dProcesseur = dProcesseur;
+  if (dMur < pst->dMur) pst->dMur = dMur;
+}
+
 // The Lua times, seconds; false when lua5.4 cannot be run.
 bool bLua(double tabTemps[kNB_CAS]) { return bTempsLua(kLUA, tabTemps, kNB_CAS); }
 
 // The best of kTOURS runs of method Boucle of a new instance of the class
 // Compteur of kMETHODE, called by name as compiled code calls a method; its
 // result checked.
-double dMethode(test::CEnvironnementVM& env, CVM* pclVM) {
+STTemps stMethode(test::CEnvironnementVM& env, CVM* pclVM) {
   test::CClassesAssemblees clClasses(env.m_clContexte);
   std::string sMethode = kMETHODE;
   sMethode.replace(sMethode.find("@APPELS@"), 8, std::to_string(kAPPELS));
@@ -264,7 +283,7 @@ double dMethode(test::CEnvironnementVM& env, CVM* pclVM) {
     std::fprintf(stderr, "no instance\n");
     std::exit(1);
   }
-  double dMeilleur = std::numeric_limits<double>::infinity();
+  STTemps stMeilleur;
   for (int i = 0; i < kTOURS; ++i) {
     const int nNiveaux = pclVM->nGetNbNiveaux();
     CManipuleInstance clInstance;
@@ -272,7 +291,7 @@ double dMethode(test::CEnvironnementVM& env, CVM* pclVM) {
     pclVM->pclEmpileNiveau()->SetTypeSimple(0, false);
     pclVM->pclEmpileNiveau()->RemplitEntier(0);
     bool b = false;
-    const double d = dDuree([&] { b = pclVM->__bGenericCallMeth(&clInstance, L"Boucle", 0, CVM::kAPPEL_EXPRESSION); });
+    Mesure(&stMeilleur, [&] { b = pclVM->__bGenericCallMeth(&clInstance, L"Boucle", 0, CVM::kAPPEL_EXPRESSION); });
     const CSLevel* pclResultat = pclVM->nGetNbNiveaux() > nNiveaux ? pclVM->pclGetNiveau(1) : nullptr;
     const i64 n = pclResultat == nullptr           ? 0
                   : pclResultat->wGetTypeMasque() == 9 ? pclResultat->Lit<i64>()
@@ -282,16 +301,15 @@ double dMethode(test::CEnvironnementVM& env, CVM* pclVM) {
       std::exit(1);
     }
     pclVM->DepileVersNiveau(nNiveaux);
-    if (d < dMeilleur) dMeilleur = d;
   }
   CKLClass::s_bLibereInstance(pclInstance, 0, pclVM);
   clClasses.bTermine(pclVM);
-  return dMeilleur;
+  return stMeilleur;
 }
 
 // The best of kTOURS runs of kTABLEAU over a dynamic array of the integers 1
 // to kTAILLE_TABLEAU, passed as the machine passes an array value.
-double dTableau(CVM* pclVM) {
+STTemps stTableau(CVM* pclVM) {
   test::CProgrammeAsm p(kTABLEAU);
   if (!p.sErreur().empty()) {
     std::fprintf(stderr, "assembly: %s\n", p.sErreur().c_str());
@@ -311,7 +329,7 @@ double dTableau(CVM* pclVM) {
     const i32 n = i + 1;
     std::memcpy(pby, &n, sizeof n);
   }
-  double dMeilleur = std::numeric_limits<double>::infinity();
+  STTemps stMeilleur;
   for (int i = 0; i < kTOURS; ++i) {
     CSLevel clResultat;
     const int nNiveau = pclVM->nGetNbNiveaux();
@@ -323,7 +341,7 @@ double dTableau(CVM* pclVM) {
     pclVM->pclEmpileNiveau()->RemplitEntier(kTAILLE_TABLEAU);
     pclVM->pclEmpileNiveau()->RemplitEntier(2);
     auto* pclFrame = new CCodeExec(p.pclTraitement());
-    const double d = dDuree([&] {
+    Mesure(&stMeilleur, [&] {
       if (pclVM->__bBeforeRun(nullptr, pclFrame, 2, 0)) {
         pclVM->SetValeurRetour(&clResultat);
         pclVM->__MainRun(nullptr, nullptr, nullptr);
@@ -337,30 +355,28 @@ double dTableau(CVM* pclVM) {
       std::fprintf(stderr, "wrong result\n");
       std::exit(1);
     }
-    if (d < dMeilleur) dMeilleur = d;
   }
   pclTableau->Release();
-  return dMeilleur;
+  return stMeilleur;
 }
 
 // The best of kTOURS runs of one program; the check of its result.
 template <class FVerifie>
-double dMachine(const char* pszProgramme, const std::vector<i32>& tabParam, CVM* pclVM, FVerifie fVerifie) {
+STTemps stMachine(const char* pszProgramme, const std::vector<i32>& tabParam, CVM* pclVM, FVerifie fVerifie) {
   test::CProgrammeAsm p(pszProgramme);
   if (!p.sErreur().empty()) {
     std::fprintf(stderr, "assembly: %s\n", p.sErreur().c_str());
     std::exit(1);
   }
-  double dMeilleur = std::numeric_limits<double>::infinity();
+  STTemps stMeilleur;
   for (int i = 0; i < kTOURS; ++i) {
-    const double d = dDuree([&] { p.bExecute(pclVM, tabParam); });
+    Mesure(&stMeilleur, [&] { p.bExecute(pclVM, tabParam); });
     if (!fVerifie(p.clResultat())) {
       std::fprintf(stderr, "wrong result\n");
       std::exit(1);
     }
-    if (d < dMeilleur) dMeilleur = d;
   }
-  return dMeilleur;
+  return stMeilleur;
 }
 
 // The cases asked by VJ_BENCH_CAS (all when it is not set).
@@ -369,8 +385,10 @@ bool bCas(int n) {
   return psz == nullptr || std::strchr(psz, '0' + n) != nullptr;
 }
 
-void Ligne(const char* pszCas, double dNous, double dLua) {
-  std::printf("%-36s machine %9.3f s   lua5.4 %9.3f s   ratio %6.2f\n", pszCas, dNous, dLua, dNous / dLua);
+// Processor times both sides, and their ratio; the machine's wall time.
+void Ligne(const char* pszCas, const STTemps& stNous, double dLua) {
+  std::printf("%-36s machine %9.3f s (wall %9.3f s)   lua5.4 %9.3f s   ratio %6.2f\n", pszCas, stNous.dProcesseur,
+              stNous.dMur, dLua, stNous.dProcesseur / dLua);
   std::fflush(stdout);
 }
 
@@ -392,27 +410,27 @@ int main() {
   // compare).
   if (std::getenv("VJ_SANS_POOL") == nullptr) CCodeExec::InitRecyclage(CCodeExec::kPOOL, CRecyclageThread::s_nGetCle(), 64);
   if (std::getenv("VJ_SANS_POOL") == nullptr) CVariable::InitRecyclage(CVariable::kPOOL, CRecyclageThread::s_nGetCle(), 256);
-  double tabNous[kNB_CAS] = {};
+  STTemps tabNous[kNB_CAS] = {};
   {
     test::CEnvironnementVM env;
     test::CVMTenue vm{env.pclCreeProjet()};
-    if (bCas(0)) tabNous[0] = dMachine(kFIB, {kFIB_N}, vm.pcl(), [](const CSLevel& cl) {
+    if (bCas(0)) tabNous[0] = stMachine(kFIB, {kFIB_N}, vm.pcl(), [](const CSLevel& cl) {
       const i64 n = cl.wGetTypeMasque() == 9 ? cl.Lit<i64>() : cl.Lit<i32>();
       return n == nFibonacci(kFIB_N);
     });
-    if (bCas(1)) tabNous[1] = dMachine(kBOUCLE, {}, vm.pcl(), [](const CSLevel& cl) {
+    if (bCas(1)) tabNous[1] = stMachine(kBOUCLE, {}, vm.pcl(), [](const CSLevel& cl) {
       return cl.wGetTypeMasque() == 9 && cl.Lit<i64>() == 50000005000000LL;
     });
-    if (bCas(2)) tabNous[2] = dMachine(kCHAINE, {}, vm.pcl(), [](const CSLevel& cl) {
+    if (bCas(2)) tabNous[2] = stMachine(kCHAINE, {}, vm.pcl(), [](const CSLevel& cl) {
       const void* p = cl.pGetPointeur();
       return cl.wGetTypeMasque() == 16 && p != nullptr &&
              strblock::Header(p)->nLength == 1000000 * sizeof(wchar_t);
     });
-    if (bCas(3)) tabNous[3] = dMethode(env, vm.pcl());
-    if (bCas(4)) tabNous[4] = dMachine(kCOMPARAISON, {}, vm.pcl(), [](const CSLevel& cl) {
+    if (bCas(3)) tabNous[3] = stMethode(env, vm.pcl());
+    if (bCas(4)) tabNous[4] = stMachine(kCOMPARAISON, {}, vm.pcl(), [](const CSLevel& cl) {
       return cl.wGetTypeMasque() == 8 && cl.Lit<i32>() == 1000000;
     });
-    if (bCas(5)) tabNous[5] = dTableau(vm.pcl());
+    if (bCas(5)) tabNous[5] = stTableau(vm.pcl());
   }
   CCodeExec::TermRecyclage(0);
   CVariable::TermRecyclage(0);

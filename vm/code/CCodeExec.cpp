@@ -235,42 +235,19 @@ void CCodeExec::s_DetruitFramesLibres(CCodeTraitement* pclTraitement) {
   __VideActions();
   __VideVariables();
   m_clInstance.bLibereReferenceInstance(nullptr);
-  m_bInstanceEmpruntee = false;
   CodeExecOublieDerniere(m_pclTraitement, this);
   // A manager with names of its own or variables left (what the end of a
   // variable may have added) is not a new frame's.
   if (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0 || m_nRef != 0) return false;
   // Everything else as a new frame has it.
   SetEtat(ETAT_CONSTRUIT);
-  m_piObjetAPCode = nullptr;
-  m_pclVM = nullptr;
-  m_nNbBoucle = 0;
-  m_pclContexteQBSauve = nullptr;
-  m_bProcedureAutomatique = 1;
-  m_nCompteurAutomate = 0;
-  m_bFiltreAutomate = 0;
-  m_bProcedureErreur = 0;
-  m_piAppelant = nullptr;
-  m_nNbRepetition = 0;
-  m_pclAvec = nullptr;
-  m_bExceptionEnAttente = 0;
-  m_pclGestVarCol = nullptr;
+  static_cast<STEtatAppelCodeExec&>(*this) = STEtatAppelCodeExec{};
+  static_cast<STEtatAppelInterneCodeExec&>(*this) = STEtatAppelInterneCodeExec{};
   m_nNbVariableCapture.store(1, std::memory_order_relaxed);
-  m_pbyTraitementExceptionGlobal = nullptr;
-  m_pbyTraitementException = nullptr;
-  m_pbyTraitementExceptionLocal = nullptr;
-  m_bDumpTraitementExceptionGlobal = false;
-  m_bDumpTraitementException = false;
-  m_bDumpTraitementExceptionLocal = false;
-  m_nActionFin = 0;
-  m_stExceptionLocale = STExceptionLocale{};
   CodeExecVide(m_tabExceptionLocale);
   CodeExecVide(m_tabRecuParametre);
   CodeExecVide(m_tabOptionnel);
   CodeExecVide(m_tabParamNomDynamique);
-  m_nOptionnelSuivant = 0;
-  m_nNbParametrePasse = 0;
-  m_pclBaseParametre = nullptr;
   CodeExecVide(m_tabBoucle);
   m_nRef = 1;
   return true;

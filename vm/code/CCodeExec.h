@@ -62,7 +62,62 @@ class CVM;
 class CXError;
 class IObjetAPCode;
 
-class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTestVM {
+// A local exception block's record: what the frame restores when the block
+// ends.
+struct STExceptionLocaleCodeExec {
+  u32 nMot = 0;                 // set to 0 when the block begins
+  u32 nProfondeur = 0;          // value-stack slots in use when it began
+  CSLevel* pclAvec = nullptr;   // the WITH link then
+};
+
+// What a call changes in its frame besides the frame's tables, each field
+// as a new frame has it: the run loop and the instructions read and write
+// them. A frame taken back for a new call gets the block back whole, in one
+// assignment (a field added here is reset with the others).
+struct STEtatAppelCodeExec {
+  IObjetAPCode* m_piObjetAPCode = nullptr;       // the object whose code runs
+  CVM* m_pclVM = nullptr;                        // the machine that runs the frame
+  CExecContexteQB* m_pclContexteQBSauve = nullptr;  // the machine's database context while an instance's runs
+  // Who asked for the run from outside (a next-call description, a
+  // request of another thread; not counted): it may receive the
+  // exceptions the frame leaves untaken.
+  IAppelant* m_piAppelant = nullptr;
+  CSLevel* m_pclAvec = nullptr;                  // the slot of the innermost WITH object, or none
+  int m_nNbBoucle = 0;                           // loops still open
+  i32 m_nCompteurAutomate = 0;                   // test automation: the step counter
+  u32 m_nNbRepetition = 0;                       // the runs asked of a timer's treatment (0: not set)
+  u8 m_bProcedureAutomatique = 1;                // cleared when the procedure's automatism ends
+  u8 m_bFiltreAutomate = 0;                      // set when the process runs under test automation
+  u8 m_bProcedureErreur = 0;                     // the frame runs its error procedure
+  u8 m_bExceptionEnAttente = 0;                  // set while an error or exception handler runs
+  // Set while the frame's instance designates the caller's instance
+  // without a reference of its own (the caller's holder outlives the run):
+  // the end of the run gives it one when the frame is held beyond it.
+  bool m_bInstanceEmpruntee = false;
+};
+
+// The same for what only the frame itself reads: its handlers, its end
+// action, its parameters' bookkeeping.
+struct STEtatAppelInterneCodeExec {
+  CGestVar* m_pclGestVarCol = nullptr;  // the procedure collection, once found
+  u8* m_pbyTraitementExceptionGlobal = nullptr;
+  u8* m_pbyTraitementException = nullptr;
+  u8* m_pbyTraitementExceptionLocal = nullptr;
+  CSLevel* m_pclBaseParametre = nullptr;          // the slot above the last parameter
+  STExceptionLocaleCodeExec m_stExceptionLocale;
+  u32 m_nActionFin = 0;                           // the pending end action
+  int m_nOptionnelSuivant = 0;
+  int m_nNbParametrePasse = 0;
+  bool m_bDumpTraitementExceptionGlobal = false;
+  bool m_bDumpTraitementException = false;
+  bool m_bDumpTraitementExceptionLocal = false;
+};
+
+class CCodeExec : public CGestVar,
+                  public CCacheTraitement,
+                  public ITraitementTestVM,
+                  public STEtatAppelCodeExec,
+                  private STEtatAppelInterneCodeExec {
  public:
   // The code pointer at the start of the treatment's code.
   explicit CCodeExec(CCodeTraitement* pclTraitement);
@@ -144,29 +199,12 @@ class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTe
   u8* m_pbyCode;                                 // the instruction pointer
   const u8* m_pbyFinCode;                        // the end of the treatment's code (operands are read before it)
   CCodeTraitement* m_pclTraitement;              // the treatment (not owned)
-  IObjetAPCode* m_piObjetAPCode = nullptr;       // the object whose code runs
-  CVM* m_pclVM = nullptr;                        // the machine that runs the frame
-  int m_nNbBoucle = 0;                           // loops still open
   CActionErreur* m_pclActionException = nullptr;  // head of the exception choices (owned, innermost first)
-  CExecContexteQB* m_pclContexteQBSauve = nullptr;  // the machine's database context while an instance's runs
   CTZList<CZList> m_listeTraitementDiffere;       // deferred treatments registered by the frame
-  u8 m_bProcedureAutomatique = 1;                 // cleared when the procedure's automatism ends
-  i32 m_nCompteurAutomate = 0;                    // test automation: the step counter
-  u8 m_bFiltreAutomate = 0;                        // set when the process runs under test automation
-  u8 m_bProcedureErreur = 0;                      // the frame runs its error procedure
   // The instance whose method the frame runs (none for a procedure): the
   // machine copies the caller's holder into it before the run; what it
   // holds by reference goes with the frame.
   CManipuleInstance m_clInstance;
-  // Set while m_clInstance designates the caller's instance without a
-  // reference of its own (the caller's holder outlives the run): the end
-  // of the run gives it one when the frame is held beyond it.
-  bool m_bInstanceEmpruntee = false;
-  // Who asked for the run from outside (a next-call description, a
-  // request of another thread; not counted): it may receive the
-  // exceptions the frame leaves untaken.
-  IAppelant* m_piAppelant = nullptr;
-  u32 m_nNbRepetition = 0;                        // the runs asked of a timer's treatment (0: not set)
 
   // ---- The error choices of the running treatment: a chain of records,
   // innermost first, owned by the frame (destroyed with it).
@@ -206,11 +244,7 @@ class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTe
   // Disarms the local handler, answers the current record's depth and
   // restores the enclosing record (whose handler stays disarmed).
   u32 uFinTraitementExceptionLocal();
-  struct STExceptionLocale {
-    u32 nMot = 0;                 // set to 0 when the block begins
-    u32 nProfondeur = 0;          // value-stack slots in use when it began
-    CSLevel* pclAvec = nullptr;   // the WITH link then
-  };
+  using STExceptionLocale = STExceptionLocaleCodeExec;
   const STExceptionLocale& stGetExceptionLocale() const { return m_stExceptionLocale; }
   std::size_t nGetNbExceptionLocaleSauvee() const { return m_tabExceptionLocale.size(); }
 
@@ -273,8 +307,6 @@ class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTe
   void __PurgeDerniereIndirectionRemplie();
 
   // ---- Loops and WITH blocks of the running code.
-  CSLevel* m_pclAvec = nullptr;                  // the slot of the innermost WITH object, or none
-  u8 m_bExceptionEnAttente = 0;                  // set while an error or exception handler runs
   // Saves the machine's current loop context (most recent last); the count
   // of open loops follows.
   void EmpileBoucle(const CContexteBoucle& clBoucle) {
@@ -434,7 +466,6 @@ class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTe
   // the global variables reached through the element context.
   bool __bDeclareGlobalDynamique(CContexteElement* pclContexteElement);
   bool __bDeclareGlobal(int n, CContexteElement* pclContexteElement, unsigned int nOption);
-  CGestVar* m_pclGestVarCol = nullptr;  // the procedure collection, once found
   void __LibereVariables(CVM* pclVM);
   i32 m_nRef = 1;
   std::atomic<i32> m_nNbVariableCapture{1};       // the variable count
@@ -444,14 +475,6 @@ class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTe
   CActionErreur* m_pclActionErreur = nullptr;
   void __PrepareDumpException(CVM* pclVM, const CXError* pclErreur);
   u8* __pbyFin() const;
-  u8* m_pbyTraitementExceptionGlobal = nullptr;
-  u8* m_pbyTraitementException = nullptr;
-  u8* m_pbyTraitementExceptionLocal = nullptr;
-  bool m_bDumpTraitementExceptionGlobal = false;
-  bool m_bDumpTraitementException = false;
-  bool m_bDumpTraitementExceptionLocal = false;
-  u32 m_nActionFin = 0;                           // the pending end action
-  STExceptionLocale m_stExceptionLocale;
   std::vector<STExceptionLocale> m_tabExceptionLocale;  // the enclosing records, innermost last
   struct STIndirection {
     wchar_t* pszNom = nullptr;                     // owned (malloc)
@@ -467,9 +490,6 @@ class CCodeExec : public CGestVar, public CCacheTraitement, public ITraitementTe
   // The named-parameter collections built at run time, by slot (the
   // treatment's count; made on first use).
   std::vector<std::unique_ptr<CParamNomDynamique>> m_tabParamNomDynamique;
-  int m_nOptionnelSuivant = 0;
-  int m_nNbParametrePasse = 0;
-  CSLevel* m_pclBaseParametre = nullptr;          // the slot above the last parameter
   std::vector<CContexteBoucle> m_tabBoucle;       // saved loop contexts, most recent last
 };
 
