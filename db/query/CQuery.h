@@ -228,6 +228,23 @@ class CQuery : public CDataAccess {
                                u32 /*nOptions*/) override {
     return nullptr;
   }
+  // A new node of kind T copied from pclModele by T's own copy; null when
+  // the copy fails, and then nothing half-made stays known as its copy.
+  template <class T>
+  static IDataAccess* s_xpiNouvelleCopie(const T* pclModele, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                         u32 nOptions) {
+    auto* pcl = new T();
+    try {
+      pcl->vxCopyContext(nullptr, pclModele, pclCopies, piInfo, nOptions);
+    } catch (...) {
+      s_OublieCopies(pclModele, pclCopies);
+      delete pcl;
+      return nullptr;
+    }
+    return pcl;
+  }
+  // Forgets every copy the map knows for that node.
+  static void s_OublieCopies(const CQuery* pclModele, CHashTableBounce* pclCopies);
 
   // ---- Filters through a node (CQueryFiltres.cpp): the filter goes to
   // the leaf that owns the named column, which answers the item it

@@ -343,16 +343,7 @@ void CQueryAccess::xQueryMode_HDesactiveFiltre(const wchar_t* pszCle) {
 // ---- Copies for another thread.
 
 IDataAccess* CQueryAccess::vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nOptions) {
-  auto* pcl = new CQueryAccess();
-  try {
-    pcl->vxCopyContext(nullptr, this, pclCopies, piInfo, nOptions);
-  } catch (...) {
-    // Nothing half-made stays known as this node's copy.
-    while (pclCopies->bGetElement(this, nullptr, nullptr)) pclCopies->bDeleteElement(this, nullptr, nullptr);
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+  return s_xpiNouvelleCopie(this, pclCopies, piInfo, nOptions);
 }
 
 void CQueryAccess::vxCopyContext(CContext* pclContexte, const CQueryAccess* pclModele, CHashTableBounce* pclCopies,

@@ -13,6 +13,10 @@ int nCopieMemeEntree(void const* pCherche, void const* pStocke) { return pCherch
 
 }  // namespace
 
+void CQuery::s_OublieCopies(const CQuery* pclModele, CHashTableBounce* pclCopies) {
+  while (pclCopies->bGetElement(pclModele, nullptr, nullptr)) pclCopies->bDeleteElement(pclModele, nullptr, nullptr);
+}
+
 void CQuery::vxCopyContext(CContext* pclContexte, const CQuery* pclModele, CHashTableBounce* pclCopies,
                            ICopyContextInfo* piInfo, u32 nFlags) {
   const auto CopieFaite = [pclCopies](const void* pSource) -> void* {

@@ -710,16 +710,7 @@ void CQueryUnion::vExplain(INoeudXML* piNoeud) {
 // ---- Copies for another thread.
 
 IDataAccess* CQueryUnion::vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nOptions) {
-  auto* pcl = new CQueryUnion();
-  try {
-    pcl->vxCopyContext(nullptr, this, pclCopies, piInfo, nOptions);
-  } catch (...) {
-    // Nothing half-made stays known as this node's copy.
-    while (pclCopies->bGetElement(this, nullptr, nullptr)) pclCopies->bDeleteElement(this, nullptr, nullptr);
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+  return s_xpiNouvelleCopie(this, pclCopies, piInfo, nOptions);
 }
 
 void CQueryUnion::vxCopyContext(CContext* pclContexte, const CQueryUnion* pclModele, CHashTableBounce* pclCopies,

@@ -322,17 +322,8 @@ void CQueryUnionBinaire::vExplain(INoeudXML* piNoeud) {
 
 // ---- Copies for another thread.
 
-IDataAccess* CQueryUnionBinaire::vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
-                                                 u32 nOptions) {
-  auto* pcl = new CQueryUnionBinaire();
-  try {
-    pcl->vxCopyContext(nullptr, this, pclCopies, piInfo, nOptions);
-  } catch (...) {
-    while (pclCopies->bGetElement(this, nullptr, nullptr)) pclCopies->bDeleteElement(this, nullptr, nullptr);
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+IDataAccess* CQueryUnionBinaire::vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nOptions) {
+  return s_xpiNouvelleCopie(this, pclCopies, piInfo, nOptions);
 }
 
 void CQueryUnionBinaire::vxCopyContext(CContext* pclContexte, const CQueryUnionBinaire* pclModele,

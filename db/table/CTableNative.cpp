@@ -638,6 +638,13 @@ std::wstring CTableNative::xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData*
     return CTableGeneric::xpzSetMinMaxFilterGeneric(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus,
                                                     b, static_cast<u32>(eFormat));
   }
+  __xFiltreBornes(pclAccess, pszItem, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, 46);
+  return pszItem;
+}
+
+void CTableNative::__xFiltreBornes(CDataAccess* pclAccess, const wchar_t* pszItem, const void* pMin, u32 nMin,
+                                   bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus,
+                                   unsigned int nReference) {
   STNAValeur stMin;
   STNAValeur stMax;
   for (auto [pst, p, n] : {std::tuple{&stMin, pMin, nMin}, std::tuple{&stMax, pMax, nMax}}) {
@@ -646,12 +653,11 @@ std::wstring CTableNative::xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData*
     pst->pby = static_cast<const u8*>(p);
     pst->nTaille = p != nullptr ? n : 0;
   }
-  __xAppel(46, [&] {
+  __xAppel(nReference, [&] {
     if (!__xpiTable()->bSetBoundFilter(__pstContexte(pclAccess), pszItem, &stMin, bMinInclus, &stMax, bMaxInclus,
                                        nullptr))
-      __xThrowNative(46);
+      __xThrowNative(nReference);
   });
-  return pszItem;
 }
 
 std::wstring CTableNative::xpzHFiltre(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOptions) {
@@ -675,19 +681,7 @@ std::wstring CTableNative::xpzHFiltre(CDataAccess* pclAccess, CItemData* pclCle,
     return CTable::xpzHFiltre(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, pszCondition,
                               nOptions, bConvertir);
   }
-  STNAValeur stMin;
-  STNAValeur stMax;
-  for (auto [pst, p, n] : {std::tuple{&stMin, pMin, nMin}, std::tuple{&stMax, pMax, nMax}}) {
-    pst->eType = STNAValeur::kTYPE_BINAIRE;
-    pst->bNul = p == nullptr;
-    pst->pby = static_cast<const u8*>(p);
-    pst->nTaille = p != nullptr ? n : 0;
-  }
-  __xAppel(8, [&] {
-    if (!__xpiTable()->bSetBoundFilter(__pstContexte(pclAccess), pszItem, &stMin, bMinInclus, &stMax, bMaxInclus,
-                                       nullptr))
-      __xThrowNative(8);
-  });
+  __xFiltreBornes(pclAccess, pszItem, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, 8);
   return pszItem;
 }
 

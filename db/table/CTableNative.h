@@ -258,6 +258,10 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   INATable* __xpiTable() const;
   // The driver's last error raised; an internal failure with 71.n.
   [[noreturn]] void __xThrowNative(unsigned int nReference) const;
+  // The driver's bound filter on pszItem between the two binary values
+  // (a null pointer: no bound), its failure raised at reference nReference.
+  void __xFiltreBornes(CDataAccess* pclAccess, const wchar_t* pszItem, const void* pMin, u32 nMin, bool bMinInclus,
+                       const void* pMax, u32 nMax, bool bMaxInclus, unsigned int nReference);
   [[noreturn]] void __xThrowFatal(unsigned int nReference) const;
   // An engine error passes; anything else becomes the internal failure.
   template <class F>

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,14 @@ class CFakeInfoRubrique final : public IInfoRubrique {
 class CFakeEnumInfoRubrique final : public IEnumInfoRubrique {
  public:
   virtual ~CFakeEnumInfoRubrique() = default;
+  // Those columns of the table as the SQL library enumerates a SELECT *
+  // (each under its own original name).
+  void AjouteColonnes(const wchar_t* pszTable, std::initializer_list<const wchar_t*> lst) {
+    for (const wchar_t* psz : lst) {
+      m_tabTous.push_back({pszTable, psz, nullptr, 0});
+      m_tabTous.back().m_sOriginale = psz;
+    }
+  }
   IInfoRubrique* piEnumRubriqueOUT(signed char bPremier) override { return __piSuivant(m_tabOUT, &m_nOUT, bPremier); }
   IInfoRubrique* piEnumRubriqueHaving(signed char bPremier) override {
     return __piSuivant(m_tabHaving, &m_nHaving, bPremier);

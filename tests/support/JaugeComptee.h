@@ -1,6 +1,9 @@
 // A progress gauge for the tests of long operations: it keeps what it is
-// told (range, step, value) and counts the steps it is asked to take.
+// told (range, step, value, every value it is moved to) and counts the
+// steps it is asked to take.
 #pragma once
+
+#include <vector>
 
 #include "include/IGaugeControl.h"
 
@@ -14,7 +17,10 @@ class CJaugeComptee : public IGaugeControl {
   void SetMin(u32) override {}
   void SetMax(u32 n) override { m_nMax = n; }
   void SetStep(double d) override { m_dPas = d; }
-  void Move(u32 n) override { m_dValeur = n; }
+  void Move(u32 n) override {
+    m_dValeur = n;
+    m_tabMouvements.push_back(n);
+  }
   void Increase() override {
     ++m_nIncrements;
     m_dValeur += m_dPas;
@@ -29,6 +35,7 @@ class CJaugeComptee : public IGaugeControl {
   double dGetCurrentValue() const override { return m_dValeur; }
   void SetCurrentValue(double d) override { m_dValeur = d; }
 
+  std::vector<u32> m_tabMouvements;
   int m_nIncrements = 0;
   double m_dPas = 0;
   double m_dValeur = 0;

@@ -108,27 +108,17 @@ TEST_F(ImportJSON, TwoRecordsExportAsOneObjectHoldingAnArrayOfTwo) {
   EXPECT_NE(s.find("\"NOTES\":[1,2,3]"), std::string::npos) << s;
 }
 
-// A gauge that keeps every value it is moved to.
-class CJaugeSuivie final : public test::CJaugeComptee {
- public:
-  void Move(u32 n) override {
-    m_tabValeurs.push_back(n);
-    CJaugeComptee::Move(n);
-  }
-  std::vector<u32> m_tabValeurs;
-};
-
 TEST_F(ImportJSON, TheExportsGaugeFollowsTheRecordsAndTheCurrentRecordIsTheTablesMember) {
   ASSERT_EQ(nImporte(R"({"CLIENT":[{"NOM":"A","QTE":3},{"NOM":"B","QTE":4},{"NOM":"C","QTE":5}]})"), 0u);
   CImportExportJSON cl;
   cl.SetDataAccess(m_pclEcrivain);
   cl.xSetItemList(L"NOM,QTE");
   cl.xSetJSONFile(L"CLIENT", W(L"export.json").c_str());
-  CJaugeSuivie clJauge;
+  test::CJaugeComptee clJauge;
   cl.SetGauge(&clJauge);
   cl.xHExportJSON();
   EXPECT_EQ(clJauge.nGetMax(), 30u);
-  EXPECT_EQ(clJauge.m_tabValeurs, (std::vector<u32>{0, 10, 20, 30, 30}));
+  EXPECT_EQ(clJauge.m_tabMouvements, (std::vector<u32>{0, 10, 20, 30, 30}));
   m_pclEcrivain->xHLit(2, 1, 0, false);
   std::string sTexte;
   cl.xHEnregistrementVersJSON(&sTexte);

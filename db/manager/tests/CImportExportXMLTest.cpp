@@ -125,14 +125,7 @@ TEST_F(ImportExportXML, ARecordWithANullCityExportsByteForByte) {
 }
 
 TEST_F(ImportExportXML, TheExportsGaugeFollowsTheRecordsWritten) {
-  class CJaugeSuivie final : public test::CJaugeComptee {
-   public:
-    void Move(u32 n) override {
-      m_tabValeurs.push_back(n);
-      CJaugeComptee::Move(n);
-    }
-    std::vector<u32> m_tabValeurs;
-  } clJauge;
+  test::CJaugeComptee clJauge;
   ASSERT_EQ(nImporte("<R><CLIENT><NAME>A</NAME></CLIENT><CLIENT><NAME>B</NAME></CLIENT>"
                      "<CLIENT><NAME>C</NAME></CLIENT><CLIENT><NAME>D</NAME></CLIENT></R>"),
             0u);
@@ -145,7 +138,7 @@ TEST_F(ImportExportXML, TheExportsGaugeFollowsTheRecordsWritten) {
   cl.SetGauge(&clJauge);
   cl.xHExportXML();
   EXPECT_EQ(clJauge.nGetMax(), 30u);
-  EXPECT_EQ(clJauge.m_tabValeurs, (std::vector<u32>{0, 10, 20, 30, 30}));
+  EXPECT_EQ(clJauge.m_tabMouvements, (std::vector<u32>{0, 10, 20, 30, 30}));
 }
 
 TEST_F(ImportExportXML, TheStylesheetIsBuiltBesideTheDocumentUnlessTheBuilderFails) {

@@ -41,10 +41,7 @@ namespace {
 
 // Every column of the table as the SQL library enumerates a SELECT *.
 void FeuilleColonnes(CFakeEnumInfoRubrique* pclEnum, std::initializer_list<const wchar_t*> lst) {
-  for (const wchar_t* psz : lst) {
-    pclEnum->m_tabTous.push_back({L"CLIENT", psz, nullptr, 0});
-    pclEnum->m_tabTous.back().m_sOriginale = psz;
-  }
+  pclEnum->AjouteColonnes(L"CLIENT", lst);
 }
 
 class FeuilleRequete : public TableAccesLocale {

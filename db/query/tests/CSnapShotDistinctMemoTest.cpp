@@ -78,10 +78,7 @@ class DistinctMemo : public STStrMemAllocInstalle, public ContexteQB {
     m_pclSelection = new CQueryAccess(L"REQ", L"SELECT DISTINCT Nom, Note FROM Client", pclClient, nullptr, nullptr);
     m_pclSelection->AddTMRef();
     CFakeEnumInfoRubrique clEnum;
-    for (const wchar_t* psz : {L"Nom", L"Note"}) {
-      clEnum.m_tabTous.push_back({L"Client", psz, nullptr, 0});
-      clEnum.m_tabTous.back().m_sOriginale = psz;
-    }
+    clEnum.AjouteColonnes(L"Client", {L"Nom", L"Note"});
     m_pclSelection->vxQuery_InitItemData(&clEnum, true);
     {
       CSnapShotFactory clFabrique(ctx().pclGetTableManager());

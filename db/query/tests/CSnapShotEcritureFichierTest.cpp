@@ -67,10 +67,7 @@ class EcritureVueFichier : public STStrMemAllocInstalle, public ContexteQB {
     m_pclSelection = new CQueryAccess(L"REQ", L"SELECT * FROM Client", pclClient, nullptr, nullptr);
     m_pclSelection->AddTMRef();
     CFakeEnumInfoRubrique clEnum;
-    for (const wchar_t* psz : {L"IDClient", L"Nom", L"Note"}) {
-      clEnum.m_tabTous.push_back({L"Client", psz, nullptr, 0});
-      clEnum.m_tabTous.back().m_sOriginale = psz;
-    }
+    clEnum.AjouteColonnes(L"Client", {L"IDClient", L"Nom", L"Note"});
     m_pclSelection->vxQuery_InitItemData(&clEnum, true);
     {
       CSnapShotFactory clFabrique(ctx().pclGetTableManager());

@@ -179,10 +179,7 @@ class EcritureVue : public TableMemoire {
     m_pclClients->xSetQueryParseKey(L"NOM", CDataAccess::kHORDRE_ASCENDANT);
     auto* pcl = new CQueryAccess(L"REQ", L"SELECT * FROM MEM", m_pclClients, nullptr, nullptr);
     CFakeEnumInfoRubrique clEnum;
-    for (const wchar_t* psz : {L"NOM", L"N", L"R"}) {
-      clEnum.m_tabTous.push_back({L"MEM", psz, nullptr, 0});
-      clEnum.m_tabTous.back().m_sOriginale = psz;
-    }
+    clEnum.AjouteColonnes(L"MEM", {L"NOM", L"N", L"R"});
     pcl->vxQuery_InitItemData(&clEnum, true);
     return pcl;
   }

@@ -295,10 +295,7 @@ TEST_F(Vues, AViewOfASelectionOnATableKeepsTheTableRecordNumberEightBytesAtTheOf
   pclTable->xSetQueryParseKey(L"NOM", CDataAccess::kHORDRE_ASCENDANT);
   auto* pclSel = new CQueryAccess(L"REQ", L"SELECT * FROM MEM", pclTable, nullptr, nullptr);
   CFakeEnumInfoRubrique clEnum;
-  for (const wchar_t* psz : {L"NOM", L"N", L"R"}) {
-    clEnum.m_tabTous.push_back({L"MEM", psz, nullptr, 0});
-    clEnum.m_tabTous.back().m_sOriginale = psz;
-  }
+  clEnum.AjouteColonnes(L"MEM", {L"NOM", L"N", L"R"});
   pclSel->vxQuery_InitItemData(&clEnum, true);
   CSnapShot* pclVue = pclNouvelleVue(pclSel, false);
   EXPECT_EQ(pclVue->nGetRecordRoutingSizeFromSource(), kVUE_ROUTAGE);
@@ -504,10 +501,7 @@ TEST_F(Vues, AFillOfASelectionWithAConditionFiltersItsTableThroughItAndLeavesNoF
   m_pclTableDetenue.reset(pclTable);
   auto* pclSel = new CQueryAccess(L"SEL", L"SELECT * FROM MEM", pclTable, nullptr, nullptr);
   CFakeEnumInfoRubrique clEnum;
-  for (const wchar_t* psz : {L"NOM", L"N", L"R"}) {
-    clEnum.m_tabTous.push_back({L"MEM", psz, nullptr, 0});
-    clEnum.m_tabTous.back().m_sOriginale = psz;
-  }
+  clEnum.AjouteColonnes(L"MEM", {L"NOM", L"N", L"R"});
   pclSel->vxQuery_InitItemData(&clEnum, true);
   CSnapShot* pclVue = pclNouvelleVue(pclSel, false);
   pclVue->__xFill(L"NOM >= 'C' AND NOM <= 'D'", 0);
