@@ -1,4 +1,5 @@
 #include "db/component/CComposanteQuillbase.h"
+#include "db/context/CKLRecord.h"
 #include "db/lang/FacadeTexte.h"
 #include "include/IQBDataSourceDescription.h"
 #include "include/IQBItemDescription.h"
