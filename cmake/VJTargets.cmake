@@ -159,7 +159,8 @@ endfunction()
 # SKIP_UNITY_BUILD_INCLUSION (a definition that an executable may give
 # instead, which a static library's member must keep to itself). The folders
 # given by vj_cold form batches of their own, compiled with VJ_FUZZ_COLD_OPT
-# added (fuzz/CMakeLists.txt) when it is set, and without the fuzzer's
+# added (fuzz/CMakeLists.txt) when it is set and the fuzz targets build (the
+# options are clang's), and without the fuzzer's
 # coverage; but for the sources listed in fuzz/fuzzed-sources.txt, whose
 # coverage steers a fuzz target, which stay with the others. The batches are computed at
 # configure time: after an edit that gives a source a file-local name another
@@ -173,14 +174,14 @@ function(vj_unity)
   # One run of the script for every target: the headers are read once.
   set(_arguments)
   set(_couverts ${PROJECT_SOURCE_DIR}/fuzz/fuzzed-sources.txt)
-  if(VJ_FUZZ_COLD_OPT AND EXISTS ${_couverts})
+  if(VJ_FUZZ AND VJ_FUZZ_COLD_OPT AND EXISTS ${_couverts})
     list(APPEND _arguments --fuzzed ${_couverts})
     set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_couverts})
   endif()
   get_property(_sans_couverture GLOBAL PROPERTY VJ_FUZZ_NO_COVERAGE)
   foreach(_cible ${ARGN})
     get_target_property(_froids ${_cible} VJ_COLD)
-    if(_froids AND VJ_FUZZ_COLD_OPT)
+    if(_froids AND VJ_FUZZ AND VJ_FUZZ_COLD_OPT)
       list(JOIN _froids "," _froids)
       list(APPEND _arguments --cold "${_cible}=${_froids}")
     endif()

@@ -58,7 +58,15 @@ class CCtxAssTDelegue final : public IOnHErrorDelegate {
   std::wstring sTable;
 };
 
-class AssistanceContexte : public test::ContexteQB {
+// The machine and the procedure it knows: the context of the base fixture
+// keeps the procedures its assistance was given (the default parameters'
+// too) until it ends, so they live in a base declared first.
+struct MachineAssistance {
+  CFakeVM m_clVM;
+  test::CFakeProcedure m_clProc{L"MaProc"};
+};
+
+class AssistanceContexte : protected MachineAssistance, public test::ContexteQB {
  protected:
   void SetUp() override {
     ContexteQB::SetUp();
@@ -125,8 +133,6 @@ class AssistanceContexte : public test::ContexteQB {
     ctx().EcritVariable(50);
   }
 
-  CFakeVM m_clVM;
-  test::CFakeProcedure m_clProc{L"MaProc"};
   int m_nFenetre = 0;
   u32 m_nOptionsAvant = 0;
   int m_nProduitAvant = 0;

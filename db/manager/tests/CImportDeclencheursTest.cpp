@@ -53,7 +53,18 @@ class CVMDeclencheursImport final : public CVMSansEffet {
   std::vector<std::string> m_tabAppels;
 };
 
-class ImportDeclencheurs : public test::TableAccesLocale {
+// The machine and its allocator, which the context of the table fixture
+// (its access parameters keep the triggers' procedures, and its variables'
+// texts of the allocator's) refers to until that context ends: a base
+// declared first, so that they outlive it.
+struct MachineDeclencheurs {
+  test::CMachineCalculTest m_clMachine;
+  test::CFakeStrMemAlloc m_clAllocateur;  // the machine's, which the variables' texts come from
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
+  CVMDeclencheursImport m_clVM;
+};
+
+class ImportDeclencheurs : protected MachineDeclencheurs, public test::TableAccesLocale {
  protected:
   void SetUp() override {
     TableAccesLocale::SetUp();
@@ -97,10 +108,6 @@ class ImportDeclencheurs : public test::TableAccesLocale {
     return tab;
   }
 
-  test::CMachineCalculTest m_clMachine;
-  test::CFakeStrMemAlloc m_clAllocateur;  // the machine's, which the variables' texts come from
-  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
-  CVMDeclencheursImport m_clVM;
   CTableAccess* m_pclImporteur = nullptr;
 };
 
