@@ -407,8 +407,11 @@ TEST_F(MemosTableLocale, AKilledWriterAtNumbersLosesNoAcknowledgedMemo) {
       [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
         SCOPED_TRACE(nTour);
         for (const std::int64_t k : tabRapports) tabAcquis[Numero(k)] = k;
+        // The reports are every round's: a round killed before its first
+        // report was cut in its first write.
+        const std::int64_t kPremier = static_cast<std::int64_t>(nTour) * 1000000;
         const std::int64_t kSuivant =
-            tabRapports.empty() ? static_cast<std::int64_t>(nTour) * 1000000 : tabRapports.back() + 1;
+            tabRapports.empty() || tabRapports.back() < kPremier ? kPremier : tabRapports.back() + 1;
         CTableQB* pclTable = nullptr;
         CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
         try {
