@@ -87,6 +87,17 @@ class INATable {
                                const STNAValeur* pstMax, bool bMaxInclus, void* piFiltre) = 0;
   virtual bool bActivateFilter(const INAContext* pst, const wchar_t* pszItem) = 0;
   virtual bool bDeactivateFilter(const INAContext* pst, const wchar_t* pszItem) = 0;
+  // The key value of the item as the driver keys it: of the value given,
+  // or of the record last given (pstValeur null). *ppby null: the driver
+  // gives a buffer of its own (*pnTaille bytes), kept until
+  // FreeKeyBuffer; else it fills the caller's buffer of *pnTaille bytes.
+  virtual bool bComputeKeyValue(const INAContext* pst, const wchar_t* pszItem, u8** ppby, const STNAValeur* pstValeur,
+                                u32* pnTaille, u16 wCle, u32 nFlags) = 0;
+  virtual void FreeKeyBuffer(u8* pby) = 0;
+  // The value of a composed key from the values of its components; the
+  // bytes are the driver's until its next call.
+  virtual bool bBuildCompositeKey(const INAContext* pst, STNAValeur* pstSortie, const wchar_t* pszItem, u32 nNombre,
+                                  const STNAValeur* ptabValeurs) = 0;
 
   // ---- Writing: the next operation (1 write, 2 add, 3 modify) comes
   // before the record is given in the buffer.

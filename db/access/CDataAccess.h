@@ -215,6 +215,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // access that read tables keep one.
   virtual CRecord* vpclGetNextCurrentRecord() const { return nullptr; }
   virtual void vSetNextCurrentRecord(CRecord* /*pcl*/) {}
+  // Copies the current record into the access's source record (accesses
+  // that have one: views); nothing here.
+  virtual void vxCopyCurrentRecordIntoSource() {}
   // The data type of the source (1 and 6 data files, 2 journal, 4 memory
   // table, 9 query, 13 native access, 18 server table); 1 here.
   virtual int eGetSourceType() const { return m_eSource; }
@@ -1222,6 +1225,27 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   void _xHImporteTexte(const wchar_t* pszFichier, const wchar_t* pszItems, const wchar_t* pszSeparateurs,
                        u32 nOptions, IGaugeControl* piJauge);
   void _xInitImportRecord(CImportText* pclLecteur, u32 nOptions);
+  // The record each imported record starts from: with kIMPORT_DEFAUTS every
+  // item is reset and there is none; else the current record of the open
+  // access of this table's name in the context (when there is one) is
+  // copied into this access's and a copy of it comes back (one reference
+  // for the caller; null when there is nothing to copy).
+  CRecord* _xpclGetImportDefaultRecord(u32 nOptions);
+  // The checks an import switches off while it runs, put back as they were
+  // when it ends: the duplicates status of every item (on with
+  // kIMPORT_DOUBLONS) and integrity (kept with kIMPORT_INTEGRITE).
+  class CImportChecks {
+   public:
+    CImportChecks(CDataAccess* pcl, u32 nOptions);
+    ~CImportChecks();
+    CImportChecks(const CImportChecks&) = delete;
+    CImportChecks& operator=(const CImportChecks&) = delete;
+
+   private:
+    CDataAccess* m_pcl;
+    bool m_bIntegriteCoupee;
+    int m_nDoublons = 1;
+  };
   void _xCreateImportFile(const wchar_t* pszFichier, u32 nOptions);
   void _xImportText(CImportText* pclLecteur, u32 nOptions, u8 bSequentiel);
   // Whether the reader writes in sequence and reindexes at the end.

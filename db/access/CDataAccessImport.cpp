@@ -30,31 +30,6 @@ constexpr u32 kDAI_NBENR_TOUS = 0x7;
 // The record's values and its memos with their data.
 constexpr u32 kDAI_COPIE_ENREGISTREMENT = CRecordQB::kCLONE_DONNEES | CRecordQB::kCLONE_MEMOS;
 
-// The checks the import switches off, put back as they were when it ends.
-class CDAIChecks {
- public:
-  CDAIChecks(CDataAccess* pcl, u32 nOptions) : m_pcl(pcl), m_bIntegriteCoupee(pcl->bIntegrityDisconnected()) {
-    m_nDoublons = m_pcl->vxnSetStatus(L"*", CStatusTable::STATUS_DOUBLONS,
-                                      (nOptions & CDataAccess::kIMPORT_DOUBLONS) != 0 ? 1 : 0, true);
-    if ((nOptions & CDataAccess::kIMPORT_INTEGRITE) == 0) m_pcl->DisconnectIntegrity();
-  }
-  ~CDAIChecks() {
-    try {
-      m_pcl->vxnSetStatus(L"*", CStatusTable::STATUS_DOUBLONS, m_nDoublons, true);
-    } catch (CXError&) {
-      // The import's own outcome goes to the caller.
-    }
-    if (!m_bIntegriteCoupee) m_pcl->ReconnectIntegrity();
-  }
-  CDAIChecks(const CDAIChecks&) = delete;
-  CDAIChecks& operator=(const CDAIChecks&) = delete;
-
- private:
-  CDataAccess* m_pcl;
-  bool m_bIntegriteCoupee;
-  int m_nDoublons = 1;
-};
-
 CTableAccess* pclDAITableAccess(CDataAccess* pcl) {
   auto* pclTable = dynamic_cast<CTableAccess*>(pcl);
   if (pclTable == nullptr) xThrowError(27, 90, 72326);
@@ -64,6 +39,22 @@ CTableAccess* pclDAITableAccess(CDataAccess* pcl) {
 bool bDAIVerrouIgnore(const CXError& e) { return e.nGetUserErrorCode() == kDAI_ERR_VERROU_IGNORE; }
 
 }  // namespace
+
+CDataAccess::CImportChecks::CImportChecks(CDataAccess* pcl, u32 nOptions)
+    : m_pcl(pcl), m_bIntegriteCoupee(pcl->bIntegrityDisconnected()) {
+  m_nDoublons =
+      m_pcl->vxnSetStatus(L"*", CStatusTable::STATUS_DOUBLONS, (nOptions & kIMPORT_DOUBLONS) != 0 ? 1 : 0, true);
+  if ((nOptions & kIMPORT_INTEGRITE) == 0) m_pcl->DisconnectIntegrity();
+}
+
+CDataAccess::CImportChecks::~CImportChecks() {
+  try {
+    m_pcl->vxnSetStatus(L"*", CStatusTable::STATUS_DOUBLONS, m_nDoublons, true);
+  } catch (CXError&) {
+    // The import's own outcome goes to the caller.
+  }
+  if (!m_bIntegriteCoupee) m_pcl->ReconnectIntegrity();
+}
 
 void CDataAccess::_xCreateImportFile(const wchar_t* /*pszFichier*/, u32 nOptions) {
   CTableAccess* pclTable = pclDAITableAccess(this);
@@ -81,20 +72,26 @@ void CDataAccess::_xCreateImportFile(const wchar_t* /*pszFichier*/, u32 nOptions
   }
 }
 
-void CDataAccess::_xInitImportRecord(CImportText* pclLecteur, u32 nOptions) {
+CRecord* CDataAccess::_xpclGetImportDefaultRecord(u32 nOptions) {
   if ((nOptions & kIMPORT_DEFAUTS) != 0) {
     vxHRAZ(L"*", 0, nullptr);
-    return;
+    return nullptr;
   }
   CContext* pclContexte = vpclGetContext();
   CDataAccess* pclOuvert =
       pclContexte != nullptr ? pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(pszGetName()) : nullptr;
-  if (pclOuvert == nullptr || pclOuvert->vpclGetCurrentRecord() == nullptr || vpclGetCurrentRecord() == nullptr) return;
+  if (pclOuvert == nullptr || pclOuvert->vpclGetCurrentRecord() == nullptr || vpclGetCurrentRecord() == nullptr) {
+    return nullptr;
+  }
   if (pclOuvert != this) xCopyRecord(pclOuvert, pclOuvert->vpclGetCurrentRecord(), vpclGetCurrentRecord(), true);
-  // The reader starts each line from a copy: its writes change the current
-  // record.
+  // The import starts each record from a copy: its writes change the
+  // current record.
   CXError clErreur(&gstMyModuleInfo7);
-  CRecord* pclCopie = piGetCopyRecord(kDAI_COPIE_ENREGISTREMENT, vpclGetCurrentRecord(), &clErreur);
+  return piGetCopyRecord(kDAI_COPIE_ENREGISTREMENT, vpclGetCurrentRecord(), &clErreur);
+}
+
+void CDataAccess::_xInitImportRecord(CImportText* pclLecteur, u32 nOptions) {
+  CRecord* pclCopie = _xpclGetImportDefaultRecord(nOptions);
   if (pclCopie == nullptr) return;
   pclLecteur->xSetDefaultRecord(pclCopie);
   pclCopie->dwRelease();
@@ -138,7 +135,7 @@ void CDataAccess::_xHImporteTexte(const wchar_t* pszFichier, const wchar_t* pszI
   }
   try {
     _xInitImportRecord(&clLecteur, nOptions);
-    const CDAIChecks clChecks(this, nOptions);
+    const CImportChecks clChecks(this, nOptions);
     const bool bSequentiel = _xbImportSequential(nOptions);
     if (vbJournal() && eGetAccessType() != kDAI_GENRE_CLIENT_SERVEUR &&
         vxbLockJournal(kJOURNAL_IMPORT_TEXTE, -1)) {

@@ -159,17 +159,20 @@ void CImportExportJSON::xHExportJSON() {
       const int nDocument = clGen.p->vnDebutObjet();
       clGen.p->vEcritNomMembre(pclAcces->pszGetName());
       const int nTableau = clGen.p->vnDebutTableau();
+      m_clBase.xInitJaugeExport();
       pclAcces->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 8193);
       while (!pclAcces->bGetHEnDehors()) {
         const CRecord* pclRecord = pclAcces->vpclGetCurrentRecord();
-        if (pclRecord == nullptr || pclRecord->eGetState() == 1) {
+        if (pclAcces->vbQuery() || pclRecord == nullptr || pclRecord->eGetState() == 1) {
           clGen.p->vElementSuivant();
           __xEcritRecord(clGen.p);
+          m_clBase.AvanceJaugeExport();
         }
         pclAcces->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 8193);
       }
       clGen.p->vFinTableau(nTableau);
       clGen.p->vFinObjet(nDocument);
+      m_clBase.FinJaugeExport();
       const CXYString<char> sTexte = clGen.p->sGetDocument();
       if (sTexte.nGetLongueur() > 0) {
         clSortie.xWrite(static_cast<i64>(0), sTexte.pszGet(), static_cast<u32>(sTexte.nGetLongueur()), nullptr);
@@ -216,7 +219,11 @@ void CImportExportJSON::xHEnregistrementVersJSON(std::string* psTexte) {
   _CXErrorModule7 clErreur;
   STJSONTenu<IGenerateurJSON> clGen(clContenu.p->vpiCreeGenerateur(&clErreur));
   if (clGen.p == nullptr) xThrowError(kJS_SOURCE, 13, kJS_ERR_CONTENU, m_clBase.m_pclAcces->pszGetName());
+  // {"<table>":{record}}
+  const int nDocument = clGen.p->vnDebutObjet();
+  clGen.p->vEcritNomMembre(m_clBase.m_pclAcces->pszGetName());
   __xEcritRecord(clGen.p);
+  clGen.p->vFinObjet(nDocument);
   const CXYString<char> sTexte = clGen.p->sGetDocument();
   if (sTexte.nGetLongueur() > 0) psTexte->assign(sTexte.pszGet(), static_cast<std::size_t>(sTexte.nGetLongueur()));
 }

@@ -49,10 +49,11 @@ class CImportExportJSON {
   // active records in its current order (binary memos and binary items
   // left out, an item of several elements as an array). Nothing is
   // written without a JSON content object; a failed export deletes its
-  // file.
+  // file. The gauge runs from 0 to 30 with the records written.
   void xHExportJSON();
-  // The data access's current record as one JSON object (empty without a
-  // JSON content object).
+  // The data access's current record as one JSON object holding a member
+  // named after the table whose value is the record's object (empty
+  // without a JSON content object).
   void xHEnregistrementVersJSON(std::string* psTexte);
 
  private:

@@ -244,11 +244,7 @@ void CImportExportXML::xHExportXML() {
       sEntete += "<?xml-stylesheet href=\"" + sBase + ".xsl\" type=\"text/xsl\"?>\n";
     }
     ecrit(sEntete + "<" + kIX_RACINE + ">\r\n");
-    IGaugeControl* piJauge = m_clBase.m_piJauge;
-    if (piJauge != nullptr) {
-      piJauge->Init(nullptr, 0, 30, 1.0);
-      piJauge->Move(0);
-    }
+    m_clBase.xInitJaugeExport();
     try {
       pclAcces->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 8193);
       while (!pclAcces->bGetHEnDehors()) {
@@ -257,6 +253,7 @@ void CImportExportXML::xHExportXML() {
           std::string s;
           __xAjouteRecord(&s, "\t", nCharset, true);
           ecrit(s);
+          m_clBase.AvanceJaugeExport();
         }
         pclAcces->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 8193);
       }
@@ -265,7 +262,7 @@ void CImportExportXML::xHExportXML() {
       throw;
     }
     ecrit(std::string("</") + kIX_RACINE + ">\r\n");
-    if (piJauge != nullptr) piJauge->Move(30);
+    m_clBase.FinJaugeExport();
   } catch (CXError& e) {
     clSortie.Close();
     if (e.nGetUserErrorCode() != 72323) CDiskFile::bDelete(sFichier.c_str());

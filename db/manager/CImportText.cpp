@@ -67,6 +67,33 @@ CItemData* CImportBase::pclGetNamedItem(const std::wstring& sAttributs, const st
   return pcl;
 }
 
+void CImportBase::xInitJaugeExport() {
+  m_nJaugeTotal = 0;
+  m_nJaugeFaits = 0;
+  if (m_piJauge == nullptr) return;
+  m_piJauge->Init(nullptr, 0, 30, 1.0);
+  m_piJauge->Move(0);
+  // Accesses that cannot count leave the gauge at 0 until the end.
+  constexpr int kETAT_ACTIFS = 0x1, kETAT_TOUS = 0x8;
+  try {
+    m_nJaugeTotal = m_pclAcces->xllHNbEnr(0, m_pclAcces->vbQuery() ? kETAT_TOUS : kETAT_ACTIFS);
+  } catch (CXError&) {
+    m_nJaugeTotal = 0;
+  }
+  if (m_nJaugeTotal < 0) m_nJaugeTotal = 0;
+}
+
+void CImportBase::AvanceJaugeExport() {
+  ++m_nJaugeFaits;
+  if (m_piJauge == nullptr || m_nJaugeTotal <= 0) return;
+  const i64 n = std::min<i64>(m_nJaugeFaits, m_nJaugeTotal);
+  m_piJauge->Move(static_cast<u32>(n * 30 / m_nJaugeTotal));
+}
+
+void CImportBase::FinJaugeExport() {
+  if (m_piJauge != nullptr) m_piJauge->Move(30);
+}
+
 void CImportBase::__MakeItemDataList() {
   m_tabNoms.clear();
   m_tabItems.clear();
@@ -328,7 +355,7 @@ bool CImportText::__xbExtractLine() {
   }
 }
 
-int CImportText::__nExtractNextColumn(bool bQuotes, std::string* psColonne) {
+int CImportText::__nExtractNextColumn(bool bQuotes, std::string* psColonne, bool bToutApres) {
   psColonne->clear();
   if (m_bLigneFinie) {
     if (m_bManquantes) return COL_RAZ;
@@ -372,7 +399,7 @@ int CImportText::__nExtractNextColumn(bool bQuotes, std::string* psColonne) {
   psColonne->assign(m_sLigne, nDebut, f - nDebut);
   const std::size_t nApres = f + m_sGuillemet.size();
   const std::size_t s2 = __nCherche(m_sChamp, nApres);
-  if (!__bBlancs(nApres, s2 == std::string::npos ? m_sLigne.size() : s2)) {
+  if (!bToutApres && !__bBlancs(nApres, s2 == std::string::npos ? m_sLigne.size() : s2)) {
     return static_cast<int>(kIT_ERR_APRES_GUILLEMET);
   }
   if (s2 == std::string::npos) {
@@ -430,8 +457,11 @@ bool CImportText::__xbSetItems() {
     }
     const bool bTexte = nType == CItem::TYPE_TEXTE || nType == CItem::TYPE_MEMO_TEXTE || nType == CItem::TYPE_UNICODE ||
                         nType == CItem::TYPE_MEMO_UNICODE;
+    // OEM text: the 8-bit string items' columns are made Windows-1252 before
+    // use, and what follows their closing quote is not checked.
+    const bool bOEM = m_bOEM && s_bChaineOEM(nType);
     std::string sColonne;
-    const int n = __nExtractNextColumn(bTexte && m_bGuillemets, &sColonne);
+    const int n = __nExtractNextColumn(bTexte && m_bGuillemets, &sColonne, bOEM);
     if (n == COL_SAUTE) return false;
     if (n == COL_RAZ) {
       pclItemData->xRAZ();
@@ -441,6 +471,7 @@ bool CImportText::__xbSetItems() {
       if (m_bIgnoreLignes) return false;
       __xErreurColonne(5, n);
     }
+    if (bOEM && m_nEncodage == ENC_8BITS) QBMISC_ConvertOem2Ansi(sColonne.data(), static_cast<int>(sColonne.size()));
     std::wstring s = __sDecode(sColonne);
     const u16 wKL = pclItem->wGetKLType();
     if (wKL >= 10 && wKL <= 13) {

@@ -72,6 +72,13 @@ class CImportBase {
   // over (false: not written); any other lets it be written.
   bool xbEcritAvecDeclencheurs(unsigned int nFonction, const std::function<void()>& fnEcrit);
 
+  // An export's gauge: from 0 to 30 in proportion to the records written,
+  // of the count the data access gives (active records; every record of a
+  // query); 30 at the end. Nothing without a gauge.
+  void xInitJaugeExport();
+  void AvanceJaugeExport();
+  void FinJaugeExport();
+
   std::wstring m_sFichier;
   CDataAccess* m_pclAcces = nullptr;  // not owned
   IGaugeControl* m_piJauge = nullptr;  // progress, may be none
@@ -80,6 +87,8 @@ class CImportBase {
   std::vector<CItemData*> m_tabItems;
   u32 m_dwOptions = 0;
   u32 m_dwOptions2 = 0;
+  i64 m_nJaugeTotal = 0;  // records to export (0: not known)
+  i64 m_nJaugeFaits = 0;
 };
 
 class CImportText {
@@ -130,8 +139,13 @@ class CImportText {
   bool __xbExtractLine();
   // The next column of the current line, as bytes of the file's encoding.
   // With bQuotes the quoted form; an error is a user error number (70701
-  // to 70706), COL_RAZ an item to reset, COL_SAUTE a line to skip.
-  int __nExtractNextColumn(bool bQuotes, std::string* psColonne);
+  // to 70706), COL_RAZ an item to reset, COL_SAUTE a line to skip. With
+  // bToutApres whatever follows the closing quote up to the next field
+  // separator is passed over (OEM text of 8-bit string items).
+  int __nExtractNextColumn(bool bQuotes, std::string* psColonne, bool bToutApres = false);
+  // Whether an item of that storage type holds 8-bit string text (text,
+  // text memo, character): what OEM text changes.
+  static bool s_bChaineOEM(u16 nType) { return nType == 1 || nType == 12 || nType == 18; }
   // The bytes of the file's encoding as wide text.
   std::wstring __sDecode(const std::string& s) const;
 

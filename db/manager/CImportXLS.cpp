@@ -114,8 +114,17 @@ void CImportXLS::xHImportXLS(void* pMachine, u32 nOptions, int nFeuille) {
   m_bManquantes = (nOptions & kOPT_CELLULES_MANQUANTES) != 0;
   if (m_clBase.m_pclAcces == nullptr) xThrowError(kXLS_SOURCE, 7, 72302);
   m_clBase.__MakeItemDataList();
-  m_clBase.m_pclAcces->_xCreateImportFile(m_clBase.m_sFichier.c_str(), nOptions & CDataAccess::kIMPORT_CREE);
-  if ((nOptions & kOPT_RAZ) != 0) m_clBase.m_pclAcces->vxHRAZ(L"*", 0, nullptr);
+  CDataAccess* pclAcces = m_clBase.m_pclAcces;
+  pclAcces->_xCreateImportFile(m_clBase.m_sFichier.c_str(), nOptions & CDataAccess::kIMPORT_CREE);
+  // Every item reset, or the record of the table open in the context
+  // copied in and kept to reset items from.
+  if (CRecord* pclDefaut = pclAcces->_xpclGetImportDefaultRecord(nOptions & kOPT_RAZ)) {
+    xSetDefaultRecord(pclDefaut);
+    pclDefaut->dwRelease();
+  }
+  // Duplicates checked from bit 2, integrity kept from bit 3: both as they
+  // were once the import ends.
+  const CDataAccess::CImportChecks clChecks(pclAcces, nOptions);
   const std::wstring& sFichier = m_clBase.m_sFichier;
   ILibShop* piShop = CInformationDLL::ms_piLibShop;
   _CXErrorModule7 clErreur;

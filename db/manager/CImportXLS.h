@@ -10,7 +10,11 @@
 // null. Records are added with add option 256 under kOPT_ECRITURE, else 0.
 // Errors: 72403 no component or a file that does not open; the component's
 // own error for a sheet it does not have. Records added before stay added;
-// the component is always closed and released.
+// the component is always closed and released. Bit 5 resets every item
+// before the import; without it the current record of the table open in
+// the context (when it is) is copied in and kept as the default record.
+// Bit 2 turns duplicates checks on, bit 3 keeps integrity checks; both come
+// back as they were when the import ends.
 #pragma once
 
 #include "db/manager/CImportText.h"
@@ -23,6 +27,8 @@ class IDocumentXLS;
 class CImportXLS {
  public:
   static constexpr u32 kOPT_CREE = 0x1;
+  static constexpr u32 kOPT_DOUBLONS = 0x4;
+  static constexpr u32 kOPT_INTEGRITE = 0x8;
   static constexpr u32 kOPT_RAZ = 0x20;
   static constexpr u32 kOPT_ECRITURE = 0x800;
   static constexpr u32 kOPT_CELLULES_MANQUANTES = 0x4000;

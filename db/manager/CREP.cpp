@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "db/analysis/CVJDANALYSE.h"
+#include "db/clientserver/CCacheManager.h"
+#include "db/clientserver/CQBClient.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableDesc.h"
 #include "util/containers/CHashTableBounce.h"
@@ -498,7 +500,7 @@ int CREP::__xeParseLine(char* pszLigne, wchar_t* pszGUID, unsigned nGUID, wchar_
 }
 
 bool CREP::__xbCheckValidity(const wchar_t* pszGUID, const wchar_t* pszChemin, const wchar_t* pszServeur,
-                             const wchar_t*) {
+                             const wchar_t* pszBase) {
   if (m_pclAnalyse != nullptr) {
     std::wstring s = pszGUID;
     if (s.size() > 32) s.resize(32);
@@ -506,9 +508,22 @@ bool CREP::__xbCheckValidity(const wchar_t* pszGUID, const wchar_t* pszChemin, c
     if (!m_pclAnalyse->xbGetInfoFichierGUID(s.c_str(), &st)) return false;
   }
   if (pszServeur == nullptr || *pszServeur == 0) return bREPExiste(pszChemin);
-  // A server's files are checked through the client cache, which this
-  // engine does not hold yet: such an entry is kept.
-  return true;
+  // A server's file: asked of a client of that server from the client
+  // cache, given back after; any failure on the way makes the entry invalid.
+  CCacheManager* pclCaches = gpclCacheManager;
+  if (pclCaches == nullptr) return false;
+  CQBClient* pclClient = nullptr;
+  try {
+    pclClient = pclCaches->xOpenQBClient(pszServeur, m_pclConnecteur);
+  } catch (CXError&) {
+    return false;
+  }
+  bool bExiste = false;
+  _CXErrorModule7 clErreur;
+  const u32 dwStatut = pclClient->dwFichierExistOnDisk(pszBase != nullptr ? pszBase : L"", pszChemin, &bExiste,
+                                                       &clErreur);
+  pclCaches->FermeQBClient(pclClient);
+  return dwStatut == CQBClient::kSTATUT_SUCCES && bExiste;
 }
 
 // ---- Searching and adding --------------------------------------------------

@@ -51,6 +51,7 @@ namespace vj {
 class CContext;
 class CHashTableBounce;
 class CTableQB;
+class CConnecteurServeur;
 class CVJDANALYSE;
 class ICopyContextInfo;
 
@@ -72,6 +73,10 @@ class CREP : public CDiskFileCache {
 
   // ---- Set-up. The file name, once set, stays across Close, Term, xInit.
   void xInit(CVJDANALYSE* pclAnalyse);
+  // What reaches the servers of server entries: a check asks the client
+  // cache for a client of the entry's server, opened through it when none
+  // is open (none: such entries fail the check).
+  void SetConnecteurServeur(CConnecteurServeur* pcl) { m_pclConnecteur = pcl; }
   void Term();
   void SetManagement(u32 dw) { m_dwGestion = dw; }
   u32 dwGetManagement() const { return m_dwGestion; }
@@ -179,6 +184,7 @@ class CREP : public CDiskFileCache {
   const wchar_t* __pszGUIDAnalyse() const;
 
   CVJDANALYSE* m_pclAnalyse = nullptr;  // not owned
+  CConnecteurServeur* m_pclConnecteur = nullptr;  // not owned
   u32 m_dwGestion = 1;
   int m_nProfondeur = 0;
   int m_nAcces = -1;                    // -1 closed, 0 read only, 2 read and write

@@ -28,6 +28,20 @@ bool QBMISC_bDecVal(unsigned char* pOctets, unsigned int nLongueur) {
   return false;
 }
 
+void QBMISC_ConvertOem2Ansi(char* pszTexte, int nLongueur) {
+  static constexpr unsigned char kOEM_VERS_ANSI[0x18] = {
+      0,    0xFC, 0xE9, 0xE2, 0xE4, 0xE0, 0,    0xE7,  // 0x80-0x87
+      0xEA, 0xEB, 0xE8, 0xEF, 0xEE, 0,    0,    0,     // 0x88-0x8F
+      0,    0,    0,    0xF4, 0xF6, 0,    0xFB, 0xF9,  // 0x90-0x97
+  };
+  if (pszTexte == nullptr) return;
+  for (int i = 0; i < nLongueur; ++i) {
+    const unsigned char c = static_cast<unsigned char>(pszTexte[i]);
+    if (c < 0x80 || c >= 0x98) continue;
+    if (kOEM_VERS_ANSI[c - 0x80] != 0) pszTexte[i] = static_cast<char>(kOEM_VERS_ANSI[c - 0x80]);
+  }
+}
+
 bool bIsTextUTF8(const char* pData, int nLongueur, signed char bStrict) {
   int nSuite = 0;  // continuation bytes still expected
   bool bHorsAscii = false;

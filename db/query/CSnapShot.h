@@ -326,7 +326,7 @@ class CSnapShot : public CTableAccess {
   void SetSynchronisedRecord(u32 n) { m_nSynchro = n; }
   u32 nGetSynchronisedRecord() const { return m_nSynchro; }
   virtual void vxInitCurrentRecordFromSource();
-  virtual void vxCopyCurrentRecordIntoSource();
+  void vxCopyCurrentRecordIntoSource() override;
   // One source table a modification writes: the source's item values that
   // changed, the view's that show them (same order), and the number of
   // the source record (counted neither).

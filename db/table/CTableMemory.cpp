@@ -521,7 +521,9 @@ void CTableMemory::xHModifie(CDataAccess* pclAccess, i64 n, u64 nOptions) {
   pclCourant->SetAsIndexed();
 }
 
-void CTableMemory::xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions) {
+void CTableMemory::xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions) { xHRaye(pclAccess, n, nOptions, nullptr); }
+
+void CTableMemory::xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions, u16* pnVersion) {
   CSectionTable cs(this);
   _xCheckRecNum(pclAccess, n);
   CRecordGeneric* pcl = pclGetRecord(n);
@@ -529,6 +531,7 @@ void CTableMemory::xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions) {
   _xCross(pclAccess, pcl, nullptr, nOptions, 0, 0, nullptr);
   --m_nActifs;
   ++m_nRayes;
+  if (pnVersion != nullptr) *pnVersion = pcl->vnGetVersion();
 }
 
 void CTableMemory::xHSupprime(CDataAccess* pclAccess, i64 n, u64 nOptions) {

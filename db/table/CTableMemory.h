@@ -109,6 +109,10 @@ class CTableMemory : public CTableGeneric, public CTable {
   void xHAjoute(CDataAccess* pclAccess, u64 nOptions) override;
   void xHModifie(CDataAccess* pclAccess, i64 n, u64 nOptions) override;
   void xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions) override;
+  // The same, giving back the record's version (when pnVersion is given)
+  // once an active record is crossed out; an inactive one is left and
+  // gives none.
+  void xHRaye(CDataAccess* pclAccess, i64 n, u64 nOptions, u16* pnVersion);
   void xHSupprime(CDataAccess* pclAccess, i64 n, u64 nOptions) override;
   void xHSupprimmeTout(CDataAccess* pclAccess, const wchar_t* pszReplication) override;
   void xHLibere(CDataAccess* pclAccess);

@@ -33,6 +33,7 @@ constexpr u64 kMEMLECTURE_CHARGER = 0x1;
 constexpr u64 kMEMLECTURE_AVANT = 0x2;
 constexpr u64 kMEMLECTURE_DISTINCT = 0x800;
 constexpr u64 kMEMLECTURE_GENERIQUE = 0x1000;
+constexpr u64 kMEMLECTURE_COPIE_SOURCE = 0x2000000;
 constexpr unsigned int kMEMLECTURE_SANS_OPTION = 71921;
 constexpr unsigned int kMEMLECTURE_NON_PARCOURU = 71025;
 
@@ -97,20 +98,22 @@ void CTableMemory::_xCheckRecNum(CDataAccess* pclAccess, i64 n) {
   }
 }
 
-void CTableMemory::_xReadRecord(CDataAccess* pclAccess, i64 n, u64 /*nOptions*/) {
+void CTableMemory::_xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) {
   CRecordGeneric* pcl = pclGetRecord(n);
   if (pcl == nullptr) MemLectureFin();
   if (s_bFillOver(pclAccess)) {
     pclAccess->vSetNextCurrentRecord(pcl);
-    return;
+  } else {
+    // While another thread fills the table it works on the stored records
+    // (their key values) under the table's section: the reader, which
+    // copies its record after leaving that section, gets a copy of its own.
+    CRecordQB* pclCopie = pcl->vxpclGetClone(7);
+    pclCopie->dwAddRef();
+    pclAccess->vSetNextCurrentRecord(pclCopie);
+    pclCopie->dwRelease();
   }
-  // While another thread fills the table it works on the stored records
-  // (their key values) under the table's section: the reader, which copies
-  // its record after leaving that section, gets a copy of its own.
-  CRecordQB* pclCopie = pcl->vxpclGetClone(7);
-  pclCopie->dwAddRef();
-  pclAccess->vSetNextCurrentRecord(pclCopie);
-  pclCopie->dwRelease();
+  // A view kept in step with its source hands the record read on to it.
+  if ((nOptions & kMEMLECTURE_COPIE_SOURCE) != 0) pclAccess->vxCopyCurrentRecordIntoSource();
 }
 
 void CTableMemory::xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int /*eLock*/, int* peAvant) {

@@ -1,6 +1,8 @@
 #include "db/table/CTableNative.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <tuple>
@@ -652,6 +654,43 @@ std::wstring CTableNative::xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData*
   return pszItem;
 }
 
+std::wstring CTableNative::xpzHFiltre(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOptions) {
+  CSectionTable cs(this);
+  if (eGetProvider() == kFOURNISSEUR_XBASE) return CTableGeneric::xpzSetFilterGeneric(pclAccess, pszCondition, nOptions);
+  return CTable::xpzHFiltre(pclAccess, pszCondition, nOptions);
+}
+
+std::wstring CTableNative::xpzHFiltre(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
+                                      bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus,
+                                      const wchar_t* pszCondition, int nOptions, bool bConvertir) {
+  CSectionTable cs(this);
+  const wchar_t* pszItem = pszTableNativeItem(pclCle);
+  if (eGetProvider() == kFOURNISSEUR_XBASE) {
+    const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
+    if (pclItem == nullptr || !pclItem->bIsKey()) xThrowError(kSOURCE, 52, kERREUR_PAS_CLE, pszItem, pszGetName());
+    return CTableGeneric::xpzSetFilterGeneric(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus,
+                                              pszCondition, nOptions, bConvertir);
+  }
+  if (pszCondition != nullptr && *pszCondition != 0) {
+    return CTable::xpzHFiltre(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, pszCondition,
+                              nOptions, bConvertir);
+  }
+  STNAValeur stMin;
+  STNAValeur stMax;
+  for (auto [pst, p, n] : {std::tuple{&stMin, pMin, nMin}, std::tuple{&stMax, pMax, nMax}}) {
+    pst->eType = STNAValeur::kTYPE_BINAIRE;
+    pst->bNul = p == nullptr;
+    pst->pby = static_cast<const u8*>(p);
+    pst->nTaille = p != nullptr ? n : 0;
+  }
+  __xAppel(8, [&] {
+    if (!__xpiTable()->bSetBoundFilter(__pstContexte(pclAccess), pszItem, &stMin, bMinInclus, &stMax, bMaxInclus,
+                                       nullptr))
+      __xThrowNative(8);
+  });
+  return pszItem;
+}
+
 void CTableNative::xHActiveFiltre(CDataAccess* pclAccess, CItemData* pclCle) {
   CSectionTable cs(this);
   __xAppel(10, [&] {
@@ -1058,8 +1097,97 @@ void CTableNative::xHLiberePosition(CTableAccess* pclAccess, CRecordedPosition* 
 
 void CTableNative::xHConstruitValCle(CTableAccess* pclAccess, CAny* pclSortie, CItemData* pclItem, u32 nNombre,
                                      CAny** ppclValeurs, bool bFlag) {
-  // The engine builds the composed value itself.
-  pclAccess->CDataAccess::vxHConstruitValCleEx(pclSortie, pclItem, nNombre, ppclValeurs, bFlag, false);
+  CSectionTable cs(this);
+  if (eGetProvider() != kFOURNISSEUR_XBASE || m_piTable == nullptr || m_piTable->nGetVersion() <= 6) {
+    // The engine builds the composed value itself.
+    pclAccess->CDataAccess::vxHConstruitValCleEx(pclSortie, pclItem, nNombre, ppclValeurs, bFlag, false);
+    return;
+  }
+  __xAppel(64, [&] {
+    // Each component goes as its value's type and bytes.
+    std::vector<STNAValeur> tabValeurs(nNombre);
+    std::vector<std::vector<u8>> tabOctets(nNombre);
+    for (u32 i = 0; i < nNombre; ++i) {
+      const CAny* pcl = ppclValeurs != nullptr ? ppclValeurs[i] : nullptr;
+      STNAValeur& st = tabValeurs[i];
+      if (pcl == nullptr || pcl->bEstNull()) continue;
+      unsigned long n = 0;
+      if (pcl->pclGetKind()->nGetDataSize(&n) >= 100) n = 0;
+      tabOctets[i].resize(n);
+      if (n != 0 && pcl->pclGetKind()->nFillDataBuffer(tabOctets[i].data()) >= 100) tabOctets[i].clear();
+      st.eType = static_cast<u32>(pcl->nGetTypeCode());
+      st.bNul = false;
+      st.pby = tabOctets[i].empty() ? nullptr : tabOctets[i].data();
+      st.nTaille = static_cast<u32>(tabOctets[i].size());
+    }
+    const CItem* pclDescItem = pclItem != nullptr ? pclItem->pclGetItem() : nullptr;
+    STNAValeur stSortie;
+    if (!__xpiTable()->bBuildCompositeKey(__pstContexte(pclAccess), &stSortie,
+                                          pclDescItem != nullptr ? pclDescItem->pszGetName() : L"", nNombre,
+                                          tabValeurs.empty() ? nullptr : tabValeurs.data()))
+      __xThrowNative(64);
+    // The driver's bytes, as a binary value of the caller's.
+    pclSortie->__SetType(STNAValeur::kTYPE_BINAIRE);
+    const bool bOctets = !stSortie.bNul && stSortie.pby != nullptr && stSortie.nTaille > 0;
+    if (pclSortie->pclGetKind()->SetValue(bOctets ? stSortie.pby : nullptr, bOctets ? stSortie.nTaille : 0) != 0)
+      throw std::bad_alloc();
+    pclSortie->SetFlags(0);
+  });
+}
+
+void CTableNative::__vxCalculateKeyValue(CDataAccess* pclAccess, const CItem* pclItem, u8** ppby, const void* pValeur,
+                                         u32* pnTaille, u16 wCle, u32 nFlags) {
+  STNAValeur stValeur;
+  if (pValeur != nullptr) {
+    stValeur.eType = STNAValeur::kTYPE_BINAIRE;
+    stValeur.bNul = false;
+    stValeur.pby = static_cast<const u8*>(pValeur);
+    stValeur.nTaille = *pnTaille;
+  }
+  const u32 nDemande = *pnTaille != 0 ? *pnTaille : pclItem->m_nTailleCle;
+  u8* pbyPilote = nullptr;
+  u32 nPilote = nDemande;
+  if (!__xpiTable()->bComputeKeyValue(__pstContexte(pclAccess), pclItem->pszGetName(), &pbyPilote,
+                                      pValeur != nullptr ? &stValeur : nullptr, &nPilote, wCle, nFlags))
+    __xThrowNative(65);
+  // The driver's buffer goes back to it on every way out.
+  const std::unique_ptr<u8, std::function<void(u8*)>> pclGarde(
+      pbyPilote, [pi = m_piTable](u8* p) { pi->FreeKeyBuffer(p); });
+  const u32 nCible = nDemande != 0 ? nDemande : nPilote;
+  if (*ppby == nullptr) {
+    *ppby = new u8[std::max<u32>(nCible, 1)];
+    std::memset(*ppby, 0, nCible);
+  }
+  if (pbyPilote != nullptr) std::memcpy(*ppby, pbyPilote, std::min(nCible, nPilote));
+  *pnTaille = std::min(nCible, nPilote);
+}
+
+void CTableNative::vxCalculateKeyValue(CDataAccess* pclAccess, const CItem* pclItem, u8** ppby, const void* pValeur,
+                                       u32* pnTaille, u16 wCle, u32 nFlags) {
+  CSectionTable cs(this);
+  if (eGetProvider() == kFOURNISSEUR_XBASE) {
+    __xAppel(65, [&] { __vxCalculateKeyValue(pclAccess, pclItem, ppby, pValeur, pnTaille, wCle, nFlags); });
+    return;
+  }
+  // The value is the key.
+  const u32 n = *pnTaille;
+  if (*ppby == nullptr) *ppby = new u8[std::max<u32>(n, 1)];
+  if (pValeur != nullptr && n > 0) std::memcpy(*ppby, pValeur, n);
+}
+
+void CTableNative::vxCalculateKeyValue(CDataAccess* pclAccess, const CItem* pclItem, u8** ppby, CRecord* pclRecord) {
+  CSectionTable cs(this);
+  if (eGetProvider() == kFOURNISSEUR_XBASE) {
+    __xAppel(65, [&] {
+      _xUpdateRecordToNative(pclAccess, pclRecord);
+      u32 n = pclItem->m_nTailleCle != 0 ? pclItem->m_nTailleCle : pclItem->m_nTaille;
+      __vxCalculateKeyValue(pclAccess, pclItem, ppby, nullptr, &n, pclItem->m_wCle, 0);
+    });
+    return;
+  }
+  const u32 n = pclItem->m_nTaille;
+  if (*ppby == nullptr) *ppby = new u8[std::max<u32>(n, 1)];
+  if (pclRecord != nullptr && n > 0) std::memcpy(*ppby, (*pclRecord)[pclItem->m_nOffset], n);
 }
 
 }  // namespace vj

@@ -142,6 +142,16 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   std::wstring xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
                                   bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b,
                                   int eFormat) override;
+  // The filters of the language's filter function. The XBase connector
+  // filters itself: a condition as the generic filter does, bounds on a
+  // key only (71027 on another item). Other connectors get bounds without
+  // a condition as the driver's bound filter; a condition for them needs
+  // the driver's own parse of it, which this engine does not give (the
+  // internal error of the base).
+  std::wstring xpzHFiltre(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOptions) override;
+  std::wstring xpzHFiltre(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin, bool bMinInclus,
+                          const void* pMax, u32 nMax, bool bMaxInclus, const wchar_t* pszCondition, int nOptions,
+                          bool bConvertir) override;
   void xHActiveFiltre(CDataAccess* pclAccess, CItemData* pclCle) override;
   void xHDesactiveFiltre(CDataAccess* pclAccess, CItemData* pclCle) override;
   // The generic search: exact or generic (the driver reads exactness from
@@ -203,8 +213,18 @@ class CTableNative : public CTableDisk, public CTableGeneric {
                                u32 nOptions);
   // Frees what the driver keeps for one key position.
   virtual void xHLiberePosition(CTableAccess* pclAccess, CRecordedPosition* pclPosition);
+  // A composed key's value from its components' values: built by the
+  // driver for provider 6 from interface version 7 on, else by the access.
   virtual void xHConstruitValCle(CTableAccess* pclAccess, CAny* pclSortie, CItemData* pclItem, u32 nNombre,
                                  CAny** ppclValeurs, bool bFlag);
+  // The key value of a value of the item into *ppby (null: allocated with
+  // new[] at *pnTaille bytes, the item's key size when 0). Provider 6: as the
+  // driver keys it; other providers: the value's bytes unchanged.
+  void vxCalculateKeyValue(CDataAccess* pclAccess, const CItem* pclItem, u8** ppby, const void* pValeur, u32* pnTaille,
+                           u16 wCle, u32 nFlags);
+  // The key value of the item in a record: provider 6 gives the record to
+  // the driver, which keys it; others copy the item's bytes from it.
+  void vxCalculateKeyValue(CDataAccess* pclAccess, const CItem* pclItem, u8** ppby, CRecord* pclRecord);
   // The key the driver designates for browsing; null when none.
   virtual const CItem* pclGetDesignatedKey() const { return nullptr; }
   CNAQBConnectionDescription* vpclGetNAQBConnectionDescription() const override { return m_pclConnexion; }
@@ -252,6 +272,11 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   void _xUpdateMemoToNative(CDataAccess* pclAccess, CRecord* pclRecord);
   void __xSetNextOperation(int eOperation);
   void __xCheckModificationConflict(CDataAccess* pclAccess, i64 n);
+  // The driver's key of the value given (none: of the record given),
+  // copied into *ppby as vxCalculateKeyValue says; the driver's buffer is
+  // given back to it.
+  void __vxCalculateKeyValue(CDataAccess* pclAccess, const CItem* pclItem, u8** ppby, const void* pValeur,
+                             u32* pnTaille, u16 wCle, u32 nFlags);
   bool __xbIndexedSearch(CDataAccess* pclAccess, CItemData* pclItem, const void* pValeur, u32 nTaille, int eLock,
                          int* peAvant, u64 nOptions);
   static void __ReleaseBuffer(CNAQBRecord* pcl);

@@ -396,6 +396,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // with the load bit (71027 without).
   void xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille, u64 nOptions,
                    int eFormat) override;
+  // The same search for a cascade: a record its helper processed already
+  // (crossed out or modified) counts as not found, and the search goes on
+  // on the next bound of the access's filter.
+  void xHRecherche(CDataAccess* pclAccess, CLinkedRecord* pclLie, CItemData* pclCle, const void* pValeur, u32 nTaille,
+                   u64 nOptions, int eFormat);
   // Whether the number of entries of a key value lies within the bounds
   // (-1: none); *pbExiste (when given) says whether there is one. Unknown
   // keys are 71025.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CLinkedRecord.h"
 #include "db/files/CLocks.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
@@ -33,7 +34,16 @@ constexpr u32 kRECHERCHE_FORME_UTF16 = 0x20;
 
 void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille,
                            u64 nOptions, int eFormat) {
+  xHRecherche(pclAccess, nullptr, pclCle, pValeur, nTaille, nOptions, eFormat);
+}
+
+void CTableQB::xHRecherche(CDataAccess* pclAccess, CLinkedRecord* pclLie, CItemData* pclCle, const void* pValeur,
+                           u32 nTaille, u64 nOptions, int eFormat) {
   CSectionTable cs(this);
+  // A record the cascade processed already is no answer.
+  const auto bDejaTraite = [pclAccess, pclLie](i64 n) {
+    return pclLie != nullptr && n != -1 && pclLie->bAlreadyProccessed(pclAccess->vpiGetLinkedRecordAccess(), n);
+  };
   // The access's language-search flag is set while a bound is searched,
   // cleared between bounds, and put back as it was on every exit.
   struct STRechercheKL {
@@ -58,7 +68,8 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
     (void)pclAccess->vbSetActiveKLSearch(PARSE_PREMIER, true);
     if (!_xbSequentialSearch(&n, pclAccess, pclCle, pValeur, nTaille, bExact, bAvant, static_cast<u32>(eFormat)))
       throw CXException_EOF(&gstMyModuleInfo7);
-    __xGoToRecord(pclAccess, n, true, eLock, nullptr, nOptions);
+    // A record the cascade processed is reached but not taken: no lock.
+    __xGoToRecord(pclAccess, n, true, bDejaTraite(n) ? CLocks::LT_AUCUN : eLock, nullptr, nOptions);
     return;
   }
   auto* pclEtat = dynamic_cast<CLastItemKeyBTree*>(pclCle->pclGetLastItem());
@@ -80,7 +91,7 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
         // the one before the search.
         bool bEntree = true;
         if (bTrouve) __xEvalTreeEntry(pclAccess, pclCle, pclArbre, &bEntree, &bIntervalle, 0);
-        bTrouve = bTrouve && bEntree;
+        bTrouve = bTrouve && bEntree && !bDejaTraite(n);
       }
       // Nothing on this bound of the access's filter: the next bounds.
       while (!bTrouve) {
@@ -91,7 +102,7 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void
                                            bAvant ? PARSE_SUIVANT : PARSE_PRECEDENT, nOptions, nullptr))
           break;
         n = nSuivant;
-        bTrouve = true;
+        bTrouve = !bDejaTraite(n);
         bIntervalle = true;
       }
     } catch (...) {

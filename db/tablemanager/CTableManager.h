@@ -1058,7 +1058,10 @@ class CTableManager : public ITableManager {
                             unsigned int nOptions);
   // What opens server links (not owned; null: no server can be reached).
   CConnecteurServeur* pclGetConnecteurServeur() const { return m_pclConnecteurServeur; }
-  void SetConnecteurServeur(CConnecteurServeur* pcl) { m_pclConnecteurServeur = pcl; }
+  void SetConnecteurServeur(CConnecteurServeur* pcl) {
+    m_pclConnecteurServeur = pcl;
+    m_clREP.SetConnecteurServeur(pcl);
+  }
 
   // The description of the registered connection of that name, else a new
   // one of the analysis's (named for this context); none: 72901 with

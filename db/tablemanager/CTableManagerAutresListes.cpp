@@ -201,6 +201,7 @@ void CTableManager::xHListeREP(wchar_t** ppszSortie, const wchar_t* pszSource, c
     return;
   }
   CREP clListe;
+  clListe.SetConnecteurServeur(m_pclConnecteurServeur);
   const std::size_t n = std::wcslen(pszSource);
   if (n >= 5 && LinkStandardName(pszSource + n - 4) == L".REP") {
     clListe.xInitFromREPName(pszSource);

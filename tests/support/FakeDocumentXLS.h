@@ -5,6 +5,7 @@
 // shop hands it out without taking one).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,7 +35,13 @@ class CFakeDocumentXLS final : public IDocumentXLS {
     return true;
   }
   bool vbChoisitFeuille(int nFeuille, CXError*) override { return nFeuille == m_nFeuille; }
-  int vnGetNbLignes() override { return static_cast<int>(m_tabLignes.size()); }
+  int vnGetNbLignes() override {
+    if (m_fnALaLecture) m_fnALaLecture();
+    return static_cast<int>(m_tabLignes.size());
+  }
+  // Called when the rows are counted: what a test looks at while the
+  // import runs.
+  std::function<void()> m_fnALaLecture;
   bool vbLitCellule(int nLigne, int nColonne, CAny* pclValeur) override {
     if (nLigne < 0 || nColonne < 0 || static_cast<std::size_t>(nLigne) >= m_tabLignes.size()) return false;
     const Ligne& t = m_tabLignes[static_cast<std::size_t>(nLigne)];

@@ -10,6 +10,7 @@
 
 #include "db/manager/tests/ImportClientTest.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
+#include "tests/support/JaugeComptee.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ShopComposanteXML.h"
 
@@ -105,6 +106,33 @@ TEST_F(ImportJSON, TwoRecordsExportAsOneObjectHoldingAnArrayOfTwo) {
   EXPECT_EQ(tabLu(), (std::vector<STLu>{{"A", 3, {1, 2, 3}}, {"B", 4, {5, 6, 7}}})) << s;
   EXPECT_EQ(s.rfind("{\"CLIENT\":[{", 0), 0u) << s;
   EXPECT_NE(s.find("\"NOTES\":[1,2,3]"), std::string::npos) << s;
+}
+
+// A gauge that keeps every value it is moved to.
+class CJaugeSuivie final : public test::CJaugeComptee {
+ public:
+  void Move(u32 n) override {
+    m_tabValeurs.push_back(n);
+    CJaugeComptee::Move(n);
+  }
+  std::vector<u32> m_tabValeurs;
+};
+
+TEST_F(ImportJSON, TheExportsGaugeFollowsTheRecordsAndTheCurrentRecordIsTheTablesMember) {
+  ASSERT_EQ(nImporte(R"({"CLIENT":[{"NOM":"A","QTE":3},{"NOM":"B","QTE":4},{"NOM":"C","QTE":5}]})"), 0u);
+  CImportExportJSON cl;
+  cl.SetDataAccess(m_pclEcrivain);
+  cl.xSetItemList(L"NOM,QTE");
+  cl.xSetJSONFile(L"CLIENT", W(L"export.json").c_str());
+  CJaugeSuivie clJauge;
+  cl.SetGauge(&clJauge);
+  cl.xHExportJSON();
+  EXPECT_EQ(clJauge.nGetMax(), 30u);
+  EXPECT_EQ(clJauge.m_tabValeurs, (std::vector<u32>{0, 10, 20, 30, 30}));
+  m_pclEcrivain->xHLit(2, 1, 0, false);
+  std::string sTexte;
+  cl.xHEnregistrementVersJSON(&sTexte);
+  EXPECT_EQ(sTexte, R"({"CLIENT":{"NOM":"B","QTE":4}})");
 }
 
 TEST_F(ImportJSON, AttributeNamesMapToTheItemsOfTheSameRank) {

@@ -11,6 +11,7 @@
 #include "db/items/QBMiscValeurs.h"
 #include "db/manager/tests/ImportClientTest.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
+#include "tests/support/JaugeComptee.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ShopComposanteXML.h"
 
@@ -121,6 +122,30 @@ TEST_F(ImportExportXML, ARecordWithANullCityExportsByteForByte) {
             "\t\t<CITY null=\"yes\"></CITY>\r\n"
             "\t</CLIENT>\r\n"
             "</QB_DOCUMENT>\r\n");
+}
+
+TEST_F(ImportExportXML, TheExportsGaugeFollowsTheRecordsWritten) {
+  class CJaugeSuivie final : public test::CJaugeComptee {
+   public:
+    void Move(u32 n) override {
+      m_tabValeurs.push_back(n);
+      CJaugeComptee::Move(n);
+    }
+    std::vector<u32> m_tabValeurs;
+  } clJauge;
+  ASSERT_EQ(nImporte("<R><CLIENT><NAME>A</NAME></CLIENT><CLIENT><NAME>B</NAME></CLIENT>"
+                     "<CLIENT><NAME>C</NAME></CLIENT><CLIENT><NAME>D</NAME></CLIENT></R>"),
+            0u);
+  // A deleted record is neither written nor counted.
+  m_pclEcrivain->xHSupprime(4, 0);
+  CImportExportXML cl;
+  cl.SetDataAccess(m_pclEcrivain);
+  cl.xSetItemList(L"NAME");
+  cl.xSetXMLFile(L"CLIENT", W(L"export.xml").c_str());
+  cl.SetGauge(&clJauge);
+  cl.xHExportXML();
+  EXPECT_EQ(clJauge.nGetMax(), 30u);
+  EXPECT_EQ(clJauge.m_tabValeurs, (std::vector<u32>{0, 10, 20, 30, 30}));
 }
 
 TEST_F(ImportExportXML, TheStylesheetIsBuiltBesideTheDocumentUnlessTheBuilderFails) {

@@ -219,6 +219,17 @@ TEST_F(ImportTexte, ColumnErrorsAndWhatTheOptionsMakeOfThem) {
   EXPECT_EQ(tabLu(), (std::vector<STClient>{{"a", "", 7, 2.0}}));
 }
 
+TEST_F(ImportTexte, OemTextMakesStringColumnsWindowsTextAndLetsTheirQuotesBeFollowed) {
+  // 0x82 is e acute in the OEM page, a low quote in Windows-1252.
+  const std::string s = "\"Caf\x82\"x,\"Br\x82st\" y,3,3.5\r\n";
+  EXPECT_EQ(nImporte(s), 70701u);
+  ASSERT_EQ(nImporte(s, nullptr, CImportText::kOPT_OEM), 0u);
+  EXPECT_EQ(tabLu(), (std::vector<STClient>{{"Caf\xE9", "Br\xE9st", 3, 3.5}}));
+  m_pclEcrivain->vxHSupprimeTout(nullptr);
+  ASSERT_EQ(nImporte("\"Caf\x82\",\"B\",3,3.5\r\n"), 0u);
+  EXPECT_EQ(tabLu(), (std::vector<STClient>{{"Caf\x82", "B", 3, 3.5}}));
+}
+
 TEST_F(ImportTexte, TheGaugeRunsFromZeroToThirty) {
   EcritTexte("\"A\",\"V\",1,2\r\n\"B\",\"W\",3,4\r\n");
   test::CJaugeComptee clJauge;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "db/items/CRecordQB.h"
 #include "db/items/QBMiscValeurs.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/manager/tests/ImportClientTest.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "tests/support/FakeDocumentXLS.h"
@@ -23,6 +25,7 @@ class ImportXLS : public test::TableAccesLocale {
     TableAccesLocale::SetUp();
     ASSERT_TRUE(m_clMachine.bLiee());
     auto* pcl = test::pclDescriptionClient(L"A");
+    if (bCleUnique()) pcl->tabGetItems()[0]->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
     pcl->pclAddItem(new CItem(L"B", CItem::TYPE_TEXTE, 4, 2));
     pcl->pclAddItem(new CItem(L"N", 4, 4));
     pcl->bSetNullSupported(true, nullptr);
@@ -34,6 +37,8 @@ class ImportXLS : public test::TableAccesLocale {
     m_piAvant = CInformationDLL::ms_piLibShop;
     CInformationDLL::ms_piLibShop = &m_clShop;
   }
+  // A's key refuses duplicates (else it takes them).
+  virtual bool bCleUnique() const { return false; }
   void TearDown() override {
     CInformationDLL::ms_piLibShop = m_piAvant;
     TableAccesLocale::TearDown();
@@ -137,6 +142,73 @@ TEST_F(ImportXLS, NoComponentOrAFileThatDoesNotOpenIs72403) {
   m_clShop.Retire(IDocumentXLS::kOBJET, IDocumentXLS::kCOMPOSANTE);
   EXPECT_EQ(nImporte(0), 72403u);
   EXPECT_TRUE(tabLu().empty());
+}
+
+class ImportXLSCleUnique : public ImportXLS {
+ protected:
+  bool bCleUnique() const override { return true; }
+};
+
+TEST_F(ImportXLSCleUnique, DuplicatesAndIntegrityChecksFollowBitsTwoAndThreeWhileTheImportRuns) {
+  m_clDocument.m_tabLignes = {L{L"A", L"b1", L"b2", L"7"}};
+  struct {
+    u32 nOptions;
+    bool bDoublons, bIntegriteCoupee;
+  } const tabCas[] = {
+      {0, false, true},
+      {CImportXLS::kOPT_DOUBLONS, true, true},
+      {CImportXLS::kOPT_INTEGRITE, false, false},
+      {CImportXLS::kOPT_DOUBLONS | CImportXLS::kOPT_INTEGRITE, true, false},
+  };
+  for (const auto& st : tabCas) {
+    m_pclEcrivain->vxHSupprimeTout(nullptr);
+    bool bDoublons = !st.bDoublons, bCoupee = !st.bIntegriteCoupee;
+    m_clDocument.m_fnALaLecture = [&] {
+      bDoublons = m_pclEcrivain->xpclGetItemData(L"A")->bGetDuplicatesCheck();
+      bCoupee = m_pclEcrivain->bIntegrityDisconnected();
+    };
+    ASSERT_EQ(nImporte(st.nOptions), 0u) << st.nOptions;
+    EXPECT_EQ(bDoublons, st.bDoublons) << st.nOptions;
+    EXPECT_EQ(bCoupee, st.bIntegriteCoupee) << st.nOptions;
+    // Both come back once the import ends, also when it fails.
+    EXPECT_TRUE(m_pclEcrivain->xpclGetItemData(L"A")->bGetDuplicatesCheck());
+    EXPECT_FALSE(m_pclEcrivain->bIntegrityDisconnected());
+    EXPECT_EQ(nImporte(st.nOptions, nullptr, 2), 72403u);
+    EXPECT_TRUE(m_pclEcrivain->xpclGetItemData(L"A")->bGetDuplicatesCheck());
+    EXPECT_FALSE(m_pclEcrivain->bIntegrityDisconnected());
+  }
+  // What the status does: the same A twice passes unchecked, not checked.
+  m_clDocument.m_fnALaLecture = nullptr;
+  m_clDocument.m_tabLignes = {L{L"A"}, L{L"A"}};
+  m_pclEcrivain->vxHSupprimeTout(nullptr);
+  EXPECT_EQ(nImporte(0), 0u);
+  EXPECT_EQ(tabLu().size(), 2u);
+  m_pclEcrivain->vxHSupprimeTout(nullptr);
+  EXPECT_EQ(nImporte(CImportXLS::kOPT_DOUBLONS), 70907u);
+  EXPECT_EQ(tabLu().size(), 1u);
+}
+
+TEST_F(ImportXLS, WithoutBitFiveTheOpenTablesRecordIsTheDefaultElseEveryItemIsReset) {
+  // A record of its own for the open access (one never opened shares the
+  // table's), N 42 in it.
+  CXError clErreur(&gstMyModuleInfo7);
+  CRecord* pclPropre = m_pclAcces->piGetCopyRecord(CRecordQB::kCLONE_DONNEES, nullptr, &clErreur);
+  ASSERT_NE(pclPropre, nullptr);
+  m_pclAcces->SetCurrentRecord(pclPropre);
+  pclPropre->dwRelease();
+  CAny clValeur;
+  QBMISC_SetValeurEntier(&clValeur, 42);
+  m_pclAcces->xpclGetItemData(L"N")->xSetValue(nullptr, &clValeur, -1, 0);
+  m_clContexte.pclGetTableManager()->SetLastUsedDataAccess(m_pclAcces);
+  // N's cell cannot be read: with the missing-cells flag it is reset, to
+  // its default with bit 5, from the kept record without it.
+  m_clDocument.m_tabLignes = {L{L"A", L"b1", L"b2"}};
+  const unsigned nAvec = nImporte(CImportXLS::kOPT_CELLULES_MANQUANTES | CImportXLS::kOPT_RAZ);
+  const unsigned nSans = nImporte(CImportXLS::kOPT_CELLULES_MANQUANTES);
+  m_clContexte.pclGetTableManager()->SetLastUsedDataAccess(nullptr);
+  ASSERT_EQ(nAvec, 0u);
+  ASSERT_EQ(nSans, 0u);
+  EXPECT_EQ(tabLu(), (std::vector<std::string>{"A,b1|b2,0", "A,b1|b2,42"}));
 }
 
 }  // namespace

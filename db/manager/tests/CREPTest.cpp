@@ -14,14 +14,18 @@
 #include <vector>
 
 #include "db/analysis/CVJDANALYSE.h"
+#include "db/clientserver/CCacheManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
+#include "tests/support/ConnecteurServeurScripte.h"
+#include "tests/support/CorpsRequeteLu.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/platform/WinProfile.h"
+#include "util/platform/WinUtf8.h"
 
 namespace vj {
 namespace {
@@ -165,6 +169,71 @@ TEST_F(ListeREP, LinesAreReadAsTheirKeywordsAndFieldsSay) {
   CREP::GetClose(&h);
   EXPECT_EQ(h, nullptr);
   CREP::GetClose(&h);
+}
+
+TEST_F(ListeREP, AServerEntryIsValidWhenItsServerFindsTheFileInItsDatabase) {
+  Ecrit("a.fic", "x");
+  std::string sChemin;
+  plateforme::bWideVersUTF8(m_dossier.W(L"a.fic").c_str(), sChemin);
+  Ecrit("liste.rep", std::string(kEntete) + "LOCALIZATION_UTF8={1}\tA\t" + sChemin +
+                         "\r\n"
+                         "LOCALIZATION_CS={2}\tSA\t/s/a.fic\tsrvA\taddrA\tbase1\r\n"   // srvA has it
+                         "LOCALIZATION_CS={3}\tSB\t/s/b.fic\tsrvA\taddrA\tbase1\r\n"   // srvA has not
+                         "LOCALIZATION_CS={4}\tSC\t/s/c.fic\tsrvB\taddrB\tbase2\r\n"   // srvB answers nothing
+                         "LOCALIZATION_CS={5}\tSD\t/s/d.fic\tsrvC\taddrC\tbase3\r\n");  // srvC is down
+  CCacheManager clCaches;
+  CCacheManager* pclAvant = gpclCacheManager;
+  gpclCacheManager = &clCaches;
+  test::CConnecteurServeurScripte clConnecteur;
+  // The servers' channels made first (and held) so that their replies can
+  // be scripted.
+  CQBClient* pclA = clCaches.xOpenQBClient(L"srvA", &clConnecteur);
+  CQBClient* pclB = clCaches.xOpenQBClient(L"srvB", &clConnecteur);
+  test::CCanalServeurScripte* pclCanalA = clConnecteur.pclCanal(L"srvA");
+  ASSERT_NE(pclCanalA, nullptr);
+  for (const u8 by : {1, 0}) {
+    test::STReponseScriptee st;
+    st.tabParties[0] = {by};
+    pclCanalA->AjouteReponse(st);
+  }
+  CREP cl;
+  cl.SetConnecteurServeur(&clConnecteur);
+  Ouvre(cl);
+  // srvC cannot be reached: the connector refuses any new link.
+  clConnecteur.m_bRefuse = true;
+  const auto tabVerifies = [&](signed char bSupprime) {
+    std::vector<std::wstring> tab;
+    void* h = nullptr;
+    wchar_t szL[261];
+    CInfoRepCS clS;
+    for (bool b = cl.xbGetFirst(&h, nullptr, 0, szL, 261, nullptr, 0, &clS, 1, bSupprime); b;
+         b = cl.xbGetNext(&h, nullptr, 0, szL, 261, nullptr, 0, &clS)) {
+      tab.push_back(szL);
+    }
+    return tab;
+  };
+  EXPECT_EQ(tabVerifies(0), (std::vector<std::wstring>{L"A", L"SA"}));
+  // Each server entry was asked of its server: request 9, the database
+  // then the path; every client taken was given back.
+  ASSERT_EQ(pclCanalA->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(pclCanalA->m_tabRequetes[0].nCode, 9u);
+  {
+    test::CLecteurCorps clCorps(pclCanalA->m_tabRequetes[0].tabParties[0]);
+    EXPECT_EQ(clCorps.s(), "base1");
+    EXPECT_EQ(clCorps.s(), "/s/a.fic");
+  }
+  EXPECT_EQ(clCaches.nGetQBClientRef(pclA), 1u);
+  EXPECT_EQ(clCaches.nGetQBClientRef(pclB), 1u);
+  EXPECT_EQ(clConnecteur.m_nConnexions, 2);
+  EXPECT_EQ(clConnecteur.m_nDeconnexions, 0);
+  // Without the client cache no server entry holds; deleting the invalid
+  // lines keeps the local one alone.
+  gpclCacheManager = nullptr;
+  EXPECT_EQ(tabVerifies(1), (std::vector<std::wstring>{L"A"}));
+  EXPECT_EQ(tabEntrees(cl), (std::vector<std::wstring>{L"{1}|A|" + m_dossier.W(L"a.fic")}));
+  gpclCacheManager = pclAvant;
+  clCaches.FermeQBClient(pclA);
+  clCaches.FermeQBClient(pclB);
 }
 
 TEST_F(ListeREP, LineReaderCutsLongLinesAndEndsAtALoneCR) {

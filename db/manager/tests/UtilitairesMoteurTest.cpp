@@ -52,6 +52,14 @@ TEST(QBMisc, TextIsUTF8) {
   }
 }
 
+
+TEST(QBMisc, OemAccentedLettersBecomeTheirWindowsLetters) {
+  // Every byte of the table, the bytes around it, and the length kept to.
+  std::string s = "\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x93\x94\x95\x96\x97\x98z\x81";
+  QBMISC_ConvertOem2Ansi(s.data(), static_cast<int>(s.size()) - 1);
+  EXPECT_EQ(s, "\x80\xFC\xE9\xE2\xE4\xE0\x86\xE7\xEA\xEB\xE8\xEF\xEE\x8D\xF4\xF6\x95\xFB\xF9\x98z\x81");
+  QBMISC_ConvertOem2Ansi(nullptr, 4);
+}
 struct STAdresse {
   bool bLue = false;
   int bFichier = -1;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
 #include "db/items/CLastItem.h"
 #include "db/module/ErreursQB.h"
@@ -63,6 +64,21 @@ TEST_F(MemoireEcriture, CompactionMovesTheLastRecordIntoTheHole) {
   EXPECT_EQ(Nom(2), "B");
   // The index follows the new numbers.
   EXPECT_EQ(tabIndex(pcl), (std::vector<i64>{2, 1}));
+}
+
+TEST_F(MemoireEcriture, CrossingOutGivesBackTheRecordsVersion) {
+  Ajoute("A", 1);
+  Ajoute("B", 2);
+  u16 n = 0xFFFF;
+  m_pclTable->xHRaye(m_pclAcces, 2, 0, &n);
+  EXPECT_EQ(n, m_pclTable->pclGetRecord(2)->vnGetVersion());
+  EXPECT_TRUE(m_pclTable->pclGetRecord(2)->bIsCrossed());
+  // An inactive record is left as it is and gives none.
+  n = 0xFFFF;
+  m_pclTable->xHRaye(m_pclAcces, 2, 0, &n);
+  EXPECT_EQ(n, 0xFFFF);
+  m_pclTable->xHRaye(m_pclAcces, 1, 0, nullptr);
+  EXPECT_EQ(sMemoireComptes(m_pclTable), "0/2/0/2");
 }
 
 TEST_F(MemoireEcriture, ModifyingReactivatesAndPastTheEndFillsTheGapWithDeletedRecords) {
@@ -719,6 +735,27 @@ TEST_F(MemoireFiltreSQL, ABrowseUnderAFilterMovesOnToItsNextRanges) {
   EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCle, CTable::PARSE_SUIVANT, 0x1, nullptr), CXException_EOF);
   EXPECT_EQ(clFiltre.m_nPlage, 2);
   m_pclAcces->vxSetFilter(nullptr);
+}
+
+// An access that counts the copies of its current record into its source.
+class CAccesAvecSource final : public CDataAccess {
+ public:
+  CAccesAvecSource() : CDataAccess(L"MEM", nullptr, nullptr) {}
+  void vxCopyCurrentRecordIntoSource() override { ++m_nCopies; }
+  int m_nCopies = 0;
+};
+
+TEST_F(TableMemoire, OptionBit25HandsTheRecordReadOnToTheAccesssSource) {
+  Ajoute("A", 1);
+  Ajoute("B", 2);
+  CAccesAvecSource cl;
+  m_pclTable->xHLit(&cl, 1, 0, 0, nullptr);
+  EXPECT_EQ(cl.m_nCopies, 0);
+  m_pclTable->xHLit(&cl, 2, 0x2000000, 0, nullptr);
+  EXPECT_EQ(cl.m_nCopies, 1);
+  // A number that is not there copies nothing.
+  EXPECT_THROW(m_pclTable->xHLit(&cl, 3, 0x2000000, 0, nullptr), CXException_EOF);
+  EXPECT_EQ(cl.m_nCopies, 1);
 }
 
 }  // namespace

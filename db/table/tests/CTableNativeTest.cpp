@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/connection/CNAQBConnectionDescription.h"
@@ -17,12 +18,14 @@
 #include "db/files/CMemo.h"
 #include "db/items/CRecord.h"
 #include "db/items/CRecordQB.h"
+#include "db/items/QBMiscValeurs.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 #include "db/table/CCreateParameters.h"
 #include "db/table/CTableNative.h"
 #include "db/tables/CTableAccessNative.h"
 #include "db/tables/CTableDesc.h"
+#include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -468,6 +471,37 @@ TEST_F(TableNative, BoundsGoToTheDriverAndNoBoundDeactivatesItsFilter) {
             CTableNative::kERREUR_PAS_CLE);
 }
 
+TEST_F(TableNative, TheFilterFunctionsBoundsReachTheDriverOrTheXBaseConnectorsOwnFilter) {
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  CItemData* pclCode = m_pclAcces->xpclGetItemData(L"CODE");
+  const i64 nMin = 2, nMax = 5;
+  const int nBornes = m_pst->nBornes;
+  EXPECT_EQ(m_pclTable->xpzHFiltre(m_pclAcces, pclCode, &nMin, 8, false, &nMax, 8, true, nullptr, 0, false), L"CODE");
+  EXPECT_EQ(m_pst->nBornes, nBornes + 1);
+  EXPECT_EQ(m_pst->nTailleMin, 8);
+  EXPECT_EQ(m_pst->nTailleMax, 8);
+  EXPECT_FALSE(m_pst->bMinInclus);
+  EXPECT_TRUE(m_pst->bMaxInclus);
+  // A condition needs the driver's own parse: refused, the driver untold.
+  EXPECT_EQ(nErreurDe([&] {
+              m_pclTable->xpzHFiltre(m_pclAcces, pclCode, &nMin, 8, true, nullptr, 0, false, L"PRIX > 3", 0, false);
+            }),
+            kQB_ERREUR_GPF);
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xpzHFiltre(m_pclAcces, L"PRIX > 3", 0); }), kQB_ERREUR_GPF);
+  EXPECT_EQ(m_pst->nBornes, nBornes + 1);
+  Ferme();
+  // The XBase connector filters keys itself and refuses another item.
+  pclOuvre(CTableNative::kFOURNISSEUR_XBASE);
+  const int nBornesXBase = m_pst->nBornes;
+  CItemData* pclPrix = m_pclAcces->xpclGetItemData(L"PRIX");
+  EXPECT_EQ(nErreurDe([&] {
+              m_pclTable->xpzHFiltre(m_pclAcces, pclPrix, &nMin, 8, true, nullptr, 0, false, nullptr, 0, false);
+            }),
+            CTableNative::kERREUR_PAS_CLE);
+  EXPECT_EQ(m_pst->nBornes, nBornesXBase);
+}
+
 TEST_F(TableNative, AFilteredBrowseBeginsWithAGenericSearchOfItsBound) {
   pclOuvre(3);
   ASSERT_NE(m_pst, nullptr);
@@ -492,6 +526,81 @@ TEST_F(TableNative, AFilteredBrowseBeginsWithAGenericSearchOfItsBound) {
   m_pclTable->xHSupprimmeTout(m_pclAcces, nullptr);
   EXPECT_THROW(m_pclTable->xbBeginFilteredParse_First(m_pclAcces, pclCode, CTableNative::kOPT_CHARGE, nullptr),
                CXException_EOF);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// The test driver keys a value as its bytes reversed and composes a key of
+// its components' bytes, each followed by '|'.
+TEST_F(TableNative, TheXBaseConnectorsKeysComeFromTheDriverOtherKeysAreTheValue) {
+  for (int eFournisseur : {CTableNative::kFOURNISSEUR_XBASE, 3}) {
+    SCOPED_TRACE(eFournisseur);
+    pclOuvre(eFournisseur);
+    ASSERT_NE(m_pst, nullptr);
+    const bool bXBase = eFournisseur == CTableNative::kFOURNISSEUR_XBASE;
+    const CItem* pclCode = m_pclTable->pclGetTableDesc()->pclGetItem(0);
+    const int nTampons = m_pst->nTamponsCle;
+    // Into a buffer of the table's, then into the caller's.
+    const u8 aby[3] = {1, 2, 3};
+    u8* pby = nullptr;
+    u32 n = 3;
+    m_pclTable->vxCalculateKeyValue(m_pclAcces, pclCode, &pby, aby, &n, pclCode->m_wCle, 0);
+    ASSERT_NE(pby, nullptr);
+    const std::vector<u8> tab(pby, pby + 3);
+    delete[] pby;
+    EXPECT_EQ(tab, bXBase ? (std::vector<u8>{3, 2, 1}) : (std::vector<u8>{1, 2, 3}));
+    u8 abyCible[3] = {};
+    u8* pbyCible = abyCible;
+    n = 3;
+    m_pclTable->vxCalculateKeyValue(m_pclAcces, pclCode, &pbyCible, aby, &n, pclCode->m_wCle, 0);
+    EXPECT_EQ(std::vector<u8>(abyCible, abyCible + 3), tab);
+    // A record's key: the driver keys the record it is given.
+    CRecord* pclRecord = m_pclAcces->vpclGetCurrentRecord();
+    const i64 llCode = 0x0102030405060708;
+    std::memcpy(pclRecord->pGetValue(pclCode, 0), &llCode, 8);
+    pby = nullptr;
+    m_pclTable->vxCalculateKeyValue(m_pclAcces, pclCode, &pby, pclRecord);
+    ASSERT_NE(pby, nullptr);
+    const std::vector<u8> tabEnr(pby, pby + 8);
+    delete[] pby;
+    EXPECT_EQ(tabEnr, bXBase ? (std::vector<u8>{1, 2, 3, 4, 5, 6, 7, 8}) : (std::vector<u8>{8, 7, 6, 5, 4, 3, 2, 1}));
+    // Every buffer of the driver's went back to it.
+    EXPECT_EQ(m_pst->nTamponsCle, nTampons);
+    Ferme();
+  }
+}
+
+TEST_F(TableNative, TheXBaseConnectorBuildsComposedKeysFromItsVersionSeven) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  pclOuvre(CTableNative::kFOURNISSEUR_XBASE);
+  ASSERT_NE(m_pst, nullptr);
+  CAny clA, clB;
+  QBMISC_SetValeurEntier(&clA, 1);
+  QBMISC_SetValeurEntier(&clB, 2);
+  CAny* tabValeurs[] = {&clA, &clB};
+  CItemData* pclCode = m_pclAcces->xpclGetItemData(L"CODE");
+  m_pst->nVersionTable = 7;
+  const int nAvant = m_pst->nClesComposees;
+  CAny clSortie;
+  m_pclTable->xHConstruitValCle(m_pclAcces, &clSortie, pclCode, 2, tabValeurs, false);
+  EXPECT_EQ(m_pst->nClesComposees, nAvant + 1);
+  EXPECT_EQ(clSortie.nGetTypeCode(), 28u);
+  unsigned long n = 0;
+  clSortie.pclGetKind()->nGetDataSize(&n);
+  std::vector<u8> tab(n);
+  if (n != 0) clSortie.pclGetKind()->nFillDataBuffer(tab.data());
+  EXPECT_EQ(tab, (std::vector<u8>{1, 0, 0, 0, '|', 2, 0, 0, 0, '|'}));
+  // An older driver, or another connector, leaves the value to the engine.
+  m_pst->nVersionTable = 6;
+  try {
+    m_pclTable->xHConstruitValCle(m_pclAcces, &clSortie, pclCode, 2, tabValeurs, false);
+  } catch (CXError&) {
+    // CODE is no composed key: what the engine makes of it is not asked here.
+  }
+  EXPECT_EQ(m_pst->nClesComposees, nAvant + 1);
 }
 
 }  // namespace vj::test

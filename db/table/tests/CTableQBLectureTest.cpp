@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/access/CLinkedRecord.h"
 #include "db/files/CLocks.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
@@ -294,6 +295,29 @@ TEST_F(LectureTableLocale, SearchesFindTheValueOnTheKeyOrInRecordOrder) {
   EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
   EXPECT_FALSE(m_pclAcces->bGetHTrouve());
   EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "CLAUDE");
+}
+
+TEST_F(LectureTableLocale, ACascadesSearchTakesNoRecordItsHelperProcessedAlready) {
+  Prepare(false);
+  CItemData* pclNom = pclCle(L"NOM");
+  m_pclAcces->xHRecherche(L"NOM", "BRUNO", 5, 0x3, 0);
+  ASSERT_TRUE(m_pclAcces->bGetHTrouve());
+  const i64 nBruno = m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum();
+  // Without loading, the answer is the one the search left in the key's
+  // browse state.
+  const auto bTrouve = [&](CLinkedRecord* pclLies) {
+    m_pclTable->xHRecherche(m_pclAcces, pclLies, pclNom, "BRUNO", 5, 0x2, 0);
+    bool b = false, bBornes = false;
+    m_pclTable->xEvalHTrouve(m_pclAcces, pclNom, &b, &bBornes, 0);
+    return b;
+  };
+  CLinkedRecord clLies(CLinkedRecord::kOP_RAYURE);
+  EXPECT_TRUE(bTrouve(nullptr));
+  EXPECT_TRUE(bTrouve(&clLies));
+  clLies.xAddCrossedRecord(m_pclAcces->vpiGetLinkedRecordAccess(), nBruno, 0, 0, nullptr);
+  EXPECT_FALSE(bTrouve(&clLies));
+  // The form without a helper, every caller's, still finds it.
+  EXPECT_TRUE(bTrouve(nullptr));
 }
 
 TEST_F(LectureTableLocale, StatisticsAreComputedUnderAFileLockPutBackAfter) {

@@ -125,6 +125,12 @@ class TableManagerTransferts : public ContextesQB {
     return tab;
   }
   std::wstring W(const char* psz) { return m_clDossier.W(std::wstring(psz, psz + std::strlen(psz)).c_str()); }
+  // The active records of Client, read through the user's access.
+  i64 nActifs() {
+    CDataAccess* pcl = pclClient();
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+    return pcl->vpclCastToTableAccess()->xllHNbEnr(0, 1);
+  }
 
   CMachineCalculTest m_clMachine;
   CContext* m_pclContexte = nullptr;
@@ -276,6 +282,63 @@ TEST_F(TableManagerTransferts, ASpreadsheetImportWithoutPathReadsTheTablesFile) 
   ASSERT_GE(tab.size(), nAvant);
   tab.erase(tab.begin(), tab.begin() + static_cast<std::ptrdiff_t>(nAvant));
   EXPECT_EQ(tab, (std::vector<u64>{382, 0}));
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// Each of the three imports, its bit 0 clear, into a table whose data file
+// is not there yet: the file is made and takes the records.
+TEST_F(TableManagerTransferts, AnXMLImportMakesTheMissingDataFileAndFillsIt) {
+  CShopComposanteXML clShop;
+  {
+    std::ofstream f(std::filesystem::path(W("in.xml")), std::ios::binary);
+    f << "<?xml version=\"1.0\"?><D><Client><IDClient>7</IDClient><Nom>Delta</Nom></Client></D>";
+  }
+  ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(W("client.fic"))));
+  try {
+    tm()->xHImportXML(L"Client", W("in.xml").c_str(), L"*", L"*", 0, nullptr, nullptr);
+  } catch (CXError& e) {
+    FAIL() << e.nGetUserErrorCode();
+  }
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(W("client.fic"))));
+  EXPECT_EQ(nActifs(), 1);
+}
+
+TEST_F(TableManagerTransferts, AJSONImportMakesTheMissingDataFileAndFillsIt) {
+  CShopComposanteXML clShop;
+  {
+    std::ofstream f(std::filesystem::path(W("in.json")), std::ios::binary);
+    f << "{\"Client\":[{\"IDClient\":8,\"Nom\":\"Epsilon\"},{\"IDClient\":9,\"Nom\":\"Zeta\"}]}";
+  }
+  ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(W("client.fic"))));
+  try {
+    tm()->xHImportJSON(L"Client", W("in.json").c_str(), L"*", L"*", 0, nullptr);
+  } catch (CXError& e) {
+    FAIL() << e.nGetUserErrorCode();
+  }
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(W("client.fic"))));
+  EXPECT_EQ(nActifs(), 2);
+}
+
+TEST_F(TableManagerTransferts, ASpreadsheetImportMakesTheMissingDataFileAndFillsIt) {
+  CFakeLibShop clShop;
+  CFakeDocumentXLS clDocument;
+  clDocument.m_sFichier = W("in.xls");
+  clDocument.m_tabLignes = {{L"9", L"Zeta"}, {L"10", L"Eta"}, {L"11", L"Theta"}};
+  clShop.Sert(IDocumentXLS::kOBJET, IDocumentXLS::kCOMPOSANTE, static_cast<IDocumentXLS*>(&clDocument));
+  ILibShop* piAvant = CInformationDLL::ms_piLibShop;
+  CInformationDLL::ms_piLibShop = &clShop;
+  ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(W("client.fic"))));
+  try {
+    tm()->xHImportXLS(L"Client", W("in.xls").c_str(), 1, L"IDClient,Nom", 0, nullptr);
+  } catch (CXError& e) {
+    ADD_FAILURE() << e.nGetUserErrorCode();
+  }
+  CInformationDLL::ms_piLibShop = piAvant;
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(W("client.fic"))));
+  EXPECT_EQ(nActifs(), 3);
 }
 
 }  // namespace vj::test

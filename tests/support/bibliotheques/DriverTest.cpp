@@ -224,6 +224,49 @@ class CTableDriverTestT : public TBase {
     --g_stEtatTable.nFiltresActifs;
     return bAppel(pst);
   }
+  // This driver's keys: the value's bytes in reverse order (the record
+  // given: its first *pnTaille bytes, reversed).
+  bool bComputeKeyValue(const vj::INAContext* pst, const wchar_t*, vj::u8** ppby, const vj::STNAValeur* pstValeur,
+                        vj::u32* pnTaille, vj::u16, vj::u32) override {
+    ++g_stEtatTable.nClesCalculees;
+    std::vector<vj::u8> tab;
+    if (pstValeur != nullptr) {
+      if (!pstValeur->bNul && pstValeur->pby != nullptr) tab.assign(pstValeur->pby, pstValeur->pby + pstValeur->nTaille);
+    } else if (m_pclTampon != nullptr) {
+      tab.assign(m_pclTampon->pbyGetValues(), m_pclTampon->pbyGetValues() + m_pclTampon->nGetValuesSize());
+      if (tab.size() > *pnTaille && *pnTaille != 0) tab.resize(*pnTaille);
+    }
+    std::vector<vj::u8> tabCle(tab.rbegin(), tab.rend());
+    if (*ppby == nullptr) {
+      *ppby = new vj::u8[tabCle.size() + 1];
+      *pnTaille = static_cast<vj::u32>(tabCle.size());
+      ++g_stEtatTable.nTamponsCle;
+    } else if (tabCle.size() > *pnTaille) {
+      tabCle.resize(*pnTaille);
+    }
+    if (!tabCle.empty()) std::memcpy(*ppby, tabCle.data(), tabCle.size());
+    return bAppel(pst);
+  }
+  void FreeKeyBuffer(vj::u8* pby) override {
+    if (pby != nullptr) --g_stEtatTable.nTamponsCle;
+    delete[] pby;
+  }
+  // The components' bytes one after the other, each followed by '|'.
+  bool bBuildCompositeKey(const vj::INAContext* pst, vj::STNAValeur* pstSortie, const wchar_t*, vj::u32 nNombre,
+                          const vj::STNAValeur* ptabValeurs) override {
+    ++g_stEtatTable.nClesComposees;
+    m_tabComposee.clear();
+    for (vj::u32 i = 0; i < nNombre; ++i) {
+      const vj::STNAValeur& st = ptabValeurs[i];
+      if (!st.bNul && st.pby != nullptr) m_tabComposee.insert(m_tabComposee.end(), st.pby, st.pby + st.nTaille);
+      m_tabComposee.push_back('|');
+    }
+    pstSortie->eType = vj::STNAValeur::kTYPE_BINAIRE;
+    pstSortie->bNul = false;
+    pstSortie->pby = m_tabComposee.data();
+    pstSortie->nTaille = static_cast<vj::u32>(m_tabComposee.size());
+    return bAppel(pst);
+  }
 
   bool bSetNextOperation(const vj::INAContext* pst, int e) override {
     m_nOperation = e;
@@ -354,6 +397,7 @@ class CTableDriverTestT : public TBase {
   vj::u32 m_nNuls;
   std::vector<STEnr> m_tab;
   STEnr m_stPrepare;
+  std::vector<vj::u8> m_tabComposee;  // the last composed key value
   CErreurTableTest m_clErreur;
   // The last buffer handed out for a write.
   std::unique_ptr<vj::CNAQBRecord> m_pclTampon;

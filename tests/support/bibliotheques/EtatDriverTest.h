@@ -117,6 +117,9 @@ struct STEtatTableTest {
   int nNomsAcces;              // data access names told
   int nDernierModeOuverture;   // the last open or creation code
   unsigned int nDernierAccesNatif;  // the native access id of the last call
+  int nClesCalculees;          // key values computed
+  int nTamponsCle;             // key buffers of the driver's not yet freed
+  int nClesComposees;          // composed key values built
 };
 
 }  // namespace vj::test_driver
