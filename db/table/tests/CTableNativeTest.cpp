@@ -28,6 +28,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/files/CXException_EOF.h"
 #include "tests/support/PiloteNatifTest.h"
@@ -42,13 +43,15 @@ class TableNative : public ::testing::Test {
  protected:
   void TearDown() override { Ferme(); }
 
-  // A table of CODE (8-byte key), PRIX (8 bytes) and NOTE (binary memo),
-  // or with an enumeration item, over a connection of that provider.
-  CTableAccessNative* pclOuvre(int eFournisseur, bool bEnumeration = false) {
+  // A table of CODE (8-byte key, or a 1-byte unsigned one), PRIX (8
+  // bytes) and NOTE (binary memo), or with an enumeration item, over a
+  // connection of that provider.
+  CTableAccessNative* pclOuvre(int eFournisseur, bool bEnumeration = false, bool bCodeOctet = false) {
     auto* pclDesc = new CTableDesc();
     pclDesc->m_sNomLogique = L"ARTICLE";
-    CItem* pclCode = pclDesc->pclAddItem(new CItem(L"CODE", 5, 8));
+    CItem* pclCode = pclDesc->pclAddItem(new CItem(L"CODE", bCodeOctet ? 8 : 5, bCodeOctet ? 1 : 8));
     pclCode->m_wCle = CItem::kCLE_UNIQUE;
+    if (bCodeOctet) pclCode->m_nTailleCle = 1;
     pclDesc->pclAddItem(new CItem(L"PRIX", 5, 8));
     pclDesc->pclAddItem(new CItem(L"NOTE", CItem::TYPE_MEMO_BINAIRE, 8));
     if (bEnumeration) pclDesc->pclAddItem(new CItem(L"GENRE", CItem::TYPE_ENUMERATION, 4));
@@ -601,6 +604,109 @@ TEST_F(TableNative, TheXBaseConnectorBuildsComposedKeysFromItsVersionSeven) {
     // CODE is no composed key: what the engine makes of it is not asked here.
   }
   EXPECT_EQ(m_pst->nClesComposees, nAvant + 1);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// A table of the XBase connector over the byte codes 0x11, 0x22 and 0x33
+// (an unsigned byte's key is the byte itself), whose driver searches by
+// value, filtered on CODE by the ranges given.
+class TableNativeFiltree : public TableNative {
+ protected:
+  void SetUp() override {
+    pclOuvre(CTableNative::kFOURNISSEUR_XBASE, false, true);
+    ASSERT_NE(m_pst, nullptr);
+    m_pst->bRechercheValeur = true;
+    CRecord* pclRecord = m_pclAcces->vpclGetCurrentRecord();
+    const CItem* pclItem = m_pclTable->pclGetTableDesc()->pclGetItem(0);
+    for (u8 by : {0x11, 0x22, 0x33}) {
+      *static_cast<u8*>(pclRecord->pGetValue(pclItem, 0)) = by;
+      m_pclTable->xHAjoute(m_pclAcces, 0);
+    }
+    m_pclCode = m_pclAcces->pclGetItemData(L"CODE");
+  }
+  void TearDown() override {
+    if (m_pclAcces != nullptr) m_pclAcces->vxSetFilter(nullptr);
+    if (m_pst != nullptr) m_pst->bRechercheValeur = false;
+    TableNative::TearDown();
+    m_clFiltre.m_tabIntervalles.clear();
+  }
+  static CAny clOctet(u8 by) {
+    CAny cl;
+    cl.__SetType(28);
+    cl.pclGetKind()->SetValue(&by, 1ul);
+    return cl;
+  }
+  // The filter's ranges (inclusive), the first set on the key browsed.
+  void Filtre(std::vector<std::pair<u8, u8>> tab) {
+    m_clFiltre.m_tabAucunEnreg.assign(tab.size(), false);
+    m_clFiltre.m_tabIntervalles.clear();
+    for (auto [byDe, byA] : tab) m_clFiltre.m_tabIntervalles.push_back({{clOctet(byDe), true, clOctet(byA), true}});
+    m_pclAcces->vxSetFilter(&m_clFiltre);
+    CVJUnknown* pclOp = nullptr;
+    CItemData* pcl = m_pclCode;
+    ASSERT_TRUE(m_pclAcces->xbFilter_SetNextBounds(CTable::PARSE_PREMIER, &pcl, &pclOp, 0));
+    m_pclCode->SetKeyInUse(true);
+    ASSERT_NE(m_pclCode->pclGetLastItem(), nullptr);
+    ASSERT_TRUE(m_pclCode->pclGetLastItem()->bFilterActive());
+  }
+  i64 nCourant() const { return m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(); }
+
+  CFakeStrMemAlloc m_clAlloc;
+  CInstalleStrMemAlloc m_clInstalle{&m_clAlloc};
+  CFakeSQLFilter m_clFiltre{L"CODE"};
+  CItemData* m_pclCode = nullptr;
+};
+
+// The XBase connector's search goes on the filter's bounds in turn: a
+// record found outside the current bound's range is passed over for the
+// next bound, where the same value is searched again.
+TEST_F(TableNativeFiltree, TheXBaseConnectorsSearchGoesOnTheFiltersNextBoundUntilTheRecordLiesInRange) {
+  Filtre({{0x80, 0x90}, {0x20, 0x30}});
+  const u8 by22 = 0x22;
+  m_pclTable->xHRecherche(m_pclAcces, m_pclCode, &by22, 1, 0x3, 0);
+  bool bDansBornes = false;
+  EXPECT_TRUE(m_pclTable->xbHTrouve(m_pclAcces, m_pclCode, &bDansBornes));
+  EXPECT_TRUE(bDansBornes);
+  EXPECT_EQ(nCourant(), 2);
+  EXPECT_EQ(m_clFiltre.m_nPlage, 1);
+  // The browse state stands on the record found, with its key.
+  const auto* pclEtat = dynamic_cast<const CLastItemKeyBTree*>(m_pclCode->pclGetLastItem());
+  ASSERT_NE(pclEtat, nullptr);
+  EXPECT_EQ(pclEtat->llGetRecNum(), 2);
+  EXPECT_TRUE(pclEtat->bInRange());
+  // A value in no bound's range: out of the table once the bounds run out.
+  Filtre({{0x80, 0x90}, {0x20, 0x30}});
+  const u8 by99 = 0x99;
+  EXPECT_THROW(m_pclTable->xHRecherche(m_pclAcces, m_pclCode, &by99, 1, 0x3, 0), CXException_EOF);
+}
+
+// The XBase connector's browse reads through the driver and judges each
+// record against the filter's range: out of it, the browse goes on at the
+// next range's start; past the last range, out of the table.
+TEST_F(TableNativeFiltree, TheXBaseConnectorsBrowseGoesFromRangeToRangeOfTheFilter) {
+  Filtre({{0x10, 0x1F}, {0x30, 0x3F}});
+  const int nSauvegardes = m_pst->nSauvegardes;
+  const int nLiberations = m_pst->nLiberations;
+  // The driver's first record (0x11) lies in the first range.
+  m_pclTable->xHLitxxx(m_pclAcces, m_pclCode, CTable::PARSE_PREMIER, 0x1, nullptr);
+  EXPECT_EQ(nCourant(), 1);
+  EXPECT_EQ(m_clFiltre.m_nPlage, 0);
+  // The driver's next (0x22) lies past it: the next range's start is
+  // searched, and 0x33 lies in it.
+  m_pclTable->xHLitxxx(m_pclAcces, m_pclCode, CTable::PARSE_SUIVANT, 0x1, nullptr);
+  EXPECT_EQ(nCourant(), 3);
+  EXPECT_EQ(m_clFiltre.m_nPlage, 1);
+  const auto* pclEtat = dynamic_cast<const CLastItemKeyBTree*>(m_pclCode->pclGetLastItem());
+  ASSERT_NE(pclEtat, nullptr);
+  EXPECT_TRUE(pclEtat->bInRange());
+  // Past the last record and the last range.
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, m_pclCode, CTable::PARSE_SUIVANT, 0x1, nullptr), CXException_EOF);
+  // Each step saved its place through the driver and gave it back.
+  EXPECT_EQ(m_pst->nSauvegardes - nSauvegardes, 3);
+  EXPECT_EQ(m_pst->nLiberations - nLiberations, 3);
 }
 
 }  // namespace vj::test

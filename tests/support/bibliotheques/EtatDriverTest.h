@@ -120,6 +120,10 @@ struct STEtatTableTest {
   int nClesCalculees;          // key values computed
   int nTamponsCle;             // key buffers of the driver's not yet freed
   int nClesComposees;          // composed key values built
+  // Set: a search with a value goes to the first active record whose first
+  // bytes are not below it (none: out of the table), found when they equal
+  // it; else every search lands on record 1.
+  bool bRechercheValeur;
 };
 
 }  // namespace vj::test_driver
