@@ -710,3 +710,53 @@ TEST_F(TableNativeFiltree, TheXBaseConnectorsBrowseGoesFromRangeToRangeOfTheFilt
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// Another connector filters through its driver: out of the range the
+// driver was given, the access's SQL filter gives the driver its next
+// range, read from its start; past the last one, out of the table.
+TEST_F(TableNative, AnotherConnectorsBrowseReadsTheSQLFiltersNextRangeFromItsStart) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(2);
+  const auto Valeur = [](i64 n) {
+    CAny cl;
+    cl.__SetType(28);
+    cl.pclGetKind()->SetValue(&n, 8ul);
+    return cl;
+  };
+  {
+    CFakeSQLFilter clFiltre(L"CODE");
+    clFiltre.m_tabAucunEnreg = {false, false};
+    clFiltre.m_tabIntervalles = {{{Valeur(1), true, Valeur(1), true}}, {{Valeur(2), true, Valeur(2), true}}};
+    m_pclAcces->vxSetFilter(&clFiltre);
+    CItemData* pclCode = m_pclAcces->pclGetItemData(L"CODE");
+    CVJUnknown* pclOp = nullptr;
+    CItemData* pcl = pclCode;
+    const int nBornes = m_pst->nBornes;
+    ASSERT_TRUE(m_pclAcces->xbFilter_SetNextBounds(CTable::PARSE_PREMIER, &pcl, &pclOp, 0));
+    EXPECT_EQ(m_pst->nBornes, nBornes + 1);
+    // This driver ignores the bounds it is given: it reads records 1, 2.
+    m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_PREMIER, 0x1, nullptr);
+    m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_SUIVANT, 0x1, nullptr);
+    EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 2);
+    // Out of the first range: the second goes to the driver, read again
+    // from its first record.
+    m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_SUIVANT, 0x1, nullptr);
+    EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 1);
+    EXPECT_EQ(clFiltre.m_nPlage, 1);
+    EXPECT_EQ(m_pst->nBornes, nBornes + 2);
+    m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_SUIVANT, 0x1, nullptr);
+    EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_SUIVANT, 0x1, nullptr), CXException_EOF);
+    m_pclAcces->vxSetFilter(nullptr);
+  }
+  // Without an SQL filter the end of the table is the end.
+  CItemData* pclCode = m_pclAcces->pclGetItemData(L"CODE");
+  m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_DERNIER, 0x1, nullptr);
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_SUIVANT, 0x1, nullptr), CXException_EOF);
+}
+
+}  // namespace vj::test
