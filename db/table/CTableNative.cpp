@@ -665,7 +665,8 @@ i64 CTableNative::__xnLitXBase(CDataAccess* pclAccess, CItemData* pclCle, int* p
   const CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
   auto* pclTableAccess = dynamic_cast<CTableAccess*>(pclAccess);
   // Under a filter range the place is saved first, to come back to a
-  // record only in range, and the step reads into a record of its own.
+  // record only in range, and a step that loads reads into a record of
+  // its own (one that does not keeps the access's values).
   struct STPosition {
     CTableAccess* pclAcces = nullptr;
     CRecordedPosition* pcl = nullptr;
@@ -683,9 +684,12 @@ i64 CTableNative::__xnLitXBase(CDataAccess* pclAccess, CItemData* pclCle, int* p
       }
     }
   } clPosition;
-  if (pclEtat != nullptr && pclEtat->bFilterActive() && pclTableAccess != nullptr) {
+  const bool bFiltre = pclEtat != nullptr && pclEtat->bFilterActive() && pclTableAccess != nullptr;
+  if (bFiltre) {
     clPosition.pclAcces = pclTableAccess;
     clPosition.pcl = pclTableAccess->xpclHSauvePosition(pclCle->pszGetName(), 0);
+  }
+  if (bFiltre && bCharge && !bDehors) {
     CRecordQB* pcl = CTable::xpclNewRecord(pclGetTableDesc(), kSOURCE_NATIVE);
     if (pcl == nullptr) __xThrowFatal(17);
     std::unique_ptr<CRecordQB, void (*)(CRecordQB*)> pclGarde(pcl, [](CRecordQB* p) { p->dwRelease(); });
