@@ -43,15 +43,19 @@ class TableNative : public ::testing::Test {
  protected:
   void TearDown() override { Ferme(); }
 
-  // A table of CODE (8-byte key, or a 1-byte unsigned one), PRIX (8
-  // bytes) and NOTE (binary memo), or with an enumeration item, over a
-  // connection of that provider.
-  CTableAccessNative* pclOuvre(int eFournisseur, bool bEnumeration = false, bool bCodeOctet = false) {
+  // A table of CODE (an 8-byte integer key, or a 1-byte unsigned one, or
+  // an 8-byte text one), PRIX (8 bytes) and NOTE (binary memo), or with an
+  // enumeration item, over a connection of that provider.
+  static constexpr int kCODE_ENTIER = 0;
+  static constexpr int kCODE_OCTET = 1;
+  static constexpr int kCODE_TEXTE = 2;
+  CTableAccessNative* pclOuvre(int eFournisseur, bool bEnumeration = false, int eCode = kCODE_ENTIER) {
     auto* pclDesc = new CTableDesc();
     pclDesc->m_sNomLogique = L"ARTICLE";
-    CItem* pclCode = pclDesc->pclAddItem(new CItem(L"CODE", bCodeOctet ? 8 : 5, bCodeOctet ? 1 : 8));
+    const u16 nType = eCode == kCODE_OCTET ? 8 : eCode == kCODE_TEXTE ? CItem::TYPE_TEXTE : 5;
+    CItem* pclCode = pclDesc->pclAddItem(new CItem(L"CODE", nType, eCode == kCODE_OCTET ? 1 : 8));
     pclCode->m_wCle = CItem::kCLE_UNIQUE;
-    if (bCodeOctet) pclCode->m_nTailleCle = 1;
+    if (eCode != kCODE_ENTIER) pclCode->m_nTailleCle = eCode == kCODE_OCTET ? 1 : 8;
     pclDesc->pclAddItem(new CItem(L"PRIX", 5, 8));
     pclDesc->pclAddItem(new CItem(L"NOTE", CItem::TYPE_MEMO_BINAIRE, 8));
     if (bEnumeration) pclDesc->pclAddItem(new CItem(L"GENRE", CItem::TYPE_ENUMERATION, 4));
@@ -616,7 +620,7 @@ namespace vj::test {
 class TableNativeFiltree : public TableNative {
  protected:
   void SetUp() override {
-    pclOuvre(CTableNative::kFOURNISSEUR_XBASE, false, true);
+    pclOuvre(CTableNative::kFOURNISSEUR_XBASE, false, kCODE_OCTET);
     ASSERT_NE(m_pst, nullptr);
     m_pst->bRechercheValeur = true;
     CRecord* pclRecord = m_pclAcces->vpclGetCurrentRecord();
@@ -757,6 +761,52 @@ TEST_F(TableNative, AnotherConnectorsBrowseReadsTheSQLFiltersNextRangeFromItsSta
   CItemData* pclCode = m_pclAcces->pclGetItemData(L"CODE");
   m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_DERNIER, 0x1, nullptr);
   EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_SUIVANT, 0x1, nullptr), CXException_EOF);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// A generic search of a text that lies before the filter's range starts
+// from the range's lower bound on the driver: the driver never walks the
+// records before the range.
+TEST_F(TableNative, TheXBaseConnectorsGenericSearchOfATextBeforeTheRangeStartsFromItsLowerBound) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  pclOuvre(CTableNative::kFOURNISSEUR_XBASE, false, kCODE_TEXTE);
+  ASSERT_NE(m_pst, nullptr);
+  const CItem* pclItem = m_pclTable->pclGetTableDesc()->pclGetItem(0);
+  // Keys as the filter gives them.
+  const auto Cle = [&](const char* psz) {
+    u8* pby = nullptr;
+    u32 n = static_cast<u32>(std::strlen(psz));
+    CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, psz, &n, pclItem->m_wCle, 0, 0,
+                                             CTableGeneric::kFORME_WCHAR);
+    std::vector<u8> tab(pby, pby + n);
+    delete[] pby;
+    return tab;
+  };
+  const std::vector<u8> tabDebut = Cle("5");
+  const std::vector<u8> tabFin = Cle("6");
+  CItemData* pclCode = m_pclAcces->pclGetItemData(L"CODE");
+  m_pclTable->xpzSetMinMaxFilter(m_pclAcces, pclCode, tabDebut.data(), static_cast<u32>(tabDebut.size()), true,
+                                 tabFin.data(), static_cast<u32>(tabFin.size()), true, false, 16);
+  ASSERT_TRUE(pclCode->pclGetLastItem()->bFilterActive());
+  const std::vector<u8> tabValeur = Cle("1");
+  const u64 nOptions = CTableNative::kOPT_GENERIQUE | CTableNative::kOPT_CLE_BRUTE | CTableNative::kOPT_AVANT;
+  // The driver holds no record: out of the table.
+  EXPECT_THROW(m_pclTable->xHRecherche(m_pclAcces, pclCode, tabValeur.data(), static_cast<u32>(tabValeur.size()),
+                                       nOptions, 0),
+               CXException_EOF);
+  ASSERT_EQ(m_pst->nDerniereRecherche, tabDebut.size());
+  EXPECT_EQ(std::vector<u8>(m_pst->abyDerniereRecherche, m_pst->abyDerniereRecherche + tabDebut.size()), tabDebut);
+  // A value within the range is searched as it is.
+  const std::vector<u8> tabDans = Cle("55");
+  EXPECT_THROW(m_pclTable->xHRecherche(m_pclAcces, pclCode, tabDans.data(), static_cast<u32>(tabDans.size()),
+                                       nOptions, 0),
+               CXException_EOF);
+  ASSERT_EQ(m_pst->nDerniereRecherche, tabDans.size());
+  EXPECT_EQ(std::vector<u8>(m_pst->abyDerniereRecherche, m_pst->abyDerniereRecherche + tabDans.size()), tabDans);
 }
 
 }  // namespace vj::test

@@ -4,6 +4,7 @@
 // keeps what it was told, for the test to read through TEST_pstEtat. Its
 // tables hold their records in memory (TEST_pstEtatTable gives what they
 // were told and what the test sets: version, refusal code, forced state).
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -73,6 +74,12 @@ class CTableDriverTestT : public TBase {
                int*, bool, vj::u32) override {
     ++g_stEtatTable.nRecherches;
     g_stEtatTable.bDerniereExacte = bExact;
+    g_stEtatTable.nDerniereRecherche = 0;
+    if (pstValeur != nullptr && !pstValeur->bNul && pstValeur->pby != nullptr) {
+      g_stEtatTable.nDerniereRecherche = pstValeur->nTaille;
+      std::memcpy(g_stEtatTable.abyDerniereRecherche, pstValeur->pby,
+                  std::min<std::size_t>(pstValeur->nTaille, sizeof g_stEtatTable.abyDerniereRecherche));
+    }
     m_bTrouve = false;
     if (g_stEtatTable.bRechercheValeur && pstValeur != nullptr && !pstValeur->bNul && pstValeur->pby != nullptr) {
       const std::size_t n = pstValeur->nTaille;

@@ -124,6 +124,9 @@ struct STEtatTableTest {
   // bytes are not below it (none: out of the table), found when they equal
   // it; else every search lands on record 1.
   bool bRechercheValeur;
+  // The value of the last search (its first 16 bytes) and its size.
+  unsigned char abyDerniereRecherche[16];
+  unsigned int nDerniereRecherche;
 };
 
 }  // namespace vj::test_driver
