@@ -713,6 +713,26 @@ TEST_F(TableNativeFiltree, TheXBaseConnectorsBrowseGoesFromRangeToRangeOfTheFilt
   EXPECT_EQ(m_pst->nLiberations - nLiberations, 3);
 }
 
+// A record in the range that the search value does not match is no end:
+// the step goes back to the place it saved, and a browse in search mode
+// ends its step there.
+TEST_F(TableNativeFiltree, TheXBaseConnectorsBrowseStepGoesBackToItsPlaceOnARecordOnlyInRange) {
+  Filtre({{0x10, 0x3F}});
+  const u8 by = 0x22;
+  m_pclCode->pclGetLastItem()->CLastItem::xInitParsing(&by, 1, true);
+  ASSERT_TRUE(m_pclCode->pclGetLastItem()->bFilterActive());
+  const int nRetours = m_pst->nRetours;
+  const int nSauvegardes = m_pst->nSauvegardes;
+  const int nLiberations = m_pst->nLiberations;
+  m_pclTable->xHLitxxx(m_pclAcces, m_pclCode, CTable::PARSE_PREMIER, 0x1, nullptr);
+  EXPECT_EQ(m_pst->nRetours, nRetours + 1);
+  EXPECT_EQ(nCourant(), 1);
+  bool bDansBornes = false;
+  EXPECT_FALSE(m_pclTable->xbHTrouve(m_pclAcces, m_pclCode, &bDansBornes));
+  EXPECT_TRUE(bDansBornes);
+  EXPECT_EQ(m_pst->nLiberations - nLiberations, m_pst->nSauvegardes - nSauvegardes);
+}
+
 }  // namespace vj::test
 
 namespace vj::test {
