@@ -98,7 +98,9 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   void xHAnnuleRecherche(CDataAccess* pclAccess, const wchar_t* pszItem) override;
   // Positions the key on the value through the driver (exact unless the
   // generic bit is set) and loads the record; the end-of-file exception
-  // out of the table.
+  // out of the table. The XBase connector searches the value on each
+  // bound of the access's filter in turn until the record found lies in
+  // the bound's range.
   void xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille, u64 nOptions,
                    int eFormat) override;
   // A memo of the driver's current record: an item without value (by the
@@ -122,7 +124,9 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   bool xbBeginFilteredParse_Last(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) override;
   // A browse step on the item's key through the driver; out of the table:
   // the end-of-file exception (after the next bounds of an active SQL
-  // filter, which the access gives).
+  // filter, which the access gives). The XBase connector judges the
+  // record against the filter's range itself and goes on at the next
+  // range's start when it lies out of it.
   void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) override;
   void xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,
                    i64* pnBouge) override;
