@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CQueryRecCount.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
 #include "db/items/CItemData.h"
@@ -338,6 +339,17 @@ void CTable::xEvalHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbTr
     return;
   }
   pclItem->xTestParseSuccess(pbTrouve, pbIntervalle);
+}
+
+bool CTable::_bGivenByAnotherRange(const CDataAccess* pclAccess, const CItemData* pclCle, i64 n, int eDirection,
+                                   bool bSelonMode) {
+  // The current record is read again as it stands, never passed over.
+  if (eDirection == PARSE_COURANT) return false;
+  const CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
+  if (bSelonMode && pclEtat != nullptr && pclEtat->eGetMode() != CLastItem::kMODE_AUCUN) return false;
+  if (pclAccess->pclGetQueryRecCount() == nullptr || !pclAccess->bActiveISQLFilter()) return false;
+  CQueryRecCount::stEntree st{};
+  return pclAccess->bSearchRecordNumber(n, &st) && !pclAccess->bRecordNumberHiddenByRestorePosition(&st, eDirection);
 }
 
 bool CTable::xbHTrouve(CDataAccess* pclAccess, CItemData* pclItem, bool* pbIntervalle) {

@@ -413,6 +413,14 @@ class CTable : public CTableE {
     return pcl;
   }
 
+  // Under the access's SQL filter, a record the filter already gave is
+  // passed over unless the count says that giving is hidden (the same range
+  // browsed again, a later range on next or an earlier one on previous, the
+  // far side of a restored position). A key browse does so only in plain
+  // browse mode (bSelonMode); a browse in record order whatever its search.
+  static bool _bGivenByAnotherRange(const CDataAccess* pclAccess, const CItemData* pclCle, i64 n, int eDirection,
+                                    bool bSelonMode);
+
   // Sends the table's files to the server of the connection (see
   // CDataAccess); nothing in a kind without files of its own.
   virtual void vxHCopieFichierClientVersServeur(CDataAccess* /*pclAccess*/, CNAQBConnection* /*pclConnexion*/,

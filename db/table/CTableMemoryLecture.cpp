@@ -46,16 +46,6 @@ int nMemLectureSommeil(int n, bool bIndex) {
   return bIndex ? std::min(1 + 4 * k, 501) : std::min(10 + 9 * k, 208);
 }
 
-// Under the access's SQL filter, a record the filter already gave is passed
-// over unless the count says that giving is hidden (as a local table does).
-bool bMemLectureDejaRendu(const CDataAccess* pclAccess, i64 n, int eDirection) {
-  if (eDirection == CTable::PARSE_COURANT) return false;
-  if (pclAccess == nullptr || pclAccess->pclGetQueryRecCount() == nullptr || !pclAccess->bActiveISQLFilter())
-    return false;
-  CQueryRecCount::stEntree st{};
-  return pclAccess->bSearchRecordNumber(n, &st) && !pclAccess->bRecordNumberHiddenByRestorePosition(&st, eDirection);
-}
-
 [[noreturn]] void MemLectureFin() { throw CXException_EOF(&gstMyModuleInfo7); }
 
 // The direction of the passes after the first.
@@ -198,7 +188,7 @@ void CTableMemory::__xParseSequential(CDataAccess* pclAccess, CItemData* pclCle,
     if (n == -1) MemLectureFin();
     const int ePas = eDirection;
     eDirection = eMemLectureSuite(eDirection);
-    if (bMemLectureDejaRendu(pclAccess, n, ePas)) continue;
+    if (pclAccess != nullptr && _bGivenByAnotherRange(pclAccess, nullptr, n, ePas, false)) continue;
     const CRecordGeneric* pcl = pclGetRecord(n);
     if (!pcl->bIsActive()) continue;
     if (pclEtat != nullptr && pclItem != nullptr && pclEtat->bNeedTestParseSuccess() &&
@@ -282,7 +272,8 @@ void CTableMemory::__xParseIndexed(CDataAccess* pclAccess, CItemData* pclCle, in
         MemLectureFin();
       pclEtat = dynamic_cast<CLastItemKeyMemory*>(pclCle->pclGetLastItem());
     }
-    if (pclEtat != nullptr && pclEtat->eGetMode() == CLastItem::kMODE_AUCUN && bMemLectureDejaRendu(pclAccess, n, ePas))
+    if (pclEtat != nullptr && pclEtat->eGetMode() == CLastItem::kMODE_AUCUN && pclAccess != nullptr &&
+        _bGivenByAnotherRange(pclAccess, nullptr, n, ePas, false))
       continue;
     break;
   }

@@ -24,6 +24,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/table/CCreateParameters.h"
+#include "db/tables/CTableAccess.h"
 #include "db/tables/CTableAccessNative.h"
 #include "db/tables/CTableDesc.h"
 #include "include/CNAQBRecord.h"
@@ -311,25 +312,65 @@ void CTableNative::xHAnnuleRecherche(CDataAccess* pclAccess, const wchar_t* pszI
   });
 }
 
+void CTableNative::__xNoteBrowseKey(CDataAccess* pclAccess, CItemData* pclItem, bool bCharge) {
+  const CItem* pcl = pclItem != nullptr ? pclItem->pclGetItem() : nullptr;
+  auto* pclEtat = pclItem != nullptr ? dynamic_cast<CLastItemKeyBTree*>(pclItem->pclGetLastItem()) : nullptr;
+  CRecord* pclRecord = pclAccess->vpclGetCurrentRecord();
+  if (pclEtat == nullptr || pclRecord == nullptr) return;
+  // The state moves onto the driver's record: what it knew of the former
+  // one no longer holds.
+  pclEtat->SetRecNum(pclRecord->m_llNumero);
+  if (!bCharge || pcl == nullptr || !pcl->bIsKey() || pclRecord->m_llNumero == -1) return;
+  const u8* p = pclRecord->vxpGetKeyValueEx(static_cast<int>(pclAccess->vxdwGetCharset()), pclAccess, pcl);
+  if (p != nullptr) pclEtat->xSetValue(p, const_cast<CItem*>(pcl)->nGetKeySize());
+}
+
+void CTableNative::__xLoadCurrent(CDataAccess* pclAccess, bool bCharge) {
+  auto* pclTableAccess = dynamic_cast<CTableAccess*>(pclAccess);
+  if (!bCharge || eGetProvider() != kFOURNISSEUR_XBASE || pclTableAccess == nullptr) {
+    _xUpdateRecordFromNative(pclAccess, bCharge, nullptr);
+    return;
+  }
+  // The XBase connector's record goes into a record of its own, which the
+  // access takes as its current one once the operation is over: until
+  // then its current record is still the one before.
+  CRecordQB* pcl = CTable::xpclNewRecord(pclGetTableDesc(), kSOURCE_NATIVE);
+  if (pcl == nullptr) __xThrowFatal(17);
+  std::unique_ptr<CRecordQB, void (*)(CRecordQB*)> pclGarde(pcl, [](CRecordQB* p) { p->dwRelease(); });
+  _xUpdateRecordFromNative(pclAccess, true, pcl);
+  pclTableAccess->vSetNextCurrentRecord(pcl);
+}
+
 bool CTableNative::__xbIndexedSearch(CDataAccess* pclAccess, CItemData* pclItem, const void* pValeur, u32 nTaille,
                                      int eLock, int* peAvant, u64 nOptions) {
+  const bool bXBase = eGetProvider() == kFOURNISSEUR_XBASE;
+  const CLastItem* pclEtat = pclItem->pclGetLastItem();
+  // Under a filter range the XBase connector's record is loaded, to be
+  // judged against the range.
+  if (bXBase && pclEtat != nullptr && pclEtat->bFilterActive()) nOptions |= kOPT_CHARGE;
   const CItem* pclDescItem = pclItem->pclGetItem();
   const wchar_t* pszItem = pclDescItem != nullptr ? pclDescItem->pszGetName() : L"";
-  // The value goes as the bytes given, as binary.
+  // The value goes as the bytes given, as binary; in key form, no longer
+  // than the key.
+  u32 nValeur = pValeur != nullptr ? nTaille : 0;
+  const u32 nCle = pclDescItem != nullptr ? const_cast<CItem*>(pclDescItem)->nGetKeySize() : 0;
+  if ((nOptions & kOPT_CLE_BRUTE) != 0 && nCle != 0) nValeur = std::min(nValeur, nCle);
   STNAValeur stValeur;
   stValeur.eType = STNAValeur::kTYPE_BINAIRE;
   stValeur.bNul = pValeur == nullptr;
   stValeur.pby = static_cast<const u8*>(pValeur);
-  stValeur.nTaille = pValeur != nullptr ? nTaille : 0;
+  stValeur.nTaille = nValeur;
   INATable* pi = __xpiTable();
   const bool bExacte = (nOptions & kOPT_GENERIQUE) == 0;
-  if (!pi->bSearch(__pstContexte(pclAccess), pszItem, &stValeur, bExacte, (nOptions & kOPT_CHARGE) != 0, eLock,
-                   peAvant, (nOptions & kOPT_AVANT) != 0, nTableNativeMode(nOptions)))
+  const bool bCharge = (nOptions & kOPT_CHARGE) != 0;
+  if (!pi->bSearch(__pstContexte(pclAccess), pszItem, &stValeur, bExacte, bCharge, eLock, peAvant,
+                   (nOptions & kOPT_AVANT) != 0, nTableNativeMode(nOptions)))
     __xThrowNative(20);
   bool bDehors = true;
   if (!pi->bOutOfFile(&m_stContexte, pszItem, &bDehors)) __xThrowNative(20);
   if (bDehors) throw CXException_EOF(&gstMyModuleInfo7);
-  if ((nOptions & kOPT_CHARGE) != 0) _xUpdateRecordFromNative(pclAccess, true, nullptr);
+  if (bCharge) __xLoadCurrent(pclAccess, true);
+  if (bXBase) __xNoteBrowseKey(pclAccess, pclItem, bCharge);
   bool bTrouve = false;
   bool bIntervalle = false;
   if (!pi->bFound(&m_stContexte, pszItem, &bTrouve, &bIntervalle)) __xThrowNative(30);
@@ -382,9 +423,74 @@ bool bTableNativeIdPosition(const CRecordedPosition* pcl, u32* pn) {
 void CTableNative::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille,
                                u64 nOptions, int /*eFormat*/) {
   CSectionTable cs(this);
+  if (eGetProvider() == kFOURNISSEUR_XBASE) {
+    __xAppel(20, [&] { __xRechercheXBase(pclAccess, pclCle, pValeur, nTaille, nOptions); });
+    return;
+  }
   __xAppel(20, [&] {
     __xbIndexedSearch(pclAccess, pclCle, pValeur, nTaille, nTableNativeVerrou(nOptions), nullptr, nOptions);
   });
+}
+
+void CTableNative::__xRechercheXBase(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille,
+                                     u64 nOptions) {
+  // The access's language-search flag is set while a bound is searched,
+  // cleared between bounds, and put back as it was on every exit.
+  struct STRechercheKL {
+    CDataAccess* pcl;
+    bool bAvant;
+    ~STRechercheKL() { pcl->vSetActiveKLSearch(bAvant); }
+  } clKL{pclAccess, pclAccess->bActiveKLSearch()};
+  if (pclCle == nullptr) __xThrowFatal(20);
+  // Under a filter range the record is loaded, to be judged against it.
+  if (const CLastItem* pclEtat = pclCle->pclGetLastItem(); pclEtat != nullptr && pclEtat->bFilterActive())
+    nOptions |= kOPT_CHARGE;
+  const bool bAvant = (nOptions & kOPT_AVANT) != 0;
+  const CItem* pclItem = pclCle->pclGetItem();
+  const bool bTexte =
+      pclItem != nullptr && (pclItem->m_nType == CItem::TYPE_TEXTE || pclItem->m_nType == CItem::TYPE_BINAIRE);
+  const u32 nCle = pclItem != nullptr ? const_cast<CItem*>(pclItem)->nGetKeySize() : 0;
+  i64 nNote = -1;
+  bool bDehors = true;
+  for (;;) {
+    (void)pclAccess->vbSetActiveKLSearch(PARSE_PREMIER, true);
+    // A generic search of a text before the range (forward) or past it
+    // (backward) starts from the range's bound; the value asked stays the
+    // one the found records are judged on.
+    CLastItem* pclEtat = pclCle->pclGetLastItem();
+    const void* pCherche = pValeur;
+    u32 nCherche = nTaille;
+    std::vector<u8> tabBorne;
+    if ((nOptions & kOPT_GENERIQUE) != 0 && bTexte && pclEtat != nullptr && pValeur != nullptr &&
+        pclEtat->bFirstValueOutFilter(static_cast<const u8*>(pValeur), nTaille, bAvant)) {
+      tabBorne = bAvant ? pclEtat->tabGetStart() : pclEtat->tabGetEnd();
+      if (nCle != 0 && tabBorne.size() > nCle) tabBorne.resize(nCle);
+      pCherche = tabBorne.data();
+      nCherche = static_cast<u32>(tabBorne.size());
+    }
+    bDehors = false;
+    try {
+      __xbIndexedSearch(pclAccess, pclCle, pCherche, nCherche, nTableNativeVerrou(nOptions), nullptr, nOptions);
+    } catch (const CXException_EOF&) {
+      bDehors = true;
+    }
+    if (pCherche != pValeur && pclEtat != nullptr) pclEtat->CLastItem::xInitParsing(pValeur, nTaille, false);
+    if (!bDehors) {
+      nNote = m_piTable->llGetCurrentRecNum(&m_stContexte);
+      // Found within the filter's range: the search ends.
+      bool bIntervalle = false;
+      if (xbHTrouve(pclAccess, pclCle, &bIntervalle) && bIntervalle) return;
+    }
+    // Nothing on this bound: the value is searched again on the next bound
+    // of the filter that holds a record, when there is one.
+    (void)pclAccess->vbSetActiveKLSearch(PARSE_PREMIER, false);
+    CItemData* pclSuivant = pclCle;
+    i64 nSuivant = -1;
+    if (!_xbContinueParsingOnNextBound(&nSuivant, pclAccess, &pclSuivant, nullptr,
+                                       bAvant ? PARSE_SUIVANT : PARSE_PRECEDENT, nOptions, nullptr))
+      break;
+  }
+  if (nNote == -1 || bDehors) throw CXException_EOF(&gstMyModuleInfo7);
 }
 
 void CTableNative::xReadItemMemo(CDataAccess* pclAccess, CRecord* pclRecord, const CItem* pclItem, u32 nMemo) {
@@ -518,14 +624,105 @@ void CTableNative::xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDire
   __xAppel(56, [&] {
     const wchar_t* pszItem = pszTableNativeItem(pclCle);
     INATable* pi = __xpiTable();
-    if (!pi->bRead(__pstContexte(pclAccess), pszItem, eDirection, (nOptions & kOPT_CHARGE) != 0,
-                   nTableNativeVerrou(nOptions), peAvant, nTableNativeMode(nOptions)))
-      __xThrowNative(56);
-    bool bDehors = true;
-    if (!pi->bOutOfFile(&m_stContexte, pszItem, &bDehors)) __xThrowNative(56);
-    if (bDehors) throw CXException_EOF(&gstMyModuleInfo7);
-    _xUpdateRecordFromNative(pclAccess, (nOptions & kOPT_CHARGE) != 0, nullptr);
+    const bool bXBase = eGetProvider() == kFOURNISSEUR_XBASE;
+    const bool bCharge = (nOptions & kOPT_CHARGE) != 0;
+    for (;;) {
+      if (!pi->bRead(__pstContexte(pclAccess), pszItem, eDirection, bCharge, nTableNativeVerrou(nOptions), peAvant,
+                     nTableNativeMode(nOptions)))
+        __xThrowNative(56);
+      bool bDehors = true;
+      if (!pi->bOutOfFile(&m_stContexte, pszItem, &bDehors)) __xThrowNative(56);
+      if (!bXBase) {
+        if (!bDehors) {
+          _xUpdateRecordFromNative(pclAccess, bCharge, nullptr);
+          return;
+        }
+        // Out of the range the driver was given: the access's SQL filter
+        // gives the driver its next one, read from its start (or end).
+        if (!pclAccess->bActiveISQLFilter()) throw CXException_EOF(&gstMyModuleInfo7);
+        const bool bArriere = eDirection == PARSE_DERNIER || eDirection == PARSE_PRECEDENT;
+        CItemData* pclItem = pclCle;
+        CVJUnknown* pclOp = nullptr;
+        if (!pclAccess->xbFilter_SetNextBounds(bArriere ? PARSE_PRECEDENT : PARSE_SUIVANT, &pclItem, &pclOp,
+                                               nOptions))
+          throw CXException_EOF(&gstMyModuleInfo7);
+        eDirection = bArriere ? PARSE_DERNIER : PARSE_PREMIER;
+        continue;
+      }
+      const i64 n = __xnLitXBase(pclAccess, pclCle, &eDirection, nOptions, bDehors);
+      // A key browse in search mode ends on its step; a plain one passes
+      // over a record another range of the access's SQL filter gave.
+      const CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
+      if (pclEtat != nullptr && pclEtat->eGetMode() != CLastItem::kMODE_AUCUN) return;
+      if (!_bGivenByAnotherRange(pclAccess, pclCle, n, eDirection, true)) return;
+    }
   });
+}
+
+i64 CTableNative::__xnLitXBase(CDataAccess* pclAccess, CItemData* pclCle, int* peDirection, u64 nOptions,
+                               bool bDehors) {
+  const bool bCharge = (nOptions & kOPT_CHARGE) != 0;
+  const CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
+  auto* pclTableAccess = dynamic_cast<CTableAccess*>(pclAccess);
+  // Under a filter range the place is saved first, to come back to a
+  // record only in range, and a step that loads reads into a record of
+  // its own (one that does not keeps the access's values).
+  struct STPosition {
+    CTableAccess* pclAcces = nullptr;
+    CRecordedPosition* pcl = nullptr;
+    void Libere() {
+      if (pcl == nullptr) return;
+      CRecordedPosition* p = pcl;
+      pcl = nullptr;
+      pclAcces->xHLiberePosition(p);
+      p->dwRelease();
+    }
+    ~STPosition() {
+      try {
+        Libere();
+      } catch (...) {  // the failure on the way is the one passed on
+      }
+    }
+  } clPosition;
+  const bool bFiltre = pclEtat != nullptr && pclEtat->bFilterActive() && pclTableAccess != nullptr;
+  if (bFiltre) {
+    clPosition.pclAcces = pclTableAccess;
+    clPosition.pcl = pclTableAccess->xpclHSauvePosition(pclCle->pszGetName(), 0);
+  }
+  if (bFiltre && bCharge && !bDehors) {
+    CRecordQB* pcl = CTable::xpclNewRecord(pclGetTableDesc(), kSOURCE_NATIVE);
+    if (pcl == nullptr) __xThrowFatal(17);
+    std::unique_ptr<CRecordQB, void (*)(CRecordQB*)> pclGarde(pcl, [](CRecordQB* p) { p->dwRelease(); });
+    pclTableAccess->vSetNextCurrentRecord(pcl);
+  }
+  i64 n = -1;
+  if (!bDehors) {
+    _xUpdateRecordFromNative(pclAccess, bCharge, nullptr);
+    n = __xpiTable()->llGetCurrentRecNum(&m_stContexte);
+    __xNoteBrowseKey(pclAccess, pclCle, bCharge);
+  }
+  bool bTrouve = false;
+  bool bIntervalle = false;
+  if (n != -1) xEvalHTrouve(pclAccess, pclCle, &bTrouve, &bIntervalle, nOptions);
+  if (*peDirection == PARSE_PREMIER) *peDirection = PARSE_SUIVANT;
+  if (*peDirection == PARSE_DERNIER) *peDirection = PARSE_PRECEDENT;
+  if (n == -1 || !bIntervalle) {
+    // This range is over: the next one of the access's filter, if any.
+    CItemData* pclItem = pclCle;
+    bTrouve = _xbContinueParsingOnNextBound(&n, pclAccess, &pclItem, nullptr, *peDirection, nOptions, nullptr);
+    bIntervalle = bTrouve;
+  }
+  if (bTrouve) {
+    clPosition.Libere();
+  } else if (n == -1 || !bIntervalle) {
+    clPosition.Libere();
+    throw CXException_EOF(&gstMyModuleInfo7);
+  } else if (clPosition.pcl != nullptr) {
+    // In range but not satisfying the filter: back to the saved place.
+    pclTableAccess->xHRetourPosition(clPosition.pcl, 0);
+    clPosition.Libere();
+  }
+  return n;
 }
 
 void CTableNative::xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,

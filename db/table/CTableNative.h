@@ -98,7 +98,9 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   void xHAnnuleRecherche(CDataAccess* pclAccess, const wchar_t* pszItem) override;
   // Positions the key on the value through the driver (exact unless the
   // generic bit is set) and loads the record; the end-of-file exception
-  // out of the table.
+  // out of the table. The XBase connector searches the value on each
+  // bound of the access's filter in turn until the record found lies in
+  // the bound's range.
   void xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille, u64 nOptions,
                    int eFormat) override;
   // A memo of the driver's current record: an item without value (by the
@@ -122,7 +124,9 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   bool xbBeginFilteredParse_Last(CDataAccess* pclAccess, CItemData* pclCle, u64 nOptions, int* peAvant) override;
   // A browse step on the item's key through the driver; out of the table:
   // the end-of-file exception (after the next bounds of an active SQL
-  // filter, which the access gives).
+  // filter, which the access gives). The XBase connector judges the
+  // record against the filter's range itself and goes on at the next
+  // range's start when it lies out of it.
   void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) override;
   void xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,
                    i64* pnBouge) override;
@@ -281,8 +285,25 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   // given back to it.
   void __vxCalculateKeyValue(CDataAccess* pclAccess, const CItem* pclItem, u8** ppby, const void* pValeur,
                              u32* pnTaille, u16 wCle, u32 nFlags);
+  // The XBase connector's search: on each bound of the access's filter in
+  // turn until the record found lies in the bound's range; the end of the
+  // table (or no record at all) is the end-of-file exception.
+  void __xRechercheXBase(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille,
+                         u64 nOptions);
+  // The XBase connector's record loaded by a search goes into a record of
+  // its own; loaded, its key becomes the key state's current key.
   bool __xbIndexedSearch(CDataAccess* pclAccess, CItemData* pclItem, const void* pValeur, u32 nTaille, int eLock,
                          int* peAvant, u64 nOptions);
+  // The driver's current record loaded (or only numbered): the XBase
+  // connector's into a record the access takes as its next current one.
+  void __xLoadCurrent(CDataAccess* pclAccess, bool bCharge);
+  // The key state of the item moves onto the access's current record and,
+  // loaded, on a key, takes its key value.
+  void __xNoteBrowseKey(CDataAccess* pclAccess, CItemData* pclItem, bool bCharge);
+  // The XBase connector's browse step after the driver's move: judged
+  // against the filter's range, the next bounds while it is out of it; the
+  // record number reached (the end-of-file exception without one).
+  i64 __xnLitXBase(CDataAccess* pclAccess, CItemData* pclCle, int* peDirection, u64 nOptions, bool bDehors);
   static void __ReleaseBuffer(CNAQBRecord* pcl);
   // From the driver's interface version 12, the driver is told the name of
   // the access that opens or creates the table.

@@ -133,26 +133,6 @@ void CTableQB::_vxIndexedRead(i64* pn, CDataAccess* pclAccess, const CItem* pclI
   if (!b) *pn = -1;
 }
 
-namespace {
-
-// Under the access's SQL filter, a record the filter already gave is passed
-// over unless the count says that giving is hidden (the same range browsed
-// again, a later range on next or an earlier one on previous, the far side
-// of a restored position). A key browse does so only in plain browse mode;
-// a browse in record order whatever its search.
-bool bTableQBLectureDejaRendu(const CDataAccess* pclAccess, const CItemData* pclCle, i64 n, int eDirection,
-                              bool bSelonMode) {
-  // The current record is read again as it stands, never passed over.
-  if (eDirection == CTable::PARSE_COURANT) return false;
-  const CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
-  if (bSelonMode && pclEtat != nullptr && pclEtat->eGetMode() != CLastItem::kMODE_AUCUN) return false;
-  if (pclAccess->pclGetQueryRecCount() == nullptr || !pclAccess->bActiveISQLFilter()) return false;
-  CQueryRecCount::stEntree st{};
-  return pclAccess->bSearchRecordNumber(n, &st) && !pclAccess->bRecordNumberHiddenByRestorePosition(&st, eDirection);
-}
-
-}  // namespace
-
 void CTableQB::__xEvalTreeEntry(CDataAccess* pclAccess, CItemData* pclCle, const CBTree* pclArbre, bool* pbTrouve,
                                 bool* pbIntervalle, u64 nOptions) {
   const auto* pclEtat = dynamic_cast<const CLastItemKeyBTree*>(pclCle->pclGetLastItem());
@@ -203,7 +183,7 @@ void CTableQB::__xParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, i
       if (pclCle == nullptr) throw CXException_EOF(&gstMyModuleInfo7);
     }
     if (!bTrouve && !(n != -1 && bIntervalle)) throw CXException_EOF(&gstMyModuleInfo7);
-    if (!bTableQBLectureDejaRendu(pclAccess, pclCle, n, eDirection, true)) break;
+    if (!_bGivenByAnotherRange(pclAccess, pclCle, n, eDirection, true)) break;
   }
   // A record only in range is gone to without the lock asked.
   __xGoToRecord(pclAccess, n, (nOptions & kLECTURE_CHARGER) != 0, bTrouve ? s_eLockTypeOfOptions(nOptions) : 0,
@@ -249,7 +229,7 @@ void CTableQB::__xParseTableSequential(CDataAccess* pclAccess, CItemData* pclCle
     if (n == -1) throw CXException_EOF(&gstMyModuleInfo7);
     eDirection = eDirection == PARSE_DERNIER || eDirection == PARSE_PRECEDENT ? PARSE_PRECEDENT : PARSE_SUIVANT;
     if (pclEtat != nullptr) pclEtat->SetRecNum(n);
-    if (bTableQBLectureDejaRendu(pclAccess, pclCle, n, eDirection, false)) {
+    if (_bGivenByAnotherRange(pclAccess, pclCle, n, eDirection, false)) {
       if (pclEtat == nullptr) nPasse = n;
       continue;
     }

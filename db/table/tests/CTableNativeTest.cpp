@@ -28,6 +28,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/files/CXException_EOF.h"
 #include "tests/support/PiloteNatifTest.h"
@@ -42,13 +43,19 @@ class TableNative : public ::testing::Test {
  protected:
   void TearDown() override { Ferme(); }
 
-  // A table of CODE (8-byte key), PRIX (8 bytes) and NOTE (binary memo),
-  // or with an enumeration item, over a connection of that provider.
-  CTableAccessNative* pclOuvre(int eFournisseur, bool bEnumeration = false) {
+  // A table of CODE (an 8-byte integer key, or a 1-byte unsigned one, or
+  // an 8-byte text one), PRIX (8 bytes) and NOTE (binary memo), or with an
+  // enumeration item, over a connection of that provider.
+  static constexpr int kCODE_ENTIER = 0;
+  static constexpr int kCODE_OCTET = 1;
+  static constexpr int kCODE_TEXTE = 2;
+  CTableAccessNative* pclOuvre(int eFournisseur, bool bEnumeration = false, int eCode = kCODE_ENTIER) {
     auto* pclDesc = new CTableDesc();
     pclDesc->m_sNomLogique = L"ARTICLE";
-    CItem* pclCode = pclDesc->pclAddItem(new CItem(L"CODE", 5, 8));
+    const u16 nType = eCode == kCODE_OCTET ? 8 : eCode == kCODE_TEXTE ? CItem::TYPE_TEXTE : 5;
+    CItem* pclCode = pclDesc->pclAddItem(new CItem(L"CODE", nType, eCode == kCODE_OCTET ? 1 : 8));
     pclCode->m_wCle = CItem::kCLE_UNIQUE;
+    if (eCode != kCODE_ENTIER) pclCode->m_nTailleCle = eCode == kCODE_OCTET ? 1 : 8;
     pclDesc->pclAddItem(new CItem(L"PRIX", 5, 8));
     pclDesc->pclAddItem(new CItem(L"NOTE", CItem::TYPE_MEMO_BINAIRE, 8));
     if (bEnumeration) pclDesc->pclAddItem(new CItem(L"GENRE", CItem::TYPE_ENUMERATION, 4));
@@ -601,6 +608,225 @@ TEST_F(TableNative, TheXBaseConnectorBuildsComposedKeysFromItsVersionSeven) {
     // CODE is no composed key: what the engine makes of it is not asked here.
   }
   EXPECT_EQ(m_pst->nClesComposees, nAvant + 1);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// A table of the XBase connector over the byte codes 0x11, 0x22 and 0x33
+// (an unsigned byte's key is the byte itself), whose driver searches by
+// value, filtered on CODE by the ranges given.
+class TableNativeFiltree : public TableNative {
+ protected:
+  void SetUp() override {
+    pclOuvre(CTableNative::kFOURNISSEUR_XBASE, false, kCODE_OCTET);
+    ASSERT_NE(m_pst, nullptr);
+    m_pst->bRechercheValeur = true;
+    CRecord* pclRecord = m_pclAcces->vpclGetCurrentRecord();
+    const CItem* pclItem = m_pclTable->pclGetTableDesc()->pclGetItem(0);
+    for (u8 by : {0x11, 0x22, 0x33}) {
+      *static_cast<u8*>(pclRecord->pGetValue(pclItem, 0)) = by;
+      m_pclTable->xHAjoute(m_pclAcces, 0);
+    }
+    m_pclCode = m_pclAcces->pclGetItemData(L"CODE");
+  }
+  void TearDown() override {
+    if (m_pclAcces != nullptr) m_pclAcces->vxSetFilter(nullptr);
+    if (m_pst != nullptr) m_pst->bRechercheValeur = false;
+    TableNative::TearDown();
+    m_clFiltre.m_tabIntervalles.clear();
+  }
+  static CAny clOctet(u8 by) {
+    CAny cl;
+    cl.__SetType(28);
+    cl.pclGetKind()->SetValue(&by, 1ul);
+    return cl;
+  }
+  // The filter's ranges (inclusive), the first set on the key browsed.
+  void Filtre(std::vector<std::pair<u8, u8>> tab) {
+    m_clFiltre.m_tabAucunEnreg.assign(tab.size(), false);
+    m_clFiltre.m_tabIntervalles.clear();
+    for (auto [byDe, byA] : tab) m_clFiltre.m_tabIntervalles.push_back({{clOctet(byDe), true, clOctet(byA), true}});
+    m_pclAcces->vxSetFilter(&m_clFiltre);
+    CVJUnknown* pclOp = nullptr;
+    CItemData* pcl = m_pclCode;
+    ASSERT_TRUE(m_pclAcces->xbFilter_SetNextBounds(CTable::PARSE_PREMIER, &pcl, &pclOp, 0));
+    m_pclCode->SetKeyInUse(true);
+    ASSERT_NE(m_pclCode->pclGetLastItem(), nullptr);
+    ASSERT_TRUE(m_pclCode->pclGetLastItem()->bFilterActive());
+  }
+  i64 nCourant() const { return m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(); }
+
+  CFakeStrMemAlloc m_clAlloc;
+  CInstalleStrMemAlloc m_clInstalle{&m_clAlloc};
+  CFakeSQLFilter m_clFiltre{L"CODE"};
+  CItemData* m_pclCode = nullptr;
+};
+
+// The XBase connector's search goes on the filter's bounds in turn: a
+// record found outside the current bound's range is passed over for the
+// next bound, where the same value is searched again.
+TEST_F(TableNativeFiltree, TheXBaseConnectorsSearchGoesOnTheFiltersNextBoundUntilTheRecordLiesInRange) {
+  Filtre({{0x80, 0x90}, {0x20, 0x30}});
+  const u8 by22 = 0x22;
+  m_pclTable->xHRecherche(m_pclAcces, m_pclCode, &by22, 1, 0x3, 0);
+  bool bDansBornes = false;
+  EXPECT_TRUE(m_pclTable->xbHTrouve(m_pclAcces, m_pclCode, &bDansBornes));
+  EXPECT_TRUE(bDansBornes);
+  EXPECT_EQ(nCourant(), 2);
+  EXPECT_EQ(m_clFiltre.m_nPlage, 1);
+  // The browse state stands on the record found, with its key.
+  const auto* pclEtat = dynamic_cast<const CLastItemKeyBTree*>(m_pclCode->pclGetLastItem());
+  ASSERT_NE(pclEtat, nullptr);
+  EXPECT_EQ(pclEtat->llGetRecNum(), 2);
+  EXPECT_TRUE(pclEtat->bInRange());
+  // A value in no bound's range: out of the table once the bounds run out.
+  Filtre({{0x80, 0x90}, {0x20, 0x30}});
+  const u8 by99 = 0x99;
+  EXPECT_THROW(m_pclTable->xHRecherche(m_pclAcces, m_pclCode, &by99, 1, 0x3, 0), CXException_EOF);
+}
+
+// The XBase connector's browse reads through the driver and judges each
+// record against the filter's range: out of it, the browse goes on at the
+// next range's start; past the last range, out of the table.
+TEST_F(TableNativeFiltree, TheXBaseConnectorsBrowseGoesFromRangeToRangeOfTheFilter) {
+  Filtre({{0x10, 0x1F}, {0x30, 0x3F}});
+  const int nSauvegardes = m_pst->nSauvegardes;
+  const int nLiberations = m_pst->nLiberations;
+  // The driver's first record (0x11) lies in the first range.
+  m_pclTable->xHLitxxx(m_pclAcces, m_pclCode, CTable::PARSE_PREMIER, 0x1, nullptr);
+  EXPECT_EQ(nCourant(), 1);
+  EXPECT_EQ(m_clFiltre.m_nPlage, 0);
+  // The driver's next (0x22) lies past it: the next range's start is
+  // searched, and 0x33 lies in it.
+  m_pclTable->xHLitxxx(m_pclAcces, m_pclCode, CTable::PARSE_SUIVANT, 0x1, nullptr);
+  EXPECT_EQ(nCourant(), 3);
+  EXPECT_EQ(m_clFiltre.m_nPlage, 1);
+  const auto* pclEtat = dynamic_cast<const CLastItemKeyBTree*>(m_pclCode->pclGetLastItem());
+  ASSERT_NE(pclEtat, nullptr);
+  EXPECT_TRUE(pclEtat->bInRange());
+  // Past the last record and the last range.
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, m_pclCode, CTable::PARSE_SUIVANT, 0x1, nullptr), CXException_EOF);
+  // Each step saved its place through the driver and gave it back.
+  EXPECT_EQ(m_pst->nSauvegardes - nSauvegardes, 3);
+  EXPECT_EQ(m_pst->nLiberations - nLiberations, 3);
+}
+
+// A record in the range that the search value does not match is no end:
+// the step goes back to the place it saved, and a browse in search mode
+// ends its step there.
+TEST_F(TableNativeFiltree, TheXBaseConnectorsBrowseStepGoesBackToItsPlaceOnARecordOnlyInRange) {
+  Filtre({{0x10, 0x3F}});
+  const u8 by = 0x22;
+  m_pclCode->pclGetLastItem()->CLastItem::xInitParsing(&by, 1, true);
+  ASSERT_TRUE(m_pclCode->pclGetLastItem()->bFilterActive());
+  const int nRetours = m_pst->nRetours;
+  const int nSauvegardes = m_pst->nSauvegardes;
+  const int nLiberations = m_pst->nLiberations;
+  m_pclTable->xHLitxxx(m_pclAcces, m_pclCode, CTable::PARSE_PREMIER, 0x1, nullptr);
+  EXPECT_EQ(m_pst->nRetours, nRetours + 1);
+  EXPECT_EQ(nCourant(), 1);
+  bool bDansBornes = false;
+  EXPECT_FALSE(m_pclTable->xbHTrouve(m_pclAcces, m_pclCode, &bDansBornes));
+  EXPECT_TRUE(bDansBornes);
+  EXPECT_EQ(m_pst->nLiberations - nLiberations, m_pst->nSauvegardes - nSauvegardes);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// Another connector filters through its driver: out of the range the
+// driver was given, the access's SQL filter gives the driver its next
+// range, read from its start; past the last one, out of the table.
+TEST_F(TableNative, AnotherConnectorsBrowseReadsTheSQLFiltersNextRangeFromItsStart) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  Ajoute(2);
+  const auto Valeur = [](i64 n) {
+    CAny cl;
+    cl.__SetType(28);
+    cl.pclGetKind()->SetValue(&n, 8ul);
+    return cl;
+  };
+  {
+    CFakeSQLFilter clFiltre(L"CODE");
+    clFiltre.m_tabAucunEnreg = {false, false};
+    clFiltre.m_tabIntervalles = {{{Valeur(1), true, Valeur(1), true}}, {{Valeur(2), true, Valeur(2), true}}};
+    m_pclAcces->vxSetFilter(&clFiltre);
+    CItemData* pclCode = m_pclAcces->pclGetItemData(L"CODE");
+    CVJUnknown* pclOp = nullptr;
+    CItemData* pcl = pclCode;
+    const int nBornes = m_pst->nBornes;
+    ASSERT_TRUE(m_pclAcces->xbFilter_SetNextBounds(CTable::PARSE_PREMIER, &pcl, &pclOp, 0));
+    EXPECT_EQ(m_pst->nBornes, nBornes + 1);
+    // This driver ignores the bounds it is given: it reads records 1, 2.
+    m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_PREMIER, 0x1, nullptr);
+    m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_SUIVANT, 0x1, nullptr);
+    EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 2);
+    // Out of the first range: the second goes to the driver, read again
+    // from its first record.
+    m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_SUIVANT, 0x1, nullptr);
+    EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum(), 1);
+    EXPECT_EQ(clFiltre.m_nPlage, 1);
+    EXPECT_EQ(m_pst->nBornes, nBornes + 2);
+    m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_SUIVANT, 0x1, nullptr);
+    EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_SUIVANT, 0x1, nullptr), CXException_EOF);
+    m_pclAcces->vxSetFilter(nullptr);
+  }
+  // Without an SQL filter the end of the table is the end.
+  CItemData* pclCode = m_pclAcces->pclGetItemData(L"CODE");
+  m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_DERNIER, 0x1, nullptr);
+  EXPECT_THROW(m_pclTable->xHLitxxx(m_pclAcces, pclCode, CTable::PARSE_SUIVANT, 0x1, nullptr), CXException_EOF);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// A generic search of a text that lies before the filter's range starts
+// from the range's lower bound on the driver: the driver never walks the
+// records before the range.
+TEST_F(TableNative, TheXBaseConnectorsGenericSearchOfATextBeforeTheRangeStartsFromItsLowerBound) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  pclOuvre(CTableNative::kFOURNISSEUR_XBASE, false, kCODE_TEXTE);
+  ASSERT_NE(m_pst, nullptr);
+  const CItem* pclItem = m_pclTable->pclGetTableDesc()->pclGetItem(0);
+  // Keys as the filter gives them.
+  const auto Cle = [&](const char* psz) {
+    u8* pby = nullptr;
+    u32 n = static_cast<u32>(std::strlen(psz));
+    CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, psz, &n, pclItem->m_wCle, 0, 0,
+                                             CTableGeneric::kFORME_WCHAR);
+    std::vector<u8> tab(pby, pby + n);
+    delete[] pby;
+    return tab;
+  };
+  const std::vector<u8> tabDebut = Cle("5");
+  const std::vector<u8> tabFin = Cle("6");
+  CItemData* pclCode = m_pclAcces->pclGetItemData(L"CODE");
+  m_pclTable->xpzSetMinMaxFilter(m_pclAcces, pclCode, tabDebut.data(), static_cast<u32>(tabDebut.size()), true,
+                                 tabFin.data(), static_cast<u32>(tabFin.size()), true, false, 16);
+  ASSERT_TRUE(pclCode->pclGetLastItem()->bFilterActive());
+  const std::vector<u8> tabValeur = Cle("1");
+  const u64 nOptions = CTableNative::kOPT_GENERIQUE | CTableNative::kOPT_CLE_BRUTE | CTableNative::kOPT_AVANT;
+  // The driver holds no record: out of the table.
+  EXPECT_THROW(m_pclTable->xHRecherche(m_pclAcces, pclCode, tabValeur.data(), static_cast<u32>(tabValeur.size()),
+                                       nOptions, 0),
+               CXException_EOF);
+  ASSERT_EQ(m_pst->nDerniereRecherche, tabDebut.size());
+  EXPECT_EQ(std::vector<u8>(m_pst->abyDerniereRecherche, m_pst->abyDerniereRecherche + tabDebut.size()), tabDebut);
+  // A value within the range is searched as it is.
+  const std::vector<u8> tabDans = Cle("55");
+  EXPECT_THROW(m_pclTable->xHRecherche(m_pclAcces, pclCode, tabDans.data(), static_cast<u32>(tabDans.size()),
+                                       nOptions, 0),
+               CXException_EOF);
+  ASSERT_EQ(m_pst->nDerniereRecherche, tabDans.size());
+  EXPECT_EQ(std::vector<u8>(m_pst->abyDerniereRecherche, m_pst->abyDerniereRecherche + tabDans.size()), tabDans);
 }
 
 }  // namespace vj::test

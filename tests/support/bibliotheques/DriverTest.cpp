@@ -4,6 +4,7 @@
 // keeps what it was told, for the test to read through TEST_pstEtat. Its
 // tables hold their records in memory (TEST_pstEtatTable gives what they
 // were told and what the test sets: version, refusal code, forced state).
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -69,22 +70,49 @@ class CTableDriverTestT : public TBase {
     if (peAvant != nullptr) *peAvant = 0;
     return true;
   }
-  bool bSearch(const vj::INAContext* pst, const wchar_t*, const vj::STNAValeur*, bool bExact, bool, int, int*, bool,
-               vj::u32) override {
+  bool bSearch(const vj::INAContext* pst, const wchar_t*, const vj::STNAValeur* pstValeur, bool bExact, bool, int,
+               int*, bool, vj::u32) override {
     ++g_stEtatTable.nRecherches;
     g_stEtatTable.bDerniereExacte = bExact;
+    g_stEtatTable.nDerniereRecherche = 0;
+    if (pstValeur != nullptr && !pstValeur->bNul && pstValeur->pby != nullptr) {
+      g_stEtatTable.nDerniereRecherche = pstValeur->nTaille;
+      std::memcpy(g_stEtatTable.abyDerniereRecherche, pstValeur->pby,
+                  std::min<std::size_t>(pstValeur->nTaille, sizeof g_stEtatTable.abyDerniereRecherche));
+    }
+    m_bTrouve = false;
+    if (g_stEtatTable.bRechercheValeur && pstValeur != nullptr && !pstValeur->bNul && pstValeur->pby != nullptr) {
+      const std::size_t n = pstValeur->nTaille;
+      m_bDehors = true;
+      for (std::size_t i = 0; i < m_tab.size() && m_bDehors; ++i) {
+        const std::vector<vj::u8>& t = m_tab[i].tabValeurs;
+        if (m_tab[i].nEtat != 0 || t.size() < n) continue;
+        const int nCmp = std::memcmp(t.data(), pstValeur->pby, n);
+        if (nCmp < 0) continue;
+        m_bDehors = false;
+        m_bTrouve = nCmp == 0;
+        m_nCourant = static_cast<vj::i64>(i + 1);
+      }
+      if (m_bDehors) m_nCourant = 0;
+      return bAppel(pst);
+    }
     m_bDehors = m_tab.empty();
     if (!m_bDehors) m_nCourant = 1;
+    m_bTrouve = !m_bDehors;
     return bAppel(pst);
   }
-  bool bCancelSearch(const vj::INAContext* pst, const wchar_t*) override { return bAppel(pst); }
+  // Without its search, the record reached is found as a browse finds it.
+  bool bCancelSearch(const vj::INAContext* pst, const wchar_t*) override {
+    m_bTrouve = !m_bDehors;
+    return bAppel(pst);
+  }
   bool bOutOfFile(const vj::INAContext* pst, const wchar_t*, bool* pb) override {
     ++g_stEtatTable.nDehors;
     *pb = m_bDehors;
     return bAppel(pst);
   }
   bool bFound(const vj::INAContext* pst, const wchar_t*, bool* pbTrouve, bool* pbIntervalle) override {
-    *pbTrouve = !m_bDehors;
+    *pbTrouve = g_stEtatTable.bRechercheValeur ? !m_bDehors && m_bTrouve : !m_bDehors;
     *pbIntervalle = !m_bDehors;
     return bAppel(pst);
   }
@@ -398,6 +426,7 @@ class CTableDriverTestT : public TBase {
   std::vector<STEnr> m_tab;
   STEnr m_stPrepare;
   std::vector<vj::u8> m_tabComposee;  // the last composed key value
+  bool m_bTrouve = false;             // the last search by value met it
   CErreurTableTest m_clErreur;
   // The last buffer handed out for a write.
   std::unique_ptr<vj::CNAQBRecord> m_pclTampon;

@@ -120,6 +120,13 @@ struct STEtatTableTest {
   int nClesCalculees;          // key values computed
   int nTamponsCle;             // key buffers of the driver's not yet freed
   int nClesComposees;          // composed key values built
+  // Set: a search with a value goes to the first active record whose first
+  // bytes are not below it (none: out of the table), found when they equal
+  // it; else every search lands on record 1.
+  bool bRechercheValeur;
+  // The value of the last search (its first 16 bytes) and its size.
+  unsigned char abyDerniereRecherche[16];
+  unsigned int nDerniereRecherche;
 };
 
 }  // namespace vj::test_driver
