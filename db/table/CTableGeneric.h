@@ -248,6 +248,10 @@ class CTableGeneric {
   // a later range, its number in *pn.
   bool _xbContinueParsingOnNextBound(i64* pn, CDataAccess* pclAccess, CItemData** ppclItem,
                                      CVJUnknown** ppclOpFullText, int eDirection, u64 nOptions, i64* pnSortie);
+  // A search's value looked for again on the next bound of the access's
+  // filter that holds a record, the language search put back to plain
+  // first: true with its number in *pn, false when no bound is left.
+  bool _xbSearchOnNextBound(CDataAccess* pclAccess, CItemData* pclCle, bool bAvant, u64 nOptions, i64* pn);
 
   // Every element of every ANSI item of the description padded with
   // spaces to its declared size and terminated at its last byte; the

@@ -244,6 +244,14 @@ std::wstring CTableGeneric::xpzSetMinMaxFilterGeneric(CDataAccess* pclAccess, CI
   return pclItemData->pszGetName();
 }
 
+bool CTableGeneric::_xbSearchOnNextBound(CDataAccess* pclAccess, CItemData* pclCle, bool bAvant, u64 nOptions,
+                                         i64* pn) {
+  (void)pclAccess->vbSetActiveKLSearch(CTable::PARSE_PREMIER, false);
+  CItemData* pclSuivant = pclCle;
+  return _xbContinueParsingOnNextBound(pn, pclAccess, &pclSuivant, nullptr,
+                                       bAvant ? CTable::PARSE_SUIVANT : CTable::PARSE_PRECEDENT, nOptions, nullptr);
+}
+
 bool CTableGeneric::_xbContinueParsingOnNextBound(i64* pn, CDataAccess* pclAccess, CItemData** ppclItem,
                                                   CVJUnknown** ppclOpFullText, int eDirection, u64 nOptions,
                                                   i64* pnSortie) {

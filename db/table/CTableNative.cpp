@@ -483,12 +483,8 @@ void CTableNative::__xRechercheXBase(CDataAccess* pclAccess, CItemData* pclCle, 
     }
     // Nothing on this bound: the value is searched again on the next bound
     // of the filter that holds a record, when there is one.
-    (void)pclAccess->vbSetActiveKLSearch(PARSE_PREMIER, false);
-    CItemData* pclSuivant = pclCle;
     i64 nSuivant = -1;
-    if (!_xbContinueParsingOnNextBound(&nSuivant, pclAccess, &pclSuivant, nullptr,
-                                       bAvant ? PARSE_SUIVANT : PARSE_PRECEDENT, nOptions, nullptr))
-      break;
+    if (!_xbSearchOnNextBound(pclAccess, pclCle, bAvant, nOptions, &nSuivant)) break;
   }
   if (nNote == -1 || bDehors) throw CXException_EOF(&gstMyModuleInfo7);
 }

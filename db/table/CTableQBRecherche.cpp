@@ -95,12 +95,8 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CLinkedRecord* pclLie, CItemD
       }
       // Nothing on this bound of the access's filter: the next bounds.
       while (!bTrouve) {
-        (void)pclAccess->vbSetActiveKLSearch(PARSE_PREMIER, false);
-        CItemData* pclSuivant = pclCle;
         i64 nSuivant = -1;
-        if (!_xbContinueParsingOnNextBound(&nSuivant, pclAccess, &pclSuivant, nullptr,
-                                           bAvant ? PARSE_SUIVANT : PARSE_PRECEDENT, nOptions, nullptr))
-          break;
+        if (!_xbSearchOnNextBound(pclAccess, pclCle, bAvant, nOptions, &nSuivant)) break;
         n = nSuivant;
         bTrouve = !bDejaTraite(n);
         bIntervalle = true;
