@@ -33,6 +33,7 @@ class CNAQBConnection;
 class CQBClient;
 class CRecordQB;
 class CVJBuffer;
+class CXError;
 
 class CSnapShotQBClient final : public CSnapShot,
                                 private CTrameSorter::IVue,
@@ -113,6 +114,8 @@ class CSnapShotQBClient final : public CSnapShot,
   CRecord* vpclGetLigneMemo(u32 /*nIdLigne*/) override { return nullptr; }
   void vxAjouteLigne(CRecord* pclRecord) override;
   void __Terminate();
+  // The failure of a fill that stopped before its end, kept pending.
+  void __PendingFillError(const CXError* pclErreur, CSnapshotThread* pclThread);
   CQBClient* __xpclClient() const;
 
   CNAQBConnection* m_pclCnx = nullptr;  // one reference

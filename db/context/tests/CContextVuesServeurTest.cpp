@@ -183,6 +183,61 @@ TEST_F(VuesServeurContexte, AServerViewIsBuiltFromTheReplyRunAndReadFromThePages
   EXPECT_EQ(m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"), nullptr);
 }
 
+TEST_F(VuesServeurContexte, AServerViewDestroyedWhileItsFillWaitsForPagesEndsItsFill) {
+  m_pclCanal->Annonce(1);
+  m_pclCanal->Annonce(34);
+  m_pclCanal->Annonce(106);
+  m_pclCanal->AjouteReponse(stReponseCreation());
+  STReponseScriptee stExecution;
+  stExecution.tabParties = {{0, 0}};
+  m_pclCanal->AjouteReponse(stExecution);
+  ASSERT_TRUE(bCree(L"")) << nErreurLevee();
+  auto* pclVue = dynamic_cast<CSnapShotQBClient*>(
+      m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"));
+  ASSERT_NE(pclVue, nullptr);
+  // Page 1 never comes: page 2 waits in the sorter.
+  const CQBClient::CPair clPair(m_pclCanal);
+  const std::vector<u8> tab2 = tabPageVue(pclVue, clPair, {44}, 2, true);
+  ASSERT_TRUE(pclVue->AddTrame(tab2.data(), tab2.size()));
+  EXPECT_EQ(pclVue->nGetQueuedPages(), 1u);
+  m_pclCanal->m_tabRequetes.clear();
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  EXPECT_TRUE(m_pclContexte->bHDetruitVue(L"VS")) << nErreurLevee();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1007u);
+}
+
+TEST_F(VuesServeurContexte, ADamagedPageEndsTheFillWithAnErrorAndKeepsTheLinesBeforeIt) {
+  m_pclCanal->Annonce(1);
+  m_pclCanal->Annonce(34);
+  m_pclCanal->Annonce(106);
+  m_pclCanal->AjouteReponse(stReponseCreation());
+  STReponseScriptee stExecution;
+  stExecution.tabParties = {{0, 0}};
+  m_pclCanal->AjouteReponse(stExecution);
+  ASSERT_TRUE(bCree(L"")) << nErreurLevee();
+  auto* pclVue = dynamic_cast<CSnapShotQBClient*>(
+      m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"));
+  ASSERT_NE(pclVue, nullptr);
+  const CQBClient::CPair clPair(m_pclCanal);
+  const std::vector<u8> tab1 = tabPageVue(pclVue, clPair, {42}, 1, false);
+  ASSERT_TRUE(pclVue->AddTrame(tab1.data(), tab1.size()));
+  // Page 2 counts two lines and carries one.
+  std::vector<u8> tab2 = tabPageVue(pclVue, clPair, {43}, 2, true);
+  const std::size_t nEntete = tab2.size() - 14;
+  tab2[nEntete] = 2;
+  ASSERT_TRUE(pclVue->AddTrame(tab2.data(), tab2.size()));
+  long long llNombre = 0;
+  EXPECT_FALSE(m_pclContexte->bHNbEnr(&llNombre, L"VS", 0));
+  EXPECT_NE(nErreurLevee(), 0u);
+  bool bEnCours = true;
+  EXPECT_EQ(pclVue->vxllNbEnrWhileFilling(&bEnCours), 2);
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  EXPECT_TRUE(m_pclContexte->bHDetruitVue(L"VS")) << nErreurLevee();
+}
+
 TEST_F(VuesServeurContexte, AServerViewWhoseExecutionIsRefusedIsClosedOnTheServer) {
   m_pclCanal->Annonce(34);
   m_pclCanal->Annonce(106);
