@@ -238,6 +238,29 @@ TEST_F(VuesServeurContexte, ADamagedPageEndsTheFillWithAnErrorAndKeepsTheLinesBe
   EXPECT_TRUE(m_pclContexte->bHDetruitVue(L"VS")) << nErreurLevee();
 }
 
+TEST_F(VuesServeurContexte, AServerWithoutTheViewFunctionRunsTheViewWithThePlainRequest) {
+  m_pclCanal->Annonce(106);
+  m_pclCanal->AjouteReponse(stReponseCreation());
+  STReponseScriptee stExecution;
+  stExecution.tabParties = {{1, 0}};
+  m_pclCanal->AjouteReponse(stExecution);
+  ASSERT_TRUE(bCree(L"IDCommande > 2")) << nErreurLevee();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1008u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[1].nCode, 1009u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[1].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 0x55u);
+  EXPECT_EQ(cl.n32(), 0x10u);
+  EXPECT_EQ(cl.s(), "IDCommande > 2");
+  EXPECT_EQ(cl.nReste(), 0u);
+  // A view the server built is not written back to a file from here.
+  EXPECT_FALSE(m_pclContexte->bHVueVersFichier(L"VS"));
+  EXPECT_EQ(nErreurLevee(), 73234u);
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  EXPECT_TRUE(m_pclContexte->bHDetruitVue(L"VS")) << nErreurLevee();
+}
+
 TEST_F(VuesServeurContexte, AServerViewWhoseExecutionIsRefusedIsClosedOnTheServer) {
   m_pclCanal->Annonce(34);
   m_pclCanal->Annonce(106);
