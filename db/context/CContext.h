@@ -574,8 +574,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool __bHExecuteVueAU(const wchar_t* pszVue, const CAUStringManip& clCondition);
   // The server's view of a source of a database server (the number of the
   // counter taken); request 1197, or 1008 with the condition as a text.
-  void __xHCreeVueServeur(const wchar_t* pszVue, const wchar_t* pszSource, const wchar_t* pszRubriques,
-                          const wchar_t* pszTri, const CAUStringManip& clCondition, int nOptions);
+  // The client view of the reply is kept under its name and run.
+  CSnapShot* __xHCreeVueServeur(const wchar_t* pszVue, const wchar_t* pszSource, const wchar_t* pszRubriques,
+                                const wchar_t* pszTri, const CAUStringManip& clCondition, int nOptions);
   unsigned int m_nParametreCreationVue = 0;
 
  public:

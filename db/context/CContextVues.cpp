@@ -17,6 +17,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CSnapShotQBClient.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
@@ -164,7 +165,7 @@ CSnapShot* CContext::xpclHcreeVueLocal(const wchar_t* pszVue, const wchar_t* psz
   return pclVue;
 }
 
-void CContext::__xHCreeVueServeur(const wchar_t* pszVue, const wchar_t* pszSource, const wchar_t* pszRubriques,
+CSnapShot* CContext::__xHCreeVueServeur(const wchar_t* pszVue, const wchar_t* pszSource, const wchar_t* pszRubriques,
                                   const wchar_t* pszTri, const CAUStringManip& clCondition, int nOptions) {
   CNAQBConnection* pclCnx = m_clTableManager.xpclGetQBServer(pszSource, true);
   if (pclCnx == nullptr) xThrowError(kCTXV_SOURCE, 13, kQB_ERREUR_GPF);
@@ -198,9 +199,20 @@ void CContext::__xHCreeVueServeur(const wchar_t* pszVue, const wchar_t* pszSourc
   CtxVue_xVerifie(pclClient->dwRequeteChamps(bTexte ? kCTXV_REQUETE_CREE_VUE : kCTXV_REQUETE_CREE_VUE_AU, clChamps,
                                              nullptr, &clReponse, &clErreur),
                   clErreur, pclCnx);
-  // The client snapshot of the reply comes with the client side of server
-  // views.
-  CTableManager::__xNoeudOuInstantaneAVenir(L"client snapshot of a server view");
+  // The client view of the reply, kept under its name, then created as
+  // any view: its sort, then its execution on the server.
+  CDataAccess* pcl =
+      m_clTableManager.xpclGetNewSnapShotClientServeurAndKeepIt(pclCnx, pszVue, pszSource, pszRubriques, clReponse);
+  auto* pclVue = dynamic_cast<CSnapShot*>(pcl);
+  if (pclVue == nullptr) xThrowError(kCTXV_SOURCE, 14, kQB_ERREUR_GPF);
+  try {
+    pclVue->xHCreeVue(pszTri, sCondition, nOptions, kCTXV_PARAMETRE_SERVEUR);
+  } catch (...) {
+    // Closing the view closes its access on the server.
+    m_clTableManager.CloseDataAccess(pclVue);
+    throw;
+  }
+  return pclVue;
 }
 
 bool CContext::__bHCreeVueAU(const wchar_t* pszVue, const wchar_t* pszSource, const wchar_t* pszRubriques,
@@ -218,8 +230,10 @@ bool CContext::__bHCreeVueAU(const wchar_t* pszVue, const wchar_t* pszSource, co
         nParametre >= 1 ? nParametre : m_nParametreCreationVue > 0 ? m_nParametreCreationVue : kCTXV_PARAMETRE_DEFAUT;
     const CDataAccess* pclOuverte = m_clTableManager.pclGetUserDataAccessIfOpened(pszSource);
     const bool bRequeteOuverte = pclOuverte != nullptr && (pclOuverte->vbQuery() || pclOuverte->vbSnapShot());
-    if (CtxVue_bTexte(pszSource) && !bRequeteOuverte && m_clTableManager.bIsClientServeur(pszSource))
-      __xHCreeVueServeur(pszVue, pszSource, pszRubriques, pszTri, clCondition, nOptions);
+    if (CtxVue_bTexte(pszSource) && !bRequeteOuverte && m_clTableManager.bIsClientServeur(pszSource)) {
+      stAppel.pclAcces = __xHCreeVueServeur(pszVue, pszSource, pszRubriques, pszTri, clCondition, nOptions);
+      return true;
+    }
     stAppel.pclAcces = xpclHcreeVueLocal(pszVue, pszSource, pszRubriques, pszTri, clCondition, nOptions, nEffectif);
     return true;
   });
@@ -320,6 +334,12 @@ bool CContext::bHDetruitVue(const wchar_t* pszVue) {
     const std::wstring sNom = pcl->pszGetName();
     const bool bServeur = pcl->eGetAccessType() == kCTXV_TYPE_SNAPSHOT_CS;
     CNAQBConnection* pclCnx = bServeur ? m_clTableManager.xpclGetQBServer(sNom.c_str(), true) : nullptr;
+    // A view the server built lives on its own connection: held past the
+    // close, which lets the view's reference go.
+    if (const auto* pclClient = dynamic_cast<const CSnapShotQBClient*>(pcl); pclCnx == nullptr && pclClient != nullptr)
+      pclCnx = pclClient->pclGetConnection();
+    const std::unique_ptr<CNAQBConnection, void (*)(CNAQBConnection*)> pclGarde(
+        pclCnx != nullptr && pclCnx->dwAddRef() != 0 ? pclCnx : nullptr, [](CNAQBConnection* p) { p->dwRelease(); });
     m_clTableManager.CloseDataAccess(pcl);
     (void)m_clTableManager.bCancelDescription(sNom.c_str(), 0);
     if (pclCnx != nullptr) {

@@ -1352,6 +1352,11 @@ class CTableManager : public ITableManager {
   CDataAccess* xpclGetNewSnapShotAndKeepIt(const wchar_t* pszNom, CDataAccess* pclPremier, CDataAccess* pclSecond,
                                            int eModeVue, const wchar_t* pszRubriques, const wchar_t* pszRubrique1,
                                            const wchar_t* pszRubrique2);
+  // The client view of a view the connection's server built on its table
+  // from the creation reply, registered as above.
+  CDataAccess* xpclGetNewSnapShotClientServeurAndKeepIt(CNAQBConnection* pclCnx, const wchar_t* pszVue,
+                                                        const wchar_t* pszSource, const wchar_t* pszRubriques,
+                                                        const CVJBuffer& clReponse);
   // A materialised query result over the source (kind 6).
   CDataAccess* xpclCreateSnapShotQuery(const wchar_t* pszNom, CDataAccess* pclSource, IEnumInfoRubrique* piColonnes,
                                        int eMode);

@@ -5,10 +5,14 @@
 // refresh and describe the views of a server with the functions they need.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CSnapShotQBClient.h"
+#include "db/items/CRecordQB.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
@@ -16,6 +20,7 @@
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/CorpsRequeteLu.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/buffers/CVJBuffer.h"
 
 namespace vj {
 
@@ -72,6 +77,203 @@ TEST_F(VuesServeurContexte, AViewOfAServersTableIsAskedOfTheServerWithOneNumberO
   EXPECT_EQ(cl.n32(), 0x10u | 0x2u);  // the options with 2 added
   EXPECT_EQ(cl.n32(), 1000u);         // a server view's creation parameter
   EXPECT_EQ(cl.nReste(), 0u);
+}
+
+// The server's reply to the creation of a view of Commande: routing 8
+// bytes at offset 0, the memory table's information, a description part
+// the client leaves, the state (no sort key, server id 0x55, charset 1252).
+STReponseScriptee stReponseCreation() {
+  STReponseScriptee st;
+  st.tabParties = {{0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0},
+                   std::vector<u8>(16, 0),
+                   {},
+                   {0, 0, 0, 0, 0, 0, 0x55, 0, 0, 0, 0xE4, 0x04, 0, 0}};
+  return st;
+}
+
+// A page of view 0x55 holding one line per order number: the call data.
+std::vector<u8> tabPageVue(CSnapShotQBClient* pclVue, const IFoncSupported& clPair, const std::vector<i64>& tabId,
+                           u32 nPage, bool bDerniere) {
+  CCorpsClientServeur clCorps;
+  clCorps.InitSerialisation();
+  CVJBuffer* p = clCorps.pclGetBufferPourAjoutPartie();
+  const u32 nOffset = pclVue->pclGetTableDesc()->pclGetItem(L"IDCommande")->m_nOffset;
+  u32 nLigne = 1;
+  for (i64 n : tabId) {
+    CRecordQB* pcl = pclVue->pclGetTable()->vxpclNewDefaultRecord(0);
+    std::memcpy((*pcl)[nOffset], &n, 8);
+    *p << nLigne++;
+    EXPECT_TRUE(pcl->bSerializeCS(p, &clPair, 0));
+    pcl->dwRelease();
+  }
+  clCorps.bFinBufferPourAjoutPartie();
+  p = clCorps.pclGetBufferPourAjoutPartie();
+  *p << static_cast<u64>(tabId.size()) << static_cast<u8>(bDerniere ? 1 : 0) << nPage << pclVue->byGetGeneration();
+  clCorps.bFinBufferPourAjoutPartie();
+  clCorps.bTermineSerialisation();
+  const CVJBuffer& cl = clCorps.clGetCorps();
+  std::vector<u8> tab{0x55, 0, 0, 0};
+  const u32 n = static_cast<u32>(cl.dwGetSize());
+  for (int i = 0; i < 4; ++i) tab.push_back(static_cast<u8>(n >> (8 * i)));
+  tab.insert(tab.end(), cl.pGetBuffer(), cl.pGetBuffer() + n);
+  return tab;
+}
+
+TEST_F(VuesServeurContexte, AServerViewIsBuiltFromTheReplyRunAndReadFromThePagesTheServerPushes) {
+  m_pclCanal->Annonce(1);
+  m_pclCanal->Annonce(34);
+  m_pclCanal->Annonce(106);
+  m_pclCanal->AjouteReponse(stReponseCreation());
+  STReponseScriptee stExecution;
+  stExecution.tabParties = {{0, 1}};
+  m_pclCanal->AjouteReponse(stExecution);
+  ASSERT_TRUE(m_pclContexte->bHCreeVue(L"VS", L"Commande", L"*", L"", L"IDCommande > 2", 0x10, 7))
+      << nErreurLevee();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1197u);
+  // The execution: the server id, the creation's options, the condition
+  // in its own form.
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[1].nCode, 1198u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[1].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 0x55u);
+  EXPECT_EQ(cl.n32(), 0x10u);
+  EXPECT_EQ(cl.n8(), 1u);
+  EXPECT_EQ(cl.s(), "IDCommande > 2");
+  EXPECT_EQ(cl.nReste(), 0u);
+  auto* pclVue = dynamic_cast<CSnapShotQBClient*>(
+      m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"));
+  ASSERT_NE(pclVue, nullptr);
+  EXPECT_EQ(pclVue->eGetAccessType(), 20);
+  EXPECT_EQ(pclVue->nGetServerId(), 0x55u);
+  EXPECT_EQ(pclVue->nGetCharset(), 1252u);
+  EXPECT_EQ(pclVue->sGetTableSrc(), L"Commande");
+  // The item comes after the routing area.
+  EXPECT_EQ(pclVue->pclGetTableDesc()->pclGetItem(L"IDCommande")->m_nOffset, 8u);
+  // Page 2 (the last) before page 1; a page of the last generation is
+  // dropped.
+  const CQBClient::CPair clPair(m_pclCanal);
+  std::vector<u8> tabAncienne = tabPageVue(pclVue, clPair, {99}, 1, false);
+  tabAncienne.back() = static_cast<u8>(pclVue->byGetGeneration() - 1);
+  EXPECT_FALSE(pclVue->AddTrame(tabAncienne.data(), tabAncienne.size()));
+  const std::vector<u8> tab2 = tabPageVue(pclVue, clPair, {44, 45}, 2, true);
+  ASSERT_TRUE(pclVue->AddTrame(tab2.data(), tab2.size()));
+  const std::vector<u8> tab1 = tabPageVue(pclVue, clPair, {42, 43}, 1, false);
+  ASSERT_TRUE(pclVue->AddTrame(tab1.data(), tab1.size()));
+  long long llNombre = 0;
+  ASSERT_TRUE(m_pclContexte->bHNbEnr(&llNombre, L"VS", 0)) << nErreurLevee();
+  EXPECT_EQ(llNombre, 4);
+  std::vector<i64> tabLus;
+  for (bool b = m_pclContexte->bHLitPremier(L"VS", nullptr, 0); b; b = m_pclContexte->bHLitSuivant(L"VS", nullptr, 0)) {
+    i64 n = 0;
+    std::memcpy(&n, (*pclVue->vpclGetCurrentRecord())[8], 8);
+    tabLus.push_back(n);
+  }
+  EXPECT_EQ(tabLus, (std::vector<i64>{42, 43, 44, 45}));
+  // Destroyed: its access on the server closes (1007, the id), then the
+  // declaration goes (1012).
+  m_pclCanal->m_tabRequetes.clear();
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  EXPECT_TRUE(m_pclContexte->bHDetruitVue(L"VS")) << nErreurLevee();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1007u);
+  CLecteurCorps clFerme(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(clFerme.n32(), 0x55u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[1].nCode, 1012u);
+  EXPECT_EQ(m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"), nullptr);
+}
+
+TEST_F(VuesServeurContexte, AServerViewDestroyedWhileItsFillWaitsForPagesEndsItsFill) {
+  m_pclCanal->Annonce(1);
+  m_pclCanal->Annonce(34);
+  m_pclCanal->Annonce(106);
+  m_pclCanal->AjouteReponse(stReponseCreation());
+  STReponseScriptee stExecution;
+  stExecution.tabParties = {{0, 0}};
+  m_pclCanal->AjouteReponse(stExecution);
+  ASSERT_TRUE(bCree(L"")) << nErreurLevee();
+  auto* pclVue = dynamic_cast<CSnapShotQBClient*>(
+      m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"));
+  ASSERT_NE(pclVue, nullptr);
+  // Page 1 never comes: page 2 waits in the sorter.
+  const CQBClient::CPair clPair(m_pclCanal);
+  const std::vector<u8> tab2 = tabPageVue(pclVue, clPair, {44}, 2, true);
+  ASSERT_TRUE(pclVue->AddTrame(tab2.data(), tab2.size()));
+  EXPECT_EQ(pclVue->nGetQueuedPages(), 1u);
+  m_pclCanal->m_tabRequetes.clear();
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  EXPECT_TRUE(m_pclContexte->bHDetruitVue(L"VS")) << nErreurLevee();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1007u);
+}
+
+TEST_F(VuesServeurContexte, ADamagedPageEndsTheFillWithAnErrorAndKeepsTheLinesBeforeIt) {
+  m_pclCanal->Annonce(1);
+  m_pclCanal->Annonce(34);
+  m_pclCanal->Annonce(106);
+  m_pclCanal->AjouteReponse(stReponseCreation());
+  STReponseScriptee stExecution;
+  stExecution.tabParties = {{0, 0}};
+  m_pclCanal->AjouteReponse(stExecution);
+  ASSERT_TRUE(bCree(L"")) << nErreurLevee();
+  auto* pclVue = dynamic_cast<CSnapShotQBClient*>(
+      m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"));
+  ASSERT_NE(pclVue, nullptr);
+  const CQBClient::CPair clPair(m_pclCanal);
+  const std::vector<u8> tab1 = tabPageVue(pclVue, clPair, {42}, 1, false);
+  ASSERT_TRUE(pclVue->AddTrame(tab1.data(), tab1.size()));
+  // Page 2 counts two lines and carries one.
+  std::vector<u8> tab2 = tabPageVue(pclVue, clPair, {43}, 2, true);
+  const std::size_t nEntete = tab2.size() - 14;
+  tab2[nEntete] = 2;
+  ASSERT_TRUE(pclVue->AddTrame(tab2.data(), tab2.size()));
+  long long llNombre = 0;
+  EXPECT_FALSE(m_pclContexte->bHNbEnr(&llNombre, L"VS", 0));
+  EXPECT_NE(nErreurLevee(), 0u);
+  bool bEnCours = true;
+  EXPECT_EQ(pclVue->vxllNbEnrWhileFilling(&bEnCours), 2);
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  EXPECT_TRUE(m_pclContexte->bHDetruitVue(L"VS")) << nErreurLevee();
+}
+
+TEST_F(VuesServeurContexte, AServerWithoutTheViewFunctionRunsTheViewWithThePlainRequest) {
+  m_pclCanal->Annonce(106);
+  m_pclCanal->AjouteReponse(stReponseCreation());
+  STReponseScriptee stExecution;
+  stExecution.tabParties = {{1, 0}};
+  m_pclCanal->AjouteReponse(stExecution);
+  ASSERT_TRUE(bCree(L"IDCommande > 2")) << nErreurLevee();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1008u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[1].nCode, 1009u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[1].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 0x55u);
+  EXPECT_EQ(cl.n32(), 0x10u);
+  EXPECT_EQ(cl.s(), "IDCommande > 2");
+  EXPECT_EQ(cl.nReste(), 0u);
+  // A view the server built is not written back to a file from here.
+  EXPECT_FALSE(m_pclContexte->bHVueVersFichier(L"VS"));
+  EXPECT_EQ(nErreurLevee(), 73234u);
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  EXPECT_TRUE(m_pclContexte->bHDetruitVue(L"VS")) << nErreurLevee();
+}
+
+TEST_F(VuesServeurContexte, AServerViewWhoseExecutionIsRefusedIsClosedOnTheServer) {
+  m_pclCanal->Annonce(34);
+  m_pclCanal->Annonce(106);
+  m_pclCanal->AjouteReponse(stReponseCreation());
+  STReponseScriptee stRefus;
+  stRefus.byStatus = STReponseScriptee::kERREUR;
+  m_pclCanal->AjouteReponse(stRefus);
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  EXPECT_FALSE(bCree(L""));
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 3u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[1].nCode, 1198u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[2].nCode, 1007u);
+  EXPECT_EQ(m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"), nullptr);
 }
 
 TEST_F(VuesServeurContexte, AServerWithoutTheViewFunctionOrUnicodeTextsTakesTheConditionAsText) {

@@ -1,0 +1,41 @@
+// The client views of views that a database server builds: made from the
+// server's reply by the server view factory and kept among the opened
+// accesses under the view's name.
+#include "db/access/CDataAccess.h"
+#include "db/clientserver/CSnapShotFactoryQBClient.h"
+#include "db/query/CSnapShot.h"
+#include "db/tablemanager/CTableManager.h"
+#include "util/buffers/CVJBuffer.h"
+
+namespace vj {
+
+CDataAccess* CTableManager::xpclGetNewSnapShotClientServeurAndKeepIt(CNAQBConnection* pclCnx, const wchar_t* pszVue,
+                                                                     const wchar_t* pszSource,
+                                                                     const wchar_t* pszRubriques,
+                                                                     const CVJBuffer& clReponse) {
+  const CSection cs(this);
+  // The source's description and items come from an access of its own,
+  // never opened: the server reads the table.
+  CDataAccess* pclSource = xpclGetNewDataAccess(pszSource, 0, nullptr, nullptr, 0, kFLAG_SANS_SERVEUR, 0);
+  CSnapShot* pcl = nullptr;
+  try {
+    CSnapShotFactoryQBClient clFabrique(this);
+    clFabrique.xInitQBClient(pclCnx, pszVue, pclSource, pszRubriques, clReponse);
+    pcl = clFabrique.pclGetSnapShot();
+    pcl->AddTMRef();
+  } catch (...) {
+    CloseDataAccess(pclSource);
+    throw;
+  }
+  CloseDataAccess(pclSource);
+  try {
+    __xAddOpenedDataAccess(pcl);
+  } catch (...) {
+    CloseDataAccess(pcl);
+    throw;
+  }
+  pcl->dwTMRelease();  // the creation's hold: the registry's keeps it, until CloseDataAccess
+  return pcl;
+}
+
+}  // namespace vj
