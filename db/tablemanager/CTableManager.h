@@ -124,6 +124,10 @@ class CTableManager : public ITableManager {
   // abbreviation is cleared when another access already holds it), with one
   // table-manager reference per key. Throws std::bad_alloc.
   void __xAddOpenedDataAccess(CDataAccess* pclAcces);
+  // A new view registered as __xAddOpenedDataAccess does, the creation's
+  // hold then given back (the registry's keeps it until CloseDataAccess);
+  // a failed registration closes it. The view.
+  CDataAccess* __xpclRegisterNewView(CDataAccess* pclVue);
   // Removes every key of the access, giving back their references (the
   // last destroys it); false when it was not registered.
   bool __bRemoveOpenedDataAccess(CDataAccess* pclAcces);

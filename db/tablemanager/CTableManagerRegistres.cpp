@@ -134,6 +134,17 @@ void CTableManager::MapStandardName(const wchar_t* pszNom, wchar_t (&szCible)[kT
   szCible[kTAILLE_NOM] = 0;
 }
 
+CDataAccess* CTableManager::__xpclRegisterNewView(CDataAccess* pclVue) {
+  try {
+    __xAddOpenedDataAccess(pclVue);
+  } catch (...) {
+    CloseDataAccess(pclVue);
+    throw;
+  }
+  pclVue->dwTMRelease();
+  return pclVue;
+}
+
 void CTableManager::__xAddOpenedDataAccess(CDataAccess* pclAcces) {
   if (pclAcces == nullptr) return;
   const CSection cs(this);

@@ -177,14 +177,7 @@ CDataAccess* CTableManager::xpclGetNewSnapShotAndKeepIt(const wchar_t* pszNom, C
       return nullptr;
   }
   if (pcl == nullptr) return nullptr;
-  try {
-    __xAddOpenedDataAccess(pcl);
-  } catch (...) {
-    CloseDataAccess(pcl);
-    throw;
-  }
-  pcl->dwTMRelease();  // the creation's hold: the registry's keeps it, until CloseDataAccess
-  return pcl;
+  return __xpclRegisterNewView(pcl);
 }
 
 CDataAccess* CTableManager::xpclCreateSnapShotQuery(const wchar_t* pszNom, CDataAccess* pclSource,

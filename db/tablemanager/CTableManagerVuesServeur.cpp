@@ -28,14 +28,7 @@ CDataAccess* CTableManager::xpclGetNewSnapShotClientServeurAndKeepIt(CNAQBConnec
     throw;
   }
   CloseDataAccess(pclSource);
-  try {
-    __xAddOpenedDataAccess(pcl);
-  } catch (...) {
-    CloseDataAccess(pcl);
-    throw;
-  }
-  pcl->dwTMRelease();  // the creation's hold: the registry's keeps it, until CloseDataAccess
-  return pcl;
+  return __xpclRegisterNewView(pcl);
 }
 
 }  // namespace vj

@@ -62,8 +62,8 @@ TEST_F(VuesServeurContexte, AViewOfAServersTableIsAskedOfTheServerWithOneNumberO
   m_pclCanal->Annonce(106);
   m_pclCanal->AjouteReponse(STReponseScriptee{});
   const u32 nAvant = CContext::nNextServerViewNumber();
-  // The client side of a server's view is not built: the request alone is
-  // made.
+  // The server's reply holds nothing to build a view from (72326): the
+  // request alone is looked at here.
   EXPECT_FALSE(bCree(L"IDCommande > 2"));
   EXPECT_EQ(nErreurLevee(), 72326u);
   EXPECT_EQ(CContext::nNextServerViewNumber(), nAvant + 2);
@@ -89,6 +89,20 @@ STReponseScriptee stReponseCreation() {
                    {},
                    {0, 0, 0, 0, 0, 0, 0x55, 0, 0, 0, 0xE4, 0x04, 0, 0}};
   return st;
+}
+
+// A view VS of Commande created on a server with functions 1, 34 and 106
+// and run, no page received yet; null when it could not be made.
+CSnapShotQBClient* pclCtxVSVueLancee(CCanalServeurScripte* pclCanal, CContext* pclContexte) {
+  pclCanal->Annonce(1);
+  pclCanal->Annonce(34);
+  pclCanal->Annonce(106);
+  pclCanal->AjouteReponse(stReponseCreation());
+  STReponseScriptee stExecution;
+  stExecution.tabParties = {{0, 0}};
+  pclCanal->AjouteReponse(stExecution);
+  if (!pclContexte->bHCreeVue(L"VS", L"Commande", L"*", L"IDCommande", L"", 0x10, 7)) return nullptr;
+  return dynamic_cast<CSnapShotQBClient*>(pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"));
 }
 
 // A page of view 0x55 holding one line per order number: the call data.
@@ -184,17 +198,8 @@ TEST_F(VuesServeurContexte, AServerViewIsBuiltFromTheReplyRunAndReadFromThePages
 }
 
 TEST_F(VuesServeurContexte, AServerViewDestroyedWhileItsFillWaitsForPagesEndsItsFill) {
-  m_pclCanal->Annonce(1);
-  m_pclCanal->Annonce(34);
-  m_pclCanal->Annonce(106);
-  m_pclCanal->AjouteReponse(stReponseCreation());
-  STReponseScriptee stExecution;
-  stExecution.tabParties = {{0, 0}};
-  m_pclCanal->AjouteReponse(stExecution);
-  ASSERT_TRUE(bCree(L"")) << nErreurLevee();
-  auto* pclVue = dynamic_cast<CSnapShotQBClient*>(
-      m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"));
-  ASSERT_NE(pclVue, nullptr);
+  CSnapShotQBClient* pclVue = pclCtxVSVueLancee(m_pclCanal, m_pclContexte);
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
   // Page 1 never comes: page 2 waits in the sorter.
   const CQBClient::CPair clPair(m_pclCanal);
   const std::vector<u8> tab2 = tabPageVue(pclVue, clPair, {44}, 2, true);
@@ -209,17 +214,8 @@ TEST_F(VuesServeurContexte, AServerViewDestroyedWhileItsFillWaitsForPagesEndsIts
 }
 
 TEST_F(VuesServeurContexte, ADamagedPageEndsTheFillWithAnErrorAndKeepsTheLinesBeforeIt) {
-  m_pclCanal->Annonce(1);
-  m_pclCanal->Annonce(34);
-  m_pclCanal->Annonce(106);
-  m_pclCanal->AjouteReponse(stReponseCreation());
-  STReponseScriptee stExecution;
-  stExecution.tabParties = {{0, 0}};
-  m_pclCanal->AjouteReponse(stExecution);
-  ASSERT_TRUE(bCree(L"")) << nErreurLevee();
-  auto* pclVue = dynamic_cast<CSnapShotQBClient*>(
-      m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"));
-  ASSERT_NE(pclVue, nullptr);
+  CSnapShotQBClient* pclVue = pclCtxVSVueLancee(m_pclCanal, m_pclContexte);
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
   const CQBClient::CPair clPair(m_pclCanal);
   const std::vector<u8> tab1 = tabPageVue(pclVue, clPair, {42}, 1, false);
   ASSERT_TRUE(pclVue->AddTrame(tab1.data(), tab1.size()));
