@@ -341,6 +341,45 @@ void CTableNative::__xLoadCurrent(CDataAccess* pclAccess, bool bCharge) {
   pclTableAccess->vSetNextCurrentRecord(pcl);
 }
 
+namespace {
+
+// A value as the driver takes it: its type and a copy of its bytes; a null
+// value stays null.
+void TableNativeValeur(const CAny& cl, std::vector<u8>* ptab, STNAValeur* pst) {
+  if (cl.bEstNull()) return;
+  unsigned long n = 0;
+  if (cl.pclGetKind()->nGetDataSize(&n) >= 100) n = 0;
+  ptab->resize(n);
+  if (n != 0 && cl.pclGetKind()->nFillDataBuffer(ptab->data()) >= 100) ptab->clear();
+  pst->eType = static_cast<u32>(cl.nGetTypeCode());
+  pst->bNul = false;
+  pst->pby = ptab->empty() ? nullptr : ptab->data();
+  pst->nTaille = static_cast<u32>(ptab->size());
+}
+
+// The value of a search for the driver. In key form it goes as its bytes
+// (a binary value no longer than the key); otherwise the item makes its
+// value of the bytes given, so that the driver gets a value of the item's
+// type and not the caller's buffer.
+void TableNativeValeurRecherche(const CItemData* pclItem, const void* pValeur, u32 nTaille, u64 nOptions,
+                                std::vector<u8>* ptab, STNAValeur* pst) {
+  if (pValeur == nullptr) return;
+  const CItem* pclDescItem = pclItem != nullptr ? pclItem->pclGetItem() : nullptr;
+  if ((nOptions & CTableNative::kOPT_CLE_BRUTE) != 0 || pclDescItem == nullptr) {
+    const u32 nCle = pclDescItem != nullptr ? const_cast<CItem*>(pclDescItem)->nGetKeySize() : 0;
+    pst->eType = STNAValeur::kTYPE_BINAIRE;
+    pst->bNul = false;
+    pst->pby = static_cast<const u8*>(pValeur);
+    pst->nTaille = nCle != 0 ? std::min(nTaille, nCle) : nTaille;
+    return;
+  }
+  CAny cl;
+  pclItem->SetCAny(&cl, pValeur, nTaille);
+  TableNativeValeur(cl, ptab, pst);
+}
+
+}  // namespace
+
 bool CTableNative::__xbIndexedSearch(CDataAccess* pclAccess, CItemData* pclItem, const void* pValeur, u32 nTaille,
                                      int eLock, int* peAvant, u64 nOptions) {
   const bool bXBase = eGetProvider() == kFOURNISSEUR_XBASE;
@@ -350,16 +389,9 @@ bool CTableNative::__xbIndexedSearch(CDataAccess* pclAccess, CItemData* pclItem,
   if (bXBase && pclEtat != nullptr && pclEtat->bFilterActive()) nOptions |= kOPT_CHARGE;
   const CItem* pclDescItem = pclItem->pclGetItem();
   const wchar_t* pszItem = pclDescItem != nullptr ? pclDescItem->pszGetName() : L"";
-  // The value goes as the bytes given, as binary; in key form, no longer
-  // than the key.
-  u32 nValeur = pValeur != nullptr ? nTaille : 0;
-  const u32 nCle = pclDescItem != nullptr ? const_cast<CItem*>(pclDescItem)->nGetKeySize() : 0;
-  if ((nOptions & kOPT_CLE_BRUTE) != 0 && nCle != 0) nValeur = std::min(nValeur, nCle);
   STNAValeur stValeur;
-  stValeur.eType = STNAValeur::kTYPE_BINAIRE;
-  stValeur.bNul = pValeur == nullptr;
-  stValeur.pby = static_cast<const u8*>(pValeur);
-  stValeur.nTaille = nValeur;
+  std::vector<u8> tabValeur;
+  TableNativeValeurRecherche(pclItem, pValeur, nTaille, nOptions, &tabValeur, &stValeur);
   INATable* pi = __xpiTable();
   const bool bExacte = (nOptions & kOPT_GENERIQUE) == 0;
   const bool bCharge = (nOptions & kOPT_CHARGE) != 0;
@@ -470,7 +502,9 @@ void CTableNative::__xRechercheXBase(CDataAccess* pclAccess, CItemData* pclCle, 
     }
     bDehors = false;
     try {
-      __xbIndexedSearch(pclAccess, pclCle, pCherche, nCherche, nTableNativeVerrou(nOptions), nullptr, nOptions);
+      // The filter's bound is already in key form.
+      const u64 nForme = pCherche != pValeur ? nOptions | kOPT_CLE_BRUTE : nOptions;
+      __xbIndexedSearch(pclAccess, pclCle, pCherche, nCherche, nTableNativeVerrou(nOptions), nullptr, nForme);
     } catch (const CXException_EOF&) {
       bDehors = true;
     }
@@ -1296,16 +1330,7 @@ void CTableNative::xHConstruitValCle(CTableAccess* pclAccess, CAny* pclSortie, C
     std::vector<std::vector<u8>> tabOctets(nNombre);
     for (u32 i = 0; i < nNombre; ++i) {
       const CAny* pcl = ppclValeurs != nullptr ? ppclValeurs[i] : nullptr;
-      STNAValeur& st = tabValeurs[i];
-      if (pcl == nullptr || pcl->bEstNull()) continue;
-      unsigned long n = 0;
-      if (pcl->pclGetKind()->nGetDataSize(&n) >= 100) n = 0;
-      tabOctets[i].resize(n);
-      if (n != 0 && pcl->pclGetKind()->nFillDataBuffer(tabOctets[i].data()) >= 100) tabOctets[i].clear();
-      st.eType = static_cast<u32>(pcl->nGetTypeCode());
-      st.bNul = false;
-      st.pby = tabOctets[i].empty() ? nullptr : tabOctets[i].data();
-      st.nTaille = static_cast<u32>(tabOctets[i].size());
+      if (pcl != nullptr) TableNativeValeur(*pcl, &tabOctets[i], &tabValeurs[i]);
     }
     const CItem* pclDescItem = pclItem != nullptr ? pclItem->pclGetItem() : nullptr;
     STNAValeur stSortie;

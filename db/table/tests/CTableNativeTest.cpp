@@ -829,4 +829,38 @@ TEST_F(TableNative, TheXBaseConnectorsGenericSearchOfATextBeforeTheRangeStartsFr
   EXPECT_EQ(std::vector<u8>(m_pst->abyDerniereRecherche, m_pst->abyDerniereRecherche + tabDans.size()), tabDans);
 }
 
+// A search value not in key form is made the item's value before it goes to
+// the driver: a text item's value is its text, not the caller's buffer; in
+// key form the bytes go as they are, no longer than the key.
+TEST_F(TableNative, TheXBaseConnectorsSearchValueIsTheItemsValueUnlessInKeyForm) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  pclOuvre(CTableNative::kFOURNISSEUR_XBASE, false, kCODE_TEXTE);
+  ASSERT_NE(m_pst, nullptr);
+  CItemData* pclCode = m_pclAcces->pclGetItemData(L"CODE");
+  const u8 abyTexte[10] = {'A', 'B', 0, 0, 0, 0, 0, 0, 0, 0};
+  const u8 abyCle[10] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J'};
+  struct STCas {
+    const u8* pby;
+    u32 nTaille;
+    u64 nOptions;
+    u32 nType;
+    std::vector<u8> tabAttendu;
+  };
+  const STCas atabCas[] = {
+      // An ANSI text, its terminator included.
+      {abyTexte, 8, 0, 18, {'A', 'B', 0}},
+      {abyTexte, 8, CTableNative::kOPT_GENERIQUE, 18, {'A', 'B', 0}},
+      {abyCle, 10, CTableNative::kOPT_CLE_BRUTE, 28, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}},
+  };
+  for (const STCas& st : atabCas) {
+    // The driver holds no record: out of the table.
+    EXPECT_THROW(m_pclTable->xHRecherche(m_pclAcces, pclCode, st.pby, st.nTaille, st.nOptions, 0), CXException_EOF);
+    EXPECT_EQ(m_pst->nDernierTypeRecherche, st.nType);
+    ASSERT_EQ(m_pst->nDerniereRecherche, st.tabAttendu.size());
+    EXPECT_EQ(std::vector<u8>(m_pst->abyDerniereRecherche, m_pst->abyDerniereRecherche + st.tabAttendu.size()),
+              st.tabAttendu);
+  }
+}
+
 }  // namespace vj::test

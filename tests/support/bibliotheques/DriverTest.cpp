@@ -75,8 +75,10 @@ class CTableDriverTestT : public TBase {
     ++g_stEtatTable.nRecherches;
     g_stEtatTable.bDerniereExacte = bExact;
     g_stEtatTable.nDerniereRecherche = 0;
+    g_stEtatTable.nDernierTypeRecherche = 0;
     if (pstValeur != nullptr && !pstValeur->bNul && pstValeur->pby != nullptr) {
       g_stEtatTable.nDerniereRecherche = pstValeur->nTaille;
+      g_stEtatTable.nDernierTypeRecherche = pstValeur->eType;
       std::memcpy(g_stEtatTable.abyDerniereRecherche, pstValeur->pby,
                   std::min<std::size_t>(pstValeur->nTaille, sizeof g_stEtatTable.abyDerniereRecherche));
     }

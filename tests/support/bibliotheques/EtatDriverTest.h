@@ -127,6 +127,7 @@ struct STEtatTableTest {
   // The value of the last search (its first 16 bytes) and its size.
   unsigned char abyDerniereRecherche[16];
   unsigned int nDerniereRecherche;
+  unsigned int nDernierTypeRecherche;  // its type (0: no value)
 };
 
 }  // namespace vj::test_driver
