@@ -574,9 +574,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool __bHExecuteVueAU(const wchar_t* pszVue, const CAUStringManip& clCondition);
   // The server's view of a source of a database server (the number of the
   // counter taken); request 1197, or 1008 with the condition as a text.
-  // The client view of the reply is kept under its name and run.
+  // The client view of the reply is kept under its name (given in
+  // *ppclConstruite as soon as it is, for the caller to undo on a failure)
+  // and run.
   CSnapShot* __xHCreeVueServeur(const wchar_t* pszVue, const wchar_t* pszSource, const wchar_t* pszRubriques,
-                                const wchar_t* pszTri, const CAUStringManip& clCondition, int nOptions);
+                                const wchar_t* pszTri, const CAUStringManip& clCondition, int nOptions,
+                                CSnapShot** ppclConstruite);
   unsigned int m_nParametreCreationVue = 0;
 
  public:

@@ -104,6 +104,22 @@ void CtxVue_xVerifie(u32 dwStatut, CXError& clErreur, const CNAQBConnection* pcl
   tmserveur::xVerifie(dwStatut, clErreur, pclCnx);
 }
 
+// A view a failed creation leaves: a server's view destroyed on the server
+// first, then closed. The failure being reported is the creation's: the
+// destruction's own error does not replace it.
+void CtxVue_DetruitConstruite(CTableManager& clGestionnaire, CSnapShot** ppcl) {
+  CSnapShot* pcl = *ppcl;
+  *ppcl = nullptr;
+  if (pcl == nullptr) return;
+  if (pcl->eGetAccessType() == kCTXV_TYPE_SNAPSHOT_CS) {
+    try {
+      pcl->xHDetruitVue();
+    } catch (...) {
+    }
+  }
+  clGestionnaire.CloseDataAccess(pcl);
+}
+
 }  // namespace
 
 // ---- Finding views and sources.
@@ -166,7 +182,8 @@ CSnapShot* CContext::xpclHcreeVueLocal(const wchar_t* pszVue, const wchar_t* psz
 }
 
 CSnapShot* CContext::__xHCreeVueServeur(const wchar_t* pszVue, const wchar_t* pszSource, const wchar_t* pszRubriques,
-                                  const wchar_t* pszTri, const CAUStringManip& clCondition, int nOptions) {
+                                  const wchar_t* pszTri, const CAUStringManip& clCondition, int nOptions,
+                                  CSnapShot** ppclConstruite) {
   CNAQBConnection* pclCnx = m_clTableManager.xpclGetQBServer(pszSource, true);
   if (pclCnx == nullptr) xThrowError(kCTXV_SOURCE, 13, kQB_ERREUR_GPF);
   CQBClient* pclClient = tmserveur::xpclClient(pclCnx);
@@ -205,13 +222,8 @@ CSnapShot* CContext::__xHCreeVueServeur(const wchar_t* pszVue, const wchar_t* ps
       m_clTableManager.xpclGetNewSnapShotClientServeurAndKeepIt(pclCnx, pszVue, pszSource, pszRubriques, clReponse);
   auto* pclVue = dynamic_cast<CSnapShot*>(pcl);
   if (pclVue == nullptr) xThrowError(kCTXV_SOURCE, 14, kQB_ERREUR_GPF);
-  try {
-    pclVue->xHCreeVue(pszTri, sCondition, nOptions, kCTXV_PARAMETRE_SERVEUR);
-  } catch (...) {
-    // Closing the view closes its access on the server.
-    m_clTableManager.CloseDataAccess(pclVue);
-    throw;
-  }
+  *ppclConstruite = pclVue;
+  pclVue->xHCreeVue(pszTri, sCondition, nOptions, kCTXV_PARAMETRE_SERVEUR);
   return pclVue;
 }
 
@@ -220,22 +232,35 @@ bool CContext::__bHCreeVueAU(const wchar_t* pszVue, const wchar_t* pszSource, co
                              unsigned int nParametre) {
   STAppel st;
   st.pszTable = pszVue;
+  // The view a pass has built: any failure destroys it (on the server for a
+  // server's view) and closes it, so that a pass run again after the
+  // program's answer finds the name free and no view is left behind.
+  CSnapShot* pclConstruite = nullptr;
   return bOperation(st, [&](STAppel& stAppel) {
-    CtxVue_xOptions(nOptions);
-    m_clTableManager.xVerifyDescriptionDoesNotExist(pszVue);
-    if (const CDataAccess* pcl = m_clTableManager.pclGetUserDataAccessIfOpened(pszVue);
-        pcl != nullptr && (pcl->vbQuery() || pcl->vbSnapShot()))
-      xThrowError(32, 121, 70112u, pszVue);
-    const unsigned int nEffectif =
-        nParametre >= 1 ? nParametre : m_nParametreCreationVue > 0 ? m_nParametreCreationVue : kCTXV_PARAMETRE_DEFAUT;
-    const CDataAccess* pclOuverte = m_clTableManager.pclGetUserDataAccessIfOpened(pszSource);
-    const bool bRequeteOuverte = pclOuverte != nullptr && (pclOuverte->vbQuery() || pclOuverte->vbSnapShot());
-    if (CtxVue_bTexte(pszSource) && !bRequeteOuverte && m_clTableManager.bIsClientServeur(pszSource)) {
-      stAppel.pclAcces = __xHCreeVueServeur(pszVue, pszSource, pszRubriques, pszTri, clCondition, nOptions);
+    try {
+      CtxVue_xOptions(nOptions);
+      m_clTableManager.xVerifyDescriptionDoesNotExist(pszVue);
+      if (const CDataAccess* pcl = m_clTableManager.pclGetUserDataAccessIfOpened(pszVue);
+          pcl != nullptr && (pcl->vbQuery() || pcl->vbSnapShot()))
+        xThrowError(32, 121, 70112u, pszVue);
+      const unsigned int nEffectif = nParametre >= 1                ? nParametre
+                                     : m_nParametreCreationVue > 0 ? m_nParametreCreationVue
+                                                                   : kCTXV_PARAMETRE_DEFAUT;
+      const CDataAccess* pclOuverte = m_clTableManager.pclGetUserDataAccessIfOpened(pszSource);
+      const bool bRequeteOuverte = pclOuverte != nullptr && (pclOuverte->vbQuery() || pclOuverte->vbSnapShot());
+      if (CtxVue_bTexte(pszSource) && !bRequeteOuverte && m_clTableManager.bIsClientServeur(pszSource)) {
+        stAppel.pclAcces =
+            __xHCreeVueServeur(pszVue, pszSource, pszRubriques, pszTri, clCondition, nOptions, &pclConstruite);
+        return true;
+      }
+      // A local view is closed by its own building when that fails.
+      stAppel.pclAcces =
+          xpclHcreeVueLocal(pszVue, pszSource, pszRubriques, pszTri, clCondition, nOptions, nEffectif);
       return true;
+    } catch (...) {
+      CtxVue_DetruitConstruite(m_clTableManager, &pclConstruite);
+      throw;
     }
-    stAppel.pclAcces = xpclHcreeVueLocal(pszVue, pszSource, pszRubriques, pszTri, clCondition, nOptions, nEffectif);
-    return true;
   });
 }
 

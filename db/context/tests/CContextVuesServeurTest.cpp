@@ -16,11 +16,15 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
+#include "tests/support/CFakeVM.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/CorpsRequeteLu.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
 
 namespace vj {
 
@@ -270,6 +274,47 @@ TEST_F(VuesServeurContexte, AServerViewWhoseExecutionIsRefusedIsClosedOnTheServe
   EXPECT_EQ(m_pclCanal->m_tabRequetes[1].nCode, 1198u);
   EXPECT_EQ(m_pclCanal->m_tabRequetes[2].nCode, 1007u);
   EXPECT_EQ(m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"), nullptr);
+}
+
+// The server refuses the view's execution with a lock error; the program's
+// window asks to run the creation again. The view of the first pass is
+// destroyed and closed on the server before the second pass asks for the
+// view again, which finds its name free and builds it.
+TEST_F(VuesServeurContexte, AServerViewOfAFailedPassIsClosedOnTheServerBeforeTheRetryBuildsItAgain) {
+  m_pclCanal->Annonce(34);
+  m_pclCanal->Annonce(106);
+  m_pclCanal->AjouteReponse(stReponseCreation());
+  _CXErrorModule7 clBlocage;
+  clBlocage.SetUserError(&gstMyModuleInfo7, 71301u);
+  clBlocage.AddInfo(CXError::EIT_LOGICALTABLENAME, L"Commande");
+  m_pclCanal->AjouteReponse(CCanalServeurScripte::stReponseErreur(clBlocage));
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  m_pclCanal->AjouteReponse(stReponseCreation());
+  STReponseScriptee stExecution;
+  stExecution.tabParties = {{0, 0}};
+  m_pclCanal->AjouteReponse(stExecution);
+  CFakeVM clVM;
+  clVM.m_bThreadPrincipal = true;
+  clVM.m_tabReponses = {CFakeVM::stNombre(CContext::kREPONSE_REESSAI)};
+  m_pclContexte->SetVM(&clVM);
+  const bool bCreee = bCree(L"");
+  m_pclContexte->SetVM(nullptr);
+  EXPECT_TRUE(bCreee) << nErreurLevee();
+  ASSERT_EQ(clVM.m_tabFenetres.size(), 1u);
+  EXPECT_EQ(clVM.m_tabFenetres[0].sNom, L"Blocage");
+  std::vector<u32> tabCodes;
+  for (const auto& st : m_pclCanal->m_tabRequetes) tabCodes.push_back(st.nCode);
+  EXPECT_EQ(tabCodes, (std::vector<u32>{1197, 1198, 1007, 1197, 1198}));
+  // The close names the first pass's view by its server id.
+  ASSERT_GE(m_pclCanal->m_tabRequetes.size(), 3u);
+  CLecteurCorps clFerme(m_pclCanal->m_tabRequetes[2].tabParties[0]);
+  EXPECT_EQ(clFerme.n32(), 0x55u);
+  auto* pclVue =
+      dynamic_cast<CSnapShotQBClient*>(m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"));
+  ASSERT_NE(pclVue, nullptr);
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  EXPECT_TRUE(m_pclContexte->bHDetruitVue(L"VS")) << nErreurLevee();
 }
 
 TEST_F(VuesServeurContexte, AServerWithoutTheViewFunctionOrUnicodeTextsTakesTheConditionAsText) {
