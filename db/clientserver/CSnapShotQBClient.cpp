@@ -157,17 +157,14 @@ void CSnapShotQBClient::__PendingFillError(const CXError* pclErreur, CSnapshotTh
   CDataAccess::CSection cs(this);
   SetFillRecord(nullptr);
   // The fill stopped before its end: its failure stays pending, so that a
-  // cut view never reads as complete. The kept error names no view: a
-  // counted reference on the view itself would outlive it.
+  // cut view never reads as complete.
   if (m_eEtatErreur.load() != kERREUR_AUCUNE) return;
   auto pcl = std::make_unique<_CXErrorModule7>();
   if (pclErreur != nullptr)
     pcl->Copy(*pclErreur);
   else
     pcl->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
-  m_pclFillError = std::move(pcl);
-  m_eEtatErreur.store(kERREUR_EN_ATTENTE);
-  pclThread->m_eEtat.store(CSnapshotThread::kETAT_ARRET);
+  _KeepPendingFillError(std::move(pcl), pclThread);
 }
 
 bool CSnapShotQBClient::vxbTraitePage(const u8* pbyCorps, std::size_t nCorps) {

@@ -480,6 +480,10 @@ class CSnapShot : public CTableAccess {
   // to go on under, with a new reference (here the node given).
   virtual INoeudXML* _vExplainHaving(INoeudXML* piNoeud);
   virtual INoeudXML* __vExplainAgg(INoeudXML* piNoeud);
+  // Keeps the failure of a fill that stopped before its end pending and
+  // stops the fill. The kept error names no view: a counted reference on
+  // the view itself would outlive it.
+  void _KeepPendingFillError(std::unique_ptr<CXError> pclErreur, CSnapshotThread* pclThread);
 
   friend class CSnapshotThread;
   // The source's next record, in any kind of source.

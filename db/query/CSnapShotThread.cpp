@@ -252,7 +252,6 @@ void CSnapShot::__CatchErrorDuringThreadFilling(const CXError& clErreur, CSnapsh
   CDataAccess::CSection cs(this);
   auto pcl = std::make_unique<_CXErrorModule7>();
   pcl->Copy(clErreur);
-  pcl->AddInfo(CXError::EIT_DATAACCESS, static_cast<CVJUnknown*>(this));
   m_pclFillError = std::move(pcl);
   m_eEtatErreur.store(kERREUR_EN_ATTENTE);
   for (;;) {
@@ -276,8 +275,12 @@ void CSnapShot::__CatchInternalErrorDuringThreadFilling(CSnapshotThread* pclThre
   pcl->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
   pcl->AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
   QBAddReferenceIE(pcl.get(), kSOURCE, 11);
-  pcl->AddInfo(CXError::EIT_DATAACCESS, static_cast<CVJUnknown*>(this));
-  m_pclFillError = std::move(pcl);
+  _KeepPendingFillError(std::move(pcl), pclThread);
+}
+
+void CSnapShot::_KeepPendingFillError(std::unique_ptr<CXError> pclErreur, CSnapshotThread* pclThread) {
+  CDataAccess::CSection cs(this);
+  m_pclFillError = std::move(pclErreur);
   m_eEtatErreur.store(kERREUR_EN_ATTENTE);
   pclThread->m_eEtat.store(CSnapshotThread::kETAT_ARRET);
 }
@@ -289,6 +292,8 @@ CXError* CSnapShot::pclGetLastFillingError(bool bTake) {
   if (m_eEtatErreur.load() != kERREUR_EN_ATTENTE || m_pclFillError == nullptr) return nullptr;
   auto* pcl = new _CXErrorModule7();
   pcl->Copy(*m_pclFillError);
+  // The copy handed out names the view; the one kept does not.
+  pcl->AddInfo(CXError::EIT_DATAACCESS, static_cast<CVJUnknown*>(this));
   if (bTake) m_eEtatErreur.store(kERREUR_PRISE);
   return pcl;
 }

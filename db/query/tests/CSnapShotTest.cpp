@@ -200,9 +200,9 @@ class Vues : public TableMemoire {
   // A view over a source (the test's reference handed over), filled on
   // the calling thread or on a worker.
   template <class T = CSnapShot>
-  T* pclNouvelleVue(CDataAccess* pclSource, bool bThread, bool bNomUnique = false) {
+  T* pclNouvelleVue(CDataAccess* pclSource, bool bThread, bool bNomUnique = false, CContext* pclContexte = nullptr) {
     m_pclTableVue = pclTableVue(bNomUnique);
-    auto* pcl = new T(L"VUE", nullptr, nullptr, 0);
+    auto* pcl = new T(L"VUE", nullptr, pclContexte, 0);
     pcl->vxConstructor(m_pclTableVue, 1);
     m_pclVue.reset(pcl);
     pcl->SetFlag(CSnapShot::kF_REMPLIR_THREAD, bThread);
@@ -753,6 +753,46 @@ TEST_F(Vues, AReaderPastTheRowsOfAViewCutByAFailureThatIsNoEngineErrorGetsIt) {
   EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_PRISE);
   EXPECT_EQ(stErreurDe([&] { pclVue->CTableAccess::xHLit(3, 1, 0, false); }).nCode, 0u);
   EXPECT_TRUE(pclVue->bGetHEnDehors());
+}
+
+// A view its context destroys while its fill's failure is still pending
+// ends once, on a worker (a failure that is no engine error, an engine
+// error waiting for its answer) as on the calling thread: the failure it
+// keeps holds no reference on the view.
+TEST_F(Vues, AViewDestroyedByItsContextWithItsFillsFailurePendingEndsOnce) {
+  enum { kINTERNE, kMOTEUR, kAPPELANT };
+  for (const int eCas : {kINTERNE, kMOTEUR, kAPPELANT}) {
+    SCOPED_TRACE(eCas);
+    const bool bThread = eCas != kAPPELANT;
+    CContext clContexte(1);
+    CSelectionVueTest* pclSel = pclSelection();
+    pclSel->m_fnAvant = [eCas](int n) {
+      if (n != 2) return;
+      if (eCas == kMOTEUR) LeveErreurVue(70412);
+      throw std::runtime_error("source");
+    };
+    CSnapShot* pclVue = pclNouvelleVue(pclSel, bThread, false, &clContexte);
+    (void)m_pclVue.release();  // the context's from here
+    pclVue->AddTMRef();  // the creation's hold, as the factories take it
+    clContexte.pclGetTableManager()->__xpclRegisterNewView(pclVue);
+    if (eCas == kINTERNE) {
+      pclVue->__xFill(L"", 0);
+      EXPECT_EQ(stErreurDe([&] { pclVue->vxWaitUntilFillTerminated(); }).nCode, 72326u);
+      EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_EN_ATTENTE);
+    } else if (eCas == kMOTEUR) {
+      // The worker waits with the error for an answer that never comes.
+      pclVue->__xFill(L"", 0);
+      while (pclVue->eGetFillErrorState() != CSnapShot::kERREUR_EN_ATTENTE) std::this_thread::yield();
+    } else {
+      EXPECT_EQ(nErreurDe([&] { pclVue->__xFill(L"", 0); }), 71910u);
+    }
+    EXPECT_TRUE(clContexte.bHDetruitVue(L"VUE"));
+    EXPECT_EQ(clContexte.pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VUE"), nullptr);
+    m_pclTableVue->dwReleaseQBManager(0);
+    m_pclTableVue = nullptr;
+    m_pclSource->dwTMRelease();
+    m_pclSource = nullptr;
+  }
 }
 
 TEST_F(Vues, AWorkerThatLockedItsSourceGivesTheLockBackWhenItStopsEarly) {
