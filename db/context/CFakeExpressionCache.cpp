@@ -10,6 +10,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IExpEvaluable.h"
+#include "util/containers/CHashTableBounce.h"
 
 namespace vj {
 
@@ -109,6 +110,27 @@ IItemData* CFakeExpressionCache::piGetItemData(const wchar_t* pszItem) const {
 IItemData* CFakeExpressionCache::vpiQuery_GetItemData(const wchar_t* /*pszTable*/, const wchar_t* pszItem,
                                                       int /*nNiveau*/) {
   return piGetItemData(pszItem);
+}
+
+CFakeExpressionCache* CFakeExpressionCache::vxpclCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo*,
+                                                             u32) {
+  void* p = nullptr;
+  if (pclCopies != nullptr && pclCopies->bGetElement(this, &p, nullptr) && p != nullptr) {
+    auto* pclDeja = static_cast<CFakeExpressionCache*>(p);
+    pclDeja->dwAddRef();
+    return pclDeja;
+  }
+  auto* pcl = new CFakeExpressionCache();
+  pcl->dwAddRef();
+  if (pclCopies != nullptr) {
+    try {
+      pclCopies->xAddElement(this, pcl);
+    } catch (...) {
+      pcl->dwRelease();
+      throw;
+    }
+  }
+  return pcl;
 }
 
 bool CFakeExpressionCache::bGetInterfaceHashReference(IDataAccess** ppiCopie, CHashTableBounce*, u32) {

@@ -93,9 +93,15 @@ class CFakeExpressionCache final : public IDataAccessSqlOp {
   IItemData* piGetItemData(const wchar_t* pszItem) const override;
   IItemData* vpiQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) override;
   CVJUnknown* piGetOpFullText(int, const wchar_t*, u32, bool) override { return nullptr; }
-  // A record value's cache belongs to no context: no copy.
+  // ---- Copies for another context: a new cache (the copy makes its
+  // expressions again when they are asked of it) registered under this one
+  // in the map of copies, a copy the map already holds winning; given with
+  // one reference for the caller.
+  CFakeExpressionCache* vxpclCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nOptions);
+  // The interface's copy forms give a data access: a cache is none, so they
+  // answer no copy (its copy is vxpclCopyContext's).
   IDataAccess* vxpiCopyContext(CHashTableBounce*, ICopyContextInfo*, u32) override { return nullptr; }
-  bool bGetInterfaceHashReference(IDataAccess** ppiCopie, CHashTableBounce*, u32) override;
+  bool bGetInterfaceHashReference(IDataAccess** ppiCopie, CHashTableBounce* pclCopies, u32 nOptions) override;
 
   // ---- The rest of the face: nothing to do over a record value.
   void vxSetFilter(ISQLFilter*, bool, bool) override {}

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "db/context/CContext.h"
+#include "db/context/CFakeExpressionCache.h"
 #include "db/context/CKLRecord.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CItem.h"
@@ -40,6 +41,7 @@
 #include "include/IObjetSousElement.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
 #include "util/values/CNomStandardStatique.h"
 #include "xml/json/CContenuJSON.h"
@@ -844,6 +846,28 @@ TEST_F(KLRecord, TheMachineReachesARecordAndItsItemsThroughTheirClassHooks) {
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 0u);
   piSeul->vRelease();
   piObjet->vRelease();
+}
+
+TEST(CacheExpressionsRecord, ACopyForAnotherContextIsANewCacheRegisteredOnceUnderTheOriginal) {
+  auto* pclCache = new CFakeExpressionCache();
+  pclCache->dwAddRef();
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  CFakeExpressionCache* pclCopie = pclCache->vxpclCopyContext(&clCopies, nullptr, 0);
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_NE(pclCopie, pclCache);
+  // A new cache: its expressions are made again when asked of it.
+  EXPECT_EQ(pclCopie->nGetNbExpressions(), 0);
+  EXPECT_EQ(pclCopie->pclGetDataAccess(), nullptr);
+  void* p = nullptr;
+  ASSERT_TRUE(clCopies.bGetElement(pclCache, &p, nullptr));
+  EXPECT_EQ(p, pclCopie);
+  // The copy the map holds wins, given with one more reference.
+  EXPECT_EQ(pclCache->vxpclCopyContext(&clCopies, nullptr, 0), pclCopie);
+  pclCopie->dwRelease();
+  pclCopie->dwRelease();
+  pclCache->dwRelease();
 }
 
 }  // namespace vj::test
