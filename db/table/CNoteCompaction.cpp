@@ -141,15 +141,20 @@ bool CNoteCompaction::bEfface() { return m_fd >= 0 && ::ftruncate(m_fd, 0) == 0 
 bool CNoteCompaction::bAjoute(const std::string& s) {
   if (m_fd < 0) return false;
   const off_t o = ::lseek(m_fd, 0, SEEK_END);
-  if (o < 0) return false;
-  std::size_t nEcrits = 0;
-  while (nEcrits < s.size()) {
-    const ssize_t n = ::pwrite(m_fd, s.data() + nEcrits, s.size() - nEcrits, o + static_cast<off_t>(nEcrits));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    nEcrits += static_cast<std::size_t>(n);
-  }
+  if (o < 0 || !s_bEcritTout(m_fd, s.data(), s.size(), static_cast<u64>(o))) return false;
   return ::fdatasync(m_fd) == 0;
+}
+
+bool CNoteCompaction::s_bEcritTout(int fd, const void* p, std::size_t n, u64 o) {
+  const char* pc = static_cast<const char*>(p);
+  std::size_t nEcrits = 0;
+  while (nEcrits < n) {
+    const ssize_t r = ::pwrite(fd, pc + nEcrits, n - nEcrits, static_cast<off_t>(o + nEcrits));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    nEcrits += static_cast<std::size_t>(r);
+  }
+  return true;
 }
 
 bool CNoteCompaction::bLitContenu(STContenu* pst) const {

@@ -23,6 +23,7 @@
 // A reader that cannot take that lock leaves the note alone.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "util/platform/VJTypes.h"
@@ -96,6 +97,9 @@ class CNoteCompaction {
   static void SyncDossier(const std::wstring& sDossier);
   // The device and inode of a file; false when it is not there.
   static bool bIdentite(const std::wstring& s, u64* pnPeripherique, u64* pnInode);
+  // Writes the n bytes at p whole at offset o of fd, through interruptions;
+  // false when they could not all be written.
+  static bool s_bEcritTout(int fd, const void* p, std::size_t n, u64 o);
 
  private:
   int m_fd = -1;

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "util/files/CDiskFileNoms.h"
@@ -38,18 +37,6 @@ u64 nNEntLit(const std::string& s, std::size_t o, int nOctets) {
 std::wstring sNEntDossier(const std::wstring& s) {
   const std::size_t n = s.find_last_of(L"/\\");
   return n == std::wstring::npos ? std::wstring() : s.substr(0, n + 1);
-}
-
-// A whole write at an offset, through interruptions.
-bool bNEntEcritTout(int fd, const u8* p, std::size_t n, u64 o) {
-  std::size_t nFait = 0;
-  while (nFait < n) {
-    const ssize_t r = ::pwrite(fd, p + nFait, n - nFait, static_cast<off_t>(o + nFait));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    nFait += static_cast<std::size_t>(r);
-  }
-  return true;
 }
 
 }  // namespace
@@ -110,7 +97,7 @@ bool CNoteEntete::bReprend(const std::wstring& sFic) {
   }
   const int fd = CDiskFileNoms::Unix_open(sFic.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return false;
-  const bool b = bNEntEcritTout(fd, tab.data(), tab.size(), o) && ::fsync(fd) == 0;
+  const bool b = CNoteCompaction::s_bEcritTout(fd, tab.data(), tab.size(), o) && ::fsync(fd) == 0;
   ::close(fd);
   if (!b) return false;
   clNote.Supprime();
