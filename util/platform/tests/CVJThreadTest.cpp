@@ -76,6 +76,19 @@ int nThreadsDuProcessus() {
   return n;
 }
 
+// The process's threads once those that earlier tests stopped have gone:
+// the count that stays the same over 20 ms (two seconds at most).
+int nThreadsStables() {
+  int n = nThreadsDuProcessus();
+  const auto t = Horloge::now();
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int m = nThreadsDuProcessus();
+    if (m == n || nMsDepuis(t) > 2000) return m;
+    n = m;
+  }
+}
+
 STTemoin* pstTemoin(CVJThread* p) { return static_cast<STTemoin*>(p->pGetParametre()); }
 
 // The standard form, sleeping ten minutes a round.
@@ -176,7 +189,7 @@ TEST(CVJThread, StopWakesASleepingRoutineAtOnce) {
 TEST(CVJThread, StartOnARunningThreadCreatesNothing) {
   STTemoin st;
   CVJThread cl;
-  const int nAvant = nThreadsDuProcessus();
+  const int nAvant = nThreadsStables();
   ASSERT_EQ(cl.eStart(&RoutineDormeuse, &st, true, false), CVJThread::START_OK);
   ASSERT_EQ(nThreadsDuProcessus(), nAvant + 1);
   EXPECT_EQ(cl.eStart(&RoutineDormeuse, &st, true, false), CVJThread::START_OK);
