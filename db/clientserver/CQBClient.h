@@ -4,19 +4,24 @@
 // engine holds no client and sends nothing.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "db/clientserver/IFoncSupported.h"
+#include "db/clientserver/TrameClientServeur.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
+class CActionClient;
 class CNAQBConnectionDescription;
 class CTableDesc;
-class CXError;
 
 class CQBClient {
  public:
@@ -372,6 +377,42 @@ class CQBClient {
   u32 dwGetAuditInfo(u32 nInfo, CVJBuffer* pclReponse, CXError* pclErreur);
   u32 dwHPriority(bool bChange, i32 nPriorite, CVJBuffer* pclReponse, CXError* pclErreur);
   u32 dwHPriorityCLient(i8 nPriorite, const CVJBuffer& clParties, CXError* pclErreur);
+  // ---- Frames the link receives, server calls among them
+  // (CQBClientAppels.cpp; the frame's layout is TrameClientServeur.h's).
+  // Server calls, by number: 1 and 1016 a page of a server view, 6 the
+  // filling error of one; 1005 and 1006 (memo lines of a view's page) are
+  // known and dropped: their fields' widths are not settled. Every other
+  // number is a client action (13 among them): its body's part 0 holds the
+  // five texts that describe the calling client, part 1 a u32 count and the
+  // values; the action goes to the engine manager, or is dropped when its
+  // body does not read or no manager runs.
+  static constexpr u32 kAPPEL_PAGE_VUE = 1;
+  static constexpr u32 kAPPEL_ERREUR_VUE = 6;
+  static constexpr u32 kAPPEL_ACTION = 13;
+  static constexpr u32 kAPPEL_MEMO_VUE = 1005;
+  static constexpr u32 kAPPEL_BLOC_MEMO_VUE = 1006;
+  static constexpr u32 kAPPEL_PAGE_VUE_2 = 1016;
+  // What became of a frame received.
+  enum eRECU : int { eRECU_ABIME = 0, eRECU_REPONSE = 1, eRECU_APPEL = 2, eRECU_ABANDON = 3 };
+  // A whole frame the link received, on the receiving thread: a reply or
+  // a refusal goes to the request it answers (vRecoitReponse); a server
+  // call is run here by its number. A frame that does not read is refused
+  // (eRECU_ABIME), nothing done; a call dropped is eRECU_ABANDON.
+  eRECU eRecoitTrame(const u8* pby, std::size_t n);
+  // The transport's: the reply frame (its header and body) that a waiting
+  // request takes. Here: nobody waits, it is dropped.
+  virtual void vRecoitReponse(const trame::STEntete& /*st*/, const u8* /*pbyCorps*/, std::size_t /*nCorps*/) {}
+  // The error the link failed with (its level 1, empty, while it holds).
+  // The transport records it; a server view takes it as its filling error.
+  void SetErreurLien(const CXError& cl);
+  // A copy of the link's error into *pcl; false while the link holds.
+  bool bGetErreurLien(CXError* pcl) const;
+  // The action a client action's body gives (its number nNumero); false,
+  // *pcl then partly filled and to be dropped, when the body does not read.
+  static bool s_bLitAction(const IFoncSupported* piPeer, const u8* pby, std::size_t n, CActionClient* pcl);
+  // Server calls run since the client was made.
+  u32 nGetNbAppelsRecus() const { return m_nAppelsRecus.load(); }
+
   // Shuts the link's socket down both ways (the transport's; nothing here).
   virtual void vShutdown() {}
   // Whether a data file is on the server's disk in a database: request 9,
@@ -628,6 +669,14 @@ class CQBClient {
   u32 dwAttacheDebogueur(const CVJBuffer& clPartie, const CVJBuffer* pclDonnees, CXError* pclErreur);
 
  private:
+  // The server calls' handlers (CQBClientAppels.cpp).
+  eRECU __eTraiteAppel(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps);
+  eRECU __eAppelPageVue(const u8* pbyCorps, std::size_t nCorps);
+  eRECU __eAppelErreurVue(const u8* pbyCorps, std::size_t nCorps);
+  eRECU __eAppelAction(u32 nNumero, const u8* pbyCorps, std::size_t nCorps);
+  mutable std::mutex m_mutexErreurLien;
+  std::unique_ptr<CXError> m_pclErreurLien;  // guarded by m_mutexErreurLien
+  std::atomic<u32> m_nAppelsRecus{0};
   u32 m_nDelaiFixe = 0;
   u32 m_nDelaiPar10000 = 0;
 };

@@ -4,6 +4,15 @@
 // next scripted reply: status 1 (success), 2 (rows), 3 (no rows) or 11 (an
 // error carried in part 0). A request with no reply left is refused.
 //
+// The script may also push frames to the client (AjouteTrame: a server
+// call, or a reply in a frame, AjouteReponseTrame), in the bytes of the
+// link (db/clientserver/TrameClientServeur.h): queued among the replies,
+// each reaches the client's receiving side (CQBClient::eRecoitTrame) in its
+// turn, while the request that comes next waits for its reply; those left
+// after the last reply go when the test calls RecoitTrames (the link
+// receiving while no request waits). A reply frame taken while a request
+// waits is that request's reply, its body a scripted reply's bytes.
+//
 // A scripted reply travels in this form (little-endian):
 //   u8             status: 1, 2, 3 or 11
 //   u32            number of parts, at least 1 (part 0 is always there)
@@ -20,6 +29,7 @@
 #include <vector>
 
 #include "db/clientserver/CQBClient.h"
+#include "db/clientserver/TrameClientServeur.h"
 #include "db/module/CXErrorModule7.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
@@ -104,9 +114,41 @@ class CCanalServeurScripte final : public CQBClient {
   bool bIsFoncSupported(int nFonction) const { return m_setFonctions.count(nFonction) != 0; }
   // What the engine's code asks of a client: the functions announced.
   bool vbIsFoncSupported(u32 nFonction) const override { return bIsFoncSupported(static_cast<int>(nFonction)); }
-  void AjouteReponse(const STReponseScriptee& st) { m_tabReponses.push_back(tabEcritReponse(st)); }
+  void AjouteReponse(const STReponseScriptee& st) { m_tabReponses.push_back({false, tabEcritReponse(st)}); }
   // Bytes as they came (a damaged reply refuses its request).
-  void AjouteReponseBrute(std::vector<u8> tab) { m_tabReponses.push_back(std::move(tab)); }
+  void AjouteReponseBrute(std::vector<u8> tab) { m_tabReponses.push_back({false, std::move(tab)}); }
+  // A frame the server pushes, in its turn among the replies.
+  void AjouteTrame(std::vector<u8> tab) { m_tabReponses.push_back({true, std::move(tab)}); }
+  // A reply sent in its frame (signal id bySignal).
+  void AjouteReponseTrame(const STReponseScriptee& st, u8 bySignal = 0) {
+    const std::vector<u8> tab = tabEcritReponse(st);
+    AjouteTrame(trame::tabEcritTrame(trame::kCODE_REPONSE, bySignal, 0, tab.data(), tab.size()));
+  }
+  // The frame of server call nAppel with that body.
+  static std::vector<u8> tabTrameAppel(u32 nAppel, const std::vector<u8>& tabCorps, u8 bySignal = 0) {
+    return trame::tabEcritTrame(static_cast<u16>(nAppel), bySignal, 0, tabCorps.data(), tabCorps.size());
+  }
+  // Hands the frames at the head of the script to the client, up to the
+  // next reply; how many went.
+  std::size_t RecoitTrames() {
+    std::size_t n = 0;
+    while (!m_tabReponses.empty() && m_tabReponses.front().bTrame) {
+      const std::vector<u8> tab = std::move(m_tabReponses.front().tab);
+      m_tabReponses.pop_front();
+      __Recoit(tab);
+      ++n;
+    }
+    // Nobody waited for a reply that came.
+    m_bReponseTrame = false;
+    return n;
+  }
+  // What became of each frame handed to the client, in order.
+  std::vector<CQBClient::eRECU> m_tabRecus;
+  // A reply frame reaches the request waiting.
+  void vRecoitReponse(const trame::STEntete& /*st*/, const u8* pbyCorps, std::size_t nCorps) override {
+    m_tabReponseTrame.assign(pbyCorps, pbyCorps + nCorps);
+    m_bReponseTrame = true;
+  }
 
   bool vbEstOuvert() const override { return m_bOuvert; }
   bool vbEnvoieRequete(u32 nRequete, const CVJBuffer& clCorps) override {
@@ -114,9 +156,8 @@ class CCanalServeurScripte final : public CQBClient {
     const u8* p = clCorps.pGetBuffer();
     st.tabParties.emplace_back(p, p + clCorps.dwGetSize());
     m_tabRequetes.push_back(std::move(st));
-    if (m_tabReponses.empty()) return false;
-    const std::vector<u8> tab = std::move(m_tabReponses.front());
-    m_tabReponses.pop_front();
+    std::vector<u8> tab;
+    if (!__bProchaineReponse(&tab)) return false;
     if (!bLitReponse(tab.data(), tab.size(), &m_stDerniere)) return false;
     return m_stDerniere.byStatus != STReponseScriptee::kERREUR;
   }
@@ -133,9 +174,8 @@ class CCanalServeurScripte final : public CQBClient {
       if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, 72326u);
       return dw;
     };
-    if (m_tabReponses.empty()) return Echec(kSTATUT_AUCUNE_REPONSE);
-    const std::vector<u8> tab = std::move(m_tabReponses.front());
-    m_tabReponses.pop_front();
+    std::vector<u8> tab;
+    if (!__bProchaineReponse(&tab)) return Echec(kSTATUT_AUCUNE_REPONSE);
     if (!bLitReponse(tab.data(), tab.size(), &m_stDerniere)) return Echec(kSTATUT_AUCUNE_REPONSE);
     if (m_stDerniere.byStatus == STReponseScriptee::kERREUR) {
       CVJBufferMark clErreur;
@@ -177,8 +217,35 @@ class CCanalServeurScripte final : public CQBClient {
   STReponseScriptee m_stDerniere;  // the last reply read
 
  private:
+  struct STArrivee {
+    bool bTrame;  // a frame for the receiving side, else a plain reply
+    std::vector<u8> tab;
+  };
+  void __Recoit(const std::vector<u8>& tab) { m_tabRecus.push_back(eRecoitTrame(tab.data(), tab.size())); }
+  // The reply of the request that waits: the frames before it reach the
+  // client; a reply frame among them is the reply. False when none is left.
+  bool __bProchaineReponse(std::vector<u8>* ptab) {
+    m_bReponseTrame = false;
+    while (!m_tabReponses.empty()) {
+      STArrivee st = std::move(m_tabReponses.front());
+      m_tabReponses.pop_front();
+      if (!st.bTrame) {
+        *ptab = std::move(st.tab);
+        return true;
+      }
+      __Recoit(st.tab);
+      if (m_bReponseTrame) {
+        m_bReponseTrame = false;
+        *ptab = std::move(m_tabReponseTrame);
+        return true;
+      }
+    }
+    return false;
+  }
   std::set<int> m_setFonctions;
-  std::deque<std::vector<u8>> m_tabReponses;
+  std::deque<STArrivee> m_tabReponses;
+  std::vector<u8> m_tabReponseTrame;
+  bool m_bReponseTrame = false;
 };
 
 }  // namespace vj::test
