@@ -31,6 +31,7 @@
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "db/clientserver/CRemoteGaugeManager.h"
@@ -43,6 +44,7 @@ namespace vj {
 class CConnecteurServeur;
 class CNAQBConnection;
 class CQBClient;
+class CSnapShotQBClient;
 class CVJBuffer;
 
 // Its third base keeps the gauges that servers move (CRemoteGaugeManager).
@@ -132,6 +134,24 @@ class CCacheManager : public IGarbageInfo, public CVJUnknown, public CRemoteGaug
   // to it by the last FermeQBClient (CCacheManagerAdresse.cpp).
   CQBClient* xOpenQBClient(const wchar_t* pszAdresse, CConnecteurServeur* pclConnecteur);
 
+  // ---- The views that servers build, by their id on their server
+  // (CCacheManagerVues.cpp). A view is in the table from its creation to
+  // its end; a server call finds it, and works on it, holding the
+  // snapshots mutex, so that a view that leaves the table is no longer
+  // reached once RemoveSnapShotQBClient has returned. Two servers may give
+  // the same id: a view is found by its id and the client it lives on.
+  // Adds the view under its server id and its connection's client.
+  // Throws std::bad_alloc.
+  void AddSnapShotQBClient(CSnapShotQBClient* pclVue);
+  // The view of that id on that client (null: any client); null when none.
+  // REQUIRES: the snapshots mutex held while the view is used.
+  CSnapShotQBClient* pclGetSnapShotQBClient(u32 nId, const CQBClient* pclClient = nullptr) const;
+  // Takes that view out of the table (the view given: null takes every
+  // view of that id).
+  void RemoveSnapShotQBClient(u32 nId, const CSnapShotQBClient* pclVue = nullptr);
+  std::size_t nGetNbSnapShotQBClient() const;
+  std::recursive_mutex& GetSnapShotMutex() const { return m_mutexSnapShots; }
+
  private:
   // A queued reference: {connection, object id, kind, place} (place 0
   // unless kind 1) to its count.
@@ -164,6 +184,15 @@ class CCacheManager : public IGarbageInfo, public CVJUnknown, public CRemoteGaug
   };
   mutable std::recursive_mutex m_mutexClients;
   std::vector<STClientOuvert> m_tabClients;
+
+  // The views by server id: {view, its client}.
+  struct STVueServeur {
+    CSnapShotQBClient* pclVue;  // not owned
+    const CQBClient* pclClient;
+  };
+  static constexpr std::size_t kNB_SEAUX_VUES = 43;
+  mutable std::recursive_mutex m_mutexSnapShots;
+  std::unordered_multimap<u32, STVueServeur> m_tabSnapShots{kNB_SEAUX_VUES};  // guarded by m_mutexSnapShots
 };
 
 // The process's cache manager while the engine manager holds one, else null.

@@ -4,14 +4,18 @@
 #include <memory>
 #include <mutex>
 
+#include "db/clientserver/CCacheManager.h"
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/clientserver/CSnapShotQBClient.h"
+#include "db/clientserver/VueServeurFormats.h"
 #include "db/manager/CActionClient.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/buffers/CVJBufferMark.h"
 
 namespace vj {
 
@@ -49,6 +53,27 @@ eQBA_APPEL QBA_eAppel(u32 nNumero) {
   }
 }
 
+// The cache manager held while a call works with it: the last view that
+// leaves its table may give it up meanwhile.
+class CQBA_Caches {
+ public:
+  CQBA_Caches() : m_pcl(gpclQBManager != nullptr ? gpclQBManager->pclGetCacheManagerWithRef() : nullptr) {}
+  ~CQBA_Caches() {
+    if (m_pcl != nullptr && gpclQBManager != nullptr) gpclQBManager->ReleaseCacheManager();
+  }
+  CQBA_Caches(const CQBA_Caches&) = delete;
+  CQBA_Caches& operator=(const CQBA_Caches&) = delete;
+  CCacheManager* pcl() const { return m_pcl; }
+
+ private:
+  CCacheManager* m_pcl;
+};
+
+u32 QBA_n32(const u8* p) {
+  return static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
+         static_cast<u32>(p[3]) << 24;
+}
+
 }  // namespace
 
 CQBClient::eRECU CQBClient::eRecoitTrame(const u8* pby, std::size_t n) {
@@ -67,13 +92,62 @@ CQBClient::eRECU CQBClient::eRecoitTrame(const u8* pby, std::size_t n) {
 CQBClient::eRECU CQBClient::__eTraiteAppel(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps) {
   switch (QBA_eAppel(st.nCode)) {
     case eQBA_PAGE:
+      return __eAppelPageVue(pbyCorps, nCorps);
     case eQBA_ERREUR:
+      return __eAppelErreurVue(pbyCorps, nCorps);
     case eQBA_IGNORE:
       return eRECU_ABANDON;
     case eQBA_INCONNU:
       break;
   }
   return __eAppelAction(st.nCode, pbyCorps, nCorps);
+}
+
+CQBClient::eRECU CQBClient::__eAppelPageVue(const u8* pbyCorps, std::size_t nCorps) {
+  u32 nIdVue = 0;
+  const u8* pPage = nullptr;
+  std::size_t nPage = 0;
+  if (!vueserveur::bLitEnveloppePage(pbyCorps, nCorps, &nIdVue, &pPage, &nPage)) return eRECU_ABANDON;
+  const CQBA_Caches clCaches;
+  CCacheManager* pclCaches = clCaches.pcl();
+  if (pclCaches == nullptr) return eRECU_ABANDON;
+  const std::lock_guard<std::recursive_mutex> verrou(pclCaches->GetSnapShotMutex());
+  CSnapShotQBClient* pclVue = pclCaches->pclGetSnapShotQBClient(nIdVue, this);
+  if (pclVue == nullptr) return eRECU_ABANDON;
+  try {
+    return pclVue->AddTrame(pbyCorps, nCorps) ? eRECU_APPEL : eRECU_ABANDON;
+  } catch (...) {
+    // A page that cannot be kept is lost as a dropped one: the fill waits
+    // for it, and the view's end stops the wait.
+    return eRECU_ABANDON;
+  }
+}
+
+CQBClient::eRECU CQBClient::__eAppelErreurVue(const u8* pbyCorps, std::size_t nCorps) {
+  // u32 the view's id, then the error in its serialised form.
+  if (pbyCorps == nullptr || nCorps < 4) return eRECU_ABANDON;
+  const u32 nIdVue = QBA_n32(pbyCorps);
+  _CXErrorModule7 clErreur;
+  {
+    CVJBufferMark clTampon;
+    if (nCorps > 4) clTampon.Set(pbyCorps + 4, static_cast<unsigned long>(nCorps - 4));
+    clTampon.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    if (!clErreur.bDeserialise(clTampon) || clTampon.dwGetReste() != 0) return eRECU_ABANDON;
+  }
+  const CQBA_Caches clCaches;
+  CCacheManager* pclCaches = clCaches.pcl();
+  if (pclCaches == nullptr) return eRECU_ABANDON;
+  const std::lock_guard<std::recursive_mutex> verrou(pclCaches->GetSnapShotMutex());
+  CSnapShotQBClient* pclVue = pclCaches->pclGetSnapShotQBClient(nIdVue, this);
+  if (pclVue == nullptr) return eRECU_ABANDON;
+  try {
+    // The kept error names no view (a reference on the view would outlive
+    // it); the copies the program takes do.
+    pclVue->SetErrorDuringThreadFilling(clErreur);
+  } catch (...) {
+    return eRECU_ABANDON;
+  }
+  return eRECU_APPEL;
 }
 
 bool CQBClient::s_bLitAction(const IFoncSupported* piPeer, const u8* pby, std::size_t n, CActionClient* pcl) {

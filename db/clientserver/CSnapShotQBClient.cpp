@@ -140,6 +140,20 @@ void CSnapShotQBClient::vxThread_xFill(CSnapshotThread* pclThread) {
   const u64 nDebut = GetTickCount();
   try {
     while (!m_bArret.load() && pclThread->m_eEtat.load() != CSnapshotThread::kETAT_ARRET) {
+      if (std::unique_ptr<CXError> pclServeur = __pclPrendErreurServeur()) {
+        // The server's error waits for the program's decision.
+        __CatchErrorDuringThreadFilling(*pclServeur, pclThread);
+        u32 eDecision = kERREUR_AUCUNE;
+        {
+          CDataAccess::CSection cs(this);
+          eDecision = m_eEtatErreur.exchange(kERREUR_AUCUNE);
+        }
+        if ((eDecision & kERREUR_TRAITEE) != 0) continue;
+        // Not handled: the fill ends with the rows it has, without its
+        // normal end; the pages still to come are another generation's.
+        m_clSorter.AbortExec(m_byGeneration.fetch_add(1));
+        return;
+      }
       if (!m_clSorter.bProcess()) break;
     }
     CDataAccess::CSection cs(this);
@@ -217,6 +231,7 @@ void CSnapShotQBClient::__Terminate() {
   m_bArret.store(true);
   m_clSorter.Post();
   CSnapShot::_vTerminate();
+  __UnregisterServeur();
   m_clSorter.AbortExec(m_byGeneration.load());
   m_sTableSource.clear();
 }

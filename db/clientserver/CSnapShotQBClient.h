@@ -19,6 +19,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,23 @@ class CSnapShotQBClient final : public CSnapShot,
   void _vTerminateSnapShotThread(CSnapshotThread** ppclThread, bool bFree) override;
   void _vTerminate() override;
 
+  // ---- What the server calls to the client reach (CSnapShotQBClientAppels.cpp).
+  // The client of the view's connection (null without one).
+  CQBClient* pclGetClientServeur() const;
+  // Puts the view in the cache manager's table under its server id, with
+  // a reference on the manager held until the view leaves it at its end;
+  // nothing without an engine manager. Throws std::bad_alloc.
+  void xRegisterServeur();
+  bool bRegisteredServeur() const { return m_bInscrite; }
+  // An error the server met while it built pages (server call 6, or the
+  // failed link): kept (the last one wins) until the fill thread hands it
+  // to the program; the fill thread waiting for pages wakes.
+  void SetErrorDuringThreadFilling(const CXError& clErreur);
+  bool bErrorDuringThreadFillingKept() const;
+  // The pending filling error; without one, the failed link's error
+  // becomes the view's filling error and the fill is asked again.
+  CXError* vpclGetLastFillingError() const override;
+
  private:
   // The page sorter's view.
   u8 vbyGetGeneration() const override { return m_byGeneration.load(); }
@@ -129,6 +148,13 @@ class CSnapShotQBClient final : public CSnapShot,
   std::atomic<bool> m_bArret{false};
   std::atomic<u8> m_byGeneration{0};
   bool m_bTermine = false;
+  // The server calls' side (CSnapShotQBClientAppels.cpp).
+  void __UnregisterServeur();
+  // The kept server error, taken for the hand-over; null when none.
+  std::unique_ptr<CXError> __pclPrendErreurServeur();
+  bool m_bInscrite = false;  // in the cache manager's table, one reference on it
+  mutable std::mutex m_mutexErreurServeur;
+  std::unique_ptr<CXError> m_pclErreurServeur;  // guarded by m_mutexErreurServeur
 };
 
 }  // namespace vj

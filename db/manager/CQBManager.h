@@ -54,6 +54,7 @@ class CTableDesc;
 
 class CBufferCom;
 class CActionClient;
+class CCacheManager;
 class CComposanteQuillbase;
 class IQBTransaction;
 class IActionVMInfo;
@@ -372,6 +373,9 @@ class CQBManager : public IQBManager, public IQBForNA {
   // user, gone with the last. Throws std::bad_alloc.
   void InitCacheManagerWithRef();
   void ReleaseCacheManager();
+  // The manager with one more reference when there is one (null: none, and
+  // none made), given back by ReleaseCacheManager.
+  CCacheManager* pclGetCacheManagerWithRef();
 
   // ---- Reconnection of the sessions of every context after a lost
   // connection: the contexts give their sessions to one record, which is

@@ -20,6 +20,12 @@ void CQBManager::InitCacheManagerWithRef() {
   gpclCacheManager->dwAddRef();
 }
 
+CCacheManager* CQBManager::pclGetCacheManagerWithRef() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  if (gpclCacheManager != nullptr) gpclCacheManager->dwAddRef();
+  return gpclCacheManager;
+}
+
 void CQBManager::ReleaseCacheManager() {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
   if (gpclCacheManager == nullptr) return;

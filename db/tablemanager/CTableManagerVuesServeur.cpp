@@ -3,6 +3,7 @@
 // accesses under the view's name.
 #include "db/access/CDataAccess.h"
 #include "db/clientserver/CSnapShotFactoryQBClient.h"
+#include "db/clientserver/CSnapShotQBClient.h"
 #include "db/query/CSnapShot.h"
 #include "db/tablemanager/CTableManager.h"
 #include "util/buffers/CVJBuffer.h"
@@ -23,6 +24,8 @@ CDataAccess* CTableManager::xpclGetNewSnapShotClientServeurAndKeepIt(CNAQBConnec
     clFabrique.xInitQBClient(pclCnx, pszVue, pclSource, pszRubriques, clReponse);
     pcl = clFabrique.pclGetSnapShot();
     pcl->AddTMRef();
+    // Its pages find it from now on.
+    static_cast<CSnapShotQBClient*>(pcl)->xRegisterServeur();
   } catch (...) {
     CloseDataAccess(pclSource);
     throw;

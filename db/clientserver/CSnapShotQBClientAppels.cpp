@@ -1,0 +1,74 @@
+// What the server's calls to the client reach in a server view: its place
+// in the cache manager's table, and the errors the server meets while it
+// builds the view's pages.
+#include <memory>
+#include <mutex>
+
+#include "db/clientserver/CCacheManager.h"
+#include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CSnapShotQBClient.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
+
+namespace vj {
+
+CQBClient* CSnapShotQBClient::pclGetClientServeur() const {
+  return m_pclCnx != nullptr ? m_pclCnx->pclGetClient() : nullptr;
+}
+
+void CSnapShotQBClient::xRegisterServeur() {
+  if (m_bInscrite || gpclQBManager == nullptr) return;
+  // The table lives while a view is in it.
+  gpclQBManager->InitCacheManagerWithRef();
+  try {
+    gpclCacheManager->AddSnapShotQBClient(this);
+  } catch (...) {
+    gpclQBManager->ReleaseCacheManager();
+    throw;
+  }
+  m_bInscrite = true;
+}
+
+void CSnapShotQBClient::__UnregisterServeur() {
+  if (!m_bInscrite) return;
+  m_bInscrite = false;
+  // Once out of the table no call reaches the view: a call at work on it
+  // holds the snapshots mutex, which the removal waits for.
+  if (gpclCacheManager != nullptr) gpclCacheManager->RemoveSnapShotQBClient(m_nIdServeur, this);
+  if (gpclQBManager != nullptr) gpclQBManager->ReleaseCacheManager();
+}
+
+void CSnapShotQBClient::SetErrorDuringThreadFilling(const CXError& clErreur) {
+  {
+    // Its own lock, not the view's section: the calls come holding the
+    // snapshots mutex, which the view's end takes inside its section.
+    const std::lock_guard<std::mutex> verrou(m_mutexErreurServeur);
+    if (m_pclErreurServeur == nullptr) m_pclErreurServeur = std::make_unique<_CXErrorModule7>();
+    m_pclErreurServeur->Copy(clErreur);
+  }
+  m_clSorter.Post();
+}
+
+bool CSnapShotQBClient::bErrorDuringThreadFillingKept() const {
+  const std::lock_guard<std::mutex> verrou(m_mutexErreurServeur);
+  return m_pclErreurServeur != nullptr;
+}
+
+std::unique_ptr<CXError> CSnapShotQBClient::__pclPrendErreurServeur() {
+  const std::lock_guard<std::mutex> verrou(m_mutexErreurServeur);
+  return std::move(m_pclErreurServeur);
+}
+
+CXError* CSnapShotQBClient::vpclGetLastFillingError() const {
+  if (CXError* pcl = CSnapShot::vpclGetLastFillingError()) return pcl;
+  const CQBClient* pclClient = pclGetClientServeur();
+  _CXErrorModule7 clLien;
+  if (pclClient == nullptr || !pclClient->bGetErreurLien(&clLien)) return nullptr;
+  auto* pclVue = const_cast<CSnapShotQBClient*>(this);
+  pclVue->SetErrorDuringThreadFilling(clLien);
+  return CSnapShot::vpclGetLastFillingError();
+}
+
+}  // namespace vj

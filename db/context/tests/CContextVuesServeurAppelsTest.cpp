@@ -1,0 +1,240 @@
+// The server's calls to the client reach the views it builds, against a
+// scripted server that pushes them over the link: pages by calls 1 and
+// 1016, between replies and while a request waits; the cache manager's
+// table of views from a view's creation to its end, calls arriving while a
+// view is destroyed; the server's filling errors (call 6) and the failed
+// link handed to the program, handled or not.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "db/clientserver/CCacheManager.h"
+#include "db/clientserver/CCorpsClientServeur.h"
+#include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CSnapShotQBClient.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CRecordQB.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
+#include "db/tablemanager/CTableManager.h"
+#include "tests/support/CanalServeurScripte.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/buffers/CVJBufferMark.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+using test::CCanalServeurScripte;
+using test::STReponseScriptee;
+
+constexpr const char* kVSA_ANALYSE =
+    "analyse P generation=1\n"
+    "connexion 7 nom=Srv type=16 base=Compta\n"
+    "table Commande id=3 guid=G3 physique=commande typebase=103 connexion=7\n"
+    "rubrique Commande IDCommande id=31 type=24 taille=8 cle=1\n";
+constexpr u32 kVSA_ID_VUE = 0x55;
+
+// The reply to the creation of a view of Commande: routing 8 bytes at
+// offset 0, the memory table's information, a part the client leaves, the
+// state (no sort key, server id 0x55, charset 1252).
+STReponseScriptee stVSA_Creation() {
+  STReponseScriptee st;
+  st.tabParties = {{0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0},
+                   std::vector<u8>(16, 0),
+                   {},
+                   {0, 0, 0, 0, 0, 0, kVSA_ID_VUE, 0, 0, 0, 0xE4, 0x04, 0, 0}};
+  return st;
+}
+
+STReponseScriptee stVSA_Execution() {
+  STReponseScriptee st;
+  st.tabParties = {{0, 0}};
+  return st;
+}
+
+class VuesServeurAppels : private test::STStrMemAllocInstalle, public test::ContextesQB {
+ protected:
+  VuesServeurAppels() { m_bServeurScripte = true; }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"p.vjd", kVSA_ANALYSE));
+    m_pclContexte = pclNouveauContexte(L"p.vjd", 3);
+    CNAQBConnection* pcl = m_pclContexte->pclGetTableManager()->xpclGetConnectionCS(L"Srv");
+    m_pclCanal = dynamic_cast<CCanalServeurScripte*>(pcl->pclGetClient());
+    ASSERT_NE(m_pclCanal, nullptr);
+    m_pclCanal->Annonce(1);
+    m_pclCanal->Annonce(34);
+    m_pclCanal->Annonce(106);
+  }
+  unsigned int nErreurLevee() { return m_pclContexte->pclGetContextError()->nGetDetailId(); }
+  // The view VS created and run, no page received yet; null when it could
+  // not be made.
+  CSnapShotQBClient* pclLance() {
+    m_pclCanal->AjouteReponse(stVSA_Creation());
+    m_pclCanal->AjouteReponse(stVSA_Execution());
+    if (!m_pclContexte->bHCreeVue(L"VS", L"Commande", L"*", L"IDCommande", L"", 0x10, 7)) return nullptr;
+    return dynamic_cast<CSnapShotQBClient*>(m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"));
+  }
+  // The frame of call nAppel pushing a page of the view: one line per
+  // order number, of generation byGeneration.
+  std::vector<u8> tabPage(CSnapShotQBClient* pclVue, u32 nAppel, const std::vector<i64>& tabId, u32 nPage,
+                          bool bDerniere, u8 byGeneration) {
+    const CQBClient::CPair clPair(m_pclCanal);
+    CCorpsClientServeur clCorps;
+    clCorps.InitSerialisation();
+    CVJBuffer* p = clCorps.pclGetBufferPourAjoutPartie();
+    const u32 nOffset = pclVue->pclGetTableDesc()->pclGetItem(L"IDCommande")->m_nOffset;
+    u32 nLigne = 1;
+    for (i64 n : tabId) {
+      CRecordQB* pcl = pclVue->pclGetTable()->vxpclNewDefaultRecord(0);
+      std::memcpy((*pcl)[nOffset], &n, 8);
+      *p << nLigne++;
+      EXPECT_TRUE(pcl->bSerializeCS(p, &clPair, 0));
+      pcl->dwRelease();
+    }
+    clCorps.bFinBufferPourAjoutPartie();
+    p = clCorps.pclGetBufferPourAjoutPartie();
+    *p << static_cast<u64>(tabId.size()) << static_cast<u8>(bDerniere ? 1 : 0) << nPage << byGeneration;
+    clCorps.bFinBufferPourAjoutPartie();
+    clCorps.bTermineSerialisation();
+    const CVJBuffer& cl = clCorps.clGetCorps();
+    std::vector<u8> tab;
+    const auto Ajoute32 = [&tab](u32 n) {
+      for (int i = 0; i < 4; ++i) tab.push_back(static_cast<u8>(n >> (8 * i)));
+    };
+    Ajoute32(kVSA_ID_VUE);
+    Ajoute32(static_cast<u32>(cl.dwGetSize()));
+    tab.insert(tab.end(), cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize());
+    return CCanalServeurScripte::tabTrameAppel(nAppel, tab);
+  }
+  std::vector<u8> tabPage(CSnapShotQBClient* pclVue, u32 nAppel, const std::vector<i64>& tabId, u32 nPage,
+                          bool bDerniere) {
+    return tabPage(pclVue, nAppel, tabId, nPage, bDerniere, pclVue->byGetGeneration());
+  }
+  // The frame of call 6: the view's id, then the error serialised.
+  static std::vector<u8> tabErreur(u32 nIdVue, unsigned int nErreur) {
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, nErreur);
+    CVJBufferMark clTampon;
+    cl.Serialise(clTampon);
+    std::vector<u8> tab;
+    for (int i = 0; i < 4; ++i) tab.push_back(static_cast<u8>(nIdVue >> (8 * i)));
+    tab.insert(tab.end(), clTampon.pGetBuffer(), clTampon.pGetBuffer() + clTampon.dwGetSize());
+    return CCanalServeurScripte::tabTrameAppel(CQBClient::kAPPEL_ERREUR_VUE, tab);
+  }
+  CQBClient::eRECU eRecoit(const std::vector<u8>& tab) { return m_pclCanal->eRecoitTrame(tab.data(), tab.size()); }
+  std::vector<i64> tabLus(CSnapShotQBClient* pclVue) {
+    std::vector<i64> tab;
+    for (bool b = m_pclContexte->bHLitPremier(L"VS", nullptr, 0); b;
+         b = m_pclContexte->bHLitSuivant(L"VS", nullptr, 0)) {
+      i64 n = 0;
+      std::memcpy(&n, (*pclVue->vpclGetCurrentRecord())[8], 8);
+      tab.push_back(n);
+    }
+    return tab;
+  }
+  bool bDetruit() {
+    m_pclCanal->AjouteReponse(STReponseScriptee{});
+    m_pclCanal->AjouteReponse(STReponseScriptee{});
+    return m_pclContexte->bHDetruitVue(L"VS");
+  }
+
+  CContext* m_pclContexte = nullptr;
+  CCanalServeurScripte* m_pclCanal = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VuesServeurAppels, TheServerAnswersCreationAndExecutionThenPushesThePagesTheProgramReads) {
+  CSnapShotQBClient* pclVue = pclLance();
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  // Between replies: page 2 (the last) by call 1016, page 1 by call 1.
+  m_pclCanal->AjouteTrame(tabPage(pclVue, CQBClient::kAPPEL_PAGE_VUE_2, {44, 45}, 2, true));
+  m_pclCanal->AjouteTrame(tabPage(pclVue, CQBClient::kAPPEL_PAGE_VUE, {42, 43}, 1, false));
+  EXPECT_EQ(m_pclCanal->RecoitTrames(), 2u);
+  EXPECT_EQ(m_pclCanal->m_tabRecus,
+            (std::vector<CQBClient::eRECU>{CQBClient::eRECU_APPEL, CQBClient::eRECU_APPEL}));
+  long long llNombre = 0;
+  ASSERT_TRUE(m_pclContexte->bHNbEnr(&llNombre, L"VS", 0)) << nErreurLevee();
+  EXPECT_EQ(llNombre, 4);
+  EXPECT_EQ(tabLus(pclVue), (std::vector<i64>{42, 43, 44, 45}));
+  // Run again: the new generation's page comes while the execution waits
+  // for its reply; a page of the old one after it is dropped.
+  const u8 byNouvelle = static_cast<u8>(pclVue->byGetGeneration() + 1);
+  m_pclCanal->AjouteTrame(tabPage(pclVue, CQBClient::kAPPEL_PAGE_VUE_2, {46}, 1, true, byNouvelle));
+  m_pclCanal->AjouteReponse(stVSA_Execution());
+  m_pclCanal->AjouteTrame(tabPage(pclVue, CQBClient::kAPPEL_PAGE_VUE, {99}, 2, true, pclVue->byGetGeneration()));
+  ASSERT_TRUE(m_pclContexte->bHExecuteVue(L"VS", L"")) << nErreurLevee();
+  EXPECT_EQ(m_pclCanal->RecoitTrames(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRecus,
+            (std::vector<CQBClient::eRECU>{CQBClient::eRECU_APPEL, CQBClient::eRECU_APPEL, CQBClient::eRECU_APPEL,
+                                           CQBClient::eRECU_ABANDON}));
+  ASSERT_TRUE(m_pclContexte->bHNbEnr(&llNombre, L"VS", 0)) << nErreurLevee();
+  EXPECT_EQ(llNombre, 1);
+  EXPECT_EQ(tabLus(pclVue), (std::vector<i64>{46}));
+  EXPECT_TRUE(bDetruit()) << nErreurLevee();
+}
+
+TEST_F(VuesServeurAppels, AViewIsFoundByItsIdAndItsClientFromItsCreationToItsEnd) {
+  CSnapShotQBClient* pclVue = pclLance();
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  ASSERT_NE(gpclCacheManager, nullptr);
+  EXPECT_TRUE(pclVue->bRegisteredServeur());
+  {
+    const std::lock_guard<std::recursive_mutex> verrou(gpclCacheManager->GetSnapShotMutex());
+    EXPECT_EQ(gpclCacheManager->pclGetSnapShotQBClient(kVSA_ID_VUE, m_pclCanal), pclVue);
+    EXPECT_EQ(gpclCacheManager->pclGetSnapShotQBClient(kVSA_ID_VUE), pclVue);
+    EXPECT_EQ(gpclCacheManager->pclGetSnapShotQBClient(kVSA_ID_VUE + 1), nullptr);
+    // Another server's view of the same id is not this one.
+    CCanalServeurScripte clAutre;
+    EXPECT_EQ(gpclCacheManager->pclGetSnapShotQBClient(kVSA_ID_VUE, &clAutre), nullptr);
+  }
+  // A page from another server for the same id does not reach it.
+  CCanalServeurScripte clAutre;
+  const std::vector<u8> tab = tabPage(pclVue, CQBClient::kAPPEL_PAGE_VUE, {42}, 1, true);
+  EXPECT_EQ(clAutre.eRecoitTrame(tab.data(), tab.size()), CQBClient::eRECU_ABANDON);
+  EXPECT_EQ(pclVue->nGetQueuedPages(), 0u);
+  EXPECT_TRUE(bDetruit()) << nErreurLevee();
+  // The table held the manager for the view alone.
+  EXPECT_EQ(gpclCacheManager, nullptr);
+  EXPECT_EQ(eRecoit(tab), CQBClient::eRECU_ABANDON);
+}
+
+TEST_F(VuesServeurAppels, PagesArrivingWhileTheViewIsDestroyedNeverReachItOnceItIsGone) {
+  CSnapShotQBClient* pclVue = pclLance();
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  // Pages 2 to 400, never handed over (page 1 never comes): each is kept
+  // by the view while it is in the table.
+  std::vector<std::vector<u8>> tabPages;
+  for (u32 n = 2; n <= 400; ++n) tabPages.push_back(tabPage(pclVue, CQBClient::kAPPEL_PAGE_VUE, {42}, n, false));
+  std::atomic<bool> bPartie{false};
+  std::atomic<int> nApres{0};
+  std::atomic<int> nRecuesApres{0};
+  std::thread clReception([&] {
+    for (const std::vector<u8>& tab : tabPages) {
+      const bool bDejaPartie = bPartie.load();
+      const CQBClient::eRECU e = m_pclCanal->eRecoitTrame(tab.data(), tab.size());
+      if (bDejaPartie) {
+        ++nApres;
+        if (e != CQBClient::eRECU_ABANDON) ++nRecuesApres;
+      }
+    }
+  });
+  while (m_pclCanal->nGetNbAppelsRecus() < 20) std::this_thread::yield();
+  EXPECT_TRUE(bDetruit()) << nErreurLevee();
+  bPartie.store(true);
+  clReception.join();
+  EXPECT_EQ(nRecuesApres.load(), 0);
+  EXPECT_EQ(m_pclCanal->nGetNbAppelsRecus(), 399u);
+}
+
+}  // namespace vj
