@@ -11,6 +11,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/table/CTable.h"
+#include "db/table/CTableMemory.h"
 #include "db/tablemanager/TMRequetesServeur.h"
 #include "include/IVM.h"
 #include "util/buffers/CVJBuffer.h"
@@ -117,6 +118,9 @@ void CSnapShotQBClient::xHExecuteVue(const CAUStringManip& clCondition) {
   {
     CDataAccess::CSection cs(this);
     m_sCondition = sTexte;
+    // The records are read in the sort item's order as they come.
+    if (auto* pclMemoire = dynamic_cast<CTableMemory*>(pclGetTable()); pclMemoire != nullptr && m_pclTri != nullptr)
+      pclMemoire->xHTrieVue(this, m_pclTri, m_eOrdreTri);
   }
   // The records come on a worker, whatever the options say.
   __Flag(kF_REMPLIR_THREAD, true);

@@ -58,6 +58,15 @@ bool bLitEtatApresCreation(CVJBuffer* p, const IFoncSupported* piPeer, STEtatApr
   return true;
 }
 
+CTableDesc* pclLitDescriptionSource(CVJBuffer* p, const IFoncSupported* piPeer) {
+  if (p == nullptr) return nullptr;
+  const u64 nDebut = p->dwGetOffset();
+  CObjetLu cl = CSerialiseClientServeur::pclDeserializeObjectCS(p, piPeer, 0, nullptr);
+  CTableDesc* pcl = cl.pclTakeTableDesc();
+  if (pcl == nullptr) p->Seek(static_cast<long>(nDebut), CVJBuffer::BUFFER_SEEK_DEBUT);
+  return pcl;
+}
+
 bool bLitExecution(CVJBuffer* p, STExecution* pst) {
   if (p == nullptr || p->dwGetReste() < 2) return false;
   u8 byInverse = 0;

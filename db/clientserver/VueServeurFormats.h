@@ -20,6 +20,9 @@
 //   str  with server function 127 only: the view's SQL code (protocol
 //        string)
 //
+// Creation reply, part 2 (when not empty): the source's description in its
+// client/server object form (kind byte 33, then the description).
+//
 // Execution reply, part 0: u8 reverse-order indicator; u8 whose bit 0 tells
 // that records arrive in sort order.
 //
@@ -44,6 +47,7 @@
 namespace vj {
 
 class CRecord;
+class CTableDesc;
 class CVJBuffer;
 class IFoncSupported;
 
@@ -101,6 +105,9 @@ struct STEntetePage {
 bool bLitRoutage(CVJBuffer* p, STRoutage* pst);
 bool bLitEtatApresCreation(CVJBuffer* p, const IFoncSupported* piPeer, STEtatApresCreation* pst);
 bool bLitExecution(CVJBuffer* p, STExecution* pst);
+// Part 2: the description with one reference for the caller; null, the
+// cursor put back, for anything but a whole table description.
+CTableDesc* pclLitDescriptionSource(CVJBuffer* p, const IFoncSupported* piPeer);
 bool bLitEntetePage(CVJBuffer* p, STEntetePage* pst);
 
 // The envelope of a pushed page: the view id and the body (pointing into

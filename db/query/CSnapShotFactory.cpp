@@ -106,12 +106,16 @@ CTableDesc* CSnapShotFactory::xpclInitSSTableDesc(const wchar_t* pszNom, CDataAc
   pclSource->AddTMRef();
   if (m_pclSource != nullptr) m_pclSource->dwTMRelease();
   m_pclSource = pclSource;
+  return _xpclNewTableDesc(eMode == kMODE_ROUTAGE);
+}
+
+CTableDesc* CSnapShotFactory::_xpclNewTableDesc(bool bRoutage) {
   auto* pclDesc = new CTableDesc();
   pclDesc->AddRef();
   m_pclDesc = pclDesc;
   try {
-    _xSnapShot_InitTableDescProperties();
-    const u32 nRoutage = eMode == kMODE_ROUTAGE ? _vnGetRoutingSize() : 0;
+    _vxInitTableDescProperties();
+    const u32 nRoutage = bRoutage ? _vnGetRoutingSize() : 0;
     _vxAddItemsDst(nRoutage);
     u32 nTaille = nRoutage;
     for (const CItem* pcl : m_pclDesc->tabGetItems())
@@ -155,7 +159,11 @@ u32 CSnapShotFactory::_vnGetRoutingSize() {
 void CSnapShotFactory::_vxAddItemsDst(u32 nOffset) { _xAddItemsSrc(nOffset, m_pclSource, m_tabNoms); }
 
 void CSnapShotFactory::_xAddItemsSrc(u32& nOffset, CDataAccess* pclSource, const std::vector<std::wstring>& tabNoms) {
-  const CTableDesc* pclDescSource = pclSource->pclGetTableDesc();
+  _xAddItemsSrc(nOffset, pclSource->pclGetTableDesc(), pclSource->bMonoTable(), pclSource, tabNoms);
+}
+
+void CSnapShotFactory::_xAddItemsSrc(u32& nOffset, const CTableDesc* pclDescSource, bool bMonoTable,
+                                     CDataAccess* pclSource, const std::vector<std::wstring>& tabNoms) {
   if (pclDescSource == nullptr) return;
   auto fnListe = [&tabNoms](const wchar_t* psz) {
     return std::any_of(tabNoms.begin(), tabNoms.end(), [psz](const std::wstring& s) { return bFabriqueMemeNom(s, psz); });
@@ -174,17 +182,19 @@ void CSnapShotFactory::_xAddItemsSrc(u32& nOffset, CDataAccess* pclSource, const
       const CItem* pclComposante = pcl->piGetComponent(i);
       const wchar_t* pszComposante = pclComposante != nullptr ? pclComposante->pszGetName() : pcl->pszGetComponent(i);
       if (pszComposante == nullptr || *pszComposante == 0 || fnListe(pszComposante)) continue;
-      _xAddItemToTableDescDest(pclSource, pszComposante, nOffset);
+      _xAddItemToTableDescDest(pclDescSource, bMonoTable, pclSource, pszComposante, nOffset);
     }
   }
   tabOrdre.insert(tabOrdre.end(), tabComposees.begin(), tabComposees.end());
-  for (const std::wstring& s : tabOrdre) _xAddItemToTableDescDest(pclSource, s.c_str(), nOffset);
+  for (const std::wstring& s : tabOrdre)
+    _xAddItemToTableDescDest(pclDescSource, bMonoTable, pclSource, s.c_str(), nOffset);
 }
 
-void CSnapShotFactory::_xAddItemToTableDescDest(CDataAccess* pclSource, const wchar_t* pszNom, u32& nOffset) {
-  const CItem* pclItemSource = pclSource->pclGetTableDesc()->pclGetItem(pszNom);
+void CSnapShotFactory::_xAddItemToTableDescDest(const CTableDesc* pclDescSource, bool bMonoTable,
+                                                CDataAccess* pclSource, const wchar_t* pszNom, u32& nOffset) {
+  const CItem* pclItemSource = pclDescSource->pclGetItem(pszNom);
   if (pclItemSource == nullptr) return;
-  CItem* pclCopie = _xpclSnapShot_GetItemCopy(pclItemSource, pclSource->bMonoTable());
+  CItem* pclCopie = _xpclSnapShot_GetItemCopy(pclItemSource, bMonoTable);
   pclCopie->m_nOffset = nOffset;
   const bool bComposee = pclCopie->bComposedKey();
   const u32 nTaille = pclCopie->nGetTailleDisque();

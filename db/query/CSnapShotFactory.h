@@ -69,8 +69,20 @@ class CSnapShotFactory {
   // (the copy freed) when not added.
   virtual bool _vxbAddItemDst(CItem* pclItem, CDataAccess* pclSource);
   void _xSnapShot_InitTableDescProperties();
+  // The description's properties (the source's, data type 4).
+  virtual void _vxInitTableDescProperties() { _xSnapShot_InitTableDescProperties(); }
+  // A new view description under m_sNom: properties, the items after the
+  // routing zone, record size, keys and memos (the factory's reference);
+  // a failure destroys it.
+  CTableDesc* _xpclNewTableDesc(bool bRoutage);
   void _xAddItemsSrc(u32& nOffset, CDataAccess* pclSource, const std::vector<std::wstring>& tabNoms);
-  void _xAddItemToTableDescDest(CDataAccess* pclSource, const wchar_t* pszNom, u32& nOffset);
+  // The same from a source's description alone (pclSource may be null: it
+  // is only handed to _vxbAddItemDst); over several tables (bMonoTable
+  // false) unique keys become keys with duplicates.
+  void _xAddItemsSrc(u32& nOffset, const CTableDesc* pclDescSource, bool bMonoTable, CDataAccess* pclSource,
+                     const std::vector<std::wstring>& tabNoms);
+  void _xAddItemToTableDescDest(const CTableDesc* pclDescSource, bool bMonoTable, CDataAccess* pclSource,
+                                const wchar_t* pszNom, u32& nOffset);
   CItem* _xpclSnapShot_GetItemCopy(const CItem* pclSource, bool bMonoTable) const;
 
   std::wstring m_sNom;

@@ -1,6 +1,7 @@
 // The client views of views that a database server builds: made from the
 // server's reply by the server view factory and kept among the opened
-// accesses under the view's name.
+// accesses under the view's name. The source's description is the table
+// manager's, unless the server sends its own.
 #include "db/access/CDataAccess.h"
 #include "db/clientserver/CSnapShotFactoryQBClient.h"
 #include "db/clientserver/CSnapShotQBClient.h"
@@ -15,22 +16,15 @@ CDataAccess* CTableManager::xpclGetNewSnapShotClientServeurAndKeepIt(CNAQBConnec
                                                                      const wchar_t* pszRubriques,
                                                                      const CVJBuffer& clReponse) {
   const CSection cs(this);
-  // The source's description and items come from an access of its own,
-  // never opened: the server reads the table.
-  CDataAccess* pclSource = xpclGetNewDataAccess(pszSource, 0, nullptr, nullptr, 0, kFLAG_SANS_SERVEUR, 0);
   CSnapShot* pcl = nullptr;
-  try {
+  {
     CSnapShotFactoryQBClient clFabrique(this);
-    clFabrique.xInitQBClient(pclCnx, pszVue, pclSource, pszRubriques, clReponse);
+    clFabrique.xInitQBClient(pclCnx, pszVue, pszSource, nullptr, 0, pszRubriques, 0, clReponse);
     pcl = clFabrique.pclGetSnapShot();
     pcl->AddTMRef();
     // Its pages find it from now on.
     static_cast<CSnapShotQBClient*>(pcl)->xRegisterServeur();
-  } catch (...) {
-    CloseDataAccess(pclSource);
-    throw;
   }
-  CloseDataAccess(pclSource);
   return __xpclRegisterNewView(pcl);
 }
 

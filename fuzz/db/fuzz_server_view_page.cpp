@@ -1,9 +1,10 @@
-// What a server sends for a view it builds: the creation reply's routing
-// and state parts, the execution reply, and pushed pages. The first byte
+// What a server sends for a view it builds: the creation reply's routing,
+// source description and state parts, the execution reply, and pushed pages. The first byte
 // refuses server functions (bit 0: 1, bit 1: 3, bit 2: 106, bit 3: 127) and
 // bit 4 sends the rest to the page sorter as call data instead of reading
 // it as one page body.
-// Properties: a refused state part leaves the cursor where it was; an
+// Properties: a refused state part or source description leaves the cursor
+// where it was (an accepted description is a whole one, released here); an
 // accepted routing part takes its 12 bytes; a page never appends more
 // lines than its header counts nor more than its bytes can hold, and stops
 // at once when the view is stopped; the sorter hands pages over in number
@@ -17,6 +18,7 @@
 #include "db/clientserver/IFoncSupported.h"
 #include "db/clientserver/VueServeurFormats.h"
 #include "db/items/CRecordGeneric.h"
+#include "db/tables/CTableDesc.h"
 #include "fuzz/FuzzVerifie.h"
 #include "tests/support/FakeFoncSupported.h"
 #include "util/buffers/CVJBuffer.h"
@@ -68,6 +70,13 @@ void LitParties(const u8* p, std::size_t n, const IFoncSupported& clPeer) {
     Verifie(cl.dwGetOffset() == 0);
   else
     Verifie(cl.dwGetOffset() <= n && (stE.byCle != 0 || stE.sTri.empty()));
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  if (CTableDesc* pclDesc = vueserveur::pclLitDescriptionSource(&cl, &clPeer)) {
+    Verifie(cl.dwGetOffset() <= n);
+    pclDesc->dwRelease();
+  } else {
+    Verifie(cl.dwGetOffset() == 0);
+  }
   cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   vueserveur::STExecution stX;
   (void)vueserveur::bLitExecution(&cl, &stX);

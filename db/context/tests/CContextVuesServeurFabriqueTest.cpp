@@ -1,0 +1,199 @@
+// How the client builds a server's view from the server's replies, over a
+// scripted server: the source description the server sends (or the one
+// the client knows when it sends none), the view's description of data
+// type 17 after the routing area, a damaged description refused, and the
+// view read in its sort item's order however its pages come.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "db/clientserver/CCorpsClientServeur.h"
+#include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CSnapShotQBClient.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CRecordQB.h"
+#include "db/table/CTableMemory.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableDesc.h"
+#include "tests/support/CanalServeurScripte.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/buffers/CVJBuffer.h"
+
+namespace vj {
+
+namespace {
+
+using test::CCanalServeurScripte;
+using test::STReponseScriptee;
+
+constexpr const char* kVSF_ANALYSE =
+    "analyse P generation=1\n"
+    "connexion 7 nom=Srv type=16 base=Compta\n"
+    "table Commande id=3 guid=G3 physique=commande typebase=103 connexion=7\n"
+    "rubrique Commande IDCommande id=31 type=24 taille=8 cle=1\n"
+    "table Client id=4 guid=G4 physique=client typebase=103 connexion=7\n"
+    "rubrique Client IDClient id=41 type=24 taille=8 cle=1\n"
+    "rubrique Client Code id=42 type=24 taille=8\n";
+
+// The state part: sort direction 0, no order flag, the sort key kind and
+// its list (UTF-8, zero-terminated), server id 0x55, charset 1252.
+std::vector<u8> tabVSFEtat(u8 byCle, const char* pszTri) {
+  std::vector<u8> tab{0, 0, 0, 0, 0, byCle};
+  if (byCle != 0) tab.insert(tab.end(), pszTri, pszTri + std::strlen(pszTri) + 1);
+  for (u8 by : {0x55, 0, 0, 0, 0xE4, 0x04, 0, 0}) tab.push_back(by);
+  return tab;
+}
+
+STReponseScriptee stVSFCreation(std::vector<u8> tabDescription, std::vector<u8> tabEtat) {
+  STReponseScriptee st;
+  st.tabParties = {
+      {0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0}, std::vector<u8>(16, 0), std::move(tabDescription), std::move(tabEtat)};
+  return st;
+}
+
+class VuesServeurFabrique : private test::STStrMemAllocInstalle, public test::ContextesQB {
+ protected:
+  VuesServeurFabrique() { m_bServeurScripte = true; }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"p.vjd", kVSF_ANALYSE));
+    m_pclContexte = pclNouveauContexte(L"p.vjd", 3);
+    CNAQBConnection* pcl = m_pclContexte->pclGetTableManager()->xpclGetConnectionCS(L"Srv");
+    m_pclCanal = dynamic_cast<CCanalServeurScripte*>(pcl->pclGetClient());
+    ASSERT_NE(m_pclCanal, nullptr);
+    for (int n : {1, 34, 106}) m_pclCanal->Annonce(n);
+  }
+  unsigned int nErreurLevee() { return m_pclContexte->pclGetContextError()->nGetDetailId(); }
+  // The client/server form of a table of the analysis.
+  std::vector<u8> tabDescription(const wchar_t* pszTable) {
+    CTableDesc* pcl = m_pclContexte->pclGetTableManager()->xpclGetTableDesc(pszTable, nullptr);
+    EXPECT_NE(pcl, nullptr);
+    if (pcl == nullptr) return {};
+    CVJBuffer cl;
+    const CQBClient::CPair clPair(m_pclCanal);
+    EXPECT_TRUE(pcl->bSerializeCS(&cl, &clPair, 0));
+    return {cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize()};
+  }
+  // Creates VS on Commande from the reply; the view or null.
+  CSnapShotQBClient* pclCree(STReponseScriptee stCreation, const wchar_t* pszTri) {
+    m_pclCanal->AjouteReponse(std::move(stCreation));
+    STReponseScriptee stExecution;
+    stExecution.tabParties = {{0, 0}};
+    m_pclCanal->AjouteReponse(stExecution);
+    if (!m_pclContexte->bHCreeVue(L"VS", L"Commande", L"*", pszTri, L"", 0x10, 7)) return nullptr;
+    return dynamic_cast<CSnapShotQBClient*>(m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"));
+  }
+  void Detruit() {
+    m_pclCanal->AjouteReponse(STReponseScriptee{});
+    m_pclCanal->AjouteReponse(STReponseScriptee{});
+    EXPECT_TRUE(m_pclContexte->bHDetruitVue(L"VS")) << nErreurLevee();
+  }
+
+  CContext* m_pclContexte = nullptr;
+  CCanalServeurScripte* m_pclCanal = nullptr;
+};
+
+// A page of view 0x55, one line per value of the item at nOffset.
+std::vector<u8> tabVSFPage(CSnapShotQBClient* pclVue, const IFoncSupported& clPair, u32 nOffset,
+                           const std::vector<i64>& tabValeurs, u32 nPage, bool bDerniere) {
+  CCorpsClientServeur clCorps;
+  clCorps.InitSerialisation();
+  CVJBuffer* p = clCorps.pclGetBufferPourAjoutPartie();
+  u32 nLigne = 1;
+  for (i64 n : tabValeurs) {
+    CRecordQB* pcl = pclVue->pclGetTable()->vxpclNewDefaultRecord(0);
+    std::memcpy((*pcl)[nOffset], &n, 8);
+    *p << nLigne++;  // the record form starts with the byte the client skips
+    EXPECT_TRUE(pcl->bSerializeCS(p, &clPair, 0));
+    pcl->dwRelease();
+  }
+  clCorps.bFinBufferPourAjoutPartie();
+  p = clCorps.pclGetBufferPourAjoutPartie();
+  *p << static_cast<u64>(tabValeurs.size()) << static_cast<u8>(bDerniere ? 1 : 0) << nPage << pclVue->byGetGeneration();
+  clCorps.bFinBufferPourAjoutPartie();
+  clCorps.bTermineSerialisation();
+  const CVJBuffer& cl = clCorps.clGetCorps();
+  std::vector<u8> tab{0x55, 0, 0, 0};
+  const u32 n = static_cast<u32>(cl.dwGetSize());
+  for (int i = 0; i < 4; ++i) tab.push_back(static_cast<u8>(n >> (8 * i)));
+  tab.insert(tab.end(), cl.pGetBuffer(), cl.pGetBuffer() + n);
+  return tab;
+}
+
+}  // namespace
+
+TEST_F(VuesServeurFabrique, TheSourceDescriptionTheServerSendsReplacesTheOneTheClientKnows) {
+  struct STCas {
+    const wchar_t* pszDescription;  // null: part 2 empty
+    std::vector<std::wstring> tabItems;
+  };
+  const STCas tabCas[] = {{nullptr, {L"IDCommande"}}, {L"Client", {L"IDClient", L"Code"}}};
+  for (const STCas& st : tabCas) {
+    const std::vector<u8> tab = st.pszDescription != nullptr ? tabDescription(st.pszDescription) : std::vector<u8>{};
+    if (st.pszDescription != nullptr) {
+      ASSERT_FALSE(tab.empty());
+      EXPECT_EQ(tab[0], 33u);  // the kind of a table description
+    }
+    CSnapShotQBClient* pclVue = pclCree(stVSFCreation(tab, tabVSFEtat(0, "")), L"");
+    ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+    const CTableDesc* pclDesc = pclVue->pclGetTableDesc();
+    EXPECT_EQ(pclDesc->m_eTypeDonnees, 17);
+    EXPECT_EQ(pclDesc->m_eSousType, -1);
+    EXPECT_EQ(std::wstring(pclDesc->pszGetLogicalName()), L"VS");
+    std::vector<std::wstring> tabNoms;
+    for (const CItem* pcl : pclDesc->tabGetItems()) tabNoms.emplace_back(pcl->pszGetName());
+    EXPECT_EQ(tabNoms, st.tabItems);
+    // Each after the routing area, one after the other.
+    u32 nOffset = 8;
+    for (const CItem* pcl : pclDesc->tabGetItems()) {
+      EXPECT_EQ(pcl->m_nOffset, nOffset) << pcl->pszGetName();
+      nOffset += 8;
+    }
+    EXPECT_EQ(pclVue->sGetTableSrc(), L"Commande");
+    Detruit();
+  }
+}
+
+TEST_F(VuesServeurFabrique, ADamagedSourceDescriptionBuildsNoView) {
+  std::vector<u8> tab = tabDescription(L"Client");
+  ASSERT_GT(tab.size(), 8u);
+  const std::vector<std::vector<u8>> tabDommages = {{33}, {std::vector<u8>(tab.begin(), tab.end() - 5)}, {4, 0, 0}};
+  for (const std::vector<u8>& tabDommage : tabDommages) {
+    m_pclCanal->AjouteReponse(stVSFCreation(tabDommage, tabVSFEtat(0, "")));
+    EXPECT_FALSE(m_pclContexte->bHCreeVue(L"VS", L"Commande", L"*", L"", L"", 0x10, 7));
+    EXPECT_EQ(nErreurLevee(), 72326u);
+    EXPECT_EQ(m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"), nullptr);
+  }
+}
+
+TEST_F(VuesServeurFabrique, AViewWithASortKeyReadsInItsOrderHoweverItsPagesCome) {
+  CSnapShotQBClient* pclVue = pclCree(stVSFCreation({}, tabVSFEtat(1, "IDCommande")), L"IDCommande");
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  // The execution sorted the view: its memory table holds the sort
+  // item's index before any page came.
+  auto* pclMemoire = dynamic_cast<CTableMemory*>(pclVue->pclGetTable());
+  ASSERT_NE(pclMemoire, nullptr);
+  EXPECT_EQ(pclMemoire->nGetIndexCount(), 1);
+  const CQBClient::CPair clPair(m_pclCanal);
+  const std::vector<u8> tab1 = tabVSFPage(pclVue, clPair, 8, {45, 42}, 1, false);
+  const std::vector<u8> tab2 = tabVSFPage(pclVue, clPair, 8, {44, 41}, 2, true);
+  ASSERT_TRUE(pclVue->AddTrame(tab1.data(), tab1.size()));
+  ASSERT_TRUE(pclVue->AddTrame(tab2.data(), tab2.size()));
+  // The count waits for the end of the fill.
+  long long llNombre = 0;
+  ASSERT_TRUE(m_pclContexte->bHNbEnr(&llNombre, L"VS", 0)) << nErreurLevee();
+  EXPECT_EQ(llNombre, 4);
+  std::vector<i64> tabLus;
+  for (bool b = m_pclContexte->bHLitPremier(L"VS", L"", 0); b; b = m_pclContexte->bHLitSuivant(L"VS", L"", 0)) {
+    i64 n = 0;
+    std::memcpy(&n, (*pclVue->vpclGetCurrentRecord())[8], 8);
+    tabLus.push_back(n);
+  }
+  EXPECT_EQ(tabLus, (std::vector<i64>{41, 42, 44, 45}));
+  Detruit();
+}
+
+}  // namespace vj
