@@ -105,6 +105,18 @@ class CSnapShotQBClient final : public CSnapShot,
   void _vTerminateSnapShotThread(CSnapshotThread** ppclThread, bool bFree) override;
   void _vTerminate() override;
 
+  // ---- Copies (CSnapShotQBClientCopie.cpp).
+  static constexpr u32 kREQUETE_COPIE_ACCES = 1118;
+  static constexpr u32 kFONC_COPIE_ACCES = 49;
+  // A view without connection, which a copy for another context fills.
+  CSnapShotQBClient();
+  // This view becomes a copy of the source view on the server: the
+  // source's sort direction and charset, and the id of the new access the
+  // server made from the source's (73234 without server function 49; the
+  // server's refusal is its error).
+  void xInitFromSnapShot(const CSnapShotQBClient* pclSource);
+  u32 nGetSourceServerId() const { return m_nIdServeurSource; }
+
  private:
   // The page sorter's view.
   u8 vbyGetGeneration() const override { return m_byGeneration.load(); }
@@ -126,6 +138,7 @@ class CSnapShotQBClient final : public CSnapShot,
   u32 m_nCharset = 0;
   u32 m_nIdServeur = 0;
   u32 m_nOptions = 0;  // the creation's options
+  u32 m_nIdServeurSource = 0;  // the view a copy was made from, until patched
   std::atomic<bool> m_bArret{false};
   std::atomic<u8> m_byGeneration{0};
   bool m_bTermine = false;
