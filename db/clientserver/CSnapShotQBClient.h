@@ -31,6 +31,7 @@
 
 namespace vj {
 
+class CCorpsClientServeur;
 class CNAQBConnection;
 class CQBClient;
 class CRecordQB;
@@ -124,6 +125,46 @@ class CSnapShotQBClient final : public CSnapShot,
   // becomes the view's filling error and the fill is asked again.
   CXError* vpclGetLastFillingError() const override;
 
+  // ---- Copies (CSnapShotQBClientCopie.cpp).
+  static constexpr u32 kREQUETE_COPIE_ACCES = 1118;
+  static constexpr u32 kFONC_COPIE_ACCES = 49;
+  // A view without connection, which a copy for another context fills.
+  CSnapShotQBClient();
+  // This view becomes a copy of the source view on the server: the
+  // source's sort direction and charset, and the id of the new access the
+  // server made from the source's (73234 without server function 49; the
+  // server's refusal is its error).
+  void xInitFromSnapShot(const CSnapShotQBClient* pclSource);
+  u32 nGetSourceServerId() const { return m_nIdServeurSource; }
+
+  // ---- Writes (CSnapShotQBClientEcriture.cpp). A query view written back
+  // to its tables (query mode and kF_ECRITURE_SOURCE) sends each change to
+  // the server, which applies it to the tables and names those whose
+  // cached pages go (server function 102); the view's memory table then
+  // changes as for any other view, which changes its memory table alone.
+  // Requests: u32 server id, u64 options, then the body's parts.
+  static constexpr u32 kREQUETE_AJOUT = 1030;
+  static constexpr u32 kREQUETE_MODIFICATION = 1031;
+  static constexpr u32 kREQUETE_SUPPRESSION = 1032;
+  static constexpr u32 kREQUETE_RAYURE = 1033;
+  static constexpr u32 kREQUETE_SUPPRIME_TOUT = 1194;
+  static constexpr u32 kFONC_LISTE_TABLES = 102;
+  static constexpr u32 kFONC_SUPPRIME_TOUT = 85;
+  static constexpr u32 kFONC_FORME_CS = 1;
+  static constexpr unsigned int kERREUR_NUMERO = 71919;
+  bool bEcritureServeur() const { return vbQuery() && bFlag(kF_ECRITURE_SOURCE); }
+  // The add sends the record with its routing value -1 and takes back the
+  // record as the server stored it.
+  void vxHAjoute(u64 nOptions) override;
+  // A modification that changes nothing, on a view without memo item,
+  // sends nothing.
+  void vxHModifie(i64 n, u64 nOptions) override;
+  void vxHSupprime(i64 n, u64 nOptions) override;
+  void xHRaye(i64 n, u64 nOptions) override;
+  // Every record from the last to the first (73234 without server
+  // function 85), then the view emptied.
+  void vxHSupprimeTout(const wchar_t* pszReplication) override;
+
  private:
   // The page sorter's view.
   u8 vbyGetGeneration() const override { return m_byGeneration.load(); }
@@ -136,6 +177,17 @@ class CSnapShotQBClient final : public CSnapShot,
   // The failure of a fill that stopped before its end, kept pending.
   void __PendingFillError(const CXError* pclErreur, CSnapshotThread* pclThread);
   CQBClient* __xpclClient() const;
+  // The number of a write (0: the current record) and the record stored
+  // under it; 71919 past the view's records of every state.
+  i64 __xllNumeroEcriture(i64 n, const CRecord** ppclStocke);
+  // A change request; the reply into *pclReponse (the server's refusal is
+  // its error).
+  void __xRequeteEcriture(u32 nRequete, u64 nOptions, CCorpsClientServeur* pclCorps, CVJBuffer* pclReponse);
+  // The record of part n of the reply read into the current record.
+  void __xLitEnregistrementStocke(const CVJBuffer& clReponse, u32 nPartie);
+  // The tables of part n of the reply lose their cached pages (a server
+  // without function 102 names none).
+  void __xInvalideTables(const CVJBuffer& clReponse, u32 nPartie);
 
   CNAQBConnection* m_pclCnx = nullptr;  // one reference
   std::wstring m_sTableSource;
@@ -145,6 +197,7 @@ class CSnapShotQBClient final : public CSnapShot,
   u32 m_nCharset = 0;
   u32 m_nIdServeur = 0;
   u32 m_nOptions = 0;  // the creation's options
+  u32 m_nIdServeurSource = 0;  // the view a copy was made from, until patched
   std::atomic<bool> m_bArret{false};
   std::atomic<u8> m_byGeneration{0};
   bool m_bTermine = false;

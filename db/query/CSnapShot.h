@@ -186,6 +186,7 @@ class CSnapShot : public CTableAccess {
   void SetFlag(u32 nFlag, bool b) { __Flag(nFlag, b); }
   bool bFlag(u32 nFlag) const { return (m_nFlags.load(std::memory_order_acquire) & nFlag) != 0; }
   void SetOrder(int e) { m_eOrdreTri = e; }
+  int eGetOrder() const { return m_eOrdreTri; }
   // The item value of the own table that orders the view (null: none).
   void SetSortItem(CItemData* pcl) { m_pclTri = pcl; }
   CItemData* pclGetSortItem() const { return m_pclTri; }

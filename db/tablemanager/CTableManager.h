@@ -1377,9 +1377,6 @@ class CTableManager : public ITableManager {
                                                 IEnumInfoRubrique* piColonnes, CDataAccess* pclSource);
   // A free name for the description's files in the temporary directory.
   void __xSnapShot_SetPhysicalName(CTableDesc* pclDesc);
-  // Where the query nodes and snapshot kinds are not built yet: 72326
-  // naming what was asked. Every road that needs one comes through here.
-  [[noreturn]] static void __xNoeudOuInstantaneAVenir(const wchar_t* pszQuoi);
 
  private:
   CHashTableBounce m_hashQueryParameters{7};

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "db/access/CDataAccess.h"
+#include "db/clientserver/CSnapShotQBClient.h"
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -50,17 +51,6 @@ constexpr int kTMS_COMPARAISON_FUSION = 4;
 // Key words from this value on are keys.
 constexpr u16 kTMS_CLE_MIN = 0x1000;
 }  // namespace
-
-void CTableManager::__xNoeudOuInstantaneAVenir(const wchar_t* pszQuoi) {
-  _CXErrorModule7 cl;
-  cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
-  QBAddReferenceIE(&cl, kTM_SOURCE, 100);
-  std::wstring s = L"not built yet: ";
-  s += pszQuoi != nullptr ? pszQuoi : L"";
-  cl.AddDebugMessageNoFormat(s.c_str());
-  cl.AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
-  throw cl;
-}
 
 int CTableManager::nGetNewSnapshotId() {
   const CSection cs(this);
@@ -228,10 +218,12 @@ CDataAccess* CTableManager::__xpclGetNewSnapShot(CDataAccess* pclInstantane, sig
   // A new access of the same kind over the same rows: a plain view over
   // its source (a new access on it with bNouvelleSource), a grouping view
   // over the same source, a merged or joined view over new accesses on
-  // both sources. A server's view has no copy of its own here.
+  // both sources, a server's view over a new access the server makes from
+  // the view's.
   auto* pclVue = dynamic_cast<CSnapShot*>(pclInstantane);
   const int eType = pclVue != nullptr ? pclVue->eGetAccessType() : -1;
-  if (eType != 5 && eType != 6 && eType != 7 && eType != 8) __xNoeudOuInstantaneAVenir(L"copy of a snapshot");
+  if (eType != 5 && eType != 6 && eType != 7 && eType != 8 && eType != CSnapShotQBClient::kTYPE_ACCES)
+    xThrowError(kTM_SOURCE, 106, kQB_ERREUR_GPF);
   pclVue->vxWaitUntilFillTerminated();
   const CSection cs(this);
   const wchar_t* pszNom = pclVue->pszGetName();
@@ -249,6 +241,10 @@ CDataAccess* CTableManager::__xpclGetNewSnapShot(CDataAccess* pclInstantane, sig
     case 8:
       pcl = CSnapShotJoin::pclCreateSnapShotJoin(pszNom, pclTable, pclParametres, pclContexte, 0, 0);
       break;
+    case CSnapShotQBClient::kTYPE_ACCES:
+      pcl = CSnapShotQBClient::pclCreateSnapShotQBClient(static_cast<CSnapShotQBClient*>(pclVue)->pclGetConnection(),
+                                                         pszNom, pclTable, pclParametres, pclContexte, 0);
+      break;
     default:
       pcl = CSnapShot::pclCreateSnapShot(pszNom, pclTable, pclParametres, pclContexte, 0, 0);
       break;
@@ -257,7 +253,18 @@ CDataAccess* CTableManager::__xpclGetNewSnapShot(CDataAccess* pclInstantane, sig
   xAddRefTableByContext(pclTable);
   try {
     const bool bRoutage = !pclVue->bFlag(CSnapShot::kF_VERS_DISQUE);
-    if (eType == 7 || eType == 8) {
+    if (eType == CSnapShotQBClient::kTYPE_ACCES) {
+      // The server's exchange runs outside the section, taken back at its
+      // depth however it ends.
+      const int nProfondeur = nLeaveCritical();
+      try {
+        static_cast<CSnapShotQBClient*>(pcl)->xInitFromSnapShot(static_cast<CSnapShotQBClient*>(pclVue));
+      } catch (...) {
+        EnterCritical(nProfondeur);
+        throw;
+      }
+      EnterCritical(nProfondeur);
+    } else if (eType == 7 || eType == 8) {
       auto* pclJoin = static_cast<CSnapShotJoin*>(pclVue);
       auto* pclCopie = static_cast<CSnapShotJoin*>(pcl);
       // The copy's own accesses on both sources, each routed as the

@@ -1,0 +1,428 @@
+// A server's view beyond its fill, against a scripted server: a second
+// access on the view made by the server from the view's own, the writes
+// through the view (sent to the server only for a query view written back
+// to its tables), its copy for another context and its part of a
+// reconnection.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/clientserver/CCorpsClientServeur.h"
+#include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CSnapShotQBClient.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CRecordQB.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
+#include "db/tablemanager/CTableManager.h"
+#include "tests/support/CanalServeurScripte.h"
+#include "tests/support/CorpsRequeteLu.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+using test::CCanalServeurScripte;
+using test::CLecteurCorps;
+using test::STReponseScriptee;
+
+constexpr const char* kVSC_ANALYSE =
+    "analyse P generation=1\n"
+    "connexion 7 nom=Srv type=16 base=Compta\n"
+    "table Commande id=3 guid=G3 physique=commande typebase=103 connexion=7\n"
+    "rubrique Commande IDCommande id=31 type=24 taille=8 cle=1\n";
+
+// The server's reply to the creation of a view of Commande: routing 8
+// bytes at offset 0, the memory table's information, a description part
+// the client leaves, the state (no sort key, server id 0x55, charset 1252).
+STReponseScriptee stVSCCreation() {
+  STReponseScriptee st;
+  st.tabParties = {{0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0},
+                   std::vector<u8>(16, 0),
+                   {},
+                   {0, 0, 0, 0, 0, 0, 0x55, 0, 0, 0, 0xE4, 0x04, 0, 0}};
+  return st;
+}
+
+// A reply whose part 0 is the u32 n.
+STReponseScriptee stVSC32(u32 n) {
+  STReponseScriptee st;
+  st.tabParties = {{static_cast<u8>(n), static_cast<u8>(n >> 8), static_cast<u8>(n >> 16), static_cast<u8>(n >> 24)}};
+  return st;
+}
+
+class VuesServeurCopies : private test::STStrMemAllocInstalle, public test::ContextesQB {
+ protected:
+  VuesServeurCopies() { m_bServeurScripte = true; }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"p.vjd", kVSC_ANALYSE));
+    m_pclContexte = pclNouveauContexte(L"p.vjd", 3);
+    CNAQBConnection* pcl = m_pclContexte->pclGetTableManager()->xpclGetConnectionCS(L"Srv");
+    m_pclCanal = dynamic_cast<CCanalServeurScripte*>(pcl->pclGetClient());
+    ASSERT_NE(m_pclCanal, nullptr);
+  }
+  unsigned int nErreurLevee() { return m_pclContexte->pclGetContextError()->nGetDetailId(); }
+  CTableManager* pclTM() { return m_pclContexte->pclGetTableManager(); }
+
+  // The view VS of Commande created and run on a server with functions 1,
+  // 34 and 106 and the functions given, filled with one line per number
+  // (one page, the last); null when it could not be made.
+  CSnapShotQBClient* pclVueRemplie(const std::vector<i64>& tabId, std::initializer_list<int> lstFonctions = {}) {
+    for (int n : {1, 34, 106}) m_pclCanal->Annonce(n);
+    for (int n : lstFonctions) m_pclCanal->Annonce(n);
+    m_pclCanal->AjouteReponse(stVSCCreation());
+    STReponseScriptee stExecution;
+    stExecution.tabParties = {{0, 0}};
+    m_pclCanal->AjouteReponse(stExecution);
+    if (!m_pclContexte->bHCreeVue(L"VS", L"Commande", L"*", L"IDCommande", L"", 0x10, 7)) return nullptr;
+    auto* pclVue = dynamic_cast<CSnapShotQBClient*>(pclTM()->pclGetUserDataAccessIfOpened(L"VS"));
+    if (pclVue == nullptr) return nullptr;
+    const std::vector<u8> tab = tabPage(pclVue, tabId, 1, true);
+    if (!pclVue->AddTrame(tab.data(), tab.size())) return nullptr;
+    pclVue->vxWaitUntilFillTerminated();
+    m_pclCanal->m_tabRequetes.clear();
+    return pclVue;
+  }
+  // A page of view 0x55 holding one line per order number: the call data.
+  std::vector<u8> tabPage(CSnapShotQBClient* pclVue, const std::vector<i64>& tabId, u32 nPage, bool bDerniere) {
+    const CQBClient::CPair clPair(m_pclCanal);
+    CCorpsClientServeur clCorps;
+    clCorps.InitSerialisation();
+    CVJBuffer* p = clCorps.pclGetBufferPourAjoutPartie();
+    u32 nLigne = 1;
+    for (i64 n : tabId) {
+      CRecordQB* pcl = pclVue->pclGetTable()->vxpclNewDefaultRecord(0);
+      std::memcpy((*pcl)[8], &n, 8);
+      *p << nLigne++;
+      EXPECT_TRUE(pcl->bSerializeCS(p, &clPair, 0));
+      pcl->dwRelease();
+    }
+    clCorps.bFinBufferPourAjoutPartie();
+    p = clCorps.pclGetBufferPourAjoutPartie();
+    *p << static_cast<u64>(tabId.size()) << static_cast<u8>(bDerniere ? 1 : 0) << nPage << pclVue->byGetGeneration();
+    clCorps.bFinBufferPourAjoutPartie();
+    clCorps.bTermineSerialisation();
+    const CVJBuffer& cl = clCorps.clGetCorps();
+    std::vector<u8> tab{0x55, 0, 0, 0};
+    const u32 n = static_cast<u32>(cl.dwGetSize());
+    for (int i = 0; i < 4; ++i) tab.push_back(static_cast<u8>(n >> (8 * i)));
+    tab.insert(tab.end(), cl.pGetBuffer(), cl.pGetBuffer() + n);
+    return tab;
+  }
+  // A record of the view holding the order number, in its client/server
+  // form (a reply's part).
+  std::vector<u8> tabEnregistrement(CSnapShotQBClient* pclVue, i64 nId, i64 nRoutage = 0) {
+    const CQBClient::CPair clPair(m_pclCanal);
+    CRecordQB* pcl = pclVue->pclGetTable()->vxpclNewDefaultRecord(0);
+    std::memcpy((*pcl)[0], &nRoutage, 8);
+    std::memcpy((*pcl)[8], &nId, 8);
+    CVJBuffer cl;
+    EXPECT_TRUE(pcl->bSerializeCS(&cl, &clPair, 0));
+    pcl->dwRelease();
+    // Without the kind byte of the object form, as a reply carries it.
+    return std::vector<u8>(cl.pGetBuffer() + 1, cl.pGetBuffer() + cl.dwGetSize());
+  }
+  // The routing value and the order number of a record read from a
+  // request's part (client/server form, else the plain one).
+  std::pair<i64, i64> stLitEnregistrement(CSnapShotQBClient* pclVue, const std::vector<u8>& tab, bool bCS = true) {
+    const CQBClient::CPair clPair(m_pclCanal);
+    CRecordQB* pcl = pclVue->pclGetTable()->vxpclNewDefaultRecord(0);
+    CVJBuffer cl;
+    // The record's object form: its kind byte, then the record.
+    if (tab.size() > 1) cl.SetAll(tab.data() + 1, static_cast<unsigned long>(tab.size() - 1));
+    cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    EXPECT_TRUE(bCS ? pcl->bDeserializeCS(&cl, &clPair, 0, nullptr) : pcl->bDeserialize(&cl, 0));
+    EXPECT_EQ(cl.dwGetReste(), 0u);
+    std::pair<i64, i64> st;
+    std::memcpy(&st.first, (*pcl)[0], 8);
+    std::memcpy(&st.second, (*pcl)[8], 8);
+    pcl->dwRelease();
+    return st;
+  }
+  // The parts of a body that follow its fields.
+  static std::vector<std::vector<u8>> tabParties(CLecteurCorps* pcl) {
+    std::vector<std::vector<u8>> tab;
+    const u32 n = pcl->n32();
+    for (u32 i = 0; i < n; ++i) tab.push_back(pcl->tab(pcl->n32()));
+    return tab;
+  }
+  // A table list naming Commande.
+  static std::vector<u8> tabListeTables() {
+    std::vector<u8> tab{1, 0, 0, 0};
+    for (char c : std::string("Commande")) tab.push_back(static_cast<u8>(c));
+    tab.push_back(0);
+    return tab;
+  }
+  // The order numbers of a view's active rows, in the view's order.
+  std::vector<i64> tabLignes(CSnapShotQBClient* pclVue) {
+    std::vector<i64> tab;
+    const wchar_t* pszNom = pclVue->pszGetName();
+    for (bool b = m_pclContexte->bHLitPremier(pszNom, nullptr, 0); b;
+         b = m_pclContexte->bHLitSuivant(pszNom, nullptr, 0)) {
+      i64 n = 0;
+      std::memcpy(&n, (*pclVue->vpclGetCurrentRecord())[8], 8);
+      tab.push_back(n);
+    }
+    return tab;
+  }
+  // The order numbers of an access's records by number (none deleted).
+  static std::vector<i64> tabParNumero(CSnapShotQBClient* pcl) {
+    std::vector<i64> tab;
+    const i64 nNombre = pcl->pclGetTable()->xllHNbEnr(pcl, 0x01, 0);
+    for (i64 i = 1; i <= nNombre; ++i) {
+      pcl->xHLit(i, 0, 0, false);
+      i64 n = 0;
+      std::memcpy(&n, (*pcl->vpclGetCurrentRecord())[8], 8);
+      tab.push_back(n);
+    }
+    return tab;
+  }
+  // The view destroyed (a query view's mode taken off first: the
+  // language destroys views).
+  void Detruit() {
+    if (auto* pcl = dynamic_cast<CSnapShotQBClient*>(pclTM()->pclGetUserDataAccessIfOpened(L"VS")))
+      pcl->SetFlag(CSnapShot::kF_MODE_REQUETE, false);
+    m_pclCanal->AjouteReponse(STReponseScriptee{});
+    m_pclCanal->AjouteReponse(STReponseScriptee{});
+    EXPECT_TRUE(m_pclContexte->bHDetruitVue(L"VS")) << nErreurLevee();
+  }
+
+  CContext* m_pclContexte = nullptr;
+  CCanalServeurScripte* m_pclCanal = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VuesServeurCopies, ASecondAccessOnAServerViewIsANewAccessTheServerMakesFromTheViews) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42, 43}, {49});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  m_pclCanal->AjouteReponse(stVSC32(0x66));
+  CDataAccess* pcl = pclTM()->xpclGetNewDataAccess(L"VS", 1, nullptr, nullptr, 1, 0, 0);
+  auto* pclCopie = dynamic_cast<CSnapShotQBClient*>(pcl);
+  ASSERT_NE(pclCopie, nullptr);
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1118u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 0x55u);
+  EXPECT_EQ(cl.nReste(), 0u);
+  EXPECT_EQ(pclCopie->nGetServerId(), 0x66u);
+  EXPECT_EQ(pclCopie->nGetCharset(), 1252u);
+  EXPECT_EQ(pclCopie->pclGetConnection(), pclVue->pclGetConnection());
+  EXPECT_TRUE(pclCopie->bFillTerminated());
+  EXPECT_EQ(tabParNumero(pclCopie), (std::vector<i64>{42, 43}));
+  // Its end closes its own access on the server.
+  m_pclCanal->m_tabRequetes.clear();
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  pclCopie->dwTMRelease();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1007u);
+  CLecteurCorps clFerme(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(clFerme.n32(), 0x66u);
+  Detruit();
+}
+
+TEST_F(VuesServeurCopies, ASecondAccessOnAServerViewNeedsTheServersFunctionAndTakesItsRefusal) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  try {
+    pclTM()->xpclGetNewDataAccess(L"VS", 1, nullptr, nullptr, 1, 0, 0);
+    ADD_FAILURE() << "no error";
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 73234u);
+  }
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  m_pclCanal->Annonce(49);
+  _CXErrorModule7 clRefus;
+  clRefus.SetUserError(&gstMyModuleInfo7, 70301u);
+  m_pclCanal->AjouteReponse(CCanalServeurScripte::stReponseErreur(clRefus));
+  try {
+    pclTM()->xpclGetNewDataAccess(L"VS", 1, nullptr, nullptr, 1, 0, 0);
+    ADD_FAILURE() << "no error";
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 70301u);
+  }
+  // Only the copy's request: the half-made copy had no access to close.
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1118u);
+  // The table manager's section is back as it was.
+  EXPECT_EQ(pclTM()->nGetCriticalDepth(), 0);
+  Detruit();
+}
+
+TEST_F(VuesServeurCopies, AViewThatIsNotWrittenBackChangesItsMemoryTableAlone) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42, 43, 44}, {85, 102});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  ASSERT_TRUE(m_pclContexte->bHLit(L"VS", 2, 0)) << nErreurLevee();
+  i64 n = 53;
+  std::memcpy((*pclVue->vpclGetCurrentRecord())[8], &n, 8);
+  EXPECT_TRUE(m_pclContexte->bHModifie(L"VS", 0, 0)) << nErreurLevee();
+  n = 60;
+  std::memcpy((*pclVue->vpclGetCurrentRecord())[8], &n, 8);
+  EXPECT_TRUE(m_pclContexte->bHAjoute(L"VS", 0)) << nErreurLevee();
+  EXPECT_TRUE(m_pclContexte->bHSupprime(L"VS", 1)) << nErreurLevee();
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  EXPECT_EQ(tabLignes(pclVue), (std::vector<i64>{44, 53, 60}));
+  EXPECT_TRUE(m_pclContexte->bHSupprimeTout(L"VS")) << nErreurLevee();
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  EXPECT_EQ(pclVue->pclGetTable()->xllHNbEnr(pclVue, 0x08, 0), 0);
+  Detruit();
+}
+
+TEST_F(VuesServeurCopies, AnAddThroughAWrittenBackViewSendsTheRecordAndKeepsItAsTheServerStoredIt) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42}, {102});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  pclVue->SetQueryMode();
+  pclVue->SetFlag(CSnapShot::kF_ECRITURE_SOURCE, true);
+  ASSERT_TRUE(m_pclContexte->bHLit(L"VS", 1, 0)) << nErreurLevee();
+  i64 n = 50;
+  std::memcpy((*pclVue->vpclGetCurrentRecord())[8], &n, 8);
+  STReponseScriptee st;
+  st.tabParties = {tabEnregistrement(pclVue, 77, 9), tabListeTables()};
+  m_pclCanal->AjouteReponse(st);
+  EXPECT_TRUE(m_pclContexte->bHAjoute(L"VS", 0)) << nErreurLevee();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1030u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 0x55u);
+  cl.n(8);  // the options
+  const std::vector<std::vector<u8>> tab = tabParties(&cl);
+  EXPECT_EQ(cl.nReste(), 0u);
+  ASSERT_EQ(tab.size(), 2u);  // the memo count, the record: no former one
+  EXPECT_EQ(tab[0], (std::vector<u8>{0, 0, 0, 0}));
+  EXPECT_EQ(stLitEnregistrement(pclVue, tab[1]), (std::pair<i64, i64>{-1, 50}));
+  // The view holds the record as the server stored it.
+  EXPECT_EQ(tabLignes(pclVue), (std::vector<i64>{42, 77}));
+  Detruit();
+}
+
+TEST_F(VuesServeurCopies, AModificationThroughAWrittenBackViewSendsTheRecordAndTheFormerOneUnlessNothingChanged) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42, 43});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  pclVue->SetQueryMode();
+  pclVue->SetFlag(CSnapShot::kF_ECRITURE_SOURCE, true);
+  ASSERT_TRUE(m_pclContexte->bHLit(L"VS", 2, 0)) << nErreurLevee();
+  EXPECT_TRUE(m_pclContexte->bHModifie(L"VS", 0, 0)) << nErreurLevee();
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  i64 n = 48;
+  std::memcpy((*pclVue->vpclGetCurrentRecord())[8], &n, 8);
+  // A server without function 102 names no table.
+  STReponseScriptee st;
+  st.tabParties = {tabEnregistrement(pclVue, 49)};
+  m_pclCanal->AjouteReponse(st);
+  EXPECT_TRUE(m_pclContexte->bHModifie(L"VS", 0, 0)) << nErreurLevee();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1031u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 0x55u);
+  cl.n(8);
+  const std::vector<std::vector<u8>> tab = tabParties(&cl);
+  ASSERT_EQ(tab.size(), 3u);
+  EXPECT_EQ(stLitEnregistrement(pclVue, tab[1]).second, 48);
+  EXPECT_EQ(stLitEnregistrement(pclVue, tab[2]).second, 43);
+  EXPECT_EQ(tabLignes(pclVue), (std::vector<i64>{42, 49}));
+  // Past the view's records: 71919, nothing sent.
+  m_pclCanal->m_tabRequetes.clear();
+  EXPECT_FALSE(m_pclContexte->bHModifie(L"VS", 3, 0));
+  EXPECT_EQ(nErreurLevee(), 71919u);
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  // The server's refusal leaves the view as it was.
+  _CXErrorModule7 clRefus;
+  clRefus.SetUserError(&gstMyModuleInfo7, 70301u);
+  m_pclCanal->AjouteReponse(CCanalServeurScripte::stReponseErreur(clRefus));
+  ASSERT_TRUE(m_pclContexte->bHLit(L"VS", 1, 0)) << nErreurLevee();
+  n = 41;
+  std::memcpy((*pclVue->vpclGetCurrentRecord())[8], &n, 8);
+  EXPECT_FALSE(m_pclContexte->bHModifie(L"VS", 0, 0));
+  EXPECT_EQ(nErreurLevee(), 70301u);
+  EXPECT_EQ(tabLignes(pclVue), (std::vector<i64>{42, 49}));
+  Detruit();
+}
+
+TEST_F(VuesServeurCopies, ADeletionAndACrossingOutSendTheStoredRecordInItsPlainForm) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42, 43, 44}, {102});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  pclVue->SetQueryMode();
+  pclVue->SetFlag(CSnapShot::kF_ECRITURE_SOURCE, true);
+  STReponseScriptee st;
+  st.tabParties = {tabListeTables()};
+  m_pclCanal->AjouteReponse(st);
+  m_pclCanal->AjouteReponse(st);
+  EXPECT_TRUE(m_pclContexte->bHSupprime(L"VS", 2)) << nErreurLevee();
+  EXPECT_TRUE(m_pclContexte->bHRaye(L"VS", 3, 0)) << nErreurLevee();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+  struct STCas {
+    u32 nRequete;
+    i64 nId;
+  };
+  const STCas tabCas[] = {{1032, 43}, {1033, 44}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(m_pclCanal->m_tabRequetes[i].nCode, tabCas[i].nRequete);
+    CLecteurCorps cl(m_pclCanal->m_tabRequetes[i].tabParties[0]);
+    EXPECT_EQ(cl.n32(), 0x55u);
+    cl.n(8);
+    const std::vector<std::vector<u8>> tab = tabParties(&cl);
+    ASSERT_EQ(tab.size(), 1u);
+    EXPECT_EQ(stLitEnregistrement(pclVue, tab[0], false).second, tabCas[i].nId);
+  }
+  EXPECT_EQ(tabLignes(pclVue), (std::vector<i64>{42}));
+  // A damaged table list is refused.
+  STReponseScriptee stAbimee;
+  stAbimee.tabParties = {{5, 0, 0, 0, 'C', 0}};
+  m_pclCanal->AjouteReponse(stAbimee);
+  EXPECT_FALSE(m_pclContexte->bHSupprime(L"VS", 1));
+  EXPECT_NE(nErreurLevee(), 0u);
+  Detruit();
+}
+
+TEST_F(VuesServeurCopies, DeletingEveryRecordOfAWrittenBackViewSendsThemFromTheLastToTheFirst) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42, 43, 44});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  pclVue->SetQueryMode();
+  pclVue->SetFlag(CSnapShot::kF_ECRITURE_SOURCE, true);
+  EXPECT_FALSE(m_pclContexte->bHSupprimeTout(L"VS"));
+  EXPECT_EQ(nErreurLevee(), 73234u);
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  EXPECT_EQ(tabLignes(pclVue).size(), 3u);
+  m_pclCanal->Annonce(85);
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  EXPECT_TRUE(m_pclContexte->bHSupprimeTout(L"VS")) << nErreurLevee();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1194u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 0x55u);
+  EXPECT_EQ(cl.n(8), 0u);
+  const std::vector<std::vector<u8>> tab = tabParties(&cl);
+  ASSERT_EQ(tab.size(), 1u);
+  CLecteurCorps clPartie(tab[0]);
+  EXPECT_EQ(clPartie.n(8), 3u);
+  const CQBClient::CPair clPair(m_pclCanal);
+  CVJBuffer clRecords;
+  const std::vector<u8> tabReste = clPartie.tab(clPartie.nReste());
+  clRecords.SetAll(tabReste.data(), static_cast<unsigned long>(tabReste.size()));
+  clRecords.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  std::vector<i64> tabIds;
+  for (int i = 0; i < 3; ++i) {
+    CRecordQB* pcl = pclVue->pclGetTable()->vxpclNewDefaultRecord(0);
+    u8 byGenre = 0;
+    EXPECT_TRUE(clRecords.Get(&byGenre, 1));
+    EXPECT_TRUE(pcl->bDeserializeCS(&clRecords, &clPair, 0, nullptr));
+    i64 n = 0;
+    std::memcpy(&n, (*pcl)[8], 8);
+    tabIds.push_back(n);
+    pcl->dwRelease();
+  }
+  EXPECT_EQ(clRecords.dwGetReste(), 0u);
+  EXPECT_EQ(tabIds, (std::vector<i64>{44, 43, 42}));
+  EXPECT_EQ(pclVue->pclGetTable()->xllHNbEnr(pclVue, 0x08, 0), 0);
+  Detruit();
+}
+
+}  // namespace vj
