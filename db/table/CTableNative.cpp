@@ -378,6 +378,23 @@ void TableNativeValeurRecherche(const CItemData* pclItem, const void* pValeur, u
   TableNativeValeur(cl, ptab, pst);
 }
 
+// A bound for the driver: the item's value made of the bytes given (the
+// value the item would hold), not the caller's buffer; none stays null.
+void TableNativeBorne(const CItemData* pclItem, const void* pValeur, u32 nTaille, std::vector<u8>* ptab,
+                      STNAValeur* pst) {
+  if (pValeur == nullptr) return;
+  if (pclItem == nullptr || pclItem->pclGetItem() == nullptr) {
+    pst->eType = STNAValeur::kTYPE_BINAIRE;
+    pst->bNul = false;
+    pst->pby = static_cast<const u8*>(pValeur);
+    pst->nTaille = nTaille;
+    return;
+  }
+  CAny cl;
+  pclItem->SetCAny(&cl, pValeur, nTaille);
+  TableNativeValeur(cl, ptab, pst);
+}
+
 }  // namespace
 
 bool CTableNative::__xbIndexedSearch(CDataAccess* pclAccess, CItemData* pclItem, const void* pValeur, u32 nTaille,
@@ -865,24 +882,22 @@ std::wstring CTableNative::xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData*
     return CTableGeneric::xpzSetMinMaxFilterGeneric(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus,
                                                     b, static_cast<u32>(eFormat));
   }
-  __xFiltreBornes(pclAccess, pszItem, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, 46);
+  __xFiltreBornes(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, nullptr, 46);
   return pszItem;
 }
 
-void CTableNative::__xFiltreBornes(CDataAccess* pclAccess, const wchar_t* pszItem, const void* pMin, u32 nMin,
-                                   bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus,
+void CTableNative::__xFiltreBornes(CDataAccess* pclAccess, const CItemData* pclCle, const void* pMin, u32 nMin,
+                                   bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, void* piFiltre,
                                    unsigned int nReference) {
   STNAValeur stMin;
   STNAValeur stMax;
-  for (auto [pst, p, n] : {std::tuple{&stMin, pMin, nMin}, std::tuple{&stMax, pMax, nMax}}) {
-    pst->eType = STNAValeur::kTYPE_BINAIRE;
-    pst->bNul = p == nullptr;
-    pst->pby = static_cast<const u8*>(p);
-    pst->nTaille = p != nullptr ? n : 0;
-  }
+  std::vector<u8> tabMin;
+  std::vector<u8> tabMax;
+  TableNativeBorne(pclCle, pMin, nMin, &tabMin, &stMin);
+  TableNativeBorne(pclCle, pMax, nMax, &tabMax, &stMax);
   __xAppel(nReference, [&] {
-    if (!__xpiTable()->bSetBoundFilter(__pstContexte(pclAccess), pszItem, &stMin, bMinInclus, &stMax, bMaxInclus,
-                                       nullptr))
+    if (!__xpiTable()->bSetBoundFilter(__pstContexte(pclAccess), pszTableNativeItem(pclCle), &stMin, bMinInclus,
+                                       &stMax, bMaxInclus, piFiltre))
       __xThrowNative(nReference);
   });
 }
@@ -908,7 +923,7 @@ std::wstring CTableNative::xpzHFiltre(CDataAccess* pclAccess, CItemData* pclCle,
     return CTable::xpzHFiltre(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, pszCondition,
                               nOptions, bConvertir);
   }
-  __xFiltreBornes(pclAccess, pszItem, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, 8);
+  __xFiltreBornes(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, nullptr, 8);
   return pszItem;
 }
 

@@ -262,10 +262,11 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   INATable* __xpiTable() const;
   // The driver's last error raised; an internal failure with 71.n.
   [[noreturn]] void __xThrowNative(unsigned int nReference) const;
-  // The driver's bound filter on pszItem between the two binary values
-  // (a null pointer: no bound), its failure raised at reference nReference.
-  void __xFiltreBornes(CDataAccess* pclAccess, const wchar_t* pszItem, const void* pMin, u32 nMin, bool bMinInclus,
-                       const void* pMax, u32 nMax, bool bMaxInclus, unsigned int nReference);
+  // The driver's bound filter on the item between the two values, each
+  // made the item's value (a null pointer: no bound), with the filter of a
+  // condition (may be null); its failure raised at reference nReference.
+  void __xFiltreBornes(CDataAccess* pclAccess, const CItemData* pclCle, const void* pMin, u32 nMin, bool bMinInclus,
+                       const void* pMax, u32 nMax, bool bMaxInclus, void* piFiltre, unsigned int nReference);
   [[noreturn]] void __xThrowFatal(unsigned int nReference) const;
   // An engine error passes; anything else becomes the internal failure.
   template <class F>

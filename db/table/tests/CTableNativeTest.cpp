@@ -864,3 +864,49 @@ TEST_F(TableNative, TheXBaseConnectorsSearchValueIsTheItemsValueUnlessInKeyForm)
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// Another connector's bounds are the item's values, as its searches are:
+// a text key's bound goes as the text (type 18, its terminator included),
+// not as the caller's 8-byte buffer; an open bound stays null. Both the
+// min-max filter and the filter function's bound form.
+TEST_F(TableNative, AnotherConnectorsBoundsAreTheItemsValues) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  pclOuvre(3, false, kCODE_TEXTE);
+  ASSERT_NE(m_pst, nullptr);
+  CItemData* pclCode = m_pclAcces->pclGetItemData(L"CODE");
+  const u8 abyMin[8] = {'A', 'B', 0, 0, 0, 0, 0, 0};
+  const u8 abyMax[8] = {'C', 0, 0, 0, 0, 0, 0, 0};
+  for (int nForme = 0; nForme < 2; ++nForme) {
+    if (nForme == 0) {
+      m_pclTable->xpzSetMinMaxFilter(m_pclAcces, pclCode, abyMin, 8, true, abyMax, 8, false, false, 16);
+    } else {
+      m_pclTable->xpzHFiltre(m_pclAcces, pclCode, abyMin, 8, true, abyMax, 8, false, nullptr, 0, false);
+    }
+    EXPECT_EQ(m_pst->nTypeMin, 18u) << nForme;
+    ASSERT_EQ(m_pst->nTailleMin, 3) << nForme;
+    EXPECT_EQ(std::vector<u8>(m_pst->abyMin, m_pst->abyMin + 3), std::vector<u8>({'A', 'B', 0})) << nForme;
+    EXPECT_EQ(m_pst->nTypeMax, 18u) << nForme;
+    ASSERT_EQ(m_pst->nTailleMax, 2) << nForme;
+    EXPECT_EQ(std::vector<u8>(m_pst->abyMax, m_pst->abyMax + 2), std::vector<u8>({'C', 0})) << nForme;
+    EXPECT_FALSE(m_pst->bBornesAvecFiltre);
+  }
+  m_pclTable->xpzSetMinMaxFilter(m_pclAcces, pclCode, abyMin, 8, true, nullptr, 0, false, false, 16);
+  EXPECT_EQ(m_pst->nTypeMax, 0u);
+  EXPECT_EQ(m_pst->nTailleMax, -1);
+  // An integer key's bound is the integer's value.
+  Ferme();
+  pclOuvre(3);
+  const i64 n = 7;
+  m_pclTable->xpzSetMinMaxFilter(m_pclAcces, m_pclAcces->pclGetItemData(L"CODE"), &n, 8, true, nullptr, 0, false,
+                                 false, 16);
+  EXPECT_NE(m_pst->nTypeMin, STNAValeur::kTYPE_BINAIRE);
+  ASSERT_EQ(m_pst->nTailleMin, 8);
+  i64 nRecu = 0;
+  std::memcpy(&nRecu, m_pst->abyMin, 8);
+  EXPECT_EQ(nRecu, 7);
+}
+
+}  // namespace vj::test
