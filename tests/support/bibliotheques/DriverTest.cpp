@@ -237,6 +237,14 @@ class CTableDriverTestT : public TBase {
     pstValeur->nTaille = n;
     return bAppel(pst);
   }
+  // The condition's filter kept; the test's text written back.
+  bool bSetConditionFilter(const vj::INAContext* pst, void* piFiltre, wchar_t* pszTexte) override {
+    ++g_stEtatTable.nConditions;
+    g_stEtatTable.bConditionAvecFiltre = piFiltre != nullptr;
+    std::wcsncpy(pszTexte, g_stEtatTable.szTexteCondition, vj::INATable::kTEXTE_FILTRE);
+    pszTexte[vj::INATable::kTEXTE_FILTRE] = 0;
+    return bAppel(pst);
+  }
   bool bSetBoundFilter(const vj::INAContext* pst, const wchar_t*, const vj::STNAValeur* pstMin, bool bMinInclus,
                        const vj::STNAValeur* pstMax, bool bMaxInclus, void* piFiltre) override {
     ++g_stEtatTable.nBornes;

@@ -135,6 +135,11 @@ struct STEtatTableTest {
   unsigned char abyMin[16];
   unsigned char abyMax[16];
   bool bBornesAvecFiltre;
+  // Condition filters given, whether the last one came with a filter
+  // object, and the text the driver writes back (set by the test).
+  int nConditions;
+  bool bConditionAvecFiltre;
+  wchar_t szTexteCondition[16];
 };
 
 }  // namespace vj::test_driver
