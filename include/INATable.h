@@ -81,6 +81,11 @@ class INATable {
   virtual bool bGetPosition(const INAContext* pst, const wchar_t* pszItem, int* pnPourMille, int nPrecision,
                             u32 nMode) = 0;
   virtual bool bReadMemo(const INAContext* pst, u32 nMemo, STNAValeur* pstValeur) = 0;
+  // The filter object of a condition (may be null) for the driver to
+  // filter on; the driver may write a text of its own (at most
+  // kTEXTE_FILTRE characters and a terminator; empty: none).
+  static constexpr u32 kTEXTE_FILTRE = 256;
+  virtual bool bSetConditionFilter(const INAContext* pst, void* piFiltre, wchar_t* pszTexte) = 0;
   // Bounds on the item (null value: open), with the filter object of a
   // condition (may be null).
   virtual bool bSetBoundFilter(const INAContext* pst, const wchar_t* pszItem, const STNAValeur* pstMin, bool bMinInclus,

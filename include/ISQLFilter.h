@@ -1,7 +1,6 @@
 // ISQLFilter: a filter of the SQL library on one data access of the
 // engine: the key it browses, its order, and the saved places of its
 // course, each counted by its users. Reference counted.
-// The operations that copy filters come with the SQL library.
 #pragma once
 
 #include "include/IStdVersion.h"
@@ -11,6 +10,8 @@
 namespace vj {
 
 class CAny;
+class CHashTableBounce;
+class ICopyContextInfo;
 class IDataAccess;
 class IHFilter;
 class ISQLInterval;
@@ -65,6 +66,11 @@ class ISQLFilter : public IStdVersion {
   virtual int xnSauvePosition() = 0;
   // Returns to a saved place, giving up its use when asked.
   virtual void xRestaurePosition(int nPosition, bool bLibere) = 0;
+  // Its copy for another context, recorded in the copy map, with one
+  // reference for the caller.
+  virtual ISQLFilter* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nFlags) = 0;
+  // The copy the map already holds of it (none: false, and null).
+  virtual bool bGetInterfaceHashReference(ISQLFilter** ppiCopie, CHashTableBounce* pclCopies, u32 nFlags) = 0;
   virtual void AddRefPosition(int nPosition) = 0;
   virtual void ReleasePosition(int nPosition) = 0;
   // Its conditions as SQL text, those of that data access (null: all).

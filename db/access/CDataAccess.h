@@ -1339,6 +1339,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   bool __bHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword, bool bSiNecessaire, CXError* pclErreur,
                  unsigned int nPlace, bool bTransforme);
   static void __RemplaceFiltre(ISQLFilter** pp, ISQLFilter* pi);
+  // The copy of a filter for another context: the one the map holds, else
+  // a new one (one reference kept in *ppiCible either way).
+  static void __CopieFiltre(ISQLFilter** ppiCible, ISQLFilter* piSource, CHashTableBounce* pclCopies,
+                            ICopyContextInfo* piInfo, u32 nFlags);
   // 72326 at that place: the operation is not built for this kind of
   // access, or not yet through this face.
   [[noreturn]] static void __xPasEncore(unsigned int nPlace);

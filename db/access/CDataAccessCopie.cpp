@@ -10,6 +10,7 @@
 #include "db/clientserver/ICopyContextInfo.h"
 #include "db/items/CItemData.h"
 #include "db/items/LectureBornee.h"
+#include "include/ISQLFilter.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/containers/CHashTableBounce.h"
 
@@ -95,6 +96,21 @@ void CDataAccess::vxCopyContext(CContext* pclContexte, const CDataAccess* pclSou
         SetFilterProperty(pcl);
       }
     }
+    // The filters, each copied once by its own library while the node
+    // requests are being copied.
+    if (piInfo != nullptr) piInfo->CopyReqInNoeud(true);
+    try {
+      __CopieFiltre(&m_piFiltre, cl.m_piFiltre, pclCopies, piInfo, nFlags);
+      __CopieFiltre(&m_piFiltreGauche, cl.m_piFiltreGauche, pclCopies, piInfo, nFlags);
+      __CopieFiltre(&m_piFiltreSelection, cl.m_piFiltreSelection, pclCopies, piInfo, nFlags);
+      __CopieFiltre(&m_piFiltreJointure, cl.m_piFiltreJointure, pclCopies, piInfo, nFlags);
+      __CopieFiltre(&m_piFiltreSauve, cl.m_piFiltreSauve, pclCopies, piInfo, nFlags);
+    } catch (...) {
+      if (piInfo != nullptr) piInfo->CopyReqInNoeud(false);
+      throw;
+    }
+    if (piInfo != nullptr) piInfo->CopyReqInNoeud(false);
+    m_bFiltreActif = cl.m_bFiltreActif;
     // The record numbers met, once for every access that shares them.
     if (cl.m_pclCompte != nullptr) {
       auto* pcl = static_cast<CQueryRecCount*>(pDataAccessCopieFaite(pclCopies, cl.m_pclCompte));
@@ -149,6 +165,20 @@ void CDataAccess::vxCopyContext(CContext* pclContexte, const CDataAccess* pclSou
     m_bCleParcours = false;
     throw;
   }
+}
+
+void CDataAccess::__CopieFiltre(ISQLFilter** ppiCible, ISQLFilter* piSource, CHashTableBounce* pclCopies,
+                                ICopyContextInfo* piInfo, u32 nFlags) {
+  ISQLFilter* pi = nullptr;
+  if (piSource != nullptr && (!piSource->bGetInterfaceHashReference(&pi, pclCopies, nFlags) || pi == nullptr)) {
+    // A new copy comes with the reference this access keeps.
+    pi = piSource->vxpiCopyContext(pclCopies, piInfo, nFlags);
+    if (pi == nullptr) __xPasEncore(86);
+    if (*ppiCible != nullptr) (*ppiCible)->Release();
+    *ppiCible = pi;
+    return;
+  }
+  __RemplaceFiltre(ppiCible, pi);
 }
 
 bool CDataAccess::bGetInterfaceHashReference(IDataAccess** ppiCopie, CHashTableBounce* pclCopies, u32 /*nOptions*/) {

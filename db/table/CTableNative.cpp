@@ -11,6 +11,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/connection/CNAQBConnectionDescription.h"
+#include "db/context/CContext.h"
 #include "db/files/CMemo.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -30,6 +31,8 @@
 #include "include/CNAQBRecord.h"
 #include "include/INADriver.h"
 #include "include/INATable.h"
+#include "include/ISQLFilter.h"
+#include "include/ITableManager.h"
 #include "include/STManipAUB.h"
 #include "util/any/CAny.h"
 #include "util/files/CDiskFileChemins.h"
@@ -371,6 +374,23 @@ void TableNativeValeurRecherche(const CItemData* pclItem, const void* pValeur, u
     pst->bNul = false;
     pst->pby = static_cast<const u8*>(pValeur);
     pst->nTaille = nCle != 0 ? std::min(nTaille, nCle) : nTaille;
+    return;
+  }
+  CAny cl;
+  pclItem->SetCAny(&cl, pValeur, nTaille);
+  TableNativeValeur(cl, ptab, pst);
+}
+
+// A bound for the driver: the item's value made of the bytes given (the
+// value the item would hold), not the caller's buffer; none stays null.
+void TableNativeBorne(const CItemData* pclItem, const void* pValeur, u32 nTaille, std::vector<u8>* ptab,
+                      STNAValeur* pst) {
+  if (pValeur == nullptr) return;
+  if (pclItem == nullptr || pclItem->pclGetItem() == nullptr) {
+    pst->eType = STNAValeur::kTYPE_BINAIRE;
+    pst->bNul = false;
+    pst->pby = static_cast<const u8*>(pValeur);
+    pst->nTaille = nTaille;
     return;
   }
   CAny cl;
@@ -865,32 +885,66 @@ std::wstring CTableNative::xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData*
     return CTableGeneric::xpzSetMinMaxFilterGeneric(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus,
                                                     b, static_cast<u32>(eFormat));
   }
-  __xFiltreBornes(pclAccess, pszItem, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, 46);
+  __xFiltreBornes(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, nullptr, 46);
   return pszItem;
 }
 
-void CTableNative::__xFiltreBornes(CDataAccess* pclAccess, const wchar_t* pszItem, const void* pMin, u32 nMin,
-                                   bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus,
+void CTableNative::__xFiltreBornes(CDataAccess* pclAccess, const CItemData* pclCle, const void* pMin, u32 nMin,
+                                   bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, void* piFiltre,
                                    unsigned int nReference) {
   STNAValeur stMin;
   STNAValeur stMax;
-  for (auto [pst, p, n] : {std::tuple{&stMin, pMin, nMin}, std::tuple{&stMax, pMax, nMax}}) {
-    pst->eType = STNAValeur::kTYPE_BINAIRE;
-    pst->bNul = p == nullptr;
-    pst->pby = static_cast<const u8*>(p);
-    pst->nTaille = p != nullptr ? n : 0;
-  }
+  std::vector<u8> tabMin;
+  std::vector<u8> tabMax;
+  TableNativeBorne(pclCle, pMin, nMin, &tabMin, &stMin);
+  TableNativeBorne(pclCle, pMax, nMax, &tabMax, &stMax);
   __xAppel(nReference, [&] {
-    if (!__xpiTable()->bSetBoundFilter(__pstContexte(pclAccess), pszItem, &stMin, bMinInclus, &stMax, bMaxInclus,
-                                       nullptr))
+    if (!__xpiTable()->bSetBoundFilter(__pstContexte(pclAccess), pszTableNativeItem(pclCle), &stMin, bMinInclus,
+                                       &stMax, bMaxInclus, piFiltre))
       __xThrowNative(nReference);
   });
+}
+
+ISQLFilter* CTableNative::_piParseFilter(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOptions) {
+  if (pszCondition == nullptr || *pszCondition == 0) return nullptr;
+  CContext* pclContexte = pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr;
+  auto* piGestionnaire =
+      pclContexte != nullptr ? static_cast<ITableManager*>(pclContexte->pclGetTableManager()) : nullptr;
+  ISQLFilter* pi = CTableGeneric::__xAllocateISQLFilter(piGestionnaire, pclAccess);
+  try {
+    pi->xInit(CXYString<wchar_t>(pszCondition), nOptions, nullptr);
+  } catch (const CXError&) {
+    pi->Release();
+    throw;
+  } catch (const std::bad_alloc&) {
+    pi->Release();
+    throw;
+  } catch (...) {
+    pi->Release();
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, kERREUR_FILTRE_INTERNE);
+    cl.AddDebugMessageNoFormat(kQB_INTERNAL_ERROR);
+    QBAddReferenceIE(&cl, kSOURCE, 57);
+    xThrowError(&cl, 0);
+  }
+  return pi;
 }
 
 std::wstring CTableNative::xpzHFiltre(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOptions) {
   CSectionTable cs(this);
   if (eGetProvider() == kFOURNISSEUR_XBASE) return CTableGeneric::xpzSetFilterGeneric(pclAccess, pszCondition, nOptions);
-  return CTable::xpzHFiltre(pclAccess, pszCondition, nOptions);
+  // The driver filters on the condition's filter; the text it writes back
+  // is the answer.
+  ISQLFilter* pi = _piParseFilter(pclAccess, pszCondition, nOptions);
+  std::unique_ptr<ISQLFilter, void (*)(ISQLFilter*)> piGarde(pi, [](ISQLFilter* p) {
+    if (p != nullptr) p->Release();
+  });
+  std::vector<wchar_t> tabTexte(INATable::kTEXTE_FILTRE + 1, 0);
+  __xAppel(9, [&] {
+    if (!__xpiTable()->bSetConditionFilter(__pstContexte(pclAccess), pi, tabTexte.data())) __xThrowNative(9);
+  });
+  tabTexte.back() = 0;
+  return tabTexte.data();
 }
 
 std::wstring CTableNative::xpzHFiltre(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
@@ -904,11 +958,11 @@ std::wstring CTableNative::xpzHFiltre(CDataAccess* pclAccess, CItemData* pclCle,
     return CTableGeneric::xpzSetFilterGeneric(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus,
                                               pszCondition, nOptions, bConvertir);
   }
-  if (pszCondition != nullptr && *pszCondition != 0) {
-    return CTable::xpzHFiltre(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, pszCondition,
-                              nOptions, bConvertir);
-  }
-  __xFiltreBornes(pclAccess, pszItem, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, 8);
+  ISQLFilter* pi = _piParseFilter(pclAccess, pszCondition, nOptions);
+  std::unique_ptr<ISQLFilter, void (*)(ISQLFilter*)> piGarde(pi, [](ISQLFilter* p) {
+    if (p != nullptr) p->Release();
+  });
+  __xFiltreBornes(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, pi, 8);
   return pszItem;
 }
 

@@ -31,6 +31,7 @@ class CTableAccess;
 class INADriver;
 class INAError;
 class INATable;
+class ISQLFilter;
 struct STNAValeur;
 
 class CTableNative : public CTableDisk, public CTableGeneric {
@@ -143,6 +144,7 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   // XBase connector filters a key itself (71027 on another item); the
   // others get the bounds as binary values. The item's name back.
   static constexpr unsigned int kERREUR_PAS_CLE = 71027;
+  static constexpr unsigned int kERREUR_FILTRE_INTERNE = 72329;
   std::wstring xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
                                   bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b,
                                   int eFormat) override;
@@ -262,10 +264,15 @@ class CTableNative : public CTableDisk, public CTableGeneric {
   INATable* __xpiTable() const;
   // The driver's last error raised; an internal failure with 71.n.
   [[noreturn]] void __xThrowNative(unsigned int nReference) const;
-  // The driver's bound filter on pszItem between the two binary values
-  // (a null pointer: no bound), its failure raised at reference nReference.
-  void __xFiltreBornes(CDataAccess* pclAccess, const wchar_t* pszItem, const void* pMin, u32 nMin, bool bMinInclus,
-                       const void* pMax, u32 nMax, bool bMaxInclus, unsigned int nReference);
+  // The SQL library's filter of the condition for the access (one
+  // reference for the caller; none without a condition): an engine error
+  // passes, another failure is 72329.
+  static ISQLFilter* _piParseFilter(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOptions);
+  // The driver's bound filter on the item between the two values, each
+  // made the item's value (a null pointer: no bound), with the filter of a
+  // condition (may be null); its failure raised at reference nReference.
+  void __xFiltreBornes(CDataAccess* pclAccess, const CItemData* pclCle, const void* pMin, u32 nMin, bool bMinInclus,
+                       const void* pMax, u32 nMax, bool bMaxInclus, void* piFiltre, unsigned int nReference);
   [[noreturn]] void __xThrowFatal(unsigned int nReference) const;
   // An engine error passes; anything else becomes the internal failure.
   template <class F>

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@
 #include "include/ISQLFilter.h"
 #include "include/ISQLFilterManager.h"
 #include "include/ISQLInterval.h"
+#include "db/clientserver/ICopyContextInfo.h"
 #include "util/any/CAny.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
 
 namespace vj::test {
@@ -150,6 +153,30 @@ class CFakeSQLFilter final : public ISQLFilter {
     m_tabRetours.push_back(nPosition);
     if (bLibere) ReleasePosition(nPosition);
   }
+  // A copy keeps the key, order and ranges; the source keeps it (the
+  // copy's release does not free it) and records it in the map. With
+  // m_bCopieEchoue the copy fails as a foreign failure.
+  ISQLFilter* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 /*nFlags*/) override {
+    m_tabCopiesEnNoeud.push_back(piInfo != nullptr && piInfo->bCopyReqInNoeud());
+    if (m_bCopieEchoue) throw std::runtime_error("copy");
+    auto pcl = std::make_unique<CFakeSQLFilter>(m_sCle.c_str());
+    pcl->m_eOrdre = m_eOrdre;
+    pcl->m_tabAucunEnreg = m_tabAucunEnreg;
+    pcl->m_tabIntervalles = m_tabIntervalles;
+    pcl->m_nPlage = m_nPlage;
+    pcl->m_pclOriginal = this;
+    pcl->m_nRef = 1;
+    if (pclCopies != nullptr) pclCopies->bAddElement(static_cast<ISQLFilter*>(this), static_cast<ISQLFilter*>(pcl.get()));
+    m_tabCopies.push_back(std::move(pcl));
+    return m_tabCopies.back().get();
+  }
+  bool bGetInterfaceHashReference(ISQLFilter** ppiCopie, CHashTableBounce* pclCopies, u32 /*nFlags*/) override {
+    void* p = nullptr;
+    *ppiCopie = nullptr;
+    if (pclCopies == nullptr || !pclCopies->bGetElement(static_cast<ISQLFilter*>(this), &p, nullptr)) return false;
+    *ppiCopie = static_cast<ISQLFilter*>(p);
+    return true;
+  }
   void AddRefPosition(int nPosition) override { ++m_tabUtilisateurs[nPosition]; }
   void ReleasePosition(int nPosition) override { --m_tabUtilisateurs[nPosition]; }
 
@@ -197,6 +224,12 @@ class CFakeSQLFilter final : public ISQLFilter {
   std::vector<ISQLFilter*> m_tabRepositions;
   // The keys it was told to browse.
   std::vector<std::wstring> m_tabClesDonnees;
+  // Its copies for other contexts (the filter it was copied from), and for
+  // each copy asked whether node requests were being copied then.
+  std::vector<std::unique_ptr<CFakeSQLFilter>> m_tabCopies;
+  CFakeSQLFilter* m_pclOriginal = nullptr;
+  std::vector<bool> m_tabCopiesEnNoeud;
+  bool m_bCopieEchoue = false;
 
   std::wstring m_sCle;
   int m_eOrdre = 1010;

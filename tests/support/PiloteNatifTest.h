@@ -77,6 +77,9 @@ class CPiloteNatifDuTest {
     }
     return pcl;
   }
+  // The shop that serves the libraries the tables reach (the SQL library's
+  // fake, for one).
+  CFakeLibShop& clShop() { return m_clShop; }
   // Null while the library is not loaded.
   static test_driver::STEtatTableTest* pstEtat() {
     return pstDeLaBibliotheque<test_driver::STEtatTableTest>("TEST_pstEtatTable");

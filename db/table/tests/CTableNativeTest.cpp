@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeSQL.h"
 #include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/files/CXException_EOF.h"
@@ -490,13 +492,8 @@ TEST_F(TableNative, TheFilterFunctionsBoundsReachTheDriverOrTheXBaseConnectorsOw
   EXPECT_EQ(m_pst->nTailleMax, 8);
   EXPECT_FALSE(m_pst->bMinInclus);
   EXPECT_TRUE(m_pst->bMaxInclus);
-  // A condition needs the driver's own parse: refused, the driver untold.
-  EXPECT_EQ(nErreurDe([&] {
-              m_pclTable->xpzHFiltre(m_pclAcces, pclCode, &nMin, 8, true, nullptr, 0, false, L"PRIX > 3", 0, false);
-            }),
-            kQB_ERREUR_GPF);
-  EXPECT_EQ(nErreurDe([&] { m_pclTable->xpzHFiltre(m_pclAcces, L"PRIX > 3", 0); }), kQB_ERREUR_GPF);
-  EXPECT_EQ(m_pst->nBornes, nBornes + 1);
+  // Without a condition no filter object goes with the bounds.
+  EXPECT_FALSE(m_pst->bBornesAvecFiltre);
   Ferme();
   // The XBase connector filters keys itself and refuses another item.
   pclOuvre(CTableNative::kFOURNISSEUR_XBASE);
@@ -860,6 +857,118 @@ TEST_F(TableNative, TheXBaseConnectorsSearchValueIsTheItemsValueUnlessInKeyForm)
     ASSERT_EQ(m_pst->nDerniereRecherche, st.tabAttendu.size());
     EXPECT_EQ(std::vector<u8>(m_pst->abyDerniereRecherche, m_pst->abyDerniereRecherche + st.tabAttendu.size()),
               st.tabAttendu);
+  }
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// Another connector's bounds are the item's values, as its searches are:
+// a text key's bound goes as the text (type 18, its terminator included),
+// not as the caller's 8-byte buffer; an open bound stays null. Both the
+// min-max filter and the filter function's bound form.
+TEST_F(TableNative, AnotherConnectorsBoundsAreTheItemsValues) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  pclOuvre(3, false, kCODE_TEXTE);
+  ASSERT_NE(m_pst, nullptr);
+  CItemData* pclCode = m_pclAcces->pclGetItemData(L"CODE");
+  const u8 abyMin[8] = {'A', 'B', 0, 0, 0, 0, 0, 0};
+  const u8 abyMax[8] = {'C', 0, 0, 0, 0, 0, 0, 0};
+  for (int nForme = 0; nForme < 2; ++nForme) {
+    if (nForme == 0) {
+      m_pclTable->xpzSetMinMaxFilter(m_pclAcces, pclCode, abyMin, 8, true, abyMax, 8, false, false, 16);
+    } else {
+      m_pclTable->xpzHFiltre(m_pclAcces, pclCode, abyMin, 8, true, abyMax, 8, false, nullptr, 0, false);
+    }
+    EXPECT_EQ(m_pst->nTypeMin, 18u) << nForme;
+    ASSERT_EQ(m_pst->nTailleMin, 3) << nForme;
+    EXPECT_EQ(std::vector<u8>(m_pst->abyMin, m_pst->abyMin + 3), std::vector<u8>({'A', 'B', 0})) << nForme;
+    EXPECT_EQ(m_pst->nTypeMax, 18u) << nForme;
+    ASSERT_EQ(m_pst->nTailleMax, 2) << nForme;
+    EXPECT_EQ(std::vector<u8>(m_pst->abyMax, m_pst->abyMax + 2), std::vector<u8>({'C', 0})) << nForme;
+    EXPECT_FALSE(m_pst->bBornesAvecFiltre);
+  }
+  m_pclTable->xpzSetMinMaxFilter(m_pclAcces, pclCode, abyMin, 8, true, nullptr, 0, false, false, 16);
+  EXPECT_EQ(m_pst->nTypeMax, 0u);
+  EXPECT_EQ(m_pst->nTailleMax, -1);
+  // An integer key's bound is the integer's value.
+  Ferme();
+  pclOuvre(3);
+  const i64 n = 7;
+  m_pclTable->xpzSetMinMaxFilter(m_pclAcces, m_pclAcces->pclGetItemData(L"CODE"), &n, 8, true, nullptr, 0, false,
+                                 false, 16);
+  EXPECT_NE(m_pst->nTypeMin, STNAValeur::kTYPE_BINAIRE);
+  ASSERT_EQ(m_pst->nTailleMin, 8);
+  i64 nRecu = 0;
+  std::memcpy(&nRecu, m_pst->abyMin, 8);
+  EXPECT_EQ(nRecu, 7);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// Another connector filters a condition itself: the SQL library's filter
+// parses it for the access and goes to the driver, whose text is the
+// answer; with bounds it goes with them. The filter object is released
+// on every path; an empty condition reaches the driver without one. A
+// failed parse is the engine's error, or 72329 for a foreign failure, and
+// the driver is not told.
+TEST_F(TableNative, AnotherConnectorFiltersTheConditionTheSQLLibraryParsed) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  CFakeSQL clSQL(m_clPilote.clShop(), 74);
+  ASSERT_NE(clSQL.h(), nullptr);
+  pclOuvre(3);
+  ASSERT_NE(m_pst, nullptr);
+  std::wcscpy(m_pst->szTexteCondition, L"CODE");
+  CFakeSQLFilter clFiltre;
+  clSQL.m_clFiltres.m_tabFiltres = {&clFiltre};
+  EXPECT_EQ(m_pclTable->xpzHFiltre(m_pclAcces, L"PRIX > 3", 64), L"CODE");
+  EXPECT_EQ(m_pst->nConditions, 1);
+  EXPECT_TRUE(m_pst->bConditionAvecFiltre);
+  ASSERT_EQ(clFiltre.m_tabInits.size(), 1u);
+  EXPECT_EQ(clFiltre.m_tabInits[0].sCondition, L"PRIX > 3");
+  EXPECT_FALSE(clFiltre.m_tabInits[0].bCle);
+  EXPECT_EQ(clFiltre.m_nRef, 0);
+  ASSERT_EQ(clSQL.m_clFiltres.m_tabDemandes.size(), 1u);
+  EXPECT_EQ(clSQL.m_clFiltres.m_tabDemandes[0].second, static_cast<IDataAccess*>(m_pclAcces));
+  // No condition: no filter object, no text.
+  m_pst->szTexteCondition[0] = 0;
+  EXPECT_EQ(m_pclTable->xpzHFiltre(m_pclAcces, L"", 64), L"");
+  EXPECT_EQ(m_pst->nConditions, 2);
+  EXPECT_FALSE(m_pst->bConditionAvecFiltre);
+  EXPECT_EQ(clSQL.m_clFiltres.m_tabDemandes.size(), 1u);
+  // Bounds and a condition.
+  CFakeSQLFilter clAvecBornes;
+  clSQL.m_clFiltres.m_tabFiltres = {&clAvecBornes};
+  const i64 nMin = 2;
+  const int nBornes = m_pst->nBornes;
+  EXPECT_EQ(m_pclTable->xpzHFiltre(m_pclAcces, m_pclAcces->pclGetItemData(L"CODE"), &nMin, 8, true, nullptr, 0, false,
+                                   L"PRIX > 3", 0, false),
+            L"CODE");
+  EXPECT_EQ(m_pst->nBornes, nBornes + 1);
+  EXPECT_TRUE(m_pst->bBornesAvecFiltre);
+  EXPECT_EQ(m_pst->nTailleMin, 8);
+  ASSERT_EQ(clAvecBornes.m_tabInits.size(), 1u);
+  EXPECT_EQ(clAvecBornes.m_tabInits[0].sCondition, L"PRIX > 3");
+  EXPECT_EQ(clAvecBornes.m_nRef, 0);
+  // Failed parses.
+  const struct {
+    bool bEtranger;
+    unsigned nErreur;
+    unsigned nAttendu;
+  } cas[] = {{true, 0, CTableNative::kERREUR_FILTRE_INTERNE}, {false, 70001, 70001}};
+  for (const auto& c : cas) {
+    CFakeSQLFilter clEchec;
+    clEchec.m_bEchecEtranger = c.bEtranger;
+    clEchec.m_nErreur = c.nErreur;
+    clSQL.m_clFiltres.m_tabFiltres = {&clEchec};
+    EXPECT_EQ(nErreurDe([&] { m_pclTable->xpzHFiltre(m_pclAcces, L"PRIX > 3", 64); }), c.nAttendu);
+    EXPECT_EQ(clEchec.m_nRef, 0);
+    EXPECT_EQ(m_pst->nConditions, 2);
   }
 }
 

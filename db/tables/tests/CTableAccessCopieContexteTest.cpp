@@ -9,10 +9,12 @@
 #include "db/access/CDataAccessParameters.h"
 #include "db/access/CFilterProperty.h"
 #include "db/access/CQueryRecCount.h"
+#include "db/clientserver/CCopyContextInfo.h"
 #include "db/items/CItemData.h"
 #include "db/manager/CHashInfoCpyCtx.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
+#include "tests/support/FakeSQLFilter.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/containers/CHashTableBounce.h"
 
@@ -171,6 +173,53 @@ TEST_F(TableAccesCopieContexte, TheSearchStateCarriesTheLastItemValue) {
   EXPECT_TRUE(pclLu->CDataAccess::bDeserialize(&clSans, 0));
   EXPECT_EQ(pclLu->pclGetLastItemData(), pclAvant);
   delete pclLu;
+}
+
+// The SQL filters are copied by their own library while the node requests
+// are being copied, each once for every access that holds it; the copy's
+// filter is active as the source's was. A failed copy says the node
+// requests are no longer being copied and the access's copy fails.
+TEST_F(TableAccesCopieContexte, TheFiltersAreCopiedOnceByTheirLibrary) {
+  CTableAccess* pclA = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+  CTableAccess* pclB = CTableAccess::pclCreateTableAccess(L"CLIENT", m_pclTable, nullptr, nullptr, 1, 0);
+  CFakeSQLFilter clFiltre(L"NOM");
+  CFakeSQLFilter clGauche(L"NOM");
+  pclA->vxSetFilter(&clFiltre);
+  pclB->vxSetFilter(&clFiltre);
+  pclB->DeactivateISQLFilter();
+  pclA->xSetFilterLeft_OldQueryOptimizer(&clGauche);
+  CCopyContextInfo clInfo;
+  CTableAccess* pclCopieA = pclA->vxpclCopyContext(nullptr, &m_clCopies, &clInfo, 0);
+  CTableAccess* pclCopieB = pclB->vxpclCopyContext(nullptr, &m_clCopies, &clInfo, 0);
+  ASSERT_EQ(clFiltre.m_tabCopies.size(), 1u);
+  ISQLFilter* piCopie = clFiltre.m_tabCopies[0].get();
+  EXPECT_EQ(pclCopieA->piGetFilter(), piCopie);
+  EXPECT_EQ(pclCopieB->piGetFilter(), piCopie);
+  EXPECT_EQ(clFiltre.m_tabCopies[0]->m_nRef, 2);
+  EXPECT_EQ(clFiltre.m_tabCopies[0]->pszGetParseKey(), std::wstring(L"NOM"));
+  EXPECT_TRUE(pclCopieA->bActiveISQLFilter());
+  EXPECT_FALSE(pclCopieB->bActiveISQLFilter());
+  ASSERT_EQ(clGauche.m_tabCopies.size(), 1u);
+  EXPECT_EQ(pclCopieA->piGetFilterLeft_OldQueryOptimizer(), clGauche.m_tabCopies[0].get());
+  EXPECT_EQ(pclCopieB->piGetFilterLeft_OldQueryOptimizer(), nullptr);
+  EXPECT_EQ(clFiltre.m_tabCopiesEnNoeud, std::vector<bool>({true}));
+  EXPECT_FALSE(clInfo.bCopyReqInNoeud());
+  EXPECT_EQ(clFiltre.m_nRef, 2);  // the sources' own
+  delete pclCopieA;
+  delete pclCopieB;
+  EXPECT_EQ(clFiltre.m_tabCopies[0]->m_nRef, 0);
+  EXPECT_EQ(clGauche.m_tabCopies[0]->m_nRef, 0);
+
+  CFakeSQLFilter clEchec(L"NOM");
+  clEchec.m_bCopieEchoue = true;
+  pclB->vxSetFilter(&clEchec);
+  CHashTableBounce clCopies(0);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  EXPECT_EQ(pclB->vxpclCopyContext(nullptr, &clCopies, &clInfo, 0), nullptr);
+  EXPECT_FALSE(clInfo.bCopyReqInNoeud());
+  delete pclA;
+  delete pclB;
 }
 
 }  // namespace vj::test

@@ -237,11 +237,29 @@ class CTableDriverTestT : public TBase {
     pstValeur->nTaille = n;
     return bAppel(pst);
   }
+  // The condition's filter kept; the test's text written back.
+  bool bSetConditionFilter(const vj::INAContext* pst, void* piFiltre, wchar_t* pszTexte) override {
+    ++g_stEtatTable.nConditions;
+    g_stEtatTable.bConditionAvecFiltre = piFiltre != nullptr;
+    std::wcsncpy(pszTexte, g_stEtatTable.szTexteCondition, vj::INATable::kTEXTE_FILTRE);
+    pszTexte[vj::INATable::kTEXTE_FILTRE] = 0;
+    return bAppel(pst);
+  }
   bool bSetBoundFilter(const vj::INAContext* pst, const wchar_t*, const vj::STNAValeur* pstMin, bool bMinInclus,
-                       const vj::STNAValeur* pstMax, bool bMaxInclus, void*) override {
+                       const vj::STNAValeur* pstMax, bool bMaxInclus, void* piFiltre) override {
     ++g_stEtatTable.nBornes;
     g_stEtatTable.nTailleMin = pstMin == nullptr || pstMin->bNul ? -1 : static_cast<int>(pstMin->nTaille);
     g_stEtatTable.nTailleMax = pstMax == nullptr || pstMax->bNul ? -1 : static_cast<int>(pstMax->nTaille);
+    const auto Garde = [](const vj::STNAValeur* pst, unsigned int* pnType, unsigned char* pby) {
+      *pnType = 0;
+      std::memset(pby, 0, 16);
+      if (pst == nullptr || pst->bNul) return;
+      *pnType = pst->eType;
+      if (pst->pby != nullptr) std::memcpy(pby, pst->pby, std::min<vj::u32>(pst->nTaille, 16));
+    };
+    Garde(pstMin, &g_stEtatTable.nTypeMin, g_stEtatTable.abyMin);
+    Garde(pstMax, &g_stEtatTable.nTypeMax, g_stEtatTable.abyMax);
+    g_stEtatTable.bBornesAvecFiltre = piFiltre != nullptr;
     g_stEtatTable.bMinInclus = bMinInclus;
     g_stEtatTable.bMaxInclus = bMaxInclus;
     return bAppel(pst);

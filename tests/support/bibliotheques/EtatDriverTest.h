@@ -128,6 +128,18 @@ struct STEtatTableTest {
   unsigned char abyDerniereRecherche[16];
   unsigned int nDerniereRecherche;
   unsigned int nDernierTypeRecherche;  // its type (0: no value)
+  // The last bound filter's bounds: types (0 open) and first 16 bytes, and
+  // whether it came with a condition's filter object.
+  unsigned int nTypeMin;
+  unsigned int nTypeMax;
+  unsigned char abyMin[16];
+  unsigned char abyMax[16];
+  bool bBornesAvecFiltre;
+  // Condition filters given, whether the last one came with a filter
+  // object, and the text the driver writes back (set by the test).
+  int nConditions;
+  bool bConditionAvecFiltre;
+  wchar_t szTexteCondition[16];
 };
 
 }  // namespace vj::test_driver
