@@ -279,6 +279,15 @@ void CHashNativeDriver::s_xThrowDriverError(INADriver* piDriver, unsigned int nS
   throw cl;
 }
 
+bool CHashNativeDriver::bDLLNAPresente(int nNumero, const wchar_t* /*pszFichier*/) {
+  try {
+    ReleaseDriver(xpiGetDriver(nNumero));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 void CHashNativeDriver::ReleaseDriver(INADriver* piDriver) {
   if (piDriver == nullptr) return;
   std::lock_guard<std::recursive_mutex> verrou(m_mutex);

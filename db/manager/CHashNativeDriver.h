@@ -62,6 +62,11 @@ class CHashNativeDriver : public CHashTableBounce {
   INADriver* xpiGetDriver(int nNumero);
   // Gives back a driver of xpiGetDriver; an unknown one is ignored.
   void ReleaseDriver(INADriver* piDriver);
+  // Whether the driver of component nNumero can be had: it is obtained and
+  // given back at once (its library unloaded again unless another holder
+  // keeps it); any failure answers false. The number decides the library;
+  // pszFichier is only the caller's name for it.
+  bool bDLLNAPresente(int nNumero, const wchar_t* pszFichier);
   // Tells every loaded driver that the engine context ends.
   void NotifyDriversForContextClose(unsigned int nIdContexte);
   // Tells every loaded driver of interface version 5 or more whether the

@@ -282,6 +282,10 @@ class CTableManager : public ITableManager {
   // Whether the project has a query element of that name (the element type
   // the context's machine, else the engine manager's, gives it: 5).
   bool bIsVJR(const wchar_t* pszNom) const;
+  // A property of a query element of the project: only its SQL code as
+  // written (124) is known; any other gives 72107. False with the error
+  // object filled on failure.
+  bool __xbGetVJRProperty(const wchar_t* pszNom, int nPropriete, CAny* pclValeur, CXError* pclErreur);
 
   // ---- Opening tables by name. Flags: bit 24 marks the context's user
   // access (the one registered by name). Cache modes: bit 1 (2) keeps the

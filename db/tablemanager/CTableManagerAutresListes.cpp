@@ -110,9 +110,10 @@ void CTableManager::xHListePersoDossier(CTString* pclSortie, const wchar_t* pszA
 bool CTableManager::__bAddProviderName(CTString* pclTexte, int nLibrairie, const wchar_t* pszFichier,
                                        unsigned int nMessage, signed char bFormat, const wchar_t* pszProvider,
                                        signed char* pbAjoute) {
-  // A native library's line needs that library present; this engine lists
-  // its own provider only.
-  if (nLibrairie != -1) return false;
+  // A native library's line needs that library present.
+  if (nLibrairie != -1 &&
+      (gpclQBManager == nullptr || !gpclQBManager->clGetDrivers().bDLLNAPresente(nLibrairie, pszFichier)))
+    return false;
   CTString clNom;
   const bool bTexte = bFormat != 0 ? DLLRES_bFormatMessage(&gstMyModuleInfo7, nMessage, &clNom, pszFichier)
                                    : DLLRES_bLoadString(&gstMyModuleInfo7, nMessage, &clNom);

@@ -44,6 +44,8 @@ constexpr int kTMP_TYPE = 12;
 constexpr int kTMP_EXTENSION = 89;
 constexpr int kTMP_CONNEXION = 93;
 constexpr int kTMP_CODE_SQL = 124;
+// A property a query element of the project does not have.
+constexpr unsigned int kTMP_ERREUR_PROPRIETE_ELEMENT = 72107;
 // Lower case, accents removed.
 constexpr unsigned int kTMP_MAP_MINUSCULE = 258;
 constexpr int kTMP_TYPE_LOCAL = 1;
@@ -163,6 +165,28 @@ bool CTableManager::__xbGetPropSQLCode(const wchar_t* pszNom, CAny* pclValeur) {
   }
   TMP_Texte(pclValeur, L"");
   return bTableNameExists(pszNom, static_cast<signed char>(0));
+}
+
+bool CTableManager::__xbGetVJRProperty(const wchar_t* pszNom, int nPropriete, CAny* pclValeur,
+                                      CXError* pclErreur) {
+  // The engine's own number: the caller translates it for the language.
+  const auto Refus = [pclErreur](unsigned int nPoint, unsigned int nCode) {
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo7, nCode);
+      QBAddReferenceIE(pclErreur, kTM_SOURCE, nPoint);
+    }
+    return false;
+  };
+  if (nPropriete != kTMP_CODE_SQL) return Refus(1490, kTMP_ERREUR_PROPRIETE_ELEMENT);
+  if (m_pclContext == nullptr) return Refus(1491, kQB_ERREUR_GPF);
+  try {
+    std::wstring sNomCourt;
+    m_pclContext->xGetOriginalSQLCodeFromVJR(pszNom, &sNomCourt, pclValeur);
+    return true;
+  } catch (const CXError& cl) {
+    if (pclErreur != nullptr) pclErreur->Copy(cl);
+  }
+  return false;
 }
 
 bool CTableManager::bGetObjectProperty(const wchar_t* pszNom, int nIndice, int nPropriete, CAny* pclValeur,

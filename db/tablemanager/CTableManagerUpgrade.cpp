@@ -349,8 +349,8 @@ CDataAccess* CTableManager::__xpclUpgrade_GetNewDataAccess(const wchar_t* pszNom
     CDiskFileChemins::__SplitPath(sAncien.c_str(), szRepertoire, static_cast<wchar_t*>(nullptr),
                                   static_cast<wchar_t*>(nullptr));
     std::wstring sBase;
-    CTableQB::xGetTempFiles(&sBase, pclCible->nGetKeyListSize() > 0, pclCible->nGetMemoListSize() > 0, false,
-                            szRepertoire);
+    CTableQB::xGetTempFiles(&sBase, pclCible->nGetKeyListSize() > 0, pclCible->nGetMemoListSize() > 0,
+                            pclCible->nGetNumFTIndex() > 0, szRepertoire);
     sNouveau = sBase + L".fic";
   }
   if (psNouveau != nullptr) *psNouveau = sNouveau;

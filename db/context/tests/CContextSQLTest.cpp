@@ -15,6 +15,7 @@
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/manager/tests/ModulesQBTest.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/tablemanager/CTableManager.h"
 #include "include/IKLVariable.h"
 #include "include/STGetExecParam.h"
 #include "include/STManipAUB.h"
@@ -584,6 +585,29 @@ TEST_F(SQLContexte, TheSQLCodeOfAStoredQueryAsWrittenKeepsItsLiteralsForm) {
     if (!bUnicode) EXPECT_STREQ(test::ChaineA(cl).pszGet(), "SELECT NOM FROM Client WHERE VILLE = {pVille}");
   }
   EXPECT_EQ(m_clSQL.m_clSauve.m_tabLus.back(), L"REQ_Clients");
+}
+
+// A query element's properties through the table manager: its SQL code as
+// written, and 72107 for any other property (nothing read then).
+TEST_F(SQLContexte, AQueryElementKnowsOnlyItsSQLCodeAsAProperty) {
+  m_clSQL.m_clSauve.m_sTexte = L"SELECT NOM FROM Client";
+  m_clSQL.m_clSauve.m_bUnicode = true;
+  CTableManager* pclTM = ctx().pclGetTableManager();
+  CAny cl;
+  _CXErrorModule7 e;
+  ASSERT_TRUE(pclTM->__xbGetVJRProperty(L"REQ_Clients", 124, &cl, &e)) << e.pszGetDebugMessage();
+  EXPECT_STREQ(test::ChaineW(cl).pszGet(), L"SELECT NOM FROM Client");
+  const std::size_t nLus = m_clSQL.m_clSauve.m_tabLus.size();
+  for (int nPropriete : {1, 2, 123, 125}) {
+    CAny clAutre;
+    _CXErrorModule7 eAutre;
+    EXPECT_FALSE(pclTM->__xbGetVJRProperty(L"REQ_Clients", nPropriete, &clAutre, &eAutre)) << nPropriete;
+    EXPECT_EQ(eAutre.nGetUserErrorCode(), 72107u) << nPropriete;
+    EXPECT_EQ(clAutre.nGetType(), CAny().nGetType()) << nPropriete;
+  }
+  EXPECT_EQ(m_clSQL.m_clSauve.m_tabLus.size(), nLus);
+  // Without an error object the refusal is only false.
+  EXPECT_FALSE(pclTM->__xbGetVJRProperty(L"REQ_Clients", 1, &cl, nullptr));
 }
 
 TEST_F(SQLContexte, ResettingTheOldSQLVariablesEmptiesTheTitles) {

@@ -217,6 +217,25 @@ TEST_F(NativeDriver, VersionThirtyTwoIsRefusedThirtyThreeAccepted) {
   EXPECT_EQ(nErreur(cl, 18), 72337u);
 }
 
+// Whether a driver library is present: obtained and given back at once,
+// leaving it unloaded, or kept by a holder that had it; a refused library,
+// or a number no library serves, is absent.
+TEST_F(NativeDriver, ALibraryIsPresentWhenItsDriverCanBeHad) {
+  m_clShop.SetChemin(15, sNomDriver(33));
+  m_clShop.SetChemin(17, sNomDriver(32));
+  CHashNativeDriver cl;
+  EXPECT_TRUE(cl.bDLLNAPresente(15, L"oracle.dylib"));
+  EXPECT_FALSE(bCharge(sCheminDriver(33)));
+  EXPECT_EQ(cl.nGetNbUtilisateurs(sNomDriver(33).c_str()), 0);
+  INADriver* pi = cl.xpiGetDriver(15);
+  EXPECT_TRUE(cl.bDLLNAPresente(15, nullptr));
+  EXPECT_EQ(cl.nGetNbUtilisateurs(sNomDriver(33).c_str()), 2);
+  cl.ReleaseDriver(pi);
+  EXPECT_FALSE(cl.bDLLNAPresente(17, L"ole.dylib"));
+  EXPECT_FALSE(cl.bDLLNAPresente(57, L"sqlserver.dylib"));
+  EXPECT_FALSE(bCharge(sCheminDriver(32)));
+}
+
 TEST_F(NativeDriver, ALibraryInTheCurrentDirectoryIsNotLoaded) {
   test::CDossierTemporaire dossier;
   ASSERT_TRUE(dossier.bCree());

@@ -16,6 +16,8 @@
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
+#include "db/manager/CHashNativeDriver.h"
+#include "db/manager/CQBManager.h"
 #include "db/manager/CREP.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/module/CXErrorModule7.h"
@@ -470,6 +472,27 @@ TEST_F(LiensTableManager, TheProviderLineNamesTheServerProvider) {
   m_pclTM->xHListeProvider(&psz);
   EXPECT_STREQ(psz, L"Database server (client/server engine)\tVornixClientServeurQB");
   delete[] psz;
+}
+
+// A native provider's line is written only when its library is there; the
+// lines after the first begin with CR LF.
+TEST_F(LiensTableManager, ANativeProvidersLineNeedsItsLibrary) {
+  CTString cl;
+  signed char bAjoute = 0;
+  // Nothing serves driver 17 (provider 2's) here.
+  EXPECT_FALSE(CTableManager::__bAddProviderName(&cl, 17, L"ole.dylib", 3771, 0, L"OLEDB", &bAjoute));
+  EXPECT_STREQ(cl.pszGet(), L"");
+  EXPECT_EQ(bAjoute, 0);
+  const test::CPiloteNatifDuTest clPilote;
+  EXPECT_TRUE(CTableManager::__bAddProviderName(&cl, 15, L"oracle.dylib", 3771, 0, L"Oracle", &bAjoute));
+  EXPECT_EQ(bAjoute, 1);
+  EXPECT_TRUE(CTableManager::__bAddProviderName(&cl, -1, L"vj210qb.dylib", 3771, 0, L"VornixClientServeurQB",
+                                                &bAjoute));
+  EXPECT_STREQ(cl.pszGet(),
+               L"Database server (client/server engine)\tOracle\r\n"
+               L"Database server (client/server engine)\tVornixClientServeurQB");
+  // The library was only looked at.
+  EXPECT_EQ(gpclQBManager->clGetDrivers().nGetNbUtilisateurs(L"vjtestdriver33.dylib"), 0);
 }
 
 TEST_F(LiensTableManager, TheAnalysisFilesOfATreeLeaveOutOldVersions) {

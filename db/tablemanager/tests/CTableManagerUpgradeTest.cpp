@@ -19,6 +19,7 @@
 #include "db/table/CUpgrade.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tables/CFTDesc.h"
 #include "tests/support/ErreurDe.h"
 #include "util/errors/CXError.h"
 
@@ -232,6 +233,33 @@ TEST_F(UpgradeFichiers, WithoutANewPathTheNewFilesAreReservedNextToTheOldOne) {
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(clNouveau).replace_extension(".ndx")));
   EXPECT_EQ(pclNouveau->pclGetTableDesc()->pclGetItem(L"Nom")->m_nTaille, 41u);
   pclTM->TermUpgradeFIC(pclNouveau, pclAncien, nullptr, nullptr, nullptr);
+}
+
+// A new description with a full-text index has its full-text file reserved
+// beside the others; one without gets none.
+TEST_F(UpgradeFichiers, AFullTextIndexOfTheNewDescriptionHasItsFileReservedToo) {
+  CTableManager* pclTM = pclContexte(L"a3.vjd");
+  for (bool bTexteIntegral : {false, true}) {
+    // One reference, the test's.
+    CTableDesc* pclDesc = pclTM->xpclGetTableDesc(L"Client", nullptr)->xpclGetClone(0, false);
+    if (bTexteIntegral) {
+      auto* pclFT = new CFTDesc(L"FNOM", 0);
+      pclFT->m_tabItems = {1};
+      pclDesc->AddFTIndex(pclFT);
+    }
+    CDataAccess* pclNouveau = nullptr;
+    CDataAccess* pclAncien = nullptr;
+    std::wstring sChemin;
+    signed char bProtege = 0;
+    pclTM->xInitUpgradeFIC(L"Client", nullptr, nullptr, nullptr, &pclNouveau, &pclAncien, 0, pclDesc, &bProtege,
+                           &sChemin);
+    ASSERT_NE(pclNouveau, nullptr);
+    const std::filesystem::path clNouveau(std::string(sChemin.begin(), sChemin.end()));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(clNouveau).replace_extension(".ndx")));
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::path(clNouveau).replace_extension(".ftx")), bTexteIntegral);
+    pclTM->TermUpgradeFIC(pclNouveau, pclAncien, nullptr, nullptr, nullptr);
+    pclDesc->dwRelease();
+  }
 }
 
 TEST_F(UpgradeFichiers, WhenTheNewAccessFailsTheOldOneIsGivenBackAndNoneIsReturned) {
