@@ -143,15 +143,14 @@ void CSnapShotQBClient::vxThread_xFill(CSnapshotThread* pclThread) {
       if (std::unique_ptr<CXError> pclServeur = __pclPrendErreurServeur()) {
         // The server's error waits for the program's decision.
         __CatchErrorDuringThreadFilling(*pclServeur, pclThread);
-        u32 eDecision = kERREUR_AUCUNE;
-        {
-          CDataAccess::CSection cs(this);
-          eDecision = m_eEtatErreur.exchange(kERREUR_AUCUNE);
-        }
-        if ((eDecision & kERREUR_TRAITEE) != 0) continue;
+        CDataAccess::CSection cs(this);
+        const bool bTraitee = (m_eEtatErreur.load() & kERREUR_TRAITEE) != 0;
         // Not handled: the fill ends with the rows it has, without its
         // normal end; the pages still to come are another generation's.
-        m_clSorter.AbortExec(m_byGeneration.fetch_add(1));
+        if (!bTraitee) m_clSorter.AbortExec(m_byGeneration.fetch_add(1));
+        // The decision taken: the program that gave it goes on.
+        m_eEtatErreur.store(kERREUR_AUCUNE);
+        if (bTraitee) continue;
         return;
       }
       if (!m_clSorter.bProcess()) break;

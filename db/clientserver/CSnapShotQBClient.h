@@ -120,9 +120,13 @@ class CSnapShotQBClient final : public CSnapShot,
   // to the program; the fill thread waiting for pages wakes.
   void SetErrorDuringThreadFilling(const CXError& clErreur);
   bool bErrorDuringThreadFillingKept() const;
-  // The pending filling error; without one, the failed link's error
-  // becomes the view's filling error and the fill is asked again.
+  // The pending filling error (a copy naming the view); without one, the
+  // failed link's error becomes the view's filling error, which its fill
+  // then hands to the program.
   CXError* vpclGetLastFillingError() const override;
+  // The program's decision on the pending error; returns once the fill
+  // thread has taken it (or has ended).
+  void vSetFillingErrorHandled(bool bHandled) override;
 
  private:
   // The page sorter's view.
