@@ -81,6 +81,8 @@ void CSnapShotQBClient::xHExecuteVue(const CAUStringManip& clCondition) {
   // A new generation: the pages of the last one go.
   const u8 byAncienne = m_byGeneration.fetch_add(1);
   m_clSorter.AbortExec(byAncienne);
+  // A server error kept after the last fill ended is not this fill's.
+  (void)__pclPrendErreurServeur();
   m_bArret.store(false);
   CQBClient* pclClient = __xpclClient();
   const std::wstring sTexte = SQC_sTexte(clCondition);
@@ -124,6 +126,10 @@ void CSnapShotQBClient::xHExecuteVue(const CAUStringManip& clCondition) {
 }
 
 void CSnapShotQBClient::xHEffaceVue() {
+  // A fill that stopped before its end (a filling error not handled, a
+  // damaged page) left its rows without marking the view filled: they go
+  // too, never mixed with the next execution's.
+  if (pclGetTable() != nullptr) __Flag(kF_REMPLIE, true);
   CSnapShot::xHEffaceVue();
   m_clSorter.AbortExec(m_byGeneration.load());
 }

@@ -64,6 +64,8 @@ std::unique_ptr<CXError> CSnapShotQBClient::__pclPrendErreurServeur() {
 
 CXError* CSnapShotQBClient::vpclGetLastFillingError() const {
   if (CXError* pcl = CSnapShot::vpclGetLastFillingError()) return pcl;
+  // Only a fill still running has met the link's failure.
+  if (bFillTerminated()) return nullptr;
   const CQBClient* pclClient = pclGetClientServeur();
   _CXErrorModule7 clLien;
   if (pclClient == nullptr || !pclClient->bGetErreurLien(&clLien)) return nullptr;

@@ -300,7 +300,21 @@ TEST_F(VuesServeurAppels, AFailedLinkBecomesTheFillingErrorOfAViewStillFilled) {
   pclVue->vSetFillingErrorHandled(false);
   ASSERT_TRUE(m_pclContexte->bHNbEnr(&llNombre, L"VS", 0)) << nErreurLevee();
   EXPECT_EQ(llNombre, 1);
+  // The fill has ended: the link's error is no longer the view's.
+  EXPECT_EQ(pclVue->vpclGetLastFillingError(), nullptr);
+  EXPECT_FALSE(pclVue->bErrorDuringThreadFillingKept());
   m_pclCanal->SetErreurLien(_CXErrorModule7());
+  // A server error that comes after the fill is kept, and goes when the
+  // view runs again: the new fill reads its pages.
+  EXPECT_EQ(eRecoit(tabErreur(kVSA_ID_VUE, 73202u)), CQBClient::eRECU_APPEL);
+  EXPECT_TRUE(pclVue->bErrorDuringThreadFillingKept());
+  const u8 byNouvelle = static_cast<u8>(pclVue->byGetGeneration() + 1);
+  m_pclCanal->AjouteTrame(tabPage(pclVue, CQBClient::kAPPEL_PAGE_VUE, {47, 48}, 1, true, byNouvelle));
+  m_pclCanal->AjouteReponse(stVSA_Execution());
+  ASSERT_TRUE(m_pclContexte->bHExecuteVue(L"VS", L"")) << nErreurLevee();
+  EXPECT_FALSE(pclVue->bErrorDuringThreadFillingKept());
+  ASSERT_TRUE(m_pclContexte->bHNbEnr(&llNombre, L"VS", 0)) << nErreurLevee();
+  EXPECT_EQ(tabLus(pclVue), (std::vector<i64>{47, 48}));
   EXPECT_TRUE(bDetruit()) << nErreurLevee();
 }
 
