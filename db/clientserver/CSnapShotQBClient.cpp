@@ -82,6 +82,8 @@ void CSnapShotQBClient::xHExecuteVue(const CAUStringManip& clCondition) {
   // A new generation: the pages of the last one go.
   const u8 byAncienne = m_byGeneration.fetch_add(1);
   m_clSorter.AbortExec(byAncienne);
+  // A server error kept after the last fill ended is not this fill's.
+  (void)__pclPrendErreurServeur();
   m_bArret.store(false);
   CQBClient* pclClient = __xpclClient();
   const std::wstring sTexte = SQC_sTexte(clCondition);
@@ -128,6 +130,10 @@ void CSnapShotQBClient::xHExecuteVue(const CAUStringManip& clCondition) {
 }
 
 void CSnapShotQBClient::xHEffaceVue() {
+  // A fill that stopped before its end (a filling error not handled, a
+  // damaged page) left its rows without marking the view filled: they go
+  // too, never mixed with the next execution's.
+  if (pclGetTable() != nullptr) __Flag(kF_REMPLIE, true);
   CSnapShot::xHEffaceVue();
   m_clSorter.AbortExec(m_byGeneration.load());
 }
@@ -147,15 +153,14 @@ void CSnapShotQBClient::vxThread_xFill(CSnapshotThread* pclThread) {
       if (std::unique_ptr<CXError> pclServeur = __pclPrendErreurServeur()) {
         // The server's error waits for the program's decision.
         __CatchErrorDuringThreadFilling(*pclServeur, pclThread);
-        u32 eDecision = kERREUR_AUCUNE;
-        {
-          CDataAccess::CSection cs(this);
-          eDecision = m_eEtatErreur.exchange(kERREUR_AUCUNE);
-        }
-        if ((eDecision & kERREUR_TRAITEE) != 0) continue;
+        CDataAccess::CSection cs(this);
+        const bool bTraitee = (m_eEtatErreur.load() & kERREUR_TRAITEE) != 0;
         // Not handled: the fill ends with the rows it has, without its
         // normal end; the pages still to come are another generation's.
-        m_clSorter.AbortExec(m_byGeneration.fetch_add(1));
+        if (!bTraitee) m_clSorter.AbortExec(m_byGeneration.fetch_add(1));
+        // The decision taken: the program that gave it goes on.
+        m_eEtatErreur.store(kERREUR_AUCUNE);
+        if (bTraitee) continue;
         return;
       }
       if (!m_clSorter.bProcess()) break;

@@ -121,9 +121,14 @@ class CSnapShotQBClient final : public CSnapShot,
   // to the program; the fill thread waiting for pages wakes.
   void SetErrorDuringThreadFilling(const CXError& clErreur);
   bool bErrorDuringThreadFillingKept() const;
-  // The pending filling error; without one, the failed link's error
-  // becomes the view's filling error and the fill is asked again.
+  // The pending filling error (a copy naming the view); without one, while
+  // the fill runs, the failed link's error becomes the view's filling
+  // error, which its fill then hands to the program. An error kept when
+  // the fill has ended goes at the next execution.
   CXError* vpclGetLastFillingError() const override;
+  // The program's decision on the pending error; returns once the fill
+  // thread has taken it (or has ended).
+  void vSetFillingErrorHandled(bool bHandled) override;
 
   // ---- Copies (CSnapShotQBClientCopie.cpp).
   static constexpr u32 kREQUETE_COPIE_ACCES = 1118;

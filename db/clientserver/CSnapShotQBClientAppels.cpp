@@ -3,6 +3,7 @@
 // builds the view's pages.
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "db/clientserver/CCacheManager.h"
 #include "db/clientserver/CQBClient.h"
@@ -63,12 +64,27 @@ std::unique_ptr<CXError> CSnapShotQBClient::__pclPrendErreurServeur() {
 
 CXError* CSnapShotQBClient::vpclGetLastFillingError() const {
   if (CXError* pcl = CSnapShot::vpclGetLastFillingError()) return pcl;
+  // Only a fill still running has met the link's failure.
+  if (bFillTerminated()) return nullptr;
   const CQBClient* pclClient = pclGetClientServeur();
   _CXErrorModule7 clLien;
   if (pclClient == nullptr || !pclClient->bGetErreurLien(&clLien)) return nullptr;
-  auto* pclVue = const_cast<CSnapShotQBClient*>(this);
-  pclVue->SetErrorDuringThreadFilling(clLien);
-  return CSnapShot::vpclGetLastFillingError();
+  // The fill hands it to the program as a server's error. It is not asked
+  // for it again here: the copy it would give names the view, and the
+  // fill has most often not taken the error yet.
+  const_cast<CSnapShotQBClient*>(this)->SetErrorDuringThreadFilling(clLien);
+  return nullptr;
+}
+
+void CSnapShotQBClient::vSetFillingErrorHandled(bool bHandled) {
+  const u32 eAvant = m_eEtatErreur.load();
+  CSnapShot::vSetFillingErrorHandled(bHandled);
+  if (eAvant != kERREUR_EN_ATTENTE && eAvant != kERREUR_PRISE) return;
+  // The fill thread holds the view's section now and then while it waits
+  // for the decision: the wait is outside it.
+  // (The thread's structure may free itself at its end: its state is not
+  // read here, the fill's end is.)
+  while (!bFillTerminated() && m_eEtatErreur.load() != kERREUR_AUCUNE) std::this_thread::yield();
 }
 
 }  // namespace vj

@@ -1,10 +1,12 @@
 // The frames a client's link receives: the header and its checks, then what
 // the client does with a frame (a reply to the request waiting, a server
-// call by its number, a client action's body).
+// call by its number: a view's page, a view's filling error, a client
+// action's body).
 // Properties: a refused frame leaves what it was given untouched and the
 // client calls it damaged; an accepted one writes back to the same bytes
 // and the client never calls it damaged; an action's body either reads
-// whole or is refused; no engine manager runs, so no action is kept.
+// whole or is refused; no engine manager runs, so no call finds a view or
+// keeps an action.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

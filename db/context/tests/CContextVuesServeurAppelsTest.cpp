@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -142,6 +143,15 @@ class VuesServeurAppels : private test::STStrMemAllocInstalle, public test::Cont
     }
     return tab;
   }
+  // Waits until the fill has appended n lines (false after about 10 s).
+  static bool bAttendLignes(CSnapShotQBClient* pclVue, i64 n) {
+    for (int i = 0; i < 10000; ++i) {
+      bool bEnCours = true;
+      if (pclVue->vxllNbEnrWhileFilling(&bEnCours) >= n) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
   bool bDetruit() {
     m_pclCanal->AjouteReponse(STReponseScriptee{});
     m_pclCanal->AjouteReponse(STReponseScriptee{});
@@ -235,6 +245,77 @@ TEST_F(VuesServeurAppels, PagesArrivingWhileTheViewIsDestroyedNeverReachItOnceIt
   clReception.join();
   EXPECT_EQ(nRecuesApres.load(), 0);
   EXPECT_EQ(m_pclCanal->nGetNbAppelsRecus(), 399u);
+}
+
+TEST_F(VuesServeurAppels, AServersFillingErrorWaitsForTheProgramWhichLetsTheFillGoOnOrStopsIt) {
+  for (const bool bTraitee : {true, false}) {
+    SCOPED_TRACE(bTraitee ? "handled" : "not handled");
+    CSnapShotQBClient* pclVue = pclLance();
+    ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+    EXPECT_EQ(eRecoit(tabPage(pclVue, CQBClient::kAPPEL_PAGE_VUE, {42, 43}, 1, false)), CQBClient::eRECU_APPEL);
+    const std::vector<u8> tab2 = tabPage(pclVue, CQBClient::kAPPEL_PAGE_VUE, {44}, 2, true);
+    ASSERT_TRUE(bAttendLignes(pclVue, 2));
+    // An error for a view no table knows goes nowhere.
+    EXPECT_EQ(eRecoit(tabErreur(kVSA_ID_VUE + 1, 73202u)), CQBClient::eRECU_ABANDON);
+    EXPECT_EQ(eRecoit(tabErreur(kVSA_ID_VUE, 73202u)), CQBClient::eRECU_APPEL);
+    // A read that needs the whole view meets the pending error; the
+    // program gives its decision.
+    long long llNombre = 0;
+    unsigned int nDetail = 0;
+    try {
+      pclVue->vxWaitUntilFillTerminated();
+    } catch (const CXError& e) {
+      nDetail = e.nGetDetailId();
+    }
+    EXPECT_EQ(nDetail, 73202u);
+    EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_EN_ATTENTE);
+    pclVue->vSetFillingErrorHandled(bTraitee);
+    // The fill took the decision before the program goes on.
+    EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_AUCUNE);
+    // Handled, the fill goes on with the next page; else it has ended with
+    // the rows it had, and the rest of the old fill is dropped.
+    EXPECT_EQ(eRecoit(tab2), bTraitee ? CQBClient::eRECU_APPEL : CQBClient::eRECU_ABANDON);
+    ASSERT_TRUE(m_pclContexte->bHNbEnr(&llNombre, L"VS", 0)) << nErreurLevee();
+    EXPECT_EQ(tabLus(pclVue), bTraitee ? (std::vector<i64>{42, 43, 44}) : (std::vector<i64>{42, 43}));
+    EXPECT_TRUE(bDetruit()) << nErreurLevee();
+  }
+}
+
+TEST_F(VuesServeurAppels, AFailedLinkBecomesTheFillingErrorOfAViewStillFilled) {
+  CSnapShotQBClient* pclVue = pclLance();
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  EXPECT_EQ(eRecoit(tabPage(pclVue, CQBClient::kAPPEL_PAGE_VUE_2, {42}, 1, false)), CQBClient::eRECU_APPEL);
+  ASSERT_TRUE(bAttendLignes(pclVue, 1));
+  // The link holds: no error.
+  EXPECT_EQ(pclVue->vpclGetLastFillingError(), nullptr);
+  EXPECT_FALSE(pclVue->bErrorDuringThreadFillingKept());
+  _CXErrorModule7 clLien;
+  clLien.SetUserError(&gstMyModuleInfo7, 73202u, L"Srv");
+  m_pclCanal->SetErreurLien(clLien);
+  // Asked for its error by a read, the view takes the link's; its fill
+  // hands it to the program.
+  long long llNombre = 0;
+  EXPECT_FALSE(m_pclContexte->bHNbEnr(&llNombre, L"VS", 0));
+  EXPECT_EQ(nErreurLevee(), 73202u);
+  pclVue->vSetFillingErrorHandled(false);
+  ASSERT_TRUE(m_pclContexte->bHNbEnr(&llNombre, L"VS", 0)) << nErreurLevee();
+  EXPECT_EQ(llNombre, 1);
+  // The fill has ended: the link's error is no longer the view's.
+  EXPECT_EQ(pclVue->vpclGetLastFillingError(), nullptr);
+  EXPECT_FALSE(pclVue->bErrorDuringThreadFillingKept());
+  m_pclCanal->SetErreurLien(_CXErrorModule7());
+  // A server error that comes after the fill is kept, and goes when the
+  // view runs again: the new fill reads its pages.
+  EXPECT_EQ(eRecoit(tabErreur(kVSA_ID_VUE, 73202u)), CQBClient::eRECU_APPEL);
+  EXPECT_TRUE(pclVue->bErrorDuringThreadFillingKept());
+  const u8 byNouvelle = static_cast<u8>(pclVue->byGetGeneration() + 1);
+  m_pclCanal->AjouteTrame(tabPage(pclVue, CQBClient::kAPPEL_PAGE_VUE, {47, 48}, 1, true, byNouvelle));
+  m_pclCanal->AjouteReponse(stVSA_Execution());
+  ASSERT_TRUE(m_pclContexte->bHExecuteVue(L"VS", L"")) << nErreurLevee();
+  EXPECT_FALSE(pclVue->bErrorDuringThreadFillingKept());
+  ASSERT_TRUE(m_pclContexte->bHNbEnr(&llNombre, L"VS", 0)) << nErreurLevee();
+  EXPECT_EQ(tabLus(pclVue), (std::vector<i64>{47, 48}));
+  EXPECT_TRUE(bDetruit()) << nErreurLevee();
 }
 
 }  // namespace vj
