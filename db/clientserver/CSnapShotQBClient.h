@@ -101,6 +101,11 @@ class CSnapShotQBClient final : public CSnapShot,
   bool AddTrame(const u8* pby, std::size_t n) { return m_clSorter.AddTrame(pby, n); }
   std::size_t nGetQueuedPages() const { return m_clSorter.nGetNbTrames(); }
 
+  // ---- Queries the server ran: the other connections the query uses.
+  // Adds one (one reference) unless it is the view's own or already held.
+  void AddConnection(CNAQBConnection* pclCnx);
+  bool bUseConnection(const CNAQBConnection* pclCnx) const;
+
   void vxThread_xFill(CSnapshotThread* pclThread) override;
   void _vTerminateSnapShotThread(CSnapshotThread** ppclThread, bool bFree) override;
   void _vTerminate() override;
@@ -129,6 +134,7 @@ class CSnapShotQBClient final : public CSnapShot,
   std::atomic<bool> m_bArret{false};
   std::atomic<u8> m_byGeneration{0};
   bool m_bTermine = false;
+  std::vector<CNAQBConnection*> m_tabAutresCnx;  // one reference each
 };
 
 }  // namespace vj
