@@ -106,6 +106,24 @@ class CSnapShotQBClient final : public CSnapShot,
   void AddConnection(CNAQBConnection* pclCnx);
   bool bUseConnection(const CNAQBConnection* pclCnx) const;
 
+  // ---- The view's own requests (CSnapShotQBClientRequetes.cpp).
+  static constexpr u32 kREQUETE_VERSION = 1059;
+  static constexpr u32 kREQUETE_ECHAPPE = 1193;
+  static constexpr int kFONC_ECHAPPE = 91;
+  static constexpr int kFONC_FIN_GROUPEE = 66;
+  // The version of the view's data on the server; the server's refusal is
+  // its error.
+  i64 xnHVersion() override;
+  // Interrupts the server's running request when it knows how (function
+  // 91); its answer is not read and never fails the caller.
+  void OnEscape();
+  // The end of a view among those of a context that ends at once, when its
+  // server ends them in one request (function 66): the view ends without
+  // a close request and hands over its connection, with its reference, and
+  // its server id (0: none) for that request. False, the view untouched,
+  // otherwise.
+  bool bTerminate(CNAQBConnection** ppclCnx, u32* pnIdServeur);
+
   void vxThread_xFill(CSnapshotThread* pclThread) override;
   void _vTerminateSnapShotThread(CSnapshotThread** ppclThread, bool bFree) override;
   void _vTerminate() override;
