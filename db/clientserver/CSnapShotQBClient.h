@@ -123,6 +123,13 @@ class CSnapShotQBClient final : public CSnapShot,
   // its server id (0: none) for that request. False, the view untouched,
   // otherwise.
   bool bTerminate(CNAQBConnection** ppclCnx, u32* pnIdServeur);
+  // ---- What the view answers of itself (CSnapShotQBClientRequetes.cpp).
+  // The character set the server declared for the view.
+  u32 vxdwGetCharset() const override { return m_nCharset; }
+  // Reads the view's first record (no item, in the order of the adds).
+  void xAutoRead();
+  // A query's view that nothing has read yet reads its first record.
+  void vxAutoRead() override;
 
   void vxThread_xFill(CSnapshotThread* pclThread) override;
   void _vTerminateSnapShotThread(CSnapshotThread** ppclThread, bool bFree) override;

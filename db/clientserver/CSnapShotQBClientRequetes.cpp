@@ -4,9 +4,11 @@
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CSnapShotQBClient.h"
 #include "db/connection/CNAQBConnection.h"
+#include "db/items/CRecord.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
+#include "db/table/CTable.h"
 #include "db/tablemanager/TMRequetesServeur.h"
 #include "util/buffers/CVJBuffer.h"
 
@@ -55,6 +57,15 @@ bool CSnapShotQBClient::bTerminate(CNAQBConnection** ppclCnx, u32* pnIdServeur) 
   m_pclCnx = nullptr;
   m_nIdServeur = 0;
   return true;
+}
+
+void CSnapShotQBClient::xAutoRead() { CSnapShot::xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE); }
+
+void CSnapShotQBClient::vxAutoRead() {
+  if (!vbQuery()) return;
+  const CRecord* pcl = vpclGetCurrentRecord();
+  if (pcl != nullptr && pcl->vllGetRecnum() != -1) return;
+  xAutoRead();
 }
 
 }  // namespace vj

@@ -18,14 +18,17 @@
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CItem.h"
+#include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/table/CTable.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/CorpsRequeteLu.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/any/CAny.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 
@@ -135,6 +138,63 @@ TEST_F(VuesRequeteServeur, ACompiledQueryWhoseResultTheServerMadeAViewOfIsThatVi
   CLecteurCorps cl(m_pclCanal->m_tabRequetes[1].tabParties[0]);
   EXPECT_EQ(cl.n32(), 0x66u);
   EXPECT_EQ(cl.n32(), 0x2040u);
+  Ferme(pcl);
+}
+
+// A page of view 0x66, one line per value of the first item (offset 8).
+std::vector<u8> tabTMVRPage(CSnapShotQBClient* pclVue, const IFoncSupported& clPair, const std::vector<i64>& tab) {
+  CCorpsClientServeur clCorps;
+  clCorps.InitSerialisation();
+  CVJBuffer* p = clCorps.pclGetBufferPourAjoutPartie();
+  u32 nLigne = 1;
+  for (i64 n : tab) {
+    CRecordQB* pcl = pclVue->pclGetTable()->vxpclNewDefaultRecord(0);
+    std::memcpy((*pcl)[8], &n, 8);
+    *p << nLigne++;
+    EXPECT_TRUE(pcl->bSerializeCS(p, &clPair, 0));
+    pcl->dwRelease();
+  }
+  clCorps.bFinBufferPourAjoutPartie();
+  p = clCorps.pclGetBufferPourAjoutPartie();
+  *p << static_cast<u64>(tab.size()) << static_cast<u8>(1) << 1u << pclVue->byGetGeneration();
+  clCorps.bFinBufferPourAjoutPartie();
+  clCorps.bTermineSerialisation();
+  const CVJBuffer& cl = clCorps.clGetCorps();
+  std::vector<u8> tabTrame{0x66, 0, 0, 0};
+  const u32 n = static_cast<u32>(cl.dwGetSize());
+  for (int i = 0; i < 4; ++i) tabTrame.push_back(static_cast<u8>(n >> (8 * i)));
+  tabTrame.insert(tabTrame.end(), cl.pGetBuffer(), cl.pGetBuffer() + n);
+  return tabTrame;
+}
+
+TEST_F(VuesRequeteServeur, AQueryViewNothingHasReadYetReadsItsFirstRecordForAnItemRead) {
+  m_pclCanal->AjouteReponse(stVue(tabDescription(L"Commande")));
+  m_pclCanal->AjouteReponse(stExecution());
+  const u8 abCompile[] = {1};
+  CVJBuffer clCompile;
+  clCompile.Set(abCompile, 1);
+  CDataAccess* pcl = m_pclTM->__xpclInitNewQueryCS(L"Q", m_pclCnx, 0, clCompile, 0, nullptr);
+  auto* pclVue = dynamic_cast<CSnapShotQBClient*>(pcl);
+  ASSERT_NE(pclVue, nullptr);
+  EXPECT_EQ(pclVue->vxdwGetCharset(), 1252u);
+  const CQBClient::CPair clPair(m_pclCanal);
+  const std::vector<u8> tab = tabTMVRPage(pclVue, clPair, {42, 43});
+  ASSERT_TRUE(pclVue->AddTrame(tab.data(), tab.size()));
+  pclVue->vxWaitUntilFillTerminated();
+  CItemData* pclDonnee = pclVue->pclGetItemData(L"IDCommande");
+  ASSERT_NE(pclDonnee, nullptr);
+  CAny clValeur;
+  _CXErrorModule7 clErreur;
+  ASSERT_TRUE(pclDonnee->bGetValue(&clValeur, -1, &clErreur));
+  long long ll = 0;
+  clValeur.nGetINT_64(&ll);
+  EXPECT_EQ(ll, 42);
+  EXPECT_EQ(pclVue->vpclGetCurrentRecord()->vllGetRecnum(), 1);
+  // Once read, the reads stay where the program went.
+  pclVue->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE);
+  ASSERT_TRUE(pclDonnee->bGetValue(&clValeur, -1, &clErreur));
+  clValeur.nGetINT_64(&ll);
+  EXPECT_EQ(ll, 43);
   Ferme(pcl);
 }
 
