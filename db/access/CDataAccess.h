@@ -218,6 +218,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // Copies the current record into the access's source record (accesses
   // that have one: views); nothing here.
   virtual void vxCopyCurrentRecordIntoSource() {}
+  // Asked by the language's item reads before they read: an access whose
+  // records come later reads its first one when nothing has been read
+  // yet (a server's query result); nothing here.
+  virtual void vxAutoRead() {}
   // The data type of the source (1 and 6 data files, 2 journal, 4 memory
   // table, 9 query, 13 native access, 18 server table); 1 here.
   virtual int eGetSourceType() const { return m_eSource; }

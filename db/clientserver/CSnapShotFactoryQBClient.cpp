@@ -18,6 +18,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tablemanager/TMRequetesServeur.h"
 #include "db/tables/CTableDesc.h"
 #include "util/buffers/CVJBuffer.h"
 
@@ -154,7 +155,7 @@ void CSnapShotFactoryQBClient::_DeserializeVueQBClient(const CVJBuffer& clRepons
                                          &clPartie) ||
       clPartie.dwGetSize() == 0)
     return;
-  const CQBClient::CPair clPair(m_pclCnx->pclGetClient());
+  const CQBClient::CPair clPair(tmserveur::xpclClient(m_pclCnx));
   CTableDesc* pcl = vueserveur::pclLitDescriptionSource(&clPartie, &clPair);
   if (pcl == nullptr) xThrowError(kSFQ_SOURCE, 20, kQB_ERREUR_GPF);
   if (m_pclDescSource != nullptr) m_pclDescSource->dwRelease();

@@ -1,5 +1,6 @@
 #include "db/clientserver/CSnapShotQBClient.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -223,6 +224,16 @@ void CSnapShotQBClient::vxAjouteLigne(CRecord* pclRecord) {
   SetFillRecord(nullptr);
 }
 
+void CSnapShotQBClient::AddConnection(CNAQBConnection* pclCnx) {
+  if (pclCnx == nullptr || bUseConnection(pclCnx)) return;
+  m_tabAutresCnx.push_back(pclCnx);
+  pclCnx->dwAddRef();
+}
+
+bool CSnapShotQBClient::bUseConnection(const CNAQBConnection* pclCnx) const {
+  return pclCnx == m_pclCnx || std::find(m_tabAutresCnx.begin(), m_tabAutresCnx.end(), pclCnx) != m_tabAutresCnx.end();
+}
+
 void CSnapShotQBClient::_vTerminateSnapShotThread(CSnapshotThread** ppclThread, bool bFree) {
   if (bFlag(kF_THREAD_PRET)) {
     CDataAccess::CSection cs(this);
@@ -243,6 +254,8 @@ void CSnapShotQBClient::__Terminate() {
   __UnregisterServeur();
   m_clSorter.AbortExec(m_byGeneration.load());
   m_sTableSource.clear();
+  for (CNAQBConnection* pcl : m_tabAutresCnx) pcl->dwRelease();
+  m_tabAutresCnx.clear();
 }
 
 void CSnapShotQBClient::_vTerminate() {

@@ -104,6 +104,36 @@ class CSnapShotQBClient final : public CSnapShot,
   bool AddTrame(const u8* pby, std::size_t n) { return m_clSorter.AddTrame(pby, n); }
   std::size_t nGetQueuedPages() const { return m_clSorter.nGetNbTrames(); }
 
+  // ---- Queries the server ran: the other connections the query uses.
+  // Adds one (one reference) unless it is the view's own or already held.
+  void AddConnection(CNAQBConnection* pclCnx);
+  bool bUseConnection(const CNAQBConnection* pclCnx) const;
+
+  // ---- The view's own requests (CSnapShotQBClientRequetes.cpp).
+  static constexpr u32 kREQUETE_VERSION = 1059;
+  static constexpr u32 kREQUETE_ECHAPPE = 1193;
+  static constexpr int kFONC_ECHAPPE = 91;
+  static constexpr int kFONC_FIN_GROUPEE = 66;
+  // The version of the view's data on the server; the server's refusal is
+  // its error.
+  i64 xnHVersion() override;
+  // Interrupts the server's running request when it knows how (function
+  // 91); its answer is not read and never fails the caller.
+  void OnEscape();
+  // The end of a view among those of a context that ends at once, when its
+  // server ends them in one request (function 66): the view ends without
+  // a close request and hands over its connection, with its reference, and
+  // its server id (0: none) for that request. False, the view untouched,
+  // otherwise.
+  bool bTerminate(CNAQBConnection** ppclCnx, u32* pnIdServeur);
+  // ---- What the view answers of itself (CSnapShotQBClientRequetes.cpp).
+  // The character set the server declared for the view.
+  u32 vxdwGetCharset() const override { return m_nCharset; }
+  // Reads the view's first record (no item, in the order of the adds).
+  void xAutoRead();
+  // A query's view that nothing has read yet reads its first record.
+  void vxAutoRead() override;
+
   void vxThread_xFill(CSnapshotThread* pclThread) override;
   void _vTerminateSnapShotThread(CSnapshotThread** ppclThread, bool bFree) override;
   void _vTerminate() override;
@@ -213,6 +243,7 @@ class CSnapShotQBClient final : public CSnapShot,
   bool m_bInscrite = false;  // in the cache manager's table, one reference on it
   mutable std::mutex m_mutexErreurServeur;
   std::unique_ptr<CXError> m_pclErreurServeur;  // guarded by m_mutexErreurServeur
+  std::vector<CNAQBConnection*> m_tabAutresCnx;  // one reference each
 };
 
 }  // namespace vj

@@ -576,6 +576,7 @@ void CItemData::__SetSpace(CAny* pclValeur) const {
 bool CItemData::_vbGetValue(CAny* pclValeur, int nIndice, bool bObjet, CXError* pclErreur) {
   return ItemDataB(pclErreur, 41, true, [&] {
     if (!_bGetValue_CheckValidityForVM(&nIndice, pclErreur)) return false;
+    if (m_pclAcces != nullptr) m_pclAcces->vxAutoRead();
     if (m_bMemo && m_pclItem->bMemoBinary() && !bVolatile()) {
       __xGetImageValue(pclValeur);
     } else {
@@ -594,6 +595,7 @@ bool CItemData::bGetValue(void* pBuffer, unsigned* pnTaille, int nIndice, CXErro
   if (m_bMemo) return false;  // memos are not read raw
   return ItemDataB(pclErreur, 42, true, [&] {
     if (!_bGetValue_CheckValidityForVM(&nIndice, pclErreur)) return false;
+    if (m_pclAcces != nullptr) m_pclAcces->vxAutoRead();
     m_pclItem->CopyValueTo(pBuffer, pnTaille, __pclRecordCourant(), nIndice);
     if (m_pclItem->m_nType == CItem::TYPE_TEXTE && eGetSpace() != 0 && pBuffer != nullptr) {
       char* psz = static_cast<char*>(pBuffer);
@@ -614,6 +616,7 @@ bool CItemData::bGetValue(void* pBuffer, unsigned* pnTaille, int nIndice, CXErro
 bool CItemData::bKL_GetValue(INiveauPile* piNiveau, int nIndice, CXError* pclErreur) {
   return ItemDataB(pclErreur, 43, true, [&] {
     if (!_bGetValue_CheckValidityForVM(&nIndice, pclErreur)) return false;
+    if (m_pclAcces != nullptr) m_pclAcces->vxAutoRead();
     if (piNiveau == nullptr) return false;
     if (m_bMemo && m_pclItem->bMemoBinary() && !bVolatile()) {
       CKLMemoImage* pclImage = __xpclNouvelleImage();

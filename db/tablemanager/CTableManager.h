@@ -1365,6 +1365,17 @@ class CTableManager : public ITableManager {
   CDataAccess* xpclGetNewSnapShotClientServeurAndKeepIt(CNAQBConnection* pclCnx, const wchar_t* pszVue,
                                                         const wchar_t* pszSource, const wchar_t* pszRubriques,
                                                         const CVJBuffer& clReponse);
+  // The client view of a query's result that the connection's server made
+  // a view of (its description from the reply), with one table-manager
+  // reference for the caller.
+  CDataAccess* xpclGetNewSnapShotQueryClientServeur(CNAQBConnection* pclCnx, const wchar_t* pszNom,
+                                                    const CVJBuffer& clReponse);
+  // That view with the query's further connections, created and run
+  // (options from the query's mode, the creation parameter given); closed
+  // when any step fails.
+  CDataAccess* __xpclVueRequeteServeur(CNAQBConnection* pclCnx, const wchar_t* pszNom, int nMode,
+                                       const CVJBuffer& clReponse, const std::vector<CNAQBConnection*>* ptabConnexions,
+                                       u32 nParametre);
   // A materialised query result over the source (kind 6).
   CDataAccess* xpclCreateSnapShotQuery(const wchar_t* pszNom, CDataAccess* pclSource, IEnumInfoRubrique* piColonnes,
                                        int eMode);
@@ -1656,7 +1667,8 @@ class CTableManager : public ITableManager {
   // an error raised naming the database (and carrying the connection with
   // bAttacheConnexion), any other code null.
   CDataAccess* __xpclTraiteReponseCS(CNAQBConnection* pclCnx, u32 dwStatut, const CVJBuffer& clReponse,
-                                     CXError& clErreur, bool bAttacheConnexion);
+                                     CXError& clErreur, bool bAttacheConnexion, const wchar_t* pszNom = nullptr,
+                                     int nMode = 0, const std::vector<CNAQBConnection*>* ptabConnexions = nullptr);
   // The SQL text in the mixed form of the servers between the 8-bit and the
   // Unicode ones.
   std::string __xsTexteMixte(const wchar_t* pszTexte, int nMode) const;

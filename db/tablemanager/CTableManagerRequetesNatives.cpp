@@ -65,6 +65,9 @@ constexpr int kTMRN_FONC_VUE_SIMPLE = 122;
 // Reply codes of a server query.
 constexpr u32 kTMRN_LIGNES = 2;
 constexpr u32 kTMRN_SANS_LIGNES = 3;
+// The creation parameter of the view a server made of a query's result.
+constexpr u32 kTMRN_PARAMETRE_VUE_TEXTE = 1000;
+constexpr u32 kTMRN_PARAMETRE_VUE_COMPILEE = 100;
 constexpr unsigned int kTMRN_CP1252 = 1252;
 
 // Gives back the references of the connections gathered for a request.
@@ -378,17 +381,19 @@ CDataAccess* CTableManager::__xpclInitNewQueryCSTables(const wchar_t* pszNom, CN
     clRequete.bTermineSerialisation();
     dwStatut = __dwSendQueryToServer(pclCnx, pszNom, pszTexte, nMode, clRequete.clGetCorps(), &clReponse, &clErreur);
     clHors.Reprend();
-    return __xpclTraiteReponseCS(pclCnx, dwStatut, clReponse, clErreur, false);
+    return __xpclTraiteReponseCS(pclCnx, dwStatut, clReponse, clErreur, false, pszNom, nMode, &stConnexions.tab);
   }
 }
 
 CDataAccess* CTableManager::__xpclTraiteReponseCS(CNAQBConnection* pclCnx, u32 dwStatut, const CVJBuffer& clReponse,
-                                                  CXError& clErreur, bool bAttacheConnexion) {
+                                                  CXError& clErreur, bool bAttacheConnexion, const wchar_t* pszNom,
+                                                  int nMode, const std::vector<CNAQBConnection*>* ptabConnexions) {
   switch (dwStatut) {
     case kTMRN_LIGNES:
-      // The server's snapshots (built from the reply) come with the
-      // snapshots of the table manager.
-      xThrowError(kTM_SOURCE, 152, kQB_ERREUR_GPF);
+      // The server made a view of the result; a compiled query's view is
+      // created with the creation parameter of a local one.
+      return __xpclVueRequeteServeur(pclCnx, pszNom, nMode, clReponse, ptabConnexions,
+                                     bAttacheConnexion ? kTMRN_PARAMETRE_VUE_COMPILEE : kTMRN_PARAMETRE_VUE_TEXTE);
     case kTMRN_SANS_LIGNES:
       __xAppliqueReponseSansLignes(pclCnx, clReponse);
       return nullptr;
@@ -435,7 +440,7 @@ CDataAccess* CTableManager::__xpclInitNewQueryCS(const wchar_t* pszNom, CNAQBCon
   _CXErrorModule7 clErreur;
   const u32 dwStatut = pclClient->dwHExecuteRequeteSession(m_nIdContexte, clCompile, pszNom, static_cast<u32>(nMode),
                                                            1, clRequete.clGetCorps(), &clReponse, &clErreur);
-  return __xpclTraiteReponseCS(pclCnx, dwStatut, clReponse, clErreur, true);
+  return __xpclTraiteReponseCS(pclCnx, dwStatut, clReponse, clErreur, true, pszNom, nMode);
 }
 
 CDataAccess* CTableManager::__xpclInitNewQueryCS16(IRequeteManager* piManager, const wchar_t* pszNom,

@@ -15,6 +15,7 @@
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CReconnectInfo.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/clientserver/CSnapShotQBClient.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
@@ -45,23 +46,47 @@ void CTableManager::__TerminateDataAccessQBClient(CTerminaisonsCS* pclCarte) {
   const CSection cs(this);
   unsigned int nCurseur = 0;
   std::vector<CDataAccessQBClient*> tab;
+  std::vector<CSnapShotQBClient*> tabVues;
   // An access under two keys is ended once.
   while (CDataAccess* pcl = pclParseOpenedDataAccess(&nCurseur)) {
+    if (pcl->eGetAccessType() == CSnapShotQBClient::kTYPE_ACCES) {
+      auto* pclVue = dynamic_cast<CSnapShotQBClient*>(pcl);
+      if (pclVue != nullptr && std::find(tabVues.begin(), tabVues.end(), pclVue) == tabVues.end())
+        tabVues.push_back(pclVue);
+      continue;
+    }
     if (pcl->eGetAccessType() != CDataAccessQBClient::kTYPE) continue;
     auto* pclQB = static_cast<CDataAccessQBClient*>(pcl);
     if (std::find(tab.begin(), tab.end(), pclQB) == tab.end()) tab.push_back(pclQB);
   }
+  // The map keeps the connection until its termination is sent: one
+  // reference per identifier.
+  const auto Ajoute = [pclCarte](CNAQBConnection* pclConnexion, u32 nId) {
+    auto it = std::find_if(pclCarte->begin(), pclCarte->end(),
+                           [pclConnexion](const STTerminaison& st) { return st.pclConnexion == pclConnexion; });
+    if (it == pclCarte->end()) it = pclCarte->insert(pclCarte->end(), STTerminaison{pclConnexion, {}});
+    it->tabIdentifiants.push_back(nId);
+  };
   for (CDataAccessQBClient* pcl : tab) {
     DeleteDataAccessPosition(pcl);
     CNAQBConnection* pclConnexion = pcl->pclGetConnexionServeur();
     const u32 nId = pcl->nTerminate();
     if (pclConnexion == nullptr || nId == 0) continue;
-    auto it = std::find_if(pclCarte->begin(), pclCarte->end(),
-                           [pclConnexion](const STTerminaison& st) { return st.pclConnexion == pclConnexion; });
-    if (it == pclCarte->end()) it = pclCarte->insert(pclCarte->end(), STTerminaison{pclConnexion, {}});
-    // The map keeps the connection until its termination is sent.
-    it->tabIdentifiants.push_back(nId);
+    Ajoute(pclConnexion, nId);
     pclConnexion->dwAddRef();
+  }
+  // A server view hands its own reference over with its id; one whose
+  // server ends nothing at once is closed on its own later.
+  for (CSnapShotQBClient* pcl : tabVues) {
+    DeleteDataAccessPosition(pcl);
+    CNAQBConnection* pclConnexion = nullptr;
+    u32 nId = 0;
+    if (!pcl->bTerminate(&pclConnexion, &nId) || pclConnexion == nullptr) continue;
+    if (nId == 0) {
+      pclConnexion->dwRelease();
+      continue;
+    }
+    Ajoute(pclConnexion, nId);
   }
 }
 

@@ -1,6 +1,7 @@
 // The bytes of a server-built view as the client reads them: the creation
 // reply's routing and state parts, the execution reply, the pages and
-// their lines in both forms, and the damaged forms each reader refuses.
+// their lines in both forms, the source description, and the damaged forms
+// each reader refuses.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/clientserver/VueServeurFormats.h"
 #include "db/items/CRecordGeneric.h"
+#include "db/tables/CTableDesc.h"
 #include "tests/support/FakeFoncSupported.h"
 #include "util/buffers/CVJBuffer.h"
 
@@ -145,6 +147,37 @@ TEST(VueServeurFormats, StateAfterCreationFollowsTheServersFunctions) {
       EXPECT_EQ(stCourt.nIdServeur, 9u) << n;
     }
   }
+}
+
+TEST(VueServeurFormats, SourceDescriptionIsAWholeTableDescriptionOrNothing) {
+  FakeFoncSupported clPeer;
+  auto* pclDesc = new CTableDesc();
+  pclDesc->AddRef();
+  pclDesc->m_sNomLogique = L"Commande";
+  CVJBuffer cl;
+  ASSERT_TRUE(pclDesc->bSerializeCS(&cl, &clPeer, 0));
+  pclDesc->dwRelease();
+  const std::vector<u8> tabValide = VSFT_Octets(cl);
+  ASSERT_FALSE(tabValide.empty());
+  EXPECT_EQ(tabValide[0], 33u);
+  CVJBuffer clLu = VSFT_Tampon(tabValide);
+  CTableDesc* pclLu = pclLitDescriptionSource(&clLu, &clPeer);
+  ASSERT_NE(pclLu, nullptr);
+  EXPECT_EQ(std::wstring(pclLu->pszGetLogicalName()), L"Commande");
+  EXPECT_EQ(clLu.dwGetReste(), 0u);
+  pclLu->dwRelease();
+  // Cut anywhere, or another object's kind: nothing, the cursor kept.
+  for (std::size_t n = 0; n < tabValide.size(); ++n) {
+    CVJBuffer clCourt =
+        VSFT_Tampon(std::vector<u8>(tabValide.begin(), tabValide.begin() + static_cast<std::ptrdiff_t>(n)));
+    EXPECT_EQ(pclLitDescriptionSource(&clCourt, &clPeer), nullptr) << n;
+    EXPECT_EQ(clCourt.dwGetOffset(), 0u) << n;
+  }
+  std::vector<u8> tabAutre = tabValide;
+  tabAutre[0] = 23;
+  CVJBuffer clAutre = VSFT_Tampon(tabAutre);
+  EXPECT_EQ(pclLitDescriptionSource(&clAutre, &clPeer), nullptr);
+  EXPECT_EQ(clAutre.dwGetOffset(), 0u);
 }
 
 TEST(VueServeurFormats, ExecutionReplyGivesReverseAndSortOrder) {

@@ -1,10 +1,13 @@
 // How the client builds a server's view from the server's replies, over a
 // scripted server: the source description the server sends (or the one
 // the client knows when it sends none), the view's description of data
-// type 17 after the routing area, a damaged description refused, and the
-// view read in its sort item's order however its pages come.
+// type 17 after the routing area, a damaged description refused, the
+// view read in its sort item's order however its pages come; then the
+// view's version, the interruption of the server's request, and the end of
+// a context's views in one request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,10 +19,14 @@
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CRecordQB.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
 #include "db/table/CTableMemory.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/CanalServeurScripte.h"
+#include "tests/support/CorpsRequeteLu.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/buffers/CVJBuffer.h"
 
@@ -194,6 +201,93 @@ TEST_F(VuesServeurFabrique, AViewWithASortKeyReadsInItsOrderHoweverItsPagesCome)
   }
   EXPECT_EQ(tabLus, (std::vector<i64>{41, 42, 44, 45}));
   Detruit();
+}
+
+TEST_F(VuesServeurFabrique, TheVersionOfAViewsDataIsTheServersAnswer) {
+  CSnapShotQBClient* pclVue = pclCree(stVSFCreation({}, tabVSFEtat(0, "")), L"");
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  m_pclCanal->m_tabRequetes.clear();
+  STReponseScriptee st;
+  st.tabParties = {{7, 1, 0, 0}};
+  m_pclCanal->AjouteReponse(st);
+  EXPECT_EQ(pclVue->xnHVersion(), 0x107);
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1059u);
+  test::CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 0x55u);
+  EXPECT_EQ(cl.nReste(), 0u);
+  // A refusal is the server's error; a reply without the number 72326.
+  _CXErrorModule7 clRefus;
+  clRefus.SetUserError(&gstMyModuleInfo7, 73225u);
+  m_pclCanal->AjouteReponse(CCanalServeurScripte::stReponseErreur(clRefus));
+  EXPECT_EQ(test::nErreurDe([&] { pclVue->xnHVersion(); }), 73225u);
+  st.tabParties = {{7, 1}};
+  m_pclCanal->AjouteReponse(st);
+  EXPECT_EQ(test::nErreurDe([&] { pclVue->xnHVersion(); }), 72326u);
+  Detruit();
+}
+
+TEST_F(VuesServeurFabrique, AnInterruptionIsAskedOnlyOfAServerThatKnowsItAndNeverFails) {
+  CSnapShotQBClient* pclVue = pclCree(stVSFCreation({}, tabVSFEtat(0, "")), L"");
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  m_pclCanal->m_tabRequetes.clear();
+  pclVue->OnEscape();
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  m_pclCanal->Annonce(91);
+  STReponseScriptee st;
+  st.byStatus = STReponseScriptee::kERREUR;
+  m_pclCanal->AjouteReponse(st);
+  pclVue->OnEscape();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1193u);
+  test::CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 0x55u);
+  Detruit();
+}
+
+namespace {
+
+u32 nVSF32(const std::vector<u8>& tab, std::size_t o) {
+  u32 n = 0;
+  for (int i = 0; i < 4; ++i) n |= static_cast<u32>(tab[o + static_cast<std::size_t>(i)]) << (8 * i);
+  return n;
+}
+
+}  // namespace
+
+// The analysis closes with view VS open; the codes of the requests sent.
+std::vector<u32> tabVSFFinAnalyse(CContext* pclContexte, CCanalServeurScripte* pclCanal) {
+  pclCanal->m_tabRequetes.clear();
+  pclCanal->AjouteReponse(STReponseScriptee{});
+  pclCanal->AjouteReponse(STReponseScriptee{});
+  pclContexte->pclGetTableManager()->CloseCurrentAnalysis();
+  std::vector<u32> tab;
+  for (const auto& st : pclCanal->m_tabRequetes) tab.push_back(st.nCode);
+  return tab;
+}
+
+TEST_F(VuesServeurFabrique, AContextsViewIsClosedOnItsOwnWhenItsServerEndsNothingAtOnce) {
+  ASSERT_NE(pclCree(stVSFCreation({}, tabVSFEtat(0, "")), L""), nullptr) << nErreurLevee();
+  const std::vector<u32> tab = tabVSFFinAnalyse(m_pclContexte, m_pclCanal);
+  EXPECT_EQ(std::count(tab.begin(), tab.end(), 1007u), 1);
+  EXPECT_EQ(std::count(tab.begin(), tab.end(), CQBClient::kREQUETE_TERMINE), 0);
+}
+
+TEST_F(VuesServeurFabrique, AContextsViewsEndInOneRequestWhenTheirServerEndsThemSo) {
+  m_pclCanal->Annonce(66);
+  ASSERT_NE(pclCree(stVSFCreation({}, tabVSFEtat(0, "")), L""), nullptr) << nErreurLevee();
+  ASSERT_EQ(tabVSFFinAnalyse(m_pclContexte, m_pclCanal), (std::vector<u32>{CQBClient::kREQUETE_TERMINE}));
+  // One connection: its flags, its saved positions, the ids ended by 0.
+  const std::vector<u8>& tab = m_pclCanal->m_tabRequetes[0].tabParties[0];
+  ASSERT_GE(tab.size(), 8u);
+  EXPECT_EQ(nVSF32(tab, 0), 1u);
+  EXPECT_EQ(nVSF32(tab, 4), 3u);  // the context
+  CVJBuffer clIds;
+  ASSERT_TRUE(CCorpsClientServeur::s_bLitPartie(tab.data() + 8, tab.size() - 8, 2, &clIds));
+  ASSERT_EQ(clIds.dwGetSize(), 8u);
+  const std::vector<u8> tabIds(clIds.pGetBuffer(), clIds.pGetBuffer() + 8);
+  EXPECT_EQ(nVSF32(tabIds, 0), 0x55u);
+  EXPECT_EQ(nVSF32(tabIds, 4), 0u);
 }
 
 }  // namespace vj
