@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "db/clientserver/CCacheClient.h"
+#include "db/clientserver/CCachePage.h"
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CCopyContextInfo.h"
 #include "db/clientserver/CQBClient.h"
@@ -302,10 +304,16 @@ TEST_F(VuesServeurCopies, AnAddThroughAWrittenBackViewSendsTheRecordAndKeepsItAs
   ASSERT_TRUE(m_pclContexte->bHLit(L"VS", 1, 0)) << nErreurLevee();
   i64 n = 50;
   std::memcpy((*pclVue->vpclGetCurrentRecord())[8], &n, 8);
+  auto* pclPage = new CCachePage();
+  pclPage->dwAddRef();
+  CCacheClient::RegisterPageForCopyOfContext(pclPage, L"Commande");
   STReponseScriptee st;
   st.tabParties = {tabEnregistrement(pclVue, 77, 9), tabListeTables()};
   m_pclCanal->AjouteReponse(st);
   EXPECT_TRUE(m_pclContexte->bHAjoute(L"VS", 0)) << nErreurLevee();
+  // The table the server named lost its cached pages.
+  EXPECT_EQ(CCacheClient::nGetPageCount(L"Commande"), 0u);
+  pclPage->dwRelease();
   ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
   EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1030u);
   CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
@@ -331,11 +339,17 @@ TEST_F(VuesServeurCopies, AModificationThroughAWrittenBackViewSendsTheRecordAndT
   EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
   i64 n = 48;
   std::memcpy((*pclVue->vpclGetCurrentRecord())[8], &n, 8);
-  // A server without function 102 names no table.
+  // A server without function 102 names no table: no cached page goes.
+  auto* pclPage = new CCachePage();
+  pclPage->dwAddRef();
+  CCacheClient::RegisterPageForCopyOfContext(pclPage, L"Commande");
   STReponseScriptee st;
   st.tabParties = {tabEnregistrement(pclVue, 49)};
   m_pclCanal->AjouteReponse(st);
   EXPECT_TRUE(m_pclContexte->bHModifie(L"VS", 0, 0)) << nErreurLevee();
+  EXPECT_EQ(CCacheClient::nGetPageCount(L"Commande"), 1u);
+  CCacheClient::RemovePage(pclPage);
+  pclPage->dwRelease();
   ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
   EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1031u);
   CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
