@@ -84,7 +84,10 @@ class VuesServeurCopies : private test::STStrMemAllocInstalle, public test::Cont
   // (one page, the last); null when it could not be made.
   CSnapShotQBClient* pclVueRemplie(const std::vector<i64>& tabId, std::initializer_list<int> lstFonctions = {},
                                    bool bDerniere = true) {
-    for (int n : {1, 34, 106}) m_pclCanal->Annonce(n);
+    // Pages and records in their client/server forms, unless the server
+    // lacks function 1 (then both plain).
+    if (m_bFormeCS) m_pclCanal->Annonce(1);
+    for (int n : {34, 106}) m_pclCanal->Annonce(n);
     for (int n : lstFonctions) m_pclCanal->Annonce(n);
     m_pclCanal->AjouteReponse(stVSCCreation());
     STReponseScriptee stExecution;
@@ -109,8 +112,9 @@ class VuesServeurCopies : private test::STStrMemAllocInstalle, public test::Cont
     for (i64 n : tabId) {
       CRecordQB* pcl = pclVue->pclGetTable()->vxpclNewDefaultRecord(0);
       std::memcpy((*pcl)[8], &n, 8);
-      *p << nLigne++;
-      EXPECT_TRUE(pcl->bSerializeCS(p, &clPair, 0));
+      // The old line form: the byte the client skips is the record's kind.
+      if (m_bFormeCS) *p << nLigne++;
+      EXPECT_TRUE(m_bFormeCS ? pcl->bSerializeCS(p, &clPair, 0) : pcl->bSerialize(p, 0));
       pcl->dwRelease();
     }
     clCorps.bFinBufferPourAjoutPartie();
@@ -127,13 +131,13 @@ class VuesServeurCopies : private test::STStrMemAllocInstalle, public test::Cont
   }
   // A record of the view holding the order number, in its client/server
   // form (a reply's part).
-  std::vector<u8> tabEnregistrement(CSnapShotQBClient* pclVue, i64 nId, i64 nRoutage = 0) {
+  std::vector<u8> tabEnregistrement(CSnapShotQBClient* pclVue, i64 nId, i64 nRoutage = 0, bool bCS = true) {
     const CQBClient::CPair clPair(m_pclCanal);
     CRecordQB* pcl = pclVue->pclGetTable()->vxpclNewDefaultRecord(0);
     std::memcpy((*pcl)[0], &nRoutage, 8);
     std::memcpy((*pcl)[8], &nId, 8);
     CVJBuffer cl;
-    EXPECT_TRUE(pcl->bSerializeCS(&cl, &clPair, 0));
+    EXPECT_TRUE(bCS ? pcl->bSerializeCS(&cl, &clPair, 0) : pcl->bSerialize(&cl, 0));
     pcl->dwRelease();
     // Without the kind byte of the object form, as a reply carries it.
     return std::vector<u8>(cl.pGetBuffer() + 1, cl.pGetBuffer() + cl.dwGetSize());
@@ -217,6 +221,7 @@ class VuesServeurCopies : private test::STStrMemAllocInstalle, public test::Cont
 
   CContext* m_pclContexte = nullptr;
   CCanalServeurScripte* m_pclCanal = nullptr;
+  bool m_bFormeCS = true;
 };
 
 }  // namespace
@@ -609,6 +614,31 @@ TEST_F(VuesServeurCopies, AViewBeingFilledIsReplayedOnlyWithoutACurrentRecord) {
   } catch (const CXError& e) {
     EXPECT_EQ(e.nGetUserErrorCode(), 73263u);
   }
+  Detruit();
+}
+
+TEST_F(VuesServeurCopies, AServerWithoutTheRecordFunctionGetsAndGivesRecordsInTheirPlainForm) {
+  m_bFormeCS = false;
+  CSnapShotQBClient* pclVue = pclVueRemplie({42, 43});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  pclVue->SetQueryMode();
+  pclVue->SetFlag(CSnapShot::kF_ECRITURE_SOURCE, true);
+  ASSERT_TRUE(m_pclContexte->bHLit(L"VS", 1, 0)) << nErreurLevee();
+  i64 n = 40;
+  std::memcpy((*pclVue->vpclGetCurrentRecord())[8], &n, 8);
+  STReponseScriptee st;
+  st.tabParties = {tabEnregistrement(pclVue, 41, 0, false)};
+  m_pclCanal->AjouteReponse(st);
+  EXPECT_TRUE(m_pclContexte->bHModifie(L"VS", 0, 0)) << nErreurLevee();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 0x55u);
+  cl.n(8);
+  const std::vector<std::vector<u8>> tab = tabParties(&cl);
+  ASSERT_EQ(tab.size(), 3u);
+  EXPECT_EQ(stLitEnregistrement(pclVue, tab[1], false).second, 40);
+  EXPECT_EQ(stLitEnregistrement(pclVue, tab[2], false).second, 42);
+  EXPECT_EQ(tabLignes(pclVue), (std::vector<i64>{41, 43}));
   Detruit();
 }
 
