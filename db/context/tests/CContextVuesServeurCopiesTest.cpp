@@ -642,4 +642,28 @@ TEST_F(VuesServeurCopies, AServerWithoutTheRecordFunctionGetsAndGivesRecordsInTh
   Detruit();
 }
 
+TEST_F(VuesServeurCopies, TheTableManagerWritesTheViewsPartAfterTheContextsOnItsConnection) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  CReconnectInfo clInfo;
+  clInfo.xAddConnexion(pclVue->pclGetConnection());
+  pclTM()->xReconnect(&clInfo);
+  const std::vector<const void*> tab = clInfo.tabGetObjets(pclVue->pclGetConnection());
+  ASSERT_EQ(tab.size(), 2u);
+  EXPECT_EQ(tab[0], m_pclContexte);
+  EXPECT_EQ(tab[1], pclVue);
+  CCorpsClientServeur* pclCorps = clInfo.pclGetCorps(pclVue->pclGetConnection());
+  ASSERT_TRUE(pclCorps->bTermineSerialisation());
+  CVJBuffer cl;
+  ASSERT_TRUE(CCorpsClientServeur::s_bLitPartie(pclCorps->clGetCorps().pGetBuffer(),
+                                                pclCorps->clGetCorps().dwGetSize(), 1, &cl));
+  const std::vector<u8> tabPartie(cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize());
+  CLecteurCorps clPartie(tabPartie);
+  EXPECT_EQ(clPartie.n32(), 3u);
+  EXPECT_EQ(clPartie.n32(), 0x10u);
+  EXPECT_EQ(clPartie.n32(), 0u);
+  EXPECT_EQ(clPartie.s(), "VS");
+  Detruit();
+}
+
 }  // namespace vj
