@@ -92,6 +92,9 @@ class CReconnectInfo {
   CVJBuffer* pclGetPartie(const CNAQBConnection* pclConnexion, const void* pObjet);
   // Closes the open part (none: nothing).
   void FinPartie();
+  // Whether that connection is reconnected (it holds parts, or its client
+  // is a session's), for that object.
+  bool bMustReconnect(const CNAQBConnection* pclConnexion, const void* pObjet) const;
   // The parts written for a connection (null when it is not reconnected),
   // and the objects that wrote them, in order.
   CCorpsClientServeur* pclGetCorps(const CNAQBConnection* pclConnexion) const;

@@ -39,6 +39,16 @@ CVJBuffer* CReconnectInfo::pclGetPartie(const CNAQBConnection* pclConnexion, con
   return m_pclPartieOuverte->pclGetBufferPourAjoutPartie();
 }
 
+bool CReconnectInfo::bMustReconnect(const CNAQBConnection* pclConnexion, const void* /*pObjet*/) const {
+  if (pclConnexion == nullptr) return false;
+  if (__pstParties(pclConnexion) != nullptr) return true;
+  const CQBClient* pclClient = pclConnexion->pclGetClient();
+  if (pclClient == nullptr) return false;
+  for (IReconnectSession* pi : m_tabSessions)
+    if (pi->vpclGetClient() == pclClient) return true;
+  return false;
+}
+
 void CReconnectInfo::FinPartie() {
   if (m_pclPartieOuverte == nullptr) return;
   m_pclPartieOuverte->bFinBufferPourAjoutPartie();

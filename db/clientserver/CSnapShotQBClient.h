@@ -27,11 +27,16 @@
 #include "db/clientserver/CTrameSorter.h"
 #include "db/clientserver/VueServeurFormats.h"
 #include "db/query/CSnapShot.h"
+#include "include/IReconnectable.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
 class CCorpsClientServeur;
+class CHashInfoCpyCtx;
+class CReconnectInfo;
+class CSimpleConstBufferConveyor;
+class ICopyContextInfo;
 class CNAQBConnection;
 class CQBClient;
 class CRecordQB;
@@ -39,6 +44,7 @@ class CVJBuffer;
 class CXError;
 
 class CSnapShotQBClient final : public CSnapShot,
+                                public IReconnectable,
                                 private CTrameSorter::IVue,
                                 private vueserveur::IDestinationPage {
  public:
@@ -171,6 +177,35 @@ class CSnapShotQBClient final : public CSnapShot,
   // server's refusal is its error).
   void xInitFromSnapShot(const CSnapShotQBClient* pclSource);
   u32 nGetSourceServerId() const { return m_nIdServeurSource; }
+  // The copy for another engine context: routing, charset, options and
+  // source table as the source's; the source's server id kept until the
+  // patch, the connection the copy the map holds for the source's (else
+  // the source's own, shared: no copy of a connection is made here), and
+  // the copy information told that the server must duplicate the source's
+  // access. A failed copy answers null.
+  CTableAccess* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                 u32 nOptions) const override;
+  void vxCopyContext(CContext* pclContexte, const CSnapShot* pclOriginal, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nOptions) override;
+  using CSnapShot::vxCopyContext;
+  // Once the servers copied the context: the id of the duplicate of the
+  // source's access (kind 0, or any) becomes the view's server id.
+  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclIds, bool bDeja);
+
+  // ---- Reconnection (CSnapShotQBClientReconnexion.cpp).
+  static constexpr int kRECONNEXION_ID = 3;
+  static constexpr unsigned int kERREUR_RECONNEXION_REMPLISSAGE = 73263;
+  // The view's part of the reconnection state (none without server id or
+  // when its connection is not reconnected); a query view that is not
+  // written back is not replayed and loses its server id; a view being
+  // filled that has a current record cannot be replayed (73263).
+  void vxReconnect(CReconnectInfo* pclInfo) override;
+  // The server's new id of the view (a u32 of the answer).
+  void vxReconnectPatch(CReconnectInfo* pclInfo, CSimpleConstBufferConveyor* pclReponse) override;
+  int veGetReconnectID() override { return kRECONNEXION_ID; }
+  // The new id at the start of the server's answer; false when it is
+  // shorter than a u32.
+  static bool s_bLitIdReconnexion(const CSimpleConstBufferConveyor* pclReponse, u32* pnId);
 
   // ---- Writes (CSnapShotQBClientEcriture.cpp). A query view written back
   // to its tables (query mode and kF_ECRITURE_SOURCE) sends each change to
@@ -223,6 +258,10 @@ class CSnapShotQBClient final : public CSnapShot,
   // The tables of part n of the reply lose their cached pages (a server
   // without function 102 names none).
   void __xInvalideTables(const CVJBuffer& clReponse, u32 nPartie);
+  // The view out of, and into, the cache manager's registry of server
+  // views under its server id.
+  void __DesinscritRegistre();
+  void __InscritRegistre();
 
   CNAQBConnection* m_pclCnx = nullptr;  // one reference
   std::wstring m_sTableSource;

@@ -164,15 +164,21 @@ void CTableManager::xReconnect(CReconnectInfo* pclInfo) {
     }
     pclInfo->FinPartie();
   }
-  // Each access once, whatever its keys.
-  std::vector<CDataAccessQBClient*> tab;
+  // Each access once, whatever its keys: the accesses on servers' tables
+  // and the views servers build.
+  std::vector<CDataAccess*> tab;
   nCurseur = 0;
   while (CDataAccess* pcl = pclParseOpenedDataAccess(&nCurseur)) {
-    if (pcl->eGetAccessType() != CDataAccessQBClient::kTYPE) continue;
-    auto* pclQB = static_cast<CDataAccessQBClient*>(pcl);
-    if (std::find(tab.begin(), tab.end(), pclQB) == tab.end()) tab.push_back(pclQB);
+    const int eType = pcl->eGetAccessType();
+    if (eType != CDataAccessQBClient::kTYPE && eType != CSnapShotQBClient::kTYPE_ACCES) continue;
+    if (std::find(tab.begin(), tab.end(), pcl) == tab.end()) tab.push_back(pcl);
   }
-  for (CDataAccessQBClient* pcl : tab) pcl->vxReconnect(pclInfo);
+  for (CDataAccess* pcl : tab) {
+    if (pcl->eGetAccessType() == CDataAccessQBClient::kTYPE)
+      static_cast<CDataAccessQBClient*>(pcl)->vxReconnect(pclInfo);
+    else
+      static_cast<CSnapShotQBClient*>(pcl)->vxReconnect(pclInfo);
+  }
   // The saved positions: the language's, then the table controls'.
   const std::lock_guard<std::recursive_mutex> clPositions(m_mutexPosition);
   for (CIndexedBagRecordedPosition* pclBag : {&m_bagPosition, &m_bagTableFieldPosition}) {

@@ -1,5 +1,6 @@
 // What a server answers to a write through one of its views: the list of
-// tables whose cached pages go, and the record as the server stored it.
+// tables whose cached pages go, and the record as the server stored it;
+// and the view's new id in the answer to a reconnection.
 // The first byte refuses server functions (bit 0: 106, bit 1: 1).
 // Properties: a refused list leaves the cursor where it was and the names
 // as they were; an accepted one holds no more names than its bytes after
@@ -10,10 +11,12 @@
 #include <vector>
 
 #include "db/clientserver/IFoncSupported.h"
+#include "db/clientserver/CSnapShotQBClient.h"
 #include "db/clientserver/ListeTablesCS.h"
 #include "db/items/CRecordGeneric.h"
 #include "fuzz/FuzzVerifie.h"
 #include "tests/support/FakeFoncSupported.h"
+#include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBuffer.h"
 
 using namespace vj;
@@ -43,5 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
                                        : clRecord.bDeserialize(&cl, 0);
   Verifie(cl.dwGetOffset() <= nReste);
   if (!bLu) Verifie((pData[0] & 2) != 0 || cl.dwGetOffset() == 0);
+  const CSimpleConstBufferConveyor clReponse(pData + 1, nReste);
+  u32 nId = 0;
+  Verifie(CSnapShotQBClient::s_bLitIdReconnexion(&clReponse, &nId) == (nReste >= 4));
   return 0;
 }

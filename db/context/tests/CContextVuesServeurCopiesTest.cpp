@@ -10,20 +10,27 @@
 #include <utility>
 #include <vector>
 
+#include "db/clientserver/CCacheClient.h"
+#include "db/clientserver/CCachePage.h"
 #include "db/clientserver/CCorpsClientServeur.h"
+#include "db/clientserver/CCopyContextInfo.h"
 #include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CReconnectInfo.h"
 #include "db/clientserver/CSnapShotQBClient.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CRecordQB.h"
+#include "db/manager/CHashInfoCpyCtx.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/CorpsRequeteLu.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -75,8 +82,12 @@ class VuesServeurCopies : private test::STStrMemAllocInstalle, public test::Cont
   // The view VS of Commande created and run on a server with functions 1,
   // 34 and 106 and the functions given, filled with one line per number
   // (one page, the last); null when it could not be made.
-  CSnapShotQBClient* pclVueRemplie(const std::vector<i64>& tabId, std::initializer_list<int> lstFonctions = {}) {
-    for (int n : {1, 34, 106}) m_pclCanal->Annonce(n);
+  CSnapShotQBClient* pclVueRemplie(const std::vector<i64>& tabId, std::initializer_list<int> lstFonctions = {},
+                                   bool bDerniere = true) {
+    // Pages and records in their client/server forms, unless the server
+    // lacks function 1 (then both plain).
+    if (m_bFormeCS) m_pclCanal->Annonce(1);
+    for (int n : {34, 106}) m_pclCanal->Annonce(n);
     for (int n : lstFonctions) m_pclCanal->Annonce(n);
     m_pclCanal->AjouteReponse(stVSCCreation());
     STReponseScriptee stExecution;
@@ -85,9 +96,9 @@ class VuesServeurCopies : private test::STStrMemAllocInstalle, public test::Cont
     if (!m_pclContexte->bHCreeVue(L"VS", L"Commande", L"*", L"IDCommande", L"", 0x10, 7)) return nullptr;
     auto* pclVue = dynamic_cast<CSnapShotQBClient*>(pclTM()->pclGetUserDataAccessIfOpened(L"VS"));
     if (pclVue == nullptr) return nullptr;
-    const std::vector<u8> tab = tabPage(pclVue, tabId, 1, true);
+    const std::vector<u8> tab = tabPage(pclVue, tabId, 1, bDerniere);
     if (!pclVue->AddTrame(tab.data(), tab.size())) return nullptr;
-    pclVue->vxWaitUntilFillTerminated();
+    if (bDerniere) pclVue->vxWaitUntilFillTerminated();
     m_pclCanal->m_tabRequetes.clear();
     return pclVue;
   }
@@ -101,8 +112,9 @@ class VuesServeurCopies : private test::STStrMemAllocInstalle, public test::Cont
     for (i64 n : tabId) {
       CRecordQB* pcl = pclVue->pclGetTable()->vxpclNewDefaultRecord(0);
       std::memcpy((*pcl)[8], &n, 8);
-      *p << nLigne++;
-      EXPECT_TRUE(pcl->bSerializeCS(p, &clPair, 0));
+      // The old line form: the byte the client skips is the record's kind.
+      if (m_bFormeCS) *p << nLigne++;
+      EXPECT_TRUE(m_bFormeCS ? pcl->bSerializeCS(p, &clPair, 0) : pcl->bSerialize(p, 0));
       pcl->dwRelease();
     }
     clCorps.bFinBufferPourAjoutPartie();
@@ -119,13 +131,13 @@ class VuesServeurCopies : private test::STStrMemAllocInstalle, public test::Cont
   }
   // A record of the view holding the order number, in its client/server
   // form (a reply's part).
-  std::vector<u8> tabEnregistrement(CSnapShotQBClient* pclVue, i64 nId, i64 nRoutage = 0) {
+  std::vector<u8> tabEnregistrement(CSnapShotQBClient* pclVue, i64 nId, i64 nRoutage = 0, bool bCS = true) {
     const CQBClient::CPair clPair(m_pclCanal);
     CRecordQB* pcl = pclVue->pclGetTable()->vxpclNewDefaultRecord(0);
     std::memcpy((*pcl)[0], &nRoutage, 8);
     std::memcpy((*pcl)[8], &nId, 8);
     CVJBuffer cl;
-    EXPECT_TRUE(pcl->bSerializeCS(&cl, &clPair, 0));
+    EXPECT_TRUE(bCS ? pcl->bSerializeCS(&cl, &clPair, 0) : pcl->bSerialize(&cl, 0));
     pcl->dwRelease();
     // Without the kind byte of the object form, as a reply carries it.
     return std::vector<u8>(cl.pGetBuffer() + 1, cl.pGetBuffer() + cl.dwGetSize());
@@ -195,8 +207,21 @@ class VuesServeurCopies : private test::STStrMemAllocInstalle, public test::Cont
     EXPECT_TRUE(m_pclContexte->bHDetruitVue(L"VS")) << nErreurLevee();
   }
 
+  // The part the view wrote into a reconnection of its connection (empty
+  // when it wrote none).
+  static std::vector<u8> tabPartieReconnexion(CSnapShotQBClient* pclVue, CReconnectInfo* pclInfo) {
+    CCorpsClientServeur* pcl = pclInfo->pclGetCorps(pclVue->pclGetConnection());
+    if (pcl == nullptr || pcl->nGetNbParties() == 0) return {};
+    EXPECT_TRUE(pcl->bTermineSerialisation());
+    CVJBuffer cl;
+    if (!CCorpsClientServeur::s_bLitPartie(pcl->clGetCorps().pGetBuffer(), pcl->clGetCorps().dwGetSize(), 0, &cl))
+      return {};
+    return std::vector<u8>(cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize());
+  }
+
   CContext* m_pclContexte = nullptr;
   CCanalServeurScripte* m_pclCanal = nullptr;
+  bool m_bFormeCS = true;
 };
 
 }  // namespace
@@ -284,10 +309,16 @@ TEST_F(VuesServeurCopies, AnAddThroughAWrittenBackViewSendsTheRecordAndKeepsItAs
   ASSERT_TRUE(m_pclContexte->bHLit(L"VS", 1, 0)) << nErreurLevee();
   i64 n = 50;
   std::memcpy((*pclVue->vpclGetCurrentRecord())[8], &n, 8);
+  auto* pclPage = new CCachePage();
+  pclPage->dwAddRef();
+  CCacheClient::RegisterPageForCopyOfContext(pclPage, L"Commande");
   STReponseScriptee st;
   st.tabParties = {tabEnregistrement(pclVue, 77, 9), tabListeTables()};
   m_pclCanal->AjouteReponse(st);
   EXPECT_TRUE(m_pclContexte->bHAjoute(L"VS", 0)) << nErreurLevee();
+  // The table the server named lost its cached pages.
+  EXPECT_EQ(CCacheClient::nGetPageCount(L"Commande"), 0u);
+  pclPage->dwRelease();
   ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
   EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1030u);
   CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
@@ -313,11 +344,17 @@ TEST_F(VuesServeurCopies, AModificationThroughAWrittenBackViewSendsTheRecordAndT
   EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
   i64 n = 48;
   std::memcpy((*pclVue->vpclGetCurrentRecord())[8], &n, 8);
-  // A server without function 102 names no table.
+  // A server without function 102 names no table: no cached page goes.
+  auto* pclPage = new CCachePage();
+  pclPage->dwAddRef();
+  CCacheClient::RegisterPageForCopyOfContext(pclPage, L"Commande");
   STReponseScriptee st;
   st.tabParties = {tabEnregistrement(pclVue, 49)};
   m_pclCanal->AjouteReponse(st);
   EXPECT_TRUE(m_pclContexte->bHModifie(L"VS", 0, 0)) << nErreurLevee();
+  EXPECT_EQ(CCacheClient::nGetPageCount(L"Commande"), 1u);
+  CCacheClient::RemovePage(pclPage);
+  pclPage->dwRelease();
   ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
   EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1031u);
   CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
@@ -422,6 +459,210 @@ TEST_F(VuesServeurCopies, DeletingEveryRecordOfAWrittenBackViewSendsThemFromTheL
   EXPECT_EQ(clRecords.dwGetReste(), 0u);
   EXPECT_EQ(tabIds, (std::vector<i64>{44, 43, 42}));
   EXPECT_EQ(pclVue->pclGetTable()->xllHNbEnr(pclVue, 0x08, 0), 0);
+  Detruit();
+}
+
+TEST_F(VuesServeurCopies, ACopyForAnotherContextAsksTheServerToDuplicateTheViewsAccessAndTakesItsNewId) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42, 43});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  CContext* pclAutre = pclNouveauContexte(L"p.vjd", 4);
+  CHashTableBounce clCopies(7);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  CCopyContextInfo clInfo;
+  auto* pclCopie = dynamic_cast<CSnapShotQBClient*>(pclVue->vxpclCopyContext(pclAutre, &clCopies, &clInfo, 0));
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_EQ(pclCopie->eGetAccessType(), 20);
+  void* p = nullptr;
+  EXPECT_TRUE(clCopies.bGetElement(pclVue, &p, nullptr));
+  EXPECT_EQ(p, pclCopie);
+  EXPECT_EQ(pclCopie->nGetServerId(), 0u);
+  EXPECT_EQ(pclCopie->nGetSourceServerId(), 0x55u);
+  EXPECT_EQ(pclCopie->nGetCharset(), 1252u);
+  EXPECT_EQ(pclCopie->llGetRoutingOffset(), 0);
+  EXPECT_EQ(pclCopie->pclGetConnection(), pclVue->pclGetConnection());
+  u32 nReferences = 99;
+  EXPECT_TRUE(clInfo.bGetRequest(m_pclCanal, 0x55, CHashInfoCpyCtx::kGENRE_ACCES, &nReferences));
+  EXPECT_EQ(nReferences, 0u);
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  EXPECT_EQ(tabParNumero(pclCopie), (std::vector<i64>{42, 43}));
+  // The servers copied the context: the duplicate's id (given for any
+  // kind) becomes the copy's.
+  CHashInfoCpyCtx clIds;
+  clIds.Add(m_pclCanal, 0x55, CHashInfoCpyCtx::kGENRE_TOUT, 0x77);
+  pclCopie->vxPatchCopyContext(&clCopies, &clIds, false);
+  EXPECT_EQ(pclCopie->nGetServerId(), 0x77u);
+  EXPECT_EQ(pclCopie->nGetSourceServerId(), 0u);
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  pclCopie->dwTMRelease();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1007u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 0x77u);
+  Detruit();
+}
+
+TEST_F(VuesServeurCopies, ACopyTheServersDidNotDuplicateHasNoServerAccessToClose) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  CContext* pclAutre = pclNouveauContexte(L"p.vjd", 4);
+  CHashTableBounce clCopies(7);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  auto* pclCopie = dynamic_cast<CSnapShotQBClient*>(pclVue->vxpclCopyContext(pclAutre, &clCopies, nullptr, 0));
+  ASSERT_NE(pclCopie, nullptr);
+  CHashInfoCpyCtx clIds;
+  clIds.Add(m_pclCanal, 0x56, CHashInfoCpyCtx::kGENRE_ACCES, 0x77);
+  pclCopie->vxPatchCopyContext(&clCopies, &clIds, false);
+  EXPECT_EQ(pclCopie->nGetServerId(), 0u);
+  EXPECT_EQ(pclCopie->nGetSourceServerId(), 0u);
+  pclCopie->dwTMRelease();
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  Detruit();
+}
+
+TEST_F(VuesServeurCopies, AViewWritesItsPartOfAReconnectionOfItsConnection) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  pclVue->SetCondition(L"IDCommande > 2");
+  // A reconnection of another connection: nothing written.
+  CReconnectInfo clAutre;
+  pclVue->vxReconnect(&clAutre);
+  EXPECT_EQ(clAutre.pclGetCorps(pclVue->pclGetConnection()), nullptr);
+  CReconnectInfo clInfo;
+  clInfo.xAddConnexion(pclVue->pclGetConnection());
+  pclVue->vxReconnect(&clInfo);
+  const std::vector<u8> tab = tabPartieReconnexion(pclVue, &clInfo);
+  ASSERT_FALSE(tab.empty());
+  CLecteurCorps cl(tab);
+  EXPECT_EQ(cl.n32(), 3u);     // the context on the server
+  EXPECT_EQ(cl.n32(), 0x10u);  // the view's options
+  EXPECT_EQ(cl.n32(), 0u);     // not a query view
+  EXPECT_EQ(cl.s(), "VS");
+  EXPECT_EQ(cl.s(), "Commande");
+  EXPECT_EQ(cl.s(), "IDCommande");
+  EXPECT_EQ(cl.s(), "+IDCommande");
+  EXPECT_EQ(cl.n8(), 1u);  // the condition's flags: wide
+  EXPECT_EQ(cl.s(), "IDCommande > 2");
+  EXPECT_EQ(cl.n32(), 16u);  // its source locked
+  EXPECT_EQ(cl.n32(), 0u);   // filled
+  EXPECT_EQ(cl.nReste(), 0u);
+  EXPECT_EQ(clInfo.tabGetObjets(pclVue->pclGetConnection()), (std::vector<const void*>{pclVue}));
+  // The server's new id.
+  const u8 abId[] = {0x99, 0, 0, 0};
+  CSimpleConstBufferConveyor clReponse;
+  clReponse.Set(abId, 4);
+  pclVue->vxReconnectPatch(&clInfo, &clReponse);
+  EXPECT_EQ(pclVue->nGetServerId(), 0x99u);
+  clReponse.Set(abId, 3);
+  EXPECT_THROW(pclVue->vxReconnectPatch(&clInfo, &clReponse), CXError);
+  EXPECT_EQ(pclVue->nGetServerId(), 0x99u);
+  EXPECT_EQ(pclVue->veGetReconnectID(), 3);
+  Detruit();
+}
+
+TEST_F(VuesServeurCopies, AQueryViewIsReplayedOnlyWhenWrittenBack) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  pclVue->SetQueryMode();
+  pclVue->vxSetSQLCode(L"SELECT * FROM Commande");
+  CReconnectInfo clLecture;
+  clLecture.xAddConnexion(pclVue->pclGetConnection());
+  pclVue->vxReconnect(&clLecture);
+  EXPECT_TRUE(tabPartieReconnexion(pclVue, &clLecture).empty());
+  EXPECT_EQ(pclVue->nGetServerId(), 0u);
+  // Written back, and with its id again: replayed with its text.
+  const u8 abId[] = {0x55, 0, 0, 0};
+  CSimpleConstBufferConveyor clReponse(abId, 4);
+  pclVue->vxReconnectPatch(&clLecture, &clReponse);
+  pclVue->SetFlag(CSnapShot::kF_ECRITURE_SOURCE, true);
+  CReconnectInfo clInfo;
+  clInfo.xAddConnexion(pclVue->pclGetConnection());
+  pclVue->vxReconnect(&clInfo);
+  const std::vector<u8> tab = tabPartieReconnexion(pclVue, &clInfo);
+  CLecteurCorps cl(tab);
+  EXPECT_EQ(cl.n32(), 3u);
+  EXPECT_EQ(cl.n32(), 0x10u);
+  EXPECT_EQ(cl.n32(), 1u);
+  EXPECT_EQ(cl.s(), "VS");
+  EXPECT_EQ(cl.s(), "SELECT * FROM Commande");
+  EXPECT_EQ(cl.n32(), 0x2000u);
+  EXPECT_EQ(cl.n32(), 0u);
+  EXPECT_EQ(cl.nReste(), 0u);
+  Detruit();
+}
+
+TEST_F(VuesServeurCopies, AViewBeingFilledIsReplayedOnlyWithoutACurrentRecord) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42}, {}, false);
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  CReconnectInfo clInfo;
+  clInfo.xAddConnexion(pclVue->pclGetConnection());
+  pclVue->vxReconnect(&clInfo);
+  const std::vector<u8> tab = tabPartieReconnexion(pclVue, &clInfo);
+  ASSERT_GE(tab.size(), 4u);
+  EXPECT_EQ(std::vector<u8>(tab.end() - 4, tab.end()), (std::vector<u8>{1, 0, 0, 0}));
+  // Record 1 has come: the view being filled now stands on it.
+  bool bEnCours = true;
+  while (pclVue->vxllNbEnrWhileFilling(&bEnCours) < 1) {
+  }
+  pclVue->xHLit(1, 0, 0, false);
+  CReconnectInfo clCourant;
+  clCourant.xAddConnexion(pclVue->pclGetConnection());
+  try {
+    pclVue->vxReconnect(&clCourant);
+    ADD_FAILURE() << "no error";
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 73263u);
+  }
+  Detruit();
+}
+
+TEST_F(VuesServeurCopies, AServerWithoutTheRecordFunctionGetsAndGivesRecordsInTheirPlainForm) {
+  m_bFormeCS = false;
+  CSnapShotQBClient* pclVue = pclVueRemplie({42, 43});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  pclVue->SetQueryMode();
+  pclVue->SetFlag(CSnapShot::kF_ECRITURE_SOURCE, true);
+  ASSERT_TRUE(m_pclContexte->bHLit(L"VS", 1, 0)) << nErreurLevee();
+  i64 n = 40;
+  std::memcpy((*pclVue->vpclGetCurrentRecord())[8], &n, 8);
+  STReponseScriptee st;
+  st.tabParties = {tabEnregistrement(pclVue, 41, 0, false)};
+  m_pclCanal->AjouteReponse(st);
+  EXPECT_TRUE(m_pclContexte->bHModifie(L"VS", 0, 0)) << nErreurLevee();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 0x55u);
+  cl.n(8);
+  const std::vector<std::vector<u8>> tab = tabParties(&cl);
+  ASSERT_EQ(tab.size(), 3u);
+  EXPECT_EQ(stLitEnregistrement(pclVue, tab[1], false).second, 40);
+  EXPECT_EQ(stLitEnregistrement(pclVue, tab[2], false).second, 42);
+  EXPECT_EQ(tabLignes(pclVue), (std::vector<i64>{41, 43}));
+  Detruit();
+}
+
+TEST_F(VuesServeurCopies, TheTableManagerWritesTheViewsPartAfterTheContextsOnItsConnection) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  CReconnectInfo clInfo;
+  clInfo.xAddConnexion(pclVue->pclGetConnection());
+  pclTM()->xReconnect(&clInfo);
+  const std::vector<const void*> tab = clInfo.tabGetObjets(pclVue->pclGetConnection());
+  ASSERT_EQ(tab.size(), 2u);
+  EXPECT_EQ(tab[0], m_pclContexte);
+  EXPECT_EQ(tab[1], pclVue);
+  CCorpsClientServeur* pclCorps = clInfo.pclGetCorps(pclVue->pclGetConnection());
+  ASSERT_TRUE(pclCorps->bTermineSerialisation());
+  CVJBuffer cl;
+  ASSERT_TRUE(CCorpsClientServeur::s_bLitPartie(pclCorps->clGetCorps().pGetBuffer(),
+                                                pclCorps->clGetCorps().dwGetSize(), 1, &cl));
+  const std::vector<u8> tabPartie(cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize());
+  CLecteurCorps clPartie(tabPartie);
+  EXPECT_EQ(clPartie.n32(), 3u);
+  EXPECT_EQ(clPartie.n32(), 0x10u);
+  EXPECT_EQ(clPartie.n32(), 0u);
+  EXPECT_EQ(clPartie.s(), "VS");
   Detruit();
 }
 
