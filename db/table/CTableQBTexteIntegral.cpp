@@ -442,7 +442,7 @@ i64 CTableQB::__xoReindexFTIndex(CDataAccess* pclAccess, CRecordQB* pclTravail, 
   const u32 nCharset = vxdwGetCharset(pclAccess);
   CFTReindexArray clTableau(m_pclFTX->bGetHuge(), pclIndex);
   const i64 nActifs = m_pclFic->xllGetNumActiveRecord(pclAccess, nCtx, true);
-  clTableau.xBeginInsertFor(nActifs, L"");
+  clTableau.xBeginInsertFor(nActifs, __pszRepertoireReindex(pclAccess));
   const i64 nTotal = m_pclFic->xllGetRecordCountInFile();
   int nQuarts = 0;
   const auto Quart = [&](i64 j) {
