@@ -1,7 +1,7 @@
 // IExpEvaluable: an SQL expression compiled by the SQL library's query
 // manager (IRequeteManager::vpiGetExpression), bound to a table and, for
-// values, to a data access. The caller owns it and gives it back with
-// dwRelease.
+// values, to a data access. Counted: the caller holds one reference and
+// gives it back with dwRelease.
 #pragma once
 
 #include "util/platform/VJTypes.h"
@@ -10,7 +10,9 @@
 namespace vj {
 
 class CAny;
+class CHashTableBounce;
 class CXError;
+class ICopyContextInfo;
 class ICombinaisonVM;
 class IDataAccess;
 class IEnumerationVM;
@@ -43,6 +45,13 @@ class IExpEvaluable {
   // error on failure.
   virtual void xInit() = 0;
   virtual void xInit(IDataAccess* piAcces) = 0;
+  // Its copy for another context, bound to the copies the map holds and
+  // recorded there, with one reference for the caller.
+  virtual IExpEvaluable* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nFlags) = 0;
+  // The copy the map already holds of it (none: false, and null).
+  virtual bool bGetInterfaceHashReference(IExpEvaluable** ppiCopie, CHashTableBounce* pclCopies, unsigned nFlags) = 0;
+  // One more reference, given back with dwRelease.
+  virtual u32 dwAddRef() = 0;
 
  protected:
   ~IExpEvaluable() = default;

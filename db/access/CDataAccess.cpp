@@ -327,4 +327,8 @@ void CDataAccess::EnterCriticalTurn(int nProfondeur) const {
   m_nProfondeur = nProfondeur;
 }
 
+const wchar_t* CDataAccess::vpszGetReindexTempDirectory() const {
+  return m_pclContexte != nullptr ? m_pclContexte->pszGetReindexTempDirectory() : nullptr;
+}
+
 }  // namespace vj

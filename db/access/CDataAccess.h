@@ -189,6 +189,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   void xSetAliasNameInQuery(const wchar_t* pszAlias) override;
   const wchar_t* pszGetName() const override { return vpszGetName(); }
   const wchar_t* vpszGetName() const override { return m_sNom.c_str(); }
+  const wchar_t* vpszGetReindexTempDirectory() const override;
   const wchar_t* vpszGetNAME() const { return m_sNOM.c_str(); }
   const wchar_t* pszGetALIASNAMEINQUERY() const override { return m_sALIAS.c_str(); }
   // This access when its upper-case name in the query is that text exactly.

@@ -15,6 +15,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
 #include "db/tables/CTableAccess.h"
+#include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IHistoryViews.h"
 #include "util/strings/StringCompare.h"
@@ -139,17 +140,15 @@ std::vector<std::wstring> JH_tabSauvegardes(CTableAccess* pclAcces) {
   const CTable* pclTable = pclAcces->pclGetTable();
   const CTableDesc* pclDesc = pclAcces->pclGetTableDesc();
   if (pclTable == nullptr || pclDesc == nullptr) return tab;
-  std::wstring sRep = pclDesc->pszGetLogBackupPath();
-  if (sRep.empty()) sRep = CTableDesc::kSAUVEGARDE_LOG;
-  for (wchar_t& c : sRep)
-    if (c == L'\\') c = L'/';
-  fs::path clRep(sRep);
-  if (clRep.is_relative()) {
-    const fs::path clBase = *pclTable->pszGetDirectory() != 0 ? fs::path(pclTable->pszGetDirectory())
-                                                              : fs::path(pclTable->pszGetName()).parent_path();
-    clRep = clBase / clRep;
-  }
-  clRep = clRep.lexically_normal();
+  std::wstring sSauvegarde = pclDesc->pszGetLogBackupPath();
+  if (sSauvegarde.empty()) sSauvegarde = CTableDesc::kSAUVEGARDE_LOG;
+  // The data file is the reference of a relative backup directory.
+  const fs::path clFichier = fs::path(pclTable->pszGetName()).filename();
+  const fs::path clReference = *pclTable->pszGetDirectory() != 0 ? fs::path(pclTable->pszGetDirectory()) / clFichier
+                                                                  : fs::path(pclTable->pszGetName());
+  std::wstring sRep;
+  if (!CTableManager::sGetLogBackupFullPath(&sRep, sSauvegarde.c_str(), clReference.wstring().c_str())) return tab;
+  const fs::path clRep = fs::path(sRep).lexically_normal();
   const std::wstring sDebut = fs::path(pclTable->pszGetName()).filename().wstring() + L"JNL_";
   const std::wstring sFin = pclDesc->pszGetExtension();
   std::error_code ec;

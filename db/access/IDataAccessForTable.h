@@ -25,6 +25,9 @@ class IDataAccessForTable {
   virtual bool vbGereFTX() const { return true; }
   virtual void vSetGestionIndex(bool /*b*/) {}
   virtual void vxReOpen(int /*eAcces*/, bool /*bGardeNonFixe*/) {}
+  // The directory of a rebuild's temporary files: the engine context's
+  // (empty: the system's); null without a context.
+  virtual const wchar_t* vpszGetReindexTempDirectory() const { return nullptr; }
 
  protected:
   ~IDataAccessForTable() = default;

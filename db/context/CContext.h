@@ -181,6 +181,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // journal writes with each entry.
   const wchar_t* pszGetStationId() const { return m_sPosteId.c_str(); }
   void SetStationId(const wchar_t* psz) { m_sPosteId = psz != nullptr ? psz : L""; }
+  // The directory of the rebuilds' temporary files (empty: the system's).
+  const wchar_t* pszGetReindexTempDirectory() const { return m_sRepertoireReindex.c_str(); }
+  void SetReindexTempDirectory(const wchar_t* psz) { m_sRepertoireReindex = psz != nullptr ? psz : L""; }
   CTableManager* pclGetTableManager() { return &m_clTableManager; }
   // The context's data access of a table name, opened on first use with
   // the structure checked and the description of an existing data file
@@ -430,6 +433,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool m_bFinTransaction = false;
   bool m_bGereJournal = true;
   std::wstring m_sPosteId;
+  std::wstring m_sRepertoireReindex;
   std::vector<IReconnectSession*> m_tabSessions;  // guarded by m_mutexContexte
   CClientInfo m_clClientInfo;
   IHistoryViews* m_piVuesHistorique = nullptr;

@@ -5,6 +5,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
+#include "include/IExpEvaluable.h"
 #include "util/any/CAny.h"
 #include "util/containers/CHashTableBounce.h"
 
@@ -46,8 +47,18 @@ void CItemData::vxCopyContext(CContext* pclContexte, const CItemData* pclSource,
   if (m_pclGestion != nullptr) m_pclGestion->dwRelease();
   m_pclGestion = pclGestion;
   xCopyArrayCAny(&m_tabCache, cl.m_tabCache, pclCopies, nOptions, true);
-  // Compiled expressions evaluate on the source's access: the copy compiles
-  // its own on demand.
+  // The computed expression: the copy the map holds, else one its library
+  // makes (a valued column's cannot be compiled again from the item).
+  // The default expressions are compiled again on demand.
+  if (cl.m_piExpression != nullptr) {
+    IExpEvaluable* pi = nullptr;
+    if (cl.m_piExpression->bGetInterfaceHashReference(&pi, pclCopies, nOptions) && pi != nullptr) {
+      pi->dwAddRef();
+    } else {
+      pi = cl.m_piExpression->vxpiCopyContext(pclCopies, piInfo, nOptions);
+    }
+    SetCalculateItem(pi);
+  }
   if (cl.m_pclEtat != nullptr) {
     auto* pclEtat = static_cast<CLastItem*>(pItemDataCopieFaite(pclCopies, cl.m_pclEtat));
     if (pclEtat == nullptr) {

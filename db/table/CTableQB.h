@@ -694,6 +694,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   static void __UpgradeRecordHeader(const CTableDesc* pclDesc, CRecordQB* pclNouveau, const CRecordQB* pclAncien);
   void __xHReindexeUpgrade(CUpgrade* pclPlan, CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJauge,
                            u32 nValeur);
+  // Where a rebuild of the access keeps its temporary files (empty: the
+  // system's temporary directory).
+  static const wchar_t* __pszRepertoireReindex(const CDataAccess* pclAccess);
   void _xUpgradeWriteRecordAt(CRecordQB* pclNouveau, const CRecordQB* pclAncien, bool bAjuste);
   // The plan's two sets exchanged part by part (a failure exchanges back
   // what was done); a kill in the middle leaves a mark beside the old data

@@ -105,6 +105,11 @@ void CTableQBReindexeLigne(std::wstring* ps, const wchar_t* pszNom, const wchar_
 void CTableQB::SetApresParcoursVerif(PFNEtapeMaintenance pfn) { pfnCTableQBReindexeApres() = pfn; }
 void CTableQB::SetApresCleReindexee(PFNEtapeMaintenance pfn) { pfnCTableQBReindexeCle() = pfn; }
 
+const wchar_t* CTableQB::__pszRepertoireReindex(const CDataAccess* pclAccess) {
+  const wchar_t* psz = pclAccess != nullptr ? pclAccess->vpszGetReindexTempDirectory() : nullptr;
+  return psz != nullptr ? psz : L"";
+}
+
 void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, u32 nValeur) {
   xHReindexe(pclAccess, eMode, nullptr, nValeur);
 }
@@ -250,7 +255,7 @@ i64 CTableQB::__xoReindexKey(CDataAccess* pclAccess, CRecordQB* pclTravail, cons
   try {
     CReindexArray clTri(m_pclNdx->bGetHuge(), nTaille, pclArbre);
     const i64 nActifs = m_pclFic->xllGetNumActiveRecord(pclAccess, nCtx, true);
-    clTri.xBeginInsert(nActifs, L"");
+    clTri.xBeginInsert(nActifs, __pszRepertoireReindex(pclAccess));
     i64 nDernier = m_pclFic->xllGetRecordCountInFile();
     // Four steps, one at each quarter of the records.
     const i64 nTotal = nDernier;

@@ -227,8 +227,15 @@ void CTableQB::__GetFTIndexValues(CDataAccess* pclAccess, CRecord* pclRecord, co
   }
 }
 
+namespace {
+
+// The access keeps the full-text indexes up to date (its switch).
+bool bTQBTIGere(const CDataAccess* pclAccess) { return pclAccess == nullptr || pclAccess->vbGereFTX(); }
+
+}  // namespace
+
 void CTableQB::_vxAddFTIndex(CDataAccess* pclAccess, CRecord* pclRecord, int nFlag) {
-  if (m_tabFTIndex.empty() || m_pclFTX == nullptr || !m_pclFTX->bIsOpen()) return;
+  if (m_tabFTIndex.empty() || m_pclFTX == nullptr || !m_pclFTX->bIsOpen() || !bTQBTIGere(pclAccess)) return;
   const u32 nCharset = vxdwGetCharset(pclAccess);
   CTQBTIChangement clParcours(m_pclFTX.get(), pclAccess, kTQBTI_AJOUT);
   for (const auto& pclIndex : m_tabFTIndex) {
@@ -252,7 +259,7 @@ void CTableQB::__xReadFTMemosNotRead(CDataAccess* pclAccess, CRecord* pclRecord,
 }
 
 void CTableQB::_vxDeleteFTIndex(CDataAccess* pclAccess, CRecord* pclRecord) {
-  if (m_tabFTIndex.empty() || m_pclFTX == nullptr || !m_pclFTX->bIsOpen()) return;
+  if (m_tabFTIndex.empty() || m_pclFTX == nullptr || !m_pclFTX->bIsOpen() || !bTQBTIGere(pclAccess)) return;
   const u32 nCharset = vxdwGetCharset(pclAccess);
   CTQBTIChangement clParcours(m_pclFTX.get(), pclAccess, kTQBTI_SUPPRESSION);
   for (const auto& pclIndex : m_tabFTIndex) {
@@ -267,7 +274,7 @@ void CTableQB::_vxDeleteFTIndex(CDataAccess* pclAccess, CRecord* pclRecord) {
 }
 
 void CTableQB::_vxUpdateFTIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau, int nFlag) {
-  if (m_tabFTIndex.empty() || m_pclFTX == nullptr || !m_pclFTX->bIsOpen()) return;
+  if (m_tabFTIndex.empty() || m_pclFTX == nullptr || !m_pclFTX->bIsOpen() || !bTQBTIGere(pclAccess)) return;
   const CTableDesc* pclDesc = pclGetTableDesc();
   const std::vector<CItem*>& tabItems = pclDesc->tabGetItems();
   const u32 nCharset = vxdwGetCharset(pclAccess);
@@ -435,7 +442,7 @@ i64 CTableQB::__xoReindexFTIndex(CDataAccess* pclAccess, CRecordQB* pclTravail, 
   const u32 nCharset = vxdwGetCharset(pclAccess);
   CFTReindexArray clTableau(m_pclFTX->bGetHuge(), pclIndex);
   const i64 nActifs = m_pclFic->xllGetNumActiveRecord(pclAccess, nCtx, true);
-  clTableau.xBeginInsertFor(nActifs, L"");
+  clTableau.xBeginInsertFor(nActifs, __pszRepertoireReindex(pclAccess));
   const i64 nTotal = m_pclFic->xllGetRecordCountInFile();
   int nQuarts = 0;
   const auto Quart = [&](i64 j) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
 #include "db/files/CMemo.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
@@ -762,10 +763,22 @@ bool CTableQB::__xUpgradeItemWithSpecialCast(CAny* pclValeur, const CItem* pclAn
   return false;
 }
 
-void CTableQB::__xHReindexeUpgrade(CUpgrade* /*pclPlan*/, CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJauge,
+void CTableQB::__xHReindexeUpgrade(CUpgrade* pclPlan, CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJauge,
                                    u32 nValeur) {
-  // The context's work directory of rebuilds is the plan's backup one for
-  // the rebuild; the rebuild here keeps its work in the index file itself.
+  // The rebuild keeps its temporary files in the plan's backup directory:
+  // the context's setting for the rebuild, put back after it.
+  CContext* pclContexte = pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr;
+  const wchar_t* pszSauvegarde = pclPlan != nullptr ? pclPlan->pszGetBackupDirectory() : nullptr;
+  if (pclContexte == nullptr || pszSauvegarde == nullptr || *pszSauvegarde == 0) {
+    xHReindexe(pclAccess, eMode, piJauge, nValeur);
+    return;
+  }
+  struct STRemet {
+    CContext* pcl;
+    std::wstring sAvant;
+    ~STRemet() { pcl->SetReindexTempDirectory(sAvant.c_str()); }
+  } st{pclContexte, pclContexte->pszGetReindexTempDirectory()};
+  pclContexte->SetReindexTempDirectory(pszSauvegarde);
   xHReindexe(pclAccess, eMode, piJauge, nValeur);
 }
 

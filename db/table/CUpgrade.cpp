@@ -12,6 +12,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableQB.h"
+#include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
 #include "util/files/CDiskFileNoms.h"
 #include "util/files/CDiskFileRecherche.h"
@@ -49,11 +50,12 @@ std::wstring sUpgAvecSlash(std::wstring s) {
 
 // A backup path resolved against the directory of the reference path,
 // ending with a separator.
+// Empty when it cannot be made.
 std::wstring sUpgCheminSauvegardeJournal(const wchar_t* pszBackup, const wchar_t* pszReference) {
-  std::wstring s = pszBackup != nullptr ? pszBackup : L"";
-  if (s.empty()) s = L".";
-  if (!bUpgAbsolu(s)) s = sUpgDossier(pszReference != nullptr ? pszReference : L"") + s;
-  return sUpgAvecSlash(s);
+  std::wstring s = pszBackup != nullptr && *pszBackup != 0 ? pszBackup : L".";
+  std::wstring sChemin;
+  if (!CTableManager::sGetLogBackupFullPath(&sChemin, s.c_str(), pszReference)) return {};
+  return sChemin;
 }
 
 }  // namespace

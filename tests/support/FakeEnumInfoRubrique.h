@@ -20,6 +20,7 @@
 #include "include/IExpEvaluable.h"
 #include "include/IInfoRubrique.h"
 #include "util/any/CAny.h"
+#include "util/containers/CHashTableBounce.h"
 
 namespace vj {
 class IDataAccessSqlOp;
@@ -56,10 +57,29 @@ class CFakeExpEvaluable final : public IExpEvaluable {
     if (m_pnVivantes != nullptr) ++*m_pnVivantes;
   }
   u32 dwRelease() override {
+    if (--m_nRef != 0) return m_nRef;
     if (m_pnVivantes != nullptr) --*m_pnVivantes;
     delete this;
     return 0;
   }
+  u32 dwAddRef() override { return ++m_nRef; }
+  // A copy answers as this one does, counted with the living ones.
+  IExpEvaluable* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo*, unsigned) override {
+    auto* pcl = new CFakeExpEvaluable(m_st, m_pnVivantes, m_piAcces);
+    pcl->m_pclOriginal = this;
+    if (pclCopies != nullptr) pclCopies->bAddElement(static_cast<IExpEvaluable*>(this), static_cast<IExpEvaluable*>(pcl));
+    return pcl;
+  }
+  bool bGetInterfaceHashReference(IExpEvaluable** ppiCopie, CHashTableBounce* pclCopies, unsigned) override {
+    void* p = nullptr;
+    *ppiCopie = nullptr;
+    if (pclCopies == nullptr || !pclCopies->bGetElement(static_cast<IExpEvaluable*>(this), &p, nullptr)) return false;
+    *ppiCopie = static_cast<IExpEvaluable*>(p);
+    return true;
+  }
+  // The expression this one was copied from (null: an original).
+  const CFakeExpEvaluable* pclGetOriginal() const { return m_pclOriginal; }
+  u32 nGetRef() const { return m_nRef; }
   bool bEvalue(CAny* pclResultat) override {
     if (!m_st.bEvalue) return false;
     if (m_st.fnValeur) {
@@ -100,6 +120,8 @@ class CFakeExpEvaluable final : public IExpEvaluable {
   int* m_pnVivantes;
   IDataAccessSqlOp* m_piAcces;
   _CXErrorModule7 m_clErreur;
+  u32 m_nRef = 1;
+  const CFakeExpEvaluable* m_pclOriginal = nullptr;
 };
 
 class CFakeInfoRubrique final : public IInfoRubrique {

@@ -158,6 +158,13 @@ class CJTCondition final : public IExpEvaluable {
     delete this;
     return 0;
   }
+  // Held once: no copies, no further references.
+  IExpEvaluable* vxpiCopyContext(CHashTableBounce*, ICopyContextInfo*, unsigned) override { return nullptr; }
+  bool bGetInterfaceHashReference(IExpEvaluable** ppi, CHashTableBounce*, unsigned) override {
+    *ppi = nullptr;
+    return false;
+  }
+  u32 dwAddRef() override { return 1; }
   bool bEvalue(CAny* pclResultat) override {
     ++m_nEvaluations;
     return m_fn(pclResultat);

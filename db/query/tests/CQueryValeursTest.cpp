@@ -352,6 +352,16 @@ TEST(QueryNodeValues, ACopyForAnotherThreadHoldsCopiesOfTheColumnsNamesAndValued
   EXPECT_NE(pclValeurs, st.clNoeud.pclGetValuedRecord());
   EXPECT_EQ(pclValeurs->nGetDataSize(), st.clNoeud.pclGetValuedRecord()->nGetDataSize());
   EXPECT_EQ(clSeconde.pclGetValuedRecord(), pclValeurs);
+  // The valued column computes through a copy of its expression, made
+  // once by the expression's library.
+  auto* piOriginale = static_cast<CFakeExpEvaluable*>(st.clNoeud.pclGetNItemData(2)->piGetCalculateItem());
+  auto* piCopie = static_cast<CFakeExpEvaluable*>(clCopie.pclGetNItemData(2)->piGetCalculateItem());
+  ASSERT_NE(piCopie, nullptr);
+  EXPECT_NE(piCopie, piOriginale);
+  EXPECT_EQ(piCopie->pclGetOriginal(), piOriginale);
+  EXPECT_EQ(nExpressions, 2);
+  ASSERT_TRUE(clCopies.bGetElement(static_cast<IExpEvaluable*>(piOriginale), &p, nullptr));
+  EXPECT_EQ(p, static_cast<IExpEvaluable*>(piCopie));
   // The base node makes no copy of itself.
   EXPECT_EQ(st.clNoeud.vxpiCopyContext(&clCopies, nullptr, 0), nullptr);
   clSeconde._vTerminate();

@@ -81,6 +81,20 @@ TEST_F(TexteIntegralTableLocale, AModifyMovesOnlyTheWordsThatCameOrWent) {
   EXPECT_TRUE(cl.tabEntrees().empty());
 }
 
+// An access switched off the index files and the full-text indexes writes
+// none of their entries; switched on again, it does.
+TEST_F(TexteIntegralTableLocale, AnAccessThatDoesNotManageTheFullTextIndexesWritesNoEntry) {
+  CTableTexte cl(Chemin(), true);
+  const i64 n1 = cl.nAjoute("A1", "alpha");
+  cl.pclAcces()->vSetGestionIndex(false);
+  const i64 n2 = cl.nAjoute("A2", "beta");
+  EXPECT_EQ(Cles(cl.tabEntrees()), (std::vector<std::pair<std::string, i64>>{{"alpha", n1}}));
+  EXPECT_NE(n2, n1);
+  cl.pclAcces()->vSetGestionIndex(true);
+  const i64 n3 = cl.nAjoute("A3", "delta");
+  EXPECT_EQ(Cles(cl.tabEntrees()), (std::vector<std::pair<std::string, i64>>{{"alpha", n1}, {"delta", n3}}));
+}
+
 TEST_F(TexteIntegralTableLocale, AModifyOfAnotherItemLeavesTheIndexUntouched) {
   CTableTexte cl(Chemin(), true);
   const i64 n = cl.nAjoute("A1", "mot");

@@ -473,6 +473,56 @@ TEST_F(UpgradeTableLocale, AnUpgradeInPlaceRewritesTheIndexAndAFailurePutsTheFor
   for (auto* p : {pclA, pclB, pclC}) p->dwRelease();
 }
 
+namespace {
+
+// The directory of temporary files the context of the rebuilt access gives
+// while a key is rebuilt; with g_bUpgEchoue the rebuild then fails.
+CContext* g_pclUpgContexte = nullptr;
+std::wstring g_sUpgRepertoire;
+bool g_bUpgEchoue = false;
+void UpgNoteRepertoire() {
+  g_sUpgRepertoire = g_pclUpgContexte->pszGetReindexTempDirectory();
+  if (g_bUpgEchoue) xThrowError(30, 99, 71507);
+}
+
+}  // namespace
+
+// An upgrade rebuilds its indexes with the plan's backup directory as the
+// context's directory of temporary files, and puts the context's own back
+// after, also when the rebuild fails.
+TEST_F(UpgradeTableLocale, TheRebuildOfAnUpgradeWorksInThePlansBackupDirectory) {
+  CTableDesc* pclA = pclDescUpg({{L"NOM", 1, 10, 2, true}, {L"N", 4, 4, 8, false}});
+  CTableDesc* pclB = pclDescUpg({{L"NOM", 1, 10, 2, true}, {L"N", 4, 4, 8, true}});
+  {
+    CVueUpg cl(W(L"client"), pclA, CVueUpg::CREE);
+    cl.nAjoute([](CVueUpg& v, CRecord* pcl) { v.Nombre(pcl, L"N", 1); });
+  }
+  const std::wstring sSauvegarde = W(L"sauve/");
+  for (bool bEchec : {true, false}) {
+    CVueUpg clAncien(W(L"client"), pclA, CVueUpg::OUVRE);
+    CVueUpg clNouveau(W(L"nouveau"), pclB, CVueUpg::FERMEE);
+    CContext* pclContexte = clAncien.pclAcces()->vpclGetContext();
+    ASSERT_NE(pclContexte, nullptr);
+    pclContexte->SetReindexTempDirectory(L"/travail");
+    EXPECT_STREQ(clAncien.pclAcces()->vpszGetReindexTempDirectory(), L"/travail");
+    CUpgrade clPlan;
+    clPlan.xSetOldName(W(L"client").c_str(), L"", nullptr, false);
+    clPlan.xSetNewName(W(L"nouveau").c_str(), L"", nullptr);
+    clPlan.SetBackup(true, (sSauvegarde + L"x").c_str());
+    g_pclUpgContexte = pclContexte;
+    g_sUpgRepertoire.clear();
+    g_bUpgEchoue = bEchec;
+    CTableQB::SetApresCleReindexee(&UpgNoteRepertoire);
+    const unsigned n = nErreurDe(
+        [&] { clNouveau.pclTable()->xUpgrade(clNouveau.pclAcces(), clAncien.pclAcces(), &clPlan, nullptr, nullptr); });
+    CTableQB::SetApresCleReindexee(nullptr);
+    EXPECT_EQ(n, bEchec ? 71507u : 0u);
+    EXPECT_EQ(g_sUpgRepertoire, sSauvegarde);
+    EXPECT_STREQ(pclContexte->pszGetReindexTempDirectory(), L"/travail");
+  }
+  for (auto* p : {pclA, pclB}) p->dwRelease();
+}
+
 TEST_F(UpgradeTableLocale, AnUpgradeInPlaceWithABackupKeepsThePreviousFilesUnderTheNewName) {
   CTableDesc* pclA = pclDescUpg({{L"NOM", 1, 10, 2, true}, {L"N", 4, 4, 8, false}});
   CTableDesc* pclB = pclDescUpg({{L"NOM", 1, 10, 2, true}, {L"N", 4, 4, 8, true}});

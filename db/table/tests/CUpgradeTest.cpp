@@ -181,6 +181,19 @@ TEST_F(JournalUpgrade, TheBackupKeepsTheSaveTableUnderATimeStampedName) {
   EXPECT_TRUE(cl.xbDeleteJNL());
 }
 
+// A backup directory as descriptions write it (".\\__JNLBackup") lies
+// beside the data file, whichever separator it is written with.
+TEST_F(JournalUpgrade, ABackupDirectoryWrittenWithBackslashesLiesBesideTheFile) {
+  for (const wchar_t* psz : {L".\\sauve", L"./sauve\\", L"sauve"}) {
+    EcritJournal(true);
+    CUpgrade cl;
+    cl.xPrepareJNLBackup(pclAcces(), W(L"client.fic").c_str());
+    ASSERT_TRUE(cl.xbBackupJNL(psz, W(L"client.fic").c_str()));
+    EXPECT_EQ(tabNoms("sauve").size(), 3u);
+    std::filesystem::remove_all(A("sauve"));
+  }
+}
+
 TEST_F(JournalUpgrade, WithoutBackupTheSaveTableItsIndexAndItsMemoAreDeleted) {
   EcritJournal(true);
   CUpgrade cl;
