@@ -425,6 +425,26 @@ class CQBClient {
   static constexpr u32 kREQUETE_SUPPRIME_REPERTOIRE = 2209;
   static constexpr u32 kFONC_SUPPRIME_REPERTOIRE = 99;
   u32 dwHDeleteDirectory(const wchar_t* pszRepertoire, u32 nOptions, CXError* pclErreur);
+  // A data file of the server rebuilt to the description that the parts
+  // clParties hold: u32 context id, the new password, the old path and the
+  // old password as nullable strings, u32 options, the backup path as a
+  // nullable string, u64 the remote gauge's id; the Ex form, for a server
+  // with function 113, then the table's name. Our own numbers.
+  static constexpr u32 kREQUETE_UPGRADE_FIC = 2210;
+  static constexpr u32 kREQUETE_UPGRADE_FIC_EX = 2211;
+  static constexpr u32 kFONC_UPGRADE_FIC_EX = 113;
+  struct STUpgradeFIC {
+    u32 nIdContexte = 0;
+    const wchar_t* pszMotDePasse = nullptr;
+    const wchar_t* pszAncienChemin = nullptr;
+    const wchar_t* pszAncienMotDePasse = nullptr;
+    u32 nOptions = 0;
+    const wchar_t* pszSauvegarde = nullptr;
+    u64 qwIdJauge = 0;
+    const wchar_t* pszTable = nullptr;  // the Ex form's
+  };
+  u32 dwUpgradeFIC(const STUpgradeFIC& st, const CVJBuffer& clParties, CXError* pclErreur);
+  u32 dwUpgradeFICEx(const STUpgradeFIC& st, const CVJBuffer& clParties, CXError* pclErreur);
   // SQL text run in a session: u32 context number, the query name, u32
   // mode, the text, then the bytes of clParties (the query's parts). The
   // text: 1213 as u32 count of UTF-16 units and the units; 1187 the mixed

@@ -2028,6 +2028,13 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool __bUpgradeFIC(const wchar_t* pszGUID, CTableDesc* pclDesc, const wchar_t* pszMotDePasse,
                      const wchar_t* pszAncienChemin, const wchar_t* pszAncienMotDePasse, u32 nOptions,
                      const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge, const wchar_t* pszTable);
+  // The rebuild of a server's file, one request over the connection of that
+  // name carrying the new description (the given one, else the analysis's
+  // of the GUID); the server's refusal names the language's table.
+  bool __bUpgradeFIC_CS(const wchar_t* pszConnexion, const wchar_t* pszGUID, const wchar_t* pszMotDePasse,
+                        const wchar_t* pszAncienChemin, const wchar_t* pszAncienMotDePasse, CTableDesc* pclDesc,
+                        u32 nOptions, const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge,
+                        const wchar_t* pszTable);
   // The transaction file of the old path and its companions deleted (a
   // file that stays is an error).
   void __xManageTransactionForUpgrade(const wchar_t* pszAncienChemin);

@@ -16,6 +16,10 @@
 #include "db/access/CStatusTable.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/analysis/CVJDInfoLiaison.h"
+#include "db/clientserver/CCorpsClientServeur.h"
+#include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CRemoteGaugeManager.h"
+#include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/connection/CTenueReference.h"
 #include "db/context/CContext.h"
@@ -30,6 +34,7 @@
 #include "db/table/CUpgrade.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tablemanager/TMRequetesServeur.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IGaugeControl.h"
 #include "util/errors/CXError.h"
@@ -120,9 +125,9 @@ bool CContext::bHUpdateTableKL(const wchar_t* pszFichier, unsigned int nOptions,
 
 bool CContext::__xbHUpdateTableKL(const wchar_t* pszTable, u32 nOptions, const wchar_t* pszMotDePasse,
                                   const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge) {
-  // A known table without files: nothing to upgrade, nothing made.
-  if (m_clTableManager.bTableNameExists(pszTable, static_cast<signed char>(0)) &&
-      !__xbFichierDonneesExiste(pszTable, nullptr))
+  // A known table without files (on its server too): nothing to upgrade,
+  // nothing made.
+  if (m_clTableManager.bTableNameExists(pszTable, static_cast<signed char>(0)) && !xbHFichierExiste(pszTable))
     return true;
   CTableDesc* pclDesc = m_clTableManager.xpclGetTableDescForUpgrade(m_clTableManager.pszGetOriginalName(pszTable));
   pclDesc->dwAddRef();
@@ -133,25 +138,30 @@ bool CContext::__xbHUpdateTableKL(const wchar_t* pszTable, u32 nOptions, const w
 bool CContext::xbHUpdateTable(const wchar_t* pszTable, u32 nOptions, const wchar_t* pszMotDePasse,
                               CTableDesc* pclNouvelle, const wchar_t* pszRepertoireSauvegarde,
                               IGaugeControl* piJauge) {
-  {
-    CNAQBConnectionDescription* pclCnx = m_clTableManager.xpclGetNAQBConnectionDescription(pszTable);
-    const CTenueReference<CNAQBConnectionDescription> clCnx(pclCnx, true);
-    const int eProvider = pclCnx != nullptr ? pclCnx->eGetProvider() : CNAQBConnectionDescription::kPROVIDER_LOCAL;
-    if (eProvider != CNAQBConnectionDescription::kPROVIDER_LOCAL &&
-        eProvider != CNAQBConnectionDescription::kPROVIDER_SERVEUR)
-      xThrowError(kCTXU_SOURCE, 1, 72342u, pszTable != nullptr ? pszTable : L"");
-    // The server's rebuild is one request the server client does not send
-    // yet.
-    if (eProvider == CNAQBConnectionDescription::kPROVIDER_SERVEUR) xThrowError(kCTXU_SOURCE, 2, kQB_ERREUR_GPF);
-  }
+  CNAQBConnectionDescription* pclCnx = m_clTableManager.xpclGetNAQBConnectionDescription(pszTable);
+  const CTenueReference<CNAQBConnectionDescription> clCnx(pclCnx, true);
+  const int eProvider = pclCnx != nullptr ? pclCnx->eGetProvider() : CNAQBConnectionDescription::kPROVIDER_LOCAL;
+  if (eProvider != CNAQBConnectionDescription::kPROVIDER_LOCAL &&
+      eProvider != CNAQBConnectionDescription::kPROVIDER_SERVEUR)
+    xThrowError(kCTXU_SOURCE, 1, 72342u, pszTable != nullptr ? pszTable : L"");
+  const bool bServeur = eProvider == CNAQBConnectionDescription::kPROVIDER_SERVEUR;
+  const std::wstring sConnexion = bServeur && pclCnx->pszGetName() != nullptr ? pclCnx->pszGetName() : L"";
   CDataAccessParameters* pclParametres =
       m_clTableManager.xpclGetDataAccessParameters(pszTable, nullptr, true, true);
   const std::wstring sMotDePasseActuel =
       pclParametres->pszGetPassword() != nullptr ? pclParametres->pszGetPassword() : L"";
-  const std::wstring sChemin =
-      m_clTableManager.xsMakeFullTablePath(pszTable, pclNouvelle, pclNouvelle->pszGetExtensionWithDefault(), -1);
-  CTableDesc* pclFichier = m_clTableManager.xpclGetExternalTableDesc(pclParametres, sChemin.c_str(), nullptr, 0,
-                                                                    nullptr);
+  // The file and what it holds: on its server the server's physical name
+  // and the description the server reads from it (function 68).
+  std::wstring sChemin;
+  CTableDesc* pclFichier = nullptr;
+  if (bServeur) {
+    m_clTableManager.xGetPhysicalNameCS(pszTable, &sChemin);
+    pclFichier = m_clTableManager.__xpclGetTableDescFromQBServer(pclCnx, sChemin.c_str());
+  } else {
+    sChemin =
+        m_clTableManager.xsMakeFullTablePath(pszTable, pclNouvelle, pclNouvelle->pszGetExtensionWithDefault(), -1);
+    pclFichier = m_clTableManager.xpclGetExternalTableDesc(pclParametres, sChemin.c_str(), nullptr, 0, nullptr);
+  }
   const CTenueReference<CTableDesc> clTenue(pclFichier, true);
   const bool bMeme = CtxU_bMemeStructure(pclFichier, pclNouvelle);
   const bool bForceMotDePasse = (nOptions & CUpgrade::kOPTION_MOT_DE_PASSE) != 0;
@@ -178,9 +188,15 @@ bool CContext::xbHUpdateTable(const wchar_t* pszTable, u32 nOptions, const wchar
     wchar_t szSauvegarde[CDiskFileChemins::kTailleChemin] = {};
     CDiskFileChemins::MakePath(szSauvegarde, pszRepertoireSauvegarde, szNom, szExtension);
     sSauvegarde = szSauvegarde;
+    // On a server, relative to the server's database.
+    if (bServeur && sSauvegarde[0] != L'.') sSauvegarde = L"./" + sSauvegarde;
   }
-  const bool b = __bUpgradeFIC(pclNouvelle->pszGetTableGUID(), pclNouvelle, pszMotDePasse, sChemin.c_str(), nullptr,
-                               nOptions, sSauvegarde.empty() ? nullptr : sSauvegarde.c_str(), piJauge, pszTable);
+  const wchar_t* pszSauvegarde = sSauvegarde.empty() ? nullptr : sSauvegarde.c_str();
+  const bool b = bServeur ? __bUpgradeFIC_CS(sConnexion.c_str(), pclNouvelle->pszGetTableGUID(), pszMotDePasse,
+                                             sChemin.c_str(), sMotDePasseActuel.c_str(), pclNouvelle, nOptions,
+                                             pszSauvegarde, piJauge, pszTable)
+                          : __bUpgradeFIC(pclNouvelle->pszGetTableGUID(), pclNouvelle, pszMotDePasse, sChemin.c_str(),
+                                          nullptr, nOptions, pszSauvegarde, piJauge, pszTable);
   CtxU_JaugeAuMax(piJauge);
   if (b && bForceMotDePasse) m_clTableManager.xHPasse(pszTable, pszMotDePasse);
   return b;
@@ -215,14 +231,74 @@ bool CContext::bUpgradeFIC(const wchar_t* pszGUID, const wchar_t* pszMotDePasse,
 bool CContext::bUpgradeFICEx(const wchar_t* pszGUID, const wchar_t* pszMotDePasse, const wchar_t* pszAncienChemin,
                              const wchar_t* pszAncienMotDePasse, const wchar_t* pszConnexion, unsigned int nOptions,
                              const wchar_t* pszRepertoireSauvegarde, IGaugeControl* piJauge) {
-  if (!CtxU_bVide(pszConnexion)) {
-    // The server's rebuild is one request the server client does not send
-    // yet.
-    STAppel st;
-    return bOperation(st, [&](STAppel&) -> bool { xThrowError(kCTXU_SOURCE, 5, kQB_ERREUR_GPF); });
-  }
+  if (!CtxU_bVide(pszConnexion))
+    return __bUpgradeFIC_CS(pszConnexion, pszGUID, pszMotDePasse, pszAncienChemin, pszAncienMotDePasse, nullptr,
+                            nOptions, pszRepertoireSauvegarde, piJauge, nullptr);
   return bUpgradeFIC(pszGUID, pszMotDePasse, pszAncienChemin, pszAncienMotDePasse, nOptions, pszRepertoireSauvegarde,
                      piJauge);
+}
+
+// ---- The server's rebuild.
+
+bool CContext::__bUpgradeFIC_CS(const wchar_t* pszConnexion, const wchar_t* pszGUID, const wchar_t* pszMotDePasse,
+                                const wchar_t* pszAncienChemin, const wchar_t* pszAncienMotDePasse,
+                                CTableDesc* pclDescDonnee, u32 nOptions, const wchar_t* pszRepertoireSauvegarde,
+                                IGaugeControl* piJauge, const wchar_t* pszTable) {
+  STAppel st;
+  st.pszTable = pszTable;
+  return bOperation(st, [&](STAppel&) {
+    // Known to the remote gauges for the call; at its end, whatever
+    // happens, forgotten and moved to its maximum.
+    const CAutoRemoteGaugeId clJauge(piJauge);
+    CNAQBConnectionDescription* pclDescCnx = m_clTableManager.xpclGetNewConnexionDescription(pszConnexion, 1);
+    pclDescCnx->dwAddRef();
+    const CTenueReference<CNAQBConnectionDescription> clTenueCnx(pclDescCnx, true);
+    CNAQBConnection* pclCnx = m_clTableManager.xpclGetConnection(pclDescCnx, 1, 1);
+    std::wstring sAncienMotDePasse = pszAncienMotDePasse != nullptr ? pszAncienMotDePasse : L"";
+    bool bAncienMotDePasse = pszAncienMotDePasse != nullptr;
+    if (!CtxU_bVide(pszTable)) {
+      const CDataAccessParameters* pcl = m_clTableManager.xpclGetDataAccessParameters(pszTable, nullptr, true, true);
+      bAncienMotDePasse = pcl->pszGetPassword() != nullptr;
+      sAncienMotDePasse = bAncienMotDePasse ? pcl->pszGetPassword() : L"";
+    }
+    CTableDesc* pclDesc = pclDescDonnee;
+    if (pclDesc == nullptr) {
+      CVJDGUID stGUID;
+      std::wcsncpy(stGUID.sz, pszGUID != nullptr ? pszGUID : L"", 32);
+      pclDesc = m_clTableManager.xpclGetAnalysisTableDesc(&stGUID, 0);
+    }
+    pclDesc->dwAddRef();
+    const CTenueReference<CTableDesc> clTenueDesc(pclDesc, true);
+    CQBClient* pclClient = tmserveur::xpclClient(pclCnx);
+    const CQBClient::CPair clPair(pclClient);
+    CCorpsClientServeur clParties;
+    clParties.InitSerialisation();
+    _CXErrorModule7 clErreur;
+    if (!pclDesc->bSerializeCS(clParties.pclGetBufferPourAjoutPartie(), &clPair, 0, &clErreur)) {
+      if (clErreur.nGetUserErrorCode() == 0) xThrowError(kCTXU_SOURCE, 14, kQB_ERREUR_GPF);
+      throw clErreur;
+    }
+    clParties.bFinBufferPourAjoutPartie();
+    clParties.bTermineSerialisation();
+    CQBClient::STUpgradeFIC stU;
+    stU.nIdContexte = vnGetContextID();
+    stU.pszMotDePasse = pszMotDePasse;
+    stU.pszAncienChemin = pszAncienChemin;
+    stU.pszAncienMotDePasse = bAncienMotDePasse ? sAncienMotDePasse.c_str() : nullptr;
+    stU.nOptions = nOptions;
+    stU.pszSauvegarde = CtxU_bVide(pszRepertoireSauvegarde) ? nullptr : pszRepertoireSauvegarde;
+    stU.qwIdJauge = clJauge.qwGetId();
+    stU.pszTable = pszTable;
+    const u32 dwStatut = pclClient->vbIsFoncSupported(CQBClient::kFONC_UPGRADE_FIC_EX)
+                             ? pclClient->dwUpgradeFICEx(stU, clParties.clGetCorps(), &clErreur)
+                             : pclClient->dwUpgradeFIC(stU, clParties.clGetCorps(), &clErreur);
+    if (dwStatut != CQBClient::kSTATUT_SUCCES) {
+      if (clErreur.nGetUserErrorCode() == 0) clErreur.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+      __ChangeErrorUpdateTableKL(pszTable, nullptr, &clErreur);
+      throw clErreur;
+    }
+    return true;
+  });
 }
 
 // ---- The local rebuild.

@@ -1535,11 +1535,17 @@ class CTableManager : public ITableManager {
   // The task as the server describes it, into *pclTache.
   void xHInfoTache(const wchar_t* pszConnexion, u32 nTache, CKLTask* pclTache);
   bool xbHActiveTache(const wchar_t* pszConnexion, u32 nTache, u32* pnValeur, u32 nFlag);
+  // The tables of a list into pclPartie (u32 count, then each name); the
+  // connection chosen from the tables when *ppclCnx is null. The list as
+  // an array of names: with no connection found the error names its first
+  // name (an empty text for an empty array).
+  void _xSerializeTableListe(CVJBuffer* pclPartie, CNAQBConnection** ppclCnx, const CTStringArray* ptabTables);
 
  private:
-  // The tables of a list into pclPartie (u32 count, then each name); the
-  // connection chosen from the tables when *ppclCnx is null.
+  // The same of a text list (names split as item names are).
   void _xSerializeTableListe(CVJBuffer* pclPartie, CNAQBConnection** ppclCnx, const wchar_t* pszTables);
+  void __xSerializeTableNames(CVJBuffer* pclPartie, CNAQBConnection** ppclCnx, std::vector<std::wstring>* ptabNoms,
+                              unsigned int nPoint, const wchar_t* pszSansConnexion);
   static void _xSerializeFuncListe(CVJBuffer* pclPartie, const wchar_t* pszFonctions);
   void _xUpdateElement(CNAQBConnection* pclCnx, const CVJDInfoLibrary& clElement, u32 nKind, u32 nOption);
   // The connection of a trigger drop or activation; *ppszTrigger and

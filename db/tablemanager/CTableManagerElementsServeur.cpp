@@ -27,6 +27,7 @@
 #include "db/tablemanager/CTrigger.h"
 #include "db/tablemanager/TMRequetesServeur.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/strings/CTStringArray.h"
 #include "util/files/CDiskFile.h"
 #include "util/platform/CVJGUID.h"
 
@@ -132,22 +133,41 @@ class CTMES_IdContenu {
 }  // namespace
 
 void CTableManager::_xSerializeTableListe(CVJBuffer* pclPartie, CNAQBConnection** ppclCnx, const wchar_t* pszTables) {
-  const bool bDonnee = *ppclCnx != nullptr;
   std::vector<std::wstring> tabNoms;
   if (pszTables != nullptr && *pszTables != 0) {
     CItemNameExtractor clExtracteur;
     clExtracteur.xExtraction(pszTables, &tabNoms, false);
   }
+  __xSerializeTableNames(pclPartie, ppclCnx, &tabNoms, 155, TMES_psz(pszTables));
+}
+
+void CTableManager::_xSerializeTableListe(CVJBuffer* pclPartie, CNAQBConnection** ppclCnx,
+                                          const CTStringArray* ptabTables) {
+  std::vector<std::wstring> tabNoms;
+  const int n = ptabTables != nullptr ? ptabTables->nGetNbElement() : 0;
+  for (int i = 0; i < n; ++i) {
+    const CTString* pcl = (*ptabTables)[i];
+    tabNoms.emplace_back(pcl != nullptr ? pcl->pszGet() : L"");
+  }
+  const std::wstring sPremier = tabNoms.empty() ? L"" : tabNoms.front();
+  __xSerializeTableNames(pclPartie, ppclCnx, &tabNoms, 159, sPremier.c_str());
+}
+
+void CTableManager::__xSerializeTableNames(CVJBuffer* pclPartie, CNAQBConnection** ppclCnx,
+                                           std::vector<std::wstring>* ptabNoms, unsigned int nPoint,
+                                           const wchar_t* pszSansConnexion) {
+  // nPoint names the form's first refusal; the next three follow it.
+  const bool bDonnee = *ppclCnx != nullptr;
   CNAQBConnection* pclCnx = *ppclCnx;
-  for (std::wstring& sNom : tabNoms) {
+  for (std::wstring& sNom : *ptabNoms) {
     if (bTableNameExists(sNom.c_str(), 1)) {
       if (!bDonnee) {
         CNAQBConnection* pclTable = xpclGetQBServer(sNom.c_str(), true);
-        if (pclTable == nullptr) xThrowError(tmserveur::kSOURCE, 155, kTMES_ERREUR_PAS_SERVEUR, sNom.c_str());
+        if (pclTable == nullptr) xThrowError(tmserveur::kSOURCE, nPoint, kTMES_ERREUR_PAS_SERVEUR, sNom.c_str());
         if (pclCnx == nullptr) {
           pclCnx = pclTable;
         } else if (pclTable != pclCnx) {
-          xThrowError(tmserveur::kSOURCE, 156, kTMES_ERREUR_DEUX_SERVEURS, tmserveur::pszNomConnexion(pclTable),
+          xThrowError(tmserveur::kSOURCE, nPoint + 1, kTMES_ERREUR_DEUX_SERVEURS, tmserveur::pszNomConnexion(pclTable),
                       tmserveur::pszNomConnexion(pclCnx));
         }
       }
@@ -155,13 +175,13 @@ void CTableManager::_xSerializeTableListe(CVJBuffer* pclPartie, CNAQBConnection*
       xGetPhysicalNameCS(sNom.c_str(), &sPhysique);
       sNom = std::move(sPhysique);
     } else if (!bDonnee) {
-      xThrowError(tmserveur::kSOURCE, 157, kTMES_ERREUR_PAS_TABLE, sNom.c_str());
+      xThrowError(tmserveur::kSOURCE, nPoint + 2, kTMES_ERREUR_PAS_TABLE, sNom.c_str());
     }
   }
-  if (pclCnx == nullptr) xThrowError(tmserveur::kSOURCE, 158, kTMES_ERREUR_PAS_TABLE, TMES_psz(pszTables));
+  if (pclCnx == nullptr) xThrowError(tmserveur::kSOURCE, nPoint + 3, kTMES_ERREUR_PAS_TABLE, pszSansConnexion);
   CQBClient::CChampsRequete clChamps(tmserveur::xpclClient(pclCnx));
-  clChamps.n32(static_cast<u32>(tabNoms.size()));
-  for (const std::wstring& sNom : tabNoms) clChamps.s(TMES_pszSansPoint(sNom));
+  clChamps.n32(static_cast<u32>(ptabNoms->size()));
+  for (const std::wstring& sNom : *ptabNoms) clChamps.s(TMES_pszSansPoint(sNom));
   pclPartie->Set(clChamps.clGet().pGetBuffer(), static_cast<unsigned long>(clChamps.clGet().dwGetSize()));
   *ppclCnx = pclCnx;
 }

@@ -43,7 +43,8 @@ TEST(QBClientRequetes, OwnRequestNumbersAreNoneOfTheProtocolsAndAllDistinct) {
                           CQBClient::kREQUETE_PARAMETRE_SAUVE, CQBClient::kREQUETE_PARAMETRE_SUPPRIME,
                           CQBClient::kREQUETE_PARAMETRE_LISTE,
                           CQBClient::kREQUETE_INFO_PERF, CQBClient::kREQUETE_DEBUG,
-                          CQBClient::kREQUETE_SUPPRIME_REPERTOIRE};
+                          CQBClient::kREQUETE_SUPPRIME_REPERTOIRE,
+                          CQBClient::kREQUETE_UPGRADE_FIC, CQBClient::kREQUETE_UPGRADE_FIC_EX};
   for (const u32 n : aPropres) {
     EXPECT_EQ(std::find(std::begin(kQBCRT_PROTOCOLE), std::end(kQBCRT_PROTOCOLE), n), std::end(kQBCRT_PROTOCOLE))
         << n;

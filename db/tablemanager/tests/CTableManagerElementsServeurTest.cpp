@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,10 @@
 #include "tests/support/JaugeComptee.h"
 #include "tests/support/PiloteNatifTest.h"
 #include "include/INADriver.h"
+#include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
+#include "util/strings/CTString.h"
+#include "util/strings/CTStringArray.h"
 
 namespace vj {
 
@@ -126,6 +130,64 @@ TEST_F(ElementsServeur, BadTypesFunctionsAndTableListsAreRefusedBeforeAnythingIs
   EXPECT_EQ(nErreurDe([&] { m_pclTM->xHDecritTriggerServeur(L"", L"T", L"P", 1, L"", L"*"); }), 72123u);
   EXPECT_TRUE(m_pclSrv->m_tabRequetes.empty());
   EXPECT_TRUE(m_pclAutre->m_tabRequetes.empty());
+}
+
+// The list as an array of names follows the text's rules: the tables choose
+// their server and go by their physical names; two servers, a name that is
+// no table, a local table or an empty array are refused, naming what failed.
+TEST_F(ElementsServeur, ATableListGivenAsAnArrayFollowsTheTextsRules) {
+  const auto Tableau = [](const std::vector<const wchar_t*>& l) {
+    auto p = std::make_unique<CTStringArray>();
+    for (const wchar_t* psz : l) {
+      const CTString cl(psz);
+      p->Ajoute(&cl);
+    }
+    return p;
+  };
+  CVJBuffer clPartie;
+  CNAQBConnection* pclCnx = nullptr;
+  const auto tabBons = Tableau({L"Commande", L"Produit"});
+  m_pclTM->_xSerializeTableListe(&clPartie, &pclCnx, tabBons.get());
+  ASSERT_NE(pclCnx, nullptr);
+  EXPECT_EQ(pclCnx->pclGetClient(), m_pclSrv);
+  const u8* p = static_cast<const u8*>(clPartie.pGetBuffer());
+  const std::vector<u8> tabOctets(p, p + clPartie.dwGetSize());
+  CLecteurCorps cl(tabOctets);
+  EXPECT_EQ(cl.n32(), 2u);
+  EXPECT_NE(cl.s().find("commande"), std::string::npos);
+  EXPECT_NE(cl.s().find("produit"), std::string::npos);
+  EXPECT_EQ(cl.nReste(), 0u);
+  struct Cas {
+    std::vector<const wchar_t*> l;
+    unsigned int nCode;
+    const wchar_t* pszNomme;
+  } const kCas[] = {
+      {{L"Commande", L"Stock"}, 73260u, nullptr},
+      {{L"Commande", L"Rien"}, 72123u, L"Rien"},
+      {{L"Client"}, 73225u, nullptr},
+      {{}, 72123u, nullptr},
+  };
+  for (const Cas& c : kCas) {
+    CNAQBConnection* pclAucune = nullptr;
+    CVJBuffer clAutre;
+    const auto tab = Tableau(c.l);
+    const test::STErreurDe stE = test::stErreurDe([&] { m_pclTM->_xSerializeTableListe(&clAutre, &pclAucune, tab.get()); });
+    EXPECT_EQ(stE.nCode, c.nCode);
+    if (c.pszNomme != nullptr) EXPECT_NE(stE.sMessage.find(c.pszNomme), std::wstring::npos) << stE.sMessage;
+    EXPECT_EQ(pclAucune, nullptr);
+  }
+  // With the connection given, a name that is no table goes as it stands.
+  CVJBuffer clDonnee;
+  CNAQBConnection* pclDonnee = m_pclTM->xpclGetConnectionCS(L"Autre");
+  const auto tabRien = Tableau({L"Rien"});
+  m_pclTM->_xSerializeTableListe(&clDonnee, &pclDonnee, tabRien.get());
+  EXPECT_EQ(pclDonnee->pclGetClient(), m_pclAutre);
+  const u8* pDonnee = static_cast<const u8*>(clDonnee.pGetBuffer());
+  const std::vector<u8> tabDonnee(pDonnee, pDonnee + clDonnee.dwGetSize());
+  CLecteurCorps clLu(tabDonnee);
+  EXPECT_EQ(clLu.n32(), 1u);
+  EXPECT_EQ(clLu.s(), "Rien");
+  EXPECT_TRUE(m_pclSrv->m_tabRequetes.empty());
 }
 
 TEST_F(ElementsServeur, TheTablesOfAListChooseTheirServerAndGoByTheirPhysicalNames) {

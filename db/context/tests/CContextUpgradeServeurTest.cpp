@@ -1,0 +1,204 @@
+// The upgrade of a table that lives on a database server, against a
+// scripted server: the file's existence and description asked of the
+// server, the decision taken on what it answers, then one request carrying
+// the new description; the server's refusal naming the language's table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/clientserver/CQBClient.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CItem.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
+#include "db/tables/CTableDesc.h"
+#include "db/tablemanager/CTableManager.h"
+#include "tests/support/CanalServeurScripte.h"
+#include "tests/support/CorpsRequeteLu.h"
+#include "tests/support/JaugeComptee.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
+
+namespace vj {
+
+namespace {
+
+using test::CCanalServeurScripte;
+using test::CLecteurCorps;
+using test::STReponseScriptee;
+
+constexpr const char* kCTXUS_ANALYSE =
+    "analyse A guid=GA generation=2\n"
+    "connexion 7 nom=Srv type=16 base=Ventes\n"
+    "table Commande id=3 guid=G3 guidanalyse=GA physique=commande typebase=103 connexion=7 generation=2\n"
+    "rubrique Commande ID id=31 guid=0123456789ABCDEF0123456789ABC301 type=24 taille=8 cle=1\n"
+    "rubrique Commande Nom id=32 guid=0123456789ABCDEF0123456789ABC302 type=2 taille=40\n";
+
+class UpgradeServeur : public test::ContextesQB {
+ protected:
+  UpgradeServeur() { m_bServeurScripte = true; }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kCTXUS_ANALYSE));
+    m_pclContexte = pclNouveauContexte(L"a.vjd", 4);
+    CNAQBConnection* pcl = m_pclContexte->pclGetTableManager()->xpclGetConnectionCS(L"Srv");
+    ASSERT_NE(pcl, nullptr);
+    m_pclCanal = dynamic_cast<CCanalServeurScripte*>(pcl->pclGetClient());
+    ASSERT_NE(m_pclCanal, nullptr);
+  }
+  // The reply describing the server's file: the analysis's table at that
+  // generation, its name of that size, the defaults of its layout.
+  STReponseScriptee stFichier(int nGeneration, u32 nTailleNom) {
+    CTableDesc* pcl =
+        m_pclContexte->pclGetTableManager()->xpclGetTableDescForUpgrade(L"Commande")->xpclGetClone(0, false);
+    pcl->m_nGeneration = nGeneration;
+    pcl->pclGetItem(L"Nom")->m_nTaille = nTailleNom;
+    pcl->ReComputeRecordSize();
+    pcl->SetDefaultRecord(nullptr);
+    CVJBuffer cl;
+    const CQBClient::CPair clPair(m_pclCanal);
+    EXPECT_TRUE(pcl->bSerializeCS(&cl, &clPair, 0));
+    pcl->dwRelease();
+    STReponseScriptee st;
+    st.tabParties[0].assign(cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize());
+    return st;
+  }
+  // The file exists, then the server describes it.
+  void Fichier(int nGeneration, u32 nTailleNom) {
+    m_pclCanal->Annonce(static_cast<int>(CQBClient::kFONC_DESCRIPTION_EXTERNE));
+    m_pclCanal->AjouteReponse(STReponseScriptee{});
+    m_pclCanal->AjouteReponse(stFichier(nGeneration, nTailleNom));
+  }
+  // The context's error and its reference, for a failure's message.
+  std::string sErreur() const {
+    const CXError* pcl = m_pclContexte->pclGetContextError();
+    const std::wstring s = std::to_wstring(pcl->nGetDetailId()) + L" " +
+                           (pcl->pszGetDebugMessage() != nullptr ? pcl->pszGetDebugMessage() : L"");
+    return std::string(s.begin(), s.end());
+  }
+  unsigned int nErreur() const { return m_pclContexte->pclGetContextError()->nGetDetailId(); }
+
+  CContext* m_pclContexte = nullptr;
+  CCanalServeurScripte* m_pclCanal = nullptr;
+};
+
+}  // namespace
+
+// An older file of another structure is rebuilt by the server: one request
+// after the two questions, with the context, no passwords, the server's
+// path, the options, no backup and the gauge's id, then the description
+// in its client/server form; the gauge ends at its maximum.
+TEST_F(UpgradeServeur, AnOlderServerFileIsRebuiltByOneRequestCarryingTheNewDescription) {
+  Fichier(1, 20);
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  test::CJaugeComptee clJauge;
+  ASSERT_TRUE(m_pclContexte->bHUpdateTableKL(L"Commande", 0, nullptr, nullptr, &clJauge)) << sErreur();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 3u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[2].nCode, CQBClient::kREQUETE_UPGRADE_FIC);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[2].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 4u);   // the context
+  EXPECT_EQ(cl.n8(), 0u);    // no new password
+  EXPECT_EQ(cl.n8(), 1u);    // the old path: the server's physical name
+  EXPECT_NE(cl.s().find("commande"), std::string::npos);
+  EXPECT_EQ(cl.n8(), 0u);    // no old password
+  EXPECT_EQ(cl.n32(), 0u);   // options
+  EXPECT_EQ(cl.n8(), 0u);    // no backup
+  cl.n(8);                   // the remote gauge's id
+  EXPECT_EQ(cl.n32(), 1u);   // one part
+  const u32 nTaille = cl.n32();
+  EXPECT_EQ(nTaille, cl.nReste());
+  // The part is the new description as the client/server form writes it.
+  CTableDesc* pclNouvelle = m_pclContexte->pclGetTableManager()->xpclGetTableDescForUpgrade(L"Commande");
+  CVJBuffer clAttendu;
+  const CQBClient::CPair clPair(m_pclCanal);
+  ASSERT_TRUE(pclNouvelle->bSerializeCS(&clAttendu, &clPair, 0));
+  EXPECT_EQ(cl.tab(nTaille), std::vector<u8>(clAttendu.pGetBuffer(), clAttendu.pGetBuffer() + clAttendu.dwGetSize()));
+  EXPECT_EQ(clJauge.dGetCurrentValue(), static_cast<double>(clJauge.nGetMax()));
+}
+
+// A server with function 113 gets the extended request, which also names
+// the table; a backup directory goes relative to the server's database.
+TEST_F(UpgradeServeur, TheExtendedRequestNamesTheTableAndTheBackupIsRelative) {
+  m_pclCanal->Annonce(static_cast<int>(CQBClient::kFONC_UPGRADE_FIC_EX));
+  Fichier(1, 20);
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  ASSERT_TRUE(m_pclContexte->bHUpdateTableKL(L"Commande", 0, nullptr, L"sauve", nullptr)) << sErreur();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 3u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[2].nCode, CQBClient::kREQUETE_UPGRADE_FIC_EX);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[2].tabParties[0]);
+  cl.n32();
+  cl.n8();
+  cl.n8();
+  cl.s();
+  cl.n8();
+  cl.n32();
+  EXPECT_EQ(cl.n8(), 1u);
+  const std::string sSauvegarde = cl.s();
+  EXPECT_EQ(sSauvegarde.rfind("./sauve", 0), 0u) << sSauvegarde;
+  cl.n(8);
+  EXPECT_EQ(cl.n8(), 1u);
+  EXPECT_EQ(cl.s(), "Commande");
+}
+
+// What the server answers decides before anything is rebuilt: a file of a
+// newer generation, or of the same one with another structure, is 72135; a
+// file missing on the server needs nothing; a server that cannot describe
+// its files is 73234.
+TEST_F(UpgradeServeur, TheServersAnswersDecideBeforeAnyRebuildIsAsked) {
+  // A server that does not describe its files is asked nothing more.
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  EXPECT_FALSE(m_pclContexte->bHUpdateTableKL(L"Commande", 0, nullptr, nullptr, nullptr));
+  EXPECT_EQ(nErreur(), 73234u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  for (int nGeneration : {3, 2}) {
+    m_pclCanal->m_tabRequetes.clear();
+    Fichier(nGeneration, 20);
+    EXPECT_FALSE(m_pclContexte->bHUpdateTableKL(L"Commande", 0, nullptr, nullptr, nullptr));
+    EXPECT_EQ(nErreur(), 72135u) << nGeneration;
+    EXPECT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+  }
+  m_pclCanal->m_tabRequetes.clear();
+  STReponseScriptee stAbsent;
+  stAbsent.byStatus = STReponseScriptee::kAUCUNE_LIGNE;
+  m_pclCanal->AjouteReponse(stAbsent);
+  ASSERT_TRUE(m_pclContexte->bHUpdateTableKL(L"Commande", 0, nullptr, nullptr, nullptr)) << sErreur();
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+}
+
+// The server's refusal of the rebuild is the context's error, the table
+// named; the maker's form on a connection sends the same request, taking
+// the analysis's description of the GUID.
+TEST_F(UpgradeServeur, TheServersRefusalIsTheErrorAndTheMakersFormGoesThroughTheConnection) {
+  Fichier(1, 20);
+  _CXErrorModule7 clServeur;
+  clServeur.SetUserError(&gstMyModuleInfo7, 70107u);
+  m_pclCanal->AjouteReponse(CCanalServeurScripte::stReponseErreur(clServeur));
+  EXPECT_FALSE(m_pclContexte->bHUpdateTableKL(L"Commande", 0, nullptr, nullptr, nullptr));
+  EXPECT_EQ(nErreur(), 70107u);
+  m_pclCanal->m_tabRequetes.clear();
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  ASSERT_TRUE(m_pclContexte->bUpgradeFICEx(L"G3", L"neuf", L"data/commande.fic", L"ancien", L"Srv", 0x2, nullptr,
+                                           nullptr))
+      << sErreur();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, CQBClient::kREQUETE_UPGRADE_FIC);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 4u);
+  EXPECT_EQ(cl.n8(), 1u);
+  EXPECT_EQ(cl.s(), "neuf");
+  EXPECT_EQ(cl.n8(), 1u);
+  EXPECT_EQ(cl.s(), "data/commande.fic");
+  EXPECT_EQ(cl.n8(), 1u);
+  EXPECT_EQ(cl.s(), "ancien");
+  EXPECT_EQ(cl.n32(), 0x2u);
+  // An unknown connection sends nothing.
+  m_pclCanal->m_tabRequetes.clear();
+  EXPECT_FALSE(m_pclContexte->bUpgradeFICEx(L"G3", L"neuf", L"data/commande.fic", nullptr, L"Aucune", 0, nullptr,
+                                            nullptr));
+  EXPECT_EQ(nErreur(), 72901u);
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+}
+
+}  // namespace vj
