@@ -77,7 +77,7 @@ class CBTreeCheminTenu {
 }  // namespace
 
 CBTree::CBTree(const CItem* pclItem) : m_pclItem(pclItem) {
-  m_stComparaison.pfCompare = &__nCompareMemcmp;
+  m_stComparaison.pfCompare = &CNode::nCompareBytes;
   if (pclItem != nullptr) m_wFlagsCle = pclItem->m_wCle;
 }
 
@@ -97,7 +97,7 @@ void CBTree::SetCollator(ILocale* piLocale) {
     m_stComparaison.pfCompare = &__nCompareCollator;
     m_stComparaison.pContexte = m_piCollateur;
   } else if (!m_bCompose) {
-    m_stComparaison.pfCompare = &__nCompareMemcmp;
+    m_stComparaison.pfCompare = &CNode::nCompareBytes;
   }
 }
 
@@ -111,10 +111,6 @@ void CBTree::SetComposedParts(const std::vector<STComposanteCleIndex>& tabParts,
     m_stComparaison.pfCompare = &__nCompareComposed;
     m_stComparaison.pContexte = this;
   }
-}
-
-int CBTree::__nCompareMemcmp(const STComparaisonArbre* /*pTree*/, const u8* a, const u8* b, u32 n) {
-  return std::memcmp(a, b, n);
 }
 
 int CBTree::__nCompareCollator(const STComparaisonArbre* pTree, const u8* a, const u8* b, u32 n) {
@@ -484,7 +480,9 @@ void CBTree::__xBuildPath(CDataAccess* pclAccess, int eOperation, _stPATH* pstPa
     pclNoeud->bSearch(&m_stComparaison, &o, &nIndex, pFullKey, m_nLongueurComplete, true, 0);
     if (nIndex < 0 || nIndex >= static_cast<int>(pclNoeud->nGetKeyCount())) nIndex = static_cast<int>(pclNoeud->nGetKeyCount()) - 1;
     const i64 oEnfant = pclNoeud->__oGetKeyOffset(nIndex);
+    // A delete keeps the path above a child whose greatest entry is the key.
     const bool bExact =
+        eOperation != MODIFOPE_INSERT &&
         m_stComparaison.pfCompare(&m_stComparaison, pclNoeud->pGetEntry(nIndex), pFullKey, m_nLongueurComplete) == 0;
     CNode* pclEnfant = __xGetNode(pclAccess, oEnfant);
     const bool bCoupe = eOperation == MODIFOPE_INSERT ? pclEnfant->nGetKeyCount() < pclEnfant->nGetMaxKeys() : !bExact;

@@ -305,7 +305,6 @@ class CBTree : public CVJCacheAccess {
   void __Dirty() { m_bEnteteModifie = true; }
   [[noreturn]] void __xThrow(unsigned int nSite, unsigned int nCode) const;
 
-  static int __nCompareMemcmp(const STComparaisonArbre* pTree, const u8* a, const u8* b, u32 n);
   static int __nCompareCollator(const STComparaisonArbre* pTree, const u8* a, const u8* b, u32 n);
   static int __nCompareComposed(const STComparaisonArbre* pTree, const u8* a, const u8* b, u32 n);
 
