@@ -600,11 +600,14 @@ void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastI
   _stPATH stChemin;
   try {
     CBTreeCheminTenu clChemin(this, &stChemin);
+    // The leaf's place of the entry, when the kept path's search found it.
+    int nIndexFeuille = -1;
     if (m_bInsertionPreparee && std::memcmp(m_tabClePreparee.data(), pCle, m_nLongueurComplete) == 0) {
       // The path the duplicate check built for this entry, the tree unchanged since.
       stChemin = m_stCheminPrepare;
       m_stCheminPrepare = _stPATH{};
       m_bInsertionPreparee = false;
+      nIndexFeuille = m_nIndexPrepare;
     } else {
       ReleasePreparedInsert();
       __xBuildPath(pclAccess, MODIFOPE_INSERT, &stChemin, pCle);
@@ -619,7 +622,11 @@ void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastI
     for (int i = static_cast<int>(stChemin.nNombre) - 1; i >= 0; --i) {
       CNode* pclNoeud = stChemin.tabNoeuds[i];
       int nIndex = -1;
-      if (m_bInfoCle && i == static_cast<int>(stChemin.nNombre) - 1)
+      const bool bFeuille = i == static_cast<int>(stChemin.nNombre) - 1;
+      if (bFeuille && nIndexFeuille >= 0) {
+        nIndex = nIndexFeuille;
+        pclNoeud->xInsertAt(nIndex, pEntree, oEntree, m_bInfoCle ? dInfo : 0.0);
+      } else if (m_bInfoCle && bFeuille)
         pclNoeud->xInsert(&m_stComparaison, pclAccess, &nIndex, pEntree, oEntree, dInfo);
       else
         pclNoeud->xInsert(&m_stComparaison, pclAccess, &nIndex, pEntree, oEntree);
@@ -690,6 +697,7 @@ bool CBTree::xbPrepareInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord
   // The entry itself already there: the insert will say what it is.
   if (pclFeuille->bSearchExact(&m_stComparaison, &o, &nIndex, pCle, nRecord)) return false;
   if (nIndex < 0) nIndex = 0;
+  m_nIndexPrepare = nIndex;
   const int nCles = static_cast<int>(pclFeuille->nGetKeyCount());
   const auto bEgale = [&](int i) {
     return i >= 0 && i < nCles && !__bIsMaxEntry(pclFeuille, i) &&
@@ -707,6 +715,7 @@ bool CBTree::xbPrepareInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord
 }
 
 void CBTree::ReleasePreparedInsert() {
+  m_nIndexPrepare = -1;
   if (!m_bInsertionPreparee) return;
   m_bInsertionPreparee = false;
   __ReleasePath(&m_stCheminPrepare);

@@ -343,6 +343,8 @@ class CBTree : public CVJCacheAccess {
   // The insert path an add's duplicate check built, for its entry.
   _stPATH m_stCheminPrepare;
   bool m_bInsertionPreparee = false;
+  // Where the entry goes in that path's leaf, -1 when its search did not say.
+  int m_nIndexPrepare = -1;
   std::vector<u8> m_tabClePreparee;
 };
 

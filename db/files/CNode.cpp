@@ -26,6 +26,23 @@ u64 NodeLitLE(const u8* p, int n) {
   return v;
 }
 
+// The widths of an entry's offset, each read or written in one piece.
+u64 NodeLitOffsetLE(const u8* p, u32 n) {
+  if (n == 4) return u64{p[0]} | u64{p[1]} << 8 | u64{p[2]} << 16 | u64{p[3]} << 24;
+  return NodeLitLE(p, static_cast<int>(n));
+}
+
+void NodeEcritOffsetLE(u8* p, u64 v, u32 n) {
+  if (n == 4) {
+    p[0] = static_cast<u8>(v);
+    p[1] = static_cast<u8>(v >> 8);
+    p[2] = static_cast<u8>(v >> 16);
+    p[3] = static_cast<u8>(v >> 24);
+    return;
+  }
+  NodeEcritLE(p, v, static_cast<int>(n));
+}
+
 }  // namespace
 
 CNode::~CNode() {
@@ -277,10 +294,10 @@ CVJBlock* CNode::xpclGetSame() const {
 
 // ---- Offsets and infos.
 
-void CNode::__EcritOffset(u8* p, i64 o) const { NodeEcritLE(p, static_cast<u64>(o), static_cast<int>(m_nTailleOffset)); }
+void CNode::__EcritOffset(u8* p, i64 o) const { NodeEcritOffsetLE(p, static_cast<u64>(o), m_nTailleOffset); }
 
 i64 CNode::__LitOffset(const u8* p) const {
-  const u64 v = NodeLitLE(p, static_cast<int>(m_nTailleOffset));
+  const u64 v = NodeLitOffsetLE(p, m_nTailleOffset);
   if (m_nTailleOffset == 4) return v == 0xFFFFFFFFu ? -1 : static_cast<i64>(v);
   return static_cast<i64>(v);
 }
@@ -473,6 +490,11 @@ void CNode::xInsert(const STComparaisonArbre* pTree, CDataAccess* /*pclAccess*/,
     m_pclNdx->xThrowIndexError(kSOURCE, m_nTailleInfo != 0 ? 7 : 3, kNODE_ERR_ENDOMMAGE);
   if (*pnIndex < 0) *pnIndex = 0;
   __InsereA(static_cast<u32>(*pnIndex), pKey, oOffset, dInfo);
+}
+
+void CNode::xInsertAt(int nIndex, const u8* pKey, i64 oOffset, double dInfo) {
+  if (nIndex < 0 || nIndex > static_cast<int>(m_nCles)) m_pclNdx->xThrowIndexError(kSOURCE, 8, kNODE_ERR_ENDOMMAGE);
+  __InsereA(static_cast<u32>(nIndex), pKey, oOffset, dInfo);
 }
 
 void CNode::xInsert(const STComparaisonArbre* pTree, CDataAccess* pclAccess, int* pnIndex, const u8* pKey,

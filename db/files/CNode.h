@@ -118,6 +118,8 @@ class CNode : public CVJBlock {
                double dInfo);
   void xInsert(const STComparaisonArbre* pTree, CDataAccess* pclAccess, int* pnIndex, const u8* pKey, i64 oOffset);
   void xInsert(const STComparaisonArbre* pTree, CDataAccess* pclAccess, const u8* pKey, i64 oOffset);
+  // At the place a search for the entry (not in the node) gave.
+  void xInsertAt(int nIndex, const u8* pKey, i64 oOffset, double dInfo);
   void xDelete(const STComparaisonArbre* pTree, int* pnIndex, const u8* pKey, i64 oOffset);
   void xDelete(const STComparaisonArbre* pTree, const u8* pKey, i64 oOffset);
   void xUpdate(const STComparaisonArbre* pTree, CDataAccess* pclAccess, const u8* pOldKey, const u8* pNewKey,
