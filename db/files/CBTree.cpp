@@ -77,7 +77,7 @@ class CBTreeCheminTenu {
 }  // namespace
 
 CBTree::CBTree(const CItem* pclItem) : m_pclItem(pclItem) {
-  m_stComparaison.pfCompare = &__nCompareMemcmp;
+  m_stComparaison.pfCompare = &CNode::nCompareBytes;
   if (pclItem != nullptr) m_wFlagsCle = pclItem->m_wCle;
 }
 
@@ -97,7 +97,7 @@ void CBTree::SetCollator(ILocale* piLocale) {
     m_stComparaison.pfCompare = &__nCompareCollator;
     m_stComparaison.pContexte = m_piCollateur;
   } else if (!m_bCompose) {
-    m_stComparaison.pfCompare = &__nCompareMemcmp;
+    m_stComparaison.pfCompare = &CNode::nCompareBytes;
   }
 }
 
@@ -111,10 +111,6 @@ void CBTree::SetComposedParts(const std::vector<STComposanteCleIndex>& tabParts,
     m_stComparaison.pfCompare = &__nCompareComposed;
     m_stComparaison.pContexte = this;
   }
-}
-
-int CBTree::__nCompareMemcmp(const STComparaisonArbre* /*pTree*/, const u8* a, const u8* b, u32 n) {
-  return std::memcmp(a, b, n);
 }
 
 int CBTree::__nCompareCollator(const STComparaisonArbre* pTree, const u8* a, const u8* b, u32 n) {
@@ -484,7 +480,9 @@ void CBTree::__xBuildPath(CDataAccess* pclAccess, int eOperation, _stPATH* pstPa
     pclNoeud->bSearch(&m_stComparaison, &o, &nIndex, pFullKey, m_nLongueurComplete, true, 0);
     if (nIndex < 0 || nIndex >= static_cast<int>(pclNoeud->nGetKeyCount())) nIndex = static_cast<int>(pclNoeud->nGetKeyCount()) - 1;
     const i64 oEnfant = pclNoeud->__oGetKeyOffset(nIndex);
+    // A delete keeps the path above a child whose greatest entry is the key.
     const bool bExact =
+        eOperation != MODIFOPE_INSERT &&
         m_stComparaison.pfCompare(&m_stComparaison, pclNoeud->pGetEntry(nIndex), pFullKey, m_nLongueurComplete) == 0;
     CNode* pclEnfant = __xGetNode(pclAccess, oEnfant);
     const bool bCoupe = eOperation == MODIFOPE_INSERT ? pclEnfant->nGetKeyCount() < pclEnfant->nGetMaxKeys() : !bExact;
@@ -602,11 +600,14 @@ void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastI
   _stPATH stChemin;
   try {
     CBTreeCheminTenu clChemin(this, &stChemin);
+    // The leaf's place of the entry, when the kept path's search found it.
+    int nIndexFeuille = -1;
     if (m_bInsertionPreparee && std::memcmp(m_tabClePreparee.data(), pCle, m_nLongueurComplete) == 0) {
       // The path the duplicate check built for this entry, the tree unchanged since.
       stChemin = m_stCheminPrepare;
       m_stCheminPrepare = _stPATH{};
       m_bInsertionPreparee = false;
+      nIndexFeuille = m_nIndexPrepare;
     } else {
       ReleasePreparedInsert();
       __xBuildPath(pclAccess, MODIFOPE_INSERT, &stChemin, pCle);
@@ -621,7 +622,11 @@ void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastI
     for (int i = static_cast<int>(stChemin.nNombre) - 1; i >= 0; --i) {
       CNode* pclNoeud = stChemin.tabNoeuds[i];
       int nIndex = -1;
-      if (m_bInfoCle && i == static_cast<int>(stChemin.nNombre) - 1)
+      const bool bFeuille = i == static_cast<int>(stChemin.nNombre) - 1;
+      if (bFeuille && nIndexFeuille >= 0) {
+        nIndex = nIndexFeuille;
+        pclNoeud->xInsertAt(nIndex, pEntree, oEntree, m_bInfoCle ? dInfo : 0.0);
+      } else if (m_bInfoCle && bFeuille)
         pclNoeud->xInsert(&m_stComparaison, pclAccess, &nIndex, pEntree, oEntree, dInfo);
       else
         pclNoeud->xInsert(&m_stComparaison, pclAccess, &nIndex, pEntree, oEntree);
@@ -692,6 +697,7 @@ bool CBTree::xbPrepareInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord
   // The entry itself already there: the insert will say what it is.
   if (pclFeuille->bSearchExact(&m_stComparaison, &o, &nIndex, pCle, nRecord)) return false;
   if (nIndex < 0) nIndex = 0;
+  m_nIndexPrepare = nIndex;
   const int nCles = static_cast<int>(pclFeuille->nGetKeyCount());
   const auto bEgale = [&](int i) {
     return i >= 0 && i < nCles && !__bIsMaxEntry(pclFeuille, i) &&
@@ -709,6 +715,7 @@ bool CBTree::xbPrepareInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord
 }
 
 void CBTree::ReleasePreparedInsert() {
+  m_nIndexPrepare = -1;
   if (!m_bInsertionPreparee) return;
   m_bInsertionPreparee = false;
   __ReleasePath(&m_stCheminPrepare);

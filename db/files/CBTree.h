@@ -305,7 +305,6 @@ class CBTree : public CVJCacheAccess {
   void __Dirty() { m_bEnteteModifie = true; }
   [[noreturn]] void __xThrow(unsigned int nSite, unsigned int nCode) const;
 
-  static int __nCompareMemcmp(const STComparaisonArbre* pTree, const u8* a, const u8* b, u32 n);
   static int __nCompareCollator(const STComparaisonArbre* pTree, const u8* a, const u8* b, u32 n);
   static int __nCompareComposed(const STComparaisonArbre* pTree, const u8* a, const u8* b, u32 n);
 
@@ -344,6 +343,8 @@ class CBTree : public CVJCacheAccess {
   // The insert path an add's duplicate check built, for its entry.
   _stPATH m_stCheminPrepare;
   bool m_bInsertionPreparee = false;
+  // Where the entry goes in that path's leaf, -1 when its search did not say.
+  int m_nIndexPrepare = -1;
   std::vector<u8> m_tabClePreparee;
 };
 

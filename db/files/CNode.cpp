@@ -26,6 +26,23 @@ u64 NodeLitLE(const u8* p, int n) {
   return v;
 }
 
+// The widths of an entry's offset, each read or written in one piece.
+u64 NodeLitOffsetLE(const u8* p, u32 n) {
+  if (n == 4) return u64{p[0]} | u64{p[1]} << 8 | u64{p[2]} << 16 | u64{p[3]} << 24;
+  return NodeLitLE(p, static_cast<int>(n));
+}
+
+void NodeEcritOffsetLE(u8* p, u64 v, u32 n) {
+  if (n == 4) {
+    p[0] = static_cast<u8>(v);
+    p[1] = static_cast<u8>(v >> 8);
+    p[2] = static_cast<u8>(v >> 16);
+    p[3] = static_cast<u8>(v >> 24);
+    return;
+  }
+  NodeEcritLE(p, v, static_cast<int>(n));
+}
+
 }  // namespace
 
 CNode::~CNode() {
@@ -55,7 +72,7 @@ void CNode::xInit(CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nMaxKeys, u32 nKe
   else
     m_tabEntrees.assign(nOctets, 0);
   m_bEntreesARelire = bToRead;
-  m_nPremiereChangee = 0;
+  __ChangeAll();
   m_oOffset = -1;
   if (pclBuffer != m_pclBuffer) {
     pclBuffer->dwAddRef();
@@ -85,31 +102,44 @@ void CNode::__EcritEntete(u8* p) {
   NodeEcritLE(p, m_nChecksum, 2);
 }
 
+void CNode::__xCompleteEntries() {
+  if (m_nValides >= m_nMaxCles) return;
+  const u32 nEntree = nGetEntrySize();
+  const u32 nDebut = m_nValides * nEntree;
+  unsigned int nLu = 0;
+  m_pclNdx->xRead(m_oOffset + kTAILLE_ENTETE + nDebut, m_tabEntrees.data() + nDebut, m_nTailleEntrees - nDebut, &nLu);
+  if (nLu < m_nTailleEntrees - nDebut) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
+  m_nValides = m_nMaxCles;
+}
+
 void CNode::xWrite() {
+  const bool bClair = m_pclBuffer->eGetCryptMethod() == CVJBuffer::BUFFER_CRYPT_AUCUN &&
+                      m_pclBuffer->eGetPackMethod() == CVJBuffer::BUFFER_PACK_AUCUN;
+  const bool bProjete = bClair && m_pclNdx->bGetMappedWrites();
+  // A write of the whole area, or of the header alone (after which every
+  // entry counts as changed), needs all of the node's entries in memory.
+  if (bClair && (m_nCles == 0 || !bProjete)) __xCompleteEntries();
   m_nTamponMode = m_pclNdx->wGetModeChangeCount();
   ++m_nCompteurEcriture;
   // An index neither enciphered nor packed: the node's bytes as they stand,
   // put together in a block the thread keeps, one write.
-  if (m_pclBuffer->eGetCryptMethod() == CVJBuffer::BUFFER_CRYPT_AUCUN &&
-      m_pclBuffer->eGetPackMethod() == CVJBuffer::BUFFER_PACK_AUCUN) {
+  if (bClair) {
     const u32 nEntrees = m_nCles != 0 ? m_nTailleEntrees : 0;
     unsigned int nEcrit = 0;
-    if (m_pclNdx->bGetMappedWrites()) {
+    if (bProjete) {
       // Written through the file's mapping: the header and the entries
-      // each copied once, straight where they go; of the entries, those
-      // from the first changed one on (the file holds the others already).
+      // each copied once, straight where they go; of the entries, the
+      // changed ones only (the file holds the others already).
       u8 abyEntete[kTAILLE_ENTETE];
       __EcritEntete(abyEntete);
       m_pclNdx->xWrite(m_oOffset, abyEntete, kTAILLE_ENTETE, &nEcrit);
       if (nEntrees != 0) {
         const u32 nDebut = m_nPremiereChangee < m_nMaxCles ? m_nPremiereChangee * nGetEntrySize() : nEntrees;
-        if (nDebut < nEntrees)
-          m_pclNdx->xWrite(m_oOffset + kTAILLE_ENTETE + nDebut, m_tabEntrees.data() + nDebut, nEntrees - nDebut,
-                           &nEcrit);
+        const u32 nFin = std::min(m_nFinChangee, m_nMaxCles) * nGetEntrySize();
+        if (nDebut < nFin)
+          m_pclNdx->xWrite(m_oOffset + kTAILLE_ENTETE + nDebut, m_tabEntrees.data() + nDebut, nFin - nDebut, &nEcrit);
       }
-      // A node written without its entries leaves the file's as they were.
-      m_nPremiereChangee = nEntrees != 0 ? kAUCUNE : 0;
-      SetModified(false);
+      __Ecrit(nEntrees != 0);
       return;
     }
     thread_local std::vector<u8> tlsNodeImage;
@@ -117,8 +147,7 @@ void CNode::xWrite() {
     __EcritEntete(tlsNodeImage.data());
     if (nEntrees != 0) std::memcpy(tlsNodeImage.data() + kTAILLE_ENTETE, m_tabEntrees.data(), nEntrees);
     m_pclNdx->xWrite(m_oOffset, tlsNodeImage.data(), static_cast<u32>(tlsNodeImage.size()), &nEcrit);
-    m_nPremiereChangee = nEntrees != 0 ? kAUCUNE : 0;
-    SetModified(false);
+    __Ecrit(nEntrees != 0);
     return;
   }
   m_pclBuffer->SetSize(0);
@@ -130,7 +159,17 @@ void CNode::xWrite() {
   m_pclBuffer->DefineFirstCodedByte(kTAILLE_ENTETE);
   unsigned int nEcrit = 0;
   m_pclBuffer->xToFile(m_pclNdx, m_oOffset, &nEcrit);
-  m_nPremiereChangee = m_nCles != 0 ? kAUCUNE : 0;
+  __Ecrit(m_nCles != 0);
+}
+
+void CNode::__Ecrit(bool bEntrees) {
+  // A node written without its entries leaves the file's as they were.
+  if (bEntrees) {
+    m_nPremiereChangee = kAUCUNE;
+    m_nFinChangee = 0;
+  } else {
+    __ChangeAll();
+  }
   SetModified(false);
 }
 
@@ -168,9 +207,14 @@ void CNode::xRead(i64 oOffset) {
   const u32 nCles = static_cast<u32>(NodeLitLE(p + 9, 4));
   if (nCles > m_nMaxCles) m_pclNdx->xThrowIndexError(kSOURCE, 6, kNODE_ERR_ENDOMMAGE);
   if (nTailleEntete != kTAILLE_ENTETE) m_pclNdx->xThrowIndexError(kSOURCE, 1, kNODE_ERR_ENDOMMAGE);
+  // Through the file's mapping, where its writes go too, the keys' entries
+  // alone: the others are the file's until a change sets them.
+  u32 nValides = m_nMaxCles;
   if (bClair && nCles != 0) {
-    m_pclNdx->xRead(m_oOffset + kTAILLE_ENTETE, m_tabEntrees.data(), m_nTailleEntrees, &nLu);
-    if (nLu < m_nTailleEntrees) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
+    if (m_pclNdx->bGetMappedWrites()) nValides = nCles;
+    const u32 nOctets = nValides * nGetEntrySize();
+    m_pclNdx->xRead(m_oOffset + kTAILLE_ENTETE, m_tabEntrees.data(), nOctets, &nLu);
+    if (nLu < nOctets) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
   }
   if (m_bEntreesARelire) {
     // Filled again from another node: what the read does not set is a new
@@ -191,7 +235,13 @@ void CNode::xRead(i64 oOffset) {
     m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
   m_bEntreesARelire = false;
   // A node without keys is read without its entries: they are not the file's.
-  m_nPremiereChangee = m_nCles != 0 ? kAUCUNE : 0;
+  if (m_nCles != 0) {
+    m_nPremiereChangee = kAUCUNE;
+    m_nFinChangee = 0;
+    m_nValides = nValides;
+  } else {
+    __ChangeAll();
+  }
   // As read, the node is current at the index's present count; the stamp
   // of a new node (the count to come) would let the next change by another
   // process pass as this node's own.
@@ -233,6 +283,8 @@ CVJBlock* CNode::xpclGetSame() const {
   pcl->m_tabEntrees = m_tabEntrees;
   pcl->m_nTailleEntrees = m_nTailleEntrees;
   pcl->m_nPremiereChangee = m_nPremiereChangee;
+  pcl->m_nFinChangee = m_nFinChangee;
+  pcl->m_nValides = m_nValides;
   pcl->m_nTamponValidation = m_nTamponValidation;
   pcl->m_nTailleOffset = m_nTailleOffset;
   pcl->m_nTailleInfo = m_nTailleInfo;
@@ -242,17 +294,17 @@ CVJBlock* CNode::xpclGetSame() const {
 
 // ---- Offsets and infos.
 
-void CNode::__EcritOffset(u8* p, i64 o) const { NodeEcritLE(p, static_cast<u64>(o), static_cast<int>(m_nTailleOffset)); }
+void CNode::__EcritOffset(u8* p, i64 o) const { NodeEcritOffsetLE(p, static_cast<u64>(o), m_nTailleOffset); }
 
 i64 CNode::__LitOffset(const u8* p) const {
-  const u64 v = NodeLitLE(p, static_cast<int>(m_nTailleOffset));
+  const u64 v = NodeLitOffsetLE(p, m_nTailleOffset);
   if (m_nTailleOffset == 4) return v == 0xFFFFFFFFu ? -1 : static_cast<i64>(v);
   return static_cast<i64>(v);
 }
 
 i64 CNode::__oGetKeyOffset(int nIndex) const { return __LitOffset(pGetEntry(nIndex) + m_nLongueurCle); }
 void CNode::__SetKeyOffset(int nIndex, i64 o) {
-  __Change(static_cast<u32>(nIndex));
+  __Change(static_cast<u32>(nIndex), static_cast<u32>(nIndex) + 1);
   __EcritOffset(pEntree(static_cast<u32>(nIndex)) + m_nLongueurCle, o);
   SetModified(true);
 }
@@ -263,7 +315,7 @@ double CNode::__oGetKeyInfo(int nIndex) const {
 }
 void CNode::__SetKeyInfo(int nIndex, double d) {
   if (m_nTailleInfo == 0) return;
-  __Change(static_cast<u32>(nIndex));
+  __Change(static_cast<u32>(nIndex), static_cast<u32>(nIndex) + 1);
   std::memcpy(pEntree(static_cast<u32>(nIndex)) + m_nLongueurCle + m_nTailleOffset, &d, sizeof d);
   SetModified(true);
 }
@@ -289,7 +341,12 @@ bool CNode::__bFind(const STComparaisonArbre* pTree, int* pnIndex, const u8* pKe
     pCherche = p;
     nLength = m_nLongueurCle + m_nTailleOffset;
   }
-  auto nCmp = [&](int i) { return pTree->pfCompare(pTree, pGetEntry(i), pCherche, nLength); };
+  // The plain comparison runs inline.
+  const bool bOctets = pTree->pfCompare == &nCompareBytes;
+  auto nCmp = [&](int i) {
+    return bOctets ? __nCompareBytes(pGetEntry(i), pCherche, nLength)
+                   : pTree->pfCompare(pTree, pGetEntry(i), pCherche, nLength);
+  };
   int lo = 0;
   int hi = static_cast<int>(m_nCles) - 1;
   const int nDernier = static_cast<int>(m_nCles) - 1;
@@ -417,7 +474,7 @@ i64 CNode::oParsePreviousDistinct(const STComparaisonArbre* pTree, const u8* pKe
 void CNode::__InsereA(u32 nIndex, const u8* pKey, i64 oOffset, double dInfo) {
   if (m_nCles >= m_nMaxCles + 1) m_pclNdx->xThrowIndexError(kSOURCE, 8, kNODE_ERR_ENDOMMAGE);
   const u32 nEntree = nGetEntrySize();
-  __Change(nIndex);
+  __Change(nIndex, m_nCles + 1);
   std::memmove(pEntree(nIndex + 1), pEntree(nIndex), static_cast<size_t>(m_nCles - nIndex) * nEntree);
   u8* p = pEntree(nIndex);
   std::memcpy(p, pKey, m_nLongueurCle);
@@ -435,6 +492,11 @@ void CNode::xInsert(const STComparaisonArbre* pTree, CDataAccess* /*pclAccess*/,
   __InsereA(static_cast<u32>(*pnIndex), pKey, oOffset, dInfo);
 }
 
+void CNode::xInsertAt(int nIndex, const u8* pKey, i64 oOffset, double dInfo) {
+  if (nIndex < 0 || nIndex > static_cast<int>(m_nCles)) m_pclNdx->xThrowIndexError(kSOURCE, 8, kNODE_ERR_ENDOMMAGE);
+  __InsereA(static_cast<u32>(nIndex), pKey, oOffset, dInfo);
+}
+
 void CNode::xInsert(const STComparaisonArbre* pTree, CDataAccess* pclAccess, int* pnIndex, const u8* pKey,
                     i64 oOffset) {
   xInsert(pTree, pclAccess, pnIndex, pKey, oOffset, 0.0);
@@ -449,7 +511,7 @@ void CNode::xDelete(const STComparaisonArbre* pTree, int* pnIndex, const u8* pKe
   if (!__bFind(pTree, pnIndex, pKey, oOffset, m_nLongueurCle, true, 0))
     m_pclNdx->xThrowIndexError(kSOURCE, 4, kNODE_ERR_ABSENTE);
   const u32 nIndex = static_cast<u32>(*pnIndex);
-  __Change(nIndex);
+  __Change(nIndex, m_nCles);
   std::memmove(pEntree(nIndex), pEntree(nIndex + 1), static_cast<size_t>(m_nCles - nIndex - 1) * nGetEntrySize());
   --m_nCles;
   SetModified(true);
@@ -477,7 +539,7 @@ void CNode::InsertLast(const STComparaisonArbre* pTree, const u8* pKey, i64 oOff
 
 void CNode::__SetBuffer(const u8* pEntries, u32 nCount) {
   if (nCount > m_nMaxCles + 2) nCount = m_nMaxCles + 2;
-  __Change(0);
+  __Change(0, nCount);
   std::memcpy(m_tabEntrees.data(), pEntries, static_cast<size_t>(nCount) * nGetEntrySize());
   m_nCles = nCount;
   SetModified(true);
@@ -497,7 +559,7 @@ void CNode::Split(CNode* pclRight) {
 void CNode::Merge(CNode* pclRight) {
   u32 n = pclRight->m_nCles;
   if (m_nCles + n > m_nMaxCles + 2) n = m_nMaxCles + 2 - m_nCles;
-  __Change(m_nCles);
+  __Change(m_nCles, m_nCles + n);
   std::memcpy(pEntree(m_nCles), pclRight->pGetEntry(0), static_cast<size_t>(n) * nGetEntrySize());
   m_nCles += n;
   m_oDroite = pclRight->m_oDroite;

@@ -24,6 +24,7 @@
 // A node has no lock of its own: the tree and the cache serialise its use.
 #pragma once
 
+#include <cstring>
 #include <vector>
 
 #include "db/files/CVJBlock.h"
@@ -52,6 +53,35 @@ class CNode : public CVJBlock {
   static constexpr u32 kTAILLE_INFO = 8;
   static constexpr u32 kPOIDS_FIXE = 144;
   static constexpr unsigned int kSOURCE = 20;  // internal references 20.<point>
+
+  // The order of the bytes, as memcmp gives it (the sign alone counts): the
+  // plain comparison of a tree, which the node's searches run inline.
+  static int nCompareBytes(const STComparaisonArbre* /*pTree*/, const u8* a, const u8* b, u32 n) {
+    return __nCompareBytes(a, b, n);
+  }
+  static int __nCompareBytes(const u8* a, const u8* b, u32 n) {
+    // Eight bytes at a time, read as big-endian numbers.
+    for (; n >= 8; n -= 8, a += 8, b += 8) {
+      u64 x;
+      u64 y;
+      std::memcpy(&x, a, 8);
+      std::memcpy(&y, b, 8);
+      if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+    }
+    if (n >= 4) {
+      u32 x;
+      u32 y;
+      std::memcpy(&x, a, 4);
+      std::memcpy(&y, b, 4);
+      if (x != y) return __builtin_bswap32(x) < __builtin_bswap32(y) ? -1 : 1;
+      n -= 4;
+      a += 4;
+      b += 4;
+    }
+    for (; n != 0; --n, ++a, ++b)
+      if (*a != *b) return *a < *b ? -1 : 1;
+    return 0;
+  }
 
   CNode() = default;
   ~CNode() override;
@@ -88,6 +118,8 @@ class CNode : public CVJBlock {
                double dInfo);
   void xInsert(const STComparaisonArbre* pTree, CDataAccess* pclAccess, int* pnIndex, const u8* pKey, i64 oOffset);
   void xInsert(const STComparaisonArbre* pTree, CDataAccess* pclAccess, const u8* pKey, i64 oOffset);
+  // At the place a search for the entry (not in the node) gave.
+  void xInsertAt(int nIndex, const u8* pKey, i64 oOffset, double dInfo);
   void xDelete(const STComparaisonArbre* pTree, int* pnIndex, const u8* pKey, i64 oOffset);
   void xDelete(const STComparaisonArbre* pTree, const u8* pKey, i64 oOffset);
   void xUpdate(const STComparaisonArbre* pTree, CDataAccess* pclAccess, const u8* pOldKey, const u8* pNewKey,
@@ -155,12 +187,26 @@ class CNode : public CVJBlock {
   i64 __LitOffset(const u8* p) const;
   u8* pEntree(u32 n) { return m_tabEntrees.data() + static_cast<size_t>(n) * nGetEntrySize(); }
   void __InsereA(u32 nIndex, const u8* pKey, i64 oOffset, double dInfo);
-  // The entries from nIndex on may no longer be the file's.
-  void __Change(u32 nIndex) {
-    if (nIndex < m_nPremiereChangee) m_nPremiereChangee = nIndex;
+  // The entries nDebut to nFin - 1 may no longer be the file's; they hold
+  // the node's bytes from now on.
+  void __Change(u32 nDebut, u32 nFin) {
+    if (nDebut < m_nPremiereChangee) m_nPremiereChangee = nDebut;
+    if (nFin > m_nFinChangee) m_nFinChangee = nFin;
+    if (nFin > m_nValides) m_nValides = nFin;
   }
+  // Every entry of the stored area may differ from the file's.
+  void __ChangeAll() {
+    m_nPremiereChangee = 0;
+    m_nFinChangee = m_nValides = m_nMaxCles;
+  }
+  // The stored entries from m_nValides on read from the file, so that the
+  // whole area is the node's (before a write of all of it).
+  void __xCompleteEntries();
   // The 29 header bytes as stored, checksum included.
   void __EcritEntete(u8* p);
+  // After a write: with its entries, the node's area is the file's again;
+  // without them (the header alone), every entry counts as changed.
+  void __Ecrit(bool bEntrees);
 
   CFileNdx* m_pclNdx = nullptr;
   u16 m_nTamponMode = 0;
@@ -182,6 +228,14 @@ class CNode : public CVJBlock {
   // copies the entries from there on only).
   static constexpr u32 kAUCUNE = 0xFFFFFFFFu;
   u32 m_nPremiereChangee = 0;
+  // The end of the entries that may differ from the file's (those between
+  // it and the area's end are the file's, or were never read).
+  u32 m_nFinChangee = 0;
+  // The first entries whose memory holds the node's bytes: a node read
+  // through the file's mapping reads its keys' entries only; the memory
+  // after them is not the node's until a change or a completing read
+  // sets it, and no write of the changed entries reaches it.
+  u32 m_nValides = 0;
   // The entries' memory is not yet a new node's: the next read sets it.
   bool m_bEntreesARelire = false;
   u32 m_nTamponValidation = 0;

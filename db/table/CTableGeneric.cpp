@@ -57,25 +57,45 @@ std::vector<STTGenComposante> TGenComposantes(const CItem* pclItem, u16 wCle) {
 }
 
 void TGenCleDansRecord(CDataAccess* pclAccess, const CItem* pclItem, u8* pby, u32 nCle, const CRecord* pclRecord,
-                       int nCharset) {
-  u32 o = 0;
-  for (const STTGenComposante& st : TGenComposantes(pclItem, pclItem->wGetKeyType())) {
-    const u32 nSlot = std::min(st.nTailleCle, nCle - std::min(o, nCle));
-    CItem* pclC = st.pclItem;
-    if (nSlot == 0) break;
-    if (pclC->bComposedKey() && pclC != pclItem) {
-      TGenCleDansRecord(pclAccess, pclC, pby + o, nSlot, pclRecord, nCharset);
-    } else if (pclC->bStocke() && !pclC->bMemo() &&
-               static_cast<u64>(pclC->nGetOffset(0)) + pclC->nGetItemSize() <= pclRecord->nGetDataSize()) {
-      const u8* p = (*pclRecord)[pclC->nGetOffset(0)];
-      int n = static_cast<int>(pclC->nGetItemSize());
-      if (pclC->m_nType == CItem::TYPE_BINAIRE) {
-        p += 2;
-        n = std::max(0, n - 2);
-      }
-      CTableGeneric::__nConvertAndOrderKey(pclC, pby + o, static_cast<int>(nSlot), p, n, st.wCle, st.bInverse,
-                                           nCharset, CTableGeneric::kFORME_UTF16);
+                       int nCharset);
+
+// One component's slot of the key, nSlot bytes at pby; false when the key
+// has no room left for it.
+bool TGenComposanteDansRecord(CDataAccess* pclAccess, const CItem* pclItem, const STTGenComposante& st, u8* pby,
+                              u32 nSlot, const CRecord* pclRecord, int nCharset) {
+  CItem* pclC = st.pclItem;
+  if (nSlot == 0) return false;
+  if (pclC->bComposedKey() && pclC != pclItem) {
+    TGenCleDansRecord(pclAccess, pclC, pby, nSlot, pclRecord, nCharset);
+  } else if (pclC->bStocke() && !pclC->bMemo() &&
+             static_cast<u64>(pclC->nGetOffset(0)) + pclC->nGetItemSize() <= pclRecord->nGetDataSize()) {
+    const u8* p = (*pclRecord)[pclC->nGetOffset(0)];
+    int n = static_cast<int>(pclC->nGetItemSize());
+    if (pclC->m_nType == CItem::TYPE_BINAIRE) {
+      p += 2;
+      n = std::max(0, n - 2);
     }
+    CTableGeneric::__nConvertAndOrderKey(pclC, pby, static_cast<int>(nSlot), p, n, st.wCle, st.bInverse, nCharset,
+                                         CTableGeneric::kFORME_UTF16);
+  }
+  return true;
+}
+
+void TGenCleDansRecord(CDataAccess* pclAccess, const CItem* pclItem, u8* pby, u32 nCle, const CRecord* pclRecord,
+                       int nCharset) {
+  const u16 wCle = pclItem->wGetKeyType();
+  if (!pclItem->bComposedKey()) {
+    // A plain item, its one component (no list built for it).
+    CItem* pcl = const_cast<CItem*>(pclItem);
+    const STTGenComposante st{pcl, wCle, (wCle & kTGEN_DESCENDANT) != 0, pcl->nGetKeySize()};
+    TGenComposanteDansRecord(pclAccess, pclItem, st, pby, std::min(st.nTailleCle, nCle), pclRecord, nCharset);
+    return;
+  }
+  u32 o = 0;
+  for (const STTGenComposante& st : TGenComposantes(pclItem, wCle)) {
+    if (!TGenComposanteDansRecord(pclAccess, pclItem, st, pby + o, std::min(st.nTailleCle, nCle - std::min(o, nCle)),
+                                  pclRecord, nCharset))
+      break;
     o += st.nTailleCle;
   }
 }

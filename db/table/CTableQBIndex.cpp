@@ -125,7 +125,7 @@ void CTableQB::__FinAjoutPrevu() {
 void CTableQB::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau, u64 nOptions) {
   CTableDesc* pclDesc = pclGetTableDesc();
   if (pclDesc->nGetNumKeys() == 0 || m_tabBTree.empty()) return;
-  auto* pclTableAccess = dynamic_cast<CTableAccess*>(pclAccess);
+  CTableAccess* pclTableAccess = pclAccess != nullptr ? pclAccess->vpclCastToTableAccess() : nullptr;
   if (pclTableAccess != nullptr && !pclTableAccess->vbGereNDX()) return;
   const bool bGarde = (nOptions & kOPT_GARDE_PARCOURS) != 0;
   const std::size_t nArbres =
@@ -133,9 +133,14 @@ void CTableQB::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord
                 static_cast<std::size_t>(pclDesc->nGetKeyListSize())});
   for (std::size_t i = 0; i < nArbres; ++i) {
     CItem* pclItem = pclDesc->pclGetKey(static_cast<int>(i));
-    CItemData* pclData = pclCTableQBIndexItemData(pclAccess, pclItem);
-    auto* pclEtat = pclData != nullptr ? dynamic_cast<CLastItemKeyBTree*>(pclData->pclGetLastItem()) : nullptr;
-    const bool bParcours = pclData != nullptr && (pclData->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) != 0;
+    // The browse state the add keeps, when it keeps one.
+    CLastItemKeyBTree* pclEtat = nullptr;
+    bool bParcours = false;
+    if (bGarde) {
+      CItemData* pclData = pclCTableQBIndexItemData(pclAccess, pclItem);
+      pclEtat = pclData != nullptr ? dynamic_cast<CLastItemKeyBTree*>(pclData->pclGetLastItem()) : nullptr;
+      bParcours = pclData != nullptr && (pclData->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) != 0;
+    }
     // An add's key the duplicate check worked out for this very record.
     std::unique_ptr<u8[]> pCle;
     if (pclAncien == nullptr && m_llAjoutPrevu > 0 && i < m_tabClesAjout.size()) pCle = std::move(m_tabClesAjout[i]);

@@ -419,6 +419,58 @@ TEST_F(ArbreQB, APreparedInsertAnswersAsASearchAndWritesTheSameTree) {
   EXPECT_TRUE(m_pclArbre->xbSearchExact(nullptr, &n, nullptr, tabCleEntier(v).data(), 80001));
 }
 
+// Held whole, the index reads a node's keys' entries only and writes the
+// entries a change touched only; handed back to shared use with such nodes
+// still cached, it writes them whole. Through adds and deletions at every
+// place, with a cache of a few dozen nodes, the file comes out byte for
+// byte as shared use alone writes it.
+TEST_F(ArbreQB, ANodeReadByItsKeysWritesTheBytesOfAWholeNode) {
+  delete CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = new CVJCache(30 * 1000, 1, 100, 4000);
+  std::vector<std::vector<u8>> tabFichiers;
+  for (const bool bTenu : {false, true}) {
+    SCOPED_TRACE(bTenu);
+    std::mt19937 gen(8585);
+    std::vector<std::pair<i32, i64>> tabPresents;
+    i64 nSuivant = 1;
+    auto Pas = [&](int nFois) {
+      for (int i = 0; i < nFois; ++i) {
+        if (tabPresents.size() < 50 || gen() % 3 != 0) {
+          const i32 v = static_cast<i32>(gen() % 4000);
+          Insere(tabCleEntier(v), nSuivant);
+          tabPresents.emplace_back(v, nSuivant++);
+        } else {
+          const size_t j = gen() % tabPresents.size();
+          Supprime(tabCleEntier(tabPresents[j].first), tabPresents[j].second);
+          tabPresents[j] = tabPresents.back();
+          tabPresents.pop_back();
+        }
+      }
+    };
+    Cree(4);
+    Pas(3000);
+    if (bTenu) {
+      // Every node read again through the mapping.
+      CVJCacheAccess::mg_pclCache->Flush(m_pclNdx.get());
+      m_pclNdx->xSetSizeOwned(true);
+      ASSERT_TRUE(m_pclNdx->bGetMappedWrites());
+    }
+    Pas(3000);
+    // Back to shared use, the nodes read by their keys still cached.
+    if (bTenu) m_pclNdx->xSetSizeOwned(false);
+    EXPECT_FALSE(m_pclNdx->bGetMappedWrites());
+    Pas(1500);
+    EXPECT_EQ(tabParcours().size(), tabPresents.size());
+    m_pclArbre.reset();
+    CVJCacheAccess::mg_pclCache->Flush(m_pclNdx.get());
+    m_pclNdx->Close();
+    tabFichiers.push_back(tabFichier());
+  }
+  ASSERT_GT(tabFichiers[0].size(), 40000u);
+  ASSERT_EQ(tabFichiers[0].size(), tabFichiers[1].size());
+  EXPECT_TRUE(tabFichiers[0] == tabFichiers[1]);
+}
+
 TEST_F(ArbreQB, PrefixSearches) {
   Cree(4);
   // Keys 0x80000100.. : two-byte prefixes 80 00 and 80 01.
