@@ -363,6 +363,9 @@ class CFileFic : public CQBFile {
   void xUnlockRecord(CDataAccess* pclAccess, i64 n, int nMode);
   int eGetLockTypeOnRecord(CDataAccess* pclAccess, i64 n, int nMode) const;
   bool __bRecordInTransactionByTableAccess(CDataAccess* pclAccess, i64 n) const;
+  // Whether a live transaction of another context or process holds record
+  // n: its mark is that transaction's, not the caller's to free.
+  bool bRecordHeldByAnother(CDataAccess* pclAccess, i64 n) const;
 
  private:
   void __SetTableDesc(CTableDesc* pclDesc);

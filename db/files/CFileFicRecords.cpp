@@ -191,6 +191,10 @@ bool CFileFic::__bRecordInTransactionByTableAccess(CDataAccess* pclAccess, i64 n
                                       CLocksE::GETLOCK_EFFECTIF) != CLocksE::LT_NONE;
 }
 
+bool CFileFic::bRecordHeldByAnother(CDataAccess* pclAccess, i64 n) const {
+  return m_clLocks.bZoneHeldByAnother(RecContexte(pclAccess), _oRecordNumber2RecordOffset(n), m_nS);
+}
+
 // ---- the deleted-record chain -------------------------------------------------------------
 
 i64 CFileFic::_xllGetFreeRecNum(u16* pnVersion, u32* pnTemps) {

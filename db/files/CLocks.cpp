@@ -899,6 +899,14 @@ bool CLocks::bZoneHeldInProcess(i64 nOffset, u64 nSize) const {
   return m_clTable.pclFind(clCle) != nullptr || m_clTrs.pclFind(clCle) != nullptr;
 }
 
+bool CLocks::bZoneHeldByAnother(unsigned int nCtx, i64 nOffset, u64 nSize) const {
+  CLockDesc clCle(nullptr, nCtx, nOffset, nSize, 0, 0);
+  clCle.m_byCompare = CLockDesc::COMPARE_CONTEXTE;
+  if (m_clTable.pclFind(clCle) != nullptr || m_clTrs.pclFind(clCle) != nullptr) return false;
+  if (bZoneHeldInProcess(nOffset, nSize)) return true;
+  return bZoneLocked(nCtx, nOffset, nSize, 1);
+}
+
 bool CLocks::bZoneLockedTRS(unsigned int nCtx, i64 nOffset, u64 nSize) const {
   if (m_pclW == nullptr && m_pclRW == nullptr && !m_bMonoUser) return bZoneLocked(nCtx, nOffset, nSize, 1);
   CLockDesc clCle(nullptr, nCtx, nOffset, nSize, 0, 0);

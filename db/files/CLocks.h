@@ -191,6 +191,10 @@ class CLocks : public CLocksE {
   bool bZoneLockedTRS(unsigned int nCtx, i64 nOffset, u64 nSize) const;
   // Whether any context of this process records a lock on the zone.
   bool bZoneHeldInProcess(i64 nOffset, u64 nSize) const;
+  // Whether another context of this process, or another process, holds the
+  // zone while ctx records no lock of its own on it: a record so held is
+  // that holder's, its transaction mark included.
+  bool bZoneHeldByAnother(unsigned int nCtx, i64 nOffset, u64 nSize) const;
   int eGetLockTypeOnZone(unsigned int nCtx, const CDataAccess* pclAccess, i64 nOffset, u64 nSize, int eKind) const;
 
   // ---- Release and rebinding.

@@ -272,10 +272,14 @@ void CTableQB::vxFreeTransactionRecord(CDataAccess* pclAccess, i64 n, u64 /*nOpt
   CSectionTable cs(this);
   STTQBERecord clEnr;
   clEnr.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, kOPT_LECTURE_TRANSACTION));
-  const bool bAjout = clEnr.p->bIsDeleted() && clEnr.p->bIsInTransaction();
+  // A mark that a live transaction of another context or process holds is
+  // that one's: a commit cut by a crash and finished later may have freed
+  // this record before the crash, and another transaction taken it since.
+  const bool bMarque = clEnr.p->bIsInTransaction() && !m_pclFic->bRecordHeldByAnother(pclAccess, n);
+  const bool bAjout = clEnr.p->bIsDeleted() && bMarque;
   if (bAjout) m_pclFic->xPrepareForAdding(pclAccess);
   try {
-    if (clEnr.p->bIsInTransaction()) m_pclFic->xFreeTransactionRecord(pclAccess, clEnr.p);
+    if (bMarque) m_pclFic->xFreeTransactionRecord(pclAccess, clEnr.p);
     m_pclFic->xUnlockRecord(pclAccess, n, CLocks::DELETE_TRS);
     m_pclFic->xUnlockRecord(pclAccess, n, CLocks::DELETE_USER);
   } catch (...) {

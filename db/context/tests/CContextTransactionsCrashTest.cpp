@@ -3,6 +3,7 @@
 // transaction is reported and undone, and every committed transaction is
 // whole; four processes incrementing one counter in transactions lose no
 // update.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@
 #include "db/items/CRecordQB.h"
 #include "include/IQBTransaction.h"
 #include "tests/support/ProcessusTest.h"
+#include "trs/fichier/FichierTransaction.h"
+#include "util/errors/ModuleInfo.h"
 
 namespace vj::test {
 
@@ -46,6 +49,97 @@ class TransactionsProcessus : public ContexteTransactions {
   void Libere() {
     m_tabContextes.clear();
     m_pclContexte = nullptr;
+  }
+  static int nMarque(CContext& cl, i64 n) {
+    int e = -2;
+    if (!cl.bHRecordInfo(L"Client", n, nullptr, &e, IQBContextExtended::kINFO_MARQUE_TRANSACTION))
+      return -static_cast<int>(cl.pclGetContextError()->nGetUserErrorCode());
+    return e;
+  }
+  // Transaction A changes records 1 to 3 and is killed in its commit, past
+  // the commit's point, once it freed record 1 alone; transaction B, in
+  // another process, then changes record 1. A's commit is finished (by a
+  // new transaction on its file, or by the rollback of interrupted ones):
+  // records 2 and 3 are freed, B's mark on record 1 stays, and B's rollback
+  // then gives record 1 back A's value.
+  void CommitCoupeFini(bool bParAnnulation) {
+    // The files shared by the processes (the multi-user product's mode).
+    struct STProduit {
+      int nAvant = CInformationDLL::ms_nCodeProduitExecution;
+      STProduit() { CInformationDLL::ms_nCodeProduitExecution = 30; }
+      ~STProduit() { CInformationDLL::ms_nCodeProduitExecution = nAvant; }
+    } stProduit;
+    ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+    for (const char* psz : {"A", "B", "C"}) ASSERT_TRUE(bAjoute(ctx(), 0, psz)) << nErreur();
+    Libere();
+    const std::wstring sTrs = m_clDossier.W(L"coupee.trs");
+    const std::string sChemin = m_clDossier.A("coupee.trs");
+    CProcessusEnfant clCoupe([&] {
+      auto pcl = pclContexteEnfant(5);
+      CContext& cl = *pcl;
+      if (!cl.bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) return 1;
+      for (i64 n = 1; n <= 3; ++n) {
+        if (!cl.bHLit(L"Client", n, 0)) return 2;
+        SetNom(cl, sNom(cl) + "2");
+        if (!cl.bHModifie(L"Client", n, 0)) return 3;
+      }
+      // The commit's point on disk, as the commit writes it, then the
+      // first record freed.
+      const int fd = ::open(sChemin.c_str(), O_RDWR);
+      u8 ab[trs::kTAILLE_ENTETE] = {};
+      trs::STEnteteTrs st;
+      if (fd < 0 || ::pread(fd, ab, sizeof ab, 0) != static_cast<ssize_t>(sizeof ab) ||
+          !trs::bLitEntete(ab, sizeof ab, &st))
+        return 4;
+      st.eEtat = trs::ETAT_VALIDEE;
+      trs::EcritEntete(st, ab);
+      if (::pwrite(fd, ab, sizeof ab, 0) != static_cast<ssize_t>(sizeof ab) || ::fdatasync(fd) != 0) return 5;
+      if (!cl.bFreeTransactionRecord(L"Client", 1)) return 6;
+      CProcessusEnfant::Rapporte(1);
+      for (;;) ::pause();
+    });
+    ASSERT_TRUE(clCoupe.bLance());
+    ASSERT_TRUE(clCoupe.bAttendRapports(1, 120000));
+    clCoupe.Tue();
+    const std::wstring sAutre = m_clDossier.W(L"autre.trs");
+    const std::string sSignal = m_clDossier.A("annule");
+    CProcessusEnfant clAutre([&] {
+      auto pcl = pclContexteEnfant(6);
+      CContext& cl = *pcl;
+      if (!cl.bHTransactionDebut(sAutre.c_str(), nullptr, nullptr)) return 1;
+      if (!cl.bHLit(L"Client", 1, 0)) return 2;
+      SetNom(cl, "B-1");
+      if (!cl.bHModifie(L"Client", 1, 0)) return 3;
+      CProcessusEnfant::Rapporte(1);
+      while (::access(sSignal.c_str(), F_OK) != 0) ::usleep(10000);
+      if (!cl.bHTransactionAnnule(nullptr, nullptr)) return 4;
+      return 0;
+    });
+    ASSERT_TRUE(clAutre.bLance());
+    ASSERT_TRUE(clAutre.bAttendRapports(1, 120000));
+    // Record 1 is B's while it runs (its mark cannot be read here).
+    CContext* pcl = pclNouveauContexte(L"a.vjd", 1);
+    EXPECT_EQ(nMarque(*pcl, 2), 1);
+    if (bParAnnulation) {
+      ASSERT_TRUE(pcl->bHTransactionInterrompue(sTrs.c_str()));
+      ASSERT_TRUE(pcl->bHTransactionAnnule(sTrs.c_str(), nullptr)) << pcl->pclGetContextError()->nGetUserErrorCode();
+      EXPECT_FALSE(pcl->bHTransactionInterrompue(sTrs.c_str()));
+    } else {
+      ASSERT_TRUE(pcl->bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) << pcl->pclGetContextError()->nGetUserErrorCode();
+      ASSERT_TRUE(pcl->bHTransactionFin(nullptr)) << pcl->pclGetContextError()->nGetUserErrorCode();
+    }
+    EXPECT_EQ(nMarque(*pcl, 2), 0);
+    EXPECT_EQ(nMarque(*pcl, 3), 0);
+    Libere();
+    std::FILE* pf = std::fopen(sSignal.c_str(), "w");
+    ASSERT_NE(pf, nullptr);
+    std::fclose(pf);
+    EXPECT_EQ(clAutre.nAttend(), 0);
+    pcl = pclNouveauContexte(L"a.vjd", 1);
+    EXPECT_EQ(sEnregistrement(*pcl, 1), "1:A2:");
+    EXPECT_EQ(sEnregistrement(*pcl, 2), "2:B2:");
+    EXPECT_EQ(sEnregistrement(*pcl, 3), "3:C2:");
+    for (i64 n = 1; n <= 3; ++n) EXPECT_EQ(nMarque(*pcl, n), 0) << n;
   }
 };
 
@@ -282,6 +376,14 @@ TEST_F(TransactionsProcessus, TheRollbackOfAnInterruptedTransactionLeavesAPlaceA
   ASSERT_TRUE(pcl->bHTransactionAnnule(sTrs.c_str(), nullptr)) << pcl->pclGetContextError()->nGetUserErrorCode();
   EXPECT_FALSE(pcl->bHTransactionInterrompue(sTrs.c_str()));
   EXPECT_EQ(sEnregistrement(*pcl, 2), "3:D:");
+}
+
+TEST_F(TransactionsProcessus, ACutCommitFinishedByTheNextTransactionLeavesAnotherTransactionsMark) {
+  CommitCoupeFini(false);
+}
+
+TEST_F(TransactionsProcessus, ACutCommitFinishedByTheRollbackOfInterruptedOnesLeavesAnotherTransactionsMark) {
+  CommitCoupeFini(true);
 }
 
 }  // namespace
