@@ -18,6 +18,7 @@
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
 #include "db/tablemanager/TMRequetesServeur.h"
 #include "db/tables/CTableAccess.h"
 #include "util/errors/CXError.h"

@@ -27,6 +27,7 @@
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
 #include "db/table/CCreateParameters.h"
 #include "db/table/CNoteEchange.h"
 #include "db/table/CTableQB.h"

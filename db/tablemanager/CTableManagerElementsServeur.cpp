@@ -23,6 +23,7 @@
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tablemanager/CTrigger.h"
 #include "db/tablemanager/TMRequetesServeur.h"

@@ -18,6 +18,7 @@
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "db/table/CTable.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableDesc.h"

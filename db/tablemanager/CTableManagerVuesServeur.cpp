@@ -40,6 +40,8 @@ CDataAccess* CTableManager::xpclGetNewSnapShotQueryClientServeur(CNAQBConnection
   clFabrique.xInitQBClient(pclCnx, 0u, pszNom, clReponse);
   CSnapShot* pcl = clFabrique.pclGetSnapShot();
   pcl->AddTMRef();
+  // The server's calls find it from now on, as a view on a table.
+  static_cast<CSnapShotQBClient*>(pcl)->xRegisterServeur();
   return pcl;
 }
 

@@ -14,6 +14,7 @@
 #include "db/items/CItem.h"
 #include "db/manager/CHashNativeDriver.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "db/query/CQueryNative.h"
 #include "db/query/CQueryParametersValue.h"
 #include "db/table/CTableMemory.h"
