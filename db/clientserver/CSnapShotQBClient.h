@@ -136,7 +136,7 @@ class CSnapShotQBClient final : public CSnapShot,
   using CSnapShot::vxCopyContext;
   // Once the servers copied the context: the id of the duplicate of the
   // source's access (kind 0, or any) becomes the view's server id.
-  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclIds, bool bDeja);
+  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclIds, bool bDeja) override;
 
   // ---- Reconnection (CSnapShotQBClientReconnexion.cpp).
   static constexpr int kRECONNEXION_ID = 3;

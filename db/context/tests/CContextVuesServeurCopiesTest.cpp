@@ -666,4 +666,38 @@ TEST_F(VuesServeurCopies, TheTableManagerWritesTheViewsPartAfterTheContextsOnIts
   Detruit();
 }
 
+TEST_F(VuesServeurCopies, TheCopyOfAContextCopiesItsServerViewAndItsPatchGivesTheViewTheDuplicatesId) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42, 43});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  CContext* pclCopie = pclNouveauContexte(L"p.vjd", 4);
+  CHashTableBounce clCopies(7);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  CCopyContextInfo clInfo;
+  pclCopie->vxCopyContext(m_pclContexte, &clCopies, &clInfo, 0);
+  auto* pclVueCopie =
+      dynamic_cast<CSnapShotQBClient*>(pclCopie->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"));
+  ASSERT_NE(pclVueCopie, nullptr);
+  EXPECT_NE(pclVueCopie, pclVue);
+  EXPECT_EQ(pclVueCopie->nGetSourceServerId(), 0x55u);
+  u32 nReferences = 0;
+  EXPECT_TRUE(clInfo.bGetRequest(m_pclCanal, 0x55, CHashInfoCpyCtx::kGENRE_ACCES, &nReferences));
+  CHashInfoCpyCtx clIds;
+  clIds.Add(m_pclCanal, 0x55, CHashInfoCpyCtx::kGENRE_ACCES, 0x77);
+  pclCopie->vxPatchCopyContext(&clCopies, &clIds, false);
+  EXPECT_EQ(pclVueCopie->nGetServerId(), 0x77u);
+  EXPECT_EQ(pclVueCopie->nGetSourceServerId(), 0u);
+  EXPECT_EQ(pclVue->nGetServerId(), 0x55u);
+  // The copy's end closes the duplicate on the server.
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  EXPECT_TRUE(pclCopie->bHDetruitVue(L"VS")) << pclCopie->pclGetContextError()->nGetDetailId();
+  ASSERT_FALSE(m_pclCanal->m_tabRequetes.empty());
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1007u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 0x77u);
+  m_pclCanal->m_tabRequetes.clear();
+  Detruit();
+}
+
 }  // namespace vj
