@@ -230,7 +230,14 @@ TEST_F(VuesServeurCopies, ASecondAccessOnAServerViewIsANewAccessTheServerMakesFr
   CSnapShotQBClient* pclVue = pclVueRemplie({42, 43}, {49});
   ASSERT_NE(pclVue, nullptr) << nErreurLevee();
   m_pclCanal->AjouteReponse(stVSC32(0x66));
+  // The caller holds the table manager's section twice: left around the
+  // exchange, it is back at that depth after it.
+  pclTM()->__IncreaseCritical();
+  pclTM()->__IncreaseCritical();
   CDataAccess* pcl = pclTM()->xpclGetNewDataAccess(L"VS", 1, nullptr, nullptr, 1, 0, 0);
+  EXPECT_EQ(pclTM()->nGetCriticalDepth(), 2);
+  pclTM()->__DecreaseCritical();
+  pclTM()->__DecreaseCritical();
   auto* pclCopie = dynamic_cast<CSnapShotQBClient*>(pcl);
   ASSERT_NE(pclCopie, nullptr);
   ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
