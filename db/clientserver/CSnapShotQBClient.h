@@ -138,6 +138,15 @@ class CSnapShotQBClient final : public CSnapShot,
   // source's access (kind 0, or any) becomes the view's server id.
   void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclIds, bool bDeja) override;
 
+  // ---- The end of a context's sessions (CSnapShotQBClientReconnexion.cpp).
+  static constexpr u32 kFONC_FIN_GROUPEE = 66;
+  // When the view's server takes its accesses' ends in one request
+  // (function 66) and the view has a server id: the view ends here, hands
+  // out its connection (its reference goes with the id) and its id, and
+  // closes nothing itself; else 0, the view untouched (it closes on its
+  // own).
+  u32 nTerminateCS(CNAQBConnection** ppclCnx);
+
   // ---- Reconnection (CSnapShotQBClientReconnexion.cpp).
   static constexpr int kRECONNEXION_ID = 3;
   static constexpr unsigned int kERREUR_RECONNEXION_REMPLISSAGE = 73263;

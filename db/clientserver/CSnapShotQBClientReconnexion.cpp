@@ -1,4 +1,5 @@
-// A server view's part of the reconnection of a lost server link: what the
+// The end of a server view with its context's sessions, and its part of
+// the reconnection of a lost server link: what the
 // server needs to build the view again (its context, options, kind, name,
 // text or source, items, sort, condition, options, whether it was being
 // filled), then the view's new id from the server's answer.
@@ -126,6 +127,19 @@ void CSnapShotQBClient::vxReconnectPatch(CReconnectInfo* /*pclInfo*/, CSimpleCon
   __DesinscritRegistre();
   m_nIdServeur = nId;
   __InscritRegistre();
+}
+
+u32 CSnapShotQBClient::nTerminateCS(CNAQBConnection** ppclCnx) {
+  *ppclCnx = nullptr;
+  if (m_pclCnx == nullptr || m_nIdServeur == 0 || m_pclCnx->pclGetClient() == nullptr ||
+      !m_pclCnx->pclGetClient()->vbIsFoncSupported(kFONC_FIN_GROUPEE))
+    return 0;
+  __Terminate();
+  const u32 n = m_nIdServeur;
+  m_nIdServeur = 0;
+  *ppclCnx = m_pclCnx;
+  m_pclCnx = nullptr;
+  return n;
 }
 
 // The cache manager's registry of server views is not part of this

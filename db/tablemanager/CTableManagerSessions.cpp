@@ -45,24 +45,43 @@ void CTableManager::__DeleteAllDataAccessParametersAndCloseAllDataAccess(CTermin
 void CTableManager::__TerminateDataAccessQBClient(CTerminaisonsCS* pclCarte) {
   const CSection cs(this);
   unsigned int nCurseur = 0;
-  std::vector<CDataAccessQBClient*> tab;
-  // An access under two keys is ended once.
+  std::vector<CDataAccess*> tab;
+  // An access under two keys is ended once; the views servers build too.
   while (CDataAccess* pcl = pclParseOpenedDataAccess(&nCurseur)) {
-    if (pcl->eGetAccessType() != CDataAccessQBClient::kTYPE) continue;
-    auto* pclQB = static_cast<CDataAccessQBClient*>(pcl);
-    if (std::find(tab.begin(), tab.end(), pclQB) == tab.end()) tab.push_back(pclQB);
+    const int eType = pcl->eGetAccessType();
+    if (eType != CDataAccessQBClient::kTYPE && eType != CSnapShotQBClient::kTYPE_ACCES) continue;
+    if (std::find(tab.begin(), tab.end(), pcl) == tab.end()) tab.push_back(pcl);
   }
-  for (CDataAccessQBClient* pcl : tab) {
+  for (CDataAccess* pcl : tab) {
     DeleteDataAccessPosition(pcl);
-    CNAQBConnection* pclConnexion = pcl->pclGetConnexionServeur();
-    const u32 nId = pcl->nTerminate();
+    CNAQBConnection* pclConnexion = nullptr;
+    u32 nId = 0;
+    if (pcl->eGetAccessType() == CDataAccessQBClient::kTYPE) {
+      pclConnexion = static_cast<CDataAccessQBClient*>(pcl)->pclGetConnexionServeur();
+      nId = static_cast<CDataAccessQBClient*>(pcl)->nTerminate();
+      // The map keeps the connection until its termination is sent.
+      if (pclConnexion != nullptr && nId != 0) pclConnexion->dwAddRef();
+    } else {
+      // The view's own reference goes with its id.
+      nId = static_cast<CSnapShotQBClient*>(pcl)->nTerminateCS(&pclConnexion);
+    }
     if (pclConnexion == nullptr || nId == 0) continue;
     auto it = std::find_if(pclCarte->begin(), pclCarte->end(),
                            [pclConnexion](const STTerminaison& st) { return st.pclConnexion == pclConnexion; });
-    if (it == pclCarte->end()) it = pclCarte->insert(pclCarte->end(), STTerminaison{pclConnexion, {}});
-    // The map keeps the connection until its termination is sent.
-    it->tabIdentifiants.push_back(nId);
-    pclConnexion->dwAddRef();
+    if (it == pclCarte->end()) {
+      try {
+        it = pclCarte->insert(pclCarte->end(), STTerminaison{pclConnexion, {}});
+      } catch (...) {
+        pclConnexion->dwRelease();
+        throw;
+      }
+    }
+    try {
+      it->tabIdentifiants.push_back(nId);
+    } catch (...) {
+      pclConnexion->dwRelease();
+      throw;
+    }
   }
 }
 

@@ -707,4 +707,32 @@ TEST_F(VuesServeurCopies, TheCopyOfAContextCopiesItsServerViewAndItsPatchGivesTh
   Detruit();
 }
 
+TEST_F(VuesServeurCopies, AViewEndsWithItsContextsSessionsInOneRequestWhenItsServerTakesThem) {
+  // Without function 66 the view closes on its own.
+  CSnapShotQBClient* pclVue = pclVueRemplie({42});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  CNAQBConnection* pclCnx = nullptr;
+  EXPECT_EQ(pclVue->nTerminateCS(&pclCnx), 0u);
+  EXPECT_EQ(pclVue->nGetServerId(), 0x55u);
+  Detruit();
+  m_pclCanal->m_tabRequetes.clear();
+  // With it, the end of the analysis lists the view's id in the request
+  // that ends the context's objects, and no close of its own is sent.
+  pclVue = pclVueRemplie({42}, {66});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  pclTM()->CloseCurrentAnalysis();
+  std::vector<u32> tabCodes;
+  for (const auto& st : m_pclCanal->m_tabRequetes) tabCodes.push_back(st.nCode);
+  EXPECT_EQ(tabCodes, (std::vector<u32>{CQBClient::kREQUETE_TERMINE}));
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 1u);  // one connection
+  EXPECT_EQ(cl.n32(), 3u);  // the context
+  const std::vector<std::vector<u8>> tab = tabParties(&cl);
+  ASSERT_EQ(tab.size(), 3u);
+  EXPECT_EQ(tab[2], (std::vector<u8>{0x55, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(pclTM()->pclGetUserDataAccessIfOpened(L"VS"), nullptr);
+}
+
 }  // namespace vj
