@@ -1171,8 +1171,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   static void __CopySimpleArrayCItem(CContext* pclContexte, std::vector<CItemData*>* ptabCible,
                                      const std::vector<CItemData*>& tabSource, CHashTableBounce* pclCopies,
                                      ICopyContextInfo* piInfo, u32 nFlags);
-  // Lets every item value fix its links to the other copies.
-  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclInfo, bool bDeja);
+  // Lets every item value fix its links to the other copies (the kinds
+  // that hold server ids take their new ones too).
+  virtual void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclInfo, bool bDeja);
   // Reads back the search state bSerialize wrote: false on a short buffer or
   // a last item value this access does not have.
   bool bDeserialize(CVJBuffer* p, u32 nFlags);

@@ -119,19 +119,12 @@ class CSnapShotQBClient final : public CSnapShot,
   static constexpr u32 kREQUETE_VERSION = 1059;
   static constexpr u32 kREQUETE_ECHAPPE = 1193;
   static constexpr int kFONC_ECHAPPE = 91;
-  static constexpr int kFONC_FIN_GROUPEE = 66;
   // The version of the view's data on the server; the server's refusal is
   // its error.
   i64 xnHVersion() override;
   // Interrupts the server's running request when it knows how (function
   // 91); its answer is not read and never fails the caller.
   void OnEscape();
-  // The end of a view among those of a context that ends at once, when its
-  // server ends them in one request (function 66): the view ends without
-  // a close request and hands over its connection, with its reference, and
-  // its server id (0: none) for that request. False, the view untouched,
-  // otherwise.
-  bool bTerminate(CNAQBConnection** ppclCnx, u32* pnIdServeur);
   // ---- What the view answers of itself (CSnapShotQBClientRequetes.cpp).
   // The character set the server declared for the view.
   u32 vxdwGetCharset() const override { return m_nCharset; }
@@ -190,7 +183,16 @@ class CSnapShotQBClient final : public CSnapShot,
   using CSnapShot::vxCopyContext;
   // Once the servers copied the context: the id of the duplicate of the
   // source's access (kind 0, or any) becomes the view's server id.
-  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclIds, bool bDeja);
+  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclIds, bool bDeja) override;
+
+  // ---- The end of a context's sessions (CSnapShotQBClientReconnexion.cpp).
+  static constexpr u32 kFONC_FIN_GROUPEE = 66;
+  // When the view's server takes its accesses' ends in one request
+  // (function 66) and the view has a server id: the view ends here, hands
+  // out its connection (its reference goes with the id) and its id, and
+  // closes nothing itself; else 0, the view untouched (it closes on its
+  // own).
+  u32 nTerminateCS(CNAQBConnection** ppclCnx);
 
   // ---- Reconnection (CSnapShotQBClientReconnexion.cpp).
   static constexpr int kRECONNEXION_ID = 3;
@@ -260,8 +262,6 @@ class CSnapShotQBClient final : public CSnapShot,
   void __xInvalideTables(const CVJBuffer& clReponse, u32 nPartie);
   // The view out of, and into, the cache manager's registry of server
   // views under its server id.
-  void __DesinscritRegistre();
-  void __InscritRegistre();
 
   CNAQBConnection* m_pclCnx = nullptr;  // one reference
   std::wstring m_sTableSource;

@@ -47,7 +47,10 @@ void CSnapShotQBClient::xInitFromSnapShot(const CSnapShotQBClient* pclSource) {
       clPartie.dwGetSize() < sizeof(nId))
     xThrowError(kSQCC_SOURCE, 4, kQB_ERREUR_GPF);
   std::memcpy(&nId, clPartie.pGetBuffer(), sizeof(nId));
+  __UnregisterServeur();
   m_nIdServeur = nId;
+  // The server's calls find the copy under its own id.
+  xRegisterServeur();
 }
 
 CTableAccess* CSnapShotQBClient::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
@@ -89,8 +92,11 @@ void CSnapShotQBClient::vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInf
   }
   CDataAccess::vxPatchCopyContext(pclCopies, pclIds, true);
   if (pclIds != nullptr && pclIds->nGetCount() != 0 && m_pclCnx != nullptr) {
-    if (const u32* pn = pclIds->pnGetMatching(m_pclCnx->pclGetClient(), m_nIdServeurSource, CHashInfoCpyCtx::kGENRE_ACCES))
+    if (const u32* pn = pclIds->pnGetMatching(m_pclCnx->pclGetClient(), m_nIdServeurSource, CHashInfoCpyCtx::kGENRE_ACCES)) {
+      __UnregisterServeur();
       m_nIdServeur = *pn;
+      xRegisterServeur();
+    }
   }
   m_nIdServeurSource = 0;
 }

@@ -1,4 +1,5 @@
-// A server view's part of the reconnection of a lost server link: what the
+// The end of a server view with its context's sessions, and its part of
+// the reconnection of a lost server link: what the
 // server needs to build the view again (its context, options, kind, name,
 // text or source, items, sort, condition, options, whether it was being
 // filled), then the view's new id from the server's answer.
@@ -83,7 +84,7 @@ void CSnapShotQBClient::vxReconnect(CReconnectInfo* pclInfo) {
   const bool bRequete = vbQuery();
   if (bRequete && !bEcritureServeur()) {
     // A read-only query view is not built again.
-    __DesinscritRegistre();
+    __UnregisterServeur();
     m_nIdServeur = 0;
     return;
   }
@@ -123,16 +124,22 @@ void CSnapShotQBClient::vxReconnect(CReconnectInfo* pclInfo) {
 void CSnapShotQBClient::vxReconnectPatch(CReconnectInfo* /*pclInfo*/, CSimpleConstBufferConveyor* pclReponse) {
   u32 nId = 0;
   if (!s_bLitIdReconnexion(pclReponse, &nId)) xThrowError(kSQCR_SOURCE, 2, kQB_ERREUR_GPF);
-  __DesinscritRegistre();
+  __UnregisterServeur();
   m_nIdServeur = nId;
-  __InscritRegistre();
+  xRegisterServeur();
 }
 
-// The cache manager's registry of server views is not part of this
-// client yet: pages and server calls reach a view through the caller that
-// holds it (CSnapShotQBClient::AddTrame). Once the registry exists, these
-// two keep it in step with the view's server id.
-void CSnapShotQBClient::__DesinscritRegistre() {}
-void CSnapShotQBClient::__InscritRegistre() {}
+u32 CSnapShotQBClient::nTerminateCS(CNAQBConnection** ppclCnx) {
+  *ppclCnx = nullptr;
+  if (m_pclCnx == nullptr || m_nIdServeur == 0 || m_pclCnx->pclGetClient() == nullptr ||
+      !m_pclCnx->pclGetClient()->vbIsFoncSupported(kFONC_FIN_GROUPEE))
+    return 0;
+  __Terminate();
+  const u32 n = m_nIdServeur;
+  m_nIdServeur = 0;
+  *ppclCnx = m_pclCnx;
+  m_pclCnx = nullptr;
+  return n;
+}
 
 }  // namespace vj

@@ -48,17 +48,6 @@ void CSnapShotQBClient::OnEscape() {
   }
 }
 
-bool CSnapShotQBClient::bTerminate(CNAQBConnection** ppclCnx, u32* pnIdServeur) {
-  const CQBClient* pclClient = m_pclCnx != nullptr ? m_pclCnx->pclGetClient() : nullptr;
-  if (pclClient == nullptr || !pclClient->vbIsFoncSupported(kFONC_FIN_GROUPEE)) return false;
-  __Terminate();
-  *ppclCnx = m_pclCnx;
-  *pnIdServeur = m_nIdServeur;
-  m_pclCnx = nullptr;
-  m_nIdServeur = 0;
-  return true;
-}
-
 void CSnapShotQBClient::xAutoRead() { CSnapShot::xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE); }
 
 void CSnapShotQBClient::vxAutoRead() {

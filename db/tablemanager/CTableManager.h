@@ -44,6 +44,7 @@ class CIndexMemory;
 class CVJDInfoVue;
 class IQBTransaction;
 class CTableDesc;
+class CHashInfoCpyCtx;
 class ICopyContextInfo;
 class IAppelMethode;
 class CContext;
@@ -203,6 +204,11 @@ class CTableManager : public ITableManager {
   static constexpr unsigned int kCOPIE_LEGERE = 0x20;
   void vxCopyContext(CContext* pclContexte, CTableManager* pclSource, CHashTableBounce* pclCopies,
                      ICopyContextInfo* piInfo, unsigned int nOptions);
+  // The patch pass once the servers copied the context: unless nested,
+  // nothing when this table manager is in pclCopies already, else it goes
+  // in; then every registered access (once) and every saved position of
+  // both bags fix their links, each not nested.
+  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclInfo, bool bNested);
 
   // ---- Client-side triggers.
   // Appends the triggers of the parameters of that name (none made).

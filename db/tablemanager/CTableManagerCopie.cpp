@@ -4,6 +4,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
+#include "db/items/CRecordedPosition.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 
@@ -123,6 +124,31 @@ void CTableManager::vxCopyContext(CContext* pclContexte, CTableManager* pclSourc
                      : TMC_pclCopieEnregistree(this, pclCourant, pclCopies, piInfo, nOptions);
     }
     m_pclLastUsedDataAccess = pclCopie;
+  }
+}
+
+void CTableManager::vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclInfo, bool bNested) {
+  if (pclCopies == nullptr) return;
+  if (!bNested) {
+    if (TMC_pCopie(pclCopies, this) != nullptr) return;
+    pclCopies->xAddElement(this, this);
+  }
+  const CSection cs(this);
+  // Each access once, whatever its keys (an access patched already is in
+  // the map and stops there).
+  unsigned int nCurseur = 0;
+  while (CDataAccess* pcl = pclParseOpenedDataAccess(&nCurseur)) {
+    try {
+      pcl->vxPatchCopyContext(pclCopies, pclInfo, false);
+    } catch (...) {
+      m_hashOpenedDataAccess.StopParsing();
+      throw;
+    }
+  }
+  const std::lock_guard<std::recursive_mutex> clPositions(m_mutexPosition);
+  for (CIndexedBagRecordedPosition* pclBag : {&m_bagPosition, &m_bagTableFieldPosition}) {
+    for (int i = 0; i < pclBag->nGetHaut(); ++i)
+      if (CRecordedPosition* pcl = pclBag->pclGetSlot(i)) pcl->vxPatchCopyContext(pclCopies, pclInfo, false);
   }
 }
 

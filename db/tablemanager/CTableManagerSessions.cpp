@@ -45,48 +45,43 @@ void CTableManager::__DeleteAllDataAccessParametersAndCloseAllDataAccess(CTermin
 void CTableManager::__TerminateDataAccessQBClient(CTerminaisonsCS* pclCarte) {
   const CSection cs(this);
   unsigned int nCurseur = 0;
-  std::vector<CDataAccessQBClient*> tab;
-  std::vector<CSnapShotQBClient*> tabVues;
-  // An access under two keys is ended once.
+  std::vector<CDataAccess*> tab;
+  // An access under two keys is ended once; the views servers build too.
   while (CDataAccess* pcl = pclParseOpenedDataAccess(&nCurseur)) {
-    if (pcl->eGetAccessType() == CSnapShotQBClient::kTYPE_ACCES) {
-      auto* pclVue = dynamic_cast<CSnapShotQBClient*>(pcl);
-      if (pclVue != nullptr && std::find(tabVues.begin(), tabVues.end(), pclVue) == tabVues.end())
-        tabVues.push_back(pclVue);
-      continue;
-    }
-    if (pcl->eGetAccessType() != CDataAccessQBClient::kTYPE) continue;
-    auto* pclQB = static_cast<CDataAccessQBClient*>(pcl);
-    if (std::find(tab.begin(), tab.end(), pclQB) == tab.end()) tab.push_back(pclQB);
+    const int eType = pcl->eGetAccessType();
+    if (eType != CDataAccessQBClient::kTYPE && eType != CSnapShotQBClient::kTYPE_ACCES) continue;
+    if (std::find(tab.begin(), tab.end(), pcl) == tab.end()) tab.push_back(pcl);
   }
-  // The map keeps the connection until its termination is sent: one
-  // reference per identifier.
-  const auto Ajoute = [pclCarte](CNAQBConnection* pclConnexion, u32 nId) {
-    auto it = std::find_if(pclCarte->begin(), pclCarte->end(),
-                           [pclConnexion](const STTerminaison& st) { return st.pclConnexion == pclConnexion; });
-    if (it == pclCarte->end()) it = pclCarte->insert(pclCarte->end(), STTerminaison{pclConnexion, {}});
-    it->tabIdentifiants.push_back(nId);
-  };
-  for (CDataAccessQBClient* pcl : tab) {
-    DeleteDataAccessPosition(pcl);
-    CNAQBConnection* pclConnexion = pcl->pclGetConnexionServeur();
-    const u32 nId = pcl->nTerminate();
-    if (pclConnexion == nullptr || nId == 0) continue;
-    Ajoute(pclConnexion, nId);
-    pclConnexion->dwAddRef();
-  }
-  // A server view hands its own reference over with its id; one whose
-  // server ends nothing at once is closed on its own later.
-  for (CSnapShotQBClient* pcl : tabVues) {
+  for (CDataAccess* pcl : tab) {
     DeleteDataAccessPosition(pcl);
     CNAQBConnection* pclConnexion = nullptr;
     u32 nId = 0;
-    if (!pcl->bTerminate(&pclConnexion, &nId) || pclConnexion == nullptr) continue;
-    if (nId == 0) {
-      pclConnexion->dwRelease();
-      continue;
+    if (pcl->eGetAccessType() == CDataAccessQBClient::kTYPE) {
+      pclConnexion = static_cast<CDataAccessQBClient*>(pcl)->pclGetConnexionServeur();
+      nId = static_cast<CDataAccessQBClient*>(pcl)->nTerminate();
+      // The map keeps the connection until its termination is sent.
+      if (pclConnexion != nullptr && nId != 0) pclConnexion->dwAddRef();
+    } else {
+      // The view's own reference goes with its id.
+      nId = static_cast<CSnapShotQBClient*>(pcl)->nTerminateCS(&pclConnexion);
     }
-    Ajoute(pclConnexion, nId);
+    if (pclConnexion == nullptr || nId == 0) continue;
+    auto it = std::find_if(pclCarte->begin(), pclCarte->end(),
+                           [pclConnexion](const STTerminaison& st) { return st.pclConnexion == pclConnexion; });
+    if (it == pclCarte->end()) {
+      try {
+        it = pclCarte->insert(pclCarte->end(), STTerminaison{pclConnexion, {}});
+      } catch (...) {
+        pclConnexion->dwRelease();
+        throw;
+      }
+    }
+    try {
+      it->tabIdentifiants.push_back(nId);
+    } catch (...) {
+      pclConnexion->dwRelease();
+      throw;
+    }
   }
 }
 

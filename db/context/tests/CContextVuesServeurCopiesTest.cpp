@@ -230,7 +230,14 @@ TEST_F(VuesServeurCopies, ASecondAccessOnAServerViewIsANewAccessTheServerMakesFr
   CSnapShotQBClient* pclVue = pclVueRemplie({42, 43}, {49});
   ASSERT_NE(pclVue, nullptr) << nErreurLevee();
   m_pclCanal->AjouteReponse(stVSC32(0x66));
+  // The caller holds the table manager's section twice: left around the
+  // exchange, it is back at that depth after it.
+  pclTM()->__IncreaseCritical();
+  pclTM()->__IncreaseCritical();
   CDataAccess* pcl = pclTM()->xpclGetNewDataAccess(L"VS", 1, nullptr, nullptr, 1, 0, 0);
+  EXPECT_EQ(pclTM()->nGetCriticalDepth(), 2);
+  pclTM()->__DecreaseCritical();
+  pclTM()->__DecreaseCritical();
   auto* pclCopie = dynamic_cast<CSnapShotQBClient*>(pcl);
   ASSERT_NE(pclCopie, nullptr);
   ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
@@ -664,6 +671,68 @@ TEST_F(VuesServeurCopies, TheTableManagerWritesTheViewsPartAfterTheContextsOnIts
   EXPECT_EQ(clPartie.n32(), 0u);
   EXPECT_EQ(clPartie.s(), "VS");
   Detruit();
+}
+
+TEST_F(VuesServeurCopies, TheCopyOfAContextCopiesItsServerViewAndItsPatchGivesTheViewTheDuplicatesId) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42, 43});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  CContext* pclCopie = pclNouveauContexte(L"p.vjd", 4);
+  CHashTableBounce clCopies(7);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  CCopyContextInfo clInfo;
+  pclCopie->vxCopyContext(m_pclContexte, &clCopies, &clInfo, 0);
+  auto* pclVueCopie =
+      dynamic_cast<CSnapShotQBClient*>(pclCopie->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"VS"));
+  ASSERT_NE(pclVueCopie, nullptr);
+  EXPECT_NE(pclVueCopie, pclVue);
+  EXPECT_EQ(pclVueCopie->nGetSourceServerId(), 0x55u);
+  u32 nReferences = 0;
+  EXPECT_TRUE(clInfo.bGetRequest(m_pclCanal, 0x55, CHashInfoCpyCtx::kGENRE_ACCES, &nReferences));
+  CHashInfoCpyCtx clIds;
+  clIds.Add(m_pclCanal, 0x55, CHashInfoCpyCtx::kGENRE_ACCES, 0x77);
+  pclCopie->vxPatchCopyContext(&clCopies, &clIds, false);
+  EXPECT_EQ(pclVueCopie->nGetServerId(), 0x77u);
+  EXPECT_EQ(pclVueCopie->nGetSourceServerId(), 0u);
+  EXPECT_EQ(pclVue->nGetServerId(), 0x55u);
+  // The copy's end closes the duplicate on the server.
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  EXPECT_TRUE(pclCopie->bHDetruitVue(L"VS")) << pclCopie->pclGetContextError()->nGetDetailId();
+  ASSERT_FALSE(m_pclCanal->m_tabRequetes.empty());
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1007u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 0x77u);
+  m_pclCanal->m_tabRequetes.clear();
+  Detruit();
+}
+
+TEST_F(VuesServeurCopies, AViewEndsWithItsContextsSessionsInOneRequestWhenItsServerTakesThem) {
+  // Without function 66 the view closes on its own.
+  CSnapShotQBClient* pclVue = pclVueRemplie({42});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  CNAQBConnection* pclCnx = nullptr;
+  EXPECT_EQ(pclVue->nTerminateCS(&pclCnx), 0u);
+  EXPECT_EQ(pclVue->nGetServerId(), 0x55u);
+  Detruit();
+  m_pclCanal->m_tabRequetes.clear();
+  // With it, the end of the analysis lists the view's id in the request
+  // that ends the context's objects, and no close of its own is sent.
+  pclVue = pclVueRemplie({42}, {66});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  pclTM()->CloseCurrentAnalysis();
+  std::vector<u32> tabCodes;
+  for (const auto& st : m_pclCanal->m_tabRequetes) tabCodes.push_back(st.nCode);
+  EXPECT_EQ(tabCodes, (std::vector<u32>{CQBClient::kREQUETE_TERMINE}));
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 1u);  // one connection
+  EXPECT_EQ(cl.n32(), 3u);  // the context
+  const std::vector<std::vector<u8>> tab = tabParties(&cl);
+  ASSERT_EQ(tab.size(), 3u);
+  EXPECT_EQ(tab[2], (std::vector<u8>{0x55, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(pclTM()->pclGetUserDataAccessIfOpened(L"VS"), nullptr);
 }
 
 }  // namespace vj
