@@ -379,8 +379,11 @@ class CQBClient {
   u32 dwHPriorityCLient(i8 nPriorite, const CVJBuffer& clParties, CXError* pclErreur);
   // ---- Frames the link receives, server calls among them
   // (CQBClientAppels.cpp; the frame's layout is TrameClientServeur.h's).
-  // Server calls, by number: 1 and 1016 a page of a server view, 6 the
-  // filling error of one; 1005 and 1006 (memo lines of a view's page) are
+  // Server calls, by number: 1 and 1016 a page of a server view (u32 the
+  // view's id, u32 the body's length, the body: VueServeurFormats.h), 6 the
+  // filling error of one (u32 the view's id, then the error serialised);
+  // each finds its view in the cache manager's table by id and by this
+  // client, and is dropped when none is there. 1005 and 1006 (memo lines of a view's page) are
   // known and dropped: their fields' widths are not settled. Every other
   // number is a client action (13 among them): its body's part 0 holds the
   // five texts that describe the calling client, part 1 a u32 count and the

@@ -176,6 +176,13 @@ TEST(QBClientAppels, AReplyFrameAnswersTheRequestThatWaitsAndCallsBeforeItRunMea
   const std::vector<u8> tabPage = CCanalServeurScripte::tabTrameAppel(CQBClient::kAPPEL_PAGE_VUE, {0x55, 0, 0, 0, 0, 0, 0, 0});
   EXPECT_EQ(clCanal.eRecoitTrame(tabPage.data(), tabPage.size()), CQBClient::eRECU_ABANDON);
   EXPECT_EQ(clManager.nGetNbActionsEnAttente(), 2u);
+  // Calls 20 and 31 share their places in the table with 1005 and 1016:
+  // they are client actions all the same.
+  for (u32 nAppel : {20u, 31u}) {
+    const std::vector<u8> tab = CCanalServeurScripte::tabTrameAppel(nAppel, tabAction);
+    EXPECT_EQ(clCanal.eRecoitTrame(tab.data(), tab.size()), CQBClient::eRECU_APPEL) << nAppel;
+  }
+  EXPECT_EQ(clManager.nGetNbActionsEnAttente(), 4u);
   gpclQBManager = nullptr;
 }
 
