@@ -239,9 +239,10 @@ void CJournalSrcRestore::_xParseJnlFile(CTableAccess* pclJournal) {
   bool bCommence = !m_clDebut.has_value();
   pclJournal->xHLitxxx(sId.c_str(), CTable::PARSE_PREMIER, 1, kJSR_LECTURE);
   // The rebuilt records are written without their keys: the rebuild of
-  // the indexes at the end makes them.
+  // the indexes at the end makes them. Their full-text entries are written
+  // as they come (that rebuild leaves the full-text indexes).
   const bool bIndex = m_pclJournalise->vbGereNDX();
-  m_pclJournalise->vSetGestionIndex(false);
+  m_pclJournalise->SetGestionNDX(false);
   try {
     while (!pclJournal->bGetHEnDehors()) {
       if (m_piJaugeEnr != nullptr && ++nLus >= nSeuil && nPas > 0) {
@@ -263,10 +264,10 @@ void CJournalSrcRestore::_xParseJnlFile(CTableAccess* pclJournal) {
       pclJournal->xHLitxxx(sId.c_str(), CTable::PARSE_SUIVANT, 1, kJSR_LECTURE);
     }
   } catch (...) {
-    m_pclJournalise->vSetGestionIndex(bIndex);
+    m_pclJournalise->SetGestionNDX(bIndex);
     throw;
   }
-  m_pclJournalise->vSetGestionIndex(bIndex);
+  m_pclJournalise->SetGestionNDX(bIndex);
   if (m_piJaugeEnr != nullptr) m_piJaugeEnr->Move(kPAS_JAUGE);
 }
 
