@@ -257,6 +257,8 @@ void CJournalSrcRestore::_xParseJnlFile(CTableAccess* pclJournal) {
         m_pclJournalise->vxHRAZ(L"*", 0, nullptr);
         xRowToRecord(pclDesc, pclLigne, m_bAnglais, m_pclJournalise->pclGetTableDesc(),
                      m_pclJournalise->vpclGetCurrentRecord(), m_sJournal);
+        xCopyMemosByName(m_pclJournalise, m_pclJournalise->vpclGetCurrentRecord(), pclJournal,
+                         const_cast<CRecord*>(pclLigne));
         m_pclJournalise->vxRestoreCurrentRecord();
         if (st.eCode == kJSR_RAYE) m_pclJournalise->xHRaye(st.n, kJSR_SANS_LIEN);
         if (st.eCode == kJSR_SUPPRIME) m_pclJournalise->xHSupprime(st.n, kJSR_SANS_LIEN);
