@@ -208,10 +208,10 @@ void CJournalSaveTable::_vxAddItems(CTableDesc* pclDesc) {
   if (!m_bItemsJournalises) return;
   // The journaled items, in the file's order: an automatic identifier
   // becomes a plain integer of its size and, like a journal key, a key
-  // with duplicates. Memos stay out of the save table: their values live in
-  // the memo file, not in the record image.
+  // with duplicates. A memo's copy keeps its contents in the save table's
+  // own memo file.
   for (const CItem* pclSource : m_pclJournalise->pclGetTableDesc()->tabGetItems()) {
-    if (!pclSource->bGetLog() || pclSource->bComposedKey() || !pclSource->bStocke() || pclSource->bMemo()) continue;
+    if (!pclSource->bGetLog() || pclSource->bComposedKey() || !pclSource->bStocke()) continue;
     auto* pcl = new CItem();
     try {
       pcl->xCopyPhysicalDescription(pclSource);
@@ -366,9 +366,14 @@ i64 CJournalSaveTable::_xllSaveRecord(const CRecord* pcl, const COpInfo& st, u32
   JSTRenumerote(42, [&] {
     if (pcl == nullptr) xThrowError(kJST_UNITE, 43, kJST_ERR_INTERNE);
     _xResetRecord();
-    if (m_bItemsJournalises)
+    if (m_bItemsJournalises) {
       xCopyItemsByName(m_pclAcces->pclGetTableDesc(), m_pclAcces->vpclGetCurrentRecord(),
                        m_pclJournalise->pclGetTableDesc(), pcl);
+      // The memos' contents, read from the journaled file when the image
+      // does not hold them yet (its former blocks are freed only after the
+      // journal).
+      xCopyMemosByName(m_pclAcces, m_pclAcces->vpclGetCurrentRecord(), m_pclJournalise, const_cast<CRecord*>(pcl));
+    }
     _xSetEntier(L"Numero_Enregistrement", static_cast<u64>(st.llNumero));
     const u8* pbyEntete = nullptr;
     u32 nEntete = 0;

@@ -239,9 +239,10 @@ void CJournalSrcRestore::_xParseJnlFile(CTableAccess* pclJournal) {
   bool bCommence = !m_clDebut.has_value();
   pclJournal->xHLitxxx(sId.c_str(), CTable::PARSE_PREMIER, 1, kJSR_LECTURE);
   // The rebuilt records are written without their keys: the rebuild of
-  // the indexes at the end makes them.
+  // the indexes at the end makes them. Their full-text entries are written
+  // as they come (that rebuild leaves the full-text indexes).
   const bool bIndex = m_pclJournalise->vbGereNDX();
-  m_pclJournalise->vSetGestionIndex(false);
+  m_pclJournalise->SetGestionNDX(false);
   try {
     while (!pclJournal->bGetHEnDehors()) {
       if (m_piJaugeEnr != nullptr && ++nLus >= nSeuil && nPas > 0) {
@@ -256,6 +257,8 @@ void CJournalSrcRestore::_xParseJnlFile(CTableAccess* pclJournal) {
         m_pclJournalise->vxHRAZ(L"*", 0, nullptr);
         xRowToRecord(pclDesc, pclLigne, m_bAnglais, m_pclJournalise->pclGetTableDesc(),
                      m_pclJournalise->vpclGetCurrentRecord(), m_sJournal);
+        xCopyMemosByName(m_pclJournalise, m_pclJournalise->vpclGetCurrentRecord(), pclJournal,
+                         const_cast<CRecord*>(pclLigne));
         m_pclJournalise->vxRestoreCurrentRecord();
         if (st.eCode == kJSR_RAYE) m_pclJournalise->xHRaye(st.n, kJSR_SANS_LIEN);
         if (st.eCode == kJSR_SUPPRIME) m_pclJournalise->xHSupprime(st.n, kJSR_SANS_LIEN);
@@ -263,10 +266,10 @@ void CJournalSrcRestore::_xParseJnlFile(CTableAccess* pclJournal) {
       pclJournal->xHLitxxx(sId.c_str(), CTable::PARSE_SUIVANT, 1, kJSR_LECTURE);
     }
   } catch (...) {
-    m_pclJournalise->vSetGestionIndex(bIndex);
+    m_pclJournalise->SetGestionNDX(bIndex);
     throw;
   }
-  m_pclJournalise->vSetGestionIndex(bIndex);
+  m_pclJournalise->SetGestionNDX(bIndex);
   if (m_piJaugeEnr != nullptr) m_piJaugeEnr->Move(kPAS_JAUGE);
 }
 

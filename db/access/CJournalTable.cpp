@@ -405,6 +405,19 @@ void CJournalTable::xCopyItemsByName(const CTableDesc* pclDescCible, CRecord* pc
   }
 }
 
+void CJournalTable::xCopyMemosByName(CDataAccess* pclCible, CRecord* pclRecordCible, CDataAccess* pclSource,
+                                     CRecord* pclRecordSource) {
+  for (const CItem* pclC : pclCible->pclGetTableDesc()->tabGetItems()) {
+    if (!pclC->bStocke() || !pclC->bMemo()) continue;
+    CItemData* pclDataC = pclCible->pclGetItemData(pclC->pszGetName());
+    CItemData* pclDataS = pclSource->pclGetItemData(pclC->pszGetName());
+    if (pclDataC == nullptr || pclDataS == nullptr || pclDataS->pclGetItem() == nullptr ||
+        !pclDataS->pclGetItem()->bMemo())
+      continue;
+    pclDataC->xCopyValueFrom(pclRecordCible, pclDataS, pclRecordSource, 0, 0, 0);
+  }
+}
+
 i64 CJournalTable::_xllAjoute(u64 nOptions) {
   m_pclAcces->xHAjoute(nOptions);
   return xllGetIdAutoValue(m_pclAcces, nullptr);

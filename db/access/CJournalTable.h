@@ -154,6 +154,11 @@ class CJournalTable : public CJournalTableE {
   // each item in its own raw form: an image goes back bit for bit).
   static void xCopyItemsByName(const CTableDesc* pclDescCible, CRecord* pclCible, const CTableDesc* pclDescSource,
                                const CRecord* pclSource);
+  // The memo items of the target's description, by name, from the source
+  // access's record (its memo read from the source's file when the record
+  // does not hold it) into the target's record, contents and all.
+  static void xCopyMemosByName(CDataAccess* pclCible, CRecord* pclRecordCible, CDataAccess* pclSource,
+                               CRecord* pclRecordSource);
   // Adds the current record with the add options; its identifier.
   i64 _xllAjoute(u64 nOptions);
 

@@ -169,6 +169,8 @@ class CTableAccess : public CDataAccessRoutingTable {
   bool vbGereNDX() const override { return (m_byEtat & kETAT_INDEX) != 0; }
   bool vbGereFTX() const override { return (m_byEtat & kETAT_TEXTE_INTEGRAL) != 0; }
   void vSetGestionIndex(bool b) override { __Etat(kETAT_INDEX | kETAT_TEXTE_INTEGRAL, b); }
+  // The index files alone switched (the full-text indexes kept as they are).
+  void SetGestionNDX(bool b) { __Etat(kETAT_INDEX, b); }
   void vSetCheckModificationConflict(bool b) { __Etat(kETAT_CONFLITS, b); }
   bool vbCheckModificationConflict() const { return (m_byEtat & kETAT_CONFLITS) != 0; }
 

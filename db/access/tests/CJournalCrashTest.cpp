@@ -21,11 +21,14 @@
 #include "db/context/CContext.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItem.h"
+#include "db/items/CItemData.h"
 #include "db/items/CRecord.h"
 #include "db/table/CTableQB.h"
 #include "db/tablemanager/CTableManager.h"
+#include "util/any/CAny.h"
 #include "util/files/CXException_EOF.h"
 #include "db/tables/CTableAccess.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/TableLocaleEcrite.h"
 
@@ -89,19 +92,42 @@ class CVueJnlCrash {
   CVueJnlCrash(const CVueJnlCrash&) = delete;
   CVueJnlCrash& operator=(const CVueJnlCrash&) = delete;
 
-  // The active records of an access: number, counter.
+  // The active records of an access: number, counter. With a memo NOTE,
+  // a record whose note is not "M" and its counter reads as the counter's
+  // opposite less one (a difference every check sees).
   static std::map<i64, i32> mapActifs(CTableAccess* pcl) {
     std::map<i64, i32> map;
     auto* pclTable = dynamic_cast<CTableQB*>(pcl->pclGetTable());
     const i64 nFin = pclTable->pclGetFic()->xllGetRecordCountInFile();
+    CItemData* pclNote = pcl->pclGetItemData(L"NOTE");
     for (i64 n = 1; n <= nFin; ++n) {
       if (pcl->xeHEtat(n, 0) != CRecord::ETAT_ACTIF) continue;
       pcl->xHLit(n, 1, 0, false);
       i32 nCompteur = 0;
       std::memcpy(&nCompteur, (*pcl->vpclGetCurrentRecord())[10], 4);
-      map[n] = nCompteur;
+      map[n] = pclNote == nullptr || sNote(pclNote) == sNoteDe(nCompteur) ? nCompteur : -nCompteur - 1;
     }
     return map;
+  }
+  static std::string sNoteDe(i32 nCompteur) { return "M" + std::to_string(nCompteur); }
+  static std::string sNote(CItemData* pclNote) {
+    CAny cl;
+    pclNote->vxGetValue(&cl, nullptr, -1, 0);
+    if (cl.bEstNull()) return {};
+    void* p = nullptr;
+    unsigned long n = 0;
+    cl.pclGetKind()->nGetDataAdr(&p);
+    cl.pclGetKind()->nGetUtilDataSize(&n);
+    std::string s(static_cast<const char*>(p), n);
+    while (!s.empty() && s.back() == 0) s.pop_back();
+    return s;
+  }
+  // The current record's note for that counter, when the table has one.
+  void Note(i32 nCompteur) {
+    CItemData* pclNote = m_pclAcces->pclGetItemData(L"NOTE");
+    if (pclNote == nullptr) return;
+    const std::string s = sNoteDe(nCompteur);
+    pclNote->vxSetValueSize(m_pclAcces->vpclGetCurrentRecord(), 0, s.data(), static_cast<unsigned>(s.size()), -1);
   }
 
   CContext m_clContexte;
@@ -115,6 +141,12 @@ class JournalCrash : public FichiersQB {
     FichiersQB::SetUp();
     m_pclDesc = pclDescriptionTest();
     m_pclDesc->dwAddRef();
+    if (m_bNote) {
+      // A journaled text memo, as an analysis describes it.
+      m_pclDesc->pclAddItem(new CItem(L"NOTE", CItem::TYPE_MEMO_TEXTE, 8))->m_nTypeAnalyse = 15;
+      m_pclDesc->ReComputeRecordSize();
+      m_pclDesc->__UpdateTabMemo();
+    }
     m_pclDesc->SetLogMethod(CJournalSaveTable::kLOG_ECRITURES);
     for (CItem* pcl : m_pclDesc->tabGetItems()) pcl->m_wContenu |= CItem::kITEM_LOG;
     CTableLocaleEcrite cl(m_pclDesc, W(L"client").c_str());
@@ -174,11 +206,30 @@ class JournalCrash : public FichiersQB {
     pclDesc->dwRelease();
   }
   CTableDesc* m_pclDesc = nullptr;
+  bool m_bNote = false;
+  CFakeStrMemAlloc m_clAlloc;
+  CInstalleStrMemAlloc m_clInstalle{&m_clAlloc};
+
+  void Execute();
+};
+
+// The same with a journaled memo whose contents follow the counter: the
+// save table keeps each image's memo and the restore gives it back.
+class JournalCrashMemo : public JournalCrash {
+ protected:
+  void SetUp() override {
+    m_bNote = true;
+    JournalCrash::SetUp();
+  }
 };
 
 }  // namespace
 
-TEST_F(JournalCrash, EveryReportedWriteIsJournaledAndTheRestoreGivesItBack) {
+TEST_F(JournalCrash, EveryReportedWriteIsJournaledAndTheRestoreGivesItBack) { Execute(); }
+
+TEST_F(JournalCrashMemo, EveryReportedWriteIsJournaledWithItsMemoAndTheRestoreGivesItBack) { Execute(); }
+
+void JournalCrash::Execute() {
   // The records the reports say, and the numbers a cut write may leave
   // apart between the file and its journal until a reported write passes.
   std::map<i64, i32> mapModele;
@@ -205,6 +256,7 @@ TEST_F(JournalCrash, EveryReportedWriteIsJournaledAndTheRestoreGivesItBack) {
             const std::string s = "N" + std::to_string(nCompteur);
             std::memcpy((*pcl)[0], s.data(), s.size());
             std::memcpy((*pcl)[10], &nCompteur, 4);
+            cl.Note(nCompteur);
             cl.m_pclAcces->xHAjoute(0);
             const i64 n = cl.m_pclAcces->llHNumEnr();
             tabActifs.push_back(n);
@@ -219,6 +271,7 @@ TEST_F(JournalCrash, EveryReportedWriteIsJournaledAndTheRestoreGivesItBack) {
             const i64 n = tabActifs[static_cast<std::size_t>(k * 7) % tabActifs.size()];
             cl.m_pclAcces->xHLit(n, 1, 0, false);
             std::memcpy((*cl.m_pclAcces->vpclGetCurrentRecord())[10], &nCompteur, 4);
+            cl.Note(nCompteur);
             cl.m_pclAcces->xHModifie(n, 0);
             CProcessusEnfant::Rapporte(nJnlcRapport(kJNLC_ECRIT, n, nCompteur));
           }

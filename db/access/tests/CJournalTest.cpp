@@ -26,6 +26,7 @@
 #include "db/table/CUpgrade.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeLibShop.h"
 #include "tests/support/FakeSQL.h"
@@ -47,6 +48,12 @@ class Journal : public TableAccesLocale {
     TableAccesLocale::SetUp();
     CTableDesc* pcl = pclDescriptionTest();
     pcl->dwAddRef();
+    if (m_bNote) {
+      // A text memo as an analysis describes it.
+      pcl->pclAddItem(new CItem(L"NOTE", CItem::TYPE_MEMO_TEXTE, 8))->m_nTypeAnalyse = 15;
+      pcl->ReComputeRecordSize();
+      pcl->__UpdateTabMemo();
+    }
     pcl->SetLogMethod(m_nMethode);
     for (CItem* pclItem : pcl->tabGetItems()) pclItem->m_wContenu |= CItem::kITEM_LOG;
     Prepare(pcl, L"client");
@@ -122,6 +129,7 @@ class Journal : public TableAccesLocale {
   }
 
   u32 m_nMethode = 1;
+  bool m_bNote = false;  // the table has a journaled text memo NOTE
   CTableAccess* m_pclJ = nullptr;
 };
 
@@ -1292,6 +1300,75 @@ TEST_F(Restauration, TheContextsAccessOfTheFileIsClosedBeforeTheFileIsMadeAgain)
   pclTM->CloseDataAccess(pclOuvert);
   pclDesc->dwRelease();
   gpclQBManager = nullptr;
+}
+
+// ---- Journaled memos.
+
+namespace {
+
+class RestaurationMemo : public Restauration {
+ protected:
+  void SetUp() override {
+    m_bNote = true;
+    Restauration::SetUp();
+  }
+  static std::string sNote(CDataAccess* pcl) {
+    CAny cl;
+    pcl->pclGetItemData(L"NOTE")->vxGetValue(&cl, nullptr, -1, 0);
+    if (cl.bEstNull()) return "<null>";
+    void* p = nullptr;
+    unsigned long n = 0;
+    cl.pclGetKind()->nGetDataAdr(&p);
+    cl.pclGetKind()->nGetUtilDataSize(&n);
+    std::string s(static_cast<const char*>(p), n);
+    while (!s.empty() && s.back() == 0) s.pop_back();
+    return s;
+  }
+  void Note(const char* psz) {
+    m_pclJ->pclGetItemData(L"NOTE")->vxSetValueSize(m_pclJ->vpclGetCurrentRecord(), 0, psz,
+                                                    static_cast<unsigned>(std::strlen(psz)), -1);
+  }
+  // The notes of the save table's rows, in saving order.
+  std::vector<std::string> tabNotesSauvees() {
+    std::vector<std::string> tab;
+    CTableAccess* pcl = m_pclJ->pclGetJournal()->pclGetAccess();
+    pcl->xHLitxxx(L"ID_Sauvegarde", CTable::PARSE_PREMIER, 1, 1);
+    while (!pcl->bGetHEnDehors()) {
+      tab.push_back(sNote(pcl));
+      pcl->xHLitxxx(L"ID_Sauvegarde", CTable::PARSE_SUIVANT, 1, 1);
+    }
+    return tab;
+  }
+};
+
+}  // namespace
+
+// A journaled memo has a copy in the save table: each image keeps its memo's
+// contents (the before-image the file's former memo), and a restore gives
+// the record its last memo back.
+TEST_F(RestaurationMemo, EachImageKeepsItsMemoAndTheRestoreGivesItBack) {
+  CFakeStrMemAlloc clAlloc;
+  CInstalleStrMemAlloc clInstalle(&clAlloc);
+  CRecord* pcl = m_pclJ->vpclGetCurrentRecord();
+  std::memset((*pcl)[0], 0, pcl->nGetDataSize());
+  std::memcpy((*pcl)[0], "ALBERT", 6);
+  Note("premier texte");
+  m_pclJ->xHAjoute(0);
+  const i64 n = m_pclJ->llHNumEnr();
+  m_pclJ->xHLit(n, 1, 0, false);
+  Note("second texte");
+  m_pclJ->xHModifie(n, 0);
+  EXPECT_EQ(m_pclJ->pclGetJournal()->pclGetAccess()->pclGetTableDesc()->nGetNumMemos(), 1);
+  EXPECT_EQ(tabNotesSauvees(), std::vector<std::string>({"premier texte", "premier texte", "second texte"}));
+  m_pclJ->CloseJournal();
+  std::filesystem::create_directories(W(L"dest"));
+  CJournalSrcRestore cl(&m_clContexteR);
+  cl.xInit(W(L"clientjnl.fic").c_str(), nullptr, W(L"dest").c_str(), nullptr, nullptr, nullptr, nullptr);
+  cl.xRestore(CJournalSrcRestore::kMODE_CREE | CJournalSrcRestore::kMODE_REJOUE);
+  CTableAccess* pclRebati = cl.pclGetRebuiltAccess();
+  pclRebati->xHLit(n, 1, 0, true);
+  EXPECT_EQ(Nom(pclRebati->vpclGetCurrentRecord()), "ALBERT");
+  EXPECT_EQ(sNote(pclRebati), "second texte");
 }
 
 }  // namespace vj::test
