@@ -146,7 +146,30 @@ CContext* CContext::vxpclCopyContext(CContext* /*pclProprietaire*/, CHashTableBo
 
 void CContext::vDumpMemoireInstance(IDumpMemoire* piDump) {
   if (piDump == nullptr) return;
-  piDump->vpDeclareMemoire(this, IDumpMemoire::ZONE_INSTANCE, sizeof(CContext), L"CContext");
+  // The dump's kinds of the context and of its accesses.
+  constexpr int kGENRE_CONTEXTE = 5;
+  constexpr int kGENRE_ACCES_TABLE = 6;
+  constexpr int kGENRE_INSTANTANE_REQUETE = 7;
+  constexpr int kGENRE_INSTANTANE = 14;
+  const std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  piDump->vpDeclareMemoireEx(this, kGENRE_CONTEXTE, 0, nullptr, static_cast<int>(m_nNumero));
+  // Each open access once (one opened by its abbreviation is met twice),
+  // linked to the context; an access that counts no memory of its own
+  // but a snapshot is left out.
+  std::vector<const CDataAccess*> tabVus;
+  unsigned int nCurseur = 0;
+  while (CDataAccess* pcl = m_clTableManager.pclParseOpenedDataAccess(&nCurseur)) {
+    if (std::find(tabVus.begin(), tabVus.end(), pcl) != tabVus.end()) continue;
+    tabVus.push_back(pcl);
+    const u64 nTaille = pcl->vnSizeOf();
+    int eGenre = kGENRE_ACCES_TABLE;
+    if (pcl->vbSnapShot())
+      eGenre = pcl->vbQuery() ? kGENRE_INSTANTANE_REQUETE : kGENRE_INSTANTANE;
+    else if (nTaille == 0)
+      continue;
+    piDump->vpDeclareMemoire(pcl, eGenre, nTaille, pcl->pszGetName());
+    piDump->vDeclareUtilisation(this, pcl, 0);
+  }
 }
 
 CRequete* CContext::pclGetRequeteFromIdTimer(unsigned int /*nIdTimer*/) { return nullptr; }

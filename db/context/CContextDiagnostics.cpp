@@ -35,6 +35,8 @@ namespace {
 constexpr unsigned int kCTXDIAG_SOURCE = 4;
 constexpr unsigned int kCTXDIAG_DEBUG = 1023;
 constexpr unsigned int kCTXDIAG_COUPE_LIEN = 1027;
+// Between two looks at a cut link, in microseconds.
+constexpr useconds_t kCTXDIAG_ATTENTE_COUPURE = 50000;
 constexpr unsigned int kCTXDIAG_TEXTE_INTEGRAL = 1028;
 constexpr unsigned int kCTXDIAG_COMPTEURS = 1031;
 constexpr unsigned int kCTXDIAG_MARQUE = 1032;
@@ -104,10 +106,15 @@ bool CContext::bHDbg(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned 
         if (ppszTexte != nullptr) *ppszTexte = __s_pszNouveauTexte(s.c_str());
         return true;
       }
-      case kCTXDIAG_COUPE_LIEN:
-        // The shutdown of a client's link is not built (the transport has
-        // none to give).
-        xThrowError(kCTXDIAG_SOURCE, 6, kQB_ERREUR_GPF);
+      case kCTXDIAG_COUPE_LIEN: {
+        // The server client's link cut, as a lost network would: back only
+        // once the client says so, so that the application then meets the
+        // connection's failure.
+        CQBClient* pclClient = tmserveur::xpclClient(m_clTableManager.xpclGetConnectionCS(pszConnexion));
+        pclClient->vShutdown();
+        while (pclClient->vbEstOuvert()) ::usleep(kCTXDIAG_ATTENTE_COUPURE);
+        return true;
+      }
       default:
         break;
     }

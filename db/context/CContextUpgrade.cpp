@@ -59,6 +59,10 @@ constexpr u32 kCTXU_SAUVEGARDE_JOURNAL = 0x20;
 // The comparison of the structures: names, strictly.
 constexpr int kCTXU_COMPARAISON = CTableDesc::kSAME_NOMS | CTableDesc::kSAME_STRICT;
 constexpr const wchar_t* kCTXU_JOURNAL_SAUVEGARDE = L".\\__JNLBackup";
+// The connection through which a table of another kind is rebuilt as a
+// local file (its name ends with U+0001, which no program's name holds).
+constexpr const wchar_t* kCTXU_CNX_TEMPORAIRE = L"__CnxModifAuto\u0001";
+constexpr int kCTXU_TYPE_LOCAL = 1;
 // A file another process holds.
 constexpr unsigned int kCTXU_VERROUILLE = 71303;
 // An interrupted transaction in a transaction file of the directory.
@@ -376,6 +380,39 @@ bool CContext::__bUpgradeFIC(const wchar_t* pszGUID, CTableDesc* pclDescDonnee, 
     }
     const CTenueReference<CTableDesc> clTenue(pclDesc, true);
     const std::wstring sNom = !CtxU_bVide(pszTable) ? pszTable : pclDesc->pszGetLogicalName();
+    // A table described as another kind than a local file is rebuilt through
+    // a local connection of the upgrade's own, the table bound to it
+    // meanwhile; on every way out the table is unbound and the connection
+    // closed.
+    struct CConnexionTemporaire {
+      CContext* pcl;
+      const std::wstring& sTable;
+      bool bOuverte = false;
+      ~CConnexionTemporaire() {
+        if (!bOuverte) return;
+        try {
+          pcl->__xHChangeConnexion(sTable.c_str(), L"");
+        } catch (...) {
+          // The upgrade's own outcome is the one reported.
+        }
+        try {
+          pcl->m_clTableManager.xCloseConnection(kCTXU_CNX_TEMPORAIRE);
+        } catch (...) {
+          // Likewise.
+        }
+      }
+    } clConnexion{this, sNom};
+    if (pclDesc->m_eTypeDonnees != kCTXU_TYPE_LOCAL) {
+      // The local engine's own provider (the texts name none: "VornixQB7"
+      // reads as the database server's).
+      auto* pclCnxDesc =
+          new CNAQBConnectionDescription(kCTXU_CNX_TEMPORAIRE, CNAQBConnectionDescription::kPROVIDER_LOCAL);
+      const CTenueReference<CNAQBConnectionDescription> clTenueCnx(pclCnxDesc);
+      pclCnxDesc->xSetConnectionName(vnGetContextID(), kCTXU_CNX_TEMPORAIRE);
+      m_clTableManager.xOpenAutoDestructConnection(pclCnxDesc);
+      clConnexion.bOuverte = true;
+      __xHChangeConnexion(sNom.c_str(), kCTXU_CNX_TEMPORAIRE);
+    }
     const std::wstring sAncien = pszAncienChemin != nullptr ? pszAncienChemin : L"";
     wchar_t szDossier[CDiskFileChemins::kTailleChemin] = {};
     wchar_t szNomFichier[CDiskFileChemins::kTailleChemin] = {};

@@ -192,6 +192,21 @@ TEST_F(DiagnosticsServeur, TheModesSetTheConnectionsAndTheDefaultAndOthersAreRef
   EXPECT_EQ(m_pclManager->nGetSimulationFixeDefaut(), 0u);
 }
 
+// Command 1027 cuts the server client's link and returns once the client
+// says it is gone, nothing sent: the connection is then no longer valid.
+TEST_F(DiagnosticsServeur, CommandTenTwentySevenCutsTheServersLinkAndReturnsOnceItIsGone) {
+  ASSERT_TRUE(m_pclConnexion->bValidConnection());
+  wchar_t* psz = reinterpret_cast<wchar_t*>(1);
+  ASSERT_TRUE(m_pclContexte->bHDbg(&psz, L"Srv", 1027, nullptr)) << nErreurLevee();
+  EXPECT_EQ(psz, nullptr);
+  EXPECT_EQ(m_pclCanal->m_nArrets, 1);
+  EXPECT_FALSE(m_pclConnexion->bValidConnection());
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  EXPECT_FALSE(m_pclContexte->bHDbg(&psz, L"Aucune", 1027, nullptr));
+  EXPECT_EQ(nErreurLevee(), 72901u);
+  EXPECT_EQ(m_pclCanal->m_nArrets, 1);
+}
+
 TEST_F(DiagnosticsServeur, DebugCommandsTheSwitchAndTheServersText) {
   wchar_t* psz = reinterpret_cast<wchar_t*>(1);
   ASSERT_TRUE(m_pclContexte->bHDbg(&psz, L"Srv", 1023, nullptr));

@@ -4,16 +4,21 @@
 // the new description; the server's refusal naming the language's table.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "db/clientserver/CQBClient.h"
+#include "db/access/CDataAccess.h"
 #include "db/connection/CNAQBConnection.h"
+#include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CItem.h"
+#include "db/items/CRecord.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
+#include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/CanalServeurScripte.h"
@@ -199,6 +204,51 @@ TEST_F(UpgradeServeur, TheServersRefusalIsTheErrorAndTheMakersFormGoesThroughThe
                                             nullptr));
   EXPECT_EQ(nErreur(), 72901u);
   EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+}
+
+// The maker's tool on a local copy of a server table's file: the table is
+// rebuilt as a local file through a connection of the upgrade's own, the
+// server never asked; afterwards the table is on its own connection again
+// and the upgrade's connection is gone.
+TEST_F(UpgradeServeur, ALocalCopyOfAServerTablesFileIsRebuiltThroughATemporaryLocalConnection) {
+  EcritAnalyse(L"b.vjd",
+               "analyse A guid=GA generation=1\n"
+               "table Commande id=3 guid=G3 guidanalyse=GA physique=commande typebase=100 generation=1\n"
+               "rubrique Commande ID id=31 guid=0123456789ABCDEF0123456789ABC301 type=24 taille=8 cle=1\n"
+               "rubrique Commande Nom id=32 guid=0123456789ABCDEF0123456789ABC302 type=2 taille=20\n");
+  {
+    CContext* pclEcrivain = pclNouveauContexte(L"b.vjd");
+    ASSERT_TRUE(pclEcrivain->bHCreation(L"Commande", nullptr));
+    CDataAccess* pclAcces = pclEcrivain->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Commande");
+    ASSERT_NE(pclAcces, nullptr);
+    const CTableDesc* pclDesc = pclAcces->pclGetTableDesc();
+    for (i64 i = 1; i <= 3; ++i) {
+      CRecord* pclEnr = pclAcces->vpclGetCurrentRecord();
+      std::memcpy((*pclEnr)[pclDesc->pclGetItem(L"ID")->m_nOffset], &i, sizeof i);
+      pclAcces->vpclCastToTableAccess()->xHAjoute(0);
+    }
+    ASSERT_TRUE(pclEcrivain->bHFerme(L"*"));
+    pclEcrivain->pclGetTableManager()->CloseCurrentAnalysis();
+  }
+  const std::wstring sFichier = m_clDossier.W(L"commande.fic");
+  ASSERT_TRUE(m_pclContexte->bUpgradeFIC(L"G3", nullptr, sFichier.c_str(), nullptr, 0, nullptr, nullptr))
+      << sErreur();
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  // The file now has the new structure and its records.
+  CContext* pclLecteur = pclNouveauContexte(nullptr);
+  CDataAccess* pclLu = pclLecteur->pclGetTableManager()->xpclHDeclareExterne(sFichier.c_str(), L"Vue", nullptr);
+  pclLu->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+  EXPECT_EQ(pclLu->pclGetTableDesc()->pclGetItem(L"Nom")->m_nTaille, 41u);  // 40 and its end
+  EXPECT_TRUE(pclLu->vxbHLit(3, 1, 0, false));
+  EXPECT_FALSE(pclLu->vxbHLit(4, 1, 0, false));
+  pclLecteur->pclGetTableManager()->CloseCurrentAnalysis();
+  // Commande is back on its server; the upgrade's connection is gone.
+  CTableManager* pclTM = m_pclContexte->pclGetTableManager();
+  CNAQBConnectionDescription* pclCnx = pclTM->xpclGetNAQBConnectionDescription(L"Commande");
+  ASSERT_NE(pclCnx, nullptr);
+  EXPECT_EQ(pclCnx->eGetProvider(), CNAQBConnectionDescription::kPROVIDER_SERVEUR);
+  pclCnx->dwRelease();
+  EXPECT_FALSE(pclTM->bConnectionExists(L"__CnxModifAuto\u0001"));
 }
 
 }  // namespace vj

@@ -36,8 +36,9 @@ class CDumpTest final : public IDumpMemoire {
   }
   void* vpDeclareMemoire_KLTYPE(const void* p, int, const wchar_t*) override { return const_cast<void*>(p); }
   void* vpDeclareMemoire_CAny(const CAny* p, const wchar_t*) override { return const_cast<CAny*>(p); }
-  void* vpDeclareMemoireEx(const void* p, int, unsigned long long, const wchar_t*, int) override {
-    return const_cast<void*>(p);
+  // Contexts declare themselves with their number.
+  void* vpDeclareMemoireEx(const void* p, int n, unsigned long long t, const wchar_t* psz, int) override {
+    return vpDeclareMemoire(p, n, t, psz);
   }
 };
 
