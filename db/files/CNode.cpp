@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "db/files/CFileNdx.h"
 #include "db/files/CLocks.h"
@@ -329,24 +330,8 @@ void CNode::SetFreeNode(i64 oNext) {
 
 // ---- Search.
 
-bool CNode::__bFind(const STComparaisonArbre* pTree, int* pnIndex, const u8* pKey, i64 oOffset, u32 nLength,
-                    bool bFirst, u32 nFlags) {
-  const u8* pCherche = pKey;
-  if (oOffset != -1) {
-    // The composite key goes into the last spare entry: a node holds at
-    // most max keys + 1 entries, so it is always free.
-    u8* p = pEntree(m_nMaxCles + 1);
-    std::memcpy(p, pKey, m_nLongueurCle);
-    __EcritOffset(p + m_nLongueurCle, oOffset);
-    pCherche = p;
-    nLength = m_nLongueurCle + m_nTailleOffset;
-  }
-  // The plain comparison runs inline.
-  const bool bOctets = pTree->pfCompare == &nCompareBytes;
-  auto nCmp = [&](int i) {
-    return bOctets ? __nCompareBytes(pGetEntry(i), pCherche, nLength)
-                   : pTree->pfCompare(pTree, pGetEntry(i), pCherche, nLength);
-  };
+template <typename F>
+bool CNode::__bFindBy(F&& nCmp, int* pnIndex, bool bEgauxSerres, bool bFirst, u32 nFlags) const {
   int lo = 0;
   int hi = static_cast<int>(m_nCles) - 1;
   const int nDernier = static_cast<int>(m_nCles) - 1;
@@ -366,7 +351,7 @@ bool CNode::__bFind(const STComparaisonArbre* pTree, int* pnIndex, const u8* pKe
     } else if (nFlags & 2) {
       hi = mid - 1;
     } else {
-      if (oOffset == -1) {
+      if (!bEgauxSerres) {
         if (bFirst) {
           while (lo < mid) {
             const int m = (lo + mid) / 2;
@@ -395,6 +380,47 @@ bool CNode::__bFind(const STComparaisonArbre* pTree, int* pnIndex, const u8* pKe
   }
   *pnIndex = (bFirst || !bIsLeaf()) ? lo : hi;
   return false;
+}
+
+bool CNode::__bFind(const STComparaisonArbre* pTree, int* pnIndex, const u8* pKey, i64 oOffset, u32 nLength,
+                    bool bFirst, u32 nFlags) {
+  const u8* pCherche = pKey;
+  if (oOffset != -1) {
+    // The composite key goes into the last spare entry: a node holds at
+    // most max keys + 1 entries, so it is always free.
+    u8* p = pEntree(m_nMaxCles + 1);
+    std::memcpy(p, pKey, m_nLongueurCle);
+    __EcritOffset(p + m_nLongueurCle, oOffset);
+    pCherche = p;
+    nLength = m_nLongueurCle + m_nTailleOffset;
+  }
+  // An exact search (the entry's offset given) meets one equal entry at most.
+  const bool bEgauxSerres = oOffset != -1;
+  if (pTree->pfCompare != &nCompareBytes) {
+    return __bFindBy([&](int i) { return pTree->pfCompare(pTree, pGetEntry(i), pCherche, nLength); }, pnIndex,
+                     bEgauxSerres, bFirst, nFlags);
+  }
+  // The plain comparison runs inline, over the lengths of the usual keys
+  // unrolled.
+  const u8* const pBase = m_tabEntrees.data();
+  const size_t nEntree = nGetEntrySize();
+  const auto Par = [&](auto nOctets) {
+    return __bFindBy(
+        [=](int i) { return __nCompareBytes(pBase + static_cast<size_t>(i) * nEntree, pCherche, nOctets); },
+        pnIndex, bEgauxSerres, bFirst, nFlags);
+  };
+  switch (nLength) {
+    case 8:
+      return Par(std::integral_constant<u32, 8>{});
+    case 12:
+      return Par(std::integral_constant<u32, 12>{});
+    case 16:
+      return Par(std::integral_constant<u32, 16>{});
+    case 20:
+      return Par(std::integral_constant<u32, 20>{});
+    default:
+      return Par(nLength);
+  }
 }
 
 bool CNode::bSearchExact(const STComparaisonArbre* pTree, i64* poOffset, int* pnIndex, const u8* pKey, i64 oOffset) {

@@ -183,6 +183,9 @@ class CNode : public CVJBlock {
  private:
   bool __bFind(const STComparaisonArbre* pTree, int* pnIndex, const u8* pKey, i64 oOffset, u32 nLength, bool bFirst,
                u32 nFlags);
+  // The search itself, nCmp(i) comparing entry i with the key searched.
+  template <typename F>
+  bool __bFindBy(F&& nCmp, int* pnIndex, bool bEgauxSerres, bool bFirst, u32 nFlags) const;
   void __EcritOffset(u8* p, i64 o) const;
   i64 __LitOffset(const u8* p) const;
   u8* pEntree(u32 n) { return m_tabEntrees.data() + static_cast<size_t>(n) * nGetEntrySize(); }
