@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/clientserver/CCacheClient.h"
+#include "db/clientserver/CCacheManager.h"
 #include "db/clientserver/CCachePage.h"
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CCopyContextInfo.h"
@@ -246,6 +247,10 @@ TEST_F(VuesServeurCopies, ASecondAccessOnAServerViewIsANewAccessTheServerMakesFr
   EXPECT_EQ(cl.n32(), 0x55u);
   EXPECT_EQ(cl.nReste(), 0u);
   EXPECT_EQ(pclCopie->nGetServerId(), 0x66u);
+  // The server's calls find each under its own id.
+  ASSERT_NE(gpclCacheManager, nullptr);
+  EXPECT_EQ(gpclCacheManager->pclGetSnapShotQBClient(0x66, nullptr), pclCopie);
+  EXPECT_EQ(gpclCacheManager->pclGetSnapShotQBClient(0x55, nullptr), pclVue);
   EXPECT_EQ(pclCopie->nGetCharset(), 1252u);
   EXPECT_EQ(pclCopie->pclGetConnection(), pclVue->pclGetConnection());
   EXPECT_TRUE(pclCopie->bFillTerminated());
@@ -559,8 +564,13 @@ TEST_F(VuesServeurCopies, AViewWritesItsPartOfAReconnectionOfItsConnection) {
   const u8 abId[] = {0x99, 0, 0, 0};
   CSimpleConstBufferConveyor clReponse;
   clReponse.Set(abId, 4);
+  const u32 nAncien = pclVue->nGetServerId();
   pclVue->vxReconnectPatch(&clInfo, &clReponse);
   EXPECT_EQ(pclVue->nGetServerId(), 0x99u);
+  // The server's calls find it under its new id only.
+  ASSERT_NE(gpclCacheManager, nullptr);
+  EXPECT_EQ(gpclCacheManager->pclGetSnapShotQBClient(0x99, nullptr), pclVue);
+  EXPECT_EQ(gpclCacheManager->pclGetSnapShotQBClient(nAncien, nullptr), nullptr);
   clReponse.Set(abId, 3);
   EXPECT_THROW(pclVue->vxReconnectPatch(&clInfo, &clReponse), CXError);
   EXPECT_EQ(pclVue->nGetServerId(), 0x99u);
