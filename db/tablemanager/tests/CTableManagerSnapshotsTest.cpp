@@ -13,6 +13,7 @@
 #include "db/table/CTableMemory.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/items/CItem.h"
+#include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IDecimal.h"
