@@ -1308,6 +1308,9 @@ namespace {
 
 class RestaurationMemo : public Restauration {
  protected:
+  // The memos' texts live as long as the accesses that hold them.
+  CFakeStrMemAlloc m_clAlloc;
+  CInstalleStrMemAlloc m_clInstalle{&m_clAlloc};
   void SetUp() override {
     m_bNote = true;
     Restauration::SetUp();
@@ -1347,8 +1350,6 @@ class RestaurationMemo : public Restauration {
 // contents (the before-image the file's former memo), and a restore gives
 // the record its last memo back.
 TEST_F(RestaurationMemo, EachImageKeepsItsMemoAndTheRestoreGivesItBack) {
-  CFakeStrMemAlloc clAlloc;
-  CInstalleStrMemAlloc clInstalle(&clAlloc);
   CRecord* pcl = m_pclJ->vpclGetCurrentRecord();
   std::memset((*pcl)[0], 0, pcl->nGetDataSize());
   std::memcpy((*pcl)[0], "ALBERT", 6);
