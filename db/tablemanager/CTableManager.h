@@ -787,6 +787,11 @@ class CTableManager : public ITableManager {
   // version this engine does not import.
   CTableDesc* __xpclImportTableDescFromVJD(const wchar_t* pszNom, const wchar_t* pszChemin, const wchar_t* pszPassword,
                                            const wchar_t* pszNouveauNom, signed char bChangeConnection, int eMode);
+  // The table of an analysis that the running project holds as an element
+  // (the machine asked for it); null when there is no machine or the
+  // project has no such element.
+  CTableDesc* __xpclImportTableDescFromProject(const wchar_t* pszNom, const wchar_t* pszChemin,
+                                               const wchar_t* pszPassword);
   CTableDesc* __xpclImportTableDescFromVJD6(const wchar_t* pszNom, const wchar_t* pszChemin,
                                             const wchar_t* pszPassword);
   // A description with one reference for the caller: from that analysis

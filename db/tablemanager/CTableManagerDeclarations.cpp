@@ -10,6 +10,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
+#include "db/analysis/VJDFormat.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
@@ -32,6 +33,9 @@
 #include "include/INADriver.h"
 #include "include/INATable.h"
 #include "include/IVM.h"
+#include "include/IVMData.h"
+#include "include/STGetExecParam.h"
+#include "util/buffers/CSimpleBuffer.h"
 #include "util/files/CDiskFileChemins.h"
 #include "util/files/CVJFile.h"
 #include "util/strings/StringCase.h"
@@ -42,6 +46,8 @@ namespace {
 
 // Places of the errors raised here.
 constexpr unsigned int kTMD_PT_NOM = 400;
+// The import of a table from an analysis that the running project holds.
+constexpr int kTMD_IMPORT_PROJET = 1;
 constexpr unsigned int kTMD_PT_MOT_DE_PASSE = 401;
 constexpr unsigned int kTMD_PT_NOUVEAU_NOM = 402;
 constexpr unsigned int kTMD_PT_SANS_VERSION = 403;
@@ -436,14 +442,19 @@ void CTableManager::xImportTableDesc(const wchar_t* pszNom, const wchar_t* pszCh
 
 CTableDesc* CTableManager::__xpclImportTableDescFromVJD(const wchar_t* pszNom, const wchar_t* pszChemin,
                                                         const wchar_t* pszPassword, const wchar_t* pszNouveauNom,
-                                                        signed char bChangeConnection, int /*eMode*/) {
-  u16 wVersion = 0;
-  if (!CVJDANALYSE::xbGetVersion(pszChemin, &wVersion))
-    xThrowError(kTM_SOURCE, kTMD_PT_SANS_VERSION, kTMD_ERR_SANS_VERSION, pszNom, pszChemin, L"7");
-  if (CVJDANALYSE::s_bIsVersionVJ5(wVersion) || CVJDANALYSE::s_bIsVersionVJ4(wVersion))
-    xThrowError(kTM_SOURCE, kTMD_PT_ANCIENNE, kTMD_ERR_ANCIENNE, pszChemin, pszNom);
-  if (!CVJDANALYSE::s_bIsVersionSupportedAndGreaterThan6(wVersion)) return nullptr;
-  CTMDRefDesc clDesc(__xpclImportTableDescFromVJD6(pszNom, pszChemin, pszPassword));
+                                                        signed char bChangeConnection, int eMode) {
+  CTableDesc* pclImporte =
+      eMode == kTMD_IMPORT_PROJET ? __xpclImportTableDescFromProject(pszNom, pszChemin, pszPassword) : nullptr;
+  if (pclImporte == nullptr) {
+    u16 wVersion = 0;
+    if (!CVJDANALYSE::xbGetVersion(pszChemin, &wVersion))
+      xThrowError(kTM_SOURCE, kTMD_PT_SANS_VERSION, kTMD_ERR_SANS_VERSION, pszNom, pszChemin, L"7");
+    if (CVJDANALYSE::s_bIsVersionVJ5(wVersion) || CVJDANALYSE::s_bIsVersionVJ4(wVersion))
+      xThrowError(kTM_SOURCE, kTMD_PT_ANCIENNE, kTMD_ERR_ANCIENNE, pszChemin, pszNom);
+    if (!CVJDANALYSE::s_bIsVersionSupportedAndGreaterThan6(wVersion)) return nullptr;
+    pclImporte = __xpclImportTableDescFromVJD6(pszNom, pszChemin, pszPassword);
+  }
+  CTMDRefDesc clDesc(pclImporte);
   if (bChangeConnection) {
     const wchar_t* pszCible = pszNouveauNom != nullptr && *pszNouveauNom != 0 ? pszNouveauNom : pszNom;
     CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszCible, nullptr, false, false);
@@ -467,6 +478,31 @@ CTableDesc* CTableManager::__xpclImportTableDescFromVJD(const wchar_t* pszNom, c
     }
   }
   return clDesc.pRelache();
+}
+
+CTableDesc* CTableManager::__xpclImportTableDescFromProject(const wchar_t* pszNom, const wchar_t* pszChemin,
+                                                            const wchar_t* pszPassword) {
+  IVMData* piVMData = gpclQBManager != nullptr ? gpclQBManager->piGetVMData() : nullptr;
+  if (piVMData == nullptr) return nullptr;
+  CSimpleBuffer clContenu;
+  wchar_t szTrouve[STGetExecParam::kTAILLE_CHEMIN_TROUVE] = {};
+  STGetExecParam stDemande;
+  stDemande.pszNomPhysique = pszChemin;
+  stDemande.nGenre = vjd::kTYPE_ELEMENT;
+  stDemande.pclBuffer = &clContenu;
+  IVM* piVM = m_pclContext != nullptr ? m_pclContext->piGetVM() : nullptr;
+  stDemande.pclContexteAppelant = piVM != nullptr ? piVM->pGetContexteVM() : nullptr;
+  stDemande.pszCheminTrouve = szTrouve;
+  // Not an element of the project: the file is read as it stands.
+  if (piVMData->pclGetExecEx(&stDemande) != nullptr) return nullptr;
+  szTrouve[STGetExecParam::kTAILLE_CHEMIN_TROUVE - 1] = 0;
+  CAnalysis clAnalyse;
+  clAnalyse.dwAddRef();  // ours, for the life of this scope
+  if (clContenu.nGetSize() > 0)
+    clAnalyse.xOpen(pszChemin, pszPassword, &clContenu, szTrouve[0] != 0 ? szTrouve : nullptr);
+  else
+    clAnalyse.xOpen(szTrouve[0] != 0 ? szTrouve : pszChemin, pszPassword, nullptr, nullptr);
+  return clAnalyse.xpclGetTableDesc(this, nullptr, pszNom, false, true);
 }
 
 CTableDesc* CTableManager::__xpclImportTableDescFromVJD6(const wchar_t* pszNom, const wchar_t* pszChemin,

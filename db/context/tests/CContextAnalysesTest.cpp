@@ -12,9 +12,13 @@
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/module/ModuleBase7.h"
+#include "db/tables/CTableDesc.h"
+#include "db/tablemanager/CTableManager.h"
 #include "include/IQBContextExtended.h"
 #include "include/STGetExecParam.h"
 #include "tests/support/CFakeVM.h"
+#include "tests/support/ErreurDe.h"
 #include "util/buffers/CSimpleBuffer.h"
 
 namespace vj {
@@ -169,6 +173,46 @@ TEST_F(AnalyseSousMachine, WithoutTheMachineTheFileIsOpenedAndClosingAlwaysSucce
                                                      static_cast<unsigned int>(clPartie.nGetSize()), L"tampon.vjd"))
       << m_pclContexte->pclGetContextError()->pszGetUserMessage();
   EXPECT_TRUE(bAnalyseAClient());
+}
+
+// Importing a table in mode 1 takes the analysis the running project holds
+// (the machine's bytes); any other mode, or an analysis the project does
+// not hold, reads the file.
+TEST_F(AnalyseSousMachine, ATableIsImportedFromTheProjectsAnalysisInModeOne) {
+  CSimpleBuffer clPartie;
+  ASSERT_TRUE(bPartieAnalyse(&clPartie));
+  int nDemandes = 0;
+  _CXErrorModule7 clAbsente;
+  clAbsente.SetUserError(&gstMyModuleInfo7, 70119u);
+  bool bAbsente = false;
+  std::wstring sDemande;
+  m_clVM.m_fnGetExecEx = [&](STGetExecParam* pst) -> CXError* {
+    ++nDemandes;
+    sDemande = pst->pszNomPhysique != nullptr ? pst->pszNomPhysique : L"";
+    EXPECT_EQ(pst->nGenre, 0x70004u);
+    EXPECT_EQ(static_cast<const void*>(pst->pclContexteAppelant), static_cast<const void*>(&m_nContexteElement));
+    if (bAbsente) return &clAbsente;
+    pst->pclBuffer->CopyBuffer(clPartie.pGetData(), clPartie.nGetSize());
+    return nullptr;
+  };
+  CTableManager* pclTM = m_pclContexte->pclGetTableManager();
+  ASSERT_EQ(test::nErreurDe([&] { pclTM->xImportTableDesc(L"Client", L"Interne.vjd", nullptr, nullptr, 1); }), 0u);
+  EXPECT_EQ(nDemandes, 1);
+  EXPECT_EQ(sDemande, L"Interne.vjd");
+  const CTableDesc* pclDesc = pclTM->xpclGetTableDesc(L"Client", nullptr);
+  ASSERT_NE(pclDesc, nullptr);
+  EXPECT_NE(pclDesc->pclGetItem(L"Nom"), nullptr);
+  // Another mode reads the file, here missing: the machine is not asked.
+  EXPECT_TRUE(test::stErreurDe([&] { pclTM->xImportTableDesc(L"Client", L"Interne.vjd", nullptr, L"Autre", 0); })
+                  .bLevee);
+  EXPECT_EQ(nDemandes, 1);
+  EXPECT_EQ(pclTM->__pclGetTableDesc(L"Autre", nullptr), nullptr);
+  // Not an element of the project: the file as it stands.
+  bAbsente = true;
+  const std::wstring sFichier = m_clDossier.W(L"a.vjd");
+  EXPECT_EQ(test::nErreurDe([&] { pclTM->xImportTableDesc(L"Client", sFichier.c_str(), nullptr, L"Copie", 1); }), 0u);
+  EXPECT_EQ(nDemandes, 2);
+  EXPECT_NE(pclTM->__pclGetTableDesc(L"Copie", nullptr), nullptr);
 }
 
 }  // namespace
