@@ -319,6 +319,9 @@ class CFileFic : public CQBFile {
   // header is rewritten in place (none for a file that is no disk file);
   // a note that cannot be made raises the write error.
   void __xGardeEntete(CNoteEntete* pclGarde, i64 nTaille);
+  // The same before the records move: the first bytes and every record
+  // kept in the note (CNoteEntete's move), synced.
+  void __xGardeDeplacement(CNoteEntete* pclGarde);
   void xSetCharset(CDataAccess* pclAccess, u32 nCharset);
   void xChangeReplicationPath(CDataAccess* pclAccess, const wchar_t* pszChemin);
   void xChangeLogOperationPath(CDataAccess* pclAccess, const wchar_t* pszSauvegarde, const wchar_t* pszOperations,
@@ -342,6 +345,10 @@ class CFileFic : public CQBFile {
   // reads (null: none); tests hold the thread there.
   using PFN_PointPreLoad = void (*)(const class CVJThread* pclThread);
   static inline std::atomic<PFN_PointPreLoad> ms_pfnPointPreLoad{nullptr};
+  // Called by a move of the records after each slice it wrote (null:
+  // none); crash tests end the process there.
+  using PFN_PointDeplacement = void (*)(i64 nDebut);
+  static inline std::atomic<PFN_PointDeplacement> ms_pfnPointDeplacement{nullptr};
   // The reads the last preload made (one for a whole small file).
   i64 llGetPreLoadReads() const { return m_llLecturesPreLoad.load(); }
   bool bPreLoadRunning();

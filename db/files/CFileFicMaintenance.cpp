@@ -324,6 +324,7 @@ void CFileFic::__xTranslateRecords(i64 nNouveau, i64 nAncien) {
     u32 nLu = 0;
     xRead(nDebut, tab.data(), n, &nLu);
     xWrite(nDebut + (nNouveau - nAncien), tab.data(), nLu, nullptr);
+    if (PFN_PointDeplacement pfn = ms_pfnPointDeplacement.load()) pfn(nDebut);
     e = nDebut;
   }
 }
@@ -369,6 +370,10 @@ void CFileFic::xUpgradeHeader(CDataAccess* pclAccess, const CUpgrade* pclUpgrade
     // ones are on disk, so that a kill in the middle leaves a header the
     // next open puts back whole (CNoteEntete).
     if (pclUpgrade == nullptr && !bDeplace) __xGardeEntete(&clGarde, nH + kTAILLE_PREMIER_BLOC + m_nD);
+    // Records moved: the former first bytes and every record are kept
+    // aside first, so that a kill in the middle of the move leaves a file
+    // the next open puts back whole.
+    if (pclUpgrade == nullptr && bDeplace) __xGardeDeplacement(&clGarde);
     if (bDeplace) {
       __xTranslateRecords(nH + kTAILLE_PREMIER_BLOC + nDNouveau + kMARGE_DESCRIPTION + kTAILLE_INFO + S, m_oR1);
       m_nA = nDNouveau + kMARGE_DESCRIPTION;
@@ -400,6 +405,34 @@ void CFileFic::xUpgradeHeader(CDataAccess* pclAccess, const CUpgrade* pclUpgrade
   // The zone moved with the records: the header locks follow it, once the
   // lock taken on the old bytes is given back.
   if (m_oZ != oZAvant) __RegisterZone();
+}
+
+void CFileFic::__xGardeDeplacement(CNoteEntete* pclGarde) {
+  const wchar_t* pszNom = pszGetNomFichier();
+  if (pszNom == nullptr || *pszNom == 0 || !CDiskFileNoms::bExist(pszNom)) return;
+  const i64 oFin = xoGetSize() > m_oR1 ? xoGetSize() : m_oR1;
+  std::vector<u8> tab(static_cast<std::size_t>(m_oR1));
+  u32 nLu = 0;
+  xRead(0, tab.data(), static_cast<u32>(tab.size()), &nLu);
+  bool b = nLu == tab.size() && pclGarde->bCommenceDeplacement(pszNom, static_cast<u64>(m_oR1), static_cast<u64>(oFin), tab);
+  if (b) {
+    tab.resize(kMNT_TRANCHE);
+    for (i64 o = m_oR1; b && o < oFin;) {
+      const u32 n = static_cast<u32>(oFin - o < kMNT_TRANCHE ? oFin - o : kMNT_TRANCHE);
+      xRead(o, tab.data(), n, &nLu);
+      b = nLu == n && pclGarde->bTranche(tab.data(), n);
+      o += n;
+    }
+    b = b && pclGarde->bDeplacementGarde();
+  }
+  if (!b) {
+    pclGarde->Fin();
+    _CXErrorModule7 cl;
+    const std::wstring sNote = CNoteEntete::sNom(pszNom);
+    (void)fichiers::bResultat(false, &cl, nullptr, sNote.c_str(), fichiers::MSG_ECRITURE, sNote.c_str());
+    QBAddReferenceIE(&cl, kMNT_SOURCE, 7);
+    throw cl;
+  }
 }
 
 void CFileFic::__xGardeEntete(CNoteEntete* pclGarde, i64 nTaille) {

@@ -68,6 +68,8 @@ class CNoteCompaction {
   // when the note is not there, or another holds it (*pbOccupee then true).
   bool bOuvre(const std::wstring& sNote, bool bCree, bool* pbOccupee);
   bool bOuverte() const { return m_fd >= 0; }
+  // The note's descriptor while it is open (-1 otherwise).
+  int fd() const { return m_fd; }
   // Whether the note holds anything (a note left by a dead compaction).
   bool bContient() const;
   // Empties the note (its former content dealt with).

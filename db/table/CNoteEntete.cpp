@@ -3,8 +3,10 @@
 #include "db/table/CNoteEntete.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "util/files/CDiskFileNoms.h"
@@ -15,13 +17,59 @@ namespace {
 
 constexpr std::size_t kNENT_TETE = 8 + 4 + 8;
 
-u64 nNEntHash(const u8* p, std::size_t n) {
-  u64 h = 0xCBF29CE484222325ull;
+constexpr u64 kNENT_HASH_DEPART = 0xCBF29CE484222325ull;
+
+u64 nNEntHashSuite(u64 h, const u8* p, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     h ^= p[i];
     h *= 0x100000001B3ull;
   }
   return h;
+}
+
+u64 nNEntHash(const u8* p, std::size_t n) { return nNEntHashSuite(kNENT_HASH_DEPART, p, n); }
+
+// The move note's fixed part: kind line, state, then its numbers.
+constexpr std::size_t kNENT_DEP_GENRE = 12;
+constexpr std::size_t kNENT_DEP_ETAT = kNENT_DEP_GENRE;
+constexpr std::size_t kNENT_DEP_HASH_RECORDS = kNENT_DEP_ETAT + 1 + 8 + 8 + 4 + 8;
+constexpr std::size_t kNENT_DEP_TETE = kNENT_DEP_HASH_RECORDS + 8;
+constexpr std::size_t kNENT_DEP_TRANCHE = 1u << 20;
+static_assert(sizeof("VJQB move 1\n") - 1 == kNENT_DEP_GENRE, "the move note's kind line");
+
+void NEntPose(u8* p, u64 v, int nOctets) {
+  for (int i = 0; i < nOctets; ++i) p[i] = static_cast<u8>((v >> (8 * i)) & 0xFF);
+}
+
+u64 nNEntPrend(const u8* p, int nOctets) {
+  u64 v = 0;
+  for (int i = 0; i < nOctets; ++i) v |= static_cast<u64>(p[i]) << (8 * i);
+  return v;
+}
+
+bool bNEntLitTout(int fd, void* p, std::size_t n, u64 o) {
+  char* pc = static_cast<char*>(p);
+  std::size_t nLus = 0;
+  while (nLus < n) {
+    const ssize_t r = ::pread(fd, pc + nLus, n - nLus, static_cast<off_t>(o + nLus));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    nLus += static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+// The hash of n bytes of fd from o, read by slices.
+bool bNEntHashFichier(int fd, u64 o, u64 n, std::vector<u8>* ptab, u64* ph) {
+  u64 h = kNENT_HASH_DEPART;
+  for (u64 i = 0; i < n;) {
+    const std::size_t m = static_cast<std::size_t>(n - i < ptab->size() ? n - i : ptab->size());
+    if (!bNEntLitTout(fd, ptab->data(), m, o + i)) return false;
+    h = nNEntHashSuite(h, ptab->data(), m);
+    i += m;
+  }
+  *ph = h;
+  return true;
 }
 
 void NEntEcrit(std::string* ps, u64 v, int nOctets) {
@@ -82,11 +130,102 @@ void CNoteEntete::Fin() {
   m_sFic.clear();
 }
 
-bool CNoteEntete::bReprend(const std::wstring& sFic) {
+bool CNoteEntete::bCommenceDeplacement(const std::wstring& sFic, u64 oRecords, u64 oFin,
+                                       const std::vector<u8>& tabEntete) {
+  Fin();
+  bool bOccupee = false;
+  if (oFin < oRecords || tabEntete.size() != oRecords || !m_clNote.bOuvre(sNom(sFic), true, &bOccupee)) return false;
+  std::vector<u8> tab(kNENT_DEP_TETE);
+  std::memcpy(tab.data(), kLIGNE_DEPLACEMENT, kNENT_DEP_GENRE);
+  tab[kNENT_DEP_ETAT] = kDEPLACEMENT_ECRIT;
+  NEntPose(&tab[kNENT_DEP_ETAT + 1], oRecords, 8);
+  NEntPose(&tab[kNENT_DEP_ETAT + 9], oFin, 8);
+  NEntPose(&tab[kNENT_DEP_ETAT + 17], tabEntete.size(), 4);
+  NEntPose(&tab[kNENT_DEP_ETAT + 21], nNEntHash(tabEntete.data(), tabEntete.size()), 8);
+  tab.insert(tab.end(), tabEntete.begin(), tabEntete.end());
+  if (!m_clNote.bEfface() || !CNoteCompaction::s_bEcritTout(m_clNote.fd(), tab.data(), tab.size(), 0)) {
+    m_clNote.Supprime();
+    return false;
+  }
+  m_sFic = sFic;
+  m_oEcrit = tab.size();
+  m_nHashRecords = kNENT_HASH_DEPART;
+  return true;
+}
+
+bool CNoteEntete::bTranche(const u8* p, std::size_t n) {
+  if (!m_clNote.bOuverte() || !CNoteCompaction::s_bEcritTout(m_clNote.fd(), p, n, m_oEcrit)) return false;
+  m_oEcrit += n;
+  m_nHashRecords = nNEntHashSuite(m_nHashRecords, p, n);
+  return true;
+}
+
+bool CNoteEntete::bDeplacementGarde() {
+  if (!m_clNote.bOuverte()) return false;
+  u8 ab[8];
+  NEntPose(ab, m_nHashRecords, 8);
+  const u8 byEntier = kDEPLACEMENT_ENTIER;
+  // The note whole on disk before it says so, and before any byte moves.
+  if (!CNoteCompaction::s_bEcritTout(m_clNote.fd(), ab, sizeof ab, kNENT_DEP_HASH_RECORDS) ||
+      ::fdatasync(m_clNote.fd()) != 0 || !CNoteCompaction::s_bEcritTout(m_clNote.fd(), &byEntier, 1, kNENT_DEP_ETAT) ||
+      ::fdatasync(m_clNote.fd()) != 0)
+    return false;
+  CNoteCompaction::SyncDossier(sNEntDossier(m_sFic));
+  return true;
+}
+
+bool CNoteEntete::__bReprendDeplacement(CNoteCompaction* pclNote, const std::wstring& sFic, bool* pbEndommagee) {
+  const int fdNote = pclNote->fd();
+  u8 abTete[kNENT_DEP_TETE];
+  if (!bNEntLitTout(fdNote, abTete, sizeof abTete, 0) || abTete[kNENT_DEP_ETAT] != kDEPLACEMENT_ENTIER) {
+    // Cut while it was written: the data file was not touched yet.
+    pclNote->Supprime();
+    return true;
+  }
+  const u64 oRecords = nNEntPrend(&abTete[kNENT_DEP_ETAT + 1], 8);
+  const u64 oFin = nNEntPrend(&abTete[kNENT_DEP_ETAT + 9], 8);
+  const u64 nEntete = nNEntPrend(&abTete[kNENT_DEP_ETAT + 17], 4);
+  const u64 hEntete = nNEntPrend(&abTete[kNENT_DEP_ETAT + 21], 8);
+  const u64 hRecords = nNEntPrend(&abTete[kNENT_DEP_HASH_RECORDS], 8);
+  const auto Endommagee = [&] {
+    if (pbEndommagee != nullptr) *pbEndommagee = true;
+    return false;
+  };
+  struct stat st {};
+  if (::fstat(fdNote, &st) != 0) return false;
+  if (oFin < oRecords || nEntete != oRecords || static_cast<u64>(st.st_size) != kNENT_DEP_TETE + oFin) return Endommagee();
+  std::vector<u8> tab(kNENT_DEP_TRANCHE);
+  u64 h = 0;
+  if (!bNEntHashFichier(fdNote, kNENT_DEP_TETE, nEntete, &tab, &h)) return false;
+  if (h != hEntete) return Endommagee();
+  if (!bNEntHashFichier(fdNote, kNENT_DEP_TETE + nEntete, oFin - oRecords, &tab, &h)) return false;
+  if (h != hRecords) return Endommagee();
+  const int fd = CDiskFileNoms::Unix_open(sFic.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  // The note's bytes are the file's first oFin bytes as they were.
+  bool b = true;
+  for (u64 i = 0; b && i < oFin;) {
+    const std::size_t m = static_cast<std::size_t>(oFin - i < tab.size() ? oFin - i : tab.size());
+    b = bNEntLitTout(fdNote, tab.data(), m, kNENT_DEP_TETE + i) && CNoteCompaction::s_bEcritTout(fd, tab.data(), m, i);
+    i += m;
+  }
+  b = b && ::ftruncate(fd, static_cast<off_t>(oFin)) == 0 && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!b) return false;
+  pclNote->Supprime();
+  return true;
+}
+
+bool CNoteEntete::bReprend(const std::wstring& sFic, bool* pbEndommagee) {
+  if (pbEndommagee != nullptr) *pbEndommagee = false;
   const std::wstring sNote = sNom(sFic);
   CNoteCompaction clNote;
   bool bOccupee = false;
   if (!clNote.bOuvre(sNote, false, &bOccupee)) return !bOccupee && !CDiskFileNoms::bExist(sNote.c_str());
+  char achGenre[kNENT_DEP_GENRE];
+  if (bNEntLitTout(clNote.fd(), achGenre, sizeof achGenre, 0) &&
+      std::memcmp(achGenre, kLIGNE_DEPLACEMENT, kNENT_DEP_GENRE) == 0)
+    return __bReprendDeplacement(&clNote, sFic, pbEndommagee);
   std::string s;
   u64 o = 0;
   std::vector<u8> tab;

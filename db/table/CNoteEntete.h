@@ -10,6 +10,21 @@
 //   the bytes
 // A note shorter than it says, or whose bytes do not match their hash, was
 // cut while it was written, before the data file was touched: it only goes.
+//
+// A description that grows past its margin moves the records further into
+// the file. The note then keeps, under the same name, the former first
+// bytes and every record byte, so that a move cut anywhere can be undone:
+//   "VJQB move 1\n"
+//   u8 state: 1 while the note is written (the data file untouched), 2 once
+//   it is whole and synced (the data file may be changing)
+//   u64 start of the records, u64 end of the file, u32 length of the first
+//   bytes, u64 FNV-1a hash of the first bytes, u64 FNV-1a hash of the
+//   records (little-endian)
+//   the first bytes (offset 0 up to the records), then the records
+// The next open of a note in state 2 that nobody holds writes both back,
+// cuts the file to its former end and syncs it; a note in state 1 only
+// goes; a note in state 2 whose lengths or hashes do not match is damage
+// reported by the open, never played back.
 // The rewriter holds the note's open-file-description lock (CNoteCompaction's)
 // until the rewrite is whole and synced; a note nobody holds belongs to a
 // rewrite that died.
@@ -46,11 +61,26 @@ class CNoteEntete {
   // data file (synced), then the note goes. True when no note is left (none
   // was there, it was cut, or it was put back); false when it is held by a
   // live rewrite or could not be put back.
-  static bool bReprend(const std::wstring& sFic);
+  static bool bReprend(const std::wstring& sFic, bool* pbEndommagee = nullptr);
+
+  // The move of the records: the former first bytes tabEntete (offset 0 up
+  // to oRecords) and the records up to oFin, given by Tranche in order,
+  // kept in a note synced to disk and held until Fin. False when the note
+  // cannot be made (the caller must not move anything).
+  static constexpr const char* kLIGNE_DEPLACEMENT = "VJQB move 1\n";
+  static constexpr u8 kDEPLACEMENT_ECRIT = 1;
+  static constexpr u8 kDEPLACEMENT_ENTIER = 2;
+  bool bCommenceDeplacement(const std::wstring& sFic, u64 oRecords, u64 oFin, const std::vector<u8>& tabEntete);
+  bool bTranche(const u8* p, std::size_t n);
+  bool bDeplacementGarde();
 
  private:
+  static bool __bReprendDeplacement(CNoteCompaction* pclNote, const std::wstring& sFic, bool* pbEndommagee);
+
   CNoteCompaction m_clNote;
   std::wstring m_sFic;
+  u64 m_oEcrit = 0;        // the move note's end so far
+  u64 m_nHashRecords = 0;  // the hash of the records given so far
 };
 
 }  // namespace vj

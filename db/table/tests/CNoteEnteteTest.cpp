@@ -116,4 +116,80 @@ TEST_F(NoteEntete, ANoteALiveRewriteHoldsIsLeftAlone) {
   EXPECT_FALSE(bNote());
 }
 
+// The note of a move of the records: the kind line, its state, the start
+// of the records, the file's end, the length and hash of the first bytes,
+// the hash of the records, then both.
+TEST_F(NoteEntete, AMoveNoteHoldsTheFirstBytesAndTheRecordsAndItsState) {
+  CNoteEntete clNote;
+  ASSERT_TRUE(clNote.bCommenceDeplacement(sFic(), 64, 128, tabA()));
+  const std::vector<u8> tabR(64, 'R');
+  ASSERT_TRUE(clNote.bTranche(tabR.data(), 40));
+  ASSERT_TRUE(clNote.bTranche(tabR.data() + 40, 24));
+  ASSERT_TRUE(clNote.bDeplacementGarde());
+  const std::string s = sLit("a.fic.hdr");
+  ASSERT_EQ(s.size(), 12u + 1 + 8 + 8 + 4 + 8 + 8 + 128);
+  EXPECT_EQ(s.substr(0, 12), "VJQB move 1\n");
+  EXPECT_EQ(s[12], '\x02');
+  EXPECT_EQ(s.substr(13, 20), std::string("\x40\0\0\0\0\0\0\0\x80\0\0\0\0\0\0\0\x40\0\0\0", 20));
+  // FNV-1a, 64 bits, of the 64 'A' and of the 64 'R'.
+  const auto Hash = [](char c) {
+    u64 h = 0xCBF29CE484222325ull;
+    for (int i = 0; i < 64; ++i) h = (h ^ static_cast<u8>(c)) * 0x100000001B3ull;
+    return h;
+  };
+  u64 hA = 0;
+  u64 hR = 0;
+  for (int i = 0; i < 8; ++i) {
+    hA |= static_cast<u64>(static_cast<u8>(s[33 + i])) << (8 * i);
+    hR |= static_cast<u64>(static_cast<u8>(s[41 + i])) << (8 * i);
+  }
+  EXPECT_EQ(hA, Hash('A'));
+  EXPECT_EQ(hR, Hash('R'));
+  EXPECT_EQ(s.substr(49), std::string(64, 'A') + std::string(64, 'R'));
+  clNote.Fin();
+  EXPECT_FALSE(bNote());
+}
+
+// A mover killed at each stage: while the note is written (the file not
+// touched: the note only goes), once it is whole with the file half moved
+// and grown (the file comes back as it was), and with a note whose records
+// were damaged since (reported, the note and the file left as they are).
+TEST_F(NoteEntete, AMoveThatDiedIsUndoneAndADamagedMoveNoteIsReported) {
+  const std::string sAvant = std::string(64, 'A') + std::string(64, 'R');
+  const std::string sBouge = std::string(64, 'N') + std::string(100, 'R');
+  for (int eEtape = 0; eEtape < 3; ++eEtape) {
+    SCOPED_TRACE(eEtape);
+    SetUp();
+    test::CProcessusEnfant cl([&] {
+      CNoteEntete clNote;
+      const std::vector<u8> tabR(64, 'R');
+      if (!clNote.bCommenceDeplacement(sFic(), 64, 128, tabA()) || !clNote.bTranche(tabR.data(), 64)) return 1;
+      if (eEtape == 0) ::_exit(0);
+      if (!clNote.bDeplacementGarde()) return 2;
+      Ecrit("a.fic", sBouge);
+      if (eEtape == 2) {
+        std::fstream f(m_clDossier.A("a.fic.hdr"), std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(49 + 100);
+        f << 'X';
+      }
+      ::_exit(0);
+      return 0;
+    });
+    ASSERT_EQ(cl.nAttend(), 0);
+    bool bEndommagee = false;
+    if (eEtape < 2) {
+      EXPECT_TRUE(CNoteEntete::bReprend(sFic(), &bEndommagee));
+      EXPECT_FALSE(bEndommagee);
+      EXPECT_FALSE(bNote());
+      EXPECT_EQ(sLit("a.fic"), sAvant);
+    } else {
+      EXPECT_FALSE(CNoteEntete::bReprend(sFic(), &bEndommagee));
+      EXPECT_TRUE(bEndommagee);
+      EXPECT_TRUE(bNote());
+      EXPECT_EQ(sLit("a.fic"), sBouge);
+      std::filesystem::remove(m_clDossier.A("a.fic.hdr"));
+    }
+  }
+}
+
 }  // namespace vj
