@@ -12,6 +12,7 @@
 
 namespace vj {
 
+class CCacheEnreg;
 class CCachePage;
 class CItemData;
 
@@ -40,6 +41,16 @@ class CCacheClient {
   // ---- After a statement the server ran changed a table: every page of
   // that table leaves the cache (their holders keep them, unreachable by id).
   static void InvalidatePageOfTable(const wchar_t* pszTable);
+
+  // ---- The record caches of the tables, each under its cache key
+  // (CCacheClientEnreg.cpp). The one of the key, made from the three texts
+  // when missing, with one more reference of the table's; the last
+  // reference given back takes it out and ends it.
+  static CCacheEnreg* xpclGetCacheEnregOrCreateAndAddRef(const wchar_t* pszCle, const wchar_t* pszFichier,
+                                                        const wchar_t* pszTroisieme);
+  static void ReleaseCacheEnreg(CCacheEnreg* pcl);
+  // The record cache of the key, null when none (no reference added).
+  static CCacheEnreg* pclGetCacheEnreg(const wchar_t* pszCle);
 };
 
 }  // namespace vj

@@ -11,6 +11,7 @@
 // The lock bookkeeping of the file comes with the client data access.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -39,6 +40,12 @@ class CCacheEnreg : public CVJUnknown {
 
   const wchar_t* pszGetCacheName() const { return m_sCache.c_str(); }
   const wchar_t* pszGetFileName() const { return m_sFichier.c_str(); }
+  const wchar_t* pszGetThirdText() const { return m_sTroisieme.c_str(); }
+
+  // ---- The client data accesses counted as its users; the new count.
+  int nAddUser() { return m_nUtilisateurs.fetch_add(1) + 1; }
+  int nRemoveUser() { return m_nUtilisateurs.fetch_sub(1) - 1; }
+  int nGetUsers() const { return m_nUtilisateurs.load(); }
 
   // ---- Records.
   // One more holder of the record of that number: the cached one when
@@ -83,6 +90,7 @@ class CCacheEnreg : public CVJUnknown {
   std::wstring m_sTroisieme;
   CTIndexedBag<i64> m_clNumeros{5};
   mutable std::recursive_mutex m_mutexNumeros;
+  std::atomic<int> m_nUtilisateurs{0};
 };
 
 }  // namespace vj

@@ -1,11 +1,308 @@
+// A server access's life on its server: the open that makes the server's
+// access and binds the table's record cache, the close, and the end.
 #include "db/tablemanager/CDataAccessQBClient.h"
 
+#include <memory>
+
+#include "db/access/CDataAccessParameters.h"
+#include "db/clientserver/CCacheClient.h"
+#include "db/clientserver/CCacheEnreg.h"
+#include "db/clientserver/CCacheManager.h"
+#include "db/clientserver/CListesFichiersCS.h"
+#include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/connection/CNAQBConnectionDescription.h"
+#include "db/context/CContext.h"
+#include "db/items/CRecord.h"
+#include "db/items/CRecordQB.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tablemanager/TMRequetesServeur.h"
+#include "db/tables/CTableDesc.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
 
 namespace vj {
 
-void CDataAccessQBClient::xInit(signed char /*bCheck*/, signed char /*bReadFileDescription*/) {
-  xThrowError(32, 60, kQB_ERREUR_GPF);
+namespace {
+
+constexpr unsigned int kDAQB_SOURCE = 95;
+// No current record where one is needed.
+constexpr unsigned int kDAQB_PAS_D_ENREGISTREMENT = 70403;
+// The constant the open requests carry after the name.
+constexpr u32 kDAQB_GENRE_OUVERTURE = 2;
+// The access state's flags: a record number follows; a record follows.
+constexpr u32 kDAQB_ETAT_NUMERO = 0x1;
+constexpr u32 kDAQB_ETAT_ENREGISTREMENT = 0x2;
+
+bool DAQB_bLit32(CVJBuffer* pcl, u32* pn) {
+  u8 ab[4];
+  if (pcl->dwGetReste() < 4 || !pcl->Get(ab, 4)) return false;
+  *pn = static_cast<u32>(ab[0]) | static_cast<u32>(ab[1]) << 8 | static_cast<u32>(ab[2]) << 16 |
+        static_cast<u32>(ab[3]) << 24;
+  return true;
+}
+
+bool DAQB_bLit64(CVJBuffer* pcl, i64* pll) {
+  u32 nBas = 0;
+  u32 nHaut = 0;
+  if (!DAQB_bLit32(pcl, &nBas) || !DAQB_bLit32(pcl, &nHaut)) return false;
+  *pll = static_cast<i64>(static_cast<u64>(nHaut) << 32 | nBas);
+  return true;
+}
+
+// A part read from its second byte, the first skipped unread.
+bool DAQB_bSauteTete(CVJBuffer* pcl) {
+  if (pcl->dwGetReste() < 1) return false;
+  pcl->Seek(1, CVJBuffer::BUFFER_SEEK_COURANT);
+  return true;
+}
+
+[[noreturn]] void DAQB_xReponseInvalide(unsigned int nPoint) { xThrowError(kDAQB_SOURCE, nPoint, kQB_ERREUR_GPF); }
+
+}  // namespace
+
+bool CDataAccessQBClient::s_bLitParties(const u8* p, u64 n, std::vector<CVJBuffer>* ptab) {
+  std::vector<CListesFichiersCS::STPartie> tabParties;
+  CVJBuffer cl;
+  if (p != nullptr && n != 0) cl.Set(p, static_cast<unsigned long>(n));
+  if (!CListesFichiersCS::bLitParties(cl, &tabParties)) return false;
+  std::vector<CVJBuffer> tab(tabParties.size());
+  for (std::size_t i = 0; i < tabParties.size(); ++i) CListesFichiersCS::LitPartie(cl, tabParties[i], &tab[i]);
+  *ptab = std::move(tab);
+  return true;
+}
+
+bool CDataAccessQBClient::s_bLitLiaison(const IFoncSupported* piPeer, const u8* p, u64 n, STLiaison* pst) {
+  CVJBuffer cl;
+  if (p != nullptr && n != 0) cl.Set(p, static_cast<unsigned long>(n));
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  STLiaison st;
+  if (!DAQB_bSauteTete(&cl) || !DAQB_bLit32(&cl, &st.nIdServeur) || st.nIdServeur == 0) return false;
+  if (!CSerialiseClientServeur::bGetSimpleString(piPeer, &cl, &st.sCle) ||
+      !CSerialiseClientServeur::bGetSimpleString(piPeer, &cl, &st.sFichier) ||
+      !CSerialiseClientServeur::bGetSimpleString(piPeer, &cl, &st.sTroisieme) || !DAQB_bLit32(&cl, &st.nCharset)) {
+    return false;
+  }
+  *pst = std::move(st);
+  return true;
+}
+
+void CDataAccessQBClient::xConstructor() {
+  CDataAccessParameters* pclParametres = pclGetParameters();
+  CNAQBConnectionDescription* pclDesc =
+      pclParametres != nullptr ? pclParametres->xpclGetConnectionDescription(true) : nullptr;
+  CContext* pclContexte = vpclGetContext();
+  if (pclDesc != nullptr && pclContexte != nullptr && m_pclConnexionServeur == nullptr) {
+    CNAQBConnection* pcl = pclContexte->pclGetTableManager()->xpclGetConnection(pclDesc, 1, 1);
+    if (pcl != nullptr) SetServeur(pcl, 0);
+  }
+  m_nFlagsObjets = kOBJETS;
+  if (m_pclConnexionServeur != nullptr && m_pclConnexionServeur->pclGetClient() != nullptr &&
+      m_pclConnexionServeur->pclGetClient()->vbIsFoncSupported(kFONC_OBJETS_ETENDUS)) {
+    m_nFlagsObjets |= kOBJETS_ETENDUS;
+  }
+}
+
+void CDataAccessQBClient::xInit(signed char bCheck, signed char bReadFileDescription) {
+  if (m_pclConnexionServeur == nullptr) DAQB_xReponseInvalide(2);
+  CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 3);
+  const bool bEx = pclClient->vbIsFoncSupported(kFONC_OUVERTURE_DECRITE);
+  CContext* pclContexte = vpclGetContext();
+  const u32 nIdContexte = pclContexte != nullptr ? pclContexte->pclGetTableManager()->nGetIdContexte() : 0;
+  const wchar_t* pszPassword = vpszGetPassword();
+  CQBClient::CChampsRequete clChamps(pclClient);
+  clChamps.n32(nIdContexte)
+      .n32(m_nAllocation)
+      .s(pszGetName())
+      .n32(kDAQB_GENRE_OUVERTURE)
+      .s(pszPassword != nullptr ? pszPassword : L"")
+      .s(tmserveur::pszNomConnexion(m_pclConnexionServeur));
+  if (bEx) clChamps.n8(static_cast<u8>(bCheck)).n8(static_cast<u8>(bReadFileDescription));
+  CVJBuffer clReponse;
+  _CXErrorModule7 clErreur;
+  const u32 nStatus = pclClient->dwRequeteChamps(bEx ? kREQUETE_NOUVEL_ACCES_EX : kREQUETE_NOUVEL_ACCES, clChamps,
+                                                 nullptr, &clReponse, &clErreur);
+  xDeserializeInit(clReponse, nStatus, bEx, &clErreur);
+}
+
+void CDataAccessQBClient::xDeserializeInit(const CVJBuffer& clReponse, u32 nStatus, bool bDescription,
+                                           CXError* pclErreur) {
+  if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
+    tmserveur::xErreurServeur(*pclErreur, m_pclConnexionServeur);
+  if (nStatus != kSTATUT_DONNEES && nStatus != kSTATUT_SUCCES_ERREUR) DAQB_xReponseInvalide(4);
+  const CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 5);
+  const CQBClient::CPair clPair(pclClient);
+  std::vector<CVJBuffer> tabParties;
+  if (!s_bLitParties(clReponse.pGetBuffer(), clReponse.dwGetSize(), &tabParties) || tabParties.size() < 2)
+    DAQB_xReponseInvalide(6);
+  STLiaison st;
+  if (!s_bLitLiaison(&clPair, tabParties[0].pGetBuffer(), tabParties[0].dwGetSize(), &st)) DAQB_xReponseInvalide(7);
+  // The error an open that succeeded reports, read before anything of the
+  // access changes.
+  const std::size_t nPartieErreur = bDescription ? 3 : 2;
+  _CXErrorModule7 clRapportee;
+  if (nStatus == kSTATUT_SUCCES_ERREUR) {
+    if (tabParties.size() <= nPartieErreur) DAQB_xReponseInvalide(8);
+    CVJBuffer& clPartie = tabParties[nPartieErreur];
+    clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    if (!CListesFichiersCS::bLitErreur(&clPartie, &clRapportee)) DAQB_xReponseInvalide(9);
+  }
+  // The description the server sends with the access.
+  CObjetLu clDesc;
+  if (bDescription) {
+    if (tabParties.size() < 3) DAQB_xReponseInvalide(10);
+    CVJBuffer& clPartie = tabParties[2];
+    clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    clDesc = CSerialiseClientServeur::pclDeserializeObjectCS(&clPartie, &clPair, 0, vpclGetContext());
+    if (clDesc.pclGetTableDesc() == nullptr) DAQB_xReponseInvalide(11);
+  }
+  CVJBuffer& clEtat = tabParties[1];
+  clEtat.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  if (!DAQB_bSauteTete(&clEtat)) DAQB_xReponseInvalide(12);
+  // The description first: the state may name its item values.
+  if (CTableDesc* pclDesc = clDesc.pclGetTableDesc()) {
+    // The context's own description of the table gives its legacy
+    // analysis name and its connection; failures there change nothing.
+    try {
+      if (CContext* pclContexte = vpclGetContext()) {
+        CTableManager* pclTM = pclContexte->pclGetTableManager();
+        if (CTableDesc* pclLocale = pclTM->xpclGetTableDesc(pclTM->pszGetOriginalName(pszGetName()), nullptr)) {
+          _CXErrorModule7 clIgnoree;
+          (void)pclDesc->bSetVJD5Name(pclLocale->pszGetVJD5Name(), &clIgnoree);
+          pclDesc->SetConnection(pclLocale->pclGetConnection());
+        }
+      }
+    } catch (...) {
+    }
+    if (pclGetTableDesc() == nullptr) {
+      SetTableDesc(pclDesc);
+    } else {
+      xSetTableDesc(pclDesc, false);
+    }
+  }
+  if (!__bDeserializeTableAccess(&clEtat)) DAQB_xReponseInvalide(13);
+  m_nIdServeur = st.nIdServeur;
+  m_nCharset = st.nCharset;
+  if (m_pclCacheEnreg == nullptr || m_sCle != st.sCle) {
+    __DropCacheEnreg();
+    m_sCle = st.sCle;
+    __xAllocCacheEnreg(st.sFichier, st.sTroisieme);
+  }
+  m_bNeedOpen = false;
+  __CountUser();
+  if (nStatus == kSTATUT_SUCCES_ERREUR) tmserveur::xErreurServeur(clRapportee, m_pclConnexionServeur);
+}
+
+bool CDataAccessQBClient::__bDeserializeTableAccess(CVJBuffer* pclPartie) {
+  u32 nFlags = 0;
+  if (!DAQB_bLit32(pclPartie, &nFlags) || !bDeserialize(pclPartie, nFlags)) return false;
+  i64 llNumero = -1;
+  if ((nFlags & kDAQB_ETAT_NUMERO) != 0) {
+    if (pclPartie->dwGetReste() < 5) return false;
+    pclPartie->Seek(5, CVJBuffer::BUFFER_SEEK_COURANT);
+    if (!DAQB_bLit64(pclPartie, &llNumero)) return false;
+  }
+  if ((nFlags & kDAQB_ETAT_ENREGISTREMENT) != 0) {
+    const CQBClient::CPair clPair(tmserveur::xpclClient(m_pclConnexionServeur, 14));
+    CObjetLu cl = CSerialiseClientServeur::pclDeserializeObjectCS(pclPartie, &clPair, nFlags, vpclGetContext());
+    auto* pclEnreg = dynamic_cast<CRecordQB*>(cl.pclGetObject());
+    if (!cl.bVide() && pclEnreg == nullptr) return false;
+    if (cl.bVide() && cl.byGetGenre() != CSerializeRPC::kOBJET_AUCUN) return false;
+    SetCurrentRecord(pclEnreg);
+    if (pclEnreg != nullptr) {
+      CRecordQB* pclOriginal = pclEnreg->vxpclGetClone(7);
+      SetOriginalRecord(pclOriginal);
+      pclOriginal->dwRelease();
+    }
+  } else if (CRecord* pcl = vpclGetCurrentRecord()) {
+    pcl->m_llNumero = llNumero;
+  }
+  return true;
+}
+
+void CDataAccessQBClient::__xAllocCacheEnreg(const std::wstring& sFichier, const std::wstring& sTroisieme) {
+  m_pclCacheEnreg =
+      CCacheClient::xpclGetCacheEnregOrCreateAndAddRef(m_sCle.c_str(), sFichier.c_str(), sTroisieme.c_str());
+}
+
+void CDataAccessQBClient::__CountUser() {
+  if (m_bUtilisateurCompte || m_pclCacheEnreg == nullptr) return;
+  m_pclCacheEnreg->nAddUser();
+  m_bUtilisateurCompte = true;
+}
+
+void CDataAccessQBClient::__UncountUser() {
+  if (!m_bUtilisateurCompte) return;
+  m_bUtilisateurCompte = false;
+  if (m_pclCacheEnreg != nullptr) (void)m_pclCacheEnreg->nRemoveUser();
+}
+
+void CDataAccessQBClient::__DropCacheEnreg() {
+  __UncountUser();
+  if (m_pclCacheEnreg == nullptr) return;
+  CCacheClient::ReleaseCacheEnreg(m_pclCacheEnreg);
+  m_pclCacheEnreg = nullptr;
+}
+
+void CDataAccessQBClient::xHFerme(bool bComplet, bool /*bSecond*/) {
+  if (m_nIdServeur != 0 && m_pclConnexionServeur != nullptr) {
+    const CSection cs(this);
+    CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 15);
+    CQBClient::CChampsRequete clChamps(pclClient);
+    clChamps.n32(m_nIdServeur).n8(bComplet ? 1 : 0);
+    CVJBuffer clReponse;
+    _CXErrorModule7 clErreur;
+    const u32 nStatus = pclClient->dwRequeteChamps(kREQUETE_FERME, clChamps, nullptr, &clReponse, &clErreur);
+    if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
+      tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
+  }
+  HFermeList();
+}
+
+CRecord* CDataAccessQBClient::xCurrentRecordMustBeDefined() const {
+  CRecord* pcl = vpclGetOriginalRecord();
+  if (pcl == nullptr || pcl->vllGetRecnum() == -1) xThrowError(kDAQB_SOURCE, 1, kDAQB_PAS_D_ENREGISTREMENT, pszGetName());
+  return pcl;
+}
+
+i64 CDataAccessQBClient::llHNumEnr() const {
+  const CRecord* pcl = vpclGetCurrentRecord();
+  return pcl != nullptr ? pcl->vllGetRecnum() : -1;
+}
+
+void CDataAccessQBClient::__Terminate() {
+  if (bTerminated()) return;
+  CDataAccessRoutingTable::_vTerminate();
+  SetCurrentRecord(nullptr);
+  SetOriginalRecord(nullptr);
+  __DropCacheEnreg();
+  m_sCle.clear();
+}
+
+void CDataAccessQBClient::_vTerminate() {
+  __Terminate();
+  if (m_pclConnexionServeur == nullptr) return;
+  // The server drops what it holds for this access with its link anyway:
+  // failures change nothing here.
+  try {
+    if (gpclCacheManager != nullptr) (void)gpclCacheManager->FreePositionObjectRefOnServer(m_pclConnexionServeur);
+  } catch (...) {
+  }
+  if (m_nIdServeur != 0) {
+    try {
+      CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 16);
+      CQBClient::CChampsRequete clChamps(pclClient);
+      clChamps.n32(m_nIdServeur);
+      CVJBuffer clReponse;
+      _CXErrorModule7 clErreur;
+      (void)pclClient->dwRequeteChamps(kREQUETE_FIN_ACCES, clChamps, nullptr, &clReponse, &clErreur);
+    } catch (...) {
+    }
+  }
+  SetServeur(nullptr, 0);
 }
 
 }  // namespace vj

@@ -1,8 +1,9 @@
 // CDataAccessQBClient: the data access of a table that a database server
 // holds (kind 19). It reads through its server, not through a shared table
-// of the process. The exchanges with the server come with the client/server
-// data access; until then it is built and bound to its description, and
-// its initialisation on the server refuses with 72326.
+// of the process: the server opens a matching access of its own, whose id
+// every request names, and the records it sends are kept in the record
+// cache of the table (CCacheEnreg), shared by every access of the process
+// on the same table key.
 #pragma once
 
 #include "db/access/CDataAccess.h"
@@ -10,27 +11,42 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vj {
 
+class CCacheEnreg;
 class CCorpsClientServeur;
 class CVJBuffer;
+class CXError;
+class IFoncSupported;
 class CNAQBConnection;
 class CReconnectInfo;
 
 class CDataAccessQBClient : public CDataAccessRoutingTable {
  public:
-  // bUtilisateur: the context's user access of its name.
+  // bUtilisateur: the context's user access of its name (the table
+  // manager's allocation flag kFLAG_ACCES_UTILISATEUR), which the server is
+  // told when the access opens there.
   CDataAccessQBClient(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte,
                       bool bUtilisateur)
-      : CDataAccessRoutingTable(pszNom, pclParametres, pclContexte), m_bUtilisateur(bUtilisateur) {}
+      : CDataAccessRoutingTable(pszNom, pclParametres, pclContexte),
+        m_bUtilisateur(bUtilisateur),
+        m_nAllocation(bUtilisateur ? 1 : 0) {
+    SetSourceType(kSOURCE);
+  }
   int eGetAccessType() const override { return kTYPE; }
   static constexpr int kTYPE = 19;
-  // The second construction step.
-  void xConstructor() {}
-  // Asks the server for the table (checking its structure, reading the
-  // description of its file when asked): no server can be reached yet,
-  // 72326.
+  static constexpr int kSOURCE = 18;
+  // The second construction step: the connection of the parameters'
+  // connection description, opened, with one reference held (none when the
+  // parameters name none); the object flags of its server.
+  void xConstructor();
+  // Opens the access on the server (request kREQUETE_NOUVEL_ACCES_EX with
+  // the two caller flags when the server has kFONC_OUVERTURE_DECRITE, else
+  // kREQUETE_NOUVEL_ACCES) and applies its reply (xDeserializeInit); the
+  // access then counts as a user of its record cache. No connection or a
+  // refused reply: the error, the access left unopened on the server.
   void xInit(signed char bCheck, signed char bReadFileDescription);
   bool bUserAccess() const { return m_bUtilisateur; }
 
@@ -54,8 +70,8 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   void HFermeList();
   u32 dwGetServerHandle() const { return m_nHandle; }
   bool bOuvertServeur() const { return m_nHandle != 0; }
-  bool vbNeedOpen(int /*eAcces*/, bool /*bAuto*/) const override { return m_nHandle == 0; }
-  void vxHFerme(bool /*bReset*/, bool /*bCache*/) override { HFermeList(); }
+  bool vbNeedOpen(int /*eAcces*/, bool /*bAuto*/) const override { return m_bNeedOpen; }
+  void vxHFerme(bool bReset, bool bCache) override { xHFerme(bReset, bCache); }
   // The identifier of its table on the server (CloseDataAccessCSFromPhysicalName).
   const wchar_t* pszGetTableIdCS() const { return m_sIdTable.c_str(); }
   void SetTableIdCS(std::wstring s) { m_sIdTable = std::move(s); }
@@ -91,6 +107,86 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   // changed (the table manager's walk). Its description is read once from
   // the server when it opens, so nothing here needs reading again yet: true.
   virtual bool vbSynchronizeDescription() { return true; }
+
+ public:
+  // ---- Opening on the server, the table binding, closing and the end of
+  // the access (CDataAccessQBClient.cpp).
+  static constexpr u32 kREQUETE_NOUVEL_ACCES = 1006;
+  static constexpr u32 kREQUETE_FIN_ACCES = 1007;
+  static constexpr u32 kREQUETE_FERME = 1023;
+  static constexpr u32 kREQUETE_NOUVEL_ACCES_EX = 1141;
+  // Status of an open that succeeded and reports an error.
+  static constexpr u32 kSTATUT_SUCCES_ERREUR = 12;
+  static constexpr u32 kSTATUT_DONNEES = 2;
+  // Functions of the server: objects read with flag kOBJETS_ETENDUS (43);
+  // the open that takes two flags and sends the description (60).
+  static constexpr int kFONC_OBJETS_ETENDUS = 43;
+  static constexpr int kFONC_OUVERTURE_DECRITE = 60;
+  static constexpr u32 kOBJETS = 32;
+  static constexpr u32 kOBJETS_ETENDUS = 0x200;
+  // The table binding of an open reply's part 0, after its lead byte: u32
+  // server access id, the cache key, the table's file name, a third text
+  // the record cache keeps, u32 character set; texts in the peer's string
+  // form (UTF-8 with function 106, else Windows-1252, zero-terminated).
+  struct STLiaison {
+    u32 nIdServeur = 0;
+    std::wstring sCle;
+    std::wstring sFichier;
+    std::wstring sTroisieme;
+    u32 nCharset = 0;
+  };
+  // False, *pst untouched, for a part that does not hold one whole (a
+  // missing lead byte, a short field, a malformed text, a server access id
+  // 0); bytes after it are the server's and left unread.
+  static bool s_bLitLiaison(const IFoncSupported* piPeer, const u8* p, u64 n, STLiaison* pst);
+  // The parts of a finished reply body; false when the body is damaged.
+  static bool s_bLitParties(const u8* p, u64 n, std::vector<CVJBuffer>* ptab);
+  // Applies an open reply of that status: the binding of part 0, the
+  // description of part 2 (bDescription), the access state of part 1, the
+  // record cache of the binding. Status 11 raises the server's error of
+  // part 0; status 12 binds the access, then raises the error of part 3
+  // (part 2 without description); another status or damaged parts raise
+  // 72326 and leave the access as it was.
+  void xDeserializeInit(const CVJBuffer& clReponse, u32 nStatus, bool bDescription, CXError* pclErreur);
+  // Closes the table on the server (kREQUETE_FERME: u32 server access id, u8
+  // bComplet) when it is open there; then locally: the browse state reset,
+  // the access no longer a user of its record cache. The server access and
+  // the record cache stay for a later open.
+  void xHFerme(bool bComplet, bool bSecond);
+  u32 dwGetServerAccessId() const { return m_nIdServeur; }
+  bool vbIsOpen() const { return m_nIdServeur != 0; }
+  u32 vxdwGetCharset() const override { return m_nCharset; }
+  u32 nGetObjectFlags() const { return m_nFlagsObjets; }
+  int nGetOpenMode() const { return m_eModeOuverture; }
+  const wchar_t* pszGetCacheKey() const { return m_sCle.c_str(); }
+  CCacheEnreg* pclGetCacheEnreg() const { return m_pclCacheEnreg; }
+  bool bCountedUser() const { return m_bUtilisateurCompte; }
+  // The record of the current record number: 70403 with the access's name
+  // when there is none.
+  CRecord* xCurrentRecordMustBeDefined() const;
+  i64 llHNumEnr() const;
+  // Ends the access once: its records and record cache go, the server
+  // positions of its connection are freed, the server's access is ended
+  // (kREQUETE_FIN_ACCES) unless a batch took its id, the connection goes;
+  // failures are swallowed. The destructor runs it.
+  void _vTerminate() override;
+
+ private:
+  void __xAllocCacheEnreg(const std::wstring& sFichier, const std::wstring& sTroisieme);
+  void __DropCacheEnreg();
+  void __CountUser();
+  void __UncountUser();
+  bool __bDeserializeTableAccess(CVJBuffer* pclPartie);
+  void __Terminate();
+
+  u32 m_nAllocation;
+  std::wstring m_sCle;
+  CCacheEnreg* m_pclCacheEnreg = nullptr;  // one registry reference
+  u32 m_nCharset = 0;
+  u32 m_nFlagsObjets = kOBJETS;
+  int m_eModeOuverture = -1;
+  bool m_bNeedOpen = true;
+  bool m_bUtilisateurCompte = false;
 };
 
 }  // namespace vj

@@ -15,8 +15,8 @@
 namespace vj {
 
 CDataAccessQBClient::~CDataAccessQBClient() {
+  _vTerminate();
   if (m_nId != 0 && gpclQBManager != nullptr) gpclQBManager->RemoveId(m_nId);
-  if (m_pclConnexionServeur != nullptr) m_pclConnexionServeur->dwRelease();
 }
 
 u32 CDataAccessQBClient::dwGetIdFromObject() {
@@ -48,8 +48,14 @@ void CDataAccessQBClient::xHOuvreListEnd(CVJBuffer* pclPartie) {
   u32 nHandle = 0;
   if (!CListesFichiersCS::bLit32(pclPartie, &nHandle) || nHandle == 0) xThrowError(32, 62, kQB_ERREUR_GPF);
   m_nHandle = nHandle;
+  m_bNeedOpen = false;
 }
 
-void CDataAccessQBClient::HFermeList() { m_nHandle = 0; }
+void CDataAccessQBClient::HFermeList() {
+  m_nHandle = 0;
+  m_bNeedOpen = true;
+  // The record cache stays bound for a later open.
+  __UncountUser();
+}
 
 }  // namespace vj

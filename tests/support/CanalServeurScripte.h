@@ -42,6 +42,7 @@ struct STReponseScriptee {
   static constexpr u8 kSUCCES = 1;
   static constexpr u8 kLIGNES = 2;
   static constexpr u8 kAUCUNE_LIGNE = 3;
+  static constexpr u8 kSUCCES_ERREUR = 12;  // done, with an error to report
   static constexpr u8 kERREUR = 11;
   u8 byStatus = kSUCCES;
   std::vector<std::vector<u8>> tabParties{std::vector<u8>()};
@@ -49,7 +50,8 @@ struct STReponseScriptee {
 
 inline bool bStatusReponseValide(u8 by) {
   return by == STReponseScriptee::kSUCCES || by == STReponseScriptee::kLIGNES ||
-         by == STReponseScriptee::kAUCUNE_LIGNE || by == STReponseScriptee::kERREUR;
+         by == STReponseScriptee::kAUCUNE_LIGNE || by == STReponseScriptee::kERREUR ||
+         by == STReponseScriptee::kSUCCES_ERREUR;
 }
 
 inline std::vector<u8> tabEcritReponse(const STReponseScriptee& st) {
