@@ -228,7 +228,7 @@ class CNode : public CVJBlock {
   u32 m_nTailleEntrees = 0;
   // The first entry whose bytes may differ from the file's, kAUCUNE when
   // the whole area is the file's (a write through the file's mapping then
-  // copies the entries from there on only).
+  // copies the entries from there to m_nFinChangee only).
   static constexpr u32 kAUCUNE = 0xFFFFFFFFu;
   u32 m_nPremiereChangee = 0;
   // The end of the entries that may differ from the file's (those between
