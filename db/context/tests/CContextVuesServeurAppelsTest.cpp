@@ -21,6 +21,7 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/context/tests/PageVueServeurTest.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
@@ -90,32 +91,9 @@ class VuesServeurAppels : private test::STStrMemAllocInstalle, public test::Cont
   std::vector<u8> tabPage(CSnapShotQBClient* pclVue, u32 nAppel, const std::vector<i64>& tabId, u32 nPage,
                           bool bDerniere, u8 byGeneration) {
     const CQBClient::CPair clPair(m_pclCanal);
-    CCorpsClientServeur clCorps;
-    clCorps.InitSerialisation();
-    CVJBuffer* p = clCorps.pclGetBufferPourAjoutPartie();
     const u32 nOffset = pclVue->pclGetTableDesc()->pclGetItem(L"IDCommande")->m_nOffset;
-    u32 nLigne = 1;
-    for (i64 n : tabId) {
-      CRecordQB* pcl = pclVue->pclGetTable()->vxpclNewDefaultRecord(0);
-      std::memcpy((*pcl)[nOffset], &n, 8);
-      *p << nLigne++;
-      EXPECT_TRUE(pcl->bSerializeCS(p, &clPair, 0));
-      pcl->dwRelease();
-    }
-    clCorps.bFinBufferPourAjoutPartie();
-    p = clCorps.pclGetBufferPourAjoutPartie();
-    *p << static_cast<u64>(tabId.size()) << static_cast<u8>(bDerniere ? 1 : 0) << nPage << byGeneration;
-    clCorps.bFinBufferPourAjoutPartie();
-    clCorps.bTermineSerialisation();
-    const CVJBuffer& cl = clCorps.clGetCorps();
-    std::vector<u8> tab;
-    const auto Ajoute32 = [&tab](u32 n) {
-      for (int i = 0; i < 4; ++i) tab.push_back(static_cast<u8>(n >> (8 * i)));
-    };
-    Ajoute32(kVSA_ID_VUE);
-    Ajoute32(static_cast<u32>(cl.dwGetSize()));
-    tab.insert(tab.end(), cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize());
-    return CCanalServeurScripte::tabTrameAppel(nAppel, tab);
+    return CCanalServeurScripte::tabTrameAppel(
+        nAppel, tabPageVueServeur(pclVue, clPair, kVSA_ID_VUE, nOffset, tabId, nPage, bDerniere, byGeneration));
   }
   std::vector<u8> tabPage(CSnapShotQBClient* pclVue, u32 nAppel, const std::vector<i64>& tabId, u32 nPage,
                           bool bDerniere) {

@@ -21,6 +21,7 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/context/tests/PageVueServeurTest.h"
 #include "db/items/CRecordQB.h"
 #include "db/manager/CHashInfoCpyCtx.h"
 #include "db/module/CXErrorModule7.h"
@@ -106,29 +107,8 @@ class VuesServeurCopies : private test::STStrMemAllocInstalle, public test::Cont
   // A page of view 0x55 holding one line per order number: the call data.
   std::vector<u8> tabPage(CSnapShotQBClient* pclVue, const std::vector<i64>& tabId, u32 nPage, bool bDerniere) {
     const CQBClient::CPair clPair(m_pclCanal);
-    CCorpsClientServeur clCorps;
-    clCorps.InitSerialisation();
-    CVJBuffer* p = clCorps.pclGetBufferPourAjoutPartie();
-    u32 nLigne = 1;
-    for (i64 n : tabId) {
-      CRecordQB* pcl = pclVue->pclGetTable()->vxpclNewDefaultRecord(0);
-      std::memcpy((*pcl)[8], &n, 8);
-      // The old line form: the byte the client skips is the record's kind.
-      if (m_bFormeCS) *p << nLigne++;
-      EXPECT_TRUE(m_bFormeCS ? pcl->bSerializeCS(p, &clPair, 0) : pcl->bSerialize(p, 0));
-      pcl->dwRelease();
-    }
-    clCorps.bFinBufferPourAjoutPartie();
-    p = clCorps.pclGetBufferPourAjoutPartie();
-    *p << static_cast<u64>(tabId.size()) << static_cast<u8>(bDerniere ? 1 : 0) << nPage << pclVue->byGetGeneration();
-    clCorps.bFinBufferPourAjoutPartie();
-    clCorps.bTermineSerialisation();
-    const CVJBuffer& cl = clCorps.clGetCorps();
-    std::vector<u8> tab{0x55, 0, 0, 0};
-    const u32 n = static_cast<u32>(cl.dwGetSize());
-    for (int i = 0; i < 4; ++i) tab.push_back(static_cast<u8>(n >> (8 * i)));
-    tab.insert(tab.end(), cl.pGetBuffer(), cl.pGetBuffer() + n);
-    return tab;
+    // The old line form: the byte the client skips is the record's kind.
+    return tabPageVueServeur(pclVue, clPair, 0x55, 8, tabId, nPage, bDerniere, pclVue->byGetGeneration(), m_bFormeCS);
   }
   // A record of the view holding the order number, in its client/server
   // form (a reply's part).

@@ -18,6 +18,7 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/context/tests/PageVueServeurTest.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
@@ -106,28 +107,7 @@ class VuesServeurFabrique : private test::STStrMemAllocInstalle, public test::Co
 // A page of view 0x55, one line per value of the item at nOffset.
 std::vector<u8> tabVSFPage(CSnapShotQBClient* pclVue, const IFoncSupported& clPair, u32 nOffset,
                            const std::vector<i64>& tabValeurs, u32 nPage, bool bDerniere) {
-  CCorpsClientServeur clCorps;
-  clCorps.InitSerialisation();
-  CVJBuffer* p = clCorps.pclGetBufferPourAjoutPartie();
-  u32 nLigne = 1;
-  for (i64 n : tabValeurs) {
-    CRecordQB* pcl = pclVue->pclGetTable()->vxpclNewDefaultRecord(0);
-    std::memcpy((*pcl)[nOffset], &n, 8);
-    *p << nLigne++;  // the record form starts with the byte the client skips
-    EXPECT_TRUE(pcl->bSerializeCS(p, &clPair, 0));
-    pcl->dwRelease();
-  }
-  clCorps.bFinBufferPourAjoutPartie();
-  p = clCorps.pclGetBufferPourAjoutPartie();
-  *p << static_cast<u64>(tabValeurs.size()) << static_cast<u8>(bDerniere ? 1 : 0) << nPage << pclVue->byGetGeneration();
-  clCorps.bFinBufferPourAjoutPartie();
-  clCorps.bTermineSerialisation();
-  const CVJBuffer& cl = clCorps.clGetCorps();
-  std::vector<u8> tab{0x55, 0, 0, 0};
-  const u32 n = static_cast<u32>(cl.dwGetSize());
-  for (int i = 0; i < 4; ++i) tab.push_back(static_cast<u8>(n >> (8 * i)));
-  tab.insert(tab.end(), cl.pGetBuffer(), cl.pGetBuffer() + n);
-  return tab;
+  return tabPageVueServeur(pclVue, clPair, 0x55, nOffset, tabValeurs, nPage, bDerniere, pclVue->byGetGeneration());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/context/tests/PageVueServeurTest.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
@@ -112,29 +113,8 @@ CSnapShotQBClient* pclCtxVSVueLancee(CCanalServeurScripte* pclCanal, CContext* p
 // A page of view 0x55 holding one line per order number: the call data.
 std::vector<u8> tabPageVue(CSnapShotQBClient* pclVue, const IFoncSupported& clPair, const std::vector<i64>& tabId,
                            u32 nPage, bool bDerniere) {
-  CCorpsClientServeur clCorps;
-  clCorps.InitSerialisation();
-  CVJBuffer* p = clCorps.pclGetBufferPourAjoutPartie();
   const u32 nOffset = pclVue->pclGetTableDesc()->pclGetItem(L"IDCommande")->m_nOffset;
-  u32 nLigne = 1;
-  for (i64 n : tabId) {
-    CRecordQB* pcl = pclVue->pclGetTable()->vxpclNewDefaultRecord(0);
-    std::memcpy((*pcl)[nOffset], &n, 8);
-    *p << nLigne++;
-    EXPECT_TRUE(pcl->bSerializeCS(p, &clPair, 0));
-    pcl->dwRelease();
-  }
-  clCorps.bFinBufferPourAjoutPartie();
-  p = clCorps.pclGetBufferPourAjoutPartie();
-  *p << static_cast<u64>(tabId.size()) << static_cast<u8>(bDerniere ? 1 : 0) << nPage << pclVue->byGetGeneration();
-  clCorps.bFinBufferPourAjoutPartie();
-  clCorps.bTermineSerialisation();
-  const CVJBuffer& cl = clCorps.clGetCorps();
-  std::vector<u8> tab{0x55, 0, 0, 0};
-  const u32 n = static_cast<u32>(cl.dwGetSize());
-  for (int i = 0; i < 4; ++i) tab.push_back(static_cast<u8>(n >> (8 * i)));
-  tab.insert(tab.end(), cl.pGetBuffer(), cl.pGetBuffer() + n);
-  return tab;
+  return tabPageVueServeur(pclVue, clPair, 0x55, nOffset, tabId, nPage, bDerniere, pclVue->byGetGeneration());
 }
 
 TEST_F(VuesServeurContexte, AServerViewIsBuiltFromTheReplyRunAndReadFromThePagesTheServerPushes) {

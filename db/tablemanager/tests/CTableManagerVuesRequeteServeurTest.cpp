@@ -17,6 +17,7 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/context/tests/PageVueServeurTest.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
@@ -143,28 +144,7 @@ TEST_F(VuesRequeteServeur, ACompiledQueryWhoseResultTheServerMadeAViewOfIsThatVi
 
 // A page of view 0x66, one line per value of the first item (offset 8).
 std::vector<u8> tabTMVRPage(CSnapShotQBClient* pclVue, const IFoncSupported& clPair, const std::vector<i64>& tab) {
-  CCorpsClientServeur clCorps;
-  clCorps.InitSerialisation();
-  CVJBuffer* p = clCorps.pclGetBufferPourAjoutPartie();
-  u32 nLigne = 1;
-  for (i64 n : tab) {
-    CRecordQB* pcl = pclVue->pclGetTable()->vxpclNewDefaultRecord(0);
-    std::memcpy((*pcl)[8], &n, 8);
-    *p << nLigne++;
-    EXPECT_TRUE(pcl->bSerializeCS(p, &clPair, 0));
-    pcl->dwRelease();
-  }
-  clCorps.bFinBufferPourAjoutPartie();
-  p = clCorps.pclGetBufferPourAjoutPartie();
-  *p << static_cast<u64>(tab.size()) << static_cast<u8>(1) << 1u << pclVue->byGetGeneration();
-  clCorps.bFinBufferPourAjoutPartie();
-  clCorps.bTermineSerialisation();
-  const CVJBuffer& cl = clCorps.clGetCorps();
-  std::vector<u8> tabTrame{0x66, 0, 0, 0};
-  const u32 n = static_cast<u32>(cl.dwGetSize());
-  for (int i = 0; i < 4; ++i) tabTrame.push_back(static_cast<u8>(n >> (8 * i)));
-  tabTrame.insert(tabTrame.end(), cl.pGetBuffer(), cl.pGetBuffer() + n);
-  return tabTrame;
+  return tabPageVueServeur(pclVue, clPair, 0x66, 8, tab, 1, true, pclVue->byGetGeneration());
 }
 
 TEST_F(VuesRequeteServeur, AQueryViewNothingHasReadYetReadsItsFirstRecordForAnItemRead) {
