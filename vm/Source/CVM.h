@@ -566,7 +566,8 @@ class CVM : public IVM,
   CTZList<CListeVMFille>& clGetListeVMFille() { return m_listeVMFille; }
 
   // The machine's current error object.
-  CXError* pclGetErreur() override { return &m_clErreur; }
+  // (final: a call on a machine is direct.)
+  CXError* pclGetErreur() final { return &m_clErreur; }
   CXError& clGetErreurNonFatale() { return m_clErreurNonFatale; }
   bool bErreurNonFatale() const { return m_bErreurNonFatale != 0; }
 

@@ -963,8 +963,8 @@ class CVM::CSauveLocaleRun {
   ~CSauveLocaleRun() {
     if (!m_bRendue) m_pclVM->__DeplaceSauveLocale(&m_st);
   }
-  // __AfterRun's last step.
-  void Restaure() {
+  // __AfterRun's last step (inline in the call's run).
+  [[gnu::always_inline]] void Restaure() {
     m_bRendue = true;
     if (m_pclVM->m_pSauveContexteLocal == &m_st) {
       static_cast<STContexteLocalVM&>(*m_pclVM) = m_st;
