@@ -566,7 +566,8 @@ class CVM : public IVM,
   CTZList<CListeVMFille>& clGetListeVMFille() { return m_listeVMFille; }
 
   // The machine's current error object.
-  CXError* pclGetErreur() override { return &m_clErreur; }
+  // (final: a call on a machine is direct.)
+  CXError* pclGetErreur() final { return &m_clErreur; }
   CXError& clGetErreurNonFatale() { return m_clErreurNonFatale; }
   bool bErreurNonFatale() const { return m_bErreurNonFatale != 0; }
 
@@ -683,7 +684,10 @@ class CVM : public IVM,
   // Runs the current frame (prepared by __bBeforeRun) until the run flag
   // drops; the outcome is in the mode, the run flag, the error and the
   // stack. pclContexte only goes to the log hook.
-  void __MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte);
+  // bAppelRapide: the run is an internal call made by the loop itself with a
+  // count of parameters the stack holds (see m_nGenerationGarde).
+  void __MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
+                 bool bAppelRapide = false);
   // Prepares a frame for __MainRun: saves the local context, makes the frame
   // current (mode 10, run flag), declares its variables. False when the
   // declaration fails (the frame is current all the same: __AfterRun).
@@ -696,7 +700,7 @@ class CVM : public IVM,
   // required unless nOption allows a dynamic return) or popped, the frame
   // ended. RESULTATCODE_EXECUTE, or RESULTATCODE_ECHEC with the error.
   int __eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const wchar_t* pszNom, int nNbParam,
-                  signed char bExpression, unsigned int nOption);
+                  signed char bExpression, unsigned int nOption, bool bAppelRapide = false);
   // Runs a prepared frame for the embedding interface and copies its result;
   // true unless the run ended in mode 1 or 14.
   bool bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclResultat, signed char bOption);
@@ -1305,7 +1309,8 @@ class CVM : public IVM,
                                  signed char bExpression);
   // An internal procedure of the current treatment (-1: the treatment
   // itself), a new frame whose parent is the current one (vmExecution.cpp).
-  bool __bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption);
+  // bDepuisBoucle: made by the loop itself (see __MainRun).
+  bool __bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption, bool bDepuisBoucle = false);
   // Pushes a procedure value (type 61, owned) on the internal procedure
   // nIndice of the current treatment, which keeps the current frame's
   // variables alive; false (m_clErreur) when there is no such procedure.
@@ -3589,6 +3594,17 @@ class CVM : public IVM,
   // reference (the running frame's, lent to a call on this).
   bool m_bInstancePreteeEmpruntee = false;
   CSLevel* m_pclDebutPile = nullptr;        // base of the value stack
+  // The guard slots below the base are written only by damaged code, and
+  // only code that may move the top by itself can write them: the handlers
+  // and whatever a run returns to other than the loop's own internal call.
+  // Each entry into such code counts one generation; the guard found empty
+  // at the end of a run records the generation. A run of the loop's own
+  // call that ends in the generation recorded met no such code since the
+  // guard was found empty: its end does not look at the guard again (any
+  // other run's end does).
+  // (64 bits: the count never comes round to a generation recorded long ago.)
+  u64 m_nGenerationGarde = 0;
+  u64 m_nGenerationGardeVide = ~u64{0};  // none recorded yet
   CSLevel* m_pclLimitePile = nullptr;       // its overflow limit
   CSLevel* m_pclFinPile = nullptr;          // one past its last slot
   std::unique_ptr<CSLevel, STLiberePileVM> m_tabPile;

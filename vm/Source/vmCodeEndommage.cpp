@@ -69,16 +69,22 @@ void CVM::__PileHorsBornes(CCodeExec* pclFrame) {
 }
 
 void CVM::__VerifieGardePile(CCodeExec* pclFrame) {
-  // Every run ends with this test: the slots' type words and ownership
-  // bits gathered without a branch, one test at the end.
-  // (A count known here lets the loop be unrolled: two loads and two ors
-  // a slot.)
+  // A run's end makes this test unless nothing could have written the
+  // guard since it was last found empty (m_nGenerationGarde): the slots'
+  // type words and ownership bits gathered without a branch, one test at
+  // the end. (A count known here lets the loop be unrolled: two loads and
+  // two ors a slot.)
   const CSLevel* const pclGarde = m_pclDebutPile - kNB_NIVEAU_GARDE;
   unsigned int n = 0;
   for (int i = 0; i < kNB_NIVEAU_GARDE; ++i) {
     n |= static_cast<unsigned int>(pclGarde[i].wGetType()) | pclGarde[i].byGetProprietaire();
   }
-  if (n != 0) __PileSousLaBase(pclFrame);
+  if (n == 0) {
+    m_nGenerationGardeVide = m_nGenerationGarde;
+    return;
+  }
+  ++m_nGenerationGarde;
+  __PileSousLaBase(pclFrame);
 }
 
 }  // namespace vj

@@ -322,6 +322,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
 lHorsLimite:
   pclFrame->m_pbyCode = pc;
   m_pclSommetPile = pSommet;
+  ++m_nGenerationGarde;
   __CodeHorsLimite(pclFrame);
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
@@ -336,6 +337,7 @@ lGeneral : {
   pclFrame->m_pbyCode = pc + 1;
   m_pclSommetPile = pSommet;
   const PFNINST pfn = m_pTabInst[nOpcode].load(std::memory_order_relaxed);
+  ++m_nGenerationGarde;
   try {
     pfn(this);
   } catch (CXError& clErreur) {
@@ -355,8 +357,12 @@ lAppelProcInterne : {
   m_pclSommetPile = pSommet;
   const int nNbParam = pSommet[-1].Lit<i32>();
   try {
-    if (!__bExecuteProcedureInterne(nNumero, nNbParam, nOptions)) __RapporteErreurAppel();
+    if (!__bExecuteProcedureInterne(nNumero, nNbParam, nOptions, true)) {
+      ++m_nGenerationGarde;
+      __RapporteErreurAppel();
+    }
   } catch (CXError& clErreur) {
+    ++m_nGenerationGarde;
     __bErreurExecution(&clErreur);
   }
   goto lApresGestionnaire;
@@ -673,6 +679,7 @@ class CVM::CEntreeRun {
   CEntreeRun& operator=(const CEntreeRun&) = delete;
   ~CEntreeRun() {
     if (m_bTermine) return;
+    ++m_pclVM->m_nGenerationGarde;
     m_pclVM->m_nOptionAppelExterne =
         (m_pclVM->m_nOptionAppelExterne & ~kAPPEL_EXTERNE_SANS_VALEUR) | m_nSansValeur;
     m_pclVM->DepileVersNiveau(m_nNiveauBase);
@@ -697,7 +704,8 @@ class CVM::CEntreeRun {
 
 // (Inline in __eRunFrame, as __bBeforeRun and __AfterRun are: a call pays
 // for one call of its own, not four.)
-[[gnu::always_inline]] void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte) {
+[[gnu::always_inline]] void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
+                                           bool bAppelRapide) {
   CCodeExec* const pclFrame = m_pclCodeExec;
   CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;
   CEntreeRun clEntree(this, pclTraitement);
@@ -706,6 +714,7 @@ class CVM::CEntreeRun {
   if (vj::bMTEnCours()) {
     if (!bDebutSectionCritiqueTraitement(pclTraitement)) {
       clEntree.m_bTermine = true;
+      ++m_nGenerationGarde;
       __bErreurExecution(&m_clErreur);
       return;
     }
@@ -744,6 +753,7 @@ class CVM::CEntreeRun {
   }
 
   if (bLimite) {
+    ++m_nGenerationGarde;
     __EtapesLimite();
   } else {
     // 7. The table of the frame's code version.
@@ -757,8 +767,12 @@ class CVM::CEntreeRun {
     __BoucleRun(pclFrame, pbyDebut, nTaille);
     // End step 1: the frame points at the instruction that ended it.
     --pclFrame->m_pbyCode;
-    __VerifieGardePile(pclFrame);
+    // (The loop's own call, the guard found empty and since then only the
+    // loop's own code and its calls: m_nGenerationGarde.)
+    if (!bAppelRapide || m_nGenerationGarde != m_nGenerationGardeVide) __VerifieGardePile(pclFrame);
   }
+  // Back to code other than the loop's own call.
+  if (!bAppelRapide) ++m_nGenerationGarde;
 
   // End steps. 2. A return ends only this run.
   if (m_eModeExecution.load(std::memory_order_relaxed) == MODEEXEC_QUITTE) {
@@ -949,8 +963,8 @@ class CVM::CSauveLocaleRun {
   ~CSauveLocaleRun() {
     if (!m_bRendue) m_pclVM->__DeplaceSauveLocale(&m_st);
   }
-  // __AfterRun's last step.
-  void Restaure() {
+  // __AfterRun's last step (inline in the call's run).
+  [[gnu::always_inline]] void Restaure() {
     m_bRendue = true;
     if (m_pclVM->m_pSauveContexteLocal == &m_st) {
       static_cast<STContexteLocalVM&>(*m_pclVM) = m_st;
@@ -989,13 +1003,13 @@ class CVM::CSauveLocaleRun {
 }
 
 [[gnu::always_inline]] int CVM::__eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const wchar_t* pszNom, int nNbParam,
-                     signed char bExpression, unsigned int nOption) {
+                     signed char bExpression, unsigned int nOption, bool bAppelRapide) {
   // 4. The run.
   int e = RESULTATCODE_EXECUTE;
   CSauveLocaleRun clSauve(this);
   if (__bPrepareRun(pclInstance, pclFrame, nNbParam, 0)) {
     m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
-    __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr);
+    __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide);
   } else {
     e = RESULTATCODE_ECHEC;
   }
@@ -1020,7 +1034,10 @@ class CVM::CSauveLocaleRun {
 
 // ---- Internal procedures ----------------------------------------------------------
 
-bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption) {
+bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption, bool bDepuisBoucle) {
+  // The loop's own call with a count the stack holds, with the return slot
+  // and the count: the call writes only above the base.
+  const bool bAppelRapide = bDepuisBoucle && nNbParam >= 0 && nNbParam + 2 <= nGetNbNiveaux();
   CCodeExec* pclCourante = m_pclCodeExec;
   CCodeTraitement* pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
   if (pclTraitement == nullptr) {
@@ -1045,8 +1062,9 @@ bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOp
   // call); the other outcomes as any call reports them.
   if (e == RESULTATCODE_EXECUTE) {
     return __eRunFrame(nullptr, pclFrame, pclInfo != nullptr ? pclInfo->m_clNom.pszGet() : L"", nNbParam,
-                       bExpression ? 1 : 0, nOption) < RESULTATCODE_ECHEC;
+                       bExpression ? 1 : 0, nOption, bAppelRapide) < RESULTATCODE_ECHEC;
   }
+  ++m_nGenerationGarde;
   return __eAppelEffectifProcedureCommun(e, nullptr, pclFrame, pclInfo, nNbParam, bExpression ? 1 : 0, nOption) <
          RESULTATCODE_ECHEC;
 }

@@ -9,6 +9,7 @@
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/assembleur/ProgrammeFibonacci.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
@@ -148,6 +149,90 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
     EXPECT_EQ(p.clResultat().wGetType(), 0);
     RAZ();
   }
+}
+
+// A treatment recursive on n that ends a run at its first Return (offset
+// 18) for n = 0 and otherwise calls itself on n - 1 (the loop's own internal
+// call), with the probe (opcode 0xFE) run first when asked; the callers only
+// return after the call.
+std::string sRecursion(bool bSonde) {
+  return std::string(
+             ".parametre n I4\n"
+             " PushVarLocI4 n\n"
+             " PushInt 1\n"
+             " BelowI4_If appel\n"
+             " PushInt 0\n"
+             " Return\n"
+             "appel:\n") +
+         (bSonde ? " .octets FE\n" : "") +
+         " PushVoid\n"
+         " PushVarLocI4 n\n"
+         " PushInt 1\n"
+         " SubI4\n"
+         " PushInt 1\n"
+         " AppelProcInterne w:-1 d:2\n"
+         " Return\n";
+}
+constexpr u8 kOP_SONDE = 0xFE;
+
+// Whether the error is the damaged code's below the base, at that offset.
+::testing::AssertionResult bSousLaBaseA(CXError& clErreur, int nOffset) {
+  const std::wstring s = clErreur.pszGetDebugMessage() != nullptr ? clErreur.pszGetDebugMessage() : L"";
+  if (clErreur.nGetUserErrorCode() == ERR_VM_MODULE_INVALIDE &&
+      s.find(L"UEL = " + std::to_wstring(XCodeHorsLimite::kLIEU_PILE_SOUS_BASE)) != std::wstring::npos &&
+      s.find(L"Offset : " + std::to_wstring(nOffset)) != std::wstring::npos) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << clErreur.nGetUserErrorCode() << " " << std::string(s.begin(), s.end());
+}
+
+// A slot below the base written while the top stays where it was is seen
+// at the end of the first run that ends after it (the innermost one here),
+// however the run was called: by a handler of the caller just before the
+// loop's own call, and by code outside any run (between two programs)
+// before a program whose runs call each other on the loop's own paths.
+TEST_F(CodeEndommage, ASlotWrittenBelowTheBaseIsSeenAtTheEndOfTheNextRun) {
+  CProgrammeAsm p(sRecursion(true));
+  ASSERT_EQ(p.sErreur(), "");
+  {
+    test::CEntreeRemplacee clSonde(gpGetTabInst(600), kOP_SONDE, [](CVM* pclVM) {
+      CSLevel* pcl = pclVM->pclGetDebutPile() - 1;
+      pcl->SetTypeSimple(8, false);
+      pcl->Ecrit<i32>(7);
+    });
+    ASSERT_TRUE(p.bExecute(m_vm.pcl(), {3}));
+    EXPECT_TRUE(bSousLaBaseA(clErreur(), 18));
+    EXPECT_EQ(m_vm->pclGetDebutPile()[-1].wGetType(), 0);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    RAZ();
+  }
+  // Without a handler in the runs: programs that end cleanly, the guard
+  // found empty at their ends, then a slot written from outside.
+  // (The machine's own error stays after RAZ.)
+  m_vm->pclGetErreur()->RAZ();
+  CProgrammeAsm q(sRecursion(false));
+  ASSERT_EQ(q.sErreur(), "");
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(q.bExecute(m_vm.pcl(), {4}));
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << clErreur().nGetUserErrorCode();
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u);
+  }
+  CSLevel* pcl = m_vm->pclGetDebutPile() - 2;
+  pcl->SetTypeSimple(8, false);
+  ASSERT_TRUE(q.bExecute(m_vm.pcl(), {4}));
+  EXPECT_TRUE(bSousLaBaseA(clErreur(), 18));
+  EXPECT_EQ(m_vm->pclGetDebutPile()[-2].wGetType(), 0);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  RAZ();
+  m_vm->pclGetErreur()->RAZ();
+  // And the machine runs on.
+  ASSERT_TRUE(q.bExecute(m_vm.pcl(), {4}));
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u);
+  // fib(6) on the loop's own paths.
+  CProgrammeAsm f(test::kPROGRAMME_FIBONACCI);
+  ASSERT_EQ(f.sErreur(), "");
+  ASSERT_TRUE(f.bExecute(m_vm.pcl(), {6}));
+  EXPECT_EQ(f.clResultat().Lit<i32>(), 8);
 }
 
 // Chained comparisons whose opcodes name the chained comparison itself nest
