@@ -69,6 +69,24 @@ class CQBA_Caches {
   CCacheManager* m_pcl;
 };
 
+// Runs f on the view of id nIdVue of this client while the cache manager's
+// table holds it (its mutex kept, so the view's end waits); a call to no
+// view, or one whose work throws, is dropped.
+template <class F>
+CQBClient::eRECU QBA_eSurVue(const CQBClient* pclClient, u32 nIdVue, F&& f) {
+  const CQBA_Caches clCaches;
+  CCacheManager* pclCaches = clCaches.pcl();
+  if (pclCaches == nullptr) return CQBClient::eRECU_ABANDON;
+  const std::lock_guard<std::recursive_mutex> verrou(pclCaches->GetSnapShotMutex());
+  CSnapShotQBClient* pclVue = pclCaches->pclGetSnapShotQBClient(nIdVue, pclClient);
+  if (pclVue == nullptr) return CQBClient::eRECU_ABANDON;
+  try {
+    return f(pclVue);
+  } catch (...) {
+    return CQBClient::eRECU_ABANDON;
+  }
+}
+
 u32 QBA_n32(const u8* p) {
   return static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
          static_cast<u32>(p[3]) << 24;
@@ -108,19 +126,11 @@ CQBClient::eRECU CQBClient::__eAppelPageVue(const u8* pbyCorps, std::size_t nCor
   const u8* pPage = nullptr;
   std::size_t nPage = 0;
   if (!vueserveur::bLitEnveloppePage(pbyCorps, nCorps, &nIdVue, &pPage, &nPage)) return eRECU_ABANDON;
-  const CQBA_Caches clCaches;
-  CCacheManager* pclCaches = clCaches.pcl();
-  if (pclCaches == nullptr) return eRECU_ABANDON;
-  const std::lock_guard<std::recursive_mutex> verrou(pclCaches->GetSnapShotMutex());
-  CSnapShotQBClient* pclVue = pclCaches->pclGetSnapShotQBClient(nIdVue, this);
-  if (pclVue == nullptr) return eRECU_ABANDON;
-  try {
+  // A page that cannot be kept is lost as a dropped one: the fill waits for
+  // it, and the view's end stops the wait.
+  return QBA_eSurVue(this, nIdVue, [&](CSnapShotQBClient* pclVue) {
     return pclVue->AddTrame(pbyCorps, nCorps) ? eRECU_APPEL : eRECU_ABANDON;
-  } catch (...) {
-    // A page that cannot be kept is lost as a dropped one: the fill waits
-    // for it, and the view's end stops the wait.
-    return eRECU_ABANDON;
-  }
+  });
 }
 
 CQBClient::eRECU CQBClient::__eAppelErreurVue(const u8* pbyCorps, std::size_t nCorps) {
@@ -134,20 +144,12 @@ CQBClient::eRECU CQBClient::__eAppelErreurVue(const u8* pbyCorps, std::size_t nC
     clTampon.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
     if (!clErreur.bDeserialise(clTampon) || clTampon.dwGetReste() != 0) return eRECU_ABANDON;
   }
-  const CQBA_Caches clCaches;
-  CCacheManager* pclCaches = clCaches.pcl();
-  if (pclCaches == nullptr) return eRECU_ABANDON;
-  const std::lock_guard<std::recursive_mutex> verrou(pclCaches->GetSnapShotMutex());
-  CSnapShotQBClient* pclVue = pclCaches->pclGetSnapShotQBClient(nIdVue, this);
-  if (pclVue == nullptr) return eRECU_ABANDON;
-  try {
-    // The kept error names no view (a reference on the view would outlive
-    // it); the copies the program takes do.
+  // The kept error names no view (a reference on the view would outlive it);
+  // the copies the program takes do.
+  return QBA_eSurVue(this, nIdVue, [&](CSnapShotQBClient* pclVue) {
     pclVue->SetErrorDuringThreadFilling(clErreur);
-  } catch (...) {
-    return eRECU_ABANDON;
-  }
-  return eRECU_APPEL;
+    return eRECU_APPEL;
+  });
 }
 
 bool CQBClient::s_bLitAction(const IFoncSupported* piPeer, const u8* pby, std::size_t n, CActionClient* pcl) {

@@ -178,16 +178,7 @@ void CSnapShotFactoryQBClient::_vxInitTableDescProperties() {
   m_pclDesc->m_eTypeDonnees = CTableMemoryQBClient::kTYPE_DONNEES;
   m_pclDesc->m_eSousType = -1;
   if (pclSource == nullptr) return;
-  m_pclDesc->m_nFormat = pclSource->m_nFormat;
-  m_pclDesc->m_bHuge = pclSource->m_bHuge;
-  m_pclDesc->m_bReplique = pclSource->m_bReplique;
-  m_pclDesc->m_bTransaction = pclSource->m_bTransaction;
-  m_pclDesc->m_bEspace55 = pclSource->m_bEspace55;
-  m_pclDesc->m_bLog = pclSource->m_bLog;
-  m_pclDesc->m_nCryptDonnees = pclSource->m_nCryptDonnees;
-  m_pclDesc->m_nCryptIndex = pclSource->m_nCryptIndex;
-  m_pclDesc->m_nCryptMemo = pclSource->m_nCryptMemo;
-  m_pclDesc->m_nPackMemo = pclSource->m_nPackMemo;
+  s_CopySourceTableProperties(m_pclDesc, *pclSource);
   m_pclDesc->m_bNull = pclSource->m_bNull;
 }
 

@@ -260,6 +260,9 @@ class CSnapShotQBClient final : public CSnapShot,
   // The tables of part n of the reply lose their cached pages (a server
   // without function 102 names none).
   void __xInvalideTables(const CVJBuffer& clReponse, u32 nPartie);
+  // A deletion or crossing out sent: the record stored under the number,
+  // in its plain form (nReference names a failed serialisation).
+  void __xEnvoieEnregistrementStocke(i64 n, u32 nRequete, u64 nOptions, unsigned int nReference);
   // The view out of, and into, the cache manager's registry of server
   // views under its server id.
 

@@ -133,37 +133,27 @@ void CSnapShotQBClient::vxHModifie(i64 n, u64 nOptions) {
 }
 
 void CSnapShotQBClient::vxHSupprime(i64 n, u64 nOptions) {
-  if (bEcritureServeur()) {
-    const CRecord* pclStocke = nullptr;
-    __xllNumeroEcriture(n, &pclStocke);
-    CCorpsClientServeur clCorps;
-    clCorps.InitSerialisation();
-    CVJBuffer* p = clCorps.pclGetBufferPourAjoutPartie();
-    const bool bEcrit = pclStocke->bSerialize(p, 0);
-    clCorps.bFinBufferPourAjoutPartie();
-    if (!bEcrit) xThrowError(kSQCE_SOURCE, 8, kQB_ERREUR_GPF);
-    CVJBuffer clReponse;
-    __xRequeteEcriture(kREQUETE_SUPPRESSION, nOptions, &clCorps, &clReponse);
-    __xInvalideTables(clReponse, 0);
-  }
+  if (bEcritureServeur()) __xEnvoieEnregistrementStocke(n, kREQUETE_SUPPRESSION, nOptions, 8);
   CTableAccess::xHSupprime(n, nOptions);
 }
 
 void CSnapShotQBClient::xHRaye(i64 n, u64 nOptions) {
-  if (bEcritureServeur()) {
-    const CRecord* pclStocke = nullptr;
-    __xllNumeroEcriture(n, &pclStocke);
-    CCorpsClientServeur clCorps;
-    clCorps.InitSerialisation();
-    CVJBuffer* p = clCorps.pclGetBufferPourAjoutPartie();
-    const bool bEcrit = pclStocke->bSerialize(p, 0);
-    clCorps.bFinBufferPourAjoutPartie();
-    if (!bEcrit) xThrowError(kSQCE_SOURCE, 9, kQB_ERREUR_GPF);
-    CVJBuffer clReponse;
-    __xRequeteEcriture(kREQUETE_RAYURE, nOptions, &clCorps, &clReponse);
-    __xInvalideTables(clReponse, 0);
-  }
+  if (bEcritureServeur()) __xEnvoieEnregistrementStocke(n, kREQUETE_RAYURE, nOptions, 9);
   CTableAccess::xHRaye(n, nOptions);
+}
+
+void CSnapShotQBClient::__xEnvoieEnregistrementStocke(i64 n, u32 nRequete, u64 nOptions, unsigned int nReference) {
+  const CRecord* pclStocke = nullptr;
+  __xllNumeroEcriture(n, &pclStocke);
+  CCorpsClientServeur clCorps;
+  clCorps.InitSerialisation();
+  CVJBuffer* p = clCorps.pclGetBufferPourAjoutPartie();
+  const bool bEcrit = pclStocke->bSerialize(p, 0);
+  clCorps.bFinBufferPourAjoutPartie();
+  if (!bEcrit) xThrowError(kSQCE_SOURCE, nReference, kQB_ERREUR_GPF);
+  CVJBuffer clReponse;
+  __xRequeteEcriture(nRequete, nOptions, &clCorps, &clReponse);
+  __xInvalideTables(clReponse, 0);
 }
 
 void CSnapShotQBClient::vxHSupprimeTout(const wchar_t* /*pszReplication*/) {

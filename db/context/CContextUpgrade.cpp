@@ -98,6 +98,16 @@ void CtxU_JaugeAuMax(IGaugeControl* pi) {
   if (pi != nullptr) pi->Move(pi->nGetMax());
 }
 
+// The former password of an upgrade: the table's own when a table is named
+// (its data-access parameters), else the one given; false: none.
+bool CtxU_bAncienMotDePasse(CTableManager* pclTM, const wchar_t* pszTable, const wchar_t* pszDonne,
+                            std::wstring* ps) {
+  const wchar_t* psz = pszDonne;
+  if (!CtxU_bVide(pszTable)) psz = pclTM->xpclGetDataAccessParameters(pszTable, nullptr, true, true)->pszGetPassword();
+  *ps = psz != nullptr ? psz : L"";
+  return psz != nullptr;
+}
+
 }  // namespace
 
 // ---- The language's function.
@@ -258,13 +268,9 @@ bool CContext::__bUpgradeFIC_CS(const wchar_t* pszConnexion, const wchar_t* pszG
     pclDescCnx->dwAddRef();
     const CTenueReference<CNAQBConnectionDescription> clTenueCnx(pclDescCnx, true);
     CNAQBConnection* pclCnx = m_clTableManager.xpclGetConnection(pclDescCnx, 1, 1);
-    std::wstring sAncienMotDePasse = pszAncienMotDePasse != nullptr ? pszAncienMotDePasse : L"";
-    bool bAncienMotDePasse = pszAncienMotDePasse != nullptr;
-    if (!CtxU_bVide(pszTable)) {
-      const CDataAccessParameters* pcl = m_clTableManager.xpclGetDataAccessParameters(pszTable, nullptr, true, true);
-      bAncienMotDePasse = pcl->pszGetPassword() != nullptr;
-      sAncienMotDePasse = bAncienMotDePasse ? pcl->pszGetPassword() : L"";
-    }
+    std::wstring sAncienMotDePasse;
+    const bool bAncienMotDePasse =
+        CtxU_bAncienMotDePasse(&m_clTableManager, pszTable, pszAncienMotDePasse, &sAncienMotDePasse);
     CTableDesc* pclDesc = pclDescDonnee;
     if (pclDesc == nullptr) {
       CVJDGUID stGUID;
@@ -362,13 +368,9 @@ bool CContext::__bUpgradeFIC(const wchar_t* pszGUID, CTableDesc* pclDescDonnee, 
   return bOperation(st, [&](STAppel&) {
     nOptions &= ~kCTXU_OPTION_RESERVEE;
     std::wstring sSauvegarde = CtxU_bVide(pszRepertoireSauvegarde) ? L"" : pszRepertoireSauvegarde;
-    std::wstring sAncienMotDePasse = pszAncienMotDePasse != nullptr ? pszAncienMotDePasse : L"";
-    bool bAncienMotDePasse = pszAncienMotDePasse != nullptr;
-    if (!CtxU_bVide(pszTable)) {
-      const CDataAccessParameters* pcl = m_clTableManager.xpclGetDataAccessParameters(pszTable, nullptr, true, true);
-      bAncienMotDePasse = pcl->pszGetPassword() != nullptr;
-      sAncienMotDePasse = bAncienMotDePasse ? pcl->pszGetPassword() : L"";
-    }
+    std::wstring sAncienMotDePasse;
+    const bool bAncienMotDePasse =
+        CtxU_bAncienMotDePasse(&m_clTableManager, pszTable, pszAncienMotDePasse, &sAncienMotDePasse);
     CTableDesc* pclDesc = pclDescDonnee;
     if (pclDesc != nullptr) {
       pclDesc->dwAddRef();

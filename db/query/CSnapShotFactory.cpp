@@ -136,19 +136,21 @@ void CSnapShotFactory::_xSnapShot_InitTableDescProperties() {
   m_pclDesc->m_sNomLogique = m_sNom;
   m_pclDesc->m_eTypeDonnees = CTableMemory::kDATATYPE;
   m_pclDesc->m_eSousType = -1;
-  if (pclSource != nullptr) {
-    m_pclDesc->m_nFormat = pclSource->m_nFormat;
-    m_pclDesc->m_bHuge = pclSource->m_bHuge;
-    m_pclDesc->m_bReplique = pclSource->m_bReplique;
-    m_pclDesc->m_bTransaction = pclSource->m_bTransaction;
-    m_pclDesc->m_bEspace55 = pclSource->m_bEspace55;
-    m_pclDesc->m_bLog = pclSource->m_bLog;
-    m_pclDesc->m_nCryptDonnees = pclSource->m_nCryptDonnees;
-    m_pclDesc->m_nCryptIndex = pclSource->m_nCryptIndex;
-    m_pclDesc->m_nCryptMemo = pclSource->m_nCryptMemo;
-    m_pclDesc->m_nPackMemo = pclSource->m_nPackMemo;
-  }
+  if (pclSource != nullptr) s_CopySourceTableProperties(m_pclDesc, *pclSource);
   m_pclDesc->m_bNull = m_pclSource->bNullSupported();
+}
+
+void CSnapShotFactory::s_CopySourceTableProperties(CTableDesc* pclDesc, const CTableDesc& clSource) {
+  pclDesc->m_nFormat = clSource.m_nFormat;
+  pclDesc->m_bHuge = clSource.m_bHuge;
+  pclDesc->m_bReplique = clSource.m_bReplique;
+  pclDesc->m_bTransaction = clSource.m_bTransaction;
+  pclDesc->m_bEspace55 = clSource.m_bEspace55;
+  pclDesc->m_bLog = clSource.m_bLog;
+  pclDesc->m_nCryptDonnees = clSource.m_nCryptDonnees;
+  pclDesc->m_nCryptIndex = clSource.m_nCryptIndex;
+  pclDesc->m_nCryptMemo = clSource.m_nCryptMemo;
+  pclDesc->m_nPackMemo = clSource.m_nPackMemo;
 }
 
 u32 CSnapShotFactory::_vnGetRoutingSize() {

@@ -69,6 +69,10 @@ class CSnapShotFactory {
   // (the copy freed) when not added.
   virtual bool _vxbAddItemDst(CItem* pclItem, CDataAccess* pclSource);
   void _xSnapShot_InitTableDescProperties();
+  // The table properties a view's description takes from its source's:
+  // format, size class, replication, transactions, spacing, journal,
+  // ciphers and memo packing.
+  static void s_CopySourceTableProperties(CTableDesc* pclDesc, const CTableDesc& clSource);
   // The description's properties (the source's, data type 4).
   virtual void _vxInitTableDescProperties() { _xSnapShot_InitTableDescProperties(); }
   // A new view description under m_sNom: properties, the items after the
