@@ -97,6 +97,7 @@ void CContext::vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* 
     if (pclCopies->bGetElement(this, nullptr, nullptr)) return;
     pclCopies->xAddElement(this, this);
   }
+  m_clTableManager.vxPatchCopyContext(pclCopies, pclCopiesServeur, false);
   m_clSQLManager.vxPatchCopyContext(pclCopies, pclCopiesServeur, false);
 }
 

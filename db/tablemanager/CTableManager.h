@@ -54,6 +54,7 @@ class CNAQBConnectionDescription;
 class CConnecteurServeur;
 struct STNAValeur;
 class CQBClient;
+class CHashInfoCpyCtx;
 class CReconnectInfo;
 class CQBManager;
 class CSimpleBuffer;
@@ -203,6 +204,11 @@ class CTableManager : public ITableManager {
   static constexpr unsigned int kCOPIE_LEGERE = 0x20;
   void vxCopyContext(CContext* pclContexte, CTableManager* pclSource, CHashTableBounce* pclCopies,
                      ICopyContextInfo* piInfo, unsigned int nOptions);
+  // After the servers copied their side: unless bDeja, nothing when this
+  // table manager is in pclCopies already, else it is recorded there; then
+  // every registered data access and the positions of both bags take the
+  // ids of their servers' copies (pclCopiesServeur).
+  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclCopiesServeur, bool bDeja);
 
   // ---- Client-side triggers.
   // Appends the triggers of the parameters of that name (none made).

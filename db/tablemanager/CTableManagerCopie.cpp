@@ -126,4 +126,30 @@ void CTableManager::vxCopyContext(CContext* pclContexte, CTableManager* pclSourc
   }
 }
 
+void CTableManager::vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclCopiesServeur, bool bDeja) {
+  if (pclCopies == nullptr) return;
+  if (!bDeja) {
+    if (pclCopies->bGetElement(this, nullptr, nullptr)) return;
+    pclCopies->xAddElement(this, this);
+  }
+  const CSection cs(this);
+  // An access registered under several keys patches itself once (the map).
+  unsigned int nCurseur = 0;
+  void* pValeur = nullptr;
+  try {
+    while (m_hashOpenedDataAccess.bParseTable(&nCurseur, false, &pValeur, nullptr))
+      static_cast<CDataAccess*>(pValeur)->vxPatchCopyContext(pclCopies, pclCopiesServeur, false);
+  } catch (...) {
+    m_hashOpenedDataAccess.StopParsing();
+    throw;
+  }
+  const std::lock_guard<std::recursive_mutex> csPositions(m_mutexPosition);
+  for (const CIndexedBagRecordedPosition* pclBag : {&m_bagPosition, &m_bagTableFieldPosition}) {
+    for (int i = 0; i < pclBag->nGetHaut(); ++i) {
+      CRecordedPosition* pclPosition = pclBag->pclGetSlot(i);
+      if (pclPosition != nullptr) pclPosition->vxPatchCopyContext(pclCopies, pclCopiesServeur, false);
+    }
+  }
+}
+
 }  // namespace vj
