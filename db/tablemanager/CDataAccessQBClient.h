@@ -77,14 +77,40 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   // server (0 when it has none or gave it up already).
   u32 nTerminate();
   // A reconnection: the number on the old session is kept, then written as
-  // the access's part (u32) on its connection.
+  // the access's part on its connection (when the reconnection asks for
+  // it), every field a little-endian u32 unless said:
+  //   the context's id, the access's number before the loss, the access
+  //   mask of its open mode (s_nMasqueAcces), the allocation flag, 1 when
+  //   it is open (it needs no opening and has an open mode) else 0, its
+  //   name (a server string), its description (CTableDesc::bSerializeCS),
+  //   then its filter: without one, with server function 34 an empty
+  //   ANSI-or-wide text with the wide flag, else a byte 0; a u32 0 (no
+  //   bounds); with function 40 a byte 0 (not set aside). With a filter
+  //   condition: the condition (ANSI-or-wide with function 34, else a
+  //   server string), a u32 0, with function 40 a byte 0. A filter on a
+  //   key with bounds cannot be written yet (its bounds are held as key
+  //   bytes, the server takes values): 72326, the reconnection fails.
+  //   An access without description: 72326.
   void xPreReconnect(CReconnectInfo* pclInfo);
   void vxReconnect(CReconnectInfo* pclInfo);
+  // The access mask of an open mode: 2 0xC0000000, 1 0x40000000, 0
+  // 0x80000000, any other 0.
+  static u32 s_nMasqueAcces(int nMode);
+  static constexpr u32 kFONC_FILTRE_AU = 34;
+  static constexpr u32 kFONC_FILTRE_MIS_DE_COTE = 40;
+  // The open mode (-1 until the access opens on its server) and the
+  // allocation flag, as the opening sets them.
+  int nGetModeOuverture() const { return m_nModeOuverture; }
+  void SetModeOuverture(int n) { m_nModeOuverture = n; }
+  bool bGetAllocation() const { return m_bAllocation; }
+  void SetAllocation(bool b) { m_bAllocation = b; }
 
  private:
   CNAQBConnection* m_pclConnexionServeur = nullptr;
   u32 m_nIdServeur = 0;
   u32 m_nIdAvantReconnexion = 0;
+  int m_nModeOuverture = -1;
+  bool m_bAllocation = false;
 
  public:
   // ---- Resynchronisation after a server's description of its table

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "db/access/CFilterProperty.h"
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CReconnectInfo.h"
 #include "db/connection/CNAQBConnection.h"
@@ -17,8 +18,10 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableDesc.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/ConnecteurServeurScripte.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/strings/CXYString.h"
 
@@ -89,6 +92,9 @@ class SessionsServeur : public testing::Test {
   CDataAccessQBClient* pclAcces(const wchar_t* pszNom, CNAQBConnection* pclConnexion, u32 nId) {
     auto* pcl = new CDataAccessQBClient(pszNom, nullptr, &m_clContexte, true);
     pcl->SetServeur(pclConnexion, nId);
+    auto* pclDesc = new CTableDesc();
+    pclDesc->xSetLogicalName(pszNom);
+    pcl->SetTableDesc(pclDesc);
     m_pclTM->__xAddOpenedDataAccess(pcl);
     return pcl;
   }
@@ -189,9 +195,78 @@ TEST_F(SessionsServeur, AReconnectionPartHoldsTheContextThreeOnesAndTheStation) 
   for (const char c : std::string("POSTE-\xC9")) tabAttendu.push_back(static_cast<u8>(c));
   tabAttendu.push_back(0);
   EXPECT_EQ(tabParties[0], tabAttendu);
-  EXPECT_EQ(tabParties[1], (std::vector<u8>{21, 0, 0, 0}));
+  // The access's part: the context, its number before the loss, no open
+  // mode (mask 0), no allocation, not open; its name; its description; no
+  // filter (a byte 0 and no bounds for a server without functions 34 and 40).
+  std::vector<u8> tabAcces{9, 0, 0, 0, 21, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (const char c : std::string("CLIENT")) tabAcces.push_back(static_cast<u8>(c));
+  tabAcces.push_back(0);
+  const CQBClient::CPair clPair(pclA->pclGetClient());
+  CVJBuffer clDesc;
+  ASSERT_TRUE(pclClient->pclGetTableDesc()->bSerializeCS(&clDesc, &clPair, 0));
+  tabAcces.insert(tabAcces.end(), clDesc.pGetBuffer(), clDesc.pGetBuffer() + clDesc.dwGetSize());
+  tabAcces.insert(tabAcces.end(), {0, 0, 0, 0, 0});
+  EXPECT_EQ(tabParties[1], tabAcces);
   EXPECT_EQ(clInfo.tabGetObjets(pclA), (std::vector<const void*>{&m_clContexte, pclClient}));
   EXPECT_EQ(clInfo.pclGetCorps(pclB), nullptr);
+}
+
+TEST_F(SessionsServeur, AnAccessWritesItsFilterAsTheServerTakesIt) {
+  const struct {
+    int nMode;
+    u32 nMasque;
+  } tabModes[] = {{2, 0xC0000000u}, {1, 0x40000000u}, {0, 0x80000000u}, {-1, 0}, {3, 0}};
+  for (const auto& c : tabModes) EXPECT_EQ(CDataAccessQBClient::s_nMasqueAcces(c.nMode), c.nMasque) << c.nMode;
+  CNAQBConnection* pclA = pclConnexion(L"A", L"srv:4900");
+  test::CCanalServeurScripte& clCanal = *pclCanal(L"srv:4900");
+  clCanal.Annonce(CDataAccessQBClient::kFONC_FILTRE_AU);
+  clCanal.Annonce(CDataAccessQBClient::kFONC_FILTRE_MIS_DE_COTE);
+  CDataAccessQBClient* pclClient = pclAcces(L"CLIENT", pclA, 21);
+  pclClient->SetModeOuverture(1);
+  pclClient->SetAllocation(true);
+  const auto Partie = [&]() {
+    CReconnectInfo clInfo;
+    clInfo.xAddConnexion(pclA);
+    pclClient->xPreReconnect(&clInfo);
+    pclClient->vxReconnect(&clInfo);
+    CCorpsClientServeur* pclCorps = clInfo.pclGetCorps(pclA);
+    EXPECT_TRUE(pclCorps->bTermineSerialisation());
+    const CVJBuffer& cl = pclCorps->clGetCorps();
+    const std::vector<std::vector<u8>> tab =
+        TMST_Parties(std::vector<u8>(cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize()), 0);
+    return tab.size() == 1 ? tab[0] : std::vector<u8>();
+  };
+  const CQBClient::CPair clPair(pclA->pclGetClient());
+  CVJBuffer clDesc;
+  ASSERT_TRUE(pclClient->pclGetTableDesc()->bSerializeCS(&clDesc, &clPair, 0));
+  std::vector<u8> tabDebut{9, 0, 0, 0, 21, 0, 0, 0, 0, 0, 0, 0x40, 1, 0, 0, 0, 0, 0, 0, 0};
+  for (const char c : std::string("CLIENT")) tabDebut.push_back(static_cast<u8>(c));
+  tabDebut.push_back(0);
+  tabDebut.insert(tabDebut.end(), clDesc.pGetBuffer(), clDesc.pGetBuffer() + clDesc.dwGetSize());
+  // No filter: an empty wide text, no bounds, not set aside.
+  std::vector<u8> tabAttendu = tabDebut;
+  tabAttendu.insert(tabAttendu.end(), {1, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(Partie(), tabAttendu);
+  // A condition: its text in the wide form.
+  auto* pclCondition = new CFilterProperty(L"", {}, {}, L"NOM='A'", true);
+  pclClient->SetFilterProperty(pclCondition);
+  tabAttendu = tabDebut;
+  tabAttendu.push_back(1);
+  for (const char c : std::string("NOM='A'")) tabAttendu.push_back(static_cast<u8>(c));
+  tabAttendu.insert(tabAttendu.end(), {0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(Partie(), tabAttendu);
+  // A key filter's bounds cannot travel yet: the reconnection fails, no
+  // part written.
+  CFilterProperty::stBorne stBorne;
+  stBorne.bPresente = true;
+  stBorne.tabOctets = {'A'};
+  pclClient->SetFilterProperty(new CFilterProperty(L"NOM", stBorne, stBorne, L"", false));
+  CReconnectInfo clInfo;
+  clInfo.xAddConnexion(pclA);
+  pclClient->xPreReconnect(&clInfo);
+  EXPECT_EQ(nErreurDe([&] { pclClient->vxReconnect(&clInfo); }), 72326u);
+  EXPECT_TRUE(clInfo.tabGetObjets(pclA).empty());
+  pclClient->SetFilterProperty(nullptr);
 }
 
 TEST_F(SessionsServeur, AServerWithoutCapability83GetsNoLocale) {
