@@ -7,6 +7,8 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessRoutingTable.h"
+#include "include/IReconnectable.h"
+#include "util/platform/VJTypes.h"
 
 #include <string>
 #include <utility>
@@ -15,10 +17,11 @@ namespace vj {
 
 class CCorpsClientServeur;
 class CVJBuffer;
+class IFoncSupported;
 class CNAQBConnection;
 class CReconnectInfo;
 
-class CDataAccessQBClient : public CDataAccessRoutingTable {
+class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectable {
  public:
   // bUtilisateur: the context's user access of its name.
   CDataAccessQBClient(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte,
@@ -92,7 +95,19 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   //   bytes, the server takes values): 72326, the reconnection fails.
   //   An access without description: 72326.
   void xPreReconnect(CReconnectInfo* pclInfo);
-  void vxReconnect(CReconnectInfo* pclInfo);
+  void vxReconnect(CReconnectInfo* pclInfo) override;
+  // The server's answer to that part: u32 the access's new number, its
+  // cache key (a server string), then two more strings, passed over. The
+  // number and the key are taken; a damaged answer is 72326 and changes
+  // nothing.
+  void vxReconnectPatch(CReconnectInfo* pclInfo, CSimpleConstBufferConveyor* pclReponse) override;
+  int veGetReconnectID() override { return 1; }
+  // Reads such an answer; false, nothing given, when it is damaged.
+  static bool s_bLitReponseReconnexion(const IFoncSupported* piPair, const u8* p, u64 n, u32* pnId,
+                                       std::wstring* psCle);
+  // The key of the access's pages in the client cache.
+  const std::wstring& sGetCleCache() const { return m_sCleCache; }
+  void SetCleCache(std::wstring s) { m_sCleCache = std::move(s); }
   // The access mask of an open mode: 2 0xC0000000, 1 0x40000000, 0
   // 0x80000000, any other 0.
   static u32 s_nMasqueAcces(int nMode);
@@ -111,6 +126,7 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   u32 m_nIdAvantReconnexion = 0;
   int m_nModeOuverture = -1;
   bool m_bAllocation = false;
+  std::wstring m_sCleCache;
 
  public:
   // ---- Resynchronisation after a server's description of its table

@@ -10,6 +10,8 @@
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tables/CTableDesc.h"
+#include "util/buffers/CSimpleBuffer.h"
+#include "util/buffers/CVJBuffer.h"
 #include "util/platform/CAUString.h"
 
 namespace vj {
@@ -89,6 +91,40 @@ void CDataAccessQBClient::vxReconnect(CReconnectInfo* pclInfo) {
   *pcl << u32{0};  // no bounds
   if (bFonction(kFONC_FILTRE_MIS_DE_COTE)) *pcl << u8{0};
   pclInfo->FinPartie();
+}
+
+bool CDataAccessQBClient::s_bLitReponseReconnexion(const IFoncSupported* piPair, const u8* p, u64 n, u32* pnId,
+                                                   std::wstring* psCle) {
+  if (p == nullptr || n < 4) return false;
+  CVJBuffer cl;
+  cl.Set(p, static_cast<unsigned long>(n));
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  u32 nId = 0;
+  cl >> nId;
+  std::wstring sCle;
+  std::wstring sPasse;
+  if (!CSerialiseClientServeur::bGetSimpleString(piPair, &cl, &sCle) ||
+      !CSerialiseClientServeur::bGetSimpleString(piPair, &cl, &sPasse) ||
+      !CSerialiseClientServeur::bGetSimpleString(piPair, &cl, &sPasse))
+    return false;
+  *pnId = nId;
+  *psCle = std::move(sCle);
+  return true;
+}
+
+void CDataAccessQBClient::vxReconnectPatch(CReconnectInfo* /*pclInfo*/, CSimpleConstBufferConveyor* pclReponse) {
+  const CQBClient* pclClient = m_pclConnexionServeur != nullptr ? m_pclConnexionServeur->pclGetClient() : nullptr;
+  const CQBClient::CPair clPair(pclClient);
+  u32 nId = 0;
+  std::wstring sCle;
+  if (pclReponse == nullptr ||
+      !s_bLitReponseReconnexion(pclClient != nullptr ? &clPair : nullptr,
+                                static_cast<const u8*>(pclReponse->pGetData()), pclReponse->nGetSize(), &nId, &sCle))
+    xThrowError(95, 43, kQB_ERREUR_GPF);
+  m_nIdServeur = nId;
+  // The access holds no pages of its own in the client cache yet: only
+  // its key changes.
+  if (sCle != m_sCleCache) m_sCleCache = std::move(sCle);
 }
 
 }  // namespace vj

@@ -11,6 +11,7 @@
 #include "db/access/CFilterProperty.h"
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CReconnectInfo.h"
+#include "db/clientserver/IFoncSupported.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
@@ -23,6 +24,7 @@
 #include "tests/support/ConnecteurServeurScripte.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/buffers/CSimpleBuffer.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -267,6 +269,35 @@ TEST_F(SessionsServeur, AnAccessWritesItsFilterAsTheServerTakesIt) {
   EXPECT_EQ(nErreurDe([&] { pclClient->vxReconnect(&clInfo); }), 72326u);
   EXPECT_TRUE(clInfo.tabGetObjets(pclA).empty());
   pclClient->SetFilterProperty(nullptr);
+}
+
+TEST_F(SessionsServeur, AnAccessTakesItsNewNumberAndCacheKeyFromTheServersAnswer) {
+  CNAQBConnection* pclA = pclConnexion(L"A", L"srv:4900");
+  test::CCanalServeurScripte& clCanal = *pclCanal(L"srv:4900");
+  CDataAccessQBClient* pclClient = pclAcces(L"CLIENT", pclA, 21);
+  pclClient->SetCleCache(L"K1");
+  EXPECT_EQ(pclClient->veGetReconnectID(), 1);
+  const auto Reponse = [&](const std::vector<u8>& tab) {
+    CSimpleConstBufferConveyor cl(tab.data(), tab.size());
+    CReconnectInfo clInfo;
+    return nErreurDe([&] { pclClient->vxReconnectPatch(&clInfo, &cl); });
+  };
+  // u32 77, the key, two strings passed over (Windows-1252 here).
+  EXPECT_EQ(Reponse({77, 0, 0, 0, 'K', 0xC9, 0, 'x', 0, 0}), 0u);
+  EXPECT_EQ(pclClient->nGetIdServeur(), 77u);
+  EXPECT_EQ(pclClient->sGetCleCache(), L"K\u00c9");
+  // Damaged answers change nothing.
+  const std::vector<u8> tabAbimees[] = {{}, {78, 0, 0}, {78, 0, 0, 0, 'K', 0, 'x', 0}, {78, 0, 0, 0, 'K', 0, 'x'}};
+  for (const std::vector<u8>& tab : tabAbimees) {
+    EXPECT_EQ(Reponse(tab), 72326u) << tab.size();
+    EXPECT_EQ(pclClient->nGetIdServeur(), 77u);
+    EXPECT_EQ(pclClient->sGetCleCache(), L"K\u00c9");
+  }
+  // With function 106 the texts are UTF-8.
+  clCanal.Annonce(IFoncSupported::kFONC_UNICODE);
+  EXPECT_EQ(Reponse({79, 0, 0, 0, 'K', 0xC3, 0xA9, 0, 0, 0}), 0u);
+  EXPECT_EQ(pclClient->nGetIdServeur(), 79u);
+  EXPECT_EQ(pclClient->sGetCleCache(), L"K\u00e9");
 }
 
 TEST_F(SessionsServeur, AServerWithoutCapability83GetsNoLocale) {
