@@ -17,6 +17,9 @@ namespace vj {
 
 class CCorpsClientServeur;
 class CVJBuffer;
+class CHashInfoCpyCtx;
+class CHashTableBounce;
+class ICopyContextInfo;
 class IFoncSupported;
 class CNAQBConnection;
 class CReconnectInfo;
@@ -127,6 +130,31 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   int m_nModeOuverture = -1;
   bool m_bAllocation = false;
   std::wstring m_sCleCache;
+
+ public:
+  // ---- Copy for another context (CDataAccessQBClientCopie.cpp).
+  // A new access filled by vxCopyContext, with its maker's count of the
+  // table manager (null, the error dropped, when that fails).
+  IDataAccess* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nOptions) override;
+  CDataAccessQBClient* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                        u32 nOptions) const;
+  // Fills this new access from the source: what every access copies, then
+  // whether it is the user's access, the cache key, the source's number
+  // on its server as the number to patch (this one has none until then),
+  // and the source's connection (its copy in pclCopies when there is one,
+  // one reference); the server is asked to duplicate that object (kind
+  // 0). The open mode and the allocation flag are not copied.
+  void vxCopyContext(CContext* pclContexte, const CDataAccessQBClient* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nOptions);
+  // After the servers copied their side: unless bDeja, nothing when it is
+  // in pclCopies already, else it is recorded; its item values patch, then
+  // its number on the server is that of the server's copy (kind 0, else
+  // 4; 0 when the answer names none) and the number to patch is forgotten.
+  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclCopiesServeur, bool bDeja);
+  u32 nGetIdServeurACopier() const { return m_nIdACopier; }
+
+ private:
+  u32 m_nIdACopier = 0;
 
  public:
   // ---- Resynchronisation after a server's description of its table

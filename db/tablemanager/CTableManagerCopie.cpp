@@ -4,6 +4,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 
@@ -137,8 +138,13 @@ void CTableManager::vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpy
   unsigned int nCurseur = 0;
   void* pValeur = nullptr;
   try {
-    while (m_hashOpenedDataAccess.bParseTable(&nCurseur, false, &pValeur, nullptr))
-      static_cast<CDataAccess*>(pValeur)->vxPatchCopyContext(pclCopies, pclCopiesServeur, false);
+    while (m_hashOpenedDataAccess.bParseTable(&nCurseur, false, &pValeur, nullptr)) {
+      auto* pclAcces = static_cast<CDataAccess*>(pValeur);
+      if (pclAcces->eGetAccessType() == CDataAccessQBClient::kTYPE)
+        static_cast<CDataAccessQBClient*>(pclAcces)->vxPatchCopyContext(pclCopies, pclCopiesServeur, false);
+      else
+        pclAcces->vxPatchCopyContext(pclCopies, pclCopiesServeur, false);
+    }
   } catch (...) {
     m_hashOpenedDataAccess.StopParsing();
     throw;

@@ -20,6 +20,7 @@
 #include "db/files/CVJCache.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/CorpsRequeteLu.h"
@@ -260,6 +261,40 @@ TEST_F(QBManagerCopieServeur, TheRequestListsTheContextsConnectionsToThatServerB
   EXPECT_EQ(tabParties[3], ReponseCopie({1, 42}));
   nCurseur = 0;
   while (CNAQBConnection* pcl = pclTM->pclEnumConnection(&nCurseur)) pcl->SetClient(nullptr);
+}
+
+TEST_F(QBManagerCopieServeur, ACopiedServerAccessTakesTheNumberOfTheServersDuplicate) {
+  m_pclManager->InitCacheManagerWithRef();
+  CTableManager* pclTM = m_pclSource->pclGetTableManager();
+  pclTM->xDescribeConnection(L"Ici", L"Moi", L"MotSecret", L"srv:4900", L"Base", L"VornixQB7", -1, nullptr, 0);
+  unsigned int nCurseur = 0;
+  CNAQBConnection* pclConnexion = nullptr;
+  while (CNAQBConnection* pcl = pclTM->pclEnumConnection(&nCurseur)) pclConnexion = pcl;
+  ASSERT_NE(pclConnexion, nullptr);
+  pclConnexion->SetClient(&m_clCanal);
+  auto* pclAcces = new CDataAccessQBClient(L"CLIENT", nullptr, m_pclSource, true);
+  pclAcces->SetServeur(pclConnexion, 21);
+  pclTM->__xAddOpenedDataAccess(pclAcces);
+  test::STReponseScriptee st;
+  st.tabParties[0] = ReponseCopie({1, 21, 71});
+  m_clCanal.AjouteReponse(st);
+  _CXErrorModule7 clErreur;
+  CContext* pclCopie = m_pclManager->xpclGetCopyOfContext(m_pclSource, 0, &clErreur);
+  ASSERT_NE(pclCopie, nullptr) << clErreur.nGetUserErrorCode();
+  ASSERT_EQ(m_clCanal.m_tabRequetes.size(), 1u);
+  // The request asks for the duplicate of access 21 (no reference).
+  const std::vector<std::vector<u8>> tabParties = Parties(m_clCanal.m_tabRequetes[0].tabParties[0], 4);
+  ASSERT_GE(tabParties.size(), 3u);
+  EXPECT_EQ(tabParties[2], ReponseCopie({1, 21, 0}));
+  unsigned int nCurseurAcces = 0;
+  CDataAccess* pclCopieAcces = pclCopie->pclGetTableManager()->pclParseOpenedDataAccess(&nCurseurAcces);
+  ASSERT_NE(pclCopieAcces, nullptr);
+  ASSERT_NE(pclCopieAcces, pclAcces);
+  auto* pclQB = dynamic_cast<CDataAccessQBClient*>(pclCopieAcces);
+  ASSERT_NE(pclQB, nullptr);
+  EXPECT_EQ(pclQB->nGetIdServeur(), 71u);
+  EXPECT_EQ(pclAcces->nGetIdServeur(), 21u);
+  m_pclManager->ReleaseCacheManager();
 }
 
 TEST(CopieServeur, AReplyWithoutPartZeroNamesNoCopy) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/access/CFilterProperty.h"
+#include "db/clientserver/CCopyContextInfo.h"
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CReconnectInfo.h"
 #include "db/clientserver/IFoncSupported.h"
@@ -17,6 +18,7 @@
 #include "db/context/CContext.h"
 #include "db/items/CRecordedPosition.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/manager/CHashInfoCpyCtx.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
@@ -25,6 +27,7 @@
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/buffers/CSimpleBuffer.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -298,6 +301,63 @@ TEST_F(SessionsServeur, AnAccessTakesItsNewNumberAndCacheKeyFromTheServersAnswer
   EXPECT_EQ(Reponse({79, 0, 0, 0, 'K', 0xC3, 0xA9, 0, 0, 0}), 0u);
   EXPECT_EQ(pclClient->nGetIdServeur(), 79u);
   EXPECT_EQ(pclClient->sGetCleCache(), L"K\u00e9");
+}
+
+TEST_F(SessionsServeur, ACopiedAccessAsksForTheServersDuplicateAndTakesItsNumber) {
+  CNAQBConnection* pclA = pclConnexion(L"A", L"srv:4900");
+  CQBClient* pclServeur = pclA->pclGetClient();
+  CDataAccessQBClient* pclSource = pclAcces(L"CLIENT", pclA, 21);
+  pclSource->SetCleCache(L"K");
+  pclSource->SetModeOuverture(2);
+  CHashTableBounce clCopies(215);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  CCopyContextInfo clInfo;
+  auto* pclCopie = dynamic_cast<CDataAccessQBClient*>(pclSource->vxpiCopyContext(&clCopies, &clInfo, 0));
+  ASSERT_NE(pclCopie, nullptr);
+  // No number on the server until patched; the source's to patch; the
+  // source's connection (no copy of it was made); the key; no open mode.
+  EXPECT_EQ(pclCopie->nGetIdServeur(), 0u);
+  EXPECT_EQ(pclCopie->nGetIdServeurACopier(), 21u);
+  EXPECT_EQ(pclCopie->pclGetConnexionServeur(), pclA);
+  EXPECT_EQ(pclCopie->sGetCleCache(), L"K");
+  EXPECT_EQ(pclCopie->nGetModeOuverture(), -1);
+  EXPECT_STREQ(pclCopie->vpszGetName(), L"CLIENT");
+  u32 nCompte = 99;
+  ASSERT_TRUE(clInfo.bGetRequest(pclServeur, 21, CHashInfoCpyCtx::kGENRE_ACCES, &nCompte));
+  EXPECT_EQ(nCompte, 0u);
+  // In the copy's context, patched through its table manager: the entry of
+  // kind 0 of that client and number, not the one of another kind.
+  CContext clCopieContexte{10};
+  CTableManager* pclTMCopie = clCopieContexte.pclGetTableManager();
+  pclTMCopie->__xAddOpenedDataAccess(pclCopie);
+  pclCopie->dwTMRelease();
+  CHashInfoCpyCtx clReponse;
+  clReponse.Add(pclServeur, 21, CHashInfoCpyCtx::kGENRE_FILTRE, 99);
+  clReponse.Add(pclServeur, 21, CHashInfoCpyCtx::kGENRE_ACCES, 70);
+  CHashTableBounce clPatchs(215);
+  clPatchs.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clPatchs.SetCmp(&CHashTableBounce::nPtrCompare);
+  pclTMCopie->vxPatchCopyContext(&clPatchs, &clReponse, false);
+  EXPECT_EQ(pclCopie->nGetIdServeur(), 70u);
+  EXPECT_EQ(pclCopie->nGetIdServeurACopier(), 0u);
+  EXPECT_EQ(pclSource->nGetIdServeur(), 21u);
+  // A copy the answer does not name stays off the server.
+  CCopyContextInfo clInfo2;
+  CHashTableBounce clCopies2(215);
+  clCopies2.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clCopies2.SetCmp(&CHashTableBounce::nPtrCompare);
+  auto* pclSansCopie = dynamic_cast<CDataAccessQBClient*>(pclSource->vxpiCopyContext(&clCopies2, &clInfo2, 0));
+  ASSERT_NE(pclSansCopie, nullptr);
+  CHashInfoCpyCtx clAutre;
+  clAutre.Add(pclServeur, 22, CHashInfoCpyCtx::kGENRE_ACCES, 80);
+  CHashTableBounce clPatchs2(215);
+  clPatchs2.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clPatchs2.SetCmp(&CHashTableBounce::nPtrCompare);
+  pclSansCopie->vxPatchCopyContext(&clPatchs2, &clAutre, false);
+  EXPECT_EQ(pclSansCopie->nGetIdServeur(), 0u);
+  delete pclSansCopie;
+  clCopieContexte.pclGetTableManager()->CloseCurrentAnalysis();
 }
 
 TEST_F(SessionsServeur, AServerWithoutCapability83GetsNoLocale) {
