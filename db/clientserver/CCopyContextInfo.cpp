@@ -1,9 +1,14 @@
 #include "db/clientserver/CCopyContextInfo.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CQBClient.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/context/CContext.h"
 #include "db/module/ErreursQB.h"
+#include "db/tablemanager/CTableManager.h"
 #include "util/buffers/CVJBuffer.h"
 
 namespace vj {
@@ -73,22 +78,51 @@ void CCopyContextInfo::ListServer(std::vector<CQBClient*>* pTab) const {
   for (const auto& [stCle, tab] : m_tabPositions) Ajoute(stCle.first);
 }
 
-void CCopyContextInfo::Serialise(CContext* /*pclCopie*/, CQBClient* pclClient, CVJBuffer* pclRequete) const {
+void CCopyContextInfo::Serialise(CContext* pclCopie, CQBClient* pclClient, CVJBuffer* pclRequete) const {
   const bool bTypes = pclClient != nullptr && pclClient->vbIsFoncSupported(kFONC_TYPES_COPIE);
-  CCCI_EcritTable(m_clInfos, pclClient, bTypes, pclRequete);
-  CCCI_EcritTable(m_clRequetes, pclClient, bTypes, pclRequete);
-  // The copy's connections to this server: none has a server id yet.
-  *pclRequete << u32{0};
-  if (pclClient == nullptr || !pclClient->vbIsFoncSupported(kFONC_POSITIONS_FILTRE)) return;
-  u32 nCompte = 0;
-  for (const auto& [stCle, tab] : m_tabPositions)
-    if (CCCI_bPourServeur(stCle.first, pclClient)) ++nCompte;
-  *pclRequete << nCompte;
-  for (const auto& [stCle, tab] : m_tabPositions) {
-    if (!CCCI_bPourServeur(stCle.first, pclClient)) continue;
-    *pclRequete << stCle.second << static_cast<u32>(tab.size());
-    for (const auto& [nPosition, nNombre] : tab) *pclRequete << static_cast<u32>(nPosition) << nNombre;
+  CCorpsClientServeur clCorps;
+  clCorps.InitSerialisation();
+  // Part 0 carries nothing: the tables follow from part 1 on.
+  clCorps.pclGetBufferPourAjoutPartie();
+  clCorps.bFinBufferPourAjoutPartie();
+  CCCI_EcritTable(m_clInfos, pclClient, bTypes, clCorps.pclGetBufferPourAjoutPartie());
+  clCorps.bFinBufferPourAjoutPartie();
+  CCCI_EcritTable(m_clRequetes, pclClient, bTypes, clCorps.pclGetBufferPourAjoutPartie());
+  clCorps.bFinBufferPourAjoutPartie();
+  // The copy's connections to this server, by their ids there.
+  std::vector<u32> tabConnexions;
+  if (pclCopie != nullptr) {
+    CTableManager* pclTM = pclCopie->pclGetTableManager();
+    // The walk runs whole inside the manager's section.
+    pclTM->__IncreaseCritical();
+    struct SSection {
+      const CTableManager* pcl;
+      ~SSection() { pcl->__DecreaseCritical(); }
+    } const stSection{pclTM};
+    unsigned int nCurseur = 0;
+    while (const CNAQBConnection* pcl = pclTM->pclEnumConnection(&nCurseur))
+      if (pcl->pclGetClient() == pclClient && pclClient != nullptr) tabConnexions.push_back(pcl->dwGetIdCS());
   }
+  CVJBuffer* pclPartie = clCorps.pclGetBufferPourAjoutPartie();
+  *pclPartie << static_cast<u32>(tabConnexions.size());
+  for (u32 n : tabConnexions) *pclPartie << n;
+  clCorps.bFinBufferPourAjoutPartie();
+  if (pclClient != nullptr && pclClient->vbIsFoncSupported(kFONC_POSITIONS_FILTRE)) {
+    pclPartie = clCorps.pclGetBufferPourAjoutPartie();
+    u32 nCompte = 0;
+    for (const auto& [stCle, tab] : m_tabPositions)
+      if (CCCI_bPourServeur(stCle.first, pclClient)) ++nCompte;
+    *pclPartie << nCompte;
+    for (const auto& [stCle, tab] : m_tabPositions) {
+      if (!CCCI_bPourServeur(stCle.first, pclClient)) continue;
+      *pclPartie << stCle.second << static_cast<u32>(tab.size());
+      for (const auto& [nPosition, nNombre] : tab) *pclPartie << static_cast<u32>(nPosition) << nNombre;
+    }
+    clCorps.bFinBufferPourAjoutPartie();
+  }
+  clCorps.bTermineSerialisation();
+  const CVJBuffer& cl = clCorps.clGetCorps();
+  pclRequete->Set(cl.pGetBuffer(), static_cast<unsigned long>(cl.dwGetSize()));
 }
 
 bool CCopyContextInfo::bGetRequest(const CQBClient* pclClient, u32 nId, u32 eType, u32* pnCompte) {
@@ -121,6 +155,14 @@ void CCopyContextInfo::xLitCorrespondances(CQBClient* pclClient, const u8* p, st
     const CCpyCtxInfoOriginal st{pclClient, CCCI_LitU32(q), bAvecTypes ? CCCI_LitU32(q + 8) : kTYPE_DEFAUT};
     pclCopies->xAdd(st, CCCI_LitU32(q + 4));
   }
+}
+
+void CCopyContextInfo::xLitReponse(CQBClient* pclClient, const u8* p, std::size_t n, bool bAvecTypes,
+                                   CHashInfoCpyCtx* pclCopies) {
+  CVJBuffer clPartie;
+  if (!CCorpsClientServeur::s_bLitPartie(p, n, 0, &clPartie)) xThrowError(10, 24, kQB_ERREUR_GPF);
+  xLitCorrespondances(pclClient, clPartie.pGetBuffer(), static_cast<std::size_t>(clPartie.dwGetSize()), bAvecTypes,
+                      pclCopies);
 }
 
 }  // namespace vj

@@ -13,21 +13,23 @@
 // are equal or one of them is 4 (any).
 //
 // Body of the copy request for one server (entries whose client is null or
-// that server's), little-endian u32s, each count before its entries:
+// that server's): a body of parts (CCorpsClientServeur), little-endian
+// u32s, each count before its entries:
+//   0 empty
 //   1 infos:       count; per entry id, value[, kind]
 //   2 requests:    count; per entry id, count of references[, kind]
-//   3 connections: count; per connection of the copy to that server its
-//                  id there
+//   3 connections: count; per connection of the copy's table manager to
+//                  that server its id there (CNAQBConnection::dwGetIdCS)
 //   4 only when the server supports function 15, filter positions: count;
 //                  per object id, number of places; per place the place
 //                  and its count
 // The kinds are written only when the server supports function 35.
 //
-// A server answers a copy with part 0 of its reply: a little-endian u32
-// count, then per entry the original object id and the copy's (u32 each)
-// and, when the server supports function 35, the object kind (u32; 4 when
-// the server gives none). CHashInfoCpyCtx maps {client, original id, kind}
-// to the copy's id.
+// A server answers a copy with a body of parts whose part 0 names the
+// copies: a little-endian u32 count, then per entry the original object id
+// and the copy's (u32 each) and, when the server supports function 35, the
+// object kind (u32; 4 when the server gives none). CHashInfoCpyCtx maps
+// {client, original id, kind} to the copy's id.
 //
 // Used by the one thread that copies the context.
 #pragma once
@@ -93,6 +95,10 @@ class CCopyContextInfo final : public ICopyContextInfo {
   // nothing. Throws std::bad_alloc.
   static void xLitCorrespondances(CQBClient* pclClient, const u8* p, std::size_t n, bool bAvecTypes,
                                   CHashInfoCpyCtx* pclCopies);
+  // The same from the whole reply body; a body without a part 0 inside its
+  // bytes throws 72326 (internal reference 10.24) and adds nothing.
+  static void xLitReponse(CQBClient* pclClient, const u8* p, std::size_t n, bool bAvecTypes,
+                          CHashInfoCpyCtx* pclCopies);
 
  private:
   using CleFiltre = std::pair<const CQBClient*, u32>;

@@ -2,8 +2,6 @@
 
 #include "db/clientserver/CListesFichiersCS.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
-#include "db/module/CXErrorModule7.h"
-#include "db/module/ErreursQB.h"
 
 namespace vj {
 
@@ -21,13 +19,12 @@ bool CQBClient::SetDataAccessParameter(const CNAQBConnectionDescription*, u32 nI
   return vbEnvoieRequete(kREQUETE_PARAMETRE_ACCES, cl);
 }
 
-u32 CQBClient::vdwCopyOfContext(u32 /*nIdContexte*/, const CVJBuffer& /*clRequete*/, CVJBuffer* /*pclReponse*/,
+u32 CQBClient::vdwCopyOfContext(u32 nIdContexte, const CVJBuffer& clRequete, CVJBuffer* pclReponse,
                                 CXError* pclErreur) {
-  if (pclErreur != nullptr) {
-    pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
-    QBAddReferenceIE(pclErreur, 10, 25);
-  }
-  return kSTATUT_ERREUR;
+  CVJBuffer cl;
+  CListesFichiersCS::Ecrit32(&cl, nIdContexte);
+  if (clRequete.dwGetSize() != 0) cl.Set(clRequete.pGetBuffer(), static_cast<unsigned long>(clRequete.dwGetSize()));
+  return vdwRequete(kREQUETE_COPIE_CONTEXTE, cl, pclReponse, pclErreur);
 }
 
 u32 CQBClient::dwHCreationSiInnexistantHOuvreList(u32 nIdContexte, u32 dwMode, u32 nOptions, bool bOuvertureSeule,

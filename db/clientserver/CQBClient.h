@@ -48,9 +48,13 @@ class CQBClient {
   // Whether the server supports that function.
   virtual bool vbIsFoncSupported(u32 /*nFonction*/) const { return false; }
   // Asks the server to copy the state of context nIdContexte that the
-  // request describes; the reply's part 0 (see CCopyContextInfo) goes to
-  // pclReponse. The reply's status: kSTATUT_ERREUR with the server's error
-  // in pclErreur. Without a transport: kSTATUT_ERREUR, error 72326.
+  // request describes (the finished body CCopyContextInfo::Serialise
+  // wrote): request kREQUETE_COPIE_CONTEXTE, u32 context id, then the
+  // request's bytes, sent through vdwRequete. The reply's body (its part 0
+  // names the copies, see CCopyContextInfo) goes to pclReponse; its status
+  // is answered: kSTATUT_ERREUR with the server's error in pclErreur,
+  // kSTATUT_AUCUNE_REPONSE when none came.
+  static constexpr u32 kREQUETE_COPIE_CONTEXTE = 5;
   virtual u32 vdwCopyOfContext(u32 nIdContexte, const CVJBuffer& clRequete, CVJBuffer* pclReponse,
                                CXError* pclErreur);
 

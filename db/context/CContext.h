@@ -113,7 +113,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // the servers gave their copies (pclCopiesServeur), found through the
   // source objects' copies (pclCopies). Unless bDejaEnregistre, the
   // context registers itself in the map first, and a context already there
-  // is patched already. The context holds no client/server object so far.
+  // is patched already. Its table manager patches first, then its
+  // SQL-function manager.
   virtual void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclCopiesServeur,
                                   bool bDejaEnregistre = false);
 

@@ -36,15 +36,20 @@ void CQBManager::__xCopieServeurs(CContext* pclSource, CContext* pclCopie, CHash
     pclInfo->Serialise(pclCopie, pclClient, &clRequete);
     CVJBuffer clReponse;
     _CXErrorModule7 clErreur;
-    if (pclClient->vdwCopyOfContext(pclSource->nGetNumero(), clRequete, &clReponse, &clErreur) ==
-        CQBClient::kSTATUT_ERREUR) {
+    const u32 dwStatut = pclClient->vdwCopyOfContext(pclSource->nGetNumero(), clRequete, &clReponse, &clErreur);
+    if (dwStatut == CQBClient::kSTATUT_ERREUR) {
       clErreur.AddInfo(CXError::EIT_INFOSERVEUR, pclClient->vpszGetNom());
       throw clErreur;
     }
-    CCopyContextInfo::xLitCorrespondances(pclClient, static_cast<const u8*>(clReponse.pGetBuffer()),
-                                          static_cast<std::size_t>(clReponse.dwGetSize()),
-                                          pclClient->vbIsFoncSupported(CCopyContextInfo::kFONC_TYPES_COPIE),
-                                          &clCopiesServeur);
+    // No reply came: the link's error, which a reconnection may recover.
+    if (dwStatut == CQBClient::kSTATUT_AUCUNE_REPONSE) {
+      if (clErreur.nGetUserErrorCode() == 0) xThrowError(10, 25, kQB_ERREUR_GPF);
+      throw clErreur;
+    }
+    CCopyContextInfo::xLitReponse(pclClient, static_cast<const u8*>(clReponse.pGetBuffer()),
+                                  static_cast<std::size_t>(clReponse.dwGetSize()),
+                                  pclClient->vbIsFoncSupported(CCopyContextInfo::kFONC_TYPES_COPIE),
+                                  &clCopiesServeur);
   }
   // The servers hold the filter positions now.
   pclInfo->FreeRefFilterPos();

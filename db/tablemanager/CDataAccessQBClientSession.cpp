@@ -1,9 +1,18 @@
 // What a server table access holds of its session: its connection and its
 // number on the server, given up when the context ends its objects there,
 // and written again when a reconnection replays them.
+#include "db/access/CFilterProperty.h"
+#include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CReconnectInfo.h"
+#include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/connection/CNAQBConnection.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
+#include "db/tables/CTableDesc.h"
+#include "util/buffers/CSimpleBuffer.h"
+#include "util/buffers/CVJBuffer.h"
+#include "util/platform/CAUString.h"
 
 namespace vj {
 
@@ -22,12 +31,100 @@ u32 CDataAccessQBClient::nTerminate() {
 
 void CDataAccessQBClient::xPreReconnect(CReconnectInfo* /*pclInfo*/) { m_nIdAvantReconnexion = m_nIdServeur; }
 
+u32 CDataAccessQBClient::s_nMasqueAcces(int nMode) {
+  switch (nMode) {
+    case 2:
+      return 0xC0000000u;
+    case 1:
+      return 0x40000000u;
+    case 0:
+      return 0x80000000u;
+    default:
+      return 0;
+  }
+}
+
+namespace {
+
+// A text in its ANSI-or-wide form, as a wide text: the wide flag byte,
+// then the text as a server string.
+void DAQBS_EcritTexteAU(const IFoncSupported* piPair, CVJBuffer* pcl, const wchar_t* psz) {
+  const u8 by = CAUStringManip::kUnicode;
+  pcl->Set(&by, 1);
+  CSerialiseClientServeur::SetSimpleString(piPair, pcl, psz);
+}
+
+}  // namespace
+
 void CDataAccessQBClient::vxReconnect(CReconnectInfo* pclInfo) {
   if (m_pclConnexionServeur == nullptr || m_nIdAvantReconnexion == 0) return;
+  const CQBClient* pclClient = m_pclConnexionServeur->pclGetClient();
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  const auto* pclFiltre = dynamic_cast<const CFilterProperty*>(pclGetFilterProperty());
+  // What cannot be written fails before any part is opened.
+  if (pclDesc == nullptr) xThrowError(95, 40, kQB_ERREUR_GPF);
+  if (pclFiltre != nullptr && !pclFiltre->bWithCondition() && !pclFiltre->sGetKey().empty())
+    xThrowError(95, 41, kQB_ERREUR_GPF);
   CVJBuffer* pcl = pclInfo->pclGetPartie(m_pclConnexionServeur, this);
   if (pcl == nullptr) return;
-  *pcl << m_nIdAvantReconnexion;
+  const CQBClient::CPair clPair(pclClient);
+  const IFoncSupported* piPair = pclClient != nullptr ? &clPair : nullptr;
+  const auto bFonction = [pclClient](u32 n) { return pclClient != nullptr && pclClient->vbIsFoncSupported(n); };
+  *pcl << static_cast<u32>(nGetContextID()) << m_nIdAvantReconnexion << s_nMasqueAcces(m_nModeOuverture)
+       << static_cast<u32>(m_bAllocation ? 1 : 0)
+       << static_cast<u32>(!vbNeedOpen(0, false) && m_nModeOuverture != -1 ? 1 : 0);
+  CSerialiseClientServeur::SetSimpleString(piPair, pcl, vpszGetName());
+  _CXErrorModule7 clErreur;
+  if (!pclDesc->bSerializeCS(pcl, piPair, 0, &clErreur)) {
+    pclInfo->FinPartie();
+    if (clErreur.nGetUserErrorCode() != 0) throw clErreur;
+    xThrowError(95, 42, kQB_ERREUR_GPF);
+  }
+  const wchar_t* pszCondition = pclFiltre != nullptr ? pclFiltre->sGetCondition().c_str() : L"";
+  if (bFonction(kFONC_FILTRE_AU)) {
+    DAQBS_EcritTexteAU(piPair, pcl, pszCondition);
+  } else if (pclFiltre != nullptr) {
+    CSerialiseClientServeur::SetSimpleString(piPair, pcl, pszCondition);
+  } else {
+    *pcl << u8{0};
+  }
+  *pcl << u32{0};  // no bounds
+  if (bFonction(kFONC_FILTRE_MIS_DE_COTE)) *pcl << u8{0};
   pclInfo->FinPartie();
+}
+
+bool CDataAccessQBClient::s_bLitReponseReconnexion(const IFoncSupported* piPair, const u8* p, u64 n, u32* pnId,
+                                                   std::wstring* psCle) {
+  if (p == nullptr || n < 4) return false;
+  CVJBuffer cl;
+  cl.Set(p, static_cast<unsigned long>(n));
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  u32 nId = 0;
+  cl >> nId;
+  std::wstring sCle;
+  std::wstring sPasse;
+  if (!CSerialiseClientServeur::bGetSimpleString(piPair, &cl, &sCle) ||
+      !CSerialiseClientServeur::bGetSimpleString(piPair, &cl, &sPasse) ||
+      !CSerialiseClientServeur::bGetSimpleString(piPair, &cl, &sPasse))
+    return false;
+  *pnId = nId;
+  *psCle = std::move(sCle);
+  return true;
+}
+
+void CDataAccessQBClient::vxReconnectPatch(CReconnectInfo* /*pclInfo*/, CSimpleConstBufferConveyor* pclReponse) {
+  const CQBClient* pclClient = m_pclConnexionServeur != nullptr ? m_pclConnexionServeur->pclGetClient() : nullptr;
+  const CQBClient::CPair clPair(pclClient);
+  u32 nId = 0;
+  std::wstring sCle;
+  if (pclReponse == nullptr ||
+      !s_bLitReponseReconnexion(pclClient != nullptr ? &clPair : nullptr,
+                                static_cast<const u8*>(pclReponse->pGetData()), pclReponse->nGetSize(), &nId, &sCle))
+    xThrowError(95, 43, kQB_ERREUR_GPF);
+  m_nIdServeur = nId;
+  // The access holds no pages of its own in the client cache yet: only
+  // its key changes.
+  if (sCle != m_sCleCache) m_sCleCache = std::move(sCle);
 }
 
 }  // namespace vj

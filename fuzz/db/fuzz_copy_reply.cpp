@@ -1,9 +1,11 @@
-// The part of a server's reply to a context copy that names the copies:
-// a u32 count, then per entry the original id, the copy's id and, when the
-// first input byte is odd, the kind. Properties: a reply is accepted
-// exactly when it holds its count of entries; a refused one adds nothing;
-// an accepted one maps each original (last entry wins) to its copy's id,
-// with kind 4 when the reply gives none.
+// A server's reply to a context copy, after a first byte whose low bit says
+// whether the kinds travel: a body of parts (u32 count, each part a u32
+// length and its bytes) whose part 0 names the copies: a u32 count, then
+// per entry the original id, the copy's id and, with the kinds, the kind.
+// Properties: a reply is accepted exactly when its part 0 lies within its
+// bytes and holds its count of entries; a refused one adds nothing; an
+// accepted one maps each original (last entry wins) to its copy's id, with
+// kind 4 when the reply gives none.
 #include <cstddef>
 #include <cstdint>
 
@@ -27,18 +29,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   fuzz::InstalleAllocateurChaines();
   if (n == 0) return 0;
   const bool bTypes = (pData[0] & 1) != 0;
-  const uint8_t* p = pData + 1;
-  const size_t nReste = n - 1;
   auto* pclClient = reinterpret_cast<CQBClient*>(static_cast<uintptr_t>(0x1000));
   CHashInfoCpyCtx cl;
   const size_t nEntree = bTypes ? 12 : 8;
   bool bLu = true;
   try {
-    CCopyContextInfo::xLitCorrespondances(pclClient, p, nReste, bTypes, &cl);
+    CCopyContextInfo::xLitReponse(pclClient, pData + 1, n - 1, bTypes, &cl);
   } catch (const CXError&) {
     bLu = false;
   }
-  const bool bComplet = nReste >= 4 && FuzzCopie_LitU32(p) <= (nReste - 4) / nEntree;
+  // Part 0 found by hand: the count of parts, then its length.
+  bool bComplet = false;
+  const uint8_t* p = nullptr;
+  size_t nReste = 0;
+  if (n - 1 >= 8 && FuzzCopie_LitU32(pData + 1) >= 1) {
+    nReste = FuzzCopie_LitU32(pData + 5);
+    p = pData + 9;
+    bComplet = nReste <= n - 9 && nReste >= 4 && FuzzCopie_LitU32(p) <= (nReste - 4) / nEntree;
+  }
   Verifie(bLu == bComplet);
   if (!bLu) {
     Verifie(cl.nGetCount() == 0);

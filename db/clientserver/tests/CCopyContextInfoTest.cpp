@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/clientserver/CCopyContextInfo.h"
+#include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CQBClient.h"
 
 namespace vj {
@@ -29,17 +30,23 @@ class CClientFonctions final : public CQBClient {
   bool m_bPositions;
 };
 
-std::vector<u32> Corps(const CCopyContextInfo& cl, CQBClient* pclClient) {
+// The body's parts, each as its u32s.
+std::vector<std::vector<u32>> Corps(const CCopyContextInfo& cl, CQBClient* pclClient) {
   CVJBuffer clCorps(0, 64);
   cl.Serialise(nullptr, pclClient, &clCorps);
-  std::vector<u32> tab(clCorps.dwGetSize() / 4);
-  for (std::size_t i = 0; i < tab.size(); ++i) {
-    const u8* p = clCorps.pGetBuffer() + 4 * i;
-    tab[i] = static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
-             static_cast<u32>(p[3]) << 24;
+  std::vector<std::vector<u32>> tabParties;
+  CVJBuffer clPartie;
+  for (u32 n = 0; CCorpsClientServeur::s_bLitPartie(clCorps.pGetBuffer(), clCorps.dwGetSize(), n, &clPartie); ++n) {
+    std::vector<u32> tab(clPartie.dwGetSize() / 4);
+    EXPECT_EQ(clPartie.dwGetSize() % 4, 0u);
+    for (std::size_t i = 0; i < tab.size(); ++i) {
+      const u8* p = clPartie.pGetBuffer() + 4 * i;
+      tab[i] = static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
+               static_cast<u32>(p[3]) << 24;
+    }
+    tabParties.push_back(std::move(tab));
   }
-  EXPECT_EQ(clCorps.dwGetSize() % 4, 0u);
-  return tab;
+  return tabParties;
 }
 
 TEST(CopyContextInfo, RequestsAreCountedPerMatchingObject) {
@@ -131,14 +138,15 @@ TEST(CopyContextInfo, EachServerIsSentItsOwnEntriesAndThoseOfNoClient) {
   cl.AddRefFilterPos(&clPlein, 11, 2);
   cl.AddRefFilterPos(&clPlein, 11, 2);
   cl.AddRefFilterPos(&clNu, 12, 1);
-  // infos | requests | connections | filter places
-  EXPECT_EQ(Corps(cl, &clPlein), (std::vector<u32>{1, 5, 55, 4, 1, 10, 2, 0, 0, 1, 11, 1, 2, 2}));
+  using Parties = std::vector<std::vector<u32>>;
+  // part 0 empty | infos | requests | connections | filter places
+  EXPECT_EQ(Corps(cl, &clPlein), (Parties{{}, {1, 5, 55, 4}, {1, 10, 2, 0}, {0}, {1, 11, 1, 2, 2}}));
   // No kinds, no filter places.
-  EXPECT_EQ(Corps(cl, &clNu), (std::vector<u32>{1, 5, 55, 1, 13, 0, 0}));
-  EXPECT_EQ(Corps(cl, &clAutre), (std::vector<u32>{1, 5, 55, 4, 1, 20, 1, 1, 0, 0}));
+  EXPECT_EQ(Corps(cl, &clNu), (Parties{{}, {1, 5, 55}, {1, 13, 0}, {0}}));
+  EXPECT_EQ(Corps(cl, &clAutre), (Parties{{}, {1, 5, 55, 4}, {1, 20, 1, 1}, {0}, {0}}));
   CCopyContextInfo clVide;
-  EXPECT_EQ(Corps(clVide, &clPlein), (std::vector<u32>{0, 0, 0, 0}));
-  EXPECT_EQ(Corps(clVide, &clNu), (std::vector<u32>{0, 0, 0}));
+  EXPECT_EQ(Corps(clVide, &clPlein), (Parties{{}, {0}, {0}, {0}, {0}}));
+  EXPECT_EQ(Corps(clVide, &clNu), (Parties{{}, {0}, {0}, {0}}));
 }
 
 }  // namespace

@@ -1,21 +1,29 @@
 // The servers' side of a copy of an engine context: each server the source
 // uses copies its state and names the copies in its reply, whose part 0 is
-// read here; a server's error fails the copy.
+// read here and reaches the copied objects; a server's error or a damaged
+// reply fails the copy.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "db/clientserver/CCacheManager.h"
 #include "db/clientserver/CCopyContextInfo.h"
+#include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CReconnectInfo.h"
+#include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/files/CVJCache.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
+#include "db/tablemanager/CTableManager.h"
+#include "tests/support/CanalServeurScripte.h"
+#include "tests/support/CorpsRequeteLu.h"
 
 namespace vj {
 namespace {
@@ -70,36 +78,57 @@ TEST(CopieServeur, TheReplyNamesTheCopyOfEachOriginal) {
   EXPECT_TRUE(clSans.bGet({pclClient, 7, CCopyContextInfo::kTYPE_DEFAUT}, &n));  // kind 4 when none is sent
 }
 
-// A server client that answers copies as told and records what it was sent.
-class CClientCopie final : public CQBClient, public IReconnectSession {
+// The session of the source on the scripted server.
+class CSessionScriptee final : public IReconnectSession {
  public:
-  bool vbEstOuvert() const override { return true; }
-  bool vbEnvoieRequete(u32, const CVJBuffer&) override { return true; }
-  const wchar_t* vpszGetNom() const override { return L"Serveur1"; }
-  bool vbIsFoncSupported(u32 nFonction) const override { return nFonction == 35 && bTypes; }
-  u32 vdwCopyOfContext(u32 nIdContexte, const CVJBuffer& clRequete, CVJBuffer* pclReponse,
-                       CXError* pclErreur) override {
-    tabContextes.push_back(nIdContexte);
-    tabCorps.assign(clRequete.pGetBuffer(), clRequete.pGetBuffer() + clRequete.dwGetSize());
-    if (bErreur) {
-      pclErreur->SetUserError(&gstMyModuleInfo7, 70001);
-      return kSTATUT_ERREUR;
-    }
-    const std::vector<u8> tab = ReponseCopie({1, 5, 50});
-    pclReponse->Set(tab.data(), static_cast<unsigned long>(tab.size()));
-    return 0;
-  }
-  CQBClient* vpclGetClient() override { return this; }
+  explicit CSessionScriptee(CQBClient* pcl) : m_pcl(pcl) {}
+  CQBClient* vpclGetClient() override { return m_pcl; }
   void vxPreReconnect() override {}
   void vxReconnectSession() override {}
   void vxReconnect() override {}
   void vxExecute() override {}
   void vDisconnect() noexcept override {}
-  bool bTypes = false;
-  bool bErreur = false;
-  std::vector<u32> tabContextes;
-  std::vector<u8> tabCorps;
+
+ private:
+  CQBClient* m_pcl;
 };
+
+// A position kept on a server (access object 10 there, kind 0): its copy
+// asks the server to duplicate that object and, once patched, holds the id
+// the server gave the duplicate.
+class CPositionServeur final : public CRecordedPositionSimple {
+ public:
+  CPositionServeur(CQBClient* pclClient, u32 nId) : m_pclClient(pclClient), m_nIdServeur(nId) {}
+  int veGetType() const override { return 6; }
+  CRecordedPosition* vxpclCopyContext(CContext*, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                      u32) const override {
+    auto* pcl = new CPositionServeur(m_pclClient, 0);
+    pclCopies->xAddElement(const_cast<CPositionServeur*>(this), pcl);
+    pcl->m_nIdSource = m_nIdServeur;
+    if (piInfo != nullptr) piInfo->AddRequestAndRef(m_pclClient, m_nIdServeur, CHashInfoCpyCtx::kGENRE_ACCES);
+    return pcl;
+  }
+  void vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclInfo, bool bDeja) override {
+    if (!bDeja) {
+      if (pclCopies->bGetElement(this, nullptr, nullptr)) return;
+      pclCopies->xAddElement(this, this);
+    }
+    ++m_nPatchs;
+    if (pclInfo != nullptr) m_nIdServeur = pclInfo->nGetNewId(m_pclClient, m_nIdSource, CHashInfoCpyCtx::kGENRE_ACCES);
+  }
+  CQBClient* m_pclClient;
+  u32 m_nIdServeur;
+  u32 m_nIdSource = 0;
+  int m_nPatchs = 0;
+};
+
+std::vector<std::vector<u8>> Parties(const std::vector<u8>& tab, std::size_t nDebut) {
+  std::vector<std::vector<u8>> tabParties;
+  CVJBuffer cl;
+  for (u32 i = 0; CCorpsClientServeur::s_bLitPartie(tab.data() + nDebut, tab.size() - nDebut, i, &cl); ++i)
+    tabParties.emplace_back(cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize());
+  return tabParties;
+}
 
 class QBManagerCopieServeur : public ::testing::Test {
  protected:
@@ -108,52 +137,185 @@ class QBManagerCopieServeur : public ::testing::Test {
     CVJCacheAccess::mg_pclCache = nullptr;
     ASSERT_TRUE(m_pclManager->bInit());
     m_pclSource = m_pclManager->xpclGetContext();
-    m_pclSource->xAddSessionServeur(&m_clClient);
+    m_pclSource->xAddSessionServeur(&m_clSession);
   }
   void TearDown() override {
     m_pclManager.reset();
     CVJCacheAccess::mg_pclCache = m_pclCacheAvant;
   }
-  CClientCopie m_clClient;
+  // The source's position on the server, in its language's bag.
+  CPositionServeur* pclPosition() {
+    auto* pcl = new CPositionServeur(&m_clCanal, 10);
+    m_pclSource->pclGetTableManager()->xhRemindPosition(pcl);
+    return pcl;
+  }
+  static CPositionServeur* pclPositionDe(CContext* pcl) {
+    return dynamic_cast<CPositionServeur*>(pcl->pclGetTableManager()->xpclGetPosition(1));
+  }
+  test::CCanalServeurScripte m_clCanal;
+  CSessionScriptee m_clSession{&m_clCanal};
   std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
   CContext* m_pclSource = nullptr;
   CVJCache* m_pclCacheAvant = nullptr;
 };
 
-TEST_F(QBManagerCopieServeur, EachServerOfTheSourceCopiesItsSideOnlyWithACacheManager) {
+TEST_F(QBManagerCopieServeur, EachServerOfTheSourceCopiesItsSideAndTheCopiesTakeItsIds) {
+  pclPosition();
   _CXErrorModule7 clErreur;
   // No client cache manager: the servers are not asked.
-  ASSERT_NE(m_pclManager->xpclGetCopyOfContext(m_pclSource, 0, &clErreur), nullptr);
-  EXPECT_TRUE(m_clClient.tabContextes.empty());
+  CContext* pclSansCache = m_pclManager->xpclGetCopyOfContext(m_pclSource, 0, &clErreur);
+  ASSERT_NE(pclSansCache, nullptr);
+  EXPECT_TRUE(m_clCanal.m_tabRequetes.empty());
+  EXPECT_EQ(pclPositionDe(pclSansCache)->m_nPatchs, 0);
   m_pclManager->InitCacheManagerWithRef();
+  m_clCanal.Annonce(CCopyContextInfo::kFONC_TYPES_COPIE);
+  // The server names its copy of object 10 (kind 0) 70, and of 11 71.
+  test::STReponseScriptee st;
+  st.tabParties[0] = ReponseCopie({2, 10, 70, 0, 11, 71, 0});
+  m_clCanal.AjouteReponse(st);
   CContext* pclCopie = m_pclManager->xpclGetCopyOfContext(m_pclSource, 0, &clErreur);
   ASSERT_NE(pclCopie, nullptr);
-  EXPECT_EQ(m_clClient.tabContextes, std::vector<u32>{m_pclSource->nGetNumero()});
-  // One info, the pair of context ids (for every server); empty requests
-  // and connections, and no filter places for a server without the
-  // function.
-  std::vector<u8> tabAttendu = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  tabAttendu[4] = static_cast<u8>(m_pclSource->nGetNumero());
-  tabAttendu[8] = static_cast<u8>(pclCopie->nGetNumero());
-  tabAttendu.resize(20, 0);
-  EXPECT_EQ(m_clClient.tabCorps, tabAttendu);
+  ASSERT_EQ(m_clCanal.m_tabRequetes.size(), 1u);
+  const test::CCanalServeurScripte::STRequete& stRequete = m_clCanal.m_tabRequetes[0];
+  EXPECT_EQ(stRequete.nCode, 5u);
+  const std::vector<u8>& tab = stRequete.tabParties[0];
+  ASSERT_GE(tab.size(), 4u);
+  test::CLecteurCorps clLecteur(tab);
+  EXPECT_EQ(clLecteur.n32(), m_pclSource->nGetNumero());  // the source's id
+  // Part 0 empty; 1 the pair of context ids (for every server, kind 6); 2
+  // object 10 of kind 0 with the copy's one reference; 3 no connection;
+  // no part 4 for a server without function 15.
+  const std::vector<std::vector<u8>> tabParties = Parties(tab, 4);
+  const std::vector<std::vector<u8>> tabAttendu = {
+      {},
+      ReponseCopie({1, m_pclSource->nGetNumero(), pclCopie->nGetNumero(), 6}),
+      ReponseCopie({1, 10, 1, 0}),
+      ReponseCopie({0}),
+  };
+  EXPECT_EQ(tabParties, tabAttendu);
+  // The copied position took the id of the server's copy.
+  CPositionServeur* pcl = pclPositionDe(pclCopie);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->m_nPatchs, 1);
+  EXPECT_EQ(pcl->m_nIdServeur, 70u);
+  EXPECT_EQ(pclPositionDe(m_pclSource)->m_nIdServeur, 10u);
   // A light copy leaves the servers out.
   ASSERT_NE(m_pclManager->xpclGetCopyOfContext(m_pclSource, CQBManager::kCOPIE_LEGERE, &clErreur), nullptr);
-  EXPECT_EQ(m_clClient.tabContextes.size(), 1u);
+  EXPECT_EQ(m_clCanal.m_tabRequetes.size(), 1u);
   m_pclManager->ReleaseCacheManager();
 }
 
-TEST_F(QBManagerCopieServeur, AServersErrorFailsTheCopyWithTheClientsName) {
+TEST_F(QBManagerCopieServeur, AServersErrorOrADamagedReplyFailsTheCopy) {
   m_pclManager->InitCacheManagerWithRef();
-  m_clClient.bErreur = true;
+  pclPosition();
+  _CXErrorModule7 clServeur;
+  clServeur.SetUserError(&gstMyModuleInfo7, 70001);
+  m_clCanal.AjouteReponse(test::CCanalServeurScripte::stReponseErreur(clServeur));
   _CXErrorModule7 clErreur;
   EXPECT_EQ(m_pclManager->xpclGetCopyOfContext(m_pclSource, 0, &clErreur), nullptr);
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 70001u);
   const void* p = nullptr;
   ASSERT_TRUE(clErreur.bGetInfo(CXError::EIT_INFOSERVEUR, &p));
-  EXPECT_STREQ(static_cast<const wchar_t*>(p), L"Serveur1");
+  EXPECT_STREQ(static_cast<const wchar_t*>(p), m_clCanal.vpszGetNom());
   EXPECT_EQ(m_pclManager->nGetNbContextes(), 1u);  // the failed copy is gone
+  struct SCas {
+    const char* pszNom;
+    std::vector<u8> tabReponse;  // none: no reply at all
+  };
+  // A reply whose part 0 is short of its count, one whose count of parts
+  // holds no part 0, and no reply.
+  test::STReponseScriptee stCourte;
+  stCourte.tabParties[0] = ReponseCopie({2, 10, 70});
+  const SCas tabCas[] = {
+      {"short", test::tabEcritReponse(stCourte)},
+      {"no reply", {}},
+  };
+  for (const SCas& c : tabCas) {
+    SCOPED_TRACE(c.pszNom);
+    if (!c.tabReponse.empty()) m_clCanal.AjouteReponseBrute(c.tabReponse);
+    clErreur.__RAZALL();
+    EXPECT_EQ(m_pclManager->xpclGetCopyOfContext(m_pclSource, 0, &clErreur), nullptr);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 72326u);
+    EXPECT_EQ(m_pclManager->nGetNbContextes(), 1u);
+  }
   m_pclManager->ReleaseCacheManager();
+}
+
+TEST_F(QBManagerCopieServeur, TheRequestListsTheContextsConnectionsToThatServerByTheirIds) {
+  CTableManager* pclTM = m_pclSource->pclGetTableManager();
+  pclTM->xDescribeConnection(L"Ici", L"Moi", L"MotSecret", L"srv:4900", L"Base", L"VornixQB7", -1, nullptr, 0);
+  pclTM->xDescribeConnection(L"Ailleurs", L"Moi", L"MotSecret", L"loin:4900", L"Base", L"VornixQB7", -1, nullptr, 0);
+  test::CCanalServeurScripte clAutre;
+  unsigned int nCurseur = 0;
+  while (CNAQBConnection* pcl = pclTM->pclEnumConnection(&nCurseur)) {
+    const bool bIci = wcscasecmp(pcl->pszGetCle(), L"Ici") == 0;
+    pcl->SetClient(bIci ? static_cast<CQBClient*>(&m_clCanal) : &clAutre);
+    pcl->SetIdCS(bIci ? 42 : 43);
+  }
+  CCopyContextInfo clInfo;
+  CVJBuffer clCorps;
+  clInfo.Serialise(m_pclSource, &m_clCanal, &clCorps);
+  const std::vector<u8> tab(clCorps.pGetBuffer(), clCorps.pGetBuffer() + clCorps.dwGetSize());
+  const std::vector<std::vector<u8>> tabParties = Parties(tab, 0);
+  ASSERT_EQ(tabParties.size(), 4u);
+  EXPECT_EQ(tabParties[3], ReponseCopie({1, 42}));
+  nCurseur = 0;
+  while (CNAQBConnection* pcl = pclTM->pclEnumConnection(&nCurseur)) pcl->SetClient(nullptr);
+}
+
+TEST_F(QBManagerCopieServeur, ACopiedServerAccessTakesTheNumberOfTheServersDuplicate) {
+  m_pclManager->InitCacheManagerWithRef();
+  CTableManager* pclTM = m_pclSource->pclGetTableManager();
+  pclTM->xDescribeConnection(L"Ici", L"Moi", L"MotSecret", L"srv:4900", L"Base", L"VornixQB7", -1, nullptr, 0);
+  unsigned int nCurseur = 0;
+  CNAQBConnection* pclConnexion = nullptr;
+  while (CNAQBConnection* pcl = pclTM->pclEnumConnection(&nCurseur)) pclConnexion = pcl;
+  ASSERT_NE(pclConnexion, nullptr);
+  pclConnexion->SetClient(&m_clCanal);
+  auto* pclAcces = new CDataAccessQBClient(L"CLIENT", nullptr, m_pclSource, true);
+  pclAcces->SetServeur(pclConnexion, 21);
+  pclTM->__xAddOpenedDataAccess(pclAcces);
+  test::STReponseScriptee st;
+  st.tabParties[0] = ReponseCopie({1, 21, 71});
+  m_clCanal.AjouteReponse(st);
+  _CXErrorModule7 clErreur;
+  CContext* pclCopie = m_pclManager->xpclGetCopyOfContext(m_pclSource, 0, &clErreur);
+  ASSERT_NE(pclCopie, nullptr) << clErreur.nGetUserErrorCode();
+  ASSERT_EQ(m_clCanal.m_tabRequetes.size(), 1u);
+  // The request asks for the duplicate of access 21 (no reference).
+  const std::vector<std::vector<u8>> tabParties = Parties(m_clCanal.m_tabRequetes[0].tabParties[0], 4);
+  ASSERT_GE(tabParties.size(), 3u);
+  EXPECT_EQ(tabParties[2], ReponseCopie({1, 21, 0}));
+  unsigned int nCurseurAcces = 0;
+  CDataAccess* pclCopieAcces = pclCopie->pclGetTableManager()->pclParseOpenedDataAccess(&nCurseurAcces);
+  ASSERT_NE(pclCopieAcces, nullptr);
+  ASSERT_NE(pclCopieAcces, pclAcces);
+  auto* pclQB = dynamic_cast<CDataAccessQBClient*>(pclCopieAcces);
+  ASSERT_NE(pclQB, nullptr);
+  EXPECT_EQ(pclQB->nGetIdServeur(), 71u);
+  EXPECT_EQ(pclAcces->nGetIdServeur(), 21u);
+  m_pclManager->ReleaseCacheManager();
+}
+
+TEST(CopieServeur, AReplyWithoutPartZeroNamesNoCopy) {
+  auto* pclClient = reinterpret_cast<CQBClient*>(static_cast<uintptr_t>(0x100));
+  // No part at all, a count of parts beyond the bytes, then a good body.
+  const std::vector<u8> tabSans = ReponseCopie({0});
+  const std::vector<u8> tabTrop = ReponseCopie({1, 12, 1, 7});
+  for (const std::vector<u8>* pTab : {&tabSans, &tabTrop}) {
+    CHashInfoCpyCtx cl;
+    try {
+      CCopyContextInfo::xLitReponse(pclClient, pTab->data(), pTab->size(), false, &cl);
+      ADD_FAILURE() << "read";
+    } catch (const CXError& e) {
+      EXPECT_EQ(e.nGetUserErrorCode(), 72326u);
+    }
+    EXPECT_EQ(cl.nGetCount(), 0u);
+  }
+  const std::vector<u8> tabBon = ReponseCopie({1, 12, 1, 7, 70});
+  CHashInfoCpyCtx cl;
+  CCopyContextInfo::xLitReponse(pclClient, tabBon.data(), tabBon.size(), false, &cl);
+  EXPECT_EQ(cl.nGetNewId(pclClient, 7, CHashInfoCpyCtx::kGENRE_ACCES), 70u);
 }
 
 }  // namespace

@@ -8,18 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "db/access/CFilterProperty.h"
+#include "db/clientserver/CCopyContextInfo.h"
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CReconnectInfo.h"
+#include "db/clientserver/IFoncSupported.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
 #include "db/items/CRecordedPosition.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/manager/CHashInfoCpyCtx.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableDesc.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/ConnecteurServeurScripte.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/buffers/CSimpleBuffer.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -89,6 +97,9 @@ class SessionsServeur : public testing::Test {
   CDataAccessQBClient* pclAcces(const wchar_t* pszNom, CNAQBConnection* pclConnexion, u32 nId) {
     auto* pcl = new CDataAccessQBClient(pszNom, nullptr, &m_clContexte, true);
     pcl->SetServeur(pclConnexion, nId);
+    auto* pclDesc = new CTableDesc();
+    pclDesc->xSetLogicalName(pszNom);
+    pcl->SetTableDesc(pclDesc);
     m_pclTM->__xAddOpenedDataAccess(pcl);
     return pcl;
   }
@@ -189,9 +200,164 @@ TEST_F(SessionsServeur, AReconnectionPartHoldsTheContextThreeOnesAndTheStation) 
   for (const char c : std::string("POSTE-\xC9")) tabAttendu.push_back(static_cast<u8>(c));
   tabAttendu.push_back(0);
   EXPECT_EQ(tabParties[0], tabAttendu);
-  EXPECT_EQ(tabParties[1], (std::vector<u8>{21, 0, 0, 0}));
+  // The access's part: the context, its number before the loss, no open
+  // mode (mask 0), no allocation, not open; its name; its description; no
+  // filter (a byte 0 and no bounds for a server without functions 34 and 40).
+  std::vector<u8> tabAcces{9, 0, 0, 0, 21, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (const char c : std::string("CLIENT")) tabAcces.push_back(static_cast<u8>(c));
+  tabAcces.push_back(0);
+  const CQBClient::CPair clPair(pclA->pclGetClient());
+  CVJBuffer clDesc;
+  ASSERT_TRUE(pclClient->pclGetTableDesc()->bSerializeCS(&clDesc, &clPair, 0));
+  tabAcces.insert(tabAcces.end(), clDesc.pGetBuffer(), clDesc.pGetBuffer() + clDesc.dwGetSize());
+  tabAcces.insert(tabAcces.end(), {0, 0, 0, 0, 0});
+  EXPECT_EQ(tabParties[1], tabAcces);
   EXPECT_EQ(clInfo.tabGetObjets(pclA), (std::vector<const void*>{&m_clContexte, pclClient}));
   EXPECT_EQ(clInfo.pclGetCorps(pclB), nullptr);
+}
+
+TEST_F(SessionsServeur, AnAccessWritesItsFilterAsTheServerTakesIt) {
+  const struct {
+    int nMode;
+    u32 nMasque;
+  } tabModes[] = {{2, 0xC0000000u}, {1, 0x40000000u}, {0, 0x80000000u}, {-1, 0}, {3, 0}};
+  for (const auto& c : tabModes) EXPECT_EQ(CDataAccessQBClient::s_nMasqueAcces(c.nMode), c.nMasque) << c.nMode;
+  CNAQBConnection* pclA = pclConnexion(L"A", L"srv:4900");
+  test::CCanalServeurScripte& clCanal = *pclCanal(L"srv:4900");
+  clCanal.Annonce(CDataAccessQBClient::kFONC_FILTRE_AU);
+  clCanal.Annonce(CDataAccessQBClient::kFONC_FILTRE_MIS_DE_COTE);
+  CDataAccessQBClient* pclClient = pclAcces(L"CLIENT", pclA, 21);
+  pclClient->SetModeOuverture(1);
+  pclClient->SetAllocation(true);
+  const auto Partie = [&]() {
+    CReconnectInfo clInfo;
+    clInfo.xAddConnexion(pclA);
+    pclClient->xPreReconnect(&clInfo);
+    pclClient->vxReconnect(&clInfo);
+    CCorpsClientServeur* pclCorps = clInfo.pclGetCorps(pclA);
+    EXPECT_TRUE(pclCorps->bTermineSerialisation());
+    const CVJBuffer& cl = pclCorps->clGetCorps();
+    const std::vector<std::vector<u8>> tab =
+        TMST_Parties(std::vector<u8>(cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize()), 0);
+    return tab.size() == 1 ? tab[0] : std::vector<u8>();
+  };
+  const CQBClient::CPair clPair(pclA->pclGetClient());
+  CVJBuffer clDesc;
+  ASSERT_TRUE(pclClient->pclGetTableDesc()->bSerializeCS(&clDesc, &clPair, 0));
+  std::vector<u8> tabDebut{9, 0, 0, 0, 21, 0, 0, 0, 0, 0, 0, 0x40, 1, 0, 0, 0, 0, 0, 0, 0};
+  for (const char c : std::string("CLIENT")) tabDebut.push_back(static_cast<u8>(c));
+  tabDebut.push_back(0);
+  tabDebut.insert(tabDebut.end(), clDesc.pGetBuffer(), clDesc.pGetBuffer() + clDesc.dwGetSize());
+  // No filter: an empty wide text, no bounds, not set aside.
+  std::vector<u8> tabAttendu = tabDebut;
+  tabAttendu.insert(tabAttendu.end(), {1, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(Partie(), tabAttendu);
+  // A condition: its text in the wide form.
+  auto* pclCondition = new CFilterProperty(L"", {}, {}, L"NOM='A'", true);
+  pclClient->SetFilterProperty(pclCondition);
+  tabAttendu = tabDebut;
+  tabAttendu.push_back(1);
+  for (const char c : std::string("NOM='A'")) tabAttendu.push_back(static_cast<u8>(c));
+  tabAttendu.insert(tabAttendu.end(), {0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(Partie(), tabAttendu);
+  // A key filter's bounds cannot travel yet: the reconnection fails, no
+  // part written.
+  CFilterProperty::stBorne stBorne;
+  stBorne.bPresente = true;
+  stBorne.tabOctets = {'A'};
+  pclClient->SetFilterProperty(new CFilterProperty(L"NOM", stBorne, stBorne, L"", false));
+  CReconnectInfo clInfo;
+  clInfo.xAddConnexion(pclA);
+  pclClient->xPreReconnect(&clInfo);
+  EXPECT_EQ(nErreurDe([&] { pclClient->vxReconnect(&clInfo); }), 72326u);
+  EXPECT_TRUE(clInfo.tabGetObjets(pclA).empty());
+  pclClient->SetFilterProperty(nullptr);
+}
+
+TEST_F(SessionsServeur, AnAccessTakesItsNewNumberAndCacheKeyFromTheServersAnswer) {
+  CNAQBConnection* pclA = pclConnexion(L"A", L"srv:4900");
+  test::CCanalServeurScripte& clCanal = *pclCanal(L"srv:4900");
+  CDataAccessQBClient* pclClient = pclAcces(L"CLIENT", pclA, 21);
+  pclClient->SetCleCache(L"K1");
+  EXPECT_EQ(pclClient->veGetReconnectID(), 1);
+  const auto Reponse = [&](const std::vector<u8>& tab) {
+    CSimpleConstBufferConveyor cl(tab.data(), tab.size());
+    CReconnectInfo clInfo;
+    return nErreurDe([&] { pclClient->vxReconnectPatch(&clInfo, &cl); });
+  };
+  // u32 77, the key, two strings passed over (Windows-1252 here).
+  EXPECT_EQ(Reponse({77, 0, 0, 0, 'K', 0xC9, 0, 'x', 0, 0}), 0u);
+  EXPECT_EQ(pclClient->nGetIdServeur(), 77u);
+  EXPECT_EQ(pclClient->sGetCleCache(), L"K\u00c9");
+  // Damaged answers change nothing.
+  const std::vector<u8> tabAbimees[] = {{}, {78, 0, 0}, {78, 0, 0, 0, 'K', 0, 'x', 0}, {78, 0, 0, 0, 'K', 0, 'x'}};
+  for (const std::vector<u8>& tab : tabAbimees) {
+    EXPECT_EQ(Reponse(tab), 72326u) << tab.size();
+    EXPECT_EQ(pclClient->nGetIdServeur(), 77u);
+    EXPECT_EQ(pclClient->sGetCleCache(), L"K\u00c9");
+  }
+  // With function 106 the texts are UTF-8.
+  clCanal.Annonce(IFoncSupported::kFONC_UNICODE);
+  EXPECT_EQ(Reponse({79, 0, 0, 0, 'K', 0xC3, 0xA9, 0, 0, 0}), 0u);
+  EXPECT_EQ(pclClient->nGetIdServeur(), 79u);
+  EXPECT_EQ(pclClient->sGetCleCache(), L"K\u00e9");
+}
+
+TEST_F(SessionsServeur, ACopiedAccessAsksForTheServersDuplicateAndTakesItsNumber) {
+  CNAQBConnection* pclA = pclConnexion(L"A", L"srv:4900");
+  CQBClient* pclServeur = pclA->pclGetClient();
+  CDataAccessQBClient* pclSource = pclAcces(L"CLIENT", pclA, 21);
+  pclSource->SetCleCache(L"K");
+  pclSource->SetModeOuverture(2);
+  CHashTableBounce clCopies(215);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  CCopyContextInfo clInfo;
+  auto* pclCopie = dynamic_cast<CDataAccessQBClient*>(pclSource->vxpiCopyContext(&clCopies, &clInfo, 0));
+  ASSERT_NE(pclCopie, nullptr);
+  // No number on the server until patched; the source's to patch; the
+  // source's connection (no copy of it was made); the key; no open mode.
+  EXPECT_EQ(pclCopie->nGetIdServeur(), 0u);
+  EXPECT_EQ(pclCopie->nGetIdServeurACopier(), 21u);
+  EXPECT_EQ(pclCopie->pclGetConnexionServeur(), pclA);
+  EXPECT_EQ(pclCopie->sGetCleCache(), L"K");
+  EXPECT_EQ(pclCopie->nGetModeOuverture(), -1);
+  EXPECT_STREQ(pclCopie->vpszGetName(), L"CLIENT");
+  u32 nCompte = 99;
+  ASSERT_TRUE(clInfo.bGetRequest(pclServeur, 21, CHashInfoCpyCtx::kGENRE_ACCES, &nCompte));
+  EXPECT_EQ(nCompte, 0u);
+  // In the copy's context, patched through its table manager: the entry of
+  // kind 0 of that client and number, not the one of another kind.
+  CContext clCopieContexte{10};
+  CTableManager* pclTMCopie = clCopieContexte.pclGetTableManager();
+  pclTMCopie->__xAddOpenedDataAccess(pclCopie);
+  pclCopie->dwTMRelease();
+  CHashInfoCpyCtx clReponse;
+  clReponse.Add(pclServeur, 21, CHashInfoCpyCtx::kGENRE_FILTRE, 99);
+  clReponse.Add(pclServeur, 21, CHashInfoCpyCtx::kGENRE_ACCES, 70);
+  CHashTableBounce clPatchs(215);
+  clPatchs.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clPatchs.SetCmp(&CHashTableBounce::nPtrCompare);
+  pclTMCopie->vxPatchCopyContext(&clPatchs, &clReponse, false);
+  EXPECT_EQ(pclCopie->nGetIdServeur(), 70u);
+  EXPECT_EQ(pclCopie->nGetIdServeurACopier(), 0u);
+  EXPECT_EQ(pclSource->nGetIdServeur(), 21u);
+  // A copy the answer does not name stays off the server.
+  CCopyContextInfo clInfo2;
+  CHashTableBounce clCopies2(215);
+  clCopies2.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clCopies2.SetCmp(&CHashTableBounce::nPtrCompare);
+  auto* pclSansCopie = dynamic_cast<CDataAccessQBClient*>(pclSource->vxpiCopyContext(&clCopies2, &clInfo2, 0));
+  ASSERT_NE(pclSansCopie, nullptr);
+  CHashInfoCpyCtx clAutre;
+  clAutre.Add(pclServeur, 22, CHashInfoCpyCtx::kGENRE_ACCES, 80);
+  CHashTableBounce clPatchs2(215);
+  clPatchs2.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clPatchs2.SetCmp(&CHashTableBounce::nPtrCompare);
+  pclSansCopie->vxPatchCopyContext(&clPatchs2, &clAutre, false);
+  EXPECT_EQ(pclSansCopie->nGetIdServeur(), 0u);
+  delete pclSansCopie;
+  clCopieContexte.pclGetTableManager()->CloseCurrentAnalysis();
 }
 
 TEST_F(SessionsServeur, AServerWithoutCapability83GetsNoLocale) {
