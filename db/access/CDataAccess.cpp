@@ -7,6 +7,7 @@
 
 #include "db/access/CQueryRecCount.h"
 #include "db/items/CItem.h"
+#include "db/access/CNomAcces.h"
 #include "db/items/CItemData.h"
 #include "db/items/QBMiscValeurs.h"
 #include "db/module/ErreursQB.h"
@@ -160,10 +161,7 @@ bool CDataAccess::__bEchecEntree(CXError* pclErreur, unsigned int nPlace, bool b
     }
   } catch (const CXError& e) {
     // The access whose fill failed.
-    const void* p = nullptr;
-    if (e.bGetInfo(CXError::EIT_DATAACCESS, &p) && p != nullptr) {
-      static_cast<CDataAccess*>(static_cast<CVJUnknown*>(const_cast<void*>(p)))->vSetFillingErrorHandled(false);
-    }
+    if (CDataAccess* pclRemplie = CNomAcces::s_pclAcces(e)) pclRemplie->vSetFillingErrorHandled(false);
     if (pclErreur != nullptr) {
       if (&e != pclErreur) pclErreur->Copy(e);
       if (bTransforme) __nTransformUserErrorCodeForUser(pclErreur);

@@ -73,6 +73,8 @@ class ISQLInterval;
 class COpFullTextQB;
 class ITelemetrie;
 
+class CNomAcces;
+
 class CDataAccess : public IDataAccess, public IDataAccessForTable, public IDataAccessForLink {
  public:
   // Security levels: from 2 the files are flushed after each write.
@@ -124,7 +126,11 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
     if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
     if (m_pclParametres != nullptr) m_pclParametres->dwRelease();
     delete m_pclVerrou;
+    _CoupeNom();
   }
+  // Cuts the access's name given to error copies (the derived views do it
+  // first thing as they go).
+  void _CoupeNom();
   CDataAccess(const CDataAccess&) = delete;
   CDataAccess& operator=(const CDataAccess&) = delete;
 
@@ -1288,6 +1294,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // A copy of the fill's error (null: none); the caller frees it. A view
   // answers its pending error and takes it.
   virtual CXError* vpclGetLastFillingError() const;
+  // The access's name for an error copy that may outlive it (CNomAcces,
+  // cut when the access goes; one reference, the caller's to give to the
+  // error).
+  CVJUnknown* pclNomPourErreur();
   // Waits until the fill is over (at once when none runs, or on the
   // filling thread).
   void vxWaitUntilFillTerminated() const;
@@ -1360,6 +1370,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
 
   // ---- In the data access's order.
   std::recursive_mutex* m_pclVerrou = nullptr;  // while the critical-section flag is set
+  std::atomic<CNomAcces*> m_pclNom{nullptr};     // the name given to error copies (none yet: null)
   std::wstring m_sNom;
   std::wstring m_sNOM;
   std::wstring m_sALIAS;

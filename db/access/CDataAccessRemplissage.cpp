@@ -2,6 +2,7 @@
 // marks its start and its end, readers ask whether it runs and wait for
 // its end.
 #include "db/access/CDataAccess.h"
+#include "db/access/CNomAcces.h"
 
 namespace vj {
 
@@ -25,6 +26,28 @@ void CDataAccess::EndFilling(const CXError* pclErreur) {
 bool CDataAccess::bIsFillThread() const {
   return (byGetFillState() & kREMPLISSAGE_FINI) == 0 &&
          m_stRemplissage.idThread.load(std::memory_order_acquire) == std::this_thread::get_id();
+}
+
+CVJUnknown* CDataAccess::pclNomPourErreur() {
+  CNomAcces* pcl = m_pclNom.load(std::memory_order_acquire);
+  if (pcl == nullptr) {
+    auto* pclNouveau = new CNomAcces(this);
+    pclNouveau->dwAddRef();  // the access's
+    if (m_pclNom.compare_exchange_strong(pcl, pclNouveau, std::memory_order_acq_rel)) {
+      pcl = pclNouveau;
+    } else {
+      pclNouveau->dwRelease();
+    }
+  }
+  pcl->dwAddRef();
+  return pcl;
+}
+
+void CDataAccess::_CoupeNom() {
+  CNomAcces* pcl = m_pclNom.exchange(nullptr, std::memory_order_acq_rel);
+  if (pcl == nullptr) return;
+  pcl->Coupe();
+  pcl->dwRelease();
 }
 
 CXError* CDataAccess::vpclGetLastFillingError() const {

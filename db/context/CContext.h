@@ -561,9 +561,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
  private:
   static constexpr u32 kVUE_OPTIONS = 0x107F;
   // The view of that name (the last used access for an empty one), never
-  // opened automatically, its pending fill error thrown; null when none
-  // and bNullSiErreur, else the error; 72119 for an access that is no view.
-  CSnapShot* __xpclGetSnapShot(const wchar_t* pszNom, bool bNullSiErreur);
+  // opened automatically, its pending fill error thrown (unless
+  // !bErreurRemplissage); null when none and bNullSiErreur, else the error;
+  // 72119 for an access that is no view.
+  CSnapShot* __xpclGetSnapShot(const wchar_t* pszNom, bool bNullSiErreur, bool bErreurRemplissage = true);
   // A new access on a source of a merge (71913 when none can be made),
   // carrying the synchronised-record value of the context's own access.
   CDataAccess* __xpclGetSourceAccess(const wchar_t* pszNom);

@@ -19,6 +19,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessParameters.h"
+#include "db/access/CNomAcces.h"
 #include "db/analysis/CVJDInfoLiaison.h"
 #include "db/context/CContext.h"
 #include "db/context/CXCallMethodVM.h"
@@ -239,9 +240,9 @@ bool CContext::__bHasAssistanceDelegate() const {
 }
 
 void CContext::__SignaleRemplissage() {
-  const void* p = nullptr;
-  if (!m_clErreur.bGetInfo(CXError::EIT_DATAACCESS, &p) || p == nullptr) return;
-  auto* pclAcces = static_cast<CDataAccess*>(static_cast<CVJUnknown*>(const_cast<void*>(p)));
+  // The view named by its error, unless it has gone since.
+  CDataAccess* pclAcces = CNomAcces::s_pclAcces(m_clErreur);
+  if (pclAcces == nullptr) return;
   pclAcces->vSetFillingErrorHandled(m_clErreur.eGetErrorLevel() == kNIVEAU_REESSAI);
 }
 
@@ -639,10 +640,7 @@ bool CContext::__bRetryIndexError(u8* pnStatut) {
 bool CContext::__bAutoIndexingCurrentError() {
   // The access to repair: the one the error carries, else the one of its
   // table in this context.
-  CDataAccess* pclAcces = nullptr;
-  const void* p = nullptr;
-  if (m_clErreur.bGetInfo(CXError::EIT_DATAACCESS, &p) && p != nullptr)
-    pclAcces = static_cast<CDataAccess*>(static_cast<CVJUnknown*>(const_cast<void*>(p)));
+  CDataAccess* pclAcces = CNomAcces::s_pclAcces(m_clErreur);
   if (pclAcces == nullptr) {
     const wchar_t* pszTable = CtxAss_pszInfo(&m_clErreur, CXError::EIT_LOGICALTABLENAME);
     if (*pszTable != 0) pclAcces = m_clTableManager.pclGetUserDataAccessIfOpened(pszTable);

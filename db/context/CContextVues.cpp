@@ -124,10 +124,10 @@ void CtxVue_DetruitConstruite(CTableManager& clGestionnaire, CSnapShot** ppcl) {
 
 // ---- Finding views and sources.
 
-CSnapShot* CContext::__xpclGetSnapShot(const wchar_t* pszNom, bool bNullSiErreur) {
+CSnapShot* CContext::__xpclGetSnapShot(const wchar_t* pszNom, bool bNullSiErreur, bool bErreurRemplissage) {
   CDataAccess* pcl = nullptr;
   try {
-    pcl = xpclGetUserDataAccess(pszNom, eOPENTIME_SANS_OUVERTURE, 1, nullptr, 1, 0, true);
+    pcl = xpclGetUserDataAccess(pszNom, eOPENTIME_SANS_OUVERTURE, 1, nullptr, 1, 0, bErreurRemplissage);
   } catch (...) {
     if (bNullSiErreur) return nullptr;
     throw;
@@ -354,7 +354,8 @@ bool CContext::bHDetruitVue(const wchar_t* pszVue) {
   st.pszTable = pszVue;
   st.bNonFatal = true;
   return bOperation(st, [&](STAppel&) {
-    CSnapShot* pcl = __xpclGetSnapShot(pszVue, true);
+    // A view whose fill failed goes too: its pending error is not raised.
+    CSnapShot* pcl = __xpclGetSnapShot(pszVue, true, false);
     if (pcl == nullptr) return true;
     const std::wstring sNom = pcl->pszGetName();
     const bool bServeur = pcl->eGetAccessType() == kCTXV_TYPE_SNAPSHOT_CS;

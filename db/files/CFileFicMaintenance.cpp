@@ -414,7 +414,8 @@ void CFileFic::__xGardeDeplacement(CNoteEntete* pclGarde) {
   std::vector<u8> tab(static_cast<std::size_t>(m_oR1));
   u32 nLu = 0;
   xRead(0, tab.data(), static_cast<u32>(tab.size()), &nLu);
-  bool b = nLu == tab.size() && pclGarde->bCommenceDeplacement(pszNom, static_cast<u64>(m_oR1), static_cast<u64>(oFin), tab);
+  bool b = nLu == tab.size() &&
+           pclGarde->bCommenceDeplacement(pszNom, static_cast<u64>(m_oR1), static_cast<u64>(oFin), tab);
   if (b) {
     tab.resize(kMNT_TRANCHE);
     for (i64 o = m_oR1; b && o < oFin;) {

@@ -40,6 +40,7 @@ CSnapShot::CSnapShot(const wchar_t* pszNom, CDataAccessParameters* pclParametres
 }
 
 CSnapShot::~CSnapShot() {
+  _CoupeNom();
   CSnapShot::_vTerminate();
   if (m_piTelemetry != nullptr) m_piTelemetry->Release();
   SetLocation(nullptr);

@@ -292,8 +292,12 @@ CXError* CSnapShot::pclGetLastFillingError(bool bTake) {
   if (m_eEtatErreur.load() != kERREUR_EN_ATTENTE || m_pclFillError == nullptr) return nullptr;
   auto* pcl = new _CXErrorModule7();
   pcl->Copy(*m_pclFillError);
-  // The copy handed out names the view; the one kept does not.
-  pcl->AddInfo(CXError::EIT_DATAACCESS, static_cast<CVJUnknown*>(this));
+  // The copy handed out names the view, through a name the view cuts as it
+  // goes (the caller may keep the copy past the view's close); the one
+  // kept does not.
+  CVJUnknown* pclNom = pclNomPourErreur();
+  pcl->AddInfo(CXError::EIT_DATAACCESS, pclNom);
+  pclNom->dwRelease();
   if (bTake) m_eEtatErreur.store(kERREUR_PRISE);
   return pcl;
 }

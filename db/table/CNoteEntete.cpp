@@ -193,7 +193,8 @@ bool CNoteEntete::__bReprendDeplacement(CNoteCompaction* pclNote, const std::wst
   };
   struct stat st {};
   if (::fstat(fdNote, &st) != 0) return false;
-  if (oFin < oRecords || nEntete != oRecords || static_cast<u64>(st.st_size) != kNENT_DEP_TETE + oFin) return Endommagee();
+  if (oFin < oRecords || nEntete != oRecords || static_cast<u64>(st.st_size) != kNENT_DEP_TETE + oFin)
+    return Endommagee();
   std::vector<u8> tab(kNENT_DEP_TRANCHE);
   u64 h = 0;
   if (!bNEntHashFichier(fdNote, kNENT_DEP_TETE, nEntete, &tab, &h)) return false;

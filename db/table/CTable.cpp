@@ -94,13 +94,21 @@ void CTable::EnterCriticalTurn(int nProfondeur) {
 void CTable::AddRef(CTableManager* pclTableManager, CDataAccess* /*pclAccess*/, void* /*pSession*/,
                     int nCacheMode) {
   if (pclTableManager != nullptr) pclTableManager->xAddRefTableByContext(this);
-  if (gpclQBManager != nullptr) gpclQBManager->AddRefQBManager(this, nCacheMode);
+  if (gpclQBManager != nullptr) {
+    gpclQBManager->AddRefQBManager(this, nCacheMode);
+  } else {
+    _AddRefQBManager(nCacheMode);
+  }
 }
 
 bool CTable::bRelease(CTableManager* pclTableManager, CDataAccess* /*pclAccess*/, void* /*pSession*/,
                       int nCacheMode) {
   if (pclTableManager != nullptr) pclTableManager->ReleaseTableByContext(this);
-  return gpclQBManager != nullptr && gpclQBManager->bReleaseTable(this, nCacheMode);
+  if (gpclQBManager != nullptr) return gpclQBManager->bReleaseTable(this, nCacheMode);
+  // No engine manager: the hold the access took on the table itself goes
+  // as the table manager's release gives it back (an unregistered table).
+  (void)dwReleaseQBManager(nCacheMode);
+  return false;
 }
 
 bool CTable::bJournal() {

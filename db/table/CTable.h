@@ -91,7 +91,8 @@ class CTable : public CTableE {
   // the table manager forgets it, and the engine manager's release answers
   // whether the table was destroyed (the last reference of a registered
   // table takes it out of the registry). Without a running engine manager
-  // only the table manager counts.
+  // the table's own count moves as the table manager's release moves it
+  // (the release then answers false).
   void AddRef(CTableManager* pclTableManager, CDataAccess* pclAccess, void* pSession, int nCacheMode);
   bool bRelease(CTableManager* pclTableManager, CDataAccess* pclAccess, void* pSession, int nCacheMode);
 

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   if (bEndommagee) Verifie(!b && bNote && sFMN_Lit(sFic) == sAvant);
   // Played back: the file holds the note's first and record bytes.
   const std::string sApres = sFMN_Lit(sFic);
-  if (b && sApres != sAvant) Verifie(n >= 49 && sApres == std::string(reinterpret_cast<const char*>(pData) + 49, n - 49));
+  if (b && sApres != sAvant)
+    Verifie(n >= 49 && sApres == std::string(reinterpret_cast<const char*>(pData) + 49, n - 49));
   std::filesystem::remove(sNote);
   return 0;
 }

@@ -125,7 +125,8 @@ class TransactionsProcessus : public ContexteTransactions {
       ASSERT_TRUE(pcl->bHTransactionAnnule(sTrs.c_str(), nullptr)) << pcl->pclGetContextError()->nGetUserErrorCode();
       EXPECT_FALSE(pcl->bHTransactionInterrompue(sTrs.c_str()));
     } else {
-      ASSERT_TRUE(pcl->bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) << pcl->pclGetContextError()->nGetUserErrorCode();
+      ASSERT_TRUE(pcl->bHTransactionDebut(sTrs.c_str(), nullptr, nullptr))
+          << pcl->pclGetContextError()->nGetUserErrorCode();
       ASSERT_TRUE(pcl->bHTransactionFin(nullptr)) << pcl->pclGetContextError()->nGetUserErrorCode();
     }
     EXPECT_EQ(nMarque(*pcl, 2), 0);

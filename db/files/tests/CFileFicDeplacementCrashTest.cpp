@@ -42,7 +42,8 @@ CTableDesc* pclFDC_Description(bool bGrande) {
   CTableDesc* pclDesc = pclDescriptionTest();
   if (!bGrande) return pclDesc;
   for (int i = 0; i < 250; ++i) {
-    CItem* pcl = pclDesc->pclAddItem(new CItem((L"CALCULE_" + std::to_wstring(i * 7919)).c_str(), CItem::TYPE_TEXTE, 10));
+    CItem* pcl =
+        pclDesc->pclAddItem(new CItem((L"CALCULE_" + std::to_wstring(i * 7919)).c_str(), CItem::TYPE_TEXTE, 10));
     pcl->m_wContenu = CItem::kCONTENU_NON_STOCKE;
   }
   pclDesc->ReComputeRecordSize();

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "db/access/CNomAcces.h"
 #include "db/context/CContext.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CRecordGeneric.h"
@@ -683,12 +684,37 @@ TEST_F(Vues, AWorkersFillErrorNotHandledStopsTheFillWithTheRecordsSoFar) {
   }
   EXPECT_EQ(pclErreur->nGetUserErrorCode(), 70412u);
   EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_PRISE);
-  const void* p = nullptr;
-  ASSERT_TRUE(pclErreur->bGetInfo(CXError::EIT_DATAACCESS, &p));
-  EXPECT_EQ(p, static_cast<const CVJUnknown*>(pclVue));
+  EXPECT_EQ(CNomAcces::s_pclAcces(*pclErreur), pclVue);
   pclVue->vSetFillingErrorHandled(false);
   EXPECT_EQ(pclVue->xllHNbEnr(0, 1), 2);
   EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B"}));
+}
+
+// A copy of the fill's error kept past the view's end, as a context keeps
+// its last error: it names no view any more (the view was freed), and
+// copying and freeing it touch nothing of the view.
+TEST_F(Vues, AFillErrorCopyKeptPastTheViewsEndNamesNoView) {
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) LeveErreurVue(70412);
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+  pclVue->__xFill(L"", 0);
+  std::unique_ptr<CXError> pclErreur;
+  while (pclErreur == nullptr) {
+    pclErreur.reset(pclVue->vpclGetLastFillingError());
+    if (pclErreur == nullptr) std::this_thread::yield();
+  }
+  ASSERT_EQ(CNomAcces::s_pclAcces(*pclErreur), pclVue);
+  pclVue->vSetFillingErrorHandled(false);
+  pclVue->vxWaitUntilFillTerminated();
+  m_pclVue.reset();  // the view freed as its close frees it
+  EXPECT_EQ(CNomAcces::s_pclAcces(*pclErreur), nullptr);
+  _CXErrorModule7 clCopie;
+  clCopie.Copy(*pclErreur);
+  EXPECT_EQ(clCopie.nGetUserErrorCode(), 70412u);
+  EXPECT_EQ(CNomAcces::s_pclAcces(clCopie), nullptr);
+  pclErreur.reset();
 }
 
 TEST_F(Vues, AWorkerStoppedByAFailureThatIsNoEngineErrorLeavesItPendingAs72326) {

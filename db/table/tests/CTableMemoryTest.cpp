@@ -14,6 +14,7 @@
 #include "db/context/CContext.h"
 #include "db/items/CLastItem.h"
 #include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
 #include "db/table/tests/TableMemoireTest.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/files/CMemo.h"
@@ -756,6 +757,20 @@ TEST_F(TableMemoire, OptionBit25HandsTheRecordReadOnToTheAccesssSource) {
   // A number that is not there copies nothing.
   EXPECT_THROW(m_pclTable->xHLit(&cl, 3, 0x2000000, 0, nullptr), CXException_EOF);
   EXPECT_EQ(cl.m_nCopies, 1);
+}
+
+// With no engine manager running (a tool, a test, a view built before the
+// manager or after it), an access that closes gives back the hold on its
+// table that it took: the table does not outlive its last holder.
+TEST_F(MemoireEcriture, AnAccessClosedWithNoEngineManagerGivesItsTableBack) {
+  ASSERT_EQ(gpclQBManager, nullptr);
+  const int nAvant = m_pclTable->nGetRefQBManager();
+  CTableAccess* pcl = pclAcces();
+  EXPECT_EQ(m_pclTable->nGetRefQBManager(), nAvant + 1);
+  pcl->xHFerme(false, false);
+  EXPECT_EQ(m_pclTable->nGetRefQBManager(), nAvant);
+  delete pcl;
+  EXPECT_EQ(m_pclTable->nGetRefQBManager(), nAvant);
 }
 
 }  // namespace
