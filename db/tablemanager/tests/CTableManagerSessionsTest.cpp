@@ -269,7 +269,7 @@ TEST_F(SessionsServeur, AnAccessWritesItsFilterAsTheServerTakesIt) {
   CReconnectInfo clInfo;
   clInfo.xAddConnexion(pclA);
   pclClient->xPreReconnect(&clInfo);
-  EXPECT_EQ(nErreurDe([&] { pclClient->vxReconnect(&clInfo); }), 72326u);
+  EXPECT_EQ(test::nErreurDe([&] { pclClient->vxReconnect(&clInfo); }), 72326u);
   EXPECT_TRUE(clInfo.tabGetObjets(pclA).empty());
   pclClient->SetFilterProperty(nullptr);
 }
@@ -283,7 +283,7 @@ TEST_F(SessionsServeur, AnAccessTakesItsNewNumberAndCacheKeyFromTheServersAnswer
   const auto Reponse = [&](const std::vector<u8>& tab) {
     CSimpleConstBufferConveyor cl(tab.data(), tab.size());
     CReconnectInfo clInfo;
-    return nErreurDe([&] { pclClient->vxReconnectPatch(&clInfo, &cl); });
+    return test::nErreurDe([&] { pclClient->vxReconnectPatch(&clInfo, &cl); });
   };
   // u32 77, the key, two strings passed over (Windows-1252 here).
   EXPECT_EQ(Reponse({77, 0, 0, 0, 'K', 0xC9, 0, 'x', 0, 0}), 0u);
