@@ -91,14 +91,9 @@ bool CDataAccessQBClient::s_bLitLiaison(const IFoncSupported* piPeer, const u8* 
 }
 
 void CDataAccessQBClient::xConstructor() {
-  CDataAccessParameters* pclParametres = pclGetParameters();
-  CNAQBConnectionDescription* pclDesc =
-      pclParametres != nullptr ? pclParametres->xpclGetConnectionDescription(true) : nullptr;
   CContext* pclContexte = vpclGetContext();
-  if (pclDesc != nullptr && pclContexte != nullptr && m_pclConnexionServeur == nullptr) {
-    CNAQBConnection* pcl = pclContexte->pclGetTableManager()->xpclGetConnection(pclDesc, 1, 1);
-    if (pcl != nullptr) SetServeur(pcl, 0);
-  }
+  // Registered now, linked when the access opens on the server.
+  if (pclContexte != nullptr && m_pclConnexionServeur == nullptr) __xConnexion(false);
   m_nFlagsObjets = kOBJETS;
   if (m_pclConnexionServeur != nullptr && m_pclConnexionServeur->pclGetClient() != nullptr &&
       m_pclConnexionServeur->pclGetClient()->vbIsFoncSupported(kFONC_OBJETS_ETENDUS)) {
@@ -106,7 +101,24 @@ void CDataAccessQBClient::xConstructor() {
   }
 }
 
+void CDataAccessQBClient::__xConnexion(bool bOuvre) {
+  CDataAccessParameters* pclParametres = pclGetParameters();
+  CNAQBConnectionDescription* pclDesc =
+      pclParametres != nullptr ? pclParametres->xpclGetConnectionDescription(true) : nullptr;
+  // The parameters' own connection, else the one that applies to the name
+  // in the context (its choice for the name, or the description's).
+  CTableManager* pclTM = vpclGetContext()->pclGetTableManager();
+  CNAQBConnection* pcl = pclDesc != nullptr && pclDesc->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR
+                             ? pclTM->xpclGetConnection(pclDesc, bOuvre ? 1 : 0, 1)
+                             : pclTM->xpclGetQBServer(pszGetName(), bOuvre);
+  if (pcl != nullptr && pcl != m_pclConnexionServeur) SetServeur(pcl, m_nIdServeur);
+}
+
 void CDataAccessQBClient::xInit(signed char bCheck, signed char bReadFileDescription) {
+  if (vpclGetContext() != nullptr &&
+      (m_pclConnexionServeur == nullptr || m_pclConnexionServeur->pclGetClient() == nullptr)) {
+    __xConnexion(true);
+  }
   if (m_pclConnexionServeur == nullptr) DAQB_xReponseInvalide(2);
   CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 3);
   const bool bEx = pclClient->vbIsFoncSupported(kFONC_OUVERTURE_DECRITE);

@@ -172,6 +172,8 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   void _vTerminate() override;
 
  private:
+  // Holds the connection that applies to the access, opened with bOuvre.
+  void __xConnexion(bool bOuvre);
   void __xAllocCacheEnreg(const std::wstring& sFichier, const std::wstring& sTroisieme);
   void __DropCacheEnreg();
   void __CountUser();
