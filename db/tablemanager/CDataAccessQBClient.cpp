@@ -175,26 +175,7 @@ void CDataAccessQBClient::xDeserializeInit(const CVJBuffer& clReponse, u32 nStat
   clEtat.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   if (!DAQB_bSauteTete(&clEtat)) DAQB_xReponseInvalide(12);
   // The description first: the state may name its item values.
-  if (CTableDesc* pclDesc = clDesc.pclGetTableDesc()) {
-    // The context's own description of the table gives its legacy
-    // analysis name and its connection; failures there change nothing.
-    try {
-      if (CContext* pclContexte = vpclGetContext()) {
-        CTableManager* pclTM = pclContexte->pclGetTableManager();
-        if (CTableDesc* pclLocale = pclTM->xpclGetTableDesc(pclTM->pszGetOriginalName(pszGetName()), nullptr)) {
-          _CXErrorModule7 clIgnoree;
-          (void)pclDesc->bSetVJD5Name(pclLocale->pszGetVJD5Name(), &clIgnoree);
-          pclDesc->SetConnection(pclLocale->pclGetConnection());
-        }
-      }
-    } catch (...) {
-    }
-    if (pclGetTableDesc() == nullptr) {
-      SetTableDesc(pclDesc);
-    } else {
-      xSetTableDesc(pclDesc, false);
-    }
-  }
+  if (CTableDesc* pclDesc = clDesc.pclGetTableDesc()) __xAdopteDescription(pclDesc);
   if (!__bDeserializeTableAccess(&clEtat)) DAQB_xReponseInvalide(13);
   m_nIdServeur = st.nIdServeur;
   m_nCharset = st.nCharset;
@@ -206,6 +187,99 @@ void CDataAccessQBClient::xDeserializeInit(const CVJBuffer& clReponse, u32 nStat
   m_bNeedOpen = false;
   __CountUser();
   if (nStatus == kSTATUT_SUCCES_ERREUR) tmserveur::xErreurServeur(clRapportee, m_pclConnexionServeur);
+}
+
+void CDataAccessQBClient::__xAdopteDescription(CTableDesc* pclDesc) {
+  // The context's own description of the table gives its legacy analysis
+  // name and its connection; failures there change nothing.
+  try {
+    if (CContext* pclContexte = vpclGetContext()) {
+      CTableManager* pclTM = pclContexte->pclGetTableManager();
+      if (CTableDesc* pclLocale = pclTM->xpclGetTableDesc(pclTM->pszGetOriginalName(pszGetName()), nullptr)) {
+        _CXErrorModule7 clIgnoree;
+        (void)pclDesc->bSetVJD5Name(pclLocale->pszGetVJD5Name(), &clIgnoree);
+        pclDesc->SetConnection(pclLocale->pclGetConnection());
+      }
+    }
+  } catch (...) {
+  }
+  if (pclGetTableDesc() == nullptr) {
+    SetTableDesc(pclDesc);
+  } else {
+    xSetTableDesc(pclDesc, false);
+  }
+}
+
+u32 CDataAccessQBClient::s_dwMasqueAcces(int eMode) {
+  switch (eMode) {
+    case 0:
+      return 0x80000000u;
+    case 1:
+      return 0x40000000u;
+    case 2:
+      return 0xC0000000u;
+    default:
+      return 0;
+  }
+}
+
+void CDataAccessQBClient::_xHOuvre(int eAcces, u64 /*nOptions*/, const wchar_t* pszPassword) {
+  const CSection cs(this);
+  if (pszPassword != nullptr && pclGetParameters() != nullptr) pclGetParameters()->xSetPassword(pszPassword, true, true);
+  if (m_pclConnexionServeur == nullptr || m_pclConnexionServeur->pclGetClient() == nullptr) {
+    if (vpclGetContext() != nullptr) __xConnexion(true);
+    if (m_pclConnexionServeur == nullptr) DAQB_xReponseInvalide(20);
+  }
+  CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 21);
+  const wchar_t* pszEnvoye = pszPassword != nullptr ? pszPassword : vpszGetPassword();
+  CQBClient::CChampsRequete clChamps(pclClient);
+  clChamps.n32(m_nIdServeur).n32(s_dwMasqueAcces(eAcces)).s(pszEnvoye != nullptr ? pszEnvoye : L"");
+  CVJBuffer clReponse;
+  _CXErrorModule7 clErreur;
+  const u32 nStatus = pclClient->dwRequeteChamps(kREQUETE_OUVRE, clChamps, nullptr, &clReponse, &clErreur);
+  if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
+    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
+  const CQBClient::CPair clPair(pclClient);
+  std::vector<CVJBuffer> tabParties;
+  if (!s_bLitParties(clReponse.pGetBuffer(), clReponse.dwGetSize(), &tabParties) || tabParties.empty())
+    DAQB_xReponseInvalide(22);
+  // Part 0: lead byte, then 1 when the table's binding follows: the cache
+  // key, and, for a key this access is not bound under, the file name and
+  // the third text.
+  CVJBuffer& clLiaison = tabParties[0];
+  clLiaison.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  u8 byLiaison = 0;
+  if (!DAQB_bSauteTete(&clLiaison) || clLiaison.dwGetReste() < 1 || !clLiaison.Get(&byLiaison, 1))
+    DAQB_xReponseInvalide(23);
+  bool bNouvelleCle = false;
+  std::wstring sCle;
+  std::wstring sFichier;
+  std::wstring sTroisieme;
+  if (byLiaison == 1) {
+    if (!CSerialiseClientServeur::bGetSimpleString(&clPair, &clLiaison, &sCle)) DAQB_xReponseInvalide(24);
+    bNouvelleCle = m_pclCacheEnreg == nullptr || m_sCle.empty() || m_sCle != sCle;
+    if (bNouvelleCle && (!CSerialiseClientServeur::bGetSimpleString(&clPair, &clLiaison, &sFichier) ||
+                         !CSerialiseClientServeur::bGetSimpleString(&clPair, &clLiaison, &sTroisieme))) {
+      DAQB_xReponseInvalide(25);
+    }
+  }
+  CObjetLu clDesc;
+  if (pclClient->vbIsFoncSupported(kFONC_OUVERTURE_DESCRIPTION)) {
+    if (tabParties.size() < 2) DAQB_xReponseInvalide(26);
+    CVJBuffer& clPartie = tabParties[1];
+    clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    clDesc = CSerialiseClientServeur::pclDeserializeObjectCS(&clPartie, &clPair, 0, vpclGetContext());
+    if (clDesc.pclGetTableDesc() == nullptr) DAQB_xReponseInvalide(27);
+  }
+  if (bNouvelleCle) {
+    __DropCacheEnreg();
+    m_sCle = sCle;
+    __xAllocCacheEnreg(sFichier, sTroisieme);
+  }
+  if (CTableDesc* pcl = clDesc.pclGetTableDesc()) __xAdopteDescription(pcl);
+  m_eModeOuverture = eAcces;
+  __CountUser();
+  m_bNeedOpen = false;
 }
 
 bool CDataAccessQBClient::__bDeserializeTableAccess(CVJBuffer* pclPartie) {

@@ -113,6 +113,7 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   // the access (CDataAccessQBClient.cpp).
   static constexpr u32 kREQUETE_NOUVEL_ACCES = 1006;
   static constexpr u32 kREQUETE_FIN_ACCES = 1007;
+  static constexpr u32 kREQUETE_OUVRE = 1022;
   static constexpr u32 kREQUETE_FERME = 1023;
   static constexpr u32 kREQUETE_NOUVEL_ACCES_EX = 1141;
   // Status of an open that succeeded and reports an error.
@@ -122,6 +123,8 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   // the open that takes two flags and sends the description (60).
   static constexpr int kFONC_OBJETS_ETENDUS = 43;
   static constexpr int kFONC_OUVERTURE_DECRITE = 60;
+  // The language's open answers with the table's description (58).
+  static constexpr int kFONC_OUVERTURE_DESCRIPTION = 58;
   static constexpr u32 kOBJETS = 32;
   static constexpr u32 kOBJETS_ETENDUS = 0x200;
   // The table binding of an open reply's part 0, after its lead byte: u32
@@ -148,6 +151,18 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   // (part 2 without description); another status or damaged parts raise
   // 72326 and leave the access as it was.
   void xDeserializeInit(const CVJBuffer& clReponse, u32 nStatus, bool bDescription, CXError* pclErreur);
+  // The language's open (kREQUETE_OUVRE: u32 server access id, u32 the
+  // access mask of the mode, the password; a password given is first set on
+  // the parameters). The reply's part 0, after its lead byte: u8 1 when the
+  // table's binding follows (the cache key, then for another key than the
+  // access's the file name and third text, for which the access binds that
+  // key's record cache); with function kFONC_OUVERTURE_DESCRIPTION, part 1
+  // holds the table's description. The access then counts as a user of its
+  // record cache, open in that mode.
+  void _xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) override;
+  // Modes 0 read, 1 write, 2 read and write as the server's access masks; 0
+  // for any other.
+  static u32 s_dwMasqueAcces(int eMode);
   // Closes the table on the server (kREQUETE_FERME: u32 server access id, u8
   // bComplet) when it is open there; then locally: the browse state reset,
   // the access no longer a user of its record cache. The server access and
@@ -174,6 +189,9 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
  private:
   // Holds the connection that applies to the access, opened with bOuvre.
   void __xConnexion(bool bOuvre);
+  // Takes a description the server sent, given the legacy analysis name and
+  // the connection of the context's own description of the table.
+  void __xAdopteDescription(CTableDesc* pclDesc);
   void __xAllocCacheEnreg(const std::wstring& sFichier, const std::wstring& sTroisieme);
   void __DropCacheEnreg();
   void __CountUser();

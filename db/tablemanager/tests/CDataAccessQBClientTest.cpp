@@ -320,6 +320,90 @@ TEST_F(AccesServeur, TheRecordNumberOfTheStateAndTheRecordThatMustBeDefined) {
   EXPECT_EQ(pcl->dwGetServerAccessId(), 3u);
 }
 
+test::STReponseScriptee DAQBT_OuvertureLangage(std::vector<u8> tabLiaison) {
+  test::STReponseScriptee st;
+  st.byStatus = test::STReponseScriptee::kSUCCES;
+  tabLiaison.insert(tabLiaison.begin(), 0x5A);
+  st.tabParties = {tabLiaison};
+  return st;
+}
+
+TEST_F(AccesServeur, TheLanguagesOpenSendsTheModesMaskAndRebindsOnlyForAnotherKey) {
+  CDataAccessQBClient* pcl = pclAcces(L"CLIENT");
+  m_pclCanal->AjouteReponse(DAQBT_Ouverture(0x11, "K"));
+  pcl->xInit(0, 0);
+  CCacheEnreg* pclCache = pcl->pclGetCacheEnreg();
+  m_pclCanal->AjouteReponse(test::STReponseScriptee{});
+  pcl->vxHFerme(true, false);
+  EXPECT_EQ(pclCache->nGetUsers(), 0);
+  // The same key: the same record cache, counted again.
+  m_pclCanal->AjouteReponse(DAQBT_OuvertureLangage({1, 'K', 0}));
+  pcl->xHOuvre(2, 0, L"pw");
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 3u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[2].nCode, CDataAccessQBClient::kREQUETE_OUVRE);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[2].tabParties[0],
+            (std::vector<u8>{0x11, 0, 0, 0, 0, 0, 0, 0xC0, 'p', 'w', 0}));
+  EXPECT_EQ(pcl->pclGetCacheEnreg(), pclCache);
+  EXPECT_EQ(pclCache->nGetUsers(), 1);
+  EXPECT_EQ(pcl->nGetOpenMode(), 2);
+  EXPECT_FALSE(pcl->vbNeedOpen(0, false));
+  // No binding: nothing changes; counted once only.
+  m_pclCanal->AjouteReponse(DAQBT_OuvertureLangage({0}));
+  pcl->xHOuvre(0, 0, nullptr);
+  EXPECT_EQ(pcl->pclGetCacheEnreg(), pclCache);
+  EXPECT_EQ(pclCache->nGetUsers(), 1);
+  EXPECT_EQ(pcl->nGetOpenMode(), 0);
+  // Another key: its file name and third text follow, the old cache goes.
+  m_pclCanal->AjouteReponse(DAQBT_OuvertureLangage({1, 'K', '2', 0, 'F', 0, 'T', 0}));
+  pcl->xHOuvre(1, 0, nullptr);
+  CCacheEnreg* pclNouveau = pcl->pclGetCacheEnreg();
+  ASSERT_NE(pclNouveau, nullptr);
+  EXPECT_EQ(std::wstring(pclNouveau->pszGetCacheName()), L"K2");
+  EXPECT_EQ(std::wstring(pclNouveau->pszGetFileName()), L"F");
+  EXPECT_EQ(pclNouveau->nGetUsers(), 1);
+  EXPECT_EQ(CCacheClient::pclGetCacheEnreg(L"K"), nullptr);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.back().tabParties[0], (std::vector<u8>{0x11, 0, 0, 0, 0, 0, 0, 0x40, 0}));
+}
+
+TEST_F(AccesServeur, TheLanguagesOpenRefusedOrDamagedKeepsTheAccessAsItWas) {
+  CDataAccessQBClient* pcl = pclAcces(L"CLIENT");
+  m_pclCanal->AjouteReponse(DAQBT_Ouverture(3, "K"));
+  pcl->xInit(0, 0);
+  CCacheEnreg* pclCache = pcl->pclGetCacheEnreg();
+  const std::vector<std::vector<u8>> tabDamaged = {{}, {1}, {1, 'K', '2', 0, 'F', 0}};
+  for (const std::vector<u8>& tab : tabDamaged) {
+    test::STReponseScriptee st = DAQBT_OuvertureLangage(tab);
+    if (tab.empty()) st.tabParties[0].clear();
+    m_pclCanal->AjouteReponse(st);
+    try {
+      pcl->xHOuvre(1, 0, nullptr);
+      ADD_FAILURE() << tab.size();
+    } catch (const CXError& e) {
+      EXPECT_EQ(e.nGetUserErrorCode(), 72326u) << tab.size();
+    }
+    EXPECT_EQ(pcl->pclGetCacheEnreg(), pclCache);
+    EXPECT_EQ(pcl->nGetOpenMode(), -1);
+  }
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, 70107u);
+  m_pclCanal->AjouteReponse(test::CCanalServeurScripte::stReponseErreur(cl));
+  try {
+    pcl->xHOuvre(1, 0, nullptr);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 70107u);
+  }
+  EXPECT_EQ(pcl->nGetOpenMode(), -1);
+}
+
+TEST(AccesServeurLiaison, ModesTravelAsAccessMasks) {
+  EXPECT_EQ(CDataAccessQBClient::s_dwMasqueAcces(0), 0x80000000u);
+  EXPECT_EQ(CDataAccessQBClient::s_dwMasqueAcces(1), 0x40000000u);
+  EXPECT_EQ(CDataAccessQBClient::s_dwMasqueAcces(2), 0xC0000000u);
+  EXPECT_EQ(CDataAccessQBClient::s_dwMasqueAcces(3), 0u);
+  EXPECT_EQ(CDataAccessQBClient::s_dwMasqueAcces(-1), 0u);
+}
+
 TEST(AccesServeurLiaison, TheBindingReaderTakesUtf8TextsWithFunction106) {
   class CPair final : public IFoncSupported {
    public:
