@@ -8,12 +8,15 @@
 #include "db/clientserver/CCacheClient.h"
 #include "db/clientserver/CCacheEnreg.h"
 #include "db/clientserver/CCacheManager.h"
+#include "db/clientserver/CCachePage.h"
 #include "db/clientserver/CListesFichiersCS.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
 #include "db/items/CRecord.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
@@ -230,6 +233,9 @@ void CDataAccessQBClient::_xHOuvre(int eAcces, u64 /*nOptions*/, const wchar_t* 
     if (vpclGetContext() != nullptr) __xConnexion(true);
     if (m_pclConnexionServeur == nullptr) DAQB_xReponseInvalide(20);
   }
+  // Without its access on the server there is nothing to name in the
+  // request.
+  if (m_nIdServeur == 0) DAQB_xReponseInvalide(19);
   CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 21);
   const wchar_t* pszEnvoye = pszPassword != nullptr ? pszPassword : vpszGetPassword();
   CQBClient::CChampsRequete clChamps(pclClient);
@@ -345,7 +351,43 @@ void CDataAccessQBClient::xHFerme(bool bComplet, bool /*bSecond*/) {
     if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
       tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
   }
-  HFermeList();
+  m_nHandle = 0;
+  FermeLocalement(bComplet);
+}
+
+void CDataAccessQBClient::FermeLocalement(bool bComplet) {
+  m_bNeedOpen = true;
+  __ReinitDataAccess(bComplet);
+  // The record cache stays bound for a later open.
+  __UncountUser();
+}
+
+void CDataAccessQBClient::__ReinitDataAccess(bool bComplet) {
+  const u32 n = nGetNumItemData();
+  if (!bComplet) {
+    for (u32 i = 0; i < n; ++i) {
+      const CItemData* pcl = pclGetNItemData(i);
+      const CLastItem* pclEtat = pcl != nullptr ? pcl->pclGetLastItem() : nullptr;
+      if (pclEtat != nullptr && pclEtat->pclGetCachePage() != nullptr) pclEtat->pclGetCachePage()->Empty(false, true);
+    }
+    return;
+  }
+  for (u32 i = 0; i < n; ++i) {
+    const CItemData* pcl = pclGetNItemData(i);
+    if (pcl != nullptr && pcl->pclGetLastItem() != nullptr) pcl->pclGetLastItem()->vSetHEndehors();
+  }
+  ReleaseFilter(true);
+  for (u32 i = 0; i < n; ++i) {
+    CItemData* pcl = pclGetNItemData(i);
+    if (pcl == nullptr) continue;
+    if (CLastItem* pclEtat = pcl->pclGetLastItem()) {
+      pclEtat->vForgetSearch();
+      pclEtat->ForgetFilter();
+    }
+    pcl->SetKeyInUse(false);
+    pcl->SetBoundFilterMarks(false, false);
+    if (CLastItem* pclEtat = pcl->pclGetLastItem()) pclEtat->ReleaseCachePage();
+  }
 }
 
 CRecord* CDataAccessQBClient::xCurrentRecordMustBeDefined() const {

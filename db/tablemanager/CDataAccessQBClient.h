@@ -168,6 +168,11 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   // the access no longer a user of its record cache. The server access and
   // the record cache stay for a later open.
   void xHFerme(bool bComplet, bool bSecond);
+  // The local part of a close: needs an open again; with bComplet every key
+  // is out of file, the filter released, every item value forgets its
+  // search, filter, browse marks and cache page; else only the key cache
+  // pages are emptied. No longer a user of its record cache.
+  void FermeLocalement(bool bComplet);
   u32 dwGetServerAccessId() const { return m_nIdServeur; }
   bool vbIsOpen() const { return m_nIdServeur != 0; }
   u32 vxdwGetCharset() const override { return m_nCharset; }
@@ -194,6 +199,7 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   void __xAdopteDescription(CTableDesc* pclDesc);
   void __xAllocCacheEnreg(const std::wstring& sFichier, const std::wstring& sTroisieme);
   void __DropCacheEnreg();
+  void __ReinitDataAccess(bool bComplet);
   void __CountUser();
   void __UncountUser();
   bool __bDeserializeTableAccess(CVJBuffer* pclPartie);

@@ -10,6 +10,7 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CItemData.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
@@ -93,6 +94,16 @@ TEST_F(OuvertureServeur, TheTableManagerOpensTheAccessOnItsServer) {
   EXPECT_NE(nId, 0u);
   EXPECT_EQ(CDataAccessQBClient::xpclGetObjectFromIdCDataAccessQBClient(nId), pcl);
   EXPECT_EQ(pcl->dwGetIdFromObject(), nId);
+  // A close forgets the browse marks of the item values.
+  CItemData* pclCode = pcl->xpclGetItemData(L"Code");
+  ASSERT_NE(pclCode, nullptr);
+  pclCode->SetKeyInUse(true);
+  pclCode->SetBoundFilterMarks(true, true);
+  m_pclCanal->AjouteReponse(STReponseScriptee{});
+  pcl->vxHFerme(true, false);
+  EXPECT_EQ(pclCode->byGetFlags() & 0x38, 0);
+  EXPECT_TRUE(pcl->vbNeedOpen(0, false));
+  EXPECT_EQ(pcl->pclGetCacheEnreg()->nGetUsers(), 0);
   // The analysis closing ends the server's access.
   m_pclCanal->m_tabRequetes.clear();
   for (int i = 0; i < 4; ++i) m_pclCanal->AjouteReponse(STReponseScriptee{});
