@@ -288,6 +288,32 @@ void CDataAccessQBClient::_xHOuvre(int eAcces, u64 /*nOptions*/, const wchar_t* 
   m_bNeedOpen = false;
 }
 
+bool CDataAccessQBClient::vbSynchronizeDescription() {
+  if (m_nIdServeur == 0) return true;
+  if (m_pclConnexionServeur == nullptr) DAQB_xReponseInvalide(30);
+  CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 31);
+  if (!pclClient->vbIsFoncSupported(kFONC_SYNCHRONISE_DESCRIPTION)) return false;
+  const CSection cs(this);
+  __ReinitDataAccess(false);
+  CQBClient::CChampsRequete clChamps(pclClient);
+  clChamps.n32(m_nIdServeur);
+  CVJBuffer clReponse;
+  _CXErrorModule7 clErreur;
+  const u32 nStatus =
+      pclClient->dwRequeteChamps(kREQUETE_SYNCHRONISE_DESCRIPTION, clChamps, nullptr, &clReponse, &clErreur);
+  if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
+    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
+  const CQBClient::CPair clPair(pclClient);
+  std::vector<CVJBuffer> tabParties;
+  if (!s_bLitParties(clReponse.pGetBuffer(), clReponse.dwGetSize(), &tabParties) || tabParties.empty())
+    DAQB_xReponseInvalide(32);
+  tabParties[0].Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CObjetLu clDesc = CSerialiseClientServeur::pclDeserializeObjectCS(&tabParties[0], &clPair, 0, vpclGetContext());
+  if (clDesc.pclGetTableDesc() == nullptr) DAQB_xReponseInvalide(33);
+  __xAdopteDescription(clDesc.pclGetTableDesc());
+  return true;
+}
+
 bool CDataAccessQBClient::__bDeserializeTableAccess(CVJBuffer* pclPartie) {
   u32 nFlags = 0;
   if (!DAQB_bLit32(pclPartie, &nFlags) || !bDeserialize(pclPartie, nFlags)) return false;

@@ -104,9 +104,15 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
 
  public:
   // ---- Resynchronisation after a server's description of its table
-  // changed (the table manager's walk). Its description is read once from
-  // the server when it opens, so nothing here needs reading again yet: true.
-  virtual bool vbSynchronizeDescription() { return true; }
+  // changed (the table manager's walk): true at once for an access not
+  // open on the server, false for a server without
+  // kFONC_SYNCHRONISE_DESCRIPTION; else the key cache pages are emptied and
+  // the description of kREQUETE_SYNCHRONISE_DESCRIPTION (u32 server access
+  // id; part 0 the description) is taken, its item values and records
+  // rebuilt: true. A refused or damaged reply raises its error.
+  virtual bool vbSynchronizeDescription();
+  static constexpr u32 kREQUETE_SYNCHRONISE_DESCRIPTION = 1201;
+  static constexpr int kFONC_SYNCHRONISE_DESCRIPTION = 95;
 
  public:
   // ---- Opening on the server, the table binding, closing and the end of

@@ -396,6 +396,48 @@ TEST_F(AccesServeur, TheLanguagesOpenRefusedOrDamagedKeepsTheAccessAsItWas) {
   EXPECT_EQ(pcl->nGetOpenMode(), -1);
 }
 
+std::vector<u8> DAQBT_Description(const IFoncSupported* pi, const wchar_t* pszNom) {
+  auto* pcl = new CTableDesc();
+  pcl->dwAddRef();
+  pcl->xSetLogicalName(pszNom);
+  CVJBuffer cl;
+  EXPECT_TRUE(pcl->bSerializeCS(&cl, pi, 0));
+  pcl->dwRelease();
+  return {cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize()};
+}
+
+TEST_F(AccesServeur, TheDescriptionSynchronisesWhenTheServerKnowsHow) {
+  CDataAccessQBClient* pcl = pclAcces(L"CLIENT");
+  // Not open on the server: nothing to synchronise.
+  EXPECT_TRUE(pcl->vbSynchronizeDescription());
+  m_pclCanal->AjouteReponse(DAQBT_Ouverture(0x21, "K"));
+  pcl->xInit(0, 0);
+  // A server without the function: false, nothing asked.
+  EXPECT_FALSE(pcl->vbSynchronizeDescription());
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  m_pclCanal->Annonce(CDataAccessQBClient::kFONC_SYNCHRONISE_DESCRIPTION);
+  const CQBClient::CPair clPair(m_pclCanal);
+  test::STReponseScriptee st;
+  st.tabParties = {DAQBT_Description(&clPair, L"NOUVELLE")};
+  m_pclCanal->AjouteReponse(st);
+  EXPECT_TRUE(pcl->vbSynchronizeDescription());
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[1].nCode, CDataAccessQBClient::kREQUETE_SYNCHRONISE_DESCRIPTION);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[1].tabParties[0], (std::vector<u8>{0x21, 0, 0, 0}));
+  ASSERT_NE(pcl->pclGetTableDesc(), nullptr);
+  EXPECT_EQ(std::wstring(pcl->pclGetTableDesc()->pszGetLogicalName()), L"NOUVELLE");
+  // A part that holds no description: 72326, the description kept.
+  st.tabParties = {{0}};
+  m_pclCanal->AjouteReponse(st);
+  try {
+    (void)pcl->vbSynchronizeDescription();
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 72326u);
+  }
+  EXPECT_EQ(std::wstring(pcl->pclGetTableDesc()->pszGetLogicalName()), L"NOUVELLE");
+}
+
 TEST(AccesServeurLiaison, ModesTravelAsAccessMasks) {
   EXPECT_EQ(CDataAccessQBClient::s_dwMasqueAcces(0), 0x80000000u);
   EXPECT_EQ(CDataAccessQBClient::s_dwMasqueAcces(1), 0x40000000u);
