@@ -213,6 +213,25 @@ void CDataAccessQBClient::__xAdopteDescription(CTableDesc* pclDesc) {
   }
 }
 
+void CDataAccessQBClient::__AddRep() noexcept {
+  // The location list only informs: nothing of the open depends on it.
+  try {
+    CContext* pclContexte = vpclGetContext();
+    const CTableDesc* pclDesc = pclGetTableDesc();
+    if (pclContexte == nullptr || pclDesc == nullptr || m_pclConnexionServeur == nullptr) return;
+    CTableManager* pclTM = pclContexte->pclGetTableManager();
+    std::wstring sPhysique;
+    pclTM->GetPhysicalNameCS(pszGetName(), pclDesc, &sPhysique);
+    const CNAQBConnectionDescription* pclCnx = m_pclConnexionServeur->pclGetDescription();
+    const CQBClient* pclClient = m_pclConnexionServeur->pclGetClient();
+    pclTM->xAddREP(pclDesc->pszGetAnalysisGUID(), pclDesc->pszGetTableGUID(), pszGetName(), sPhysique.c_str(),
+                   pclCnx != nullptr ? pclCnx->pszGetConnectionDataBase() : L"",
+                   pclClient != nullptr ? pclClient->vpszGetAdressePair() : L"",
+                   pclCnx != nullptr ? pclCnx->pszGetConnectionDefaultDataBase() : L"");
+  } catch (...) {
+  }
+}
+
 u32 CDataAccessQBClient::s_dwMasqueAcces(int eMode) {
   switch (eMode) {
     case 0:
@@ -283,6 +302,7 @@ void CDataAccessQBClient::_xHOuvre(int eAcces, u64 /*nOptions*/, const wchar_t* 
     __xAllocCacheEnreg(sFichier, sTroisieme);
   }
   if (CTableDesc* pcl = clDesc.pclGetTableDesc()) __xAdopteDescription(pcl);
+  __AddRep();
   m_eModeOuverture = eAcces;
   __CountUser();
   m_bNeedOpen = false;

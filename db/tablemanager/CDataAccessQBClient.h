@@ -203,6 +203,8 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   // Takes a description the server sent, given the legacy analysis name and
   // the connection of the context's own description of the table.
   void __xAdopteDescription(CTableDesc* pclDesc);
+  // Records the table in the context's location list (failures swallowed).
+  void __AddRep() noexcept;
   void __xAllocCacheEnreg(const std::wstring& sFichier, const std::wstring& sTroisieme);
   void __DropCacheEnreg();
   void __ReinitDataAccess(bool bComplet);

@@ -26,9 +26,9 @@ using test::CCanalServeurScripte;
 using test::STReponseScriptee;
 
 constexpr const char* kCTXOS_ANALYSE =
-    "analyse S generation=6\n"
+    "analyse S guid=GS generation=6\n"
     "connexion 7 nom=Srv type=16 base=Ventes\n"
-    "table Distante id=3 abr=DI typebase=103 connexion=7 physique=distante\n"
+    "table Distante id=3 guid=GD guidanalyse=GS abr=DI typebase=103 connexion=7 physique=distante\n"
     "rubrique Distante Code id=31 type=2 taille=10\n";
 
 void CtxOS_Ajoute32(std::vector<u8>* p, u32 n) {
@@ -94,6 +94,10 @@ TEST_F(OuvertureServeur, TheTableManagerOpensTheAccessOnItsServer) {
   EXPECT_NE(nId, 0u);
   EXPECT_EQ(CDataAccessQBClient::xpclGetObjectFromIdCDataAccessQBClient(nId), pcl);
   EXPECT_EQ(pcl->dwGetIdFromObject(), nId);
+  // The language's open: the binding byte 0 keeps the record cache.
+  m_pclCanal->AjouteReponse(STReponseScriptee{1, {std::vector<u8>{0, 0}}});
+  pcl->xHOuvre(0, 0, nullptr);
+  EXPECT_EQ(pcl->nGetOpenMode(), 0);
   // A close forgets the browse marks of the item values.
   CItemData* pclCode = pcl->xpclGetItemData(L"Code");
   ASSERT_NE(pclCode, nullptr);
