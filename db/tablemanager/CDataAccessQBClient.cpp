@@ -436,6 +436,18 @@ void CDataAccessQBClient::__ReinitDataAccess(bool bComplet) {
   }
 }
 
+void CDataAccessQBClient::xReOpenSameMode() {
+  if (m_pclConnexionServeur == nullptr) DAQB_xReponseInvalide(40);
+  CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 41);
+  CQBClient::CChampsRequete clChamps(pclClient);
+  clChamps.n32(m_nIdServeur);
+  CVJBuffer clReponse;
+  _CXErrorModule7 clErreur;
+  const u32 nStatus = pclClient->dwRequeteChamps(kREQUETE_REOUVRE, clChamps, nullptr, &clReponse, &clErreur);
+  if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
+    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
+}
+
 CRecord* CDataAccessQBClient::xCurrentRecordMustBeDefined() const {
   CRecord* pcl = vpclGetOriginalRecord();
   if (pcl == nullptr || pcl->vllGetRecnum() == -1) xThrowError(kDAQB_SOURCE, 1, kDAQB_PAS_D_ENREGISTREMENT, pszGetName());

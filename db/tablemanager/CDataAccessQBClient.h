@@ -121,6 +121,7 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   static constexpr u32 kREQUETE_FIN_ACCES = 1007;
   static constexpr u32 kREQUETE_OUVRE = 1022;
   static constexpr u32 kREQUETE_FERME = 1023;
+  static constexpr u32 kREQUETE_REOUVRE = 1024;
   static constexpr u32 kREQUETE_NOUVEL_ACCES_EX = 1141;
   // Status of an open that succeeded and reports an error.
   static constexpr u32 kSTATUT_SUCCES_ERREUR = 12;
@@ -187,9 +188,13 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   const wchar_t* pszGetCacheKey() const { return m_sCle.c_str(); }
   CCacheEnreg* pclGetCacheEnreg() const { return m_pclCacheEnreg; }
   bool bCountedUser() const { return m_bUtilisateurCompte; }
+  // Opens the table again on the server in the mode it has there
+  // (kREQUETE_REOUVRE: u32 server access id); nothing read from the reply.
+  void xReOpenSameMode();
   // The record of the current record number: 70403 with the access's name
-  // when there is none.
+  // when there is none; that record's number.
   CRecord* xCurrentRecordMustBeDefined() const;
+  i64 _xllGetRealRecNum() const { return xCurrentRecordMustBeDefined()->vllGetRecnum(); }
   i64 llHNumEnr() const;
   // Ends the access once: its records and record cache go, the server
   // positions of its connection are freed, the server's access is ended

@@ -438,6 +438,32 @@ TEST_F(AccesServeur, TheDescriptionSynchronisesWhenTheServerKnowsHow) {
   EXPECT_EQ(std::wstring(pcl->pclGetTableDesc()->pszGetLogicalName()), L"NOUVELLE");
 }
 
+TEST_F(AccesServeur, AReopenNamesTheServerAccessAndRaisesARefusal) {
+  CDataAccessQBClient* pcl = pclAcces(L"CLIENT");
+  m_pclCanal->AjouteReponse(DAQBT_Ouverture(0x31, "K"));
+  pcl->xInit(0, 0);
+  m_pclCanal->AjouteReponse(test::STReponseScriptee{});
+  pcl->xReOpenSameMode();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[1].nCode, CDataAccessQBClient::kREQUETE_REOUVRE);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[1].tabParties[0], (std::vector<u8>{0x31, 0, 0, 0}));
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, 70107u);
+  m_pclCanal->AjouteReponse(test::CCanalServeurScripte::stReponseErreur(cl));
+  try {
+    pcl->xReOpenSameMode();
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 70107u);
+  }
+  try {
+    (void)pcl->_xllGetRealRecNum();
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 70403u);
+  }
+}
+
 TEST(AccesServeurLiaison, ModesTravelAsAccessMasks) {
   EXPECT_EQ(CDataAccessQBClient::s_dwMasqueAcces(0), 0x80000000u);
   EXPECT_EQ(CDataAccessQBClient::s_dwMasqueAcces(1), 0x40000000u);
