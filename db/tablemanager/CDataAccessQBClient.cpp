@@ -308,6 +308,36 @@ void CDataAccessQBClient::_xHOuvre(int eAcces, u64 /*nOptions*/, const wchar_t* 
   m_bNeedOpen = false;
 }
 
+void CDataAccessQBClient::xDeserializeCacheEnreg(const CVJBuffer& clReponse) {
+  if (m_pclConnexionServeur == nullptr) DAQB_xReponseInvalide(50);
+  const CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 51);
+  const CQBClient::CPair clPair(pclClient);
+  std::vector<CVJBuffer> tabParties;
+  if (!s_bLitParties(clReponse.pGetBuffer(), clReponse.dwGetSize(), &tabParties) || tabParties.empty())
+    DAQB_xReponseInvalide(52);
+  CVJBuffer& cl = tabParties[0];
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  std::wstring sCle;
+  std::wstring sFichier;
+  std::wstring sTroisieme;
+  if (!DAQB_bSauteTete(&cl) || !CSerialiseClientServeur::bGetSimpleString(&clPair, &cl, &sCle) ||
+      !CSerialiseClientServeur::bGetSimpleString(&clPair, &cl, &sFichier) ||
+      !CSerialiseClientServeur::bGetSimpleString(&clPair, &cl, &sTroisieme)) {
+    DAQB_xReponseInvalide(53);
+  }
+  u32 nCharset = m_nCharset;
+  if (pclClient->vbIsFoncSupported(kFONC_CHARSET_CREATION) && !DAQB_bLit32(&cl, &nCharset)) DAQB_xReponseInvalide(54);
+  if (m_pclCacheEnreg == nullptr || sCle != m_sCle) {
+    const bool bCompte = m_bUtilisateurCompte;
+    __DropCacheEnreg();
+    m_sCle = sCle;
+    __xAllocCacheEnreg(sFichier, sTroisieme);
+    if (bCompte) __CountUser();
+  }
+  m_nCharset = nCharset;
+  m_bNeedOpen = false;
+}
+
 bool CDataAccessQBClient::vbSynchronizeDescription() {
   if (m_nIdServeur == 0) return true;
   if (m_pclConnexionServeur == nullptr) DAQB_xReponseInvalide(30);

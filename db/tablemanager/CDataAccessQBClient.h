@@ -170,6 +170,13 @@ class CDataAccessQBClient : public CDataAccessRoutingTable {
   // Modes 0 read, 1 write, 2 read and write as the server's access masks; 0
   // for any other.
   static u32 s_dwMasqueAcces(int eMode);
+  // The table binding of a create-and-open reply (its part 0 after the lead
+  // byte): the cache key; for the key the access is bound under, two texts
+  // skipped, else the file name and third text, for which the access binds
+  // that key's record cache; then, with kFONC_CHARSET_CREATION, u32
+  // character set. A damaged part is 72326, the access as it was.
+  void xDeserializeCacheEnreg(const CVJBuffer& clReponse);
+  static constexpr int kFONC_CHARSET_CREATION = 4;
   // Closes the table on the server (kREQUETE_FERME: u32 server access id, u8
   // bComplet) when it is open there; then locally: the browse state reset,
   // the access no longer a user of its record cache. The server access and

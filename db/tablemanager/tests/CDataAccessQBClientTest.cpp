@@ -18,6 +18,7 @@
 #include "db/tables/CTableDesc.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/ConnecteurServeurScripte.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/errors/CXError.h"
 
@@ -462,6 +463,38 @@ TEST_F(AccesServeur, AReopenNamesTheServerAccessAndRaisesARefusal) {
   } catch (const CXError& e) {
     EXPECT_EQ(e.nGetUserErrorCode(), 70403u);
   }
+}
+
+TEST_F(AccesServeur, ACreateAndOpenBindingRebindsOnlyForAnotherKey) {
+  m_pclCanal->Annonce(CDataAccessQBClient::kFONC_CHARSET_CREATION);
+  CDataAccessQBClient* pcl = pclAcces(L"CLIENT");
+  const auto Corps = [](std::vector<u8> tab) {
+    tab.insert(tab.begin(), 0x5A);
+    test::STReponseScriptee st;
+    st.tabParties = {tab};
+    const std::vector<u8> tabOctets = test::tabEcritReponse(st);
+    CVJBuffer cl;
+    cl.Set(tabOctets.data() + 1, static_cast<unsigned long>(tabOctets.size() - 1));
+    return cl;
+  };
+  pcl->xDeserializeCacheEnreg(Corps({'K', 0, 'F', 0, 'T', 0, 0xE4, 0x04, 0, 0}));
+  CCacheEnreg* pclCache = pcl->pclGetCacheEnreg();
+  ASSERT_NE(pclCache, nullptr);
+  EXPECT_EQ(std::wstring(pclCache->pszGetThirdText()), L"T");
+  EXPECT_EQ(pcl->vxdwGetCharset(), 1252u);
+  EXPECT_FALSE(pcl->vbNeedOpen(0, false));
+  // The same key: its two texts skipped, the same cache.
+  pcl->xDeserializeCacheEnreg(Corps({'K', 0, 'X', 0, 'Y', 0, 1, 0, 0, 0}));
+  EXPECT_EQ(pcl->pclGetCacheEnreg(), pclCache);
+  EXPECT_EQ(std::wstring(pclCache->pszGetFileName()), L"F");
+  EXPECT_EQ(pcl->vxdwGetCharset(), 1u);
+  // Damaged: the character set missing; the access as it was.
+  EXPECT_EQ(test::stErreurDe([&] { pcl->xDeserializeCacheEnreg(Corps({'K', '2', 0, 'F', 0, 'T', 0})); }).nCode,
+            72326u);
+  EXPECT_EQ(pcl->pclGetCacheEnreg(), pclCache);
+  pcl->xDeserializeCacheEnreg(Corps({'K', '2', 0, 'F', 0, 'T', 0, 2, 0, 0, 0}));
+  EXPECT_NE(pcl->pclGetCacheEnreg(), pclCache);
+  EXPECT_EQ(CCacheClient::pclGetCacheEnreg(L"K"), nullptr);
 }
 
 TEST(AccesServeurLiaison, ModesTravelAsAccessMasks) {
