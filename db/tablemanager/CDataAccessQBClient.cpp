@@ -8,12 +8,15 @@
 #include "db/clientserver/CCacheClient.h"
 #include "db/clientserver/CCacheEnreg.h"
 #include "db/clientserver/CCacheManager.h"
+#include "db/clientserver/CCachePage.h"
 #include "db/clientserver/CListesFichiersCS.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/context/CContext.h"
+#include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
 #include "db/items/CRecord.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
@@ -91,14 +94,9 @@ bool CDataAccessQBClient::s_bLitLiaison(const IFoncSupported* piPeer, const u8* 
 }
 
 void CDataAccessQBClient::xConstructor() {
-  CDataAccessParameters* pclParametres = pclGetParameters();
-  CNAQBConnectionDescription* pclDesc =
-      pclParametres != nullptr ? pclParametres->xpclGetConnectionDescription(true) : nullptr;
   CContext* pclContexte = vpclGetContext();
-  if (pclDesc != nullptr && pclContexte != nullptr && m_pclConnexionServeur == nullptr) {
-    CNAQBConnection* pcl = pclContexte->pclGetTableManager()->xpclGetConnection(pclDesc, 1, 1);
-    if (pcl != nullptr) SetServeur(pcl, 0);
-  }
+  // Registered now, linked when the access opens on the server.
+  if (pclContexte != nullptr && m_pclConnexionServeur == nullptr) __xConnexion(false);
   m_nFlagsObjets = kOBJETS;
   if (m_pclConnexionServeur != nullptr && m_pclConnexionServeur->pclGetClient() != nullptr &&
       m_pclConnexionServeur->pclGetClient()->vbIsFoncSupported(kFONC_OBJETS_ETENDUS)) {
@@ -106,7 +104,24 @@ void CDataAccessQBClient::xConstructor() {
   }
 }
 
+void CDataAccessQBClient::__xConnexion(bool bOuvre) {
+  CDataAccessParameters* pclParametres = pclGetParameters();
+  CNAQBConnectionDescription* pclDesc =
+      pclParametres != nullptr ? pclParametres->xpclGetConnectionDescription(true) : nullptr;
+  // The parameters' own connection, else the one that applies to the name
+  // in the context (its choice for the name, or the description's).
+  CTableManager* pclTM = vpclGetContext()->pclGetTableManager();
+  CNAQBConnection* pcl = pclDesc != nullptr && pclDesc->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR
+                             ? pclTM->xpclGetConnection(pclDesc, bOuvre ? 1 : 0, 1)
+                             : pclTM->xpclGetQBServer(pszGetName(), bOuvre);
+  if (pcl != nullptr && pcl != m_pclConnexionServeur) SetServeur(pcl, m_nIdServeur);
+}
+
 void CDataAccessQBClient::xInit(signed char bCheck, signed char bReadFileDescription) {
+  if (vpclGetContext() != nullptr &&
+      (m_pclConnexionServeur == nullptr || m_pclConnexionServeur->pclGetClient() == nullptr)) {
+    __xConnexion(true);
+  }
   if (m_pclConnexionServeur == nullptr) DAQB_xReponseInvalide(2);
   CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 3);
   const bool bEx = pclClient->vbIsFoncSupported(kFONC_OUVERTURE_DECRITE);
@@ -163,26 +178,7 @@ void CDataAccessQBClient::xDeserializeInit(const CVJBuffer& clReponse, u32 nStat
   clEtat.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   if (!DAQB_bSauteTete(&clEtat)) DAQB_xReponseInvalide(12);
   // The description first: the state may name its item values.
-  if (CTableDesc* pclDesc = clDesc.pclGetTableDesc()) {
-    // The context's own description of the table gives its legacy
-    // analysis name and its connection; failures there change nothing.
-    try {
-      if (CContext* pclContexte = vpclGetContext()) {
-        CTableManager* pclTM = pclContexte->pclGetTableManager();
-        if (CTableDesc* pclLocale = pclTM->xpclGetTableDesc(pclTM->pszGetOriginalName(pszGetName()), nullptr)) {
-          _CXErrorModule7 clIgnoree;
-          (void)pclDesc->bSetVJD5Name(pclLocale->pszGetVJD5Name(), &clIgnoree);
-          pclDesc->SetConnection(pclLocale->pclGetConnection());
-        }
-      }
-    } catch (...) {
-    }
-    if (pclGetTableDesc() == nullptr) {
-      SetTableDesc(pclDesc);
-    } else {
-      xSetTableDesc(pclDesc, false);
-    }
-  }
+  if (CTableDesc* pclDesc = clDesc.pclGetTableDesc()) __xAdopteDescription(pclDesc);
   if (!__bDeserializeTableAccess(&clEtat)) DAQB_xReponseInvalide(13);
   m_nIdServeur = st.nIdServeur;
   m_nCharset = st.nCharset;
@@ -194,6 +190,178 @@ void CDataAccessQBClient::xDeserializeInit(const CVJBuffer& clReponse, u32 nStat
   m_bNeedOpen = false;
   __CountUser();
   if (nStatus == kSTATUT_SUCCES_ERREUR) tmserveur::xErreurServeur(clRapportee, m_pclConnexionServeur);
+}
+
+void CDataAccessQBClient::__xAdopteDescription(CTableDesc* pclDesc) {
+  // The context's own description of the table gives its legacy analysis
+  // name and its connection; failures there change nothing.
+  try {
+    if (CContext* pclContexte = vpclGetContext()) {
+      CTableManager* pclTM = pclContexte->pclGetTableManager();
+      if (CTableDesc* pclLocale = pclTM->xpclGetTableDesc(pclTM->pszGetOriginalName(pszGetName()), nullptr)) {
+        _CXErrorModule7 clIgnoree;
+        (void)pclDesc->bSetVJD5Name(pclLocale->pszGetVJD5Name(), &clIgnoree);
+        pclDesc->SetConnection(pclLocale->pclGetConnection());
+      }
+    }
+  } catch (...) {
+  }
+  if (pclGetTableDesc() == nullptr) {
+    SetTableDesc(pclDesc);
+  } else {
+    xSetTableDesc(pclDesc, false);
+  }
+}
+
+void CDataAccessQBClient::__AddRep() noexcept {
+  // The location list only informs: nothing of the open depends on it.
+  try {
+    CContext* pclContexte = vpclGetContext();
+    const CTableDesc* pclDesc = pclGetTableDesc();
+    if (pclContexte == nullptr || pclDesc == nullptr || m_pclConnexionServeur == nullptr) return;
+    CTableManager* pclTM = pclContexte->pclGetTableManager();
+    std::wstring sPhysique;
+    pclTM->GetPhysicalNameCS(pszGetName(), pclDesc, &sPhysique);
+    const CNAQBConnectionDescription* pclCnx = m_pclConnexionServeur->pclGetDescription();
+    const CQBClient* pclClient = m_pclConnexionServeur->pclGetClient();
+    pclTM->xAddREP(pclDesc->pszGetAnalysisGUID(), pclDesc->pszGetTableGUID(), pszGetName(), sPhysique.c_str(),
+                   pclCnx != nullptr ? pclCnx->pszGetConnectionDataBase() : L"",
+                   pclClient != nullptr ? pclClient->vpszGetAdressePair() : L"",
+                   pclCnx != nullptr ? pclCnx->pszGetConnectionDefaultDataBase() : L"");
+  } catch (...) {
+  }
+}
+
+u32 CDataAccessQBClient::s_dwMasqueAcces(int eMode) {
+  switch (eMode) {
+    case 0:
+      return 0x80000000u;
+    case 1:
+      return 0x40000000u;
+    case 2:
+      return 0xC0000000u;
+    default:
+      return 0;
+  }
+}
+
+void CDataAccessQBClient::_xHOuvre(int eAcces, u64 /*nOptions*/, const wchar_t* pszPassword) {
+  const CSection cs(this);
+  if (pszPassword != nullptr && pclGetParameters() != nullptr) pclGetParameters()->xSetPassword(pszPassword, true, true);
+  if (m_pclConnexionServeur == nullptr || m_pclConnexionServeur->pclGetClient() == nullptr) {
+    if (vpclGetContext() != nullptr) __xConnexion(true);
+    if (m_pclConnexionServeur == nullptr) DAQB_xReponseInvalide(20);
+  }
+  // Without its access on the server there is nothing to name in the
+  // request.
+  if (m_nIdServeur == 0) DAQB_xReponseInvalide(19);
+  CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 21);
+  const wchar_t* pszEnvoye = pszPassword != nullptr ? pszPassword : vpszGetPassword();
+  CQBClient::CChampsRequete clChamps(pclClient);
+  clChamps.n32(m_nIdServeur).n32(s_dwMasqueAcces(eAcces)).s(pszEnvoye != nullptr ? pszEnvoye : L"");
+  CVJBuffer clReponse;
+  _CXErrorModule7 clErreur;
+  const u32 nStatus = pclClient->dwRequeteChamps(kREQUETE_OUVRE, clChamps, nullptr, &clReponse, &clErreur);
+  if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
+    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
+  const CQBClient::CPair clPair(pclClient);
+  std::vector<CVJBuffer> tabParties;
+  if (!s_bLitParties(clReponse.pGetBuffer(), clReponse.dwGetSize(), &tabParties) || tabParties.empty())
+    DAQB_xReponseInvalide(22);
+  // Part 0: lead byte, then 1 when the table's binding follows: the cache
+  // key, and, for a key this access is not bound under, the file name and
+  // the third text.
+  CVJBuffer& clLiaison = tabParties[0];
+  clLiaison.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  u8 byLiaison = 0;
+  if (!DAQB_bSauteTete(&clLiaison) || clLiaison.dwGetReste() < 1 || !clLiaison.Get(&byLiaison, 1))
+    DAQB_xReponseInvalide(23);
+  bool bNouvelleCle = false;
+  std::wstring sCle;
+  std::wstring sFichier;
+  std::wstring sTroisieme;
+  if (byLiaison == 1) {
+    if (!CSerialiseClientServeur::bGetSimpleString(&clPair, &clLiaison, &sCle)) DAQB_xReponseInvalide(24);
+    bNouvelleCle = m_pclCacheEnreg == nullptr || m_sCle.empty() || m_sCle != sCle;
+    if (bNouvelleCle && (!CSerialiseClientServeur::bGetSimpleString(&clPair, &clLiaison, &sFichier) ||
+                         !CSerialiseClientServeur::bGetSimpleString(&clPair, &clLiaison, &sTroisieme))) {
+      DAQB_xReponseInvalide(25);
+    }
+  }
+  CObjetLu clDesc;
+  if (pclClient->vbIsFoncSupported(kFONC_OUVERTURE_DESCRIPTION)) {
+    if (tabParties.size() < 2) DAQB_xReponseInvalide(26);
+    CVJBuffer& clPartie = tabParties[1];
+    clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    clDesc = CSerialiseClientServeur::pclDeserializeObjectCS(&clPartie, &clPair, 0, vpclGetContext());
+    if (clDesc.pclGetTableDesc() == nullptr) DAQB_xReponseInvalide(27);
+  }
+  if (bNouvelleCle) {
+    __DropCacheEnreg();
+    m_sCle = sCle;
+    __xAllocCacheEnreg(sFichier, sTroisieme);
+  }
+  if (CTableDesc* pcl = clDesc.pclGetTableDesc()) __xAdopteDescription(pcl);
+  __AddRep();
+  m_eModeOuverture = eAcces;
+  __CountUser();
+  m_bNeedOpen = false;
+}
+
+void CDataAccessQBClient::xDeserializeCacheEnreg(const CVJBuffer& clReponse) {
+  if (m_pclConnexionServeur == nullptr) DAQB_xReponseInvalide(50);
+  const CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 51);
+  const CQBClient::CPair clPair(pclClient);
+  std::vector<CVJBuffer> tabParties;
+  if (!s_bLitParties(clReponse.pGetBuffer(), clReponse.dwGetSize(), &tabParties) || tabParties.empty())
+    DAQB_xReponseInvalide(52);
+  CVJBuffer& cl = tabParties[0];
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  std::wstring sCle;
+  std::wstring sFichier;
+  std::wstring sTroisieme;
+  if (!DAQB_bSauteTete(&cl) || !CSerialiseClientServeur::bGetSimpleString(&clPair, &cl, &sCle) ||
+      !CSerialiseClientServeur::bGetSimpleString(&clPair, &cl, &sFichier) ||
+      !CSerialiseClientServeur::bGetSimpleString(&clPair, &cl, &sTroisieme)) {
+    DAQB_xReponseInvalide(53);
+  }
+  u32 nCharset = m_nCharset;
+  if (pclClient->vbIsFoncSupported(kFONC_CHARSET_CREATION) && !DAQB_bLit32(&cl, &nCharset)) DAQB_xReponseInvalide(54);
+  if (m_pclCacheEnreg == nullptr || sCle != m_sCle) {
+    const bool bCompte = m_bUtilisateurCompte;
+    __DropCacheEnreg();
+    m_sCle = sCle;
+    __xAllocCacheEnreg(sFichier, sTroisieme);
+    if (bCompte) __CountUser();
+  }
+  m_nCharset = nCharset;
+  m_bNeedOpen = false;
+}
+
+bool CDataAccessQBClient::vbSynchronizeDescription() {
+  if (m_nIdServeur == 0) return true;
+  if (m_pclConnexionServeur == nullptr) DAQB_xReponseInvalide(30);
+  CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 31);
+  if (!pclClient->vbIsFoncSupported(kFONC_SYNCHRONISE_DESCRIPTION)) return false;
+  const CSection cs(this);
+  __ReinitDataAccess(false);
+  CQBClient::CChampsRequete clChamps(pclClient);
+  clChamps.n32(m_nIdServeur);
+  CVJBuffer clReponse;
+  _CXErrorModule7 clErreur;
+  const u32 nStatus =
+      pclClient->dwRequeteChamps(kREQUETE_SYNCHRONISE_DESCRIPTION, clChamps, nullptr, &clReponse, &clErreur);
+  if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
+    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
+  const CQBClient::CPair clPair(pclClient);
+  std::vector<CVJBuffer> tabParties;
+  if (!s_bLitParties(clReponse.pGetBuffer(), clReponse.dwGetSize(), &tabParties) || tabParties.empty())
+    DAQB_xReponseInvalide(32);
+  tabParties[0].Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CObjetLu clDesc = CSerialiseClientServeur::pclDeserializeObjectCS(&tabParties[0], &clPair, 0, vpclGetContext());
+  if (clDesc.pclGetTableDesc() == nullptr) DAQB_xReponseInvalide(33);
+  __xAdopteDescription(clDesc.pclGetTableDesc());
+  return true;
 }
 
 bool CDataAccessQBClient::__bDeserializeTableAccess(CVJBuffer* pclPartie) {
@@ -259,7 +427,55 @@ void CDataAccessQBClient::xHFerme(bool bComplet, bool /*bSecond*/) {
     if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
       tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
   }
-  HFermeList();
+  m_nHandle = 0;
+  FermeLocalement(bComplet);
+}
+
+void CDataAccessQBClient::FermeLocalement(bool bComplet) {
+  m_bNeedOpen = true;
+  __ReinitDataAccess(bComplet);
+  // The record cache stays bound for a later open.
+  __UncountUser();
+}
+
+void CDataAccessQBClient::__ReinitDataAccess(bool bComplet) {
+  const u32 n = nGetNumItemData();
+  if (!bComplet) {
+    for (u32 i = 0; i < n; ++i) {
+      const CItemData* pcl = pclGetNItemData(i);
+      const CLastItem* pclEtat = pcl != nullptr ? pcl->pclGetLastItem() : nullptr;
+      if (pclEtat != nullptr && pclEtat->pclGetCachePage() != nullptr) pclEtat->pclGetCachePage()->Empty(false, true);
+    }
+    return;
+  }
+  for (u32 i = 0; i < n; ++i) {
+    const CItemData* pcl = pclGetNItemData(i);
+    if (pcl != nullptr && pcl->pclGetLastItem() != nullptr) pcl->pclGetLastItem()->vSetHEndehors();
+  }
+  ReleaseFilter(true);
+  for (u32 i = 0; i < n; ++i) {
+    CItemData* pcl = pclGetNItemData(i);
+    if (pcl == nullptr) continue;
+    if (CLastItem* pclEtat = pcl->pclGetLastItem()) {
+      pclEtat->vForgetSearch();
+      pclEtat->ForgetFilter();
+    }
+    pcl->SetKeyInUse(false);
+    pcl->SetBoundFilterMarks(false, false);
+    if (CLastItem* pclEtat = pcl->pclGetLastItem()) pclEtat->ReleaseCachePage();
+  }
+}
+
+void CDataAccessQBClient::xReOpenSameMode() {
+  if (m_pclConnexionServeur == nullptr) DAQB_xReponseInvalide(40);
+  CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 41);
+  CQBClient::CChampsRequete clChamps(pclClient);
+  clChamps.n32(m_nIdServeur);
+  CVJBuffer clReponse;
+  _CXErrorModule7 clErreur;
+  const u32 nStatus = pclClient->dwRequeteChamps(kREQUETE_REOUVRE, clChamps, nullptr, &clReponse, &clErreur);
+  if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
+    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
 }
 
 CRecord* CDataAccessQBClient::xCurrentRecordMustBeDefined() const {

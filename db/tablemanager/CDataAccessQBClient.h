@@ -173,16 +173,24 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
 
  public:
   // ---- Resynchronisation after a server's description of its table
-  // changed (the table manager's walk). Its description is read once from
-  // the server when it opens, so nothing here needs reading again yet: true.
-  virtual bool vbSynchronizeDescription() { return true; }
+  // changed (the table manager's walk): true at once for an access not
+  // open on the server, false for a server without
+  // kFONC_SYNCHRONISE_DESCRIPTION; else the key cache pages are emptied and
+  // the description of kREQUETE_SYNCHRONISE_DESCRIPTION (u32 server access
+  // id; part 0 the description) is taken, its item values and records
+  // rebuilt: true. A refused or damaged reply raises its error.
+  virtual bool vbSynchronizeDescription();
+  static constexpr u32 kREQUETE_SYNCHRONISE_DESCRIPTION = 1201;
+  static constexpr int kFONC_SYNCHRONISE_DESCRIPTION = 95;
 
  public:
   // ---- Opening on the server, the table binding, closing and the end of
   // the access (CDataAccessQBClient.cpp).
   static constexpr u32 kREQUETE_NOUVEL_ACCES = 1006;
   static constexpr u32 kREQUETE_FIN_ACCES = 1007;
+  static constexpr u32 kREQUETE_OUVRE = 1022;
   static constexpr u32 kREQUETE_FERME = 1023;
+  static constexpr u32 kREQUETE_REOUVRE = 1024;
   static constexpr u32 kREQUETE_NOUVEL_ACCES_EX = 1141;
   // Status of an open that succeeded and reports an error.
   static constexpr u32 kSTATUT_SUCCES_ERREUR = 12;
@@ -191,6 +199,8 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   // the open that takes two flags and sends the description (60).
   static constexpr int kFONC_OBJETS_ETENDUS = 43;
   static constexpr int kFONC_OUVERTURE_DECRITE = 60;
+  // The language's open answers with the table's description (58).
+  static constexpr int kFONC_OUVERTURE_DESCRIPTION = 58;
   static constexpr u32 kOBJETS = 32;
   static constexpr u32 kOBJETS_ETENDUS = 0x200;
   // The table binding of an open reply's part 0, after its lead byte: u32
@@ -217,11 +227,35 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   // (part 2 without description); another status or damaged parts raise
   // 72326 and leave the access as it was.
   void xDeserializeInit(const CVJBuffer& clReponse, u32 nStatus, bool bDescription, CXError* pclErreur);
+  // The language's open (kREQUETE_OUVRE: u32 server access id, u32 the
+  // access mask of the mode, the password; a password given is first set on
+  // the parameters). The reply's part 0, after its lead byte: u8 1 when the
+  // table's binding follows (the cache key, then for another key than the
+  // access's the file name and third text, for which the access binds that
+  // key's record cache); with function kFONC_OUVERTURE_DESCRIPTION, part 1
+  // holds the table's description. The access then counts as a user of its
+  // record cache, open in that mode.
+  void _xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) override;
+  // Modes 0 read, 1 write, 2 read and write as the server's access masks; 0
+  // for any other.
+  static u32 s_dwMasqueAcces(int eMode);
+  // The table binding of a create-and-open reply (its part 0 after the lead
+  // byte): the cache key; for the key the access is bound under, two texts
+  // skipped, else the file name and third text, for which the access binds
+  // that key's record cache; then, with kFONC_CHARSET_CREATION, u32
+  // character set. A damaged part is 72326, the access as it was.
+  void xDeserializeCacheEnreg(const CVJBuffer& clReponse);
+  static constexpr int kFONC_CHARSET_CREATION = 4;
   // Closes the table on the server (kREQUETE_FERME: u32 server access id, u8
   // bComplet) when it is open there; then locally: the browse state reset,
   // the access no longer a user of its record cache. The server access and
   // the record cache stay for a later open.
   void xHFerme(bool bComplet, bool bSecond);
+  // The local part of a close: needs an open again; with bComplet every key
+  // is out of file, the filter released, every item value forgets its
+  // search, filter, browse marks and cache page; else only the key cache
+  // pages are emptied. No longer a user of its record cache.
+  void FermeLocalement(bool bComplet);
   u32 dwGetServerAccessId() const { return m_nIdServeur; }
   bool vbIsOpen() const { return m_nIdServeur != 0; }
   u32 vxdwGetCharset() const override { return m_nCharset; }
@@ -230,9 +264,13 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   const wchar_t* pszGetCacheKey() const { return m_sCle.c_str(); }
   CCacheEnreg* pclGetCacheEnreg() const { return m_pclCacheEnreg; }
   bool bCountedUser() const { return m_bUtilisateurCompte; }
+  // Opens the table again on the server in the mode it has there
+  // (kREQUETE_REOUVRE: u32 server access id); nothing read from the reply.
+  void xReOpenSameMode();
   // The record of the current record number: 70403 with the access's name
-  // when there is none.
+  // when there is none; that record's number.
   CRecord* xCurrentRecordMustBeDefined() const;
+  i64 _xllGetRealRecNum() const { return xCurrentRecordMustBeDefined()->vllGetRecnum(); }
   i64 llHNumEnr() const;
   // Ends the access once: its records and record cache go, the server
   // positions of its connection are freed, the server's access is ended
@@ -241,8 +279,16 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   void _vTerminate() override;
 
  private:
+  // Holds the connection that applies to the access, opened with bOuvre.
+  void __xConnexion(bool bOuvre);
+  // Takes a description the server sent, given the legacy analysis name and
+  // the connection of the context's own description of the table.
+  void __xAdopteDescription(CTableDesc* pclDesc);
+  // Records the table in the context's location list (failures swallowed).
+  void __AddRep() noexcept;
   void __xAllocCacheEnreg(const std::wstring& sFichier, const std::wstring& sTroisieme);
   void __DropCacheEnreg();
+  void __ReinitDataAccess(bool bComplet);
   void __CountUser();
   void __UncountUser();
   bool __bDeserializeTableAccess(CVJBuffer* pclPartie);

@@ -53,9 +53,7 @@ void CDataAccessQBClient::xHOuvreListEnd(CVJBuffer* pclPartie) {
 
 void CDataAccessQBClient::HFermeList() {
   m_nHandle = 0;
-  m_bNeedOpen = true;
-  // The record cache stays bound for a later open.
-  __UncountUser();
+  FermeLocalement(true);
 }
 
 }  // namespace vj

@@ -18,6 +18,7 @@
 #include "db/tables/CTableDesc.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/ConnecteurServeurScripte.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/errors/CXError.h"
 
@@ -318,6 +319,190 @@ TEST_F(AccesServeur, TheRecordNumberOfTheStateAndTheRecordThatMustBeDefined) {
   m_pclCanal->AjouteReponse(st);
   pcl->xInit(0, 0);
   EXPECT_EQ(pcl->dwGetServerAccessId(), 3u);
+}
+
+test::STReponseScriptee DAQBT_OuvertureLangage(std::vector<u8> tabLiaison) {
+  test::STReponseScriptee st;
+  st.byStatus = test::STReponseScriptee::kSUCCES;
+  tabLiaison.insert(tabLiaison.begin(), 0x5A);
+  st.tabParties = {tabLiaison};
+  return st;
+}
+
+TEST_F(AccesServeur, TheLanguagesOpenSendsTheModesMaskAndRebindsOnlyForAnotherKey) {
+  CDataAccessQBClient* pcl = pclAcces(L"CLIENT");
+  m_pclCanal->AjouteReponse(DAQBT_Ouverture(0x11, "K"));
+  pcl->xInit(0, 0);
+  CCacheEnreg* pclCache = pcl->pclGetCacheEnreg();
+  m_pclCanal->AjouteReponse(test::STReponseScriptee{});
+  pcl->vxHFerme(true, false);
+  EXPECT_EQ(pclCache->nGetUsers(), 0);
+  // The same key: the same record cache, counted again.
+  m_pclCanal->AjouteReponse(DAQBT_OuvertureLangage({1, 'K', 0}));
+  pcl->xHOuvre(2, 0, L"pw");
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 3u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[2].nCode, CDataAccessQBClient::kREQUETE_OUVRE);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[2].tabParties[0],
+            (std::vector<u8>{0x11, 0, 0, 0, 0, 0, 0, 0xC0, 'p', 'w', 0}));
+  EXPECT_EQ(pcl->pclGetCacheEnreg(), pclCache);
+  EXPECT_EQ(pclCache->nGetUsers(), 1);
+  EXPECT_EQ(pcl->nGetOpenMode(), 2);
+  EXPECT_FALSE(pcl->vbNeedOpen(0, false));
+  // No binding: nothing changes; counted once only.
+  m_pclCanal->AjouteReponse(DAQBT_OuvertureLangage({0}));
+  pcl->xHOuvre(0, 0, nullptr);
+  EXPECT_EQ(pcl->pclGetCacheEnreg(), pclCache);
+  EXPECT_EQ(pclCache->nGetUsers(), 1);
+  EXPECT_EQ(pcl->nGetOpenMode(), 0);
+  // Another key: its file name and third text follow, the old cache goes.
+  m_pclCanal->AjouteReponse(DAQBT_OuvertureLangage({1, 'K', '2', 0, 'F', 0, 'T', 0}));
+  pcl->xHOuvre(1, 0, nullptr);
+  CCacheEnreg* pclNouveau = pcl->pclGetCacheEnreg();
+  ASSERT_NE(pclNouveau, nullptr);
+  EXPECT_EQ(std::wstring(pclNouveau->pszGetCacheName()), L"K2");
+  EXPECT_EQ(std::wstring(pclNouveau->pszGetFileName()), L"F");
+  EXPECT_EQ(pclNouveau->nGetUsers(), 1);
+  EXPECT_EQ(CCacheClient::pclGetCacheEnreg(L"K"), nullptr);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.back().tabParties[0], (std::vector<u8>{0x11, 0, 0, 0, 0, 0, 0, 0x40, 0}));
+}
+
+TEST_F(AccesServeur, TheLanguagesOpenRefusedOrDamagedKeepsTheAccessAsItWas) {
+  CDataAccessQBClient* pcl = pclAcces(L"CLIENT");
+  m_pclCanal->AjouteReponse(DAQBT_Ouverture(3, "K"));
+  pcl->xInit(0, 0);
+  CCacheEnreg* pclCache = pcl->pclGetCacheEnreg();
+  const std::vector<std::vector<u8>> tabDamaged = {{}, {1}, {1, 'K', '2', 0, 'F', 0}};
+  for (const std::vector<u8>& tab : tabDamaged) {
+    test::STReponseScriptee st = DAQBT_OuvertureLangage(tab);
+    if (tab.empty()) st.tabParties[0].clear();
+    m_pclCanal->AjouteReponse(st);
+    try {
+      pcl->xHOuvre(1, 0, nullptr);
+      ADD_FAILURE() << tab.size();
+    } catch (const CXError& e) {
+      EXPECT_EQ(e.nGetUserErrorCode(), 72326u) << tab.size();
+    }
+    EXPECT_EQ(pcl->pclGetCacheEnreg(), pclCache);
+    EXPECT_EQ(pcl->nGetOpenMode(), -1);
+  }
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, 70107u);
+  m_pclCanal->AjouteReponse(test::CCanalServeurScripte::stReponseErreur(cl));
+  try {
+    pcl->xHOuvre(1, 0, nullptr);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 70107u);
+  }
+  EXPECT_EQ(pcl->nGetOpenMode(), -1);
+}
+
+std::vector<u8> DAQBT_Description(const IFoncSupported* pi, const wchar_t* pszNom) {
+  auto* pcl = new CTableDesc();
+  pcl->dwAddRef();
+  pcl->xSetLogicalName(pszNom);
+  CVJBuffer cl;
+  EXPECT_TRUE(pcl->bSerializeCS(&cl, pi, 0));
+  pcl->dwRelease();
+  return {cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize()};
+}
+
+TEST_F(AccesServeur, TheDescriptionSynchronisesWhenTheServerKnowsHow) {
+  CDataAccessQBClient* pcl = pclAcces(L"CLIENT");
+  // Not open on the server: nothing to synchronise.
+  EXPECT_TRUE(pcl->vbSynchronizeDescription());
+  m_pclCanal->AjouteReponse(DAQBT_Ouverture(0x21, "K"));
+  pcl->xInit(0, 0);
+  // A server without the function: false, nothing asked.
+  EXPECT_FALSE(pcl->vbSynchronizeDescription());
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  m_pclCanal->Annonce(CDataAccessQBClient::kFONC_SYNCHRONISE_DESCRIPTION);
+  const CQBClient::CPair clPair(m_pclCanal);
+  test::STReponseScriptee st;
+  st.tabParties = {DAQBT_Description(&clPair, L"NOUVELLE")};
+  m_pclCanal->AjouteReponse(st);
+  EXPECT_TRUE(pcl->vbSynchronizeDescription());
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[1].nCode, CDataAccessQBClient::kREQUETE_SYNCHRONISE_DESCRIPTION);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[1].tabParties[0], (std::vector<u8>{0x21, 0, 0, 0}));
+  ASSERT_NE(pcl->pclGetTableDesc(), nullptr);
+  EXPECT_EQ(std::wstring(pcl->pclGetTableDesc()->pszGetLogicalName()), L"NOUVELLE");
+  // A part that holds no description: 72326, the description kept.
+  st.tabParties = {{0}};
+  m_pclCanal->AjouteReponse(st);
+  try {
+    (void)pcl->vbSynchronizeDescription();
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 72326u);
+  }
+  EXPECT_EQ(std::wstring(pcl->pclGetTableDesc()->pszGetLogicalName()), L"NOUVELLE");
+}
+
+TEST_F(AccesServeur, AReopenNamesTheServerAccessAndRaisesARefusal) {
+  CDataAccessQBClient* pcl = pclAcces(L"CLIENT");
+  m_pclCanal->AjouteReponse(DAQBT_Ouverture(0x31, "K"));
+  pcl->xInit(0, 0);
+  m_pclCanal->AjouteReponse(test::STReponseScriptee{});
+  pcl->xReOpenSameMode();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[1].nCode, CDataAccessQBClient::kREQUETE_REOUVRE);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[1].tabParties[0], (std::vector<u8>{0x31, 0, 0, 0}));
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, 70107u);
+  m_pclCanal->AjouteReponse(test::CCanalServeurScripte::stReponseErreur(cl));
+  try {
+    pcl->xReOpenSameMode();
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 70107u);
+  }
+  try {
+    (void)pcl->_xllGetRealRecNum();
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 70403u);
+  }
+}
+
+TEST_F(AccesServeur, ACreateAndOpenBindingRebindsOnlyForAnotherKey) {
+  m_pclCanal->Annonce(CDataAccessQBClient::kFONC_CHARSET_CREATION);
+  CDataAccessQBClient* pcl = pclAcces(L"CLIENT");
+  const auto Corps = [](std::vector<u8> tab) {
+    tab.insert(tab.begin(), 0x5A);
+    test::STReponseScriptee st;
+    st.tabParties = {tab};
+    const std::vector<u8> tabOctets = test::tabEcritReponse(st);
+    CVJBuffer cl;
+    cl.Set(tabOctets.data() + 1, static_cast<unsigned long>(tabOctets.size() - 1));
+    return cl;
+  };
+  pcl->xDeserializeCacheEnreg(Corps({'K', 0, 'F', 0, 'T', 0, 0xE4, 0x04, 0, 0}));
+  CCacheEnreg* pclCache = pcl->pclGetCacheEnreg();
+  ASSERT_NE(pclCache, nullptr);
+  EXPECT_EQ(std::wstring(pclCache->pszGetThirdText()), L"T");
+  EXPECT_EQ(pcl->vxdwGetCharset(), 1252u);
+  EXPECT_FALSE(pcl->vbNeedOpen(0, false));
+  // The same key: its two texts skipped, the same cache.
+  pcl->xDeserializeCacheEnreg(Corps({'K', 0, 'X', 0, 'Y', 0, 1, 0, 0, 0}));
+  EXPECT_EQ(pcl->pclGetCacheEnreg(), pclCache);
+  EXPECT_EQ(std::wstring(pclCache->pszGetFileName()), L"F");
+  EXPECT_EQ(pcl->vxdwGetCharset(), 1u);
+  // Damaged: the character set missing; the access as it was.
+  EXPECT_EQ(test::stErreurDe([&] { pcl->xDeserializeCacheEnreg(Corps({'K', '2', 0, 'F', 0, 'T', 0})); }).nCode,
+            72326u);
+  EXPECT_EQ(pcl->pclGetCacheEnreg(), pclCache);
+  pcl->xDeserializeCacheEnreg(Corps({'K', '2', 0, 'F', 0, 'T', 0, 2, 0, 0, 0}));
+  EXPECT_NE(pcl->pclGetCacheEnreg(), pclCache);
+  EXPECT_EQ(CCacheClient::pclGetCacheEnreg(L"K"), nullptr);
+}
+
+TEST(AccesServeurLiaison, ModesTravelAsAccessMasks) {
+  EXPECT_EQ(CDataAccessQBClient::s_dwMasqueAcces(0), 0x80000000u);
+  EXPECT_EQ(CDataAccessQBClient::s_dwMasqueAcces(1), 0x40000000u);
+  EXPECT_EQ(CDataAccessQBClient::s_dwMasqueAcces(2), 0xC0000000u);
+  EXPECT_EQ(CDataAccessQBClient::s_dwMasqueAcces(3), 0u);
+  EXPECT_EQ(CDataAccessQBClient::s_dwMasqueAcces(-1), 0u);
 }
 
 TEST(AccesServeurLiaison, TheBindingReaderTakesUtf8TextsWithFunction106) {

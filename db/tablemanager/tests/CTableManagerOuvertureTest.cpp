@@ -683,10 +683,10 @@ TEST_F(OuvertureParNom, ATableOfADatabaseServerGetsAServerAccessWithoutASharedTa
   ASSERT_NE(pcl->pclGetTableDesc(), nullptr);
   EXPECT_NE(pcl->xpclGetItemData(L"Code"), nullptr);
   EXPECT_EQ(m_pclManager->nGetNbTables(), 0u);
-  // Asked of its server, which no transport reaches yet: the section is
-  // given back whole.
+  // Asked of its server, which this context has no connector to reach: the
+  // connection's error, and the section is given back whole.
   EXPECT_EQ(TMOT_stErreur([&] { pclTM->xpclGetNewDataAccess(L"Distante", 1, nullptr, nullptr, 1, 0, 0); }).nCode,
-            72326u);
+            73202u);
   EXPECT_EQ(pclTM->nGetCriticalDepth(), 0);
   std::atomic<bool> bEntre{false};
   std::thread([&] {
