@@ -6,6 +6,7 @@
 #include "include/CCtxInfo.h"
 #include "include/IKLTableau.h"
 #include "include/IVM.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
 
