@@ -1143,22 +1143,51 @@ TEST_F(RenommeUpgrade, TheNoteOfTheNewNameUndoesTheMoveOnlyWhileTheOldNamesIsThe
   EXPECT_FALSE(CNoteEchange::bLit(std::string(CNoteEchange::kLIGNE_GENRE) + "after \nend\n", &st));
 }
 
-// The child upgrades (rewriting the records) and moves the set to a new
-// name; killed at each step in turn, then the new name or the old opened
-// first: the set is whole under exactly one name, every record there.
+// The child upgrades (rewriting the records, the memos staying in their
+// file) and moves the set of three files to a new name; killed at each
+// step in turn, then the new name or the old opened first: the set is
+// whole under exactly one name, every record and memo there.
 class RenommeCrash : public UpgradeCrash {
  protected:
+  static CTableDesc* pclDesc(bool bNouvelle) {
+    CTableDesc* pcl = pclDescUpg(bNouvelle ? tabUpgCrashNouveau(false) : tabUpgCrashAncien());
+    pcl->pclAddItem(new CItem(L"TEXTE", CItem::TYPE_MEMO_TEXTE, 8));
+    pcl->ReComputeRecordSize();
+    pcl->__UpdateTabKey();
+    pcl->__UpdateTabMemo();
+    return pcl;
+  }
+  static std::string sTexte(int i) { return "texte du " + std::to_string(i); }
+  void ModeleMemos() {
+    CTableDesc* pcl = pclDesc(false);
+    {
+      CVueUpg cl(W(L"modele"), pcl, CVueUpg::CREE);
+      for (int i = 1; i <= kUPG_CRASH_ENR; ++i)
+        cl.nAjoute([i](CVueUpg& v, CRecord* pclEnr) {
+          v.Texte(pclEnr, L"NOM", ("nom" + std::to_string(100 + i)).c_str());
+          v.Nombre(pclEnr, L"N", static_cast<i32>(i));
+          auto* pclMemo = new CMemoQBText();
+          const std::string s = sTexte(i);
+          pclMemo->SetData(reinterpret_cast<const u8*>(s.data()), static_cast<u32>(s.size()));
+          pclEnr->SetMemo(0, pclMemo);
+          pclEnr->SetMemoDefine(0, CRecord::kMEMO_DEFINI_UTILISATEUR);
+        });
+    }
+    pcl->dwRelease();
+  }
   void RemetTout() {
-    for (const char* psz : {"renomme.fic", "renomme.ndx", "renomme.fic.upg"}) std::filesystem::remove(A(psz));
+    for (const char* psz : {"renomme.fic", "renomme.ndx", "renomme.mmo", "renomme.fic.upg", "client.mmo", "nouveau.mmo"})
+      std::filesystem::remove(A(psz));
     Remet();
+    Copie("modele.mmo", "client.mmo");
   }
   int nUpgradeRenomme(int nCible) {
     nUpgCrashCible() = nCible;
     nUpgCrashVus() = 0;
     CTableQB::SetApresEtapeUpgrade(&UpgCrashEtape);
     CTableQB::SetApresCleReindexee(&UpgCrashEtape);
-    CTableDesc* pclA = pclDescUpg(tabUpgCrashAncien());
-    CTableDesc* pclB = pclDescUpg(tabUpgCrashNouveau(false));
+    CTableDesc* pclA = pclDesc(false);
+    CTableDesc* pclB = pclDesc(true);
     {
       CVueUpg clAncien(W(L"client"), pclA, CVueUpg::OUVRE);
       CVueUpg clNouveau(W(L"nouveau"), pclB, CVueUpg::FERMEE);
@@ -1180,12 +1209,17 @@ class RenommeCrash : public UpgradeCrash {
     *pbEntier = false;
     unsigned int nPremiere = 0;
     for (bool bNouvelle : {true, false}) {
-      CTableDesc* pcl = pclDescUpg(bNouvelle ? tabUpgCrashNouveau(false) : tabUpgCrashAncien());
+      CTableDesc* pcl = pclDesc(bNouvelle);
       const unsigned int n = nErreurDe([&] {
         CVueUpg cl(W(pszNom), pcl, CVueUpg::OUVRE);
         bool b = cl.pclTable()->pclGetFic()->xllGetRecordCountInFile() == kUPG_CRASH_ENR;
-        for (int i = 1; b && i <= kUPG_CRASH_ENR; ++i)
+        for (int i = 1; b && i <= kUPG_CRASH_ENR; ++i) {
           b = cl.sTexte(i, L"NOM") == "nom" + std::to_string(100 + i) && cl.nNombre<i32>(i, L"N") == i;
+          const CRecord::stMEMODEFINE* pst = cl.pclLit(i)->pstGetMemoDefine(0);
+          auto* pclMemo = pst != nullptr ? dynamic_cast<CMemoQBText*>(pst->pclMemo) : nullptr;
+          b = b && pclMemo != nullptr &&
+              std::string(reinterpret_cast<const char*>(pclMemo->xpbyGetBuf()), pclMemo->xdwGetSize()) == sTexte(i);
+        }
         *pbEntier = b && cl.sVerifie().empty();
       });
       pcl->dwRelease();
@@ -1194,10 +1228,13 @@ class RenommeCrash : public UpgradeCrash {
     }
     return nPremiere;
   }
+
+  CFakeStrMemAlloc m_clAlloc;
+  CInstalleStrMemAlloc m_clAllocInstalle{&m_clAlloc};
 };
 
 TEST_F(RenommeCrash, AKilledMoveLeavesTheSetWholeUnderOneNameWhicheverIsOpenedFirst) {
-  Modele();
+  ModeleMemos();
   RemetTout();
   int nEtapes = 0;
   {
@@ -1226,7 +1263,7 @@ TEST_F(RenommeCrash, AKilledMoveLeavesTheSetWholeUnderOneNameWhicheverIsOpenedFi
     const bool bAncien = (bNouveauDAbord ? nSecond : nPremier) == 0;
     // Nothing of the set beside the other name, no note left.
     const char* pszAutre = bAncien ? "renomme" : "client";
-    for (const char* pszExt : {".fic", ".ndx", ".fic.upg"})
+    for (const char* pszExt : {".fic", ".ndx", ".mmo", ".fic.upg"})
       EXPECT_FALSE(std::filesystem::exists(A((std::string(pszAutre) + pszExt).c_str()))) << nCible << " " << pszAutre << pszExt;
     EXPECT_FALSE(std::filesystem::exists(A(bAncien ? "client.fic.upg" : "renomme.fic.upg"))) << nCible;
     (bAncien ? nSousAncien : nSousNouveau) += 1;
