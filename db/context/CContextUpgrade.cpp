@@ -7,6 +7,7 @@
 // rebuild the location list and journaling are off; both come back as they
 // were, whatever happens.
 #include <cwchar>
+#include <cwctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,11 @@ constexpr unsigned int kCTXU_TRANSACTION_INTERROMPUE = 72514;
 
 bool CtxU_bEtoile(const wchar_t* psz) { return psz != nullptr && psz[0] == L'*' && psz[1] == 0; }
 bool CtxU_bVide(const wchar_t* psz) { return psz == nullptr || *psz == 0; }
+std::wstring CtxU_sMinuscules(const wchar_t* psz) {
+  std::wstring s = psz != nullptr ? psz : L"";
+  for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  return s;
+}
 bool CtxU_bMemeTexte(const wchar_t* a, const wchar_t* b) {
   return wcscasecmp(a != nullptr ? a : L"", b != nullptr ? b : L"") == 0;
 }
@@ -491,6 +497,14 @@ bool CContext::__bUpgradeFIC(const wchar_t* pszGUID, CTableDesc* pclDescDonnee, 
       CUpgrade clPlan;
       const CTableDesc* pclDescAncienne = pclAncien->pclGetTableDesc();
       const bool bJournal = pclDescAncienne != nullptr && pclDescAncienne->m_nMethodeLog != 0;
+      // A description naming its files otherwise: the set given under the
+      // old description's name moves to the new one's (in lower case) once
+      // in place.
+      const bool bRenomme =
+          pclDescAncienne != nullptr &&
+          CtxU_sMinuscules(szNomFichier) == CtxU_sMinuscules(pclDescAncienne->pszGetPhysicalName()) &&
+          CtxU_sMinuscules(CtxU_bVide(szExtension) ? L".fic" : szExtension) ==
+              CtxU_sMinuscules(pclDescAncienne->pszGetExtension());
       std::wstring sJournalSauvegarde = kCTXU_JOURNAL_SAUVEGARDE;
       if (bJournal) {
         if (!CtxU_bVide(pclDesc->pszGetLogBackupPath())) sJournalSauvegarde = pclDesc->pszGetLogBackupPath();
@@ -527,6 +541,9 @@ bool CContext::__bUpgradeFIC(const wchar_t* pszGUID, CTableDesc* pclDescDonnee, 
       m_clTableManager.TermUpgradeFIC(pclN, pclA, &clPlan, sAncien.c_str(), sNouveau.c_str());
       clPlan.xTransferFiles();
       for (CDiskFile& cl : tabGardes) cl.Close();
+      if (bRenomme && clPlan.bNameChanged())
+        clPlan.xMoveToName((std::wstring(szDossier) + CtxU_sMinuscules(pclDesc->pszGetPhysicalName())).c_str(),
+                           CtxU_sMinuscules(pclDesc->pszGetExtension()).c_str());
       if (bJournal) {
         _CXErrorModule7 clErreur;
         const bool bJnl = (nOptions & kCTXU_SAUVEGARDE_JOURNAL) != 0

@@ -56,8 +56,13 @@ bool NEch_bEst(const std::wstring& s, u64 nPeripherique, u64 nInode) {
 
 }  // namespace
 
-std::string CNoteEchange::sEcrit(const std::vector<STPartie>& tab) {
+std::string CNoteEchange::sEcrit(const std::vector<STPartie>& tab, const std::wstring& sApres) {
   std::string s = kLIGNE_GENRE;
+  if (!sApres.empty()) {
+    std::string sUtf8;
+    plateforme::bWideVersUTF8(sApres.c_str(), sUtf8);
+    s += std::string(kPREFIXE_APRES) + sUtf8 + "\n";
+  }
   for (const STPartie& st : tab) {
     std::string sAncien, sNouveau;
     plateforme::bWideVersUTF8(st.sAncien.c_str(), sAncien);
@@ -77,6 +82,14 @@ bool CNoteEchange::bLit(const std::string& s, STContenu* pst) {
   if (s.compare(0, sGenre.size(), sGenre) != 0) return false;
   pst->bGenre = true;
   std::size_t n = sGenre.size();
+  {
+    const std::string sApres = kPREFIXE_APRES;
+    const std::size_t nFin = s.find('\n', n);
+    if (nFin != std::string::npos && s.compare(n, sApres.size(), sApres) == 0) {
+      if (!NEch_bChemin(s.substr(n + sApres.size(), nFin - n - sApres.size()), &pst->sApres)) return false;
+      n = nFin + 1;
+    }
+  }
   for (;;) {
     const std::size_t nFin = s.find('\n', n);
     // A line cut short was not written whole: the note stops before it.
@@ -135,13 +148,14 @@ bool CNoteEchange::bPartie(char eGenre, const std::wstring& sAncien, const std::
   }
 }
 
-bool CNoteEchange::bPose(const std::vector<STPartie>& tab, const std::wstring& sMarque, CNoteCompaction* pclNote) {
+bool CNoteEchange::bPose(const std::vector<STPartie>& tab, const std::wstring& sMarque, CNoteCompaction* pclNote,
+                         const std::wstring& sApres) {
   if (tab.empty() || tab.size() > kPARTIES_MAX) return false;
   const std::wstring sEcriture = sMarque + L"~";
   CDiskFileNoms::bDelete(sEcriture.c_str());  // one a kill left
   bool bOccupee = false;
   if (!pclNote->bOuvre(sEcriture, true, &bOccupee)) return false;
-  if (!pclNote->bAjoute(sEcrit(tab)) || !CDiskFileNoms::bRename(sMarque.c_str(), sEcriture.c_str())) {
+  if (!pclNote->bAjoute(sEcrit(tab, sApres)) || !CDiskFileNoms::bRename(sMarque.c_str(), sEcriture.c_str())) {
     pclNote->Ferme();
     CDiskFileNoms::bDelete(sEcriture.c_str());
     return false;
@@ -158,8 +172,9 @@ bool CNoteEchange::bReprend(const std::wstring& sMarque, const std::wstring& sFi
   std::string s;
   STContenu st;
   if (!clNote.bLitOctets(&s, kTAILLE_MAX) || !bLit(s, &st) || !st.bGenre) return false;
-  if (!st.bFin) {
-    // Written before any exchange began.
+  if (!st.bFin || (!st.sApres.empty() && !CDiskFileNoms::bExist(st.sApres.c_str()))) {
+    // Written before any exchange began, or following a note that is
+    // gone: the move it belongs to has ended.
     clNote.Supprime();
     return true;
   }

@@ -14,6 +14,13 @@
 //                              the identities are those before the change
 //                              (0 0 for a file not there)
 //   "end\n"
+// A note may follow another one (the move of a set to a new name leaves a
+// note beside each name): its second line is then
+//   "after <mark>\n"       the note it follows (UTF-8 path)
+// and while that note is there this one is undone like any; once it is
+// gone the move has ended one way or the other (that note was undone, or
+// the move was done and that note deleted first), and this note merely
+// goes.
 // A note cut before its "end" line was written before any exchange: there
 // is nothing to undo. Each part is undone only when the files under its two
 // names are the recorded ones the other way round (an exchange keeps
@@ -38,6 +45,7 @@ class CNoteEchange {
  public:
   static constexpr const char* kLIGNE_GENRE = "VJQB upgrade exchange 1\n";
   static constexpr const char* kLIGNE_FIN = "end\n";
+  static constexpr const char* kPREFIXE_APRES = "after ";
   static constexpr std::size_t kTAILLE_MAX = 8192;  // a longer note is damaged
   static constexpr std::size_t kPARTIES_MAX = 8;
 
@@ -54,11 +62,12 @@ class CNoteEchange {
   struct STContenu {
     bool bGenre = false;  // the first line was whole
     bool bFin = false;    // the end line was there: the exchange may have begun
+    std::wstring sApres;  // the note this one follows (empty: none)
     std::vector<STPartie> tabParties;
   };
 
   // The bytes of a whole note.
-  static std::string sEcrit(const std::vector<STPartie>& tab);
+  static std::string sEcrit(const std::vector<STPartie>& tab, const std::wstring& sApres = std::wstring());
   // Reads a note's bytes; false for bytes that are no note (another kind,
   // lines out of order, a path empty or holding a NUL or a tab, more than
   // kPARTIES_MAX parts, too long). A note cut after a whole line reads as
@@ -69,13 +78,16 @@ class CNoteEchange {
   // Writes the whole note of those parts under a name of its own, puts it
   // under sMarque's name (the directory synced) and keeps it locked in
   // *pclNote until the exchange ends; false (no note left) when it cannot.
-  static bool bPose(const std::vector<STPartie>& tab, const std::wstring& sMarque, CNoteCompaction* pclNote);
+  // sApres (may be empty) names the note this one follows.
+  static bool bPose(const std::vector<STPartie>& tab, const std::wstring& sMarque, CNoteCompaction* pclNote,
+                    const std::wstring& sApres = std::wstring());
 
   // Undoes the exchange a note left at sMarque describes, for the data
   // file sFic (every part's old path must be one of its set: its directory
   // and name with any extension). True when the set is the old one again
   // (or nothing was begun) and the note is gone; false when the note is
   // held by a live exchange, is damaged, or names files it cannot match.
+  // A note following one that is gone is deleted without undoing anything.
   static bool bReprend(const std::wstring& sMarque, const std::wstring& sFic);
   // The same for a data file whose mark is there (nothing otherwise); its
   // readers then read the old set.

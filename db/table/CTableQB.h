@@ -706,6 +706,13 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // deleted; a failed exchange deletes the new set.
   static void xRenameFiles(CUpgrade* pclPlan);
   static void DeleteTempFiles(CUpgrade* pclPlan);
+  // Moves a data file's set (with its index, full-text and memo files when
+  // asked and there) to another name, none of them there already. Each
+  // name gets a note of the move first, so that a kill part-way leaves a
+  // set that the next open of either name puts back under the old name,
+  // whole; a failure puts it back at once.
+  static void xMoveSet(const wchar_t* pszBase, const wchar_t* pszExtension, const wchar_t* pszNouvelleBase,
+                       const wchar_t* pszNouvelleExtension, bool bNdx, bool bFtx, bool bMmo);
   static void DeleteIndex(CUpgrade* pclPlan);
   static void DeleteFTIndex(CUpgrade* pclPlan);
   static bool __bCopyMMOFile(CUpgrade* pclPlan, CXError* pclErreur);

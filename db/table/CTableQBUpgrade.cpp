@@ -10,6 +10,9 @@
 // refused at its open rather than read half done. The exchange of two sets
 // marks the old data file with a note of the files it moves while it runs,
 // which the next open undoes (CNoteEchange): the old set comes back whole.
+// A set moved to the new description's name leaves a note beside either
+// name while it moves, so that the open of either puts it back likewise.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -36,6 +39,7 @@
 #include "include/IGaugeControl.h"
 #include "util/files/CDiskFile.h"
 #include "util/files/CDiskFileNoms.h"
+#include "util/files/ErreurFichier.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/CodePages.h"
 #include "util/values/CDateTimeBase.h"
@@ -50,6 +54,7 @@ constexpr unsigned int kTQBU_POINT_ECHANGE_NDX = 31;
 constexpr unsigned int kTQBU_POINT_ECHANGE_MMO = 32;
 constexpr unsigned int kTQBU_POINT_COPIE_SECOURS = 52;
 constexpr unsigned int kTQBU_POINT_TABLE = 53;
+constexpr unsigned int kTQBU_POINT_NOM = 54;
 
 // Item kinds of the conversions.
 constexpr u16 kTQBU_TEXTE = 2;
@@ -937,6 +942,93 @@ void CTableQB::xRenameFiles(CUpgrade* pclPlan) {
     CDiskFileNoms::bDelete(BuildMMOName(sNB.c_str()).c_str());
   if (!pclPlan->bUpgradeFTX() && pclPlan->bNewTableWithFTIndex())
     CDiskFileNoms::bDelete(BuildFTXName(sNB.c_str()).c_str());
+}
+
+// ---- The set moved to another name.
+
+namespace {
+
+std::wstring sTQBUDossier(const std::wstring& s) {
+  const std::size_t n = s.find_last_of(L"/\\");
+  return n == std::wstring::npos ? std::wstring() : s.substr(0, n + 1);
+}
+
+}  // namespace
+
+void CTableQB::xMoveSet(const wchar_t* pszBase, const wchar_t* pszExtension, const wchar_t* pszNouvelleBase,
+                        const wchar_t* pszNouvelleExtension, bool bNdx, bool bFtx, bool bMmo) {
+  const std::wstring sFic = sTQBUFic(pszBase, pszExtension);
+  const std::wstring sNouveauFic = sTQBUFic(pszNouvelleBase, pszNouvelleExtension);
+  if (sFic == sNouveauFic) return;
+  // (file, its name to come), the data file last: under the new name the
+  // data file appears once its companions are all there.
+  std::vector<std::pair<std::wstring, std::wstring>> tab;
+  const auto Ajoute = [&](bool b, const std::wstring& sDe, const std::wstring& sVers) {
+    if (b && sDe != sVers && CDiskFileNoms::bExist(sDe.c_str())) tab.emplace_back(sDe, sVers);
+  };
+  Ajoute(bNdx, BuildNDXName(pszBase), BuildNDXName(pszNouvelleBase));
+  Ajoute(bFtx, BuildFTXName(pszBase), BuildFTXName(pszNouvelleBase));
+  Ajoute(bMmo, BuildMMOName(pszBase), BuildMMOName(pszNouvelleBase));
+  tab.emplace_back(sFic, sNouveauFic);
+  _CXErrorModule7 clErreur;
+  // Files already under the new name are not replaced: the set stays
+  // under its name.
+  for (const auto& [sDe, sVers] : tab) {
+    if (!CDiskFileNoms::bExist(sVers.c_str())) continue;
+    errno = EEXIST;
+    (void)fichiers::bResultat(false, &clErreur, sDe.c_str(), sVers.c_str(), fichiers::MSG_CREATION, sVers.c_str());
+    TQBULance(&clErreur, kTQBU_POINT_NOM);
+  }
+  // A note beside each name, so that the next open of either finds it:
+  // the old name's says its files went to the new name, the new name's
+  // the same from its side and that it follows the old name's. The old
+  // name's note goes first when the move is over: from then on the new
+  // name's merely goes.
+  const std::wstring sMarque = sUpgradeMark(sFic);
+  const std::wstring sMarqueNouvelle = sUpgradeMark(sNouveauFic);
+  std::vector<CNoteEchange::STPartie> tabAncien(tab.size());
+  std::vector<CNoteEchange::STPartie> tabNouveau(tab.size());
+  bool b = true;
+  for (std::size_t i = 0; b && i < tab.size(); ++i)
+    b = CNoteEchange::bPartie(CNoteEchange::GENRE_VERS_NOUVEAU, tab[i].first, tab[i].second, &tabAncien[i]) &&
+        CNoteEchange::bPartie(CNoteEchange::GENRE_VERS_ANCIEN, tab[i].second, tab[i].first, &tabNouveau[i]);
+  CNoteCompaction clNoteNouvelle;
+  CNoteCompaction clNote;
+  if (!b || !CNoteEchange::bPose(tabNouveau, sMarqueNouvelle, &clNoteNouvelle, sMarque)) {
+    (void)fichiers::bResultat(false, &clErreur, nullptr, sMarqueNouvelle.c_str(), fichiers::MSG_ECRITURE,
+                              sMarqueNouvelle.c_str());
+    TQBULance(&clErreur, kTQBU_POINT_NOM);
+  }
+  TQBUEtape();
+  if (!CNoteEchange::bPose(tabAncien, sMarque, &clNote)) {
+    (void)fichiers::bResultat(false, &clErreur, nullptr, sMarque.c_str(), fichiers::MSG_ECRITURE, sMarque.c_str());
+    CDiskFileNoms::bDelete(sMarqueNouvelle.c_str());
+    TQBULance(&clErreur, kTQBU_POINT_NOM);
+  }
+  TQBUEtape();
+  for (std::size_t i = 0; i < tab.size(); ++i) {
+    if (!CDiskFileNoms::bRename(tab[i].second.c_str(), tab[i].first.c_str(), &clErreur)) {
+      while (i > 0) {
+        --i;
+        CDiskFileNoms::bRename(tab[i].first.c_str(), tab[i].second.c_str());
+      }
+      CDiskFileNoms::bDelete(sMarque.c_str());
+      CDiskFileNoms::bDelete(sMarqueNouvelle.c_str());
+      TQBULance(&clErreur, kTQBU_POINT_NOM);
+    }
+    TQBUEtape();
+  }
+  // The files are durable under their new names before the notes go.
+  CNoteCompaction::SyncDossier(sTQBUDossier(sNouveauFic));
+  if (sTQBUDossier(sFic) != sTQBUDossier(sNouveauFic)) CNoteCompaction::SyncDossier(sTQBUDossier(sFic));
+  CDiskFileNoms::bDelete(sMarque.c_str());
+  CNoteCompaction::SyncDossier(sTQBUDossier(sFic));
+  clNote.Ferme();
+  TQBUEtape();
+  CDiskFileNoms::bDelete(sMarqueNouvelle.c_str());
+  CNoteCompaction::SyncDossier(sTQBUDossier(sNouveauFic));
+  clNoteNouvelle.Ferme();
+  TQBUEtape();
 }
 
 void CTableQB::DeleteTempFiles(CUpgrade* pclPlan) {

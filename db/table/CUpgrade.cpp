@@ -235,6 +235,12 @@ void CUpgrade::xTransferFiles() {
   if (bOldTableWithFTIndex() && !bNewTableWithFTIndex()) CTableQB::DeleteFTIndex(this);
 }
 
+void CUpgrade::xMoveToName(const wchar_t* pszNom, const wchar_t* pszExtension) {
+  const wchar_t* pszExt = pszExtension != nullptr && *pszExtension != 0 ? pszExtension : L".fic";
+  CTableQB::xMoveSet(m_sAncienNom.c_str(), m_sAncienneExtension.c_str(), pszNom, pszExt, bNewTableWithIndex(),
+                     bNewTableWithFTIndex(), bNewTableWithMemo());
+}
+
 void CTableUpgrader::xUpgrade_CreateBackupDirectory(void* /*pIgnore*/, const wchar_t* pszChemin) {
   if (pszChemin == nullptr || *pszChemin == 0) return;
   const std::wstring sDossier = sUpgDossier(pszChemin);

@@ -180,6 +180,11 @@ class CUpgrade {
   // an upgrade in place the index or full-text file the new table no
   // longer has is deleted.
   void xTransferFiles();
+  // Once the files are in place under the old name: moves the set to the
+  // name given (a path without extension; an empty extension is ".fic"),
+  // with the index, full-text and memo files the new table has (see
+  // CTableQB::xMoveSet).
+  void xMoveToName(const wchar_t* pszNom, const wchar_t* pszExtension);
 
  private:
   bool bGUIDForce() const { return (m_nOptions & (kOPTION_GUID_ANALYSE | kOPTION_GUID_TABLE)) != 0; }

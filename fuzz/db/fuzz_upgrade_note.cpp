@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   }
   if (!st.bFin) return 0;
   CNoteEchange::STContenu stRelu;
-  Verifie(CNoteEchange::bLit(CNoteEchange::sEcrit(st.tabParties), &stRelu));
-  Verifie(stRelu.bFin && stRelu.tabParties.size() == st.tabParties.size());
+  Verifie(CNoteEchange::bLit(CNoteEchange::sEcrit(st.tabParties, st.sApres), &stRelu));
+  Verifie(stRelu.bFin && stRelu.sApres == st.sApres && stRelu.tabParties.size() == st.tabParties.size());
   for (std::size_t i = 0; i < st.tabParties.size(); ++i) {
     const CNoteEchange::STPartie& a = st.tabParties[i];
     const CNoteEchange::STPartie& b = stRelu.tabParties[i];

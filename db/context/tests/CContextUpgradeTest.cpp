@@ -151,6 +151,26 @@ TEST_F(UpgradeContexte, TheRecordsOfTheOldFileReachTheNewStructureAndAnUpToDateF
   EXPECT_EQ(nInode("a.fic"), n);
 }
 
+// A new description naming the files otherwise: the upgraded set goes to
+// its name (in lower case), nothing stays under the old one.
+TEST_F(UpgradeContexte, AFileUpgradedToADescriptionOfAnotherNameMovesToThatName) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
+  std::string s = sCtxUAnalyse(2, {{"A", 2, 40}});
+  s.replace(s.find("physique=A"), std::strlen("physique=A"), "physique=Clients");
+  EcritAnalyse(L"a2.vjd", s);
+  Ecrit(L"a1.vjd", {L"A"});
+  CContext* pcl = pclNouveauContexte(L"a2.vjd");
+  ASSERT_TRUE(pcl->bUpgradeFIC(L"GT1", nullptr, m_clDossier.W(L"a.fic").c_str(), nullptr, 0, nullptr, nullptr))
+      << nErreurDe(pcl);
+  pcl->pclGetTableManager()->CloseCurrentAnalysis();
+  for (const char* psz : {"a.fic", "a.ndx", "a.fic.upg", "clients.fic.upg"})
+    EXPECT_FALSE(std::filesystem::exists(m_clDossier.A(psz))) << psz;
+  EXPECT_TRUE(std::filesystem::exists(m_clDossier.A("clients.ndx")));
+  bool bEntier = false;
+  EXPECT_EQ(nTailleNom(L"clients.fic", &bEntier), 41);
+  EXPECT_TRUE(bEntier);
+}
+
 TEST_F(UpgradeContexte, AFileOfANewerGenerationIsRefusedUnlessGoingBackIsAllowed) {
   EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}}));
   EcritAnalyse(L"a2.vjd", sCtxUAnalyse(2, {{"A", 2, 40}}));

@@ -22,6 +22,8 @@
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CNoteCompaction.h"
+#include "db/table/CNoteEchange.h"
 #include "db/table/CTableQB.h"
 #include "db/table/CUpgrade.h"
 #include "db/tables/CTableAccess.h"
@@ -1002,6 +1004,272 @@ TEST_F(UpgradeMemos, ATextMemoMadeATextKeepsItsBeginning) {
   EXPECT_EQ(cl.sTexte(1, L"TEXTE"), "premier texte");
   EXPECT_EQ(cl.sTexte(2, L"TEXTE"), "un second texte");
   for (auto* p : {pclA, pclB, pclC}) p->dwRelease();
+}
+
+}  // namespace
+
+}  // namespace vj::test
+
+// The set moved to the new description's name once in place: every file
+// of it goes, none is replaced, and a kill part-way leaves the set whole
+// under one name whichever name is opened next.
+namespace vj::test {
+
+namespace {
+
+TEST_F(UpgradeMemos, TheUpgradedSetMovesToTheNewNameWithItsRecordsAndMemos) {
+  CTableDesc* pclA = pclNotes({});
+  CTableDesc* pclB = pclNotes({{L"N", 4, 4, 8, false}});
+  CUpgrade clPlan;
+  Upgrade(pclA, pclB, &Ecrit, &clPlan);
+  ASSERT_TRUE(clPlan.bNewTableWithMemo());
+  clPlan.xMoveToName(W(L"renomme").c_str(), L"");
+  for (const char* psz : {"client.fic", "client.ndx", "client.mmo", "client.fic.upg", "renomme.fic.upg"})
+    EXPECT_FALSE(bExiste(psz)) << psz;
+  EXPECT_TRUE(bExiste("renomme.fic"));
+  EXPECT_TRUE(bExiste("renomme.mmo"));
+  EXPECT_EQ(bExiste("renomme.ndx"), clPlan.bNewTableWithIndex());
+  CTableDesc* pclC = pclNotes({{L"N", 4, 4, 8, false}});
+  {
+    CVueUpg cl(W(L"renomme"), pclC, CVueUpg::OUVRE);
+    EXPECT_EQ(cl.pclTable()->pclGetFic()->xllGetRecordCountInFile(), 2);
+    EXPECT_EQ(sMemo(cl.pclLit(1), 0), "premier texte");
+    EXPECT_EQ(sMemo(cl.pclLit(2), 0), "un second texte plus long");
+    EXPECT_EQ(cl.sVerifie(), L"");
+  }
+  for (auto* p : {pclA, pclB, pclC}) p->dwRelease();
+}
+
+class RenommeUpgrade : public EchangeUpgrade {
+ protected:
+  void Quatre(const char* pszBase, const char* pszContenu) {
+    for (const char* psz : {"fic", "ndx", "ftx", "mmo"})
+      Ecrit((std::string(pszBase) + "." + psz).c_str(), std::string(pszContenu) + psz);
+  }
+  void Plan(CUpgrade* pcl) {
+    pcl->xSetOldName(W(L"client").c_str(), L"", nullptr, false);
+    pcl->xSetNewName(W(L"nouveau").c_str(), L"", nullptr);
+    pcl->NewTableWithIndex();
+    pcl->NewTableWithFTIndex();
+    pcl->NewTableWithMemo();
+    pcl->SetNameChange();
+  }
+};
+
+TEST_F(RenommeUpgrade, TheFourFilesMoveUnderTheNewNameAndNoneStays) {
+  Quatre("client", "A-");
+  CUpgrade cl;
+  Plan(&cl);
+  cl.xMoveToName(W(L"renomme").c_str(), L".dat");
+  for (const char* psz : {"dat", "ndx", "ftx", "mmo"}) {
+    EXPECT_EQ(sLit((std::string("renomme.") + psz).c_str()), std::string("A-") + (psz[0] == 'd' ? "fic" : psz));
+    EXPECT_FALSE(std::filesystem::exists(A((std::string("client.") + (psz[0] == 'd' ? "fic" : psz)).c_str())));
+  }
+  EXPECT_FALSE(std::filesystem::exists(A("client.fic.upg")));
+  EXPECT_FALSE(std::filesystem::exists(A("renomme.dat.upg")));
+}
+
+TEST_F(RenommeUpgrade, OnlyTheFilesTheNewTableHasMoveAndAFileUnderTheNewNameStopsTheMove) {
+  Quatre("client", "A-");
+  {
+    CUpgrade cl;
+    cl.xSetOldName(W(L"client").c_str(), L"", nullptr, false);
+    cl.NewTableWithMemo();
+    Ecrit("renomme.ftx", "B-ftx");  // not the new table's: left alone
+    cl.xMoveToName(W(L"renomme").c_str(), L"");
+    EXPECT_EQ(sLit("renomme.fic"), "A-fic");
+    EXPECT_EQ(sLit("renomme.mmo"), "A-mmo");
+    EXPECT_EQ(sLit("renomme.ftx"), "B-ftx");
+    EXPECT_EQ(sLit("client.ndx"), "A-ndx");
+    EXPECT_FALSE(std::filesystem::exists(A("renomme.ndx")));
+  }
+  // A file already under the new name is not replaced: nothing moves.
+  Quatre("client", "C-");
+  Ecrit("autre.mmo", "D-mmo");
+  CUpgrade cl;
+  Plan(&cl);
+  EXPECT_THROW(cl.xMoveToName(W(L"autre").c_str(), L""), CXError);
+  for (const char* psz : {"fic", "ndx", "ftx", "mmo"})
+    EXPECT_EQ(sLit((std::string("client.") + psz).c_str()), std::string("C-") + psz);
+  EXPECT_EQ(sLit("autre.mmo"), "D-mmo");
+  EXPECT_FALSE(std::filesystem::exists(A("autre.fic")));
+  EXPECT_FALSE(std::filesystem::exists(A("client.fic.upg")));
+  EXPECT_FALSE(std::filesystem::exists(A("autre.fic.upg")));
+}
+
+// The notes a cut move leaves, by hand: the new name's follows the old
+// name's; while the old name's is there either undoes the move, once it
+// is gone the new name's goes alone.
+TEST_F(RenommeUpgrade, TheNoteOfTheNewNameUndoesTheMoveOnlyWhileTheOldNamesIsThere) {
+  const std::wstring sA = W(L"client.fic"), sB = W(L"renomme.fic");
+  const std::wstring sAm = W(L"client.mmo"), sBm = W(L"renomme.mmo");
+  const auto Notes = [&](bool bAncienne) {
+    Ecrit("client.fic", "A-fic");
+    Ecrit("client.mmo", "A-mmo");
+    std::vector<CNoteEchange::STPartie> tabA(2), tabB(2);
+    ASSERT_TRUE(CNoteEchange::bPartie(CNoteEchange::GENRE_VERS_NOUVEAU, sAm, sBm, &tabA[0]));
+    ASSERT_TRUE(CNoteEchange::bPartie(CNoteEchange::GENRE_VERS_NOUVEAU, sA, sB, &tabA[1]));
+    ASSERT_TRUE(CNoteEchange::bPartie(CNoteEchange::GENRE_VERS_ANCIEN, sBm, sAm, &tabB[0]));
+    ASSERT_TRUE(CNoteEchange::bPartie(CNoteEchange::GENRE_VERS_ANCIEN, sB, sA, &tabB[1]));
+    CNoteCompaction clA, clB;
+    ASSERT_TRUE(CNoteEchange::bPose(tabB, CTableQB::sUpgradeMark(sB), &clB, CTableQB::sUpgradeMark(sA)));
+    if (bAncienne) ASSERT_TRUE(CNoteEchange::bPose(tabA, CTableQB::sUpgradeMark(sA), &clA));
+    std::filesystem::rename(A("client.mmo"), A("renomme.mmo"));  // cut after the memo file
+    clA.Ferme();
+    clB.Ferme();
+  };
+  // Both notes: the new name's open puts the set back under the old name.
+  Notes(true);
+  EXPECT_TRUE(CNoteEchange::bReprend(CTableQB::sUpgradeMark(sB), sB));
+  EXPECT_EQ(sLit("client.mmo"), "A-mmo");
+  EXPECT_FALSE(std::filesystem::exists(A("renomme.mmo")));
+  // The old name's note left is then a note of nothing.
+  EXPECT_TRUE(CNoteEchange::bReprend(CTableQB::sUpgradeMark(sA), sA));
+  EXPECT_EQ(sLit("client.fic"), "A-fic");
+  EXPECT_EQ(sLit("client.mmo"), "A-mmo");
+  EXPECT_FALSE(std::filesystem::exists(A("client.fic.upg")));
+  // The new name's alone (the old name's gone, which a move does only once
+  // every file is under the new name): it goes and moves nothing.
+  std::filesystem::remove(A("client.mmo"));
+  Notes(false);
+  EXPECT_TRUE(CNoteEchange::bReprend(CTableQB::sUpgradeMark(sB), sB));
+  EXPECT_FALSE(std::filesystem::exists(A("renomme.fic.upg")));
+  EXPECT_EQ(sLit("renomme.mmo"), "A-mmo");
+  // The line it reads back.
+  CNoteEchange::STContenu st;
+  ASSERT_TRUE(CNoteEchange::bLit(CNoteEchange::sEcrit({}, L"/d/x.fic.upg"), &st));
+  EXPECT_EQ(st.sApres, L"/d/x.fic.upg");
+  EXPECT_TRUE(st.bFin);
+  EXPECT_FALSE(CNoteEchange::bLit(std::string(CNoteEchange::kLIGNE_GENRE) + "after \nend\n", &st));
+}
+
+// The child upgrades (rewriting the records, the memos staying in their
+// file) and moves the set of three files to a new name; killed at each
+// step in turn, then the new name or the old opened first: the set is
+// whole under exactly one name, every record and memo there.
+class RenommeCrash : public UpgradeCrash {
+ protected:
+  static CTableDesc* pclDesc(bool bNouvelle) {
+    CTableDesc* pcl = pclDescUpg(bNouvelle ? tabUpgCrashNouveau(false) : tabUpgCrashAncien());
+    pcl->pclAddItem(new CItem(L"TEXTE", CItem::TYPE_MEMO_TEXTE, 8));
+    pcl->ReComputeRecordSize();
+    pcl->__UpdateTabKey();
+    pcl->__UpdateTabMemo();
+    return pcl;
+  }
+  static std::string sTexte(int i) { return "texte du " + std::to_string(i); }
+  void ModeleMemos() {
+    CTableDesc* pcl = pclDesc(false);
+    {
+      CVueUpg cl(W(L"modele"), pcl, CVueUpg::CREE);
+      for (int i = 1; i <= kUPG_CRASH_ENR; ++i)
+        cl.nAjoute([i](CVueUpg& v, CRecord* pclEnr) {
+          v.Texte(pclEnr, L"NOM", ("nom" + std::to_string(100 + i)).c_str());
+          v.Nombre(pclEnr, L"N", static_cast<i32>(i));
+          auto* pclMemo = new CMemoQBText();
+          const std::string s = sTexte(i);
+          pclMemo->SetData(reinterpret_cast<const u8*>(s.data()), static_cast<u32>(s.size()));
+          pclEnr->SetMemo(0, pclMemo);
+          pclEnr->SetMemoDefine(0, CRecord::kMEMO_DEFINI_UTILISATEUR);
+        });
+    }
+    pcl->dwRelease();
+  }
+  void RemetTout() {
+    for (const char* psz : {"renomme.fic", "renomme.ndx", "renomme.mmo", "renomme.fic.upg", "client.mmo", "nouveau.mmo"})
+      std::filesystem::remove(A(psz));
+    Remet();
+    Copie("modele.mmo", "client.mmo");
+  }
+  int nUpgradeRenomme(int nCible) {
+    nUpgCrashCible() = nCible;
+    nUpgCrashVus() = 0;
+    CTableQB::SetApresEtapeUpgrade(&UpgCrashEtape);
+    CTableQB::SetApresCleReindexee(&UpgCrashEtape);
+    CTableDesc* pclA = pclDesc(false);
+    CTableDesc* pclB = pclDesc(true);
+    {
+      CVueUpg clAncien(W(L"client"), pclA, CVueUpg::OUVRE);
+      CVueUpg clNouveau(W(L"nouveau"), pclB, CVueUpg::FERMEE);
+      CUpgrade clPlan;
+      clPlan.xSetOldName(W(L"client").c_str(), L"", nullptr, false);
+      clPlan.xSetNewName(W(L"nouveau").c_str(), L"", nullptr);
+      clNouveau.pclAcces()->vxUpgrade(clAncien.pclAcces(), &clPlan, nullptr, nullptr);
+      clAncien.pclTable()->__CloseFiles();
+      clPlan.xTransferFiles();
+      clPlan.xMoveToName(W(L"renomme").c_str(), L"");
+    }
+    pclA->dwRelease();
+    pclB->dwRelease();
+    return 0;
+  }
+  // The error of the open under that name, and whether the set there is
+  // whole under one of the two descriptions.
+  unsigned int nOuvreSous(const wchar_t* pszNom, bool* pbEntier) {
+    *pbEntier = false;
+    unsigned int nPremiere = 0;
+    for (bool bNouvelle : {true, false}) {
+      CTableDesc* pcl = pclDesc(bNouvelle);
+      const unsigned int n = nErreurDe([&] {
+        CVueUpg cl(W(pszNom), pcl, CVueUpg::OUVRE);
+        bool b = cl.pclTable()->pclGetFic()->xllGetRecordCountInFile() == kUPG_CRASH_ENR;
+        for (int i = 1; b && i <= kUPG_CRASH_ENR; ++i) {
+          b = cl.sTexte(i, L"NOM") == "nom" + std::to_string(100 + i) && cl.nNombre<i32>(i, L"N") == i;
+          const CRecord::stMEMODEFINE* pst = cl.pclLit(i)->pstGetMemoDefine(0);
+          auto* pclMemo = pst != nullptr ? dynamic_cast<CMemoQBText*>(pst->pclMemo) : nullptr;
+          b = b && pclMemo != nullptr &&
+              std::string(reinterpret_cast<const char*>(pclMemo->xpbyGetBuf()), pclMemo->xdwGetSize()) == sTexte(i);
+        }
+        *pbEntier = b && cl.sVerifie().empty();
+      });
+      pcl->dwRelease();
+      if (n == 0 && *pbEntier) return 0;
+      if (nPremiere == 0) nPremiere = n != 0 ? n : 1;
+    }
+    return nPremiere;
+  }
+
+  CFakeStrMemAlloc m_clAlloc;
+  CInstalleStrMemAlloc m_clAllocInstalle{&m_clAlloc};
+};
+
+TEST_F(RenommeCrash, AKilledMoveLeavesTheSetWholeUnderOneNameWhicheverIsOpenedFirst) {
+  ModeleMemos();
+  RemetTout();
+  int nEtapes = 0;
+  {
+    CProcessusEnfant cl([&] { return nUpgradeRenomme(-1); });
+    ASSERT_EQ(cl.nAttend(), 0);
+    nEtapes = static_cast<int>(cl.tabRapports().size());
+  }
+  ASSERT_GT(nEtapes, 6);
+  int nSousAncien = 0, nSousNouveau = 0;
+  for (int nTour = 0; nTour < 2 * nEtapes; ++nTour) {
+    const int nCible = nTour % nEtapes + 1;
+    // Each step met once with each name opened first.
+    const bool bNouveauDAbord = nTour >= nEtapes;
+    RemetTout();
+    {
+      CProcessusEnfant cl([&] { return nUpgradeRenomme(nCible); });
+      ASSERT_TRUE(cl.bAttendRapports(static_cast<std::size_t>(nCible), 120000)) << nCible;
+      cl.Tue();
+    }
+    bool bPremier = false, bSecond = false;  // whole when opened
+    const wchar_t* pszPremier = bNouveauDAbord ? L"renomme" : L"client";
+    const wchar_t* pszSecond = bNouveauDAbord ? L"client" : L"renomme";
+    const unsigned int nPremier = nOuvreSous(pszPremier, &bPremier);
+    const unsigned int nSecond = nOuvreSous(pszSecond, &bSecond);
+    EXPECT_NE(nPremier == 0, nSecond == 0) << nCible << " " << nPremier << " " << nSecond;
+    const bool bAncien = (bNouveauDAbord ? nSecond : nPremier) == 0;
+    // Nothing of the set beside the other name, no note left.
+    const char* pszAutre = bAncien ? "renomme" : "client";
+    for (const char* pszExt : {".fic", ".ndx", ".mmo", ".fic.upg"})
+      EXPECT_FALSE(std::filesystem::exists(A((std::string(pszAutre) + pszExt).c_str()))) << nCible << " " << pszAutre << pszExt;
+    EXPECT_FALSE(std::filesystem::exists(A(bAncien ? "client.fic.upg" : "renomme.fic.upg"))) << nCible;
+    (bAncien ? nSousAncien : nSousNouveau) += 1;
+  }
+  EXPECT_GT(nSousAncien, 0);
+  EXPECT_GT(nSousNouveau, 0);
 }
 
 }  // namespace
