@@ -439,16 +439,8 @@ void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 
   }
   pclRecord->dwAddRef();
   try {
-    // Read in the layout it was written in (a peer's record made before its
-    // items changed size, or keys whose sizes were corrected above); only
-    // one in the layout of the items read is kept, else the description
-    // takes the defaults of its layout.
-    pclRecord->SetLayoutFromForm();
     if (!pclRecord->bDeserialize(p, 0)) TDSerAbimee();
-    if (pclRecord->nGetDataSize() == m_nTailleDisque && pclRecord->nGetNullCount() == nNbNull)
-      SetDefaultRecord(pclRecord);
-    else
-      xCreateDefaultRecord();
+    SetDefaultRecord(pclRecord);
   } catch (...) {
     pclRecord->dwRelease();
     throw;
