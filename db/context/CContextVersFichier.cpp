@@ -70,6 +70,13 @@ constexpr u16 kCTXV_CLE_GENRE = 0xE000;
 constexpr u16 kCTXV_CLE_DOUBLONS = 0x2000;
 constexpr u16 kCTXV_CLE_MIN = 4096;
 constexpr u32 kCTXV_TAILLE_CLE_MAX = 300;
+// Of an exported file's source: the items left out (item flag bit 0), how
+// the others are cloned (no links, their source names kept for the key
+// lookup) and the general flags kept (huge file, nulls supported,
+// repeatable read, text items padded with spaces).
+constexpr u16 kCTXV_ITEM_EXCLU = 0x1;
+constexpr unsigned kCTXV_CLONE = CItem::kCLONE_SANS_LIENS | CItem::kCLONE_SOURCE;
+constexpr u32 kCTXV_OPTIONS_GARDEES = 0x80000000u | 0x1000000u | 0x800000u | 0x8000000u;
 // The server's function of copies with a file password.
 constexpr u32 kCTXV_FONCTION_MOT_DE_PASSE = 74;
 
@@ -122,7 +129,10 @@ bool CContext::bHVersFichier(const wchar_t* pszSource, const wchar_t* pszDestina
 CTableDesc* CContext::__xVF_pclGetDescDest(CDataAccess* pclSource) {
   const CTableDesc* pclDescSource = pclSource->pclGetTableDesc();
   if (pclDescSource == nullptr) xThrowError(kCTXV_SOURCE, 1, kQB_ERREUR_GPF);
-  CTableDesc* pcl = pclDescSource->xpclGetClone(0, false);
+  // A new description of a local file: of the source's general values only
+  // the flags that change how records read; none of its identity.
+  auto* pcl = new CTableDesc();
+  pcl->dwAddRef();
   struct STTenue {
     CTableDesc* p;
     ~STTenue() {
@@ -131,43 +141,52 @@ CTableDesc* CContext::__xVF_pclGetDescDest(CDataAccess* pclSource) {
   } clTenue{pcl};
   pcl->m_eTypeDonnees = 1;
   pcl->m_eSousType = -1;
-  pcl->m_sGUIDAnalyse.clear();
-  pcl->m_sGUIDTable.clear();
+  pcl->SetOptionWord(pclDescSource->nGetOptionWord() & kCTXV_OPTIONS_GARDEES);
   const int eAcces = pclSource->eGetAccessType();
   const bool bRequete = eAcces != 0 && eAcces != 2 && eAcces != 4;
   u32 nOffset = 0;
-  int nCle = 0;
-  for (CItem* pclItem : pcl->tabGetItems()) {
-    pclItem->xSetGUID(L"");
-    if (bRequete && pclItem->m_wCle >= kCTXV_CLE_MIN) {
-      // A memo is no key of a file; a long column keeps duplicates unless
-      // the item it comes from is no key at all.
-      if (pclItem->bMemo()) {
-        pclItem->m_wCle = static_cast<u16>(pclItem->m_wCle & ~kCTXV_CLE_GENRE);
-      } else if (pclItem->m_nTaille > kCTXV_TAILLE_CLE_MAX) {
-        bool bSansCle = false;
-        try {
-          const CTableDesc* pclOrigine =
-              m_clTableManager.xpclGetTableDesc(pclItem->pszGetSourceName(), nullptr);
-          const CItem* pclOrigineItem =
-              pclOrigine != nullptr ? pclOrigine->pclGetItem(pclItem->pszGetNameInSource()) : nullptr;
-          bSansCle = pclOrigineItem != nullptr && pclOrigineItem->m_wCle < kCTXV_CLE_MIN;
-        } catch (const CXError&) {
-          // Not found: a duplicates key.
+  for (const CItem* pclItemSource : pclDescSource->tabGetItems()) {
+    if ((pclItemSource->m_wContenu & kCTXV_ITEM_EXCLU) != 0) continue;
+    CItem* pclItem = pclItemSource->xpclGetClone(pcl, kCTXV_CLONE, 0);
+    try {
+      if (bRequete && pclItem->m_wCle >= kCTXV_CLE_MIN) {
+        // A memo is no key of a file; a long column keeps duplicates unless
+        // the item it comes from is no key at all.
+        if (pclItem->bMemo()) {
+          pclItem->m_wCle = static_cast<u16>(pclItem->m_wCle & ~kCTXV_CLE_GENRE);
+        } else if (pclItem->m_nTaille > kCTXV_TAILLE_CLE_MAX) {
+          bool bSansCle = false;
+          try {
+            const CTableDesc* pclOrigine =
+                m_clTableManager.xpclGetTableDesc(pclItemSource->pszGetSourceName(), nullptr);
+            const CItem* pclOrigineItem =
+                pclOrigine != nullptr ? pclOrigine->pclGetItem(pclItemSource->pszGetNameInSource()) : nullptr;
+            bSansCle = pclOrigineItem != nullptr && pclOrigineItem->m_wCle < kCTXV_CLE_MIN;
+          } catch (const CXError&) {
+            // Not found: a duplicates key.
+          }
+          pclItem->m_wCle = static_cast<u16>((pclItem->m_wCle & ~kCTXV_CLE_GENRE) |
+                                             (bSansCle ? 0 : kCTXV_CLE_DOUBLONS));
         }
-        pclItem->m_wCle = static_cast<u16>((pclItem->m_wCle & ~kCTXV_CLE_GENRE) |
-                                           (bSansCle ? 0 : kCTXV_CLE_DOUBLONS));
+        pclItem->m_bCle = pclItem->m_wCle >= kCTXV_CLE_MIN;
       }
+      pclItem->xResetSource();
+      pclItem->xSetGUID(L"");
+      // Items left out leave no gap: positions and offsets follow the items
+      // kept.
+      pclItem->m_nIndicePhysique = static_cast<u16>(pcl->nGetNumItems());
+      pclItem->m_nIndiceLogique = pclItem->m_nIndicePhysique;
+      pclItem->m_nIndiceCle = -1;
+      pclItem->m_nOffset = nOffset;
+      if (pclItem->bStocke()) nOffset += pclItem->nGetTailleDisque();
+    } catch (...) {
+      delete pclItem;
+      throw;
     }
-    if (bRequete) {
-      pclItem->m_nIndiceCle = pclItem->m_wCle >= kCTXV_CLE_MIN ? nCle++ : -1;
-      if (pclItem->bStocke()) {
-        pclItem->m_nOffset = nOffset;
-        nOffset += pclItem->nGetTailleDisque();
-      }
-    }
+    pcl->xAddItem(pclItem, true, false);
   }
-  if (bRequete) pcl->__UpdateTabKey();
+  pcl->__UpdateTabKey();
+  pcl->__UpdateTabMemo();
   pcl->xCreateDefaultRecord();
   clTenue.p = nullptr;
   return pcl;

@@ -283,10 +283,14 @@ bool CTableDesc::bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nO
     if (TDSerCapacite(piPeer, kTDSER_FONC_TYPES)) SerialiseEnumerationCombinationTypeCS(clListe.ppi(), p);
     *p << static_cast<u32>(m_tabItems.size());
     for (const CItem* pcl : m_tabItems) pcl->SerializeCS(p, piPeer, 0, clListe.pi());
-    if (m_pclRecordDefaut != nullptr) {
+    // The default record travels in the layout of the items sent: one made
+    // before the items changed size (or none yet) gives way to the defaults
+    // of the layout, which the reader can place.
+    const auto* pclDefautQB = dynamic_cast<const CRecordQB*>(m_pclRecordDefaut);
+    if (pclDefautQB != nullptr && pclDefautQB->nGetDataSize() == m_nTailleDisque &&
+        pclDefautQB->nGetNullCount() == static_cast<u32>(nGetNumItemPhysicallyInFic())) {
       if (!m_pclRecordDefaut->bSerialize(p, 0)) TDSerAbimee();
     } else {
-      // Not completed yet: the defaults of the layout.
       auto* pcl = new CRecordQB(m_nTailleDisque, static_cast<u32>(nGetNumItemPhysicallyInFic()),
                                 static_cast<u32>(nGetNumKeys()));
       pcl->dwAddRef();

@@ -61,7 +61,6 @@ class UpgradeServeur : public test::ContextesQB {
     pcl->m_nGeneration = nGeneration;
     pcl->pclGetItem(L"Nom")->m_nTaille = nTailleNom;
     pcl->ReComputeRecordSize();
-    pcl->SetDefaultRecord(nullptr);
     CVJBuffer cl;
     const CQBClient::CPair clPair(m_pclCanal);
     EXPECT_TRUE(pcl->bSerializeCS(&cl, &clPair, 0));
@@ -249,6 +248,82 @@ TEST_F(UpgradeServeur, ALocalCopyOfAServerTablesFileIsRebuiltThroughATemporaryLo
   EXPECT_EQ(pclCnx->eGetProvider(), CNAQBConnectionDescription::kPROVIDER_SERVEUR);
   pclCnx->dwRelease();
   EXPECT_FALSE(pclTM->bConnectionExists(L"__CnxModifAuto\u0001"));
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+// Tables of every layout an analysis gives: a text with its default, a
+// text memo and a binary memo, an array, a composed key, an item that
+// refuses nulls.
+constexpr const char* kCTXUS_DISPOSITIONS =
+    "analyse D generation=1\n"
+    "table Texte id=1 physique=texte typebase=100\n"
+    "rubrique Texte ID id=11 type=24 taille=8 cle=1\n"
+    "rubrique Texte Nom id=12 type=2 taille=30 defaut=abc\n"
+    "table Memos id=2 physique=memos typebase=100\n"
+    "rubrique Memos ID id=21 type=24 taille=8 cle=1\n"
+    "rubrique Memos Notes id=22 type=12 taille=8\n"
+    "rubrique Memos Photo id=23 type=30 taille=8\n"
+    "table Tableau id=3 physique=tableau typebase=100\n"
+    "rubrique Tableau Code id=31 type=24 taille=8 elements=3\n"
+    "rubrique Tableau Nom id=32 type=2 taille=10 cle=2\n"
+    "table Composee id=4 physique=composee typebase=100\n"
+    "rubrique Composee Nom id=41 type=2 taille=20\n"
+    "rubrique Composee Ville id=42 type=2 taille=30\n"
+    "rubrique Composee NomVille id=43 type=2 taille=50 cle=2 composantes=0,256\n"
+    "table Refus id=5 physique=refus typebase=100\n"
+    "rubrique Refus ID id=51 type=24 taille=8 cle=1\n"
+    "rubrique Refus Code id=52 type=2 taille=6 nonnull=1\n";
+
+}  // namespace
+
+// An analysis's description with its default record reads back through the
+// client/server form, whatever its layout: the same record size, the same
+// default record; and one whose items changed size after its default record
+// was made sends the default record of its new layout.
+TEST_F(UpgradeServeur, AnAnalysisDescriptionWithItsDefaultRecordReadsBack) {
+  ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"d.vjd", kCTXUS_DISPOSITIONS));
+  CContext* pclContexte = pclNouveauContexte(L"d.vjd", 4);
+  const CQBClient::CPair clPair(m_pclCanal);
+  struct STCas {
+    const wchar_t* pszTable;
+    const wchar_t* pszAgrandie;  // an item made longer before the writing
+  };
+  for (const STCas& st : {STCas{L"Texte", nullptr}, STCas{L"Memos", nullptr}, STCas{L"Tableau", nullptr},
+                          STCas{L"Composee", nullptr}, STCas{L"Refus", nullptr}, STCas{L"Texte", L"Nom"},
+                          STCas{L"Tableau", L"Nom"}}) {
+    SCOPED_TRACE(std::wstring(st.pszTable) + L" " + (st.pszAgrandie != nullptr ? st.pszAgrandie : L""));
+    CTableDesc* pcl = nullptr;
+    try {
+      pcl = pclContexte->pclGetTableManager()->xpclGetTableDesc(st.pszTable, nullptr)->xpclGetClone(0, false);
+    } catch (const CXError& e) {
+      FAIL() << e.nGetDetailId();
+    }
+    ASSERT_NE(pcl->pclGetDefaultRecord(), nullptr);
+    if (st.pszAgrandie != nullptr) {
+      pcl->pclGetItem(st.pszAgrandie)->m_nTaille += 12;
+      pcl->ReComputeRecordSize();
+    }
+    CVJBuffer cl;
+    ASSERT_TRUE(pcl->bSerializeCS(&cl, &clPair, 0));
+    cl.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+    auto* pclLu = new CTableDesc();
+    pclLu->dwAddRef();
+    CXError e(&gstMyModuleInfo7);
+    EXPECT_TRUE(pclLu->bDeserializeCS(&cl, &clPair, 0, nullptr, &e)) << e.nGetUserErrorCode();
+    EXPECT_EQ(cl.dwGetReste(), 0u);
+    EXPECT_EQ(pclLu->nGetDiskRecordSize(), pcl->nGetDiskRecordSize());
+    ASSERT_NE(pclLu->pclGetDefaultRecord(), nullptr);
+    EXPECT_EQ(pclLu->pclGetDefaultRecord()->nGetDataSize(), pcl->nGetDiskRecordSize());
+    if (st.pszAgrandie == nullptr)
+      EXPECT_TRUE(pclLu->pclGetDefaultRecord()->bSameContent(pcl->pclGetDefaultRecord(), true));
+    pclLu->dwRelease();
+    pcl->dwRelease();
+  }
 }
 
 }  // namespace vj

@@ -134,6 +134,64 @@ TEST_F(VersFichierContexte, AnExistingDestinationIsRefusedAndKeptAsItWas) {
   EXPECT_EQ(nErreurLevee(), 72343u);
 }
 
+// An item flagged out (item flag bit 0) is left out of the exported file:
+// the items kept follow each other from offset 0, keys numbered again, and
+// none keeps the source's names or identifiers.
+TEST_F(VersFichierContexte, AnItemFlaggedOutIsLeftOutAndTheOthersCloseUpWithoutTheirSources) {
+  CDataAccess* pclSource = pclClient();
+  CTableDesc* pclDescSource = const_cast<CTableDesc*>(pclSource->pclGetTableDesc());
+  CItem* pclId = pclDescSource->pclGetItem(L"IDClient");
+  CItem* pclNomSource = pclDescSource->pclGetItem(L"Nom");
+  ASSERT_NE(pclId, nullptr);
+  ASSERT_NE(pclNomSource, nullptr);
+  pclNomSource->xSetGUID(L"0123456789ABCDEF0123456789ABCDEF");
+  ASSERT_NE(*pclNomSource->pszGetSourceName(), 0);
+  pclDescSource->SetOptionWord(pclDescSource->nGetOptionWord() | 0x80000000u | 0x20000000u);
+  pclId->m_wContenu = static_cast<u16>(pclId->m_wContenu | 0x1);
+  const u32 nTailleNom = pclNomSource->nGetTailleDisque();
+  {
+    CTableDesc* pcl = ctx().__xVF_pclGetDescDest(pclSource);
+    ASSERT_EQ(pcl->nGetNumItems(), 1);
+    const CItem* pclNom = pcl->pclGetItem(0);
+    EXPECT_EQ(std::wstring(pclNom->pszGetName()), L"Nom");
+    EXPECT_EQ(pclNom->m_nOffset, 0u);
+    EXPECT_EQ(pclNom->nGetPhysicalIndice(), 0);
+    EXPECT_EQ(pclNom->nGetKeyIndice(), 0);
+    EXPECT_EQ(pclNom->sGetGUIDText(), "");
+    EXPECT_EQ(std::wstring(pclNom->pszGetSourceName()), L"");
+    EXPECT_EQ(std::wstring(pclNom->pszGetNameInSource()), L"");
+    EXPECT_EQ(pcl->nGetDiskRecordSize(), nTailleNom);
+    EXPECT_EQ(pcl->nGetKeyListSize(), 1);
+    EXPECT_EQ(pcl->m_eTypeDonnees, 1);
+    EXPECT_EQ(pcl->m_sGUIDTable, L"");
+    // Of the general flags only those that change how records read.
+    EXPECT_EQ(pcl->nGetOptionWord() & 0xA0000000u, 0x80000000u);
+    ASSERT_NE(pcl->pclGetDefaultRecord(), nullptr);
+    EXPECT_EQ(pcl->pclGetDefaultRecord()->nGetDataSize(), nTailleNom);
+    pcl->dwRelease();
+  }
+  pclDescSource->SetOptionWord(pclDescSource->nGetOptionWord() & ~(0x80000000u | 0x20000000u));
+  // The file written: its description and its records.
+  ASSERT_TRUE(ctx().bHVersFichier(L"Client", m_clDossier.W(L"sansid.fic").c_str())) << nErreurLevee();
+  pclId->m_wContenu = static_cast<u16>(pclId->m_wContenu & ~0x1);
+  EXPECT_EQ(tabNoms(m_clDossier.W(L"sansid.fic")), tabTous());
+  CContext* pclAutre = pclNouveauContexte(nullptr);
+  const unsigned int nErreur = test::nErreurDe([&] {
+    CTableDesc* pclDesc = pclAutre->pclGetTableManager()->xpclGetExternalTableDesc(
+        nullptr, m_clDossier.W(L"sansid.fic").c_str(), nullptr, 0, nullptr);
+    EXPECT_EQ(pclDesc->nGetNumItems(), 1);
+    EXPECT_EQ(pclDesc->pclGetItem(L"IDClient"), nullptr);
+    ASSERT_NE(pclDesc->pclGetItem(L"Nom"), nullptr);
+    EXPECT_EQ(pclDesc->pclGetItem(L"Nom")->m_nOffset, 0u);
+    EXPECT_EQ(pclDesc->nGetDiskRecordSize(), nTailleNom);
+    // The file gives its items identifiers of its own.
+    EXPECT_NE(pclDesc->pclGetItem(L"Nom")->sGetGUIDText(), "0123456789ABCDEF0123456789ABCDEF");
+    pclDesc->dwRelease();
+  });
+  EXPECT_EQ(nErreur, 0u);
+  pclAutre->pclGetTableManager()->CloseCurrentAnalysis();
+}
+
 TEST_F(VersFichierContexte, CopyModesOutsideZeroToTwoAreRefusedAndBit0x100RefusesAnExistingDestination) {
   ASSERT_TRUE(ctx().bHFerme(L"Client"));
   const std::wstring sSource = m_clDossier.W(L"client.fic");

@@ -274,6 +274,56 @@ TEST(TableDescSerialise, ADefaultReadFromTheDefaultRecordIsWrittenTheSameEachTim
   }
 }
 
+// A description whose default record was made before an item grew sends
+// the defaults of its new layout, which read back; a form whose default
+// record is not in the layout of its items is damage.
+TEST(TableDescSerialise, AStaleDefaultRecordTravelsAsTheDefaultsOfTheLayoutAndAMislaidOneIsDamage) {
+  CTDSerFabrique clFabrique;
+  FakeFoncSupported clPeer;
+  // A text NOM of that size, then a number N.
+  const auto pclTable = [](u32 nTailleNom) {
+    auto* pcl = new CTableDesc();
+    pcl->dwAddRef();
+    auto* pclNom = new CItem(L"NOM", CItem::TYPE_TEXTE, nTailleNom);
+    pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+    pclNom->m_wTypeKL = 18;
+    pcl->xAddItem(pclNom, false, false);
+    auto* pclN = new CItem(L"N", 4, 4);
+    pclN->m_nOffset = nTailleNom;
+    pcl->xAddItem(pclN, false, false);
+    pcl->xCreateDefaultRecord();
+    return pcl;
+  };
+  CTableDesc* pclAncien = pclTable(11);
+  CVJBuffer clAncien;
+  ASSERT_TRUE(pclAncien->pclGetDefaultRecord()->bSerialize(&clAncien, 0));
+  const std::vector<u8> tabAncien(clAncien.pGetBuffer(), clAncien.pGetBuffer() + clAncien.dwGetSize());
+  // The same table, NOM grown from 11 to 20 bytes.
+  CTableDesc* pcl = pclTable(20);
+  ASSERT_EQ(pcl->nGetDiskRecordSize(), 24u);
+  CVJBuffer clNouveau;
+  ASSERT_TRUE(pcl->pclGetDefaultRecord()->bSerialize(&clNouveau, 0));
+  const std::size_t nNouveau = clNouveau.dwGetSize();
+  // Without names the form ends with its default record and the count of
+  // full-text indexes: the former record put in place of the new one.
+  std::vector<u8> tab = tabTDSerEcrit(pcl, &clPeer, CTableDesc::kCS_SANS_NOMS);
+  ASSERT_GT(tab.size(), nNouveau + 4);
+  tab.erase(tab.end() - 4 - static_cast<std::ptrdiff_t>(nNouveau), tab.end() - 4);
+  tab.insert(tab.end() - 4, tabAncien.begin(), tabAncien.end());
+  CTableDesc clLu;
+  EXPECT_EQ(nTDSerLit(&clLu, tab, &clPeer, CTableDesc::kCS_SANS_NOMS), 70404u);
+  // The description holding the former record sends the defaults of its
+  // layout, which read back.
+  pclAncien->pclGetItem(L"NOM")->m_nTaille = 20;
+  pclAncien->ReComputeRecordSize();
+  const std::vector<u8> tabPerime = tabTDSerEcrit(pclAncien, &clPeer, 0);
+  CTableDesc clRelu;
+  ASSERT_EQ(nTDSerLit(&clRelu, tabPerime, &clPeer, 0), 0u);
+  EXPECT_EQ(clRelu.pclGetDefaultRecord()->nGetDataSize(), 24u);
+  pclAncien->dwRelease();
+  pcl->dwRelease();
+}
+
 TEST(TableDescSerialise, AComposedKeyOfAnItemNotSentIsDamage) {
   FakeFoncSupported clPeer;
   CTableDesc* pcl = pclTDSerTable();
