@@ -7,6 +7,7 @@
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CNoteEntete.h"
 #include "util/crypto/CCryptHomeMade.h"
 #include "util/files/ErreurFichier.h"
 #include "util/strings/Windows1252.h"
@@ -423,7 +424,20 @@ void CFileFic::__RepareInfoEnRetard() {
   __xUnlockHeader(nullptr, 0, CLocksE::LT_DIRECT);
 }
 
+void CFileFic::__xReprendEntete() {
+  // Whoever reads the header (the table's open, or a reader of the
+  // description alone) reads it whole: the former bytes a rewrite that died
+  // kept beside the file go back first. A note a live rewrite holds is left
+  // to it; a move of the records whose note is damaged cannot be undone, and
+  // the file is not read on a guess.
+  const wchar_t* pszNom = pszGetNomFichier();
+  if (pszNom == nullptr || *pszNom == 0) return;
+  bool bEndommagee = false;
+  if (!CNoteEntete::bReprend(pszNom, &bEndommagee) && bEndommagee) __xErreur(kFIC_SOURCE, 12, kFIC_ERR_CHECKSUM);
+}
+
 void CFileFic::xReadHeader(i64* pnOffset) {
+  __xReprendEntete();
   m_bInfoCourante = false;
   CTableDesc* pclAttendue = m_pclDesc;  // the one the application expects, put aside
   CTableDesc* const pclOriginale = m_pclDesc;

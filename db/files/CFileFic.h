@@ -322,6 +322,8 @@ class CFileFic : public CQBFile {
   // The same before the records move: the first bytes and every record
   // kept in the note (CNoteEntete's move), synced.
   void __xGardeDeplacement(CNoteEntete* pclGarde);
+  // Before the header is read: the note of a rewrite that died put back.
+  void __xReprendEntete();
   void xSetCharset(CDataAccess* pclAccess, u32 nCharset);
   void xChangeReplicationPath(CDataAccess* pclAccess, const wchar_t* pszChemin);
   void xChangeLogOperationPath(CDataAccess* pclAccess, const wchar_t* pszSauvegarde, const wchar_t* pszOperations,

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
+#include "db/table/CNoteEntete.h"
 #include "db/table/CTable.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
@@ -69,6 +72,7 @@ class JournauxCrash : public test::ContextesQB {
 
   CContext* m_pclContexte = nullptr;
   bool m_bCheminChange = false;  // a round added past a change of paths
+  std::size_t m_nRapportsAvant = 0;  // the reports of the rounds before
 };
 
 }  // namespace
@@ -124,7 +128,10 @@ TEST_F(JournauxCrash, JournalPathsChangedBetweenWritesKeepEveryReportedRecord) {
             FAIL() << nTour << ": " << e2.nGetUserErrorCode();
           }
         }
-        if (tabRapports.size() > static_cast<size_t>(kTMJC_ADDS_PAR_CHEMIN)) m_bCheminChange = true;
+        // Each round starts again from the first directory: only a round of
+        // its own that added past its first change wrote in the second.
+        if (tabRapports.size() - m_nRapportsAvant > static_cast<size_t>(kTMJC_ADDS_PAR_CHEMIN)) m_bCheminChange = true;
+        m_nRapportsAvant = tabRapports.size();
         for (std::int64_t n : tabRapports) EXPECT_EQ(tab.count(n), 1u) << nTour << ": " << n;
       },
       1, 1);
@@ -132,6 +139,53 @@ TEST_F(JournauxCrash, JournalPathsChangedBetweenWritesKeepEveryReportedRecord) {
   // The journal went between both directories once a round got that far (a
   // loaded machine may kill every round before).
   if (m_bCheminChange) EXPECT_TRUE(std::filesystem::exists(tabChemins[0]) && std::filesystem::exists(tabChemins[1]));
+}
+
+// A rewrite of the header killed part-way leaves the former bytes in a note
+// beside the file: a reader of the description alone (as a table's first
+// open on changed paths reads it) puts them back first, as the table's own
+// open does, instead of reading the half-written description.
+TEST_F(JournauxCrash, AReaderOfTheDescriptionAlonePutsBackTheHeaderANoteKeeps) {
+  CTableAccess* pcl = pclClient();
+  pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+  CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+  std::memset((*pclEnr)[0], 0, pclEnr->nGetDataSize());
+  std::memcpy(reinterpret_cast<char*>((*pclEnr)[0]) + nOffsetNom(), "7", 1);
+  pcl->xHAjoute(0);
+  ASSERT_TRUE(m_pclContexte->bHFerme(L"*"));
+  const std::string sFic = m_clDossier.A("client.fic");
+  const auto Lit = [](const std::string& sNom) {
+    std::ifstream f(sNom, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  const auto Ecrit = [](const std::string& sNom, const std::string& s) {
+    std::ofstream(sNom, std::ios::binary | std::ios::trunc) << s;
+  };
+  const std::string sAvant = Lit(sFic);
+  ASSERT_GT(sAvant.size(), 400u);
+  // The description half rewritten.
+  std::string sCoupe = sAvant;
+  for (std::size_t i = 150; i < 250; ++i) sCoupe[i] = static_cast<char>(sCoupe[i] ^ 0x5A);
+  Ecrit(sFic, sCoupe);
+  const std::wstring wFic = m_clDossier.W(L"client.fic");
+  try {
+    CTableManager::xpclGetExternalTableDesc(wFic.c_str(), nullptr)->dwRelease();
+    ADD_FAILURE() << "a damaged description read";
+  } catch (CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 70404u);
+  }
+  // The same with the former bytes kept in the note.
+  Ecrit(sFic + ".hdr", CNoteEntete::sEcrit(0, std::vector<u8>(sAvant.begin(), sAvant.begin() + 400)));
+  try {
+    CTableDesc* pclDesc = CTableManager::xpclGetExternalTableDesc(wFic.c_str(), nullptr);
+    EXPECT_EQ(pclDesc->tabGetItems().size(), 3u);
+    pclDesc->dwRelease();
+  } catch (CXError& e) {
+    FAIL() << e.nGetUserErrorCode();
+  }
+  EXPECT_FALSE(std::filesystem::exists(sFic + ".hdr"));
+  EXPECT_EQ(Lit(sFic), sAvant);
+  EXPECT_EQ(tabIds(), std::set<i64>{7});
 }
 
 }  // namespace vj
