@@ -2,6 +2,7 @@
 // number on the server, given up when the context ends its objects there,
 // and written again when a reconnection replays them.
 #include "db/access/CFilterProperty.h"
+#include "db/clientserver/CListesFichiersCS.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CReconnectInfo.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
@@ -31,18 +32,8 @@ u32 CDataAccessQBClient::nTerminate() {
 
 void CDataAccessQBClient::xPreReconnect(CReconnectInfo* /*pclInfo*/) { m_nIdAvantReconnexion = m_nIdServeur; }
 
-u32 CDataAccessQBClient::s_nMasqueAcces(int nMode) {
-  switch (nMode) {
-    case 2:
-      return 0xC0000000u;
-    case 1:
-      return 0x40000000u;
-    case 0:
-      return 0x80000000u;
-    default:
-      return 0;
-  }
-}
+// The masks a list's opening sends for the same modes.
+u32 CDataAccessQBClient::s_nMasqueAcces(int nMode) { return CListesFichiersCS::dwModeListe(nMode); }
 
 namespace {
 
