@@ -157,7 +157,11 @@ void CTableQB::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord
 
 void CTableQB::_xDeleteIndex(CDataAccess* pclAccess, CRecord* pclEnr, CRecord* pclNouveau) {
   CTableDesc* pclDesc = pclGetTableDesc();
-  if (pclDesc->nGetNumKeys() == 0) return;
+  if (pclDesc->nGetNumKeys() == 0 || m_tabBTree.empty()) return;
+  // An access that keeps no index put no key in on its adds: it takes none
+  // out either, and a rebuild brings the trees back in step.
+  CTableAccess* pclTableAccess = pclAccess != nullptr ? pclAccess->vpclCastToTableAccess() : nullptr;
+  if (pclTableAccess != nullptr && !pclTableAccess->vbGereNDX()) return;
   const std::size_t nArbres =
       std::min({m_tabBTree.size(), static_cast<std::size_t>(pclDesc->nGetNumKeys()),
                 static_cast<std::size_t>(pclDesc->nGetKeyListSize())});

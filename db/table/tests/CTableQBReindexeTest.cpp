@@ -88,6 +88,13 @@ class CVueReindexe {
     m_pclAcces->xHAjoute(0);
     return m_pclAcces->vpclGetCurrentRecord()->vllGetRecnum();
   }
+  // Record n read and modified through the access with the two values.
+  void Modifie(i64 n, const std::string& sCode, const std::string& sNom) {
+    m_pclAcces->xHLit(n, 1, 0, false);
+    Texte(m_pclAcces->vpclGetCurrentRecord(), 0, sCode);
+    Texte(m_pclAcces->vpclGetCurrentRecord(), 1, sNom);
+    m_pclAcces->xHModifie(n, 0);
+  }
   // Record n rewritten with the values, its keys left as they were.
   void Ecrit(i64 n, const std::string& sCode, const std::string& sNom) {
     Valeurs(sCode, sNom);
@@ -355,6 +362,38 @@ TEST_F(ReindexeTableLocale, AnEntryPointingAtARecordWithAnotherKeyIsNamedWithTha
   cl.pclTable()->xHReindexe(cl.pclAcces(), 0, 0);
   EXPECT_EQ(cl.sVerifie(), L"");
   EXPECT_EQ(cl.nCherche(0, "Z9"), 2);
+}
+
+// An access that keeps no index does no key work at all: the records it
+// adds, modifies and deletes leave the trees alone (no missing entry is
+// reported), and a rebuild afterwards gives sound trees that an access
+// keeping its index writes on.
+TEST_F(ReindexeTableLocale, WritesWithoutIndexUpkeepTouchNoKeyAndARebuildMakesTheIndexSound) {
+  CVueReindexe cl(sChemin(), true);
+  const i64 n1 = cl.nAjoute("C1", "N1");
+  cl.pclAcces()->vSetGestionIndex(false);
+  const i64 n2 = cl.nAjoute("C2", "N2");
+  const i64 n3 = cl.nAjoute("C3", "N3");
+  EXPECT_EQ(cl.nCherche(0, "C2"), -1);
+  EXPECT_EQ(nErreurDe([&] { cl.Modifie(n2, "C22", "N22"); }), 0u);
+  EXPECT_EQ(nErreurDe([&] { cl.pclAcces()->xHSupprime(n3, 0); }), 0u);
+  // A record added while the index was kept: its entries stay as they were.
+  EXPECT_EQ(nErreurDe([&] { cl.Modifie(n1, "C11", "N11"); }), 0u);
+  EXPECT_EQ(cl.nCherche(0, "C1"), n1);
+  EXPECT_EQ(cl.nCherche(0, "C11"), -1);
+  EXPECT_EQ(cl.nCherche(0, "C22"), -1);
+  cl.pclAcces()->vSetGestionIndex(true);
+  cl.pclTable()->xHReindexe(cl.pclAcces(), 0, 0);
+  EXPECT_EQ(cl.sVerifie(), L"");
+  EXPECT_EQ(cl.nCherche(0, "C1"), -1);
+  EXPECT_EQ(cl.nCherche(0, "C11"), n1);
+  EXPECT_EQ(cl.nCherche(1, "N22"), n2);
+  EXPECT_EQ(cl.nCherche(0, "C3"), -1);
+  EXPECT_EQ(nErreurDe([&] { cl.Modifie(n2, "C2", "N2"); }), 0u);
+  EXPECT_EQ(cl.nCherche(0, "C2"), n2);
+  EXPECT_EQ(nErreurDe([&] { cl.pclAcces()->xHSupprime(n1, 0); }), 0u);
+  EXPECT_EQ(cl.nCherche(0, "C11"), -1);
+  EXPECT_EQ(cl.sVerifie(), L"");
 }
 
 TEST_F(ReindexeTableLocale, AKeyThatWritersChangedDuringEveryWalkIsNotShownSound) {
