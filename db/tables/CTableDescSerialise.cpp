@@ -285,14 +285,22 @@ bool CTableDesc::bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nO
     for (const CItem* pcl : m_tabItems) pcl->SerializeCS(p, piPeer, 0, clListe.pi());
     // The default record travels in the layout of the items sent: one made
     // before the items changed size (or none yet) gives way to the defaults
-    // of the layout, which the reader can place.
+    // of the layout, which the reader can place. Room and null flags kept
+    // for values past the items (a snapshot's HAVING values) stay here: the
+    // reader lays out the items alone.
+    u32 nTailleItems = m_nTailleDisque;
+    const u32 nNullItems = static_cast<u32>(nGetNumItemPhysicallyInFic()) - m_nNullReserves;
+    if (m_nNullReserves > 0) {
+      nTailleItems = 0;
+      for (const CItem* pcl : m_tabItems)
+        if (!pcl->bComposedKey() && pcl->bStocke()) nTailleItems += pcl->nGetTailleDisque();
+    }
     const auto* pclDefautQB = dynamic_cast<const CRecordQB*>(m_pclRecordDefaut);
-    if (pclDefautQB != nullptr && pclDefautQB->nGetDataSize() == m_nTailleDisque &&
-        pclDefautQB->nGetNullCount() == static_cast<u32>(nGetNumItemPhysicallyInFic())) {
+    if (pclDefautQB != nullptr && pclDefautQB->nGetDataSize() == nTailleItems &&
+        pclDefautQB->nGetNullCount() == nNullItems) {
       if (!m_pclRecordDefaut->bSerialize(p, 0)) TDSerAbimee();
     } else {
-      auto* pcl = new CRecordQB(m_nTailleDisque, static_cast<u32>(nGetNumItemPhysicallyInFic()),
-                                static_cast<u32>(nGetNumKeys()));
+      auto* pcl = new CRecordQB(nTailleItems, nNullItems, static_cast<u32>(nGetNumKeys()));
       pcl->dwAddRef();
       try {
         xInitDefaultRecord(pcl);

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "db/items/CRecord.h"
+#include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IEnumerationVM.h"
@@ -322,6 +324,58 @@ TEST(TableDescSerialise, AStaleDefaultRecordTravelsAsTheDefaultsOfTheLayoutAndAM
   EXPECT_EQ(clRelu.pclGetDefaultRecord()->nGetDataSize(), 24u);
   pclAncien->dwRelease();
   pcl->dwRelease();
+}
+
+// A snapshot's description keeps room and null flags for its HAVING values
+// after its items; the wire carries the items alone: the form is that of the
+// same items without the room, and reads back.
+TEST(TableDescSerialise, ReservedNullFlagsStayHomeAndTheDefaultRecordTravelsInTheItemsLayout) {
+  CTDSerFabrique clFabrique;
+  FakeFoncSupported clPeer;
+  using Garde = std::unique_ptr<CTableDesc, void (*)(CTableDesc*)>;
+  const auto clTable = [](u32 nReserves) {
+    auto* pcl = new CTableDesc();
+    pcl->dwAddRef();
+    Garde cl(pcl, [](CTableDesc* pc) { pc->dwRelease(); });
+    auto* pclNom = new CItem(L"NOM", CItem::TYPE_TEXTE, 11);
+    pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+    pcl->xAddItem(pclNom, false, false);
+    auto* pclN = new CItem(L"N", 4, 4);
+    pclN->m_nOffset = 11;
+    pcl->xAddItem(pclN, false, false);
+    for (u32 i = 0; i < nReserves; ++i) {
+      pcl->SetDiskRecordSize(pcl->nGetDiskRecordSize() + 8);
+      pcl->AddReservedNullFlag();
+    }
+    pcl->xCreateDefaultRecord();
+    return cl;
+  };
+  const auto nNulls = [](const CTableDesc& cl) {
+    const auto* pcl = dynamic_cast<const CRecordQB*>(cl.pclGetDefaultRecord());
+    return pcl != nullptr ? pcl->nGetNullCount() : 0u;
+  };
+  const Garde clSeul = clTable(0);
+  for (const u32 nReserves : {1u, 7u}) {
+    SCOPED_TRACE(nReserves);
+    const Garde cl = clTable(nReserves);
+    ASSERT_EQ(nNulls(*cl), 2u + nReserves);
+    for (const u32 nOptions : {0u, CTableDesc::kCS_SANS_NOMS}) {
+      SCOPED_TRACE(nOptions);
+      const std::vector<u8> tab = tabTDSerEcrit(cl.get(), &clPeer, nOptions);
+      EXPECT_EQ(tab, tabTDSerEcrit(clSeul.get(), &clPeer, nOptions));
+      CTableDesc clLu;
+      ASSERT_EQ(nTDSerLit(&clLu, tab, &clPeer, nOptions), 0u);
+      EXPECT_EQ(clLu.nGetNumItems(), 2);
+      EXPECT_EQ(clLu.nGetReservedNullFlags(), 0u);
+      EXPECT_EQ(clLu.nGetDiskRecordSize(), 15u);
+      EXPECT_EQ(clLu.pclGetDefaultRecord()->nGetDataSize(), 15u);
+      EXPECT_EQ(nNulls(clLu), 2u);
+    }
+    // The description sent keeps its own layout.
+    EXPECT_EQ(cl->nGetReservedNullFlags(), nReserves);
+    EXPECT_EQ(cl->nGetDiskRecordSize(), 15u + 8 * nReserves);
+    EXPECT_EQ(nNulls(*cl), 2u + nReserves);
+  }
 }
 
 TEST(TableDescSerialise, AComposedKeyOfAnItemNotSentIsDamage) {
