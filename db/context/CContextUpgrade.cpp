@@ -499,7 +499,8 @@ bool CContext::__bUpgradeFIC(const wchar_t* pszGUID, CTableDesc* pclDescDonnee, 
       const bool bJournal = pclDescAncienne != nullptr && pclDescAncienne->m_nMethodeLog != 0;
       // A description naming its files otherwise: the set given under the
       // old description's name moves to the new one's (in lower case) once
-      // in place.
+      // in place, and stays there: nothing renames it back to the name the
+      // caller gave, which would undo the move.
       const bool bRenomme =
           pclDescAncienne != nullptr &&
           CtxU_sMinuscules(szNomFichier) == CtxU_sMinuscules(pclDescAncienne->pszGetPhysicalName()) &&
