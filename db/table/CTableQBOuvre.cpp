@@ -14,7 +14,6 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CNoteEchange.h"
-#include "db/table/CNoteEntete.h"
 #include "db/table/CTableQB.h"
 #include "include/ICollecteurTopo.h"
 #include "include/IVM.h"
@@ -35,8 +34,6 @@ constexpr unsigned int kOUVRE_PT_REINDEXATION = 21;
 constexpr unsigned int kOUVRE_PT_VERSION_NDX = 4;
 constexpr unsigned int kOUVRE_PT_VERSION_MMO = 5;
 constexpr unsigned int kOUVRE_PT_VERSION_FTX = 50;
-constexpr unsigned int kOUVRE_PT_DEPLACEMENT = 51;
-constexpr unsigned int kOUVRE_ERR_ENTETE_ENDOMMAGEE = 70404;
 // The system errors an open meets.
 constexpr unsigned int kOUVRE_SYS_ABSENT = 2;
 constexpr unsigned int kOUVRE_SYS_INTERDIT = 13;
@@ -320,16 +317,9 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
   // Files another context opened stay open whatever this open meets.
   const bool bDejaOuvert = m_pclFic->bIsOpen();
   if (!bDejaOuvert) {
+    // A header rewrite that died part-way is put back by the header's read
+    // (CFileFic::xReadHeader), whoever reads it.
     (void)__bRecoverCompaction();
-    // A header rewrite that died part-way: the former header comes back
-    // (a live one's note is left to it).
-    if (m_piElementFic == nullptr) {
-      // A move of the records whose note is damaged cannot be undone: the
-      // file is not opened on a guess.
-      bool bEndommagee = false;
-      if (!CNoteEntete::bReprend(sGetFicName(), &bEndommagee) && bEndommagee)
-        xThrowError(kSOURCE, kOUVRE_PT_DEPLACEMENT, kOUVRE_ERR_ENTETE_ENDOMMAGEE, sGetFicName().c_str());
-    }
   }
   int nEssai = -1;
   for (;;) {

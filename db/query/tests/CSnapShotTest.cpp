@@ -238,6 +238,15 @@ class Vues : public TableMemoire {
     for (i64 n = 1; n <= m_pclTableVue->llGetRecordCount(); ++n) tab.push_back(NomVue(n));
     return tab;
   }
+  // The error a worker's fill met, once the view has it (a copy).
+  static std::unique_ptr<CXError> pclErreurRemplissage(CSnapShot* pclVue) {
+    std::unique_ptr<CXError> pcl;
+    while (pcl == nullptr) {
+      pcl.reset(pclVue->vpclGetLastFillingError());
+      if (pcl == nullptr) std::this_thread::yield();
+    }
+    return pcl;
+  }
   static i64 llNumeroSous(const CXError& cl, int i) {
     const CXError* pcl = cl.pclGetSubError(i);
     i64 ll = -1;
@@ -677,11 +686,7 @@ TEST_F(Vues, AWorkersFillErrorNotHandledStopsTheFillWithTheRecordsSoFar) {
   CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
   pclVue->__xFill(L"", 0);
   // A reader meets the error too, and takes it.
-  std::unique_ptr<CXError> pclErreur;
-  while (pclErreur == nullptr) {
-    pclErreur.reset(pclVue->vpclGetLastFillingError());
-    if (pclErreur == nullptr) std::this_thread::yield();
-  }
+  std::unique_ptr<CXError> pclErreur = pclErreurRemplissage(pclVue);
   EXPECT_EQ(pclErreur->nGetUserErrorCode(), 70412u);
   EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_PRISE);
   EXPECT_EQ(CNomAcces::s_pclAcces(*pclErreur), pclVue);
@@ -700,11 +705,7 @@ TEST_F(Vues, AFillErrorCopyKeptPastTheViewsEndNamesNoView) {
   };
   CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
   pclVue->__xFill(L"", 0);
-  std::unique_ptr<CXError> pclErreur;
-  while (pclErreur == nullptr) {
-    pclErreur.reset(pclVue->vpclGetLastFillingError());
-    if (pclErreur == nullptr) std::this_thread::yield();
-  }
+  std::unique_ptr<CXError> pclErreur = pclErreurRemplissage(pclVue);
   ASSERT_EQ(CNomAcces::s_pclAcces(*pclErreur), pclVue);
   pclVue->vSetFillingErrorHandled(false);
   pclVue->vxWaitUntilFillTerminated();
