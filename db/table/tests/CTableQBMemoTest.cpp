@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -406,9 +407,13 @@ TEST_F(MemosTableLocale, AKilledWriterAtNumbersLosesNoAcknowledgedMemo) {
       },
       [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
         SCOPED_TRACE(nTour);
-        for (const std::int64_t k : tabRapports) tabAcquis[Numero(k)] = k;
-        // The reports are every round's: a round killed before its first
-        // report was cut in its first write.
+        // The reports are every round's, and a write found landed though
+        // unacknowledged stays the record's state: keep the latest.
+        for (const std::int64_t k : tabRapports) {
+          const auto [it, bNouveau] = tabAcquis.try_emplace(Numero(k), k);
+          if (!bNouveau) it->second = std::max(it->second, k);
+        }
+        // A round killed before its first report was cut in its first write.
         const std::int64_t kPremier = static_cast<std::int64_t>(nTour) * 1000000;
         const std::int64_t kSuivant =
             tabRapports.empty() || tabRapports.back() < kPremier ? kPremier : tabRapports.back() + 1;
@@ -429,6 +434,7 @@ TEST_F(MemosTableLocale, AKilledWriterAtNumbersLosesNoAcknowledgedMemo) {
             const bool bAcquis = it != tabAcquis.end() && s == Note(it->second);
             const bool bEcrit = bEnCours && s == Note(kSuivant);
             EXPECT_TRUE(bAcquis || bEcrit || (it == tabAcquis.end() && s == "<none>")) << n << " " << s;
+            if (bEcrit && !bAcquis) tabAcquis[n] = kSuivant;
           }
         } catch (const CXError& e) {
           ADD_FAILURE() << "error " << e.nGetUserErrorCode();
