@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 #include <new>
 
 #include "util/any/CAny.h"
@@ -80,6 +81,7 @@ void GestVarZero(u8* pby, std::size_t n) {
 
 constexpr u16 kTYPE_ANY = 31;
 constexpr u16 kTYPE_I4 = 8;
+constexpr u16 kTYPE_I8 = 9;
 // The initialisation a passed parameter's variable gets before its value
 // (CVariable::nInitVariable: what the declaration names is created).
 constexpr unsigned int kINIT_PARAMETRE = 1;
@@ -637,11 +639,77 @@ int CGestVar::__eDeclareVarCourte(const CDescVariable* pclDesc, int nIndice, CSL
   return 1;
 }
 
+[[gnu::always_inline]] int CGestVar::__eDeclarePlanDirect(const CPlanDeclaration& clPlan,
+                                                           const std::vector<CPlanDeclaration::STEntree>& tabEntree,
+                                                           int n, int M, CSLevel* pclSommet, CVM* pclVM,
+                                                           u8* pbyOptionnel, std::size_t nOptionnel) {
+  // Every parameter given a number the conversion takes as it stands (its
+  // own type, or a 32-bit and a 64-bit integer either way, the 64-bit one
+  // fitting), before anything is laid out: what the general road checks of
+  // the slot, the description's part checked once by the plan.
+  for (const CPlanDeclaration::STEntree& st : tabEntree) {
+    if (st.eGenre != CPlanDeclaration::GENRE_PARAMETRE) continue;
+    const CSLevel* pclNiveau = pclSommet - (n - st.nParametre + 1);
+    const u16 w = pclNiveau->wGetType();
+    if (w == st.wDeclare || (w == kTYPE_I4 && st.wDeclare == kTYPE_I8)) continue;
+    if (w != kTYPE_I8 || st.wDeclare != kTYPE_I4) return -1;
+    const i64 v = pclNiveau->Lit<i64>();
+    if (v < std::numeric_limits<i32>::min() || v > std::numeric_limits<i32>::max()) return -1;
+  }
+  if (!bStartDeclare(clPlan.stGetDisposition(), clPlan.ppszGetNoms(), pclVM)) return 0;
+  // What the general road makes of each, in its order: one object a local,
+  // built in the block's order.
+  CVariable* pclVariable = reinterpret_cast<CVariable*>(m_pbyObjets);
+  const int L = static_cast<int>(tabEntree.size());
+  for (int i = 0; i < L; ++i, pclVariable = reinterpret_cast<CVariable*>(reinterpret_cast<u8*>(pclVariable) + kTAILLE_OBJET)) {
+    const CPlanDeclaration::STEntree& st = tabEntree[static_cast<std::size_t>(i)];
+    const CDescVariable* pclDesc = st.pclDesc;
+    if (st.eGenre == CPlanDeclaration::GENRE_LOCALE) {
+      void* pMemoire = m_pbyBloc + pclDesc->m_nOffsetCompact;
+      if (st.bSpecial) {
+        new (pclVariable) CVariableSpecialMem(CVariable::kFLAGS_TEMPORAIRE, pclDesc->m_clType, pMemoire, nullptr, nullptr);
+      } else {
+        new (pclVariable) CVariableMem(CVariable::kFLAGS_TEMPORAIRE, pclDesc->m_clType, pMemoire, nullptr, nullptr);
+      }
+    } else {
+      const int p = st.nParametre;
+      if (p >= M && static_cast<std::size_t>(p - M) < nOptionnel) pbyOptionnel[p - M] = 0;
+      u8* pMemoire = m_pbyBloc + st.nOffsetParametre;
+      new (pclVariable) CVariableMem(CVariable::kFLAGS_TEMPORAIRE | CVariable::kETAT_INITIALISE |
+                                         CVariable::kETAT_DISPONIBLE | CVariable::kETAT_PARAMETRE,
+                                     pclDesc->m_clType, pMemoire, nullptr, pclDesc->m_pclAttributs.get());
+      // (The value as the conversion gives it.)
+      const CSLevel* pclNiveau = pclSommet - (n - p + 1);
+      const u16 w = pclNiveau->wGetType();
+      if (w == kTYPE_I4 && st.wDeclare == kTYPE_I8) {
+        const i64 v = pclNiveau->Lit<i32>();
+        std::memcpy(pMemoire, &v, 8);
+      } else if (st.nTaille == 4) {
+        std::memcpy(pMemoire, pclNiveau->pbyGetValeur(), 4);
+      } else if (st.nTaille == 8) {
+        std::memcpy(pMemoire, pclNiveau->pbyGetValeur(), 8);
+      } else {
+        std::memcpy(pMemoire, pclNiveau->pbyGetValeur(), st.nTaille);
+      }
+      m_pnFlags[i] |= kFLAG_RECU;
+      m_ppclRecu[p] = pclVariable;
+    }
+    pclVariable->SetNomPartage(pclDesc->m_pszNom);
+    m_ppclVariable[i] = pclVariable;
+  }
+  m_nNbConstruit = static_cast<u32>(L);
+  return 1;
+}
+
 bool CGestVar::bDeclarePlan(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM,
                             unsigned int nOption, u8* pbyOptionnel, std::size_t nOptionnel, CGestVar* pclParent) {
+  const std::vector<CPlanDeclaration::STEntree>& tabEntree = clPlan.tabGetEntree();
+  if (clPlan.bDirect() && n >= clPlan.nGetNbParametreDirect()) {
+    const int e = __eDeclarePlanDirect(clPlan, tabEntree, n, M, pclSommet, pclVM, pbyOptionnel, nOptionnel);
+    if (e >= 0) return e > 0;
+  }
   if (!bStartDeclare(clPlan.stGetDisposition(), clPlan.ppszGetNoms(), pclVM)) return false;
   CInfoEx* pclCurseurSection = pclGetPremiereSection();
-  const std::vector<CPlanDeclaration::STEntree>& tabEntree = clPlan.tabGetEntree();
   const int L = static_cast<int>(tabEntree.size());
   for (int i = 0; i < L; ++i) {
     const CPlanDeclaration::STEntree& st = tabEntree[static_cast<std::size_t>(i)];

@@ -300,6 +300,12 @@ class CGestVar {
   // it fits, otherwise given back to its allocator.
   void __RendBloc();
   void __SetNom(int i, const CDescVariable* pclDesc);
+  // bDeclarePlan for a direct plan (CPlanDeclaration::bDirect) whose
+  // parameters are all passed, each a value of its declared type: 1
+  // declared, 0 failed (the error filled), -1 for any other call (nothing
+  // done).
+  int __eDeclarePlanDirect(const CPlanDeclaration& clPlan, const std::vector<CPlanDeclaration::STEntree>& tabEntree,
+                            int n, int M, CSLevel* pclSommet, CVM* pclVM, u8* pbyOptionnel, std::size_t nOptionnel);
   // bDeclareVarNouveau for every case: what the short path leaves.
   bool __bDeclareVarGeneral(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM, unsigned int nOption,
                             unsigned int nOptionVariable, CInstanceElement* pclInstance, CInfoEx*& pCurseurSection,

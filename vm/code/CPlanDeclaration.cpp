@@ -1,5 +1,6 @@
 #include "vm/code/CPlanDeclaration.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "vm/Source/Conversion.h"
@@ -28,43 +29,61 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
   const STDispositionBloc& stBloc = pclPlan->m_stDisposition;
   pclPlan->m_tabEntree.resize(static_cast<std::size_t>(L));
   pclPlan->m_tabNom.assign(2 * static_cast<std::size_t>(L), nullptr);
+  bool bDirect = stBloc.nNbSection == 0;
+  int nNbParametreDirect = 0;
   for (int i = 0; i < L; ++i) {
     const CDescVariable& clDesc = clTraitement.clGetLocale(i);
     STEntree& st = pclPlan->m_tabEntree[static_cast<std::size_t>(i)];
     st.pclDesc = &clDesc;
     if (clDesc.m_pszNom == nullptr) {
       st.eGenre = GENRE_PARENT;
+      bDirect = false;
       continue;
     }
     // An untyped parameter: its value's size is known only at the call.
     if (clDesc.m_wType == kPLAN_TYPE_PARAM && clDesc.bParametre()) return nullptr;
     st.nParametre = clDesc.bParametre() ? clDesc.m_wParametre : -1;
     st.eGenre = GENRE_GENERAL;
-    if (clDesc.m_pszNomStandard == nullptr) continue;
+    if (clDesc.m_pszNomStandard == nullptr) {
+      bDirect = false;
+      continue;
+    }
     const u16 wDeclare = static_cast<u16>(clDesc.m_wType & 0xFEFF);
     if (st.nParametre < 0) {
       if (!clDesc.bCompacte() || clDesc.m_pclAttributs != nullptr ||
           u64{clDesc.m_nOffsetCompact} + clDesc.m_nTaille > stBloc.nTailleZone) {
+        bDirect = false;
         continue;
       }
       st.eGenre = GENRE_LOCALE;
       st.bSpecial = (clDesc.m_dwFlags & CDescVariable::kFLAG_SPECIAL) != 0 || CVariable::s_bTypeSpecial(wDeclare);
       st.bInitMemoire = (clDesc.m_dwFlags & CDescVariable::kFLAG_INIT_MEMOIRE) != 0;
+      if (st.bInitMemoire) bDirect = false;
     } else {
       if (nTailleIdentite(wDeclare) == 0 || clDesc.m_clType.wGetTypeMasque() != wDeclare ||
           (clDesc.m_dwFlags & (CDescVariable::kFLAG_SPECIAL | CDescVariable::kFLAG_INIT_MEMOIRE)) != 0) {
+        bDirect = false;
         continue;
       }
       st.eGenre = GENRE_PARAMETRE;
+      st.wDeclare = wDeclare;
+      st.nTaille = static_cast<u8>(nTailleIdentite(wDeclare));
       // Its place in the packed part when its value fits there, else the
       // zone's cursor.
       if (clDesc.bCompacte() && u64{clDesc.m_nOffsetCompact} + clDesc.m_nTaille <= stBloc.nDebutZone) {
         st.nOffsetParametre = clDesc.m_nOffsetCompact;
       }
+      // (The size of its value fits the place the description gives it.)
+      if (st.nOffsetParametre < 0 || st.nTaille > clDesc.m_nTaille || st.nParametre >= stBloc.nNbParametre) {
+        bDirect = false;
+      }
+      nNbParametreDirect = std::max(nNbParametreDirect, st.nParametre + 1);
     }
     pclPlan->m_tabNom[static_cast<std::size_t>(i)] = clDesc.m_pszNom;
     pclPlan->m_tabNom[static_cast<std::size_t>(L + i)] = clDesc.m_pszNomStandard;
   }
+  pclPlan->m_bDirect = bDirect;
+  pclPlan->m_nNbParametreDirect = nNbParametreDirect;
   return pclPlan.release();
 }
 

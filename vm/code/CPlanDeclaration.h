@@ -49,6 +49,8 @@ class CPlanDeclaration {
     bool bInitMemoire = false;  // LOCALE: its memory is initialised
     i32 nParametre = -1;        // the parameter number, -1 for a local
     i64 nOffsetParametre = -1;  // PARAMETRE: its value's place in the packed part, -1 at the zone's cursor
+    u16 wDeclare = 0;           // PARAMETRE: the declared base type (null flag off)
+    u8 nTaille = 0;             // PARAMETRE: the bytes of its value
   };
 
   // The plan of the treatment's locals, or null when its declaration has
@@ -61,8 +63,18 @@ class CPlanDeclaration {
   // The names then the standard forms of the locals (2 x nNbVariable; null
   // for those their declaration names itself).
   const wchar_t* const* ppszGetNoms() const { return m_tabNom.data(); }
+  // Whether every local is a plain local (no memory initialisation) or a
+  // typed number parameter at its packed place, without mutexes: a call
+  // that passes each parameter a value of its own declared type declares
+  // them with no test beyond those types (bDeclarePlan).
+  bool bDirect() const { return m_bDirect; }
+  // The parameters such a call passes at least (the highest one's number
+  // plus one).
+  int nGetNbParametreDirect() const { return m_nNbParametreDirect; }
 
  private:
+  bool m_bDirect = false;
+  int m_nNbParametreDirect = 0;
   STDispositionBloc m_stDisposition;
   std::vector<STEntree> m_tabEntree;
   std::vector<const wchar_t*> m_tabNom;

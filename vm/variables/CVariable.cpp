@@ -69,14 +69,6 @@ bool bTypeParametreAccepte(u16 w, bool bObjets) {
 
 // ---- Construction -----------------------------------------------------------------------------------
 
-CVariable::CVariable(unsigned int nFlags, const CTypeCommun& clType, void* pMemoire, CInfoEx* pclInfoEx,
-                     const CListeAttributCommun* pclAttributs)
-    : m_pclInfoEx(pclInfoEx),
-      m_clType(clType),
-      m_pbyMemoire(static_cast<unsigned char*>(pMemoire)),
-      m_pclAttributs(pclAttributs),
-      m_dwFlags(nFlags) {}
-
 CVariable::CVariable(unsigned int nFlags) : m_dwFlags(nFlags) {}
 
 CVariable::CVariable(const CVariable* pclSource)

@@ -103,8 +103,14 @@ class CVariable : public CObjetAvecProprieteStandard {
   // Count 1, no component view, no property, no binding link, element
   // index -1, name empty, no declaring element, association source or
   // write-back slot.
+  // (Inline: every call declares its variables with it.)
   CVariable(unsigned int nFlags, const CTypeCommun& clType, void* pMemoire, CInfoEx* pclInfoEx,
-            const CListeAttributCommun* pclAttributs);
+            const CListeAttributCommun* pclAttributs)
+      : m_pclInfoEx(pclInfoEx),
+        m_clType(clType),
+        m_pbyMemoire(static_cast<unsigned char*>(pMemoire)),
+        m_pclAttributs(pclAttributs),
+        m_dwFlags(nFlags) {}
   explicit CVariable(unsigned int nFlags);
   // A second handle on the same value (flag 0x1 added; count 1; neither the
   // component view nor the binding link is copied).

@@ -471,6 +471,85 @@ TEST_F(CodeAssembleurFrame, EachCallDeclaresByThePlanWhateverItPasses) {
   }
 }
 
+// A call that passes every parameter a number the short copy takes (its
+// own type, a 32-bit and a 64-bit integer either way) declares each as the
+// general road would: a plain variable over its own place in the zone
+// holding the value, initialised, available and received, named, with its
+// description's attributes, standing for its parameter. Other values (an
+// 8-byte integer too large, an integer for a real) take the general road.
+// Twice: the second round from the frame and block the first gave back.
+TEST_F(CodeAssembleurFrame, ACallPassingNumbersOfTheDeclaredTypesDeclaresAsTheGeneralRoad) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(
+      ".traitement P objet=1 code=1 min=3 max=3\n"
+      ".parametre a I4\n"
+      ".parametre b I8\n"
+      ".parametre c R8\n"
+      "  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  auto r8 = [](double d) {
+    i64 n = 0;
+    std::memcpy(&n, &d, sizeof n);
+    return n;
+  };
+  struct Cas {
+    std::vector<std::pair<u16, i64>> tabParam;
+    i32 nA;
+    i64 nB;
+    double dC;
+    bool bDirect;  // the short road's flags expected
+  };
+  const Cas tabCas[] = {
+      {{{8, 12}, {9, i64{1} << 40}, {12, r8(2.5)}}, 12, i64{1} << 40, 2.5, true},
+      {{{9, 7}, {8, -3}, {12, r8(-1.0)}}, 7, -3, -1.0, true},
+      {{{9, -5}, {9, 6}, {12, r8(0.0)}}, -5, 6, 0.0, true},
+      {{{9, (i64{1} << 40) + 9}, {8, 1}, {12, r8(1.0)}}, 9, 1, 1.0, false},
+      {{{8, 1}, {8, 2}, {8, 3}}, 1, 2, 3.0, false},
+  };
+  const wchar_t* const tabNom[3] = {L"a", L"b", L"c"};
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    for (const Cas& cas : tabCas) {
+      SCOPED_TRACE(::testing::Message() << nTour << " " << cas.nA);
+      CCodeExec* pclFrame = nullptr;
+      ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+      ASSERT_TRUE(bEmpileEtDeclare(pclVM, pclFrame, cas.tabParam)) << pclVM->pclGetErreur()->nGetUserErrorCode();
+      ASSERT_EQ(pclFrame->nGetNbVariable(), 3);
+      CVariable* tabVariable[3] = {};
+      for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        tabVariable[i] = dynamic_cast<CVariable*>(pclFrame->pclGetVariable(i));
+        ASSERT_NE(tabVariable[i], nullptr);
+        EXPECT_EQ(tabVariable[i]->veGetTypeObjetVariable(), CVariable::GENRE_MEM);
+        EXPECT_EQ(std::wstring(tabVariable[i]->pszGetNomVariable()), tabNom[i]);
+        EXPECT_EQ(tabVariable[i]->pclGetAttributs(), pclFrame->m_pclTraitement->clGetLocale(i).m_pclAttributs.get());
+        EXPECT_EQ(tabVariable[i]->pclGetElement(), nullptr);
+        EXPECT_EQ(pclFrame->piGetParametre(i), tabVariable[i]);
+        EXPECT_TRUE(pclFrame->bVariableLocaleParametre(i));
+        constexpr u32 kRECU = CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE | CVariable::kETAT_PARAMETRE;
+        if (cas.bDirect) EXPECT_EQ(tabVariable[i]->dwGetFlags(), kRECU);
+        EXPECT_EQ(tabVariable[i]->dwGetFlags() & kRECU, kRECU);
+        for (int k = 0; k < i; ++k) EXPECT_NE(tabVariable[i]->pbyGetMemoire(), tabVariable[k]->pbyGetMemoire());
+      }
+      EXPECT_EQ(tabVariable[0]->clGetType().wGetType() & 0xFEFF, 8);
+      EXPECT_EQ(tabVariable[1]->clGetType().wGetType() & 0xFEFF, 9);
+      EXPECT_EQ(tabVariable[2]->clGetType().wGetType() & 0xFEFF, 12);
+      i32 nA = 0;
+      i64 nB = 0;
+      double dC = -7;
+      std::memcpy(&nA, tabVariable[0]->pbyGetMemoire(), sizeof nA);
+      std::memcpy(&nB, tabVariable[1]->pbyGetMemoire(), sizeof nB);
+      std::memcpy(&dC, tabVariable[2]->pbyGetMemoire(), sizeof dC);
+      EXPECT_EQ(nA, cas.nA);
+      EXPECT_EQ(nB, cas.nB);
+      EXPECT_EQ(dC, cas.dC);
+      pclFrame->LibereVariableLocale(pclVM);
+      pclFrame->Release();
+      vm->bDepileNiveau(5);
+    }
+  }
+}
+
 // Every value of a frame sits on an 8-byte boundary of its zone, whatever
 // the sizes of the values before it: a buffer, a text or an object after a
 // 2- or 4-byte integer holds a pointer.
