@@ -868,6 +868,9 @@ void CVM::__EtapesLimite() {
                                       m_pclContexteElement)) {
     return false;
   }
+  // (A treatment without direct cache leaves an empty table as it is.)
+  const CCodeTraitement* pclTraitement = pclFrame->m_pclTraitement;
+  if ((pclTraitement == nullptr || pclTraitement->nGetNbCacheDirect() <= 0) && pclFrame->bCacheDirectVide()) return true;
   return pclFrame->bInitCacheDirect();
 }
 

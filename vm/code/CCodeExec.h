@@ -386,6 +386,9 @@ class CCodeExec : public CGestVar,
   // Gives the frame its cache of direct references: one empty entry per
   // direct-cache entry of the treatment; true.
   bool bInitCacheDirect();
+  // Whether the frame holds no direct-cache table (a treatment without
+  // direct cache then needs no bInitCacheDirect).
+  bool bCacheDirectVide() const { return m_tabCacheDirect.empty(); }
   // Purges the treatment search cache, releases every object the direct
   // cache holds (one reference each) and frees it.
   void TermineCacheDirect();
