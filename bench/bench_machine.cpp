@@ -27,7 +27,9 @@
 // profiler. For an instruction count under callgrind, VJ_BENCH_TOURS=n runs
 // n rounds, VJ_BENCH_FIB=n computes fib(n) and VJ_BENCH_APPELS=n makes n
 // method calls: the difference of two counts over two sizes is the cost of
-// the calls alone (fib(n) makes 2 fib(n + 1) - 1 calls).
+// the calls alone (fib(n) makes 2 fib(n + 1) - 1 calls). With VJ_BENCH_CAS
+// set, VJ_BENCH_BOUCLE=n is the length of the sum loop, of the compare and
+// concatenate loop and of the array: the same difference gives one turn.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +68,19 @@ int nEnv(const char* pszNom, int nDefaut) {
 const int kTOURS = nEnv("VJ_BENCH_TOURS", 3);
 const int kFIB_N = nEnv("VJ_BENCH_FIB", 30);
 const int kAPPELS = nEnv("VJ_BENCH_APPELS", 10000000);
+// The length of a loop of Lua's program unless the profiler's size is
+// asked (its cases alone, without Lua).
+int nLongueur(int nDefaut) { return std::getenv("VJ_BENCH_CAS") != nullptr ? nEnv("VJ_BENCH_BOUCLE", nDefaut) : nDefaut; }
+const int kSOMME = nLongueur(10000000);
+const int kCOMPARAISONS = nLongueur(1000000);
+const int kTAILLE_TABLEAU = nLongueur(1000000);
+
+// The program with @N@ replaced by n.
+std::string sAvecLongueur(const char* pszProgramme, int n) {
+  std::string s = pszProgramme;
+  s.replace(s.find("@N@"), 3, std::to_string(n));
+  return s;
+}
 
 i64 nFibonacci(int n) {
   i64 a = 0;
@@ -89,7 +104,7 @@ constexpr const char* kBOUCLE =
     "    StoVarLoc i\n"
     "boucle:\n"
     "    PushVarLocI4 i\n"
-    "    PushInt 10000000\n"
+    "    PushInt @N@\n"
     "    AboveI4_If corps\n"
     "    PushVarLoc s\n"
     "    Return\n"
@@ -169,7 +184,7 @@ constexpr const char* kCOMPARAISON =
     "    StoVarLoc i\n"
     "boucle:\n"
     "    PushVarLocI4 i\n"
-    "    PushInt 1000000\n"
+    "    PushInt @N@\n"
     "    AboveI4_If corps\n"
     "    PushVarLocI4 n\n"
     "    Return\n"
@@ -211,7 +226,6 @@ constexpr const char* kTABLEAU =
     "    StoVarLoc s\n"
     "    IncVarLocI4 i\n"
     "    Jump boucle\n";
-constexpr int kTAILLE_TABLEAU = 1000000;
 
 constexpr const char* kLUA = R"(
 local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end
@@ -349,7 +363,7 @@ STTemps stTableau(CVM* pclVM) {
       pclVM->__AfterRun();
     });
     pclVM->DepileVersNiveau(nNiveau);
-    const bool bJuste = clResultat.wGetTypeMasque() == 9 && clResultat.Lit<i64>() == 500000500000LL;
+    const bool bJuste = clResultat.wGetTypeMasque() == 9 && clResultat.Lit<i64>() == i64{kTAILLE_TABLEAU} * (kTAILLE_TABLEAU + 1) / 2;
     if (clResultat.bProprietaire()) clResultat.Purge(pclVM);
     if (!bJuste) {
       std::fprintf(stderr, "wrong result\n");
@@ -418,8 +432,8 @@ int main() {
       const i64 n = cl.wGetTypeMasque() == 9 ? cl.Lit<i64>() : cl.Lit<i32>();
       return n == nFibonacci(kFIB_N);
     });
-    if (bCas(1)) tabNous[1] = stMachine(kBOUCLE, {}, vm.pcl(), [](const CSLevel& cl) {
-      return cl.wGetTypeMasque() == 9 && cl.Lit<i64>() == 50000005000000LL;
+    if (bCas(1)) tabNous[1] = stMachine(sAvecLongueur(kBOUCLE, kSOMME).c_str(), {}, vm.pcl(), [](const CSLevel& cl) {
+      return cl.wGetTypeMasque() == 9 && cl.Lit<i64>() == i64{kSOMME} * (kSOMME + 1) / 2;
     });
     if (bCas(2)) tabNous[2] = stMachine(kCHAINE, {}, vm.pcl(), [](const CSLevel& cl) {
       const void* p = cl.pGetPointeur();
@@ -427,8 +441,8 @@ int main() {
              strblock::Header(p)->nLength == 1000000 * sizeof(wchar_t);
     });
     if (bCas(3)) tabNous[3] = stMethode(env, vm.pcl());
-    if (bCas(4)) tabNous[4] = stMachine(kCOMPARAISON, {}, vm.pcl(), [](const CSLevel& cl) {
-      return cl.wGetTypeMasque() == 8 && cl.Lit<i32>() == 1000000;
+    if (bCas(4)) tabNous[4] = stMachine(sAvecLongueur(kCOMPARAISON, kCOMPARAISONS).c_str(), {}, vm.pcl(), [](const CSLevel& cl) {
+      return cl.wGetTypeMasque() == 8 && cl.Lit<i32>() == kCOMPARAISONS;
     });
     if (bCas(5)) tabNous[5] = stTableau(vm.pcl());
   }

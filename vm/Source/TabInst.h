@@ -79,7 +79,24 @@ inline constexpr eGENERATION eGenerationCode(u32 nVersionCode) {
 // ---- Tables.
 inline constexpr int kNB_OPCODE = 256;
 using PFNINST = void (*)(CVM*);
-using EntreeInst = std::atomic<PFNINST>;
+
+// An entry of a table: its handler, read and written with atomic
+// operations. A store also brings the run loop's note of the entry up to
+// date (NoteEntreeChangee): the loop runs some instructions itself while
+// their entry is the one the table was built with, and reads that note
+// instead of the entry at every step.
+class EntreeInst {
+ public:
+  constexpr EntreeInst(PFNINST pfn) noexcept : m_pfn(pfn) {}  // NOLINT: a table is a list of handlers
+  EntreeInst(const EntreeInst&) = delete;
+  EntreeInst& operator=(const EntreeInst&) = delete;
+
+  PFNINST load(std::memory_order eOrdre = std::memory_order_seq_cst) const noexcept { return m_pfn.load(eOrdre); }
+  void store(PFNINST pfn, std::memory_order eOrdre = std::memory_order_seq_cst) noexcept;
+
+ private:
+  std::atomic<PFNINST> m_pfn;
+};
 
 // The entry of a handler. REQUIRES: CVM is complete where it is used.
 template <void (CVM::*pfnHandler)()>
@@ -97,6 +114,16 @@ extern EntreeInst gpTabInstDBG[kNB_INST_DBG];
 
 // Set once the tables hold the traced library calls (CVM::s_bActiveByteCodeEtendu).
 extern std::atomic<bool> gbByteCodeEtendu;
+
+// Brings the run loop's note of one entry of the three tables of the
+// generations in line with the entry (defined beside the loop); nothing for
+// an entry of another table.
+void NoteEntreeChangee(const EntreeInst* pEntree) noexcept;
+
+inline void EntreeInst::store(PFNINST pfn, std::memory_order eOrdre) noexcept {
+  m_pfn.store(pfn, eOrdre);
+  NoteEntreeChangee(this);
+}
 
 // The table of a code version: 510 and above gpTabInst_17_N, 103 to 509
 // gpTabInst_8_16, 102 and below gpTabInst_7.

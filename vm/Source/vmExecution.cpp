@@ -137,8 +137,38 @@ const TabGenreRapide& tabGenreRapide() {
   return s_tab;
 }
 
-const u8* pbyGenreRapide(const EntreeInst* pTab) {
-  const TabGenreRapide& tab = tabGenreRapide();
+// The kind of an opcode that is in force: its kind while its entry is its
+// handler's, else none. The loop reads these bytes instead of the entries;
+// a store into an entry brings its byte up to date (NoteEntreeChangee), so
+// that a replaced entry is obeyed at the next step, as when the loop read
+// the entry itself.
+using GenreEnVigueur = std::atomic<u8>;
+using TabGenreEnVigueur = std::array<std::array<GenreEnVigueur, kNB_OPCODE>, 3>;
+
+u8 nGenreEnVigueur(eGENERATION eGeneration, u8 nOpcode) {
+  const u8 nGenre = tabGenreRapide()[static_cast<std::size_t>(eGeneration)][nOpcode];
+  return nGenre != RAPIDE_AUCUNE && pGetTabInstGeneration(eGeneration)[nOpcode].load(std::memory_order_relaxed) ==
+                                        gtabInstructionRapide[nGenre].pfnEntree
+             ? nGenre
+             : static_cast<u8>(RAPIDE_AUCUNE);
+}
+
+TabGenreEnVigueur& tabGenreEnVigueur() {
+  static TabGenreEnVigueur* const s_ptab = [] {
+    auto* ptab = new TabGenreEnVigueur();
+    for (int g = GENERATION_7; g <= GENERATION_17_N; ++g) {
+      for (int n = 0; n < kNB_OPCODE; ++n) {
+        (*ptab)[static_cast<std::size_t>(g)][static_cast<std::size_t>(n)].store(
+            nGenreEnVigueur(static_cast<eGENERATION>(g), static_cast<u8>(n)), std::memory_order_relaxed);
+      }
+    }
+    return ptab;
+  }();
+  return *s_ptab;
+}
+
+const GenreEnVigueur* pbyGenreRapide(const EntreeInst* pTab) {
+  TabGenreEnVigueur& tab = tabGenreEnVigueur();
   if (pTab == gpTabInst_17_N) return tab[GENERATION_17_N].data();
   if (pTab == gpTabInst_8_16) return tab[GENERATION_8_16].data();
   if (pTab == gpTabInst_7) return tab[GENERATION_7].data();
@@ -209,8 +239,8 @@ T LitOperande(const u8* pby) {
 
 // Whether the opcode at q (before the end) is the loop's instruction K, its
 // entry its handler's.
-bool bEstRapide(const u8* q, unsigned int K, const u8* ptabGenre, const EntreeInst* pTab) {
-  return ptabGenre[*q] == K && pTab[*q].load(std::memory_order_relaxed) == gtabInstructionRapide[K].pfnEntree;
+bool bEstRapide(const u8* q, unsigned int K, const GenreEnVigueur* ptabGenre) {
+  return ptabGenre[*q].load(std::memory_order_relaxed) == K;
 }
 
 // A dynamic array read at an index: PushVarLoc t (p: its operand), then
@@ -222,30 +252,41 @@ bool bEstRapide(const u8* q, unsigned int K, const u8* ptabGenre, const EntreeIn
 // array, and nothing runs in between). Null, nothing done, for any other
 // case or an element the simple read declines: the handlers run.
 [[gnu::noinline]] u8* pbyLitElementDirect(const CCodeExec* pclFrame, CGeneriqueObjet* pclObjet, u8* p,
-                                         const u8* pbyFin, const u8* ptabGenre, const EntreeInst* pTab,
-                                         CSLevel* pclNiveau) {
+                                         const u8* pbyFin, const GenreEnVigueur* ptabGenre, CSLevel* pclNiveau) {
   if (pbyFin - p < 7) return nullptr;
   u8* const q1 = p + 2;
   u8* q2 = nullptr;
   i32 nIndice = 0;
-  if (bEstRapide(q1, RAPIDE_PUSHVARLOCI4, ptabGenre, pTab)) {
+  if (bEstRapide(q1, RAPIDE_PUSHVARLOCI4, ptabGenre)) {
     CGeneriqueObjet* pclIndice = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q1 + 1));
     if (pclIndice == nullptr || !bLocaleEntier4(pclIndice)) return nullptr;
     std::memcpy(&nIndice, static_cast<CVariable*>(pclIndice)->pbyGetMemoire(), sizeof nIndice);
     q2 = q1 + 3;
-  } else if (pbyFin - p >= 9 && bEstRapide(q1, RAPIDE_PUSHINT, ptabGenre, pTab)) {
+  } else if (pbyFin - p >= 9 && bEstRapide(q1, RAPIDE_PUSHINT, ptabGenre)) {
     nIndice = static_cast<i32>(LitOperande<u32>(q1 + 1));
     q2 = q1 + 5;
   } else {
     return nullptr;
   }
-  if (q2 + 2 > pbyFin || !bEstRapide(q2, RAPIDE_PUSHSUBELEM, ptabGenre, pTab) || q2[1] != 1) return nullptr;
+  if (q2 + 2 > pbyFin || !bEstRapide(q2, RAPIDE_PUSHSUBELEM, ptabGenre) || q2[1] != 1) return nullptr;
   CObjetTableau* pclTableau = pclTableauDirect(pclObjet);
   if (pclTableau == nullptr || !CObjetTableau::s_bEmpileElementSimple(pclTableau, nIndice, pclNiveau)) return nullptr;
   return q2 + 2;
 }
 
 }  // namespace
+
+void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
+  for (int g = GENERATION_7; g <= GENERATION_17_N; ++g) {
+    const EntreeInst* pTab = pGetTabInstGeneration(static_cast<eGENERATION>(g));
+    if (pEntree >= pTab && pEntree < pTab + kNB_OPCODE) {
+      const auto nOpcode = static_cast<u8>(pEntree - pTab);
+      tabGenreEnVigueur()[static_cast<std::size_t>(g)][nOpcode].store(
+          nGenreEnVigueur(static_cast<eGENERATION>(g), nOpcode), std::memory_order_relaxed);
+      return;
+    }
+  }
+}
 
 // The loop keeps the code pointer and the stack top in registers while it
 // runs the instructions it knows, and gives them back to the frame and the
@@ -256,7 +297,7 @@ bool bEstRapide(const u8* q, unsigned int K, const u8* ptabGenre, const EntreeIn
 // every handler and at every jump: the only places where the code can loop
 // or the flag change on this thread.
 void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const std::size_t nTaille) {
-  static constexpr u8 s_tabAucune[kNB_OPCODE] = {};
+  static const GenreEnVigueur s_tabAucune[kNB_OPCODE] = {};
   static void* const s_tabEtiquette[RAPIDE_NB] = {
       &&lGeneral,    &&lPushInt,    &&lPushVoid,   &&lPushVarLocI4, &&lIncVarLocI4, &&lDecVarLocI4,
       &&lPushVarLoc, &&lStoVarLoc,  &&lJump,       &&lEquI4If,      &&lNequI4If,    &&lBelowI4If,
@@ -264,15 +305,15 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
       &&lAdd,        &&lSub,        &&lMul,        &&lPushSubElem,  &&lReturn,     &&lAppelProcInterne,
   };
   EntreeInst* const pTabRapide = m_pTabInst;
-  const u8* const ptabGenreRapide = pbyGenreRapide(pTabRapide);
+  const GenreEnVigueur* const ptabGenreRapide = pbyGenreRapide(pTabRapide);
   // The kinds in force: none while another table or another frame is the
   // machine's current one (read again after every handler).
-  const u8* ptabGenre = ptabGenreRapide != nullptr && m_pclCodeExec == pclFrame ? ptabGenreRapide : s_tabAucune;
+  const GenreEnVigueur* ptabGenre = ptabGenreRapide != nullptr && m_pclCodeExec == pclFrame ? ptabGenreRapide : s_tabAucune;
   u8* pc = pclFrame->m_pbyCode;
   CSLevel* pSommet = m_pclSommetPile;
   // The end of the frame's code, which only a handler may move. (While the
-  // kinds are in force the machine's table is pTabRapide: the entries are
-  // read there.)
+  // kinds are in force the machine's table is pTabRapide, whose kinds they
+  // are.)
   const u8* pbyFin = pclFrame->m_pbyFinCode;
   // The frame's declared variables, which only a handler may change.
   CGeneriqueObjet* const* ppclLocales = pclFrame->ppclGetVariablesDeclarees();
@@ -293,24 +334,21 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
   std::ptrdiff_t nReste = 0;
 
 // The next instruction: the opcode at pc, inside the code; its own code
-// when the loop knows it and its entry is its handler's, else the handler.
-#define VJ_SUIVANTE()                                                                                   \
-  do {                                                                                                  \
-    if (static_cast<std::size_t>(pc - pbyDebut) >= nTaille) [[unlikely]] goto lHorsLimite;              \
-    nOpcode = *pc;                                                                                      \
-    eGenre = ptabGenre[nOpcode];                                                                        \
-    if (pTabRapide[nOpcode].load(std::memory_order_relaxed) != gtabInstructionRapide[eGenre].pfnEntree) \
-      goto lGeneral;                                                                                    \
-    p = pc + 1;                                                                                         \
-    nReste = pbyFin - p;                                                                                \
-    goto* s_tabEtiquette[eGenre];                                                                       \
+// when the loop knows it and its entry is its handler's (its kind in
+// force), else the handler.
+#define VJ_SUIVANTE()                                                                      \
+  do {                                                                                     \
+    if (static_cast<std::size_t>(pc - pbyDebut) >= nTaille) [[unlikely]] goto lHorsLimite; \
+    nOpcode = *pc;                                                                         \
+    eGenre = ptabGenre[nOpcode].load(std::memory_order_relaxed);                           \
+    p = pc + 1;                                                                            \
+    nReste = pbyFin - p;                                                                   \
+    goto* s_tabEtiquette[eGenre];                                                          \
   } while (false)
 // Declared variable i of the frame, or null.
 #define VJ_LOCALE(i) (static_cast<unsigned int>(i) < nNbLocales ? ppclLocales[static_cast<unsigned int>(i)] : nullptr)
 // Whether the opcode at q (before pbyFin) is the loop's instruction K.
-#define VJ_EST(q, K)                                                                   \
-  (ptabGenre[*(q)] == (K) &&                                                           \
-   pTabRapide[*(q)].load(std::memory_order_relaxed) == gtabInstructionRapide[K].pfnEntree)
+#define VJ_EST(q, K) (ptabGenre[*(q)].load(std::memory_order_relaxed) == (K))
 #define VJ_DRAPEAU_SUIVANTE()                                        \
   do {                                                               \
     if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;    \
@@ -415,10 +453,9 @@ lPushVarLocI4 : {
   if (bSuite && nReste >= 8) {
     u8* const q1 = p + 2;
     u8* const q2 = q1 + 5;
-    const unsigned int eSuite = ptabGenre[*q2];
+    const unsigned int eSuite = ptabGenre[*q2].load(std::memory_order_relaxed);
     // The test of a counted loop: a compare-and-branch.
-    if (nReste >= 12 && eSuite >= RAPIDE_EQUI4_IF && eSuite <= RAPIDE_BEQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT) &&
-        pTabRapide[*q2].load(std::memory_order_relaxed) == gtabInstructionRapide[eSuite].pfnEntree) {
+    if (nReste >= 12 && eSuite >= RAPIDE_EQUI4_IF && eSuite <= RAPIDE_BEQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT)) {
       const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
       bool b = false;
       switch (eSuite) {
@@ -434,9 +471,7 @@ lPushVarLocI4 : {
     }
     // A local plus or minus a constant: the I8 the I4 addition gives (the
     // two pushes fit below the limit, as they would one by one).
-    if ((eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUBI4) && VJ_EST(q1, RAPIDE_PUSHINT) &&
-        pTabRapide[*q2].load(std::memory_order_relaxed) == gtabInstructionRapide[eSuite].pfnEntree &&
-        pSommet + 1 < pclLimite) {
+    if ((eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUBI4) && VJ_EST(q1, RAPIDE_PUSHINT) && pSommet + 1 < pclLimite) {
       const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
       CSLevel* pcl = pSommet++;
       pcl->SetTypeSimple(9, false);
@@ -479,7 +514,7 @@ lPushVarLoc : {
   if (!bVariableSimple(pclObjet)) {
     // A dynamic array read at an index (pbyLitElementDirect).
     if (!bSuite || nReste < 7) goto lGeneral;
-    u8* const q = pbyLitElementDirect(pclFrame, pclObjet, p, pbyFin, ptabGenre, pTabRapide, pSommet);
+    u8* const q = pbyLitElementDirect(pclFrame, pclObjet, p, pbyFin, ptabGenre, pSommet);
     if (q == nullptr) goto lGeneral;
     ++pSommet;
     pc = q;

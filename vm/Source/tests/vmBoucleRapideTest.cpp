@@ -1,12 +1,14 @@
 // The instructions the run loop runs itself give what their handlers give:
 // integer arithmetic at the edges of the 32-bit range, assignments between
 // the integer widths, the compare-and-branch forms, pushes of locals; an
-// entry of the table replaced by another handler is obeyed at once; a
-// return moves its value into the result and gives the stack back; an
-// operand cut by the end of the code is the damaged-code report.
+// entry of the table replaced by another handler is obeyed at once, also
+// when a handler of the same run replaces it; a return moves its value into
+// the result and gives the stack back; an operand cut by the end of the code
+// is the damaged-code report.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -201,6 +203,34 @@ TEST_F(BoucleRapide, UneEntreeRemplaceeEstSuivieAussitot) {
     EXPECT_EQ(clExecute(p).Lit<i64>(), 84);
   }
   EXPECT_EQ(clExecute(p).Lit<i64>(), 11);
+}
+
+// A Pop whose handler replaces the entry of PushInt (InstQuaranteDeux) and
+// pops nothing.
+std::optional<test::CEntreeRemplacee>* g_poPushIntRemplace = nullptr;
+void InstRemplacePushInt(CVM*) {
+  const int nOpcode = nChercheOpcode(GENERATION_17_N, "Inst_PushInt");
+  g_poPushIntRemplace->emplace(gpTabInst_17_N, static_cast<u8>(nOpcode), &InstQuaranteDeux);
+}
+
+TEST_F(BoucleRapide, UneEntreeRemplaceeEnCoursDeRunEstSuivieALInstructionSuivante) {
+  const int nPop = nChercheOpcode(GENERATION_17_N, "Inst_Pop");
+  ASSERT_GE(nPop, 0);
+  CProgrammeAsm p("    PushInt 1\n    Pop\n    PushInt 5\n    AddI4\n    Return\n");
+  CProgrammeAsm pSansPop("    PushInt 1\n    PushInt 5\n    AddI4\n    Return\n");
+  // The loop has run PushInt itself before the change.
+  EXPECT_EQ(clExecute(pSansPop).Lit<i64>(), 6);
+  std::optional<test::CEntreeRemplacee> oRemplace;
+  g_poPushIntRemplace = &oRemplace;
+  {
+    test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nPop), &InstRemplacePushInt);
+    EXPECT_EQ(clExecute(p).Lit<i64>(), 43);
+    EXPECT_EQ(clExecute(pSansPop).Lit<i64>(), 84);
+    oRemplace.reset();
+  }
+  g_poPushIntRemplace = nullptr;
+  // The entry given back is the loop's again.
+  EXPECT_EQ(clExecute(pSansPop).Lit<i64>(), 6);
 }
 
 TEST_F(BoucleRapide, UnRetourDeplaceSaValeurDansLeResultatEtRendLaPile) {
