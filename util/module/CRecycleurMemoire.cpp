@@ -16,8 +16,8 @@ std::mutex& MutexRecycleurs() {
 
 }  // namespace
 
-CRecycleurMemoire::CRecycleurMemoire(std::size_t nTailleBloc)
-    : m_nTailleBloc(nTailleBloc < sizeof(void*) ? sizeof(void*) : nTailleBloc) {
+CRecycleurMemoire::CRecycleurMemoire(std::size_t nTailleBloc, std::size_t nMaxLibres)
+    : m_nTailleBloc(nTailleBloc < sizeof(void*) ? sizeof(void*) : nTailleBloc), m_nMaxLibres(nMaxLibres) {
   std::lock_guard<std::mutex> verrou(MutexRecycleurs());
   m_pclSuivant = ms_pclListeRecycleur;
   ms_pclListeRecycleur = this;
@@ -49,10 +49,16 @@ void* CRecycleurMemoire::pAlloue() {
 
 void CRecycleurMemoire::Libere(void* pBloc) {
   if (pBloc == nullptr) return;
-  std::lock_guard<std::mutex> verrou(MutexRecycleurs());
-  *static_cast<void**>(pBloc) = m_pLibres;
-  m_pLibres = pBloc;
-  ++m_nNbLibres;
+  {
+    std::lock_guard<std::mutex> verrou(MutexRecycleurs());
+    if (m_nNbLibres < m_nMaxLibres) {
+      *static_cast<void**>(pBloc) = m_pLibres;
+      m_pLibres = pBloc;
+      ++m_nNbLibres;
+      return;
+    }
+  }
+  std::free(pBloc);
 }
 
 std::size_t CRecycleurMemoire::nGetNbLibres() const {

@@ -7,17 +7,22 @@
 // its execution object) frees every block still cached, whichever recycler
 // holds it.
 //
+// A recycler may keep a bounded number of blocks: one given back beyond it
+// goes to the heap.
+//
 // Threads: one mutex guards the list and every recycler's chain.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace vj {
 
 class CRecycleurMemoire {
  public:
-  // REQUIRES: nTailleBloc is at least the size of a pointer.
-  explicit CRecycleurMemoire(std::size_t nTailleBloc);
+  // REQUIRES: nTailleBloc is at least the size of a pointer. At most
+  // nMaxLibres blocks are cached.
+  explicit CRecycleurMemoire(std::size_t nTailleBloc, std::size_t nMaxLibres = SIZE_MAX);
   // Frees the cached blocks and leaves the list.
   ~CRecycleurMemoire();
   CRecycleurMemoire(const CRecycleurMemoire&) = delete;
@@ -43,6 +48,7 @@ class CRecycleurMemoire {
   std::size_t m_nTailleBloc;
   void* m_pLibres = nullptr;                // cached blocks, chained through their first word
   std::size_t m_nNbLibres = 0;
+  std::size_t m_nMaxLibres;
   CRecycleurMemoire* m_pclSuivant = nullptr;  // next recycler on the list
 };
 

@@ -6,6 +6,7 @@
 #include "vm/context/CContexteQB.h"
 
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "include/IObjetAPCode.h"
 #include "include/STOCAW.h"
 #include "util/any/LiaisonVM.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/platform/WinTime.h"
 #include "util/strings/CTString.h"
 #include "util/values/CDateTimeBase.h"
@@ -386,6 +388,23 @@ CVMTache::CVMTache(CVM* pclVMInstance)
 }
 
 CVMTache::~CVMTache() = default;
+
+namespace {
+constexpr std::size_t kNB_BLOC_VM_TACHE = 64;  // blocks of ended task machines kept
+// Never destroyed: a machine may end after the process's static objects.
+CRecycleurMemoire& clRecycleurVMTache() {
+  static auto* s_pcl = new CRecycleurMemoire(sizeof(CVMTache), kNB_BLOC_VM_TACHE);
+  return *s_pcl;
+}
+}  // namespace
+
+void* CVMTache::operator new(std::size_t) {
+  void* p = clRecycleurVMTache().pAlloue();
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+
+void CVMTache::operator delete(void* p) noexcept { clRecycleurVMTache().Libere(p); }
 
 // The task's machine has no field of its own: its parent is the machine
 // its task belongs to.

@@ -67,6 +67,32 @@ bool bSlotNeufNul() {
   return kb;
 }
 
+// The number of slots from the array's start up to its highest slot that
+// holds a byte other than zero (0 when every byte is zero): the slots above
+// are as new, whatever ran on the stack. The words are looked at by groups
+// of slots (a loop the compiler makes wide), then the group found one slot
+// at a time.
+int nNbNiveauTouche(const CSLevel* p, int nTotal) {
+  static_assert(sizeof(CSLevel) % sizeof(u64) == 0);
+  constexpr int kNB_MOT = static_cast<int>(sizeof(CSLevel) / sizeof(u64));
+  constexpr int kGROUPE = 4;
+  const auto* pby = reinterpret_cast<const unsigned char*>(p);
+  const auto bNul = [pby](int nDebut, int nNb) {
+    u64 nOu = 0;
+    for (int j = 0; j < nNb * kNB_MOT; ++j) {
+      u64 n;
+      std::memcpy(&n, pby + (static_cast<std::size_t>(nDebut) * kNB_MOT + static_cast<std::size_t>(j)) * sizeof(u64),
+                  sizeof n);
+      nOu |= n;
+    }
+    return nOu == 0;
+  };
+  int i = nTotal;
+  while (i >= kGROUPE && bNul(i - kGROUPE, kGROUPE)) i -= kGROUPE;
+  while (i > 0 && bNul(i - 1, 1)) --i;
+  return i;
+}
+
 // A kept stack of nTotal slots, or null.
 CSLevel* pclPrendPileLibreVM(int nTotal) {
   CVerrouPilesLibresVM clVerrou;
@@ -140,15 +166,18 @@ void CVM::TermineVM() {
     // Kept for the next machine, as new: when no slot holds anything its
     // destruction would free (every slot is popped; above the top and below
     // the base only damaged code leaves something), the zeroed bytes are
-    // new slots.
+    // new slots. Only the slots up to the highest one with a byte set are
+    // looked at and zeroed: a short run leaves the rest of the array as it
+    // found it, all zero.
     const int nTotal = m_tabPile.get_deleter().n;
     CSLevel* p = m_tabPile.get();
+    const int nTouche = nNbNiveauTouche(p, nTotal);
     std::uintptr_t nTenu = 0;
-    for (int i = 0; i < nTotal; ++i) {
+    for (int i = 0; i < nTouche; ++i) {
       nTenu |= reinterpret_cast<std::uintptr_t>(p[i].clGetType().pGetExtra()) | (p[i].bProprietaire() ? 1u : 0u);
     }
     if (nTenu == 0) {
-      std::memset(static_cast<void*>(p), 0, sizeof(CSLevel) * static_cast<std::size_t>(nTotal));
+      std::memset(static_cast<void*>(p), 0, sizeof(CSLevel) * static_cast<std::size_t>(nTouche));
       if (bGardePileLibreVM(p, nTotal)) (void)m_tabPile.release();
     }
   }

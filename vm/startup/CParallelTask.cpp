@@ -245,6 +245,8 @@ void CParallelTask::__SignaleFin() {
 // ---- Start and chaining ---------------------------------------------------------------------
 
 bool CParallelTask::bExecute(CVM* pclAppelant, CXError* pclErreur) {
+  // The worker is woken once the task's lock below is released.
+  CParallelTaskScheduler::CReveilApresSection clReveil;
   std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   if (m_nEtat != ETAT_CREE) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_TACHE_ETAT);
@@ -410,6 +412,7 @@ void CParallelTask::PrepareContinuation(i32 nIndice, CParallelTask* pclPrecedent
     bRemet = bRemet && m_nEtat == ETAT_CHAINE;
   }
   if (bRemet) {
+    CParallelTaskScheduler::CReveilApresSection clReveil;
     std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
     CParallelTaskScheduler::s_Demarre()->AjouteTache_DansSection(this, pclThreadFin);
   }

@@ -174,6 +174,12 @@ void CParallelTaskScheduler::AjouteTache_DansSection(CParallelTask* pclTache, CT
   clVerrou.unlock();
   pclTache->AddRefDouble();
   pclTache->SetEtat_DansSection(CParallelTask::ETAT_EXECUTION);
+  CReveilApresSection* pclReveil = CReveilApresSection::ts_pclCourant;
+  if (pclReveil != nullptr && pclReveil->m_pclWorker == nullptr && pclWorker->bDemarre()) {
+    pclWorker->m_pclTache = pclTache;
+    pclReveil->m_pclWorker = pclWorker;
+    return;
+  }
   if (!pclWorker->Execute(pclTache)) {
     // The worker's thread did not start: the hand-over is undone and the
     // task ends cancelled, releasing its waiters and successors.
@@ -182,6 +188,11 @@ void CParallelTaskScheduler::AjouteTache_DansSection(CParallelTask* pclTache, CT
     pclTache->SetEtat_DansSection(CParallelTask::ETAT_ANNULATION);
     pclTache->ExecuteProcedureScheduler(pclThread);
   }
+}
+
+CParallelTaskScheduler::CReveilApresSection::~CReveilApresSection() {
+  ts_pclCourant = m_pclPrecedent;
+  if (m_pclWorker != nullptr) m_pclWorker->PosteReveil();
 }
 
 void CParallelTaskScheduler::AnnuleWorker(CThreadTacheWorker* pclWorker) {

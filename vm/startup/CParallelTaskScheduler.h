@@ -86,6 +86,26 @@ class CParallelTaskScheduler {
   static void s_Arrete();
   static CParallelTaskScheduler* s_pclGet() { return ms_pclScheduler.load(std::memory_order_acquire); }
 
+  // Held around a task's lock by a thread that hands the task over under
+  // it: a running worker given the task is woken when this ends, once the
+  // lock is released, rather than at once, when it would only find the task
+  // locked and go to sleep again on the lock. One worker waits per scope
+  // (a second hand-over in the scope wakes its worker at once); the
+  // innermost scope of the thread takes it.
+  class CReveilApresSection {
+   public:
+    CReveilApresSection() noexcept : m_pclPrecedent(ts_pclCourant) { ts_pclCourant = this; }
+    ~CReveilApresSection();
+    CReveilApresSection(const CReveilApresSection&) = delete;
+    CReveilApresSection& operator=(const CReveilApresSection&) = delete;
+
+   private:
+    friend class CParallelTaskScheduler;
+    CReveilApresSection* m_pclPrecedent;
+    CThreadTacheWorker* m_pclWorker = nullptr;
+    static inline thread_local CReveilApresSection* ts_pclCourant = nullptr;
+  };
+
   // Hands the task over for pclThread (never null).
   void AjouteTache_DansSection(CParallelTask* pclTache, CThread* pclThread);
   // A worker that finished asks for the next task; false: stop.

@@ -133,7 +133,7 @@ CThreadTacheWorker::~CThreadTacheWorker() { CZList::Detache(); }
 bool CThreadTacheWorker::Execute(CParallelTask* pclTache) {
   m_pclTache = pclTache;
   if (m_bDemarre) {
-    m_clSemaphore.__Post(1, nullptr, 1);
+    PosteReveil();
     return true;
   }
   m_bDemarre = true;
@@ -142,6 +142,14 @@ bool CThreadTacheWorker::Execute(CParallelTask* pclTache) {
   ms_nNbVivant.fetch_sub(1);
   m_bDemarre = false;
   return false;
+}
+
+void CThreadTacheWorker::PosteReveil() { m_clSemaphore.__Post(1, nullptr, 1); }
+
+int CThreadTacheWorker::nGetReveilEnAttente() const {
+  int n = 0;
+  m_clSemaphore.GetValue(&n);
+  return n;
 }
 
 void CThreadTacheWorker::Reveille(bool bArret) {

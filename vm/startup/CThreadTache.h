@@ -59,6 +59,13 @@ class CThreadTacheWorker final : public CThreadTache, public CZList {
   // Hands a task over: it becomes the current task; a running worker's
   // semaphore is posted, a new worker's thread started (its result).
   bool Execute(CParallelTask* pclTache);
+  // Whether the worker's thread runs (a task handed over then only needs
+  // the semaphore posted).
+  bool bDemarre() const { return m_bDemarre; }
+  // Posts the semaphore once and yields the processor.
+  void PosteReveil();
+  // The semaphore's count: a wake-up posted and not yet taken (0 or 1).
+  int nGetReveilEnAttente() const;
   CParallelTaskQueue* vpclGetFileAttenteTache() override { return &m_clFile; }
   // The loop; the record is destroyed when the scheduler answers stop.
   void __vStartThread() override;

@@ -426,6 +426,16 @@ TEST_F(ModuleBase, EndOfTheExecutionObjectEmptiesTheRecyclers) {
   EXPECT_EQ(cl2.nGetNbLibres(), 0u);
 }
 
+TEST(RecycleurMemoire, ABoundedRecyclerKeepsNoMoreBlocksThanItsBound) {
+  CRecycleurMemoire cl(64, 2);
+  void* tab[3] = {cl.pAlloue(), cl.pAlloue(), cl.pAlloue()};
+  for (void* p : tab) cl.Libere(p);
+  EXPECT_EQ(cl.nGetNbLibres(), 2u);
+  EXPECT_EQ(cl.pAlloue(), tab[1]);  // the last one cached comes back first
+  EXPECT_EQ(cl.nGetNbLibres(), 1u);
+  cl.Libere(tab[1]);
+}
+
 TEST(ModuleBaseAllocation, KeepsNoAccounting) {
   EXPECT_FALSE(Alloc_bMarque());
   EXPECT_FALSE(Alloc_bDump(L"x", 0));

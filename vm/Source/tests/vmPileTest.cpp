@@ -253,6 +253,49 @@ TEST_F(vmPile, TheStackOfAnEndedMachineServesTheNextOne) {
   vm->bDepileNiveau(1);
 }
 
+// Whatever an ended machine left in its stack, wherever it lies (slots
+// popped after a deep run, a byte in the reserve's last slot as a handler
+// may write there, one byte at the end of a value below a zero slot, a slot
+// below the base), the next machine that takes the stack finds every byte
+// of every slot zero, as in a new stack.
+TEST_F(vmPile, AKeptStackIsZeroWhereverTheLastMachineWroteIt) {
+  struct STCas {
+    const char* pszNom;
+    void (*pfnEcrit)(CVM* pclVM);
+  };
+  const STCas tabCas[] = {
+      {"deep run popped",
+       [](CVM* p) {
+         while (p->pclGetSommetPile() < p->pclGetLimitePile()) Empile(p, 0x5a5a5a5a);
+         p->DepileVersNiveau(0);
+       }},
+      {"last byte of the reserve",
+       [](CVM* p) { (p->pclGetFinPile() - 1)->Ecrit<u8>(1, CSLevel::kTAILLE_VALEUR - 1); }},
+      {"value end below a zero slot",
+       [](CVM* p) { (p->pclGetDebutPile() + 600)->Ecrit<u8>(7, CSLevel::kTAILLE_VALEUR - 1); }},
+      {"below the base", [](CVM* p) { Entier(p->pclGetDebutPile() - CVM::kNB_NIVEAU_GARDE, 3); }},
+  };
+  for (const STCas& st : tabCas) {
+    CVM::s_LiberePilesLibres();
+    CSLevel* pclBase = nullptr;
+    {
+      CVMTenue vm(m_env.pclCreeProjet());
+      pclBase = vm->pclGetDebutPile();
+      Empile(vm.pcl(), 1);
+      st.pfnEcrit(vm.pcl());
+      vm->DepileVersNiveau(0);
+    }
+    CVMTenue vm(m_env.pclCreeProjet());
+    ASSERT_EQ(vm->pclGetDebutPile(), pclBase) << st.pszNom;
+    const auto* pby = reinterpret_cast<const unsigned char*>(pclBase - CVM::kNB_NIVEAU_GARDE);
+    const std::size_t nOctets =
+        sizeof(CSLevel) * static_cast<std::size_t>(vm->pclGetFinPile() - pclBase + CVM::kNB_NIVEAU_GARDE);
+    std::size_t nNonNul = 0;
+    for (std::size_t i = 0; i < nOctets; ++i) nNonNul += pby[i] != 0 ? 1 : 0;
+    EXPECT_EQ(nNonNul, 0u) << st.pszNom;
+  }
+}
+
 TEST_F(vmPile, AStackThatCannotBeAllocatedMakesNoMachine) {
   CVM::s_LiberePilesLibres();  // (no stack of an ended machine to take)
   CVM* pclPremierAvant = CVM::ms_pclPremier;

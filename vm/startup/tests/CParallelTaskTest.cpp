@@ -248,6 +248,51 @@ TEST_F(CParallelTaskTest, WorkersAreNamedByNumber) {
   for (CParallelTask* p : {p1, p2, p3}) p->LibereReference(m_vm.pcl());
 }
 
+// The busy workers the scheduler lists.
+class CVisiteurWorkers final : public CVisiteurThread {
+ public:
+  int veVisite(CThread* pclThread) override {
+    if (auto* pcl = dynamic_cast<CThreadTacheWorker*>(pclThread)) tab.push_back(pcl);
+    return 1;
+  }
+  std::vector<CThreadTacheWorker*> tab;
+};
+
+// A task handed over under its lock inside a wake-up scope goes to the idle
+// worker at once (running state, the worker's task) but the worker is woken
+// only when the scope ends: meanwhile a second task handed over in the same
+// scope, on a new worker, runs to its end, and the first is still waiting.
+TEST_F(CParallelTaskTest, AWorkerHandedATaskUnderItsLockIsWokenWhenTheScopeEnds) {
+  CParallelTask* pclAvant = pclTache(L"SOMME", {1, 1});
+  ASSERT_TRUE(bLance(pclAvant));
+  EXPECT_EQ(nResultat(pclAvant), 2);
+  m_pclScheduler->AttendToutTache();
+  ASSERT_EQ(m_pclScheduler->nGetNbInactif(), 1);
+  CParallelTask* p1 = pclTache(L"SOMME", {2, 3});
+  CParallelTask* p2 = pclTache(L"SOMME", {4, 5});
+  {
+    CParallelTaskScheduler::CReveilApresSection clReveil;
+    {
+      std::lock_guard<std::recursive_mutex> clVerrou(p1->clGetMutex());
+      m_pclScheduler->AjouteTache_DansSection(p1, &m_env.m_clThread);
+    }
+    CVisiteurWorkers clVisiteur;
+    m_pclScheduler->eParcourtThreadActif(clVisiteur);
+    ASSERT_EQ(clVisiteur.tab.size(), 1u);
+    CThreadTacheWorker* pclWorker = clVisiteur.tab[0];
+    EXPECT_EQ(pclWorker->m_pclTache, p1);
+    {
+      std::lock_guard<std::recursive_mutex> clVerrou(p2->clGetMutex());
+      m_pclScheduler->AjouteTache_DansSection(p2, &m_env.m_clThread);
+    }
+    EXPECT_EQ(nResultat(p2), 9);
+    EXPECT_EQ(p1->GetEtatExterne(), CParallelTask::ETAT_EXECUTION);
+    EXPECT_EQ(pclWorker->nGetReveilEnAttente(), 0);
+  }
+  EXPECT_EQ(nResultat(p1), 5);
+  for (CParallelTask* p : {pclAvant, p1, p2}) p->LibereReference(m_vm.pcl());
+}
+
 TEST_F(CParallelTaskTest, AFullPoolQueuesGloballyAndAQueuedTaskWaitedForRunsOnTheWaiter) {
   m_pclScheduler->SetMaximum(1);
   CParallelTask* pclBloque = pclTache(L"PORTE");
