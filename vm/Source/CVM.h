@@ -3723,7 +3723,7 @@ class CVMTache final : public CVM {
   CVM* vpclGetVMContexte() override;
   // A task's machine is made by the thread that starts the task and ended
   // by the worker that ran it: its block is kept for the next one (a few
-  // dozen blocks at most) rather than given back to the heap, whose lock
+  // hundred blocks at most) rather than given back to the heap, whose lock
   // the two threads would otherwise take in turn for every task.
   static void* operator new(std::size_t n);
   static void operator delete(void* p) noexcept;
