@@ -44,6 +44,25 @@ STPileLibreVM gtabPilesLibresVM[kNB_PILES_LIBRES_VM];
 int gnNbPilesLibresVM = 0;
 bool gbPilesLibresVMFinies = false;
 
+// Before them, the stack the calling thread's last ended machine left, for
+// the thread's next machine: a worker that runs task after task takes back
+// the stack its processor's caches hold (another worker's would come from
+// another processor's). Freed when the thread ends; a machine that ends on
+// the thread after that keeps its stack in the list or frees it.
+struct STPileThreadVM {
+  STPileLibreVM st;
+  bool bFinie = false;
+  STPileThreadVM() = default;
+  STPileThreadVM(const STPileThreadVM&) = delete;
+  STPileThreadVM& operator=(const STPileThreadVM&) = delete;
+  ~STPileThreadVM() {
+    if (st.p != nullptr) STLiberePileVM{st.nTotal}(st.p);
+    st = STPileLibreVM{};
+    bFinie = true;
+  }
+};
+thread_local STPileThreadVM tl_stPileThreadVM;
+
 class CVerrouPilesLibresVM {
  public:
   CVerrouPilesLibresVM() {
@@ -95,6 +114,12 @@ int nNbNiveauTouche(const CSLevel* p, int nTotal) {
 
 // A kept stack of nTotal slots, or null.
 CSLevel* pclPrendPileLibreVM(int nTotal) {
+  STPileThreadVM& stThread = tl_stPileThreadVM;
+  if (stThread.st.p != nullptr && stThread.st.nTotal == nTotal) {
+    CSLevel* p = stThread.st.p;
+    stThread.st = STPileLibreVM{};
+    return p;
+  }
   CVerrouPilesLibresVM clVerrou;
   for (int i = gnNbPilesLibresVM - 1; i >= 0; --i) {
     if (gtabPilesLibresVM[i].nTotal != nTotal) continue;
@@ -107,6 +132,11 @@ CSLevel* pclPrendPileLibreVM(int nTotal) {
 
 // Keeps the stack; false when there is no room (the caller frees it).
 bool bGardePileLibreVM(CSLevel* p, int nTotal) {
+  STPileThreadVM& stThread = tl_stPileThreadVM;
+  if (!stThread.bFinie && stThread.st.p == nullptr) {
+    stThread.st = STPileLibreVM{p, nTotal};
+    return true;
+  }
   CVerrouPilesLibresVM clVerrou;
   if (gbPilesLibresVMFinies || gnNbPilesLibresVM >= kNB_PILES_LIBRES_VM) return false;
   gtabPilesLibresVM[gnNbPilesLibresVM++] = STPileLibreVM{p, nTotal};
@@ -130,6 +160,11 @@ STFinPilesLibresVM gclFinPilesLibresVM;
 }  // namespace
 
 void CVM::s_LiberePilesLibres() {
+  STPileThreadVM& stThread = tl_stPileThreadVM;
+  if (stThread.st.p != nullptr) {
+    STLiberePileVM{stThread.st.nTotal}(stThread.st.p);
+    stThread.st = STPileLibreVM{};
+  }
   for (;;) {
     STPileLibreVM st;
     {
