@@ -89,13 +89,16 @@ bool bSlotNeufNul() {
 // The number of slots from the array's start up to its highest slot that
 // holds a byte other than zero (0 when every byte is zero): the slots above
 // are as new, whatever ran on the stack. The words are looked at by groups
-// of slots (a loop the compiler makes wide), then the group found one slot
-// at a time.
-int nNbNiveauTouche(const CSLevel* p, int nTotal) {
-  static_assert(sizeof(CSLevel) % sizeof(u64) == 0);
+// of 16 slots (a loop the compiler makes wide), then the group found one
+// slot at a time. An array aligned on 16 bytes (as the heap gives it) is
+// read in whole aligned vectors, each or-ed straight from memory.
+template <std::size_t kALIGNEMENT>
+int nNbNiveauToucheAligne(const CSLevel* p, int nTotal) {
+  static_assert(sizeof(CSLevel) % 16 == 0);
   constexpr int kNB_MOT = static_cast<int>(sizeof(CSLevel) / sizeof(u64));
-  constexpr int kGROUPE = 4;
-  const auto* pby = reinterpret_cast<const unsigned char*>(p);
+  constexpr int kGROUPE = 16;
+  const auto* pby =
+      static_cast<const unsigned char*>(__builtin_assume_aligned(reinterpret_cast<const unsigned char*>(p), kALIGNEMENT));
   const auto bNul = [pby](int nDebut, int nNb) {
     u64 nOu = 0;
     for (int j = 0; j < nNb * kNB_MOT; ++j) {
@@ -110,6 +113,11 @@ int nNbNiveauTouche(const CSLevel* p, int nTotal) {
   while (i >= kGROUPE && bNul(i - kGROUPE, kGROUPE)) i -= kGROUPE;
   while (i > 0 && bNul(i - 1, 1)) --i;
   return i;
+}
+
+int nNbNiveauTouche(const CSLevel* p, int nTotal) {
+  if (reinterpret_cast<std::uintptr_t>(p) % 16 == 0) return nNbNiveauToucheAligne<16>(p, nTotal);
+  return nNbNiveauToucheAligne<alignof(CSLevel)>(p, nTotal);
 }
 
 // A kept stack of nTotal slots, or null.
