@@ -390,7 +390,7 @@ CVMTache::CVMTache(CVM* pclVMInstance)
 CVMTache::~CVMTache() = default;
 
 namespace {
-constexpr std::size_t kNB_BLOC_VM_TACHE = 64;  // blocks of ended task machines kept
+constexpr std::size_t kNB_BLOC_VM_TACHE = 256;  // blocks of ended task machines kept
 // Never destroyed: a machine may end after the process's static objects.
 CRecycleurMemoire& clRecycleurVMTache() {
   static auto* s_pcl = new CRecycleurMemoire(sizeof(CVMTache), kNB_BLOC_VM_TACHE);

@@ -590,10 +590,12 @@ class CVM : public IVM,
   // same size) and sets base, top and limit; throws std::bad_alloc. Does
   // nothing when the machine has a stack.
   void InitialisePileExecution();
-  // Pops every slot and gives the stack up: kept for a next machine (up to
-  // 16 stacks in the process), else freed.
+  // Pops every slot and gives the stack up: kept for a next machine (one
+  // for the calling thread's next machine, then up to 16 in the process),
+  // else freed.
   void TermineVM();
-  // Frees the stacks kept for the next machines.
+  // Frees the stacks kept for the next machines (the calling thread's and
+  // the process's).
   static void s_LiberePilesLibres();
   CSLevel* pclGetDebutPile() const { return m_pclDebutPile; }
   CSLevel* pclGetSommetPile() const { return m_pclSommetPile; }
@@ -3723,7 +3725,7 @@ class CVMTache final : public CVM {
   CVM* vpclGetVMContexte() override;
   // A task's machine is made by the thread that starts the task and ended
   // by the worker that ran it: its block is kept for the next one (a few
-  // dozen blocks at most) rather than given back to the heap, whose lock
+  // hundred blocks at most) rather than given back to the heap, whose lock
   // the two threads would otherwise take in turn for every task.
   static void* operator new(std::size_t n);
   static void operator delete(void* p) noexcept;

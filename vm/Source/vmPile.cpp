@@ -44,6 +44,25 @@ STPileLibreVM gtabPilesLibresVM[kNB_PILES_LIBRES_VM];
 int gnNbPilesLibresVM = 0;
 bool gbPilesLibresVMFinies = false;
 
+// Before them, the stack the calling thread's last ended machine left, for
+// the thread's next machine: a worker that runs task after task takes back
+// the stack its processor's caches hold (another worker's would come from
+// another processor's). Freed when the thread ends; a machine that ends on
+// the thread after that keeps its stack in the list or frees it.
+struct STPileThreadVM {
+  STPileLibreVM st;
+  bool bFinie = false;
+  STPileThreadVM() = default;
+  STPileThreadVM(const STPileThreadVM&) = delete;
+  STPileThreadVM& operator=(const STPileThreadVM&) = delete;
+  ~STPileThreadVM() {
+    if (st.p != nullptr) STLiberePileVM{st.nTotal}(st.p);
+    st = STPileLibreVM{};
+    bFinie = true;
+  }
+};
+thread_local STPileThreadVM tl_stPileThreadVM;
+
 class CVerrouPilesLibresVM {
  public:
   CVerrouPilesLibresVM() {
@@ -70,13 +89,16 @@ bool bSlotNeufNul() {
 // The number of slots from the array's start up to its highest slot that
 // holds a byte other than zero (0 when every byte is zero): the slots above
 // are as new, whatever ran on the stack. The words are looked at by groups
-// of slots (a loop the compiler makes wide), then the group found one slot
-// at a time.
-int nNbNiveauTouche(const CSLevel* p, int nTotal) {
-  static_assert(sizeof(CSLevel) % sizeof(u64) == 0);
+// of 16 slots (a loop the compiler makes wide), then the group found one
+// slot at a time. An array aligned on 16 bytes (as the heap gives it) is
+// read in whole aligned vectors, each or-ed straight from memory.
+template <std::size_t kALIGNEMENT>
+int nNbNiveauToucheAligne(const CSLevel* p, int nTotal) {
+  static_assert(sizeof(CSLevel) % 16 == 0);
   constexpr int kNB_MOT = static_cast<int>(sizeof(CSLevel) / sizeof(u64));
-  constexpr int kGROUPE = 4;
-  const auto* pby = reinterpret_cast<const unsigned char*>(p);
+  constexpr int kGROUPE = 16;
+  const auto* pby =
+      static_cast<const unsigned char*>(__builtin_assume_aligned(reinterpret_cast<const unsigned char*>(p), kALIGNEMENT));
   const auto bNul = [pby](int nDebut, int nNb) {
     u64 nOu = 0;
     for (int j = 0; j < nNb * kNB_MOT; ++j) {
@@ -93,8 +115,19 @@ int nNbNiveauTouche(const CSLevel* p, int nTotal) {
   return i;
 }
 
+int nNbNiveauTouche(const CSLevel* p, int nTotal) {
+  if (reinterpret_cast<std::uintptr_t>(p) % 16 == 0) return nNbNiveauToucheAligne<16>(p, nTotal);
+  return nNbNiveauToucheAligne<alignof(CSLevel)>(p, nTotal);
+}
+
 // A kept stack of nTotal slots, or null.
 CSLevel* pclPrendPileLibreVM(int nTotal) {
+  STPileThreadVM& stThread = tl_stPileThreadVM;
+  if (stThread.st.p != nullptr && stThread.st.nTotal == nTotal) {
+    CSLevel* p = stThread.st.p;
+    stThread.st = STPileLibreVM{};
+    return p;
+  }
   CVerrouPilesLibresVM clVerrou;
   for (int i = gnNbPilesLibresVM - 1; i >= 0; --i) {
     if (gtabPilesLibresVM[i].nTotal != nTotal) continue;
@@ -107,6 +140,11 @@ CSLevel* pclPrendPileLibreVM(int nTotal) {
 
 // Keeps the stack; false when there is no room (the caller frees it).
 bool bGardePileLibreVM(CSLevel* p, int nTotal) {
+  STPileThreadVM& stThread = tl_stPileThreadVM;
+  if (!stThread.bFinie && stThread.st.p == nullptr) {
+    stThread.st = STPileLibreVM{p, nTotal};
+    return true;
+  }
   CVerrouPilesLibresVM clVerrou;
   if (gbPilesLibresVMFinies || gnNbPilesLibresVM >= kNB_PILES_LIBRES_VM) return false;
   gtabPilesLibresVM[gnNbPilesLibresVM++] = STPileLibreVM{p, nTotal};
@@ -130,6 +168,11 @@ STFinPilesLibresVM gclFinPilesLibresVM;
 }  // namespace
 
 void CVM::s_LiberePilesLibres() {
+  STPileThreadVM& stThread = tl_stPileThreadVM;
+  if (stThread.st.p != nullptr) {
+    STLiberePileVM{stThread.st.nTotal}(stThread.st.p);
+    stThread.st = STPileLibreVM{};
+  }
   for (;;) {
     STPileLibreVM st;
     {

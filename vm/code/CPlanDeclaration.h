@@ -65,8 +65,9 @@ class CPlanDeclaration {
   const wchar_t* const* ppszGetNoms() const { return m_tabNom.data(); }
   // Whether every local is a plain local (no memory initialisation) or a
   // typed number parameter at its packed place, without mutexes: a call
-  // that passes each parameter a value of its own declared type declares
-  // them with no test beyond those types (bDeclarePlan).
+  // that passes each parameter a number its declared type takes as it
+  // stands declares them with no test beyond the slots' types
+  // (bDeclarePlan).
   bool bDirect() const { return m_bDirect; }
   // The parameters such a call passes at least (the highest one's number
   // plus one).

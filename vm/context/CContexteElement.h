@@ -14,6 +14,7 @@
 // with itself. Plain data; one thread at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "util/platform/VJTypes.h"
@@ -43,6 +44,13 @@ class CContexteElement {
   // In a debug dump: a section holding a section with the uses of the
   // component interface and of the execution element; 0.
   int eSauveDumpDebogage(CDumpBuffer& clDump);
+  // The copy of a parallel task's machine is made by the thread that starts
+  // the task and deleted by the worker that ran it: the blocks of deleted
+  // context elements are kept for the next ones (a bounded number) rather
+  // than given back to the heap, whose lock the two threads would otherwise
+  // take in turn for every task.
+  static void* operator new(std::size_t n);
+  static void operator delete(void* p) noexcept;
 
   CTString m_strNom;                                        // the element's name
   u32 m_nCompagnonNom = 0;                                  // the word that goes with the name

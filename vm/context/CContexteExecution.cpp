@@ -692,7 +692,7 @@ bool CContexteExecution::bDechargeVJL(CFichierVJLContexte* pclFichier, CVM* pclV
 // ---------------------------------------------------------------------------
 // Treatments
 
-CCodeBlocExec* CContexteExecution::pclGetBlocCode() {
+CCodeBlocExec* CContexteExecution::__pclCreeBlocCode() {
   if (m_pclBlocCode == nullptr) m_pclBlocCode = std::make_unique<CCodeBlocExec>();
   return m_pclBlocCode.get();
 }

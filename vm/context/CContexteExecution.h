@@ -402,8 +402,8 @@ class CContexteExecution : public CContexteClient {
 
   // ---- Treatments of the context (its code block).
   // The code block into which the context's elements are loaded (made on
-  // first use, owned).
-  CCodeBlocExec* pclGetBlocCode();
+  // first use, owned). (Inline: every call by name reads it.)
+  CCodeBlocExec* pclGetBlocCode() { return m_pclBlocCode != nullptr ? m_pclBlocCode.get() : __pclCreeBlocCode(); }
   // The code block when one was made (null otherwise; none is made).
   CCodeBlocExec* pclGetBlocCodeExistant() const { return m_pclBlocCode.get(); }
   // The project's code block deleted (the end of the main run).
@@ -966,6 +966,8 @@ class CContexteExecution : public CContexteClient {
   CStockage m_clStockage;
   CTableauDescComposant m_tabDescComposant;
   std::unique_ptr<CCodeBlocExec> m_pclBlocCode;
+  // pclGetBlocCode's first use: the block made.
+  CCodeBlocExec* __pclCreeBlocCode();
   std::vector<std::unique_ptr<CFichierVJLContexte>> m_tabVJL;  // empty slots are null
   CGestPOO* m_pclGestPOO = nullptr;
   CDynamicLinker m_clLinker;

@@ -93,7 +93,11 @@ CParallelTask::CParallelTask(CDelegue* pclProcedure, u32 nOptions)
       m_pclProcedure(pclProcedure),
       m_nOptions(nOptions) {
   if (m_pclProcedure != nullptr) m_pclProcedure->AddRef();
-  m_tabContinuation.reserve(10);
+}
+
+void CParallelTask::__AjouteContinuation(i32 nIndice, CParallelTask* pclSuivante) {
+  if (m_tabContinuation.capacity() == 0) m_tabContinuation.reserve(10);
+  m_tabContinuation.push_back({nIndice, pclSuivante});
 }
 
 CParallelTask::~CParallelTask() {
@@ -282,7 +286,7 @@ bool CParallelTask::bInitialiseContinuation(CParallelTask* pclPrecedente, CVM* p
     } else if (e >= ETAT_CREE && e <= ETAT_EXECUTION) {
       m_eChainage = CHAINAGE_UNE;
       AddRefDouble();
-      pclPrecedente->m_tabContinuation.push_back({0, this});
+      pclPrecedente->__AjouteContinuation(0, this);
       m_nEtat = ETAT_CHAINE;
       return true;
     } else {
@@ -317,7 +321,7 @@ bool CParallelTask::bInitialiseContinuationTous(CParallelTask** tabPrecedente, i
       ++m_nAttente;
       m_tabPrecedente.push_back(nullptr);
       AddRefDouble();
-      pcl->m_tabContinuation.push_back({i, this});
+      pcl->__AjouteContinuation(i, this);
     }
   }
   m_eChainage = CHAINAGE_TOUTES;
@@ -373,7 +377,7 @@ bool CParallelTask::bInitialiseContinuationPremier(CParallelTask** tabPrecedente
     if (pcl->m_nEtat >= ETAT_CREE && pcl->m_nEtat <= ETAT_EXECUTION) {
       ++m_nVivante;
       AddRefDouble();
-      pcl->m_tabContinuation.push_back({-1, this});
+      pcl->__AjouteContinuation(-1, this);
     }
   }
   m_eChainage = CHAINAGE_PREMIERE;

@@ -221,6 +221,10 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   void __FinExecution(i32 nEtatFinal, CThread* pclThread);
   CWaitableRefEvent* pclGetSignalFin();
   void __SignaleFin();
+  // REQUIRES: the mutex held. Appends a continuation: the list takes room
+  // for 10 at its first entry (most tasks never get one), then grows as a
+  // vector does.
+  void __AjouteContinuation(i32 nIndice, CParallelTask* pclSuivante);
 
   std::recursive_mutex m_clMutex;
   i32 m_nEtat = ETAT_CREE;
