@@ -79,6 +79,7 @@ enum eRAPIDE : u8 {
   RAPIDE_PUSHSUBELEM,
   RAPIDE_RETURN,
   RAPIDE_APPELPROCINTERNE,
+  RAPIDE_FORLOCALINTNEXT,
   RAPIDE_NB,
 };
 
@@ -112,6 +113,7 @@ const STInstructionRapide gtabInstructionRapide[RAPIDE_NB] = {
     {"Inst_PushSubElem", &AppelleInstruction<&CVM::Inst_PushSubElem>},
     {"Inst_Return", &AppelleInstruction<&CVM::Inst_Return>},
     {"Inst_AppelProcInterne", &AppelleInstruction<&CVM::Inst_AppelProcInterne>},
+    {"Inst_ForLocalIntNext", &AppelleInstruction<&CVM::Inst_ForLocalIntNext>},
 };
 
 using TabGenreRapide = std::array<std::array<u8, kNB_OPCODE>, 3>;
@@ -274,6 +276,110 @@ bool bEstRapide(const u8* q, unsigned int K, const GenreEnVigueur* ptabGenre) {
   return q2 + 2;
 }
 
+// An integer term of a sum at q, the whole of it before pbyFin: PushInt k,
+// PushVarLocI4 y, PushVarLoc y of a plain variable of 4 or 8 bytes, or an
+// element of 4 or 8 bytes of a dynamic array read at a local or constant
+// index (pbyLitElementDirect's sequence). Its value goes to *pn and the
+// address after it is returned; null, nothing read, for anything else: the
+// handlers run.
+[[gnu::always_inline]] inline u8* pbyTermeEntier(u8* q, const u8* pbyFin, const GenreEnVigueur* ptabGenre,
+                                                       CGeneriqueObjet* const* ppclLocales, unsigned int nNbLocales,
+                                                       i64* pn) {
+  const auto fLocale = [&](const u8* qOperande) -> CGeneriqueObjet* {
+    const unsigned int i = LitOperande<u16>(qOperande);
+    return i < nNbLocales ? ppclLocales[i] : nullptr;
+  };
+  const std::ptrdiff_t nReste = pbyFin - q;
+  switch (ptabGenre[*q].load(std::memory_order_relaxed)) {
+    case RAPIDE_PUSHINT:
+      if (nReste < 5) return nullptr;
+      *pn = static_cast<i32>(LitOperande<u32>(q + 1));
+      return q + 5;
+    case RAPIDE_PUSHVARLOCI4: {
+      if (nReste < 3) return nullptr;
+      CGeneriqueObjet* pcl = fLocale(q + 1);
+      if (pcl == nullptr || !bLocaleEntier4(pcl)) return nullptr;
+      i32 n;
+      std::memcpy(&n, static_cast<CVariable*>(pcl)->pbyGetMemoire(), sizeof n);
+      *pn = n;
+      return q + 3;
+    }
+    case RAPIDE_PUSHVARLOC: {
+      if (nReste < 3) return nullptr;
+      CGeneriqueObjet* pcl = fLocale(q + 1);
+      if (pcl == nullptr) return nullptr;
+      if (bVariableSimple(pcl)) {
+        auto* pclVariable = static_cast<CVariable*>(pcl);
+        if (!pclVariable->bValeurDirecte()) return nullptr;
+        const u16 w = pclVariable->clGetType().wGetTypeMasque();
+        if (w == 8) {
+          i32 n;
+          std::memcpy(&n, pclVariable->pbyGetMemoire(), sizeof n);
+          *pn = n;
+            } else if (w == 9) {
+          std::memcpy(pn, pclVariable->pbyGetMemoire(), sizeof *pn);
+        } else {
+          return nullptr;
+        }
+        return q + 3;
+      }
+      // t[i]: PushVarLoc t, PushVarLocI4 i or PushInt k, PushSubElem b:1.
+      u8* const q1 = q + 3;
+      i32 nIndice = 0;
+      u8* q2 = nullptr;
+      const unsigned int eIndice = nReste >= 8 ? ptabGenre[*q1].load(std::memory_order_relaxed) : RAPIDE_AUCUNE;
+      if (eIndice == RAPIDE_PUSHVARLOCI4) {
+        CGeneriqueObjet* pclIndice = fLocale(q1 + 1);
+        if (pclIndice == nullptr || !bLocaleEntier4(pclIndice)) return nullptr;
+        std::memcpy(&nIndice, static_cast<CVariable*>(pclIndice)->pbyGetMemoire(), sizeof nIndice);
+        q2 = q1 + 3;
+      } else if (eIndice == RAPIDE_PUSHINT && nReste >= 10) {
+        nIndice = static_cast<i32>(LitOperande<u32>(q1 + 1));
+        q2 = q1 + 5;
+      } else {
+        return nullptr;
+      }
+      if (!bEstRapide(q2, RAPIDE_PUSHSUBELEM, ptabGenre) || q2[1] != 1) return nullptr;
+      const CObjetTableau* pclTableau = pclTableauDirect(pcl);
+      if (pclTableau == nullptr || !CObjetTableau::s_bLitEntierSimple(pclTableau, nIndice, pn)) return nullptr;
+      return q2 + 2;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+// The relation of a compare-and-branch of kind eTest on two I4.
+[[gnu::always_inline]] inline bool bRelation(unsigned int eTest, i32 l, i32 r) {
+  switch (eTest) {
+    case RAPIDE_EQUI4_IF: return l == r;
+    case RAPIDE_NEQUI4_IF: return l != r;
+    case RAPIDE_BELOWI4_IF: return l < r;
+    case RAPIDE_AEQUI4_IF: return l >= r;
+    case RAPIDE_ABOVEI4_IF: return l > r;
+    default: return l <= r;
+  }
+}
+
+// The end of a sum into a local at q, before pbyFin: Add, AddI4, Sub or
+// SubI4, then StoVarLoc of local nLocale. The operation's kind, or none.
+[[gnu::always_inline]] inline unsigned int eFinCumul(const u8* q, const u8* pbyFin, const GenreEnVigueur* ptabGenre,
+                                                     u16 nLocale) {
+  if (pbyFin - q < 4) return RAPIDE_AUCUNE;
+  const unsigned int e = ptabGenre[*q].load(std::memory_order_relaxed);
+  if (e != RAPIDE_ADD && e != RAPIDE_ADDI4 && e != RAPIDE_SUB && e != RAPIDE_SUBI4) return RAPIDE_AUCUNE;
+  if (!bEstRapide(q + 1, RAPIDE_STOVARLOC, ptabGenre) || LitOperande<u16>(q + 2) != nLocale) return RAPIDE_AUCUNE;
+  return e;
+}
+
+// The value the general operation gives two integers of 32 or 64 bits
+// (Add and Sub, and their I4 forms, which give it too outside the I4 class
+// and exactly inside it): the 64-bit result that wraps.
+[[gnu::always_inline]] inline i64 nCumul(unsigned int eOperation, i64 a, i64 b) {
+  const auto u = static_cast<u64>(a), v = static_cast<u64>(b);
+  return static_cast<i64>(eOperation == RAPIDE_ADD || eOperation == RAPIDE_ADDI4 ? u + v : u - v);
+}
+
 }  // namespace
 
 void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
@@ -303,6 +409,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
       &&lPushVarLoc, &&lStoVarLoc,  &&lJump,       &&lEquI4If,      &&lNequI4If,    &&lBelowI4If,
       &&lAequI4If,   &&lAboveI4If,  &&lBequI4If,   &&lAddI4,        &&lSubI4,       &&lMulI4,
       &&lAdd,        &&lSub,        &&lMul,        &&lPushSubElem,  &&lReturn,     &&lAppelProcInterne,
+      &&lForLocalIntNext,
   };
   EntreeInst* const pTabRapide = m_pTabInst;
   const GenreEnVigueur* const ptabGenreRapide = pbyGenreRapide(pTabRapide);
@@ -469,6 +576,37 @@ lPushVarLocI4 : {
       pc = b ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
       VJ_DRAPEAU_SUIVANTE();
     }
+    // The test of a loop against another local: PushVarLocI4 y, then the
+    // compare-and-branch (the two pushes fit below the limit).
+    if (nReste >= 10 && VJ_EST(q1, RAPIDE_PUSHVARLOCI4) && pSommet + 1 < pclLimite) {
+      const unsigned int eTest = ptabGenre[q1[3]].load(std::memory_order_relaxed);
+      CGeneriqueObjet* pclDroite = VJ_LOCALE(LitOperande<u16>(q1 + 1));
+      if (eTest >= RAPIDE_EQUI4_IF && eTest <= RAPIDE_BEQUI4_IF && pclDroite != nullptr && bLocaleEntier4(pclDroite)) {
+        i32 r;
+        std::memcpy(&r, static_cast<CVariable*>(pclDroite)->pbyGetMemoire(), sizeof r);
+        pc = bRelation(eTest, n, r) ? q1 + 8 : q1 + 8 + LitOperande<i32>(q1 + 4);
+        VJ_DRAPEAU_SUIVANTE();
+      }
+    }
+    // A sum into this I4 local: a term (pbyTermeEntier), an addition or a
+    // subtraction, StoVarLoc of the local; the result stored when it fits,
+    // else the handlers report the overflow (the pushes fit below the limit).
+    if (pSommet + 2 < pclLimite) {
+      i64 t = 0;
+      u8* const qFin = pbyTermeEntier(q1, pbyFin, ptabGenre, ppclLocales, nNbLocales, &t);
+      const unsigned int eOperation =
+          qFin != nullptr ? eFinCumul(qFin, pbyFin, ptabGenre, LitOperande<u16>(p)) : RAPIDE_AUCUNE;
+      auto* pclCible = static_cast<CVariable*>(pclVariable);
+      if (eOperation != RAPIDE_AUCUNE && pclCible->clGetType().wGetTypeMasque() == 8 && pclCible->bValeurDirecte()) {
+        const i64 v = nCumul(eOperation, n, t);
+        if (v >= std::numeric_limits<i32>::min() && v <= std::numeric_limits<i32>::max()) {
+          const auto m = static_cast<i32>(v);
+          std::memcpy(pclCible->pbyGetMemoire(), &m, sizeof m);
+          pc = qFin + 4;
+          VJ_SUIVANTE();
+        }
+      }
+    }
     // A local plus or minus a constant: the I8 the I4 addition gives (the
     // two pushes fit below the limit, as they would one by one).
     if ((eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUBI4) && VJ_EST(q1, RAPIDE_PUSHINT) && pSommet + 1 < pclLimite) {
@@ -523,25 +661,34 @@ lPushVarLoc : {
   auto* pclVariable = static_cast<CVariable*>(pclObjet);
   if (!pclVariable->bValeurDirecte()) goto lGeneral;
   const u16 w = pclVariable->clGetType().wGetTypeMasque();
-  // An I8 variable plus a 32-bit local into itself: PushVarLoc x,
-  // PushVarLocI4 y, Add, StoVarLoc x. The sum wraps on 64 bits and goes
-  // back into x whatever its width; the slots it would push and pop are
-  // left as they were, above the top.
-  if (w == 9 && bSuite && nReste >= 9) {
-    u8* const q1 = p + 2;
-    u8* const q2 = q1 + 3;
-    u8* const q3 = q2 + 1;
-    if (VJ_EST(q1, RAPIDE_PUSHVARLOCI4) && VJ_EST(q2, RAPIDE_ADD) && VJ_EST(q3, RAPIDE_STOVARLOC) &&
-        LitOperande<u16>(q3 + 1) == LitOperande<u16>(p)) {
-      CGeneriqueObjet* pclTerme = VJ_LOCALE(LitOperande<u16>(q1 + 1));
-      if (pclTerme != nullptr && bLocaleEntier4(pclTerme)) {
-        i32 n;
-        std::memcpy(&n, static_cast<CVariable*>(pclTerme)->pbyGetMemoire(), sizeof n);
-        u64 v;
-        std::memcpy(&v, pclVariable->pbyGetMemoire(), sizeof v);
-        v += static_cast<u64>(static_cast<i64>(n));
-        std::memcpy(pclVariable->pbyGetMemoire(), &v, sizeof v);
-        pc = q3 + 3;
+  // A sum into an I4 or I8 variable x: PushVarLoc x, an integer term
+  // (pbyTermeEntier), an addition or a subtraction, StoVarLoc x. The
+  // result wraps on 64 bits and goes back into x, an I4 only when it fits
+  // (else the handlers report the overflow); the slots it would push and
+  // pop are left as they were, above the top (they fit below the limit, as
+  // they would one by one).
+  if ((w == 9 || w == 8) && bSuite && nReste >= 9 && pSommet + 2 < pclLimite) {
+    i64 t = 0;
+    u8* const qFin = pbyTermeEntier(p + 2, pbyFin, ptabGenre, ppclLocales, nNbLocales, &t);
+    const unsigned int eOperation =
+        qFin != nullptr ? eFinCumul(qFin, pbyFin, ptabGenre, LitOperande<u16>(p)) : RAPIDE_AUCUNE;
+    if (eOperation != RAPIDE_AUCUNE) {
+      unsigned char* const pbyMemoire = pclVariable->pbyGetMemoire();
+      if (w == 9) {
+        i64 x;
+        std::memcpy(&x, pbyMemoire, sizeof x);
+        x = nCumul(eOperation, x, t);
+        std::memcpy(pbyMemoire, &x, sizeof x);
+        pc = qFin + 4;
+        VJ_SUIVANTE();
+      }
+      i32 x;
+      std::memcpy(&x, pbyMemoire, sizeof x);
+      const i64 v = nCumul(eOperation, x, t);
+      if (v >= std::numeric_limits<i32>::min() && v <= std::numeric_limits<i32>::max()) {
+        x = static_cast<i32>(v);
+        std::memcpy(pbyMemoire, &x, sizeof x);
+        pc = qFin + 4;
         VJ_SUIVANTE();
       }
     }
@@ -662,6 +809,31 @@ lMul : {
 lPushSubElem:
   // (Alone, the handler's own read.)
   goto lGeneral;
+
+lForLocalIntNext : {
+  // The next turn of a counted loop whose integer counter is neither its
+  // limit nor its step: the step added and the jump back. The loop's end,
+  // a counter that would leave the 32-bit range and every other case are
+  // the handler's, which then does the whole step itself.
+  if (nReste < 4) goto lGeneral;
+  const CContexteBoucle& clBoucle = m_clContexteBoucle;
+  i32* const pnCompteur = clBoucle.m_pnCompteur;
+  const i32* const pnPas = clBoucle.m_pnPas;
+  const i32* const pnLimite = clBoucle.m_pnLimite;
+  if (pnCompteur == nullptr || pnPas == nullptr || pnLimite == nullptr || pnCompteur == pnPas ||
+      pnCompteur == pnLimite) {
+    goto lGeneral;
+  }
+  const i32 nPas = *pnPas;
+  const i64 n = static_cast<i64>(*pnCompteur) + nPas;
+  if (n > std::numeric_limits<i32>::max() || n < std::numeric_limits<i32>::min() ||
+      !(nPas < 1 ? n >= *pnLimite : n <= *pnLimite)) {
+    goto lGeneral;
+  }
+  *pnCompteur = static_cast<i32>(n);
+  pc = p + 4 + LitOperande<i32>(p);
+  VJ_DRAPEAU_SUIVANTE();
+}
 
 lReturn : {
   // The handler's common road: a value that is neither a value object nor

@@ -8,16 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CServicesValeurVM.h"
 
 namespace vj {
 namespace {
@@ -167,6 +171,122 @@ TEST_F(BoucleRapide, UneLocalePlusOuMoinsUneConstanteDonneLI8DeLAdditionI4) {
     CSLevel& cl = clExecute(p);
     EXPECT_EQ(cl.wGetType(), 9) << c.pszSuite;
     EXPECT_EQ(cl.Lit<i64>(), c.nResultat) << c.pszSuite;
+  }
+}
+
+// The entries of the additions and subtractions, each replaced for a scope
+// by a call of the entry it replaces: the same handlers, which the loop
+// then no longer runs itself nor as part of a longer step.
+PFNINST g_tabAvant[4] = {};
+template <int K>
+void InstDelegue(CVM* pclVM) {
+  g_tabAvant[K](pclVM);
+}
+class CSansFormesRapides {
+ public:
+  CSansFormesRapides() {
+    const char* tabNom[4] = {"Inst_Add", "Inst_AddI4", "Inst_Sub", "Inst_SubI4"};
+    const PFNINST tabDelegue[4] = {&InstDelegue<0>, &InstDelegue<1>, &InstDelegue<2>, &InstDelegue<3>};
+    for (int k = 0; k < 4; ++k) {
+      const auto nOpcode = static_cast<u8>(nChercheOpcode(GENERATION_17_N, tabNom[k]));
+      g_tabAvant[k] = gpTabInst_17_N[nOpcode].load();
+      m_tabRemplacees.push_back(std::make_unique<test::CEntreeRemplacee>(gpTabInst_17_N, nOpcode, tabDelegue[k]));
+    }
+  }
+
+ private:
+  std::vector<std::unique_ptr<test::CEntreeRemplacee>> m_tabRemplacees;
+};
+
+// What a run gave: its answer, the error reported, the result's type and
+// value.
+struct STIssue {
+  bool bExecute;
+  u32 nErreur;
+  u16 wType;
+  i64 nValeur;
+  bool operator==(const STIssue&) const = default;
+};
+
+TEST_F(BoucleRapide, UneSommeDansUneLocaleDonneCeQueDonnentLesGestionnaires) {
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  // x = x op term for x an I4 or an I8, each term the loop reads at once
+  // (a constant, locals of 4 and 8 bytes, elements of arrays of I4 and of
+  // I8 at a local or constant index), at the edges of the 32-bit range and
+  // past the array's ends. g = 2^31, y = -3, i = 2, t = {2147483647, -5, 7},
+  // u = {2^31, 2^62, -1}.
+  const char* tabCible[] = {"I4 PushVarLocI4", "I4 PushVarLoc", "I8 PushVarLoc"};
+  const char* tabDepart[] = {"PushInt 5", "PushInt 2147483647", "PushInt -2147483648", "PushVarLoc g"};
+  const char* tabTerme[] = {"PushInt 1",      "PushInt -7",     "PushVarLocI4 y", "PushVarLoc y",
+                            "PushVarLoc g",   "t PushVarLocI4 i", "t PushInt 1",  "u PushVarLocI4 i",
+                            "u PushInt 3",    "t PushInt 4",    "u PushInt 0"};
+  const char* tabOperation[] = {"Add", "AddI4", "Sub", "SubI4"};
+  int nErreurs = 0;
+  int nSommes = 0;
+  for (const char* pszCible : tabCible) for (const char* pszDepart : tabDepart) for (const char* pszTerme : tabTerme) {
+    for (const char* pszOperation : tabOperation) {
+      const std::string sCible(pszCible);
+      const std::string sType = sCible.substr(0, 2);
+      const std::string sPush = sCible.substr(3) + " x";
+      // "t ..." / "u ...": the element of the array at the index pushed.
+      std::string sTerme = pszTerme;
+      if (sTerme[1] == ' ') sTerme = "PushVarLoc " + sTerme.substr(0, 1) + "\n    " + sTerme.substr(2) + "\n    PushSubElem b:1";
+      CProgrammeAsm p(".locale x " + sType +
+                      "\n.locale y I4\n.locale g I8\n.locale i I4\n"
+                      ".locale t TABLEAU element=I4 dimensions=3\n.locale u TABLEAU element=I8 dimensions=3\n"
+                      "    PushInt 1073741824\n    PushInt 2\n    MulI4\n    StoVarLoc g\n"
+                      "    PushInt -3\n    StoVarLoc y\n    PushInt 2\n    StoVarLoc i\n"
+                      "    PushInt 3\n    InitVar b:3 w:t b:1\n    PushInt 3\n    InitVar b:3 w:u b:1\n"
+                      "    PushInt 2147483647\n    PushVarLoc t\n    PushInt 1\n    StoSubElem b:1\n"
+                      "    PushInt -5\n    PushVarLoc t\n    PushInt 2\n    StoSubElem b:1\n"
+                      "    PushInt 7\n    PushVarLoc t\n    PushInt 3\n    StoSubElem b:1\n"
+                      "    PushVarLoc g\n    PushVarLoc u\n    PushInt 1\n    StoSubElem b:1\n"
+                      "    PushVarLoc g\n    PushVarLoc g\n    Mul\n    PushVarLoc u\n    PushInt 2\n    StoSubElem b:1\n"
+                      "    PushInt -1\n    PushVarLoc u\n    PushInt 3\n    StoSubElem b:1\n"
+                      "    " + pszDepart + "\n    StoVarLoc x\n"
+                      "    " + sPush + "\n    " + sTerme + "\n    " + pszOperation + "\n    StoVarLoc x\n"
+                      "    PushVarLoc x\n    Return\n");
+      const std::string sCas = sCible + " = " + pszDepart + " " + pszOperation + " " + pszTerme;
+      ASSERT_EQ(p.sErreur(), "") << sCas;
+      const auto fIssue = [&] {
+        STIssue st{p.bExecute(m_vm.pcl()), nErreur(), 0, 0};
+        if (st.nErreur == 0) {
+          st.wType = p.clResultat().wGetTypeMasque();
+          st.nValeur = st.wType == 9 ? p.clResultat().Lit<i64>() : p.clResultat().Lit<i32>();
+        }
+        m_vm->RAZ();
+        m_env.m_clThread.m_clErreur.RAZ();
+        m_env.m_clThread.m_nEtatException = 0;
+        return st;
+      };
+      const STIssue stRapide = fIssue();
+      STIssue stGestionnaires{};
+      {
+        CSansFormesRapides clSans;
+        stGestionnaires = fIssue();
+      }
+      EXPECT_EQ(stRapide, stGestionnaires) << sCas << ": " << stRapide.nErreur << " " << stRapide.nValeur
+                                          << " against " << stGestionnaires.nErreur << " " << stGestionnaires.nValeur;
+      (stGestionnaires.nErreur != 0 ? nErreurs : nSommes) += 1;
+    }
+  }
+  // Both kinds of issue were met: overflows and index errors, and sums.
+  EXPECT_GT(nErreurs, 20);
+  EXPECT_GT(nSommes, 100);
+}
+
+// The test of a loop against another local: each relation on (v, w).
+TEST_F(BoucleRapide, LaComparaisonDeDeuxLocalesSauteQuandLaRelationNeTientPas) {
+  const char* tabRelation[] = {"EquI4_If", "NequI4_If", "BelowI4_If", "AequI4_If", "AboveI4_If", "BequI4_If"};
+  const std::pair<int, int> tabValeurs[] = {{1, 2}, {2, 2}, {3, 2}, {-2147483647 - 1, 2147483647}};
+  for (const auto& [l, r] : tabValeurs) {
+    const bool tabTient[6] = {l == r, l != r, l < r, l >= r, l > r, l <= r};
+    for (int k = 0; k < 6; ++k) {
+      CProgrammeAsm p(".locale v I4\n.locale w I4\n    PushInt " + std::to_string(l) + "\n    StoVarLoc v\n    PushInt " +
+                      std::to_string(r) + "\n    StoVarLoc w\n    PushVarLocI4 v\n    PushVarLocI4 w\n    " +
+                      tabRelation[k] + " saut\n    PushInt 1\n    Return\nsaut:\n    PushInt 0\n    Return\n");
+      EXPECT_EQ(clExecute(p).Lit<i32>(), tabTient[k] ? 1 : 0) << l << " " << tabRelation[k] << " " << r;
+    }
   }
 }
 
