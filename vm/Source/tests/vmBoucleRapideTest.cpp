@@ -2,15 +2,19 @@
 // integer arithmetic at the edges of the 32-bit range, assignments between
 // the integer widths, the compare-and-branch forms, pushes of locals; an
 // entry of the table replaced by another handler is obeyed at once, also
-// when a handler of the same run replaces it; a return moves its value into
-// the result and gives the stack back; an operand cut by the end of the code
-// is the damaged-code report.
+// when a handler of the same run replaces it, or another thread while the
+// loop turns on steps it resolved; a resolved step reads again the locals a
+// handler changed; a return moves its value into the result and gives the
+// stack back; an operand cut by the end of the code is the damaged-code
+// report.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -351,6 +355,73 @@ TEST_F(BoucleRapide, UneEntreeRemplaceeEnCoursDeRunEstSuivieALInstructionSuivant
   g_poPushIntRemplace = nullptr;
   // The entry given back is the loop's again.
   EXPECT_EQ(clExecute(pSansPop).Lit<i64>(), 6);
+}
+
+// A Pop whose handler swaps the objects of locals 0 and 1 of the running
+// frame and pops nothing.
+void InstEchangeLocales(CVM* pclVM) {
+  CCodeExec* pclFrame = pclVM->pclGetCodeExec();
+  CGeneriqueObjet* pcl0 = pclFrame->pclGetVariableDeclaree(0);
+  CGeneriqueObjet* pcl1 = pclFrame->pclGetVariableDeclaree(1);
+  pclFrame->SetVariable(0, pcl1, false);
+  pclFrame->SetVariable(1, pcl0, false);
+}
+
+TEST_F(BoucleRapide, UnPasDejaVuRelitSesLocalesApresUnGestionnaire) {
+  // s = s + a three times, a handler between two turns swapping the objects
+  // of a and b: the sum reads the object standing at a's place each turn.
+  const int nPop = nChercheOpcode(GENERATION_17_N, "Inst_Pop");
+  ASSERT_GE(nPop, 0);
+  CProgrammeAsm p(
+      ".locale a I4\n.locale b I4\n.locale s I4\n.locale i I4\n"
+      "    PushInt 100\n    StoVarLoc a\n    PushInt 1\n    StoVarLoc b\n    PushInt 0\n    StoVarLoc s\n"
+      "    PushInt 1\n    StoVarLoc i\n"
+      "boucle:\n    PushVarLocI4 i\n    PushInt 3\n    AboveI4_If corps\n    PushVarLocI4 s\n    Return\n"
+      "corps:\n    PushVarLoc s\n    PushVarLocI4 a\n    AddI4\n    StoVarLoc s\n    Pop\n"
+      "    IncVarLocI4 i\n    Jump boucle\n");
+  test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nPop), &InstEchangeLocales);
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 201);
+}
+
+// An IncVarLocI4 whose handler ends the run (and says it ran).
+std::atomic<bool> g_bFinVue{false};
+void InstFinDeRun(CVM* pclVM) {
+  g_bFinVue.store(true);
+  pclVM->SetModeExecution(MODEEXEC_FIN, false);
+}
+// A Pop that says the run is about to enter its loop.
+std::atomic<bool> g_bDansLaBoucle{false};
+void InstSignaleBoucle(CVM*) { g_bDansLaBoucle.store(true); }
+
+TEST_F(BoucleRapide, UneEntreeRemplaceeParUnAutreThreadEstSuivieAuSautSuivant) {
+  // A loop of steps the loop resolves, with no handler once it turns; the
+  // entry of its IncVarLocI4 replaced from another thread while it turns:
+  // the replaced handler runs at the latest one turn later.
+  const int nPop = nChercheOpcode(GENERATION_17_N, "Inst_Pop");
+  const int nInc = nChercheOpcode(GENERATION_17_N, "Inst_IncVarLocI4");
+  ASSERT_GE(nPop, 0);
+  ASSERT_GE(nInc, 0);
+  CProgrammeAsm p(
+      ".locale i I4\n    PushInt 1\n    StoVarLoc i\n    Pop\n"
+      "boucle:\n    PushVarLocI4 i\n    PushInt 2147483646\n    AboveI4_If corps\n    PushVarLocI4 i\n    Return\n"
+      "corps:\n    IncVarLocI4 i\n    Jump suite\nsuite:\n    IncVarLocI4 i\n    Jump boucle\n");
+  ASSERT_EQ(p.sErreur(), "");
+  g_bFinVue.store(false);
+  g_bDansLaBoucle.store(false);
+  std::optional<test::CEntreeRemplacee> oInc;
+  {
+    test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nPop), &InstSignaleBoucle);
+    std::thread clAutre([&] {
+      while (!g_bDansLaBoucle.load()) std::this_thread::yield();
+      oInc.emplace(gpTabInst_17_N, static_cast<u8>(nInc), &InstFinDeRun);
+    });
+    p.bExecute(m_vm.pcl());
+    clAutre.join();
+  }
+  oInc.reset();
+  EXPECT_TRUE(g_bFinVue.load());
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  m_vm->RAZ();
 }
 
 TEST_F(BoucleRapide, UnRetourDeplaceSaValeurDansLeResultatEtRendLaPile) {
