@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "util/strings/CTString.h"
+#include "util/strings/StrBlock.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/Conversion.h"
 #include "vm/Source/CVM.h"
@@ -80,6 +81,7 @@ enum eRAPIDE : u8 {
   RAPIDE_RETURN,
   RAPIDE_APPELPROCINTERNE,
   RAPIDE_FORLOCALINTNEXT,
+  RAPIDE_PUSHVARLOCSTRW,
   RAPIDE_NB,
 };
 
@@ -114,6 +116,7 @@ const STInstructionRapide gtabInstructionRapide[RAPIDE_NB] = {
     {"Inst_Return", &AppelleInstruction<&CVM::Inst_Return>},
     {"Inst_AppelProcInterne", &AppelleInstruction<&CVM::Inst_AppelProcInterne>},
     {"Inst_ForLocalIntNext", &AppelleInstruction<&CVM::Inst_ForLocalIntNext>},
+    {"Inst_PushVarLocSTRW", &AppelleInstruction<&CVM::Inst_PushVarLocSTRW>},
 };
 
 using TabGenreRapide = std::array<std::array<u8, kNB_OPCODE>, 3>;
@@ -449,7 +452,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
       &&lPushVarLoc, &&lStoVarLoc,  &&lJump,       &&lEquI4If,      &&lNequI4If,    &&lBelowI4If,
       &&lAequI4If,   &&lAboveI4If,  &&lBequI4If,   &&lAddI4,        &&lSubI4,       &&lMulI4,
       &&lAdd,        &&lSub,        &&lMul,        &&lPushSubElem,  &&lReturn,     &&lAppelProcInterne,
-      &&lForLocalIntNext,
+      &&lForLocalIntNext, &&lPushVarLocSTRW,
   };
   EntreeInst* const pTabRapide = m_pTabInst;
   const GenreEnVigueur* const ptabGenreRapide = pbyGenreRapide(pTabRapide);
@@ -814,6 +817,25 @@ lPushVarLoc : {
   } else {
     goto lGeneral;
   }
+  ++pSommet;
+  pc = p + 2;
+  VJ_SUIVANTE();
+}
+
+lPushVarLocSTRW : {
+  // A wide string local: its shared string pushed with one holder more, as
+  // the handler pushes it; a fixed-length string and any other local are
+  // the handler's.
+  if (nReste < 2 || pSommet >= pclLimite) goto lGeneral;
+  CGeneriqueObjet* pclObjet = VJ_LOCALE(LitOperande<u16>(p));
+  if (pclObjet == nullptr || pclObjet->eGetType() != CGeneriqueObjet::TYPE_VARIABLE) goto lGeneral;
+  auto* pclVariable = static_cast<CVariable*>(pclObjet);
+  if (pclVariable->clGetType().wGetTypeMasque() != 16 || pclVariable->clGetType().dwGetExtra() != 0) goto lGeneral;
+  void* pChaine = nullptr;
+  std::memcpy(&pChaine, pclVariable->pbyGetMemoire(), sizeof pChaine);
+  strblock::Partage(pChaine);
+  pSommet->SetTypeSimple(16, true);
+  pSommet->SetPointeur(pChaine);
   ++pSommet;
   pc = p + 2;
   VJ_SUIVANTE();
