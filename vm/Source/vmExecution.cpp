@@ -689,7 +689,14 @@ lPushVarLocI4 : {
     // A sum into this I4 local: a term (pbyTermeEntier), an addition or a
     // subtraction, StoVarLoc of the local; the result stored when it fits,
     // else the handlers report the overflow (the pushes fit below the limit).
-    if (pSommet + 2 < pclLimite) {
+    // (A constant term is followed by the operation at q2, then the store.)
+    const unsigned int eTerme = ptabGenre[*q1].load(std::memory_order_relaxed);
+    const bool bCumulPossible =
+        eTerme == RAPIDE_PUSHINT
+            ? (eSuite == RAPIDE_ADD || eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUB || eSuite == RAPIDE_SUBI4) &&
+                  nReste >= 9 && ptabGenre[q2[1]].load(std::memory_order_relaxed) == RAPIDE_STOVARLOC
+            : eTerme == RAPIDE_PUSHVARLOCI4 || eTerme == RAPIDE_PUSHVARLOC;
+    if (bCumulPossible && pSommet + 2 < pclLimite) {
       i64 t = 0;
       STTerme stTerme;
       u8* const qFin = pbyTermeEntier(q1, pbyFin, ptabGenre, ppclLocales, nNbLocales, &t, &stTerme);
