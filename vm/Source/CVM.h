@@ -3560,6 +3560,22 @@ class CVM : public IVM,
   // flag is set (the code is [pbyDebut, pbyDebut + nTaille)); the commonest
   // ones run in the loop itself.
   void __BoucleRun(CCodeExec* pclFrame, const u8* pbyDebut, std::size_t nTaille);
+  // A step of the loop resolved once (vmExecution.cpp): the checks of its
+  // instructions and locals made, what they found kept for the next times
+  // the step runs while only the loop's own steps have run.
+  struct STPasResolu {
+    const u8* pc;               // where the step starts
+    void* pEtiquette;           // the loop's code for it
+    unsigned char* pbyA;        // the memory of the local it changes or tests
+    unsigned char* pbyB;        // the memory of the other local it reads, or null
+    const void* pObjet;         // the array or the limit it reads, or null
+    u8* pcSuite;                // where it goes on
+    u8* pcSaut;                 // where it jumps
+    i64 n;                      // its constant
+    bool bSoustrait;            // a sum that subtracts its term
+  };
+  static constexpr unsigned int kNB_PAS_RESOLUS = 32;  // (one bit each in a 32-bit mask)
+  STPasResolu m_tabPasResolus[kNB_PAS_RESOLUS];  // shared by the nested runs, each with its own mask of valid ones
   // The top error choice of a frame (none: no choice, action 2). The
   // frames do not carry their choices yet: none.
   CActionErreur* __pclGetActionErreurFrame(CCodeExec* pclFrame);

@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "util/strings/CTString.h"
+#include "util/strings/StrBlock.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/Conversion.h"
 #include "vm/Source/CVM.h"
@@ -79,6 +80,8 @@ enum eRAPIDE : u8 {
   RAPIDE_PUSHSUBELEM,
   RAPIDE_RETURN,
   RAPIDE_APPELPROCINTERNE,
+  RAPIDE_FORLOCALINTNEXT,
+  RAPIDE_PUSHVARLOCSTRW,
   RAPIDE_NB,
 };
 
@@ -112,6 +115,8 @@ const STInstructionRapide gtabInstructionRapide[RAPIDE_NB] = {
     {"Inst_PushSubElem", &AppelleInstruction<&CVM::Inst_PushSubElem>},
     {"Inst_Return", &AppelleInstruction<&CVM::Inst_Return>},
     {"Inst_AppelProcInterne", &AppelleInstruction<&CVM::Inst_AppelProcInterne>},
+    {"Inst_ForLocalIntNext", &AppelleInstruction<&CVM::Inst_ForLocalIntNext>},
+    {"Inst_PushVarLocSTRW", &AppelleInstruction<&CVM::Inst_PushVarLocSTRW>},
 };
 
 using TabGenreRapide = std::array<std::array<u8, kNB_OPCODE>, 3>;
@@ -166,6 +171,10 @@ TabGenreEnVigueur& tabGenreEnVigueur() {
   }();
   return *s_ptab;
 }
+
+// Moves on every store into an entry: the loop forgets its resolved steps
+// at its next jump when it moved.
+std::atomic<u32> gnGenerationGenres{0};
 
 const GenreEnVigueur* pbyGenreRapide(const EntreeInst* pTab) {
   TabGenreEnVigueur& tab = tabGenreEnVigueur();
@@ -274,6 +283,135 @@ bool bEstRapide(const u8* q, unsigned int K, const GenreEnVigueur* ptabGenre) {
   return q2 + 2;
 }
 
+// Where an integer term of a sum lies (pbyTermeEntier), for the step
+// resolved with it.
+enum eTERME : u8 {
+  TERME_CONSTANTE,         // n
+  TERME_LOCALE4,           // 4 bytes at pby
+  TERME_LOCALE8,           // 8 bytes at pby
+  TERME_ELEMENT_LOCALE,    // element of pclTableau at the I4 index at pby
+  TERME_ELEMENT_CONSTANTE  // element of pclTableau at index n
+};
+struct STTerme {
+  eTERME eGenre = TERME_CONSTANTE;
+  unsigned char* pby = nullptr;
+  const CObjetTableau* pclTableau = nullptr;
+  i32 n = 0;
+};
+
+// An integer term of a sum at q, the whole of it before pbyFin: PushInt k,
+// PushVarLocI4 y, PushVarLoc y of a plain variable of 4 or 8 bytes, or an
+// element of 4 or 8 bytes of a dynamic array read at a local or constant
+// index (pbyLitElementDirect's sequence). Its value goes to *pn, where it
+// lies to *pst, and the address after it is returned; null, nothing read,
+// for anything else: the handlers run.
+[[gnu::always_inline]] inline u8* pbyTermeEntier(u8* q, const u8* pbyFin, const GenreEnVigueur* ptabGenre,
+                                                 CGeneriqueObjet* const* ppclLocales, unsigned int nNbLocales,
+                                                 i64* pn, STTerme* pst) {
+  const auto fLocale = [&](const u8* qOperande) -> CGeneriqueObjet* {
+    const unsigned int i = LitOperande<u16>(qOperande);
+    return i < nNbLocales ? ppclLocales[i] : nullptr;
+  };
+  const std::ptrdiff_t nReste = pbyFin - q;
+  switch (ptabGenre[*q].load(std::memory_order_relaxed)) {
+    case RAPIDE_PUSHINT:
+      if (nReste < 5) return nullptr;
+      pst->eGenre = TERME_CONSTANTE;
+      pst->n = static_cast<i32>(LitOperande<u32>(q + 1));
+      *pn = pst->n;
+      return q + 5;
+    case RAPIDE_PUSHVARLOCI4: {
+      if (nReste < 3) return nullptr;
+      CGeneriqueObjet* pcl = fLocale(q + 1);
+      if (pcl == nullptr || !bLocaleEntier4(pcl)) return nullptr;
+      pst->eGenre = TERME_LOCALE4;
+      pst->pby = static_cast<CVariable*>(pcl)->pbyGetMemoire();
+      i32 n;
+      std::memcpy(&n, pst->pby, sizeof n);
+      *pn = n;
+      return q + 3;
+    }
+    case RAPIDE_PUSHVARLOC: {
+      if (nReste < 3) return nullptr;
+      CGeneriqueObjet* pcl = fLocale(q + 1);
+      if (pcl == nullptr) return nullptr;
+      if (bVariableSimple(pcl)) {
+        auto* pclVariable = static_cast<CVariable*>(pcl);
+        if (!pclVariable->bValeurDirecte()) return nullptr;
+        const u16 w = pclVariable->clGetType().wGetTypeMasque();
+        pst->pby = pclVariable->pbyGetMemoire();
+        if (w == 8) {
+          pst->eGenre = TERME_LOCALE4;
+          i32 n;
+          std::memcpy(&n, pst->pby, sizeof n);
+          *pn = n;
+        } else if (w == 9) {
+          pst->eGenre = TERME_LOCALE8;
+          std::memcpy(pn, pst->pby, sizeof *pn);
+        } else {
+          return nullptr;
+        }
+        return q + 3;
+      }
+      // t[i]: PushVarLoc t, PushVarLocI4 i or PushInt k, PushSubElem b:1.
+      u8* const q1 = q + 3;
+      u8* q2 = nullptr;
+      const unsigned int eIndice = nReste >= 8 ? ptabGenre[*q1].load(std::memory_order_relaxed) : RAPIDE_AUCUNE;
+      if (eIndice == RAPIDE_PUSHVARLOCI4) {
+        CGeneriqueObjet* pclIndice = fLocale(q1 + 1);
+        if (pclIndice == nullptr || !bLocaleEntier4(pclIndice)) return nullptr;
+        pst->eGenre = TERME_ELEMENT_LOCALE;
+        pst->pby = static_cast<CVariable*>(pclIndice)->pbyGetMemoire();
+        std::memcpy(&pst->n, pst->pby, sizeof pst->n);
+        q2 = q1 + 3;
+      } else if (eIndice == RAPIDE_PUSHINT && nReste >= 10) {
+        pst->eGenre = TERME_ELEMENT_CONSTANTE;
+        pst->n = static_cast<i32>(LitOperande<u32>(q1 + 1));
+        q2 = q1 + 5;
+      } else {
+        return nullptr;
+      }
+      if (!bEstRapide(q2, RAPIDE_PUSHSUBELEM, ptabGenre) || q2[1] != 1) return nullptr;
+      pst->pclTableau = pclTableauDirect(pcl);
+      if (pst->pclTableau == nullptr || !CObjetTableau::s_bLitEntierSimple(pst->pclTableau, pst->n, pn)) return nullptr;
+      return q2 + 2;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+// The relation of a compare-and-branch of kind eTest on two I4.
+[[gnu::always_inline]] inline bool bRelation(unsigned int eTest, i32 l, i32 r) {
+  switch (eTest) {
+    case RAPIDE_EQUI4_IF: return l == r;
+    case RAPIDE_NEQUI4_IF: return l != r;
+    case RAPIDE_BELOWI4_IF: return l < r;
+    case RAPIDE_AEQUI4_IF: return l >= r;
+    case RAPIDE_ABOVEI4_IF: return l > r;
+    default: return l <= r;
+  }
+}
+
+// The end of a sum into a local at q, before pbyFin: Add, AddI4, Sub or
+// SubI4, then StoVarLoc of local nLocale. The operation's kind, or none.
+[[gnu::always_inline]] inline unsigned int eFinCumul(const u8* q, const u8* pbyFin, const GenreEnVigueur* ptabGenre,
+                                                     u16 nLocale) {
+  if (pbyFin - q < 4) return RAPIDE_AUCUNE;
+  const unsigned int e = ptabGenre[*q].load(std::memory_order_relaxed);
+  if (e != RAPIDE_ADD && e != RAPIDE_ADDI4 && e != RAPIDE_SUB && e != RAPIDE_SUBI4) return RAPIDE_AUCUNE;
+  if (!bEstRapide(q + 1, RAPIDE_STOVARLOC, ptabGenre) || LitOperande<u16>(q + 2) != nLocale) return RAPIDE_AUCUNE;
+  return e;
+}
+
+// The value the general operation gives two integers of 32 or 64 bits
+// (Add and Sub, and their I4 forms, which give it too outside the I4 class
+// and exactly inside it): the 64-bit result that wraps.
+[[gnu::always_inline]] inline i64 nCumul(unsigned int eOperation, i64 a, i64 b) {
+  const auto u = static_cast<u64>(a), v = static_cast<u64>(b);
+  return static_cast<i64>(eOperation == RAPIDE_ADD || eOperation == RAPIDE_ADDI4 ? u + v : u - v);
+}
+
 }  // namespace
 
 void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
@@ -283,6 +421,7 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
       const auto nOpcode = static_cast<u8>(pEntree - pTab);
       tabGenreEnVigueur()[static_cast<std::size_t>(g)][nOpcode].store(
           nGenreEnVigueur(static_cast<eGENERATION>(g), nOpcode), std::memory_order_relaxed);
+      gnGenerationGenres.fetch_add(1, std::memory_order_relaxed);
       return;
     }
   }
@@ -296,6 +435,16 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
 // dispatch). The run flag is read before the first instruction, after
 // every handler and at every jump: the only places where the code can loop
 // or the flag change on this thread.
+//
+// A step that runs several instructions as one is resolved the first time
+// it runs: what its checks found (the locals' memory, the constants, the
+// addresses it goes on to) is kept in the machine's resolved steps, and the
+// next times the step runs from that alone, checking only what may have
+// changed in between (the values, the stack's top). Nothing but a handler
+// can change what was found (the frame's locals and code, the variables'
+// types and memory, the table and frame in force): the resolved steps of a
+// run are forgotten after every handler (their mask is the run's own), and
+// at the next jump after a store into an entry of the tables.
 void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const std::size_t nTaille) {
   static const GenreEnVigueur s_tabAucune[kNB_OPCODE] = {};
   static void* const s_tabEtiquette[RAPIDE_NB] = {
@@ -303,6 +452,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
       &&lPushVarLoc, &&lStoVarLoc,  &&lJump,       &&lEquI4If,      &&lNequI4If,    &&lBelowI4If,
       &&lAequI4If,   &&lAboveI4If,  &&lBequI4If,   &&lAddI4,        &&lSubI4,       &&lMulI4,
       &&lAdd,        &&lSub,        &&lMul,        &&lPushSubElem,  &&lReturn,     &&lAppelProcInterne,
+      &&lForLocalIntNext, &&lPushVarLocSTRW,
   };
   EntreeInst* const pTabRapide = m_pTabInst;
   const GenreEnVigueur* const ptabGenreRapide = pbyGenreRapide(pTabRapide);
@@ -332,6 +482,20 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
   unsigned int eGenre = RAPIDE_AUCUNE;
   u8* p = nullptr;
   std::ptrdiff_t nReste = 0;
+  // The resolved steps: bit k set while m_tabPasResolus[k] holds one of
+  // this run's.
+  STPasResolu* const ptabPas = m_tabPasResolus;
+  u32 nPasResolus = 0;
+  u32 nGenerationGenres = gnGenerationGenres.load(std::memory_order_relaxed);
+  const STPasResolu* pstPas = nullptr;
+  static void* const s_tabTestConstante[6] = {&&lRTestCEqu, &&lRTestCNequ, &&lRTestCBelow,
+                                              &&lRTestCAequ, &&lRTestCAbove, &&lRTestCBequ};
+  static void* const s_tabTestLocale[6] = {&&lRTestLEqu, &&lRTestLNequ, &&lRTestLBelow,
+                                           &&lRTestLAequ, &&lRTestLAbove, &&lRTestLBequ};
+  static void* const s_tabCumul8[5] = {&&lRCumul8Constante, &&lRCumul8Locale4, &&lRCumul8Locale8,
+                                       &&lRCumul8ElementLocale, &&lRCumul8ElementConstante};
+  static void* const s_tabCumul4[5] = {&&lRCumul4Constante, &&lRCumul4Locale4, &&lRCumul4Locale8,
+                                       &&lRCumul4ElementLocale, &&lRCumul4ElementConstante};
 
 // The next instruction: the opcode at pc, inside the code; its own code
 // when the loop knows it and its entry is its handler's (its kind in
@@ -349,26 +513,67 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
 #define VJ_LOCALE(i) (static_cast<unsigned int>(i) < nNbLocales ? ppclLocales[static_cast<unsigned int>(i)] : nullptr)
 // Whether the opcode at q (before pbyFin) is the loop's instruction K.
 #define VJ_EST(q, K) (ptabGenre[*(q)].load(std::memory_order_relaxed) == (K))
-#define VJ_DRAPEAU_SUIVANTE()                                        \
+// The slot of the resolved step at q: a resolved step is 8 bytes long at
+// least, so that those of a loop of up to 256 bytes each have their own.
+#define VJ_INDICE_PAS(q) static_cast<unsigned int>((reinterpret_cast<std::uintptr_t>(q) >> 3) & (kNB_PAS_RESOLUS - 1))
+// The next step: the resolved one at pc, else the next instruction.
+#define VJ_PAS_SUIVANT()                                                          \
+  do {                                                                            \
+    const unsigned int nIndicePas = VJ_INDICE_PAS(pc);                            \
+    pstPas = &ptabPas[nIndicePas];                                                \
+    if (((nPasResolus >> nIndicePas) & 1u) != 0 && pstPas->pc == pc) goto* pstPas->pEtiquette; \
+    VJ_SUIVANTE();                                                                \
+  } while (false)
+// The run flag, then the next instruction (no step is resolved yet: the
+// start of the run and after a handler).
+#define VJ_DRAPEAU_INSTRUCTION()                                     \
   do {                                                               \
     if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;    \
     VJ_SUIVANTE();                                                   \
   } while (false)
+// The run flag, then the next step (at a jump).
+#define VJ_DRAPEAU_SUIVANTE()                                                               \
+  do {                                                                                      \
+    if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;                           \
+    if (gnGenerationGenres.load(std::memory_order_relaxed) != nGenerationGenres) [[unlikely]] { \
+      nGenerationGenres = gnGenerationGenres.load(std::memory_order_relaxed);               \
+      nPasResolus = 0;                                                                      \
+    }                                                                                       \
+    VJ_PAS_SUIVANT();                                                                       \
+  } while (false)
+// The step starting at pc resolved: its code, what it reads and where it
+// goes.
+#define VJ_RESOUT(pEtiquette_, pbyA_, pbyB_, pObjet_, pcSuite_, pcSaut_, n_, bSoustrait_) \
+  do {                                                                                     \
+    const unsigned int nIndicePas = VJ_INDICE_PAS(pc);                                     \
+    STPasResolu& stPas = ptabPas[nIndicePas];                                              \
+    stPas.pc = pc;                                                                         \
+    stPas.pEtiquette = (pEtiquette_);                                                      \
+    stPas.pbyA = (pbyA_);                                                                  \
+    stPas.pbyB = (pbyB_);                                                                  \
+    stPas.pObjet = (pObjet_);                                                              \
+    stPas.pcSuite = (pcSuite_);                                                            \
+    stPas.pcSaut = (pcSaut_);                                                              \
+    stPas.n = (n_);                                                                        \
+    stPas.bSoustrait = (bSoustrait_);                                                      \
+    nPasResolus |= 1u << nIndicePas;                                                       \
+  } while (false)
 
-  VJ_DRAPEAU_SUIVANTE();
+  VJ_DRAPEAU_INSTRUCTION();
 
 lHorsLimite:
   pclFrame->m_pbyCode = pc;
   m_pclSommetPile = pSommet;
   ++m_nGenerationGarde;
   __CodeHorsLimite(pclFrame);
+  nPasResolus = 0;
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
   pbyFin = pclFrame->m_pbyFinCode;
   ppclLocales = pclFrame->ppclGetVariablesDeclarees();
   nNbLocales = pclFrame->nGetNbVariableDeclaree();
   bSuite = pbyDebut + nTaille == pbyFin;
-  VJ_DRAPEAU_SUIVANTE();
+  VJ_DRAPEAU_INSTRUCTION();
 
 lGeneral : {
   // The handler, on the frame and the machine as the loop leaves them.
@@ -412,6 +617,7 @@ lApresGestionnaire : {
   if (static_cast<std::size_t>(m_pclSommetPile - m_pclDebutPile) > nNiveauxMax) [[unlikely]] {
     __PileHorsBornes(pclFrame);
   }
+  nPasResolus = 0;
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
   pbyFin = pclFrame->m_pbyFinCode;
@@ -420,7 +626,7 @@ lApresGestionnaire : {
   bSuite = pbyDebut + nTaille == pbyFin;
   ptabGenre = ptabGenreRapide != nullptr && m_pTabInst == pTabRapide && m_pclCodeExec == pclFrame ? ptabGenreRapide
                                                                                                    : s_tabAucune;
-  VJ_DRAPEAU_SUIVANTE();
+  VJ_DRAPEAU_INSTRUCTION();
 }
 
 lPushInt : {
@@ -457,17 +663,57 @@ lPushVarLocI4 : {
     // The test of a counted loop: a compare-and-branch.
     if (nReste >= 12 && eSuite >= RAPIDE_EQUI4_IF && eSuite <= RAPIDE_BEQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT)) {
       const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
-      bool b = false;
-      switch (eSuite) {
-        case RAPIDE_EQUI4_IF: b = n == r; break;
-        case RAPIDE_NEQUI4_IF: b = n != r; break;
-        case RAPIDE_BELOWI4_IF: b = n < r; break;
-        case RAPIDE_AEQUI4_IF: b = n >= r; break;
-        case RAPIDE_ABOVEI4_IF: b = n > r; break;
-        default: b = n <= r; break;
-      }
-      pc = b ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
+      u8* const pcSuite = q2 + 5;
+      u8* const pcSaut = q2 + 5 + LitOperande<i32>(q2 + 1);
+      VJ_RESOUT(s_tabTestConstante[eSuite - RAPIDE_EQUI4_IF], static_cast<CVariable*>(pclVariable)->pbyGetMemoire(),
+                nullptr, nullptr, pcSuite, pcSaut, r, false);
+      pc = bRelation(eSuite, n, r) ? pcSuite : pcSaut;
       VJ_DRAPEAU_SUIVANTE();
+    }
+    // The test of a loop against another local: PushVarLocI4 y, then the
+    // compare-and-branch (the two pushes fit below the limit).
+    if (nReste >= 10 && VJ_EST(q1, RAPIDE_PUSHVARLOCI4) && pSommet + 1 < pclLimite) {
+      const unsigned int eTest = ptabGenre[q1[3]].load(std::memory_order_relaxed);
+      CGeneriqueObjet* pclDroite = VJ_LOCALE(LitOperande<u16>(q1 + 1));
+      if (eTest >= RAPIDE_EQUI4_IF && eTest <= RAPIDE_BEQUI4_IF && pclDroite != nullptr && bLocaleEntier4(pclDroite)) {
+        i32 r;
+        std::memcpy(&r, static_cast<CVariable*>(pclDroite)->pbyGetMemoire(), sizeof r);
+        u8* const pcSuite = q1 + 8;
+        u8* const pcSaut = q1 + 8 + LitOperande<i32>(q1 + 4);
+        VJ_RESOUT(s_tabTestLocale[eTest - RAPIDE_EQUI4_IF], static_cast<CVariable*>(pclVariable)->pbyGetMemoire(),
+                  static_cast<CVariable*>(pclDroite)->pbyGetMemoire(), nullptr, pcSuite, pcSaut, 0, false);
+        pc = bRelation(eTest, n, r) ? pcSuite : pcSaut;
+        VJ_DRAPEAU_SUIVANTE();
+      }
+    }
+    // A sum into this I4 local: a term (pbyTermeEntier), an addition or a
+    // subtraction, StoVarLoc of the local; the result stored when it fits,
+    // else the handlers report the overflow (the pushes fit below the limit).
+    // (A constant term is followed by the operation at q2, then the store.)
+    const unsigned int eTerme = ptabGenre[*q1].load(std::memory_order_relaxed);
+    const bool bCumulPossible =
+        eTerme == RAPIDE_PUSHINT
+            ? (eSuite == RAPIDE_ADD || eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUB || eSuite == RAPIDE_SUBI4) &&
+                  nReste >= 9 && ptabGenre[q2[1]].load(std::memory_order_relaxed) == RAPIDE_STOVARLOC
+            : eTerme == RAPIDE_PUSHVARLOCI4 || eTerme == RAPIDE_PUSHVARLOC;
+    if (bCumulPossible && pSommet + 2 < pclLimite) {
+      i64 t = 0;
+      STTerme stTerme;
+      u8* const qFin = pbyTermeEntier(q1, pbyFin, ptabGenre, ppclLocales, nNbLocales, &t, &stTerme);
+      const unsigned int eOperation =
+          qFin != nullptr ? eFinCumul(qFin, pbyFin, ptabGenre, LitOperande<u16>(p)) : RAPIDE_AUCUNE;
+      auto* pclCible = static_cast<CVariable*>(pclVariable);
+      if (eOperation != RAPIDE_AUCUNE && pclCible->clGetType().wGetTypeMasque() == 8 && pclCible->bValeurDirecte()) {
+        const i64 v = nCumul(eOperation, n, t);
+        if (v >= std::numeric_limits<i32>::min() && v <= std::numeric_limits<i32>::max()) {
+          VJ_RESOUT(s_tabCumul4[stTerme.eGenre], pclCible->pbyGetMemoire(), stTerme.pby, stTerme.pclTableau, qFin + 4,
+                    nullptr, stTerme.n, eOperation == RAPIDE_SUB || eOperation == RAPIDE_SUBI4);
+          const auto m = static_cast<i32>(v);
+          std::memcpy(pclCible->pbyGetMemoire(), &m, sizeof m);
+          pc = qFin + 4;
+          VJ_PAS_SUIVANT();
+        }
+      }
     }
     // A local plus or minus a constant: the I8 the I4 addition gives (the
     // two pushes fit below the limit, as they would one by one).
@@ -496,14 +742,17 @@ lDecVarLocI4 : {
   u32 n;
   std::memcpy(&n, pbyMemoire, sizeof n);
   // Wraps on 32 bits, as the handlers do.
-  n += eGenre == RAPIDE_INCVARLOCI4 ? 1u : 0xFFFFFFFFu;
+  const u32 nPas = eGenre == RAPIDE_INCVARLOCI4 ? 1u : 0xFFFFFFFFu;
+  n += nPas;
   std::memcpy(pbyMemoire, &n, sizeof n);
-  pc = p + 2;
   // The end of a counted loop's body: the jump back in the same step.
-  if (bSuite && nReste >= 7 && VJ_EST(pc, RAPIDE_JUMP)) {
-    pc = pc + 5 + LitOperande<i32>(pc + 1);
+  if (bSuite && nReste >= 7 && VJ_EST(p + 2, RAPIDE_JUMP)) {
+    u8* const pcSaut = p + 7 + LitOperande<i32>(p + 3);
+    VJ_RESOUT(&&lRIncSaut, pbyMemoire, nullptr, nullptr, nullptr, pcSaut, nPas, false);
+    pc = pcSaut;
     VJ_DRAPEAU_SUIVANTE();
   }
+  pc = p + 2;
   VJ_SUIVANTE();
 }
 
@@ -523,26 +772,41 @@ lPushVarLoc : {
   auto* pclVariable = static_cast<CVariable*>(pclObjet);
   if (!pclVariable->bValeurDirecte()) goto lGeneral;
   const u16 w = pclVariable->clGetType().wGetTypeMasque();
-  // An I8 variable plus a 32-bit local into itself: PushVarLoc x,
-  // PushVarLocI4 y, Add, StoVarLoc x. The sum wraps on 64 bits and goes
-  // back into x whatever its width; the slots it would push and pop are
-  // left as they were, above the top.
-  if (w == 9 && bSuite && nReste >= 9) {
-    u8* const q1 = p + 2;
-    u8* const q2 = q1 + 3;
-    u8* const q3 = q2 + 1;
-    if (VJ_EST(q1, RAPIDE_PUSHVARLOCI4) && VJ_EST(q2, RAPIDE_ADD) && VJ_EST(q3, RAPIDE_STOVARLOC) &&
-        LitOperande<u16>(q3 + 1) == LitOperande<u16>(p)) {
-      CGeneriqueObjet* pclTerme = VJ_LOCALE(LitOperande<u16>(q1 + 1));
-      if (pclTerme != nullptr && bLocaleEntier4(pclTerme)) {
-        i32 n;
-        std::memcpy(&n, static_cast<CVariable*>(pclTerme)->pbyGetMemoire(), sizeof n);
-        u64 v;
-        std::memcpy(&v, pclVariable->pbyGetMemoire(), sizeof v);
-        v += static_cast<u64>(static_cast<i64>(n));
-        std::memcpy(pclVariable->pbyGetMemoire(), &v, sizeof v);
-        pc = q3 + 3;
-        VJ_SUIVANTE();
+  // A sum into an I4 or I8 variable x: PushVarLoc x, an integer term
+  // (pbyTermeEntier), an addition or a subtraction, StoVarLoc x. The
+  // result wraps on 64 bits and goes back into x, an I4 only when it fits
+  // (else the handlers report the overflow); the slots it would push and
+  // pop are left as they were, above the top (they fit below the limit, as
+  // they would one by one).
+  if ((w == 9 || w == 8) && bSuite && nReste >= 9 && pSommet + 2 < pclLimite) {
+    i64 t = 0;
+    STTerme stTerme;
+    u8* const qFin = pbyTermeEntier(p + 2, pbyFin, ptabGenre, ppclLocales, nNbLocales, &t, &stTerme);
+    const unsigned int eOperation =
+        qFin != nullptr ? eFinCumul(qFin, pbyFin, ptabGenre, LitOperande<u16>(p)) : RAPIDE_AUCUNE;
+    if (eOperation != RAPIDE_AUCUNE) {
+      unsigned char* const pbyMemoire = pclVariable->pbyGetMemoire();
+      const bool bSoustrait = eOperation == RAPIDE_SUB || eOperation == RAPIDE_SUBI4;
+      if (w == 9) {
+        VJ_RESOUT(s_tabCumul8[stTerme.eGenre], pbyMemoire, stTerme.pby, stTerme.pclTableau, qFin + 4, nullptr,
+                  stTerme.n, bSoustrait);
+        i64 x;
+        std::memcpy(&x, pbyMemoire, sizeof x);
+        x = nCumul(eOperation, x, t);
+        std::memcpy(pbyMemoire, &x, sizeof x);
+        pc = qFin + 4;
+        VJ_PAS_SUIVANT();
+      }
+      i32 x;
+      std::memcpy(&x, pbyMemoire, sizeof x);
+      const i64 v = nCumul(eOperation, x, t);
+      if (v >= std::numeric_limits<i32>::min() && v <= std::numeric_limits<i32>::max()) {
+        VJ_RESOUT(s_tabCumul4[stTerme.eGenre], pbyMemoire, stTerme.pby, stTerme.pclTableau, qFin + 4, nullptr,
+                  stTerme.n, bSoustrait);
+        x = static_cast<i32>(v);
+        std::memcpy(pbyMemoire, &x, sizeof x);
+        pc = qFin + 4;
+        VJ_PAS_SUIVANT();
       }
     }
   }
@@ -560,6 +824,25 @@ lPushVarLoc : {
   } else {
     goto lGeneral;
   }
+  ++pSommet;
+  pc = p + 2;
+  VJ_SUIVANTE();
+}
+
+lPushVarLocSTRW : {
+  // A wide string local: its shared string pushed with one holder more, as
+  // the handler pushes it; a fixed-length string and any other local are
+  // the handler's.
+  if (nReste < 2 || pSommet >= pclLimite) goto lGeneral;
+  CGeneriqueObjet* pclObjet = VJ_LOCALE(LitOperande<u16>(p));
+  if (pclObjet == nullptr || pclObjet->eGetType() != CGeneriqueObjet::TYPE_VARIABLE) goto lGeneral;
+  auto* pclVariable = static_cast<CVariable*>(pclObjet);
+  if (pclVariable->clGetType().wGetTypeMasque() != 16 || pclVariable->clGetType().dwGetExtra() != 0) goto lGeneral;
+  void* pChaine = nullptr;
+  std::memcpy(&pChaine, pclVariable->pbyGetMemoire(), sizeof pChaine);
+  strblock::Partage(pChaine);
+  pSommet->SetTypeSimple(16, true);
+  pSommet->SetPointeur(pChaine);
   ++pSommet;
   pc = p + 2;
   VJ_SUIVANTE();
@@ -663,6 +946,151 @@ lPushSubElem:
   // (Alone, the handler's own read.)
   goto lGeneral;
 
+lForLocalIntNext : {
+  // The next turn of a counted loop whose integer counter is neither its
+  // limit nor its step: the step added and the jump back. The loop's end,
+  // a counter that would leave the 32-bit range and every other case are
+  // the handler's, which then does the whole step itself.
+  if (nReste < 4) goto lGeneral;
+  const CContexteBoucle& clBoucle = m_clContexteBoucle;
+  i32* const pnCompteur = clBoucle.m_pnCompteur;
+  const i32* const pnPas = clBoucle.m_pnPas;
+  const i32* const pnLimite = clBoucle.m_pnLimite;
+  if (pnCompteur == nullptr || pnPas == nullptr || pnLimite == nullptr || pnCompteur == pnPas ||
+      pnCompteur == pnLimite) {
+    goto lGeneral;
+  }
+  const i32 nPas = *pnPas;
+  const i64 n = static_cast<i64>(*pnCompteur) + nPas;
+  if (n > std::numeric_limits<i32>::max() || n < std::numeric_limits<i32>::min() ||
+      !(nPas < 1 ? n >= *pnLimite : n <= *pnLimite)) {
+    goto lGeneral;
+  }
+  u8* const pcSaut = p + 4 + LitOperande<i32>(p);
+  VJ_RESOUT(&&lRBoucleSuivante, reinterpret_cast<unsigned char*>(pnCompteur),
+            reinterpret_cast<unsigned char*>(const_cast<i32*>(pnPas)), pnLimite, nullptr, pcSaut, 0, false);
+  *pnCompteur = static_cast<i32>(n);
+  pc = pcSaut;
+  VJ_DRAPEAU_SUIVANTE();
+}
+
+  // ---- Resolved steps ----------------------------------------------------------------
+  // Each runs on what its first run found and checks what may have changed
+  // since: the stack's top against the limit as its first run did, the
+  // values it reads; when one of them is not what the step can take, the
+  // instructions at pc run as usual (lRate), which then do what their
+  // handlers do.
+
+lRate:
+  VJ_SUIVANTE();
+
+#define VJ_TEST_RESOLU(NOM, OP)                                                  \
+  lRTestC##NOM : {                                                               \
+    if (pSommet >= pclLimite) goto lRate;                                        \
+    i32 l;                                                                       \
+    std::memcpy(&l, pstPas->pbyA, sizeof l);                                     \
+    pc = l OP static_cast<i32>(pstPas->n) ? pstPas->pcSuite : pstPas->pcSaut;    \
+    VJ_DRAPEAU_SUIVANTE();                                                       \
+  }                                                                              \
+  lRTestL##NOM : {                                                               \
+    if (pSommet + 1 >= pclLimite) goto lRate;                                    \
+    i32 l, r;                                                                    \
+    std::memcpy(&l, pstPas->pbyA, sizeof l);                                     \
+    std::memcpy(&r, pstPas->pbyB, sizeof r);                                     \
+    pc = l OP r ? pstPas->pcSuite : pstPas->pcSaut;                              \
+    VJ_DRAPEAU_SUIVANTE();                                                       \
+  }
+  VJ_TEST_RESOLU(Equ, ==)
+  VJ_TEST_RESOLU(Nequ, !=)
+  VJ_TEST_RESOLU(Below, <)
+  VJ_TEST_RESOLU(Aequ, >=)
+  VJ_TEST_RESOLU(Above, >)
+  VJ_TEST_RESOLU(Bequ, <=)
+#undef VJ_TEST_RESOLU
+
+  // The term t of a sum, where its first run found it.
+#define VJ_TERME_CONSTANTE() t = pstPas->n;
+#define VJ_TERME_LOCALE4()                          \
+  {                                                 \
+    i32 m;                                          \
+    std::memcpy(&m, pstPas->pbyB, sizeof m);        \
+    t = m;                                          \
+  }
+#define VJ_TERME_LOCALE8() std::memcpy(&t, pstPas->pbyB, sizeof t);
+#define VJ_TERME_ELEMENTLOCALE()                                                                       \
+  {                                                                                                    \
+    i32 k;                                                                                             \
+    std::memcpy(&k, pstPas->pbyB, sizeof k);                                                           \
+    if (!CObjetTableau::s_bLitEntierSimple(static_cast<const CObjetTableau*>(pstPas->pObjet), k, &t)) { \
+      goto lRate;                                                                                      \
+    }                                                                                                  \
+  }
+#define VJ_TERME_ELEMENTCONSTANTE()                                                               \
+  if (!CObjetTableau::s_bLitEntierSimple(static_cast<const CObjetTableau*>(pstPas->pObjet),       \
+                                         static_cast<i32>(pstPas->n), &t)) {                      \
+    goto lRate;                                                                                   \
+  }
+#define VJ_CUMUL_RESOLU(NOM, TERME)                                                                      \
+  lRCumul8##NOM : {                                                                                      \
+    if (pSommet + 2 >= pclLimite) goto lRate;                                                            \
+    i64 t = 0;                                                                                           \
+    TERME()                                                                                              \
+    u64 x;                                                                                               \
+    std::memcpy(&x, pstPas->pbyA, sizeof x);                                                             \
+    x = pstPas->bSoustrait ? x - static_cast<u64>(t) : x + static_cast<u64>(t);                          \
+    std::memcpy(pstPas->pbyA, &x, sizeof x);                                                             \
+    pc = pstPas->pcSuite;                                                                                \
+    VJ_PAS_SUIVANT();                                                                                    \
+  }                                                                                                      \
+  lRCumul4##NOM : {                                                                                      \
+    if (pSommet + 2 >= pclLimite) goto lRate;                                                            \
+    i64 t = 0;                                                                                           \
+    TERME()                                                                                              \
+    i32 x;                                                                                               \
+    std::memcpy(&x, pstPas->pbyA, sizeof x);                                                             \
+    const auto u = static_cast<u64>(static_cast<i64>(x));                                                \
+    const auto v = static_cast<i64>(pstPas->bSoustrait ? u - static_cast<u64>(t) : u + static_cast<u64>(t)); \
+    if (v < std::numeric_limits<i32>::min() || v > std::numeric_limits<i32>::max()) goto lRate;          \
+    x = static_cast<i32>(v);                                                                             \
+    std::memcpy(pstPas->pbyA, &x, sizeof x);                                                             \
+    pc = pstPas->pcSuite;                                                                                \
+    VJ_PAS_SUIVANT();                                                                                    \
+  }
+  VJ_CUMUL_RESOLU(Constante, VJ_TERME_CONSTANTE)
+  VJ_CUMUL_RESOLU(Locale4, VJ_TERME_LOCALE4)
+  VJ_CUMUL_RESOLU(Locale8, VJ_TERME_LOCALE8)
+  VJ_CUMUL_RESOLU(ElementLocale, VJ_TERME_ELEMENTLOCALE)
+  VJ_CUMUL_RESOLU(ElementConstante, VJ_TERME_ELEMENTCONSTANTE)
+#undef VJ_CUMUL_RESOLU
+#undef VJ_TERME_CONSTANTE
+#undef VJ_TERME_LOCALE4
+#undef VJ_TERME_LOCALE8
+#undef VJ_TERME_ELEMENTLOCALE
+#undef VJ_TERME_ELEMENTCONSTANTE
+
+lRIncSaut : {
+  u32 n;
+  std::memcpy(&n, pstPas->pbyA, sizeof n);
+  n += static_cast<u32>(pstPas->n);
+  std::memcpy(pstPas->pbyA, &n, sizeof n);
+  pc = pstPas->pcSaut;
+  VJ_DRAPEAU_SUIVANTE();
+}
+
+lRBoucleSuivante : {
+  auto* const pnCompteur = reinterpret_cast<i32*>(pstPas->pbyA);
+  const i32 nPas = *reinterpret_cast<const i32*>(pstPas->pbyB);
+  const i64 n = static_cast<i64>(*pnCompteur) + nPas;
+  const i32 nLimite = *static_cast<const i32*>(pstPas->pObjet);
+  if (n > std::numeric_limits<i32>::max() || n < std::numeric_limits<i32>::min() ||
+      !(nPas < 1 ? n >= nLimite : n <= nLimite)) {
+    goto lRate;
+  }
+  *pnCompteur = static_cast<i32>(n);
+  pc = pstPas->pcSaut;
+  VJ_DRAPEAU_SUIVANTE();
+}
+
 lReturn : {
   // The handler's common road: a value that is neither a value object nor
   // several values moved from the top into the return slot, which holds
@@ -686,7 +1114,11 @@ lReturn : {
   goto lFin;
 }
 
+#undef VJ_RESOUT
 #undef VJ_DRAPEAU_SUIVANTE
+#undef VJ_DRAPEAU_INSTRUCTION
+#undef VJ_PAS_SUIVANT
+#undef VJ_INDICE_PAS
 #undef VJ_LOCALE
 #undef VJ_EST
 #undef VJ_SUIVANTE

@@ -36,6 +36,7 @@
 #include "util/platform/VJTypes.h"
 #include "vm/types/CComparaison.h"
 #include "vm/types/CKLCommunArray.h"
+#include "vm/types/CompteMT.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/utilities/CXTri.h"
 
@@ -360,6 +361,31 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   // index outside the size): the general read then answers, with its
   // check and its errors.
   static bool s_bEmpileElementSimple(CObjetTableau* pclTableau, i32 nIndice, CSLevel* pclNiveau);
+  // The same element of 4- or 8-byte integers read where it lies, for the
+  // run loop that adds it at once: its value. False, nothing done, wherever
+  // s_bEmpileElementSimple declines and for the other element types.
+  static bool s_bLitEntierSimple(const CObjetTableau* pclTableau, i32 nIndice, i64* pn) noexcept {
+    if (pclTableau->m_wEtat != kETAT_VALIDE || pclTableau->nGetNbDim() != 1 || pclTableau->m_pbyStockage == nullptr ||
+        ((pclTableau->m_nFlags & kFLAG_PARTAGE) != 0 && bMTEnCours())) {
+      return false;
+    }
+    const i64 p = static_cast<i64>(nIndice) - 1;
+    if (p < 0 || p >= pclTableau->nGetDim(0)) return false;
+    const unsigned char* pby = pclTableau->m_pbyStockage + p * pclTableau->m_anPas[0] * pclTableau->nGetTailleElement();
+    switch (pclTableau->clGetTypeElement().wGetTypeMasque()) {
+      case 8: {
+        i32 n;
+        std::memcpy(&n, pby, sizeof n);
+        *pn = n;
+        return true;
+      }
+      case 9:
+        std::memcpy(pn, pby, sizeof *pn);
+        return true;
+      default:
+        return false;
+    }
+  }
   // FOR EACH over a fixed array (its description and inline memory; 1132
   // without them) or over a dynamic array. One reference for the caller.
   static CGeneriquePourTout* pclCreePourToutFixe(const CKLCommunArray* pclDescription, unsigned char* pbyMemoire,

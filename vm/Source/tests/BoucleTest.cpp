@@ -295,6 +295,21 @@ TEST_F(Boucle, ForEachByReferenceLeavesTheLastAcceptedElementInTheVariable) {
   }
 }
 
+TEST_F(Boucle, ASumOverTheElementsByReferenceReadsTheElementOfEachTurn) {
+  // FOR EACH x OF t by reference: s = s + x, a step the loop resolves with
+  // the element variable's memory, run again through a jump after the next
+  // element is given: each turn reads its own element.
+  CTableauEntiers t({1, 20, 300});
+  CProgrammeAsm p(
+      ".locale x I4\n.locale s I4\n PushInt 0\n StoVarLoc s\n"
+      " ParcoursPremier b:1 w:0x1 w:x w:0xFFFF q:0 q:0 q:0 j:fin\n"
+      "corps:\n PushVarLoc s\n PushVarLocI4 x\n AddI4\n StoVarLoc s\n ParcoursSuivant b:1 j:saut\n"
+      "fin:\n PushVarLocI4 s\n Return\n"
+      "saut:\n Jump corps\n");
+  EXPECT_EQ(clExecute(p, t.pcl()).Lit<i32>(), 321) << sDebug();
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+}
+
 TEST_F(Boucle, AnEmptyValueSkipsTheBodyAndLeavesTheVariable) {
   CTableauEntiers t({});
   CProgrammeAsm p(".locale x I4\n PushInt 7\n StoVarLoc x\n"

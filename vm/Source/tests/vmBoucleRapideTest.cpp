@@ -2,22 +2,30 @@
 // integer arithmetic at the edges of the 32-bit range, assignments between
 // the integer widths, the compare-and-branch forms, pushes of locals; an
 // entry of the table replaced by another handler is obeyed at once, also
-// when a handler of the same run replaces it; a return moves its value into
-// the result and gives the stack back; an operand cut by the end of the code
-// is the damaged-code report.
+// when a handler of the same run replaces it, or another thread while the
+// loop turns on steps it resolved; a resolved step reads again the locals a
+// handler changed; a return moves its value into the result and gives the
+// stack back; an operand cut by the end of the code is the damaged-code
+// report.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CServicesValeurVM.h"
 
 namespace vj {
 namespace {
@@ -170,6 +178,122 @@ TEST_F(BoucleRapide, UneLocalePlusOuMoinsUneConstanteDonneLI8DeLAdditionI4) {
   }
 }
 
+// The entries of the additions and subtractions, each replaced for a scope
+// by a call of the entry it replaces: the same handlers, which the loop
+// then no longer runs itself nor as part of a longer step.
+PFNINST g_tabAvant[4] = {};
+template <int K>
+void InstDelegue(CVM* pclVM) {
+  g_tabAvant[K](pclVM);
+}
+class CSansFormesRapides {
+ public:
+  CSansFormesRapides() {
+    const char* tabNom[4] = {"Inst_Add", "Inst_AddI4", "Inst_Sub", "Inst_SubI4"};
+    const PFNINST tabDelegue[4] = {&InstDelegue<0>, &InstDelegue<1>, &InstDelegue<2>, &InstDelegue<3>};
+    for (int k = 0; k < 4; ++k) {
+      const auto nOpcode = static_cast<u8>(nChercheOpcode(GENERATION_17_N, tabNom[k]));
+      g_tabAvant[k] = gpTabInst_17_N[nOpcode].load();
+      m_tabRemplacees.push_back(std::make_unique<test::CEntreeRemplacee>(gpTabInst_17_N, nOpcode, tabDelegue[k]));
+    }
+  }
+
+ private:
+  std::vector<std::unique_ptr<test::CEntreeRemplacee>> m_tabRemplacees;
+};
+
+// What a run gave: its answer, the error reported, the result's type and
+// value.
+struct STIssue {
+  bool bExecute;
+  u32 nErreur;
+  u16 wType;
+  i64 nValeur;
+  bool operator==(const STIssue&) const = default;
+};
+
+TEST_F(BoucleRapide, UneSommeDansUneLocaleDonneCeQueDonnentLesGestionnaires) {
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  // x = x op term for x an I4 or an I8, each term the loop reads at once
+  // (a constant, locals of 4 and 8 bytes, elements of arrays of I4 and of
+  // I8 at a local or constant index), at the edges of the 32-bit range and
+  // past the array's ends. g = 2^31, y = -3, i = 2, t = {2147483647, -5, 7},
+  // u = {2^31, 2^62, -1}.
+  const char* tabCible[] = {"I4 PushVarLocI4", "I4 PushVarLoc", "I8 PushVarLoc"};
+  const char* tabDepart[] = {"PushInt 5", "PushInt 2147483647", "PushInt -2147483648", "PushVarLoc g"};
+  const char* tabTerme[] = {"PushInt 1",      "PushInt -7",     "PushVarLocI4 y", "PushVarLoc y",
+                            "PushVarLoc g",   "t PushVarLocI4 i", "t PushInt 1",  "u PushVarLocI4 i",
+                            "u PushInt 3",    "t PushInt 4",    "u PushInt 0"};
+  const char* tabOperation[] = {"Add", "AddI4", "Sub", "SubI4"};
+  int nErreurs = 0;
+  int nSommes = 0;
+  for (const char* pszCible : tabCible) for (const char* pszDepart : tabDepart) for (const char* pszTerme : tabTerme) {
+    for (const char* pszOperation : tabOperation) {
+      const std::string sCible(pszCible);
+      const std::string sType = sCible.substr(0, 2);
+      const std::string sPush = sCible.substr(3) + " x";
+      // "t ..." / "u ...": the element of the array at the index pushed.
+      std::string sTerme = pszTerme;
+      if (sTerme[1] == ' ') sTerme = "PushVarLoc " + sTerme.substr(0, 1) + "\n    " + sTerme.substr(2) + "\n    PushSubElem b:1";
+      CProgrammeAsm p(".locale x " + sType +
+                      "\n.locale y I4\n.locale g I8\n.locale i I4\n"
+                      ".locale t TABLEAU element=I4 dimensions=3\n.locale u TABLEAU element=I8 dimensions=3\n"
+                      "    PushInt 1073741824\n    PushInt 2\n    MulI4\n    StoVarLoc g\n"
+                      "    PushInt -3\n    StoVarLoc y\n    PushInt 2\n    StoVarLoc i\n"
+                      "    PushInt 3\n    InitVar b:3 w:t b:1\n    PushInt 3\n    InitVar b:3 w:u b:1\n"
+                      "    PushInt 2147483647\n    PushVarLoc t\n    PushInt 1\n    StoSubElem b:1\n"
+                      "    PushInt -5\n    PushVarLoc t\n    PushInt 2\n    StoSubElem b:1\n"
+                      "    PushInt 7\n    PushVarLoc t\n    PushInt 3\n    StoSubElem b:1\n"
+                      "    PushVarLoc g\n    PushVarLoc u\n    PushInt 1\n    StoSubElem b:1\n"
+                      "    PushVarLoc g\n    PushVarLoc g\n    Mul\n    PushVarLoc u\n    PushInt 2\n    StoSubElem b:1\n"
+                      "    PushInt -1\n    PushVarLoc u\n    PushInt 3\n    StoSubElem b:1\n"
+                      "    " + pszDepart + "\n    StoVarLoc x\n"
+                      "    " + sPush + "\n    " + sTerme + "\n    " + pszOperation + "\n    StoVarLoc x\n"
+                      "    PushVarLoc x\n    Return\n");
+      const std::string sCas = sCible + " = " + pszDepart + " " + pszOperation + " " + pszTerme;
+      ASSERT_EQ(p.sErreur(), "") << sCas;
+      const auto fIssue = [&] {
+        STIssue st{p.bExecute(m_vm.pcl()), nErreur(), 0, 0};
+        if (st.nErreur == 0) {
+          st.wType = p.clResultat().wGetTypeMasque();
+          st.nValeur = st.wType == 9 ? p.clResultat().Lit<i64>() : p.clResultat().Lit<i32>();
+        }
+        m_vm->RAZ();
+        m_env.m_clThread.m_clErreur.RAZ();
+        m_env.m_clThread.m_nEtatException = 0;
+        return st;
+      };
+      const STIssue stRapide = fIssue();
+      STIssue stGestionnaires{};
+      {
+        CSansFormesRapides clSans;
+        stGestionnaires = fIssue();
+      }
+      EXPECT_EQ(stRapide, stGestionnaires) << sCas << ": " << stRapide.nErreur << " " << stRapide.nValeur
+                                          << " against " << stGestionnaires.nErreur << " " << stGestionnaires.nValeur;
+      (stGestionnaires.nErreur != 0 ? nErreurs : nSommes) += 1;
+    }
+  }
+  // Both kinds of issue were met: overflows and index errors, and sums.
+  EXPECT_GT(nErreurs, 20);
+  EXPECT_GT(nSommes, 100);
+}
+
+// The test of a loop against another local: each relation on (v, w).
+TEST_F(BoucleRapide, LaComparaisonDeDeuxLocalesSauteQuandLaRelationNeTientPas) {
+  const char* tabRelation[] = {"EquI4_If", "NequI4_If", "BelowI4_If", "AequI4_If", "AboveI4_If", "BequI4_If"};
+  const std::pair<int, int> tabValeurs[] = {{1, 2}, {2, 2}, {3, 2}, {-2147483647 - 1, 2147483647}};
+  for (const auto& [l, r] : tabValeurs) {
+    const bool tabTient[6] = {l == r, l != r, l < r, l >= r, l > r, l <= r};
+    for (int k = 0; k < 6; ++k) {
+      CProgrammeAsm p(".locale v I4\n.locale w I4\n    PushInt " + std::to_string(l) + "\n    StoVarLoc v\n    PushInt " +
+                      std::to_string(r) + "\n    StoVarLoc w\n    PushVarLocI4 v\n    PushVarLocI4 w\n    " +
+                      tabRelation[k] + " saut\n    PushInt 1\n    Return\nsaut:\n    PushInt 0\n    Return\n");
+      EXPECT_EQ(clExecute(p).Lit<i32>(), tabTient[k] ? 1 : 0) << l << " " << tabRelation[k] << " " << r;
+    }
+  }
+}
+
 // An I4 addition whose handler was replaced: the right operand dropped.
 void InstAdditionI4SansDroite(CVM* pclVM) { pclVM->bDepileNiveau(1); }
 
@@ -231,6 +355,73 @@ TEST_F(BoucleRapide, UneEntreeRemplaceeEnCoursDeRunEstSuivieALInstructionSuivant
   g_poPushIntRemplace = nullptr;
   // The entry given back is the loop's again.
   EXPECT_EQ(clExecute(pSansPop).Lit<i64>(), 6);
+}
+
+// A Pop whose handler swaps the objects of locals 0 and 1 of the running
+// frame and pops nothing.
+void InstEchangeLocales(CVM* pclVM) {
+  CCodeExec* pclFrame = pclVM->pclGetCodeExec();
+  CGeneriqueObjet* pcl0 = pclFrame->pclGetVariableDeclaree(0);
+  CGeneriqueObjet* pcl1 = pclFrame->pclGetVariableDeclaree(1);
+  pclFrame->SetVariable(0, pcl1, false);
+  pclFrame->SetVariable(1, pcl0, false);
+}
+
+TEST_F(BoucleRapide, UnPasDejaVuRelitSesLocalesApresUnGestionnaire) {
+  // s = s + a three times, a handler between two turns swapping the objects
+  // of a and b: the sum reads the object standing at a's place each turn.
+  const int nPop = nChercheOpcode(GENERATION_17_N, "Inst_Pop");
+  ASSERT_GE(nPop, 0);
+  CProgrammeAsm p(
+      ".locale a I4\n.locale b I4\n.locale s I4\n.locale i I4\n"
+      "    PushInt 100\n    StoVarLoc a\n    PushInt 1\n    StoVarLoc b\n    PushInt 0\n    StoVarLoc s\n"
+      "    PushInt 1\n    StoVarLoc i\n"
+      "boucle:\n    PushVarLocI4 i\n    PushInt 3\n    AboveI4_If corps\n    PushVarLocI4 s\n    Return\n"
+      "corps:\n    PushVarLoc s\n    PushVarLocI4 a\n    AddI4\n    StoVarLoc s\n    Pop\n"
+      "    IncVarLocI4 i\n    Jump boucle\n");
+  test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nPop), &InstEchangeLocales);
+  EXPECT_EQ(clExecute(p).Lit<i32>(), 201);
+}
+
+// An IncVarLocI4 whose handler ends the run (and says it ran).
+std::atomic<bool> g_bFinVue{false};
+void InstFinDeRun(CVM* pclVM) {
+  g_bFinVue.store(true);
+  pclVM->SetModeExecution(MODEEXEC_FIN, false);
+}
+// A Pop that says the run is about to enter its loop.
+std::atomic<bool> g_bDansLaBoucle{false};
+void InstSignaleBoucle(CVM*) { g_bDansLaBoucle.store(true); }
+
+TEST_F(BoucleRapide, UneEntreeRemplaceeParUnAutreThreadEstSuivieAuSautSuivant) {
+  // A loop of steps the loop resolves, with no handler once it turns; the
+  // entry of its IncVarLocI4 replaced from another thread while it turns:
+  // the replaced handler runs at the latest one turn later.
+  const int nPop = nChercheOpcode(GENERATION_17_N, "Inst_Pop");
+  const int nInc = nChercheOpcode(GENERATION_17_N, "Inst_IncVarLocI4");
+  ASSERT_GE(nPop, 0);
+  ASSERT_GE(nInc, 0);
+  CProgrammeAsm p(
+      ".locale i I4\n    PushInt 1\n    StoVarLoc i\n    Pop\n"
+      "boucle:\n    PushVarLocI4 i\n    PushInt 2147483646\n    AboveI4_If corps\n    PushVarLocI4 i\n    Return\n"
+      "corps:\n    IncVarLocI4 i\n    Jump suite\nsuite:\n    IncVarLocI4 i\n    Jump boucle\n");
+  ASSERT_EQ(p.sErreur(), "");
+  g_bFinVue.store(false);
+  g_bDansLaBoucle.store(false);
+  std::optional<test::CEntreeRemplacee> oInc;
+  {
+    test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nPop), &InstSignaleBoucle);
+    std::thread clAutre([&] {
+      while (!g_bDansLaBoucle.load()) std::this_thread::yield();
+      oInc.emplace(gpTabInst_17_N, static_cast<u8>(nInc), &InstFinDeRun);
+    });
+    p.bExecute(m_vm.pcl());
+    clAutre.join();
+  }
+  oInc.reset();
+  EXPECT_TRUE(g_bFinVue.load());
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  m_vm->RAZ();
 }
 
 TEST_F(BoucleRapide, UnRetourDeplaceSaValeurDansLeResultatEtRendLaPile) {
