@@ -429,12 +429,31 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
   __xFinErreur(nErrno, fichiers::MSG_ECRITURE, pszGetNomAffiche());
 }
 
+// A transfer at an offset that the mapping serves as it stands (a one-user
+// file's node or zone) is the copy alone, as the move and the transfer
+// below would make it, without their steps.
 void CDiskFile::xRead(i64 offset, void* buffer, u32 n, u32* got) {
+  if (const u8* p = __pDejaProjete(offset, n, false)) {
+    m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+    std::memcpy(buffer, p, n);
+    m_nOffset = offset + n;
+    m_oFinLue = m_nOffset;
+    if (got != nullptr) *got = n;
+    return;
+  }
   if (offset != m_nOffset) xSeek(offset, SEEK_DEBUT);
   xRead(buffer, n, got);
 }
 
 void CDiskFile::xWrite(i64 offset, const void* data, u32 n, u32* done) {
+  // The block read ahead, when there is one, follows the write below.
+  if (u8* p = m_nLecture == 0 ? __pDejaProjete(offset, n, true) : nullptr) {
+    m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+    std::memcpy(p, data, n);
+    m_nOffset = offset + n;
+    if (done != nullptr) *done = n;
+    return;
+  }
   if (offset != m_nOffset) xSeek(offset, SEEK_DEBUT);
   xWrite(data, n, done);
 }
