@@ -364,6 +364,16 @@ u8* CDiskFile::__pDansLaFenetre(u32 n, bool bEcrire) {
     constexpr u64 kFenetreMin = u64{16} << 20;
     u64 nLongueur = std::max({kFenetreMin, 2 * static_cast<u64>(m_nTailleTenue), nFin});
     nLongueur = (nLongueur + nPage - 1) / nPage * nPage;
+    // Grown with the same protection, the mapping is lengthened: the pages
+    // it reaches already stay reached (a new mapping would fault each again).
+    if (m_pFenetre != nullptr && m_bFenetreEcrite == m_bEcrituresProjetees) {
+      void* p = ::mremap(m_pFenetre, static_cast<size_t>(m_nFenetre), static_cast<size_t>(nLongueur), MREMAP_MAYMOVE);
+      if (p != MAP_FAILED) {
+        m_pFenetre = static_cast<u8*>(p);
+        m_nFenetre = nLongueur;
+        return m_pFenetre + m_nOffset;
+      }
+    }
     __LacheFenetre();
     const int nProtection = m_bEcrituresProjetees ? PROT_READ | PROT_WRITE : PROT_READ;
     void* p = ::mmap(nullptr, static_cast<size_t>(nLongueur), nProtection, MAP_SHARED, m_nDescripteur, 0);
