@@ -4,9 +4,14 @@
 // number of workers. What it watches: the cost per task of building it (its
 // machine, its parameters), handing it to a worker, running it in its own
 // machine and waking its waiter. Both sides have as many workers as the
-// process may use cores; run it on 4 cores:
+// process may use cores (its affinity, read at the start); run it on 4
+// cores, e.g.:
 //
-//   taskset -c 0-3 build/release/bench/bench_taches
+//   taskset -c 2-5 build/release/bench/bench_taches
+//
+// Each side runs three rounds in turns; the best wall time of each is kept.
+// A round starts every task before it awaits the first: all of them are
+// alive at once, their machines with them.
 #include <sched.h>
 
 #include <condition_variable>
@@ -39,7 +44,9 @@ using namespace vj::bench;
 namespace {
 
 // VJ_BENCH_TACHES=n runs n tasks (for an instruction count under
-// callgrind).
+// callgrind). Take the difference of two counts well above the few hundred
+// blocks that ended machines leave for reuse: with fewer tasks most of them
+// find one, which the full run's do not.
 const int kNbTaches = [] {
   const char* psz = std::getenv("VJ_BENCH_TACHES");
   const int n = psz != nullptr ? std::atoi(psz) : 0;

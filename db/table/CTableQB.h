@@ -952,9 +952,13 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // inserts, the number its record will take, so that the duplicate check
   // builds the insert path the key's insert then uses; -1 otherwise.
   i64 m_llAjoutPrevu = -1;
-  // The key values of the record that check worked out, by tree (none
-  // where it did not), which the inserts take instead of working them out again.
-  std::vector<std::unique_ptr<u8[]>> m_tabClesAjout;
+  // The key values the check and the inserts work out, by tree, each in a
+  // buffer the table keeps from one change to the next (CTableQBIndex.cpp:
+  // __pCleDansTampon), and which of them the check worked out for the add
+  // under way, which its inserts take instead of working them out again.
+  std::vector<std::vector<u8>> m_tabTamponsCle;
+  std::vector<u8> m_tabClesAjout;
+  u8* __pCleDansTampon(CDataAccess* pclAccess, std::size_t nArbre, CItem* pclItem, const CRecord* pclRecord);
   // Ends that road: the number forgotten, the keys and every kept path let go.
   void __FinAjoutPrevu();
 };

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CLinkedRecord.h"
@@ -80,8 +81,15 @@ void TQBESansErreur(F f) {
   throw cl;
 }
 
+// A record as a data file's record: a plain one is told by its type alone,
+// without a search of the class tree (asked at every change).
+CRecordQB* pclTQBECommeQB(CRecord* pcl) {
+  if (pcl == nullptr) return nullptr;
+  return typeid(*pcl) == typeid(CRecordQB) ? static_cast<CRecordQB*>(pcl) : dynamic_cast<CRecordQB*>(pcl);
+}
+
 CRecordQB* pclTQBECourant(CDataAccess* pclAccess) {
-  auto* pcl = dynamic_cast<CRecordQB*>(pclAccess->vpclGetCurrentRecord());
+  auto* pcl = pclTQBECommeQB(pclAccess->vpclGetCurrentRecord());
   if (pcl == nullptr) xThrowError(CTableQB::kSOURCE, 40, kQB_ERREUR_GPF);
   return pcl;
 }
@@ -325,7 +333,7 @@ void CTableQB::vxChangeReplicationPath(CDataAccess* pclAccess, const wchar_t* ps
 
 void CTableQB::_xInsertRecord(CDataAccess* pclAccess, CRecord* pclRecord, u64 nOptions, u16* pnVersion, u32* pnTime,
                               const wchar_t* /*pszReplication*/) {
-  auto* pcl = dynamic_cast<CRecordQB*>(pclRecord);
+  auto* pcl = pclTQBECommeQB(pclRecord);
   if (pcl == nullptr) xThrowError(kSOURCE, 41, kQB_ERREUR_GPF);
   // The stamp given back is the record's before the add: an add that
   // undoes itself leaves the record as it was.
@@ -343,15 +351,15 @@ void CTableQB::_xInsertRecordAt(CDataAccess* pclAccess, CRecord* pclPlace, CReco
 
 void CTableQB::_xModifyRecord(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau,
                               const wchar_t* /*pszReplication*/, u64 /*nOptions*/) {
-  auto* pclA = dynamic_cast<CRecordQB*>(pclAncien);
-  auto* pclN = dynamic_cast<CRecordQB*>(pclNouveau);
+  auto* pclA = pclTQBECommeQB(pclAncien);
+  auto* pclN = pclTQBECommeQB(pclNouveau);
   if (pclA == nullptr || pclN == nullptr) xThrowError(kSOURCE, 42, kQB_ERREUR_GPF);
   m_pclFic->xModify(pclAccess, pclA, pclN);
 }
 
 void CTableQB::_xDeleteRecord(CDataAccess* pclAccess, CLinkedRecord* /*pclLinked*/, CRecord* pclRecord,
                               u64 /*nOptions*/, u8 /*by*/, u64 /*nValeur*/, const wchar_t* /*pszReplication*/) {
-  auto* pcl = dynamic_cast<CRecordQB*>(pclRecord);
+  auto* pcl = pclTQBECommeQB(pclRecord);
   if (pcl == nullptr) xThrowError(kSOURCE, 43, kQB_ERREUR_GPF);
   for (const CItem* pclItem : pclGetTableDesc()->tabGetItems())
     if (pclItem->bMemo() && pclItem->bStocke()) std::memset((*pcl)[pclItem->m_nOffset], 0xFF, pclItem->nGetTailleDisque());
@@ -360,13 +368,13 @@ void CTableQB::_xDeleteRecord(CDataAccess* pclAccess, CLinkedRecord* /*pclLinked
 
 void CTableQB::_xCrossRecord(CDataAccess* pclAccess, CLinkedRecord* /*pclLinked*/, CRecord* pclRecord,
                              u64 /*nOptions*/, u8 /*by*/, u64 /*nValeur*/, const wchar_t* /*pszReplication*/) {
-  auto* pcl = dynamic_cast<CRecordQB*>(pclRecord);
+  auto* pcl = pclTQBECommeQB(pclRecord);
   if (pcl == nullptr) xThrowError(kSOURCE, 44, kQB_ERREUR_GPF);
   m_pclFic->xCross(pclAccess, pcl);
 }
 
 void CTableQB::_xUncrossRecord(CDataAccess* pclAccess, CRecord* pclRecord) {
-  auto* pcl = dynamic_cast<CRecordQB*>(pclRecord);
+  auto* pcl = pclTQBECommeQB(pclRecord);
   if (pcl == nullptr) xThrowError(kSOURCE, 45, kQB_ERREUR_GPF);
   m_pclFic->xUncross(pclAccess, pcl);
 }

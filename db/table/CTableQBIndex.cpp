@@ -80,15 +80,15 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
     if (!bTous && !bCTableQBIndexDoublonsItem(pclAccess, pclItem)) continue;
     if (pclAncien != nullptr && !CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclNouveau, pclAncien)) continue;
     CBTree* pclArbre = m_tabBTree[i].get();
-    std::unique_ptr<u8[]> pCle = CTableQBIndexCle(pclAccess, this, pclItem, pclNouveau);
+    const u8* pCle = __pCleDansTampon(pclAccess, i, pclItem, pclNouveau);
     // An add of a record without a number yet: the insert path of its entry
     // tells, when its leaf can, and is kept for the insert with the key.
     bool bTrouve = false;
     const bool bAjout = m_llAjoutPrevu > 0 && pclAncien == nullptr && pclNouveau->vllGetRecnum() == -1;
-    if (bAjout && pclArbre->xbPrepareInsert(pclAccess, pCle.get(), m_llAjoutPrevu, &bTrouve)) {
+    if (bAjout && pclArbre->xbPrepareInsert(pclAccess, pCle, m_llAjoutPrevu, &bTrouve)) {
       if (!bTrouve) {
-        if (m_tabClesAjout.size() < nArbres) m_tabClesAjout.resize(nArbres);
-        m_tabClesAjout[i] = std::move(pCle);
+        if (m_tabClesAjout.size() < nArbres) m_tabClesAjout.resize(nArbres, 0);
+        m_tabClesAjout[i] = 1;
         continue;
       }
     } else {
@@ -96,12 +96,12 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
       // the record number.
       CLastItemKeyBTree clEtat(pclArbre->nGetFullKeyLength());
       i64 n = -1;
-      bTrouve = pclArbre->xbSearch(pclAccess, &n, &clEtat, pCle.get(), true, CBTree::NEIGHBOUR_NONE, 0, true, false, 0);
+      bTrouve = pclArbre->xbSearch(pclAccess, &n, &clEtat, pCle, true, CBTree::NEIGHBOUR_NONE, 0, true, false, 0);
       if (bTrouve && n == pclNouveau->vllGetRecnum()) {
         // The record's own entry: another one of the same value follows it.
         bTrouve = pclArbre->__xbReadNeighbour(pclAccess, &n, &clEtat, CBTree::NEIGHBOUR_NEXT, 1, false, nullptr) &&
                   clEtat.nGetFullKeyLength() >= pclArbre->nGetKeyLength() &&
-                  std::memcmp(clEtat.pGetFullKey(), pCle.get(), pclArbre->nGetKeyLength()) == 0;
+                  std::memcmp(clEtat.pGetFullKey(), pCle, pclArbre->nGetKeyLength()) == 0;
       }
       if (!bTrouve) continue;
     }
@@ -115,9 +115,20 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
   }
 }
 
+u8* CTableQB::__pCleDansTampon(CDataAccess* pclAccess, std::size_t nArbre, CItem* pclItem, const CRecord* pclRecord) {
+  if (m_tabTamponsCle.size() <= nArbre) m_tabTamponsCle.resize(nArbre + 1);
+  std::vector<u8>& tab = m_tabTamponsCle[nArbre];
+  // Sized for the item each time: the description may have changed since.
+  tab.resize(std::max<u32>(pclItem->nGetKeySize(), 1));
+  u8* pby = tab.data();
+  CTableGeneric::xCalculateGenericKeyValue(pclAccess, pclItem, &pby, pclRecord,
+                                           static_cast<int>(vxdwGetCharset(pclAccess)));
+  return pby;
+}
+
 void CTableQB::__FinAjoutPrevu() {
   m_llAjoutPrevu = -1;
-  for (std::unique_ptr<u8[]>& p : m_tabClesAjout) p.reset();
+  std::fill(m_tabClesAjout.begin(), m_tabClesAjout.end(), 0);
   for (const std::unique_ptr<CBTree>& pcl : m_tabBTree)
     if (pcl != nullptr) pcl->ReleasePreparedInsert();
 }
@@ -142,15 +153,15 @@ void CTableQB::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord
       bParcours = pclData != nullptr && (pclData->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) != 0;
     }
     // An add's key the duplicate check worked out for this very record.
-    std::unique_ptr<u8[]> pCle;
-    if (pclAncien == nullptr && m_llAjoutPrevu > 0 && i < m_tabClesAjout.size()) pCle = std::move(m_tabClesAjout[i]);
-    if (pCle == nullptr) pCle = CTableQBIndexCle(pclAccess, this, pclItem, pclNouveau);
+    const bool bPrete = pclAncien == nullptr && m_llAjoutPrevu > 0 && i < m_tabClesAjout.size() && m_tabClesAjout[i] != 0;
+    if (i < m_tabClesAjout.size()) m_tabClesAjout[i] = 0;
+    const u8* pCle = bPrete ? m_tabTamponsCle[i].data() : __pCleDansTampon(pclAccess, i, pclItem, pclNouveau);
     CBTree* pclArbre = m_tabBTree[i].get();
     if (pclAncien == nullptr || CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclNouveau, pclAncien)) {
-      pclArbre->xInsert(pclAccess, pCle.get(), pclNouveau->vllGetRecnum(), bGarde && bParcours ? pclEtat : nullptr);
+      pclArbre->xInsert(pclAccess, pCle, pclNouveau->vllGetRecnum(), bGarde && bParcours ? pclEtat : nullptr);
     } else if (bGarde && pclEtat != nullptr) {
       i64 n = -1;
-      pclArbre->xbSearchExact(pclAccess, &n, pclEtat, pCle.get(), pclNouveau->vllGetRecnum());
+      pclArbre->xbSearchExact(pclAccess, &n, pclEtat, pCle, pclNouveau->vllGetRecnum());
     }
   }
 }

@@ -364,6 +364,16 @@ u8* CDiskFile::__pDansLaFenetre(u32 n, bool bEcrire) {
     constexpr u64 kFenetreMin = u64{16} << 20;
     u64 nLongueur = std::max({kFenetreMin, 2 * static_cast<u64>(m_nTailleTenue), nFin});
     nLongueur = (nLongueur + nPage - 1) / nPage * nPage;
+    // Grown with the same protection, the mapping is lengthened: the pages
+    // it reaches already stay reached (a new mapping would fault each again).
+    if (m_pFenetre != nullptr && m_bFenetreEcrite == m_bEcrituresProjetees) {
+      void* p = ::mremap(m_pFenetre, static_cast<size_t>(m_nFenetre), static_cast<size_t>(nLongueur), MREMAP_MAYMOVE);
+      if (p != MAP_FAILED) {
+        m_pFenetre = static_cast<u8*>(p);
+        m_nFenetre = nLongueur;
+        return m_pFenetre + m_nOffset;
+      }
+    }
     __LacheFenetre();
     const int nProtection = m_bEcrituresProjetees ? PROT_READ | PROT_WRITE : PROT_READ;
     void* p = ::mmap(nullptr, static_cast<size_t>(nLongueur), nProtection, MAP_SHARED, m_nDescripteur, 0);
@@ -429,12 +439,31 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
   __xFinErreur(nErrno, fichiers::MSG_ECRITURE, pszGetNomAffiche());
 }
 
+// A transfer at an offset that the mapping serves as it stands (a one-user
+// file's node or zone) is the copy alone, as the move and the transfer
+// below would make it, without their steps.
 void CDiskFile::xRead(i64 offset, void* buffer, u32 n, u32* got) {
+  if (const u8* p = __pDejaProjete(offset, n, false)) {
+    m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+    std::memcpy(buffer, p, n);
+    m_nOffset = offset + n;
+    m_oFinLue = m_nOffset;
+    if (got != nullptr) *got = n;
+    return;
+  }
   if (offset != m_nOffset) xSeek(offset, SEEK_DEBUT);
   xRead(buffer, n, got);
 }
 
 void CDiskFile::xWrite(i64 offset, const void* data, u32 n, u32* done) {
+  // The block read ahead, when there is one, follows the write below.
+  if (u8* p = m_nLecture == 0 ? __pDejaProjete(offset, n, true) : nullptr) {
+    m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+    std::memcpy(p, data, n);
+    m_nOffset = offset + n;
+    if (done != nullptr) *done = n;
+    return;
+  }
   if (offset != m_nOffset) xSeek(offset, SEEK_DEBUT);
   xWrite(data, n, done);
 }

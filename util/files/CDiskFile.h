@@ -232,6 +232,15 @@ class CDiskFile : public IXStream,
   // The mapped bytes of [m_nOffset, m_nOffset + n), or null; writable ones
   // for bEcrire, where writes go through the mapping.
   u8* __pDansLaFenetre(u32 n, bool bEcrire);
+  // The mapped bytes of [offset, offset + n) where the mapping made already
+  // serves them as it stands (else null: __pDansLaFenetre decides).
+  u8* __pDejaProjete(i64 offset, u32 n, bool bEcrire) const {
+    if (m_pFenetre == nullptr || !m_bTailleTenue || m_bFenetreEcrite != m_bEcrituresProjetees ||
+        (bEcrire && !m_bEcrituresProjetees) || n == 0 || offset < 0 ||
+        offset + static_cast<i64>(n) > m_nTailleTenue || static_cast<u64>(offset) + n > m_nFenetre)
+      return nullptr;
+    return m_pFenetre + offset;
+  }
   void __LacheFenetre();
   wchar_t* m_pszLigne = nullptr;      // pszReadLine's block, owned
   wchar_t* m_pszCurseurLigne = nullptr;

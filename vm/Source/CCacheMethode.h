@@ -69,12 +69,19 @@ class CCacheMethode {
   }
 
  private:
+  // Only the generation is set when the cache is made: an entry is read
+  // past it only once Garde has written it whole. A task's machine is made
+  // for each task, and its 2.9 KB of entries would otherwise be zeroed each
+  // time.
   struct STEntree {
+    STEntree() noexcept {}
     u64 nGeneration = 0;  // 0: empty (the count starts at 1)
-    STCle stCle;
-    const CKLCommunClass::STInfoMethode* pst = nullptr;
-    const CCodeInfo* pclInfo = nullptr;
-    wchar_t szNom[kLONGUEUR_NOM + 1] = {};
+    union {
+      STCle stCle;  // the rest: set by Garde
+    };
+    const CKLCommunClass::STInfoMethode* pst;
+    const CCodeInfo* pclInfo;
+    wchar_t szNom[kLONGUEUR_NOM + 1];
   };
 
   // The call site's name and the real class choose the entry.

@@ -1,0 +1,60 @@
+// The cache of a machine's calls of methods by name.
+#include "vm/Source/CCacheMethode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <new>
+
+namespace vj {
+namespace {
+
+const auto* const kpstMethode = reinterpret_cast<const CKLCommunClass::STInfoMethode*>(std::uintptr_t{0x1000});
+const auto* const kpclInfo = reinterpret_cast<const CCodeInfo*>(std::uintptr_t{0x2000});
+
+CCacheMethode::STCle Cle(std::uintptr_t n) {
+  CCacheMethode::STCle st;
+  st.pReelle = reinterpret_cast<const void*>(n);
+  st.pDepart = reinterpret_cast<const void*>(n + 8);
+  st.pTenue = reinterpret_cast<const void*>(n + 16);
+  st.pContexte = reinterpret_cast<const void*>(n + 24);
+  return st;
+}
+
+// A cache made in the bytes of one that was full (a machine built in the
+// block of an ended one) finds nothing of what the former one kept, then
+// keeps and finds its own entries.
+TEST(CacheMethode, ACacheMadeOverAFullOneFindsNothingOfIt) {
+  static const wchar_t* const tabNom[] = {L"M", L"Calcule", L"Un_nom_de_trente_et_un_signes__", L"Autre"};
+  alignas(CCacheMethode) unsigned char tabOctet[sizeof(CCacheMethode)];
+  auto* pcl = new (tabOctet) CCacheMethode;
+  const u64 nGeneration = nGenerationResolution();
+  for (std::uintptr_t i = 0; i < 64; ++i) {
+    const wchar_t* psz = tabNom[i % 4];
+    pcl->Garde(psz, Cle(0x10000 + 0x40 * i), nGeneration, kpstMethode, kpclInfo);
+  }
+  const CKLCommunClass::STInfoMethode* pst = nullptr;
+  const CCodeInfo* pclInfo = nullptr;
+  int nTrouve = 0;
+  for (std::uintptr_t i = 0; i < 64; ++i) {
+    if (pcl->bCherche(tabNom[i % 4], Cle(0x10000 + 0x40 * i), pst, pclInfo)) ++nTrouve;
+  }
+  ASSERT_GT(nTrouve, 0);
+  pcl->~CCacheMethode();
+  pcl = new (tabOctet) CCacheMethode;
+  for (std::uintptr_t i = 0; i < 64; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(pcl->bCherche(tabNom[i % 4], Cle(0x10000 + 0x40 * i), pst, pclInfo));
+  }
+  pcl->Garde(tabNom[1], Cle(0x90000), nGeneration, kpstMethode, kpclInfo);
+  pst = nullptr;
+  pclInfo = nullptr;
+  ASSERT_TRUE(pcl->bCherche(tabNom[1], Cle(0x90000), pst, pclInfo));
+  EXPECT_EQ(kpstMethode, pst);
+  EXPECT_EQ(kpclInfo, pclInfo);
+  EXPECT_FALSE(pcl->bCherche(tabNom[1], Cle(0x90040), pst, pclInfo));
+  pcl->~CCacheMethode();
+}
+
+}  // namespace
+}  // namespace vj
