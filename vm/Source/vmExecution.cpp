@@ -851,7 +851,12 @@ void CVM::__EtapesLimite() {
     } else {
       pclFrame->m_clInstance = *pclInstance;
     }
-    CContexteQB* pclQB = pclInstance->bInstanceVivante() ? pclInstance->pclGetInstance()->pclGetContexteQB() : nullptr;
+    // (An instance without extensions has no database context of its own.)
+    const CInstanceClasse* const pclInstanceClasse = pclInstance->pclGetInstance();
+    CContexteQB* pclQB = pclInstanceClasse != nullptr && pclInstanceClasse->pclGetExtension() != nullptr &&
+                                 pclInstance->bInstanceVivante()
+                             ? pclInstanceClasse->pclGetContexteQB()
+                             : nullptr;
     if (pclQB != nullptr) {
       CThread* pclProprietaire = pclQB->vpclGetThread();
       if (pclProprietaire != nullptr && !pclProprietaire->bThreadAppelant()) {
