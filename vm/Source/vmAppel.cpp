@@ -609,8 +609,11 @@ CXError* CVM::vpclGetExecExNationContexte(STGetExecParam* pst) {
 
 // ---- Procedure calls -------------------------------------------------------------------------
 
-int CVM::__eAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode, int nNbParam,
-                                      signed char bExpression, unsigned int nOption) {
+// (Inline in the calls by name and the method call of this file; the
+// handlers of the other files call it.)
+[[gnu::always_inline]] int CVM::__eAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode,
+                                                             int nNbParam, signed char bExpression,
+                                                             unsigned int nOption) {
   // 1. An automatic procedure does not run where it is called.
   if (clCode.pclInfo != nullptr && s_bAutomatique(clCode.pclInfo)) {
     const int nNiveauBloc = nGetNbNiveaux() - (nNbParam + 2);
