@@ -90,8 +90,6 @@ CTString::CTString(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3
 
 CTString::CTString(const char* psz) { SetANSIEx(psz, -1, kCodePageWindows1252); }
 
-CTString::~CTString() { std::free(m_psz); }
-
 CTString& CTString::operator=(const CTString& cl) {
   if (this != &cl) Set(cl.pszGet());
   return *this;

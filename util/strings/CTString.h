@@ -33,6 +33,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdlib>
 
 #include "util/strings/PlainStringFin.h"
 
@@ -59,7 +60,10 @@ class CTString {
   CTString(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3);
   // 8-bit text read as Windows-1252.
   CTString(const char* psz);      // implicit, as above
-  ~CTString();
+  // Inline: most strings that end (a variable's name among them) hold none.
+  ~CTString() {
+    if (m_psz != nullptr) std::free(m_psz);
+  }
 
   CTString& operator=(const wchar_t* psz) { Set(psz); return *this; }
   CTString& operator=(wchar_t* psz) { Set(psz); return *this; }

@@ -404,7 +404,10 @@ bool CVM::__bAppelMethodeSurThis() {
   bool b = false;
   {
     const CPretInstanceAppel clPret(m_pclInstancePretee, m_bInstancePreteeEmpruntee, &clHolder, true);
-    b = __bGenericCallMeth(&clHolder, pszMethode, static_cast<signed char>(nFlag & 0xFF), nOptions);
+    // (The holder borrowed an instance: the road of the by-name call's
+    // dispatch for one, without its test of the kind.)
+    b = __bAppelMethode(&clHolder, pszMethode, (nOptions & kAPPEL_EXPRESSION) != 0 ? 1 : 0,
+                        static_cast<signed char>(nFlag & 0xFF), nOptions);
   }
   clHolder.bLibereReferenceInstance(this);
   if (!b) __bSignaleErreurNiveau3();

@@ -88,8 +88,13 @@ inline void PasseSaut(CCodeExec* pclFrame) { pbyLitOctets(pclFrame, kTAILLE_SAUT
 // The address an address cell designates (null for none); the pointer is
 // left after the cell (4 or 8 bytes by the treatment's layout).
 inline const void* pLitCellule(CCodeExec* pclFrame) {
-  const u8* pby = pbyLitOctets(pclFrame, pclFrame->m_pclTraitement->nTailleCellule());
-  return pclFrame->m_pclTraitement->pvGetCellule(pby);
+  const CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;
+  const u8* pby = pbyLitOctets(pclFrame, pclTraitement->nTailleCellule());
+  // (A cell read lately, as a call by name in a loop reads its name: no
+  // call to the search.)
+  const void* pvRecent = nullptr;
+  if (pclTraitement->bTexteCelluleRecente(pby, true, &pvRecent)) return pvRecent;
+  return pclTraitement->pvGetCellule(pby);
 }
 
 // A count of slots that the code gives: more slots than the stack holds

@@ -29,8 +29,6 @@ EntreeInst gpTabInstDBG[kNB_INST_DBG] = {
 #undef VJ_ENTREE_8_16
 #undef VJ_ENTREE_7
 
-EntreeInst* gpGetTabInst(unsigned int nVersionCode) { return pGetTabInstGeneration(eGenerationCode(nVersionCode)); }
-
 EntreeInst* pGetTabInstGeneration(eGENERATION eGeneration) {
   switch (eGeneration) {
     case GENERATION_17_N:

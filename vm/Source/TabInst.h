@@ -127,7 +127,18 @@ inline void EntreeInst::store(PFNINST pfn, std::memory_order eOrdre) noexcept {
 
 // The table of a code version: 510 and above gpTabInst_17_N, 103 to 509
 // gpTabInst_8_16, 102 and below gpTabInst_7.
-EntreeInst* gpGetTabInst(unsigned int nVersionCode);
+// (Inline: every run reads it.)
+inline EntreeInst* gpGetTabInst(unsigned int nVersionCode) {
+  switch (eGenerationCode(nVersionCode)) {
+    case GENERATION_17_N:
+      return gpTabInst_17_N;
+    case GENERATION_8_16:
+      return gpTabInst_8_16;
+    case GENERATION_7:
+    default:
+      return gpTabInst_7;
+  }
+}
 EntreeInst* pGetTabInstGeneration(eGENERATION eGeneration);
 
 // ---- Names, for the fixture assembler and for messages.

@@ -583,7 +583,9 @@ CXError* CVM::vpclGetExecExNationContexte(STGetExecParam* pst) {
 
 // ---- Running a treatment by identifier --------------------------------------------------------
 
-int CVM::__eGetExecTraitement(const CCodeAExecuter& clCode, CCodeExec*& pclFrame, CXError* pclErreur) {
+// (Inline in the call's own road below; the other callers call it.)
+[[gnu::always_inline]] int CVM::__eGetExecTraitement(const CCodeAExecuter& clCode, CCodeExec*& pclFrame,
+                                                     CXError* pclErreur) {
   pclFrame = nullptr;
   CContexteExecution* pclContexte = m_pclContexteComposant != nullptr ? m_pclContexteComposant : pclGetContexteExecution();
   CCodeBlocExec* pclBloc = pclContexte != nullptr ? pclContexte->pclGetBlocCode() : nullptr;
@@ -607,8 +609,11 @@ int CVM::__eGetExecTraitement(const CCodeAExecuter& clCode, CCodeExec*& pclFrame
 
 // ---- Procedure calls -------------------------------------------------------------------------
 
-int CVM::__eAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode, int nNbParam,
-                                      signed char bExpression, unsigned int nOption) {
+// (Inline in the calls by name and the method call of this file; the
+// handlers of the other files call it.)
+[[gnu::always_inline]] int CVM::__eAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode,
+                                                             int nNbParam, signed char bExpression,
+                                                             unsigned int nOption) {
   // 1. An automatic procedure does not run where it is called.
   if (clCode.pclInfo != nullptr && s_bAutomatique(clCode.pclInfo)) {
     const int nNiveauBloc = nGetNbNiveaux() - (nNbParam + 2);
@@ -630,13 +635,16 @@ int CVM::__eAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCod
   if (e > RESULTATCODE_SANS_CODE) e = RESULTATCODE_ECHEC;
   // 4.
   if ((nOption & kAPPEL_ERREUR_NON_TRAITEE) == 0 && bPropage) __bTraiteErreur();
-  // 5.
-  if (!bExecuteTraitementDiffere(0)) return RESULTATCODE_ECHEC;
+  // 5. (Nothing queued, the common case: no call to learn it.)
+  if (m_listeTraitementDiffere.pPremier() != nullptr && !bExecuteTraitementDiffere(0)) return RESULTATCODE_ECHEC;
   return e;
 }
 
-int CVM::__eAppelEffectifProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode,
-                                              int nNbParam, signed char bExpression, unsigned int nOption) {
+// (Inline in __eAppelProcedureUtilisateur: a call pays for one call of its
+// own, not three; the deferred calls call it.)
+[[gnu::always_inline]] int CVM::__eAppelEffectifProcedureUtilisateur(CManipuleInstance* pclInstance,
+                                                                     const CCodeAExecuter& clCode, int nNbParam,
+                                                                     signed char bExpression, unsigned int nOption) {
   const CCodeInfo* pclInfo = clCode.pclInfo;
   // 1.
   if (pclInfo == nullptr) {
@@ -663,7 +671,9 @@ int CVM::__eAppelEffectifProcedureUtilisateur(CManipuleInstance* pclInstance, co
   // machine has its methods run there.
   if (pclInstance != nullptr && pclInstance->eGetGenre() == CManipuleInstance::GENRE_INSTANCE &&
       pclInstance->pclGetInstance() != nullptr) {
-    CVM* pclCible = pclInstance->pclGetInstance()->pclGetElementIHM();
+    // (An instance without extensions belongs to no interface element.)
+    const CInstanceClasse* pclInstanceClasse = pclInstance->pclGetInstance();
+    CVM* pclCible = pclInstanceClasse->pclGetExtension() != nullptr ? pclInstanceClasse->pclGetElementIHM() : nullptr;
     if (pclCible != nullptr && pclCible != this) {
       m_pclContexteComposant = nullptr;
       return __eAppelProcedureComposant(pclCible, pclInstance, pclInfo, nNbParam, pclCible->m_piObjetElement,

@@ -23,6 +23,7 @@
 #include "vm/code/CCodeTraitement.h"
 #include "vm/components/CInfoAnalyseAppel.h"
 #include "vm/context/CContexteElement.h"
+#include "vm/context/CContexteGlobalClient.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/variables/CInstanceClasse.h"
 #include "vm/variables/CVariable.h"
@@ -1190,12 +1191,14 @@ class CVM::CEntreeRun {
   // 2. The call-analysis record (the profiler's flags only for a machine it
   // may record), made only when its flags ask for the log: no other record
   // is read.
-  // (Without the profiler's bit the flags are none: no call to learn it.)
-  const u32 nFlagsAnalyse =
-      (m_nOptionVM & kOPTIONVM_PROFILER) != 0
-          ? CInfoAnalyseAppel::s_nFlags(
-                m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient : nullptr, 1)
-          : 0;
+  // (Without the profiler's bit, a context, or a log holder or analysis word
+  // in it, the flags are none: no call to learn it.)
+  const CContexteGlobalClient* const pclGlobal =
+      m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient : nullptr;
+  const u32 nFlagsAnalyse = (m_nOptionVM & kOPTIONVM_PROFILER) != 0 && pclGlobal != nullptr &&
+                                    pclGlobal->bAnalysePossible()
+                                ? CInfoAnalyseAppel::s_nFlags(pclGlobal, 1)
+                                : 0;
   std::optional<CInfoAnalyseAppel> oAnalyse;
   if (CInfoAnalyseAppel::s_bActif(nFlagsAnalyse)) oAnalyse.emplace(nFlagsAnalyse);
   CInfoAnalyseAppel* const pclAnalyse = oAnalyse.has_value() ? &*oAnalyse : nullptr;
@@ -1315,7 +1318,12 @@ void CVM::__EtapesLimite() {
     } else {
       pclFrame->m_clInstance = *pclInstance;
     }
-    CContexteQB* pclQB = pclInstance->bInstanceVivante() ? pclInstance->pclGetInstance()->pclGetContexteQB() : nullptr;
+    // (An instance without extensions has no database context of its own.)
+    const CInstanceClasse* const pclInstanceClasse = pclInstance->pclGetInstance();
+    CContexteQB* pclQB = pclInstanceClasse != nullptr && pclInstanceClasse->pclGetExtension() != nullptr &&
+                                 pclInstance->bInstanceVivante()
+                             ? pclInstanceClasse->pclGetContexteQB()
+                             : nullptr;
     if (pclQB != nullptr) {
       CThread* pclProprietaire = pclQB->vpclGetThread();
       if (pclProprietaire != nullptr && !pclProprietaire->bThreadAppelant()) {

@@ -158,6 +158,9 @@ class CContexteGlobalClient : public IGestionComposantGlobal {
   // ---- The execution log and audit.
   CLogAudit& clGetLogAudit();
   CLogAudit* pclGetLogAudit() const { return m_pclLogAudit.get(); }
+  // Whether a run's log flags may be other than none: a log holder exists or
+  // an analysis word is set (read inline before the flags are asked for).
+  bool bAnalysePossible() const { return m_pclLogAudit != nullptr || (m_tabAnalyse[0] | m_tabAnalyse[1]) != 0; }
   // Option bits of the warning records.
   static constexpr u32 kOPTION_WARNING_ANOMALIE = 1u << 19;
   static constexpr u32 kOPTION_WARNING_PERFORMANCE = 1u << 20;
