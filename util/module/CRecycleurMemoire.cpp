@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <new>
 
 namespace vj {
 
@@ -45,6 +46,12 @@ void* CRecycleurMemoire::pAlloue() {
     }
   }
   return std::malloc(m_nTailleBloc);
+}
+
+void* CRecycleurMemoire::pAlloueOuLance() {
+  void* p = pAlloue();
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
 }
 
 void CRecycleurMemoire::Libere(void* pBloc) {

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace vj {
 
@@ -31,6 +32,9 @@ class CRecycleurMemoire {
   // A block of the recycler's size: a cached one, else a new one; null when
   // memory runs out.
   void* pAlloue();
+  // A block as pAlloue gives it, for an operator new: std::bad_alloc when
+  // memory runs out.
+  void* pAlloueOuLance();
   // Caches a block that came from pAlloue (null: nothing).
   void Libere(void* pBloc);
   // Blocks cached now.
@@ -51,5 +55,15 @@ class CRecycleurMemoire {
   std::size_t m_nMaxLibres;
   CRecycleurMemoire* m_pclSuivant = nullptr;  // next recycler on the list
 };
+
+// The recycler of the blocks of class T's objects (T is final: no larger
+// object asks for one), at most nMaxLibres kept. Never destroyed: an object
+// may end after the process's static objects.
+template <class T, std::size_t nMaxLibres>
+CRecycleurMemoire& clRecycleurDe() {
+  static_assert(std::is_final_v<T>, "a derived class's objects would not fit the blocks");
+  static auto* s_pcl = new CRecycleurMemoire(sizeof(T), nMaxLibres);
+  return *s_pcl;
+}
 
 }  // namespace vj

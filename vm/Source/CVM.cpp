@@ -389,22 +389,11 @@ CVMTache::CVMTache(CVM* pclVMInstance)
 
 CVMTache::~CVMTache() = default;
 
-namespace {
 constexpr std::size_t kNB_BLOC_VM_TACHE = 256;  // blocks of ended task machines kept
-// Never destroyed: a machine may end after the process's static objects.
-CRecycleurMemoire& clRecycleurVMTache() {
-  static auto* s_pcl = new CRecycleurMemoire(sizeof(CVMTache), kNB_BLOC_VM_TACHE);
-  return *s_pcl;
-}
-}  // namespace
 
-void* CVMTache::operator new(std::size_t) {
-  void* p = clRecycleurVMTache().pAlloue();
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
+void* CVMTache::operator new(std::size_t) { return clRecycleurDe<CVMTache, kNB_BLOC_VM_TACHE>().pAlloueOuLance(); }
 
-void CVMTache::operator delete(void* p) noexcept { clRecycleurVMTache().Libere(p); }
+void CVMTache::operator delete(void* p) noexcept { clRecycleurDe<CVMTache, kNB_BLOC_VM_TACHE>().Libere(p); }
 
 // The task's machine has no field of its own: its parent is the machine
 // its task belongs to.

@@ -29,18 +29,6 @@ EntreeInst gpTabInstDBG[kNB_INST_DBG] = {
 #undef VJ_ENTREE_8_16
 #undef VJ_ENTREE_7
 
-EntreeInst* pGetTabInstGeneration(eGENERATION eGeneration) {
-  switch (eGeneration) {
-    case GENERATION_17_N:
-      return gpTabInst_17_N;
-    case GENERATION_8_16:
-      return gpTabInst_8_16;
-    case GENERATION_7:
-    default:
-      return gpTabInst_7;
-  }
-}
-
 namespace {
 
 // The handler names of an opcode, by generation (GENERATION_7, _8_16, _17_N).

@@ -125,11 +125,9 @@ inline void EntreeInst::store(PFNINST pfn, std::memory_order eOrdre) noexcept {
   NoteEntreeChangee(this);
 }
 
-// The table of a code version: 510 and above gpTabInst_17_N, 103 to 509
-// gpTabInst_8_16, 102 and below gpTabInst_7.
-// (Inline: every run reads it.)
-inline EntreeInst* gpGetTabInst(unsigned int nVersionCode) {
-  switch (eGenerationCode(nVersionCode)) {
+// The table of a generation. (Inline: every run reads it.)
+inline EntreeInst* pGetTabInstGeneration(eGENERATION eGeneration) {
+  switch (eGeneration) {
     case GENERATION_17_N:
       return gpTabInst_17_N;
     case GENERATION_8_16:
@@ -139,7 +137,11 @@ inline EntreeInst* gpGetTabInst(unsigned int nVersionCode) {
       return gpTabInst_7;
   }
 }
-EntreeInst* pGetTabInstGeneration(eGENERATION eGeneration);
+// The table of a code version: 510 and above gpTabInst_17_N, 103 to 509
+// gpTabInst_8_16, 102 and below gpTabInst_7.
+inline EntreeInst* gpGetTabInst(unsigned int nVersionCode) {
+  return pGetTabInstGeneration(eGenerationCode(nVersionCode));
+}
 
 // ---- Names, for the fixture assembler and for messages.
 // The handler name of an opcode in a generation ("Inst_Leave").

@@ -31,7 +31,7 @@ class CEnsembleBase;
 class IComposant;
 class IContexteClient;
 
-class CContexteElement {
+class CContexteElement final {
  public:
   CContexteElement() = default;
   CContexteElement(const CContexteElement&) = delete;
