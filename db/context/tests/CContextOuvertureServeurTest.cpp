@@ -16,6 +16,7 @@
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/ConnecteurServeurScripte.h"
+#include "tests/support/CorpsRequeteLu.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -30,10 +31,6 @@ constexpr const char* kCTXOS_ANALYSE =
     "connexion 7 nom=Srv type=16 base=Ventes\n"
     "table Distante id=3 guid=GD guidanalyse=GS abr=DI typebase=103 connexion=7 physique=distante\n"
     "rubrique Distante Code id=31 type=2 taille=10\n";
-
-void CtxOS_Ajoute32(std::vector<u8>* p, u32 n) {
-  for (int i = 0; i < 4; ++i) p->push_back(static_cast<u8>(n >> (8 * i)));
-}
 
 class OuvertureServeur : public test::ContextesQB {
  protected:
@@ -54,12 +51,12 @@ class OuvertureServeur : public test::ContextesQB {
     STReponseScriptee st;
     st.byStatus = STReponseScriptee::kLIGNES;
     std::vector<u8> tab{0};
-    CtxOS_Ajoute32(&tab, nId);
+    test::Ajoute32(&tab, nId);
     for (const char* psz : {"Ventes|distante", "distante.fic", ""}) {
       tab.insert(tab.end(), psz, psz + std::char_traits<char>::length(psz));
       tab.push_back(0);
     }
-    CtxOS_Ajoute32(&tab, 1252);
+    test::Ajoute32(&tab, 1252);
     st.tabParties = {tab, {0, 0, 0, 0, 0, 0, 0, 0, 0}};
     return st;
   }
@@ -79,7 +76,7 @@ TEST_F(OuvertureServeur, TheTableManagerOpensTheAccessOnItsServer) {
   const std::vector<u8>& tab = m_pclCanal->m_tabRequetes[0].tabParties[0];
   ASSERT_GE(tab.size(), 8u);
   std::vector<u8> tabContexte;
-  CtxOS_Ajoute32(&tabContexte, m_pclTM->nGetIdContexte());
+  test::Ajoute32(&tabContexte, m_pclTM->nGetIdContexte());
   EXPECT_EQ(std::vector<u8>(tab.begin(), tab.begin() + 4), tabContexte);
   // The connection's name ends the request.
   const std::string sFin = "Srv";

@@ -18,6 +18,7 @@
 #include "db/tables/CTableDesc.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/ConnecteurServeurScripte.h"
+#include "tests/support/CorpsRequeteLu.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/errors/CXError.h"
@@ -25,24 +26,15 @@
 namespace vj {
 namespace {
 
-void DAQBT_Ajoute32(std::vector<u8>* ptab, u32 n) {
-  for (int i = 0; i < 4; ++i) ptab->push_back(static_cast<u8>(n >> (8 * i)));
-}
-
-void DAQBT_AjouteTexte(std::vector<u8>* ptab, const std::string& s) {
-  ptab->insert(ptab->end(), s.begin(), s.end());
-  ptab->push_back(0);
-}
-
 // Part 0 of an open reply: lead byte, id, cache key, file, third text,
 // character set (Windows-1252 texts).
 std::vector<u8> DAQBT_Liaison(u32 nId, const std::string& sCle, const std::string& sFichier, u32 nCharset) {
   std::vector<u8> tab{0x5A};
-  DAQBT_Ajoute32(&tab, nId);
-  DAQBT_AjouteTexte(&tab, sCle);
-  DAQBT_AjouteTexte(&tab, sFichier);
-  DAQBT_AjouteTexte(&tab, "trois");
-  DAQBT_Ajoute32(&tab, nCharset);
+  test::Ajoute32(&tab, nId);
+  test::AjouteTexte(&tab, sCle.c_str());
+  test::AjouteTexte(&tab, sFichier.c_str());
+  test::AjouteTexte(&tab, "trois");
+  test::Ajoute32(&tab, nCharset);
   return tab;
 }
 
