@@ -72,7 +72,7 @@ void CStrMemCache::SupprimeTout() {
 CStrMemAlloc::~CStrMemAlloc() { VideCache(); }
 
 void CStrMemAlloc::VideCache() {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  std::lock_guard<CVerrouListes> verrou(m_verrou);
   SupprimeTout();
 }
 
@@ -124,7 +124,7 @@ int CStrMemAlloc::vnAllocStrMemEx(unsigned char** pointer, unsigned long bytes, 
   if (capacity > kMaxCapacity) return kErreurMemoire;
   unsigned char* p = nullptr;
   if ((flags & kExact) == 0 && (capacity == kPetiteCapacite || capacity == kMoyenneCapacite)) {
-    std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+    std::lock_guard<CVerrouListes> verrou(m_verrou);
     p = pRecupere(static_cast<unsigned long>(capacity));
   }
   if (p == nullptr) {
@@ -154,7 +154,7 @@ int CStrMemAlloc::vnReallocStrMemEx(unsigned char** pointer, unsigned long bytes
   if ((flags & kExact) == 0 && (capacity == kPetiteCapacite || capacity == kMoyenneCapacite)) {
     unsigned char* p = nullptr;
     {
-      std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+      std::lock_guard<CVerrouListes> verrou(m_verrou);
       p = pRecupere(static_cast<unsigned long>(capacity));
     }
     if (p != nullptr) {
@@ -191,14 +191,14 @@ void CStrMemAlloc::vReleaseStrMem(unsigned char* characters) {
   if (characters == nullptr) return;
   m_nUtilises.fetch_sub(1, std::memory_order_relaxed);
   {
-    std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+    std::lock_guard<CVerrouListes> verrou(m_verrou);
     if (bAjoute(characters)) return;
   }
   std::free(Allocation(characters));
 }
 
 int CStrMemAlloc::nNbLibres(u32 capacity) const {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  std::lock_guard<CVerrouListes> verrou(m_verrou);
   if (capacity == kPetiteCapacite) return m_nPetits;
   if (capacity == kMoyenneCapacite) return m_nMoyens;
   return 0;

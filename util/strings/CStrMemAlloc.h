@@ -23,12 +23,14 @@
 // at the same capacity); any other resize reallocates in place.
 //
 // Released blocks of capacity 104 and 1000 are cached, at most 20 of each.
-// Thread-safe: the two caches sit behind one recursive mutex; the system
-// allocator is called outside it.
+// Thread-safe: the two caches sit behind one short lock, held for a list's
+// few loads and stores (and the frees of emptying them); the system
+// allocator is called outside it otherwise.
 #pragma once
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "include/IStrMemAlloc.h"
 #include "util/platform/VJTypes.h"
@@ -90,7 +92,7 @@ class CStrMemAlloc final : public CStrMemCache, public IStrMemAlloc {
   static CStrMemAlloc* s_pclInit();
   static void s_Term();
   static inline CStrMemAlloc* ms_pclAllocateur = nullptr;
-  // Frees every cached block, under the mutex.
+  // Frees every cached block, under the lock.
   void VideCache();
 
   // Capacity given to a new block for a request (no existing block).
@@ -111,7 +113,24 @@ class CStrMemAlloc final : public CStrMemCache, public IStrMemAlloc {
  private:
   static unsigned char* __s_pSysteme(unsigned char* pAncien, std::size_t n);
 
-  mutable std::recursive_mutex m_mutex;
+  // The lists' lock (BasicLockable). A string made and released by one
+  // thread takes it twice, so it costs an exchange and a store where a
+  // system mutex costs two calls; a thread that finds it held yields until
+  // it is free (the holder may have been descheduled).
+  class CVerrouListes {
+   public:
+    void lock() noexcept {
+      while (m_bPris.exchange(true, std::memory_order_acquire)) {
+        while (m_bPris.load(std::memory_order_relaxed)) std::this_thread::yield();
+      }
+    }
+    void unlock() noexcept { m_bPris.store(false, std::memory_order_release); }
+
+   private:
+    std::atomic<bool> m_bPris{false};
+  };
+
+  mutable CVerrouListes m_verrou;
   std::atomic<int> m_nUtilises{0};
 };
 
