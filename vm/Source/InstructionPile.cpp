@@ -3,11 +3,13 @@
 // constants, and the moves of slots. Also what every instruction file
 // shares: the reports of an instruction and the access to a local.
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 #include "include/IDecimal.h"
 #include "include/IVMFactory.h"
 #include "util/strings/CKLBIN.h"
+#include "util/strings/StrBlock.h"
 #include "util/strings/CXYString.h"
 #include "util/values/CMoney.h"
 #include "vm/Source/CVM.h"
@@ -126,6 +128,34 @@ unsigned char* pbyMemoireTypee(CGeneriqueObjet* pcl, ETypeLocale e) {
   }
   return b ? pclVariable->pbyGetMemoire() : nullptr;
 }
+
+// A wide string slot stored into a local of the special kinds (their own
+// assignment, in the frame or not) with no mutex of its own, no property,
+// its memory present and a wide string of no fixed size: the assignment
+// would take a reference on the slot's block for the local and release the
+// local's old block, the pop the slot's reference. The block moves instead
+// (a reference is taken only when the slot does not own it), the old block
+// is released, the slot emptied. False, nothing done, for any other local
+// or slot.
+bool bDeplaceChaineLocale(CGeneriqueObjet* pcl, CSLevel* pclNiveau) {
+  const std::type_info* pType = &typeid(*pcl);
+  if ((pType != &typeid(CVariableSpecial) && pType != &typeid(CVariableSpecialMem)) ||
+      pclNiveau->clGetType().dwGetExtra() != 0) {
+    return false;
+  }
+  auto* pclVariable = static_cast<CVariableSpecial*>(pcl);
+  const CTypeCommun& clType = pclVariable->clGetType();
+  if (!pclVariable->bValeurDirecte() || clType.wGetTypeMasque() != 16 || clType.dwGetExtra() != 0) return false;
+  void* pNouveau = pclNiveau->pGetPointeur();
+  if (pclNiveau->bProprietaire()) pclNiveau->SetPointeur(nullptr);
+  else strblock::Partage(pNouveau);
+  unsigned char* pby = pclVariable->pbyGetMemoire();
+  void* pAncien = CMemoireKL::s_pLitPointeur(pby);
+  CMemoireKL::s_EcritPointeur(pby, pNouveau);
+  strblock::Libere(pAncien);
+  pclNiveau->__Vide();
+  return true;
+}
 }  // namespace
 
 void CVM::__EmpileLocaleGenerale(CGeneriqueObjet* pcl) {
@@ -151,6 +181,11 @@ void CVM::Inst_PushVarLoc() {
 void CVM::Inst_StoVarLoc() {
   CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
   if (pcl == nullptr) return;
+  if (m_pclSommetPile > m_pclDebutPile && (m_pclSommetPile - 1)->wGetTypeMasque() == 16 &&
+      bDeplaceChaineLocale(pcl, m_pclSommetPile - 1)) {
+    --m_pclSommetPile;
+    return;
+  }
   if (!pcl->vbAffecte(m_pclSommetPile - 1, this, &m_clErreur, 0) && !__bErreurExecution(&m_clErreur)) return;
   bDepileNiveau(1);
 }

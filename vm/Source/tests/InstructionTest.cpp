@@ -389,6 +389,41 @@ TEST_F(Instruction, AWideTextAppendedAtOnceGivesWhatThePushAndTheAdditionGive) {
   }
 }
 
+TEST_F(Instruction, AWideStringStoredIntoALocalLeavesEveryOtherHolderItsValue) {
+  // A local's string stored into another and then grown, a local stored
+  // into itself, a concatenation stored over the string it was made of, a
+  // local of fixed size (cut to its size): each holder keeps its own value,
+  // and no block is left behind or released twice once the program ends.
+  struct {
+    const char* pszCorps;
+    const wchar_t* pszAttendu;
+  } const tabCas[] = {
+      {" PushStrW \"ab\"\n StoVarLoc a\n PushVarLocSTRW a\n StoVarLoc b\n PushVarLocSTRW b\n PushStrW \"c\"\n"
+       " AddSTRAW\n StoVarLoc b\n PushVarLocSTRW a\n PushVarLocSTRW b\n AddSTRAW\n Return",
+       L"ababc"},
+      {" PushStrW \"ab\"\n StoVarLoc a\n PushVarLocSTRW a\n StoVarLoc a\n PushVarLocSTRW a\n PushVarLocSTRW a\n"
+       " AddSTRAW\n StoVarLoc a\n PushVarLocSTRW a\n Return",
+       L"abab"},
+      {" PushStrW \"ab\"\n StoVarLoc a\n PushVarLocSTRW a\n StoVarLoc b\n PushVarLocSTRW a\n PushVarLocSTRW b\n"
+       " AddSTRAW\n StoVarLoc b\n PushStrW \"x\"\n StoVarLoc a\n PushVarLocSTRW b\n PushVarLocSTRW a\n AddSTRAW\n Return",
+       L"ababx"},
+      {" PushStrW \"abcdef\"\n StoVarLoc f\n PushVarLoc f\n PushStrW \"-\"\n AddSTRAW\n Return", L"abc-"},
+      {" PushStrW \"ab\"\n StoVarLoc a\n PushVarLocSTRW a\n StoVarLoc f\n PushStrW \"c\"\n StoVarLoc a\n"
+       " PushVarLoc f\n PushVarLocSTRW a\n AddSTRAW\n Return",
+       L"abc"},
+  };
+  for (const auto& c : tabCas) {
+    const int nAvant = m_clAllocateur.nBlocsVivants();
+    {
+      CProgrammeAsm p(std::string(".locale a DSTRW\n.locale b DSTRW\n.locale f DSTRW/3\n") + c.pszCorps);
+      CSLevel& cl = clExecute(p);
+      EXPECT_EQ(cl.wGetType(), 16) << c.pszCorps;
+      EXPECT_EQ(sChaine(cl), c.pszAttendu) << c.pszCorps;
+    }
+    EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nAvant) << c.pszCorps;
+  }
+}
+
 // An addition whose handler was replaced: the right operand dropped.
 void InstAdditionSansDroite(CVM* pclVM) { pclVM->bDepileNiveau(1); }
 
