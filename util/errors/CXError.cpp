@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
 #include <new>
 
 #include "include/IGlobalFactory.h"
@@ -815,16 +816,14 @@ void CXError::LightCopy(CXError* pclSource) {
 }
 
 void CXError::RAZ() {
-  __vDeleteString(&m_pszUserMessage);
-  __vDeleteString(&m_pszDebugMessage);
-  __vDeleteString(&m_pszFunctionName);
-  __vDeleteString(&m_pszTraitmentCaption);
-  __vDeleteString(&m_pszObjectName);
-  __vDeleteString(&m_pszSystemMessage);
-  __vDeleteString(&m_pszModName);
-  __vDeleteString(&m_pszModVersion);
+  // Most errors a machine or a call holds are empty: only what is there is
+  // freed.
+  for (wchar_t** ppsz : {&m_pszUserMessage, &m_pszDebugMessage, &m_pszFunctionName, &m_pszTraitmentCaption,
+                         &m_pszObjectName, &m_pszSystemMessage, &m_pszModName, &m_pszModVersion}) {
+    if (*ppsz != nullptr) __vDeleteString(ppsz);
+  }
   m_tabErrorId.clear();
-  __FreeInfo();
+  if (m_tabInfo.capacity() != 0) __FreeInfo();
   __DeleteAllSubError();
   m_eLevel = ERRORLEVEL_NONE;
   m_nUserError = 0;

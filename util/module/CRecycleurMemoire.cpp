@@ -36,12 +36,12 @@ CRecycleurMemoire::~CRecycleurMemoire() {
 }
 
 void* CRecycleurMemoire::pAlloue() {
-  {
+  if (m_nNbLibresVu.load(std::memory_order_relaxed) != 0) {
     std::lock_guard<std::mutex> verrou(MutexRecycleurs());
     if (m_pLibres != nullptr) {
       void* p = m_pLibres;
       m_pLibres = *static_cast<void**>(p);
-      --m_nNbLibres;
+      m_nNbLibresVu.store(--m_nNbLibres, std::memory_order_relaxed);
       return p;
     }
   }
@@ -56,12 +56,12 @@ void* CRecycleurMemoire::pAlloueOuLance() {
 
 void CRecycleurMemoire::Libere(void* pBloc) {
   if (pBloc == nullptr) return;
-  {
+  if (m_nNbLibresVu.load(std::memory_order_relaxed) < m_nMaxLibres) {
     std::lock_guard<std::mutex> verrou(MutexRecycleurs());
     if (m_nNbLibres < m_nMaxLibres) {
       *static_cast<void**>(pBloc) = m_pLibres;
       m_pLibres = pBloc;
-      ++m_nNbLibres;
+      m_nNbLibresVu.store(++m_nNbLibres, std::memory_order_relaxed);
       return;
     }
   }
@@ -80,6 +80,7 @@ void CRecycleurMemoire::__Vide() {
     std::free(p);
   }
   m_nNbLibres = 0;
+  m_nNbLibresVu.store(0, std::memory_order_relaxed);
 }
 
 void CRecycleurMemoire::s_VideTout() {

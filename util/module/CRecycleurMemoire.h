@@ -10,9 +10,12 @@
 // A recycler may keep a bounded number of blocks: one given back beyond it
 // goes to the heap.
 //
-// Threads: one mutex guards the list and every recycler's chain.
+// Threads: one mutex guards the list and every recycler's chain; the
+// count of cached blocks is also read without it, to skip the mutex when
+// there is nothing to take or no room to keep.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -52,6 +55,11 @@ class CRecycleurMemoire {
   std::size_t m_nTailleBloc;
   void* m_pLibres = nullptr;                // cached blocks, chained through their first word
   std::size_t m_nNbLibres = 0;
+  // m_nNbLibres as last stored under the mutex, read without it: an empty
+  // recycler hands out a new block and a full one frees a block without
+  // taking the mutex (a block cached or taken meanwhile changes nothing
+  // either way).
+  std::atomic<std::size_t> m_nNbLibresVu{0};
   std::size_t m_nMaxLibres;
   CRecycleurMemoire* m_pclSuivant = nullptr;  // next recycler on the list
 };

@@ -597,6 +597,11 @@ class CVM : public IVM,
   // Frees the stacks kept for the next machines (the calling thread's and
   // the process's).
   static void s_LiberePilesLibres();
+  // The slots from p up to the highest one that holds a byte other than
+  // zero, as an ended machine counts them, read in vectors of nOctets bytes
+  // (16, 32 or 64); -1 when the processor has no such vectors. nOctets 0
+  // picks the widest the processor has.
+  static int s_nNbNiveauTouche(const CSLevel* p, int nTotal, int nOctets = 0);
   CSLevel* pclGetDebutPile() const { return m_pclDebutPile; }
   CSLevel* pclGetSommetPile() const { return m_pclSommetPile; }
   CSLevel* pclGetLimitePile() const { return m_pclLimitePile; }

@@ -17,6 +17,7 @@
 #include "vm/code/CCacheTraitement.h"
 #include "vm/code/CCodeBlocExec.h"
 #include "vm/Source/CActionErreur.h"
+#include "vm/Source/CParamNomPile.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
@@ -68,6 +69,27 @@ constexpr u32 kFLAG_INFO_SANS_ELEMENT = 0x4000;
 constexpr u32 kGENRE_ELEMENT_PROJET = 4;
 constexpr u32 kGENRE_ELEMENT_COLLECTION = 7;
 constexpr u32 kGENRE_ELEMENT_PROJET_ETENDU = 0x10004;
+
+// What __bPrepareParametreProcedure makes of a block that needs none of its
+// work: a plain count of n (0 or more) that the stack holds, no named list,
+// no multi-value among the parameters, a treatment of one syntax. The
+// count slot is written again as the preparation writes it (a plain
+// integer, not owned) and the context's code block made if it is not yet
+// there; false, nothing changed, for any other block.
+[[gnu::always_inline]] inline bool bParametresSansPreparation(CVM* pclVM, const CCodeInfo* pclInfo,
+                                                               CContexteExecution* pclContexte, int n) {
+  if (pclInfo->m_pclTableauSyntaxe != nullptr || n < 0 || n + 2 > pclVM->nGetNbNiveaux()) return false;
+  CSLevel* const pclCompte = pclVM->pclGetSommetPile() - 1;
+  if (pclCompte->wGetType() != 8) return false;
+  CSLevel* const pclPremier = pclCompte - n;
+  if (n == 1 && pclPremier->wGetTypeMasque() == CParamNomPile::kTYPE_NIVEAU) return false;
+  for (const CSLevel* p = pclPremier; p < pclCompte; ++p) {
+    if (p->wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR) return false;
+  }
+  pclCompte->SetTypeSimple(8, false);
+  if (pclContexte != nullptr) pclContexte->pclGetBlocCode();
+  return true;
+}
 
 }  // namespace
 
@@ -1054,7 +1076,8 @@ bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMeth
   }
   const CKLCommunClass::STInfoMethode* pstMethode = nullptr;
   const CCodeInfo* pclInfo = nullptr;
-  if (!bInstance || !m_clCacheMethode.bCherche(pszNom, stCle, pstMethode, pclInfo)) {
+  const bool bGarde = bInstance && m_clCacheMethode.bCherche(pszNom, stCle, pstMethode, pclInfo);
+  if (!bGarde) {
     const u64 nGeneration = nGenerationResolution();
     bool bFoncteur = false;
     pclInfo = __pclChercheMethode(pclInstance, pszNom, pclContexte, n, bExpression, pstMethode, bFoncteur);
@@ -1063,9 +1086,11 @@ bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMeth
       m_clCacheMethode.Garde(pszNom, stCle, nGeneration, pstMethode, pclInfo);
     }
   }
-  // (The syntaxes of a method are those of its syntax list.)
+  // (The syntaxes of a method are those of its syntax list. A call found
+  // in the cache reads the context it was found in: nothing ran since.)
   bool bModifie = false;
-  if (!__bPrepareParametreProcedure(pclInfo, bModifie, n, pclInfo->m_pclTableauSyntaxe != nullptr)) {
+  if (!(bGarde && bParametresSansPreparation(this, pclInfo, pclContexte, n)) &&
+      !__bPrepareParametreProcedure(pclInfo, bModifie, n, pclInfo->m_pclTableauSyntaxe != nullptr)) {
     bDepileNiveau(n + 2);
     return false;
   }

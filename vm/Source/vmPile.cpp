@@ -7,6 +7,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "include/STOCAW.h"
 #include "util/any/CAny.h"
 #include "util/platform/XMalloc.h"
@@ -92,11 +96,12 @@ bool bSlotNeufNul() {
 // of 16 slots (a loop the compiler makes wide), then the group found one
 // slot at a time. An array aligned on 16 bytes (as the heap gives it) is
 // read in whole aligned vectors, each or-ed straight from memory.
-template <std::size_t kALIGNEMENT>
+// With kGROUPE 1, only the slots one at a time (the caller looked at the
+// groups).
+template <std::size_t kALIGNEMENT, int kGROUPE = 16>
 int nNbNiveauToucheAligne(const CSLevel* p, int nTotal) {
   static_assert(sizeof(CSLevel) % 16 == 0);
   constexpr int kNB_MOT = static_cast<int>(sizeof(CSLevel) / sizeof(u64));
-  constexpr int kGROUPE = 16;
   const auto* pby =
       static_cast<const unsigned char*>(__builtin_assume_aligned(reinterpret_cast<const unsigned char*>(p), kALIGNEMENT));
   const auto bNul = [pby](int nDebut, int nNb) {
@@ -110,14 +115,88 @@ int nNbNiveauToucheAligne(const CSLevel* p, int nTotal) {
     return nOu == 0;
   };
   int i = nTotal;
-  while (i >= kGROUPE && bNul(i - kGROUPE, kGROUPE)) i -= kGROUPE;
+  if constexpr (kGROUPE > 1) {
+    while (i >= kGROUPE && bNul(i - kGROUPE, kGROUPE)) i -= kGROUPE;
+  }
   while (i > 0 && bNul(i - 1, 1)) --i;
   return i;
 }
 
-int nNbNiveauTouche(const CSLevel* p, int nTotal) {
+int nNbNiveauToucheSSE(const CSLevel* p, int nTotal) {
   if (reinterpret_cast<std::uintptr_t>(p) % 16 == 0) return nNbNiveauToucheAligne<16>(p, nTotal);
   return nNbNiveauToucheAligne<alignof(CSLevel)>(p, nTotal);
+}
+
+#if defined(__x86_64__)
+// The same count where the processor has wider vectors: the groups of 16
+// slots (a kilobyte) are or-ed in 32- or 64-byte vectors, four chains at a
+// time, straight from memory (these loads take any alignment); the group
+// found is looked at as above.
+constexpr int kGROUPE_LARGE = 16;
+constexpr std::size_t kOCTETS_GROUPE = sizeof(CSLevel) * kGROUPE_LARGE;
+
+__attribute__((target("avx2"))) int nNbNiveauToucheAVX2(const CSLevel* p, int nTotal) {
+  static_assert(kOCTETS_GROUPE % (4 * sizeof(__m256i)) == 0);
+  const auto* pby = reinterpret_cast<const unsigned char*>(p);
+  int i = nTotal;
+  for (; i >= kGROUPE_LARGE; i -= kGROUPE_LARGE) {
+    const auto* pv =
+        reinterpret_cast<const __m256i*>(pby + static_cast<std::size_t>(i - kGROUPE_LARGE) * sizeof(CSLevel));
+    __m256i v0 = _mm256_loadu_si256(pv), v1 = _mm256_loadu_si256(pv + 1);
+    __m256i v2 = _mm256_loadu_si256(pv + 2), v3 = _mm256_loadu_si256(pv + 3);
+    for (std::size_t j = 4; j < kOCTETS_GROUPE / sizeof(__m256i); j += 4) {
+      v0 = _mm256_or_si256(v0, _mm256_loadu_si256(pv + j));
+      v1 = _mm256_or_si256(v1, _mm256_loadu_si256(pv + j + 1));
+      v2 = _mm256_or_si256(v2, _mm256_loadu_si256(pv + j + 2));
+      v3 = _mm256_or_si256(v3, _mm256_loadu_si256(pv + j + 3));
+    }
+    const __m256i v = _mm256_or_si256(_mm256_or_si256(v0, v1), _mm256_or_si256(v2, v3));
+    if (_mm256_testz_si256(v, v) == 0) break;
+  }
+  return nNbNiveauToucheAligne<alignof(CSLevel), 1>(p, i);
+}
+
+__attribute__((target("avx512f"))) int nNbNiveauToucheAVX512(const CSLevel* p, int nTotal) {
+  static_assert(kOCTETS_GROUPE % (4 * sizeof(__m512i)) == 0);
+  const auto* pby = reinterpret_cast<const unsigned char*>(p);
+  int i = nTotal;
+  for (; i >= kGROUPE_LARGE; i -= kGROUPE_LARGE) {
+    const auto* pv =
+        reinterpret_cast<const __m512i*>(pby + static_cast<std::size_t>(i - kGROUPE_LARGE) * sizeof(CSLevel));
+    __m512i v0 = _mm512_loadu_si512(pv), v1 = _mm512_loadu_si512(pv + 1);
+    __m512i v2 = _mm512_loadu_si512(pv + 2), v3 = _mm512_loadu_si512(pv + 3);
+    for (std::size_t j = 4; j < kOCTETS_GROUPE / sizeof(__m512i); j += 4) {
+      v0 = _mm512_or_si512(v0, _mm512_loadu_si512(pv + j));
+      v1 = _mm512_or_si512(v1, _mm512_loadu_si512(pv + j + 1));
+      v2 = _mm512_or_si512(v2, _mm512_loadu_si512(pv + j + 2));
+      v3 = _mm512_or_si512(v3, _mm512_loadu_si512(pv + j + 3));
+    }
+    const __m512i v = _mm512_or_si512(_mm512_or_si512(v0, v1), _mm512_or_si512(v2, v3));
+    if (_mm512_test_epi64_mask(v, v) != 0) break;
+  }
+  return nNbNiveauToucheAligne<alignof(CSLevel), 1>(p, i);
+}
+#endif
+
+using PFNiveauTouche = int (*)(const CSLevel*, int);
+
+// The count in vectors of nOctets bytes (0: the widest), or null when the
+// processor has none of that width.
+PFNiveauTouche pfnNiveauTouche(int nOctets) {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if ((nOctets == 0 || nOctets == 64) && __builtin_cpu_supports("avx512f")) return &nNbNiveauToucheAVX512;
+  if (nOctets == 64) return nullptr;
+  if ((nOctets == 0 || nOctets == 32) && __builtin_cpu_supports("avx2")) return &nNbNiveauToucheAVX2;
+  if (nOctets == 32) return nullptr;
+#endif
+  return nOctets == 0 || nOctets == 16 ? &nNbNiveauToucheSSE : nullptr;
+}
+
+// The widest count the processor runs, chosen once.
+int nNbNiveauTouche(const CSLevel* p, int nTotal) {
+  static const PFNiveauTouche kpfn = pfnNiveauTouche(0);
+  return kpfn(p, nTotal);
 }
 
 // A kept stack of nTotal slots, or null.
@@ -182,6 +261,11 @@ void CVM::s_LiberePilesLibres() {
     }
     STLiberePileVM{st.nTotal}(st.p);
   }
+}
+
+int CVM::s_nNbNiveauTouche(const CSLevel* p, int nTotal, int nOctets) {
+  const PFNiveauTouche pfn = pfnNiveauTouche(nOctets);
+  return pfn != nullptr ? pfn(p, nTotal) : -1;
 }
 
 void CVM::InitialisePileExecution() {

@@ -436,6 +436,24 @@ TEST(RecycleurMemoire, ABoundedRecyclerKeepsNoMoreBlocksThanItsBound) {
   cl.Libere(tab[1]);
 }
 
+// A full recycler emptied keeps blocks again up to its bound, and an empty
+// one hands out new blocks (neither waits on the other's last count).
+TEST(RecycleurMemoire, AnEmptiedRecyclerKeepsBlocksAgain) {
+  CRecycleurMemoire cl(64, 2);
+  void* tab[2] = {cl.pAlloue(), cl.pAlloue()};
+  for (void* p : tab) cl.Libere(p);
+  ASSERT_EQ(cl.nGetNbLibres(), 2u);
+  CRecycleurMemoire::s_VideTout();
+  EXPECT_EQ(cl.nGetNbLibres(), 0u);
+  void* tabNouveau[2] = {cl.pAlloue(), cl.pAlloue()};
+  ASSERT_NE(tabNouveau[0], nullptr);
+  ASSERT_NE(tabNouveau[1], nullptr);
+  for (void* p : tabNouveau) cl.Libere(p);
+  ASSERT_EQ(cl.nGetNbLibres(), 2u);
+  EXPECT_EQ(cl.pAlloue(), tabNouveau[1]);
+  cl.Libere(tabNouveau[1]);
+}
+
 TEST(ModuleBaseAllocation, KeepsNoAccounting) {
   EXPECT_FALSE(Alloc_bMarque());
   EXPECT_FALSE(Alloc_bDump(L"x", 0));

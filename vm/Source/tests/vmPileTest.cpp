@@ -4,6 +4,8 @@
 // locals.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/support/EchecAllocation.h"
 #include "tests/support/EnvironnementVM.h"
 #include "util/any/CAny.h"
@@ -294,6 +296,47 @@ TEST_F(vmPile, AKeptStackIsZeroWhereverTheLastMachineWroteIt) {
     for (std::size_t i = 0; i < nOctets; ++i) nNonNul += pby[i] != 0 ? 1 : 0;
     EXPECT_EQ(nNonNul, 0u) << st.pszNom;
   }
+}
+
+// The count of touched slots an ended machine makes, in each width of
+// vectors the processor has and on an array aligned on 16 bytes or not: a
+// byte set anywhere in a slot (its value, type, extra, owner flag), at
+// either edge of a group of 16 slots or in the last slots of an array whose
+// size is no multiple of 16, gives that slot as the highest.
+TEST_F(vmPile, TheTouchedSlotsAreCountedAlikeInEveryWidthAndAlignment) {
+  constexpr int kTOTAL = 1066 + CVM::kNB_NIVEAU_GARDE;
+  alignas(64) static unsigned char s_tabOctet[sizeof(CSLevel) * kTOTAL + 64];
+  struct STCas {
+    int nSlot;
+    int nSecond;  // another slot set below it, or -1
+  };
+  const STCas tabCas[] = {{0, -1},   {1, -1},   {15, -1}, {16, -1},  {17, 3},  {31, 16},
+                          {600, 5},  {1055, -1}, {1056, -1}, {1065, 1064}, {kTOTAL - 10, -1}, {kTOTAL - 1, 0}};
+  int nLargeurs = 0;
+  for (int nOctets : {16, 32, 64}) {
+    for (std::size_t nDecalage : {std::size_t{0}, std::size_t{8}}) {
+      unsigned char* pby = s_tabOctet + nDecalage;
+      std::memset(pby, 0, sizeof(CSLevel) * kTOTAL);
+      const auto* pcl = reinterpret_cast<const CSLevel*>(pby);
+      const int nVide = CVM::s_nNbNiveauTouche(pcl, kTOTAL, nOctets);
+      if (nVide < 0) continue;  // (no such vectors here)
+      EXPECT_EQ(nVide, 0) << nOctets << "-byte vectors";
+      if (nDecalage == 0) ++nLargeurs;
+      for (const STCas& st : tabCas) {
+        for (std::size_t nOctet = 0; nOctet < sizeof(CSLevel); ++nOctet) {
+          std::memset(pby, 0, sizeof(CSLevel) * kTOTAL);
+          pby[sizeof(CSLevel) * static_cast<std::size_t>(st.nSlot) + nOctet] = 0x80;
+          if (st.nSecond >= 0) {
+            pby[sizeof(CSLevel) * static_cast<std::size_t>(st.nSecond) + sizeof(CSLevel) - 1 - nOctet] = 1;
+          }
+          EXPECT_EQ(CVM::s_nNbNiveauTouche(pcl, kTOTAL, nOctets), st.nSlot + 1)
+              << nOctets << "-byte vectors, offset " << nDecalage << ", slot " << st.nSlot << ", byte " << nOctet;
+        }
+      }
+    }
+  }
+  EXPECT_GE(nLargeurs, 1);
+  std::memset(s_tabOctet, 0, sizeof s_tabOctet);
 }
 
 TEST_F(vmPile, AStackThatCannotBeAllocatedMakesNoMachine) {

@@ -252,5 +252,94 @@ TEST_F(AppelMethodeAssemblee, AMethodCalledOnThisRightAfterTheRegisterBorrowsThe
   CKLClass::s_bLibereInstance(pclChien, 0, m_vm.pcl());
 }
 
+// Nombre { Somme(a, b, c) = 100 a + 10 b + c }: its parameters from the
+// block a call by name is given, the first call searching the method and
+// the next ones finding it kept.
+constexpr const char* kTEXTE_SOMME = R"(
+.bloc version=8
+.classe Nombre code=0x700
+.methode Somme code=0x10
+.traitement Somme objet=0x700 code=0x10
+.parametre a I4
+.parametre b I4
+.parametre c I4
+    PushVarLocI4 a
+    PushInt 10
+    MulI4
+    PushVarLocI4 b
+    AddI4
+    PushInt 10
+    MulI4
+    PushVarLocI4 c
+    AddI4
+    Return
+)";
+
+class AppelMethodeParametres : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_clClasses.bCharge(kTEXTE_SOMME, m_vm.pcl())) << m_clClasses.sErreur();
+    m_pclNombre = m_clClasses.pclClasse(L"Nombre");
+    ASSERT_NE(m_pclNombre, nullptr);
+    m_pclInstance = m_pclNombre->pclInitInstance(1, L"n", m_vm.pcl(), nullptr);
+    ASSERT_NE(m_pclInstance, nullptr);
+  }
+  void TearDown() override {
+    if (m_pclInstance != nullptr) CKLClass::s_bLibereInstance(m_pclInstance, 0, m_vm.pcl());
+  }
+  void Empile(i32 n) {
+    CSLevel* pcl = m_vm->pclEmpileNiveau();
+    pcl->SetTypeSimple(8, false);
+    pcl->Ecrit<i32>(n);
+  }
+  // Somme called by name with the values given, those of a group in one
+  // multi-value parameter: its result, -1 when the call fails; the stack
+  // is back at its level either way.
+  i32 nSomme(const std::vector<std::vector<i32>>& tabGroupes) {
+    CManipuleInstance cl;
+    cl._SetInstanceClasse(m_pclInstance, m_pclNombre->pclGetManipulateur(), CManipuleInstance::REFERENCE_AUCUNE);
+    const int nNiveaux = m_vm->nGetNbNiveaux();
+    m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+    for (const std::vector<i32>& tab : tabGroupes) {
+      for (i32 n : tab) Empile(n);
+      if (tab.size() > 1) m_vm->__CompacteMultiple(static_cast<int>(tab.size()), CSLevel::kTYPE_MULTI_VALEUR);
+    }
+    Empile(static_cast<i32>(tabGroupes.size()));
+    const bool b = m_vm->__bGenericCallMeth(&cl, L"Somme", 0, CVM::kAPPEL_EXPRESSION);
+    const i32 n = b && m_vm->nGetNbNiveaux() == nNiveaux + 1 && m_vm->eGetModeExecution() == MODEEXEC_EXECUTION
+                      ? m_vm->pclGetNiveau(1)->Lit<i32>()
+                      : -1;
+    m_vm->DepileVersNiveau(nNiveaux);
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    return n;
+  }
+
+  test::CEnvironnementVM m_env;
+  test::CVMTenue m_vm{m_env.pclCreeProjet()};
+  test::CClassesAssemblees m_clClasses{m_env.m_clContexte};
+  CKLClass* m_pclNombre = nullptr;
+  CInstanceClasse* m_pclInstance = nullptr;
+};
+
+// A call found kept takes its block as the first call did: the values of a
+// multi-value parameter become parameters of their own, in order, whatever
+// block the call before it had.
+TEST_F(AppelMethodeParametres, ACallFoundKeptExpandsItsMultiValuesAsTheFirstCallDid) {
+  const std::vector<std::vector<std::vector<i32>>> tabBlocs = {
+      {{1}, {2}, {3}},
+      {{1, 2, 3}},
+      {{1, 2}, {3}},
+      {{1}, {2, 3}},
+      {{4}, {5}, {6}},
+  };
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    for (const auto& tabBloc : tabBlocs) {
+      const i32 nAttendu = tabBloc == tabBlocs.back() ? 456 : 123;
+      EXPECT_EQ(nSomme(tabBloc), nAttendu) << "turn " << nTour << ", " << tabBloc.size() << " parameter slots";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vj::test
