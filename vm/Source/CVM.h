@@ -3560,6 +3560,10 @@ class CVM : public IVM,
   // flag is set (the code is [pbyDebut, pbyDebut + nTaille)); the commonest
   // ones run in the loop itself.
   void __BoucleRun(CCodeExec* pclFrame, const u8* pbyDebut, std::size_t nTaille);
+  // The same steps up to the first that goes back or needs more than a few
+  // registers; __BoucleRun goes on from there (a call's body that runs
+  // straight through never enters it).
+  void __BoucleDebutRun(CCodeExec* pclFrame, const u8* pbyDebut, std::size_t nTaille);
   // A step of the loop resolved once (vmExecution.cpp): the checks of its
   // instructions and locals made, what they found kept for the next times
   // the step runs while only the loop's own steps have run.
