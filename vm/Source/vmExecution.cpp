@@ -1266,6 +1266,18 @@ lPushVarLocI4 : {
       pcl->SetTypeSimple(9, false);
       pcl->Ecrit<i64>(eSuite == RAPIDE_ADDI4 ? i64{n} + r : i64{n} - r);
       pc = q2 + 1;
+      // A call's parameter: PushInt of the count, then the call of an
+      // internal procedure, run at once (the count pushed as PushInt pushes
+      // it, when it fits below the limit).
+      if (nReste >= 20 && pSommet < pclLimite && VJ_EST(pc, RAPIDE_PUSHINT) && VJ_EST(pc + 5, RAPIDE_APPELPROCINTERNE)) {
+        CSLevel* pclCompte = pSommet++;
+        pclCompte->SetTypeSimple(8, false);
+        pclCompte->Ecrit<u32>(LitOperande<u32>(pc + 1));
+        pc += 5;
+        p = pc + 1;
+        nReste = pbyFin - p;
+        goto lAppelProcInterne;
+      }
       VJ_SUIVANTE();
     }
   }

@@ -442,7 +442,8 @@ TEST_F(BoucleRapide, UneEntreeRemplaceeParUnAutreThreadEstSuivieAuSautSuivant) {
 // against the same body whose instructions are their own handlers (then
 // neither loop runs them): recursive calls and their results added, up to
 // the nesting limit; tests against a constant going forward and back;
-// sums at the edges of the 32-bit range; a return without a value.
+// sums at the edges of the 32-bit range; a return without a value; the
+// stack full at the pushes of a call's parameters or of a sum.
 TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
   const std::string sSucc = std::string(".parametre n I4\n") + test::kRECURSION_SI_N_MOINS_DE_2 +
                             test::kRECURSION_RETOURNE_N + test::kRECURSION_APPEL_N_MOINS_1 +
@@ -477,6 +478,13 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
        {0, -4, 4}},
       // The end of the code without a return.
       {".parametre n I4\n    PushVarLocI4 n\n    PushInt 1\n    AddI4\n    PushVoid\n", {3}},
+      // The calls' parameters and counts at the stack's limit.
+      {sSucc, {12}, 4},
+      {sSucc, {12}, 30},
+      {sSucc, {12}, 31},
+      {sSucc, {12}, 32},
+      {sSucc, {12}, 33},
+      {sSucc, {12}, 34},
       {sQuatre, {5}, 3},
       {sQuatre, {5}, 4},
       {sQuatre, {5}, 5},
