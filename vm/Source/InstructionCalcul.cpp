@@ -562,6 +562,7 @@ void CVM::Inst_PrepareMulti() {
   (pclZ + 2)->__Vide();
   (pclZ + 2)->Copie(pclY);
   m_pclSommetPile += 2;
+  ++m_nGenerationGarde;  // (a handler's entry)
   m_pTabInst[a].load(std::memory_order_relaxed)(this);
   if (!bExecution()) return;
   if (m_pclCodeExec != pclFrame || m_pclSommetPile != pclZ + 2 || (pclZ + 1)->bProprietaire()) {
@@ -571,6 +572,7 @@ void CVM::Inst_PrepareMulti() {
   const i32 nPremier = pclPremier->Lit<i32>();
   pclPremier->__Vide();
   if (nPremier != 0) {
+    ++m_nGenerationGarde;
     m_pTabInst[b].load(std::memory_order_relaxed)(this);
     if (!bExecution()) return;
     if (m_pclCodeExec != pclFrame || m_pclSommetPile != pclZ || pclY->bProprietaire()) __FormeMultiEndommagee(pclZ + 1);

@@ -1703,6 +1703,7 @@ bool CVM::bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclRe
         // Only the damaged code's report is taken here; other errors go on
         // to the caller.
         try {
+          ++m_nGenerationGarde;
           m_pTabInst[nOpcode].load(std::memory_order_relaxed)(this);
         } catch (XCodeHorsLimite& clErreur) {
           __bErreurExecution(&clErreur);
