@@ -421,7 +421,7 @@ bool CVM::__bAppelMethodeSurThis() {
                             ? APPEL_RAPIDE_GARDE_VIDE
                             : APPEL_RAPIDE);
   }
-  clHolder.bLibereReferenceInstance(this);
+  // (The holder borrowed: its end gives nothing back.)
   if (!b) {
     ++m_nGenerationGarde;
     __bSignaleErreurNiveau3();
