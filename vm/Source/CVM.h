@@ -3687,6 +3687,9 @@ class CVM : public IVM,
   IObjetAPCode* m_pclEtat = nullptr;
   CAccesObjetIHM* m_pclAccesElement = nullptr;  // the attached window's or report's access object (one reference)
   u8 m_bOptionGlobale = 0;                  // copied from the global information
+  // The name table of m_clGestVar, made in place (declared first: it
+  // outlives the manager).
+  alignas(void*) unsigned char m_tabStockageHashGestVar[CGestVar::kTAILLE_STOCKAGE_HASH];
   CGestVar m_clGestVar;                     // the machine's own global variables
   std::atomic<i32> m_nNbUtilisateurGestVar{1};  // machines using m_clGestVar
   CGestVar* m_pclGestVar = &m_clGestVar;    // the global variables in use
