@@ -249,11 +249,16 @@ int CXYString<T>::nConcat(const T* text, int n) {
   const i64 len = nGetLongueur();
   const i64 total = len + n;
   if (total > kLimite) return STRMEM_ERR_TROP_LONG;   // checked first: the string stays as it was
-  const bool alias = bDans(text, m_psz, len);
-  const std::ptrdiff_t offset = alias ? text - m_psz : 0;
-  const int r = __nPrepareModification(static_cast<int>(total), 0);
-  if (r != STRMEM_OK) return r;
-  if (alias) text = m_psz + offset;   // the block may have moved
+  // A private block with room is written as it is (what the preparation
+  // would find), without the call: the common case of a string grown in a
+  // loop.
+  if (!__bPrive() || static_cast<u64>(total) * sizeof(T) > strblock::Header(m_psz)->nCapacity) {
+    const bool alias = bDans(text, m_psz, len);
+    const std::ptrdiff_t offset = alias ? text - m_psz : 0;
+    const int r = __nPrepareModification(static_cast<int>(total), 0);
+    if (r != STRMEM_OK) return r;
+    if (alias) text = m_psz + offset;   // the block may have moved
+  }
   strblock::Header(m_psz)->dwFlags &= ~strblock::kFlagEndMarker;
   std::memmove(m_psz + len, text, static_cast<std::size_t>(n) * sizeof(T));
   __Termine(static_cast<u32>(total));

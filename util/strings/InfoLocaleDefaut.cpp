@@ -103,31 +103,31 @@ bool bIgnore(const STCar& c, unsigned int nFlags) {
   return (nFlags & kIgnoreSymbols) != 0 && c.bTable && !gstTablesLatin1.bAlnum[c.by];
 }
 
-// The value of a character at one level: 0 code order after folding, 1
-// primary weight, 2 accent, 3 case.
-long nValeur(const STCar& c, int nNiveau, unsigned int nFlags) {
-  if (!c.bTable) return nNiveau <= 1 ? 256 + c.nCode : 0;
+// The value of a character at level N: 0 code order after folding, 1
+// primary weight, 2 accent, 3 case. (The level is a template argument: a
+// comparison runs each level's loop without choosing it again per
+// character.)
+template <int N>
+long nValeur(const STCar& c, unsigned int nFlags) {
+  if (!c.bTable) return N <= 1 ? 256 + c.nCode : 0;
   const unsigned char b = c.by;
-  switch (nNiveau) {
-    case 0: {
-      unsigned char f = b;
-      if (nFlags & kIgnoreAccents) f = gstTablesLatin1.bySansAccent[f];
-      if (nFlags & kIgnoreCase) f = gstTablesLatin1.byMaj[f];
-      return c.bLarge ? static_cast<long>(STR_FromCP1252(static_cast<char>(f))) : static_cast<long>(f);
-    }
-    case 1:
-      return gstPoids.byPoids[b];
-    case 2: {
-      const bool bSuperscript = (b == 0xB2 || b == 0xB3 || b == 0xB9);
-      return (gstTablesLatin1.bySansAccent[b] != b || bSuperscript) ? gstTablesLatin1.byMin[b] : 0;
-    }
-    default:
-      return gstTablesLatin1.byMin[b] != b ? 1 : 0;
+  if constexpr (N == 0) {
+    unsigned char f = b;
+    if (nFlags & kIgnoreAccents) f = gstTablesLatin1.bySansAccent[f];
+    if (nFlags & kIgnoreCase) f = gstTablesLatin1.byMaj[f];
+    return c.bLarge ? static_cast<long>(STR_FromCP1252(static_cast<char>(f))) : static_cast<long>(f);
+  } else if constexpr (N == 1) {
+    return gstPoids.byPoids[b];
+  } else if constexpr (N == 2) {
+    const bool bSuperscript = (b == 0xB2 || b == 0xB3 || b == 0xB9);
+    return (gstTablesLatin1.bySansAccent[b] != b || bSuperscript) ? gstTablesLatin1.byMin[b] : 0;
+  } else {
+    return gstTablesLatin1.byMin[b] != b ? 1 : 0;
   }
 }
 
-template <class T>
-int nCompareNiveau(const T* p1, long n1, const T* p2, long n2, int nNiveau, unsigned int nFlags) {
+template <class T, int N>
+int nCompareNiveau(const T* p1, long n1, const T* p2, long n2, unsigned int nFlags) {
   long i = 0;
   long j = 0;
   const bool bSaute = (nFlags & kIgnoreSymbols) != 0;
@@ -135,8 +135,8 @@ int nCompareNiveau(const T* p1, long n1, const T* p2, long n2, int nNiveau, unsi
     while (bSaute && i < n1 && bIgnore(Lit(p1[i]), nFlags)) ++i;
     while (bSaute && j < n2 && bIgnore(Lit(p2[j]), nFlags)) ++j;
     if (i >= n1 || j >= n2) return (i >= n1 ? 0 : 1) - (j >= n2 ? 0 : 1);
-    const long a = nValeur(Lit(p1[i]), nNiveau, nFlags);
-    const long b = nValeur(Lit(p2[j]), nNiveau, nFlags);
+    const long a = nValeur<N>(Lit(p1[i]), nFlags);
+    const long b = nValeur<N>(Lit(p2[j]), nFlags);
     if (a != b) return a < b ? -1 : 1;
     ++i;
     ++j;
@@ -157,10 +157,10 @@ int nCompare(unsigned int nFlags, const T* p1, long n1, const T* p2, long n2) {
   p2 += k;
   n1 -= k;
   n2 -= k;
-  if ((nFlags & kLexical) == 0) return nCompareNiveau(p1, n1, p2, n2, 0, nFlags);
-  int n = nCompareNiveau(p1, n1, p2, n2, 1, nFlags);
-  if (n == 0 && (nFlags & kIgnoreAccents) == 0) n = nCompareNiveau(p1, n1, p2, n2, 2, nFlags);
-  if (n == 0 && (nFlags & kIgnoreCase) == 0) n = nCompareNiveau(p1, n1, p2, n2, 3, nFlags);
+  if ((nFlags & kLexical) == 0) return nCompareNiveau<T, 0>(p1, n1, p2, n2, nFlags);
+  int n = nCompareNiveau<T, 1>(p1, n1, p2, n2, nFlags);
+  if (n == 0 && (nFlags & kIgnoreAccents) == 0) n = nCompareNiveau<T, 2>(p1, n1, p2, n2, nFlags);
+  if (n == 0 && (nFlags & kIgnoreCase) == 0) n = nCompareNiveau<T, 3>(p1, n1, p2, n2, nFlags);
   return n;
 }
 

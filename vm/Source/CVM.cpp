@@ -127,7 +127,7 @@ CVM::CVM(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThrea
   // the machine deletes its element, and one left in the list (a component's
   // machine of kind 14 made on a new element of the project) would be
   // deleted twice.
-  m_clGestVar.InitHashTable();
+  m_clGestVar.InitHashTable(m_tabStockageHashGestVar);
   m_pclContexteElement = pclContexte;
   if (pclContexte != nullptr && gpclMainVM != nullptr) gpclMainVM->UtiliseContexte(pclContexte);
   // 5.

@@ -692,7 +692,8 @@ class CVM : public IVM,
   // drops; the outcome is in the mode, the run flag, the error and the
   // stack. pclContexte only goes to the log hook.
   // bAppelRapide: the run is an internal call made by the loop itself with a
-  // count of parameters the stack holds (see m_nGenerationGarde).
+  // count of parameters the stack holds (see m_nGenerationGarde), or a
+  // handler's call that goes as one (EAppelRapide).
   void __MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
                  bool bAppelRapide = false);
   // Prepares a frame for __MainRun: saves the local context, makes the frame
@@ -1073,8 +1074,11 @@ class CVM : public IVM,
   // prepared (overload chosen) and called; a member holding a procedure
   // value is called in its place. False with the machine's error filled;
   // the block is gone.
+  // eDepuisBoucle: a call on this from its handler (__bAppelMethodeSurThis),
+  // APPEL_RAPIDE or APPEL_RAPIDE_GARDE_VIDE; a call found in the cache
+  // with a block that needs no preparation then runs so.
   bool __bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMethode, signed char bExpression,
-                       signed char bOption, unsigned int nOption);
+                       signed char bOption, unsigned int nOption, int eDepuisBoucle = APPEL_RAPIDE_AUCUN);
   // The searches of __bAppelMethode that its cache of methods skips: the
   // method and its treatment's description in the context. Null when there
   // is none, the block gone: with the machine's error, or (pstMethode null)
@@ -1087,13 +1091,23 @@ class CVM : public IVM,
   // the block (the count slot on top); false with the machine's error.
   bool __bAppelleMethodeDINO(CManipuleInstance* pclInstance, const wchar_t* pszMethode, int n, bool bValeurRequise,
                              bool bFlag, unsigned int nOption);
+  // How the run of a call made by a handler may go as the loop's own call
+  // does (see m_nGenerationGarde): APPEL_RAPIDE, the run's count is one the
+  // stack holds and it returns to code that writes nothing below the base
+  // when it succeeds (its end looks at the guard unless nothing was counted
+  // since it was found empty, and counts nothing); APPEL_RAPIDE_GARDE_VIDE,
+  // the same with the guard known empty until the run (recorded so).
+  enum EAppelRapide : int { APPEL_RAPIDE_AUCUN = 0, APPEL_RAPIDE = 1, APPEL_RAPIDE_GARDE_VIDE = 2 };
+  // eAppelRapide (these three): how the run, if one is made, goes.
   int __eAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode, int nNbParam,
-                                   signed char bExpression, unsigned int nOption);
+                                   signed char bExpression, unsigned int nOption,
+                                   int eAppelRapide = APPEL_RAPIDE_AUCUN);
   int __eAppelEffectifProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode,
-                                           int nNbParam, signed char bExpression, unsigned int nOption);
+                                           int nNbParam, signed char bExpression, unsigned int nOption,
+                                           int eAppelRapide = APPEL_RAPIDE_AUCUN);
   int __eAppelEffectifProcedureCommun(int eResultat, const CManipuleInstance* pclInstance, CCodeExec* pclFrame,
                                       const CCodeInfo* pclInfo, int nNbParam, signed char bExpression,
-                                      unsigned int nOption);
+                                      unsigned int nOption, int eAppelRapide = APPEL_RAPIDE_AUCUN);
   // A described procedure, its call block prepared first (no description:
   // false; bSyntaxe: the syntax chosen among its overloads); success is a
   // result below 2.
@@ -3565,6 +3579,10 @@ class CVM : public IVM,
   // flag is set (the code is [pbyDebut, pbyDebut + nTaille)); the commonest
   // ones run in the loop itself.
   void __BoucleRun(CCodeExec* pclFrame, const u8* pbyDebut, std::size_t nTaille);
+  // The same steps up to the first that goes back or needs more than a few
+  // registers; __BoucleRun goes on from there (a call's body that runs
+  // straight through never enters it).
+  void __BoucleDebutRun(CCodeExec* pclFrame, const u8* pbyDebut, std::size_t nTaille);
   // A step of the loop resolved once (vmExecution.cpp): the checks of its
   // instructions and locals made, what they found kept for the next times
   // the step runs while only the loop's own steps have run.
@@ -3625,9 +3643,13 @@ class CVM : public IVM,
   // call that ends in the generation recorded met no such code since the
   // guard was found empty: its end does not look at the guard again (any
   // other run's end does).
+  // Every entry of a handler counts one, wherever it is called from: at a
+  // handler's start, one generation alone since the guard was found empty
+  // is that handler's own (a method call on this then runs as the loop's
+  // own call, __bAppelMethodeSurThis).
   // (64 bits: the count never comes round to a generation recorded long ago.)
   u64 m_nGenerationGarde = 0;
-  u64 m_nGenerationGardeVide = ~u64{0};  // none recorded yet
+  u64 m_nGenerationGardeVide = ~u64{1};  // none recorded yet (neither the count nor the one before it)
   CSLevel* m_pclLimitePile = nullptr;       // its overflow limit
   CSLevel* m_pclFinPile = nullptr;          // one past its last slot
   std::unique_ptr<CSLevel, STLiberePileVM> m_tabPile;
@@ -3687,6 +3709,9 @@ class CVM : public IVM,
   IObjetAPCode* m_pclEtat = nullptr;
   CAccesObjetIHM* m_pclAccesElement = nullptr;  // the attached window's or report's access object (one reference)
   u8 m_bOptionGlobale = 0;                  // copied from the global information
+  // The name table of m_clGestVar, made in place (declared first: it
+  // outlives the manager).
+  alignas(void*) unsigned char m_tabStockageHashGestVar[CGestVar::kTAILLE_STOCKAGE_HASH];
   CGestVar m_clGestVar;                     // the machine's own global variables
   std::atomic<i32> m_nNbUtilisateurGestVar{1};  // machines using m_clGestVar
   CGestVar* m_pclGestVar = &m_clGestVar;    // the global variables in use

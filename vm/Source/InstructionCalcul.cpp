@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "util/strings/CXYString.h"
+#include "util/strings/StrBlock.h"
 #include "vm/Source/CSubInt.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
@@ -228,10 +229,58 @@ void CVM::Inst_DivR8() {
   --m_pclSommetPile;
 }
 
+namespace {
+// Two wide strings, neither empty, added and then stored into a local that
+// pbyChaineLocaleDirecte accepts, whose block it holds alone (no other
+// holder, neither operand's) with room for the sum: the sum is written in
+// that block as the addition and the store would leave it (the characters,
+// the left string's flags with the right one's end marker), the two slots
+// released and the store passed, without a block of its own for the sum.
+// False, nothing done, otherwise.
+bool bAjouteDansLocaleSuivante(CVM* pclVM, CSLevel* pclG, CSLevel* pclD) {
+  if (pclG->clGetType().dwGetExtra() != 0 || pclD->clGetType().dwGetExtra() != 0) return false;
+  auto* pszG = static_cast<wchar_t*>(pclG->pGetPointeur());
+  auto* pszD = static_cast<wchar_t*>(pclD->pGetPointeur());
+  if (pszG == nullptr || pszD == nullptr || !bSuivanteEst<&CVM::Inst_StoVarLoc>(pclVM, 3)) return false;
+  CCodeExec* pclFrame = pclVM->pclGetCodeExec();
+  u16 nLocale;
+  std::memcpy(&nLocale, pclFrame->m_pbyCode + 1, sizeof nLocale);
+  CGeneriqueObjet* pclLocale = pclFrame->pclGetVariableDeclaree(nLocale);
+  unsigned char* pby = pclLocale != nullptr ? pbyChaineLocaleDirecte(pclLocale) : nullptr;
+  auto* psz = pby != nullptr ? static_cast<wchar_t*>(CMemoireKL::s_pLitPointeur(pby)) : nullptr;
+  if (psz == nullptr || psz == pszG || psz == pszD || strblock::Count(psz).load(std::memory_order_acquire) != 1) {
+    return false;
+  }
+  const STStrBlockHeader* hG = strblock::Header(pszG);
+  const STStrBlockHeader* hD = strblock::Header(pszD);
+  const u64 nG = hG->nLength / sizeof(wchar_t);
+  const u64 nD = hD->nLength / sizeof(wchar_t);
+  STStrBlockHeader* h = strblock::Header(psz);
+  if (nG + nD > static_cast<u64>(STRMEM_LONGUEUR_MAX) || (nG + nD) * sizeof(wchar_t) > h->nCapacity) return false;
+  std::memcpy(psz, pszG, nG * sizeof(wchar_t));
+  std::memcpy(psz + nG, pszD, nD * sizeof(wchar_t));
+  h->dwFlags = (hG->dwFlags & ~strblock::kFlagEndMarker) | (hD->dwFlags & strblock::kFlagEndMarker);
+  h->nLength = static_cast<u32>((nG + nD) * sizeof(wchar_t));
+  std::memset(psz + nG + nD, 0, strblock::kTerminatorSize);
+  strblock::Libere(pszD);
+  strblock::Libere(pszG);
+  pclD->SetPointeur(nullptr);
+  pclD->__Vide();
+  pclG->SetPointeur(nullptr);
+  pclG->__Vide();
+  pclFrame->m_pbyCode += 3;
+  return true;
+}
+}  // namespace
+
 void CVM::Inst_AddSTRAW() {
   CSLevel* pclD = m_pclSommetPile - 1;
   CSLevel* pclG = pclD - 1;
   if (!bClasseChaine(pclG) || !bClasseChaine(pclD)) return Inst_Add();
+  if (pclG->wGetTypeMasque() == 16 && pclD->wGetTypeMasque() == 16 && bAjouteDansLocaleSuivante(this, pclG, pclD)) {
+    m_pclSommetPile -= 2;
+    return;
+  }
   auto& clGW = *reinterpret_cast<CXYString<wchar_t>*>(pclG->pbyGetValeur());
   auto& clDW = *reinterpret_cast<CXYString<wchar_t>*>(pclD->pbyGetValeur());
   auto& clGA = *reinterpret_cast<CXYString<char>*>(pclG->pbyGetValeur());
@@ -562,6 +611,7 @@ void CVM::Inst_PrepareMulti() {
   (pclZ + 2)->__Vide();
   (pclZ + 2)->Copie(pclY);
   m_pclSommetPile += 2;
+  ++m_nGenerationGarde;  // (a handler's entry)
   m_pTabInst[a].load(std::memory_order_relaxed)(this);
   if (!bExecution()) return;
   if (m_pclCodeExec != pclFrame || m_pclSommetPile != pclZ + 2 || (pclZ + 1)->bProprietaire()) {
@@ -571,6 +621,7 @@ void CVM::Inst_PrepareMulti() {
   const i32 nPremier = pclPremier->Lit<i32>();
   pclPremier->__Vide();
   if (nPremier != 0) {
+    ++m_nGenerationGarde;
     m_pTabInst[b].load(std::memory_order_relaxed)(this);
     if (!bExecution()) return;
     if (m_pclCodeExec != pclFrame || m_pclSommetPile != pclZ || pclY->bProprietaire()) __FormeMultiEndommagee(pclZ + 1);

@@ -39,14 +39,8 @@ void EmpileTexte(CSLevel* pcl, const T* psz, u16 wType) {
 // for the text; the AddSTRAW is passed. True when done so (never with the
 // stack at its limit, where the push is what reports it).
 bool bAjouteTexteSuivant(CVM* pclVM, const wchar_t* psz) {
+  if (!bSuivanteEst<&CVM::Inst_AddSTRAW>(pclVM, 1)) return false;
   CCodeExec* pclFrame = pclVM->pclGetCodeExec();
-  const u8* q = pclFrame->m_pbyCode;
-  const EntreeInst* pTab = pclVM->pGetTabInst();
-  if ((pTab != gpTabInst_17_N && pTab != gpTabInst_8_16 && pTab != gpTabInst_7) || q == nullptr ||
-      q >= pclFrame->m_pbyFinCode || q < pclFrame->m_pclTraitement->pbyGetCode() ||
-      pTab[*q].load(std::memory_order_relaxed) != &AppelleInstruction<&CVM::Inst_AddSTRAW>) {
-    return false;
-  }
   CSLevel* pclSommet = pclVM->pclGetSommetPile();
   if (pclSommet >= pclVM->pclGetLimitePile() || pclSommet <= pclVM->pclGetDebutPile()) return false;
   CSLevel* pclG = pclSommet - 1;

@@ -385,7 +385,15 @@ void CVM::Inst_GenericCallMeth() {
 // the holder of the call borrows it instead of copying it, and lends it
 // the same way to the run it starts. What the two instructions leave is the
 // same: the register empty, the call made.
+// What follows the call here writes nothing below the base when it
+// succeeds: the call may run as the loop's own call. Every handler's entry
+// counts a generation of the guard: one alone since the guard was found
+// empty is this handler's own, so the guard is still empty here (only the
+// loop's own code ran since), and stays so until the run if nothing else
+// is counted before it.
 bool CVM::__bAppelMethodeSurThis() {
+  const u64 nGardeVide = m_nGenerationGardeVide;
+  const bool bGardeVide = m_nGenerationGarde == nGardeVide + 1;
   CCodeExec* pclFrame = m_pclCodeExec;
   const u8* q = pclFrame->m_pbyCode;
   const EntreeInst* pTab = pGetTabInst();
@@ -406,11 +414,18 @@ bool CVM::__bAppelMethodeSurThis() {
     const CPretInstanceAppel clPret(m_pclInstancePretee, m_bInstancePreteeEmpruntee, &clHolder, true);
     // (The holder borrowed an instance: the road of the by-name call's
     // dispatch for one, without its test of the kind.)
+    // (A destructor that the register's release ran counted its own.)
     b = __bAppelMethode(&clHolder, pszMethode, (nOptions & kAPPEL_EXPRESSION) != 0 ? 1 : 0,
-                        static_cast<signed char>(nFlag & 0xFF), nOptions);
+                        static_cast<signed char>(nFlag & 0xFF), nOptions,
+                        bGardeVide && m_nGenerationGardeVide == nGardeVide && m_nGenerationGarde == nGardeVide + 1
+                            ? APPEL_RAPIDE_GARDE_VIDE
+                            : APPEL_RAPIDE);
   }
-  clHolder.bLibereReferenceInstance(this);
-  if (!b) __bSignaleErreurNiveau3();
+  // (The holder borrowed: its end gives nothing back.)
+  if (!b) {
+    ++m_nGenerationGarde;
+    __bSignaleErreurNiveau3();
+  }
   return true;
 }
 

@@ -129,27 +129,19 @@ unsigned char* pbyMemoireTypee(CGeneriqueObjet* pcl, ETypeLocale e) {
   return b ? pclVariable->pbyGetMemoire() : nullptr;
 }
 
-// A wide string slot stored into a local of the special kinds (their own
-// assignment, in the frame or not) with no mutex of its own, no property,
-// its memory present and a wide string of no fixed size: the assignment
-// would take a reference on the slot's block for the local and release the
-// local's old block, the pop the slot's reference. The block moves instead
-// (a reference is taken only when the slot does not own it), the old block
-// is released, the slot emptied. False, nothing done, for any other local
-// or slot.
+// A wide string slot stored into a local pbyChaineLocaleDirecte accepts:
+// the assignment would take a reference on the slot's block for the local
+// and release the local's old block, the pop the slot's reference. The
+// block moves instead (a reference is taken only when the slot does not own
+// it), the old block is released, the slot emptied. False, nothing done,
+// for any other local or slot.
 bool bDeplaceChaineLocale(CGeneriqueObjet* pcl, CSLevel* pclNiveau) {
-  const std::type_info* pType = &typeid(*pcl);
-  if ((pType != &typeid(CVariableSpecial) && pType != &typeid(CVariableSpecialMem)) ||
-      pclNiveau->clGetType().dwGetExtra() != 0) {
-    return false;
-  }
-  auto* pclVariable = static_cast<CVariableSpecial*>(pcl);
-  const CTypeCommun& clType = pclVariable->clGetType();
-  if (!pclVariable->bValeurDirecte() || clType.wGetTypeMasque() != 16 || clType.dwGetExtra() != 0) return false;
+  if (pclNiveau->clGetType().dwGetExtra() != 0) return false;
+  unsigned char* pby = pbyChaineLocaleDirecte(pcl);
+  if (pby == nullptr) return false;
   void* pNouveau = pclNiveau->pGetPointeur();
   if (pclNiveau->bProprietaire()) pclNiveau->SetPointeur(nullptr);
   else strblock::Partage(pNouveau);
-  unsigned char* pby = pclVariable->pbyGetMemoire();
   void* pAncien = CMemoireKL::s_pLitPointeur(pby);
   CMemoireKL::s_EcritPointeur(pby, pNouveau);
   strblock::Libere(pAncien);
@@ -157,6 +149,15 @@ bool bDeplaceChaineLocale(CGeneriqueObjet* pcl, CSLevel* pclNiveau) {
   return true;
 }
 }  // namespace
+
+unsigned char* instruction::pbyChaineLocaleDirecte(CGeneriqueObjet* pcl) {
+  const std::type_info* pType = &typeid(*pcl);
+  if (pType != &typeid(CVariableSpecial) && pType != &typeid(CVariableSpecialMem)) return nullptr;
+  auto* pclVariable = static_cast<CVariableSpecial*>(pcl);
+  const CTypeCommun& clType = pclVariable->clGetType();
+  if (!pclVariable->bValeurDirecte() || clType.wGetTypeMasque() != 16 || clType.dwGetExtra() != 0) return nullptr;
+  return pclVariable->pbyGetMemoire();
+}
 
 void CVM::__EmpileLocaleGenerale(CGeneriqueObjet* pcl) {
   CSLevel* pclNiveau = m_pclSommetPile;

@@ -635,7 +635,7 @@ CXError* CVM::vpclGetExecExNationContexte(STGetExecParam* pst) {
 // handlers of the other files call it.)
 [[gnu::always_inline]] int CVM::__eAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode,
                                                              int nNbParam, signed char bExpression,
-                                                             unsigned int nOption) {
+                                                             unsigned int nOption, int eAppelRapide) {
   // 1. An automatic procedure does not run where it is called.
   if (clCode.pclInfo != nullptr && s_bAutomatique(clCode.pclInfo)) {
     const int nNiveauBloc = nGetNbNiveaux() - (nNbParam + 2);
@@ -646,19 +646,28 @@ CXError* CVM::vpclGetExecExNationContexte(STGetExecParam* pst) {
       return RESULTATCODE_ECHEC;
     }
     if (n == 1) return RESULTATCODE_EXECUTE;
+    eAppelRapide = APPEL_RAPIDE_AUCUN;
   }
   // 2. The callee's propagated error, read around the call.
   const u8 bPropageAvant = m_bErreurPropagee;
   m_bErreurPropagee = 0;
-  int e = __eAppelEffectifProcedureUtilisateur(pclInstance, clCode, nNbParam, bExpression, nOption);
+  int e = __eAppelEffectifProcedureUtilisateur(pclInstance, clCode, nNbParam, bExpression, nOption, eAppelRapide);
   const bool bPropage = m_bErreurPropagee != 0;
   m_bErreurPropagee = bPropageAvant;
   // 3.
   if (e > RESULTATCODE_SANS_CODE) e = RESULTATCODE_ECHEC;
+  // (What the two steps below run is not the loop's own call: a new
+  // generation of the guard.)
   // 4.
-  if ((nOption & kAPPEL_ERREUR_NON_TRAITEE) == 0 && bPropage) __bTraiteErreur();
+  if ((nOption & kAPPEL_ERREUR_NON_TRAITEE) == 0 && bPropage) {
+    ++m_nGenerationGarde;
+    __bTraiteErreur();
+  }
   // 5. (Nothing queued, the common case: no call to learn it.)
-  if (m_listeTraitementDiffere.pPremier() != nullptr && !bExecuteTraitementDiffere(0)) return RESULTATCODE_ECHEC;
+  if (m_listeTraitementDiffere.pPremier() != nullptr) {
+    ++m_nGenerationGarde;
+    if (!bExecuteTraitementDiffere(0)) return RESULTATCODE_ECHEC;
+  }
   return e;
 }
 
@@ -666,7 +675,8 @@ CXError* CVM::vpclGetExecExNationContexte(STGetExecParam* pst) {
 // own, not three; the deferred calls call it.)
 [[gnu::always_inline]] int CVM::__eAppelEffectifProcedureUtilisateur(CManipuleInstance* pclInstance,
                                                                      const CCodeAExecuter& clCode, int nNbParam,
-                                                                     signed char bExpression, unsigned int nOption) {
+                                                                     signed char bExpression, unsigned int nOption,
+                                                                     int eAppelRapide) {
   const CCodeInfo* pclInfo = clCode.pclInfo;
   // 1.
   if (pclInfo == nullptr) {
@@ -713,14 +723,15 @@ CXError* CVM::vpclGetExecExNationContexte(STGetExecParam* pst) {
   const int e = __eGetExecTraitement(clCode, pclFrame, &m_clErreur);
   m_pclContexteComposant = nullptr;
   // 6.
-  return __eAppelEffectifProcedureCommun(e, pclInstance, pclFrame, pclInfo, nNbParam, bExpression, nOption);
+  return __eAppelEffectifProcedureCommun(e, pclInstance, pclFrame, pclInfo, nNbParam, bExpression, nOption,
+                                         eAppelRapide);
 }
 
 // (Inline in its two callers: an internal call or a method call pays no
 // call of its own for it.)
 [[gnu::always_inline]] int CVM::__eAppelEffectifProcedureCommun(int eResultat, const CManipuleInstance* pclInstance, CCodeExec* pclFrame,
                                          const CCodeInfo* pclInfo, int nNbParam, signed char bExpression,
-                                         unsigned int nOption) {
+                                         unsigned int nOption, int eAppelRapide) {
   const wchar_t* pszNom = pclInfo != nullptr ? pclInfo->m_clNom.pszGet() : L"";
   // 1.
   if (eResultat == RESULTATCODE_INDISPONIBLE) {
@@ -744,7 +755,9 @@ CXError* CVM::vpclGetExecExNationContexte(STGetExecParam* pst) {
     return eResultat;
   }
   // 4. to 7. The run (vmExecution.cpp).
-  return __eRunFrame(pclInstance, pclFrame, pszNom, nNbParam, bExpression, nOption);
+  if (eAppelRapide == APPEL_RAPIDE_GARDE_VIDE) m_nGenerationGardeVide = m_nGenerationGarde;
+  return __eRunFrame(pclInstance, pclFrame, pszNom, nNbParam, bExpression, nOption,
+                     eAppelRapide != APPEL_RAPIDE_AUCUN);
 }
 
 bool CVM::__bAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, signed char bSyntaxe,
@@ -1058,7 +1071,7 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
 }
 
 bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMethode, signed char bExpression,
-                          signed char, unsigned int nOption) {
+                          signed char, unsigned int nOption, int eDepuisBoucle) {
   const wchar_t* pszNom = pszMethode != nullptr ? pszMethode : L"";
   const CSLevel* pclCompte = pclGetNiveau(1);
   int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : 0;
@@ -1088,15 +1101,19 @@ bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMeth
   }
   // (The syntaxes of a method are those of its syntax list. A call found
   // in the cache reads the context it was found in: nothing ran since.)
+  // (Without the preparation, nothing has written below the base since the
+  // loop's handler began: its count is one the stack holds.)
   bool bModifie = false;
-  if (!(bGarde && bParametresSansPreparation(this, pclInfo, pclContexte, n)) &&
+  const bool bSansPreparation = bGarde && bParametresSansPreparation(this, pclInfo, pclContexte, n);
+  if (!bSansPreparation &&
       !__bPrepareParametreProcedure(pclInfo, bModifie, n, pclInfo->m_pclTableauSyntaxe != nullptr)) {
     bDepileNiveau(n + 2);
     return false;
   }
   CCodeAExecuter clCode;
   clCode.pclInfo = const_cast<CCodeInfo*>(pclInfo);
-  return __eAppelProcedureUtilisateur(pclInstance, clCode, n, bExpression, nOption) < RESULTATCODE_ECHEC;
+  return __eAppelProcedureUtilisateur(pclInstance, clCode, n, bExpression, nOption,
+                                      bSansPreparation ? eDepuisBoucle : APPEL_RAPIDE_AUCUN) < RESULTATCODE_ECHEC;
 }
 
 const CCodeInfo* CVM::__pclChercheMethode(CManipuleInstance* pclInstance, const wchar_t* pszNom,

@@ -1129,6 +1129,249 @@ lFin:
   m_pclSommetPile = pSommet;
 }
 
+// The start of a run, in a loop of its own that keeps few values in
+// registers and records no resolved step: the instructions of a body that
+// runs straight through (a test, pushes of locals and constants, a call of
+// an internal procedure, a sum of integers, the return), each as
+// __BoucleRun runs it. At the first instruction it does not run itself (a
+// jump back, an instruction of another kind, one __BoucleRun would give to
+// its handler, an operand past the code), the code pointer and the top are
+// given back to the frame and the machine, and __BoucleRun runs the rest
+// from that instruction, as it would have from the start (no step of the
+// run is resolved before its first jump back).
+void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const std::size_t nTaille) {
+  static_assert(RAPIDE_NB == 26, "a label for each kind");
+  static void* const s_tabEtiquette[RAPIDE_NB] = {
+      &&lSuite,  &&lPushInt, &&lPushVoid, &&lPushVarLocI4, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lJump,
+      &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lAddI4, &&lSubI4, &&lSuite,
+      &&lAdd,    &&lSub,     &&lSuite,    &&lSuite,        &&lReturn, &&lAppelProcInterne, &&lSuite, &&lSuite,
+  };
+  const GenreEnVigueur* const ptabGenre = pbyGenreRapide(m_pTabInst);
+  if (ptabGenre == nullptr || m_pclCodeExec != pclFrame) {
+    __BoucleRun(pclFrame, pbyDebut, nTaille);
+    return;
+  }
+  const EntreeInst* const pTabRapide = m_pTabInst;
+  u8* pc = pclFrame->m_pbyCode;
+  CSLevel* pSommet = m_pclSommetPile;
+  CSLevel* const pclLimite = m_pclLimitePile;
+  const u8* pbyFin = pclFrame->m_pbyFinCode;
+  CGeneriqueObjet* const* ppclLocales = pclFrame->ppclGetVariablesDeclarees();
+  unsigned int nNbLocales = pclFrame->nGetNbVariableDeclaree();
+  u8* p = nullptr;
+  std::ptrdiff_t nReste = 0;
+  // Whether the sum being run subtracts (set by the label of each kind).
+  bool bSoustrait = false;
+
+#define VJ_SUIVANTE()                                                                      \
+  do {                                                                                     \
+    if (static_cast<std::size_t>(pc - pbyDebut) >= nTaille) [[unlikely]] goto lSuite;      \
+    p = pc + 1;                                                                            \
+    nReste = pbyFin - p;                                                                   \
+    goto* s_tabEtiquette[ptabGenre[*pc].load(std::memory_order_relaxed)];                  \
+  } while (false)
+#define VJ_DRAPEAU_INSTRUCTION()                                  \
+  do {                                                            \
+    if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin; \
+    VJ_SUIVANTE();                                                \
+  } while (false)
+#define VJ_LOCALE(i) (static_cast<unsigned int>(i) < nNbLocales ? ppclLocales[static_cast<unsigned int>(i)] : nullptr)
+#define VJ_EST(q, K) (ptabGenre[*(q)].load(std::memory_order_relaxed) == (K))
+
+  VJ_DRAPEAU_INSTRUCTION();
+
+lSuite:
+  // The rest of the run, from the instruction at pc.
+  pclFrame->m_pbyCode = pc;
+  m_pclSommetPile = pSommet;
+  __BoucleRun(pclFrame, pbyDebut, nTaille);
+  return;
+
+lAppelProcInterne : {
+  // As __BoucleRun calls it, then its steps after a handler.
+  if (nReste < 6) goto lSuite;
+  const auto nNumero = static_cast<i16>(LitOperande<u16>(p));
+  const u32 nOptions = LitOperande<u32>(p + 2);
+  pclFrame->m_pbyCode = p + 6;
+  m_pclSommetPile = pSommet;
+  const int nNbParam = pSommet[-1].Lit<i32>();
+  try {
+    if (!__bExecuteProcedureInterne(nNumero, nNbParam, nOptions, true)) {
+      ++m_nGenerationGarde;
+      __RapporteErreurAppel();
+    }
+  } catch (CXError& clErreur) {
+    ++m_nGenerationGarde;
+    __bErreurExecution(&clErreur);
+  }
+  if (static_cast<std::size_t>(m_pclSommetPile - m_pclDebutPile) >
+      static_cast<std::size_t>(m_pclLimitePile - m_pclDebutPile)) [[unlikely]] {
+    __PileHorsBornes(pclFrame);
+  }
+  pc = pclFrame->m_pbyCode;
+  pSommet = m_pclSommetPile;
+  pbyFin = pclFrame->m_pbyFinCode;
+  ppclLocales = pclFrame->ppclGetVariablesDeclarees();
+  nNbLocales = pclFrame->nGetNbVariableDeclaree();
+  if (m_pTabInst != pTabRapide || m_pclCodeExec != pclFrame) {
+    if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;
+    goto lSuite;
+  }
+  VJ_DRAPEAU_INSTRUCTION();
+}
+
+lPushInt : {
+  if (nReste < 4 || pSommet >= pclLimite) goto lSuite;
+  CSLevel* pcl = pSommet++;
+  pcl->SetTypeSimple(8, false);
+  pcl->Ecrit<u32>(LitOperande<u32>(p));
+  pc = p + 4;
+  VJ_SUIVANTE();
+}
+
+lPushVoid : {
+  if (pSommet >= pclLimite) goto lSuite;
+  CSLevel* pcl = pSommet++;
+  pcl->clGetType().__Oublie();
+  pcl->SetProprietaire(false);
+  pc = p;
+  VJ_SUIVANTE();
+}
+
+lPushVarLocI4 : {
+  if (nReste < 2 || pSommet >= pclLimite) goto lSuite;
+  CGeneriqueObjet* pclVariable = VJ_LOCALE(LitOperande<u16>(p));
+  if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lSuite;
+  i32 n;
+  std::memcpy(&n, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), sizeof n);
+  // The forms of several instructions __BoucleRun runs as one step give
+  // what the instructions give one by one: a sequence run here one by one
+  // ends as there.
+  if (pbyDebut + nTaille == pbyFin && nReste >= 8) {
+    u8* const q1 = p + 2;
+    u8* const q2 = q1 + 5;
+    const unsigned int eSuite = ptabGenre[*q2].load(std::memory_order_relaxed);
+    // The test against a constant, when it goes forward.
+    if (nReste >= 12 && eSuite >= RAPIDE_EQUI4_IF && eSuite <= RAPIDE_BEQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT)) {
+      const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
+      u8* const pcCible = bRelation(eSuite, n, r) ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
+      if (pcCible <= pc) goto lSuite;
+      pc = pcCible;
+      VJ_DRAPEAU_INSTRUCTION();
+    }
+    // A local plus or minus a constant: the I8 the I4 addition gives.
+    if ((eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUBI4) && VJ_EST(q1, RAPIDE_PUSHINT) && pSommet + 1 < pclLimite) {
+      const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
+      CSLevel* pcl = pSommet++;
+      pcl->SetTypeSimple(9, false);
+      pcl->Ecrit<i64>(eSuite == RAPIDE_ADDI4 ? i64{n} + r : i64{n} - r);
+      pc = q2 + 1;
+      // A call's parameter: PushInt of the count, then the call of an
+      // internal procedure, run at once (the count pushed as PushInt pushes
+      // it, when it fits below the limit).
+      if (nReste >= 20 && pSommet < pclLimite && VJ_EST(pc, RAPIDE_PUSHINT) && VJ_EST(pc + 5, RAPIDE_APPELPROCINTERNE)) {
+        CSLevel* pclCompte = pSommet++;
+        pclCompte->SetTypeSimple(8, false);
+        pclCompte->Ecrit<u32>(LitOperande<u32>(pc + 1));
+        pc += 5;
+        p = pc + 1;
+        nReste = pbyFin - p;
+        goto lAppelProcInterne;
+      }
+      VJ_SUIVANTE();
+    }
+  }
+  CSLevel* pcl = pSommet++;
+  pcl->SetTypeSimple(8, false);
+  pcl->Ecrit<i32>(n);
+  pc = p + 2;
+  VJ_SUIVANTE();
+}
+
+lJump : {
+  if (nReste < 4) goto lSuite;
+  u8* const pcCible = p + 4 + LitOperande<i32>(p);
+  if (pcCible <= pc) goto lSuite;
+  pc = pcCible;
+  VJ_DRAPEAU_INSTRUCTION();
+}
+
+lAddI4:
+  bSoustrait = false;
+  goto lSommeI4;
+lSubI4:
+  bSoustrait = true;
+lSommeI4 : {
+  // Two I4: their I8; anything else as the general operation.
+  CSLevel* pclD = pSommet - 1;
+  CSLevel* pclG = pclD - 1;
+  if (!bEntierI4(pclG->wGetType()) || !bEntierI4(pclD->wGetType())) goto lSomme;
+  const i64 l = pclG->Lit<i32>(), r = pclD->Lit<i32>();
+  pclG->SetTypeSimple(9, false);
+  pclG->Ecrit<i64>(bSoustrait ? l - r : l + r);
+  pSommet = pclD;
+  pc = p;
+  VJ_SUIVANTE();
+}
+
+lAdd:
+  bSoustrait = false;
+  goto lSomme;
+lSub:
+  bSoustrait = true;
+lSomme : {
+  // Two integers of 32 or 64 bits: the 64-bit result that wraps, an I4 when
+  // it fits, as the general operation gives it.
+  CSLevel* pclD = pSommet - 1;
+  CSLevel* pclG = pclD - 1;
+  if (!bEntierSimple(pclG) || !bEntierSimple(pclD)) goto lSuite;
+  const u64 a = static_cast<u64>(nEntierSimple(pclG)), b = static_cast<u64>(nEntierSimple(pclD));
+  const auto n = static_cast<i64>(bSoustrait ? a - b : a + b);
+  pclD->__Vide();
+  pclG->clGetType().__Oublie();
+  ZeroValeur(pclG);
+  if (n >= std::numeric_limits<i32>::min() && n <= std::numeric_limits<i32>::max()) {
+    pclG->Ecrit<i32>(static_cast<i32>(n));
+    pclG->clGetType().SetType(8);
+  } else {
+    pclG->Ecrit<i64>(n);
+    pclG->clGetType().SetType(9);
+  }
+  pclG->SetProprietaire(false);
+  pSommet = pclD;
+  pc = p;
+  VJ_SUIVANTE();
+}
+
+lReturn : {
+  CSLevel* const pclRetour = m_pclValeurRetour;
+  if (pclRetour == nullptr || pclRetour->bProprietaire() || pclRetour->clGetType().pGetExtra() != nullptr ||
+      pSommet <= m_pclDebutPile || pSommet > pclLimite) {
+    goto lSuite;
+  }
+  CSLevel* const pclValeur = pSommet - 1;
+  if (pclValeur == pclRetour || pclValeur->wGetType() == CSLevel::kTYPE_OBJET ||
+      pclValeur->wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR) {
+    goto lSuite;
+  }
+  pclRetour->SetTypeSimple(0, false);
+  PrendDansVide(pclRetour, pclValeur);
+  pSommet = pclValeur;
+  SetModeExecution(MODEEXEC_QUITTE, false);
+  pc = p;
+  goto lFin;
+}
+
+#undef VJ_EST
+#undef VJ_LOCALE
+#undef VJ_DRAPEAU_INSTRUCTION
+#undef VJ_SUIVANTE
+
+lFin:
+  pclFrame->m_pbyCode = pc;
+  m_pclSommetPile = pSommet;
+}
+
 // ---- __MainRun -------------------------------------------------------------------
 
 // What the entry of a run changed and its end gives back. When an exception
@@ -1234,7 +1477,7 @@ class CVM::CEntreeRun {
     // operand past its end (the readers throw XCodeHorsLimite).
     const u8* const pbyDebut = pclTraitement->pbyGetCode();
     const std::size_t nTaille = pclTraitement->nGetTailleCode();
-    __BoucleRun(pclFrame, pbyDebut, nTaille);
+    __BoucleDebutRun(pclFrame, pbyDebut, nTaille);
     // End step 1: the frame points at the instruction that ended it.
     --pclFrame->m_pbyCode;
     // (The loop's own call, the guard found empty and since then only the
@@ -1703,6 +1946,7 @@ bool CVM::bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclRe
         // Only the damaged code's report is taken here; other errors go on
         // to the caller.
         try {
+          ++m_nGenerationGarde;
           m_pTabInst[nOpcode].load(std::memory_order_relaxed)(this);
         } catch (XCodeHorsLimite& clErreur) {
           __bErreurExecution(&clErreur);

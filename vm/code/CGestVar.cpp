@@ -219,7 +219,11 @@ void ErreurCode(CXError* pclErreur, int nLieu) {
 CGestVar::~CGestVar() {
   Libere();
   LibereBlocGarde();
-  delete m_pclHash;
+  if (m_bHashEnPlace) {
+    m_pclHash->~CHashTableBounce();
+  } else {
+    delete m_pclHash;
+  }
 }
 
 void CGestVar::AjouteVariable(CGeneriqueObjet* pclVariable) {
@@ -227,10 +231,12 @@ void CGestVar::AjouteVariable(CGeneriqueObjet* pclVariable) {
   pclVariable->vAddRef();
 }
 
-void CGestVar::InitHashTable() {
+void CGestVar::InitHashTable(void* pStockage) {
+  static_assert(sizeof(CHashTableBounce) <= kTAILLE_STOCKAGE_HASH && alignof(CHashTableBounce) <= alignof(void*));
   if (m_pclHash != nullptr) return;
   // No storage until the first name; it then has its 53 buckets.
-  m_pclHash = new CHashTableBounce(0);
+  m_pclHash = pStockage != nullptr ? ::new (pStockage) CHashTableBounce(0) : new CHashTableBounce(0);
+  m_bHashEnPlace = pStockage != nullptr;
   m_pclHash->SetCmp(nCompareCle);
   m_pclHash->SetHashVal(nHashCle);
 }

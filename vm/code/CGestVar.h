@@ -31,6 +31,7 @@
 // thread uses its creator's) is ended by the last of them.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,8 +149,11 @@ class CGestVar {
   u32 nGetFlags(int i) const { return i >= 0 && i < m_nNbVariable ? m_pnFlags[i] : 0; }
 
   // Creates the name hash table (managers of global variables: machines,
-  // collections of procedures); their names are copied.
-  void InitHashTable();
+  // collections of procedures); their names are copied. With pStockage
+  // (kTAILLE_STOCKAGE_HASH bytes aligned as a pointer, outliving this
+  // manager) the table is made there rather than on the heap.
+  static constexpr std::size_t kTAILLE_STOCKAGE_HASH = 72;
+  void InitHashTable(void* pStockage = nullptr);
   bool bHashTable() const { return m_pclHash != nullptr; }
 
   // ---- Declaration.
@@ -365,6 +369,7 @@ class CGestVar {
   const wchar_t** m_ppszNom = nullptr;      // names as declared
   const wchar_t** m_ppszCle = nullptr;      // their standard forms
   CHashTableBounce* m_pclHash = nullptr;
+  bool m_bHashEnPlace = false;  // m_pclHash lies in its owner's storage (ended, not freed)
   CGeneriqueObjet** m_ppclVariable = nullptr;
   u32* m_pnFlags = nullptr;
   u32 m_nNbConstruit = 0;

@@ -563,6 +563,9 @@ void CParallelTask::__FinExecution(i32 nEtatFinal, CThread* pclThread) {
   std::vector<STContinuation> tabSuite;
   {
     std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    // 6. Decided in the section that ends the run: a cancellation asked
+    // once the run returned (state 7) still makes it end cancelled.
+    if (nEtatFinal == ETAT_TERMINE && (m_nEtat != ETAT_EXECUTION || !bValidePourExecution())) nEtatFinal = ETAT_ANNULE;
     m_nEtat = nEtatFinal;
     for (CParallelTask*& pcl : m_tabPrecedente) {
       if (pcl != nullptr) pcl->LibereReference(pclVM);
@@ -657,14 +660,8 @@ void CParallelTask::ExecuteProcedureDirect(CThread* pclThread) {
       }
     }
   }
-  // 6.
-  i32 nFinal = ETAT_ANNULE;
-  {
-    std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-    if (m_nEtat == ETAT_EXECUTION && bSucces && bValidePourExecution()) nFinal = ETAT_TERMINE;
-  }
-  // 7., 8.
-  __FinExecution(nFinal, pclThread);
+  // 6. to 8.
+  __FinExecution(bSucces ? ETAT_TERMINE : ETAT_ANNULE, pclThread);
   if (pclThread != nullptr) pclThread->m_pclVMCourante = pclVMAvant;
   if (gpclMainVM != nullptr && pclThread != nullptr) gpclMainVM->pclTermineThread(pclThread);
 }

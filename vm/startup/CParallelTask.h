@@ -196,6 +196,8 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   const CSLevel& clGetValeurRetour() const { return m_clValeurRetour; }
   // Sets the stored state (a task thread asked to stop sets 7).
   void SetEtat_DansSection(i32 nEtat) { m_nEtat = nEtat; }
+  // The stored state. REQUIRES: the mutex held.
+  i32 nGetEtat_DansSection() const { return m_nEtat; }
 
   static inline std::atomic<u32> ms_nIDSuivant{0};
 
@@ -217,7 +219,9 @@ class CParallelTask : public CDoubleAddRefRelease, public IEmpileParametreAppel 
   void __Annule_DansSection(std::vector<STContinuation>& tabSuite, CVM* pclVM);
   // Ends a run (or a run not made) in the state given: preceding tasks and
   // contents released, continuations taken out and processed, end signal
-  // set, the machine ended, the hand-over reference given back.
+  // set, the machine ended, the hand-over reference given back. State 6
+  // asked is kept only when, in the same section, the task is still
+  // running (5) and its parent may run; 8 otherwise.
   void __FinExecution(i32 nEtatFinal, CThread* pclThread);
   CWaitableRefEvent* pclGetSignalFin();
   void __SignaleFin();

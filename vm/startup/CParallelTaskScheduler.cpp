@@ -45,7 +45,7 @@ CParallelTask* CParallelTaskQueue::pclGetTache(ETache) {
     }
     {
       std::lock_guard<std::recursive_mutex> clVerrouTache(pclTache->clGetMutex());
-      if (pclTache->nGetEtat() == CParallelTask::ETAT_FILE) {
+      if (pclTache->nGetEtat_DansSection() == CParallelTask::ETAT_FILE) {
         if (pclTache->bValidePourExecution()) {
           pclTache->SetEtat_DansSection(CParallelTask::ETAT_EXECUTION);
           return pclTache;

@@ -15,6 +15,7 @@
 #include "vm/Source/CParamNomPile.h"
 #include "vm/Source/CPourToutChaine.h"
 #include "vm/Source/CSubString.h"
+#include "vm/Source/InstructionOutils.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/module/ErrorDef0.h"
@@ -411,17 +412,50 @@ TEST_F(Instruction, AWideStringStoredIntoALocalLeavesEveryOtherHolderItsValue) {
       {" PushStrW \"ab\"\n StoVarLoc a\n PushVarLocSTRW a\n StoVarLoc f\n PushStrW \"c\"\n StoVarLoc a\n"
        " PushVarLoc f\n PushVarLocSTRW a\n AddSTRAW\n Return",
        L"abc"},
+      // A sum stored into a local whose block it holds alone (written in
+      // place, twice), shared with another local, or too small for it.
+      {" PushStrW \"ab\"\n StoVarLoc a\n PushStrW \"cd\"\n StoVarLoc b\n PushStrW \"old\"\n StoVarLoc r\n"
+       " PushVarLocSTRW a\n PushVarLocSTRW b\n AddSTRAW\n StoVarLoc r\n PushVarLocSTRW b\n PushVarLocSTRW a\n AddSTRAW\n"
+       " StoVarLoc r\n PushVarLocSTRW a\n PushVarLocSTRW b\n AddSTRAW\n PushVarLocSTRW r\n AddSTRAW\n Return",
+       L"abcdcdab"},
+      {" PushStrW \"ab\"\n StoVarLoc a\n PushStrW \"cd\"\n StoVarLoc b\n PushStrW \"old\"\n StoVarLoc r\n"
+       " PushVarLocSTRW r\n StoVarLoc s\n PushVarLocSTRW a\n PushVarLocSTRW b\n AddSTRAW\n StoVarLoc r\n"
+       " PushVarLocSTRW s\n PushVarLocSTRW r\n AddSTRAW\n Return",
+       L"oldabcd"},
+      {" PushStrW \"abcdefghijklmnop\"\n StoVarLoc a\n PushStrW \"qrstuvwxyz0123456789\"\n StoVarLoc b\n"
+       " PushStrW \"old\"\n StoVarLoc r\n PushVarLocSTRW a\n PushVarLocSTRW b\n AddSTRAW\n StoVarLoc r\n"
+       " PushVarLocSTRW r\n PushVarLocSTRW a\n AddSTRAW\n Return",
+       L"abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnop"},
   };
   for (const auto& c : tabCas) {
     const int nAvant = m_clAllocateur.nBlocsVivants();
     {
-      CProgrammeAsm p(std::string(".locale a DSTRW\n.locale b DSTRW\n.locale f DSTRW/3\n") + c.pszCorps);
+      CProgrammeAsm p(std::string(".locale a DSTRW\n.locale b DSTRW\n.locale f DSTRW/3\n.locale r DSTRW\n"
+                                  ".locale s DSTRW\n") + c.pszCorps);
       CSLevel& cl = clExecute(p);
       EXPECT_EQ(cl.wGetType(), 16) << c.pszCorps;
       EXPECT_EQ(sChaine(cl), c.pszAttendu) << c.pszCorps;
     }
     EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nAvant) << c.pszCorps;
   }
+}
+
+// A store whose handler was replaced: the slot dropped, the local unchanged.
+void InstStockageSansEffet(CVM* pclVM) {
+  instruction::nLitMot(pclVM->pclGetCodeExec());
+  pclVM->bDepileNiveau(1);
+}
+
+TEST_F(Instruction, AnAdditionIsStoredByTheStoreAfterItWhenItsEntryWasReplaced) {
+  const int nOpcode = nChercheOpcode(GENERATION_17_N, "Inst_StoVarLoc");
+  ASSERT_GE(nOpcode, 0);
+  CProgrammeAsm p(".locale a DSTRW\n.locale r DSTRW\n PushStrW \"ab\"\n StoVarLoc a\n PushStrW \"old\"\n StoVarLoc r\n"
+                  " PushVarLocSTRW a\n PushVarLocSTRW a\n AddSTRAW\n StoVarLoc r\n PushVarLocSTRW r\n Return");
+  {
+    test::CEntreeRemplacee clRemplace(gpTabInst_17_N, static_cast<u8>(nOpcode), &InstStockageSansEffet);
+    EXPECT_EQ(sChaine(clExecute(p)), L"");
+  }
+  EXPECT_EQ(sChaine(clExecute(p)), L"abab");
 }
 
 // An addition whose handler was replaced: the right operand dropped.

@@ -9,6 +9,7 @@
 // report.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/assembleur/ProgrammeFibonacci.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/code/CCodeExec.h"
@@ -181,25 +183,37 @@ TEST_F(BoucleRapide, UneLocalePlusOuMoinsUneConstanteDonneLI8DeLAdditionI4) {
 // The entries of the additions and subtractions, each replaced for a scope
 // by a call of the entry it replaces: the same handlers, which the loop
 // then no longer runs itself nor as part of a longer step.
-PFNINST g_tabAvant[4] = {};
+constexpr int kNB_DELEGUEES = 16;
+PFNINST g_tabAvant[kNB_DELEGUEES] = {};
 template <int K>
 void InstDelegue(CVM* pclVM) {
   g_tabAvant[K](pclVM);
 }
-class CSansFormesRapides {
+template <int... K>
+constexpr std::array<PFNINST, sizeof...(K)> TabDelegues(std::integer_sequence<int, K...>) {
+  return {&InstDelegue<K>...};
+}
+// The entries named (kNB_DELEGUEES at most), replaced for the scope.
+class CEntreesDeleguees {
  public:
-  CSansFormesRapides() {
-    const char* tabNom[4] = {"Inst_Add", "Inst_AddI4", "Inst_Sub", "Inst_SubI4"};
-    const PFNINST tabDelegue[4] = {&InstDelegue<0>, &InstDelegue<1>, &InstDelegue<2>, &InstDelegue<3>};
-    for (int k = 0; k < 4; ++k) {
-      const auto nOpcode = static_cast<u8>(nChercheOpcode(GENERATION_17_N, tabNom[k]));
-      g_tabAvant[k] = gpTabInst_17_N[nOpcode].load();
-      m_tabRemplacees.push_back(std::make_unique<test::CEntreeRemplacee>(gpTabInst_17_N, nOpcode, tabDelegue[k]));
+  explicit CEntreesDeleguees(const std::vector<const char*>& tabNom) {
+    static constexpr auto s_tabDelegue = TabDelegues(std::make_integer_sequence<int, kNB_DELEGUEES>());
+    EXPECT_LE(tabNom.size(), s_tabDelegue.size());
+    for (std::size_t k = 0; k < tabNom.size() && k < s_tabDelegue.size(); ++k) {
+      const int nOpcode = nChercheOpcode(GENERATION_17_N, tabNom[k]);
+      EXPECT_GE(nOpcode, 0) << tabNom[k];
+      g_tabAvant[k] = gpTabInst_17_N[static_cast<u8>(nOpcode)].load();
+      m_tabRemplacees.push_back(
+          std::make_unique<test::CEntreeRemplacee>(gpTabInst_17_N, static_cast<u8>(nOpcode), s_tabDelegue[k]));
     }
   }
 
  private:
   std::vector<std::unique_ptr<test::CEntreeRemplacee>> m_tabRemplacees;
+};
+class CSansFormesRapides : public CEntreesDeleguees {
+ public:
+  CSansFormesRapides() : CEntreesDeleguees({"Inst_Add", "Inst_AddI4", "Inst_Sub", "Inst_SubI4"}) {}
 };
 
 // What a run gave: its answer, the error reported, the result's type and
@@ -422,6 +436,106 @@ TEST_F(BoucleRapide, UneEntreeRemplaceeParUnAutreThreadEstSuivieAuSautSuivant) {
   EXPECT_TRUE(g_bFinVue.load());
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
   m_vm->RAZ();
+}
+
+// Bodies that run straight through, as the start of a run runs them, each
+// against the same body whose instructions are their own handlers (then
+// neither loop runs them): recursive calls and their results added, up to
+// the nesting limit; tests against a constant going forward and back;
+// sums at the edges of the 32-bit range; a return without a value; the
+// stack full at the pushes of a call's parameters or of a sum.
+TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
+  const std::string sSucc = std::string(".parametre n I4\n") + test::kRECURSION_SI_N_MOINS_DE_2 +
+                            test::kRECURSION_RETOURNE_N + test::kRECURSION_APPEL_N_MOINS_1 +
+                            "    PushInt 1\n    AddI4\n    Return\n";
+  // Four pushes and the sums, the stack filled beforehand up to nLibres
+  // slots below its limit (the slots passed included): the stack full
+  // where the handlers find it.
+  const std::string sQuatre =
+      ".parametre n I4\n    PushVarLocI4 n\n    PushInt 1\n    PushVarLocI4 n\n    PushInt 2\n    SubI4\n"
+      "    PushInt 3\n    PushInt 4\n    AddI4\n    AddI4\n    Add\n    AddI4\n    Return\n";
+  const struct {
+    std::string sCorps;
+    std::vector<i32> tabN;
+    int nLibres = -1;  // (-1: the stack as it is)
+  } tabCas[] = {
+      {test::kPROGRAMME_FIBONACCI, {0, 1, 2, 12}},
+      // n - 1 calls nested, the nesting limit past 600.
+      {sSucc, {1, 40, 599, 620}},
+      {".parametre n I4\n    PushVarLocI4 n\n    PushInt 2147483647\n    AddI4\n    PushInt 1\n    Add\n"
+       "    PushVarLocI4 n\n    PushInt -3\n    SubI4\n    Sub\n    Return\n",
+       {-2147483647 - 1, -5, 0, 2147483647}},
+      {".parametre n I4\n    PushVarLocI4 n\n    PushVarLocI4 n\n    AddI4\n    PushVarLocI4 n\n    AddI4\n"
+       "    PushVarLocI4 n\n    PushVarLocI4 n\n    SubI4\n    Add\n    Return\n",
+       {-2147483647 - 1, 3, 2147483647}},
+      // A test that goes back: to "corps" when n is 0.
+      {".parametre n I4\n    Jump debut\ncorps:\n    PushInt 7\n    Return\ndebut:\n    PushVoid\n    Pop\n"
+       "    PushVarLocI4 n\n    PushInt 0\n    NequI4_If corps\n    PushInt 9\n    Return\n",
+       {0, 4}},
+      {".parametre n I4\n    Jump debut\ncorps:\n    PushInt 7\n    Return\ndebut:\n"
+       "    PushVarLocI4 n\n    PushInt 0\n    NequI4_If corps\n    PushVarLocI4 n\n    PushInt 1\n    BelowI4_If fin\n"
+       "    PushInt 5\n    Return\nfin:\n    PushVarLocI4 n\n    Return\n",
+       {0, -4, 4}},
+      // The end of the code without a return.
+      {".parametre n I4\n    PushVarLocI4 n\n    PushInt 1\n    AddI4\n    PushVoid\n", {3}},
+      // The calls' parameters and counts at the stack's limit.
+      {sSucc, {12}, 4},
+      {sSucc, {12}, 30},
+      {sSucc, {12}, 31},
+      {sSucc, {12}, 32},
+      {sSucc, {12}, 33},
+      {sSucc, {12}, 34},
+      {sQuatre, {5}, 3},
+      {sQuatre, {5}, 4},
+      {sQuatre, {5}, 5},
+      {sQuatre, {5}, 6},
+      {sQuatre, {5}, 8},
+  };
+  const auto fIssue = [&](CProgrammeAsm& p, i32 n) {
+    STIssue st{p.bExecute(m_vm.pcl(), {n}), nErreur(), 0, 0};
+    if (st.nErreur == 0) {
+      st.wType = p.clResultat().wGetTypeMasque();
+      st.nValeur = st.wType == 9 ? p.clResultat().Lit<i64>() : st.wType == 8 ? p.clResultat().Lit<i32>() : 0;
+    }
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+    return st;
+  };
+  int nErreurs = 0;
+  for (const auto& c : tabCas) {
+    CProgrammeAsm p(c.sCorps);
+    ASSERT_EQ(p.sErreur(), "") << c.sCorps;
+    for (const i32 n : c.tabN) {
+      const int nNiveaux = m_vm->nGetNbNiveaux();
+      const auto Remplit = [&] {
+        if (c.nLibres < 0) return;
+        while (m_vm->pclGetLimitePile() - m_vm->pclGetSommetPile() > c.nLibres) {
+          m_vm->pclEmpileNiveau()->SetTypeSimple(8, false);
+        }
+      };
+      Remplit();
+      const STIssue stRapide = fIssue(p, n);
+      m_vm->DepileVersNiveau(nNiveaux);
+      EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
+      STIssue stGestionnaires{};
+      Remplit();
+      {
+        CEntreesDeleguees clSans({"Inst_PushInt", "Inst_PushVoid", "Inst_PushVarLocI4", "Inst_Jump", "Inst_AddI4",
+                                  "Inst_SubI4", "Inst_Add", "Inst_Sub", "Inst_Return", "Inst_AppelProcInterne",
+                                  "Inst_NequI4_If", "Inst_BelowI4_If"});
+        stGestionnaires = fIssue(p, n);
+      }
+      m_vm->DepileVersNiveau(nNiveaux);
+      EXPECT_EQ(stRapide, stGestionnaires) << c.sCorps << " n = " << n << ": " << stRapide.nErreur << " "
+                                          << stRapide.wType << " " << stRapide.nValeur << " against "
+                                          << stGestionnaires.nErreur << " " << stGestionnaires.wType << " "
+                                          << stGestionnaires.nValeur;
+      if (stGestionnaires.nErreur != 0) ++nErreurs;
+    }
+  }
+  // The nesting limit and the stack's were met.
+  EXPECT_GE(nErreurs, 3);
 }
 
 TEST_F(BoucleRapide, UnRetourDeplaceSaValeurDansLeResultatEtRendLaPile) {

@@ -16,6 +16,7 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
+#include "vm/code/CCodeBlocExec.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/variables/CInstanceClasse.h"
 
@@ -338,6 +339,170 @@ TEST_F(AppelMethodeParametres, ACallFoundKeptExpandsItsMultiValuesAsTheFirstCall
       const i32 nAttendu = tabBloc == tabBlocs.back() ? 456 : 123;
       EXPECT_EQ(nSomme(tabBloc), nAttendu) << "turn " << nTour << ", " << tabBloc.size() << " parameter slots";
     }
+  }
+}
+
+// Garde { Un() = 1; Boucle(): Un() called by name on this five times, the
+// probe (opcode 0xFE) run before each call; Proche(): the probe, then Un()
+// on this, 2 more }.
+constexpr const char* kTEXTE_GARDE = R"(
+.bloc version=8
+.classe Garde code=0x800
+.methode Un code=0x10
+.methode Boucle code=0x11
+.methode Proche code=0x12
+.traitement Un objet=0x800 code=0x10
+    PushInt 1
+    Return
+.traitement Boucle objet=0x800 code=0x11
+.locale i I4
+.locale s I4
+    PushInt 0
+    StoVarLoc s
+    PushInt 0
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushInt 4
+    AboveI4_If corps
+    PushVarLoc s
+    Return
+corps:
+    .octets FE
+    PushVarLocI4 s
+    PushVoid
+    PushInt 0
+    POOPushThis
+    GenericCallMeth a:"Un" d:0 d:2
+    AddI4
+    StoVarLoc s
+    IncVarLocI4 i
+    Jump boucle
+.traitement Proche objet=0x800 code=0x12
+    .octets FE
+    PushVoid
+    PushInt 0
+    POOPushThis
+    GenericCallMeth a:"Un" d:0 d:2
+    PushInt 2
+    AddI4
+    Return
+)";
+constexpr u8 kOP_SONDE = 0xFE;
+// The probe writes a slot below the base at the turn asked (counted from
+// 0, -1 never), as damaged code would.
+int gnTourSonde = -1;
+int gnTourCourant = 0;
+void InstSonde(CVM* pclVM) {
+  if (gnTourCourant++ != gnTourSonde) return;
+  CSLevel* pcl = pclVM->pclGetDebutPile() - 1;
+  pcl->SetTypeSimple(8, false);
+  pcl->Ecrit<i32>(7);
+}
+
+class AppelMethodeGarde : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_clClasses.bCharge(kTEXTE_GARDE, m_vm.pcl())) << m_clClasses.sErreur();
+    m_pclGarde = m_clClasses.pclClasse(L"Garde");
+    ASSERT_NE(m_pclGarde, nullptr);
+    m_pclInstance = m_pclGarde->pclInitInstance(1, L"g", m_vm.pcl(), nullptr);
+    ASSERT_NE(m_pclInstance, nullptr);
+    gnTourSonde = -1;
+    gnTourCourant = 0;
+  }
+  void TearDown() override {
+    gnTourSonde = -1;
+    if (m_pclInstance != nullptr) CKLClass::s_bLibereInstance(m_pclInstance, 0, m_vm.pcl());
+  }
+  // The method called by name from outside any run: its integer result, -1
+  // when the call fails.
+  i32 nAppelle(const wchar_t* pszMethode) {
+    CManipuleInstance cl;
+    cl._SetInstanceClasse(m_pclInstance, m_pclGarde->pclGetManipulateur(), CManipuleInstance::REFERENCE_AUCUNE);
+    const int nNiveaux = m_vm->nGetNbNiveaux();
+    m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+    CSLevel* pclCompte = m_vm->pclEmpileNiveau();
+    pclCompte->SetTypeSimple(8, false);
+    pclCompte->Ecrit<i32>(0);
+    const bool b = m_vm->__bGenericCallMeth(&cl, pszMethode, 0, CVM::kAPPEL_EXPRESSION);
+    const i32 n = b && m_vm->nGetNbNiveaux() > nNiveaux && m_vm->eGetModeExecution() == MODEEXEC_EXECUTION
+                      ? m_vm->pclGetNiveau(1)->Lit<i32>()
+                      : -1;
+    m_vm->DepileVersNiveau(nNiveaux);
+    return n;
+  }
+  CXError& clErreur() {
+    CXError& clThread = m_env.m_clThread.m_clErreur;
+    return clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
+  }
+  void RAZ() {
+    m_vm->RAZ();
+    m_vm->pclGetErreur()->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+    m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+  }
+
+  test::CEnvironnementVM m_env;
+  test::CVMTenue m_vm{m_env.pclCreeProjet()};
+  test::CClassesAssemblees m_clClasses{m_env.m_clContexte};
+  CKLClass* m_pclGarde = nullptr;
+  CInstanceClasse* m_pclInstance = nullptr;
+};
+
+// A slot written below the base before a method called on this, at any
+// turn of a loop of such calls (the first, which follows other code, and
+// the later ones, which follow calls that found the guard empty), is seen
+// at the end of that method's run; without it the calls run on.
+TEST_F(AppelMethodeGarde, ASlotWrittenBelowTheBaseBeforeAMethodCallOnThisIsSeenAtItsEnd) {
+  const test::CEntreeRemplacee clSonde(gpTabInst_17_N, kOP_SONDE, &InstSonde);
+  for (int nTour = -1; nTour < 5; ++nTour) {
+    SCOPED_TRACE(nTour);
+    gnTourSonde = nTour;
+    gnTourCourant = 0;
+    const i32 n = nAppelle(L"Boucle");
+    if (nTour < 0) {
+      EXPECT_EQ(n, 5) << clErreur().nGetUserErrorCode();
+      EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u);
+    } else {
+      // (The method's call fails with the damaged code's error, and the
+      // run ends on the error of the addition that follows it.)
+      EXPECT_EQ(n, -1);
+      EXPECT_EQ(gnTourCourant, nTour + 1);  // no turn after it
+    }
+    EXPECT_EQ(m_vm->pclGetDebutPile()[-1].wGetType(), 0);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    RAZ();
+  }
+}
+
+// The same when the instructions run outside the run loop (the embedding
+// interface's run, which calls each handler itself), right after a run
+// that ended with the guard empty: each handler's entry counts, so the
+// method's run does not take the guard for known empty.
+TEST_F(AppelMethodeGarde, ASlotWrittenBelowTheBaseBeforeAMethodCallOnThisOutsideTheLoopIsSeen) {
+  const test::CEntreeRemplacee clSonde(gpTabInst_17_N, kOP_SONDE, &InstSonde);
+  EXPECT_EQ(nAppelle(L"Proche"), 3) << clErreur().nGetUserErrorCode();
+  CCodeBlocExec* pclBloc = m_env.m_clContexte.pclGetBlocCode();
+  CCodeTraitement* pclProche = pclBloc != nullptr ? pclBloc->pclGetCodeTraitement(0x800, 0x12) : nullptr;
+  ASSERT_NE(pclProche, nullptr);
+  for (bool bSonde : {false, true}) {
+    SCOPED_TRACE(bSonde);
+    // A run that ends with the guard found empty, then the probe's write.
+    EXPECT_EQ(nAppelle(L"Un"), 1) << clErreur().nGetUserErrorCode();
+    gnTourSonde = bSonde ? 0 : -1;
+    gnTourCourant = 0;
+    auto* pclFrame = new CCodeExec(pclProche);
+    pclFrame->m_clInstance.SetInstanceClasse(m_pclInstance, CManipuleInstance::REFERENCE_PROPRIETAIRE);
+    CSLevel clResultat;
+    const bool b = m_vm->bKLEExecute(pclFrame, nullptr, &clResultat, 0);
+    // (The run that finds the guard written fails.)
+    EXPECT_EQ(b, !bSonde) << clErreur().nGetUserErrorCode();
+    EXPECT_EQ(gnTourCourant, 1);
+    if (clResultat.bProprietaire()) clResultat.Purge(m_vm.pcl());
+    EXPECT_EQ(m_vm->pclGetDebutPile()[-1].wGetType(), 0);
+    RAZ();
   }
 }
 

@@ -314,6 +314,29 @@ TEST_F(CGestVarTest, GlobalsAreFoundThroughTheHashTableAndACopySharesThem) {
   cl.Termine(m_vm.pcl());
 }
 
+// A name table made in its owner's storage (as a machine makes its own)
+// finds the names as one on the heap does, and goes with the manager
+// without being freed.
+TEST_F(CGestVarTest, ANameTableMadeInPlaceFindsTheNamesAndIsNotFreed) {
+  alignas(void*) unsigned char tabStockage[CGestVar::kTAILLE_STOCKAGE_HASH];
+  {
+    CGestVar cl;
+    cl.InitHashTable(tabStockage);
+    cl.InitHashTable(tabStockage);  // (made once)
+    ASSERT_TRUE(cl.bHashTable());
+    ASSERT_TRUE(cl.bStartDeclare(1, 0, 8, 8, 0, m_vm.pcl()));
+    CDescVariable a;
+    Desc(a, L"Compteur", 8, 4, 0);
+    ASSERT_TRUE(cl.bDeclareVarNouveau(&a, 0, nullptr, m_vm.pcl(), 0));
+    cl.SetEtat(CGestVar::ETAT_DECLARE);
+    CGeneriqueObjet* p = cl.piGetVarNom(CNomStandardPile(L"COMPTEUR"));
+    ASSERT_EQ(p, cl.pclGetVariable(0));
+    p->vRelease();
+    EXPECT_EQ(cl.piGetVarNom(CNomStandardPile(L"Absente")), nullptr);
+    cl.Termine(m_vm.pcl());
+  }
+}
+
 // The dump opens with a section of five u32: count, constructed objects,
 // zone size, initial cursor, block size; one section per object and one
 // per variable follow.
