@@ -126,10 +126,13 @@ CVM::CVM(CVM* pclParent, CVM* pclAppelante, CVM* pclTroisieme, CThread* pclThrea
   // main machine's unclaimed ones. Every kind takes it out when it is there:
   // the machine deletes its element, and one left in the list (a component's
   // machine of kind 14 made on a new element of the project) would be
-  // deleted twice.
+  // deleted twice. A task's machine gets the copy its constructor has just
+  // made, which no list holds.
   m_clGestVar.InitHashTable(m_tabStockageHashGestVar);
   m_pclContexteElement = pclContexte;
-  if (pclContexte != nullptr && gpclMainVM != nullptr) gpclMainVM->UtiliseContexte(pclContexte);
+  if (pclContexte != nullptr && gpclMainVM != nullptr && eType != TYPEVM_TACHE_PARALLELE) {
+    gpclMainVM->UtiliseContexte(pclContexte);
+  }
   // 5.
   m_nMarqueValide.store(kMARQUE_VALIDE, std::memory_order_release);
   m_pclGestVar = &m_clGestVar;
