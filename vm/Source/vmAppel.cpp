@@ -78,7 +78,7 @@ constexpr u32 kGENRE_ELEMENT_PROJET_ETENDU = 0x10004;
 // there; false, nothing changed, for any other block.
 [[gnu::always_inline]] inline bool bParametresSansPreparation(CVM* pclVM, const CCodeInfo* pclInfo,
                                                                CContexteExecution* pclContexte, int n) {
-  if (pclInfo->m_pclTableauSyntaxe != nullptr || n < 0 || n + 2 > pclVM->nGetNbNiveaux()) return false;
+  if (pclInfo->m_pclTableauSyntaxe != nullptr || n < 0 || n > pclVM->nGetNbNiveaux() - 2) return false;
   CSLevel* const pclCompte = pclVM->pclGetSommetPile() - 1;
   if (pclCompte->wGetType() != 8) return false;
   CSLevel* const pclPremier = pclCompte - n;

@@ -11,6 +11,7 @@
 #include "util/strings/CXYString.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/Source/InstructionOutils.h"
 #include "vm/Source/TabInst.h"
 #include "vm/module/ErrorDef0.h"
 #include "tests/support/assembleur/Assembleur.h"
@@ -333,6 +334,76 @@ TEST_F(InstructionAppel, AStaticCallFindsItsTreatmentOnceAndChoosesTheSyntaxWhen
     std::memcpy(&pclCache, pbyEntree + 32, sizeof pclCache);
     ASSERT_NE(pclCache, nullptr);
     EXPECT_EQ(pclCache->m_qwIdObjet, 7u);
+  }
+}
+
+// The count probe (opcode 0xFE) writes on the count slot on top the count
+// past the slots the stack holds under it by gnCompte, or gnCompte itself
+// when not relative.
+constexpr u8 kOP_COMPTE = 0xFE;
+i64 gnCompte = 0;
+bool gbCompteRelatif = true;
+void InstCompte(CVM* pclVM) {
+  const i64 n = gbCompteRelatif ? pclVM->nGetNbNiveaux() - 2 + gnCompte : gnCompte;
+  (pclVM->pclGetSommetPile() - 1)->Ecrit<i32>(static_cast<i32>(n));
+}
+
+// A procedure call whose count the stack does not hold (one slot more, far
+// more, a negative count, an empty stack) ends on the machine's error for
+// damaged code at the call, before anything reads the parameters: nothing
+// below the base is read as a parameter or written, and the stack is given
+// back; the failed call goes on as any failed call. (A count of 0 runs the
+// procedure.)
+TEST_F(InstructionAppel, ACountTheStackDoesNotHoldIsDamagedCodeAndLeavesTheGuardAlone) {
+  // The context's code: element 7, treatment 1 (-> 5).
+  std::vector<u8> tabOctets;
+  assembleur::STErreurAsm stErreur;
+  ASSERT_TRUE(assembleur::bAssembleBloc(".traitement Cinq objet=7 code=1\n PushInt 5\n Return\n", tabOctets, &stErreur))
+      << stErreur.sMessage;
+  CVJBufferMark b;
+  b.Set(tabOctets.data(), static_cast<unsigned long>(tabOctets.size()));
+  CElementExecution clElement;
+  ASSERT_TRUE(m_env.m_clContexte.pclGetBlocCode()->bChargeElement(b, &clElement, false));
+  const test::CEntreeRemplacee clCompte(gpTabInst_17_N, kOP_COMPTE, &InstCompte);
+  const std::string sEntree = ".appel " + std::to_string(0x10000000u) + " 1 7 0 0 0 0 0 0 0\n";
+  const struct {
+    const char* pszCorps;
+    i64 nCompte;
+    bool bRelatif;
+  } tabCas[] = {
+      {" PushVoid\n PushInt 0\n .octets FE\n AppelProcDirect d:0 d:2\n Return", 0, false},
+      {" PushVoid\n PushInt 0\n .octets FE\n AppelProcDirect d:0 d:2\n Return", 1, true},
+      {" PushVoid\n PushInt 0\n .octets FE\n AppelProcDirect d:0 d:2\n Return", 100000, true},
+      {" PushVoid\n PushInt 0\n .octets FE\n AppelProcDirect d:0 d:2\n Return", 0x7FFFFFFF, false},
+      {" PushVoid\n PushInt 0\n .octets FE\n AppelProcDirect d:0 d:2\n Return", -1, false},
+      {" PushVoid\n PushInt 0\n .octets FE\n AppelProcDirect d:0 d:2\n Return", -0x7FFFFFFF - 1, false},
+      // On an empty stack: no count, no return slot.
+      {" AppelProcDirect d:0 d:2\n PushInt 1\n Return", 1, true},
+  };
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(std::string(cas.pszCorps) + " " + std::to_string(cas.nCompte));
+    gnCompte = cas.nCompte;
+    gbCompteRelatif = cas.bRelatif;
+    CProgrammeAsm p(sEntree + cas.pszCorps);
+    ASSERT_EQ(p.sErreur(), "");
+    ASSERT_EQ(m_vm->nGetNbNiveaux(), 0);
+    ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+    CXError& clThread = m_env.m_clThread.m_clErreur;
+    CXError& cl = clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
+    if (!cas.bRelatif && cas.nCompte == 0) {
+      EXPECT_EQ(cl.nGetUserErrorCode(), 0u);
+      EXPECT_EQ(p.clResultat().Lit<i32>(), 5);
+    } else {
+      EXPECT_EQ(cl.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
+      const std::wstring s = cl.pszGetDebugMessage() != nullptr ? cl.pszGetDebugMessage() : L"";
+      EXPECT_NE(s.find(L"UEL = " + std::to_wstring(XCodeHorsLimite::kLIEU_PILE_SOUS_BASE)), std::wstring::npos)
+          << std::string(s.begin(), s.end());
+    }
+    for (int i = 1; i <= CVM::kNB_NIVEAU_GARDE; ++i) EXPECT_EQ(m_vm->pclGetDebutPile()[-i].wGetType(), 0) << i;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    clThread.RAZ();
+    m_vm->pclGetErreur()->RAZ();
+    m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
   }
 }
 

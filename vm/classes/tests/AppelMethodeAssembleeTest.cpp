@@ -11,6 +11,7 @@
 #include "tests/support/EnvironnementVM.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/InstructionOutils.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeExec.h"
@@ -344,13 +345,15 @@ TEST_F(AppelMethodeParametres, ACallFoundKeptExpandsItsMultiValuesAsTheFirstCall
 
 // Garde { Un() = 1; Boucle(): Un() called by name on this five times, the
 // probe (opcode 0xFE) run before each call; Proche(): the probe, then Un()
-// on this, 2 more }.
+// on this, 2 more; Compte(): Un() on this with the count the count probe
+// (the same opcode) writes }.
 constexpr const char* kTEXTE_GARDE = R"(
 .bloc version=8
 .classe Garde code=0x800
 .methode Un code=0x10
 .methode Boucle code=0x11
 .methode Proche code=0x12
+.methode Compte code=0x13
 .traitement Un objet=0x800 code=0x10
     PushInt 1
     Return
@@ -387,6 +390,13 @@ corps:
     PushInt 2
     AddI4
     Return
+.traitement Compte objet=0x800 code=0x13
+    PushVoid
+    PushInt 0
+    .octets FE
+    POOPushThis
+    GenericCallMeth a:"Un" d:0 d:2
+    Return
 )";
 constexpr u8 kOP_SONDE = 0xFE;
 // The probe writes a slot below the base at the turn asked (counted from
@@ -398,6 +408,16 @@ void InstSonde(CVM* pclVM) {
   CSLevel* pcl = pclVM->pclGetDebutPile() - 1;
   pcl->SetTypeSimple(8, false);
   pcl->Ecrit<i32>(7);
+}
+
+// The count the count probe (in place of the probe) writes on the count slot on top: past the
+// slots the stack holds under it by gnCompte, or gnCompte itself when not
+// relative.
+i64 gnCompte = 0;
+bool gbCompteRelatif = true;
+void InstCompte(CVM* pclVM) {
+  const i64 n = gbCompteRelatif ? pclVM->nGetNbNiveaux() - 2 + gnCompte : gnCompte;
+  (pclVM->pclGetSommetPile() - 1)->Ecrit<i32>(static_cast<i32>(n));
 }
 
 class AppelMethodeGarde : public ::testing::Test {
@@ -504,6 +524,57 @@ TEST_F(AppelMethodeGarde, ASlotWrittenBelowTheBaseBeforeAMethodCallOnThisOutside
     EXPECT_EQ(m_vm->pclGetDebutPile()[-1].wGetType(), 0);
     RAZ();
   }
+}
+
+// A method call whose count the stack does not hold (one slot more, far
+// more, a negative count, an empty stack) ends on the machine's error for
+// damaged code at the call, before anything reads the parameters: nothing
+// below the base is read as a parameter or written, and the stack is given
+// back. (A count of 0 runs the method.)
+TEST_F(AppelMethodeGarde, ACountTheStackDoesNotHoldIsDamagedCodeAndLeavesTheGuardAlone) {
+  const test::CEntreeRemplacee clCompte(gpTabInst_17_N, kOP_SONDE, &InstCompte);
+  auto GardeVide = [&] {
+    for (int i = 1; i <= CVM::kNB_NIVEAU_GARDE; ++i) {
+      if (m_vm->pclGetDebutPile()[-i].wGetType() != 0) return false;
+    }
+    return true;
+  };
+  auto LieuDommage = [&] {
+    const wchar_t* psz = clErreur().pszGetDebugMessage();
+    const std::wstring s = psz != nullptr ? psz : L"";
+    return s.find(L"UEL = " + std::to_wstring(XCodeHorsLimite::kLIEU_PILE_SOUS_BASE)) != std::wstring::npos;
+  };
+  const struct {
+    i64 nCompte;
+    bool bRelatif;
+  } tabCas[] = {{0, false}, {1, true}, {100000, true}, {0x7FFFFFFF, false}, {-1, false}, {-0x7FFFFFFF - 1, false}};
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(cas.nCompte);
+    gnCompte = cas.nCompte;
+    gbCompteRelatif = cas.bRelatif;
+    const i32 n = nAppelle(L"Compte");
+    if (!cas.bRelatif && cas.nCompte == 0) {
+      EXPECT_EQ(n, 1) << clErreur().nGetUserErrorCode();
+    } else {
+      EXPECT_EQ(n, -1);
+      EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
+      EXPECT_TRUE(LieuDommage());
+    }
+    EXPECT_TRUE(GardeVide());
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    RAZ();
+  }
+  // The call by name on an empty stack (no count, no return slot), from
+  // outside any run.
+  CManipuleInstance cl;
+  cl._SetInstanceClasse(m_pclInstance, m_pclGarde->pclGetManipulateur(), CManipuleInstance::REFERENCE_AUCUNE);
+  ASSERT_EQ(m_vm->nGetNbNiveaux(), 0);
+  EXPECT_FALSE(m_vm->__bGenericCallMeth(&cl, L"Un", 0, CVM::kAPPEL_EXPRESSION));
+  EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
+  EXPECT_TRUE(LieuDommage());
+  EXPECT_TRUE(GardeVide());
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  RAZ();
 }
 
 }  // namespace
