@@ -72,9 +72,19 @@ class CPlanDeclaration {
   // The parameters such a call passes at least (the highest one's number
   // plus one).
   int nGetNbParametreDirect() const { return m_nNbParametreDirect; }
+  // Whether the variable objects a direct declaration makes may outlive
+  // the call in the frame's block, for the frame's next call to take back
+  // (CGestVar): each of a type whose end does nothing and that holds no
+  // extra information (no description is kept alive by them).
+  bool bObjetsGardables() const { return m_bObjetsGardables; }
+  // A number no other plan of the process has had: objects kept for a plan
+  // are taken back only by a declaration by that same plan.
+  u64 nGetSerie() const { return m_nSerie; }
 
  private:
   bool m_bDirect = false;
+  bool m_bObjetsGardables = false;
+  u64 m_nSerie = 0;
   int m_nNbParametreDirect = 0;
   STDispositionBloc m_stDisposition;
   std::vector<STEntree> m_tabEntree;
