@@ -717,10 +717,11 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
     const CDescVariable* pclDesc = st.pclDesc;
     if (st.eGenre == CPlanDeclaration::GENRE_LOCALE) {
       void* pMemoire = m_pbyBloc + pclDesc->m_nOffsetCompact;
+      const CListeAttributCommun* pclAttributs = pclDesc->m_pclAttributs.get();
       if (st.bSpecial) {
-        new (pclVariable) CVariableSpecialMem(CVariable::kFLAGS_TEMPORAIRE, pclDesc->m_clType, pMemoire, nullptr, nullptr);
+        new (pclVariable) CVariableSpecialMem(CVariable::kFLAGS_TEMPORAIRE, pclDesc->m_clType, pMemoire, nullptr, pclAttributs);
       } else {
-        new (pclVariable) CVariableMem(CVariable::kFLAGS_TEMPORAIRE, pclDesc->m_clType, pMemoire, nullptr, nullptr);
+        new (pclVariable) CVariableMem(CVariable::kFLAGS_TEMPORAIRE, pclDesc->m_clType, pMemoire, nullptr, pclAttributs);
       }
     } else {
       const int p = st.nParametre;
@@ -825,10 +826,11 @@ bool CGestVar::bDeclarePlan(const CPlanDeclaration& clPlan, int n, int M, CSLeve
     }
     CGeneriqueObjet* pclResultat = nullptr;
     if (st.eGenre == CPlanDeclaration::GENRE_LOCALE && static_cast<u32>(i) < static_cast<u32>(m_nNbVariable)) {
-      // A local without attributes at its packed place (the plan checked
-      // the place against the zone it laid out).
+      // A local at its packed place, with its description's attributes and
+      // no mutex (the plan checked the place against the zone it laid out).
       CVariable* pclVariable = __pclNouvelleVariable(st.bSpecial, pclDesc->m_clType,
-                                                     m_pbyBloc + pclDesc->m_nOffsetCompact, nullptr, nullptr);
+                                                     m_pbyBloc + pclDesc->m_nOffsetCompact,
+                                                     pclDesc->m_pclAttributs.get(), nullptr);
       if (pclVariable != nullptr) {
         if (st.bInitMemoire && !pclVariable->bInitMemoire(pclVM)) return false;
         pclVariable->SetNomPartage(pclDesc->m_pszNom);

@@ -7,6 +7,7 @@
 #include "vm/Source/Conversion.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/CGestVar.h"
+#include "vm/types/CAttributCommun.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/variables/CVariable.h"
 
@@ -15,6 +16,8 @@ namespace vj {
 namespace {
 
 constexpr u16 kPLAN_TYPE_PARAM = 50;
+// The attribute that gives a variable its own mutex.
+constexpr auto kPLAN_ATTRIBUT_SECTION = IAttributExtension::ETypeAttribut{36};
 
 std::atomic<u64> g_nSeriePlan{0};
 
@@ -58,7 +61,10 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
     }
     const u16 wDeclare = static_cast<u16>(clDesc.m_wType & 0xFEFF);
     if (st.nParametre < 0) {
-      if (!clDesc.bCompacte() || clDesc.m_pclAttributs != nullptr ||
+      // (Its attributes are the description's, as the general road gives
+      // them, unless they give it a mutex of its own.)
+      if (!clDesc.bCompacte() ||
+          (clDesc.m_pclAttributs != nullptr && clDesc.m_pclAttributs->pclCherche(kPLAN_ATTRIBUT_SECTION) != nullptr) ||
           u64{clDesc.m_nOffsetCompact} + clDesc.m_nTaille > stBloc.nTailleZone) {
         bDirect = false;
         continue;

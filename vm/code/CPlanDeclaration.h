@@ -38,7 +38,7 @@ class CPlanDeclaration {
   // How a local is declared.
   enum EGenre : u8 {
     GENRE_PARENT = 0,     // undescribed: the parent frame's variable
-    GENRE_LOCALE = 1,     // a local without attributes at its packed place
+    GENRE_LOCALE = 1,     // a local at its packed place, without a mutex of its own
     GENRE_PARAMETRE = 2,  // a typed number parameter: a passed number is copied in
     GENRE_GENERAL = 3     // the manager's general declaration
   };

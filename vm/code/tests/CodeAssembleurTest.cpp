@@ -552,72 +552,81 @@ TEST_F(CodeAssembleurFrame, ACallPassingNumbersOfTheDeclaredTypesDeclaresAsTheGe
 
 // A frame its treatment kept keeps its block and variable objects when its
 // run left each as it was made but for its flags: the next call takes them
-// back and must find what a new declaration gives. Code older than the
-// attribute lists declares its locals without any, so both of its locals
-// and its parameter take the short road. The first call writes a local and
-// marks flags on every variable; the second one, from the same frame and
-// block (the same objects), reads the locals as zero and each variable as
-// new. Three rounds: the objects kept twice.
+// back and must find what a new declaration gives. The parameter and both
+// locals take the short road, in code older than the attribute lists and in
+// code whose locals carry one (the variable holds its description's, as the
+// general road gives it). The first call writes the locals and marks flags
+// on every variable; the next one, from the same frame and block (the same
+// objects), reads the locals as zero and each variable as new. Three
+// rounds: the objects kept twice.
 TEST_F(CodeAssembleurFrame, AFrameTakenBackDeclaresItsVariablesAsANewOne) {
-  test::CVMTenue vm(m_env.pclCreeProjet());
-  CVM* pclVM = &*vm.operator->();
-  CChargement cl(
-      ".traitement P objet=1 code=1 min=1 max=1 version=401\n"
-      ".parametre a I4\n"
-      ".locale x I4\n"
-      ".locale y I8\n"
-      "  Return\n");
-  ASSERT_TRUE(cl.bCharge());
-  CVariable* tabAvant[3] = {};
-  for (int nTour = 0; nTour < 3; ++nTour) {
-    SCOPED_TRACE(nTour);
-    CCodeExec* pclFrame = nullptr;
-    ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
-    Declare(pclVM, pclFrame, {{8, 40 + nTour}});
-    ASSERT_EQ(pclFrame->nGetNbVariable(), 3);
-    CVariable* tab[3] = {};
-    for (int i = 0; i < 3; ++i) {
-      SCOPED_TRACE(i);
-      tab[i] = dynamic_cast<CVariable*>(pclFrame->pclGetVariable(i));
-      ASSERT_NE(tab[i], nullptr);
-      if (nTour > 0) EXPECT_EQ(tab[i], tabAvant[i]);
-      EXPECT_EQ(tab[i]->veGetTypeObjetVariable(), CVariable::GENRE_MEM);
-      EXPECT_EQ(tab[i]->nGetCompteur(), 1);
-      EXPECT_FALSE(tab[i]->vbValeurDefaut());
-      EXPECT_EQ(std::wstring(tab[i]->pszGetNomVariable()), std::wstring(1, L"axy"[i]));
+  for (const char* pszVersion : {"401", "600"}) {
+    SCOPED_TRACE(pszVersion);
+    test::CVMTenue vm(m_env.pclCreeProjet());
+    CVM* pclVM = &*vm.operator->();
+    CChargement cl(std::string(".traitement P objet=1 code=1 min=1 max=1 version=") + pszVersion +
+                   "\n"
+                   ".parametre a I4\n"
+                   ".locale x I4\n"
+                   ".locale y I8\n"
+                   "  Return\n");
+    ASSERT_TRUE(cl.bCharge());
+    CVariable* tabAvant[3] = {};
+    for (int nTour = 0; nTour < 3; ++nTour) {
+      SCOPED_TRACE(nTour);
+      CCodeExec* pclFrame = nullptr;
+      ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+      Declare(pclVM, pclFrame, {{8, 40 + nTour}});
+      ASSERT_EQ(pclFrame->nGetNbVariable(), 3);
+      CVariable* tab[3] = {};
+      for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        tab[i] = dynamic_cast<CVariable*>(pclFrame->pclGetVariable(i));
+        ASSERT_NE(tab[i], nullptr);
+        if (nTour > 0) EXPECT_EQ(tab[i], tabAvant[i]);
+        EXPECT_EQ(tab[i]->veGetTypeObjetVariable(), CVariable::GENRE_MEM);
+        EXPECT_EQ(tab[i]->nGetCompteur(), 1);
+        EXPECT_FALSE(tab[i]->vbValeurDefaut());
+        EXPECT_EQ(std::wstring(tab[i]->pszGetNomVariable()), std::wstring(1, L"axy"[i]));
+        EXPECT_EQ(tab[i]->pclGetAttributs(), pclFrame->m_pclTraitement->clGetLocale(i).m_pclAttributs.get());
+        EXPECT_EQ(tab[i]->pclGetElement(), nullptr);
+        for (int k = 0; k < i; ++k) EXPECT_NE(tab[i]->pbyGetMemoire(), tab[k]->pbyGetMemoire());
+      }
+      EXPECT_EQ(tab[1]->clGetType().wGetType() & 0xFEFF, 8);
+      EXPECT_EQ(tab[2]->clGetType().wGetType() & 0xFEFF, 9);
+      constexpr u32 kRECU = CVariable::kFLAGS_TEMPORAIRE | CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE |
+                            CVariable::kETAT_PARAMETRE;
+      EXPECT_EQ(tab[0]->dwGetFlags(), kRECU);
+      EXPECT_EQ(tab[1]->dwGetFlags(), CVariable::kFLAGS_TEMPORAIRE);
+      EXPECT_EQ(tab[2]->dwGetFlags(), CVariable::kFLAGS_TEMPORAIRE);
+      EXPECT_EQ(pclFrame->piGetParametre(0), tab[0]);
+      EXPECT_TRUE(pclFrame->bVariableLocaleParametre(0));
+      EXPECT_FALSE(pclFrame->bVariableLocaleParametre(1));
+      i32 nA = 0;
+      i32 nX = -1;
+      i64 nY = -1;
+      std::memcpy(&nA, tab[0]->pbyGetMemoire(), sizeof nA);
+      std::memcpy(&nX, tab[1]->pbyGetMemoire(), sizeof nX);
+      std::memcpy(&nY, tab[2]->pbyGetMemoire(), sizeof nY);
+      EXPECT_EQ(nA, 40 + nTour);
+      EXPECT_EQ(nX, 0);
+      EXPECT_EQ(nY, 0);
+      // What a run leaves: values written, flags the next call must not see.
+      const i32 nEcrit = 77;
+      const i64 nEcritY = -5;
+      std::memcpy(tab[1]->pbyGetMemoire(), &nEcrit, sizeof nEcrit);
+      std::memcpy(tab[2]->pbyGetMemoire(), &nEcritY, sizeof nEcritY);
+      tab[0]->vSetValeurDefaut();
+      tab[1]->AjouteFlags(CVariable::kETAT_GLOBALE_APPEL | CVariable::kETAT_VALEUR_DEFAUT);
+      tab[2]->AjouteFlags(CVariable::kETAT_INITIALISE);
+      for (int i = 0; i < 3; ++i) tabAvant[i] = tab[i];
+      pclFrame->LibereVariableLocale(pclVM);
+      EXPECT_EQ(pclFrame->nGetNbVariable(), 0);
+      EXPECT_EQ(pclFrame->nGetNbParametreRecu(), 0);
+      EXPECT_EQ(pclFrame->pclGetVariable(tab[1]), nullptr);
+      pclFrame->Release();
+      vm->bDepileNiveau(3);
     }
-    constexpr u32 kRECU = CVariable::kFLAGS_TEMPORAIRE | CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE |
-                          CVariable::kETAT_PARAMETRE;
-    EXPECT_EQ(tab[0]->dwGetFlags(), kRECU);
-    EXPECT_EQ(tab[1]->dwGetFlags(), CVariable::kFLAGS_TEMPORAIRE);
-    EXPECT_EQ(tab[2]->dwGetFlags(), CVariable::kFLAGS_TEMPORAIRE);
-    EXPECT_EQ(pclFrame->piGetParametre(0), tab[0]);
-    EXPECT_TRUE(pclFrame->bVariableLocaleParametre(0));
-    EXPECT_FALSE(pclFrame->bVariableLocaleParametre(1));
-    i32 nA = 0;
-    i32 nX = -1;
-    i64 nY = -1;
-    std::memcpy(&nA, tab[0]->pbyGetMemoire(), sizeof nA);
-    std::memcpy(&nX, tab[1]->pbyGetMemoire(), sizeof nX);
-    std::memcpy(&nY, tab[2]->pbyGetMemoire(), sizeof nY);
-    EXPECT_EQ(nA, 40 + nTour);
-    EXPECT_EQ(nX, 0);
-    EXPECT_EQ(nY, 0);
-    // What a run leaves: values written, flags the next call must not see.
-    const i32 nEcrit = 77;
-    const i64 nEcritY = -5;
-    std::memcpy(tab[1]->pbyGetMemoire(), &nEcrit, sizeof nEcrit);
-    std::memcpy(tab[2]->pbyGetMemoire(), &nEcritY, sizeof nEcritY);
-    tab[0]->vSetValeurDefaut();
-    tab[1]->AjouteFlags(CVariable::kETAT_GLOBALE_APPEL | CVariable::kETAT_VALEUR_DEFAUT);
-    tab[2]->AjouteFlags(CVariable::kETAT_INITIALISE);
-    for (int i = 0; i < 3; ++i) tabAvant[i] = tab[i];
-    pclFrame->LibereVariableLocale(pclVM);
-    EXPECT_EQ(pclFrame->nGetNbVariable(), 0);
-    EXPECT_EQ(pclFrame->nGetNbParametreRecu(), 0);
-    EXPECT_EQ(pclFrame->pclGetVariable(tab[1]), nullptr);
-    pclFrame->Release();
-    vm->bDepileNiveau(3);
   }
 }
 
