@@ -709,6 +709,9 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
   const bool bGardables = clPlan.bObjetsGardables() && m_bGardeBloc;
   const u32 nTailleImage = bGardables ? static_cast<u32>(kTAILLE_OBJET * static_cast<u64>(L)) : 0;
   if (!__bStartDeclareBloc(stDisposition, clPlan.ppszGetNoms(), pclVM, nullptr, nTailleImage)) return 0;
+  // (The objects' places zeroed first: the bytes no member covers are then
+  // known ones, in the objects and in their image.)
+  if (bGardables) std::memset(m_pbyObjets, 0, nTailleImage);
   // What the general road makes of each, in its order: one object a local,
   // built in the block's order.
   CVariable* pclVariable = reinterpret_cast<CVariable*>(m_pbyObjets);
