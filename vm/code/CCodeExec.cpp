@@ -555,6 +555,10 @@ CGeneriqueObjet* CCodeExec::pclGetVariableTraitement(const CNomStandard& clNom, 
 }
 
 [[gnu::always_inline]] bool CCodeExec::__bDeclareLocalPlan(const CPlanDeclaration& clPlan, int n, unsigned int nOption) {
+  // The short road first, on its own (bDeclarePlan, larger, tries it too).
+  const int e = eDeclarePlanDirect(clPlan, n, m_pclTraitement->nGetNbParamMin(), m_pclVM->pclGetSommetPile(), m_pclVM,
+                                   m_tabOptionnel.data(), m_tabOptionnel.size());
+  if (e >= 0) return e > 0;
   return bDeclarePlan(clPlan, n, m_pclTraitement->nGetNbParamMin(), m_pclVM->pclGetSommetPile(), m_pclVM, nOption,
                       m_tabOptionnel.data(), m_tabOptionnel.size(), m_pclParent);
 }

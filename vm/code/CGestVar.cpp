@@ -297,18 +297,26 @@ bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u
   return bStartDeclare(st, nullptr, pclVM, piAllocateur);
 }
 
-[[gnu::always_inline]] bool CGestVar::bStartDeclare(const STDispositionBloc& st, const wchar_t* const* ppszNoms, CVM* pclVM,
-                             IAllocator* piAllocateur) {
+[[gnu::always_inline]] bool CGestVar::bStartDeclare(const STDispositionBloc& st, const wchar_t* const* ppszNoms,
+                                                   CVM* pclVM, IAllocator* piAllocateur) {
+  return __bStartDeclareBloc(st, ppszNoms, pclVM, piAllocateur, 0);
+}
+
+[[gnu::always_inline]] bool CGestVar::__bStartDeclareBloc(const STDispositionBloc& st, const wchar_t* const* ppszNoms,
+                                                          CVM* pclVM, IAllocator* piAllocateur, u32 nTailleImage) {
   // No variable and no parameter: nothing to lay out.
   if (st.nNbVariable == 0 && st.nNbParametre == 0) return true;
   if (m_pbyBloc != nullptr) Libere();
   const u64 nTaille = st.nTaille;
+  const u64 nBesoin = nTailleImage != 0 ? nArrondi(nTaille, kALIGNEMENT) + nTailleImage : nTaille;
   m_piAllocateur = piAllocateur != nullptr ? piAllocateur : IAllocator::s_piGetAllocateurRecycle();
-  // The block kept from the last declaration when it fits.
+  // The block kept from the last declaration when it fits (the objects it
+  // may hold are destroyed: this declaration lays it out afresh).
   u8* pby = nullptr;
-  u64 nCapacite = nTaille;
+  u64 nCapacite = nBesoin;
   if (m_pbyBlocGarde != nullptr) {
-    if (m_piAllocateurGarde == m_piAllocateur && m_nCapaciteBlocGarde >= nTaille) {
+    if (m_piAllocateurGarde == m_piAllocateur && m_nCapaciteBlocGarde >= nBesoin) {
+      if (m_nNbObjetsGardes != 0) __OublieObjetsGardes();
       pby = m_pbyBlocGarde;
       nCapacite = m_nCapaciteBlocGarde;
       m_pbyBlocGarde = nullptr;
@@ -317,7 +325,7 @@ bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u
       LibereBlocGarde();
     }
   }
-  if (pby == nullptr) pby = static_cast<u8*>(m_piAllocateur->vAllocate(static_cast<unsigned long>(nTaille)));
+  if (pby == nullptr) pby = static_cast<u8*>(m_piAllocateur->vAllocate(static_cast<unsigned long>(nBesoin)));
   if (pby == nullptr) {
     if (pclVM != nullptr) pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
     return false;
@@ -342,6 +350,9 @@ bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u
   m_nCurseurZone = m_nCurseurInitial = st.nDebutZone;
   m_nNbConstruit = 0;
   m_bCopie = false;
+  m_nSeriePlan = 0;
+  m_nTailleImage = nTailleImage;
+  m_bDispositionGardee = false;
   m_ppclVariable = reinterpret_cast<CGeneriqueObjet**>(pby + st.nOffVariable);
   m_pnFlags = reinterpret_cast<u32*>(pby + st.nOffFlags);
   m_ppclRecu = reinterpret_cast<CGeneriqueObjet**>(pby + st.nOffRecu);
@@ -645,10 +656,34 @@ int CGestVar::__eDeclareVarCourte(const CDescVariable* pclDesc, int nIndice, CSL
   return 1;
 }
 
-[[gnu::always_inline]] int CGestVar::__eDeclarePlanDirect(const CPlanDeclaration& clPlan,
-                                                           const std::vector<CPlanDeclaration::STEntree>& tabEntree,
-                                                           int n, int M, CSLevel* pclSommet, CVM* pclVM,
-                                                           u8* pbyOptionnel, std::size_t nOptionnel) {
+namespace {
+
+constexpr u32 kFLAGS_PARAMETRE_DIRECT =
+    CVariable::kFLAGS_TEMPORAIRE | CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE | CVariable::kETAT_PARAMETRE;
+
+// A passed number into its parameter's memory, as the conversion gives it
+// (the plan's direct road checked the pair).
+[[gnu::always_inline]] inline void CopieParametreDirect(const CPlanDeclaration::STEntree& st, const CSLevel* pclNiveau,
+                                                        u8* pMemoire) {
+  const u16 w = pclNiveau->wGetType();
+  if (w == kTYPE_I4 && st.wDeclare == kTYPE_I8) {
+    const i64 v = pclNiveau->Lit<i32>();
+    std::memcpy(pMemoire, &v, 8);
+  } else if (st.nTaille == 4) {
+    std::memcpy(pMemoire, pclNiveau->pbyGetValeur(), 4);
+  } else if (st.nTaille == 8) {
+    std::memcpy(pMemoire, pclNiveau->pbyGetValeur(), 8);
+  } else {
+    std::memcpy(pMemoire, pclNiveau->pbyGetValeur(), st.nTaille);
+  }
+}
+
+}  // namespace
+
+int CGestVar::eDeclarePlanDirect(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM,
+                                 u8* pbyOptionnel, std::size_t nOptionnel) {
+  if (!clPlan.bDirect() || n < clPlan.nGetNbParametreDirect()) return -1;
+  const std::vector<CPlanDeclaration::STEntree>& tabEntree = clPlan.tabGetEntree();
   // Every parameter given a number the conversion takes as it stands (its
   // own type, or a 32-bit and a 64-bit integer either way, the 64-bit one
   // fitting), before anything is laid out: what the general road checks of
@@ -662,41 +697,48 @@ int CGestVar::__eDeclareVarCourte(const CDescVariable* pclDesc, int nIndice, CSL
     const i64 v = pclNiveau->Lit<i64>();
     if (v < std::numeric_limits<i32>::min() || v > std::numeric_limits<i32>::max()) return -1;
   }
-  if (!bStartDeclare(clPlan.stGetDisposition(), clPlan.ppszGetNoms(), pclVM)) return 0;
+  // The declaration this plan's last one left kept, its objects as made.
+  if (m_bDispositionGardee && m_nSerieObjetsGardes == clPlan.nGetSerie()) {
+    __DeclarePlanRepris(clPlan, tabEntree, n, M, pclSommet, pbyOptionnel, nOptionnel);
+    return 1;
+  }
+  return __eDeclarePlanNeuf(clPlan, tabEntree, n, M, pclSommet, pclVM, pbyOptionnel, nOptionnel);
+}
+
+int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vector<CPlanDeclaration::STEntree>& tabEntree,
+                                 int n, int M, CSLevel* pclSommet, CVM* pclVM, u8* pbyOptionnel, std::size_t nOptionnel) {
+  // Each object made; when the plan's objects may be kept, a copy of them
+  // as made (their image) follows the block's layout, for the end to
+  // compare them with.
+  const STDispositionBloc& stDisposition = clPlan.stGetDisposition();
+  const int L = static_cast<int>(tabEntree.size());
+  const bool bGardables = clPlan.bObjetsGardables() && m_bGardeBloc;
+  const u32 nTailleImage = bGardables ? static_cast<u32>(kTAILLE_OBJET * static_cast<u64>(L)) : 0;
+  if (!__bStartDeclareBloc(stDisposition, clPlan.ppszGetNoms(), pclVM, nullptr, nTailleImage)) return 0;
+  // (The objects' places zeroed first: the bytes no member covers are then
+  // known ones, in the objects and in their image.)
+  if (bGardables) std::memset(m_pbyObjets, 0, nTailleImage);
   // What the general road makes of each, in its order: one object a local,
   // built in the block's order.
   CVariable* pclVariable = reinterpret_cast<CVariable*>(m_pbyObjets);
-  const int L = static_cast<int>(tabEntree.size());
   for (int i = 0; i < L; ++i, pclVariable = reinterpret_cast<CVariable*>(reinterpret_cast<u8*>(pclVariable) + kTAILLE_OBJET)) {
     const CPlanDeclaration::STEntree& st = tabEntree[static_cast<std::size_t>(i)];
     const CDescVariable* pclDesc = st.pclDesc;
     if (st.eGenre == CPlanDeclaration::GENRE_LOCALE) {
       void* pMemoire = m_pbyBloc + pclDesc->m_nOffsetCompact;
+      const CListeAttributCommun* pclAttributs = pclDesc->m_pclAttributs.get();
       if (st.bSpecial) {
-        new (pclVariable) CVariableSpecialMem(CVariable::kFLAGS_TEMPORAIRE, pclDesc->m_clType, pMemoire, nullptr, nullptr);
+        new (pclVariable) CVariableSpecialMem(CVariable::kFLAGS_TEMPORAIRE, pclDesc->m_clType, pMemoire, nullptr, pclAttributs);
       } else {
-        new (pclVariable) CVariableMem(CVariable::kFLAGS_TEMPORAIRE, pclDesc->m_clType, pMemoire, nullptr, nullptr);
+        new (pclVariable) CVariableMem(CVariable::kFLAGS_TEMPORAIRE, pclDesc->m_clType, pMemoire, nullptr, pclAttributs);
       }
     } else {
       const int p = st.nParametre;
       if (p >= M && static_cast<std::size_t>(p - M) < nOptionnel) pbyOptionnel[p - M] = 0;
       u8* pMemoire = m_pbyBloc + st.nOffsetParametre;
-      new (pclVariable) CVariableMem(CVariable::kFLAGS_TEMPORAIRE | CVariable::kETAT_INITIALISE |
-                                         CVariable::kETAT_DISPONIBLE | CVariable::kETAT_PARAMETRE,
-                                     pclDesc->m_clType, pMemoire, nullptr, pclDesc->m_pclAttributs.get());
-      // (The value as the conversion gives it.)
-      const CSLevel* pclNiveau = pclSommet - (n - p + 1);
-      const u16 w = pclNiveau->wGetType();
-      if (w == kTYPE_I4 && st.wDeclare == kTYPE_I8) {
-        const i64 v = pclNiveau->Lit<i32>();
-        std::memcpy(pMemoire, &v, 8);
-      } else if (st.nTaille == 4) {
-        std::memcpy(pMemoire, pclNiveau->pbyGetValeur(), 4);
-      } else if (st.nTaille == 8) {
-        std::memcpy(pMemoire, pclNiveau->pbyGetValeur(), 8);
-      } else {
-        std::memcpy(pMemoire, pclNiveau->pbyGetValeur(), st.nTaille);
-      }
+      new (pclVariable) CVariableMem(kFLAGS_PARAMETRE_DIRECT, pclDesc->m_clType, pMemoire, nullptr,
+                                     pclDesc->m_pclAttributs.get());
+      CopieParametreDirect(st, pclSommet - (n - p + 1), pMemoire);
       m_pnFlags[i] |= kFLAG_RECU;
       m_ppclRecu[p] = pclVariable;
     }
@@ -704,16 +746,70 @@ int CGestVar::__eDeclareVarCourte(const CDescVariable* pclDesc, int nIndice, CSL
     m_ppclVariable[i] = pclVariable;
   }
   m_nNbConstruit = static_cast<u32>(L);
+  if (bGardables) {
+    m_nSeriePlan = clPlan.nGetSerie();
+    m_nOffImage = static_cast<u32>(nArrondi(stDisposition.nTaille, kALIGNEMENT));
+    std::memcpy(m_pbyBloc + m_nOffImage, m_pbyObjets, nTailleImage);
+  }
   return 1;
+}
+
+[[gnu::always_inline]] void CGestVar::__DeclarePlanRepris(const CPlanDeclaration& clPlan,
+                                   const std::vector<CPlanDeclaration::STEntree>& tabEntree, int n, int M,
+                                   CSLevel* pclSommet, u8* pbyOptionnel, std::size_t nOptionnel) {
+  // The block back from the kept one, its layout as this plan made it (the
+  // table pointers were left in place), its zone and tables zeroed and its
+  // names laid again as bStartDeclare does.
+  const STDispositionBloc& st = clPlan.stGetDisposition();
+  u8* pby = m_pbyBlocGarde;
+  m_pbyBlocGarde = nullptr;
+  m_nCapaciteBloc = m_nCapaciteBlocGarde;
+  m_nCapaciteBlocGarde = 0;
+  m_piAllocateur = m_piAllocateurGarde;
+  m_nSerieObjetsGardes = 0;
+  m_nNbObjetsGardes = 0;
+  m_bDispositionGardee = false;
+  const auto nImageNom = static_cast<std::size_t>(16 * static_cast<u64>(st.nNbVariable));
+  GestVarZero(pby, static_cast<std::size_t>(st.nOffNom));
+  GestVarCopie(pby + st.nOffNom, clPlan.ppszGetNoms(), nImageNom);
+  m_pbyBloc = pby;
+  m_nTailleBloc = static_cast<u32>(st.nTaille);
+  m_nNbVariable = st.nNbVariable;
+  m_nNbParametre = st.nNbParametre;
+  m_nTailleZone = st.nTailleZone;
+  m_nCurseurZone = m_nCurseurInitial = st.nDebutZone;
+  m_nNbSection = 0;
+  m_pclCurseurSection = nullptr;
+  m_bCopie = false;
+  m_dwFlagsVus = 0;
+  // Each object as made but for its flags, which become a new one's.
+  const int L = static_cast<int>(tabEntree.size());
+  CVariable* pclVariable = reinterpret_cast<CVariable*>(m_pbyObjets);
+  for (int i = 0; i < L; ++i, pclVariable = reinterpret_cast<CVariable*>(reinterpret_cast<u8*>(pclVariable) + kTAILLE_OBJET)) {
+    const CPlanDeclaration::STEntree& stEntree = tabEntree[static_cast<std::size_t>(i)];
+    if (stEntree.eGenre == CPlanDeclaration::GENRE_LOCALE) {
+      pclVariable->SetFlagsEtat(CVariable::kFLAGS_TEMPORAIRE);
+    } else {
+      const int p = stEntree.nParametre;
+      if (p >= M && static_cast<std::size_t>(p - M) < nOptionnel) pbyOptionnel[p - M] = 0;
+      pclVariable->SetFlagsEtat(kFLAGS_PARAMETRE_DIRECT);
+      CopieParametreDirect(stEntree, pclSommet - (n - p + 1), pby + stEntree.nOffsetParametre);
+      m_pnFlags[i] |= kFLAG_RECU;
+      m_ppclRecu[p] = pclVariable;
+    }
+    m_ppclVariable[i] = pclVariable;
+  }
+  m_nNbConstruit = static_cast<u32>(L);
+  m_nSeriePlan = clPlan.nGetSerie();
+  m_nTailleImage = static_cast<u32>(kTAILLE_OBJET * static_cast<u64>(L));
+  m_nEtat = ETAT_DECLARATION;
 }
 
 bool CGestVar::bDeclarePlan(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM,
                             unsigned int nOption, u8* pbyOptionnel, std::size_t nOptionnel, CGestVar* pclParent) {
   const std::vector<CPlanDeclaration::STEntree>& tabEntree = clPlan.tabGetEntree();
-  if (clPlan.bDirect() && n >= clPlan.nGetNbParametreDirect()) {
-    const int e = __eDeclarePlanDirect(clPlan, tabEntree, n, M, pclSommet, pclVM, pbyOptionnel, nOptionnel);
-    if (e >= 0) return e > 0;
-  }
+  const int e = eDeclarePlanDirect(clPlan, n, M, pclSommet, pclVM, pbyOptionnel, nOptionnel);
+  if (e >= 0) return e > 0;
   if (!bStartDeclare(clPlan.stGetDisposition(), clPlan.ppszGetNoms(), pclVM)) return false;
   CInfoEx* pclCurseurSection = pclGetPremiereSection();
   const int L = static_cast<int>(tabEntree.size());
@@ -739,10 +835,11 @@ bool CGestVar::bDeclarePlan(const CPlanDeclaration& clPlan, int n, int M, CSLeve
     }
     CGeneriqueObjet* pclResultat = nullptr;
     if (st.eGenre == CPlanDeclaration::GENRE_LOCALE && static_cast<u32>(i) < static_cast<u32>(m_nNbVariable)) {
-      // A local without attributes at its packed place (the plan checked
-      // the place against the zone it laid out).
+      // A local at its packed place, with its description's attributes and
+      // no mutex (the plan checked the place against the zone it laid out).
       CVariable* pclVariable = __pclNouvelleVariable(st.bSpecial, pclDesc->m_clType,
-                                                     m_pbyBloc + pclDesc->m_nOffsetCompact, nullptr, nullptr);
+                                                     m_pbyBloc + pclDesc->m_nOffsetCompact,
+                                                     pclDesc->m_pclAttributs.get(), nullptr);
       if (pclVariable != nullptr) {
         if (st.bInitMemoire && !pclVariable->bInitMemoire(pclVM)) return false;
         pclVariable->SetNomPartage(pclDesc->m_pszNom);
@@ -1535,6 +1632,9 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
       !m_tabAjoute.empty() || !m_tabDynamique.empty() || m_pclDynamiqueEnCours != nullptr) {
     return false;
   }
+  // Objects a direct plan made, found as they were made: kept with the
+  // block for the next call.
+  if (m_nSeriePlan != 0 && __bGardeObjets()) return true;
   // Termine's steps, in its order.
   __TermineVariablesPropres(pclVM);
   m_nEtat = ETAT_TERMINE;
@@ -1554,8 +1654,60 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   return true;
 }
 
+[[gnu::always_inline]] bool CGestVar::__bGardeObjets() {
+  // The block must be the one the manager keeps, every object made, no
+  // entry of the table holding a reference.
+  if (!m_bGardeBloc || m_pbyBlocGarde != nullptr || m_nCapaciteBloc > kTAILLE_BLOC_GARDE + m_nTailleImage ||
+      m_nNbConstruit != static_cast<u32>(m_nNbVariable)) {
+    return false;
+  }
+  for (int i = 0; i < m_nNbVariable; ++i) {
+    if ((m_pnFlags[i] & kFLAG_REFERENCE) != 0) return false;
+  }
+  // Each object as its construction left it but for its flags: the
+  // manager's reference its only one, its name, type, memory, attributes,
+  // element and links unchanged. Its end would do nothing (the plan's types
+  // end without effect) and its destruction nothing more.
+  u8* pbyImage = m_pbyBloc + m_nOffImage;
+  for (u32 k = 0; k < m_nNbConstruit; ++k) {
+    const auto* pcl = reinterpret_cast<const CVariable*>(m_pbyObjets + kTAILLE_OBJET * k);
+    if (!pcl->bCommeImage(pbyImage + kTAILLE_OBJET * k, kTAILLE_OBJET)) return false;
+  }
+  // Termine's and Libere's steps for such a manager: nothing to end, the
+  // block kept with its objects. The manager holds nothing afterwards (no
+  // block, no variable, no parameter, no zone); its table pointers stay in
+  // place for the plan's next declaration, read by nothing before it (every
+  // reader bounds them by those counts), laid afresh by any other.
+  m_pbyBlocGarde = m_pbyBloc;
+  m_nCapaciteBlocGarde = m_nCapaciteBloc;
+  m_piAllocateurGarde = m_piAllocateur;
+  m_nSerieObjetsGardes = m_nSeriePlan;
+  m_nOffObjetsGardes = static_cast<u32>(m_pbyObjets - m_pbyBloc);
+  m_nNbObjetsGardes = m_nNbConstruit;
+  m_bDispositionGardee = true;
+  m_pbyBloc = nullptr;
+  m_nTailleBloc = 0;
+  m_nCapaciteBloc = 0;
+  m_nNbVariable = 0;
+  m_nNbParametre = 0;
+  m_nNbConstruit = 0;
+  m_nTailleZone = 0;
+  m_nCurseurZone = m_nCurseurInitial = 0;
+  m_nSeriePlan = 0;
+  m_nEtat = ETAT_TERMINE;
+  return true;
+}
+
+void CGestVar::__OublieObjetsGardes() {
+  for (u32 k = 0; k < m_nNbObjetsGardes; ++k) {
+    reinterpret_cast<CVariable*>(m_pbyBlocGarde + m_nOffObjetsGardes + kTAILLE_OBJET * k)->~CVariable();
+  }
+  m_nNbObjetsGardes = 0;
+  m_nSerieObjetsGardes = 0;
+}
+
 [[gnu::always_inline]] void CGestVar::__RendBloc() {
-  if (m_bGardeBloc && m_pbyBlocGarde == nullptr && m_nCapaciteBloc <= kTAILLE_BLOC_GARDE) {
+  if (m_bGardeBloc && m_pbyBlocGarde == nullptr && m_nCapaciteBloc <= kTAILLE_BLOC_GARDE + m_nTailleImage) {
     m_pbyBlocGarde = m_pbyBloc;
     m_nCapaciteBlocGarde = m_nCapaciteBloc;
     m_piAllocateurGarde = m_piAllocateur;
@@ -1584,6 +1736,9 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   m_nNbSection = 0;
   m_pclCurseurSection = nullptr;
   m_bCopie = false;
+  m_nSeriePlan = 0;
+  m_nTailleImage = 0;
+  m_bDispositionGardee = false;
 }
 
 void CGestVar::__Libere() {
@@ -1610,6 +1765,7 @@ void CGestVar::__Libere() {
 }
 
 void CGestVar::LibereBlocGarde() {
+  if (m_nNbObjetsGardes != 0) __OublieObjetsGardes();
   if (m_pbyBlocGarde != nullptr) m_piAllocateurGarde->vRelease(m_pbyBlocGarde);
   m_pbyBlocGarde = nullptr;
   m_nCapaciteBlocGarde = 0;

@@ -18,7 +18,9 @@
 //   mutexes       nS recursive mutexes (variables with attribute 36)
 // so that a call costs one allocation. bDeclareVarNouveau then declares
 // each variable from its description and, for a passed parameter, the
-// caller's stack slot.
+// caller's stack slot. A frame's next call by the same plan takes back the
+// block and, when the run left them as they were made, its objects (see
+// SetGardeBloc).
 // States: 0 built, 2 declaring, 3 a dynamic block is being declared, 4
 // declared, 1 ended.
 //
@@ -183,6 +185,13 @@ class CGestVar {
   // (none without parent). False with the machine's error filled.
   bool bDeclarePlan(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM, unsigned int nOption,
                     u8* pbyOptionnel, std::size_t nOptionnel, CGestVar* pclParent);
+  // bDeclarePlan's short road alone, for the commonest call: a direct plan
+  // (CPlanDeclaration::bDirect) whose parameters are all passed, each a
+  // number its declared type takes as it stands. 1 declared, 0 failed (the
+  // error filled), -1 for any other call (nothing done: bDeclarePlan then
+  // declares it).
+  int eDeclarePlanDirect(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM,
+                         u8* pbyOptionnel, std::size_t nOptionnel);
   // Declares variable nIndice from its description; pParam is the passed
   // parameter's slot (null for a local or a parameter not passed). False
   // with the machine's error filled. On success *ppclVariable (when given)
@@ -285,7 +294,13 @@ class CGestVar {
   // A manager that keeps its block when it gives it back (up to
   // kTAILLE_BLOC_GARDE bytes), for its next declaration to take again when
   // it fits: a frame its treatment keeps for a next call. The kept block
-  // goes with the manager, or with LibereBlocGarde.
+  // goes with the manager, or with LibereBlocGarde. A block a direct plan
+  // declared (CPlanDeclaration::bObjetsGardables) keeps its variable
+  // objects too when its end finds each as it was made but for its flags
+  // (nothing holds one, nothing changed one): the next declaration by that
+  // plan takes them back, their flags reset, the zone and tables laid out
+  // afresh, which is what making them again would give. (The limit does
+  // not count the image of the objects that follows such a layout.)
   static constexpr u32 kTAILLE_BLOC_GARDE = 1024;
   void SetGardeBloc(bool b) { m_bGardeBloc = b; }
   void LibereBlocGarde();
@@ -297,6 +312,23 @@ class CGestVar {
 
  private:
   void __Libere();
+  // The layout of bStartDeclare with, after the layout, nTailleImage bytes
+  // more for the image of a direct plan's objects; objects the kept block
+  // held are destroyed (this layout is a new one).
+  bool __bStartDeclareBloc(const STDispositionBloc& st, const wchar_t* const* ppszNoms, CVM* pclVM,
+                           IAllocator* piAllocateur, u32 nTailleImage);
+  // The direct road's declaration from the kept block of the same plan's
+  // last one (m_bDispositionGardee): its objects, as made, take their flags
+  // and values again.
+  void __DeclarePlanRepris(const CPlanDeclaration& clPlan, const std::vector<CPlanDeclaration::STEntree>& tabEntree,
+                           int n, int M, CSLevel* pclSommet, u8* pbyOptionnel, std::size_t nOptionnel);
+  // bTermineEtLibere's end for a manager a direct plan declared, whose
+  // block it keeps: when every object is as it was made (its image) but for
+  // its flags and no table entry holds a reference, the block is kept with
+  // them and the manager ended (true); otherwise false, nothing done.
+  bool __bGardeObjets();
+  // The objects the kept block holds destroyed.
+  void __OublieObjetsGardes();
   // The references the manager took dropped, then each variable object of
   // its own block ended: the part of Termine a manager that is no copy does.
   void __TermineVariablesPropres(CVM* pclVM);
@@ -304,12 +336,10 @@ class CGestVar {
   // it fits, otherwise given back to its allocator.
   void __RendBloc();
   void __SetNom(int i, const CDescVariable* pclDesc);
-  // bDeclarePlan for a direct plan (CPlanDeclaration::bDirect) whose
-  // parameters are all passed, each a value of its declared type: 1
-  // declared, 0 failed (the error filled), -1 for any other call (nothing
-  // done).
-  int __eDeclarePlanDirect(const CPlanDeclaration& clPlan, const std::vector<CPlanDeclaration::STEntree>& tabEntree,
-                            int n, int M, CSLevel* pclSommet, CVM* pclVM, u8* pbyOptionnel, std::size_t nOptionnel);
+  // eDeclarePlanDirect once the slots are checked and no kept declaration
+  // serves: every object made. 1 declared, 0 failed (the error filled).
+  int __eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vector<CPlanDeclaration::STEntree>& tabEntree,
+                         int n, int M, CSLevel* pclSommet, CVM* pclVM, u8* pbyOptionnel, std::size_t nOptionnel);
   // bDeclareVarNouveau for every case: what the short path leaves.
   bool __bDeclareVarGeneral(const CDescVariable* pclDesc, int nIndice, CSLevel* pParam, CVM* pclVM, unsigned int nOption,
                             unsigned int nOptionVariable, CInstanceElement* pclInstance, CInfoEx*& pCurseurSection,
@@ -390,6 +420,19 @@ class CGestVar {
   u32 m_nCapaciteBlocGarde = 0;
   IAllocator* m_piAllocateurGarde = nullptr;
   u32 m_dwFlagsVus = 0;  // the rarer flags given to any variable since the declaration began
+  // The plan (its number) whose direct declaration made the block's objects
+  // and their image at m_nOffImage, for the end to keep them; 0 otherwise.
+  u64 m_nSeriePlan = 0;
+  u32 m_nOffImage = 0;
+  u32 m_nTailleImage = 0;  // the image's bytes after the layout (the kept-block limit does not count them)
+  // The objects the kept block holds (none, or those of the plan numbered
+  // m_nSerieObjetsGardes, at m_nOffObjetsGardes).
+  u64 m_nSerieObjetsGardes = 0;
+  u32 m_nOffObjetsGardes = 0;
+  u32 m_nNbObjetsGardes = 0;
+  // The kept block's objects stand as the plan's declaration made them, the
+  // table pointers still over them (cleared by any other layout or __Vide).
+  bool m_bDispositionGardee = false;
 };
 
 }  // namespace vj

@@ -1,11 +1,14 @@
 #include "vm/code/CPlanDeclaration.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "vm/Source/Conversion.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/CGestVar.h"
+#include "vm/types/CAttributCommun.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -13,6 +16,10 @@ namespace vj {
 namespace {
 
 constexpr u16 kPLAN_TYPE_PARAM = 50;
+// The attribute that gives a variable its own mutex.
+constexpr auto kPLAN_ATTRIBUT_SECTION = IAttributExtension::ETypeAttribut{36};
+
+std::atomic<u64> g_nSeriePlan{0};
 
 }  // namespace
 
@@ -30,11 +37,15 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
   pclPlan->m_tabEntree.resize(static_cast<std::size_t>(L));
   pclPlan->m_tabNom.assign(2 * static_cast<std::size_t>(L), nullptr);
   bool bDirect = stBloc.nNbSection == 0;
+  bool bGardables = true;
   int nNbParametreDirect = 0;
   for (int i = 0; i < L; ++i) {
     const CDescVariable& clDesc = clTraitement.clGetLocale(i);
     STEntree& st = pclPlan->m_tabEntree[static_cast<std::size_t>(i)];
     st.pclDesc = &clDesc;
+    if (clDesc.m_clType.dwGetExtra() != 0 || !CMemoireKL::s_bFinSansEffet(clDesc.m_clType.wGetTypeMasque())) {
+      bGardables = false;
+    }
     if (clDesc.m_pszNom == nullptr) {
       st.eGenre = GENRE_PARENT;
       bDirect = false;
@@ -50,7 +61,10 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
     }
     const u16 wDeclare = static_cast<u16>(clDesc.m_wType & 0xFEFF);
     if (st.nParametre < 0) {
-      if (!clDesc.bCompacte() || clDesc.m_pclAttributs != nullptr ||
+      // (Its attributes are the description's, as the general road gives
+      // them, unless they give it a mutex of its own.)
+      if (!clDesc.bCompacte() ||
+          (clDesc.m_pclAttributs != nullptr && clDesc.m_pclAttributs->pclCherche(kPLAN_ATTRIBUT_SECTION) != nullptr) ||
           u64{clDesc.m_nOffsetCompact} + clDesc.m_nTaille > stBloc.nTailleZone) {
         bDirect = false;
         continue;
@@ -83,6 +97,8 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
     pclPlan->m_tabNom[static_cast<std::size_t>(L + i)] = clDesc.m_pszNomStandard;
   }
   pclPlan->m_bDirect = bDirect;
+  pclPlan->m_bObjetsGardables = bDirect && bGardables;
+  pclPlan->m_nSerie = g_nSeriePlan.fetch_add(1, std::memory_order_relaxed) + 1;
   pclPlan->m_nNbParametreDirect = nNbParametreDirect;
   return pclPlan.release();
 }

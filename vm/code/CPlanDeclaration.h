@@ -38,7 +38,7 @@ class CPlanDeclaration {
   // How a local is declared.
   enum EGenre : u8 {
     GENRE_PARENT = 0,     // undescribed: the parent frame's variable
-    GENRE_LOCALE = 1,     // a local without attributes at its packed place
+    GENRE_LOCALE = 1,     // a local at its packed place, without a mutex of its own
     GENRE_PARAMETRE = 2,  // a typed number parameter: a passed number is copied in
     GENRE_GENERAL = 3     // the manager's general declaration
   };
@@ -72,9 +72,19 @@ class CPlanDeclaration {
   // The parameters such a call passes at least (the highest one's number
   // plus one).
   int nGetNbParametreDirect() const { return m_nNbParametreDirect; }
+  // Whether the variable objects a direct declaration makes may outlive
+  // the call in the frame's block, for the frame's next call to take back
+  // (CGestVar): each of a type whose end does nothing and that holds no
+  // extra information (no description is kept alive by them).
+  bool bObjetsGardables() const { return m_bObjetsGardables; }
+  // A number no other plan of the process has had: objects kept for a plan
+  // are taken back only by a declaration by that same plan.
+  u64 nGetSerie() const { return m_nSerie; }
 
  private:
   bool m_bDirect = false;
+  bool m_bObjetsGardables = false;
+  u64 m_nSerie = 0;
   int m_nNbParametreDirect = 0;
   STDispositionBloc m_stDisposition;
   std::vector<STEntree> m_tabEntree;

@@ -40,6 +40,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstring>
 
 #include "vm/utilities/PoolsRecyclage.h"
 #include "util/platform/VJTypes.h"
@@ -183,6 +184,20 @@ class CVariable : public CObjetAvecProprieteStandard {
   void SetNiveauRetour(CSLevel* pcl) noexcept { m_pclNiveauRetour = pcl; }
   void AjouteFlags(u32 dw) noexcept { m_dwFlags |= dw; }
   u32 dwGetFlags() const noexcept { return m_dwFlags; }
+  // The state flags as given: the reset of an object the variable manager
+  // takes back for a new declaration (bCommeImage found it as made).
+  void SetFlagsEtat(u32 dw) noexcept { m_dwFlags = dw; }
+  // Whether the n bytes of the object are those of pImage, its state flags
+  // aside: pImage is a copy of its bytes taken as it was made, so such an
+  // object is as its construction left it but for the flags. The image's
+  // flags word takes the object's (an image serves this comparison only).
+  // REQUIRES: n covers the object.
+  bool bCommeImage(void* pImage, std::size_t n) const noexcept {
+    const auto* pby = reinterpret_cast<const unsigned char*>(this);
+    const auto nFlags = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&m_dwFlags) - pby);
+    std::memcpy(static_cast<unsigned char*>(pImage) + nFlags, &m_dwFlags, sizeof m_dwFlags);
+    return std::memcmp(pby, pImage, n) == 0;
+  }
   const CTypeCommun& clGetType() const noexcept { return m_clType; }
   unsigned char* pbyGetMemoire() const noexcept { return m_pbyMemoire; }
   int nGetIndiceElement() const noexcept { return m_nIndiceElement; }

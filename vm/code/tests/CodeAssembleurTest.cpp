@@ -550,6 +550,197 @@ TEST_F(CodeAssembleurFrame, ACallPassingNumbersOfTheDeclaredTypesDeclaresAsTheGe
   }
 }
 
+// A frame its treatment kept keeps its block and variable objects when its
+// run left each as it was made but for its flags: the next call takes them
+// back and must find what a new declaration gives. The parameter and both
+// locals take the short road, in code older than the attribute lists and in
+// code whose locals carry one (the variable holds its description's, as the
+// general road gives it). The first call writes the locals and marks flags
+// on every variable; the next one, from the same frame and block (the same
+// objects), reads the locals as zero and each variable as new. Three
+// rounds: the objects kept twice.
+TEST_F(CodeAssembleurFrame, AFrameTakenBackDeclaresItsVariablesAsANewOne) {
+  for (const char* pszVersion : {"401", "600"}) {
+    SCOPED_TRACE(pszVersion);
+    test::CVMTenue vm(m_env.pclCreeProjet());
+    CVM* pclVM = &*vm.operator->();
+    CChargement cl(std::string(".traitement P objet=1 code=1 min=1 max=1 version=") + pszVersion +
+                   "\n"
+                   ".parametre a I4\n"
+                   ".locale x I4\n"
+                   ".locale y I8\n"
+                   "  Return\n");
+    ASSERT_TRUE(cl.bCharge());
+    CVariable* tabAvant[3] = {};
+    for (int nTour = 0; nTour < 3; ++nTour) {
+      SCOPED_TRACE(nTour);
+      CCodeExec* pclFrame = nullptr;
+      ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+      Declare(pclVM, pclFrame, {{8, 40 + nTour}});
+      ASSERT_EQ(pclFrame->nGetNbVariable(), 3);
+      CVariable* tab[3] = {};
+      for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        tab[i] = dynamic_cast<CVariable*>(pclFrame->pclGetVariable(i));
+        ASSERT_NE(tab[i], nullptr);
+        if (nTour > 0) EXPECT_EQ(tab[i], tabAvant[i]);
+        EXPECT_EQ(tab[i]->veGetTypeObjetVariable(), CVariable::GENRE_MEM);
+        EXPECT_EQ(tab[i]->nGetCompteur(), 1);
+        EXPECT_FALSE(tab[i]->vbValeurDefaut());
+        EXPECT_EQ(std::wstring(tab[i]->pszGetNomVariable()), std::wstring(1, L"axy"[i]));
+        EXPECT_EQ(tab[i]->pclGetAttributs(), pclFrame->m_pclTraitement->clGetLocale(i).m_pclAttributs.get());
+        EXPECT_EQ(tab[i]->pclGetElement(), nullptr);
+        for (int k = 0; k < i; ++k) EXPECT_NE(tab[i]->pbyGetMemoire(), tab[k]->pbyGetMemoire());
+      }
+      EXPECT_EQ(tab[1]->clGetType().wGetType() & 0xFEFF, 8);
+      EXPECT_EQ(tab[2]->clGetType().wGetType() & 0xFEFF, 9);
+      constexpr u32 kRECU = CVariable::kFLAGS_TEMPORAIRE | CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE |
+                            CVariable::kETAT_PARAMETRE;
+      EXPECT_EQ(tab[0]->dwGetFlags(), kRECU);
+      EXPECT_EQ(tab[1]->dwGetFlags(), CVariable::kFLAGS_TEMPORAIRE);
+      EXPECT_EQ(tab[2]->dwGetFlags(), CVariable::kFLAGS_TEMPORAIRE);
+      EXPECT_EQ(pclFrame->piGetParametre(0), tab[0]);
+      EXPECT_TRUE(pclFrame->bVariableLocaleParametre(0));
+      EXPECT_FALSE(pclFrame->bVariableLocaleParametre(1));
+      i32 nA = 0;
+      i32 nX = -1;
+      i64 nY = -1;
+      std::memcpy(&nA, tab[0]->pbyGetMemoire(), sizeof nA);
+      std::memcpy(&nX, tab[1]->pbyGetMemoire(), sizeof nX);
+      std::memcpy(&nY, tab[2]->pbyGetMemoire(), sizeof nY);
+      EXPECT_EQ(nA, 40 + nTour);
+      EXPECT_EQ(nX, 0);
+      EXPECT_EQ(nY, 0);
+      // What a run leaves: values written, flags the next call must not see.
+      const i32 nEcrit = 77;
+      const i64 nEcritY = -5;
+      std::memcpy(tab[1]->pbyGetMemoire(), &nEcrit, sizeof nEcrit);
+      std::memcpy(tab[2]->pbyGetMemoire(), &nEcritY, sizeof nEcritY);
+      tab[0]->vSetValeurDefaut();
+      tab[1]->AjouteFlags(CVariable::kETAT_GLOBALE_APPEL | CVariable::kETAT_VALEUR_DEFAUT);
+      tab[2]->AjouteFlags(CVariable::kETAT_INITIALISE);
+      for (int i = 0; i < 3; ++i) tabAvant[i] = tab[i];
+      pclFrame->LibereVariableLocale(pclVM);
+      EXPECT_EQ(pclFrame->nGetNbVariable(), 0);
+      EXPECT_EQ(pclFrame->nGetNbParametreRecu(), 0);
+      EXPECT_EQ(pclFrame->pclGetVariable(tab[1]), nullptr);
+      pclFrame->Release();
+      vm->bDepileNiveau(3);
+    }
+  }
+}
+
+// A variable the run changed otherwise than in its flags (its name, the
+// property it selects, its element index) is not kept: the next call's is
+// made again, as the description says.
+TEST_F(CodeAssembleurFrame, AVariableTheRunChangedIsMadeAgainForTheNextCall) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(
+      ".traitement P objet=1 code=1 min=1 max=1 version=401\n"
+      ".parametre a I4\n"
+      ".locale x I4\n"
+      "  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  struct Cas {
+    const char* pszNom;
+    void (*Change)(CVariable*);
+  };
+  const Cas tabCas[] = {
+      {"name", [](CVariable* pcl) { pcl->SetNom(L"autre"); }},
+      {"property", [](CVariable* pcl) { pcl->SetPropriete(3); }},
+      {"element index", [](CVariable* pcl) { pcl->SetIndiceElement(2); }},
+  };
+  for (const Cas& cas : tabCas) {
+    for (int nVariable = 0; nVariable < 2; ++nVariable) {
+      SCOPED_TRACE(::testing::Message() << cas.pszNom << " " << nVariable);
+      for (int nTour = 0; nTour < 2; ++nTour) {
+        CCodeExec* pclFrame = nullptr;
+        ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+        Declare(pclVM, pclFrame, {{8, 5}});
+        auto* pcl = dynamic_cast<CVariable*>(pclFrame->pclGetVariable(nVariable));
+        ASSERT_NE(pcl, nullptr);
+        EXPECT_EQ(std::wstring(pcl->pszGetNomVariable()), nVariable == 0 ? L"a" : L"x");
+        EXPECT_FALSE(pcl->vbPropriete());
+        EXPECT_EQ(pcl->nGetIndiceElement(), -1);
+        if (nTour == 0) cas.Change(pcl);
+        pclFrame->LibereVariableLocale(pclVM);
+        pclFrame->Release();
+        vm->bDepileNiveau(3);
+      }
+    }
+  }
+}
+
+// A frame whose variables a child frame captured keeps them, written, for
+// the child until it gives them back; a call made meanwhile (a recursion)
+// runs in another frame with its own new variables; the captured frame is
+// then taken back by a next call as a new one.
+TEST_F(CodeAssembleurFrame, ACapturedFrameKeepsItsValuesAndComesBackNewOnceGivenBack) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(
+      ".traitement P objet=1 code=1 min=1 max=1 version=401\n"
+      ".parametre a I4\n"
+      ".locale x I4\n"
+      "  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  auto lit = [](CCodeExec* pclFrame, int i) {
+    i32 n = -1;
+    std::memcpy(&n, static_cast<CVariable*>(pclFrame->pclGetVariable(i))->pbyGetMemoire(), sizeof n);
+    return n;
+  };
+  const i32 nEcrit = 77;
+  // A first call and its end, so that its frame comes back with its block.
+  CCodeExec* pclPremiere = nullptr;
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclPremiere, nullptr), 0);
+  Declare(pclVM, pclPremiere, {{8, 1}});
+  pclPremiere->LibereVariableLocale(pclVM);
+  pclPremiere->Release();
+  vm->bDepileNiveau(3);
+  // The second call takes it back; a child captures it.
+  CCodeExec* pclParent = nullptr;
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclParent, nullptr), 0);
+  EXPECT_EQ(pclParent, pclPremiere);
+  Declare(pclVM, pclParent, {{8, 2}});
+  std::memcpy(static_cast<CVariable*>(pclParent->pclGetVariable(1))->pbyGetMemoire(), &nEcrit, sizeof nEcrit);
+  CCodeExec* pclEnfant = nullptr;
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclEnfant, nullptr), 0);
+  pclEnfant->SetParent(pclParent);
+  pclParent->LibereVariableLocale(pclVM);
+  pclParent->Release();
+  vm->bDepileNiveau(3);
+  ASSERT_EQ(pclParent->nGetNbVariable(), 2);
+  EXPECT_EQ(lit(pclParent, 0), 2);
+  EXPECT_EQ(lit(pclParent, 1), nEcrit);
+  // Meanwhile a call of the same treatment: another frame, new variables.
+  CCodeExec* pclAutre = nullptr;
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclAutre, nullptr), 0);
+  EXPECT_NE(pclAutre, pclParent);
+  Declare(pclVM, pclAutre, {{8, 3}});
+  EXPECT_EQ(lit(pclAutre, 0), 3);
+  EXPECT_EQ(lit(pclAutre, 1), 0);
+  EXPECT_EQ(lit(pclParent, 1), nEcrit);
+  pclAutre->LibereVariableLocale(pclVM);
+  pclAutre->Release();
+  vm->bDepileNiveau(3);
+  EXPECT_EQ(lit(pclParent, 1), nEcrit);
+  // The child goes: the parent's variables end, the frame is kept; the
+  // next calls take the kept frames back as new.
+  pclEnfant->Release();
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    CCodeExec* pcl = nullptr;
+    ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pcl, nullptr), 0);
+    Declare(pclVM, pcl, {{8, 4}});
+    EXPECT_EQ(lit(pcl, 0), 4);
+    EXPECT_EQ(lit(pcl, 1), 0);
+    std::memcpy(static_cast<CVariable*>(pcl->pclGetVariable(1))->pbyGetMemoire(), &nEcrit, sizeof nEcrit);
+    pcl->LibereVariableLocale(pclVM);
+    pcl->Release();
+    vm->bDepileNiveau(3);
+  }
+}
+
 // Every value of a frame sits on an 8-byte boundary of its zone, whatever
 // the sizes of the values before it: a buffer, a text or an object after a
 // 2- or 4-byte integer holds a pointer.
