@@ -159,19 +159,24 @@ u8 nGenreEnVigueur(eGENERATION eGeneration, u8 nOpcode) {
              : static_cast<u8>(RAPIDE_AUCUNE);
 }
 
-TabGenreEnVigueur& tabGenreEnVigueur() {
-  static TabGenreEnVigueur* const s_ptab = [] {
-    auto* ptab = new TabGenreEnVigueur();
-    for (int g = GENERATION_7; g <= GENERATION_17_N; ++g) {
-      for (int n = 0; n < kNB_OPCODE; ++n) {
-        (*ptab)[static_cast<std::size_t>(g)][static_cast<std::size_t>(n)].store(
-            nGenreEnVigueur(static_cast<eGENERATION>(g), static_cast<u8>(n)), std::memory_order_relaxed);
-      }
+// At a fixed address, so that a run reaches its kinds without a guard:
+// none (every opcode its handler's, which is always right) until the
+// library's initialization fills them, before any of its code runs.
+// (The tables of the generations and the loop's own instructions are
+// constants: what the initialization reads is what they hold.)
+constinit TabGenreEnVigueur gtabGenreEnVigueur{};
+
+[[gnu::always_inline]] inline TabGenreEnVigueur& tabGenreEnVigueur() { return gtabGenreEnVigueur; }
+
+[[maybe_unused]] const bool gbGenresEnVigueurRemplis = [] {
+  for (int g = GENERATION_7; g <= GENERATION_17_N; ++g) {
+    for (int n = 0; n < kNB_OPCODE; ++n) {
+      gtabGenreEnVigueur[static_cast<std::size_t>(g)][static_cast<std::size_t>(n)].store(
+          nGenreEnVigueur(static_cast<eGENERATION>(g), static_cast<u8>(n)), std::memory_order_relaxed);
     }
-    return ptab;
-  }();
-  return *s_ptab;
-}
+  }
+  return true;
+}();
 
 // Moves on every store into an entry: the loop forgets its resolved steps
 // at its next jump when it moved.
