@@ -159,19 +159,24 @@ u8 nGenreEnVigueur(eGENERATION eGeneration, u8 nOpcode) {
              : static_cast<u8>(RAPIDE_AUCUNE);
 }
 
-TabGenreEnVigueur& tabGenreEnVigueur() {
-  static TabGenreEnVigueur* const s_ptab = [] {
-    auto* ptab = new TabGenreEnVigueur();
-    for (int g = GENERATION_7; g <= GENERATION_17_N; ++g) {
-      for (int n = 0; n < kNB_OPCODE; ++n) {
-        (*ptab)[static_cast<std::size_t>(g)][static_cast<std::size_t>(n)].store(
-            nGenreEnVigueur(static_cast<eGENERATION>(g), static_cast<u8>(n)), std::memory_order_relaxed);
-      }
+// At a fixed address, so that a run reaches its kinds without a guard:
+// none (every opcode its handler's, which is always right) until the
+// library's initialization fills them, before any of its code runs.
+// (The tables of the generations and the loop's own instructions are
+// constants: what the initialization reads is what they hold.)
+constinit TabGenreEnVigueur gtabGenreEnVigueur{};
+
+[[gnu::always_inline]] inline TabGenreEnVigueur& tabGenreEnVigueur() { return gtabGenreEnVigueur; }
+
+[[maybe_unused]] const bool gbGenresEnVigueurRemplis = [] {
+  for (int g = GENERATION_7; g <= GENERATION_17_N; ++g) {
+    for (int n = 0; n < kNB_OPCODE; ++n) {
+      gtabGenreEnVigueur[static_cast<std::size_t>(g)][static_cast<std::size_t>(n)].store(
+          nGenreEnVigueur(static_cast<eGENERATION>(g), static_cast<u8>(n)), std::memory_order_relaxed);
     }
-    return ptab;
-  }();
-  return *s_ptab;
-}
+  }
+  return true;
+}();
 
 // Moves on every store into an entry: the loop forgets its resolved steps
 // at its next jump when it moved.
@@ -446,6 +451,129 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
 // types and memory, the table and frame in force): the resolved steps of a
 // run are forgotten after every handler (their mask is the run's own), and
 // at the next jump after a store into an entry of the tables.
+// ---- Bodies both run loops expand ------------------------------------------------
+// Each expands where a loop's own names are in scope (pc, p, nReste,
+// pSommet, pclLimite, its VJ_SUIVANTE and VJ_LOCALE) and runs the
+// instruction as both loops run it; lAutre_ is where the loop goes with one
+// it leaves to others. (The sums of two I4 stay each loop's own: with one
+// body the compiler places the registers of one loop or the other less
+// well, whichever order the body takes.)
+
+// PushInt: its constant, an I4.
+#define VJ_CORPS_PUSHINT(lAutre_)                         \
+  do {                                                    \
+    if (nReste < 4 || pSommet >= pclLimite) goto lAutre_; \
+    CSLevel* pcl = pSommet++;                             \
+    pcl->SetTypeSimple(8, false);                         \
+    pcl->Ecrit<u32>(LitOperande<u32>(p));                 \
+    pc = p + 4;                                           \
+    VJ_SUIVANTE();                                        \
+  } while (false)
+// PushVoid.
+#define VJ_CORPS_PUSHVOID(lAutre_)          \
+  do {                                      \
+    if (pSommet >= pclLimite) goto lAutre_; \
+    CSLevel* pcl = pSommet++;               \
+    pcl->clGetType().__Oublie();            \
+    pcl->SetProprietaire(false);            \
+    pc = p;                                 \
+    VJ_SUIVANTE();                          \
+  } while (false)
+// PushVarLocI4: the local (pclVariable) and its value (n), read...
+#define VJ_LIT_LOCALE_I4(lAutre_)                                           \
+  if (nReste < 2 || pSommet >= pclLimite) goto lAutre_;                     \
+  CGeneriqueObjet* pclVariable = VJ_LOCALE(LitOperande<u16>(p));            \
+  if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lAutre_; \
+  i32 n;                                                                    \
+  std::memcpy(&n, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), sizeof n)
+// ... and pushed alone.
+#define VJ_POUSSE_LOCALE_I4()     \
+  do {                            \
+    CSLevel* pcl = pSommet++;     \
+    pcl->SetTypeSimple(8, false); \
+    pcl->Ecrit<i32>(n);           \
+    pc = p + 2;                   \
+    VJ_SUIVANTE();                \
+  } while (false)
+// PushVarLocI4, PushInt at q1, AddI4 or SubI4 at q2 (eSuite): the I8 the
+// I4 addition gives, pushed (when the two pushes fit below the limit, as
+// they would one by one); pc after them.
+#define VJ_EST_LOCALE_PLUS_CONSTANTE() \
+  ((eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUBI4) && VJ_EST(q1, RAPIDE_PUSHINT) && pSommet + 1 < pclLimite)
+#define VJ_LOCALE_PLUS_CONSTANTE()                                        \
+  do {                                                                    \
+    const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));             \
+    CSLevel* pcl = pSommet++;                                             \
+    pcl->SetTypeSimple(9, false);                                         \
+    pcl->Ecrit<i64>(eSuite == RAPIDE_ADDI4 ? i64{n} + r : i64{n} - r);    \
+    pc = q2 + 1;                                                          \
+  } while (false)
+// The general operation on two integers of 32 or 64 bits (a, b): the
+// 64-bit result OPERATION_ gives, wrapping, an I4 when it fits.
+#define VJ_CORPS_ENTIERS(lAutre_, OPERATION_)                                                          \
+  do {                                                                                                 \
+    CSLevel* pclD = pSommet - 1;                                                                       \
+    CSLevel* pclG = pclD - 1;                                                                          \
+    if (!bEntierSimple(pclG) || !bEntierSimple(pclD)) goto lAutre_;                                   \
+    const u64 a = static_cast<u64>(nEntierSimple(pclG)), b = static_cast<u64>(nEntierSimple(pclD));    \
+    const auto nResultat = static_cast<i64>(OPERATION_);                                               \
+    pclD->__Vide();                                                                                    \
+    pclG->clGetType().__Oublie();                                                                      \
+    ZeroValeur(pclG);                                                                                  \
+    if (nResultat >= std::numeric_limits<i32>::min() && nResultat <= std::numeric_limits<i32>::max()) { \
+      pclG->Ecrit<i32>(static_cast<i32>(nResultat));                                                   \
+      pclG->clGetType().SetType(8);                                                                    \
+    } else {                                                                                           \
+      pclG->Ecrit<i64>(nResultat);                                                                     \
+      pclG->clGetType().SetType(9);                                                                    \
+    }                                                                                                  \
+    pclG->SetProprietaire(false);                                                                      \
+    pSommet = pclD;                                                                                    \
+    pc = p;                                                                                            \
+    VJ_SUIVANTE();                                                                                     \
+  } while (false)
+// Return: a simple value on top into an empty return slot that holds
+// nothing, the run quits; pc and the top go back to the frame (lFin).
+#define VJ_CORPS_RETURN(lAutre_)                                                                                  \
+  do {                                                                                                            \
+    CSLevel* const pclRetour = m_pclValeurRetour;                                                                 \
+    if (pclRetour == nullptr || pclRetour->bProprietaire() || pclRetour->clGetType().pGetExtra() != nullptr ||    \
+        pSommet <= m_pclDebutPile || pSommet > pclLimite) {                                                       \
+      goto lAutre_;                                                                                               \
+    }                                                                                                             \
+    CSLevel* const pclValeur = pSommet - 1;                                                                       \
+    if (pclValeur == pclRetour || pclValeur->wGetType() == CSLevel::kTYPE_OBJET ||                                \
+        pclValeur->wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR) {                                             \
+      goto lAutre_;                                                                                               \
+    }                                                                                                             \
+    pclRetour->SetTypeSimple(0, false);                                                                           \
+    PrendDansVide(pclRetour, pclValeur);                                                                          \
+    pSommet = pclValeur;                                                                                          \
+    SetModeExecution(MODEEXEC_QUITTE, false);                                                                     \
+    pc = p;                                                                                                       \
+    goto lFin;                                                                                                    \
+  } while (false)
+// The call of an internal procedure: its handler's steps (the two
+// operands, the count on top, the call, the report of its failure)
+// without the call of its entry; the frame and the machine then hold what
+// the call left.
+#define VJ_APPEL_PROC_INTERNE(lAutre_)                                     \
+  if (nReste < 6) goto lAutre_;                                            \
+  const auto nNumero = static_cast<i16>(LitOperande<u16>(p));              \
+  const u32 nOptions = LitOperande<u32>(p + 2);                            \
+  pclFrame->m_pbyCode = p + 6;                                             \
+  m_pclSommetPile = pSommet;                                               \
+  const int nNbParam = pSommet[-1].Lit<i32>();                             \
+  try {                                                                    \
+    if (!__bExecuteProcedureInterne(nNumero, nNbParam, nOptions, true)) { \
+      ++m_nGenerationGarde;                                                \
+      __RapporteErreurAppel();                                             \
+    }                                                                      \
+  } catch (CXError & clErreur) {                                           \
+    ++m_nGenerationGarde;                                                  \
+    __bErreurExecution(&clErreur);                                         \
+  }
+
 void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const std::size_t nTaille) {
   static const GenreEnVigueur s_tabAucune[kNB_OPCODE] = {};
   static void* const s_tabEtiquette[RAPIDE_NB] = {
@@ -591,24 +719,7 @@ lGeneral : {
 }
 
 lAppelProcInterne : {
-  // The call of an internal procedure: its handler's steps (the two
-  // operands, the count on top, the call, the report of its failure)
-  // without the call of its entry.
-  if (nReste < 6) goto lGeneral;
-  const auto nNumero = static_cast<i16>(LitOperande<u16>(p));
-  const u32 nOptions = LitOperande<u32>(p + 2);
-  pclFrame->m_pbyCode = p + 6;
-  m_pclSommetPile = pSommet;
-  const int nNbParam = pSommet[-1].Lit<i32>();
-  try {
-    if (!__bExecuteProcedureInterne(nNumero, nNbParam, nOptions, true)) {
-      ++m_nGenerationGarde;
-      __RapporteErreurAppel();
-    }
-  } catch (CXError& clErreur) {
-    ++m_nGenerationGarde;
-    __bErreurExecution(&clErreur);
-  }
+  VJ_APPEL_PROC_INTERNE(lGeneral);
   goto lApresGestionnaire;
 }
 
@@ -630,30 +741,14 @@ lApresGestionnaire : {
   VJ_DRAPEAU_INSTRUCTION();
 }
 
-lPushInt : {
-  if (nReste < 4 || pSommet >= pclLimite) goto lGeneral;
-  CSLevel* pcl = pSommet++;
-  pcl->SetTypeSimple(8, false);
-  pcl->Ecrit<u32>(LitOperande<u32>(p));
-  pc = p + 4;
-  VJ_SUIVANTE();
-}
+lPushInt:
+  VJ_CORPS_PUSHINT(lGeneral);
 
-lPushVoid : {
-  if (pSommet >= pclLimite) goto lGeneral;
-  CSLevel* pcl = pSommet++;
-  pcl->clGetType().__Oublie();
-  pcl->SetProprietaire(false);
-  pc = p;
-  VJ_SUIVANTE();
-}
+lPushVoid:
+  VJ_CORPS_PUSHVOID(lGeneral);
 
 lPushVarLocI4 : {
-  if (nReste < 2 || pSommet >= pclLimite) goto lGeneral;
-  CGeneriqueObjet* pclVariable = VJ_LOCALE(LitOperande<u16>(p));
-  if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lGeneral;
-  i32 n;
-  std::memcpy(&n, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), sizeof n);
+  VJ_LIT_LOCALE_I4(lGeneral);
   // PushVarLocI4, PushInt, then one of two I4 instructions, both slots
   // being I4; the slots it would push and pop are left as they were, above
   // the top.
@@ -716,22 +811,13 @@ lPushVarLocI4 : {
         }
       }
     }
-    // A local plus or minus a constant: the I8 the I4 addition gives (the
-    // two pushes fit below the limit, as they would one by one).
-    if ((eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUBI4) && VJ_EST(q1, RAPIDE_PUSHINT) && pSommet + 1 < pclLimite) {
-      const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
-      CSLevel* pcl = pSommet++;
-      pcl->SetTypeSimple(9, false);
-      pcl->Ecrit<i64>(eSuite == RAPIDE_ADDI4 ? i64{n} + r : i64{n} - r);
-      pc = q2 + 1;
+    // A local plus or minus a constant.
+    if (VJ_EST_LOCALE_PLUS_CONSTANTE()) {
+      VJ_LOCALE_PLUS_CONSTANTE();
       VJ_SUIVANTE();
     }
   }
-  CSLevel* pcl = pSommet++;
-  pcl->SetTypeSimple(8, false);
-  pcl->Ecrit<i32>(n);
-  pc = p + 2;
-  VJ_SUIVANTE();
+  VJ_POUSSE_LOCALE_I4();
 }
 
 lIncVarLocI4:
@@ -919,29 +1005,8 @@ lMulI4 : {
 
 lAdd:
 lSub:
-lMul : {
-  // Two integers of 32 or 64 bits: the 64-bit result that wraps, an I4 when
-  // it fits, as the general operation gives it.
-  CSLevel* pclD = pSommet - 1;
-  CSLevel* pclG = pclD - 1;
-  if (!bEntierSimple(pclG) || !bEntierSimple(pclD)) goto lGeneral;
-  const u64 a = static_cast<u64>(nEntierSimple(pclG)), b = static_cast<u64>(nEntierSimple(pclD));
-  const i64 n = static_cast<i64>(eGenre == RAPIDE_ADD ? a + b : eGenre == RAPIDE_SUB ? a - b : a * b);
-  pclD->__Vide();
-  pclG->clGetType().__Oublie();
-  ZeroValeur(pclG);
-  if (n >= std::numeric_limits<i32>::min() && n <= std::numeric_limits<i32>::max()) {
-    pclG->Ecrit<i32>(static_cast<i32>(n));
-    pclG->clGetType().SetType(8);
-  } else {
-    pclG->Ecrit<i64>(n);
-    pclG->clGetType().SetType(9);
-  }
-  pclG->SetProprietaire(false);
-  pSommet = pclD;
-  pc = p;
-  VJ_SUIVANTE();
-}
+lMul:
+  VJ_CORPS_ENTIERS(lGeneral, eGenre == RAPIDE_ADD ? a + b : eGenre == RAPIDE_SUB ? a - b : a * b);
 
 lPushSubElem:
   // (Alone, the handler's own read.)
@@ -1092,28 +1157,12 @@ lRBoucleSuivante : {
   VJ_DRAPEAU_SUIVANTE();
 }
 
-lReturn : {
+lReturn:
   // The handler's common road: a value that is neither a value object nor
   // several values moved from the top into the return slot, which holds
   // nothing to end here (else the handler empties it first), the top
   // popped and the run ended.
-  CSLevel* const pclRetour = m_pclValeurRetour;
-  if (pclRetour == nullptr || pclRetour->bProprietaire() || pclRetour->clGetType().pGetExtra() != nullptr ||
-      pSommet <= m_pclDebutPile || pSommet > pclLimite) {
-    goto lGeneral;
-  }
-  CSLevel* const pclValeur = pSommet - 1;
-  if (pclValeur == pclRetour || pclValeur->wGetType() == CSLevel::kTYPE_OBJET ||
-      pclValeur->wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR) {
-    goto lGeneral;
-  }
-  pclRetour->SetTypeSimple(0, false);
-  PrendDansVide(pclRetour, pclValeur);
-  pSommet = pclValeur;
-  SetModeExecution(MODEEXEC_QUITTE, false);
-  pc = p;
-  goto lFin;
-}
+  VJ_CORPS_RETURN(lGeneral);
 
 #undef VJ_RESOUT
 #undef VJ_DRAPEAU_SUIVANTE
@@ -1189,21 +1238,7 @@ lSuite:
 
 lAppelProcInterne : {
   // As __BoucleRun calls it, then its steps after a handler.
-  if (nReste < 6) goto lSuite;
-  const auto nNumero = static_cast<i16>(LitOperande<u16>(p));
-  const u32 nOptions = LitOperande<u32>(p + 2);
-  pclFrame->m_pbyCode = p + 6;
-  m_pclSommetPile = pSommet;
-  const int nNbParam = pSommet[-1].Lit<i32>();
-  try {
-    if (!__bExecuteProcedureInterne(nNumero, nNbParam, nOptions, true)) {
-      ++m_nGenerationGarde;
-      __RapporteErreurAppel();
-    }
-  } catch (CXError& clErreur) {
-    ++m_nGenerationGarde;
-    __bErreurExecution(&clErreur);
-  }
+  VJ_APPEL_PROC_INTERNE(lSuite);
   if (static_cast<std::size_t>(m_pclSommetPile - m_pclDebutPile) >
       static_cast<std::size_t>(m_pclLimitePile - m_pclDebutPile)) [[unlikely]] {
     __PileHorsBornes(pclFrame);
@@ -1220,30 +1255,14 @@ lAppelProcInterne : {
   VJ_DRAPEAU_INSTRUCTION();
 }
 
-lPushInt : {
-  if (nReste < 4 || pSommet >= pclLimite) goto lSuite;
-  CSLevel* pcl = pSommet++;
-  pcl->SetTypeSimple(8, false);
-  pcl->Ecrit<u32>(LitOperande<u32>(p));
-  pc = p + 4;
-  VJ_SUIVANTE();
-}
+lPushInt:
+  VJ_CORPS_PUSHINT(lSuite);
 
-lPushVoid : {
-  if (pSommet >= pclLimite) goto lSuite;
-  CSLevel* pcl = pSommet++;
-  pcl->clGetType().__Oublie();
-  pcl->SetProprietaire(false);
-  pc = p;
-  VJ_SUIVANTE();
-}
+lPushVoid:
+  VJ_CORPS_PUSHVOID(lSuite);
 
 lPushVarLocI4 : {
-  if (nReste < 2 || pSommet >= pclLimite) goto lSuite;
-  CGeneriqueObjet* pclVariable = VJ_LOCALE(LitOperande<u16>(p));
-  if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lSuite;
-  i32 n;
-  std::memcpy(&n, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), sizeof n);
+  VJ_LIT_LOCALE_I4(lSuite);
   // The forms of several instructions __BoucleRun runs as one step give
   // what the instructions give one by one: a sequence run here one by one
   // ends as there.
@@ -1260,12 +1279,8 @@ lPushVarLocI4 : {
       VJ_DRAPEAU_INSTRUCTION();
     }
     // A local plus or minus a constant: the I8 the I4 addition gives.
-    if ((eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUBI4) && VJ_EST(q1, RAPIDE_PUSHINT) && pSommet + 1 < pclLimite) {
-      const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
-      CSLevel* pcl = pSommet++;
-      pcl->SetTypeSimple(9, false);
-      pcl->Ecrit<i64>(eSuite == RAPIDE_ADDI4 ? i64{n} + r : i64{n} - r);
-      pc = q2 + 1;
+    if (VJ_EST_LOCALE_PLUS_CONSTANTE()) {
+      VJ_LOCALE_PLUS_CONSTANTE();
       // A call's parameter: PushInt of the count, then the call of an
       // internal procedure, run at once (the count pushed as PushInt pushes
       // it, when it fits below the limit).
@@ -1281,11 +1296,7 @@ lPushVarLocI4 : {
       VJ_SUIVANTE();
     }
   }
-  CSLevel* pcl = pSommet++;
-  pcl->SetTypeSimple(8, false);
-  pcl->Ecrit<i32>(n);
-  pc = p + 2;
-  VJ_SUIVANTE();
+  VJ_POUSSE_LOCALE_I4();
 }
 
 lJump : {
@@ -1319,48 +1330,11 @@ lAdd:
   goto lSomme;
 lSub:
   bSoustrait = true;
-lSomme : {
-  // Two integers of 32 or 64 bits: the 64-bit result that wraps, an I4 when
-  // it fits, as the general operation gives it.
-  CSLevel* pclD = pSommet - 1;
-  CSLevel* pclG = pclD - 1;
-  if (!bEntierSimple(pclG) || !bEntierSimple(pclD)) goto lSuite;
-  const u64 a = static_cast<u64>(nEntierSimple(pclG)), b = static_cast<u64>(nEntierSimple(pclD));
-  const auto n = static_cast<i64>(bSoustrait ? a - b : a + b);
-  pclD->__Vide();
-  pclG->clGetType().__Oublie();
-  ZeroValeur(pclG);
-  if (n >= std::numeric_limits<i32>::min() && n <= std::numeric_limits<i32>::max()) {
-    pclG->Ecrit<i32>(static_cast<i32>(n));
-    pclG->clGetType().SetType(8);
-  } else {
-    pclG->Ecrit<i64>(n);
-    pclG->clGetType().SetType(9);
-  }
-  pclG->SetProprietaire(false);
-  pSommet = pclD;
-  pc = p;
-  VJ_SUIVANTE();
-}
+lSomme:
+  VJ_CORPS_ENTIERS(lSuite, bSoustrait ? a - b : a + b);
 
-lReturn : {
-  CSLevel* const pclRetour = m_pclValeurRetour;
-  if (pclRetour == nullptr || pclRetour->bProprietaire() || pclRetour->clGetType().pGetExtra() != nullptr ||
-      pSommet <= m_pclDebutPile || pSommet > pclLimite) {
-    goto lSuite;
-  }
-  CSLevel* const pclValeur = pSommet - 1;
-  if (pclValeur == pclRetour || pclValeur->wGetType() == CSLevel::kTYPE_OBJET ||
-      pclValeur->wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR) {
-    goto lSuite;
-  }
-  pclRetour->SetTypeSimple(0, false);
-  PrendDansVide(pclRetour, pclValeur);
-  pSommet = pclValeur;
-  SetModeExecution(MODEEXEC_QUITTE, false);
-  pc = p;
-  goto lFin;
-}
+lReturn:
+  VJ_CORPS_RETURN(lSuite);
 
 #undef VJ_EST
 #undef VJ_LOCALE
@@ -1371,6 +1345,16 @@ lFin:
   pclFrame->m_pbyCode = pc;
   m_pclSommetPile = pSommet;
 }
+
+#undef VJ_APPEL_PROC_INTERNE
+#undef VJ_CORPS_RETURN
+#undef VJ_CORPS_ENTIERS
+#undef VJ_LOCALE_PLUS_CONSTANTE
+#undef VJ_EST_LOCALE_PLUS_CONSTANTE
+#undef VJ_POUSSE_LOCALE_I4
+#undef VJ_LIT_LOCALE_I4
+#undef VJ_CORPS_PUSHVOID
+#undef VJ_CORPS_PUSHINT
 
 // ---- __MainRun -------------------------------------------------------------------
 
