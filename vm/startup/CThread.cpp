@@ -135,8 +135,10 @@ void CThread::s_Initialise() {
   if (ms_dwTLSThread.load() != kCLE_AUCUNE) return;
   pthread_key_t nCle = kCLE_AUCUNE;
   if (pthread_key_create(&nCle, nullptr) == 0) {
-    ms_dwTLSThread.store(nCle);
+    // The generation first: a thread that sees the key stores its record
+    // under the new generation.
     ms_nGenerationCle.fetch_add(1);
+    ms_dwTLSThread.store(nCle);
   }
 }
 
@@ -154,7 +156,7 @@ void CThread::s_SetThreadCourant(CThread* pclThread) {
     if (pclThread == nullptr) return;
     s_Initialise();
   }
-  const pthread_key_t nCle = ms_dwTLSThread.load(std::memory_order_relaxed);
+  const pthread_key_t nCle = ms_dwTLSThread.load(std::memory_order_acquire);
   if (nCle == kCLE_AUCUNE) return;
   pthread_setspecific(nCle, pclThread);
   ms_stCourant = {pclThread, ms_nGenerationCle.load(std::memory_order_relaxed)};
