@@ -134,18 +134,21 @@ void CThread::s_Initialise() {
   std::lock_guard<std::mutex> clVerrou(__clMutexCle());
   if (ms_dwTLSThread.load() != kCLE_AUCUNE) return;
   pthread_key_t nCle = kCLE_AUCUNE;
-  if (pthread_key_create(&nCle, nullptr) == 0) ms_dwTLSThread.store(nCle);
+  if (pthread_key_create(&nCle, nullptr) == 0) {
+    // The generation first: a thread that sees the key stores its record
+    // under the new generation.
+    ms_nGenerationCle.fetch_add(1);
+    ms_dwTLSThread.store(nCle);
+  }
 }
 
 void CThread::s_Termine() {
   std::lock_guard<std::mutex> clVerrou(__clMutexCle());
   const pthread_key_t nCle = ms_dwTLSThread.exchange(kCLE_AUCUNE);
-  if (nCle != kCLE_AUCUNE) pthread_key_delete(nCle);
-}
-
-CThread* CThread::s_pclGetThreadCourant() {
-  const pthread_key_t nCle = ms_dwTLSThread.load(std::memory_order_relaxed);
-  return nCle == kCLE_AUCUNE ? nullptr : static_cast<CThread*>(pthread_getspecific(nCle));
+  if (nCle != kCLE_AUCUNE) {
+    ms_nGenerationCle.fetch_add(1);
+    pthread_key_delete(nCle);
+  }
 }
 
 void CThread::s_SetThreadCourant(CThread* pclThread) {
@@ -153,8 +156,10 @@ void CThread::s_SetThreadCourant(CThread* pclThread) {
     if (pclThread == nullptr) return;
     s_Initialise();
   }
-  const pthread_key_t nCle = ms_dwTLSThread.load(std::memory_order_relaxed);
-  if (nCle != kCLE_AUCUNE) pthread_setspecific(nCle, pclThread);
+  const pthread_key_t nCle = ms_dwTLSThread.load(std::memory_order_acquire);
+  if (nCle == kCLE_AUCUNE) return;
+  pthread_setspecific(nCle, pclThread);
+  ms_stCourant = {pclThread, ms_nGenerationCle.load(std::memory_order_relaxed)};
 }
 
 void CThread::__s_FonctionInterditeTache(const STKLFonction* pstFonction, CXError* pclErreur) {

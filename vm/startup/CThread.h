@@ -125,8 +125,13 @@ class CThread : public CUtiliseComposante, public IThread, public CExceptionMana
   static void s_Initialise();
   static void s_Termine();
   // The calling native thread's record (null when none was set, or without
-  // the key).
-  static CThread* s_pclGetThreadCourant();
+  // the key). Read from the thread's own copy, valid while the key it was
+  // stored under lives: the key's generation is odd while a key lives and
+  // grows at each start and end, so an end makes every copy stale.
+  static CThread* s_pclGetThreadCourant() {
+    return ms_stCourant.nGeneration == ms_nGenerationCle.load(std::memory_order_relaxed) ? ms_stCourant.pclThread
+                                                                                          : nullptr;
+  }
   // Stores the record as the calling thread's own (the key is made first
   // when a host or a test never started the library).
   static void s_SetThreadCourant(CThread* pclThread);
@@ -262,6 +267,13 @@ class CThread : public CUtiliseComposante, public IThread, public CExceptionMana
 
   // ---- State.
   std::thread::id m_idThread;                 // the native thread
+  struct STCourant {
+    CThread* pclThread;
+    unsigned int nGeneration;  // the key's generation when stored (0: never)
+  };
+  static inline std::atomic<unsigned int> ms_nGenerationCle{0};
+  static inline constinit thread_local STCourant ms_stCourant{nullptr, 0};
+
   pthread_t m_nThreadSysteme = 0;             // pthread_self() of the running thread
   pthread_t m_hThread = 0;                    // what the start gave; 0 until started
   std::uintptr_t m_nGardePile = 0;            // native stack guard; 0: none

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "tests/support/PlusieursThreads.h"
@@ -242,6 +244,54 @@ TEST(Thread, TheThreadKeyHoldsEachNativeThreadsOwnRecord) {
   CThread* pclAutre = &clRecord;
   std::thread([&] { pclAutre = CThread::s_pclGetThreadCourant(); }).join();
   EXPECT_EQ(pclAutre, nullptr);
+  CThread::s_SetThreadCourant(pclAvant);
+}
+
+// The key's end leaves every native thread without a record, the one that
+// ends it and one that keeps running, and a new key starts with none: a
+// record stored under an ended key is never read again.
+TEST(Thread, TheKeysEndLeavesEveryThreadWithoutARecord) {
+  CThread* pclAvant = CThread::s_pclGetThreadCourant();
+  CThreadUtilisateur clIci(L"I", nullptr, CThread::TYPE_UTILISATEUR, 1);
+  CThreadUtilisateur clLa(L"L", nullptr, CThread::TYPE_UTILISATEUR, 1);
+  CThread::s_SetThreadCourant(&clIci);
+  std::mutex clMutex;
+  std::condition_variable clSignal;
+  int nEtape = 0;
+  CThread* pclLaAvantFin = nullptr;
+  CThread* pclLaApresFin = &clLa;
+  CThread* pclLaApresNouvelleCle = &clLa;
+  auto Attend = [&](int n) {
+    std::unique_lock<std::mutex> clVerrou(clMutex);
+    clSignal.wait(clVerrou, [&] { return nEtape >= n; });
+  };
+  auto Avance = [&](int n) {
+    std::lock_guard<std::mutex> clVerrou(clMutex);
+    nEtape = n;
+    clSignal.notify_all();
+  };
+  std::thread clAutre([&] {
+    CThread::s_SetThreadCourant(&clLa);
+    pclLaAvantFin = CThread::s_pclGetThreadCourant();
+    Avance(1);
+    Attend(2);
+    pclLaApresFin = CThread::s_pclGetThreadCourant();
+    Avance(3);
+    Attend(4);
+    pclLaApresNouvelleCle = CThread::s_pclGetThreadCourant();
+  });
+  Attend(1);
+  CThread::s_Termine();
+  EXPECT_EQ(CThread::s_pclGetThreadCourant(), nullptr);
+  Avance(2);
+  Attend(3);
+  CThread::s_Initialise();
+  EXPECT_EQ(CThread::s_pclGetThreadCourant(), nullptr);
+  Avance(4);
+  clAutre.join();
+  EXPECT_EQ(pclLaAvantFin, &clLa);
+  EXPECT_EQ(pclLaApresFin, nullptr);
+  EXPECT_EQ(pclLaApresNouvelleCle, nullptr);
   CThread::s_SetThreadCourant(pclAvant);
 }
 
