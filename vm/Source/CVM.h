@@ -945,6 +945,17 @@ class CVM : public IVM,
   // chooser) unless bChoixSyntaxe is false. When a layout fails only the
   // return slot is left, and n is -1.
   bool __bPrepareParametreProcedure(const CCodeInfo*& pclInfo, bool& bModifie, int& n, bool bChoixSyntaxe = true);
+  // A call's count the stack holds: the parameters it counts and the return
+  // slot under them, above the base.
+  bool __bCompteTenu(int n) const { return n >= 0 && n <= nGetNbNiveaux() - 2; }
+  // A count the stack does not hold is damaged code: true, with the
+  // machine's error for it at the calling instruction; nothing popped.
+  bool __bCompteHorsPile(int n) {
+    if (__bCompteTenu(n)) [[likely]] return false;
+    __SignaleCompteHorsPile();
+    return true;
+  }
+  [[gnu::noinline, gnu::cold]] void __SignaleCompteHorsPile();
   // Copies the slot at depth i + 1 below this machine's top onto the
   // target's stack; true.
   bool __bRepushArg(int i, CVM* pclCible);

@@ -209,7 +209,7 @@ bool CVM::__bAppelProcedureUtilisateur(const CCodeInfo* pclInfo, bool bChoixSynt
 void CVM::__DepileBlocAppel() {
   const CSLevel* pclCompte = pclGetNiveau(1);
   const int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : 0;
-  if (n >= 0 && n + 2 <= nGetNbNiveaux()) bDepileNiveau(n + 2);
+  if (__bCompteTenu(n)) bDepileNiveau(n + 2);
 }
 
 CGeneriqueObjet* CVM::__pclPrendObjetSommet() {
@@ -330,6 +330,11 @@ void CVM::__AppelProcDirect(int eForme) {
       CCodeAExecuter clCode;
       clCode.pclInfo = clRecherche.m_pclResultat;
       const int n = m_pclSommetPile[-1].Lit<i32>();
+      if (__bCompteHorsPile(n)) {
+        m_pclContexteComposant = pclComposantAvant;
+        __RapporteErreurAppel();
+        return;
+      }
       if (__eAppelProcedureUtilisateur(nullptr, clCode, n, bResultat ? 1 : 0, nOptions) >= RESULTATCODE_ECHEC) {
         __RapporteErreurAppel();
       }
@@ -398,8 +403,9 @@ void CVM::__AppelProcDirect(int eForme) {
   } else {
     CCodeAExecuter clCode;
     clCode.pclInfo = pclInfo;
-    b = __eAppelProcedureUtilisateur(nullptr, clCode, m_pclSommetPile[-1].Lit<i32>(), bResultat ? 1 : 0, nOptions) <
-        RESULTATCODE_ECHEC;
+    const int n = m_pclSommetPile[-1].Lit<i32>();
+    b = !__bCompteHorsPile(n) &&
+        __eAppelProcedureUtilisateur(nullptr, clCode, n, bResultat ? 1 : 0, nOptions) < RESULTATCODE_ECHEC;
   }
   if (!b) __RapporteErreurAppel();
 }

@@ -265,7 +265,8 @@ void CVM::__FirstCallMethInstance(int eForme) {
     CCodeAExecuter clCode;
     clCode.pclInfo = pclInfo;
     const int n = nGetNbNiveaux() >= 1 ? m_pclSommetPile[-1].Lit<i32>() : 0;
-    bSucces = __eAppelProcedureUtilisateur(&clHolder, clCode, n, bResultat ? 1 : 0, nOptions) < RESULTATCODE_ECHEC;
+    bSucces = !__bCompteHorsPile(n) &&
+              __eAppelProcedureUtilisateur(&clHolder, clCode, n, bResultat ? 1 : 0, nOptions) < RESULTATCODE_ECHEC;
   }
   // 7.
   clHolder.bLibereReferenceInstance(this);
@@ -330,7 +331,8 @@ void CVM::Inst_C10_FastCallMethInstance32() {
   CCodeAExecuter clCode;
   clCode.pclInfo = pclInfo;
   const int n = nGetNbNiveaux() >= 1 ? m_pclSommetPile[-1].Lit<i32>() : 0;
-  const bool bSucces = __eAppelProcedureUtilisateur(&clHolder, clCode, n, (nOptions & kOPTION_RESULTAT) != 0 ? 1 : 0,
+  const bool bSucces = !__bCompteHorsPile(n) &&
+                       __eAppelProcedureUtilisateur(&clHolder, clCode, n, (nOptions & kOPTION_RESULTAT) != 0 ? 1 : 0,
                                                     nOptions) < RESULTATCODE_ECHEC;
   clHolder.bLibereReferenceInstance(this);
   if (!bSucces) __bSignaleErreurNiveau3();

@@ -78,7 +78,7 @@ constexpr u32 kGENRE_ELEMENT_PROJET_ETENDU = 0x10004;
 // there; false, nothing changed, for any other block.
 [[gnu::always_inline]] inline bool bParametresSansPreparation(CVM* pclVM, const CCodeInfo* pclInfo,
                                                                CContexteExecution* pclContexte, int n) {
-  if (pclInfo->m_pclTableauSyntaxe != nullptr || n < 0 || n > pclVM->nGetNbNiveaux() - 2) return false;
+  if (pclInfo->m_pclTableauSyntaxe != nullptr || !pclVM->__bCompteTenu(n)) return false;
   CSLevel* const pclCompte = pclVM->pclGetSommetPile() - 1;
   if (pclCompte->wGetType() != 8) return false;
   CSLevel* const pclPremier = pclCompte - n;
@@ -1066,7 +1066,7 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_INSTANCE, L"");
   const CSLevel* pclCompte = pclGetNiveau(1);
   const int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : -1;
-  if (n >= 0 && n + 2 <= nGetNbNiveaux()) bDepileNiveau(n + 2);
+  if (__bCompteTenu(n)) bDepileNiveau(n + 2);
   return false;
 }
 

@@ -36,18 +36,6 @@ namespace {
 
 constexpr u16 kTYPE_REFERENCE_NIVEAU = 74;  // a slot designating a slot held elsewhere
 
-// A call's count that the stack does not hold: the machine's error for
-// damaged code at the calling instruction (the place where the count of a
-// component call past its slots is reported).
-[[gnu::noinline, gnu::cold]] void SignaleCompteHorsPile(CVM* pclVM) {
-  const CCodeExec* pclFrame = pclVM->pclGetCodeExec();
-  const std::ptrdiff_t nOffset = pclFrame != nullptr && pclFrame->m_pclTraitement != nullptr
-                                     ? pclFrame->m_pbyCode - pclFrame->m_pclTraitement->pbyGetCode()
-                                     : 0;
-  const XCodeHorsLimite clErreur(nOffset, XCodeHorsLimite::kLIEU_PILE_SOUS_BASE);
-  pclVM->pclGetErreur()->Copy(&clErreur);
-}
-
 void EmpileVide(CSLevel*& pcl) {
   pcl->SetTypeSimple(0, false);
   ++pcl;
@@ -141,14 +129,24 @@ bool CVM::__bPreparePile(CSLevel* pclDernier, int& n) {
   return true;
 }
 
+// (The place where the count of a component call past its slots is
+// reported.)
+void CVM::__SignaleCompteHorsPile() {
+  const CCodeExec* pclFrame = m_pclCodeExec;
+  const std::ptrdiff_t nOffset = pclFrame != nullptr && pclFrame->m_pclTraitement != nullptr
+                                     ? pclFrame->m_pbyCode - pclFrame->m_pclTraitement->pbyGetCode()
+                                     : 0;
+  const XCodeHorsLimite clErreur(nOffset, XCodeHorsLimite::kLIEU_PILE_SOUS_BASE);
+  m_clErreur.Copy(&clErreur);
+}
+
 bool CVM::__bPrepareParametreProcedure(const CCodeInfo*& pclInfo, bool& bModifie, int& n, bool bChoixSyntaxe) {
   // 1. The count, the parameters it counts and the return slot below them
   // are on the stack above the base: a count past them is damaged code,
   // reported before anything reads the block (the caller pops none of it).
   const CSLevel* pclCompte = pclGetNiveau(1);
   n = pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : 0;
-  if (n < 0 || n > nGetNbNiveaux() - 2) [[unlikely]] {
-    SignaleCompteHorsPile(this);
+  if (__bCompteHorsPile(n)) [[unlikely]] {
     n = -2;
     return false;
   }

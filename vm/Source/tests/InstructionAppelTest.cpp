@@ -348,12 +348,12 @@ void InstCompte(CVM* pclVM) {
   (pclVM->pclGetSommetPile() - 1)->Ecrit<i32>(static_cast<i32>(n));
 }
 
-// A procedure call whose count the stack does not hold (one slot more, far
-// more, a negative count, an empty stack) ends on the machine's error for
-// damaged code at the call, before anything reads the parameters: nothing
-// below the base is read as a parameter or written, and the stack is given
-// back; the failed call goes on as any failed call. (A count of 0 runs the
-// procedure.)
+// A procedure call, in each static form, whose count the stack does not
+// hold (one slot more, far more, a negative count, an empty stack) ends on
+// the machine's error for damaged code at the call, before anything reads
+// the parameters: nothing below the base is read as a parameter or written,
+// and the stack is given back; the failed call goes on as any failed call.
+// (A count of 0 runs the procedure.)
 TEST_F(InstructionAppel, ACountTheStackDoesNotHoldIsDamagedCodeAndLeavesTheGuardAlone) {
   // The context's code: element 7, treatment 1 (-> 5).
   std::vector<u8> tabOctets;
@@ -365,45 +365,61 @@ TEST_F(InstructionAppel, ACountTheStackDoesNotHoldIsDamagedCodeAndLeavesTheGuard
   CElementExecution clElement;
   ASSERT_TRUE(m_env.m_clContexte.pclGetBlocCode()->bChargeElement(b, &clElement, false));
   const test::CEntreeRemplacee clCompte(gpTabInst_17_N, kOP_COMPTE, &InstCompte);
-  const std::string sEntree = ".appel " + std::to_string(0x10000000u) + " 1 7 0 0 0 0 0 0 0\n";
+  const test::CEntreeRemplacee clCompte816(gpTabInst_8_16, kOP_COMPTE, &InstCompte);
+  // The newest form, whose preparation looks at the count, and the older
+  // static forms, which hand the count to the call as it stands (entry:
+  // flags, element id low and high, treatment, then the cache).
+  const std::string sResultat = std::to_string(0x10000000u);
   const struct {
-    const char* pszCorps;
+    unsigned int nVersion;
+    std::string sEntree;
+    const char* pszAppel;
+  } tabRoutes[] = {
+      {600, ".appel " + sResultat + " 1 7 0 0 0 0 0 0 0\n", "AppelProcDirect"},
+      {400, ".appel " + sResultat + " 7 0 1 0 0\n", "C14_AppelProcDirect"},
+      {300, ".appel " + sResultat + " 7 0 1 0 0\n", "C10_AppelProcDirect32"},
+  };
+  const struct {
+    const char* pszAvant;
+    const char* pszApres;
     i64 nCompte;
     bool bRelatif;
   } tabCas[] = {
-      {" PushVoid\n PushInt 0\n .octets FE\n AppelProcDirect d:0 d:2\n Return", 0, false},
-      {" PushVoid\n PushInt 0\n .octets FE\n AppelProcDirect d:0 d:2\n Return", 1, true},
-      {" PushVoid\n PushInt 0\n .octets FE\n AppelProcDirect d:0 d:2\n Return", 100000, true},
-      {" PushVoid\n PushInt 0\n .octets FE\n AppelProcDirect d:0 d:2\n Return", 0x7FFFFFFF, false},
-      {" PushVoid\n PushInt 0\n .octets FE\n AppelProcDirect d:0 d:2\n Return", -1, false},
-      {" PushVoid\n PushInt 0\n .octets FE\n AppelProcDirect d:0 d:2\n Return", -0x7FFFFFFF - 1, false},
+      {" PushVoid\n PushInt 0\n .octets FE\n ", " d:0 d:2\n Return", 0, false},
+      {" PushVoid\n PushInt 0\n .octets FE\n ", " d:0 d:2\n Return", 1, true},
+      {" PushVoid\n PushInt 0\n .octets FE\n ", " d:0 d:2\n Return", 100000, true},
+      {" PushVoid\n PushInt 0\n .octets FE\n ", " d:0 d:2\n Return", 0x7FFFFFFF, false},
+      {" PushVoid\n PushInt 0\n .octets FE\n ", " d:0 d:2\n Return", -1, false},
+      {" PushVoid\n PushInt 0\n .octets FE\n ", " d:0 d:2\n Return", -0x7FFFFFFF - 1, false},
       // On an empty stack: no count, no return slot.
-      {" AppelProcDirect d:0 d:2\n PushInt 1\n Return", 1, true},
+      {" ", " d:0 d:2\n PushInt 1\n Return", 1, true},
   };
-  for (const auto& cas : tabCas) {
-    SCOPED_TRACE(std::string(cas.pszCorps) + " " + std::to_string(cas.nCompte));
-    gnCompte = cas.nCompte;
-    gbCompteRelatif = cas.bRelatif;
-    CProgrammeAsm p(sEntree + cas.pszCorps);
-    ASSERT_EQ(p.sErreur(), "");
-    ASSERT_EQ(m_vm->nGetNbNiveaux(), 0);
-    ASSERT_TRUE(p.bExecute(m_vm.pcl()));
-    CXError& clThread = m_env.m_clThread.m_clErreur;
-    CXError& cl = clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
-    if (!cas.bRelatif && cas.nCompte == 0) {
-      EXPECT_EQ(cl.nGetUserErrorCode(), 0u);
-      EXPECT_EQ(p.clResultat().Lit<i32>(), 5);
-    } else {
-      EXPECT_EQ(cl.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
-      const std::wstring s = cl.pszGetDebugMessage() != nullptr ? cl.pszGetDebugMessage() : L"";
-      EXPECT_NE(s.find(L"UEL = " + std::to_wstring(XCodeHorsLimite::kLIEU_PILE_SOUS_BASE)), std::wstring::npos)
-          << std::string(s.begin(), s.end());
+  for (const auto& route : tabRoutes) {
+    for (const auto& cas : tabCas) {
+      SCOPED_TRACE(std::string(route.pszAppel) + " " + cas.pszAvant + " " + std::to_string(cas.nCompte));
+      gnCompte = cas.nCompte;
+      gbCompteRelatif = cas.bRelatif;
+      CProgrammeAsm p(route.sEntree + cas.pszAvant + route.pszAppel + cas.pszApres, route.nVersion);
+      ASSERT_EQ(p.sErreur(), "");
+      ASSERT_EQ(m_vm->nGetNbNiveaux(), 0);
+      ASSERT_TRUE(p.bExecute(m_vm.pcl()));
+      CXError& clThread = m_env.m_clThread.m_clErreur;
+      CXError& cl = clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
+      if (!cas.bRelatif && cas.nCompte == 0) {
+        EXPECT_EQ(cl.nGetUserErrorCode(), 0u);
+        EXPECT_EQ(p.clResultat().Lit<i32>(), 5);
+      } else {
+        EXPECT_EQ(cl.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
+        const std::wstring s = cl.pszGetDebugMessage() != nullptr ? cl.pszGetDebugMessage() : L"";
+        EXPECT_NE(s.find(L"UEL = " + std::to_wstring(XCodeHorsLimite::kLIEU_PILE_SOUS_BASE)), std::wstring::npos)
+            << std::string(s.begin(), s.end());
+      }
+      for (int i = 1; i <= CVM::kNB_NIVEAU_GARDE; ++i) EXPECT_EQ(m_vm->pclGetDebutPile()[-i].wGetType(), 0) << i;
+      EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+      clThread.RAZ();
+      m_vm->pclGetErreur()->RAZ();
+      m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
     }
-    for (int i = 1; i <= CVM::kNB_NIVEAU_GARDE; ++i) EXPECT_EQ(m_vm->pclGetDebutPile()[-i].wGetType(), 0) << i;
-    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
-    clThread.RAZ();
-    m_vm->pclGetErreur()->RAZ();
-    m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
   }
 }
 

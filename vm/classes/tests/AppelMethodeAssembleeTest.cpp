@@ -346,7 +346,8 @@ TEST_F(AppelMethodeParametres, ACallFoundKeptExpandsItsMultiValuesAsTheFirstCall
 // Garde { Un() = 1; Boucle(): Un() called by name on this five times, the
 // probe (opcode 0xFE) run before each call; Proche(): the probe, then Un()
 // on this, 2 more; Compte(): Un() on this with the count the count probe
-// (the same opcode) writes }.
+// (the same opcode) writes; Compte32(): the same in older code, whose first
+// call becomes a fast call that hands the count on as it stands }.
 constexpr const char* kTEXTE_GARDE = R"(
 .bloc version=8
 .classe Garde code=0x800
@@ -354,6 +355,7 @@ constexpr const char* kTEXTE_GARDE = R"(
 .methode Boucle code=0x11
 .methode Proche code=0x12
 .methode Compte code=0x13
+.methode Compte32 code=0x14
 .traitement Un objet=0x800 code=0x10
     PushInt 1
     Return
@@ -396,6 +398,13 @@ corps:
     .octets FE
     POOPushThis
     GenericCallMeth a:"Un" d:0 d:2
+    Return
+.traitement Compte32 objet=0x800 code=0x14 version=300
+    PushVoid
+    PushInt 0
+    .octets FE
+    POOPushThis
+    C10_FirstCallMethInstance32 d:0x800 d:0 d:0x10 a:"Garde" d:0 d:2
     Return
 )";
 constexpr u8 kOP_SONDE = 0xFE;
@@ -533,6 +542,9 @@ TEST_F(AppelMethodeGarde, ASlotWrittenBelowTheBaseBeforeAMethodCallOnThisOutside
 // back. (A count of 0 runs the method.)
 TEST_F(AppelMethodeGarde, ACountTheStackDoesNotHoldIsDamagedCodeAndLeavesTheGuardAlone) {
   const test::CEntreeRemplacee clCompte(gpTabInst_17_N, kOP_SONDE, &InstCompte);
+  const test::CEntreeRemplacee clCompte816(gpTabInst_8_16, kOP_SONDE, &InstCompte);
+  // (The older code finds the class of its call in the context by name.)
+  m_env.m_clContexte.m_tabClasses[L"Garde"] = m_pclGarde;
   auto GardeVide = [&] {
     for (int i = 1; i <= CVM::kNB_NIVEAU_GARDE; ++i) {
       if (m_vm->pclGetDebutPile()[-i].wGetType() != 0) return false;
@@ -548,21 +560,23 @@ TEST_F(AppelMethodeGarde, ACountTheStackDoesNotHoldIsDamagedCodeAndLeavesTheGuar
     i64 nCompte;
     bool bRelatif;
   } tabCas[] = {{0, false}, {1, true}, {100000, true}, {0x7FFFFFFF, false}, {-1, false}, {-0x7FFFFFFF - 1, false}};
-  for (const auto& cas : tabCas) {
-    SCOPED_TRACE(cas.nCompte);
-    gnCompte = cas.nCompte;
-    gbCompteRelatif = cas.bRelatif;
-    const i32 n = nAppelle(L"Compte");
-    if (!cas.bRelatif && cas.nCompte == 0) {
-      EXPECT_EQ(n, 1) << clErreur().nGetUserErrorCode();
-    } else {
-      EXPECT_EQ(n, -1);
-      EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
-      EXPECT_TRUE(LieuDommage());
+  for (const wchar_t* pszMethode : {L"Compte", L"Compte32"}) {
+    for (const auto& cas : tabCas) {
+      SCOPED_TRACE(std::to_string(cas.nCompte) + (pszMethode[6] != 0 ? " fast call" : ""));
+      gnCompte = cas.nCompte;
+      gbCompteRelatif = cas.bRelatif;
+      const i32 n = nAppelle(pszMethode);
+      if (!cas.bRelatif && cas.nCompte == 0) {
+        EXPECT_EQ(n, 1) << clErreur().nGetUserErrorCode();
+      } else {
+        EXPECT_EQ(n, -1);
+        EXPECT_EQ(clErreur().nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
+        EXPECT_TRUE(LieuDommage());
+      }
+      EXPECT_TRUE(GardeVide());
+      EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+      RAZ();
     }
-    EXPECT_TRUE(GardeVide());
-    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
-    RAZ();
   }
   // The call by name on an empty stack (no count, no return slot), from
   // outside any run.
