@@ -368,6 +368,13 @@ class CodeAssembleurFrame : public ::testing::Test {
       ".parametre b I4\n"
       ".locale total I8\n"
       "  Return\n";
+  // A treatment of a required parameter a and a local x, both 4-byte
+  // integers, in code whose locals carry attribute lists.
+  static constexpr const char* kPROGRAMME_A_X =
+      ".traitement P objet=1 code=1 min=1 max=1 version=401\n"
+      ".parametre a I4\n"
+      ".locale x I4\n"
+      "  Return\n";
   // Pushes a call of the given parameter slots (type, value written at the
   // width of the value's type) on the machine, as a call instruction lays it
   // out, and gives whether treatment (1, 1)'s frame declares its variables
@@ -389,6 +396,13 @@ class CodeAssembleurFrame : public ::testing::Test {
   // The same with 4-byte values, the declaration required to succeed.
   static void Declare(CVM* pclVM, CCodeExec* pclFrame, std::initializer_list<std::pair<u16, i32>> tabParam) {
     ASSERT_TRUE(bEmpileEtDeclare(pclVM, pclFrame, tabParam)) << pclVM->pclGetErreur()->nGetUserErrorCode();
+  }
+  // The end of a call Declare laid out with nNbParam parameters: the
+  // frame's variables ended, the frame given back, the call's slots popped.
+  static void Termine(CVM* pclVM, CCodeExec* pclFrame, int nNbParam = 1) {
+    pclFrame->LibereVariableLocale(pclVM);
+    pclFrame->Release();
+    pclVM->bDepileNiveau(nNbParam + 2);
   }
   test::CEnvironnementVM m_env;
 };
@@ -412,9 +426,7 @@ TEST_F(CodeAssembleurFrame, AnAssembledTreatmentDeclaresItsParametersAndLocalsFr
   auto* pclTotal = static_cast<CVariable*>(pclFrame->pclGetVariable(2));
   ASSERT_NE(pclTotal, nullptr);
   EXPECT_EQ(pclTotal->clGetType().wGetType() & 0xFEFF, 9);
-  pclFrame->LibereVariableLocale(pclVM);
-  pclFrame->Release();
-  vm->bDepileNiveau(3);
+  Termine(pclVM, pclFrame);
 }
 
 // Each call declares by the treatment's plan as the first did, whatever it
@@ -464,9 +476,7 @@ TEST_F(CodeAssembleurFrame, EachCallDeclaresByThePlanWhateverItPasses) {
         EXPECT_EQ(pclT->clGetType().wGetType() & 0xFEFF, 9);
       }
       pclVM->pclGetErreur()->RAZ();
-      pclFrame->LibereVariableLocale(pclVM);
-      pclFrame->Release();
-      vm->bDepileNiveau(static_cast<int>(cas.tabParam.size()) + 2);
+      Termine(pclVM, pclFrame, static_cast<int>(cas.tabParam.size()));
     }
   }
 }
@@ -543,9 +553,7 @@ TEST_F(CodeAssembleurFrame, ACallPassingNumbersOfTheDeclaredTypesDeclaresAsTheGe
       EXPECT_EQ(nA, cas.nA);
       EXPECT_EQ(nB, cas.nB);
       EXPECT_EQ(dC, cas.dC);
-      pclFrame->LibereVariableLocale(pclVM);
-      pclFrame->Release();
-      vm->bDepileNiveau(5);
+      Termine(pclVM, pclFrame, 3);
     }
   }
 }
@@ -636,11 +644,7 @@ TEST_F(CodeAssembleurFrame, AFrameTakenBackDeclaresItsVariablesAsANewOne) {
 TEST_F(CodeAssembleurFrame, AVariableTheRunChangedIsMadeAgainForTheNextCall) {
   test::CVMTenue vm(m_env.pclCreeProjet());
   CVM* pclVM = &*vm.operator->();
-  CChargement cl(
-      ".traitement P objet=1 code=1 min=1 max=1 version=401\n"
-      ".parametre a I4\n"
-      ".locale x I4\n"
-      "  Return\n");
+  CChargement cl(kPROGRAMME_A_X);
   ASSERT_TRUE(cl.bCharge());
   struct Cas {
     const char* pszNom;
@@ -664,9 +668,7 @@ TEST_F(CodeAssembleurFrame, AVariableTheRunChangedIsMadeAgainForTheNextCall) {
         EXPECT_FALSE(pcl->vbPropriete());
         EXPECT_EQ(pcl->nGetIndiceElement(), -1);
         if (nTour == 0) cas.Change(pcl);
-        pclFrame->LibereVariableLocale(pclVM);
-        pclFrame->Release();
-        vm->bDepileNiveau(3);
+        Termine(pclVM, pclFrame);
       }
     }
   }
@@ -679,11 +681,7 @@ TEST_F(CodeAssembleurFrame, AVariableTheRunChangedIsMadeAgainForTheNextCall) {
 TEST_F(CodeAssembleurFrame, ACapturedFrameKeepsItsValuesAndComesBackNewOnceGivenBack) {
   test::CVMTenue vm(m_env.pclCreeProjet());
   CVM* pclVM = &*vm.operator->();
-  CChargement cl(
-      ".traitement P objet=1 code=1 min=1 max=1 version=401\n"
-      ".parametre a I4\n"
-      ".locale x I4\n"
-      "  Return\n");
+  CChargement cl(kPROGRAMME_A_X);
   ASSERT_TRUE(cl.bCharge());
   auto lit = [](CCodeExec* pclFrame, int i) {
     i32 n = -1;
@@ -695,9 +693,7 @@ TEST_F(CodeAssembleurFrame, ACapturedFrameKeepsItsValuesAndComesBackNewOnceGiven
   CCodeExec* pclPremiere = nullptr;
   ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclPremiere, nullptr), 0);
   Declare(pclVM, pclPremiere, {{8, 1}});
-  pclPremiere->LibereVariableLocale(pclVM);
-  pclPremiere->Release();
-  vm->bDepileNiveau(3);
+  Termine(pclVM, pclPremiere);
   // The second call takes it back; a child captures it.
   CCodeExec* pclParent = nullptr;
   ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclParent, nullptr), 0);
@@ -707,9 +703,7 @@ TEST_F(CodeAssembleurFrame, ACapturedFrameKeepsItsValuesAndComesBackNewOnceGiven
   CCodeExec* pclEnfant = nullptr;
   ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclEnfant, nullptr), 0);
   pclEnfant->SetParent(pclParent);
-  pclParent->LibereVariableLocale(pclVM);
-  pclParent->Release();
-  vm->bDepileNiveau(3);
+  Termine(pclVM, pclParent);
   ASSERT_EQ(pclParent->nGetNbVariable(), 2);
   EXPECT_EQ(lit(pclParent, 0), 2);
   EXPECT_EQ(lit(pclParent, 1), nEcrit);
@@ -721,9 +715,7 @@ TEST_F(CodeAssembleurFrame, ACapturedFrameKeepsItsValuesAndComesBackNewOnceGiven
   EXPECT_EQ(lit(pclAutre, 0), 3);
   EXPECT_EQ(lit(pclAutre, 1), 0);
   EXPECT_EQ(lit(pclParent, 1), nEcrit);
-  pclAutre->LibereVariableLocale(pclVM);
-  pclAutre->Release();
-  vm->bDepileNiveau(3);
+  Termine(pclVM, pclAutre);
   EXPECT_EQ(lit(pclParent, 1), nEcrit);
   // The child goes: the parent's variables end, the frame is kept; the
   // next calls take the kept frames back as new.
@@ -735,9 +727,7 @@ TEST_F(CodeAssembleurFrame, ACapturedFrameKeepsItsValuesAndComesBackNewOnceGiven
     EXPECT_EQ(lit(pcl, 0), 4);
     EXPECT_EQ(lit(pcl, 1), 0);
     std::memcpy(static_cast<CVariable*>(pcl->pclGetVariable(1))->pbyGetMemoire(), &nEcrit, sizeof nEcrit);
-    pcl->LibereVariableLocale(pclVM);
-    pcl->Release();
-    vm->bDepileNiveau(3);
+    Termine(pclVM, pcl);
   }
 }
 
