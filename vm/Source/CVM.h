@@ -623,8 +623,10 @@ class CVM : public IVM,
   // Pops down to a level (no further than the base), purging owned slots.
   void DepileVersNiveau(int nNiveau);
   // The same two inline, for the steps of every call.
-  void __DepileNiveauEnLigne(int n) {
-    for (int i = 0; i < n && m_pclSommetPile > m_pclDebutPile; ++i) {
+  // nDepuis -1 pops one more than n without forming n + 1 (a count and the
+  // slot under it).
+  void __DepileNiveauEnLigne(int n, int nDepuis = 0) {
+    for (int i = nDepuis; i < n && m_pclSommetPile > m_pclDebutPile; ++i) {
       CSLevel& cl = *--m_pclSommetPile;
       if (cl.bProprietaire()) cl.Purge(this);
       cl.__Vide();

@@ -73,6 +73,10 @@ void CVM::__C07_Call(bool bResultat) {
   const u32 nIdHaut = nLitDMot(m_pclCodeExec);
   const u32 nTraitement = nLitDMot(m_pclCodeExec);
   const int n = m_pclSommetPile[-1].Lit<i32>();
+  if (__bCompteHorsPile(n)) {
+    __RapporteErreurAppel();
+    return;
+  }
   // 2.
   CInfoProchainAppel clInfo;
   CCodeInfo* pclInfo = __pclGetInfoTraitementMono(nIdBas | (u64{nIdHaut} << 32), nTraitement, clInfo, nullptr);
@@ -105,6 +109,10 @@ void CVM::Inst_C07_FastCall() {
   const bool bResultat = nLitOctet(m_pclCodeExec) != 0;
   pbyLitOctets(m_pclCodeExec, kOCTETS_NON_LUS_FASTCALL_7);
   const int n = m_pclSommetPile[-1].Lit<i32>();
+  if (__bCompteHorsPile(n)) {
+    __RapporteErreurAppel();
+    return;
+  }
   CCodeAExecuter clCode;
   clCode.pclInfo = m_pclCodeExec->m_pclTraitement->pclGetInfoAppel(nIndex);
   if (clCode.pclInfo == nullptr) {

@@ -1719,7 +1719,7 @@ class CVM::CSauveLocaleRun {
     e = RESULTATCODE_ECHEC;
   }
   // 5.
-  if (nNbParam >= 0) __DepileNiveauEnLigne(nNbParam + 1);
+  if (nNbParam >= 0) __DepileNiveauEnLigne(nNbParam, -1);
   // 6. The return slot, now on top.
   if (!bExpression || e > RESULTATCODE_SANS_CODE || eGetModeExecution() != MODEEXEC_EXECUTION) {
     CSLevel* pclRetour = pclGetNiveau(1);
@@ -1740,9 +1740,11 @@ class CVM::CSauveLocaleRun {
 // ---- Internal procedures ----------------------------------------------------------
 
 bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption, bool bDepuisBoucle) {
-  // The loop's own call with a count the stack holds, with the return slot
-  // and the count: the call writes only above the base.
-  const bool bAppelRapide = bDepuisBoucle && nNbParam >= 0 && nNbParam + 2 <= nGetNbNiveaux();
+  // A count the stack does not hold is damaged code, whichever road the
+  // call came by. The loop's own call runs inline: with the return slot and
+  // the count held, the call writes only above the base.
+  if (__bCompteHorsPile(nNbParam)) [[unlikely]] return false;
+  const bool bAppelRapide = bDepuisBoucle;
   CCodeExec* pclCourante = m_pclCodeExec;
   CCodeTraitement* pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
   if (pclTraitement == nullptr) {

@@ -366,18 +366,24 @@ TEST_F(InstructionAppel, ACountTheStackDoesNotHoldIsDamagedCodeAndLeavesTheGuard
   ASSERT_TRUE(m_env.m_clContexte.pclGetBlocCode()->bChargeElement(b, &clElement, false));
   const test::CEntreeRemplacee clCompte(gpTabInst_17_N, kOP_COMPTE, &InstCompte);
   const test::CEntreeRemplacee clCompte816(gpTabInst_8_16, kOP_COMPTE, &InstCompte);
-  // The newest form, whose preparation looks at the count, and the older
-  // static forms, which hand the count to the call as it stands (entry:
-  // flags, element id low and high, treatment, then the cache).
+  const test::CEntreeRemplacee clCompte7(gpTabInst_7, kOP_COMPTE, &InstCompte);
+  // The newest form, whose preparation looks at the count, the older static
+  // forms, which hand the count to the call as it stands (entry: flags,
+  // element id low and high, treatment, then the cache), the oldest code's
+  // first call (the id and treatment inline) and the call of an internal
+  // procedure (-> 5).
   const std::string sResultat = std::to_string(0x10000000u);
   const struct {
     unsigned int nVersion;
     std::string sEntree;
     const char* pszAppel;
+    const char* pszSuite;
   } tabRoutes[] = {
-      {600, ".appel " + sResultat + " 1 7 0 0 0 0 0 0 0\n", "AppelProcDirect"},
-      {400, ".appel " + sResultat + " 7 0 1 0 0\n", "C14_AppelProcDirect"},
-      {300, ".appel " + sResultat + " 7 0 1 0 0\n", "C10_AppelProcDirect32"},
+      {600, ".appel " + sResultat + " 1 7 0 0 0 0 0 0 0\n", "AppelProcDirect d:0 d:2", ""},
+      {400, ".appel " + sResultat + " 7 0 1 0 0\n", "C14_AppelProcDirect d:0 d:2", ""},
+      {300, ".appel " + sResultat + " 7 0 1 0 0\n", "C10_AppelProcDirect32 d:0 d:2", ""},
+      {100, "", "C07_Call d:7 d:0 d:1", ""},
+      {600, "", "AppelProcInterne w:0 d:2", "\n.interne Cinq\n PushInt 5\n Return"},
   };
   const struct {
     const char* pszAvant;
@@ -385,21 +391,21 @@ TEST_F(InstructionAppel, ACountTheStackDoesNotHoldIsDamagedCodeAndLeavesTheGuard
     i64 nCompte;
     bool bRelatif;
   } tabCas[] = {
-      {" PushVoid\n PushInt 0\n .octets FE\n ", " d:0 d:2\n Return", 0, false},
-      {" PushVoid\n PushInt 0\n .octets FE\n ", " d:0 d:2\n Return", 1, true},
-      {" PushVoid\n PushInt 0\n .octets FE\n ", " d:0 d:2\n Return", 100000, true},
-      {" PushVoid\n PushInt 0\n .octets FE\n ", " d:0 d:2\n Return", 0x7FFFFFFF, false},
-      {" PushVoid\n PushInt 0\n .octets FE\n ", " d:0 d:2\n Return", -1, false},
-      {" PushVoid\n PushInt 0\n .octets FE\n ", " d:0 d:2\n Return", -0x7FFFFFFF - 1, false},
+      {" PushVoid\n PushInt 0\n .octets FE\n ", "\n Return", 0, false},
+      {" PushVoid\n PushInt 0\n .octets FE\n ", "\n Return", 1, true},
+      {" PushVoid\n PushInt 0\n .octets FE\n ", "\n Return", 100000, true},
+      {" PushVoid\n PushInt 0\n .octets FE\n ", "\n Return", 0x7FFFFFFF, false},
+      {" PushVoid\n PushInt 0\n .octets FE\n ", "\n Return", -1, false},
+      {" PushVoid\n PushInt 0\n .octets FE\n ", "\n Return", -0x7FFFFFFF - 1, false},
       // On an empty stack: no count, no return slot.
-      {" ", " d:0 d:2\n PushInt 1\n Return", 1, true},
+      {" ", "\n PushInt 1\n Return", 1, true},
   };
   for (const auto& route : tabRoutes) {
     for (const auto& cas : tabCas) {
       SCOPED_TRACE(std::string(route.pszAppel) + " " + cas.pszAvant + " " + std::to_string(cas.nCompte));
       gnCompte = cas.nCompte;
       gbCompteRelatif = cas.bRelatif;
-      CProgrammeAsm p(route.sEntree + cas.pszAvant + route.pszAppel + cas.pszApres, route.nVersion);
+      CProgrammeAsm p(route.sEntree + cas.pszAvant + route.pszAppel + cas.pszApres + route.pszSuite, route.nVersion);
       ASSERT_EQ(p.sErreur(), "");
       ASSERT_EQ(m_vm->nGetNbNiveaux(), 0);
       ASSERT_TRUE(p.bExecute(m_vm.pcl()));
