@@ -78,6 +78,29 @@ constexpr const char* kTEXTE = R"(
     Return
 )";
 
+// The method called by name, without parameters, on the instance the
+// holder designates: its integer result, -1 when the call fails.
+i32 nAppelleParNom(CVM* pclVM, CManipuleInstance& cl, const wchar_t* pszMethode) {
+  const int nNiveaux = pclVM->nGetNbNiveaux();
+  pclVM->pclEmpileNiveau()->SetTypeSimple(0, false);
+  CSLevel* pclCompte = pclVM->pclEmpileNiveau();
+  pclCompte->SetTypeSimple(8, false);
+  pclCompte->Ecrit<i32>(0);
+  const bool b = pclVM->__bGenericCallMeth(&cl, pszMethode, 0, CVM::kAPPEL_EXPRESSION);
+  const i32 n = b && pclVM->nGetNbNiveaux() > nNiveaux && pclVM->eGetModeExecution() == MODEEXEC_EXECUTION
+                    ? pclVM->pclGetNiveau(1)->Lit<i32>()
+                    : -1;
+  pclVM->DepileVersNiveau(nNiveaux);
+  return n;
+}
+
+// The error a call left: the thread's when it holds one, the machine's
+// otherwise.
+CXError& clErreurAppel(test::CEnvironnementVM& env, CVM* pclVM) {
+  CXError& clThread = env.m_clThread.m_clErreur;
+  return clThread.nGetUserErrorCode() != 0 ? clThread : *pclVM->pclGetErreur();
+}
+
 class AppelMethodeAssemblee : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -93,22 +116,9 @@ class AppelMethodeAssemblee : public ::testing::Test {
     CManipuleInstance cl;
     cl._SetInstanceClasse(pcl, pclClasse->pclGetManipulateur()->pclGetManipClasseBase(m_pclAnimal),
                           CManipuleInstance::REFERENCE_AUCUNE);
-    const int nNiveaux = m_vm->nGetNbNiveaux();
-    m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
-    CSLevel* pclCompte = m_vm->pclEmpileNiveau();
-    pclCompte->SetTypeSimple(8, false);
-    pclCompte->Ecrit<i32>(0);
-    const bool b = m_vm->__bGenericCallMeth(&cl, pszMethode, 0, CVM::kAPPEL_EXPRESSION);
-    const i32 n = b && m_vm->nGetNbNiveaux() > nNiveaux && m_vm->eGetModeExecution() == MODEEXEC_EXECUTION
-                      ? m_vm->pclGetNiveau(1)->Lit<i32>()
-                      : -1;
-    m_vm->DepileVersNiveau(nNiveaux);
-    return n;
+    return nAppelleParNom(m_vm.pcl(), cl, pszMethode);
   }
-  CXError& clErreur() {
-    CXError& clThread = m_env.m_clThread.m_clErreur;
-    return clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
-  }
+  CXError& clErreur() { return clErreurAppel(m_env, m_vm.pcl()); }
 
   test::CEnvironnementVM m_env;
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
@@ -449,22 +459,9 @@ class AppelMethodeGarde : public ::testing::Test {
   i32 nAppelle(const wchar_t* pszMethode) {
     CManipuleInstance cl;
     cl._SetInstanceClasse(m_pclInstance, m_pclGarde->pclGetManipulateur(), CManipuleInstance::REFERENCE_AUCUNE);
-    const int nNiveaux = m_vm->nGetNbNiveaux();
-    m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
-    CSLevel* pclCompte = m_vm->pclEmpileNiveau();
-    pclCompte->SetTypeSimple(8, false);
-    pclCompte->Ecrit<i32>(0);
-    const bool b = m_vm->__bGenericCallMeth(&cl, pszMethode, 0, CVM::kAPPEL_EXPRESSION);
-    const i32 n = b && m_vm->nGetNbNiveaux() > nNiveaux && m_vm->eGetModeExecution() == MODEEXEC_EXECUTION
-                      ? m_vm->pclGetNiveau(1)->Lit<i32>()
-                      : -1;
-    m_vm->DepileVersNiveau(nNiveaux);
-    return n;
+    return nAppelleParNom(m_vm.pcl(), cl, pszMethode);
   }
-  CXError& clErreur() {
-    CXError& clThread = m_env.m_clThread.m_clErreur;
-    return clThread.nGetUserErrorCode() != 0 ? clThread : *m_vm->pclGetErreur();
-  }
+  CXError& clErreur() { return clErreurAppel(m_env, m_vm.pcl()); }
   void RAZ() {
     m_vm->RAZ();
     m_vm->pclGetErreur()->RAZ();
