@@ -213,7 +213,7 @@ int CXYString<T>::__nPrepareModification(int n, unsigned int flags) {
     return STRMEM_OK;
   }
   if (__bPrive()) {
-    if (n <= 0 || static_cast<u64>(n) * sizeof(T) <= strblock::Header(m_psz)->nCapacity) return STRMEM_OK;
+    if (n <= 0 || __bPlacePour(n)) return STRMEM_OK;
     if (n > kLimite) return STRMEM_ERR_TROP_LONG;
     return __nRealloue(n, flags);
   }
@@ -252,7 +252,7 @@ int CXYString<T>::nConcat(const T* text, int n) {
   // A private block with room is written as it is (what the preparation
   // would find), without the call: the common case of a string grown in a
   // loop.
-  if (!__bPrive() || static_cast<u64>(total) * sizeof(T) > strblock::Header(m_psz)->nCapacity) {
+  if (!__bPrive() || !__bPlacePour(total)) {
     const bool alias = bDans(text, m_psz, len);
     const std::ptrdiff_t offset = alias ? text - m_psz : 0;
     const int r = __nPrepareModification(static_cast<int>(total), 0);

@@ -380,6 +380,10 @@ class CXYString {
   // Gives up one share; the holder that drops the count to 0 returns the block.
   static void __Libere(T* p) noexcept { strblock::Libere(p); }
   bool __bPrive() const noexcept { return strblock::Count(m_psz).load(std::memory_order_acquire) < 2; }
+  // Whether the block holds n characters as it is. REQUIRES: a block.
+  bool __bPlacePour(i64 n) const noexcept {
+    return static_cast<u64>(n) * sizeof(T) <= strblock::Header(m_psz)->nCapacity;
+  }
   // A new private block for n characters (length 0, flags 0) in *out.
   static int __nNouveauBloc(T** out, i64 n, unsigned int flags);
   // REQUIRES: a private block. Grows it to hold n characters.
