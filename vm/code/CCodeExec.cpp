@@ -380,6 +380,20 @@ bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed 
                                      CContexteElement* pclContexteElement) {
   CCodeTraitement* pclTraitement = m_pclTraitement;
   if (pclTraitement == nullptr || m_pclVM == nullptr) return true;
+  // A frame its treatment kept declared by the plan (a treatment with a
+  // description and locals, without optional parameters nor globals) whose
+  // call passes the plan's count: its variables taken back at once, as the
+  // road below would declare them.
+  if (bDeclarationGardee()) {
+    const CPlanDeclaration* pclPlan = pclTraitement->pclGetPlanDeclaration();
+    CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
+    if (pclPlan != nullptr && bRepriseDeclaration(*pclPlan, nNbParam, pclSommet)) {
+      m_nNbParametrePasse = nNbParam;
+      m_pclBaseParametre = pclSommet - 1;
+      SetEtat(ETAT_DECLARE);
+      return true;
+    }
+  }
   // A treatment without description (the code of a dynamic module): its
   // variables are given to the frame, its globals become a dynamic block of
   // the global variables.

@@ -805,6 +805,74 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
   m_nEtat = ETAT_DECLARATION;
 }
 
+bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, int n, CSLevel* pclSommet) {
+  if (!m_bDispositionGardee || m_nSerieObjetsGardes != clPlan.nGetSerie() || n != clPlan.nGetNbParametreRepris() ||
+      m_pclHash != nullptr) {
+    return false;
+  }
+  const std::vector<CPlanDeclaration::STEntree>& tabEntree = clPlan.tabGetEntree();
+  const CPlanDeclaration::STEntree* const pstDebut = tabEntree.data();
+  const CPlanDeclaration::STEntree* const pstFin = pstDebut + tabEntree.size();
+  // The slots as eDeclarePlanDirect checks them, before anything changes.
+  for (const CPlanDeclaration::STEntree* pst = pstDebut; pst != pstFin; ++pst) {
+    if (pst->eGenre != CPlanDeclaration::GENRE_PARAMETRE) continue;
+    const CSLevel* pclNiveau = pclSommet - (n - pst->nParametre + 1);
+    const u16 w = pclNiveau->wGetType();
+    if (w == pst->wDeclare || (w == kTYPE_I4 && pst->wDeclare == kTYPE_I8)) continue;
+    if (w != kTYPE_I8 || pst->wDeclare != kTYPE_I4) return false;
+    const i64 v = pclNiveau->Lit<i64>();
+    if (v < std::numeric_limits<i32>::min() || v > std::numeric_limits<i32>::max()) return false;
+  }
+  // The block back, its layout the plan's (the table pointers stayed).
+  const STDispositionBloc& st = clPlan.stGetDisposition();
+  u8* pby = m_pbyBlocGarde;
+  m_pbyBloc = pby;
+  m_nCapaciteBloc = m_nCapaciteBlocGarde;
+  m_piAllocateur = m_piAllocateurGarde;
+  m_pbyBlocGarde = nullptr;
+  m_nCapaciteBlocGarde = 0;
+  m_nSerieObjetsGardes = 0;
+  m_nNbObjetsGardes = 0;
+  m_bDispositionGardee = false;
+  m_nTailleBloc = static_cast<u32>(st.nTaille);
+  m_nNbVariable = st.nNbVariable;
+  m_nNbParametre = st.nNbParametre;
+  m_nTailleZone = st.nTailleZone;
+  m_nCurseurZone = m_nCurseurInitial = st.nDebutZone;
+  m_dwFlagsVus = 0;
+  // (Its mutex count, copy mark, name table and section cursor are those of
+  // its layout: the end kept none other. Its names too: only a declaration
+  // names a variable of the block, and the declarations of such a plan's
+  // variables name them as the plan does, or by copies, which the end does
+  // not keep.) What a run may have written: the values, the table of
+  // variables (an exchange lends another object there), the flags and
+  // what received each parameter, which the plan gives every one of
+  // (CPlanDeclaration::nGetNbParametreRepris). Nothing writes the unpassed
+  // table of such a block.
+  GestVarZero(pby, static_cast<std::size_t>(st.nOffVariable));
+  const int L = st.nNbVariable;
+  auto* pclVariable = reinterpret_cast<CVariable*>(m_pbyObjets);
+  for (int i = 0; i < L; ++i, pclVariable = reinterpret_cast<CVariable*>(reinterpret_cast<u8*>(pclVariable) + kTAILLE_OBJET)) {
+    const CPlanDeclaration::STEntree& stEntree = pstDebut[i];
+    m_ppclVariable[i] = pclVariable;
+    if (stEntree.eGenre == CPlanDeclaration::GENRE_LOCALE) {
+      m_pnFlags[i] = 0;
+      pclVariable->SetFlagsEtat(CVariable::kFLAGS_TEMPORAIRE);
+    } else {
+      const int p = stEntree.nParametre;
+      m_pnFlags[i] = kFLAG_RECU;
+      pclVariable->SetFlagsEtat(kFLAGS_PARAMETRE_DIRECT);
+      CopieParametreDirect(stEntree, pclSommet - (n - p + 1), pby + stEntree.nOffsetParametre);
+      m_ppclRecu[p] = pclVariable;
+    }
+  }
+  m_nNbConstruit = static_cast<u32>(L);
+  m_nSeriePlan = clPlan.nGetSerie();
+  m_nTailleImage = static_cast<u32>(kTAILLE_OBJET * static_cast<u64>(L));
+  m_nEtat = ETAT_DECLARATION;
+  return true;
+}
+
 bool CGestVar::bDeclarePlan(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM,
                             unsigned int nOption, u8* pbyOptionnel, std::size_t nOptionnel, CGestVar* pclParent) {
   const std::vector<CPlanDeclaration::STEntree>& tabEntree = clPlan.tabGetEntree();

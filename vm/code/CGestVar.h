@@ -192,6 +192,18 @@ class CGestVar {
   // declares it).
   int eDeclarePlanDirect(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM,
                          u8* pbyOptionnel, std::size_t nOptionnel);
+  // A manager ended with its block kept with the objects a direct plan made
+  // (see SetGardeBloc) declared again by that plan, for a call of the
+  // plan's one parameter count (CPlanDeclaration::nGetNbParametreRepris)
+  // passing each parameter a number its type takes as it stands: its
+  // tables and names in place, only what a run changes is laid again (the
+  // zone and the received table zeroed, the variable table, flags and names
+  // rewritten, the objects' flags as new, the values copied), which is what
+  // eDeclarePlanDirect gives; state 2. False, nothing done, for any other
+  // call or manager.
+  bool bRepriseDeclaration(const CPlanDeclaration& clPlan, int n, CSLevel* pclSommet);
+  // Whether the manager holds such a kept block.
+  bool bDeclarationGardee() const { return m_bDispositionGardee; }
   // Declares variable nIndice from its description; pParam is the passed
   // parameter's slot (null for a local or a parameter not passed). False
   // with the machine's error filled. On success *ppclVariable (when given)

@@ -6,6 +6,7 @@
 
 #include "vm/Source/Conversion.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/code/FormatCode.h"
 #include "vm/code/CGestVar.h"
 #include "vm/types/CAttributCommun.h"
 #include "vm/types/CMemoireKL.h"
@@ -100,6 +101,23 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
   pclPlan->m_bObjetsGardables = bDirect && bGardables;
   pclPlan->m_nSerie = g_nSeriePlan.fetch_add(1, std::memory_order_relaxed) + 1;
   pclPlan->m_nNbParametreDirect = nNbParametreDirect;
+  // (Each parameter received by one variable of its own.)
+  std::vector<bool> tabRecu(static_cast<std::size_t>(P), false);
+  bool bRecuUnique = true;
+  for (const STEntree& st : pclPlan->m_tabEntree) {
+    if (st.eGenre != GENRE_PARAMETRE) continue;
+    if (st.nParametre < 0 || st.nParametre >= P || tabRecu[static_cast<std::size_t>(st.nParametre)]) {
+      bRecuUnique = false;
+      break;
+    }
+    tabRecu[static_cast<std::size_t>(st.nParametre)] = true;
+  }
+  const bool bRecuComplet = bRecuUnique && std::find(tabRecu.begin(), tabRecu.end(), false) == tabRecu.end();
+  if (pclPlan->m_bObjetsGardables && bRecuComplet && stBloc.nNbParametre == P && !clTraitement.bParametreOptionnel() &&
+      !clTraitement.bGlobale() && clTraitement.bBesoinVariable() &&
+      clTraitement.byGetFlagsTraitement() != formatcode::kFLAGS_SANS_DECLARATION) {
+    pclPlan->m_nNbParametreRepris = P;
+  }
   return pclPlan.release();
 }
 

@@ -80,12 +80,19 @@ class CPlanDeclaration {
   // A number no other plan of the process has had: objects kept for a plan
   // are taken back only by a declaration by that same plan.
   u64 nGetSerie() const { return m_nSerie; }
+  // The parameter count of the calls a frame kept declared by this plan
+  // serves at once (CGestVar::bRepriseDeclaration): a treatment whose
+  // objects may be kept, each of whose parameters one variable receives,
+  // without optional parameters (the count is then its only one) nor
+  // globals, whose declaration the plan makes whole; -1 when none does.
+  int nGetNbParametreRepris() const { return m_nNbParametreRepris; }
 
  private:
   bool m_bDirect = false;
   bool m_bObjetsGardables = false;
   u64 m_nSerie = 0;
   int m_nNbParametreDirect = 0;
+  int m_nNbParametreRepris = -1;
   STDispositionBloc m_stDisposition;
   std::vector<STEntree> m_tabEntree;
   std::vector<const wchar_t*> m_tabNom;

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/PlusieursThreads.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
@@ -729,6 +732,152 @@ TEST_F(CodeAssembleurFrame, ACapturedFrameKeepsItsValuesAndComesBackNewOnceGiven
     std::memcpy(static_cast<CVariable*>(pcl->pclGetVariable(1))->pbyGetMemoire(), &nEcrit, sizeof nEcrit);
     Termine(pclVM, pcl);
   }
+}
+
+// A frame kept declared serves at once only the calls its plan declares
+// whole: after a call that left it kept, a call that leaves its parameter
+// out, passes none, or passes a number the short copy declines takes the
+// general road (its error, its conversion); the frame comes back new after
+// each. Two rounds: the second from the frames the first gave back.
+TEST_F(CodeAssembleurFrame, AKeptFrameServesAtOnceOnlyTheCallsItsPlanDeclaresWhole) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(kPROGRAMME_A_X);
+  ASSERT_TRUE(cl.bCharge());
+  struct Cas {
+    const char* pszNom;
+    std::vector<std::pair<u16, i64>> tabParam;
+    unsigned int nErreur;  // 0: declared
+    i32 nA;
+  };
+  const Cas tabCas[] = {
+      {"passed", {{8, 5}}, 0, 5},
+      {"left out", {{0, 0}}, ERR_VM_PARAMETRE_ABSENT, 0},
+      {"passed again", {{9, -6}}, 0, -6},
+      {"none", {}, 1, 0},
+      {"too large for the short copy", {{9, (i64{1} << 40) + 9}}, 0, 9},
+      {"after the general road", {{8, 7}}, 0, 7},
+  };
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    for (const Cas& cas : tabCas) {
+      SCOPED_TRACE(::testing::Message() << nTour << " " << cas.pszNom);
+      CCodeExec* pclFrame = nullptr;
+      ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+      const bool b = bEmpileEtDeclare(pclVM, pclFrame, cas.tabParam);
+      EXPECT_EQ(b, cas.nErreur == 0) << pclVM->pclGetErreur()->nGetUserErrorCode();
+      if (b) {
+        ASSERT_EQ(pclFrame->nGetNbVariable(), 2);
+        auto* pclA = static_cast<CVariable*>(pclFrame->piGetParametre(0));
+        ASSERT_NE(pclA, nullptr);
+        i32 nA = 0;
+        i32 nX = -1;
+        std::memcpy(&nA, pclA->pbyGetMemoire(), sizeof nA);
+        std::memcpy(&nX, static_cast<CVariable*>(pclFrame->pclGetVariable(1))->pbyGetMemoire(), sizeof nX);
+        EXPECT_EQ(nA, cas.nA);
+        EXPECT_EQ(nX, 0);
+        EXPECT_TRUE(pclFrame->bVariableLocaleParametre(0));
+        const i32 nEcrit = 77;
+        std::memcpy(static_cast<CVariable*>(pclFrame->pclGetVariable(1))->pbyGetMemoire(), &nEcrit, sizeof nEcrit);
+      } else {
+        EXPECT_NE(pclVM->pclGetErreur()->nGetUserErrorCode(), 0u);
+        if (cas.nErreur > 1) EXPECT_EQ(pclVM->pclGetErreur()->nGetUserErrorCode(), cas.nErreur);
+        EXPECT_EQ(pclFrame->nGetNbParametreRecu() > 0 ? pclFrame->piGetParametre(0) : nullptr, nullptr);
+      }
+      pclVM->pclGetErreur()->RAZ();
+      Termine(pclVM, pclFrame, static_cast<int>(cas.tabParam.size()));
+    }
+  }
+}
+
+// A recursion: the frame kept from the last call serves the outer call;
+// the inner one, while the outer is in use, gets another frame with its own
+// variables; both come back, and the next two nested calls take them back
+// as new, each with its own values.
+TEST_F(CodeAssembleurFrame, ARecursionTakesAnotherFrameWhileTheKeptOneIsInUse) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(kPROGRAMME_A_X);
+  ASSERT_TRUE(cl.bCharge());
+  auto lit = [](CCodeExec* pclFrame, int i) {
+    i32 n = -1;
+    std::memcpy(&n, static_cast<CVariable*>(pclFrame->pclGetVariable(i))->pbyGetMemoire(), sizeof n);
+    return n;
+  };
+  auto ecrit = [](CCodeExec* pclFrame, int i, i32 n) {
+    std::memcpy(static_cast<CVariable*>(pclFrame->pclGetVariable(i))->pbyGetMemoire(), &n, sizeof n);
+  };
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    SCOPED_TRACE(nTour);
+    CCodeExec* pclExterne = nullptr;
+    ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclExterne, nullptr), 0);
+    Declare(pclVM, pclExterne, {{8, 10 + nTour}});
+    EXPECT_EQ(lit(pclExterne, 1), 0);
+    ecrit(pclExterne, 1, 100 + nTour);
+    CCodeExec* pclInterne = nullptr;
+    ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclInterne, nullptr), 0);
+    ASSERT_NE(pclInterne, pclExterne);
+    Declare(pclVM, pclInterne, {{9, 20 + nTour}});
+    EXPECT_NE(pclInterne->pclGetVariable(0), pclExterne->pclGetVariable(0));
+    EXPECT_EQ(lit(pclInterne, 0), 20 + nTour);
+    EXPECT_EQ(lit(pclInterne, 1), 0);
+    ecrit(pclInterne, 1, 200 + nTour);
+    EXPECT_EQ(lit(pclExterne, 0), 10 + nTour);
+    EXPECT_EQ(lit(pclExterne, 1), 100 + nTour);
+    Termine(pclVM, pclInterne);
+    EXPECT_EQ(lit(pclExterne, 0), 10 + nTour);
+    EXPECT_EQ(lit(pclExterne, 1), 100 + nTour);
+    Termine(pclVM, pclExterne);
+  }
+}
+
+// Two threads calling one treatment at once take, declare and give back its
+// kept frames, each finding its own parameter and a new local at every call.
+TEST_F(CodeAssembleurFrame, TwoThreadsCallingOneTreatmentEachFindTheirOwnVariables) {
+  test::CVMTenue vm1(m_env.pclCreeProjet());
+  test::CVMTenue vm2(m_env.pclCreeProjet());
+  CChargement cl(kPROGRAMME_A_X);
+  ASSERT_TRUE(cl.bCharge());
+  CCodeInfo* pclInfo = cl.pclInfo(1, 1);
+  CCodeExec* pclPremiere = nullptr;  // (the plan made before the threads)
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(pclInfo, pclPremiere, nullptr), 0);
+  Declare(&*vm1.operator->(), pclPremiere, {{8, 1}});
+  Termine(&*vm1.operator->(), pclPremiere);
+  constexpr int kNB_APPEL = 2000;
+  std::atomic<int> tabErreur[2] = {};
+  auto appels = [&](CVM* pclVM, int nFil) {
+    for (int k = 0; k < kNB_APPEL; ++k) {
+      CCodeExec* pclFrame = nullptr;
+      if (cl.m_cl.eGetExecTraitement(pclInfo, pclFrame, nullptr) != 0 || pclFrame == nullptr) {
+        ++tabErreur[nFil];
+        continue;
+      }
+      const i32 nValeur = nFil * 1000000 + k;
+      std::vector<std::pair<u16, i32>> tabParam{{8, nValeur}};
+      if (!bEmpileEtDeclare(pclVM, pclFrame, tabParam)) {
+        ++tabErreur[nFil];
+      } else {
+        i32 nA = -1;
+        i32 nX = -1;
+        std::memcpy(&nA, static_cast<CVariable*>(pclFrame->piGetParametre(0))->pbyGetMemoire(), sizeof nA);
+        std::memcpy(&nX, static_cast<CVariable*>(pclFrame->pclGetVariable(1))->pbyGetMemoire(), sizeof nX);
+        if (nA != nValeur || nX != 0) ++tabErreur[nFil];
+        std::memcpy(static_cast<CVariable*>(pclFrame->pclGetVariable(1))->pbyGetMemoire(), &nValeur, sizeof nValeur);
+        std::this_thread::yield();
+        std::memcpy(&nA, static_cast<CVariable*>(pclFrame->piGetParametre(0))->pbyGetMemoire(), sizeof nA);
+        if (nA != nValeur) ++tabErreur[nFil];
+      }
+      Termine(pclVM, pclFrame);
+    }
+  };
+  {
+    const test::CPlusieursThreads clMT;
+    std::thread clFil1(appels, &*vm1.operator->(), 0);
+    std::thread clFil2(appels, &*vm2.operator->(), 1);
+    clFil1.join();
+    clFil2.join();
+  }
+  EXPECT_EQ(tabErreur[0].load(), 0);
+  EXPECT_EQ(tabErreur[1].load(), 0);
 }
 
 // Every value of a frame sits on an 8-byte boundary of its zone, whatever
