@@ -306,7 +306,13 @@ void CCodeExec::AjouteVariableLocale(CGeneriqueObjet* pclVariable, bool bParamet
   }
 }
 
-void CCodeExec::__LibereVariablesHorsLigne(CVM* pclVM) { __LibereVariables(pclVM); }
+void CCodeExec::__LibereVariablesHorsLigne(CVM* pclVM) {
+  // Variables a direct plan made, found as made, are kept with their block
+  // and end no other way (nothing of theirs to end); the tables of what the
+  // run added to the frame's parameters must be empty for it.
+  if (m_tabRecuParametre.empty() && m_tabParamNomDynamique.empty() && bTermineEnGardant()) return;
+  __LibereVariables(pclVM);
+}
 
 [[gnu::always_inline]] void CCodeExec::__LibereVariables(CVM* pclVM) {
   if (nGetEtat() == ETAT_TERMINE || nGetEtat() == ETAT_CONSTRUIT) {

@@ -1691,15 +1691,19 @@ void CGestVar::Termine(CVM* pclVM) {
   m_nNbConstruit = 0;
 }
 
-bool CGestVar::bTermineEtLibere(CVM* pclVM) {
+[[gnu::always_inline]] inline bool CGestVar::__bTerminable() const {
   // The common manager only: its own declared variables over its block,
   // none of them associated with an interface element, named by copies or
   // holding a mutex, nothing added, no name table, no dynamic block.
-  if ((m_nEtat != ETAT_DECLARATION && m_nEtat != ETAT_DECLARE) || m_pbyBloc == nullptr || m_bCopie ||
-      m_pclHash != nullptr || m_nNbSection != 0 || (m_dwFlagsVus & (kFLAG_ELEMENT_IHM | kFLAG_NOM_PROPRE)) != 0 ||
-      !m_tabAjoute.empty() || !m_tabDynamique.empty() || m_pclDynamiqueEnCours != nullptr) {
-    return false;
-  }
+  return (m_nEtat == ETAT_DECLARATION || m_nEtat == ETAT_DECLARE) && m_pbyBloc != nullptr && !m_bCopie &&
+         m_pclHash == nullptr && m_nNbSection == 0 && (m_dwFlagsVus & (kFLAG_ELEMENT_IHM | kFLAG_NOM_PROPRE)) == 0 &&
+         m_tabAjoute.empty() && m_tabDynamique.empty() && m_pclDynamiqueEnCours == nullptr;
+}
+
+bool CGestVar::bTermineEnGardant() { return m_nSeriePlan != 0 && __bTerminable() && __bGardeObjets(); }
+
+bool CGestVar::bTermineEtLibere(CVM* pclVM) {
+  if (!__bTerminable()) return false;
   // Objects a direct plan made, found as they were made: kept with the
   // block for the next call.
   if (m_nSeriePlan != 0 && __bGardeObjets()) return true;

@@ -303,6 +303,10 @@ class CGestVar {
   // variable, name table or dynamic block); false, nothing done, for any
   // other.
   bool bTermineEtLibere(CVM* pclVM);
+  // bTermineEtLibere when it keeps the block with the objects a direct
+  // plan made (see SetGardeBloc), and only then: true when kept, false,
+  // nothing done, otherwise.
+  bool bTermineEnGardant();
   // A manager that keeps its block when it gives it back (up to
   // kTAILLE_BLOC_GARDE bytes), for its next declaration to take again when
   // it fits: a frame its treatment keeps for a next call. The kept block
@@ -324,6 +328,8 @@ class CGestVar {
 
  private:
   void __Libere();
+  // Whether bTermineEtLibere serves the manager.
+  bool __bTerminable() const;
   // The layout of bStartDeclare with, after the layout, nTailleImage bytes
   // more for the image of a direct plan's objects; objects the kept block
   // held are destroyed (this layout is a new one).

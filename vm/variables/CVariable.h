@@ -41,6 +41,9 @@
 
 #include <atomic>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "vm/utilities/PoolsRecyclage.h"
 #include "util/platform/VJTypes.h"
@@ -196,6 +199,20 @@ class CVariable : public CObjetAvecProprieteStandard {
     const auto* pby = reinterpret_cast<const unsigned char*>(this);
     const auto nFlags = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&m_dwFlags) - pby);
     std::memcpy(static_cast<unsigned char*>(pImage) + nFlags, &m_dwFlags, sizeof m_dwFlags);
+#if defined(__SSE2__)
+    // (By 16 bytes, inline: an object is a few of them, fewer instructions
+    // than the library's comparison and its call.)
+    if (n % 16 == 0) {
+      const auto* pbyImage = static_cast<const unsigned char*>(pImage);
+      __m128i vEgal = _mm_set1_epi8(-1);
+      for (std::size_t i = 0; i < n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pby + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pbyImage + i));
+        vEgal = _mm_and_si128(vEgal, _mm_cmpeq_epi8(a, b));
+      }
+      return _mm_movemask_epi8(vEgal) == 0xFFFF;
+    }
+#endif
     return std::memcmp(pby, pImage, n) == 0;
   }
   const CTypeCommun& clGetType() const noexcept { return m_clType; }
