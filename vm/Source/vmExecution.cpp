@@ -452,8 +452,9 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
 // run are forgotten after every handler (their mask is the run's own), and
 // at the next jump after a store into an entry of the tables.
 // ---- Bodies both run loops expand ------------------------------------------------
-// Each expands where a loop's own names are in scope (pc, p, nReste,
-// pSommet, pclLimite, its VJ_SUIVANTE and VJ_LOCALE) and runs the
+// Each expands where a loop's own names are in scope (pc, p, pSommet,
+// pclLimite, its VJ_SUIVANTE, VJ_LOCALE and VJ_RESTE: the bytes after the
+// opcode) and runs the
 // instruction as both loops run it; lAutre_ is where the loop goes with one
 // it leaves to others. (The sums of two I4 stay each loop's own: with one
 // body the compiler places the registers of one loop or the other less
@@ -462,7 +463,7 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
 // PushInt: its constant, an I4.
 #define VJ_CORPS_PUSHINT(lAutre_)                         \
   do {                                                    \
-    if (nReste < 4 || pSommet >= pclLimite) goto lAutre_; \
+    if (VJ_RESTE() < 4 || pSommet >= pclLimite) goto lAutre_; \
     CSLevel* pcl = pSommet++;                             \
     pcl->SetTypeSimple(8, false);                         \
     pcl->Ecrit<u32>(LitOperande<u32>(p));                 \
@@ -481,7 +482,7 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
   } while (false)
 // PushVarLocI4: the local (pclVariable) and its value (n), read...
 #define VJ_LIT_LOCALE_I4(lAutre_)                                           \
-  if (nReste < 2 || pSommet >= pclLimite) goto lAutre_;                     \
+  if (VJ_RESTE() < 2 || pSommet >= pclLimite) goto lAutre_;                 \
   CGeneriqueObjet* pclVariable = VJ_LOCALE(LitOperande<u16>(p));            \
   if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lAutre_; \
   i32 n;                                                                    \
@@ -558,7 +559,7 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
 // without the call of its entry; the frame and the machine then hold what
 // the call left.
 #define VJ_APPEL_PROC_INTERNE(lAutre_)                                     \
-  if (nReste < 6) goto lAutre_;                                            \
+  if (VJ_RESTE() < 6) goto lAutre_;                                        \
   const auto nNumero = static_cast<i16>(LitOperande<u16>(p));              \
   const u32 nOptions = LitOperande<u32>(p + 2);                            \
   pclFrame->m_pbyCode = p + 6;                                             \
@@ -638,6 +639,8 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     nReste = pbyFin - p;                                                                   \
     goto* s_tabEtiquette[eGenre];                                                          \
   } while (false)
+// The bytes after the opcode, before the end of the frame's code.
+#define VJ_RESTE() nReste
 // Declared variable i of the frame, or null.
 #define VJ_LOCALE(i) (static_cast<unsigned int>(i) < nNbLocales ? ppclLocales[static_cast<unsigned int>(i)] : nullptr)
 // Whether the opcode at q (before pbyFin) is the loop's instruction K.
@@ -1170,6 +1173,7 @@ lReturn:
 #undef VJ_PAS_SUIVANT
 #undef VJ_INDICE_PAS
 #undef VJ_LOCALE
+#undef VJ_RESTE
 #undef VJ_EST
 #undef VJ_SUIVANTE
 
@@ -1204,30 +1208,36 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
   u8* pc = pclFrame->m_pbyCode;
   CSLevel* pSommet = m_pclSommetPile;
   CSLevel* const pclLimite = m_pclLimitePile;
-  const u8* pbyFin = pclFrame->m_pbyFinCode;
+  // The loop runs only while the frame's code ends where the treatment's
+  // does and pc lies at or past the code's start: then each instruction has
+  // only the end to be checked against (pc only goes forward here), and
+  // every byte before it is inside the code. Else, at the start and after
+  // a call, __BoucleRun runs the rest.
+  const u8* const pbyFin = pbyDebut + nTaille;
   CGeneriqueObjet* const* ppclLocales = pclFrame->ppclGetVariablesDeclarees();
   unsigned int nNbLocales = pclFrame->nGetNbVariableDeclaree();
   u8* p = nullptr;
-  std::ptrdiff_t nReste = 0;
   // Whether the sum being run subtracts (set by the label of each kind).
   bool bSoustrait = false;
 
-#define VJ_SUIVANTE()                                                                      \
-  do {                                                                                     \
-    if (static_cast<std::size_t>(pc - pbyDebut) >= nTaille) [[unlikely]] goto lSuite;      \
-    p = pc + 1;                                                                            \
-    nReste = pbyFin - p;                                                                   \
-    goto* s_tabEtiquette[ptabGenre[*pc].load(std::memory_order_relaxed)];                  \
+#define VJ_SUIVANTE()                                                     \
+  do {                                                                    \
+    if (pc >= pbyFin) [[unlikely]] goto lSuite;                           \
+    p = pc + 1;                                                           \
+    goto* s_tabEtiquette[ptabGenre[*pc].load(std::memory_order_relaxed)]; \
   } while (false)
 #define VJ_DRAPEAU_INSTRUCTION()                                  \
   do {                                                            \
     if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin; \
     VJ_SUIVANTE();                                                \
   } while (false)
+#define VJ_RESTE() (pbyFin - p)
 #define VJ_LOCALE(i) (static_cast<unsigned int>(i) < nNbLocales ? ppclLocales[static_cast<unsigned int>(i)] : nullptr)
 #define VJ_EST(q, K) (ptabGenre[*(q)].load(std::memory_order_relaxed) == (K))
 
-  VJ_DRAPEAU_INSTRUCTION();
+  if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;
+  if (pclFrame->m_pbyFinCode != pbyFin || pc < pbyDebut) goto lSuite;
+  VJ_SUIVANTE();
 
 lSuite:
   // The rest of the run, from the instruction at pc.
@@ -1245,10 +1255,9 @@ lAppelProcInterne : {
   }
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
-  pbyFin = pclFrame->m_pbyFinCode;
   ppclLocales = pclFrame->ppclGetVariablesDeclarees();
   nNbLocales = pclFrame->nGetNbVariableDeclaree();
-  if (m_pTabInst != pTabRapide || m_pclCodeExec != pclFrame) {
+  if (m_pTabInst != pTabRapide || m_pclCodeExec != pclFrame || pclFrame->m_pbyFinCode != pbyFin || pc < pbyDebut) {
     if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;
     goto lSuite;
   }
@@ -1266,12 +1275,12 @@ lPushVarLocI4 : {
   // The forms of several instructions __BoucleRun runs as one step give
   // what the instructions give one by one: a sequence run here one by one
   // ends as there.
-  if (pbyDebut + nTaille == pbyFin && nReste >= 8) {
+  if (VJ_RESTE() >= 8) {
     u8* const q1 = p + 2;
     u8* const q2 = q1 + 5;
     const unsigned int eSuite = ptabGenre[*q2].load(std::memory_order_relaxed);
     // The test against a constant, when it goes forward.
-    if (nReste >= 12 && eSuite >= RAPIDE_EQUI4_IF && eSuite <= RAPIDE_BEQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT)) {
+    if (VJ_RESTE() >= 12 && eSuite >= RAPIDE_EQUI4_IF && eSuite <= RAPIDE_BEQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT)) {
       const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
       u8* const pcCible = bRelation(eSuite, n, r) ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
       if (pcCible <= pc) goto lSuite;
@@ -1284,13 +1293,12 @@ lPushVarLocI4 : {
       // A call's parameter: PushInt of the count, then the call of an
       // internal procedure, run at once (the count pushed as PushInt pushes
       // it, when it fits below the limit).
-      if (nReste >= 20 && pSommet < pclLimite && VJ_EST(pc, RAPIDE_PUSHINT) && VJ_EST(pc + 5, RAPIDE_APPELPROCINTERNE)) {
+      if (VJ_RESTE() >= 20 && pSommet < pclLimite && VJ_EST(pc, RAPIDE_PUSHINT) && VJ_EST(pc + 5, RAPIDE_APPELPROCINTERNE)) {
         CSLevel* pclCompte = pSommet++;
         pclCompte->SetTypeSimple(8, false);
         pclCompte->Ecrit<u32>(LitOperande<u32>(pc + 1));
         pc += 5;
         p = pc + 1;
-        nReste = pbyFin - p;
         goto lAppelProcInterne;
       }
       VJ_SUIVANTE();
@@ -1300,7 +1308,7 @@ lPushVarLocI4 : {
 }
 
 lJump : {
-  if (nReste < 4) goto lSuite;
+  if (VJ_RESTE() < 4) goto lSuite;
   u8* const pcCible = p + 4 + LitOperande<i32>(p);
   if (pcCible <= pc) goto lSuite;
   pc = pcCible;
@@ -1338,6 +1346,7 @@ lReturn:
 
 #undef VJ_EST
 #undef VJ_LOCALE
+#undef VJ_RESTE
 #undef VJ_DRAPEAU_INSTRUCTION
 #undef VJ_SUIVANTE
 
