@@ -453,8 +453,8 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
 // at the next jump after a store into an entry of the tables.
 // ---- Bodies both run loops expand ------------------------------------------------
 // Each expands where a loop's own names are in scope (pc, p, pSommet,
-// pclLimite, its VJ_SUIVANTE, VJ_LOCALE and VJ_RESTE: the bytes after the
-// opcode) and runs the
+// pclLimite, its VJ_SUIVANTE, VJ_LOCALE and VJ_MANQUE: whether fewer than
+// k bytes follow the opcode) and runs the
 // instruction as both loops run it; lAutre_ is where the loop goes with one
 // it leaves to others. (The sums of two I4 stay each loop's own: with one
 // body the compiler places the registers of one loop or the other less
@@ -463,7 +463,7 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
 // PushInt: its constant, an I4.
 #define VJ_CORPS_PUSHINT(lAutre_)                         \
   do {                                                    \
-    if (VJ_RESTE() < 4 || pSommet >= pclLimite) goto lAutre_; \
+    if (VJ_MANQUE(4) || pSommet >= pclLimite) goto lAutre_; \
     CSLevel* pcl = pSommet++;                             \
     pcl->SetTypeSimple(8, false);                         \
     pcl->Ecrit<u32>(LitOperande<u32>(p));                 \
@@ -482,7 +482,7 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
   } while (false)
 // PushVarLocI4: the local (pclVariable) and its value (n), read...
 #define VJ_LIT_LOCALE_I4(lAutre_)                                           \
-  if (VJ_RESTE() < 2 || pSommet >= pclLimite) goto lAutre_;                 \
+  if (VJ_MANQUE(2) || pSommet >= pclLimite) goto lAutre_;                 \
   CGeneriqueObjet* pclVariable = VJ_LOCALE(LitOperande<u16>(p));            \
   if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lAutre_; \
   i32 n;                                                                    \
@@ -534,7 +534,8 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
     VJ_SUIVANTE();                                                                                     \
   } while (false)
 // Return: a simple value on top into an empty return slot that holds
-// nothing, the run quits; pc and the top go back to the frame (lFin).
+// nothing, the run quits (the move gives the slot its type and owner);
+// pc and the top go back to the frame (lFin).
 #define VJ_CORPS_RETURN(lAutre_)                                                                                  \
   do {                                                                                                            \
     CSLevel* const pclRetour = m_pclValeurRetour;                                                                 \
@@ -547,7 +548,6 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
         pclValeur->wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR) {                                             \
       goto lAutre_;                                                                                               \
     }                                                                                                             \
-    pclRetour->SetTypeSimple(0, false);                                                                           \
     PrendDansVide(pclRetour, pclValeur);                                                                          \
     pSommet = pclValeur;                                                                                          \
     SetModeExecution(MODEEXEC_QUITTE, false);                                                                     \
@@ -559,7 +559,7 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
 // without the call of its entry; the frame and the machine then hold what
 // the call left.
 #define VJ_APPEL_PROC_INTERNE(lAutre_)                                     \
-  if (VJ_RESTE() < 6) goto lAutre_;                                        \
+  if (VJ_MANQUE(6)) goto lAutre_;                                        \
   const auto nNumero = static_cast<i16>(LitOperande<u16>(p));              \
   const u32 nOptions = LitOperande<u32>(p + 2);                            \
   pclFrame->m_pbyCode = p + 6;                                             \
@@ -639,8 +639,9 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     nReste = pbyFin - p;                                                                   \
     goto* s_tabEtiquette[eGenre];                                                          \
   } while (false)
-// The bytes after the opcode, before the end of the frame's code.
-#define VJ_RESTE() nReste
+// Whether fewer than k bytes follow the opcode before the end of the
+// frame's code.
+#define VJ_MANQUE(k) (nReste < (k))
 // Declared variable i of the frame, or null.
 #define VJ_LOCALE(i) (static_cast<unsigned int>(i) < nNbLocales ? ppclLocales[static_cast<unsigned int>(i)] : nullptr)
 // Whether the opcode at q (before pbyFin) is the loop's instruction K.
@@ -1173,7 +1174,7 @@ lReturn:
 #undef VJ_PAS_SUIVANT
 #undef VJ_INDICE_PAS
 #undef VJ_LOCALE
-#undef VJ_RESTE
+#undef VJ_MANQUE
 #undef VJ_EST
 #undef VJ_SUIVANTE
 
@@ -1231,7 +1232,7 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
     if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin; \
     VJ_SUIVANTE();                                                \
   } while (false)
-#define VJ_RESTE() (pbyFin - p)
+#define VJ_MANQUE(k) (reinterpret_cast<std::uintptr_t>(p) + (k) > reinterpret_cast<std::uintptr_t>(pbyFin))
 #define VJ_LOCALE(i) (static_cast<unsigned int>(i) < nNbLocales ? ppclLocales[static_cast<unsigned int>(i)] : nullptr)
 #define VJ_EST(q, K) (ptabGenre[*(q)].load(std::memory_order_relaxed) == (K))
 
@@ -1275,12 +1276,12 @@ lPushVarLocI4 : {
   // The forms of several instructions __BoucleRun runs as one step give
   // what the instructions give one by one: a sequence run here one by one
   // ends as there.
-  if (VJ_RESTE() >= 8) {
+  if (!VJ_MANQUE(8)) {
     u8* const q1 = p + 2;
     u8* const q2 = q1 + 5;
     const unsigned int eSuite = ptabGenre[*q2].load(std::memory_order_relaxed);
     // The test against a constant, when it goes forward.
-    if (VJ_RESTE() >= 12 && eSuite >= RAPIDE_EQUI4_IF && eSuite <= RAPIDE_BEQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT)) {
+    if (!VJ_MANQUE(12) && eSuite >= RAPIDE_EQUI4_IF && eSuite <= RAPIDE_BEQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT)) {
       const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
       u8* const pcCible = bRelation(eSuite, n, r) ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
       if (pcCible <= pc) goto lSuite;
@@ -1293,7 +1294,7 @@ lPushVarLocI4 : {
       // A call's parameter: PushInt of the count, then the call of an
       // internal procedure, run at once (the count pushed as PushInt pushes
       // it, when it fits below the limit).
-      if (VJ_RESTE() >= 20 && pSommet < pclLimite && VJ_EST(pc, RAPIDE_PUSHINT) && VJ_EST(pc + 5, RAPIDE_APPELPROCINTERNE)) {
+      if (!VJ_MANQUE(20) && pSommet < pclLimite && VJ_EST(pc, RAPIDE_PUSHINT) && VJ_EST(pc + 5, RAPIDE_APPELPROCINTERNE)) {
         CSLevel* pclCompte = pSommet++;
         pclCompte->SetTypeSimple(8, false);
         pclCompte->Ecrit<u32>(LitOperande<u32>(pc + 1));
@@ -1308,7 +1309,7 @@ lPushVarLocI4 : {
 }
 
 lJump : {
-  if (VJ_RESTE() < 4) goto lSuite;
+  if (VJ_MANQUE(4)) goto lSuite;
   u8* const pcCible = p + 4 + LitOperande<i32>(p);
   if (pcCible <= pc) goto lSuite;
   pc = pcCible;
@@ -1346,7 +1347,7 @@ lReturn:
 
 #undef VJ_EST
 #undef VJ_LOCALE
-#undef VJ_RESTE
+#undef VJ_MANQUE
 #undef VJ_DRAPEAU_INSTRUCTION
 #undef VJ_SUIVANTE
 
