@@ -1695,7 +1695,8 @@ class CVM::CSauveLocaleRun {
   bool m_bRendue = false;
 };
 
-[[gnu::always_inline]] bool CVM::__bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const wchar_t* pszNom) {
+[[gnu::always_inline]] bool CVM::__bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const wchar_t* pszNom,
+                                                                 const CCodeInfo* pclNom) {
   CSLevel* pclRetour = pclGetNiveau(1);
   // A frame ended by its error (3) or exception (4) handling with an action
   // that carries a value returns that value.
@@ -1711,6 +1712,7 @@ class CVM::CSauveLocaleRun {
   }
   if (bRequis && (m_nOptionAppelExterne & kAPPEL_EXTERNE_SANS_VALEUR) == 0 && pclRetour != nullptr &&
       pclRetour->wGetType() == 0) {
+    if (pszNom == nullptr && pclNom != nullptr) pszNom = pclNom->m_clNom.pszGet();
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_SANS_VALEUR, pszNom != nullptr ? pszNom : L"");
     return false;
   }
@@ -1718,7 +1720,7 @@ class CVM::CSauveLocaleRun {
 }
 
 [[gnu::always_inline]] int CVM::__eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const wchar_t* pszNom, int nNbParam,
-                     signed char bExpression, unsigned int nOption, bool bAppelRapide) {
+                     signed char bExpression, unsigned int nOption, bool bAppelRapide, const CCodeInfo* pclNom) {
   // 4. The run.
   int e = RESULTATCODE_EXECUTE;
   CSauveLocaleRun clSauve(this);
@@ -1738,7 +1740,7 @@ class CVM::CSauveLocaleRun {
       pclRetour->bGetObjetOuValeurAny(*m_pclRetourAny, 0, this, &m_clErreur);
     }
     __DepileNiveauEnLigne(1);
-  } else if (!__bTraiteValeurRetourProcedure(pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0, pszNom)) {
+  } else if (!__bTraiteValeurRetourProcedure(pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0, pszNom, pclNom)) {
     e = RESULTATCODE_ECHEC;
   }
   // 7.
@@ -1776,10 +1778,11 @@ bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOp
   const bool bExpression = (nOption & kAPPEL_EXPRESSION) != 0;
   const CCodeInfo* pclInfo = pclTraitement->pclGetDescription();
   // A frame to run: the run inline here (the common road of every internal
-  // call); the other outcomes as any call reports them.
+  // call; the treatment's name read only for the error of a missing
+  // value); the other outcomes as any call reports them.
   if (e == RESULTATCODE_EXECUTE) {
-    return __eRunFrame(nullptr, pclFrame, pclInfo != nullptr ? pclInfo->m_clNom.pszGet() : L"", nNbParam,
-                       bExpression ? 1 : 0, nOption, bAppelRapide) < RESULTATCODE_ECHEC;
+    return __eRunFrame(nullptr, pclFrame, nullptr, nNbParam, bExpression ? 1 : 0, nOption, bAppelRapide, pclInfo) <
+           RESULTATCODE_ECHEC;
   }
   ++m_nGenerationGarde;
   return __eAppelEffectifProcedureCommun(e, nullptr, pclFrame, pclInfo, nNbParam, bExpression ? 1 : 0, nOption) <
