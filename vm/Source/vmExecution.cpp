@@ -454,21 +454,21 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
 // ---- Bodies both run loops expand ------------------------------------------------
 // Each expands where a loop's own names are in scope (pc, p, pSommet,
 // pclLimite, its VJ_SUIVANTE, VJ_LOCALE and VJ_MANQUE: whether fewer than
-// k bytes follow the opcode) and runs the
-// instruction as both loops run it; lAutre_ is where the loop goes with one
-// it leaves to others. (The sums of two I4 stay each loop's own: with one
-// body the compiler places the registers of one loop or the other less
-// well, whichever order the body takes.)
+// k bytes follow the opcode) and runs the instruction as both loops run it;
+// lAutre_ is where the loop goes with one it leaves to others. (The sums of
+// two I4 stay each loop's own: with one body the compiler places the
+// registers of one loop or the other less well, whichever order the body
+// takes.)
 
 // PushInt: its constant, an I4.
-#define VJ_CORPS_PUSHINT(lAutre_)                         \
-  do {                                                    \
+#define VJ_CORPS_PUSHINT(lAutre_)                           \
+  do {                                                      \
     if (VJ_MANQUE(4) || pSommet >= pclLimite) goto lAutre_; \
-    CSLevel* pcl = pSommet++;                             \
-    pcl->SetTypeSimple(8, false);                         \
-    pcl->Ecrit<u32>(LitOperande<u32>(p));                 \
-    pc = p + 4;                                           \
-    VJ_SUIVANTE();                                        \
+    CSLevel* pcl = pSommet++;                               \
+    pcl->SetTypeSimple(8, false);                           \
+    pcl->Ecrit<u32>(LitOperande<u32>(p));                   \
+    pc = p + 4;                                             \
+    VJ_SUIVANTE();                                          \
   } while (false)
 // PushVoid.
 #define VJ_CORPS_PUSHVOID(lAutre_)          \
@@ -482,7 +482,7 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
   } while (false)
 // PushVarLocI4: the local (pclVariable) and its value (n), read...
 #define VJ_LIT_LOCALE_I4(lAutre_)                                           \
-  if (VJ_MANQUE(2) || pSommet >= pclLimite) goto lAutre_;                 \
+  if (VJ_MANQUE(2) || pSommet >= pclLimite) goto lAutre_;                   \
   CGeneriqueObjet* pclVariable = VJ_LOCALE(LitOperande<u16>(p));            \
   if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lAutre_; \
   i32 n;                                                                    \
@@ -559,14 +559,14 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
 // without the call of its entry; the frame and the machine then hold what
 // the call left.
 #define VJ_APPEL_PROC_INTERNE(lAutre_)                                     \
-  if (VJ_MANQUE(6)) goto lAutre_;                                        \
+  if (VJ_MANQUE(6)) goto lAutre_;                                          \
   const auto nNumero = static_cast<i16>(LitOperande<u16>(p));              \
   const u32 nOptions = LitOperande<u32>(p + 2);                            \
   pclFrame->m_pbyCode = p + 6;                                             \
   m_pclSommetPile = pSommet;                                               \
   const int nNbParam = pSommet[-1].Lit<i32>();                             \
   try {                                                                    \
-    if (!__bExecuteProcedureInterne(nNumero, nNbParam, nOptions, true)) { \
+    if (!__bExecuteProcedureInterne(nNumero, nNbParam, nOptions, true)) {  \
       ++m_nGenerationGarde;                                                \
       __RapporteErreurAppel();                                             \
     }                                                                      \

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -576,7 +577,9 @@ TEST_F(BoucleRapide, UnAppelQuiDeplaceLeCodeDeLAppelantEstObeiAuRetour) {
   std::memcpy(s_tabAilleurs, clAilleurs.pclTraitement()->pbyGetCode(),
               std::min<std::size_t>(sizeof s_tabAilleurs, clAilleurs.pclTraitement()->nGetTailleCode()));
   g_pbyAilleurs = s_tabAilleurs;
-  if (s_tabAilleurs >= p.pclTraitement()->pbyGetCode()) GTEST_SKIP() << "the static block lies above the code";
+  if (reinterpret_cast<std::uintptr_t>(s_tabAilleurs) >= reinterpret_cast<std::uintptr_t>(p.pclTraitement()->pbyGetCode())) {
+    GTEST_SKIP() << "the static block lies above the code";
+  }
   const int nOpcodePop = nChercheOpcode(GENERATION_17_N, "Inst_Pop");
   ASSERT_GE(nOpcodePop, 0);
   g_pfnPopAvant = gpTabInst_17_N[static_cast<u8>(nOpcodePop)].load();
