@@ -452,22 +452,23 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
 // run are forgotten after every handler (their mask is the run's own), and
 // at the next jump after a store into an entry of the tables.
 // ---- Bodies both run loops expand ------------------------------------------------
-// Each expands where a loop's own names are in scope (pc, p, nReste,
-// pSommet, pclLimite, its VJ_SUIVANTE and VJ_LOCALE) and runs the
-// instruction as both loops run it; lAutre_ is where the loop goes with one
-// it leaves to others. (The sums of two I4 stay each loop's own: with one
-// body the compiler places the registers of one loop or the other less
-// well, whichever order the body takes.)
+// Each expands where a loop's own names are in scope (pc, p, pSommet,
+// pclLimite, its VJ_SUIVANTE, VJ_LOCALE and VJ_MANQUE: whether fewer than
+// k bytes follow the opcode) and runs the instruction as both loops run it;
+// lAutre_ is where the loop goes with one it leaves to others. (The sums of
+// two I4 stay each loop's own: with one body the compiler places the
+// registers of one loop or the other less well, whichever order the body
+// takes.)
 
 // PushInt: its constant, an I4.
-#define VJ_CORPS_PUSHINT(lAutre_)                         \
-  do {                                                    \
-    if (nReste < 4 || pSommet >= pclLimite) goto lAutre_; \
-    CSLevel* pcl = pSommet++;                             \
-    pcl->SetTypeSimple(8, false);                         \
-    pcl->Ecrit<u32>(LitOperande<u32>(p));                 \
-    pc = p + 4;                                           \
-    VJ_SUIVANTE();                                        \
+#define VJ_CORPS_PUSHINT(lAutre_)                           \
+  do {                                                      \
+    if (VJ_MANQUE(4) || pSommet >= pclLimite) goto lAutre_; \
+    CSLevel* pcl = pSommet++;                               \
+    pcl->SetTypeSimple(8, false);                           \
+    pcl->Ecrit<u32>(LitOperande<u32>(p));                   \
+    pc = p + 4;                                             \
+    VJ_SUIVANTE();                                          \
   } while (false)
 // PushVoid.
 #define VJ_CORPS_PUSHVOID(lAutre_)          \
@@ -481,7 +482,7 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
   } while (false)
 // PushVarLocI4: the local (pclVariable) and its value (n), read...
 #define VJ_LIT_LOCALE_I4(lAutre_)                                           \
-  if (nReste < 2 || pSommet >= pclLimite) goto lAutre_;                     \
+  if (VJ_MANQUE(2) || pSommet >= pclLimite) goto lAutre_;                   \
   CGeneriqueObjet* pclVariable = VJ_LOCALE(LitOperande<u16>(p));            \
   if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lAutre_; \
   i32 n;                                                                    \
@@ -533,7 +534,8 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
     VJ_SUIVANTE();                                                                                     \
   } while (false)
 // Return: a simple value on top into an empty return slot that holds
-// nothing, the run quits; pc and the top go back to the frame (lFin).
+// nothing, the run quits (the move gives the slot its type and owner);
+// pc and the top go back to the frame (lFin).
 #define VJ_CORPS_RETURN(lAutre_)                                                                                  \
   do {                                                                                                            \
     CSLevel* const pclRetour = m_pclValeurRetour;                                                                 \
@@ -546,7 +548,6 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
         pclValeur->wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR) {                                             \
       goto lAutre_;                                                                                               \
     }                                                                                                             \
-    pclRetour->SetTypeSimple(0, false);                                                                           \
     PrendDansVide(pclRetour, pclValeur);                                                                          \
     pSommet = pclValeur;                                                                                          \
     SetModeExecution(MODEEXEC_QUITTE, false);                                                                     \
@@ -558,14 +559,14 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
 // without the call of its entry; the frame and the machine then hold what
 // the call left.
 #define VJ_APPEL_PROC_INTERNE(lAutre_)                                     \
-  if (nReste < 6) goto lAutre_;                                            \
+  if (VJ_MANQUE(6)) goto lAutre_;                                          \
   const auto nNumero = static_cast<i16>(LitOperande<u16>(p));              \
   const u32 nOptions = LitOperande<u32>(p + 2);                            \
   pclFrame->m_pbyCode = p + 6;                                             \
   m_pclSommetPile = pSommet;                                               \
   const int nNbParam = pSommet[-1].Lit<i32>();                             \
   try {                                                                    \
-    if (!__bExecuteProcedureInterne(nNumero, nNbParam, nOptions, true)) { \
+    if (!__bExecuteProcedureInterne(nNumero, nNbParam, nOptions, true)) {  \
       ++m_nGenerationGarde;                                                \
       __RapporteErreurAppel();                                             \
     }                                                                      \
@@ -638,6 +639,9 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     nReste = pbyFin - p;                                                                   \
     goto* s_tabEtiquette[eGenre];                                                          \
   } while (false)
+// Whether fewer than k bytes follow the opcode before the end of the
+// frame's code.
+#define VJ_MANQUE(k) (nReste < (k))
 // Declared variable i of the frame, or null.
 #define VJ_LOCALE(i) (static_cast<unsigned int>(i) < nNbLocales ? ppclLocales[static_cast<unsigned int>(i)] : nullptr)
 // Whether the opcode at q (before pbyFin) is the loop's instruction K.
@@ -1170,6 +1174,7 @@ lReturn:
 #undef VJ_PAS_SUIVANT
 #undef VJ_INDICE_PAS
 #undef VJ_LOCALE
+#undef VJ_MANQUE
 #undef VJ_EST
 #undef VJ_SUIVANTE
 
@@ -1204,30 +1209,36 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
   u8* pc = pclFrame->m_pbyCode;
   CSLevel* pSommet = m_pclSommetPile;
   CSLevel* const pclLimite = m_pclLimitePile;
-  const u8* pbyFin = pclFrame->m_pbyFinCode;
+  // The loop runs only while the frame's code ends where the treatment's
+  // does and pc lies at or past the code's start: then each instruction has
+  // only the end to be checked against (pc only goes forward here), and
+  // every byte before it is inside the code. Else, at the start and after
+  // a call, __BoucleRun runs the rest.
+  const u8* const pbyFin = pbyDebut + nTaille;
   CGeneriqueObjet* const* ppclLocales = pclFrame->ppclGetVariablesDeclarees();
   unsigned int nNbLocales = pclFrame->nGetNbVariableDeclaree();
   u8* p = nullptr;
-  std::ptrdiff_t nReste = 0;
   // Whether the sum being run subtracts (set by the label of each kind).
   bool bSoustrait = false;
 
-#define VJ_SUIVANTE()                                                                      \
-  do {                                                                                     \
-    if (static_cast<std::size_t>(pc - pbyDebut) >= nTaille) [[unlikely]] goto lSuite;      \
-    p = pc + 1;                                                                            \
-    nReste = pbyFin - p;                                                                   \
-    goto* s_tabEtiquette[ptabGenre[*pc].load(std::memory_order_relaxed)];                  \
+#define VJ_SUIVANTE()                                                     \
+  do {                                                                    \
+    if (pc >= pbyFin) [[unlikely]] goto lSuite;                           \
+    p = pc + 1;                                                           \
+    goto* s_tabEtiquette[ptabGenre[*pc].load(std::memory_order_relaxed)]; \
   } while (false)
 #define VJ_DRAPEAU_INSTRUCTION()                                  \
   do {                                                            \
     if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin; \
     VJ_SUIVANTE();                                                \
   } while (false)
+#define VJ_MANQUE(k) (reinterpret_cast<std::uintptr_t>(p) + (k) > reinterpret_cast<std::uintptr_t>(pbyFin))
 #define VJ_LOCALE(i) (static_cast<unsigned int>(i) < nNbLocales ? ppclLocales[static_cast<unsigned int>(i)] : nullptr)
 #define VJ_EST(q, K) (ptabGenre[*(q)].load(std::memory_order_relaxed) == (K))
 
-  VJ_DRAPEAU_INSTRUCTION();
+  if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;
+  if (pclFrame->m_pbyFinCode != pbyFin || pc < pbyDebut) goto lSuite;
+  VJ_SUIVANTE();
 
 lSuite:
   // The rest of the run, from the instruction at pc.
@@ -1245,10 +1256,9 @@ lAppelProcInterne : {
   }
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
-  pbyFin = pclFrame->m_pbyFinCode;
   ppclLocales = pclFrame->ppclGetVariablesDeclarees();
   nNbLocales = pclFrame->nGetNbVariableDeclaree();
-  if (m_pTabInst != pTabRapide || m_pclCodeExec != pclFrame) {
+  if (m_pTabInst != pTabRapide || m_pclCodeExec != pclFrame || pclFrame->m_pbyFinCode != pbyFin || pc < pbyDebut) {
     if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;
     goto lSuite;
   }
@@ -1266,12 +1276,12 @@ lPushVarLocI4 : {
   // The forms of several instructions __BoucleRun runs as one step give
   // what the instructions give one by one: a sequence run here one by one
   // ends as there.
-  if (pbyDebut + nTaille == pbyFin && nReste >= 8) {
+  if (!VJ_MANQUE(8)) {
     u8* const q1 = p + 2;
     u8* const q2 = q1 + 5;
     const unsigned int eSuite = ptabGenre[*q2].load(std::memory_order_relaxed);
     // The test against a constant, when it goes forward.
-    if (nReste >= 12 && eSuite >= RAPIDE_EQUI4_IF && eSuite <= RAPIDE_BEQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT)) {
+    if (!VJ_MANQUE(12) && eSuite >= RAPIDE_EQUI4_IF && eSuite <= RAPIDE_BEQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT)) {
       const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
       u8* const pcCible = bRelation(eSuite, n, r) ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
       if (pcCible <= pc) goto lSuite;
@@ -1284,13 +1294,12 @@ lPushVarLocI4 : {
       // A call's parameter: PushInt of the count, then the call of an
       // internal procedure, run at once (the count pushed as PushInt pushes
       // it, when it fits below the limit).
-      if (nReste >= 20 && pSommet < pclLimite && VJ_EST(pc, RAPIDE_PUSHINT) && VJ_EST(pc + 5, RAPIDE_APPELPROCINTERNE)) {
+      if (!VJ_MANQUE(20) && pSommet < pclLimite && VJ_EST(pc, RAPIDE_PUSHINT) && VJ_EST(pc + 5, RAPIDE_APPELPROCINTERNE)) {
         CSLevel* pclCompte = pSommet++;
         pclCompte->SetTypeSimple(8, false);
         pclCompte->Ecrit<u32>(LitOperande<u32>(pc + 1));
         pc += 5;
         p = pc + 1;
-        nReste = pbyFin - p;
         goto lAppelProcInterne;
       }
       VJ_SUIVANTE();
@@ -1300,7 +1309,7 @@ lPushVarLocI4 : {
 }
 
 lJump : {
-  if (nReste < 4) goto lSuite;
+  if (VJ_MANQUE(4)) goto lSuite;
   u8* const pcCible = p + 4 + LitOperande<i32>(p);
   if (pcCible <= pc) goto lSuite;
   pc = pcCible;
@@ -1338,6 +1347,7 @@ lReturn:
 
 #undef VJ_EST
 #undef VJ_LOCALE
+#undef VJ_MANQUE
 #undef VJ_DRAPEAU_INSTRUCTION
 #undef VJ_SUIVANTE
 
@@ -1685,7 +1695,8 @@ class CVM::CSauveLocaleRun {
   bool m_bRendue = false;
 };
 
-[[gnu::always_inline]] bool CVM::__bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const wchar_t* pszNom) {
+[[gnu::always_inline]] bool CVM::__bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const wchar_t* pszNom,
+                                                                 const CCodeInfo* pclNom) {
   CSLevel* pclRetour = pclGetNiveau(1);
   // A frame ended by its error (3) or exception (4) handling with an action
   // that carries a value returns that value.
@@ -1701,6 +1712,7 @@ class CVM::CSauveLocaleRun {
   }
   if (bRequis && (m_nOptionAppelExterne & kAPPEL_EXTERNE_SANS_VALEUR) == 0 && pclRetour != nullptr &&
       pclRetour->wGetType() == 0) {
+    if (pszNom == nullptr && pclNom != nullptr) pszNom = pclNom->m_clNom.pszGet();
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_SANS_VALEUR, pszNom != nullptr ? pszNom : L"");
     return false;
   }
@@ -1708,7 +1720,7 @@ class CVM::CSauveLocaleRun {
 }
 
 [[gnu::always_inline]] int CVM::__eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const wchar_t* pszNom, int nNbParam,
-                     signed char bExpression, unsigned int nOption, bool bAppelRapide) {
+                     signed char bExpression, unsigned int nOption, bool bAppelRapide, const CCodeInfo* pclNom) {
   // 4. The run.
   int e = RESULTATCODE_EXECUTE;
   CSauveLocaleRun clSauve(this);
@@ -1728,7 +1740,7 @@ class CVM::CSauveLocaleRun {
       pclRetour->bGetObjetOuValeurAny(*m_pclRetourAny, 0, this, &m_clErreur);
     }
     __DepileNiveauEnLigne(1);
-  } else if (!__bTraiteValeurRetourProcedure(pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0, pszNom)) {
+  } else if (!__bTraiteValeurRetourProcedure(pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0, pszNom, pclNom)) {
     e = RESULTATCODE_ECHEC;
   }
   // 7.
@@ -1766,10 +1778,11 @@ bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOp
   const bool bExpression = (nOption & kAPPEL_EXPRESSION) != 0;
   const CCodeInfo* pclInfo = pclTraitement->pclGetDescription();
   // A frame to run: the run inline here (the common road of every internal
-  // call); the other outcomes as any call reports them.
+  // call; the treatment's name read only for the error of a missing
+  // value); the other outcomes as any call reports them.
   if (e == RESULTATCODE_EXECUTE) {
-    return __eRunFrame(nullptr, pclFrame, pclInfo != nullptr ? pclInfo->m_clNom.pszGet() : L"", nNbParam,
-                       bExpression ? 1 : 0, nOption, bAppelRapide) < RESULTATCODE_ECHEC;
+    return __eRunFrame(nullptr, pclFrame, nullptr, nNbParam, bExpression ? 1 : 0, nOption, bAppelRapide, pclInfo) <
+           RESULTATCODE_ECHEC;
   }
   ++m_nGenerationGarde;
   return __eAppelEffectifProcedureCommun(e, nullptr, pclFrame, pclInfo, nNbParam, bExpression ? 1 : 0, nOption) <

@@ -75,6 +75,38 @@ TEST_F(InstructionAppel, AnInternalCallWhoseResultIsNotKeptLeavesNothing) {
   EXPECT_EQ(p.clResultat().Lit<i32>(), 42);
 }
 
+TEST_F(InstructionAppel, AnInternalCallKeptAsAValueThatReturnsNoneIs1005WithTheTreatmentsName) {
+  // f(n) = n below 1 ? nothing : f(n - 1), the result kept.
+  CProgrammeAsm p(
+      ".parametre n I4\n"
+      "    PushVarLocI4 n\n"
+      "    PushInt 1\n"
+      "    BelowI4_If appel\n"
+      "    PushVoid\n"
+      "    Return\n"
+      "appel:\n"
+      "    PushVoid\n"
+      "    PushVarLocI4 n\n"
+      "    PushInt 1\n"
+      "    SubI4\n"
+      "    PushInt 1\n"
+      "    AppelProcInterne w:-1 d:2\n"
+      "    Return\n",
+      600, "", "SansValeur");
+  ASSERT_EQ(p.sErreur(), "");
+  const int nAvant = m_vm->nGetNbNiveaux();
+  p.bExecute(m_vm.pcl(), {2});
+  const u32 nThread = m_env.m_clThread.m_clErreur.nGetUserErrorCode();
+  const CXError& clErreur = nThread != 0 ? m_env.m_clThread.m_clErreur : *m_vm->pclGetErreur();
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), static_cast<u32>(ERR_VM_PROCEDURE_SANS_VALEUR));
+  EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"SansValeur"), std::wstring::npos)
+      << clErreur.pszGetUserMessage();
+  m_vm->RAZ();
+  m_env.m_clThread.m_clErreur.RAZ();
+  m_env.m_clThread.m_nEtatException = 0;
+  m_vm->DepileVersNiveau(nAvant);
+}
+
 // What a handler throws that is not the library's error leaves the loop.
 void InstLance(CVM*) { throw std::runtime_error("test"); }
 

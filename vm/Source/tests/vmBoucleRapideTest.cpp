@@ -9,9 +9,12 @@
 // report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -536,6 +539,79 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
   }
   // The nesting limit and the stack's were met.
   EXPECT_GE(nErreurs, 3);
+}
+
+// A callee's handler that moves its caller's code position or the end of
+// its code: Pop's entry, which then moves the caller's frame as
+// g_eDeplacement says (once).
+enum class eDeplacement { Aucun, FinAvantLOperande, PositionAvantLeCode };
+eDeplacement g_eDeplacement = eDeplacement::Aucun;
+PFNINST g_pfnPopAvant = nullptr;
+u8* g_pbyAilleurs = nullptr;
+void InstPopQuiDeplaceLAppelant(CVM* pclVM) {
+  g_pfnPopAvant(pclVM);
+  CCodeExec* pclAppelant = pclVM->pclGetCodeExec()->pclGetParent();
+  if (pclAppelant == nullptr) return;
+  // The caller's next instruction is PushInt: its operand cut by the end,
+  // or its position taken to code outside the treatment's.
+  if (g_eDeplacement == eDeplacement::FinAvantLOperande) pclAppelant->m_pbyFinCode = pclAppelant->m_pbyCode + 2;
+  if (g_eDeplacement == eDeplacement::PositionAvantLeCode) pclAppelant->m_pbyCode = g_pbyAilleurs;
+  g_eDeplacement = eDeplacement::Aucun;
+}
+
+// What a call's handlers did to its caller's frame is seen when the call
+// returns, as the handlers see it: an operand past the frame's end, a
+// position before the code's start (instructions the loop would run, were
+// they inside the code) are damaged code.
+TEST_F(BoucleRapide, UnAppelQuiDeplaceLeCodeDeLAppelantEstObeiAuRetour) {
+  CProgrammeAsm p(
+      ".parametre n I4\n    PushVarLocI4 n\n    PushInt 1\n    BelowI4_If appel\n"
+      "    PushVoid\n    Pop\n    PushInt 5\n    Return\n"
+      "appel:\n    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    SubI4\n    PushInt 1\n"
+      "    AppelProcInterne w:-1 d:2\n    PushInt 1\n    AddI4\n    Return\n");
+  ASSERT_EQ(p.sErreur(), "");
+  // Elsewhere: a return of 77, below the treatment's code.
+  CProgrammeAsm clAilleurs("    PushInt 77\n    Return\n");
+  ASSERT_EQ(clAilleurs.sErreur(), "");
+  static u8 s_tabAilleurs[64] = {};
+  std::memcpy(s_tabAilleurs, clAilleurs.pclTraitement()->pbyGetCode(),
+              std::min<std::size_t>(sizeof s_tabAilleurs, clAilleurs.pclTraitement()->nGetTailleCode()));
+  g_pbyAilleurs = s_tabAilleurs;
+  if (reinterpret_cast<std::uintptr_t>(s_tabAilleurs) >= reinterpret_cast<std::uintptr_t>(p.pclTraitement()->pbyGetCode())) {
+    GTEST_SKIP() << "the static block lies above the code";
+  }
+  const int nOpcodePop = nChercheOpcode(GENERATION_17_N, "Inst_Pop");
+  ASSERT_GE(nOpcodePop, 0);
+  g_pfnPopAvant = gpTabInst_17_N[static_cast<u8>(nOpcodePop)].load();
+  test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nOpcodePop), &InstPopQuiDeplaceLAppelant);
+  const auto fIssue = [&](eDeplacement e) {
+    g_eDeplacement = e;
+    const int nNiveaux = m_vm->nGetNbNiveaux();
+    STIssue st{p.bExecute(m_vm.pcl(), {1}), nErreur(), 0, 0};
+    if (st.nErreur == 0) {
+      st.wType = p.clResultat().wGetTypeMasque();
+      st.nValeur = st.wType == 9 ? p.clResultat().Lit<i64>() : st.wType == 8 ? p.clResultat().Lit<i32>() : 0;
+    }
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+    m_vm->DepileVersNiveau(nNiveaux);
+    return st;
+  };
+  // Nothing moved: 5 + 1.
+  EXPECT_EQ(fIssue(eDeplacement::Aucun), (STIssue{true, 0, 9, 6}));
+  for (const eDeplacement e : {eDeplacement::FinAvantLOperande, eDeplacement::PositionAvantLeCode}) {
+    const STIssue stRapide = fIssue(e);
+    STIssue stGestionnaires{};
+    {
+      CEntreesDeleguees clSans({"Inst_PushInt", "Inst_PushVoid", "Inst_PushVarLocI4", "Inst_AddI4", "Inst_SubI4",
+                                "Inst_Return", "Inst_AppelProcInterne", "Inst_BelowI4_If"});
+      stGestionnaires = fIssue(e);
+    }
+    EXPECT_NE(stRapide.nErreur, 0u) << static_cast<int>(e);
+    EXPECT_EQ(stRapide, stGestionnaires) << static_cast<int>(e) << ": " << stRapide.nErreur << " " << stRapide.nValeur
+                                        << " against " << stGestionnaires.nErreur << " " << stGestionnaires.nValeur;
+  }
 }
 
 TEST_F(BoucleRapide, UnRetourDeplaceSaValeurDansLeResultatEtRendLaPile) {
