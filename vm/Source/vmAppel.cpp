@@ -7,6 +7,7 @@
 // stays when the call is an expression and holds the call's value.
 #include <cstddef>
 #include <cwchar>
+#include <new>
 
 #include "include/STGetExecParam.h"
 #include "vm/startup/CMainVM.h"
@@ -24,6 +25,7 @@
 #include "vm/code/CDelegue.h"
 #include "vm/code/CGeneriqueProcedure.h"
 #include "vm/code/CObjetProcedure.h"
+#include "vm/code/FormatCode.h"
 #include "include/IObjetAPCode.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CKLCommunClass.h"
@@ -39,6 +41,7 @@
 #include "vm/Source/ConstruitErreur.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CThread.h"
+#include "vm/types/CompteMT.h"
 
 namespace vj {
 
@@ -1105,6 +1108,42 @@ bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMeth
   // loop's handler began: its count is one the stack holds.)
   bool bModifie = false;
   const bool bSansPreparation = bGarde && bParametresSansPreparation(this, pclInfo, pclContexte, n);
+  if (bSansPreparation && m_pclContexteComposant == nullptr) {
+    // The commonest call, straight: a method of the machine's own context,
+    // not automatic nor forbidden, on an instance of no interface element,
+    // whose treatment is loaded (the code block's own road with one thread:
+    // the block exists, the preparation's road made it). Anything else, and
+    // a frame that cannot be had, takes the general road below, which finds
+    // the same.
+    const CCodeBlocExec* pclBloc = pclContexte->pclGetBlocCodeExistant();
+    CCodeTraitement* pclTraitement = pclInfo->pclGetTraitement();
+    const u8* pbyCode = pclTraitement != nullptr ? pclTraitement->pbyGetCode() : nullptr;
+    if (!s_bAutomatique(pclInfo) && (pclInfo->m_dwFlagsInfo & (kFLAGS_APPEL_INTERDIT | formatcode::kINFO_SANS_CODE)) == 0 &&
+        (nOption & kAPPEL_INIT_INSTANCE) == 0 && pclInstance->pclGetInstance()->pclGetExtension() == nullptr &&
+        pclBloc != nullptr && !bMTEnCours() && pbyCode != nullptr && pclTraitement->nGetTailleCode() != 0 &&
+        pbyCode[0] != 0) {
+      if (CCodeExec* pclFrame = CCodeExec::s_pclNouvelle(pclTraitement, std::nothrow); pclFrame != nullptr) {
+        // What __eAppelProcedureUtilisateur does around the run.
+        const u8 bPropageAvant = m_bErreurPropagee;
+        m_bErreurPropagee = 0;
+        if (eDepuisBoucle == APPEL_RAPIDE_GARDE_VIDE) m_nGenerationGardeVide = m_nGenerationGarde;
+        int e = __eRunFrame(pclInstance, pclFrame, pclInfo->m_clNom.pszGet(), n, bExpression, nOption,
+                            eDepuisBoucle != APPEL_RAPIDE_AUCUN);
+        const bool bPropage = m_bErreurPropagee != 0;
+        m_bErreurPropagee = bPropageAvant;
+        if (e > RESULTATCODE_SANS_CODE) e = RESULTATCODE_ECHEC;
+        if ((nOption & kAPPEL_ERREUR_NON_TRAITEE) == 0 && bPropage) [[unlikely]] {
+          ++m_nGenerationGarde;
+          __bTraiteErreur();
+        }
+        if (m_listeTraitementDiffere.pPremier() != nullptr) [[unlikely]] {
+          ++m_nGenerationGarde;
+          if (!bExecuteTraitementDiffere(0)) return false;
+        }
+        return e < RESULTATCODE_ECHEC;
+      }
+    }
+  }
   if (!bSansPreparation &&
       !__bPrepareParametreProcedure(pclInfo, bModifie, n, pclInfo->m_pclTableauSyntaxe != nullptr)) {
     bDepileNiveau(n + 2);
