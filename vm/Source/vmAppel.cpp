@@ -639,8 +639,11 @@ CXError* CVM::vpclGetExecExNationContexte(STGetExecParam* pst) {
 [[gnu::always_inline]] int CVM::__eAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode,
                                                              int nNbParam, signed char bExpression,
                                                              unsigned int nOption, int eAppelRapide) {
-  // 1. An automatic procedure does not run where it is called.
+  // 1. An automatic procedure does not run where it is called. (Its roads
+  // read the block and pop it: a count the stack does not hold is damaged
+  // code, and nothing of the block is touched.)
   if (clCode.pclInfo != nullptr && s_bAutomatique(clCode.pclInfo)) {
+    if (__bCompteHorsPile(nNbParam)) [[unlikely]] return RESULTATCODE_ECHEC;
     const int nNiveauBloc = nGetNbNiveaux() - (nNbParam + 2);
     const int n = __nAppelProcedureDifferee(pclInstance, clCode.pclInfo, nNbParam, bExpression, this);
     if (n == 0) {
@@ -794,6 +797,9 @@ bool CVM::__bAppelProcedureUtilisateurNom(const wchar_t* pszNom, int nNbParam, s
 
 int CVM::__eAppelProcedureComposant(CVM* pclVMCible, CManipuleInstance* pclInstance, const CCodeInfo* pclInfo,
                                     int nNbParam, IObjetAPCode* piObjet, signed char bExpression, unsigned int nOption) {
+  // A count the stack does not hold is damaged code: nothing of the block
+  // is copied or popped.
+  if (__bCompteHorsPile(nNbParam)) [[unlikely]] return RESULTATCODE_ECHEC;
   // 1. The parameters end just below the count slot.
   const u8 bPropageCible = pclVMCible->m_bErreurPropagee;
   pclVMCible->m_bErreurPropagee = 0;
@@ -821,6 +827,14 @@ int CVM::__eAppelProcedureComposant(CVM* pclVMCible, CManipuleInstance* pclInsta
 int CVM::__eAppelProcedureContexte(CManipuleInstance* pclInstance, CVM* pclVMAppelante, const CCodeInfo* pclInfo,
                                    int nNbParam, IObjetAPCode* piObjet, signed char bExpression, unsigned int nOption,
                                    CSLevel* pclSommetAppelant, CContexteExecution* pclContexte) {
+  // The parameters lie on the calling machine, below its count slot: a
+  // count its stack does not hold is damaged code, reported on both
+  // machines, and nothing is copied, pushed or popped.
+  if (!pclVMAppelante->__bCompteTenu(nNbParam)) [[unlikely]] {
+    pclVMAppelante->__SignaleCompteHorsPile();
+    if (pclVMAppelante != this) m_clErreur.Copy(pclVMAppelante->m_clErreur);
+    return RESULTATCODE_ECHEC;
+  }
   // 2.
   AddRef();
   struct STReference {
@@ -923,6 +937,9 @@ bool CVM::__bAppelProcedureObjetIHM(IObjetAPCode* piObjet, const CCodeInfo* pclI
                                     signed char bExpression, unsigned int nOption) {
   const CSLevel* pclCompte = pclGetNiveau(1);
   int n = pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : 0;
+  // (Unprepared, a count the stack does not hold is damaged code: nothing
+  // of the block is read or popped.)
+  if (__bCompteHorsPile(n)) [[unlikely]] return false;
   // 1. The object's machine.
   CVM* pclVMObjet = piObjet != nullptr ? static_cast<CVM*>(piObjet->vpiGetVM()) : nullptr;
   if (pclVMObjet == nullptr) {
