@@ -42,13 +42,11 @@ class CCacheMethode {
                 const CCodeInfo*& pclInfo) const noexcept {
     const STEntree& st = m_tabEntree[s_nPlace(pszNom, stCle)];
     if (st.nGeneration != nGenerationResolution() || !(st.stCle == stCle)) return false;
-    const wchar_t* p = st.szNom;
-    const wchar_t* q = pszNom;
-    while (*p != 0 && *p == *q) {
-      ++p;
-      ++q;
+    // (The kept name's characters are not zero before its end: a spelling
+    // that matched so far is not ended, and its next character can be read.)
+    for (std::size_t i = 0; i <= st.nLongueur; ++i) {
+      if (st.szNom[i] != pszNom[i]) return false;
     }
-    if (*p != *q) return false;
     pst = st.pst;
     pclInfo = st.pclInfo;
     return true;
@@ -62,6 +60,7 @@ class CCacheMethode {
     if (n > kLONGUEUR_NOM) return;
     STEntree& st = m_tabEntree[s_nPlace(pszNom, stCle)];
     for (std::size_t i = 0; i <= n; ++i) st.szNom[i] = pszNom[i];
+    st.nLongueur = n;
     st.stCle = stCle;
     st.pst = pst;
     st.pclInfo = pclInfo;
@@ -81,6 +80,7 @@ class CCacheMethode {
     };
     const CKLCommunClass::STInfoMethode* pst;
     const CCodeInfo* pclInfo;
+    std::size_t nLongueur;  // of szNom, its zero apart
     wchar_t szNom[kLONGUEUR_NOM + 1];
   };
 

@@ -34,6 +34,7 @@
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/VMstack.h"
+#include "vm/classes/CManipuleInstanceEmprunt.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"

@@ -7,6 +7,7 @@
 // stays when the call is an expression and holds the call's value.
 #include <cstddef>
 #include <cwchar>
+#include <new>
 
 #include "include/STGetExecParam.h"
 #include "vm/startup/CMainVM.h"
@@ -24,6 +25,7 @@
 #include "vm/code/CDelegue.h"
 #include "vm/code/CGeneriqueProcedure.h"
 #include "vm/code/CObjetProcedure.h"
+#include "vm/code/FormatCode.h"
 #include "include/IObjetAPCode.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CKLCommunClass.h"
@@ -39,6 +41,7 @@
 #include "vm/Source/ConstruitErreur.h"
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CThread.h"
+#include "vm/types/CompteMT.h"
 
 namespace vj {
 
@@ -636,8 +639,11 @@ CXError* CVM::vpclGetExecExNationContexte(STGetExecParam* pst) {
 [[gnu::always_inline]] int CVM::__eAppelProcedureUtilisateur(CManipuleInstance* pclInstance, const CCodeAExecuter& clCode,
                                                              int nNbParam, signed char bExpression,
                                                              unsigned int nOption, int eAppelRapide) {
-  // 1. An automatic procedure does not run where it is called.
+  // 1. An automatic procedure does not run where it is called. (Its roads
+  // read the block and pop it: a count the stack does not hold is damaged
+  // code, and nothing of the block is touched.)
   if (clCode.pclInfo != nullptr && s_bAutomatique(clCode.pclInfo)) {
+    if (__bCompteHorsPile(nNbParam)) [[unlikely]] return RESULTATCODE_ECHEC;
     const int nNiveauBloc = nGetNbNiveaux() - (nNbParam + 2);
     const int n = __nAppelProcedureDifferee(pclInstance, clCode.pclInfo, nNbParam, bExpression, this);
     if (n == 0) {
@@ -791,6 +797,9 @@ bool CVM::__bAppelProcedureUtilisateurNom(const wchar_t* pszNom, int nNbParam, s
 
 int CVM::__eAppelProcedureComposant(CVM* pclVMCible, CManipuleInstance* pclInstance, const CCodeInfo* pclInfo,
                                     int nNbParam, IObjetAPCode* piObjet, signed char bExpression, unsigned int nOption) {
+  // A count the stack does not hold is damaged code: nothing of the block
+  // is copied or popped.
+  if (__bCompteHorsPile(nNbParam)) [[unlikely]] return RESULTATCODE_ECHEC;
   // 1. The parameters end just below the count slot.
   const u8 bPropageCible = pclVMCible->m_bErreurPropagee;
   pclVMCible->m_bErreurPropagee = 0;
@@ -818,6 +827,14 @@ int CVM::__eAppelProcedureComposant(CVM* pclVMCible, CManipuleInstance* pclInsta
 int CVM::__eAppelProcedureContexte(CManipuleInstance* pclInstance, CVM* pclVMAppelante, const CCodeInfo* pclInfo,
                                    int nNbParam, IObjetAPCode* piObjet, signed char bExpression, unsigned int nOption,
                                    CSLevel* pclSommetAppelant, CContexteExecution* pclContexte) {
+  // The parameters lie on the calling machine, below its count slot: a
+  // count its stack does not hold is damaged code, reported on both
+  // machines, and nothing is copied, pushed or popped.
+  if (!pclVMAppelante->__bCompteTenu(nNbParam)) [[unlikely]] {
+    pclVMAppelante->__SignaleCompteHorsPile();
+    if (pclVMAppelante != this) m_clErreur.Copy(pclVMAppelante->m_clErreur);
+    return RESULTATCODE_ECHEC;
+  }
   // 2.
   AddRef();
   struct STReference {
@@ -920,6 +937,9 @@ bool CVM::__bAppelProcedureObjetIHM(IObjetAPCode* piObjet, const CCodeInfo* pclI
                                     signed char bExpression, unsigned int nOption) {
   const CSLevel* pclCompte = pclGetNiveau(1);
   int n = pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : 0;
+  // (Unprepared, a count the stack does not hold is damaged code: nothing
+  // of the block is read or popped.)
+  if (__bCompteHorsPile(n)) [[unlikely]] return false;
   // 1. The object's machine.
   CVM* pclVMObjet = piObjet != nullptr ? static_cast<CVM*>(piObjet->vpiGetVM()) : nullptr;
   if (pclVMObjet == nullptr) {
@@ -1105,6 +1125,42 @@ bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMeth
   // loop's handler began: its count is one the stack holds.)
   bool bModifie = false;
   const bool bSansPreparation = bGarde && bParametresSansPreparation(this, pclInfo, pclContexte, n);
+  if (bSansPreparation && m_pclContexteComposant == nullptr) {
+    // The commonest call, straight: a method of the machine's own context,
+    // not automatic nor forbidden, on an instance of no interface element,
+    // whose treatment is loaded (the code block's own road with one thread:
+    // the block exists, the preparation's road made it). Anything else, and
+    // a frame that cannot be had, takes the general road below, which finds
+    // the same.
+    const CCodeBlocExec* pclBloc = pclContexte->pclGetBlocCodeExistant();
+    CCodeTraitement* pclTraitement = pclInfo->pclGetTraitement();
+    const u8* pbyCode = pclTraitement != nullptr ? pclTraitement->pbyGetCode() : nullptr;
+    if (!s_bAutomatique(pclInfo) && (pclInfo->m_dwFlagsInfo & (kFLAGS_APPEL_INTERDIT | formatcode::kINFO_SANS_CODE)) == 0 &&
+        (nOption & kAPPEL_INIT_INSTANCE) == 0 && pclInstance->pclGetInstance()->pclGetExtension() == nullptr &&
+        pclBloc != nullptr && !bMTEnCours() && pbyCode != nullptr && pclTraitement->nGetTailleCode() != 0 &&
+        pbyCode[0] != 0) {
+      if (CCodeExec* pclFrame = CCodeExec::s_pclNouvelle(pclTraitement, std::nothrow); pclFrame != nullptr) {
+        // What __eAppelProcedureUtilisateur does around the run.
+        const u8 bPropageAvant = m_bErreurPropagee;
+        m_bErreurPropagee = 0;
+        if (eDepuisBoucle == APPEL_RAPIDE_GARDE_VIDE) m_nGenerationGardeVide = m_nGenerationGarde;
+        int e = __eRunFrame(pclInstance, pclFrame, pclInfo->m_clNom.pszGet(), n, bExpression, nOption,
+                            eDepuisBoucle != APPEL_RAPIDE_AUCUN);
+        const bool bPropage = m_bErreurPropagee != 0;
+        m_bErreurPropagee = bPropageAvant;
+        if (e > RESULTATCODE_SANS_CODE) e = RESULTATCODE_ECHEC;
+        if ((nOption & kAPPEL_ERREUR_NON_TRAITEE) == 0 && bPropage) [[unlikely]] {
+          ++m_nGenerationGarde;
+          __bTraiteErreur();
+        }
+        if (m_listeTraitementDiffere.pPremier() != nullptr) [[unlikely]] {
+          ++m_nGenerationGarde;
+          if (!bExecuteTraitementDiffere(0)) return false;
+        }
+        return e < RESULTATCODE_ECHEC;
+      }
+    }
+  }
   if (!bSansPreparation &&
       !__bPrepareParametreProcedure(pclInfo, bModifie, n, pclInfo->m_pclTableauSyntaxe != nullptr)) {
     bDepileNiveau(n + 2);

@@ -18,6 +18,7 @@
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CObjetTableau.h"
+#include "vm/classes/CManipuleInstanceEmprunt.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"

@@ -212,6 +212,9 @@ bool CVM::__bExecuteTraitementDiffereEffectif(CDelegueTraitementParametre* pclDe
 
 int CVM::__nAppelProcedureDifferee(CManipuleInstance* pclInstance, const CCodeInfo* pclInfo, int nNbParam,
                                    signed char bExpression, CVM* pclVMCible) {
+  // Every road below reads the block under the count and pops it: a count
+  // the stack does not hold is damaged code, and nothing is touched.
+  if (__bCompteHorsPile(nNbParam)) [[unlikely]] return 0;
   const u32 nBits = nBitsAutomatisme(pclInfo);
   CVM* pclCible = pclVMCible != nullptr ? pclVMCible : this;
   // 1.

@@ -135,27 +135,6 @@ CManipuleInstance& CManipuleInstance::operator=(const CManipuleInstance& clSourc
   return *this;
 }
 
-bool CManipuleInstance::bEmprunte(const CManipuleInstance& clSource, bool bSourceEmpruntee) noexcept {
-  if (&clSource == this || clSource.m_eGenre != GENRE_INSTANCE || clSource.m_pclInstance == nullptr ||
-      (clSource.m_nReference != REFERENCE_PROPRIETAIRE &&
-       !(bSourceEmpruntee && clSource.m_nReference == kREFERENCE_AUCUNE)) ||
-      m_eGenre != GENRE_AUCUN || m_pclInstance != nullptr ||
-      m_pclStructure != nullptr || m_pclObjetDINO != nullptr) {
-    return false;
-  }
-  // What the copy makes of it, the reference apart.
-  m_eGenre = GENRE_INSTANCE;
-  m_pclInstance = clSource.m_pclInstance;
-  m_pclManipulateur = clSource.m_pclManipulateur != nullptr || m_pclInstance->pclGetClasse() == nullptr
-                          ? clSource.m_pclManipulateur
-                          : m_pclInstance->pclGetClasse()->pclGetManipulateur();
-  m_nReference = kREFERENCE_AUCUNE;
-  m_pclClasse = m_pclInstance->pclGetClasse();
-  m_pMemoire = nullptr;
-  m_pclNoeudParcours = nullptr;
-  return true;
-}
-
 void CManipuleInstance::RendForte() noexcept {
   if (m_eGenre != GENRE_INSTANCE || m_pclInstance == nullptr || m_nReference != kREFERENCE_AUCUNE) return;
   m_pclInstance->AjouteReference();

@@ -106,7 +106,8 @@ class CManipuleInstance {
   // changed, for any other source.
   // bSourceEmpruntee: the source may itself designate it without a
   // reference (it borrows from a holder that outlives this one as well).
-  bool bEmprunte(const CManipuleInstance& clSource, bool bSourceEmpruntee = false) noexcept;
+  // (Inline, in CManipuleInstanceEmprunt.h: a method call borrows twice.)
+  inline bool bEmprunte(const CManipuleInstance& clSource, bool bSourceEmpruntee = false) noexcept;
   // A class instance designated without a reference takes one (the
   // holder then holds it as a copy does).
   void RendForte() noexcept;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
+#include <string>
 #include <new>
 
 namespace vj {
@@ -54,6 +56,27 @@ TEST(CacheMethode, ACacheMadeOverAFullOneFindsNothingOfIt) {
   EXPECT_EQ(kpclInfo, pclInfo);
   EXPECT_FALSE(pcl->bCherche(tabNom[1], Cle(0x90040), pst, pclInfo));
   pcl->~CCacheMethode();
+}
+
+// A name is kept by its characters: the caller's buffer, written again
+// with another spelling (shorter, longer, one character changed), finds
+// nothing; the kept spelling written back finds the entry.
+TEST(CacheMethode, AReusedBufferFindsOnlyTheSpellingKept) {
+  CCacheMethode cl;
+  wchar_t szNom[8] = L"Un";
+  cl.Garde(szNom, Cle(0x40000), nGenerationResolution(), kpstMethode, kpclInfo);
+  const struct {
+    const wchar_t* psz;
+    bool bTrouve;
+  } tabCas[] = {{L"Une", false}, {L"U", false}, {L"", false}, {L"Um", false}, {L"Un", true}};
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(std::wstring(cas.psz).size());
+    std::wcscpy(szNom, cas.psz);
+    const CKLCommunClass::STInfoMethode* pst = nullptr;
+    const CCodeInfo* pclInfo = nullptr;
+    EXPECT_EQ(cl.bCherche(szNom, Cle(0x40000), pst, pclInfo), cas.bTrouve);
+    EXPECT_EQ(pclInfo, cas.bTrouve ? kpclInfo : nullptr);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/CCodeAExecuter.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/InstructionOutils.h"
 #include "vm/startup/CCompteThreadSysteme.h"
 #include "vm/Source/VMstack.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
@@ -457,6 +458,72 @@ TEST_F(vmAppelInstance, ALocalProcedureOfAnInterfaceObject) {
   EXPECT_EQ(m_vm->nGetNbNiveaux(), 1);
   EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 99);
   EXPECT_EQ(m_vm->nGetNbReference(), 1);
+}
+
+// A count the stack does not hold, handed to the roads that read the block
+// under the count and pop it (an automatic procedure, the deferred calls,
+// a procedure of another machine, the run on a context, an interface
+// object's procedure unprepared), is damaged code: the call fails with the
+// machine's error for it, the block stays as it was (the caller pops it)
+// and nothing below the base is read or written.
+TEST_F(vmAppelInstance, ACountTheStackDoesNotHoldIsDamagedCodeOnEveryRoadThatPopsTheBlock) {
+  CCodeInfo* pclAuto = pclChargeNotee("AUTO", 0x700, 2);
+  ASSERT_NE(pclAuto, nullptr);
+  CCodeInfo* pclSansCode = m_clBloc.pclCreeTraitement(0xC00, 0x10000, L"LOCALE", L"FEN", nullptr);
+  CObjetAvecVM clObjet(L"FEN", m_vm.pcl());
+  CVM* const pclVM = m_vm.pcl();
+  enum ERoute { AUTOMATIQUE, DIFFEREE, COMPOSANT, CONTEXTE, OBJET_IHM };
+  for (const ERoute eRoute : {AUTOMATIQUE, DIFFEREE, COMPOSANT, CONTEXTE, OBJET_IHM}) {
+    // One slot more than the stack holds, far more, the largest, negative.
+    for (const i64 nEcart : {i64{1}, i64{100000}, i64{0x7FFFFFFF}, i64{-1}, i64{-0x7FFFFFFF - 1}}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(eRoute)) + " " + std::to_string(nEcart));
+      Empile(99);  // the caller's own slot
+      EmpileAppel(pclVM, 2);
+      // A count past what lies above the base (its own slot, the return
+      // slot, two parameters and the caller's slot), or a plain one.
+      const int n = nEcart == 1 ? pclVM->nGetNbNiveaux() - 1 : static_cast<int>(nEcart);
+      pclVM->pclGetNiveau(1)->Ecrit<i32>(n);
+      const int nNiveaux = pclVM->nGetNbNiveaux();
+      CCodeAExecuter clCode;
+      clCode.pclInfo = pclAuto;
+      pclAuto->m_dwFlags = CVM::kAUTOMATISME_FIN_TRAITEMENT;
+      bool bEchec = false;
+      switch (eRoute) {
+        case AUTOMATIQUE:
+          bEchec = pclVM->__eAppelProcedureUtilisateur(nullptr, clCode, n, 0, 0) == RESULTATCODE_ECHEC;
+          break;
+        case DIFFEREE:
+          bEchec = pclVM->__nAppelProcedureDifferee(nullptr, pclAuto, n, 0, nullptr) == 0;
+          break;
+        case COMPOSANT:
+          bEchec = pclVM->__eAppelProcedureComposant(pclVM, nullptr, pclSansCode, n, nullptr, 0, 0) ==
+                   RESULTATCODE_ECHEC;
+          break;
+        case CONTEXTE:
+          bEchec = pclVM->__eAppelProcedureContexte(nullptr, pclVM, pclSansCode, n, nullptr, 0, 0,
+                                                    pclVM->pclGetSommetPile() - 1,
+                                                    pclVM->pclGetContexteExecution()) == RESULTATCODE_ECHEC;
+          break;
+        case OBJET_IHM:
+          bEchec = !pclVM->__bAppelProcedureObjetIHM(&clObjet, pclSansCode, 0, 0, 0);
+          break;
+      }
+      pclAuto->m_dwFlags = 0;
+      EXPECT_TRUE(bEchec);
+      EXPECT_EQ(nErreur(), static_cast<unsigned>(ERR_VM_MODULE_INVALIDE));
+      const wchar_t* psz = pclVM->pclGetErreur()->pszGetDebugMessage();
+      const std::wstring s = psz != nullptr ? psz : L"";
+      EXPECT_NE(s.find(L"UEL = " + std::to_wstring(XCodeHorsLimite::kLIEU_PILE_SOUS_BASE)), std::wstring::npos);
+      EXPECT_EQ(pclVM->nGetNbNiveaux(), nNiveaux);
+      EXPECT_EQ(pclVM->pclGetNiveau(1)->Lit<i32>(), n);
+      for (int i = 1; i <= CVM::kNB_NIVEAU_GARDE; ++i) EXPECT_EQ(pclVM->pclGetDebutPile()[-i].wGetType(), 0) << i;
+      EXPECT_TRUE(m_tabAppels.empty());
+      EXPECT_TRUE(pclVM->bExecuteTraitementDiffere(2));
+      EXPECT_TRUE(m_tabAppels.empty());
+      pclVM->DepileVersNiveau(0);
+      pclVM->pclGetErreur()->RAZ();
+    }
+  }
 }
 
 TEST_F(vmAppelInstance, ProcedureValuesByName) {

@@ -1,0 +1,33 @@
+// CManipuleInstance::bEmprunte, inline where the instance's class is known:
+// every method call borrows its holder's instance, and its frame borrows it
+// again from the holder.
+#pragma once
+
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CManipuleInstance.h"
+#include "vm/variables/CInstanceClasse.h"
+
+namespace vj {
+
+inline bool CManipuleInstance::bEmprunte(const CManipuleInstance& clSource, bool bSourceEmpruntee) noexcept {
+  if (&clSource == this || clSource.m_eGenre != GENRE_INSTANCE || clSource.m_pclInstance == nullptr ||
+      (clSource.m_nReference != REFERENCE_PROPRIETAIRE &&
+       !(bSourceEmpruntee && clSource.m_nReference == kREFERENCE_AUCUNE)) ||
+      m_eGenre != GENRE_AUCUN || m_pclInstance != nullptr ||
+      m_pclStructure != nullptr || m_pclObjetDINO != nullptr) {
+    return false;
+  }
+  // What the copy makes of it, the reference apart.
+  CKLClass* const pclClasse = clSource.m_pclInstance->pclGetClasse();
+  m_eGenre = GENRE_INSTANCE;
+  m_pclInstance = clSource.m_pclInstance;
+  m_pclManipulateur = clSource.m_pclManipulateur != nullptr || pclClasse == nullptr ? clSource.m_pclManipulateur
+                                                                                    : pclClasse->pclGetManipulateur();
+  m_nReference = kREFERENCE_AUCUNE;
+  m_pclClasse = pclClasse;
+  m_pMemoire = nullptr;
+  m_pclNoeudParcours = nullptr;
+  return true;
+}
+
+}  // namespace vj
