@@ -54,24 +54,6 @@ u64 nTailleSansType(const CSLevel* pcl, CVM* pclVM) {
   return (nTaille + 7) / 8 * 8;
 }
 
-// The counts of frames that other threads change only while several run:
-// changed atomically then, by a plain load and store otherwise (the rule of
-// the reference counts, CompteMT.h). The new count.
-template <class T>
-T CodeExecAjouteCompte(std::atomic<T>& a, std::memory_order eOrdre) {
-  if (bMTEnCours()) return static_cast<T>(a.fetch_add(1, eOrdre) + 1);
-  const T n = static_cast<T>(a.load(std::memory_order_relaxed) + 1);
-  a.store(n, std::memory_order_relaxed);
-  return n;
-}
-template <class T>
-T CodeExecRetireCompte(std::atomic<T>& a, std::memory_order eOrdre) {
-  if (bMTEnCours()) return static_cast<T>(a.fetch_sub(1, eOrdre) - 1);
-  const T n = static_cast<T>(a.load(std::memory_order_relaxed) - 1);
-  a.store(n, std::memory_order_relaxed);
-  return n;
-}
-
 // The treatment forgets its last frame if it is this one.
 void CodeExecOublieDerniere(CCodeTraitement* pclTraitement, CCodeExec* pclFrame) {
   if (!bMTEnCours()) {
@@ -177,12 +159,20 @@ class CVerrouFramesLibres {
 CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement) {
   if (pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr) {
     CCodeExec* pclFrame = nullptr;
-    {
+    if (!bMTEnCours()) {
+      // One thread: nothing else reaches the list.
+      pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
+      if (pclFrame != nullptr) {
+        pclTraitement->m_pFramesLibres = pclFrame->m_pclFrameLibreSuivante;
+        pclTraitement->m_nNbFramesLibres.store(pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) - 1,
+                                               std::memory_order_relaxed);
+      }
+    } else {
       CVerrouFramesLibres clVerrou(pclTraitement);
       pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
       if (pclFrame != nullptr) {
         pclTraitement->m_pFramesLibres = pclFrame->m_pclFrameLibreSuivante;
-        CodeExecRetireCompte(pclTraitement->m_nNbFramesLibres, std::memory_order_relaxed);
+        pclTraitement->m_nNbFramesLibres.fetch_sub(1, std::memory_order_relaxed);
       }
     }
     if (pclFrame != nullptr) {
@@ -258,14 +248,25 @@ void CCodeExec::__Fin() {
   if (m_bReprenable && pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr &&
       pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) <
           pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed) && __bVidePourReprise()) {
+    // (The count again: the end of what the frame held may have run code
+    // that took or gave back frames of the treatment.)
     bool bGardee = false;
-    {
+    if (!bMTEnCours()) {
+      // One thread: nothing else reaches the list.
+      const u32 nNb = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);
+      if (nNb < pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed)) {
+        m_pclFrameLibreSuivante = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
+        pclTraitement->m_pFramesLibres = this;
+        pclTraitement->m_nNbFramesLibres.store(nNb + 1, std::memory_order_relaxed);
+        bGardee = true;
+      }
+    } else {
       CVerrouFramesLibres clVerrou(pclTraitement);
       if (pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) <
           pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed)) {
         m_pclFrameLibreSuivante = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
         pclTraitement->m_pFramesLibres = this;
-        CodeExecAjouteCompte(pclTraitement->m_nNbFramesLibres, std::memory_order_relaxed);
+        pclTraitement->m_nNbFramesLibres.fetch_add(1, std::memory_order_relaxed);
         bGardee = true;
       }
     }
@@ -389,17 +390,21 @@ bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed 
   // A frame its treatment kept declared by the plan (a treatment with a
   // description and locals, without optional parameters nor globals) whose
   // call passes the plan's count: its variables taken back at once, as the
-  // road below would declare them.
+  // road below would declare them (which sets the same two fields first).
   if (bDeclarationGardee()) {
     const CPlanDeclaration* pclPlan = pclTraitement->pclGetPlanDeclaration();
     CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
-    if (pclPlan != nullptr && bRepriseDeclaration(*pclPlan, nNbParam, pclSommet)) {
-      m_nNbParametrePasse = nNbParam;
-      m_pclBaseParametre = pclSommet - 1;
-      SetEtat(ETAT_DECLARE);
-      return true;
-    }
+    m_nNbParametrePasse = nNbParam;
+    m_pclBaseParametre = pclSommet - 1;
+    if (pclPlan != nullptr && bRepriseDeclaration(*pclPlan, nNbParam, pclSommet)) return true;
   }
+  return __bDeclarationVariableGenerale(nNbParam, nOption, bOptionDeclaration, pclContexteElement);
+}
+
+[[gnu::noinline]] bool CCodeExec::__bDeclarationVariableGenerale(int nNbParam, unsigned int nOption,
+                                                                 signed char bOptionDeclaration,
+                                                                 CContexteElement* pclContexteElement) {
+  CCodeTraitement* pclTraitement = m_pclTraitement;
   // A treatment without description (the code of a dynamic module): its
   // variables are given to the frame, its globals become a dynamic block of
   // the global variables.

@@ -457,6 +457,9 @@ class CCodeExec : public CGestVar,
   void __Fin();
   // The variables freed (the last variable count given back).
   void __LibereVariablesHorsLigne(CVM* pclVM);
+  // bDeclarationVariable for every frame but one kept declared.
+  bool __bDeclarationVariableGenerale(int nNbParam, unsigned int nOption, signed char bOptionDeclaration,
+                                      CContexteElement* pclContexteElement);
   CCodeExec* m_pclFrameLibreSuivante = nullptr;    // the chain of frames kept by the treatment
   bool m_bReprenable = false;                      // made by s_pclNouvelle: a plain frame its treatment may keep
   bool __bDeclareLocal(int n, unsigned int nOption);

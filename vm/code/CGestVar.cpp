@@ -869,7 +869,7 @@ bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, int n, CSLeve
   m_nNbConstruit = static_cast<u32>(L);
   m_nSeriePlan = clPlan.nGetSerie();
   m_nTailleImage = static_cast<u32>(kTAILLE_OBJET * static_cast<u64>(L));
-  m_nEtat = ETAT_DECLARATION;
+  m_nEtat = ETAT_DECLARE;
   return true;
 }
 

@@ -199,8 +199,8 @@ class CGestVar {
   // tables and names in place, only what a run changes is laid again (the
   // zone and the received table zeroed, the variable table, flags and names
   // rewritten, the objects' flags as new, the values copied), which is what
-  // eDeclarePlanDirect gives; state 2. False, nothing done, for any other
-  // call or manager.
+  // eDeclarePlanDirect gives; state 4 (declared). False, nothing done, for
+  // any other call or manager.
   bool bRepriseDeclaration(const CPlanDeclaration& clPlan, int n, CSLevel* pclSommet);
   // Whether the manager holds such a kept block.
   bool bDeclarationGardee() const { return m_bDispositionGardee; }
