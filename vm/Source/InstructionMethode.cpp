@@ -30,11 +30,11 @@
 
 #include "vm/Source/CCodeAExecuter.h"
 #include "vm/Source/CInfoProchainAppel.h"
+#include "vm/Source/CPretInstanceAppel.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/VMstack.h"
-#include "vm/classes/CManipuleInstanceEmprunt.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
@@ -341,32 +341,6 @@ void CVM::Inst_C10_FastCallMethInstance32() {
 
 // ---- Calls by name ------------------------------------------------------------------------
 
-namespace {
-// The holder of a call lent to the run it starts, for the scope of the
-// call (the machine's previous one back after it).
-class CPretInstanceAppel {
- public:
-  CPretInstanceAppel(const CManipuleInstance*& pclPretee, bool& bEmpruntee, const CManipuleInstance* pclHolder,
-                     bool bHolderEmprunte)
-      : m_pclPretee(pclPretee), m_bEmpruntee(bEmpruntee), m_pclAvant(pclPretee), m_bAvant(bEmpruntee) {
-    pclPretee = pclHolder;
-    bEmpruntee = bHolderEmprunte;
-  }
-  ~CPretInstanceAppel() {
-    m_pclPretee = m_pclAvant;
-    m_bEmpruntee = m_bAvant;
-  }
-  CPretInstanceAppel(const CPretInstanceAppel&) = delete;
-  CPretInstanceAppel& operator=(const CPretInstanceAppel&) = delete;
-
- private:
-  const CManipuleInstance*& m_pclPretee;
-  bool& m_bEmpruntee;
-  const CManipuleInstance* m_pclAvant;
-  bool m_bAvant;
-};
-}  // namespace
-
 void CVM::Inst_GenericCallMeth() {
   CManipuleInstance clHolder;
   __PrendManipuleInstance(clHolder);
@@ -382,54 +356,6 @@ void CVM::Inst_GenericCallMeth() {
   }
   clHolder.bLibereReferenceInstance(this);
   if (!b) __bSignaleErreurNiveau3();
-}
-
-// The frame's instance outlives the call made on it from the frame's code:
-// the holder of the call borrows it instead of copying it, and lends it
-// the same way to the run it starts. What the two instructions leave is the
-// same: the register empty, the call made.
-// What follows the call here writes nothing below the base when it
-// succeeds: the call may run as the loop's own call. Every handler's entry
-// counts a generation of the guard: one alone since the guard was found
-// empty is this handler's own, so the guard is still empty here (only the
-// loop's own code ran since), and stays so until the run if nothing else
-// is counted before it.
-bool CVM::__bAppelMethodeSurThis() {
-  const u64 nGardeVide = m_nGenerationGardeVide;
-  const bool bGardeVide = m_nGenerationGarde == nGardeVide + 1;
-  CCodeExec* pclFrame = m_pclCodeExec;
-  const u8* q = pclFrame->m_pbyCode;
-  const EntreeInst* pTab = pGetTabInst();
-  if ((pTab != gpTabInst_17_N && pTab != gpTabInst_8_16 && pTab != gpTabInst_7) || q == nullptr ||
-      q >= pclFrame->m_pbyFinCode || q < pclFrame->m_pclTraitement->pbyGetCode() ||
-      pTab[*q].load(std::memory_order_relaxed) != &AppelleInstruction<&CVM::Inst_GenericCallMeth>) {
-    return false;
-  }
-  CManipuleInstance clHolder;
-  if (!clHolder.bEmprunte(pclFrame->m_clInstance, pclFrame->m_bInstanceEmpruntee)) return false;
-  m_clManipuleInstance.bLibereReferenceInstance(this);
-  ++pclFrame->m_pbyCode;
-  const auto* pszMethode = static_cast<const wchar_t*>(pLitCellule(pclFrame));
-  const u32 nFlag = nLitDMot(pclFrame);
-  const u32 nOptions = nLitDMot(pclFrame);
-  bool b = false;
-  {
-    const CPretInstanceAppel clPret(m_pclInstancePretee, m_bInstancePreteeEmpruntee, &clHolder, true);
-    // (The holder borrowed an instance: the road of the by-name call's
-    // dispatch for one, without its test of the kind.)
-    // (A destructor that the register's release ran counted its own.)
-    b = __bAppelMethode(&clHolder, pszMethode, (nOptions & kAPPEL_EXPRESSION) != 0 ? 1 : 0,
-                        static_cast<signed char>(nFlag & 0xFF), nOptions,
-                        bGardeVide && m_nGenerationGardeVide == nGardeVide && m_nGenerationGarde == nGardeVide + 1
-                            ? APPEL_RAPIDE_GARDE_VIDE
-                            : APPEL_RAPIDE);
-  }
-  // (The holder borrowed: its end gives nothing back.)
-  if (!b) {
-    ++m_nGenerationGarde;
-    __bSignaleErreurNiveau3();
-  }
-  return true;
 }
 
 void CVM::Inst_C10_GenericCallMeth32() {

@@ -19,6 +19,9 @@
 #include "vm/code/CCodeBlocExec.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/CParamNomPile.h"
+#include "vm/Source/CPretInstanceAppel.h"
+#include "vm/Source/InstructionOutils.h"
+#include "vm/Source/TabInst.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
@@ -30,6 +33,7 @@
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CKLCommunClass.h"
 #include "vm/classes/CManipuleInstance.h"
+#include "vm/classes/CManipuleInstanceEmprunt.h"
 #include "vm/variables/CInstanceClasse.h"
 #include "vm/context/CContexteElement.h"
 #include "vm/context/CContexteExecution.h"
@@ -1090,8 +1094,11 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   return false;
 }
 
-bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMethode, signed char bExpression,
-                          signed char, unsigned int nOption, int eDepuisBoucle) {
+// (Inline in the calls of this file, the call on this from its handler
+// first; the other files call it.)
+[[gnu::always_inline]] bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMethode,
+                                                 signed char bExpression, signed char, unsigned int nOption,
+                                                 int eDepuisBoucle) {
   const wchar_t* pszNom = pszMethode != nullptr ? pszMethode : L"";
   const CSLevel* pclCompte = pclGetNiveau(1);
   int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : 0;
@@ -1170,6 +1177,54 @@ bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMeth
   clCode.pclInfo = const_cast<CCodeInfo*>(pclInfo);
   return __eAppelProcedureUtilisateur(pclInstance, clCode, n, bExpression, nOption,
                                       bSansPreparation ? eDepuisBoucle : APPEL_RAPIDE_AUCUN) < RESULTATCODE_ECHEC;
+}
+
+// The frame's instance outlives the call made on it from the frame's code:
+// the holder of the call borrows it instead of copying it, and lends it
+// the same way to the run it starts. What the two instructions leave is the
+// same: the register empty, the call made.
+// What follows the call here writes nothing below the base when it
+// succeeds: the call may run as the loop's own call. Every handler's entry
+// counts a generation of the guard: one alone since the guard was found
+// empty is this handler's own, so the guard is still empty here (only the
+// loop's own code ran since), and stays so until the run if nothing else
+// is counted before it.
+bool CVM::__bAppelMethodeSurThis() {
+  const u64 nGardeVide = m_nGenerationGardeVide;
+  const bool bGardeVide = m_nGenerationGarde == nGardeVide + 1;
+  CCodeExec* pclFrame = m_pclCodeExec;
+  const u8* q = pclFrame->m_pbyCode;
+  const EntreeInst* pTab = pGetTabInst();
+  if ((pTab != gpTabInst_17_N && pTab != gpTabInst_8_16 && pTab != gpTabInst_7) || q == nullptr ||
+      q >= pclFrame->m_pbyFinCode || q < pclFrame->m_pclTraitement->pbyGetCode() ||
+      pTab[*q].load(std::memory_order_relaxed) != &AppelleInstruction<&CVM::Inst_GenericCallMeth>) {
+    return false;
+  }
+  CManipuleInstance clHolder;
+  if (!clHolder.bEmprunte(pclFrame->m_clInstance, pclFrame->m_bInstanceEmpruntee)) return false;
+  m_clManipuleInstance.bLibereReferenceInstance(this);
+  ++pclFrame->m_pbyCode;
+  const auto* pszMethode = static_cast<const wchar_t*>(instruction::pLitCellule(pclFrame));
+  const u32 nFlag = instruction::nLitDMot(pclFrame);
+  const u32 nOptions = instruction::nLitDMot(pclFrame);
+  bool b = false;
+  {
+    const CPretInstanceAppel clPret(m_pclInstancePretee, m_bInstancePreteeEmpruntee, &clHolder, true);
+    // (The holder borrowed an instance: the road of the by-name call's
+    // dispatch for one, without its test of the kind.)
+    // (A destructor that the register's release ran counted its own.)
+    b = __bAppelMethode(&clHolder, pszMethode, (nOptions & kAPPEL_EXPRESSION) != 0 ? 1 : 0,
+                        static_cast<signed char>(nFlag & 0xFF), nOptions,
+                        bGardeVide && m_nGenerationGardeVide == nGardeVide && m_nGenerationGarde == nGardeVide + 1
+                            ? APPEL_RAPIDE_GARDE_VIDE
+                            : APPEL_RAPIDE);
+  }
+  // (The holder borrowed: its end gives nothing back.)
+  if (!b) {
+    ++m_nGenerationGarde;
+    __bSignaleErreurNiveau3();
+  }
+  return true;
 }
 
 const CCodeInfo* CVM::__pclChercheMethode(CManipuleInstance* pclInstance, const wchar_t* pszNom,
