@@ -1096,6 +1096,59 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
 
 // (Inline in the calls of this file, the call on this from its handler
 // first; the other files call it.)
+// (Inline in its two callers.)
+[[gnu::always_inline]] inline bool CVM::__bAppelMethodeDirecte(const CManipuleInstance* pclInstance,
+                                                             const CCacheMethode::STCle& stCle,
+                                                             const wchar_t* pszNom, CContexteExecution* pclContexte,
+                                                             int n, signed char bExpression, unsigned int nOption,
+                                                             int eDepuisBoucle, bool& bResultat) {
+  // The commonest call, straight: found in the cache, its block needs no
+  // preparation, a method of the machine's own context, not automatic nor
+  // forbidden, on an instance of no interface element, whose treatment is
+  // loaded (the code block's own road with one thread: the block exists,
+  // the preparation's road made it). Anything else, and a frame that cannot
+  // be had, takes the general road, which finds the same (what the check of
+  // the block changes, it changes again alike).
+  const CKLCommunClass::STInfoMethode* pstMethode = nullptr;
+  const CCodeInfo* pclInfo = nullptr;
+  if (m_pclContexteComposant != nullptr || !m_clCacheMethode.bCherche(pszNom, stCle, pstMethode, pclInfo) ||
+      !bParametresSansPreparation(this, pclInfo, pclContexte, n)) {
+    return false;
+  }
+  const CCodeBlocExec* pclBloc = pclContexte->pclGetBlocCodeExistant();
+  CCodeTraitement* pclTraitement = pclInfo->pclGetTraitement();
+  const u8* pbyCode = pclTraitement != nullptr ? pclTraitement->pbyGetCode() : nullptr;
+  if (s_bAutomatique(pclInfo) || (pclInfo->m_dwFlagsInfo & (kFLAGS_APPEL_INTERDIT | formatcode::kINFO_SANS_CODE)) != 0 ||
+      (nOption & kAPPEL_INIT_INSTANCE) != 0 || pclInstance->pclGetInstance()->pclGetExtension() != nullptr ||
+      pclBloc == nullptr || bMTEnCours() || pbyCode == nullptr || pclTraitement->nGetTailleCode() == 0 ||
+      pbyCode[0] == 0) {
+    return false;
+  }
+  CCodeExec* pclFrame = CCodeExec::s_pclNouvelle(pclTraitement, std::nothrow);
+  if (pclFrame == nullptr) return false;
+  // What __eAppelProcedureUtilisateur does around the run.
+  const u8 bPropageAvant = m_bErreurPropagee;
+  m_bErreurPropagee = 0;
+  if (eDepuisBoucle == APPEL_RAPIDE_GARDE_VIDE) m_nGenerationGardeVide = m_nGenerationGarde;
+  int e = __eRunFrame(pclInstance, pclFrame, pclInfo->m_clNom.pszGet(), n, bExpression, nOption,
+                      eDepuisBoucle != APPEL_RAPIDE_AUCUN);
+  const bool bPropage = m_bErreurPropagee != 0;
+  m_bErreurPropagee = bPropageAvant;
+  if (e > RESULTATCODE_SANS_CODE) e = RESULTATCODE_ECHEC;
+  bResultat = e < RESULTATCODE_ECHEC;
+  if ((nOption & kAPPEL_ERREUR_NON_TRAITEE) == 0 && bPropage) [[unlikely]] {
+    ++m_nGenerationGarde;
+    __bTraiteErreur();
+  }
+  if (m_listeTraitementDiffere.pPremier() != nullptr) [[unlikely]] {
+    ++m_nGenerationGarde;
+    if (!bExecuteTraitementDiffere(0)) bResultat = false;
+  }
+  return true;
+}
+
+// (Inline in the calls of this file, the call on this from its handler
+// first; the other files call it.)
 [[gnu::always_inline]] bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMethode,
                                                  signed char bExpression, signed char, unsigned int nOption,
                                                  int eDepuisBoucle) {
@@ -1113,6 +1166,10 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
     stCle.pDepart = pclInstance->pclGetManipulateur();
     stCle.pTenue = pclInstance->pclGetClasse();
     stCle.pContexte = pclContexte;
+    bool b = false;
+    if (__bAppelMethodeDirecte(pclInstance, stCle, pszNom, pclContexte, n, bExpression, nOption, eDepuisBoucle, b)) {
+      return b;
+    }
   }
   const CKLCommunClass::STInfoMethode* pstMethode = nullptr;
   const CCodeInfo* pclInfo = nullptr;
@@ -1132,42 +1189,6 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   // loop's handler began: its count is one the stack holds.)
   bool bModifie = false;
   const bool bSansPreparation = bGarde && bParametresSansPreparation(this, pclInfo, pclContexte, n);
-  if (bSansPreparation && m_pclContexteComposant == nullptr) {
-    // The commonest call, straight: a method of the machine's own context,
-    // not automatic nor forbidden, on an instance of no interface element,
-    // whose treatment is loaded (the code block's own road with one thread:
-    // the block exists, the preparation's road made it). Anything else, and
-    // a frame that cannot be had, takes the general road below, which finds
-    // the same.
-    const CCodeBlocExec* pclBloc = pclContexte->pclGetBlocCodeExistant();
-    CCodeTraitement* pclTraitement = pclInfo->pclGetTraitement();
-    const u8* pbyCode = pclTraitement != nullptr ? pclTraitement->pbyGetCode() : nullptr;
-    if (!s_bAutomatique(pclInfo) && (pclInfo->m_dwFlagsInfo & (kFLAGS_APPEL_INTERDIT | formatcode::kINFO_SANS_CODE)) == 0 &&
-        (nOption & kAPPEL_INIT_INSTANCE) == 0 && pclInstance->pclGetInstance()->pclGetExtension() == nullptr &&
-        pclBloc != nullptr && !bMTEnCours() && pbyCode != nullptr && pclTraitement->nGetTailleCode() != 0 &&
-        pbyCode[0] != 0) {
-      if (CCodeExec* pclFrame = CCodeExec::s_pclNouvelle(pclTraitement, std::nothrow); pclFrame != nullptr) {
-        // What __eAppelProcedureUtilisateur does around the run.
-        const u8 bPropageAvant = m_bErreurPropagee;
-        m_bErreurPropagee = 0;
-        if (eDepuisBoucle == APPEL_RAPIDE_GARDE_VIDE) m_nGenerationGardeVide = m_nGenerationGarde;
-        int e = __eRunFrame(pclInstance, pclFrame, pclInfo->m_clNom.pszGet(), n, bExpression, nOption,
-                            eDepuisBoucle != APPEL_RAPIDE_AUCUN);
-        const bool bPropage = m_bErreurPropagee != 0;
-        m_bErreurPropagee = bPropageAvant;
-        if (e > RESULTATCODE_SANS_CODE) e = RESULTATCODE_ECHEC;
-        if ((nOption & kAPPEL_ERREUR_NON_TRAITEE) == 0 && bPropage) [[unlikely]] {
-          ++m_nGenerationGarde;
-          __bTraiteErreur();
-        }
-        if (m_listeTraitementDiffere.pPremier() != nullptr) [[unlikely]] {
-          ++m_nGenerationGarde;
-          if (!bExecuteTraitementDiffere(0)) return false;
-        }
-        return e < RESULTATCODE_ECHEC;
-      }
-    }
-  }
   if (!bSansPreparation &&
       !__bPrepareParametreProcedure(pclInfo, bModifie, n, pclInfo->m_pclTableauSyntaxe != nullptr)) {
     bDepileNiveau(n + 2);
@@ -1200,24 +1221,52 @@ bool CVM::__bAppelMethodeSurThis() {
       pTab[*q].load(std::memory_order_relaxed) != &AppelleInstruction<&CVM::Inst_GenericCallMeth>) {
     return false;
   }
-  CManipuleInstance clHolder;
-  if (!clHolder.bEmprunte(pclFrame->m_clInstance, pclFrame->m_bInstanceEmpruntee)) return false;
+  const CManipuleInstance& clSource = pclFrame->m_clInstance;
+  const bool bSourceEmpruntee = pclFrame->m_bInstanceEmpruntee;
+  if (!CManipuleInstance::s_bEmpruntable(clSource, bSourceEmpruntee)) return false;
   m_clManipuleInstance.bLibereReferenceInstance(this);
   ++pclFrame->m_pbyCode;
   const auto* pszMethode = static_cast<const wchar_t*>(instruction::pLitCellule(pclFrame));
   const u32 nFlag = instruction::nLitDMot(pclFrame);
   const u32 nOptions = instruction::nLitDMot(pclFrame);
+  const signed char bExpression = (nOptions & kAPPEL_EXPRESSION) != 0 ? 1 : 0;
+  // (A destructor that the register's release ran counted its own.)
+  const int eAppelRapide =
+      bGardeVide && m_nGenerationGardeVide == nGardeVide && m_nGenerationGarde == nGardeVide + 1
+          ? APPEL_RAPIDE_GARDE_VIDE
+          : APPEL_RAPIDE;
   bool b = false;
+  // The commonest road reads nothing of the holder but what a borrow of
+  // the frame's instance would hold (its instance, node and class), and the
+  // run's frame borrows from the frame's holder what it would borrow from
+  // the call's: the frame's holder is lent itself, no holder is made.
+  CContexteExecution* const pclContexte = m_pclContexteComposant == nullptr ? pclGetContexteExecution() : nullptr;
+  if (pclContexte != nullptr) {
+    CCacheMethode::STCle stCle;
+    stCle.pReelle = clSource.pclGetInstance()->pclGetClasse();
+    stCle.pDepart = clSource.pclManipulateurEmprunte();
+    stCle.pTenue = clSource.pclClasseEmpruntee();
+    stCle.pContexte = pclContexte;
+    const CSLevel* pclCompte = pclGetNiveau(1);
+    const int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : 0;
+    const CPretInstanceAppel clPret(m_pclInstancePretee, m_bInstancePreteeEmpruntee, &clSource, bSourceEmpruntee);
+    if (__bAppelMethodeDirecte(&clSource, stCle, pszMethode != nullptr ? pszMethode : L"", pclContexte, n,
+                               bExpression, nOptions, eAppelRapide, b)) {
+      if (!b) {
+        ++m_nGenerationGarde;
+        __bSignaleErreurNiveau3();
+      }
+      return true;
+    }
+  }
+  CManipuleInstance clHolder;
+  clHolder.bEmprunte(clSource, bSourceEmpruntee);
   {
     const CPretInstanceAppel clPret(m_pclInstancePretee, m_bInstancePreteeEmpruntee, &clHolder, true);
     // (The holder borrowed an instance: the road of the by-name call's
     // dispatch for one, without its test of the kind.)
-    // (A destructor that the register's release ran counted its own.)
-    b = __bAppelMethode(&clHolder, pszMethode, (nOptions & kAPPEL_EXPRESSION) != 0 ? 1 : 0,
-                        static_cast<signed char>(nFlag & 0xFF), nOptions,
-                        bGardeVide && m_nGenerationGardeVide == nGardeVide && m_nGenerationGarde == nGardeVide + 1
-                            ? APPEL_RAPIDE_GARDE_VIDE
-                            : APPEL_RAPIDE);
+    b = __bAppelMethode(&clHolder, pszMethode, bExpression, static_cast<signed char>(nFlag & 0xFF), nOptions,
+                        eAppelRapide);
   }
   // (The holder borrowed: its end gives nothing back.)
   if (!b) {

@@ -108,6 +108,11 @@ class CManipuleInstance {
   // reference (it borrows from a holder that outlives this one as well).
   // (Inline, in CManipuleInstanceEmprunt.h: a method call borrows twice.)
   inline bool bEmprunte(const CManipuleInstance& clSource, bool bSourceEmpruntee = false) noexcept;
+  // Whether bEmprunte takes the source's instance into an empty holder,
+  // and the node and class the holder then has (what a search on it reads).
+  static inline bool s_bEmpruntable(const CManipuleInstance& clSource, bool bSourceEmpruntee) noexcept;
+  inline CKLManipClass* pclManipulateurEmprunte() const noexcept;
+  inline CBaseTypeStructure* pclClasseEmpruntee() const noexcept;
   // A class instance designated without a reference takes one (the
   // holder then holds it as a copy does).
   void RendForte() noexcept;

@@ -9,22 +9,32 @@
 
 namespace vj {
 
+inline bool CManipuleInstance::s_bEmpruntable(const CManipuleInstance& clSource, bool bSourceEmpruntee) noexcept {
+  return clSource.m_eGenre == GENRE_INSTANCE && clSource.m_pclInstance != nullptr &&
+         (clSource.m_nReference == REFERENCE_PROPRIETAIRE ||
+          (bSourceEmpruntee && clSource.m_nReference == kREFERENCE_AUCUNE));
+}
+
+inline CBaseTypeStructure* CManipuleInstance::pclClasseEmpruntee() const noexcept {
+  return m_pclInstance->pclGetClasse();
+}
+
+inline CKLManipClass* CManipuleInstance::pclManipulateurEmprunte() const noexcept {
+  CKLClass* const pclClasse = m_pclInstance->pclGetClasse();
+  return m_pclManipulateur != nullptr || pclClasse == nullptr ? m_pclManipulateur : pclClasse->pclGetManipulateur();
+}
+
 inline bool CManipuleInstance::bEmprunte(const CManipuleInstance& clSource, bool bSourceEmpruntee) noexcept {
-  if (&clSource == this || clSource.m_eGenre != GENRE_INSTANCE || clSource.m_pclInstance == nullptr ||
-      (clSource.m_nReference != REFERENCE_PROPRIETAIRE &&
-       !(bSourceEmpruntee && clSource.m_nReference == kREFERENCE_AUCUNE)) ||
-      m_eGenre != GENRE_AUCUN || m_pclInstance != nullptr ||
-      m_pclStructure != nullptr || m_pclObjetDINO != nullptr) {
+  if (&clSource == this || !s_bEmpruntable(clSource, bSourceEmpruntee) || m_eGenre != GENRE_AUCUN ||
+      m_pclInstance != nullptr || m_pclStructure != nullptr || m_pclObjetDINO != nullptr) {
     return false;
   }
   // What the copy makes of it, the reference apart.
-  CKLClass* const pclClasse = clSource.m_pclInstance->pclGetClasse();
   m_eGenre = GENRE_INSTANCE;
   m_pclInstance = clSource.m_pclInstance;
-  m_pclManipulateur = clSource.m_pclManipulateur != nullptr || pclClasse == nullptr ? clSource.m_pclManipulateur
-                                                                                    : pclClasse->pclGetManipulateur();
+  m_pclManipulateur = clSource.pclManipulateurEmprunte();
   m_nReference = kREFERENCE_AUCUNE;
-  m_pclClasse = pclClasse;
+  m_pclClasse = clSource.pclClasseEmpruntee();
   m_pMemoire = nullptr;
   m_pclNoeudParcours = nullptr;
   return true;
