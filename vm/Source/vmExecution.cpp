@@ -1612,7 +1612,7 @@ void CVM::__EtapesLimite() {
       pclFrame->m_bInstanceEmpruntee = false;
       if (pclFrame->nGetRef() > 1) pclFrame->m_clInstance.RendForte();
     }
-    pclFrame->Release();
+    pclFrame->RendRun();
   }
   m_pclCodeExec = nullptr;
   // 4.

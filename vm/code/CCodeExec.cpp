@@ -248,38 +248,87 @@ void CCodeExec::__Fin() {
   if (m_bReprenable && pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr &&
       pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) <
           pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed) && __bVidePourReprise()) {
-    // (The count again: the end of what the frame held may have run code
-    // that took or gave back frames of the treatment.)
-    bool bGardee = false;
-    if (!bMTEnCours()) {
-      // One thread: nothing else reaches the list.
-      const u32 nNb = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);
-      if (nNb < pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed)) {
-        m_pclFrameLibreSuivante = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
-        pclTraitement->m_pFramesLibres = this;
-        pclTraitement->m_nNbFramesLibres.store(nNb + 1, std::memory_order_relaxed);
-        bGardee = true;
-      }
-    } else {
-      CVerrouFramesLibres clVerrou(pclTraitement);
-      if (pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) <
-          pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed)) {
-        m_pclFrameLibreSuivante = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
-        pclTraitement->m_pFramesLibres = this;
-        pclTraitement->m_nNbFramesLibres.fetch_add(1, std::memory_order_relaxed);
-        bGardee = true;
-      }
-    }
-    if (bGardee) {
-      // Kept: the reference on the treatment goes (the treatment deletes
-      // the frames it keeps).
-      pclTraitement->Release();
-      return;
-    }
+    __Garde(pclTraitement);
+    return;
   }
   delete this;
 }
 
+[[gnu::always_inline]] void CCodeExec::__Garde(CCodeTraitement* pclTraitement) {
+  // (The count again: the end of what the frame held may have run code
+  // that took or gave back frames of the treatment.)
+  bool bGardee = false;
+  if (!bMTEnCours()) {
+    // One thread: nothing else reaches the list.
+    const u32 nNb = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);
+    if (nNb < pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed)) {
+      m_pclFrameLibreSuivante = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
+      pclTraitement->m_pFramesLibres = this;
+      pclTraitement->m_nNbFramesLibres.store(nNb + 1, std::memory_order_relaxed);
+      bGardee = true;
+    }
+  } else {
+    CVerrouFramesLibres clVerrou(pclTraitement);
+    if (pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) <
+        pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed)) {
+      m_pclFrameLibreSuivante = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
+      pclTraitement->m_pFramesLibres = this;
+      pclTraitement->m_nNbFramesLibres.fetch_add(1, std::memory_order_relaxed);
+      bGardee = true;
+    }
+  }
+  if (bGardee) {
+    // Kept: the reference on the treatment goes (the treatment deletes
+    // the frames it keeps).
+    pclTraitement->Release();
+    return;
+  }
+  delete this;
+}
+
+bool CCodeExec::__bRendDirect() {
+  // __Fin's and __bVidePourReprise's steps for a frame on which all but
+  // the parent's give-back, the instance's and the treatment's last frame
+  // would do nothing: no error or exception choice, no indirection or
+  // search cache, no direct cache, variables gone (their manager holds
+  // nothing), no deferred treatment, the tables of a call empty, nothing
+  // captured.
+  CCodeTraitement* pclTraitement = m_pclTraitement;
+  if (bMTEnCours() || !m_bReprenable || pclTraitement == nullptr || pclTraitement->pclGetDescription() == nullptr ||
+      pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) >=
+          pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed) ||
+      m_pclActionErreur != nullptr || m_pclActionException != nullptr || m_bIndirectionInit || bCacheInitialise() ||
+      m_tabCacheDirect.capacity() != 0 || !bRienALiberer() || !m_listeTraitementDiffere.bVide() ||
+      m_nNbVariableCapture.load(std::memory_order_relaxed) != 0 || !m_tabExceptionLocale.empty() ||
+      !m_tabRecuParametre.empty() || !m_tabOptionnel.empty() || !m_tabParamNomDynamique.empty() ||
+      !m_tabBoucle.empty()) {
+    return false;
+  }
+  // The run's reference is the last: from here the frame is kept or
+  // deleted.
+  m_nRef = 0;
+  if (m_pclParent != nullptr) {
+    CCodeExec* pclParent = m_pclParent;
+    m_pclParent = nullptr;
+    pclParent->LibereVariableLocale(m_pclVM);
+    pclParent->Release();
+  }
+  m_clInstance.bLibereReferenceInstance(nullptr);
+  CodeExecOublieDerniere(pclTraitement, this);
+  // (What the parent's or the instance's end may have added.)
+  if (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0 || m_nRef != 0 ||
+      !m_listeTraitementDiffere.bVide()) {
+    delete this;
+    return true;
+  }
+  SetEtat(ETAT_CONSTRUIT);
+  static_cast<STEtatAppelCodeExec&>(*this) = STEtatAppelCodeExec{};
+  static_cast<STEtatAppelInterneCodeExec&>(*this) = STEtatAppelInterneCodeExec{};
+  m_nNbVariableCapture.store(1, std::memory_order_relaxed);
+  m_nRef = 1;
+  __Garde(pclTraitement);
+  return true;
+}
 
 void CCodeExec::s_VideCacheTraitement() {
   std::lock_guard<std::recursive_mutex> clVerrou(ms_stSectionCritique);
@@ -419,7 +468,7 @@ bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed 
     return false;
   }
   if (pclTraitement->bParametreOptionnel()) {
-    m_tabOptionnel.assign(static_cast<std::size_t>(pclTraitement->nGetNbParamOptionnel()), 1);
+      m_tabOptionnel.assign(static_cast<std::size_t>(pclTraitement->nGetNbParamOptionnel()), 1);
     m_nOptionnelSuivant = 0;
   }
   if (nGetEtat() == ETAT_DECLARE) return true;

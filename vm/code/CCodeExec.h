@@ -144,6 +144,13 @@ class CCodeExec : public CGestVar,
     __Fin();
   }
   i32 nGetRef() const { return m_nRef; }
+  // The run's own reference given back at its end, once its variables went:
+  // a frame only the run holds (one thread running), kept by its treatment
+  // and holding nothing a new frame does not but its parent, goes back to
+  // its treatment's kept frames in one pass; any other as Release.
+  void RendRun() {
+    if (m_nRef != 1 || !__bRendDirect()) Release();
+  }
   // One reference and one variable count more (the variables outlive the
   // run until every capture is given back). The variable count changes
   // atomically only while several threads run (another thread changes it
@@ -455,6 +462,11 @@ class CCodeExec : public CGestVar,
   void __Reprend();
   // Release's end, at the last reference: the frame kept or deleted.
   void __Fin();
+  // RendRun's road: false, nothing done, for a frame it does not serve.
+  bool __bRendDirect();
+  // The frame, emptied, on its treatment's kept frames; deleted when the
+  // treatment keeps enough already.
+  void __Garde(CCodeTraitement* pclTraitement);
   // The variables freed (the last variable count given back).
   void __LibereVariablesHorsLigne(CVM* pclVM);
   // bDeclarationVariable for every frame but one kept declared.

@@ -290,13 +290,14 @@ class CGestVar {
   // Gives the block back to its allocator (an unended manager is ended
   // first) and clears the manager.
   void Libere() {
-    // A manager that holds nothing (as a frame's is once its run gave its
-    // variables back) has nothing to give back.
-    if (m_pbyBloc == nullptr && m_nEtat < ETAT_DECLARATION && m_nNbVariable == 0 && m_nNbParametre == 0 &&
-        m_tabAjoute.empty() && m_tabDynamique.empty() && m_pclDynamiqueEnCours == nullptr && m_pclHash == nullptr) {
-      return;
-    }
+    if (bRienALiberer()) return;
     __Libere();
+  }
+  // Whether the manager holds nothing (as a frame's once its run gave its
+  // variables back): nothing to end nor to give back.
+  [[gnu::always_inline]] bool bRienALiberer() const {
+    return m_pbyBloc == nullptr && m_nEtat < ETAT_DECLARATION && m_nNbVariable == 0 && m_nNbParametre == 0 &&
+           m_tabAjoute.empty() && m_tabDynamique.empty() && m_pclDynamiqueEnCours == nullptr && m_pclHash == nullptr;
   }
   // Termine then Libere in one pass, for a manager that declared only its
   // own variables (no interface association, copied name, mutex, added
