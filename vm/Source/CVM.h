@@ -696,8 +696,11 @@ class CVM : public IVM,
   // bAppelRapide: the run is an internal call made by the loop itself with a
   // count of parameters the stack holds (see m_nGenerationGarde), or a
   // handler's call that goes as one (EAppelRapide).
+  // bCadreNeuf: the frame is a call's own, new (no loop open, no exception
+  // choice) and the run's end may skip the steps that only what a handler
+  // does makes needed when no handler ran (m_nGenerationGarde).
   void __MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
-                 bool bAppelRapide = false);
+                 bool bAppelRapide = false, bool bCadreNeuf = false);
   // Prepares a frame for __MainRun: saves the local context, makes the frame
   // current (mode 10, run flag), declares its variables. False when the
   // declaration fails (the frame is current all the same: __AfterRun).

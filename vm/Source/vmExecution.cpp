@@ -1411,8 +1411,10 @@ class CVM::CEntreeRun {
 // (Inline in __eRunFrame, as __bBeforeRun and __AfterRun are: a call pays
 // for one call of its own, not four.)
 [[gnu::always_inline]] void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
-                                           bool bAppelRapide) {
+                                           bool bAppelRapide, bool bCadreNeuf) {
   CCodeExec* const pclFrame = m_pclCodeExec;
+  // The generation at the run's start: see the end steps.
+  const u64 nGenerationDebut = m_nGenerationGarde;
   CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;
   CEntreeRun clEntree(this, pclTraitement);
 
@@ -1479,12 +1481,29 @@ class CVM::CEntreeRun {
     // loop's own code and its calls: m_nGenerationGarde.)
     if (!bAppelRapide || m_nGenerationGarde != m_nGenerationGardeVide) __VerifieGardePile(pclFrame);
   }
+  // Whether only the loops' own code ran since the run's start: every
+  // handler's entry, every error or exception caught, every run other than
+  // the loop's own call (at its end) and the limits' error count a
+  // generation. What steps 3, 5 and 8 give back is written only there (an
+  // exception's state and its choices, the loops a frame opens, the log's
+  // event), and the bit of step 4 only at the runs' entries and ends, each
+  // giving back its own: with a new frame and the generation of the start,
+  // steps 3 and 5 find nothing, step 4 has only the saved bit to set again
+  // and step 8 nothing to give back.
+  const bool bRien = bCadreNeuf && pclAnalyse == nullptr && m_nGenerationGarde == nGenerationDebut;
   // Back to code other than the loop's own call.
   if (!bAppelRapide) ++m_nGenerationGarde;
 
   // End steps. 2. A return ends only this run.
   if (m_eModeExecution.load(std::memory_order_relaxed) == MODEEXEC_QUITTE) {
     SetModeExecution(MODEEXEC_EXECUTION, true);
+  }
+  if (bRien) [[likely]] {
+    m_nOptionAppelExterne |= clEntree.m_nSansValeur;
+    __DepileVersNiveauEnLigne(clEntree.m_nNiveauBase);
+    pclFrame->LibereVariableLocale(this);
+    clEntree.Rend();
+    return;
   }
   // 3. The exception that this frame's choice ends with the run.
   if (m_pclThread != nullptr && m_pclThread->m_nEtatException == kETAT_EXCEPTION_EN_COURS &&
@@ -1727,7 +1746,7 @@ class CVM::CSauveLocaleRun {
   CSauveLocaleRun clSauve(this);
   if (__bPrepareRun(pclInstance, pclFrame, nNbParam, 0)) {
     m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
-    __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide);
+    __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true);
   } else {
     e = RESULTATCODE_ECHEC;
   }

@@ -26,11 +26,13 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/assembleur/ProgrammeFibonacci.h"
+#include "vm/Source/CActionErreur.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CServicesValeurVM.h"
+#include "vm/startup/CThread.h"
 
 namespace vj {
 namespace {
@@ -612,6 +614,94 @@ TEST_F(BoucleRapide, UnAppelQuiDeplaceLeCodeDeLAppelantEstObeiAuRetour) {
     EXPECT_EQ(stRapide, stGestionnaires) << static_cast<int>(e) << ": " << stRapide.nErreur << " " << stRapide.nValeur
                                         << " against " << stGestionnaires.nErreur << " " << stGestionnaires.nValeur;
   }
+}
+
+// What a callee's handler changes that its run's end gives back, as seen
+// by the caller's next handler: the exception that the callee's choice
+// ends with the run, the log's event, the bit of a call without value.
+enum class eChangement { Aucun, Exception, Log, SansValeur };
+eChangement g_eChangement = eChangement::Aucun;
+PFNINST g_pfnPopOriginal = nullptr;
+struct STVuParLAppelant {
+  int nEtatException = -1;
+  int nTypeEvenementLog = -1;
+  u32 nNumEvenementLog = 0;
+  u32 nOptionAppelExterne = 0;
+  bool operator==(const STVuParLAppelant&) const = default;
+};
+STVuParLAppelant g_stVu;
+void InstPopQuiChangeLaFinDuRun(CVM* pclVM) {
+  g_pfnPopOriginal(pclVM);
+  CCodeExec* pclFrame = pclVM->pclGetCodeExec();
+  CThread* pclThread = pclVM->pclGetThread();
+  if (pclFrame->pclGetParent() == nullptr) {
+    g_stVu = {pclThread->m_nEtatException, pclVM->m_nTypeEvenementLog, pclVM->m_nNumEvenementLog,
+              pclVM->nGetOptionAppelExterne()};
+    return;
+  }
+  switch (g_eChangement) {
+    case eChangement::Aucun:
+      break;
+    case eChangement::Exception:
+      pclThread->m_nEtatException = 2;
+      pclFrame->SetActionException(
+          new CActionErreur(CActionErreur::kFLAG_EXCEPTION_10 | CActionErreur::kFLAG_EXCEPTION_100));
+      break;
+    case eChangement::Log:
+      pclVM->m_nTypeEvenementLog = 7;
+      pclVM->m_nNumEvenementLog = 1234;
+      break;
+    case eChangement::SansValeur:
+      pclVM->SetOptionAppelExterne(pclVM->nGetOptionAppelExterne() | 0x2);
+      break;
+  }
+}
+
+// A call's run in which a handler ran gives back at its end what the
+// handler changed, also on the road of the loop's own call: the
+// exception its choice ends, the log's event, the bit of a call without
+// value, the loops it left open by returning from inside them.
+TEST_F(BoucleRapide, LaFinDUnAppelRendCeQueSesGestionnairesOntChange) {
+  CProgrammeAsm p(
+      ".parametre n I4\n    PushVarLocI4 n\n    PushInt 1\n    BelowI4_If appel\n"
+      "    PushVoid\n    Pop\n    PushInt 5\n    Return\n"
+      "appel:\n    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    SubI4\n    PushInt 1\n"
+      "    AppelProcInterne w:-1 d:2\n    PushVoid\n    Pop\n    PushInt 1\n    AddI4\n    Return\n");
+  ASSERT_EQ(p.sErreur(), "");
+  const int nOpcodePop = nChercheOpcode(GENERATION_17_N, "Inst_Pop");
+  ASSERT_GE(nOpcodePop, 0);
+  g_pfnPopOriginal = gpTabInst_17_N[static_cast<u8>(nOpcodePop)].load();
+  test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nOpcodePop), &InstPopQuiChangeLaFinDuRun);
+  m_vm->m_nTypeEvenementLog = 3;
+  m_vm->m_nNumEvenementLog = 99;
+  for (const eChangement e : {eChangement::Aucun, eChangement::Exception, eChangement::Log, eChangement::SansValeur}) {
+    g_eChangement = e;
+    g_stVu = {};
+    const int nNiveaux = m_vm->nGetNbNiveaux();
+    ASSERT_TRUE(p.bExecute(m_vm.pcl(), {1})) << static_cast<int>(e);
+    EXPECT_EQ(p.clResultat().Lit<i64>(), 6) << static_cast<int>(e);
+    EXPECT_EQ(g_stVu, (STVuParLAppelant{0, 3, 99, 0})) << static_cast<int>(e) << ": " << g_stVu.nEtatException << " "
+                                                       << g_stVu.nTypeEvenementLog << " " << g_stVu.nNumEvenementLog
+                                                       << " " << g_stVu.nOptionAppelExterne;
+    m_vm->DepileVersNiveau(nNiveaux);
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+  // A callee that returns from inside its loop leaves the caller's loop
+  // as it was: two turns of the caller, the first taking the callee's 40,
+  // the second adding one.
+  CProgrammeAsm q(
+      ".parametre x I4\n.locale s I4\n    PushVarLocI4 x\n    PushInt 1\n    BelowI4_If appelant\n"
+      "    PushInt 5\n    InitBoucle b:1 b:1 b:1 j:fin2\ncorps2:\n    PushInt 40\n    Return\n"
+      "    ForLocalIntNext corps2\nfin2:\n    PushInt 0\n    Return\n"
+      "appelant:\n    PushInt 0\n    StoVarLoc s\n    PushInt 2\n    InitBoucle b:1 b:1 b:1 j:fin\n"
+      "corps:\n    PushVarLocI4 s\n    PushInt 0\n    EquI4_If plus\n"
+      "    PushVoid\n    PushInt 0\n    PushInt 1\n    AppelProcInterne w:-1 d:2\n    StoVarLoc s\n    Jump suite\n"
+      "plus:\n    IncVarLocI4 s\nsuite:\n    ForLocalIntNext corps\nfin:\n    PushVarLocI4 s\n    Return\n");
+  ASSERT_EQ(q.sErreur(), "");
+  const int nNiveaux = m_vm->nGetNbNiveaux();
+  ASSERT_TRUE(q.bExecute(m_vm.pcl(), {1}));
+  EXPECT_EQ(q.clResultat().Lit<i32>(), 41);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
 }
 
 TEST_F(BoucleRapide, UnRetourDeplaceSaValeurDansLeResultatEtRendLaPile) {
