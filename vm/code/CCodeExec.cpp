@@ -305,13 +305,22 @@ bool CCodeExec::__bRendDirect() {
   // The run's reference is the last: from here the frame is kept or
   // deleted.
   m_nRef = 0;
-  if (m_pclParent != nullptr) {
-    CCodeExec* pclParent = m_pclParent;
+  if (CCodeExec* pclParent = m_pclParent) {
+    // The parent's variable count, then its reference (one thread: both
+    // change plainly while no code ran).
     m_pclParent = nullptr;
-    pclParent->LibereVariableLocale(m_pclVM);
-    pclParent->Release();
+    const i32 nVariable = pclParent->m_nNbVariableCapture.load(std::memory_order_relaxed) - 1;
+    pclParent->m_nNbVariableCapture.store(nVariable, std::memory_order_relaxed);
+    if (nVariable > 0 && pclParent->m_nRef > 1) {
+      --pclParent->m_nRef;
+    } else {
+      if (nVariable <= 0) pclParent->__LibereVariablesHorsLigne(m_pclVM);
+      pclParent->Release();
+    }
   }
-  m_clInstance.bLibereReferenceInstance(nullptr);
+  // (A holder that designates nothing holds nothing: each of its setters
+  // designates what it gives it, and its emptying clears every field.)
+  if (m_clInstance.bDesigne()) m_clInstance.bLibereReferenceInstance(nullptr);
   CodeExecOublieDerniere(pclTraitement, this);
   // (What the parent's or the instance's end may have added.)
   if (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0 || m_nRef != 0 || m_bUsageRare) {

@@ -881,6 +881,36 @@ TEST_F(CodeAssembleurFrame, TwoThreadsCallingOneTreatmentEachFindTheirOwnVariabl
   EXPECT_EQ(tabErreur[1].load(), 0);
 }
 
+// A holder that designates nothing holds nothing (the give-back of a frame
+// whose holder designates nothing leaves it alone): every setter, even given
+// nothing, designates what it holds, and the emptying clears every field.
+TEST_F(CodeAssembleurFrame, AnInstanceHolderThatDesignatesNothingHoldsNothing) {
+  static u8 tabMemoire[8];
+  const std::pair<const char*, void (*)(CManipuleInstance&)> tabCas[] = {
+      {"class instance", [](CManipuleInstance& cl) { cl.SetInstanceClasse(nullptr, CManipuleInstance::kREFERENCE_FORTE); }},
+      {"static structure", [](CManipuleInstance& cl) { cl.SetInstanceStructureStatique(tabMemoire, nullptr); }},
+      {"composed variable", [](CManipuleInstance& cl) { cl.SetInstanceVariableComposee(tabMemoire, nullptr); }},
+      {"dynamic structure", [](CManipuleInstance& cl) { cl.SetObjetStructureDynamique(nullptr); }},
+      {"native object", [](CManipuleInstance& cl) { cl.SetObjetDINO(nullptr); }},
+  };
+  auto vide = [](const CManipuleInstance& cl) {
+    return cl.pclGetInstance() == nullptr && cl.pclGetManipulateur() == nullptr && cl.pclGetStructure() == nullptr &&
+           cl.pclGetObjetDINO() == nullptr && cl.pGetMemoire() == nullptr && cl.pclGetClasse() == nullptr;
+  };
+  for (const auto& [pszNom, pfSet] : tabCas) {
+    SCOPED_TRACE(pszNom);
+    CManipuleInstance cl;
+    pfSet(cl);
+    EXPECT_TRUE(cl.bDesigne() || vide(cl));
+    CManipuleInstance clCopie;
+    clCopie = cl;
+    EXPECT_TRUE(clCopie.bDesigne() || vide(clCopie));
+    cl.bLibereReferenceInstance(nullptr);
+    EXPECT_FALSE(cl.bDesigne());
+    EXPECT_TRUE(vide(cl));
+  }
+}
+
 // A frame given back at the end of its run comes back as new whatever the
 // run wrote into it of what a call seldom uses: each writer leaves the give-
 // back its own road (the one that looks at everything), and the next call
@@ -910,6 +940,9 @@ TEST_F(CodeAssembleurFrame, AFrameGivenBackAfterARareFeatureComesBackAsNew) {
        }},
       {"deferred treatment", [](CCodeExec* p) { p->pclGetListeTraitementDiffereAjout()->Ajoute(new CZList); },
        [](CCodeExec* p) { return p->m_listeTraitementDiffere.bVide(); }},
+      {"static structure designated",
+       [](CCodeExec* p) { p->m_clInstance.SetInstanceStructureStatique(&szNom, nullptr); },
+       [](CCodeExec* p) { return !p->m_clInstance.bDesigne() && p->m_clInstance.pGetMemoire() == nullptr; }},
       {"indirection",
        [](CCodeExec* p) { p->AjouteDerniereIndirection(::wcsdup(szNom), 1, p->pclGetVariable(1)); },
        [](CCodeExec* p) {
