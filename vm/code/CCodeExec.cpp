@@ -305,6 +305,7 @@ bool CCodeExec::__bRendDirect() {
   // The run's reference is the last: from here the frame is kept or
   // deleted.
   m_nRef = 0;
+  bool bCodePossible = false;  // whether what ends may have run code
   if (CCodeExec* pclParent = m_pclParent) {
     // The parent's variable count, then its reference (one thread: both
     // change plainly while no code ran).
@@ -314,16 +315,21 @@ bool CCodeExec::__bRendDirect() {
     if (nVariable > 0 && pclParent->m_nRef > 1) {
       --pclParent->m_nRef;
     } else {
+      bCodePossible = true;
       if (nVariable <= 0) pclParent->__LibereVariablesHorsLigne(m_pclVM);
       pclParent->Release();
     }
   }
   // (A holder that designates nothing holds nothing: each of its setters
   // designates what it gives it, and its emptying clears every field.)
-  if (m_clInstance.bDesigne()) m_clInstance.bLibereReferenceInstance(nullptr);
+  if (m_clInstance.bDesigne()) {
+    bCodePossible = true;
+    m_clInstance.bLibereReferenceInstance(nullptr);
+  }
   CodeExecOublieDerniere(pclTraitement, this);
   // (What the parent's or the instance's end may have added.)
-  if (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0 || m_nRef != 0 || m_bUsageRare) {
+  if (bCodePossible &&
+      (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0 || m_nRef != 0 || m_bUsageRare)) {
     delete this;
     return true;
   }
