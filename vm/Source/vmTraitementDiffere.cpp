@@ -89,7 +89,7 @@ void SupprimeDiffere(CTZList<CZList>* pclListe, const CCodeInfo* pclInfo) {
 CTZList<CZList>* CVM::__pclGetListeTraitementDiffere(int nListe) {
   switch (nListe) {
     case 0:
-      return m_pclCodeExec != nullptr ? &m_pclCodeExec->m_listeTraitementDiffere : &m_listeTraitementDiffere;
+      return m_pclCodeExec != nullptr ? m_pclCodeExec->pclGetListeTraitementDiffereAjout() : &m_listeTraitementDiffere;
     case 1:
       return &m_listeTraitementDiffere1;
     case 2:

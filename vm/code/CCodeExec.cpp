@@ -239,6 +239,7 @@ void CCodeExec::s_DetruitFramesLibres(CCodeTraitement* pclTraitement) {
   CodeExecVide(m_tabOptionnel);
   CodeExecVide(m_tabParamNomDynamique);
   CodeExecVide(m_tabBoucle);
+  m_bUsageRare = false;
   m_nRef = 1;
   return true;
 }
@@ -289,35 +290,46 @@ void CCodeExec::__Fin() {
 bool CCodeExec::__bRendDirect() {
   // __Fin's and __bVidePourReprise's steps for a frame on which all but
   // the parent's give-back, the instance's and the treatment's last frame
-  // would do nothing: no error or exception choice, no indirection or
-  // search cache, no direct cache, variables gone (their manager holds
-  // nothing), no deferred treatment, the tables of a call empty, nothing
-  // captured.
+  // would do nothing: nothing of what a call seldom uses written (no error
+  // or exception choice, indirection, direct cache, deferred treatment,
+  // table of a call), no search cache, variables gone (their manager
+  // holds nothing), nothing captured.
   CCodeTraitement* pclTraitement = m_pclTraitement;
-  if (bMTEnCours() || !m_bReprenable || pclTraitement == nullptr || pclTraitement->pclGetDescription() == nullptr ||
+  if (m_bUsageRare || !m_bReprenable || bMTEnCours() || pclTraitement == nullptr ||
+      pclTraitement->pclGetDescription() == nullptr ||
       pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) >=
           pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed) ||
-      m_pclActionErreur != nullptr || m_pclActionException != nullptr || m_bIndirectionInit || bCacheInitialise() ||
-      m_tabCacheDirect.capacity() != 0 || !bRienALiberer() || !m_listeTraitementDiffere.bVide() ||
-      m_nNbVariableCapture.load(std::memory_order_relaxed) != 0 || !m_tabExceptionLocale.empty() ||
-      !m_tabRecuParametre.empty() || !m_tabOptionnel.empty() || !m_tabParamNomDynamique.empty() ||
-      !m_tabBoucle.empty()) {
+      bCacheInitialise() || !bRienALiberer() || m_nNbVariableCapture.load(std::memory_order_relaxed) != 0) {
     return false;
   }
   // The run's reference is the last: from here the frame is kept or
   // deleted.
   m_nRef = 0;
-  if (m_pclParent != nullptr) {
-    CCodeExec* pclParent = m_pclParent;
+  bool bCodePossible = false;  // whether what ends may have run code
+  if (CCodeExec* pclParent = m_pclParent) {
+    // The parent's variable count, then its reference (one thread: both
+    // change plainly while no code ran).
     m_pclParent = nullptr;
-    pclParent->LibereVariableLocale(m_pclVM);
-    pclParent->Release();
+    const i32 nVariable = pclParent->m_nNbVariableCapture.load(std::memory_order_relaxed) - 1;
+    pclParent->m_nNbVariableCapture.store(nVariable, std::memory_order_relaxed);
+    if (nVariable > 0 && pclParent->m_nRef > 1) {
+      --pclParent->m_nRef;
+    } else {
+      bCodePossible = true;
+      if (nVariable <= 0) pclParent->__LibereVariablesHorsLigne(m_pclVM);
+      pclParent->Release();
+    }
   }
-  m_clInstance.bLibereReferenceInstance(nullptr);
+  // (A holder that designates nothing holds nothing: each of its setters
+  // designates what it gives it, and its emptying clears every field.)
+  if (m_clInstance.bDesigne()) {
+    bCodePossible = true;
+    m_clInstance.bLibereReferenceInstance(nullptr);
+  }
   CodeExecOublieDerniere(pclTraitement, this);
   // (What the parent's or the instance's end may have added.)
-  if (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0 || m_nRef != 0 ||
-      !m_listeTraitementDiffere.bVide()) {
+  if (bCodePossible &&
+      (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0 || m_nRef != 0 || m_bUsageRare)) {
     delete this;
     return true;
   }
@@ -336,6 +348,7 @@ void CCodeExec::s_VideCacheTraitement() {
 }
 
 void CCodeExec::SetActionErreur(CActionErreur* pclAction) {
+  m_bUsageRare = true;
   pclAction->SetPrecedent(m_pclActionErreur);
   m_pclActionErreur = pclAction;
 }
@@ -349,6 +362,7 @@ void CCodeExec::RestaureActionErreur() {
 
 void CCodeExec::AjouteVariableLocale(CGeneriqueObjet* pclVariable, bool bParametre) {
   const int i = nGetNbVariable();
+  m_bUsageRare = true;
   AjouteVariable(pclVariable);
   if (bParametre) {
     m_tabRecuParametre.resize(static_cast<std::size_t>(i + 1), false);
@@ -417,6 +431,7 @@ bool CCodeExec::bValeurParamDefaut(int n, CSLevel* pclValeur) {
 
 CParamNomDynamique* CCodeExec::pclGetParamNomDynamiqueAjout(int n) {
   if (n < 0) return nullptr;
+  m_bUsageRare = true;
   if (m_tabParamNomDynamique.empty()) {
     const u32 nNb = m_pclTraitement != nullptr ? m_pclTraitement->nGetNbParamNomme() : 0;
     m_tabParamNomDynamique.resize(nNb);
@@ -468,7 +483,8 @@ bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed 
     return false;
   }
   if (pclTraitement->bParametreOptionnel()) {
-      m_tabOptionnel.assign(static_cast<std::size_t>(pclTraitement->nGetNbParamOptionnel()), 1);
+    m_bUsageRare = true;
+    m_tabOptionnel.assign(static_cast<std::size_t>(pclTraitement->nGetNbParamOptionnel()), 1);
     m_nOptionnelSuivant = 0;
   }
   if (nGetEtat() == ETAT_DECLARE) return true;
@@ -730,6 +746,7 @@ bool CCodeExec::bValeurDefaut(int n) const {
 bool CCodeExec::bInitCacheDirect() {
   const int n = m_pclTraitement != nullptr ? m_pclTraitement->nGetNbCacheDirect() : 0;
   // (A treatment without cache leaves the empty table as it is.)
+  if (n > 0) m_bUsageRare = true;
   if (n > 0 || !m_tabCacheDirect.empty()) m_tabCacheDirect.assign(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
   return true;
 }

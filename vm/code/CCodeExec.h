@@ -208,6 +208,11 @@ class CCodeExec : public CGestVar,
   CCodeTraitement* m_pclTraitement;              // the treatment (not owned)
   CActionErreur* m_pclActionException = nullptr;  // head of the exception choices (owned, innermost first)
   CTZList<CZList> m_listeTraitementDiffere;       // deferred treatments registered by the frame
+  // The same list, for adding to it.
+  CTZList<CZList>* pclGetListeTraitementDiffereAjout() {
+    m_bUsageRare = true;
+    return &m_listeTraitementDiffere;
+  }
   // The instance whose method the frame runs (none for a procedure): the
   // machine copies the caller's holder into it before the run; what it
   // holds by reference goes with the frame.
@@ -317,6 +322,7 @@ class CCodeExec : public CGestVar,
   // Saves the machine's current loop context (most recent last); the count
   // of open loops follows.
   void EmpileBoucle(const CContexteBoucle& clBoucle) {
+    m_bUsageRare = true;
     m_tabBoucle.push_back(clBoucle);
     m_nNbBoucle = static_cast<int>(m_tabBoucle.size());
   }
@@ -474,6 +480,11 @@ class CCodeExec : public CGestVar,
                                       CContexteElement* pclContexteElement);
   CCodeExec* m_pclFrameLibreSuivante = nullptr;    // the chain of frames kept by the treatment
   bool m_bReprenable = false;                      // made by s_pclNouvelle: a plain frame its treatment may keep
+  // Set by every writer of what a call seldom uses (error and exception
+  // choices, indirections, the direct cache, deferred treatments, loops,
+  // local exception blocks, optional and named parameters, locals given):
+  // a frame without it goes back to its treatment without looking at them.
+  bool m_bUsageRare = false;
   bool __bDeclareLocal(int n, unsigned int nOption);
   // The same by the treatment's declaration plan (n at most the declared
   // parameters).

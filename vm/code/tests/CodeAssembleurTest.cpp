@@ -24,6 +24,7 @@
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
+#include "vm/Source/CActionErreur.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
@@ -878,6 +879,98 @@ TEST_F(CodeAssembleurFrame, TwoThreadsCallingOneTreatmentEachFindTheirOwnVariabl
   }
   EXPECT_EQ(tabErreur[0].load(), 0);
   EXPECT_EQ(tabErreur[1].load(), 0);
+}
+
+// A holder that designates nothing holds nothing (the give-back of a frame
+// whose holder designates nothing leaves it alone): every setter, even given
+// nothing, designates what it holds, and the emptying clears every field.
+TEST_F(CodeAssembleurFrame, AnInstanceHolderThatDesignatesNothingHoldsNothing) {
+  static u8 tabMemoire[8];
+  const std::pair<const char*, void (*)(CManipuleInstance&)> tabCas[] = {
+      {"class instance", [](CManipuleInstance& cl) { cl.SetInstanceClasse(nullptr, CManipuleInstance::kREFERENCE_FORTE); }},
+      {"static structure", [](CManipuleInstance& cl) { cl.SetInstanceStructureStatique(tabMemoire, nullptr); }},
+      {"composed variable", [](CManipuleInstance& cl) { cl.SetInstanceVariableComposee(tabMemoire, nullptr); }},
+      {"dynamic structure", [](CManipuleInstance& cl) { cl.SetObjetStructureDynamique(nullptr); }},
+      {"native object", [](CManipuleInstance& cl) { cl.SetObjetDINO(nullptr); }},
+  };
+  auto vide = [](const CManipuleInstance& cl) {
+    return cl.pclGetInstance() == nullptr && cl.pclGetManipulateur() == nullptr && cl.pclGetStructure() == nullptr &&
+           cl.pclGetObjetDINO() == nullptr && cl.pGetMemoire() == nullptr && cl.pclGetClasse() == nullptr;
+  };
+  for (const auto& [pszNom, pfSet] : tabCas) {
+    SCOPED_TRACE(pszNom);
+    CManipuleInstance cl;
+    pfSet(cl);
+    EXPECT_TRUE(cl.bDesigne() || vide(cl));
+    CManipuleInstance clCopie;
+    clCopie = cl;
+    EXPECT_TRUE(clCopie.bDesigne() || vide(clCopie));
+    cl.bLibereReferenceInstance(nullptr);
+    EXPECT_FALSE(cl.bDesigne());
+    EXPECT_TRUE(vide(cl));
+  }
+}
+
+// A frame given back at the end of its run comes back as new whatever the
+// run wrote into it of what a call seldom uses: each writer leaves the give-
+// back its own road (the one that looks at everything), and the next call
+// of the treatment takes the same frame back empty. Two rounds per writer.
+TEST_F(CodeAssembleurFrame, AFrameGivenBackAfterARareFeatureComesBackAsNew) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(kPROGRAMME_A_X);
+  ASSERT_TRUE(cl.bCharge());
+  static wchar_t szNom[] = L"nom";
+  struct Cas {
+    const char* pszNom;
+    void (*pfEcrit)(CCodeExec*);
+    bool (*pfNeuve)(CCodeExec*);
+  };
+  const Cas tabCas[] = {
+      {"exception choice", [](CCodeExec* p) { p->SetActionException(new CActionErreur()); },
+       [](CCodeExec* p) { return p->pclGetActionException() == nullptr; }},
+      {"error choice", [](CCodeExec* p) { p->SetActionErreur(new CActionErreur()); },
+       [](CCodeExec* p) { return p->pclGetActionErreur() == nullptr; }},
+      {"loop", [](CCodeExec* p) { p->EmpileBoucle(CContexteBoucle{}); },
+       [](CCodeExec* p) { return p->pclGetBoucleSauvee(0) == nullptr && p->m_nNbBoucle == 0; }},
+      {"local exception block", [](CCodeExec* p) { p->DebutTraitementExceptionLocal(0, 3, false); },
+       [](CCodeExec* p) {
+         return p->nGetNbExceptionLocaleSauvee() == 0 && p->pbyGetTraitementExceptionLocal() == nullptr &&
+                p->stGetExceptionLocale().nProfondeur == 0;
+       }},
+      {"deferred treatment", [](CCodeExec* p) { p->pclGetListeTraitementDiffereAjout()->Ajoute(new CZList); },
+       [](CCodeExec* p) { return p->m_listeTraitementDiffere.bVide(); }},
+      {"static structure designated",
+       [](CCodeExec* p) { p->m_clInstance.SetInstanceStructureStatique(&szNom, nullptr); },
+       [](CCodeExec* p) { return !p->m_clInstance.bDesigne() && p->m_clInstance.pGetMemoire() == nullptr; }},
+      {"indirection",
+       [](CCodeExec* p) { p->AjouteDerniereIndirection(::wcsdup(szNom), 1, p->pclGetVariable(1)); },
+       [](CCodeExec* p) {
+         CGeneriqueObjet* pcl = p->piChercheDerniereIndirection(szNom, 1);
+         if (pcl != nullptr) pcl->vRelease();
+         return pcl == nullptr;
+       }},
+  };
+  for (const Cas& cas : tabCas) {
+    for (int nTour = 0; nTour < 2; ++nTour) {
+      SCOPED_TRACE(::testing::Message() << cas.pszNom << " " << nTour);
+      CCodeExec* pclFrame = nullptr;
+      ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, nullptr), 0);
+      Declare(pclVM, pclFrame, {{8, 4}});
+      cas.pfEcrit(pclFrame);
+      // The run's end: its variables, then the run's reference.
+      pclFrame->LibereVariableLocale(pclVM);
+      pclFrame->RendRun();
+      pclVM->bDepileNiveau(3);
+      CCodeExec* pclReprise = nullptr;
+      ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclReprise, nullptr), 0);
+      EXPECT_EQ(pclReprise, pclFrame);
+      EXPECT_TRUE(cas.pfNeuve(pclReprise));
+      Declare(pclVM, pclReprise, {{8, 5}});
+      EXPECT_TRUE(cas.pfNeuve(pclReprise));
+      Termine(pclVM, pclReprise);
+    }
+  }
 }
 
 // Every value of a frame sits on an 8-byte boundary of its zone, whatever
