@@ -678,25 +678,34 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   }
 }
 
+// Every parameter given a number the conversion takes as it stands (its
+// own type, or a 32-bit and a 64-bit integer either way, the 64-bit one
+// fitting): what the general road checks of a passed slot, the
+// description's part checked once by the plan. The n parameters passed end
+// just below pclSommet's slot.
+[[gnu::always_inline]] inline bool bParametresDirects(const CPlanDeclaration::STEntree* pstDebut,
+                                                      const CPlanDeclaration::STEntree* pstFin, int n,
+                                                      const CSLevel* pclSommet) {
+  for (const CPlanDeclaration::STEntree* pst = pstDebut; pst != pstFin; ++pst) {
+    if (pst->eGenre != CPlanDeclaration::GENRE_PARAMETRE) continue;
+    const CSLevel* pclNiveau = pclSommet - (n - pst->nParametre + 1);
+    const u16 w = pclNiveau->wGetType();
+    if (w == pst->wDeclare || (w == kTYPE_I4 && pst->wDeclare == kTYPE_I8)) continue;
+    if (w != kTYPE_I8 || pst->wDeclare != kTYPE_I4) return false;
+    const i64 v = pclNiveau->Lit<i64>();
+    if (v < std::numeric_limits<i32>::min() || v > std::numeric_limits<i32>::max()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int CGestVar::eDeclarePlanDirect(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM,
                                  u8* pbyOptionnel, std::size_t nOptionnel) {
   if (!clPlan.bDirect() || n < clPlan.nGetNbParametreDirect()) return -1;
   const std::vector<CPlanDeclaration::STEntree>& tabEntree = clPlan.tabGetEntree();
-  // Every parameter given a number the conversion takes as it stands (its
-  // own type, or a 32-bit and a 64-bit integer either way, the 64-bit one
-  // fitting), before anything is laid out: what the general road checks of
-  // the slot, the description's part checked once by the plan.
-  for (const CPlanDeclaration::STEntree& st : tabEntree) {
-    if (st.eGenre != CPlanDeclaration::GENRE_PARAMETRE) continue;
-    const CSLevel* pclNiveau = pclSommet - (n - st.nParametre + 1);
-    const u16 w = pclNiveau->wGetType();
-    if (w == st.wDeclare || (w == kTYPE_I4 && st.wDeclare == kTYPE_I8)) continue;
-    if (w != kTYPE_I8 || st.wDeclare != kTYPE_I4) return -1;
-    const i64 v = pclNiveau->Lit<i64>();
-    if (v < std::numeric_limits<i32>::min() || v > std::numeric_limits<i32>::max()) return -1;
-  }
+  // The slots checked before anything is laid out.
+  if (!bParametresDirects(tabEntree.data(), tabEntree.data() + tabEntree.size(), n, pclSommet)) return -1;
   // The declaration this plan's last one left kept, its objects as made.
   if (m_bDispositionGardee && m_nSerieObjetsGardes == clPlan.nGetSerie()) {
     __DeclarePlanRepris(clPlan, tabEntree, n, M, pclSommet, pbyOptionnel, nOptionnel);
@@ -814,15 +823,7 @@ bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, int n, CSLeve
   const CPlanDeclaration::STEntree* const pstDebut = tabEntree.data();
   const CPlanDeclaration::STEntree* const pstFin = pstDebut + tabEntree.size();
   // The slots as eDeclarePlanDirect checks them, before anything changes.
-  for (const CPlanDeclaration::STEntree* pst = pstDebut; pst != pstFin; ++pst) {
-    if (pst->eGenre != CPlanDeclaration::GENRE_PARAMETRE) continue;
-    const CSLevel* pclNiveau = pclSommet - (n - pst->nParametre + 1);
-    const u16 w = pclNiveau->wGetType();
-    if (w == pst->wDeclare || (w == kTYPE_I4 && pst->wDeclare == kTYPE_I8)) continue;
-    if (w != kTYPE_I8 || pst->wDeclare != kTYPE_I4) return false;
-    const i64 v = pclNiveau->Lit<i64>();
-    if (v < std::numeric_limits<i32>::min() || v > std::numeric_limits<i32>::max()) return false;
-  }
+  if (!bParametresDirects(pstDebut, pstFin, n, pclSommet)) return false;
   // The block back, its layout the plan's (the table pointers stayed).
   const STDispositionBloc& st = clPlan.stGetDisposition();
   u8* pby = m_pbyBlocGarde;
