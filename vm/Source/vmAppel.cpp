@@ -1215,9 +1215,10 @@ bool CVM::__bAppelMethodeSurThis() {
   const bool bGardeVide = m_nGenerationGarde == nGardeVide + 1;
   CCodeExec* pclFrame = m_pclCodeExec;
   const u8* q = pclFrame->m_pbyCode;
+  // (The machine's table is always the table of its code's generation, one
+  // of the plain three: only they are ever installed.)
   const EntreeInst* pTab = pGetTabInst();
-  if ((pTab != gpTabInst_17_N && pTab != gpTabInst_8_16 && pTab != gpTabInst_7) || q == nullptr ||
-      q >= pclFrame->m_pbyFinCode || q < pclFrame->m_pclTraitement->pbyGetCode() ||
+  if (q == nullptr || q >= pclFrame->m_pbyFinCode || q < pclFrame->m_pclTraitement->pbyGetCode() ||
       pTab[*q].load(std::memory_order_relaxed) != &AppelleInstruction<&CVM::Inst_GenericCallMeth>) {
     return false;
   }
