@@ -6,6 +6,7 @@
 // the call the parameters and the count slot are gone; the return slot
 // stays when the call is an expression and holds the call's value.
 #include <cstddef>
+#include <cstring>
 #include <cwchar>
 #include <new>
 
@@ -1215,9 +1216,10 @@ bool CVM::__bAppelMethodeSurThis() {
   const bool bGardeVide = m_nGenerationGarde == nGardeVide + 1;
   CCodeExec* pclFrame = m_pclCodeExec;
   const u8* q = pclFrame->m_pbyCode;
+  // (The machine's table is always the table of its code's generation, one
+  // of the plain three: only they are ever installed.)
   const EntreeInst* pTab = pGetTabInst();
-  if ((pTab != gpTabInst_17_N && pTab != gpTabInst_8_16 && pTab != gpTabInst_7) || q == nullptr ||
-      q >= pclFrame->m_pbyFinCode || q < pclFrame->m_pclTraitement->pbyGetCode() ||
+  if (q == nullptr || q >= pclFrame->m_pbyFinCode || q < pclFrame->m_pclTraitement->pbyGetCode() ||
       pTab[*q].load(std::memory_order_relaxed) != &AppelleInstruction<&CVM::Inst_GenericCallMeth>) {
     return false;
   }
@@ -1226,9 +1228,26 @@ bool CVM::__bAppelMethodeSurThis() {
   if (!CManipuleInstance::s_bEmpruntable(clSource, bSourceEmpruntee)) return false;
   m_clManipuleInstance.bLibereReferenceInstance(this);
   ++pclFrame->m_pbyCode;
-  const auto* pszMethode = static_cast<const wchar_t*>(instruction::pLitCellule(pclFrame));
-  const u32 nFlag = instruction::nLitDMot(pclFrame);
-  const u32 nOptions = instruction::nLitDMot(pclFrame);
+  // The name's cell and the two words after it, tested once against the
+  // end of the code when they all fit (else read one by one, as the call's
+  // handler reads them, failing at the same place).
+  const CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;
+  const std::size_t nCellule = pclTraitement->nTailleCellule();
+  const void* pvMethode = nullptr;
+  u32 nFlag = 0;
+  u32 nOptions = 0;
+  if (static_cast<std::ptrdiff_t>(nCellule + 8) <= pclFrame->m_pbyFinCode - pclFrame->m_pbyCode) [[likely]] {
+    const u8* pby = pclFrame->m_pbyCode;
+    pclFrame->m_pbyCode += nCellule + 8;
+    if (!pclTraitement->bTexteCelluleRecente(pby, true, &pvMethode)) pvMethode = pclTraitement->pvGetCellule(pby);
+    std::memcpy(&nFlag, pby + nCellule, 4);
+    std::memcpy(&nOptions, pby + nCellule + 4, 4);
+  } else {
+    pvMethode = instruction::pLitCellule(pclFrame);
+    nFlag = instruction::nLitDMot(pclFrame);
+    nOptions = instruction::nLitDMot(pclFrame);
+  }
+  const auto* pszMethode = static_cast<const wchar_t*>(pvMethode);
   const signed char bExpression = (nOptions & kAPPEL_EXPRESSION) != 0 ? 1 : 0;
   // (A destructor that the register's release ran counted its own.)
   const int eAppelRapide =

@@ -217,7 +217,7 @@ bool CCodeTraitement::__bResoutChaine(u32 nLien, const void* pv, bool bLarge) {
     u8* pby = m_pbyEntete + nPlace;
     const u64 nSuivante = m_bAncienFormat ? nLit32(pby) : qwLit64(pby);
     __EcritCellule(pby, pv);
-    const STChaineResolue st{static_cast<u32>(nPlace), pv, bLarge};
+    const STChaineResolue st{static_cast<u32>(nPlace), bLarge, pv};
     auto it = std::lower_bound(m_tabCellule.begin(), m_tabCellule.end(), st.nOffsetCellule,
                                [](const STChaineResolue& a, u32 n) { return a.nOffsetCellule < n; });
     if (it != m_tabCellule.end() && it->nOffsetCellule == st.nOffsetCellule) {

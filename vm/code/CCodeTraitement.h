@@ -330,10 +330,11 @@ class CCodeTraitement {
     u32 nLigne;
     u32 nOffset;
   };
+  // (16 bytes: the recent read finds an entry by a shift.)
   struct STChaineResolue {
     u32 nOffsetCellule;
-    const void* pv;
     bool bLarge;  // a wide string (else raw bytes of the code)
+    const void* pv;
   };
 
   bool __bInit(EInitCode eMode, CXError* pclErreur);
