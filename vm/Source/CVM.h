@@ -696,11 +696,13 @@ class CVM : public IVM,
   // bAppelRapide: the run is an internal call made by the loop itself with a
   // count of parameters the stack holds (see m_nGenerationGarde), or a
   // handler's call that goes as one (EAppelRapide).
-  // bCadreNeuf: the frame is a call's own, new (no loop open, no exception
-  // choice) and the run's end may skip the steps that only what a handler
-  // does makes needed when no handler ran (m_nGenerationGarde).
+  // bAppel: the run of a call (__eRunFrame): its frame is new (no loop
+  // open, no exception choice), so that the run's end may skip the steps
+  // that only what a handler does makes needed when no handler ran
+  // (m_nGenerationGarde); piObjet and piOrigine are the machine's own,
+  // which the run then keeps.
   void __MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
-                 bool bAppelRapide = false, bool bCadreNeuf = false);
+                 bool bAppelRapide = false, bool bAppel = false);
   // Prepares a frame for __MainRun: saves the local context, makes the frame
   // current (mode 10, run flag), declares its variables. False when the
   // declaration fails (the frame is current all the same: __AfterRun).
@@ -3576,7 +3578,10 @@ class CVM : public IVM,
   // The steps of __bBeforeRun after the save of the local context, and
   // those of __AfterRun before its restore.
   bool __bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam, unsigned int nOption);
-  void __TermineRun();
+  // bModeRendu: the run's end gave back a return's mode and nothing since
+  // sets it (a return's mode is set only inside a run, whose end gives it
+  // back).
+  void __TermineRun(bool bModeRendu = false);
   // The last step of __AfterRun: the local context back from the save at
   // the head of the chain, whose block goes back to the allocator.
   void __RestaureSauveLocale();
