@@ -637,9 +637,15 @@ class CVM : public IVM,
     if (n > 0) __DepileNiveauEnLigne(n);
   }
   // The slot n below the top (1: the last pushed); null past the base.
+  // (The level in bytes, __nOctetsPile: no division by the slot's size.)
   CSLevel* pclGetNiveau(int n) {
-    if (n < 1 || n > nGetNbNiveaux()) return nullptr;
+    if (n < 1 || static_cast<std::intptr_t>(n) * kOCTETS_NIVEAU > __nOctetsPile()) return nullptr;
     return m_pclSommetPile - n;
+  }
+  // The bytes of the slots between the base and the top.
+  static constexpr std::intptr_t kOCTETS_NIVEAU = sizeof(CSLevel);
+  std::intptr_t __nOctetsPile() const {
+    return reinterpret_cast<std::intptr_t>(m_pclSommetPile) - reinterpret_cast<std::intptr_t>(m_pclDebutPile);
   }
   // Ends the target, then takes the source into it.
   void __RemplaceNiveauPileTemporaire(CSLevel* pclCible, CSLevel* pclSource);
@@ -957,7 +963,10 @@ class CVM : public IVM,
   bool __bPrepareParametreProcedure(const CCodeInfo*& pclInfo, bool& bModifie, int& n, bool bChoixSyntaxe = true);
   // A call's count the stack holds: the parameters it counts and the return
   // slot under them, above the base.
-  bool __bCompteTenu(int n) const { return n >= 0 && n <= nGetNbNiveaux() - 2; }
+  // (In bytes, as pclGetNiveau.)
+  bool __bCompteTenu(int n) const {
+    return n >= 0 && (static_cast<std::intptr_t>(n) + 2) * kOCTETS_NIVEAU <= __nOctetsPile();
+  }
   // A count the stack does not hold is damaged code: true, with the
   // machine's error for it at the calling instruction; nothing popped.
   bool __bCompteHorsPile(int n) {
