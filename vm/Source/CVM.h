@@ -637,9 +637,15 @@ class CVM : public IVM,
     if (n > 0) __DepileNiveauEnLigne(n);
   }
   // The slot n below the top (1: the last pushed); null past the base.
+  // (The level in bytes, __nOctetsPile: no division by the slot's size.)
   CSLevel* pclGetNiveau(int n) {
-    if (n < 1 || n > nGetNbNiveaux()) return nullptr;
+    if (n < 1 || static_cast<std::intptr_t>(n) * kOCTETS_NIVEAU > __nOctetsPile()) return nullptr;
     return m_pclSommetPile - n;
+  }
+  // The bytes of the slots between the base and the top.
+  static constexpr std::intptr_t kOCTETS_NIVEAU = sizeof(CSLevel);
+  std::intptr_t __nOctetsPile() const {
+    return reinterpret_cast<std::intptr_t>(m_pclSommetPile) - reinterpret_cast<std::intptr_t>(m_pclDebutPile);
   }
   // Ends the target, then takes the source into it.
   void __RemplaceNiveauPileTemporaire(CSLevel* pclCible, CSLevel* pclSource);
@@ -696,11 +702,13 @@ class CVM : public IVM,
   // bAppelRapide: the run is an internal call made by the loop itself with a
   // count of parameters the stack holds (see m_nGenerationGarde), or a
   // handler's call that goes as one (EAppelRapide).
-  // bCadreNeuf: the frame is a call's own, new (no loop open, no exception
-  // choice) and the run's end may skip the steps that only what a handler
-  // does makes needed when no handler ran (m_nGenerationGarde).
+  // bAppel: the run of a call (__eRunFrame): its frame is new (no loop
+  // open, no exception choice), so that the run's end may skip the steps
+  // that only what a handler does makes needed when no handler ran
+  // (m_nGenerationGarde); piObjet and piOrigine are the machine's own,
+  // which the run then keeps.
   void __MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
-                 bool bAppelRapide = false, bool bCadreNeuf = false);
+                 bool bAppelRapide = false, bool bAppel = false);
   // Prepares a frame for __MainRun: saves the local context, makes the frame
   // current (mode 10, run flag), declares its variables. False when the
   // declaration fails (the frame is current all the same: __AfterRun).
@@ -955,7 +963,10 @@ class CVM : public IVM,
   bool __bPrepareParametreProcedure(const CCodeInfo*& pclInfo, bool& bModifie, int& n, bool bChoixSyntaxe = true);
   // A call's count the stack holds: the parameters it counts and the return
   // slot under them, above the base.
-  bool __bCompteTenu(int n) const { return n >= 0 && n <= nGetNbNiveaux() - 2; }
+  // (In bytes, as pclGetNiveau.)
+  bool __bCompteTenu(int n) const {
+    return n >= 0 && (static_cast<std::intptr_t>(n) + 2) * kOCTETS_NIVEAU <= __nOctetsPile();
+  }
   // A count the stack does not hold is damaged code: true, with the
   // machine's error for it at the calling instruction; nothing popped.
   bool __bCompteHorsPile(int n) {
@@ -3582,7 +3593,10 @@ class CVM : public IVM,
   // The steps of __bBeforeRun after the save of the local context, and
   // those of __AfterRun before its restore.
   bool __bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam, unsigned int nOption);
-  void __TermineRun();
+  // bModeRendu: the run's end gave back a return's mode and nothing since
+  // sets it (a return's mode is set only inside a run, whose end gives it
+  // back).
+  void __TermineRun(bool bModeRendu = false);
   // The last step of __AfterRun: the local context back from the save at
   // the head of the chain, whose block goes back to the allocator.
   void __RestaureSauveLocale();

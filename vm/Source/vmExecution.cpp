@@ -1411,7 +1411,7 @@ class CVM::CEntreeRun {
 // (Inline in __eRunFrame, as __bBeforeRun and __AfterRun are: a call pays
 // for one call of its own, not four.)
 [[gnu::always_inline]] void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
-                                           bool bAppelRapide, bool bCadreNeuf) {
+                                           bool bAppelRapide, bool bAppel) {
   CCodeExec* const pclFrame = m_pclCodeExec;
   // The generation at the run's start: see the end steps.
   const u64 nGenerationDebut = m_nGenerationGarde;
@@ -1446,9 +1446,12 @@ class CVM::CEntreeRun {
   const int nTypeEvenementSauve = m_nTypeEvenementLog;
   const u32 nNumEvenementSauve = m_nNumEvenementLog;
   if (pclAnalyse != nullptr) __AvantExecutionTraitement(pclAnalyse, pclContexte);
-  // 3.
-  m_piObjetAPCode = piObjet;
-  m_piObjetAPCodeOrigine = piOrigine;
+  // 3. (A call's are the machine's own, unless the record's first step
+  // changed them.)
+  if (!bAppel || pclAnalyse != nullptr) {
+    m_piObjetAPCode = piObjet;
+    m_piObjetAPCodeOrigine = piOrigine;
+  }
   pclFrame->m_piObjetAPCode = piObjet;
   // 4. (the bit and, 5., the base level are kept by clEntree)
   m_nOptionAppelExterne &= ~kAPPEL_EXTERNE_SANS_VALEUR;
@@ -1490,7 +1493,7 @@ class CVM::CEntreeRun {
   // giving back its own: with a new frame and the generation of the start,
   // steps 3 and 5 find nothing, step 4 has only the saved bit to set again
   // and step 8 nothing to give back.
-  const bool bRien = bCadreNeuf && pclAnalyse == nullptr && m_nGenerationGarde == nGenerationDebut;
+  const bool bRien = bAppel && pclAnalyse == nullptr && m_nGenerationGarde == nGenerationDebut;
   // Back to code other than the loop's own call.
   if (!bAppelRapide) ++m_nGenerationGarde;
 
@@ -1612,7 +1615,7 @@ void CVM::__EtapesLimite() {
   __RestaureSauveLocale();
 }
 
-[[gnu::always_inline]] void CVM::__TermineRun() {
+[[gnu::always_inline]] void CVM::__TermineRun(bool bModeRendu) {
   CCodeExec* pclFrame = m_pclCodeExec;
   if (pclFrame != nullptr) {
     // 1.
@@ -1635,7 +1638,7 @@ void CVM::__EtapesLimite() {
   }
   m_pclCodeExec = nullptr;
   // 4.
-  if (m_eModeExecution.load(std::memory_order_relaxed) == MODEEXEC_QUITTE) {
+  if (!bModeRendu && m_eModeExecution.load(std::memory_order_relaxed) == MODEEXEC_QUITTE) {
     SetModeExecution(MODEEXEC_EXECUTION, true);
   }
 }
@@ -1744,7 +1747,8 @@ class CVM::CSauveLocaleRun {
   // 4. The run.
   int e = RESULTATCODE_EXECUTE;
   CSauveLocaleRun clSauve(this);
-  if (__bPrepareRun(pclInstance, pclFrame, nNbParam, 0)) {
+  const bool bRun = __bPrepareRun(pclInstance, pclFrame, nNbParam, 0);
+  if (bRun) {
     m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
     __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true);
   } else {
@@ -1763,8 +1767,8 @@ class CVM::CSauveLocaleRun {
   } else if (!__bTraiteValeurRetourProcedure(pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0, pszNom, pclNom)) {
     e = RESULTATCODE_ECHEC;
   }
-  // 7.
-  __TermineRun();
+  // 7. (After a run, its end gave back a return's mode.)
+  __TermineRun(bRun);
   clSauve.Restaure();
   return e;
 }
