@@ -1095,8 +1095,6 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   return false;
 }
 
-// (Inline in the calls of this file, the call on this from its handler
-// first; the other files call it.)
 // (Inline in its two callers.)
 [[gnu::always_inline]] inline bool CVM::__bAppelMethodeDirecte(const CManipuleInstance* pclInstance,
                                                              const CCacheMethode::STCle& stCle,

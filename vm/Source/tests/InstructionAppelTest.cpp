@@ -76,23 +76,10 @@ TEST_F(InstructionAppel, AnInternalCallWhoseResultIsNotKeptLeavesNothing) {
 }
 
 TEST_F(InstructionAppel, AnInternalCallKeptAsAValueThatReturnsNoneIs1005WithTheTreatmentsName) {
-  // f(n) = n below 1 ? nothing : f(n - 1), the result kept.
-  CProgrammeAsm p(
-      ".parametre n I4\n"
-      "    PushVarLocI4 n\n"
-      "    PushInt 1\n"
-      "    BelowI4_If appel\n"
-      "    PushVoid\n"
-      "    Return\n"
-      "appel:\n"
-      "    PushVoid\n"
-      "    PushVarLocI4 n\n"
-      "    PushInt 1\n"
-      "    SubI4\n"
-      "    PushInt 1\n"
-      "    AppelProcInterne w:-1 d:2\n"
-      "    Return\n",
-      600, "", "SansValeur");
+  // f(n) = n below 2 ? nothing : f(n - 1), the result kept.
+  CProgrammeAsm p(std::string(".parametre n I4\n") + test::kRECURSION_SI_N_MOINS_DE_2 + "    PushVoid\n    Return\n" +
+                      test::kRECURSION_APPEL_N_MOINS_1 + "    Return\n",
+                  600, "", "SansValeur");
   ASSERT_EQ(p.sErreur(), "");
   const int nAvant = m_vm->nGetNbNiveaux();
   p.bExecute(m_vm.pcl(), {2});

@@ -40,6 +40,16 @@ namespace {
 using test::CProgrammeAsm;
 using test::CVMTenue;
 
+// What a run gave: its answer, the error reported, the result's type and
+// value.
+struct STIssue {
+  bool bExecute;
+  u32 nErreur;
+  u16 wType;
+  i64 nValeur;
+  bool operator==(const STIssue&) const = default;
+};
+
 class BoucleRapide : public ::testing::Test {
  protected:
   // The result of a run of the body, with the run checked.
@@ -51,6 +61,23 @@ class BoucleRapide : public ::testing::Test {
   u32 nErreur() {
     const u32 n = m_env.m_clThread.m_clErreur.nGetUserErrorCode();
     return n != 0 ? n : m_vm->pclGetErreur()->nGetUserErrorCode();
+  }
+  // The run's errors cleared for the next run.
+  void RAZErreurs() {
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+  }
+  // A run of p on those parameters: what it gave (an I4 or an I8 result's
+  // value), its errors then cleared.
+  STIssue stIssue(CProgrammeAsm& p, const std::vector<i32>& tabParam) {
+    STIssue st{p.bExecute(m_vm.pcl(), tabParam), nErreur(), 0, 0};
+    if (st.nErreur == 0) {
+      st.wType = p.clResultat().wGetTypeMasque();
+      st.nValeur = st.wType == 9 ? p.clResultat().Lit<i64>() : st.wType == 8 ? p.clResultat().Lit<i32>() : 0;
+    }
+    RAZErreurs();
+    return st;
   }
 
   test::CFakeStrMemAlloc m_clAllocateur;
@@ -221,15 +248,6 @@ class CSansFormesRapides : public CEntreesDeleguees {
   CSansFormesRapides() : CEntreesDeleguees({"Inst_Add", "Inst_AddI4", "Inst_Sub", "Inst_SubI4"}) {}
 };
 
-// What a run gave: its answer, the error reported, the result's type and
-// value.
-struct STIssue {
-  bool bExecute;
-  u32 nErreur;
-  u16 wType;
-  i64 nValeur;
-  bool operator==(const STIssue&) const = default;
-};
 
 TEST_F(BoucleRapide, UneSommeDansUneLocaleDonneCeQueDonnentLesGestionnaires) {
   test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
@@ -277,9 +295,7 @@ TEST_F(BoucleRapide, UneSommeDansUneLocaleDonneCeQueDonnentLesGestionnaires) {
           st.wType = p.clResultat().wGetTypeMasque();
           st.nValeur = st.wType == 9 ? p.clResultat().Lit<i64>() : p.clResultat().Lit<i32>();
         }
-        m_vm->RAZ();
-        m_env.m_clThread.m_clErreur.RAZ();
-        m_env.m_clThread.m_nEtatException = 0;
+        RAZErreurs();
         return st;
       };
       const STIssue stRapide = fIssue();
@@ -496,17 +512,7 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       {sQuatre, {5}, 6},
       {sQuatre, {5}, 8},
   };
-  const auto fIssue = [&](CProgrammeAsm& p, i32 n) {
-    STIssue st{p.bExecute(m_vm.pcl(), {n}), nErreur(), 0, 0};
-    if (st.nErreur == 0) {
-      st.wType = p.clResultat().wGetTypeMasque();
-      st.nValeur = st.wType == 9 ? p.clResultat().Lit<i64>() : st.wType == 8 ? p.clResultat().Lit<i32>() : 0;
-    }
-    m_vm->RAZ();
-    m_env.m_clThread.m_clErreur.RAZ();
-    m_env.m_clThread.m_nEtatException = 0;
-    return st;
-  };
+  const auto fIssue = [&](CProgrammeAsm& p, i32 n) { return stIssue(p, {n}); };
   int nErreurs = 0;
   for (const auto& c : tabCas) {
     CProgrammeAsm p(c.sCorps);
@@ -589,14 +595,7 @@ TEST_F(BoucleRapide, UnAppelQuiDeplaceLeCodeDeLAppelantEstObeiAuRetour) {
   const auto fIssue = [&](eDeplacement e) {
     g_eDeplacement = e;
     const int nNiveaux = m_vm->nGetNbNiveaux();
-    STIssue st{p.bExecute(m_vm.pcl(), {1}), nErreur(), 0, 0};
-    if (st.nErreur == 0) {
-      st.wType = p.clResultat().wGetTypeMasque();
-      st.nValeur = st.wType == 9 ? p.clResultat().Lit<i64>() : st.wType == 8 ? p.clResultat().Lit<i32>() : 0;
-    }
-    m_vm->RAZ();
-    m_env.m_clThread.m_clErreur.RAZ();
-    m_env.m_clThread.m_nEtatException = 0;
+    const STIssue st = stIssue(p, {1});
     m_vm->DepileVersNiveau(nNiveaux);
     return st;
   };

@@ -379,6 +379,15 @@ class CodeAssembleurFrame : public ::testing::Test {
       ".parametre a I4\n"
       ".locale x I4\n"
       "  Return\n";
+  // The 4-byte integer in frame variable i's memory, and a write of one.
+  static i32 nLitI4(CCodeExec* pclFrame, int i) {
+    i32 n = -1;
+    std::memcpy(&n, static_cast<CVariable*>(pclFrame->pclGetVariable(i))->pbyGetMemoire(), sizeof n);
+    return n;
+  }
+  static void EcritI4(CCodeExec* pclFrame, int i, i32 n) {
+    std::memcpy(static_cast<CVariable*>(pclFrame->pclGetVariable(i))->pbyGetMemoire(), &n, sizeof n);
+  }
   // Pushes a call of the given parameter slots (type, value written at the
   // width of the value's type) on the machine, as a call instruction lays it
   // out, and gives whether treatment (1, 1)'s frame declares its variables
@@ -687,11 +696,6 @@ TEST_F(CodeAssembleurFrame, ACapturedFrameKeepsItsValuesAndComesBackNewOnceGiven
   CVM* pclVM = &*vm.operator->();
   CChargement cl(kPROGRAMME_A_X);
   ASSERT_TRUE(cl.bCharge());
-  auto lit = [](CCodeExec* pclFrame, int i) {
-    i32 n = -1;
-    std::memcpy(&n, static_cast<CVariable*>(pclFrame->pclGetVariable(i))->pbyGetMemoire(), sizeof n);
-    return n;
-  };
   const i32 nEcrit = 77;
   // A first call and its end, so that its frame comes back with its block.
   CCodeExec* pclPremiere = nullptr;
@@ -703,24 +707,24 @@ TEST_F(CodeAssembleurFrame, ACapturedFrameKeepsItsValuesAndComesBackNewOnceGiven
   ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclParent, nullptr), 0);
   EXPECT_EQ(pclParent, pclPremiere);
   Declare(pclVM, pclParent, {{8, 2}});
-  std::memcpy(static_cast<CVariable*>(pclParent->pclGetVariable(1))->pbyGetMemoire(), &nEcrit, sizeof nEcrit);
+  EcritI4(pclParent, 1, nEcrit);
   CCodeExec* pclEnfant = nullptr;
   ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclEnfant, nullptr), 0);
   pclEnfant->SetParent(pclParent);
   Termine(pclVM, pclParent);
   ASSERT_EQ(pclParent->nGetNbVariable(), 2);
-  EXPECT_EQ(lit(pclParent, 0), 2);
-  EXPECT_EQ(lit(pclParent, 1), nEcrit);
+  EXPECT_EQ(nLitI4(pclParent, 0), 2);
+  EXPECT_EQ(nLitI4(pclParent, 1), nEcrit);
   // Meanwhile a call of the same treatment: another frame, new variables.
   CCodeExec* pclAutre = nullptr;
   ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclAutre, nullptr), 0);
   EXPECT_NE(pclAutre, pclParent);
   Declare(pclVM, pclAutre, {{8, 3}});
-  EXPECT_EQ(lit(pclAutre, 0), 3);
-  EXPECT_EQ(lit(pclAutre, 1), 0);
-  EXPECT_EQ(lit(pclParent, 1), nEcrit);
+  EXPECT_EQ(nLitI4(pclAutre, 0), 3);
+  EXPECT_EQ(nLitI4(pclAutre, 1), 0);
+  EXPECT_EQ(nLitI4(pclParent, 1), nEcrit);
   Termine(pclVM, pclAutre);
-  EXPECT_EQ(lit(pclParent, 1), nEcrit);
+  EXPECT_EQ(nLitI4(pclParent, 1), nEcrit);
   // The child goes: the parent's variables end, the frame is kept; the
   // next calls take the kept frames back as new.
   pclEnfant->Release();
@@ -728,9 +732,9 @@ TEST_F(CodeAssembleurFrame, ACapturedFrameKeepsItsValuesAndComesBackNewOnceGiven
     CCodeExec* pcl = nullptr;
     ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pcl, nullptr), 0);
     Declare(pclVM, pcl, {{8, 4}});
-    EXPECT_EQ(lit(pcl, 0), 4);
-    EXPECT_EQ(lit(pcl, 1), 0);
-    std::memcpy(static_cast<CVariable*>(pcl->pclGetVariable(1))->pbyGetMemoire(), &nEcrit, sizeof nEcrit);
+    EXPECT_EQ(nLitI4(pcl, 0), 4);
+    EXPECT_EQ(nLitI4(pcl, 1), 0);
+    EcritI4(pcl, 1, nEcrit);
     Termine(pclVM, pcl);
   }
 }
@@ -778,7 +782,7 @@ TEST_F(CodeAssembleurFrame, AKeptFrameServesAtOnceOnlyTheCallsItsPlanDeclaresWho
         EXPECT_EQ(nX, 0);
         EXPECT_TRUE(pclFrame->bVariableLocaleParametre(0));
         const i32 nEcrit = 77;
-        std::memcpy(static_cast<CVariable*>(pclFrame->pclGetVariable(1))->pbyGetMemoire(), &nEcrit, sizeof nEcrit);
+        EcritI4(pclFrame, 1, nEcrit);
       } else {
         EXPECT_NE(pclVM->pclGetErreur()->nGetUserErrorCode(), 0u);
         if (cas.nErreur > 1) EXPECT_EQ(pclVM->pclGetErreur()->nGetUserErrorCode(), cas.nErreur);
@@ -799,34 +803,26 @@ TEST_F(CodeAssembleurFrame, ARecursionTakesAnotherFrameWhileTheKeptOneIsInUse) {
   CVM* pclVM = &*vm.operator->();
   CChargement cl(kPROGRAMME_A_X);
   ASSERT_TRUE(cl.bCharge());
-  auto lit = [](CCodeExec* pclFrame, int i) {
-    i32 n = -1;
-    std::memcpy(&n, static_cast<CVariable*>(pclFrame->pclGetVariable(i))->pbyGetMemoire(), sizeof n);
-    return n;
-  };
-  auto ecrit = [](CCodeExec* pclFrame, int i, i32 n) {
-    std::memcpy(static_cast<CVariable*>(pclFrame->pclGetVariable(i))->pbyGetMemoire(), &n, sizeof n);
-  };
   for (int nTour = 0; nTour < 3; ++nTour) {
     SCOPED_TRACE(nTour);
     CCodeExec* pclExterne = nullptr;
     ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclExterne, nullptr), 0);
     Declare(pclVM, pclExterne, {{8, 10 + nTour}});
-    EXPECT_EQ(lit(pclExterne, 1), 0);
-    ecrit(pclExterne, 1, 100 + nTour);
+    EXPECT_EQ(nLitI4(pclExterne, 1), 0);
+    EcritI4(pclExterne, 1, 100 + nTour);
     CCodeExec* pclInterne = nullptr;
     ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclInterne, nullptr), 0);
     ASSERT_NE(pclInterne, pclExterne);
     Declare(pclVM, pclInterne, {{9, 20 + nTour}});
     EXPECT_NE(pclInterne->pclGetVariable(0), pclExterne->pclGetVariable(0));
-    EXPECT_EQ(lit(pclInterne, 0), 20 + nTour);
-    EXPECT_EQ(lit(pclInterne, 1), 0);
-    ecrit(pclInterne, 1, 200 + nTour);
-    EXPECT_EQ(lit(pclExterne, 0), 10 + nTour);
-    EXPECT_EQ(lit(pclExterne, 1), 100 + nTour);
+    EXPECT_EQ(nLitI4(pclInterne, 0), 20 + nTour);
+    EXPECT_EQ(nLitI4(pclInterne, 1), 0);
+    EcritI4(pclInterne, 1, 200 + nTour);
+    EXPECT_EQ(nLitI4(pclExterne, 0), 10 + nTour);
+    EXPECT_EQ(nLitI4(pclExterne, 1), 100 + nTour);
     Termine(pclVM, pclInterne);
-    EXPECT_EQ(lit(pclExterne, 0), 10 + nTour);
-    EXPECT_EQ(lit(pclExterne, 1), 100 + nTour);
+    EXPECT_EQ(nLitI4(pclExterne, 0), 10 + nTour);
+    EXPECT_EQ(nLitI4(pclExterne, 1), 100 + nTour);
     Termine(pclVM, pclExterne);
   }
 }
@@ -862,7 +858,7 @@ TEST_F(CodeAssembleurFrame, TwoThreadsCallingOneTreatmentEachFindTheirOwnVariabl
         std::memcpy(&nA, static_cast<CVariable*>(pclFrame->piGetParametre(0))->pbyGetMemoire(), sizeof nA);
         std::memcpy(&nX, static_cast<CVariable*>(pclFrame->pclGetVariable(1))->pbyGetMemoire(), sizeof nX);
         if (nA != nValeur || nX != 0) ++tabErreur[nFil];
-        std::memcpy(static_cast<CVariable*>(pclFrame->pclGetVariable(1))->pbyGetMemoire(), &nValeur, sizeof nValeur);
+        EcritI4(pclFrame, 1, nValeur);
         std::this_thread::yield();
         std::memcpy(&nA, static_cast<CVariable*>(pclFrame->piGetParametre(0))->pbyGetMemoire(), sizeof nA);
         if (nA != nValeur) ++tabErreur[nFil];
