@@ -720,11 +720,10 @@ class CVM : public IVM,
   // slot, the parameters popped, the return slot kept (bExpression, a value
   // required unless nOption allows a dynamic return) or popped, the frame
   // ended. RESULTATCODE_EXECUTE, or RESULTATCODE_ECHEC with the error.
-  // (pclNom: the description whose name the error of a missing value
-  // gives, read only then, when pszNom is null.)
-  int __eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const wchar_t* pszNom, int nNbParam,
-                  signed char bExpression, unsigned int nOption, bool bAppelRapide = false,
-                  const CCodeInfo* pclNom = nullptr);
+  // (pclInfo: the description whose name the error of a missing value
+  // gives, read only then; none gives an empty name.)
+  int __eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const CCodeInfo* pclInfo, int nNbParam,
+                  signed char bExpression, unsigned int nOption, bool bAppelRapide = false);
   // Runs a prepared frame for the embedding interface and copies its result;
   // true unless the run ended in mode 1 or 14.
   bool bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclResultat, signed char bOption);
@@ -1153,9 +1152,9 @@ class CVM : public IVM,
   bool __bAppelProcedureUtilisateurNom(const wchar_t* pszNom, int nNbParam, signed char bExpression,
                                        unsigned int nOption);
   // The value of a procedure that ended: a value is required and the
-  // return slot (on top) still empty is user error 1005 with its name.
-  bool __bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const wchar_t* pszNom,
-                                      const CCodeInfo* pclNom = nullptr);
+  // return slot (on top) still empty is user error 1005 with the name of
+  // its description pclInfo (empty without one).
+  bool __bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const CCodeInfo* pclInfo);
 
   // ---- Code run from outside the instruction loop, delegates, and the
   // calls that cross machines (vmExecuteCode.cpp, vmAppel.cpp).

@@ -767,7 +767,7 @@ CXError* CVM::vpclGetExecExNationContexte(STGetExecParam* pst) {
   }
   // 4. to 7. The run (vmExecution.cpp).
   if (eAppelRapide == APPEL_RAPIDE_GARDE_VIDE) m_nGenerationGardeVide = m_nGenerationGarde;
-  return __eRunFrame(pclInstance, pclFrame, pszNom, nNbParam, bExpression, nOption,
+  return __eRunFrame(pclInstance, pclFrame, pclInfo, nNbParam, bExpression, nOption,
                      eAppelRapide != APPEL_RAPIDE_AUCUN);
 }
 
@@ -1129,7 +1129,7 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   const u8 bPropageAvant = m_bErreurPropagee;
   m_bErreurPropagee = 0;
   if (eDepuisBoucle == APPEL_RAPIDE_GARDE_VIDE) m_nGenerationGardeVide = m_nGenerationGarde;
-  int e = __eRunFrame(pclInstance, pclFrame, pclInfo->m_clNom.pszGet(), n, bExpression, nOption,
+  int e = __eRunFrame(pclInstance, pclFrame, pclInfo, n, bExpression, nOption,
                       eDepuisBoucle != APPEL_RAPIDE_AUCUN);
   const bool bPropage = m_bErreurPropagee != 0;
   m_bErreurPropagee = bPropageAvant;
@@ -1253,6 +1253,7 @@ bool CVM::__bAppelMethodeSurThis() {
           ? APPEL_RAPIDE_GARDE_VIDE
           : APPEL_RAPIDE;
   bool b = false;
+  bool bDirect = false;
   // The commonest road reads nothing of the holder but what a borrow of
   // the frame's instance would hold (its instance, node and class), and the
   // run's frame borrows from the frame's holder what it would borrow from
@@ -1267,25 +1268,19 @@ bool CVM::__bAppelMethodeSurThis() {
     const CSLevel* pclCompte = pclGetNiveau(1);
     const int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : 0;
     const CPretInstanceAppel clPret(m_pclInstancePretee, m_bInstancePreteeEmpruntee, &clSource, bSourceEmpruntee);
-    if (__bAppelMethodeDirecte(&clSource, stCle, pszMethode != nullptr ? pszMethode : L"", pclContexte, n,
-                               bExpression, nOptions, eAppelRapide, b)) {
-      if (!b) {
-        ++m_nGenerationGarde;
-        __bSignaleErreurNiveau3();
-      }
-      return true;
-    }
+    bDirect = __bAppelMethodeDirecte(&clSource, stCle, pszMethode != nullptr ? pszMethode : L"", pclContexte, n,
+                                     bExpression, nOptions, eAppelRapide, b);
   }
-  CManipuleInstance clHolder;
-  clHolder.bEmprunte(clSource, bSourceEmpruntee);
-  {
+  if (!bDirect) {
+    CManipuleInstance clHolder;
+    clHolder.bEmprunte(clSource, bSourceEmpruntee);
     const CPretInstanceAppel clPret(m_pclInstancePretee, m_bInstancePreteeEmpruntee, &clHolder, true);
     // (The holder borrowed an instance: the road of the by-name call's
-    // dispatch for one, without its test of the kind.)
+    // dispatch for one, without its test of the kind. Borrowed, its end
+    // gives nothing back.)
     b = __bAppelMethode(&clHolder, pszMethode, bExpression, static_cast<signed char>(nFlag & 0xFF), nOptions,
                         eAppelRapide);
   }
-  // (The holder borrowed: its end gives nothing back.)
   if (!b) {
     ++m_nGenerationGarde;
     __bSignaleErreurNiveau3();

@@ -1718,8 +1718,8 @@ class CVM::CSauveLocaleRun {
   bool m_bRendue = false;
 };
 
-[[gnu::always_inline]] bool CVM::__bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const wchar_t* pszNom,
-                                                                 const CCodeInfo* pclNom) {
+[[gnu::always_inline]] bool CVM::__bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis,
+                                                                 const CCodeInfo* pclInfo) {
   CSLevel* pclRetour = pclGetNiveau(1);
   // A frame ended by its error (3) or exception (4) handling with an action
   // that carries a value returns that value.
@@ -1735,15 +1735,16 @@ class CVM::CSauveLocaleRun {
   }
   if (bRequis && (m_nOptionAppelExterne & kAPPEL_EXTERNE_SANS_VALEUR) == 0 && pclRetour != nullptr &&
       pclRetour->wGetType() == 0) {
-    if (pszNom == nullptr && pclNom != nullptr) pszNom = pclNom->m_clNom.pszGet();
+    const wchar_t* pszNom = pclInfo != nullptr ? pclInfo->m_clNom.pszGet() : nullptr;
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_SANS_VALEUR, pszNom != nullptr ? pszNom : L"");
     return false;
   }
   return true;
 }
 
-[[gnu::always_inline]] int CVM::__eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const wchar_t* pszNom, int nNbParam,
-                     signed char bExpression, unsigned int nOption, bool bAppelRapide, const CCodeInfo* pclNom) {
+[[gnu::always_inline]] int CVM::__eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const CCodeInfo* pclInfo,
+                                            int nNbParam, signed char bExpression, unsigned int nOption,
+                                            bool bAppelRapide) {
   // 4. The run.
   int e = RESULTATCODE_EXECUTE;
   CSauveLocaleRun clSauve(this);
@@ -1764,7 +1765,7 @@ class CVM::CSauveLocaleRun {
       pclRetour->bGetObjetOuValeurAny(*m_pclRetourAny, 0, this, &m_clErreur);
     }
     __DepileNiveauEnLigne(1);
-  } else if (!__bTraiteValeurRetourProcedure(pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0, pszNom, pclNom)) {
+  } else if (!__bTraiteValeurRetourProcedure(pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0, pclInfo)) {
     e = RESULTATCODE_ECHEC;
   }
   // 7. (After a run, its end gave back a return's mode.)
@@ -1805,7 +1806,7 @@ bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOp
   // call; the treatment's name read only for the error of a missing
   // value); the other outcomes as any call reports them.
   if (e == RESULTATCODE_EXECUTE) {
-    return __eRunFrame(nullptr, pclFrame, nullptr, nNbParam, bExpression ? 1 : 0, nOption, bAppelRapide, pclInfo) <
+    return __eRunFrame(nullptr, pclFrame, pclInfo, nNbParam, bExpression ? 1 : 0, nOption, bAppelRapide) <
            RESULTATCODE_ECHEC;
   }
   ++m_nGenerationGarde;

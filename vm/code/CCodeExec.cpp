@@ -137,7 +137,8 @@ CCodeExec::~CCodeExec() {
 namespace {
 
 // The flag of a treatment's kept frames, held for a few instructions while
-// several threads run (with one, nothing else reaches the list).
+// several threads run (with one, nothing else reaches the list). The list
+// and its count change only under it: a plain store of the count serves.
 class CVerrouFramesLibres {
  public:
   explicit CVerrouFramesLibres(CCodeTraitement* pcl) : m_pcl(bMTEnCours() ? pcl : nullptr) {
@@ -159,20 +160,13 @@ class CVerrouFramesLibres {
 CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement) {
   if (pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr) {
     CCodeExec* pclFrame = nullptr;
-    if (!bMTEnCours()) {
-      // One thread: nothing else reaches the list.
+    {
+      CVerrouFramesLibres clVerrou(pclTraitement);
       pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
       if (pclFrame != nullptr) {
         pclTraitement->m_pFramesLibres = pclFrame->m_pclFrameLibreSuivante;
         pclTraitement->m_nNbFramesLibres.store(pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) - 1,
                                                std::memory_order_relaxed);
-      }
-    } else {
-      CVerrouFramesLibres clVerrou(pclTraitement);
-      pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
-      if (pclFrame != nullptr) {
-        pclTraitement->m_pFramesLibres = pclFrame->m_pclFrameLibreSuivante;
-        pclTraitement->m_nNbFramesLibres.fetch_sub(1, std::memory_order_relaxed);
       }
     }
     if (pclFrame != nullptr) {
@@ -259,22 +253,13 @@ void CCodeExec::__Fin() {
   // (The count again: the end of what the frame held may have run code
   // that took or gave back frames of the treatment.)
   bool bGardee = false;
-  if (!bMTEnCours()) {
-    // One thread: nothing else reaches the list.
+  {
+    CVerrouFramesLibres clVerrou(pclTraitement);
     const u32 nNb = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);
     if (nNb < pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed)) {
       m_pclFrameLibreSuivante = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
       pclTraitement->m_pFramesLibres = this;
       pclTraitement->m_nNbFramesLibres.store(nNb + 1, std::memory_order_relaxed);
-      bGardee = true;
-    }
-  } else {
-    CVerrouFramesLibres clVerrou(pclTraitement);
-    if (pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) <
-        pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed)) {
-      m_pclFrameLibreSuivante = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
-      pclTraitement->m_pFramesLibres = this;
-      pclTraitement->m_nNbFramesLibres.fetch_add(1, std::memory_order_relaxed);
       bGardee = true;
     }
   }

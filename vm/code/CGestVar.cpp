@@ -763,6 +763,25 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
   return 1;
 }
 
+[[gnu::always_inline]] u8* CGestVar::__pbyRepriseBlocGarde(const STDispositionBloc& st) {
+  u8* pby = m_pbyBlocGarde;
+  m_pbyBloc = pby;
+  m_nCapaciteBloc = m_nCapaciteBlocGarde;
+  m_piAllocateur = m_piAllocateurGarde;
+  m_pbyBlocGarde = nullptr;
+  m_nCapaciteBlocGarde = 0;
+  m_nSerieObjetsGardes = 0;
+  m_nNbObjetsGardes = 0;
+  m_bDispositionGardee = false;
+  m_nTailleBloc = static_cast<u32>(st.nTaille);
+  m_nNbVariable = st.nNbVariable;
+  m_nNbParametre = st.nNbParametre;
+  m_nTailleZone = st.nTailleZone;
+  m_nCurseurZone = m_nCurseurInitial = st.nDebutZone;
+  m_dwFlagsVus = 0;
+  return pby;
+}
+
 [[gnu::always_inline]] void CGestVar::__DeclarePlanRepris(const CPlanDeclaration& clPlan,
                                    const std::vector<CPlanDeclaration::STEntree>& tabEntree, int n, int M,
                                    CSLevel* pclSommet, u8* pbyOptionnel, std::size_t nOptionnel) {
@@ -770,27 +789,13 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
   // table pointers were left in place), its zone and tables zeroed and its
   // names laid again as bStartDeclare does.
   const STDispositionBloc& st = clPlan.stGetDisposition();
-  u8* pby = m_pbyBlocGarde;
-  m_pbyBlocGarde = nullptr;
-  m_nCapaciteBloc = m_nCapaciteBlocGarde;
-  m_nCapaciteBlocGarde = 0;
-  m_piAllocateur = m_piAllocateurGarde;
-  m_nSerieObjetsGardes = 0;
-  m_nNbObjetsGardes = 0;
-  m_bDispositionGardee = false;
+  u8* pby = __pbyRepriseBlocGarde(st);
   const auto nImageNom = static_cast<std::size_t>(16 * static_cast<u64>(st.nNbVariable));
   GestVarZero(pby, static_cast<std::size_t>(st.nOffNom));
   GestVarCopie(pby + st.nOffNom, clPlan.ppszGetNoms(), nImageNom);
-  m_pbyBloc = pby;
-  m_nTailleBloc = static_cast<u32>(st.nTaille);
-  m_nNbVariable = st.nNbVariable;
-  m_nNbParametre = st.nNbParametre;
-  m_nTailleZone = st.nTailleZone;
-  m_nCurseurZone = m_nCurseurInitial = st.nDebutZone;
   m_nNbSection = 0;
   m_pclCurseurSection = nullptr;
   m_bCopie = false;
-  m_dwFlagsVus = 0;
   // Each object as made but for its flags, which become a new one's.
   const int L = static_cast<int>(tabEntree.size());
   CVariable* pclVariable = reinterpret_cast<CVariable*>(m_pbyObjets);
@@ -826,21 +831,7 @@ bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, int n, CSLeve
   if (!bParametresDirects(pstDebut, pstFin, n, pclSommet)) return false;
   // The block back, its layout the plan's (the table pointers stayed).
   const STDispositionBloc& st = clPlan.stGetDisposition();
-  u8* pby = m_pbyBlocGarde;
-  m_pbyBloc = pby;
-  m_nCapaciteBloc = m_nCapaciteBlocGarde;
-  m_piAllocateur = m_piAllocateurGarde;
-  m_pbyBlocGarde = nullptr;
-  m_nCapaciteBlocGarde = 0;
-  m_nSerieObjetsGardes = 0;
-  m_nNbObjetsGardes = 0;
-  m_bDispositionGardee = false;
-  m_nTailleBloc = static_cast<u32>(st.nTaille);
-  m_nNbVariable = st.nNbVariable;
-  m_nNbParametre = st.nNbParametre;
-  m_nTailleZone = st.nTailleZone;
-  m_nCurseurZone = m_nCurseurInitial = st.nDebutZone;
-  m_dwFlagsVus = 0;
+  u8* pby = __pbyRepriseBlocGarde(st);
   // (Its mutex count, copy mark, name table and section cursor are those of
   // its layout: the end kept none other. Its names too: only a declaration
   // names a variable of the block, and the declarations of such a plan's

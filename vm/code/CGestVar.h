@@ -336,6 +336,10 @@ class CGestVar {
   // held are destroyed (this layout is a new one).
   bool __bStartDeclareBloc(const STDispositionBloc& st, const wchar_t* const* ppszNoms, CVM* pclVM,
                            IAllocator* piAllocateur, u32 nTailleImage);
+  // The kept block back as the block of a declaration by the plan whose
+  // layout st is (its objects and table pointers in place): the manager's
+  // block, sizes, counts and zone cursor; the kept state cleared.
+  u8* __pbyRepriseBlocGarde(const STDispositionBloc& st);
   // The direct road's declaration from the kept block of the same plan's
   // last one (m_bDispositionGardee): its objects, as made, take their flags
   // and values again.

@@ -292,14 +292,14 @@ TEST_F(vmExceptionRecherche, TheEndActionOfAFrameGivesItsReturnValue) {
     EXPECT_EQ(pclFrame->nGetActionFin(), bException ? 4u : 3u);
     CSLevel* pclRetour = m_vm->pclEmpileNiveau();
     pclRetour->__Vide();
-    ASSERT_TRUE(m_vm->__bTraiteValeurRetourProcedure(pclFrame, true, L"P"));
+    ASSERT_TRUE(m_vm->__bTraiteValeurRetourProcedure(pclFrame, true, nullptr));
     EXPECT_EQ(m_vm->pclGetNiveau(1)->wGetTypeMasque(), 8);
     EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 1203);
     m_vm->bDepileNiveau(1);
     // No value: a normal end, whose missing value is an error.
     pclFrame->SetActionFin(0);
     m_vm->pclEmpileNiveau()->__Vide();
-    EXPECT_FALSE(m_vm->__bTraiteValeurRetourProcedure(pclFrame, true, L"P"));
+    EXPECT_FALSE(m_vm->__bTraiteValeurRetourProcedure(pclFrame, true, nullptr));
     EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), ERR_VM_PROCEDURE_SANS_VALEUR);
     m_vm->pclGetErreur()->RAZ();
     m_vm->bDepileNiveau(1);
