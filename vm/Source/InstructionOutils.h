@@ -107,17 +107,15 @@ void VerifieNiveauxPile(const CVM* pclVM, u64 n);
 const void* pLitTexteCellule(CCodeExec* pclFrame, bool bLarge);
 
 // Whether the instruction at the frame's code pointer, with its n bytes,
-// lies in the code and is run by handler F in one of the plain tables (the
-// ones the machine installs; any other table was put in place for its own
-// reasons): a handler may then do that instruction's work with its own and
-// pass it.
+// lies in the code and is run by handler F in the machine's table (always
+// the plain table of its code's generation: only those are installed): a
+// handler may then do that instruction's work with its own and pass it.
 template <void (CVM::*F)()>
 inline bool bSuivanteEst(CVM* pclVM, std::size_t n) {
   const CCodeExec* pclFrame = pclVM->pclGetCodeExec();
   const u8* q = pclFrame->m_pbyCode;
   const EntreeInst* pTab = pclVM->pGetTabInst();
-  return (pTab == gpTabInst_17_N || pTab == gpTabInst_8_16 || pTab == gpTabInst_7) && q != nullptr &&
-         q >= pclFrame->m_pclTraitement->pbyGetCode() && q < pclFrame->m_pbyFinCode &&
+  return q != nullptr && q >= pclFrame->m_pclTraitement->pbyGetCode() && q < pclFrame->m_pbyFinCode &&
          static_cast<std::size_t>(pclFrame->m_pbyFinCode - q) >= n &&
          pTab[*q].load(std::memory_order_relaxed) == &AppelleInstruction<F>;
 }

@@ -1212,15 +1212,8 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
 bool CVM::__bAppelMethodeSurThis() {
   const u64 nGardeVide = m_nGenerationGardeVide;
   const bool bGardeVide = m_nGenerationGarde == nGardeVide + 1;
+  if (!instruction::bSuivanteEst<&CVM::Inst_GenericCallMeth>(this, 1)) return false;
   CCodeExec* pclFrame = m_pclCodeExec;
-  const u8* q = pclFrame->m_pbyCode;
-  // (The machine's table is always the table of its code's generation, one
-  // of the plain three: only they are ever installed.)
-  const EntreeInst* pTab = pGetTabInst();
-  if (q == nullptr || q >= pclFrame->m_pbyFinCode || q < pclFrame->m_pclTraitement->pbyGetCode() ||
-      pTab[*q].load(std::memory_order_relaxed) != &AppelleInstruction<&CVM::Inst_GenericCallMeth>) {
-    return false;
-  }
   const CManipuleInstance& clSource = pclFrame->m_clInstance;
   const bool bSourceEmpruntee = pclFrame->m_bInstanceEmpruntee;
   if (!CManipuleInstance::s_bEmpruntable(clSource, bSourceEmpruntee)) return false;
