@@ -8,6 +8,11 @@
 // class reloaded or destroyed, treatments added or removed, and the entry is
 // searched again. Names too long for an entry are never kept.
 //
+// A call of compiled code may also be kept for its site: the identity of
+// the calling treatment and the address of the name's cell in its code. The
+// entry found by site answers for the name that cell holds (a treatment's
+// identity changes with its cells), without the name being read.
+//
 // One thread at a time: the cache belongs to its machine, whose thread alone
 // runs calls on it; the count is shared and atomic.
 #pragma once
@@ -36,10 +41,18 @@ class CCacheMethode {
     bool operator==(const STCle&) const = default;
   };
 
+  // A call site: the calling treatment's identity
+  // (CCodeTraitement::nGetIdentite) and its name's cell (never null).
+  struct STSite {
+    u64 nIdentite = 0;
+    const u8* pbyCellule = nullptr;
+  };
+
   // The method and treatment kept for the name and key, if the entry is
-  // still good.
+  // still good. Found, it is kept for the site as well when one is given
+  // (pszNom being the name its cell holds).
   bool bCherche(const wchar_t* pszNom, const STCle& stCle, const CKLCommunClass::STInfoMethode*& pst,
-                const CCodeInfo*& pclInfo) const noexcept {
+                const CCodeInfo*& pclInfo, const STSite* pstSite = nullptr) noexcept {
     const STEntree& st = m_tabEntree[s_nPlace(pszNom, stCle)];
     if (st.nGeneration != nGenerationResolution() || !(st.stCle == stCle)) return false;
     // (The kept name's characters are not zero before its end: a spelling
@@ -49,22 +62,38 @@ class CCacheMethode {
     }
     pst = st.pst;
     pclInfo = st.pclInfo;
+    if (pstSite != nullptr) {
+      __Ecrit(m_tabEntree[s_nPlace(*pstSite, stCle)], st.szNom, st.nLongueur, stCle, st.nGeneration, pst, pclInfo,
+              pstSite);
+    }
+    return true;
+  }
+
+  // The method and treatment kept for the call site and key, if the entry
+  // is still good.
+  bool bChercheSite(const STSite& stSite, const STCle& stCle, const CKLCommunClass::STInfoMethode*& pst,
+                    const CCodeInfo*& pclInfo) const noexcept {
+    const STEntree& st = m_tabEntree[s_nPlace(stSite, stCle)];
+    if (st.nGeneration != nGenerationResolution() || st.pbySite != stSite.pbyCellule ||
+        st.nIdentiteSite != stSite.nIdentite || !(st.stCle == stCle)) {
+      return false;
+    }
+    pst = st.pst;
+    pclInfo = st.pclInfo;
     return true;
   }
 
   // Keeps what a search found; nGeneration is the count read before it.
+  // With a site, kept for it too (pszNom being the name its cell holds).
   void Garde(const wchar_t* pszNom, const STCle& stCle, u64 nGeneration, const CKLCommunClass::STInfoMethode* pst,
-             const CCodeInfo* pclInfo) noexcept {
+             const CCodeInfo* pclInfo, const STSite* pstSite = nullptr) noexcept {
     std::size_t n = 0;
     while (n <= kLONGUEUR_NOM && pszNom[n] != 0) ++n;
     if (n > kLONGUEUR_NOM) return;
-    STEntree& st = m_tabEntree[s_nPlace(pszNom, stCle)];
-    for (std::size_t i = 0; i <= n; ++i) st.szNom[i] = pszNom[i];
-    st.nLongueur = n;
-    st.stCle = stCle;
-    st.pst = pst;
-    st.pclInfo = pclInfo;
-    st.nGeneration = nGeneration;
+    __Ecrit(m_tabEntree[s_nPlace(pszNom, stCle)], pszNom, n, stCle, nGeneration, pst, pclInfo, nullptr);
+    if (pstSite != nullptr) {
+      __Ecrit(m_tabEntree[s_nPlace(*pstSite, stCle)], pszNom, n, stCle, nGeneration, pst, pclInfo, pstSite);
+    }
   }
 
  private:
@@ -80,14 +109,35 @@ class CCacheMethode {
     };
     const CKLCommunClass::STInfoMethode* pst;
     const CCodeInfo* pclInfo;
+    const u8* pbySite;  // null: kept for its name only
+    u64 nIdentiteSite;
     std::size_t nLongueur;  // of szNom, its zero apart
     wchar_t szNom[kLONGUEUR_NOM + 1];
   };
 
-  // The call site's name and the real class choose the entry.
-  static std::size_t s_nPlace(const wchar_t* pszNom, const STCle& stCle) noexcept {
-    const auto u = reinterpret_cast<std::uintptr_t>(pszNom) ^ (reinterpret_cast<std::uintptr_t>(stCle.pReelle) >> 4);
+  // (The source st.szNom may be the entry's own.)
+  static void __Ecrit(STEntree& st, const wchar_t* pszNom, std::size_t nLongueur, const STCle& stCle, u64 nGeneration,
+                      const CKLCommunClass::STInfoMethode* pst, const CCodeInfo* pclInfo,
+                      const STSite* pstSite) noexcept {
+    if (pszNom != st.szNom) {
+      for (std::size_t i = 0; i <= nLongueur; ++i) st.szNom[i] = pszNom[i];
+    }
+    st.nLongueur = nLongueur;
+    st.stCle = stCle;
+    st.pst = pst;
+    st.pclInfo = pclInfo;
+    st.pbySite = pstSite != nullptr ? pstSite->pbyCellule : nullptr;
+    st.nIdentiteSite = pstSite != nullptr ? pstSite->nIdentite : 0;
+    st.nGeneration = nGeneration;
+  }
+
+  // The call site's name (or cell) and the real class choose the entry.
+  static std::size_t s_nPlace(const void* pNom, const STCle& stCle) noexcept {
+    const auto u = reinterpret_cast<std::uintptr_t>(pNom) ^ (reinterpret_cast<std::uintptr_t>(stCle.pReelle) >> 4);
     return static_cast<std::size_t>((u >> 3) ^ (u >> 9)) % kNB_ENTREE;
+  }
+  static std::size_t s_nPlace(const STSite& stSite, const STCle& stCle) noexcept {
+    return s_nPlace(stSite.pbyCellule, stCle);
   }
 
   STEntree m_tabEntree[kNB_ENTREE];

@@ -1106,14 +1106,18 @@ class CVM : public IVM,
   // eDepuisBoucle: a call on this from its handler (__bAppelMethodeSurThis),
   // APPEL_RAPIDE or APPEL_RAPIDE_GARDE_VIDE; a call found in the cache
   // with a block that needs no preparation then runs so.
+  // pstSite: the call's site in compiled code, whose cell holds the name
+  // (what is found is kept for it too).
   bool __bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMethode, signed char bExpression,
-                       signed char bOption, unsigned int nOption, int eDepuisBoucle = APPEL_RAPIDE_AUCUN);
+                       signed char bOption, unsigned int nOption, int eDepuisBoucle = APPEL_RAPIDE_AUCUN,
+                       const CCacheMethode::STSite* pstSite = nullptr);
   // The commonest road of __bAppelMethode, for a holder of a class instance
-  // (stCle its key): true when it ran the call (its success in bResultat),
-  // false when the call is none of its (nothing done that counts).
-  bool __bAppelMethodeDirecte(const CManipuleInstance* pclInstance, const CCacheMethode::STCle& stCle,
-                              const wchar_t* pszNom, CContexteExecution* pclContexte, int n, signed char bExpression,
-                              unsigned int nOption, int eDepuisBoucle, bool& bResultat);
+  // whose method's description the cache gave, in the machine's own
+  // context: true when it ran the call (its success in bResultat), false
+  // when the call is none of its (nothing done that counts).
+  bool __bAppelMethodeDirecte(const CManipuleInstance* pclInstance, const CCodeInfo* pclInfo,
+                              CContexteExecution* pclContexte, int n, signed char bExpression, unsigned int nOption,
+                              int eDepuisBoucle, bool& bResultat);
   // The searches of __bAppelMethode that its cache of methods skips: the
   // method and its treatment's description in the context. Null when there
   // is none, the block gone: with the machine's error, or (pstMethode null)

@@ -1097,29 +1097,25 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
 
 // (Inline in its two callers.)
 [[gnu::always_inline]] inline bool CVM::__bAppelMethodeDirecte(const CManipuleInstance* pclInstance,
-                                                             const CCacheMethode::STCle& stCle,
-                                                             const wchar_t* pszNom, CContexteExecution* pclContexte,
-                                                             int n, signed char bExpression, unsigned int nOption,
-                                                             int eDepuisBoucle, bool& bResultat) {
-  // The commonest call, straight: found in the cache, its block needs no
-  // preparation, a method of the machine's own context, not automatic nor
-  // forbidden, on an instance of no interface element, whose treatment is
-  // loaded (the code block's own road with one thread: the block exists,
-  // the preparation's road made it). Anything else, and a frame that cannot
-  // be had, takes the general road, which finds the same (what the check of
-  // the block changes, it changes again alike).
-  const CKLCommunClass::STInfoMethode* pstMethode = nullptr;
-  const CCodeInfo* pclInfo = nullptr;
-  if (m_pclContexteComposant != nullptr || !m_clCacheMethode.bCherche(pszNom, stCle, pstMethode, pclInfo) ||
-      !bParametresSansPreparation(this, pclInfo, pclContexte, n)) {
-    return false;
-  }
+                                                               const CCodeInfo* pclInfo,
+                                                               CContexteExecution* pclContexte, int n,
+                                                               signed char bExpression, unsigned int nOption,
+                                                               int eDepuisBoucle, bool& bResultat) {
+  // The commonest call, straight: its block needs no preparation, a method
+  // of the machine's own context, not automatic nor forbidden, on an
+  // instance of no interface element, whose treatment is loaded (the code
+  // block's own road with one thread: the block exists, the preparation's
+  // road made it). Anything else, and a frame that cannot be had, takes the
+  // general road, which finds the same (what the check of the block
+  // changes, it changes again alike).
+  if (!bParametresSansPreparation(this, pclInfo, pclContexte, n)) return false;
   const CCodeBlocExec* pclBloc = pclContexte->pclGetBlocCodeExistant();
   CCodeTraitement* pclTraitement = pclInfo->pclGetTraitement();
   const u8* pbyCode = pclTraitement != nullptr ? pclTraitement->pbyGetCode() : nullptr;
-  if (s_bAutomatique(pclInfo) || (pclInfo->m_dwFlagsInfo & (kFLAGS_APPEL_INTERDIT | formatcode::kINFO_SANS_CODE)) != 0 ||
+  if (s_bAutomatique(pclInfo) ||
+      (pclInfo->m_dwFlagsInfo & (kFLAGS_APPEL_INTERDIT | formatcode::kINFO_SANS_CODE)) != 0 ||
       (nOption & kAPPEL_INIT_INSTANCE) != 0 || pclInstance->pclGetInstance()->pclGetExtension() != nullptr ||
-      pclBloc == nullptr || bMTEnCours() || pbyCode == nullptr || pclTraitement->nGetTailleCode() == 0 ||
+      pclBloc == nullptr || vj::bMTEnCours() || pbyCode == nullptr || pclTraitement->nGetTailleCode() == 0 ||
       pbyCode[0] == 0) {
     return false;
   }
@@ -1150,7 +1146,7 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
 // first; the other files call it.)
 [[gnu::always_inline]] bool CVM::__bAppelMethode(CManipuleInstance* pclInstance, const wchar_t* pszMethode,
                                                  signed char bExpression, signed char, unsigned int nOption,
-                                                 int eDepuisBoucle) {
+                                                 int eDepuisBoucle, const CCacheMethode::STSite* pstSite) {
   const wchar_t* pszNom = pszMethode != nullptr ? pszMethode : L"";
   const CSLevel* pclCompte = pclGetNiveau(1);
   int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : 0;
@@ -1160,26 +1156,28 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   const bool bInstance = pclContexte != nullptr && pclInstance->eGetGenre() == CManipuleInstance::GENRE_INSTANCE &&
                          pclInstance->pclGetInstance() != nullptr;
   CCacheMethode::STCle stCle;
+  const CKLCommunClass::STInfoMethode* pstMethode = nullptr;
+  const CCodeInfo* pclInfo = nullptr;
+  bool bGarde = false;
   if (bInstance) {
     stCle.pReelle = pclInstance->pclGetInstance()->pclGetClasse();
     stCle.pDepart = pclInstance->pclGetManipulateur();
     stCle.pTenue = pclInstance->pclGetClasse();
     stCle.pContexte = pclContexte;
+    bGarde = m_clCacheMethode.bCherche(pszNom, stCle, pstMethode, pclInfo, pstSite);
     bool b = false;
-    if (__bAppelMethodeDirecte(pclInstance, stCle, pszNom, pclContexte, n, bExpression, nOption, eDepuisBoucle, b)) {
+    if (bGarde && m_pclContexteComposant == nullptr &&
+        __bAppelMethodeDirecte(pclInstance, pclInfo, pclContexte, n, bExpression, nOption, eDepuisBoucle, b)) {
       return b;
     }
   }
-  const CKLCommunClass::STInfoMethode* pstMethode = nullptr;
-  const CCodeInfo* pclInfo = nullptr;
-  const bool bGarde = bInstance && m_clCacheMethode.bCherche(pszNom, stCle, pstMethode, pclInfo);
   if (!bGarde) {
     const u64 nGeneration = nGenerationResolution();
     bool bFoncteur = false;
     pclInfo = __pclChercheMethode(pclInstance, pszNom, pclContexte, n, bExpression, pstMethode, bFoncteur);
     if (pclInfo == nullptr) return bFoncteur;
     if (bInstance && pclInstance->bMethodeParNomGardable()) {
-      m_clCacheMethode.Garde(pszNom, stCle, nGeneration, pstMethode, pclInfo);
+      m_clCacheMethode.Garde(pszNom, stCle, nGeneration, pstMethode, pclInfo, pstSite);
     }
   }
   // (The syntaxes of a method are those of its syntax list. A call found
@@ -1209,6 +1207,8 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
 // empty is this handler's own, so the guard is still empty here (only the
 // loop's own code ran since), and stays so until the run if nothing else
 // is counted before it.
+// The call's site keeps what its first call found: a call found by its
+// site reads no name.
 bool CVM::__bAppelMethodeSurThis() {
   const u64 nGardeVide = m_nGenerationGardeVide;
   const bool bGardeVide = m_nGenerationGarde == nGardeVide + 1;
@@ -1221,24 +1221,35 @@ bool CVM::__bAppelMethodeSurThis() {
   ++pclFrame->m_pbyCode;
   // The name's cell and the two words after it, tested once against the
   // end of the code when they all fit (else read one by one, as the call's
-  // handler reads them, failing at the same place).
+  // handler reads them, failing at the same place). The name is read when
+  // the site does not say what it leads to.
   const CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;
   const std::size_t nCellule = pclTraitement->nTailleCellule();
-  const void* pvMethode = nullptr;
+  CCacheMethode::STSite stSite;
+  const wchar_t* pszMethode = nullptr;
   u32 nFlag = 0;
   u32 nOptions = 0;
   if (static_cast<std::ptrdiff_t>(nCellule + 8) <= pclFrame->m_pbyFinCode - pclFrame->m_pbyCode) [[likely]] {
     const u8* pby = pclFrame->m_pbyCode;
     pclFrame->m_pbyCode += nCellule + 8;
-    if (!pclTraitement->bTexteCelluleRecente(pby, true, &pvMethode)) pvMethode = pclTraitement->pvGetCellule(pby);
+    stSite.nIdentite = pclTraitement->nGetIdentite();
+    stSite.pbyCellule = pby;
     std::memcpy(&nFlag, pby + nCellule, 4);
     std::memcpy(&nOptions, pby + nCellule + 4, 4);
   } else {
-    pvMethode = instruction::pLitCellule(pclFrame);
+    pszMethode = static_cast<const wchar_t*>(instruction::pLitCellule(pclFrame));
+    if (pszMethode == nullptr) pszMethode = L"";
     nFlag = instruction::nLitDMot(pclFrame);
     nOptions = instruction::nLitDMot(pclFrame);
   }
-  const auto* pszMethode = static_cast<const wchar_t*>(pvMethode);
+  const CCacheMethode::STSite* const pstSite = stSite.pbyCellule != nullptr ? &stSite : nullptr;
+  const auto pszNom = [&] {
+    if (pszMethode == nullptr) {
+      pszMethode = static_cast<const wchar_t*>(pclTraitement->pvGetCellule(stSite.pbyCellule));
+      if (pszMethode == nullptr) pszMethode = L"";
+    }
+    return pszMethode;
+  };
   const signed char bExpression = (nOptions & kAPPEL_EXPRESSION) != 0 ? 1 : 0;
   // (A destructor that the register's release ran counted its own.)
   const int eAppelRapide =
@@ -1258,11 +1269,15 @@ bool CVM::__bAppelMethodeSurThis() {
     stCle.pDepart = clSource.pclManipulateurEmprunte();
     stCle.pTenue = clSource.pclClasseEmpruntee();
     stCle.pContexte = pclContexte;
-    const CSLevel* pclCompte = pclGetNiveau(1);
-    const int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : 0;
-    const CPretInstanceAppel clPret(m_pclInstancePretee, m_bInstancePreteeEmpruntee, &clSource, bSourceEmpruntee);
-    bDirect = __bAppelMethodeDirecte(&clSource, stCle, pszMethode != nullptr ? pszMethode : L"", pclContexte, n,
-                                     bExpression, nOptions, eAppelRapide, b);
+    const CKLCommunClass::STInfoMethode* pstMethode = nullptr;
+    const CCodeInfo* pclInfo = nullptr;
+    if ((pstSite != nullptr && m_clCacheMethode.bChercheSite(stSite, stCle, pstMethode, pclInfo)) ||
+        m_clCacheMethode.bCherche(pszNom(), stCle, pstMethode, pclInfo, pstSite)) {
+      const CSLevel* pclCompte = pclGetNiveau(1);
+      const int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : 0;
+      const CPretInstanceAppel clPret(m_pclInstancePretee, m_bInstancePreteeEmpruntee, &clSource, bSourceEmpruntee);
+      bDirect = __bAppelMethodeDirecte(&clSource, pclInfo, pclContexte, n, bExpression, nOptions, eAppelRapide, b);
+    }
   }
   if (!bDirect) {
     CManipuleInstance clHolder;
@@ -1271,8 +1286,8 @@ bool CVM::__bAppelMethodeSurThis() {
     // (The holder borrowed an instance: the road of the by-name call's
     // dispatch for one, without its test of the kind. Borrowed, its end
     // gives nothing back.)
-    b = __bAppelMethode(&clHolder, pszMethode, bExpression, static_cast<signed char>(nFlag & 0xFF), nOptions,
-                        eAppelRapide);
+    b = __bAppelMethode(&clHolder, pszNom(), bExpression, static_cast<signed char>(nFlag & 0xFF), nOptions,
+                        eAppelRapide, pstSite);
   }
   if (!b) {
     ++m_nGenerationGarde;

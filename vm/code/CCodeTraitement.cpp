@@ -80,6 +80,11 @@ bool bAttributSection(const CListeAttributCommun* pcl) {
 
 }  // namespace
 
+u64 CCodeTraitement::s_nNouvelleIdentite() noexcept {
+  static std::atomic<u64> s_nDerniere{0};
+  return s_nDerniere.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 CCodeTraitement::CCodeTraitement(u64 qwIdObjet, u32 dwIdCode)
     : m_qwIdObjet(qwIdObjet), m_dwIdCode(dwIdCode), m_qwIdObjetDebug(qwIdObjet), m_dwIdCodeDebug(dwIdCode) {}
 
@@ -377,6 +382,7 @@ void CCodeTraitement::__LibereDescriptions() {
 
 bool CCodeTraitement::bInit(u8* pbyEntete, u32 nTaille, EInitCode eMode, const CCompatAnsiUnicode& clCompat,
                             CXError* pclErreur) {
+  m_nIdentite = s_nNouvelleIdentite();
   m_pbyEntete = pbyEntete;
   m_nTaille = nTaille;
   if (eMode != INIT_PREMIERE) m_bCodeProprietaire = true;

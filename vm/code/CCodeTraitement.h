@@ -149,6 +149,10 @@ class CCodeTraitement {
     return true;
   }
   u32 nTailleCellule() const { return m_bAncienFormat ? 4 : 8; }
+  // The treatment's identity, never given to another treatment nor to
+  // another initialisation of this one: while it is the same, each cell of
+  // the code says what it said (a cache may keep what a cell led to).
+  u64 nGetIdentite() const { return m_nIdentite; }
 
   // Whether the code declares the treatment a critical section: then each
   // run holds the section for its whole length.
@@ -357,7 +361,11 @@ class CCodeTraitement {
   bool __bLitRetour(u32 nOffset);
   void __LibereDescriptions();
 
+  // An identity that no treatment had before (any thread).
+  static u64 s_nNouvelleIdentite() noexcept;
+
   i32 m_nRef = 0;
+  u64 m_nIdentite = s_nNouvelleIdentite();
   u64 m_qwIdObjet = 0;
   u32 m_nVersionCode = 0;
   CCompatAnsiUnicode m_clCompat = CCompatAnsiUnicode::Unicode;

@@ -79,5 +79,49 @@ TEST(CacheMethode, AReusedBufferFindsOnlyTheSpellingKept) {
   }
 }
 
+// A site finds only what was kept for it: the same cell of a treatment of
+// the same identity, the same key, the same count of changes; a site is
+// kept by Garde given it, and by a search of the name that finds the entry.
+TEST(CacheMethode, ASiteFindsOnlyWhatWasKeptForIt) {
+  static const u8 tabCode[16] = {};
+  const CCacheMethode::STSite stSite{7, tabCode + 4};
+  const struct {
+    const char* pszCas;
+    CCacheMethode::STSite stSite;
+    std::uintptr_t nCle;
+    bool bTrouve;
+  } tabCas[] = {
+      {"same site", stSite, 0x50000, true},
+      {"another identity", {8, tabCode + 4}, 0x50000, false},
+      {"another cell", {7, tabCode + 12}, 0x50000, false},
+      {"another key", stSite, 0x50040, false},
+  };
+  for (bool bParNom : {false, true}) {
+    for (const auto& cas : tabCas) {
+      SCOPED_TRACE(std::string(cas.pszCas) + (bParNom ? ", kept by a search of the name" : ", kept by Garde"));
+      CCacheMethode cl;
+      const CKLCommunClass::STInfoMethode* pst = nullptr;
+      const CCodeInfo* pclInfo = nullptr;
+      ASSERT_FALSE(cl.bChercheSite(stSite, Cle(0x50000), pst, pclInfo));
+      if (bParNom) {
+        cl.Garde(L"Calcule", Cle(0x50000), nGenerationResolution(), kpstMethode, kpclInfo);
+        ASSERT_FALSE(cl.bChercheSite(stSite, Cle(0x50000), pst, pclInfo));
+        ASSERT_TRUE(cl.bCherche(L"Calcule", Cle(0x50000), pst, pclInfo, &stSite));
+        pst = nullptr;
+        pclInfo = nullptr;
+      } else {
+        cl.Garde(L"Calcule", Cle(0x50000), nGenerationResolution(), kpstMethode, kpclInfo, &stSite);
+      }
+      EXPECT_EQ(cl.bChercheSite(cas.stSite, Cle(cas.nCle), pst, pclInfo), cas.bTrouve);
+      EXPECT_EQ(pclInfo, cas.bTrouve ? kpclInfo : nullptr);
+      EXPECT_EQ(pst, cas.bTrouve ? kpstMethode : nullptr);
+      // The entry still answers for its name.
+      EXPECT_TRUE(cl.bCherche(L"Calcule", Cle(0x50000), pst, pclInfo));
+      ChangeResolution();
+      EXPECT_FALSE(cl.bChercheSite(stSite, Cle(0x50000), pst, pclInfo));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vj

@@ -4,6 +4,7 @@
 // of parameters. The treatments are small byte arrays laid out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -196,6 +197,25 @@ TEST(CodeTraitement, ABuiltTreatmentLocatesItsInstructionsAndOldLayoutsReadTheir
     EXPECT_EQ(pcl->nGetTailleCode(), 2u);
     delete pcl;
   }
+}
+
+// What a cell says is the same while the identity is: a treatment made
+// where another was (the same address, the same code) has an identity of
+// its own, and each initialisation gives a new one.
+TEST(CodeTraitement, EachTreatmentAndEachInitialisationHasAnIdentityOfItsOwn) {
+  Octets o = Traitement(600, kRETOUR);
+  std::vector<u64> tabIdentite;
+  for (int i = 0; i < 3; ++i) {
+    auto* pcl = new CCodeTraitement(1, 1);
+    tabIdentite.push_back(pcl->nGetIdentite());
+    CXError clErreur{&gstMyModuleInfo0};
+    ASSERT_TRUE(pcl->bInit(o.data(), static_cast<u32>(o.size()), CCodeTraitement::INIT_PREMIERE,
+                           CCompatAnsiUnicode::Unicode, &clErreur));
+    tabIdentite.push_back(pcl->nGetIdentite());
+    delete pcl;
+  }
+  std::sort(tabIdentite.begin(), tabIdentite.end());
+  EXPECT_EQ(std::adjacent_find(tabIdentite.begin(), tabIdentite.end()), tabIdentite.end());
 }
 
 TEST(CodeTraitement, OffsetsAndStringChainsOutsideTheCodeRefuseTheTreatment) {
