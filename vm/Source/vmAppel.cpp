@@ -83,16 +83,17 @@ constexpr u32 kGENRE_ELEMENT_PROJET_ETENDU = 0x10004;
 // no multi-value among the parameters, a treatment of one syntax. The
 // count slot is written again as the preparation writes it (a plain
 // integer, not owned) and the context's code block made if it is not yet
-// there; false, nothing changed, for any other block.
+// there; false, nothing changed, for any other block. (A parameter slot of
+// the named list's type is left to the preparation wherever it stands: one
+// test for each slot.)
 [[gnu::always_inline]] inline bool bParametresSansPreparation(CVM* pclVM, const CCodeInfo* pclInfo,
                                                                CContexteExecution* pclContexte, int n) {
   if (pclInfo->m_pclTableauSyntaxe != nullptr || !pclVM->__bCompteTenu(n)) return false;
   CSLevel* const pclCompte = pclVM->pclGetSommetPile() - 1;
   if (pclCompte->wGetType() != 8) return false;
-  CSLevel* const pclPremier = pclCompte - n;
-  if (n == 1 && pclPremier->wGetTypeMasque() == CParamNomPile::kTYPE_NIVEAU) return false;
-  for (const CSLevel* p = pclPremier; p < pclCompte; ++p) {
-    if (p->wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR) return false;
+  for (const CSLevel* p = pclCompte - n; p < pclCompte; ++p) {
+    const u16 wType = p->wGetTypeMasque();
+    if (wType == CSLevel::kTYPE_MULTI_VALEUR || wType == CParamNomPile::kTYPE_NIVEAU) return false;
   }
   pclCompte->SetTypeSimple(8, false);
   if (pclContexte != nullptr) pclContexte->pclGetBlocCode();

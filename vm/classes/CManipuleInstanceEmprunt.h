@@ -24,11 +24,10 @@ inline CKLManipClass* CManipuleInstance::pclManipulateurEmprunte() const noexcep
   return m_pclManipulateur != nullptr || pclClasse == nullptr ? m_pclManipulateur : pclClasse->pclGetManipulateur();
 }
 
+// (A holder of no kind holds nothing: every change of kind starts by
+// giving back what it held, and a holder taken from is emptied whole.)
 inline bool CManipuleInstance::bEmprunte(const CManipuleInstance& clSource, bool bSourceEmpruntee) noexcept {
-  if (&clSource == this || !s_bEmpruntable(clSource, bSourceEmpruntee) || m_eGenre != GENRE_AUCUN ||
-      m_pclInstance != nullptr || m_pclStructure != nullptr || m_pclObjetDINO != nullptr) {
-    return false;
-  }
+  if (m_eGenre != GENRE_AUCUN || &clSource == this || !s_bEmpruntable(clSource, bSourceEmpruntee)) return false;
   // What the copy makes of it, the reference apart.
   m_eGenre = GENRE_INSTANCE;
   m_pclInstance = clSource.m_pclInstance;
