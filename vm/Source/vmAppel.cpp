@@ -1263,7 +1263,10 @@ bool CVM::__bAppelMethodeSurThis() {
   // the frame's instance would hold (its instance, node and class), and the
   // run's frame borrows from the frame's holder what it would borrow from
   // the call's: the frame's holder is lent itself, no holder is made.
-  CContexteExecution* const pclContexte = m_pclContexteComposant == nullptr ? pclGetContexteExecution() : nullptr;
+  // (The machine's own context, pclGetContexteExecution, read here.)
+  CContexteExecution* const pclContexte = m_pclContexteComposant == nullptr && m_pclContexteElement != nullptr
+                                              ? m_pclContexteElement->m_pclContexteExecution
+                                              : nullptr;
   if (pclContexte != nullptr) {
     CCacheMethode::STCle stCle;
     stCle.pReelle = clSource.pclGetInstance()->pclGetClasse();

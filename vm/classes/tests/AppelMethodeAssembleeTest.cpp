@@ -27,7 +27,8 @@ namespace {
 // Animal { virtual Cri() = 1; Appelle(): this.Cri() by name; Virtuel():
 // the same through the virtual-call instruction; Inconnue(): an unknown
 // method; Proche(): this.Cri() by name, the register filled just before
-// the call }, Chien : Animal { Cri() = 2 }.
+// the call; ProcheInconnue(): the same with an unknown method }, Chien :
+// Animal { Cri() = 2 }.
 constexpr const char* kTEXTE = R"(
 .bloc version=8
 .classe Animal code=0x500
@@ -37,6 +38,7 @@ constexpr const char* kTEXTE = R"(
 .methode Virtuel code=0x12
 .methode Inconnue code=0x13
 .methode Proche code=0x14
+.methode ProcheInconnue code=0x15
 .classe Chien code=0x600
 .base Animal
 .methode Cri code=0x10
@@ -75,6 +77,12 @@ constexpr const char* kTEXTE = R"(
     GenericCallMeth a:"Cri" d:0 d:2
     PushInt 30
     AddI4
+    Return
+.traitement ProcheInconnue objet=0x500 code=0x15
+    PushVoid
+    PushInt 0
+    POOPushThis
+    GenericCallMeth a:"Aboie" d:0 d:2
     Return
 )";
 
@@ -167,6 +175,28 @@ TEST_F(AppelMethodeAssemblee, ACallMadeAgainByNameAnswersForEachClassAsTheFirstD
     EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Aboie"), -1) << i;
     m_vm->RAZ();
     m_env.m_clThread.m_clErreur.RAZ();
+  }
+  CKLClass::s_bLibereInstance(pclChien, 0, m_vm.pcl());
+  CKLClass::s_bLibereInstance(pclAnimal, 0, m_vm.pcl());
+}
+
+// A call on this made again from the same place answers as the first did,
+// for each real class its own override whatever was called between; a
+// method the class does not have stays unknown there.
+TEST_F(AppelMethodeAssemblee, ACallOnThisMadeAgainFromItsPlaceAnswersForEachClassAsTheFirstDid) {
+  CInstanceClasse* pclChien = m_pclChien->pclInitInstance(1, L"c", m_vm.pcl(), nullptr);
+  CInstanceClasse* pclAnimal = m_pclAnimal->pclInitInstance(1, L"a", m_vm.pcl(), nullptr);
+  ASSERT_NE(pclChien, nullptr);
+  ASSERT_NE(pclAnimal, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Proche"), 32) << i;
+    EXPECT_EQ(nAppelle(pclAnimal, m_pclAnimal, L"Proche"), 31) << i;
+    EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Cri"), 2) << i;
+    EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"ProcheInconnue"), -1) << i;
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), 2404u) << i;
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Proche"), 32) << i;
   }
   CKLClass::s_bLibereInstance(pclChien, 0, m_vm.pcl());
   CKLClass::s_bLibereInstance(pclAnimal, 0, m_vm.pcl());
