@@ -96,10 +96,7 @@ void CVM::Inst_POOPushVarLoc() {
   if (!pcl->vbCreeInstance(m_clManipuleInstance, this, &m_clErreur)) __bErreurExecution(&m_clErreur);
 }
 
-void CVM::Inst_POOPushThis() {
-  if (__bAppelMethodeSurThis()) return;
-  m_clManipuleInstance = m_pclCodeExec->m_clInstance;
-}
+// (Inst_POOPushThis: with the call on this, vmAppel.cpp.)
 
 // ---- Base classes ------------------------------------------------------------------
 

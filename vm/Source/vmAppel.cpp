@@ -1210,7 +1210,8 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
 // is counted before it.
 // The call's site keeps what its first call found: a call found by its
 // site reads no name.
-bool CVM::__bAppelMethodeSurThis() {
+// (Inline in the handler of POOPushThis, below.)
+[[gnu::always_inline]] inline bool CVM::__bAppelMethodeSurThis() {
   const u64 nGardeVide = m_nGenerationGardeVide;
   const bool bGardeVide = m_nGenerationGarde == nGardeVide + 1;
   if (!instruction::bSuivanteEst<&CVM::Inst_GenericCallMeth>(this, 1)) return false;
@@ -1298,6 +1299,13 @@ bool CVM::__bAppelMethodeSurThis() {
     __bSignaleErreurNiveau3();
   }
   return true;
+}
+
+// The frame's instance into the register; with GenericCallMeth next, the
+// call on this in place of both.
+void CVM::Inst_POOPushThis() {
+  if (__bAppelMethodeSurThis()) return;
+  m_clManipuleInstance = m_pclCodeExec->m_clInstance;
 }
 
 const CCodeInfo* CVM::__pclChercheMethode(CManipuleInstance* pclInstance, const wchar_t* pszNom,
