@@ -1508,6 +1508,11 @@ class CVM::CEntreeRun {
     clEntree.Rend();
     return;
   }
+  __EtapesFinRun(pclFrame, clEntree, pclAnalyse, nTypeEvenementSauve, nNumEvenementSauve);
+}
+
+void CVM::__EtapesFinRun(CCodeExec* pclFrame, CEntreeRun& clEntree, CInfoAnalyseAppel* pclAnalyse,
+                         int nTypeEvenementSauve, u32 nNumEvenementSauve) {
   // 3. The exception that this frame's choice ends with the run.
   if (m_pclThread != nullptr && m_pclThread->m_nEtatException == kETAT_EXCEPTION_EN_COURS &&
       pclFrame->m_pclActionException != nullptr &&
