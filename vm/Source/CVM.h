@@ -3618,6 +3618,11 @@ class CVM : public IVM,
   CBlocMemoire& __clGetBlocMemoire();
   // The limit steps of a run that may not start.
   void __EtapesLimite();
+  // The end steps of __MainRun from the third, when more than the loop's own
+  // code ran (or the analysis record was made): what the entry saved is
+  // in clEntree, the record (or none) and the log's event.
+  void __EtapesFinRun(CCodeExec* pclFrame, CEntreeRun& clEntree, CInfoAnalyseAppel* pclAnalyse, int nTypeEvenementSauve,
+                      u32 nNumEvenementSauve);
   // The steps of a run: the instructions of the frame's code while the run
   // flag is set (the code is [pbyDebut, pbyDebut + nTaille)); the commonest
   // ones run in the loop itself.

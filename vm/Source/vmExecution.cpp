@@ -232,10 +232,10 @@ i64 nEntierSimple(const CSLevel* pcl) { return pcl->wGetType() == 9 ? pcl->Lit<i
 // What CSLevel::Take does, for a target that holds nothing to end (no value
 // of its own, no extended type): the value's bytes, its type word with its
 // extended information and its ownership move, the source is left empty.
+// (The slot's bytes as a block: the target has nothing the copy would
+// lose.)
 [[gnu::always_inline]] inline void PrendDansVide(CSLevel* pclCible, CSLevel* pclSource) {
-  for (int n = 0; n < CSLevel::kTAILLE_VALEUR; n += 8) pclCible->Ecrit<u64>(pclSource->Lit<u64>(n), n);
-  pclCible->clGetType() = std::move(pclSource->clGetType());
-  pclCible->SetProprietaire(pclSource->bProprietaire());
+  std::memcpy(static_cast<void*>(pclCible), static_cast<const void*>(pclSource), sizeof(CSLevel));
   pclSource->__Vide();
 }
 
@@ -1508,6 +1508,11 @@ class CVM::CEntreeRun {
     clEntree.Rend();
     return;
   }
+  __EtapesFinRun(pclFrame, clEntree, pclAnalyse, nTypeEvenementSauve, nNumEvenementSauve);
+}
+
+void CVM::__EtapesFinRun(CCodeExec* pclFrame, CEntreeRun& clEntree, CInfoAnalyseAppel* pclAnalyse,
+                         int nTypeEvenementSauve, u32 nNumEvenementSauve) {
   // 3. The exception that this frame's choice ends with the run.
   if (m_pclThread != nullptr && m_pclThread->m_nEtatException == kETAT_EXCEPTION_EN_COURS &&
       pclFrame->m_pclActionException != nullptr &&
