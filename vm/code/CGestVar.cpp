@@ -227,6 +227,7 @@ CGestVar::~CGestVar() {
 }
 
 void CGestVar::AjouteVariable(CGeneriqueObjet* pclVariable) {
+  __PerdGarde();
   m_tabAjoute.push_back(pclVariable);
   pclVariable->vAddRef();
 }
@@ -234,6 +235,7 @@ void CGestVar::AjouteVariable(CGeneriqueObjet* pclVariable) {
 void CGestVar::InitHashTable(void* pStockage) {
   static_assert(sizeof(CHashTableBounce) <= kTAILLE_STOCKAGE_HASH && alignof(CHashTableBounce) <= alignof(void*));
   if (m_pclHash != nullptr) return;
+  __PerdGarde();
   // No storage until the first name; it then has its 53 buckets.
   m_pclHash = pStockage != nullptr ? ::new (pStockage) CHashTableBounce(0) : new CHashTableBounce(0);
   m_bHashEnPlace = pStockage != nullptr;
@@ -252,7 +254,10 @@ void CGestVar::SetVariable(int i, CGeneriqueObjet* pcl, bool bReference) {
     if (pcl != nullptr) m_pclHash->xAddElement(const_cast<wchar_t*>(m_ppszCle[i]), pcl);
   }
   m_pnFlags[i] = (m_pnFlags[i] & ~kFLAG_REFERENCE) | (bReference && pcl != nullptr ? kFLAG_REFERENCE : 0);
-  if (bReference && pcl != nullptr) pcl->vAddRef();
+  if (bReference && pcl != nullptr) {
+    __PerdGarde();
+    pcl->vAddRef();
+  }
 }
 
 bool CGestVar::__bErreurCode(CVM* pclVM, int nLieu) {
@@ -434,6 +439,7 @@ void CGestVar::__SetNom(int i, const CDescVariable* pclDesc) {
   m_ppszCle[i] = pszCle;
   m_pnFlags[i] |= kFLAG_NOM_PROPRE;
   m_dwFlagsVus |= kFLAG_NOM_PROPRE;
+  __PerdGarde();
 }
 
 const wchar_t* CGestVar::pszGetNom(int i) const {
@@ -473,6 +479,7 @@ CGeneriqueObjet* CGestVar::pclGetVariable(const CGeneriqueObjet* pcl) const {
 }
 
 void CGestVar::StartDeclareDynamique(int nNb, u32 nTailleZone) {
+  __PerdGarde();
   m_pclDynamiqueEnCours = std::make_unique<CGestDynVar>();
   m_pclDynamiqueEnCours->DebutDeclaration(nNb, nTailleZone);
   m_nEtat = ETAT_DECLARATION_DYNAMIQUE;
@@ -678,22 +685,28 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   }
 }
 
-// Every parameter given a number the conversion takes as it stands (its
-// own type, or a 32-bit and a 64-bit integer either way, the 64-bit one
+// A parameter given a number the conversion takes as it stands (its own
+// type, or a 32-bit and a 64-bit integer either way, the 64-bit one
 // fitting): what the general road checks of a passed slot, the
-// description's part checked once by the plan. The n parameters passed end
-// just below pclSommet's slot.
+// description's part checked once by the plan.
+[[gnu::always_inline]] inline bool bParametreDirect(const CPlanDeclaration::STEntree& st, const CSLevel* pclNiveau) {
+  const u16 w = pclNiveau->wGetType();
+  if (w == st.wDeclare || (w == kTYPE_I4 && st.wDeclare == kTYPE_I8)) return true;
+  if (w != kTYPE_I8 || st.wDeclare != kTYPE_I4) return false;
+  const i64 v = pclNiveau->Lit<i64>();
+  return v >= std::numeric_limits<i32>::min() && v <= std::numeric_limits<i32>::max();
+}
+
+// The same of every parameter; the n parameters passed end just below
+// pclSommet's slot.
 [[gnu::always_inline]] inline bool bParametresDirects(const CPlanDeclaration::STEntree* pstDebut,
                                                       const CPlanDeclaration::STEntree* pstFin, int n,
                                                       const CSLevel* pclSommet) {
   for (const CPlanDeclaration::STEntree* pst = pstDebut; pst != pstFin; ++pst) {
-    if (pst->eGenre != CPlanDeclaration::GENRE_PARAMETRE) continue;
-    const CSLevel* pclNiveau = pclSommet - (n - pst->nParametre + 1);
-    const u16 w = pclNiveau->wGetType();
-    if (w == pst->wDeclare || (w == kTYPE_I4 && pst->wDeclare == kTYPE_I8)) continue;
-    if (w != kTYPE_I8 || pst->wDeclare != kTYPE_I4) return false;
-    const i64 v = pclNiveau->Lit<i64>();
-    if (v < std::numeric_limits<i32>::min() || v > std::numeric_limits<i32>::max()) return false;
+    if (pst->eGenre == CPlanDeclaration::GENRE_PARAMETRE &&
+        !bParametreDirect(*pst, pclSommet - (n - pst->nParametre + 1))) {
+      return false;
+    }
   }
   return true;
 }
@@ -721,9 +734,14 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
   // compare them with.
   const STDispositionBloc& stDisposition = clPlan.stGetDisposition();
   const int L = static_cast<int>(tabEntree.size());
-  const bool bGardables = clPlan.bObjetsGardables() && m_bGardeBloc;
+  // (Nothing else the manager holds may stop the end from keeping them:
+  // every writer of such a thing gives the mark up, see __PerdGarde.)
+  bool bGardables = clPlan.bObjetsGardables() && m_bGardeBloc && m_pclHash == nullptr && m_tabAjoute.empty() &&
+                    m_tabDynamique.empty() && m_pclDynamiqueEnCours == nullptr;
   const u32 nTailleImage = bGardables ? static_cast<u32>(kTAILLE_OBJET * static_cast<u64>(L)) : 0;
   if (!__bStartDeclareBloc(stDisposition, clPlan.ppszGetNoms(), pclVM, nullptr, nTailleImage)) return 0;
+  // (A block larger than a kept one may be goes back at the end.)
+  bGardables = bGardables && m_nCapaciteBloc <= kTAILLE_BLOC_GARDE + nTailleImage;
   // (The objects' places zeroed first: the bytes no member covers are then
   // known ones, in the objects and in their image.)
   if (bGardables) std::memset(m_pbyObjets, 0, nTailleImage);
@@ -764,21 +782,24 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
 }
 
 [[gnu::always_inline]] u8* CGestVar::__pbyRepriseBlocGarde(const STDispositionBloc& st) {
+  // (In the members' order: the stores go together.)
   u8* pby = m_pbyBlocGarde;
   m_pbyBloc = pby;
-  m_nCapaciteBloc = m_nCapaciteBlocGarde;
-  m_piAllocateur = m_piAllocateurGarde;
-  m_pbyBlocGarde = nullptr;
-  m_nCapaciteBlocGarde = 0;
-  m_nSerieObjetsGardes = 0;
-  m_nNbObjetsGardes = 0;
-  m_bDispositionGardee = false;
   m_nTailleBloc = static_cast<u32>(st.nTaille);
+  m_nCapaciteBloc = m_nCapaciteBlocGarde;
   m_nNbVariable = st.nNbVariable;
   m_nNbParametre = st.nNbParametre;
   m_nTailleZone = st.nTailleZone;
   m_nCurseurZone = m_nCurseurInitial = st.nDebutZone;
   m_dwFlagsVus = 0;
+  m_piAllocateur = m_piAllocateurGarde;
+  m_pbyBlocGarde = nullptr;
+  m_piAllocateurGarde = nullptr;
+  m_nSerieObjetsGardes = 0;
+  m_nCapaciteBlocGarde = 0;
+  m_nOffObjetsGardes = 0;
+  m_nNbObjetsGardes = 0;
+  m_bDispositionGardee = false;
   return pby;
 }
 
@@ -820,18 +841,17 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
 }
 
 bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, int n, CSLevel* pclSommet) {
-  if (!m_bDispositionGardee || m_nSerieObjetsGardes != clPlan.nGetSerie() || n != clPlan.nGetNbParametreRepris() ||
-      m_pclHash != nullptr) {
+  // (A name table made since gave the kept declaration up.)
+  if (!m_bDispositionGardee || m_nSerieObjetsGardes != clPlan.nGetSerie() || n != clPlan.nGetNbParametreRepris()) {
     return false;
   }
-  const std::vector<CPlanDeclaration::STEntree>& tabEntree = clPlan.tabGetEntree();
-  const CPlanDeclaration::STEntree* const pstDebut = tabEntree.data();
-  const CPlanDeclaration::STEntree* const pstFin = pstDebut + tabEntree.size();
-  // The slots as eDeclarePlanDirect checks them, before anything changes.
-  if (!bParametresDirects(pstDebut, pstFin, n, pclSommet)) return false;
-  // The block back, its layout the plan's (the table pointers stayed).
+  const CPlanDeclaration::STEntree* const pstDebut = clPlan.tabGetEntree().data();
   const STDispositionBloc& st = clPlan.stGetDisposition();
-  u8* pby = __pbyRepriseBlocGarde(st);
+  // The kept block laid again in one pass, its layout the plan's (the
+  // table pointers stayed over it), each slot checked as eDeclarePlanDirect
+  // checks it before its parameter is written: a slot refused leaves the
+  // manager kept as it was, with only bytes of the kept block written,
+  // which every declaration lays again.
   // (Its mutex count, copy mark, name table and section cursor are those of
   // its layout: the end kept none other. Its names too: only a declaration
   // names a variable of the block, and the declarations of such a plan's
@@ -841,23 +861,27 @@ bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, int n, CSLeve
   // what received each parameter, which the plan gives every one of
   // (CPlanDeclaration::nGetNbParametreRepris). Nothing writes the unpassed
   // table of such a block.
+  u8* const pby = m_pbyBlocGarde;
   GestVarZero(pby, static_cast<std::size_t>(st.nOffVariable));
   const int L = st.nNbVariable;
   auto* pclVariable = reinterpret_cast<CVariable*>(m_pbyObjets);
   for (int i = 0; i < L; ++i, pclVariable = reinterpret_cast<CVariable*>(reinterpret_cast<u8*>(pclVariable) + kTAILLE_OBJET)) {
     const CPlanDeclaration::STEntree& stEntree = pstDebut[i];
-    m_ppclVariable[i] = pclVariable;
     if (stEntree.eGenre == CPlanDeclaration::GENRE_LOCALE) {
       m_pnFlags[i] = 0;
       pclVariable->SetFlagsEtat(CVariable::kFLAGS_TEMPORAIRE);
     } else {
       const int p = stEntree.nParametre;
+      const CSLevel* pclNiveau = pclSommet - (n - p + 1);
+      if (!bParametreDirect(stEntree, pclNiveau)) return false;
       m_pnFlags[i] = kFLAG_RECU;
       pclVariable->SetFlagsEtat(kFLAGS_PARAMETRE_DIRECT);
-      CopieParametreDirect(stEntree, pclSommet - (n - p + 1), pby + stEntree.nOffsetParametre);
+      CopieParametreDirect(stEntree, pclNiveau, pby + stEntree.nOffsetParametre);
       m_ppclRecu[p] = pclVariable;
     }
+    m_ppclVariable[i] = pclVariable;
   }
+  __pbyRepriseBlocGarde(st);
   m_nNbConstruit = static_cast<u32>(L);
   m_nSeriePlan = clPlan.nGetSerie();
   m_nTailleImage = static_cast<u32>(kTAILLE_OBJET * static_cast<u64>(L));
@@ -1043,6 +1067,7 @@ bool CGestVar::__bDeclareVarGeneral(const CDescVariable* pclDesc, int nIndice, C
               if (!pclInstance->bAssocieElementIHM(pclSource, pclErreur)) return false;
               m_pnFlags[nIndice] |= kFLAG_ELEMENT_IHM;
               m_dwFlagsVus |= kFLAG_ELEMENT_IHM;
+              __PerdGarde();
             }
           }
           m_ppclVariable[nIndice] = O;
@@ -1123,6 +1148,7 @@ bool CGestVar::__bDeclareVarGeneral(const CDescVariable* pclDesc, int nIndice, C
       pclValeur->vAddRef();  // one for the slot, one for the table
       m_ppclVariable[nIndice] = pclValeur;
       m_pnFlags[nIndice] |= kFLAG_RECU | kFLAG_REFERENCE;
+      __PerdGarde();
       if (ppclVariable != nullptr) *ppclVariable = pclValeur;
       return true;
     } else {
@@ -1634,6 +1660,8 @@ void CGestVar::Termine(CVM* pclVM) {
     m_nEtat = ETAT_TERMINE;
     return;
   }
+  // (Its objects end here: none is kept.)
+  m_nSeriePlan = 0;
   // Instances associated with the running element's interface are
   // dissociated from it.
   CInstanceElement* pclSource = pclVM != nullptr ? pclVM->pclGetInstanceElement() : nullptr;
@@ -1692,7 +1720,11 @@ void CGestVar::Termine(CVM* pclVM) {
          m_tabAjoute.empty() && m_tabDynamique.empty() && m_pclDynamiqueEnCours == nullptr;
 }
 
-bool CGestVar::bTermineEnGardant() { return m_nSeriePlan != 0 && __bTerminable() && __bGardeObjets(); }
+bool CGestVar::bTermineEnGardant() {
+  // (The mark stands for __bTerminable's tests but the state's: every
+  // writer of what they test gives it up.)
+  return m_nSeriePlan != 0 && (m_nEtat == ETAT_DECLARATION || m_nEtat == ETAT_DECLARE) && __bGardeObjets();
+}
 
 bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   if (!__bTerminable()) return false;
@@ -1719,15 +1751,9 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
 }
 
 [[gnu::always_inline]] bool CGestVar::__bGardeObjets() {
-  // The block must be the one the manager keeps, every object made, no
-  // entry of the table holding a reference.
-  if (!m_bGardeBloc || m_pbyBlocGarde != nullptr || m_nCapaciteBloc > kTAILLE_BLOC_GARDE + m_nTailleImage ||
-      m_nNbConstruit != static_cast<u32>(m_nNbVariable)) {
-    return false;
-  }
-  for (int i = 0; i < m_nNbVariable; ++i) {
-    if ((m_pnFlags[i] & kFLAG_REFERENCE) != 0) return false;
-  }
+  // (The mark m_nSeriePlan says the rest: the block is one the manager
+  // keeps, of a size it keeps, with no kept block beside it, every object
+  // made, no entry of the table holding a reference; see __PerdGarde.)
   // Each object as its construction left it but for its flags: the
   // manager's reference its only one, its name, type, memory, attributes,
   // element and links unchanged. Its end would do nothing (the plan's types
@@ -1742,14 +1768,16 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   // block, no variable, no parameter, no zone); its table pointers stay in
   // place for the plan's next declaration, read by nothing before it (every
   // reader bounds them by those counts), laid afresh by any other.
+  // (In the members' order: the stores go together.)
   m_pbyBlocGarde = m_pbyBloc;
-  m_nCapaciteBlocGarde = m_nCapaciteBloc;
   m_piAllocateurGarde = m_piAllocateur;
   m_nSerieObjetsGardes = m_nSeriePlan;
+  m_nCapaciteBlocGarde = m_nCapaciteBloc;
   m_nOffObjetsGardes = static_cast<u32>(m_pbyObjets - m_pbyBloc);
   m_nNbObjetsGardes = m_nNbConstruit;
   m_bDispositionGardee = true;
   m_pbyBloc = nullptr;
+  m_nSeriePlan = 0;
   m_nTailleBloc = 0;
   m_nCapaciteBloc = 0;
   m_nNbVariable = 0;
@@ -1757,7 +1785,6 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   m_nNbConstruit = 0;
   m_nTailleZone = 0;
   m_nCurseurZone = m_nCurseurInitial = 0;
-  m_nSeriePlan = 0;
   m_nEtat = ETAT_TERMINE;
   return true;
 }
