@@ -320,9 +320,10 @@ bool CCodeExec::__bRendDirect() {
     m_clInstance.bLibereReferenceInstance(nullptr);
   }
   CodeExecOublieDerniere(pclTraitement, this);
-  // (What the parent's or the instance's end may have added.)
-  if (bCodePossible &&
-      (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0 || m_nRef != 0 || m_bUsageRare)) {
+  // (What the parent's or the instance's end may have added: a manager
+  // still kept declared was given nothing, by its mark.)
+  if (bCodePossible && (m_nRef != 0 || m_bUsageRare ||
+                        (!bDeclarationGardee() && (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0)))) {
     delete this;
     return true;
   }
