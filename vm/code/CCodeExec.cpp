@@ -13,6 +13,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/code/CGestVarReprise.h"
 #include "vm/code/CPlanDeclaration.h"
 #include "vm/code/FormatCode.h"
 #include "vm/classes/CKLCommunClass.h"

@@ -1,4 +1,5 @@
 #include "vm/code/CGestVar.h"
+#include "vm/code/CGestVarReprise.h"
 
 #include <algorithm>
 #include <cstring>
@@ -49,39 +50,20 @@ namespace {
 
 constexpr u16 kTYPE_PARAM = 50;
 
-// The small copies and clearings of a block's head by words: a frame's
-// head is a few dozen bytes, which a call of memset or memcpy costs more
-// than (the words are written one by one, not in a loop that the compiler
-// would turn back into the call). REQUIRES: n a multiple of 8.
-constexpr std::size_t kGESTVAR_MOTS_MAX = 8;
-void GestVarCopie(u8* pby, const void* pSource, std::size_t n) {
-  const auto* pbySource = static_cast<const u8*>(pSource);
-  auto mot = [&](std::size_t i) { std::memcpy(pby + 8 * i, pbySource + 8 * i, 8); };
-  switch (n / 8) {
-    case 8: mot(7); [[fallthrough]];
-    case 7: mot(6); [[fallthrough]];
-    case 6: mot(5); [[fallthrough]];
-    case 5: mot(4); [[fallthrough]];
-    case 4: mot(3); [[fallthrough]];
-    case 3: mot(2); [[fallthrough]];
-    case 2: mot(1); [[fallthrough]];
-    case 1: mot(0); [[fallthrough]];
-    case 0: break;
-    default: std::memcpy(pby, pSource, n); break;
-  }
-}
-void GestVarZero(u8* pby, std::size_t n) {
-  static constexpr u8 s_tabZero[8 * kGESTVAR_MOTS_MAX] = {};
-  if (n / 8 > kGESTVAR_MOTS_MAX) {
-    std::memset(pby, 0, n);
-    return;
-  }
-  GestVarCopie(pby, s_tabZero, n);
-}
+// (The helpers the kept frame's declaration shares, in CGestVarReprise.h.)
+using gestvar::bParametreDirect;
+using gestvar::bParametresDirects;
+using gestvar::CopieParametreDirect;
+using gestvar::GestVarCopie;
+using gestvar::GestVarZero;
+using gestvar::kFLAGS_PARAMETRE_DIRECT;
+using gestvar::kTAILLE_OBJET;
+using gestvar::kTYPE_I4;
+using gestvar::kTYPE_I8;
+using gestvar::nArrondi;
+
 
 constexpr u16 kTYPE_ANY = 31;
-constexpr u16 kTYPE_I4 = 8;
-constexpr u16 kTYPE_I8 = 9;
 // The initialisation a passed parameter's variable gets before its value
 // (CVariable::nInitVariable: what the declaration names is created).
 constexpr unsigned int kINIT_PARAMETRE = 1;
@@ -149,11 +131,6 @@ constexpr int kLIEU_INDICE = 0x2D03;
 constexpr int kLIEU_SECTION = 0x2D04;
 constexpr int kLIEU_ZONE_PARAMETRE = 0x2D05;
 
-constexpr u64 nArrondi(u64 n, u64 a) { return (n + a - 1) / a * a; }
-// Room for one variable object of either in-place kind.
-constexpr u64 kTAILLE_OBJET = nArrondi(std::max(sizeof(CVariableMem), sizeof(CVariableSpecialMem)), CGestVar::kALIGNEMENT);
-static_assert(alignof(CVariableMem) <= CGestVar::kALIGNEMENT && alignof(CVariableSpecialMem) <= CGestVar::kALIGNEMENT);
-static_assert(alignof(CInfoEx) <= CGestVar::kALIGNEMENT);
 
 bool bEntier(u16 w) { return w == kTYPE_I4 || w == kTYPE_UIX; }
 // The simple types: base types 1 to 31, 73, 81, 110, 128, 129 and 134.
@@ -663,56 +640,6 @@ int CGestVar::__eDeclareVarCourte(const CDescVariable* pclDesc, int nIndice, CSL
   return 1;
 }
 
-namespace {
-
-constexpr u32 kFLAGS_PARAMETRE_DIRECT =
-    CVariable::kFLAGS_TEMPORAIRE | CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE | CVariable::kETAT_PARAMETRE;
-
-// A passed number into its parameter's memory, as the conversion gives it
-// (the plan's direct road checked the pair).
-[[gnu::always_inline]] inline void CopieParametreDirect(const CPlanDeclaration::STEntree& st, const CSLevel* pclNiveau,
-                                                        u8* pMemoire) {
-  const u16 w = pclNiveau->wGetType();
-  if (w == kTYPE_I4 && st.wDeclare == kTYPE_I8) {
-    const i64 v = pclNiveau->Lit<i32>();
-    std::memcpy(pMemoire, &v, 8);
-  } else if (st.nTaille == 4) {
-    std::memcpy(pMemoire, pclNiveau->pbyGetValeur(), 4);
-  } else if (st.nTaille == 8) {
-    std::memcpy(pMemoire, pclNiveau->pbyGetValeur(), 8);
-  } else {
-    std::memcpy(pMemoire, pclNiveau->pbyGetValeur(), st.nTaille);
-  }
-}
-
-// A parameter given a number the conversion takes as it stands (its own
-// type, or a 32-bit and a 64-bit integer either way, the 64-bit one
-// fitting): what the general road checks of a passed slot, the
-// description's part checked once by the plan.
-[[gnu::always_inline]] inline bool bParametreDirect(const CPlanDeclaration::STEntree& st, const CSLevel* pclNiveau) {
-  const u16 w = pclNiveau->wGetType();
-  if (w == st.wDeclare || (w == kTYPE_I4 && st.wDeclare == kTYPE_I8)) return true;
-  if (w != kTYPE_I8 || st.wDeclare != kTYPE_I4) return false;
-  const i64 v = pclNiveau->Lit<i64>();
-  return v >= std::numeric_limits<i32>::min() && v <= std::numeric_limits<i32>::max();
-}
-
-// The same of every parameter; the n parameters passed end just below
-// pclSommet's slot.
-[[gnu::always_inline]] inline bool bParametresDirects(const CPlanDeclaration::STEntree* pstDebut,
-                                                      const CPlanDeclaration::STEntree* pstFin, int n,
-                                                      const CSLevel* pclSommet) {
-  for (const CPlanDeclaration::STEntree* pst = pstDebut; pst != pstFin; ++pst) {
-    if (pst->eGenre == CPlanDeclaration::GENRE_PARAMETRE &&
-        !bParametreDirect(*pst, pclSommet - (n - pst->nParametre + 1))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
 int CGestVar::eDeclarePlanDirect(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM,
                                  u8* pbyOptionnel, std::size_t nOptionnel) {
   if (!clPlan.bDirect() || n < clPlan.nGetNbParametreDirect()) return -1;
@@ -781,28 +708,6 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
   return 1;
 }
 
-[[gnu::always_inline]] u8* CGestVar::__pbyRepriseBlocGarde(const STDispositionBloc& st) {
-  // (In the members' order: the stores go together.)
-  u8* pby = m_pbyBlocGarde;
-  m_pbyBloc = pby;
-  m_nTailleBloc = static_cast<u32>(st.nTaille);
-  m_nCapaciteBloc = m_nCapaciteBlocGarde;
-  m_nNbVariable = st.nNbVariable;
-  m_nNbParametre = st.nNbParametre;
-  m_nTailleZone = st.nTailleZone;
-  m_nCurseurZone = m_nCurseurInitial = st.nDebutZone;
-  m_dwFlagsVus = 0;
-  m_piAllocateur = m_piAllocateurGarde;
-  m_pbyBlocGarde = nullptr;
-  m_piAllocateurGarde = nullptr;
-  m_nSerieObjetsGardes = 0;
-  m_nCapaciteBlocGarde = 0;
-  m_nOffObjetsGardes = 0;
-  m_nNbObjetsGardes = 0;
-  m_bDispositionGardee = false;
-  return pby;
-}
-
 [[gnu::always_inline]] void CGestVar::__DeclarePlanRepris(const CPlanDeclaration& clPlan,
                                    const std::vector<CPlanDeclaration::STEntree>& tabEntree, int n, int M,
                                    CSLevel* pclSommet, u8* pbyOptionnel, std::size_t nOptionnel) {
@@ -838,55 +743,6 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
   m_nSeriePlan = clPlan.nGetSerie();
   m_nTailleImage = static_cast<u32>(kTAILLE_OBJET * static_cast<u64>(L));
   m_nEtat = ETAT_DECLARATION;
-}
-
-bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, int n, CSLevel* pclSommet) {
-  // (A name table made since gave the kept declaration up.)
-  if (!m_bDispositionGardee || m_nSerieObjetsGardes != clPlan.nGetSerie() || n != clPlan.nGetNbParametreRepris()) {
-    return false;
-  }
-  const CPlanDeclaration::STEntree* const pstDebut = clPlan.tabGetEntree().data();
-  const STDispositionBloc& st = clPlan.stGetDisposition();
-  // The kept block laid again in one pass, its layout the plan's (the
-  // table pointers stayed over it), each slot checked as eDeclarePlanDirect
-  // checks it before its parameter is written: a slot refused leaves the
-  // manager kept as it was, with only bytes of the kept block written,
-  // which every declaration lays again.
-  // (Its mutex count, copy mark, name table and section cursor are those of
-  // its layout: the end kept none other. Its names too: only a declaration
-  // names a variable of the block, and the declarations of such a plan's
-  // variables name them as the plan does, or by copies, which the end does
-  // not keep.) What a run may have written: the values, the table of
-  // variables (an exchange lends another object there), the flags and
-  // what received each parameter, which the plan gives every one of
-  // (CPlanDeclaration::nGetNbParametreRepris). Nothing writes the unpassed
-  // table of such a block.
-  u8* const pby = m_pbyBlocGarde;
-  GestVarZero(pby, static_cast<std::size_t>(st.nOffVariable));
-  const int L = st.nNbVariable;
-  auto* pclVariable = reinterpret_cast<CVariable*>(m_pbyObjets);
-  for (int i = 0; i < L; ++i, pclVariable = reinterpret_cast<CVariable*>(reinterpret_cast<u8*>(pclVariable) + kTAILLE_OBJET)) {
-    const CPlanDeclaration::STEntree& stEntree = pstDebut[i];
-    if (stEntree.eGenre == CPlanDeclaration::GENRE_LOCALE) {
-      m_pnFlags[i] = 0;
-      pclVariable->SetFlagsEtat(CVariable::kFLAGS_TEMPORAIRE);
-    } else {
-      const int p = stEntree.nParametre;
-      const CSLevel* pclNiveau = pclSommet - (n - p + 1);
-      if (!bParametreDirect(stEntree, pclNiveau)) return false;
-      m_pnFlags[i] = kFLAG_RECU;
-      pclVariable->SetFlagsEtat(kFLAGS_PARAMETRE_DIRECT);
-      CopieParametreDirect(stEntree, pclNiveau, pby + stEntree.nOffsetParametre);
-      m_ppclRecu[p] = pclVariable;
-    }
-    m_ppclVariable[i] = pclVariable;
-  }
-  __pbyRepriseBlocGarde(st);
-  m_nNbConstruit = static_cast<u32>(L);
-  m_nSeriePlan = clPlan.nGetSerie();
-  m_nTailleImage = static_cast<u32>(kTAILLE_OBJET * static_cast<u64>(L));
-  m_nEtat = ETAT_DECLARE;
-  return true;
 }
 
 bool CGestVar::bDeclarePlan(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM,

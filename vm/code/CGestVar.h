@@ -202,7 +202,8 @@ class CGestVar {
   // eDeclarePlanDirect gives; state 4 (declared). False for any other call
   // or manager, the manager left as it was (a slot refused leaves only
   // bytes of the kept block written, which every declaration lays again).
-  bool bRepriseDeclaration(const CPlanDeclaration& clPlan, int n, CSLevel* pclSommet);
+  // (Inline, in CGestVarReprise.h: the frame's declaration makes it.)
+  inline bool bRepriseDeclaration(const CPlanDeclaration& clPlan, int n, CSLevel* pclSommet);
   // Whether the manager holds such a kept block.
   bool bDeclarationGardee() const { return m_bDispositionGardee; }
   // Declares variable nIndice from its description; pParam is the passed
@@ -343,7 +344,7 @@ class CGestVar {
   // The kept block back as the block of a declaration by the plan whose
   // layout st is (its objects and table pointers in place): the manager's
   // block, sizes, counts and zone cursor; the kept state cleared.
-  u8* __pbyRepriseBlocGarde(const STDispositionBloc& st);
+  inline u8* __pbyRepriseBlocGarde(const STDispositionBloc& st);
   // The direct road's declaration from the kept block of the same plan's
   // last one (m_bDispositionGardee): its objects, as made, take their flags
   // and values again.
