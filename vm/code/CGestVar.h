@@ -351,9 +351,10 @@ class CGestVar {
   void __DeclarePlanRepris(const CPlanDeclaration& clPlan, const std::vector<CPlanDeclaration::STEntree>& tabEntree,
                            int n, int M, CSLevel* pclSommet, u8* pbyOptionnel, std::size_t nOptionnel);
   // bTermineEtLibere's end for a manager a direct plan declared, whose
-  // block it keeps: when every object is as it was made (its image) but for
-  // its flags and no table entry holds a reference, the block is kept with
-  // them and the manager ended (true); otherwise false, nothing done.
+  // block it keeps (m_nSeriePlan set: no table entry holds a reference, the
+  // block fits; see __PerdGarde): when every object is as it was made (its
+  // image) but for its flags, the block is kept with them and the manager
+  // ended (true); otherwise false, nothing done.
   bool __bGardeObjets();
   // The objects the kept block holds destroyed.
   void __OublieObjetsGardes();
