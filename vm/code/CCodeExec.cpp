@@ -323,8 +323,9 @@ bool CCodeExec::__bRendDirect() {
   CodeExecOublieDerniere(pclTraitement, this);
   // (What the parent's or the instance's end may have added: a manager
   // still kept declared was given nothing, by its mark.)
-  if (bCodePossible && (m_nRef != 0 || m_bUsageRare ||
-                        (!bDeclarationGardee() && (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0)))) {
+  if (bCodePossible &&
+      (m_nRef != 0 || m_bUsageRare ||
+       (!bDeclarationGardee() && (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0)))) {
     delete this;
     return true;
   }

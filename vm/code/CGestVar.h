@@ -199,9 +199,8 @@ class CGestVar {
   // tables and names in place, only what a run changes is laid again (the
   // zone and the received table zeroed, the variable table, flags and names
   // rewritten, the objects' flags as new, the values copied), which is what
-  // eDeclarePlanDirect gives; state 4 (declared). False for any other call
-  // or manager, the manager left as it was (a slot refused leaves only
-  // bytes of the kept block written, which every declaration lays again).
+  // eDeclarePlanDirect gives; state 4 (declared). False, nothing done, for
+  // any other call or manager.
   // (Inline, in CGestVarReprise.h: the frame's declaration makes it.)
   inline bool bRepriseDeclaration(const CPlanDeclaration& clPlan, int n, CSLevel* pclSommet);
   // Whether the manager holds such a kept block.

@@ -129,18 +129,17 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   return pby;
 }
 
-[[gnu::always_inline]] inline bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, int n, CSLevel* pclSommet) {
+[[gnu::always_inline]] inline bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, int n,
+                                                                CSLevel* pclSommet) {
   // (A name table made since gave the kept declaration up.)
   if (!m_bDispositionGardee || m_nSerieObjetsGardes != clPlan.nGetSerie() || n != clPlan.nGetNbParametreRepris()) {
     return false;
   }
   const CPlanDeclaration::STEntree* const pstDebut = clPlan.tabGetEntree().data();
   const STDispositionBloc& st = clPlan.stGetDisposition();
-  // The kept block laid again in one pass, its layout the plan's (the
-  // table pointers stayed over it), each slot checked as eDeclarePlanDirect
-  // checks it before its parameter is written: a slot refused leaves the
-  // manager kept as it was, with only bytes of the kept block written,
-  // which every declaration lays again.
+  // The slots checked as eDeclarePlanDirect checks them, before anything
+  // changes; then the kept block back, its layout the plan's (the table
+  // pointers stayed over it).
   // (Its mutex count, copy mark, name table and section cursor are those of
   // its layout: the end kept none other. Its names too: only a declaration
   // names a variable of the block, and the declarations of such a plan's
@@ -150,11 +149,13 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   // what received each parameter, which the plan gives every one of
   // (CPlanDeclaration::nGetNbParametreRepris). Nothing writes the unpassed
   // table of such a block.
-  u8* const pby = m_pbyBlocGarde;
+  if (!gestvar::bParametresDirects(pstDebut, pstDebut + st.nNbVariable, n, pclSommet)) return false;
+  u8* const pby = __pbyRepriseBlocGarde(st);
   gestvar::GestVarZero(pby, static_cast<std::size_t>(st.nOffVariable));
   const int L = st.nNbVariable;
-  auto* pclVariable = reinterpret_cast<CVariable*>(m_pbyObjets);
-  for (int i = 0; i < L; ++i, pclVariable = reinterpret_cast<CVariable*>(reinterpret_cast<u8*>(pclVariable) + gestvar::kTAILLE_OBJET)) {
+  u8* pbyObjet = m_pbyObjets;
+  for (int i = 0; i < L; ++i, pbyObjet += gestvar::kTAILLE_OBJET) {
+    auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjet);
     const CPlanDeclaration::STEntree& stEntree = pstDebut[i];
     if (stEntree.eGenre == CPlanDeclaration::GENRE_LOCALE) {
       m_pnFlags[i] = 0;
@@ -162,7 +163,6 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
     } else {
       const int p = stEntree.nParametre;
       const CSLevel* pclNiveau = pclSommet - (n - p + 1);
-      if (!gestvar::bParametreDirect(stEntree, pclNiveau)) return false;
       m_pnFlags[i] = kFLAG_RECU;
       pclVariable->SetFlagsEtat(gestvar::kFLAGS_PARAMETRE_DIRECT);
       gestvar::CopieParametreDirect(stEntree, pclNiveau, pby + stEntree.nOffsetParametre);
@@ -170,7 +170,6 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
     }
     m_ppclVariable[i] = pclVariable;
   }
-  __pbyRepriseBlocGarde(st);
   m_nNbConstruit = static_cast<u32>(L);
   m_nSeriePlan = clPlan.nGetSerie();
   m_nTailleImage = static_cast<u32>(gestvar::kTAILLE_OBJET * static_cast<u64>(L));
