@@ -13,6 +13,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/code/CGestVarReprise.h"
 #include "vm/code/CPlanDeclaration.h"
 #include "vm/code/FormatCode.h"
 #include "vm/classes/CKLCommunClass.h"
@@ -249,17 +250,23 @@ void CCodeExec::__Fin() {
   delete this;
 }
 
-[[gnu::always_inline]] void CCodeExec::__Garde(CCodeTraitement* pclTraitement) {
+[[gnu::always_inline]] void CCodeExec::__Garde(CCodeTraitement* pclTraitement, bool bSansCode) {
   // (The count again: the end of what the frame held may have run code
-  // that took or gave back frames of the treatment.)
-  bool bGardee = false;
-  {
+  // that took or gave back frames of the treatment. With no code run since
+  // it was read, one thread running, the frame goes on the list at once.)
+  const auto Empile = [&](u32 nNb) {
+    m_pclFrameLibreSuivante = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
+    pclTraitement->m_pFramesLibres = this;
+    pclTraitement->m_nNbFramesLibres.store(nNb + 1, std::memory_order_relaxed);
+  };
+  bool bGardee = bSansCode;
+  if (bSansCode) {
+    Empile(pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed));
+  } else {
     CVerrouFramesLibres clVerrou(pclTraitement);
     const u32 nNb = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);
     if (nNb < pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed)) {
-      m_pclFrameLibreSuivante = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
-      pclTraitement->m_pFramesLibres = this;
-      pclTraitement->m_nNbFramesLibres.store(nNb + 1, std::memory_order_relaxed);
+      Empile(nNb);
       bGardee = true;
     }
   }
@@ -278,13 +285,15 @@ bool CCodeExec::__bRendDirect() {
   // would do nothing: nothing of what a call seldom uses written (no error
   // or exception choice, indirection, direct cache, deferred treatment,
   // table of a call), no search cache, variables gone (their manager
-  // holds nothing), nothing captured.
+  // holds nothing: a manager kept declared holds nothing by its mark, the
+  // writers of all else giving it up), nothing captured.
   CCodeTraitement* pclTraitement = m_pclTraitement;
   if (m_bUsageRare || !m_bReprenable || bMTEnCours() || pclTraitement == nullptr ||
       pclTraitement->pclGetDescription() == nullptr ||
       pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) >=
           pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed) ||
-      bCacheInitialise() || !bRienALiberer() || m_nNbVariableCapture.load(std::memory_order_relaxed) != 0) {
+      bCacheInitialise() || !(bDeclarationGardee() ? nGetEtat() < ETAT_DECLARATION : bRienALiberer()) ||
+      m_nNbVariableCapture.load(std::memory_order_relaxed) != 0) {
     return false;
   }
   // The run's reference is the last: from here the frame is kept or
@@ -312,9 +321,11 @@ bool CCodeExec::__bRendDirect() {
     m_clInstance.bLibereReferenceInstance(nullptr);
   }
   CodeExecOublieDerniere(pclTraitement, this);
-  // (What the parent's or the instance's end may have added.)
+  // (What the parent's or the instance's end may have added: a manager
+  // still kept declared was given nothing, by its mark.)
   if (bCodePossible &&
-      (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0 || m_nRef != 0 || m_bUsageRare)) {
+      (m_nRef != 0 || m_bUsageRare ||
+       (!bDeclarationGardee() && (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0)))) {
     delete this;
     return true;
   }
@@ -323,7 +334,7 @@ bool CCodeExec::__bRendDirect() {
   static_cast<STEtatAppelInterneCodeExec&>(*this) = STEtatAppelInterneCodeExec{};
   m_nNbVariableCapture.store(1, std::memory_order_relaxed);
   m_nRef = 1;
-  __Garde(pclTraitement);
+  __Garde(pclTraitement, !bCodePossible);
   return true;
 }
 

@@ -360,6 +360,10 @@ class CCodeExec : public CGestVar,
       m_nNbVariableCapture.store(n, std::memory_order_relaxed);
     }
     if (n > 0) return;
+    // Variables a direct plan made, found as made, are kept with their
+    // block (a frame that wrote nothing rare added nothing to its
+    // parameters' tables).
+    if (!m_bUsageRare && bTermineEnGardant()) return;
     __LibereVariablesHorsLigne(pclVM);
   }
 
@@ -471,8 +475,9 @@ class CCodeExec : public CGestVar,
   // RendRun's road: false, nothing done, for a frame it does not serve.
   bool __bRendDirect();
   // The frame, emptied, on its treatment's kept frames; deleted when the
-  // treatment keeps enough already.
-  void __Garde(CCodeTraitement* pclTraitement);
+  // treatment keeps enough already. bSansCode: one thread runs and no code
+  // ran since the count of kept frames was found below the maximum.
+  void __Garde(CCodeTraitement* pclTraitement, bool bSansCode = false);
   // The variables freed (the last variable count given back).
   void __LibereVariablesHorsLigne(CVM* pclVM);
   // bDeclarationVariable for every frame but one kept declared.

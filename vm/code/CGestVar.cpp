@@ -1,4 +1,5 @@
 #include "vm/code/CGestVar.h"
+#include "vm/code/CGestVarReprise.h"
 
 #include <algorithm>
 #include <cstring>
@@ -49,39 +50,20 @@ namespace {
 
 constexpr u16 kTYPE_PARAM = 50;
 
-// The small copies and clearings of a block's head by words: a frame's
-// head is a few dozen bytes, which a call of memset or memcpy costs more
-// than (the words are written one by one, not in a loop that the compiler
-// would turn back into the call). REQUIRES: n a multiple of 8.
-constexpr std::size_t kGESTVAR_MOTS_MAX = 8;
-void GestVarCopie(u8* pby, const void* pSource, std::size_t n) {
-  const auto* pbySource = static_cast<const u8*>(pSource);
-  auto mot = [&](std::size_t i) { std::memcpy(pby + 8 * i, pbySource + 8 * i, 8); };
-  switch (n / 8) {
-    case 8: mot(7); [[fallthrough]];
-    case 7: mot(6); [[fallthrough]];
-    case 6: mot(5); [[fallthrough]];
-    case 5: mot(4); [[fallthrough]];
-    case 4: mot(3); [[fallthrough]];
-    case 3: mot(2); [[fallthrough]];
-    case 2: mot(1); [[fallthrough]];
-    case 1: mot(0); [[fallthrough]];
-    case 0: break;
-    default: std::memcpy(pby, pSource, n); break;
-  }
-}
-void GestVarZero(u8* pby, std::size_t n) {
-  static constexpr u8 s_tabZero[8 * kGESTVAR_MOTS_MAX] = {};
-  if (n / 8 > kGESTVAR_MOTS_MAX) {
-    std::memset(pby, 0, n);
-    return;
-  }
-  GestVarCopie(pby, s_tabZero, n);
-}
+// (The helpers the kept frame's declaration shares, in CGestVarReprise.h.)
+using gestvar::bParametreDirect;
+using gestvar::bParametresDirects;
+using gestvar::CopieParametreDirect;
+using gestvar::GestVarCopie;
+using gestvar::GestVarZero;
+using gestvar::kFLAGS_PARAMETRE_DIRECT;
+using gestvar::kTAILLE_OBJET;
+using gestvar::kTYPE_I4;
+using gestvar::kTYPE_I8;
+using gestvar::nArrondi;
+
 
 constexpr u16 kTYPE_ANY = 31;
-constexpr u16 kTYPE_I4 = 8;
-constexpr u16 kTYPE_I8 = 9;
 // The initialisation a passed parameter's variable gets before its value
 // (CVariable::nInitVariable: what the declaration names is created).
 constexpr unsigned int kINIT_PARAMETRE = 1;
@@ -149,11 +131,6 @@ constexpr int kLIEU_INDICE = 0x2D03;
 constexpr int kLIEU_SECTION = 0x2D04;
 constexpr int kLIEU_ZONE_PARAMETRE = 0x2D05;
 
-constexpr u64 nArrondi(u64 n, u64 a) { return (n + a - 1) / a * a; }
-// Room for one variable object of either in-place kind.
-constexpr u64 kTAILLE_OBJET = nArrondi(std::max(sizeof(CVariableMem), sizeof(CVariableSpecialMem)), CGestVar::kALIGNEMENT);
-static_assert(alignof(CVariableMem) <= CGestVar::kALIGNEMENT && alignof(CVariableSpecialMem) <= CGestVar::kALIGNEMENT);
-static_assert(alignof(CInfoEx) <= CGestVar::kALIGNEMENT);
 
 bool bEntier(u16 w) { return w == kTYPE_I4 || w == kTYPE_UIX; }
 // The simple types: base types 1 to 31, 73, 81, 110, 128, 129 and 134.
@@ -227,6 +204,7 @@ CGestVar::~CGestVar() {
 }
 
 void CGestVar::AjouteVariable(CGeneriqueObjet* pclVariable) {
+  __PerdGarde();
   m_tabAjoute.push_back(pclVariable);
   pclVariable->vAddRef();
 }
@@ -234,6 +212,7 @@ void CGestVar::AjouteVariable(CGeneriqueObjet* pclVariable) {
 void CGestVar::InitHashTable(void* pStockage) {
   static_assert(sizeof(CHashTableBounce) <= kTAILLE_STOCKAGE_HASH && alignof(CHashTableBounce) <= alignof(void*));
   if (m_pclHash != nullptr) return;
+  __PerdGarde();
   // No storage until the first name; it then has its 53 buckets.
   m_pclHash = pStockage != nullptr ? ::new (pStockage) CHashTableBounce(0) : new CHashTableBounce(0);
   m_bHashEnPlace = pStockage != nullptr;
@@ -252,7 +231,10 @@ void CGestVar::SetVariable(int i, CGeneriqueObjet* pcl, bool bReference) {
     if (pcl != nullptr) m_pclHash->xAddElement(const_cast<wchar_t*>(m_ppszCle[i]), pcl);
   }
   m_pnFlags[i] = (m_pnFlags[i] & ~kFLAG_REFERENCE) | (bReference && pcl != nullptr ? kFLAG_REFERENCE : 0);
-  if (bReference && pcl != nullptr) pcl->vAddRef();
+  if (bReference && pcl != nullptr) {
+    __PerdGarde();
+    pcl->vAddRef();
+  }
 }
 
 bool CGestVar::__bErreurCode(CVM* pclVM, int nLieu) {
@@ -434,6 +416,7 @@ void CGestVar::__SetNom(int i, const CDescVariable* pclDesc) {
   m_ppszCle[i] = pszCle;
   m_pnFlags[i] |= kFLAG_NOM_PROPRE;
   m_dwFlagsVus |= kFLAG_NOM_PROPRE;
+  __PerdGarde();
 }
 
 const wchar_t* CGestVar::pszGetNom(int i) const {
@@ -473,6 +456,7 @@ CGeneriqueObjet* CGestVar::pclGetVariable(const CGeneriqueObjet* pcl) const {
 }
 
 void CGestVar::StartDeclareDynamique(int nNb, u32 nTailleZone) {
+  __PerdGarde();
   m_pclDynamiqueEnCours = std::make_unique<CGestDynVar>();
   m_pclDynamiqueEnCours->DebutDeclaration(nNb, nTailleZone);
   m_nEtat = ETAT_DECLARATION_DYNAMIQUE;
@@ -656,50 +640,6 @@ int CGestVar::__eDeclareVarCourte(const CDescVariable* pclDesc, int nIndice, CSL
   return 1;
 }
 
-namespace {
-
-constexpr u32 kFLAGS_PARAMETRE_DIRECT =
-    CVariable::kFLAGS_TEMPORAIRE | CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE | CVariable::kETAT_PARAMETRE;
-
-// A passed number into its parameter's memory, as the conversion gives it
-// (the plan's direct road checked the pair).
-[[gnu::always_inline]] inline void CopieParametreDirect(const CPlanDeclaration::STEntree& st, const CSLevel* pclNiveau,
-                                                        u8* pMemoire) {
-  const u16 w = pclNiveau->wGetType();
-  if (w == kTYPE_I4 && st.wDeclare == kTYPE_I8) {
-    const i64 v = pclNiveau->Lit<i32>();
-    std::memcpy(pMemoire, &v, 8);
-  } else if (st.nTaille == 4) {
-    std::memcpy(pMemoire, pclNiveau->pbyGetValeur(), 4);
-  } else if (st.nTaille == 8) {
-    std::memcpy(pMemoire, pclNiveau->pbyGetValeur(), 8);
-  } else {
-    std::memcpy(pMemoire, pclNiveau->pbyGetValeur(), st.nTaille);
-  }
-}
-
-// Every parameter given a number the conversion takes as it stands (its
-// own type, or a 32-bit and a 64-bit integer either way, the 64-bit one
-// fitting): what the general road checks of a passed slot, the
-// description's part checked once by the plan. The n parameters passed end
-// just below pclSommet's slot.
-[[gnu::always_inline]] inline bool bParametresDirects(const CPlanDeclaration::STEntree* pstDebut,
-                                                      const CPlanDeclaration::STEntree* pstFin, int n,
-                                                      const CSLevel* pclSommet) {
-  for (const CPlanDeclaration::STEntree* pst = pstDebut; pst != pstFin; ++pst) {
-    if (pst->eGenre != CPlanDeclaration::GENRE_PARAMETRE) continue;
-    const CSLevel* pclNiveau = pclSommet - (n - pst->nParametre + 1);
-    const u16 w = pclNiveau->wGetType();
-    if (w == pst->wDeclare || (w == kTYPE_I4 && pst->wDeclare == kTYPE_I8)) continue;
-    if (w != kTYPE_I8 || pst->wDeclare != kTYPE_I4) return false;
-    const i64 v = pclNiveau->Lit<i64>();
-    if (v < std::numeric_limits<i32>::min() || v > std::numeric_limits<i32>::max()) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 int CGestVar::eDeclarePlanDirect(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM,
                                  u8* pbyOptionnel, std::size_t nOptionnel) {
   if (!clPlan.bDirect() || n < clPlan.nGetNbParametreDirect()) return -1;
@@ -721,9 +661,14 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
   // compare them with.
   const STDispositionBloc& stDisposition = clPlan.stGetDisposition();
   const int L = static_cast<int>(tabEntree.size());
-  const bool bGardables = clPlan.bObjetsGardables() && m_bGardeBloc;
+  // (Nothing else the manager holds may stop the end from keeping them:
+  // every writer of such a thing gives the mark up, see __PerdGarde.)
+  bool bGardables = clPlan.bObjetsGardables() && m_bGardeBloc && m_pclHash == nullptr && m_tabAjoute.empty() &&
+                    m_tabDynamique.empty() && m_pclDynamiqueEnCours == nullptr;
   const u32 nTailleImage = bGardables ? static_cast<u32>(kTAILLE_OBJET * static_cast<u64>(L)) : 0;
   if (!__bStartDeclareBloc(stDisposition, clPlan.ppszGetNoms(), pclVM, nullptr, nTailleImage)) return 0;
+  // (A block larger than a kept one may be goes back at the end.)
+  bGardables = bGardables && m_nCapaciteBloc <= kTAILLE_BLOC_GARDE + nTailleImage;
   // (The objects' places zeroed first: the bytes no member covers are then
   // known ones, in the objects and in their image.)
   if (bGardables) std::memset(m_pbyObjets, 0, nTailleImage);
@@ -763,25 +708,6 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
   return 1;
 }
 
-[[gnu::always_inline]] u8* CGestVar::__pbyRepriseBlocGarde(const STDispositionBloc& st) {
-  u8* pby = m_pbyBlocGarde;
-  m_pbyBloc = pby;
-  m_nCapaciteBloc = m_nCapaciteBlocGarde;
-  m_piAllocateur = m_piAllocateurGarde;
-  m_pbyBlocGarde = nullptr;
-  m_nCapaciteBlocGarde = 0;
-  m_nSerieObjetsGardes = 0;
-  m_nNbObjetsGardes = 0;
-  m_bDispositionGardee = false;
-  m_nTailleBloc = static_cast<u32>(st.nTaille);
-  m_nNbVariable = st.nNbVariable;
-  m_nNbParametre = st.nNbParametre;
-  m_nTailleZone = st.nTailleZone;
-  m_nCurseurZone = m_nCurseurInitial = st.nDebutZone;
-  m_dwFlagsVus = 0;
-  return pby;
-}
-
 [[gnu::always_inline]] void CGestVar::__DeclarePlanRepris(const CPlanDeclaration& clPlan,
                                    const std::vector<CPlanDeclaration::STEntree>& tabEntree, int n, int M,
                                    CSLevel* pclSommet, u8* pbyOptionnel, std::size_t nOptionnel) {
@@ -817,52 +743,6 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
   m_nSeriePlan = clPlan.nGetSerie();
   m_nTailleImage = static_cast<u32>(kTAILLE_OBJET * static_cast<u64>(L));
   m_nEtat = ETAT_DECLARATION;
-}
-
-bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, int n, CSLevel* pclSommet) {
-  if (!m_bDispositionGardee || m_nSerieObjetsGardes != clPlan.nGetSerie() || n != clPlan.nGetNbParametreRepris() ||
-      m_pclHash != nullptr) {
-    return false;
-  }
-  const std::vector<CPlanDeclaration::STEntree>& tabEntree = clPlan.tabGetEntree();
-  const CPlanDeclaration::STEntree* const pstDebut = tabEntree.data();
-  const CPlanDeclaration::STEntree* const pstFin = pstDebut + tabEntree.size();
-  // The slots as eDeclarePlanDirect checks them, before anything changes.
-  if (!bParametresDirects(pstDebut, pstFin, n, pclSommet)) return false;
-  // The block back, its layout the plan's (the table pointers stayed).
-  const STDispositionBloc& st = clPlan.stGetDisposition();
-  u8* pby = __pbyRepriseBlocGarde(st);
-  // (Its mutex count, copy mark, name table and section cursor are those of
-  // its layout: the end kept none other. Its names too: only a declaration
-  // names a variable of the block, and the declarations of such a plan's
-  // variables name them as the plan does, or by copies, which the end does
-  // not keep.) What a run may have written: the values, the table of
-  // variables (an exchange lends another object there), the flags and
-  // what received each parameter, which the plan gives every one of
-  // (CPlanDeclaration::nGetNbParametreRepris). Nothing writes the unpassed
-  // table of such a block.
-  GestVarZero(pby, static_cast<std::size_t>(st.nOffVariable));
-  const int L = st.nNbVariable;
-  auto* pclVariable = reinterpret_cast<CVariable*>(m_pbyObjets);
-  for (int i = 0; i < L; ++i, pclVariable = reinterpret_cast<CVariable*>(reinterpret_cast<u8*>(pclVariable) + kTAILLE_OBJET)) {
-    const CPlanDeclaration::STEntree& stEntree = pstDebut[i];
-    m_ppclVariable[i] = pclVariable;
-    if (stEntree.eGenre == CPlanDeclaration::GENRE_LOCALE) {
-      m_pnFlags[i] = 0;
-      pclVariable->SetFlagsEtat(CVariable::kFLAGS_TEMPORAIRE);
-    } else {
-      const int p = stEntree.nParametre;
-      m_pnFlags[i] = kFLAG_RECU;
-      pclVariable->SetFlagsEtat(kFLAGS_PARAMETRE_DIRECT);
-      CopieParametreDirect(stEntree, pclSommet - (n - p + 1), pby + stEntree.nOffsetParametre);
-      m_ppclRecu[p] = pclVariable;
-    }
-  }
-  m_nNbConstruit = static_cast<u32>(L);
-  m_nSeriePlan = clPlan.nGetSerie();
-  m_nTailleImage = static_cast<u32>(kTAILLE_OBJET * static_cast<u64>(L));
-  m_nEtat = ETAT_DECLARE;
-  return true;
 }
 
 bool CGestVar::bDeclarePlan(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM,
@@ -1043,6 +923,7 @@ bool CGestVar::__bDeclareVarGeneral(const CDescVariable* pclDesc, int nIndice, C
               if (!pclInstance->bAssocieElementIHM(pclSource, pclErreur)) return false;
               m_pnFlags[nIndice] |= kFLAG_ELEMENT_IHM;
               m_dwFlagsVus |= kFLAG_ELEMENT_IHM;
+              __PerdGarde();
             }
           }
           m_ppclVariable[nIndice] = O;
@@ -1123,6 +1004,7 @@ bool CGestVar::__bDeclareVarGeneral(const CDescVariable* pclDesc, int nIndice, C
       pclValeur->vAddRef();  // one for the slot, one for the table
       m_ppclVariable[nIndice] = pclValeur;
       m_pnFlags[nIndice] |= kFLAG_RECU | kFLAG_REFERENCE;
+      __PerdGarde();
       if (ppclVariable != nullptr) *ppclVariable = pclValeur;
       return true;
     } else {
@@ -1634,6 +1516,8 @@ void CGestVar::Termine(CVM* pclVM) {
     m_nEtat = ETAT_TERMINE;
     return;
   }
+  // (Its objects end here: none is kept.)
+  m_nSeriePlan = 0;
   // Instances associated with the running element's interface are
   // dissociated from it.
   CInstanceElement* pclSource = pclVM != nullptr ? pclVM->pclGetInstanceElement() : nullptr;
@@ -1692,7 +1576,11 @@ void CGestVar::Termine(CVM* pclVM) {
          m_tabAjoute.empty() && m_tabDynamique.empty() && m_pclDynamiqueEnCours == nullptr;
 }
 
-bool CGestVar::bTermineEnGardant() { return m_nSeriePlan != 0 && __bTerminable() && __bGardeObjets(); }
+bool CGestVar::bTermineEnGardant() {
+  // (The mark stands for __bTerminable's tests but the state's: every
+  // writer of what they test gives it up.)
+  return m_nSeriePlan != 0 && (m_nEtat == ETAT_DECLARATION || m_nEtat == ETAT_DECLARE) && __bGardeObjets();
+}
 
 bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   if (!__bTerminable()) return false;
@@ -1719,15 +1607,9 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
 }
 
 [[gnu::always_inline]] bool CGestVar::__bGardeObjets() {
-  // The block must be the one the manager keeps, every object made, no
-  // entry of the table holding a reference.
-  if (!m_bGardeBloc || m_pbyBlocGarde != nullptr || m_nCapaciteBloc > kTAILLE_BLOC_GARDE + m_nTailleImage ||
-      m_nNbConstruit != static_cast<u32>(m_nNbVariable)) {
-    return false;
-  }
-  for (int i = 0; i < m_nNbVariable; ++i) {
-    if ((m_pnFlags[i] & kFLAG_REFERENCE) != 0) return false;
-  }
+  // (The mark m_nSeriePlan says the rest: the block is one the manager
+  // keeps, of a size it keeps, with no kept block beside it, every object
+  // made, no entry of the table holding a reference; see __PerdGarde.)
   // Each object as its construction left it but for its flags: the
   // manager's reference its only one, its name, type, memory, attributes,
   // element and links unchanged. Its end would do nothing (the plan's types
@@ -1742,14 +1624,16 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   // block, no variable, no parameter, no zone); its table pointers stay in
   // place for the plan's next declaration, read by nothing before it (every
   // reader bounds them by those counts), laid afresh by any other.
+  // (In the members' order: the stores go together.)
   m_pbyBlocGarde = m_pbyBloc;
-  m_nCapaciteBlocGarde = m_nCapaciteBloc;
   m_piAllocateurGarde = m_piAllocateur;
   m_nSerieObjetsGardes = m_nSeriePlan;
+  m_nCapaciteBlocGarde = m_nCapaciteBloc;
   m_nOffObjetsGardes = static_cast<u32>(m_pbyObjets - m_pbyBloc);
   m_nNbObjetsGardes = m_nNbConstruit;
   m_bDispositionGardee = true;
   m_pbyBloc = nullptr;
+  m_nSeriePlan = 0;
   m_nTailleBloc = 0;
   m_nCapaciteBloc = 0;
   m_nNbVariable = 0;
@@ -1757,7 +1641,6 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   m_nNbConstruit = 0;
   m_nTailleZone = 0;
   m_nCurseurZone = m_nCurseurInitial = 0;
-  m_nSeriePlan = 0;
   m_nEtat = ETAT_TERMINE;
   return true;
 }

@@ -201,7 +201,8 @@ class CGestVar {
   // rewritten, the objects' flags as new, the values copied), which is what
   // eDeclarePlanDirect gives; state 4 (declared). False, nothing done, for
   // any other call or manager.
-  bool bRepriseDeclaration(const CPlanDeclaration& clPlan, int n, CSLevel* pclSommet);
+  // (Inline, in CGestVarReprise.h: the frame's declaration makes it.)
+  inline bool bRepriseDeclaration(const CPlanDeclaration& clPlan, int n, CSLevel* pclSommet);
   // Whether the manager holds such a kept block.
   bool bDeclarationGardee() const { return m_bDispositionGardee; }
   // Declares variable nIndice from its description; pParam is the passed
@@ -319,7 +320,10 @@ class CGestVar {
   // afresh, which is what making them again would give. (The limit does
   // not count the image of the objects that follows such a layout.)
   static constexpr u32 kTAILLE_BLOC_GARDE = 1024;
-  void SetGardeBloc(bool b) { m_bGardeBloc = b; }
+  void SetGardeBloc(bool b) {
+    m_bGardeBloc = b;
+    if (!b) __PerdGarde();
+  }
   void LibereBlocGarde();
   // A second manager over another's variables (names, keys and objects
   // shared; no free zone); an empty one gives true. State 4.
@@ -339,19 +343,30 @@ class CGestVar {
   // The kept block back as the block of a declaration by the plan whose
   // layout st is (its objects and table pointers in place): the manager's
   // block, sizes, counts and zone cursor; the kept state cleared.
-  u8* __pbyRepriseBlocGarde(const STDispositionBloc& st);
+  inline u8* __pbyRepriseBlocGarde(const STDispositionBloc& st);
   // The direct road's declaration from the kept block of the same plan's
   // last one (m_bDispositionGardee): its objects, as made, take their flags
   // and values again.
   void __DeclarePlanRepris(const CPlanDeclaration& clPlan, const std::vector<CPlanDeclaration::STEntree>& tabEntree,
                            int n, int M, CSLevel* pclSommet, u8* pbyOptionnel, std::size_t nOptionnel);
   // bTermineEtLibere's end for a manager a direct plan declared, whose
-  // block it keeps: when every object is as it was made (its image) but for
-  // its flags and no table entry holds a reference, the block is kept with
-  // them and the manager ended (true); otherwise false, nothing done.
+  // block it keeps (m_nSeriePlan set: no table entry holds a reference, the
+  // block fits; see __PerdGarde): when every object is as it was made (its
+  // image) but for its flags, the block is kept with them and the manager
+  // ended (true); otherwise false, nothing done.
   bool __bGardeObjets();
   // The objects the kept block holds destroyed.
   void __OublieObjetsGardes();
+  // The end will not keep this declaration's objects, nor the next
+  // declaration take kept ones back: what every writer calls that gives
+  // the manager what a kept frame cannot hold (an added variable, a name
+  // table, a dynamic block, a reference in the table, a name of its own, an
+  // interface association, an end of its variables, a block not kept).
+  // The kept objects, if any, go with the next layout or LibereBlocGarde.
+  void __PerdGarde() {
+    m_nSeriePlan = 0;
+    m_bDispositionGardee = false;
+  }
   // The references the manager took dropped, then each variable object of
   // its own block ended: the part of Termine a manager that is no copy does.
   void __TermineVariablesPropres(CVM* pclVM);
@@ -411,51 +426,57 @@ class CGestVar {
   void* __pGetMemoireParametre(const CDescVariable* pclDesc, unsigned long n);
   void __Vide();
 
-  u32* m_pnNonPasse = nullptr;              // unpassed-parameter table (nV words)
-  CGeneriqueObjet** m_ppclRecu = nullptr;   // received-variable table (nP entries)
-  int m_nNbVariable = 0;
-  u8* m_pbyObjets = nullptr;                // the nV variable objects
-  CInfoEx* m_pclSections = nullptr;         // the recursive mutexes
-  u32 m_nTailleZone = 0;
+  // The block in use and what bounds its readers, side by side: a kept
+  // frame's end clears them together and its next declaration sets them
+  // again.
   u8* m_pbyBloc = nullptr;                  // zone first
-  u32 m_nTailleBloc = 0;
-  const wchar_t** m_ppszNom = nullptr;      // names as declared
-  const wchar_t** m_ppszCle = nullptr;      // their standard forms
-  CHashTableBounce* m_pclHash = nullptr;
-  bool m_bHashEnPlace = false;  // m_pclHash lies in its owner's storage (ended, not freed)
-  CGeneriqueObjet** m_ppclVariable = nullptr;
-  u32* m_pnFlags = nullptr;
-  u32 m_nNbConstruit = 0;
-  u32 m_nCurseurZone = 0;
-  int m_nEtat = ETAT_CONSTRUIT;
-  u32 m_nCurseurInitial = 0;
-  std::unique_ptr<CGestDynVar> m_pclDynamiqueEnCours;
-  std::vector<std::unique_ptr<CGestDynVar>> m_tabDynamique;  // in declaration order
-  int m_nNbParametre = 0;
-  int m_nNbSection = 0;
-  CInfoEx* m_pclCurseurSection = nullptr;                // the next free mutex
-  IAllocator* m_piAllocateur = nullptr;
-  bool m_bCopie = false;                                 // _bInitialiseCopie: the objects are another's
-  std::vector<CGeneriqueObjet*> m_tabAjoute;             // given with AjouteVariable, one reference each
-  u32 m_nCapaciteBloc = 0;                               // the bytes of the block in use (at least m_nTailleBloc)
-  bool m_bGardeBloc = false;
-  u8* m_pbyBlocGarde = nullptr;                          // the block kept by Libere, from m_piAllocateurGarde
-  u32 m_nCapaciteBlocGarde = 0;
-  IAllocator* m_piAllocateurGarde = nullptr;
-  u32 m_dwFlagsVus = 0;  // the rarer flags given to any variable since the declaration began
   // The plan (its number) whose direct declaration made the block's objects
-  // and their image at m_nOffImage, for the end to keep them; 0 otherwise.
+  // and their image at m_nOffImage, for the end to keep them; 0 otherwise,
+  // and from the first thing given that a kept frame cannot hold.
   u64 m_nSeriePlan = 0;
-  u32 m_nOffImage = 0;
-  u32 m_nTailleImage = 0;  // the image's bytes after the layout (the kept-block limit does not count them)
-  // The objects the kept block holds (none, or those of the plan numbered
-  // m_nSerieObjetsGardes, at m_nOffObjetsGardes).
+  u32 m_nTailleBloc = 0;
+  u32 m_nCapaciteBloc = 0;                  // the bytes of the block in use (at least m_nTailleBloc)
+  int m_nNbVariable = 0;
+  int m_nNbParametre = 0;
+  u32 m_nNbConstruit = 0;
+  u32 m_nTailleZone = 0;
+  u32 m_nCurseurZone = 0;
+  u32 m_nCurseurInitial = 0;
+  int m_nEtat = ETAT_CONSTRUIT;
+  u32 m_dwFlagsVus = 0;  // the rarer flags given to any variable since the declaration began
+  IAllocator* m_piAllocateur = nullptr;
+  // The block kept by Libere, from m_piAllocateurGarde, with the objects it
+  // holds (none, or those of the plan numbered m_nSerieObjetsGardes, at
+  // m_nOffObjetsGardes); cleared together when it is taken back.
+  u8* m_pbyBlocGarde = nullptr;
+  IAllocator* m_piAllocateurGarde = nullptr;
   u64 m_nSerieObjetsGardes = 0;
+  u32 m_nCapaciteBlocGarde = 0;
   u32 m_nOffObjetsGardes = 0;
   u32 m_nNbObjetsGardes = 0;
   // The kept block's objects stand as the plan's declaration made them, the
   // table pointers still over them (cleared by any other layout or __Vide).
   bool m_bDispositionGardee = false;
+  bool m_bGardeBloc = false;
+  bool m_bCopie = false;                    // _bInitialiseCopie: the objects are another's
+  bool m_bHashEnPlace = false;  // m_pclHash lies in its owner's storage (ended, not freed)
+  u32 m_nOffImage = 0;
+  u32 m_nTailleImage = 0;  // the image's bytes after the layout (the kept-block limit does not count them)
+  // The tables inside the block.
+  CGeneriqueObjet** m_ppclVariable = nullptr;
+  u32* m_pnFlags = nullptr;
+  CGeneriqueObjet** m_ppclRecu = nullptr;   // received-variable table (nP entries)
+  u32* m_pnNonPasse = nullptr;              // unpassed-parameter table (nV words)
+  const wchar_t** m_ppszNom = nullptr;      // names as declared
+  const wchar_t** m_ppszCle = nullptr;      // their standard forms
+  u8* m_pbyObjets = nullptr;                // the nV variable objects
+  CInfoEx* m_pclSections = nullptr;         // the recursive mutexes
+  int m_nNbSection = 0;
+  CInfoEx* m_pclCurseurSection = nullptr;   // the next free mutex
+  CHashTableBounce* m_pclHash = nullptr;
+  std::unique_ptr<CGestDynVar> m_pclDynamiqueEnCours;
+  std::vector<std::unique_ptr<CGestDynVar>> m_tabDynamique;  // in declaration order
+  std::vector<CGeneriqueObjet*> m_tabAjoute;                 // given with AjouteVariable, one reference each
 };
 
 }  // namespace vj

@@ -687,6 +687,57 @@ TEST_F(CodeAssembleurFrame, AVariableTheRunChangedIsMadeAgainForTheNextCall) {
   }
 }
 
+// What a run gives a frame that a kept frame cannot hold (a reference in
+// its table of variables, a variable added to it, a name table, a block
+// declared at run time) makes its end give back everything, as the end of
+// a frame never kept would: the other object's reference comes back, and
+// the next call gets a frame that holds nothing but its own variables. Each
+// case after a call that left the frame kept; each end as a run's (the
+// variables, then the run's reference).
+TEST_F(CodeAssembleurFrame, WhatAKeptFrameCannotHoldIsGivenBackAtItsEnd) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(kPROGRAMME_A_X);
+  ASSERT_TRUE(cl.bCharge());
+  struct Cas {
+    const char* pszNom;
+    void (*Donne)(CCodeExec*, CVariable*);
+  };
+  const Cas tabCas[] = {
+      {"a reference in the table", [](CCodeExec* pcl, CVariable* pclAutre) { pcl->SetVariable(1, pclAutre, true); }},
+      {"an added variable", [](CCodeExec* pcl, CVariable* pclAutre) { pcl->AjouteVariable(pclAutre); }},
+      {"a name table", [](CCodeExec* pcl, CVariable*) { pcl->InitHashTable(); }},
+      {"a dynamic block",
+       [](CCodeExec* pcl, CVariable*) {
+         pcl->StartDeclareDynamique(0, 0);
+         pcl->EndDeclareDynamique();
+       }},
+  };
+  for (const Cas& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    i32 nAutre = 0;
+    CVariable* pclAutre = CVariable::s_pclCreeVarTemp(CTypeCommun::TypeI4, &nAutre, nullptr, nullptr, 0);
+    for (int nTour = 0; nTour < 3; ++nTour) {
+      CCodeExec* pclFrame = nullptr;
+      ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+      Declare(pclVM, pclFrame, {{8, 5}});
+      EXPECT_EQ(pclFrame->nGetNbVariable(), 2) << nTour;
+      EXPECT_FALSE(pclFrame->bHashTable()) << nTour;
+      EXPECT_EQ(pclFrame->nGetNbBlocDynamique(), 0) << nTour;
+      EXPECT_EQ(nLitI4(pclFrame, 1), 0) << nTour;
+      EcritI4(pclFrame, 1, 77);
+      // The first round leaves the frame kept; the second gives it the
+      // case's object.
+      if (nTour == 1) cas.Donne(pclFrame, pclAutre);
+      pclFrame->LibereVariableLocale(pclVM);
+      pclFrame->RendRun();
+      vm->bDepileNiveau(3);
+      EXPECT_EQ(pclAutre->nGetCompteur(), 1) << nTour;
+    }
+    pclAutre->vRelease();
+  }
+}
+
 // A frame whose variables a child frame captured keeps them, written, for
 // the child until it gives them back; a call made meanwhile (a recursion)
 // runs in another frame with its own new variables; the captured frame is
