@@ -1101,7 +1101,8 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
                                                                const CCodeInfo* pclInfo,
                                                                CContexteExecution* pclContexte, int n,
                                                                signed char bExpression, unsigned int nOption,
-                                                               int eDepuisBoucle, bool& bResultat) {
+                                                               int eDepuisBoucle, bool& bResultat,
+                                                               bool bEmpruntProuve) {
   // The commonest call, straight: its block needs no preparation, a method
   // of the machine's own context, not automatic nor forbidden, on an
   // instance of no interface element, whose treatment is loaded (the code
@@ -1127,7 +1128,7 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   m_bErreurPropagee = 0;
   if (eDepuisBoucle == APPEL_RAPIDE_GARDE_VIDE) m_nGenerationGardeVide = m_nGenerationGarde;
   int e = __eRunFrame(pclInstance, pclFrame, pclInfo, n, bExpression, nOption,
-                      eDepuisBoucle != APPEL_RAPIDE_AUCUN);
+                      eDepuisBoucle != APPEL_RAPIDE_AUCUN, bEmpruntProuve);
   const bool bPropage = m_bErreurPropagee != 0;
   m_bErreurPropagee = bPropageAvant;
   if (e > RESULTATCODE_SANS_CODE) e = RESULTATCODE_ECHEC;
@@ -1281,7 +1282,8 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
       const CSLevel* pclCompte = pclGetNiveau(1);
       const int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : 0;
       const CPretInstanceAppel clPret(m_pclInstancePretee, m_bInstancePreteeEmpruntee, &clSource, bSourceEmpruntee);
-      bDirect = __bAppelMethodeDirecte(&clSource, pclInfo, pclContexte, n, bExpression, nOptions, eAppelRapide, b);
+      bDirect =
+          __bAppelMethodeDirecte(&clSource, pclInfo, pclContexte, n, bExpression, nOptions, eAppelRapide, b, true);
     }
   }
   if (!bDirect) {
