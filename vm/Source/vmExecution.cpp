@@ -771,6 +771,9 @@ lPushVarLocI4 : {
       pc = bRelation(eSuite, n, r) ? pcSuite : pcSaut;
       VJ_DRAPEAU_SUIVANTE();
     }
+    // A constant followed by none of the loop's tests and operations (the
+    // arguments of a call): no form below takes it.
+    if (eSuite < RAPIDE_EQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT)) goto lPousseLocaleI4;
     // The test of a loop against another local: PushVarLocI4 y, then the
     // compare-and-branch (the two pushes fit below the limit).
     if (nReste >= 10 && VJ_EST(q1, RAPIDE_PUSHVARLOCI4) && pSommet + 1 < pclLimite) {
@@ -822,6 +825,7 @@ lPushVarLocI4 : {
       VJ_SUIVANTE();
     }
   }
+lPousseLocaleI4:
   VJ_POUSSE_LOCALE_I4();
 }
 
