@@ -722,9 +722,11 @@ class CVM : public IVM,
   // ended. RESULTATCODE_EXECUTE, or RESULTATCODE_ECHEC with the error.
   // (pclInfo: the description whose name the error of a missing value
   // gives, read only then; none gives an empty name.)
-  // bEmpruntProuve: pclInstance is the lent holder (m_pclInstancePretee),
-  // which CManipuleInstance::s_bEmpruntable accepts, of an instance without
-  // extensions: the new frame borrows it without testing it again.
+  // bEmpruntProuve: pclInstance is a holder that outlives the run (the
+  // running frame's own, for a call on this), which
+  // CManipuleInstance::s_bEmpruntable accepts, of an instance without
+  // extensions: the new frame borrows it without testing it again, and the
+  // holder lent to the machine (m_pclInstancePretee) stays as it is.
   int __eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const CCodeInfo* pclInfo, int nNbParam,
                   signed char bExpression, unsigned int nOption, bool bAppelRapide = false,
                   bool bEmpruntProuve = false);
@@ -1119,7 +1121,7 @@ class CVM : public IVM,
   // whose method's description the cache gave, in the machine's own
   // context: true when it ran the call (its success in bResultat), false
   // when the call is none of its (nothing done that counts).
-  // bEmpruntProuve: as __eRunFrame's (pclInstance lent).
+  // bEmpruntProuve: as __eRunFrame's.
   bool __bAppelMethodeDirecte(const CManipuleInstance* pclInstance, const CCodeInfo* pclInfo,
                               CContexteExecution* pclContexte, int n, signed char bExpression, unsigned int nOption,
                               int eDepuisBoucle, bool& bResultat, bool bEmpruntProuve = false);

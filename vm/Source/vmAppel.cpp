@@ -1264,7 +1264,8 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   // The commonest road reads nothing of the holder but what a borrow of
   // the frame's instance would hold (its instance, node and class), and the
   // run's frame borrows from the frame's holder what it would borrow from
-  // the call's: the frame's holder is lent itself, no holder is made.
+  // the call's: it borrows from the frame's holder as proven (no holder is
+  // made nor lent).
   // (The machine's own context, pclGetContexteExecution, read here.)
   CContexteExecution* const pclContexte = m_pclContexteComposant == nullptr && m_pclContexteElement != nullptr
                                               ? m_pclContexteElement->m_pclContexteExecution
@@ -1281,7 +1282,6 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
         m_clCacheMethode.bCherche(pszNom(), stCle, pstMethode, pclInfo, pstSite)) {
       const CSLevel* pclCompte = pclGetNiveau(1);
       const int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : 0;
-      const CPretInstanceAppel clPret(m_pclInstancePretee, m_bInstancePreteeEmpruntee, &clSource, bSourceEmpruntee);
       bDirect =
           __bAppelMethodeDirecte(&clSource, pclInfo, pclContexte, n, bExpression, nOptions, eAppelRapide, b, true);
     }

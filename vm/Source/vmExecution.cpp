@@ -1578,10 +1578,9 @@ void CVM::__EtapesLimite() {
   // 2. The instance whose method runs; a class instance with a database
   // context of its own runs with it (the machine's comes back after).
   if (bEmpruntProuve) {
-    // (The lent holder's instance, without extensions: no database context.)
+    // (An instance without extensions: no database context.)
     pclFrame->m_clInstance.EmprunteEmpruntable(*pclInstance);
     pclFrame->m_bInstanceEmpruntee = true;
-    m_pclInstancePretee = nullptr;
   } else if (pclInstance != nullptr && pclInstance->bDesigne()) {
     // The holder of a method call that outlives this run is designated
     // without a reference; any other is copied.
