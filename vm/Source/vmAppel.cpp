@@ -1101,7 +1101,8 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
                                                                const CCodeInfo* pclInfo,
                                                                CContexteExecution* pclContexte, int n,
                                                                signed char bExpression, unsigned int nOption,
-                                                               int eDepuisBoucle, bool& bResultat) {
+                                                               int eDepuisBoucle, bool& bResultat,
+                                                               bool bEmpruntProuve) {
   // The commonest call, straight: its block needs no preparation, a method
   // of the machine's own context, not automatic nor forbidden, on an
   // instance of no interface element, whose treatment is loaded (the code
@@ -1127,7 +1128,7 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   m_bErreurPropagee = 0;
   if (eDepuisBoucle == APPEL_RAPIDE_GARDE_VIDE) m_nGenerationGardeVide = m_nGenerationGarde;
   int e = __eRunFrame(pclInstance, pclFrame, pclInfo, n, bExpression, nOption,
-                      eDepuisBoucle != APPEL_RAPIDE_AUCUN);
+                      eDepuisBoucle != APPEL_RAPIDE_AUCUN, bEmpruntProuve);
   const bool bPropage = m_bErreurPropagee != 0;
   m_bErreurPropagee = bPropageAvant;
   if (e > RESULTATCODE_SANS_CODE) e = RESULTATCODE_ECHEC;
@@ -1263,7 +1264,8 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   // The commonest road reads nothing of the holder but what a borrow of
   // the frame's instance would hold (its instance, node and class), and the
   // run's frame borrows from the frame's holder what it would borrow from
-  // the call's: the frame's holder is lent itself, no holder is made.
+  // the call's: it borrows from the frame's holder as proven (no holder is
+  // made nor lent).
   // (The machine's own context, pclGetContexteExecution, read here.)
   CContexteExecution* const pclContexte = m_pclContexteComposant == nullptr && m_pclContexteElement != nullptr
                                               ? m_pclContexteElement->m_pclContexteExecution
@@ -1280,8 +1282,8 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
         m_clCacheMethode.bCherche(pszNom(), stCle, pstMethode, pclInfo, pstSite)) {
       const CSLevel* pclCompte = pclGetNiveau(1);
       const int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : 0;
-      const CPretInstanceAppel clPret(m_pclInstancePretee, m_bInstancePreteeEmpruntee, &clSource, bSourceEmpruntee);
-      bDirect = __bAppelMethodeDirecte(&clSource, pclInfo, pclContexte, n, bExpression, nOptions, eAppelRapide, b);
+      bDirect =
+          __bAppelMethodeDirecte(&clSource, pclInfo, pclContexte, n, bExpression, nOptions, eAppelRapide, b, true);
     }
   }
   if (!bDirect) {

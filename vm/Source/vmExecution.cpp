@@ -771,6 +771,9 @@ lPushVarLocI4 : {
       pc = bRelation(eSuite, n, r) ? pcSuite : pcSaut;
       VJ_DRAPEAU_SUIVANTE();
     }
+    // A constant followed by none of the loop's tests and operations (the
+    // arguments of a call): no form below takes it.
+    if (eSuite < RAPIDE_EQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT)) goto lPousseLocaleI4;
     // The test of a loop against another local: PushVarLocI4 y, then the
     // compare-and-branch (the two pushes fit below the limit).
     if (nReste >= 10 && VJ_EST(q1, RAPIDE_PUSHVARLOCI4) && pSommet + 1 < pclLimite) {
@@ -822,6 +825,7 @@ lPushVarLocI4 : {
       VJ_SUIVANTE();
     }
   }
+lPousseLocaleI4:
   VJ_POUSSE_LOCALE_I4();
 }
 
@@ -1566,14 +1570,18 @@ void CVM::__EtapesLimite() {
 }
 
 [[gnu::always_inline]] bool CVM::__bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam,
-                                               unsigned int nOption) {
+                                               unsigned int nOption, bool bEmpruntProuve) {
   // (1.)
   m_pclCodeExecProcedure = nullptr;
   m_pclListeAny = nullptr;
   m_pclCodeExec = pclFrame;
   // 2. The instance whose method runs; a class instance with a database
   // context of its own runs with it (the machine's comes back after).
-  if (pclInstance != nullptr && pclInstance->bDesigne()) {
+  if (bEmpruntProuve) {
+    // (An instance without extensions: no database context.)
+    pclFrame->m_clInstance.EmprunteEmpruntable(*pclInstance);
+    pclFrame->m_bInstanceEmpruntee = true;
+  } else if (pclInstance != nullptr && pclInstance->bDesigne()) {
     // The holder of a method call that outlives this run is designated
     // without a reference; any other is copied.
     if (pclInstance == m_pclInstancePretee &&
@@ -1749,11 +1757,11 @@ class CVM::CSauveLocaleRun {
 
 [[gnu::always_inline]] int CVM::__eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const CCodeInfo* pclInfo,
                                             int nNbParam, signed char bExpression, unsigned int nOption,
-                                            bool bAppelRapide) {
+                                            bool bAppelRapide, bool bEmpruntProuve) {
   // 4. The run.
   int e = RESULTATCODE_EXECUTE;
   CSauveLocaleRun clSauve(this);
-  const bool bRun = __bPrepareRun(pclInstance, pclFrame, nNbParam, 0);
+  const bool bRun = __bPrepareRun(pclInstance, pclFrame, nNbParam, 0, bEmpruntProuve);
   if (bRun) {
     m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
     __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true);

@@ -28,6 +28,11 @@ inline CKLManipClass* CManipuleInstance::pclManipulateurEmprunte() const noexcep
 // giving back what it held, and a holder taken from is emptied whole.)
 inline bool CManipuleInstance::bEmprunte(const CManipuleInstance& clSource, bool bSourceEmpruntee) noexcept {
   if (m_eGenre != GENRE_AUCUN || &clSource == this || !s_bEmpruntable(clSource, bSourceEmpruntee)) return false;
+  EmprunteEmpruntable(clSource);
+  return true;
+}
+
+inline void CManipuleInstance::EmprunteEmpruntable(const CManipuleInstance& clSource) noexcept {
   // What the copy makes of it, the reference apart.
   m_eGenre = GENRE_INSTANCE;
   m_pclInstance = clSource.m_pclInstance;
@@ -36,7 +41,6 @@ inline bool CManipuleInstance::bEmprunte(const CManipuleInstance& clSource, bool
   m_pclClasse = clSource.pclClasseEmpruntee();
   m_pMemoire = nullptr;
   m_pclNoeudParcours = nullptr;
-  return true;
 }
 
 }  // namespace vj
