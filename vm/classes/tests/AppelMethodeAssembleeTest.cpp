@@ -109,6 +109,12 @@ CXError& clErreurAppel(test::CEnvironnementVM& env, CVM* pclVM) {
   return clThread.nGetUserErrorCode() != 0 ? clThread : *pclVM->pclGetErreur();
 }
 
+// The machine's and the thread's errors cleared after a call that failed.
+void EffaceErreursAppel(test::CEnvironnementVM& env, CVM* pclVM) {
+  pclVM->RAZ();
+  env.m_clThread.m_clErreur.RAZ();
+}
+
 class AppelMethodeAssemblee : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -127,19 +133,33 @@ class AppelMethodeAssemblee : public ::testing::Test {
     return nAppelleParNom(m_vm.pcl(), cl, pszMethode);
   }
   CXError& clErreur() { return clErreurAppel(m_env, m_vm.pcl()); }
+  void EffaceErreurs() { EffaceErreursAppel(m_env, m_vm.pcl()); }
+  // An instance of each class (m_pclUnChien, m_pclUnAnimal), released when
+  // the test ends.
+  void CreeInstances() {
+    m_pclUnChien = m_pclChien->pclInitInstance(1, L"c", m_vm.pcl(), nullptr);
+    m_pclUnAnimal = m_pclAnimal->pclInitInstance(1, L"a", m_vm.pcl(), nullptr);
+    ASSERT_NE(m_pclUnChien, nullptr);
+    ASSERT_NE(m_pclUnAnimal, nullptr);
+  }
+  void TearDown() override {
+    if (m_pclUnChien != nullptr) CKLClass::s_bLibereInstance(m_pclUnChien, 0, m_vm.pcl());
+    if (m_pclUnAnimal != nullptr) CKLClass::s_bLibereInstance(m_pclUnAnimal, 0, m_vm.pcl());
+  }
 
   test::CEnvironnementVM m_env;
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
   test::CClassesAssemblees m_clClasses{m_env.m_clContexte};
   CKLClass* m_pclAnimal = nullptr;
   CKLClass* m_pclChien = nullptr;
+  CInstanceClasse* m_pclUnChien = nullptr;
+  CInstanceClasse* m_pclUnAnimal = nullptr;
 };
 
 TEST_F(AppelMethodeAssemblee, ACallByNameAndAVirtualCallReachTheMostDerivedOverride) {
-  CInstanceClasse* pclChien = m_pclChien->pclInitInstance(1, L"c", m_vm.pcl(), nullptr);
-  CInstanceClasse* pclAnimal = m_pclAnimal->pclInitInstance(1, L"a", m_vm.pcl(), nullptr);
-  ASSERT_NE(pclChien, nullptr);
-  ASSERT_NE(pclAnimal, nullptr);
+  CreeInstances();
+  CInstanceClasse* pclChien = m_pclUnChien;
+  CInstanceClasse* pclAnimal = m_pclUnAnimal;
   EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Appelle"), 12) << clErreur().nGetUserErrorCode();
   EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Virtuel"), 22) << clErreur().nGetUserErrorCode();
   EXPECT_EQ(nAppelle(pclAnimal, m_pclAnimal, L"Appelle"), 11) << clErreur().nGetUserErrorCode();
@@ -147,10 +167,7 @@ TEST_F(AppelMethodeAssemblee, ACallByNameAndAVirtualCallReachTheMostDerivedOverr
   // A method the class does not have.
   EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Inconnue"), -1);
   EXPECT_EQ(clErreur().nGetUserErrorCode(), 2404u);
-  m_vm->RAZ();
-  m_env.m_clThread.m_clErreur.RAZ();
-  CKLClass::s_bLibereInstance(pclChien, 0, m_vm.pcl());
-  CKLClass::s_bLibereInstance(pclAnimal, 0, m_vm.pcl());
+  EffaceErreurs();
 }
 
 // A call made again by the same spelled name answers as the first did, for
@@ -158,10 +175,9 @@ TEST_F(AppelMethodeAssemblee, ACallByNameAndAVirtualCallReachTheMostDerivedOverr
 // spelling finds the same method, and a name that is unknown stays unknown
 // after known ones.
 TEST_F(AppelMethodeAssemblee, ACallMadeAgainByNameAnswersForEachClassAsTheFirstDid) {
-  CInstanceClasse* pclChien = m_pclChien->pclInitInstance(1, L"c", m_vm.pcl(), nullptr);
-  CInstanceClasse* pclAnimal = m_pclAnimal->pclInitInstance(1, L"a", m_vm.pcl(), nullptr);
-  ASSERT_NE(pclChien, nullptr);
-  ASSERT_NE(pclAnimal, nullptr);
+  CreeInstances();
+  CInstanceClasse* pclChien = m_pclUnChien;
+  CInstanceClasse* pclAnimal = m_pclUnAnimal;
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Appelle"), 12) << i;
     EXPECT_EQ(nAppelle(pclAnimal, m_pclAnimal, L"Appelle"), 11) << i;
@@ -170,36 +186,28 @@ TEST_F(AppelMethodeAssemblee, ACallMadeAgainByNameAnswersForEachClassAsTheFirstD
     EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"APPELLE"), 12) << i;
     EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Inconnue"), -1) << i;
     EXPECT_EQ(clErreur().nGetUserErrorCode(), 2404u) << i;
-    m_vm->RAZ();
-    m_env.m_clThread.m_clErreur.RAZ();
+    EffaceErreurs();
     EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Aboie"), -1) << i;
-    m_vm->RAZ();
-    m_env.m_clThread.m_clErreur.RAZ();
+    EffaceErreurs();
   }
-  CKLClass::s_bLibereInstance(pclChien, 0, m_vm.pcl());
-  CKLClass::s_bLibereInstance(pclAnimal, 0, m_vm.pcl());
 }
 
 // A call on this made again from the same place answers as the first did,
 // for each real class its own override whatever was called between; a
 // method the class does not have stays unknown there.
 TEST_F(AppelMethodeAssemblee, ACallOnThisMadeAgainFromItsPlaceAnswersForEachClassAsTheFirstDid) {
-  CInstanceClasse* pclChien = m_pclChien->pclInitInstance(1, L"c", m_vm.pcl(), nullptr);
-  CInstanceClasse* pclAnimal = m_pclAnimal->pclInitInstance(1, L"a", m_vm.pcl(), nullptr);
-  ASSERT_NE(pclChien, nullptr);
-  ASSERT_NE(pclAnimal, nullptr);
+  CreeInstances();
+  CInstanceClasse* pclChien = m_pclUnChien;
+  CInstanceClasse* pclAnimal = m_pclUnAnimal;
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Proche"), 32) << i;
     EXPECT_EQ(nAppelle(pclAnimal, m_pclAnimal, L"Proche"), 31) << i;
     EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Cri"), 2) << i;
     EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"ProcheInconnue"), -1) << i;
     EXPECT_EQ(clErreur().nGetUserErrorCode(), 2404u) << i;
-    m_vm->RAZ();
-    m_env.m_clThread.m_clErreur.RAZ();
+    EffaceErreurs();
     EXPECT_EQ(nAppelle(pclChien, m_pclChien, L"Proche"), 32) << i;
   }
-  CKLClass::s_bLibereInstance(pclChien, 0, m_vm.pcl());
-  CKLClass::s_bLibereInstance(pclAnimal, 0, m_vm.pcl());
 }
 
 // The frame of a method called by name, held by someone beyond its run:
@@ -352,8 +360,7 @@ class AppelMethodeParametres : public ::testing::Test {
                       ? m_vm->pclGetNiveau(1)->Lit<i32>()
                       : -1;
     m_vm->DepileVersNiveau(nNiveaux);
-    m_vm->RAZ();
-    m_env.m_clThread.m_clErreur.RAZ();
+    EffaceErreursAppel(m_env, m_vm.pcl());
     return n;
   }
 
