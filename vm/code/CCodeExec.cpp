@@ -315,8 +315,9 @@ bool CCodeExec::__bRendDirect() {
     }
   }
   // (A holder that designates nothing holds nothing: each of its setters
-  // designates what it gives it, and its emptying clears every field.)
-  if (m_clInstance.bDesigne()) {
+  // designates what it gives it, and its emptying clears every field. One
+  // that gives nothing back, as a method's borrowed instance, runs no code.)
+  if (m_clInstance.bDesigne() && !m_clInstance.bOublieSansRendre()) {
     bCodePossible = true;
     m_clInstance.bLibereReferenceInstance(nullptr);
   }
