@@ -12,6 +12,7 @@
 #include "vm/Source/CParamNomPile.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/code/CCodeExecNouvelle.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/CGestVarReprise.h"
 #include "vm/code/CPlanDeclaration.h"
@@ -135,53 +136,6 @@ CCodeExec::~CCodeExec() {
   }
 }
 
-namespace {
-
-// The flag of a treatment's kept frames, held for a few instructions while
-// several threads run (with one, nothing else reaches the list). The list
-// and its count change only under it: a plain store of the count serves.
-class CVerrouFramesLibres {
- public:
-  explicit CVerrouFramesLibres(CCodeTraitement* pcl) : m_pcl(bMTEnCours() ? pcl : nullptr) {
-    while (m_pcl != nullptr && m_pcl->m_bVerrouFramesLibres.test_and_set(std::memory_order_acquire)) {
-    }
-  }
-  ~CVerrouFramesLibres() {
-    if (m_pcl != nullptr) m_pcl->m_bVerrouFramesLibres.clear(std::memory_order_release);
-  }
-  CVerrouFramesLibres(const CVerrouFramesLibres&) = delete;
-  CVerrouFramesLibres& operator=(const CVerrouFramesLibres&) = delete;
-
- private:
-  CCodeTraitement* m_pcl;
-};
-
-}  // namespace
-
-CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement) {
-  if (pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr) {
-    CCodeExec* pclFrame = nullptr;
-    {
-      CVerrouFramesLibres clVerrou(pclTraitement);
-      pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
-      if (pclFrame != nullptr) {
-        pclTraitement->m_pFramesLibres = pclFrame->m_pclFrameLibreSuivante;
-        pclTraitement->m_nNbFramesLibres.store(pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) - 1,
-                                               std::memory_order_relaxed);
-      }
-    }
-    if (pclFrame != nullptr) {
-      pclFrame->m_pclFrameLibreSuivante = nullptr;
-      pclFrame->__Reprend();
-      return pclFrame;
-    }
-  }
-  auto* pclFrame = new CCodeExec(pclTraitement);
-  pclFrame->m_bReprenable = true;
-  pclFrame->SetGardeBloc(true);
-  return pclFrame;
-}
-
 CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept {
   try {
     return s_pclNouvelle(pclTraitement);
@@ -193,7 +147,7 @@ CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement, const std::n
 void CCodeExec::s_DetruitFramesLibres(CCodeTraitement* pclTraitement) {
   CCodeExec* pclFrame = nullptr;
   {
-    CVerrouFramesLibres clVerrou(pclTraitement);
+    codeexec::CVerrouFramesLibres clVerrou(pclTraitement);
     pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
     pclTraitement->m_pFramesLibres = nullptr;
     pclTraitement->m_nNbFramesLibres.store(0, std::memory_order_relaxed);
@@ -205,13 +159,6 @@ void CCodeExec::s_DetruitFramesLibres(CCodeTraitement* pclTraitement) {
     delete pclFrame;
     pclFrame = pclSuivante;
   }
-}
-
-[[gnu::always_inline]] void CCodeExec::__Reprend() {
-  m_pbyCode = m_pclTraitement->pbyGetCode();
-  m_pbyFinCode = m_pbyCode != nullptr ? m_pbyCode + m_pclTraitement->nGetTailleCode() : nullptr;
-  m_pclTraitement->AddRef();
-  m_pclTraitement->m_pclDerniereFrame.store(this, std::memory_order_relaxed);
 }
 
 [[gnu::always_inline]] bool CCodeExec::__bVidePourReprise() {
@@ -263,7 +210,7 @@ void CCodeExec::__Fin() {
   if (bSansCode) {
     Empile(pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed));
   } else {
-    CVerrouFramesLibres clVerrou(pclTraitement);
+    codeexec::CVerrouFramesLibres clVerrou(pclTraitement);
     const u32 nNb = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);
     if (nNb < pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed)) {
       Empile(nNb);
