@@ -244,9 +244,39 @@ bool CCodeExec::__bRendDirect() {
     return false;
   }
   // The run's reference is the last: from here the frame is kept or
-  // deleted.
+  // deleted. The commonest end runs no code: a parent that keeps other
+  // references and variables, an instance holder that gives nothing back.
   m_nRef = 0;
-  bool bCodePossible = false;  // whether what ends may have run code
+  CCodeExec* pclParent = m_pclParent;
+  if ((pclParent == nullptr ||
+       (pclParent->m_nNbVariableCapture.load(std::memory_order_relaxed) > 1 && pclParent->m_nRef > 1)) &&
+      (!m_clInstance.bDesigne() || m_clInstance.bOublieSansRendre())) {
+    if (pclParent != nullptr) {
+      m_pclParent = nullptr;
+      pclParent->m_nNbVariableCapture.store(pclParent->m_nNbVariableCapture.load(std::memory_order_relaxed) - 1,
+                                            std::memory_order_relaxed);
+      --pclParent->m_nRef;
+    }
+    CodeExecOublieDerniere(pclTraitement, this);
+    __RemetPourReprise(pclTraitement, true);
+    return true;
+  }
+  __RendAvecCode(pclTraitement);
+  return true;
+}
+
+[[gnu::always_inline]] void CCodeExec::__RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode) {
+  SetEtat(ETAT_CONSTRUIT);
+  static_cast<STEtatAppelCodeExec&>(*this) = STEtatAppelCodeExec{};
+  static_cast<STEtatAppelInterneCodeExec&>(*this) = STEtatAppelInterneCodeExec{};
+  m_nNbVariableCapture.store(1, std::memory_order_relaxed);
+  m_nRef = 1;
+  __Garde(pclTraitement, bSansCode);
+}
+
+void CCodeExec::__RendAvecCode(CCodeTraitement* pclTraitement) {
+  // (The parent's give-back and the instance's may run code: what it may
+  // have added is checked before the frame is kept.)
   if (CCodeExec* pclParent = m_pclParent) {
     // The parent's variable count, then its reference (one thread: both
     // change plainly while no code ran).
@@ -256,34 +286,22 @@ bool CCodeExec::__bRendDirect() {
     if (nVariable > 0 && pclParent->m_nRef > 1) {
       --pclParent->m_nRef;
     } else {
-      bCodePossible = true;
       if (nVariable <= 0) pclParent->__LibereVariablesHorsLigne(m_pclVM);
       pclParent->Release();
     }
   }
   // (A holder that designates nothing holds nothing: each of its setters
-  // designates what it gives it, and its emptying clears every field. One
-  // that gives nothing back, as a method's borrowed instance, runs no code.)
-  if (m_clInstance.bDesigne() && !m_clInstance.bOublieSansRendre()) {
-    bCodePossible = true;
-    m_clInstance.bLibereReferenceInstance(nullptr);
-  }
+  // designates what it gives it, and its emptying clears every field.)
+  if (m_clInstance.bDesigne()) m_clInstance.bLibereReferenceInstance(nullptr);
   CodeExecOublieDerniere(pclTraitement, this);
   // (What the parent's or the instance's end may have added: a manager
   // still kept declared was given nothing, by its mark.)
-  if (bCodePossible &&
-      (m_nRef != 0 || m_bUsageRare ||
-       (!bDeclarationGardee() && (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0)))) {
+  if (m_nRef != 0 || m_bUsageRare ||
+      (!bDeclarationGardee() && (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0))) {
     delete this;
-    return true;
+    return;
   }
-  SetEtat(ETAT_CONSTRUIT);
-  static_cast<STEtatAppelCodeExec&>(*this) = STEtatAppelCodeExec{};
-  static_cast<STEtatAppelInterneCodeExec&>(*this) = STEtatAppelInterneCodeExec{};
-  m_nNbVariableCapture.store(1, std::memory_order_relaxed);
-  m_nRef = 1;
-  __Garde(pclTraitement, !bCodePossible);
-  return true;
+  __RemetPourReprise(pclTraitement, false);
 }
 
 void CCodeExec::s_VideCacheTraitement() {

@@ -479,6 +479,11 @@ class CCodeExec : public CGestVar,
   // treatment keeps enough already. bSansCode: one thread runs and no code
   // ran since the count of kept frames was found below the maximum.
   void __Garde(CCodeTraitement* pclTraitement, bool bSansCode = false);
+  // The give-back's last steps: the frame as a new one is, then kept.
+  void __RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode);
+  // __bRendDirect's road when the parent's or the instance's give-back
+  // may run code.
+  [[gnu::noinline]] void __RendAvecCode(CCodeTraitement* pclTraitement);
   // The variables freed (the last variable count given back).
   void __LibereVariablesHorsLigne(CVM* pclVM);
   // bDeclarationVariable for every frame but one kept declared.
