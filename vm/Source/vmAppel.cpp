@@ -24,6 +24,7 @@
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/TabInst.h"
 #include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeExecNouvelle.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/CDelegue.h"

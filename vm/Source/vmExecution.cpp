@@ -20,6 +20,7 @@
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/classes/CManipuleInstanceEmprunt.h"
 #include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeExecNouvelle.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/components/CInfoAnalyseAppel.h"

@@ -87,15 +87,17 @@ class CManipuleInstance {
   // Gives back what the holder holds; it designates nothing afterwards.
   // False when the class instance it let go of ran a destructor that
   // failed (the machine's error says why).
-  bool bLibereReferenceInstance(CVM* pclVM) {
-    // A holder with nothing to give back (no instance held with a
-    // reference, no structure, no native object) is emptied here.
-    if ((m_pclInstance == nullptr || (m_nReference != REFERENCE_PROPRIETAIRE && m_nReference != REFERENCE_DYNAMIQUE)) &&
-        m_pclStructure == nullptr && m_pclObjetDINO == nullptr) {
-      __Oublie();
-      return true;
+  bool bLibereReferenceInstance(CVM* pclVM) { return bOublieSansRendre() || __bLibereReferenceTenue(pclVM); }
+  // A holder with nothing to give back (no instance held with a reference,
+  // no structure, no native object), whose emptying runs no code, is
+  // emptied; false, nothing changed, for any other.
+  bool bOublieSansRendre() noexcept {
+    if ((m_pclInstance != nullptr && (m_nReference == REFERENCE_PROPRIETAIRE || m_nReference == REFERENCE_DYNAMIQUE)) ||
+        m_pclStructure != nullptr || m_pclObjetDINO != nullptr) {
+      return false;
     }
-    return __bLibereReferenceTenue(pclVM);
+    __Oublie();
+    return true;
   }
   // Takes over what the source designates with its reference; the source
   // designates nothing afterwards.

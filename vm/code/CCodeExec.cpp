@@ -12,6 +12,7 @@
 #include "vm/Source/CParamNomPile.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
+#include "vm/code/CCodeExecNouvelle.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/CGestVarReprise.h"
 #include "vm/code/CPlanDeclaration.h"
@@ -135,53 +136,6 @@ CCodeExec::~CCodeExec() {
   }
 }
 
-namespace {
-
-// The flag of a treatment's kept frames, held for a few instructions while
-// several threads run (with one, nothing else reaches the list). The list
-// and its count change only under it: a plain store of the count serves.
-class CVerrouFramesLibres {
- public:
-  explicit CVerrouFramesLibres(CCodeTraitement* pcl) : m_pcl(bMTEnCours() ? pcl : nullptr) {
-    while (m_pcl != nullptr && m_pcl->m_bVerrouFramesLibres.test_and_set(std::memory_order_acquire)) {
-    }
-  }
-  ~CVerrouFramesLibres() {
-    if (m_pcl != nullptr) m_pcl->m_bVerrouFramesLibres.clear(std::memory_order_release);
-  }
-  CVerrouFramesLibres(const CVerrouFramesLibres&) = delete;
-  CVerrouFramesLibres& operator=(const CVerrouFramesLibres&) = delete;
-
- private:
-  CCodeTraitement* m_pcl;
-};
-
-}  // namespace
-
-CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement) {
-  if (pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr) {
-    CCodeExec* pclFrame = nullptr;
-    {
-      CVerrouFramesLibres clVerrou(pclTraitement);
-      pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
-      if (pclFrame != nullptr) {
-        pclTraitement->m_pFramesLibres = pclFrame->m_pclFrameLibreSuivante;
-        pclTraitement->m_nNbFramesLibres.store(pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) - 1,
-                                               std::memory_order_relaxed);
-      }
-    }
-    if (pclFrame != nullptr) {
-      pclFrame->m_pclFrameLibreSuivante = nullptr;
-      pclFrame->__Reprend();
-      return pclFrame;
-    }
-  }
-  auto* pclFrame = new CCodeExec(pclTraitement);
-  pclFrame->m_bReprenable = true;
-  pclFrame->SetGardeBloc(true);
-  return pclFrame;
-}
-
 CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept {
   try {
     return s_pclNouvelle(pclTraitement);
@@ -193,7 +147,7 @@ CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement, const std::n
 void CCodeExec::s_DetruitFramesLibres(CCodeTraitement* pclTraitement) {
   CCodeExec* pclFrame = nullptr;
   {
-    CVerrouFramesLibres clVerrou(pclTraitement);
+    codeexec::CVerrouFramesLibres clVerrou(pclTraitement);
     pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
     pclTraitement->m_pFramesLibres = nullptr;
     pclTraitement->m_nNbFramesLibres.store(0, std::memory_order_relaxed);
@@ -205,13 +159,6 @@ void CCodeExec::s_DetruitFramesLibres(CCodeTraitement* pclTraitement) {
     delete pclFrame;
     pclFrame = pclSuivante;
   }
-}
-
-[[gnu::always_inline]] void CCodeExec::__Reprend() {
-  m_pbyCode = m_pclTraitement->pbyGetCode();
-  m_pbyFinCode = m_pbyCode != nullptr ? m_pbyCode + m_pclTraitement->nGetTailleCode() : nullptr;
-  m_pclTraitement->AddRef();
-  m_pclTraitement->m_pclDerniereFrame.store(this, std::memory_order_relaxed);
 }
 
 [[gnu::always_inline]] bool CCodeExec::__bVidePourReprise() {
@@ -263,7 +210,7 @@ void CCodeExec::__Fin() {
   if (bSansCode) {
     Empile(pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed));
   } else {
-    CVerrouFramesLibres clVerrou(pclTraitement);
+    codeexec::CVerrouFramesLibres clVerrou(pclTraitement);
     const u32 nNb = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);
     if (nNb < pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed)) {
       Empile(nNb);
@@ -297,9 +244,39 @@ bool CCodeExec::__bRendDirect() {
     return false;
   }
   // The run's reference is the last: from here the frame is kept or
-  // deleted.
+  // deleted. The commonest end runs no code: a parent that keeps other
+  // references and variables, an instance holder that gives nothing back.
   m_nRef = 0;
-  bool bCodePossible = false;  // whether what ends may have run code
+  CCodeExec* pclParent = m_pclParent;
+  if ((pclParent == nullptr ||
+       (pclParent->m_nNbVariableCapture.load(std::memory_order_relaxed) > 1 && pclParent->m_nRef > 1)) &&
+      (!m_clInstance.bDesigne() || m_clInstance.bOublieSansRendre())) {
+    if (pclParent != nullptr) {
+      m_pclParent = nullptr;
+      pclParent->m_nNbVariableCapture.store(pclParent->m_nNbVariableCapture.load(std::memory_order_relaxed) - 1,
+                                            std::memory_order_relaxed);
+      --pclParent->m_nRef;
+    }
+    CodeExecOublieDerniere(pclTraitement, this);
+    __RemetPourReprise(pclTraitement, true);
+    return true;
+  }
+  __RendAvecCode(pclTraitement);
+  return true;
+}
+
+[[gnu::always_inline]] void CCodeExec::__RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode) {
+  SetEtat(ETAT_CONSTRUIT);
+  static_cast<STEtatAppelCodeExec&>(*this) = STEtatAppelCodeExec{};
+  static_cast<STEtatAppelInterneCodeExec&>(*this) = STEtatAppelInterneCodeExec{};
+  m_nNbVariableCapture.store(1, std::memory_order_relaxed);
+  m_nRef = 1;
+  __Garde(pclTraitement, bSansCode);
+}
+
+void CCodeExec::__RendAvecCode(CCodeTraitement* pclTraitement) {
+  // (The parent's give-back and the instance's may run code: what it may
+  // have added is checked before the frame is kept.)
   if (CCodeExec* pclParent = m_pclParent) {
     // The parent's variable count, then its reference (one thread: both
     // change plainly while no code ran).
@@ -309,33 +286,22 @@ bool CCodeExec::__bRendDirect() {
     if (nVariable > 0 && pclParent->m_nRef > 1) {
       --pclParent->m_nRef;
     } else {
-      bCodePossible = true;
       if (nVariable <= 0) pclParent->__LibereVariablesHorsLigne(m_pclVM);
       pclParent->Release();
     }
   }
   // (A holder that designates nothing holds nothing: each of its setters
   // designates what it gives it, and its emptying clears every field.)
-  if (m_clInstance.bDesigne()) {
-    bCodePossible = true;
-    m_clInstance.bLibereReferenceInstance(nullptr);
-  }
+  if (m_clInstance.bDesigne()) m_clInstance.bLibereReferenceInstance(nullptr);
   CodeExecOublieDerniere(pclTraitement, this);
   // (What the parent's or the instance's end may have added: a manager
   // still kept declared was given nothing, by its mark.)
-  if (bCodePossible &&
-      (m_nRef != 0 || m_bUsageRare ||
-       (!bDeclarationGardee() && (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0)))) {
+  if (m_nRef != 0 || m_bUsageRare ||
+      (!bDeclarationGardee() && (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0))) {
     delete this;
-    return true;
+    return;
   }
-  SetEtat(ETAT_CONSTRUIT);
-  static_cast<STEtatAppelCodeExec&>(*this) = STEtatAppelCodeExec{};
-  static_cast<STEtatAppelInterneCodeExec&>(*this) = STEtatAppelInterneCodeExec{};
-  m_nNbVariableCapture.store(1, std::memory_order_relaxed);
-  m_nRef = 1;
-  __Garde(pclTraitement, !bCodePossible);
-  return true;
+  __RemetPourReprise(pclTraitement, false);
 }
 
 void CCodeExec::s_VideCacheTraitement() {

@@ -127,7 +127,8 @@ class CCodeExec : public CGestVar,
   // A frame for a call of the treatment: the one its last ended call gave
   // back (as a new frame is), else a new one. The nothrow form answers null
   // when memory is refused.
-  static CCodeExec* s_pclNouvelle(CCodeTraitement* pclTraitement);
+  // (Inline, in CCodeExecNouvelle.h.)
+  static inline CCodeExec* s_pclNouvelle(CCodeTraitement* pclTraitement);
   static CCodeExec* s_pclNouvelle(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept;
   // Deletes the frames a treatment kept for its next calls (the treatment
   // goes).
@@ -469,7 +470,7 @@ class CCodeExec : public CGestVar,
   void __VideActions();
   void __VideVariables();
   // The constructor's part for a frame taken back.
-  void __Reprend();
+  inline void __Reprend();
   // Release's end, at the last reference: the frame kept or deleted.
   void __Fin();
   // RendRun's road: false, nothing done, for a frame it does not serve.
@@ -478,6 +479,11 @@ class CCodeExec : public CGestVar,
   // treatment keeps enough already. bSansCode: one thread runs and no code
   // ran since the count of kept frames was found below the maximum.
   void __Garde(CCodeTraitement* pclTraitement, bool bSansCode = false);
+  // The give-back's last steps: the frame as a new one is, then kept.
+  void __RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode);
+  // __bRendDirect's road when the parent's or the instance's give-back
+  // may run code.
+  [[gnu::noinline]] void __RendAvecCode(CCodeTraitement* pclTraitement);
   // The variables freed (the last variable count given back).
   void __LibereVariablesHorsLigne(CVM* pclVM);
   // bDeclarationVariable for every frame but one kept declared.

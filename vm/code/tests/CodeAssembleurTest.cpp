@@ -1020,6 +1020,53 @@ TEST_F(CodeAssembleurFrame, AFrameGivenBackAfterARareFeatureComesBackAsNew) {
   }
 }
 
+// A frame whose variables another frame sees (its parent) gets back, at
+// the end of the other's run, the variable count and the reference the
+// other took: the parent still held by its own run keeps its variables;
+// one its run ended already ends with them, and the next call of its
+// treatment takes a frame that holds nothing of them.
+TEST_F(CodeAssembleurFrame, AFrameGivenBackAtTheEndOfItsRunGivesItsParentBack) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(kPROGRAMME_A_X);
+  ASSERT_TRUE(cl.bCharge());
+  for (const bool bParentTenu : {true, false}) {
+    SCOPED_TRACE(bParentTenu ? "parent held by its run" : "parent's run ended");
+    CCodeExec* pclParent = nullptr;
+    ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclParent, nullptr), 0);
+    Declare(pclVM, pclParent, {{8, 4}});
+    CCodeExec* pclFrame = nullptr;
+    ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, nullptr), 0);
+    ASSERT_NE(pclFrame, pclParent);
+    Declare(pclVM, pclFrame, {{8, 5}});
+    pclFrame->SetParent(pclParent);
+    EXPECT_EQ(pclParent->nGetRef(), 2);
+    EXPECT_EQ(pclParent->nGetNbVariableCapture(), 2);
+    if (!bParentTenu) {
+      pclParent->LibereVariableLocale(pclVM);
+      pclParent->Release();
+    }
+    pclFrame->LibereVariableLocale(pclVM);
+    pclFrame->RendRun();
+    pclVM->bDepileNiveau(3);
+    if (bParentTenu) {
+      EXPECT_EQ(pclParent->nGetRef(), 1);
+      EXPECT_EQ(pclParent->nGetNbVariableCapture(), 1);
+      EXPECT_EQ(pclParent->nGetNbVariable(), 2);
+      pclParent->LibereVariableLocale(pclVM);
+      pclParent->RendRun();
+    }
+    pclVM->bDepileNiveau(3);
+    CCodeExec* pclReprise = nullptr;
+    ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclReprise, nullptr), 0);
+    EXPECT_EQ(pclReprise->pclGetParent(), nullptr);
+    EXPECT_EQ(pclReprise->nGetNbVariable(), 0);
+    Declare(pclVM, pclReprise, {{8, 6}});
+    EXPECT_EQ(pclReprise->nGetNbVariable(), 2);
+    Termine(pclVM, pclReprise);
+  }
+}
+
 // Every value of a frame sits on an 8-byte boundary of its zone, whatever
 // the sizes of the values before it: a buffer, a text or an object after a
 // 2- or 4-byte integer holds a pointer.
