@@ -722,14 +722,8 @@ class CVM : public IVM,
   // ended. RESULTATCODE_EXECUTE, or RESULTATCODE_ECHEC with the error.
   // (pclInfo: the description whose name the error of a missing value
   // gives, read only then; none gives an empty name.)
-  // bEmpruntProuve: pclInstance is a holder that outlives the run (the
-  // running frame's own, for a call on this), which
-  // CManipuleInstance::s_bEmpruntable accepts, of an instance without
-  // extensions: the new frame borrows it without testing it again, and the
-  // holder lent to the machine (m_pclInstancePretee) stays as it is.
   int __eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const CCodeInfo* pclInfo, int nNbParam,
-                  signed char bExpression, unsigned int nOption, bool bAppelRapide = false,
-                  bool bEmpruntProuve = false);
+                  signed char bExpression, unsigned int nOption, bool bAppelRapide = false);
   // Runs a prepared frame for the embedding interface and copies its result;
   // true unless the run ended in mode 1 or 14.
   bool bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclResultat, signed char bOption);
@@ -1121,10 +1115,17 @@ class CVM : public IVM,
   // whose method's description the cache gave, in the machine's own
   // context: true when it ran the call (its success in bResultat), false
   // when the call is none of its (nothing done that counts).
-  // bEmpruntProuve: as __eRunFrame's.
+  // bSurThis: the call on this, whose count the caller proved (n, from a
+  // count slot of the plain integer type, that the stack holds) and whose
+  // holder, the running frame's, outlives the run and is one that
+  // CManipuleInstance::s_bEmpruntable accepts, of an instance without
+  // extensions: the new frame borrows it, with pclManipulateur (its
+  // pclManipulateurEmprunte), without testing it again, and the holder lent
+  // to the machine (m_pclInstancePretee) stays as it is.
   bool __bAppelMethodeDirecte(const CManipuleInstance* pclInstance, const CCodeInfo* pclInfo,
                               CContexteExecution* pclContexte, int n, signed char bExpression, unsigned int nOption,
-                              int eDepuisBoucle, bool& bResultat, bool bEmpruntProuve = false);
+                              int eDepuisBoucle, bool& bResultat, bool bSurThis = false,
+                              CKLManipClass* pclManipulateur = nullptr);
   // The searches of __bAppelMethode that its cache of methods skips: the
   // method and its treatment's description in the context. Null when there
   // is none, the block gone: with the machine's error, or (pstMethode null)
@@ -3602,9 +3603,7 @@ class CVM : public IVM,
   class CSauveLocaleRun;
   // The steps of __bBeforeRun after the save of the local context, and
   // those of __AfterRun before its restore.
-  // (bEmpruntProuve: as __eRunFrame's.)
-  bool __bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam, unsigned int nOption,
-                     bool bEmpruntProuve = false);
+  bool __bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam, unsigned int nOption);
   // bModeRendu: the run's end gave back a return's mode and nothing since
   // sets it (a return's mode is set only inside a run, whose end gives it
   // back).

@@ -86,12 +86,16 @@ constexpr u32 kGENRE_ELEMENT_PROJET_ETENDU = 0x10004;
 // integer, not owned) and the context's code block made if it is not yet
 // there; false, nothing changed, for any other block. (A parameter slot of
 // the named list's type is left to the preparation wherever it stands: one
-// test for each slot.)
+// test for each slot.) bCompteProuve: the caller read n from a count slot
+// of the plain integer type and the stack holds it, which is not tested
+// again.
 [[gnu::always_inline]] inline bool bParametresSansPreparation(CVM* pclVM, const CCodeInfo* pclInfo,
-                                                               CContexteExecution* pclContexte, int n) {
-  if (pclInfo->m_pclTableauSyntaxe != nullptr || !pclVM->__bCompteTenu(n)) return false;
+                                                               CContexteExecution* pclContexte, int n,
+                                                               bool bCompteProuve = false) {
+  if (pclInfo->m_pclTableauSyntaxe != nullptr) return false;
+  if (!bCompteProuve && !pclVM->__bCompteTenu(n)) return false;
   CSLevel* const pclCompte = pclVM->pclGetSommetPile() - 1;
-  if (pclCompte->wGetType() != 8) return false;
+  if (!bCompteProuve && pclCompte->wGetType() != 8) return false;
   for (const CSLevel* p = pclCompte - n; p < pclCompte; ++p) {
     const u16 wType = p->wGetTypeMasque();
     if (wType == CSLevel::kTYPE_MULTI_VALEUR || wType == CParamNomPile::kTYPE_NIVEAU) return false;
@@ -1103,7 +1107,7 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
                                                                CContexteExecution* pclContexte, int n,
                                                                signed char bExpression, unsigned int nOption,
                                                                int eDepuisBoucle, bool& bResultat,
-                                                               bool bEmpruntProuve) {
+                                                               bool bSurThis, CKLManipClass* pclManipulateur) {
   // The commonest call, straight: its block needs no preparation, a method
   // of the machine's own context, not automatic nor forbidden, on an
   // instance of no interface element, whose treatment is loaded (the code
@@ -1111,7 +1115,7 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   // road made it). Anything else, and a frame that cannot be had, takes the
   // general road, which finds the same (what the check of the block
   // changes, it changes again alike).
-  if (!bParametresSansPreparation(this, pclInfo, pclContexte, n)) return false;
+  if (!bParametresSansPreparation(this, pclInfo, pclContexte, n, bSurThis)) return false;
   const CCodeBlocExec* pclBloc = pclContexte->pclGetBlocCodeExistant();
   CCodeTraitement* pclTraitement = pclInfo->pclGetTraitement();
   const u8* pbyCode = pclTraitement != nullptr ? pclTraitement->pbyGetCode() : nullptr;
@@ -1124,12 +1128,19 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   }
   CCodeExec* pclFrame = CCodeExec::s_pclNouvelle(pclTraitement, std::nothrow);
   if (pclFrame == nullptr) return false;
+  // The call on this: the new frame borrows the holder now, as proven, with
+  // the manipulator its key read; the run finds it borrowed (no instance
+  // given to it), an instance without extensions (no database context).
+  if (bSurThis) {
+    pclFrame->m_clInstance.EmprunteEmpruntable(*pclInstance, pclManipulateur);
+    pclFrame->m_bInstanceEmpruntee = true;
+  }
   // What __eAppelProcedureUtilisateur does around the run.
   const u8 bPropageAvant = m_bErreurPropagee;
   m_bErreurPropagee = 0;
   if (eDepuisBoucle == APPEL_RAPIDE_GARDE_VIDE) m_nGenerationGardeVide = m_nGenerationGarde;
-  int e = __eRunFrame(pclInstance, pclFrame, pclInfo, n, bExpression, nOption,
-                      eDepuisBoucle != APPEL_RAPIDE_AUCUN, bEmpruntProuve);
+  int e = __eRunFrame(bSurThis ? nullptr : pclInstance, pclFrame, pclInfo, n, bExpression, nOption,
+                      eDepuisBoucle != APPEL_RAPIDE_AUCUN);
   const bool bPropage = m_bErreurPropagee != 0;
   m_bErreurPropagee = bPropageAvant;
   if (e > RESULTATCODE_SANS_CODE) e = RESULTATCODE_ECHEC;
@@ -1274,17 +1285,20 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   if (pclContexte != nullptr) {
     CCacheMethode::STCle stCle;
     stCle.pReelle = clSource.pclGetInstance()->pclGetClasse();
-    stCle.pDepart = clSource.pclManipulateurEmprunte();
+    CKLManipClass* const pclManipulateur = clSource.pclManipulateurEmprunte();
+    stCle.pDepart = pclManipulateur;
     stCle.pTenue = clSource.pclClasseEmpruntee();
     stCle.pContexte = pclContexte;
     const CKLCommunClass::STInfoMethode* pstMethode = nullptr;
     const CCodeInfo* pclInfo = nullptr;
+    // (A count slot that is no plain integer the stack holds is the
+    // general road's.)
     if ((pstSite != nullptr && m_clCacheMethode.bChercheSite(stSite, stCle, pstMethode, pclInfo)) ||
         m_clCacheMethode.bCherche(pszNom(), stCle, pstMethode, pclInfo, pstSite)) {
       const CSLevel* pclCompte = pclGetNiveau(1);
-      const int n = pclCompte != nullptr && pclCompte->wGetTypeMasque() == 8 ? pclCompte->Lit<i32>() : 0;
-      bDirect =
-          __bAppelMethodeDirecte(&clSource, pclInfo, pclContexte, n, bExpression, nOptions, eAppelRapide, b, true);
+      const int n = pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : -1;
+      bDirect = __bCompteTenu(n) && __bAppelMethodeDirecte(&clSource, pclInfo, pclContexte, n, bExpression,
+                                                           nOptions, eAppelRapide, b, true, pclManipulateur);
     }
   }
   if (!bDirect) {

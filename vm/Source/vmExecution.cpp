@@ -1571,18 +1571,14 @@ void CVM::__EtapesLimite() {
 }
 
 [[gnu::always_inline]] bool CVM::__bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam,
-                                               unsigned int nOption, bool bEmpruntProuve) {
+                                               unsigned int nOption) {
   // (1.)
   m_pclCodeExecProcedure = nullptr;
   m_pclListeAny = nullptr;
   m_pclCodeExec = pclFrame;
   // 2. The instance whose method runs; a class instance with a database
   // context of its own runs with it (the machine's comes back after).
-  if (bEmpruntProuve) {
-    // (An instance without extensions: no database context.)
-    pclFrame->m_clInstance.EmprunteEmpruntable(*pclInstance);
-    pclFrame->m_bInstanceEmpruntee = true;
-  } else if (pclInstance != nullptr && pclInstance->bDesigne()) {
+  if (pclInstance != nullptr && pclInstance->bDesigne()) {
     // The holder of a method call that outlives this run is designated
     // without a reference; any other is copied.
     if (pclInstance == m_pclInstancePretee &&
@@ -1758,11 +1754,11 @@ class CVM::CSauveLocaleRun {
 
 [[gnu::always_inline]] int CVM::__eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const CCodeInfo* pclInfo,
                                             int nNbParam, signed char bExpression, unsigned int nOption,
-                                            bool bAppelRapide, bool bEmpruntProuve) {
+                                            bool bAppelRapide) {
   // 4. The run.
   int e = RESULTATCODE_EXECUTE;
   CSauveLocaleRun clSauve(this);
-  const bool bRun = __bPrepareRun(pclInstance, pclFrame, nNbParam, 0, bEmpruntProuve);
+  const bool bRun = __bPrepareRun(pclInstance, pclFrame, nNbParam, 0);
   if (bRun) {
     m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
     __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true);

@@ -33,10 +33,15 @@ inline bool CManipuleInstance::bEmprunte(const CManipuleInstance& clSource, bool
 }
 
 inline void CManipuleInstance::EmprunteEmpruntable(const CManipuleInstance& clSource) noexcept {
+  EmprunteEmpruntable(clSource, clSource.pclManipulateurEmprunte());
+}
+
+inline void CManipuleInstance::EmprunteEmpruntable(const CManipuleInstance& clSource,
+                                                   CKLManipClass* pclManipulateur) noexcept {
   // What the copy makes of it, the reference apart.
   m_eGenre = GENRE_INSTANCE;
   m_pclInstance = clSource.m_pclInstance;
-  m_pclManipulateur = clSource.pclManipulateurEmprunte();
+  m_pclManipulateur = pclManipulateur;
   m_nReference = kREFERENCE_AUCUNE;
   m_pclClasse = clSource.pclClasseEmpruntee();
   m_pMemoire = nullptr;
