@@ -115,10 +115,9 @@ class CManipuleInstance {
   static inline bool s_bEmpruntable(const CManipuleInstance& clSource, bool bSourceEmpruntee) noexcept;
   inline CKLManipClass* pclManipulateurEmprunte() const noexcept;
   inline CBaseTypeStructure* pclClasseEmpruntee() const noexcept;
-  // bEmprunte's borrow without its tests: this holder is of no kind and is
+  // bEmprunte's borrow without its tests, the source's
+  // pclManipulateurEmprunte already read: this holder is of no kind and is
   // not the source, which s_bEmpruntable accepts.
-  inline void EmprunteEmpruntable(const CManipuleInstance& clSource) noexcept;
-  // The same with the source's pclManipulateurEmprunte already read.
   inline void EmprunteEmpruntable(const CManipuleInstance& clSource, CKLManipClass* pclManipulateur) noexcept;
   // A class instance designated without a reference takes one (the
   // holder then holds it as a copy does).

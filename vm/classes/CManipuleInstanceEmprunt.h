@@ -28,12 +28,8 @@ inline CKLManipClass* CManipuleInstance::pclManipulateurEmprunte() const noexcep
 // giving back what it held, and a holder taken from is emptied whole.)
 inline bool CManipuleInstance::bEmprunte(const CManipuleInstance& clSource, bool bSourceEmpruntee) noexcept {
   if (m_eGenre != GENRE_AUCUN || &clSource == this || !s_bEmpruntable(clSource, bSourceEmpruntee)) return false;
-  EmprunteEmpruntable(clSource);
-  return true;
-}
-
-inline void CManipuleInstance::EmprunteEmpruntable(const CManipuleInstance& clSource) noexcept {
   EmprunteEmpruntable(clSource, clSource.pclManipulateurEmprunte());
+  return true;
 }
 
 inline void CManipuleInstance::EmprunteEmpruntable(const CManipuleInstance& clSource,
