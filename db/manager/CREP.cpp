@@ -907,6 +907,37 @@ void CREP::xDelLine(void** pHandle) {
   __End();
 }
 
+std::wstring CREP::__sxListeTemporaire() {
+  // The reserved name may hold capitals, which the list's own opening maps
+  // away: the mapped name is then created exclusively (never a file or a
+  // link someone else put there) and the reservation given back.
+  for (int nEssai = 0;; ++nEssai) {
+    wchar_t szReserve[kTAILLE_CHEMIN];
+    _CXErrorModule7 clErreur;
+    if (!CDiskFile::bGetTempName(szReserve, L"qb", &clErreur)) {
+      QBAddReferenceIE(&clErreur, 47, 1);
+      xThrowError(&clErreur, 1);
+    }
+    const std::wstring sListe = s_sMappeNom(szReserve);
+    if (sListe == szReserve) return sListe;
+    std::string s;
+    const int fd = plateforme::bWideVersUTF8(sListe.c_str(), s)
+                       ? ::open(s.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
+                       : -1;
+    const int nErrno = fd >= 0 ? 0 : errno;
+    CDiskFile::bDelete(szReserve);
+    if (fd >= 0) {
+      ::close(fd);
+      return sListe;
+    }
+    if (nErrno != EEXIST || nEssai >= 100) {
+      clErreur.SetSystemErrorMessage(static_cast<unsigned>(nErrno), L"open");
+      QBAddReferenceIE(&clErreur, 47, 1);
+      xThrowError(&clErreur, 1);
+    }
+  }
+}
+
 void CREP::xClean() {
   CREP clTemp;
   clTemp.m_bTemporaire = true;
@@ -915,15 +946,10 @@ void CREP::xClean() {
   void* pHandle = nullptr;
   std::string sContenu;
   try {
-    wchar_t szTemp[kTAILLE_CHEMIN];
-    _CXErrorModule7 clErreur;
-    if (!CDiskFile::bGetTempName(szTemp, L"qb", &clErreur)) {
-      QBAddReferenceIE(&clErreur, 47, 1);
-      xThrowError(&clErreur, 1);
-    }
+    const std::wstring sTemp = __sxListeTemporaire();
     try {
       clTemp.m_pclAnalyse = m_pclAnalyse;
-      clTemp.__xOpen(szTemp, true, false);
+      clTemp.__xOpen(sTemp.c_str(), true, false);
       clTemp.Close();
       STHandle* pst = new STHandle;
       pst->bVerifie = 1;
@@ -949,10 +975,8 @@ void CREP::xClean() {
       clTemp.xDestroy();
     } catch (...) {
       GetClose(&pHandle);
-      try {
-        clTemp.xDestroy();
-      } catch (CXError&) {
-      }
+      clTemp.Close();
+      CDiskFile::bDelete(sTemp.c_str());
       throw;
     }
     // The rewritten list replaces the list before the lock is given up, so

@@ -163,6 +163,9 @@ class CREP : public CDiskFileCache {
   // read-only when it refuses writing.
   void __xOuvreFichier(const std::wstring& sChemin, eCREATE eCreation = CREATE_OUVRE_OU_CREE);
   void __xInitHeader();
+  // A new file of the temporary folder for a clean's staging list, created
+  // by this process under a name the name mapping keeps as it is.
+  std::wstring __sxListeTemporaire();
   int __LockExclusive();
   void __UnlockExclusive();
   void __End();

@@ -48,9 +48,7 @@ struct STFuzzXMLTable {
   CTableAccess* pclAcces = nullptr;
 
   STFuzzXMLTable() {
-    char sz[] = "/tmp/vj_fuzz_xml_XXXXXX";
-    const char* p = ::mkdtemp(sz);
-    sDossier = p != nullptr ? p : "/tmp";
+    sDossier = sDossierTemporaire("vj_fuzz_xml");
     pclDesc = new CTableDesc();
     pclDesc->m_sNomLogique = L"CLIENT";
     pclDesc->m_sNomPhysique = L"client";

@@ -26,12 +26,7 @@ std::string sFMN_Lit(const std::string& s) {
 }
 
 const std::string& sFMN_Dossier() {
-  static const std::string s = [] {
-    char ach[] = "/tmp/fuzz_move_note.XXXXXX";
-    const char* psz = ::mkdtemp(ach);
-    if (psz == nullptr) std::abort();
-    return std::string(psz);
-  }();
+  static const std::string s = fuzz::sDossierTemporaire("fuzz_move_note");
   return s;
 }
 

@@ -35,9 +35,7 @@ namespace {
 
 const std::string& sDossierFuzz() {
   static const std::string s = [] {
-    char sz[] = "/tmp/vj_fuzz_rep_XXXXXX";
-    const char* p = ::mkdtemp(sz);
-    std::string r = p != nullptr ? p : "/tmp";
+    std::string r = fuzz::sDossierTemporaire("vj_fuzz_rep");
     SetProfileHomeDirectory(r.c_str());
     // Files that the seeds' entries name, so that a clean keeps them.
     for (const char* pszNom : {"/a.fic", "/b.fic"}) {

@@ -28,11 +28,7 @@ using fuzz::Verifie;
 namespace {
 
 const std::string& sFichierFuzzTexte() {
-  static const std::string s = [] {
-    char sz[] = "/tmp/vj_fuzz_import_XXXXXX";
-    const char* p = ::mkdtemp(sz);
-    return std::string(p != nullptr ? p : "/tmp") + "/import.txt";
-  }();
+  static const std::string s = fuzz::sDossierTemporaire("vj_fuzz_import") + "/import.txt";
   return s;
 }
 

@@ -42,10 +42,22 @@ class ListeREP : public ::testing::Test {
     m_sHomeAvant = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
     ::setenv("HOME", m_dossier.sChemin().c_str(), 1);
     SetProfileHomeDirectory(m_dossier.sChemin().c_str());
+    // A clean stages the list in the temporary folder: the test's own, so
+    // that what a killed child leaves there goes with it.
+    const char* pszTemp = std::getenv("TMPDIR");
+    m_bTempAvant = pszTemp != nullptr;
+    m_sTempAvant = m_bTempAvant ? pszTemp : "";
+    std::filesystem::create_directory(m_dossier.A("tmp"));
+    ::setenv("TMPDIR", m_dossier.A("tmp").c_str(), 1);
   }
   void TearDown() override {
     SetProfileHomeDirectory(nullptr);
     ::setenv("HOME", m_sHomeAvant.c_str(), 1);
+    if (m_bTempAvant) {
+      ::setenv("TMPDIR", m_sTempAvant.c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
   }
   std::string sLit(const std::string& sNom) const {
     std::ifstream f(m_dossier.A(sNom), std::ios::binary);
@@ -95,6 +107,8 @@ class ListeREP : public ::testing::Test {
 
   CDossierTemporaire m_dossier;
   std::string m_sHomeAvant;
+  std::string m_sTempAvant;
+  bool m_bTempAvant = false;
 };
 
 constexpr const char* kEntete =
@@ -386,6 +400,18 @@ TEST_F(ListeREP, CleanKeepsEachValidEntryOnceInUTF8) {
   cl.xClean();
   EXPECT_EQ(sLit("liste.rep"), std::string(kEntete) + "LOCALIZATION_UTF8={1}\tA\t" + sA + "\r\n");
   EXPECT_FALSE(cl.bIsOpen());
+}
+
+TEST_F(ListeREP, CleanLeavesNothingInTheTemporaryFolder) {
+  // Each staging file of a clean goes when the clean ends, whatever
+  // capitals the reserved names held.
+  Ecrit("a.fic", "x");
+  Ecrit("liste.rep", std::string(kEntete) + "LOCALIZATION_UTF8={1}\tA\t" + m_dossier.A("a.fic") + "\r\n");
+  CREP cl;
+  Ouvre(cl);
+  for (int n = 0; n < 40; ++n) cl.xClean();
+  EXPECT_TRUE(std::filesystem::is_empty(m_dossier.A("tmp")));
+  EXPECT_EQ(tabEntrees(cl).size(), 1u);
 }
 
 TEST_F(ListeREP, AFileNameInUpperCaseOpensTheLowerCaseFile) {
