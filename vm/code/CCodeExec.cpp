@@ -416,13 +416,16 @@ bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed 
   // A frame its treatment kept declared by the plan (a treatment with a
   // description and locals, without optional parameters nor globals) whose
   // call passes the plan's count: its variables taken back at once, as the
-  // road below would declare them (which sets the same two fields first).
+  // road below would declare them (which sets the same two fields).
+  // (The plan made it: it is made.)
   if (bDeclarationGardee()) {
-    const CPlanDeclaration* pclPlan = pclTraitement->pclGetPlanDeclaration();
+    const CPlanDeclaration* pclPlan = pclTraitement->pclGetPlanDeclarationFaite();
     CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
-    m_nNbParametrePasse = nNbParam;
-    m_pclBaseParametre = pclSommet - 1;
-    if (pclPlan != nullptr && bRepriseDeclaration(*pclPlan, nNbParam, pclSommet)) return true;
+    if (pclPlan != nullptr && bRepriseDeclarationServie(*pclPlan, nNbParam, pclSommet)) {
+      m_nNbParametrePasse = nNbParam;
+      m_pclBaseParametre = pclSommet - 1;
+      return bRepriseDeclaration(*pclPlan, pclSommet);
+    }
   }
   return __bDeclarationVariableGenerale(nNbParam, nOption, bOptionDeclaration, pclContexteElement);
 }

@@ -214,6 +214,10 @@ class CCodeTraitement {
     const CPlanDeclaration* pcl = m_pclPlanDeclaration.load(std::memory_order_acquire);
     return pcl != nullptr || m_bSansPlanDeclaration.load(std::memory_order_relaxed) ? pcl : __pclCreePlanDeclaration();
   }
+  // The same once made, without making it (null before).
+  const CPlanDeclaration* pclGetPlanDeclarationFaite() const {
+    return m_pclPlanDeclaration.load(std::memory_order_acquire);
+  }
   bool bGlobale() const { return m_bGlobale; }
   u32 nGetNbParamNomme() const { return m_nNbParamNomme; }
   u32 nGetOffsetFin() const { return m_nOffsetFin; }

@@ -56,6 +56,7 @@ using gestvar::bParametresDirects;
 using gestvar::CopieParametreDirect;
 using gestvar::GestVarCopie;
 using gestvar::GestVarZero;
+using gestvar::GestVarZeroMots;
 using gestvar::kFLAGS_PARAMETRE_DIRECT;
 using gestvar::kTAILLE_OBJET;
 using gestvar::kTYPE_I4;
@@ -743,6 +744,59 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
   m_nSeriePlan = clPlan.nGetSerie();
   m_nTailleImage = static_cast<u32>(kTAILLE_OBJET * static_cast<u64>(L));
   m_nEtat = ETAT_DECLARATION;
+}
+
+bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, CSLevel* pclSommet) {
+  const STDispositionBloc& st = clPlan.stGetDisposition();
+  // The plan's steps: its parameters first, then the locals.
+  const CPlanDeclaration::STReprise* const pstDebut = clPlan.pstGetReprise();
+  const CPlanDeclaration::STReprise* const pstParametreFin = pstDebut + clPlan.nGetNbParametreRepris();
+  const CPlanDeclaration::STReprise* const pstFin = pstDebut + st.nNbVariable;
+  // The kept block back, its layout the plan's (the table pointers stayed
+  // over it).
+  // (Its mutex count, copy mark, name table and section cursor are those of
+  // its layout: the end kept none other. Its names too: only a declaration
+  // names a variable of the block, and the declarations of such a plan's
+  // variables name them as the plan does, or by copies, which the end does
+  // not keep. The image's size too: only a layout, which gives the kept
+  // declaration up, or a declaration by the plan sets it, and each to the
+  // plan's.) What a run may have written: the values, the table of
+  // variables (an exchange lends another object there), the flags and
+  // what received each parameter, which the plan gives every one of
+  // (CPlanDeclaration::nGetNbParametreRepris). Nothing writes the unpassed
+  // table of such a block.
+  u8* const pby = __pbyRepriseBlocGarde(st);
+  // The locals' values zeroed (the zone's other bytes are the parameters',
+  // copied below, or bytes of no variable, which stay as the layout zeroed
+  // them: a variable writes only its value).
+  for (const CPlanDeclaration::STZeroReprise& stZero : clPlan.tabGetZeroReprise()) {
+    GestVarZeroMots(pby + stZero.nOffset, stZero.nMots);
+  }
+  // (The tables read once: their stores alias nothing of the manager.)
+  u8* const pbyObjets = m_pbyObjets;
+  u32* const pnFlags = m_pnFlags;
+  CGeneriqueObjet** const ppclVariable = m_ppclVariable;
+  CGeneriqueObjet** const ppclRecu = m_ppclRecu;
+  for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
+    const u32 i = pst->nVariable;
+    auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjets + kTAILLE_OBJET * i);
+    pnFlags[i] = kFLAG_RECU;
+    pclVariable->SetFlagsEtat(kFLAGS_PARAMETRE_DIRECT);
+    CopieParametreDirect(pst->wDeclare, pst->nTaille, pclSommet - pst->nDecalage, pby + pst->nOffset);
+    ppclRecu[pst->nParametre] = pclVariable;
+    ppclVariable[i] = pclVariable;
+  }
+  for (const CPlanDeclaration::STReprise* pst = pstParametreFin; pst != pstFin; ++pst) {
+    const u32 i = pst->nVariable;
+    auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjets + kTAILLE_OBJET * i);
+    pnFlags[i] = 0;
+    pclVariable->SetFlagsEtat(CVariable::kFLAGS_TEMPORAIRE);
+    ppclVariable[i] = pclVariable;
+  }
+  m_nNbConstruit = static_cast<u32>(st.nNbVariable);
+  m_nSeriePlan = clPlan.nGetSerie();
+  m_nEtat = ETAT_DECLARE;
+  return true;
 }
 
 bool CGestVar::bDeclarePlan(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM,

@@ -197,12 +197,15 @@ class CGestVar {
   // plan's one parameter count (CPlanDeclaration::nGetNbParametreRepris)
   // passing each parameter a number its type takes as it stands: its
   // tables and names in place, only what a run changes is laid again (the
-  // zone and the received table zeroed, the variable table, flags and names
+  // locals' values zeroed, the variable table, flags and received table
   // rewritten, the objects' flags as new, the values copied), which is what
-  // eDeclarePlanDirect gives; state 4 (declared). False, nothing done, for
-  // any other call or manager.
-  // (Inline, in CGestVarReprise.h: the frame's declaration makes it.)
-  inline bool bRepriseDeclaration(const CPlanDeclaration& clPlan, int n, CSLevel* pclSommet);
+  // eDeclarePlanDirect gives; state 4 (declared), true.
+  // REQUIRES: bRepriseDeclarationServie(clPlan, n, pclSommet), the n
+  // parameters ending just below pclSommet's slot.
+  bool bRepriseDeclaration(const CPlanDeclaration& clPlan, CSLevel* pclSommet);
+  // Whether it serves such a call; nothing done either way.
+  // (Inline, in CGestVarReprise.h: the frame's declaration tests it.)
+  inline bool bRepriseDeclarationServie(const CPlanDeclaration& clPlan, int n, const CSLevel* pclSommet) const;
   // Whether the manager holds such a kept block.
   bool bDeclarationGardee() const { return m_bDispositionGardee; }
   // Declares variable nIndice from its description; pParam is the passed
