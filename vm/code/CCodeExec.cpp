@@ -220,7 +220,11 @@ void CCodeExec::__Fin() {
   if (bGardee) {
     // Kept: the reference on the treatment goes (the treatment deletes
     // the frames it keeps).
-    pclTraitement->Release();
+    if (bSansCode) {
+      pclTraitement->ReleaseUnThread();
+    } else {
+      pclTraitement->Release();
+    }
     return;
   }
   delete this;
@@ -257,7 +261,9 @@ bool CCodeExec::__bRendDirect() {
                                             std::memory_order_relaxed);
       --pclParent->m_nRef;
     }
-    CodeExecOublieDerniere(pclTraitement, this);
+    // (The treatment's last frame may stay this one: only the frames read
+    // it, each to forget itself when it goes, and a kept frame stays with
+    // the treatment until it goes or is taken, which names it again.)
     __RemetPourReprise(pclTraitement, true);
     return true;
   }

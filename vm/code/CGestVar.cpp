@@ -766,6 +766,9 @@ bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, CSLevel* pclS
   // (CPlanDeclaration::nGetNbParametreRepris). Nothing writes the unpassed
   // table of such a block.
   u8* const pby = __pbyRepriseBlocGarde(st);
+  m_nNbConstruit = static_cast<u32>(st.nNbVariable);
+  m_nSeriePlan = clPlan.nGetSerie();
+  m_nEtat = ETAT_DECLARE;
   // The locals' values zeroed (the zone's other bytes are the parameters',
   // copied below, or bytes of no variable, which stay as the layout zeroed
   // them: a variable writes only its value).
@@ -793,9 +796,6 @@ bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, CSLevel* pclS
     pclVariable->SetFlagsEtat(CVariable::kFLAGS_TEMPORAIRE);
     ppclVariable[i] = pclVariable;
   }
-  m_nNbConstruit = static_cast<u32>(st.nNbVariable);
-  m_nSeriePlan = clPlan.nGetSerie();
-  m_nEtat = ETAT_DECLARE;
   return true;
 }
 

@@ -89,12 +89,17 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
     std::memcpy(pMemoire, &v, 8);
     return;
   }
-  switch (nTaille) {
-    case 4: std::memcpy(pMemoire, pbyValeur, 4); break;
-    case 8: std::memcpy(pMemoire, pbyValeur, 8); break;
-    case 1: std::memcpy(pMemoire, pbyValeur, 1); break;
-    case 2: std::memcpy(pMemoire, pbyValeur, 2); break;
-    default: std::memcpy(pMemoire, pbyValeur, 10); break;
+  // (The commonest sizes first, tested in turn.)
+  if (nTaille == 4) {
+    std::memcpy(pMemoire, pbyValeur, 4);
+  } else if (nTaille == 8) {
+    std::memcpy(pMemoire, pbyValeur, 8);
+  } else if (nTaille == 1) {
+    std::memcpy(pMemoire, pbyValeur, 1);
+  } else if (nTaille == 2) {
+    std::memcpy(pMemoire, pbyValeur, 2);
+  } else {
+    std::memcpy(pMemoire, pbyValeur, 10);
   }
 }
 [[gnu::always_inline]] inline void CopieParametreDirect(const CPlanDeclaration::STEntree& st, const CSLevel* pclNiveau,
@@ -131,7 +136,10 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
 }  // namespace gestvar
 
 [[gnu::always_inline]] inline u8* CGestVar::__pbyRepriseBlocGarde(const STDispositionBloc& st) {
-  // (In the members' order: the stores go together.)
+  // (In the members' order: the stores go together. The rarer flags seen
+  // and the allocator stay as the end kept them: the writers of those
+  // flags give the kept declaration up, as each layout does, the only
+  // writer of the allocator; the kept one is that allocator.)
   u8* pby = m_pbyBlocGarde;
   m_pbyBloc = pby;
   m_nTailleBloc = static_cast<u32>(st.nTaille);
@@ -140,8 +148,6 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   m_nNbParametre = st.nNbParametre;
   m_nTailleZone = st.nTailleZone;
   m_nCurseurZone = m_nCurseurInitial = st.nDebutZone;
-  m_dwFlagsVus = 0;
-  m_piAllocateur = m_piAllocateurGarde;
   m_pbyBlocGarde = nullptr;
   m_piAllocateurGarde = nullptr;
   m_nSerieObjetsGardes = 0;
