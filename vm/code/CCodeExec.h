@@ -481,6 +481,7 @@ class CCodeExec : public CGestVar,
   // ran since the count of kept frames was found below the maximum.
   void __Garde(CCodeTraitement* pclTraitement, bool bSansCode = false);
   // The give-back's last steps: the frame as a new one is, then kept.
+  // REQUIRES: its count a new frame's (1).
   void __RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode);
   // __bRendDirect's road when the parent's or the instance's give-back
   // may run code.
