@@ -775,26 +775,22 @@ bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, CSLevel* pclS
   for (const CPlanDeclaration::STZeroReprise& stZero : clPlan.tabGetZeroReprise()) {
     GestVarZeroMots(pby + stZero.nOffset, stZero.nMots);
   }
-  // (The tables read once: their stores alias nothing of the manager.)
   u8* const pbyObjets = m_pbyObjets;
-  u32* const pnFlags = m_pnFlags;
-  CGeneriqueObjet** const ppclVariable = m_ppclVariable;
-  CGeneriqueObjet** const ppclRecu = m_ppclRecu;
   for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
     const u32 i = pst->nVariable;
     auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjets + kTAILLE_OBJET * i);
-    pnFlags[i] = kFLAG_RECU;
+    m_pnFlags[i] = kFLAG_RECU;
     pclVariable->SetFlagsEtat(kFLAGS_PARAMETRE_DIRECT);
     CopieParametreDirect(pst->wDeclare, pst->nTaille, pclSommet - pst->nDecalage, pby + pst->nOffset);
-    ppclRecu[pst->nParametre] = pclVariable;
-    ppclVariable[i] = pclVariable;
+    m_ppclRecu[pst->nParametre] = pclVariable;
+    m_ppclVariable[i] = pclVariable;
   }
   for (const CPlanDeclaration::STReprise* pst = pstParametreFin; pst != pstFin; ++pst) {
     const u32 i = pst->nVariable;
     auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjets + kTAILLE_OBJET * i);
-    pnFlags[i] = 0;
+    m_pnFlags[i] = 0;
     pclVariable->SetFlagsEtat(CVariable::kFLAGS_TEMPORAIRE);
-    ppclVariable[i] = pclVariable;
+    m_ppclVariable[i] = pclVariable;
   }
   return true;
 }
