@@ -1671,9 +1671,12 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   }
   // Termine's and Libere's steps for such a manager: nothing to end, the
   // block kept with its objects. The manager holds nothing afterwards (no
-  // block, no variable, no parameter, no zone); its table pointers stay in
-  // place for the plan's next declaration, read by nothing before it (every
-  // reader bounds them by those counts), laid afresh by any other.
+  // block, no variable, no parameter); its table pointers stay in place for
+  // the plan's next declaration, read by nothing before it (every reader
+  // bounds them by those counts), laid afresh by any other. So do the
+  // block's sizes and the zone's (the plan's layout, which its next
+  // declaration takes back as they are): every reader of those reads them
+  // only with a block, or answers 0 without one (nGetTailleBloc, the dump).
   // (In the members' order: the stores go together.)
   m_pbyBlocGarde = m_pbyBloc;
   m_piAllocateurGarde = m_piAllocateur;
@@ -1684,13 +1687,9 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   m_bDispositionGardee = true;
   m_pbyBloc = nullptr;
   m_nSeriePlan = 0;
-  m_nTailleBloc = 0;
-  m_nCapaciteBloc = 0;
   m_nNbVariable = 0;
   m_nNbParametre = 0;
   m_nNbConstruit = 0;
-  m_nTailleZone = 0;
-  m_nCurseurZone = m_nCurseurInitial = 0;
   m_nEtat = ETAT_TERMINE;
   return true;
 }
@@ -1790,8 +1789,10 @@ int CGestVar::eSauveDumpDebogage(CDumpBuffer& clBuffer, IGestType*) {
   const unsigned int nSection = clBuffer.nDebutSection();
   {
     const unsigned int n = clBuffer.nDebutSection();
-    clBuffer << static_cast<u32>(m_nNbVariable) << static_cast<u32>(m_nNbConstruit) << m_nTailleZone
-             << m_nCurseurInitial << m_nTailleBloc;
+    // (Without a block, its sizes are none.)
+    const bool bBloc = m_pbyBloc != nullptr;
+    clBuffer << static_cast<u32>(m_nNbVariable) << static_cast<u32>(m_nNbConstruit) << (bBloc ? m_nTailleZone : 0u)
+             << (bBloc ? m_nCurseurInitial : 0u) << (bBloc ? m_nTailleBloc : 0u);
     clBuffer.FinSection(n);
   }
   for (u32 k = 0; k < m_nNbConstruit && !m_bCopie && e == 0; ++k) {

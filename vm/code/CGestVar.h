@@ -262,7 +262,8 @@ class CGestVar {
   void SetParametreRecu(int n, CGeneriqueObjet* pcl) {
     if (n >= 0 && n < m_nNbParametre) m_ppclRecu[n] = pcl;
   }
-  u32 nGetTailleBloc() const { return m_nTailleBloc; }
+  // The bytes of the block in use, 0 without one.
+  u32 nGetTailleBloc() const { return m_pbyBloc != nullptr ? m_nTailleBloc : 0; }
   u32 nGetNbConstruit() const { return m_nNbConstruit; }
 
   // ---- Names.
@@ -345,7 +346,7 @@ class CGestVar {
                            IAllocator* piAllocateur, u32 nTailleImage);
   // The kept block back as the block of a declaration by the plan whose
   // layout st is (its objects and table pointers in place): the manager's
-  // block, sizes, counts and zone cursor; the kept state cleared.
+  // block, counts and zone cursor (its sizes stayed); the kept state cleared.
   inline u8* __pbyRepriseBlocGarde(const STDispositionBloc& st);
   // The direct road's declaration from the kept block of the same plan's
   // last one (m_bDispositionGardee): its objects, as made, take their flags

@@ -136,18 +136,16 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
 }  // namespace gestvar
 
 [[gnu::always_inline]] inline u8* CGestVar::__pbyRepriseBlocGarde(const STDispositionBloc& st) {
-  // (In the members' order: the stores go together. The rarer flags seen
-  // and the allocator stay as the end kept them: the writers of those
-  // flags give the kept declaration up, as each layout does, the only
-  // writer of the allocator; the kept one is that allocator.)
+  // (In the members' order: the stores go together. The block's sizes, the
+  // zone's, the rarer flags seen and the allocator stay as the end kept
+  // them: only a layout, which gives the kept declaration up, writes the
+  // sizes and the allocator (the kept one is that allocator), and the
+  // writers of those flags give it up too. The zone's cursor goes back.)
   u8* pby = m_pbyBlocGarde;
   m_pbyBloc = pby;
-  m_nTailleBloc = static_cast<u32>(st.nTaille);
-  m_nCapaciteBloc = m_nCapaciteBlocGarde;
   m_nNbVariable = st.nNbVariable;
   m_nNbParametre = st.nNbParametre;
-  m_nTailleZone = st.nTailleZone;
-  m_nCurseurZone = m_nCurseurInitial = st.nDebutZone;
+  m_nCurseurZone = st.nDebutZone;
   m_pbyBlocGarde = nullptr;
   m_piAllocateurGarde = nullptr;
   m_nSerieObjetsGardes = 0;

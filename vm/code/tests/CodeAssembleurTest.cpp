@@ -25,6 +25,7 @@
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/Source/CActionErreur.h"
+#include "vm/startup/CDumpBuffer.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
@@ -646,6 +647,17 @@ TEST_F(CodeAssembleurFrame, AFrameTakenBackDeclaresItsVariablesAsANewOne) {
       EXPECT_EQ(pclFrame->nGetNbVariable(), 0);
       EXPECT_EQ(pclFrame->nGetNbParametreRecu(), 0);
       EXPECT_EQ(pclFrame->pclGetVariable(tab[1]), nullptr);
+      // Kept declared, it holds nothing: no block, and the dump of its
+      // variables is an empty manager's.
+      EXPECT_TRUE(pclFrame->bDeclarationGardee());
+      EXPECT_EQ(pclFrame->nGetTailleBloc(), 0u);
+      CDumpBuffer clDump(pclVM);
+      CDumpBuffer clDumpVide(pclVM);
+      CGestVar clVide;
+      ASSERT_EQ(static_cast<CGestVar*>(pclFrame)->eSauveDumpDebogage(clDump, nullptr), 0);
+      ASSERT_EQ(clVide.eSauveDumpDebogage(clDumpVide, nullptr), 0);
+      ASSERT_EQ(clDump.dwGetSize(), clDumpVide.dwGetSize());
+      EXPECT_EQ(std::memcmp(clDump.pGetBuffer(), clDumpVide.pGetBuffer(), clDump.dwGetSize()), 0);
       pclFrame->Release();
       vm->bDepileNiveau(3);
     }
