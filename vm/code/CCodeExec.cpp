@@ -220,7 +220,11 @@ void CCodeExec::__Fin() {
   if (bGardee) {
     // Kept: the reference on the treatment goes (the treatment deletes
     // the frames it keeps).
-    pclTraitement->Release();
+    if (bSansCode) {
+      pclTraitement->ReleaseUnThread();
+    } else {
+      pclTraitement->Release();
+    }
     return;
   }
   delete this;
@@ -245,8 +249,8 @@ bool CCodeExec::__bRendDirect() {
   }
   // The run's reference is the last: from here the frame is kept or
   // deleted. The commonest end runs no code: a parent that keeps other
-  // references and variables, an instance holder that gives nothing back.
-  m_nRef = 0;
+  // references and variables, an instance holder that gives nothing back;
+  // its count stays the one a kept frame has (nothing reads it between).
   CCodeExec* pclParent = m_pclParent;
   if ((pclParent == nullptr ||
        (pclParent->m_nNbVariableCapture.load(std::memory_order_relaxed) > 1 && pclParent->m_nRef > 1)) &&
@@ -257,10 +261,13 @@ bool CCodeExec::__bRendDirect() {
                                             std::memory_order_relaxed);
       --pclParent->m_nRef;
     }
-    CodeExecOublieDerniere(pclTraitement, this);
+    // (The treatment's last frame may stay this one: only the frames read
+    // it, each to forget itself when it goes, and a kept frame stays with
+    // the treatment until it goes or is taken, which names it again.)
     __RemetPourReprise(pclTraitement, true);
     return true;
   }
+  m_nRef = 0;
   __RendAvecCode(pclTraitement);
   return true;
 }
@@ -270,7 +277,6 @@ bool CCodeExec::__bRendDirect() {
   static_cast<STEtatAppelCodeExec&>(*this) = STEtatAppelCodeExec{};
   static_cast<STEtatAppelInterneCodeExec&>(*this) = STEtatAppelInterneCodeExec{};
   m_nNbVariableCapture.store(1, std::memory_order_relaxed);
-  m_nRef = 1;
   __Garde(pclTraitement, bSansCode);
 }
 
@@ -301,6 +307,7 @@ void CCodeExec::__RendAvecCode(CCodeTraitement* pclTraitement) {
     delete this;
     return;
   }
+  m_nRef = 1;
   __RemetPourReprise(pclTraitement, false);
 }
 
@@ -416,13 +423,15 @@ bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed 
   // A frame its treatment kept declared by the plan (a treatment with a
   // description and locals, without optional parameters nor globals) whose
   // call passes the plan's count: its variables taken back at once, as the
-  // road below would declare them (which sets the same two fields first).
-  if (bDeclarationGardee()) {
-    const CPlanDeclaration* pclPlan = pclTraitement->pclGetPlanDeclaration();
-    CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
+  // road below would declare them (which sets the same two fields).
+  // (The plan made it: it is made. Read before the mark, which the test
+  // reads once after it.)
+  const CPlanDeclaration* pclPlan = pclTraitement->pclGetPlanDeclarationFaite();
+  CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
+  if (pclPlan != nullptr && bRepriseDeclarationServie(*pclPlan, nNbParam, pclSommet)) {
     m_nNbParametrePasse = nNbParam;
     m_pclBaseParametre = pclSommet - 1;
-    if (pclPlan != nullptr && bRepriseDeclaration(*pclPlan, nNbParam, pclSommet)) return true;
+    return bRepriseDeclaration(*pclPlan, pclSommet);
   }
   return __bDeclarationVariableGenerale(nNbParam, nOption, bOptionDeclaration, pclContexteElement);
 }

@@ -469,8 +469,9 @@ class CCodeExec : public CGestVar,
   // direct caches, the variables, the deferred treatments.
   void __VideActions();
   void __VideVariables();
-  // The constructor's part for a frame taken back.
-  inline void __Reprend();
+  // The constructor's part for a frame taken back (bMT: whether several
+  // threads run, as the take read it).
+  inline void __Reprend(bool bMT);
   // Release's end, at the last reference: the frame kept or deleted.
   void __Fin();
   // RendRun's road: false, nothing done, for a frame it does not serve.
@@ -480,6 +481,7 @@ class CCodeExec : public CGestVar,
   // ran since the count of kept frames was found below the maximum.
   void __Garde(CCodeTraitement* pclTraitement, bool bSansCode = false);
   // The give-back's last steps: the frame as a new one is, then kept.
+  // REQUIRES: its count a new frame's (1).
   void __RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode);
   // __bRendDirect's road when the parent's or the instance's give-back
   // may run code.

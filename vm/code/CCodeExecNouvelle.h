@@ -17,7 +17,9 @@ namespace codeexec {
 // and its count change only under it: a plain store of the count serves.
 class CVerrouFramesLibres {
  public:
-  explicit CVerrouFramesLibres(CCodeTraitement* pcl) : m_pcl(bMTEnCours() ? pcl : nullptr) {
+  explicit CVerrouFramesLibres(CCodeTraitement* pcl) : CVerrouFramesLibres(pcl, bMTEnCours()) {}
+  // bMT: whether several threads run, as the caller read it.
+  CVerrouFramesLibres(CCodeTraitement* pcl, bool bMT) : m_pcl(bMT ? pcl : nullptr) {
     while (m_pcl != nullptr && m_pcl->m_bVerrouFramesLibres.test_and_set(std::memory_order_acquire)) {
     }
   }
@@ -33,18 +35,24 @@ class CVerrouFramesLibres {
 
 }  // namespace codeexec
 
-[[gnu::always_inline]] inline void CCodeExec::__Reprend() {
+[[gnu::always_inline]] inline void CCodeExec::__Reprend(bool bMT) {
   m_pbyCode = m_pclTraitement->pbyGetCode();
   m_pbyFinCode = m_pbyCode != nullptr ? m_pbyCode + m_pclTraitement->nGetTailleCode() : nullptr;
-  m_pclTraitement->AddRef();
+  if (bMT) {
+    m_pclTraitement->AddRef();
+  } else {
+    m_pclTraitement->AddRefUnThread();
+  }
   m_pclTraitement->m_pclDerniereFrame.store(this, std::memory_order_relaxed);
 }
 
 [[gnu::always_inline]] inline CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement) {
   if (pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr) {
     CCodeExec* pclFrame = nullptr;
+    // (Read once: with one thread running, no other can start one.)
+    const bool bMT = bMTEnCours();
     {
-      codeexec::CVerrouFramesLibres clVerrou(pclTraitement);
+      codeexec::CVerrouFramesLibres clVerrou(pclTraitement, bMT);
       pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
       if (pclFrame != nullptr) {
         pclTraitement->m_pFramesLibres = pclFrame->m_pclFrameLibreSuivante;
@@ -52,9 +60,10 @@ class CVerrouFramesLibres {
                                                std::memory_order_relaxed);
       }
     }
+    // (Its link stays: only the list reads it, and the next give-back
+    // writes it.)
     if (pclFrame != nullptr) {
-      pclFrame->m_pclFrameLibreSuivante = nullptr;
-      pclFrame->__Reprend();
+      pclFrame->__Reprend(bMT);
       return pclFrame;
     }
   }

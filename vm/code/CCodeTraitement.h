@@ -101,6 +101,12 @@ class CCodeTraitement {
   void Release() {
     if (nRetireCompteMT(m_nRef) == 0) delete this;
   }
+  // The same for a caller that found one thread running (no other thread
+  // can then start one): the plain count.
+  void AddRefUnThread() { ++m_nRef; }
+  void ReleaseUnThread() {
+    if (--m_nRef == 0) delete this;
+  }
   i32 nGetRef() const { return m_nRef; }
 
   // Prepares the treatment from the nTaille bytes of its code at pbyEntete.
@@ -214,6 +220,10 @@ class CCodeTraitement {
     const CPlanDeclaration* pcl = m_pclPlanDeclaration.load(std::memory_order_acquire);
     return pcl != nullptr || m_bSansPlanDeclaration.load(std::memory_order_relaxed) ? pcl : __pclCreePlanDeclaration();
   }
+  // The same once made, without making it (null before).
+  const CPlanDeclaration* pclGetPlanDeclarationFaite() const {
+    return m_pclPlanDeclaration.load(std::memory_order_acquire);
+  }
   bool bGlobale() const { return m_bGlobale; }
   u32 nGetNbParamNomme() const { return m_nNbParamNomme; }
   u32 nGetOffsetFin() const { return m_nOffsetFin; }
@@ -312,8 +322,9 @@ class CCodeTraitement {
   // (CLogExecution::s_dwMarqueTraitement); changed atomically.
   u32 m_dwFlagsLog = 0;
   int m_nNumTimer = -1;
-  // The frame most recently built (CCodeExec); frames of several threads
-  // set and clear it.
+  // The frame most recently built or taken back (CCodeExec); frames of
+  // several threads set it and clear it as they go (one kept for a next
+  // call may leave it).
   std::atomic<void*> m_pclDerniereFrame{nullptr};
   // The frames its ended calls gave back, ready for the next calls (a chain
   // of CCodeExec, owned, deleted with the treatment; CCodeExec handles it

@@ -56,6 +56,7 @@ using gestvar::bParametresDirects;
 using gestvar::CopieParametreDirect;
 using gestvar::GestVarCopie;
 using gestvar::GestVarZero;
+using gestvar::GestVarZeroMots;
 using gestvar::kFLAGS_PARAMETRE_DIRECT;
 using gestvar::kTAILLE_OBJET;
 using gestvar::kTYPE_I4;
@@ -743,6 +744,55 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
   m_nSeriePlan = clPlan.nGetSerie();
   m_nTailleImage = static_cast<u32>(kTAILLE_OBJET * static_cast<u64>(L));
   m_nEtat = ETAT_DECLARATION;
+}
+
+bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, CSLevel* pclSommet) {
+  const STDispositionBloc& st = clPlan.stGetDisposition();
+  // The plan's steps: its parameters first, then the locals.
+  const CPlanDeclaration::STReprise* const pstDebut = clPlan.pstGetReprise();
+  const CPlanDeclaration::STReprise* const pstParametreFin = pstDebut + clPlan.nGetNbParametreRepris();
+  const CPlanDeclaration::STReprise* const pstFin = pstDebut + st.nNbVariable;
+  // The kept block back, its layout the plan's (the table pointers stayed
+  // over it).
+  // (Its mutex count, copy mark, name table and section cursor are those of
+  // its layout: the end kept none other. Its names too: only a declaration
+  // names a variable of the block, and the declarations of such a plan's
+  // variables name them as the plan does, or by copies, which the end does
+  // not keep. The image's size too: only a layout, which gives the kept
+  // declaration up, or a declaration by the plan sets it, and each to the
+  // plan's.) What a run may have written: the values, the table of
+  // variables (an exchange lends another object there), the flags and
+  // what received each parameter, which the plan gives every one of
+  // (CPlanDeclaration::nGetNbParametreRepris). Nothing writes the unpassed
+  // table of such a block.
+  u8* const pby = __pbyRepriseBlocGarde(st);
+  m_nNbConstruit = static_cast<u32>(st.nNbVariable);
+  m_nSeriePlan = clPlan.nGetSerie();
+  m_nEtat = ETAT_DECLARE;
+  // The locals' values zeroed (the zone's other bytes are the parameters',
+  // copied below, or bytes of no variable, which stay as the layout zeroed
+  // them: a variable writes only its value).
+  for (const CPlanDeclaration::STZeroReprise& stZero : clPlan.tabGetZeroReprise()) {
+    GestVarZeroMots(pby + stZero.nOffset, stZero.nMots);
+  }
+  u8* const pbyObjets = m_pbyObjets;
+  for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
+    const u32 i = pst->nVariable;
+    auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjets + kTAILLE_OBJET * i);
+    m_pnFlags[i] = kFLAG_RECU;
+    pclVariable->SetFlagsEtat(kFLAGS_PARAMETRE_DIRECT);
+    CopieParametreDirect(pst->wDeclare, pst->nTaille, pclSommet - pst->nDecalage, pby + pst->nOffset);
+    m_ppclRecu[pst->nParametre] = pclVariable;
+    m_ppclVariable[i] = pclVariable;
+  }
+  for (const CPlanDeclaration::STReprise* pst = pstParametreFin; pst != pstFin; ++pst) {
+    const u32 i = pst->nVariable;
+    auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjets + kTAILLE_OBJET * i);
+    m_pnFlags[i] = 0;
+    pclVariable->SetFlagsEtat(CVariable::kFLAGS_TEMPORAIRE);
+    m_ppclVariable[i] = pclVariable;
+  }
+  return true;
 }
 
 bool CGestVar::bDeclarePlan(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM,
@@ -1621,9 +1671,12 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   }
   // Termine's and Libere's steps for such a manager: nothing to end, the
   // block kept with its objects. The manager holds nothing afterwards (no
-  // block, no variable, no parameter, no zone); its table pointers stay in
-  // place for the plan's next declaration, read by nothing before it (every
-  // reader bounds them by those counts), laid afresh by any other.
+  // block, no variable, no parameter); its table pointers stay in place for
+  // the plan's next declaration, read by nothing before it (every reader
+  // bounds them by those counts), laid afresh by any other. So do the
+  // block's sizes and the zone's (the plan's layout, which its next
+  // declaration takes back as they are): every reader of those reads them
+  // only with a block, or answers 0 without one (nGetTailleBloc, the dump).
   // (In the members' order: the stores go together.)
   m_pbyBlocGarde = m_pbyBloc;
   m_piAllocateurGarde = m_piAllocateur;
@@ -1634,13 +1687,9 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   m_bDispositionGardee = true;
   m_pbyBloc = nullptr;
   m_nSeriePlan = 0;
-  m_nTailleBloc = 0;
-  m_nCapaciteBloc = 0;
   m_nNbVariable = 0;
   m_nNbParametre = 0;
   m_nNbConstruit = 0;
-  m_nTailleZone = 0;
-  m_nCurseurZone = m_nCurseurInitial = 0;
   m_nEtat = ETAT_TERMINE;
   return true;
 }
@@ -1740,8 +1789,10 @@ int CGestVar::eSauveDumpDebogage(CDumpBuffer& clBuffer, IGestType*) {
   const unsigned int nSection = clBuffer.nDebutSection();
   {
     const unsigned int n = clBuffer.nDebutSection();
-    clBuffer << static_cast<u32>(m_nNbVariable) << static_cast<u32>(m_nNbConstruit) << m_nTailleZone
-             << m_nCurseurInitial << m_nTailleBloc;
+    // (Without a block, its sizes are none.)
+    const bool bBloc = m_pbyBloc != nullptr;
+    clBuffer << static_cast<u32>(m_nNbVariable) << static_cast<u32>(m_nNbConstruit) << (bBloc ? m_nTailleZone : 0u)
+             << (bBloc ? m_nCurseurInitial : 0u) << (bBloc ? m_nTailleBloc : 0u);
     clBuffer.FinSection(n);
   }
   for (u32 k = 0; k < m_nNbConstruit && !m_bCopie && e == 0; ++k) {

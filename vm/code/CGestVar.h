@@ -197,12 +197,15 @@ class CGestVar {
   // plan's one parameter count (CPlanDeclaration::nGetNbParametreRepris)
   // passing each parameter a number its type takes as it stands: its
   // tables and names in place, only what a run changes is laid again (the
-  // zone and the received table zeroed, the variable table, flags and names
+  // locals' values zeroed, the variable table, flags and received table
   // rewritten, the objects' flags as new, the values copied), which is what
-  // eDeclarePlanDirect gives; state 4 (declared). False, nothing done, for
-  // any other call or manager.
-  // (Inline, in CGestVarReprise.h: the frame's declaration makes it.)
-  inline bool bRepriseDeclaration(const CPlanDeclaration& clPlan, int n, CSLevel* pclSommet);
+  // eDeclarePlanDirect gives; state 4 (declared), true.
+  // REQUIRES: bRepriseDeclarationServie(clPlan, n, pclSommet), the n
+  // parameters ending just below pclSommet's slot.
+  bool bRepriseDeclaration(const CPlanDeclaration& clPlan, CSLevel* pclSommet);
+  // Whether it serves such a call; nothing done either way.
+  // (Inline, in CGestVarReprise.h: the frame's declaration tests it.)
+  inline bool bRepriseDeclarationServie(const CPlanDeclaration& clPlan, int n, const CSLevel* pclSommet) const;
   // Whether the manager holds such a kept block.
   bool bDeclarationGardee() const { return m_bDispositionGardee; }
   // Declares variable nIndice from its description; pParam is the passed
@@ -259,7 +262,8 @@ class CGestVar {
   void SetParametreRecu(int n, CGeneriqueObjet* pcl) {
     if (n >= 0 && n < m_nNbParametre) m_ppclRecu[n] = pcl;
   }
-  u32 nGetTailleBloc() const { return m_nTailleBloc; }
+  // The bytes of the block in use, 0 without one.
+  u32 nGetTailleBloc() const { return m_pbyBloc != nullptr ? m_nTailleBloc : 0; }
   u32 nGetNbConstruit() const { return m_nNbConstruit; }
 
   // ---- Names.
@@ -342,7 +346,7 @@ class CGestVar {
                            IAllocator* piAllocateur, u32 nTailleImage);
   // The kept block back as the block of a declaration by the plan whose
   // layout st is (its objects and table pointers in place): the manager's
-  // block, sizes, counts and zone cursor; the kept state cleared.
+  // block, counts and zone cursor (its sizes stayed); the kept state cleared.
   inline u8* __pbyRepriseBlocGarde(const STDispositionBloc& st);
   // The direct road's declaration from the kept block of the same plan's
   // last one (m_bDispositionGardee): its objects, as made, take their flags

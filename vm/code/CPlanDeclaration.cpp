@@ -117,6 +117,43 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
       !clTraitement.bGlobale() && clTraitement.bBesoinVariable() &&
       clTraitement.byGetFlagsTraitement() != formatcode::kFLAGS_SANS_DECLARATION) {
     pclPlan->m_nNbParametreRepris = P;
+    // (Such a call passes P parameters: parameter p's slot is the
+    // (P - p + 1)th below the top.)
+    pclPlan->m_tabReprise.reserve(static_cast<std::size_t>(L));
+    for (int nGenre : {GENRE_PARAMETRE, GENRE_LOCALE}) {
+      for (int i = 0; i < L; ++i) {
+        const STEntree& st = pclPlan->m_tabEntree[static_cast<std::size_t>(i)];
+        if (st.eGenre != nGenre) continue;
+        STReprise& stReprise = pclPlan->m_tabReprise.emplace_back();
+        stReprise.nVariable = static_cast<u32>(i);
+        if (nGenre == GENRE_LOCALE) continue;
+        stReprise.nParametre = static_cast<u32>(st.nParametre);
+        stReprise.nDecalage = static_cast<u32>(P - st.nParametre + 1);
+        stReprise.nOffset = static_cast<u32>(st.nOffsetParametre);
+        stReprise.wDeclare = st.wDeclare;
+        stReprise.nTaille = st.nTaille;
+      }
+    }
+    // The words the locals' values cover (the larger of the description's
+    // size and its type's, inside the zone), merged, then cut into runs.
+    std::vector<std::pair<u64, u64>> tabMots;
+    for (const STEntree& st : pclPlan->m_tabEntree) {
+      if (st.eGenre != GENRE_LOCALE) continue;
+      const u64 nDebut = st.pclDesc->m_nOffsetCompact;
+      const u64 nTaille = std::max<u64>(st.pclDesc->m_nTaille, std::max(st.pclDesc->m_clType.nGetSize(), 0));
+      const u64 nFin = std::min(nDebut + nTaille, stBloc.nOffVariable);
+      if (nFin > nDebut) tabMots.emplace_back(nDebut / 8, (nFin + 7) / 8);
+    }
+    std::sort(tabMots.begin(), tabMots.end());
+    for (std::size_t k = 0; k < tabMots.size();) {
+      u64 nDebut = tabMots[k].first;
+      u64 nFin = tabMots[k].second;
+      for (++k; k < tabMots.size() && tabMots[k].first <= nFin; ++k) nFin = std::max(nFin, tabMots[k].second);
+      for (; nDebut < nFin; nDebut += kMOTS_ZERO_MAX) {
+        pclPlan->m_tabZeroReprise.push_back(
+            {static_cast<u32>(8 * nDebut), static_cast<u32>(std::min<u64>(kMOTS_ZERO_MAX, nFin - nDebut))});
+      }
+    }
   }
   return pclPlan.release();
 }

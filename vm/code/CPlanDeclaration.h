@@ -52,6 +52,24 @@ class CPlanDeclaration {
     u16 wDeclare = 0;           // PARAMETRE: the declared base type (null flag off)
     u8 nTaille = 0;             // PARAMETRE: the bytes of its value
   };
+  // One variable's step in the declaration of a frame kept declared by the
+  // plan (CGestVar::bRepriseDeclaration), worked out once: the parameters
+  // first (nGetNbParametreRepris of them), then the locals.
+  struct STReprise {
+    u32 nVariable = 0;   // the variable's number (its object the block's nVariable-th)
+    u32 nParametre = 0;  // PARAMETRE: its number
+    u32 nDecalage = 0;   // PARAMETRE: its slot's place below the top one (the count is 1)
+    u32 nOffset = 0;     // PARAMETRE: its value's place in the zone
+    u16 wDeclare = 0;    // PARAMETRE: the declared base type
+    u8 nTaille = 0;      // PARAMETRE: the bytes of its value
+  };
+  // Words of the zone that declaration zeroes: the locals' values, by runs
+  // of at most kMOTS_ZERO_MAX words.
+  static constexpr u32 kMOTS_ZERO_MAX = 8;
+  struct STZeroReprise {
+    u32 nOffset = 0;  // a multiple of 8
+    u32 nMots = 0;
+  };
 
   // The plan of the treatment's locals, or null when its declaration has
   // to be worked out at each call (an untyped parameter) or its sizes do
@@ -86,6 +104,10 @@ class CPlanDeclaration {
   // without optional parameters (the count is then its only one) nor
   // globals, whose declaration the plan makes whole; -1 when none does.
   int nGetNbParametreRepris() const { return m_nNbParametreRepris; }
+  // That declaration's steps (nGetNbParametreRepris parameters, then the
+  // locals: one per variable), when it serves.
+  const STReprise* pstGetReprise() const { return m_tabReprise.data(); }
+  const std::vector<STZeroReprise>& tabGetZeroReprise() const { return m_tabZeroReprise; }
 
  private:
   bool m_bDirect = false;
@@ -95,6 +117,8 @@ class CPlanDeclaration {
   int m_nNbParametreRepris = -1;
   STDispositionBloc m_stDisposition;
   std::vector<STEntree> m_tabEntree;
+  std::vector<STReprise> m_tabReprise;
+  std::vector<STZeroReprise> m_tabZeroReprise;
   std::vector<const wchar_t*> m_tabNom;
 };
 

@@ -25,6 +25,7 @@
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/Source/CActionErreur.h"
+#include "vm/startup/CDumpBuffer.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
@@ -33,6 +34,7 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/code/CPlanDeclaration.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/utilities/CRecyclageThread.h"
 #include "vm/variables/CVariable.h"
@@ -645,8 +647,92 @@ TEST_F(CodeAssembleurFrame, AFrameTakenBackDeclaresItsVariablesAsANewOne) {
       EXPECT_EQ(pclFrame->nGetNbVariable(), 0);
       EXPECT_EQ(pclFrame->nGetNbParametreRecu(), 0);
       EXPECT_EQ(pclFrame->pclGetVariable(tab[1]), nullptr);
+      // Kept declared, it holds nothing: no block, and the dump of its
+      // variables is an empty manager's.
+      EXPECT_TRUE(pclFrame->bDeclarationGardee());
+      EXPECT_EQ(pclFrame->nGetTailleBloc(), 0u);
+      CDumpBuffer clDump(pclVM);
+      CDumpBuffer clDumpVide(pclVM);
+      CGestVar clVide;
+      ASSERT_EQ(static_cast<CGestVar*>(pclFrame)->eSauveDumpDebogage(clDump, nullptr), 0);
+      ASSERT_EQ(clVide.eSauveDumpDebogage(clDumpVide, nullptr), 0);
+      ASSERT_EQ(clDump.dwGetSize(), clDumpVide.dwGetSize());
+      EXPECT_EQ(std::memcmp(clDump.pGetBuffer(), clDumpVide.pGetBuffer(), clDump.dwGetSize()), 0);
       pclFrame->Release();
       vm->bDepileNiveau(3);
+    }
+  }
+}
+
+// A frame kept declared takes its next call's parameters of every number
+// size (1, 2, 8 and the 10 bytes of a currency) and zeroes its locals of
+// every size, one sharing a word with a parameter, whatever the run wrote
+// into them: each round after the first takes the kept objects back (the
+// frame kept declared, the plan serving the call at once), each parameter
+// holding its slot's bytes, each local zero.
+TEST_F(CodeAssembleurFrame, AKeptFrameTakesParametersOfEverySizeAndZeroesItsLocals) {
+  struct Cas {
+    const char* pszProgramme;
+    std::vector<u16> tabTypeParametre;
+    std::vector<int> tabTaille;  // the bytes of each variable's value
+  };
+  const Cas tabCas[] = {
+      {".traitement P objet=1 code=1 min=4 max=4\n"
+       ".parametre a UI1\n.parametre b I2\n.parametre c CY\n.parametre d R8\n  Return\n",
+       {2, 7, 10, 12},
+       {1, 2, 10, 8}},
+      {".traitement P objet=1 code=1 min=1 max=1\n"
+       ".parametre a UI1\n.locale x UI1\n.locale y CY\n.locale z I2\n  Return\n",
+       {2},
+       {1, 1, 10, 2}},
+      {".traitement P objet=1 code=1 min=1 max=1\n"
+       ".parametre a I8\n.locale x DECIMAL\n.locale y DECIMAL\n.locale z I4\n  Return\n",
+       {9},
+       {8, 0, 0, 4}},
+  };
+  for (const Cas& cas : tabCas) {
+    SCOPED_TRACE(cas.pszProgramme);
+    test::CVMTenue vm(m_env.pclCreeProjet());
+    CVM* pclVM = &*vm.operator->();
+    CChargement cl(cas.pszProgramme);
+    ASSERT_TRUE(cl.bCharge());
+    const int nNbParametre = static_cast<int>(cas.tabTypeParametre.size());
+    const int nNbVariable = static_cast<int>(cas.tabTaille.size());
+    std::vector<CVariable*> tabAvant(static_cast<std::size_t>(nNbVariable), nullptr);
+    for (int nTour = 0; nTour < 3; ++nTour) {
+      SCOPED_TRACE(nTour);
+      CCodeExec* pclFrame = nullptr;
+      ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+      EXPECT_EQ(pclFrame->bDeclarationGardee(), nTour > 0);
+      std::vector<std::pair<u16, i64>> tabParam;
+      for (u16 w : cas.tabTypeParametre) tabParam.emplace_back(w, 0x0102030405060708 + 0x1111 * nTour);
+      ASSERT_TRUE(bEmpileEtDeclare(pclVM, pclFrame, tabParam)) << pclVM->pclGetErreur()->nGetUserErrorCode();
+      const CPlanDeclaration* pclPlan = pclFrame->m_pclTraitement->pclGetPlanDeclarationFaite();
+      ASSERT_NE(pclPlan, nullptr);
+      EXPECT_EQ(pclPlan->nGetNbParametreRepris(), nNbParametre);
+      ASSERT_EQ(pclFrame->nGetNbVariable(), nNbVariable);
+      const CSLevel* pclSommet = pclVM->pclGetSommetPile();
+      for (int i = 0; i < nNbVariable; ++i) {
+        SCOPED_TRACE(i);
+        auto* pcl = dynamic_cast<CVariable*>(pclFrame->pclGetVariable(i));
+        ASSERT_NE(pcl, nullptr);
+        if (nTour > 0) EXPECT_EQ(pcl, tabAvant[static_cast<std::size_t>(i)]);
+        tabAvant[static_cast<std::size_t>(i)] = pcl;
+        const int nTaille = pcl->clGetType().nGetSize();
+        ASSERT_GT(nTaille, 0);
+        if (cas.tabTaille[static_cast<std::size_t>(i)] != 0) EXPECT_EQ(nTaille, cas.tabTaille[static_cast<std::size_t>(i)]);
+        if (i < nNbParametre) {
+          EXPECT_EQ(pclFrame->piGetParametre(i), pcl);
+          const CSLevel* pclNiveau = pclSommet - (nNbParametre - i + 1);
+          EXPECT_EQ(std::memcmp(pcl->pbyGetMemoire(), pclNiveau->pbyGetValeur(), static_cast<std::size_t>(nTaille)), 0);
+        } else {
+          const std::vector<u8> tabZero(static_cast<std::size_t>(nTaille), 0);
+          EXPECT_EQ(std::memcmp(pcl->pbyGetMemoire(), tabZero.data(), tabZero.size()), 0);
+          // What a run leaves for the next call to clear.
+          std::memset(pcl->pbyGetMemoire(), 0x5A, static_cast<std::size_t>(nTaille));
+        }
+      }
+      Termine(pclVM, pclFrame, nNbParametre);
     }
   }
 }
