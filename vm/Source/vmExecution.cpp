@@ -1254,11 +1254,19 @@ lSuite:
   return;
 
 lAppelProcInterne : {
-  // As __BoucleRun calls it, then its steps after a handler.
+  // As __BoucleRun calls it, then its steps after a handler. A call that
+  // succeeds in the generation of its start ran only the loops' own code
+  // and the run road, which gives the machine its table and its frame back:
+  // only a handler moves this frame's code, its end or its variables.
+  const u64 nGeneration = m_nGenerationGarde;
   VJ_APPEL_PROC_INTERNE(lSuite);
   if (static_cast<std::size_t>(m_pclSommetPile - m_pclDebutPile) >
       static_cast<std::size_t>(m_pclLimitePile - m_pclDebutPile)) [[unlikely]] {
     __PileHorsBornes(pclFrame);
+  } else if (m_nGenerationGarde == nGeneration) [[likely]] {
+    pc = pclFrame->m_pbyCode;
+    pSommet = m_pclSommetPile;
+    VJ_DRAPEAU_INSTRUCTION();
   }
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;

@@ -475,6 +475,12 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
   const std::string sQuatre =
       ".parametre n I4\n    PushVarLocI4 n\n    PushInt 1\n    PushVarLocI4 n\n    PushInt 2\n    SubI4\n"
       "    PushInt 3\n    PushInt 4\n    AddI4\n    AddI4\n    Add\n    AddI4\n    Return\n";
+  // n + 7 by n calls nested, each made by the start loop; the last callee
+  // jumps back, which the main loop runs (its own code alone).
+  const std::string sRecul =
+      ".parametre n I4\n    Jump debut\nzero:\n    PushInt 7\n    Return\ndebut:\n    PushVarLocI4 n\n"
+      "    PushInt 0\n    NequI4_If zero\n    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    SubI4\n"
+      "    PushInt 1\n    AppelProcInterne w:-1 d:2\n    PushInt 1\n    AddI4\n    Return\n";
   const struct {
     std::string sCorps;
     std::vector<i32> tabN;
@@ -511,6 +517,10 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       {sQuatre, {5}, 5},
       {sQuatre, {5}, 6},
       {sQuatre, {5}, 8},
+      {sRecul, {0, 1, 40, 600, 601, 620}},
+      {sRecul, {12}, 30},
+      {sRecul, {12}, 31},
+      {sRecul, {12}, 33},
   };
   const auto fIssue = [&](CProgrammeAsm& p, i32 n) { return stIssue(p, {n}); };
   int nErreurs = 0;
