@@ -1378,8 +1378,12 @@ class CVM : public IVM,
                                  signed char bExpression);
   // An internal procedure of the current treatment (-1: the treatment
   // itself), a new frame whose parent is the current one (vmExecution.cpp).
-  // bDepuisBoucle: made by the loop itself (see __MainRun).
-  bool __bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption, bool bDepuisBoucle = false);
+  bool __bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption);
+  // The same call made by the loop itself (see __MainRun).
+  bool __bExecuteProcedureInterneBoucle(int nIndice, int nNbParam, unsigned int nOption);
+  // Their one body, each road's own.
+  template <bool kDepuisBoucle>
+  bool __bProcedureInterne(int nIndice, int nNbParam, unsigned int nOption);
   // Pushes a procedure value (type 61, owned) on the internal procedure
   // nIndice of the current treatment, which keeps the current frame's
   // variables alive; false (m_clErreur) when there is no such procedure.

@@ -568,7 +568,7 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
   m_pclSommetPile = pSommet;                                               \
   const int nNbParam = pSommet[-1].Lit<i32>();                             \
   try {                                                                    \
-    if (!__bExecuteProcedureInterne(nNumero, nNbParam, nOptions, true)) {  \
+    if (!__bExecuteProcedureInterneBoucle(nNumero, nNbParam, nOptions)) {  \
       ++m_nGenerationGarde;                                                \
       __RapporteErreurAppel();                                             \
     }                                                                      \
@@ -1794,12 +1794,13 @@ class CVM::CSauveLocaleRun {
 
 // ---- Internal procedures ----------------------------------------------------------
 
-bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption, bool bDepuisBoucle) {
+template <bool kDepuisBoucle>
+[[gnu::always_inline]] inline bool CVM::__bProcedureInterne(int nIndice, int nNbParam, unsigned int nOption) {
   // A count the stack does not hold is damaged code, whichever road the
   // call came by. The loop's own call runs inline: with the return slot and
   // the count held, the call writes only above the base.
   if (__bCompteHorsPile(nNbParam)) [[unlikely]] return false;
-  const bool bAppelRapide = bDepuisBoucle;
+  const bool bAppelRapide = kDepuisBoucle;
   CCodeExec* pclCourante = m_pclCodeExec;
   CCodeTraitement* pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
   if (pclTraitement == nullptr) {
@@ -1830,6 +1831,14 @@ bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOp
   ++m_nGenerationGarde;
   return __eAppelEffectifProcedureCommun(e, nullptr, pclFrame, pclInfo, nNbParam, bExpression ? 1 : 0, nOption) <
          RESULTATCODE_ECHEC;
+}
+
+bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption) {
+  return __bProcedureInterne<false>(nIndice, nNbParam, nOption);
+}
+
+bool CVM::__bExecuteProcedureInterneBoucle(int nIndice, int nNbParam, unsigned int nOption) {
+  return __bProcedureInterne<true>(nIndice, nNbParam, nOption);
 }
 
 CBlocMemoire& CVM::__clGetBlocMemoire() {
