@@ -625,12 +625,25 @@ class CVM : public IVM,
   // The same two inline, for the steps of every call.
   // nDepuis -1 pops one more than n without forming n + 1 (a count and the
   // slot under it).
+  // (The top is written once over slots that own nothing; an owner's purge
+  // finds it on the owner's slot, and the pops go on from where the purge
+  // leaves it.)
   void __DepileNiveauEnLigne(int n, int nDepuis = 0) {
-    for (int i = nDepuis; i < n && m_pclSommetPile > m_pclDebutPile; ++i) {
-      CSLevel& cl = *--m_pclSommetPile;
-      if (cl.bProprietaire()) cl.Purge(this);
-      cl.__Vide();
+    CSLevel* pcl = m_pclSommetPile;
+    const CSLevel* pclBase = m_pclDebutPile;
+    for (int i = nDepuis; i < n && pcl > pclBase; ++i) {
+      --pcl;
+      if (pcl->bProprietaire()) [[unlikely]] {
+        m_pclSommetPile = pcl;
+        pcl->Purge(this);
+        pcl->__Vide();
+        pcl = m_pclSommetPile;
+        pclBase = m_pclDebutPile;
+        continue;
+      }
+      pcl->__Vide();
     }
+    m_pclSommetPile = pcl;
   }
   void __DepileVersNiveauEnLigne(int nNiveau) {
     const int n = nGetNbNiveaux() - (nNiveau > 0 ? nNiveau : 0);
@@ -1378,8 +1391,12 @@ class CVM : public IVM,
                                  signed char bExpression);
   // An internal procedure of the current treatment (-1: the treatment
   // itself), a new frame whose parent is the current one (vmExecution.cpp).
-  // bDepuisBoucle: made by the loop itself (see __MainRun).
-  bool __bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption, bool bDepuisBoucle = false);
+  bool __bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption);
+  // The same call made by the loop itself (see __MainRun).
+  bool __bExecuteProcedureInterneBoucle(int nIndice, int nNbParam, unsigned int nOption);
+  // Their one body, each road's own.
+  template <bool kDepuisBoucle>
+  bool __bProcedureInterne(int nIndice, int nNbParam, unsigned int nOption);
   // Pushes a procedure value (type 61, owned) on the internal procedure
   // nIndice of the current treatment, which keeps the current frame's
   // variables alive; false (m_clErreur) when there is no such procedure.

@@ -560,15 +560,18 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
 // operands, the count on top, the call, the report of its failure)
 // without the call of its entry; the frame and the machine then hold what
 // the call left.
-#define VJ_APPEL_PROC_INTERNE(lAutre_)                                     \
-  if (VJ_MANQUE(6)) goto lAutre_;                                          \
+#define VJ_APPEL_PROC_INTERNE(lAutre_) \
+  if (VJ_MANQUE(6)) goto lAutre_;      \
+  VJ_APPEL_PROC_INTERNE_TENU()
+// (Its operands known to lie before the end of the frame's code.)
+#define VJ_APPEL_PROC_INTERNE_TENU()                                       \
   const auto nNumero = static_cast<i16>(LitOperande<u16>(p));              \
   const u32 nOptions = LitOperande<u32>(p + 2);                            \
   pclFrame->m_pbyCode = p + 6;                                             \
   m_pclSommetPile = pSommet;                                               \
   const int nNbParam = pSommet[-1].Lit<i32>();                             \
   try {                                                                    \
-    if (!__bExecuteProcedureInterne(nNumero, nNbParam, nOptions, true)) {  \
+    if (!__bExecuteProcedureInterneBoucle(nNumero, nNbParam, nOptions)) {  \
       ++m_nGenerationGarde;                                                \
       __RapporteErreurAppel();                                             \
     }                                                                      \
@@ -1253,12 +1256,22 @@ lSuite:
   __BoucleRun(pclFrame, pbyDebut, nTaille);
   return;
 
-lAppelProcInterne : {
-  // As __BoucleRun calls it, then its steps after a handler.
-  VJ_APPEL_PROC_INTERNE(lSuite);
+lAppelProcInterne:
+  if (VJ_MANQUE(6)) goto lSuite;
+lAppelTenu : {
+  // As __BoucleRun calls it, then its steps after a handler. A call that
+  // succeeds in the generation of its start ran only the loops' own code
+  // and the run road, which gives the machine its table and its frame back:
+  // only a handler moves this frame's code, its end or its variables.
+  const u64 nGeneration = m_nGenerationGarde;
+  VJ_APPEL_PROC_INTERNE_TENU();
   if (static_cast<std::size_t>(m_pclSommetPile - m_pclDebutPile) >
       static_cast<std::size_t>(m_pclLimitePile - m_pclDebutPile)) [[unlikely]] {
     __PileHorsBornes(pclFrame);
+  } else if (m_nGenerationGarde == nGeneration) [[likely]] {
+    pc = pclFrame->m_pbyCode;
+    pSommet = m_pclSommetPile;
+    VJ_DRAPEAU_INSTRUCTION();
   }
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
@@ -1299,14 +1312,15 @@ lPushVarLocI4 : {
       VJ_LOCALE_PLUS_CONSTANTE();
       // A call's parameter: PushInt of the count, then the call of an
       // internal procedure, run at once (the count pushed as PushInt pushes
-      // it, when it fits below the limit).
+      // it, when it fits below the limit; the call's operands lie among the
+      // bytes counted here).
       if (!VJ_MANQUE(20) && pSommet < pclLimite && VJ_EST(pc, RAPIDE_PUSHINT) && VJ_EST(pc + 5, RAPIDE_APPELPROCINTERNE)) {
         CSLevel* pclCompte = pSommet++;
         pclCompte->SetTypeSimple(8, false);
         pclCompte->Ecrit<u32>(LitOperande<u32>(pc + 1));
         pc += 5;
         p = pc + 1;
-        goto lAppelProcInterne;
+        goto lAppelTenu;
       }
       VJ_SUIVANTE();
     }
@@ -1363,6 +1377,7 @@ lFin:
 }
 
 #undef VJ_APPEL_PROC_INTERNE
+#undef VJ_APPEL_PROC_INTERNE_TENU
 #undef VJ_CORPS_RETURN
 #undef VJ_CORPS_ENTIERS
 #undef VJ_LOCALE_PLUS_CONSTANTE
@@ -1786,12 +1801,13 @@ class CVM::CSauveLocaleRun {
 
 // ---- Internal procedures ----------------------------------------------------------
 
-bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption, bool bDepuisBoucle) {
+template <bool kDepuisBoucle>
+[[gnu::always_inline]] inline bool CVM::__bProcedureInterne(int nIndice, int nNbParam, unsigned int nOption) {
   // A count the stack does not hold is damaged code, whichever road the
   // call came by. The loop's own call runs inline: with the return slot and
   // the count held, the call writes only above the base.
   if (__bCompteHorsPile(nNbParam)) [[unlikely]] return false;
-  const bool bAppelRapide = bDepuisBoucle;
+  const bool bAppelRapide = kDepuisBoucle;
   CCodeExec* pclCourante = m_pclCodeExec;
   CCodeTraitement* pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
   if (pclTraitement == nullptr) {
@@ -1822,6 +1838,14 @@ bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOp
   ++m_nGenerationGarde;
   return __eAppelEffectifProcedureCommun(e, nullptr, pclFrame, pclInfo, nNbParam, bExpression ? 1 : 0, nOption) <
          RESULTATCODE_ECHEC;
+}
+
+bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption) {
+  return __bProcedureInterne<false>(nIndice, nNbParam, nOption);
+}
+
+bool CVM::__bExecuteProcedureInterneBoucle(int nIndice, int nNbParam, unsigned int nOption) {
+  return __bProcedureInterne<true>(nIndice, nNbParam, nOption);
 }
 
 CBlocMemoire& CVM::__clGetBlocMemoire() {

@@ -475,6 +475,18 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
   const std::string sQuatre =
       ".parametre n I4\n    PushVarLocI4 n\n    PushInt 1\n    PushVarLocI4 n\n    PushInt 2\n    SubI4\n"
       "    PushInt 3\n    PushInt 4\n    AddI4\n    AddI4\n    Add\n    AddI4\n    Return\n";
+  // n calls nested, each made by the start loop, one added at each return;
+  // at n = 0 a jump back to pszZero, which the main loop runs.
+  const auto sRecul = [](const char* pszZero) {
+    return std::string(".parametre n I4\n    Jump debut\nzero:\n") + pszZero +
+           "debut:\n    PushVarLocI4 n\n    PushInt 0\n    NequI4_If zero\n    PushVoid\n    PushVarLocI4 n\n"
+           "    PushInt 1\n    SubI4\n    PushInt 1\n    AppelProcInterne w:-1 d:2\n    PushInt 1\n    AddI4\n"
+           "    Return\n";
+  };
+  // n + 7 (the deepest callee runs the loop's own code alone); a division
+  // by zero raised by the deepest callee.
+  const std::string sSept = sRecul("    PushInt 7\n    Return\n");
+  const std::string sDivision = sRecul("    PushInt 5\n    PushVarLocI4 n\n    DivI4\n    Return\n");
   const struct {
     std::string sCorps;
     std::vector<i32> tabN;
@@ -511,6 +523,11 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       {sQuatre, {5}, 5},
       {sQuatre, {5}, 6},
       {sQuatre, {5}, 8},
+      {sSept, {0, 1, 40, 600, 601, 620}},
+      {sSept, {12}, 30},
+      {sSept, {12}, 31},
+      {sSept, {12}, 33},
+      {sDivision, {0, 1, 40, 599}},
   };
   const auto fIssue = [&](CProgrammeAsm& p, i32 n) { return stIssue(p, {n}); };
   int nErreurs = 0;
@@ -545,8 +562,8 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       if (stGestionnaires.nErreur != 0) ++nErreurs;
     }
   }
-  // The nesting limit and the stack's were met.
-  EXPECT_GE(nErreurs, 3);
+  // The nesting limit, the stack's and the division's were met.
+  EXPECT_GE(nErreurs, 7);
 }
 
 // A callee's handler that moves its caller's code position or the end of

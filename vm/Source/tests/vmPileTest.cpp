@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "tests/support/EchecAllocation.h"
 #include "tests/support/EnvironnementVM.h"
@@ -73,6 +74,45 @@ TEST_F(vmPile, LevelsPopsAndSlotsBelowTheTop) {
   EXPECT_EQ(vm->nGetNbNiveaux(), 2);
   vm->bDepileNiveau(10);
   EXPECT_EQ(vm->nGetNbNiveaux(), 0);
+}
+
+// The inline pops of a call's steps: owned slots (several values) purged
+// wherever they lie among plain ones, the popped slots left empty, the
+// slots below untouched, no pop past the base; -1 as the start pops one
+// more than the count.
+TEST_F(vmPile, InlinePopsPurgeTheOwnersAmongPlainSlotsAndStopAtTheBase) {
+  const struct {
+    const char* pszSlots;  // from the base: 'i' an I4 (its position), 'm' an owned slot of two values
+    int n;
+    int nDepuis;
+    int nNiveau;  // the level after
+  } tabCas[] = {
+      {"iiii", 2, 0, 2}, {"iimi", 2, 0, 2},  {"imim", 3, 0, 1}, {"mmmm", 4, 0, 0},
+      {"imi", 5, 0, 0},  {"iim", 1, -1, 1}, {"mim", 2, -1, 0}, {"mi", 0, 0, 2},
+  };
+  CVMTenue vm(m_env.pclCreeProjet());
+  for (const auto& c : tabCas) {
+    const std::string sSlots = c.pszSlots;
+    for (std::size_t i = 0; i < sSlots.size(); ++i) {
+      if (sSlots[i] == 'm') vm->pclEmpileNiveau()->PrepareRetourMultiple(2);
+      else Empile(vm.pcl(), static_cast<i32>(i));
+    }
+    vm->__DepileNiveauEnLigne(c.n, c.nDepuis);
+    ASSERT_EQ(vm->nGetNbNiveaux(), c.nNiveau) << c.pszSlots << " " << c.n;
+    const CSLevel* pclBase = vm->pclGetDebutPile();
+    for (std::size_t i = 0; i < sSlots.size(); ++i) {
+      const CSLevel& cl = pclBase[i];
+      if (static_cast<int>(i) >= c.nNiveau) {
+        EXPECT_EQ(cl.wGetType(), 0) << c.pszSlots << " " << i;
+        EXPECT_FALSE(cl.bProprietaire()) << c.pszSlots << " " << i;
+      } else if (sSlots[i] == 'm') {
+        EXPECT_TRUE(cl.bProprietaire()) << c.pszSlots << " " << i;
+      } else {
+        EXPECT_EQ(nValeur(&cl), static_cast<i32>(i)) << c.pszSlots << " " << i;
+      }
+    }
+    vm->DepileVersNiveau(0);
+  }
 }
 
 TEST_F(vmPile, CopyingAMultiValueSlotExpandsIt) {
