@@ -1014,13 +1014,24 @@ int CXYString<T>::nConcatSansInit(CXYString* pclA, const CXYString* pclB, unsign
     return STRMEM_OK;
   }
   if ((nOptions & 1) != 0) {
-    if (pclA->__bPrive()) {
+    const bool bDeplace = pclA->__bPrive();   // a private block moves over, a shared one is shared
+    if (bDeplace) {
       m_psz = pclA->m_psz;
       pclA->m_psz = nullptr;
     } else {
       *this = *pclA;
     }
-    return lb != 0 ? nConcat(*pclB) : STRMEM_OK;
+    const int r = lb != 0 ? nConcat(*pclB) : STRMEM_OK;
+    if (r != STRMEM_OK) {
+      // A failed append leaves the block as it was: A gets it back.
+      if (bDeplace) {
+        pclA->m_psz = m_psz;
+        m_psz = nullptr;
+      } else {
+        Vide();
+      }
+    }
+    return r;
   }
   if (lb == 0) {
     *this = *pclA;

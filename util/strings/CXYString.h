@@ -328,9 +328,10 @@ class CXYString {
   // Builds this string, which must be empty and distinct from both, as A
   // followed by B (null counts as empty). An empty A: a share of B. Option
   // bit 0 (A may be taken): A's characters are taken, shared when A has
-  // other holders, else moved out of A (A becomes empty), then B appended.
-  // Otherwise an empty B gives a share of A, and any other case a new block
-  // whose end-marker bit is B's.
+  // other holders, else moved out of A (A becomes empty), then B appended;
+  // when that append fails, A keeps its block. Otherwise an empty B gives a
+  // share of A, and any other case a new block whose end-marker bit is B's.
+  // After a failure this string is empty and A as it was.
   int nConcatSansInit(CXYString* pclA, const CXYString* pclB, unsigned int nOptions);
 
   // ---- Soft comparisons of the language's soft operators, case and accents

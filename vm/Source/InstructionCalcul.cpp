@@ -287,23 +287,29 @@ void CVM::Inst_AddSTRAW() {
   auto& clDA = *reinterpret_cast<CXYString<char>*>(pclD->pbyGetValeur());
   const bool bGW = pclG->wGetTypeMasque() == 16;
   const bool bDW = pclD->wGetTypeMasque() == 16;
+  int n;
   if (bGW && bDW) {
-    clGW.nConcat(clDW);
+    n = nConcatOuInchangee(clGW, clDW);
   } else if (bGW) {
     CXYString<wchar_t> cl;
-    cl.nAffecteConversionExplicite(clDA, 0);
-    clGW.nConcat(cl);
+    n = cl.nAffecteConversionExplicite(clDA, 0);
+    if (n == STRMEM_OK) n = nConcatOuInchangee(clGW, cl);
   } else if (!bDW) {
-    clGA.nConcat(clDA);
+    n = nConcatOuInchangee(clGA, clDA);
   } else {
     CXYString<wchar_t> cl;
-    cl.nAffecteConversionExplicite(clGA, 0);
-    cl.nConcat(clDW);
-    clGA.Vide();
-    pclG->SetTypeSimple(16, true);
-    std::memcpy(pclG->pbyGetValeur(), static_cast<void*>(&cl), sizeof(void*));
-    new (&cl) CXYString<wchar_t>();
+    n = cl.nAffecteConversionExplicite(clGA, 0);
+    if (n == STRMEM_OK) n = cl.nConcat(clDW);
+    if (n == STRMEM_OK) {
+      clGA.Vide();
+      pclG->SetTypeSimple(16, true);
+      std::memcpy(pclG->pbyGetValeur(), static_cast<void*>(&cl), sizeof(void*));
+      new (&cl) CXYString<wchar_t>();
+    }
   }
+  // A sum refused (memory, length, conversion) leaves both operands as they
+  // were: the general addition computes it and reports what it reports.
+  if (n != STRMEM_OK) [[unlikely]] return Inst_Add();
   // R's string goes with its slot.
   strblock::Libere(pclD->pGetPointeur());
   pclD->SetPointeur(nullptr);

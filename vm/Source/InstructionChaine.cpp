@@ -37,7 +37,9 @@ void EmpileTexte(CSLevel* pcl, const T* psz, u16 wType) {
 // plain tables) onto a wide string below it: the text appended to that
 // string at once, which is what the two give, without a block of its own
 // for the text; the AddSTRAW is passed. True when done so (never with the
-// stack at its limit, where the push is what reports it).
+// stack at its limit, where the push is what reports it, nor when the
+// append is refused: the string is then as it was, and the push and the
+// addition do what they do).
 bool bAjouteTexteSuivant(CVM* pclVM, const wchar_t* psz) {
   if (!bSuivanteEst<&CVM::Inst_AddSTRAW>(pclVM, 1)) return false;
   CCodeExec* pclFrame = pclVM->pclGetCodeExec();
@@ -45,8 +47,10 @@ bool bAjouteTexteSuivant(CVM* pclVM, const wchar_t* psz) {
   if (pclSommet >= pclVM->pclGetLimitePile() || pclSommet <= pclVM->pclGetDebutPile()) return false;
   CSLevel* pclG = pclSommet - 1;
   if (pclG->wGetTypeMasque() != 16) return false;
-  if (psz != nullptr && psz[0] != 0) {
-    reinterpret_cast<CXYString<wchar_t>*>(pclG->pbyGetValeur())->nConcat(psz, static_cast<int>(std::wcslen(psz)));
+  if (psz != nullptr && psz[0] != 0 &&
+      nConcatOuInchangee(*reinterpret_cast<CXYString<wchar_t>*>(pclG->pbyGetValeur()), psz,
+                         static_cast<int>(std::wcslen(psz))) != STRMEM_OK) [[unlikely]] {
+    return false;
   }
   ++pclFrame->m_pbyCode;
   return true;

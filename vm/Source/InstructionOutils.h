@@ -22,6 +22,7 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
 #include "util/errors/CXError.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
 
@@ -126,6 +127,26 @@ inline bool bSuivanteEst(CVM* pclVM, std::size_t n) {
 // wide string forms may read and replace as its assignment would. Null for
 // any other local.
 unsigned char* pbyChaineLocaleDirecte(CGeneriqueObjet* pcl);
+
+// A string of the stack with what nConcat appends to it (a text and its
+// length, or another string): 0, or the string layer's code of the
+// failure, after which the string is as it was (a shared block, which a
+// refused copy would give up, is held until the append is done), so that
+// the general addition may compute it again and report it. (The shared
+// case takes its operands by value, so that the other one keeps them in
+// registers.)
+template <typename T, typename... A>
+[[gnu::noinline]] int nConcatTenue(CXYString<T>& cl, A... args) {
+  const CXYString<T> clTenue(cl);
+  const int n = cl.nConcat(args...);
+  if (n != STRMEM_OK) cl = clTenue;
+  return n;
+}
+template <typename T, typename... A>
+[[gnu::always_inline]] inline int nConcatOuInchangee(CXYString<T>& cl, const A&... args) {
+  if (cl.nGetCompteur() < 2) [[likely]] return cl.nConcat(args...);
+  return nConcatTenue(cl, args...);
+}
 
 }  // namespace instruction
 

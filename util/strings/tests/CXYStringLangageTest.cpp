@@ -316,6 +316,8 @@ TEST_F(CXYStringLangageTest, WalkOverParts) {
 TEST_F(CXYStringLangageTest, RefusedBlocksLeaveTheStringAsItWas) {
   CWString w(L"abc");
   const CWString partage(w);
+  CWString seul(L"xy");
+  const CWString long40(std::wstring(40, L'z').c_str());  // more than the room of seul's block
   m_alloc.nAccordees = 0;
   EXPECT_EQ(w.nRepete(L"x", 1, 3), STRMEM_ERR_MEMOIRE);
   EXPECT_EQ(w.nInsere(1, L"x", 1), STRMEM_ERR_MEMOIRE);  // shared: the copy refused
@@ -323,6 +325,17 @@ TEST_F(CXYStringLangageTest, RefusedBlocksLeaveTheStringAsItWas) {
   CWString r;
   EXPECT_EQ(r.nConcatSansInit(&w, &partage, 0), STRMEM_ERR_MEMOIRE);
   EXPECT_TRUE(r.bEstVide());
+  // A that may be taken keeps its block, alone or shared, and the result
+  // holds none (the fixture counts the blocks left).
+  const wchar_t* bloc = seul.pszGet();
+  EXPECT_EQ(r.nConcatSansInit(&seul, &long40, 1), STRMEM_ERR_MEMOIRE);
+  EXPECT_TRUE(r.bEstVide());
+  EXPECT_EQ(seul.pszGet(), bloc);
+  EXPECT_EQ(W(seul), L"xy");
+  EXPECT_EQ(r.nConcatSansInit(&w, &long40, 1), STRMEM_ERR_MEMOIRE);
+  EXPECT_TRUE(r.bEstVide());
+  EXPECT_EQ(W(w), L"abc");
+  EXPECT_EQ(w.nGetCompteur(), 2);
   m_alloc.nAccordees = -1;
 }
 

@@ -472,6 +472,110 @@ TEST_F(Instruction, AWideTextIsPushedWhenTheAdditionAfterItWasReplaced) {
   EXPECT_EQ(sChaine(clExecute(p)), L"abcd");
 }
 
+// ---- A string addition that fails ----------------------------------------------------
+
+// What a run left: the error, its messages and the machine's mode.
+struct STIssue {
+  unsigned int nCode;
+  std::wstring sUtilisateur;
+  std::wstring sDebogage;
+  eMODEEXEC eMode;
+};
+
+// The 8-bit string that InstEmpileChaineALaLimite pushes a share of.
+void* gpChaineALaLimite = nullptr;
+void InstEmpileChaineALaLimite(CVM* pclVM) {
+  strblock::Partage(gpChaineALaLimite);
+  CSLevel* pcl = pclVM->pclEmpileNiveau();
+  pcl->SetTypeSimple(19, true);
+  pcl->SetPointeur(gpChaineALaLimite);
+}
+
+class AdditionEchouee : public Instruction {
+ protected:
+  // The body run once with "@" read as AddSTRAW and once as Add: the fast
+  // form reports what the general addition reports (which is an error).
+  STIssue stCompare(const std::string& sCorps) {
+    const STIssue stRapide = stExecute(sRemplace(sCorps, "AddSTRAW"));
+    const STIssue stGeneral = stExecute(sRemplace(sCorps, "Add"));
+    EXPECT_NE(stGeneral.nCode, 0u) << sCorps;
+    EXPECT_EQ(stRapide.nCode, stGeneral.nCode) << sCorps;
+    EXPECT_EQ(stRapide.sUtilisateur, stGeneral.sUtilisateur) << sCorps;
+    EXPECT_EQ(stRapide.sDebogage, stGeneral.sDebogage) << sCorps;
+    EXPECT_EQ(stRapide.eMode, stGeneral.eMode) << sCorps;
+    return stGeneral;
+  }
+  static std::string sRemplace(std::string s, const char* pszAddition) {
+    for (std::size_t n = s.find('@'); n != std::string::npos; n = s.find('@')) s.replace(n, 1, pszAddition);
+    return s;
+  }
+  // One run, which leaves as many string blocks as it found; the machine
+  // and the thread are then made ready for another.
+  STIssue stExecute(const std::string& sCorps) {
+    const int nAvant = m_clAllocateur.nBlocsVivants();
+    STIssue st{};
+    {
+      CProgrammeAsm p(sCorps);
+      clExecute(p);
+      const CXError& cl = clErreur();
+      st = {cl.nGetUserErrorCode(), cl.pszGetUserMessage(), cl.pszGetDebugMessage(), m_vm->eGetModeExecution()};
+    }
+    EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nAvant) << sCorps;
+    m_vm->RAZ();
+    m_env.m_clThread.m_clErreur.RAZ();
+    m_env.m_clThread.m_nEtatException = 0;
+    return st;
+  }
+};
+
+TEST_F(AdditionEchouee, ASumTheAllocatorRefusesIsReportedAsTheGeneralAdditionReportsIt) {
+  // Every operand fits in 2,000 bytes; every sum, and the wide copy of the
+  // longer 8-bit operand, does not (nor the room of a block of 1,040 bytes:
+  // 2,080). The left string is the stack's alone or held by a local too;
+  // the right one a local's, or a wide text appended at once.
+  const std::string sW1(260, 'v'), sW2(300, 'w'), sA1(1040, 'a'), sA2(1200, 'b'), sA3(250, 'c');
+  const std::string sLocales = ".locale w DSTRW\n.locale a DSTRA\n.locale c DSTRA\n PushStrW \"" + sW2 +
+                               "\"\n StoVarLoc w\n PushStrA \"" + sA2 + "\"\n StoVarLoc a\n PushStrA \"" + sA3 +
+                               "\"\n StoVarLoc c\n";
+  const std::string tabCorps[] = {
+      " PushStrW \"" + sW1 + "\"\n PushVarLoc w\n @\n Return",   // wide + wide, the left alone
+      " PushVarLoc w\n PushVarLoc w\n @\n Return",                // wide + wide, the left shared
+      " PushStrA \"" + sA1 + "\"\n PushVarLoc a\n @\n Return",   // 8-bit + 8-bit, the left alone
+      " PushVarLoc a\n PushVarLoc a\n @\n Return",                // 8-bit + 8-bit, the left shared
+      " PushVarLoc w\n PushVarLoc a\n @\n Return",                // wide + 8-bit, its wide copy refused
+      " PushVarLoc w\n PushVarLoc c\n @\n Return",                // wide + 8-bit, the sum refused
+      " PushVarLoc a\n PushVarLoc w\n @\n Return",                // 8-bit + wide, its wide copy refused
+      " PushVarLoc c\n PushVarLoc w\n @\n Return",                // 8-bit + wide, the sum refused
+      " PushStrW \"" + sW1 + "\"\n PushStrW \"" + sW2 + "\"\n @\n Return",   // a text onto a string alone
+      " PushVarLoc w\n PushStrW \"" + sW2 + "\"\n @\n Return",               // a text onto a shared string
+  };
+  m_clAllocateur.nOctetsMax = 2000;
+  for (const std::string& s : tabCorps) {
+    const STIssue st = stCompare(sLocales + s);
+    EXPECT_EQ(st.nCode, ERR_VM_MEMOIRE_OPERATION) << s;
+    EXPECT_EQ(st.eMode, MODEEXEC_FIN) << s;
+  }
+}
+
+TEST_F(AdditionEchouee, AnEightBitSumPastTheLengthLimitIsReportedAsTheGeneralAdditionReportsIt) {
+  // A block whose header reads as a string at the limit (its two
+  // characters are all that is there: no addition reads further), pushed
+  // in place of PushVoid.
+  const int nOpcode = nChercheOpcode(GENERATION_17_N, "Inst_PushVoid");
+  ASSERT_GE(nOpcode, 0);
+  CAString clLimite("ab");
+  gpChaineALaLimite = clLimite.pszGetBuffer();
+  strblock::Header(gpChaineALaLimite)->nLength = STRMEM_LONGUEUR_MAX;
+  {
+    test::CEntreeRemplacee clRemplace(gpTabInst_17_N, static_cast<u8>(nOpcode), &InstEmpileChaineALaLimite);
+    const STIssue st = stCompare(" PushVoid\n PushStrA \"cd\"\n @\n Return");
+    EXPECT_EQ(st.nCode, ERR_VM_OPERATION_INTERDITE);
+    EXPECT_NE(st.sDebogage.find(L"= 108"), std::wstring::npos) << st.sDebogage;
+  }
+  strblock::Header(gpChaineALaLimite)->nLength = 2;
+  EXPECT_EQ(clLimite.nGetCompteur(), 1);
+}
+
 // ---- Sub-strings -----------------------------------------------------------------
 
 TEST_F(Instruction, SubStringAssignmentCases) {
