@@ -2181,6 +2181,35 @@ class CVM : public IVM,
   // Raises the mode: only when the current mode is lower, sets it with the
   // run flag (mode below 11).
   void ChangeMode(int nMode) override;
+  // Modes that another thread may set at any moment (a stop: 14, with the
+  // run flag cleared) are never lowered by the steps of the run below: each
+  // changes the mode by an exchange, or leaves it as it is.
+  // A return: the current run is left (11) unless a higher mode is already
+  // there; the run flag cleared either way.
+  void QuitteRun();
+  // The start of a run: mode 10 with the run flag. A run inside another
+  // one (a call from running code) keeps a mode of 14 and above, which
+  // only a stop sets while code runs: set by another thread since the
+  // caller's last instruction, it ends the call at once.
+  void DebutModeRun() {
+    if (m_eModeExecution.load(std::memory_order_relaxed) != MODEEXEC_EXECUTION ||
+        !m_bExecution.load(std::memory_order_relaxed)) [[unlikely]] {
+      __DebutModeRunAutre();
+    }
+  }
+  // (Its form for a mode other than 10, or the run flag cleared.)
+  void __DebutModeRunAutre();
+  // The end of a run left by a return: back to 10 with the run flag, unless
+  // the mode was raised meanwhile (the flag is set first, so that a stop
+  // that comes after the exchange clears it after).
+  void RendModeApresQuitte() {
+    if (m_eModeExecution.load(std::memory_order_relaxed) != MODEEXEC_QUITTE) return;
+    m_bExecution.store(true, std::memory_order_relaxed);
+    int n = MODEEXEC_QUITTE;
+    if (!m_eModeExecution.compare_exchange_strong(n, MODEEXEC_EXECUTION)) [[unlikely]] {
+      m_bExecution.store(n < MODEEXEC_QUITTE, std::memory_order_relaxed);
+    }
+  }
   // Sets the mode of the descendants (children of pclThread only when one is
   // given, every descendant of those); the machine keeps its own.
   void ChangeModeTouteFille(eMODEEXEC eMode, CThread* pclThread);

@@ -38,12 +38,18 @@ void CVM::Inst_Return() {
         pclSommet->wGetTypeMasque() != CSLevel::kTYPE_MULTI_VALEUR) {
       pclRetour->Take(pclSommet);
       --m_pclSommetPile;
-      SetModeExecution(MODEEXEC_QUITTE, false);
+      QuitteRun();
       return;
     }
   }
-  if (!__bSetRetVal()) __bErreurExecution(&m_clErreur);
-  SetModeExecution(MODEEXEC_QUITTE, false);
+  if (!__bSetRetVal()) {
+    // The failed value reported, the run is left whatever mode the report
+    // set.
+    __bErreurExecution(&m_clErreur);
+    SetModeExecution(MODEEXEC_QUITTE, false);
+    return;
+  }
+  QuitteRun();
 }
 
 void CVM::Inst_StoReturn() {

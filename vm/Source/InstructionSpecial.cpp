@@ -490,8 +490,8 @@ void CVM::Inst_EnumCombi() {
 void CVM::Inst_NOP() {}
 void CVM::Inst_INT3() {}
 void CVM::Inst_DBGInst() { nLitOctet(m_pclCodeExec); }
-void CVM::Inst_Leave() { SetModeExecution(MODEEXEC_QUITTE, false); }
-void CVM::Inst_VReturn() { SetModeExecution(MODEEXEC_QUITTE, false); }
+void CVM::Inst_Leave() { QuitteRun(); }
+void CVM::Inst_VReturn() { QuitteRun(); }
 void CVM::Inst_C10_ErreurCompil() {
   m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_ERREUR_COMPILATION);
   __bSignaleErreurNiveau3();

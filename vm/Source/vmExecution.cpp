@@ -537,7 +537,10 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
   } while (false)
 // Return: a simple value on top into an empty return slot that holds
 // nothing, the run quits (the move gives the slot its type and owner);
-// pc and the top go back to the frame (lFin).
+// pc and the top go back to the frame (lFin). Only in mode 10, which it
+// leaves as it is: the run's end would put it back after a return, and a
+// stop that another thread sets meanwhile stays; any other mode is the
+// handler's.
 #define VJ_CORPS_RETURN(lAutre_)                                                                                  \
   do {                                                                                                            \
     CSLevel* const pclRetour = m_pclValeurRetour;                                                                 \
@@ -547,12 +550,12 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
     }                                                                                                             \
     CSLevel* const pclValeur = pSommet - 1;                                                                       \
     if (pclValeur == pclRetour || pclValeur->wGetType() == CSLevel::kTYPE_OBJET ||                                \
-        pclValeur->wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR) {                                             \
+        pclValeur->wGetTypeMasque() == CSLevel::kTYPE_MULTI_VALEUR ||                                             \
+        m_eModeExecution.load(std::memory_order_relaxed) != MODEEXEC_EXECUTION) {                                 \
       goto lAutre_;                                                                                               \
     }                                                                                                             \
     PrendDansVide(pclRetour, pclValeur);                                                                          \
     pSommet = pclValeur;                                                                                          \
-    SetModeExecution(MODEEXEC_QUITTE, false);                                                                     \
     pc = p;                                                                                                       \
     goto lFin;                                                                                                    \
   } while (false)
@@ -1518,9 +1521,7 @@ class CVM::CEntreeRun {
   if (!bAppelRapide) ++m_nGenerationGarde;
 
   // End steps. 2. A return ends only this run.
-  if (m_eModeExecution.load(std::memory_order_relaxed) == MODEEXEC_QUITTE) {
-    SetModeExecution(MODEEXEC_EXECUTION, true);
-  }
+  RendModeApresQuitte();
   if (bRien) [[likely]] {
     m_nOptionAppelExterne |= clEntree.m_nSansValeur;
     __DepileVersNiveauEnLigne(clEntree.m_nNiveauBase);
@@ -1620,7 +1621,7 @@ void CVM::__EtapesLimite() {
     }
   }
   // 3.
-  SetModeExecution(MODEEXEC_EXECUTION, true);
+  DebutModeRun();
   pclFrame->m_pclVM = this;
   m_pclValeurRetour = nullptr;
   // 4.
@@ -1663,9 +1664,7 @@ void CVM::__EtapesLimite() {
   }
   m_pclCodeExec = nullptr;
   // 4.
-  if (!bModeRendu && m_eModeExecution.load(std::memory_order_relaxed) == MODEEXEC_QUITTE) {
-    SetModeExecution(MODEEXEC_EXECUTION, true);
-  }
+  if (!bModeRendu) RendModeApresQuitte();
 }
 
 [[gnu::always_inline]] void CVM::__RestaureSauveLocale() {

@@ -43,6 +43,24 @@ void CVM::ChangeMode(int nMode) {
   }
 }
 
+void CVM::QuitteRun() {
+  int n = MODEEXEC_EXECUTION;
+  if (!m_eModeExecution.compare_exchange_strong(n, MODEEXEC_QUITTE) && n < MODEEXEC_QUITTE) ChangeMode(MODEEXEC_QUITTE);
+  m_bExecution.store(false, std::memory_order_relaxed);
+}
+
+void CVM::__DebutModeRunAutre() {
+  if (m_nNbAppelImbrique == 0) {
+    SetModeExecution(MODEEXEC_EXECUTION, true);
+    return;
+  }
+  m_bExecution.store(true, std::memory_order_relaxed);
+  int n = m_eModeExecution.load(std::memory_order_relaxed);
+  while (n < MODEEXEC_FIN && !m_eModeExecution.compare_exchange_weak(n, MODEEXEC_EXECUTION)) {
+  }
+  if (n >= MODEEXEC_FIN) m_bExecution.store(false, std::memory_order_relaxed);
+}
+
 void CVM::ChangeModeTouteFille(eMODEEXEC eMode, CThread* pclThread) {
   const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueListeVM);
   for (CListeVMFille* p = m_listeVMFille.pPremier(); p != nullptr; p = m_listeVMFille.pSuivant(p)) {

@@ -2,11 +2,16 @@
 // machine.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "include/CXPtrObjet.h"
 #include "include/IAppelMethode.h"
 #include "include/IKLLibrary.h"
 #include "tests/support/EnvironnementVM.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/TabInst.h"
+#include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CompteMT.h"
@@ -95,6 +100,46 @@ TEST_F(vmThreadVM, ThreadsAsTheMachineSeesThem) {
   EXPECT_FALSE(m_vm->bMTEnCours());
   gbMTEnCours = 1;
   EXPECT_TRUE(m_vm->bMTEnCours());
+}
+
+// A Pop that says the run is in its loop of calls.
+std::atomic<bool> g_bAppelsEnCours{false};
+void InstSignaleAppels(CVM*) { g_bAppelsEnCours.store(true); }
+
+// A run that calls a treatment again and again (the treatment itself on 1,
+// which returns at once), stopped from another thread as the stop of a
+// thread stops its machine (the mode set to the end, the run flag
+// cleared, once) at a moment that moves from one round to the next: every
+// stop ends the run, whether it comes during a call's start, its return
+// or the end of its run.
+TEST_F(vmThreadVM, AStopFromAnotherThreadEndsARunOfCallsWhereverItComes) {
+  const int nPop = nChercheOpcode(GENERATION_17_N, "Inst_Pop");
+  ASSERT_GE(nPop, 0);
+  test::CProgrammeAsm p(
+      ".parametre n I4\n.locale i I4\n"
+      "    PushVarLocI4 n\n    PushInt 1\n    BelowI4_If appele\n"
+      "    PushInt 0\n    Pop\n    PushInt 1\n    StoVarLoc i\n"
+      "boucle:\n    PushVarLocI4 i\n    PushInt 1000000\n    AboveI4_If corps\n    PushVarLocI4 i\n    Return\n"
+      "corps:\n    PushVoid\n    PushInt 1\n    PushInt 1\n    AppelProcInterne w:-1 d:2\n    StoVarLoc n\n"
+      "    IncVarLocI4 i\n    Jump boucle\n"
+      "appele:\n    PushVarLocI4 n\n    Return\n");
+  ASSERT_EQ(p.sErreur(), "");
+  gbMTEnCours = 1;
+  test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nPop), &InstSignaleAppels);
+  for (int nTour = 0; nTour < 400; ++nTour) {
+    g_bAppelsEnCours.store(false);
+    std::thread clArret([&] {
+      while (!g_bAppelsEnCours.load()) std::this_thread::yield();
+      std::atomic<int> nAttente{0};
+      while (nAttente.fetch_add(1, std::memory_order_relaxed) < (nTour % 40) * 50) {
+      }
+      m_vm->SetModeExecution(MODEEXEC_FIN, false);
+    });
+    p.bExecute(m_vm.pcl(), {0});
+    clArret.join();
+    ASSERT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN) << "round " << nTour;
+    m_vm->RAZ();
+  }
 }
 
 }  // namespace
