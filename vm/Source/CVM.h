@@ -3717,8 +3717,9 @@ class CVM : public IVM,
   // its steps (__BoucleRun, which empties it before each handler); else
   // null.
   const CCodeExec* m_pclFrameSansEffet = nullptr;
-  // The resolved steps of the run that calls a handler (__BoucleRun), which
-  // a handler that proves it changed nothing gives back as it found them.
+  // The resolved steps of the run that calls a handler (__BoucleRun, which
+  // writes its mask there whenever it changes), which a handler that
+  // proves it changed nothing gives back as it found them.
   u32 m_nPasGestionnaire = 0;
   CSLevel* m_pclLimitePile = nullptr;       // its overflow limit
   CSLevel* m_pclFinPile = nullptr;          // one past its last slot

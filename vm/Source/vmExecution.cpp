@@ -628,6 +628,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
   // this run's.
   STPasResolu* const ptabPas = m_tabPasResolus;
   u32 nPasResolus = 0;
+  m_nPasGestionnaire = 0;
   u32 nGenerationGenres = gnGenerationGenres.load(std::memory_order_relaxed);
   const STPasResolu* pstPas = nullptr;
   static void* const s_tabTestConstante[6] = {&&lRTestCEqu, &&lRTestCNequ, &&lRTestCBelow,
@@ -682,6 +683,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     if (gnGenerationGenres.load(std::memory_order_relaxed) != nGenerationGenres) [[unlikely]] { \
       nGenerationGenres = gnGenerationGenres.load(std::memory_order_relaxed);               \
       nPasResolus = 0;                                                                      \
+      m_nPasGestionnaire = 0;                                                               \
     }                                                                                       \
     VJ_PAS_SUIVANT();                                                                       \
   } while (false)
@@ -701,6 +703,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     stPas.n = static_cast<i32>(n_);                                                        \
     stPas.bSoustrait = (bSoustrait_);                                                      \
     nPasResolus |= 1u << nIndicePas;                                                       \
+    m_nPasGestionnaire = nPasResolus;                                                      \
     stPas.pclFrame = m_pclCodeExec;                                                        \
   } while (false)
 
@@ -712,6 +715,7 @@ lHorsLimite:
   ++m_nGenerationGarde;
   __CodeHorsLimite(pclFrame);
   nPasResolus = 0;
+  m_nPasGestionnaire = 0;
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
   pbyFin = pclFrame->m_pbyFinCode;
@@ -728,7 +732,6 @@ lGeneral : {
   // handler leaves it there.)
   const PFNINST pfn = m_pTabInst[*pc].load(std::memory_order_relaxed);
   ++m_nGenerationGarde;
-  m_nPasGestionnaire = nPasResolus;
   m_pclFrameSansEffet = nullptr;
   try {
     pfn(this);
@@ -749,6 +752,7 @@ lGeneral : {
       __PileHorsBornes(pclFrame);
     } else {
       nPasResolus = nGardes;
+      m_nPasGestionnaire = nGardes;
       pc = pclFrame->m_pbyCode;
       pSommet = m_pclSommetPile;
       VJ_DRAPEAU_INSTRUCTION();
@@ -769,6 +773,7 @@ lApresGestionnaire : {
     __PileHorsBornes(pclFrame);
   }
   nPasResolus = 0;
+  m_nPasGestionnaire = 0;
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
   pbyFin = pclFrame->m_pbyFinCode;
