@@ -1147,16 +1147,15 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   m_bErreurPropagee = bPropageAvant;
   if (e > RESULTATCODE_SANS_CODE) e = RESULTATCODE_ECHEC;
   bResultat = e < RESULTATCODE_ECHEC;
-  // A call on this that ran well changed nothing of its caller's frame
-  // but its code pointer and its top (its run gave back the frame and the
-  // table in force), unless an entry of the tables changed or what
-  // follows runs (an error handled, deferred treatments).
-  if (bSurThis && bResultat && gnGenerationGenres.load(std::memory_order_relaxed) == nGenres) {
+  // A call on this that ran well and left no error changed nothing of its
+  // caller's frame but its code pointer and its top (its run gave back the
+  // frame and the table in force), unless an entry of the tables changed
+  // or deferred treatments run.
+  if (bSurThis && bResultat && !bPropage && gnGenerationGenres.load(std::memory_order_relaxed) == nGenres) {
     m_pclFrameSansEffet = m_pclCodeExec;
     m_nPasGestionnaire = nPasGestionnaire;
   }
   if ((nOption & kAPPEL_ERREUR_NON_TRAITEE) == 0 && bPropage) [[unlikely]] {
-    m_pclFrameSansEffet = nullptr;
     ++m_nGenerationGarde;
     __bTraiteErreur();
   }
