@@ -703,7 +703,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     stPas.n = static_cast<i32>(n_);                                                        \
     stPas.bSoustrait = (bSoustrait_);                                                      \
     nPasResolus |= 1u << nIndicePas;                                                       \
-    m_nPasGestionnaire = nPasResolus;                                                      \
+    m_nPasGestionnaire |= 1u << nIndicePas;                                                \
     stPas.pclFrame = m_pclCodeExec;                                                        \
   } while (false)
 
