@@ -3696,11 +3696,16 @@ class CVM : public IVM,
     const void* pObjet;         // the array or the limit it reads, or null
     u8* pcSuite;                // where it goes on
     u8* pcSaut;                 // where it jumps
-    i64 n;                      // its constant
+    const CCodeExec* pclFrame;  // the frame of the run that wrote it (the machine's current one)
+    i32 n;                      // its constant (32 bits, as every step's)
     bool bSoustrait;            // a sum that subtracts its term
   };
   static constexpr unsigned int kNB_PAS_RESOLUS = 32;  // (one bit each in a 32-bit mask)
   STPasResolu m_tabPasResolus[kNB_PAS_RESOLUS];  // shared by the nested runs, each with its own mask of valid ones
+  // The steps of nMasque that a run of pclFrame wrote and that read no
+  // object (an array, a loop's limit).
+  [[gnu::noinline]] static u32 s_nPasGardables(const STPasResolu* ptabPas, u32 nMasque,
+                                               const CCodeExec* pclFrame) noexcept;
   // The top error choice of a frame (none: no choice, action 2). The
   // frames do not carry their choices yet: none.
   CActionErreur* __pclGetActionErreurFrame(CCodeExec* pclFrame);
@@ -3752,6 +3757,16 @@ class CVM : public IVM,
   // (64 bits: the count never comes round to a generation recorded long ago.)
   u64 m_nGenerationGarde = 0;
   u64 m_nGenerationGardeVide = ~u64{1};  // none recorded yet (neither the count nor the one before it)
+  // The frame of a handler that has just changed nothing the resolved
+  // steps of a run of that frame read (a method call on this whose own run
+  // ended well), until the run that called it takes the proof and keeps
+  // its steps (__BoucleRun, which empties it before each handler); else
+  // null.
+  const CCodeExec* m_pclFrameSansEffet = nullptr;
+  // The resolved steps of the run that calls a handler (__BoucleRun, which
+  // writes its mask there whenever it changes), which a handler that
+  // proves it changed nothing gives back as it found them.
+  u32 m_nPasGestionnaire = 0;
   CSLevel* m_pclLimitePile = nullptr;       // its overflow limit
   CSLevel* m_pclFinPile = nullptr;          // one past its last slot
   std::unique_ptr<CSLevel, STLiberePileVM> m_tabPile;

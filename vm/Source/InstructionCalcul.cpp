@@ -619,6 +619,9 @@ void CVM::Inst_PrepareMulti() {
   m_pclSommetPile += 2;
   ++m_nGenerationGarde;  // (a handler's entry)
   m_pTabInst[a].load(std::memory_order_relaxed)(this);
+  // (A proof that a form's handler gives the run is not this handler's,
+  // which goes on after it: see m_pclFrameSansEffet.)
+  m_pclFrameSansEffet = nullptr;
   if (!bExecution()) return;
   if (m_pclCodeExec != pclFrame || m_pclSommetPile != pclZ + 2 || (pclZ + 1)->bProprietaire()) {
     __FormeMultiEndommagee(pclZ + 3);
@@ -629,6 +632,7 @@ void CVM::Inst_PrepareMulti() {
   if (nPremier != 0) {
     ++m_nGenerationGarde;
     m_pTabInst[b].load(std::memory_order_relaxed)(this);
+    m_pclFrameSansEffet = nullptr;
     if (!bExecution()) return;
     if (m_pclCodeExec != pclFrame || m_pclSommetPile != pclZ || pclY->bProprietaire()) __FormeMultiEndommagee(pclZ + 1);
     pclX->__Vide();

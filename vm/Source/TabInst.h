@@ -119,6 +119,9 @@ extern std::atomic<bool> gbByteCodeEtendu;
 // generations in line with the entry (defined beside the loop); nothing for
 // an entry of another table.
 void NoteEntreeChangee(const EntreeInst* pEntree) noexcept;
+// Moves on every such note: the loop forgets its resolved steps at its
+// next jump when it moved.
+extern std::atomic<u32> gnGenerationGenres;
 
 inline void EntreeInst::store(PFNINST pfn, std::memory_order eOrdre) noexcept {
   m_pfn.store(pfn, eOrdre);

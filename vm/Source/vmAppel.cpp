@@ -1139,17 +1139,28 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   const u8 bPropageAvant = m_bErreurPropagee;
   m_bErreurPropagee = 0;
   if (eDepuisBoucle == APPEL_RAPIDE_GARDE_VIDE) m_nGenerationGardeVide = m_nGenerationGarde;
+  const u32 nPasGestionnaire = m_nPasGestionnaire;
+  const u32 nGenres = gnGenerationGenres.load(std::memory_order_relaxed);
   int e = __eRunFrame(bSurThis ? nullptr : pclInstance, pclFrame, pclInfo, n, bExpression, nOption,
                       eDepuisBoucle != APPEL_RAPIDE_AUCUN);
   const bool bPropage = m_bErreurPropagee != 0;
   m_bErreurPropagee = bPropageAvant;
   if (e > RESULTATCODE_SANS_CODE) e = RESULTATCODE_ECHEC;
   bResultat = e < RESULTATCODE_ECHEC;
+  // A call on this that ran well and left no error changed nothing of its
+  // caller's frame but its code pointer and its top (its run gave back the
+  // frame and the table in force), unless an entry of the tables changed
+  // or deferred treatments run.
+  if (bSurThis && bResultat && !bPropage && gnGenerationGenres.load(std::memory_order_relaxed) == nGenres) {
+    m_pclFrameSansEffet = m_pclCodeExec;
+    m_nPasGestionnaire = nPasGestionnaire;
+  }
   if ((nOption & kAPPEL_ERREUR_NON_TRAITEE) == 0 && bPropage) [[unlikely]] {
     ++m_nGenerationGarde;
     __bTraiteErreur();
   }
   if (m_listeTraitementDiffere.pPremier() != nullptr) [[unlikely]] {
+    m_pclFrameSansEffet = nullptr;
     ++m_nGenerationGarde;
     if (!bExecuteTraitementDiffere(0)) bResultat = false;
   }

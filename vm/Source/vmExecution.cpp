@@ -4,6 +4,7 @@
 // internal procedure with it); the loop of the embedding interface; the report of opcodes
 // that this machine does not know; the switch to the traced library calls.
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -179,10 +180,6 @@ constinit TabGenreEnVigueur gtabGenreEnVigueur{};
   }
   return true;
 }();
-
-// Moves on every store into an entry: the loop forgets its resolved steps
-// at its next jump when it moved.
-std::atomic<u32> gnGenerationGenres{0};
 
 const GenreEnVigueur* pbyGenreRapide(const EntreeInst* pTab) {
   TabGenreEnVigueur& tab = tabGenreEnVigueur();
@@ -422,6 +419,8 @@ struct STTerme {
 
 }  // namespace
 
+std::atomic<u32> gnGenerationGenres{0};
+
 void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
   for (int g = GENERATION_7; g <= GENERATION_17_N; ++g) {
     const EntreeInst* pTab = pGetTabInstGeneration(static_cast<eGENERATION>(g));
@@ -452,7 +451,10 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
 // can change what was found (the frame's locals and code, the variables'
 // types and memory, the table and frame in force): the resolved steps of a
 // run are forgotten after every handler (their mask is the run's own), and
-// at the next jump after a store into an entry of the tables.
+// at the next jump after a store into an entry of the tables. A handler
+// that proves it changed none of that for the frame it ran from
+// (m_pclFrameSansEffet) leaves the run its steps that read its locals
+// alone and that no run of another frame wrote over.
 // ---- Bodies both run loops expand ------------------------------------------------
 // Each expands where a loop's own names are in scope (pc, p, pSommet,
 // pclLimite, its VJ_SUIVANTE, VJ_LOCALE and VJ_MANQUE: whether fewer than
@@ -583,6 +585,15 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
     __bErreurExecution(&clErreur);                                         \
   }
 
+u32 CVM::s_nPasGardables(const STPasResolu* ptabPas, u32 nMasque, const CCodeExec* pclFrame) noexcept {
+  u32 nGardables = 0;
+  for (u32 n = nMasque; n != 0; n &= n - 1) {
+    const auto k = static_cast<unsigned int>(std::countr_zero(n));
+    if (ptabPas[k].pObjet == nullptr && ptabPas[k].pclFrame == pclFrame) nGardables |= 1u << k;
+  }
+  return nGardables;
+}
+
 void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const std::size_t nTaille) {
   static const GenreEnVigueur s_tabAucune[kNB_OPCODE] = {};
   static void* const s_tabEtiquette[RAPIDE_NB] = {
@@ -616,7 +627,6 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
   // the reserve, and the test after it ends the run).
   const auto nNiveauxMax = static_cast<std::size_t>(m_pclLimitePile - m_pclDebutPile);
   CSLevel* const pclLimite = m_pclLimitePile;
-  u8 nOpcode = 0;
   unsigned int eGenre = RAPIDE_AUCUNE;
   u8* p = nullptr;
   std::ptrdiff_t nReste = 0;
@@ -624,6 +634,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
   // this run's.
   STPasResolu* const ptabPas = m_tabPasResolus;
   u32 nPasResolus = 0;
+  m_nPasGestionnaire = 0;
   u32 nGenerationGenres = gnGenerationGenres.load(std::memory_order_relaxed);
   const STPasResolu* pstPas = nullptr;
   static void* const s_tabTestConstante[6] = {&&lRTestCEqu, &&lRTestCNequ, &&lRTestCBelow,
@@ -641,8 +652,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
 #define VJ_SUIVANTE()                                                                      \
   do {                                                                                     \
     if (static_cast<std::size_t>(pc - pbyDebut) >= nTaille) [[unlikely]] goto lHorsLimite; \
-    nOpcode = *pc;                                                                         \
-    eGenre = ptabGenre[nOpcode].load(std::memory_order_relaxed);                           \
+    eGenre = ptabGenre[*pc].load(std::memory_order_relaxed);                               \
     p = pc + 1;                                                                            \
     nReste = pbyFin - p;                                                                   \
     goto* s_tabEtiquette[eGenre];                                                          \
@@ -679,6 +689,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     if (gnGenerationGenres.load(std::memory_order_relaxed) != nGenerationGenres) [[unlikely]] { \
       nGenerationGenres = gnGenerationGenres.load(std::memory_order_relaxed);               \
       nPasResolus = 0;                                                                      \
+      m_nPasGestionnaire = 0;                                                               \
     }                                                                                       \
     VJ_PAS_SUIVANT();                                                                       \
   } while (false)
@@ -695,9 +706,11 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     stPas.pObjet = (pObjet_);                                                              \
     stPas.pcSuite = (pcSuite_);                                                            \
     stPas.pcSaut = (pcSaut_);                                                              \
-    stPas.n = (n_);                                                                        \
+    stPas.n = static_cast<i32>(n_);                                                        \
     stPas.bSoustrait = (bSoustrait_);                                                      \
     nPasResolus |= 1u << nIndicePas;                                                       \
+    m_nPasGestionnaire |= 1u << nIndicePas;                                                \
+    stPas.pclFrame = m_pclCodeExec;                                                        \
   } while (false)
 
   VJ_DRAPEAU_INSTRUCTION();
@@ -708,6 +721,7 @@ lHorsLimite:
   ++m_nGenerationGarde;
   __CodeHorsLimite(pclFrame);
   nPasResolus = 0;
+  m_nPasGestionnaire = 0;
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
   pbyFin = pclFrame->m_pbyFinCode;
@@ -720,12 +734,35 @@ lGeneral : {
   // The handler, on the frame and the machine as the loop leaves them.
   pclFrame->m_pbyCode = pc + 1;
   m_pclSommetPile = pSommet;
-  const PFNINST pfn = m_pTabInst[nOpcode].load(std::memory_order_relaxed);
+  // (pc is at the opcode: every instruction the loop leaves to its
+  // handler leaves it there.)
+  const PFNINST pfn = m_pTabInst[*pc].load(std::memory_order_relaxed);
   ++m_nGenerationGarde;
+  m_pclFrameSansEffet = nullptr;
   try {
     pfn(this);
   } catch (CXError& clErreur) {
     __bErreurExecution(&clErreur);
+  }
+  // After a handler that proved it changed nothing the run's steps read
+  // (m_pclFrameSansEffet: nor the frame's code and locals, nor the table
+  // and frame in force, nor the kinds), those that read locals alone stay
+  // (an array, a loop's limit, a handler may free or move whatever it
+  // proves), when no other run wrote over them (a run of another frame).
+  // (A proof counts for the handler that gave it alone, which the loop
+  // called: none is left before the call, and each is taken.)
+  if (m_pclFrameSansEffet == pclFrame) {
+    m_pclFrameSansEffet = nullptr;
+    const u32 nGardes = s_nPasGardables(ptabPas, m_nPasGestionnaire, pclFrame);
+    if (static_cast<std::size_t>(m_pclSommetPile - m_pclDebutPile) > nNiveauxMax) [[unlikely]] {
+      __PileHorsBornes(pclFrame);
+    } else {
+      nPasResolus = nGardes;
+      m_nPasGestionnaire = nGardes;
+      pc = pclFrame->m_pbyCode;
+      pSommet = m_pclSommetPile;
+      VJ_DRAPEAU_INSTRUCTION();
+    }
   }
   goto lApresGestionnaire;
 }
@@ -742,6 +779,7 @@ lApresGestionnaire : {
     __PileHorsBornes(pclFrame);
   }
   nPasResolus = 0;
+  m_nPasGestionnaire = 0;
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
   pbyFin = pclFrame->m_pbyFinCode;

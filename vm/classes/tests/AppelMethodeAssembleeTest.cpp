@@ -394,7 +394,9 @@ TEST_F(AppelMethodeParametres, ACallFoundKeptExpandsItsMultiValuesAsTheFirstCall
 // probe (opcode 0xFE) run before each call; Proche(): the probe, then Un()
 // on this, 2 more; Compte(): Un() on this with the count the count probe
 // (the same opcode) writes; Compte32(): the same in older code, whose first
-// call becomes a fast call that hands the count on as it stands }.
+// call becomes a fast call that hands the count on as it stands; Arbre():
+// Branche(3), where Branche(d) counts 1 in each of its loop's three turns
+// when d is 0, else adds Branche(d - 1) called on this }.
 constexpr const char* kTEXTE_GARDE = R"(
 .bloc version=8
 .classe Garde code=0x800
@@ -403,6 +405,8 @@ constexpr const char* kTEXTE_GARDE = R"(
 .methode Proche code=0x12
 .methode Compte code=0x13
 .methode Compte32 code=0x14
+.methode Arbre code=0x15
+.methode Branche code=0x16
 .traitement Un objet=0x800 code=0x10
     PushInt 1
     Return
@@ -453,6 +457,47 @@ corps:
     POOPushThis
     C10_FirstCallMethInstance32 d:0x800 d:0 d:0x10 a:"Garde" d:0 d:2
     Return
+.traitement Arbre objet=0x800 code=0x15
+    PushVoid
+    PushInt 3
+    PushInt 1
+    POOPushThis
+    GenericCallMeth a:"Branche" d:0 d:2
+    Return
+.traitement Branche objet=0x800 code=0x16
+.parametre d I4
+.locale i I4
+.locale s I4
+    PushInt 0
+    StoVarLoc s
+    PushInt 0
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushInt 2
+    AboveI4_If corps
+    PushVarLoc s
+    Return
+corps:
+    PushVarLocI4 d
+    PushInt 0
+    AboveI4_If feuille
+    PushVarLocI4 s
+    PushVoid
+    PushVarLocI4 d
+    PushInt 1
+    SubI4
+    PushInt 1
+    POOPushThis
+    GenericCallMeth a:"Branche" d:0 d:2
+    AddI4
+    StoVarLoc s
+    IncVarLocI4 i
+    Jump boucle
+feuille:
+    IncVarLocI4 s
+    IncVarLocI4 i
+    Jump boucle
 )";
 constexpr u8 kOP_SONDE = 0xFE;
 // The probe writes a slot below the base at the turn asked (counted from
@@ -535,6 +580,18 @@ TEST_F(AppelMethodeGarde, ASlotWrittenBelowTheBaseBeforeAMethodCallOnThisIsSeenA
       EXPECT_EQ(gnTourCourant, nTour + 1);  // no turn after it
     }
     EXPECT_EQ(m_vm->pclGetDebutPile()[-1].wGetType(), 0);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    RAZ();
+  }
+}
+
+// A loop that calls its own method on this runs each of its turns on its
+// own frame's locals, whatever the loops of the frames it called left
+// (the same code, the same places), the first time and the next ones.
+TEST_F(AppelMethodeGarde, ALoopCallingItsOwnMethodOnThisCountsTheTurnsOfEachFrame) {
+  for (int nFois = 0; nFois < 2; ++nFois) {
+    EXPECT_EQ(nAppelle(L"Arbre"), 81) << clErreur().nGetUserErrorCode();
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u);
     EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
     RAZ();
   }
