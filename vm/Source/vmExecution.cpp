@@ -564,21 +564,12 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
   if (VJ_MANQUE(6)) goto lAutre_;      \
   VJ_APPEL_PROC_INTERNE_TENU()
 // (Its operands known to lie before the end of the frame's code.)
-#define VJ_APPEL_PROC_INTERNE_TENU()                                       \
-  const auto nNumero = static_cast<i16>(LitOperande<u16>(p));              \
-  const u32 nOptions = LitOperande<u32>(p + 2);                            \
-  pclFrame->m_pbyCode = p + 6;                                             \
-  m_pclSommetPile = pSommet;                                               \
-  const int nNbParam = pSommet[-1].Lit<i32>();                             \
-  try {                                                                    \
-    if (!__bExecuteProcedureInterneBoucle(nNumero, nNbParam, nOptions)) {  \
-      ++m_nGenerationGarde;                                                \
-      __RapporteErreurAppel();                                             \
-    }                                                                      \
-  } catch (CXError & clErreur) {                                           \
-    ++m_nGenerationGarde;                                                  \
-    __bErreurExecution(&clErreur);                                         \
-  }
+#define VJ_APPEL_PROC_INTERNE_TENU()                          \
+  const auto nNumero = static_cast<i16>(LitOperande<u16>(p)); \
+  const u32 nOptions = LitOperande<u32>(p + 2);               \
+  pclFrame->m_pbyCode = p + 6;                                \
+  m_pclSommetPile = pSommet;                                  \
+  __AppelProcedureInterneBoucle(nNumero, pSommet[-1].Lit<i32>(), nOptions);
 
 void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const std::size_t nTaille) {
   static const GenreEnVigueur s_tabAucune[kNB_OPCODE] = {};
@@ -1844,8 +1835,18 @@ bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOp
   return __bProcedureInterne<false>(nIndice, nNbParam, nOption);
 }
 
-bool CVM::__bExecuteProcedureInterneBoucle(int nIndice, int nNbParam, unsigned int nOption) {
-  return __bProcedureInterne<true>(nIndice, nNbParam, nOption);
+void CVM::__AppelProcedureInterneBoucle(int nIndice, int nNbParam, unsigned int nOption) {
+  try {
+    if (!__bProcedureInterne<true>(nIndice, nNbParam, nOption)) __EchecAppelBoucle(nullptr);
+  } catch (CXError& clErreur) {
+    __EchecAppelBoucle(&clErreur);
+  }
+}
+
+void CVM::__EchecAppelBoucle(CXError* pclErreur) {
+  ++m_nGenerationGarde;
+  if (pclErreur == nullptr) __RapporteErreurAppel();
+  else __bErreurExecution(pclErreur);
 }
 
 CBlocMemoire& CVM::__clGetBlocMemoire() {
