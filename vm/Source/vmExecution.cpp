@@ -1338,8 +1338,9 @@ lSommeI4 : {
   CSLevel* pclG = pclD - 1;
   if (!bEntierI4(pclG->wGetType()) || !bEntierI4(pclD->wGetType())) goto lSomme;
   const i64 l = pclG->Lit<i32>(), r = pclD->Lit<i32>();
+  const i64 n = bSoustrait ? l - r : l + r;
   pclG->SetTypeSimple(9, false);
-  pclG->Ecrit<i64>(bSoustrait ? l - r : l + r);
+  pclG->Ecrit<i64>(n);
   pSommet = pclD;
   pc = p;
   VJ_SUIVANTE();
