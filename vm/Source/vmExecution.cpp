@@ -1256,12 +1256,11 @@ lAppelTenu : {
   // only a handler moves this frame's code, its end or its variables.
   const u64 nGeneration = m_nGenerationGarde;
   VJ_APPEL_PROC_INTERNE_TENU();
-  if (static_cast<std::size_t>(m_pclSommetPile - m_pclDebutPile) >
-      static_cast<std::size_t>(m_pclLimitePile - m_pclDebutPile)) [[unlikely]] {
+  pSommet = m_pclSommetPile;
+  if (pSommet < m_pclDebutPile || pSommet > m_pclLimitePile) [[unlikely]] {
     __PileHorsBornes(pclFrame);
   } else if (m_nGenerationGarde == nGeneration) [[likely]] {
     pc = pclFrame->m_pbyCode;
-    pSommet = m_pclSommetPile;
     VJ_DRAPEAU_INSTRUCTION();
   }
   pc = pclFrame->m_pbyCode;
