@@ -1215,8 +1215,6 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
   // every byte before it is inside the code. Else, at the start and after
   // a call, __BoucleRun runs the rest.
   const u8* const pbyFin = pbyDebut + nTaille;
-  CGeneriqueObjet* const* ppclLocales = pclFrame->ppclGetVariablesDeclarees();
-  unsigned int nNbLocales = pclFrame->nGetNbVariableDeclaree();
   u8* p = nullptr;
   // Whether the sum being run subtracts (set by the label of each kind).
   bool bSoustrait = false;
@@ -1233,7 +1231,12 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
     VJ_SUIVANTE();                                                \
   } while (false)
 #define VJ_MANQUE(k) (reinterpret_cast<std::uintptr_t>(p) + (k) > reinterpret_cast<std::uintptr_t>(pbyFin))
-#define VJ_LOCALE(i) (static_cast<unsigned int>(i) < nNbLocales ? ppclLocales[static_cast<unsigned int>(i)] : nullptr)
+// (The frame's variables read from the frame where a local is read: two
+// values fewer kept through the loop and its calls.)
+#define VJ_LOCALE(i)                                                                                 \
+  (static_cast<unsigned int>(i) < pclFrame->nGetNbVariableDeclaree()                                \
+       ? pclFrame->ppclGetVariablesDeclarees()[static_cast<unsigned int>(i)]                         \
+       : nullptr)
 #define VJ_EST(q, K) (ptabGenre[*(q)].load(std::memory_order_relaxed) == (K))
 
   if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;
@@ -1265,8 +1268,6 @@ lAppelTenu : {
   }
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
-  ppclLocales = pclFrame->ppclGetVariablesDeclarees();
-  nNbLocales = pclFrame->nGetNbVariableDeclaree();
   if (m_pTabInst != pTabRapide || m_pclCodeExec != pclFrame || pclFrame->m_pbyFinCode != pbyFin || pc < pbyDebut) {
     if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;
     goto lSuite;
