@@ -1392,8 +1392,12 @@ class CVM : public IVM,
   // An internal procedure of the current treatment (-1: the treatment
   // itself), a new frame whose parent is the current one (vmExecution.cpp).
   bool __bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption);
-  // The same call made by the loop itself (see __MainRun).
-  bool __bExecuteProcedureInterneBoucle(int nIndice, int nNbParam, unsigned int nOption);
+  // The same call made by the loop itself (see __MainRun), which reports
+  // its failure or the error it raised as the call's handler does.
+  void __AppelProcedureInterneBoucle(int nIndice, int nNbParam, unsigned int nOption);
+  // That report, out of the loops' road: the error raised, or (nullptr)
+  // the one the call left in m_clErreur.
+  [[gnu::noinline, gnu::cold]] void __EchecAppelBoucle(CXError* pclErreur);
   // Their one body, each road's own.
   template <bool kDepuisBoucle>
   bool __bProcedureInterne(int nIndice, int nNbParam, unsigned int nOption);

@@ -569,21 +569,12 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
   if (VJ_MANQUE(6)) goto lAutre_;      \
   VJ_APPEL_PROC_INTERNE_TENU()
 // (Its operands known to lie before the end of the frame's code.)
-#define VJ_APPEL_PROC_INTERNE_TENU()                                       \
-  const auto nNumero = static_cast<i16>(LitOperande<u16>(p));              \
-  const u32 nOptions = LitOperande<u32>(p + 2);                            \
-  pclFrame->m_pbyCode = p + 6;                                             \
-  m_pclSommetPile = pSommet;                                               \
-  const int nNbParam = pSommet[-1].Lit<i32>();                             \
-  try {                                                                    \
-    if (!__bExecuteProcedureInterneBoucle(nNumero, nNbParam, nOptions)) {  \
-      ++m_nGenerationGarde;                                                \
-      __RapporteErreurAppel();                                             \
-    }                                                                      \
-  } catch (CXError & clErreur) {                                           \
-    ++m_nGenerationGarde;                                                  \
-    __bErreurExecution(&clErreur);                                         \
-  }
+#define VJ_APPEL_PROC_INTERNE_TENU()                          \
+  const auto nNumero = static_cast<i16>(LitOperande<u16>(p)); \
+  const u32 nOptions = LitOperande<u32>(p + 2);               \
+  pclFrame->m_pbyCode = p + 6;                                \
+  m_pclSommetPile = pSommet;                                  \
+  __AppelProcedureInterneBoucle(nNumero, pSommet[-1].Lit<i32>(), nOptions);
 
 u32 CVM::s_nPasGardables(const STPasResolu* ptabPas, u32 nMasque, const CCodeExec* pclFrame) noexcept {
   u32 nGardables = 0;
@@ -1265,8 +1256,6 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
   // every byte before it is inside the code. Else, at the start and after
   // a call, __BoucleRun runs the rest.
   const u8* const pbyFin = pbyDebut + nTaille;
-  CGeneriqueObjet* const* ppclLocales = pclFrame->ppclGetVariablesDeclarees();
-  unsigned int nNbLocales = pclFrame->nGetNbVariableDeclaree();
   u8* p = nullptr;
   // Whether the sum being run subtracts (set by the label of each kind).
   bool bSoustrait = false;
@@ -1283,7 +1272,12 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
     VJ_SUIVANTE();                                                \
   } while (false)
 #define VJ_MANQUE(k) (reinterpret_cast<std::uintptr_t>(p) + (k) > reinterpret_cast<std::uintptr_t>(pbyFin))
-#define VJ_LOCALE(i) (static_cast<unsigned int>(i) < nNbLocales ? ppclLocales[static_cast<unsigned int>(i)] : nullptr)
+// (The frame's variables read from the frame where a local is read: two
+// values fewer kept through the loop and its calls.)
+#define VJ_LOCALE(i)                                                                                 \
+  (static_cast<unsigned int>(i) < pclFrame->nGetNbVariableDeclaree()                                \
+       ? pclFrame->ppclGetVariablesDeclarees()[static_cast<unsigned int>(i)]                         \
+       : nullptr)
 #define VJ_EST(q, K) (ptabGenre[*(q)].load(std::memory_order_relaxed) == (K))
 
   if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;
@@ -1306,18 +1300,15 @@ lAppelTenu : {
   // only a handler moves this frame's code, its end or its variables.
   const u64 nGeneration = m_nGenerationGarde;
   VJ_APPEL_PROC_INTERNE_TENU();
-  if (static_cast<std::size_t>(m_pclSommetPile - m_pclDebutPile) >
-      static_cast<std::size_t>(m_pclLimitePile - m_pclDebutPile)) [[unlikely]] {
+  pSommet = m_pclSommetPile;
+  if (pSommet < m_pclDebutPile || pSommet > m_pclLimitePile) [[unlikely]] {
     __PileHorsBornes(pclFrame);
   } else if (m_nGenerationGarde == nGeneration) [[likely]] {
     pc = pclFrame->m_pbyCode;
-    pSommet = m_pclSommetPile;
     VJ_DRAPEAU_INSTRUCTION();
   }
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
-  ppclLocales = pclFrame->ppclGetVariablesDeclarees();
-  nNbLocales = pclFrame->nGetNbVariableDeclaree();
   if (m_pTabInst != pTabRapide || m_pclCodeExec != pclFrame || pclFrame->m_pbyFinCode != pbyFin || pc < pbyDebut) {
     if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;
     goto lSuite;
@@ -1388,8 +1379,9 @@ lSommeI4 : {
   CSLevel* pclG = pclD - 1;
   if (!bEntierI4(pclG->wGetType()) || !bEntierI4(pclD->wGetType())) goto lSomme;
   const i64 l = pclG->Lit<i32>(), r = pclD->Lit<i32>();
+  const i64 n = bSoustrait ? l - r : l + r;
   pclG->SetTypeSimple(9, false);
-  pclG->Ecrit<i64>(bSoustrait ? l - r : l + r);
+  pclG->Ecrit<i64>(n);
   pSommet = pclD;
   pc = p;
   VJ_SUIVANTE();
@@ -1881,8 +1873,18 @@ bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOp
   return __bProcedureInterne<false>(nIndice, nNbParam, nOption);
 }
 
-bool CVM::__bExecuteProcedureInterneBoucle(int nIndice, int nNbParam, unsigned int nOption) {
-  return __bProcedureInterne<true>(nIndice, nNbParam, nOption);
+void CVM::__AppelProcedureInterneBoucle(int nIndice, int nNbParam, unsigned int nOption) {
+  try {
+    if (!__bProcedureInterne<true>(nIndice, nNbParam, nOption)) __EchecAppelBoucle(nullptr);
+  } catch (CXError& clErreur) {
+    __EchecAppelBoucle(&clErreur);
+  }
+}
+
+void CVM::__EchecAppelBoucle(CXError* pclErreur) {
+  ++m_nGenerationGarde;
+  if (pclErreur == nullptr) __RapporteErreurAppel();
+  else __bErreurExecution(pclErreur);
 }
 
 CBlocMemoire& CVM::__clGetBlocMemoire() {

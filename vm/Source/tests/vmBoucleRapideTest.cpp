@@ -528,6 +528,14 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       {sSept, {12}, 31},
       {sSept, {12}, 33},
       {sDivision, {0, 1, 40, 599}},
+      // Calls that fail: an internal procedure the treatment does not have,
+      // a count the stack does not hold.
+      {".parametre n I4\n    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    SubI4\n    PushInt 1\n"
+       "    AppelProcInterne w:7 d:2\n    Return\n",
+       {0, 3}},
+      {".parametre n I4\n    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    SubI4\n    PushInt 5000\n"
+       "    AppelProcInterne w:-1 d:2\n    Return\n",
+       {0, 3}},
   };
   const auto fIssue = [&](CProgrammeAsm& p, i32 n) { return stIssue(p, {n}); };
   int nErreurs = 0;
