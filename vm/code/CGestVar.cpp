@@ -781,7 +781,7 @@ bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, CSLevel* pclS
     auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjets + kTAILLE_OBJET * i);
     m_pnFlags[i] = kFLAG_RECU;
     pclVariable->SetFlagsEtat(kFLAGS_PARAMETRE_DIRECT);
-    CopieParametreDirect(pst->wDeclare, pst->nTaille, pclSommet - pst->nDecalage, pby + pst->nOffset);
+    CopieParametreDirect(pst->wDeclare, pst->nTaille, gestvar::pclNiveauReprise(pclSommet, *pst), pby + pst->nOffset);
     m_ppclRecu[pst->nParametre] = pclVariable;
     m_ppclVariable[i] = pclVariable;
   }
