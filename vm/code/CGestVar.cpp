@@ -1664,22 +1664,17 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   // manager's reference its only one, its name, type, memory, attributes,
   // element and links unchanged. Its end would do nothing (the plan's types
   // end without effect) and its destruction nothing more.
-  // (The objects and their images lie kTAILLE_OBJET apart, a multiple of
-  // 16: the first two's boundary is every one's. The usual allocators give
-  // blocks on 16 bytes, which the layout keeps; any other, by the unaligned
-  // loads.)
-  static_assert(kTAILLE_OBJET % 16 == 0);
+  // (By aligned loads: the only declaration that makes an image,
+  // __eDeclarePlanNeuf, names no allocator, so the block is one of the
+  // recycling allocator, aligned for any object (16 bytes at least), and
+  // the objects and their image lie at multiples of 16 in it, kTAILLE_OBJET
+  // apart; the declarations that take the block back keep it as it is.)
+  static_assert(alignof(std::max_align_t) >= 16 && kALIGNEMENT % 16 == 0 && kTAILLE_OBJET % 16 == 0);
   u8* pbyImage = m_pbyBloc + m_nOffImage;
   const u8* pbyObjet = m_pbyObjets;
-  const u8* const pbyFin = pbyObjet + kTAILLE_OBJET * m_nNbConstruit;
-  if (((reinterpret_cast<std::uintptr_t>(pbyObjet) | reinterpret_cast<std::uintptr_t>(pbyImage)) % 16) == 0) {
-    for (; pbyObjet != pbyFin; pbyObjet += kTAILLE_OBJET, pbyImage += kTAILLE_OBJET) {
-      if (!reinterpret_cast<const CVariable*>(pbyObjet)->bCommeImage<true>(pbyImage, kTAILLE_OBJET)) return false;
-    }
-  } else {
-    for (; pbyObjet != pbyFin; pbyObjet += kTAILLE_OBJET, pbyImage += kTAILLE_OBJET) {
-      if (!reinterpret_cast<const CVariable*>(pbyObjet)->bCommeImage(pbyImage, kTAILLE_OBJET)) return false;
-    }
+  for (const u8* const pbyFin = pbyObjet + kTAILLE_OBJET * m_nNbConstruit; pbyObjet != pbyFin;
+       pbyObjet += kTAILLE_OBJET, pbyImage += kTAILLE_OBJET) {
+    if (!reinterpret_cast<const CVariable*>(pbyObjet)->bCommeImage<true>(pbyImage, kTAILLE_OBJET)) return false;
   }
   // Termine's and Libere's steps for such a manager: nothing to end, the
   // block kept with its objects. The manager holds nothing afterwards (no
