@@ -1674,7 +1674,7 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   const u8* pbyObjet = m_pbyObjets;
   for (const u8* const pbyFin = pbyObjet + kTAILLE_OBJET * m_nNbConstruit; pbyObjet != pbyFin;
        pbyObjet += kTAILLE_OBJET, pbyImage += kTAILLE_OBJET) {
-    if (!reinterpret_cast<const CVariable*>(pbyObjet)->bCommeImage<true>(pbyImage, kTAILLE_OBJET)) return false;
+    if (!reinterpret_cast<const CVariable*>(pbyObjet)->bCommeImage(pbyImage, kTAILLE_OBJET)) return false;
   }
   // Termine's and Libere's steps for such a manager: nothing to end, the
   // block kept with its objects. The manager holds nothing afterwards (no
