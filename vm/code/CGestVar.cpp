@@ -781,7 +781,7 @@ bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, CSLevel* pclS
     auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjets + kTAILLE_OBJET * i);
     m_pnFlags[i] = kFLAG_RECU;
     pclVariable->SetFlagsEtat(kFLAGS_PARAMETRE_DIRECT);
-    CopieParametreDirect(pst->wDeclare, pst->nTaille, pclSommet - pst->nDecalage, pby + pst->nOffset);
+    CopieParametreDirect(pst->wDeclare, pst->nTaille, gestvar::pclNiveauReprise(pclSommet, *pst), pby + pst->nOffset);
     m_ppclRecu[pst->nParametre] = pclVariable;
     m_ppclVariable[i] = pclVariable;
   }
@@ -1664,10 +1664,17 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   // manager's reference its only one, its name, type, memory, attributes,
   // element and links unchanged. Its end would do nothing (the plan's types
   // end without effect) and its destruction nothing more.
+  // (By aligned loads: the only declaration that makes an image,
+  // __eDeclarePlanNeuf, names no allocator, so the block is one of the
+  // recycling allocator, aligned for any object (16 bytes at least), and
+  // the objects and their image lie at multiples of 16 in it, kTAILLE_OBJET
+  // apart; the declarations that take the block back keep it as it is.)
+  static_assert(alignof(std::max_align_t) >= 16 && kALIGNEMENT % 16 == 0 && kTAILLE_OBJET % 16 == 0);
   u8* pbyImage = m_pbyBloc + m_nOffImage;
-  for (u32 k = 0; k < m_nNbConstruit; ++k) {
-    const auto* pcl = reinterpret_cast<const CVariable*>(m_pbyObjets + kTAILLE_OBJET * k);
-    if (!pcl->bCommeImage(pbyImage + kTAILLE_OBJET * k, kTAILLE_OBJET)) return false;
+  const u8* pbyObjet = m_pbyObjets;
+  for (const u8* const pbyFin = pbyObjet + kTAILLE_OBJET * m_nNbConstruit; pbyObjet != pbyFin;
+       pbyObjet += kTAILLE_OBJET, pbyImage += kTAILLE_OBJET) {
+    if (!reinterpret_cast<const CVariable*>(pbyObjet)->bCommeImage(pbyImage, kTAILLE_OBJET)) return false;
   }
   // Termine's and Libere's steps for such a manager: nothing to end, the
   // block kept with its objects. The manager holds nothing afterwards (no

@@ -112,11 +112,15 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
 // the 64-bit one fitting): what the general road checks of a passed slot,
 // the description's part checked once by the plan.
 [[gnu::always_inline]] inline bool bParametreDirect(u16 wDeclare, const CSLevel* pclNiveau) {
+  // (The commoner pair, a 64-bit integer for a 32-bit parameter, right
+  // after the same type.)
   const u16 w = pclNiveau->wGetType();
-  if (w == wDeclare || (w == kTYPE_I4 && wDeclare == kTYPE_I8)) return true;
-  if (w != kTYPE_I8 || wDeclare != kTYPE_I4) return false;
-  const i64 v = pclNiveau->Lit<i64>();
-  return v >= std::numeric_limits<i32>::min() && v <= std::numeric_limits<i32>::max();
+  if (w == wDeclare) return true;
+  if (w == kTYPE_I8 && wDeclare == kTYPE_I4) {
+    const i64 v = pclNiveau->Lit<i64>();
+    return v >= std::numeric_limits<i32>::min() && v <= std::numeric_limits<i32>::max();
+  }
+  return w == kTYPE_I4 && wDeclare == kTYPE_I8;
 }
 
 // The same of every parameter; the n parameters passed end just below
@@ -131,6 +135,12 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
     }
   }
   return true;
+}
+
+// The slot of the parameter of step st, from the top slot.
+[[gnu::always_inline]] inline const CSLevel* pclNiveauReprise(const CSLevel* pclSommet,
+                                                             const CPlanDeclaration::STReprise& st) {
+  return reinterpret_cast<const CSLevel*>(reinterpret_cast<const u8*>(pclSommet) + st.nPlace);
 }
 
 }  // namespace gestvar
@@ -166,7 +176,7 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   // changes (the plan's steps: the n parameters first).
   const CPlanDeclaration::STReprise* const pstDebut = clPlan.pstGetReprise();
   for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstDebut + n; ++pst) {
-    if (!gestvar::bParametreDirect(pst->wDeclare, pclSommet - pst->nDecalage)) return false;
+    if (!gestvar::bParametreDirect(pst->wDeclare, gestvar::pclNiveauReprise(pclSommet, *pst))) return false;
   }
   return true;
 }

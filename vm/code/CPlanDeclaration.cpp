@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "vm/Source/Conversion.h"
+#include "vm/Source/VMstack.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/FormatCode.h"
 #include "vm/code/CGestVar.h"
@@ -118,7 +119,7 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
       clTraitement.byGetFlagsTraitement() != formatcode::kFLAGS_SANS_DECLARATION) {
     pclPlan->m_nNbParametreRepris = P;
     // (Such a call passes P parameters: parameter p's slot is the
-    // (P - p + 1)th below the top.)
+    // (P - p + 1)th below the top one.)
     pclPlan->m_tabReprise.reserve(static_cast<std::size_t>(L));
     for (int nGenre : {GENRE_PARAMETRE, GENRE_LOCALE}) {
       for (int i = 0; i < L; ++i) {
@@ -128,7 +129,7 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
         stReprise.nVariable = static_cast<u32>(i);
         if (nGenre == GENRE_LOCALE) continue;
         stReprise.nParametre = static_cast<u32>(st.nParametre);
-        stReprise.nDecalage = static_cast<u32>(P - st.nParametre + 1);
+        stReprise.nPlace = -static_cast<i64>(sizeof(CSLevel)) * (P - st.nParametre + 1);
         stReprise.nOffset = static_cast<u32>(st.nOffsetParametre);
         stReprise.wDeclare = st.wDeclare;
         stReprise.nTaille = st.nTaille;

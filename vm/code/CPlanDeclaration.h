@@ -58,8 +58,8 @@ class CPlanDeclaration {
   struct STReprise {
     u32 nVariable = 0;   // the variable's number (its object the block's nVariable-th)
     u32 nParametre = 0;  // PARAMETRE: its number
-    u32 nDecalage = 0;   // PARAMETRE: its slot's place below the top one (the count is 1)
     u32 nOffset = 0;     // PARAMETRE: its value's place in the zone
+    i64 nPlace = 0;      // PARAMETRE: its slot's place in bytes from the top slot's (below it)
     u16 wDeclare = 0;    // PARAMETRE: the declared base type
     u8 nTaille = 0;      // PARAMETRE: the bytes of its value
   };

@@ -194,8 +194,10 @@ class CVariable : public CObjetAvecProprieteStandard {
   // aside: pImage is a copy of its bytes taken as it was made, so such an
   // object is as its construction left it but for the flags. The image's
   // flags word takes the object's (an image serves this comparison only).
-  // REQUIRES: n covers the object.
-  bool bCommeImage(void* pImage, std::size_t n) const noexcept {
+  // REQUIRES: n covers the object; the object and pImage each on a 16-byte
+  // boundary (read by aligned loads, one of each pair inside the
+  // comparison itself).
+  [[gnu::always_inline]] bool bCommeImage(void* pImage, std::size_t n) const noexcept {
     const auto* pby = reinterpret_cast<const unsigned char*>(this);
     const auto nFlags = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&m_dwFlags) - pby);
     std::memcpy(static_cast<unsigned char*>(pImage) + nFlags, &m_dwFlags, sizeof m_dwFlags);
@@ -206,8 +208,8 @@ class CVariable : public CObjetAvecProprieteStandard {
       const auto* pbyImage = static_cast<const unsigned char*>(pImage);
       __m128i vEgal = _mm_set1_epi8(-1);
       for (std::size_t i = 0; i < n; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pby + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pbyImage + i));
+        const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(pby + i));
+        const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(pbyImage + i));
         vEgal = _mm_and_si128(vEgal, _mm_cmpeq_epi8(a, b));
       }
       return _mm_movemask_epi8(vEgal) == 0xFFFF;
