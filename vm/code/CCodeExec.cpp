@@ -174,7 +174,9 @@ void CCodeExec::s_DetruitFramesLibres(CCodeTraitement* pclTraitement) {
   // Everything else as a new frame has it.
   SetEtat(ETAT_CONSTRUIT);
   static_cast<STEtatAppelCodeExec&>(*this) = STEtatAppelCodeExec{};
+  static_cast<STEtatAppelLaisseCodeExec&>(*this) = STEtatAppelLaisseCodeExec{};
   static_cast<STEtatAppelInterneCodeExec&>(*this) = STEtatAppelInterneCodeExec{};
+  static_cast<STEtatAppelInterneLaisseCodeExec&>(*this) = STEtatAppelInterneLaisseCodeExec{};
   m_nNbVariableCapture.store(1, std::memory_order_relaxed);
   CodeExecVide(m_tabExceptionLocale);
   CodeExecVide(m_tabRecuParametre);
@@ -273,6 +275,8 @@ bool CCodeExec::__bRendDirect() {
 }
 
 [[gnu::always_inline]] void CCodeExec::__RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode) {
+  // (A frame without the rare mark whose run ended: what its end left as a
+  // new frame has it, or what the next run writes first, stays as it is.)
   SetEtat(ETAT_CONSTRUIT);
   static_cast<STEtatAppelCodeExec&>(*this) = STEtatAppelCodeExec{};
   static_cast<STEtatAppelInterneCodeExec&>(*this) = STEtatAppelInterneCodeExec{};
