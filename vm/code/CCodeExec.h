@@ -496,11 +496,12 @@ class CCodeExec : public CGestVar,
   bool __bRendDirect();
   // The frame, emptied, on its treatment's kept frames; deleted when the
   // treatment keeps enough already. bSansCode: one thread runs and no code
-  // ran since the count of kept frames was found below the maximum.
-  void __Garde(CCodeTraitement* pclTraitement, bool bSansCode = false);
+  // ran since the count of kept frames was found below the maximum, at
+  // nNbGardees.
+  void __Garde(CCodeTraitement* pclTraitement, bool bSansCode = false, u32 nNbGardees = 0);
   // The give-back's last steps: the frame as a new one is, then kept.
   // REQUIRES: its count a new frame's (1).
-  void __RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode);
+  void __RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode, u32 nNbGardees = 0);
   // __bRendDirect's road when the parent's or the instance's give-back
   // may run code.
   [[gnu::noinline]] void __RendAvecCode(CCodeTraitement* pclTraitement);
