@@ -174,7 +174,9 @@ void CCodeExec::s_DetruitFramesLibres(CCodeTraitement* pclTraitement) {
   // Everything else as a new frame has it.
   SetEtat(ETAT_CONSTRUIT);
   static_cast<STEtatAppelCodeExec&>(*this) = STEtatAppelCodeExec{};
+  static_cast<STEtatAppelLaisseCodeExec&>(*this) = STEtatAppelLaisseCodeExec{};
   static_cast<STEtatAppelInterneCodeExec&>(*this) = STEtatAppelInterneCodeExec{};
+  static_cast<STEtatAppelInterneLaisseCodeExec&>(*this) = STEtatAppelInterneLaisseCodeExec{};
   m_nNbVariableCapture.store(1, std::memory_order_relaxed);
   CodeExecVide(m_tabExceptionLocale);
   CodeExecVide(m_tabRecuParametre);
@@ -197,10 +199,11 @@ void CCodeExec::__Fin() {
   delete this;
 }
 
-[[gnu::always_inline]] void CCodeExec::__Garde(CCodeTraitement* pclTraitement, bool bSansCode) {
+[[gnu::always_inline]] void CCodeExec::__Garde(CCodeTraitement* pclTraitement, bool bSansCode, u32 nNbGardees) {
   // (The count again: the end of what the frame held may have run code
   // that took or gave back frames of the treatment. With no code run since
-  // it was read, one thread running, the frame goes on the list at once.)
+  // it was read, one thread running, the frame goes on the list at once,
+  // by the count read then.)
   const auto Empile = [&](u32 nNb) {
     m_pclFrameLibreSuivante = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
     pclTraitement->m_pFramesLibres = this;
@@ -208,7 +211,7 @@ void CCodeExec::__Fin() {
   };
   bool bGardee = bSansCode;
   if (bSansCode) {
-    Empile(pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed));
+    Empile(nNbGardees);
   } else {
     codeexec::CVerrouFramesLibres clVerrou(pclTraitement);
     const u32 nNb = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);
@@ -240,10 +243,14 @@ bool CCodeExec::__bRendDirect() {
   // writers of all else giving it up), nothing captured.
   CCodeTraitement* pclTraitement = m_pclTraitement;
   if (m_bUsageRare || !m_bReprenable || bMTEnCours() || pclTraitement == nullptr ||
-      pclTraitement->pclGetDescription() == nullptr ||
-      pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) >=
-          pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed) ||
-      bCacheInitialise() || !(bDeclarationGardee() ? nGetEtat() < ETAT_DECLARATION : bRienALiberer()) ||
+      pclTraitement->pclGetDescription() == nullptr) {
+    return false;
+  }
+  // (The count of kept frames read once: with one thread and no code run,
+  // it is still this when the frame goes on the list.)
+  const u32 nNbGardees = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);
+  if (nNbGardees >= pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed) || bCacheInitialise() ||
+      !(bDeclarationGardee() ? nGetEtat() < ETAT_DECLARATION : bRienALiberer()) ||
       m_nNbVariableCapture.load(std::memory_order_relaxed) != 0) {
     return false;
   }
@@ -264,7 +271,7 @@ bool CCodeExec::__bRendDirect() {
     // (The treatment's last frame may stay this one: only the frames read
     // it, each to forget itself when it goes, and a kept frame stays with
     // the treatment until it goes or is taken, which names it again.)
-    __RemetPourReprise(pclTraitement, true);
+    __RemetPourReprise(pclTraitement, true, nNbGardees);
     return true;
   }
   m_nRef = 0;
@@ -272,12 +279,15 @@ bool CCodeExec::__bRendDirect() {
   return true;
 }
 
-[[gnu::always_inline]] void CCodeExec::__RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode) {
+[[gnu::always_inline]] void CCodeExec::__RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode,
+                                                          u32 nNbGardees) {
+  // (A frame without the rare mark whose run ended: what its end left as a
+  // new frame has it, or what the next run writes first, stays as it is.)
   SetEtat(ETAT_CONSTRUIT);
   static_cast<STEtatAppelCodeExec&>(*this) = STEtatAppelCodeExec{};
   static_cast<STEtatAppelInterneCodeExec&>(*this) = STEtatAppelInterneCodeExec{};
   m_nNbVariableCapture.store(1, std::memory_order_relaxed);
-  __Garde(pclTraitement, bSansCode);
+  __Garde(pclTraitement, bSansCode, nNbGardees);
 }
 
 void CCodeExec::__RendAvecCode(CCodeTraitement* pclTraitement) {

@@ -77,19 +77,27 @@ struct STExceptionLocaleCodeExec {
 struct STEtatAppelCodeExec {
   IObjetAPCode* m_piObjetAPCode = nullptr;       // the object whose code runs
   CVM* m_pclVM = nullptr;                        // the machine that runs the frame
-  CExecContexteQB* m_pclContexteQBSauve = nullptr;  // the machine's database context while an instance's runs
   // Who asked for the run from outside (a next-call description, a
   // request of another thread; not counted): it may receive the
   // exceptions the frame leaves untaken.
   IAppelant* m_piAppelant = nullptr;
   CSLevel* m_pclAvec = nullptr;                  // the slot of the innermost WITH object, or none
-  int m_nNbBoucle = 0;                           // loops still open
   i32 m_nCompteurAutomate = 0;                   // test automation: the step counter
   u32 m_nNbRepetition = 0;                       // the runs asked of a timer's treatment (0: not set)
   u8 m_bProcedureAutomatique = 1;                // cleared when the procedure's automatism ends
   u8 m_bFiltreAutomate = 0;                      // set when the process runs under test automation
   u8 m_bProcedureErreur = 0;                     // the frame runs its error procedure
   u8 m_bExceptionEnAttente = 0;                  // set while an error or exception handler runs
+};
+
+// The same for what a run's end leaves as a new frame has it when the frame
+// holds nothing of what a call seldom uses (m_bUsageRare): its direct
+// give-back leaves these fields as they are, the frame's emptying resets
+// them. The run's end clears the saved context and the borrow mark before
+// its give-back; loops open only with the rare mark.
+struct STEtatAppelLaisseCodeExec {
+  CExecContexteQB* m_pclContexteQBSauve = nullptr;  // the machine's database context while an instance's runs
+  int m_nNbBoucle = 0;                              // loops still open
   // Set while the frame's instance designates the caller's instance
   // without a reference of its own (the caller's holder outlives the run):
   // the end of the run gives it one when the frame is held beyond it.
@@ -102,14 +110,22 @@ struct STEtatAppelInterneCodeExec {
   CGestVar* m_pclGestVarCol = nullptr;  // the procedure collection, once found
   u8* m_pbyTraitementExceptionGlobal = nullptr;
   u8* m_pbyTraitementException = nullptr;
+  u32 m_nActionFin = 0;                           // the pending end action
+  int m_nOptionnelSuivant = 0;
+  bool m_bDumpTraitementExceptionGlobal = false;
+  bool m_bDumpTraitementException = false;
+};
+
+// And what the frame alone reads that its direct give-back leaves as it
+// is: the local exception block's handler and record, which only a frame
+// with the rare mark arms (every other writer puts back a new frame's
+// values), and the passed parameters, which every run's declaration writes
+// before anything reads them (a run that fails before it reads none).
+struct STEtatAppelInterneLaisseCodeExec {
   u8* m_pbyTraitementExceptionLocal = nullptr;
   CSLevel* m_pclBaseParametre = nullptr;          // the slot above the last parameter
   STExceptionLocaleCodeExec m_stExceptionLocale;
-  u32 m_nActionFin = 0;                           // the pending end action
-  int m_nOptionnelSuivant = 0;
   int m_nNbParametrePasse = 0;
-  bool m_bDumpTraitementExceptionGlobal = false;
-  bool m_bDumpTraitementException = false;
   bool m_bDumpTraitementExceptionLocal = false;
 };
 
@@ -117,7 +133,9 @@ class CCodeExec : public CGestVar,
                   public CCacheTraitement,
                   public ITraitementTestVM,
                   public STEtatAppelCodeExec,
-                  private STEtatAppelInterneCodeExec {
+                  public STEtatAppelLaisseCodeExec,
+                  private STEtatAppelInterneCodeExec,
+                  private STEtatAppelInterneLaisseCodeExec {
  public:
   // The code pointer at the start of the treatment's code.
   explicit CCodeExec(CCodeTraitement* pclTraitement);
@@ -478,11 +496,12 @@ class CCodeExec : public CGestVar,
   bool __bRendDirect();
   // The frame, emptied, on its treatment's kept frames; deleted when the
   // treatment keeps enough already. bSansCode: one thread runs and no code
-  // ran since the count of kept frames was found below the maximum.
-  void __Garde(CCodeTraitement* pclTraitement, bool bSansCode = false);
+  // ran since the count of kept frames was found below the maximum, at
+  // nNbGardees.
+  void __Garde(CCodeTraitement* pclTraitement, bool bSansCode = false, u32 nNbGardees = 0);
   // The give-back's last steps: the frame as a new one is, then kept.
   // REQUIRES: its count a new frame's (1).
-  void __RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode);
+  void __RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode, u32 nNbGardees = 0);
   // __bRendDirect's road when the parent's or the instance's give-back
   // may run code.
   [[gnu::noinline]] void __RendAvecCode(CCodeTraitement* pclTraitement);

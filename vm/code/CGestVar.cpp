@@ -1670,9 +1670,15 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   // the objects and their image lie at multiples of 16 in it, kTAILLE_OBJET
   // apart; the declarations that take the block back keep it as it is.)
   static_assert(alignof(std::max_align_t) >= 16 && kALIGNEMENT % 16 == 0 && kTAILLE_OBJET % 16 == 0);
-  u8* pbyImage = m_pbyBloc + m_nOffImage;
-  const u8* pbyObjet = m_pbyObjets;
-  for (const u8* const pbyFin = pbyObjet + kTAILLE_OBJET * m_nNbConstruit; pbyObjet != pbyFin;
+  // (The members the stores below copy, read once before the comparison,
+  // which writes into the block.)
+  u8* const pbyBloc = m_pbyBloc;
+  u8* const pbyObjets = m_pbyObjets;
+  const u64 nSerie = m_nSeriePlan;
+  const u32 nNbConstruit = m_nNbConstruit;
+  u8* pbyImage = pbyBloc + m_nOffImage;
+  const u8* pbyObjet = pbyObjets;
+  for (const u8* const pbyFin = pbyObjet + kTAILLE_OBJET * nNbConstruit; pbyObjet != pbyFin;
        pbyObjet += kTAILLE_OBJET, pbyImage += kTAILLE_OBJET) {
     if (!reinterpret_cast<const CVariable*>(pbyObjet)->bCommeImage(pbyImage, kTAILLE_OBJET)) return false;
   }
@@ -1685,12 +1691,12 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   // declaration takes back as they are): every reader of those reads them
   // only with a block, or answers 0 without one (nGetTailleBloc, the dump).
   // (In the members' order: the stores go together.)
-  m_pbyBlocGarde = m_pbyBloc;
+  m_pbyBlocGarde = pbyBloc;
   m_piAllocateurGarde = m_piAllocateur;
-  m_nSerieObjetsGardes = m_nSeriePlan;
+  m_nSerieObjetsGardes = nSerie;
   m_nCapaciteBlocGarde = m_nCapaciteBloc;
-  m_nOffObjetsGardes = static_cast<u32>(m_pbyObjets - m_pbyBloc);
-  m_nNbObjetsGardes = m_nNbConstruit;
+  m_nOffObjetsGardes = static_cast<u32>(pbyObjets - pbyBloc);
+  m_nNbObjetsGardes = nNbConstruit;
   m_bDispositionGardee = true;
   m_pbyBloc = nullptr;
   m_nSeriePlan = 0;

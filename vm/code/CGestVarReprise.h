@@ -150,17 +150,17 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   // zone's, the rarer flags seen and the allocator stay as the end kept
   // them: only a layout, which gives the kept declaration up, writes the
   // sizes and the allocator (the kept one is that allocator), and the
-  // writers of those flags give it up too. The zone's cursor goes back.)
+  // writers of those flags give it up too. The zone's cursor goes back.
+  // The kept block's allocator and capacity are read only with a kept
+  // block, its objects' place only with kept objects, its plan's number
+  // only with the kept mark: each store of those writes them again, so
+  // they stay as they are.)
   u8* pby = m_pbyBlocGarde;
   m_pbyBloc = pby;
   m_nNbVariable = st.nNbVariable;
   m_nNbParametre = st.nNbParametre;
   m_nCurseurZone = st.nDebutZone;
   m_pbyBlocGarde = nullptr;
-  m_piAllocateurGarde = nullptr;
-  m_nSerieObjetsGardes = 0;
-  m_nCapaciteBlocGarde = 0;
-  m_nOffObjetsGardes = 0;
   m_nNbObjetsGardes = 0;
   m_bDispositionGardee = false;
   return pby;

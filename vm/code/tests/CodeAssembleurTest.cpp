@@ -1106,6 +1106,37 @@ TEST_F(CodeAssembleurFrame, AFrameGivenBackAfterARareFeatureComesBackAsNew) {
   }
 }
 
+// A frame given back at the end of a plain run keeps what that run left as
+// a new frame has it, and its next call finds the parameters that call
+// passed: their count and the slot above them, wherever the stack stands.
+TEST_F(CodeAssembleurFrame, AFrameGivenBackAfterAPlainRunFindsItsNextCallsParameters) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(kPROGRAMME_A_X);
+  ASSERT_TRUE(cl.bCharge());
+  CCodeExec* pclPrecedente = nullptr;
+  for (int nDessous = 0; nDessous < 3; ++nDessous) {
+    SCOPED_TRACE(nDessous);
+    for (int k = 0; k < nDessous; ++k) pclVM->pclEmpileNiveau();
+    CCodeExec* pclFrame = nullptr;
+    ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, nullptr), 0);
+    if (pclPrecedente != nullptr) EXPECT_EQ(pclFrame, pclPrecedente);
+    EXPECT_EQ(pclFrame->m_pclContexteQBSauve, nullptr);
+    EXPECT_EQ(pclFrame->m_nNbBoucle, 0);
+    EXPECT_FALSE(pclFrame->m_bInstanceEmpruntee);
+    EXPECT_EQ(pclFrame->pbyGetTraitementExceptionLocal(), nullptr);
+    EXPECT_EQ(pclFrame->stGetExceptionLocale().nProfondeur, 0u);
+    Declare(pclVM, pclFrame, {{8, 10 + nDessous}});
+    EXPECT_EQ(pclFrame->nGetNbParametrePasse(), 1);
+    EXPECT_EQ(pclFrame->pclGetBaseParametre(), pclVM->pclGetSommetPile() - 1);
+    EXPECT_EQ(nLitI4(pclFrame, 0), 10 + nDessous);
+    pclFrame->LibereVariableLocale(pclVM);
+    pclFrame->RendRun();
+    pclVM->bDepileNiveau(3 + nDessous);
+    pclPrecedente = pclFrame;
+  }
+}
+
 // A frame whose variables another frame sees (its parent) gets back, at
 // the end of the other's run, the variable count and the reference the
 // other took: the parent still held by its own run keeps its variables;
