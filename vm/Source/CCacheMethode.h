@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "util/platform/VJTypes.h"
 #include "vm/classes/CKLCommunClass.h"
@@ -38,8 +39,10 @@ class CCacheMethode {
     const void* pDepart = nullptr;
     const void* pTenue = nullptr;
     const void* pContexte = nullptr;
-    bool operator==(const STCle&) const = default;
+    // (Four pointers, no padding: compared as one block of 32 bytes.)
+    bool operator==(const STCle& st) const noexcept { return std::memcmp(this, &st, sizeof st) == 0; }
   };
+  static_assert(sizeof(STCle) == 4 * sizeof(const void*));
 
   // A call site: the calling treatment's identity
   // (CCodeTraitement::nGetIdentite) and its name's cell (never null).

@@ -123,5 +123,26 @@ TEST(CacheMethode, ASiteFindsOnlyWhatWasKeptForIt) {
   }
 }
 
+// An entry is found by its whole key: a key that differs in any one of its
+// four pointers finds nothing, by name nor by site; the key kept finds it.
+TEST(CacheMethode, AKeyDifferingInOnePointerFindsNothing) {
+  CCacheMethode cl;
+  static const u8 tabCode[16] = {};
+  const CCacheMethode::STSite stSite{9, tabCode + 8};
+  const CCacheMethode::STCle stCle = Cle(0x60000);
+  cl.Garde(L"Un", stCle, nGenerationResolution(), kpstMethode, kpclInfo, &stSite);
+  for (int nMembre = 0; nMembre <= 4; ++nMembre) {
+    SCOPED_TRACE(nMembre);
+    CCacheMethode::STCle st = stCle;
+    const void** tabMembre[] = {&st.pReelle, &st.pDepart, &st.pTenue, &st.pContexte};
+    if (nMembre < 4) *tabMembre[nMembre] = reinterpret_cast<const u8*>(*tabMembre[nMembre]) + 0x1000;
+    const CKLCommunClass::STInfoMethode* pst = nullptr;
+    const CCodeInfo* pclInfo = nullptr;
+    EXPECT_EQ(cl.bChercheSite(stSite, st, pst, pclInfo), nMembre == 4);
+    EXPECT_EQ(cl.bCherche(L"Un", st, pst, pclInfo), nMembre == 4);
+    EXPECT_EQ(pclInfo, nMembre == 4 ? kpclInfo : nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace vj
