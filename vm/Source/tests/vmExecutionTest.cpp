@@ -412,6 +412,29 @@ TEST_F(vmExecution, AnotherThreadStopsARunningMachineThroughItsParent) {
   EXPECT_EQ(fille->nGetNbAppelImbrique(), 0);
 }
 
+// The thread of a machine stopped from another thread while the machine's
+// embedding loop runs: the stop stays after the loop, which puts the mode
+// before back only when no stop came.
+TEST_F(vmExecution, AStopOfTheThreadDuringTheEmbeddingLoopStaysAfterIt) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  CThread& clThread = m_env.m_clThread;
+  clThread.m_pclVMPropre = vm.pcl();
+  gbMTEnCours = 1;
+  std::thread clArret([&] {
+    while (!m_stEtat.bEnAttente.load()) std::this_thread::yield();
+    clThread.vbArreteExecutionInterne(nullptr);
+  });
+  CSLevel clResultat;
+  EXPECT_FALSE(vm->bKLEExecute(clCode(nCode({OP_ATTENTE})).pclFrame(), nullptr, &clResultat, 0));
+  clArret.join();
+  gbMTEnCours = 0;
+  EXPECT_EQ(vm->eGetModeExecution(), MODEEXEC_FIN);
+  EXPECT_FALSE(vm->bExecution());
+  clThread.m_pclVMPropre = nullptr;
+  clThread.m_bArretEnCours.store(false);
+  clThread.m_bArret.store(false);
+}
+
 TEST_F(vmExecution, AFailedPreparationRunsNothing) {
   CVMTenue vm(m_env.pclCreeProjet());
   test::CFrameTest* pclFrame = clCode(nCode({OP_MARQUE})).pclFrame();
