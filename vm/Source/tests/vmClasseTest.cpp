@@ -5,8 +5,10 @@
 // accessors of a class's properties.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
@@ -28,6 +30,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/objects/CTNomStandard.h"
+#include "vm/types/CompteMT.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/variables/CInstanceClasse.h"
 #include "vm/variables/CVariable.h"
@@ -217,6 +220,46 @@ TEST_F(Classe, DestructorsRunDerivedItsMembersThenTheBasesDepthFirst) {
   CKLClass::s_bLibereInstance(pclInstance, 0, m_vm.pcl());
   EXPECT_EQ(gtabMarques, (std::vector<i64>{1, 2, 3, 4, 15}));
   EXPECT_EQ(pclD->nGetNbInstance(), 0);
+}
+
+// An instruction that runs itself again until the run stops, saying that
+// it runs.
+std::atomic<bool> gbAttenteArret{false};
+void InstAttenteArret(CVM* pclVM) {
+  gbAttenteArret.store(true);
+  --pclVM->pclGetCodeExec()->m_pbyCode;
+  std::this_thread::yield();
+}
+
+// The thread of a machine stopped from another thread while a destructor
+// runs: the stop stays after the destructor's run, which puts the mode
+// before back only when no stop came.
+TEST_F(Classe, AStopOfTheThreadDuringADestructorStaysAfterIt) {
+  CKLClass* pclTA = pclClasse(L"TA");
+  CInstanceClasse* pclInstance = pclTA->pclInitInstance(1, L"t", m_vm.pcl(), nullptr);
+  ASSERT_NE(pclInstance, nullptr);
+  CThread& clThread = m_env.m_clThread;
+  clThread.m_pclVMPropre = m_vm.pcl();
+  const signed char bMTAvant = gbMTEnCours;
+  gbMTEnCours = 1;
+  {
+    const test::CEntreeRemplacee clAttente(gpTabInst_17_N, 0x4C, &InstAttenteArret);
+    std::thread clArret([&] {
+      while (!gbAttenteArret.load()) std::this_thread::yield();
+      clThread.vbArreteExecutionInterne(nullptr);
+    });
+    m_vm->bExecuteDestructeur(pclInstance);
+    clArret.join();
+  }
+  gbMTEnCours = bMTAvant;
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  EXPECT_FALSE(m_vm->bExecution());
+  clThread.m_pclVMPropre = nullptr;
+  clThread.m_bArretEnCours.store(false);
+  clThread.m_bArret.store(false);
+  m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+  CKLClass::s_bLibereInstance(pclInstance, 0, m_vm.pcl());
+  EXPECT_EQ(pclTA->nGetNbInstance(), 0);
 }
 
 // A procedure's end ends its local class variables (CVariable::TermVar):
