@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/ArretAutreThread.h"
 #include "tests/support/ClassesAssemblees.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/assembleur/Assembleur.h"
@@ -30,7 +31,6 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/objects/CTNomStandard.h"
-#include "vm/types/CompteMT.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/variables/CInstanceClasse.h"
 #include "vm/variables/CVariable.h"
@@ -238,25 +238,14 @@ TEST_F(Classe, AStopOfTheThreadDuringADestructorStaysAfterIt) {
   CKLClass* pclTA = pclClasse(L"TA");
   CInstanceClasse* pclInstance = pclTA->pclInitInstance(1, L"t", m_vm.pcl(), nullptr);
   ASSERT_NE(pclInstance, nullptr);
-  CThread& clThread = m_env.m_clThread;
-  clThread.m_pclVMPropre = m_vm.pcl();
-  const signed char bMTAvant = gbMTEnCours;
-  gbMTEnCours = 1;
   {
     const test::CEntreeRemplacee clAttente(gpTabInst_17_N, 0x4C, &InstAttenteArret);
-    std::thread clArret([&] {
-      while (!gbAttenteArret.load()) std::this_thread::yield();
-      clThread.vbArreteExecutionInterne(nullptr);
-    });
+    test::CArretAutreThread clArret(m_env.m_clThread, m_vm.pcl(), gbAttenteArret);
     m_vm->bExecuteDestructeur(pclInstance);
-    clArret.join();
+    clArret.Join();
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+    EXPECT_FALSE(m_vm->bExecution());
   }
-  gbMTEnCours = bMTAvant;
-  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
-  EXPECT_FALSE(m_vm->bExecution());
-  clThread.m_pclVMPropre = nullptr;
-  clThread.m_bArretEnCours.store(false);
-  clThread.m_bArret.store(false);
   m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
   CKLClass::s_bLibereInstance(pclInstance, 0, m_vm.pcl());
   EXPECT_EQ(pclTA->nGetNbInstance(), 0);

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/ArretAutreThread.h"
 #include "tests/support/PlusieursThreads.h"
 #include "tests/support/EnvironnementVM.h"
 #include "vm/Source/CActionErreur.h"
@@ -417,22 +418,12 @@ TEST_F(vmExecution, AnotherThreadStopsARunningMachineThroughItsParent) {
 // before back only when no stop came.
 TEST_F(vmExecution, AStopOfTheThreadDuringTheEmbeddingLoopStaysAfterIt) {
   CVMTenue vm(m_env.pclCreeProjet());
-  CThread& clThread = m_env.m_clThread;
-  clThread.m_pclVMPropre = vm.pcl();
-  gbMTEnCours = 1;
-  std::thread clArret([&] {
-    while (!m_stEtat.bEnAttente.load()) std::this_thread::yield();
-    clThread.vbArreteExecutionInterne(nullptr);
-  });
+  test::CArretAutreThread clArret(m_env.m_clThread, vm.pcl(), m_stEtat.bEnAttente);
   CSLevel clResultat;
   EXPECT_FALSE(vm->bKLEExecute(clCode(nCode({OP_ATTENTE})).pclFrame(), nullptr, &clResultat, 0));
-  clArret.join();
-  gbMTEnCours = 0;
+  clArret.Join();
   EXPECT_EQ(vm->eGetModeExecution(), MODEEXEC_FIN);
   EXPECT_FALSE(vm->bExecution());
-  clThread.m_pclVMPropre = nullptr;
-  clThread.m_bArretEnCours.store(false);
-  clThread.m_bArret.store(false);
 }
 
 TEST_F(vmExecution, AFailedPreparationRunsNothing) {
