@@ -65,7 +65,9 @@ void CVM::RestaureModeSaufArret(eMODEEXEC eAvant) {
   int n = m_eModeExecution.load();
   if (n >= MODEEXEC_FIN && m_pclThread != nullptr && m_pclThread->m_bArretEnCours.load()) return;
   m_bExecution.store(eAvant < MODEEXEC_QUITTE, std::memory_order_relaxed);
-  if (!m_eModeExecution.compare_exchange_strong(n, eAvant)) m_bExecution.store(n < MODEEXEC_QUITTE, std::memory_order_relaxed);
+  if (!m_eModeExecution.compare_exchange_strong(n, eAvant)) {
+    m_bExecution.store(n < MODEEXEC_QUITTE, std::memory_order_relaxed);
+  }
 }
 
 void CVM::ChangeModeTouteFille(eMODEEXEC eMode, CThread* pclThread) {
