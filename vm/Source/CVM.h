@@ -2214,6 +2214,10 @@ class CVM : public IVM,
       m_bExecution.store(n < MODEEXEC_QUITTE, std::memory_order_relaxed);
     }
   }
+  // The end of a step that put the mode eAvant aside: eAvant back with its
+  // run flag, unless the machine's thread was stopped meanwhile (the stop's
+  // mode, 14 and above, stays; one set during the exchange too).
+  void RestaureModeSaufArret(eMODEEXEC eAvant);
   // Sets the mode of the descendants (children of pclThread only when one is
   // given, every descendant of those); the machine keeps its own.
   void ChangeModeTouteFille(eMODEEXEC eMode, CThread* pclThread);

@@ -23,14 +23,28 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 using namespace instruction;
 
 namespace {
-template <typename T>
-void EmpileTexte(CSLevel* pcl, const T* psz, u16 wType) {
-  CXYString<T> cl;
-  if (psz != nullptr && psz[0] != 0) cl.nAffecteConversion(psz, -1);
-  void* p = cl.pszGetBuffer();
+// The slot given a share of the string block p (the caller moves the top).
+void DonneBloc(CSLevel* pcl, void* p, u16 wType) {
   strblock::Partage(p);
   pcl->SetTypeSimple(wType, true);
   pcl->SetPointeur(p);
+}
+
+// A string constant's copy in the slot; false, the slot untouched, when the
+// copy is refused.
+template <typename T>
+bool bEcritTexte(CSLevel* pcl, const T* psz, u16 wType) {
+  CXYString<T> cl;
+  if (psz != nullptr && psz[0] != 0 && cl.nAffecteConversion(psz, -1) != STRMEM_OK) [[unlikely]] return false;
+  DonneBloc(pcl, cl.pszGetBuffer(), wType);
+  return true;
+}
+
+// A constant whose copy was refused pushes nothing and is reported as an
+// operation's refused memory is.
+[[gnu::cold]] void SignaleTexteRefuse(CVM* pclVM) {
+  pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
+  pclVM->__bSignaleErreurNiveau3();
 }
 
 // A wide text followed by AddSTRAW (its entry its handler's, in one of the
@@ -60,10 +74,13 @@ bool bAjouteTexteSuivant(CVM* pclVM, const wchar_t* psz) {
 void CVM::Inst_PushStrW() {
   const auto* psz = static_cast<const wchar_t*>(pLitTexteCellule(m_pclCodeExec, true));
   if (bAjouteTexteSuivant(this, psz)) return;
-  EmpileTexte(m_pclSommetPile++, psz, 16);
+  if (!bEcritTexte(m_pclSommetPile, psz, 16)) [[unlikely]] return SignaleTexteRefuse(this);
+  ++m_pclSommetPile;
 }
 void CVM::Inst_PushStrA() {
-  EmpileTexte(m_pclSommetPile++, static_cast<const char*>(pLitTexteCellule(m_pclCodeExec, false)), 19);
+  const auto* psz = static_cast<const char*>(pLitTexteCellule(m_pclCodeExec, false));
+  if (!bEcritTexte(m_pclSommetPile, psz, 19)) [[unlikely]] return SignaleTexteRefuse(this);
+  ++m_pclSommetPile;
 }
 void CVM::Inst_PushStrX() { Inst_PushStrA(); }
 
@@ -80,14 +97,12 @@ void CVM::Inst_C10_PushStr32() {
 void CVM::Inst_C16_PushStr() {
   const auto* psz = static_cast<const wchar_t*>(pLitTexteCellule(m_pclCodeExec, true));
   CXYString<wchar_t> clW;
-  if (psz != nullptr && psz[0] != 0) clW.nAffecteConversion(psz, -1);
   CXYString<char> clA;
-  clA.nAffecteConversionExplicite(clW, 1252);
-  void* p = clA.pszGetBuffer();
-  strblock::Partage(p);
-  CSLevel* pcl = m_pclSommetPile++;
-  pcl->SetTypeSimple(19, true);
-  pcl->SetPointeur(p);
+  if ((psz != nullptr && psz[0] != 0 && clW.nAffecteConversion(psz, -1) != STRMEM_OK) ||
+      clA.nAffecteConversionExplicite(clW, 1252) != STRMEM_OK) [[unlikely]] {
+    return SignaleTexteRefuse(this);
+  }
+  DonneBloc(m_pclSommetPile++, clA.pszGetBuffer(), 19);
 }
 
 bool CVM::__bLitPositions(u8 nGenre, int& p1, int& p2) {

@@ -194,7 +194,7 @@ bool CVM::bExecuteDestructeur(CInstanceClasse* pclInstance) {
                                                                        : nullptr,
                                 CManipuleInstance::kREFERENCE_AUCUNE);
   const bool b = bAppelDestructeur(&clInstance);
-  SetModeExecution(eAvant, eAvant < MODEEXEC_QUITTE);
+  RestaureModeSaufArret(eAvant);
   return b;
 }
 

@@ -2015,8 +2015,7 @@ bool CVM::bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclRe
     DepileVersNiveau(nNiveauAvant);
     pclFrame->Release();
     m_pclCodeExec = nullptr;
-    if (eModeAvant == MODEEXEC_ABANDON) SetModeExecution(MODEEXEC_EXECUTION, true);
-    else SetModeExecution(eModeAvant, eModeAvant < MODEEXEC_QUITTE);
+    RestaureModeSaufArret(eModeAvant == MODEEXEC_ABANDON ? MODEEXEC_EXECUTION : eModeAvant);
     m_nOptionAppelExterne = nOptionAvant;
     __RestaureContexte();
     Release();

@@ -61,6 +61,15 @@ void CVM::__DebutModeRunAutre() {
   if (n >= MODEEXEC_FIN) m_bExecution.store(false, std::memory_order_relaxed);
 }
 
+void CVM::RestaureModeSaufArret(eMODEEXEC eAvant) {
+  int n = m_eModeExecution.load();
+  if (n >= MODEEXEC_FIN && m_pclThread != nullptr && m_pclThread->m_bArretEnCours.load()) return;
+  m_bExecution.store(eAvant < MODEEXEC_QUITTE, std::memory_order_relaxed);
+  if (!m_eModeExecution.compare_exchange_strong(n, eAvant)) {
+    m_bExecution.store(n < MODEEXEC_QUITTE, std::memory_order_relaxed);
+  }
+}
+
 void CVM::ChangeModeTouteFille(eMODEEXEC eMode, CThread* pclThread) {
   const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueListeVM);
   for (CListeVMFille* p = m_listeVMFille.pPremier(); p != nullptr; p = m_listeVMFille.pSuivant(p)) {

@@ -511,11 +511,11 @@ class AdditionEchouee : public Instruction {
   }
   // One run, which leaves as many string blocks as it found; the machine
   // and the thread are then made ready for another.
-  STIssue stExecute(const std::string& sCorps) {
+  STIssue stExecute(const std::string& sCorps, unsigned int nVersion = 600) {
     const int nAvant = m_clAllocateur.nBlocsVivants();
     STIssue st{};
     {
-      CProgrammeAsm p(sCorps);
+      CProgrammeAsm p(sCorps, nVersion);
       clExecute(p);
       const CXError& cl = clErreur();
       st = {cl.nGetUserErrorCode(), cl.pszGetUserMessage(), cl.pszGetDebugMessage(), m_vm->eGetModeExecution()};
@@ -574,6 +574,30 @@ TEST_F(AdditionEchouee, AnEightBitSumPastTheLengthLimitIsReportedAsTheGeneralAdd
   }
   strblock::Header(gpChaineALaLimite)->nLength = 2;
   EXPECT_EQ(clLimite.nGetCompteur(), 1);
+}
+
+TEST_F(AdditionEchouee, AStringConstantTheAllocatorRefusesIsReportedAsARefusedSumIs) {
+  // Each constant's copy is over 2,000 bytes (the older code's wide copy
+  // before its 8-bit one); a sum of 1,040 and 1,200 bytes too.
+  m_clAllocateur.nOctetsMax = 2000;
+  const STIssue stSomme = stExecute(" PushStrA \"" + std::string(1040, 'a') + "\"\n PushStrA \"" +
+                                    std::string(1200, 'b') + "\"\n Add\n Return");
+  ASSERT_EQ(stSomme.nCode, ERR_VM_MEMOIRE_OPERATION);
+  const struct {
+    std::string sCorps;
+    unsigned int nVersion;
+  } tabCas[] = {
+      {" PushStrW \"" + std::string(600, 'w') + "\"\n Return", 600},
+      {" PushStrA \"" + std::string(2100, 'a') + "\"\n Return", 600},
+      {" PushStrX \"" + std::string(2100, 'x') + "\"\n Return", 600},
+      {" C16_PushStr \"" + std::string(600, 'c') + "\"\n Return", 300},
+  };
+  for (const auto& cas : tabCas) {
+    const STIssue st = stExecute(cas.sCorps, cas.nVersion);
+    EXPECT_EQ(st.nCode, stSomme.nCode) << cas.sCorps.substr(0, 12);
+    EXPECT_EQ(st.sUtilisateur, stSomme.sUtilisateur) << cas.sCorps.substr(0, 12);
+    EXPECT_EQ(st.eMode, stSomme.eMode) << cas.sCorps.substr(0, 12);
+  }
 }
 
 // ---- Sub-strings -----------------------------------------------------------------

@@ -5,11 +5,14 @@
 // accessors of a class's properties.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/ArretAutreThread.h"
 #include "tests/support/ClassesAssemblees.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/assembleur/Assembleur.h"
@@ -217,6 +220,35 @@ TEST_F(Classe, DestructorsRunDerivedItsMembersThenTheBasesDepthFirst) {
   CKLClass::s_bLibereInstance(pclInstance, 0, m_vm.pcl());
   EXPECT_EQ(gtabMarques, (std::vector<i64>{1, 2, 3, 4, 15}));
   EXPECT_EQ(pclD->nGetNbInstance(), 0);
+}
+
+// An instruction that runs itself again until the run stops, saying that
+// it runs.
+std::atomic<bool> gbAttenteArret{false};
+void InstAttenteArret(CVM* pclVM) {
+  gbAttenteArret.store(true);
+  --pclVM->pclGetCodeExec()->m_pbyCode;
+  std::this_thread::yield();
+}
+
+// The thread of a machine stopped from another thread while a destructor
+// runs: the stop stays after the destructor's run, which puts the mode
+// before back only when no stop came.
+TEST_F(Classe, AStopOfTheThreadDuringADestructorStaysAfterIt) {
+  CKLClass* pclTA = pclClasse(L"TA");
+  CInstanceClasse* pclInstance = pclTA->pclInitInstance(1, L"t", m_vm.pcl(), nullptr);
+  ASSERT_NE(pclInstance, nullptr);
+  {
+    const test::CEntreeRemplacee clAttente(gpTabInst_17_N, 0x4C, &InstAttenteArret);
+    test::CArretAutreThread clArret(m_env.m_clThread, m_vm.pcl(), gbAttenteArret);
+    m_vm->bExecuteDestructeur(pclInstance);
+    clArret.Join();
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+    EXPECT_FALSE(m_vm->bExecution());
+  }
+  m_vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+  CKLClass::s_bLibereInstance(pclInstance, 0, m_vm.pcl());
+  EXPECT_EQ(pclTA->nGetNbInstance(), 0);
 }
 
 // A procedure's end ends its local class variables (CVariable::TermVar):

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/ArretAutreThread.h"
 #include "tests/support/PlusieursThreads.h"
 #include "tests/support/EnvironnementVM.h"
 #include "vm/Source/CActionErreur.h"
@@ -410,6 +411,19 @@ TEST_F(vmExecution, AnotherThreadStopsARunningMachineThroughItsParent) {
   gbMTEnCours = 0;
   EXPECT_EQ(fille->eGetModeExecution(), MODEEXEC_FIN);
   EXPECT_EQ(fille->nGetNbAppelImbrique(), 0);
+}
+
+// The thread of a machine stopped from another thread while the machine's
+// embedding loop runs: the stop stays after the loop, which puts the mode
+// before back only when no stop came.
+TEST_F(vmExecution, AStopOfTheThreadDuringTheEmbeddingLoopStaysAfterIt) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  test::CArretAutreThread clArret(m_env.m_clThread, vm.pcl(), m_stEtat.bEnAttente);
+  CSLevel clResultat;
+  EXPECT_FALSE(vm->bKLEExecute(clCode(nCode({OP_ATTENTE})).pclFrame(), nullptr, &clResultat, 0));
+  clArret.Join();
+  EXPECT_EQ(vm->eGetModeExecution(), MODEEXEC_FIN);
+  EXPECT_FALSE(vm->bExecution());
 }
 
 TEST_F(vmExecution, AFailedPreparationRunsNothing) {
