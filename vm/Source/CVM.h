@@ -2177,9 +2177,11 @@ class CVM : public IVM,
   eMODEEXEC eGetModeExecution() const { return static_cast<eMODEEXEC>(m_eModeExecution.load(std::memory_order_relaxed)); }
   bool bExecution() const { return m_bExecution.load(std::memory_order_relaxed); }
   // Sets the mode and the run flag as given (the run loop and the steps that
-  // consume a mode).
-  void SetModeExecution(eMODEEXEC eMode, bool bExecution) {
-    m_eModeExecution.store(eMode, std::memory_order_relaxed);
+  // consume a mode). A stop from another thread stores its mode with a
+  // release order, so that whoever sees the mode sees what the stop wrote
+  // before it (the thread's stop mark).
+  void SetModeExecution(eMODEEXEC eMode, bool bExecution, std::memory_order eOrdre = std::memory_order_relaxed) {
+    m_eModeExecution.store(eMode, eOrdre);
     m_bExecution.store(bExecution, std::memory_order_relaxed);
   }
   // Raises the mode: only when the current mode is lower, sets it with the

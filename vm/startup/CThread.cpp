@@ -408,9 +408,9 @@ bool CThread::bDebloque(CXError*) {
 bool CThread::vbArreteExecutionInterne(CXError* pclErreur) {
   if (m_pclVMPropre == nullptr || m_bArretEnCours.exchange(true)) return true;
   m_pclVMPropre->ChangeModeTouteFille(MODEEXEC_FIN, nullptr);
-  m_pclVMPropre->SetModeExecution(MODEEXEC_FIN, false);
+  m_pclVMPropre->SetModeExecution(MODEEXEC_FIN, false, std::memory_order_release);
   if (m_pclVMCourante != nullptr && m_pclVMCourante != m_pclVMPropre) {
-    m_pclVMCourante->SetModeExecution(MODEEXEC_FIN, false);
+    m_pclVMCourante->SetModeExecution(MODEEXEC_FIN, false, std::memory_order_release);
   }
   if (pthread_equal(m_nThreadSysteme, pthread_self())) return true;
   return bDebloque(pclErreur);
