@@ -44,8 +44,7 @@ void CVM::ChangeMode(int nMode) {
 }
 
 void CVM::QuitteRun() {
-  int n = MODEEXEC_EXECUTION;
-  if (!m_eModeExecution.compare_exchange_strong(n, MODEEXEC_QUITTE) && n < MODEEXEC_QUITTE) ChangeMode(MODEEXEC_QUITTE);
+  ChangeMode(MODEEXEC_QUITTE);
   m_bExecution.store(false, std::memory_order_relaxed);
 }
 
