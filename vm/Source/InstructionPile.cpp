@@ -688,6 +688,13 @@ void CVM::Inst_PushValEx() {
       const u32 n = nLitDMot(m_pclCodeExec);
       const u8* pby = pbyLitOctets(m_pclCodeExec, n);
       CKLBIN cl(pby, static_cast<int>(n));
+      // (A copy the allocator refuses pushes nothing, as the one-byte
+      // strings below.)
+      if (n > 0 && cl.bEstVide()) [[unlikely]] {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
+        __bSignaleErreurNiveau3();
+        return;
+      }
       CSLevel* pcl = m_pclSommetPile++;
       pcl->SetTypeSimple(28, true);
       strblock::Partage(const_cast<unsigned char*>(cl.pbyGet()));

@@ -68,20 +68,31 @@ bool CVM::bPushVoid(CXError* pclErreur) {
   return __bApresPushComposante(pclErreur);
 }
 
+namespace {
+// The copy of a C string for a push; false, with the error of an
+// operation's refused memory, when the allocator refuses it.
+template <typename T>
+bool bCopiePourPush(CXYString<T>& cl, const T* psz, CXError* pclErreur) {
+  if (psz == nullptr || psz[0] == 0 || cl.nAffecteConversion(psz, -1) == STRMEM_OK) [[likely]] return true;
+  if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
+  return false;
+}
+}  // namespace
+
 bool CVM::bPushStringW(const wchar_t* psz, CXError* pclErreur) {
   CXYString<wchar_t> cl;
-  if (psz != nullptr && psz[0] != 0) cl.nAffecteConversion(psz, -1);
-  return bPushDSTRW(cl, pclErreur);
+  return bCopiePourPush(cl, psz, pclErreur) && bPushDSTRW(cl, pclErreur);
 }
 
 bool CVM::bPushStringA(const char* psz, CXError* pclErreur) {
   CXYString<char> cl;
-  if (psz != nullptr && psz[0] != 0) cl.nAffecteConversion(psz, -1);
-  return bPushDSTRA(cl, pclErreur);
+  return bCopiePourPush(cl, psz, pclErreur) && bPushDSTRA(cl, pclErreur);
 }
 
 bool CVM::bPushDSTRW(const CXYString<wchar_t>& cl, CXError* pclErreur) {
-  void* p = const_cast<wchar_t*>(cl.pszGet());
+  // (The empty string is the slot's null pointer, not the string's shared
+  // empty text, which is no block.)
+  void* p = cl.bEstVide() ? nullptr : const_cast<wchar_t*>(cl.pszGet());
   strblock::Partage(p);
   m_pclSommetPile->SetTypeSimple(16, true);
   m_pclSommetPile->SetPointeur(p);
@@ -89,7 +100,9 @@ bool CVM::bPushDSTRW(const CXYString<wchar_t>& cl, CXError* pclErreur) {
 }
 
 bool CVM::bPushDSTRA(const CXYString<char>& cl, CXError* pclErreur) {
-  void* p = const_cast<char*>(cl.pszGet());
+  // (The empty string is the slot's null pointer, not the string's shared
+  // empty text, which is no block.)
+  void* p = cl.bEstVide() ? nullptr : const_cast<char*>(cl.pszGet());
   strblock::Partage(p);
   m_pclSommetPile->SetTypeSimple(19, true);
   m_pclSommetPile->SetPointeur(p);

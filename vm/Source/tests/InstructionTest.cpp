@@ -578,8 +578,14 @@ TEST_F(AdditionEchouee, AnEightBitSumPastTheLengthLimitIsReportedAsTheGeneralAdd
 
 TEST_F(AdditionEchouee, AStringConstantTheAllocatorRefusesIsReportedAsARefusedSumIs) {
   // Each constant's copy is over 2,000 bytes (the older code's wide copy
-  // before its 8-bit one); a sum of 1,040 and 1,200 bytes too.
+  // before its 8-bit one, a binary constant's bytes); a sum of 1,040 and
+  // 1,200 bytes too.
   m_clAllocateur.nOctetsMax = 2000;
+  const auto sOctets = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += " 5A";
+    return s;
+  };
   const STIssue stSomme = stExecute(" PushStrA \"" + std::string(1040, 'a') + "\"\n PushStrA \"" +
                                     std::string(1200, 'b') + "\"\n Add\n Return");
   ASSERT_EQ(stSomme.nCode, ERR_VM_MEMOIRE_OPERATION);
@@ -591,6 +597,7 @@ TEST_F(AdditionEchouee, AStringConstantTheAllocatorRefusesIsReportedAsARefusedSu
       {" PushStrA \"" + std::string(2100, 'a') + "\"\n Return", 600},
       {" PushStrX \"" + std::string(2100, 'x') + "\"\n Return", 600},
       {" C16_PushStr \"" + std::string(600, 'c') + "\"\n Return", 300},
+      {" PushValEx w:28 w:0 d:2100\n .octets" + sOctets(2100) + "\n Return", 600},
   };
   for (const auto& cas : tabCas) {
     const STIssue st = stExecute(cas.sCorps, cas.nVersion);

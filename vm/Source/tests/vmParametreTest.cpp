@@ -3,6 +3,7 @@
 // multi-values, and the RETURN of one or several values.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,41 @@ TEST_F(vmParametre, ResultsOfComponentFunctions) {
   m_vm->vSetValeurRetourMultiType(pclMulti, 1, &n, 8);
   EXPECT_EQ(static_cast<CSLevel*>(pclMulti->pGetPointeur())[1].Lit<i32>(), -4);
   m_vm->bDepileNiveau(2);
+}
+
+TEST_F(vmParametre, AStringPushTheAllocatorRefusesPushesNothingAndReportsRefusedMemory) {
+  // Each text's copy is over the allocator's 2,000 bytes; a short one and
+  // the empty one still go through each pusher.
+  m_clAllocateur.nOctetsMax = 2000;
+  const std::wstring sLong(600, L'w');
+  const std::string sLongA(2100, 'a');
+  const struct {
+    const char* pszPusher;
+    std::function<bool(CXError*, int)> Pousse;  // 0 the long text, 1 "ab", 2 ""
+  } tabCas[] = {
+      {"wide",
+       [&](CXError* pcl, int n) { return m_vm->bPushStringW(n == 0 ? sLong.c_str() : n == 1 ? L"ab" : L"", pcl); }},
+      {"8-bit",
+       [&](CXError* pcl, int n) { return m_vm->bPushStringA(n == 0 ? sLongA.c_str() : n == 1 ? "ab" : "", pcl); }},
+  };
+  for (const auto& cas : tabCas) {
+    const int nAvant = m_vm->nGetNbNiveaux();
+    const int nBlocs = m_clAllocateur.nBlocsVivants();
+    _CXErrorModule0 clErreur;
+    EXPECT_FALSE(cas.Pousse(&clErreur, 0)) << cas.pszPusher;
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), ERR_VM_MEMOIRE_OPERATION) << cas.pszPusher;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), nAvant) << cas.pszPusher;
+    EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nBlocs) << cas.pszPusher;
+    for (int n = 1; n <= 2; ++n) {
+      EXPECT_TRUE(cas.Pousse(&clErreur, n)) << cas.pszPusher << n;
+      ASSERT_EQ(m_vm->nGetNbNiveaux(), nAvant + 1) << cas.pszPusher << n;
+      CXYString<wchar_t> clTexte;
+      ASSERT_EQ(m_vm->pclGetNiveau(1)->eGetStringAU(clTexte, nullptr), 0) << cas.pszPusher << n;
+      EXPECT_STREQ(clTexte.pszGet(), n == 1 ? L"ab" : L"") << cas.pszPusher << n;
+      m_vm->bDepileNiveau(1);
+    }
+    EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nBlocs) << cas.pszPusher;
+  }
 }
 
 TEST_F(vmParametre, AReturnWithoutSlotGoesToTheReceiverOfTheCall) {
