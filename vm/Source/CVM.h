@@ -2208,10 +2208,15 @@ class CVM : public IVM,
   // The end of a run left by a return: back to 10 with the run flag, unless
   // the mode was raised meanwhile (the flag is set first, so that a stop
   // that comes after the exchange clears it after).
-  void RendModeApresQuitte() {
-    if (m_eModeExecution.load(std::memory_order_relaxed) != MODEEXEC_QUITTE) return;
+  void RendModeApresQuitte() { __RendModeExecutionDepuis(MODEEXEC_QUITTE); }
+  // The end of a step that ran code which may have abandoned (12): back to
+  // 10 with the run flag, by the same exchange (a stop from another thread
+  // stays).
+  void RendModeApresAbandon() { __RendModeExecutionDepuis(MODEEXEC_ABANDON); }
+  [[gnu::always_inline]] void __RendModeExecutionDepuis(eMODEEXEC eDepuis) {
+    if (m_eModeExecution.load(std::memory_order_relaxed) != eDepuis) return;
     m_bExecution.store(true, std::memory_order_relaxed);
-    int n = MODEEXEC_QUITTE;
+    int n = eDepuis;
     if (!m_eModeExecution.compare_exchange_strong(n, MODEEXEC_EXECUTION)) [[unlikely]] {
       m_bExecution.store(n < MODEEXEC_QUITTE, std::memory_order_relaxed);
     }

@@ -926,7 +926,7 @@ int CVM::__eAppelProcedureContexte(CManipuleInstance* pclInstance, CVM* pclVMApp
   m_nOptionAppelExterne = nOptionAvant;
   if (m_pclContexteNation != nullptr) m_pclContexteNation->vRelease();
   m_pclContexteNation = pclNationAvant;
-  if (eGetModeExecution() == MODEEXEC_ABANDON) SetModeExecution(MODEEXEC_EXECUTION, true);
+  RendModeApresAbandon();
   __RestaureContexte();
   return e;
 }

@@ -1040,7 +1040,7 @@ bool CVM::bExecuteTraitementErreur() {
   m_pclCodeExecErreurEnAttente = nullptr;
   __bExecuteTraitementErreur(pclFrame);
   pclFrame->Release();
-  if (eGetModeExecution() == MODEEXEC_ABANDON) SetModeExecution(MODEEXEC_EXECUTION, true);
+  RendModeApresAbandon();
   __RestaureContexte();
   return true;
 }

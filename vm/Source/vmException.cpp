@@ -286,7 +286,7 @@ bool CVM::bExecuteTraitementException() {
       pclVM->m_pclCodeExecExceptionEnAttente = nullptr;
       pclVM->__bExecuteTraitementException(pclFrame);
       pclFrame->m_bProcedureErreur = 0;
-      if (pclVM->eGetModeExecution() == MODEEXEC_ABANDON) pclVM->SetModeExecution(MODEEXEC_EXECUTION, true);
+      pclVM->RendModeApresAbandon();
       pclVM->__RestaureContexte();
       pclFrame->Release();
     }

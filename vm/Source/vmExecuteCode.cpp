@@ -222,7 +222,7 @@ int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAEx
   // 11., 12.
   m_nEtatTraitement = nEtatAvant;
   if (pclQBTimer != nullptr) pclQBTimer->vRelease();
-  if (eGetModeExecution() == MODEEXEC_ABANDON) SetModeExecution(MODEEXEC_EXECUTION, true);
+  RendModeApresAbandon();
   // 13., 14.
   __RestaureContexte();
   bDepileNiveau(nNbParam);
@@ -554,7 +554,7 @@ int CVM::__eFonctionExecuteCode(const CCodeAExecuter& clCode, IEmpileParametreAp
     pclVMAppelante->Release();
     m_pclVMAppelante = pclAppelanteAvant;
   }
-  if (eGetModeExecution() == MODEEXEC_ABANDON) SetModeExecution(MODEEXEC_EXECUTION, true);
+  RendModeApresAbandon();
   __RestaureContexte();
   Release();
   if (e == RESULTATCODE_ECHEC && pclErreur != nullptr && pclErreur != &m_clErreur) pclErreur->Copy(m_clErreur);

@@ -54,7 +54,7 @@ bool CVM::bAppelleFonctionKL(int nComposante, int nFonction, int nSyntaxe, int n
     if (CSLevel* pclRetour = pclGetNiveau(nParam + 1)) pclRetour->bGetObjetOuValeurAny(*pclRetourAny, 0, this, nullptr);
     m_pclRetourAny = nullptr;
   }
-  if (eGetModeExecution() == MODEEXEC_ABANDON) SetModeExecution(MODEEXEC_EXECUTION, true);
+  RendModeApresAbandon();
   __RestaureContexte();
   bDepileNiveau(n + 1);
   return b;
@@ -95,7 +95,7 @@ bool CVM::bAppelDirectFonctionComposanteCompat(int nComposante, int nFonction, i
     if (CSLevel* pclRetour = pclGetNiveau(nParam + 1)) pclRetour->bGetObjetOuValeurAny(*pclRetourAny, 0, this, nullptr);
   }
   if (pclContexteQB != nullptr) pclContexteQB->vRelease();
-  if (eGetModeExecution() == MODEEXEC_ABANDON) SetModeExecution(MODEEXEC_EXECUTION, true);
+  RendModeApresAbandon();
   __RestaureContexte();
   bDepileNiveau(n + 1);
   Release();
@@ -140,7 +140,7 @@ bool CVM::bKLEAppelFonctionComposante(int nComposante, int nFonction, int nSynta
   } else {
     bDepileNiveau(nParam + 1);
   }
-  if (eGetModeExecution() == MODEEXEC_ABANDON) SetModeExecution(MODEEXEC_EXECUTION, true);
+  RendModeApresAbandon();
   m_nOptionAppelExterne = nAvant;
   return b;
 }

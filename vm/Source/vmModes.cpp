@@ -292,7 +292,7 @@ void CVM::FinInitialisation() {
   // 2.
   if (__bSauveContexte(1, nullptr)) {
     bExecuteTraitementDiffere(2);
-    if (eGetModeExecution() == MODEEXEC_ABANDON) SetModeExecution(MODEEXEC_EXECUTION, true);
+    RendModeApresAbandon();
     __RestaureContexte();
   }
   // 3. The host's piloting callback, once the element's initialisation ends.

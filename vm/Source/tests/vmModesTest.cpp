@@ -2,6 +2,9 @@
 // the end of a machine's language side and of its global variables.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "tests/support/EnvironnementVM.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
@@ -55,6 +58,49 @@ TEST_F(vmModes, ChangeModeOnlyRaisesTheMode) {
   vm->ChangeMode(MODEEXEC_EXCEPTION);
   EXPECT_EQ(vm->eGetModeExecution(), MODEEXEC_EXCEPTION);
   EXPECT_FALSE(vm->bExecution());
+}
+
+TEST_F(vmModes, TheEndOfAStepThatAbandonedLowersOnlyAnAbandon) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  const struct {
+    eMODEEXEC eAvant;
+    bool bExecutionAvant;
+    eMODEEXEC eApres;
+    bool bExecutionApres;
+  } tabCas[] = {
+      {MODEEXEC_ABANDON, false, MODEEXEC_EXECUTION, true},
+      {MODEEXEC_QUITTE, false, MODEEXEC_QUITTE, false},
+      {MODEEXEC_FIN, false, MODEEXEC_FIN, false},
+      {MODEEXEC_ARRET_THREAD, false, MODEEXEC_ARRET_THREAD, false},
+      {MODEEXEC_EXECUTION, true, MODEEXEC_EXECUTION, true},
+  };
+  for (const auto& cas : tabCas) {
+    vm->SetModeExecution(cas.eAvant, cas.bExecutionAvant);
+    vm->RendModeApresAbandon();
+    EXPECT_EQ(vm->eGetModeExecution(), cas.eApres) << cas.eAvant;
+    EXPECT_EQ(vm->bExecution(), cas.bExecutionApres) << cas.eAvant;
+  }
+  // A stop stored by another thread while steps abandon and end, over and
+  // over, is never lowered: the last mode is the stop's, without the run
+  // flag.
+  for (int nEssai = 0; nEssai < 200; ++nEssai) {
+    vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+    std::atomic<bool> bArrete{false};
+    std::thread clArret([&] {
+      for (int i = 0; i < (nEssai % 7) * 50; ++i) std::atomic_signal_fence(std::memory_order_seq_cst);
+      vm->ChangeMode(MODEEXEC_FIN);
+      bArrete.store(true, std::memory_order_release);
+    });
+    while (!bArrete.load(std::memory_order_acquire)) {
+      vm->ChangeMode(MODEEXEC_ABANDON);
+      vm->RendModeApresAbandon();
+    }
+    clArret.join();
+    vm->RendModeApresAbandon();
+    ASSERT_EQ(vm->eGetModeExecution(), MODEEXEC_FIN) << nEssai;
+    ASSERT_FALSE(vm->bExecution()) << nEssai;
+  }
+  vm->SetModeExecution(MODEEXEC_EXECUTION, true);
 }
 
 TEST_F(vmModes, DescendantsOfTheThreadGivenTakeTheMode) {
