@@ -276,7 +276,11 @@ bool bAjouteDansLocaleSuivante(CVM* pclVM, CSLevel* pclG, CSLevel* pclD) {
 void CVM::Inst_AddSTRAW() {
   CSLevel* pclD = m_pclSommetPile - 1;
   CSLevel* pclG = pclD - 1;
-  if (!bClasseChaine(pclG) || !bClasseChaine(pclD)) return Inst_Add();
+  // (A null operand makes a null sum: the general addition's rule.)
+  if (!bClasseChaine(pclG) || !bClasseChaine(pclD) ||
+      ((pclG->wGetType() | pclD->wGetType()) & CTypeCommun::kFLAG_NULL) != 0) [[unlikely]] {
+    return Inst_Add();
+  }
   if (pclG->wGetTypeMasque() == 16 && pclD->wGetTypeMasque() == 16 && bAjouteDansLocaleSuivante(this, pclG, pclD)) {
     m_pclSommetPile -= 2;
     return;

@@ -369,6 +369,43 @@ TEST_F(Instruction, AddSTRAWConcatenatesInPlace) {
   EXPECT_EQ(sChaine(cl), L"abcde");
 }
 
+TEST_F(Instruction, AStringSumOfANullOperandIsNullAsTheGeneralAdditionGivesIt) {
+  // The two operands pushed below the run, the left or the right one null
+  // (wide or 8-bit); the sum's type word and text as Add gives them.
+  const auto Somme = [&](const std::string& sAddition, bool bGaucheNull, u16 wGauche, bool bStocke) {
+    const auto Pousse = [&](const wchar_t* psz, u16 wType) {
+      CXYString<wchar_t> clW(psz);
+      CXYString<char> clA;
+      EXPECT_EQ(clA.nAffecteConversionExplicite(clW, 1252), STRMEM_OK);
+      void* pBloc = (wType & CTypeCommun::kMASQUE_NULL) == 16 ? static_cast<void*>(clW.pszGetBuffer())
+                                                               : static_cast<void*>(clA.pszGetBuffer());
+      strblock::Partage(pBloc);
+      CSLevel* pcl = m_vm->pclEmpileNiveau();
+      pcl->SetTypeSimple(wType, true);
+      pcl->SetPointeur(pBloc);
+    };
+    Pousse(L"ab", static_cast<u16>(wGauche | (bGaucheNull ? CTypeCommun::kFLAG_NULL : 0)));
+    Pousse(L"cd", static_cast<u16>(bGaucheNull ? 16 : 16 | CTypeCommun::kFLAG_NULL));
+    CProgrammeAsm p(".locale s DSTRW\n " + sAddition + (bStocke ? "\n StoVarLoc s\n PushVarLoc s" : "") + "\n Return");
+    CSLevel& cl = clExecute(p);
+    const std::pair<u16, std::wstring> st{cl.wGetType(), sChaine(cl)};
+    m_vm->DepileVersNiveau(0);
+    return st;
+  };
+  // (Stored into a local, then read: the store into a local the sum goes
+  // to at once.)
+  for (const bool bStocke : {false, true}) {
+    for (const bool bGaucheNull : {true, false}) {
+      for (const u16 wGauche : {u16{16}, u16{19}}) {
+        const auto stGeneral = Somme("Add", bGaucheNull, wGauche, bStocke);
+        if (!bStocke) EXPECT_NE(stGeneral.first & CTypeCommun::kFLAG_NULL, 0) << bGaucheNull << wGauche;
+        EXPECT_EQ(stGeneral.second, L"abcd");
+        EXPECT_EQ(Somme("AddSTRAW", bGaucheNull, wGauche, bStocke), stGeneral) << bStocke << bGaucheNull << wGauche;
+      }
+    }
+  }
+}
+
 TEST_F(Instruction, AWideTextAppendedAtOnceGivesWhatThePushAndTheAdditionGive) {
   // An empty string, empty texts, and a variable's string appended to
   // through its pushed value (the variable keeps its own).
