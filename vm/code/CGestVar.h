@@ -202,9 +202,10 @@ class CGestVar {
   // eDeclarePlanDirect gives; state 4 (declared), true.
   // REQUIRES: bRepriseDeclarationServie(clPlan, n, pclSommet), the n
   // parameters ending just below pclSommet's slot.
-  bool bRepriseDeclaration(const CPlanDeclaration& clPlan, CSLevel* pclSommet);
+  // (Inline, in CGestVarReprise.h, as the next: the frame's declaration
+  // makes it.)
+  inline bool bRepriseDeclaration(const CPlanDeclaration& clPlan, CSLevel* pclSommet);
   // Whether it serves such a call; nothing done either way.
-  // (Inline, in CGestVarReprise.h: the frame's declaration tests it.)
   inline bool bRepriseDeclarationServie(const CPlanDeclaration& clPlan, int n, const CSLevel* pclSommet) const;
   // Whether the manager holds such a kept block.
   bool bDeclarationGardee() const { return m_bDispositionGardee; }
@@ -451,7 +452,11 @@ class CGestVar {
   IAllocator* m_piAllocateur = nullptr;
   // The block kept by Libere, from m_piAllocateurGarde, with the objects it
   // holds (none, or those of the plan numbered m_nSerieObjetsGardes, at
-  // m_nOffObjetsGardes); cleared together when it is taken back.
+  // m_nOffObjetsGardes). Its other members are read only with it: while the
+  // block in use may be kept with its objects (m_nSeriePlan set, no kept
+  // block beside it) they already hold what keeping it gives, from the
+  // declaration that set the mark, so that the end that keeps it sets the
+  // block alone and the declarations that take it back leave them.
   u8* m_pbyBlocGarde = nullptr;
   IAllocator* m_piAllocateurGarde = nullptr;
   u64 m_nSerieObjetsGardes = 0;

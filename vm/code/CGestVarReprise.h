@@ -1,8 +1,8 @@
-// The test of a frame kept declared (CGestVar::bRepriseDeclarationServie),
-// inline, with the helpers it shares with the manager's declaration roads:
-// the frame's declaration (CCodeExec::bDeclarationVariable) tests it
-// without a call of its own, then goes to the declaration itself
-// (CGestVar::bRepriseDeclaration) by its last jump.
+// The declaration of a frame kept declared (CGestVar::bRepriseDeclaration)
+// and its test (CGestVar::bRepriseDeclarationServie), inline, with the
+// helpers they share with the manager's declaration roads: the frame's
+// declaration (CCodeExec::bDeclarationVariable) makes both without a call
+// of its own.
 // Included by the manager itself and by the frame; nothing else needs it.
 #pragma once
 
@@ -151,17 +151,15 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   // them: only a layout, which gives the kept declaration up, writes the
   // sizes and the allocator (the kept one is that allocator), and the
   // writers of those flags give it up too. The zone's cursor goes back.
-  // The kept block's allocator and capacity are read only with a kept
-  // block, its objects' place only with kept objects, its plan's number
-  // only with the kept mark: each store of those writes them again, so
-  // they stay as they are.)
+  // The kept block's other members (allocator, capacity, objects' place
+  // and count, plan's number) are read only with a kept block, and are
+  // already what keeping this one again gives: they stay as they are.)
   u8* pby = m_pbyBlocGarde;
   m_pbyBloc = pby;
   m_nNbVariable = st.nNbVariable;
   m_nNbParametre = st.nNbParametre;
   m_nCurseurZone = st.nDebutZone;
   m_pbyBlocGarde = nullptr;
-  m_nNbObjetsGardes = 0;
   m_bDispositionGardee = false;
   return pby;
 }
@@ -177,6 +175,55 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   const CPlanDeclaration::STReprise* const pstDebut = clPlan.pstGetReprise();
   for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstDebut + n; ++pst) {
     if (!gestvar::bParametreDirect(pst->wDeclare, gestvar::pclNiveauReprise(pclSommet, *pst))) return false;
+  }
+  return true;
+}
+
+[[gnu::always_inline]] inline bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, CSLevel* pclSommet) {
+  const STDispositionBloc& st = clPlan.stGetDisposition();
+  // The plan's steps: its parameters first, then the locals.
+  const CPlanDeclaration::STReprise* const pstDebut = clPlan.pstGetReprise();
+  const CPlanDeclaration::STReprise* const pstParametreFin = pstDebut + clPlan.nGetNbParametreRepris();
+  const CPlanDeclaration::STReprise* const pstFin = pstDebut + st.nNbVariable;
+  // The kept block back, its layout the plan's (the table pointers stayed
+  // over it).
+  // (Its mutex count, copy mark, name table and section cursor are those of
+  // its layout: the end kept none other. Its names too: only a declaration
+  // names a variable of the block, and the declarations of such a plan's
+  // variables name them as the plan does, or by copies, which the end does
+  // not keep. The image's size too: only a layout, which gives the kept
+  // declaration up, or a declaration by the plan sets it, and each to the
+  // plan's.) What a run may have written: the values, the table of
+  // variables (an exchange lends another object there), the flags and
+  // what received each parameter, which the plan gives every one of
+  // (CPlanDeclaration::nGetNbParametreRepris). Nothing writes the unpassed
+  // table of such a block.
+  u8* const pby = __pbyRepriseBlocGarde(st);
+  m_nNbConstruit = static_cast<u32>(st.nNbVariable);
+  m_nSeriePlan = clPlan.nGetSerie();
+  m_nEtat = ETAT_DECLARE;
+  // The locals' values zeroed (the zone's other bytes are the parameters',
+  // copied below, or bytes of no variable, which stay as the layout zeroed
+  // them: a variable writes only its value).
+  for (const CPlanDeclaration::STZeroReprise& stZero : clPlan.tabGetZeroReprise()) {
+    gestvar::GestVarZeroMots(pby + stZero.nOffset, stZero.nMots);
+  }
+  u8* const pbyObjets = m_pbyObjets;
+  for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
+    const u32 i = pst->nVariable;
+    auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjets + gestvar::kTAILLE_OBJET * i);
+    m_pnFlags[i] = kFLAG_RECU;
+    pclVariable->SetFlagsEtat(gestvar::kFLAGS_PARAMETRE_DIRECT);
+    gestvar::CopieParametreDirect(pst->wDeclare, pst->nTaille, gestvar::pclNiveauReprise(pclSommet, *pst), pby + pst->nOffset);
+    m_ppclRecu[pst->nParametre] = pclVariable;
+    m_ppclVariable[i] = pclVariable;
+  }
+  for (const CPlanDeclaration::STReprise* pst = pstParametreFin; pst != pstFin; ++pst) {
+    const u32 i = pst->nVariable;
+    auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjets + gestvar::kTAILLE_OBJET * i);
+    m_pnFlags[i] = 0;
+    pclVariable->SetFlagsEtat(CVariable::kFLAGS_TEMPORAIRE);
+    m_ppclVariable[i] = pclVariable;
   }
   return true;
 }
