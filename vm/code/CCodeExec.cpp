@@ -433,15 +433,16 @@ bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed 
   // A frame its treatment kept declared by the plan (a treatment with a
   // description and locals, without optional parameters nor globals) whose
   // call passes the plan's count: its variables taken back at once, as the
-  // road below would declare them (which sets the same two fields).
+  // road below would declare them (which sets the same two fields first,
+  // the treatment having a description: the plan is made from it).
   // (The plan made it: it is made. Read before the mark, which the test
   // reads once after it.)
   const CPlanDeclaration* pclPlan = pclTraitement->pclGetPlanDeclarationFaite();
-  CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
-  if (pclPlan != nullptr && bRepriseDeclarationServie(*pclPlan, nNbParam, pclSommet)) {
+  if (pclPlan != nullptr && bRepriseDeclarationServie(*pclPlan, nNbParam)) {
+    CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
     m_nNbParametrePasse = nNbParam;
     m_pclBaseParametre = pclSommet - 1;
-    return bRepriseDeclaration(*pclPlan, pclSommet);
+    if (bRepriseDeclaration(*pclPlan, pclSommet)) return true;
   }
   return __bDeclarationVariableGenerale(nNbParam, nOption, bOptionDeclaration, pclContexteElement);
 }

@@ -199,14 +199,18 @@ class CGestVar {
   // tables and names in place, only what a run changes is laid again (the
   // locals' values zeroed, the variable table, flags and received table
   // rewritten, the objects' flags as new, the values copied), which is what
-  // eDeclarePlanDirect gives; state 4 (declared), true.
-  // REQUIRES: bRepriseDeclarationServie(clPlan, n, pclSommet), the n
-  // parameters ending just below pclSommet's slot.
+  // eDeclarePlanDirect gives; state 4 (declared), true. False when a slot
+  // does not serve (the call's n parameters ending just below pclSommet's
+  // slot): the manager as it was, but for the kept block's values of the
+  // parameters before it, which nothing reads before a declaration lays
+  // them again.
+  // REQUIRES: bRepriseDeclarationServie(clPlan, n) for the call's n.
   // (Inline, in CGestVarReprise.h, as the next: the frame's declaration
   // makes it.)
-  inline bool bRepriseDeclaration(const CPlanDeclaration& clPlan, CSLevel* pclSommet);
-  // Whether it serves such a call; nothing done either way.
-  inline bool bRepriseDeclarationServie(const CPlanDeclaration& clPlan, int n, const CSLevel* pclSommet) const;
+  inline bool bRepriseDeclaration(const CPlanDeclaration& clPlan, const CSLevel* pclSommet);
+  // Whether the manager holds such a block for a call of n parameters (its
+  // slots aside); nothing done either way.
+  inline bool bRepriseDeclarationServie(const CPlanDeclaration& clPlan, int n) const;
   // Whether the manager holds such a kept block.
   bool bDeclarationGardee() const { return m_bDispositionGardee; }
   // Declares variable nIndice from its description; pParam is the passed

@@ -77,18 +77,10 @@ static_assert(alignof(CInfoEx) <= CGestVar::kALIGNEMENT);
 constexpr u32 kFLAGS_PARAMETRE_DIRECT =
     CVariable::kFLAGS_TEMPORAIRE | CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE | CVariable::kETAT_PARAMETRE;
 
-// A passed number into its parameter's memory (wDeclare its declared type,
-// of nTaille bytes), as the conversion gives it (the plan's direct road
-// checked the pair). Each size its own copy, without a call: the plan's
-// sizes are those of nTailleIdentite (1, 2, 4, 8, and 10 for currency).
-[[gnu::always_inline]] inline void CopieParametreDirect(u16 wDeclare, u8 nTaille, const CSLevel* pclNiveau,
-                                                        u8* pMemoire) {
-  const u8* pbyValeur = pclNiveau->pbyGetValeur();
-  if (pclNiveau->wGetType() == kTYPE_I4 && wDeclare == kTYPE_I8) {
-    const i64 v = pclNiveau->Lit<i32>();
-    std::memcpy(pMemoire, &v, 8);
-    return;
-  }
+// nTaille bytes of a number's value, each size its own copy, without a
+// call: the plan's sizes are those of nTailleIdentite (1, 2, 4, 8, and 10
+// for currency).
+[[gnu::always_inline]] inline void CopieValeurDirecte(u8 nTaille, const u8* pbyValeur, u8* pMemoire) {
   // (The commonest sizes first, tested in turn.)
   if (nTaille == 4) {
     std::memcpy(pMemoire, pbyValeur, 4);
@@ -101,6 +93,20 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   } else {
     std::memcpy(pMemoire, pbyValeur, 10);
   }
+}
+
+// A passed number into its parameter's memory (wDeclare its declared type,
+// of nTaille bytes), as the conversion gives it (the plan's direct road
+// checked the pair).
+[[gnu::always_inline]] inline void CopieParametreDirect(u16 wDeclare, u8 nTaille, const CSLevel* pclNiveau,
+                                                        u8* pMemoire) {
+  const u8* pbyValeur = pclNiveau->pbyGetValeur();
+  if (pclNiveau->wGetType() == kTYPE_I4 && wDeclare == kTYPE_I8) {
+    const i64 v = pclNiveau->Lit<i32>();
+    std::memcpy(pMemoire, &v, 8);
+    return;
+  }
+  CopieValeurDirecte(nTaille, pbyValeur, pMemoire);
 }
 [[gnu::always_inline]] inline void CopieParametreDirect(const CPlanDeclaration::STEntree& st, const CSLevel* pclNiveau,
                                                         u8* pMemoire) {
@@ -121,6 +127,34 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
     return v >= std::numeric_limits<i32>::min() && v <= std::numeric_limits<i32>::max();
   }
   return w == kTYPE_I4 && wDeclare == kTYPE_I8;
+}
+
+// bParametreDirect and CopieParametreDirect in one: the passed number into
+// its parameter's memory when the conversion takes it as it stands; false,
+// nothing written, otherwise.
+[[gnu::always_inline]] inline bool bPrendParametreDirect(u16 wDeclare, u8 nTaille, const CSLevel* pclNiveau,
+                                                         u8* pMemoire) {
+  const u16 w = pclNiveau->wGetType();
+  if (w == wDeclare) {
+    // (A 32-bit integer, the commonest, without the tests of the others.)
+    if (__builtin_expect(nTaille == 4, 1)) {
+      std::memcpy(pMemoire, pclNiveau->pbyGetValeur(), 4);
+    } else {
+      CopieValeurDirecte(nTaille, pclNiveau->pbyGetValeur(), pMemoire);
+    }
+    return true;
+  }
+  if (w == kTYPE_I8 && wDeclare == kTYPE_I4) {
+    const i64 v = pclNiveau->Lit<i64>();
+    if (v < std::numeric_limits<i32>::min() || v > std::numeric_limits<i32>::max()) return false;
+    const auto v4 = static_cast<i32>(v);
+    std::memcpy(pMemoire, &v4, 4);
+    return true;
+  }
+  if (w != kTYPE_I4 || wDeclare != kTYPE_I8) return false;
+  const i64 v = pclNiveau->Lit<i32>();
+  std::memcpy(pMemoire, &v, 8);
+  return true;
 }
 
 // The same of every parameter; the n parameters passed end just below
@@ -164,22 +198,13 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   return pby;
 }
 
-[[gnu::always_inline]] inline bool CGestVar::bRepriseDeclarationServie(const CPlanDeclaration& clPlan, int n,
-                                                                       const CSLevel* pclSommet) const {
+[[gnu::always_inline]] inline bool CGestVar::bRepriseDeclarationServie(const CPlanDeclaration& clPlan, int n) const {
   // (A name table made since gave the kept declaration up.)
-  if (!m_bDispositionGardee || m_nSerieObjetsGardes != clPlan.nGetSerie() || n != clPlan.nGetNbParametreRepris()) {
-    return false;
-  }
-  // The slots checked as eDeclarePlanDirect checks them, before anything
-  // changes (the plan's steps: the n parameters first).
-  const CPlanDeclaration::STReprise* const pstDebut = clPlan.pstGetReprise();
-  for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstDebut + n; ++pst) {
-    if (!gestvar::bParametreDirect(pst->wDeclare, gestvar::pclNiveauReprise(pclSommet, *pst))) return false;
-  }
-  return true;
+  return m_bDispositionGardee && m_nSerieObjetsGardes == clPlan.nGetSerie() && n == clPlan.nGetNbParametreRepris();
 }
 
-[[gnu::always_inline]] inline bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, CSLevel* pclSommet) {
+[[gnu::always_inline]] inline bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan,
+                                                                 const CSLevel* pclSommet) {
   const STDispositionBloc& st = clPlan.stGetDisposition();
   // The plan's steps: its parameters first, then the locals.
   const CPlanDeclaration::STReprise* const pstDebut = clPlan.pstGetReprise();
@@ -198,7 +223,18 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   // what received each parameter, which the plan gives every one of
   // (CPlanDeclaration::nGetNbParametreRepris). Nothing writes the unpassed
   // table of such a block.
-  u8* const pby = __pbyRepriseBlocGarde(st);
+  // Each slot checked as eDeclarePlanDirect checks it, its value copied
+  // into the kept block's zone: a slot that does not serve leaves the
+  // manager as it was but for those values, which no reader of a kept
+  // block reads (every declaration that takes it lays them again).
+  u8* const pby = m_pbyBlocGarde;
+  for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
+    if (!gestvar::bPrendParametreDirect(pst->wDeclare, pst->nTaille, gestvar::pclNiveauReprise(pclSommet, *pst),
+                                        pby + pst->nOffset)) {
+      return false;
+    }
+  }
+  __pbyRepriseBlocGarde(st);
   m_nNbConstruit = static_cast<u32>(st.nNbVariable);
   m_nSeriePlan = clPlan.nGetSerie();
   m_nEtat = ETAT_DECLARE;
@@ -214,7 +250,6 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
     auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjets + gestvar::kTAILLE_OBJET * i);
     m_pnFlags[i] = kFLAG_RECU;
     pclVariable->SetFlagsEtat(gestvar::kFLAGS_PARAMETRE_DIRECT);
-    gestvar::CopieParametreDirect(pst->wDeclare, pst->nTaille, gestvar::pclNiveauReprise(pclSommet, *pst), pby + pst->nOffset);
     m_ppclRecu[pst->nParametre] = pclVariable;
     m_ppclVariable[i] = pclVariable;
   }
