@@ -136,9 +136,9 @@ CCodeExec::~CCodeExec() {
   }
 }
 
-CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept {
+CCodeExec* CCodeExec::__s_pclCree(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept {
   try {
-    return s_pclNouvelle(pclTraitement);
+    return __s_pclCree(pclTraitement);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -240,12 +240,10 @@ bool CCodeExec::__bRendDirect() {
   // or exception choice, indirection, direct cache, deferred treatment,
   // table of a call), no search cache, variables gone (their manager
   // holds nothing: a manager kept declared holds nothing by its mark, the
-  // writers of all else giving it up), nothing captured.
+  // writers of all else giving it up), nothing captured. (A frame that may
+  // be kept has a treatment with a description, by its mark.)
   CCodeTraitement* pclTraitement = m_pclTraitement;
-  if (m_bUsageRare || !m_bReprenable || bMTEnCours() || pclTraitement == nullptr ||
-      pclTraitement->pclGetDescription() == nullptr) {
-    return false;
-  }
+  if (m_bUsageRare || !m_bReprenable || bMTEnCours()) return false;
   // (The count of kept frames read once: with one thread and no code run,
   // it is still this when the frame goes on the list.)
   const u32 nNbGardees = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);
