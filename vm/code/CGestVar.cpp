@@ -1587,9 +1587,11 @@ void CGestVar::Termine(CVM* pclVM) {
 }
 
 bool CGestVar::bTermineEnGardant() {
-  // (The mark stands for __bTerminable's tests but the state's: every
-  // writer of what they test gives it up.)
-  return m_nSeriePlan != 0 && (m_nEtat == ETAT_DECLARATION || m_nEtat == ETAT_DECLARE) && __bGardeObjets();
+  // (The mark stands for __bTerminable's tests: every writer of what they
+  // test gives it up. The state's too: only the declarations set it, each
+  // leaving state 2 or 4, and every other state given clears it (an end,
+  // a dynamic block's declaration, SetEtat).)
+  return m_nSeriePlan != 0 && __bGardeObjets();
 }
 
 bool CGestVar::bTermineEtLibere(CVM* pclVM) {
@@ -1599,6 +1601,7 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   if (m_nSeriePlan != 0 && __bGardeObjets()) return true;
   // Termine's steps, in its order.
   __TermineVariablesPropres(pclVM);
+  m_nSeriePlan = 0;
   m_nEtat = ETAT_TERMINE;
   // What the end of a variable may have given the manager goes as Libere
   // gives it back.

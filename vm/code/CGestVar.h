@@ -243,7 +243,12 @@ class CGestVar {
   // the error filled.
   bool bValeurParamDefaut(int nIndice, CSLevel* pValeur, CVM* pclVM);
   int nGetEtat() const { return m_nEtat; }
-  void SetEtat(int n) { m_nEtat = n; }
+  // (A state other than a declaration's gives up the end's keeping of the
+  // objects, whose mark stands for those states: see bTermineEnGardant.)
+  void SetEtat(int n) {
+    m_nEtat = n;
+    if (n != ETAT_DECLARATION && n != ETAT_DECLARE) m_nSeriePlan = 0;
+  }
   // Sets declared variable i (a reference is taken when bReference).
   void SetVariable(int i, CGeneriqueObjet* pcl, bool bReference);
   // Puts another object in declared variable i's place and gives back the

@@ -830,6 +830,31 @@ TEST_F(CodeAssembleurFrame, WhatAKeptFrameCannotHoldIsGivenBackAtItsEnd) {
   }
 }
 
+// A frame given a state other than a declaration's (its variables then
+// end as that state says) does not keep its objects for the next call.
+TEST_F(CodeAssembleurFrame, AFrameInAnotherStateThanADeclarationsIsNotKeptDeclared) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(kPROGRAMME_A_X);
+  ASSERT_TRUE(cl.bCharge());
+  for (int nEtat : {CGestVar::ETAT_CONSTRUIT, CGestVar::ETAT_TERMINE, CGestVar::ETAT_DECLARATION_DYNAMIQUE}) {
+    SCOPED_TRACE(nEtat);
+    for (int nTour = 0; nTour < 2; ++nTour) {
+      CCodeExec* pclFrame = nullptr;
+      ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+      Declare(pclVM, pclFrame, {{8, 5}});
+      EXPECT_EQ(nLitI4(pclFrame, 0), 5);
+      // The first round leaves the frame kept declared; the second its
+      // case's state.
+      if (nTour == 1) pclFrame->SetEtat(nEtat);
+      pclFrame->LibereVariableLocale(pclVM);
+      EXPECT_EQ(pclFrame->bDeclarationGardee(), nTour == 0);
+      pclFrame->RendRun();
+      vm->bDepileNiveau(3);
+    }
+  }
+}
+
 // A frame whose variables a child frame captured keeps them, written, for
 // the child until it gives them back; a call made meanwhile (a recursion)
 // runs in another frame with its own new variables; the captured frame is
