@@ -37,8 +37,9 @@ class CVerrouFramesLibres {
 }  // namespace codeexec
 
 [[gnu::always_inline]] inline void CCodeExec::__Reprend(bool bMT) {
+  // (The end of the code stays as the construction set it, the only writer
+  // of it: a treatment's code is laid once, when the treatment is made.)
   m_pbyCode = m_pclTraitement->pbyGetCode();
-  m_pbyFinCode = m_pbyCode != nullptr ? m_pbyCode + m_pclTraitement->nGetTailleCode() : nullptr;
   if (bMT) {
     m_pclTraitement->AddRef();
   } else {
