@@ -605,6 +605,10 @@ TEST_F(CodeAssembleurFrame, AFrameTakenBackDeclaresItsVariablesAsANewOne) {
       SCOPED_TRACE(nTour);
       CCodeExec* pclFrame = nullptr;
       ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+      // Its code from the start, up to the treatment's end.
+      const CCodeTraitement* pclTraitement = pclFrame->m_pclTraitement;
+      EXPECT_EQ(pclFrame->m_pbyCode, pclTraitement->pbyGetCode());
+      EXPECT_EQ(pclFrame->m_pbyFinCode, pclTraitement->pbyGetCode() + pclTraitement->nGetTailleCode());
       Declare(pclVM, pclFrame, {{8, 40 + nTour}});
       ASSERT_EQ(pclFrame->nGetNbVariable(), 3);
       CVariable* tab[3] = {};
