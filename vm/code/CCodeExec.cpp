@@ -1,6 +1,7 @@
 #include "vm/code/CCodeExec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cwchar>
 
@@ -183,14 +184,14 @@ void CCodeExec::s_DetruitFramesLibres(CCodeTraitement* pclTraitement) {
   CodeExecVide(m_tabOptionnel);
   CodeExecVide(m_tabParamNomDynamique);
   CodeExecVide(m_tabBoucle);
-  m_bUsageRare = false;
+  m_stMarques.bUsageRare = false;
   m_nRef = 1;
   return true;
 }
 
 void CCodeExec::__Fin() {
   CCodeTraitement* pclTraitement = m_pclTraitement;
-  if (m_bReprenable && pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr &&
+  if (m_stMarques.bReprenable && pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr &&
       pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) <
           pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed) && __bVidePourReprise()) {
     __Garde(pclTraitement);
@@ -243,7 +244,8 @@ bool CCodeExec::__bRendDirect() {
   // writers of all else giving it up), nothing captured. (A frame that may
   // be kept has a treatment with a description, by its mark.)
   CCodeTraitement* pclTraitement = m_pclTraitement;
-  if (m_bUsageRare || !m_bReprenable || bMTEnCours()) return false;
+  // (Both marks in one test: may be kept, nothing rare written.)
+  if (std::bit_cast<u16>(m_stMarques) != std::bit_cast<u16>(STMarques{true, false}) || bMTEnCours()) return false;
   // (The count of kept frames read once: with one thread and no code run,
   // it is still this when the frame goes on the list.)
   const u32 nNbGardees = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);
@@ -310,7 +312,7 @@ void CCodeExec::__RendAvecCode(CCodeTraitement* pclTraitement) {
   CodeExecOublieDerniere(pclTraitement, this);
   // (What the parent's or the instance's end may have added: a manager
   // still kept declared was given nothing, by its mark.)
-  if (m_nRef != 0 || m_bUsageRare ||
+  if (m_nRef != 0 || m_stMarques.bUsageRare ||
       (!bDeclarationGardee() && (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0))) {
     delete this;
     return;
@@ -325,7 +327,7 @@ void CCodeExec::s_VideCacheTraitement() {
 }
 
 void CCodeExec::SetActionErreur(CActionErreur* pclAction) {
-  m_bUsageRare = true;
+  m_stMarques.bUsageRare = true;
   pclAction->SetPrecedent(m_pclActionErreur);
   m_pclActionErreur = pclAction;
 }
@@ -339,7 +341,7 @@ void CCodeExec::RestaureActionErreur() {
 
 void CCodeExec::AjouteVariableLocale(CGeneriqueObjet* pclVariable, bool bParametre) {
   const int i = nGetNbVariable();
-  m_bUsageRare = true;
+  m_stMarques.bUsageRare = true;
   AjouteVariable(pclVariable);
   if (bParametre) {
     m_tabRecuParametre.resize(static_cast<std::size_t>(i + 1), false);
@@ -408,7 +410,7 @@ bool CCodeExec::bValeurParamDefaut(int n, CSLevel* pclValeur) {
 
 CParamNomDynamique* CCodeExec::pclGetParamNomDynamiqueAjout(int n) {
   if (n < 0) return nullptr;
-  m_bUsageRare = true;
+  m_stMarques.bUsageRare = true;
   if (m_tabParamNomDynamique.empty()) {
     const u32 nNb = m_pclTraitement != nullptr ? m_pclTraitement->nGetNbParamNomme() : 0;
     m_tabParamNomDynamique.resize(nNb);
@@ -463,7 +465,7 @@ bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed 
     return false;
   }
   if (pclTraitement->bParametreOptionnel()) {
-    m_bUsageRare = true;
+    m_stMarques.bUsageRare = true;
     m_tabOptionnel.assign(static_cast<std::size_t>(pclTraitement->nGetNbParamOptionnel()), 1);
     m_nOptionnelSuivant = 0;
   }
@@ -726,7 +728,7 @@ bool CCodeExec::bValeurDefaut(int n) const {
 bool CCodeExec::bInitCacheDirect() {
   const int n = m_pclTraitement != nullptr ? m_pclTraitement->nGetNbCacheDirect() : 0;
   // (A treatment without cache leaves the empty table as it is.)
-  if (n > 0) m_bUsageRare = true;
+  if (n > 0) m_stMarques.bUsageRare = true;
   if (n > 0 || !m_tabCacheDirect.empty()) m_tabCacheDirect.assign(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
   return true;
 }

@@ -91,7 +91,7 @@ struct STEtatAppelCodeExec {
 };
 
 // The same for what a run's end leaves as a new frame has it when the frame
-// holds nothing of what a call seldom uses (m_bUsageRare): its direct
+// holds nothing of what a call seldom uses (its rare mark): its direct
 // give-back leaves these fields as they are, the frame's emptying resets
 // them. The run's end clears the saved context and the borrow mark before
 // its give-back; loops open only with the rare mark.
@@ -229,7 +229,7 @@ class CCodeExec : public CGestVar,
   CTZList<CZList> m_listeTraitementDiffere;       // deferred treatments registered by the frame
   // The same list, for adding to it.
   CTZList<CZList>* pclGetListeTraitementDiffereAjout() {
-    m_bUsageRare = true;
+    m_stMarques.bUsageRare = true;
     return &m_listeTraitementDiffere;
   }
   // The instance whose method the frame runs (none for a procedure): the
@@ -341,7 +341,7 @@ class CCodeExec : public CGestVar,
   // Saves the machine's current loop context (most recent last); the count
   // of open loops follows.
   void EmpileBoucle(const CContexteBoucle& clBoucle) {
-    m_bUsageRare = true;
+    m_stMarques.bUsageRare = true;
     m_tabBoucle.push_back(clBoucle);
     m_nNbBoucle = static_cast<int>(m_tabBoucle.size());
   }
@@ -382,7 +382,7 @@ class CCodeExec : public CGestVar,
     // Variables a direct plan made, found as made, are kept with their
     // block (a frame that wrote nothing rare added nothing to its
     // parameters' tables).
-    if (!m_bUsageRare && bTermineEnGardant()) return;
+    if (!m_stMarques.bUsageRare && bTermineEnGardant()) return;
     __LibereVariablesHorsLigne(pclVM);
   }
 
@@ -517,15 +517,23 @@ class CCodeExec : public CGestVar,
   bool __bDeclarationVariableGenerale(int nNbParam, unsigned int nOption, signed char bOptionDeclaration,
                                       CContexteElement* pclContexteElement);
   CCodeExec* m_pclFrameLibreSuivante = nullptr;    // the chain of frames kept by the treatment
-  // Made by s_pclNouvelle for a treatment with a description: a plain frame
-  // its treatment may keep (its treatment and the description stay as long
-  // as the frame runs: a treatment is described once, when it is made).
-  bool m_bReprenable = false;
-  // Set by every writer of what a call seldom uses (error and exception
-  // choices, indirections, the direct cache, deferred treatments, loops,
-  // local exception blocks, optional and named parameters, locals given):
-  // a frame without it goes back to its treatment without looking at them.
-  bool m_bUsageRare = false;
+  // The two marks of the give-back, side by side: its direct road tests
+  // both at once.
+  struct STMarques {
+    // Made by s_pclNouvelle for a treatment with a description: a plain
+    // frame its treatment may keep (its treatment and the description stay
+    // as long as the frame runs: a treatment is described once, when it is
+    // made).
+    bool bReprenable = false;
+    // Set by every writer of what a call seldom uses (error and exception
+    // choices, indirections, the direct cache, deferred treatments, loops,
+    // local exception blocks, optional and named parameters, locals given):
+    // a frame without it goes back to its treatment without looking at
+    // them.
+    bool bUsageRare = false;
+  };
+  static_assert(sizeof(STMarques) == 2);
+  STMarques m_stMarques;
   bool __bDeclareLocal(int n, unsigned int nOption);
   // The same by the treatment's declaration plan (n at most the declared
   // parameters).

@@ -70,7 +70,7 @@ class CVerrouFramesLibres {
 
 [[gnu::always_inline]] inline CCodeExec* CCodeExec::__s_pclCree(CCodeTraitement* pclTraitement) {
   auto* pclFrame = new CCodeExec(pclTraitement);
-  pclFrame->m_bReprenable = pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr;
+  pclFrame->m_stMarques.bReprenable = pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr;
   pclFrame->SetGardeBloc(true);
   return pclFrame;
 }
