@@ -223,9 +223,9 @@ void CCodeExec::__Fin() {
   }
   if (bGardee) {
     // Kept: the reference on the treatment goes (the treatment deletes
-    // the frames it keeps).
+    // the frames it keeps; without code run, another one remains).
     if (bSansCode) {
-      pclTraitement->ReleaseUnThread();
+      pclTraitement->RetireRefUnThread();
     } else {
       pclTraitement->Release();
     }
@@ -256,12 +256,13 @@ bool CCodeExec::__bRendDirect() {
   }
   // The run's reference is the last: from here the frame is kept or
   // deleted. The commonest end runs no code: a parent that keeps other
-  // references and variables, an instance holder that gives nothing back;
-  // its count stays the one a kept frame has (nothing reads it between).
+  // references and variables, an instance holder that gives nothing back,
+  // a treatment that keeps another reference than the frame's; its count
+  // stays the one a kept frame has (nothing reads it between).
   CCodeExec* pclParent = m_pclParent;
   if ((pclParent == nullptr ||
        (pclParent->m_nNbVariableCapture.load(std::memory_order_relaxed) > 1 && pclParent->m_nRef > 1)) &&
-      (!m_clInstance.bDesigne() || m_clInstance.bOublieSansRendre())) {
+      pclTraitement->nGetRef() > 1 && (!m_clInstance.bDesigne() || m_clInstance.bOublieSansRendre())) {
     if (pclParent != nullptr) {
       m_pclParent = nullptr;
       pclParent->m_nNbVariableCapture.store(pclParent->m_nNbVariableCapture.load(std::memory_order_relaxed) - 1,
@@ -275,8 +276,7 @@ bool CCodeExec::__bRendDirect() {
     return true;
   }
   m_nRef = 0;
-  __RendAvecCode(pclTraitement);
-  return true;
+  return __RendAvecCode(pclTraitement);
 }
 
 [[gnu::always_inline]] void CCodeExec::__RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode,
@@ -290,7 +290,7 @@ bool CCodeExec::__bRendDirect() {
   __Garde(pclTraitement, bSansCode, nNbGardees);
 }
 
-void CCodeExec::__RendAvecCode(CCodeTraitement* pclTraitement) {
+bool CCodeExec::__RendAvecCode(CCodeTraitement* pclTraitement) {
   // (The parent's give-back and the instance's may run code: what it may
   // have added is checked before the frame is kept.)
   if (CCodeExec* pclParent = m_pclParent) {
@@ -315,10 +315,11 @@ void CCodeExec::__RendAvecCode(CCodeTraitement* pclTraitement) {
   if (m_nRef != 0 || m_stMarques.bUsageRare ||
       (!bDeclarationGardee() && (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0))) {
     delete this;
-    return;
+    return true;
   }
   m_nRef = 1;
   __RemetPourReprise(pclTraitement, false);
+  return true;
 }
 
 void CCodeExec::s_VideCacheTraitement() {

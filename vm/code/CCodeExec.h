@@ -503,14 +503,14 @@ class CCodeExec : public CGestVar,
   // The frame, emptied, on its treatment's kept frames; deleted when the
   // treatment keeps enough already. bSansCode: one thread runs and no code
   // ran since the count of kept frames was found below the maximum, at
-  // nNbGardees.
+  // nNbGardees, and the treatment's count above 1.
   void __Garde(CCodeTraitement* pclTraitement, bool bSansCode = false, u32 nNbGardees = 0);
   // The give-back's last steps: the frame as a new one is, then kept.
   // REQUIRES: its count a new frame's (1).
   void __RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode, u32 nNbGardees = 0);
-  // __bRendDirect's road when the parent's or the instance's give-back
-  // may run code.
-  [[gnu::noinline]] void __RendAvecCode(CCodeTraitement* pclTraitement);
+  // __bRendDirect's road when the parent's, the instance's or the
+  // treatment's give-back may run code; true (the frame kept or deleted).
+  [[gnu::noinline]] bool __RendAvecCode(CCodeTraitement* pclTraitement);
   // The variables freed (the last variable count given back).
   void __LibereVariablesHorsLigne(CVM* pclVM);
   // bDeclarationVariable for every frame but one kept declared.

@@ -1172,6 +1172,32 @@ TEST_F(CodeAssembleurFrame, AFrameGivenBackAfterAPlainRunFindsItsNextCallsParame
   }
 }
 
+// A frame left holding its treatment's last reference (the code unloaded
+// while it ran) ends with it: the treatment goes at the frame's give-back,
+// and the frame, on its kept frames, with it. The second round from the
+// frame the first kept declared.
+TEST_F(CodeAssembleurFrame, AFrameHoldingItsTreatmentsLastReferenceGoesWithIt) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  auto pclChargement = std::make_unique<CChargement>(kPROGRAMME_A_X);
+  ASSERT_TRUE(pclChargement->bCharge());
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    SCOPED_TRACE(nTour);
+    CCodeExec* pclFrame = nullptr;
+    ASSERT_EQ(pclChargement->m_cl.eGetExecTraitement(pclChargement->pclInfo(1, 1), pclFrame, nullptr), 0);
+    EXPECT_EQ(pclFrame->bDeclarationGardee(), nTour > 0);
+    Declare(pclVM, pclFrame, {{8, 6}});
+    if (nTour == 1) {
+      const CCodeTraitement* pclTraitement = pclFrame->m_pclTraitement;
+      pclChargement.reset();
+      EXPECT_EQ(pclTraitement->nGetRef(), 1);
+    }
+    pclFrame->LibereVariableLocale(pclVM);
+    pclFrame->RendRun();
+    vm->bDepileNiveau(3);
+  }
+}
+
 // A frame whose variables another frame sees (its parent) gets back, at
 // the end of the other's run, the variable count and the reference the
 // other took: the parent still held by its own run keeps its variables;
