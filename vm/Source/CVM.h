@@ -720,8 +720,11 @@ class CVM : public IVM,
   // that only what a handler does makes needed when no handler ran
   // (m_nGenerationGarde); piObjet and piOrigine are the machine's own,
   // which the run then keeps.
+  // bInterne: the loop's own call of an internal procedure (bAppelRapide
+  // set), whose entry may take from the generation what the steps before
+  // found (m_nGenerationSansAnalyse).
   void __MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
-                 bool bAppelRapide = false, bool bAppel = false);
+                 bool bAppelRapide = false, bool bAppel = false, bool bInterne = false);
   // Prepares a frame for __MainRun: saves the local context, makes the frame
   // current (mode 10, run flag), declares its variables. False when the
   // declaration fails (the frame is current all the same: __AfterRun).
@@ -736,7 +739,7 @@ class CVM : public IVM,
   // (pclInfo: the description whose name the error of a missing value
   // gives, read only then; none gives an empty name.)
   int __eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const CCodeInfo* pclInfo, int nNbParam,
-                  signed char bExpression, unsigned int nOption, bool bAppelRapide = false);
+                  signed char bExpression, unsigned int nOption, bool bAppelRapide = false, bool bInterne = false);
   // Runs a prepared frame for the embedding interface and copies its result;
   // true unless the run ended in mode 1 or 14.
   bool bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclResultat, signed char bOption);
@@ -3767,6 +3770,12 @@ class CVM : public IVM,
   // (64 bits: the count never comes round to a generation recorded long ago.)
   u64 m_nGenerationGarde = 0;
   u64 m_nGenerationGardeVide = ~u64{1};  // none recorded yet (neither the count nor the one before it)
+  // The generation of the last run whose entry found the call-analysis
+  // flags asking for no record (~0: none yet). The flags, the machine's
+  // context element and its options are written only by code that counts a
+  // generation (handlers, runs other than the loop's own call): in that
+  // generation, the loop's own call finds no record asked either.
+  u64 m_nGenerationSansAnalyse = ~u64{0};
   // The frame of a handler that has just changed nothing the resolved
   // steps of a run of that frame read (a method call on this whose own run
   // ended well), until the run that called it takes the proof and keeps

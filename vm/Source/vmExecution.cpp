@@ -1464,7 +1464,7 @@ class CVM::CEntreeRun {
 // (Inline in __eRunFrame, as __bBeforeRun and __AfterRun are: a call pays
 // for one call of its own, not four.)
 [[gnu::always_inline]] void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
-                                           bool bAppelRapide, bool bAppel) {
+                                           bool bAppelRapide, bool bAppel, bool bInterne) {
   CCodeExec* const pclFrame = m_pclCodeExec;
   // The generation at the run's start: see the end steps.
   const u64 nGenerationDebut = m_nGenerationGarde;
@@ -1486,14 +1486,21 @@ class CVM::CEntreeRun {
   // is read.
   // (Without the profiler's bit, a context, or a log holder or analysis word
   // in it, the flags are none: no call to learn it.)
-  const CContexteGlobalClient* const pclGlobal =
-      m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient : nullptr;
-  const u32 nFlagsAnalyse = (m_nOptionVM & kOPTIONVM_PROFILER) != 0 && pclGlobal != nullptr &&
-                                    pclGlobal->bAnalysePossible()
-                                ? CInfoAnalyseAppel::s_nFlags(pclGlobal, 1)
-                                : 0;
+  // (The loop's own call in the generation of a run that made no record:
+  // what the flags read was written since only by code that counts a
+  // generation, so none again; see m_nGenerationSansAnalyse.)
+  const bool bSansAnalyse = bInterne && nGenerationDebut == m_nGenerationSansAnalyse;
   std::optional<CInfoAnalyseAppel> oAnalyse;
-  if (CInfoAnalyseAppel::s_bActif(nFlagsAnalyse)) oAnalyse.emplace(nFlagsAnalyse);
+  if (!bSansAnalyse) {
+    const CContexteGlobalClient* const pclGlobal =
+        m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient : nullptr;
+    const u32 nFlagsAnalyse = (m_nOptionVM & kOPTIONVM_PROFILER) != 0 && pclGlobal != nullptr &&
+                                      pclGlobal->bAnalysePossible()
+                                  ? CInfoAnalyseAppel::s_nFlags(pclGlobal, 1)
+                                  : 0;
+    if (CInfoAnalyseAppel::s_bActif(nFlagsAnalyse)) oAnalyse.emplace(nFlagsAnalyse);
+    else m_nGenerationSansAnalyse = m_nGenerationGarde;
+  }
   CInfoAnalyseAppel* const pclAnalyse = oAnalyse.has_value() ? &*oAnalyse : nullptr;
   // (Without the record, its first step only, here.)
   const int nTypeEvenementSauve = m_nTypeEvenementLog;
@@ -1522,9 +1529,15 @@ class CVM::CEntreeRun {
     ++m_nGenerationGarde;
     __EtapesLimite();
   } else {
-    // 7. The table of the frame's code version.
-    m_nVersionCode = pclTraitement->nGetVersionCode();
-    m_pTabInst = gpGetTabInst(m_nVersionCode);
+    // 7. The table of the frame's code version. (In the generation of a
+    // run that made no record, the version and its table were written only
+    // together, by the runs' entries and the restores of their saves: the
+    // same version keeps its table.)
+    const u32 nVersion = pclTraitement->nGetVersionCode();
+    if (!bSansAnalyse || nVersion != m_nVersionCode) {
+      m_nVersionCode = nVersion;
+      m_pTabInst = gpGetTabInst(nVersion);
+    }
     // The code is untrusted: an opcode outside the treatment's code (code
     // that runs off its end, a jump out of it) is damaged code, and so is an
     // operand past its end (the readers throw XCodeHorsLimite).
@@ -1798,14 +1811,14 @@ class CVM::CSauveLocaleRun {
 
 [[gnu::always_inline]] int CVM::__eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const CCodeInfo* pclInfo,
                                             int nNbParam, signed char bExpression, unsigned int nOption,
-                                            bool bAppelRapide) {
+                                            bool bAppelRapide, bool bInterne) {
   // 4. The run.
   int e = RESULTATCODE_EXECUTE;
   CSauveLocaleRun clSauve(this);
   const bool bRun = __bPrepareRun(pclInstance, pclFrame, nNbParam, 0);
   if (bRun) {
     m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
-    __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true);
+    __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true, bInterne);
   } else {
     e = RESULTATCODE_ECHEC;
   }
@@ -1861,7 +1874,7 @@ template <bool kDepuisBoucle>
   // call; the treatment's name read only for the error of a missing
   // value); the other outcomes as any call reports them.
   if (e == RESULTATCODE_EXECUTE) {
-    return __eRunFrame(nullptr, pclFrame, pclInfo, nNbParam, bExpression ? 1 : 0, nOption, bAppelRapide) <
+    return __eRunFrame(nullptr, pclFrame, pclInfo, nNbParam, bExpression ? 1 : 0, nOption, bAppelRapide, bAppelRapide) <
            RESULTATCODE_ECHEC;
   }
   ++m_nGenerationGarde;
