@@ -723,7 +723,9 @@ class CVM : public IVM,
   // bInterne: the loop's own call of an internal procedure (bAppelRapide
   // set), whose entry may take from the generation what the steps before
   // found (m_nGenerationSansAnalyse).
-  void __MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
+  // True when the run's end found that only the loops' own code ran since
+  // its start (a call's run, no analysis record): its short end.
+  bool __MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
                  bool bAppelRapide = false, bool bAppel = false, bool bInterne = false);
   // Prepares a frame for __MainRun: saves the local context, makes the frame
   // current (mode 10, run flag), declares its variables. False when the
@@ -3666,7 +3668,10 @@ class CVM : public IVM,
   // bModeRendu: the run's end gave back a return's mode and nothing since
   // sets it (a return's mode is set only inside a run, whose end gives it
   // back).
-  void __TermineRun(bool bModeRendu = false);
+  // bSansEtapes: the frame is an internal procedure's, new for the loop's
+  // own call, whose run ended by its short end (__MainRun): no instance,
+  // nothing deferred (only handlers defer), so steps 1 to 3 find nothing.
+  void __TermineRun(bool bModeRendu = false, bool bSansEtapes = false);
   // The last step of __AfterRun: the local context back from the save at
   // the head of the chain, whose block goes back to the allocator.
   void __RestaureSauveLocale();

@@ -1297,16 +1297,20 @@ lAppelTenu : {
   // As __BoucleRun calls it, then its steps after a handler. A call that
   // succeeds in the generation of its start ran only the loops' own code
   // and the run road, which gives the machine its table and its frame back:
-  // only a handler moves this frame's code, its end or its variables.
+  // only a handler moves this frame's code, its end or its variables. Its
+  // road took off the stack only its count, its parameters and perhaps its
+  // return slot, which the stack held (a failure counts a generation), and
+  // its run left the top no higher than its base, and no lower unless its
+  // steps took a guard slot as an integer (written: the run's end counts a
+  // generation for it): the top is in bounds.
   const u64 nGeneration = m_nGenerationGarde;
   VJ_APPEL_PROC_INTERNE_TENU();
   pSommet = m_pclSommetPile;
-  if (pSommet < m_pclDebutPile || pSommet > m_pclLimitePile) [[unlikely]] {
-    __PileHorsBornes(pclFrame);
-  } else if (m_nGenerationGarde == nGeneration) [[likely]] {
+  if (m_nGenerationGarde == nGeneration) [[likely]] {
     pc = pclFrame->m_pbyCode;
     VJ_DRAPEAU_INSTRUCTION();
   }
+  if (pSommet < m_pclDebutPile || pSommet > m_pclLimitePile) [[unlikely]] __PileHorsBornes(pclFrame);
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
   if (m_pTabInst != pTabRapide || m_pclCodeExec != pclFrame || pclFrame->m_pbyFinCode != pbyFin || pc < pbyDebut) {
@@ -1463,7 +1467,7 @@ class CVM::CEntreeRun {
 
 // (Inline in __eRunFrame, as __bBeforeRun and __AfterRun are: a call pays
 // for one call of its own, not four.)
-[[gnu::always_inline]] void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
+[[gnu::always_inline]] bool CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
                                            bool bAppelRapide, bool bAppel, bool bInterne) {
   CCodeExec* const pclFrame = m_pclCodeExec;
   // The generation at the run's start: see the end steps.
@@ -1477,7 +1481,7 @@ class CVM::CEntreeRun {
       clEntree.m_bTermine = true;
       ++m_nGenerationGarde;
       __bErreurExecution(&m_clErreur);
-      return;
+      return false;
     }
     clEntree.m_bSection = true;
   }
@@ -1570,9 +1574,10 @@ class CVM::CEntreeRun {
     __DepileVersNiveauEnLigne(clEntree.m_nNiveauBase);
     pclFrame->LibereVariableLocale(this);
     clEntree.Rend();
-    return;
+    return true;
   }
   __EtapesFinRun(pclFrame, clEntree, pclAnalyse, nTypeEvenementSauve, nNumEvenementSauve);
+  return false;
 }
 
 void CVM::__EtapesFinRun(CCodeExec* pclFrame, CEntreeRun& clEntree, CInfoAnalyseAppel* pclAnalyse,
@@ -1684,24 +1689,26 @@ void CVM::__EtapesLimite() {
   __RestaureSauveLocale();
 }
 
-[[gnu::always_inline]] void CVM::__TermineRun(bool bModeRendu) {
+[[gnu::always_inline]] void CVM::__TermineRun(bool bModeRendu, bool bSansEtapes) {
   CCodeExec* pclFrame = m_pclCodeExec;
   if (pclFrame != nullptr) {
-    // 1.
-    if (pclFrame->m_pclContexteQBSauve != nullptr) {
-      m_pclContexteQB = pclFrame->m_pclContexteQBSauve;
-      pclFrame->m_pclContexteQBSauve = nullptr;
-    }
-    // 2.
-    while (CZList* p = pclFrame->m_listeTraitementDiffere.pPremier()) {
-      p->Detache();
-      m_listeTraitementDiffere.Ajoute(p);
-    }
-    // 3. A frame held beyond the run (captured, kept) takes its own
-    // reference on an instance it designated without one.
-    if (pclFrame->m_bInstanceEmpruntee) {
-      pclFrame->m_bInstanceEmpruntee = false;
-      if (pclFrame->nGetRef() > 1) pclFrame->m_clInstance.RendForte();
+    if (!bSansEtapes) {
+      // 1.
+      if (pclFrame->m_pclContexteQBSauve != nullptr) {
+        m_pclContexteQB = pclFrame->m_pclContexteQBSauve;
+        pclFrame->m_pclContexteQBSauve = nullptr;
+      }
+      // 2.
+      while (CZList* p = pclFrame->m_listeTraitementDiffere.pPremier()) {
+        p->Detache();
+        m_listeTraitementDiffere.Ajoute(p);
+      }
+      // 3. A frame held beyond the run (captured, kept) takes its own
+      // reference on an instance it designated without one.
+      if (pclFrame->m_bInstanceEmpruntee) {
+        pclFrame->m_bInstanceEmpruntee = false;
+        if (pclFrame->nGetRef() > 1) pclFrame->m_clInstance.RendForte();
+      }
     }
     pclFrame->RendRun();
   }
@@ -1816,15 +1823,18 @@ class CVM::CSauveLocaleRun {
   int e = RESULTATCODE_EXECUTE;
   CSauveLocaleRun clSauve(this);
   const bool bRun = __bPrepareRun(pclInstance, pclFrame, nNbParam, 0);
+  // Whether the run ended by its short end: no handler ran in it.
+  bool bRien = false;
   if (bRun) {
     m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
-    __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true, bInterne);
+    bRien = __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true, bInterne);
   } else {
     e = RESULTATCODE_ECHEC;
   }
   // 5.
   if (nNbParam >= 0) __DepileNiveauEnLigne(nNbParam, -1);
-  // 6. The return slot, now on top.
+  // 6. The return slot, now on top. (A new frame's end action is set only
+  // by its error and exception handling: none after the short end.)
   if (!bExpression || e > RESULTATCODE_SANS_CODE || eGetModeExecution() != MODEEXEC_EXECUTION) {
     CSLevel* pclRetour = pclGetNiveau(1);
     if ((nOption & kAPPEL_RETOUR_ANY) != 0 && m_pclRetourAny != nullptr && pclRetour != nullptr &&
@@ -1832,11 +1842,12 @@ class CVM::CSauveLocaleRun {
       pclRetour->bGetObjetOuValeurAny(*m_pclRetourAny, 0, this, &m_clErreur);
     }
     __DepileNiveauEnLigne(1);
-  } else if (!__bTraiteValeurRetourProcedure(pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0, pclInfo)) {
+  } else if (!__bTraiteValeurRetourProcedure(bRien ? nullptr : pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0,
+                                             pclInfo)) {
     e = RESULTATCODE_ECHEC;
   }
   // 7. (After a run, its end gave back a return's mode.)
-  __TermineRun(bRun);
+  __TermineRun(bRun, bInterne && bRien);
   clSauve.Restaure();
   return e;
 }
