@@ -1455,6 +1455,13 @@ class CVM::CEntreeRun {
     m_bSection = m_bImbrique = false;
     m_bTermine = true;
   }
+  // The same at a short end: the run was nested (a limit counts a
+  // generation), and nothing reads the marks after it.
+  void RendCourt() {
+    if (m_bSection) m_pclVM->FinSectionCritiqueTraitement(m_pclTraitement);
+    --m_pclVM->m_nNbAppelImbrique;
+    m_bTermine = true;
+  }
 
   CVM* m_pclVM;
   CCodeTraitement* m_pclTraitement;
@@ -1573,7 +1580,7 @@ class CVM::CEntreeRun {
     m_nOptionAppelExterne |= clEntree.m_nSansValeur;
     __DepileVersNiveauEnLigne(clEntree.m_nNiveauBase);
     pclFrame->LibereVariableLocale(this);
-    clEntree.Rend();
+    clEntree.RendCourt();
     return true;
   }
   __EtapesFinRun(pclFrame, clEntree, pclAnalyse, nTypeEvenementSauve, nNumEvenementSauve);
