@@ -3775,11 +3775,12 @@ class CVM : public IVM,
   // (64 bits: the count never comes round to a generation recorded long ago.)
   u64 m_nGenerationGarde = 0;
   u64 m_nGenerationGardeVide = ~u64{1};  // none recorded yet (neither the count nor the one before it)
-  // The generation of the last run whose entry found the call-analysis
-  // flags asking for no record (~0: none yet). The flags, the machine's
-  // context element and its options are written only by code that counts a
-  // generation (handlers, runs other than the loop's own call): in that
-  // generation, the loop's own call finds no record asked either.
+  // The generation of the last run whose entry found no call-analysis
+  // record possible (no profiler bit, no context, or neither a log object
+  // nor analysis words in it; ~0: none yet). Those are written only by code
+  // that counts a generation (handlers, runs other than the loop's own
+  // call): in that generation, the loop's own call finds none possible
+  // either.
   u64 m_nGenerationSansAnalyse = ~u64{0};
   // The frame of a handler that has just changed nothing the resolved
   // steps of a run of that frame read (a method call on this whose own run

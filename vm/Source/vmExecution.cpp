@@ -1497,20 +1497,21 @@ class CVM::CEntreeRun {
   // is read.
   // (Without the profiler's bit, a context, or a log holder or analysis word
   // in it, the flags are none: no call to learn it.)
-  // (The loop's own call in the generation of a run that made no record:
-  // what the flags read was written since only by code that counts a
-  // generation, so none again; see m_nGenerationSansAnalyse.)
+  // (The loop's own call in the generation of a run that found no record
+  // possible: what that test read was written since only by code that
+  // counts a generation, so none again; see m_nGenerationSansAnalyse. A log
+  // object's options, which other threads change under its lock, are read
+  // again by every run.)
   const bool bSansAnalyse = bInterne && nGenerationDebut == m_nGenerationSansAnalyse;
   std::optional<CInfoAnalyseAppel> oAnalyse;
   if (!bSansAnalyse) {
     const CContexteGlobalClient* const pclGlobal =
         m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient : nullptr;
-    const u32 nFlagsAnalyse = (m_nOptionVM & kOPTIONVM_PROFILER) != 0 && pclGlobal != nullptr &&
-                                      pclGlobal->bAnalysePossible()
-                                  ? CInfoAnalyseAppel::s_nFlags(pclGlobal, 1)
-                                  : 0;
+    const bool bPossible =
+        (m_nOptionVM & kOPTIONVM_PROFILER) != 0 && pclGlobal != nullptr && pclGlobal->bAnalysePossible();
+    const u32 nFlagsAnalyse = bPossible ? CInfoAnalyseAppel::s_nFlags(pclGlobal, 1) : 0;
     if (CInfoAnalyseAppel::s_bActif(nFlagsAnalyse)) oAnalyse.emplace(nFlagsAnalyse);
-    else m_nGenerationSansAnalyse = m_nGenerationGarde;
+    else if (!bPossible) m_nGenerationSansAnalyse = m_nGenerationGarde;
   }
   CInfoAnalyseAppel* const pclAnalyse = oAnalyse.has_value() ? &*oAnalyse : nullptr;
   // (Without the record, its first step only, here.)
@@ -1541,7 +1542,7 @@ class CVM::CEntreeRun {
     __EtapesLimite();
   } else {
     // 7. The table of the frame's code version. (In the generation of a
-    // run that made no record, the version and its table were written only
+    // run that found no record possible, the version and its table were written only
     // together, by the runs' entries and the restores of their saves: the
     // same version keeps its table.)
     const u32 nVersion = pclTraitement->nGetVersionCode();
