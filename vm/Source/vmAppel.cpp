@@ -96,8 +96,10 @@ constexpr u32 kGENRE_ELEMENT_PROJET_ETENDU = 0x10004;
   if (!bCompteProuve && !pclVM->__bCompteTenu(n)) return false;
   CSLevel* const pclCompte = pclVM->pclGetSommetPile() - 1;
   if (!bCompteProuve && pclCompte->wGetType() != 8) return false;
-  for (const CSLevel* p = pclCompte - n; p < pclCompte; ++p) {
-    const u16 wType = p->wGetTypeMasque();
+  // (From the last argument down, counted: the shortest loop for one.)
+  const CSLevel* p = pclCompte;
+  for (int i = n; i > 0; --i) {
+    const u16 wType = (--p)->wGetTypeMasque();
     if (wType == CSLevel::kTYPE_MULTI_VALEUR || wType == CParamNomPile::kTYPE_NIVEAU) return false;
   }
   pclCompte->SetTypeSimple(8, false);
