@@ -722,24 +722,27 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
 // The slot of the resolved step at q: a resolved step is 8 bytes long at
 // least, so that those of a loop of up to 256 bytes each have their own.
 #define VJ_INDICE_PAS(q) static_cast<unsigned int>((reinterpret_cast<std::uintptr_t>(q) >> 3) & (kNB_PAS_RESOLUS - 1))
-// The resolved step at pc, when its slot holds it.
-#define VJ_PAS_RESOLU()                                                                                   \
+// The resolved step at pc, when its slot pst_ holds it.
+#define VJ_PAS_RESOLU(pst_)                                                                               \
   do {                                                                                                    \
-    pstPas = &ptabPas[VJ_INDICE_PAS(pc)];                                                                 \
+    pstPas = (pst_);                                                                                      \
     if (((nPasResolus >> VJ_INDICE_PAS(pc)) & 1u) != 0 && pstPas->pc == pc) goto* pstPas->pEtiquette; \
   } while (false)
-// The next step: the resolved one at pc, else the next instruction.
-#define VJ_PAS_SUIVANT() \
+// The next step: the resolved one at pc in slot pst_, else the next
+// instruction.
+#define VJ_PAS_EN(pst_)  \
   do {                   \
-    VJ_PAS_RESOLU();     \
+    VJ_PAS_RESOLU(pst_); \
     VJ_SUIVANTE();       \
   } while (false)
+#define VJ_PAS_SUIVANT() VJ_PAS_EN(&ptabPas[VJ_INDICE_PAS(pc)])
 // The next step of a resolved one, at its pcSuite or pcSaut (CHAMP_: Suite
-// or Saut).
-#define VJ_PAS_TENU(CHAMP_)  \
-  do {                       \
-    pc = pstPas->pc##CHAMP_; \
-    VJ_PAS_SUIVANT();        \
+// or Saut), from the slot the step keeps: the next step's reads wait on
+// one load only.
+#define VJ_PAS_TENU(CHAMP_)         \
+  do {                              \
+    pc = pstPas->pc##CHAMP_;        \
+    VJ_PAS_EN(pstPas->pst##CHAMP_); \
   } while (false)
 // The run flag, then the next instruction (no step is resolved yet: the
 // start of the run and after a handler).
@@ -761,25 +764,26 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     }                                                                                       \
   } while (false)
 // The run flag, then the next step (at a jump).
-#define VJ_DRAPEAU_SUIVANTE()      \
-  do {                             \
-    VJ_DRAPEAU_GENRES((void)0);    \
-    VJ_PAS_SUIVANT();              \
+#define VJ_DRAPEAU_SUIVANTE()   \
+  do {                          \
+    VJ_DRAPEAU_GENRES((void)0); \
+    VJ_PAS_SUIVANT();           \
   } while (false)
-// The same after a resolved step (VJ_PAS_TENU).
+// The same after a resolved step, from the slot it keeps (VJ_PAS_TENU).
 #define VJ_DRAPEAU_TENU(CHAMP_)                                \
   do {                                                         \
     pc = pstPas->pc##CHAMP_;                                   \
+    const STPasResolu* const pstTenu = pstPas->pst##CHAMP_;    \
     VJ_DRAPEAU_GENRES((void)0);                                \
-    VJ_PAS_SUIVANT();                                          \
+    VJ_PAS_EN(pstTenu);                                        \
   } while (false)
 // The end of a resolved compare-and-branch: where the relation b_ sends the
 // run (a branch each way, so that the next step's reads need not wait on
 // the values the relation reads).
-#define VJ_BRANCHE(b_)                     \
-  do {                                     \
-    if (b_) VJ_DRAPEAU_TENU(Suite);        \
-    VJ_DRAPEAU_TENU(Saut);                 \
+#define VJ_BRANCHE(b_)              \
+  do {                              \
+    if (b_) VJ_DRAPEAU_TENU(Suite); \
+    VJ_DRAPEAU_TENU(Saut);          \
   } while (false)
 // The step starting at pc resolved: its code, what it reads and where it
 // goes.
@@ -794,6 +798,8 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     stPas.pObjet = (pObjet_);                                                              \
     stPas.pcSuite = (pcSuite_);                                                            \
     stPas.pcSaut = (pcSaut_);                                                              \
+    stPas.pstSuite = &ptabPas[VJ_INDICE_PAS(stPas.pcSuite)];                               \
+    stPas.pstSaut = &ptabPas[VJ_INDICE_PAS(stPas.pcSaut)];                                 \
     stPas.n = static_cast<i32>(n_);                                                        \
     stPas.bSoustrait = (bSoustrait_);                                                      \
     nPasResolus |= 1u << nIndicePas;                                                       \
@@ -963,7 +969,7 @@ lPousseLocaleI4:
 lPasLocaleI4 : {
   // The end of a loop's body that a handler left its steps (one that
   // changed none of what they read): its step, kept.
-  VJ_PAS_RESOLU();
+  VJ_PAS_RESOLU(&ptabPas[VJ_INDICE_PAS(pc)]);
   VJ_OPERANDES();
   if (nReste < 2) goto lGeneral;
   CGeneriqueObjet* pclVariable = VJ_LOCALE(LitOperande<u16>(p));
@@ -1362,6 +1368,7 @@ lReturn:
 #undef VJ_DRAPEAU_SUIVANTE
 #undef VJ_PAS_TENU
 #undef VJ_PAS_RESOLU
+#undef VJ_PAS_EN
 #undef VJ_DRAPEAU_INSTRUCTION
 #undef VJ_PAS_SUIVANT
 #undef VJ_INDICE_PAS
