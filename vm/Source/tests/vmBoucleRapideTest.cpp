@@ -520,6 +520,30 @@ TEST_F(BoucleRapide, UneEntreeRemplaceeParUnAutreThreadEstSuivieAuSautSuivant) {
   m_vm->RAZ();
 }
 
+TEST_F(BoucleRapide, UnArretVenuDUnAutreThreadFinitUneBoucleSansFin) {
+  // The sum loop whose test never holds (no I4 is above the largest), its
+  // steps resolved and no handler once it turns: a stop from another
+  // thread ends the run.
+  const int nPop = nChercheOpcode(GENERATION_17_N, "Inst_Pop");
+  ASSERT_GE(nPop, 0);
+  CProgrammeAsm p(
+      ".locale i I4\n.locale s I8\n    PushInt 0\n    StoVarLoc s\n    PushInt 1\n    StoVarLoc i\n"
+      "    PushInt 0\n    Pop\n"
+      "boucle:\n    PushVarLocI4 i\n    PushInt 2147483647\n    AboveI4_If corps\n    PushVarLoc s\n    Return\n"
+      "corps:\n    PushVarLoc s\n    PushVarLocI4 i\n    Add\n    StoVarLoc s\n    IncVarLocI4 i\n    Jump boucle\n");
+  ASSERT_EQ(p.sErreur(), "");
+  g_bDansLaBoucle.store(false);
+  test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nPop), &InstSignaleBoucle);
+  std::thread clArret([&] {
+    while (!g_bDansLaBoucle.load()) std::this_thread::yield();
+    m_vm->SetModeExecution(MODEEXEC_FIN, false);
+  });
+  p.bExecute(m_vm.pcl());
+  clArret.join();
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  m_vm->RAZ();
+}
+
 // Bodies that run straight through, as the start of a run runs them, each
 // against the same body whose instructions are their own handlers (then
 // neither loop runs them): recursive calls and their results added, up to
