@@ -423,7 +423,7 @@ struct STTestBoucle {
   u8* pcTest = q + 6;
   pst->pbyDroite = nullptr;
   if (bEstRapide(q + 3, RAPIDE_PUSHINT, ptabGenre)) {
-    if (nDebut > nTaille - 13) return false;
+    if (nTaille < 13 || nDebut > nTaille - 13) return false;
     pst->r = static_cast<i32>(LitOperande<u32>(q + 4));
     pcTest = q + 8;
   } else if (bEstRapide(q + 3, RAPIDE_PUSHVARLOCI4, ptabGenre)) {
