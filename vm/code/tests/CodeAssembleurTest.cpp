@@ -524,6 +524,7 @@ TEST_F(CodeAssembleurFrame, ACallPassingNumbersOfTheDeclaredTypesDeclaresAsTheGe
     i64 nB;
     double dC;
     bool bDirect;  // the short road's flags expected
+    bool bGardee = false;  // the frame found kept declared
   };
   const Cas tabCas[] = {
       {{{8, 12}, {9, i64{1} << 40}, {12, r8(2.5)}}, 12, i64{1} << 40, 2.5, true},
@@ -531,6 +532,10 @@ TEST_F(CodeAssembleurFrame, ACallPassingNumbersOfTheDeclaredTypesDeclaresAsTheGe
       {{{9, -5}, {9, 6}, {12, r8(0.0)}}, -5, 6, 0.0, true},
       {{{9, (i64{1} << 40) + 9}, {8, 1}, {12, r8(1.0)}}, 9, 1, 1.0, false},
       {{{8, 1}, {8, 2}, {8, 3}}, 1, 2, 3.0, false},
+      // After a frame kept declared, a last slot that does not serve: the
+      // first two values taken, then the general road.
+      {{{8, 10}, {9, 11}, {12, r8(12.0)}}, 10, 11, 12.0, true},
+      {{{8, 4}, {9, 5}, {8, 6}}, 4, 5, 6.0, false, true},
   };
   const wchar_t* const tabNom[3] = {L"a", L"b", L"c"};
   for (int nTour = 0; nTour < 2; ++nTour) {
@@ -538,6 +543,7 @@ TEST_F(CodeAssembleurFrame, ACallPassingNumbersOfTheDeclaredTypesDeclaresAsTheGe
       SCOPED_TRACE(::testing::Message() << nTour << " " << cas.nA);
       CCodeExec* pclFrame = nullptr;
       ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+      if (cas.bGardee) EXPECT_TRUE(pclFrame->bDeclarationGardee());
       ASSERT_TRUE(bEmpileEtDeclare(pclVM, pclFrame, cas.tabParam)) << pclVM->pclGetErreur()->nGetUserErrorCode();
       ASSERT_EQ(pclFrame->nGetNbVariable(), 3);
       CVariable* tabVariable[3] = {};
