@@ -1140,6 +1140,7 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   m_bErreurPropagee = 0;
   if (eDepuisBoucle == APPEL_RAPIDE_GARDE_VIDE) m_nGenerationGardeVide = m_nGenerationGarde;
   const u32 nPasGestionnaire = m_nPasGestionnaire;
+  const u64 nNbRun = m_stPasResolus.nNbRun;
   const u32 nGenres = gnGenerationGenres.load(std::memory_order_relaxed);
   int e = __eRunFrame(bSurThis ? nullptr : pclInstance, pclFrame, pclInfo, n, bExpression, nOption,
                       eDepuisBoucle != APPEL_RAPIDE_AUCUN);
@@ -1150,10 +1151,12 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   // A call on this that ran well and left no error changed nothing of its
   // caller's frame but its code pointer and its top (its run gave back the
   // frame and the table in force), unless an entry of the tables changed
-  // or deferred treatments run.
+  // or deferred treatments run. (Its steps stay as they were when no run
+  // of the loop began since: nNbRun.)
   if (bSurThis && bResultat && !bPropage && gnGenerationGenres.load(std::memory_order_relaxed) == nGenres) {
     m_pclFrameSansEffet = m_pclCodeExec;
     m_nPasGestionnaire = nPasGestionnaire;
+    m_stPasResolus.nNbRunPreuve = nNbRun;
   }
   if ((nOption & kAPPEL_ERREUR_NON_TRAITEE) == 0 && bPropage) [[unlikely]] {
     ++m_nGenerationGarde;
