@@ -1570,7 +1570,22 @@ lSub:
 lSomme:
   VJ_CORPS_ENTIERS(lSuite, bSoustrait ? a - b : a + b);
 
-lReturn:
+lReturn : {
+  // A simple integer on top (nothing to release or forget) into a return
+  // slot that holds nothing: its type word and its value alone go into the
+  // slot, and the one it leaves above the top keeps nothing to release (as
+  // the sums leave theirs). Any other value as both loops return it.
+  CSLevel* const pclRetour = m_pclValeurRetour;
+  if (pclRetour != nullptr && !pclRetour->bProprietaire() && pclRetour->clGetType().pGetExtra() == nullptr &&
+      pSommet > m_pclDebutPile && pSommet <= pclLimite && pSommet - 1 != pclRetour && bEntierSimple(pSommet - 1) &&
+      m_eModeExecution.load(std::memory_order_relaxed) == MODEEXEC_EXECUTION) {
+    --pSommet;
+    pclRetour->SetTypeSimple(pSommet->wGetType(), false);
+    pclRetour->Ecrit<i64>(pSommet->Lit<i64>());
+    pc = p;
+    goto lFin;
+  }
+}
   VJ_CORPS_RETURN(lSuite);
 
 #undef VJ_EST

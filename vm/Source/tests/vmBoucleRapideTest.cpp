@@ -818,11 +818,16 @@ TEST_F(BoucleRapide, UnRetourDeplaceSaValeurDansLeResultatEtRendLaPile) {
     const char* pszValeur;  // the instructions pushing the returned value
     u16 wType;
     bool bProprietaire;
+    i64 nValeur = 0;  // (an integer's)
   } tabCas[] = {
-      {"PushInt 7", 8, false},
-      {".locale s I8\n    PushInt 9\n    StoVarLoc s\n    PushVarLoc s", 9, false},
+      {"PushInt 7", 8, false, 7},
+      {"PushInt -7", 8, false, -7},
+      {".locale s I8\n    PushInt 9\n    StoVarLoc s\n    PushVarLoc s", 9, false, 9},
+      // An I8 past 32 bits, then one below them.
+      {"PushInt 2147483647\n    PushInt 2147483647\n    Add", 9, false, 4294967294},
+      {"PushInt -2147483648\n    PushInt 1\n    Sub", 9, false, -2147483649},
       {"PushStrW \"abc\"", 16, true},
-      {"PushStrW \"abc\"\n    PushInt 7", 8, false},
+      {"PushStrW \"abc\"\n    PushInt 7", 8, false, 7},
   };
   for (const auto& c : tabCas) {
     const int nNiveaux = m_vm->nGetNbNiveaux();
@@ -830,8 +835,8 @@ TEST_F(BoucleRapide, UnRetourDeplaceSaValeurDansLeResultatEtRendLaPile) {
     CSLevel& cl = clExecute(p);
     EXPECT_EQ(cl.wGetTypeMasque(), c.wType) << c.pszValeur;
     EXPECT_EQ(cl.bProprietaire(), c.bProprietaire) << c.pszValeur;
-    if (c.wType == 8) EXPECT_EQ(cl.Lit<i32>(), 7) << c.pszValeur;
-    if (c.wType == 9) EXPECT_EQ(cl.Lit<i64>(), 9) << c.pszValeur;
+    if (c.wType == 8) EXPECT_EQ(cl.Lit<i32>(), c.nValeur) << c.pszValeur;
+    if (c.wType == 9) EXPECT_EQ(cl.Lit<i64>(), c.nValeur) << c.pszValeur;
     EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux) << c.pszValeur;
     // Run again, the same.
     EXPECT_EQ(clExecute(p).wGetTypeMasque(), c.wType) << c.pszValeur;
