@@ -136,9 +136,9 @@ CCodeExec::~CCodeExec() {
   }
 }
 
-CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept {
+CCodeExec* CCodeExec::__s_pclCree(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept {
   try {
-    return s_pclNouvelle(pclTraitement);
+    return __s_pclCree(pclTraitement);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -240,12 +240,10 @@ bool CCodeExec::__bRendDirect() {
   // or exception choice, indirection, direct cache, deferred treatment,
   // table of a call), no search cache, variables gone (their manager
   // holds nothing: a manager kept declared holds nothing by its mark, the
-  // writers of all else giving it up), nothing captured.
+  // writers of all else giving it up), nothing captured. (A frame that may
+  // be kept has a treatment with a description, by its mark.)
   CCodeTraitement* pclTraitement = m_pclTraitement;
-  if (m_bUsageRare || !m_bReprenable || bMTEnCours() || pclTraitement == nullptr ||
-      pclTraitement->pclGetDescription() == nullptr) {
-    return false;
-  }
+  if (m_bUsageRare || !m_bReprenable || bMTEnCours()) return false;
   // (The count of kept frames read once: with one thread and no code run,
   // it is still this when the frame goes on the list.)
   const u32 nNbGardees = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);
@@ -433,15 +431,16 @@ bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed 
   // A frame its treatment kept declared by the plan (a treatment with a
   // description and locals, without optional parameters nor globals) whose
   // call passes the plan's count: its variables taken back at once, as the
-  // road below would declare them (which sets the same two fields).
+  // road below would declare them (which sets the same two fields first,
+  // the treatment having a description: the plan is made from it).
   // (The plan made it: it is made. Read before the mark, which the test
   // reads once after it.)
   const CPlanDeclaration* pclPlan = pclTraitement->pclGetPlanDeclarationFaite();
-  CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
-  if (pclPlan != nullptr && bRepriseDeclarationServie(*pclPlan, nNbParam, pclSommet)) {
+  if (pclPlan != nullptr && bRepriseDeclarationServie(*pclPlan, nNbParam)) {
+    CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
     m_nNbParametrePasse = nNbParam;
     m_pclBaseParametre = pclSommet - 1;
-    return bRepriseDeclaration(*pclPlan, pclSommet);
+    if (bRepriseDeclaration(*pclPlan, pclSommet)) return true;
   }
   return __bDeclarationVariableGenerale(nNbParam, nOption, bOptionDeclaration, pclContexteElement);
 }

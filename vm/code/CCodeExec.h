@@ -147,7 +147,7 @@ class CCodeExec : public CGestVar,
   // when memory is refused.
   // (Inline, in CCodeExecNouvelle.h.)
   static inline CCodeExec* s_pclNouvelle(CCodeTraitement* pclTraitement);
-  static CCodeExec* s_pclNouvelle(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept;
+  static inline CCodeExec* s_pclNouvelle(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept;
   // Deletes the frames a treatment kept for its next calls (the treatment
   // goes).
   static void s_DetruitFramesLibres(CCodeTraitement* pclTraitement);
@@ -490,6 +490,12 @@ class CCodeExec : public CGestVar,
   // The constructor's part for a frame taken back (bMT: whether several
   // threads run, as the take read it).
   inline void __Reprend(bool bMT);
+  // s_pclNouvelle's take: the frame the treatment kept last, taken back,
+  // or null when it keeps none.
+  static inline CCodeExec* __s_pclReprise(CCodeTraitement* pclTraitement);
+  // Its new frame; the nothrow form answers null when memory is refused.
+  static inline CCodeExec* __s_pclCree(CCodeTraitement* pclTraitement);
+  static CCodeExec* __s_pclCree(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept;
   // Release's end, at the last reference: the frame kept or deleted.
   void __Fin();
   // RendRun's road: false, nothing done, for a frame it does not serve.
@@ -511,7 +517,10 @@ class CCodeExec : public CGestVar,
   bool __bDeclarationVariableGenerale(int nNbParam, unsigned int nOption, signed char bOptionDeclaration,
                                       CContexteElement* pclContexteElement);
   CCodeExec* m_pclFrameLibreSuivante = nullptr;    // the chain of frames kept by the treatment
-  bool m_bReprenable = false;                      // made by s_pclNouvelle: a plain frame its treatment may keep
+  // Made by s_pclNouvelle for a treatment with a description: a plain frame
+  // its treatment may keep (its treatment and the description stay as long
+  // as the frame runs: a treatment is described once, when it is made).
+  bool m_bReprenable = false;
   // Set by every writer of what a call seldom uses (error and exception
   // choices, indirections, the direct cache, deferred treatments, loops,
   // local exception blocks, optional and named parameters, locals given):
