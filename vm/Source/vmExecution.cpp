@@ -1118,7 +1118,9 @@ lStoVarLoc : {
   pcl->__Vide();
   pSommet = pcl;
   pc = p + 2;
-  VJ_SUIVANTE();
+  // (The store of a call's result: the end of the loop's body that follows
+  // it, when the call left the run its steps, runs as its step.)
+  VJ_PAS_SUIVANT();
 }
 
 lJump:
