@@ -3735,10 +3735,11 @@ class CVM : public IVM,
   };
   STPasResolus m_stPasResolus;
   // The steps of nMasque (m_nPasGestionnaire, whose steps read no object:
-  // an array, a loop's limit) that a run of pclFrame wrote: all of them
-  // when no run began since the proving handler's call did (nothing wrote
-  // over the steps of the run that called it).
-  [[gnu::noinline]] static u32 s_nPasGardables(const STPasResolus& stPas, u32 nMasque,
+  // an array, a loop's limit) that a run of pclFrame wrote in ptabPas (when
+  // no run began since the proving handler's call did, nothing wrote over
+  // the steps of the run that called it: all of them, which its caller
+  // takes without this walk).
+  [[gnu::noinline]] static u32 s_nPasGardables(const STPasResolu* ptabPas, u32 nMasque,
                                                const CCodeExec* pclFrame) noexcept;
   // The top error choice of a frame (none: no choice, action 2). The
   // frames do not carry their choices yet: none.

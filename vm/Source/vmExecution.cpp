@@ -624,9 +624,7 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
   m_pclSommetPile = pSommet;                                  \
   __AppelProcedureInterneBoucle(nNumero, pSommet[-1].Lit<i32>(), nOptions);
 
-u32 CVM::s_nPasGardables(const STPasResolus& stPas, u32 nMasque, const CCodeExec* pclFrame) noexcept {
-  if (stPas.nNbRun == stPas.nNbRunPreuve) return nMasque;
-  const STPasResolu* const ptabPas = stPas.tab;
+u32 CVM::s_nPasGardables(const STPasResolu* ptabPas, u32 nMasque, const CCodeExec* pclFrame) noexcept {
   u32 nGardables = 0;
   for (u32 n = nMasque; n != 0; n &= n - 1) {
     const auto k = static_cast<unsigned int>(std::countr_zero(n));
@@ -850,7 +848,10 @@ lGeneral : {
   // called: none is left before the call, and each is taken.)
   if (m_pclFrameSansEffet == pclFrame) {
     m_pclFrameSansEffet = nullptr;
-    const u32 nGardes = s_nPasGardables(m_stPasResolus, m_nPasGestionnaire, pclFrame);
+    // (All of them when no run began since the handler's call did.)
+    const u32 nGardes = m_stPasResolus.nNbRun == m_stPasResolus.nNbRunPreuve
+                            ? m_nPasGestionnaire
+                            : s_nPasGardables(m_stPasResolus.tab, m_nPasGestionnaire, pclFrame);
     if (static_cast<std::size_t>(m_pclSommetPile - m_pclDebutPile) > nNiveauxMax) [[unlikely]] {
       __PileHorsBornes(pclFrame);
     } else {
@@ -1124,7 +1125,9 @@ lStoVarLoc : {
   pcl->__Vide();
   pSommet = pcl;
   pc = p + 2;
-  VJ_SUIVANTE();
+  // (The store of a call's result: the end of the loop's body that follows
+  // it, when the call left the run its steps, runs as its step.)
+  VJ_PAS_SUIVANT();
 }
 
 lJump:

@@ -334,18 +334,20 @@ TEST_F(BoucleRapide, LaComparaisonDeDeuxLocalesSauteQuandLaRelationNeTientPas) {
 // local, gives what the handlers give: each relation, counters that wrap
 // at the edges of the 32-bit range (ten turns at most, c counting them),
 // another counter stepped than the one tested, the stack full where the
-// pushes of the test find it.
+// pushes of the test find it; the same after a store that runs alone just
+// before it (c doubled).
 TEST_F(BoucleRapide, LaFinDUneBoucleCompteeDonneCeQueDonnentLesGestionnaires) {
   const char* tabRelation[] = {"EquI4_If", "NequI4_If", "BelowI4_If", "AequI4_If", "AboveI4_If", "BequI4_If"};
   const i32 tabLimite[] = {5, 2147483647, -2147483647 - 1};
-  const auto sProgramme = [](const char* pszRelation, const char* pszPas, const std::string& sDroite, i32 nLimite) {
+  const auto sProgramme = [](const char* pszRelation, const char* pszPas, const std::string& sDroite, i32 nLimite,
+                             const char* pszAvantPas = "") {
     const std::string sFin = "    PushVarLocI4 i\n    PushInt 16\n    MulI4\n    PushVarLocI4 c\n    Add\n    Return\n";
     return ".parametre n I4\n.locale i I4\n.locale m I4\n.locale c I4\n"
            "    PushVarLocI4 n\n    StoVarLoc i\n    PushInt " + std::to_string(nLimite) + "\n    StoVarLoc m\n"
            "    PushInt 0\n    StoVarLoc c\n"
            "boucle:\n    PushVarLocI4 i\n    " + sDroite + "\n    " + pszRelation + " corps\n" + sFin +
-           "corps:\n    PushVarLocI4 c\n    PushInt 10\n    NequI4_If fin\n    IncVarLocI4 c\n    " + pszPas +
-           "\n    Jump boucle\nfin:\n" + sFin;
+           "corps:\n    PushVarLocI4 c\n    PushInt 10\n    NequI4_If fin\n    IncVarLocI4 c\n    " + pszAvantPas +
+           pszPas + "\n    Jump boucle\nfin:\n" + sFin;
   };
   int nCas = 0;
   const auto Compare = [&](const std::string& sCorps, i32 n, int nLibres) {
@@ -387,7 +389,14 @@ TEST_F(BoucleRapide, LaFinDUneBoucleCompteeDonneCeQueDonnentLesGestionnaires) {
     Compare(sProgramme("AboveI4_If", "IncVarLocI4 i", "PushInt 5", 5), 3, nLibres);
     Compare(sProgramme("BequI4_If", "DecVarLocI4 i", "PushVarLocI4 m", 5), 7, nLibres);
   }
-  EXPECT_EQ(nCas, 6 * 2 * 3 * 2 * 3 + 1 + 4 * 2);
+  const char* pszDouble = "PushVarLocI4 c\n    PushInt 2\n    MulI4\n    StoVarLoc c\n    ";
+  for (const char* pszRelation : tabRelation) {
+    Compare(sProgramme(pszRelation, "IncVarLocI4 i", "PushVarLocI4 m", 5, pszDouble), 1, -1);
+  }
+  for (const int nLibres : {0, 1, 2, 3}) {
+    Compare(sProgramme("AboveI4_If", "IncVarLocI4 i", "PushInt 5", 5, pszDouble), 1, nLibres);
+  }
+  EXPECT_EQ(nCas, 6 * 2 * 3 * 2 * 3 + 1 + 4 * 2 + 6 + 4);
 }
 
 // An I4 addition whose handler was replaced: the right operand dropped.
