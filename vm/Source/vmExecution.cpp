@@ -786,6 +786,13 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     if (b_) VJ_DRAPEAU_TENU(Suite); \
     VJ_DRAPEAU_TENU(Saut);          \
   } while (false)
+// The same in a step that polled the run flag and the kinds at its own jump
+// back, just before its test: a turn of the loop polls them once.
+#define VJ_BRANCHE_TENUE(b_)    \
+  do {                          \
+    if (b_) VJ_PAS_TENU(Suite); \
+    VJ_PAS_TENU(Saut);          \
+  } while (false)
 // The step starting at pc resolved: its code, what it reads and where it
 // goes (in the handler's mask when it reads no object).
 #define VJ_RESOUT(pEtiquette_, pbyA_, pbyB_, pObjet_, pcSuite_, pcSaut_, n_, bSoustrait_) \
@@ -1266,14 +1273,14 @@ lRate:
   lRPasTestC##NOM : {                                                            \
     VJ_PAS_LOCALE_I4();                                                          \
     if (pSommet >= pclLimite) goto lRate;                                        \
-    VJ_BRANCHE(static_cast<i32>(n) OP pstPas->n);                                \
+    VJ_BRANCHE_TENUE(static_cast<i32>(n) OP pstPas->n);                          \
   }                                                                              \
   lRPasTestL##NOM : {                                                            \
     VJ_PAS_LOCALE_I4();                                                          \
     if (pSommet + 1 >= pclLimite) goto lRate;                                    \
     i32 r;                                                                       \
     std::memcpy(&r, pstPas->pbyB, sizeof r);                                     \
-    VJ_BRANCHE(static_cast<i32>(n) OP r);                                        \
+    VJ_BRANCHE_TENUE(static_cast<i32>(n) OP r);                                  \
   }
   VJ_TEST_RESOLU(Equ, ==)
   VJ_TEST_RESOLU(Nequ, !=)
@@ -1372,6 +1379,7 @@ lReturn:
   VJ_CORPS_RETURN(lGeneral);
 
 #undef VJ_RESOUT
+#undef VJ_BRANCHE_TENUE
 #undef VJ_BRANCHE
 #undef VJ_DRAPEAU_TENU
 #undef VJ_DRAPEAU_GENRES
