@@ -9,6 +9,7 @@
 #include "util/errors/CXError.h"
 #include "vm/Source/TabInst.h"
 #include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeExecNouvelle.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/FormatCode.h"

@@ -1,6 +1,7 @@
 #include "vm/code/CCodeExec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cwchar>
 
@@ -136,9 +137,9 @@ CCodeExec::~CCodeExec() {
   }
 }
 
-CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept {
+CCodeExec* CCodeExec::__s_pclCree(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept {
   try {
-    return s_pclNouvelle(pclTraitement);
+    return __s_pclCree(pclTraitement);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -183,14 +184,14 @@ void CCodeExec::s_DetruitFramesLibres(CCodeTraitement* pclTraitement) {
   CodeExecVide(m_tabOptionnel);
   CodeExecVide(m_tabParamNomDynamique);
   CodeExecVide(m_tabBoucle);
-  m_bUsageRare = false;
+  m_stMarques.bUsageRare = false;
   m_nRef = 1;
   return true;
 }
 
 void CCodeExec::__Fin() {
   CCodeTraitement* pclTraitement = m_pclTraitement;
-  if (m_bReprenable && pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr &&
+  if (m_stMarques.bReprenable && pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr &&
       pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) <
           pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed) && __bVidePourReprise()) {
     __Garde(pclTraitement);
@@ -222,9 +223,9 @@ void CCodeExec::__Fin() {
   }
   if (bGardee) {
     // Kept: the reference on the treatment goes (the treatment deletes
-    // the frames it keeps).
+    // the frames it keeps; without code run, another one remains).
     if (bSansCode) {
-      pclTraitement->ReleaseUnThread();
+      pclTraitement->RetireRefUnThread();
     } else {
       pclTraitement->Release();
     }
@@ -240,12 +241,11 @@ bool CCodeExec::__bRendDirect() {
   // or exception choice, indirection, direct cache, deferred treatment,
   // table of a call), no search cache, variables gone (their manager
   // holds nothing: a manager kept declared holds nothing by its mark, the
-  // writers of all else giving it up), nothing captured.
+  // writers of all else giving it up), nothing captured. (A frame that may
+  // be kept has a treatment with a description, by its mark.)
   CCodeTraitement* pclTraitement = m_pclTraitement;
-  if (m_bUsageRare || !m_bReprenable || bMTEnCours() || pclTraitement == nullptr ||
-      pclTraitement->pclGetDescription() == nullptr) {
-    return false;
-  }
+  // (Both marks in one test: may be kept, nothing rare written.)
+  if (std::bit_cast<u16>(m_stMarques) != std::bit_cast<u16>(STMarques{true, false}) || bMTEnCours()) return false;
   // (The count of kept frames read once: with one thread and no code run,
   // it is still this when the frame goes on the list.)
   const u32 nNbGardees = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);
@@ -256,12 +256,13 @@ bool CCodeExec::__bRendDirect() {
   }
   // The run's reference is the last: from here the frame is kept or
   // deleted. The commonest end runs no code: a parent that keeps other
-  // references and variables, an instance holder that gives nothing back;
-  // its count stays the one a kept frame has (nothing reads it between).
+  // references and variables, an instance holder that gives nothing back,
+  // a treatment that keeps another reference than the frame's; its count
+  // stays the one a kept frame has (nothing reads it between).
   CCodeExec* pclParent = m_pclParent;
   if ((pclParent == nullptr ||
        (pclParent->m_nNbVariableCapture.load(std::memory_order_relaxed) > 1 && pclParent->m_nRef > 1)) &&
-      (!m_clInstance.bDesigne() || m_clInstance.bOublieSansRendre())) {
+      pclTraitement->nGetRef() > 1 && (!m_clInstance.bDesigne() || m_clInstance.bOublieSansRendre())) {
     if (pclParent != nullptr) {
       m_pclParent = nullptr;
       pclParent->m_nNbVariableCapture.store(pclParent->m_nNbVariableCapture.load(std::memory_order_relaxed) - 1,
@@ -275,8 +276,7 @@ bool CCodeExec::__bRendDirect() {
     return true;
   }
   m_nRef = 0;
-  __RendAvecCode(pclTraitement);
-  return true;
+  return __RendAvecCode(pclTraitement);
 }
 
 [[gnu::always_inline]] void CCodeExec::__RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode,
@@ -290,7 +290,7 @@ bool CCodeExec::__bRendDirect() {
   __Garde(pclTraitement, bSansCode, nNbGardees);
 }
 
-void CCodeExec::__RendAvecCode(CCodeTraitement* pclTraitement) {
+bool CCodeExec::__RendAvecCode(CCodeTraitement* pclTraitement) {
   // (The parent's give-back and the instance's may run code: what it may
   // have added is checked before the frame is kept.)
   if (CCodeExec* pclParent = m_pclParent) {
@@ -312,13 +312,14 @@ void CCodeExec::__RendAvecCode(CCodeTraitement* pclTraitement) {
   CodeExecOublieDerniere(pclTraitement, this);
   // (What the parent's or the instance's end may have added: a manager
   // still kept declared was given nothing, by its mark.)
-  if (m_nRef != 0 || m_bUsageRare ||
+  if (m_nRef != 0 || m_stMarques.bUsageRare ||
       (!bDeclarationGardee() && (bHashTable() || nGetNbVariable() != 0 || nGetNbBlocDynamique() != 0))) {
     delete this;
-    return;
+    return true;
   }
   m_nRef = 1;
   __RemetPourReprise(pclTraitement, false);
+  return true;
 }
 
 void CCodeExec::s_VideCacheTraitement() {
@@ -327,7 +328,7 @@ void CCodeExec::s_VideCacheTraitement() {
 }
 
 void CCodeExec::SetActionErreur(CActionErreur* pclAction) {
-  m_bUsageRare = true;
+  m_stMarques.bUsageRare = true;
   pclAction->SetPrecedent(m_pclActionErreur);
   m_pclActionErreur = pclAction;
 }
@@ -341,7 +342,7 @@ void CCodeExec::RestaureActionErreur() {
 
 void CCodeExec::AjouteVariableLocale(CGeneriqueObjet* pclVariable, bool bParametre) {
   const int i = nGetNbVariable();
-  m_bUsageRare = true;
+  m_stMarques.bUsageRare = true;
   AjouteVariable(pclVariable);
   if (bParametre) {
     m_tabRecuParametre.resize(static_cast<std::size_t>(i + 1), false);
@@ -410,7 +411,7 @@ bool CCodeExec::bValeurParamDefaut(int n, CSLevel* pclValeur) {
 
 CParamNomDynamique* CCodeExec::pclGetParamNomDynamiqueAjout(int n) {
   if (n < 0) return nullptr;
-  m_bUsageRare = true;
+  m_stMarques.bUsageRare = true;
   if (m_tabParamNomDynamique.empty()) {
     const u32 nNb = m_pclTraitement != nullptr ? m_pclTraitement->nGetNbParamNomme() : 0;
     m_tabParamNomDynamique.resize(nNb);
@@ -433,15 +434,16 @@ bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed 
   // A frame its treatment kept declared by the plan (a treatment with a
   // description and locals, without optional parameters nor globals) whose
   // call passes the plan's count: its variables taken back at once, as the
-  // road below would declare them (which sets the same two fields).
+  // road below would declare them (which sets the same two fields first,
+  // the treatment having a description: the plan is made from it).
   // (The plan made it: it is made. Read before the mark, which the test
   // reads once after it.)
   const CPlanDeclaration* pclPlan = pclTraitement->pclGetPlanDeclarationFaite();
-  CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
-  if (pclPlan != nullptr && bRepriseDeclarationServie(*pclPlan, nNbParam, pclSommet)) {
+  if (pclPlan != nullptr && bRepriseDeclarationServie(*pclPlan, nNbParam)) {
+    CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
     m_nNbParametrePasse = nNbParam;
     m_pclBaseParametre = pclSommet - 1;
-    return bRepriseDeclaration(*pclPlan, pclSommet);
+    if (bRepriseDeclaration(*pclPlan, pclSommet)) return true;
   }
   return __bDeclarationVariableGenerale(nNbParam, nOption, bOptionDeclaration, pclContexteElement);
 }
@@ -464,7 +466,7 @@ bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed 
     return false;
   }
   if (pclTraitement->bParametreOptionnel()) {
-    m_bUsageRare = true;
+    m_stMarques.bUsageRare = true;
     m_tabOptionnel.assign(static_cast<std::size_t>(pclTraitement->nGetNbParamOptionnel()), 1);
     m_nOptionnelSuivant = 0;
   }
@@ -727,7 +729,7 @@ bool CCodeExec::bValeurDefaut(int n) const {
 bool CCodeExec::bInitCacheDirect() {
   const int n = m_pclTraitement != nullptr ? m_pclTraitement->nGetNbCacheDirect() : 0;
   // (A treatment without cache leaves the empty table as it is.)
-  if (n > 0) m_bUsageRare = true;
+  if (n > 0) m_stMarques.bUsageRare = true;
   if (n > 0 || !m_tabCacheDirect.empty()) m_tabCacheDirect.assign(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
   return true;
 }

@@ -91,7 +91,7 @@ struct STEtatAppelCodeExec {
 };
 
 // The same for what a run's end leaves as a new frame has it when the frame
-// holds nothing of what a call seldom uses (m_bUsageRare): its direct
+// holds nothing of what a call seldom uses (its rare mark): its direct
 // give-back leaves these fields as they are, the frame's emptying resets
 // them. The run's end clears the saved context and the borrow mark before
 // its give-back; loops open only with the rare mark.
@@ -147,7 +147,7 @@ class CCodeExec : public CGestVar,
   // when memory is refused.
   // (Inline, in CCodeExecNouvelle.h.)
   static inline CCodeExec* s_pclNouvelle(CCodeTraitement* pclTraitement);
-  static CCodeExec* s_pclNouvelle(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept;
+  static inline CCodeExec* s_pclNouvelle(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept;
   // Deletes the frames a treatment kept for its next calls (the treatment
   // goes).
   static void s_DetruitFramesLibres(CCodeTraitement* pclTraitement);
@@ -229,7 +229,7 @@ class CCodeExec : public CGestVar,
   CTZList<CZList> m_listeTraitementDiffere;       // deferred treatments registered by the frame
   // The same list, for adding to it.
   CTZList<CZList>* pclGetListeTraitementDiffereAjout() {
-    m_bUsageRare = true;
+    m_stMarques.bUsageRare = true;
     return &m_listeTraitementDiffere;
   }
   // The instance whose method the frame runs (none for a procedure): the
@@ -341,7 +341,7 @@ class CCodeExec : public CGestVar,
   // Saves the machine's current loop context (most recent last); the count
   // of open loops follows.
   void EmpileBoucle(const CContexteBoucle& clBoucle) {
-    m_bUsageRare = true;
+    m_stMarques.bUsageRare = true;
     m_tabBoucle.push_back(clBoucle);
     m_nNbBoucle = static_cast<int>(m_tabBoucle.size());
   }
@@ -382,7 +382,7 @@ class CCodeExec : public CGestVar,
     // Variables a direct plan made, found as made, are kept with their
     // block (a frame that wrote nothing rare added nothing to its
     // parameters' tables).
-    if (!m_bUsageRare && bTermineEnGardant()) return;
+    if (!m_stMarques.bUsageRare && bTermineEnGardant()) return;
     __LibereVariablesHorsLigne(pclVM);
   }
 
@@ -490,6 +490,12 @@ class CCodeExec : public CGestVar,
   // The constructor's part for a frame taken back (bMT: whether several
   // threads run, as the take read it).
   inline void __Reprend(bool bMT);
+  // s_pclNouvelle's take: the frame the treatment kept last, taken back,
+  // or null when it keeps none.
+  static inline CCodeExec* __s_pclReprise(CCodeTraitement* pclTraitement);
+  // Its new frame; the nothrow form answers null when memory is refused.
+  static inline CCodeExec* __s_pclCree(CCodeTraitement* pclTraitement);
+  static CCodeExec* __s_pclCree(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept;
   // Release's end, at the last reference: the frame kept or deleted.
   void __Fin();
   // RendRun's road: false, nothing done, for a frame it does not serve.
@@ -497,26 +503,37 @@ class CCodeExec : public CGestVar,
   // The frame, emptied, on its treatment's kept frames; deleted when the
   // treatment keeps enough already. bSansCode: one thread runs and no code
   // ran since the count of kept frames was found below the maximum, at
-  // nNbGardees.
+  // nNbGardees, and the treatment's count above 1.
   void __Garde(CCodeTraitement* pclTraitement, bool bSansCode = false, u32 nNbGardees = 0);
   // The give-back's last steps: the frame as a new one is, then kept.
   // REQUIRES: its count a new frame's (1).
   void __RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode, u32 nNbGardees = 0);
-  // __bRendDirect's road when the parent's or the instance's give-back
-  // may run code.
-  [[gnu::noinline]] void __RendAvecCode(CCodeTraitement* pclTraitement);
+  // __bRendDirect's road when the parent's, the instance's or the
+  // treatment's give-back may run code; true (the frame kept or deleted).
+  [[gnu::noinline]] bool __RendAvecCode(CCodeTraitement* pclTraitement);
   // The variables freed (the last variable count given back).
   void __LibereVariablesHorsLigne(CVM* pclVM);
   // bDeclarationVariable for every frame but one kept declared.
   bool __bDeclarationVariableGenerale(int nNbParam, unsigned int nOption, signed char bOptionDeclaration,
                                       CContexteElement* pclContexteElement);
   CCodeExec* m_pclFrameLibreSuivante = nullptr;    // the chain of frames kept by the treatment
-  bool m_bReprenable = false;                      // made by s_pclNouvelle: a plain frame its treatment may keep
-  // Set by every writer of what a call seldom uses (error and exception
-  // choices, indirections, the direct cache, deferred treatments, loops,
-  // local exception blocks, optional and named parameters, locals given):
-  // a frame without it goes back to its treatment without looking at them.
-  bool m_bUsageRare = false;
+  // The two marks of the give-back, side by side: its direct road tests
+  // both at once.
+  struct STMarques {
+    // Made by s_pclNouvelle for a treatment with a description: a plain
+    // frame its treatment may keep (its treatment and the description stay
+    // as long as the frame runs: a treatment is described once, when it is
+    // made).
+    bool bReprenable = false;
+    // Set by every writer of what a call seldom uses (error and exception
+    // choices, indirections, the direct cache, deferred treatments, loops,
+    // local exception blocks, optional and named parameters, locals given):
+    // a frame without it goes back to its treatment without looking at
+    // them.
+    bool bUsageRare = false;
+  };
+  static_assert(sizeof(STMarques) == 2);
+  STMarques m_stMarques;
   bool __bDeclareLocal(int n, unsigned int nOption);
   // The same by the treatment's declaration plan (n at most the declared
   // parameters).

@@ -24,7 +24,7 @@ constexpr u32 kFIN_EXCEPTION_VALEUR = 4;   // leave returning the exception choi
 }  // namespace
 
 void CCodeExec::SetActionException(CActionErreur* pclAction) {
-  m_bUsageRare = true;
+  m_stMarques.bUsageRare = true;
   pclAction->SetPrecedent(m_pclActionException);
   m_pclActionException = pclAction;
 }
@@ -83,7 +83,7 @@ void CCodeExec::TermineTraitementException(u32 nCode) {
 void CCodeExec::DebutTraitementExceptionLocal(u32 nOffset, u32 nProfondeur, bool bDump) {
   m_pbyTraitementExceptionLocal = m_pclTraitement->pbyGetCode() + nOffset;
   m_bDumpTraitementExceptionLocal = bDump;
-  m_bUsageRare = true;
+  m_stMarques.bUsageRare = true;
   m_tabExceptionLocale.push_back(m_stExceptionLocale);
   m_stExceptionLocale = STExceptionLocale{0, nProfondeur, m_pclAvec};
 }
@@ -143,7 +143,7 @@ bool CCodeExec::bGetRessource(CGetRessource& clRecepteur, int nNumero, bool bThr
 
 void CCodeExec::__InitDerniereIndirection() {
   for (STIndirection& st : m_tabIndirection) st = STIndirection{};
-  m_bUsageRare = true;
+  m_stMarques.bUsageRare = true;
   m_bIndirectionInit = true;
 }
 

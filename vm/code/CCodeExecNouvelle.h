@@ -1,6 +1,7 @@
-// A frame's take from its treatment's kept frames (CCodeExec::s_pclNouvelle),
-// inline: every call of a treatment takes one, and the run's roads take it
-// without a call of their own. Included by the frame and by those roads.
+// A frame's take from its treatment's kept frames (CCodeExec::s_pclNouvelle,
+// both forms), inline: every call of a treatment takes one, and the run's
+// and the methods' roads take it without a call of their own. Included by
+// the frame, by the code blocks and by those roads.
 #pragma once
 
 #include <atomic>
@@ -36,8 +37,9 @@ class CVerrouFramesLibres {
 }  // namespace codeexec
 
 [[gnu::always_inline]] inline void CCodeExec::__Reprend(bool bMT) {
+  // (The end of the code stays as the construction set it, the only writer
+  // of it: a treatment's code is laid once, when the treatment is made.)
   m_pbyCode = m_pclTraitement->pbyGetCode();
-  m_pbyFinCode = m_pbyCode != nullptr ? m_pbyCode + m_pclTraitement->nGetTailleCode() : nullptr;
   if (bMT) {
     m_pclTraitement->AddRef();
   } else {
@@ -46,31 +48,42 @@ class CVerrouFramesLibres {
   m_pclTraitement->m_pclDerniereFrame.store(this, std::memory_order_relaxed);
 }
 
-[[gnu::always_inline]] inline CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement) {
-  if (pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr) {
-    CCodeExec* pclFrame = nullptr;
-    // (Read once: with one thread running, no other can start one.)
-    const bool bMT = bMTEnCours();
-    {
-      codeexec::CVerrouFramesLibres clVerrou(pclTraitement, bMT);
-      pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
-      if (pclFrame != nullptr) {
-        pclTraitement->m_pFramesLibres = pclFrame->m_pclFrameLibreSuivante;
-        pclTraitement->m_nNbFramesLibres.store(pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) - 1,
-                                               std::memory_order_relaxed);
-      }
-    }
-    // (Its link stays: only the list reads it, and the next give-back
-    // writes it.)
+[[gnu::always_inline]] inline CCodeExec* CCodeExec::__s_pclReprise(CCodeTraitement* pclTraitement) {
+  if (pclTraitement == nullptr || pclTraitement->pclGetDescription() == nullptr) return nullptr;
+  CCodeExec* pclFrame = nullptr;
+  // (Read once: with one thread running, no other can start one.)
+  const bool bMT = bMTEnCours();
+  {
+    codeexec::CVerrouFramesLibres clVerrou(pclTraitement, bMT);
+    pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
     if (pclFrame != nullptr) {
-      pclFrame->__Reprend(bMT);
-      return pclFrame;
+      pclTraitement->m_pFramesLibres = pclFrame->m_pclFrameLibreSuivante;
+      pclTraitement->m_nNbFramesLibres.store(pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed) - 1,
+                                             std::memory_order_relaxed);
     }
   }
+  // (Its link stays: only the list reads it, and the next give-back
+  // writes it.)
+  if (pclFrame != nullptr) pclFrame->__Reprend(bMT);
+  return pclFrame;
+}
+
+[[gnu::always_inline]] inline CCodeExec* CCodeExec::__s_pclCree(CCodeTraitement* pclTraitement) {
   auto* pclFrame = new CCodeExec(pclTraitement);
-  pclFrame->m_bReprenable = true;
+  pclFrame->m_stMarques.bReprenable = pclTraitement != nullptr && pclTraitement->pclGetDescription() != nullptr;
   pclFrame->SetGardeBloc(true);
   return pclFrame;
+}
+
+[[gnu::always_inline]] inline CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement) {
+  if (CCodeExec* pclFrame = __s_pclReprise(pclTraitement)) return pclFrame;
+  return __s_pclCree(pclTraitement);
+}
+
+[[gnu::always_inline]] inline CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement,
+                                                                  const std::nothrow_t&) noexcept {
+  if (CCodeExec* pclFrame = __s_pclReprise(pclTraitement)) return pclFrame;
+  return __s_pclCree(pclTraitement, std::nothrow);
 }
 
 }  // namespace vj

@@ -107,6 +107,9 @@ class CCodeTraitement {
   void ReleaseUnThread() {
     if (--m_nRef == 0) delete this;
   }
+  // The same when another reference remains (nothing to end).
+  // REQUIRES: nGetRef() > 1.
+  void RetireRefUnThread() { --m_nRef; }
   i32 nGetRef() const { return m_nRef; }
 
   // Prepares the treatment from the nTaille bytes of its code at pbyEntete.

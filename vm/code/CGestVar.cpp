@@ -705,6 +705,15 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
     m_nSeriePlan = clPlan.nGetSerie();
     m_nOffImage = static_cast<u32>(nArrondi(stDisposition.nTaille, kALIGNEMENT));
     std::memcpy(m_pbyBloc + m_nOffImage, m_pbyObjets, nTailleImage);
+    // What keeping the block with its objects gives the kept block's
+    // members, given now (the layout left no kept block): the end that
+    // keeps it then sets the block alone, and the declarations that take
+    // it back leave them (see m_pbyBlocGarde).
+    m_piAllocateurGarde = m_piAllocateur;
+    m_nSerieObjetsGardes = m_nSeriePlan;
+    m_nCapaciteBlocGarde = m_nCapaciteBloc;
+    m_nOffObjetsGardes = static_cast<u32>(m_pbyObjets - m_pbyBloc);
+    m_nNbObjetsGardes = m_nNbConstruit;
   }
   return 1;
 }
@@ -744,55 +753,6 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
   m_nSeriePlan = clPlan.nGetSerie();
   m_nTailleImage = static_cast<u32>(kTAILLE_OBJET * static_cast<u64>(L));
   m_nEtat = ETAT_DECLARATION;
-}
-
-bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan, CSLevel* pclSommet) {
-  const STDispositionBloc& st = clPlan.stGetDisposition();
-  // The plan's steps: its parameters first, then the locals.
-  const CPlanDeclaration::STReprise* const pstDebut = clPlan.pstGetReprise();
-  const CPlanDeclaration::STReprise* const pstParametreFin = pstDebut + clPlan.nGetNbParametreRepris();
-  const CPlanDeclaration::STReprise* const pstFin = pstDebut + st.nNbVariable;
-  // The kept block back, its layout the plan's (the table pointers stayed
-  // over it).
-  // (Its mutex count, copy mark, name table and section cursor are those of
-  // its layout: the end kept none other. Its names too: only a declaration
-  // names a variable of the block, and the declarations of such a plan's
-  // variables name them as the plan does, or by copies, which the end does
-  // not keep. The image's size too: only a layout, which gives the kept
-  // declaration up, or a declaration by the plan sets it, and each to the
-  // plan's.) What a run may have written: the values, the table of
-  // variables (an exchange lends another object there), the flags and
-  // what received each parameter, which the plan gives every one of
-  // (CPlanDeclaration::nGetNbParametreRepris). Nothing writes the unpassed
-  // table of such a block.
-  u8* const pby = __pbyRepriseBlocGarde(st);
-  m_nNbConstruit = static_cast<u32>(st.nNbVariable);
-  m_nSeriePlan = clPlan.nGetSerie();
-  m_nEtat = ETAT_DECLARE;
-  // The locals' values zeroed (the zone's other bytes are the parameters',
-  // copied below, or bytes of no variable, which stay as the layout zeroed
-  // them: a variable writes only its value).
-  for (const CPlanDeclaration::STZeroReprise& stZero : clPlan.tabGetZeroReprise()) {
-    GestVarZeroMots(pby + stZero.nOffset, stZero.nMots);
-  }
-  u8* const pbyObjets = m_pbyObjets;
-  for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
-    const u32 i = pst->nVariable;
-    auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjets + kTAILLE_OBJET * i);
-    m_pnFlags[i] = kFLAG_RECU;
-    pclVariable->SetFlagsEtat(kFLAGS_PARAMETRE_DIRECT);
-    CopieParametreDirect(pst->wDeclare, pst->nTaille, gestvar::pclNiveauReprise(pclSommet, *pst), pby + pst->nOffset);
-    m_ppclRecu[pst->nParametre] = pclVariable;
-    m_ppclVariable[i] = pclVariable;
-  }
-  for (const CPlanDeclaration::STReprise* pst = pstParametreFin; pst != pstFin; ++pst) {
-    const u32 i = pst->nVariable;
-    auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjets + kTAILLE_OBJET * i);
-    m_pnFlags[i] = 0;
-    pclVariable->SetFlagsEtat(CVariable::kFLAGS_TEMPORAIRE);
-    m_ppclVariable[i] = pclVariable;
-  }
-  return true;
 }
 
 bool CGestVar::bDeclarePlan(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM,
@@ -1627,9 +1587,11 @@ void CGestVar::Termine(CVM* pclVM) {
 }
 
 bool CGestVar::bTermineEnGardant() {
-  // (The mark stands for __bTerminable's tests but the state's: every
-  // writer of what they test gives it up.)
-  return m_nSeriePlan != 0 && (m_nEtat == ETAT_DECLARATION || m_nEtat == ETAT_DECLARE) && __bGardeObjets();
+  // (The mark stands for __bTerminable's tests: every writer of what they
+  // test gives it up. The state's too: only the declarations set it, each
+  // leaving state 2 or 4, and every other state given clears it (an end,
+  // a dynamic block's declaration, SetEtat).)
+  return m_nSeriePlan != 0 && __bGardeObjets();
 }
 
 bool CGestVar::bTermineEtLibere(CVM* pclVM) {
@@ -1639,6 +1601,7 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   if (m_nSeriePlan != 0 && __bGardeObjets()) return true;
   // Termine's steps, in its order.
   __TermineVariablesPropres(pclVM);
+  m_nSeriePlan = 0;
   m_nEtat = ETAT_TERMINE;
   // What the end of a variable may have given the manager goes as Libere
   // gives it back.
@@ -1673,12 +1636,9 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   // (The members the stores below copy, read once before the comparison,
   // which writes into the block.)
   u8* const pbyBloc = m_pbyBloc;
-  u8* const pbyObjets = m_pbyObjets;
-  const u64 nSerie = m_nSeriePlan;
-  const u32 nNbConstruit = m_nNbConstruit;
   u8* pbyImage = pbyBloc + m_nOffImage;
-  const u8* pbyObjet = pbyObjets;
-  for (const u8* const pbyFin = pbyObjet + kTAILLE_OBJET * nNbConstruit; pbyObjet != pbyFin;
+  const u8* pbyObjet = m_pbyObjets;
+  for (const u8* const pbyFin = pbyObjet + kTAILLE_OBJET * m_nNbConstruit; pbyObjet != pbyFin;
        pbyObjet += kTAILLE_OBJET, pbyImage += kTAILLE_OBJET) {
     if (!reinterpret_cast<const CVariable*>(pbyObjet)->bCommeImage(pbyImage, kTAILLE_OBJET)) return false;
   }
@@ -1690,13 +1650,10 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   // block's sizes and the zone's (the plan's layout, which its next
   // declaration takes back as they are): every reader of those reads them
   // only with a block, or answers 0 without one (nGetTailleBloc, the dump).
+  // The kept block's other members already describe it: the declaration
+  // that set the mark gave them (see m_pbyBlocGarde).
   // (In the members' order: the stores go together.)
   m_pbyBlocGarde = pbyBloc;
-  m_piAllocateurGarde = m_piAllocateur;
-  m_nSerieObjetsGardes = nSerie;
-  m_nCapaciteBlocGarde = m_nCapaciteBloc;
-  m_nOffObjetsGardes = static_cast<u32>(pbyObjets - pbyBloc);
-  m_nNbObjetsGardes = nNbConstruit;
   m_bDispositionGardee = true;
   m_pbyBloc = nullptr;
   m_nSeriePlan = 0;
@@ -1720,6 +1677,7 @@ void CGestVar::__OublieObjetsGardes() {
     m_pbyBlocGarde = m_pbyBloc;
     m_nCapaciteBlocGarde = m_nCapaciteBloc;
     m_piAllocateurGarde = m_piAllocateur;
+    m_nNbObjetsGardes = 0;  // its objects ended
   } else {
     m_piAllocateur->vRelease(m_pbyBloc);
   }
@@ -1774,8 +1732,11 @@ void CGestVar::__Libere() {
 }
 
 void CGestVar::LibereBlocGarde() {
+  // (Without a kept block its members describe the block in use, for the
+  // end that may keep it: they stay.)
+  if (m_pbyBlocGarde == nullptr) return;
   if (m_nNbObjetsGardes != 0) __OublieObjetsGardes();
-  if (m_pbyBlocGarde != nullptr) m_piAllocateurGarde->vRelease(m_pbyBlocGarde);
+  m_piAllocateurGarde->vRelease(m_pbyBlocGarde);
   m_pbyBlocGarde = nullptr;
   m_nCapaciteBlocGarde = 0;
   m_piAllocateurGarde = nullptr;

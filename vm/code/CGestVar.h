@@ -199,13 +199,18 @@ class CGestVar {
   // tables and names in place, only what a run changes is laid again (the
   // locals' values zeroed, the variable table, flags and received table
   // rewritten, the objects' flags as new, the values copied), which is what
-  // eDeclarePlanDirect gives; state 4 (declared), true.
-  // REQUIRES: bRepriseDeclarationServie(clPlan, n, pclSommet), the n
-  // parameters ending just below pclSommet's slot.
-  bool bRepriseDeclaration(const CPlanDeclaration& clPlan, CSLevel* pclSommet);
-  // Whether it serves such a call; nothing done either way.
-  // (Inline, in CGestVarReprise.h: the frame's declaration tests it.)
-  inline bool bRepriseDeclarationServie(const CPlanDeclaration& clPlan, int n, const CSLevel* pclSommet) const;
+  // eDeclarePlanDirect gives; state 4 (declared), true. False when a slot
+  // does not serve (the call's n parameters ending just below pclSommet's
+  // slot): the manager as it was, but for the kept block's values of the
+  // parameters before it, which nothing reads before a declaration lays
+  // them again.
+  // REQUIRES: bRepriseDeclarationServie(clPlan, n) for the call's n.
+  // (Inline, in CGestVarReprise.h, as the next: the frame's declaration
+  // makes it.)
+  inline bool bRepriseDeclaration(const CPlanDeclaration& clPlan, const CSLevel* pclSommet);
+  // Whether the manager holds such a block for a call of n parameters (its
+  // slots aside); nothing done either way.
+  inline bool bRepriseDeclarationServie(const CPlanDeclaration& clPlan, int n) const;
   // Whether the manager holds such a kept block.
   bool bDeclarationGardee() const { return m_bDispositionGardee; }
   // Declares variable nIndice from its description; pParam is the passed
@@ -238,7 +243,12 @@ class CGestVar {
   // the error filled.
   bool bValeurParamDefaut(int nIndice, CSLevel* pValeur, CVM* pclVM);
   int nGetEtat() const { return m_nEtat; }
-  void SetEtat(int n) { m_nEtat = n; }
+  // (A state other than a declaration's gives up the end's keeping of the
+  // objects, whose mark stands for those states: see bTermineEnGardant.)
+  void SetEtat(int n) {
+    m_nEtat = n;
+    if (n != ETAT_DECLARATION && n != ETAT_DECLARE) m_nSeriePlan = 0;
+  }
   // Sets declared variable i (a reference is taken when bReference).
   void SetVariable(int i, CGeneriqueObjet* pcl, bool bReference);
   // Puts another object in declared variable i's place and gives back the
@@ -451,7 +461,11 @@ class CGestVar {
   IAllocator* m_piAllocateur = nullptr;
   // The block kept by Libere, from m_piAllocateurGarde, with the objects it
   // holds (none, or those of the plan numbered m_nSerieObjetsGardes, at
-  // m_nOffObjetsGardes); cleared together when it is taken back.
+  // m_nOffObjetsGardes). Its other members are read only with it: while the
+  // block in use may be kept with its objects (m_nSeriePlan set, no kept
+  // block beside it) they already hold what keeping it gives, from the
+  // declaration that set the mark, so that the end that keeps it sets the
+  // block alone and the declarations that take it back leave them.
   u8* m_pbyBlocGarde = nullptr;
   IAllocator* m_piAllocateurGarde = nullptr;
   u64 m_nSerieObjetsGardes = 0;

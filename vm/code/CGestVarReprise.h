@@ -1,8 +1,8 @@
-// The test of a frame kept declared (CGestVar::bRepriseDeclarationServie),
-// inline, with the helpers it shares with the manager's declaration roads:
-// the frame's declaration (CCodeExec::bDeclarationVariable) tests it
-// without a call of its own, then goes to the declaration itself
-// (CGestVar::bRepriseDeclaration) by its last jump.
+// The declaration of a frame kept declared (CGestVar::bRepriseDeclaration)
+// and its test (CGestVar::bRepriseDeclarationServie), inline, with the
+// helpers they share with the manager's declaration roads: the frame's
+// declaration (CCodeExec::bDeclarationVariable) makes both without a call
+// of its own.
 // Included by the manager itself and by the frame; nothing else needs it.
 #pragma once
 
@@ -77,18 +77,10 @@ static_assert(alignof(CInfoEx) <= CGestVar::kALIGNEMENT);
 constexpr u32 kFLAGS_PARAMETRE_DIRECT =
     CVariable::kFLAGS_TEMPORAIRE | CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE | CVariable::kETAT_PARAMETRE;
 
-// A passed number into its parameter's memory (wDeclare its declared type,
-// of nTaille bytes), as the conversion gives it (the plan's direct road
-// checked the pair). Each size its own copy, without a call: the plan's
-// sizes are those of nTailleIdentite (1, 2, 4, 8, and 10 for currency).
-[[gnu::always_inline]] inline void CopieParametreDirect(u16 wDeclare, u8 nTaille, const CSLevel* pclNiveau,
-                                                        u8* pMemoire) {
-  const u8* pbyValeur = pclNiveau->pbyGetValeur();
-  if (pclNiveau->wGetType() == kTYPE_I4 && wDeclare == kTYPE_I8) {
-    const i64 v = pclNiveau->Lit<i32>();
-    std::memcpy(pMemoire, &v, 8);
-    return;
-  }
+// nTaille bytes of a number's value, each size its own copy, without a
+// call: the plan's sizes are those of nTailleIdentite (1, 2, 4, 8, and 10
+// for currency).
+[[gnu::always_inline]] inline void CopieValeurDirecte(u8 nTaille, const u8* pbyValeur, u8* pMemoire) {
   // (The commonest sizes first, tested in turn.)
   if (nTaille == 4) {
     std::memcpy(pMemoire, pbyValeur, 4);
@@ -101,6 +93,20 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   } else {
     std::memcpy(pMemoire, pbyValeur, 10);
   }
+}
+
+// A passed number into its parameter's memory (wDeclare its declared type,
+// of nTaille bytes), as the conversion gives it (the plan's direct road
+// checked the pair).
+[[gnu::always_inline]] inline void CopieParametreDirect(u16 wDeclare, u8 nTaille, const CSLevel* pclNiveau,
+                                                        u8* pMemoire) {
+  const u8* pbyValeur = pclNiveau->pbyGetValeur();
+  if (pclNiveau->wGetType() == kTYPE_I4 && wDeclare == kTYPE_I8) {
+    const i64 v = pclNiveau->Lit<i32>();
+    std::memcpy(pMemoire, &v, 8);
+    return;
+  }
+  CopieValeurDirecte(nTaille, pbyValeur, pMemoire);
 }
 [[gnu::always_inline]] inline void CopieParametreDirect(const CPlanDeclaration::STEntree& st, const CSLevel* pclNiveau,
                                                         u8* pMemoire) {
@@ -121,6 +127,34 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
     return v >= std::numeric_limits<i32>::min() && v <= std::numeric_limits<i32>::max();
   }
   return w == kTYPE_I4 && wDeclare == kTYPE_I8;
+}
+
+// bParametreDirect and CopieParametreDirect in one: the passed number into
+// its parameter's memory when the conversion takes it as it stands; false,
+// nothing written, otherwise.
+[[gnu::always_inline]] inline bool bPrendParametreDirect(u16 wDeclare, u8 nTaille, const CSLevel* pclNiveau,
+                                                         u8* pMemoire) {
+  const u16 w = pclNiveau->wGetType();
+  if (w == wDeclare) {
+    // (A 32-bit integer, the commonest, without the tests of the others.)
+    if (__builtin_expect(nTaille == 4, 1)) {
+      std::memcpy(pMemoire, pclNiveau->pbyGetValeur(), 4);
+    } else {
+      CopieValeurDirecte(nTaille, pclNiveau->pbyGetValeur(), pMemoire);
+    }
+    return true;
+  }
+  if (w == kTYPE_I8 && wDeclare == kTYPE_I4) {
+    const i64 v = pclNiveau->Lit<i64>();
+    if (v < std::numeric_limits<i32>::min() || v > std::numeric_limits<i32>::max()) return false;
+    const auto v4 = static_cast<i32>(v);
+    std::memcpy(pMemoire, &v4, 4);
+    return true;
+  }
+  if (w != kTYPE_I4 || wDeclare != kTYPE_I8) return false;
+  const i64 v = pclNiveau->Lit<i32>();
+  std::memcpy(pMemoire, &v, 8);
+  return true;
 }
 
 // The same of every parameter; the n parameters passed end just below
@@ -151,32 +185,80 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   // them: only a layout, which gives the kept declaration up, writes the
   // sizes and the allocator (the kept one is that allocator), and the
   // writers of those flags give it up too. The zone's cursor goes back.
-  // The kept block's allocator and capacity are read only with a kept
-  // block, its objects' place only with kept objects, its plan's number
-  // only with the kept mark: each store of those writes them again, so
-  // they stay as they are.)
+  // The kept block's other members (allocator, capacity, objects' place
+  // and count, plan's number) are read only with a kept block, and are
+  // already what keeping this one again gives: they stay as they are.)
   u8* pby = m_pbyBlocGarde;
   m_pbyBloc = pby;
   m_nNbVariable = st.nNbVariable;
   m_nNbParametre = st.nNbParametre;
   m_nCurseurZone = st.nDebutZone;
   m_pbyBlocGarde = nullptr;
-  m_nNbObjetsGardes = 0;
   m_bDispositionGardee = false;
   return pby;
 }
 
-[[gnu::always_inline]] inline bool CGestVar::bRepriseDeclarationServie(const CPlanDeclaration& clPlan, int n,
-                                                                       const CSLevel* pclSommet) const {
+[[gnu::always_inline]] inline bool CGestVar::bRepriseDeclarationServie(const CPlanDeclaration& clPlan, int n) const {
   // (A name table made since gave the kept declaration up.)
-  if (!m_bDispositionGardee || m_nSerieObjetsGardes != clPlan.nGetSerie() || n != clPlan.nGetNbParametreRepris()) {
-    return false;
-  }
-  // The slots checked as eDeclarePlanDirect checks them, before anything
-  // changes (the plan's steps: the n parameters first).
+  return m_bDispositionGardee && m_nSerieObjetsGardes == clPlan.nGetSerie() && n == clPlan.nGetNbParametreRepris();
+}
+
+[[gnu::always_inline]] inline bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan,
+                                                                 const CSLevel* pclSommet) {
+  const STDispositionBloc& st = clPlan.stGetDisposition();
+  // The plan's steps: its parameters first, then the locals.
   const CPlanDeclaration::STReprise* const pstDebut = clPlan.pstGetReprise();
-  for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstDebut + n; ++pst) {
-    if (!gestvar::bParametreDirect(pst->wDeclare, gestvar::pclNiveauReprise(pclSommet, *pst))) return false;
+  const CPlanDeclaration::STReprise* const pstParametreFin = pstDebut + clPlan.nGetNbParametreRepris();
+  const CPlanDeclaration::STReprise* const pstFin = pstDebut + st.nNbVariable;
+  // The kept block back, its layout the plan's (the table pointers stayed
+  // over it).
+  // (Its mutex count, copy mark, name table and section cursor are those of
+  // its layout: the end kept none other. Its names too: only a declaration
+  // names a variable of the block, and the declarations of such a plan's
+  // variables name them as the plan does, or by copies, which the end does
+  // not keep. The image's size too: only a layout, which gives the kept
+  // declaration up, or a declaration by the plan sets it, and each to the
+  // plan's.) What a run may have written: the values, the table of
+  // variables (an exchange lends another object there), the flags and
+  // what received each parameter, which the plan gives every one of
+  // (CPlanDeclaration::nGetNbParametreRepris). Nothing writes the unpassed
+  // table of such a block.
+  // Each slot checked as eDeclarePlanDirect checks it, its value copied
+  // into the kept block's zone: a slot that does not serve leaves the
+  // manager as it was but for those values, which no reader of a kept
+  // block reads (every declaration that takes it lays them again).
+  u8* const pby = m_pbyBlocGarde;
+  for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
+    if (!gestvar::bPrendParametreDirect(pst->wDeclare, pst->nTaille, gestvar::pclNiveauReprise(pclSommet, *pst),
+                                        pby + pst->nOffset)) {
+      return false;
+    }
+  }
+  __pbyRepriseBlocGarde(st);
+  m_nNbConstruit = static_cast<u32>(st.nNbVariable);
+  m_nSeriePlan = clPlan.nGetSerie();
+  m_nEtat = ETAT_DECLARE;
+  // The locals' values zeroed (the zone's other bytes are the parameters',
+  // copied below, or bytes of no variable, which stay as the layout zeroed
+  // them: a variable writes only its value).
+  for (const CPlanDeclaration::STZeroReprise& stZero : clPlan.tabGetZeroReprise()) {
+    gestvar::GestVarZeroMots(pby + stZero.nOffset, stZero.nMots);
+  }
+  u8* const pbyObjets = m_pbyObjets;
+  for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
+    const u32 i = pst->nVariable;
+    auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjets + gestvar::kTAILLE_OBJET * i);
+    m_pnFlags[i] = kFLAG_RECU;
+    pclVariable->SetFlagsEtat(gestvar::kFLAGS_PARAMETRE_DIRECT);
+    m_ppclRecu[pst->nParametre] = pclVariable;
+    m_ppclVariable[i] = pclVariable;
+  }
+  for (const CPlanDeclaration::STReprise* pst = pstParametreFin; pst != pstFin; ++pst) {
+    const u32 i = pst->nVariable;
+    auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjets + gestvar::kTAILLE_OBJET * i);
+    m_pnFlags[i] = 0;
+    pclVariable->SetFlagsEtat(CVariable::kFLAGS_TEMPORAIRE);
+    m_ppclVariable[i] = pclVariable;
   }
   return true;
 }

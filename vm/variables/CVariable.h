@@ -203,11 +203,17 @@ class CVariable : public CObjetAvecProprieteStandard {
     std::memcpy(static_cast<unsigned char*>(pImage) + nFlags, &m_dwFlags, sizeof m_dwFlags);
 #if defined(__SSE2__)
     // (By 16 bytes, inline: an object is a few of them, fewer instructions
-    // than the library's comparison and its call.)
+    // than the library's comparison and its call. The face given to
+    // components is left out when it fills 16-byte words of its own: its
+    // class and its owner, the object itself, are its construction's for
+    // the object's whole life, nothing else writing them.)
+    const auto nFace = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&m_clFace) - pby);
+    const bool bSansFace = nFace % 16 == 0 && sizeof m_clFace % 16 == 0 && nFace + sizeof m_clFace <= n;
     if (n % 16 == 0) {
       const auto* pbyImage = static_cast<const unsigned char*>(pImage);
       __m128i vEgal = _mm_set1_epi8(-1);
       for (std::size_t i = 0; i < n; i += 16) {
+        if (bSansFace && i >= nFace && i < nFace + sizeof m_clFace) continue;
         const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(pby + i));
         const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(pbyImage + i));
         vEgal = _mm_and_si128(vEgal, _mm_cmpeq_epi8(a, b));

@@ -524,6 +524,7 @@ TEST_F(CodeAssembleurFrame, ACallPassingNumbersOfTheDeclaredTypesDeclaresAsTheGe
     i64 nB;
     double dC;
     bool bDirect;  // the short road's flags expected
+    bool bGardee = false;  // the frame found kept declared
   };
   const Cas tabCas[] = {
       {{{8, 12}, {9, i64{1} << 40}, {12, r8(2.5)}}, 12, i64{1} << 40, 2.5, true},
@@ -531,6 +532,10 @@ TEST_F(CodeAssembleurFrame, ACallPassingNumbersOfTheDeclaredTypesDeclaresAsTheGe
       {{{9, -5}, {9, 6}, {12, r8(0.0)}}, -5, 6, 0.0, true},
       {{{9, (i64{1} << 40) + 9}, {8, 1}, {12, r8(1.0)}}, 9, 1, 1.0, false},
       {{{8, 1}, {8, 2}, {8, 3}}, 1, 2, 3.0, false},
+      // After a frame kept declared, a last slot that does not serve: the
+      // first two values taken, then the general road.
+      {{{8, 10}, {9, 11}, {12, r8(12.0)}}, 10, 11, 12.0, true},
+      {{{8, 4}, {9, 5}, {8, 6}}, 4, 5, 6.0, false, true},
   };
   const wchar_t* const tabNom[3] = {L"a", L"b", L"c"};
   for (int nTour = 0; nTour < 2; ++nTour) {
@@ -538,6 +543,7 @@ TEST_F(CodeAssembleurFrame, ACallPassingNumbersOfTheDeclaredTypesDeclaresAsTheGe
       SCOPED_TRACE(::testing::Message() << nTour << " " << cas.nA);
       CCodeExec* pclFrame = nullptr;
       ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+      if (cas.bGardee) EXPECT_TRUE(pclFrame->bDeclarationGardee());
       ASSERT_TRUE(bEmpileEtDeclare(pclVM, pclFrame, cas.tabParam)) << pclVM->pclGetErreur()->nGetUserErrorCode();
       ASSERT_EQ(pclFrame->nGetNbVariable(), 3);
       CVariable* tabVariable[3] = {};
@@ -599,6 +605,10 @@ TEST_F(CodeAssembleurFrame, AFrameTakenBackDeclaresItsVariablesAsANewOne) {
       SCOPED_TRACE(nTour);
       CCodeExec* pclFrame = nullptr;
       ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+      // Its code from the start, up to the treatment's end.
+      const CCodeTraitement* pclTraitement = pclFrame->m_pclTraitement;
+      EXPECT_EQ(pclFrame->m_pbyCode, pclTraitement->pbyGetCode());
+      EXPECT_EQ(pclFrame->m_pbyFinCode, pclTraitement->pbyGetCode() + pclTraitement->nGetTailleCode());
       Declare(pclVM, pclFrame, {{8, 40 + nTour}});
       ASSERT_EQ(pclFrame->nGetNbVariable(), 3);
       CVariable* tab[3] = {};
@@ -821,6 +831,31 @@ TEST_F(CodeAssembleurFrame, WhatAKeptFrameCannotHoldIsGivenBackAtItsEnd) {
       EXPECT_EQ(pclAutre->nGetCompteur(), 1) << nTour;
     }
     pclAutre->vRelease();
+  }
+}
+
+// A frame given a state other than a declaration's (its variables then
+// end as that state says) does not keep its objects for the next call.
+TEST_F(CodeAssembleurFrame, AFrameInAnotherStateThanADeclarationsIsNotKeptDeclared) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(kPROGRAMME_A_X);
+  ASSERT_TRUE(cl.bCharge());
+  for (int nEtat : {CGestVar::ETAT_CONSTRUIT, CGestVar::ETAT_TERMINE, CGestVar::ETAT_DECLARATION_DYNAMIQUE}) {
+    SCOPED_TRACE(nEtat);
+    for (int nTour = 0; nTour < 2; ++nTour) {
+      CCodeExec* pclFrame = nullptr;
+      ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+      Declare(pclVM, pclFrame, {{8, 5}});
+      EXPECT_EQ(nLitI4(pclFrame, 0), 5);
+      // The first round leaves the frame kept declared; the second its
+      // case's state.
+      if (nTour == 1) pclFrame->SetEtat(nEtat);
+      pclFrame->LibereVariableLocale(pclVM);
+      EXPECT_EQ(pclFrame->bDeclarationGardee(), nTour == 0);
+      pclFrame->RendRun();
+      vm->bDepileNiveau(3);
+    }
   }
 }
 
@@ -1134,6 +1169,32 @@ TEST_F(CodeAssembleurFrame, AFrameGivenBackAfterAPlainRunFindsItsNextCallsParame
     pclFrame->RendRun();
     pclVM->bDepileNiveau(3 + nDessous);
     pclPrecedente = pclFrame;
+  }
+}
+
+// A frame left holding its treatment's last reference (the code unloaded
+// while it ran) ends with it: the treatment goes at the frame's give-back,
+// and the frame, on its kept frames, with it. The second round from the
+// frame the first kept declared.
+TEST_F(CodeAssembleurFrame, AFrameHoldingItsTreatmentsLastReferenceGoesWithIt) {
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  auto pclChargement = std::make_unique<CChargement>(kPROGRAMME_A_X);
+  ASSERT_TRUE(pclChargement->bCharge());
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    SCOPED_TRACE(nTour);
+    CCodeExec* pclFrame = nullptr;
+    ASSERT_EQ(pclChargement->m_cl.eGetExecTraitement(pclChargement->pclInfo(1, 1), pclFrame, nullptr), 0);
+    EXPECT_EQ(pclFrame->bDeclarationGardee(), nTour > 0);
+    Declare(pclVM, pclFrame, {{8, 6}});
+    if (nTour == 1) {
+      const CCodeTraitement* pclTraitement = pclFrame->m_pclTraitement;
+      pclChargement.reset();
+      EXPECT_EQ(pclTraitement->nGetRef(), 1);
+    }
+    pclFrame->LibereVariableLocale(pclVM);
+    pclFrame->RendRun();
+    vm->bDepileNiveau(3);
   }
 }
 
