@@ -720,8 +720,13 @@ class CVM : public IVM,
   // that only what a handler does makes needed when no handler ran
   // (m_nGenerationGarde); piObjet and piOrigine are the machine's own,
   // which the run then keeps.
-  void __MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
-                 bool bAppelRapide = false, bool bAppel = false);
+  // bInterne: the loop's own call of an internal procedure (bAppelRapide
+  // set), whose entry may take from the generation what the steps before
+  // found (m_nGenerationSansAnalyse).
+  // True when the run's end found that only the loops' own code ran since
+  // its start (a call's run, no analysis record): its short end.
+  bool __MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
+                 bool bAppelRapide = false, bool bAppel = false, bool bInterne = false);
   // Prepares a frame for __MainRun: saves the local context, makes the frame
   // current (mode 10, run flag), declares its variables. False when the
   // declaration fails (the frame is current all the same: __AfterRun).
@@ -736,7 +741,7 @@ class CVM : public IVM,
   // (pclInfo: the description whose name the error of a missing value
   // gives, read only then; none gives an empty name.)
   int __eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const CCodeInfo* pclInfo, int nNbParam,
-                  signed char bExpression, unsigned int nOption, bool bAppelRapide = false);
+                  signed char bExpression, unsigned int nOption, bool bAppelRapide = false, bool bInterne = false);
   // Runs a prepared frame for the embedding interface and copies its result;
   // true unless the run ended in mode 1 or 14.
   bool bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclResultat, signed char bOption);
@@ -3668,7 +3673,10 @@ class CVM : public IVM,
   // bModeRendu: the run's end gave back a return's mode and nothing since
   // sets it (a return's mode is set only inside a run, whose end gives it
   // back).
-  void __TermineRun(bool bModeRendu = false);
+  // bSansEtapes: the frame is an internal procedure's, new for the loop's
+  // own call, whose run ended by its short end (__MainRun): no instance,
+  // nothing deferred (only handlers defer), so steps 1 to 3 find nothing.
+  void __TermineRun(bool bModeRendu = false, bool bSansEtapes = false);
   // The last step of __AfterRun: the local context back from the save at
   // the head of the chain, whose block goes back to the allocator.
   void __RestaureSauveLocale();
@@ -3772,6 +3780,13 @@ class CVM : public IVM,
   // (64 bits: the count never comes round to a generation recorded long ago.)
   u64 m_nGenerationGarde = 0;
   u64 m_nGenerationGardeVide = ~u64{1};  // none recorded yet (neither the count nor the one before it)
+  // The generation of the last run whose entry found no call-analysis
+  // record possible (no profiler bit, no context, or neither a log object
+  // nor analysis words in it; ~0: none yet). Those are written only by code
+  // that counts a generation (handlers, runs other than the loop's own
+  // call): in that generation, the loop's own call finds none possible
+  // either.
+  u64 m_nGenerationSansAnalyse = ~u64{0};
   // The frame of a handler that has just changed nothing the resolved
   // steps of a run of that frame read (a method call on this whose own run
   // ended well), until the run that called it takes the proof and keeps

@@ -1297,16 +1297,20 @@ lAppelTenu : {
   // As __BoucleRun calls it, then its steps after a handler. A call that
   // succeeds in the generation of its start ran only the loops' own code
   // and the run road, which gives the machine its table and its frame back:
-  // only a handler moves this frame's code, its end or its variables.
+  // only a handler moves this frame's code, its end or its variables. Its
+  // road took off the stack only its count, its parameters and perhaps its
+  // return slot, which the stack held (a failure counts a generation), and
+  // its run left the top no higher than its base, and no lower unless its
+  // steps took a guard slot as an integer (written: the run's end counts a
+  // generation for it): the top is in bounds.
   const u64 nGeneration = m_nGenerationGarde;
   VJ_APPEL_PROC_INTERNE_TENU();
   pSommet = m_pclSommetPile;
-  if (pSommet < m_pclDebutPile || pSommet > m_pclLimitePile) [[unlikely]] {
-    __PileHorsBornes(pclFrame);
-  } else if (m_nGenerationGarde == nGeneration) [[likely]] {
+  if (m_nGenerationGarde == nGeneration) [[likely]] {
     pc = pclFrame->m_pbyCode;
     VJ_DRAPEAU_INSTRUCTION();
   }
+  if (pSommet < m_pclDebutPile || pSommet > m_pclLimitePile) [[unlikely]] __PileHorsBornes(pclFrame);
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
   if (m_pTabInst != pTabRapide || m_pclCodeExec != pclFrame || pclFrame->m_pbyFinCode != pbyFin || pc < pbyDebut) {
@@ -1451,6 +1455,13 @@ class CVM::CEntreeRun {
     m_bSection = m_bImbrique = false;
     m_bTermine = true;
   }
+  // The same at a short end: the run was nested (a limit counts a
+  // generation), and nothing reads the marks after it.
+  void RendCourt() {
+    if (m_bSection) m_pclVM->FinSectionCritiqueTraitement(m_pclTraitement);
+    --m_pclVM->m_nNbAppelImbrique;
+    m_bTermine = true;
+  }
 
   CVM* m_pclVM;
   CCodeTraitement* m_pclTraitement;
@@ -1463,8 +1474,8 @@ class CVM::CEntreeRun {
 
 // (Inline in __eRunFrame, as __bBeforeRun and __AfterRun are: a call pays
 // for one call of its own, not four.)
-[[gnu::always_inline]] void CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
-                                           bool bAppelRapide, bool bAppel) {
+[[gnu::always_inline]] bool CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
+                                           bool bAppelRapide, bool bAppel, bool bInterne) {
   CCodeExec* const pclFrame = m_pclCodeExec;
   // The generation at the run's start: see the end steps.
   const u64 nGenerationDebut = m_nGenerationGarde;
@@ -1477,7 +1488,7 @@ class CVM::CEntreeRun {
       clEntree.m_bTermine = true;
       ++m_nGenerationGarde;
       __bErreurExecution(&m_clErreur);
-      return;
+      return false;
     }
     clEntree.m_bSection = true;
   }
@@ -1486,14 +1497,22 @@ class CVM::CEntreeRun {
   // is read.
   // (Without the profiler's bit, a context, or a log holder or analysis word
   // in it, the flags are none: no call to learn it.)
-  const CContexteGlobalClient* const pclGlobal =
-      m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient : nullptr;
-  const u32 nFlagsAnalyse = (m_nOptionVM & kOPTIONVM_PROFILER) != 0 && pclGlobal != nullptr &&
-                                    pclGlobal->bAnalysePossible()
-                                ? CInfoAnalyseAppel::s_nFlags(pclGlobal, 1)
-                                : 0;
+  // (The loop's own call in the generation of a run that found no record
+  // possible: what that test read was written since only by code that
+  // counts a generation, so none again; see m_nGenerationSansAnalyse. A log
+  // object's options, which other threads change under its lock, are read
+  // again by every run.)
+  const bool bSansAnalyse = bInterne && nGenerationDebut == m_nGenerationSansAnalyse;
   std::optional<CInfoAnalyseAppel> oAnalyse;
-  if (CInfoAnalyseAppel::s_bActif(nFlagsAnalyse)) oAnalyse.emplace(nFlagsAnalyse);
+  if (!bSansAnalyse) {
+    const CContexteGlobalClient* const pclGlobal =
+        m_pclContexteElement != nullptr ? m_pclContexteElement->m_pclContexteGlobalClient : nullptr;
+    const bool bPossible =
+        (m_nOptionVM & kOPTIONVM_PROFILER) != 0 && pclGlobal != nullptr && pclGlobal->bAnalysePossible();
+    const u32 nFlagsAnalyse = bPossible ? CInfoAnalyseAppel::s_nFlags(pclGlobal, 1) : 0;
+    if (CInfoAnalyseAppel::s_bActif(nFlagsAnalyse)) oAnalyse.emplace(nFlagsAnalyse);
+    else if (!bPossible) m_nGenerationSansAnalyse = m_nGenerationGarde;
+  }
   CInfoAnalyseAppel* const pclAnalyse = oAnalyse.has_value() ? &*oAnalyse : nullptr;
   // (Without the record, its first step only, here.)
   const int nTypeEvenementSauve = m_nTypeEvenementLog;
@@ -1522,9 +1541,15 @@ class CVM::CEntreeRun {
     ++m_nGenerationGarde;
     __EtapesLimite();
   } else {
-    // 7. The table of the frame's code version.
-    m_nVersionCode = pclTraitement->nGetVersionCode();
-    m_pTabInst = gpGetTabInst(m_nVersionCode);
+    // 7. The table of the frame's code version. (In the generation of a
+    // run that found no record possible, the version and its table were written only
+    // together, by the runs' entries and the restores of their saves: the
+    // same version keeps its table.)
+    const u32 nVersion = pclTraitement->nGetVersionCode();
+    if (!bSansAnalyse || nVersion != m_nVersionCode) {
+      m_nVersionCode = nVersion;
+      m_pTabInst = gpGetTabInst(nVersion);
+    }
     // The code is untrusted: an opcode outside the treatment's code (code
     // that runs off its end, a jump out of it) is damaged code, and so is an
     // operand past its end (the readers throw XCodeHorsLimite).
@@ -1556,10 +1581,11 @@ class CVM::CEntreeRun {
     m_nOptionAppelExterne |= clEntree.m_nSansValeur;
     __DepileVersNiveauEnLigne(clEntree.m_nNiveauBase);
     pclFrame->LibereVariableLocale(this);
-    clEntree.Rend();
-    return;
+    clEntree.RendCourt();
+    return true;
   }
   __EtapesFinRun(pclFrame, clEntree, pclAnalyse, nTypeEvenementSauve, nNumEvenementSauve);
+  return false;
 }
 
 void CVM::__EtapesFinRun(CCodeExec* pclFrame, CEntreeRun& clEntree, CInfoAnalyseAppel* pclAnalyse,
@@ -1671,24 +1697,26 @@ void CVM::__EtapesLimite() {
   __RestaureSauveLocale();
 }
 
-[[gnu::always_inline]] void CVM::__TermineRun(bool bModeRendu) {
+[[gnu::always_inline]] void CVM::__TermineRun(bool bModeRendu, bool bSansEtapes) {
   CCodeExec* pclFrame = m_pclCodeExec;
   if (pclFrame != nullptr) {
-    // 1.
-    if (pclFrame->m_pclContexteQBSauve != nullptr) {
-      m_pclContexteQB = pclFrame->m_pclContexteQBSauve;
-      pclFrame->m_pclContexteQBSauve = nullptr;
-    }
-    // 2.
-    while (CZList* p = pclFrame->m_listeTraitementDiffere.pPremier()) {
-      p->Detache();
-      m_listeTraitementDiffere.Ajoute(p);
-    }
-    // 3. A frame held beyond the run (captured, kept) takes its own
-    // reference on an instance it designated without one.
-    if (pclFrame->m_bInstanceEmpruntee) {
-      pclFrame->m_bInstanceEmpruntee = false;
-      if (pclFrame->nGetRef() > 1) pclFrame->m_clInstance.RendForte();
+    if (!bSansEtapes) {
+      // 1.
+      if (pclFrame->m_pclContexteQBSauve != nullptr) {
+        m_pclContexteQB = pclFrame->m_pclContexteQBSauve;
+        pclFrame->m_pclContexteQBSauve = nullptr;
+      }
+      // 2.
+      while (CZList* p = pclFrame->m_listeTraitementDiffere.pPremier()) {
+        p->Detache();
+        m_listeTraitementDiffere.Ajoute(p);
+      }
+      // 3. A frame held beyond the run (captured, kept) takes its own
+      // reference on an instance it designated without one.
+      if (pclFrame->m_bInstanceEmpruntee) {
+        pclFrame->m_bInstanceEmpruntee = false;
+        if (pclFrame->nGetRef() > 1) pclFrame->m_clInstance.RendForte();
+      }
     }
     pclFrame->RendRun();
   }
@@ -1798,20 +1826,23 @@ class CVM::CSauveLocaleRun {
 
 [[gnu::always_inline]] int CVM::__eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const CCodeInfo* pclInfo,
                                             int nNbParam, signed char bExpression, unsigned int nOption,
-                                            bool bAppelRapide) {
+                                            bool bAppelRapide, bool bInterne) {
   // 4. The run.
   int e = RESULTATCODE_EXECUTE;
   CSauveLocaleRun clSauve(this);
   const bool bRun = __bPrepareRun(pclInstance, pclFrame, nNbParam, 0);
+  // Whether the run ended by its short end: no handler ran in it.
+  bool bRien = false;
   if (bRun) {
     m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
-    __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true);
+    bRien = __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true, bInterne);
   } else {
     e = RESULTATCODE_ECHEC;
   }
   // 5.
   if (nNbParam >= 0) __DepileNiveauEnLigne(nNbParam, -1);
-  // 6. The return slot, now on top.
+  // 6. The return slot, now on top. (A new frame's end action is set only
+  // by its error and exception handling: none after the short end.)
   if (!bExpression || e > RESULTATCODE_SANS_CODE || eGetModeExecution() != MODEEXEC_EXECUTION) {
     CSLevel* pclRetour = pclGetNiveau(1);
     if ((nOption & kAPPEL_RETOUR_ANY) != 0 && m_pclRetourAny != nullptr && pclRetour != nullptr &&
@@ -1819,11 +1850,12 @@ class CVM::CSauveLocaleRun {
       pclRetour->bGetObjetOuValeurAny(*m_pclRetourAny, 0, this, &m_clErreur);
     }
     __DepileNiveauEnLigne(1);
-  } else if (!__bTraiteValeurRetourProcedure(pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0, pclInfo)) {
+  } else if (!__bTraiteValeurRetourProcedure(bRien ? nullptr : pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0,
+                                             pclInfo)) {
     e = RESULTATCODE_ECHEC;
   }
   // 7. (After a run, its end gave back a return's mode.)
-  __TermineRun(bRun);
+  __TermineRun(bRun, bInterne && bRien);
   clSauve.Restaure();
   return e;
 }
@@ -1861,7 +1893,7 @@ template <bool kDepuisBoucle>
   // call; the treatment's name read only for the error of a missing
   // value); the other outcomes as any call reports them.
   if (e == RESULTATCODE_EXECUTE) {
-    return __eRunFrame(nullptr, pclFrame, pclInfo, nNbParam, bExpression ? 1 : 0, nOption, bAppelRapide) <
+    return __eRunFrame(nullptr, pclFrame, pclInfo, nNbParam, bExpression ? 1 : 0, nOption, bAppelRapide, bAppelRapide) <
            RESULTATCODE_ECHEC;
   }
   ++m_nGenerationGarde;

@@ -51,6 +51,54 @@ TEST_F(InstructionAppel, RecursiveFibonacciKeepsTheStackHeight) {
   }
 }
 
+// f(n) = n below 1 ? n : f(n - 1), the deepest run passing a jump to the
+// next instruction (the one a test replaces), each call made by the loop.
+constexpr const char* kJUSQUA_ZERO =
+    ".parametre n I4\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    BelowI4_If appel\n"
+    "    Jump fin\n"
+    "fin:\n"
+    "    PushVarLocI4 n\n"
+    "    Return\n"
+    "appel:\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    SubI4\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    Return\n";
+
+// A jump to the next instruction that defers a treatment on the current
+// frame, as a handler does.
+void InstDiffere(CVM* pclVM) {
+  CCodeExec* pclFrame = pclVM->pclGetCodeExec();
+  pclFrame->m_pbyCode += 4;
+  pclFrame->pclGetListeTraitementDiffereAjout()->Ajoute(new CZList);
+}
+
+TEST_F(InstructionAppel, ATreatmentDeferredInTheDeepestInternalCallGoesToTheMachineAtItsEnd) {
+  // The deepest run's jump defers one treatment: the loop's own calls
+  // around it give it to the machine once.
+  CProgrammeAsm p(kJUSQUA_ZERO);
+  ASSERT_EQ(p.sErreur(), "");
+  const int nJump = nChercheOpcode(GENERATION_17_N, "Inst_Jump");
+  ASSERT_GE(nJump, 0);
+  for (const i32 n : {0, 3}) {
+    {
+      test::CEntreeRemplacee clDiffere(gpTabInst_17_N, static_cast<u8>(nJump), &InstDiffere);
+      ASSERT_TRUE(p.bExecute(m_vm.pcl(), {n})) << n;
+    }
+    EXPECT_EQ(p.clResultat().Lit<i32>(), 0) << n;
+    CTZList<CZList>& clListe = m_vm->clGetListeTraitementDiffere();
+    ASSERT_NE(clListe.pPremier(), nullptr) << n;
+    EXPECT_EQ(clListe.pSuivant(clListe.pPremier()), nullptr) << n;
+    clListe.DeleteAll();
+  }
+}
+
 TEST_F(InstructionAppel, AnInternalCallWhoseResultIsNotKeptLeavesNothing) {
   // The call's result slot goes with the call; the value returned is the
   // marker pushed before it.
@@ -105,26 +153,10 @@ void InstLance(CVM*) { throw std::runtime_error("test"); }
 }
 
 TEST_F(InstructionAppel, AnExceptionLeavingInternalCallsLeavesTheirSavedContextsForTheEndsItSkipped) {
-  // f(n) = n below 1 ? (the throw) : f(n - 1): three internal calls deep,
-  // the fourth run throws. The ends the exception skipped, made afterwards
+  // kJUSQUA_ZERO, its jump throwing: three internal calls deep, the fourth
+  // run throws. The ends the exception skipped, made afterwards
   // one by one, each find the context saved at the start of their run.
-  CProgrammeAsm p(
-      ".parametre n I4\n"
-      "    PushVarLocI4 n\n"
-      "    PushInt 1\n"
-      "    BelowI4_If appel\n"
-      "    Jump fin\n"
-      "fin:\n"
-      "    PushVarLocI4 n\n"
-      "    Return\n"
-      "appel:\n"
-      "    PushVoid\n"
-      "    PushVarLocI4 n\n"
-      "    PushInt 1\n"
-      "    SubI4\n"
-      "    PushInt 1\n"
-      "    AppelProcInterne w:-1 d:2\n"
-      "    Return\n");
+  CProgrammeAsm p(kJUSQUA_ZERO);
   ASSERT_EQ(p.sErreur(), "");
   const int nJump = nChercheOpcode(GENERATION_17_N, "Inst_Jump");
   ASSERT_GE(nJump, 0);

@@ -17,6 +17,7 @@
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
+#include "tests/support/assembleur/ProgrammeFibonacci.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CDebogageErreur.h"
@@ -534,6 +535,23 @@ TEST_F(vmLogTraitement, TheRunLoopWritesTheRecordsOfARun) {
   ASSERT_EQ(tab.size(), 2u);
   EXPECT_EQ(tab[0].tabCorps[0], 3);
   EXPECT_EQ(tab[1].tabCorps[0], 6);
+}
+
+TEST_F(vmLogTraitement, EveryInternalCallOfARunWritesItsRecordsWhateverTheRunBeforeFound) {
+  // fib(3): the run and its four internal calls, made by the loop itself.
+  // The flags are read afresh by every run the loop's calls do not belong
+  // to: a run without records before and after changes nothing.
+  test::CProgrammeAsm p(test::kPROGRAMME_FIBONACCI);
+  ASSERT_EQ(p.sErreur(), "");
+  for (const u32 nFlags : {0u, CInfoAnalyseAppel::kFLAG_LOG, 0u}) {
+    m_clEcrivain.SetAnalyse(nFlags, 0);
+    ASSERT_TRUE(p.bExecute(m_vm.pcl(), {3})) << p.sErreur();
+    EXPECT_EQ(p.clResultat().Lit<i32>(), 2);
+  }
+  const std::vector<STRecord> tab = Records(formatlog::kAPPEL);
+  ASSERT_EQ(tab.size(), 10u);
+  EXPECT_EQ(std::count_if(tab.begin(), tab.end(), [](const STRecord& st) { return st.tabCorps[0] == 3; }), 5);
+  EXPECT_EQ(std::count_if(tab.begin(), tab.end(), [](const STRecord& st) { return st.tabCorps[0] == 6; }), 5);
 }
 
 // ---- The log hook of component function calls ------------------------------------------
