@@ -3724,10 +3724,19 @@ class CVM : public IVM,
     bool bSoustrait;            // a sum that subtracts its term
   };
   static constexpr unsigned int kNB_PAS_RESOLUS = 32;  // (one bit each in a 32-bit mask)
-  STPasResolu m_tabPasResolus[kNB_PAS_RESOLUS];  // shared by the nested runs, each with its own mask of valid ones
-  // The steps of nMasque that a run of pclFrame wrote and that read no
-  // object (an array, a loop's limit).
-  [[gnu::noinline]] static u32 s_nPasGardables(const STPasResolu* ptabPas, u32 nMasque,
+  // The resolved steps, shared by the nested runs, each with its own mask
+  // of valid ones.
+  struct STPasResolus {
+    STPasResolu tab[kNB_PAS_RESOLUS];
+    u64 nNbRun = 0;              // the runs of __BoucleRun begun (the only writers of steps)
+    u64 nNbRunPreuve = ~u64{0};  // nNbRun when the call of the last proving handler began
+  };
+  STPasResolus m_stPasResolus;
+  // The steps of nMasque (m_nPasGestionnaire, whose steps read no object:
+  // an array, a loop's limit) that a run of pclFrame wrote: all of them
+  // when no run began since the proving handler's call did (nothing wrote
+  // over the steps of the run that called it).
+  [[gnu::noinline]] static u32 s_nPasGardables(const STPasResolus& stPas, u32 nMasque,
                                                const CCodeExec* pclFrame) noexcept;
   // The top error choice of a frame (none: no choice, action 2). The
   // frames do not carry their choices yet: none.
@@ -3793,9 +3802,9 @@ class CVM : public IVM,
   // its steps (__BoucleRun, which empties it before each handler); else
   // null.
   const CCodeExec* m_pclFrameSansEffet = nullptr;
-  // The resolved steps of the run that calls a handler (__BoucleRun, which
-  // writes its mask there whenever it changes), which a handler that
-  // proves it changed nothing gives back as it found them.
+  // The resolved steps that read no object of the run that calls a handler
+  // (__BoucleRun, which writes its mask there whenever it changes), which a
+  // handler that proves it changed nothing gives back as it found them.
   u32 m_nPasGestionnaire = 0;
   CSLevel* m_pclLimitePile = nullptr;       // its overflow limit
   CSLevel* m_pclFinPile = nullptr;          // one past its last slot

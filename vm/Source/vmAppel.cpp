@@ -96,8 +96,10 @@ constexpr u32 kGENRE_ELEMENT_PROJET_ETENDU = 0x10004;
   if (!bCompteProuve && !pclVM->__bCompteTenu(n)) return false;
   CSLevel* const pclCompte = pclVM->pclGetSommetPile() - 1;
   if (!bCompteProuve && pclCompte->wGetType() != 8) return false;
-  for (const CSLevel* p = pclCompte - n; p < pclCompte; ++p) {
-    const u16 wType = p->wGetTypeMasque();
+  // (From the last argument down, counted: the shortest loop for one.)
+  const CSLevel* p = pclCompte;
+  for (int i = n; i > 0; --i) {
+    const u16 wType = (--p)->wGetTypeMasque();
     if (wType == CSLevel::kTYPE_MULTI_VALEUR || wType == CParamNomPile::kTYPE_NIVEAU) return false;
   }
   pclCompte->SetTypeSimple(8, false);
@@ -1140,6 +1142,7 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   m_bErreurPropagee = 0;
   if (eDepuisBoucle == APPEL_RAPIDE_GARDE_VIDE) m_nGenerationGardeVide = m_nGenerationGarde;
   const u32 nPasGestionnaire = m_nPasGestionnaire;
+  const u64 nNbRun = m_stPasResolus.nNbRun;
   const u32 nGenres = gnGenerationGenres.load(std::memory_order_relaxed);
   int e = __eRunFrame(bSurThis ? nullptr : pclInstance, pclFrame, pclInfo, n, bExpression, nOption,
                       eDepuisBoucle != APPEL_RAPIDE_AUCUN);
@@ -1150,10 +1153,12 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   // A call on this that ran well and left no error changed nothing of its
   // caller's frame but its code pointer and its top (its run gave back the
   // frame and the table in force), unless an entry of the tables changed
-  // or deferred treatments run.
+  // or deferred treatments run. (Its steps stay as they were when no run
+  // of the loop began since: nNbRun.)
   if (bSurThis && bResultat && !bPropage && gnGenerationGenres.load(std::memory_order_relaxed) == nGenres) {
     m_pclFrameSansEffet = m_pclCodeExec;
     m_nPasGestionnaire = nPasGestionnaire;
+    m_stPasResolus.nNbRunPreuve = nNbRun;
   }
   if ((nOption & kAPPEL_ERREUR_NON_TRAITEE) == 0 && bPropage) [[unlikely]] {
     ++m_nGenerationGarde;

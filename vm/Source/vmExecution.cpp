@@ -576,7 +576,9 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
   m_pclSommetPile = pSommet;                                  \
   __AppelProcedureInterneBoucle(nNumero, pSommet[-1].Lit<i32>(), nOptions);
 
-u32 CVM::s_nPasGardables(const STPasResolu* ptabPas, u32 nMasque, const CCodeExec* pclFrame) noexcept {
+u32 CVM::s_nPasGardables(const STPasResolus& stPas, u32 nMasque, const CCodeExec* pclFrame) noexcept {
+  if (stPas.nNbRun == stPas.nNbRunPreuve) return nMasque;
+  const STPasResolu* const ptabPas = stPas.tab;
   u32 nGardables = 0;
   for (u32 n = nMasque; n != 0; n &= n - 1) {
     const auto k = static_cast<unsigned int>(std::countr_zero(n));
@@ -621,11 +623,12 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
   unsigned int eGenre = RAPIDE_AUCUNE;
   u8* p = nullptr;
   std::ptrdiff_t nReste = 0;
-  // The resolved steps: bit k set while m_tabPasResolus[k] holds one of
+  // The resolved steps: bit k set while m_stPasResolus.tab[k] holds one of
   // this run's.
-  STPasResolu* const ptabPas = m_tabPasResolus;
+  STPasResolu* const ptabPas = m_stPasResolus.tab;
   u32 nPasResolus = 0;
   m_nPasGestionnaire = 0;
+  ++m_stPasResolus.nNbRun;
   u32 nGenerationGenres = gnGenerationGenres.load(std::memory_order_relaxed);
   const STPasResolu* pstPas = nullptr;
   static void* const s_tabTestConstante[6] = {&&lRTestCEqu, &&lRTestCNequ, &&lRTestCBelow,
@@ -685,7 +688,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     VJ_PAS_SUIVANT();                                                                       \
   } while (false)
 // The step starting at pc resolved: its code, what it reads and where it
-// goes.
+// goes (in the handler's mask when it reads no object).
 #define VJ_RESOUT(pEtiquette_, pbyA_, pbyB_, pObjet_, pcSuite_, pcSaut_, n_, bSoustrait_) \
   do {                                                                                     \
     const unsigned int nIndicePas = VJ_INDICE_PAS(pc);                                     \
@@ -700,7 +703,11 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     stPas.n = static_cast<i32>(n_);                                                        \
     stPas.bSoustrait = (bSoustrait_);                                                      \
     nPasResolus |= 1u << nIndicePas;                                                       \
-    m_nPasGestionnaire |= 1u << nIndicePas;                                                \
+    if ((pObjet_) == nullptr) {                                                            \
+      m_nPasGestionnaire |= 1u << nIndicePas;                                              \
+    } else {                                                                               \
+      m_nPasGestionnaire &= ~(1u << nIndicePas);                                           \
+    }                                                                                      \
     stPas.pclFrame = m_pclCodeExec;                                                        \
   } while (false)
 
@@ -744,7 +751,7 @@ lGeneral : {
   // called: none is left before the call, and each is taken.)
   if (m_pclFrameSansEffet == pclFrame) {
     m_pclFrameSansEffet = nullptr;
-    const u32 nGardes = s_nPasGardables(ptabPas, m_nPasGestionnaire, pclFrame);
+    const u32 nGardes = s_nPasGardables(m_stPasResolus, m_nPasGestionnaire, pclFrame);
     if (static_cast<std::size_t>(m_pclSommetPile - m_pclDebutPile) > nNiveauxMax) [[unlikely]] {
       __PileHorsBornes(pclFrame);
     } else {
