@@ -3712,16 +3712,18 @@ class CVM : public IVM,
   // instructions and locals made, what they found kept for the next times
   // the step runs while only the loop's own steps have run.
   struct STPasResolu {
-    const u8* pc;               // where the step starts
-    void* pEtiquette;           // the loop's code for it
-    unsigned char* pbyA;        // the memory of the local it changes or tests
-    unsigned char* pbyB;        // the memory of the other local it reads, or null
-    const void* pObjet;         // the array or the limit it reads, or null
-    u8* pcSuite;                // where it goes on
-    u8* pcSaut;                 // where it jumps
-    const CCodeExec* pclFrame;  // the frame of the run that wrote it (the machine's current one)
-    i32 n;                      // its constant (32 bits, as every step's)
-    bool bSoustrait;            // a sum that subtracts its term
+    const u8* pc;                 // where the step starts
+    void* pEtiquette;             // the loop's code for it
+    unsigned char* pbyA;          // the memory of the local it changes or tests
+    unsigned char* pbyB;          // the memory of the other local it reads, or null
+    const void* pObjet;           // the array or the limit it reads, or null
+    u8* pcSuite;                  // where it goes on
+    u8* pcSaut;                   // where it jumps
+    const STPasResolu* pstSuite;  // the slot of the step at pcSuite
+    const STPasResolu* pstSaut;   // the slot of the step at pcSaut
+    const CCodeExec* pclFrame;    // the frame of the run that wrote it (the machine's current one)
+    i32 n;                        // its constant (32 bits, as every step's)
+    bool bSoustrait;              // a sum that subtracts its term
   };
   static constexpr unsigned int kNB_PAS_RESOLUS = 32;  // (one bit each in a 32-bit mask)
   // The resolved steps, shared by the nested runs, each with its own mask

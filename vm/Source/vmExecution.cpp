@@ -398,6 +398,54 @@ struct STTerme {
   }
 }
 
+// A loop's test of an I4 local: PushVarLocI4 of it, PushInt k or
+// PushVarLocI4 of another I4 local, then a compare-and-branch.
+struct STTestBoucle {
+  unsigned int eTest;        // the compare-and-branch's kind
+  i32 r;                     // k, or the other local's value now
+  unsigned char* pbyDroite;  // the other local's memory, or null for k
+  u8* pcSuite;               // after the test
+  u8* pcSaut;                // where its branch goes
+};
+
+// Whether the loop's test of local nLocale lies at q, the whole of it
+// inside the code [pbyDebut, pbyDebut + nTaille) (*pst: what it is).
+[[gnu::always_inline]] inline bool bTestBoucle(u8* q, const u8* pbyDebut, std::size_t nTaille,
+                                               const GenreEnVigueur* ptabGenre, CGeneriqueObjet* const* ppclLocales,
+                                               unsigned int nNbLocales, u16 nLocale, STTestBoucle* pst) {
+  // (3 bytes of the first push, 5 of the compare-and-branch; 5 of PushInt,
+  // 3 of the second PushVarLocI4.)
+  const auto nDebut = static_cast<std::size_t>(q - pbyDebut);
+  if (nTaille < 11 || nDebut > nTaille - 11 || !bEstRapide(q, RAPIDE_PUSHVARLOCI4, ptabGenre) ||
+      LitOperande<u16>(q + 1) != nLocale) {
+    return false;
+  }
+  u8* pcTest = q + 6;
+  pst->pbyDroite = nullptr;
+  if (bEstRapide(q + 3, RAPIDE_PUSHINT, ptabGenre)) {
+    if (nDebut > nTaille - 13) return false;
+    pst->r = static_cast<i32>(LitOperande<u32>(q + 4));
+    pcTest = q + 8;
+  } else if (bEstRapide(q + 3, RAPIDE_PUSHVARLOCI4, ptabGenre)) {
+    const unsigned int nDroite = LitOperande<u16>(q + 4);
+    CGeneriqueObjet* pclDroite = nDroite < nNbLocales ? ppclLocales[nDroite] : nullptr;
+    if (pclDroite == nullptr || !bLocaleEntier4(pclDroite)) return false;
+    pst->pbyDroite = static_cast<CVariable*>(pclDroite)->pbyGetMemoire();
+    std::memcpy(&pst->r, pst->pbyDroite, sizeof pst->r);
+  } else {
+    return false;
+  }
+  pst->eTest = ptabGenre[*pcTest].load(std::memory_order_relaxed);
+  pst->pcSuite = pcTest + 5;
+  pst->pcSaut = pcTest + 5 + LitOperande<i32>(pcTest + 1);
+  return pst->eTest >= RAPIDE_EQUI4_IF && pst->eTest <= RAPIDE_BEQUI4_IF;
+}
+
+// Where the Jump after IncVarLocI4 or DecVarLocI4 at q goes.
+[[gnu::always_inline]] inline u8* pcCibleSaut(const u8* q) {
+  return const_cast<u8*>(q) + 8 + LitOperande<i32>(q + 4);
+}
+
 // The end of a sum into a local at q, before pbyFin: Add, AddI4, Sub or
 // SubI4, then StoVarLoc of local nLocale. The operation's kind, or none.
 [[gnu::always_inline]] inline unsigned int eFinCumul(const u8* q, const u8* pbyFin, const GenreEnVigueur* ptabGenre,
@@ -603,18 +651,19 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
   const GenreEnVigueur* ptabGenre = ptabGenreRapide != nullptr && m_pclCodeExec == pclFrame ? ptabGenreRapide : s_tabAucune;
   u8* pc = pclFrame->m_pbyCode;
   CSLevel* pSommet = m_pclSommetPile;
-  // The end of the frame's code, which only a handler may move. (While the
-  // kinds are in force the machine's table is pTabRapide, whose kinds they
-  // are.)
-  const u8* pbyFin = pclFrame->m_pbyFinCode;
-  // The frame's declared variables, which only a handler may change.
-  CGeneriqueObjet* const* ppclLocales = pclFrame->ppclGetVariablesDeclarees();
-  unsigned int nNbLocales = pclFrame->nGetNbVariableDeclaree();
+  // The end of the frame's code, which only a handler may move, and the
+  // frame's declared variables, which only a handler may change, are read
+  // from the frame where they are used (fewer values kept through the
+  // steps). (While the kinds are in force the machine's table is
+  // pTabRapide, whose kinds they are.)
+#define VJ_FIN() static_cast<const u8*>(pclFrame->m_pbyFinCode)
+#define VJ_NB_LOCALES() pclFrame->nGetNbVariableDeclaree()
+#define VJ_LOCALES() pclFrame->ppclGetVariablesDeclarees()
   // Whether the frame's code ends where the treatment's does: then every
-  // byte before pbyFin is inside the code, and the loop may run a sequence
+  // byte before its end is inside the code, and the loop may run a sequence
   // of instructions as one step (each instruction of it being one that the
   // loop runs itself, with its entry its handler's).
-  bool bSuite = pbyDebut + nTaille == pbyFin;
+#define VJ_EN_SUITE() (pbyDebut + nTaille == VJ_FIN())
   // The slots the stack may hold above its base; an instruction the loop
   // runs itself pushes only below the limit (else the handler pushes, into
   // the reserve, and the test after it ends the run).
@@ -635,6 +684,10 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
                                               &&lRTestCAequ, &&lRTestCAbove, &&lRTestCBequ};
   static void* const s_tabTestLocale[6] = {&&lRTestLEqu, &&lRTestLNequ, &&lRTestLBelow,
                                            &&lRTestLAequ, &&lRTestLAbove, &&lRTestLBequ};
+  static void* const s_tabPasTestC[6] = {&&lRPasTestCEqu, &&lRPasTestCNequ, &&lRPasTestCBelow,
+                                         &&lRPasTestCAequ, &&lRPasTestCAbove, &&lRPasTestCBequ};
+  static void* const s_tabPasTestL[6] = {&&lRPasTestLEqu, &&lRPasTestLNequ, &&lRPasTestLBelow,
+                                         &&lRPasTestLAequ, &&lRPasTestLAbove, &&lRPasTestLBequ};
   static void* const s_tabCumul8[5] = {&&lRCumul8Constante, &&lRCumul8Locale4, &&lRCumul8Locale8,
                                        &&lRCumul8ElementLocale, &&lRCumul8ElementConstante};
   static void* const s_tabCumul4[5] = {&&lRCumul4Constante, &&lRCumul4Locale4, &&lRCumul4Locale8,
@@ -643,31 +696,56 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
 // The next instruction: the opcode at pc, inside the code; its own code
 // when the loop knows it and its entry is its handler's (its kind in
 // force), else the handler.
+// (Each instruction's code finds its operands itself, VJ_OPERANDES, and
+// its kind from its label: nothing but pc and the loop's state is kept
+// from one step to the next.)
 #define VJ_SUIVANTE()                                                                      \
   do {                                                                                     \
     if (static_cast<std::size_t>(pc - pbyDebut) >= nTaille) [[unlikely]] goto lHorsLimite; \
-    eGenre = ptabGenre[*pc].load(std::memory_order_relaxed);                               \
-    p = pc + 1;                                                                            \
-    nReste = pbyFin - p;                                                                   \
-    goto* s_tabEtiquette[eGenre];                                                          \
+    goto* s_tabEtiquette[ptabGenre[*pc].load(std::memory_order_relaxed)];                  \
   } while (false)
+// The operands of the instruction at pc: they start at p, nReste bytes of
+// the frame's code follow it.
+#define VJ_OPERANDES() \
+  p = pc + 1;          \
+  nReste = VJ_FIN() - p
+// The label of instructions of kind GENRE_ whose code is shared (SUITE_).
+#define VJ_GENRE(ETIQUETTE_, GENRE_, SUITE_) \
+  ETIQUETTE_:                                \
+  eGenre = (GENRE_);                         \
+  goto SUITE_
 // Whether fewer than k bytes follow the opcode before the end of the
 // frame's code.
 #define VJ_MANQUE(k) (nReste < (k))
 // Declared variable i of the frame, or null.
-#define VJ_LOCALE(i) (static_cast<unsigned int>(i) < nNbLocales ? ppclLocales[static_cast<unsigned int>(i)] : nullptr)
+#define VJ_LOCALE(i) \
+  (static_cast<unsigned int>(i) < VJ_NB_LOCALES() ? VJ_LOCALES()[static_cast<unsigned int>(i)] : nullptr)
 // Whether the opcode at q (before pbyFin) is the loop's instruction K.
 #define VJ_EST(q, K) (ptabGenre[*(q)].load(std::memory_order_relaxed) == (K))
 // The slot of the resolved step at q: a resolved step is 8 bytes long at
 // least, so that those of a loop of up to 256 bytes each have their own.
 #define VJ_INDICE_PAS(q) static_cast<unsigned int>((reinterpret_cast<std::uintptr_t>(q) >> 3) & (kNB_PAS_RESOLUS - 1))
-// The next step: the resolved one at pc, else the next instruction.
-#define VJ_PAS_SUIVANT()                                                          \
-  do {                                                                            \
-    const unsigned int nIndicePas = VJ_INDICE_PAS(pc);                            \
-    pstPas = &ptabPas[nIndicePas];                                                \
-    if (((nPasResolus >> nIndicePas) & 1u) != 0 && pstPas->pc == pc) goto* pstPas->pEtiquette; \
-    VJ_SUIVANTE();                                                                \
+// The resolved step at pc, when its slot pst_ holds it.
+#define VJ_PAS_RESOLU(pst_)                                                                               \
+  do {                                                                                                    \
+    pstPas = (pst_);                                                                                      \
+    if (((nPasResolus >> VJ_INDICE_PAS(pc)) & 1u) != 0 && pstPas->pc == pc) goto* pstPas->pEtiquette; \
+  } while (false)
+// The next step: the resolved one at pc in slot pst_, else the next
+// instruction.
+#define VJ_PAS_EN(pst_)  \
+  do {                   \
+    VJ_PAS_RESOLU(pst_); \
+    VJ_SUIVANTE();       \
+  } while (false)
+#define VJ_PAS_SUIVANT() VJ_PAS_EN(&ptabPas[VJ_INDICE_PAS(pc)])
+// The next step of a resolved one, at its pcSuite or pcSaut (CHAMP_: Suite
+// or Saut), from the slot the step keeps: the next step's reads wait on
+// one load only.
+#define VJ_PAS_TENU(CHAMP_)         \
+  do {                              \
+    pc = pstPas->pc##CHAMP_;        \
+    VJ_PAS_EN(pstPas->pst##CHAMP_); \
   } while (false)
 // The run flag, then the next instruction (no step is resolved yet: the
 // start of the run and after a handler).
@@ -676,16 +754,39 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;    \
     VJ_SUIVANTE();                                                   \
   } while (false)
-// The run flag, then the next step (at a jump).
-#define VJ_DRAPEAU_SUIVANTE()                                                               \
+// The run flag, then the kinds: after a store into an entry of the tables
+// every resolved step is forgotten, and OUBLI_ runs (at a jump).
+#define VJ_DRAPEAU_GENRES(OUBLI_)                                                           \
   do {                                                                                      \
     if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;                           \
     if (gnGenerationGenres.load(std::memory_order_relaxed) != nGenerationGenres) [[unlikely]] { \
       nGenerationGenres = gnGenerationGenres.load(std::memory_order_relaxed);               \
       nPasResolus = 0;                                                                      \
       m_nPasGestionnaire = 0;                                                               \
+      OUBLI_;                                                                               \
     }                                                                                       \
-    VJ_PAS_SUIVANT();                                                                       \
+  } while (false)
+// The run flag, then the next step (at a jump).
+#define VJ_DRAPEAU_SUIVANTE()   \
+  do {                          \
+    VJ_DRAPEAU_GENRES((void)0); \
+    VJ_PAS_SUIVANT();           \
+  } while (false)
+// The same after a resolved step, from the slot it keeps (VJ_PAS_TENU).
+#define VJ_DRAPEAU_TENU(CHAMP_)                                \
+  do {                                                         \
+    pc = pstPas->pc##CHAMP_;                                   \
+    const STPasResolu* const pstTenu = pstPas->pst##CHAMP_;    \
+    VJ_DRAPEAU_GENRES((void)0);                                \
+    VJ_PAS_EN(pstTenu);                                        \
+  } while (false)
+// The end of a resolved compare-and-branch: where the relation b_ sends the
+// run (a branch each way, so that the next step's reads need not wait on
+// the values the relation reads).
+#define VJ_BRANCHE(b_)              \
+  do {                              \
+    if (b_) VJ_DRAPEAU_TENU(Suite); \
+    VJ_DRAPEAU_TENU(Saut);          \
   } while (false)
 // The step starting at pc resolved: its code, what it reads and where it
 // goes (in the handler's mask when it reads no object).
@@ -700,6 +801,8 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     stPas.pObjet = (pObjet_);                                                              \
     stPas.pcSuite = (pcSuite_);                                                            \
     stPas.pcSaut = (pcSaut_);                                                              \
+    stPas.pstSuite = &ptabPas[VJ_INDICE_PAS(stPas.pcSuite)];                               \
+    stPas.pstSaut = &ptabPas[VJ_INDICE_PAS(stPas.pcSaut)];                                 \
     stPas.n = static_cast<i32>(n_);                                                        \
     stPas.bSoustrait = (bSoustrait_);                                                      \
     nPasResolus |= 1u << nIndicePas;                                                       \
@@ -722,10 +825,6 @@ lHorsLimite:
   m_nPasGestionnaire = 0;
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
-  pbyFin = pclFrame->m_pbyFinCode;
-  ppclLocales = pclFrame->ppclGetVariablesDeclarees();
-  nNbLocales = pclFrame->nGetNbVariableDeclaree();
-  bSuite = pbyDebut + nTaille == pbyFin;
   VJ_DRAPEAU_INSTRUCTION();
 
 lGeneral : {
@@ -766,6 +865,7 @@ lGeneral : {
 }
 
 lAppelProcInterne : {
+  VJ_OPERANDES();
   VJ_APPEL_PROC_INTERNE(lGeneral);
   goto lApresGestionnaire;
 }
@@ -780,27 +880,26 @@ lApresGestionnaire : {
   m_nPasGestionnaire = 0;
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
-  pbyFin = pclFrame->m_pbyFinCode;
-  ppclLocales = pclFrame->ppclGetVariablesDeclarees();
-  nNbLocales = pclFrame->nGetNbVariableDeclaree();
-  bSuite = pbyDebut + nTaille == pbyFin;
   ptabGenre = ptabGenreRapide != nullptr && m_pTabInst == pTabRapide && m_pclCodeExec == pclFrame ? ptabGenreRapide
                                                                                                    : s_tabAucune;
   VJ_DRAPEAU_INSTRUCTION();
 }
 
 lPushInt:
+  VJ_OPERANDES();
   VJ_CORPS_PUSHINT(lGeneral);
 
 lPushVoid:
+  VJ_OPERANDES();
   VJ_CORPS_PUSHVOID(lGeneral);
 
 lPushVarLocI4 : {
+  VJ_OPERANDES();
   VJ_LIT_LOCALE_I4(lGeneral);
   // PushVarLocI4, PushInt, then one of two I4 instructions, both slots
   // being I4; the slots it would push and pop are left as they were, above
   // the top.
-  if (bSuite && nReste >= 8) {
+  if (VJ_EN_SUITE() && nReste >= 8) {
     u8* const q1 = p + 2;
     u8* const q2 = q1 + 5;
     const unsigned int eSuite = ptabGenre[*q2].load(std::memory_order_relaxed);
@@ -846,9 +945,9 @@ lPushVarLocI4 : {
     if (bCumulPossible && pSommet + 2 < pclLimite) {
       i64 t = 0;
       STTerme stTerme;
-      u8* const qFin = pbyTermeEntier(q1, pbyFin, ptabGenre, ppclLocales, nNbLocales, &t, &stTerme);
+      u8* const qFin = pbyTermeEntier(q1, VJ_FIN(), ptabGenre, VJ_LOCALES(), VJ_NB_LOCALES(), &t, &stTerme);
       const unsigned int eOperation =
-          qFin != nullptr ? eFinCumul(qFin, pbyFin, ptabGenre, LitOperande<u16>(p)) : RAPIDE_AUCUNE;
+          qFin != nullptr ? eFinCumul(qFin, VJ_FIN(), ptabGenre, LitOperande<u16>(p)) : RAPIDE_AUCUNE;
       auto* pclCible = static_cast<CVariable*>(pclVariable);
       if (eOperation != RAPIDE_AUCUNE && pclCible->clGetType().wGetTypeMasque() == 8 && pclCible->bValeurDirecte()) {
         const i64 v = nCumul(eOperation, n, t);
@@ -872,8 +971,13 @@ lPousseLocaleI4:
   VJ_POUSSE_LOCALE_I4();
 }
 
-lIncVarLocI4:
-lDecVarLocI4 : {
+  VJ_GENRE(lIncVarLocI4, RAPIDE_INCVARLOCI4, lPasLocaleI4);
+  VJ_GENRE(lDecVarLocI4, RAPIDE_DECVARLOCI4, lPasLocaleI4);
+lPasLocaleI4 : {
+  // The end of a loop's body that a handler left its steps (one that
+  // changed none of what they read): its step, kept.
+  VJ_PAS_RESOLU(&ptabPas[VJ_INDICE_PAS(pc)]);
+  VJ_OPERANDES();
   if (nReste < 2) goto lGeneral;
   CGeneriqueObjet* pclVariable = VJ_LOCALE(LitOperande<u16>(p));
   if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lGeneral;
@@ -884,9 +988,23 @@ lDecVarLocI4 : {
   const u32 nPas = eGenre == RAPIDE_INCVARLOCI4 ? 1u : 0xFFFFFFFFu;
   n += nPas;
   std::memcpy(pbyMemoire, &n, sizeof n);
-  // The end of a counted loop's body: the jump back in the same step.
-  if (bSuite && nReste >= 7 && VJ_EST(p + 2, RAPIDE_JUMP)) {
-    u8* const pcSaut = p + 7 + LitOperande<i32>(p + 3);
+  // The end of a counted loop's body: the jump back in the same step, and
+  // the loop's test there when it tests this local.
+  if (VJ_EN_SUITE() && nReste >= 7 && VJ_EST(p + 2, RAPIDE_JUMP)) {
+    u8* const pcSaut = pcCibleSaut(pc);
+    STTestBoucle stTest;
+    if (bTestBoucle(pcSaut, pbyDebut, nTaille, ptabGenre, VJ_LOCALES(), VJ_NB_LOCALES(), LitOperande<u16>(p),
+                    &stTest)) {
+      // (Then the test, as the step runs it.)
+      const unsigned int k = stTest.eTest - RAPIDE_EQUI4_IF;
+      VJ_RESOUT(stTest.pbyDroite == nullptr ? s_tabPasTestC[k] : s_tabPasTestL[k], pbyMemoire, stTest.pbyDroite,
+                nullptr, stTest.pcSuite, stTest.pcSaut, stTest.r, eGenre == RAPIDE_DECVARLOCI4);
+      pstPas = &ptabPas[VJ_INDICE_PAS(pc)];
+      pc = pcSaut;
+      VJ_DRAPEAU_GENRES(VJ_SUIVANTE());
+      if (pSommet + (stTest.pbyDroite == nullptr ? 0 : 1) >= pclLimite) goto lRate;
+      VJ_BRANCHE(bRelation(stTest.eTest, static_cast<i32>(n), stTest.r));
+    }
     VJ_RESOUT(&&lRIncSaut, pbyMemoire, nullptr, nullptr, nullptr, pcSaut, nPas, false);
     pc = pcSaut;
     VJ_DRAPEAU_SUIVANTE();
@@ -896,13 +1014,14 @@ lDecVarLocI4 : {
 }
 
 lPushVarLoc : {
+  VJ_OPERANDES();
   if (nReste < 2 || pSommet >= pclLimite) goto lGeneral;
   CGeneriqueObjet* pclObjet = VJ_LOCALE(LitOperande<u16>(p));
   if (pclObjet == nullptr) goto lGeneral;
   if (!bVariableSimple(pclObjet)) {
     // A dynamic array read at an index (pbyLitElementDirect).
-    if (!bSuite || nReste < 7) goto lGeneral;
-    u8* const q = pbyLitElementDirect(pclFrame, pclObjet, p, pbyFin, ptabGenre, pSommet);
+    if (!VJ_EN_SUITE() || nReste < 7) goto lGeneral;
+    u8* const q = pbyLitElementDirect(pclFrame, pclObjet, p, VJ_FIN(), ptabGenre, pSommet);
     if (q == nullptr) goto lGeneral;
     ++pSommet;
     pc = q;
@@ -917,12 +1036,12 @@ lPushVarLoc : {
   // (else the handlers report the overflow); the slots it would push and
   // pop are left as they were, above the top (they fit below the limit, as
   // they would one by one).
-  if ((w == 9 || w == 8) && bSuite && nReste >= 9 && pSommet + 2 < pclLimite) {
+  if ((w == 9 || w == 8) && VJ_EN_SUITE() && nReste >= 9 && pSommet + 2 < pclLimite) {
     i64 t = 0;
     STTerme stTerme;
-    u8* const qFin = pbyTermeEntier(p + 2, pbyFin, ptabGenre, ppclLocales, nNbLocales, &t, &stTerme);
+    u8* const qFin = pbyTermeEntier(p + 2, VJ_FIN(), ptabGenre, VJ_LOCALES(), VJ_NB_LOCALES(), &t, &stTerme);
     const unsigned int eOperation =
-        qFin != nullptr ? eFinCumul(qFin, pbyFin, ptabGenre, LitOperande<u16>(p)) : RAPIDE_AUCUNE;
+        qFin != nullptr ? eFinCumul(qFin, VJ_FIN(), ptabGenre, LitOperande<u16>(p)) : RAPIDE_AUCUNE;
     if (eOperation != RAPIDE_AUCUNE) {
       unsigned char* const pbyMemoire = pclVariable->pbyGetMemoire();
       const bool bSoustrait = eOperation == RAPIDE_SUB || eOperation == RAPIDE_SUBI4;
@@ -969,6 +1088,7 @@ lPushVarLoc : {
 }
 
 lPushVarLocSTRW : {
+  VJ_OPERANDES();
   // A wide string local: its shared string pushed with one holder more, as
   // the handler pushes it; a fixed-length string and any other local are
   // the handler's.
@@ -988,6 +1108,7 @@ lPushVarLocSTRW : {
 }
 
 lStoVarLoc : {
+  VJ_OPERANDES();
   // A number assigned in place, and its slot, which holds nothing to
   // release, popped.
   if (nReste < 2 || pSommet <= m_pclDebutPile) goto lGeneral;
@@ -1007,16 +1128,19 @@ lStoVarLoc : {
 }
 
 lJump:
+  VJ_OPERANDES();
   if (nReste < 4) goto lGeneral;
   pc = p + 4 + LitOperande<i32>(p);
   VJ_DRAPEAU_SUIVANTE();
 
-lEquI4If:
-lNequI4If:
-lBelowI4If:
-lAequI4If:
-lAboveI4If:
-lBequI4If : {
+  VJ_GENRE(lEquI4If, RAPIDE_EQUI4_IF, lTestI4);
+  VJ_GENRE(lNequI4If, RAPIDE_NEQUI4_IF, lTestI4);
+  VJ_GENRE(lBelowI4If, RAPIDE_BELOWI4_IF, lTestI4);
+  VJ_GENRE(lAequI4If, RAPIDE_AEQUI4_IF, lTestI4);
+  VJ_GENRE(lAboveI4If, RAPIDE_ABOVEI4_IF, lTestI4);
+  VJ_GENRE(lBequI4If, RAPIDE_BEQUI4_IF, lTestI4);
+lTestI4 : {
+  VJ_OPERANDES();
   CSLevel* pclD = pSommet - 1;
   CSLevel* pclG = pclD - 1;
   if (nReste < 4 || !bEntierI4(pclG->wGetType()) || !bEntierI4(pclD->wGetType())) goto lGeneral;
@@ -1035,16 +1159,18 @@ lBequI4If : {
   VJ_DRAPEAU_SUIVANTE();
 }
 
-lAddI4:
-lSubI4:
-lMulI4 : {
+  VJ_GENRE(lAddI4, RAPIDE_ADDI4, lEntiersI4);
+  VJ_GENRE(lSubI4, RAPIDE_SUBI4, lEntiersI4);
+  VJ_GENRE(lMulI4, RAPIDE_MULI4, lEntiersI4);
+lEntiersI4 : {
+  VJ_OPERANDES();
   CSLevel* pclD = pSommet - 1;
   CSLevel* pclG = pclD - 1;
   if (!bEntierI4(pclG->wGetType()) || !bEntierI4(pclD->wGetType())) {
     // Outside the I4 class the handler runs the general operation, which
     // the loop runs itself on two integers.
     eGenre = eGenre == RAPIDE_ADDI4 ? RAPIDE_ADD : eGenre == RAPIDE_SUBI4 ? RAPIDE_SUB : RAPIDE_MUL;
-    goto lAdd;
+    goto lEntiers;
   }
   const i64 l = pclG->Lit<i32>(), r = pclD->Lit<i32>();
   const i64 n = eGenre == RAPIDE_ADDI4 ? l + r : eGenre == RAPIDE_SUBI4 ? l - r : l * r;
@@ -1055,9 +1181,12 @@ lMulI4 : {
   VJ_SUIVANTE();
 }
 
-lAdd:
-lSub:
-lMul:
+  VJ_GENRE(lAdd, RAPIDE_ADD, lEntiersOperandes);
+  VJ_GENRE(lSub, RAPIDE_SUB, lEntiersOperandes);
+  VJ_GENRE(lMul, RAPIDE_MUL, lEntiersOperandes);
+lEntiersOperandes:
+  VJ_OPERANDES();
+lEntiers:
   VJ_CORPS_ENTIERS(lGeneral, eGenre == RAPIDE_ADD ? a + b : eGenre == RAPIDE_SUB ? a - b : a * b);
 
 lPushSubElem:
@@ -1065,6 +1194,7 @@ lPushSubElem:
   goto lGeneral;
 
 lForLocalIntNext : {
+  VJ_OPERANDES();
   // The next turn of a counted loop whose integer counter is neither its
   // limit nor its step: the step added and the jump back. The loop's end,
   // a counter that would leave the 32-bit range and every other case are
@@ -1102,21 +1232,45 @@ lForLocalIntNext : {
 lRate:
   VJ_SUIVANTE();
 
+// IncVarLocI4 or DecVarLocI4 (bSoustrait) of the local at pbyA (n, its
+// new value), then the jump back to the loop's test: the run flag and the
+// kinds at the jump; the test's pc, the jump's target, is where a stop and
+// the one-by-one run go on from.
+#define VJ_PAS_LOCALE_I4()                                   \
+  u32 n;                                                     \
+  std::memcpy(&n, pstPas->pbyA, sizeof n);                   \
+  n += pstPas->bSoustrait ? 0xFFFFFFFFu : 1u;                \
+  std::memcpy(pstPas->pbyA, &n, sizeof n);                   \
+  pc = pcCibleSaut(pstPas->pc);                              \
+  VJ_DRAPEAU_GENRES(VJ_SUIVANTE())
+// The tests against a constant and against a local; and the step of a
+// loop's local, the jump back and the test, against a constant or a local,
+// as the two steps run them.
 #define VJ_TEST_RESOLU(NOM, OP)                                                  \
   lRTestC##NOM : {                                                               \
     if (pSommet >= pclLimite) goto lRate;                                        \
     i32 l;                                                                       \
     std::memcpy(&l, pstPas->pbyA, sizeof l);                                     \
-    pc = l OP static_cast<i32>(pstPas->n) ? pstPas->pcSuite : pstPas->pcSaut;    \
-    VJ_DRAPEAU_SUIVANTE();                                                       \
+    VJ_BRANCHE(l OP static_cast<i32>(pstPas->n));                                \
   }                                                                              \
   lRTestL##NOM : {                                                               \
     if (pSommet + 1 >= pclLimite) goto lRate;                                    \
     i32 l, r;                                                                    \
     std::memcpy(&l, pstPas->pbyA, sizeof l);                                     \
     std::memcpy(&r, pstPas->pbyB, sizeof r);                                     \
-    pc = l OP r ? pstPas->pcSuite : pstPas->pcSaut;                              \
-    VJ_DRAPEAU_SUIVANTE();                                                       \
+    VJ_BRANCHE(l OP r);                                                          \
+  }                                                                              \
+  lRPasTestC##NOM : {                                                            \
+    VJ_PAS_LOCALE_I4();                                                          \
+    if (pSommet >= pclLimite) goto lRate;                                        \
+    VJ_BRANCHE(static_cast<i32>(n) OP pstPas->n);                                \
+  }                                                                              \
+  lRPasTestL##NOM : {                                                            \
+    VJ_PAS_LOCALE_I4();                                                          \
+    if (pSommet + 1 >= pclLimite) goto lRate;                                    \
+    i32 r;                                                                       \
+    std::memcpy(&r, pstPas->pbyB, sizeof r);                                     \
+    VJ_BRANCHE(static_cast<i32>(n) OP r);                                        \
   }
   VJ_TEST_RESOLU(Equ, ==)
   VJ_TEST_RESOLU(Nequ, !=)
@@ -1125,6 +1279,7 @@ lRate:
   VJ_TEST_RESOLU(Above, >)
   VJ_TEST_RESOLU(Bequ, <=)
 #undef VJ_TEST_RESOLU
+#undef VJ_PAS_LOCALE_I4
 
   // The term t of a sum, where its first run found it.
 #define VJ_TERME_CONSTANTE() t = pstPas->n;
@@ -1157,8 +1312,7 @@ lRate:
     std::memcpy(&x, pstPas->pbyA, sizeof x);                                                             \
     x = pstPas->bSoustrait ? x - static_cast<u64>(t) : x + static_cast<u64>(t);                          \
     std::memcpy(pstPas->pbyA, &x, sizeof x);                                                             \
-    pc = pstPas->pcSuite;                                                                                \
-    VJ_PAS_SUIVANT();                                                                                    \
+    VJ_PAS_TENU(Suite);                                                                                  \
   }                                                                                                      \
   lRCumul4##NOM : {                                                                                      \
     if (pSommet + 2 >= pclLimite) goto lRate;                                                            \
@@ -1171,8 +1325,7 @@ lRate:
     if (v < std::numeric_limits<i32>::min() || v > std::numeric_limits<i32>::max()) goto lRate;          \
     x = static_cast<i32>(v);                                                                             \
     std::memcpy(pstPas->pbyA, &x, sizeof x);                                                             \
-    pc = pstPas->pcSuite;                                                                                \
-    VJ_PAS_SUIVANT();                                                                                    \
+    VJ_PAS_TENU(Suite);                                                                                  \
   }
   VJ_CUMUL_RESOLU(Constante, VJ_TERME_CONSTANTE)
   VJ_CUMUL_RESOLU(Locale4, VJ_TERME_LOCALE4)
@@ -1191,8 +1344,7 @@ lRIncSaut : {
   std::memcpy(&n, pstPas->pbyA, sizeof n);
   n += static_cast<u32>(pstPas->n);
   std::memcpy(pstPas->pbyA, &n, sizeof n);
-  pc = pstPas->pcSaut;
-  VJ_DRAPEAU_SUIVANTE();
+  VJ_DRAPEAU_TENU(Saut);
 }
 
 lRBoucleSuivante : {
@@ -1205,11 +1357,11 @@ lRBoucleSuivante : {
     goto lRate;
   }
   *pnCompteur = static_cast<i32>(n);
-  pc = pstPas->pcSaut;
-  VJ_DRAPEAU_SUIVANTE();
+  VJ_DRAPEAU_TENU(Saut);
 }
 
 lReturn:
+  VJ_OPERANDES();
   // The handler's common road: a value that is neither a value object nor
   // several values moved from the top into the return slot, which holds
   // nothing to end here (else the handler empties it first), the top
@@ -1217,13 +1369,25 @@ lReturn:
   VJ_CORPS_RETURN(lGeneral);
 
 #undef VJ_RESOUT
+#undef VJ_BRANCHE
+#undef VJ_DRAPEAU_TENU
+#undef VJ_DRAPEAU_GENRES
 #undef VJ_DRAPEAU_SUIVANTE
+#undef VJ_PAS_TENU
+#undef VJ_PAS_RESOLU
+#undef VJ_PAS_EN
 #undef VJ_DRAPEAU_INSTRUCTION
 #undef VJ_PAS_SUIVANT
 #undef VJ_INDICE_PAS
 #undef VJ_LOCALE
 #undef VJ_MANQUE
 #undef VJ_EST
+#undef VJ_OPERANDES
+#undef VJ_GENRE
+#undef VJ_FIN
+#undef VJ_NB_LOCALES
+#undef VJ_LOCALES
+#undef VJ_EN_SUITE
 #undef VJ_SUIVANTE
 
 lFin:

@@ -1,12 +1,12 @@
 // The instructions the run loop runs itself give what their handlers give:
 // integer arithmetic at the edges of the 32-bit range, assignments between
-// the integer widths, the compare-and-branch forms, pushes of locals; an
-// entry of the table replaced by another handler is obeyed at once, also
-// when a handler of the same run replaces it, or another thread while the
-// loop turns on steps it resolved; a resolved step reads again the locals a
-// handler changed; a return moves its value into the result and gives the
-// stack back; an operand cut by the end of the code is the damaged-code
-// report.
+// the integer widths, the compare-and-branch forms, pushes of locals, the
+// end of a counted loop's body with its test; an entry of the table
+// replaced by another handler is obeyed at once, also when a handler of
+// the same run replaces it, or another thread while the loop turns on
+// steps it resolved; a resolved step reads again the locals a handler
+// changed; a return moves its value into the result and gives the stack
+// back; an operand cut by the end of the code is the damaged-code report.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -329,6 +329,67 @@ TEST_F(BoucleRapide, LaComparaisonDeDeuxLocalesSauteQuandLaRelationNeTientPas) {
   }
 }
 
+// The end of a counted loop's body, IncVarLocI4 or DecVarLocI4 of its
+// counter then the jump back to its test against a constant or another
+// local, gives what the handlers give: each relation, counters that wrap
+// at the edges of the 32-bit range (ten turns at most, c counting them),
+// another counter stepped than the one tested, the stack full where the
+// pushes of the test find it.
+TEST_F(BoucleRapide, LaFinDUneBoucleCompteeDonneCeQueDonnentLesGestionnaires) {
+  const char* tabRelation[] = {"EquI4_If", "NequI4_If", "BelowI4_If", "AequI4_If", "AboveI4_If", "BequI4_If"};
+  const i32 tabLimite[] = {5, 2147483647, -2147483647 - 1};
+  const auto sProgramme = [](const char* pszRelation, const char* pszPas, const std::string& sDroite, i32 nLimite) {
+    const std::string sFin = "    PushVarLocI4 i\n    PushInt 16\n    MulI4\n    PushVarLocI4 c\n    Add\n    Return\n";
+    return ".parametre n I4\n.locale i I4\n.locale m I4\n.locale c I4\n"
+           "    PushVarLocI4 n\n    StoVarLoc i\n    PushInt " + std::to_string(nLimite) + "\n    StoVarLoc m\n"
+           "    PushInt 0\n    StoVarLoc c\n"
+           "boucle:\n    PushVarLocI4 i\n    " + sDroite + "\n    " + pszRelation + " corps\n" + sFin +
+           "corps:\n    PushVarLocI4 c\n    PushInt 10\n    NequI4_If fin\n    IncVarLocI4 c\n    " + pszPas +
+           "\n    Jump boucle\nfin:\n" + sFin;
+  };
+  int nCas = 0;
+  const auto Compare = [&](const std::string& sCorps, i32 n, int nLibres) {
+    CProgrammeAsm p(sCorps);
+    ASSERT_EQ(p.sErreur(), "") << sCorps;
+    const int nNiveaux = m_vm->nGetNbNiveaux();
+    const auto Remplit = [&] {
+      while (nLibres >= 0 && m_vm->pclGetLimitePile() - m_vm->pclGetSommetPile() > nLibres) {
+        m_vm->pclEmpileNiveau()->SetTypeSimple(8, false);
+      }
+    };
+    Remplit();
+    const STIssue stRapide = stIssue(p, {n});
+    m_vm->DepileVersNiveau(nNiveaux);
+    STIssue stGestionnaires{};
+    Remplit();
+    {
+      CEntreesDeleguees clSans({"Inst_PushInt", "Inst_PushVarLocI4", "Inst_IncVarLocI4", "Inst_DecVarLocI4",
+                                "Inst_Jump", "Inst_StoVarLoc", "Inst_EquI4_If", "Inst_NequI4_If", "Inst_BelowI4_If",
+                                "Inst_AequI4_If", "Inst_AboveI4_If", "Inst_BequI4_If", "Inst_MulI4", "Inst_Add",
+                                "Inst_Return"});
+      stGestionnaires = stIssue(p, {n});
+    }
+    m_vm->DepileVersNiveau(nNiveaux);
+    EXPECT_EQ(stRapide, stGestionnaires) << sCorps << "n = " << n << ", " << nLibres << " free: " << stRapide.nErreur
+                                        << " " << stRapide.nValeur << " against " << stGestionnaires.nErreur << " "
+                                        << stGestionnaires.nValeur;
+    ++nCas;
+  };
+  for (const char* pszRelation : tabRelation) for (const char* pszPas : {"IncVarLocI4 i", "DecVarLocI4 i"}) {
+    for (const i32 nLimite : tabLimite) for (const bool bLocale : {false, true}) {
+      const std::string sDroite = bLocale ? "PushVarLocI4 m" : "PushInt " + std::to_string(nLimite);
+      const std::string sCorps = sProgramme(pszRelation, pszPas, sDroite, nLimite);
+      for (const u32 nEcart : {0xFFFFFFFEu, 0u, 2u}) Compare(sCorps, static_cast<i32>(static_cast<u32>(nLimite) + nEcart), -1);
+    }
+  }
+  Compare(sProgramme("AboveI4_If", "IncVarLocI4 c", "PushInt 5", 5), 3, -1);
+  for (const int nLibres : {0, 1, 2, 3}) {
+    Compare(sProgramme("AboveI4_If", "IncVarLocI4 i", "PushInt 5", 5), 3, nLibres);
+    Compare(sProgramme("BequI4_If", "DecVarLocI4 i", "PushVarLocI4 m", 5), 7, nLibres);
+  }
+  EXPECT_EQ(nCas, 6 * 2 * 3 * 2 * 3 + 1 + 4 * 2);
+}
+
 // An I4 addition whose handler was replaced: the right operand dropped.
 void InstAdditionI4SansDroite(CVM* pclVM) { pclVM->bDepileNiveau(1); }
 
@@ -455,6 +516,30 @@ TEST_F(BoucleRapide, UneEntreeRemplaceeParUnAutreThreadEstSuivieAuSautSuivant) {
   }
   oInc.reset();
   EXPECT_TRUE(g_bFinVue.load());
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  m_vm->RAZ();
+}
+
+TEST_F(BoucleRapide, UnArretVenuDUnAutreThreadFinitUneBoucleSansFin) {
+  // The sum loop whose test never holds (no I4 is above the largest), its
+  // steps resolved and no handler once it turns: a stop from another
+  // thread ends the run.
+  const int nPop = nChercheOpcode(GENERATION_17_N, "Inst_Pop");
+  ASSERT_GE(nPop, 0);
+  CProgrammeAsm p(
+      ".locale i I4\n.locale s I8\n    PushInt 0\n    StoVarLoc s\n    PushInt 1\n    StoVarLoc i\n"
+      "    PushInt 0\n    Pop\n"
+      "boucle:\n    PushVarLocI4 i\n    PushInt 2147483647\n    AboveI4_If corps\n    PushVarLoc s\n    Return\n"
+      "corps:\n    PushVarLoc s\n    PushVarLocI4 i\n    Add\n    StoVarLoc s\n    IncVarLocI4 i\n    Jump boucle\n");
+  ASSERT_EQ(p.sErreur(), "");
+  g_bDansLaBoucle.store(false);
+  test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nPop), &InstSignaleBoucle);
+  std::thread clArret([&] {
+    while (!g_bDansLaBoucle.load()) std::this_thread::yield();
+    m_vm->SetModeExecution(MODEEXEC_FIN, false);
+  });
+  p.bExecute(m_vm.pcl());
+  clArret.join();
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
   m_vm->RAZ();
 }
