@@ -1128,7 +1128,8 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
       pbyCode[0] == 0) {
     return false;
   }
-  CCodeExec* pclFrame = CCodeExec::s_pclNouvelle(pclTraitement, std::nothrow);
+  // (One thread runs, as tested above.)
+  CCodeExec* pclFrame = CCodeExec::s_pclNouvelle(pclTraitement, std::nothrow, false);
   if (pclFrame == nullptr) return false;
   // The call on this: the new frame borrows the holder now, as proven, with
   // the manipulator its key read; the run finds it borrowed (no instance

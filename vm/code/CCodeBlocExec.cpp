@@ -246,7 +246,7 @@ int CCodeBlocExec::eGetExecTraitement(CCodeInfo* pclInfo, CCodeExec*& pclFrame, 
     CCodeTraitement* pcl = pclInfo->pclGetTraitement();
     const u8* pby = pcl != nullptr ? pcl->pbyGetCode() : nullptr;
     if (pby != nullptr && pcl->nGetTailleCode() != 0 && pby[0] != 0) {
-      pclFrame = CCodeExec::s_pclNouvelle(pcl, std::nothrow);
+      pclFrame = CCodeExec::s_pclNouvelle(pcl, std::nothrow, false);  // (one thread, as tested)
       return pclFrame != nullptr ? CODE_OK : CODE_ALLOCATION;
     }
   }

@@ -144,10 +144,12 @@ class CCodeExec : public CGestVar,
 
   // A frame for a call of the treatment: the one its last ended call gave
   // back (as a new frame is), else a new one. The nothrow form answers null
-  // when memory is refused.
+  // when memory is refused; its third form is given whether several threads
+  // run, as its caller has just read it.
   // (Inline, in CCodeExecNouvelle.h.)
   static inline CCodeExec* s_pclNouvelle(CCodeTraitement* pclTraitement);
   static inline CCodeExec* s_pclNouvelle(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept;
+  static inline CCodeExec* s_pclNouvelle(CCodeTraitement* pclTraitement, const std::nothrow_t&, bool bMT) noexcept;
   // Deletes the frames a treatment kept for its next calls (the treatment
   // goes).
   static void s_DetruitFramesLibres(CCodeTraitement* pclTraitement);
@@ -491,8 +493,10 @@ class CCodeExec : public CGestVar,
   // threads run, as the take read it).
   inline void __Reprend(bool bMT);
   // s_pclNouvelle's take: the frame the treatment kept last, taken back,
-  // or null when it keeps none.
-  static inline CCodeExec* __s_pclReprise(CCodeTraitement* pclTraitement);
+  // or null when it keeps none (fnMT: whether several threads run, asked
+  // once the treatment is found to keep frames).
+  template <class FnMT>
+  static inline CCodeExec* __s_pclReprise(CCodeTraitement* pclTraitement, FnMT fnMT);
   // Its new frame; the nothrow form answers null when memory is refused.
   static inline CCodeExec* __s_pclCree(CCodeTraitement* pclTraitement);
   static CCodeExec* __s_pclCree(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept;

@@ -1,5 +1,5 @@
 // A frame's take from its treatment's kept frames (CCodeExec::s_pclNouvelle,
-// both forms), inline: every call of a treatment takes one, and the run's
+// all its forms), inline: every call of a treatment takes one, and the run's
 // and the methods' roads take it without a call of their own. Included by
 // the frame, by the code blocks and by those roads.
 #pragma once
@@ -48,11 +48,12 @@ class CVerrouFramesLibres {
   m_pclTraitement->m_pclDerniereFrame.store(this, std::memory_order_relaxed);
 }
 
-[[gnu::always_inline]] inline CCodeExec* CCodeExec::__s_pclReprise(CCodeTraitement* pclTraitement) {
+template <class FnMT>
+[[gnu::always_inline]] inline CCodeExec* CCodeExec::__s_pclReprise(CCodeTraitement* pclTraitement, FnMT fnMT) {
   if (pclTraitement == nullptr || pclTraitement->pclGetDescription() == nullptr) return nullptr;
   CCodeExec* pclFrame = nullptr;
   // (Read once: with one thread running, no other can start one.)
-  const bool bMT = bMTEnCours();
+  const bool bMT = fnMT();
   {
     codeexec::CVerrouFramesLibres clVerrou(pclTraitement, bMT);
     pclFrame = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
@@ -76,13 +77,19 @@ class CVerrouFramesLibres {
 }
 
 [[gnu::always_inline]] inline CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement) {
-  if (CCodeExec* pclFrame = __s_pclReprise(pclTraitement)) return pclFrame;
+  if (CCodeExec* pclFrame = __s_pclReprise(pclTraitement, [] { return bMTEnCours(); })) return pclFrame;
   return __s_pclCree(pclTraitement);
 }
 
 [[gnu::always_inline]] inline CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement,
                                                                   const std::nothrow_t&) noexcept {
-  if (CCodeExec* pclFrame = __s_pclReprise(pclTraitement)) return pclFrame;
+  if (CCodeExec* pclFrame = __s_pclReprise(pclTraitement, [] { return bMTEnCours(); })) return pclFrame;
+  return __s_pclCree(pclTraitement, std::nothrow);
+}
+
+[[gnu::always_inline]] inline CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement,
+                                                                  const std::nothrow_t&, bool bMT) noexcept {
+  if (CCodeExec* pclFrame = __s_pclReprise(pclTraitement, [bMT] { return bMT; })) return pclFrame;
   return __s_pclCree(pclTraitement, std::nothrow);
 }
 
