@@ -53,23 +53,15 @@ TEST_F(InstructionAppel, RecursiveFibonacciKeepsTheStackHeight) {
 
 // f(n) = n below 1 ? n : f(n - 1), the deepest run passing a jump to the
 // next instruction (the one a test replaces), each call made by the loop.
-constexpr const char* kJUSQUA_ZERO =
-    ".parametre n I4\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 1\n"
-    "    BelowI4_If appel\n"
-    "    Jump fin\n"
-    "fin:\n"
-    "    PushVarLocI4 n\n"
-    "    Return\n"
-    "appel:\n"
-    "    PushVoid\n"
-    "    PushVarLocI4 n\n"
-    "    PushInt 1\n"
-    "    SubI4\n"
-    "    PushInt 1\n"
-    "    AppelProcInterne w:-1 d:2\n"
-    "    Return\n";
+constexpr auto kTEXTE_JUSQUA_ZERO = test::ProgrammeConcatene(".parametre n I4\n"
+                                                            "    PushVarLocI4 n\n"
+                                                            "    PushInt 1\n"
+                                                            "    BelowI4_If recursion\n"
+                                                            "    Jump fin\n"
+                                                            "fin:\n",
+                                                            test::kRECURSION_RETOURNE_N,
+                                                            test::kRECURSION_APPEL_N_MOINS_1, "    Return\n");
+constexpr const char* kJUSQUA_ZERO = kTEXTE_JUSQUA_ZERO.data();
 
 // A jump to the next instruction that defers a treatment on the current
 // frame, as a handler does.
