@@ -1308,10 +1308,19 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
     stCle.pContexte = pclContexte;
     const CKLCommunClass::STInfoMethode* pstMethode = nullptr;
     const CCodeInfo* pclInfo = nullptr;
+    bool bTrouve = pstSite != nullptr && m_clCacheMethode.bChercheSite(stSite, stCle, pstMethode, pclInfo);
+    if (!bTrouve) {
+      // (The search by name writes what it finds into slots of its own, so
+      // that the site's road keeps its two in registers.)
+      const CKLCommunClass::STInfoMethode* pstNom = nullptr;
+      const CCodeInfo* pclInfoNom = nullptr;
+      bTrouve = m_clCacheMethode.bCherche(pszNom(), stCle, pstNom, pclInfoNom, pstSite);
+      pstMethode = pstNom;
+      pclInfo = pclInfoNom;
+    }
     // (A count slot that is no plain integer the stack holds is the
     // general road's.)
-    if ((pstSite != nullptr && m_clCacheMethode.bChercheSite(stSite, stCle, pstMethode, pclInfo)) ||
-        m_clCacheMethode.bCherche(pszNom(), stCle, pstMethode, pclInfo, pstSite)) {
+    if (bTrouve) {
       const CSLevel* pclCompte = pclGetNiveau(1);
       const int n = pclCompte != nullptr && pclCompte->wGetType() == 8 ? pclCompte->Lit<i32>() : -1;
       bDirect = __bCompteTenu(n) && __bAppelMethodeDirecte(&clSource, pclInfo, pclContexte, n, bExpression,
