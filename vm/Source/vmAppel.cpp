@@ -1309,7 +1309,7 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
     const CKLCommunClass::STInfoMethode* pstMethode = nullptr;
     const CCodeInfo* pclInfo = nullptr;
     bool bTrouve = pstSite != nullptr && m_clCacheMethode.bChercheSite(stSite, stCle, pstMethode, pclInfo);
-    if (!bTrouve) {
+    if (!bTrouve) [[unlikely]] {
       // (The search by name writes what it finds into slots of its own, so
       // that the site's road keeps its two in registers.)
       const CKLCommunClass::STInfoMethode* pstNom = nullptr;
