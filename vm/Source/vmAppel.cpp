@@ -1327,7 +1327,7 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
                                                            nOptions, eAppelRapide, b, true, pclManipulateur);
     }
   }
-  if (!bDirect) {
+  if (!bDirect) [[unlikely]] {
     CManipuleInstance clHolder;
     clHolder.bEmprunte(clSource, bSourceEmpruntee);
     const CPretInstanceAppel clPret(m_pclInstancePretee, m_bInstancePreteeEmpruntee, &clHolder, true);
@@ -1337,7 +1337,7 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
     b = __bAppelMethode(&clHolder, pszNom(), bExpression, static_cast<signed char>(nFlag & 0xFF), nOptions,
                         eAppelRapide, pstSite);
   }
-  if (!b) {
+  if (!b) [[unlikely]] {
     ++m_nGenerationGarde;
     __bSignaleErreurNiveau3();
   }
