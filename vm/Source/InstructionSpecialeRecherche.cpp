@@ -408,8 +408,11 @@ bool bEmpileMapping(CVM* pclVM, CKLClass* pclClasse, const wchar_t* pszTexte, un
     return false;
   }
   pclLibre->__Vide();
+  // (A text past the stack's limit is pushed all the same; a copy the
+  // allocator refuses pushes nothing and is the machine's error.)
+  const int nAvant = pclVM->nGetNbNiveaux();
   pclVM->__bPushStr(pszTexte);
-  return true;
+  return pclVM->nGetNbNiveaux() > nAvant;
 }
 }  // namespace
 

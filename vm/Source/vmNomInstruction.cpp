@@ -80,9 +80,12 @@ bool CVM::__bChampExiste(const wchar_t* pszNom, signed char* pbExiste, int nComp
   CSLevel* pclResultat = pclEmpileNiveau();
   pclResultat->__Vide();
   const int nNiveau = nGetNbNiveaux();
+  // (A name past the stack's limit is pushed all the same; a copy the
+  // allocator refuses pushes nothing, and nothing is asked.)
   __bPushStr(pszNom != nullptr ? pszNom : L"");
   int n = 1;
-  const bool b = __bAppelleFonctionKL(nComposante, nFonction, 0, n, 0, nullptr, pclErreur);
+  const bool b =
+      nGetNbNiveaux() > nNiveau && __bAppelleFonctionKL(nComposante, nFonction, 0, n, 0, nullptr, pclErreur);
   DepileVersNiveau(nNiveau);
   if (b && pbExiste != nullptr) *pbExiste = static_cast<signed char>(pclResultat->Lit<u8>());
   bDepileNiveau(1);

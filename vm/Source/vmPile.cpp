@@ -367,9 +367,14 @@ bool CVM::__bPushStr(const wchar_t* psz) {
   // The top is checked as bPush checks it: a string pushed past the end
   // would write outside the stack.
   if (m_pclSommetPile == nullptr || m_pclSommetPile >= m_pclFinPile) return bLimiteAtteinte(m_clErreur);
-  CSLevel& cl = *m_pclSommetPile++;
+  // A copy the allocator refuses pushes nothing and is reported as an
+  // operation's refused memory is.
   CXYString<wchar_t> clTexte;
-  if (psz != nullptr && psz[0] != 0) clTexte.nAffecteConversion(psz, -1);
+  if (psz != nullptr && psz[0] != 0 && clTexte.nAffecteConversion(psz, -1) != STRMEM_OK) [[unlikely]] {
+    m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
+    return false;
+  }
+  CSLevel& cl = *m_pclSommetPile++;
   cl.SetTypeSimple(16, true);
   cl.SetPointeur(clTexte.pszGetBuffer());
   strblock::Partage(clTexte.pszGetBuffer());

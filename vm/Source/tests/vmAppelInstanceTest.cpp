@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeClasses.h"
 #include "tests/support/PlusieursThreads.h"
 #include "tests/support/assembleur/Assembleur.h"
@@ -157,6 +158,10 @@ class vmAppelInstance : public ::testing::Test {
 
   std::vector<std::vector<i32>> m_tabAppels;
   test::CEntreeRemplacee m_clNote;
+  // Strings are served by a real allocator, installed before the machine
+  // and removed after it.
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CEnvironnementVM m_env;
   CCodeBlocExec& m_clBloc = *m_env.m_clContexte.pclGetBlocCode();
   CElementExecution m_clElement;

@@ -114,6 +114,10 @@ class vmAppelObjet : public ::testing::Test {
   }
   unsigned int nErreur() const { return m_vm->pclGetErreur()->nGetUserErrorCode(); }
 
+  // Strings are served by a real allocator, installed before the machine
+  // and removed after it.
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CEnvironnementVM m_env;
   CCodeBlocExec& m_clBloc = *m_env.m_clContexte.pclGetBlocCode();
   std::vector<std::unique_ptr<CElementExecution>> m_tabElements;

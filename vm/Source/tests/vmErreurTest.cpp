@@ -53,6 +53,10 @@ class vmErreur : public ::testing::Test {
     }
   }
 
+  // Strings are served by a real allocator, installed before the machine
+  // and removed after it.
+  test::CFakeStrMemAlloc m_clAllocateur;
+  test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CEnvironnementVM m_env;
   test::CTraitementTest m_clCode;
   CVMTenue m_vm;

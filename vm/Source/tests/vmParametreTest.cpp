@@ -329,6 +329,13 @@ TEST_F(vmParametre, AStringPushTheAllocatorRefusesPushesNothingAndReportsRefused
        [&](CXError* pcl, int n) { return m_vm->bPushStringW(n == 0 ? sLong.c_str() : n == 1 ? L"ab" : L"", pcl); }},
       {"8-bit",
        [&](CXError* pcl, int n) { return m_vm->bPushStringA(n == 0 ? sLongA.c_str() : n == 1 ? "ab" : "", pcl); }},
+      {"machine",
+       [&](CXError* pcl, int n) {
+         // (The machine's own push reports into the machine's error.)
+         const bool b = m_vm->__bPushStr(n == 0 ? sLong.c_str() : n == 1 ? L"ab" : L"");
+         pcl->SetUserError(&gstMyModuleInfo0, m_vm->pclGetErreur()->nGetUserErrorCode());
+         return b;
+       }},
   };
   for (const auto& cas : tabCas) {
     const int nAvant = m_vm->nGetNbNiveaux();
