@@ -1633,10 +1633,8 @@ bool CGestVar::bTermineEtLibere(CVM* pclVM) {
   // the objects and their image lie at multiples of 16 in it, kTAILLE_OBJET
   // apart; the declarations that take the block back keep it as it is.)
   static_assert(alignof(std::max_align_t) >= 16 && kALIGNEMENT % 16 == 0 && kTAILLE_OBJET % 16 == 0);
-  // (The members the stores below copy, read once before the comparison,
-  // which writes into the block.)
   u8* const pbyBloc = m_pbyBloc;
-  u8* pbyImage = pbyBloc + m_nOffImage;
+  const u8* pbyImage = pbyBloc + m_nOffImage;
   const u8* pbyObjet = m_pbyObjets;
   for (const u8* const pbyFin = pbyObjet + kTAILLE_OBJET * m_nNbConstruit; pbyObjet != pbyFin;
        pbyObjet += kTAILLE_OBJET, pbyImage += kTAILLE_OBJET) {

@@ -40,6 +40,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -192,36 +193,49 @@ class CVariable : public CObjetAvecProprieteStandard {
   void SetFlagsEtat(u32 dw) noexcept { m_dwFlags = dw; }
   // Whether the n bytes of the object are those of pImage, its state flags
   // aside: pImage is a copy of its bytes taken as it was made, so such an
-  // object is as its construction left it but for the flags. The image's
-  // flags word takes the object's (an image serves this comparison only).
+  // object is as its construction left it but for the flags. The flags'
+  // bytes are left out of the comparison (the image is only read: a store
+  // into it would hold up the wide loads that cover it).
   // REQUIRES: n covers the object; the object and pImage each on a 16-byte
   // boundary (read by aligned loads, one of each pair inside the
   // comparison itself).
-  [[gnu::always_inline]] bool bCommeImage(void* pImage, std::size_t n) const noexcept {
+  [[gnu::always_inline]] bool bCommeImage(const void* pImage, std::size_t n) const noexcept {
     const auto* pby = reinterpret_cast<const unsigned char*>(this);
-    const auto nFlags = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&m_dwFlags) - pby);
-    std::memcpy(static_cast<unsigned char*>(pImage) + nFlags, &m_dwFlags, sizeof m_dwFlags);
+    const auto* pbyImage = static_cast<const unsigned char*>(pImage);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    constexpr std::size_t nFlags = offsetof(CVariable, m_dwFlags);
+#pragma GCC diagnostic pop
+    constexpr std::size_t nFinFlags = nFlags + sizeof m_dwFlags;
 #if defined(__SSE2__)
     // (By 16 bytes, inline: an object is a few of them, fewer instructions
-    // than the library's comparison and its call. The face given to
+    // than the library's comparison and its call. The flags' bytes count as
+    // equal in the one 16-byte word that holds them. The face given to
     // components is left out when it fills 16-byte words of its own: its
     // class and its owner, the object itself, are its construction's for
     // the object's whole life, nothing else writing them.)
+    static_assert(nFlags / 16 == (nFinFlags - 1) / 16, "the flags word lies in one 16-byte word");
+    constexpr std::size_t nMotFlags = nFlags - nFlags % 16;
     const auto nFace = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&m_clFace) - pby);
     const bool bSansFace = nFace % 16 == 0 && sizeof m_clFace % 16 == 0 && nFace + sizeof m_clFace <= n;
     if (n % 16 == 0) {
-      const auto* pbyImage = static_cast<const unsigned char*>(pImage);
+      // (The low 4 bytes set, moved to the flags' place in their word.)
+      static_assert(sizeof m_dwFlags == sizeof(int));
+      const __m128i vMasqueFlags = _mm_slli_si128(_mm_cvtsi32_si128(-1), nFlags % 16);
       __m128i vEgal = _mm_set1_epi8(-1);
       for (std::size_t i = 0; i < n; i += 16) {
         if (bSansFace && i >= nFace && i < nFace + sizeof m_clFace) continue;
         const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(pby + i));
         const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(pbyImage + i));
-        vEgal = _mm_and_si128(vEgal, _mm_cmpeq_epi8(a, b));
+        __m128i vMot = _mm_cmpeq_epi8(a, b);
+        if (i == nMotFlags) vMot = _mm_or_si128(vMot, vMasqueFlags);
+        vEgal = _mm_and_si128(vEgal, vMot);
       }
       return _mm_movemask_epi8(vEgal) == 0xFFFF;
     }
 #endif
-    return std::memcmp(pby, pImage, n) == 0;
+    return std::memcmp(pby, pbyImage, nFlags) == 0 &&
+           std::memcmp(pby + nFinFlags, pbyImage + nFinFlags, n - nFinFlags) == 0;
   }
   const CTypeCommun& clGetType() const noexcept { return m_clType; }
   unsigned char* pbyGetMemoire() const noexcept { return m_pbyMemoire; }

@@ -748,8 +748,9 @@ TEST_F(CodeAssembleurFrame, AKeptFrameTakesParametersOfEverySizeAndZeroesItsLoca
 }
 
 // A variable the run changed otherwise than in its flags (its name, the
-// property it selects, its element index) is not kept: the next call's is
-// made again, as the description says.
+// property it selects, its element index, its attributes, which share a
+// 16-byte word with the flags) is not kept: the next call's is made again,
+// as the description says.
 TEST_F(CodeAssembleurFrame, AVariableTheRunChangedIsMadeAgainForTheNextCall) {
   test::CVMTenue vm(m_env.pclCreeProjet());
   CVM* pclVM = &*vm.operator->();
@@ -763,6 +764,11 @@ TEST_F(CodeAssembleurFrame, AVariableTheRunChangedIsMadeAgainForTheNextCall) {
       {"name", [](CVariable* pcl) { pcl->SetNom(L"autre"); }},
       {"property", [](CVariable* pcl) { pcl->SetPropriete(3); }},
       {"element index", [](CVariable* pcl) { pcl->SetIndiceElement(2); }},
+      {"attributes",
+       [](CVariable* pcl) {
+         static const CListeAttributCommun s_clAutre;
+         pcl->SetAttributs(&s_clAutre);
+       }},
   };
   for (const Cas& cas : tabCas) {
     for (int nVariable = 0; nVariable < 2; ++nVariable) {
@@ -776,6 +782,7 @@ TEST_F(CodeAssembleurFrame, AVariableTheRunChangedIsMadeAgainForTheNextCall) {
         EXPECT_EQ(std::wstring(pcl->pszGetNomVariable()), nVariable == 0 ? L"a" : L"x");
         EXPECT_FALSE(pcl->vbPropriete());
         EXPECT_EQ(pcl->nGetIndiceElement(), -1);
+        EXPECT_EQ(pcl->pclGetAttributs(), pclFrame->m_pclTraitement->clGetLocale(nVariable).m_pclAttributs.get());
         if (nTour == 0) cas.Change(pcl);
         Termine(pclVM, pclFrame);
       }
