@@ -1489,7 +1489,9 @@ lAppelTenu : {
   VJ_APPEL_PROC_INTERNE_TENU();
   pSommet = m_pclSommetPile;
   if (m_nGenerationGarde == nGeneration) [[likely]] {
-    pc = pclFrame->m_pbyCode;
+    // (The code pointer the frame was given before the call, kept in hand:
+    // only a handler moves it.)
+    pc = p + 6;
     VJ_DRAPEAU_INSTRUCTION();
   }
   if (pSommet < m_pclDebutPile || pSommet > m_pclLimitePile) [[unlikely]] __PileHorsBornes(pclFrame);
