@@ -19,7 +19,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "util/platform/VJTypes.h"
 #include "vm/classes/CKLCommunClass.h"
@@ -39,8 +38,14 @@ class CCacheMethode {
     const void* pDepart = nullptr;
     const void* pTenue = nullptr;
     const void* pContexte = nullptr;
-    // (Four pointers, no padding: compared as one block of 32 bytes.)
-    bool operator==(const STCle& st) const noexcept { return std::memcmp(this, &st, sizeof st) == 0; }
+    // (Compared pointer by pointer, not as one block: a key just built on
+    // the stack is then read from the registers that built it, where a
+    // wide load of its four stores would wait for them to reach memory.)
+    bool operator==(const STCle& st) const noexcept {
+      const auto n = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p); };
+      return ((n(pReelle) ^ n(st.pReelle)) | (n(pDepart) ^ n(st.pDepart)) | (n(pTenue) ^ n(st.pTenue)) |
+              (n(pContexte) ^ n(st.pContexte))) == 0;
+    }
   };
   static_assert(sizeof(STCle) == 4 * sizeof(const void*));
 

@@ -1274,7 +1274,14 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
     nFlag = instruction::nLitDMot(pclFrame);
     nOptions = instruction::nLitDMot(pclFrame);
   }
-  const CCacheMethode::STSite* const pstSite = stSite.pbyCellule != nullptr ? &stSite : nullptr;
+  // (The rare roads are given a copy of the site, so that the commonest
+  // keeps it in registers.)
+  CCacheMethode::STSite stSiteCopie;
+  const auto pstSite = [&]() -> const CCacheMethode::STSite* {
+    if (stSite.pbyCellule == nullptr) return nullptr;
+    stSiteCopie = stSite;
+    return &stSiteCopie;
+  };
   const auto pszNom = [&] {
     if (pszMethode == nullptr) {
       pszMethode = static_cast<const wchar_t*>(pclTraitement->pvGetCellule(stSite.pbyCellule));
@@ -1308,13 +1315,15 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
     stCle.pContexte = pclContexte;
     const CKLCommunClass::STInfoMethode* pstMethode = nullptr;
     const CCodeInfo* pclInfo = nullptr;
-    bool bTrouve = pstSite != nullptr && m_clCacheMethode.bChercheSite(stSite, stCle, pstMethode, pclInfo);
+    bool bTrouve = stSite.pbyCellule != nullptr && m_clCacheMethode.bChercheSite(stSite, stCle, pstMethode, pclInfo);
     if (!bTrouve) [[unlikely]] {
-      // (The search by name writes what it finds into slots of its own, so
-      // that the site's road keeps its two in registers.)
+      // (The search by name reads a key and writes what it finds in slots
+      // of its own, so that the site's road keeps its key and its two in
+      // registers.)
+      const CCacheMethode::STCle stCleNom = stCle;
       const CKLCommunClass::STInfoMethode* pstNom = nullptr;
       const CCodeInfo* pclInfoNom = nullptr;
-      bTrouve = m_clCacheMethode.bCherche(pszNom(), stCle, pstNom, pclInfoNom, pstSite);
+      bTrouve = m_clCacheMethode.bCherche(pszNom(), stCleNom, pstNom, pclInfoNom, pstSite());
       pstMethode = pstNom;
       pclInfo = pclInfoNom;
     }
@@ -1335,7 +1344,7 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
     // dispatch for one, without its test of the kind. Borrowed, its end
     // gives nothing back.)
     b = __bAppelMethode(&clHolder, pszNom(), bExpression, static_cast<signed char>(nFlag & 0xFF), nOptions,
-                        eAppelRapide, pstSite);
+                        eAppelRapide, pstSite());
   }
   if (!b) [[unlikely]] {
     ++m_nGenerationGarde;
