@@ -19,7 +19,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "util/platform/VJTypes.h"
 #include "vm/classes/CKLCommunClass.h"
@@ -39,8 +38,14 @@ class CCacheMethode {
     const void* pDepart = nullptr;
     const void* pTenue = nullptr;
     const void* pContexte = nullptr;
-    // (Four pointers, no padding: compared as one block of 32 bytes.)
-    bool operator==(const STCle& st) const noexcept { return std::memcmp(this, &st, sizeof st) == 0; }
+    // (Compared pointer by pointer, not as one block: a key just built on
+    // the stack is then read from the registers that built it, where a
+    // wide load of its four stores would wait for them to reach memory.)
+    bool operator==(const STCle& st) const noexcept {
+      const auto n = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p); };
+      return ((n(pReelle) ^ n(st.pReelle)) | (n(pDepart) ^ n(st.pDepart)) | (n(pTenue) ^ n(st.pTenue)) |
+              (n(pContexte) ^ n(st.pContexte))) == 0;
+    }
   };
   static_assert(sizeof(STCle) == 4 * sizeof(const void*));
 
@@ -134,13 +139,18 @@ class CCacheMethode {
     st.nGeneration = nGeneration;
   }
 
-  // The call site's name (or cell) and the real class choose the entry.
+  // The name and the real class choose a name's entry; the cell alone
+  // chooses a site's, so that its entry is read while the caller still
+  // loads the instance's class (a site that sees several classes keeps the
+  // last).
   static std::size_t s_nPlace(const void* pNom, const STCle& stCle) noexcept {
-    const auto u = reinterpret_cast<std::uintptr_t>(pNom) ^ (reinterpret_cast<std::uintptr_t>(stCle.pReelle) >> 4);
-    return static_cast<std::size_t>((u >> 3) ^ (u >> 9)) % kNB_ENTREE;
+    return s_nPlace(reinterpret_cast<std::uintptr_t>(pNom) ^ (reinterpret_cast<std::uintptr_t>(stCle.pReelle) >> 4));
   }
-  static std::size_t s_nPlace(const STSite& stSite, const STCle& stCle) noexcept {
-    return s_nPlace(stSite.pbyCellule, stCle);
+  static std::size_t s_nPlace(const STSite& stSite, const STCle&) noexcept {
+    return s_nPlace(reinterpret_cast<std::uintptr_t>(stSite.pbyCellule));
+  }
+  static std::size_t s_nPlace(std::uintptr_t u) noexcept {
+    return static_cast<std::size_t>((u >> 3) ^ (u >> 9)) % kNB_ENTREE;
   }
 
   STEntree m_tabEntree[kNB_ENTREE];

@@ -107,6 +107,14 @@ constexpr u32 kGENRE_ELEMENT_PROJET_ETENDU = 0x10004;
   return true;
 }
 
+// The name a call on this calls: the one read from the code (pszLu), else
+// the one the site's cell holds. (Read on the rare roads only, from values:
+// the commonest keeps the site in registers.)
+const wchar_t* pszNomAppel(const CCodeTraitement* pclTraitement, const u8* pbyCellule, const wchar_t* pszLu) {
+  if (pszLu == nullptr) pszLu = static_cast<const wchar_t*>(pclTraitement->pvGetCellule(pbyCellule));
+  return pszLu != nullptr ? pszLu : L"";
+}
+
 }  // namespace
 
 bool CVM::s_bAutomatique(const CCodeInfo* pclInfo) {
@@ -1274,14 +1282,6 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
     nFlag = instruction::nLitDMot(pclFrame);
     nOptions = instruction::nLitDMot(pclFrame);
   }
-  const CCacheMethode::STSite* const pstSite = stSite.pbyCellule != nullptr ? &stSite : nullptr;
-  const auto pszNom = [&] {
-    if (pszMethode == nullptr) {
-      pszMethode = static_cast<const wchar_t*>(pclTraitement->pvGetCellule(stSite.pbyCellule));
-      if (pszMethode == nullptr) pszMethode = L"";
-    }
-    return pszMethode;
-  };
   const signed char bExpression = (nOptions & kAPPEL_EXPRESSION) != 0 ? 1 : 0;
   // (A destructor that the register's release ran counted its own.)
   const int eAppelRapide =
@@ -1308,13 +1308,17 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
     stCle.pContexte = pclContexte;
     const CKLCommunClass::STInfoMethode* pstMethode = nullptr;
     const CCodeInfo* pclInfo = nullptr;
-    bool bTrouve = pstSite != nullptr && m_clCacheMethode.bChercheSite(stSite, stCle, pstMethode, pclInfo);
+    bool bTrouve = stSite.pbyCellule != nullptr && m_clCacheMethode.bChercheSite(stSite, stCle, pstMethode, pclInfo);
     if (!bTrouve) [[unlikely]] {
-      // (The search by name writes what it finds into slots of its own, so
-      // that the site's road keeps its two in registers.)
+      // (The search by name reads a key and a site and writes what it finds
+      // in slots of its own, so that the site's road keeps its key, its site
+      // and its two in registers.)
+      const CCacheMethode::STCle stCleNom = stCle;
+      const CCacheMethode::STSite stSiteNom = stSite;
       const CKLCommunClass::STInfoMethode* pstNom = nullptr;
       const CCodeInfo* pclInfoNom = nullptr;
-      bTrouve = m_clCacheMethode.bCherche(pszNom(), stCle, pstNom, pclInfoNom, pstSite);
+      bTrouve = m_clCacheMethode.bCherche(pszNomAppel(pclTraitement, stSite.pbyCellule, pszMethode), stCleNom, pstNom,
+                                          pclInfoNom, stSite.pbyCellule != nullptr ? &stSiteNom : nullptr);
       pstMethode = pstNom;
       pclInfo = pclInfoNom;
     }
@@ -1334,8 +1338,11 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
     // (The holder borrowed an instance: the road of the by-name call's
     // dispatch for one, without its test of the kind. Borrowed, its end
     // gives nothing back.)
-    b = __bAppelMethode(&clHolder, pszNom(), bExpression, static_cast<signed char>(nFlag & 0xFF), nOptions,
-                        eAppelRapide, pstSite);
+    // (A copy of the site, as for the search by name.)
+    const CCacheMethode::STSite stSiteHolder = stSite;
+    b = __bAppelMethode(&clHolder, pszNomAppel(pclTraitement, stSite.pbyCellule, pszMethode), bExpression,
+                        static_cast<signed char>(nFlag & 0xFF), nOptions, eAppelRapide,
+                        stSite.pbyCellule != nullptr ? &stSiteHolder : nullptr);
   }
   if (!b) [[unlikely]] {
     ++m_nGenerationGarde;
