@@ -29,6 +29,7 @@
 #include "vm/objects/CLiaisonSource.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/types/CAssociatifCommun.h"
+#include "vm/types/CAttributCommun.h"
 #include "vm/types/CompteMT.h"
 #include "vm/variables/CInfoEx.h"
 #include "vm/variables/CInstanceElement.h"
@@ -200,6 +201,44 @@ TEST_F(CVariableTest, AVariableOfAManagerKeepsItsStorage) {
   auto* pclCopie = pcl2->vpiCopie();  // a copy comes from the pools
   pclCopie->vRelease();
   pcl2->vRelease();
+}
+
+// A variable is as the image of its bytes taken when it was made, its
+// flags aside, compared by 16-byte words (a size of whole words) and byte
+// by byte (a size that is not; the bytes past the object equal in both):
+// flags added or given anew leave it as its image; its attributes (beside
+// the flags in their word), its element index or its memory do not.
+TEST_F(CVariableTest, AVariableIsAsItsImageButForItsFlags) {
+  static const CListeAttributCommun s_clAutres;
+  static unsigned char s_abyAutre[8];
+  struct Cas {
+    const char* pszNom;
+    void (*Change)(CVariable*);
+    bool bCommeImage;
+  };
+  const Cas tabCas[] = {
+      {"nothing", [](CVariable*) {}, true},
+      {"flags added",
+       [](CVariable* pcl) { pcl->AjouteFlags(CVariable::kETAT_INITIALISE | CVariable::kETAT_GLOBALE_APPEL); }, true},
+      {"flags given anew", [](CVariable* pcl) { pcl->SetFlagsEtat(0xFFFFFFFFu); }, true},
+      {"attributes", [](CVariable* pcl) { pcl->SetAttributs(&s_clAutres); }, false},
+      {"element index", [](CVariable* pcl) { pcl->SetIndiceElement(2); }, false},
+      {"memory", [](CVariable* pcl) { pcl->SetMemoire(s_abyAutre); }, false},
+  };
+  constexpr std::size_t kTAILLE = (sizeof(CVariableMem) + 15) / 16 * 16;
+  for (const Cas& cas : tabCas) {
+    for (const std::size_t n : {kTAILLE, kTAILLE + 8}) {
+      SCOPED_TRACE(::testing::Message() << cas.pszNom << " " << n);
+      alignas(16) unsigned char abyObjet[kTAILLE + 16] = {};
+      alignas(16) unsigned char abyImage[kTAILLE + 16] = {};
+      unsigned char aby[8] = {};
+      auto* pcl = new (abyObjet) CVariableMem(0x8, CTypeCommun::TypeI4, aby, nullptr, nullptr);
+      std::memcpy(abyImage, abyObjet, sizeof abyImage);
+      cas.Change(pcl);
+      EXPECT_EQ(pcl->bCommeImage(abyImage, n), cas.bCommeImage);
+      pcl->vRelease();
+    }
+  }
 }
 
 TEST_F(CVariableTest, AVariableOfAManagerTakesItsDeclaringElement) {
