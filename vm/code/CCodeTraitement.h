@@ -335,7 +335,10 @@ class CCodeTraitement {
   std::atomic_flag m_bVerrouFramesLibres;  // clear when made
   void* m_pFramesLibres = nullptr;
   std::atomic<u32> m_nNbFramesLibres{0};
-  std::atomic<u32> m_nMaxFramesLibres{8};  // kept at most (0: every ended frame is deleted)
+  // Kept at most (0: every ended frame is deleted). A recursion as deep
+  // takes its frames back at every level; the list never holds more than
+  // the frames that were live at once.
+  std::atomic<u32> m_nMaxFramesLibres{32};
   int m_nLigneDefaut = 0xFFFF;
 
   ~CCodeTraitement();

@@ -1386,6 +1386,7 @@ TEST_F(CodeAssembleurFrame, AnEndedFrameIsKeptByItsTreatmentAndServesItsNextCall
   ASSERT_TRUE(cl.bCharge());
   CCodeTraitement* pclTraitement = cl.pclTraitement(1, 1);
   ASSERT_NE(pclTraitement, nullptr);
+  pclTraitement->m_nMaxFramesLibres = 8;
   const i32 nRef = pclTraitement->nGetRef();
   CCodeExec* tab[10] = {};
   for (CCodeExec*& pcl : tab) ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pcl, nullptr), 0);
