@@ -34,12 +34,16 @@ inline bool CManipuleInstance::bEmprunte(const CManipuleInstance& clSource, bool
 
 inline void CManipuleInstance::EmprunteEmpruntable(const CManipuleInstance& clSource,
                                                    CKLManipClass* pclManipulateur) noexcept {
-  // What the copy makes of it, the reference apart.
+  // What the copy makes of it, the reference apart. (The source's instance
+  // and class are read before anything is written, so that no write makes
+  // them be read again.)
+  CInstanceClasse* const pclInstance = clSource.m_pclInstance;
+  CBaseTypeStructure* const pclClasse = clSource.pclClasseEmpruntee();
   m_eGenre = GENRE_INSTANCE;
-  m_pclInstance = clSource.m_pclInstance;
+  m_pclInstance = pclInstance;
   m_pclManipulateur = pclManipulateur;
   m_nReference = kREFERENCE_AUCUNE;
-  m_pclClasse = clSource.pclClasseEmpruntee();
+  m_pclClasse = pclClasse;
   m_pMemoire = nullptr;
   m_pclNoeudParcours = nullptr;
 }
