@@ -139,18 +139,13 @@ class CCacheMethode {
     st.nGeneration = nGeneration;
   }
 
-  // The name and the real class choose a name's entry; the cell alone
-  // chooses a site's, so that its entry is read while the caller still
-  // loads the instance's class (a site that sees several classes keeps the
-  // last).
+  // The call site's name (or cell) and the real class choose the entry.
   static std::size_t s_nPlace(const void* pNom, const STCle& stCle) noexcept {
-    return s_nPlace(reinterpret_cast<std::uintptr_t>(pNom) ^ (reinterpret_cast<std::uintptr_t>(stCle.pReelle) >> 4));
-  }
-  static std::size_t s_nPlace(const STSite& stSite, const STCle&) noexcept {
-    return s_nPlace(reinterpret_cast<std::uintptr_t>(stSite.pbyCellule));
-  }
-  static std::size_t s_nPlace(std::uintptr_t u) noexcept {
+    const auto u = reinterpret_cast<std::uintptr_t>(pNom) ^ (reinterpret_cast<std::uintptr_t>(stCle.pReelle) >> 4);
     return static_cast<std::size_t>((u >> 3) ^ (u >> 9)) % kNB_ENTREE;
+  }
+  static std::size_t s_nPlace(const STSite& stSite, const STCle& stCle) noexcept {
+    return s_nPlace(stSite.pbyCellule, stCle);
   }
 
   STEntree m_tabEntree[kNB_ENTREE];

@@ -123,24 +123,6 @@ TEST(CacheMethode, ASiteFindsOnlyWhatWasKeptForIt) {
   }
 }
 
-// A site keeps the key of its last call: a site that sees two classes in
-// turn finds only the last one kept for it, whichever order they came in.
-TEST(CacheMethode, ASiteKeepsTheKeyOfItsLastCall) {
-  static const u8 tabCode[16] = {};
-  const CCacheMethode::STSite stSite{11, tabCode + 4};
-  const std::uintptr_t tabCle[] = {0x70000, 0x70080};
-  for (int nDernier = 0; nDernier < 2; ++nDernier) {
-    SCOPED_TRACE(nDernier);
-    CCacheMethode cl;
-    cl.Garde(L"Un", Cle(tabCle[1 - nDernier]), nGenerationResolution(), kpstMethode, kpclInfo, &stSite);
-    cl.Garde(L"Un", Cle(tabCle[nDernier]), nGenerationResolution(), kpstMethode, kpclInfo, &stSite);
-    const CKLCommunClass::STInfoMethode* pst = nullptr;
-    const CCodeInfo* pclInfo = nullptr;
-    EXPECT_TRUE(cl.bChercheSite(stSite, Cle(tabCle[nDernier]), pst, pclInfo));
-    EXPECT_FALSE(cl.bChercheSite(stSite, Cle(tabCle[1 - nDernier]), pst, pclInfo));
-  }
-}
-
 // An entry is found by its whole key: a key that differs in any one of its
 // four pointers finds nothing, by name nor by site; the key kept finds it.
 TEST(CacheMethode, AKeyDifferingInOnePointerFindsNothing) {
