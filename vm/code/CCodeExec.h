@@ -173,14 +173,15 @@ class CCodeExec : public CGestVar,
     if (m_nRef != 1 || !__bRendDirect()) Release();
   }
   // One reference and one variable count more (the variables outlive the
-  // run until every capture is given back). The variable count changes
-  // atomically only while several threads run (another thread changes it
-  // only then).
+  // run until every capture is given back). Both counts change atomically
+  // only while several threads run (another thread changes them only then);
+  // the flag is read once for the two.
   void Capture() {
-    AddRef();
     if (bMTEnCours()) {
+      std::atomic_ref<i32>(m_nRef).fetch_add(1, std::memory_order_relaxed);
       m_nNbVariableCapture.fetch_add(1, std::memory_order_relaxed);
     } else {
+      ++m_nRef;
       m_nNbVariableCapture.store(m_nNbVariableCapture.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     }
   }
