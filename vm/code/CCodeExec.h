@@ -490,9 +490,10 @@ class CCodeExec : public CGestVar,
   // direct caches, the variables, the deferred treatments.
   void __VideActions();
   void __VideVariables();
-  // The constructor's part for a frame taken back (bMT: whether several
-  // threads run, as the take read it).
-  inline void __Reprend(bool bMT);
+  // The constructor's part for a frame taken back from pclTraitement's kept
+  // frames (its own treatment; bMT: whether several threads run, as the
+  // take read it).
+  inline void __Reprend(CCodeTraitement* pclTraitement, bool bMT);
   // s_pclNouvelle's take: the frame the treatment kept last, taken back,
   // or null when it keeps none (fnMT: whether several threads run, asked
   // once the treatment is found to keep frames).

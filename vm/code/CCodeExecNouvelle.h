@@ -36,16 +36,18 @@ class CVerrouFramesLibres {
 
 }  // namespace codeexec
 
-[[gnu::always_inline]] inline void CCodeExec::__Reprend(bool bMT) {
+[[gnu::always_inline]] inline void CCodeExec::__Reprend(CCodeTraitement* pclTraitement, bool bMT) {
   // (The end of the code stays as the construction set it, the only writer
-  // of it: a treatment's code is laid once, when the treatment is made.)
-  m_pbyCode = m_pclTraitement->pbyGetCode();
+  // of it: a treatment's code is laid once, when the treatment is made.
+  // The treatment is the frame's own, a kept frame staying with its
+  // treatment: held in hand, not read back after the count's store.)
+  m_pbyCode = pclTraitement->pbyGetCode();
   if (bMT) {
-    m_pclTraitement->AddRef();
+    pclTraitement->AddRef();
   } else {
-    m_pclTraitement->AddRefUnThread();
+    pclTraitement->AddRefUnThread();
   }
-  m_pclTraitement->m_pclDerniereFrame.store(this, std::memory_order_relaxed);
+  pclTraitement->m_pclDerniereFrame.store(this, std::memory_order_relaxed);
 }
 
 template <class FnMT>
@@ -65,7 +67,7 @@ template <class FnMT>
   }
   // (Its link stays: only the list reads it, and the next give-back
   // writes it.)
-  if (pclFrame != nullptr) pclFrame->__Reprend(bMT);
+  if (pclFrame != nullptr) pclFrame->__Reprend(pclTraitement, bMT);
   return pclFrame;
 }
 
