@@ -397,6 +397,12 @@ class CCodeExec : public CGestVar,
   // accepted.
   virtual bool bDeclarationVariable(int nNbParam, unsigned int nOption, signed char bOptionDeclaration,
                                     CContexteElement* pclContexteElement);
+  // Its first road, inline for the internal call's run: a frame its
+  // treatment pclTraitement kept declared by the plan, whose call passes
+  // the plan's count, takes its variables back at once; false, the frame
+  // then declared by bDeclarationVariable, when the road does not serve.
+  // REQUIRES: m_pclVM set; pclTraitement the frame's treatment, not null.
+  inline bool __bDeclarationReprise(CCodeTraitement* pclTraitement, int nNbParam);
   // What stands for parameter n, null when none.
   CGeneriqueObjet* piGetParametre(int n) const;
   // Whether the object stands for one of the parameters.
