@@ -641,7 +641,8 @@ class CVM : public IVM,
         pclBase = m_pclDebutPile;
         continue;
       }
-      pcl->__Vide();
+      // (Its owner flag is already clear: only its type to forget.)
+      pcl->clGetType().__Oublie();
     }
     m_pclSommetPile = pcl;
   }

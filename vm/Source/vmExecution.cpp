@@ -1879,13 +1879,15 @@ void CVM::__EtapesLimite() {
   DebutModeRun();
   pclFrame->m_pclVM = this;
   m_pclValeurRetour = nullptr;
-  // 4.
-  if (!pclFrame->bDeclarationVariable(nNbParam, nOption, (m_nOptionDeclaration & 0x2) != 0 ? 1 : 0,
+  // 4. (A frame kept declared takes its variables back inline, as its
+  // declaration's first road would.)
+  CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;
+  if ((pclTraitement == nullptr || !pclFrame->__bDeclarationReprise(pclTraitement, nNbParam)) &&
+      !pclFrame->bDeclarationVariable(nNbParam, nOption, (m_nOptionDeclaration & 0x2) != 0 ? 1 : 0,
                                       m_pclContexteElement)) {
     return false;
   }
   // (A treatment without direct cache leaves an empty table as it is.)
-  const CCodeTraitement* pclTraitement = pclFrame->m_pclTraitement;
   if ((pclTraitement == nullptr || pclTraitement->nGetNbCacheDirect() <= 0) && pclFrame->bCacheDirectVide()) return true;
   return pclFrame->bInitCacheDirect();
 }

@@ -431,20 +431,7 @@ bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed 
                                      CContexteElement* pclContexteElement) {
   CCodeTraitement* pclTraitement = m_pclTraitement;
   if (pclTraitement == nullptr || m_pclVM == nullptr) return true;
-  // A frame its treatment kept declared by the plan (a treatment with a
-  // description and locals, without optional parameters nor globals) whose
-  // call passes the plan's count: its variables taken back at once, as the
-  // road below would declare them (which sets the same two fields first,
-  // the treatment having a description: the plan is made from it).
-  // (The plan made it: it is made. Read before the mark, which the test
-  // reads once after it.)
-  const CPlanDeclaration* pclPlan = pclTraitement->pclGetPlanDeclarationFaite();
-  if (pclPlan != nullptr && bRepriseDeclarationServie(*pclPlan, nNbParam)) {
-    CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
-    m_nNbParametrePasse = nNbParam;
-    m_pclBaseParametre = pclSommet - 1;
-    if (bRepriseDeclaration(*pclPlan, pclSommet)) return true;
-  }
+  if (__bDeclarationReprise(pclTraitement, nNbParam)) return true;
   return __bDeclarationVariableGenerale(nNbParam, nOption, bOptionDeclaration, pclContexteElement);
 }
 

@@ -173,14 +173,15 @@ class CCodeExec : public CGestVar,
     if (m_nRef != 1 || !__bRendDirect()) Release();
   }
   // One reference and one variable count more (the variables outlive the
-  // run until every capture is given back). The variable count changes
-  // atomically only while several threads run (another thread changes it
-  // only then).
+  // run until every capture is given back). Both counts change atomically
+  // only while several threads run (another thread changes them only then);
+  // the flag is read once for the two.
   void Capture() {
-    AddRef();
     if (bMTEnCours()) {
+      std::atomic_ref<i32>(m_nRef).fetch_add(1, std::memory_order_relaxed);
       m_nNbVariableCapture.fetch_add(1, std::memory_order_relaxed);
     } else {
+      ++m_nRef;
       m_nNbVariableCapture.store(m_nNbVariableCapture.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     }
   }
@@ -396,6 +397,12 @@ class CCodeExec : public CGestVar,
   // accepted.
   virtual bool bDeclarationVariable(int nNbParam, unsigned int nOption, signed char bOptionDeclaration,
                                     CContexteElement* pclContexteElement);
+  // Its first road, inline for the internal call's run: a frame its
+  // treatment pclTraitement kept declared by the plan, whose call passes
+  // the plan's count, takes its variables back at once; false, the frame
+  // then declared by bDeclarationVariable, when the road does not serve.
+  // REQUIRES: m_pclVM set; pclTraitement the frame's treatment, not null.
+  inline bool __bDeclarationReprise(CCodeTraitement* pclTraitement, int nNbParam);
   // What stands for parameter n, null when none.
   CGeneriqueObjet* piGetParametre(int n) const;
   // Whether the object stands for one of the parameters.
@@ -489,9 +496,10 @@ class CCodeExec : public CGestVar,
   // direct caches, the variables, the deferred treatments.
   void __VideActions();
   void __VideVariables();
-  // The constructor's part for a frame taken back (bMT: whether several
-  // threads run, as the take read it).
-  inline void __Reprend(bool bMT);
+  // The constructor's part for a frame taken back from pclTraitement's kept
+  // frames (its own treatment; bMT: whether several threads run, as the
+  // take read it).
+  inline void __Reprend(CCodeTraitement* pclTraitement, bool bMT);
   // s_pclNouvelle's take: the frame the treatment kept last, taken back,
   // or null when it keeps none (fnMT: whether several threads run, asked
   // once the treatment is found to keep frames).

@@ -1,13 +1,15 @@
 // A frame's take from its treatment's kept frames (CCodeExec::s_pclNouvelle,
-// all its forms), inline: every call of a treatment takes one, and the run's
-// and the methods' roads take it without a call of their own. Included by
-// the frame, by the code blocks and by those roads.
+// all its forms) and the kept declaration of its variables
+// (CCodeExec::__bDeclarationReprise), inline: every call of a treatment
+// takes one, and the run's and the methods' roads take it without a call of
+// their own. Included by the frame, by the code blocks and by those roads.
 #pragma once
 
 #include <atomic>
 
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/code/CGestVarReprise.h"
 #include "vm/types/CompteMT.h"
 
 namespace vj {
@@ -36,16 +38,34 @@ class CVerrouFramesLibres {
 
 }  // namespace codeexec
 
-[[gnu::always_inline]] inline void CCodeExec::__Reprend(bool bMT) {
+[[gnu::always_inline]] inline void CCodeExec::__Reprend(CCodeTraitement* pclTraitement, bool bMT) {
   // (The end of the code stays as the construction set it, the only writer
-  // of it: a treatment's code is laid once, when the treatment is made.)
-  m_pbyCode = m_pclTraitement->pbyGetCode();
+  // of it: a treatment's code is laid once, when the treatment is made.
+  // The treatment is the frame's own, a kept frame staying with its
+  // treatment: held in hand, not read back after the count's store.)
+  m_pbyCode = pclTraitement->pbyGetCode();
   if (bMT) {
-    m_pclTraitement->AddRef();
+    pclTraitement->AddRef();
   } else {
-    m_pclTraitement->AddRefUnThread();
+    pclTraitement->AddRefUnThread();
   }
-  m_pclTraitement->m_pclDerniereFrame.store(this, std::memory_order_relaxed);
+  pclTraitement->m_pclDerniereFrame.store(this, std::memory_order_relaxed);
+}
+
+[[gnu::always_inline]] inline bool CCodeExec::__bDeclarationReprise(CCodeTraitement* pclTraitement, int nNbParam) {
+  // A frame its treatment kept declared by the plan (a treatment with a
+  // description and locals, without optional parameters nor globals) whose
+  // call passes the plan's count: its variables taken back at once, as the
+  // general road would declare them (which sets the same two fields first,
+  // the treatment having a description: the plan is made from it).
+  // (The plan made it: it is made. Read before the mark, which the test
+  // reads once after it.)
+  const CPlanDeclaration* pclPlan = pclTraitement->pclGetPlanDeclarationFaite();
+  if (pclPlan == nullptr || !bRepriseDeclarationServie(*pclPlan, nNbParam)) return false;
+  CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
+  m_nNbParametrePasse = nNbParam;
+  m_pclBaseParametre = pclSommet - 1;
+  return bRepriseDeclaration(*pclPlan, pclSommet);
 }
 
 template <class FnMT>
@@ -65,7 +85,7 @@ template <class FnMT>
   }
   // (Its link stays: only the list reads it, and the next give-back
   // writes it.)
-  if (pclFrame != nullptr) pclFrame->__Reprend(bMT);
+  if (pclFrame != nullptr) pclFrame->__Reprend(pclTraitement, bMT);
   return pclFrame;
 }
 

@@ -3,7 +3,8 @@
 // helpers they share with the manager's declaration roads: the frame's
 // declaration (CCodeExec::bDeclarationVariable) makes both without a call
 // of its own.
-// Included by the manager itself and by the frame; nothing else needs it.
+// Included by the manager itself and by the frame (CCodeExecNouvelle.h
+// too, for the frame's kept declaration inline in the call's roads).
 #pragma once
 
 #include <algorithm>
