@@ -1779,7 +1779,7 @@ class CVM::CEntreeRun {
   if (bRien) [[likely]] {
     m_nOptionAppelExterne |= clEntree.m_nSansValeur;
     __DepileVersNiveauEnLigne(clEntree.m_nNiveauBase);
-    pclFrame->LibereVariableLocale(this);
+    pclFrame->LibereVariableLocale<true>(this);
     clEntree.RendCourt();
     return true;
   }
@@ -1919,7 +1919,7 @@ void CVM::__EtapesLimite() {
         if (pclFrame->nGetRef() > 1) pclFrame->m_clInstance.RendForte();
       }
     }
-    pclFrame->RendRun();
+    pclFrame->RendRun<true>();
   }
   m_pclCodeExec = nullptr;
   // 4.

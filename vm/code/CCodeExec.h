@@ -169,8 +169,17 @@ class CCodeExec : public CGestVar,
   // a frame only the run holds (one thread running), kept by its treatment
   // and holding nothing a new frame does not but its parent, goes back to
   // its treatment's kept frames in one pass; any other as Release.
+  // bEnLigne: that pass inline (CCodeExecNouvelle.h), for the run's end.
+  template <bool bEnLigne = false>
   void RendRun() {
-    if (m_nRef != 1 || !__bRendDirect()) Release();
+    if (m_nRef == 1) {
+      if constexpr (bEnLigne) {
+        if (__bRendDirectEnLigne()) return;
+      } else if (__bRendDirect()) {
+        return;
+      }
+    }
+    Release();
   }
   // One reference and one variable count more (the variables outlive the
   // run until every capture is given back). Both counts change atomically
@@ -372,7 +381,9 @@ class CCodeExec : public CGestVar,
     return static_cast<std::size_t>(i) < m_tabRecuParametre.size() && m_tabRecuParametre[static_cast<std::size_t>(i)];
   }
   // Gives back one variable count; the last one frees the local variables.
-  // (Inline: a run's end gives back its frame's and its parent's.)
+  // (Inline: a run's end gives back its frame's and its parent's.
+  // bEnLigne: the kept variables' end inline too, CGestVarReprise.h.)
+  template <bool bEnLigne = false>
   void LibereVariableLocale(CVM* pclVM) {
     i32 n = 0;
     if (bMTEnCours()) {
@@ -385,7 +396,11 @@ class CCodeExec : public CGestVar,
     // Variables a direct plan made, found as made, are kept with their
     // block (a frame that wrote nothing rare added nothing to its
     // parameters' tables).
-    if (!m_stMarques.bUsageRare && bTermineEnGardant()) return;
+    if constexpr (bEnLigne) {
+      if (!m_stMarques.bUsageRare && bTermineEnGardantEnLigne()) return;
+    } else if (!m_stMarques.bUsageRare && bTermineEnGardant()) {
+      return;
+    }
     __LibereVariablesHorsLigne(pclVM);
   }
 
@@ -512,14 +527,16 @@ class CCodeExec : public CGestVar,
   void __Fin();
   // RendRun's road: false, nothing done, for a frame it does not serve.
   bool __bRendDirect();
+  // Its steps inline (in CCodeExecNouvelle.h).
+  inline bool __bRendDirectEnLigne();
   // The frame, emptied, on its treatment's kept frames; deleted when the
   // treatment keeps enough already. bSansCode: one thread runs and no code
   // ran since the count of kept frames was found below the maximum, at
   // nNbGardees, and the treatment's count above 1.
-  void __Garde(CCodeTraitement* pclTraitement, bool bSansCode = false, u32 nNbGardees = 0);
+  inline void __Garde(CCodeTraitement* pclTraitement, bool bSansCode = false, u32 nNbGardees = 0);
   // The give-back's last steps: the frame as a new one is, then kept.
   // REQUIRES: its count a new frame's (1).
-  void __RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode, u32 nNbGardees = 0);
+  inline void __RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode, u32 nNbGardees = 0);
   // __bRendDirect's road when the parent's, the instance's or the
   // treatment's give-back may run code; true (the frame kept or deleted).
   [[gnu::noinline]] bool __RendAvecCode(CCodeTraitement* pclTraitement);

@@ -2,7 +2,8 @@
 // all its forms) and the kept declaration of its variables
 // (CCodeExec::__bDeclarationReprise), inline: every call of a treatment
 // takes one, and the run's and the methods' roads take it without a call of
-// their own. Included by the frame, by the code blocks and by those roads.
+// their own; so is the give-back at the run's end (CCodeExec::RendRun's
+// pass). Included by the frame, by the code blocks and by those roads.
 #pragma once
 
 #include <atomic>
@@ -111,6 +112,96 @@ template <class FnMT>
                                                                   const std::nothrow_t&, bool bMT) noexcept {
   if (CCodeExec* pclFrame = __s_pclReprise(pclTraitement, [bMT] { return bMT; })) return pclFrame;
   return __s_pclCree(pclTraitement, std::nothrow);
+}
+
+[[gnu::always_inline]] inline void CCodeExec::__Garde(CCodeTraitement* pclTraitement, bool bSansCode, u32 nNbGardees) {
+  // (The count again: the end of what the frame held may have run code
+  // that took or gave back frames of the treatment. With no code run since
+  // it was read, one thread running, the frame goes on the list at once,
+  // by the count read then.)
+  const auto Empile = [&](u32 nNb) {
+    m_pclFrameLibreSuivante = static_cast<CCodeExec*>(pclTraitement->m_pFramesLibres);
+    pclTraitement->m_pFramesLibres = this;
+    pclTraitement->m_nNbFramesLibres.store(nNb + 1, std::memory_order_relaxed);
+  };
+  bool bGardee = bSansCode;
+  if (bSansCode) {
+    Empile(nNbGardees);
+  } else {
+    codeexec::CVerrouFramesLibres clVerrou(pclTraitement);
+    const u32 nNb = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);
+    if (nNb < pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed)) {
+      Empile(nNb);
+      bGardee = true;
+    }
+  }
+  if (bGardee) {
+    // Kept: the reference on the treatment goes (the treatment deletes
+    // the frames it keeps; without code run, another one remains).
+    if (bSansCode) {
+      pclTraitement->RetireRefUnThread();
+    } else {
+      pclTraitement->Release();
+    }
+    return;
+  }
+  delete this;
+}
+
+[[gnu::always_inline]] inline bool CCodeExec::__bRendDirectEnLigne() {
+  // __Fin's and __bVidePourReprise's steps for a frame on which all but
+  // the parent's give-back, the instance's and the treatment's last frame
+  // would do nothing: nothing of what a call seldom uses written (no error
+  // or exception choice, indirection, direct cache, deferred treatment,
+  // table of a call), no search cache, variables gone (their manager
+  // holds nothing: a manager kept declared holds nothing by its mark, the
+  // writers of all else giving it up), nothing captured. (A frame that may
+  // be kept has a treatment with a description, by its mark.)
+  CCodeTraitement* pclTraitement = m_pclTraitement;
+  // (Both marks in one test: may be kept, nothing rare written.)
+  if (std::bit_cast<u16>(m_stMarques) != std::bit_cast<u16>(STMarques{true, false}) || bMTEnCours()) return false;
+  // (The count of kept frames read once: with one thread and no code run,
+  // it is still this when the frame goes on the list.)
+  const u32 nNbGardees = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);
+  if (nNbGardees >= pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed) || bCacheInitialise() ||
+      !(bDeclarationGardee() ? nGetEtat() < ETAT_DECLARATION : bRienALiberer()) ||
+      m_nNbVariableCapture.load(std::memory_order_relaxed) != 0) {
+    return false;
+  }
+  // The run's reference is the last: from here the frame is kept or
+  // deleted. The commonest end runs no code: a parent that keeps other
+  // references and variables, an instance holder that gives nothing back,
+  // a treatment that keeps another reference than the frame's; its count
+  // stays the one a kept frame has (nothing reads it between).
+  CCodeExec* pclParent = m_pclParent;
+  if ((pclParent == nullptr ||
+       (pclParent->m_nNbVariableCapture.load(std::memory_order_relaxed) > 1 && pclParent->m_nRef > 1)) &&
+      pclTraitement->nGetRef() > 1 && (!m_clInstance.bDesigne() || m_clInstance.bOublieSansRendre())) {
+    if (pclParent != nullptr) {
+      m_pclParent = nullptr;
+      pclParent->m_nNbVariableCapture.store(pclParent->m_nNbVariableCapture.load(std::memory_order_relaxed) - 1,
+                                            std::memory_order_relaxed);
+      --pclParent->m_nRef;
+    }
+    // (The treatment's last frame may stay this one: only the frames read
+    // it, each to forget itself when it goes, and a kept frame stays with
+    // the treatment until it goes or is taken, which names it again.)
+    __RemetPourReprise(pclTraitement, true, nNbGardees);
+    return true;
+  }
+  m_nRef = 0;
+  return __RendAvecCode(pclTraitement);
+}
+
+[[gnu::always_inline]] inline void CCodeExec::__RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode,
+                                                          u32 nNbGardees) {
+  // (A frame without the rare mark whose run ended: what its end left as a
+  // new frame has it, or what the next run writes first, stays as it is.)
+  SetEtat(ETAT_CONSTRUIT);
+  static_cast<STEtatAppelCodeExec&>(*this) = STEtatAppelCodeExec{};
+  static_cast<STEtatAppelInterneCodeExec&>(*this) = STEtatAppelInterneCodeExec{};
+  m_nNbVariableCapture.store(1, std::memory_order_relaxed);
+  __Garde(pclTraitement, bSansCode, nNbGardees);
 }
 
 }  // namespace vj

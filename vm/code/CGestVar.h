@@ -323,6 +323,8 @@ class CGestVar {
   // plan made (see SetGardeBloc), and only then: true when kept, false,
   // nothing done, otherwise.
   bool bTermineEnGardant();
+  // Its steps inline (in CGestVarReprise.h), for the run's end.
+  inline bool bTermineEnGardantEnLigne();
   // A manager that keeps its block when it gives it back (up to
   // kTAILLE_BLOC_GARDE bytes), for its next declaration to take again when
   // it fits: a frame its treatment keeps for a next call. The kept block
@@ -367,8 +369,9 @@ class CGestVar {
   // block it keeps (m_nSeriePlan set: no table entry holds a reference, the
   // block fits; see __PerdGarde): when every object is as it was made (its
   // image) but for its flags, the block is kept with them and the manager
-  // ended (true); otherwise false, nothing done.
-  bool __bGardeObjets();
+  // ended (true); otherwise false, nothing done. (Inline, in
+  // CGestVarReprise.h.)
+  inline bool __bGardeObjets();
   // The objects the kept block holds destroyed.
   void __OublieObjetsGardes();
   // The end will not keep this declaration's objects, nor the next

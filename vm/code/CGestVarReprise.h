@@ -264,4 +264,56 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   return true;
 }
 
+[[gnu::always_inline]] inline bool CGestVar::__bGardeObjets() {
+  // (The mark m_nSeriePlan says the rest: the block is one the manager
+  // keeps, of a size it keeps, with no kept block beside it, every object
+  // made, no entry of the table holding a reference; see __PerdGarde.)
+  // Each object as its construction left it but for its flags: the
+  // manager's reference its only one, its name, type, memory, attributes,
+  // element and links unchanged. Its end would do nothing (the plan's types
+  // end without effect) and its destruction nothing more.
+  // (By aligned loads: the only declaration that makes an image,
+  // __eDeclarePlanNeuf, names no allocator, so the block is one of the
+  // recycling allocator, aligned for any object (16 bytes at least), and
+  // the objects and their image lie at multiples of 16 in it, kTAILLE_OBJET
+  // apart; the declarations that take the block back keep it as it is.)
+  using gestvar::kTAILLE_OBJET;
+  static_assert(alignof(std::max_align_t) >= 16 && CGestVar::kALIGNEMENT % 16 == 0 && kTAILLE_OBJET % 16 == 0);
+  u8* const pbyBloc = m_pbyBloc;
+  const u8* pbyImage = pbyBloc + m_nOffImage;
+  const u8* pbyObjet = m_pbyObjets;
+  for (const u8* const pbyFin = pbyObjet + kTAILLE_OBJET * m_nNbConstruit; pbyObjet != pbyFin;
+       pbyObjet += kTAILLE_OBJET, pbyImage += kTAILLE_OBJET) {
+    if (!reinterpret_cast<const CVariable*>(pbyObjet)->bCommeImage(pbyImage, kTAILLE_OBJET)) return false;
+  }
+  // Termine's and Libere's steps for such a manager: nothing to end, the
+  // block kept with its objects. The manager holds nothing afterwards (no
+  // block, no variable, no parameter); its table pointers stay in place for
+  // the plan's next declaration, read by nothing before it (every reader
+  // bounds them by those counts), laid afresh by any other. So do the
+  // block's sizes and the zone's (the plan's layout, which its next
+  // declaration takes back as they are): every reader of those reads them
+  // only with a block, or answers 0 without one (nGetTailleBloc, the dump).
+  // The kept block's other members already describe it: the declaration
+  // that set the mark gave them (see m_pbyBlocGarde).
+  // (In the members' order: the stores go together.)
+  m_pbyBlocGarde = pbyBloc;
+  m_bDispositionGardee = true;
+  m_pbyBloc = nullptr;
+  m_nSeriePlan = 0;
+  m_nNbVariable = 0;
+  m_nNbParametre = 0;
+  m_nNbConstruit = 0;
+  m_nEtat = ETAT_TERMINE;
+  return true;
+}
+
+[[gnu::always_inline]] inline bool CGestVar::bTermineEnGardantEnLigne() {
+  // (The mark stands for __bTerminable's tests: every writer of what they
+  // test gives it up. The state's too: only the declarations set it, each
+  // leaving state 2 or 4, and every other state given clears it (an end,
+  // a dynamic block's declaration, SetEtat).)
+  return m_nSeriePlan != 0 && __bGardeObjets();
+}
+
 }  // namespace vj
