@@ -171,7 +171,7 @@ class CCodeExec : public CGestVar,
   // its treatment's kept frames in one pass; any other as Release.
   // bEnLigne: that pass inline (CCodeExecNouvelle.h), for the run's end.
   template <bool bEnLigne = false>
-  void RendRun() {
+  [[gnu::always_inline]] void RendRun() {
     if (m_nRef == 1) {
       if constexpr (bEnLigne) {
         if (__bRendDirectEnLigne()) return;
