@@ -721,13 +721,14 @@ class CVM : public IVM,
   // that only what a handler does makes needed when no handler ran
   // (m_nGenerationGarde); piObjet and piOrigine are the machine's own,
   // which the run then keeps.
-  // bInterne: the loop's own call of an internal procedure (bAppelRapide
-  // set), whose entry may take from the generation what the steps before
-  // found (m_nGenerationSansAnalyse).
+  // bGenerationAnalyse: a call made by the loop (bAppelRapide set) whose
+  // entry may take from the generation what the steps before found
+  // (m_nGenerationSansAnalyse): the loop's own call of an internal
+  // procedure, the call on this that proved its generation.
   // True when the run's end found that only the loops' own code ran since
   // its start (a call's run, no analysis record): its short end.
   bool __MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
-                 bool bAppelRapide = false, bool bAppel = false, bool bInterne = false);
+                 bool bAppelRapide = false, bool bAppel = false, bool bGenerationAnalyse = false);
   // Prepares a frame for __MainRun: saves the local context, makes the frame
   // current (mode 10, run flag), declares its variables. False when the
   // declaration fails (the frame is current all the same: __AfterRun).
@@ -741,8 +742,11 @@ class CVM : public IVM,
   // ended. RESULTATCODE_EXECUTE, or RESULTATCODE_ECHEC with the error.
   // (pclInfo: the description whose name the error of a missing value
   // gives, read only then; none gives an empty name.)
+  // bInterne: the loop's own call of an internal procedure, whose short end
+  // skips the frame's end steps; bGenerationAnalyse: see __MainRun.
   int __eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const CCodeInfo* pclInfo, int nNbParam,
-                  signed char bExpression, unsigned int nOption, bool bAppelRapide = false, bool bInterne = false);
+                  signed char bExpression, unsigned int nOption, bool bAppelRapide = false, bool bInterne = false,
+                  bool bGenerationAnalyse = false);
   // Runs a prepared frame for the embedding interface and copies its result;
   // true unless the run ended in mode 1 or 14.
   bool bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclResultat, signed char bOption);
@@ -3795,11 +3799,13 @@ class CVM : public IVM,
   u64 m_nGenerationGardeVide = ~u64{1};  // none recorded yet (neither the count nor the one before it)
   // The generation of the last run whose entry found no call-analysis
   // record possible (no profiler bit, no context, or neither a log object
-  // nor analysis words in it; ~0: none yet). Those are written only by code
-  // that counts a generation (handlers, runs other than the loop's own
-  // call): in that generation, the loop's own call finds none possible
-  // either.
-  u64 m_nGenerationSansAnalyse = ~u64{0};
+  // nor analysis words in it; ~1: none yet, neither the count nor the one
+  // before it). Those are written only by code that counts a generation
+  // (handlers, runs other than the loop's own call): in that generation,
+  // the loop's own call finds none possible either (and the call on this
+  // in the generation its handler's entry counted next, when nothing else
+  // counted: __bAppelMethodeDirecte).
+  u64 m_nGenerationSansAnalyse = ~u64{1};
   // The frame of a handler that has just changed nothing the resolved
   // steps of a run of that frame read (a method call on this whose own run
   // ended well), until the run that called it takes the proof and keeps

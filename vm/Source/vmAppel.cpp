@@ -1153,8 +1153,24 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   const u32 nPasGestionnaire = m_nPasGestionnaire;
   const u64 nNbRun = m_stPasResolus.nNbRun;
   const u32 nGenres = gnGenerationGenres.load(std::memory_order_relaxed);
+  // The call on this from its handler that found the guard empty: only
+  // the handler's entry counted since the guard's generation, and nothing
+  // after it (__bAppelMethodeSurThis), so no run ran in the handler (each
+  // counts at its end). When the generation before the entry is that of a
+  // run's entry that found no call-analysis record possible
+  // (m_nGenerationSansAnalyse), what that test reads (the machine's
+  // profiler bit, its element context, that context's global client, the
+  // client's log object and analysis words), written only by code that
+  // counts a generation, was not written since: nor by the loop's own code
+  // before the entry, nor here (the register's release, the site's and the
+  // cache's searches, the count's test, the context's code block, the
+  // frame taken and its borrow of the instance, one thread running). The
+  // run finds none possible in the handler's generation either.
+  const bool bSansAnalyse = bSurThis && eDepuisBoucle == APPEL_RAPIDE_GARDE_VIDE &&
+                            m_nGenerationGarde == m_nGenerationSansAnalyse + 1;
+  if (bSansAnalyse) m_nGenerationSansAnalyse = m_nGenerationGarde;
   int e = __eRunFrame(bSurThis ? nullptr : pclInstance, pclFrame, pclInfo, n, bExpression, nOption,
-                      eDepuisBoucle != APPEL_RAPIDE_AUCUN);
+                      eDepuisBoucle != APPEL_RAPIDE_AUCUN, false, bSansAnalyse);
   const bool bPropage = m_bErreurPropagee != 0;
   m_bErreurPropagee = bPropageAvant;
   if (e > RESULTATCODE_SANS_CODE) e = RESULTATCODE_ECHEC;

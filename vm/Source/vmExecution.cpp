@@ -1674,7 +1674,7 @@ class CVM::CEntreeRun {
 // (Inline in __eRunFrame, as __bBeforeRun and __AfterRun are: a call pays
 // for one call of its own, not four.)
 [[gnu::always_inline]] bool CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
-                                           bool bAppelRapide, bool bAppel, bool bInterne) {
+                                           bool bAppelRapide, bool bAppel, bool bGenerationAnalyse) {
   CCodeExec* const pclFrame = m_pclCodeExec;
   // The generation at the run's start: see the end steps.
   const u64 nGenerationDebut = m_nGenerationGarde;
@@ -1698,10 +1698,11 @@ class CVM::CEntreeRun {
   // in it, the flags are none: no call to learn it.)
   // (The loop's own call in the generation of a run that found no record
   // possible: what that test read was written since only by code that
-  // counts a generation, so none again; see m_nGenerationSansAnalyse. A log
-  // object's options, which other threads change under its lock, are read
-  // again by every run.)
-  const bool bSansAnalyse = bInterne && nGenerationDebut == m_nGenerationSansAnalyse;
+  // counts a generation, so none again; see m_nGenerationSansAnalyse. The
+  // call on this is one when its handler proved it: __bAppelMethodeDirecte.
+  // A log object's options, which other threads change under its lock, are
+  // read again by every run.)
+  const bool bSansAnalyse = bGenerationAnalyse && nGenerationDebut == m_nGenerationSansAnalyse;
   std::optional<CInfoAnalyseAppel> oAnalyse;
   if (!bSansAnalyse) {
     const CContexteGlobalClient* const pclGlobal =
@@ -2027,7 +2028,7 @@ class CVM::CSauveLocaleRun {
 
 [[gnu::always_inline]] int CVM::__eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const CCodeInfo* pclInfo,
                                             int nNbParam, signed char bExpression, unsigned int nOption,
-                                            bool bAppelRapide, bool bInterne) {
+                                            bool bAppelRapide, bool bInterne, bool bGenerationAnalyse) {
   // 4. The run.
   int e = RESULTATCODE_EXECUTE;
   CSauveLocaleRun clSauve(this);
@@ -2036,7 +2037,7 @@ class CVM::CSauveLocaleRun {
   bool bRien = false;
   if (bRun) {
     m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
-    bRien = __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true, bInterne);
+    bRien = __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true, bGenerationAnalyse);
   } else {
     e = RESULTATCODE_ECHEC;
   }
@@ -2094,8 +2095,8 @@ template <bool kDepuisBoucle>
   // call; the treatment's name read only for the error of a missing
   // value); the other outcomes as any call reports them.
   if (e == RESULTATCODE_EXECUTE) {
-    return __eRunFrame(nullptr, pclFrame, pclInfo, nNbParam, bExpression ? 1 : 0, nOption, bAppelRapide, bAppelRapide) <
-           RESULTATCODE_ECHEC;
+    return __eRunFrame(nullptr, pclFrame, pclInfo, nNbParam, bExpression ? 1 : 0, nOption, bAppelRapide, bAppelRapide,
+                       bAppelRapide) < RESULTATCODE_ECHEC;
   }
   ++m_nGenerationGarde;
   return __eAppelEffectifProcedureCommun(e, nullptr, pclFrame, pclInfo, nNbParam, bExpression ? 1 : 0, nOption) <

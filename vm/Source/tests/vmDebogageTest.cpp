@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ClassesAssemblees.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -22,8 +23,11 @@
 #include "util/strings/CXYString.h"
 #include "vm/Source/CDebogageErreur.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/TabInst.h"
 #include "vm/Source/VMstack.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/classes/CKLClass.h"
+#include "vm/classes/CManipuleInstance.h"
 #include "vm/code/CContexteCollectionProcedure.h"
 #include "vm/components/CInfoAnalyseAppel.h"
 #include "vm/context/CContexteClient.h"
@@ -552,6 +556,80 @@ TEST_F(vmLogTraitement, EveryInternalCallOfARunWritesItsRecordsWhateverTheRunBef
   ASSERT_EQ(tab.size(), 10u);
   EXPECT_EQ(std::count_if(tab.begin(), tab.end(), [](const STRecord& st) { return st.tabCorps[0] == 3; }), 5);
   EXPECT_EQ(std::count_if(tab.begin(), tab.end(), [](const STRecord& st) { return st.tabCorps[0] == 6; }), 5);
+}
+
+// Bascule { Un() = 1; Six(): Un() called by name on this six times, the
+// probe (opcode 0xFE) run before the fourth call only }.
+constexpr const char* kTEXTE_BASCULE = R"(
+.bloc version=8
+.classe Bascule code=0x900
+.methode Un code=0x10
+.methode Six code=0x11
+.traitement Un objet=0x900 code=0x10
+    PushInt 1
+    Return
+.traitement Six objet=0x900 code=0x11
+.locale i I4
+.locale s I4
+    PushInt 0
+    StoVarLoc s
+    PushInt 0
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushInt 5
+    AboveI4_If corps
+    PushVarLoc s
+    Return
+corps:
+    PushVarLocI4 i
+    PushInt 3
+    NequI4_If sonde
+appel:
+    PushVarLocI4 s
+    PushVoid
+    PushInt 0
+    POOPushThis
+    GenericCallMeth a:"Un" d:0 d:2
+    AddI4
+    StoVarLoc s
+    IncVarLocI4 i
+    Jump boucle
+sonde:
+    .octets FE
+    Jump appel
+)";
+
+TEST_F(vmLogTraitement, AMethodCallOnThisMadeAfterTheProfilerIsSwitchedOnWritesItsRecords) {
+  // The run starts without the profiler, its first calls on this follow
+  // runs that found no record possible; the probe switches the profiler on
+  // before the fourth call: that call and the two after it write theirs.
+  test::CClassesAssemblees clClasses(m_env.m_clContexte);
+  ASSERT_TRUE(clClasses.bCharge(kTEXTE_BASCULE, m_vm.pcl())) << clClasses.sErreur();
+  CKLClass* pclClasse = clClasses.pclClasse(L"Bascule");
+  ASSERT_NE(pclClasse, nullptr);
+  CInstanceClasse* pclInstance = pclClasse->pclInitInstance(1, L"b", m_vm.pcl(), nullptr);
+  ASSERT_NE(pclInstance, nullptr);
+  const test::CEntreeRemplacee clSonde(gpTabInst_17_N, 0xFE,
+                                       [](CVM* pclVM) { pclVM->SetProfilerTemporairementInactif(0); });
+  m_clEcrivain.SetAnalyse(CInfoAnalyseAppel::kFLAG_LOG, 0);
+  for (int nFois = 0; nFois < 2; ++nFois) {
+    m_vm->SetProfilerTemporairementInactif(1);
+    CManipuleInstance cl;
+    cl._SetInstanceClasse(pclInstance, pclClasse->pclGetManipulateur(), CManipuleInstance::REFERENCE_AUCUNE);
+    m_vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+    CSLevel* pclCompte = m_vm->pclEmpileNiveau();
+    pclCompte->SetTypeSimple(8, false);
+    pclCompte->Ecrit<i32>(0);
+    ASSERT_TRUE(m_vm->__bGenericCallMeth(&cl, L"Six", 0, CVM::kAPPEL_EXPRESSION));
+    EXPECT_EQ(m_vm->pclGetNiveau(1)->Lit<i32>(), 6);
+    m_vm->DepileVersNiveau(0);
+  }
+  EXPECT_TRUE(CKLClass::s_bLibereInstance(pclInstance, 0, m_vm.pcl()));
+  const std::vector<STRecord> tab = Records(formatlog::kAPPEL);
+  ASSERT_EQ(tab.size(), 12u);
+  EXPECT_EQ(std::count_if(tab.begin(), tab.end(), [](const STRecord& st) { return st.tabCorps[0] == 3; }), 6);
+  EXPECT_EQ(std::count_if(tab.begin(), tab.end(), [](const STRecord& st) { return st.tabCorps[0] == 6; }), 6);
 }
 
 // ---- The log hook of component function calls ------------------------------------------
