@@ -157,7 +157,7 @@ class CCodeExec : public CGestVar,
   void AddRef() { nAjouteCompteMT(m_nRef); }
   // One reference less; at 0 the frame ends: a frame of a treatment from a
   // code block is emptied as its destruction would and kept by the
-  // treatment for a next call (as many as the treatment's maximum, 8 unless
+  // treatment for a next call (as many as the treatment's maximum, 32 unless
   // set: a recursion reuses them as it comes back and goes down again; a
   // kept frame holds no reference on the treatment), any other is deleted.
   void Release() {

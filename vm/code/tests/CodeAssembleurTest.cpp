@@ -1399,7 +1399,7 @@ TEST_F(CodeAssembleurFrame, AnEndedFrameIsKeptByItsTreatmentAndServesItsNextCall
   tab[0]->m_pbyCode += 1;
   tab[0]->LibereVariableLocale(nullptr);
   tab[0]->Release();
-  // Ten end: the treatment keeps the first eight, without references on it.
+  // Ten end: the treatment, its cap set to eight, keeps the first eight, without references on it.
   for (CCodeExec* pcl : tab) pcl->Release();
   EXPECT_EQ(pclTraitement->m_nNbFramesLibres.load(), 8u);
   EXPECT_EQ(pclTraitement->nGetRef(), nRef);
