@@ -1883,7 +1883,7 @@ void CVM::__EtapesLimite() {
   // 4. (A frame kept declared takes its variables back inline, as its
   // declaration's first road would.)
   CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;
-  if ((pclTraitement == nullptr || !pclFrame->__bDeclarationReprise(pclTraitement, nNbParam)) &&
+  if ((pclTraitement == nullptr || !pclFrame->__bDeclarationReprise(pclTraitement, nNbParam, pclGetSommetPile())) &&
       !pclFrame->bDeclarationVariable(nNbParam, nOption, (m_nOptionDeclaration & 0x2) != 0 ? 1 : 0,
                                       m_pclContexteElement)) {
     return false;

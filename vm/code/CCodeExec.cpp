@@ -343,7 +343,7 @@ bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed 
                                      CContexteElement* pclContexteElement) {
   CCodeTraitement* pclTraitement = m_pclTraitement;
   if (pclTraitement == nullptr || m_pclVM == nullptr) return true;
-  if (__bDeclarationReprise(pclTraitement, nNbParam)) return true;
+  if (__bDeclarationReprise(pclTraitement, nNbParam, m_pclVM->pclGetSommetPile())) return true;
   return __bDeclarationVariableGenerale(nNbParam, nOption, bOptionDeclaration, pclContexteElement);
 }
 

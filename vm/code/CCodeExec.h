@@ -416,8 +416,10 @@ class CCodeExec : public CGestVar,
   // treatment pclTraitement kept declared by the plan, whose call passes
   // the plan's count, takes its variables back at once; false, the frame
   // then declared by bDeclarationVariable, when the road does not serve.
-  // REQUIRES: m_pclVM set; pclTraitement the frame's treatment, not null.
-  inline bool __bDeclarationReprise(CCodeTraitement* pclTraitement, int nNbParam);
+  // REQUIRES: m_pclVM set; pclTraitement the frame's treatment, not null;
+  // pclSommet m_pclVM's top slot (the caller holds it: read back through
+  // the frame, it would wait for the store of m_pclVM).
+  inline bool __bDeclarationReprise(CCodeTraitement* pclTraitement, int nNbParam, CSLevel* pclSommet);
   // What stands for parameter n, null when none.
   CGeneriqueObjet* piGetParametre(int n) const;
   // Whether the object stands for one of the parameters.

@@ -53,7 +53,8 @@ class CVerrouFramesLibres {
   pclTraitement->m_pclDerniereFrame.store(this, std::memory_order_relaxed);
 }
 
-[[gnu::always_inline]] inline bool CCodeExec::__bDeclarationReprise(CCodeTraitement* pclTraitement, int nNbParam) {
+[[gnu::always_inline]] inline bool CCodeExec::__bDeclarationReprise(CCodeTraitement* pclTraitement, int nNbParam,
+                                                                    CSLevel* pclSommet) {
   // A frame its treatment kept declared by the plan (a treatment with a
   // description and locals, without optional parameters nor globals) whose
   // call passes the plan's count: its variables taken back at once, as the
@@ -63,7 +64,6 @@ class CVerrouFramesLibres {
   // reads once after it.)
   const CPlanDeclaration* pclPlan = pclTraitement->pclGetPlanDeclarationFaite();
   if (pclPlan == nullptr || !bRepriseDeclarationServie(*pclPlan, nNbParam)) return false;
-  CSLevel* pclSommet = m_pclVM->pclGetSommetPile();
   m_nNbParametrePasse = nNbParam;
   m_pclBaseParametre = pclSommet - 1;
   return bRepriseDeclaration(*pclPlan, pclSommet);
