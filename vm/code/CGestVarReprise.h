@@ -279,12 +279,12 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   // apart; the declarations that take the block back keep it as it is.)
   using gestvar::kTAILLE_OBJET;
   static_assert(alignof(std::max_align_t) >= 16 && CGestVar::kALIGNEMENT % 16 == 0 && kTAILLE_OBJET % 16 == 0);
+  // (One offset into both, the objects' and the image's.)
   u8* const pbyBloc = m_pbyBloc;
-  const u8* pbyImage = pbyBloc + m_nOffImage;
-  const u8* pbyObjet = m_pbyObjets;
-  for (const u8* const pbyFin = pbyObjet + kTAILLE_OBJET * m_nNbConstruit; pbyObjet != pbyFin;
-       pbyObjet += kTAILLE_OBJET, pbyImage += kTAILLE_OBJET) {
-    if (!reinterpret_cast<const CVariable*>(pbyObjet)->bCommeImage(pbyImage, kTAILLE_OBJET)) return false;
+  const u8* const pbyImage = pbyBloc + m_nOffImage;
+  const u8* const pbyObjets = m_pbyObjets;
+  for (u64 n = 0, nFin = kTAILLE_OBJET * m_nNbConstruit; n != nFin; n += kTAILLE_OBJET) {
+    if (!reinterpret_cast<const CVariable*>(pbyObjets + n)->bCommeImage(pbyImage + n, kTAILLE_OBJET)) return false;
   }
   // Termine's and Libere's steps for such a manager: nothing to end, the
   // block kept with its objects. The manager holds nothing afterwards (no

@@ -219,19 +219,22 @@ class CVariable : public CObjetAvecProprieteStandard {
     const auto nFace = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&m_clFace) - pby);
     const bool bSansFace = nFace % 16 == 0 && sizeof m_clFace % 16 == 0 && nFace + sizeof m_clFace <= n;
     if (n % 16 == 0) {
-      // (The low 4 bytes set, moved to the flags' place in their word.)
+      // (The bits that differ gathered word by word, those of the flags
+      // cleared in theirs by a mask whose 4 clear bytes lie at the flags'
+      // place: none left, the object is as its image. One test of the
+      // gathered word at the end, fewer steps than a running equality.)
       static_assert(sizeof m_dwFlags == sizeof(int));
-      const __m128i vMasqueFlags = _mm_slli_si128(_mm_cvtsi32_si128(-1), nFlags % 16);
-      __m128i vEgal = _mm_set1_epi8(-1);
+      const __m128i vMasqueFlags = _mm_xor_si128(_mm_slli_si128(_mm_cvtsi32_si128(-1), nFlags % 16), _mm_set1_epi8(-1));
+      __m128i vDiff = _mm_setzero_si128();
       for (std::size_t i = 0; i < n; i += 16) {
         if (bSansFace && i >= nFace && i < nFace + sizeof m_clFace) continue;
         const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(pby + i));
         const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(pbyImage + i));
-        __m128i vMot = _mm_cmpeq_epi8(a, b);
-        if (i == nMotFlags) vMot = _mm_or_si128(vMot, vMasqueFlags);
-        vEgal = _mm_and_si128(vEgal, vMot);
+        __m128i vMot = _mm_xor_si128(a, b);
+        if (i == nMotFlags) vMot = _mm_and_si128(vMot, vMasqueFlags);
+        vDiff = _mm_or_si128(vDiff, vMot);
       }
-      return _mm_movemask_epi8(vEgal) == 0xFFFF;
+      return _mm_movemask_epi8(_mm_cmpeq_epi8(vDiff, _mm_setzero_si128())) == 0xFFFF;
     }
 #endif
     return std::memcmp(pby, pbyImage, nFlags) == 0 &&
