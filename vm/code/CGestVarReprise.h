@@ -239,12 +239,6 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   m_nNbConstruit = static_cast<u32>(st.nNbVariable);
   m_nSeriePlan = clPlan.nGetSerie();
   m_nEtat = ETAT_DECLARE;
-  // The locals' values zeroed (the zone's other bytes are the parameters',
-  // copied below, or bytes of no variable, which stay as the layout zeroed
-  // them: a variable writes only its value).
-  for (const CPlanDeclaration::STZeroReprise& stZero : clPlan.tabGetZeroReprise()) {
-    gestvar::GestVarZeroMots(pby + stZero.nOffset, stZero.nMots);
-  }
   u8* const pbyObjets = m_pbyObjets;
   for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
     const u32 i = pst->nVariable;
@@ -253,6 +247,15 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
     pclVariable->SetFlagsEtat(gestvar::kFLAGS_PARAMETRE_DIRECT);
     m_ppclRecu[pst->nParametre] = pclVariable;
     m_ppclVariable[i] = pclVariable;
+  }
+  // (The words to zero are the locals' values: a plan without locals has
+  // none, and its declaration ends here.)
+  if (pstParametreFin == pstFin) return true;
+  // The locals' values zeroed (the zone's other bytes are the parameters',
+  // copied above, or bytes of no variable, which stay as the layout zeroed
+  // them: a variable writes only its value).
+  for (const CPlanDeclaration::STZeroReprise& stZero : clPlan.tabGetZeroReprise()) {
+    gestvar::GestVarZeroMots(pby + stZero.nOffset, stZero.nMots);
   }
   for (const CPlanDeclaration::STReprise* pst = pstParametreFin; pst != pstFin; ++pst) {
     const u32 i = pst->nVariable;
