@@ -78,10 +78,10 @@ CVariable::CVariable(const CVariable* pclSource)
       m_clType(pclSource->m_clType),
       m_pbyMemoire(pclSource->m_pbyMemoire),
       m_pclAttributs(pclSource->m_pclAttributs),
-      m_dwFlags(pclSource->m_dwFlags | kETAT_INITIALISE),
       m_pclElement(pclSource->m_pclElement),
       m_piSource(pclSource->m_piSource),
-      m_pclNiveauRetour(pclSource->m_pclNiveauRetour) {
+      m_pclNiveauRetour(pclSource->m_pclNiveauRetour),
+      m_dwFlags(pclSource->m_dwFlags | kETAT_INITIALISE) {
   m_clNom.Set(pclSource->pszGetNomVariable());
 }
 

@@ -195,7 +195,8 @@ class CVariable : public CObjetAvecProprieteStandard {
   // aside: pImage is a copy of its bytes taken as it was made, so such an
   // object is as its construction left it but for the flags. The flags'
   // bytes are left out of the comparison (the image is only read: a store
-  // into it would hold up the wide loads that cover it).
+  // into it would hold up the wide loads that cover it), and so may be
+  // bytes that nothing writes after the construction (see below).
   // REQUIRES: n covers the object; the object and pImage each on a 16-byte
   // boundary (read by aligned loads, one of each pair inside the
   // comparison itself).
@@ -205,18 +206,24 @@ class CVariable : public CObjetAvecProprieteStandard {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
     constexpr std::size_t nFlags = offsetof(CVariable, m_dwFlags);
+    constexpr std::size_t nVariableSource = offsetof(CVariable, m_clSource) + offsetof(CFaceSource, m_pclVariable);
+    constexpr std::size_t nFace = offsetof(CVariable, m_clFace);
 #pragma GCC diagnostic pop
     constexpr std::size_t nFinFlags = nFlags + sizeof m_dwFlags;
 #if defined(__SSE2__)
     // (By 16 bytes, inline: an object is a few of them, fewer instructions
     // than the library's comparison and its call. The flags' bytes count as
-    // equal in the one 16-byte word that holds them. The face given to
-    // components is left out when it fills 16-byte words of its own: its
-    // class and its owner, the object itself, are its construction's for
-    // the object's whole life, nothing else writing them.)
+    // equal in the one 16-byte word that holds them. The faces' bytes that
+    // fill 16-byte words of their own are left out: the component face's
+    // class and owner, and the source face's variable, are their
+    // construction's for the object's whole life, nothing else writing
+    // them. So is the flags' word when the source face's variable, the
+    // flags and bytes no member covers fill it (the component face starting
+    // the next word): no run writes those bytes.)
     static_assert(nFlags / 16 == (nFinFlags - 1) / 16, "the flags word lies in one 16-byte word");
     constexpr std::size_t nMotFlags = nFlags - nFlags % 16;
-    const auto nFace = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&m_clFace) - pby);
+    constexpr bool bMotFlagsSansEcrit =
+        nVariableSource == nMotFlags && nFlags == nVariableSource + sizeof(CVariable*) && nFace == nMotFlags + 16;
     const bool bSansFace = nFace % 16 == 0 && sizeof m_clFace % 16 == 0 && nFace + sizeof m_clFace <= n;
     if (n % 16 == 0) {
       // (The bits that differ gathered word by word, those of the flags
@@ -228,6 +235,7 @@ class CVariable : public CObjetAvecProprieteStandard {
       __m128i vDiff = _mm_setzero_si128();
       for (std::size_t i = 0; i < n; i += 16) {
         if (bSansFace && i >= nFace && i < nFace + sizeof m_clFace) continue;
+        if (bMotFlagsSansEcrit && i == nMotFlags) continue;
         const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(pby + i));
         const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(pbyImage + i));
         __m128i vMot = _mm_xor_si128(a, b);
@@ -544,7 +552,8 @@ class CVariable : public CObjetAvecProprieteStandard {
     IObjetBase* vpiGetObjetBase() override { return m_pclVariable->vpiGetObjetBase(); }
 
    private:
-    CVariable* m_pclVariable;
+    friend class CVariable;    // (bCommeImage names its place)
+    CVariable* m_pclVariable;  // its construction's, for the object's whole life
   };
 
   i32 m_nIndiceElement = -1;
@@ -554,11 +563,15 @@ class CVariable : public CObjetAvecProprieteStandard {
   CTypeCommun m_clType;
   unsigned char* m_pbyMemoire = nullptr;
   const CListeAttributCommun* m_pclAttributs = nullptr;
-  u32 m_dwFlags = 0;
   CInstanceElement* m_pclElement = nullptr;
   ISourceAssociation* m_piSource = nullptr;
   CSLevel* m_pclNiveauRetour = nullptr;
+  // (The source face, the flags and the component face last, in this
+  // order: the source face's variable, the flags and the bytes no member
+  // covers after them fill one 16-byte word, which bCommeImage leaves out
+  // with the component face's.)
   CFaceSource m_clSource{this};
+  u32 m_dwFlags = 0;
   TFaceObjetBase<CVariable> m_clFace{this};
 };
 

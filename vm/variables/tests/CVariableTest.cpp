@@ -206,11 +206,13 @@ TEST_F(CVariableTest, AVariableOfAManagerKeepsItsStorage) {
 // A variable is as the image of its bytes taken when it was made, its
 // flags aside, compared by 16-byte words (a size of whole words) and byte
 // by byte (a size that is not; the bytes past the object equal in both):
-// flags added or given anew leave it as its image; its attributes (beside
-// the flags in their word), its element index or its memory do not.
+// flags added or given anew leave it as its image; its attributes, its
+// element index, its memory or its write-back slot (in the word before the
+// one of the flags, which holds nothing else a run writes) do not.
 TEST_F(CVariableTest, AVariableIsAsItsImageButForItsFlags) {
   static const CListeAttributCommun s_clAutres;
   static unsigned char s_abyAutre[8];
+  static CSLevel s_clNiveau;
   struct Cas {
     const char* pszNom;
     void (*Change)(CVariable*);
@@ -224,6 +226,7 @@ TEST_F(CVariableTest, AVariableIsAsItsImageButForItsFlags) {
       {"attributes", [](CVariable* pcl) { pcl->SetAttributs(&s_clAutres); }, false},
       {"element index", [](CVariable* pcl) { pcl->SetIndiceElement(2); }, false},
       {"memory", [](CVariable* pcl) { pcl->SetMemoire(s_abyAutre); }, false},
+      {"write-back slot", [](CVariable* pcl) { pcl->SetNiveauRetour(&s_clNiveau); }, false},
   };
   constexpr std::size_t kTAILLE = (sizeof(CVariableMem) + 15) / 16 * 16;
   for (const Cas& cas : tabCas) {
