@@ -335,7 +335,7 @@ bool CGestVar::bStartDeclare(int nNbVariable, int nNbSection, u32 nTailleZone, u
   m_bCopie = false;
   m_nSeriePlan = 0;
   m_nTailleImage = nTailleImage;
-  m_bDispositionGardee = false;
+  m_nSerieDisposition = 0;
   m_ppclVariable = reinterpret_cast<CGeneriqueObjet**>(pby + st.nOffVariable);
   m_pnFlags = reinterpret_cast<u32*>(pby + st.nOffFlags);
   m_ppclRecu = reinterpret_cast<CGeneriqueObjet**>(pby + st.nOffRecu);
@@ -648,7 +648,7 @@ int CGestVar::eDeclarePlanDirect(const CPlanDeclaration& clPlan, int n, int M, C
   // The slots checked before anything is laid out.
   if (!bParametresDirects(tabEntree.data(), tabEntree.data() + tabEntree.size(), n, pclSommet)) return -1;
   // The declaration this plan's last one left kept, its objects as made.
-  if (m_bDispositionGardee && m_nSerieObjetsGardes == clPlan.nGetSerie()) {
+  if (m_nSerieDisposition == clPlan.nGetSerie()) {
     __DeclarePlanRepris(clPlan, tabEntree, n, M, pclSommet, pbyOptionnel, nOptionnel);
     return 1;
   }
@@ -1619,6 +1619,7 @@ void CGestVar::__OublieObjetsGardes() {
   }
   m_nNbObjetsGardes = 0;
   m_nSerieObjetsGardes = 0;
+  m_nSerieDisposition = 0;
 }
 
 [[gnu::always_inline]] void CGestVar::__RendBloc() {
@@ -1654,7 +1655,7 @@ void CGestVar::__OublieObjetsGardes() {
   m_bCopie = false;
   m_nSeriePlan = 0;
   m_nTailleImage = 0;
-  m_bDispositionGardee = false;
+  m_nSerieDisposition = 0;
 }
 
 void CGestVar::__Libere() {

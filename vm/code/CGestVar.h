@@ -212,7 +212,7 @@ class CGestVar {
   // slots aside); nothing done either way.
   inline bool bRepriseDeclarationServie(const CPlanDeclaration& clPlan, int n) const;
   // Whether the manager holds such a kept block.
-  bool bDeclarationGardee() const { return m_bDispositionGardee; }
+  bool bDeclarationGardee() const { return m_nSerieDisposition != 0; }
   // Declares variable nIndice from its description; pParam is the passed
   // parameter's slot (null for a local or a parameter not passed). False
   // with the machine's error filled. On success *ppclVariable (when given)
@@ -361,7 +361,7 @@ class CGestVar {
   // block, counts and zone cursor (its sizes stayed); the kept state cleared.
   inline u8* __pbyRepriseBlocGarde(const STDispositionBloc& st);
   // The direct road's declaration from the kept block of the same plan's
-  // last one (m_bDispositionGardee): its objects, as made, take their flags
+  // last one (m_nSerieDisposition): its objects, as made, take their flags
   // and values again.
   void __DeclarePlanRepris(const CPlanDeclaration& clPlan, const std::vector<CPlanDeclaration::STEntree>& tabEntree,
                            int n, int M, CSLevel* pclSommet, u8* pbyOptionnel, std::size_t nOptionnel);
@@ -382,7 +382,7 @@ class CGestVar {
   // The kept objects, if any, go with the next layout or LibereBlocGarde.
   void __PerdGarde() {
     m_nSeriePlan = 0;
-    m_bDispositionGardee = false;
+    m_nSerieDisposition = 0;
   }
   // The references the manager took dropped, then each variable object of
   // its own block ended: the part of Termine a manager that is no copy does.
@@ -472,12 +472,15 @@ class CGestVar {
   u8* m_pbyBlocGarde = nullptr;
   IAllocator* m_piAllocateurGarde = nullptr;
   u64 m_nSerieObjetsGardes = 0;
+  // The kept block's objects stand as the plan's declaration made them, the
+  // table pointers still over them: the plan's number, theirs
+  // (m_nSerieObjetsGardes); 0 otherwise (cleared by any other layout, by
+  // __Vide and with the kept objects). One test of it for a declaration by
+  // a plan tells both.
+  u64 m_nSerieDisposition = 0;
   u32 m_nCapaciteBlocGarde = 0;
   u32 m_nOffObjetsGardes = 0;
   u32 m_nNbObjetsGardes = 0;
-  // The kept block's objects stand as the plan's declaration made them, the
-  // table pointers still over them (cleared by any other layout or __Vide).
-  bool m_bDispositionGardee = false;
   bool m_bGardeBloc = false;
   bool m_bCopie = false;                    // _bInitialiseCopie: the objects are another's
   bool m_bHashEnPlace = false;  // m_pclHash lies in its owner's storage (ended, not freed)

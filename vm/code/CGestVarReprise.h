@@ -195,13 +195,13 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   m_nNbParametre = st.nNbParametre;
   m_nCurseurZone = st.nDebutZone;
   m_pbyBlocGarde = nullptr;
-  m_bDispositionGardee = false;
+  m_nSerieDisposition = 0;
   return pby;
 }
 
 [[gnu::always_inline]] inline bool CGestVar::bRepriseDeclarationServie(const CPlanDeclaration& clPlan, int n) const {
   // (A name table made since gave the kept declaration up.)
-  return m_bDispositionGardee && m_nSerieObjetsGardes == clPlan.nGetSerie() && n == clPlan.nGetNbParametreRepris();
+  return m_nSerieDisposition == clPlan.nGetSerie() && n == clPlan.nGetNbParametreRepris();
 }
 
 [[gnu::always_inline]] inline bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan,
@@ -299,9 +299,14 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   // only with a block, or answers 0 without one (nGetTailleBloc, the dump).
   // The kept block's other members already describe it: the declaration
   // that set the mark gave them (see m_pbyBlocGarde).
-  // (In the members' order: the stores go together.)
+  // (In the members' order: the stores go together. The mark is the
+  // number of the plan whose objects the kept block now holds,
+  // m_nSerieObjetsGardes: the declaration that set the mark gave both, or
+  // found them equal, and only a layout or the kept objects' going changes
+  // the latter, each clearing the mark.)
+  const u64 nSerie = m_nSeriePlan;
   m_pbyBlocGarde = pbyBloc;
-  m_bDispositionGardee = true;
+  m_nSerieDisposition = nSerie;
   m_pbyBloc = nullptr;
   m_nSeriePlan = 0;
   m_nNbVariable = 0;
