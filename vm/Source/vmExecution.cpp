@@ -147,11 +147,12 @@ const TabGenreRapide& tabGenreRapide() {
 }
 
 // The kind of an opcode that is in force: its kind while its entry is its
-// handler's, else none. The loop reads these bytes instead of the entries;
-// a store into an entry brings its byte up to date (NoteEntreeChangee), so
+// handler's, else none. The loop reads these words instead of the entries;
+// a store into an entry brings its word up to date (NoteEntreeChangee), so
 // that a replaced entry is obeyed at the next step, as when the loop read
-// the entry itself.
-using GenreEnVigueur = std::atomic<u8>;
+// the entry itself. (A word each, not a byte: the loop's read of one, which
+// indexes its labels, is then a single load, not a load and a widening.)
+using GenreEnVigueur = std::atomic<std::uintptr_t>;
 using TabGenreEnVigueur = std::array<std::array<GenreEnVigueur, kNB_OPCODE>, 3>;
 
 u8 nGenreEnVigueur(eGENERATION eGeneration, u8 nOpcode) {
