@@ -1546,6 +1546,23 @@ lPushVarLocI4 : {
       VJ_SUIVANTE();
     }
   }
+  // The local returned (Return next): pushed as PushVarLocI4 pushes it, then
+  // returned as lReturn returns a simple integer, without the dispatch
+  // between them (of lReturn's checks, those the push leaves open: the slot
+  // pushed lies below the limit and holds a simple integer).
+  if (!VJ_MANQUE(3) && VJ_EST(p + 2, RAPIDE_RETURN)) {
+    CSLevel* const pclRetour = m_pclValeurRetour;
+    if (pclRetour != nullptr && !pclRetour->bProprietaire() && pclRetour->clGetType().pGetExtra() == nullptr &&
+        pSommet >= m_pclDebutPile && pSommet != pclRetour &&
+        m_eModeExecution.load(std::memory_order_relaxed) == MODEEXEC_EXECUTION) {
+      pSommet->SetTypeSimple(8, false);
+      pSommet->Ecrit<i32>(n);
+      pclRetour->SetTypeSimple(8, false);
+      pclRetour->Ecrit<i64>(pSommet->Lit<i64>());
+      pc = p + 3;
+      goto lFin;
+    }
+  }
   VJ_POUSSE_LOCALE_I4();
 }
 

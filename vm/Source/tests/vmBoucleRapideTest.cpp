@@ -557,8 +557,9 @@ TEST_F(BoucleRapide, UnArretVenuDUnAutreThreadFinitUneBoucleSansFin) {
 // against the same body whose instructions are their own handlers (then
 // neither loop runs them): recursive calls and their results added, up to
 // the nesting limit; tests against a constant going forward and back;
-// sums at the edges of the 32-bit range; a return without a value; the
-// stack full at the pushes of a call's parameters or of a sum.
+// sums at the edges of the 32-bit range; a return without a value; a local
+// returned at once; the stack full at the pushes of a call's parameters, of
+// a sum or of a local returned.
 TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
   const std::string sSucc = std::string(".parametre n I4\n") + test::kRECURSION_SI_N_MOINS_DE_2 +
                             test::kRECURSION_RETOURNE_N + test::kRECURSION_APPEL_N_MOINS_1 +
@@ -603,6 +604,12 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
        "    PushVarLocI4 n\n    PushInt 0\n    NequI4_If corps\n    PushVarLocI4 n\n    PushInt 1\n    BelowI4_If fin\n"
        "    PushInt 5\n    Return\nfin:\n    PushVarLocI4 n\n    Return\n",
        {0, -4, 4}},
+      // A local returned at once (the return the code's last byte), the
+      // stack full or nearly at its push.
+      {".parametre n I4\n    PushVarLocI4 n\n    Return\n", {-2147483647 - 1, 0, 2147483647}},
+      {".parametre n I4\n    PushVarLocI4 n\n    Return\n", {5}, 1},
+      {".parametre n I4\n    PushVarLocI4 n\n    Return\n", {5}, 2},
+      {".parametre n I4\n    PushVarLocI4 n\n    Return\n", {5}, 3},
       // The end of the code without a return.
       {".parametre n I4\n    PushVarLocI4 n\n    PushInt 1\n    AddI4\n    PushVoid\n", {3}},
       // The calls' parameters and counts at the stack's limit.
