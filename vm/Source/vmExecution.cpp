@@ -1442,6 +1442,16 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
   u8* p = nullptr;
   // Whether the sum being run subtracts (set by the label of each kind).
   bool bSoustrait = false;
+  // The local that a test against a constant read last (kAUCUNE_LOCALE:
+  // none) and its memory, which the next reads of that local take without
+  // their checks: only a handler changes a frame's variables, their types
+  // and their memory, and none runs in this loop, nor in a call that gives
+  // it back the generation of its start (after any other call none is
+  // kept). The value itself is read again: a nested frame's own store may
+  // write in place a variable it shares.
+  constexpr unsigned int kAUCUNE_LOCALE = 0x10000;
+  unsigned int nLocaleLue = kAUCUNE_LOCALE;
+  const u8* pbyLocaleLue = nullptr;
 
 #define VJ_SUIVANTE()                                                     \
   do {                                                                    \
@@ -1498,6 +1508,7 @@ lAppelTenu : {
   if (pSommet < m_pclDebutPile || pSommet > m_pclLimitePile) [[unlikely]] __PileHorsBornes(pclFrame);
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
+  nLocaleLue = kAUCUNE_LOCALE;
   if (m_pTabInst != pTabRapide || m_pclCodeExec != pclFrame || pclFrame->m_pbyFinCode != pbyFin || pc < pbyDebut) {
     if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;
     goto lSuite;
@@ -1512,7 +1523,16 @@ lPushVoid:
   VJ_CORPS_PUSHVOID(lSuite);
 
 lPushVarLocI4 : {
-  VJ_LIT_LOCALE_I4(lSuite);
+  if (VJ_MANQUE(2) || pSommet >= pclLimite) goto lSuite;
+  const unsigned int nLocale = LitOperande<u16>(p);
+  const u8* pbyLocale = pbyLocaleLue;
+  if (nLocale != nLocaleLue) {
+    CGeneriqueObjet* const pclVariable = VJ_LOCALE(nLocale);
+    if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lSuite;
+    pbyLocale = static_cast<CVariable*>(pclVariable)->pbyGetMemoire();
+  }
+  i32 n;
+  std::memcpy(&n, pbyLocale, sizeof n);
   // The forms of several instructions __BoucleRun runs as one step give
   // what the instructions give one by one: a sequence run here one by one
   // ends as there.
@@ -1526,6 +1546,8 @@ lPushVarLocI4 : {
       u8* const pcCible = bRelation(eSuite, n, r) ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
       if (pcCible <= pc) goto lSuite;
       pc = pcCible;
+      nLocaleLue = nLocale;
+      pbyLocaleLue = pbyLocale;
       VJ_DRAPEAU_INSTRUCTION();
     }
     // A local plus or minus a constant: the I8 the I4 addition gives.
