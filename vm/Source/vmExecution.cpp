@@ -1429,7 +1429,6 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
     __BoucleRun(pclFrame, pbyDebut, nTaille);
     return;
   }
-  const EntreeInst* const pTabRapide = m_pTabInst;
   u8* pc = pclFrame->m_pbyCode;
   CSLevel* pSommet = m_pclSommetPile;
   CSLevel* const pclLimite = m_pclLimitePile;
@@ -1509,7 +1508,10 @@ lAppelTenu : {
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
   nLocaleLue = kAUCUNE_LOCALE;
-  if (m_pTabInst != pTabRapide || m_pclCodeExec != pclFrame || pclFrame->m_pbyFinCode != pbyFin || pc < pbyDebut) {
+  // (The machine's table is the one of the kinds in force when its kinds
+  // are: each table has its own.)
+  if (pbyGenreRapide(m_pTabInst) != ptabGenre || m_pclCodeExec != pclFrame || pclFrame->m_pbyFinCode != pbyFin ||
+      pc < pbyDebut) {
     if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;
     goto lSuite;
   }
