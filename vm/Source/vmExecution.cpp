@@ -1775,7 +1775,10 @@ class CVM::CEntreeRun {
     clEntree.m_bImbrique = true;
     bLimite = m_nNbAppelImbrique++ > kNB_APPEL_IMBRIQUE_MAX;
     if (!bLimite && m_pclThread != nullptr && m_pclThread->m_nGardePile != 0) {
-      bLimite = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) <= m_pclThread->m_nGardePile;
+      // (A local's address, as the guard was set from one: the frame's own
+      // address would keep a register for a frame pointer through the run.)
+      const char cCadre = 0;
+      bLimite = reinterpret_cast<std::uintptr_t>(&cCadre) <= m_pclThread->m_nGardePile;
     }
   }
 
