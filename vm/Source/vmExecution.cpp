@@ -554,13 +554,14 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
 // they would one by one); pc after them.
 #define VJ_EST_LOCALE_PLUS_CONSTANTE() \
   ((eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUBI4) && VJ_EST(q1, RAPIDE_PUSHINT) && pSommet + 1 < pclLimite)
-#define VJ_LOCALE_PLUS_CONSTANTE()                                        \
-  do {                                                                    \
-    const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));             \
-    CSLevel* pcl = pSommet++;                                             \
-    pcl->SetTypeSimple(9, false);                                         \
-    pcl->Ecrit<i64>(eSuite == RAPIDE_ADDI4 ? i64{n} + r : i64{n} - r);    \
-    pc = q2 + 1;                                                          \
+#define VJ_LOCALE_PLUS_CONSTANTE()                                                       \
+  do {                                                                                   \
+    const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));                            \
+    const i64 nSomme = eSuite == RAPIDE_ADDI4 ? i64{n} + r : i64{n} - r;                 \
+    CSLevel* pcl = pSommet++;                                                            \
+    pcl->SetTypeSimple(9, false);                                                        \
+    pcl->Ecrit<i64>(nSomme);                                                             \
+    pc = q2 + 1;                                                                         \
   } while (false)
 // The general operation on two integers of 32 or 64 bits (a, b): the
 // 64-bit result OPERATION_ gives, wrapping, an I4 when it fits.
