@@ -1580,10 +1580,14 @@ lPushVarLocI4 : {
     if (pclRetour != nullptr && !pclRetour->bProprietaire() && pclRetour->clGetType().pGetExtra() == nullptr &&
         pSommet >= m_pclDebutPile && pSommet != pclRetour &&
         m_eModeExecution.load(std::memory_order_relaxed) == MODEEXEC_EXECUTION) {
+      // (The value's word that the pushed slot holds, its upper half the
+      // slot's own, made before the push: the copy does not wait on the
+      // push's narrower store.)
+      const u64 nMot = (pSommet->Lit<u64>() & ~u64{0xFFFFFFFF}) | static_cast<u32>(n);
+      pclRetour->SetTypeSimple(8, false);
+      pclRetour->Ecrit<u64>(nMot);
       pSommet->SetTypeSimple(8, false);
       pSommet->Ecrit<i32>(n);
-      pclRetour->SetTypeSimple(8, false);
-      pclRetour->Ecrit<i64>(pSommet->Lit<i64>());
       pc = p + 3;
       goto lFin;
     }
