@@ -564,7 +564,9 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
     pc = q2 + 1;                                                                         \
   } while (false)
 // The general operation on two integers of 32 or 64 bits (a, b): the
-// 64-bit result OPERATION_ gives, wrapping, an I4 when it fits.
+// 64-bit result OPERATION_ gives, wrapping, an I4 when it fits. (An I4 is
+// written as the zeroed word it lies in: the same bytes, in one store that
+// a copy of the word reads at once.)
 #define VJ_CORPS_ENTIERS(lAutre_, OPERATION_)                                                          \
   do {                                                                                                 \
     CSLevel* pclD = pSommet - 1;                                                                       \
@@ -576,7 +578,7 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
     pclG->clGetType().__Oublie();                                                                      \
     ZeroValeur(pclG);                                                                                  \
     if (nResultat >= std::numeric_limits<i32>::min() && nResultat <= std::numeric_limits<i32>::max()) { \
-      pclG->Ecrit<i32>(static_cast<i32>(nResultat));                                                   \
+      pclG->Ecrit<u64>(static_cast<u32>(nResultat));                                                   \
       pclG->clGetType().SetType(8);                                                                    \
     } else {                                                                                           \
       pclG->Ecrit<i64>(nResultat);                                                                     \
