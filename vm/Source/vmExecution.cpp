@@ -147,11 +147,12 @@ const TabGenreRapide& tabGenreRapide() {
 }
 
 // The kind of an opcode that is in force: its kind while its entry is its
-// handler's, else none. The loop reads these bytes instead of the entries;
-// a store into an entry brings its byte up to date (NoteEntreeChangee), so
+// handler's, else none. The loop reads these words instead of the entries;
+// a store into an entry brings its word up to date (NoteEntreeChangee), so
 // that a replaced entry is obeyed at the next step, as when the loop read
-// the entry itself.
-using GenreEnVigueur = std::atomic<u8>;
+// the entry itself. (A word each, not a byte: the loop's read of one, which
+// indexes its labels, is then a single load, not a load and a widening.)
+using GenreEnVigueur = std::atomic<std::uintptr_t>;
 using TabGenreEnVigueur = std::array<std::array<GenreEnVigueur, kNB_OPCODE>, 3>;
 
 u8 nGenreEnVigueur(eGENERATION eGeneration, u8 nOpcode) {
@@ -553,16 +554,19 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
 // they would one by one); pc after them.
 #define VJ_EST_LOCALE_PLUS_CONSTANTE() \
   ((eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUBI4) && VJ_EST(q1, RAPIDE_PUSHINT) && pSommet + 1 < pclLimite)
-#define VJ_LOCALE_PLUS_CONSTANTE()                                        \
-  do {                                                                    \
-    const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));             \
-    CSLevel* pcl = pSommet++;                                             \
-    pcl->SetTypeSimple(9, false);                                         \
-    pcl->Ecrit<i64>(eSuite == RAPIDE_ADDI4 ? i64{n} + r : i64{n} - r);    \
-    pc = q2 + 1;                                                          \
+#define VJ_LOCALE_PLUS_CONSTANTE()                                                       \
+  do {                                                                                   \
+    const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));                            \
+    const i64 nSomme = eSuite == RAPIDE_ADDI4 ? i64{n} + r : i64{n} - r;                 \
+    CSLevel* pcl = pSommet++;                                                            \
+    pcl->SetTypeSimple(9, false);                                                        \
+    pcl->Ecrit<i64>(nSomme);                                                             \
+    pc = q2 + 1;                                                                         \
   } while (false)
 // The general operation on two integers of 32 or 64 bits (a, b): the
-// 64-bit result OPERATION_ gives, wrapping, an I4 when it fits.
+// 64-bit result OPERATION_ gives, wrapping, an I4 when it fits. (An I4 is
+// written as the zeroed word it lies in: the same bytes, in one store that
+// a copy of the word reads at once.)
 #define VJ_CORPS_ENTIERS(lAutre_, OPERATION_)                                                          \
   do {                                                                                                 \
     CSLevel* pclD = pSommet - 1;                                                                       \
@@ -574,7 +578,7 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
     pclG->clGetType().__Oublie();                                                                      \
     ZeroValeur(pclG);                                                                                  \
     if (nResultat >= std::numeric_limits<i32>::min() && nResultat <= std::numeric_limits<i32>::max()) { \
-      pclG->Ecrit<i32>(static_cast<i32>(nResultat));                                                   \
+      pclG->Ecrit<u64>(static_cast<u32>(nResultat));                                                   \
       pclG->clGetType().SetType(8);                                                                    \
     } else {                                                                                           \
       pclG->Ecrit<i64>(nResultat);                                                                     \
@@ -1428,7 +1432,6 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
     __BoucleRun(pclFrame, pbyDebut, nTaille);
     return;
   }
-  const EntreeInst* const pTabRapide = m_pTabInst;
   u8* pc = pclFrame->m_pbyCode;
   CSLevel* pSommet = m_pclSommetPile;
   CSLevel* const pclLimite = m_pclLimitePile;
@@ -1441,6 +1444,16 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
   u8* p = nullptr;
   // Whether the sum being run subtracts (set by the label of each kind).
   bool bSoustrait = false;
+  // The local that a test against a constant read last (kAUCUNE_LOCALE:
+  // none) and its memory, which the next reads of that local take without
+  // their checks: only a handler changes a frame's variables, their types
+  // and their memory, and none runs in this loop, nor in a call that gives
+  // it back the generation of its start (after any other call none is
+  // kept). The value itself is read again: a nested frame's own store may
+  // write in place a variable it shares.
+  constexpr unsigned int kAUCUNE_LOCALE = 0x10000;
+  unsigned int nLocaleLue = kAUCUNE_LOCALE;
+  const u8* pbyLocaleLue = nullptr;
 
 #define VJ_SUIVANTE()                                                     \
   do {                                                                    \
@@ -1497,7 +1510,11 @@ lAppelTenu : {
   if (pSommet < m_pclDebutPile || pSommet > m_pclLimitePile) [[unlikely]] __PileHorsBornes(pclFrame);
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
-  if (m_pTabInst != pTabRapide || m_pclCodeExec != pclFrame || pclFrame->m_pbyFinCode != pbyFin || pc < pbyDebut) {
+  nLocaleLue = kAUCUNE_LOCALE;
+  // (The machine's table is the one of the kinds in force when its kinds
+  // are: each table has its own.)
+  if (pbyGenreRapide(m_pTabInst) != ptabGenre || m_pclCodeExec != pclFrame || pclFrame->m_pbyFinCode != pbyFin ||
+      pc < pbyDebut) {
     if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;
     goto lSuite;
   }
@@ -1511,7 +1528,16 @@ lPushVoid:
   VJ_CORPS_PUSHVOID(lSuite);
 
 lPushVarLocI4 : {
-  VJ_LIT_LOCALE_I4(lSuite);
+  if (VJ_MANQUE(2) || pSommet >= pclLimite) goto lSuite;
+  const unsigned int nLocale = LitOperande<u16>(p);
+  const u8* pbyLocale = pbyLocaleLue;
+  if (nLocale != nLocaleLue) {
+    CGeneriqueObjet* const pclVariable = VJ_LOCALE(nLocale);
+    if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lSuite;
+    pbyLocale = static_cast<CVariable*>(pclVariable)->pbyGetMemoire();
+  }
+  i32 n;
+  std::memcpy(&n, pbyLocale, sizeof n);
   // The forms of several instructions __BoucleRun runs as one step give
   // what the instructions give one by one: a sequence run here one by one
   // ends as there.
@@ -1525,6 +1551,8 @@ lPushVarLocI4 : {
       u8* const pcCible = bRelation(eSuite, n, r) ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
       if (pcCible <= pc) goto lSuite;
       pc = pcCible;
+      nLocaleLue = nLocale;
+      pbyLocaleLue = pbyLocale;
       VJ_DRAPEAU_INSTRUCTION();
     }
     // A local plus or minus a constant: the I8 the I4 addition gives.
@@ -1543,6 +1571,27 @@ lPushVarLocI4 : {
         goto lAppelTenu;
       }
       VJ_SUIVANTE();
+    }
+  }
+  // The local returned (Return next): pushed as PushVarLocI4 pushes it, then
+  // returned as lReturn returns a simple integer, without the dispatch
+  // between them (of lReturn's checks, those the push leaves open: the slot
+  // pushed lies below the limit and holds a simple integer).
+  if (!VJ_MANQUE(3) && VJ_EST(p + 2, RAPIDE_RETURN)) {
+    CSLevel* const pclRetour = m_pclValeurRetour;
+    if (pclRetour != nullptr && !pclRetour->bProprietaire() && pclRetour->clGetType().pGetExtra() == nullptr &&
+        pSommet >= m_pclDebutPile && pSommet != pclRetour &&
+        m_eModeExecution.load(std::memory_order_relaxed) == MODEEXEC_EXECUTION) {
+      // (The value's word that the pushed slot holds, its upper half the
+      // slot's own, made before the push: the copy does not wait on the
+      // push's narrower store.)
+      const u64 nMot = (pSommet->Lit<u64>() & ~u64{0xFFFFFFFF}) | static_cast<u32>(n);
+      pclRetour->SetTypeSimple(8, false);
+      pclRetour->Ecrit<u64>(nMot);
+      pSommet->SetTypeSimple(8, false);
+      pSommet->Ecrit<i32>(n);
+      pc = p + 3;
+      goto lFin;
     }
   }
   VJ_POUSSE_LOCALE_I4();
@@ -1733,7 +1782,10 @@ class CVM::CEntreeRun {
     clEntree.m_bImbrique = true;
     bLimite = m_nNbAppelImbrique++ > kNB_APPEL_IMBRIQUE_MAX;
     if (!bLimite && m_pclThread != nullptr && m_pclThread->m_nGardePile != 0) {
-      bLimite = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) <= m_pclThread->m_nGardePile;
+      // (A local's address, as the guard was set from one: the frame's own
+      // address would keep a register for a frame pointer through the run.)
+      const char cCadre = 0;
+      bLimite = reinterpret_cast<std::uintptr_t>(&cCadre) <= m_pclThread->m_nGardePile;
     }
   }
 

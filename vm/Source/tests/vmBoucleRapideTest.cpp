@@ -462,15 +462,17 @@ TEST_F(BoucleRapide, UneEntreeRemplaceeEnCoursDeRunEstSuivieALInstructionSuivant
   EXPECT_EQ(clExecute(pSansPop).Lit<i64>(), 6);
 }
 
-// A Pop whose handler swaps the objects of locals 0 and 1 of the running
-// frame and pops nothing.
-void InstEchangeLocales(CVM* pclVM) {
-  CCodeExec* pclFrame = pclVM->pclGetCodeExec();
+// The objects of locals 0 and 1 of a frame swapped.
+void EchangeLocales(CCodeExec* pclFrame) {
   CGeneriqueObjet* pcl0 = pclFrame->pclGetVariableDeclaree(0);
   CGeneriqueObjet* pcl1 = pclFrame->pclGetVariableDeclaree(1);
   pclFrame->SetVariable(0, pcl1, false);
   pclFrame->SetVariable(1, pcl0, false);
 }
+// A Pop whose handler swaps the objects of locals 0 and 1 of the running
+// frame, or of its caller's, and pops nothing.
+void InstEchangeLocales(CVM* pclVM) { EchangeLocales(pclVM->pclGetCodeExec()); }
+void InstEchangeLocalesAppelant(CVM* pclVM) { EchangeLocales(pclVM->pclGetCodeExec()->pclGetParent()); }
 
 TEST_F(BoucleRapide, UnPasDejaVuRelitSesLocalesApresUnGestionnaire) {
   // s = s + a three times, a handler between two turns swapping the objects
@@ -486,6 +488,31 @@ TEST_F(BoucleRapide, UnPasDejaVuRelitSesLocalesApresUnGestionnaire) {
       "    IncVarLocI4 i\n    Jump boucle\n");
   test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nPop), &InstEchangeLocales);
   EXPECT_EQ(clExecute(p).Lit<i32>(), 201);
+}
+
+// A local that a body running straight through read before a call is read
+// again after it when a handler of the call replaced its object: n + m
+// after the callee swapped n (1) and m (0) of its caller, the loops' own
+// code and the handlers alike.
+TEST_F(BoucleRapide, UneLocaleLueAvantUnAppelSeRelitApresUnGestionnaireDeLAppel) {
+  const int nPop = nChercheOpcode(GENERATION_17_N, "Inst_Pop");
+  ASSERT_GE(nPop, 0);
+  CProgrammeAsm p(
+      ".parametre n I4\n.locale m I4\n    PushVarLocI4 n\n    PushInt 1\n    BelowI4_If appel\n"
+      "    PushVoid\n    Pop\n    PushInt 5\n    Return\n"
+      "appel:\n    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    SubI4\n    PushInt 1\n"
+      "    AppelProcInterne w:-1 d:2\n    PushVarLocI4 n\n    AddI4\n    Return\n");
+  ASSERT_EQ(p.sErreur(), "");
+  test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nPop), &InstEchangeLocalesAppelant);
+  const STIssue stRapide = stIssue(p, {1});
+  STIssue stGestionnaires{};
+  {
+    CEntreesDeleguees clSans({"Inst_PushInt", "Inst_PushVoid", "Inst_PushVarLocI4", "Inst_AddI4", "Inst_SubI4",
+                              "Inst_Return", "Inst_AppelProcInterne", "Inst_BelowI4_If"});
+    stGestionnaires = stIssue(p, {1});
+  }
+  EXPECT_EQ(stRapide, (STIssue{true, 0, 9, 5}));
+  EXPECT_EQ(stRapide, stGestionnaires);
 }
 
 // An IncVarLocI4 whose handler ends the run (and says it ran).
@@ -557,8 +584,9 @@ TEST_F(BoucleRapide, UnArretVenuDUnAutreThreadFinitUneBoucleSansFin) {
 // against the same body whose instructions are their own handlers (then
 // neither loop runs them): recursive calls and their results added, up to
 // the nesting limit; tests against a constant going forward and back;
-// sums at the edges of the 32-bit range; a return without a value; the
-// stack full at the pushes of a call's parameters or of a sum.
+// sums at the edges of the 32-bit range; a return without a value; a local
+// returned at once; the stack full at the pushes of a call's parameters, of
+// a sum or of a local returned.
 TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
   const std::string sSucc = std::string(".parametre n I4\n") + test::kRECURSION_SI_N_MOINS_DE_2 +
                             test::kRECURSION_RETOURNE_N + test::kRECURSION_APPEL_N_MOINS_1 +
@@ -603,6 +631,12 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
        "    PushVarLocI4 n\n    PushInt 0\n    NequI4_If corps\n    PushVarLocI4 n\n    PushInt 1\n    BelowI4_If fin\n"
        "    PushInt 5\n    Return\nfin:\n    PushVarLocI4 n\n    Return\n",
        {0, -4, 4}},
+      // A local returned at once (the return the code's last byte), the
+      // stack full or nearly at its push.
+      {".parametre n I4\n    PushVarLocI4 n\n    Return\n", {-2147483647 - 1, 0, 2147483647}},
+      {".parametre n I4\n    PushVarLocI4 n\n    Return\n", {5}, 1},
+      {".parametre n I4\n    PushVarLocI4 n\n    Return\n", {5}, 2},
+      {".parametre n I4\n    PushVarLocI4 n\n    Return\n", {5}, 3},
       // The end of the code without a return.
       {".parametre n I4\n    PushVarLocI4 n\n    PushInt 1\n    AddI4\n    PushVoid\n", {3}},
       // The calls' parameters and counts at the stack's limit.
