@@ -5,6 +5,7 @@
 // that this machine does not know; the switch to the traced library calls.
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -1721,6 +1722,7 @@ class CVM::CEntreeRun {
   // 3. (A call's are the machine's own, unless the record's first step
   // changed them.)
   if (!bAppel || pclAnalyse != nullptr) {
+    __CompleteSauvesPartielles();
     m_piObjetAPCode = piObjet;
     m_piObjetAPCodeOrigine = piOrigine;
   }
@@ -1747,6 +1749,7 @@ class CVM::CEntreeRun {
     // same version keeps its table.)
     const u32 nVersion = pclTraitement->nGetVersionCode();
     if (!bSansAnalyse || nVersion != m_nVersionCode) {
+      __CompleteSauvesPartielles();
       m_nVersionCode = nVersion;
       m_pTabInst = gpGetTabInst(nVersion);
     }
@@ -1835,6 +1838,7 @@ void CVM::__EtapesLimite() {
 [[gnu::always_inline]] bool CVM::__bBeforeRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam,
                                               unsigned int nOption) {
   // 1. The local context, saved in the thread's block allocator.
+  __CompleteSauvesPartielles();
   void* pBloc = __clGetBlocMemoire().pAlloue(sizeof(STContexteLocalVM));
   if (pBloc == nullptr) throw std::bad_alloc();
   ::new (pBloc) STContexteLocalVM(static_cast<const STContexteLocalVM&>(*this));
@@ -1930,6 +1934,7 @@ void CVM::__EtapesLimite() {
 [[gnu::always_inline]] void CVM::__RestaureSauveLocale() {
   void* pBloc = m_pSauveContexteLocal;
   if (pBloc != nullptr) {
+    __CompleteSauvesPartielles();
     static_cast<STContexteLocalVM&>(*this) = *static_cast<const STContexteLocalVM*>(pBloc);
     __clGetBlocMemoire().Libere(pBloc);
   }
@@ -1941,6 +1946,7 @@ void CVM::__DeplaceSauveLocale(const STContexteLocalVM* pst) {
   // links of its own chain. Each is given pNouveau (counted first: nothing
   // allocated when nothing leads there; nothing here may throw, an
   // exception may be leaving the run).
+  __CompleteSauvesPartielles();
   int nLien = 0;
   auto Remplace = [&](void* pNouveau) {
     auto Parcourt = [&](void** ppTete) {
@@ -1975,32 +1981,61 @@ void CVM::__DeplaceSauveLocale(const STContexteLocalVM* pst) {
 // chain when it ends leaves the save where __bBeforeRun's would be: in a
 // block of the allocator, wherever the chains lead to it (no chain ever
 // leads into a frame that is gone).
+// The save holds at first the run's own registers only (STContexteRunVM,
+// all that the readers of the chains read) and the version
+// kVERSION_SAUVE_PARTIELLE. The other registers are written, and the head
+// of the chain moves other than by these saves, only after
+// __CompleteSauvesPartielles, which copies them in: so the saves that hold
+// no more are the first ones of the chain, from its head, and each holds,
+// unsaved, exactly the machine's registers. (Saves end in the reverse order
+// of their start.)
 class CVM::CSauveLocaleRun {
  public:
-  explicit CSauveLocaleRun(CVM* pclVM) : m_pclVM(pclVM), m_st(static_cast<const STContexteLocalVM&>(*pclVM)) {
-    pclVM->m_pSauveContexteLocal = &m_st;
+  explicit CSauveLocaleRun(CVM* pclVM) : m_pclVM(pclVM) {
+    STContexteLocalVM& st = stGet();
+    static_cast<STContexteRunVM&>(st) = static_cast<const STContexteRunVM&>(*pclVM);
+    st.m_nVersionCode = STContexteLocalVM::kVERSION_SAUVE_PARTIELLE;
+    pclVM->m_pSauveContexteLocal = &st;
   }
   CSauveLocaleRun(const CSauveLocaleRun&) = delete;
   CSauveLocaleRun& operator=(const CSauveLocaleRun&) = delete;
   ~CSauveLocaleRun() {
-    if (!m_bRendue) m_pclVM->__DeplaceSauveLocale(&m_st);
+    if (!m_bRendue) m_pclVM->__DeplaceSauveLocale(&stGet());
   }
   // __AfterRun's last step (inline in the call's run).
   [[gnu::always_inline]] void Restaure() {
     m_bRendue = true;
-    if (m_pclVM->m_pSauveContexteLocal == &m_st) {
-      static_cast<STContexteLocalVM&>(*m_pclVM) = m_st;
+    CVM* const pclVM = m_pclVM;
+    const STContexteLocalVM& st = stGet();
+    if (pclVM->m_pSauveContexteLocal == &st) {
+      if (st.m_nVersionCode == STContexteLocalVM::kVERSION_SAUVE_PARTIELLE) [[likely]] {
+        static_cast<STContexteRunVM&>(*pclVM) = st;
+      } else {
+        static_cast<STContexteLocalVM&>(*pclVM) = st;
+      }
       return;
     }
-    m_pclVM->__DeplaceSauveLocale(&m_st);
-    m_pclVM->__RestaureSauveLocale();
+    pclVM->__DeplaceSauveLocale(&st);
+    pclVM->__RestaureSauveLocale();
   }
 
  private:
+  // (The storage, not a constructed save: only the run's registers and
+  // the version are written at the start.)
+  STContexteLocalVM& stGet() { return *std::launder(reinterpret_cast<STContexteLocalVM*>(m_abySauve)); }
+
   CVM* m_pclVM;
-  STContexteLocalVM m_st;
+  alignas(STContexteLocalVM) std::byte m_abySauve[sizeof(STContexteLocalVM)];
   bool m_bRendue = false;
 };
+
+void CVM::__CompleteSauvesPartiellesEnAttente() {
+  for (auto* pst = static_cast<STContexteLocalVM*>(m_pSauveContexteLocal);
+       pst != nullptr && pst->m_nVersionCode == STContexteLocalVM::kVERSION_SAUVE_PARTIELLE;
+       pst = static_cast<STContexteLocalVM*>(pst->m_pSauveContexteLocal)) {
+    static_cast<STContexteHorsRunVM&>(*pst) = static_cast<const STContexteHorsRunVM&>(*this);
+  }
+}
 
 [[gnu::always_inline]] bool CVM::__bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis,
                                                                  const CCodeInfo* pclInfo) {
@@ -2194,6 +2229,7 @@ bool CVM::__bSauveContexte(int nType, void* pInfo) {
   m_pSauveContexte = pBloc;
   ++m_nNbSauveContexte;
   if (m_pclThread != nullptr) {
+    __CompleteSauvesPartielles();
     m_pclVMPrecedenteThread = m_pclThread->m_pclVMCourante;
     m_pclThread->m_pclVMCourante = this;
   }
@@ -2204,6 +2240,7 @@ void CVM::__RestaureContexte() {
   void* pBloc = m_pSauveContexte;
   if (pBloc == nullptr) return;
   CVM* pclPrecedente = m_pclVMPrecedenteThread;
+  __CompleteSauvesPartielles();
   static_cast<STContexteVM&>(*this) = *static_cast<const STContexteVM*>(pBloc);
   __clGetBlocMemoire().Libere(pBloc);
   --m_nNbSauveContexte;
@@ -2222,6 +2259,7 @@ bool CVM::bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclRe
   // 2.
   const eMODEEXEC eModeAvant = eGetModeExecution();
   const u32 nOptionAvant = m_nOptionAppelExterne;
+  __CompleteSauvesPartielles();
   m_piObjetAPCode = piObjet;
   if (m_piObjetAPCodeOrigine == nullptr) m_piObjetAPCodeOrigine = piObjet;
   m_pclCodeExec = pclFrame;
@@ -2261,6 +2299,7 @@ bool CVM::bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclRe
     if (pclFrame->bDeclarationVariable(0, 0, 0, m_pclContexteElement)) {
       pclFrame->bInitCacheDirect();
       const int nNiveauBase = nGetNbNiveaux();
+      __CompleteSauvesPartielles();
       m_nVersionCode = pclFrame->m_pclTraitement->nGetVersionCode();
       m_pTabInst = gpGetTabInst(m_nVersionCode);
       // 5. While the mode is below 11; the current frame read at every step;
