@@ -1991,7 +1991,7 @@ void CVM::__DeplaceSauveLocale(const STContexteLocalVM* pst) {
 // of their start.)
 class CVM::CSauveLocaleRun {
  public:
-  explicit CSauveLocaleRun(CVM* pclVM) : m_pclVM(pclVM) {
+  explicit CSauveLocaleRun(CVM* pclVM) {
     STContexteLocalVM& st = stGet();
     static_cast<STContexteRunVM&>(st) = static_cast<const STContexteRunVM&>(*pclVM);
     st.m_nVersionCode = STContexteLocalVM::kVERSION_SAUVE_PARTIELLE;
@@ -1999,13 +1999,10 @@ class CVM::CSauveLocaleRun {
   }
   CSauveLocaleRun(const CSauveLocaleRun&) = delete;
   CSauveLocaleRun& operator=(const CSauveLocaleRun&) = delete;
-  ~CSauveLocaleRun() {
-    if (!m_bRendue) m_pclVM->__DeplaceSauveLocale(&stGet());
-  }
+  // The end of a run that an exception leaves.
+  void Deplace(CVM* pclVM) { pclVM->__DeplaceSauveLocale(&stGet()); }
   // __AfterRun's last step (inline in the call's run).
-  [[gnu::always_inline]] void Restaure() {
-    m_bRendue = true;
-    CVM* const pclVM = m_pclVM;
+  [[gnu::always_inline]] void Restaure(CVM* pclVM) {
     const STContexteLocalVM& st = stGet();
     if (pclVM->m_pSauveContexteLocal == &st) {
       if (st.m_nVersionCode == STContexteLocalVM::kVERSION_SAUVE_PARTIELLE) [[likely]] {
@@ -2024,9 +2021,7 @@ class CVM::CSauveLocaleRun {
   // the version are written at the start.)
   STContexteLocalVM& stGet() { return *std::launder(reinterpret_cast<STContexteLocalVM*>(m_abySauve)); }
 
-  CVM* m_pclVM;
   alignas(STContexteLocalVM) std::byte m_abySauve[sizeof(STContexteLocalVM)];
-  bool m_bRendue = false;
 };
 
 void CVM::__CompleteSauvesPartiellesEnAttente() {
@@ -2067,33 +2062,40 @@ void CVM::__CompleteSauvesPartiellesEnAttente() {
   // 4. The run.
   int e = RESULTATCODE_EXECUTE;
   CSauveLocaleRun clSauve(this);
-  const bool bRun = __bPrepareRun(pclInstance, pclFrame, nNbParam, 0);
-  // Whether the run ended by its short end: no handler ran in it.
-  bool bRien = false;
-  if (bRun) {
-    m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
-    bRien = __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true, bGenerationAnalyse);
-  } else {
-    e = RESULTATCODE_ECHEC;
-  }
-  // 5.
-  if (nNbParam >= 0) __DepileNiveauEnLigne(nNbParam, -1);
-  // 6. The return slot, now on top. (A new frame's end action is set only
-  // by its error and exception handling: none after the short end.)
-  if (!bExpression || e > RESULTATCODE_SANS_CODE || eGetModeExecution() != MODEEXEC_EXECUTION) {
-    CSLevel* pclRetour = pclGetNiveau(1);
-    if ((nOption & kAPPEL_RETOUR_ANY) != 0 && m_pclRetourAny != nullptr && pclRetour != nullptr &&
-        (pclRetour->wGetType() & CTypeCommun::kMASQUE_NULL) != 0) {
-      pclRetour->bGetObjetOuValeurAny(*m_pclRetourAny, 0, this, &m_clErreur);
+  // (An exception that leaves the run leaves the save where __bBeforeRun's
+  // would be.)
+  try {
+    const bool bRun = __bPrepareRun(pclInstance, pclFrame, nNbParam, 0);
+    // Whether the run ended by its short end: no handler ran in it.
+    bool bRien = false;
+    if (bRun) {
+      m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
+      bRien = __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true, bGenerationAnalyse);
+    } else {
+      e = RESULTATCODE_ECHEC;
     }
-    __DepileNiveauEnLigne(1);
-  } else if (!__bTraiteValeurRetourProcedure(bRien ? nullptr : pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0,
-                                             pclInfo)) {
-    e = RESULTATCODE_ECHEC;
+    // 5.
+    if (nNbParam >= 0) __DepileNiveauEnLigne(nNbParam, -1);
+    // 6. The return slot, now on top. (A new frame's end action is set only
+    // by its error and exception handling: none after the short end.)
+    if (!bExpression || e > RESULTATCODE_SANS_CODE || eGetModeExecution() != MODEEXEC_EXECUTION) {
+      CSLevel* pclRetour = pclGetNiveau(1);
+      if ((nOption & kAPPEL_RETOUR_ANY) != 0 && m_pclRetourAny != nullptr && pclRetour != nullptr &&
+          (pclRetour->wGetType() & CTypeCommun::kMASQUE_NULL) != 0) {
+        pclRetour->bGetObjetOuValeurAny(*m_pclRetourAny, 0, this, &m_clErreur);
+      }
+      __DepileNiveauEnLigne(1);
+    } else if (!__bTraiteValeurRetourProcedure(bRien ? nullptr : pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0,
+                                               pclInfo)) {
+      e = RESULTATCODE_ECHEC;
+    }
+    // 7. (After a run, its end gave back a return's mode.)
+    __TermineRun(bRun, bInterne && bRien);
+  } catch (...) {
+    clSauve.Deplace(this);
+    throw;
   }
-  // 7. (After a run, its end gave back a return's mode.)
-  __TermineRun(bRun, bInterne && bRien);
-  clSauve.Restaure();
+  clSauve.Restaure(this);
   return e;
 }
 
