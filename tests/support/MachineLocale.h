@@ -26,6 +26,7 @@ class CMachineLocale : public CVM {
   void SetContexteExecution(CContexteExecution* pcl) { pGetContexteVM()->m_pclContexteExecution = pcl; }
   // The object whose code runs and the run's origin object.
   void SetObjets(IObjetAPCode* piObjet, IObjetAPCode* piOrigine) {
+    __CompleteSauvesPartielles();
     m_piObjetAPCode = piObjet;
     m_piObjetAPCodeOrigine = piOrigine;
   }

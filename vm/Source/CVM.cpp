@@ -454,6 +454,7 @@ bool CVM::bValide() const {
 CVM* CVM::vpclGetVMContexte() { return this; }
 
 void CVM::CopieContexte(const CVM* pclSource) {
+  __CompleteSauvesPartielles();
   m_piObjetAPCodeOrigine = pclSource->m_piObjetAPCodeOrigine;
   m_piObjetElement = pclSource->m_piObjetElement;
   m_pclFenetre = pclSource->m_pclFenetre;

@@ -251,20 +251,34 @@ struct STLiberePileVM {
 // block is a copy of the structure in the thread's block allocator, and
 // the block's own m_pSauveContexteLocal / m_pSauveContexte chain to the
 // blocks saved before it.
-struct STContexteLocalVM {
+// The registers a run writes itself, whichever road it came by: the only
+// ones a call's save holds at first (CSauveLocaleRun), and the only ones
+// that the readers of the saved chains read (the frame and the link).
+struct STContexteRunVM {
   CCodeExec* m_pclCodeExec = nullptr;             // the current frame
   CCodeExec* m_pclCodeExecProcedure = nullptr;    // the frame lent to a running procedure object
+  CSLevel* m_pclValeurRetour = nullptr;           // the return slot of the current run
+  STNoeudAny* m_pclListeAny = nullptr;            // dynamic values to free at the end of the call
+  void* m_pSauveContexteLocal = nullptr;          // the block of the previous local context
+};
+// The others: written only by the entries from outside, the handlers and
+// the start of a run in another code version, each of which first
+// completes the calls' saves that hold only the run's registers
+// (__CompleteSauvesPartielles).
+struct STContexteHorsRunVM {
   CCompatAnsiUnicode m_clCompatAnsiUnicode = CCompatAnsiUnicode::Invalide;  // text compatibility of the running code
   u32 m_nVersionCode = 0;                         // code version of the running frame
   EntreeInst* m_pTabInst = gpTabInst_17_N;        // its opcode table
-  CSLevel* m_pclValeurRetour = nullptr;           // the return slot of the current run
   CAny* m_pclRetourAny = nullptr;                 // the return value of the current call
   CVM* m_pclVMPrecedenteThread = nullptr;         // the thread's machine before this one saved its context
-  STNoeudAny* m_pclListeAny = nullptr;            // dynamic values to free at the end of the call
   IObjetAPCode* m_piObjetAPCode = nullptr;        // the object whose code runs
   IObjetAPCode* m_piObjetAPCodeTroisieme = nullptr;  // the third object of the run (a child window)
   IObjetAPCode* m_piObjetAPCodeOrigine = nullptr;  // the object at the origin of the run
-  void* m_pSauveContexteLocal = nullptr;          // the block of the previous local context
+};
+struct STContexteLocalVM : STContexteRunVM, STContexteHorsRunVM {
+  // The version of a call's save that holds only its run's registers
+  // (CVM::CSauveLocaleRun): no code has it (a code's version is 16 bits).
+  static constexpr u32 kVERSION_SAUVE_PARTIELLE = 0xFFFFFFFF;
 };
 struct STContexteVM : STContexteLocalVM {
   CSLevel* m_pclSommetPile = nullptr;             // top of the value stack: the first free slot
@@ -550,7 +564,10 @@ class CVM : public IVM,
   void SetVMAppelante(CVM* pcl) { m_pclVMAppelante = pcl; }
   void SetVMParent(CVM* pcl) { m_pclVMParent = pcl; }
   IObjetAPCode* piGetObjetAPCode() const { return m_piObjetAPCode; }
-  void SetObjetAPCode(IObjetAPCode* pi) { m_piObjetAPCode = pi; }
+  void SetObjetAPCode(IObjetAPCode* pi) {
+    __CompleteSauvesPartielles();
+    m_piObjetAPCode = pi;
+  }
   IObjetAPCode* piGetObjetAPCodeOrigine() const { return m_piObjetAPCodeOrigine; }
   CCodeExec* pclGetCodeExec() const { return m_pclCodeExec; }
   u32 nGetVersionCode() const { return m_nVersionCode; }
@@ -1015,7 +1032,10 @@ class CVM : public IVM,
   int __RecupereValeurRetour(CSLevel* pclNiveau);
   // With a receiver: the top popped into it; without: popped and purged.
   bool __bRecupereValeurRetour(const CTypeCommun* pclType);
-  void SetRetourAny(CAny* pclRetour) { m_pclRetourAny = pclRetour; }
+  void SetRetourAny(CAny* pclRetour) {
+    __CompleteSauvesPartielles();
+    m_pclRetourAny = pclRetour;
+  }
   // Results of component functions. The native result (its type word,
   // the bits above the low 16 significant for 0x40084 and 0x50084 only)
   // converted into the slot, which is written without being purged (the
@@ -3668,10 +3688,21 @@ class CVM : public IVM,
   void __RejointInstance(CInstanceElement* pclInstance);
   // The global variables in use.
   void SetGestVar(CGestVar* pclGestVar) { m_pclGestVar = pclGestVar; }
+  // Before any write of a register of STContexteHorsRunVM, and before the
+  // head of the local chain moves other than by a call's save: the calls'
+  // saves that hold only their run's registers take the others, still the
+  // machine's own, in (none are left after).
+  void __CompleteSauvesPartielles() {
+    const auto* pst = static_cast<const STContexteLocalVM*>(m_pSauveContexteLocal);
+    if (pst != nullptr && pst->m_nVersionCode == STContexteLocalVM::kVERSION_SAUVE_PARTIELLE) [[unlikely]] {
+      __CompleteSauvesPartiellesEnAttente();
+    }
+  }
 
  private:
   class CEntreeRun;
   class CSauveLocaleRun;
+  void __CompleteSauvesPartiellesEnAttente();
   // The steps of __bBeforeRun after the save of the local context, and
   // those of __AfterRun before its restore.
   bool __bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam, unsigned int nOption);

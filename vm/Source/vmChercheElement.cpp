@@ -593,9 +593,11 @@ bool CVM::__bGetQBItem(const wchar_t* pszFichier, const wchar_t* pszRubrique, si
 
 CVM* CVM::pclGetContexteElement(const wchar_t* pszNom) {
   IObjetAPCode* piAvant = m_piObjetAPCodeOrigine;
+  __CompleteSauvesPartielles();
   m_piObjetAPCodeOrigine = m_piObjetElement;
   CGeneriqueObjet* pcl = nullptr;
   const bool b = bGetElement(nullptr, pszNom, pcl, 0);
+  __CompleteSauvesPartielles();
   m_piObjetAPCodeOrigine = piAvant;
   CVM* pclVM = b && pcl != nullptr ? pcl->vpclGetVM() : nullptr;
   if (pcl != nullptr) pcl->vRelease();

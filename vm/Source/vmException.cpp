@@ -301,6 +301,7 @@ bool CVM::bExecuteTraitementException() {
 void CVM::__PrepareRunTraitement(CCodeExec* pclFrame) {
   SetModeExecution(MODEEXEC_EXECUTION, true);
   // The local context, as for any run; the frame keeps its variables.
+  __CompleteSauvesPartielles();
   void* pBloc = __clGetBlocMemoire().pAlloue(sizeof(STContexteLocalVM));
   if (pBloc == nullptr) throw std::bad_alloc();
   ::new (pBloc) STContexteLocalVM(static_cast<const STContexteLocalVM&>(*this));

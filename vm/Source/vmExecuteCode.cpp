@@ -105,6 +105,7 @@ void CVM::SetCallingObject(IObjetAPCode* piObjet) {
   // An executable of product 30 runs its code from the calling object.
   constexpr int kPRODUIT_OBJET_APPELANT = 30;
   if (gpclMainVM != nullptr && gpclMainVM->nGetCodeProduitReel() == kPRODUIT_OBJET_APPELANT) {
+    __CompleteSauvesPartielles();
     m_piObjetAPCodeOrigine = piObjet;
   }
 }
@@ -178,10 +179,12 @@ int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAEx
     bDepileNiveau(nNbParam);
     return RESULTATCODE_ECHEC;
   }
+  __CompleteSauvesPartielles();
   m_pclRetourAny = reinterpret_cast<CAny*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_RETOUR_ANY));
   // 5. The timer whose delegate runs (its repetition count goes to the
   // frame), and the third object of the run.
   m_pclInfoTimer = pclTimer;
+  __CompleteSauvesPartielles();
   m_piObjetAPCodeTroisieme = piTroisieme;
   if (pclTimer != nullptr && pclFrame != nullptr && pclFrame->m_nNbRepetition == 0 &&
       pclTimer->pclGetDelegue() != nullptr) {

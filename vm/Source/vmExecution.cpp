@@ -5,6 +5,7 @@
 // that this machine does not know; the switch to the traced library calls.
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -1770,6 +1771,7 @@ class CVM::CEntreeRun {
   // 3. (A call's are the machine's own, unless the record's first step
   // changed them.)
   if (!bAppel || pclAnalyse != nullptr) {
+    __CompleteSauvesPartielles();
     m_piObjetAPCode = piObjet;
     m_piObjetAPCodeOrigine = piOrigine;
   }
@@ -1799,6 +1801,7 @@ class CVM::CEntreeRun {
     // same version keeps its table.)
     const u32 nVersion = pclTraitement->nGetVersionCode();
     if (!bSansAnalyse || nVersion != m_nVersionCode) {
+      __CompleteSauvesPartielles();
       m_nVersionCode = nVersion;
       m_pTabInst = gpGetTabInst(nVersion);
     }
@@ -1887,6 +1890,7 @@ void CVM::__EtapesLimite() {
 [[gnu::always_inline]] bool CVM::__bBeforeRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam,
                                               unsigned int nOption) {
   // 1. The local context, saved in the thread's block allocator.
+  __CompleteSauvesPartielles();
   void* pBloc = __clGetBlocMemoire().pAlloue(sizeof(STContexteLocalVM));
   if (pBloc == nullptr) throw std::bad_alloc();
   ::new (pBloc) STContexteLocalVM(static_cast<const STContexteLocalVM&>(*this));
@@ -1982,6 +1986,7 @@ void CVM::__EtapesLimite() {
 [[gnu::always_inline]] void CVM::__RestaureSauveLocale() {
   void* pBloc = m_pSauveContexteLocal;
   if (pBloc != nullptr) {
+    __CompleteSauvesPartielles();
     static_cast<STContexteLocalVM&>(*this) = *static_cast<const STContexteLocalVM*>(pBloc);
     __clGetBlocMemoire().Libere(pBloc);
   }
@@ -1993,6 +1998,7 @@ void CVM::__DeplaceSauveLocale(const STContexteLocalVM* pst) {
   // links of its own chain. Each is given pNouveau (counted first: nothing
   // allocated when nothing leads there; nothing here may throw, an
   // exception may be leaving the run).
+  __CompleteSauvesPartielles();
   int nLien = 0;
   auto Remplace = [&](void* pNouveau) {
     auto Parcourt = [&](void** ppTete) {
@@ -2027,32 +2033,56 @@ void CVM::__DeplaceSauveLocale(const STContexteLocalVM* pst) {
 // chain when it ends leaves the save where __bBeforeRun's would be: in a
 // block of the allocator, wherever the chains lead to it (no chain ever
 // leads into a frame that is gone).
+// The save holds at first the run's own registers only (STContexteRunVM,
+// all that the readers of the chains read) and the version
+// kVERSION_SAUVE_PARTIELLE. The other registers are written, and the head
+// of the chain moves other than by these saves, only after
+// __CompleteSauvesPartielles, which copies them in: so the saves that hold
+// no more are the first ones of the chain, from its head, and each holds,
+// unsaved, exactly the machine's registers. (Saves end in the reverse order
+// of their start.)
 class CVM::CSauveLocaleRun {
  public:
-  explicit CSauveLocaleRun(CVM* pclVM) : m_pclVM(pclVM), m_st(static_cast<const STContexteLocalVM&>(*pclVM)) {
-    pclVM->m_pSauveContexteLocal = &m_st;
+  explicit CSauveLocaleRun(CVM* pclVM) {
+    STContexteLocalVM& st = stGet();
+    static_cast<STContexteRunVM&>(st) = static_cast<const STContexteRunVM&>(*pclVM);
+    st.m_nVersionCode = STContexteLocalVM::kVERSION_SAUVE_PARTIELLE;
+    pclVM->m_pSauveContexteLocal = &st;
   }
   CSauveLocaleRun(const CSauveLocaleRun&) = delete;
   CSauveLocaleRun& operator=(const CSauveLocaleRun&) = delete;
-  ~CSauveLocaleRun() {
-    if (!m_bRendue) m_pclVM->__DeplaceSauveLocale(&m_st);
-  }
+  // The end of a run that an exception leaves.
+  void Deplace(CVM* pclVM) { pclVM->__DeplaceSauveLocale(&stGet()); }
   // __AfterRun's last step (inline in the call's run).
-  [[gnu::always_inline]] void Restaure() {
-    m_bRendue = true;
-    if (m_pclVM->m_pSauveContexteLocal == &m_st) {
-      static_cast<STContexteLocalVM&>(*m_pclVM) = m_st;
+  [[gnu::always_inline]] void Restaure(CVM* pclVM) {
+    const STContexteLocalVM& st = stGet();
+    if (pclVM->m_pSauveContexteLocal == &st) {
+      if (st.m_nVersionCode == STContexteLocalVM::kVERSION_SAUVE_PARTIELLE) [[likely]] {
+        static_cast<STContexteRunVM&>(*pclVM) = st;
+      } else {
+        static_cast<STContexteLocalVM&>(*pclVM) = st;
+      }
       return;
     }
-    m_pclVM->__DeplaceSauveLocale(&m_st);
-    m_pclVM->__RestaureSauveLocale();
+    pclVM->__DeplaceSauveLocale(&st);
+    pclVM->__RestaureSauveLocale();
   }
 
  private:
-  CVM* m_pclVM;
-  STContexteLocalVM m_st;
-  bool m_bRendue = false;
+  // (The storage, not a constructed save: only the run's registers and
+  // the version are written at the start.)
+  STContexteLocalVM& stGet() { return *std::launder(reinterpret_cast<STContexteLocalVM*>(m_abySauve)); }
+
+  alignas(STContexteLocalVM) std::byte m_abySauve[sizeof(STContexteLocalVM)];
 };
+
+void CVM::__CompleteSauvesPartiellesEnAttente() {
+  for (auto* pst = static_cast<STContexteLocalVM*>(m_pSauveContexteLocal);
+       pst != nullptr && pst->m_nVersionCode == STContexteLocalVM::kVERSION_SAUVE_PARTIELLE;
+       pst = static_cast<STContexteLocalVM*>(pst->m_pSauveContexteLocal)) {
+    static_cast<STContexteHorsRunVM&>(*pst) = static_cast<const STContexteHorsRunVM&>(*this);
+  }
+}
 
 [[gnu::always_inline]] bool CVM::__bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis,
                                                                  const CCodeInfo* pclInfo) {
@@ -2084,33 +2114,40 @@ class CVM::CSauveLocaleRun {
   // 4. The run.
   int e = RESULTATCODE_EXECUTE;
   CSauveLocaleRun clSauve(this);
-  const bool bRun = __bPrepareRun(pclInstance, pclFrame, nNbParam, 0);
-  // Whether the run ended by its short end: no handler ran in it.
-  bool bRien = false;
-  if (bRun) {
-    m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
-    bRien = __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true, bGenerationAnalyse);
-  } else {
-    e = RESULTATCODE_ECHEC;
-  }
-  // 5.
-  if (nNbParam >= 0) __DepileNiveauEnLigne(nNbParam, -1);
-  // 6. The return slot, now on top. (A new frame's end action is set only
-  // by its error and exception handling: none after the short end.)
-  if (!bExpression || e > RESULTATCODE_SANS_CODE || eGetModeExecution() != MODEEXEC_EXECUTION) {
-    CSLevel* pclRetour = pclGetNiveau(1);
-    if ((nOption & kAPPEL_RETOUR_ANY) != 0 && m_pclRetourAny != nullptr && pclRetour != nullptr &&
-        (pclRetour->wGetType() & CTypeCommun::kMASQUE_NULL) != 0) {
-      pclRetour->bGetObjetOuValeurAny(*m_pclRetourAny, 0, this, &m_clErreur);
+  // (An exception that leaves the run leaves the save where __bBeforeRun's
+  // would be.)
+  try {
+    const bool bRun = __bPrepareRun(pclInstance, pclFrame, nNbParam, 0);
+    // Whether the run ended by its short end: no handler ran in it.
+    bool bRien = false;
+    if (bRun) {
+      m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
+      bRien = __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true, bGenerationAnalyse);
+    } else {
+      e = RESULTATCODE_ECHEC;
     }
-    __DepileNiveauEnLigne(1);
-  } else if (!__bTraiteValeurRetourProcedure(bRien ? nullptr : pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0,
-                                             pclInfo)) {
-    e = RESULTATCODE_ECHEC;
+    // 5.
+    if (nNbParam >= 0) __DepileNiveauEnLigne(nNbParam, -1);
+    // 6. The return slot, now on top. (A new frame's end action is set only
+    // by its error and exception handling: none after the short end.)
+    if (!bExpression || e > RESULTATCODE_SANS_CODE || eGetModeExecution() != MODEEXEC_EXECUTION) {
+      CSLevel* pclRetour = pclGetNiveau(1);
+      if ((nOption & kAPPEL_RETOUR_ANY) != 0 && m_pclRetourAny != nullptr && pclRetour != nullptr &&
+          (pclRetour->wGetType() & CTypeCommun::kMASQUE_NULL) != 0) {
+        pclRetour->bGetObjetOuValeurAny(*m_pclRetourAny, 0, this, &m_clErreur);
+      }
+      __DepileNiveauEnLigne(1);
+    } else if (!__bTraiteValeurRetourProcedure(bRien ? nullptr : pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0,
+                                               pclInfo)) {
+      e = RESULTATCODE_ECHEC;
+    }
+    // 7. (After a run, its end gave back a return's mode.)
+    __TermineRun(bRun, bInterne && bRien);
+  } catch (...) {
+    clSauve.Deplace(this);
+    throw;
   }
-  // 7. (After a run, its end gave back a return's mode.)
-  __TermineRun(bRun, bInterne && bRien);
-  clSauve.Restaure();
+  clSauve.Restaure(this);
   return e;
 }
 
@@ -2246,6 +2283,7 @@ bool CVM::__bSauveContexte(int nType, void* pInfo) {
   m_pSauveContexte = pBloc;
   ++m_nNbSauveContexte;
   if (m_pclThread != nullptr) {
+    __CompleteSauvesPartielles();
     m_pclVMPrecedenteThread = m_pclThread->m_pclVMCourante;
     m_pclThread->m_pclVMCourante = this;
   }
@@ -2256,6 +2294,7 @@ void CVM::__RestaureContexte() {
   void* pBloc = m_pSauveContexte;
   if (pBloc == nullptr) return;
   CVM* pclPrecedente = m_pclVMPrecedenteThread;
+  __CompleteSauvesPartielles();
   static_cast<STContexteVM&>(*this) = *static_cast<const STContexteVM*>(pBloc);
   __clGetBlocMemoire().Libere(pBloc);
   --m_nNbSauveContexte;
@@ -2274,6 +2313,7 @@ bool CVM::bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclRe
   // 2.
   const eMODEEXEC eModeAvant = eGetModeExecution();
   const u32 nOptionAvant = m_nOptionAppelExterne;
+  __CompleteSauvesPartielles();
   m_piObjetAPCode = piObjet;
   if (m_piObjetAPCodeOrigine == nullptr) m_piObjetAPCodeOrigine = piObjet;
   m_pclCodeExec = pclFrame;
@@ -2313,6 +2353,7 @@ bool CVM::bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclRe
     if (pclFrame->bDeclarationVariable(0, 0, 0, m_pclContexteElement)) {
       pclFrame->bInitCacheDirect();
       const int nNiveauBase = nGetNbNiveaux();
+      __CompleteSauvesPartielles();
       m_nVersionCode = pclFrame->m_pclTraitement->nGetVersionCode();
       m_pTabInst = gpGetTabInst(m_nVersionCode);
       // 5. While the mode is below 11; the current frame read at every step;

@@ -57,6 +57,7 @@ CCodeAExecuter clCodeDe(CDelegue* pclDelegue) {
 // ---- Local registers ------------------------------------------------------------------------
 
 void CVM::SauveContexteLocal() {
+  __CompleteSauvesPartielles();
   void* pBloc = __clGetBlocMemoire().pAlloue(sizeof(STContexteLocalVM));
   if (pBloc == nullptr) throw std::bad_alloc();
   ::new (pBloc) STContexteLocalVM(static_cast<const STContexteLocalVM&>(*this));
@@ -68,6 +69,7 @@ void CVM::SauveContexteLocal() {
 void CVM::RestaureContexteLocal() {
   void* pBloc = m_pSauveContexteLocal;
   if (pBloc == nullptr) return;
+  __CompleteSauvesPartielles();
   static_cast<STContexteLocalVM&>(*this) = *static_cast<const STContexteLocalVM*>(pBloc);
   __clGetBlocMemoire().Libere(pBloc);
 }
@@ -88,6 +90,7 @@ void CVM::TermineExecutionExterne() {
 void CVM::DebutLangageExterneHorsVJTouche() {
   AddRef();
   SauveContexteLocal();
+  __CompleteSauvesPartielles();
   m_piObjetAPCodeOrigine = m_piObjetElement;
 }
 

@@ -119,6 +119,7 @@ int CVM::nOuvreFenetreInterne(const wchar_t* pszNom, const wchar_t* pszNomAltern
     e = 1;
   } else {
     // 5.
+    __CompleteSauvesPartielles();
     m_pclRetourAny = reinterpret_cast<CAny*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_RETOUR_ANY));
     if ((clInfo.nGetMot(CInfoProchainAppel::kMOT_FLAGS) & kFLAG_RETOUR_FENETRE) != 0) {
       m_nOptionVM = (m_nOptionVM & ~kOPTIONVM_FENETRE) | kOPTIONVM_RETOUR_FENETRE;
@@ -181,6 +182,7 @@ int CVM::nOuvreFenetreInterne(const wchar_t* pszNom, const wchar_t* pszNomAltern
           DepileVersNiveau(nNiveauAvant + 1);
           if (m_pclRetourAny != nullptr) {
             if (!bPopObjetOuValeurAny(*m_pclRetourAny, nullptr, 8)) e = 2;
+            __CompleteSauvesPartielles();
             m_pclRetourAny = nullptr;
           }
           DepileVersNiveau(nNiveauAvant);
@@ -199,6 +201,7 @@ int CVM::nOuvreFenetreInterne(const wchar_t* pszNom, const wchar_t* pszNomAltern
     }
   }
   // 13.
+  __CompleteSauvesPartielles();
   m_pclRetourAny = nullptr;
   RestaureContexteLocal();
   m_nOptionVM = nOptionVM;
@@ -219,6 +222,7 @@ bool CVM::bAttacheFenetre(IFenPrincipale* piFenetre, CXError*) {
     m_pclAccesElement = pclAcces;
     // 2.
     m_piObjetElement = piFenetre;
+    __CompleteSauvesPartielles();
     m_piObjetAPCodeOrigine = piFenetre;
     // 3.
     __AttacheInstanceElement(new CInstanceElementIHM(2, this, nullptr));
@@ -264,6 +268,7 @@ void CVM::SetEtat(IObjetAPCodeETA* piEtat) {
   if (m_pclAccesElement != nullptr) m_pclAccesElement->vRelease();
   m_pclAccesElement = pclAcces;
   m_piObjetElement = piEtat;
+  __CompleteSauvesPartielles();
   m_piObjetAPCodeOrigine = piEtat;
   CVM* pclAppelante = m_pclVMAppelante;
   const u32 nType = pclAppelante != nullptr && pclAppelante->m_pclInstanceElement != nullptr
@@ -287,6 +292,7 @@ void CVM::SetObjetOBJ(IObjetAPCodeOBJ* piObjet) {
   piObjet->vAddRef();
   m_pclObjetOBJ = piObjet;
   m_piObjetElement = piObjet;
+  __CompleteSauvesPartielles();
   m_piObjetAPCodeOrigine = piObjet;
   // The host's callback registered under the program's name goes to the
   // parent machine (this one when it has none).
@@ -353,6 +359,7 @@ void CVM::__DetacheObjet() {
   if (m_pclInstanceElement != nullptr && m_pclInstanceElement->pclGetVM() == this) {
     LogElementTerm(m_pclInstanceElement);
   }
+  __CompleteSauvesPartielles();
   m_piObjetAPCode = nullptr;
   m_piObjetAPCodeOrigine = nullptr;
   __CacheVideObjet();

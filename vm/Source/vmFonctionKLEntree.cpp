@@ -47,11 +47,13 @@ bool CVM::bAppelleFonctionKL(int nComposante, int nFonction, int nSyntaxe, int n
     return false;
   }
   auto* pclRetourAny = reinterpret_cast<CAny*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_RETOUR_ANY));
+  __CompleteSauvesPartielles();
   m_pclRetourAny = pclRetourAny;
   int nParam = n;
   const bool b = __bAppelleFonctionKL(nComposante, nFonction, nSyntaxe, nParam, 0, nullptr, &m_clErreur);
   if (b && pclRetourAny != nullptr) {
     if (CSLevel* pclRetour = pclGetNiveau(nParam + 1)) pclRetour->bGetObjetOuValeurAny(*pclRetourAny, 0, this, nullptr);
+    __CompleteSauvesPartielles();
     m_pclRetourAny = nullptr;
   }
   RendModeApresAbandon();
@@ -82,12 +84,14 @@ bool CVM::bAppelDirectFonctionComposanteCompat(int nComposante, int nFonction, i
     return false;
   }
   AddRef();
+  __CompleteSauvesPartielles();
   m_clCompatAnsiUnicode = clCompat;
   if (piAppelant != nullptr) m_piObjetAPCode = m_piObjetAPCodeOrigine = piAppelant;
   if (pclContexteQB != nullptr) {
     pclContexteQB->vAddRef();
     m_pclContexteQB = pclContexteQB;
   }
+  __CompleteSauvesPartielles();
   m_pclRetourAny = pclRetourAny;
   int nParam = n;
   const bool b = __bAppelleFonctionKL(nComposante, nFonction, nSyntaxe, nParam, 0, nullptr, pclErreur);

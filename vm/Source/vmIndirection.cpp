@@ -451,8 +451,10 @@ CGeneriqueObjet* CVM::__piResoutElementDirect(int nIndice, int nMots, int nProfo
 int CVM::__nGetElement(CAccesElement& clAcces, IObjetAPCode* piObjet, CXError* pclErreur) {
   // 1. The object whose code runs, for the call.
   IObjetAPCode* piAvant = m_piObjetAPCode;
+  __CompleteSauvesPartielles();
   m_piObjetAPCode = piObjet;
   const auto Fin = [&](int n) {
+    __CompleteSauvesPartielles();
     m_piObjetAPCode = piAvant;
     return n;
   };
@@ -541,6 +543,7 @@ int CVM::__nGetElement(CAccesElement& clAcces, IObjetAPCode* piObjet, CXError* p
 int CVM::nLitPropElem(CAccesElement& clAcces, CAny* pclValeur, CMultiValeurExterne& clMultiValeur,
                       IObjetAPCode* piObjet, CXError* pclErreur) {
   const CCompatAnsiUnicode clAvant = m_clCompatAnsiUnicode;
+  __CompleteSauvesPartielles();
   m_clCompatAnsiUnicode = CCompatAnsiUnicode::Unicode;
   int n = __nGetElement(clAcces, piObjet, pclErreur);
   if (n == CAccesElement::kFAIT) {
@@ -557,12 +560,14 @@ int CVM::nLitPropElem(CAccesElement& clAcces, CAny* pclValeur, CMultiValeurExter
     }
     clNiveau.PurgeEtVide(this);
   }
+  __CompleteSauvesPartielles();
   m_clCompatAnsiUnicode = clAvant;
   return n;
 }
 
 int CVM::nEcritPropElem(CAccesElement& clAcces, IObjetAPCode* piObjet, CXError* pclErreur) {
   const CCompatAnsiUnicode clAvant = m_clCompatAnsiUnicode;
+  __CompleteSauvesPartielles();
   m_clCompatAnsiUnicode = CCompatAnsiUnicode::Unicode;
   int n = __nGetElement(clAcces, piObjet, pclErreur);
   if (n == CAccesElement::kFAIT && m_pclSommetPile > m_pclDebutPile &&
@@ -571,6 +576,7 @@ int CVM::nEcritPropElem(CAccesElement& clAcces, IObjetAPCode* piObjet, CXError* 
   }
   // The value to write goes in every case.
   if (m_pclSommetPile > m_pclDebutPile) bDepileNiveau(1);
+  __CompleteSauvesPartielles();
   m_clCompatAnsiUnicode = clAvant;
   return n;
 }

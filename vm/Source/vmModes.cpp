@@ -255,6 +255,7 @@ void CVM::TermineKL(ETermineKL eMode) {
   const eMODEEXEC eModeAvant = eGetModeExecution();
   if (eModeAvant == MODEEXEC_ARRET_THREAD) SetModeExecution(MODEEXEC_EXECUTION, true);
   // 8.
+  __CompleteSauvesPartielles();
   m_piObjetAPCode = m_piObjetElement;
   m_piObjetAPCodeOrigine = m_piObjetElement;
   // 9.

@@ -178,6 +178,7 @@ bool CVM::__bExecuteTraitementDiffereEffectif(CDelegueTraitementParametre* pclDe
   const CCodeInfo* pclInfo = pclDelegue->m_pclInfo;
   if (pclInfo == nullptr) return true;
   // 2.
+  __CompleteSauvesPartielles();
   m_piObjetAPCodeOrigine = pclDelegue->m_piObjet;
   // 3. The call block, once there is room for it.
   const int nSauve = pclDelegue->nGetNbParametre();

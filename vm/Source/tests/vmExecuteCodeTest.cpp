@@ -57,6 +57,7 @@ struct STTrace {
   // What the instruction does first; false leaves the run going on as it
   // stands (no return value, no end of the run).
   std::function<bool(CVM*)> fnAction;
+  std::function<void(CVM*)> fnApres;  // what it does after its internal call
   CCodeExec* pclSurveille = nullptr;  // a frame whose in-error-procedure flag is noted at each run
   std::vector<int> tabProcedureErreur;
 };
@@ -77,6 +78,7 @@ void InstTest(CVM* pclVM) {
     p->SetTypeSimple(8, false);
     p->Ecrit<i32>(0);
     EXPECT_TRUE(pclVM->__bExecuteProcedureInterne(-1, 0, 0));
+    if (st.fnApres) st.fnApres(pclVM);
   }
   if (st.bValeur && pclVM->pclGetValeurRetour() != nullptr) {
     pclVM->pclGetValeurRetour()->SetTypeSimple(8, false);
@@ -393,6 +395,37 @@ TEST_F(vmExecuteCode, RecursionThroughTheTreatmentItselfGivesEachLevelAFrameWhos
     EXPECT_EQ(m_stTrace.tabParent[i], m_stTrace.tabFrame[i - 1]) << i;
   }
   EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+}
+
+TEST_F(vmExecuteCode, TheObjectThatANestedInternalCallSetsIsGivenBackAtTheEndOfEachCall) {
+  // The innermost run sets the machine's object; after each internal call,
+  // its caller has the object it began with again.
+  Charge(m_clBloc, m_clElement,
+         ".traitement REC objet=0x600 code=0x10000\n"
+         "    .octets FE\n");
+  test::CFakeObjetAPCode clAvant(L"AVANT", nullptr);
+  test::CFakeObjetAPCode clPendant(L"PENDANT", nullptr);
+  m_vm->SetObjetAPCode(&clAvant);
+  m_stTrace.nRecursion = 2;
+  m_stTrace.bValeur = false;
+  std::vector<IObjetAPCode*> tabDebut;
+  std::vector<IObjetAPCode*> tabApres;
+  m_stTrace.fnAction = [&](CVM* pclVM) {
+    tabDebut.push_back(pclVM->piGetObjetAPCode());
+    if (m_stTrace.nRecursion == 0) pclVM->SetObjetAPCode(&clPendant);
+    return true;
+  };
+  m_stTrace.fnApres = [&](CVM* pclVM) { tabApres.push_back(pclVM->piGetObjetAPCode()); };
+  EmpileAppel(m_vm.pcl(), {});
+  EXPECT_TRUE(m_vm->__bAppelProcedureUtilisateurNom(L"REC", 0, 0, 0));
+  ASSERT_EQ(tabDebut.size(), 3u);
+  EXPECT_EQ(tabDebut[1], tabDebut[0]);
+  EXPECT_EQ(tabDebut[2], tabDebut[0]);
+  // (The innermost caller first.)
+  EXPECT_EQ(tabApres, (std::vector<IObjetAPCode*>{tabDebut[1], tabDebut[0]}));
+  EXPECT_EQ(m_vm->piGetObjetAPCode(), &clAvant);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+  m_vm->SetObjetAPCode(nullptr);
 }
 
 TEST_F(vmExecuteCode, AProcedureValueCalledAsAnExpression) {
