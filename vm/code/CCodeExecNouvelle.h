@@ -196,8 +196,14 @@ template <class FnMT>
 [[gnu::always_inline]] inline void CCodeExec::__RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode,
                                                           u32 nNbGardees) {
   // (A frame without the rare mark whose run ended: what its end left as a
-  // new frame has it, or what the next run writes first, stays as it is.)
-  SetEtat(ETAT_CONSTRUIT);
+  // new frame has it, or what the next run writes first, stays as it is.
+  // Without code run since the give-back found its manager below a
+  // declaration's state, the state alone goes back to a new frame's.)
+  if (bSansCode) {
+    RemetConstruit();
+  } else {
+    SetEtat(ETAT_CONSTRUIT);
+  }
   static_cast<STEtatAppelCodeExec&>(*this) = STEtatAppelCodeExec{};
   static_cast<STEtatAppelInterneCodeExec&>(*this) = STEtatAppelInterneCodeExec{};
   m_nNbVariableCapture.store(1, std::memory_order_relaxed);

@@ -249,6 +249,11 @@ class CGestVar {
     m_nEtat = n;
     if (n != ETAT_DECLARATION && n != ETAT_DECLARE) m_nSeriePlan = 0;
   }
+  // SetEtat(ETAT_CONSTRUIT) for a manager whose state is below a
+  // declaration's: its plan mark is already clear (only the declarations
+  // set it, with state 2 or 4), only the state is written.
+  // REQUIRES: nGetEtat() < ETAT_DECLARATION.
+  void RemetConstruit() { m_nEtat = ETAT_CONSTRUIT; }
   // Sets declared variable i (a reference is taken when bReference).
   void SetVariable(int i, CGeneriqueObjet* pcl, bool bReference);
   // Puts another object in declared variable i's place and gives back the

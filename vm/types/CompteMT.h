@@ -16,7 +16,10 @@
 
 namespace vj {
 
-extern signed char gbMTEnCours;
+// (Never exported by a shared object, each having its own, libraries
+// reaching it by the address they are handed: hidden, it is read in place
+// rather than through an address loaded first.)
+extern signed char gbMTEnCours [[gnu::visibility("hidden")]];
 
 // Read with acquire and set with release: a thread that sees the flag also
 // sees what was made before it was set (the locks of the registries).
