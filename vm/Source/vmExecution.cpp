@@ -1614,7 +1614,29 @@ lSommeI4 : {
   // Two I4: their I8; anything else as the general operation.
   CSLevel* pclD = pSommet - 1;
   CSLevel* pclG = pclD - 1;
-  if (!bEntierI4(pclG->wGetType()) || !bEntierI4(pclD->wGetType())) goto lSomme;
+  const u16 wG = pclG->wGetType(), wD = pclD->wGetType();
+  if (!bEntierI4(wG) || !bEntierI4(wD)) [[unlikely]] {
+    // An I4 with an I8, or two I8, each word as it stands and nothing to
+    // release or forget: what the general operation gives them, the 64-bit
+    // sum (it wraps there as there), an I4 when it lies in the 32-bit range,
+    // else an I8. The left slot's extra and owner are already none; the
+    // right one stays above the top a simple integer, as the I4 sum leaves
+    // it. Anything else as the general operation.
+    if ((wG | 1) != 9 || (wD | 1) != 9 || (pclG->byGetProprietaire() | pclD->byGetProprietaire()) != 0 ||
+        pclG->clGetType().pGetExtra() != nullptr || pclD->clGetType().pGetExtra() != nullptr) {
+      goto lSomme;
+    }
+    const u64 a = wG == 9 ? pclG->Lit<u64>() : static_cast<u64>(static_cast<i64>(pclG->Lit<i32>()));
+    const u64 b = wD == 9 ? pclD->Lit<u64>() : static_cast<u64>(static_cast<i64>(pclD->Lit<i32>()));
+    const u64 n = bSoustrait ? a - b : a + b;
+    const bool bI4 = static_cast<i64>(n) == static_cast<i32>(n);
+    pclG->Ecrit<u64>(bI4 ? static_cast<u32>(n) : n);
+    pclG->clGetType().__Oublie();
+    pclG->clGetType().SetType(bI4 ? 8 : 9);
+    pSommet = pclD;
+    pc = p;
+    VJ_SUIVANTE();
+  }
   const i64 l = pclG->Lit<i32>(), r = pclD->Lit<i32>();
   const i64 n = bSoustrait ? l - r : l + r;
   pclG->SetTypeSimple(9, false);
