@@ -626,7 +626,7 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
   const u32 nOptions = LitOperande<u32>(p + 2);               \
   pclFrame->m_pbyCode = p + 6;                                \
   m_pclSommetPile = pSommet;                                  \
-  __AppelProcedureInterneBoucle(nNumero, pSommet[-1].Lit<i32>(), nOptions);
+  __AppelProcedureInterneBoucle(nNumero, pSommet, nOptions);
 
 u32 CVM::s_nPasGardables(const STPasResolu* ptabPas, u32 nMasque, const CCodeExec* pclFrame) noexcept {
   u32 nGardables = 0;
@@ -2141,9 +2141,10 @@ class CVM::CSauveLocaleRun {
 template <bool kDepuisBoucle>
 [[gnu::always_inline]] inline bool CVM::__bProcedureInterne(int nIndice, int nNbParam, unsigned int nOption) {
   // A count the stack does not hold is damaged code, whichever road the
-  // call came by. The loop's own call runs inline: with the return slot and
-  // the count held, the call writes only above the base.
-  if (__bCompteHorsPile(nNbParam)) [[unlikely]] return false;
+  // call came by (the loop's own call checked it at its entry). The loop's
+  // own call runs inline: with the return slot and the count held, the call
+  // writes only above the base.
+  if (!kDepuisBoucle && __bCompteHorsPile(nNbParam)) [[unlikely]] return false;
   const bool bAppelRapide = kDepuisBoucle;
   CCodeExec* pclCourante = m_pclCodeExec;
   CCodeTraitement* pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
@@ -2181,7 +2182,15 @@ bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOp
   return __bProcedureInterne<false>(nIndice, nNbParam, nOption);
 }
 
-void CVM::__AppelProcedureInterneBoucle(int nIndice, int nNbParam, unsigned int nOption) {
+void CVM::__AppelProcedureInterneBoucle(int nIndice, const CSLevel* pclSommet, unsigned int nOption) {
+  const i32 nNbParam = pclSommet[-1].Lit<i32>();
+  // A count the stack does not hold, told from the top the loop holds
+  // rather than the one it just stored (no load that waits on that store).
+  if (!__bCompteTenu(nNbParam, pclSommet)) [[unlikely]] {
+    __SignaleCompteHorsPile();
+    __EchecAppelBoucle(nullptr);
+    return;
+  }
   try {
     if (!__bProcedureInterne<true>(nIndice, nNbParam, nOption)) __EchecAppelBoucle(nullptr);
   } catch (CXError& clErreur) {
