@@ -1003,8 +1003,11 @@ class CVM : public IVM,
   // A call's count the stack holds: the parameters it counts and the return
   // slot under them, above the base.
   // (In bytes, as pclGetNiveau.)
-  bool __bCompteTenu(int n) const {
-    return n >= 0 && (static_cast<std::intptr_t>(n) + 2) * kOCTETS_NIVEAU <= __nOctetsPile();
+  bool __bCompteTenu(int n) const { return __bCompteTenu(n, m_pclSommetPile); }
+  // The same below a top pclSommet.
+  bool __bCompteTenu(int n, const CSLevel* pclSommet) const {
+    return n >= 0 && (static_cast<std::intptr_t>(n) + 2) * kOCTETS_NIVEAU <=
+                         reinterpret_cast<std::intptr_t>(pclSommet) - reinterpret_cast<std::intptr_t>(m_pclDebutPile);
   }
   // A count the stack does not hold is damaged code: true, with the
   // machine's error for it at the calling instruction; nothing popped.
@@ -1423,8 +1426,10 @@ class CVM : public IVM,
   // itself), a new frame whose parent is the current one (vmExecution.cpp).
   bool __bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOption);
   // The same call made by the loop itself (see __MainRun), which reports
-  // its failure or the error it raised as the call's handler does.
-  void __AppelProcedureInterneBoucle(int nIndice, int nNbParam, unsigned int nOption);
+  // its failure or the error it raised as the call's handler does. The
+  // count is the slot below pclSommet, the top the loop just gave the
+  // machine.
+  void __AppelProcedureInterneBoucle(int nIndice, const CSLevel* pclSommet, unsigned int nOption);
   // That report, out of the loops' road: the error raised, or (nullptr)
   // the one the call left in m_clErreur.
   [[gnu::noinline, gnu::cold]] void __EchecAppelBoucle(CXError* pclErreur);

@@ -627,7 +627,7 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
   const u32 nOptions = LitOperande<u32>(p + 2);               \
   pclFrame->m_pbyCode = p + 6;                                \
   m_pclSommetPile = pSommet;                                  \
-  __AppelProcedureInterneBoucle(nNumero, pSommet[-1].Lit<i32>(), nOptions);
+  __AppelProcedureInterneBoucle(nNumero, pSommet, nOptions);
 
 u32 CVM::s_nPasGardables(const STPasResolu* ptabPas, u32 nMasque, const CCodeExec* pclFrame) noexcept {
   u32 nGardables = 0;
@@ -1615,7 +1615,29 @@ lSommeI4 : {
   // Two I4: their I8; anything else as the general operation.
   CSLevel* pclD = pSommet - 1;
   CSLevel* pclG = pclD - 1;
-  if (!bEntierI4(pclG->wGetType()) || !bEntierI4(pclD->wGetType())) goto lSomme;
+  const u16 wG = pclG->wGetType(), wD = pclD->wGetType();
+  if (!bEntierI4(wG) || !bEntierI4(wD)) [[unlikely]] {
+    // An I4 with an I8, or two I8, each word as it stands and nothing to
+    // release or forget: what the general operation gives them, the 64-bit
+    // sum (it wraps there as there), an I4 when it lies in the 32-bit range,
+    // else an I8. The left slot's extra and owner are already none; the
+    // right one stays above the top a simple integer, as the I4 sum leaves
+    // it. Anything else as the general operation.
+    if ((wG | 1) != 9 || (wD | 1) != 9 || (pclG->byGetProprietaire() | pclD->byGetProprietaire()) != 0 ||
+        pclG->clGetType().pGetExtra() != nullptr || pclD->clGetType().pGetExtra() != nullptr) {
+      goto lSomme;
+    }
+    const u64 a = wG == 9 ? pclG->Lit<u64>() : static_cast<u64>(static_cast<i64>(pclG->Lit<i32>()));
+    const u64 b = wD == 9 ? pclD->Lit<u64>() : static_cast<u64>(static_cast<i64>(pclD->Lit<i32>()));
+    const u64 n = bSoustrait ? a - b : a + b;
+    const bool bI4 = static_cast<i64>(n) == static_cast<i32>(n);
+    pclG->Ecrit<u64>(bI4 ? static_cast<u32>(n) : n);
+    pclG->clGetType().__Oublie();
+    pclG->clGetType().SetType(bI4 ? 8 : 9);
+    pSommet = pclD;
+    pc = p;
+    VJ_SUIVANTE();
+  }
   const i64 l = pclG->Lit<i32>(), r = pclD->Lit<i32>();
   const i64 n = bSoustrait ? l - r : l + r;
   pclG->SetTypeSimple(9, false);
@@ -2156,9 +2178,10 @@ void CVM::__CompleteSauvesPartiellesEnAttente() {
 template <bool kDepuisBoucle>
 [[gnu::always_inline]] inline bool CVM::__bProcedureInterne(int nIndice, int nNbParam, unsigned int nOption) {
   // A count the stack does not hold is damaged code, whichever road the
-  // call came by. The loop's own call runs inline: with the return slot and
-  // the count held, the call writes only above the base.
-  if (__bCompteHorsPile(nNbParam)) [[unlikely]] return false;
+  // call came by (the loop's own call checked it at its entry). The loop's
+  // own call runs inline: with the return slot and the count held, the call
+  // writes only above the base.
+  if (!kDepuisBoucle && __bCompteHorsPile(nNbParam)) [[unlikely]] return false;
   const bool bAppelRapide = kDepuisBoucle;
   CCodeExec* pclCourante = m_pclCodeExec;
   CCodeTraitement* pclTraitement = pclCourante != nullptr ? pclCourante->m_pclTraitement : nullptr;
@@ -2196,7 +2219,15 @@ bool CVM::__bExecuteProcedureInterne(int nIndice, int nNbParam, unsigned int nOp
   return __bProcedureInterne<false>(nIndice, nNbParam, nOption);
 }
 
-void CVM::__AppelProcedureInterneBoucle(int nIndice, int nNbParam, unsigned int nOption) {
+void CVM::__AppelProcedureInterneBoucle(int nIndice, const CSLevel* pclSommet, unsigned int nOption) {
+  const i32 nNbParam = pclSommet[-1].Lit<i32>();
+  // A count the stack does not hold, told from the top the loop holds
+  // rather than the one it just stored (no load that waits on that store).
+  if (!__bCompteTenu(nNbParam, pclSommet)) [[unlikely]] {
+    __SignaleCompteHorsPile();
+    __EchecAppelBoucle(nullptr);
+    return;
+  }
   try {
     if (!__bProcedureInterne<true>(nIndice, nNbParam, nOption)) __EchecAppelBoucle(nullptr);
   } catch (CXError& clErreur) {

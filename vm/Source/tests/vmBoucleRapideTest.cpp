@@ -597,18 +597,33 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
   const std::string sQuatre =
       ".parametre n I4\n    PushVarLocI4 n\n    PushInt 1\n    PushVarLocI4 n\n    PushInt 2\n    SubI4\n"
       "    PushInt 3\n    PushInt 4\n    AddI4\n    AddI4\n    Add\n    AddI4\n    Return\n";
-  // n calls nested, each made by the start loop, one added at each return;
-  // at n = 0 a jump back to pszZero, which the main loop runs.
-  const auto sRecul = [](const char* pszZero) {
+  // n calls nested, each made by the start loop, pszAvant pushed before
+  // the call's return slot and pszApres run on the value it returns (one
+  // added, unless they say otherwise); at n = 0 a jump back to pszZero,
+  // which the main loop runs.
+  const auto sRecul = [](const char* pszZero, const char* pszAvant = "",
+                         const char* pszApres = "    PushInt 1\n    AddI4\n") {
     return std::string(".parametre n I4\n    Jump debut\nzero:\n") + pszZero +
-           "debut:\n    PushVarLocI4 n\n    PushInt 0\n    NequI4_If zero\n    PushVoid\n    PushVarLocI4 n\n"
-           "    PushInt 1\n    SubI4\n    PushInt 1\n    AppelProcInterne w:-1 d:2\n    PushInt 1\n    AddI4\n"
-           "    Return\n";
+           "debut:\n    PushVarLocI4 n\n    PushInt 0\n    NequI4_If zero\n" + pszAvant +
+           "    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    SubI4\n    PushInt 1\n    AppelProcInterne w:-1 d:2\n" +
+           pszApres + "    Return\n";
   };
   // n + 7 (the deepest callee runs the loop's own code alone); a division
   // by zero raised by the deepest callee.
   const std::string sSept = sRecul("    PushInt 7\n    Return\n");
   const std::string sDivision = sRecul("    PushInt 5\n    PushVarLocI4 n\n    DivI4\n    Return\n");
+  // The deepest callee returns an I8: 2^62 + 2^62, which wraps to the I8
+  // minimum, then that minus 1, the I8 maximum, or 2^31; the callers add to
+  // it or subtract from it an I4 or an I8 (2 n), on either side, past the
+  // 64-bit range and back into the 32-bit one.
+  const std::string sMoitie = "    PushInt -2147483648\n    PushInt -2147483648\n    MulI4\n";
+  const std::string sMin = sMoitie + sMoitie + "    Add\n    Return\n";
+  const std::string sMax = sMoitie + sMoitie + "    Add\n    PushInt 1\n    Sub\n    Return\n";
+  const char* const pszDeux31 = "    PushInt 65536\n    PushInt 32768\n    MulI4\n    Return\n";
+  const char* const pszMoins1 = "    PushInt 1\n    SubI4\n";
+  const char* const psz2N = "    PushVarLocI4 n\n    PushVarLocI4 n\n    AddI4\n";
+  const std::string sPlus2N = std::string(psz2N) + "    AddI4\n";
+  const std::string sMoins2N = std::string(psz2N) + "    SubI4\n";
   const struct {
     std::string sCorps;
     std::vector<i32> tabN;
@@ -656,6 +671,16 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       {sSept, {12}, 31},
       {sSept, {12}, 33},
       {sDivision, {0, 1, 40, 599}},
+      {sRecul(sMax.c_str()), {0, 1, 2, 5}},
+      {sRecul(sMin.c_str(), "", pszMoins1), {1, 2, 5}},
+      {sRecul(sMin.c_str(), "    PushInt 1\n", "    SubI4\n"), {1, 2, 3}},
+      {sRecul(sMax.c_str(), "    PushInt -1\n", "    AddI4\n"), {1, 2, 3}},
+      {sRecul(sMax.c_str(), "", sPlus2N.c_str()), {1, 2, 3}},
+      {sRecul(sMin.c_str(), "", sMoins2N.c_str()), {1, 2, 3}},
+      {sRecul(sMin.c_str(), "    PushVarLocI4 n\n    PushInt -2147483648\n    SubI4\n", "    SubI4\n"), {1, 2}},
+      {sRecul(pszDeux31, "", pszMoins1), {1, 2}},
+      {sRecul(pszDeux31, "    PushInt -1\n", "    AddI4\n"), {1, 2}},
+      {sRecul(pszDeux31, "", sMoins2N.c_str()), {1, 2}},
       // Calls that fail: an internal procedure the treatment does not have,
       // a count the stack does not hold.
       {".parametre n I4\n    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    SubI4\n    PushInt 1\n"
