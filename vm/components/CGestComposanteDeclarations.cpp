@@ -163,7 +163,11 @@ CInfoComposante* CGestComposante::__pclImporteComposante(int n, PFN_InfoComposan
 void CGestComposante::vDetacheComposante(int nComposante, PFN_InfoComposante pfnInfo) {
   std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
   CInfoComposante* pcl = __pclLecteur(nComposante);
-  if (pcl != nullptr && pfnInfo != nullptr && pcl->pfnGetInfo() == pfnInfo) pcl->SetInfo(nullptr);
+  if (pcl == nullptr || pfnInfo == nullptr || pcl->pfnGetInfo() != pfnInfo) return;
+  // The properties' names, read on demand from the library's entries, are
+  // read now, while the library is still there.
+  pcl->ChargeNomPropriete(*this);
+  pcl->SetInfo(nullptr);
 }
 
 CInfoComposante* CGestComposante::__pclLecteur(int nComposante) {
