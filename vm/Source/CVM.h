@@ -274,6 +274,8 @@ struct STContexteHorsRunVM {
   IObjetAPCode* m_piObjetAPCode = nullptr;        // the object whose code runs
   IObjetAPCode* m_piObjetAPCodeTroisieme = nullptr;  // the third object of the run (a child window)
   IObjetAPCode* m_piObjetAPCodeOrigine = nullptr;  // the object at the origin of the run
+
+  bool operator==(const STContexteHorsRunVM&) const = default;
 };
 struct STContexteLocalVM : STContexteRunVM, STContexteHorsRunVM {
   // The version of a call's save that holds only its run's registers

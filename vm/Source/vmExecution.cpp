@@ -5,6 +5,7 @@
 // that this machine does not know; the switch to the traced library calls.
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -2063,6 +2064,10 @@ void CVM::__DeplaceSauveLocale(const STContexteLocalVM* pst) {
 // no more are the first ones of the chain, from its head, and each holds,
 // unsaved, exactly the machine's registers. (Saves end in the reverse order
 // of their start.)
+// In builds with assertions the save also keeps the other registers as
+// they stood at its start, and its end checks that a save still holding
+// the run's registers only finds the machine's others unchanged: a write of
+// one of them that forgets __CompleteSauvesPartielles stops there.
 class CVM::CSauveLocaleRun {
  public:
   explicit CSauveLocaleRun(CVM* pclVM) {
@@ -2070,13 +2075,20 @@ class CVM::CSauveLocaleRun {
     static_cast<STContexteRunVM&>(st) = static_cast<const STContexteRunVM&>(*pclVM);
     st.m_nVersionCode = STContexteLocalVM::kVERSION_SAUVE_PARTIELLE;
     pclVM->m_pSauveContexteLocal = &st;
+#ifndef NDEBUG
+    m_stHorsRunDebut = static_cast<const STContexteHorsRunVM&>(*pclVM);
+#endif
   }
   CSauveLocaleRun(const CSauveLocaleRun&) = delete;
   CSauveLocaleRun& operator=(const CSauveLocaleRun&) = delete;
   // The end of a run that an exception leaves.
-  void Deplace(CVM* pclVM) { pclVM->__DeplaceSauveLocale(&stGet()); }
+  void Deplace(CVM* pclVM) {
+    VerifiePartielle(pclVM);
+    pclVM->__DeplaceSauveLocale(&stGet());
+  }
   // __AfterRun's last step (inline in the call's run).
   [[gnu::always_inline]] void Restaure(CVM* pclVM) {
+    VerifiePartielle(pclVM);
     const STContexteLocalVM& st = stGet();
     if (pclVM->m_pSauveContexteLocal == &st) {
       if (st.m_nVersionCode == STContexteLocalVM::kVERSION_SAUVE_PARTIELLE) [[likely]] {
@@ -2094,8 +2106,19 @@ class CVM::CSauveLocaleRun {
   // (The storage, not a constructed save: only the run's registers and
   // the version are written at the start.)
   STContexteLocalVM& stGet() { return *std::launder(reinterpret_cast<STContexteLocalVM*>(m_abySauve)); }
+  // (Nothing without assertions.)
+  void VerifiePartielle([[maybe_unused]] const CVM* pclVM) {
+#ifndef NDEBUG
+    if (stGet().m_nVersionCode == STContexteLocalVM::kVERSION_SAUVE_PARTIELLE) {
+      assert(static_cast<const STContexteHorsRunVM&>(*pclVM) == m_stHorsRunDebut);
+    }
+#endif
+  }
 
   alignas(STContexteLocalVM) std::byte m_abySauve[sizeof(STContexteLocalVM)];
+#ifndef NDEBUG
+  STContexteHorsRunVM m_stHorsRunDebut;
+#endif
 };
 
 void CVM::__CompleteSauvesPartiellesEnAttente() {

@@ -252,6 +252,7 @@ class CGestComposante : public IKLComposante,
   void vDeclareProprieteComposante(const wchar_t* const* ppszNoms, int nLangue, int nComposante,
                                    std::uint64_t nFlags) override;
   bool vbRemplitTypeComposanteNum(CTypeCommun& clType, int nComposante, int nClasse) override;
+  void vDetacheComposante(int nComposante, PFN_InfoComposante pfnInfo) override;
   // The type description of a native class: the type 111 of its class
   // object, the face its class keeps (ITypeDescription).
   struct STTypeDescription final : ITypeDescription {

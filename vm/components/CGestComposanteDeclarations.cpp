@@ -153,8 +153,21 @@ CInfoComposante* CGestComposante::__pclImporteComposante(int n, PFN_InfoComposan
     } else {
       m_tabLecteur[n] = std::make_unique<CInfoComposante>(n, pfnInfo);
     }
+  } else if (m_tabLecteur[n]->pfnGetInfo() == nullptr) {
+    // A reader whose library was unloaded reads the one loaded again.
+    m_tabLecteur[n]->SetInfo(pfnInfo);
   }
   return m_tabLecteur[n].get();
+}
+
+void CGestComposante::vDetacheComposante(int nComposante, PFN_InfoComposante pfnInfo) {
+  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+  CInfoComposante* pcl = __pclLecteur(nComposante);
+  if (pcl == nullptr || pfnInfo == nullptr || pcl->pfnGetInfo() != pfnInfo) return;
+  // The properties' names, read on demand from the library's entries, are
+  // read now, while the library is still there.
+  pcl->ChargeNomPropriete(*this);
+  pcl->SetInfo(nullptr);
 }
 
 CInfoComposante* CGestComposante::__pclLecteur(int nComposante) {

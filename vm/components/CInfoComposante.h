@@ -112,6 +112,8 @@ class CInfoComposante {
   // 1252 or 65001.
   int nGetCodePage() const { return m_nCodePage; }
   PFN_InfoComposante pfnGetInfo() const { return m_pfnInfo; }
+  // The library's info entry (null: the library is gone and nInfo answers 0).
+  void SetInfo(PFN_InfoComposante pfnInfo) { m_pfnInfo = pfnInfo; }
   std::intptr_t nInfo(unsigned int nCode, int nIndice = 0) const;
   // The component's help text (InfoComposante 4), kept by the registry.
   const std::wstring& sGetAide() const { return m_sAide; }

@@ -152,8 +152,14 @@ CDllDesc::~CDllDesc() {
 
 void CDllDesc::__Decharge() {
   if (m_pclProxy == nullptr) return;
-  // A library opened by someone else is only forgotten.
-  if (!m_bAttache) m_pclProxy->Unload();
+  // A library opened by someone else is only forgotten; one unloaded here
+  // is no longer read by the registry's reader of its component.
+  if (!m_bAttache) {
+    if (ITypeManager* pi = m_pclLibShop->piGetTypeManager(); pi != nullptr && m_pfnInfoComposante != nullptr) {
+      pi->vDetacheComposante(m_nNumero, m_pfnInfoComposante);
+    }
+    m_pclProxy->Unload();
+  }
   m_pclProxy.reset();
   m_pfnExecution = nullptr;
   m_pfnInfoComposante = nullptr;

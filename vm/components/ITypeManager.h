@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "util/errors/ModuleInfo.h"
+
 namespace vj {
 
 class CDllDesc;
@@ -30,6 +32,12 @@ class ITypeManager {
   // The type of a component's class number; false (type unchanged) when
   // the class is not known.
   virtual bool vbRemplitTypeComposanteNum(CTypeCommun& clType, int nComposante, int nClasse) = 0;
+  // The library whose info entry is pfnInfo, registered as component
+  // nComposante, is about to be unloaded: the registry's reader of the
+  // component reads what it still reads from the library (its properties'
+  // names) and no longer calls that entry (until the component is loaded
+  // again).
+  virtual void vDetacheComposante(int nComposante, PFN_InfoComposante pfnInfo) = 0;
 
  protected:
   ~ITypeManager() = default;

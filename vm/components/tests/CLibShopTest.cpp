@@ -15,6 +15,8 @@
 
 #include "tests/support/ComposanteTest.h"
 #include "vm/components/CChargeurDLL.h"
+#include "vm/components/CGestComposante.h"
+#include "vm/components/CInfoComposante.h"
 #include "vm/components/ExportsLibShop0.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
@@ -242,6 +244,25 @@ TEST_F(LibShop, AFailedLoadIsUnloadedAndRemembered) {
   _CXErrorModule0 clSilence;
   EXPECT_EQ(m_pclShop->piGetLib(3, false, ILibShop::RECHERCHE_SILENCIEUSE, &clSilence), nullptr);
   EXPECT_EQ(clSilence.nGetUserErrorCode(), 0u);
+}
+
+TEST_F(LibShop, TheRegistryStopsReadingALibraryTheShopUnloadsAndReadsItAgainOnceLoadedAgain) {
+  // (The registry outlives the shops that feed it, as the process's does.)
+  CGestComposante clRegistre;
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    m_pclShop->SetTypeManager(&clRegistre);
+    Ajoute('A', 3);
+    ASSERT_NE(m_pclShop->piGetLib(3, false, ILibShop::RECHERCHE_NORMALE, &m_clErreur), nullptr) << nTour;
+    CInfoComposante* pcl = clRegistre.pclInfoComposante(3);
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_NE(pcl->pfnGetInfo(), nullptr) << nTour;
+    // The shop ends and unloads the library; the reader stays, reading nothing.
+    m_pclShop = std::make_unique<CLibShop>(3, kPRODUIT, nullptr);
+    m_pclShop->SetCheminDLL(CComposanteTest::sRepertoire().c_str());
+    EXPECT_EQ(clRegistre.pclInfoComposante(3), pcl);
+    EXPECT_EQ(pcl->pfnGetInfo(), nullptr) << nTour;
+    EXPECT_EQ(pcl->nInfo(INFOCOMPO_FORMAT), 0);
+  }
 }
 
 TEST_F(LibShop, SearchesOnlyTheConfiguredDirectoryNeverTheCurrentOne) {
