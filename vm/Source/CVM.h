@@ -1013,8 +1013,10 @@ class CVM : public IVM,
   }
   // A count the stack does not hold is damaged code: true, with the
   // machine's error for it at the calling instruction; nothing popped.
-  bool __bCompteHorsPile(int n) {
-    if (__bCompteTenu(n)) [[likely]] return false;
+  bool __bCompteHorsPile(int n) { return __bCompteHorsPile(n, m_pclSommetPile); }
+  // The same below a top pclSommet.
+  bool __bCompteHorsPile(int n, const CSLevel* pclSommet) {
+    if (__bCompteTenu(n, pclSommet)) [[likely]] return false;
     __SignaleCompteHorsPile();
     return true;
   }

@@ -866,8 +866,7 @@ int CVM::__eAppelProcedureContexte(CManipuleInstance* pclInstance, CVM* pclVMApp
   // 3.
   if (pclVMAppelante != this) m_pclCodeExec = nullptr;
   m_pclValeurRetour = nullptr;
-  __CompleteSauvesPartielles();
-  m_pclRetourAny = nullptr;
+  SetRetourAny(nullptr);
   m_pSauveContexteLocal = nullptr;
   m_pclContexteComposant = nullptr;
   const u32 nOptionAvant = m_nOptionAppelExterne;

@@ -179,8 +179,7 @@ int CVM::__eExecuteCode_AddRefRelease(CInfoProchainAppel& clInfo, const CCodeAEx
     bDepileNiveau(nNbParam);
     return RESULTATCODE_ECHEC;
   }
-  __CompleteSauvesPartielles();
-  m_pclRetourAny = reinterpret_cast<CAny*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_RETOUR_ANY));
+  SetRetourAny(reinterpret_cast<CAny*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_RETOUR_ANY)));
   // 5. The timer whose delegate runs (its repetition count goes to the
   // frame), and the third object of the run.
   m_pclInfoTimer = pclTimer;

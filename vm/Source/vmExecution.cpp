@@ -2246,8 +2246,7 @@ void CVM::__AppelProcedureInterneBoucle(int nIndice, const CSLevel* pclSommet, u
   const i32 nNbParam = pclSommet[-1].Lit<i32>();
   // A count the stack does not hold, told from the top the loop holds
   // rather than the one it just stored (no load that waits on that store).
-  if (!__bCompteTenu(nNbParam, pclSommet)) [[unlikely]] {
-    __SignaleCompteHorsPile();
+  if (__bCompteHorsPile(nNbParam, pclSommet)) [[unlikely]] {
     __EchecAppelBoucle(nullptr);
     return;
   }

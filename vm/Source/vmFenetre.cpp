@@ -119,8 +119,7 @@ int CVM::nOuvreFenetreInterne(const wchar_t* pszNom, const wchar_t* pszNomAltern
     e = 1;
   } else {
     // 5.
-    __CompleteSauvesPartielles();
-    m_pclRetourAny = reinterpret_cast<CAny*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_RETOUR_ANY));
+    SetRetourAny(reinterpret_cast<CAny*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_RETOUR_ANY)));
     if ((clInfo.nGetMot(CInfoProchainAppel::kMOT_FLAGS) & kFLAG_RETOUR_FENETRE) != 0) {
       m_nOptionVM = (m_nOptionVM & ~kOPTIONVM_FENETRE) | kOPTIONVM_RETOUR_FENETRE;
     }
@@ -182,8 +181,7 @@ int CVM::nOuvreFenetreInterne(const wchar_t* pszNom, const wchar_t* pszNomAltern
           DepileVersNiveau(nNiveauAvant + 1);
           if (m_pclRetourAny != nullptr) {
             if (!bPopObjetOuValeurAny(*m_pclRetourAny, nullptr, 8)) e = 2;
-            __CompleteSauvesPartielles();
-            m_pclRetourAny = nullptr;
+            SetRetourAny(nullptr);
           }
           DepileVersNiveau(nNiveauAvant);
         } else {
@@ -201,8 +199,7 @@ int CVM::nOuvreFenetreInterne(const wchar_t* pszNom, const wchar_t* pszNomAltern
     }
   }
   // 13.
-  __CompleteSauvesPartielles();
-  m_pclRetourAny = nullptr;
+  SetRetourAny(nullptr);
   RestaureContexteLocal();
   m_nOptionVM = nOptionVM;
   Release();

@@ -47,14 +47,12 @@ bool CVM::bAppelleFonctionKL(int nComposante, int nFonction, int nSyntaxe, int n
     return false;
   }
   auto* pclRetourAny = reinterpret_cast<CAny*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_RETOUR_ANY));
-  __CompleteSauvesPartielles();
-  m_pclRetourAny = pclRetourAny;
+  SetRetourAny(pclRetourAny);
   int nParam = n;
   const bool b = __bAppelleFonctionKL(nComposante, nFonction, nSyntaxe, nParam, 0, nullptr, &m_clErreur);
   if (b && pclRetourAny != nullptr) {
     if (CSLevel* pclRetour = pclGetNiveau(nParam + 1)) pclRetour->bGetObjetOuValeurAny(*pclRetourAny, 0, this, nullptr);
-    __CompleteSauvesPartielles();
-    m_pclRetourAny = nullptr;
+    SetRetourAny(nullptr);
   }
   RendModeApresAbandon();
   __RestaureContexte();
@@ -91,8 +89,7 @@ bool CVM::bAppelDirectFonctionComposanteCompat(int nComposante, int nFonction, i
     pclContexteQB->vAddRef();
     m_pclContexteQB = pclContexteQB;
   }
-  __CompleteSauvesPartielles();
-  m_pclRetourAny = pclRetourAny;
+  SetRetourAny(pclRetourAny);
   int nParam = n;
   const bool b = __bAppelleFonctionKL(nComposante, nFonction, nSyntaxe, nParam, 0, nullptr, pclErreur);
   if (pclRetourAny != nullptr && (b || m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_2)) {

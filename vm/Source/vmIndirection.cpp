@@ -451,11 +451,9 @@ CGeneriqueObjet* CVM::__piResoutElementDirect(int nIndice, int nMots, int nProfo
 int CVM::__nGetElement(CAccesElement& clAcces, IObjetAPCode* piObjet, CXError* pclErreur) {
   // 1. The object whose code runs, for the call.
   IObjetAPCode* piAvant = m_piObjetAPCode;
-  __CompleteSauvesPartielles();
-  m_piObjetAPCode = piObjet;
+  SetObjetAPCode(piObjet);
   const auto Fin = [&](int n) {
-    __CompleteSauvesPartielles();
-    m_piObjetAPCode = piAvant;
+    SetObjetAPCode(piAvant);
     return n;
   };
   const auto CopieErreur = [&]() {

@@ -240,8 +240,7 @@ bool CVM::__bTraiteRetVal(CSLevel* pclSource, CSLevel* pclCible, const CTypeComm
 int CVM::__RecupereValeurRetour(CSLevel* pclNiveau) {
   if (m_pclRetourAny == nullptr) return 0;
   const bool b = pclNiveau->bGetObjetOuValeurAny(*m_pclRetourAny, 0, this, &m_clErreur);
-  __CompleteSauvesPartielles();
-  m_pclRetourAny = nullptr;
+  SetRetourAny(nullptr);
   return b ? 1 : 0;
 }
 
@@ -256,8 +255,7 @@ bool CVM::__bRecupereValeurRetour(const CTypeCommun* pclType) {
       b = pclSommet->bConvertit(pclType->wGetTypeMasque(), this, &m_clErreur);
     }
     if (b) b = pclSommet->bGetObjetOuValeurAny(*m_pclRetourAny, kOPTION_RETOUR_OBJET_OU_VALEUR, this, &m_clErreur);
-    __CompleteSauvesPartielles();
-    m_pclRetourAny = nullptr;
+    SetRetourAny(nullptr);
     bDepileNiveau(1);
     return b;
   }
@@ -275,8 +273,7 @@ void CVM::RetourMethodeComposante(CCtxInfo* pclContexte, void* pValeur, unsigned
 }
 
 void CVM::__PrepareValeurRetour(CInfoProchainAppel& clInfo) {
-  __CompleteSauvesPartielles();
-  m_pclRetourAny = reinterpret_cast<CAny*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_RETOUR_ANY));
+  SetRetourAny(reinterpret_cast<CAny*>(clInfo.nGetMot(CInfoProchainAppel::kMOT_RETOUR_ANY)));
 }
 
 void CVM::ParamOptionnel() {

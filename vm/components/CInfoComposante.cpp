@@ -55,8 +55,7 @@ int CInfoComposante::s_nGetComposante(int eFamille) noexcept {
 }
 
 std::intptr_t CInfoComposante::nInfo(unsigned int nCode, int nIndice) const {
-  const PFN_InfoComposante pfn = pfnGetInfo();
-  return pfn != nullptr ? reinterpret_cast<std::intptr_t>(pfn(nCode, nIndice)) : 0;
+  return m_pfnInfo != nullptr ? reinterpret_cast<std::intptr_t>(m_pfnInfo(nCode, nIndice)) : 0;
 }
 
 std::wstring CInfoComposante::sConvertit(const char* psz, int nCodePage) const {

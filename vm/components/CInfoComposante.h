@@ -30,7 +30,6 @@
 // Threads: a reader is used under the registry's mutex.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -112,9 +111,9 @@ class CInfoComposante {
   int nGetFamille() const { return m_eFamille; }
   // 1252 or 65001.
   int nGetCodePage() const { return m_nCodePage; }
-  PFN_InfoComposante pfnGetInfo() const { return m_pfnInfo.load(std::memory_order_acquire); }
+  PFN_InfoComposante pfnGetInfo() const { return m_pfnInfo; }
   // The library's info entry (null: the library is gone and nInfo answers 0).
-  void SetInfo(PFN_InfoComposante pfnInfo) { m_pfnInfo.store(pfnInfo, std::memory_order_release); }
+  void SetInfo(PFN_InfoComposante pfnInfo) { m_pfnInfo = pfnInfo; }
   std::intptr_t nInfo(unsigned int nCode, int nIndice = 0) const;
   // The component's help text (InfoComposante 4), kept by the registry.
   const std::wstring& sGetAide() const { return m_sAide; }
@@ -209,9 +208,7 @@ class CInfoComposante {
   STDescElement* __pstDirect(const std::vector<STDescElement*>& tab, unsigned int nCodeTable,
                              const void* pEntree) const;
 
-  // (Atomic: a shop that unloads the library clears it while other threads
-  // may be reading through it.)
-  std::atomic<PFN_InfoComposante> m_pfnInfo;
+  PFN_InfoComposante m_pfnInfo;
   int m_nComposante;
   int m_nFormat = 0;
   int m_nCodePage = 1252;
