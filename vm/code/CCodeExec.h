@@ -382,9 +382,10 @@ class CCodeExec : public CGestVar,
   }
   // Gives back one variable count; the last one frees the local variables.
   // (Inline: a run's end gives back its frame's and its parent's.
-  // bEnLigne: the kept variables' end inline too, CGestVarReprise.h.)
+  // bEnLigne: the kept variables' end inline too, CGestVarReprise.h;
+  // bObjetsFaits: its objects proven as made, CGestVar::bTermineEnGardantEnLigne.)
   template <bool bEnLigne = false>
-  void LibereVariableLocale(CVM* pclVM) {
+  void LibereVariableLocale(CVM* pclVM, [[maybe_unused]] bool bObjetsFaits = false) {
     i32 n = 0;
     if (bMTEnCours()) {
       n = m_nNbVariableCapture.fetch_sub(1, std::memory_order_acq_rel) - 1;
@@ -397,7 +398,7 @@ class CCodeExec : public CGestVar,
     // block (a frame that wrote nothing rare added nothing to its
     // parameters' tables).
     if constexpr (bEnLigne) {
-      if (!m_stMarques.bUsageRare && bTermineEnGardantEnLigne()) return;
+      if (!m_stMarques.bUsageRare && bTermineEnGardantEnLigne(bObjetsFaits)) return;
     } else if (!m_stMarques.bUsageRare && bTermineEnGardant()) {
       return;
     }
