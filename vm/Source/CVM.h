@@ -1218,8 +1218,10 @@ class CVM : public IVM,
                                        unsigned int nOption);
   // The value of a procedure that ended: a value is required and the
   // return slot (on top) still empty is user error 1005 with the name of
-  // its description pclInfo (empty without one).
-  bool __bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const CCodeInfo* pclInfo);
+  // its description pclInfo (empty without one). bSansActionFin: the frame
+  // has no end action to look at (its run ended by its short end).
+  bool __bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const CCodeInfo* pclInfo,
+                                      bool bSansActionFin = false);
 
   // ---- Code run from outside the instruction loop, delegates, and the
   // calls that cross machines (vmExecuteCode.cpp, vmAppel.cpp).

@@ -2147,11 +2147,11 @@ void CVM::__CompleteSauvesPartiellesEnAttente() {
 }
 
 [[gnu::always_inline]] bool CVM::__bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis,
-                                                                 const CCodeInfo* pclInfo) {
+                                                                 const CCodeInfo* pclInfo, bool bSansActionFin) {
   CSLevel* pclRetour = pclGetNiveau(1);
   // A frame ended by its error (3) or exception (4) handling with an action
   // that carries a value returns that value.
-  const u32 nFin = pclFrame != nullptr ? pclFrame->nGetActionFin() : 0;
+  const u32 nFin = !bSansActionFin && pclFrame != nullptr ? pclFrame->nGetActionFin() : 0;
   if (pclRetour != nullptr && (nFin == kFIN_VALEUR_ERREUR || nFin == kFIN_VALEUR_EXCEPTION)) {
     const CActionErreur* pclAction =
         nFin == kFIN_VALEUR_ERREUR ? pclFrame->pclGetActionErreur() : pclFrame->pclGetActionException();
@@ -2201,8 +2201,7 @@ void CVM::__CompleteSauvesPartiellesEnAttente() {
         pclRetour->bGetObjetOuValeurAny(*m_pclRetourAny, 0, this, &m_clErreur);
       }
       __DepileNiveauEnLigne(1);
-    } else if (!__bTraiteValeurRetourProcedure(bRien ? nullptr : pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0,
-                                               pclInfo)) {
+    } else if (!__bTraiteValeurRetourProcedure(pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0, pclInfo, bRien)) {
       e = RESULTATCODE_ECHEC;
     }
     // 7. (After a run, its end gave back a return's mode.)
