@@ -744,10 +744,13 @@ class CVM : public IVM,
   // entry may take from the generation what the steps before found
   // (m_nGenerationSansAnalyse): the loop's own call of an internal
   // procedure, the call on this that proved its generation.
+  // bObjetsRepris: the frame's variables were declared, just before the
+  // run, by the kept declaration's inline road (__bPrepareRun's report).
   // True when the run's end found that only the loops' own code ran since
   // its start (a call's run, no analysis record): its short end.
   bool __MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
-                 bool bAppelRapide = false, bool bAppel = false, bool bGenerationAnalyse = false);
+                 bool bAppelRapide = false, bool bAppel = false, bool bGenerationAnalyse = false,
+                 bool bObjetsRepris = false);
   // Prepares a frame for __MainRun: saves the local context, makes the frame
   // current (mode 10, run flag), declares its variables. False when the
   // declaration fails (the frame is current all the same: __AfterRun).
@@ -1215,8 +1218,10 @@ class CVM : public IVM,
                                        unsigned int nOption);
   // The value of a procedure that ended: a value is required and the
   // return slot (on top) still empty is user error 1005 with the name of
-  // its description pclInfo (empty without one).
-  bool __bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const CCodeInfo* pclInfo);
+  // its description pclInfo (empty without one). bSansActionFin: the frame
+  // has no end action to look at (its run ended by its short end).
+  bool __bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis, const CCodeInfo* pclInfo,
+                                      bool bSansActionFin = false);
 
   // ---- Code run from outside the instruction loop, delegates, and the
   // calls that cross machines (vmExecuteCode.cpp, vmAppel.cpp).
@@ -3713,8 +3718,11 @@ class CVM : public IVM,
   class CSauveLocaleRun;
   void __CompleteSauvesPartiellesEnAttente();
   // The steps of __bBeforeRun after the save of the local context, and
-  // those of __AfterRun before its restore.
-  bool __bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam, unsigned int nOption);
+  // those of __AfterRun before its restore. pbRepris, when given, tells
+  // whether the variables were declared by the kept declaration's inline
+  // road (CCodeExec::__bDeclarationReprise), its objects as made.
+  bool __bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam, unsigned int nOption,
+                     bool* pbRepris = nullptr);
   // bModeRendu: the run's end gave back a return's mode and nothing since
   // sets it (a return's mode is set only inside a run, whose end gives it
   // back).

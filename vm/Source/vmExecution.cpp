@@ -1747,7 +1747,8 @@ class CVM::CEntreeRun {
 // (Inline in __eRunFrame, as __bBeforeRun and __AfterRun are: a call pays
 // for one call of its own, not four.)
 [[gnu::always_inline]] bool CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
-                                           bool bAppelRapide, bool bAppel, bool bGenerationAnalyse) {
+                                           bool bAppelRapide, bool bAppel, bool bGenerationAnalyse,
+                                           bool bObjetsRepris) {
   CCodeExec* const pclFrame = m_pclCodeExec;
   // The generation at the run's start: see the end steps.
   const u64 nGenerationDebut = m_nGenerationGarde;
@@ -1858,7 +1859,21 @@ class CVM::CEntreeRun {
   if (bRien) [[likely]] {
     m_nOptionAppelExterne |= clEntree.m_nSansValeur;
     __DepileVersNiveauEnLigne(clEntree.m_nNiveauBase);
-    pclFrame->LibereVariableLocale<true>(this);
+    // The objects of a kept declaration taken back for this run stand as
+    // made but for their flags, as their end's comparison with their image
+    // would find: that declaration found them so (the end that kept them
+    // compared them, and nothing reaches a kept block's objects: none held
+    // a reference, and no table names them but the manager's), and wrote
+    // only their flags; the run's preparation after it writes no object;
+    // and, in the generation of the run's start, what ran since (the loops'
+    // own code, the roads of their own calls that give that generation
+    // back, and the pops above, down to the base) writes the values of
+    // variables, never their objects: the references, names, types,
+    // memory, bindings and links of a variable are written only by
+    // handlers and by runs other than the loop's own call, and each counts
+    // a generation (a slot's purge above that ran such code counted one,
+    // hence the generation again).
+    pclFrame->LibereVariableLocale<true>(this, bObjetsRepris && m_nGenerationGarde == nGenerationDebut);
     clEntree.RendCourt();
     return true;
   }
@@ -1922,7 +1937,7 @@ void CVM::__EtapesLimite() {
 }
 
 [[gnu::always_inline]] bool CVM::__bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam,
-                                               unsigned int nOption) {
+                                               unsigned int nOption, bool* pbRepris) {
   // (1.)
   m_pclCodeExecProcedure = nullptr;
   m_pclListeAny = nullptr;
@@ -1962,9 +1977,11 @@ void CVM::__EtapesLimite() {
   // 4. (A frame kept declared takes its variables back inline, as its
   // declaration's first road would.)
   CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;
-  if ((pclTraitement == nullptr || !pclFrame->__bDeclarationReprise(pclTraitement, nNbParam, pclGetSommetPile())) &&
-      !pclFrame->bDeclarationVariable(nNbParam, nOption, (m_nOptionDeclaration & 0x2) != 0 ? 1 : 0,
-                                      m_pclContexteElement)) {
+  const bool bRepris =
+      pclTraitement != nullptr && pclFrame->__bDeclarationReprise(pclTraitement, nNbParam, pclGetSommetPile());
+  if (pbRepris != nullptr) *pbRepris = bRepris;
+  if (!bRepris && !pclFrame->bDeclarationVariable(nNbParam, nOption, (m_nOptionDeclaration & 0x2) != 0 ? 1 : 0,
+                                                  m_pclContexteElement)) {
     return false;
   }
   // (A treatment without direct cache leaves an empty table as it is.)
@@ -2130,11 +2147,11 @@ void CVM::__CompleteSauvesPartiellesEnAttente() {
 }
 
 [[gnu::always_inline]] bool CVM::__bTraiteValeurRetourProcedure(CCodeExec* pclFrame, bool bRequis,
-                                                                 const CCodeInfo* pclInfo) {
+                                                                 const CCodeInfo* pclInfo, bool bSansActionFin) {
   CSLevel* pclRetour = pclGetNiveau(1);
   // A frame ended by its error (3) or exception (4) handling with an action
   // that carries a value returns that value.
-  const u32 nFin = pclFrame != nullptr ? pclFrame->nGetActionFin() : 0;
+  const u32 nFin = !bSansActionFin && pclFrame != nullptr ? pclFrame->nGetActionFin() : 0;
   if (pclRetour != nullptr && (nFin == kFIN_VALEUR_ERREUR || nFin == kFIN_VALEUR_EXCEPTION)) {
     const CActionErreur* pclAction =
         nFin == kFIN_VALEUR_ERREUR ? pclFrame->pclGetActionErreur() : pclFrame->pclGetActionException();
@@ -2162,12 +2179,14 @@ void CVM::__CompleteSauvesPartiellesEnAttente() {
   // (An exception that leaves the run leaves the save where __bBeforeRun's
   // would be.)
   try {
-    const bool bRun = __bPrepareRun(pclInstance, pclFrame, nNbParam, 0);
+    bool bRepris = false;
+    const bool bRun = __bPrepareRun(pclInstance, pclFrame, nNbParam, 0, &bRepris);
     // Whether the run ended by its short end: no handler ran in it.
     bool bRien = false;
     if (bRun) {
       m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
-      bRien = __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true, bGenerationAnalyse);
+      bRien = __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true, bGenerationAnalyse,
+                        bRepris);
     } else {
       e = RESULTATCODE_ECHEC;
     }
@@ -2182,8 +2201,7 @@ void CVM::__CompleteSauvesPartiellesEnAttente() {
         pclRetour->bGetObjetOuValeurAny(*m_pclRetourAny, 0, this, &m_clErreur);
       }
       __DepileNiveauEnLigne(1);
-    } else if (!__bTraiteValeurRetourProcedure(bRien ? nullptr : pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0,
-                                               pclInfo)) {
+    } else if (!__bTraiteValeurRetourProcedure(pclFrame, (nOption & kAPPEL_RETOUR_ANY) == 0, pclInfo, bRien)) {
       e = RESULTATCODE_ECHEC;
     }
     // 7. (After a run, its end gave back a return's mode.)

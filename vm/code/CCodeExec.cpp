@@ -300,6 +300,7 @@ bool CCodeExec::bParAdresse(int n) const {
 }
 
 bool CCodeExec::bSkipNextDefault() {
+  m_stMarques.bUsageRare = true;
   const auto n = static_cast<std::size_t>(m_nOptionnelSuivant++);
   return n < m_tabOptionnel.size() && m_tabOptionnel[n] == 0;
 }

@@ -105,7 +105,11 @@ struct STEtatAppelLaisseCodeExec {
 };
 
 // The same for what only the frame itself reads: its handlers, its end
-// action, its parameters' bookkeeping.
+// action, its parameters' bookkeeping. Each writer of those but the
+// collection's search sets the rare mark (a frame without it still holds a
+// new frame's values there, which its direct give-back then leaves as they
+// are; the collection, which a collection's procedures search for their
+// globals, is forgotten by that give-back instead).
 struct STEtatAppelInterneCodeExec {
   CGestVar* m_pclGestVarCol = nullptr;  // the procedure collection, once found
   u8* m_pbyTraitementExceptionGlobal = nullptr;
@@ -114,6 +118,7 @@ struct STEtatAppelInterneCodeExec {
   int m_nOptionnelSuivant = 0;
   bool m_bDumpTraitementExceptionGlobal = false;
   bool m_bDumpTraitementException = false;
+  bool operator==(const STEtatAppelInterneCodeExec&) const = default;
 };
 
 // And what the frame alone reads that its direct give-back leaves as it
@@ -278,7 +283,10 @@ class CCodeExec : public CGestVar,
   void TermineTraitementErreur(u32 nCode);
   void TermineTraitementException(u32 nCode);
   u32 nGetActionFin() const { return m_nActionFin; }
-  void SetActionFin(u32 n) { m_nActionFin = n; }
+  void SetActionFin(u32 n) {
+    m_stMarques.bUsageRare = true;
+    m_nActionFin = n;
+  }
 
   // Local exception blocks: the handler at code start + nOffset is armed,
   // the current record saved and replaced by {0, depth, WITH link}.
@@ -293,10 +301,12 @@ class CCodeExec : public CGestVar,
 
   // Arming from the exception instruction (address inside the code).
   void ArmeTraitementException(u8* pbyAdresse, bool bDump) {
+    m_stMarques.bUsageRare = true;
     m_pbyTraitementException = pbyAdresse;
     m_bDumpTraitementException = bDump;
   }
   void ArmeTraitementExceptionGlobal(u8* pbyAdresse, bool bDump) {
+    m_stMarques.bUsageRare = true;
     m_pbyTraitementExceptionGlobal = pbyAdresse;
     m_bDumpTraitementExceptionGlobal = bDump;
   }
@@ -382,9 +392,10 @@ class CCodeExec : public CGestVar,
   }
   // Gives back one variable count; the last one frees the local variables.
   // (Inline: a run's end gives back its frame's and its parent's.
-  // bEnLigne: the kept variables' end inline too, CGestVarReprise.h.)
+  // bEnLigne: the kept variables' end inline too, CGestVarReprise.h;
+  // bObjetsFaits: its objects proven as made, CGestVar::bTermineEnGardantEnLigne.)
   template <bool bEnLigne = false>
-  void LibereVariableLocale(CVM* pclVM) {
+  void LibereVariableLocale(CVM* pclVM, [[maybe_unused]] bool bObjetsFaits = false) {
     i32 n = 0;
     if (bMTEnCours()) {
       n = m_nNbVariableCapture.fetch_sub(1, std::memory_order_acq_rel) - 1;
@@ -397,7 +408,7 @@ class CCodeExec : public CGestVar,
     // block (a frame that wrote nothing rare added nothing to its
     // parameters' tables).
     if constexpr (bEnLigne) {
-      if (!m_stMarques.bUsageRare && bTermineEnGardantEnLigne()) return;
+      if (!m_stMarques.bUsageRare && bTermineEnGardantEnLigne(bObjetsFaits)) return;
     } else if (!m_stMarques.bUsageRare && bTermineEnGardant()) {
       return;
     }
@@ -537,7 +548,7 @@ class CCodeExec : public CGestVar,
   // nNbGardees, and the treatment's count above 1.
   inline void __Garde(CCodeTraitement* pclTraitement, bool bSansCode = false, u32 nNbGardees = 0);
   // The give-back's last steps: the frame as a new one is, then kept.
-  // REQUIRES: its count a new frame's (1).
+  // REQUIRES: its count a new frame's (1), no rare mark.
   inline void __RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode, u32 nNbGardees = 0);
   // __bRendDirect's road when the parent's, the instance's or the
   // treatment's give-back may run code; true (the frame kept or deleted).

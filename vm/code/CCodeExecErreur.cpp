@@ -67,12 +67,14 @@ u8* CCodeExec::__pbyFin() const {
 }
 
 void CCodeExec::TermineTraitementErreur(u32 nCode) {
+  m_stMarques.bUsageRare = true;
   if (m_pclTraitement != nullptr && m_pclTraitement->pbyGetCode() != nullptr) m_pbyCode = __pbyFin();
   if (nCode == kFIN_ERREUR_VALEUR && (m_pclActionErreur == nullptr || !m_pclActionErreur->bAvecValeur())) nCode = 0;
   m_nActionFin = nCode;
 }
 
 void CCodeExec::TermineTraitementException(u32 nCode) {
+  m_stMarques.bUsageRare = true;
   if (m_pclTraitement != nullptr && m_pclTraitement->pbyGetCode() != nullptr) m_pbyCode = __pbyFin();
   if (nCode == kFIN_EXCEPTION_VALEUR && (m_pclActionException == nullptr || !m_pclActionException->bAvecValeur())) {
     nCode = 0;

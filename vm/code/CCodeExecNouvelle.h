@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <cassert>
 
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
@@ -196,16 +197,19 @@ template <class FnMT>
 [[gnu::always_inline]] inline void CCodeExec::__RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode,
                                                           u32 nNbGardees) {
   // (A frame without the rare mark whose run ended: what its end left as a
-  // new frame has it, or what the next run writes first, stays as it is.
-  // Without code run since the give-back found its manager below a
-  // declaration's state, the state alone goes back to a new frame's.)
+  // new frame has it, or what the next run writes first, stays as it is;
+  // so does the frame's internal state but its collection, each of whose
+  // other writers sets the mark. Without code run since the give-back
+  // found its manager below a declaration's state, the state alone goes
+  // back to a new frame's.)
   if (bSansCode) {
     RemetConstruit();
   } else {
     SetEtat(ETAT_CONSTRUIT);
   }
   static_cast<STEtatAppelCodeExec&>(*this) = STEtatAppelCodeExec{};
-  static_cast<STEtatAppelInterneCodeExec&>(*this) = STEtatAppelInterneCodeExec{};
+  m_pclGestVarCol = nullptr;
+  assert(static_cast<const STEtatAppelInterneCodeExec&>(*this) == STEtatAppelInterneCodeExec{});
   m_nNbVariableCapture.store(1, std::memory_order_relaxed);
   __Garde(pclTraitement, bSansCode, nNbGardees);
 }

@@ -329,7 +329,9 @@ class CGestVar {
   // nothing done, otherwise.
   bool bTermineEnGardant();
   // Its steps inline (in CGestVarReprise.h), for the run's end.
-  inline bool bTermineEnGardantEnLigne();
+  // bObjetsFaits: the caller proved that every object stands as made but
+  // for its flags (see __bGardeObjets); they are then not compared.
+  inline bool bTermineEnGardantEnLigne(bool bObjetsFaits = false);
   // A manager that keeps its block when it gives it back (up to
   // kTAILLE_BLOC_GARDE bytes), for its next declaration to take again when
   // it fits: a frame its treatment keeps for a next call. The kept block
@@ -375,8 +377,8 @@ class CGestVar {
   // block fits; see __PerdGarde): when every object is as it was made (its
   // image) but for its flags, the block is kept with them and the manager
   // ended (true); otherwise false, nothing done. (Inline, in
-  // CGestVarReprise.h.)
-  inline bool __bGardeObjets();
+  // CGestVarReprise.h.) bObjetsFaits: as bTermineEnGardantEnLigne's.
+  inline bool __bGardeObjets(bool bObjetsFaits = false);
   // The objects the kept block holds destroyed.
   void __OublieObjetsGardes();
   // The end will not keep this declaration's objects, nor the next

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -267,7 +268,7 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   return true;
 }
 
-[[gnu::always_inline]] inline bool CGestVar::__bGardeObjets() {
+[[gnu::always_inline]] inline bool CGestVar::__bGardeObjets(bool bObjetsFaits) {
   // (The mark m_nSeriePlan says the rest: the block is one the manager
   // keeps, of a size it keeps, with no kept block beside it, every object
   // made, no entry of the table holding a reference; see __PerdGarde.)
@@ -284,10 +285,19 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   static_assert(alignof(std::max_align_t) >= 16 && CGestVar::kALIGNEMENT % 16 == 0 && kTAILLE_OBJET % 16 == 0);
   // (One offset into both, the objects' and the image's.)
   u8* const pbyBloc = m_pbyBloc;
-  const u8* const pbyImage = pbyBloc + m_nOffImage;
-  const u8* const pbyObjets = m_pbyObjets;
-  for (u64 n = 0, nFin = kTAILLE_OBJET * m_nNbConstruit; n != nFin; n += kTAILLE_OBJET) {
-    if (!reinterpret_cast<const CVariable*>(pbyObjets + n)->bCommeImage(pbyImage + n, kTAILLE_OBJET)) return false;
+  const auto bCommeFaits = [this, pbyBloc] {
+    const u8* const pbyImage = pbyBloc + m_nOffImage;
+    const u8* const pbyObjets = m_pbyObjets;
+    for (u64 n = 0, nFin = kTAILLE_OBJET * m_nNbConstruit; n != nFin; n += kTAILLE_OBJET) {
+      if (!reinterpret_cast<const CVariable*>(pbyObjets + n)->bCommeImage(pbyImage + n, kTAILLE_OBJET)) return false;
+    }
+    return true;
+  };
+  // (Builds with assertions check the caller's proof.)
+  if (bObjetsFaits) {
+    assert(bCommeFaits());
+  } else if (!bCommeFaits()) {
+    return false;
   }
   // Termine's and Libere's steps for such a manager: nothing to end, the
   // block kept with its objects. The manager holds nothing afterwards (no
@@ -316,12 +326,12 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   return true;
 }
 
-[[gnu::always_inline]] inline bool CGestVar::bTermineEnGardantEnLigne() {
+[[gnu::always_inline]] inline bool CGestVar::bTermineEnGardantEnLigne(bool bObjetsFaits) {
   // (The mark stands for __bTerminable's tests: every writer of what they
   // test gives it up. The state's too: only the declarations set it, each
   // leaving state 2 or 4, and every other state given clears it (an end,
   // a dynamic block's declaration, SetEtat).)
-  return m_nSeriePlan != 0 && __bGardeObjets();
+  return m_nSeriePlan != 0 && __bGardeObjets(bObjetsFaits);
 }
 
 }  // namespace vj

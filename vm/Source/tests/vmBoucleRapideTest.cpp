@@ -33,6 +33,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/startup/CThread.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 namespace {
@@ -513,6 +514,44 @@ TEST_F(BoucleRapide, UneLocaleLueAvantUnAppelSeRelitApresUnGestionnaireDeLAppel)
   }
   EXPECT_EQ(stRapide, (STIssue{true, 0, 9, 5}));
   EXPECT_EQ(stRapide, stGestionnaires);
+}
+
+// A Pop whose handler notes the element index of the running frame's
+// first variable, then gives it another, and pops nothing.
+std::vector<int> g_tabIndiceVu;
+void InstMarqueParametre(CVM* pclVM) {
+  auto* pcl = static_cast<CVariable*>(pclVM->pclGetCodeExec()->pclGetVariableDeclaree(0));
+  g_tabIndiceVu.push_back(pcl->nGetIndiceElement());
+  pcl->SetIndiceElement(2);
+}
+
+// Calls of the loop's own, each run changing its parameter's object by a
+// handler: the end of each finds the object changed, and every next call
+// that takes a frame back gets its parameter as made (the short end keeps
+// the objects of a declaration taken back without comparing them only
+// when no handler ran).
+TEST_F(BoucleRapide, UnObjetQuUnGestionnaireAChangeEstRefaitPourLAppelSuivant) {
+  const int nPop = nChercheOpcode(GENERATION_17_N, "Inst_Pop");
+  ASSERT_GE(nPop, 0);
+  // p(n) = p(n - 1) + p(n - 1), 0 at n = 0: 15 runs for n = 3, each sibling
+  // after the first taking back the frames the first gave back.
+  CProgrammeAsm p(
+      ".parametre n I4\n    Pop\n    PushVarLocI4 n\n    PushInt 1\n    BelowI4_If appel\n"
+      "    PushInt 0\n    Return\n"
+      "appel:\n    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    SubI4\n    PushInt 1\n"
+      "    AppelProcInterne w:-1 d:2\n"
+      "    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    SubI4\n    PushInt 1\n"
+      "    AppelProcInterne w:-1 d:2\n    AddI4\n    Return\n");
+  ASSERT_EQ(p.sErreur(), "");
+  g_tabIndiceVu.clear();
+  {
+    test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nPop), &InstMarqueParametre);
+    const STIssue st = stIssue(p, {3});
+    EXPECT_TRUE(st.bExecute);
+    EXPECT_EQ(st.nErreur, 0u);
+    EXPECT_EQ(st.nValeur, 0);
+  }
+  EXPECT_EQ(g_tabIndiceVu, std::vector<int>(15, -1));
 }
 
 // An IncVarLocI4 whose handler ends the run (and says it ran).

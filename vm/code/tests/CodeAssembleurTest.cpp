@@ -1118,6 +1118,11 @@ TEST_F(CodeAssembleurFrame, AFrameGivenBackAfterARareFeatureComesBackAsNew) {
       {"static structure designated",
        [](CCodeExec* p) { p->m_clInstance.SetInstanceStructureStatique(&szNom, nullptr); },
        [](CCodeExec* p) { return !p->m_clInstance.bDesigne() && p->m_clInstance.pGetMemoire() == nullptr; }},
+      {"exception handler", [](CCodeExec* p) { p->ArmeTraitementException(p->m_pbyCode, true); },
+       [](CCodeExec* p) { return p->pbyGetTraitementException() == nullptr; }},
+      {"global exception handler", [](CCodeExec* p) { p->ArmeTraitementExceptionGlobal(p->m_pbyCode, true); },
+       [](CCodeExec* p) { return p->pbyGetTraitementExceptionGlobal() == nullptr; }},
+      {"end action", [](CCodeExec* p) { p->SetActionFin(3); }, [](CCodeExec* p) { return p->nGetActionFin() == 0; }},
       {"indirection",
        [](CCodeExec* p) { p->AjouteDerniereIndirection(::wcsdup(szNom), 1, p->pclGetVariable(1)); },
        [](CCodeExec* p) {
