@@ -903,9 +903,25 @@ lPushInt:
   VJ_OPERANDES();
   VJ_CORPS_PUSHINT(lGeneral);
 
-lPushVoid:
+lPushVoid : {
   VJ_OPERANDES();
+  // The block of a call of one I4 argument: PushVoid (the return slot),
+  // PushVarLocI4 of an I4 local, PushInt (the count), then no test nor
+  // operation of the loop (the call). One by one, the local is then pushed
+  // alone: the three push what the step pushes, from the local's memory
+  // and the constant it keeps (the three fitting below the limit, as they
+  // would one by one). (Resolved here, the step runs from its next turn;
+  // this one runs the three one by one.)
+  if (VJ_EN_SUITE() && nReste >= 9 && pSommet + 2 < pclLimite && VJ_EST(p, RAPIDE_PUSHVARLOCI4) &&
+      VJ_EST(p + 3, RAPIDE_PUSHINT) && ptabGenre[p[8]].load(std::memory_order_relaxed) < RAPIDE_EQUI4_IF) {
+    CGeneriqueObjet* const pclVariable = VJ_LOCALE(LitOperande<u16>(p + 1));
+    if (pclVariable != nullptr && bLocaleEntier4(pclVariable)) {
+      VJ_RESOUT(&&lRBlocAppel, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), nullptr, nullptr, p + 8,
+                nullptr, LitOperande<u32>(p + 4), false);
+    }
+  }
   VJ_CORPS_PUSHVOID(lGeneral);
+}
 
 lPushVarLocI4 : {
   VJ_OPERANDES();
@@ -1361,6 +1377,23 @@ lRIncSaut : {
   n += static_cast<u32>(pstPas->n);
   std::memcpy(pstPas->pbyA, &n, sizeof n);
   VJ_DRAPEAU_TENU(Saut);
+}
+
+// The block of a call of one I4 argument: the empty return slot, the
+// local's value, the count.
+lRBlocAppel : {
+  if (pSommet + 2 >= pclLimite) goto lRate;
+  i32 n;
+  std::memcpy(&n, pstPas->pbyA, sizeof n);
+  pSommet->clGetType().__Oublie();
+  pSommet->SetProprietaire(false);
+  pSommet[1].SetTypeSimple(8, false);
+  pSommet[1].Ecrit<i32>(n);
+  pSommet[2].SetTypeSimple(8, false);
+  pSommet[2].Ecrit<u32>(static_cast<u32>(pstPas->n));
+  pSommet += 3;
+  pc = pstPas->pcSuite;
+  VJ_SUIVANTE();
 }
 
 lRBoucleSuivante : {
