@@ -692,6 +692,8 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
                                          &&lRPasTestCAequ, &&lRPasTestCAbove, &&lRPasTestCBequ};
   static void* const s_tabPasTestL[6] = {&&lRPasTestLEqu, &&lRPasTestLNequ, &&lRPasTestLBelow,
                                          &&lRPasTestLAequ, &&lRPasTestLAbove, &&lRPasTestLBequ};
+  static void* const s_tabStoPasTestC[6] = {&&lRStoPasTestCEqu, &&lRStoPasTestCNequ, &&lRStoPasTestCBelow,
+                                            &&lRStoPasTestCAequ, &&lRStoPasTestCAbove, &&lRStoPasTestCBequ};
   static void* const s_tabCumul8[5] = {&&lRCumul8Constante, &&lRCumul8Locale4, &&lRCumul8Locale8,
                                        &&lRCumul8ElementLocale, &&lRCumul8ElementConstante};
   static void* const s_tabCumul4[5] = {&&lRCumul4Constante, &&lRCumul4Locale4, &&lRCumul4Locale8,
@@ -872,7 +874,10 @@ lGeneral : {
       m_nPasGestionnaire = nGardes;
       pc = pclFrame->m_pbyCode;
       pSommet = m_pclSommetPile;
-      VJ_DRAPEAU_INSTRUCTION();
+      // (The run flag, then the step kept at pc: the store of the call's
+      // result with the end of the loop's body, lStoVarLoc.)
+      if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;
+      VJ_PAS_SUIVANT();
     }
   }
   goto lApresGestionnaire;
@@ -1151,6 +1156,30 @@ lStoVarLoc : {
                             pclVariable->clGetType().wGetTypeMasque())) {
     goto lGeneral;
   }
+  // A store into an I4 local just before the end of a counted loop's body
+  // (IncVarLocI4 or DecVarLocI4 of an I4 counter, the jump back to its test
+  // against a constant): the four as one step, run from here. (The value
+  // is then stored again from the slot, which still holds it, into the
+  // same memory: the same bytes.)
+  if (VJ_EN_SUITE() && nReste >= 10 && pclVariable->clGetType().wGetTypeMasque() == 8 &&
+      (VJ_EST(p + 2, RAPIDE_INCVARLOCI4) || VJ_EST(p + 2, RAPIDE_DECVARLOCI4)) && VJ_EST(p + 5, RAPIDE_JUMP)) {
+    // (Reached one by one, a store whose step is kept: its step, which
+    // makes the store as it was just found possible.)
+    VJ_PAS_RESOLU(&ptabPas[VJ_INDICE_PAS(pc)]);
+    const u16 nCompteur = LitOperande<u16>(p + 3);
+    CGeneriqueObjet* const pclCompteur = VJ_LOCALE(nCompteur);
+    STTestBoucle stTest;
+    if (pclCompteur != nullptr && bLocaleEntier4(pclCompteur) &&
+        bTestBoucle(pcCibleSaut(p + 2), pbyDebut, nTaille, ptabGenre, VJ_LOCALES(), VJ_NB_LOCALES(), nCompteur,
+                    &stTest) &&
+        stTest.pbyDroite == nullptr) {
+      VJ_RESOUT(s_tabStoPasTestC[stTest.eTest - RAPIDE_EQUI4_IF], static_cast<CVariable*>(pclCompteur)->pbyGetMemoire(),
+                pclVariable->pbyGetMemoire(), nullptr, stTest.pcSuite, stTest.pcSaut, stTest.r,
+                VJ_EST(p + 2, RAPIDE_DECVARLOCI4));
+      pstPas = &ptabPas[VJ_INDICE_PAS(pc)];
+      goto* pstPas->pEtiquette;
+    }
+  }
   pcl->__Vide();
   pSommet = pcl;
   pc = p + 2;
@@ -1264,20 +1293,23 @@ lForLocalIntNext : {
 lRate:
   VJ_SUIVANTE();
 
-// IncVarLocI4 or DecVarLocI4 (bSoustrait) of the local at pbyA (n, its
-// new value), then the jump back to the loop's test: the run flag and the
+// IncVarLocI4 or DecVarLocI4 (bSoustrait, at PC_PAS_) of the local at pbyA
+// (n, its new value), then the jump back to the loop's test: the run flag and the
 // kinds at the jump; the test's pc, the jump's target, is where a stop and
 // the one-by-one run go on from.
-#define VJ_PAS_LOCALE_I4()                                   \
+#define VJ_PAS_LOCALE_I4(PC_PAS_)                            \
   u32 n;                                                     \
   std::memcpy(&n, pstPas->pbyA, sizeof n);                   \
   n += pstPas->bSoustrait ? 0xFFFFFFFFu : 1u;                \
   std::memcpy(pstPas->pbyA, &n, sizeof n);                   \
-  pc = pcCibleSaut(pstPas->pc);                              \
+  pc = pcCibleSaut(PC_PAS_);                                 \
   VJ_DRAPEAU_GENRES(VJ_SUIVANTE())
 // The tests against a constant and against a local; and the step of a
 // loop's local, the jump back and the test, against a constant or a local,
-// as the two steps run them.
+// as the two steps run them; the same against a constant after a store of
+// the top into an I4 local (at pbyB), as StoVarLoc stores it (the slot then
+// emptied and popped), the step at the store's pc and the counter's 3
+// bytes after it.
 #define VJ_TEST_RESOLU(NOM, OP)                                                  \
   lRTestC##NOM : {                                                               \
     if (pSommet >= pclLimite) goto lRate;                                        \
@@ -1293,16 +1325,30 @@ lRate:
     VJ_BRANCHE(l OP r);                                                          \
   }                                                                              \
   lRPasTestC##NOM : {                                                            \
-    VJ_PAS_LOCALE_I4();                                                          \
+    VJ_PAS_LOCALE_I4(pstPas->pc);                                                \
     if (pSommet >= pclLimite) goto lRate;                                        \
     VJ_BRANCHE_TENUE(static_cast<i32>(n) OP pstPas->n);                          \
   }                                                                              \
   lRPasTestL##NOM : {                                                            \
-    VJ_PAS_LOCALE_I4();                                                          \
+    VJ_PAS_LOCALE_I4(pstPas->pc);                                                \
     if (pSommet + 1 >= pclLimite) goto lRate;                                    \
     i32 r;                                                                       \
     std::memcpy(&r, pstPas->pbyB, sizeof r);                                     \
     VJ_BRANCHE_TENUE(static_cast<i32>(n) OP r);                                  \
+  }                                                                              \
+  lRStoPasTestC##NOM : {                                                         \
+    {                                                                            \
+      CSLevel* const pclValeur = pSommet - 1;                                    \
+      if (pSommet <= m_pclDebutPile || pclValeur->bProprietaire() ||             \
+          !bConversionImmediate(pclValeur->pbyGetValeur(), pclValeur->wGetTypeMasque(), pstPas->pbyB, 8)) { \
+        goto lRate;                                                              \
+      }                                                                          \
+      pclValeur->__Vide();                                                       \
+      pSommet = pclValeur;                                                       \
+    }                                                                            \
+    VJ_PAS_LOCALE_I4(pstPas->pc + 3);                                            \
+    if (pSommet >= pclLimite) goto lRate;                                        \
+    VJ_BRANCHE_TENUE(static_cast<i32>(n) OP pstPas->n);                          \
   }
   VJ_TEST_RESOLU(Equ, ==)
   VJ_TEST_RESOLU(Nequ, !=)

@@ -396,7 +396,13 @@ TEST_F(BoucleRapide, LaFinDUneBoucleCompteeDonneCeQueDonnentLesGestionnaires) {
   for (const int nLibres : {0, 1, 2, 3}) {
     Compare(sProgramme("AboveI4_If", "IncVarLocI4 i", "PushInt 5", 5, pszDouble), 1, nLibres);
   }
-  EXPECT_EQ(nCas, 6 * 2 * 3 * 2 * 3 + 1 + 4 * 2 + 6 + 4);
+  // (The store, the step and the jump back to a test against a constant run
+  // as one step: each relation, each way, c stored again as the I8 of c + 0.)
+  const char* pszRecopie = "PushVarLocI4 c\n    PushInt 0\n    AddI4\n    StoVarLoc c\n    ";
+  for (const char* pszRelation : tabRelation) for (const char* pszPas : {"IncVarLocI4 i", "DecVarLocI4 i"}) {
+    Compare(sProgramme(pszRelation, pszPas, "PushInt 5", 5, pszRecopie), 5, -1);
+  }
+  EXPECT_EQ(nCas, 6 * 2 * 3 * 2 * 3 + 1 + 4 * 2 + 6 + 4 + 6 * 2);
 }
 
 // The block of a call of one argument in a loop's body (PushVoid, the
