@@ -454,7 +454,9 @@ TEST_F(BoucleRapide, LeBlocDUnAppelDonneCeQueDonnentLesGestionnaires) {
   const char* tabSuite[] = {"    StoVarLoc k\n    StoVarLoc v\n    Pop\n", "    StoVarLoc k\n    StoVarLoc v\n",
                             "    Pop\n    StoVarLoc v\n    Pop\n", "    AddI4\n    StoVarLoc v\n    Pop\n"};
   for (const char* pszArgument : {"I4", "I8"}) for (const char* pszSuite : tabSuite) {
-    for (const i32 nConstante : {3, 2147483647, -2147483647 - 1}) Compare(sProgramme(pszArgument, nConstante, pszSuite), -1);
+    for (const i32 nConstante : {3, 2147483647, -2147483647 - 1}) {
+      Compare(sProgramme(pszArgument, nConstante, pszSuite), -1);
+    }
   }
   for (const int nLibres : {0, 1, 2, 3, 4, 5, 6, 7, 8}) {
     Compare(sProgramme("I4", 3, tabSuite[0]), nLibres);

@@ -837,7 +837,9 @@ TEST(AppelMethodeFinDeBoucle, TheStoreOfACallsResultBeforeTheLoopsEndGivesWhatIt
       if (nLibres < 0) {
         // (1000 times the sum of the first four results, then the last.)
         EXPECT_EQ(stRapide.nErreur, 0u);
-        if (std::string(pszK) == "3") EXPECT_EQ(stRapide.nValeur, pszMethode[0] == L'M' ? 1000 * (4 + 5 + 6 + 7) + 8 : 1000 * (8 + 7 + 6 + 5) + 4);
+        if (std::string(pszK) == "3") {
+          EXPECT_EQ(stRapide.nValeur, pszMethode[0] == L'M' ? 1000 * (4 + 5 + 6 + 7) + 8 : 1000 * (8 + 7 + 6 + 5) + 4);
+        }
       }
       CKLClass::s_bLibereInstance(pclInstance, 0, vm.pcl());
       ++nCas;
