@@ -692,6 +692,8 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
                                          &&lRPasTestCAequ, &&lRPasTestCAbove, &&lRPasTestCBequ};
   static void* const s_tabPasTestL[6] = {&&lRPasTestLEqu, &&lRPasTestLNequ, &&lRPasTestLBelow,
                                          &&lRPasTestLAequ, &&lRPasTestLAbove, &&lRPasTestLBequ};
+  static void* const s_tabStoPasTestC[6] = {&&lRStoPasTestCEqu, &&lRStoPasTestCNequ, &&lRStoPasTestCBelow,
+                                            &&lRStoPasTestCAequ, &&lRStoPasTestCAbove, &&lRStoPasTestCBequ};
   static void* const s_tabCumul8[5] = {&&lRCumul8Constante, &&lRCumul8Locale4, &&lRCumul8Locale8,
                                        &&lRCumul8ElementLocale, &&lRCumul8ElementConstante};
   static void* const s_tabCumul4[5] = {&&lRCumul4Constante, &&lRCumul4Locale4, &&lRCumul4Locale8,
@@ -872,7 +874,10 @@ lGeneral : {
       m_nPasGestionnaire = nGardes;
       pc = pclFrame->m_pbyCode;
       pSommet = m_pclSommetPile;
-      VJ_DRAPEAU_INSTRUCTION();
+      // (The run flag, then the step kept at pc: the store of the call's
+      // result with the end of the loop's body, lStoVarLoc.)
+      if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;
+      VJ_PAS_SUIVANT();
     }
   }
   goto lApresGestionnaire;
@@ -903,9 +908,25 @@ lPushInt:
   VJ_OPERANDES();
   VJ_CORPS_PUSHINT(lGeneral);
 
-lPushVoid:
+lPushVoid : {
   VJ_OPERANDES();
+  // The block of a call of one I4 argument: PushVoid (the return slot),
+  // PushVarLocI4 of an I4 local, PushInt (the count), then no test nor
+  // operation of the loop (the call). One by one, the local is then pushed
+  // alone: the three push what the step pushes, from the local's memory
+  // and the constant it keeps (the three fitting below the limit, as they
+  // would one by one). (Resolved here, the step runs from its next turn;
+  // this one runs the three one by one.)
+  if (VJ_EN_SUITE() && nReste >= 9 && pSommet + 2 < pclLimite && VJ_EST(p, RAPIDE_PUSHVARLOCI4) &&
+      VJ_EST(p + 3, RAPIDE_PUSHINT) && ptabGenre[p[8]].load(std::memory_order_relaxed) < RAPIDE_EQUI4_IF) {
+    CGeneriqueObjet* const pclVariable = VJ_LOCALE(LitOperande<u16>(p + 1));
+    if (pclVariable != nullptr && bLocaleEntier4(pclVariable)) {
+      VJ_RESOUT(&&lRBlocAppel, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), nullptr, nullptr, p + 8,
+                nullptr, LitOperande<u32>(p + 4), false);
+    }
+  }
   VJ_CORPS_PUSHVOID(lGeneral);
+}
 
 lPushVarLocI4 : {
   VJ_OPERANDES();
@@ -1135,6 +1156,30 @@ lStoVarLoc : {
                             pclVariable->clGetType().wGetTypeMasque())) {
     goto lGeneral;
   }
+  // A store into an I4 local just before the end of a counted loop's body
+  // (IncVarLocI4 or DecVarLocI4 of an I4 counter, the jump back to its test
+  // against a constant): the four as one step, run from here. (The value
+  // is then stored again from the slot, which still holds it, into the
+  // same memory: the same bytes.)
+  if (VJ_EN_SUITE() && nReste >= 10 && pclVariable->clGetType().wGetTypeMasque() == 8 &&
+      (VJ_EST(p + 2, RAPIDE_INCVARLOCI4) || VJ_EST(p + 2, RAPIDE_DECVARLOCI4)) && VJ_EST(p + 5, RAPIDE_JUMP)) {
+    // (Reached one by one, a store whose step is kept: its step, which
+    // makes the store as it was just found possible.)
+    VJ_PAS_RESOLU(&ptabPas[VJ_INDICE_PAS(pc)]);
+    const u16 nCompteur = LitOperande<u16>(p + 3);
+    CGeneriqueObjet* const pclCompteur = VJ_LOCALE(nCompteur);
+    STTestBoucle stTest;
+    if (pclCompteur != nullptr && bLocaleEntier4(pclCompteur) &&
+        bTestBoucle(pcCibleSaut(p + 2), pbyDebut, nTaille, ptabGenre, VJ_LOCALES(), VJ_NB_LOCALES(), nCompteur,
+                    &stTest) &&
+        stTest.pbyDroite == nullptr) {
+      VJ_RESOUT(s_tabStoPasTestC[stTest.eTest - RAPIDE_EQUI4_IF], static_cast<CVariable*>(pclCompteur)->pbyGetMemoire(),
+                pclVariable->pbyGetMemoire(), nullptr, stTest.pcSuite, stTest.pcSaut, stTest.r,
+                VJ_EST(p + 2, RAPIDE_DECVARLOCI4));
+      pstPas = &ptabPas[VJ_INDICE_PAS(pc)];
+      goto* pstPas->pEtiquette;
+    }
+  }
   pcl->__Vide();
   pSommet = pcl;
   pc = p + 2;
@@ -1248,20 +1293,23 @@ lForLocalIntNext : {
 lRate:
   VJ_SUIVANTE();
 
-// IncVarLocI4 or DecVarLocI4 (bSoustrait) of the local at pbyA (n, its
-// new value), then the jump back to the loop's test: the run flag and the
+// IncVarLocI4 or DecVarLocI4 (bSoustrait, at PC_PAS_) of the local at pbyA
+// (n, its new value), then the jump back to the loop's test: the run flag and the
 // kinds at the jump; the test's pc, the jump's target, is where a stop and
 // the one-by-one run go on from.
-#define VJ_PAS_LOCALE_I4()                                   \
+#define VJ_PAS_LOCALE_I4(PC_PAS_)                            \
   u32 n;                                                     \
   std::memcpy(&n, pstPas->pbyA, sizeof n);                   \
   n += pstPas->bSoustrait ? 0xFFFFFFFFu : 1u;                \
   std::memcpy(pstPas->pbyA, &n, sizeof n);                   \
-  pc = pcCibleSaut(pstPas->pc);                              \
+  pc = pcCibleSaut(PC_PAS_);                                 \
   VJ_DRAPEAU_GENRES(VJ_SUIVANTE())
 // The tests against a constant and against a local; and the step of a
 // loop's local, the jump back and the test, against a constant or a local,
-// as the two steps run them.
+// as the two steps run them; the same against a constant after a store of
+// the top into an I4 local (at pbyB), as StoVarLoc stores it (the slot then
+// emptied and popped), the step at the store's pc and the counter's 3
+// bytes after it.
 #define VJ_TEST_RESOLU(NOM, OP)                                                  \
   lRTestC##NOM : {                                                               \
     if (pSommet >= pclLimite) goto lRate;                                        \
@@ -1277,16 +1325,30 @@ lRate:
     VJ_BRANCHE(l OP r);                                                          \
   }                                                                              \
   lRPasTestC##NOM : {                                                            \
-    VJ_PAS_LOCALE_I4();                                                          \
+    VJ_PAS_LOCALE_I4(pstPas->pc);                                                \
     if (pSommet >= pclLimite) goto lRate;                                        \
     VJ_BRANCHE_TENUE(static_cast<i32>(n) OP pstPas->n);                          \
   }                                                                              \
   lRPasTestL##NOM : {                                                            \
-    VJ_PAS_LOCALE_I4();                                                          \
+    VJ_PAS_LOCALE_I4(pstPas->pc);                                                \
     if (pSommet + 1 >= pclLimite) goto lRate;                                    \
     i32 r;                                                                       \
     std::memcpy(&r, pstPas->pbyB, sizeof r);                                     \
     VJ_BRANCHE_TENUE(static_cast<i32>(n) OP r);                                  \
+  }                                                                              \
+  lRStoPasTestC##NOM : {                                                         \
+    {                                                                            \
+      CSLevel* const pclValeur = pSommet - 1;                                    \
+      if (pSommet <= m_pclDebutPile || pclValeur->bProprietaire() ||             \
+          !bConversionImmediate(pclValeur->pbyGetValeur(), pclValeur->wGetTypeMasque(), pstPas->pbyB, 8)) { \
+        goto lRate;                                                              \
+      }                                                                          \
+      pclValeur->__Vide();                                                       \
+      pSommet = pclValeur;                                                       \
+    }                                                                            \
+    VJ_PAS_LOCALE_I4(pstPas->pc + 3);                                            \
+    if (pSommet >= pclLimite) goto lRate;                                        \
+    VJ_BRANCHE_TENUE(static_cast<i32>(n) OP pstPas->n);                          \
   }
   VJ_TEST_RESOLU(Equ, ==)
   VJ_TEST_RESOLU(Nequ, !=)
@@ -1361,6 +1423,23 @@ lRIncSaut : {
   n += static_cast<u32>(pstPas->n);
   std::memcpy(pstPas->pbyA, &n, sizeof n);
   VJ_DRAPEAU_TENU(Saut);
+}
+
+// The block of a call of one I4 argument: the empty return slot, the
+// local's value, the count.
+lRBlocAppel : {
+  if (pSommet + 2 >= pclLimite) goto lRate;
+  i32 n;
+  std::memcpy(&n, pstPas->pbyA, sizeof n);
+  pSommet->clGetType().__Oublie();
+  pSommet->SetProprietaire(false);
+  pSommet[1].SetTypeSimple(8, false);
+  pSommet[1].Ecrit<i32>(n);
+  pSommet[2].SetTypeSimple(8, false);
+  pSommet[2].Ecrit<u32>(static_cast<u32>(pstPas->n));
+  pSommet += 3;
+  pc = pstPas->pcSuite;
+  VJ_SUIVANTE();
 }
 
 lRBoucleSuivante : {

@@ -397,7 +397,73 @@ TEST_F(BoucleRapide, LaFinDUneBoucleCompteeDonneCeQueDonnentLesGestionnaires) {
   for (const int nLibres : {0, 1, 2, 3}) {
     Compare(sProgramme("AboveI4_If", "IncVarLocI4 i", "PushInt 5", 5, pszDouble), 1, nLibres);
   }
-  EXPECT_EQ(nCas, 6 * 2 * 3 * 2 * 3 + 1 + 4 * 2 + 6 + 4);
+  // (The store, the step and the jump back to a test against a constant run
+  // as one step: each relation, each way, c stored again as the I8 of c + 0.)
+  const char* pszRecopie = "PushVarLocI4 c\n    PushInt 0\n    AddI4\n    StoVarLoc c\n    ";
+  for (const char* pszRelation : tabRelation) for (const char* pszPas : {"IncVarLocI4 i", "DecVarLocI4 i"}) {
+    Compare(sProgramme(pszRelation, pszPas, "PushInt 5", 5, pszRecopie), 5, -1);
+  }
+  EXPECT_EQ(nCas, 6 * 2 * 3 * 2 * 3 + 1 + 4 * 2 + 6 + 4 + 6 * 2);
+}
+
+// The block of a call of one argument in a loop's body (PushVoid, the
+// push of a local, PushInt of a constant) gives what the handlers give,
+// followed by stores, by a handler or by an addition: an I4 local and an I8
+// one, constants at the edges of the 32-bit range, the stack full where the
+// block's pushes find it, on the first turn or on a later one that runs
+// what the first found.
+TEST_F(BoucleRapide, LeBlocDUnAppelDonneCeQueDonnentLesGestionnaires) {
+  const auto sProgramme = [](const char* pszArgument, i32 nConstante, const char* pszSuite) {
+    return std::string(".locale i I4\n.locale s I4\n.locale v I8\n.locale k I4\n.locale x ") + pszArgument +
+           "\n    PushInt 0\n    StoVarLoc s\n    PushInt 0\n    StoVarLoc k\n    PushInt 1\n    StoVarLoc i\n"
+           "boucle:\n    PushVarLocI4 i\n    PushInt 5\n    AboveI4_If corps\n    PushVarLocI4 s\n    Return\n"
+           "corps:\n    PushVarLocI4 s\n    PushInt 7\n    MulI4\n    PushVarLoc v\n    Add\n    PushVarLocI4 k\n"
+           "    Add\n    StoVarLoc s\n    PushVarLocI4 i\n    StoVarLoc x\n"
+           "    PushVoid\n    PushVarLocI4 x\n    PushInt " + std::to_string(nConstante) + "\n" + pszSuite +
+           "    IncVarLocI4 i\n    Jump boucle\n";
+  };
+  int nCas = 0;
+  const auto Compare = [&](const std::string& sCorps, int nLibres) {
+    CProgrammeAsm p(sCorps);
+    ASSERT_EQ(p.sErreur(), "") << sCorps;
+    const int nNiveaux = m_vm->nGetNbNiveaux();
+    const auto Remplit = [&] {
+      while (nLibres >= 0 && m_vm->pclGetLimitePile() - m_vm->pclGetSommetPile() > nLibres) {
+        m_vm->pclEmpileNiveau()->SetTypeSimple(8, false);
+      }
+    };
+    Remplit();
+    const STIssue stRapide = stIssue(p, {});
+    m_vm->DepileVersNiveau(nNiveaux);
+    STIssue stGestionnaires{};
+    Remplit();
+    {
+      CEntreesDeleguees clSans({"Inst_PushInt", "Inst_PushVoid", "Inst_PushVarLocI4", "Inst_PushVarLoc",
+                                "Inst_IncVarLocI4", "Inst_Jump", "Inst_StoVarLoc", "Inst_AboveI4_If", "Inst_MulI4",
+                                "Inst_Add", "Inst_AddI4", "Inst_Return"});
+      stGestionnaires = stIssue(p, {});
+    }
+    m_vm->DepileVersNiveau(nNiveaux);
+    EXPECT_EQ(stRapide, stGestionnaires) << sCorps << nLibres << " free: " << stRapide.nErreur << " "
+                                        << stRapide.nValeur << " against " << stGestionnaires.nErreur << " "
+                                        << stGestionnaires.nValeur;
+    ++nCas;
+  };
+  // (The second leaves the return slot on the stack: a turn's block finds
+  // one slot fewer free than the last one's, and no handler runs between
+  // them.)
+  const char* tabSuite[] = {"    StoVarLoc k\n    StoVarLoc v\n    Pop\n", "    StoVarLoc k\n    StoVarLoc v\n",
+                            "    Pop\n    StoVarLoc v\n    Pop\n", "    AddI4\n    StoVarLoc v\n    Pop\n"};
+  for (const char* pszArgument : {"I4", "I8"}) for (const char* pszSuite : tabSuite) {
+    for (const i32 nConstante : {3, 2147483647, -2147483647 - 1}) {
+      Compare(sProgramme(pszArgument, nConstante, pszSuite), -1);
+    }
+  }
+  for (const int nLibres : {0, 1, 2, 3, 4, 5, 6, 7, 8}) {
+    Compare(sProgramme("I4", 3, tabSuite[0]), nLibres);
+    Compare(sProgramme("I4", 3, tabSuite[1]), nLibres);
+  }
+  EXPECT_EQ(nCas, 2 * 4 * 3 + 9 * 2);
 }
 
 // An I4 addition whose handler was replaced: the right operand dropped.

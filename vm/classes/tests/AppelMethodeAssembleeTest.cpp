@@ -682,5 +682,171 @@ TEST_F(AppelMethodeGarde, ACountTheStackDoesNotHoldIsDamagedCodeAndLeavesTheGuar
   RAZ();
 }
 
+// Suite { Plus(n) = n + @K@ (an I8); Monte(): r (an I4) = Plus(i) stored
+// just before the end of a counted loop's body, i from 1 to 5, s (an I8)
+// summing the r of the turns before; Descend(): the same, i from 5 down to
+// 1 }: 1000 s + r.
+constexpr const char* kTEXTE_SUITE = R"(
+.bloc version=8
+.classe Suite code=0x900
+.methode Plus code=0x10
+.methode Monte code=0x11
+.methode Descend code=0x12
+.traitement Plus objet=0x900 code=0x10
+.parametre n I4
+    PushVarLocI4 n
+    PushInt @K@
+    AddI4
+    Return
+.traitement Monte objet=0x900 code=0x11
+.locale i I4
+.locale r I4
+.locale s I8
+    PushInt 0
+    StoVarLoc s
+    PushInt 0
+    StoVarLoc r
+    PushInt 1
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushInt 5
+    AboveI4_If corps
+    PushVarLoc s
+    PushInt 1000
+    Mul
+    PushVarLocI4 r
+    Add
+    Return
+corps:
+    PushVarLoc s
+    PushVarLocI4 r
+    Add
+    StoVarLoc s
+    PushVoid
+    PushVarLocI4 i
+    PushInt 1
+    POOPushThis
+    GenericCallMeth a:"Plus" d:0 d:2
+    StoVarLoc r
+    IncVarLocI4 i
+    Jump boucle
+.traitement Descend objet=0x900 code=0x12
+.locale i I4
+.locale r I4
+.locale s I8
+    PushInt 0
+    StoVarLoc s
+    PushInt 0
+    StoVarLoc r
+    PushInt 5
+    StoVarLoc i
+boucle:
+    PushVarLocI4 i
+    PushInt 1
+    BelowI4_If corps
+    PushVarLoc s
+    PushInt 1000
+    Mul
+    PushVarLocI4 r
+    Add
+    Return
+corps:
+    PushVarLoc s
+    PushVarLocI4 r
+    Add
+    StoVarLoc s
+    PushVoid
+    PushVarLocI4 i
+    PushInt 1
+    POOPushThis
+    GenericCallMeth a:"Plus" d:0 d:2
+    StoVarLoc r
+    DecVarLocI4 i
+    Jump boucle
+)";
+
+// StoVarLoc's entry replaced by a call of its own handler: the same
+// handler, which the run loop then leaves to it.
+PFNINST gpfnStoVarLoc = nullptr;
+void InstStoVarLocDelegue(CVM* pclVM) { gpfnStoVarLoc(pclVM); }
+
+// What a run of a method gave: its answer, the error reported, the
+// result's value (an I4 or an I8).
+struct STIssueSuite {
+  bool bExecute;
+  u32 nErreur;
+  i64 nValeur;
+  bool operator==(const STIssueSuite&) const = default;
+};
+
+// The store of a method's result just before the end of a counted loop's
+// body gives what StoVarLoc's handler gives: each turn's result stored, a
+// result that no longer fits the I4 local (from the fourth turn, stored as
+// the handler stores it), the stack full where the call finds it.
+TEST(AppelMethodeFinDeBoucle, TheStoreOfACallsResultBeforeTheLoopsEndGivesWhatItsHandlerGives) {
+  int nCas = 0;
+  for (const char* pszK : {"3", "2147483643"}) for (const wchar_t* pszMethode : {L"Monte", L"Descend"}) {
+    for (int nLibres = -1; nLibres <= 12; ++nLibres) {
+      std::string sTexte = kTEXTE_SUITE;
+      sTexte.replace(sTexte.find("@K@"), 3, pszK);
+      test::CEnvironnementVM env;
+      test::CVMTenue vm{env.pclCreeProjet()};
+      test::CClassesAssemblees clClasses{env.m_clContexte};
+      ASSERT_TRUE(clClasses.bCharge(sTexte.c_str(), vm.pcl())) << clClasses.sErreur();
+      CKLClass* pclClasse = clClasses.pclClasse(L"Suite");
+      ASSERT_NE(pclClasse, nullptr);
+      CInstanceClasse* pclInstance = pclClasse->pclInitInstance(1, L"s", vm.pcl(), nullptr);
+      ASSERT_NE(pclInstance, nullptr);
+      const auto stIssue = [&] {
+        CManipuleInstance cl;
+        cl._SetInstanceClasse(pclInstance, pclClasse->pclGetManipulateur(), CManipuleInstance::REFERENCE_AUCUNE);
+        const int nNiveaux = vm->nGetNbNiveaux();
+        while (nLibres >= 0 && vm->pclGetLimitePile() - vm->pclGetSommetPile() > nLibres + 2) {
+          vm->pclEmpileNiveau()->SetTypeSimple(8, false);
+        }
+        vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+        CSLevel* pclCompte = vm->pclEmpileNiveau();
+        pclCompte->SetTypeSimple(8, false);
+        pclCompte->Ecrit<i32>(0);
+        const int nBase = vm->nGetNbNiveaux() - 2;
+        STIssueSuite st{vm->__bGenericCallMeth(&cl, pszMethode, 0, CVM::kAPPEL_EXPRESSION), 0, 0};
+        st.nErreur = clErreurAppel(env, vm.pcl()).nGetUserErrorCode();
+        if (st.nErreur == 0 && vm->nGetNbNiveaux() > nBase) {
+          const CSLevel* pcl = vm->pclGetNiveau(vm->nGetNbNiveaux() - nBase);
+          st.nValeur = pcl->wGetTypeMasque() == 9 ? pcl->Lit<i64>() : pcl->Lit<i32>();
+        }
+        vm->DepileVersNiveau(nNiveaux);
+        EffaceErreursAppel(env, vm.pcl());
+        env.m_clThread.m_nEtatException = 0;
+        vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+        return st;
+      };
+      const STIssueSuite stRapide = stIssue();
+      const int nStoVarLoc = nChercheOpcode(GENERATION_17_N, "Inst_StoVarLoc");
+      ASSERT_GE(nStoVarLoc, 0);
+      gpfnStoVarLoc = gpTabInst_17_N[static_cast<u8>(nStoVarLoc)].load();
+      STIssueSuite stGestionnaire{};
+      {
+        const test::CEntreeRemplacee clSto(gpTabInst_17_N, static_cast<u8>(nStoVarLoc), &InstStoVarLocDelegue);
+        stGestionnaire = stIssue();
+      }
+      EXPECT_EQ(stRapide, stGestionnaire) << pszK << " " << nLibres << " free: " << stRapide.nErreur << " "
+                                          << stRapide.nValeur << " against " << stGestionnaire.nErreur << " "
+                                          << stGestionnaire.nValeur;
+      if (nLibres < 0) {
+        // (1000 times the sum of the first four results, then the last.)
+        EXPECT_EQ(stRapide.nErreur, 0u);
+        if (std::string(pszK) == "3") {
+          EXPECT_EQ(stRapide.nValeur, pszMethode[0] == L'M' ? 1000 * (4 + 5 + 6 + 7) + 8 : 1000 * (8 + 7 + 6 + 5) + 4);
+        }
+      }
+      CKLClass::s_bLibereInstance(pclInstance, 0, vm.pcl());
+      ++nCas;
+    }
+  }
+  EXPECT_EQ(nCas, 2 * 2 * 14);
+}
+
 }  // namespace
 }  // namespace vj::test
