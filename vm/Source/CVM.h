@@ -746,8 +746,11 @@ class CVM : public IVM,
   // procedure, the call on this that proved its generation.
   // True when the run's end found that only the loops' own code ran since
   // its start (a call's run, no analysis record): its short end.
+  // stLocale: the local that the frame's kept declaration has just laid
+  // for the loop to read at once (CGestVar::bRepriseDeclaration), or none.
   bool __MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
-                 bool bAppelRapide = false, bool bAppel = false, bool bGenerationAnalyse = false);
+                 bool bAppelRapide = false, bool bAppel = false, bool bGenerationAnalyse = false,
+                 CGestVar::STLocaleEntier4 stLocale = {});
   // Prepares a frame for __MainRun: saves the local context, makes the frame
   // current (mode 10, run flag), declares its variables. False when the
   // declaration fails (the frame is current all the same: __AfterRun).
@@ -3714,7 +3717,10 @@ class CVM : public IVM,
   void __CompleteSauvesPartiellesEnAttente();
   // The steps of __bBeforeRun after the save of the local context, and
   // those of __AfterRun before its restore.
-  bool __bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam, unsigned int nOption);
+  // pstLocale, when given, receives what the frame's kept declaration
+  // leaves for the loop (CGestVar::bRepriseDeclaration), when it served.
+  bool __bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam, unsigned int nOption,
+                     CGestVar::STLocaleEntier4* pstLocale = nullptr);
   // bModeRendu: the run's end gave back a return's mode and nothing since
   // sets it (a return's mode is set only inside a run, whose end gives it
   // back).
@@ -3752,7 +3758,10 @@ class CVM : public IVM,
   // The same steps up to the first that goes back or needs more than a few
   // registers; __BoucleRun goes on from there (a call's body that runs
   // straight through never enters it).
-  void __BoucleDebutRun(CCodeExec* pclFrame, const u8* pbyDebut, std::size_t nTaille);
+  // stLocale: a local of the frame it may read without its checks (see
+  // __MainRun).
+  void __BoucleDebutRun(CCodeExec* pclFrame, const u8* pbyDebut, std::size_t nTaille,
+                        CGestVar::STLocaleEntier4 stLocale);
   // A step of the loop resolved once (vmExecution.cpp): the checks of its
   // instructions and locals made, what they found kept for the next times
   // the step runs while only the loop's own steps have run.

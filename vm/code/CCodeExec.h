@@ -419,7 +419,9 @@ class CCodeExec : public CGestVar,
   // REQUIRES: m_pclVM set; pclTraitement the frame's treatment, not null;
   // pclSommet m_pclVM's top slot (the caller holds it: read back through
   // the frame, it would wait for the store of m_pclVM).
-  inline bool __bDeclarationReprise(CCodeTraitement* pclTraitement, int nNbParam, CSLevel* pclSommet);
+  // pstLocale: as CGestVar::bRepriseDeclaration's.
+  inline bool __bDeclarationReprise(CCodeTraitement* pclTraitement, int nNbParam, CSLevel* pclSommet,
+                                    STLocaleEntier4* pstLocale = nullptr);
   // What stands for parameter n, null when none.
   CGeneriqueObjet* piGetParametre(int n) const;
   // Whether the object stands for one of the parameters.

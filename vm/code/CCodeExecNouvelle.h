@@ -54,7 +54,7 @@ class CVerrouFramesLibres {
 }
 
 [[gnu::always_inline]] inline bool CCodeExec::__bDeclarationReprise(CCodeTraitement* pclTraitement, int nNbParam,
-                                                                    CSLevel* pclSommet) {
+                                                                    CSLevel* pclSommet, STLocaleEntier4* pstLocale) {
   // A frame its treatment kept declared by the plan (a treatment with a
   // description and locals, without optional parameters nor globals) whose
   // call passes the plan's count: its variables taken back at once, as the
@@ -66,7 +66,7 @@ class CVerrouFramesLibres {
   if (pclPlan == nullptr || !bRepriseDeclarationServie(*pclPlan, nNbParam)) return false;
   m_nNbParametrePasse = nNbParam;
   m_pclBaseParametre = pclSommet - 1;
-  return bRepriseDeclaration(*pclPlan, pclSommet);
+  return bRepriseDeclaration(*pclPlan, pclSommet, pstLocale);
 }
 
 template <class FnMT>

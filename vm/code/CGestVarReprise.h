@@ -205,7 +205,8 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
 }
 
 [[gnu::always_inline]] inline bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan,
-                                                                 const CSLevel* pclSommet) {
+                                                                 const CSLevel* pclSommet,
+                                                                 STLocaleEntier4* pstLocale) {
   const STDispositionBloc& st = clPlan.stGetDisposition();
   // The plan's steps: its parameters first, then the locals.
   const CPlanDeclaration::STReprise* const pstDebut = clPlan.pstGetReprise();
@@ -236,6 +237,15 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
     }
   }
   __pbyRepriseBlocGarde(st);
+  // (The parameter's object is the plain variable of its declared type
+  // that the plan's first declaration made over its value's place in the
+  // kept block, where the copy above wrote; the end kept it only as made,
+  // its flags aside: CGestVar::__bGardeObjets. Its number is below the
+  // variable count laid here, and the table entry is written below.)
+  if (pstLocale != nullptr) {
+    pstLocale->nLocale = clPlan.nGetLocaleEntier4Reprise();
+    pstLocale->pbyMemoire = pby + clPlan.nGetOffsetEntier4Reprise();
+  }
   m_nNbConstruit = static_cast<u32>(st.nNbVariable);
   m_nSeriePlan = clPlan.nGetSerie();
   m_nEtat = ETAT_DECLARE;
