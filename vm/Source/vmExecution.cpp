@@ -2234,16 +2234,28 @@ template <bool kDepuisBoucle>
   }
   CCodeExec* pclFrame = nullptr;
   int e = RESULTATCODE_EXECUTE;
+  // Whether several threads run, read once for the frame's take and its
+  // parent's capture: with one running, no other starts before this
+  // thread's code does (what another thread may set, a thread that comes
+  // from outside, reaches neither the new frame nor this thread's running
+  // one, which only code of this thread hands out), and none runs between.
+  bool bMT = false;
   if (nIndice == -1) {
-    pclFrame = CCodeExec::s_pclNouvelle(pclTraitement);
+    bMT = vj::bMTEnCours();
+    pclFrame = CCodeExec::s_pclNouvelle(pclTraitement, bMT);
   } else {
     const CCodeInfo* pclInterne = pclTraitement->pclGetProcedureInterne(static_cast<u32>(nIndice), &m_clErreur);
     CCodeTraitement* pclCode = pclInterne != nullptr ? pclInterne->pclGetTraitement() : nullptr;
-    if (pclInterne == nullptr) e = RESULTATCODE_ECHEC;
-    else if (pclCode == nullptr || pclCode->nGetTailleCode() == 0) e = RESULTATCODE_SANS_CODE;
-    else pclFrame = CCodeExec::s_pclNouvelle(pclCode);
+    if (pclInterne == nullptr) {
+      e = RESULTATCODE_ECHEC;
+    } else if (pclCode == nullptr || pclCode->nGetTailleCode() == 0) {
+      e = RESULTATCODE_SANS_CODE;
+    } else {
+      bMT = vj::bMTEnCours();
+      pclFrame = CCodeExec::s_pclNouvelle(pclCode, bMT);
+    }
   }
-  if (pclFrame != nullptr) pclFrame->SetParent(pclCourante);
+  if (pclFrame != nullptr) pclFrame->SetParent(pclCourante, bMT);
   const bool bExpression = (nOption & kAPPEL_EXPRESSION) != 0;
   const CCodeInfo* pclInfo = pclTraitement->pclGetDescription();
   // A frame to run: the run inline here (the common road of every internal

@@ -102,6 +102,11 @@ template <class FnMT>
   return __s_pclCree(pclTraitement);
 }
 
+[[gnu::always_inline]] inline CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement, bool bMT) {
+  if (CCodeExec* pclFrame = __s_pclReprise(pclTraitement, [bMT] { return bMT; })) return pclFrame;
+  return __s_pclCree(pclTraitement);
+}
+
 [[gnu::always_inline]] inline CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement,
                                                                   const std::nothrow_t&) noexcept {
   if (CCodeExec* pclFrame = __s_pclReprise(pclTraitement, [] { return bMTEnCours(); })) return pclFrame;
