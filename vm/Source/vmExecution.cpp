@@ -2232,6 +2232,10 @@ template <bool kDepuisBoucle>
     bDepileNiveau(nNbParam + 2);
     return false;
   }
+  // (Read before the frame's take, which writes none of the treatment's
+  // descriptions and tests the same one of the running treatment's own
+  // call.)
+  const CCodeInfo* const pclInfo = pclTraitement->pclGetDescription();
   CCodeExec* pclFrame = nullptr;
   int e = RESULTATCODE_EXECUTE;
   // Whether several threads run, read once for the frame's take and its
@@ -2257,7 +2261,6 @@ template <bool kDepuisBoucle>
   }
   if (pclFrame != nullptr) pclFrame->SetParent(pclCourante, bMT);
   const bool bExpression = (nOption & kAPPEL_EXPRESSION) != 0;
-  const CCodeInfo* pclInfo = pclTraitement->pclGetDescription();
   // A frame to run: the run inline here (the common road of every internal
   // call; the treatment's name read only for the error of a missing
   // value); the other outcomes as any call reports them.
