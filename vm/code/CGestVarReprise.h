@@ -230,10 +230,17 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   // manager as it was but for those values, which no reader of a kept
   // block reads (every declaration that takes it lays them again).
   u8* const pby = m_pbyBlocGarde;
-  for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
-    if (!gestvar::bPrendParametreDirect(pst->wDeclare, pst->nTaille, gestvar::pclNiveauReprise(pclSommet, *pst),
-                                        pby + pst->nOffset)) {
-      return false;
+  const auto bPrend = [&](const CPlanDeclaration::STReprise* pst) {
+    return gestvar::bPrendParametreDirect(pst->wDeclare, pst->nTaille, gestvar::pclNiveauReprise(pclSommet, *pst),
+                                          pby + pst->nOffset);
+  };
+  // (One parameter, the commonest, without the loops' counts.)
+  const bool bUnParametre = pstParametreFin == pstDebut + 1;
+  if (bUnParametre) {
+    if (!bPrend(pstDebut)) return false;
+  } else {
+    for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
+      if (!bPrend(pst)) return false;
     }
   }
   __pbyRepriseBlocGarde(st);
@@ -250,13 +257,18 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   m_nSeriePlan = clPlan.nGetSerie();
   m_nEtat = ETAT_DECLARE;
   u8* const pbyObjets = m_pbyObjets;
-  for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
+  const auto Recoit = [&](const CPlanDeclaration::STReprise* pst) {
     const u32 i = pst->nVariable;
     auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjets + gestvar::kTAILLE_OBJET * i);
     m_pnFlags[i] = kFLAG_RECU;
     pclVariable->SetFlagsEtat(gestvar::kFLAGS_PARAMETRE_DIRECT);
     m_ppclRecu[pst->nParametre] = pclVariable;
     m_ppclVariable[i] = pclVariable;
+  };
+  if (bUnParametre) {
+    Recoit(pstDebut);
+  } else {
+    for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) Recoit(pst);
   }
   // (The words to zero are the locals' values: a plan without locals has
   // none, and its declaration ends here.)
