@@ -377,6 +377,8 @@ class CGestVar {
   // layout st is (its objects and table pointers in place): the manager's
   // block, counts and zone cursor (its sizes stayed); the kept state cleared.
   inline u8* __pbyRepriseBlocGarde(const STDispositionBloc& st);
+  // The same given the kept block, as the caller has just read it.
+  inline u8* __pbyRepriseBlocGarde(const STDispositionBloc& st, u8* pbyGarde);
   // The direct road's declaration from the kept block of the same plan's
   // last one (m_nSerieDisposition): its objects, as made, take their flags
   // and values again.

@@ -181,6 +181,10 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
 }  // namespace gestvar
 
 [[gnu::always_inline]] inline u8* CGestVar::__pbyRepriseBlocGarde(const STDispositionBloc& st) {
+  return __pbyRepriseBlocGarde(st, m_pbyBlocGarde);
+}
+
+[[gnu::always_inline]] inline u8* CGestVar::__pbyRepriseBlocGarde(const STDispositionBloc& st, u8* const pbyGarde) {
   // (In the members' order: the stores go together. The block's sizes, the
   // zone's, the rarer flags seen and the allocator stay as the end kept
   // them: only a layout, which gives the kept declaration up, writes the
@@ -189,7 +193,7 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   // The kept block's other members (allocator, capacity, objects' place
   // and count, plan's number) are read only with a kept block, and are
   // already what keeping this one again gives: they stay as they are.)
-  u8* pby = m_pbyBlocGarde;
+  u8* pby = pbyGarde;
   m_pbyBloc = pby;
   m_nNbVariable = st.nNbVariable;
   m_nNbParametre = st.nNbParametre;
@@ -243,7 +247,7 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
       if (!bPrend(pst)) return false;
     }
   }
-  __pbyRepriseBlocGarde(st);
+  __pbyRepriseBlocGarde(st, pby);
   // (The parameter's object is the plain variable of its declared type
   // that the plan's first declaration made over its value's place in the
   // kept block, where the copy above wrote; the end kept it only as made,
