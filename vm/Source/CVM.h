@@ -739,7 +739,8 @@ class CVM : public IVM,
   // open, no exception choice), so that the run's end may skip the steps
   // that only what a handler does makes needed when no handler ran
   // (m_nGenerationGarde); piObjet and piOrigine are the machine's own,
-  // which the run then keeps.
+  // which the run then keeps (piOrigine is read again from the machine
+  // where the run needs it, and may be anything).
   // bGenerationAnalyse: a call made by the loop (bAppelRapide set) whose
   // entry may take from the generation what the steps before found
   // (m_nGenerationSansAnalyse): the loop's own call of an internal

@@ -1797,6 +1797,12 @@ class CVM::CEntreeRun {
   const int nTypeEvenementSauve = m_nTypeEvenementLog;
   const u32 nNumEvenementSauve = m_nNumEvenementLog;
   if (pclAnalyse != nullptr) {
+    // (A call's origin, the machine's own, as step 3 gives it back: read
+    // here, before the record's first step, which may change it. Only code
+    // run by this machine writes its registers, and none ran since the
+    // call's road read them: the entry's steps above run none, a wait for
+    // the treatment's section included.)
+    if (bAppel) piOrigine = m_piObjetAPCodeOrigine;
     __AvantExecutionTraitement(pclAnalyse, pclContexte);
     // (The loop then reads all its locals with their checks.)
     stLocale = {};
