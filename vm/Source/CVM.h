@@ -739,7 +739,8 @@ class CVM : public IVM,
   // open, no exception choice), so that the run's end may skip the steps
   // that only what a handler does makes needed when no handler ran
   // (m_nGenerationGarde); piObjet and piOrigine are the machine's own,
-  // which the run then keeps.
+  // which the run then keeps (piOrigine is read again from the machine
+  // where the run needs it, and may be anything).
   // bGenerationAnalyse: a call made by the loop (bAppelRapide set) whose
   // entry may take from the generation what the steps before found
   // (m_nGenerationSansAnalyse): the loop's own call of an internal
@@ -748,9 +749,11 @@ class CVM : public IVM,
   // run, by the kept declaration's inline road (__bPrepareRun's report).
   // True when the run's end found that only the loops' own code ran since
   // its start (a call's run, no analysis record): its short end.
+  // stLocale: the local that the frame's kept declaration has just laid
+  // for the loop to read at once (CGestVar::bRepriseDeclaration), or none.
   bool __MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
                  bool bAppelRapide = false, bool bAppel = false, bool bGenerationAnalyse = false,
-                 bool bObjetsRepris = false);
+                 CGestVar::STLocaleEntier4 stLocale = {}, bool bObjetsRepris = false);
   // Prepares a frame for __MainRun: saves the local context, makes the frame
   // current (mode 10, run flag), declares its variables. False when the
   // declaration fails (the frame is current all the same: __AfterRun).
@@ -3718,11 +3721,14 @@ class CVM : public IVM,
   class CSauveLocaleRun;
   void __CompleteSauvesPartiellesEnAttente();
   // The steps of __bBeforeRun after the save of the local context, and
-  // those of __AfterRun before its restore. pbRepris, when given, tells
-  // whether the variables were declared by the kept declaration's inline
-  // road (CCodeExec::__bDeclarationReprise), its objects as made.
+  // those of __AfterRun before its restore.
+  // pstLocale, when given, receives what the frame's kept declaration
+  // leaves for the loop (CGestVar::bRepriseDeclaration), when it served.
+  // pbRepris, when given, tells whether the variables were declared by the
+  // kept declaration's inline road (CCodeExec::__bDeclarationReprise), its
+  // objects as made.
   bool __bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam, unsigned int nOption,
-                     bool* pbRepris = nullptr);
+                     CGestVar::STLocaleEntier4* pstLocale = nullptr, bool* pbRepris = nullptr);
   // bModeRendu: the run's end gave back a return's mode and nothing since
   // sets it (a return's mode is set only inside a run, whose end gives it
   // back).
@@ -3760,7 +3766,10 @@ class CVM : public IVM,
   // The same steps up to the first that goes back or needs more than a few
   // registers; __BoucleRun goes on from there (a call's body that runs
   // straight through never enters it).
-  void __BoucleDebutRun(CCodeExec* pclFrame, const u8* pbyDebut, std::size_t nTaille);
+  // stLocale: a local of the frame it may read without its checks (see
+  // __MainRun).
+  void __BoucleDebutRun(CCodeExec* pclFrame, const u8* pbyDebut, std::size_t nTaille,
+                        CGestVar::STLocaleEntier4 stLocale);
   // A step of the loop resolved once (vmExecution.cpp): the checks of its
   // instructions and locals made, what they found kept for the next times
   // the step runs while only the loop's own steps have run.

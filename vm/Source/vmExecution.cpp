@@ -204,8 +204,7 @@ bool bVariableSimple(CGeneriqueObjet* pcl) {
 // and write in place; any other takes its handler's general form.
 bool bLocaleEntier4(CGeneriqueObjet* pcl) {
   if (!bVariableSimple(pcl)) return false;
-  const u16 w = static_cast<CVariable*>(pcl)->clGetType().wGetTypeMasque();
-  return w == 8 || w == 4 || w == 1;
+  return CVariable::s_bTypeEntier4(static_cast<CVariable*>(pcl)->clGetType().wGetTypeMasque());
 }
 
 // A variable of the special kinds whose push is CVariableSpecial's own,
@@ -1501,7 +1500,8 @@ lFin:
 // given back to the frame and the machine, and __BoucleRun runs the rest
 // from that instruction, as it would have from the start (no step of the
 // run is resolved before its first jump back).
-void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const std::size_t nTaille) {
+void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const std::size_t nTaille,
+                           const CGestVar::STLocaleEntier4 stLocale) {
   static_assert(RAPIDE_NB == 26, "a label for each kind");
   static void* const s_tabEtiquette[RAPIDE_NB] = {
       &&lSuite,  &&lPushInt, &&lPushVoid, &&lPushVarLocI4, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lJump,
@@ -1525,16 +1525,21 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
   u8* p = nullptr;
   // Whether the sum being run subtracts (set by the label of each kind).
   bool bSoustrait = false;
-  // The local that a test against a constant read last (kAUCUNE_LOCALE:
-  // none) and its memory, which the next reads of that local take without
-  // their checks: only a handler changes a frame's variables, their types
-  // and their memory, and none runs in this loop, nor in a call that gives
-  // it back the generation of its start (after any other call none is
-  // kept). The value itself is read again: a nested frame's own store may
-  // write in place a variable it shares.
+  // The local that a test against a constant read last (kAUCUNE_LOCALE,
+  // or any number past an operand's 16 bits: none) and its memory, which
+  // the next reads of that local take without their checks: only a handler
+  // changes a frame's variables, their types and their memory, and none
+  // runs in this loop, nor in a call that gives it back the generation of
+  // its start (after any other call none is kept). The value itself is
+  // read again: a nested frame's own store may write in place a variable
+  // it shares. At the start, the local that the frame's kept declaration
+  // left for the loop, if any: a plain variable holding a 4-byte integer
+  // (what the checks find of it), whose memory this is, and since then no
+  // handler ran (see __MainRun).
   constexpr unsigned int kAUCUNE_LOCALE = 0x10000;
-  unsigned int nLocaleLue = kAUCUNE_LOCALE;
-  const u8* pbyLocaleLue = nullptr;
+  static_assert(kAUCUNE_LOCALE == CPlanDeclaration::kSANS_LOCALE_ENTIER4);
+  unsigned int nLocaleLue = stLocale.nLocale;
+  const u8* pbyLocaleLue = stLocale.pbyMemoire;
 
 #define VJ_SUIVANTE()                                                     \
   do {                                                                    \
@@ -1827,7 +1832,7 @@ class CVM::CEntreeRun {
 // for one call of its own, not four.)
 [[gnu::always_inline]] bool CVM::__MainRun(IObjetAPCode* piObjet, IObjetAPCode* piOrigine, CContexteExecution* pclContexte,
                                            bool bAppelRapide, bool bAppel, bool bGenerationAnalyse,
-                                           bool bObjetsRepris) {
+                                           CGestVar::STLocaleEntier4 stLocale, bool bObjetsRepris) {
   CCodeExec* const pclFrame = m_pclCodeExec;
   // The generation at the run's start: see the end steps.
   const u64 nGenerationDebut = m_nGenerationGarde;
@@ -1870,7 +1875,17 @@ class CVM::CEntreeRun {
   // (Without the record, its first step only, here.)
   const int nTypeEvenementSauve = m_nTypeEvenementLog;
   const u32 nNumEvenementSauve = m_nNumEvenementLog;
-  if (pclAnalyse != nullptr) __AvantExecutionTraitement(pclAnalyse, pclContexte);
+  if (pclAnalyse != nullptr) {
+    // (A call's origin, the machine's own, as step 3 gives it back: read
+    // here, before the record's first step, which may change it. Only code
+    // run by this machine writes its registers, and none ran since the
+    // call's road read them: the entry's steps above run none, a wait for
+    // the treatment's section included.)
+    if (bAppel) piOrigine = m_piObjetAPCodeOrigine;
+    __AvantExecutionTraitement(pclAnalyse, pclContexte);
+    // (The loop then reads all its locals with their checks.)
+    stLocale = {};
+  }
   // 3. (A call's are the machine's own, unless the record's first step
   // changed them.)
   if (!bAppel || pclAnalyse != nullptr) {
@@ -1913,7 +1928,14 @@ class CVM::CEntreeRun {
     // operand past its end (the readers throw XCodeHorsLimite).
     const u8* const pbyDebut = pclTraitement->pbyGetCode();
     const std::size_t nTaille = pclTraitement->nGetTailleCode();
-    __BoucleDebutRun(pclFrame, pbyDebut, nTaille);
+    // (The local the frame's kept declaration left: between it and here
+    // ran only the rest of the run's preparation (the direct cache's
+    // table, the return slot) and the entry's steps above (a wait for the
+    // treatment's section, during which no other thread reaches a frame
+    // just declared for this call), but for the analysis record's first
+    // step, after which none is given: nothing changed that variable, its
+    // type or its memory.)
+    __BoucleDebutRun(pclFrame, pbyDebut, nTaille, stLocale);
     // End step 1: the frame points at the instruction that ended it.
     --pclFrame->m_pbyCode;
     // (The loop's own call, the guard found empty and since then only the
@@ -2016,7 +2038,8 @@ void CVM::__EtapesLimite() {
 }
 
 [[gnu::always_inline]] bool CVM::__bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam,
-                                               unsigned int nOption, bool* pbRepris) {
+                                               unsigned int nOption, CGestVar::STLocaleEntier4* pstLocale,
+                                               bool* pbRepris) {
   // (1.)
   m_pclCodeExecProcedure = nullptr;
   m_pclListeAny = nullptr;
@@ -2056,8 +2079,8 @@ void CVM::__EtapesLimite() {
   // 4. (A frame kept declared takes its variables back inline, as its
   // declaration's first road would.)
   CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;
-  const bool bRepris =
-      pclTraitement != nullptr && pclFrame->__bDeclarationReprise(pclTraitement, nNbParam, pclGetSommetPile());
+  const bool bRepris = pclTraitement != nullptr &&
+                       pclFrame->__bDeclarationReprise(pclTraitement, nNbParam, pclGetSommetPile(), pstLocale);
   if (pbRepris != nullptr) *pbRepris = bRepris;
   if (!bRepris && !pclFrame->bDeclarationVariable(nNbParam, nOption, (m_nOptionDeclaration & 0x2) != 0 ? 1 : 0,
                                                   m_pclContexteElement)) {
@@ -2258,14 +2281,15 @@ void CVM::__CompleteSauvesPartiellesEnAttente() {
   // (An exception that leaves the run leaves the save where __bBeforeRun's
   // would be.)
   try {
+    CGestVar::STLocaleEntier4 stLocale;
     bool bRepris = false;
-    const bool bRun = __bPrepareRun(pclInstance, pclFrame, nNbParam, 0, &bRepris);
+    const bool bRun = __bPrepareRun(pclInstance, pclFrame, nNbParam, 0, &stLocale, &bRepris);
     // Whether the run ended by its short end: no handler ran in it.
     bool bRien = false;
     if (bRun) {
       m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
       bRien = __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true, bGenerationAnalyse,
-                        bRepris);
+                        stLocale, bRepris);
     } else {
       e = RESULTATCODE_ECHEC;
     }
@@ -2309,20 +2333,35 @@ template <bool kDepuisBoucle>
     bDepileNiveau(nNbParam + 2);
     return false;
   }
+  // (Read before the frame's take, which writes none of the treatment's
+  // descriptions and tests the same one of the running treatment's own
+  // call.)
+  const CCodeInfo* const pclInfo = pclTraitement->pclGetDescription();
   CCodeExec* pclFrame = nullptr;
   int e = RESULTATCODE_EXECUTE;
+  // Whether several threads run, read once for the frame's take and its
+  // parent's capture: with one running, no other starts before this
+  // thread's code does (what another thread may set, a thread that comes
+  // from outside, reaches neither the new frame nor this thread's running
+  // one, which only code of this thread hands out), and none runs between.
+  bool bMT = false;
   if (nIndice == -1) {
-    pclFrame = CCodeExec::s_pclNouvelle(pclTraitement);
+    bMT = vj::bMTEnCours();
+    pclFrame = CCodeExec::s_pclNouvelle(pclTraitement, bMT);
   } else {
     const CCodeInfo* pclInterne = pclTraitement->pclGetProcedureInterne(static_cast<u32>(nIndice), &m_clErreur);
     CCodeTraitement* pclCode = pclInterne != nullptr ? pclInterne->pclGetTraitement() : nullptr;
-    if (pclInterne == nullptr) e = RESULTATCODE_ECHEC;
-    else if (pclCode == nullptr || pclCode->nGetTailleCode() == 0) e = RESULTATCODE_SANS_CODE;
-    else pclFrame = CCodeExec::s_pclNouvelle(pclCode);
+    if (pclInterne == nullptr) {
+      e = RESULTATCODE_ECHEC;
+    } else if (pclCode == nullptr || pclCode->nGetTailleCode() == 0) {
+      e = RESULTATCODE_SANS_CODE;
+    } else {
+      bMT = vj::bMTEnCours();
+      pclFrame = CCodeExec::s_pclNouvelle(pclCode, bMT);
+    }
   }
-  if (pclFrame != nullptr) pclFrame->SetParent(pclCourante);
+  if (pclFrame != nullptr) pclFrame->SetParent(pclCourante, bMT);
   const bool bExpression = (nOption & kAPPEL_EXPRESSION) != 0;
-  const CCodeInfo* pclInfo = pclTraitement->pclGetDescription();
   // A frame to run: the run inline here (the common road of every internal
   // call; the treatment's name read only for the error of a missing
   // value); the other outcomes as any call reports them.

@@ -149,10 +149,11 @@ class CCodeExec : public CGestVar,
 
   // A frame for a call of the treatment: the one its last ended call gave
   // back (as a new frame is), else a new one. The nothrow form answers null
-  // when memory is refused; its third form is given whether several threads
-  // run, as its caller has just read it.
+  // when memory is refused; the forms given bMT are given whether several
+  // threads run, as their caller has just read it.
   // (Inline, in CCodeExecNouvelle.h.)
   static inline CCodeExec* s_pclNouvelle(CCodeTraitement* pclTraitement);
+  static inline CCodeExec* s_pclNouvelle(CCodeTraitement* pclTraitement, bool bMT);
   static inline CCodeExec* s_pclNouvelle(CCodeTraitement* pclTraitement, const std::nothrow_t&) noexcept;
   static inline CCodeExec* s_pclNouvelle(CCodeTraitement* pclTraitement, const std::nothrow_t&, bool bMT) noexcept;
   // Deletes the frames a treatment kept for its next calls (the treatment
@@ -190,8 +191,11 @@ class CCodeExec : public CGestVar,
   // run until every capture is given back). Both counts change atomically
   // only while several threads run (another thread changes them only then);
   // the flag is read once for the two.
-  void Capture() {
-    if (bMTEnCours()) {
+  void Capture() { Capture(bMTEnCours()); }
+  // The same given whether several threads run, as the caller has just
+  // read it (no code run since).
+  void Capture(bool bMT) {
+    if (bMT) {
       std::atomic_ref<i32>(m_nRef).fetch_add(1, std::memory_order_relaxed);
       m_nNbVariableCapture.fetch_add(1, std::memory_order_relaxed);
     } else {
@@ -204,6 +208,11 @@ class CCodeExec : public CGestVar,
   void SetParent(CCodeExec* pclParent) {
     m_pclParent = pclParent;
     if (pclParent != nullptr) pclParent->Capture();
+  }
+  // The same given bMT, as Capture's.
+  void SetParent(CCodeExec* pclParent, bool bMT) {
+    m_pclParent = pclParent;
+    if (pclParent != nullptr) pclParent->Capture(bMT);
   }
   CCodeExec* pclGetParent() const { return m_pclParent; }
   i32 nGetNbVariableCapture() const { return m_nNbVariableCapture.load(std::memory_order_relaxed); }
@@ -430,7 +439,9 @@ class CCodeExec : public CGestVar,
   // REQUIRES: m_pclVM set; pclTraitement the frame's treatment, not null;
   // pclSommet m_pclVM's top slot (the caller holds it: read back through
   // the frame, it would wait for the store of m_pclVM).
-  inline bool __bDeclarationReprise(CCodeTraitement* pclTraitement, int nNbParam, CSLevel* pclSommet);
+  // pstLocale: as CGestVar::bRepriseDeclaration's.
+  inline bool __bDeclarationReprise(CCodeTraitement* pclTraitement, int nNbParam, CSLevel* pclSommet,
+                                    STLocaleEntier4* pstLocale = nullptr);
   // What stands for parameter n, null when none.
   CGeneriqueObjet* piGetParametre(int n) const;
   // Whether the object stands for one of the parameters.

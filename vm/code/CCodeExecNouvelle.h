@@ -55,7 +55,7 @@ class CVerrouFramesLibres {
 }
 
 [[gnu::always_inline]] inline bool CCodeExec::__bDeclarationReprise(CCodeTraitement* pclTraitement, int nNbParam,
-                                                                    CSLevel* pclSommet) {
+                                                                    CSLevel* pclSommet, STLocaleEntier4* pstLocale) {
   // A frame its treatment kept declared by the plan (a treatment with a
   // description and locals, without optional parameters nor globals) whose
   // call passes the plan's count: its variables taken back at once, as the
@@ -67,7 +67,7 @@ class CVerrouFramesLibres {
   if (pclPlan == nullptr || !bRepriseDeclarationServie(*pclPlan, nNbParam)) return false;
   m_nNbParametrePasse = nNbParam;
   m_pclBaseParametre = pclSommet - 1;
-  return bRepriseDeclaration(*pclPlan, pclSommet);
+  return bRepriseDeclaration(*pclPlan, pclSommet, pstLocale);
 }
 
 template <class FnMT>
@@ -100,6 +100,11 @@ template <class FnMT>
 
 [[gnu::always_inline]] inline CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement) {
   if (CCodeExec* pclFrame = __s_pclReprise(pclTraitement, [] { return bMTEnCours(); })) return pclFrame;
+  return __s_pclCree(pclTraitement);
+}
+
+[[gnu::always_inline]] inline CCodeExec* CCodeExec::s_pclNouvelle(CCodeTraitement* pclTraitement, bool bMT) {
+  if (CCodeExec* pclFrame = __s_pclReprise(pclTraitement, [bMT] { return bMT; })) return pclFrame;
   return __s_pclCree(pclTraitement);
 }
 

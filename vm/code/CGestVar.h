@@ -192,6 +192,14 @@ class CGestVar {
   // declares it).
   int eDeclarePlanDirect(const CPlanDeclaration& clPlan, int n, int M, CSLevel* pclSommet, CVM* pclVM,
                          u8* pbyOptionnel, std::size_t nOptionnel);
+  // A local that the run loop may read in place as a 4-byte integer without
+  // its checks, as a kept declaration has just laid it: a plain variable
+  // of such a type (CVariable::s_bTypeEntier4), its number (past 16 bits,
+  // CPlanDeclaration::kSANS_LOCALE_ENTIER4: none) and its value's memory.
+  struct STLocaleEntier4 {
+    u32 nLocale = CPlanDeclaration::kSANS_LOCALE_ENTIER4;
+    const u8* pbyMemoire = nullptr;
+  };
   // A manager ended with its block kept with the objects a direct plan made
   // (see SetGardeBloc) declared again by that plan, for a call of the
   // plan's one parameter count (CPlanDeclaration::nGetNbParametreRepris)
@@ -207,7 +215,11 @@ class CGestVar {
   // REQUIRES: bRepriseDeclarationServie(clPlan, n) for the call's n.
   // (Inline, in CGestVarReprise.h, as the next: the frame's declaration
   // makes it.)
-  inline bool bRepriseDeclaration(const CPlanDeclaration& clPlan, const CSLevel* pclSommet);
+  // pstLocale, when given, receives on success the parameter the run loop
+  // may read at once as a 4-byte integer (the plan's
+  // nGetLocaleEntier4Reprise), or none.
+  inline bool bRepriseDeclaration(const CPlanDeclaration& clPlan, const CSLevel* pclSommet,
+                                  STLocaleEntier4* pstLocale = nullptr);
   // Whether the manager holds such a block for a call of n parameters (its
   // slots aside); nothing done either way.
   inline bool bRepriseDeclarationServie(const CPlanDeclaration& clPlan, int n) const;
@@ -367,6 +379,8 @@ class CGestVar {
   // layout st is (its objects and table pointers in place): the manager's
   // block, counts and zone cursor (its sizes stayed); the kept state cleared.
   inline u8* __pbyRepriseBlocGarde(const STDispositionBloc& st);
+  // The same given the kept block, as the caller has just read it.
+  inline u8* __pbyRepriseBlocGarde(const STDispositionBloc& st, u8* pbyGarde);
   // The direct road's declaration from the kept block of the same plan's
   // last one (m_nSerieDisposition): its objects, as made, take their flags
   // and values again.

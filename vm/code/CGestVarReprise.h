@@ -182,6 +182,10 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
 }  // namespace gestvar
 
 [[gnu::always_inline]] inline u8* CGestVar::__pbyRepriseBlocGarde(const STDispositionBloc& st) {
+  return __pbyRepriseBlocGarde(st, m_pbyBlocGarde);
+}
+
+[[gnu::always_inline]] inline u8* CGestVar::__pbyRepriseBlocGarde(const STDispositionBloc& st, u8* const pbyGarde) {
   // (In the members' order: the stores go together. The block's sizes, the
   // zone's, the rarer flags seen and the allocator stay as the end kept
   // them: only a layout, which gives the kept declaration up, writes the
@@ -190,7 +194,7 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   // The kept block's other members (allocator, capacity, objects' place
   // and count, plan's number) are read only with a kept block, and are
   // already what keeping this one again gives: they stay as they are.)
-  u8* pby = m_pbyBlocGarde;
+  u8* pby = pbyGarde;
   m_pbyBloc = pby;
   m_nNbVariable = st.nNbVariable;
   m_nNbParametre = st.nNbParametre;
@@ -206,7 +210,8 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
 }
 
 [[gnu::always_inline]] inline bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan,
-                                                                 const CSLevel* pclSommet) {
+                                                                 const CSLevel* pclSommet,
+                                                                 STLocaleEntier4* pstLocale) {
   const STDispositionBloc& st = clPlan.stGetDisposition();
   // The plan's steps: its parameters first, then the locals.
   const CPlanDeclaration::STReprise* const pstDebut = clPlan.pstGetReprise();
@@ -230,24 +235,45 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   // manager as it was but for those values, which no reader of a kept
   // block reads (every declaration that takes it lays them again).
   u8* const pby = m_pbyBlocGarde;
-  for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
-    if (!gestvar::bPrendParametreDirect(pst->wDeclare, pst->nTaille, gestvar::pclNiveauReprise(pclSommet, *pst),
-                                        pby + pst->nOffset)) {
-      return false;
+  const auto bPrend = [&](const CPlanDeclaration::STReprise* pst) {
+    return gestvar::bPrendParametreDirect(pst->wDeclare, pst->nTaille, gestvar::pclNiveauReprise(pclSommet, *pst),
+                                          pby + pst->nOffset);
+  };
+  // (One parameter, the commonest, without the loops' counts.)
+  const bool bUnParametre = pstParametreFin == pstDebut + 1;
+  if (bUnParametre) {
+    if (!bPrend(pstDebut)) return false;
+  } else {
+    for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
+      if (!bPrend(pst)) return false;
     }
   }
-  __pbyRepriseBlocGarde(st);
+  __pbyRepriseBlocGarde(st, pby);
+  // (The parameter's object is the plain variable of its declared type
+  // that the plan's first declaration made over its value's place in the
+  // kept block, where the copy above wrote; the end kept it only as made,
+  // its flags aside: CGestVar::__bGardeObjets. Its number is below the
+  // variable count laid here, and the table entry is written below.)
+  if (pstLocale != nullptr) {
+    pstLocale->nLocale = clPlan.nGetLocaleEntier4Reprise();
+    pstLocale->pbyMemoire = pby + clPlan.nGetOffsetEntier4Reprise();
+  }
   m_nNbConstruit = static_cast<u32>(st.nNbVariable);
   m_nSeriePlan = clPlan.nGetSerie();
   m_nEtat = ETAT_DECLARE;
   u8* const pbyObjets = m_pbyObjets;
-  for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
+  const auto Recoit = [&](const CPlanDeclaration::STReprise* pst) {
     const u32 i = pst->nVariable;
     auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjets + gestvar::kTAILLE_OBJET * i);
     m_pnFlags[i] = kFLAG_RECU;
     pclVariable->SetFlagsEtat(gestvar::kFLAGS_PARAMETRE_DIRECT);
     m_ppclRecu[pst->nParametre] = pclVariable;
     m_ppclVariable[i] = pclVariable;
+  };
+  if (bUnParametre) {
+    Recoit(pstDebut);
+  } else {
+    for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) Recoit(pst);
   }
   // (The words to zero are the locals' values: a plan without locals has
   // none, and its declaration ends here.)

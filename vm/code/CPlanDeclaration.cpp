@@ -133,6 +133,12 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
         stReprise.nOffset = static_cast<u32>(st.nOffsetParametre);
         stReprise.wDeclare = st.wDeclare;
         stReprise.nTaille = st.nTaille;
+        // (A parameter's object is a plain variable of its declared type,
+        // its memory at its place in the zone: __eDeclarePlanNeuf.)
+        if (pclPlan->m_nLocaleEntier4Reprise == kSANS_LOCALE_ENTIER4 && CVariable::s_bTypeEntier4(st.wDeclare)) {
+          pclPlan->m_nLocaleEntier4Reprise = static_cast<u32>(i);
+          pclPlan->m_nOffsetEntier4Reprise = stReprise.nOffset;
+        }
       }
     }
     // The words the locals' values cover (the larger of the description's

@@ -108,6 +108,14 @@ class CPlanDeclaration {
   // locals: one per variable), when it serves.
   const STReprise* pstGetReprise() const { return m_tabReprise.data(); }
   const std::vector<STZeroReprise>& tabGetZeroReprise() const { return m_tabZeroReprise; }
+  // No local (a number past the 16 bits by which an instruction names one).
+  static constexpr u32 kSANS_LOCALE_ENTIER4 = 0x10000;
+  // Of that declaration's parameters, the first whose declared type is one
+  // that the run loop reads in place as a 4-byte integer
+  // (CVariable::s_bTypeEntier4): its variable's number, kSANS_LOCALE_ENTIER4
+  // when none is; and its value's place in the zone.
+  u32 nGetLocaleEntier4Reprise() const { return m_nLocaleEntier4Reprise; }
+  u32 nGetOffsetEntier4Reprise() const { return m_nOffsetEntier4Reprise; }
 
  private:
   bool m_bDirect = false;
@@ -115,6 +123,8 @@ class CPlanDeclaration {
   u64 m_nSerie = 0;
   int m_nNbParametreDirect = 0;
   int m_nNbParametreRepris = -1;
+  u32 m_nLocaleEntier4Reprise = kSANS_LOCALE_ENTIER4;
+  u32 m_nOffsetEntier4Reprise = 0;
   STDispositionBloc m_stDisposition;
   std::vector<STEntree> m_tabEntree;
   std::vector<STReprise> m_tabReprise;

@@ -136,6 +136,9 @@ class CVariable : public CObjetAvecProprieteStandard {
                                      const CListeAttributCommun* pclAttributs, unsigned int nOptions);
   // Whether a base type is marked special.
   static bool s_bTypeSpecial(u16 wType) noexcept;
+  // Whether a plain variable of base type wMasque (null flag off) holds a
+  // 4-byte integer that the run loop reads and writes in place.
+  static constexpr bool s_bTypeEntier4(u16 wMasque) noexcept { return wMasque == 8 || wMasque == 4 || wMasque == 1; }
 
   // ---- Lifecycle of the value.
   // 1 initialised, 2 already initialised and nothing asked, 0 failure (the

@@ -729,12 +729,20 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
   const char* const psz2N = "    PushVarLocI4 n\n    PushVarLocI4 n\n    AddI4\n";
   const std::string sPlus2N = std::string(psz2N) + "    AddI4\n";
   const std::string sMoins2N = std::string(psz2N) + "    SubI4\n";
+  // The parameter n after a local y (its variable the second), which the
+  // call's kept declaration gives the callee's loop to read at once: y
+  // pushed before n is tested, y + n returned from 1, y + f(n - 1) + n
+  // above (n (n + 1) / 2).
+  const std::string sApresLocale = std::string(".locale y I4\n.parametre n I4\n    PushVarLocI4 y\n") +
+                                   test::kRECURSION_SI_N_MOINS_DE_2 + "    PushVarLocI4 n\n    AddI4\n    Return\n" +
+                                   test::kRECURSION_APPEL_N_MOINS_1 + "    AddI4\n    PushVarLocI4 n\n    AddI4\n    Return\n";
   const struct {
     std::string sCorps;
     std::vector<i32> tabN;
     int nLibres = -1;  // (-1: the stack as it is)
   } tabCas[] = {
       {test::kPROGRAMME_FIBONACCI, {0, 1, 2, 12}},
+      {sApresLocale, {1, 2, 9, 9, 30}},
       // n - 1 calls nested, the nesting limit past 600.
       {sSucc, {1, 40, 599, 620}},
       {".parametre n I4\n    PushVarLocI4 n\n    PushInt 2147483647\n    AddI4\n    PushInt 1\n    Add\n"
