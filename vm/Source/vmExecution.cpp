@@ -1959,7 +1959,16 @@ class CVM::CEntreeRun {
   RendModeApresQuitte();
   if (bRien) [[likely]] {
     m_nOptionAppelExterne |= clEntree.m_nSansValeur;
-    __DepileVersNiveauEnLigne(clEntree.m_nNiveauBase);
+    // (Without a slot above the base, nothing ran since bRien read the
+    // generation but the mode's exchange, which counts none, and the count
+    // above, made only off the loop's own call: the generation is the
+    // start's exactly then. Only a slot's purge runs code.)
+    const int nDepile = nGetNbNiveaux() - (clEntree.m_nNiveauBase > 0 ? clEntree.m_nNiveauBase : 0);
+    bool bGenerationDebut = bAppelRapide;
+    if (nDepile > 0) {
+      __DepileNiveauEnLigne(nDepile);
+      bGenerationDebut = m_nGenerationGarde == nGenerationDebut;
+    }
     // The objects of a kept declaration taken back for this run stand as
     // made but for their flags, as their end's comparison with their image
     // would find: that declaration found them so (the end that kept them
@@ -1974,7 +1983,7 @@ class CVM::CEntreeRun {
     // handlers and by runs other than the loop's own call, and each counts
     // a generation (a slot's purge above that ran such code counted one,
     // hence the generation again).
-    pclFrame->LibereVariableLocale<true>(this, bObjetsRepris && m_nGenerationGarde == nGenerationDebut);
+    pclFrame->LibereVariableLocale<true>(this, bObjetsRepris && bGenerationDebut);
     clEntree.RendCourt();
     return true;
   }
