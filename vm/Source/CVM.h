@@ -3735,7 +3735,9 @@ class CVM : public IVM,
   // bSansEtapes: the frame is an internal procedure's, new for the loop's
   // own call, whose run ended by its short end (__MainRun): no instance,
   // nothing deferred (only handlers defer), so steps 1 to 3 find nothing.
-  void __TermineRun(bool bModeRendu = false, bool bSansEtapes = false);
+  // bSauveRendLeCadre: the caller's CSauveLocaleRun::Restaure follows at
+  // once and gives m_pclCodeExec its value (null on its road that does not).
+  void __TermineRun(bool bModeRendu = false, bool bSansEtapes = false, bool bSauveRendLeCadre = false);
   // The last step of __AfterRun: the local context back from the save at
   // the head of the chain, whose block goes back to the allocator.
   void __RestaureSauveLocale();

@@ -2106,7 +2106,7 @@ void CVM::__EtapesLimite() {
   __RestaureSauveLocale();
 }
 
-[[gnu::always_inline]] void CVM::__TermineRun(bool bModeRendu, bool bSansEtapes) {
+[[gnu::always_inline]] void CVM::__TermineRun(bool bModeRendu, bool bSansEtapes, bool bSauveRendLeCadre) {
   CCodeExec* pclFrame = m_pclCodeExec;
   if (pclFrame != nullptr) {
     if (!bSansEtapes) {
@@ -2129,7 +2129,9 @@ void CVM::__EtapesLimite() {
     }
     pclFrame->RendRun<true>();
   }
-  m_pclCodeExec = nullptr;
+  // (A call's run leaves the frame register to its save's restore, which
+  // writes it next, whichever way it goes: CSauveLocaleRun::Restaure.)
+  if (!bSauveRendLeCadre) m_pclCodeExec = nullptr;
   // 4.
   if (!bModeRendu) RendModeApresQuitte();
 }
@@ -2226,6 +2228,8 @@ class CVM::CSauveLocaleRun {
       }
       return;
     }
+    // (The run's end left the frame register to this restore.)
+    pclVM->m_pclCodeExec = nullptr;
     pclVM->__DeplaceSauveLocale(&st);
     pclVM->__RestaureSauveLocale();
   }
@@ -2317,7 +2321,7 @@ void CVM::__CompleteSauvesPartiellesEnAttente() {
       e = RESULTATCODE_ECHEC;
     }
     // 7. (After a run, its end gave back a return's mode.)
-    __TermineRun(bRun, bInterne && bRien);
+    __TermineRun(bRun, bInterne && bRien, true);
   } catch (...) {
     clSauve.Deplace(this);
     throw;
