@@ -1610,7 +1610,40 @@ lAppelTenu : {
 lPushInt:
   VJ_CORPS_PUSHINT(lSuite);
 
-lPushVoid:
+lPushVoid : {
+  // The block of a call of one I4 argument, a local plus or minus a
+  // constant (the return slot's PushVoid, PushVarLocI4, PushInt, AddI4 or
+  // SubI4, PushInt of the count, then the call of an internal procedure):
+  // the three slots as the instructions leave them one by one, then the
+  // call. One by one they ask, of the stack, the top two below the limit
+  // once the empty slot is pushed, as asked here, and of the code, the
+  // call's operands before its end, the last bytes counted here; between
+  // them runs only the dispatch, which reads nothing the block changes, and
+  // the local is the one read last, whose memory the loop keeps (see
+  // nLocaleLue). Anything else (another sequence, another local, too few
+  // slots) starts with the PushVoid alone, and the rest one by one.
+  if (!VJ_MANQUE(21) && pSommet + 2 < pclLimite && VJ_EST(p, RAPIDE_PUSHVARLOCI4) && VJ_EST(p + 3, RAPIDE_PUSHINT) &&
+      VJ_EST(p + 9, RAPIDE_PUSHINT) && VJ_EST(p + 14, RAPIDE_APPELPROCINTERNE)) {
+    const unsigned int eSomme = ptabGenre[p[8]].load(std::memory_order_relaxed);
+    if (eSomme != RAPIDE_ADDI4 && eSomme != RAPIDE_SUBI4) goto lVideSeul;
+    if (LitOperande<u16>(p + 1) != nLocaleLue) goto lVideSeul;
+    i32 n;
+    std::memcpy(&n, pbyLocaleLue, sizeof n);
+    const i32 r = static_cast<i32>(LitOperande<u32>(p + 4));
+    const i64 nSomme = eSomme == RAPIDE_ADDI4 ? i64{n} + r : i64{n} - r;
+    pSommet->clGetType().__Oublie();
+    pSommet->SetProprietaire(false);
+    pSommet[1].SetTypeSimple(9, false);
+    pSommet[1].Ecrit<i64>(nSomme);
+    pSommet[2].SetTypeSimple(8, false);
+    pSommet[2].Ecrit<u32>(LitOperande<u32>(p + 10));
+    pSommet += 3;
+    pc = p + 14;
+    p = pc + 1;
+    goto lAppelTenu;
+  }
+}
+lVideSeul:
   VJ_CORPS_PUSHVOID(lSuite);
 
 lPushVarLocI4 : {

@@ -736,6 +736,19 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
   const std::string sApresLocale = std::string(".locale y I4\n.parametre n I4\n    PushVarLocI4 y\n") +
                                    test::kRECURSION_SI_N_MOINS_DE_2 + "    PushVarLocI4 n\n    AddI4\n    Return\n" +
                                    test::kRECURSION_APPEL_N_MOINS_1 + "    AddI4\n    PushVarLocI4 n\n    AddI4\n    Return\n";
+  // The call's block with AddI4 (f(n + -1) + n), and with a local other
+  // than the one the test read (y, 0: f(y + -5) + n), which the block
+  // leaves to its instructions one by one.
+  const std::string sPlusMoins1 = std::string(".parametre n I4\n") + test::kRECURSION_SI_N_MOINS_DE_2 +
+                                  test::kRECURSION_RETOURNE_N +
+                                  "recursion:\n    PushVoid\n    PushVarLocI4 n\n    PushInt -1\n    AddI4\n"
+                                  "    PushInt 1\n    AppelProcInterne w:-1 d:2\n    PushVarLocI4 n\n    AddI4\n"
+                                  "    Return\n";
+  const std::string sAutreLocale = std::string(".locale y I4\n.parametre n I4\n") + test::kRECURSION_SI_N_MOINS_DE_2 +
+                                   test::kRECURSION_RETOURNE_N +
+                                   "recursion:\n    PushVoid\n    PushVarLocI4 y\n    PushInt 5\n    SubI4\n"
+                                   "    PushInt 1\n    AppelProcInterne w:-1 d:2\n    PushVarLocI4 n\n    AddI4\n"
+                                   "    Return\n";
   const struct {
     std::string sCorps;
     std::vector<i32> tabN;
@@ -774,6 +787,12 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       {sSucc, {12}, 32},
       {sSucc, {12}, 33},
       {sSucc, {12}, 34},
+      {sPlusMoins1, {1, 2, 12}},
+      {sPlusMoins1, {12}, 30},
+      {sPlusMoins1, {12}, 31},
+      {sPlusMoins1, {12}, 32},
+      {sPlusMoins1, {12}, 33},
+      {sAutreLocale, {1, 2, 12}},
       {sQuatre, {5}, 3},
       {sQuatre, {5}, 4},
       {sQuatre, {5}, 5},
