@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,10 @@ struct STIssue {
   i64 nValeur;
   bool operator==(const STIssue&) const = default;
 };
+void PrintTo(const STIssue& st, std::ostream* pos) {
+  *pos << (st.bExecute ? "ran" : "failed") << ", error " << st.nErreur << ", type " << st.wType << ", value "
+       << st.nValeur;
+}
 
 class BoucleRapide : public ::testing::Test {
  protected:
@@ -80,6 +85,12 @@ class BoucleRapide : public ::testing::Test {
     RAZErreurs();
     return st;
   }
+  // A run of p on those parameters with at most nLibres slots free below
+  // the stack's limit (all when negative), once as the loops run it, once
+  // with the entries named run through delegates (which the loops leave to
+  // their handlers): the two results, the stack put back after each.
+  std::pair<STIssue, STIssue> IssuesRapideEtGestionnaires(CProgrammeAsm& p, const std::vector<i32>& tabParam,
+                                                          int nLibres, const std::vector<const char*>& tabSans);
 
   test::CFakeStrMemAlloc m_clAllocateur;
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
@@ -244,6 +255,28 @@ class CEntreesDeleguees {
  private:
   std::vector<std::unique_ptr<test::CEntreeRemplacee>> m_tabRemplacees;
 };
+std::pair<STIssue, STIssue> BoucleRapide::IssuesRapideEtGestionnaires(CProgrammeAsm& p,
+                                                                      const std::vector<i32>& tabParam, int nLibres,
+                                                                      const std::vector<const char*>& tabSans) {
+  const int nNiveaux = m_vm->nGetNbNiveaux();
+  const auto Remplit = [&] {
+    while (nLibres >= 0 && m_vm->pclGetLimitePile() - m_vm->pclGetSommetPile() > nLibres) {
+      m_vm->pclEmpileNiveau()->SetTypeSimple(8, false);
+    }
+  };
+  Remplit();
+  const STIssue stRapide = stIssue(p, tabParam);
+  m_vm->DepileVersNiveau(nNiveaux);
+  EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
+  Remplit();
+  STIssue stGestionnaires{};
+  {
+    CEntreesDeleguees clSans(tabSans);
+    stGestionnaires = stIssue(p, tabParam);
+  }
+  m_vm->DepileVersNiveau(nNiveaux);
+  return {stRapide, stGestionnaires};
+}
 class CSansFormesRapides : public CEntreesDeleguees {
  public:
   CSansFormesRapides() : CEntreesDeleguees({"Inst_Add", "Inst_AddI4", "Inst_Sub", "Inst_SubI4"}) {}
@@ -354,28 +387,12 @@ TEST_F(BoucleRapide, LaFinDUneBoucleCompteeDonneCeQueDonnentLesGestionnaires) {
   const auto Compare = [&](const std::string& sCorps, i32 n, int nLibres) {
     CProgrammeAsm p(sCorps);
     ASSERT_EQ(p.sErreur(), "") << sCorps;
-    const int nNiveaux = m_vm->nGetNbNiveaux();
-    const auto Remplit = [&] {
-      while (nLibres >= 0 && m_vm->pclGetLimitePile() - m_vm->pclGetSommetPile() > nLibres) {
-        m_vm->pclEmpileNiveau()->SetTypeSimple(8, false);
-      }
-    };
-    Remplit();
-    const STIssue stRapide = stIssue(p, {n});
-    m_vm->DepileVersNiveau(nNiveaux);
-    STIssue stGestionnaires{};
-    Remplit();
-    {
-      CEntreesDeleguees clSans({"Inst_PushInt", "Inst_PushVarLocI4", "Inst_IncVarLocI4", "Inst_DecVarLocI4",
-                                "Inst_Jump", "Inst_StoVarLoc", "Inst_EquI4_If", "Inst_NequI4_If", "Inst_BelowI4_If",
-                                "Inst_AequI4_If", "Inst_AboveI4_If", "Inst_BequI4_If", "Inst_MulI4", "Inst_Add",
-                                "Inst_Return"});
-      stGestionnaires = stIssue(p, {n});
-    }
-    m_vm->DepileVersNiveau(nNiveaux);
-    EXPECT_EQ(stRapide, stGestionnaires) << sCorps << "n = " << n << ", " << nLibres << " free: " << stRapide.nErreur
-                                        << " " << stRapide.nValeur << " against " << stGestionnaires.nErreur << " "
-                                        << stGestionnaires.nValeur;
+    const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(
+        p, {n}, nLibres,
+        {"Inst_PushInt", "Inst_PushVarLocI4", "Inst_IncVarLocI4", "Inst_DecVarLocI4", "Inst_Jump", "Inst_StoVarLoc",
+         "Inst_EquI4_If", "Inst_NequI4_If", "Inst_BelowI4_If", "Inst_AequI4_If", "Inst_AboveI4_If", "Inst_BequI4_If",
+         "Inst_MulI4", "Inst_Add", "Inst_Return"});
+    EXPECT_EQ(stRapide, stGestionnaires) << sCorps << "n = " << n << ", " << nLibres << " free";
     ++nCas;
   };
   for (const char* pszRelation : tabRelation) for (const char* pszPas : {"IncVarLocI4 i", "DecVarLocI4 i"}) {
@@ -426,27 +443,11 @@ TEST_F(BoucleRapide, LeBlocDUnAppelDonneCeQueDonnentLesGestionnaires) {
   const auto Compare = [&](const std::string& sCorps, int nLibres) {
     CProgrammeAsm p(sCorps);
     ASSERT_EQ(p.sErreur(), "") << sCorps;
-    const int nNiveaux = m_vm->nGetNbNiveaux();
-    const auto Remplit = [&] {
-      while (nLibres >= 0 && m_vm->pclGetLimitePile() - m_vm->pclGetSommetPile() > nLibres) {
-        m_vm->pclEmpileNiveau()->SetTypeSimple(8, false);
-      }
-    };
-    Remplit();
-    const STIssue stRapide = stIssue(p, {});
-    m_vm->DepileVersNiveau(nNiveaux);
-    STIssue stGestionnaires{};
-    Remplit();
-    {
-      CEntreesDeleguees clSans({"Inst_PushInt", "Inst_PushVoid", "Inst_PushVarLocI4", "Inst_PushVarLoc",
-                                "Inst_IncVarLocI4", "Inst_Jump", "Inst_StoVarLoc", "Inst_AboveI4_If", "Inst_MulI4",
-                                "Inst_Add", "Inst_AddI4", "Inst_Return"});
-      stGestionnaires = stIssue(p, {});
-    }
-    m_vm->DepileVersNiveau(nNiveaux);
-    EXPECT_EQ(stRapide, stGestionnaires) << sCorps << nLibres << " free: " << stRapide.nErreur << " "
-                                        << stRapide.nValeur << " against " << stGestionnaires.nErreur << " "
-                                        << stGestionnaires.nValeur;
+    const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(
+        p, {}, nLibres,
+        {"Inst_PushInt", "Inst_PushVoid", "Inst_PushVarLocI4", "Inst_PushVarLoc", "Inst_IncVarLocI4", "Inst_Jump",
+         "Inst_StoVarLoc", "Inst_AboveI4_If", "Inst_MulI4", "Inst_Add", "Inst_AddI4", "Inst_Return"});
+    EXPECT_EQ(stRapide, stGestionnaires) << sCorps << nLibres << " free";
     ++nCas;
   };
   // (The second leaves the return slot on the stack: a turn's block finds
@@ -822,36 +823,16 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
        "    AppelProcInterne w:-1 d:2\n    Return\n",
        {0, 3}},
   };
-  const auto fIssue = [&](CProgrammeAsm& p, i32 n) { return stIssue(p, {n}); };
   int nErreurs = 0;
   for (const auto& c : tabCas) {
     CProgrammeAsm p(c.sCorps);
     ASSERT_EQ(p.sErreur(), "") << c.sCorps;
     for (const i32 n : c.tabN) {
-      const int nNiveaux = m_vm->nGetNbNiveaux();
-      const auto Remplit = [&] {
-        if (c.nLibres < 0) return;
-        while (m_vm->pclGetLimitePile() - m_vm->pclGetSommetPile() > c.nLibres) {
-          m_vm->pclEmpileNiveau()->SetTypeSimple(8, false);
-        }
-      };
-      Remplit();
-      const STIssue stRapide = fIssue(p, n);
-      m_vm->DepileVersNiveau(nNiveaux);
-      EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
-      STIssue stGestionnaires{};
-      Remplit();
-      {
-        CEntreesDeleguees clSans({"Inst_PushInt", "Inst_PushVoid", "Inst_PushVarLocI4", "Inst_Jump", "Inst_AddI4",
-                                  "Inst_SubI4", "Inst_Add", "Inst_Sub", "Inst_Return", "Inst_AppelProcInterne",
-                                  "Inst_NequI4_If", "Inst_BelowI4_If"});
-        stGestionnaires = fIssue(p, n);
-      }
-      m_vm->DepileVersNiveau(nNiveaux);
-      EXPECT_EQ(stRapide, stGestionnaires) << c.sCorps << " n = " << n << ": " << stRapide.nErreur << " "
-                                          << stRapide.wType << " " << stRapide.nValeur << " against "
-                                          << stGestionnaires.nErreur << " " << stGestionnaires.wType << " "
-                                          << stGestionnaires.nValeur;
+      const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(
+          p, {n}, c.nLibres,
+          {"Inst_PushInt", "Inst_PushVoid", "Inst_PushVarLocI4", "Inst_Jump", "Inst_AddI4", "Inst_SubI4", "Inst_Add",
+           "Inst_Sub", "Inst_Return", "Inst_AppelProcInterne", "Inst_NequI4_If", "Inst_BelowI4_If"});
+      EXPECT_EQ(stRapide, stGestionnaires) << c.sCorps << " n = " << n;
       if (stGestionnaires.nErreur != 0) ++nErreurs;
     }
   }
