@@ -686,7 +686,22 @@ TEST_F(AppelMethodeGarde, ACountTheStackDoesNotHoldIsDamagedCodeAndLeavesTheGuar
 // just before the end of a counted loop's body, i from 1 to 5, s (an I8)
 // summing the r of the turns before; Descend(): the same, i from 5 down to
 // 1 }: 1000 s + r.
-constexpr const char* kTEXTE_SUITE = R"(
+// One of the two loops: i from nDebut while pszTest's relation to nFin
+// holds, pszPas its step.
+std::string sTraitementSuite(const char* pszNom, const char* pszCode, int nDebut, const char* pszTest, int nFin,
+                             const char* pszPas) {
+  return std::string(".traitement ") + pszNom + " objet=0x900 code=" + pszCode +
+         "\n.locale i I4\n.locale r I4\n.locale s I8\n"
+         "    PushInt 0\n    StoVarLoc s\n    PushInt 0\n    StoVarLoc r\n    PushInt " + std::to_string(nDebut) +
+         "\n    StoVarLoc i\n"
+         "boucle:\n    PushVarLocI4 i\n    PushInt " + std::to_string(nFin) + "\n    " + pszTest + " corps\n"
+         "    PushVarLoc s\n    PushInt 1000\n    Mul\n    PushVarLocI4 r\n    Add\n    Return\n"
+         "corps:\n    PushVarLoc s\n    PushVarLocI4 r\n    Add\n    StoVarLoc s\n    PushVoid\n"
+         "    PushVarLocI4 i\n    PushInt 1\n    POOPushThis\n    GenericCallMeth a:\"Plus\" d:0 d:2\n"
+         "    StoVarLoc r\n    " + pszPas + " i\n    Jump boucle\n";
+}
+std::string sTexteSuite() {
+  return std::string(R"(
 .bloc version=8
 .classe Suite code=0x900
 .methode Plus code=0x10
@@ -698,73 +713,9 @@ constexpr const char* kTEXTE_SUITE = R"(
     PushInt @K@
     AddI4
     Return
-.traitement Monte objet=0x900 code=0x11
-.locale i I4
-.locale r I4
-.locale s I8
-    PushInt 0
-    StoVarLoc s
-    PushInt 0
-    StoVarLoc r
-    PushInt 1
-    StoVarLoc i
-boucle:
-    PushVarLocI4 i
-    PushInt 5
-    AboveI4_If corps
-    PushVarLoc s
-    PushInt 1000
-    Mul
-    PushVarLocI4 r
-    Add
-    Return
-corps:
-    PushVarLoc s
-    PushVarLocI4 r
-    Add
-    StoVarLoc s
-    PushVoid
-    PushVarLocI4 i
-    PushInt 1
-    POOPushThis
-    GenericCallMeth a:"Plus" d:0 d:2
-    StoVarLoc r
-    IncVarLocI4 i
-    Jump boucle
-.traitement Descend objet=0x900 code=0x12
-.locale i I4
-.locale r I4
-.locale s I8
-    PushInt 0
-    StoVarLoc s
-    PushInt 0
-    StoVarLoc r
-    PushInt 5
-    StoVarLoc i
-boucle:
-    PushVarLocI4 i
-    PushInt 1
-    BelowI4_If corps
-    PushVarLoc s
-    PushInt 1000
-    Mul
-    PushVarLocI4 r
-    Add
-    Return
-corps:
-    PushVarLoc s
-    PushVarLocI4 r
-    Add
-    StoVarLoc s
-    PushVoid
-    PushVarLocI4 i
-    PushInt 1
-    POOPushThis
-    GenericCallMeth a:"Plus" d:0 d:2
-    StoVarLoc r
-    DecVarLocI4 i
-    Jump boucle
-)";
+)") + sTraitementSuite("Monte", "0x11", 1, "AboveI4_If", 5, "IncVarLocI4") +
+         sTraitementSuite("Descend", "0x12", 5, "BelowI4_If", 1, "DecVarLocI4");
+}
 
 // StoVarLoc's entry replaced by a call of its own handler: the same
 // handler, which the run loop then leaves to it.
@@ -788,7 +739,7 @@ TEST(AppelMethodeFinDeBoucle, TheStoreOfACallsResultBeforeTheLoopsEndGivesWhatIt
   int nCas = 0;
   for (const char* pszK : {"3", "2147483643"}) for (const wchar_t* pszMethode : {L"Monte", L"Descend"}) {
     for (int nLibres = -1; nLibres <= 12; ++nLibres) {
-      std::string sTexte = kTEXTE_SUITE;
+      std::string sTexte = sTexteSuite();
       sTexte.replace(sTexte.find("@K@"), 3, pszK);
       test::CEnvironnementVM env;
       test::CVMTenue vm{env.pclCreeProjet()};
