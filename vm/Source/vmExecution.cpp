@@ -1622,6 +1622,9 @@ lPushVoid : {
   // the local is the one read last, whose memory the loop keeps (see
   // nLocaleLue). Anything else (another sequence, another local, too few
   // slots) starts with the PushVoid alone, and the rest one by one.
+  // (The three slots' writes are those of __BoucleRun's lRBlocAppel, written
+  // out in each loop: one helper for both moved both loops' registers,
+  // up to 15 instructions more a call or a turn.)
   if (!VJ_MANQUE(21) && pSommet + 2 < pclLimite && VJ_EST(p, RAPIDE_PUSHVARLOCI4) && VJ_EST(p + 3, RAPIDE_PUSHINT) &&
       VJ_EST(p + 9, RAPIDE_PUSHINT) && VJ_EST(p + 14, RAPIDE_APPELPROCINTERNE)) {
     const unsigned int eSomme = ptabGenre[p[8]].load(std::memory_order_relaxed);

@@ -205,10 +205,7 @@ class CCodeExec : public CGestVar,
   }
   // The frame whose variables this one sees; a given parent is captured,
   // and given back (variable count, then reference) when this frame goes.
-  void SetParent(CCodeExec* pclParent) {
-    m_pclParent = pclParent;
-    if (pclParent != nullptr) pclParent->Capture();
-  }
+  void SetParent(CCodeExec* pclParent) { SetParent(pclParent, bMTEnCours()); }
   // The same given bMT, as Capture's.
   void SetParent(CCodeExec* pclParent, bool bMT) {
     m_pclParent = pclParent;
