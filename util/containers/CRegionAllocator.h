@@ -15,12 +15,19 @@
 // 16 bytes and headers padded to 16, so every block and its data stay
 // aligned as malloc's are. Null when the system has no memory.
 //
+// Create<T>(args): Allocate(sizeof(T)) with a T built there; Destroy(p)
+// runs its destructor and releases the block. The allocator never runs a
+// destructor itself: objects still out when it goes are not destroyed.
+//
 // Release(p): the block becomes free and merges with ONE free neighbour: the
 // previous one when free, otherwise the next one. Regions are kept while the
 // allocator lives and all given back when it goes.
 //
 // Not thread-safe.
 #pragma once
+
+#include <new>
+#include <utility>
 
 #include "util/containers/CMallocAllocator.h"
 #include "util/platform/VJTypes.h"
@@ -85,6 +92,28 @@ class CRegionAllocator {
     b->bLibre = 0;
     b->pRegion->nLibre -= b->nTaille;
     return b->pData();
+  }
+
+  // A T built in a block of its size; throws std::bad_alloc when the
+  // system has no memory (a T whose constructor throws gives its block back).
+  template <class T, class... A>
+  T* Create(A&&... args) {
+    static_assert(alignof(T) <= kAlignement);
+    void* p = Allocate(sizeof(T));
+    if (p == nullptr) throw std::bad_alloc();
+    try {
+      return ::new (p) T(std::forward<A>(args)...);
+    } catch (...) {
+      Release(p);
+      throw;
+    }
+  }
+  // Destroys a T of Create and releases its block.
+  template <class T>
+  void Destroy(T* p) {
+    if (p == nullptr) return;
+    p->~T();
+    Release(p);
   }
 
   // REQUIRES: p is null or came from this allocator and is not free.
