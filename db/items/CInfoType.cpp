@@ -4,8 +4,8 @@
 #include <cwchar>
 #include <mutex>
 
-#include "db/module/CXErrorModule7.h"
 #include "util/errors/MessageResources.h"
+#include "util/errors/ModuleCourant.h"
 
 namespace vj {
 
@@ -48,7 +48,7 @@ std::atomic<CMapTypeRubrique*> gpclMapType{nullptr};
 // ---- Rows.
 
 std::wstring CInfoType::clNomType() const {
-  wchar_t* psz = DLLRES_pszLoadString(&gstMyModuleInfo7, nIdRes);
+  wchar_t* psz = DLLRES_pszLoadString(CModuleCourant::pstGetModuleInfo(), nIdRes);
   if (psz == nullptr) return {};
   std::wstring s(psz);
   std::free(psz);
@@ -290,11 +290,13 @@ int CGetType::nGetSizeMaxAfterStringAConversion(eQBTYPES eType) {
 
 // ---- Life and lookups.
 
-void TYPERUB_Init() {
+void TYPERUB_Init(bool bNouvelle) {
   std::lock_guard<std::mutex> verrou(gmtxInfoTypeVie);
+  CMapTypeRubrique* pclAncienne = gpclMapType.load(std::memory_order_acquire);
   // Two late callers that both found no table build one.
-  if (gpclMapType.load(std::memory_order_acquire) != nullptr) return;
+  if (pclAncienne != nullptr && !bNouvelle) return;
   gpclMapType.store(new CMapTypeRubrique(), std::memory_order_release);
+  delete pclAncienne;
 }
 
 bool TYPERUB_bEstInit() {

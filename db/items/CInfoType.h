@@ -45,8 +45,8 @@ struct CInfoType {
   u16 wTypeKL;          // machine value type
   eQBTYPES eType;       // the key of the row
 
-  // The display name (the message of the row's resource id; empty when the
-  // resources have none).
+  // The display name: the message of the row's resource id in the running
+  // library's resources (the engine's hold them; empty when they have none).
   std::wstring clNomType() const;
   // Resource id of the display name for an item of that size: only the time
   // row (11) varies with its size.
@@ -119,8 +119,10 @@ class CGetType {
 
 extern std::atomic<CMapTypeRubrique*> gpclMapType;
 
-// Builds the table (it does not look whether one exists).
-void TYPERUB_Init();
+// Builds the table when there is none; with bNouvelle, a new table in place
+// of an existing one (the SQL library's start, which keeps no count, makes
+// one on every call).
+void TYPERUB_Init(bool bNouvelle = false);
 bool TYPERUB_bEstInit();
 // Destroys the table and its rows when it exists and is initialised.
 void TYPERUB_Term();

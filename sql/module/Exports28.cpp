@@ -1,5 +1,8 @@
-// The C entry points that vj210sql exports: the module protocol of the
-// machine's library shop, answered by the module base.
+// The C entry points that vj210sql exports. Unlike the engine and the
+// machine it keeps no start count: every bInitLibrary runs its steps again
+// and every TermLibrary undoes them (ModuleBase28.h). Execution, the
+// resource commands and DeclareProxy are the module base's.
+#include "sql/module/ModuleBase28.h"
 #include "util/any/LiaisonVM.h"
 #include "util/errors/MessageResources.h"
 #include "util/module/CProxyDll.h"
@@ -7,16 +10,26 @@
 
 namespace vj::exports {
 
-VJ_EXPORTS_MODULE_BASE()
+bool bInitLibrary(HINSTANCE__* /*hInstance*/) { return bInitLibrary28(); }
 
-// The library's objects come with its subsystems: none is served yet.
-void* pQueryProxy(int /*nObjet*/) { return nullptr; }
+void TermLibrary() { TermLibrary28(); }
+
+std::intptr_t Execution(int nCode, void* pParametre) { return vj::Execution(nCode, pParametre); }
+
+long CommandeComposante(long nCommande, long nParametre) { return vj::CommandeComposante(nCommande, nParametre); }
+
+void* DLLRES_pLoadResourceModule(const _stMyModuleInfo* pstModule, unsigned int n, const wchar_t* pszNom,
+                                 unsigned int* pnTaille) {
+  return vj::DLLRES_pLoadResourceModule(pstModule, n, pszNom, pnTaille);
+}
+
+void* pQueryProxy(int nObjet) { return pQueryProxy28(nObjet); }
 
 VJ_EXPORT_DECLARE_PROXY()
 
-// The library's handshake answers come with the SQL engine: until then it
-// knows no caller (false, nothing written).
-bool bDLLCompatible(int /*nComposante*/, unsigned int /*nVersion*/, int* /*pnReponse*/) { return false; }
+bool bDLLCompatible(int nComposante, unsigned int nVersion, int* pnReponse) {
+  return bDLLCompatible28(nComposante, nVersion, pnReponse);
+}
 
 VJ_EXPORTS_LIAISON_VM()
 

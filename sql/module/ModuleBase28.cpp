@@ -1,15 +1,67 @@
 #include "sql/module/ModuleBase28.h"
 
+#include "db/items/CInfoType.h"
+#include "sql/manager/CSQLManager.h"
+#include "sql/module/Alea.h"
+#include "sql/parser/SectionCritique.h"
+#include "util/errors/MessageResources.h"
+#include "util/module/CBaseExecutionDLL.h"
+
 namespace vj {
 
+// A plain module base: the common execution object, no start or end run by
+// the common entries (the library's bInitLibrary and TermLibrary are its
+// own, below) and no proxy tables (DeclareProxy gives four zeroes).
 extern const STModuleBase gstModuleBase28 = {
-    nullptr,  // execution object: the module base's
-    nullptr,  // own start and end: none yet
-    nullptr,
-    nullptr,  // proxy tables: none yet
-    0,
-    nullptr,
-    0,
+    nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0,
 };
+
+namespace {
+
+// The handshake's callers: the engine, then the native drivers.
+constexpr int kSQL_MOTEUR = 7;
+constexpr int kSQL_VERSION_MOTEUR = 74;
+constexpr int kSQL_VERSION_PILOTES = 33;
+constexpr int kSQL_PILOTES[] = {15, 16, 17, 32, 33, 34, 35, 38, 39, 47, 49, 50, 57, 74, 76, 101};
+
+}  // namespace
+
+bool bInitLibrary28() {
+  DLLRES_bInit(nullptr, 0);
+  SectionCritique_Init();
+  TYPERUB_Init(true);
+  nInitRand();
+  return true;
+}
+
+void TermLibrary28() {
+  CBaseExecutionDLL::s_TermineDLL();
+  SectionCritique_Term();
+  TYPERUB_Term();
+  DLLRES_Term();
+}
+
+bool bDLLCompatible28(int nComposante, unsigned int nVersion, int* pnReponse) {
+  int nNotre = 0;
+  if (nComposante == kSQL_MOTEUR) {
+    nNotre = kSQL_VERSION_MOTEUR;
+  } else {
+    for (int n : kSQL_PILOTES) {
+      if (n == nComposante) nNotre = kSQL_VERSION_PILOTES;
+    }
+  }
+  if (nNotre == 0) return false;
+  if (pnReponse != nullptr) *pnReponse = nNotre;
+  return nVersion > static_cast<unsigned int>(nNotre - 1);
+}
+
+void* pQueryProxy28(int nObjet) {
+  switch (nObjet) {
+    case kOBJETSQL_SQL_MANAGER:
+      return static_cast<ISQLManager*>(new CSQLManager());
+    default:
+      return nullptr;
+  }
+}
 
 }  // namespace vj

@@ -1,4 +1,7 @@
 // The module information record of vj210sql (component 28).
+#include <iterator>
+
+#include "sql/module/ErrorDef28.h"
 #include "sql/module/ModuleBase28.h"
 #include "sql/module/Ressources28.h"
 #include "util/errors/ModuleCourant.h"
@@ -8,11 +11,11 @@
 namespace vj {
 
 extern const _stMyModuleInfo gstMyModuleInfo28 = {
-    nullptr,            // error table: none yet
-    0,                  // rows
+    gstErrorDef28,
+    std::size(gstErrorDef28),
     28,  // component number
     L"vj210sql.dylib",
-    L"21.0.124.5",
+    L"21.0.78.6",
     &bGetResAnsi28,
     &exports::bInitLibrary,
     &exports::TermLibrary,
@@ -27,8 +30,8 @@ extern const _stMyModuleInfo gstMyModuleInfo28 = {
 namespace {
 
 // This library is the one whose code runs here; its module base answers the
-// entry points.
-[[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo28, L"VJSQL"),
+// entry points. Its internal references read "IEVJ210SQL=...".
+[[maybe_unused]] const bool gbModuleDeclare = (CModuleCourant::Declare(&gstMyModuleInfo28, L"VJ210SQL"),
                                                CModuleBase::Declare(&gstModuleBase28), true);
 
 }  // namespace

@@ -34,6 +34,15 @@ class CFakeLibShop final : public ILibShop {
   // The module handle answered for a component (a library the test opened,
   // or null for one that cannot be loaded) instead of a handle of its own.
   void SetModule(int nComposante, HINSTANCE__* h) { m_tabModules[nComposante] = h; }
+  // The objects of a component that the test did not register come from
+  // that library's pQueryProxy (null: none).
+  void SertBibliotheque(int nComposante, void* (*pfnQueryProxy)(int)) {
+    if (pfnQueryProxy == nullptr) {
+      m_tabBibliotheques.erase(nComposante);
+    } else {
+      m_tabBibliotheques[nComposante] = pfnQueryProxy;
+    }
+  }
   // "Hasard" with that seed (or with those draws), owned by the shop.
   CFakeHasard& ServeHasard(unsigned int nGraine) { return __ServeHasard(std::make_unique<CFakeHasard>(nGraine)); }
   CFakeHasard& ServeHasard(std::vector<int> tabTirages) {
@@ -56,7 +65,9 @@ class CFakeLibShop final : public ILibShop {
     ++m_nDemandes;
     m_sDernierNom = pszNom != nullptr ? pszNom : L"";
     auto it = m_tabObjets.find({nObjet, nLibrairie});
-    return it != m_tabObjets.end() ? it->second : nullptr;
+    if (it != m_tabObjets.end()) return it->second;
+    auto itBibliotheque = m_tabBibliotheques.find(nLibrairie);
+    return itBibliotheque != m_tabBibliotheques.end() ? itBibliotheque->second(nObjet) : nullptr;
   }
   void* pGetInterface2(int nObjet, int nLibrairie, int, bool, const wchar_t* pszNom, CXError* e) override {
     return pGetInterface1(nObjet, nLibrairie, pszNom, e);
@@ -102,6 +113,7 @@ class CFakeLibShop final : public ILibShop {
   std::map<std::pair<int, int>, void*> m_tabObjets;
   std::map<int, std::wstring> m_tabChemins;
   std::map<int, HINSTANCE__*> m_tabModules;
+  std::map<int, void* (*)(int)> m_tabBibliotheques;
 };
 
 }  // namespace vj::test

@@ -1,9 +1,10 @@
-// The SQL library (component 28) as the engine binds it, while the real one
-// is a shell: its compatibility entry (bibliotheques/SQLTest.cpp, stating
-// version 74 or 73) opened for the test, and its objects 5, 6 and 30 to 32,
-// which count their releases and keep the utility object they are given,
-// served through a test library shop. The query manager (30) is the
-// scripted one of FakeRequeteManager.h; the saved form (6) is scripted too.
+// The SQL library (component 28) as the engine binds it: the real library
+// (VJ_SQL_PATH) for its handshake and its SQL manager (object 32), beside
+// scripted stand-ins of the objects it does not serve yet (5, 6, 30, 31),
+// which count their releases, served through a test library shop. The
+// query manager (30) is the scripted one of FakeRequeteManager.h; the saved
+// form (6) is scripted too. Form 73 is a library too old for the engine
+// (bibliotheques/SQLTest.cpp), form 0 one without the compatibility entry.
 //
 //   test::CFakeLibShop shop;
 //   test::CFakeSQL sql(shop, 74);   // handle and objects of component 28
@@ -16,10 +17,8 @@
 
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
-#include "include/IQBUtil.h"
 #include "include/IRequeteManager.h"
 #include "include/ISQLFilterManager.h"
-#include "include/ISQLManager.h"
 #include "include/ISqlAnalyse.h"
 #include "include/ISqlSauve.h"
 #include "tests/support/FakeLibShop.h"
@@ -27,21 +26,6 @@
 #include "tests/support/FakeSQLFilter.h"
 
 namespace vj::test {
-
-class CFakeSQLManager final : public ISQLManager {
- public:
-  int nGetVersion() override { return kVERSION; }
-  int nGetCompatSince() override { return 1; }
-  int nGetDllNum() override { return kCOMPOSANTE; }
-  int Release() override { return ++m_nReleases, 0; }
-  void SetQBUtil(IQBUtil* pi) override {
-    m_piQBUtil = pi;
-    ++m_nSetQBUtil;
-  }
-  IQBUtil* m_piQBUtil = nullptr;
-  int m_nSetQBUtil = 0;
-  int m_nReleases = 0;
-};
 
 template <typename I, int nVERSION>
 class CFakeObjetSQLVersionne final : public I {
@@ -137,23 +121,27 @@ class CFakeSQL {
  public:
   static constexpr int kCOMPOSANTE = 28;
 
-  // nVersion: the form of the library opened (74 or 73); 0 for a library
-  // without the compatibility entry ("nu").
+  // nVersion: the form of the library opened (74 the real one, 73 one too
+  // old); 0 for a library without the compatibility entry ("nu").
   CFakeSQL(CFakeLibShop& clShop, int nVersion) : m_clShop(clShop) {
     m_clRequetes.m_stProchaine.bCompile = false;  // the binding tests compile nothing
-    const std::string sForme = nVersion == 0 ? "nu" : "sql" + std::to_string(nVersion);
-    m_h = dlopen((std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtest" + sForme + ".dylib").c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string sChemin = nVersion == 74 ? std::string(VJ_SQL_PATH)
+                                               : std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtest" +
+                                                     (nVersion == 0 ? "nu" : "sql" + std::to_string(nVersion)) + ".dylib";
+    m_h = dlopen(sChemin.c_str(), RTLD_NOW | RTLD_LOCAL);
     clShop.SetModule(kCOMPOSANTE, static_cast<HINSTANCE__*>(m_h));
+    if (m_h != nullptr) {
+      clShop.SertBibliotheque(kCOMPOSANTE, reinterpret_cast<void* (*)(int)>(dlsym(m_h, "pQueryProxy")));
+    }
     clShop.Sert(ISqlAnalyse::kOBJET, kCOMPOSANTE, static_cast<ISqlAnalyse*>(&m_clAnalyse));
     clShop.Sert(ISqlSauve::kOBJET, kCOMPOSANTE, static_cast<ISqlSauve*>(&m_clSauve));
     clShop.Sert(IRequeteManager::kOBJET, kCOMPOSANTE, static_cast<IRequeteManager*>(&m_clRequetes));
     clShop.Sert(ISQLFilterManager::kOBJET, kCOMPOSANTE, static_cast<ISQLFilterManager*>(&m_clFiltres));
-    clShop.Sert(ISQLManager::kOBJET, kCOMPOSANTE, static_cast<ISQLManager*>(&m_clManager));
   }
   ~CFakeSQL() {
-    for (int n : {ISqlAnalyse::kOBJET, ISqlSauve::kOBJET, IRequeteManager::kOBJET, ISQLFilterManager::kOBJET,
-                  ISQLManager::kOBJET})
+    for (int n : {ISqlAnalyse::kOBJET, ISqlSauve::kOBJET, IRequeteManager::kOBJET, ISQLFilterManager::kOBJET})
       m_clShop.Retire(n, kCOMPOSANTE);
+    m_clShop.SertBibliotheque(kCOMPOSANTE, nullptr);
     if (m_h != nullptr) dlclose(m_h);
   }
   CFakeSQL(const CFakeSQL&) = delete;
@@ -166,7 +154,6 @@ class CFakeSQL {
   // Not installed into the engine manager: served through the shop.
   CFakeRequeteManager m_clRequetes{false};
   CFakeSQLFilterManager m_clFiltres;
-  CFakeSQLManager m_clManager;
 
  private:
   CFakeLibShop& m_clShop;

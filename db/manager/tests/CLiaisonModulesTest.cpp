@@ -1,6 +1,7 @@
 // The engine manager binds the SQL library, checked once at version 74 and
 // given the engine's utility object, and keeps the Unicode manager it asks
 // the library shop for.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cwchar>
@@ -15,6 +16,7 @@
 #include "include/IGestionnaireXML.h"
 #include "include/IManagerVMServeurQB.h"
 #include "include/IQBForNA.h"
+#include "include/ISQLManager.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 #include "tests/support/FakeLibShop.h"
@@ -29,6 +31,32 @@ namespace vj {
 
 namespace {
 
+// Object 32 of the real library, through a relay that counts what the
+// engine hands it.
+class CSQLManagerRelais final : public ISQLManager {
+ public:
+  explicit CSQLManagerRelais(ISQLManager* pi) : m_pi(pi) {}
+  ~CSQLManagerRelais() override { m_pi->Release(); }
+  int nGetVersion() override { return m_pi->nGetVersion(); }
+  int nGetCompatSince() override { return m_pi->nGetCompatSince(); }
+  int nGetDllNum() override { return m_pi->nGetDllNum(); }
+  int Release() override { return ++m_nReleases, 0; }
+  int AddRef() override { return m_pi->AddRef(); }
+  void* pQueryProxy(int n) override { return m_pi->pQueryProxy(n); }
+  int nVersion() override { return m_pi->nVersion(); }
+  void SetQBUtil(IQBUtil* pi) override {
+    ++m_nSetQBUtil;
+    m_piQBUtil = pi;
+    m_pi->SetQBUtil(pi);
+  }
+  ISQLParserInformation* piGetNewSQLParserInformation() override { return m_pi->piGetNewSQLParserInformation(); }
+  void SetExceptionInstanceDataMgr(void* p) override { m_pi->SetExceptionInstanceDataMgr(p); }
+  ISQLManager* m_pi;
+  IQBUtil* m_piQBUtil = nullptr;
+  int m_nSetQBUtil = 0;
+  int m_nReleases = 0;
+};
+
 class LiaisonModules : public test::ModulesQB<> {
  protected:
   CQBManager m_clManager;
@@ -41,25 +69,46 @@ TEST_F(LiaisonModules, TheSQLLibraryIsCheckedOnceAndGivenTheUtilityObject) {
   CXError e(&gstMyModuleInfo7);
   EXPECT_EQ(pi->vpGetSQLInterface(7, &e), nullptr);  // no such object
   EXPECT_FALSE(m_clManager.bSQLLie());
+  // The first request binds: the real library passes the check at 74 and
+  // its SQL manager is asked once for the utility object.
+  auto* piReel = static_cast<ISQLManager*>(reinterpret_cast<void* (*)(int)>(dlsym(clSQL.h(), "pQueryProxy"))(32));
+  ASSERT_NE(piReel, nullptr);
+  CSQLManagerRelais clRelais(piReel);
+  m_clShop.Sert(ISQLManager::kOBJET, ISQLManager::kCOMPOSANTE, static_cast<ISQLManager*>(&clRelais));
+  const int nAvant = m_clShop.m_nDemandes;
+  void* p = pi->vpGetSQLInterface(5, &e);
+  EXPECT_EQ(p, static_cast<ISqlAnalyse*>(&clSQL.m_clAnalyse));
+  pi->vFreeSQLInterface(5, p);
+  EXPECT_TRUE(m_clManager.bSQLLie());
+  EXPECT_EQ(m_clShop.m_nDemandes, nAvant + 2);  // the SQL manager, then object 5
   const struct {
     int nType;
     void* pAttendu;
   } tab[] = {
-      {5, static_cast<ISqlAnalyse*>(&clSQL.m_clAnalyse)},
       {6, static_cast<ISqlSauve*>(&clSQL.m_clSauve)},
       {30, static_cast<IRequeteManager*>(&clSQL.m_clRequetes)},
       {31, static_cast<ISQLFilterManager*>(&clSQL.m_clFiltres)},
-      {32, static_cast<ISQLManager*>(&clSQL.m_clManager)},
   };
   for (const auto& c : tab) {
-    void* p = pi->vpGetSQLInterface(c.nType, &e);
+    p = pi->vpGetSQLInterface(c.nType, &e);
     EXPECT_EQ(p, c.pAttendu) << c.nType;
     pi->vFreeSQLInterface(c.nType, p);
   }
-  EXPECT_TRUE(m_clManager.bSQLLie());
-  EXPECT_EQ(clSQL.m_clManager.m_nSetQBUtil, 1);
-  EXPECT_EQ(clSQL.m_clManager.m_piQBUtil, static_cast<IQBUtil*>(&m_clUtil));
-  EXPECT_EQ(clSQL.m_clManager.m_nReleases, 2);  // the binding's and the caller's
+  EXPECT_EQ(m_clShop.m_nDemandes, nAvant + 5);  // bound once
+  EXPECT_EQ(clRelais.m_nSetQBUtil, 1);
+  EXPECT_EQ(clRelais.m_piQBUtil, static_cast<IQBUtil*>(&m_clUtil));
+  EXPECT_EQ(clRelais.m_nReleases, 1);
+  m_clShop.Retire(ISQLManager::kOBJET, ISQLManager::kCOMPOSANTE);
+  // Object 32 is the library's own: a new one each time, which the engine
+  // gives back.
+  auto* piManager = static_cast<ISQLManager*>(pi->vpGetSQLInterface(32, &e));
+  ASSERT_NE(piManager, nullptr);
+  EXPECT_EQ(piManager->nGetDllNum(), 28);
+  EXPECT_EQ(piManager->nGetVersion(), 2);
+  auto* piAutre = static_cast<ISQLManager*>(pi->vpGetSQLInterface(32, &e));
+  EXPECT_NE(piAutre, piManager);
+  pi->vFreeSQLInterface(32, piManager);
+  pi->vFreeSQLInterface(32, piAutre);
   EXPECT_EQ(clSQL.m_clAnalyse.m_nReleases, 1);
   EXPECT_EQ(clSQL.m_clSauve.m_nReleases, 1);
   EXPECT_EQ(clSQL.m_clRequetes.m_nReleases, 1);
@@ -83,7 +132,6 @@ TEST_F(LiaisonModules, ALibraryThatDoesNotFitIsRefused) {
     EXPECT_EQ(cl.pGetSQLInterface(30, &e), nullptr);
     EXPECT_EQ(e.nGetUserErrorCode(), 72337u) << c.nForme;
     EXPECT_NE(std::wcsstr(e.pszGetDebugMessage(), c.pszPoint), nullptr) << e.pszGetDebugMessage();
-    EXPECT_EQ(clSQL.m_clManager.m_nSetQBUtil, 0);
     EXPECT_FALSE(cl.bSQLLie());
     try {
       cl.xpGetSQLInterface(32);

@@ -1,0 +1,18 @@
+#include "sql/manager/CSQLManager.h"
+
+namespace vj {
+
+std::atomic<IQBUtil*> CSQLManager::ms_piQBUtil{nullptr};
+
+int CSQLManager::Release() {
+  delete this;
+  return 0;
+}
+
+void CSQLManager::SetQBUtil(IQBUtil* piQBUtil) {
+  if (piQBUtil == nullptr) return;
+  IQBUtil* piAucun = nullptr;
+  ms_piQBUtil.compare_exchange_strong(piAucun, piQBUtil, std::memory_order_acq_rel);
+}
+
+}  // namespace vj

@@ -1,0 +1,74 @@
+// How every error leaves the SQL library: xThrowErrorSQL builds the
+// library's error object with a user error and its arguments, the internal
+// reference that locates the failure (a family naming the raising part, a
+// number of its own), and, through an error manager, what it recorded: its
+// error object, the table and column, and the position of the faulty text
+// with an excerpt of the statement in which that text stands between
+// ">>>>" and "<<<<". Each form throws a _CXErrorModule28 and never returns.
+//
+// The boolean interfaces of the library catch it and move its contents into
+// their caller's error object (bErreurSQLVersAppelant).
+#pragma once
+
+#include <string>
+
+#include "sql/module/CXErrorModule28.h"
+
+namespace vj {
+
+class CGestionErreur;
+
+// The internal reference of (family, number): "IEVJ210SQL=f.n" with the
+// module and its version.
+std::wstring sReferenceSQL(unsigned int nFamille, unsigned int nNumero);
+
+// The counted worker of the forms below: nArguments arguments follow.
+// Without a manager: the user error and the reference only. With one: what
+// it recorded, and the position; with a statement text also the line and
+// column (when bLigneColonne) and the excerpt.
+[[noreturn]] void __xThrowErrorSQLCompte(const wchar_t* pszRequete, signed char bLigneColonne,
+                                         CGestionErreur* pclGestion, unsigned int nFamille, unsigned int nNumero,
+                                         unsigned int nUserError, int nArguments, ...);
+
+template <class... A>
+[[noreturn]] void xThrowErrorSQL(unsigned int nFamille, unsigned int nNumero, unsigned int nUserError, A... args) {
+  __xThrowErrorSQLCompte(nullptr, 0, nullptr, nFamille, nNumero, nUserError, static_cast<int>(sizeof...(A)), args...);
+}
+// REQUIRES: pclGestion is not null.
+template <class... A>
+[[noreturn]] void xThrowErrorSQL(CGestionErreur* pclGestion, unsigned int nFamille, unsigned int nNumero,
+                                 unsigned int nUserError, A... args) {
+  __xThrowErrorSQLCompte(nullptr, 0, pclGestion, nFamille, nNumero, nUserError, static_cast<int>(sizeof...(A)),
+                         args...);
+}
+// REQUIRES: pclGestion is not null.
+template <class... A>
+[[noreturn]] void xThrowErrorSQL(const wchar_t* pszRequete, signed char bLigneColonne, CGestionErreur* pclGestion,
+                                 unsigned int nFamille, unsigned int nNumero, unsigned int nUserError, A... args) {
+  __xThrowErrorSQLCompte(pszRequete, bLigneColonne, pclGestion, nFamille, nNumero, nUserError,
+                         static_cast<int>(sizeof...(A)), args...);
+}
+// An error of this library made from pclErreur: its contents moved out of
+// it when bDeplace is set, copied otherwise.
+[[noreturn]] void xThrowErrorSQL(CXError* pclErreur, signed char bDeplace);
+
+// ---- the steps, apart for their callers and tests
+// Adds the manager's position to the error: typed information 39 ("top
+// left bottom right", tab-separated) unless all four are 0; with a
+// statement text, the excerpt and the line and column (when asked) as user
+// message 8844, 8843 or 8842.
+void __AddPosition(CXError* pclErreur, const CGestionErreur* pclGestion, const wchar_t* pszRequete,
+                   signed char bLigneColonne);
+// Line and column (from 1) of the character at nOffset; false when the text
+// ends first.
+bool __bGetLineCol(const wchar_t* pszTexte, int nOffset, int* pnLigne, int* pnColonne);
+// The excerpt of characters nDebut to nFin (inclusive) with up to about two
+// words of context on each side of the same line; false when the offsets
+// are not both inside the text or nDebut > nFin.
+bool __bExtraitCode(const wchar_t* pszTexte, int nDebut, int nFin, std::wstring* psExtrait);
+
+// The error caught at a boolean interface, moved into its caller's error
+// object (nothing for a null one); false, the interface's answer.
+bool bErreurSQLVersAppelant(CXError& clErreur, CXError* pclAppelant);
+
+}  // namespace vj

@@ -1,0 +1,170 @@
+// The library as a loaded module: the version handshake, its objects by
+// number, a start and an end that keep no count, and the notifications of
+// Execution over the module base's start count.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "db/items/CInfoType.h"
+#include "include/IGlobalFactory.h"
+#include "include/ISQLManager.h"
+#include "sql/module/Alea.h"
+#include "sql/module/ModuleBase28.h"
+#include "sql/parser/SectionCritique.h"
+#include "util/module/CBaseExecutionDLL.h"
+#include "util/module/ModuleExports.h"
+
+namespace vj {
+
+namespace {
+
+TEST(SQLHandshake, AnswersTheEngineAndTheNativeDriversOnly) {
+  const struct {
+    int nComposante;
+    unsigned int nVersion;
+    bool bResultat;
+    int nEcrit;  // -1: nothing written
+  } tab[] = {
+      {7, 73, false, 74},  {7, 74, true, 74},   {7, 0, false, 74},    {15, 33, true, 33}, {15, 32, false, 33},
+      {101, 40, true, 33}, {57, 34, true, 33},  {20, 99, false, -1},  {0, 99, false, -1}, {28, 99, false, -1},
+  };
+  for (const auto& c : tab) {
+    int n = -1;
+    EXPECT_EQ(exports::bDLLCompatible(c.nComposante, c.nVersion, &n), c.bResultat) << c.nComposante << " " << c.nVersion;
+    EXPECT_EQ(n, c.nEcrit) << c.nComposante << " " << c.nVersion;
+  }
+  EXPECT_TRUE(exports::bDLLCompatible(7, 74, nullptr));
+}
+
+TEST(SQLObjects, OnlyTheSQLManagerIsServedAndEachRequestMakesANewOne) {
+  for (int n : {-1, 0, 5, 6, 7, 29, 30, 31, 33, 60, 1000}) EXPECT_EQ(exports::pQueryProxy(n), nullptr) << n;
+  auto* pi1 = static_cast<ISQLManager*>(exports::pQueryProxy(32));
+  auto* pi2 = static_cast<ISQLManager*>(exports::pQueryProxy(32));
+  ASSERT_TRUE(pi1 != nullptr && pi2 != nullptr);
+  EXPECT_NE(pi1, pi2);
+  EXPECT_EQ(pi1->nGetVersion(), 2);
+  EXPECT_EQ(pi1->nGetCompatSince(), 1);
+  EXPECT_EQ(pi1->nGetDllNum(), 28);
+  // AddRef keeps nothing alive: one Release each ends them (the leak check
+  // sees any left).
+  EXPECT_EQ(pi1->AddRef(), 1);
+  EXPECT_EQ(pi1->Release(), 0);
+  EXPECT_EQ(pi2->Release(), 0);
+}
+
+TEST(SQLObjects, DeclareProxyZeroesItsOutputs) {
+  const STDeclareProxy* pExports = reinterpret_cast<const STDeclareProxy*>(1);
+  const STDeclareProxy* pImports = reinterpret_cast<const STDeclareProxy*>(1);
+  u16 nExports = 7;
+  u16 nImports = 7;
+  exports::DeclareProxy(&pExports, &nExports, &pImports, &nImports);
+  EXPECT_EQ(pExports, nullptr);
+  EXPECT_EQ(pImports, nullptr);
+  EXPECT_EQ(nExports, 0);
+  EXPECT_EQ(nImports, 0);
+}
+
+TEST(SQLStart, EveryStartMakesANewMutexTypeTableAndSeedAndTheEndUndoesThem) {
+  std::srand(5);
+  ASSERT_TRUE(exports::bInitLibrary(nullptr));
+  std::recursive_mutex* pMutex = SectionCritique_pGet();
+  CMapTypeRubrique* pTable = gpclMapType.load();
+  ASSERT_TRUE(pMutex != nullptr && pTable != nullptr);
+  EXPECT_TRUE(TYPERUB_bEstInit());
+  u32 tabPremier[kALEA_NB_CASES];
+  std::copy(std::begin(alea_tabMM), std::end(alea_tabMM), tabPremier);
+  // A second start without an end runs every step again (the old objects
+  // are let go: the leak check sees any kept).
+  std::srand(6);
+  ASSERT_TRUE(exports::bInitLibrary(nullptr));
+  EXPECT_NE(SectionCritique_pGet(), nullptr);
+  EXPECT_TRUE(TYPERUB_bEstInit());
+  EXPECT_FALSE(std::equal(std::begin(alea_tabMM), std::end(alea_tabMM), tabPremier));
+  // The type table of the library names no type from the engine's
+  // resources.
+  const CInfoType* pst = nullptr;
+  ASSERT_TRUE(TYPERUB_bGetType(2, &pst));
+  EXPECT_EQ(pst->nTaille, 50);
+  exports::TermLibrary();
+  EXPECT_EQ(SectionCritique_pGet(), nullptr);
+  EXPECT_FALSE(TYPERUB_bEstInit());
+  EXPECT_FALSE(SectionCritique_bExecute([] { return true; }));
+  // An end without a start ends nothing more.
+  exports::TermLibrary();
+  EXPECT_EQ(gpclExecutionDLL, nullptr);
+}
+
+TEST(SQLStart, TheParseMutexIsRecursive) {
+  ASSERT_TRUE(exports::bInitLibrary(nullptr));
+  EXPECT_TRUE(SectionCritique_bExecute([] { return SectionCritique_bExecute([] { return true; }); }));
+  EXPECT_FALSE(SectionCritique_bExecute([] { return false; }));
+  exports::TermLibrary();
+}
+
+class CFactoryVersion final : public IGlobalFactory {
+ public:
+  explicit CFactoryVersion(int nVersion) : m_nVersion(nVersion) {}
+  int vnGetVersionIGlobalFactory() override { return m_nVersion; }
+  IKLObjetComposante* vpiAssocieObjetComposante(IObjetComposante*) override { return nullptr; }
+  bool vbRemplitErreur(CXError*, int, int, int) override { return false; }
+  int m_nVersion;
+};
+
+class SQLExecution : public testing::Test {
+ protected:
+  void TearDown() override {
+    CInformationDLL::ms_piGlobalFactory = nullptr;
+    while (gpclExecutionDLL != nullptr) exports::Execution(EXEC_TERMINE, nullptr);
+    CBaseExecutionDLL::ms_nNbInitialisation = 0;
+  }
+  std::intptr_t nDemarre() {
+    STInitDLL st{sizeof(STInitDLL), nullptr, 4, 0, nullptr};
+    return exports::Execution(EXEC_INIT, &st);
+  }
+};
+
+TEST_F(SQLExecution, TheObjectEndsAtTheEndThatMatchesTheLastStart) {
+  EXPECT_EQ(nDemarre(), 1);
+  CBaseExecutionDLL* pcl = gpclExecutionDLL;
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(nDemarre(), 1);
+  EXPECT_EQ(gpclExecutionDLL, pcl);  // one object
+  EXPECT_EQ(exports::Execution(EXEC_TERMINE, nullptr), 1);
+  EXPECT_EQ(gpclExecutionDLL, pcl);
+  EXPECT_EQ(exports::Execution(EXEC_TERMINE, nullptr), 1);
+  EXPECT_EQ(gpclExecutionDLL, nullptr);
+  // At count 0 the end still ends an object that exists.
+  EXPECT_EQ(nDemarre(), 1);
+  CBaseExecutionDLL::ms_nNbInitialisation = 0;
+  EXPECT_EQ(exports::Execution(EXEC_TERMINE, nullptr), 1);
+  EXPECT_EQ(gpclExecutionDLL, nullptr);
+  EXPECT_EQ(exports::Execution(EXEC_TERMINE, nullptr), 1);
+}
+
+TEST_F(SQLExecution, TheOtherCodesAnswerAsTheModuleBaseDoes) {
+  EXPECT_EQ(exports::Execution(EXEC_INIT_ANCIEN, nullptr), 0);
+  EXPECT_EQ(exports::Execution(1234, nullptr), 0);
+  EXPECT_EQ(exports::Execution(EXEC_INIT, nullptr), 0);
+  // Dynamic types: 1 without a factory or below version 2; with one, 2
+  // without the execution object, else the hook's success.
+  const struct {
+    int nVersion;  // 0: no factory
+    bool bObjet;
+    std::intptr_t nAttendu;
+  } tab[] = {{0, false, 1}, {1, false, 1}, {2, false, 2}, {2, true, 1}, {3, true, 1}};
+  for (const auto& c : tab) {
+    CFactoryVersion clFactory(c.nVersion);
+    CInformationDLL::ms_piGlobalFactory = c.nVersion == 0 ? nullptr : &clFactory;
+    if (c.bObjet && gpclExecutionDLL == nullptr) nDemarre();
+    EXPECT_EQ(exports::Execution(EXEC_TYPES_DINO, nullptr), c.nAttendu) << c.nVersion << " " << c.bObjet;
+    CInformationDLL::ms_piGlobalFactory = nullptr;
+  }
+  EXPECT_EQ(exports::Execution(EXEC_CHANGE_LANGUE, nullptr), 1);
+  EXPECT_EQ(exports::Execution(EXEC_DESACTIVE_APPLICATION, nullptr), 1);
+  EXPECT_EQ(exports::Execution(EXEC_REACTIVE_APPLICATION, nullptr), 1);
+  EXPECT_EQ(exports::Execution(EXEC_DUMP_MEMOIRE, nullptr), 0);
+}
+
+}  // namespace
+
+}  // namespace vj
