@@ -18,8 +18,11 @@
 #include "include/IQBForNA.h"
 #include "include/ISQLManager.h"
 #include "util/any/CAny.h"
+#include "vm/components/CChargeurDLL.h"
+#include "vm/components/CLibShop.h"
 #include "util/strings/CXYString.h"
 #include "tests/support/FakeLibShop.h"
+#include "tests/support/MachineCalculTest.h"
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeSQL.h"
 #include "tests/support/FakeUnicodeManager.h"
@@ -116,6 +119,33 @@ TEST_F(LiaisonModules, TheSQLLibraryIsCheckedOnceAndGivenTheUtilityObject) {
   // What the SQL library gets back: the manager and its ids.
   EXPECT_EQ(m_clUtil.wMergeKeyType(0x12, 0x21), 0x33);
   EXPECT_TRUE(m_clUtil.bKLFunctionAllowed());
+}
+
+TEST_F(LiaisonModules, TheFirstRequestHasTheMachinesShopLoadTheSQLLibrary) {
+  // The shop binds the library to the machine library's calculations.
+  void* hMachine = test::CMachineCalculTest::s_hMachine();
+  ASSERT_NE(hMachine, nullptr);
+  CChargeurDLL::s_Init(static_cast<HINSTANCE__*>(hMachine));
+  {
+    CLibShop clShop(3, 17, nullptr);
+    const std::string sChemin = VJ_SQL_PATH;
+    const std::string sRepertoire = sChemin.substr(0, sChemin.rfind('/'));
+    clShop.SetCheminDLL(std::wstring(sRepertoire.begin(), sRepertoire.end()).c_str());
+    CInformationDLL::ms_piLibShop = &clShop;
+    EXPECT_EQ(clShop.hGetDllInstanceSansChargement(28), nullptr);
+    CXError e(&gstMyModuleInfo7);
+    auto* pi = static_cast<ISQLManager*>(m_clManager.pGetSQLInterface(32, &e));
+    ASSERT_NE(pi, nullptr) << e.pszGetUserMessage();
+    EXPECT_NE(clShop.hGetDllInstanceSansChargement(28), nullptr);
+    EXPECT_TRUE(m_clManager.bSQLLie());  // passed the check at 74, given the utility object
+    EXPECT_EQ(pi->nGetDllNum(), 28);
+    EXPECT_EQ(pi->nGetVersion(), 2);
+    m_clManager.FreeSQLInterface(32, pi);
+    // What the library does not serve yet is refused by the shop.
+    EXPECT_EQ(m_clManager.pGetSQLInterface(30, &e), nullptr);
+    CInformationDLL::ms_piLibShop = &m_clShop;
+  }
+  CChargeurDLL::s_Term();
 }
 
 TEST_F(LiaisonModules, ALibraryThatDoesNotFitIsRefused) {
