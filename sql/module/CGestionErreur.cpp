@@ -8,6 +8,7 @@
 #include "include/IVM.h"
 #include "sql/module/CXErrorModule28.h"
 #include "util/errors/MessageResources.h"
+#include "util/platform/WinString.h"
 
 namespace vj {
 
@@ -23,19 +24,6 @@ extern const stInfoErreur TabErreurSql[kNB_TAB_ERREUR_SQL] = {
     {0, 7980}, {1, 8013}, {1, 8091}, {1, 8111}, {1, 8272}, {1, 8351}, {0, 8357}, {0, 8644}, {0, 100},
     {0, 8358}, {0, 8681}, {0, 8813}, {1, 8825},
 };
-
-namespace {
-
-// A copy of the text; null for none or when memory runs out.
-wchar_t* pszGestionCopie(const wchar_t* psz) {
-  if (psz == nullptr) return nullptr;
-  const std::size_t n = std::wcslen(psz) + 1;
-  auto* p = static_cast<wchar_t*>(std::malloc(n * sizeof(wchar_t)));
-  if (p != nullptr) std::wmemcpy(p, psz, n);
-  return p;
-}
-
-}  // namespace
 
 CGestionErreur::CGestionErreur(const stInfoErreur* pstTable, int nLignes, u32 nFlags, ISQLInfoWarning* piWarning,
                                IVM* piVM)
@@ -110,13 +98,13 @@ void CGestionErreur::__AjouteWarningCompte(unsigned int nUserError, tagRECT stPo
 
 void CGestionErreur::SetInfoTable(const wchar_t* pszTable) {
   std::free(m_pszTable);
-  m_pszTable = pszGestionCopie(pszTable);
+  m_pszTable = vj::wcsdup(pszTable);
 }
 
 void CGestionErreur::SetInfoColonne(const wchar_t* pszTable, const wchar_t* pszColonne) {
   SetInfoTable(pszTable);
   std::free(m_pszColonne);
-  m_pszColonne = pszGestionCopie(pszColonne);
+  m_pszColonne = vj::wcsdup(pszColonne);
 }
 
 void CGestionErreur::__LibereNoms() {

@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "db/items/CInfoType.h"
-#include "include/IGlobalFactory.h"
 #include "include/ISQLManager.h"
 #include "sql/module/Alea.h"
 #include "sql/module/ModuleBase28.h"
 #include "sql/parser/SectionCritique.h"
+#include "tests/support/FakeGlobalFactory.h"
 #include "util/module/CBaseExecutionDLL.h"
 #include "util/module/ModuleExports.h"
 
@@ -101,14 +101,6 @@ TEST(SQLStart, TheParseMutexIsRecursive) {
   exports::TermLibrary();
 }
 
-class CFactoryVersion final : public IGlobalFactory {
- public:
-  explicit CFactoryVersion(int nVersion) : m_nVersion(nVersion) {}
-  int vnGetVersionIGlobalFactory() override { return m_nVersion; }
-  IKLObjetComposante* vpiAssocieObjetComposante(IObjetComposante*) override { return nullptr; }
-  bool vbRemplitErreur(CXError*, int, int, int) override { return false; }
-  int m_nVersion;
-};
 
 class SQLExecution : public testing::Test {
  protected:
@@ -153,7 +145,7 @@ TEST_F(SQLExecution, TheOtherCodesAnswerAsTheModuleBaseDoes) {
     std::intptr_t nAttendu;
   } tab[] = {{0, false, 1}, {1, false, 1}, {2, false, 2}, {2, true, 1}, {3, true, 1}};
   for (const auto& c : tab) {
-    CFactoryVersion clFactory(c.nVersion);
+    test::CFakeGlobalFactoryVersion clFactory(c.nVersion);
     CInformationDLL::ms_piGlobalFactory = c.nVersion == 0 ? nullptr : &clFactory;
     if (c.bObjet && gpclExecutionDLL == nullptr) nDemarre();
     EXPECT_EQ(exports::Execution(EXEC_TYPES_DINO, nullptr), c.nAttendu) << c.nVersion << " " << c.bObjet;

@@ -8,6 +8,7 @@
 
 #include "include/IGlobalFactory.h"
 #include "tests/support/BibliothequesTest.h"
+#include "tests/support/FakeGlobalFactory.h"
 #include "tests/support/FakeInfoLocale.h"
 #include "util/buffers/IMessageDigest.h"
 #include "util/errors/CXError.h"
@@ -75,14 +76,7 @@ const STModuleBase gstModuleTest = {
     &pclCreeTest, &bInitLibraryTest, &TermLibraryTest, gstExports, 2, gstImports, 1,
 };
 
-class CFactoryTest final : public IGlobalFactory {
- public:
-  explicit CFactoryTest(int nVersion) : m_nVersion(nVersion) {}
-  int vnGetVersionIGlobalFactory() override { return m_nVersion; }
-  IKLObjetComposante* vpiAssocieObjetComposante(IObjetComposante*) override { return nullptr; }
-  bool vbRemplitErreur(CXError*, int, int, int) override { return false; }
-  int m_nVersion;
-};
+using CFactoryTest = test::CFakeGlobalFactoryVersion;
 
 STInitDLL stInit(HINSTANCE__* hVM, std::size_t nTaille = sizeof(STInitDLL), ILibShop* piShop = nullptr) {
   return STInitDLL{nTaille, hVM, 4, 9, piShop};
