@@ -1,7 +1,7 @@
 // The C entry points that vj210sql exports. Unlike the engine and the
 // machine it keeps no start count: every bInitLibrary runs its steps again
 // and every TermLibrary undoes them (ModuleBase28.h). Execution, the
-// resource commands and DeclareProxy are the module base's.
+// resource commands 2 to 4 and DeclareProxy are the module base's.
 #include "sql/module/ModuleBase28.h"
 #include "util/any/LiaisonVM.h"
 #include "util/errors/MessageResources.h"
@@ -16,7 +16,17 @@ void TermLibrary() { TermLibrary28(); }
 
 std::intptr_t Execution(int nCode, void* pParametre) { return vj::Execution(nCode, pParametre); }
 
-long CommandeComposante(long nCommande, long nParametre) { return vj::CommandeComposante(nCommande, nParametre); }
+long CommandeComposante(long nCommande, long nParametre) {
+  switch (nCommande) {
+    case kCOMMANDE_ENREGISTRE_VJM:
+    case kCOMMANDE_CHARGE_TEXTE:
+    case kCOMMANDE_UTILISATION:
+      return vj::CommandeComposante(nCommande, nParametre);
+    default:
+      // No part of this library opens a message file (command 1).
+      return 0;
+  }
+}
 
 void* DLLRES_pLoadResourceModule(const _stMyModuleInfo* pstModule, unsigned int n, const wchar_t* pszNom,
                                  unsigned int* pnTaille) {

@@ -9,8 +9,9 @@ std::recursive_mutex* gpmtxParse = nullptr;
 }  // namespace
 
 void SectionCritique_Init() {
-  delete gpmtxParse;
+  std::recursive_mutex* pAncien = gpmtxParse;
   gpmtxParse = new std::recursive_mutex();
+  delete pAncien;
 }
 
 void SectionCritique_Term() {

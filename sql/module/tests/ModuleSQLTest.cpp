@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cwchar>
 
 #include "db/items/CInfoType.h"
 #include "include/ISQLManager.h"
@@ -11,6 +12,7 @@
 #include "sql/module/ModuleBase28.h"
 #include "sql/parser/SectionCritique.h"
 #include "tests/support/FakeGlobalFactory.h"
+#include "util/errors/MessageResources.h"
 #include "util/module/CBaseExecutionDLL.h"
 #include "util/module/ModuleExports.h"
 
@@ -78,6 +80,8 @@ TEST(SQLStart, EveryStartMakesANewMutexTypeTableAndSeedAndTheEndUndoesThem) {
   std::srand(6);
   ASSERT_TRUE(exports::bInitLibrary(nullptr));
   EXPECT_NE(SectionCritique_pGet(), nullptr);
+  EXPECT_NE(SectionCritique_pGet(), pMutex);
+  EXPECT_NE(gpclMapType.load(), pTable);
   EXPECT_TRUE(TYPERUB_bEstInit());
   EXPECT_FALSE(std::equal(std::begin(alea_tabMM), std::end(alea_tabMM), tabPremier));
   // The type table of the library names no type from the engine's
@@ -92,6 +96,22 @@ TEST(SQLStart, EveryStartMakesANewMutexTypeTableAndSeedAndTheEndUndoesThem) {
   // An end without a start ends nothing more.
   exports::TermLibrary();
   EXPECT_EQ(gpclExecutionDLL, nullptr);
+}
+
+TEST(SQLResources, MessagesLoadThroughCommandThreeAndNoMessageFileIsOpened) {
+  wchar_t sz[256] = {};
+  STCommandeRessource st{};
+  st.dwTaille = sizeof(st);
+  st.dwNumero = 8844;
+  st.pszBuffer = sz;
+  st.dwCapacite = 256;
+  EXPECT_GT(exports::CommandeComposante(kCOMMANDE_CHARGE_TEXTE, reinterpret_cast<long>(&st)), 0);
+  EXPECT_NE(std::wcsstr(sz, L"%d"), nullptr);
+  EXPECT_GE(exports::CommandeComposante(kCOMMANDE_UTILISATION, 8844), 0);
+  EXPECT_EQ(exports::CommandeComposante(kCOMMANDE_UTILISATION, 4242), -1);
+  EXPECT_EQ(exports::CommandeComposante(kCOMMANDE_FICHIER_VJM, reinterpret_cast<long>(L"/nowhere.vjm")), 0);
+  EXPECT_EQ(exports::CommandeComposante(99, 0), 0);
+  EXPECT_EQ(exports::DLLRES_pLoadResourceModule(nullptr, 0, nullptr, nullptr), nullptr);
 }
 
 TEST(SQLStart, TheParseMutexIsRecursive) {
