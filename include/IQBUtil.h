@@ -26,8 +26,10 @@ class IVM;
 class IQBUtil {
  public:
   virtual long nQB6PhysicalItemSize(unsigned int /*eType*/, unsigned short /*nTaille*/, int) { return 0; }  // 0
-  virtual void xCalculateGenericKeyValue(CAny* /*pclValeur*/, CAny* /*pclCle*/, unsigned int /*eType*/,
-                                         unsigned short /*nTaille*/, signed char) {}                 // 1
+  // The key form of pclValeur into pclCle (a binary value; NULL for a NULL
+  // value) for an engine item type and a key type.
+  virtual void xCalculateGenericKeyValue(CAny* /*pclCle*/, CAny* /*pclValeur*/, unsigned int /*eType*/,
+                                         unsigned short /*wTypeCle*/, signed char) {}                // 1
   virtual unsigned short wMergeKeyType(unsigned short a, unsigned short b) { return a | b; }           // 2
   virtual void xCopyArrayIItemData(CTTableau<IItemData*>*, CTTableau<IItemData*>*, CHashTableBounce*,
                                    ICopyContextInfo*, unsigned int, signed char) {}                    // 3

@@ -1,11 +1,22 @@
 #include "db/manager/CQBUtil.h"
 
+#include "db/analysis/CVJDInfoRubrique.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
 #include "include/IManagerVMServeurQB.h"
+#include "db/table/CTableGeneric.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
+
+long CQBUtil::nQB6PhysicalItemSize(unsigned int eType, unsigned short nTaille, int nPrecision) {
+  return CConvertType::nQB6PhysicalItemSize(eType, nTaille, nPrecision);
+}
+
+void CQBUtil::xCalculateGenericKeyValue(CAny* pclCle, CAny* pclValeur, unsigned int eType, unsigned short wTypeCle,
+                                        signed char) {
+  CTableGeneric::xCalculateGenericKeyValue(pclCle, pclValeur, static_cast<u16>(eType), wTypeCle, -1, -1, false);
+}
 
 unsigned int CQBUtil::dwGetIdFromObject(const void* p, unsigned char byKind) {
   return gpclQBManager != nullptr ? gpclQBManager->dwGetIdFromObject(p, byKind) : 0;

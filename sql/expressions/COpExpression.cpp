@@ -1,0 +1,263 @@
+#include "sql/expressions/COpExpression.h"
+
+#include <algorithm>
+
+#include "sql/statements/ICommandeForOp.h"
+
+namespace vj {
+
+const stCaracOp TabCaracOp[op::kNB_KINDS] = {
+    {L"+", -1},         {L"+", -1},          {L"-", -1},        {L"-", -1},          {L"*", -1},
+    {L"/", -1},         {L"NVL", -1},        {L"ISNULL", -1},   {L"IFNULL", -1},     {L"=", 10},
+    {L"<>", 9},         {L"<", 14},          {L"<=", 13},       {L">", 12},          {L">=", 11},
+    {L"]=", 16},        {L"!]=", 15},        {L"]", 18},        {L"!]", 17},         {L"~=", 10},
+    {L"~]", 18},        {L"~~", 10},         {L"IN", -1},       {L"BETWEEN", -1},    {L"AND", 25},
+    {L"OR", 24},        {L"NOT", 26},        {L"AVG", -1},      {L"SUM", -1},        {L"MIN", -1},
+    {L"MAX", -1},       {L"COUNT", -1},      {L"LIKE", -1},     {L"NULL", -1},       {L"SIN", -1},
+    {L"COS", -1},       {L"TAN", -1},        {L"ACOS", -1},     {L"ASIN", -1},       {L"ATAN", -1},
+    {L"VARI", -1},      {L"ECART", -1},      {L"LEFT", -1},     {L"RIGHT", -1},      {L"MID", -1},
+    {L"UPPER", -1},     {L"LOWER", -1},      {L"OPCOL", -1},    {L"OPLIT", -1},      {L"", -1},
+    {L"SUBSTR", -1},    {L"SUBSTRING", -1},  {L"LTRIM", -1},    {L"RTRIM", -1},      {L"LENGTH", -1},
+    {L"LEN", -1},       {L"INSTR", -1},      {L"PATINDEX", -1}, {L"", -1},           {L"ROUND", -1},
+    {L"SQRT", -1},      {L"ABS", -1},        {L"EXP", -1},      {L"FLOOR", -1},      {L"LN", -1},
+    {L"LOG", -1},       {L"MOD", -1},        {L"PI", -1},       {L"POWER", -1},      {L"SIGN", -1},
+    {L"TRUNC", -1},     {L"LOG10", -1},      {L"CEILING", -1},  {L"", -1},           {L"", -1},
+    {L"MID", -1},       {L"SUBSTRING", -1},  {L"CHARACTER_LENGTH", -1}, {L"CHAR_LENGTH", -1}, {L"OCTET_LENGTH", -1},
+    {L"TRIM", -1},      {L"TRIM", -1},       {L"TRIM", -1},     {L"TRIM", -1},       {L"REPLACE", -1},
+    {L"TRANSLATE", -1}, {L"LPAD", -1},       {L"RPAD", -1},     {L"CONCAT", -1},     {L"POSITION", -1},
+    {L"ASCII", -1},     {L"BIN", -1},        {L"HEX", -1},      {L"OCT", -1},        {L"DECODE", -1},
+    {L"SOUNDEX", -1},   {L"SOUNDEX2", -1},   {L"SYSDATE", -1},  {L"ADD_MONTHS", -1}, {L"LAST_DAY", -1},
+    {L"MONTHS_BETWEEN", -1}, {L"NEXT_DAY", -1}, {L"NEW_TIME", -1}, {L"COALESCE", -1}, {L"TO_DATE", -1},
+    {L"", -1},          {L"CASE", -1},       {L"CASE", -1},     {L"UNICODE", -1},    {L"CURRENT_DATE", -1},
+    {L"CEIL", -1},      {L"CBRT", -1},       {L"DEGREES", -1},  {L"DIV", -1},        {L"RADIANS", -1},
+    {L"RANDOM", -1},    {L"UUID", -1},       {L"LAST_INSERT_ID", -1}, {L"UCASE", -1}, {L"LCASE", -1},
+    {L"UNHEX", -1},     {L"SPACE", -1},      {L"REVERSE", -1},  {L"REPEAT", -1},     {L"FIELD", -1},
+    {L"ELT", -1},       {L"SPLIT_PART", -1}, {L"MD5", -1},      {L"SHA", -1},        {L"SHA1", -1},
+    {L"EXTRACTVALUE", -1}, {L"LEAST", -1},   {L"GREATEST", -1}, {L"XOR", -1},        {L"ATAN2", -1},
+    {L"CAST", -1},      {L"STRING_AGG", -1}, {L"STDDEV", -1},   {L"STDDEV_POP", -1}, {L"STDDEV_SAMP", -1},
+    {L"VARIANCE", -1},  {L"VAR_POP", -1},    {L"VAR_SAMP", -1}, {L"TO_CHAR", -1},    {L"TO_CHAR", -1},
+    {L"INITCAP", -1},   {L"BTRIM", -1},      {L"OVERLEY", -1},  {L"FIND_IN_SET", -1}, {L"||", -1},
+    {L"CHAR", -1},      {L"CHR", -1},        {L"REGEXP", -1},   {L"RLIKE", -1},      {L"~", -1},
+    {L"REGEXP_LIKE", -1}, {L"EVERY", -1},    {L"CONVERT", -1},  {L"CONVERT", -1},    {L"DAY", -1},
+    {L"DAYOFWEEK", -1}, {L"DAYOFMONTH", -1}, {L"DAYOFYEAR", -1}, {L"CURRENT_TIMESTAMP", -1},
+    {L"CURRENT_TIMESTAMP", -1}, {L"GETDATE", -1}, {L"GETUTCDATE", -1}, {L"SYSTEM_USER", -1},
+    {L"USER_NAME", -1}, {L"CURRENT_USER", -1}, {L"RAND", -1},   {L"", -1},
+};
+
+const wchar_t* COpExpression::s_pszTexte(eOPEXPRESSION e) {
+  return e >= 0 && e < op::kNB_KINDS ? TabCaracOp[e].pszTexte : L"";
+}
+
+std::atomic<long> COpExpression::ms_nVivants{0};
+
+COpExpression::COpExpression() { ms_nVivants.fetch_add(1, std::memory_order_relaxed); }
+
+COpExpression::COpExpression(eOPEXPRESSION eOp, COpExpression* pclOp1, COpExpression* pclOp2,
+                             ICommandeForOp* piCommande)
+    : CNoeud(piCommande), m_eOp(eOp), m_pclOp1(s_pclPrend(pclOp1)), m_pclOp2(s_pclPrend(pclOp2)) {
+  ms_nVivants.fetch_add(1, std::memory_order_relaxed);
+}
+
+COpExpression::~COpExpression() {
+  COpExpression* pcl1 = m_pclOp1;
+  COpExpression* pcl2 = m_pclOp2;
+  m_pclOp1 = nullptr;
+  m_pclOp2 = nullptr;
+  s_Libere(pcl1);
+  s_Libere(pcl2);
+  delete m_pclValeur;
+  ms_nVivants.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void COpExpression::SetValeur(CAny* pclValeur) {
+  if (pclValeur == m_pclValeur) return;
+  delete m_pclValeur;
+  m_pclValeur = pclValeur;
+}
+
+// ---- Operands.
+
+void COpExpression::SetOperande1(COpExpression* pcl) {
+  if (pcl == m_pclOp1) return;
+  COpExpression* pclAncien = m_pclOp1;
+  m_pclOp1 = s_pclPrend(pcl);
+  s_Libere(pclAncien);
+}
+
+void COpExpression::SetOperande2(COpExpression* pcl) {
+  if (pcl == m_pclOp2) return;
+  COpExpression* pclAncien = m_pclOp2;
+  m_pclOp2 = s_pclPrend(pcl);
+  s_Libere(pclAncien);
+}
+
+void COpExpression::SwapOperande12() { std::swap(m_pclOp1, m_pclOp2); }
+
+bool COpExpression::bRechercheRemplaceOp(COpExpression* pclAncien, COpExpression* pclNouveau) {
+  COpExpression** tab[2] = {&m_pclOp1, &m_pclOp2};
+  for (COpExpression** ppcl : tab) {
+    if (*ppcl == nullptr) continue;
+    if (*ppcl == pclAncien) {
+      if (pclAncien != pclNouveau) {
+        *ppcl = s_pclPrend(pclNouveau);
+        s_Libere(pclAncien);
+      }
+      return true;
+    }
+    if ((*ppcl)->bRechercheRemplaceOp(pclAncien, pclNouveau)) return true;
+  }
+  return false;
+}
+
+const COpExpression* COpExpression::vpclGetOperande(unsigned int& n) const {
+  while (n < 2) {
+    const COpExpression* pcl = n == 0 ? m_pclOp1 : m_pclOp2;
+    ++n;
+    if (pcl != nullptr) return pcl;
+  }
+  return nullptr;
+}
+
+COpExpression** COpExpression::vppclGetOperande(unsigned int& n) {
+  while (n < 2) {
+    COpExpression** ppcl = n == 0 ? &m_pclOp1 : &m_pclOp2;
+    ++n;
+    if (*ppcl != nullptr) return ppcl;
+  }
+  return nullptr;
+}
+
+void COpExpression::SetRequete(ICommandeForOp* piCommande) {
+  CNoeud::SetRequete(piCommande);
+  unsigned int n = 0;
+  while (COpExpression** ppcl = vppclGetOperande(n)) (*ppcl)->SetRequete(piCommande);
+}
+
+// ---- Duplication.
+
+COpExpression* COpExpression::Duplique(signed char b1, signed char b2) const {
+  COpExpression* pcl1 = m_pclOp1 != nullptr ? m_pclOp1->Duplique(b1, b2) : nullptr;
+  COpExpression* pcl2 = m_pclOp2 != nullptr ? m_pclOp2->Duplique(b1, b2) : nullptr;
+  auto* pcl = new COpExpression(m_eOp, pcl1, pcl2, m_piCommande);
+  DuplicationVers(pcl);
+  pcl->vReinitProjection();
+  return pcl;
+}
+
+void COpExpression::DuplicationVers(COpExpression* pclCible) const {
+  CNoeud::DuplicationVers(pclCible);
+  pclCible->m_clTokenOp = m_clTokenOp;
+  pclCible->m_clTokenExpression = m_clTokenExpression;
+  pclCible->m_eTypeQB = m_eTypeQB;
+  pclCible->m_nPartieEntiere = m_nPartieEntiere;
+  pclCible->m_nPartieDecimale = m_nPartieDecimale;
+  pclCible->m_byFlagsA = static_cast<u8>((pclCible->m_byFlagsA & ~(kA_RACINE | kA_VALEUR_ENUMEREE)) |
+                                         (m_byFlagsA & (kA_RACINE | kA_VALEUR_ENUMEREE)));
+  pclCible->m_byFlagsB = static_cast<u8>((pclCible->m_byFlagsB & ~(kB_PAS_FND | kB_NEGATION)) |
+                                         (m_byFlagsB & (kB_PAS_FND | kB_NEGATION)));
+}
+
+// ---- Equality and depth.
+
+bool COpExpression::operator==(const COpExpression& other) const {
+  if (m_eOp != other.m_eOp) return false;
+  unsigned int n1 = 0;
+  unsigned int n2 = 0;
+  for (;;) {
+    const COpExpression* a = vpclGetOperande(n1);
+    const COpExpression* b = other.vpclGetOperande(n2);
+    if (a == nullptr || b == nullptr) return a == b;
+    if (!(*a == *b)) return false;
+  }
+}
+
+bool COpExpression::bCompareSouple(const COpExpression& other) const {
+  if (*this == other) return true;
+  if (m_eOp != other.m_eOp || (m_eOp >= op::kEGAL && m_eOp <= op::kBETWEEN)) return false;
+  if (m_pclOp1 == nullptr || m_pclOp2 == nullptr || other.m_pclOp1 == nullptr || other.m_pclOp2 == nullptr)
+    return false;
+  return *m_pclOp1 == *other.m_pclOp2 && *m_pclOp2 == *other.m_pclOp1;
+}
+
+int COpExpression::CalcProfondeur() const {
+  const int n1 = m_pclOp1 != nullptr ? m_pclOp1->CalcProfondeur() : 0;
+  const int n2 = m_pclOp2 != nullptr ? m_pclOp2->CalcProfondeur() : 0;
+  return 1 + std::max(n1, n2);
+}
+
+int COpExpression::nGetProfondeur() const {
+  const int n1 = m_pclOp1 != nullptr ? m_pclOp1->nGetProfondeur() : 0;
+  const int n2 = m_pclOp2 != nullptr ? m_pclOp2->nGetProfondeur() : 0;
+  return 1 + std::max(n1, n2);
+}
+
+// ---- Defaults that look through the operands.
+
+CAny* COpExpression::pclEvalueAndGetValeur() {
+  bEvalue();
+  return pclGetValeur();
+}
+
+CAny* COpExpression::pclEvalueAndGetValeurSupLike() {
+  bEvalue();
+  return pclGetValeur();
+}
+
+CAny COpExpression::clGetValeurDefaut(CCorrecteurSql*) {
+  CAny cl;
+  cl.__SetType(8);
+  return cl;
+}
+
+IEnumerationVM* COpExpression::piGetEnumerationVM(const ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) {
+  return m_pclOp1 != nullptr ? m_pclOp1->piGetEnumerationVM(piCommande, piAcces) : nullptr;
+}
+
+ICombinaisonVM* COpExpression::piGetCombinaisonVM(const ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) {
+  return m_pclOp1 != nullptr ? m_pclOp1->piGetCombinaisonVM(piCommande, piAcces) : nullptr;
+}
+
+const wchar_t* COpExpression::pszGetUnicodeLocale(IDataAccess* piAcces) {
+  unsigned int n = 0;
+  while (COpExpression** ppcl = vppclGetOperande(n)) {
+    if (const wchar_t* psz = (*ppcl)->pszGetUnicodeLocale(piAcces)) return psz;
+  }
+  return nullptr;
+}
+
+ILocale* COpExpression::xpiGetCollator() {
+  unsigned int n = 0;
+  while (COpExpression** ppcl = vppclGetOperande(n)) {
+    if (ILocale* pi = (*ppcl)->xpiGetCollator()) return pi;
+  }
+  return nullptr;
+}
+
+bool COpExpression::vbUseOnlyTable(const CFixedBitSet<64u>& stTables, COpColonne** ppclColonne) {
+  unsigned int n = 0;
+  while (COpExpression** ppcl = vppclGetOperande(n)) {
+    if (!(*ppcl)->vbUseOnlyTable(stTables, ppclColonne)) return false;
+  }
+  return true;
+}
+
+void COpExpression::vRecupTypeRubriqueEspace(signed char* pbGarde, signed char* pbAutre, int* pnTaille) const {
+  switch (m_eOp) {
+    case 42: case 43: case 44: case 50: case 51: case 75: case 76:
+      return;  // they change the text
+    default:
+      break;
+  }
+  unsigned int n = 0;
+  while (const COpExpression* pcl = vpclGetOperande(n)) pcl->vRecupTypeRubriqueEspace(pbGarde, pbAutre, pnTaille);
+}
+
+bool COpExpression::bHasOuterJoinMark() const {
+  unsigned int n = 0;
+  while (const COpExpression* pcl = vpclGetOperande(n)) {
+    if (pcl->bHasOuterJoinMark()) return true;
+  }
+  return false;
+}
+
+}  // namespace vj

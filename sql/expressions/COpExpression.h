@@ -1,0 +1,297 @@
+// COpExpression: the node of every SQL expression tree (conditions, select
+// lists, function arguments, values written). A node has a kind, at most two
+// operand nodes, cached typing, two evaluation buffers and an optional
+// constant value; the specialised nodes (column, literal, parameter,
+// functions...) derive from it and override its virtual operations.
+//
+// Ownership: nodes are shared by counted references (CVJUnknown). A slot
+// holding a node (an operand slot, a clause) holds one reference; a new node
+// has the count 0. A rewriting that replaces a node returns the replacement
+// with one reference for the slot and releases the node it replaces once; a
+// rewriting done in place returns null. The value is owned by the node; the
+// owner statement is not counted.
+//
+// Threads: counts change atomically, so a tree may be released from any
+// thread; everything else (work values, caches, AND/OR operand order) is
+// written by evaluation, so one tree is evaluated by one thread at a time.
+#pragma once
+
+#include <atomic>
+
+#include "sql/expressions/CNoeud.h"
+#include "sql/parser/CInfoToken.h"
+#include "util/any/CAny.h"
+#include "util/buffers/CVJUnknown.h"
+
+namespace vj {
+
+class CCorrecteurSql;
+class COpAnalyse;
+class COpColonne;
+class IDataAccess;
+class IDataAccessSqlOp;
+class ICombinaisonVM;
+class IEnumerationVM;
+class ILocale;
+
+// The operator kinds (172, 0 to 171); the table of kinds gives their texts
+// and negations.
+using eOPEXPRESSION = int;
+
+namespace op {
+inline constexpr eOPEXPRESSION kPLUS = 0, kPLUS_UNAIRE = 1, kMOINS = 2, kMOINS_UNAIRE = 3, kMULTIPLIE = 4,
+                               kDIVISE = 5, kNVL = 6, kISNULL = 7, kIFNULL = 8, kEGAL = 9, kDIFFERENT = 10,
+                               kINFERIEUR = 11, kINF_EGAL = 12, kSUPERIEUR = 13, kSUP_EGAL = 14,
+                               kPRESQUE_EGAL = 19, kSOUPLE_EGAL = 21, kIN = 22, kBETWEEN = 23, kET = 24, kOU = 25,
+                               kNON = 26, kAVG = 27, kSUM = 28, kMIN = 29, kMAX = 30, kCOUNT = 31, kLIKE = 32,
+                               kNULL = 33, kLEFT = 42, kCOLONNE = 47, kLITTERAL = 48, kPARAMETRE = 49,
+                               kSOUS_REQUETE = 58, kFULLTEXT = 105, kXOR = 133, kEVERY = 156,
+                               kSYSTEM_USER = 167, kUSER_NAME = 168, kCURRENT_USER = 169, kCONSTANTE_KL = 171;
+inline constexpr int kNB_KINDS = 172;
+}  // namespace op
+
+// A row of the table of kinds: the operator's SQL text and the kind of its
+// negation (-1 when none).
+struct stCaracOp {
+  const wchar_t* pszTexte;
+  eOPEXPRESSION eNegation;
+};
+extern const stCaracOp TabCaracOp[op::kNB_KINDS];
+
+class COpExpression : public CVJUnknown, public CNoeud {
+ public:
+  // Flags A.
+  static constexpr u8 kA_ETAT_FONCTION = 0x03;
+  static constexpr u8 kA_DIRECT = 0x04;
+  static constexpr u8 kA_COMPARAISON_PRETE = 0x08;
+  static constexpr u8 kA_VALEUR_ENUMEREE = 0x10;
+  static constexpr u8 kA_DYNAMIQUE_TESTE = 0x20;
+  static constexpr u8 kA_DYNAMIQUE = 0x40;
+  static constexpr u8 kA_RACINE = 0x80;
+  // Flags B.
+  static constexpr u8 kB_UNICODE = 0x01;
+  static constexpr u8 kB_PAS_FND = 0x02;
+  static constexpr u8 kB_NEGATION = 0x04;
+
+  // An empty node; the kind is the caller's to set.
+  COpExpression();
+  // A node of the kind over the operands (each given one takes a reference).
+  // REQUIRES: pclOp2 is null unless pclOp1 is given.
+  COpExpression(eOPEXPRESSION eOp, COpExpression* pclOp1, COpExpression* pclOp2, ICommandeForOp* piCommande);
+  ~COpExpression() override;
+
+  // Nodes alive in the process (every kind), for the checks that trees
+  // given back leave none behind.
+  static long s_nGetNbVivants() { return ms_nVivants.load(std::memory_order_relaxed); }
+
+  // ---- Attributes.
+  eOPEXPRESSION eGetOperateur() const { return m_eOp; }
+  void SetOperateur(eOPEXPRESSION e) { m_eOp = e; }
+  COpExpression* pclGetOperande1() const { return m_pclOp1; }
+  COpExpression* pclGetOperande2() const { return m_pclOp2; }
+  u8 byGetFlagsA() const { return m_byFlagsA; }
+  u8 byGetFlagsB() const { return m_byFlagsB; }
+  void SetFlagsA(u8 by) { m_byFlagsA = by; }
+  void SetFlagsB(u8 by) { m_byFlagsB = by; }
+  bool bNegation() const { return (m_byFlagsB & kB_NEGATION) != 0; }
+  int nGetPartieEntiere() const { return m_nPartieEntiere; }
+  int nGetPartieDecimale() const { return m_nPartieDecimale; }
+  void SetParties(int nEntiere, int nDecimale) {
+    m_nPartieEntiere = nEntiere;
+    m_nPartieDecimale = nDecimale;
+  }
+  u32 eGetTypeQBComparaison() const { return m_eTypeComparaison; }
+  u16 wGetTypeCleComparaison() const { return m_wTypeCleComparaison; }
+  u16 wGetTypeKLComparaison() const { return m_wTypeKLComparaison; }
+  const CInfoToken& clGetTokenExpression() const { return m_clTokenExpression; }
+  const CInfoToken& clGetTokenOp() const { return m_clTokenOp; }
+  // The node's constant value (owned); replaces and frees the old one.
+  void SetValeur(CAny* pclValeur);
+  // The text of a kind in the table (empty outside it).
+  static const wchar_t* s_pszTexte(eOPEXPRESSION e);
+
+  // ---- Operands (this file).
+  void SetOperande1(COpExpression* pcl);
+  void SetOperande2(COpExpression* pcl);
+  void SwapOperande12();
+  // Depth first, operand 1's subtree before operand 2's: the first slot
+  // holding pclAncien gets pclNouveau (one reference taken, the old one
+  // released). True when a slot was found.
+  bool bRechercheRemplaceOp(COpExpression* pclAncien, COpExpression* pclNouveau);
+  void SetTokenOp(const CInfoToken* pcl) { m_clTokenOp.CopieSimple(pcl); }
+  void SetTokenExpression(const CInfoToken* pcl) { m_clTokenExpression.CopieSimple(pcl); }
+  int nGetProfondeur() const;
+  // Whether this node or one below it answers false to vbOpDeterministic.
+  bool bDeterministic() const;
+
+  // ---- Virtual operations, in slot order.
+  virtual void SetPositionFormat(CInfoToken*) {}
+  virtual void SetPositionEscape(CInfoToken*) {}
+  virtual CAny* pclGetValeur() { return m_pclValeur; }
+  virtual CAny* pclEvalueAndGetValeur();
+  virtual CAny* pclEvalueAndGetValeurSupLike();
+  virtual CAny* pclGetValeurSupLike() { return m_pclValeur; }
+  virtual CAny* pclGetValeurFormat() { return pclGetValeur(); }
+  virtual bool bHasValeur() const { return m_pclValeur != nullptr; }
+  virtual u32 eGetTypeQB() const { return m_eTypeQB; }
+  virtual u16 vwGetKLType(CCorrecteurSql* pclCorrecteur);
+  // Iteration over operand slots; the caller sets the cursor to 0.
+  virtual const COpExpression* vpclGetOperande(unsigned int& n) const;
+  virtual COpExpression** vppclGetOperande(unsigned int& n);
+  virtual bool vbIsBorneSupLike() const { return false; }
+  virtual CAny clGetValeurDefaut(CCorrecteurSql* pclCorrecteur);
+  virtual IEnumerationVM* piGetEnumerationVM(const ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces);
+  virtual ICombinaisonVM* piGetCombinaisonVM(const ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces);
+  virtual long nGetTaillePhysique(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande,
+                                  IDataAccessSqlOp* piAcces, signed char bTerminateur) const;
+  virtual void InitializeIntegerAndDecimalPart(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande,
+                                               IDataAccessSqlOp* piAcces);
+  virtual const wchar_t* pszGetUnicodeLocale(IDataAccess* piAcces);
+  virtual ILocale* xpiGetCollator();
+  virtual bool operator==(const COpExpression& other) const;
+  virtual bool bCompareSouple(const COpExpression& other) const;
+  virtual u16 wGetTypeCle() const;
+  virtual COpExpression* Duplique(signed char b1, signed char b2) const;
+  virtual void DuplicationVers(COpExpression* pclCible) const;
+  virtual void vNegation();
+  virtual COpAnalyse* Analyse() const;
+  void SetRequete(ICommandeForOp* piCommande) override;
+  virtual bool bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag);
+  virtual bool vbVerifieGroupBy(CCorrecteurSql*) { return true; }
+  virtual bool vbVerifieHaving(CCorrecteurSql* pclCorrecteur);
+  virtual COpExpression* pclInitAnalyse(signed char b1, COpExpression* pclRacine);
+  virtual void InitAnalyse(signed char b1, COpExpression* pclRacine);
+  virtual bool vbUseOnlyTable(const CFixedBitSet<64u>& stTables, COpColonne** ppclColonne);
+  virtual void Evalue(CAny* pclResultat);
+  virtual u32 eGetTypeQB(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces);
+  virtual bool bEvalue();
+  virtual bool bIsParamInterne() const { return false; }
+  virtual bool vbConstant(signed char bNomUtilisateurConstant) const;
+  virtual bool vbOpDeterministic() const;
+  virtual bool vbPrecise() const;
+  virtual bool vbTypeDynamique() const;
+  virtual void vReinitProjection();
+  virtual int CalcProfondeur() const;
+
+  // ---- What the column nodes answer (the base looks through its operands).
+  // The column's key type as the binder gives it (COpColonne); the base 0.
+  virtual u16 vwGetTypeCleColonne(CCorrecteurSql*) const { return 0; }
+  // Table and column name; the base an empty text.
+  virtual const wchar_t* vpszGetNomComplet() const { return L""; }
+  // Trailing spaces of text items below the node: bGarde set (and nTaille
+  // raised to the item's size) for a padded text item that keeps them,
+  // bAutre for another text item. The text-changing functions stop it.
+  virtual void vRecupTypeRubriqueEspace(signed char* pbGarde, signed char* pbAutre, int* pnTaille) const;
+  // Whether a column below carries the outer-join mark "(+)".
+  virtual bool bHasOuterJoinMark() const;
+
+  // ---- Typing helpers (typing and checks).
+  static u16 swMergeKLTypeForComp(u32 e1, u32 e2);
+  static void _GetIntegerAndDecimalPart(u32 eType, int* pnEntiere, int* pnDecimale);
+  // The node's collator, else the statement's; throws 28000012 when none.
+  ILocale* xpiGetCollatorWithError();
+
+  // ---- Comparisons for other nodes (evaluation and comparison). The flag
+  // gets the answer; the status is 0, or 105 when the collator could not
+  // compare.
+  int nOpEgalite(CAny& a, CAny& b, signed char* pb);
+  int nOpInferieur(CAny& a, CAny& b, signed char* pb);
+  int nOpInfEgal(CAny& a, CAny& b, signed char* pb);
+  int nOpSuperieur(CAny& a, CAny& b, signed char* pb);
+  int nOpSupEgal(CAny& a, CAny& b, signed char* pb);
+  int nInferieurUnicode(CAny& a, CAny& b, signed char* pb);
+  int nInfEgalUnicode(CAny& a, CAny& b, signed char* pb);
+  int nSuperieurUnicode(CAny& a, CAny& b, signed char* pb);
+  int nSupEgalUnicode(CAny& a, CAny& b, signed char* pb);
+  int nEgaliteUnicode(CAny& a, CAny& b, signed char* pb, signed char bFormeCle);
+  static int nEgaliteUnicode(ILocale* piLocale, CAny* a, CAny* b, signed char* pb);
+  static int nSuperieurUnicode(ILocale* piLocale, CAny* a, CAny* b, signed char* pb);
+  int _eCompUnicode(CAny& a, CAny& b, signed char bFormeCle);
+  int _eCompUnicode(CAny& a, CAny& b);
+  void PrepareValeurAvecEspace(CAny* pclValeur);
+  static void _RetireEspace(CAny* pclValeur);
+  static void _CompleteEspace(CAny* pclValeur, int nTaille);
+  static void _SetResultatBOOLNull(CAny* pclValeur, int* pn);
+
+  // ---- Simplification and normal form.
+  static eOPEXPRESSION eGetCommute(eOPEXPRESSION e);
+  COpExpression* __pclConstantSimplify();
+  COpExpression* __pclConstantSimplifyOrAnd();
+  COpExpression* __pclConstantSimplifyComp();
+  COpExpression* __pclSimplifyDiff(signed char b1, COpExpression* pclRacine);
+  // The condition in disjunctive normal form (the slot's reference passes
+  // to the result), or unchanged and marked kB_PAS_FND when too large.
+  static COpExpression* s_xpclFormeDisjonctive(COpExpression* pclCondition);
+  static bool bEstUnArbreHomogene(const COpExpression* pcl, bool bDansOu);
+
+  // ---- Analysis for the rule-based optimiser.
+  CFixedBitSet<64u> FindNonNullableTableId() const;
+  void xRemplaceExpression(signed char bFlag);
+
+ protected:
+  // Takes a reference on the node for a slot (none for null).
+  static COpExpression* s_pclPrend(COpExpression* pcl) {
+    if (pcl != nullptr) pcl->dwAddRef();
+    return pcl;
+  }
+  static void s_Libere(COpExpression* pcl) {
+    if (pcl != nullptr) pcl->dwRelease();
+  }
+
+  // Whether the node is a column node (kind 47).
+  bool __bEstColonne() const { return m_eOp == op::kCOLONNE; }
+
+  CInfoToken m_clTokenOp;
+  CInfoToken m_clTokenExpression;
+  CAny m_clValeur1;
+  CAny m_clValeur2;
+  CAny* m_pclValeur = nullptr;
+  eOPEXPRESSION m_eOp = 0;
+  COpExpression* m_pclOp1 = nullptr;
+  COpExpression* m_pclOp2 = nullptr;
+  u32 m_eTypeQB = 0;
+  int m_nPartieEntiere = -1;
+  int m_nPartieDecimale = -1;
+  u32 m_eTypeComparaison = 0;
+  u16 m_wTypeCleComparaison = 0;
+  u16 m_wTypeKLComparaison = 0;
+  u8 m_byFlagsA = kA_RACINE;
+  u8 m_byFlagsB = 0;
+
+ private:
+  static std::atomic<long> ms_nVivants;
+
+  u32 __eGetTypeQBOperation(u32 e1, u32 e2) const;
+  void __CheckWarning(CCorrecteurSql* pclCorrecteur);
+  bool __bVerifieCast(CCorrecteurSql* pclCorrecteur);
+  void __ConversionFoncCalcul2();
+  void __ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSortie2);
+  void __ConversionFoncComparaison2Dyn(CAny* pclSortie1, CAny* pclSortie2);
+  void __PrepareComparaison();
+  void __EvalueEtOu(CAny* pclResultat);
+  static COpExpression* __s_xpclFormeDisjonctive(COpExpression* n);
+  static int __nGetProfondeurOU(const COpExpression* pcl, bool* pbOu);
+  CFixedBitSet<64u> __FindNonNullable(bool bHaut) const;
+  COpExpression* __pclNouveauLitteral(CAny* pclValeur) const;
+};
+
+// Holds one reference on a node for a scope (the tests' and the rewritings'
+// temporary holders).
+class CRefOp {
+ public:
+  explicit CRefOp(COpExpression* pcl = nullptr) : m_pcl(pcl) {
+    if (m_pcl != nullptr) m_pcl->dwAddRef();
+  }
+  CRefOp(const CRefOp&) = delete;
+  CRefOp& operator=(const CRefOp&) = delete;
+  ~CRefOp() {
+    if (m_pcl != nullptr) m_pcl->dwRelease();
+  }
+  COpExpression* operator->() const { return m_pcl; }
+  COpExpression* pcl() const { return m_pcl; }
+
+ private:
+  COpExpression* m_pcl;
+};
+
+}  // namespace vj

@@ -1,0 +1,513 @@
+// Evaluation of the base node for the current row: arithmetic, NVL,
+// comparisons with their preparation (common type, key forms, trailing
+// spaces, Unicode collation), AND/OR/NOT/XOR with NULLs, IS NULL.
+#include <cstring>
+#include <string>
+
+#include "db/items/CInfoType.h"
+#include "include/ILocale.h"
+#include "include/IQBUtil.h"
+#include "sql/expressions/COpExpression.h"
+#include "sql/expressions/COpLitteral.h"
+#include "sql/manager/CSQLManager.h"
+#include "sql/module/ErrorDef28.h"
+#include "sql/module/ErreurSQL.h"
+#include "sql/statements/ICommandeForOp.h"
+#include "util/any/CAnyOperateurs.h"
+#include "util/any/LiaisonVM.h"
+#include "util/strings/CKLBIN.h"
+#include "util/strings/CXYString.h"
+
+namespace vj {
+
+namespace {
+
+constexpr int kSTATUT_COLLATEUR = 105;
+
+void SetBooleen(CAny* pcl, bool b) {
+  pcl->__SetType(1);
+  *static_cast<i32*>(pcl->pGetValeur()) = b ? 1 : 0;
+  pcl->SetFlags(0);
+}
+
+// The truth value: 1 true, 0 false, -1 NULL or no truth value.
+int Verite(const CAny& cl) {
+  const u16 w = cl.nGetType();
+  if (w != 1 && w != 4 && w != 8) return -1;
+  return *static_cast<const i32*>(cl.pGetValeur()) != 0 ? 1 : 0;
+}
+
+void NormaliseBooleen(CAny* pcl) {
+  if (pcl->nGetType() != 1) return;
+  auto* pn = static_cast<u32*>(pcl->pGetValeur());
+  if (*pn >= 2) *pn = 1;
+}
+
+bool bTypeChaine(u16 w) {
+  const u16 c = static_cast<u16>(w & 0xFF);
+  return c == 110 || (c >= 16 && c <= 23) || c == 81 || c == 134;
+}
+
+u16 TypeKLDeQB(u32 e) {
+  const CInfoType* pst = nullptr;
+  return e != 0 && TYPERUB_bGetType(e, &pst) && pst != nullptr ? pst->wTypeKL : 0;
+}
+
+void CastSiBesoin(CAny* pcl, u16 w) {
+  if (!pcl->bEstNull() && pcl->nGetTypeCode() != (w & 0xFF)) pcl->__nCastTo(w, nullptr, 0);
+}
+
+void FormeCle(CAny* pclSortie, CAny* pclValeur, u32 eType, u16 wCle) {
+  IQBUtil* pi = CSQLManager::s_piGetQBUtil();
+  if (pi == nullptr) {
+    *pclSortie = *pclValeur;
+    return;
+  }
+  if (pclValeur->bEstNull()) {
+    pclSortie->__SetType(28);
+    pclSortie->SetNull(true);
+    return;
+  }
+  pi->xCalculateGenericKeyValue(pclSortie, pclValeur, eType, wCle, 0);
+}
+
+}  // namespace
+
+void COpExpression::_SetResultatBOOLNull(CAny* pclValeur, int* pn) {
+  pclValeur->__SetType(1);
+  *static_cast<i32*>(pclValeur->pGetValeur()) = 0;
+  pclValeur->SetFlags(CAny::kFLAG_NULL);
+  if (pn != nullptr) *pn = 0;
+}
+
+void COpExpression::__ConversionFoncCalcul2() {
+  if (m_pclOp1 != nullptr) m_pclOp1->Evalue(&m_clValeur1);
+  if (m_pclOp2 != nullptr) m_pclOp2->Evalue(&m_clValeur2);
+  NormaliseBooleen(&m_clValeur1);
+  NormaliseBooleen(&m_clValeur2);
+}
+
+void COpExpression::__PrepareComparaison() {
+  const u32 t1 = m_pclOp1 != nullptr ? m_pclOp1->eGetTypeQB() : 0;
+  const u32 t2 = m_pclOp2 != nullptr ? m_pclOp2->eGetTypeQB() : 0;
+  u16 L = 0;
+  u32 T = 0;
+  if (t1 != t2) {
+    L = swMergeKLTypeForComp(t1, t2);
+    T = CGetType::klGetQBTypeFromKLType(L);
+  } else {
+    T = t1;
+    L = TypeKLDeQB(t1);
+  }
+  m_byFlagsB &= static_cast<u8>(~kB_UNICODE);
+  const u16 c = static_cast<u16>(L & 0xFF);
+  if (c == 16 || c == 110) {
+    unsigned int n = 0;
+    while (const COpExpression* pcl = vpclGetOperande(n)) {
+      if (pcl->eGetTypeQB() == 39 || pcl->eGetTypeQB() == 40) {
+        m_byFlagsB |= kB_UNICODE;
+        break;
+      }
+    }
+  }
+  const u16 w1 = m_pclOp1 != nullptr ? m_pclOp1->wGetTypeCle() : 0;
+  const u16 w2 = m_pclOp2 != nullptr ? m_pclOp2->wGetTypeCle() : 0;
+  IQBUtil* pi = CSQLManager::s_piGetQBUtil();
+  const u16 K = pi != nullptr ? pi->wMergeKeyType(w1, w2) : static_cast<u16>(w1 | w2);
+  bool bDirect = !bTypeChaine(L);
+  if ((m_byFlagsB & kB_UNICODE) != 0 && (K & 0x63) == 0) bDirect = true;
+  m_eTypeComparaison = T;
+  m_wTypeKLComparaison = L;
+  m_wTypeCleComparaison = K;
+  m_byFlagsA = static_cast<u8>(bDirect ? (m_byFlagsA | kA_DIRECT) : (m_byFlagsA & ~kA_DIRECT));
+  m_byFlagsA |= kA_COMPARAISON_PRETE;
+}
+
+void COpExpression::__ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSortie2) {
+  if ((m_byFlagsA & kA_DYNAMIQUE_TESTE) == 0) {
+    const bool bDyn = (m_pclOp1 != nullptr && m_pclOp1->vbTypeDynamique()) ||
+                      (m_pclOp2 != nullptr && m_pclOp2->vbTypeDynamique());
+    m_byFlagsA |= static_cast<u8>(kA_DYNAMIQUE_TESTE | (bDyn ? kA_DYNAMIQUE : 0));
+  }
+  if ((m_byFlagsA & kA_DYNAMIQUE) != 0) {
+    __ConversionFoncComparaison2Dyn(pclSortie1, pclSortie2);
+    return;
+  }
+  if ((m_byFlagsA & kA_COMPARAISON_PRETE) == 0) __PrepareComparaison();
+  const signed char bDirect = (m_byFlagsA & kA_DIRECT) != 0 ? 1 : 0;
+  COpExpression* tab[2] = {m_pclOp1, m_pclOp2};
+  CAny* tabSortie[2] = {pclSortie1, pclSortie2};
+  for (int i = 0; i < 2; ++i) {
+    COpExpression* pcl = tab[i];
+    CAny* pclSortie = tabSortie[i];
+    if (pcl == nullptr) {
+      pclSortie->SetNull(true);
+      continue;
+    }
+    if (pcl->m_eOp == op::kLITTERAL) {
+      *pclSortie = *static_cast<COpLitteral*>(pcl)->pclGetValeurConvert2(
+          this, m_wTypeCleComparaison, i == 0 ? 1 : 0, bDirect, m_wTypeKLComparaison, m_eTypeComparaison);
+      continue;
+    }
+    CAny cl;
+    pcl->Evalue(&cl);
+    if (i == 1) PrepareValeurAvecEspace(&cl);
+    CastSiBesoin(&cl, m_wTypeKLComparaison);
+    if ((m_wTypeKLComparaison & 0xFF) == 1 && !cl.bEstNull()) NormaliseBooleen(&cl);
+    if (bDirect)
+      *pclSortie = cl;
+    else
+      FormeCle(pclSortie, &cl, m_eTypeComparaison, m_wTypeCleComparaison);
+  }
+}
+
+void COpExpression::__ConversionFoncComparaison2Dyn(CAny* pclSortie1, CAny* pclSortie2) {
+  CAny a;
+  CAny b;
+  if (m_pclOp1 != nullptr) m_pclOp1->Evalue(&a);
+  if (m_pclOp2 != nullptr) m_pclOp2->Evalue(&b);
+  if ((m_byFlagsA & kA_COMPARAISON_PRETE) == 0) {
+    const u16 w1 = m_pclOp1 != nullptr ? m_pclOp1->wGetTypeCle() : 0;
+    const u16 w2 = m_pclOp2 != nullptr ? m_pclOp2->wGetTypeCle() : 0;
+    IQBUtil* pi = CSQLManager::s_piGetQBUtil();
+    m_wTypeCleComparaison = pi != nullptr ? pi->wMergeKeyType(w1, w2) : static_cast<u16>(w1 | w2);
+    m_byFlagsA |= kA_COMPARAISON_PRETE;
+  }
+  u16 L = a.nGetTypeCode();
+  if (a.nGetTypeCode() != b.nGetTypeCode()) {
+    L = gstLiaisonCalcul.pfnAjouteType != nullptr ? gstLiaisonCalcul.pfnAjouteType(a.nGetTypeCode(), b.nGetTypeCode(), 0)
+                                                  : a.nGetTypeCode();
+  }
+  const u32 T = CGetType::klGetQBTypeFromKLType(L);
+  PrepareValeurAvecEspace(&b);
+  CastSiBesoin(&a, L);
+  CastSiBesoin(&b, L);
+  if (L == 16 || L == 110 || L == 18 || L == 19) {
+    FormeCle(pclSortie1, &a, T, m_wTypeCleComparaison);
+    FormeCle(pclSortie2, &b, T, m_wTypeCleComparaison);
+    return;
+  }
+  if (L == 1) {
+    NormaliseBooleen(&a);
+    NormaliseBooleen(&b);
+  }
+  *pclSortie1 = a;
+  *pclSortie2 = b;
+}
+
+void COpExpression::PrepareValeurAvecEspace(CAny* pclValeur) {
+  switch (m_eOp) {
+    case 9: case 11: case 12: case 13: case 14: break;
+    default: return;
+  }
+  if (m_pclOp1 == nullptr) return;
+  switch (m_pclOp1->m_eOp) {
+    case 42: case 43: case 44: case 50: case 51: case 75: case 76: return;
+    default: break;
+  }
+  signed char bGarde = 0;
+  signed char bAutre = 0;
+  int nTaille = 0;
+  m_pclOp1->vRecupTypeRubriqueEspace(&bGarde, &bAutre, &nTaille);
+  if (bGarde) {
+    _CompleteEspace(pclValeur, nTaille);
+    return;
+  }
+  if (m_pclOp2 != nullptr) {
+    signed char bGarde2 = 0;
+    signed char bAutre2 = 0;
+    int nTaille2 = 0;
+    m_pclOp2->vRecupTypeRubriqueEspace(&bGarde2, &bAutre2, &nTaille2);
+    if (bGarde2) _RetireEspace(pclValeur);
+  }
+}
+
+void COpExpression::_RetireEspace(CAny* pclValeur) {
+  if (pclValeur->bEstNull()) return;
+  const char* psz = nullptr;
+  pclValeur->__nCastToString(&psz, nullptr);
+  std::string s = psz != nullptr ? psz : "";
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  CXYString<char> cl(s.c_str());
+  pclValeur->__SetType(19);
+  pclValeur->pclGetKind()->SetValue(&cl);
+  pclValeur->SetFlags(0);
+}
+
+void COpExpression::_CompleteEspace(CAny* pclValeur, int nTaille) {
+  if (pclValeur->bEstNull()) return;
+  const char* psz = nullptr;
+  pclValeur->__nCastToString(&psz, nullptr);
+  std::string s = psz != nullptr ? psz : "";
+  if (static_cast<int>(s.size()) < nTaille) s.append(static_cast<std::size_t>(nTaille) - s.size(), ' ');
+  CXYString<char> cl(s.c_str());
+  pclValeur->__SetType(19);
+  pclValeur->pclGetKind()->SetValue(&cl);
+  pclValeur->SetFlags(0);
+}
+
+// ---- Unicode comparisons.
+
+int COpExpression::_eCompUnicode(CAny& a, CAny& b, signed char bFormeCle) {
+  ILocale* pi = xpiGetCollator();
+  if (pi == nullptr && m_piCommande != nullptr) pi = m_piCommande->piGetGlobalCollator();
+  if (pi == nullptr) xThrowErrorSQL(10, 1, ERRSQL_UNICODE);
+  if (bFormeCle) {
+    const auto Octets = [](const CAny& cl, const unsigned short** pp, int* pn) {
+      *pp = nullptr;
+      *pn = 0;
+      if (cl.bEstNull() || cl.nGetTypeCode() != 28) return;
+      const auto& bin = *static_cast<const CKLBIN*>(cl.pGetValeur());
+      if (bin.nGetTaille() < 2) return;
+      *pp = reinterpret_cast<const unsigned short*>(bin.pbyGet());
+      *pn = static_cast<int>(bin.nGetTaille() / 2);
+    };
+    const unsigned short* p1;
+    const unsigned short* p2;
+    int n1;
+    int n2;
+    Octets(a, &p1, &n1);
+    Octets(b, &p2, &n2);
+    static const unsigned short s_wVide = 0;
+    return pi->eCompareQBUTF16Len(p1 != nullptr ? p1 : &s_wVide, n1, p2 != nullptr ? p2 : &s_wVide, n2);
+  }
+  const wchar_t* psz1 = nullptr;
+  const wchar_t* psz2 = nullptr;
+  a.__nCastToString(&psz1, nullptr);
+  b.__nCastToString(&psz2, nullptr);
+  return pi->eCompareQBWide(psz1 != nullptr ? psz1 : L"", psz2 != nullptr ? psz2 : L"", -1);
+}
+
+int COpExpression::_eCompUnicode(CAny& a, CAny& b) { return _eCompUnicode(a, b, (m_byFlagsA & kA_DIRECT) == 0 ? 1 : 0); }
+
+namespace {
+
+// The answer of a comparison for the collator's r; false with status 105.
+bool bReponse(eOPEXPRESSION e, int r, bool* pb) {
+  if (r == 2 || r < -1 || r > 1) return false;
+  switch (e) {
+    case op::kEGAL: *pb = r == 0; break;
+    case op::kDIFFERENT: *pb = r != 0; break;
+    case op::kINFERIEUR: *pb = r < 0; break;
+    case op::kINF_EGAL: *pb = r <= 0; break;
+    case op::kSUPERIEUR: *pb = r > 0; break;
+    default: *pb = r >= 0; break;
+  }
+  return true;
+}
+
+int FlagDe(eOPEXPRESSION e, int r, signed char* pb) {
+  bool b = false;
+  if (!bReponse(e, r, &b)) {
+    *pb = 0;
+    return kSTATUT_COLLATEUR;
+  }
+  *pb = b ? 1 : 0;
+  return 0;
+}
+
+int ComparaisonLangage(eOPEXPRESSION e, const CAny& a, const CAny& b, signed char* pb) {
+  switch (e) {
+    case op::kEGAL: return nEgalite(a, b, pb, 0);
+    case op::kINFERIEUR: return nInferieur(a, b, pb, 0);
+    case op::kINF_EGAL: return nInfEgal(a, b, pb, 0);
+    case op::kSUPERIEUR: return nSuperieur(a, b, pb, 0);
+    default: return nSupEgal(a, b, pb, 0);
+  }
+}
+
+const wchar_t* TexteWide(CAny& cl) {
+  const wchar_t* psz = nullptr;
+  cl.__nCastToString(&psz, nullptr);
+  return psz != nullptr ? psz : L"";
+}
+
+}  // namespace
+
+int COpExpression::nEgaliteUnicode(CAny& a, CAny& b, signed char* pb, signed char bFormeCle) {
+  return FlagDe(op::kEGAL, _eCompUnicode(a, b, bFormeCle), pb);
+}
+
+int COpExpression::nInferieurUnicode(CAny& a, CAny& b, signed char* pb) {
+  ILocale* pi = xpiGetCollator();
+  if (pi == nullptr && m_piCommande != nullptr) pi = m_piCommande->piGetGlobalCollator();
+  if (pi == nullptr) xThrowErrorSQL(10, 3, ERRSQL_UNICODE);
+  return FlagDe(op::kINFERIEUR, pi->eCompareQBWide(TexteWide(a), TexteWide(b), -1), pb);
+}
+
+#define VJ_COMPARAISON_UNICODE(NOM, KIND)                                             \
+  int COpExpression::NOM(CAny& a, CAny& b, signed char* pb) {                         \
+    ILocale* pi = xpiGetCollator();                                                   \
+    if (pi == nullptr && m_piCommande != nullptr) pi = m_piCommande->piGetGlobalCollator(); \
+    if (pi == nullptr) xThrowErrorSQL(10, 4, ERRSQL_UNICODE);                         \
+    return FlagDe(KIND, pi->eCompareQBWide(TexteWide(a), TexteWide(b), -1), pb);      \
+  }
+VJ_COMPARAISON_UNICODE(nInfEgalUnicode, op::kINF_EGAL)
+VJ_COMPARAISON_UNICODE(nSuperieurUnicode, op::kSUPERIEUR)
+VJ_COMPARAISON_UNICODE(nSupEgalUnicode, op::kSUP_EGAL)
+#undef VJ_COMPARAISON_UNICODE
+
+int COpExpression::nEgaliteUnicode(ILocale* piLocale, CAny* a, CAny* b, signed char* pb) {
+  return FlagDe(op::kEGAL, piLocale->eCompareQBWide(TexteWide(*a), TexteWide(*b), -1), pb);
+}
+
+int COpExpression::nSuperieurUnicode(ILocale* piLocale, CAny* a, CAny* b, signed char* pb) {
+  bool bRes = false;
+  if (!bReponse(op::kSUPERIEUR, piLocale->eCompareQBWide(TexteWide(*a), TexteWide(*b), -1), &bRes))
+    return kSTATUT_COLLATEUR;  // the flag is left as it is
+  *pb = bRes ? 1 : 0;
+  return 0;
+}
+
+namespace {
+bool bOperandeUnicode(const COpExpression* pcl) {
+  unsigned int n = 0;
+  while (const COpExpression* pclOp = pcl->vpclGetOperande(n)) {
+    if (pclOp->eGetTypeQB() == 39 || pclOp->eGetTypeQB() == 40) return true;
+  }
+  return false;
+}
+}  // namespace
+
+int COpExpression::nOpEgalite(CAny& a, CAny& b, signed char* pb) {
+  if (bOperandeUnicode(this)) return FlagDe(op::kEGAL, _eCompUnicode(a, b, 0), pb);
+  return ComparaisonLangage(op::kEGAL, a, b, pb);
+}
+int COpExpression::nOpInferieur(CAny& a, CAny& b, signed char* pb) {
+  return bOperandeUnicode(this) ? nInferieurUnicode(a, b, pb) : ComparaisonLangage(op::kINFERIEUR, a, b, pb);
+}
+int COpExpression::nOpInfEgal(CAny& a, CAny& b, signed char* pb) {
+  return bOperandeUnicode(this) ? nInfEgalUnicode(a, b, pb) : ComparaisonLangage(op::kINF_EGAL, a, b, pb);
+}
+int COpExpression::nOpSuperieur(CAny& a, CAny& b, signed char* pb) {
+  return bOperandeUnicode(this) ? nSuperieurUnicode(a, b, pb) : ComparaisonLangage(op::kSUPERIEUR, a, b, pb);
+}
+int COpExpression::nOpSupEgal(CAny& a, CAny& b, signed char* pb) {
+  return bOperandeUnicode(this) ? nSupEgalUnicode(a, b, pb) : ComparaisonLangage(op::kSUP_EGAL, a, b, pb);
+}
+
+// ---- Evaluation.
+
+void COpExpression::__EvalueEtOu(CAny* pclResultat) {
+  const bool bEt = m_eOp == op::kET;
+  const auto Lit = [](COpExpression* pcl, CAny* pclValeur) {
+    pcl->Evalue(pclValeur);
+    if (pcl->m_eOp == op::kFULLTEXT && !pclValeur->bEstNull()) pclValeur->__nCastTo(1, nullptr, 0);
+    return pclValeur->bEstNull() ? -1 : Verite(*pclValeur);
+  };
+  const int v1 = m_pclOp1 != nullptr ? Lit(m_pclOp1, &m_clValeur1) : -1;
+  if (v1 != -1) {
+    if (bEt && v1 == 0) return SetBooleen(pclResultat, false);
+    if (!bEt && v1 == 1) return SetBooleen(pclResultat, true);
+  }
+  const int v2 = m_pclOp2 != nullptr ? Lit(m_pclOp2, &m_clValeur2) : -1;
+  const int nDecisif = bEt ? 0 : 1;
+  if (v2 == nDecisif) {
+    SwapOperande12();  // the operand that decided goes first for the next rows
+    return SetBooleen(pclResultat, nDecisif == 1);
+  }
+  if (v1 == -1 || v2 == -1) return _SetResultatBOOLNull(pclResultat, nullptr);
+  SetBooleen(pclResultat, bEt);
+}
+
+void COpExpression::Evalue(CAny* pclResultat) {
+  switch (m_eOp) {
+    case op::kSYSTEM_USER: case op::kUSER_NAME: case op::kCURRENT_USER:
+      GetUserName(m_piCommande, pclResultat);
+      return;
+    case op::kPLUS:
+      __ConversionFoncCalcul2();
+      nAjoute(m_clValeur1, m_clValeur2, pclResultat, 0);
+      if (m_clValeur1.bEstNull() || m_clValeur2.bEstNull()) pclResultat->SetNull(true);
+      return;
+    case op::kMOINS:
+      __ConversionFoncCalcul2();
+      nSoustrait(m_clValeur1, m_clValeur2, pclResultat, 0);
+      return;
+    case op::kMULTIPLIE:
+      __ConversionFoncCalcul2();
+      nMultiplie(m_clValeur1, m_clValeur2, pclResultat, 0);
+      return;
+    case op::kDIVISE:
+      __ConversionFoncCalcul2();
+      if (nDivise(m_clValeur1, m_clValeur2, pclResultat, 0) != 0) {
+        pclResultat->__SetType(12);
+        *static_cast<double*>(pclResultat->pGetValeur()) = 0.0;
+        pclResultat->SetFlags(0);
+      }
+      return;
+    case op::kPLUS_UNAIRE:
+      if (m_pclOp1 != nullptr) m_pclOp1->Evalue(&m_clValeur1);
+      nPositif(m_clValeur1, pclResultat, 0);
+      return;
+    case op::kMOINS_UNAIRE:
+      if (m_pclOp1 != nullptr) m_pclOp1->Evalue(&m_clValeur1);
+      nNegatif(m_clValeur1, pclResultat, 0);
+      return;
+    case op::kNVL: case op::kISNULL: case op::kIFNULL:
+      if (m_pclOp1 != nullptr) m_pclOp1->Evalue(pclResultat);
+      if ((m_pclOp1 == nullptr || pclResultat->bEstNull()) && m_pclOp2 != nullptr) m_pclOp2->Evalue(pclResultat);
+      return;
+    case 9: case 10: case 11: case 12: case 13: case 14: {
+      __ConversionFoncComparaison2(&m_clValeur1, &m_clValeur2);
+      if (m_clValeur1.bEstNull() || m_clValeur2.bEstNull()) return _SetResultatBOOLNull(pclResultat, nullptr);
+      if ((m_byFlagsB & kB_UNICODE) != 0) {
+        const int r = _eCompUnicode(m_clValeur1, m_clValeur2);
+        bool b = false;
+        if (bReponse(m_eOp, r, &b)) SetBooleen(pclResultat, b);
+        return;
+      }
+      switch (m_eOp) {
+        case 9: nEgalite(m_clValeur1, m_clValeur2, pclResultat, 0); break;
+        case 10: nDifferent(m_clValeur1, m_clValeur2, pclResultat, 0); break;
+        case 11: nInferieur(m_clValeur1, m_clValeur2, pclResultat, 0); break;
+        case 12: nInfEgal(m_clValeur1, m_clValeur2, pclResultat, 0); break;
+        case 13: nSuperieur(m_clValeur1, m_clValeur2, pclResultat, 0); break;
+        default: nSupEgal(m_clValeur1, m_clValeur2, pclResultat, 0); break;
+      }
+      return;
+    }
+    case op::kPRESQUE_EGAL: case op::kSOUPLE_EGAL:
+      if (m_pclOp1 != nullptr) m_pclOp1->Evalue(&m_clValeur1);
+      if (m_pclOp2 != nullptr) m_pclOp2->Evalue(&m_clValeur2);
+      if (m_clValeur1.bEstNull() || m_clValeur2.bEstNull()) return _SetResultatBOOLNull(pclResultat, nullptr);
+      NormaliseBooleen(&m_clValeur1);
+      NormaliseBooleen(&m_clValeur2);
+      if (m_eOp == op::kPRESQUE_EGAL)
+        nPresqueEgal(m_clValeur1, m_clValeur2, pclResultat, 0);
+      else
+        nSoupleEgal(m_clValeur1, m_clValeur2, pclResultat, 0);
+      return;
+    case op::kET: case op::kOU:
+      __EvalueEtOu(pclResultat);
+      return;
+    case op::kNON:
+      if (m_pclOp1 != nullptr) m_pclOp1->Evalue(&m_clValeur1);
+      if (m_pclOp1 == nullptr || m_clValeur1.bEstNull()) return _SetResultatBOOLNull(pclResultat, nullptr);
+      nNot(m_clValeur1, pclResultat, 0);
+      return;
+    case op::kNULL: {
+      if (m_pclOp1 != nullptr) m_pclOp1->Evalue(&m_clValeur1);
+      const bool bNull = m_pclOp1 == nullptr || m_clValeur1.bEstNull();
+      SetBooleen(pclResultat, bNegation() ? !bNull : bNull);
+      return;
+    }
+    case op::kXOR: {
+      const auto Lit = [](COpExpression* pcl, CAny* pclValeur) {
+        if (pcl == nullptr) return -1;
+        pcl->Evalue(pclValeur);
+        if (pcl->m_eOp == op::kFULLTEXT && !pclValeur->bEstNull()) pclValeur->__nCastTo(1, nullptr, 0);
+        return pclValeur->bEstNull() ? -1 : Verite(*pclValeur);
+      };
+      const int v1 = Lit(m_pclOp1, &m_clValeur1);
+      const int v2 = Lit(m_pclOp2, &m_clValeur2);
+      if (v1 == -1 || v2 == -1) return _SetResultatBOOLNull(pclResultat, nullptr);
+      SetBooleen(pclResultat, (v1 != 0) != (v2 != 0));
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+}  // namespace vj

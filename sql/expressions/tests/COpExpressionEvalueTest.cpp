@@ -1,0 +1,264 @@
+// Evaluation for the current row: three-valued logic with the reordering
+// of AND and OR, arithmetic, NVL, booleans, trailing spaces of padded text
+// items and Unicode comparisons through the collator.
+#include <gtest/gtest.h>
+
+#include "include/ILocale.h"
+#include "sql/expressions/COpExpression.h"
+#include "sql/module/ErrorDef28.h"
+#include "tests/support/ArbresSQL.h"
+#include "util/errors/CXError.h"
+
+namespace vj::test {
+namespace {
+
+using Evaluation = CTestArbresSQL;
+
+// A truth value as the table writes it: 1 true, 0 false, -1 NULL.
+CAny Verite(int v) {
+  CAny cl = AnyEntier(1, v > 0 ? 1 : 0);
+  if (v < 0) cl.SetNull(true);
+  return cl;
+}
+int LitVerite(const CAny& cl) {
+  if (cl.bEstNull()) return -1;
+  EXPECT_EQ(cl.nGetType(), 1);
+  return *static_cast<const i32*>(cl.pGetValeur()) != 0 ? 1 : 0;
+}
+
+TEST_F(Evaluation, AndOrFollowTheThreeValuedTableAndPutTheDecidingOperandFirst) {
+  struct stCas {
+    eOPEXPRESSION e;
+    int v1, v2;
+    int nAttendu;
+    bool bEchange;    // the operands are exchanged
+    bool bSansOp2;    // operand 2 is not evaluated
+  };
+  const stCas tabCas[] = {
+      {op::kOU, -1, 1, 1, true, false},   {op::kOU, 1, -1, 1, false, true},  {op::kOU, -1, 0, -1, false, false},
+      {op::kOU, 0, 0, 0, false, false},   {op::kOU, 0, 1, 1, true, false},   {op::kOU, -1, -1, -1, false, false},
+      {op::kET, -1, 0, 0, true, false},   {op::kET, 0, -1, 0, false, true},  {op::kET, 1, -1, -1, false, false},
+      {op::kET, -1, 1, -1, false, false}, {op::kET, 1, 1, 1, false, false},  {op::kET, 1, 0, 0, true, false},
+      {op::kXOR, 1, 0, 1, false, false},  {op::kXOR, 1, 1, 0, false, false}, {op::kXOR, -1, 1, -1, false, false},
+  };
+  for (const stCas& c : tabCas) {
+    COpColonneTest* a = Col(L"a", 37);
+    a->m_clValeur = Verite(c.v1);
+    COpColonneTest* b = Col(L"b", 37);
+    b->m_clValeur = Verite(c.v2);
+    COpExpression* pcl = Tient(Op(c.e, a, b));
+    EXPECT_EQ(LitVerite(Evalue(pcl)), c.nAttendu) << c.e << " " << c.v1 << " " << c.v2;
+    EXPECT_EQ(pcl->pclGetOperande1() == b, c.bEchange) << c.e << " " << c.v1 << " " << c.v2;
+    EXPECT_EQ(b->m_nEvaluations, c.bSansOp2 ? 0 : 1) << c.e << " " << c.v1 << " " << c.v2;
+  }
+}
+
+TEST_F(Evaluation, ArithmeticNvlNotAndIsNull) {
+  COpColonneTest* x = Col(L"x", 5);
+  x->m_clValeur = AnyEntier32(7);
+  COpExpression* pclDivision = Tient(Op(op::kDIVISE, x, Lit(0)));
+  const CAny clQuotient = Evalue(pclDivision);
+  EXPECT_EQ(clQuotient.nGetType(), 12);
+  EXPECT_EQ(*static_cast<const double*>(clQuotient.pGetValeur()), 0.0);
+
+  COpColonneTest* n = Col(L"n", 5);
+  COpExpression* pclSomme = Tient(Op(op::kPLUS, n, Lit(1)));
+  EXPECT_TRUE(Evalue(pclSomme).bEstNull());
+  n->m_clValeur = AnyEntier32(41);
+  long long v = 0;
+  ASSERT_EQ(Evalue(pclSomme).nGetINT_64(&v), 0);
+  EXPECT_EQ(v, 42);
+
+  // NVL evaluates its second operand only for a NULL first one.
+  COpColonneTest* p = Col(L"p", 5);
+  p->m_clValeur = AnyEntier32(3);
+  COpColonneTest* q = Col(L"q", 5);
+  q->m_clValeur = AnyEntier32(9);
+  COpExpression* pclNvl = Tient(Op(op::kNVL, p, q));
+  ASSERT_EQ(Evalue(pclNvl).nGetINT_64(&v), 0);
+  EXPECT_EQ(v, 3);
+  EXPECT_EQ(q->m_nEvaluations, 0);
+  p->m_clValeur.SetNull(true);
+  ASSERT_EQ(Evalue(pclNvl).nGetINT_64(&v), 0);
+  EXPECT_EQ(v, 9);
+  EXPECT_EQ(q->m_nEvaluations, 1);
+
+  COpColonneTest* z = Col(L"z", 5);
+  COpExpression* pclNull = Tient(Op(op::kNULL, z));
+  EXPECT_EQ(LitVerite(Evalue(pclNull)), 1);
+  pclNull->vNegation();
+  EXPECT_EQ(LitVerite(Evalue(pclNull)), 0);
+  COpColonneTest* w = Col(L"w", 37);
+  w->m_clValeur = Verite(-1);
+  COpExpression* pclNon = Tient(Op(op::kNON, w));
+  EXPECT_EQ(LitVerite(Evalue(pclNon)), -1);
+  w->m_clValeur = Verite(0);
+  EXPECT_EQ(LitVerite(Evalue(pclNon)), 1);
+}
+
+TEST_F(Evaluation, ComparisonsGiveNullForANullSideAndNormaliseBooleans) {
+  COpColonneTest* e = Col(L"e", 37);
+  e->m_clValeur = AnyEntier(1, 2);  // a boolean stored as 2
+  COpExpression* pcl = Tient(Op(op::kEGAL, e, LitBool(true)));
+  EXPECT_EQ(LitVerite(Evalue(pcl)), 1);
+  COpColonneTest* x = Col(L"x", 5);
+  x->m_clValeur = AnyEntier32(4);
+  COpExpression* pclNull = Tient(Op(op::kINFERIEUR, x, LitNull()));
+  EXPECT_EQ(LitVerite(Evalue(pclNull)), -1);
+  struct stCas {
+    eOPEXPRESSION e;
+    int n;
+    int nAttendu;
+  };
+  for (const stCas& c : {stCas{op::kEGAL, 4, 1}, stCas{op::kDIFFERENT, 4, 0}, stCas{op::kINFERIEUR, 5, 1},
+                         stCas{op::kINF_EGAL, 4, 1}, stCas{op::kSUPERIEUR, 4, 0}, stCas{op::kSUP_EGAL, 5, 0}}) {
+    COpExpression* pclComp = Tient(Op(c.e, x, Lit(c.n)));
+    EXPECT_EQ(LitVerite(Evalue(pclComp)), c.nAttendu) << c.e;
+    EXPECT_NE(pclComp->byGetFlagsA() & COpExpression::kA_COMPARAISON_PRETE, 0);
+  }
+}
+
+TEST_F(Evaluation, APaddedTextItemPadsTheOtherSideAndReversedTheSpacesGo) {
+  struct stCas {
+    eOPEXPRESSION e;
+    bool bGardeAGauche;  // operand 1 is the item that keeps its spaces
+    int nAttendu;
+  };
+  // The item that keeps its spaces holds "ab" padded to 6; the other "ab".
+  const stCas tabCas[] = {{op::kEGAL, true, 1},       {op::kEGAL, false, 1},     {op::kSUP_EGAL, true, 1},
+                          {op::kINF_EGAL, false, 1},  {op::kDIFFERENT, true, 1}, {op::kDIFFERENT, false, 1}};
+  for (const stCas& c : tabCas) {
+    COpColonneTest* pclGarde = Col(L"g", 2);
+    pclGarde->m_nTailleEspaces = 6;
+    pclGarde->m_clValeur = AnyTexte(CXYString<char>("ab    "));
+    COpColonneTest* pclAutre = Col(L"o", 2);
+    pclAutre->m_clValeur = AnyTexte(CXYString<char>("ab"));
+    COpExpression* pcl = Tient(c.bGardeAGauche ? Op(c.e, pclGarde, pclAutre) : Op(c.e, pclAutre, pclGarde));
+    EXPECT_EQ(LitVerite(Evalue(pcl)), c.nAttendu) << c.e << " " << c.bGardeAGauche;
+  }
+  // Padding gives the shorter side its spaces, so "ab" < "ab " is false.
+  COpColonneTest* pclGarde = Col(L"g", 2);
+  pclGarde->m_nTailleEspaces = 3;
+  pclGarde->m_clValeur = AnyTexte(CXYString<char>("ab "));
+  COpColonneTest* pclAutre = Col(L"o", 2);
+  pclAutre->m_clValeur = AnyTexte(CXYString<char>("ab"));
+  COpExpression* pcl = Tient(Op(op::kSUPERIEUR, pclGarde, pclAutre));
+  EXPECT_EQ(LitVerite(Evalue(pcl)), 0);
+}
+
+TEST_F(Evaluation, UnicodeItemsCompareKeyFormsWhenTheKeyTypeAsksElseTexts) {
+  struct stCas {
+    u16 wCle;
+    bool bFormesCle;
+    int nAttendu;  // "abc" = "ABC"
+  };
+  const stCas tabCas[] = {{0x01, true, 1}, {0x02, true, 0}, {0x20, true, 0}, {0x40, true, 0},
+                          {0x00, false, 0}, {0x1080, false, 0}};
+  for (const stCas& c : tabCas) {
+    COpColonneTest* a = Col(L"a", 39);
+    a->m_clValeur = AnyTexte(L"abc");
+    a->m_wCle = c.wCle;
+    a->m_piCollateur = m_piCollateur;
+    COpColonneTest* b = Col(L"b", 39);
+    b->m_clValeur = AnyTexte(L"ABC");
+    COpExpression* pcl = Tient(Op(op::kEGAL, a, b));
+    const int nAvant = m_clQBUtil.m_nFormesCle;
+    EXPECT_EQ(LitVerite(Evalue(pcl)), c.nAttendu) << c.wCle;
+    EXPECT_NE(pcl->byGetFlagsB() & COpExpression::kB_UNICODE, 0);
+    EXPECT_EQ(m_clQBUtil.m_nFormesCle > nAvant, c.bFormesCle) << c.wCle;
+    EXPECT_EQ((pcl->byGetFlagsA() & COpExpression::kA_DIRECT) == 0, c.bFormesCle) << c.wCle;
+  }
+  // The collator orders accents as French does: "côte" < "cote" is false.
+  COpColonneTest* a = Col(L"a", 39);
+  a->m_clValeur = AnyTexte(L"c\u00f4te");
+  COpColonneTest* b = Col(L"b", 39);
+  b->m_clValeur = AnyTexte(L"cote");
+  m_clCommande.m_piCollateur = m_piCollateur;
+  COpExpression* pcl = Tient(Op(op::kINFERIEUR, a, b));
+  EXPECT_EQ(LitVerite(Evalue(pcl)), 0);
+  signed char b1 = -1;
+  CAny x = AnyTexte(L"a");
+  CAny y = AnyTexte(L"b");
+  EXPECT_EQ(pcl->nOpInferieur(x, y, &b1), 0);
+  EXPECT_EQ(b1, 1);
+}
+
+TEST_F(Evaluation, AUnicodeComparisonWithoutAnyCollatorThrows) {
+  COpColonneTest* a = Col(L"a", 39);
+  a->m_clValeur = AnyTexte(L"abc");
+  COpColonneTest* b = Col(L"b", 40);
+  b->m_clValeur = AnyTexte(L"abc");
+  COpExpression* pcl = Tient(Op(op::kEGAL, a, b));
+  try {
+    (void)Evalue(pcl);
+    ADD_FAILURE() << "no error";
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), static_cast<unsigned int>(ERRSQL_UNICODE));
+  }
+  CAny x = AnyTexte(L"a");
+  CAny y = AnyTexte(L"b");
+  signed char bRes = 0;
+  EXPECT_THROW(pcl->nSupEgalUnicode(x, y, &bRes), CXError);
+  EXPECT_THROW(pcl->nInferieurUnicode(x, y, &bRes), CXError);
+}
+
+// A collator that cannot compare.
+class CCollateurEnPanne final : public ILocale {
+ public:
+  int AddRef() override { return 1; }
+  int Release() override { return 1; }
+  int nGetVersion() override { return 1; }
+  eResultatComparaison eCompareQBWide(const wchar_t*, const wchar_t*, int) override { return RC_ERREUR; }
+  eResultatComparaison eCompareQBUTF16(const unsigned short*, const unsigned short*, int) override { return RC_ERREUR; }
+  wchar_t* ToUpper(const wchar_t*) override { return nullptr; }
+  wchar_t* ToLower(const wchar_t*) override { return nullptr; }
+  void MemFree(void*) override {}
+  eResultatComparaison eCompareQBUTF16Len(const unsigned short*, int, const unsigned short*, int) override {
+    return RC_ERREUR;
+  }
+  void ToUpper(CXYString<wchar_t>&) override {}
+  void ToLower(CXYString<wchar_t>&) override {}
+  void SetParamsComparaison(bool, bool, bool) override {}
+  ILocale* piClone() override { return nullptr; }
+  eResultatComparaison eCompareWide(const wchar_t*, const wchar_t*, int) override { return RC_ERREUR; }
+  eResultatComparaison eCompareUTF16(const unsigned short*, const unsigned short*, int) override { return RC_ERREUR; }
+  ILocalizedSymbols* piGetLocalizedSymbols(CXError*) override { return nullptr; }
+  unsigned int dwHash(const unsigned short*, int) override { return 0; }
+  unsigned int dwHashWide(const wchar_t*) override { return 0; }
+};
+
+TEST_F(Evaluation, AFailingCollatorGivesStatus105AndLeavesTheResult) {
+  CCollateurEnPanne clCollateur;
+  COpColonneTest* a = Col(L"a", 39);
+  a->m_clValeur = AnyTexte(L"abc");
+  a->m_piCollateur = &clCollateur;
+  COpColonneTest* b = Col(L"b", 39);
+  b->m_clValeur = AnyTexte(L"abd");
+  COpExpression* pcl = Tient(Op(op::kINFERIEUR, a, b));
+  CAny clResultat = AnyEntier32(77);
+  pcl->Evalue(&clResultat);
+  long long v = 0;
+  ASSERT_EQ(clResultat.nGetINT_64(&v), 0);
+  EXPECT_EQ(v, 77);
+  CAny x = AnyTexte(L"a");
+  CAny y = AnyTexte(L"b");
+  signed char bRes = 1;
+  EXPECT_EQ(pcl->nOpEgalite(x, y, &bRes), 105);
+  EXPECT_EQ(bRes, 0);
+  bRes = 1;
+  EXPECT_EQ(pcl->nOpSupEgal(x, y, &bRes), 105);
+  EXPECT_EQ(bRes, 0);
+  bRes = 1;
+  EXPECT_EQ(COpExpression::nSuperieurUnicode(&clCollateur, &x, &y, &bRes), 105);
+  EXPECT_EQ(bRes, 1);  // this form leaves the flag
+}
+
+TEST_F(Evaluation, TheUserNameComesFromTheStatement) {
+  COpExpression* pcl = Tient(Op(op::kUSER_NAME, nullptr));
+  CAny cl = Evalue(pcl);
+  ASSERT_EQ(cl.nGetTypeCode(), 16);
+  EXPECT_EQ(std::wstring(ChaineW(cl).pszGet()), L"alice");
+}
+
+}  // namespace
+}  // namespace vj::test

@@ -1,0 +1,296 @@
+// Expression trees of the SQL library built by hand, for the tests of the
+// nodes until the parser builds them:
+// - CCommandeScriptee: a statement whose answers the test sets (execution
+//   mode, server, tables, columns, select list, collator, user);
+// - COpColonneTest: a column leaf (kind 47) with the type, key type, table
+//   and column numbers, collator, trailing-space setting and current value
+//   the test gives it, until column nodes come with the binding of names;
+// - CQBUtilCles: the engine's utility object for the SQL library as far as
+//   these tests reach it: key types merged by or-ing (the engine's rule),
+//   sizes from the item-type table, key forms of texts as the engine's
+//   Unicode keys (UTF-16 units, here upper-cased when the key type asks to
+//   ignore case, bit 0x01) and of other values as the values themselves;
+// - CUnicodeCharge: the Unicode library loaded once for the process, whose
+//   manager gives the collators;
+// - CTestArbresSQL: the fixture (machine bound, item-type table, utility
+//   object installed in the SQL manager, a French collator), which checks
+//   that each test gives back every node it made.
+#pragma once
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cwctype>
+#include <string>
+#include <vector>
+
+#include "db/items/CInfoType.h"
+#include "include/ILocale.h"
+#include "include/IQBUtil.h"
+#include "include/IUnicodeManager.h"
+#include "sql/expressions/COpExpression.h"
+#include "sql/expressions/COpLitteral.h"
+#include "sql/manager/CSQLManager.h"
+#include "sql/statements/ICommandeForOp.h"
+#include "tests/support/MachineCalculTest.h"
+#include "tests/support/ValeursAny.h"
+#include "util/strings/CKLBIN.h"
+#include "util/strings/CXYString.h"
+
+namespace vj::test {
+
+class CCommandeScriptee final : public ICommandeForOp {
+ public:
+  bool vbModeExecution() const override { return m_bExecution; }
+  bool vbExecuteOnQuillbaseServer() const override { return m_bServeur; }
+  bool vbExecuteExternal() const override { return m_bExterne; }
+  int vnGetNbTable() const override { return m_nTables; }
+  int vnGetNbColonne() const override { return m_nColonnes; }
+  int vnGetNumColonneSELECT(const COpExpression* pcl) const override {
+    for (std::size_t i = 0; i < m_tabSelect.size(); ++i) {
+      if (*m_tabSelect[i] == *pcl) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  ILocale* piGetGlobalCollator() override { return m_piCollateur; }
+  void vGetNomUtilisateurConnexion(CXYString<wchar_t>& sNom) const override {
+    sNom = CXYString<wchar_t>(m_sUtilisateur.c_str());
+  }
+
+  bool m_bExecution = true;
+  bool m_bServeur = false;
+  bool m_bExterne = false;
+  int m_nTables = 3;
+  int m_nColonnes = 8;
+  std::vector<const COpExpression*> m_tabSelect;
+  ILocale* m_piCollateur = nullptr;
+  std::wstring m_sUtilisateur = L"alice";
+};
+
+class COpColonneTest final : public COpExpression {
+ public:
+  COpColonneTest(const wchar_t* pszNom, u32 eType, int nTable, int nColonne, ICommandeForOp* piCommande)
+      : COpExpression(op::kCOLONNE, nullptr, nullptr, piCommande), m_sNom(pszNom), m_nTable(nTable),
+        m_nColonne(nColonne) {
+    m_eTypeQB = eType;
+    AjouteTable(nTable);
+    AjouteColonne(nColonne);
+    m_clValeur.SetNull(true);
+  }
+
+  using COpExpression::eGetTypeQB;
+  u32 eGetTypeQB(CCorrecteurSql*, ICommandeForOp*, IDataAccessSqlOp*) override { return m_eTypeQB; }
+  u16 vwGetKLType(CCorrecteurSql*) override {
+    const CInfoType* pst = nullptr;
+    return TYPERUB_bGetType(m_eTypeQB, &pst) ? pst->wTypeKL : 0;
+  }
+  void Evalue(CAny* pclResultat) override {
+    ++m_nEvaluations;
+    *pclResultat = m_clValeur;
+  }
+  bool bEvalue() override { return false; }
+  bool vbConstant(signed char) const override { return false; }
+  bool vbTypeDynamique() const override { return m_bDynamique; }
+  u16 wGetTypeCle() const override { return m_wCle; }
+  u16 vwGetTypeCleColonne(CCorrecteurSql*) const override { return m_wCle; }
+  const wchar_t* vpszGetNomComplet() const override { return m_sNom.c_str(); }
+  ILocale* xpiGetCollator() override { return m_piCollateur; }
+  IEnumerationVM* piGetEnumerationVM(const ICommandeForOp*, IDataAccessSqlOp*) override { return m_piEnumeration; }
+  void vRecupTypeRubriqueEspace(signed char* pbGarde, signed char* pbAutre, int* pnTaille) const override {
+    if (!(m_eTypeQB == 2 || m_eTypeQB == 10 || m_eTypeQB == 11 || m_eTypeQB == 14 || m_eTypeQB == 23)) return;
+    if (m_nTailleEspaces > 0) {
+      *pbGarde = 1;
+      if (m_nTailleEspaces > *pnTaille) *pnTaille = m_nTailleEspaces;
+    } else {
+      *pbAutre = 1;
+    }
+  }
+  bool bHasOuterJoinMark() const override { return m_bMarqueJointure; }
+  // The digits and the size are the item's, as the binding gives them.
+  void InitializeIntegerAndDecimalPart(CCorrecteurSql*, ICommandeForOp*, IDataAccessSqlOp*) override {
+    if (m_nPartieEntiere < 0) _GetIntegerAndDecimalPart(m_eTypeQB, &m_nPartieEntiere, &m_nPartieDecimale);
+  }
+  long nGetTaillePhysique(CCorrecteurSql*, ICommandeForOp*, IDataAccessSqlOp*, signed char bTerminateur) const override {
+    if (!bTerminateur) return m_nTaille;
+    return m_nTaille + (m_eTypeQB == 39 || m_eTypeQB == 40 ? 2 : 1);
+  }
+  bool operator==(const COpExpression& other) const override {
+    return other.eGetOperateur() == op::kCOLONNE && m_sNom == static_cast<const COpColonneTest&>(other).m_sNom;
+  }
+  COpExpression* Duplique(signed char, signed char) const override {
+    auto* pcl = new COpColonneTest(m_sNom.c_str(), m_eTypeQB, m_nTable, m_nColonne, m_piCommande);
+    DuplicationVers(pcl);
+    pcl->m_clValeur = m_clValeur;
+    pcl->m_wCle = m_wCle;
+    pcl->m_piCollateur = m_piCollateur;
+    pcl->m_bDynamique = m_bDynamique;
+    pcl->m_nTailleEspaces = m_nTailleEspaces;
+    pcl->m_bMarqueJointure = m_bMarqueJointure;
+    pcl->m_piEnumeration = m_piEnumeration;
+    pcl->m_nTaille = m_nTaille;
+    return pcl;
+  }
+
+  std::wstring m_sNom;
+  int m_nTable;
+  int m_nColonne;
+  CAny m_clValeur;
+  u16 m_wCle = 0;
+  ILocale* m_piCollateur = nullptr;
+  bool m_bDynamique = false;
+  int m_nTailleEspaces = 0;  // > 0: a padded text item of that size that keeps its trailing spaces
+  bool m_bMarqueJointure = false;
+  IEnumerationVM* m_piEnumeration = nullptr;
+  long m_nTaille = 0;  // bytes of the item's value, terminator excluded
+  int m_nEvaluations = 0;
+};
+
+// The tree as text, for tables of rewritings: a column by its name, a
+// literal by its value as text (quoted when a text, "NULL", a prefix's
+// upper bound followed by "+"), a node with two operands as
+// "(a op b)", one with one operand as "op(a)", a negated node preceded by
+// "~".
+inline std::wstring TexteArbre(const COpExpression* pcl) {
+  if (pcl == nullptr) return L"?";
+  std::wstring s = pcl->bNegation() ? L"~" : L"";
+  const eOPEXPRESSION e = pcl->eGetOperateur();
+  if (e == op::kCOLONNE) return s + static_cast<const COpColonneTest*>(pcl)->m_sNom;
+  if (e == op::kLITTERAL) {
+    CAny cl(*const_cast<COpExpression*>(pcl)->pclGetValeur());
+    if (cl.bEstNull()) return s + L"NULL";
+    const bool bTexte = cl.nGetTypeCode() == 16 || cl.nGetTypeCode() == 19 || cl.nGetTypeCode() == 18 ||
+                        cl.nGetTypeCode() == 110;
+    const wchar_t* psz = nullptr;
+    cl.__nCastToString(&psz, nullptr);
+    s += bTexte ? L"'" + std::wstring(psz != nullptr ? psz : L"") + L"'" : std::wstring(psz != nullptr ? psz : L"");
+    return pcl->vbIsBorneSupLike() ? s + L"+" : s;
+  }
+  const COpExpression* pcl1 = pcl->pclGetOperande1();
+  const COpExpression* pcl2 = pcl->pclGetOperande2();
+  if (pcl2 != nullptr) return s + L"(" + TexteArbre(pcl1) + L" " + COpExpression::s_pszTexte(e) + L" " + TexteArbre(pcl2) + L")";
+  return s + COpExpression::s_pszTexte(e) + L"(" + (pcl1 != nullptr ? TexteArbre(pcl1) : L"") + L")";
+}
+
+// Types every node of the tree (as the checks leave it), operands first.
+inline void TypeArbre(COpExpression* pcl, ICommandeForOp* piCommande) {
+  if (pcl == nullptr) return;
+  unsigned int n = 0;
+  while (COpExpression** ppcl = pcl->vppclGetOperande(n)) TypeArbre(*ppcl, piCommande);
+  pcl->eGetTypeQB(nullptr, piCommande, nullptr);
+}
+
+class CQBUtilCles final : public IQBUtil {
+ public:
+  long nQB6PhysicalItemSize(unsigned int eType, unsigned short nTaille, int) override {
+    const CInfoType* pst = nullptr;
+    if (nTaille != 0) return nTaille;
+    return TYPERUB_bGetType(eType, &pst) ? pst->nTaille : 0;
+  }
+  void xCalculateGenericKeyValue(CAny* pclCle, CAny* pclValeur, unsigned int, unsigned short wCle,
+                                 signed char) override {
+    ++m_nFormesCle;
+    if (pclValeur->bEstNull()) {
+      pclCle->__SetType(28);
+      pclCle->SetNull(true);
+      return;
+    }
+    const u16 c = pclValeur->nGetTypeCode();
+    if (c != 16 && c != 110 && c != 18 && c != 19) {
+      *pclCle = *pclValeur;
+      return;
+    }
+    CAny cl(*pclValeur);
+    const wchar_t* psz = nullptr;
+    cl.__nCastToString(&psz, nullptr);
+    std::vector<unsigned short> tab;
+    for (const wchar_t* p = psz != nullptr ? psz : L""; *p != L'\0'; ++p)
+      tab.push_back(static_cast<unsigned short>((wCle & 0x01) != 0 ? std::towupper(*p) : *p));
+    CKLBIN bin;
+    bin.nAssign(reinterpret_cast<const unsigned char*>(tab.data()), static_cast<int>(tab.size() * 2), 0);
+    *pclCle = AnyBinaire(bin);
+  }
+  int m_nFormesCle = 0;
+};
+
+class CUnicodeCharge {
+ public:
+  // The manager of the Unicode library (loaded once, never unloaded).
+  static IUnicodeManager* s_piManager() {
+    static IUnicodeManager* s_pi = [] () -> IUnicodeManager* {
+      void* h = dlopen(VJ_UNI_PATH, RTLD_NOW | RTLD_LOCAL);
+      if (h == nullptr) return nullptr;
+      auto pfnInit = reinterpret_cast<bool (*)(void*)>(dlsym(h, "bInitLibrary"));
+      auto pfnProxy = reinterpret_cast<void* (*)(int)>(dlsym(h, "pQueryProxy"));
+      if (pfnInit == nullptr || pfnProxy == nullptr || !pfnInit(nullptr)) return nullptr;
+      return static_cast<IUnicodeManager*>(pfnProxy(76));
+    }();
+    return s_pi;
+  }
+};
+
+class CTestArbresSQL : public CTestMachineCalcul {
+ protected:
+  void SetUp() override {
+    CTestMachineCalcul::SetUp();
+    TYPERUB_Init();
+    m_piQBUtilAvant = CSQLManager::ms_piQBUtil.exchange(&m_clQBUtil);
+    IUnicodeManager* pi = CUnicodeCharge::s_piManager();
+    ASSERT_NE(pi, nullptr);
+    m_piCollateur = pi->piGetLocale("FR\tFR\t", nullptr, 0, 0);
+    ASSERT_NE(m_piCollateur, nullptr);
+    m_nVivants = COpExpression::s_nGetNbVivants();
+  }
+  void TearDown() override {
+    for (COpExpression* pcl : m_tabRefs) pcl->dwRelease();
+    m_tabRefs.clear();
+    EXPECT_EQ(COpExpression::s_nGetNbVivants(), m_nVivants);
+    if (m_piCollateur != nullptr) m_piCollateur->Release();
+    CSQLManager::ms_piQBUtil.store(m_piQBUtilAvant);
+    CTestMachineCalcul::TearDown();
+  }
+
+  // A node held by the fixture until the test ends (one reference).
+  template <class T>
+  T* Tient(T* pcl) {
+    pcl->dwAddRef();
+    m_tabRefs.push_back(pcl);
+    return pcl;
+  }
+  COpColonneTest* Col(const wchar_t* pszNom, u32 eType, int nTable = 0, int nColonne = 0) {
+    return new COpColonneTest(pszNom, eType, nTable, nColonne, &m_clCommande);
+  }
+  COpExpression* Lit(const CAny& cl) {
+    auto* pcl = new COpLitteral(new CAny(cl), 0);
+    pcl->SetRequete(&m_clCommande);
+    return pcl;
+  }
+  COpExpression* Lit(int n) { return Lit(AnyEntier32(n)); }
+  COpExpression* LitTexte(const wchar_t* psz) { return Lit(AnyTexte(CXYString<char>(std::string(psz, psz + wcslen(psz)).c_str()))); }
+  COpExpression* LitNull() {
+    CAny cl;
+    cl.__SetType(1);
+    cl.SetNull(true);
+    return Lit(cl);
+  }
+  COpExpression* LitBool(bool b) { return Lit(AnyEntier(1, b ? 1 : 0)); }
+  COpExpression* Op(eOPEXPRESSION e, COpExpression* a, COpExpression* b = nullptr) {
+    return new COpExpression(e, a, b, &m_clCommande);
+  }
+  // The value of a tree for the current values of its columns.
+  CAny Evalue(COpExpression* pcl) {
+    CAny cl;
+    pcl->Evalue(&cl);
+    return cl;
+  }
+
+  CCommandeScriptee m_clCommande;
+  CQBUtilCles m_clQBUtil;
+  ILocale* m_piCollateur = nullptr;
+  std::vector<COpExpression*> m_tabRefs;
+
+ private:
+  IQBUtil* m_piQBUtilAvant = nullptr;
+  long m_nVivants = 0;
+};
+
+}  // namespace vj::test
