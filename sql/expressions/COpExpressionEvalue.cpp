@@ -1,8 +1,10 @@
 // Evaluation of the base node for the current row: arithmetic, NVL,
 // comparisons with their preparation (common type, key forms, trailing
 // spaces, Unicode collation), AND/OR/NOT/XOR with NULLs, IS NULL.
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "db/items/CInfoType.h"
 #include "include/ILocale.h"
@@ -222,28 +224,35 @@ void COpExpression::PrepareValeurAvecEspace(CAny* pclValeur) {
   }
 }
 
-void COpExpression::_RetireEspace(CAny* pclValeur) {
-  if (pclValeur->bEstNull()) return;
+namespace {
+
+// The value as a zero-terminated ANSI string (18) of the given text.
+void SetTexteANSI(CAny* pclValeur, const std::string& s) {
+  pclValeur->__SetType(18);
+  pclValeur->pclGetKind()->SetValue(s.c_str(), static_cast<unsigned long>(s.size()));
+  pclValeur->SetFlags(0);
+}
+
+std::string TexteANSI(CAny* pclValeur) {
   const char* psz = nullptr;
   pclValeur->__nCastToString(&psz, nullptr);
-  std::string s = psz != nullptr ? psz : "";
+  return psz != nullptr ? psz : "";
+}
+
+}  // namespace
+
+void COpExpression::_RetireEspace(CAny* pclValeur) {
+  if (pclValeur->bEstNull()) return;
+  std::string s = TexteANSI(pclValeur);
   while (!s.empty() && s.back() == ' ') s.pop_back();
-  CXYString<char> cl(s.c_str());
-  pclValeur->__SetType(19);
-  pclValeur->pclGetKind()->SetValue(&cl);
-  pclValeur->SetFlags(0);
+  SetTexteANSI(pclValeur, s);
 }
 
 void COpExpression::_CompleteEspace(CAny* pclValeur, int nTaille) {
   if (pclValeur->bEstNull()) return;
-  const char* psz = nullptr;
-  pclValeur->__nCastToString(&psz, nullptr);
-  std::string s = psz != nullptr ? psz : "";
+  std::string s = TexteANSI(pclValeur);
   if (static_cast<int>(s.size()) < nTaille) s.append(static_cast<std::size_t>(nTaille) - s.size(), ' ');
-  CXYString<char> cl(s.c_str());
-  pclValeur->__SetType(19);
-  pclValeur->pclGetKind()->SetValue(&cl);
-  pclValeur->SetFlags(0);
+  SetTexteANSI(pclValeur, s);
 }
 
 // ---- Unicode comparisons.
@@ -253,23 +262,34 @@ int COpExpression::_eCompUnicode(CAny& a, CAny& b, signed char bFormeCle) {
   if (pi == nullptr && m_piCommande != nullptr) pi = m_piCommande->piGetGlobalCollator();
   if (pi == nullptr) xThrowErrorSQL(10, 1, ERRSQL_UNICODE);
   if (bFormeCle) {
-    const auto Octets = [](const CAny& cl, const unsigned short** pp, int* pn) {
-      *pp = nullptr;
+    // The UTF-16 units of a key form; an odd last byte is not a unit. The
+    // units are copied when the bytes are not aligned for them.
+    const auto Unites = [](const CAny& cl, std::vector<unsigned short>* ptab, const unsigned short** pp, int* pn) {
+      static const unsigned short s_wVide = 0;
+      *pp = &s_wVide;
       *pn = 0;
       if (cl.bEstNull() || cl.nGetTypeCode() != 28) return;
       const auto& bin = *static_cast<const CKLBIN*>(cl.pGetValeur());
-      if (bin.nGetTaille() < 2) return;
-      *pp = reinterpret_cast<const unsigned short*>(bin.pbyGet());
+      if (bin.nGetTaille() < 2 || bin.pbyGet() == nullptr) return;
       *pn = static_cast<int>(bin.nGetTaille() / 2);
+      const unsigned char* pby = bin.pbyGet();
+      if (reinterpret_cast<std::uintptr_t>(pby) % alignof(unsigned short) == 0) {
+        *pp = reinterpret_cast<const unsigned short*>(pby);
+        return;
+      }
+      ptab->resize(static_cast<std::size_t>(*pn));
+      std::memcpy(ptab->data(), pby, ptab->size() * sizeof(unsigned short));
+      *pp = ptab->data();
     };
-    const unsigned short* p1;
-    const unsigned short* p2;
-    int n1;
-    int n2;
-    Octets(a, &p1, &n1);
-    Octets(b, &p2, &n2);
-    static const unsigned short s_wVide = 0;
-    return pi->eCompareQBUTF16Len(p1 != nullptr ? p1 : &s_wVide, n1, p2 != nullptr ? p2 : &s_wVide, n2);
+    std::vector<unsigned short> tab1;
+    std::vector<unsigned short> tab2;
+    const unsigned short* p1 = nullptr;
+    const unsigned short* p2 = nullptr;
+    int n1 = 0;
+    int n2 = 0;
+    Unites(a, &tab1, &p1, &n1);
+    Unites(b, &tab2, &p2, &n2);
+    return pi->eCompareQBUTF16Len(p1, n1, p2, n2);
   }
   const wchar_t* psz1 = nullptr;
   const wchar_t* psz2 = nullptr;

@@ -124,7 +124,7 @@ bool COpExpression::bEvalue() {
       delete R;
       return false;
   }
-  if (nStatut != 0 && nStatut >= 100) {
+  if (nStatut != 0) {
     delete R;
     return false;
   }
@@ -426,7 +426,6 @@ int COpExpression::__nGetProfondeurOU(const COpExpression* pcl, bool* pbOu) {
     return 1;
   }
   if (pcl->m_pclOp1 == nullptr && pcl->m_pclOp2 == nullptr) return 1;
-  if (pcl->m_eOp != op::kET) return 1;  // NOT and the other kinds are not looked into
   const int n1 = __nGetProfondeurOU(pcl->m_pclOp1, pbOu);
   const int n2 = __nGetProfondeurOU(pcl->m_pclOp2, pbOu);
   return 1 + std::min(n1, n2);

@@ -1,11 +1,14 @@
 // COpParametre: the parameter node (kind 49) of a statement, named, with
 // its kind for LIKE patterns (1 starts with, 2 contains, 3 ends with; 0 a
 // plain value). It reads the negation flag itself. Its value comes from
-// the statement's parameter set when parameters are replaced.
+// the statement's parameter set when parameters are replaced; until then
+// it is typed like what it is compared with (the binder's comparison
+// context when it is checked).
 #pragma once
 
 #include <string>
 
+#include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpExpression.h"
 
 namespace vj {
@@ -19,6 +22,16 @@ class COpParametre : public COpExpression {
   int nGetTypeParametre() const { return m_nType; }
   // A parameter is not known before its value is given.
   bool vbConstant(signed char) const override { return false; }
+  using COpExpression::eGetTypeQB;
+  u32 eGetTypeQB(CCorrecteurSql* pclCorrecteur, ICommandeForOp*, IDataAccessSqlOp*) override {
+    if (m_eTypeQB == 0 && pclCorrecteur != nullptr) m_eTypeQB = pclCorrecteur->stGetContexte().eTypeGauche;
+    return m_eTypeQB;
+  }
+  // Takes the type of the left side of the comparison being checked.
+  bool bVerifie(CCorrecteurSql* pclCorrecteur, signed char) override {
+    eGetTypeQB(pclCorrecteur, m_piCommande, nullptr);
+    return true;
+  }
 
  private:
   std::wstring m_sNom;

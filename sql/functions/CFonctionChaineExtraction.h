@@ -20,6 +20,9 @@ class CFonctionChaineExtraction : public COpExpression {
   using COpExpression::eGetTypeQB;
   // The type of the text taken.
   u32 eGetTypeQB(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) override;
+  // Its evaluation comes with the function library: until then a call over
+  // constants is not folded into a literal.
+  bool vbConstant(signed char) const override { return false; }
   bool operator==(const COpExpression& other) const override;
   COpExpression* Duplique(signed char b1, signed char b2) const override;
 

@@ -6,7 +6,10 @@
 //   and column numbers, collator, trailing-space setting and current value
 //   the test gives it, until column nodes come with the binding of names;
 // - CQBUtilCles: the engine's utility object for the SQL library as far as
-//   these tests reach it: key types merged by or-ing (the engine's rule),
+//   these tests reach it (the engine's own, db/manager/CQBUtil, lives in
+//   the engine's core, which cannot be linked beside this library's: both
+//   hold the module entry points and the item-type table): key types
+//   merged by or-ing (the engine's rule),
 //   sizes from the item-type table, key forms of texts as the engine's
 //   Unicode keys (UTF-16 units, here upper-cased when the key type asks to
 //   ignore case, bit 0x01) and of other values as the values themselves;

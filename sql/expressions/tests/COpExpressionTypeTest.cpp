@@ -10,6 +10,7 @@
 #include "include/IEnumerationVM.h"
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/expressions/COpParametre.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/module/ErrorDef28.h"
@@ -257,6 +258,21 @@ TEST_F(Typage, ALiteralComparedWithAnEnumerationTakesItsValueAndBothAreMarked) {
   COpExpression* pcl3 = Tient(Op(op::kEGAL, c3, LitTexte(L"BLEU")));
   EXPECT_TRUE(pcl3->bVerifie(&clCorrecteur3, 0));
   EXPECT_EQ(c3->byGetFlagsA() & COpExpression::kA_VALEUR_ENUMEREE, 0);
+}
+
+TEST_F(Typage, AParameterIsTypedLikeTheLeftSideOfItsComparison) {
+  CSqlErreur clErreur;
+  CCorrecteurSql clCorrecteur(&clErreur);
+  auto* pclParametre = new COpParametre(L"p1", 0, &m_clCommande);
+  COpExpression* pcl = Tient(Op(op::kEGAL, Col(L"x", 25), pclParametre));
+  EXPECT_TRUE(pcl->bVerifie(&clCorrecteur, 0));
+  EXPECT_EQ(pclParametre->eGetTypeQB(), 25u);
+  // Outside a comparison the context is cleared: no type.
+  auto* pclSeul = new COpParametre(L"p2", 0, &m_clCommande);
+  COpExpression* pclNon = Tient(Op(op::kNON, pclSeul));
+  EXPECT_TRUE(pclNon->bVerifie(&clCorrecteur, 0));
+  EXPECT_EQ(pclSeul->eGetTypeQB(), 0u);
+  EXPECT_FALSE(pcl->vbConstant(1));
 }
 
 TEST_F(Typage, UserNameIsConstantOnlyWhenTheCallerSaysSo) {
