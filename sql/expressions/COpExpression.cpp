@@ -241,6 +241,85 @@ bool COpExpression::vbUseOnlyTable(const CFixedBitSet<64u>& stTables, COpColonne
   return true;
 }
 
+const wchar_t* COpExpression::pszGetFileName() const {
+  if (m_pclOp1 != nullptr) {
+    if (const wchar_t* psz = m_pclOp1->pszGetFileName()) return psz;
+  }
+  return m_pclOp2 != nullptr ? m_pclOp2->pszGetFileName() : nullptr;
+}
+
+const COpColonne* COpExpression::vpclGetPremiereColonne() const {
+  unsigned int n = 0;
+  while (const COpExpression* pcl = vpclGetOperande(n)) {
+    if (const COpColonne* pclColonne = pcl->vpclGetPremiereColonne()) return pclColonne;
+  }
+  return nullptr;
+}
+
+// Calls the operation on each operand in the operand iteration.
+#define VJ_TRANSMET(APPEL)                                   \
+  do {                                                       \
+    unsigned int n_ = 0;                                     \
+    while (COpExpression** ppcl_ = vppclGetOperande(n_)) {   \
+      (*ppcl_)->APPEL;                                       \
+    }                                                        \
+  } while (false)
+
+void COpExpression::PatchAferMergeSubQueryInSubQuery(CCommandeSqlRub* pclRequete) {
+  VJ_TRANSMET(PatchAferMergeSubQueryInSubQuery(pclRequete));
+}
+
+void COpExpression::RemplieParamSousRequetes(CCommandeSqlRub* pclRequete) {
+  if (m_pclOp1 != nullptr) m_pclOp1->RemplieParamSousRequetes(pclRequete);
+  if (m_pclOp2 != nullptr) m_pclOp2->RemplieParamSousRequetes(pclRequete);
+}
+
+void COpExpression::InitTabFichier(CTStringArray& tabFichiers, signed char b1, signed char b2) {
+  VJ_TRANSMET(InitTabFichier(tabFichiers, b1, b2));
+}
+
+void COpExpression::ConvertTableToPhysicalName(ITableManager* piTableManager, signed char b) {
+  VJ_TRANSMET(ConvertTableToPhysicalName(piTableManager, b));
+}
+
+void COpExpression::ConvertTableToLogicalName(IGlobalAnalyse* piAnalyse) {
+  VJ_TRANSMET(ConvertTableToLogicalName(piAnalyse));
+}
+
+void COpExpression::SetJoinPlus(CCommandeSqlRub* pclRequete, int nCote) { VJ_TRANSMET(SetJoinPlus(pclRequete, nCote)); }
+
+void COpExpression::SetJoinPlus(CCommandeSqlRub* pclRequete, const CFixedBitSet<64u>& stTables) {
+  VJ_TRANSMET(SetJoinPlus(pclRequete, stTables));
+}
+
+void COpExpression::vxMiseAJourCAnyColonne(CExpEvaluable* pclEvaluable, CConditionSimple* pclCondition) {
+  VJ_TRANSMET(vxMiseAJourCAnyColonne(pclEvaluable, pclCondition));
+}
+
+#undef VJ_TRANSMET
+
+bool COpExpression::vbJointureMultiFichier(const wchar_t** ppszFichier) {
+  unsigned int n = 0;
+  while (COpExpression** ppcl = vppclGetOperande(n)) {
+    if ((*ppcl)->vbJointureMultiFichier(ppszFichier)) return true;
+  }
+  return false;
+}
+
+bool COpExpression::vbFromMainQuery() const {
+  unsigned int n = 0;
+  while (const COpExpression* pcl = vpclGetOperande(n)) {
+    if (pcl->vbFromMainQuery()) return true;
+  }
+  return false;
+}
+
+void COpExpression::vxAjouteBorneInfiniePourChaqueColonne(IDataAccess* piAcces, CPreFilter* pclFiltre,
+                                                          CHashTableBounce* pclDejaVus) {
+  if (m_pclOp1 != nullptr) m_pclOp1->vxAjouteBorneInfiniePourChaqueColonne(piAcces, pclFiltre, pclDejaVus);
+  if (m_pclOp2 != nullptr) m_pclOp2->vxAjouteBorneInfiniePourChaqueColonne(piAcces, pclFiltre, pclDejaVus);
+}
+
 void COpExpression::vRecupTypeRubriqueEspace(signed char* pbGarde, signed char* pbAutre, int* pnTaille) const {
   switch (m_eOp) {
     case 42: case 43: case 44: case 50: case 51: case 75: case 76:

@@ -25,14 +25,22 @@
 
 namespace vj {
 
+class CCommandeSqlRub;
+class CConditionSimple;
 class CCorrecteurSql;
+class CExpEvaluable;
+class CHashTableBounce;
 class COpAnalyse;
 class COpColonne;
+class CPreFilter;
+class CTStringArray;
 class IDataAccess;
 class IDataAccessSqlOp;
 class ICombinaisonVM;
 class IEnumerationVM;
+class IGlobalAnalyse;
 class ILocale;
+class ITableManager;
 
 // The operator kinds (172, 0 to 171); the table of kinds gives their texts
 // and negations.
@@ -164,12 +172,34 @@ class COpExpression : public CVJUnknown, public CNoeud {
   virtual bool vbUseOnlyTable(const CFixedBitSet<64u>& stTables, COpColonne** ppclColonne);
   virtual void Evalue(CAny* pclResultat);
   virtual u32 eGetTypeQB(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces);
+  // The table file name: operand 1's answer when not null, else operand 2's.
+  virtual const wchar_t* pszGetFileName() const;
+  // The first column node below, in the operand iteration.
+  virtual const COpColonne* vpclGetPremiereColonne() const;
+  // The operations below marked "passed on" call the same operation on
+  // each operand (or on operands 1 and 2 where said) and do nothing
+  // themselves; the column, sub-query and function nodes act.
+  virtual void PatchAferMergeSubQueryInSubQuery(CCommandeSqlRub* pclRequete);  // passed on
   virtual bool bEvalue();
   virtual bool bIsParamInterne() const { return false; }
+  virtual void RemplieParamSousRequetes(CCommandeSqlRub* pclRequete);  // passed on to operands 1 and 2
+  virtual void InitTabFichier(CTStringArray& tabFichiers, signed char b1, signed char b2);  // passed on
+  virtual void ConvertTableToPhysicalName(ITableManager* piTableManager, signed char b);  // passed on
+  virtual void ConvertTableToLogicalName(IGlobalAnalyse* piAnalyse);                      // passed on
   virtual bool vbConstant(signed char bNomUtilisateurConstant) const;
   virtual bool vbOpDeterministic() const;
   virtual bool vbPrecise() const;
   virtual bool vbTypeDynamique() const;
+  // Passed on; the column nodes record the side of an outer join.
+  virtual void SetJoinPlus(CCommandeSqlRub* pclRequete, int nCote);
+  virtual void SetJoinPlus(CCommandeSqlRub* pclRequete, const CFixedBitSet<64u>& stTables);
+  virtual void vxMiseAJourCAnyColonne(CExpEvaluable* pclEvaluable, CConditionSimple* pclCondition);  // passed on
+  // True at the first operand that answers true.
+  virtual bool vbJointureMultiFichier(const wchar_t** ppszFichier);
+  virtual bool vbFromMainQuery() const;
+  // Passed on to operands 1 and 2.
+  virtual void vxAjouteBorneInfiniePourChaqueColonne(IDataAccess* piAcces, CPreFilter* pclFiltre,
+                                                     CHashTableBounce* pclDejaVus);
   virtual void vReinitProjection();
   virtual int CalcProfondeur() const;
 
@@ -273,25 +303,6 @@ class COpExpression : public CVJUnknown, public CNoeud {
   static int __nGetProfondeurOU(const COpExpression* pcl, bool* pbOu);
   CFixedBitSet<64u> __FindNonNullable(bool bHaut) const;
   COpExpression* __pclNouveauLitteral(CAny* pclValeur) const;
-};
-
-// Holds one reference on a node for a scope (the tests' and the rewritings'
-// temporary holders).
-class CRefOp {
- public:
-  explicit CRefOp(COpExpression* pcl = nullptr) : m_pcl(pcl) {
-    if (m_pcl != nullptr) m_pcl->dwAddRef();
-  }
-  CRefOp(const CRefOp&) = delete;
-  CRefOp& operator=(const CRefOp&) = delete;
-  ~CRefOp() {
-    if (m_pcl != nullptr) m_pcl->dwRelease();
-  }
-  COpExpression* operator->() const { return m_pcl; }
-  COpExpression* pcl() const { return m_pcl; }
-
- private:
-  COpExpression* m_pcl;
 };
 
 }  // namespace vj

@@ -151,21 +151,22 @@ void COpExpression::__ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSort
           this, m_wTypeCleComparaison, i == 0 ? 1 : 0, bDirect, m_wTypeKLComparaison, m_eTypeComparaison);
       continue;
     }
-    CAny cl;
-    pcl->Evalue(&cl);
-    if (i == 1) PrepareValeurAvecEspace(&cl);
-    CastSiBesoin(&cl, m_wTypeKLComparaison);
-    if ((m_wTypeKLComparaison & 0xFF) == 1 && !cl.bEstNull()) NormaliseBooleen(&cl);
-    if (bDirect)
-      *pclSortie = cl;
-    else
+    // The work value receives the operand; only a key form needs a value
+    // of its own.
+    pcl->Evalue(pclSortie);
+    if (i == 1) PrepareValeurAvecEspace(pclSortie);
+    CastSiBesoin(pclSortie, m_wTypeKLComparaison);
+    if ((m_wTypeKLComparaison & 0xFF) == 1 && !pclSortie->bEstNull()) NormaliseBooleen(pclSortie);
+    if (!bDirect) {
+      CAny cl(*pclSortie);
       FormeCle(pclSortie, &cl, m_eTypeComparaison, m_wTypeCleComparaison);
+    }
   }
 }
 
 void COpExpression::__ConversionFoncComparaison2Dyn(CAny* pclSortie1, CAny* pclSortie2) {
-  CAny a;
-  CAny b;
+  CAny& a = *pclSortie1;
+  CAny& b = *pclSortie2;
   if (m_pclOp1 != nullptr) m_pclOp1->Evalue(&a);
   if (m_pclOp2 != nullptr) m_pclOp2->Evalue(&b);
   if ((m_byFlagsA & kA_COMPARAISON_PRETE) == 0) {
@@ -185,16 +186,16 @@ void COpExpression::__ConversionFoncComparaison2Dyn(CAny* pclSortie1, CAny* pclS
   CastSiBesoin(&a, L);
   CastSiBesoin(&b, L);
   if (L == 16 || L == 110 || L == 18 || L == 19) {
-    FormeCle(pclSortie1, &a, T, m_wTypeCleComparaison);
-    FormeCle(pclSortie2, &b, T, m_wTypeCleComparaison);
+    CAny cl1(a);
+    CAny cl2(b);
+    FormeCle(pclSortie1, &cl1, T, m_wTypeCleComparaison);
+    FormeCle(pclSortie2, &cl2, T, m_wTypeCleComparaison);
     return;
   }
   if (L == 1) {
     NormaliseBooleen(&a);
     NormaliseBooleen(&b);
   }
-  *pclSortie1 = a;
-  *pclSortie2 = b;
 }
 
 void COpExpression::PrepareValeurAvecEspace(CAny* pclValeur) {

@@ -109,6 +109,9 @@ class COpColonneTest final : public COpExpression {
     }
   }
   bool bHasOuterJoinMark() const override { return m_bMarqueJointure; }
+  const wchar_t* pszGetFileName() const override { return m_sFichier.empty() ? nullptr : m_sFichier.c_str(); }
+  bool vbJointureMultiFichier(const wchar_t**) override { return m_bJointureMulti; }
+  void SetJoinPlus(CCommandeSqlRub*, int nCote) override { m_nCoteJointure = nCote; }
   // The digits and the size are the item's, as the binding gives them.
   void InitializeIntegerAndDecimalPart(CCorrecteurSql*, ICommandeForOp*, IDataAccessSqlOp*) override {
     if (m_nPartieEntiere < 0) _GetIntegerAndDecimalPart(m_eTypeQB, &m_nPartieEntiere, &m_nPartieDecimale);
@@ -145,6 +148,9 @@ class COpColonneTest final : public COpExpression {
   bool m_bMarqueJointure = false;
   IEnumerationVM* m_piEnumeration = nullptr;
   long m_nTaille = 0;  // bytes of the item's value, terminator excluded
+  std::wstring m_sFichier;
+  bool m_bJointureMulti = false;
+  int m_nCoteJointure = -1;
   int m_nEvaluations = 0;
 };
 

@@ -253,6 +253,27 @@ TEST_F(Evaluation, AFailingCollatorGivesStatus105AndLeavesTheResult) {
   EXPECT_EQ(bRes, 1);  // this form leaves the flag
 }
 
+TEST_F(Evaluation, ADynamicOperandIsConvertedAtEveryRow) {
+  COpColonneTest* a = Col(L"a", 0);
+  a->m_bDynamique = true;
+  a->m_clValeur = AnyEntier32(5);
+  COpExpression* pcl = Tient(Op(op::kEGAL, a, Lit(5)));
+  EXPECT_EQ(LitVerite(Evalue(pcl)), 1);
+  EXPECT_NE(pcl->byGetFlagsA() & COpExpression::kA_DYNAMIQUE, 0);
+  // The next row holds a text: compared by key forms of the common type.
+  a->m_clValeur = AnyTexte(L"abc");
+  COpColonneTest* b = Col(L"b", 39);
+  b->m_clValeur = AnyTexte(L"abc");
+  COpExpression* pclTexte = Tient(Op(op::kINF_EGAL, a, b));
+  const int nAvant = m_clQBUtil.m_nFormesCle;
+  EXPECT_EQ(LitVerite(Evalue(pclTexte)), 1);
+  EXPECT_EQ(m_clQBUtil.m_nFormesCle, nAvant + 2);
+  a->m_clValeur = AnyTexte(L"abd");
+  EXPECT_EQ(LitVerite(Evalue(pclTexte)), 0);
+  a->m_clValeur.SetNull(true);
+  EXPECT_EQ(LitVerite(Evalue(pclTexte)), -1);
+}
+
 TEST_F(Evaluation, TheUserNameComesFromTheStatement) {
   COpExpression* pcl = Tient(Op(op::kUSER_NAME, nullptr));
   CAny cl = Evalue(pcl);

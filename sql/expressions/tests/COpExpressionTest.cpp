@@ -189,5 +189,28 @@ TEST_F(Noeud, OwnerStatementReachesTheWholeTree) {
   EXPECT_EQ(pcl->pclGetOperande2()->pclGetRequete(), &clAutre);
 }
 
+TEST_F(Noeud, PassedOnOperationsReachEveryOperand) {
+  COpColonneTest* a = Col(L"a", 2, 0);
+  a->m_sFichier = L"CLIENT";
+  COpColonneTest* b = Col(L"b", 2, 1);
+  b->m_sFichier = L"COMMANDE";
+  COpExpression* pcl = Tient(Op(op::kEGAL, Op(45 /* UPPER */, a), b));
+  EXPECT_STREQ(pcl->pszGetFileName(), L"CLIENT");
+  COpExpression* pclLit = Tient(Op(op::kEGAL, Lit(1), Col(L"c", 2)));
+  EXPECT_EQ(pclLit->pszGetFileName(), nullptr);
+  COpColonneTest* d = Col(L"d", 2);
+  d->m_sFichier = L"LIGNE";
+  COpExpression* pclDroite = Tient(Op(op::kEGAL, Lit(1), d));
+  EXPECT_STREQ(pclDroite->pszGetFileName(), L"LIGNE");
+  EXPECT_FALSE(pcl->vbJointureMultiFichier(nullptr));
+  b->m_bJointureMulti = true;
+  EXPECT_TRUE(pcl->vbJointureMultiFichier(nullptr));
+  EXPECT_FALSE(pcl->vbFromMainQuery());
+  EXPECT_EQ(pcl->vpclGetPremiereColonne(), nullptr);
+  pcl->SetJoinPlus(nullptr, 2);
+  EXPECT_EQ(a->m_nCoteJointure, 2);
+  EXPECT_EQ(b->m_nCoteJointure, 2);
+}
+
 }  // namespace
 }  // namespace vj::test
