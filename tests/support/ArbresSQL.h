@@ -11,8 +11,9 @@
 //   hold the module entry points and the item-type table): key types
 //   merged by or-ing (the engine's rule),
 //   sizes from the item-type table, key forms of texts as the engine's
-//   Unicode keys (UTF-16 units, here upper-cased when the key type asks to
-//   ignore case, bit 0x01) and of other values as the values themselves;
+//   Unicode keys (their UTF-16 units, here without punctuation when the key
+//   type asks to ignore it, bit 0x40 as the engine's) and of other values
+//   as the values themselves;
 // - CUnicodeCharge: the Unicode library loaded once for the process, whose
 //   manager gives the collators;
 // - CTestArbresSQL: the fixture (machine bound, item-type table, utility
@@ -213,7 +214,7 @@ class CQBUtilCles final : public IQBUtil {
     cl.__nCastToString(&psz, nullptr);
     std::vector<unsigned short> tab;
     for (const wchar_t* p = psz != nullptr ? psz : L""; *p != L'\0'; ++p)
-      tab.push_back(static_cast<unsigned short>((wCle & 0x01) != 0 ? std::towupper(*p) : *p));
+      if ((wCle & 0x40) == 0 || !std::iswpunct(static_cast<wint_t>(*p))) tab.push_back(static_cast<unsigned short>(*p));
     CKLBIN bin;
     bin.nAssign(reinterpret_cast<const unsigned char*>(tab.data()), static_cast<int>(tab.size() * 2), 0);
     *pclCle = AnyBinaire(bin);

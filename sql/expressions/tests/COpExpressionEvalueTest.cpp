@@ -149,18 +149,25 @@ TEST_F(Evaluation, APaddedTextItemPadsTheOtherSideAndReversedTheSpacesGo) {
 TEST_F(Evaluation, UnicodeItemsCompareKeyFormsWhenTheKeyTypeAsksElseTexts) {
   struct stCas {
     u16 wCle;
+    const wchar_t* psz1;
+    const wchar_t* psz2;
     bool bFormesCle;
-    int nAttendu;  // "abc" = "ABC"
+    int nAttendu;
   };
-  const stCas tabCas[] = {{0x01, true, 1}, {0x02, true, 0}, {0x20, true, 0}, {0x40, true, 0},
-                          {0x00, false, 0}, {0x1080, false, 0}};
+  // Both ways reach the collator, for which a precomposed letter and its
+  // decomposed form are the same text; the key form ignoring punctuation
+  // drops the hyphen that the texts keep.
+  const stCas tabCas[] = {{0x40, L"a-b", L"ab", true, 1},           {0x01, L"\u00e9", L"e\u0301", true, 1},
+                          {0x02, L"\u00e9", L"e\u0301", true, 1},   {0x20, L"\u00e9", L"e\u0301", true, 1},
+                          {0x00, L"\u00e9", L"e\u0301", false, 1},  {0x80, L"\u00e9", L"e\u0301", false, 1},
+                          {0x1080, L"\u00e9", L"e\u0301", false, 1}, {0x00, L"a-b", L"ab", false, 0}};
   for (const stCas& c : tabCas) {
     COpColonneTest* a = Col(L"a", 39);
-    a->m_clValeur = AnyTexte(L"abc");
+    a->m_clValeur = AnyTexte(c.psz1);
     a->m_wCle = c.wCle;
     a->m_piCollateur = m_piCollateur;
     COpColonneTest* b = Col(L"b", 39);
-    b->m_clValeur = AnyTexte(L"ABC");
+    b->m_clValeur = AnyTexte(c.psz2);
     COpExpression* pcl = Tient(Op(op::kEGAL, a, b));
     const int nAvant = m_clQBUtil.m_nFormesCle;
     EXPECT_EQ(LitVerite(Evalue(pcl)), c.nAttendu) << c.wCle;
