@@ -5,15 +5,10 @@
 // - COpColonneTest: a column leaf (kind 47) with the type, key type, table
 //   and column numbers, collator, trailing-space setting and current value
 //   the test gives it, until column nodes come with the binding of names;
-// - CQBUtilCles: the engine's utility object for the SQL library as far as
-//   these tests reach it (the engine's own, db/manager/CQBUtil, lives in
-//   the engine's core, which cannot be linked beside this library's: both
-//   hold the module entry points and the item-type table): key types
-//   merged by or-ing (the engine's rule),
-//   sizes from the item-type table, key forms of texts as the engine's
-//   Unicode keys (their UTF-16 units, here without punctuation when the key
-//   type asks to ignore it, bit 0x40 as the engine's) and of other values
-//   as the values themselves;
+// - CQBUtilMoteur: the engine's utility object (db/manager/CQBUtil) from a
+//   library of its own, since the engine's core cannot be linked beside
+//   this library's (both hold the module entry points and the item-type
+//   table), counting the key forms asked;
 // - CUnicodeCharge: the Unicode library loaded once for the process, whose
 //   manager gives the collators;
 // - CTestArbresSQL: the fixture (machine bound, item-type table, utility
@@ -31,6 +26,7 @@
 #include "db/items/CInfoType.h"
 #include "include/ILocale.h"
 #include "include/IQBUtil.h"
+#include "include/IStrMemAlloc.h"
 #include "include/IUnicodeManager.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/COpLitteral.h"
@@ -189,37 +185,32 @@ inline void TypeArbre(COpExpression* pcl, ICommandeForOp* piCommande) {
   pcl->eGetTypeQB(nullptr, piCommande, nullptr);
 }
 
-class CQBUtilCles final : public IQBUtil {
+// The engine's utility object, from a library of its own
+// (vjtestutilmoteur.dylib) bound to this process's machine and allocator,
+// seen through a holder that counts the key forms asked.
+class CQBUtilMoteur final : public IQBUtil {
  public:
-  long nQB6PhysicalItemSize(unsigned int eType, unsigned short nTaille, int) override {
-    const CInfoType* pst = nullptr;
-    if (nTaille != 0) return nTaille;
-    return TYPERUB_bGetType(eType, &pst) ? pst->nTaille : 0;
+  // Loads the library once and binds it; false when it cannot.
+  bool bLie(void* hMachine, IStrMemAlloc* piAllocateur) {
+    static void* s_h = dlopen(VJ_UTIL_MOTEUR_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (s_h == nullptr) return false;
+    auto pfn = reinterpret_cast<IQBUtil* (*)(void*, IStrMemAlloc*)>(dlsym(s_h, "pVJUtilitaireMoteur"));
+    m_pi = pfn != nullptr ? pfn(hMachine, piAllocateur) : nullptr;
+    return m_pi != nullptr;
   }
-  void xCalculateGenericKeyValue(CAny* pclCle, CAny* pclValeur, unsigned int, unsigned short wCle,
-                                 signed char) override {
+  long nQB6PhysicalItemSize(unsigned int eType, unsigned short nTaille, int nPrecision) override {
+    return m_pi->nQB6PhysicalItemSize(eType, nTaille, nPrecision);
+  }
+  void xCalculateGenericKeyValue(CAny* pclCle, CAny* pclValeur, unsigned int eType, unsigned short wCle,
+                                 signed char b) override {
     ++m_nFormesCle;
-    if (pclValeur->bEstNull()) {
-      pclCle->__SetType(28);
-      pclCle->SetNull(true);
-      return;
-    }
-    const u16 c = pclValeur->nGetTypeCode();
-    if (c != 16 && c != 110 && c != 18 && c != 19) {
-      *pclCle = *pclValeur;
-      return;
-    }
-    CAny cl(*pclValeur);
-    const wchar_t* psz = nullptr;
-    cl.__nCastToString(&psz, nullptr);
-    std::vector<unsigned short> tab;
-    for (const wchar_t* p = psz != nullptr ? psz : L""; *p != L'\0'; ++p)
-      if ((wCle & 0x40) == 0 || !std::iswpunct(static_cast<wint_t>(*p))) tab.push_back(static_cast<unsigned short>(*p));
-    CKLBIN bin;
-    bin.nAssign(reinterpret_cast<const unsigned char*>(tab.data()), static_cast<int>(tab.size() * 2), 0);
-    *pclCle = AnyBinaire(bin);
+    m_pi->xCalculateGenericKeyValue(pclCle, pclValeur, eType, wCle, b);
   }
+  unsigned short wMergeKeyType(unsigned short a, unsigned short b) override { return m_pi->wMergeKeyType(a, b); }
   int m_nFormesCle = 0;
+
+ private:
+  IQBUtil* m_pi = nullptr;
 };
 
 class CUnicodeCharge {
@@ -243,6 +234,7 @@ class CTestArbresSQL : public CTestMachineCalcul {
   void SetUp() override {
     CTestMachineCalcul::SetUp();
     TYPERUB_Init();
+    ASSERT_TRUE(m_clQBUtil.bLie(CMachineCalculTest::s_hMachine(), m_clMachine.piStrMemAlloc()));
     m_piQBUtilAvant = CSQLManager::ms_piQBUtil.exchange(&m_clQBUtil);
     IUnicodeManager* pi = CUnicodeCharge::s_piManager();
     ASSERT_NE(pi, nullptr);
@@ -294,7 +286,7 @@ class CTestArbresSQL : public CTestMachineCalcul {
   }
 
   CCommandeScriptee m_clCommande;
-  CQBUtilCles m_clQBUtil;
+  CQBUtilMoteur m_clQBUtil;
   ILocale* m_piCollateur = nullptr;
   std::vector<COpExpression*> m_tabRefs;
 

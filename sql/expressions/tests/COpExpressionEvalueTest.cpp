@@ -154,13 +154,14 @@ TEST_F(Evaluation, UnicodeItemsCompareKeyFormsWhenTheKeyTypeAsksElseTexts) {
     bool bFormesCle;
     int nAttendu;
   };
-  // Both ways reach the collator, for which a precomposed letter and its
-  // decomposed form are the same text; the key form ignoring punctuation
-  // drops the hyphen that the texts keep.
-  const stCas tabCas[] = {{0x40, L"a-b", L"ab", true, 1},           {0x01, L"\u00e9", L"e\u0301", true, 1},
-                          {0x02, L"\u00e9", L"e\u0301", true, 1},   {0x20, L"\u00e9", L"e\u0301", true, 1},
+  // A precomposed letter and its decomposed form are one text to the
+  // collator. The engine's key forms of a fast or binary sort hold other
+  // units for them (the collator then tells them apart); its other key
+  // forms hold the texts' units.
+  const stCas tabCas[] = {{0x01, L"\u00e9", L"e\u0301", true, 0},   {0x02, L"\u00e9", L"e\u0301", true, 0},
+                          {0x20, L"\u00e9", L"e\u0301", true, 1},   {0x40, L"\u00e9", L"e\u0301", true, 1},
                           {0x00, L"\u00e9", L"e\u0301", false, 1},  {0x80, L"\u00e9", L"e\u0301", false, 1},
-                          {0x1080, L"\u00e9", L"e\u0301", false, 1}, {0x00, L"a-b", L"ab", false, 0}};
+                          {0x1080, L"\u00e9", L"e\u0301", false, 1}, {0x02, L"ab", L"ab", true, 1}};
   for (const stCas& c : tabCas) {
     COpColonneTest* a = Col(L"a", 39);
     a->m_clValeur = AnyTexte(c.psz1);

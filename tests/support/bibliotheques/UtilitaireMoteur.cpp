@@ -1,0 +1,23 @@
+// vjtestutilmoteur.dylib: the engine's utility object (CQBUtil) for the
+// tests of the SQL library, which cannot link the engine's core beside its
+// own (both hold the module entry points and the item-type table). The
+// library holds its own copy of the engine's core and of the utility
+// library, as the engine library does.
+//
+// pVJUtilitaireMoteur(hMachine, allocator): makes the given allocator that
+// of the library's strings, binds its conversion and calculation functions
+// to the machine library (version 2, compatibility 1) and gives the
+// object, which lives as long as the library; null when the binding fails.
+#include "db/manager/CQBUtil.h"
+#include "include/IStrMemAlloc.h"
+#include "util/any/LiaisonVM.h"
+#include "util/errors/ModuleInfo.h"
+
+#define VJ_TEST_EXPORT extern "C" __attribute__((visibility("default")))
+
+VJ_TEST_EXPORT vj::IQBUtil* pVJUtilitaireMoteur(void* hMachine, vj::IStrMemAlloc* piAllocateur) {
+  vj::CInformationModule::ms_piStrMemAlloc = piAllocateur;
+  if (!vj::bInitKLConvFromVM(hMachine, 2, 1) || !vj::bInitKLCalcFromVM(hMachine, 2, 1)) return nullptr;
+  static vj::CQBUtil s_clUtil;
+  return &s_clUtil;
+}
