@@ -41,8 +41,14 @@ void COpExpression::vNegation() {
     m_byFlagsB ^= kB_NEGATION;
     return;
   }
-  if (m_pclOp1 != nullptr) m_pclOp1->vNegation();
-  if (m_pclOp2 != nullptr) m_pclOp2->vNegation();
+  // AND and OR negate their operands (De Morgan), NOT stays over its
+  // negated operand. A comparison only takes its partner: its operands are
+  // values, and negating one that is itself a condition (a IS NULL, x < y)
+  // would invert the comparison's result a second time.
+  if (m_eOp == op::kET || m_eOp == op::kOU || m_eOp == op::kNON) {
+    if (m_pclOp1 != nullptr) m_pclOp1->vNegation();
+    if (m_pclOp2 != nullptr) m_pclOp2->vNegation();
+  }
   m_eOp = eNeg;
 }
 

@@ -45,8 +45,8 @@ TEST_F(Reecriture, ComparisonsWithALiteralMoveAndFoldIt) {
       {[&] { return Op(op::kEGAL, Col(L"x", 5), Lit(3)); }, L"(x = 3)"},
       // A boolean expression against 0 or 1.
       {[&] { return Op(op::kEGAL, Op(op::kINFERIEUR, Col(L"a", 5), Col(L"b", 5)), Lit(1)); }, L"(a < b)"},
-      {[&] { return Op(op::kEGAL, Op(op::kINFERIEUR, Col(L"a", 5), Col(L"b", 5)), Lit(0)); }, L"(~a >= ~b)"},
-      {[&] { return Op(op::kDIFFERENT, Op(op::kINFERIEUR, Col(L"a", 5), Col(L"b", 5)), Lit(1)); }, L"(~a >= ~b)"},
+      {[&] { return Op(op::kEGAL, Op(op::kINFERIEUR, Col(L"a", 5), Col(L"b", 5)), Lit(0)); }, L"(a >= b)"},
+      {[&] { return Op(op::kDIFFERENT, Op(op::kINFERIEUR, Col(L"a", 5), Col(L"b", 5)), Lit(1)); }, L"(a >= b)"},
       {[&] { return Op(op::kDIFFERENT, Op(op::kINFERIEUR, Col(L"a", 5), Col(L"b", 5)), Lit(0)); }, L"(a < b)"},
       {[&] { return Op(op::kSUPERIEUR, Lit(0), Op(op::kINFERIEUR, Col(L"a", 5), Col(L"b", 5))); },
        L"(0 > (a < b))"},

@@ -83,11 +83,21 @@ TEST_F(Noeud, NegationUsesThePartnerOrTogglesTheNegatedFlag) {
   EXPECT_EQ(pcl->eGetOperateur(), op::kOU);
   EXPECT_EQ(pcl->pclGetOperande1()->eGetOperateur(), op::kDIFFERENT);
   EXPECT_EQ(pcl->pclGetOperande2()->eGetOperateur(), op::kSUP_EGAL);
-  EXPECT_EQ(TexteArbre(pcl), L"((~a <> ~b) OR (~c >= ~d))");
+  EXPECT_EQ(TexteArbre(pcl), L"((a <> b) OR (c >= d))");
 
   COpExpression* pclNon = Tient(Op(op::kNON, Op(op::kEGAL, Col(L"a", 5), Lit(1))));
   pclNon->vNegation();
-  EXPECT_EQ(TexteArbre(pclNon), L"NOT((~a <> ~1))");
+  EXPECT_EQ(TexteArbre(pclNon), L"NOT((a <> 1))");
+
+  // A comparison whose operand is a condition keeps it: the negation of
+  // (a IS NULL) = TRUE is (a IS NULL) <> TRUE, false for a NULL a.
+  COpColonneTest* a = Col(L"a", 5);
+  COpExpression* pclConditions = Tient(Op(op::kEGAL, Op(op::kNULL, a), LitBool(true)));
+  TypeArbre(pclConditions, &m_clCommande);
+  EXPECT_EQ(*static_cast<const i32*>(Evalue(pclConditions).pGetValeur()), 1);
+  pclConditions->vNegation();
+  EXPECT_EQ(TexteArbre(pclConditions), L"(NULL(a) <> 1)");
+  EXPECT_EQ(*static_cast<const i32*>(Evalue(pclConditions).pGetValeur()), 0);
 }
 
 TEST_F(Noeud, OperandsAreIteratedAndHeldByCountedReferences) {
