@@ -171,7 +171,9 @@ long COpExpression::nGetTaillePhysique(CCorrecteurSql* pclCorrecteur, ICommandeF
   }
   if (t == 39) return s + (bTerminateur ? 2 : 0);
   if (t == 2) return s + (bTerminateur ? 1 : 0);
-  return pi->nQB6PhysicalItemSize(t, static_cast<u16>(s), 38);
+  // The engine takes a 16-bit size: a larger content keeps the largest
+  // rather than wrapping to a small one.
+  return pi->nQB6PhysicalItemSize(t, static_cast<u16>(std::min<long>(s, 0xFFFF)), 38);
 }
 
 void COpExpression::_GetIntegerAndDecimalPart(u32 eType, int* pnEntiere, int* pnDecimale) {
@@ -206,6 +208,7 @@ void COpExpression::InitializeIntegerAndDecimalPart(CCorrecteurSql* pclCorrecteu
   }
   if (nEntiere + nDecimale >= 39) nDecimale = 38 - nEntiere;
   if (m_eOp == op::kAVG) nDecimale = 38 - nEntiere;
+  nDecimale = std::max(nDecimale, 0);  // an integer part past 38 digits leaves no decimals
   m_nPartieEntiere = nEntiere;
   m_nPartieDecimale = nDecimale;
 }

@@ -108,7 +108,8 @@ TEST_F(Typage, DecimalDigitsKeepTheLargerCountsWithinThirtyEight) {
     int e1, d1, e2, d2;
     int eAttendu, dAttendu;
   };
-  const stCas tabCas[] = {{20, 6, 25, 10, 25, 10}, {30, 6, 20, 10, 30, 8}, {38, 0, 1, 1, 38, 0}};
+  const stCas tabCas[] = {{20, 6, 25, 10, 25, 10}, {30, 6, 20, 10, 30, 8}, {38, 0, 1, 1, 38, 0},
+                          {40, 0, 1, 1, 40, 0}};
   for (const stCas& c : tabCas) {
     COpColonneTest* a = Col(L"a", 41);
     a->SetParties(c.e1, c.d1);
@@ -159,6 +160,11 @@ TEST_F(Typage, ConcatenationSizeAddsTheOperandsAndTheTerminator) {
   ASSERT_EQ(pclUnicode->eGetTypeQB(nullptr, &m_clCommande, nullptr), 39u);
   EXPECT_EQ(pclUnicode->nGetTaillePhysique(nullptr, &m_clCommande, nullptr, 1), 62);
   EXPECT_EQ(pclUnicode->nGetTaillePhysique(nullptr, &m_clCommande, nullptr, 0), 60);
+
+  // Other types take the engine's item size.
+  COpExpression* pclEntier = Tient(Op(op::kPLUS, Col(L"i", 5), Col(L"j", 5)));
+  ASSERT_EQ(pclEntier->eGetTypeQB(nullptr, &m_clCommande, nullptr), 25u);
+  EXPECT_EQ(pclEntier->nGetTaillePhysique(nullptr, &m_clCommande, nullptr, 1), 8);
 }
 
 class CVMAvertie final : public CVMSansEffet {
