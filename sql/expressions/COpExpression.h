@@ -118,7 +118,7 @@ class COpExpression : public CVJUnknown, public CNoeud {
   // The text of a kind in the table (empty outside it).
   static const wchar_t* s_pszTexte(eOPEXPRESSION e);
 
-  // ---- Operands (this file).
+  // ---- Operands.
   void SetOperande1(COpExpression* pcl);
   void SetOperande2(COpExpression* pcl);
   void SwapOperande12();
@@ -129,7 +129,7 @@ class COpExpression : public CVJUnknown, public CNoeud {
   void SetTokenOp(const CInfoToken* pcl) { m_clTokenOp.CopieSimple(pcl); }
   void SetTokenExpression(const CInfoToken* pcl) { m_clTokenExpression.CopieSimple(pcl); }
   int nGetProfondeur() const;
-  // Whether this node or one below it answers false to vbOpDeterministic.
+  // False when this node or one below it answers false to vbOpDeterministic.
   bool bDeterministic() const;
 
   // ---- Virtual operations, in slot order.
