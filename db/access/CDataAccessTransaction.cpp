@@ -67,7 +67,7 @@ void CDataAccess::vxSetRecordFromTransactionBuffer(const void* pValeurs, u32 nVa
   const u32 nNullsRecord = pcl->vdwGetNullValuesSize();
   if (nValeurs > pcl->nGetDataSize() || nNulls < nNullsRecord || (nValeurs != 0 && pValeurs == nullptr) ||
       (nNullsRecord != 0 && pNulls == nullptr))
-    xThrowError(kDATRS_UNITE, 74, kDATRS_TAILLES, pszGetName());
+    xThrowError(kDATRS_UNITE, 74, kDATRS_TAILLES);
   if (nValeurs != 0) std::memcpy((*pcl)[0], pValeurs, nValeurs);
   if (nNullsRecord != 0) std::memcpy(pcl->vpbyGetNullValuesFlags(), pNulls, nNullsRecord);
 }

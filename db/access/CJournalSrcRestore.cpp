@@ -41,7 +41,7 @@ std::wstring JSRsComplet(const wchar_t* psz) {
     if (c == L'\\') c = L'/';
   std::error_code ec;
   std::filesystem::path cl = std::filesystem::absolute(std::filesystem::path(s), ec);
-  if (ec) xThrowError(kJSR_UNITE, 80, kJSR_ERR_INTERNE, s.c_str());
+  if (ec) xThrowError(kJSR_UNITE, 80, kJSR_ERR_INTERNE);
   return cl.lexically_normal().wstring();
 }
 
@@ -57,7 +57,7 @@ u64 JSRnEntier(const CItem* pcl, const CRecord* pclRecord) {
 // damaged journal (71106).
 void JSRxDansLaLigne(const CItem* pcl, u32 nTaille, const CRecord* pclLigne, const std::wstring& sJournal) {
   if (pcl->m_nTaille < nTaille || static_cast<u64>(pcl->m_nOffset) + nTaille > pclLigne->nGetDataSize())
-    xThrowError(kJSR_UNITE, 86, kJSR_ERR_INTERNE, sJournal.c_str());
+    xThrowError(kJSR_UNITE, 86, kJSR_ERR_INTERNE);
 }
 
 }  // namespace

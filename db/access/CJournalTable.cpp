@@ -208,7 +208,7 @@ void CJournalTable::_xSetFullName(const std::wstring& sTexte) {
   std::error_code ec;
   if (!fs::is_directory(clRep, ec)) {
     fs::create_directories(clRep, ec);
-    if (ec) xThrowError(65, 4, kJNL_ERR_INTERNE, sRep.c_str());
+    if (ec) xThrowError(65, 4, kJNL_ERR_INTERNE);
   }
   m_sRepertoire = sRep;
   m_sChemin = sRep + L"/" + QBMISC_sDataFileName(m_sNomPhysique);
@@ -335,7 +335,7 @@ CItem* CJournalTable::xCreateItem(CTableDesc* pclDesc, int nCle, u16 wCleEnPlus,
 const CItem* CJournalTable::_xpclItem(const wchar_t* pszItem) const {
   const CTableDesc* pclDesc = m_pclAcces != nullptr ? m_pclAcces->pclGetTableDesc() : nullptr;
   const CItem* pcl = pclDesc != nullptr ? pclDesc->pclGetItem(pszItem) : nullptr;
-  if (pcl == nullptr) xThrowError(kJNL_UNITE, 67, kJNL_ERR_INTERNE, pszItem);
+  if (pcl == nullptr) xThrowError(kJNL_UNITE, 67, kJNL_ERR_INTERNE);
   return pcl;
 }
 
@@ -396,7 +396,7 @@ void CJournalTable::xCopyItemsByName(const CTableDesc* pclDescCible, CRecord* pc
     const u32 nS = static_cast<u32>(pclS->m_nTaille) * pclS->m_nDimension;
     if (static_cast<u64>(pclC->m_nOffset) + nC > pclCible->nGetDataSize() ||
         static_cast<u64>(pclS->m_nOffset) + nS > pclSource->nGetDataSize())
-      xThrowError(kJNL_UNITE, 72, kJNL_ERR_INTERNE, pclC->pszGetName());
+      xThrowError(kJNL_UNITE, 72, kJNL_ERR_INTERNE);
     u8* pby = (*pclCible)[pclC->m_nOffset];
     std::memset(pby, 0, nC);
     std::memcpy(pby, (*pclSource)[pclS->m_nOffset], nC < nS ? nC : nS);
@@ -533,7 +533,7 @@ void CJournalOpTable::_vxAddItems(CTableDesc* pclDesc) {
 void CJournalOpTable::xJournal(i64 llIdFichier, const COpInfo& st, i64 llAvant, i64 llApres) {
   if (m_pclAcces == nullptr) xThrowError(kJNL_UNITE, 71, kJNL_ERR_INTERNE);
   // The item keeps 2 bytes: a larger identifier would name another file.
-  if (llIdFichier < 0 || llIdFichier > 0xFFFF) xThrowError(62, 7, kJNL_ERR_INTERNE, static_cast<long long>(llIdFichier));
+  if (llIdFichier < 0 || llIdFichier > 0xFFFF) xThrowError(62, 7, kJNL_ERR_INTERNE);
   _xResetRecord();
   _xSetEntier(L"ID_FichierJNL", static_cast<u64>(llIdFichier));
   _xSetEntier(L"Numero_Enregistrement", static_cast<u64>(st.llNumero));

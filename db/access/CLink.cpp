@@ -314,9 +314,9 @@ void CLink::TransferDescription(CLink* pclSource) {
 
 void CLink::xCheckDescription() const {
   if (bLnkVide(m_pszNom)) xThrowError(kLNK_UNITE, 192, 71215u);
-  if (bLnkVide(m_stPrimaire.pszTable)) xThrowError(kLNK_UNITE, 193, 71218u, m_pszNom.get(), m_pszNom.get());
+  if (bLnkVide(m_stPrimaire.pszTable)) xThrowError(kLNK_UNITE, 193, 71218u, m_pszNom.get());
   if (bLnkVide(m_stPrimaire.pszItem)) xThrowError(kLNK_UNITE, 194, 71216u, m_stPrimaire.pszTable.get(), m_pszNom.get());
-  if (bLnkVide(m_stEtranger.pszTable)) xThrowError(kLNK_UNITE, 195, 71214u, m_pszNom.get(), m_pszNom.get());
+  if (bLnkVide(m_stEtranger.pszTable)) xThrowError(kLNK_UNITE, 195, 71214u, m_pszNom.get());
   if (bLnkVide(m_stEtranger.pszItem)) xThrowError(kLNK_UNITE, 196, 71212u, m_stEtranger.pszTable.get(), m_pszNom.get());
 }
 

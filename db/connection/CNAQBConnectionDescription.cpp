@@ -21,7 +21,7 @@ constexpr unsigned int kCNXD_ERREUR_VALEUR = 72302;
 bool CnxD_bRefuse(CXError* pclErreur, int nPropriete) {
   if (pclErreur != nullptr) {
     pclErreur->RAZ();
-    pclErreur->SetUserError(&gstMyModuleInfo7, kCNXD_ERREUR_VALEUR, std::to_wstring(nPropriete).c_str());
+    pclErreur->SetUserError(&gstMyModuleInfo7, kCNXD_ERREUR_VALEUR);
   }
   return false;
 }

@@ -108,7 +108,7 @@ int CContext::s_xeAccesFlux(int nAcces) {
     case 1: return 0;
     case 2: return -1;
     case 3: return 2;
-    default: xThrowError(kCTXCNX_SOURCE, 1, kCTXCNX_ERREUR_VALEUR, std::to_wstring(nAcces).c_str());
+    default: xThrowError(kCTXCNX_SOURCE, 1, kCTXCNX_ERREUR_VALEUR);
   }
 }
 
@@ -285,7 +285,7 @@ bool CContext::bHListeConnexionEx(wchar_t** ppszListe, unsigned int nOptions, co
   const bool b = bOperation(st, [&](STAppel&) {
     const u32 n = nOptions & ~kCTXCNX_OPTION_DEFAUT_LISTE;
     if ((n & ~kCTXCNX_OPTIONS_LISTE) != 0)
-      xThrowError(kCTXCNX_SOURCE, 2, kCTXCNX_ERREUR_VALEUR, std::to_wstring(nOptions).c_str());
+      xThrowError(kCTXCNX_SOURCE, 2, kCTXCNX_ERREUR_VALEUR);
     CCtxCnxTexte cl;
     m_clTableManager.xHListeConnexion(cl.pp(), n, pszSeparateurLigne, pszSeparateurColonne);
     cl.Donne(ppszListe);
@@ -330,7 +330,7 @@ bool CContext::bHDiagnostiqueConnexion(wchar_t** ppszTexte, const wchar_t* pszCo
   STAppel st;
   return bOperation(st, [&](STAppel&) {
     if (nMode != 0 && nMode != 32 && nMode != 64 && nMode != 128)
-      xThrowError(kCTXCNX_SOURCE, 3, kCTXCNX_ERREUR_VALEUR, std::to_wstring(nMode).c_str());
+      xThrowError(kCTXCNX_SOURCE, 3, kCTXCNX_ERREUR_VALEUR);
     // A connection the context does not hold leaves the text as it was:
     // the mark stays.
     static constexpr wchar_t kMARQUE = 0xFFFF;

@@ -134,7 +134,7 @@ CSnapShot* CContext::__xpclGetSnapShot(const wchar_t* pszNom, bool bNullSiErreur
   }
   auto* pclVue = dynamic_cast<CSnapShot*>(pcl);
   if (pcl == nullptr || !pcl->vbSnapShot() || pcl->vbQuery() || pclVue == nullptr)
-    xThrowError(kCTXV_SOURCE, 12, kCTXV_ERREUR_PAS_VUE, pszNom != nullptr ? pszNom : L"");
+    xThrowError(kCTXV_SOURCE, 12, kCTXV_ERREUR_PAS_VUE);
   return pclVue;
 }
 
@@ -169,7 +169,7 @@ CSnapShot* CContext::xpclHcreeVueLocal(const wchar_t* pszVue, const wchar_t* psz
     // The table manager keeps the view under its name: its registry's hold
     // is the only one.
     pclVue = dynamic_cast<CSnapShot*>(pcl);
-    if (pclVue == nullptr) xThrowError(kCTXV_SOURCE, 12, kCTXV_ERREUR_PAS_VUE, pszVue);
+    if (pclVue == nullptr) xThrowError(kCTXV_SOURCE, 12, kCTXV_ERREUR_PAS_VUE);
     pclVue->xHCreeVue(pszTri, CtxVue_sTexte(clCondition), nOptions, nParametre);
   } catch (...) {
     if (pclVue != nullptr) m_clTableManager.CloseDataAccess(pclVue);

@@ -471,7 +471,7 @@ void CFileFic::xReadHeader(i64* pnOffset) {
       } catch (const CXError& clErreur) {
         // The buffer could not decode or ended early: a damaged description.
         _CXErrorModule7 clDesc;
-        clDesc.SetUserError(&gstMyModuleInfo7, kFIC_ERR_CHECKSUM, pszGetNomFichier());
+        clDesc.SetUserError(&gstMyModuleInfo7, kFIC_ERR_CHECKSUM);
         QBAddReferenceIE(&clDesc, kFIC_SOURCE, 3);
         clDesc.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
         clDesc.AddSubErrorNoUserMessage(const_cast<CXError*>(&clErreur));
@@ -833,7 +833,7 @@ bool CFileFic::__bCheckLockError(CXError& clErreur, bool* pbTestFait, i64 nOffse
     bConflit = true;
   }
   if (!bConflit) return false;
-  clErreur.SetUserError(&gstMyModuleInfo7, kFIC_ERR_CONFLIT, pszGetNomFichier());
+  clErreur.SetUserError(&gstMyModuleInfo7, kFIC_ERR_CONFLIT);
   clErreur.SetErrorLevel(CXError::ERRORLEVEL_2);
   return true;
 }

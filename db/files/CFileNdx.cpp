@@ -161,7 +161,7 @@ void CFileNdx::__xReadNdxHeader(CDataAccess* /*pclAccess*/, i64 oH, u32 nOptions
         if (!bConflit) throw;
         _CXErrorModule7 cl;
         cl.Copy(clErreur);
-        cl.SetUserError(&gstMyModuleInfo7, kNDX_ERR_CONFLIT, pszGetNomFichier());
+        cl.SetUserError(&gstMyModuleInfo7, kNDX_ERR_CONFLIT);
         cl.SetErrorLevel(CXError::ERRORLEVEL_2);
         throw cl;
       }
@@ -186,7 +186,7 @@ void CFileNdx::__xReadNdxHeader(CDataAccess* /*pclAccess*/, i64 oH, u32 nOptions
       bConflit = true;
       if (nEssai >= nEssais || (nEssai == 10 && pclGetLocks()->bAnotherProcessLockFile(CLocksE::LT_W))) {
         _CXErrorModule7 cl;
-        cl.SetUserError(&gstMyModuleInfo7, kNDX_ERR_CONFLIT, pszGetNomFichier());
+        cl.SetUserError(&gstMyModuleInfo7, kNDX_ERR_CONFLIT);
         cl.SetErrorLevel(CXError::ERRORLEVEL_2);
         throw cl;
       }

@@ -446,7 +446,7 @@ int CQBFile::xnGetReindexationInProgress() {
         if (!bConflit) throw;
         _CXErrorModule7 cl;
       cl.Copy(clErreur);
-        cl.SetUserError(&gstMyModuleInfo7, kQBF_ERR_CONFLIT, pszGetNomFichier());
+        cl.SetUserError(&gstMyModuleInfo7, kQBF_ERR_CONFLIT);
         cl.SetErrorLevel(CXError::ERRORLEVEL_2);
         throw cl;
       }

@@ -381,7 +381,7 @@ void CItem::__InitComplet(const wchar_t* pszNom, const wchar_t* pszSource, const
 }
 
 void CItem::xSetType(int eLangage) {
-  if (eLangage < 0 || eLangage > 33) xThrowError(4, 10, 72302, eLangage);
+  if (eLangage < 0 || eLangage > 33) xThrowError(4, 10, 72302);
   const STItemTypeLangage& st = kITEM_TYPES_LANGAGE[eLangage];
   const bool bEnumComb = st.nStockage == TYPE_ENUMERATION || st.nStockage == TYPE_COMBINAISON;
   if (bEnumComb && m_nTypeAnalyse != st.eQBType) {
@@ -437,7 +437,7 @@ u32 CItem::nGetUsefulSize(unsigned nFlags) const {
 }
 
 void CItem::xSetDimension(int n) {
-  if (n < 1 || n > 255) xThrowError(4, 11, 71012, n);
+  if (n < 1 || n > 255) xThrowError(4, 11, 71012, n, pszGetName());
   m_tabDefauts.resize(static_cast<std::size_t>(n));
   m_nDimension = static_cast<u8>(n);
 }

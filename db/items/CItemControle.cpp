@@ -109,7 +109,7 @@ u32 CItem::s_nPhysicalItemSize(u16 eQBType, u32 nTaille, int nPrecision) {
 
 void CItem::xSetDescription(const wchar_t* pszTexte, const wchar_t* pszTable, const wchar_t* pszPrefixe) {
   const std::wstring sTexte = pszTexte != nullptr ? pszTexte : L"";
-  if (sTexte.empty()) xThrowError(13, 33, 71034, L"");
+  if (sTexte.empty()) xThrowError(13, 33, 71034);
   std::wstring tabChamps[3];
   int nChamps = 0;
   std::size_t nDebut = 0;
@@ -141,7 +141,7 @@ void CItem::xSetDescription(const wchar_t* pszTexte, const wchar_t* pszTable, co
   const STLettre* pst = nullptr;
   for (const STLettre& st : kLettres)
     if (st.c == c) pst = &st;
-  if (pst == nullptr) xThrowError(4, 43, 72302, tabChamps[1].c_str());
+  if (pst == nullptr) xThrowError(4, 43, 72302);
   int nTaille = pst->nTaille;
   if (nTaille < 0) {
     if (nChamps < 3 || tabChamps[2].empty()) xThrowError(13, 36, 71014, sNom.c_str(), 0);
@@ -157,7 +157,7 @@ void CItem::xSetDescription(const wchar_t* pszTexte, const wchar_t* pszTable, co
 
 void CItem::xCheckDescription(IVM* piVM) const {
   const wchar_t* pszNom = pszGetName();
-  if (m_sNom.empty()) xThrowError(13, 20, 71034, pszNom);
+  if (m_sNom.empty()) xThrowError(13, 20, 71034);
   const bool bTableau = m_nDimension >= 2;
   if (vbNullDefaultValue() && (bTableau || bIsIdAuto() || bComposedKey() || bNullRefuse()))
     xThrowError(13, 59, 71048, pszNom);
@@ -169,17 +169,17 @@ void CItem::xCheckDescription(IVM* piVM) const {
       if (m_nType == kCTRL_TYPE_INDEFINI || m_nType == 0) xThrowError(13, 21, 71035, pszNom);
       const u16 e = m_nTypeAnalyse;
       if ((e == 2 || e == 23 || e == 28 || e == 39) && m_nTaille == 0)
-        xThrowError(13, 22, 71014, pszNom, 0, static_cast<int>(m_nType));
+        xThrowError(13, 22, 71014, pszNom, 0);
       const u32 nMax = e == 2 || e == 23 ? 65534u : e == 39 ? 32766u : e == 28 ? 65533u : 0xFFFFFFFFu;
       if (m_nTaille > nMax)
-        xThrowError(13, e == 28 ? 43 : 42, 71014, pszNom, static_cast<int>(m_nTaille), static_cast<int>(m_nType));
+        xThrowError(13, e == 28 ? 43 : 42, 71014, pszNom, static_cast<int>(m_nTaille));
     }
     if (bCtrlMemo(m_nType)) {
       if (nNoms >= 2) xThrowError(13, 57, 71023, pszNom);
       const bool bCle = (m_wCle & kCTRL_BITS_CLE) != 0;
       if (m_nType == TYPE_MEMO_BINAIRE && bCle) xThrowError(13, 57, 71023, pszNom);
       if (m_nType != TYPE_MEMO_BINAIRE && bCle && m_nTailleCle == 0)
-        xThrowError(13, 58, 71014, pszNom, static_cast<int>(m_nTaille), static_cast<int>(m_nType));
+        xThrowError(13, 58, 71014, pszNom, static_cast<int>(m_nTaille));
       if (bTableau) xThrowError(13, 14, 71021, pszNom);
     }
     if (bIsIdAuto()) {
@@ -199,7 +199,7 @@ void CItem::xCheckDescription(IVM* piVM) const {
   }
   __xCheckComputedDefaultValue();
   if (piVM != nullptr && bIsUnicode() && m_sCollation.empty() && m_sLocaleDecrite.empty()) {
-    _CXErrorModule7 clAvertissement(kCTRL_WARNING_LOCALE, pszNom);
+    _CXErrorModule7 clAvertissement(kCTRL_WARNING_LOCALE);
     piVM->SignaleWarningExecutionCodeCourant(&clAvertissement);
   }
 }
@@ -708,7 +708,7 @@ void CItem::xBuildUpgrade(CUpgrade* pclPlan, const CItem* pclAncien) {
 namespace vj {
 
 void CItem::xSetDescription(CTableDesc*, INAItemDescription* piSource, const wchar_t* pszNom) {
-  if (piSource == nullptr) xThrowError(13, 33, 71034, L"");
+  if (piSource == nullptr) xThrowError(13, 33, 71034);
   const int nVersion = piSource->nGetNAVersion();
   xSetName(pszNom != nullptr && *pszNom != 0 ? pszNom : piSource->pszGetName());
   // The table's connection would say which providers keep other names;

@@ -61,8 +61,9 @@ bool ItemDataB(CXError* pclErreur, unsigned nPoint, bool bRAZ, F&& f) {
 // The value's text as wide characters: Unicode texts as they are, 8-bit
 // texts widened byte by byte (Windows-1252 below 0x80 and Latin-1 above
 // are one for the texts the items keep), other values through the
-// machine's conversion.
-std::wstring ItemDataEnTexte(const CAny& cl) {
+// machine's conversion. A value that does not convert fails with 71002,
+// naming the item and its access.
+std::wstring ItemDataEnTexte(const CAny& cl, const wchar_t* pszItem, const wchar_t* pszAcces) {
   const u16 nType = cl.nGetTypeCode();
   if (nType == 0) return L"";
   if (nType == 19 || nType == 18) {
@@ -74,7 +75,8 @@ std::wstring ItemDataEnTexte(const CAny& cl) {
   }
   CAny clCopie(cl);
   const wchar_t* psz = nullptr;
-  if (nType != 16 && nType != 110 && clCopie.__nCastTo(110, nullptr, 1) >= 100) xThrowError(kITEMDATA_FICHIER, 35, 71002);
+  if (nType != 16 && nType != 110 && clCopie.__nCastTo(110, nullptr, 1) >= 100)
+    xThrowError(kITEMDATA_FICHIER, 35, 71002, pszItem, pszAcces);
   if (clCopie.pclGetKind()->nGetPCWSTR(&psz) != 0 || psz == nullptr) return L"";
   return psz;
 }
@@ -938,7 +940,7 @@ bool CItemData::bKL_SetValue(INiveauPile* piNiveau, int nIndice, CXError* pclErr
         const u16 nType = cl.nGetTypeCode();
         if (nType == 16 || nType == 110) {
           // Wide texts become 8-bit ones of the ANSI code page.
-          const std::wstring s = ItemDataEnTexte(cl);
+          const std::wstring s = ItemDataEnTexte(cl, m_sNom.c_str(), __pszNomAcces());
           if (cl.__nSetString(s.c_str(), static_cast<int>(s.size()), nullptr) >= 100) {
             xThrowError(38, 5, 71002, m_sNom.c_str(), __pszNomAcces());
           }
@@ -1238,12 +1240,12 @@ void CItemData::vxCalculateKeyValue(CAny* pclSortie, const CAny* pclValeur, unsi
                                     (m_pclItem->wGetKeyType() & (CItem::kCLE_TRI_RAPIDE | CItem::kCLE_TRI_BINAIRE)) == 0;
   if ((nOptions & 0x01) != 0 && bUnicodeLinguistique) {
     // The end of a generic search: the text followed by the last character.
-    std::wstring s = ItemDataEnTexte(*pclValeur);
+    std::wstring s = ItemDataEnTexte(*pclValeur, m_sNom.c_str(), __pszNomAcces());
     s.push_back(static_cast<wchar_t>(0xFFFFFFFF));
     ItemDataTexteVersAny(&clTravail, s);
     nOptions &= ~0x01u;
   } else if ((nOptions & 0x01) != 0 && ItemDataTexteType(nType) && m_pclItem->eGetAnalysisType() == 34) {
-    const std::wstring s = ItemDataEnTexte(*pclValeur);
+    const std::wstring s = ItemDataEnTexte(*pclValeur, m_sNom.c_str(), __pszNomAcces());
     const CDateTimeBase dt = ItemDataFinDate(s);
     clTravail.__SetType(26);
     clTravail.pclGetKind()->SetValue(&dt);
@@ -1324,7 +1326,7 @@ void CItemData::xGetValueWithCheck(CAny* pclValeur, int nIndice, const wchar_t* 
 void CItemData::xSetValueWithCheck(CAny* pclValeur, int nIndice, const wchar_t* pszSeparateur) {
   __xCheckAccessValidity(&nIndice, true, true);
   if (nIndice == -1) {
-    __xSetStringValue(ItemDataEnTexte(*pclValeur), pszSeparateur);
+    __xSetStringValue(ItemDataEnTexte(*pclValeur, m_sNom.c_str(), __pszNomAcces()), pszSeparateur);
     return;
   }
   xSetValue(nullptr, pclValeur, nIndice, 0);
@@ -1338,7 +1340,7 @@ void CItemData::xGetStringValue(std::wstring* ps, const wchar_t* pszSeparateur, 
     CAny cl;
     vxGetValue(&cl, pclRecord, static_cast<int>(i), 0);
     cl.SetNull(false);
-    const std::wstring s = ItemDataEnTexte(cl);
+    const std::wstring s = ItemDataEnTexte(cl, m_sNom.c_str(), __pszNomAcces());
     if (bPrecedentTexte && pszSeparateur != nullptr) ps->append(pszSeparateur);
     ps->append(s);
     bPrecedentTexte = !s.empty();

@@ -201,7 +201,7 @@ bool CItem::bSetKeyType(int eType, CXError* pclErreur) {
     case kCLE_TYPE_AUCUNE: __SetKeyBits(0, kLANG_GENRES_CLE, -1); return true;
     case kCLE_TYPE_UNIQUE: __SetKeyBits(kCLE_UNIQUE, kLANG_GENRES_CLE, -1); return true;
     case kCLE_TYPE_DOUBLONS: __SetKeyBits(kCLE_DOUBLONS, kLANG_GENRES_CLE, -1); return true;
-    default: return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 1, kLANG_ERR_PARAMETRE, eType);
+    default: return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 1, kLANG_ERR_PARAMETRE);
   }
 }
 
@@ -209,7 +209,7 @@ bool CItem::bSetOrderType(int eOrdre, int nComposante, CXError* pclErreur) {
   if (!__bSetPropAllowed(pclErreur)) return false;
   if (!__bValidKLComponent_Set(&nComposante, pclErreur)) return false;
   if (eOrdre < kORDRE_ASCENDANT || eOrdre > kORDRE_AUCUN)
-    return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 1, kLANG_ERR_PARAMETRE, eOrdre);
+    return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 1, kLANG_ERR_PARAMETRE);
   SetOrderType(eOrdre, nComposante);
   return true;
 }
@@ -240,7 +240,7 @@ bool CItem::bSetIgnoreAccent(bool b, int nComposante, CXError* pclErreur) {
 
 bool CItem::bSetContentType(int e, CXError* pclErreur) {
   if (!__bSetPropAllowed(pclErreur)) return false;
-  if (e != kCONTENU_2070 && e != kCONTENU_2071) return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 1, kLANG_ERR_PARAMETRE, e);
+  if (e != kCONTENU_2070 && e != kCONTENU_2071) return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 1, kLANG_ERR_PARAMETRE);
   SetContentType(e);
   return true;
 }

@@ -244,7 +244,7 @@ bool CItem::bGetPropTimestampType(CAny* pcl, int nIndice, CXError* pclErreur) co
 bool CItem::bSetPropTimestampType(const CAny& cl, int nIndice, CXError* pclErreur) {
   if (nIndice != -1) return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 75, 71058, pszGetName());
   long long ll = -1;
-  if (!bItemPropEntier(cl, &ll) || ll < 0 || ll > 2) return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 102, 72302, ll);
+  if (!bItemPropEntier(cl, &ll) || ll < 0 || ll > 2) return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 102, 72302);
   SetTimestampType(static_cast<int>(ll));
   return true;
 }

@@ -175,7 +175,7 @@ void CItem::SerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions
   const bool bComplet = (nOptions & kOPT_FORME_REDUITE) == 0;
   const bool bCalcule = ItemSerCapacite(piPeer, IFoncSupported::kFONC_CALCULE);
   const wchar_t* pszPeer = piPeer != nullptr ? piPeer->vpszGetPeerComputerName() : L"";
-  if ((m_byCalcule & kETAT_NATIF_PRESENT) != 0) xThrowError(13, 81, 72354, m_sNom.c_str());
+  if ((m_byCalcule & kETAT_NATIF_PRESENT) != 0) xThrowError(13, 81, 72354);
   const bool bTriRapideBinaire = (m_wCle & (kCLE_TRI_RAPIDE | kCLE_TRI_BINAIRE)) != 0;
   if (!ItemSerCapacite(piPeer, IFoncSupported::kFONC_TRI_BINAIRE_RAPIDE) &&
       ((bIsUnicode() && bTriRapideBinaire) || bComposedWithUnicodeFastBinary_()))

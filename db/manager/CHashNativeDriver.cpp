@@ -229,11 +229,11 @@ void CHashNativeDriver::_xCheckNativeAccessDLL(const wchar_t* pszFichier, int nN
     throw cl;
   }
   const int nSlot = nSlotVersionDriver(nNumero);
-  if (nSlot < 0) LeveIncompatible(kNOM_MOTEUR_DRIVER, pszFichier, 4);
+  if (nSlot < 0) LeveIncompatible(pszFichier, kNOM_MOTEUR_DRIVER, 4);
   int nVersion = 0;
   const bool bCompatible = pfnCompatible(7, 33, &nVersion);
   g_tabVersionsDriver[nSlot].store(nVersion);
-  if (!bCompatible) LeveIncompatible(kNOM_MOTEUR_DRIVER, pszFichier, 4);
+  if (!bCompatible) LeveIncompatible(pszFichier, kNOM_MOTEUR_DRIVER, 4);
   if (nVersion < kVERSION_MINIMALE) LeveIncompatible(pszFichier, kNOM_MOTEUR_DRIVER, 4);
 }
 

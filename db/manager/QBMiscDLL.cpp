@@ -38,7 +38,7 @@ void xCheckDLL(HINSTANCE__* hLibrairie, const wchar_t* pszLibrairie, unsigned in
     throw cl;
   }
   int nVersion = 0;
-  if (!pfn(7, nNotreVersion, &nVersion)) QBMiscDLLLeve(kQBMISCDLL_MOTEUR, pszLibrairie, 2);
+  if (!pfn(7, nNotreVersion, &nVersion)) QBMiscDLLLeve(pszLibrairie, kQBMISCDLL_MOTEUR, 2);
   if (nVersion < 0 || static_cast<unsigned int>(nVersion) < nVersionRequise)
     QBMiscDLLLeve(pszLibrairie, kQBMISCDLL_MOTEUR, 3);
 }

@@ -359,7 +359,7 @@ void CQueryAccess::vxCopyContext(CContext* pclContexte, const CQueryAccess* pclM
     } else {
       pclCopie = dynamic_cast<CDataAccess*>(pclSource->vxpiCopyContext(pclCopies, piInfo, nFlags));
       // A source that cannot be copied fails the whole copy.
-      if (pclCopie == nullptr) xThrowError(kSELECTION_FICHIER, 1, kSELECTION_SANS_COPIE, pclSource->pszGetName());
+      if (pclCopie == nullptr) xThrowError(kSELECTION_FICHIER, 1, kSELECTION_SANS_COPIE);
     }
     pclCopie->vAddRef();
     m_pclSource = pclCopie;

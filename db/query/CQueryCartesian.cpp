@@ -423,7 +423,7 @@ void CQueryCartesianNewQueryOptimizer::vxCopyContext(CContext* pclContexte,
     IDataAccess* pi = pclSource->vxpiCopyContext(pclCopies, piInfo, nFlags);
     auto* pcl = dynamic_cast<CDataAccess*>(pi);
     // A source that cannot be copied fails the whole copy.
-    if (pcl == nullptr) xThrowError(kQUERYCARTESIAN_FICHIER, 1, kQUERYCARTESIAN_SANS_COPIE, pclSource->pszGetName());
+    if (pcl == nullptr) xThrowError(kQUERYCARTESIAN_FICHIER, 1, kQUERYCARTESIAN_SANS_COPIE);
     pcl->vAddRef();
     return pcl;
   };

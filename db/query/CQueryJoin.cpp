@@ -155,7 +155,7 @@ bool CQueryJoinNewQueryOptimizer::__xbFilterOk() {
   CAny clValeur;
   if (!m_piCondition->bEvalue(&clValeur)) {
     if (CXError* pclErreur = m_piCondition->vpclGetEvaluationError()) xThrowError(pclErreur, 0);
-    xThrowError(kQUERYJOIN_FICHIER, 1, kQUERYJOIN_ERREUR_INTERNE, pszGetName());
+    xThrowError(kQUERYJOIN_FICHIER, 1, kQUERYJOIN_ERREUR_INTERNE);
   }
   if (clValeur.bEstNull()) return false;
   // A value that is neither a boolean nor a 4-byte integer once converted

@@ -255,7 +255,7 @@ void CQueryJoinOldQueryOptimizer::vxCopyContext(CContext* pclContexte, const CQu
     if (pclSource == nullptr) return nullptr;
     auto* pcl = static_cast<CDataAccess*>(Trouve(pclSource));
     if (pcl == nullptr) pcl = dynamic_cast<CDataAccess*>(pclSource->vxpiCopyContext(pclCopies, piInfo, nFlags));
-    if (pcl == nullptr) xThrowError(kQUERYJOINOLD_FICHIER, 1, kQUERYJOINOLD_SANS_COPIE, pclSource->pszGetName());
+    if (pcl == nullptr) xThrowError(kQUERYJOINOLD_FICHIER, 1, kQUERYJOINOLD_SANS_COPIE);
     pcl->vAddRef();
     return pcl;
   };

@@ -727,7 +727,7 @@ void CQueryUnion::vxCopyContext(CContext* pclContexte, const CQueryUnion* pclMod
     } else {
       pcl = dynamic_cast<CDataAccess*>(pclSource->vxpiCopyContext(pclCopies, piInfo, nFlags));
       // A member that cannot be copied fails the whole copy.
-      if (pcl == nullptr) xThrowError(kQUERYUNION_FICHIER, 11, kQB_ERREUR_GPF, pclSource->pszGetName());
+      if (pcl == nullptr) xThrowError(kQUERYUNION_FICHIER, 11, kQB_ERREUR_GPF);
     }
     m_tabMembres.reserve(m_tabMembres.size() + 1);
     pcl->vAddRef();

@@ -337,7 +337,7 @@ void CQueryUnionBinaire::vxCopyContext(CContext* pclContexte, const CQueryUnionB
       pcl = static_cast<CDataAccess*>(p);
     else
       pcl = dynamic_cast<CDataAccess*>(pclSource->vxpiCopyContext(pclCopies, piInfo, nFlags));
-    if (pcl == nullptr) xThrowError(kQUERYUNIONBIN_FICHIER, 24, kQB_ERREUR_GPF, pclSource->pszGetName());
+    if (pcl == nullptr) xThrowError(kQUERYUNIONBIN_FICHIER, 24, kQB_ERREUR_GPF);
     pcl->vAddRef();
     return pcl;
   };

@@ -135,10 +135,10 @@ void CSnapShotJoin::s_xCheckMerge(int eOperation, const wchar_t* pszPremier, con
     case kOP_JOINTURE:
       // Names compared exactly, case included.
       if (pszPremier != nullptr && pszSecond != nullptr && std::wcscmp(pszPremier, pszSecond) == 0)
-        xThrowError(3, 74, kJOINTURE_ELLE_MEME, pszPremier, pszSecond);
+        xThrowError(3, 74, kJOINTURE_ELLE_MEME);
       return;
     default:
-      xThrowError(4, 44, kJOINTURE_OPERATION, eOperation);
+      xThrowError(4, 44, kJOINTURE_OPERATION);
   }
 }
 

@@ -401,7 +401,7 @@ void CTableMemory::xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const 
 
 bool CTableMemory::__xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle, bool bBorneBasse, u64 nOptions) {
   if ((nOptions & kMEMLECTURE_CHARGER) == 0)
-    xThrowError(kSOURCE, 13, kMEMLECTURE_SANS_OPTION, L"", 0, static_cast<long long>(nOptions));
+    xThrowError(kSOURCE, 13, kMEMLECTURE_SANS_OPTION);
   CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
   auto* pclEtat = pclCle != nullptr ? dynamic_cast<CLastItemKeyMemory*>(pclCle->pclGetLastItem()) : nullptr;
   if (pclItem == nullptr || pclEtat == nullptr)

@@ -121,7 +121,7 @@ void CTableQB::vxCompactMmo(CDataAccess* pclAccess, u32 /*eMode*/) {
   const std::wstring sSuffixeFic = BuildFICName(L"", pclGetTableDesc()->pszGetExtension());
   CNoteCompaction clNote;
   bool bOccupee = false;
-  if (!clNote.bOuvre(sNote, true, &bOccupee)) xThrowError(kSOURCE, 59, kTQBC_ERR_OCCUPE, sNote.c_str());
+  if (!clNote.bOuvre(sNote, true, &bOccupee)) xThrowError(kSOURCE, 59, kTQBC_ERR_OCCUPE);
   if (clNote.bContient()) {
     // A compaction that died after these files were opened: its exchanges
     // are completed on closed files before this one starts.
@@ -131,7 +131,7 @@ void CTableQB::vxCompactMmo(CDataAccess* pclAccess, u32 /*eMode*/) {
     const bool bRepris = !clNote.bLitContenu(&st) || CNoteCompaction::bReprend(st, sFic, sMmo, sDossier, sSuffixeFic);
     xHOuvre(pclAccess, eAccess, pclAccess != nullptr ? pclAccess->vpszGetPassword() : nullptr, 0);
     if (!bRepris) xThrowError(kSOURCE, 60, kTQBC_ERR_MEMO_ENDOMMAGE, sMmo.c_str());
-    if (!clNote.bEfface()) xThrowError(kSOURCE, 61, kTQBC_ERR_OCCUPE, sNote.c_str());
+    if (!clNote.bEfface()) xThrowError(kSOURCE, 61, kTQBC_ERR_OCCUPE);
   }
   // The files are the table's alone while they are rebuilt: a process
   // holding them open would go on with the former ones after the
@@ -168,8 +168,8 @@ void CTableQB::vxCompactMmo(CDataAccess* pclAccess, u32 /*eMode*/) {
     // any point leaves nothing the next open does not know of: its name is
     // drawn here, not made by creating a file.
     const std::wstring sNom = sTQBCNomLibre(sDossier);
-    if (sNom.empty()) xThrowError(kSOURCE, 54, kTQBC_ERR_OCCUPE, sNote.c_str());
-    if (!clNote.bAjoute(CNoteCompaction::sEcritBase(sNom))) xThrowError(kSOURCE, 61, kTQBC_ERR_OCCUPE, sNote.c_str());
+    if (sNom.empty()) xThrowError(kSOURCE, 54, kTQBC_ERR_OCCUPE);
+    if (!clNote.bAjoute(CNoteCompaction::sEcritBase(sNom))) xThrowError(kSOURCE, 61, kTQBC_ERR_OCCUPE);
     sTempNom = sNom;
     sTemp = sDossier + sNom;
     xCopyFiles(sTemp.c_str(), pclGetTableDesc()->pszGetExtension(), pclAccess);
@@ -183,7 +183,7 @@ void CTableQB::vxCompactMmo(CDataAccess* pclAccess, u32 /*eMode*/) {
         !CNoteCompaction::bIdentite(BuildMMOName(sTemp.c_str()), &nPeripheriqueMmo, &nInodeMmo) ||
         nPeripheriqueMmo != nPeripherique ||
         !clNote.bAjoute(CNoteCompaction::sEcritFichiers(nPeripherique, nInodeFic, nInodeMmo)))
-      xThrowError(kSOURCE, 61, kTQBC_ERR_OCCUPE, sNote.c_str());
+      xThrowError(kSOURCE, 61, kTQBC_ERR_OCCUPE);
     clGardeFic.xOpen(sFic.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF,
                      IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
     clGardeMmo.xOpen(sMmo.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF,

@@ -135,8 +135,7 @@ void CTableQB::__xOpenFic(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXS
   }
   if (m_pclFic->xnGetReindexationInProgress() != 0 && m_pclFic->bZoneLockedByReindexation(nCtx)) {
     _CXErrorModule7 cl;
-    cl.SetUserError(&gstMyModuleInfo7, 71506, sGetFicName().c_str(),
-                    pclAccess != nullptr ? pclAccess->pszGetName() : L"");
+    cl.SetUserError(&gstMyModuleInfo7, 71506, sGetFicName().c_str());
     QBAddReferenceIE(&cl, kSOURCE, kOUVRE_PT_REINDEXATION);
     throw cl;
   }

@@ -361,7 +361,7 @@ CDataAccess* CTableManager::xpclGetDataAccessFromExternalTableDesc(const wchar_t
 CTableDesc* CTableManager::xpclGetExternalTableDesc(CDataAccessParameters* pclParametres, const wchar_t* pszChemin,
                                                     const wchar_t* pszPassword, signed char bCheckPassword,
                                                     signed char* pbProtected) {
-  if (pszChemin == nullptr || *pszChemin == 0) xThrowError(kTM_SOURCE, kTMD_PT_LECTURE, 72121u, L"");
+  if (pszChemin == nullptr || *pszChemin == 0) xThrowError(kTM_SOURCE, kTMD_PT_LECTURE, 72121u);
   const CSection cs(this);
   // The set of an upgrade's exchange that died is put back before its
   // description is read (the open refuses it when it cannot be).

@@ -164,7 +164,7 @@ void CTableManager::__xSerializeTableNames(CVJBuffer* pclPartie, CNAQBConnection
     if (bTableNameExists(sNom.c_str(), 1)) {
       if (!bDonnee) {
         CNAQBConnection* pclTable = xpclGetQBServer(sNom.c_str(), true);
-        if (pclTable == nullptr) xThrowError(tmserveur::kSOURCE, nPoint, kTMES_ERREUR_PAS_SERVEUR, sNom.c_str());
+        if (pclTable == nullptr) xThrowError(tmserveur::kSOURCE, nPoint, kTMES_ERREUR_PAS_SERVEUR);
         if (pclCnx == nullptr) {
           pclCnx = pclTable;
         } else if (pclTable != pclCnx) {

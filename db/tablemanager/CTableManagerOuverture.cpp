@@ -83,7 +83,7 @@ std::wstring TMO_sSansExtension(const std::wstring& s) {
 CDataAccess* CTableManager::xpclGetUserDataAccess(const wchar_t* pszNom, signed char bCheck,
                                                   const wchar_t* pszPassword, signed char bReadFileDescription,
                                                   int nFlags, int eCache) {
-  if (pszNom == nullptr || *pszNom == 0) xThrowError(kTM_SOURCE, 40, 72121u, L"");
+  if (pszNom == nullptr || *pszNom == 0) xThrowError(kTM_SOURCE, 40, 72121u);
   // Held throughout: two threads asking the same name get one access.
   const CSection cs(this);
   if (CDataAccess* pcl = pclGetUserDataAccessIfOpened(pszNom)) return pcl;
@@ -102,7 +102,7 @@ CDataAccess* CTableManager::xpclGetUserDataAccess(const wchar_t* pszNom, signed 
 CDataAccess* CTableManager::xpclGetNewDataAccess(const wchar_t* pszNom, signed char bCheck, const wchar_t* pszChemin,
                                                  const wchar_t* pszPassword, signed char bReadFileDescription,
                                                  int nFlags, int eCache) {
-  if (pszNom == nullptr || *pszNom == 0) xThrowError(kTM_SOURCE, 41, 72121u, L"");
+  if (pszNom == nullptr || *pszNom == 0) xThrowError(kTM_SOURCE, 41, 72121u);
   const CSection cs(this);
   CDataAccess* pclModele = pclGetUserDataAccessIfOpened(pszNom);
   // An open view: a new snapshot over its rows.
@@ -116,7 +116,7 @@ CDataAccess* CTableManager::xpclGetNewDataAccess(const wchar_t* pszNom, signed c
 
 CDataAccess* CTableManager::xpclGetNewDataAccess(CDataAccess* pclModele, signed char bCheck,
                                                  signed char bReadFileDescription) {
-  if (pclModele == nullptr) xThrowError(kTM_SOURCE, 42, 72121u, L"");
+  if (pclModele == nullptr) xThrowError(kTM_SOURCE, 42, 72121u);
   const CSection cs(this);
   const std::wstring sNom = pclModele->pszGetName();
   return __xpclGetNewDataAccess(pclModele, bCheck, sNom.c_str(), nullptr, pclModele->vpszGetPassword(),
@@ -167,7 +167,7 @@ CDataAccess* CTableManager::__xpclGetNewDataAccess(CDataAccess* /*pclModele*/, s
 
 CDataAccess* CTableManager::xpclGetNewDataAccess(CTableDesc* pclDesc, const wchar_t* pszChemin, signed char bCheck,
                                                  signed char bReadFileDescription, int eCache) {
-  if (pclDesc == nullptr || *pclDesc->pszGetLogicalName() == 0) xThrowError(kTM_SOURCE, 44, 72121u, L"");
+  if (pclDesc == nullptr || *pclDesc->pszGetLogicalName() == 0) xThrowError(kTM_SOURCE, 44, 72121u);
   const CSection cs(this);
   const std::wstring sNom = pclDesc->pszGetLogicalName();
   CTable* pclTable = xpclGetTable(pclDesc, pszChemin, bCheck, bReadFileDescription, eCache);
@@ -176,7 +176,7 @@ CDataAccess* CTableManager::xpclGetNewDataAccess(CTableDesc* pclDesc, const wcha
 
 CTable* CTableManager::xpclGetTable(CTableDesc* pclDesc, const wchar_t* pszChemin, signed char bCheck,
                                     signed char bReadFileDescription, int eCache) {
-  if (pclDesc == nullptr || *pclDesc->pszGetLogicalName() == 0) xThrowError(kTM_SOURCE, 44, 72121u, L"");
+  if (pclDesc == nullptr || *pclDesc->pszGetLogicalName() == 0) xThrowError(kTM_SOURCE, 44, 72121u);
   const CSection cs(this);
   const std::wstring sNom = pclDesc->pszGetLogicalName();
   bool bCree = false;
@@ -194,7 +194,7 @@ CTable* CTableManager::xpclGetTable(CTableDesc* pclDesc, const wchar_t* pszChemi
 CTable* CTableManager::xpclGetTable(CTableDesc** ppclDesc, const wchar_t* pszChemin, const wchar_t* pszPassword,
                                     int /*eAcces*/, int eCache) {
   if (ppclDesc == nullptr || *ppclDesc == nullptr || *(*ppclDesc)->pszGetLogicalName() == 0)
-    xThrowError(kTM_SOURCE, 44, 72121u, L"");
+    xThrowError(kTM_SOURCE, 44, 72121u);
   const CSection cs(this);
   const std::wstring sNom = (*ppclDesc)->pszGetLogicalName();
   // The caller's reference moves to the description designated.
@@ -232,7 +232,7 @@ CItemData* CTableManager::__xpclGetItemData(const wchar_t* pszNomQualifie) {
 }
 
 CDataAccess* CTableManager::xpclGetNewExternalDataAccess(const wchar_t* pszChemin, const wchar_t* pszPassword) {
-  if (pszChemin == nullptr || *pszChemin == 0) xThrowError(kTM_SOURCE, 54, 72121u, L"");
+  if (pszChemin == nullptr || *pszChemin == 0) xThrowError(kTM_SOURCE, 54, 72121u);
   const CSection cs(this);
   const CTMORefDesc clDesc(__xpclReadFileTableDesc(pszChemin));
   const std::wstring sNom = clDesc.p()->pszGetLogicalName();
@@ -350,7 +350,7 @@ void CTableManager::ReleaseTable(CTable* pclTable, int eCache) {
 CTable* CTableManager::xpclGetTable(const wchar_t* pszNom, signed char bCheck, const wchar_t* pszChemin,
                                     const wchar_t* pszPassword, int /*eAcces*/, signed char bReadFileDescription,
                                     int /*nFlags*/, int eCache) {
-  if (pszNom == nullptr || *pszNom == 0) xThrowError(kTM_SOURCE, 46, 72121u, L"");
+  if (pszNom == nullptr || *pszNom == 0) xThrowError(kTM_SOURCE, 46, 72121u);
   const CSection cs(this);
   const std::wstring sOriginal = pszGetOriginalName(pszNom);
   CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;

@@ -285,7 +285,7 @@ void CTableManager::xKeepTableDesc(CTableDesc* pclDesc) {
 
 void CTableManager::xVerifyDescriptionDoesNotExist(const wchar_t* pszNom) const {
   const CSection cs(this);
-  if (pszNom == nullptr || *pszNom == 0) xThrowError(kTM_SOURCE, 5, 72121u, L"");
+  if (pszNom == nullptr || *pszNom == 0) xThrowError(kTM_SOURCE, 5, 72121u);
   if (m_pclAnalysis != nullptr && m_pclAnalysis->bTableNameExists(pszNom, true, false))
     xThrowError(kTM_SOURCE, 6, 70113u, pszNom);
   CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;

@@ -44,8 +44,7 @@ const wchar_t* TMVE_psz(const wchar_t* psz) { return psz != nullptr ? psz : L"";
 u32 CTableManager::xdwCheckElement(const wchar_t* pszAdresse, const wchar_t* pszTexte, const wchar_t* pszElement,
                                    u32 nKind) {
   if (m_pclAnalysis == nullptr)
-    xThrowError(tmserveur::kSOURCE, kTMVE_PT_ANALYSE, kTMVE_ERREUR_ANALYSE, TMVE_psz(pszElement),
-                std::to_wstring(nKind).c_str());
+    xThrowError(tmserveur::kSOURCE, kTMVE_PT_ANALYSE, kTMVE_ERREUR_ANALYSE);
   CVJDInfoLibrary clElement(m_pclAnalysis);
   if (nKind == kTMVE_GENRE_REQUETE)
     m_pclAnalysis->xGetQueryInfoByName(pszElement, &clElement);

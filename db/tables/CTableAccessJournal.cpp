@@ -166,7 +166,7 @@ void CTableAccess::vxSearchHistory(std::wstring* psResultat, const wchar_t* pszI
     const long long n = std::wcstoll(sValeur.c_str(), &pszFin, 10);
     if (sValeur.empty() || pszFin == nullptr || *pszFin != 0 || n == 0) {
       const i64 nCourant = llHNumEnr();
-      if (nCourant < 1) xThrowError(kTABLEACCESS_JOURNAL, 91, kTAJ_ERR_SANS_ENREGISTREMENT);
+      if (nCourant < 1) xThrowError(kTABLEACCESS_JOURNAL, 91, kTAJ_ERR_SANS_ENREGISTREMENT, pszGetName());
       sValeur = std::to_wstring(nCourant);
     }
   }

@@ -228,7 +228,7 @@ bool CTableDesc::vbAlterSetDefault(const wchar_t* pszItem, const CAny* pclValeur
     } else {
       cl = *pclValeur;
       if (cl.nGetTypeCode() != pcl->wGetKLType() && cl.__nCastTo(pcl->wGetKLType(), nullptr, 0) >= 100)
-        xThrowError(40, 36, kTDA_ERR_PARAMETRE, pcl->pszGetName());
+        xThrowError(40, 36, kTDA_ERR_PARAMETRE);
     }
     for (int i = 0; i < pcl->m_nDimension; ++i) pcl->xSetDefaultValue(cl, i);
     if (cl.bEstNull()) pcl->m_byCalcule |= CItem::kETAT_DEFAUT_NULL;

@@ -81,7 +81,7 @@ bool CTableDesc::vbCompleteDescription(CXError* pclErreur) {
 // ---- Checks.
 
 void CTableDesc::xCheckDescription() const {
-  if (m_sNomLogique.empty()) xThrowError(40, 17, kTDC_ERR_SANS_NOM, m_sNomLogique.c_str());
+  if (m_sNomLogique.empty()) xThrowError(40, 17, kTDC_ERR_SANS_NOM);
   if (m_eTypeDonnees == -1) xThrowError(40, 18, kTDC_ERR_SANS_GENRE, m_sNomLogique.c_str());
 }
 

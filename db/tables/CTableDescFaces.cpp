@@ -151,7 +151,7 @@ bool CTableDesc::bSetTableGUID(const wchar_t* psz, CXError* pclErreur) {
 
 bool CTableDesc::bSetFileFormat(int e, CXError* pclErreur) {
   VJ_TDF_LECTURE_SEULE();
-  if (e != 100 && e != 101) return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 12, kTDF_ERR_PARAMETRE, e);
+  if (e != 100 && e != 101) return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 12, kTDF_ERR_PARAMETRE);
   m_nFormat = static_cast<u8>(e - 100);
   return true;
 }
@@ -164,14 +164,14 @@ bool CTableDesc::bSetHugeFile(bool b, CXError* pclErreur) {
 
 bool CTableDesc::bSetReplicat(int e, CXError* pclErreur) {
   VJ_TDF_LECTURE_SEULE();
-  if (e != 2050 && e != 2053) return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 66, kTDF_ERR_PARAMETRE, e);
+  if (e != 2050 && e != 2053) return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 66, kTDF_ERR_PARAMETRE);
   m_eReplicat = e;
   return true;
 }
 
 bool CTableDesc::bSetLogMethod(int e, CXError* pclErreur) {
   VJ_TDF_LECTURE_SEULE();
-  if (e < 90 || e > 92) return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 11, kTDF_ERR_PARAMETRE, e);
+  if (e < 90 || e > 92) return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 11, kTDF_ERR_PARAMETRE);
   m_nMethodeLog = static_cast<u8>(e - 90);
   return true;
 }
@@ -203,27 +203,27 @@ bool bTdfCrypt(int e, u8* pnMethode, u32* pnFlags, u32 nVariante) {
 bool CTableDesc::bSetFicCryptMethod(int e, CXError* pclErreur) {
   VJ_TDF_LECTURE_SEULE();
   if (!bTdfCrypt(e, &m_nCryptDonnees, &m_nFlags, kFLAG_VARIANTE_DONNEES))
-    return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 7, kTDF_ERR_PARAMETRE, e);
+    return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 7, kTDF_ERR_PARAMETRE);
   return true;
 }
 
 bool CTableDesc::bSetNdxCryptMethod(int e, CXError* pclErreur) {
   VJ_TDF_LECTURE_SEULE();
   if (!bTdfCrypt(e, &m_nCryptIndex, &m_nFlags, kFLAG_VARIANTE_INDEX))
-    return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 7, kTDF_ERR_PARAMETRE, e);
+    return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 7, kTDF_ERR_PARAMETRE);
   return true;
 }
 
 bool CTableDesc::bSetMmoCryptMethod(int e, CXError* pclErreur) {
   VJ_TDF_LECTURE_SEULE();
   if (!bTdfCrypt(e, &m_nCryptMemo, &m_nFlags, kFLAG_VARIANTE_MEMO))
-    return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 7, kTDF_ERR_PARAMETRE, e);
+    return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 7, kTDF_ERR_PARAMETRE);
   return true;
 }
 
 bool CTableDesc::bSetMmoPackMethod(int e, CXError* pclErreur) {
   VJ_TDF_LECTURE_SEULE();
-  if (e != 40 && e != 41) return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 8, kTDF_ERR_PARAMETRE, e);
+  if (e != 40 && e != 41) return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 8, kTDF_ERR_PARAMETRE);
   m_nPackMemo = static_cast<u8>(e - 40);
   return true;
 }
@@ -278,7 +278,7 @@ bool CTableDesc::bSetExtendedInfo(const wchar_t* psz, CXError* pclErreur) {
 
 bool CTableDesc::bSetSubDataType(int e, CXError* pclErreur) {
   VJ_TDF_LECTURE_SEULE();
-  if (e < 110 || e > 115) return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 69, kTDF_ERR_PARAMETRE, e);
+  if (e < 110 || e > 115) return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 69, kTDF_ERR_PARAMETRE);
   m_eSousType = e == 110 ? -1 : e - 110;
   return true;
 }

@@ -194,7 +194,7 @@ void CTableDesc::xSetOLEDBPassword(const wchar_t* psz) { TdpConnexion(this)->xSe
 void CTableDesc::xSetOLEDBUserName(const wchar_t* psz) { TdpConnexion(this)->xSetConnectionUserName(psz); }
 
 void CTableDesc::xSetOLEDBMode(int e) {
-  if (e < 1 || e > 3) xThrowError(4, 4, kTDP_ERR_PARAMETRE, e);
+  if (e < 1 || e > 3) xThrowError(4, 4, kTDP_ERR_PARAMETRE);
   TdpConnexion(this)->SetConnectionAccess(e == 1 ? 0 : e == 2 ? -1 : 2);
 }
 
@@ -252,7 +252,7 @@ bool CTableDesc::bSetDataType(int eType, CXError* pclErreur) {
   const STTdpTypeDonnees* pst = nullptr;
   for (const STTdpTypeDonnees& st : kTDP_TYPES)
     if (st.eType == eType) pst = &st;
-  if (pst == nullptr) return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 9, kTDP_ERR_PARAMETRE, eType);
+  if (pst == nullptr) return bSetErrorForKL_And_RetFALSE(pclErreur, 4, 9, kTDP_ERR_PARAMETRE);
   m_eTypeDonnees = pst->nGenre;
   m_eSousType = -1;
   if (pst->pszProvider == nullptr) return true;

@@ -37,7 +37,7 @@ i32 CComposanteVM::ChargeVJL(const wchar_t* pszChemin) {
   if (pcl == nullptr || pcl->pclChargeInitialiseVJL(st, pclVM, pclVM->piGetIInfoCtxCollecteur(), pclErreur) == nullptr) {
     // Non-fatal whatever the context said.
     if (pclErreur->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
-      pclErreur->SetUserError(&gstMyModuleInfo0, 0u, st.pszNom);
+      pclErreur->SetUserError(&gstMyModuleInfo0, 0u);
     }
     pclErreur->SetErrorLevel(CXError::ERRORLEVEL_2);
   }

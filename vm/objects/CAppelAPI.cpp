@@ -587,7 +587,7 @@ bool CAppelAPI::bAppelleAPI(signed char bSection) {
 
   // 10. errno recorded, the call still succeeds.
   if (nErrno != 0 && m_pclErreur != nullptr) {
-    m_pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ERRNO, nErrno);
+    m_pclErreur->SetUserError(&gstMyModuleInfo0, kERR_ERRNO);
     m_pclErreur->SetErrorLevel(CXError::ERRORLEVEL_2);
     m_pclErreur->SetSystemError(static_cast<unsigned int>(nErrno), nullptr);
     m_pclErreur->__SetXInfo(2, 1);

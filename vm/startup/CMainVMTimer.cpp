@@ -25,7 +25,7 @@ int CMainVM::nStartTimer(CVM* pclVM, CListeTimer* pclListe, int nPeriode, CDeleg
   if (nNumero != kNUMERO_TIMER_LIBRE && nNumero != kNUMERO_TIMER_SUIVANT && (nNumero < 1 || nNumero > kNUMERO_TIMER_MAX)) {
     const std::lock_guard<std::mutex> clVerrou(m_clMutexTimer);
     if (m_tabTimer.count(nNumero) == 0) {
-      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_NUMERO_TIMER, nNumero);
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, kERR_NUMERO_TIMER);
       return 0;
     }
   }

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cwchar>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -937,6 +939,25 @@ TEST(Hote, RunsTheSampleApplicationToItsExitCode) {
   EXPECT_EQ(st.sErreur, "");
   EXPECT_EQ(st.nStatut, 174);
 }
+
+#ifdef VJ_EXEMPLE_BIBLIOTHEQUES
+// The sample's library folder holds every run-time library of the build, as
+// an installation does: an application finds the Unicode and SQL libraries
+// there as it finds the machine and the engine.
+TEST(Hote, SampleFolderHoldsEveryRuntimeLibrary) {
+  std::istringstream clNoms(VJ_EXEMPLE_BIBLIOTHEQUES);
+  std::set<std::string> setNoms;
+  for (std::string s; clNoms >> s;) setNoms.insert(s);
+  for (const char* psz : {"vj210vm", "vj210qb", "vj210sql", "vj210uni", "vj210jav", "vj210c04", "vj210c14"})
+    EXPECT_EQ(setNoms.count(psz), 1u) << psz;
+  for (const std::string& s : setNoms) {
+    const std::string sChemin = std::string(VJ_EXEMPLE_BIN) + "/" + s + ".dylib";
+    struct stat st {};
+    EXPECT_EQ(stat(sChemin.c_str(), &st), 0) << sChemin;
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << sChemin;
+  }
+}
+#endif
 
 TEST(Hote, BadInputIsOneLineOnStandardErrorAndANonZeroStatus) {
   test::CDossierTemporaire clDossier;
