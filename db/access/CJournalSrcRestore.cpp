@@ -55,7 +55,7 @@ u64 JSRnEntier(const CItem* pcl, const CRecord* pclRecord) {
 
 // A column of a journal row that lies wholly inside the row, else a
 // damaged journal (71106).
-void JSRxDansLaLigne(const CItem* pcl, u32 nTaille, const CRecord* pclLigne, const std::wstring& sJournal) {
+void JSRxDansLaLigne(const CItem* pcl, u32 nTaille, const CRecord* pclLigne) {
   if (pcl->m_nTaille < nTaille || static_cast<u64>(pcl->m_nOffset) + nTaille > pclLigne->nGetDataSize())
     xThrowError(kJSR_UNITE, 86, kJSR_ERR_INTERNE);
 }
@@ -201,7 +201,7 @@ CJournalSrcRestore::STLigne CJournalSrcRestore::xstReadRow(const CTableDesc* pcl
   const auto Colonne = [&](const wchar_t* pszFrancais, const wchar_t* pszAnglais, u32 nTaille) {
     const CItem* pcl = pclJournal->pclGetItem(bAnglais ? pszAnglais : pszFrancais);
     if (pcl == nullptr) xThrowError(65, 5, 71104u, sJournal.c_str());
-    JSRxDansLaLigne(pcl, nTaille, pclLigne, sJournal);
+    JSRxDansLaLigne(pcl, nTaille, pclLigne);
     return pcl;
   };
   STLigne st;

@@ -41,7 +41,7 @@ i64 CSnapShotQBClient::__xllNumeroEcriture(i64 n, const CRecord** ppclStocke) {
   const i64 llTous = pclTable != nullptr ? pclTable->xllHNbEnr(this, kSQCE_TOUS_ETATS, 0) : 0;
   auto* pclMemoire = dynamic_cast<CTableMemory*>(pclTable);
   const CRecord* pcl = ll <= llTous && pclMemoire != nullptr ? pclMemoire->pclGetRecord(ll) : nullptr;
-  if (pcl == nullptr) xThrowError(kSQCE_SOURCE, 1, kERREUR_NUMERO, pszGetName(), static_cast<u32>(ll));
+  if (pcl == nullptr) xThrowError(kSQCE_SOURCE, 1, kERREUR_NUMERO, pszGetName(), static_cast<long long>(ll));
   *ppclStocke = pcl;
   return ll;
 }

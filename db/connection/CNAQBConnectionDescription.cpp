@@ -18,7 +18,7 @@ namespace {
 
 constexpr unsigned int kCNXD_ERREUR_VALEUR = 72302;
 
-bool CnxD_bRefuse(CXError* pclErreur, int nPropriete) {
+bool CnxD_bRefuse(CXError* pclErreur) {
   if (pclErreur != nullptr) {
     pclErreur->RAZ();
     pclErreur->SetUserError(&gstMyModuleInfo7, kCNXD_ERREUR_VALEUR);
@@ -32,7 +32,7 @@ void CnxD_Texte(CAny* pcl, const std::wstring& s) { QBMISC_SetValeurTexte110(pcl
 
 bool CNAQBConnectionDescription::bGetProperty(int /*nIndice*/, int nPropriete, CAny* pclValeur,
                                               CXError* pclErreur) const {
-  if (pclValeur == nullptr) return CnxD_bRefuse(pclErreur, nPropriete);
+  if (pclValeur == nullptr) return CnxD_bRefuse(pclErreur);
   switch (nPropriete) {
     case kPROP_UTILISATEUR: CnxD_Texte(pclValeur, m_sUtilisateur); return true;
     case kPROP_SOURCE: CnxD_Texte(pclValeur, m_sBase); return true;
@@ -46,27 +46,27 @@ bool CNAQBConnectionDescription::bGetProperty(int /*nIndice*/, int nPropriete, C
       // Stored 0 reads and writes, 2 reads only (-1, not given, too).
       QBMISC_SetValeurEntier(pclValeur, m_nAcces == 0 ? 1 : 3);
       return true;
-    default: return CnxD_bRefuse(pclErreur, nPropriete);
+    default: return CnxD_bRefuse(pclErreur);
   }
 }
 
 bool CNAQBConnectionDescription::bSetProperty(int /*nIndice*/, int nPropriete, const CAny* pclValeur,
                                               CXError* pclErreur) {
-  if (pclValeur == nullptr) return CnxD_bRefuse(pclErreur, nPropriete);
+  if (pclValeur == nullptr) return CnxD_bRefuse(pclErreur);
   if (nPropriete == kPROP_ACCES || nPropriete == kPROP_OPTIONS_CURSEUR) {
     long long ll = 0;
-    if (pclValeur->bEstNull() || pclValeur->nGetINT_64(&ll) >= 100) return CnxD_bRefuse(pclErreur, nPropriete);
+    if (pclValeur->bEstNull() || pclValeur->nGetINT_64(&ll) >= 100) return CnxD_bRefuse(pclErreur);
     if (nPropriete == kPROP_OPTIONS_CURSEUR) {
       m_lOptionsCurseur = static_cast<long>(ll);
       return true;
     }
     // The language's codes: 1 reads and writes, 2 and 3 read only.
-    if (ll < 1 || ll > 3) return CnxD_bRefuse(pclErreur, nPropriete);
+    if (ll < 1 || ll > 3) return CnxD_bRefuse(pclErreur);
     m_nAcces = ll == 1 ? 0 : 2;
     return true;
   }
   std::wstring s;
-  if (!QBMISC_bValeurChaine(pclValeur, &s)) return CnxD_bRefuse(pclErreur, nPropriete);
+  if (!QBMISC_bValeurChaine(pclValeur, &s)) return CnxD_bRefuse(pclErreur);
   switch (nPropriete) {
     case kPROP_UTILISATEUR: m_sUtilisateur = s; return true;
     case kPROP_SOURCE: m_sBase = s; return true;
@@ -74,7 +74,7 @@ bool CNAQBConnectionDescription::bSetProperty(int /*nIndice*/, int nPropriete, c
     case kPROP_BASE_DEFAUT:
     case kPROP_BASE_DEFAUT2: m_sBaseDefaut = s; return true;
     case kPROP_INFO_ETENDUE: m_sInfoEtendue = s; return true;
-    default: return CnxD_bRefuse(pclErreur, nPropriete);
+    default: return CnxD_bRefuse(pclErreur);
   }
 }
 

@@ -238,7 +238,7 @@ void CFileFic::_xExtractRecordFromDeletedRecordList(CDataAccess* pclAccess, i64 
   for (i64 nPas = 0; nCour != -1 && nCour != n; ++nPas) {
     if (nPas > nNombre || nCour < 1 || nCour > nNombre) {
       _CXErrorModule7 cl;
-      cl.SetUserError(&gstMyModuleInfo7, kREC_ERR_CHAINE);
+      cl.SetUserError(&gstMyModuleInfo7, kREC_ERR_CHAINE, m_pclDesc->pszGetLogicalName());
       QBAddReferenceIE(&cl, kREC_SOURCE, 12);
       cl.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
       throw cl;
@@ -269,7 +269,7 @@ void CFileFic::xCheckDeletedRecordLinks(CDataAccess* pclAccess) {
   for (i64 nPas = 0; n != -1; ++nPas) {
     if (n < 1 || n > nNombre || nPas > nNombre) {
       _CXErrorModule7 clErr;
-      clErr.SetUserError(&gstMyModuleInfo7, kREC_ERR_CHAINE);
+      clErr.SetUserError(&gstMyModuleInfo7, kREC_ERR_CHAINE, pclAccess != nullptr ? pclAccess->pszGetName() : L"");
       QBAddReferenceIE(&clErr, kREC_SOURCE, 12);
       clErr.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
       clErr.AddInfo(CXError::EIT_LOGICALTABLENAME, m_pclDesc->pszGetLogicalName());
@@ -318,7 +318,7 @@ void CFileFic::xAdd(CDataAccess* pclAccess, CRecordQB* pcl, u64 nOptions, u16* p
     if (clErreur.nGetUserErrorCode() != 0 || clErreur.dwGetSystemErrorCode() != 0) throw;
     // A damaged deleted-record chain.
     _CXErrorModule7 cl;
-    cl.SetUserError(&gstMyModuleInfo7, kREC_ERR_CHAINE);
+    cl.SetUserError(&gstMyModuleInfo7, kREC_ERR_CHAINE, m_pclDesc->pszGetLogicalName());
     QBAddReferenceIE(&cl, kREC_SOURCE, 12);
     cl.AddInfo(CXError::EIT_LOGICALTABLENAME, m_pclDesc->pszGetLogicalName());
     cl.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());

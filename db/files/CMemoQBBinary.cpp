@@ -327,7 +327,7 @@ void CMemoQBBinary::xGetFirstBlockAttached(CVJBuffer* pclBuffer, u32 n) {
   u32 nLu = 0;
   try {
     if (nLire != 0) m_pclOuvert->xRead(0, tab.data(), nLire, &nLu);
-    if (nLu != nLire) xThrowError(kSOURCE, 26, kBIN_ERR_LECTURE, m_sNom.c_str(), nLu, nLire);
+    if (nLu != nLire) xThrowError(kSOURCE, 26, kBIN_ERR_LECTURE, m_sNom.c_str(), nLire, nLu);
   } catch (...) {
     __FreeContent();
     vCloseAttachedFile();
@@ -348,7 +348,7 @@ void CMemoQBBinary::vxGetBlock(u32 nOffset, u32 nLongueur, CSimpleBuffer* pclOut
   u32 nLu = 0;
   try {
     if (n != 0) m_pclOuvert->xRead(nOffset, pclOut->pGetData(), n, &nLu);
-    if (nLu != n) xThrowError(kSOURCE, 25, kBIN_ERR_LECTURE, m_sNom.c_str(), nLu, n);
+    if (nLu != n) xThrowError(kSOURCE, 25, kBIN_ERR_LECTURE, m_sNom.c_str(), n, nLu);
   } catch (...) {
     __FreeContent();
     vCloseAttachedFile();
