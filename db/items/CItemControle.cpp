@@ -144,9 +144,10 @@ void CItem::xSetDescription(const wchar_t* pszTexte, const wchar_t* pszTable, co
   if (pst == nullptr) xThrowError(4, 43, 72302);
   int nTaille = pst->nTaille;
   if (nTaille < 0) {
-    if (nChamps < 3 || tabChamps[2].empty()) xThrowError(13, 36, 71014, sNom.c_str(), 0);
+    if (nChamps < 3 || tabChamps[2].empty()) xThrowError(13, 36, 71014, sNom.c_str(), 0, pst->eType);
     const long nLu = std::wcstol(tabChamps[2].c_str(), nullptr, 10);
-    if (nLu < 0 || nLu > 65534) xThrowError(13, 36, 71014, sNom.c_str(), static_cast<int>(nLu < 0 ? -1 : 65535));
+    if (nLu < 0 || nLu > 65534)
+      xThrowError(13, 36, 71014, sNom.c_str(), static_cast<int>(nLu < 0 ? -1 : 65535), pst->eType);
     nTaille = static_cast<int>(nLu) + 1;
   }
   xSetType(pst->eType);
@@ -169,17 +170,17 @@ void CItem::xCheckDescription(IVM* piVM) const {
       if (m_nType == kCTRL_TYPE_INDEFINI || m_nType == 0) xThrowError(13, 21, 71035, pszNom);
       const u16 e = m_nTypeAnalyse;
       if ((e == 2 || e == 23 || e == 28 || e == 39) && m_nTaille == 0)
-        xThrowError(13, 22, 71014, pszNom, 0);
+        xThrowError(13, 22, 71014, pszNom, 0, static_cast<int>(m_nType));
       const u32 nMax = e == 2 || e == 23 ? 65534u : e == 39 ? 32766u : e == 28 ? 65533u : 0xFFFFFFFFu;
       if (m_nTaille > nMax)
-        xThrowError(13, e == 28 ? 43 : 42, 71014, pszNom, static_cast<int>(m_nTaille));
+        xThrowError(13, e == 28 ? 43 : 42, 71014, pszNom, static_cast<int>(m_nTaille), static_cast<int>(m_nType));
     }
     if (bCtrlMemo(m_nType)) {
       if (nNoms >= 2) xThrowError(13, 57, 71023, pszNom);
       const bool bCle = (m_wCle & kCTRL_BITS_CLE) != 0;
       if (m_nType == TYPE_MEMO_BINAIRE && bCle) xThrowError(13, 57, 71023, pszNom);
       if (m_nType != TYPE_MEMO_BINAIRE && bCle && m_nTailleCle == 0)
-        xThrowError(13, 58, 71014, pszNom, static_cast<int>(m_nTaille));
+        xThrowError(13, 58, 71014, pszNom, static_cast<int>(m_nTaille), static_cast<int>(m_nType));
       if (bTableau) xThrowError(13, 14, 71021, pszNom);
     }
     if (bIsIdAuto()) {
@@ -199,7 +200,7 @@ void CItem::xCheckDescription(IVM* piVM) const {
   }
   __xCheckComputedDefaultValue();
   if (piVM != nullptr && bIsUnicode() && m_sCollation.empty() && m_sLocaleDecrite.empty()) {
-    _CXErrorModule7 clAvertissement(kCTRL_WARNING_LOCALE);
+    _CXErrorModule7 clAvertissement(kCTRL_WARNING_LOCALE, pszNom);
     piVM->SignaleWarningExecutionCodeCourant(&clAvertissement);
   }
 }
@@ -291,7 +292,7 @@ void CItem::xCompleteDescription(CTableDesc* pclTable, signed char bComposee) {
                                  ? 0
                                  : static_cast<int>(m_nChiffresEntiers + m_nChiffresDecimaux);
       const u32 n = s_nPhysicalItemSize(m_nTypeAnalyse, m_nTaille, nPrecision);
-      if (n > 65535) xThrowError(13, 60, 71014, pszGetName(), static_cast<int>(n));
+      if (n > 65535) xThrowError(13, 60, 71014, pszGetName(), static_cast<int>(n), static_cast<int>(m_nType));
       if (n != 0 || bIsComputed()) m_nTaille = static_cast<u16>(n);
     }
     if (bIsUnicode()) SetUnicodeSortFromLocal();

@@ -128,7 +128,8 @@ bool CItem::bSetDimension(int n, CXError* pclErreur) {
 
 bool CItem::bSetLogicalSize(int n, CXError* pclErreur) {
   if (!__bSetPropAllowed(pclErreur)) return false;
-  if (n < 1 || n > 65535) return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 17, kLANG_ERR_TAILLE, pszGetName(), n);
+  if (n < 1 || n > 65535)
+    return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 17, kLANG_ERR_TAILLE, pszGetName(), n, static_cast<int>(m_nType));
   m_nTaille = static_cast<u16>(n);
   return true;
 }
@@ -140,7 +141,8 @@ void CItem::xSetLogicalSize(int n) {
 
 bool CItem::bSetKeySize(int n, CXError* pclErreur) {
   if (!__bSetPropAllowed(pclErreur)) return false;
-  if (n < 1 || n > 65535) return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 17, kLANG_ERR_TAILLE, pszGetName(), n);
+  if (n < 1 || n > 65535)
+    return bSetErrorForKL_And_RetFALSE(pclErreur, 13, 17, kLANG_ERR_TAILLE, pszGetName(), n, static_cast<int>(m_nType));
   m_nTailleCle = static_cast<u32>(n);
   return true;
 }

@@ -153,7 +153,8 @@ void EcrVerifie(CSnapShot* pclVue, CDataAccess* pclSource, const STEcrPlaces& st
 i64 llEcrNumero(CSnapShot* pclVue, i64 n, unsigned int nPlace) {
   const i64 ll = pclVue->_xllGetRealRecNum(n);
   const i64 llTous = pclVue->pclGetTable() != nullptr ? pclVue->pclGetTable()->xllHNbEnr(pclVue, 0x08, 0) : 0;
-  if (ll > llTous) xThrowError(CSnapShot::kSOURCE, nPlace, kECR_NUMERO, pclVue->pszGetName(), static_cast<long long>(ll));
+  if (ll > llTous)
+    xThrowError(CSnapShot::kSOURCE, nPlace, kECR_NUMERO, pclVue->pszGetName(), static_cast<long long>(ll));
   return ll;
 }
 
