@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/analysis/CAnalysis.h"
 #include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
@@ -154,7 +155,12 @@ CTableDesc* CContext::xpclGetDescriptionVRJ(const wchar_t* pszNom) {
   CTableDesc* pclDesc = pclAcces != nullptr ? pclAcces->pclGetTableDesc() : nullptr;
   if (pclDesc != nullptr) pclDesc->dwAddRef();
   if (pclAcces != nullptr) pclAcces->dwRelease();
-  if (pclDesc == nullptr) xThrowError(kCTXRQ_SOURCE, kCTXRQ_DESCRIPTION, kCTXRQ_INCONNU, pszNom != nullptr ? pszNom : L"");
+  if (pclDesc == nullptr) {
+    const CAnalysis* pclAnalyse = m_clTableManager.pclGetAnalysis();
+    const wchar_t* pszAnalyse = pclAnalyse != nullptr ? pclAnalyse->pszGetOpenFileName() : nullptr;
+    xThrowError(kCTXRQ_SOURCE, kCTXRQ_DESCRIPTION, kCTXRQ_INCONNU, pszNom != nullptr ? pszNom : L"",
+                pszAnalyse != nullptr ? pszAnalyse : L"");
+  }
   return pclDesc;
 }
 

@@ -240,7 +240,9 @@ void CTableManager::xHDecritTriggerServeur(const wchar_t* pszConnexion, const wc
 void CTableManager::xHDecritTriggerServeur(const wchar_t* pszConnexion, const wchar_t* pszTrigger,
                                            const wchar_t* pszProcedure, int nType, const wchar_t* pszTables,
                                            const wchar_t* pszFonctions) {
-  if (nType != 1 && nType != 2) xThrowError(tmserveur::kSOURCE, 150, kTMES_ERREUR_TYPE, nType);
+  if (nType != 1 && nType != 2)
+    xThrowError(tmserveur::kSOURCE, 150, kTMES_ERREUR_TYPE, std::to_wstring(nType).c_str(),
+                pszFonctions != nullptr ? pszFonctions : L"", pszProcedure != nullptr ? pszProcedure : L"");
   CNAQBConnection* pclCnx = pszConnexion != nullptr && *pszConnexion != 0 ? xpclGetConnectionCS(pszConnexion) : nullptr;
   CCorpsClientServeur clParties;
   clParties.InitSerialisation();

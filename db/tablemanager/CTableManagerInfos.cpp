@@ -456,7 +456,7 @@ void CTableManager::xHInfoFichier(CAny* pclSortie, const wchar_t* pszTable, unsi
   const CTenueReference<CNAQBConnectionDescription> refCnx(pclCnx, true);
   if (pclCnx != nullptr && pclCnx->eGetProvider() != CNAQBConnectionDescription::kPROVIDER_LOCAL) {
     if (pclCnx->eGetProvider() != CNAQBConnectionDescription::kPROVIDER_SERVEUR)
-      xThrowError(kTM_SOURCE, kTMI_PT_PAS_LOCAL, kTMI_ERR_PAS_LOCAL);
+      xThrowError(kTM_SOURCE, kTMI_PT_PAS_LOCAL, kTMI_ERR_PAS_LOCAL, pszTable != nullptr ? pszTable : L"");
     CNAQBConnection* pclConnexion = xpclGetConnection(pclCnx, 1, 0);
     std::wstring sPhysique;
     {

@@ -221,7 +221,7 @@ int CSLevel::eCompareTableauValeur(const STTabAny& tabValeurs, CTString* pclText
     if (pclVM != nullptr) {
       pclVM->OperationInterdite(pclErreur, L"=", clType, pbyGetValeur());
     } else {
-      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_OPERATION_INTERDITE, L"=", L"");
+      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_OPERATION_INTERDITE, L"=", L"", L"");
     }
   }
   return e;

@@ -38,6 +38,7 @@
 #include "include/IObjetAPCode.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/types/NomType.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -183,7 +184,7 @@ unsigned char* CVM::__pbPrepareParametre(unsigned int nType, CSLevel* pclNiveau)
       }
       if (!b) {
         if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
-          m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
+          PoseErreurNonConvertible(&m_clErreur, pclNiveau->clGetType(), pclNiveau->pbyGetValeur());
         }
         return nullptr;
       }
@@ -219,7 +220,7 @@ unsigned char* CVM::__pbPrepareParametre(unsigned int nType, CSLevel* pclNiveau)
       auto* pclObjet = w == 111 ? static_cast<CObjetDINO*>(pclNiveau->pGetPointeur()) : nullptr;
       if (CObjetDINO::s_eVerifieValidite(pclObjet, &m_clErreur) != CObjetDINO::kOBJET_VALIDE) {
         if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
-          m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
+          PoseErreurNonConvertible(&m_clErreur, pclNiveau->clGetType(), pclNiveau->pbyGetValeur());
         }
         return nullptr;
       }
@@ -289,7 +290,8 @@ bool CVM::__bPrepareParametreFonctionKL(CSLevel* pclPremier, const STKLSyntaxe* 
       // 4.
       pby = static_cast<unsigned char*>(__pGetAdresseParametre(pclNiveau, static_cast<u16>(nType & 0xFF)));
       if (pby == nullptr) {
-        if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
+        if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE)
+          PoseErreurNonConvertible(&m_clErreur, pclNiveau->clGetType(), pclNiveau->pbyGetValeur());
         m_clErreur.AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, i + 1);
         return false;
       }
@@ -518,7 +520,10 @@ bool CVM::__bAppelleFonctionKLDirect(int nComposante, int nFonction, int nSyntax
     }
     if (pclObjet == nullptr) {
       if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
-        m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
+        if (pclPremier != nullptr)
+          PoseErreurNonConvertible(&m_clErreur, pclPremier->clGetType(), pclPremier->pbyGetValeur());
+        else
+          m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE, L"");
         m_clErreur.AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, 1);
       }
       return false;

@@ -14,6 +14,7 @@
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CTypeCommun.h"
+#include "vm/types/NomType.h"
 
 namespace vj {
 
@@ -186,7 +187,8 @@ void* CVM::__pGetParametre(int i, int nProfondeur, CTypeCommun& clType, unsigned
     if ((nNatif & 0xFF) == 74) return pcl;
     void* p = __pGetAdresseParametre(pcl, static_cast<u16>(nNatif & 0xFF));
     if (p == nullptr) {
-      if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE) m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
+      if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE)
+        PoseErreurNonConvertible(&m_clErreur, pcl->clGetType(), pcl->pbyGetValeur());
       m_clErreur.AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, i);
     }
     return p;

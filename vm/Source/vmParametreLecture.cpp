@@ -459,7 +459,7 @@ bool CVM::bMoyenneParametre(CAny& clResultat, int n, CXError* pclErreur) {
                                          CMemoireKL::kANY_NIVEAU, pclErreur) == CMemoireKL::ECA_FAIT;
     }
     if (!bConverti && pclErreur != nullptr && pclErreur->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
-      pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
+      PoseErreurNonConvertible(pclErreur, clQuotient.clGetType(), clQuotient.pbyGetValeur());
     }
   }
   if (clQuotient.bProprietaire()) clQuotient.Purge(this);

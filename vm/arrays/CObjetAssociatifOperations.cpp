@@ -24,6 +24,7 @@
 #include "vm/types/CAttributCommun.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/variables/CVariable.h"
+#include "vm/types/NomType.h"
 
 namespace vj {
 
@@ -252,7 +253,7 @@ bool CObjetAssociatif::bAffectationDirecte(CSLevel* pclNiveau, const wchar_t* ps
     case 83:
       return bCopieValeur(stListe(pclNiveau), CVM::ms_bConserveValeurTableauAffectationMultiple, pclVM, pclErreur);
     default:
-      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
+      if (pclErreur != nullptr) PoseErreurNonConvertible(pclErreur, pclNiveau->clGetType(), pclNiveau->pbyGetValeur());
       return false;
   }
 }

@@ -15,6 +15,7 @@
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/utilities/CKLArray.h"
+#include "vm/types/NomType.h"
 
 namespace vj {
 
@@ -38,7 +39,7 @@ bool bValeurs(const CKLCommunArray& clDescription, const unsigned char* pData, s
     if (CMemoireKL::eConvToAny(pData + i * nTaille, clDescription.clGetTypeElement(), tab[static_cast<std::size_t>(i)],
                                0, pclErreur) != CMemoireKL::ECA_FAIT) {
       if (pclErreur != nullptr && pclErreur->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
-        pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
+        PoseErreurNonConvertible(pclErreur, clDescription.clGetTypeElement(), pData + i * nTaille);
       }
       return false;
     }

@@ -13,6 +13,7 @@
 #include "vm/context/CContexteQB.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CMemoireKL.h"
+#include "vm/types/NomType.h"
 
 namespace vj {
 
@@ -123,7 +124,7 @@ bool CValeurAny::bAffecteValeurInitiale(CSLevel* pclNiveau, int nMode, CVM* pclV
   }
   if (e == CMemoireKL::ECA_FAIT) return true;
   if (e != CMemoireKL::ECA_ECHEC && pclErreur != nullptr) {
-    pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE);
+    PoseErreurNonConvertible(pclErreur, pclNiveau->clGetType(), pclNiveau->pbyGetValeur());
   }
   return false;
 }

@@ -2,10 +2,13 @@
 
 #include <cstring>
 
+#include "util/errors/CXError.h"
 #include "util/errors/MessageResources.h"
 #include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
 #include "vm/classes/CKLCommunClass.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/types/CServicesValeur.h"
 #include "vm/types/CTypeCommun.h"
 
@@ -204,6 +207,12 @@ void RemplitNomElementKL(CTString* pclNom, int nGenre) {
     return;
   }
   Charge(pclNom, gnTabIDNomElementKL[nGenre]);
+}
+
+void PoseErreurNonConvertible(CXError* pclErreur, const CTypeCommun& clType, const void* pValeur) {
+  CTString clNom;
+  RemplitNomTypeKL(&clNom, clType, pValeur, LANGUE_AUCUNE, NCAU_AUCUN);
+  pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_NON_CONVERTIBLE, clNom.pszGet());
 }
 
 }  // namespace vj

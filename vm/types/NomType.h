@@ -16,6 +16,7 @@
 namespace vj {
 
 class CTString;
+class CXError;
 class CTypeCommun;
 template <typename T>
 class CXYString;
@@ -45,6 +46,9 @@ void RemplitNomTypeKL(CXYString<wchar_t>* pclNom, const CTypeCommun& clType, con
                       ENomChaineAnsiUnicode eMode);
 void RemplitNomTypeKL(unsigned int nInutilise, CTString* pclNom, const CTypeCommun& clType, const void* pValeur,
                       eLANGUE eLangue, ENomChaineAnsiUnicode eMode);
+// User error 1053 on the error (a value that does not convert), naming the
+// value's type by the full rule.
+void PoseErreurNonConvertible(CXError* pclErreur, const CTypeCommun& clType, const void* pValeur);
 // Kinds 1 to 5 of containers; any other 25608.
 void RemplitNomTypeConteneur(CTString* pclNom, int nGenre);
 // REQUIRES: 0 <= nGenre < kNB_ELEMENTS_KL.

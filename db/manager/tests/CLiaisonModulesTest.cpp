@@ -162,6 +162,9 @@ TEST_F(LiaisonModules, ALibraryThatDoesNotFitIsRefused) {
     EXPECT_EQ(cl.pGetSQLInterface(30, &e), nullptr);
     EXPECT_EQ(e.nGetUserErrorCode(), 72337u) << c.nForme;
     EXPECT_NE(std::wcsstr(e.pszGetDebugMessage(), c.pszPoint), nullptr) << e.pszGetDebugMessage();
+    // The text names the library refused first, then the engine.
+    EXPECT_NE(std::wcsstr(e.pszGetUserMessage(), L"vj210sql.dylib cannot be used by vj210qb.dylib"), nullptr)
+        << e.pszGetUserMessage();
     EXPECT_FALSE(cl.bSQLLie());
     try {
       cl.xpGetSQLInterface(32);
