@@ -34,17 +34,16 @@ IDecimal* piCastDecimal(const CAny* pcl) {
   return pi;
 }
 
-// The item's cast error: user error nCode with the item and file names as
-// message arguments (its texts name the item first), the file and the item
-// as information 6 and 7.
+// The item's cast error: user error nCode with the file and item names as
+// message arguments, the file and the item as information 6 and 7.
 [[noreturn]] void CastLeve(unsigned int b, unsigned int nCode, const wchar_t* pszFichier, const wchar_t* pszItem,
                            const CXError* pclCause) {
   _CXErrorModule7 cl;
   if (pclCause != nullptr) cl.Copy(*pclCause);
   if (pclCause != nullptr)
-    cl.ChangeUserError(&gstMyModuleInfo7, nCode, pszItem, pszFichier);
+    cl.ChangeUserError(&gstMyModuleInfo7, nCode, pszFichier, pszItem);
   else
-    cl.SetUserError(&gstMyModuleInfo7, nCode, pszItem, pszFichier);
+    cl.SetUserError(&gstMyModuleInfo7, nCode, pszFichier, pszItem);
   if (b != 0) QBAddReferenceIE(&cl, 13, b);
   cl.AddInfo(CXError::EIT_LOGICALTABLENAME, pszFichier);
   cl.AddInfo(CXError::EIT_ITEMNAME, pszItem);

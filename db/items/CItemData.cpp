@@ -62,7 +62,7 @@ bool ItemDataB(CXError* pclErreur, unsigned nPoint, bool bRAZ, F&& f) {
 // texts widened byte by byte (Windows-1252 below 0x80 and Latin-1 above
 // are one for the texts the items keep), other values through the
 // machine's conversion. A value that does not convert fails with 71002,
-// naming the item and its access.
+// naming its access and the item.
 std::wstring ItemDataEnTexte(const CAny& cl, const wchar_t* pszItem, const wchar_t* pszAcces) {
   const u16 nType = cl.nGetTypeCode();
   if (nType == 0) return L"";
@@ -76,7 +76,7 @@ std::wstring ItemDataEnTexte(const CAny& cl, const wchar_t* pszItem, const wchar
   CAny clCopie(cl);
   const wchar_t* psz = nullptr;
   if (nType != 16 && nType != 110 && clCopie.__nCastTo(110, nullptr, 1) >= 100)
-    xThrowError(kITEMDATA_FICHIER, 35, 71002, pszItem, pszAcces);
+    xThrowError(kITEMDATA_FICHIER, 35, 71002, pszAcces, pszItem);
   if (clCopie.pclGetKind()->nGetPCWSTR(&psz) != 0 || psz == nullptr) return L"";
   return psz;
 }
@@ -729,7 +729,7 @@ void CItemData::xSetValue(CRecord* pclRecord, CAny* pclValeur, int nIndice, unsi
         return;
       }
       void* p = nullptr;
-      if (pclValeur->pclGetKind()->nGetDataAdr(&p) != 0) xThrowError(kITEMDATA_FICHIER, 35, 71002, m_sNom.c_str(), __pszNomAcces());
+      if (pclValeur->pclGetKind()->nGetDataAdr(&p) != 0) xThrowError(kITEMDATA_FICHIER, 35, 71002, __pszNomAcces(), m_sNom.c_str());
       vxSetValueSize(pcl, 0, p, static_cast<unsigned>(nUtile), nIndice);
       return;
     }
@@ -740,7 +740,7 @@ void CItemData::xSetValue(CRecord* pclRecord, CAny* pclValeur, int nIndice, unsi
     m_pclItem->xGetPtrAndSizeWithCast(&pData, &nTaille, pclValeur, m_pclAcces, m_pclProprietaire, 0);
   } catch (CXError& e) {
     if (e.nGetUserErrorCode() != 71002) throw;
-    xThrowError(kITEMDATA_FICHIER, 35, 71002, m_sNom.c_str(), __pszNomAcces());
+    xThrowError(kITEMDATA_FICHIER, 35, 71002, __pszNomAcces(), m_sNom.c_str());
   }
   vxSetValueSize(pcl, 0, pData, nTaille, nIndice);
 }
@@ -883,7 +883,7 @@ void CItemData::__xSetImageObject(CRecord* pclRecord, IImageKL* piImage) {
   CKLBIN clBin;
   if (piImage != nullptr) {
     if (piImage->nGetVersionInterface() < kVERSION_IMAGE_KLBIN || !piImage->bEcritKLBIN(clBin)) {
-      xThrowError(38, 2, 71002, m_sNom.c_str(), __pszNomAcces());
+      xThrowError(38, 2, 71002, __pszNomAcces(), m_sNom.c_str());
     }
   }
   vxSetValueSize(pclRecord, 0, clBin.pbyGet(), static_cast<unsigned>(clBin.nGetTaille()), -1);
@@ -942,10 +942,10 @@ bool CItemData::bKL_SetValue(INiveauPile* piNiveau, int nIndice, CXError* pclErr
           // Wide texts become 8-bit ones of the ANSI code page.
           const std::wstring s = ItemDataEnTexte(cl, m_sNom.c_str(), __pszNomAcces());
           if (cl.__nSetString(s.c_str(), static_cast<int>(s.size()), nullptr) >= 100) {
-            xThrowError(38, 5, 71002, m_sNom.c_str(), __pszNomAcces());
+            xThrowError(38, 5, 71002, __pszNomAcces(), m_sNom.c_str());
           }
         } else if (nType != 19 && cl.__nCastTo(19, nullptr, 0) > 1) {
-          xThrowError(38, 5, 71002, m_sNom.c_str(), __pszNomAcces());
+          xThrowError(38, 5, 71002, __pszNomAcces(), m_sNom.c_str());
         }
         const char* psz = nullptr;
         if (cl.pclGetKind()->nGetPCASTR(&psz) != 0 || psz == nullptr) psz = "";
@@ -1163,7 +1163,7 @@ void ItemDataCast(CAny* pcl, u16 nType, const wchar_t* pszItem, const wchar_t* p
   // The texts of the two widths stand for each other.
   const u16 nActuel = pcl->nGetTypeCode();
   if ((nType == 16 || nType == 110) && (nActuel == 16 || nActuel == 110)) return;
-  if (pcl->__nCastTo(nType, nullptr, 0) > 1) xThrowError(kITEMDATA_FICHIER, 35, 71002, pszItem, pszAcces);
+  if (pcl->__nCastTo(nType, nullptr, 0) > 1) xThrowError(kITEMDATA_FICHIER, 35, 71002, pszAcces, pszItem);
 }
 
 void ItemDataBinaire(CAny* pcl, const u8* p, u32 n) {
@@ -1423,7 +1423,7 @@ void CItemData::__xCopyMemoFrom(CRecord* pclC, const CItemData* pclSource, CReco
         const u16 wVers = m_pclItem->wGetKLType() == 29 ? 28 : m_pclItem->wGetKLType();
         if (wVers != 0 && cl.nGetTypeCode() != wVers && !(cl.nGetTypeCode() == 29 && wVers == 28) &&
             cl.__nCastTo(wVers, nullptr, 0) > 1) {
-          xThrowError(38, 4, 71002, m_sNom.c_str(), __pszNomAcces());
+          xThrowError(38, 4, 71002, __pszNomAcces(), m_sNom.c_str());
         }
       }
       void* p = nullptr;

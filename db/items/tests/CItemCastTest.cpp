@@ -89,7 +89,10 @@ TEST_F(ItemCast, CastErrorsOfTheItemAndOfTheAccess) {
   EXPECT_EQ(CastErreur([&] { cl.xThrowErrorCast(clCause); }, &clRecu), 71051u);
   CXError clCause2(&gstMyModuleInfo7, 70001u);
   EXPECT_EQ(CastErreur([&] { cl.__xThrowErrorCast(&clAcces, clCause2); }, &clRecu), 71002u);
-  EXPECT_NE(std::wstring(clRecu.pszGetUserMessage()).find(L"COMMANDE"), std::wstring::npos);
+  // The access's file first, then the item.
+  EXPECT_NE(std::wstring(clRecu.pszGetUserMessage()).find(L"COMMANDE: the value does not convert to the type of the item "),
+            std::wstring::npos)
+      << clRecu.pszGetUserMessage();
   // The bare engine types take eight binary bytes as a date-time too.
   const u8 aby[8] = {1, 1, 0xD0, 0x07, 0, 0, 0, 0};
   CAny clV = CastValeur(28, aby, 8);
@@ -163,8 +166,10 @@ TEST_F(ItemCast, EnumerationAndCombinationItemsTakeTheirStoredValues) {
   EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(pInfo)), L"COMMANDE");
   ASSERT_TRUE(clRefus.bGetInfo(CXError::EIT_ITEMNAME, &pInfo));
   EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(pInfo)), L"PRIX");
-  // The message names the item, then its file.
-  EXPECT_NE(std::wstring(clRefus.pszGetUserMessage()).find(L"item PRIX of the file COMMANDE"), std::wstring::npos)
+  // The message names the file, then the item, as the raise passes them.
+  EXPECT_NE(std::wstring(clRefus.pszGetUserMessage())
+                .find(L"COMMANDE: the value does not convert to the type of the item PRIX."),
+            std::wstring::npos)
       << clRefus.pszGetUserMessage();
   // A combination of one byte: the u64 stored value, handed out at 1 byte.
   CAny clO;

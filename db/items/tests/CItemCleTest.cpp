@@ -294,9 +294,9 @@ TEST_F(ItemCleValeurs, CastRefusesAnIntegerForABinaryItem) {
   CAny cl = CleEntier(7);
   std::wstring s;
   EXPECT_EQ(CleErreur([&] { clK.xGetPtrAndSizeWithCast(&p, &n, &cl, nullptr, &clAccess, 0); }, &s), 71049u);
-  EXPECT_NE(s.find(L"CLIENT"), std::wstring::npos) << s;
-  EXPECT_NE(s.find(L"K"), std::wstring::npos) << s;
-  EXPECT_EQ(CleErreur([&] { clB.xGetPtrAndSizeWithCast(&p, &n, &cl, nullptr, &clAccess, 0); }), 71001u);
+  EXPECT_NE(s.find(L"CLIENT: the composed key K takes only a text or a binary value."), std::wstring::npos) << s;
+  EXPECT_EQ(CleErreur([&] { clB.xGetPtrAndSizeWithCast(&p, &n, &cl, nullptr, &clAccess, 0); }, &s), 71001u);
+  EXPECT_NE(s.find(L"CLIENT: the item B takes only a text or a binary value."), std::wstring::npos) << s;
   CAny clT = CleTexte("xy");
   EXPECT_EQ(CleErreur([&] { clB.xGetPtrAndSizeWithCast(&p, &n, &clT, nullptr, &clAccess, 0); }), 0u);
   EXPECT_EQ(n, 2u);

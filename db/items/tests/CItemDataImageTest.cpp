@@ -189,7 +189,14 @@ TEST_F(ItemDataImage, AnImageWrittenLeavesWhatItHolds) {
     pclObjet->SetKLImage(&clObjet);
     CAny clObj = AnyImage(pclObjet);
     EXPECT_EQ(m_pclDonnee->bSetValueEx(&clObj, -1, IQBItemData::SETVALUE_NORMAL, &m_clErreur), c.bOk) << c.psz;
-    if (!c.bOk) EXPECT_EQ(m_clErreur.nGetUserErrorCode(), __nGetUserErrorCodeFromInternalUserErrorCode(71002, 0));
+    if (!c.bOk) {
+      EXPECT_EQ(m_clErreur.nGetUserErrorCode(), __nGetUserErrorCodeFromInternalUserErrorCode(71002, 0));
+      // The access first, then the item.
+      EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage())
+                    .find(L"CLIENT: the value does not convert to the type of the item "),
+                std::wstring::npos)
+          << m_clErreur.pszGetUserMessage();
+    }
     EXPECT_EQ(Memo(m_pclDonnee, &m_clAcces), c.pszMemo) << c.psz;
     clObj = CAny();
     EXPECT_EQ(clObjet.m_nRef, 0);
