@@ -1,4 +1,4 @@
-// The engine's benchmark beside SQLite, at two layers of ours in the same
+// The engine's benchmark beside SQLite, at four layers of ours in the same
 // run, each line naming its own: "table", a local table (CTableQB) called
 // directly, its add, search by key, key browse and modification (the layer
 // the insert and read goals are set for); "cursor", the cursor of a table

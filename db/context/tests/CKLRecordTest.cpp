@@ -388,6 +388,10 @@ TEST_F(KLRecord, ItemWritesRefusedLeaveTheRecordAsItWas) {
   clErreur.RAZ();
   pclRubrique(pclFixe, L"Refus")->SetNullValue(nullptr, &clErreur, true);
   EXPECT_EQ(nKLRecDetail(clErreur), 71039u);
+  // The message names what refuses the null: the item here.
+  EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"A null value is not allowed for Refus."),
+            std::wstring::npos)
+      << clErreur.pszGetUserMessage();
   clErreur.RAZ();
   pclRubrique(pclFixe, L"Calc")->SetNullValue(nullptr, &clErreur, true);
   EXPECT_EQ(nKLRecDetail(clErreur), 71056u);
@@ -395,6 +399,10 @@ TEST_F(KLRecord, ItemWritesRefusedLeaveTheRecordAsItWas) {
   clErreur.RAZ();
   pclRubrique(pclAutre, L"Nom")->SetNullValue(nullptr, &clErreur, true);
   EXPECT_EQ(nKLRecDetail(clErreur), 71039u);
+  // The description, here.
+  EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"A null value is not allowed for Autre."),
+            std::wstring::npos)
+      << clErreur.pszGetUserMessage();
 }
 
 TEST_F(KLRecord, AnItemCopyThatCannotConvertFailsIntoItsErrorAndAStandAloneItemKeepsAValue) {

@@ -224,24 +224,28 @@ TEST_F(LiensTableManager, ADescribedLinkIsCheckedThenKept) {
     const wchar_t *pszNom, *pszTableP, *pszRubP, *pszTableE, *pszRubE;
     int eModification;
     unsigned int nErreur;
+    const wchar_t* pszTexte;  // the message, the table before the item
   };
   const STCas aCas[] = {
-      {L"l", L"A", L"a", L"C", L"c", 2020, 71201},      // the analysis's name
-      {L"N", L"Zut", L"a", L"C", L"c", 2020, 71217},    // no primary table
-      {L"N", L"A", L"zz", L"C", L"c", 2020, 71217},     // no primary item
-      {L"N", L"A", L"a", L"C", L"zz", 2020, 71213},     // no foreign item
-      {L"N", L"A", L"x", L"C", L"c", 2020, 71211},      // not unique
-      {L"N", L"A", L"a", L"C", L"n", 2020, 71204},      // not a key
-      {L"N", L"A", L"a", L"B", L"t", 2020, 71210},      // another type
-      {L"N", L"A", L"a", L"B", L"b", 2020, 71205},      // the foreign key of L
+      {L"l", L"A", L"a", L"C", L"c", 2020, 71201, nullptr},  // the analysis's name
+      {L"N", L"Zut", L"a", L"C", L"c", 2020, 71217, L"The table Zut has no item a: the link N cannot be described."},
+      {L"N", L"A", L"zz", L"C", L"c", 2020, 71217, L"The table A has no item zz: the link N cannot be described."},
+      {L"N", L"A", L"a", L"C", L"zz", 2020, 71213, L"The table C has no item zz: the link N cannot be described."},
+      {L"N", L"A", L"x", L"C", L"c", 2020, 71211, L"A.x is not a unique key: it cannot be the primary key of the link N."},
+      {L"N", L"A", L"a", L"C", L"n", 2020, 71204, L"C.n is not a key: it cannot be the foreign key of the link N."},
+      {L"N", L"A", L"a", L"B", L"t", 2020, 71210, nullptr},  // another type
+      {L"N", L"A", L"a", L"B", L"b", 2020, 71205, nullptr},  // the foreign key of L
   };
   for (const STCas& st : aCas) {
     // The foreign key check needs L in the link cache.
     CXUnknown<CLink> clL;
     m_pclTM->__xGetLink(L"L", clL);
-    EXPECT_EQ(nDecrit(pclDecrit(st.pszNom, st.pszTableP, st.pszRubP, st.pszTableE, st.pszRubE, st.eModification)),
-              st.nErreur)
-        << static_cast<const void*>(&st);
+    CLink* pclLien = pclDecrit(st.pszNom, st.pszTableP, st.pszRubP, st.pszTableE, st.pszRubE, st.eModification);
+    const test::STErreurDe stErreur = test::stErreurDe([&] { m_pclTM->xHDecritLiaison(pclLien); });
+    pclLien->dwRelease();
+    EXPECT_EQ(stErreur.nCode, st.nErreur) << static_cast<const void*>(&st);
+    if (st.pszTexte != nullptr)
+      EXPECT_NE(stErreur.sMessage.find(st.pszTexte), std::wstring::npos) << stErreur.sMessage;
   }
   EXPECT_FALSE(m_pclTM->bLinkNameExists(L"N"));
   EXPECT_EQ(nDecrit(pclDecrit(L"N", L"A", L"a", L"C", L"c")), 0u);
