@@ -63,9 +63,11 @@ class ITableManager {
                                                     signed char b3) = 0;
   virtual void SQL_EndQueryInit() = 0;
   virtual void CloseDataAccess(IDataAccess* piAcces) = 0;
-  // Copies for another context.
+  // Copies for another context. A table manager is copied only with its
+  // context: the copy without one is null. The copy recorded for this one
+  // in the hash of copies (null when none): true when one was found.
   virtual ITableManager* vxpiCopyContext(CHashTableBounce* pclCopies, void* pInformation, unsigned int nOptions) = 0;
-  virtual bool bGetInterfaceHashReference(IItemData** ppiSortie, CHashTableBounce* pclCopies,
+  virtual bool bGetInterfaceHashReference(ITableManager** ppiSortie, CHashTableBounce* pclCopies,
                                           unsigned int nOptions) = 0;
   virtual const wchar_t* pszSQL_GetOriginalName(const wchar_t* pszNom) = 0;
   virtual bool vbSQL_IsTypeNative(const wchar_t* pszNom) = 0;

@@ -595,6 +595,11 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // 72322: the base keeps no version.
   virtual i64 xnHVersion();
   virtual void xSetHVersion(i64 /*n*/) {}
+  // Who locks the record (-1: the file), as a new[] text; the base knows of
+  // no lock owner and answers none.
+  virtual void xHInfoBlocage(wchar_t** ppszTexte, i64 /*llNumero*/) {
+    if (ppszTexte != nullptr) *ppszTexte = nullptr;
+  }
   // 72201 with the access's name.
   virtual void vxUpgrade();
   // The files of the other access's table brought to this access's

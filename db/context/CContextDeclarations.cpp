@@ -270,6 +270,31 @@ bool CContext::bHChangeRep(const wchar_t* pszFichier, const wchar_t* pszRepertoi
   });
 }
 
+// The values come as the address of the first of nNombre dynamic values
+// (the language's further arguments), whatever the pointer's declared type.
+bool CContext::bHChangeLocalisation(const wchar_t* pszFichier, int nMode, unsigned int nNombre,
+                                    const wchar_t* const* const* pppszValeurs) {
+  STAppel st;
+  st.pszTable = pszFichier;
+  return bOperation(st, [&](STAppel&) {
+    const int eMode = s_eModeDeclaration(nMode);
+    const CAny* pclValeurs =
+        pppszValeurs != nullptr && nNombre > 0 ? *reinterpret_cast<const CAny* const*>(pppszValeurs) : nullptr;
+    const int n = pclValeurs != nullptr ? static_cast<int>(nNombre) : 0;
+    CVJDInfoGroupe clGroupe(m_clTableManager.pclGetAnalysis());
+    if (pszFichier != nullptr && __bEstGroupe(pszFichier, &clGroupe)) {
+      CListeFichiers clListe;
+      m_clTableManager.xMakeTableOfGroupDescriptionArray(&clGroupe, &clListe.m_n, &clListe.m_p,
+                                                         CTableManager::kLISTE_AUTRES_TABLES, 0);
+      for (u32 i = 0; i < clListe.m_n; ++i)
+        m_clTableManager.xHChangeLocalisation(clListe.m_p[i].pszDescription, eMode, n, pclValeurs);
+      return true;
+    }
+    m_clTableManager.xHChangeLocalisation(pszFichier, eMode, n, pclValeurs);
+    return true;
+  });
+}
+
 // ---- Existence and deletion of files.
 
 bool CContext::xbHFichierExiste(const wchar_t* pszFichier) {

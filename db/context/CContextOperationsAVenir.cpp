@@ -33,16 +33,6 @@ bool CContext::bSetTypeOfReplicat(const wchar_t*, int) {
   return false;
 }
 
-bool CContext::bHChangeLocalisation(const wchar_t*, int, unsigned int, const wchar_t* const* const*) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
-bool CContext::bHInfoBlocage(wchar_t**, const wchar_t*, const wchar_t*, long long) {
-  CtxAVenir_Refuse(m_clErreur);
-  return false;
-}
-
 bool CContext::bHSauvegarde(unsigned int*, const wchar_t*, CBackupDesc*) {
   CtxAVenir_Refuse(m_clErreur);
   return false;

@@ -6,10 +6,13 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/analysis/CAnalysis.h"
+#include "db/clientserver/CQBClient.h"
+#include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tablemanager/TMRequetesServeur.h"
 #include "db/table/CTable.h"
 #include "db/tables/CTableAccess.h"
 #include "util/strings/CTString.h"
@@ -40,6 +43,9 @@ namespace {
 
 constexpr unsigned int kCTXS_SOURCE = 3;
 constexpr unsigned int kCTXS_ERREUR_OPTION = 72302;
+constexpr unsigned int kCTXS_ERREUR_CONNEXION_INCONNUE = 72901;
+// The lock information of a server connection.
+constexpr u32 kCTXS_REQUETE_INFO_BLOCAGE = 1082;
 // The kinds of record a count selects, and a view or query still filling.
 constexpr u32 kCTXS_NBENR_ACTIFS = 0x1;
 constexpr u32 kCTXS_NBENR_PENDANT_REMPLISSAGE = 0x80000000u;
@@ -335,6 +341,46 @@ bool CContext::bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsig
   });
   if (b) m_clTableManager.SetLastUsedDataAccess(pclAvant);
   return b;
+}
+
+// The name is first a server connection's (its server answers, request
+// kREQUETE_INFO_BLOCAGE); a name no connection bears is a file of the
+// context, whose access answers and becomes the last used one.
+bool CContext::bHInfoBlocage(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszNom2,
+                             long long llNumero) {
+  if (ppszTexte != nullptr) *ppszTexte = nullptr;
+  STAppel st;
+  st.pszTable = pszFichier;
+  return bOperation(st, [&](STAppel&) {
+    if (ppszTexte == nullptr) xThrowError(kCTXS_SOURCE, 82, kCTXS_ERREUR_OPTION);
+    *ppszTexte = nullptr;
+    CNAQBConnection* pclCnx = nullptr;
+    if (pszFichier != nullptr && *pszFichier != 0) {
+      try {
+        pclCnx = m_clTableManager.xpclGetConnectionCS(pszFichier);
+      } catch (const CXError& e) {
+        if (e.nGetDetailId() != kCTXS_ERREUR_CONNEXION_INCONNUE) throw;
+        pclCnx = nullptr;
+      }
+    }
+    if (pclCnx != nullptr) {
+      CQBClient* pclClient = tmserveur::xpclClient(pclCnx);
+      CQBClient::CChampsRequete clChamps(pclClient);
+      clChamps.n32(m_clTableManager.nGetIdContexte()).n32(0).s(pszNom2).n64(static_cast<u64>(llNumero));
+      _CXErrorModule7 clErreur;
+      CVJBuffer clReponse;
+      tmserveur::xVerifie(pclClient->dwRequeteChamps(kCTXS_REQUETE_INFO_BLOCAGE, clChamps, nullptr, &clReponse,
+                                                     &clErreur),
+                          clErreur, pclCnx);
+      *ppszTexte = __s_pszTexteDonne(tmserveur::xpszTexte(pclCnx, clReponse, 197));
+      return true;
+    }
+    CDataAccess* pcl = xpclAccesAppel(st, eOPENTIME_SANS_OUVERTURE);
+    wchar_t* psz = nullptr;
+    pcl->xHInfoBlocage(&psz, llNumero);
+    *ppszTexte = __s_pszTexteDonne(psz);
+    return true;
+  });
 }
 
 }  // namespace vj

@@ -282,8 +282,8 @@ CItemData* CQueryUnion::__xpclCreateUnionItemData(CItemData* pclPremier, u32 nCo
 
 // ---- Type rules.
 
-u16 CQueryUnion::s_eTypeDeLangage(u16 wLangage) {
-  switch (wLangage) {
+u16 CQueryUnion::s_eTypeDeLangage(u16 wTypeKL) {
+  switch (wTypeKL) {
     case 1: return 37;
     case 2: return 36;
     case 3: return 9;
@@ -405,8 +405,8 @@ CQueryUnion::STTypeColonne CQueryUnion::xstGetBestTypeAndSize(const CItemData* p
       } else if (eType != eTypeP) {
         // The machine's type of an addition of the two kinds.
         if (gstLiaisonCalcul.pfnAjouteType == nullptr) xThrowError(kQUERYUNION_FICHIER, 6, kQB_ERREUR_GPF);
-        const u16 wLangage = gstLiaisonCalcul.pfnAjouteType(CItem::s_wKLTypeOfAnalysisType(eType), CItem::s_wKLTypeOfAnalysisType(eTypeP), 0);
-        eType = s_eTypeDeLangage(wLangage);
+        const u16 wTypeKL = gstLiaisonCalcul.pfnAjouteType(CItem::s_wKLTypeOfAnalysisType(eType), CItem::s_wKLTypeOfAnalysisType(eTypeP), 0);
+        eType = s_eTypeDeLangage(wTypeKL);
       }
     }
   }

@@ -190,7 +190,7 @@ class CQueryUnion : public CQuery {
   STTypeColonne xstGetBestTypeAndSize(const CItemData* pclPremier, u32 nColonne) const;
   // The analysis type of a language type (5 for none); the other way is
   // CItem::s_wKLTypeOfAnalysisType.
-  static u16 s_eTypeDeLangage(u16 wLangage);
+  static u16 s_eTypeDeLangage(u16 wTypeKL);
   // The text width of an item (its logical size but for the numeric and
   // date kinds), and the largest over the members that have column i
   // (twice it when Unicode; 0 when none has it).

@@ -663,8 +663,8 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
     bool bEcrit = false;
     bool bParLesCles = false;
     bool bCommeAjout = false;
+    bool bGrown = false;
     try {
-      bool bGrown = false;
       // The file's record, or a record written past the end (the file
       // grown to n).
       clFichier.Prend(m_pclFic->xpclGetRecord(pclAccess, n, 0, &bGrown, nullptr, nullptr,
@@ -738,6 +738,13 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
           __xEndFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION);
         });
         TQBESansErreur([&] { __xRemetPlace(pclAccess, n, pcl, bCommeAjout ? nullptr : clFichier.p, nOptions); });
+      } else if (bGrown && clFichier.p != nullptr) {
+        // The file grew to n for a record never written: the place becomes
+        // a deleted record, so that the counts stay what they were.
+        TQBESansErreur([&] {
+          clFichier.p->UnsetAsIndexed();
+          _xDeleteRecord(pclAccess, nullptr, clFichier.p, 0, 0, 0, nullptr);
+        });
       }
       if (clCopie.p != nullptr) TQBESansErreur([&] { pcl->vxClone(clCopie.p, kTQBE_CLONE_COMPLET); });
       TQBESansErreur([&] { m_pclFic->xEndModifying(pclAccess, n, eTenu, eEffectif, 0); });

@@ -501,8 +501,8 @@ class CTableManager : public ITableManager {
   void SQL_EndQueryInit() override;
   void CloseDataAccess(IDataAccess* piAcces) override;
   ITableManager* vxpiCopyContext(CHashTableBounce* pclCopies, void* pInformation, unsigned int nOptions) override;
-  bool bGetInterfaceHashReference(IItemData** ppiSortie, CHashTableBounce* pclCopies,
-                                          unsigned int nOptions) override;
+  bool bGetInterfaceHashReference(ITableManager** ppiSortie, CHashTableBounce* pclCopies,
+                                  unsigned int nOptions) override;
   const wchar_t* pszSQL_GetOriginalName(const wchar_t* pszNom) override;
   bool vbSQL_IsTypeNative(const wchar_t* pszNom) override;
   void m94EmptyMethodTableManager() override;
@@ -677,7 +677,6 @@ class CTableManager : public ITableManager {
    private:
     const CTableManager* m_pcl;
   };
-  [[noreturn]] static void __xPasEncore(unsigned int nPoint);
   static bool __bPasEncore(CXError* pclErreur, unsigned int nPoint);
   CDataAccessParameters* __pclFindParameters(const wchar_t* pszNom) const;
   void __xKeyParameters(const wchar_t* pszCle, CDataAccessParameters* pcl);

@@ -127,6 +127,15 @@ void CTableManager::vxCopyContext(CContext* pclContexte, CTableManager* pclSourc
   }
 }
 
+ITableManager* CTableManager::vxpiCopyContext(CHashTableBounce*, void*, unsigned int) { return nullptr; }
+
+bool CTableManager::bGetInterfaceHashReference(ITableManager** ppiSortie, CHashTableBounce* pclCopies,
+                                               unsigned int) {
+  auto* pclCopie = pclCopies != nullptr ? static_cast<CTableManager*>(TMC_pCopie(pclCopies, this)) : nullptr;
+  if (ppiSortie != nullptr) *ppiSortie = pclCopie;
+  return pclCopie != nullptr;
+}
+
 void CTableManager::vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCtx* pclInfo, bool bNested) {
   if (pclCopies == nullptr) return;
   if (!bNested) {

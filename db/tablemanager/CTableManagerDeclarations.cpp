@@ -231,7 +231,8 @@ CTableDesc* CTableManager::xpclGetNewTableDescFromNativeAccess(const wchar_t* ps
                                                                CNAQBConnectionDescription* pclConnexion) {
   if (pclConnexion->eGetProvider() == CNAQBConnectionDescription::kPROVIDER_SERVEUR) {
     std::wstring sFichier = pszTable != nullptr ? pszTable : L"";
-    if (sFichier.size() > kTAILLE_CHEMIN) sFichier.resize(kTAILLE_CHEMIN);
+    // A name cut short would name another file of the server: refused.
+    if (sFichier.size() > kTAILLE_CHEMIN) xThrowError(kTM_SOURCE, kTMD_PT_SERVEUR, 72113u, sFichier.c_str());
     wchar_t szExtension[CDiskFileChemins::kTailleChemin] = {};
     CDiskFileChemins::__SplitPath(sFichier.c_str(), static_cast<wchar_t*>(nullptr), static_cast<wchar_t*>(nullptr),
                                   szExtension);

@@ -19,10 +19,6 @@
 
 namespace vj {
 
-void CTableManager::__xPasEncore(unsigned int nPoint) {
-  xThrowError(kTM_SOURCE, nPoint, kQB_ERREUR_GPF);
-}
-
 bool CTableManager::__bPasEncore(CXError* pclErreur, unsigned int nPoint) {
   // The SQL library reads the engine's own number: no translation here.
   if (pclErreur == nullptr) return false;
@@ -53,14 +49,6 @@ IDataAccess* CTableManager::xpiCreateQueryUnion(ICommandeSql* piCommande, const 
     throw;
   }
   return pcl;
-}
-
-ITableManager* CTableManager::vxpiCopyContext(CHashTableBounce*, void*, unsigned int) {
-  __xPasEncore(12);
-}
-
-bool CTableManager::bGetInterfaceHashReference(IItemData**, CHashTableBounce*, unsigned int) {
-  __xPasEncore(13);
 }
 
 IDataAccess* CTableManager::vpiCreateQueryUnionForJoin(IDataAccess* piPremier, IDataAccess* piSecond,

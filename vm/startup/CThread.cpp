@@ -1,5 +1,6 @@
 #include "vm/startup/CThread.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -355,8 +356,18 @@ void CThread::vThreadAttend(CWaitableObject* pclObjet, int nTimeout, int, int* p
   if (pnObtenu != nullptr) *pnObtenu = nResultat != CWaitableObject::ATTENTE_TIMEOUT ? 1 : 0;
 }
 
+// The whole duration on the monotonic clock: a signal that interrupts the
+// sleep does not end it, and a long pause is not bounded by usleep's
+// 32-bit microsecond count.
 void CThread::ThreadAttend(int n) {
-  if (n > 0) usleep(static_cast<useconds_t>(n) * 10000);
+  if (n <= 0) return;
+  timespec st{};
+  clock_gettime(CLOCK_MONOTONIC, &st);
+  const long long llNs = static_cast<long long>(n) * 10000000LL + st.tv_nsec;
+  st.tv_sec += static_cast<time_t>(llNs / 1000000000LL);
+  st.tv_nsec = static_cast<long>(llNs % 1000000000LL);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &st, nullptr) == EINTR) {
+  }
 }
 
 CWaitableRefEvent* CThread::pclGetSignalInterne() {

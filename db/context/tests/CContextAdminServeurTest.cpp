@@ -380,6 +380,36 @@ TEST_F(AdministrationServeurs, ServerInformationReportsAnUnknownConnectionALostL
   EXPECT_EQ(nErreur(), 72302u);
 }
 
+TEST_F(AdministrationServeurs, LockInformationOfAConnectionAsksItsServer) {
+  ASSERT_NO_FATAL_FAILURE(Canal({}));
+  std::vector<u8> tab = {1};
+  test::AjouteTexte(&tab, "poste 4");
+  Succes(tab);
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(c().bHInfoBlocage(&psz, pszCnx(), L"Client", 12)) << nErreur();
+  EXPECT_EQ(sTexte(psz), L"poste 4");
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1082u);
+  {
+    CLecteurCorps cl(corps());
+    EXPECT_EQ(cl.n32(), 3u);  // the context
+    EXPECT_EQ(cl.n32(), 0u);  // no access
+    EXPECT_EQ(cl.s(), "Client");
+    EXPECT_EQ(cl.n(8), 12u);
+    EXPECT_EQ(cl.nReste(), 0u);
+  }
+  psz = nullptr;
+  Erreur(70001);
+  EXPECT_FALSE(c().bHInfoBlocage(&psz, pszCnx(), L"Client", -1));
+  EXPECT_EQ(nErreur(), 70001u);
+  EXPECT_EQ(psz, nullptr);
+  // A name no connection bears is a file: this analysis has none of it.
+  EXPECT_FALSE(c().bHInfoBlocage(&psz, L"Personne", nullptr, -1));
+  EXPECT_NE(nErreur(), 0u);
+  EXPECT_NE(nErreur(), 72901u);
+  EXPECT_EQ(nRequetes(), 2u);
+}
+
 TEST_F(AdministrationServeurs, DeletingADatabaseNeedsFunction54OnlyWithOptions) {
   ASSERT_NO_FATAL_FAILURE(Canal({46}));
   Succes();

@@ -254,6 +254,12 @@ TEST_F(BoutEnBoutHote, TheHostRunsAnApplicationThatReadsTheFileThroughItsLoopsAn
     EXPECT_EQ(s, "NAME N0\r\nNOTE note of client 500\r\nbrowse 1000\r\nsum 500500\r\nN3 100\r\nexit code 0\n");
   }
 }
+#else
+// The build names the host and the machine beside the engine's tests: a
+// build that lost them fails here rather than running nothing.
+TEST(BoutEnBoutHote, TheHostAndTheMachineAreBuiltBesideTheTests) {
+  FAIL() << "VJRUN_PATH or VJ_MACHINE_PATH is not defined: the host test cannot run";
+}
 #endif
 
 }  // namespace vj

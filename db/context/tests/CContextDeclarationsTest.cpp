@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccessParameters.h"
 #include "db/context/CContext.h"
@@ -79,6 +80,53 @@ TEST_F(DeclarationsContexte, DirectoryPlaceholdersStandForTheCurrentDirectory) {
 }
 
 // Mode 4 is refused before the analysis file is read; mode 0 declares as 2.
+// The location mode: 0 stands for 2, above 3 refused; a group's tables each
+// take the location and its values; a table alone takes it alone.
+TEST_F(DeclarationsContexte, TheLocationOfATableOrAGroupTakesItsModeAndValues) {
+  const auto eLocalisation = [&](const wchar_t* pszTable, std::vector<int>* pTab) {
+    CDataAccessParameters* pcl = ctx().pclGetTableManager()->xpclGetDataAccessParameters(pszTable, nullptr, true, true);
+    int n = 0;
+    const CAny* p = nullptr;
+    const int e = pcl->eGetLocation(&n, &p);
+    pTab->clear();
+    for (int i = 0; i < n; ++i) {
+      int nValeur = 0;
+      EXPECT_EQ(p[i].nGetINT(&nValeur), 0);
+      pTab->push_back(nValeur);
+    }
+    return e;
+  };
+  IQBContextExtended* pi = &ctx();
+  CAny tab[2] = {test::AnyEntier(8, 12), test::AnyEntier(8, 34)};
+  const CAny* pclPremiere = tab;
+  const auto* ppp = reinterpret_cast<const wchar_t* const* const*>(&pclPremiere);
+  std::vector<int> tabLu;
+  ASSERT_TRUE(pi->bHChangeLocalisation(L"G", 0, 2, ppp)) << nErreurLevee();
+  for (const wchar_t* psz : {L"Client", L"Commande"}) {
+    EXPECT_EQ(eLocalisation(psz, &tabLu), 2) << psz;
+    EXPECT_EQ(tabLu, (std::vector<int>{12, 34})) << psz;
+  }
+  ASSERT_TRUE(pi->bHChangeLocalisation(L"Client", 3, 0, nullptr)) << nErreurLevee();
+  EXPECT_EQ(eLocalisation(L"Client", &tabLu), 3);
+  EXPECT_TRUE(tabLu.empty());
+  EXPECT_EQ(eLocalisation(L"Commande", &tabLu), 2);
+  EXPECT_FALSE(pi->bHChangeLocalisation(L"Client", 4, 0, nullptr));
+  EXPECT_EQ(nErreurLevee(), kCTXDT_OPTION);
+  EXPECT_EQ(eLocalisation(L"Client", &tabLu), 3);
+}
+
+// A local table knows of no lock owner: success and no text; the table
+// becomes the last used one.
+TEST_F(DeclarationsContexte, LockInformationOfALocalTableIsNoText) {
+  AjouteClient(1);
+  wchar_t* psz = reinterpret_cast<wchar_t*>(&psz);
+  ASSERT_TRUE(ctx().bHInfoBlocage(&psz, L"Commande", nullptr, 1)) << nErreurLevee();
+  EXPECT_EQ(psz, nullptr);
+  EXPECT_EQ(std::wstring(ctx().pclGetTableManager()->xpclGetLastUsedDataAccess()->pszGetName()), L"Commande");
+  EXPECT_FALSE(ctx().bHInfoBlocage(&psz, L"Personne", nullptr, -1));
+  EXPECT_NE(nErreurLevee(), 0u);
+}
+
 TEST_F(DeclarationsContexte, DeclarationModesAreCheckedAndATableOfAnotherAnalysisIsDeclared) {
   const std::wstring sAutre = m_clDossier.W(L"b.vjd");
   EXPECT_FALSE(ctx().bHDeclareEx(L"Produit", sAutre.c_str(), nullptr, nullptr, 4));

@@ -122,11 +122,13 @@ TEST_F(ContexteQB, ACallOverAnOpenTableAllocatesNothing) {
     return ctx().xpclAccesAppel(s, CContext::eOPENTIME_LECTURE) != nullptr;
   }));
   {
-    // The count sees what the heap gives.
+    // The count sees what the heap gives. The allocation function is called
+    // as a function, which an optimiser may not leave out, as it may a
+    // container's whose memory goes unused.
     test::CCompteurTas clCompteur;
-    std::vector<int> tab(100);
+    void* volatile p = ::operator new(100 * sizeof(int));
     EXPECT_EQ(clCompteur.nAllocations(), 1);
-    EXPECT_EQ(tab.size(), 100u);
+    ::operator delete(p);
   }
   for (const wchar_t* psz : {L"Client", L"CL", L""}) {
     int nNavigation = 0;

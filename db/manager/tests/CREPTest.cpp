@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -137,15 +138,33 @@ TEST_F(ListeREP, EmptyListGetsHeaderAndEqualEntriesWriteOneLine) {
   EXPECT_EQ(tabEntrees(cl, false), (std::vector<std::wstring>{L"{A1}|CLIENT|/data/client.fic"}));
 }
 
+// A list the process may not write. A process with rights over every file
+// (the tests run as root) reads it from a child that gave them up.
 TEST_F(ListeREP, ReadOnlyListGetsNoHeaderAndAdditionsDoNothing) {
   Ecrit("liste.rep", "");
   ASSERT_EQ(::chmod(m_dossier.A("liste.rep").c_str(), 0444), 0);
-  if (::access(m_dossier.A("liste.rep").c_str(), W_OK) == 0) GTEST_SKIP() << "runs with rights over every file";
-  CREP cl;
-  Ouvre(cl);
-  cl.xAdd(L"{A1}", L"CLIENT", L"/data/client.fic");
+  const auto Ajoute = [&] {
+    CREP cl;
+    Ouvre(cl);
+    cl.xAdd(L"{A1}", L"CLIENT", L"/data/client.fic");
+    cl.SetManagement(0);
+  };
+  if (::access(m_dossier.A("liste.rep").c_str(), W_OK) != 0) {
+    Ajoute();
+  } else {
+    constexpr uid_t kPERSONNE = 65534;
+    ASSERT_EQ(::chmod(m_dossier.sChemin().c_str(), 0755), 0);
+    CProcessusEnfant clEnfant([&] {
+      if (::setgid(kPERSONNE) != 0 || ::setuid(kPERSONNE) != 0) return 2;
+      // Without the rights, the list is truly read-only to it.
+      if (::access(m_dossier.A("liste.rep").c_str(), W_OK) == 0) return 3;
+      Ajoute();
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    EXPECT_EQ(clEnfant.nAttend(), 0);
+  }
   EXPECT_EQ(sLit("liste.rep"), "");
-  cl.SetManagement(0);
 }
 
 TEST_F(ListeREP, ManagementModeZeroAddsNothing) {

@@ -359,6 +359,25 @@ TEST_F(EcritureTableLocale, AModificationRefusedOnTheKeysKeepsTheRecordTheIndexe
   EXPECT_EQ(nEnregistrements(), 3);
 }
 
+// A modification past the end refused on its keys: the place it grew the
+// file to is a deleted record, and the count of active records stays.
+TEST_F(EcritureTableLocale, AModificationPastTheEndThatFailsChangesNoCount) {
+  nAjoute("A1", "DUPONT");
+  CFileFic* pclFic = m_pclTable->pclGetFic();
+  const i64 nActifs = pclFic->xllGetNumActiveRecord(m_pclAcces, 1, true);
+  Valeurs(m_pclAcces, "A1", "ZOE");
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHModifie(4, 0); }), 70907u);
+  EXPECT_EQ(pclFic->xllGetNumActiveRecord(m_pclAcces, 1, true), nActifs);
+  for (i64 n = 2; n <= nEnregistrements(); ++n) {
+    CRecordQB* pcl = pclLit(n);
+    EXPECT_TRUE(pcl->bIsDeleted()) << n;
+    pcl->dwRelease();
+  }
+  // The places are the deleted chain's: the next add takes one.
+  EXPECT_LE(nAjoute("B2", "B"), 4);
+  EXPECT_EQ(pclFic->xllGetNumActiveRecord(m_pclAcces, 1, true), nActifs + 1);
+}
+
 TEST_F(EcritureTableLocale, IdentifiersAreDrawnKeptAndNeverTakenByAPlainModify) {
   nAjoute("A1", "A");
   EXPECT_EQ(nNombre(m_pclAcces->vpclGetCurrentRecord(), 2), 1);

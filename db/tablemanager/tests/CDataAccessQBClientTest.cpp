@@ -484,8 +484,13 @@ TEST_F(AccesServeur, ACreateAndOpenBindingRebindsOnlyForAnotherKey) {
   EXPECT_EQ(test::stErreurDe([&] { pcl->xDeserializeCacheEnreg(Corps({'K', '2', 0, 'F', 0, 'T', 0})); }).nCode,
             72326u);
   EXPECT_EQ(pcl->pclGetCacheEnreg(), pclCache);
+  // Another key: a cache of that key (the former one freed, its address
+  // maybe taken again), and none left under the former key.
   pcl->xDeserializeCacheEnreg(Corps({'K', '2', 0, 'F', 0, 'T', 0, 2, 0, 0, 0}));
-  EXPECT_NE(pcl->pclGetCacheEnreg(), pclCache);
+  ASSERT_NE(pcl->pclGetCacheEnreg(), nullptr);
+  EXPECT_EQ(std::wstring(pcl->pclGetCacheEnreg()->pszGetCacheName()), L"K2");
+  EXPECT_EQ(CCacheClient::pclGetCacheEnreg(L"K2"), pcl->pclGetCacheEnreg());
+  EXPECT_EQ(pcl->vxdwGetCharset(), 2u);
   EXPECT_EQ(CCacheClient::pclGetCacheEnreg(L"K"), nullptr);
 }
 

@@ -101,6 +101,21 @@ TEST_F(TableManagerCopie, ALightCopyTakesNoAccessAliasOrPosition) {
   EXPECT_NE(m_pclCible->xpclGetDataAccessParameters(L"Client", nullptr, false, true), nullptr);
 }
 
+// The SQL library's road: no copy without a context; the copy recorded
+// for a manager is found once its context's copy made it.
+TEST_F(TableManagerCopie, TheInterfaceCopyIsNullAndTheRecordedCopyIsFound) {
+  ITableManager* pi = m_pclSource;
+  EXPECT_EQ(pi->vxpiCopyContext(&m_clCopies, nullptr, 0), nullptr);
+  ITableManager* piTrouve = m_pclCible;
+  EXPECT_FALSE(pi->bGetInterfaceHashReference(&piTrouve, &m_clCopies, 0));
+  EXPECT_EQ(piTrouve, nullptr);
+  m_pclCible->vxCopyContext(&m_clCible, m_pclSource, &m_clCopies, nullptr, 0);
+  EXPECT_TRUE(pi->bGetInterfaceHashReference(&piTrouve, &m_clCopies, 0));
+  EXPECT_EQ(piTrouve, static_cast<ITableManager*>(m_pclCible));
+  EXPECT_FALSE(static_cast<ITableManager*>(m_pclCible)->bGetInterfaceHashReference(&piTrouve, &m_clCopies, 0));
+  EXPECT_EQ(piTrouve, nullptr);
+}
+
 }  // namespace
 
 }  // namespace vj

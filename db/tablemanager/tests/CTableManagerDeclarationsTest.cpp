@@ -355,6 +355,10 @@ TEST_F(DeclarationsDeTables, AServerDescribesAndDeclaresItsTablesForTheContext) 
   std::size_t i = 0;
   EXPECT_EQ(TMDT_sTexte(pclCanal->m_tabRequetes[0].tabParties[0], &i), L"data/emp.fic");
   EXPECT_EQ(TMDT_sTexte(pclCanal->m_tabRequetes[0].tabParties[0], &i), L"<null>");
+  // A name longer than a path is refused, never cut to another file's name.
+  const std::wstring sLong = L"data/" + std::wstring(300, L'e');
+  EXPECT_EQ(test::nErreurDe([&] { pclTM->xpclGetNewTableDescFromNativeAccess(sLong.c_str(), pclDesc); }), 72113u);
+  EXPECT_EQ(pclCanal->m_tabRequetes.size(), 1u);
   // A reply that holds no description, or more than one, is refused.
   test::STReponseScriptee stVide;
   pclCanal->AjouteReponse(stVide);

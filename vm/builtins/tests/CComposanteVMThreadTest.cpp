@@ -6,6 +6,7 @@
 // threads at once.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -80,6 +81,22 @@ TEST_F(ThreadVM, ATimeOutBelowMinusOneIsRefusedWithoutWaiting) {
   m_pcl->RAZError();
   Appelle("ThreadPause", {-1});
   EXPECT_EQ(nErreur(), 2921u);
+}
+
+// A pause is in hundredths of a second: 20 lasts at least 200 ms, through
+// the built-in and through the machine's own operation alike.
+TEST_F(ThreadVM, APauseLastsItsHundredthsOfASecond) {
+  const auto nMs = [](const auto& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  };
+  m_pcl->RAZError();
+  EXPECT_GE(nMs([&] { Appelle("ThreadPause", {20}); }), 200);
+  EXPECT_EQ(nErreur(), 0u);
+  // Past a second, beyond what one microsecond sleep of 32 bits may take.
+  EXPECT_GE(nMs([] { CThread::ThreadAttend(120); }), 1200);
+  EXPECT_LT(nMs([] { CThread::ThreadAttend(0); }), 200);
 }
 
 TEST_F(ThreadVM, AWaitOnASignalNeverCreatedWithTimeOutZeroAnswersZero) {
