@@ -32,8 +32,6 @@ namespace {
 constexpr unsigned int kCTXL_SOURCE = 24;
 // The message put in front of the error of a file a server failed.
 constexpr unsigned int kCTXL_MESSAGE_ECHEC_FICHIER = 3496;
-// The server function that tells the server's identity.
-constexpr u32 kCTXL_FONCTION_GUID = 7;
 // Names compared ignoring case and accents.
 constexpr unsigned int kCTXL_COMPARAISON = 3;
 
@@ -58,16 +56,7 @@ void CtxL_xSiRefus(u32 nStatus, CXError* pclServeur, const CNAQBConnection* pclC
 // The identifier of a table on a server: its server, database and
 // physical name (which starts with "./").
 std::wstring CtxL_sIdTable(const CNAQBConnection* pclConnexion, const wchar_t* pszNom) {
-  const CQBClient* pclClient = CtxL_pclClient(pclConnexion);
-  std::wstring s = pclClient != nullptr && pclClient->vbIsFoncSupported(kCTXL_FONCTION_GUID) ? L"G|" : L"A|";
-  s += pclClient != nullptr ? pclClient->vpszGetNom() : L"";
-  s += L'|';
-  s += CtxL_pszBase(pclConnexion);
-  s += L'|';
-  if (pszNom == nullptr) pszNom = L"";
-  if (!(pszNom[0] == L'.' && pszNom[1] == L'/')) s += L"./";
-  s += pszNom;
-  return s;
+  return CDataAccessQBClient::s_sIdTableCS(pclConnexion, CtxL_pszBase(pclConnexion), pszNom);
 }
 
 std::wstring CtxL_sIdTable(const CNAQBConnection* pclConnexion, const CDataAccess* pclAcces) {

@@ -16,8 +16,9 @@
 //   extension (empty reads as ".fic"); path default directory; path save
 //   table (minor > 3); u8 table flags (0x01 transaction, 0x02 5.5 space,
 //   0x04 log, 0x08 huge, 0x10 secure, 0x20 data file password protected,
-//   0x40 null values, 0x80 kept); u8 data, index, memo cipher methods; u8
-//   memo pack; u8 log method; u8 file format; u16 items, keys, memos.
+//   0x40 null values, 0x80 repeatable read); u8 data, index, memo cipher
+//   methods; u8 memo pack; u8 log method; u8 file format; u16 items, keys,
+//   memos.
 // Item entry: name; u16 analysis type; u16 item type; 33 GUID text; u16 key
 //   flags; u16 content flags (minor > 3); u8 dimension; u16 size; u16
 //   logical index; one 0xC0 per element; for a composed key u16 count and
@@ -346,7 +347,8 @@ void CFileFic::__xEcritTable(CVJBuffer* p, u32 nVersion, const CTableDesc* pclDe
   const u8 byFlags = static_cast<u8>((pclDesc->m_bTransaction ? 0x01 : 0) | (pclDesc->m_bEspace55 ? 0x02 : 0) |
                                      (pclDesc->m_bLog ? 0x04 : 0) | (pclDesc->m_bHuge ? 0x08 : 0) |
                                      (pclDesc->m_bSecure ? 0x10 : 0) | (bMotDePasse ? 0x20 : 0) |
-                                     (pclDesc->m_bNull ? 0x40 : 0) | (pclDesc->m_bFlag7 ? 0x80 : 0));
+                                     (pclDesc->m_bNull ? 0x40 : 0) |
+                                     (pclDesc->m_bFlag7 || pclDesc->m_bRepeatableRead ? 0x80 : 0));
   *p << byFlags;
   *p << DescFiltreCrypt(pclDesc->m_nCryptDonnees, pclDesc->m_nFlags, CTableDesc::kFLAG_VARIANTE_DONNEES, bMotDePasse);
   *p << DescFiltreCrypt(pclDesc->m_nCryptIndex, pclDesc->m_nFlags, CTableDesc::kFLAG_VARIANTE_INDEX, bMotDePasse);
@@ -401,7 +403,9 @@ void CFileFic::__xLitTable(CVJBuffer* p, u32 nVersion, CTableDesc* pclDesc, int*
   pclDesc->m_bSecure = (byFlags & 0x10) != 0;
   pclDesc->m_bMotDePasse = (byFlags & 0x20) != 0;
   pclDesc->m_bNull = (byFlags & 0x40) != 0;
+  // The description's further flag and repeatable read share the bit.
   pclDesc->m_bFlag7 = (byFlags & 0x80) != 0;
+  pclDesc->m_bRepeatableRead = pclDesc->m_bFlag7;
   *p >> pclDesc->m_nCryptDonnees >> pclDesc->m_nCryptIndex >> pclDesc->m_nCryptMemo >> pclDesc->m_nPackMemo >>
       pclDesc->m_nMethodeLog >> pclDesc->m_nFormat;
   u16 nItems;

@@ -521,4 +521,20 @@ void CDataAccessQBClient::_vTerminate() {
   SetServeur(nullptr, 0);
 }
 
+std::wstring CDataAccessQBClient::s_sIdTableCS(const CNAQBConnection* pclConnexion, const wchar_t* pszBase,
+                                              const wchar_t* pszNom) {
+  // The server function that tells the server's identity.
+  constexpr u32 kFONCTION_GUID = 7;
+  const CQBClient* pclClient = pclConnexion != nullptr ? pclConnexion->pclGetClient() : nullptr;
+  std::wstring s = pclClient != nullptr && pclClient->vbIsFoncSupported(kFONCTION_GUID) ? L"G|" : L"A|";
+  s += pclClient != nullptr ? pclClient->vpszGetNom() : L"";
+  s += L'|';
+  s += pszBase != nullptr ? pszBase : L"";
+  s += L'|';
+  if (pszNom == nullptr) pszNom = L"";
+  if (!(pszNom[0] == L'.' && pszNom[1] == L'/')) s += L"./";
+  s += pszNom;
+  return s;
+}
+
 }  // namespace vj

@@ -79,6 +79,11 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   void vxHFerme(bool bReset, bool bCache) override { xHFerme(bReset, bCache); }
   // The identifier of its table on the server (CloseDataAccessCSFromPhysicalName).
   const wchar_t* pszGetTableIdCS() const { return m_sIdTable.c_str(); }
+  // The identifier of a table on a server: how the server names itself
+  // ("G|" its identity when it tells it, "A|" its address otherwise), the
+  // database and the physical name ("./" put in front unless there).
+  static std::wstring s_sIdTableCS(const CNAQBConnection* pclConnexion, const wchar_t* pszBase,
+                                   const wchar_t* pszNom);
   void SetTableIdCS(std::wstring s) { m_sIdTable = std::move(s); }
 
  private:

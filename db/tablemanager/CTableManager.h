@@ -609,6 +609,12 @@ class CTableManager : public ITableManager {
   // The table of the analysis whose server-relative physical name is that
   // one ("./" before it or not; case ignored); empty when none.
   std::wstring csGetLogicalNameFromPhysicalNameCS(const wchar_t* pszPhysique);
+  // The first registered server access of that table of the database on
+  // that connection (the physical name with or without "./"; the names
+  // compared as the server compares them, case and accents ignored), or
+  // null.
+  CDataAccess* pclGetDataAccessCSFromPhysicalName(const CNAQBConnection* pclConnexion, const wchar_t* pszBase,
+                                                  const wchar_t* pszPhysique);
   // The language's directory change: the table's opened access closed,
   // then its parameters (made when missing) take the directory; "*": every
   // access closed, the defaults take it and every table loses its own.

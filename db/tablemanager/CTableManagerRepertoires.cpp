@@ -21,6 +21,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/table/CTableMemory.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
 #include "util/errors/CXError.h"
@@ -235,6 +236,21 @@ void CTableManager::xGetPhysicalNameCS(const wchar_t* pszNom, std::wstring* psSo
     throw;
   }
   pclDesc->dwRelease();
+}
+
+CDataAccess* CTableManager::pclGetDataAccessCSFromPhysicalName(const CNAQBConnection* pclConnexion,
+                                                              const wchar_t* pszBase, const wchar_t* pszPhysique) {
+  // Names compared ignoring case and accents.
+  constexpr unsigned int kCOMPARAISON = 3;
+  const std::wstring sId = CDataAccessQBClient::s_sIdTableCS(pclConnexion, pszBase, pszPhysique);
+  const CSection cs(this);
+  unsigned int nCurseur = 0;
+  while (CDataAccess* pcl = pclParseOpenedDataAccess(&nCurseur)) {
+    if (pcl->eGetAccessType() != CDataAccessQBClient::kTYPE) continue;
+    if (STR_nCompareW(static_cast<const CDataAccessQBClient*>(pcl)->pszGetTableIdCS(), sId.c_str(), kCOMPARAISON) == 0)
+      return pcl;
+  }
+  return nullptr;
 }
 
 std::wstring CTableManager::csGetLogicalNameFromPhysicalNameCS(const wchar_t* pszPhysique) {

@@ -280,6 +280,14 @@ TEST_F(ListesServeur, WithoutTheListsOfTheServerTablesOpenOneByOne) {
 
 TEST_F(ListesServeur, ThePhysicalNameClosesItsServerAccessWithOrWithoutItsPrefix) {
   OuvreLesDeux();
+  // The table manager finds each by its physical name on its connection's
+  // database; another database has none of them.
+  CTableManager* pclTM = m_pclContexte->pclGetTableManager();
+  const wchar_t* pszBase = m_pclConnexion->pclGetDescription()->pszGetConnectionDataBase();
+  EXPECT_EQ(pclTM->pclGetDataAccessCSFromPhysicalName(m_pclConnexion, pszBase, L"DISTANTE"), m_pclA);
+  EXPECT_EQ(pclTM->pclGetDataAccessCSFromPhysicalName(m_pclConnexion, pszBase, L"./lointaine"), m_pclB);
+  EXPECT_EQ(pclTM->pclGetDataAccessCSFromPhysicalName(m_pclConnexion, L"Autre", L"distante"), nullptr);
+  EXPECT_EQ(pclTM->pclGetDataAccessCSFromPhysicalName(m_pclConnexion, pszBase, L"absente"), nullptr);
   m_pclContexte->CloseDataAccessCSFromPhysicalName(m_pclConnexion, L"distante", 1);
   EXPECT_FALSE(m_pclA->bOuvertServeur());
   EXPECT_TRUE(m_pclB->bOuvertServeur());

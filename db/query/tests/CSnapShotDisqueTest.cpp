@@ -117,10 +117,10 @@ TEST_F(VuesDisque, AnIntoWithoutDistinctDuplicatesRemovalOrLimitWritesStraightIn
   EXPECT_EQ(pclDesc->pclGetItem(L"NOM")->m_nIndiceCle, 0);
   EXPECT_EQ(pclDesc->pclGetItem(L"N")->m_nIndiceCle, -1);
   EXPECT_FALSE(pclDesc->pclGetItem(L"N")->m_bCle);
-  // Of the view's flags 0x81800000 the file keeps the huge file and the
-  // null values (its description block has a bit for each); repeatable
-  // read (0x00800000) has no place in it and comes back clear.
-  EXPECT_EQ(pclDesc->nGetOptionWord() & 0xFF800000u, 0x81000000u);
+  // The view's flags 0x81800000 come back from the reopened file: huge
+  // file, null values and repeatable read each have their bit in its
+  // description block.
+  EXPECT_EQ(pclDesc->nGetOptionWord() & 0xFF800000u, 0x81800000u);
   pclDesc->dwRelease();
   // Read in the view by the sort item.
   EXPECT_EQ(tabVueParTri(), (Lignes{{"A", 1}, {"B", 2}, {"C", 3}}));
