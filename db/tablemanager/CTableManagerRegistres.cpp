@@ -315,6 +315,17 @@ void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {
       pclTable->_AddRefQBManager(CTable::kCACHE_PARTAGE);
     }
   }
+  // A query's or a snapshot's own parameters, registered under its name:
+  // once its last access is gone, they go with it.
+  CDataAccessParameters* pclParametres = nullptr;
+  std::wstring sParametres;
+  if (pclAcces->vbQuery() || pclAcces->vbSnapShot()) {
+    CDataAccessParameters* pcl = __pclFindParameters(pclAcces->pszGetName());
+    if (pcl != nullptr && pcl == pclAcces->pclGetParameters()) {
+      pclParametres = pcl;
+      sParametres = pclAcces->pszGetName();
+    }
+  }
   try {
     // Out of the registry before its holds go, so that no lookup finds it.
     if (!__bRemoveOpenedDataAccess(pclAcces)) pclAcces->dwTMRelease();
@@ -322,6 +333,8 @@ void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {
     if (bCompte) ReleaseTable(pclTable, CTable::kCACHE_PARTAGE);
     throw;
   }
+  // Held by the registry alone: no access uses them any more.
+  if (pclParametres != nullptr && pclParametres->dwGetRefCount() == 1) FreeDataAccessParameters(sParametres.c_str());
   if (!bCompte) return;
   ReleaseTableByContext(pclTable);
   ReleaseTableAndDescription(pclTable, sNom.c_str(), true, CTable::kCACHE_PARTAGE);

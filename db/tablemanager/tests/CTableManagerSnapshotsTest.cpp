@@ -78,7 +78,12 @@ TEST_F(InstantanesTM, ACheckedFusionOfDifferentTablesFailsAndKeepsNothing) {
   ASSERT_NE(pclFusion, nullptr);
   EXPECT_EQ(pclFusion->eGetAccessType(), 7);
   EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"Fusion"), pclFusion);
+  // The view's own parameters go with its last access; a table's stay.
+  ASSERT_NE(m_pclTM->xpclGetDataAccessParameters(L"Fusion", nullptr, false, false), nullptr);
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Fusion", nullptr, false, false), pclFusion->pclGetParameters());
   m_pclTM->CloseDataAccess(pclFusion);
+  EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Fusion", nullptr, false, false), nullptr);
+  EXPECT_NE(m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, false, false), nullptr);
   CDataAccess* pclJointure = m_pclTM->xpclGetNewSnapShotAndKeepIt(L"Jointure", pclClient, pclClient2, 2048, nullptr,
                                                                   L"IDClient", L"IDClient");
   ASSERT_NE(pclJointure, nullptr);
