@@ -4,6 +4,8 @@
 // records met again in another range.
 #include <gtest/gtest.h>
 
+#include "tests/support/ErreurDe.h"
+
 #include <new>
 #include <string>
 #include <vector>
@@ -261,7 +263,7 @@ TEST_F(DataAccessFiltre, TheCurrentRecordIsTestedByTheFilterOutsideTheOutOfFileS
   clFiltre.m_bEvalue = true;
   EXPECT_TRUE(cl.xbCurrentRecordMatchFilter(nullptr));
   clFiltre.m_nErreurEvalue = 70001;
-  EXPECT_THROW(cl.xbCurrentRecordMatchFilter(nullptr), CXError);
+  EXPECT_EQ(test::nErreurDe([&] { cl.xbCurrentRecordMatchFilter(nullptr); }), 70001u);
   EXPECT_TRUE(cl.bGetHEnDehors());
   EXPECT_EQ(clFiltre.m_nEvaluations, 3);
   clFiltre.m_tabAucunEnreg = {true};

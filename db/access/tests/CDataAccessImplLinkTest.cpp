@@ -3,6 +3,8 @@
 // order of the cascades of a deletion, and the guards that check nothing.
 #include <gtest/gtest.h>
 
+#include "tests/support/ErreurDe.h"
+
 #include <string>
 
 #include "db/access/CDataAccessImplLink.h"
@@ -181,7 +183,7 @@ TEST_F(ControlesLiens, NothingIsCheckedWhenNothingChangesOrAllIsOff) {
   CDataAccessImplLink::xCheckInsertCardinality(nullptr, 0);
   // On again: the orphan is refused.
   cl.m_clStatuts._bSetStatus(1, true);
-  EXPECT_THROW(CDataAccessImplLink::xCheckInsertCardinality(&cl, 0), CXError);
+  EXPECT_EQ(test::nErreurDe([&] { CDataAccessImplLink::xCheckInsertCardinality(&cl, 0); }), 70901u);
   pcl->dwRelease();
 }
 
@@ -207,7 +209,7 @@ TEST_F(ControlesLiens, AComposedKeyWithAnUndefinedComponent) {
   CDataAccessImplLink::xCheckInsertCardinality(&cl, 0);
   EXPECT_TRUE(cl.m_tabRecherches.empty());
   clRecord.vItemValueDefined(&clB, true, static_cast<u32>(-1));
-  EXPECT_THROW(CDataAccessImplLink::xCheckInsertCardinality(&cl, 0), CXError);
+  EXPECT_EQ(test::nErreurDe([&] { CDataAccessImplLink::xCheckInsertCardinality(&cl, 0); }), 70901u);
   pcl->dwRelease();
 }
 

@@ -164,7 +164,7 @@ TEST(DataAccessParcours, TheQueryEnginesStepsLoadIntoTheSourceRecord) {
   CDataAccess clBase;
   CXError clErreurBase(&gstMyModuleInfo7);
   EXPECT_FALSE(clBase.bHLitxxx(L"K", 0, 1, 0, &clErreurBase));
-  EXPECT_NE(clErreurBase.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(clErreurBase.nGetUserErrorCode(), 70199u);
 }
 
 TEST(DataAccessParcours, ACancelledSearchIsForgottenByTheItemsBrowseState) {

@@ -148,7 +148,7 @@ TEST_F(ProprietesAcces, TheOtherKindsReachTheirObjects) {
   EXPECT_EQ(sTexteDeValeur(clValeur), L"CLIENT");
   _CXErrorModule7 clErreur;
   EXPECT_FALSE(PROP_bGetProperty(m_pclDesc, -1, 3, 150, &clValeur, &clErreur));
-  EXPECT_NE(clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 70550u);
 }
 
 }  // namespace vj::test

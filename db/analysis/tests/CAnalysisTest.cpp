@@ -3,6 +3,8 @@
 // views, the connections of its tables, and its listings.
 #include <gtest/gtest.h>
 
+#include "tests/support/ErreurDe.h"
+
 #include <cwchar>
 #include <string>
 #include <thread>
@@ -473,7 +475,7 @@ TEST_F(AnalyseDescription, EnumerationItemsFromTheMachine) {
   // A block the machine refuses: its error, nothing cached.
   CAnalysis clAbime;
   OuvreAnalyseTest(&clAbime, "table T id=1 typebase=100 blocstypes=0900000001000000FF\nrubrique T Sens id=11 type=42\n");
-  EXPECT_THROW(clAbime.xpclGetTableDesc(&m_clManager, &m_clLiens, L"T", true, false), CXError);
+  EXPECT_EQ(test::nErreurDe([&] { clAbime.xpclGetTableDesc(&m_clManager, &m_clLiens, L"T", true, false); }), 3016u);
   EXPECT_EQ(clAbime.nGetNbTableDescCache(true), 0);
 }
 

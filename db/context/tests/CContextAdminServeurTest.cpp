@@ -362,7 +362,7 @@ TEST_F(AdministrationServeurs, AStopThatFailsBecauseTheServerWentAwayStillCloses
 TEST_F(AdministrationServeurs, ServerInformationReportsAnUnknownConnectionALostLinkAndAServerError) {
   wchar_t* psz = nullptr;
   EXPECT_FALSE(c().bHInfoServeur(L"NoSuchConnection", 0, &psz));
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 72901u);
   EXPECT_EQ(psz, nullptr);
   ASSERT_NO_FATAL_FAILURE(Canal({}));
   EXPECT_FALSE(c().bHInfoServeur(pszCnx(), 0, &psz));  // no reply comes
@@ -405,8 +405,7 @@ TEST_F(AdministrationServeurs, LockInformationOfAConnectionAsksItsServer) {
   EXPECT_EQ(psz, nullptr);
   // A name no connection bears is a file: this analysis has none of it.
   EXPECT_FALSE(c().bHInfoBlocage(&psz, L"Personne", nullptr, -1));
-  EXPECT_NE(nErreur(), 0u);
-  EXPECT_NE(nErreur(), 72901u);
+  EXPECT_EQ(nErreur(), 70116u);
   EXPECT_EQ(nRequetes(), 2u);
 }
 

@@ -63,7 +63,7 @@ TEST_F(CreationContexteCrash, ACutCreationLeavesFilesThatOpenOrAreRefusedAndCanB
           EXPECT_GE(nEnr, 0) << nTour;
           EXPECT_LE(nEnr, kCTXCC_PAR_CYCLE) << nTour;
         } else {
-          EXPECT_NE(nErreur(), 0u) << nTour;
+          EXPECT_EQ(nErreur(), 70150u) << nTour;
           bool b = false;
           (void)ctx().bHErreurMotDePasse(&b);
         }

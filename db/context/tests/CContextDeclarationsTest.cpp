@@ -124,7 +124,7 @@ TEST_F(DeclarationsContexte, LockInformationOfALocalTableIsNoText) {
   EXPECT_EQ(psz, nullptr);
   EXPECT_EQ(std::wstring(ctx().pclGetTableManager()->xpclGetLastUsedDataAccess()->pszGetName()), L"Commande");
   EXPECT_FALSE(ctx().bHInfoBlocage(&psz, L"Personne", nullptr, -1));
-  EXPECT_NE(nErreurLevee(), 0u);
+  EXPECT_EQ(nErreurLevee(), 70116u);
 }
 
 TEST_F(DeclarationsContexte, DeclarationModesAreCheckedAndATableOfAnotherAnalysisIsDeclared) {

@@ -5,6 +5,8 @@
 // the debug switch, the server's debugging commands and the allocation
 // counters' file, which never goes through a link.
 #include <gtest/gtest.h>
+
+#include "tests/support/ErreurDe.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -337,7 +339,7 @@ TEST_F(DiagnosticsServeur, TheBenchSendsItsBytesAndTheirSizeAndATaskWithoutOutpu
   STReponseScriptee stRefus;
   stRefus.byStatus = STReponseScriptee::kERREUR;
   m_pclCanal->AjouteReponse(stRefus);
-  EXPECT_THROW((void)m_pclContexte->xdwNetBenchCS(L"Srv", 8), CXError);
+  EXPECT_EQ(test::nErreurDe([&] { (void)m_pclContexte->xdwNetBenchCS(L"Srv", 8); }), 72326u);
   // A task: the server's number written only where asked.
   m_pclCanal->Annonce(79);
   m_pclCanal->Annonce(CKLTask::kFONC_HEURE_UTC);

@@ -135,7 +135,7 @@ TEST_F(FichiersServeurContexte, ACountTheReplyCannotHoldIsRefusedAndTheCursorFre
   EXPECT_FALSE(m_pclContexte->bGetFICFirstCS(&pCurseur, kCTXFST_ADRESSE, L".", nullptr, nullptr, L"*.fic", false,
                                              szNom, 64, nullptr, 0, szChemin, 300, nullptr, &clErreur));
   EXPECT_EQ(pCurseur, nullptr);
-  EXPECT_NE(clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 72326u);
 }
 
 TEST(ListeFichiersServeur, TheEntriesRoundTripAndADamagedReplyLeavesNone) {

@@ -252,9 +252,9 @@ namespace vj::test {
 
 TEST_F(ContexteFiltres, TheAutomaticFiltersNeedATableOrAConnection) {
   EXPECT_FALSE(ctx().bHActiveFiltreAuto(nullptr, nullptr));
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 70180u);
   EXPECT_FALSE(ctx().bHDesactiveFiltreAuto(L"", L""));
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 70180u);
 }
 
 TEST_F(ContexteFiltres, An8BitConditionIsTakenAsTheLocaleGivesItAndABlankOneOpensNothing) {

@@ -162,7 +162,7 @@ TEST(ContextInterface, OperationsNotBuiltFailWith72326) {
   // A pointer-answering operation built since: without the SQL library it
   // answers null and leaves its error (never the stub's).
   EXPECT_EQ(pi->piGetAnalyseQueryEdition(STManipAUB{}), nullptr);
-  EXPECT_NE(pi->pclGetError()->nGetUserErrorCode(), 0u);
+  EXPECT_EQ(pi->pclGetError()->nGetUserErrorCode(), 70199u);
   EXPECT_NE(pi->pclGetError()->nGetUserErrorCode(), 72326u);
 }
 

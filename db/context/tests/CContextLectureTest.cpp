@@ -149,7 +149,7 @@ TEST_F(ContexteLecture, AFailedMoveKeepsTheSearchAndACancelEndsIt) {
   ASSERT_TRUE(ctx().bHLitRecherchePremier(L"Client", L"Nom", &clAlpha, 0));
   // A first read on an item the file lacks fails: the search stays.
   EXPECT_FALSE(ctx().bHLitPremier(L"Client", L"Inconnue", 0));
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 70202u);
   EXPECT_TRUE(ctx().xpclGetUserDataAccess(L"Client")->bActiveKLSearch());
   EXPECT_FALSE(ctx().bHLitSuivant(L"Client", L"Nom", 0));
   EXPECT_EQ(nErreur(), 0u);
@@ -226,7 +226,7 @@ TEST_F(ContexteLecture, BadCountsNumbersOptionsAndValuesFailWithTheirErrors) {
 
 TEST_F(ContexteLecture, AFailedFirstReadWithoutAccessSetsTheRecordVariables) {
   EXPECT_FALSE(ctx().bHLitPremier(nullptr, nullptr, 0));
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 70211u);
   EXPECT_EQ(nVariable(27), -1);
   EXPECT_EQ(nVariable(8), 1);
 }

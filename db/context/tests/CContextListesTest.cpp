@@ -179,7 +179,7 @@ TEST_F(ListesContexte, ItemListsTakeTheCompositeKeysOnlyWhenAsked) {
   // A table no one describes.
   EXPECT_FALSE(pi()->bHListeRubrique(&p, L"Inconnue", 0));
   EXPECT_EQ(p, nullptr);
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 70018u);
 }
 
 TEST_F(ListesContexte, ALinkOfMaximumMinusOneReadsNAndAFilterPutsItsSideFirst) {
@@ -280,7 +280,7 @@ TEST_F(ListesContexte, TheGeneralInformationSetsTheTwoCounters) {
   EXPECT_EQ(ctx().stGetVariablesQB().ll21, 2);
   EXPECT_EQ(ctx().stGetVariablesQB().ll24, 0);  // a table without keys has no inactive count
   EXPECT_FALSE(pi()->bHInfoGene(L"Inconnue"));
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 70018u);
 }
 
 TEST_F(ListesContexte, TheHierarchicLinksOfAFileOneByOne) {

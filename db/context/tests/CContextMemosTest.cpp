@@ -158,7 +158,7 @@ TEST_F(ContexteMemos, ALoadedImageDesignatesTheMemoWithoutOpeningTheFile) {
   EXPECT_EQ(ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Inconnue"), nullptr);
   // The wrong table shows when the memo is needed.
   EXPECT_FALSE(ctx().bBinaireSauve(pclImage, m_clDossier.W(L"x.bin").c_str()));
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 70018u);
   wchar_t* psz = nullptr;
   EXPECT_FALSE(ctx().bBinaireInfo(&psz, pclImage));
   EXPECT_EQ(psz, nullptr);

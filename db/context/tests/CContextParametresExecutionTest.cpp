@@ -103,7 +103,9 @@ TEST_F(ParametresExecution, AConnectionIsDescribedAndAFileMovedOntoIt) {
   m_clParametres.m_tab[L"CONNECT_MASTER_RPL"][L"NBCX"] = L"0";
   EXPECT_EQ(eInit(4), 0);
   EXPECT_EQ(m_clErreur.nGetDetailId(), 72901u);
-  EXPECT_EQ(m_clErreur.nGetUserErrorCode() != 0, true);
+  bool bMessage = false;
+  for (unsigned int i = 0; i < m_clErreur.nNumErrorId(); ++i) bMessage = bMessage || m_clErreur.nGetErrorId(i) == 7089u;
+  EXPECT_TRUE(bMessage);
 }
 
 TEST_F(ParametresExecution, AFileIsDeclaredFromItsPathWithTheDataFileExtension) {

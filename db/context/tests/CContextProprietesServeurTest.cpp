@@ -119,7 +119,7 @@ TEST_F(ProprietesServeurContexte, AServersPropertyIsWrittenWithoutDatabaseNorFil
   stRefus.byStatus = STReponseScriptee::kERREUR;
   m_pclCanal->AjouteReponse(stRefus);
   EXPECT_FALSE(m_pclContexte->bHModifiePropriete(L"Srv", 1, L"A#", L"y", nullptr, nullptr));
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 70199u);
 }
 
 TEST_F(ProprietesServeurContexte, AnElementUnknownToTheAnalysisIsStillDeletedByTheUnknownIdentifier) {

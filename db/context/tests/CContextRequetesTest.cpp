@@ -496,7 +496,7 @@ TEST_F(RecordsRequete, AQueryThatCannotBeDescribedLeavesTheRecordPending) {
   m_clRequetes.m_piAcces = nullptr;
   _CXErrorModule7 clErreur;
   EXPECT_FALSE(pcl->bCheckValid(&m_clVM, &clErreur));
-  EXPECT_NE(clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 70018u);
   EXPECT_TRUE(pcl->bRequeteEnAttente());
   bool bPossede = true;
   EXPECT_EQ(pcl->vePossedeSousElement(bPossede), IObjetCollection::kVE_ECHEC);

@@ -186,7 +186,7 @@ TEST_F(TransactionsContexte, ARollbackThatCannotReachARecordFailsAndKeepsTheTran
     f.write(reinterpret_cast<const char*>(tab.data()), static_cast<std::streamsize>(tab.size()));
   }
   EXPECT_FALSE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr));
-  EXPECT_NE(nErreur(), 0u);
+  EXPECT_EQ(nErreur(), 70199u);
   ctx().__SetAllErrorTested();
   // The deletion and the add are still there (the records still marked).
   for (const auto& [n, eAttendu] : {std::pair{2, 4}, std::pair{4, 1}}) {

@@ -5,6 +5,8 @@
 // reconnection.
 #include <gtest/gtest.h>
 
+#include "tests/support/ErreurDe.h"
+
 #include <cstring>
 #include <string>
 #include <utility>
@@ -407,7 +409,7 @@ TEST_F(VuesServeurCopies, ADeletionAndACrossingOutSendTheStoredRecordInItsPlainF
   stAbimee.tabParties = {{5, 0, 0, 0, 'C', 0}};
   m_pclCanal->AjouteReponse(stAbimee);
   EXPECT_FALSE(m_pclContexte->bHSupprime(L"VS", 1));
-  EXPECT_NE(nErreurLevee(), 0u);
+  EXPECT_EQ(nErreurLevee(), 72326u);
   Detruit();
 }
 
@@ -552,7 +554,7 @@ TEST_F(VuesServeurCopies, AViewWritesItsPartOfAReconnectionOfItsConnection) {
   EXPECT_EQ(gpclCacheManager->pclGetSnapShotQBClient(0x99, nullptr), pclVue);
   EXPECT_EQ(gpclCacheManager->pclGetSnapShotQBClient(nAncien, nullptr), nullptr);
   clReponse.Set(abId, 3);
-  EXPECT_THROW(pclVue->vxReconnectPatch(&clInfo, &clReponse), CXError);
+  EXPECT_EQ(test::nErreurDe([&] { pclVue->vxReconnectPatch(&clInfo, &clReponse); }), 72326u);
   EXPECT_EQ(pclVue->nGetServerId(), 0x99u);
   EXPECT_EQ(pclVue->veGetReconnectID(), 3);
   Detruit();

@@ -210,7 +210,7 @@ TEST_F(VuesServeurContexte, ADamagedPageEndsTheFillWithAnErrorAndKeepsTheLinesBe
   ASSERT_TRUE(pclVue->AddTrame(tab2.data(), tab2.size()));
   long long llNombre = 0;
   EXPECT_FALSE(m_pclContexte->bHNbEnr(&llNombre, L"VS", 0));
-  EXPECT_NE(nErreurLevee(), 0u);
+  EXPECT_EQ(nErreurLevee(), 72326u);
   bool bEnCours = true;
   EXPECT_EQ(pclVue->vxllNbEnrWhileFilling(&bEnCours), 2);
   m_pclCanal->AjouteReponse(STReponseScriptee{});
@@ -319,7 +319,7 @@ TEST_F(VuesServeurContexte, TheServersRefusalIsItsError) {
   st.byStatus = STReponseScriptee::kERREUR;
   m_pclCanal->AjouteReponse(st);
   EXPECT_FALSE(bCree(L""));
-  EXPECT_NE(nErreurLevee(), 0u);
+  EXPECT_EQ(nErreurLevee(), 72326u);
   ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
   EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1008u);
 }

@@ -578,7 +578,7 @@ TEST_F(KLRecord, ADeclarationNamesTheDescriptionOfAFixedRecordAndNoneMakesAGener
   const CDeclarationKLRec clInconnue(L"Inconnue");
   clCtx.m_piDeclaration = &clInconnue;
   EXPECT_EQ(CKLRecord::s_pclCreeObjet(&clCtx, &clErreur), nullptr);
-  EXPECT_NE(clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 70018u);
   // No declaration: a generic record.
   clCtx.m_piDeclaration = nullptr;
   clErreur.RAZ();

@@ -3,6 +3,8 @@
 // and split, memos emptied, the value stack, and the client/server form.
 #include <gtest/gtest.h>
 
+#include "tests/support/ErreurDe.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -563,7 +565,7 @@ TEST_F(ItemDataAcces, ADescriptionChangeSwitchesTheMemoStateInPlace) {
   EXPECT_EQ(m_pclDonneeU->pclGetItem(), pclMemo);
   EXPECT_EQ(m_pclDonneeU->eGetMemoStatus(), 1003);
   EXPECT_NE(m_pclDonneeU->xpclGetCAny(0), nullptr);
-  EXPECT_THROW(m_pclDonneeU->xpclGetCAny(1), CXError);
+  EXPECT_EQ(test::nErreurDe([&] { m_pclDonneeU->xpclGetCAny(1); }), 71013u);
   m_pclDonneeU->UpdateItemData(m_pclU);
   EXPECT_FALSE(m_pclDonneeU->bMemoState());
   EXPECT_EQ(m_pclDonneeU->nGetItemMemoIndice(), CItemData::kPAS_DE_MEMO);

@@ -2,6 +2,8 @@
 // duplicates and "*", the checks against an access and the sort orders.
 #include <gtest/gtest.h>
 
+#include "tests/support/ErreurDe.h"
+
 #include <string>
 #include <vector>
 
@@ -116,7 +118,7 @@ TEST(ItemNameList, DuplicatesAndTheStar) {
   Noms tab;
   cl.xExtraction(nullptr, L"a,a", &tab, false, false, false, false);
   EXPECT_EQ(tab, (Noms{L"a", L"a"}));
-  EXPECT_THROW(cl.xExtraction(nullptr, L"a,*", &tab, false, false, false, false), CXError);
+  EXPECT_EQ(test::nErreurDe([&] { cl.xExtraction(nullptr, L"a,*", &tab, false, false, false, false); }), 72301u);
   EXPECT_TRUE(tab.empty());
 }
 

@@ -1,6 +1,8 @@
 // The item description's types, sizes, names, flags and reference counts.
 #include <gtest/gtest.h>
 
+#include "tests/support/ErreurDe.h"
+
 #include <string>
 
 #include "db/items/CItem.h"
@@ -113,8 +115,8 @@ TEST(ItemSizes, ConstructorsStartUpdatableVisibleAndOwnComponent) {
   EXPECT_STREQ(pcl->pszGetNameInSource(), L"");
   pcl->xSetName(L"\u00e9t\u00e9");
   EXPECT_STREQ(pcl->pszGetNAME(), L"ETE");
-  EXPECT_THROW(pcl->xSetDBType(nullptr), CXError);
-  EXPECT_THROW(pcl->xSetDimension(0), CXError);
+  EXPECT_EQ(test::nErreurDe([&] { pcl->xSetDBType(nullptr); }), 72326u);
+  EXPECT_EQ(test::nErreurDe([&] { pcl->xSetDimension(0); }), 71012u);
   EXPECT_EQ(pcl->nGetDimension(), 1u);
   delete pcl;
 }

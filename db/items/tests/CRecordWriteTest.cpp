@@ -2,6 +2,8 @@
 // writes, and a move whose second write fails.
 #include <gtest/gtest.h>
 
+#include "tests/support/ErreurDe.h"
+
 #include <cstring>
 #include <vector>
 
@@ -95,7 +97,7 @@ TEST(RecordWrite, AMoveWhoseOldSlotCannotBeWrittenUndoesTheCopy) {
   STEcriture e;
   e.cl.xWrite();
   e.f.oEchec = 0;
-  EXPECT_THROW(e.cl.xMove(3, 50), CXError);
+  EXPECT_EQ(test::nErreurDe([&] { e.cl.xMove(3, 50); }), 70001u);
   // The copy at the new offset stands as deleted; the record is where it was.
   EXPECT_EQ(e.f.tab[50] & CRecordQB::kFLAG_SUPPRIME, CRecordQB::kFLAG_SUPPRIME);
   EXPECT_EQ(e.f.tab[0], 0);

@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/ErreurDe.h"
+
 #include <cwchar>
 #include <string>
 
@@ -210,7 +212,7 @@ TEST_F(LiaisonModules, TheUtilityObjectReachesTheRunningManager) {
   EXPECT_EQ(m_clManager.xpGetObjectFromId(nId, 4), &n);
   m_clUtil.RemoveId(0);
   m_clUtil.RemoveId(nId);
-  EXPECT_THROW(m_clManager.xpGetObjectFromId(nId, 4), CXError);
+  EXPECT_EQ(test::nErreurDe([&] { m_clManager.xpGetObjectFromId(nId, 4); }), 72357u);
   gpclQBManager = pclAvant;
 }
 
@@ -221,7 +223,7 @@ TEST_F(LiaisonModules, DefaultExpressionsAskTheQueryManagerAndGiveItBack) {
   // Without the SQL library: no expression, and the error says why.
   m_clShop.SetModule(28, nullptr);
   EXPECT_FALSE(pi->vbParseDefaultExpression(CXYString<wchar_t>(L"1+1"), 8, clValeur, e));
-  EXPECT_NE(e.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(e.nGetUserErrorCode(), 70199u);
   test::CFakeSQL clSQL(m_clShop, 74);
   CXError e2(&gstMyModuleInfo7);
   EXPECT_FALSE(pi->vbParseDefaultExpression(CXYString<wchar_t>(L"1+1"), 8, clValeur, e2));
@@ -309,7 +311,7 @@ TEST_F(LiaisonModules, TheMachinesServerPoolIsAskedOnceAndKept) {
   CXError e(&gstMyModuleInfo7);
   // No pool yet: the utility object says so in the error.
   EXPECT_EQ(m_clUtil.piGetDynCompile(&e), nullptr);
-  EXPECT_NE(e.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(e.nGetUserErrorCode(), 70199u);
   EXPECT_EQ(m_clUtil.piGetIVMCouranteClient(nullptr), nullptr);
   m_clUtil.ReleaseIVMCouranteCliente();
   CPoolVMEssai clPool;

@@ -2,6 +2,8 @@
 // head kept, the round trip, and damaged packed blocks refused.
 #include <gtest/gtest.h>
 
+#include "tests/support/ErreurDe.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -84,7 +86,7 @@ TEST(QBManagerCompression, PrefixLongerThanTheMessageIsRefused) {
   CBufferCom clBuffer;
   Remplit(clBuffer, Message(10));
   unsigned int n = 10;
-  EXPECT_THROW(cl.Compress(&clBuffer, &n, 11), CXError);
+  EXPECT_EQ(test::nErreurDe([&] { cl.Compress(&clBuffer, &n, 11); }), 72326u);
   EXPECT_EQ(n, 10u);
 }
 

@@ -301,7 +301,7 @@ TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionStayItsUntilFreed) 
     EXPECT_TRUE(pcl->bIsInTransaction()) << n;
     pcl->dwRelease();
     const unsigned int nErreur = nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, n, CLocks::LT_W); });
-    EXPECT_TRUE(bLockErrorCode(nErreur)) << n << " " << nErreur;
+    EXPECT_EQ(nErreur, 71311u) << n << " " << nErreur;
   }
   // Freed, they are anyone's again.
   ASSERT_NO_FATAL_FAILURE(DonneSignal(sSignal));
@@ -340,7 +340,7 @@ TEST_F(EcritureProcessus, ASearchWithTheLockOptionLocksTheRecordItFindsFromTheFi
     CProcessusEnfant::Rapporte(0);
     AttendSignal(sEssai);
     const unsigned int n = nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, 2, CLocks::LT_W); });
-    CProcessusEnfant::Rapporte(bLockErrorCode(n) ? 1 : 0);
+    CProcessusEnfant::Rapporte(n);
     return 0;
   });
   ASSERT_TRUE(clEnfant.bLance());
@@ -365,7 +365,7 @@ TEST_F(EcritureProcessus, ASearchWithTheLockOptionLocksTheRecordItFindsFromTheFi
     if (c.bAvantLu) cl.m_pclAcces->xHLit(1, 1, 0, false);
     for (int i = 0; i < 2; ++i) {
       const unsigned int n = nErreurDe([&] { cl.m_pclAcces->xHRecherche(L"CODE", c.pszValeur, 1, c.nOptions, 0); });
-      EXPECT_TRUE(bLockErrorCode(n)) << c.nOptions << " " << c.bAvantLu << " " << i << " " << n;
+      EXPECT_EQ(n, 71311u) << c.nOptions << " " << c.bAvantLu << " " << i << " " << n;
     }
   }
   ASSERT_NO_FATAL_FAILURE(DonneSignal(sLibre));
@@ -384,7 +384,7 @@ TEST_F(EcritureProcessus, ASearchWithTheLockOptionLocksTheRecordItFindsFromTheFi
     EXPECT_EQ(cl.m_pclTable->pclGetFic()->eGetLockTypeOnRecord(cl.m_pclAcces, 2, CLocks::GETLOCK_USER), CLocks::LT_W);
     ASSERT_NO_FATAL_FAILURE(DonneSignal(sEssai));
     ASSERT_TRUE(clEnfant.bAttendRapports(3, 120000));
-    EXPECT_EQ(clEnfant.tabRapports()[2], 1);
+    EXPECT_EQ(clEnfant.tabRapports()[2], 71311);
   }
   EXPECT_EQ(clEnfant.nAttend(), 0);
 }
@@ -421,7 +421,7 @@ TEST_F(EcritureProcessus, RecordsOfAnotherProcesssTransactionCanBeReadMeanwhile)
     // Read at once (no retry: a lock error would show), not written.
     EXPECT_EQ(nErreurDe([&] { cl.m_pclAcces->xHLit(c.n, 0x20000000, 0, false); }), 0u) << c.n;
     EXPECT_EQ(cl.nNombre(cl.m_pclAcces->vpclGetCurrentRecord(), 3), c.nValeur) << c.n;
-    EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, c.n, CLocks::LT_W); })))
+    EXPECT_EQ(nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, c.n, CLocks::LT_W); }), 71311u)
         << c.n;
   }
   ASSERT_NO_FATAL_FAILURE(DonneSignal(sSignal));
@@ -456,7 +456,7 @@ TEST_F(EcritureProcessus, AHeldRecordStaysHeldAfterItsHoldersChange) {
   CVueTable cl(sChemin(), false);
   EXPECT_EQ(nErreurDe([&] { cl.m_pclAcces->xHLit(1, 0x20000000, 0, false); }), 0u);
   EXPECT_EQ(cl.nNombre(cl.m_pclAcces->vpclGetCurrentRecord(), 3), 9);
-  EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, 1, CLocks::LT_W); })));
+  EXPECT_EQ(nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, 1, CLocks::LT_W); }), 71311u);
   ASSERT_NO_FATAL_FAILURE(DonneSignal(sSignal));
   ASSERT_TRUE(clEnfant.bAttendRapports(2, 120000));
   EXPECT_EQ(nErreurDe([&] { cl.m_pclTable->xeHBloqueNumEnr(cl.m_pclAcces, 1, CLocks::LT_W); }), 0u);

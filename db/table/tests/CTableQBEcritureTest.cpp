@@ -421,10 +421,10 @@ TEST_F(EcritureTableLocale, ALockErrorIsRetriedUnlessTheOptionsForbidIt) {
   m_pclAcces->xHLit(1, 1, 0, false);
   Nombre(m_pclAcces->vpclGetCurrentRecord(), 3, 5);
   const unsigned int nSans = nErreurDe([&] { m_pclAcces->xHModifie(1, CTableQB::kOPT_SANS_ESSAI); });
-  EXPECT_TRUE(bLockErrorCode(nSans)) << nSans;
+  EXPECT_EQ(nSans, 71313u) << nSans;
   EXPECT_EQ(gnAttentes, 0);
   const unsigned int nAvec = nErreurDe([&] { m_pclAcces->xHModifie(1, 0); });
-  EXPECT_TRUE(bLockErrorCode(nAvec)) << nAvec;
+  EXPECT_EQ(nAvec, 71313u) << nAvec;
   EXPECT_EQ(gnAttentes, 50);
   CRecordQB* pcl = pclLit(1);
   EXPECT_EQ(nNombre(pcl, 3), 0);
@@ -548,7 +548,7 @@ TEST_F(EcritureTableLocale, TheSQLEnginesRecordEntriesWriteThroughTheCursor) {
   EXPECT_EQ(nCherche(0, "S1"), 1);
   // A duplicate comes back as the caller's error.
   EXPECT_FALSE(m_pclAcces->bHAjoute(pcl, 0, &clErreur));
-  EXPECT_NE(clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 70010u);
   EXPECT_EQ(nEnregistrements(), 1);
   // The record of number 1 modified from the given one.
   pcl->m_llNumero = 1;
@@ -665,7 +665,7 @@ TEST_F(EcritureTableLocale, AChangeOfAHeldRecordGivesTheHoldersLockBack) {
     m_pclAcces->xHEcrit(1, 0);
     EXPECT_EQ(eUser(1), e);
     // Still its context's: another one can take no lock on it.
-    EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 1, CLocks::LT_W); })));
+    EXPECT_EQ(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 1, CLocks::LT_W); }), 71313u);
     m_pclTable->xHDebloqueNumEnr(m_pclAcces, 1);
   }
   CTransactionComposante clTransaction(&m_clContexte1, W(L"t.trs"));
@@ -676,7 +676,7 @@ TEST_F(EcritureTableLocale, AChangeOfAHeldRecordGivesTheHoldersLockBack) {
   m_pclAcces->xHModifie(2, 0);
   EXPECT_EQ(eUser(2), CLocks::LT_W);
   EXPECT_EQ(eEffectif(2), CLocks::LT_W);
-  EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 2, CLocks::LT_W); })));
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 2, CLocks::LT_W); }), 71313u);
   m_pclTable->vxFreeTransactionRecord(m_pclAcces, 2, 0);
 }
 
@@ -718,7 +718,7 @@ TEST_F(EcritureTableLocale, ADeletionThroughTheCursorFreesTheSlotAndItsKeys) {
   EXPECT_TRUE(pcl->bIsInTransaction());
   pcl->dwRelease();
   // Held against other contexts until the transaction frees it.
-  EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 3, CLocks::LT_W); })));
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 3, CLocks::LT_W); }), 71313u);
   // Refused by an object of the component that runs no transaction.
   IQBTransaction* piSansTransaction = CQBManager::xpiGetTransaction();
   m_clContexte1.SetTransaction(piSansTransaction);
@@ -844,7 +844,7 @@ TEST_F(EcritureTableLocale, EmptyingTheTableLeavesEmptyFilesAndTheLockAsItWas) {
   (void)m_pclTable->xeHBloqueFichier(m_pclAcces, CLocks::LT_W);
   m_pclTable->xHSupprimmeTout(m_pclAcces, nullptr);
   EXPECT_EQ(pclFic->pclGetLocks()->eGetLockTypeOnFile(nCtx), CLocks::LT_W);
-  EXPECT_TRUE(bLockErrorCode(nErreurDe([&] { (void)m_pclTable->xeHBloqueFichier(m_pclAcces2, CLocks::LT_W); })));
+  EXPECT_EQ(nErreurDe([&] { (void)m_pclTable->xeHBloqueFichier(m_pclAcces2, CLocks::LT_W); }), 71302u);
   m_pclTable->xHDebloqueFichier(m_pclAcces);
   EXPECT_EQ(nAjoute("F6", "AUTRE"), 1);
   // Another table object over the files reads them as sound.

@@ -4,6 +4,8 @@
 // the count check of one key value.
 #include <gtest/gtest.h>
 
+#include "tests/support/ErreurDe.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -94,7 +96,8 @@ TEST_F(RechercheTableLocale, TheCountCheckOfAKeyValue) {
   EXPECT_TRUE(m_pclTable->vxbCheckCount(m_pclAcces, pclNom(), "ABC", 3, 1, 1, nullptr, 16));
   // An item that is no key.
   CItem* pclCompteur = m_pclAcces->pclGetItemData(L"COMPTEUR")->pclGetItem();
-  EXPECT_THROW(m_pclTable->vxbCheckCount(m_pclAcces, pclCompteur, "x", 1, 1, 1, nullptr, 16), CXError);
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTable->vxbCheckCount(m_pclAcces, pclCompteur, "x", 1, 1, 1, nullptr, 16); }),
+            71025u);
 }
 
 namespace {

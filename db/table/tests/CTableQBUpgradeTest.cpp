@@ -871,7 +871,7 @@ TEST_F(UpgradeCrash, AnotherProcessCannotWriteTheFileBeingUpgraded) {
       cl.Texte(pcl, L"NOM", "intrus");
       cl.pclAcces()->xHAjoute(CTableQB::kOPT_SANS_ESSAI);
     });
-    EXPECT_TRUE(bLockErrorCode(n)) << n;
+    EXPECT_EQ(n, 71311u) << n;
     clEnfant.Tue();
     EXPECT_EQ(nErreurDe([&] { cl.nAjoute([](CVueUpg& v, CRecord* pcl) { v.Texte(pcl, L"NOM", "apres"); }); }), 0u);
   }

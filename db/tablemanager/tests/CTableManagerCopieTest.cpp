@@ -2,6 +2,8 @@
 // all its keys, shared positions copied once, and the light copy.
 #include <gtest/gtest.h>
 
+#include "tests/support/ErreurDe.h"
+
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
 #include "db/tablemanager/CTableManager.h"
@@ -97,7 +99,7 @@ TEST_F(TableManagerCopie, ALightCopyTakesNoAccessAliasOrPosition) {
   EXPECT_EQ(m_pclCible->pclParseOpenedDataAccess(&nCurseur), nullptr);
   EXPECT_EQ(m_pclCible->pclGetLastUsedDataAccess(), nullptr);
   EXPECT_STREQ(m_pclCible->pszGetOriginalName(L"Acheteur"), L"Acheteur");
-  EXPECT_THROW(m_pclCible->xpclGetPosition(1), CXError);
+  EXPECT_EQ(test::nErreurDe([&] { m_pclCible->xpclGetPosition(1); }), 72314u);
   EXPECT_NE(m_pclCible->xpclGetDataAccessParameters(L"Client", nullptr, false, true), nullptr);
 }
 

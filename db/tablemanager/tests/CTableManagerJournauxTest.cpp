@@ -3,6 +3,8 @@
 // every table; the native driver asked only when its library can answer.
 #include <gtest/gtest.h>
 
+#include "tests/support/ErreurDe.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -173,7 +175,7 @@ TEST(TableManagerJournauxNatif, AnOracleLibraryOfVersionOneSaysNotOnDiskWithoutA
     EXPECT_NE(pst->piDerniereConnexion, nullptr);
     // A driver that cannot answer raises its error.
     pst->nCodeRefusDriver = 5;
-    EXPECT_THROW(CTableManager::xbHFichierExisteNA(L"CLIENT", pclDesc), CXError);
+    EXPECT_EQ(test::nErreurDe([&] { CTableManager::xbHFichierExisteNA(L"CLIENT", pclDesc); }), 72326u);
     pst->nCodeRefusDriver = 0;
     // A server's provider is never asked.
     auto* pclServeur = new CNAQBConnectionDescription(L"Serveur", 12);

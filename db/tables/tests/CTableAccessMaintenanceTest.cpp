@@ -5,6 +5,8 @@
 // bytes of a record.
 #include <gtest/gtest.h>
 
+#include "tests/support/ErreurDe.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -272,7 +274,7 @@ TEST(VignettesTableAccess, TheBestThumbnailOfARecordsImageComesThroughTheAccess)
   // An unbound access binds first: no table manager knows this one's
   // name, and the binding's error passes on.
   pclAcces->xSetTable(nullptr, true);
-  EXPECT_THROW(Vignette(L"IMAGE", 1, 0, 100, 40), CXError);
+  EXPECT_EQ(test::nErreurDe([&] { Vignette(L"IMAGE", 1, 0, 100, 40); }), 70114u);
   EXPECT_EQ(pclAcces->pclGetTable(), nullptr);
   test::LibereTableLocale(pclTable, pclAcces, pclDesc);
   CInformationDLL::ms_piLibShop = piAncien;

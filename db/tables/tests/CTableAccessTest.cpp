@@ -355,7 +355,7 @@ TEST_F(TableAccesParcours, RecordsLockedElsewhereArePassedOverWhenAsked) {
   } catch (const CXError& e) {
     nCode = e.nGetUserErrorCode();
   }
-  EXPECT_TRUE(bLockErrorCode(nCode)) << nCode;
+  EXPECT_EQ(nCode, 71313u) << nCode;
   EXPECT_EQ(m_pclAcces->llHNumEnr(), 1);
   m_pclTable->pclGetFic()->xUnlockRecord(&clAutre, 3, CLocksE::DELETE_USER);
 }
