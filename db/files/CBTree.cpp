@@ -6,6 +6,7 @@
 #include "db/files/CFileNdx.h"
 #include "db/items/CItem.h"
 #include "db/items/CLastItemKeyBTree.h"
+#include "db/manager/CQBManager.h"
 #include "include/ILocale.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
@@ -169,7 +170,9 @@ void CBTree::__xReadHeader(CDataAccess* /*pclAccess*/) {
   ReleasePreparedInsert();
   u8 ab[kTAILLE_ENTETE];
   u32 nLu = 0;
-  m_pclNdx->xRead(m_oEntete, ab, kTAILLE_ENTETE, &nLu);
+  // A read that meets another process's lock is tried again.
+  m_pclNdx->__xReessaie([&] { m_pclNdx->xRead(m_oEntete, ab, kTAILLE_ENTETE, &nLu); }, QBGetHNbEssaisLecture(),
+                        m_oEntete, kTAILLE_ENTETE);
   if (nLu != kTAILLE_ENTETE) __xThrow(8, kBTREE_ERR_ENDOMMAGE);
   u16 nTaille;
   std::memcpy(&nTaille, ab + kBT_TAILLE, 2);
@@ -384,20 +387,26 @@ CNode* CBTree::__xGetNode(CDataAccess* /*pclAccess*/, i64 oOffset) {
   if (oOffset < 0) __xThrow(1, kBTREE_ERR_ENDOMMAGE);
   for (int nEssai = 0;; ++nEssai) {
     CVJBlock* pcl = nullptr;
-    if (CVJCacheAccess::mg_pclCache != nullptr) {
-      CVJCacheAccess::mg_pclCache->xGet(this, m_pclNdx, oOffset, &pcl, nullptr);
-    } else {
-      pcl = xpclCreateNewBlock(nullptr);
-      pcl->SetFile(m_pclNdx);
-      pcl->SetOffset(oOffset);
-      try {
-        pcl->xRead(oOffset);
-      } catch (...) {
-        delete pcl;
-        throw;
-      }
-      pcl->dwAddRef();
-    }
+    // A read that meets another process's lock is tried again.
+    m_pclNdx->__xReessaie(
+        [&] {
+          if (CVJCacheAccess::mg_pclCache != nullptr) {
+            CVJCacheAccess::mg_pclCache->xGet(this, m_pclNdx, oOffset, &pcl, nullptr);
+            return;
+          }
+          pcl = xpclCreateNewBlock(nullptr);
+          pcl->SetFile(m_pclNdx);
+          pcl->SetOffset(oOffset);
+          try {
+            pcl->xRead(oOffset);
+          } catch (...) {
+            delete pcl;
+            pcl = nullptr;
+            throw;
+          }
+          pcl->dwAddRef();
+        },
+        QBGetHNbEssaisLecture(), oOffset, nGetNodeSizeOnDisk());
     auto* pclNoeud = static_cast<CNode*>(pcl);
     if (pclNoeud->nGetKeyLength() == m_nLongueurComplete && pclNoeud->nGetMaxKeys() == nGetMaxKeys())
       return pclNoeud;

@@ -21,7 +21,6 @@ constexpr unsigned int kFIC_ERR_VERSION_ANCIENNE = 70414;
 constexpr unsigned int kFIC_ERR_VERSION_RECENTE = 70401;
 constexpr unsigned int kFIC_ERR_CHECKSUM = 70404;
 constexpr unsigned int kFIC_ERR_DESCRIPTION = 72109;
-constexpr unsigned int kFIC_ERR_CONFLIT = 71311;
 
 // The header pass phrase: 67 characters, four of them replaced per file.
 constexpr wchar_t kFIC_PHRASE[] = L"Tide tables hang by the harbour door; gulls argue over every net.!!";
@@ -814,28 +813,6 @@ bool CFileFic::bHInterditModifActive(CDataAccess* pclAccess) const {
 
 bool CFileFic::bZoneLockedByReindexation(unsigned int /*nCtx*/) const {
   return m_clLocks.bAnotherProcessLockFile(CLocksE::LT_PARTAGE);
-}
-
-// ---- lock conflicts -----------------------------------------------------------------------
-
-bool CFileFic::__bCheckLockError(CXError& clErreur, bool* pbTestFait, i64 nOffset, u64 nSize) {
-  const u32 nSys = clErreur.dwGetSystemErrorCode();
-  bool bConflit = false;
-  if (nSys >= 0x80000000u && nSys <= 0x80000002u) {
-    bConflit = true;
-  } else if (nSys == EACCES) {
-    if (!*pbTestFait && bLockRange(static_cast<u64>(nOffset), nSize)) {
-      bUnlockRange(static_cast<u64>(nOffset), nSize);
-      *pbTestFait = true;
-      return true;  // retried without change
-    }
-    *pbTestFait = true;
-    bConflit = true;
-  }
-  if (!bConflit) return false;
-  clErreur.SetUserError(&gstMyModuleInfo7, kFIC_ERR_CONFLIT);
-  clErreur.SetErrorLevel(CXError::ERRORLEVEL_2);
-  return true;
 }
 
 }  // namespace vj

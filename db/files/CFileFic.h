@@ -396,12 +396,6 @@ class CFileFic : public CQBFile {
   // to them and written (kept in memory only where the write is refused).
   void __RepareInfoEnRetard();
   void __RegisterZone();
-  // Whether the failure is a lock conflict (the error becomes 71311 at
-  // level 2); otherwise it is not one.
-  bool __bCheckLockError(CXError& clErreur, bool* pbTestFait, i64 nOffset, u64 nSize);
-  // Runs f, retrying lock conflicts up to nEssais times.
-  template <typename F>
-  void __xReessaie(F&& f, int nEssais, i64 nOffset, u64 nSize);
   // Reads the record at o whole and corrects its header; *pllTete is the
   // deleted-record chain's head (a deleted record is pushed on it). False
   // when the header was invalid and left as it was (blank mode, nothing
@@ -457,21 +451,5 @@ class CFileFic : public CQBFile {
   std::recursive_mutex m_mutexPreLoad;
   std::atomic<i64> m_llLecturesPreLoad{0};
 };
-
-void WaitBeforeRetryLock();
-
-template <typename F>
-inline void CFileFic::__xReessaie(F&& f, int nEssais, i64 nOffset, u64 nSize) {
-  bool bTestFait = false;
-  for (int i = 0;; ++i) {
-    try {
-      f();
-      return;
-    } catch (CXError& clErreur) {
-      if (!__bCheckLockError(clErreur, &bTestFait, nOffset, nSize) || i + 1 >= nEssais) throw;
-    }
-    WaitBeforeRetryLock();
-  }
-}
 
 }  // namespace vj

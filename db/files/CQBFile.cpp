@@ -528,4 +528,26 @@ IXStream* CQBFile::xpiGetVJLElement(CDataAccessParameters* pclParametres, const 
   return nullptr;
 }
 
+// ---- lock conflicts -----------------------------------------------------------------------
+
+bool CQBFile::__bCheckLockError(CXError& clErreur, bool* pbTestFait, i64 nOffset, u64 nSize) {
+  const u32 nSys = clErreur.dwGetSystemErrorCode();
+  bool bConflit = false;
+  if (nSys >= 0x80000000u && nSys <= 0x80000002u) {
+    bConflit = true;
+  } else if (nSys == EACCES) {
+    if (!*pbTestFait && bLockRange(static_cast<u64>(nOffset), nSize)) {
+      bUnlockRange(static_cast<u64>(nOffset), nSize);
+      *pbTestFait = true;
+      return true;  // retried without change
+    }
+    *pbTestFait = true;
+    bConflit = true;
+  }
+  if (!bConflit) return false;
+  clErreur.SetUserError(&gstMyModuleInfo7, kQBF_ERR_CONFLIT);
+  clErreur.SetErrorLevel(CXError::ERRORLEVEL_2);
+  return true;
+}
+
 }  // namespace vj

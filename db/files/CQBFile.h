@@ -22,6 +22,7 @@
 
 #include "db/files/CLocks.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
 #include "util/files/CVJFile.h"
 
 namespace vj {
@@ -168,6 +169,15 @@ class CQBFile : public CVJFile {
   bool bHeldByAnotherProcess(u64 nOffset, u64 nSize) const;
   // The file name messages show (the path given to the open when closed).
   const wchar_t* pszGetNomFichier() const;
+  // Whether a read failure on the range is a lock conflict: a system code
+  // 0x80000000 to 0x80000002, or 13 while a test lock of the range fails
+  // (a code 13 whose test lock succeeds is retried once without counting).
+  // A conflict becomes 71311 at level 2 on the file's name.
+  bool __bCheckLockError(CXError& clErreur, bool* pbTestFait, i64 nOffset, u64 nSize);
+  // Runs f, retrying its lock conflicts on the range up to nEssais times,
+  // a random short wait between two tries.
+  template <typename F>
+  void __xReessaie(F&& f, int nEssais, i64 nOffset, u64 nSize);
 
   // ---- Presence. Every open of a file on disk but an exclusive one holds a
   // read lock on the last byte of the lock space, which no zone of CLocks
@@ -223,5 +233,21 @@ class CQBFile : public CVJFile {
   IXStream* m_piAvantCache = nullptr;                 // the stream it stands for, its reference
   bool m_bTailleAvantCache = false;                   // that disk file held its size
 };
+
+void WaitBeforeRetryLock();
+
+template <typename F>
+inline void CQBFile::__xReessaie(F&& f, int nEssais, i64 nOffset, u64 nSize) {
+  bool bTestFait = false;
+  for (int i = 0;; ++i) {
+    try {
+      f();
+      return;
+    } catch (CXError& clErreur) {
+      if (!__bCheckLockError(clErreur, &bTestFait, nOffset, nSize) || i + 1 >= nEssais) throw;
+    }
+    WaitBeforeRetryLock();
+  }
+}
 
 }  // namespace vj

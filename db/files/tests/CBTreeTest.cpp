@@ -26,6 +26,8 @@
 #include "tests/support/Octets.h"
 #include "tests/support/ProcessusTest.h"
 #include "util/buffers/CVJBuffer.h"
+#include "db/manager/CQBManager.h"
+#include "util/files/CMemoryStream.h"
 
 namespace vj::test {
 
@@ -617,6 +619,76 @@ TEST_F(ArbreQB, FullPathOfFourteenNodesRefusesTheInsertUnchanged) {
   kFeuille[0] = 13;
   kFeuille[1] = 5;
   EXPECT_EQ(nCherche(kFeuille), 6);  // the path still leads down
+}
+
+// An index in memory whose reads from an offset on meet another process's
+// lock (the platform's sharing violation) the number of times asked.
+class CFluxLecturesRefusees final : public CMemoryStream {
+ public:
+  void xRead(void* p, u32 n, u32* pnLu) override {
+    if (oGetOffset() >= m_oDepuis && m_nRefus > 0) {
+      --m_nRefus;
+      ++m_nRefusees;
+      CXError cl(nullptr);
+      cl.SetSystemError(0x80000000u, L"sharing violation");
+      throw cl;
+    }
+    CMemoryStream::xRead(p, n, pnLu);
+  }
+  i64 m_oDepuis = 0;
+  int m_nRefus = 0;
+  int m_nRefusees = 0;
+};
+
+// The header and node reads of a tree meeting a lock conflict are tried
+// again; once the engine's read tries are spent, 71311 at level 2.
+TEST_F(ArbreQB, ReadsMeetingALockAreTriedAgainThen71311) {
+  auto* pclFlux = new CFluxLecturesRefusees();
+  pclFlux->dwAddRef();
+  m_pclNdx = std::make_unique<CFileNdx>(1);
+  m_pclNdx->SetMode(CQBFile::HMODE_MULTI);
+  m_pclNdx->SetStream(pclFlux);
+  m_pclNdx->xOpen(W(L"flux.ndx").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
+                  IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE, IXStream::FLAG_AUCUN,
+                  nullptr, 0);
+  m_pclBuffer = new CVJBuffer();
+  m_pclBuffer->dwAddRef();
+  m_pclNdx->xInitVJBuffer(m_pclBuffer);
+  m_pclArbre = std::make_unique<CBTree>(&m_clItem);
+  m_oArbre = m_pclArbre->xoCreate(nullptr, m_pclNdx.get(), m_pclBuffer, 4, false, false);
+  m_pclNdx->SetBTreeOffset(0, m_oArbre);
+  m_pclNdx->xWriteNextVersion();
+  for (i32 i = 1; i <= 20; ++i) Insere(tabCleEntier(i), i);
+  m_pclArbre.reset();
+  CVJCacheAccess::mg_pclCache->Flush(m_pclNdx.get());
+  pclFlux->m_oDepuis = m_oArbre;
+  // A few refusals: the header and then the nodes are read all the same.
+  pclFlux->m_nRefus = 3;
+  m_pclArbre = std::make_unique<CBTree>(&m_clItem);
+  ASSERT_EQ(nErreurDe([&] {
+              m_pclArbre->xOpen(nullptr, m_pclNdx.get(), m_pclBuffer, m_oArbre, false, false);
+            }), 0u);
+  pclFlux->m_nRefus = 2;
+  EXPECT_EQ(nCherche(tabCleEntier(7)), 7);
+  EXPECT_EQ(pclFlux->m_nRefusees, 5);
+  // Every try refused: the conflict is the error.
+  m_pclArbre.reset();
+  CVJCacheAccess::mg_pclCache->Flush(m_pclNdx.get());
+  pclFlux->m_nRefus = 1000000;
+  CBTree cl(&m_clItem);
+  try {
+    cl.xOpen(nullptr, m_pclNdx.get(), m_pclBuffer, m_oArbre, false, false);
+    ADD_FAILURE() << "opened";
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 71311u);
+    EXPECT_EQ(e.eGetErrorLevel(), CXError::ERRORLEVEL_2);
+  }
+  EXPECT_EQ(pclFlux->m_nRefusees, 5 + QBGetHNbEssaisLecture());
+  pclFlux->m_nRefus = 0;
+  cl.Close();
+  m_pclNdx->Close();
+  m_pclNdx.reset();
+  pclFlux->dwRelease();
 }
 
 TEST_F(ArbreQB, DamagedHeadersAreRefused) {
