@@ -202,10 +202,15 @@ bool CVJDInfoFichier::xbGetLiaison(i64 hRubrique, i64 hAutreFichier, i64 hAutreR
 
 // ---- Full-text indexes.
 
+void CVJDInfoFichier::__RemplitIndexFullText(const stVJDIndexFullText& st, CVJDInfoIndexFullText* p) const {
+  p->Init(st);
+  if (p->pclGetAnalyse() == nullptr) p->SetFichier(m_pAnalyse, hGetJeton());
+  p->SetRempli(true);
+}
+
 bool CVJDInfoFichier::bGetIndexFullText(u32 i, CVJDInfoIndexFullText* p) const {
   if (p == nullptr || i >= dwGetNbIndexFullText() || m_st.tabIndexFullText[i] == nullptr) return false;
-  p->Init(*m_st.tabIndexFullText[i]);
-  p->SetRempli(true);
+  __RemplitIndexFullText(*m_st.tabIndexFullText[i], p);
   return true;
 }
 
@@ -225,10 +230,7 @@ bool CVJDInfoFichier::bGetIndexFullTextParIdentifiant(u32 nId, CVJDInfoIndexFull
   for (u32 i = 0; i < dwGetNbIndexFullText(); ++i) {
     const stVJDIndexFullText* pst = m_st.tabIndexFullText[i].get();
     if (pst == nullptr || pst->dwIdentifiant != nId) continue;
-    if (p != nullptr) {
-      p->Init(*pst);
-      p->SetRempli(true);
-    }
+    if (p != nullptr) __RemplitIndexFullText(*pst, p);
     return true;
   }
   return false;
@@ -260,10 +262,7 @@ bool CVJDInfoFichier::bGetIndexFullTextParRubriques(const wchar_t* pszNoms, CVJD
   for (u32 i = 0; i < dwGetNbIndexFullText(); ++i) {
     const stVJDIndexFullText* pst = m_st.tabIndexFullText[i].get();
     if (pst == nullptr || !_s_bSameRubriqueFullText(pst->tabRubriques, tabNumeros)) continue;
-    if (p != nullptr) {
-      p->Init(*pst);
-      p->SetRempli(true);
-    }
+    if (p != nullptr) __RemplitIndexFullText(*pst, p);
     return true;
   }
   return false;

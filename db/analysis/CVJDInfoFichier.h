@@ -174,6 +174,8 @@ class CVJDInfoFichier {
 
  private:
   bool __xbLitRubrique(bool bTrouve, u32 o, CVJDInfoRubrique* p);
+  // The copy of that index record, bound to this table when it is unbound.
+  void __RemplitIndexFullText(const stVJDIndexFullText& st, CVJDInfoIndexFullText* p) const;
 
   CVJDANALYSE* m_pAnalyse;
   CVJDObjectManagerIndiceLogique m_clRubriques;

@@ -41,20 +41,47 @@ struct stVJDIndexFullText {
   void _AlloueFiltres(int n);
 };
 
-// The copy of one full-text index of a table that a look-up fills.
+// The copy of one full-text index of a table that a look-up fills, bound to
+// the analysis reader (not owned) and to the identifier of its table.
+class CVJDANALYSE;
+
 class CVJDInfoIndexFullText {
  public:
+  explicit CVJDInfoIndexFullText(CVJDANALYSE* pAnalyse = nullptr, i64 hFichier = 0)
+      : m_pAnalyse(pAnalyse), m_hFichier(hFichier) {}
+  virtual ~CVJDInfoIndexFullText() = default;
+  // The table the copy belongs to (the look-up binds an unbound copy).
+  void SetFichier(CVJDANALYSE* pAnalyse, i64 hFichier) {
+    m_pAnalyse = pAnalyse;
+    m_hFichier = hFichier;
+  }
+  virtual i64 hGetJetonFichier() const { return m_hFichier; }
+  virtual CVJDANALYSE* pclGetAnalyse() const { return m_pAnalyse; }
   void Init(const stVJDIndexFullText& st);
   const wchar_t* pszGetNom() const { return m_sNom.c_str(); }
-  u32 dwGetIdentifiant() const { return m_dwIdentifiant; }
-  u32 dwGetVersion() const { return m_dwVersion; }
+  virtual const wchar_t* pszGetNomIndexFullText() const { return pszGetNom(); }
+  virtual u32 dwGetIdentifiant() const { return m_dwIdentifiant; }
+  virtual u32 dwGetVersion() const { return m_dwVersion; }
   // The physical indexes of its items.
   const std::vector<i16>& tabGetRubriques() const { return m_tabRubriques; }
+  virtual const std::vector<i16>* pclGetTabRubriquesIndexFullText() const { return &m_tabRubriques; }
   const std::vector<stVJDFiltreFullText>& tabGetFiltres() const { return m_tabFiltres; }
+  virtual const std::vector<stVJDFiltreFullText>* pclGetFiltres() const { return &m_tabFiltres; }
+  virtual int nGetNbFiltres() const { return static_cast<int>(m_tabFiltres.size()); }
+  // Filter i's type, option word and text (0, 0 and null past the filters).
+  virtual u32 eGetTypeFiltre(int i) const { return bFiltre(i) ? m_tabFiltres[static_cast<std::size_t>(i)].eType : 0; }
+  virtual u32 dwGetInfoFiltre(int i) const { return bFiltre(i) ? m_tabFiltres[static_cast<std::size_t>(i)].dwInfo : 0; }
+  virtual const wchar_t* pszGetInfoFiltre(int i) const {
+    return bFiltre(i) ? m_tabFiltres[static_cast<std::size_t>(i)].sInfo.pszGet() : nullptr;
+  }
   bool bRempli() const { return m_bRempli; }
   void SetRempli(bool b) { m_bRempli = b; }
 
  private:
+  bool bFiltre(int i) const { return i >= 0 && static_cast<std::size_t>(i) < m_tabFiltres.size(); }
+
+  CVJDANALYSE* m_pAnalyse;
+  i64 m_hFichier;
   std::wstring m_sNom;
   u32 m_dwIdentifiant = 0, m_dwVersion = 0;
   std::vector<i16> m_tabRubriques;

@@ -3,6 +3,8 @@
 // go through it.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 #include <string>
 #include <vector>
 
@@ -142,8 +144,46 @@ TEST_F(AnalyseFichierPartage, FullTextIndexByItemsInAnyOrder) {
   EXPECT_FALSE(p->bGetIndexFullText(L"", &n));
   ASSERT_TRUE(p->bGetIndexFullTextParIdentifiant(1, &clFT));
   EXPECT_STREQ(clFT.pszGetNom(), L"FT1");
+  // The copy names its table and its analysis, and its filters one by one.
+  EXPECT_EQ(clFT.hGetJetonFichier(), p->hGetJeton());
+  EXPECT_EQ(clFT.pclGetAnalyse(), p->pGetAnalyse());
+  EXPECT_STREQ(clFT.pszGetNomIndexFullText(), L"FT1");
+  EXPECT_EQ(clFT.pclGetTabRubriquesIndexFullText(), &clFT.tabGetRubriques());
+  ASSERT_EQ(clFT.nGetNbFiltres(), static_cast<int>(clFT.tabGetFiltres().size()));
+  for (int i = 0; i < clFT.nGetNbFiltres(); ++i) {
+    const stVJDFiltreFullText& st = clFT.tabGetFiltres()[static_cast<std::size_t>(i)];
+    EXPECT_EQ(clFT.eGetTypeFiltre(i), st.eType);
+    EXPECT_EQ(clFT.dwGetInfoFiltre(i), st.dwInfo);
+    EXPECT_STREQ(clFT.pszGetInfoFiltre(i), st.sInfo.pszGet());
+  }
+  EXPECT_EQ(clFT.pszGetInfoFiltre(clFT.nGetNbFiltres()), nullptr);
+  EXPECT_EQ(clFT.eGetTypeFiltre(-1), 0u);
   EXPECT_FALSE(p->bGetIndexFullText(2, &clFT));
   p->Release();
+}
+
+// A copy's filters one by one: type, option word and text, nothing past
+// the last; the copy keeps the table it was made for.
+TEST(IndexFullTextAnalyse, TheCopyGivesEachFilterAndItsTable) {
+  stVJDIndexFullText st;
+  std::wcscpy(st.szNom, L"FT");
+  st._AlloueFiltres(2);
+  st.tabFiltres[0]->eType = 5;
+  st.tabFiltres[0]->dwInfo = 0x10;
+  st.tabFiltres[0]->sInfo = L"fr";
+  st.tabFiltres[1]->eType = 7;
+  CVJDInfoIndexFullText cl(nullptr, 42);
+  cl.Init(st);
+  EXPECT_EQ(cl.hGetJetonFichier(), 42);
+  ASSERT_EQ(cl.nGetNbFiltres(), 2);
+  EXPECT_EQ(cl.eGetTypeFiltre(0), 5u);
+  EXPECT_EQ(cl.dwGetInfoFiltre(0), 0x10u);
+  EXPECT_STREQ(cl.pszGetInfoFiltre(0), L"fr");
+  EXPECT_EQ(cl.eGetTypeFiltre(1), 7u);
+  EXPECT_STREQ(cl.pszGetInfoFiltre(1), L"");
+  EXPECT_EQ(cl.pszGetInfoFiltre(2), nullptr);
+  EXPECT_EQ(cl.dwGetInfoFiltre(2), 0u);
+  EXPECT_EQ(cl.pclGetFiltres()->size(), 2u);
 }
 
 TEST_F(AnalyseFichierPartage, TheCacheSharesOneRecordAndPrefersAbbreviations) {
