@@ -347,8 +347,7 @@ void CFileFic::__xEcritTable(CVJBuffer* p, u32 nVersion, const CTableDesc* pclDe
   const u8 byFlags = static_cast<u8>((pclDesc->m_bTransaction ? 0x01 : 0) | (pclDesc->m_bEspace55 ? 0x02 : 0) |
                                      (pclDesc->m_bLog ? 0x04 : 0) | (pclDesc->m_bHuge ? 0x08 : 0) |
                                      (pclDesc->m_bSecure ? 0x10 : 0) | (bMotDePasse ? 0x20 : 0) |
-                                     (pclDesc->m_bNull ? 0x40 : 0) |
-                                     (pclDesc->m_bFlag7 || pclDesc->m_bRepeatableRead ? 0x80 : 0));
+                                     (pclDesc->m_bNull ? 0x40 : 0) | (pclDesc->m_bRepeatableRead ? 0x80 : 0));
   *p << byFlags;
   *p << DescFiltreCrypt(pclDesc->m_nCryptDonnees, pclDesc->m_nFlags, CTableDesc::kFLAG_VARIANTE_DONNEES, bMotDePasse);
   *p << DescFiltreCrypt(pclDesc->m_nCryptIndex, pclDesc->m_nFlags, CTableDesc::kFLAG_VARIANTE_INDEX, bMotDePasse);
@@ -403,7 +402,8 @@ void CFileFic::__xLitTable(CVJBuffer* p, u32 nVersion, CTableDesc* pclDesc, int*
   pclDesc->m_bSecure = (byFlags & 0x10) != 0;
   pclDesc->m_bMotDePasse = (byFlags & 0x20) != 0;
   pclDesc->m_bNull = (byFlags & 0x40) != 0;
-  // The description's further flag and repeatable read share the bit.
+  // The further flag is repeatable read: written from it alone, so that a
+  // description that dropped it does not get it back from the bit read.
   pclDesc->m_bFlag7 = (byFlags & 0x80) != 0;
   pclDesc->m_bRepeatableRead = pclDesc->m_bFlag7;
   *p >> pclDesc->m_nCryptDonnees >> pclDesc->m_nCryptIndex >> pclDesc->m_nCryptMemo >> pclDesc->m_nPackMemo >>

@@ -223,6 +223,36 @@ TEST_F(FichiersQB, ComposedKeysTravelWithTheirComponents) {
   EXPECT_EQ(nErreurDe([&] { OuvreFic(clRelu, W(L"abimee.fic").c_str(), false); }), 70404u);
 }
 
+// Bit 7 of the table flags is repeatable read: it comes back from the
+// reopened file, and a description that dropped it (its bit as read still
+// kept) writes it clear.
+TEST_F(FichiersQB, RepeatableReadIsBit7OfTheTableFlags) {
+  const struct {
+    bool bLectureRepetable;
+    bool bBitLu;
+  } cas[] = {{true, false}, {true, true}, {false, true}, {false, false}};
+  int i = 0;
+  for (const auto& c : cas) {
+    const std::wstring sNom = L"rr" + std::to_wstring(i++) + L".fic";
+    auto* pclDesc = pclDescriptionTest(3);
+    pclDesc->m_bRepeatableRead = c.bLectureRepetable;
+    pclDesc->m_bFlag7 = c.bBitLu;
+    {
+      CFileFic cl(pclDesc);
+      CreeFic(cl, sNom.c_str());
+    }
+    CFileFic clFic(nullptr);
+    clFic.SetCryptKey(kCLE_TEST);
+    clFic.xOpen(W(sNom.c_str()).c_str(), L"", L"", false, 3, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
+                IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+    const CTableDesc* pcl = clFic.pclGetTableDesc();
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_EQ(pcl->m_bRepeatableRead, c.bLectureRepetable) << c.bBitLu;
+    EXPECT_EQ(pcl->m_bFlag7, c.bLectureRepetable) << c.bBitLu;
+    EXPECT_EQ((pcl->nGetOptionWord() & 0x00800000u) != 0, c.bLectureRepetable) << c.bBitLu;
+  }
+}
+
 TEST_F(FichiersQB, SecureTableKeepsItsKeyOutOfTheFile) {
   auto* pclDesc = pclDescriptionTest(3);
   pclDesc->m_bSecure = true;
