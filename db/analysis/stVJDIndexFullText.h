@@ -49,24 +49,19 @@ class CVJDInfoIndexFullText {
  public:
   explicit CVJDInfoIndexFullText(CVJDANALYSE* pAnalyse = nullptr, i64 hFichier = 0)
       : m_pAnalyse(pAnalyse), m_hFichier(hFichier) {}
-  virtual ~CVJDInfoIndexFullText() = default;
-  // The table the copy belongs to (the look-up binds an unbound copy).
-  void SetFichier(CVJDANALYSE* pAnalyse, i64 hFichier) {
-    m_pAnalyse = pAnalyse;
-    m_hFichier = hFichier;
-  }
+  // The virtual operations in their slot order.
   virtual i64 hGetJetonFichier() const { return m_hFichier; }
   virtual CVJDANALYSE* pclGetAnalyse() const { return m_pAnalyse; }
-  void Init(const stVJDIndexFullText& st);
-  const wchar_t* pszGetNom() const { return m_sNom.c_str(); }
+  // The physical indexes of its items.
+  virtual const std::vector<i16>* _pclGetTabRubriquesIndexFullText() const { return &m_tabRubriques; }
+  virtual ~CVJDInfoIndexFullText() = default;
+  virtual const std::vector<i16>* pclGetTabRubriquesIndexFullText() const {
+    return _pclGetTabRubriquesIndexFullText();
+  }
   virtual const wchar_t* pszGetNomIndexFullText() const { return pszGetNom(); }
   virtual u32 dwGetIdentifiant() const { return m_dwIdentifiant; }
-  virtual u32 dwGetVersion() const { return m_dwVersion; }
-  // The physical indexes of its items.
-  const std::vector<i16>& tabGetRubriques() const { return m_tabRubriques; }
-  virtual const std::vector<i16>* pclGetTabRubriquesIndexFullText() const { return &m_tabRubriques; }
-  const std::vector<stVJDFiltreFullText>& tabGetFiltres() const { return m_tabFiltres; }
   virtual const std::vector<stVJDFiltreFullText>* pclGetFiltres() const { return &m_tabFiltres; }
+  virtual u32 dwGetVersion() const { return m_dwVersion; }
   virtual int nGetNbFiltres() const { return static_cast<int>(m_tabFiltres.size()); }
   // Filter i's type, option word and text (0, 0 and null past the filters).
   virtual u32 eGetTypeFiltre(int i) const { return bFiltre(i) ? m_tabFiltres[static_cast<std::size_t>(i)].eType : 0; }
@@ -74,6 +69,16 @@ class CVJDInfoIndexFullText {
   virtual const wchar_t* pszGetInfoFiltre(int i) const {
     return bFiltre(i) ? m_tabFiltres[static_cast<std::size_t>(i)].sInfo.pszGet() : nullptr;
   }
+
+  // The table the copy belongs to (the look-up binds an unbound copy).
+  void SetFichier(CVJDANALYSE* pAnalyse, i64 hFichier) {
+    m_pAnalyse = pAnalyse;
+    m_hFichier = hFichier;
+  }
+  void Init(const stVJDIndexFullText& st);
+  const wchar_t* pszGetNom() const { return m_sNom.c_str(); }
+  const std::vector<i16>& tabGetRubriques() const { return m_tabRubriques; }
+  const std::vector<stVJDFiltreFullText>& tabGetFiltres() const { return m_tabFiltres; }
   bool bRempli() const { return m_bRempli; }
   void SetRempli(bool b) { m_bRempli = b; }
 
