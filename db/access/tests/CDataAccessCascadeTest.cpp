@@ -28,6 +28,7 @@
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/FakeProcedure.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ErreurDe.h"
 
 namespace vj::test {
 
@@ -471,7 +472,11 @@ TEST_F(CascadeLiens, TheCountingSearchOnAFileThatDoesNotExist) {
   EXPECT_TRUE(Compte(0, false));
   EXPECT_FALSE(Compte(0, true));
   EXPECT_FALSE(Compte(1, true));
-  EXPECT_THROW(Compte(1, false), CXError);
+  {
+    const ::vj::test::STErreurDe stErreur = ::vj::test::stErreurDe([&] { (void)Compte(1, false); });
+    EXPECT_EQ(stErreur.nSysteme, 2u);
+    EXPECT_TRUE(stErreur.bAMessage(28139));
+  }
 }
 
 // The slot of a virtual operation in its interface's table (the Itanium

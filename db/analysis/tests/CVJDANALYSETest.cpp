@@ -9,6 +9,7 @@
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 #include "util/errors/CXError.h"
+#include "tests/support/ErreurDe.h"
 
 namespace vj {
 namespace {
@@ -440,7 +441,11 @@ void OuvreDepuisLeDisque() {
   EXPECT_TRUE(CVJDANALYSE::xbGetVersion(plateforme::swUTF8VersWide(sAncien.c_str()).c_str(), &w));
   EXPECT_EQ(w, 0x501);
   // A missing file carries its system error and is thrown.
-  EXPECT_THROW(CVJDANALYSE::xbGetVersion((d.wChemin() + L"/absent.vjd").c_str(), &w), CXError);
+  {
+    const ::vj::test::STErreurDe stErreur = ::vj::test::stErreurDe([&] { (void)CVJDANALYSE::xbGetVersion((d.wChemin() + L"/absent.vjd").c_str(), &w); });
+    EXPECT_EQ(stErreur.nSysteme, 2u);
+    EXPECT_TRUE(stErreur.bAMessage(28139));
+  }
   // From memory: a supported version that fails to open gives false.
   const std::string s650("\x60\x00\x50\x06\x00\x00\x00\x00", 8);
   CSimpleBuffer cl650(s650.data(), 8);
@@ -456,7 +461,11 @@ void OuvreDepuisLeDisque() {
     std::fclose(g);
   }
   CVJDANALYSE cl3;
-  EXPECT_THROW(cl3.xOuvreVJD(sChemin.c_str()), CXError);
+  {
+    const ::vj::test::STErreurDe stErreur = ::vj::test::stErreurDe([&] { (void)cl3.xOuvreVJD(sChemin.c_str()); });
+    EXPECT_TRUE(stErreur.bLevee);
+    EXPECT_TRUE(stErreur.bAMessage(28238));
+  }
 }
 
 }  // namespace

@@ -425,8 +425,8 @@ TEST_F(MemoTexte, PartsAndDescriptions) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(cl.xpbyGetBuf()), cl.xdwGetSize()), "abcdef");
   EXPECT_EQ(cl.xpbyGetBuf()[6], 0);
   // A part outside the total is refused, the content kept.
-  EXPECT_NE(nErreurDe([&] { cl.vAddBlock(6, 4, 3, reinterpret_cast<const u8*>("xyz")); }), 0u);
-  EXPECT_NE(nErreurDe([&] { cl.vAddBlock(6, 0xFFFFFFFFu, 2, reinterpret_cast<const u8*>("xy")); }), 0u);
+  EXPECT_EQ(nErreurDe([&] { cl.vAddBlock(6, 4, 3, reinterpret_cast<const u8*>("xyz")); }), 71404u);
+  EXPECT_EQ(nErreurDe([&] { cl.vAddBlock(6, 0xFFFFFFFFu, 2, reinterpret_cast<const u8*>("xy")); }), 71404u);
   EXPECT_EQ(cl.xdwGetSize(), 6u);
   u8 aby[10];
   u32 n = 10;

@@ -12,6 +12,7 @@
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/TableLocaleEcrite.h"
 #include "util/files/CMemoryStream.h"
+#include "tests/support/ErreurDe.h"
 
 namespace vj::test {
 
@@ -80,7 +81,11 @@ TEST_F(FichierCommun, MissingDirectoryIsMadeWhenAsked) {
   const std::wstring sChemin = W(L"sous/dossier/nouveau.fic");
   {
     CFileFic cl(pclDescriptionTest());
-    EXPECT_THROW(Ouvre(cl, sChemin, IXStream::CREATE_OUVRE_OU_CREE), CXError);
+    {
+      const ::vj::test::STErreurDe stErreur = ::vj::test::stErreurDe([&] { (void)Ouvre(cl, sChemin, IXStream::CREATE_OUVRE_OU_CREE); });
+      EXPECT_EQ(stErreur.nSysteme, 2u);
+      EXPECT_TRUE(stErreur.bAMessage(28002));
+    }
     EXPECT_FALSE(cl.bIsOpen());
   }
   CFileFic cl(pclDescriptionTest());

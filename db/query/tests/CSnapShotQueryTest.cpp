@@ -455,7 +455,7 @@ TEST_F(Groupes, AFailedHavingStopsTheFillWithItsError) {
   STExpressionScriptee st;
   st.bEvalue = false;
   int nVivantes = 0;
-  EXPECT_ANY_THROW(pclVue({{L"CNT", kG_ENTIER_8, 8}}, L"VUE", new CFakeExpEvaluable(st, &nVivantes)));
+  EXPECT_THROW(pclVue({{L"CNT", kG_ENTIER_8, 8}}, L"VUE", new CFakeExpEvaluable(st, &nVivantes)), CXError);
 }
 
 TEST_F(Groupes, ACopyForAnotherContextGroupsAgainWithItsOwnItems) {

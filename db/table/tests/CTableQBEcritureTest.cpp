@@ -481,7 +481,7 @@ TEST_F(EcritureTableLocale, RecordsOfATransactionCarryItsFlagUntilFreed) {
     pcl->dwRelease();
   }
   // Another context cannot lock them while the transaction holds them.
-  EXPECT_NE(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 1, CLocks::LT_W); }), 0u);
+  EXPECT_EQ(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, 1, CLocks::LT_W); }), 71313u);
   // A refused registration writes nothing and gives the transaction's
   // reason: an object of the component that runs no transaction refuses.
   {
@@ -618,7 +618,7 @@ TEST_F(EcritureTableLocale, AddsAndAModificationInATransactionAreMarkedAndHeldAg
     CRecordQB* pcl = pclLit(n);
     EXPECT_TRUE(pcl->bIsInTransaction()) << n;
     pcl->dwRelease();
-    EXPECT_NE(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, n, CLocks::LT_W); }), 0u) << n;
+    EXPECT_EQ(nErreurDe([&] { m_pclTable->xeHBloqueNumEnr(m_pclAcces2, n, CLocks::LT_W); }), 71313u) << n;
   }
 }
 
@@ -730,7 +730,7 @@ TEST_F(EcritureTableLocale, ADeletionThroughTheCursorFreesTheSlotAndItsKeys) {
   EXPECT_TRUE(pcl->bIsActive());
   pcl->dwRelease();
   // A number outside the file is refused.
-  EXPECT_NE(nErreurDe([&] { m_pclAcces->xHSupprime(9, 0); }), 0u);
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHSupprime(9, 0); }), 70412u);
 }
 
 }  // namespace vj::test

@@ -81,7 +81,11 @@ TEST_F(OuvertureTableLocale, CreationMakesTheIndexFileBeforeTheDataFile) {
     cl.xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
     CContext clContexte(1);
     CDataAccess clAcces(L"CLIENT", nullptr, &clContexte);
-    EXPECT_THROW(cl.xHCreation(&clAcces, CCreateParameters{}, nullptr), CXError);
+    {
+      const ::vj::test::STErreurDe stErreur = ::vj::test::stErreurDe([&] { (void)cl.xHCreation(&clAcces, CCreateParameters{}, nullptr); });
+      EXPECT_EQ(stErreur.nSysteme, 21u);
+      EXPECT_TRUE(stErreur.bAMessage(28140));
+    }
     EXPECT_FALSE(bExiste("cle.fic"));
     EXPECT_FALSE(cl.bIsOpen(&clAcces));
     pclDesc->dwRelease();
@@ -334,6 +338,7 @@ TEST_F(OuvertureTableLocale, TheMemoFileIsOpenedOnDemand) {
 }  // namespace vj::test
 
 #include "tests/support/CVMSansEffet.h"
+#include "tests/support/ErreurDe.h"
 
 namespace vj::test {
 

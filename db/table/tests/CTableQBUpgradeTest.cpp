@@ -625,7 +625,11 @@ TEST_F(EchangeUpgrade, AFailedMemoExchangePutsTheDataAndIndexFilesBack) {
   Ecrit("nouveau.ndx", "B-ndx");
   CUpgrade cl;
   Plan(&cl);
-  EXPECT_THROW(CTableQB::xSwapFiles(&cl), CXError);
+  {
+    const ::vj::test::STErreurDe stErreur = ::vj::test::stErreurDe([&] { (void)CTableQB::xSwapFiles(&cl); });
+    EXPECT_EQ(stErreur.nSysteme, 2u);
+    EXPECT_TRUE(stErreur.bAMessage(28124));
+  }
   EXPECT_EQ(sLit("client.fic"), "A-fic");
   EXPECT_EQ(sLit("client.ndx"), "A-ndx");
   EXPECT_EQ(sLit("client.mmo"), "A-mmo");
@@ -633,7 +637,11 @@ TEST_F(EchangeUpgrade, AFailedMemoExchangePutsTheDataAndIndexFilesBack) {
   EXPECT_EQ(sLit("nouveau.ndx"), "B-ndx");
   EXPECT_FALSE(std::filesystem::exists(A("client.fic.upg")));
   // Without a backup the new set goes with the failure.
-  EXPECT_THROW(cl.xTransferFiles(), CXError);
+  {
+    const ::vj::test::STErreurDe stErreur = ::vj::test::stErreurDe([&] { (void)cl.xTransferFiles(); });
+    EXPECT_EQ(stErreur.nSysteme, 2u);
+    EXPECT_TRUE(stErreur.bAMessage(28124));
+  }
   EXPECT_FALSE(std::filesystem::exists(A("nouveau.fic")));
   EXPECT_EQ(sLit("client.fic"), "A-fic");
 }
@@ -1088,7 +1096,11 @@ TEST_F(RenommeUpgrade, OnlyTheFilesTheNewTableHasMoveAndAFileUnderTheNewNameStop
   Ecrit("autre.mmo", "D-mmo");
   CUpgrade cl;
   Plan(&cl);
-  EXPECT_THROW(cl.xMoveToName(W(L"autre").c_str(), L""), CXError);
+  {
+    const ::vj::test::STErreurDe stErreur = ::vj::test::stErreurDe([&] { (void)cl.xMoveToName(W(L"autre").c_str(), L""); });
+    EXPECT_EQ(stErreur.nSysteme, 17u);
+    EXPECT_TRUE(stErreur.bAMessage(28140));
+  }
   for (const char* psz : {"fic", "ndx", "ftx", "mmo"})
     EXPECT_EQ(sLit((std::string("client.") + psz).c_str()), std::string("C-") + psz);
   EXPECT_EQ(sLit("autre.mmo"), "D-mmo");

@@ -20,8 +20,6 @@ namespace vj::test {
 namespace {
 
 // A refusal of the lock tables: another context or process holds the lock.
-bool bErreurVerrou(unsigned int n) { return n == 70909 || (n >= 71301 && n <= 71313); }
-
 class VerrousTableLocale : public FichiersQB {
  protected:
   // Three records in a keyed table added through the cursor, then the
@@ -68,7 +66,7 @@ TEST_F(VerrousTableLocale, RecordLocksKeepOtherContextsOut) {
   CTableQB& cl = *m_pclTable;
   EXPECT_EQ(cl.xeHBloqueNumEnr(&m_clAcces1, 2, CLocks::LT_W), CLocks::LT_NONE);
   EXPECT_EQ(cl.xeHBloqueNumEnr(&m_clAcces1, 2, CLocks::LT_NONE), CLocks::LT_W);
-  EXPECT_TRUE(bErreurVerrou(nErreurDe([&] { cl.xeHBloqueNumEnr(&m_clAcces2, 2, CLocks::LT_W); })));
+  EXPECT_EQ(nErreurDe([&] { cl.xeHBloqueNumEnr(&m_clAcces2, 2, CLocks::LT_W); }), 71313u);
   cl.__xChangeLockRecNum(&m_clAcces1, 2, CLocks::LT_W, CLocks::LT_NONE);
   EXPECT_EQ(cl.xeHBloqueNumEnr(&m_clAcces2, 2, CLocks::LT_W), CLocks::LT_NONE);
   cl.xHDebloqueNumEnr(&m_clAcces2, 2);
@@ -88,7 +86,7 @@ TEST_F(VerrousTableLocale, FileLocksTakeTheIndexFileAlong) {
   cl.__xUnincreaseLock(&m_clAcces1, eAvant, false);
   EXPECT_EQ(eFichier(1), CLocks::LT_RW);
   EXPECT_EQ(cl.xeHBloqueFichier(&m_clAcces1, CLocks::LT_W), CLocks::LT_RW);
-  EXPECT_TRUE(bErreurVerrou(nErreurDe([&] { cl.xeHBloqueFichier(&m_clAcces2, CLocks::LT_W); })));
+  EXPECT_EQ(nErreurDe([&] { cl.xeHBloqueFichier(&m_clAcces2, CLocks::LT_W); }), 71302u);
   cl.xHDebloqueFichier(&m_clAcces1);
   EXPECT_EQ(eFichier(1), 0);
   EXPECT_EQ(eIndex(1), 0);
@@ -104,14 +102,14 @@ TEST_F(VerrousTableLocale, AFailedIndexLockPutsTheDataFileLockBack) {
   CTableQB& cl = *m_pclTable;
   // Another context holds the index file alone.
   (void)cl.pclGetNdx()->pclGetLocks()->xeLockFile(&m_clAcces2, 2, CLocks::LT_RW);
-  EXPECT_TRUE(bErreurVerrou(nErreurDe([&] { cl.xeHBloqueFichier(&m_clAcces1, CLocks::LT_W); })));
+  EXPECT_EQ(nErreurDe([&] { cl.xeHBloqueFichier(&m_clAcces1, CLocks::LT_W); }), 71301u);
   EXPECT_EQ(eFichier(1), 0);
   // Nothing of the failed lock is left: the other context takes the data file.
   EXPECT_EQ(cl.pclGetFic()->pclGetLocks()->xeLockFile(&m_clAcces2, 2, CLocks::LT_RW), 0);
   cl.pclGetFic()->pclGetLocks()->xUnlockFile(2, CLocks::LT_NONE, 16);
   // A prior lock of the data file is put back as it was.
   EXPECT_EQ(cl.pclGetFic()->pclGetLocks()->xeLockFile(&m_clAcces1, 1, CLocks::LT_W), 0);
-  EXPECT_TRUE(bErreurVerrou(nErreurDe([&] { cl.xeHBloqueFichier(&m_clAcces1, CLocks::LT_RW); })));
+  EXPECT_EQ(nErreurDe([&] { cl.xeHBloqueFichier(&m_clAcces1, CLocks::LT_RW); }), 71301u);
   EXPECT_EQ(eFichier(1), CLocks::LT_W);
 }
 
@@ -174,7 +172,7 @@ TEST_F(VerrousTableLocale, AnotherProcessSeesTheLocks) {
     CTableQB& cl = *m_pclTable;
     // The record the other process holds, or every record of a file it
     // keeps to itself, is refused; with several users the others are free.
-    EXPECT_TRUE(bErreurVerrou(nErreurDe([&] { cl.xeHBloqueNumEnr(&m_clAcces1, 2, CLocks::LT_W); }))) << eMode;
+    EXPECT_EQ(nErreurDe([&] { cl.xeHBloqueNumEnr(&m_clAcces1, 2, CLocks::LT_W); }), 71311u) << eMode;
     if (eMode == 1031) {
       // Read without a lock the record is there; a locking read is refused.
       EXPECT_EQ(nErreurDe([&] { cl.xHLit(&m_clAcces1, 2, 0x1, CLocks::LT_AUCUN, nullptr); }), 0u);
@@ -182,8 +180,8 @@ TEST_F(VerrousTableLocale, AnotherProcessSeesTheLocks) {
       EXPECT_EQ(cl.xeHBloqueNumEnr(&m_clAcces1, 3, CLocks::LT_W), CLocks::LT_NONE);
       cl.xHDebloqueNumEnr(&m_clAcces1, 3);
     } else {
-      EXPECT_TRUE(bErreurVerrou(nErreurDe([&] { cl.xeHBloqueNumEnr(&m_clAcces1, 3, CLocks::LT_W); })));
-      EXPECT_TRUE(bErreurVerrou(nErreurDe([&] { cl.xeHBloqueFichier(&m_clAcces1, CLocks::LT_W); })));
+      EXPECT_EQ(nErreurDe([&] { cl.xeHBloqueNumEnr(&m_clAcces1, 3, CLocks::LT_W); }), 71311u);
+      EXPECT_EQ(nErreurDe([&] { cl.xeHBloqueFichier(&m_clAcces1, CLocks::LT_W); }), 71304u);
       EXPECT_EQ(eFichier(1), 0);
     }
     clEnfant.Tue();

@@ -265,7 +265,11 @@ TEST_F(JournalUpgrade, TheBackupDirectoryIsMadeAndAFailureRaised) {
   CTableUpgrader::xUpgrade_CreateBackupDirectory(nullptr, W(L"sauve/hum").c_str());
   EXPECT_TRUE(bExiste("sauve"));
   Ecrit("fichier", "x");
-  EXPECT_THROW(CTableUpgrader::xUpgrade_CreateBackupDirectory(nullptr, W(L"fichier/a/hum").c_str()), CXError);
+  {
+    const ::vj::test::STErreurDe stErreur = ::vj::test::stErreurDe([&] { (void)CTableUpgrader::xUpgrade_CreateBackupDirectory(nullptr, W(L"fichier/a/hum").c_str()); });
+    EXPECT_EQ(stErreur.nSysteme, 20u);
+    EXPECT_TRUE(stErreur.bAMessage(28126));
+  }
 }
 
 }  // namespace

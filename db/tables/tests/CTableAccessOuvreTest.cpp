@@ -14,6 +14,7 @@
 #include "db/module/ModuleBase7.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
+#include "tests/support/ErreurDe.h"
 
 namespace vj::test {
 
@@ -115,7 +116,11 @@ TEST_F(OuvertureAccesTable, AnErrorOtherThanAMissingFileIsNeverACreation) {
 
 TEST_F(OuvertureAccesTable, AnAccessWithoutContextCreatesNothing) {
   STTable st(W(L"sans"), nullptr);
-  EXPECT_THROW(st.pclAcces->xHOuvre(IXStream::ACCESS_LECTURE, kOAT_SANS_FERMER, nullptr), CXError);
+  {
+    const ::vj::test::STErreurDe stErreur = ::vj::test::stErreurDe([&] { (void)st.pclAcces->xHOuvre(IXStream::ACCESS_LECTURE, kOAT_SANS_FERMER, nullptr); });
+    EXPECT_EQ(stErreur.nSysteme, 2u);
+    EXPECT_TRUE(stErreur.bAMessage(28139));
+  }
   EXPECT_FALSE(bExiste("sans.fic"));
 }
 
