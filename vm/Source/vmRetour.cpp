@@ -3,6 +3,7 @@
 // receiver that lets a caller outside the stack take the value.
 #include <cwchar>
 
+#include "include/IObjetComposante.h"
 #include "include/STOCAW.h"
 #include "util/any/CAny.h"
 #include "util/strings/CodePages.h"
@@ -92,6 +93,15 @@ void CVM::RetourComposante(CSLevel* pclNiveau, void* pValeur, unsigned int nType
       return;
     case 74: case CSLevel::kTYPE_MULTI_VALEUR: case CSLevel::kTYPE_MULTI_TYPE:
       return;
+    case 111: {
+      // A component object: its one language object (found, or made with a
+      // strong link) takes the slot; the reference that came with the
+      // pointer is the caller's to give up, and goes here.
+      IObjetComposante* pi = pValeur != nullptr ? *static_cast<IObjetComposante* const*>(pValeur) : nullptr;
+      pclNiveau->bFill(pValeur, 111, nullptr, nullptr);
+      if (pi != nullptr) pi->vRelease();
+      return;
+    }
     case 112: {
       // An array's own interface: the slot keeps the reference that came
       // with it, as a dynamic array.

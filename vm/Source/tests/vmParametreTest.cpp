@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeClasseDINO.h"
+#include "tests/support/FakeObjetComposanteDINO.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
 #include "tests/support/MoteurReelVM.h"
@@ -16,6 +19,9 @@
 #include "vm/Source/CParametrePile.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/Source/CVM.h"
+#include "vm/components/CGestComposante.h"
+#include "vm/components/CObjetDINO.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
 #include "util/any/CAny.h"
@@ -274,6 +280,36 @@ TEST_F(vmParametre, ParametersCopiedToAnotherMachine) {
   EXPECT_EQ(autre->pclGetNiveau(1)->Lit<i32>(), 1);
   EXPECT_FALSE(m_vm->bParametreEmpile(4, 3, autre.pcl()));
   autre->RAZ();
+}
+
+// A component object's result: its one language object takes the slot, and
+// the reference that came with the pointer is given up; null leaves none.
+TEST_F(vmParametre, AComponentObjectResultTakesTheSlotAndGivesUpItsReference) {
+  test::CInstalleServicesValeur clServices(&gclServicesValeurVM);
+  test::CComposanteTST clTST;
+  CGestComposante::STTypeDescription stType;
+  test::CFakeObjetComposanteDINO::s_RemplitType(stType, clTST.pclClasse(0));
+  test::CFakeObjetComposanteDINO clObjet(&stType);
+  clObjet.vAddRef();  // the result's reference, which passes to the machine
+  Empile(0);
+  m_vm->pclGetNiveau(1)->SetTypeSimple(0, false);
+  Empile(9);
+  IObjetComposante* pi = &clObjet;
+  m_vm->RetourFonctionComposante(1, &pi, 111);
+  CSLevel* pcl = m_vm->pclGetNiveau(2);
+  EXPECT_EQ(pcl->wGetTypeMasque(), 111);
+  auto* pclObjet = static_cast<CObjetDINO*>(pcl->pGetPointeur());
+  ASSERT_NE(pclObjet, nullptr);
+  EXPECT_EQ(pclObjet->nGetCompteur(), 1);
+  EXPECT_NE(clObjet.m_piLien, nullptr);
+  EXPECT_EQ(clObjet.nReferences(), 1);  // the strong link's alone
+  pcl->PurgeEtVide(m_vm.pcl());
+  EXPECT_EQ(clObjet.nReferences(), 0);
+  EXPECT_EQ(clObjet.m_piLien, nullptr);
+  pi = nullptr;
+  m_vm->RetourFonctionComposante(1, &pi, 111);
+  EXPECT_EQ(m_vm->pclGetNiveau(2)->pGetPointeur(), nullptr);
+  m_vm->bDepileNiveau(2);
 }
 
 TEST_F(vmParametre, ResultsOfComponentFunctions) {
