@@ -43,6 +43,7 @@ namespace vj {
 class CFTDesc;
 class CKLRecord;
 class CKLRecordItem;
+class CKLTask;
 
 class CComposanteQuillbase : public CKLLibrary {
  public:
@@ -1015,6 +1016,10 @@ class CComposanteQuillbase : public CKLLibrary {
   // (type 8) when the context or a variable cannot be had.
   CAny HExecuteProcedure(const wchar_t* pszConnexion, const wchar_t* pszProcedure);
   CXYString<wchar_t> HListeElementStocke(const wchar_t* pszConnexion, int nOptions);
+  // The task of that number on the server (one reference, the caller's).
+  // A failure is handed to the machine and the task made before the request
+  // comes back all the same; null only when none could be made.
+  CKLTask* HInfoTache(const wchar_t* pszConnexion, int nId);
   bool HSupprimeRequete(const wchar_t* pszConnexion, const wchar_t* pszNom);
   bool HSupprimeCollection(const wchar_t* pszConnexion, const wchar_t* pszNom);
   // Yes: option 4, no: option 2.

@@ -1,5 +1,6 @@
 #include <new>
 
+#include "db/clientserver/CKLTask.h"
 #include "db/component/CComposanteQuillbase.h"
 #include "db/lang/FacadeTexte.h"
 #include "include/IKLVariable.h"
@@ -266,6 +267,13 @@ CXYString<wchar_t> CComposanteQuillbase::HListeElementStocke(const wchar_t* pszC
   return __sTexteMoteur([&](IQBContextExtended& ctx, wchar_t** pp) {
     return ctx.bHListeElementStocke(pp, pszConnexion, static_cast<unsigned int>(nOptions));
   });
+}
+CKLTask* CComposanteQuillbase::HInfoTache(const wchar_t* pszConnexion, int nId) {
+  IQBContextExtended* pi = piGetContexte();
+  if (pi == nullptr) return nullptr;
+  CKLTask* pclTache = nullptr;
+  if (!pi->bHInfoTache(pszConnexion, nId, &pclTache)) __CoordinateError();
+  return pclTache;
 }
 bool CComposanteQuillbase::HSupprimeRequete(const wchar_t* pszConnexion, const wchar_t* pszNom) {
   return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHSupprimeElement(pszConnexion, pszNom, kSRV_GENRE_REQUETE); });

@@ -32,7 +32,7 @@ MANIPS = {0x50, 0x8050}
 # The classes of the engine's objects by type reference (bits 16-31 of 0x6F).
 CLASSES = {1: "CKLRecord", 2: "CKLRecordItem", 3: "CBackupDesc", 4: "CKLTask", 5: "CFTDesc",
            6: "COptimisationPlanifiee", 7: "CKLRSConfig", 8: "CMatViewPlanificationDINO"}
-CODES = {"1", "8", "9", "14", "19", "28", "30", "31", "112", "121", "130", "-"}
+CODES = {"1", "8", "9", "14", "19", "28", "30", "31", "111", "112", "121", "130", "-"}
 NB_FONCTIONS = 404
 COMPOSANTE = 7
 # Flags of every entry besides bit 16: bits 17, 24, 30 and 31.
@@ -218,6 +218,12 @@ def stub(row):
     elif code == "30":
         # The reference that comes with the memo passes to the machine.
         corps.append("  CKLMemoImage* nResultat = %s;" % appel)
+    elif code == "111":
+        # A task object: the machine takes its component-object face (null
+        # stays null), and with it the reference the facade gave.
+        corps.append("  CKLTask* pclObjet = %s;" % appel)
+        corps.append("  IObjetComposante* nResultat = pclObjet != nullptr ? "
+                     "static_cast<IObjetComposante*>(static_cast<CObjetComposanteBase*>(pclObjet)) : nullptr;")
     elif code == "112":
         corps.append("  IKLTableau* nResultat = %s;" % appel)
     if code != "-":
@@ -279,6 +285,7 @@ def main():
         source = (
             "// Written by db/lang/genere_fonctions.py from db/lang/FonctionsQB7.txt: edit the table.\n"
             "#include <cstdint>\n\n"
+            '#include "db/clientserver/CKLTask.h"\n'
             '#include "db/component/CComposanteQuillbase.h"\n'
             '#include "db/lang/FonctionsQB7.h"\n'
             '#include "include/IKLLibrary.h"\n'

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/clientserver/CKLTask.h"
 #include "db/component/CComposanteQuillbase.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
@@ -203,6 +204,16 @@ class CContexteServeurQB7 final : public test::CContexteEnregistreurQB7 {
              sNum(o) + L" " + SrvT_j(pi) + L" " + sArg(m));
   }
 
+  // The task is made before the request, whatever its answer (none when
+  // m_bSansTache).
+  bool bHInfoTache(const wchar_t* a, int n, CKLTask** pp) override {
+    *pp = m_bSansTache ? nullptr : CKLTask::s_pclCreeObjet(nullptr, nullptr);
+    m_pclTache = *pp;
+    return J(L"bHInfoTache " + sArg(a) + L" " + sNum(n));
+  }
+
+  bool m_bSansTache = false;
+  CKLTask* m_pclTache = nullptr;
   bool m_bResultat = true;
   int m_nSortie = 9;
   int m_nAppels = 0;
@@ -406,6 +417,31 @@ TEST_F(ComposanteQB7Serveur, TheResultsReachTheMachineByTheirKind) {
   EXPECT_EQ(m_clVM.m_nCode, 0u);
   sAppelle("HActiveTriggerServeur", 0, {&t, &f});
   EXPECT_EQ(m_clVM.m_nCode, 1u);
+}
+
+// A task comes to the machine as its component-object interface, with the
+// reference the engine gave it; after a failure too, the error handed over;
+// none is null.
+TEST_F(ComposanteQB7Serveur, TheTaskOfAServerComesAsAComponentObjectEvenAfterAFailure) {
+  const wchar_t* c = L"CNX";
+  int n = 12;
+  for (const bool bReponse : {true, false}) {
+    m_clContexte.m_bReponse = bReponse;
+    if (!bReponse) m_clContexte.m_clErreur.SetUserError(&gstMyModuleInfo7, 73234);
+    m_clVM.m_pObjet = nullptr;
+    EXPECT_EQ(sAppelle("HInfoTache", 0, {&c, &n}), L"bHInfoTache 'CNX' 12");
+    EXPECT_EQ(m_clVM.m_nCode, 111u);
+    ASSERT_NE(m_clContexte.m_pclTache, nullptr);
+    EXPECT_EQ(m_clVM.m_pObjet, static_cast<void*>(static_cast<IObjetComposante*>(
+                                   static_cast<CObjetComposanteBase*>(m_clContexte.m_pclTache))));
+    EXPECT_EQ(m_clContexte.m_pclTache->vRelease(), 0);  // the one reference was the machine's
+    if (!bReponse) EXPECT_EQ(m_clComposante.pclGetError()->nGetUserErrorCode(), 73234u);
+  }
+  m_clContexte.m_bSansTache = true;
+  m_clVM.m_pObjet = &n;
+  sAppelle("HInfoTache", 0, {&c, &n});
+  EXPECT_EQ(m_clVM.m_nCode, 111u);
+  EXPECT_EQ(m_clVM.m_pObjet, nullptr);
 }
 
 // A count of 0 given by the program is the empty text at once; the forms

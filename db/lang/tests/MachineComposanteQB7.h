@@ -39,6 +39,7 @@ class CVMComposanteQB7 final : public CVMSansEffet {
     if (nCode == 1 || nCode == 8) m_llValeur = *static_cast<const int*>(pValeur);
     if (nCode == 9) m_llValeur = *static_cast<const long long*>(pValeur);
     if (nCode == 31) m_nTypeValeur = static_cast<const CAny*>(pValeur)->nGetType();
+    if (nCode == 111) m_pObjet = *static_cast<void* const*>(pValeur);  // the object's reference comes along
     if (nCode == 28) {
       // A buffer's bytes (null: an empty one).
       const auto* pby = static_cast<const unsigned char*>(pValeur);
@@ -103,6 +104,7 @@ class CVMComposanteQB7 final : public CVMSansEffet {
   unsigned int m_nCode = 0;
   long long m_llValeur = -99;
   int m_nTypeValeur = -1;
+  void* m_pObjet = nullptr;  // the component object of the last code 111
   std::wstring m_sTexte;
   std::string m_sTexteA;  // the last 8-bit text handed back
   int m_nReferences = 0;
