@@ -131,7 +131,7 @@ TEST_F(ServicesEnregistrements, AFailedEntryFillsTheCallersErrorAndAnswersFalse)
     m_clAcces.m_eEchec = c.eEchec;
     CXError clErreur(&gstMyModuleInfo7);
     EXPECT_FALSE(m_clAcces.bHAjoute(pcl, 0, &clErreur));
-    EXPECT_NE(clErreur.nGetUserErrorCode(), 0u) << c.eEchec;
+    EXPECT_EQ(clErreur.nGetDetailId(), c.nErreur) << c.eEchec;
     if (c.pszDebug != nullptr) {
       const std::wstring s = clErreur.pszGetDebugMessage();
       EXPECT_NE(s.find(c.pszDebug), std::wstring::npos);

@@ -102,8 +102,7 @@ TEST_F(ImportExportContexte, TheTextImportCreatesAnewWithBitOneAndTheOlderFormAn
   // A text file that is not there: false, the catch-all code, level 2.
   nCode = -1;
   EXPECT_FALSE(ctx().bHImporteTexte_55(&nCode, L"Client", W(L"absent.txt").c_str(), L"*", nullptr, 0x400, nullptr));
-  EXPECT_NE(nCode, 0);
-  EXPECT_NE(nCode, -1);
+  EXPECT_EQ(nCode, 2);
   EXPECT_EQ(nNiveau(), CXError::ERRORLEVEL_2);
   EXPECT_EQ(nEnregistrements(), 3);
 }

@@ -524,7 +524,7 @@ TEST_F(TableManagerSQL, ThePhysicalPathLeavesTheCurrentDirectoryOutAndAnOverLong
   EXPECT_EQ(s, L"client.fic");  // unchanged
   _CXErrorModule7 e3;
   EXPECT_FALSE(m_pi->vbGetTablePhysicalName(L"Rien", s, &e3));
-  EXPECT_NE(e3.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(e3.nGetUserErrorCode(), 70117u);
 }
 
 TEST_F(TableManagerSQL, TheDescriptionOfATableOpenedInTheProcessIsTheOneItRunsOn) {
@@ -565,7 +565,7 @@ TEST_F(TableManagerSQL, ThePhysicalDescriptionIsTheOneTheDataFileStores) {
   pcl->dwRelease();
   _CXErrorModule7 e3;
   EXPECT_EQ(m_pi->vpiGetPhysicalTableDesc(L"Rien", &e3), nullptr);
-  EXPECT_NE(e3.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(e3.nGetUserErrorCode(), 70117u);
 }
 
 TEST_F(TableManagerSQL, ATableIsNativeForTheSQLLibraryByTheConnectionItIsGiven) {
@@ -596,7 +596,7 @@ TEST_F(TableManagerSQL, NewDataAccessesForTheSQLLibraryAreNotRegisteredAndAnUnkn
   for (IDataAccess* pi : {pi1, pi2, pi3}) m_pi->CloseDataAccess(pi);
   _CXErrorModule7 e2;
   EXPECT_EQ(m_pi->vpiGetNewDataAccess(L"Inconnue", &e2), nullptr);
-  EXPECT_NE(e2.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(e2.nGetUserErrorCode(), 70117u);
 }
 
 TEST_F(TableManagerSQL, ItemsAndFormsTheEngineDoesNotServe) {

@@ -103,7 +103,7 @@ TEST_F(LiaisonTableAccess, ANameNoAnalysisKnowsLeavesTheAccessUnbound) {
   delete pcl;
   // Without a context there is no table manager to ask.
   auto* pclSeul = new CTableAccess(L"Client", pclParametres, nullptr, 0);
-  EXPECT_NE(TALT_nErreur([&] { pclSeul->xDefineTable(); }), 0u);
+  EXPECT_EQ(TALT_nErreur([&] { pclSeul->xDefineTable(); }), 72326u);
   EXPECT_EQ(pclSeul->pclGetTable(), nullptr);
   delete pclSeul;
 }
