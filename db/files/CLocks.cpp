@@ -299,16 +299,17 @@ void CLocks::_DeleteDirectExclusiveLock() {
   __bUnlock(X + 1, 1);
 }
 
-void CLocks::__RelockDesc(CLockDesc* pcl) {
+bool CLocks::__bRelockDesc(CLockDesc* pcl) {
   const CLockDesc clSauve = m_clProbe;
   __SetProbe(pcl->m_pclAccess, pcl->m_nContextID, pcl->m_nOffset, pcl->m_nSize, pcl->nGetUserType(),
              pcl->nGetTrsType());
+  bool bOk = true;
   switch (pcl->nGetEffectiveType()) {
-    case LT_W: _bSetReadLock(); break;
-    case LT_RW: _bSetExclusiveLock(); break;
+    case LT_W: bOk = _bSetReadLock(); break;
+    case LT_RW: bOk = _bSetExclusiveLock(); break;
     case LT_PARTAGE:
       // A share byte, remembered as the process's for the zone.
-      if (m_tabPartages.find({pcl->m_nOffset, pcl->m_nSize}) == m_tabPartages.end()) _bSetShareLock();
+      if (m_tabPartages.find({pcl->m_nOffset, pcl->m_nSize}) == m_tabPartages.end()) bOk = _bSetShareLock();
       break;
     default: break;
   }
@@ -317,16 +318,92 @@ void CLocks::__RelockDesc(CLockDesc* pcl) {
   m_clProbe.m_nOffset = clSauve.m_nOffset;
   m_clProbe.m_nSize = clSauve.m_nSize;
   m_clProbe.m_byTypes = clSauve.m_byTypes;
+  return bOk;
 }
 
-void CLocks::__RelockTable() {
-  // Short share locks in progress keep their byte.
-  for (const auto& st : m_tabPartages) __bLock(st.second.nOctet, 1);
-  for (CLockDesc* pcl : m_clTable.tabAll()) {
-    // A share byte of the table's zones went with region 3: forget it first.
-    if (pcl->nGetEffectiveType() == LT_PARTAGE) m_tabPartages.erase({pcl->m_nOffset, pcl->m_nSize});
-    __RelockDesc(pcl);
+std::vector<std::pair<i64, i64>> CLocks::__tabOctetsTenus() const {
+  std::vector<std::pair<i64, i64>> tab;
+  const auto Ajoute = [&tab](i64 o, u64 n) {
+    if (n != 0) tab.emplace_back(o, o + static_cast<i64>(n));
+  };
+  for (const auto& st : m_tabPartages) Ajoute(st.second.nOctet, 1);
+  for (const CLockDesc* pcl : m_clTable.tabAll()) {
+    const i64 X = pcl->m_nOffset;
+    const u64 N = pcl->m_nSize;
+    switch (pcl->nGetEffectiveType()) {
+      case LT_W: Ajoute(X + m_nB + 2, 1); break;
+      case LT_RW:
+      case LT_EXCLUSIF:
+        if (m_nMethode == LOCKMETHOD_TOUR) Ajoute(X + m_nB + 1, 1);
+        Ajoute(X + 1, 1);
+        Ajoute(X + m_nB + 2, N - 1);
+        break;
+      case LT_DIRECT:
+        Ajoute(X + 1, 1);
+        Ajoute(X + m_nB + 2, N - 1);
+        break;
+      default: break;  // a share lock's byte is among the reads in progress
+    }
   }
+  std::sort(tab.begin(), tab.end());
+  return tab;
+}
+
+bool CLocks::__bUnlockRegion(i64 nOffset, u64 nSize) {
+  const i64 nFin = nOffset + static_cast<i64>(nSize);
+  bool bOk = true;
+  i64 o = nOffset;
+  for (const auto& [a, z] : __tabOctetsTenus()) {
+    if (z <= o) continue;
+    if (a >= nFin) break;
+    if (a > o) bOk = __bUnlock(o, static_cast<u64>(a - o)) && bOk;
+    o = z;
+  }
+  if (o < nFin) bOk = __bUnlock(o, static_cast<u64>(nFin - o)) && bOk;
+  // A share description whose byte the region alone held (taken under a
+  // file lock) takes one of its own.
+  for (CLockDesc* pcl : m_clTable.tabAll())
+    if (pcl->nGetEffectiveType() == LT_PARTAGE) (void)__bRelockDesc(pcl);
+  return bOk;
+}
+
+bool CLocks::__bDerniereLiberation(unsigned int nCtx, int eType) const {
+  const bool bRW = m_pclRW != nullptr && m_pclRW->m_nContextID == nCtx;
+  const bool bW = m_pclW != nullptr && m_pclW->m_nContextID == nCtx;
+  if (eType == LT_DIRECT) return m_bMonoUser && m_pclRW == nullptr && m_pclW == nullptr;
+  return (bRW || bW) && !m_bMonoUser;
+}
+
+void CLocks::__xPrendVerrousTRS(bool bErreur) {
+  if (m_clTrs.bEmpty()) return;
+  // Taken as if no file lock were held: physically, on bytes the file
+  // lock still holds for the process.
+  CLockDesc* pclW = m_pclW;
+  CLockDesc* pclRW = m_pclRW;
+  const bool bMono = m_bMonoUser;
+  m_pclW = nullptr;
+  m_pclRW = nullptr;
+  m_bMonoUser = false;
+  bool bEchec = false;
+  for (CLockDesc* pcl : m_clTrs.tabAll()) {
+    try {
+      xeUserLockZone(pcl->m_pclAccess, pcl->m_nContextID, pcl->m_nOffset, pcl->m_nSize, LT_NONE, pcl->nGetTrsType());
+    } catch (const CXError&) {
+      bEchec = true;
+      continue;
+    } catch (...) {
+      m_pclW = pclW;
+      m_pclRW = pclRW;
+      m_bMonoUser = bMono;
+      throw;
+    }
+    m_clTrs.bRemove(pcl);
+    pcl->dwRelease();
+  }
+  m_pclW = pclW;
+  m_pclRW = pclRW;
+  m_bMonoUser = bMono;
+  if (bEchec && bErreur) __xErreur(kLOCKS_ERR_VERROU, 32, fichiers::kViolationPartage);
 }
 
 // ---- whole-file locks ---------------------------------------------------------------------
@@ -351,14 +428,12 @@ void CLocks::__xLockFileW(unsigned int /*nCtx*/) {
               bAnotherProcessLockFile(LT_RW) ? 7 : 8, fichiers::kViolationPartage);
   }
   if (!__bLockEssais(__nRegion2(), 1, T)) {
-    __bUnlock(__nRegion3(), __nRegion3Taille());
-    __RelockTable();
+    __bUnlockRegion(__nRegion3(), __nRegion3Taille());
     const bool bW = bAnotherProcessLockFile(LT_W);
     __xErreur(bW ? kLOCKS_ERR_W_PROCESSUS : kLOCKS_ERR_VERROU, bW ? 9 : 10, fichiers::kViolationPartage);
   }
-  __bUnlock(__nRegion3(), __nRegion3Taille());
-  // Freeing region 3 freed the bytes of the zones this process holds.
-  __RelockTable();
+  // Region 3 freed but for the bytes of the zones this process holds.
+  __bUnlockRegion(__nRegion3(), __nRegion3Taille());
 }
 
 void CLocks::__xLockFileMONOUSER(unsigned int /*nCtx*/) {
@@ -368,15 +443,13 @@ void CLocks::__xLockFileMONOUSER(unsigned int /*nCtx*/) {
     __xErreur(bRW ? kLOCKS_ERR_RW_PROCESSUS : kLOCKS_ERR_VERROU, bRW ? 11 : 12, fichiers::kViolationPartage);
   }
   if (!__bLockEssais(__nRegion2(), 1, T)) {
-    __bUnlock(__nRegion3(), __nRegion3Taille());
-    __RelockTable();
+    __bUnlockRegion(__nRegion3(), __nRegion3Taille());
     const bool bW = bAnotherProcessLockFile(LT_W);
     __xErreur(bW ? kLOCKS_ERR_W_PROCESSUS : kLOCKS_ERR_VERROU, bW ? 13 : 14, fichiers::kViolationPartage);
   }
   if (!__bLockEssais(0, static_cast<u64>(__nRegion1Taille()), T)) {
-    __bUnlock(__nRegion2(), 1);
-    __bUnlock(__nRegion3(), __nRegion3Taille());
-    __RelockTable();
+    __bUnlockRegion(__nRegion2(), 1);
+    __bUnlockRegion(__nRegion3(), __nRegion3Taille());
     __xErreur(kLOCKS_ERR_VERROU, 15, fichiers::kViolationPartage);
   }
 }
@@ -386,8 +459,7 @@ void CLocks::_xLockFileWToRW(CDataAccess* pclAccess, unsigned int nCtx) {
     const int T = __nT();
     if (!__bLockEssais(__nRegion3(), __nRegion3Taille(), T)) __xErreur(kLOCKS_ERR_W_VERS_RW, 5, fichiers::kViolationPartage);
     if (!__bLockEssais(0, static_cast<u64>(__nRegion1Taille()), T)) {
-      __bUnlock(__nRegion3(), __nRegion3Taille());
-      __RelockTable();
+      __bUnlockRegion(__nRegion3(), __nRegion3Taille());
       __xErreur(kLOCKS_ERR_W_VERS_RW, 6, fichiers::kViolationPartage);
     }
   }
@@ -402,12 +474,12 @@ void CLocks::_xLockFileWToRW(CDataAccess* pclAccess, unsigned int nCtx) {
 
 void CLocks::_xLockFileRWToW(CDataAccess* pclAccess, unsigned int nCtx) {
   if (!m_bMonoUser) {
-    if (!__bUnlock(__nRegion3(), __nRegion3Taille())) __xErreur(kLOCKS_ERR_RW_VERS_W, 3, fichiers::kViolationPartage);
-    if (!__bUnlock(0, static_cast<u64>(__nRegion1Taille()))) {
+    if (!__bUnlockRegion(__nRegion3(), __nRegion3Taille()))
+      __xErreur(kLOCKS_ERR_RW_VERS_W, 3, fichiers::kViolationPartage);
+    if (!__bUnlockRegion(0, static_cast<u64>(__nRegion1Taille()))) {
       __bLockEssais(__nRegion3(), __nRegion3Taille(), __nT());
       __xErreur(kLOCKS_ERR_RW_VERS_W, 4, fichiers::kViolationPartage);
     }
-    __RelockTable();
   }
   m_pclW = m_pclRW;
   m_pclRW = nullptr;
@@ -423,10 +495,10 @@ void CLocks::_xUnlockFileW(unsigned int /*nCtx*/) {
 }
 
 void CLocks::_xUnlockFileRW(unsigned int /*nCtx*/) {
-  if (!__bUnlock(__nRegion3(), __nRegion3Taille())) __xErreur(kLOCKS_ERR_DEVERROU, 1, fichiers::kViolationPartage);
-  __bUnlock(__nRegion2(), 1);
-  __bUnlock(0, static_cast<u64>(__nRegion1Taille()));
-  __RelockTable();
+  if (!__bUnlockRegion(__nRegion3(), __nRegion3Taille()))
+    __xErreur(kLOCKS_ERR_DEVERROU, 1, fichiers::kViolationPartage);
+  __bUnlockRegion(__nRegion2(), 1);
+  __bUnlockRegion(0, static_cast<u64>(__nRegion1Taille()));
 }
 
 bool CLocks::_xbFileLockedByContext(unsigned int nCtx, i64 nOffset, u64 nSize, int /*eType*/) {
@@ -526,6 +598,7 @@ void CLocks::_xUserUnlockFile(unsigned int nCtx) {
 }
 
 void CLocks::xUnlockFile(unsigned int nCtx, int eType, int nMode) {
+  if ((nMode & DELETE_GARDE_TRS) == 0 && __bDerniereLiberation(nCtx, eType)) __xPrendVerrousTRS(true);
   if (eType == LT_DIRECT) {
     if (m_bMonoUser) {
       // What the file keeps in memory while it is this process's alone
@@ -945,10 +1018,12 @@ void CLocks::__xDeleteLocksWhere(F bConcerne, int nMode) {
   for (CLockDesc* pcl : m_clTable.tabAll())
     if (bConcerne(pcl)) __bUserUnlockDesc(pcl, nMode);
   if (m_pclW != nullptr && bConcerne(m_pclW)) {
+    __xPrendVerrousTRS(false);
     _xUserUnlockFile(m_pclW->m_nContextID);
     __SetTRSLocksOnFileUnlock();
   }
   if (m_pclRW != nullptr && bConcerne(m_pclRW)) {
+    if ((nMode & DELETE_GARDE_TRS) == 0) __xPrendVerrousTRS(false);
     _xUserUnlockFile(m_pclRW->m_nContextID);
     if ((nMode & DELETE_GARDE_TRS) == 0) __SetTRSLocksOnFileUnlock();
   }
@@ -971,10 +1046,12 @@ void CLocks::xDeleteAllLocks() {
   }
   for (CLockDesc* pcl : m_clTable.tabAll()) __bUserUnlockDesc(pcl, DELETE_USER | DELETE_TRS);
   if (m_pclW != nullptr) {
+    __xPrendVerrousTRS(false);
     _xUserUnlockFile(m_pclW->m_nContextID);
     __SetTRSLocksOnFileUnlock();
   }
   if (m_pclRW != nullptr) {
+    __xPrendVerrousTRS(false);
     _xUserUnlockFile(m_pclRW->m_nContextID);
     __SetTRSLocksOnFileUnlock();
   }
@@ -993,7 +1070,16 @@ void CLocks::xReLockAll(unsigned int nCtx) {
     __xLockFileMONOUSER(m_pclRW->m_nContextID);
   }
   if (m_bMonoUser && m_pclW == nullptr && m_pclRW == nullptr) return;
-  for (CLockDesc* pcl : m_clTable.tabAll()) __RelockDesc(pcl);
+  // A zone another process took while the file was closed is no longer
+  // this process's: its description goes, and the reopen fails.
+  bool bPerdu = false;
+  for (CLockDesc* pcl : m_clTable.tabAll()) {
+    if (m_pclRW != nullptr || m_bMonoUser || __bRelockDesc(pcl)) continue;
+    m_clTable.bRemove(pcl);
+    pcl->dwRelease();
+    bPerdu = true;
+  }
+  if (bPerdu) __xErreur(kLOCKS_ERR_VERROU, 33, fichiers::kViolationPartage);
 }
 
 }  // namespace vj

@@ -231,10 +231,27 @@ class CLocks : public CLocksE {
   void _bDeleteExclusiveLock();
   void _DeleteDirectExclusiveLock();
   bool __bTourPossible(int* pnEssais);
-  // The physical lock of a stored description's effective type (results
-  // ignored), after the process freed its bytes.
-  void __RelockDesc(CLockDesc* pcl);
-  void __RelockTable();
+  // The physical lock of a stored description's effective type, after the
+  // process lost its bytes (a reopened file); false when it cannot be had.
+  bool __bRelockDesc(CLockDesc* pcl);
+  // The bytes the process's recorded locks hold (the lock table's zones by
+  // their effective type, the share bytes of reads in progress), as sorted
+  // [start, end) ranges.
+  std::vector<std::pair<i64, i64>> __tabOctetsTenus() const;
+  // Unlocks a whole-file region but the bytes the process's recorded
+  // locks hold in it: they stay held throughout, with no moment in which
+  // another process could take them. Share descriptions left without
+  // their byte take one again.
+  bool __bUnlockRegion(i64 nOffset, u64 nSize);
+  // Before a whole-file lock goes: the transaction locks it covered are
+  // taken on their zones while it still holds them, so that a record the
+  // transaction wrote is never left unguarded. A lock that cannot be had
+  // stays waiting; with bErreur that is error 71310 and the file lock is
+  // kept.
+  void __xPrendVerrousTRS(bool bErreur);
+  // Whether releasing (ctx, type) leaves the file with no whole-file lock
+  // of this process.
+  bool __bDerniereLiberation(unsigned int nCtx, int eType) const;
 
   // ---- Whole-file helpers.
   i64 __nRegion1Taille() const { return m_nZ + m_nB + 1; }

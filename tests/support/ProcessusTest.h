@@ -10,6 +10,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,11 +30,19 @@ class CProcessusEnfant {
   explicit CProcessusEnfant(F&& f) {
     int afd[2];
     if (::pipe(afd) != 0) return;
+    int afdSignal[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, afdSignal) != 0) {
+      ::close(afd[0]);
+      ::close(afd[1]);
+      return;
+    }
     std::fflush(nullptr);
     m_pid = ::fork();
     if (m_pid == 0) {
       ::close(afd[0]);
+      ::close(afdSignal[1]);
       s_nFdRapport() = afd[1];
+      s_nFdSignal() = afdSignal[0];
       int n = 99;
       try {
         n = f();
@@ -43,15 +52,20 @@ class CProcessusEnfant {
       ::_exit(n);
     }
     ::close(afd[1]);
+    ::close(afdSignal[0]);
     m_fd = afd[0];
+    m_fdSignal = afdSignal[1];
     if (m_pid < 0) {
       ::close(m_fd);
+      ::close(m_fdSignal);
       m_fd = -1;
+      m_fdSignal = -1;
     }
   }
   ~CProcessusEnfant() {
     if (m_pid > 0 && !m_bFini) Tue();
     if (m_fd >= 0) ::close(m_fd);
+    if (m_fdSignal >= 0) ::close(m_fdSignal);
   }
   CProcessusEnfant(const CProcessusEnfant&) = delete;
   CProcessusEnfant& operator=(const CProcessusEnfant&) = delete;
@@ -62,6 +76,22 @@ class CProcessusEnfant {
   static void Rapporte(std::int64_t n) {
     const ssize_t r = ::write(s_nFdRapport(), &n, sizeof(n));
     (void)r;
+  }
+
+  // In the parent: lets the child go on from its next AttendSignal.
+  void Signale() {
+    const char c = 1;
+    // A child gone already makes no SIGPIPE of it.
+    const ssize_t r = ::send(m_fdSignal, &c, 1, MSG_NOSIGNAL);
+    (void)r;
+  }
+  // In the child: waits for the parent's next Signale (two minutes at
+  // most, or nMs milliseconds); false when none came.
+  static bool bAttendSignal(int nMs = 120000) {
+    pollfd st{s_nFdSignal(), POLLIN, 0};
+    if (::poll(&st, 1, nMs) <= 0) return false;
+    char c = 0;
+    return ::read(s_nFdSignal(), &c, 1) == 1;
   }
 
   // Reads reports until n have come, the child closed the pipe, or nMs
@@ -108,6 +138,10 @@ class CProcessusEnfant {
     static int s_fd = -1;
     return s_fd;
   }
+  static int& s_nFdSignal() {
+    static int s_fd = -1;
+    return s_fd;
+  }
   // One report (true), or none within nMs (-1: no limit) or at the end.
   bool __bLitUn(int nMs) {
     if (m_fd < 0) return false;
@@ -126,6 +160,7 @@ class CProcessusEnfant {
 
   pid_t m_pid = -1;
   int m_fd = -1;
+  int m_fdSignal = -1;
   bool m_bFini = false;
   int m_nStatut = 0;  // as waitpid gave it
   std::vector<std::int64_t> m_tabRapports;

@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <memory>
+
 #include "db/files/tests/FichiersQBTest.h"
 #include "tests/support/ProcessusTest.h"
 #include "db/manager/CQBManager.h"
@@ -200,6 +203,96 @@ TEST_F(Verrous, ProbesAndFileLocksKeepTheOtherContextsBytes) {
   L->xUnlockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE);
   L->xDeleteAllLocksSetByContext(1);
   EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 2 * B + 1, false}}), 0);
+}
+
+// Another process that takes a byte whenever it can, and keeps it a while
+// (longer than the engine's retries at one attempt): the number of times
+// it had it, reported when the parent signals.
+std::unique_ptr<CProcessusEnfant> pclPreneurOctet(const std::string& sChemin, i64 nOctet) {
+  auto pcl = std::make_unique<CProcessusEnfant>([sChemin, nOctet] {
+    const int fd = ::open(sChemin.c_str(), O_RDWR);
+    if (fd < 0) return 1;
+    std::int64_t n = 0;
+    CProcessusEnfant::Rapporte(0);
+    while (!CProcessusEnfant::bAttendSignal(0)) {
+      struct flock fl {};
+      fl.l_type = F_WRLCK;
+      fl.l_whence = SEEK_SET;
+      fl.l_start = nOctet;
+      fl.l_len = 1;
+      if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) continue;
+      ++n;
+      ::usleep(250 * 1000);
+      fl.l_type = F_UNLCK;
+      ::fcntl(fd, F_OFD_SETLK, &fl);
+      ::usleep(50 * 1000);
+    }
+    CProcessusEnfant::Rapporte(n);
+    return 0;
+  });
+  return pcl;
+}
+
+// Taking a whole-file lock frees its regions again but for the bytes of
+// the zones the process holds: another process never gets a byte of a
+// record this process keeps locked, however often the file lock comes and
+// goes.
+TEST_F(Verrous, AZoneLockIsNeverFreeWhileFileLocksComeAndGo) {
+  CQBManager clManager;
+  gpclQBManager = &clManager;
+  struct STRendManager {
+    ~STRendManager() { gpclQBManager = nullptr; }
+  } stRend;
+  clManager.SetHNbEssais(1);
+  L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, 0);
+  auto pclEnfant = pclPreneurOctet(Chemin(), X + B + 2);
+  ASSERT_TRUE(pclEnfant->bAttendRapports(1, 120000));
+  for (int i = 0; i < 400; ++i) {
+    const int eType = i % 2 == 0 ? CLocksE::LT_W : CLocksE::LT_RW;
+    ASSERT_EQ(nErreurDe([&] { L->xeLockFile(&m_clA, 1, eType); }), 0u) << i;
+    L->xUnlockFile(1, CLocksE::LT_NONE, 0);
+  }
+  EXPECT_EQ(L->eGetLockTypeOnZone(1, nullptr, X, N, CLocksE::GETLOCK_USER), CLocksE::LT_W);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, true}}), 0);
+  pclEnfant->Signale();
+  ASSERT_TRUE(pclEnfant->bAttendRapports(2, 120000));
+  EXPECT_EQ(pclEnfant->tabRapports()[1], 0);
+  EXPECT_EQ(pclEnfant->nAttend(), 0);
+  L->xDeleteAllLocksSetByContext(1);
+  gpclQBManager = nullptr;
+}
+
+// The transaction locks an RW file lock covered are the process's before
+// the file lock goes: a record the transaction wrote is never unguarded.
+TEST_F(Verrous, TransactionLocksAreHeldBeforeTheFileLockGoes) {
+  CQBManager clManager;
+  gpclQBManager = &clManager;
+  struct STRendManager {
+    ~STRendManager() { gpclQBManager = nullptr; }
+  } stRend;
+  clManager.SetHNbEssais(1);
+  auto pclEnfant = pclPreneurOctet(Chemin(), X + B + 2);
+  ASSERT_TRUE(pclEnfant->bAttendRapports(1, 120000));
+  for (int i = 0; i < 12; ++i) {
+    // The other process may hold the record's byte between two rounds.
+    unsigned int nErreur = 0;
+    for (int k = 0; k < 200; ++k) {
+      nErreur = nErreurDe([&] { L->xeLockFile(&m_clA, 1, CLocksE::LT_RW); });
+      if (nErreur == 0) break;
+      ::usleep(20 * 1000);
+    }
+    ASSERT_EQ(nErreur, 0u) << i;
+    L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_NONE, CLocksE::LT_W);
+    EXPECT_EQ(L->nGetNbTrsLocks(), 1u);
+    EXPECT_EQ(nErreurDe([&] { L->xUnlockFile(1, CLocksE::LT_NONE, 0); }), 0u) << i;
+    EXPECT_EQ(L->eGetLockTypeOnZone(1, nullptr, X, N, CLocksE::GETLOCK_TRS), CLocksE::LT_W) << i;
+    EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, true}}), 0) << i;
+    L->xUserUnlockZone(1, X, N, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+    ::usleep(5 * 1000);
+  }
+  pclEnfant->Signale();
+  EXPECT_EQ(pclEnfant->nAttend(), 0);
+  gpclQBManager = nullptr;
 }
 
 TEST_F(Verrous, HeaderReaderWaitFailsWhileAnotherProcessReads) {
