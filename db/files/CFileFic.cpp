@@ -721,7 +721,15 @@ void CFileFic::xGetNextIdAutoBounds(CDataAccess* pclAccess, i64 n, i64* pllPremi
     } else {
       L = m_llReserve;
     }
-    if (L < 0 || L > INT64_MAX - n) L = 0;
+    // A stored value no reservation can have left (negative, or one the
+    // block would carry past the largest identifier) is damage: the
+    // identifiers already handed out are found again in the records, so
+    // that the block never starts over among them.
+    if (L < 0 || L > INT64_MAX - n) {
+      L = __xllPlusGrandIdentifiantEnregistre(pclAccess);
+      ++m_nReservationsReparees;
+      if (L > INT64_MAX - n) __xErreur(kFIC_SOURCE, 11, 70405);
+    }
     if (bBornes) {
       u8 aby[kTAILLE_BORNES];
       FicEcrit(aby, L + n);
@@ -738,6 +746,27 @@ void CFileFic::xGetNextIdAutoBounds(CDataAccess* pclAccess, i64 n, i64* pllPremi
     throw;
   }
   __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
+}
+
+i64 CFileFic::__xllPlusGrandIdentifiantEnregistre(CDataAccess* pclAccess) {
+  i64 ll = m_stInfo.llMaxIdAuto > 0 ? m_stInfo.llMaxIdAuto : 0;
+  const CItem* pclItem = m_pclDesc != nullptr ? m_pclDesc->pclGetIdAutoItem() : nullptr;
+  if (pclItem == nullptr) return ll;
+  const i64 nTotal = xllGetRecordCountInFile();
+  for (i64 n = 1; n <= nTotal; ++n) {
+    CRecordQB* pcl = __xReadRecord(pclAccess, n, nullptr, kOPT_SANS_ATTENTE_TRS);
+    i64 llId = 0;
+    if (pclItem->m_nTypeAnalyse == CItem::kANALYSE_IDAUTO_8) {
+      std::memcpy(&llId, (*pcl)[pclItem->m_nOffset], 8);
+    } else {
+      i32 n32 = 0;
+      std::memcpy(&n32, (*pcl)[pclItem->m_nOffset], 4);
+      llId = n32;
+    }
+    pcl->dwRelease();
+    if (llId > ll) ll = llId;
+  }
+  return ll;
 }
 
 i64 CFileFic::xllGetNextIdAuto() {

@@ -206,6 +206,9 @@ class CFileFic : public CQBFile {
   // out: first..last = L + 1 .. L + n, L the last reserved one read again
   // under the header write lock.
   void xGetNextIdAutoBounds(CDataAccess* pclAccess, i64 n, i64* pllPremier, i64* pllDernier);
+  // Reservations whose stored last identifier was damaged and found again
+  // from the records.
+  u32 nGetReservationsReparees() const { return m_nReservationsReparees; }
   i64 xllGetNextIdAuto();
   // Option bits of the automatic identifier of a write.
   static constexpr u64 kOPT_ID_GARDE = 0x100;
@@ -226,6 +229,9 @@ class CFileFic : public CQBFile {
   // (bReprendW). The header lock goes in any case.
   void __xFinEcriture(CDataAccess* pclAccess, i64 n, int eDemande, int eAvant, int eGarde, bool bReprendW);
   void __xLockAndReadHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType);
+  // The largest automatic identifier any record of the file carries, or
+  // the zone's highest given when larger (0 at least).
+  i64 __xllPlusGrandIdentifiantEnregistre(CDataAccess* pclAccess);
   void __xReadHeaderWithLocks(CDataAccess* pclAccess, unsigned int nCtx);
   void xPrepareForAdding(CDataAccess* pclAccess);
   void xEndAdding(CDataAccess* pclAccess);
@@ -322,6 +328,12 @@ class CFileFic : public CQBFile {
   // The same before the records move: the first bytes and every record
   // kept in the note (CNoteEntete's move), synced.
   void __xGardeDeplacement(CNoteEntete* pclGarde);
+  // Whether a description block written now behind header offset nH
+  // would move record 1.
+  bool __xbDescriptionDeborde(i64 nH, u32 nVersion);
+  // Holds the presence byte for writing (*pbTenue set), or throws 71310
+  // when another process has the file open.
+  void __xPrendPresenceSeule(bool* pbTenue);
   // Before the header is read: the note of a rewrite that died put back.
   void __xReprendEntete();
   void xSetCharset(CDataAccess* pclAccess, u32 nCharset);
@@ -351,6 +363,19 @@ class CFileFic : public CQBFile {
   // none); crash tests end the process there.
   using PFN_PointDeplacement = void (*)(i64 nDebut);
   static inline std::atomic<PFN_PointDeplacement> ms_pfnPointDeplacement{nullptr};
+  // Called inside the write sequences of the records (null: none), at
+  // the points below in their order; crash tests end the process there,
+  // one point after the other.
+  enum ePOINT_ECRITURE : int {
+    POINT_AJOUT_ZONE = 1,          // an add: the zone written, not the record
+    POINT_AJOUT_ENREGISTREMENT,    // an add: the record written
+    POINT_SUPPRESSION_ENREGISTREMENT,  // a deletion: the record written
+  };
+  using PFN_PointEcriture = void (*)(int ePoint);
+  static inline std::atomic<PFN_PointEcriture> ms_pfnPointEcriture{nullptr};
+  static void s_PointEcriture(int ePoint) {
+    if (PFN_PointEcriture pfn = ms_pfnPointEcriture.load(std::memory_order_relaxed)) pfn(ePoint);
+  }
   // The reads the last preload made (one for a whole small file).
   i64 llGetPreLoadReads() const { return m_llLecturesPreLoad.load(); }
   bool bPreLoadRunning();
@@ -434,6 +459,7 @@ class CFileFic : public CQBFile {
   i64 m_llBas = 1;
   i64 m_llHaut = 0x7FFFFFFFFFFFFFFFLL;
   i64 m_llReserve = 0;
+  u32 m_nReservationsReparees = 0;
   int m_nVerrousLecture = 0;
   int m_nVerrousEcriture = 0;
   // The user lock (W or RW) that a context held on a record when its change

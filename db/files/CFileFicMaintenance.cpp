@@ -33,6 +33,7 @@ namespace {
 
 constexpr unsigned int kMNT_SOURCE = 16;  // internal references 16.<point>
 constexpr unsigned int kMNT_ERR_CHARSET = 70409;
+constexpr unsigned int kMNT_ERR_OUVERT_AILLEURS = 71310;  // the file is open in another process
 constexpr u32 kMNT_TRANCHE = 65536;
 constexpr int kMNT_PRIORITE_PRELOAD = -15;
 
@@ -337,7 +338,12 @@ void CFileFic::xUpgradeHeader(CDataAccess* pclAccess, const CUpgrade* pclUpgrade
   const i64 oZAvant = m_oZ;
   CVJBuffer* pclDesc = nullptr;
   CNoteEntete clGarde;
+  bool bPresenceTenue = false;
   try {
+    // Told before anything is written: a description that no longer fits
+    // would move the records.
+    if (pclUpgrade == nullptr && m_oBloc >= 0 && __xbDescriptionDeborde(m_oBloc + kTAILLE_BLOC_COMMUN, nVersion))
+      __xPrendPresenceSeule(&bPresenceTenue);
     m_bInfoChangee = true;
     std::memset(m_abyBloc + kOFFSET_REINDEXATION, 0, kTAILLE_BLOC_COMMUN - kOFFSET_REINDEXATION);
     m_bHuge = m_pclDesc->m_bHuge;
@@ -365,6 +371,10 @@ void CFileFic::xUpgradeHeader(CDataAccess* pclAccess, const CUpgrade* pclUpgrade
     const u32 nDNouveau = static_cast<u32>(pclDesc->dwGetSize());
     const i64 S = static_cast<i64>(m_nS);
     const bool bDeplace = m_oR1 < nH + kTAILLE_PREMIER_BLOC + nDNouveau + kTAILLE_INFO + S;
+    // Records moved: other processes that have the file open keep the old
+    // offsets of the zone and of every record, so the move waits until the
+    // file is this process's alone, and no one opens it meanwhile.
+    if (pclUpgrade == nullptr && bDeplace && !bPresenceTenue) __xPrendPresenceSeule(&bPresenceTenue);
     // Rewritten in place (no upgrade, no record moved): the former general
     // header, first block and description are kept aside until the new
     // ones are on disk, so that a kill in the middle leaves a header the
@@ -395,16 +405,42 @@ void CFileFic::xUpgradeHeader(CDataAccess* pclAccess, const CUpgrade* pclUpgrade
       clGarde.Fin();
     }
   } catch (...) {
+    if (bPresenceTenue) RendPresenceSeule();
     if (pclDesc != nullptr) pclDesc->dwRelease();
     if (pclUpgrade == nullptr) __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
     if (m_oZ != oZAvant) __RegisterZone();
     throw;
   }
+  if (bPresenceTenue) RendPresenceSeule();
   pclDesc->dwRelease();
   if (pclUpgrade == nullptr) __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
   // The zone moved with the records: the header locks follow it, once the
   // lock taken on the old bytes is given back.
   if (m_oZ != oZAvant) __RegisterZone();
+}
+
+bool CFileFic::__xbDescriptionDeborde(i64 nH, u32 nVersion) {
+  i64 nOffset = nH;
+  CVJBuffer* pcl = _xpclGetBufferWithTableDescription(&nOffset, nVersion);
+  u64 nD = 0;
+  try {
+    __SetHeaderKeyBuffer(pcl, nH);
+    pcl->__CodeBuffer();
+    nD = pcl->dwGetSize();
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  pcl->dwRelease();
+  return m_oR1 < nH + kTAILLE_PREMIER_BLOC + static_cast<i64>(nD) + kTAILLE_INFO + static_cast<i64>(m_nS);
+}
+
+void CFileFic::__xPrendPresenceSeule(bool* pbTenue) {
+  // Other processes that have the file open keep the old offsets of the
+  // zone and of every record: the move waits until the file is this
+  // process's alone, and no one opens it meanwhile.
+  if (!bPresenceSeule()) __xErreur(kMNT_SOURCE, 8, kMNT_ERR_OUVERT_AILLEURS);
+  *pbTenue = true;
 }
 
 void CFileFic::__xGardeDeplacement(CNoteEntete* pclGarde) {

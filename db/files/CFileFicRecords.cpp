@@ -339,7 +339,9 @@ void CFileFic::xAdd(CDataAccess* pclAccess, CRecordQB* pcl, u64 nOptions, u16* p
   STHeaderInfo::Compte(m_stInfo.llActifs);
   m_bInfoChangee = true;
   __xWriteHeaderInfo(pclAccess);
+  s_PointEcriture(POINT_AJOUT_ZONE);
   RecAvecNumero(n, [&] { __xWriteRecordWhole(pcl); });
+  s_PointEcriture(POINT_AJOUT_ENREGISTREMENT);
   __xFlushSecurite(pclAccess);
 }
 
@@ -440,6 +442,7 @@ void CFileFic::xDelete(CDataAccess* pclAccess, CRecordQB* pcl, bool /*bEntier*/)
     clTravail.m_oOffset = pcl->m_oOffset;
     clTravail.SetLink(m_stInfo.llTeteChaine);
     __xWriteRecordAsDeleted(&clTravail);
+    s_PointEcriture(POINT_SUPPRESSION_ENREGISTREMENT);
     __xFlushSecurite(pclAccess);
     pcl->SetAsDeleted();
     if (!pcl->bIsInTransaction()) {

@@ -250,6 +250,20 @@ bool CQBFile::__bMarquePresence(IXStream::eSHARE eShare) {
   return static_cast<u32>(errno) != kSYS_VIOLATION_PARTAGE;
 }
 
+bool CQBFile::bPresenceSeule() {
+  if (m_eShare == IXStream::SHARE_EXCLUSIF) return true;
+  auto* pclDisque = dynamic_cast<CDiskFile*>(_piGetStream());
+  if (pclDisque == nullptr || !pclDisque->bIsOpen()) return true;
+  return pclDisque->bLock(kOCTET_PRESENCE, 1);
+}
+
+void CQBFile::RendPresenceSeule() {
+  if (m_eShare == IXStream::SHARE_EXCLUSIF) return;
+  auto* pclDisque = dynamic_cast<CDiskFile*>(_piGetStream());
+  if (pclDisque == nullptr || !pclDisque->bIsOpen()) return;
+  (void)pclDisque->bLockShare(kOCTET_PRESENCE, 1);
+}
+
 void CQBFile::__xTraduitConflitOuverture(const CXError& clErreur, const wchar_t* pszPath) {
   if (clErreur.dwGetSystemErrorCode() != kSYS_CONFLIT_OUVERTURE || clErreur.nGetUserErrorCode() != 0) return;
   _CXErrorModule7 cl;

@@ -189,6 +189,14 @@ class CQBFile : public CVJFile {
   // Within one process the lock is one (its opens share one description).
   static constexpr u64 kOCTET_PRESENCE = 0x7FFFFFFFFFFFFFFFull;
   static constexpr u32 kSYS_VIOLATION_PARTAGE = 0x80000000u;
+  // The presence byte held for writing while the file's layout moves under
+  // the offsets other openers keep: false when another process has the
+  // file open (nothing is then held). While it is held no other process
+  // opens the file. A file that is no disk file, or that this process
+  // opened exclusively, is this process's alone already.
+  bool bPresenceSeule();
+  // The presence byte back to the read lock of an ordinary open.
+  void RendPresenceSeule();
 
   // ---- A read cache for a pass (a rebuild): a block of nCapacite bytes
   // in front of the file's disk file, which lends it its descriptor; false

@@ -2,11 +2,15 @@
 // record under record locks lose nothing; children killed in the middle of
 // their writes leave every acknowledged record readable and the damage, if
 // any, detected.
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
 #include <utility>
 
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/module/ErreursQB.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/ProcessusTest.h"
 #include "util/files/CXException_EOF.h"
 
@@ -109,9 +113,12 @@ TEST_F(Processus, AdditionsAndUpdatesOfSeveralProcessesLoseNothing) {
   }
 }
 
+// The report of a deletion done, beside -n, the one told before it.
+constexpr std::int64_t kPROC_SUPPRIME_FAIT = std::int64_t{1} << 40;
+
 // A writer that adds records and deletes every fifth one (told before it is
-// made: a kill may come in its middle), with the files shared or locked
-// whole for it alone.
+// made, a kill may come in its middle, and again once done), with the files
+// shared or locked whole for it alone.
 std::unique_ptr<CProcessusEnfant> pclProcEcrivain(const std::wstring& sChemin, int e, int nTour,
                                                    CQBFile::_eHMODE eMode) {
   return std::make_unique<CProcessusEnfant>([&sChemin, e, nTour, eMode] {
@@ -129,6 +136,7 @@ std::unique_ptr<CProcessusEnfant> pclProcEcrivain(const std::wstring& sChemin, i
           FicSupprime(cl, &clAcces, n);
           return 0;
         });
+        CProcessusEnfant::Rapporte(-n - kPROC_SUPPRIME_FAIT);
       }
     }
     return 0;
@@ -146,9 +154,37 @@ void ProcVerifieEcrivains(const std::wstring& sChemin, const std::vector<std::un
   CDataAccess clAcces(1);
   CFileFic* pclFic = &cl;
   std::set<i64> supprimes;
-  for (const auto& pcl : tab)
-    for (i64 n : pcl->tabRapports())
-      if (n < 0) supprimes.insert(-n);
+  std::set<i64> supprimesFaits;
+  std::map<i64, int> mapAjouts;  // number: adds reported at it
+  // The add each process may have had cut (its data, not reported).
+  std::set<std::pair<u32, u32>> ajoutsCoupes;
+  for (std::size_t e = 0; e < tab.size(); ++e) {
+    u32 nAjouts = 0;
+    for (i64 n : tab[e]->tabRapports()) {
+      if (n <= -kPROC_SUPPRIME_FAIT)
+        supprimesFaits.insert(-n - kPROC_SUPPRIME_FAIT);
+      else if (n < 0)
+        supprimes.insert(-n);
+      else {
+        ++mapAjouts[n];
+        ++nAjouts;
+      }
+    }
+    ajoutsCoupes.insert({static_cast<u32>(e + 1 + 10 * nTour), nAjouts});
+  }
+  // An acknowledged deletion reads as deleted, unless a cut add of another
+  // process took the number again (its data then says so); a number
+  // reported added again since is that add's.
+  for (const i64 n : supprimesFaits) {
+    if (mapAjouts[n] != 1) continue;
+    CRecordQB* pcl = pclFicLit(cl, &clAcces, n);
+    STDonnees st;
+    std::memcpy(&st, (*pcl)[0], sizeof(st));
+    const bool bSupprime = pcl->bIsDeleted();
+    pcl->dwRelease();
+    EXPECT_TRUE(bSupprime || ajoutsCoupes.count({st.nEnfant, st.nSequence}) != 0)
+        << n << " " << st.nEnfant << " " << st.nSequence;
+  }
   for (std::size_t e = 0; e < tab.size(); ++e) {
     u32 nSequence = 0;
     for (i64 n : tab[e]->tabRapports()) {
@@ -285,6 +321,151 @@ TEST_F(Processus, KilledWhileCreatingOrEmptyingTheFile) {
       EXPECT_EQ(v, static_cast<u32>(n - 1));
       pcl->dwRelease();
     }
+  }
+}
+
+// A path of 260 characters that packing cannot shrink much (ideographs).
+std::wstring sCheminLongProc(unsigned int nGraine) {
+  std::wstring s = L"/d/";
+  unsigned int n = nGraine * 2654435761u + 7;
+  while (s.size() < 260) {
+    n = n * 1103515245u + 12345u;
+    s.push_back(static_cast<wchar_t>(0x4E00 + (n >> 12) % 4096));
+  }
+  return s;
+}
+
+// The description of the move test: the test table with a caption that
+// Windows-1252 cannot write.
+CTableDesc* pclDescriptionLongueProc() {
+  CTableDesc* pcl = pclDescriptionTest(2);
+  pcl->m_sLegende = L"\u4E2D\u6587";
+  return pcl;
+}
+
+// A header rewrite whose description outgrows the room before record 1
+// moves every record: while another process has the file open (and keeps
+// the old offsets), it is refused with the lock error and nothing moves;
+// once the file is this process's alone, it moves them and the other
+// process's records are all there.
+TEST_F(Processus, AHeaderRewriteThatMovesTheRecordsWaitsForTheOtherOpeners) {
+  const std::wstring sChemin = Chemin();
+  {
+    // A caption outside Windows-1252: the description keeps its texts in
+    // UTF-8, where the long paths below take their whole room.
+    CFileFic cl(pclDescriptionLongueProc());
+    CreeFic(cl, L"partage.fic");
+    const STDonnees st{0, 0};
+    CDataAccess clAcces(1);
+    ASSERT_EQ(nFicAjoute(cl, &clAcces, &st, sizeof(st)), 1);
+  }
+  CProcessusEnfant clEnfant([&sChemin] {
+    CFileFic cl(pclDescriptionLongueProc());
+    cl.SetCryptKey(kCLE_TEST);
+    OuvreFic(cl, sChemin.c_str(), false);
+    CDataAccess clAcces(2);
+    CProcessusEnfant::Rapporte(cl.oGetR1());
+    if (!CProcessusEnfant::bAttendSignal()) return 2;
+    // The file as this process opened it: the add lands where every other
+    // opener looks for it.
+    const STDonnees st{2, 7};
+    CProcessusEnfant::Rapporte(ProcReessaie([&] { return nFicAjoute(cl, &clAcces, &st, sizeof(st)); }));
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+  CFileFic cl(pclDescriptionLongueProc());
+  cl.SetCryptKey(kCLE_TEST);
+  OuvreFic(cl, sChemin.c_str(), false);
+  CDataAccess clAcces(1);
+  const i64 oR1 = cl.oGetR1();
+  EXPECT_EQ(clEnfant.tabRapports()[0], oR1);
+  const std::wstring s1 = sCheminLongProc(1), s2 = sCheminLongProc(2), s3 = sCheminLongProc(3);
+  const std::wstring s4 = sCheminLongProc(4);
+  // The replication path alone still fits; the journal's three paths then
+  // outgrow the room.
+  EXPECT_EQ(nErreurDe([&] { cl.xChangeReplicationPath(&clAcces, s4.c_str()); }), 0u);
+  EXPECT_EQ(cl.oGetR1(), oR1);
+  EXPECT_EQ(nErreurDe([&] { cl.xChangeLogOperationPath(&clAcces, s1.c_str(), s2.c_str(), s3.c_str()); }), 71310u);
+  EXPECT_EQ(cl.oGetR1(), oR1);
+  clEnfant.Signale();
+  ASSERT_TRUE(clEnfant.bAttendRapports(2, 120000));
+  EXPECT_EQ(clEnfant.tabRapports()[1], 2);
+  ASSERT_EQ(clEnfant.nAttend(), 0);
+  // Alone now: the records move, the other process's among them.
+  EXPECT_EQ(nErreurDe([&] { cl.xChangeLogOperationPath(&clAcces, s1.c_str(), s2.c_str(), s3.c_str()); }), 0u);
+  EXPECT_GT(cl.oGetR1(), oR1);
+  CFileFic clRelu(pclDescriptionLongueProc());
+  clRelu.SetCryptKey(kCLE_TEST);
+  OuvreFic(clRelu, sChemin.c_str(), false);
+  EXPECT_EQ(clRelu.oGetR1(), cl.oGetR1());
+  EXPECT_EQ(clRelu.xllGetNumActiveRecord(&clAcces, 1, true), 2);
+  CRecordQB* pcl = pclFicLit(clRelu, &clAcces, 2);
+  STDonnees st{};
+  std::memcpy(&st, (*pcl)[0], sizeof(st));
+  pcl->dwRelease();
+  EXPECT_EQ(st.nEnfant, 2u);
+  EXPECT_EQ(st.nSequence, 7u);
+}
+
+// A reserved block of identifiers never starts over among the identifiers
+// that records already carry: a stored last reservation that is negative,
+// or that the block would carry past the largest identifier, is found
+// again from the records.
+TEST_F(Processus, ADamagedIdentifierReservationIsFoundAgainFromTheRecords) {
+  const std::wstring sChemin = Chemin();
+  const auto pclFicCles = [] {
+    CTableDesc* pclDesc = pclDescClesTest(false, false);
+    auto pcl = std::make_unique<CFileFic>(pclDesc);
+    pclDesc->dwRelease();
+    pcl->SetCryptKey(kCLE_TEST);
+    return pcl;
+  };
+  {
+    auto pcl = pclFicCles();
+    OuvreFic(*pcl, sChemin.c_str(), true);
+  }
+  const struct {
+    i64 llStocke;
+    i64 nBloc;
+  } tabCas[] = {{-5, 3}, {INT64_MAX - 1, 3}, {INT64_MIN, 1}};
+  i64 llPlusGrand = 0;
+  for (const auto& c : tabCas) {
+    // Another process reserves a block and writes records carrying it.
+    CProcessusEnfant clEnfant([&] {
+      auto pcl = pclFicCles();
+      OuvreFic(*pcl, sChemin.c_str(), false);
+      CDataAccess clAcces(2);
+      i64 a = 0, b = 0;
+      pcl->xGetNextIdAutoBounds(&clAcces, 10, &a, &b);
+      const std::size_t oId = pcl->pclGetTableDesc()->pclGetItem(2)->m_nOffset;
+      for (i64 n = a; n <= b; ++n) {
+        u8 ab[32] = {};
+        const i32 n32 = static_cast<i32>(n);
+        std::memcpy(ab + oId, &n32, 4);
+        nFicAjoute(*pcl, &clAcces, ab, static_cast<u32>(oId + 4));
+      }
+      CProcessusEnfant::Rapporte(b);
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    ASSERT_EQ(clEnfant.nAttend(), 0);
+    ASSERT_EQ(clEnfant.tabRapports().size(), 1u);
+    EXPECT_EQ(clEnfant.tabRapports()[0], llPlusGrand + 10);
+    llPlusGrand = clEnfant.tabRapports()[0];
+    // The stored reservation damaged.
+    auto pcl = pclFicCles();
+    OuvreFic(*pcl, sChemin.c_str(), false);
+    u8 ab[8];
+    std::memcpy(ab, &c.llStocke, 8);
+    pcl->xWrite(pcl->oGetZ() - 24, ab, 8, nullptr);
+    CDataAccess clAcces(1);
+    i64 a = 0, b = 0;
+    pcl->xGetNextIdAutoBounds(&clAcces, c.nBloc, &a, &b);
+    EXPECT_EQ(a, llPlusGrand + 1) << c.llStocke;
+    EXPECT_EQ(b, llPlusGrand + c.nBloc) << c.llStocke;
+    EXPECT_EQ(pcl->nGetReservationsReparees(), 1u);
+    llPlusGrand = b;
   }
 }
 
