@@ -15,6 +15,14 @@ namespace vj {
 
 namespace {
 
+void CBTreePointEcriture(int ePoint) {
+  if (CBTree::PFN_PointEcriture pfn = CBTree::ms_pfnPointEcriture.load(std::memory_order_relaxed)) pfn(ePoint);
+}
+
+}  // namespace
+
+namespace {
+
 constexpr unsigned int kBTREE_ERR_ENDOMMAGE = 71502;
 constexpr unsigned int kBTREE_ERR_VERSION = 71501;
 constexpr unsigned int kBTREE_ERR_PLEIN = 70203;
@@ -443,6 +451,7 @@ void CBTree::__xSetNode(CNode* pclNode) {
       __xForgetNode(pclNode);
       throw;
     }
+    CBTreePointEcriture(POINT_NOEUD_ECRIT);
   } else if (CVJCacheAccess::mg_pclCache != nullptr) {
     CVJCacheAccess::mg_pclCache->xSet(pclNode, false);
   }
@@ -644,6 +653,7 @@ void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastI
         pclState->xSetBTreePosition(pclNoeud, nIndex);
       if (pclNoeud->nGetKeyCount() <= pclNoeud->nGetMaxKeys()) break;
       CBTreeNoeudTenu clNouveau(this, __xpclSplitNode(pclAccess, pclNoeud));
+      CBTreePointEcriture(POINT_SCISSION);
       if (pclState != nullptr && i == static_cast<int>(stChemin.nNombre) - 1) {
         if (nIndex < static_cast<int>(pclNoeud->nGetKeyCount()))
           pclState->xSetBTreePosition(pclNoeud, nIndex);
@@ -675,6 +685,7 @@ void CBTree::xInsert(CDataAccess* pclAccess, const u8* pKey, i64 nRecord, CLastI
       stChemin.tabNoeuds[i] = nullptr;
       if (pcl != nullptr) __xSetNode(pcl);
     }
+    CBTreePointEcriture(POINT_AVANT_ENTETE);
     m_pclNdx->SetChanged();
     __xWriteHeader();
   } catch (...) {

@@ -32,6 +32,7 @@
 // them, between the index file's parses.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,15 @@ class CBTree : public CVJCacheAccess {
   enum eNEIGHBOUR : int { NEIGHBOUR_NONE = 0, NEIGHBOUR_NEXT = 1, NEIGHBOUR_PREVIOUS = 2 };
   enum eLIMIT : int { LIMIT_FIRST = 0, LIMIT_LAST = 1 };
   enum eMODIFOPE : int { MODIFOPE_DELETE = 0, MODIFOPE_INSERT = 1 };
+  // Called inside an insert (null: none) at the points below; crash tests
+  // end the process there, one point after the other.
+  enum ePOINT_ECRITURE : int {
+    POINT_NOEUD_ECRIT = 1,  // a node of the change handed to the cache or written
+    POINT_SCISSION,         // a node split, its new half and right neighbour linked, the parent not yet
+    POINT_AVANT_ENTETE,     // the nodes of an insert handed back, the tree's header not yet written
+  };
+  using PFN_PointEcriture = void (*)(int ePoint);
+  static inline std::atomic<PFN_PointEcriture> ms_pfnPointEcriture{nullptr};
   // Search mode bits.
   static constexpr u32 kAPRES_EGAUX = 1;
   static constexpr u32 kAVANT_EGAUX = 2;

@@ -132,6 +132,7 @@ void CFileNdx::__xReadNdxHeader(CDataAccess* /*pclAccess*/, i64 oH, u32 nOptions
   const int nEssais = 1 + ((nOptions & kOPTION_PEU_D_ESSAIS) != 0 ? 10 : kNDX_ESSAIS);
   bool bConflit = false;
   bool bTestFait = false;
+  m_bInterruptionVue = false;
   for (int nEssai = 1;; ++nEssai) {
     // A try that meets another process's lock or its change in progress
     // waits and tries again while tries remain.
@@ -173,6 +174,7 @@ void CFileNdx::__xReadNdxHeader(CDataAccess* /*pclAccess*/, i64 oH, u32 nOptions
                               bHeldByAnotherProcess(static_cast<u64>(oH + 4), kTAILLE_ENTETE_PARCOURS);
       if (ab[kOFF_PROGRESSION] != 0 && !m_bReindexeur) {
         if (bZoneTenue) xThrowIndexError(kSOURCE, 5, kNDX_ERR_REINDEXATION);
+        m_bInterruptionVue = true;
         xThrowIndexError(kSOURCE, 6, kNDX_ERR_ENDOMMAGE);
       }
       if (bWithoutChecks) break;
@@ -182,7 +184,10 @@ void CFileNdx::__xReadNdxHeader(CDataAccess* /*pclAccess*/, i64 oH, u32 nOptions
       if (ab[kOFF_OPERATION] != 1 || m_nVerrousEcriture + m_nVerrousLecture > 1) break;
       // The flag with nobody on the zone: a change was interrupted. With the
       // zone held, another process's change is in progress: a conflict.
-      if (!bZoneTenue) xThrowIndexError(kSOURCE, 2, kNDX_ERR_ENDOMMAGE);
+      if (!bZoneTenue) {
+        m_bInterruptionVue = true;
+        xThrowIndexError(kSOURCE, 2, kNDX_ERR_ENDOMMAGE);
+      }
       bConflit = true;
       if (nEssai >= nEssais || (nEssai == 10 && pclGetLocks()->bAnotherProcessLockFile(CLocksE::LT_W))) {
         _CXErrorModule7 cl;
@@ -254,6 +259,21 @@ void CFileNdx::xBeforeChange() {
   if (m_nParcoursModif == 0 || m_bDrapeauEcrit) return;
   __xWriteNdxHeader(m_oH);
   m_bDrapeauEcrit = true;
+}
+
+bool CFileNdx::bChangeInterrompue() {
+  if (m_oH < 0) return false;
+  u8 ab[kTAILLE_ENTETE_PARCOURS] = {};
+  u32 nLu = 0;
+  try {
+    xRead(m_oH + 4, ab, kTAILLE_ENTETE_PARCOURS, &nLu);
+  } catch (const CXError&) {
+    return false;
+  }
+  if (nLu != kTAILLE_ENTETE_PARCOURS) return false;
+  if (ab[kOFF_OPERATION] != 1 && ab[kOFF_PROGRESSION] == 0) return false;
+  if (pclGetLocks()->bMonoUser()) return true;
+  return !bHeldByAnotherProcess(static_cast<u64>(m_oH + 4), kTAILLE_ENTETE_PARCOURS);
 }
 
 void CFileNdx::xEndParsing(int eOperation) {

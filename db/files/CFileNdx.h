@@ -124,6 +124,13 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   // A change parse about to write: the operation flag goes to disk once
   // per outermost change parse.
   void xBeforeChange();
+  // Whether the parse header on disk tells of a change or a rebuild that
+  // no process is running any more (its flag or its mark set, its zone
+  // free): the trees may be half written.
+  bool bChangeInterrompue();
+  // Whether the last read of the parse header found such an interrupted
+  // change or rebuild (and was refused for it).
+  bool bInterruptionVue() const { return m_bInterruptionVue; }
   // A tree changed during the current change parse.
   void SetChanged() { m_bChange = true; }
   // A change of the current parse failed: the flag stays set on disk.
@@ -197,6 +204,7 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
 
   u8 m_abyEntete[kTAILLE_ENTETE_PARCOURS] = {};
   i64 m_oH = -1;
+  bool m_bInterruptionVue = false;
   u32 m_nVersionEcrite = 1;
   std::vector<i64> m_tabRacines;
   int m_nVerrousEcriture = 0;

@@ -118,6 +118,8 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   CFileMmo* pclGetMmo() const { return m_pclMmo.get(); }
   CFileFTX* pclGetFTX() const { return m_pclFTX.get(); }
   IXStream* piGetElementFic() const { return m_piElementFic; }
+  // The index rebuilds that opens of this table started.
+  u32 nGetIndexReconstruits() const { return m_nIndexReconstruits; }
   IXStream* piGetElementNdx() const { return m_piElementNdx; }
   IXStream* piGetElementMmo() const { return m_piElementMmo; }
   IXStream* piGetElementFTX() const { return m_piElementFTX; }
@@ -136,6 +138,15 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   bool __bMemoFileAllocated() const { return m_pclMmo != nullptr; }
   void __FreeBTree() { m_tabBTree.clear(); }
   void __CloseFiles();
+  // Open-time repair of the index: whether the index file just opened
+  // read-write holds an interrupted change (its operation flag or rebuild
+  // mark set, no process on its zone); the rebuild (false when another
+  // process holds the files, whose next open tries again).
+  bool __bIndexAReparer(IXStream::eACCESS eAccess);
+  bool __bReconstruitIndexOuverture(CDataAccess* pclAccess);
+  // The index file's operation flag on disk before a record write that
+  // its keys follow (nothing outside a change of the keys).
+  void __xMarqueIndexAvantEnregistrement();
   void __CloseAndFreeFiles();
 
   // ---- Opening, creation and closing (the table's critical section held).
@@ -898,6 +909,7 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   std::unique_ptr<CFileMmo> m_pclMmo;
   std::unique_ptr<CFileFTX> m_pclFTX;
   IXStream* m_piElementFic = nullptr;  // one reference each
+  u32 m_nIndexReconstruits = 0;  // rebuilds an open started
   IXStream* m_piElementNdx = nullptr;
   IXStream* m_piElementMmo = nullptr;
   IXStream* m_piElementFTX = nullptr;

@@ -339,9 +339,18 @@ void CTableQB::_xInsertRecord(CDataAccess* pclAccess, CRecord* pclRecord, u64 nO
   // undoes itself leaves the record as it was.
   const u16 nVersion = pcl->wGetVersion();
   const u32 nTemps = pcl->dwGetTime();
+  __xMarqueIndexAvantEnregistrement();
   m_pclFic->xAdd(pclAccess, pcl, nOptions, nullptr, nullptr);
   if (pnVersion != nullptr) *pnVersion = nVersion;
   if (pnTime != nullptr) *pnTime = nTemps;
+}
+
+void CTableQB::__xMarqueIndexAvantEnregistrement() {
+  // Inside a change of the keys, the index file's operation flag reaches
+  // the disk before the record does: a writer killed between the record
+  // and its keys leaves an index the next open rebuilds, never a record
+  // the keys do not know (or keys that point at a record gone).
+  if (m_pclNdx != nullptr && __bIndexFile() && m_pclNdx->bIsOpen()) m_pclNdx->xBeforeChange();
 }
 
 void CTableQB::_xInsertRecordAt(CDataAccess* pclAccess, CRecord* pclPlace, CRecord* pclNouveau, bool /*bFlag*/,
@@ -363,6 +372,7 @@ void CTableQB::_xDeleteRecord(CDataAccess* pclAccess, CLinkedRecord* /*pclLinked
   if (pcl == nullptr) xThrowError(kSOURCE, 43, kQB_ERREUR_GPF);
   for (const CItem* pclItem : pclGetTableDesc()->tabGetItems())
     if (pclItem->bMemo() && pclItem->bStocke()) std::memset((*pcl)[pclItem->m_nOffset], 0xFF, pclItem->nGetTailleDisque());
+  __xMarqueIndexAvantEnregistrement();
   m_pclFic->xDelete(pclAccess, pcl, m_pclMmo != nullptr);
 }
 
@@ -370,12 +380,14 @@ void CTableQB::_xCrossRecord(CDataAccess* pclAccess, CLinkedRecord* /*pclLinked*
                              u64 /*nOptions*/, u8 /*by*/, u64 /*nValeur*/, const wchar_t* /*pszReplication*/) {
   auto* pcl = pclTQBECommeQB(pclRecord);
   if (pcl == nullptr) xThrowError(kSOURCE, 44, kQB_ERREUR_GPF);
+  __xMarqueIndexAvantEnregistrement();
   m_pclFic->xCross(pclAccess, pcl);
 }
 
 void CTableQB::_xUncrossRecord(CDataAccess* pclAccess, CRecord* pclRecord) {
   auto* pcl = pclTQBECommeQB(pclRecord);
   if (pcl == nullptr) xThrowError(kSOURCE, 45, kQB_ERREUR_GPF);
+  __xMarqueIndexAvantEnregistrement();
   m_pclFic->xUncross(pclAccess, pcl);
 }
 

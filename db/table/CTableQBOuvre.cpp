@@ -321,6 +321,7 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
     (void)__bRecoverCompaction();
   }
   int nEssai = -1;
+  bool bIndexRepare = false;
   for (;;) {
     try {
       if (!m_pclFic->bIsOpen() ||
@@ -345,6 +346,14 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
         __xOpenMmo(pclAccess, eAccess, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, pbyCle);
         __xVerifyVersion();
         __SetAccess(eAccess);
+        // An index a killed writer left in the middle of a change is
+        // rebuilt before anyone reads it.
+        if (!bDejaOuvert && !bIndexRepare && __bIndexAReparer(eAccess)) {
+          bIndexRepare = true;
+          __CloseFiles();
+          (void)__bReconstruitIndexOuverture(pclAccess);
+          continue;
+        }
       } else if (bVerif && m_pclFic->bPasswordProtected() && !m_pclFic->bGoodCryptKey(abyCle)) {
         CTableQBOuvreMauvaisMotDePasse(pclAccess, kOUVRE_PT_CLE_PARTAGE);
       }
@@ -356,12 +365,40 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
         __ChangePasswordRetry(pclAccess, stPassword, &abyCle);
         continue;
       }
+      // An open the index's interrupted change stopped: the same rebuild.
+      const bool bReparer = !bDejaOuvert && !bIndexRepare && __bIndexAReparer(eAccess);
       if (!bDejaOuvert) __CloseFiles();
+      if (bReparer) {
+        bIndexRepare = true;
+        if (__bReconstruitIndexOuverture(pclAccess)) continue;
+      }
       throw;
     }
   }
   if (eGetMode() == CQBFile::HMODE_MONO) __xLockAllFile(CDataAccess::s_nGetContextID(pclAccess));
   if (!bDejaOuvert) CTableQBOuvreListe(pclAccess, this);
+}
+
+bool CTableQB::__bIndexAReparer(IXStream::eACCESS eAccess) {
+  if (eAccess != IXStream::ACCESS_LECTURE_ECRITURE || m_piElementFic != nullptr || !__bIndexFile()) return false;
+  if (m_pclNdx == nullptr) return false;
+  if (m_pclNdx->bInterruptionVue()) return true;
+  return m_pclNdx->bIsOpen() && m_pclNdx->bChangeInterrompue();
+}
+
+bool CTableQB::__bReconstruitIndexOuverture(CDataAccess* pclAccess) {
+  // Another process that holds the file (its own rebuild, its writes)
+  // leaves the index as it is: the error reaches the reader, and the next
+  // open tries again.
+  try {
+    xHReindexe(pclAccess, 0, 0);
+  } catch (const CXError& e) {
+    const unsigned int n = e.nGetUserErrorCode();
+    if (bLockErrorCode(n) || n == 71506) return false;
+    throw;
+  }
+  ++m_nIndexReconstruits;
+  return true;
 }
 
 void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (*pabyCle)[kTAILLE_CLE],

@@ -928,7 +928,8 @@ TEST_F(TableIndexee, OneUserWritesTheIndexBytesSharedUseWrites) {
 
 // A process killed while it adds records with their keys: the next one
 // finds every acknowledged record by its key, or is told the index is
-// damaged; never a wrong answer, never a crash. Shared by several users, or
+// damaged, and then finds them all after the rebuild; never a wrong
+// answer, never a crash. Shared by several users, or
 // locked whole by one (whose files are written through their mapping).
 TEST_F(TableIndexee, KilledWhileAddingKeysLosesNothingAcknowledged) {
   for (const CQBFile::_eHMODE eMode : {CQBFile::HMODE_MULTI, CQBFile::HMODE_MONO}) {
@@ -974,9 +975,18 @@ TEST_F(TableIndexee, KilledWhileAddingKeysLosesNothingAcknowledged) {
       }
       pcl.reset();
       if (nErreur != 0) {
-        // The change cut short: reported damaged, never read as sound.
+        // The change cut short: reported damaged, never read as sound;
+        // the rebuild then finds every acknowledged key, and the rounds go
+        // on over the rebuilt file.
         EXPECT_EQ(nErreur, 71502u);
-        break;  // a rebuild would come next
+        CTableIndexee clRebati(W(sNom.c_str()), false, eMode, false);
+        clRebati.Reindexe();
+        CTableIndexee clRelu(W(sNom.c_str()), false, eMode);
+        for (size_t i = 0; i < tabAcquis.size(); ++i) {
+          std::vector<u8> tab = tabNom("K");
+          std::snprintf(reinterpret_cast<char*>(tab.data()) + 1, 9, "%d%06d", nEssai, static_cast<int>(i));
+          EXPECT_EQ(clRelu.nCherche(tab.data()), tabAcquis[i]) << i;
+        }
       }
     }
   }
@@ -1025,7 +1035,14 @@ TEST_F(TableIndexee, KilledWhileAddingAllOverTheTreeWithAFewCachedNodes) {
     if (nErreur != 0) {
       EXPECT_EQ(nErreur, 71502u);
       std::printf("  kill %d of 4 left the index damaged\n", nEssai + 1);
-      break;
+      // Rebuilt, every acknowledged key is found; the rounds go on.
+      {
+        CTableIndexee clRebati(W(L"tue2"), false, CQBFile::HMODE_MONO, false);
+        clRebati.Reindexe();
+      }
+      CTableIndexee clRelu(W(L"tue2"), false, CQBFile::HMODE_MONO);
+      for (size_t i = 0; i < tabAcquis.size(); ++i)
+        EXPECT_EQ(clRelu.nCherche(Nom(nEssai, static_cast<int>(i)).data()), tabAcquis[i]) << i;
     }
   }
 }

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "db/context/CContext.h"
+#include "db/files/CBTree.h"
 #include "db/files/CLocks.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
@@ -596,13 +599,20 @@ TEST_F(EcritureProcessus, AKilledDeleterLosesNoAcknowledgedDeletionOrCrossOutOrF
     CVueTable cl(sChemin(), true);
   }
   constexpr int kParTour = 100000;
-  // The keys whose next operation a kill may have cut: the key of the last
-  // report of every round so far, not only of the last round (the deletion
-  // or cross-out cut in one round stays done or undone in the next ones).
+  // The keys whose next operation a kill may have cut, of every round so
+  // far, not only of the last round (the deletion or cross-out cut in one
+  // round stays done or undone in the next ones): only an add reported
+  // last, whose deletion or cross-out came next. After any other last
+  // report the operation cut is a freeing or the add of a key not
+  // reported, and every key reported keeps its state.
   std::set<std::int64_t> tabIncertaines;
   std::size_t nRapportsVus = 0;
   const auto NoteTour = [&](const std::vector<std::int64_t>& tabRapports) {
-    if (tabRapports.size() > nRapportsVus && tabRapports.back() >= 0) tabIncertaines.insert(tabRapports.back() / 4);
+    if (tabRapports.size() > nRapportsVus && tabRapports.back() >= 0 && tabRapports.back() % 4 == 1) {
+      const std::int64_t nCle = tabRapports.back() / 4;
+      const std::int64_t k = nCle % kParTour;
+      if (k % 2 == 0 || k % 3 == 0) tabIncertaines.insert(nCle);
+    }
     nRapportsVus = tabRapports.size();
   };
   const auto VerifieUne = [&](const std::vector<std::int64_t>& tabRapports) {
@@ -779,11 +789,11 @@ TEST_F(EcritureProcessus, AKilledEmptierLeavesOnlyTheAddsSinceItsLastEmptying) {
 // the file does not hold (a kill between the header and the record of an
 // add), a record cut in the middle at the end of the file (a kill inside a
 // write across a page), an index left marked by a change cut short. The
-// search reports the index damaged, and the rebuild mends the rest: the
-// cut record is taken off, the counts and the deleted chain are made from
+// next open finds the mark and rebuilds, which mends the rest: the cut
+// record is taken off, the counts and the deleted chain are made from
 // the records, every key is found again and the next adds go where they
 // should.
-TEST_F(EcritureProcessus, TheRebuildMendsWhatAKillLeftInTheDataFile) {
+TEST_F(EcritureProcessus, TheRebuildTheNextOpenRunsMendsWhatAKillLeftInTheDataFile) {
   i64 oZ = 0;
   i64 oR1 = 0;
   {
@@ -819,12 +829,9 @@ TEST_F(EcritureProcessus, TheRebuildMendsWhatAKillLeftInTheDataFile) {
     std::fclose(pf);
   }
   {
+    // The open finds the change no process runs any more, and rebuilds.
     CVueTable cl(sChemin(), false);
-    EXPECT_EQ(nErreurDe([&] { cl.nCherche(0, "D0"); }), 71502u);
-  }
-  Reconstruit();
-  {
-    CVueTable cl(sChemin(), false);
+    EXPECT_EQ(cl.m_pclTable->nGetIndexReconstruits(), 1u);
     EXPECT_EQ(cl.nEnregistrements(), 10);
     EXPECT_EQ(cl.m_pclTable->pclGetFic()->xoGetSize(), oR1 + 10 * static_cast<i64>(nS));
     const CFileFic::STHeaderInfo& st = cl.m_pclTable->pclGetFic()->stGetHeaderInfo();
@@ -881,6 +888,102 @@ TEST_F(EcritureProcessus, AShortIndexFileIsReportedDamagedAndRebuilt) {
     Reconstruit();
     CVueTable cl(sChemin(), false);
     for (int k = 0; k < 400; k += 13) EXPECT_EQ(cl.nCherche(0, "I" + std::to_string(k)), k + 1) << k;
+  }
+}
+
+// The kill point of a writer child: the point of the record's write
+// sequence (the B-tree's points after 100), and how many times it is
+// passed before the process ends there.
+std::atomic<int> gnPointTueEcriture{0};
+std::atomic<int> gnPassagesTueEcriture{0};
+void TueAuPointEcriture(int ePoint) {
+  if (ePoint == gnPointTueEcriture.load() && gnPassagesTueEcriture.fetch_sub(1) == 1) ::kill(::getpid(), SIGKILL);
+}
+void TueAuPointArbre(int ePoint) { TueAuPointEcriture(100 + ePoint); }
+
+// A writer killed at each point of a record's add and deletion in turn
+// (the zone counted, the record written, its keys not yet; inside the
+// keys' inserts, a node written, a node split, the tree's header not yet
+// written): the next open
+// finds the index's interrupted change and rebuilds it, so every
+// acknowledged add is found by its keys, every acknowledged deletion is
+// gone, and the count is what a walk of the records finds. Reports: an add
+// of key k as k * 2 + 1, its deletion as k * 2 + 2.
+TEST_F(EcritureProcessus, AWriterKilledInsideARecordsWriteLeavesAFileTheNextOpenRepairs) {
+  {
+    CVueTable cl(sChemin(), true);
+    cl.nAjoute("Z", "Z");
+  }
+  const int tabPoints[] = {CFileFic::POINT_AJOUT_ZONE,
+                           CFileFic::POINT_AJOUT_ENREGISTREMENT,
+                           CFileFic::POINT_SUPPRESSION_ENREGISTREMENT,
+                           100 + CBTree::POINT_NOEUD_ECRIT,
+                           100 + CBTree::POINT_SCISSION,
+                           100 + CBTree::POINT_AVANT_ENTETE};
+  std::map<std::int64_t, int> tabEtats;  // key number: 1 added, 2 deleted
+  std::set<std::int64_t> tabIncertaines;
+  std::int64_t nCleSuivante = 0;
+  for (const int ePoint : tabPoints) {
+    for (const int nPassages : {1, 4}) {
+      SCOPED_TRACE(std::to_string(ePoint) + " " + std::to_string(nPassages));
+      const std::int64_t nPremiere = nCleSuivante;
+      CProcessusEnfant clEnfant([&] {
+        CVueTable cl(sChemin(), false);
+        gnPointTueEcriture = ePoint;
+        gnPassagesTueEcriture = nPassages;
+        CFileFic::ms_pfnPointEcriture = &TueAuPointEcriture;
+        CBTree::ms_pfnPointEcriture = &TueAuPointArbre;
+        for (std::int64_t k = nPremiere;; ++k) {
+          const i64 n = cl.nAjoute(sCleCrash('K', k), "N");
+          CProcessusEnfant::Rapporte(k * 2 + 1);
+          if (k % 2 == 0) {
+            cl.m_pclAcces->xHSupprime(n, 0);
+            CProcessusEnfant::Rapporte(k * 2 + 2);
+          }
+        }
+        return 0;
+      });
+      ASSERT_TRUE(clEnfant.bLance());
+      EXPECT_EQ(clEnfant.nAttend(), -SIGKILL);
+      const std::vector<std::int64_t>& tab = clEnfant.tabRapports();
+      for (const std::int64_t r : tab) tabEtats[(r - 1) / 2] = r % 2 == 1 ? 1 : 2;
+      // The key of the operation the kill cut: the deletion of the last
+      // key added when it is even, else the add of the next one.
+      std::int64_t nCoupee = nPremiere;
+      if (!tab.empty()) {
+        const std::int64_t nDerniere = (tab.back() - 1) / 2;
+        nCoupee = tab.back() % 2 == 1 && nDerniere % 2 == 0 ? nDerniere : nDerniere + 1;
+      }
+      tabIncertaines.insert(nCoupee);
+      nCleSuivante = nCoupee + 1;
+      SansErreur([&] {
+        CVueTable cl(sChemin(), false);
+        EXPECT_EQ(cl.m_pclTable->nGetIndexReconstruits(), 1u);
+        for (const auto& [nCle, eEtat] : tabEtats) {
+          if (tabIncertaines.count(nCle) != 0) continue;
+          const i64 n = cl.nCherche(0, sCleCrash('K', nCle));
+          if (eEtat == 1) {
+            EXPECT_NE(n, -1) << nCle;
+          } else {
+            EXPECT_EQ(n, -1) << nCle;
+          }
+        }
+        // The counts and the index agree with the records.
+        i64 nActifs = 0;
+        for (i64 n = 1; n <= cl.nEnregistrements(); ++n) {
+          CRecordQB* pcl = cl.pclLit(n);
+          if (pcl->bIsActive()) {
+            ++nActifs;
+            EXPECT_EQ(cl.nCherche(0, cl.sTexte(pcl, 0)), n) << cl.sTexte(pcl, 0);
+          }
+          pcl->dwRelease();
+        }
+        EXPECT_EQ(cl.m_pclTable->pclGetFic()->xllGetNumActiveRecord(cl.m_pclAcces, 1, true), nActifs);
+        // A file whole again: the next open rebuilds nothing.
+        CVueTable clApres(sChemin(), false);
+        EXPECT_EQ(clApres.m_pclTable->nGetIndexReconstruits(), 0u);
+      });
+    }
   }
 }
 

@@ -541,7 +541,7 @@ TEST_F(ReindexeTableLocale, AWaitOnARebuildWhoseProcessDiesEndsWithTheAbandon) {
   EXPECT_GT(clJauge.m_dValeur, 0);
 }
 
-TEST_F(ReindexeTableLocale, ARebuildKilledBetweenTwoKeysIsNamedAndARebuildMakesItSound) {
+TEST_F(ReindexeTableLocale, ARebuildKilledBetweenTwoKeysIsNamedAndTheNextOpenRebuildsIt) {
   constexpr int kEnregistrements = 300;
   {
     CVueReindexe cl(sChemin(), true);
@@ -559,16 +559,16 @@ TEST_F(ReindexeTableLocale, ARebuildKilledBetweenTwoKeysIsNamedAndARebuildMakesI
     ASSERT_TRUE(clEnfant.bAttendRapports(1, 60 * 1000));
     clEnfant.Tue();
     {
-      // The index no longer opens; the check names each key of it, and the
-      // progress left behind belongs to nobody.
+      // The check names each key of the index, and the progress left
+      // behind belongs to nobody; the next open runs the rebuild again.
       CVueReindexe cl(sChemin(), false, false);
-      EXPECT_NE(nErreurDe([&] {
+      EXPECT_EQ(cl.sVerifie(), L"CODE\t-1\r\nNOM\t-1\r\n");
+      EXPECT_EQ(nErreurDe([&] { cl.pclTable()->vxnGetReindexationInProgress(cl.pclAcces()); }), 71507u);
+      EXPECT_EQ(nErreurDe([&] {
                   cl.pclTable()->xHOuvre(cl.pclAcces(), IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
                 }),
                 0u);
-      EXPECT_EQ(cl.sVerifie(), L"CODE\t-1\r\nNOM\t-1\r\n");
-      EXPECT_EQ(nErreurDe([&] { cl.pclTable()->vxnGetReindexationInProgress(cl.pclAcces()); }), 71507u);
-      cl.pclTable()->xHReindexe(cl.pclAcces(), 0, 0);
+      EXPECT_EQ(cl.pclTable()->nGetIndexReconstruits(), 1u);
       EXPECT_EQ(cl.sVerifie(), L"");
     }
     CVueReindexe cl(sChemin(), false);
