@@ -981,6 +981,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   unsigned int m_nAssistance = 0;
   bool m_bDansAssistance = false;
   const wchar_t* m_pszFenetreOuverte = nullptr;
+  // An assistance window could not open for want of the user-interface
+  // library: this run-time has none, and the engine's errors stay the
+  // program's, as with an empty HSurErreur.
+  bool m_bSansInterface = false;
   void* m_pBlocTravail = nullptr;  // work block (std::malloc), freed at the end
 
   // ---- Triggers named by lists of files and functions, and the lock

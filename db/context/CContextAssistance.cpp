@@ -13,6 +13,7 @@
 // the window to the engine manager's queue and waits for it, the operation
 // lock let go meanwhile; a procedure run off the main thread lets go of the
 // lock as well. Both take it again before they touch the context.
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -51,6 +52,7 @@ constexpr unsigned int kREPONSE_INCONNUE = 0;
 // Options of the machine: no user interface; the mobile-device variant and
 // the two device variants that have the engine's windows.
 constexpr u32 kCTXASS_SANS_IHM = 0x40;
+constexpr unsigned int kCTXASS_ERR_CHARGEMENT = 72701;  // a library the run-time could not load
 constexpr u32 kCTXASS_MOBILE = 0x200;
 constexpr u32 kCTXASS_MOBILE_FENETRES = 0x2 | 0x80;
 constexpr u32 kCTXASS_SMARTPHONE = 0x2;
@@ -393,6 +395,9 @@ void CContext::__CallDefaultAssistanceWindows(int eGenre, u8 nStatut) {
   const bool bPages = CtxAss_bPages();
   if (bPages && eGenre == eASSISTE_SAISIE_OBLIGATOIRE) return;
   if (eGenre == eASSISTE_DOUBLON && (nStatut & kSTATUT_REQUETE) != 0) return;
+  if (m_bSansInterface) return;
+  u8 tabTestees[sizeof(m_tabErreurTestee)];
+  std::memcpy(tabTestees, m_tabErreurTestee, sizeof(tabTestees));
   __SetAllErrorTested();
   if (eGenre == eASSISTE_MODIFICATION) {
     // The engine's procedure: with pages the machine data's object finds
@@ -445,6 +450,8 @@ void CContext::__CallDefaultAssistanceWindows(int eGenre, u8 nStatut) {
     __OpenPage(pszFenetre, true);
   else
     __OpenWindow(pszFenetre, true);
+  // No window in this run-time: the error is the program's to test.
+  if (m_bSansInterface) std::memcpy(m_tabErreurTestee, tabTestees, sizeof(tabTestees));
 }
 
 void CContext::__CallDefaultAssistanceWinCE(int eGenre, u8 /*nStatut*/) {
@@ -493,6 +500,8 @@ bool CContext::OpenWindowGUI(const wchar_t* pszFenetre, signed char bFlag, IVM* 
   // show is kept aside, and so is the lock error kind it reads.
   _CXErrorModule7 clCopie;
   clCopie.Copy(m_clErreur);
+  _CXErrorModule7 clOriginale;
+  clOriginale.Copy(m_clErreur);
   const u32 nBlocage = m_stVariablesQB.nBlocage;
   CAny clReponse;
   piVM->SetCAnyForReturnValue(&clReponse);
@@ -508,6 +517,18 @@ bool CContext::OpenWindowGUI(const wchar_t* pszFenetre, signed char bFlag, IVM* 
                                            static_cast<HWND__*>(m_pFenetreAssistance), 0, this, &clCopie);
   m_pszFenetreOuverte = nullptr;
   piVM->dwActionGenerique(CXCallMethodVM::kACTION_APRES_APPEL, kCTXASS_GENRE_APPEL);
+  if (e != 0 && clCopie.nGetUserErrorCode() == kCTXASS_ERR_CHARGEMENT && bFlag != 0) {
+    // The engine's window needs the user-interface library, which this
+    // run-time cannot load: the error goes back to the program as it came,
+    // and the function answers false.
+    m_bSansInterface = true;
+    m_clErreur.Copy(clOriginale);
+    m_pclErreurCourante = &m_clErreur;
+    m_nSousErreur = -1;
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+    m_stVariablesQB.nBlocage = nBlocage;
+    return false;
+  }
   m_clErreur.Copy(clCopie);
   m_pclErreurCourante = &m_clErreur;
   m_nSousErreur = -1;
