@@ -2,7 +2,9 @@
 // data file opens, every operation it reported has its operation row in
 // order and the images those rows name, and the file rebuilt from the
 // journal holds exactly the records the reports say, but for the one write
-// a kill may have cut between the record and its journal. Writers of
+// a kill may have cut between the record and its journal. The writer
+// reports each operation's start besides its end: only the operation
+// begun and not reported may differ, and only by its own outcome. Writers of
 // several processes share one journal, its files created by the first.
 #include <gtest/gtest.h>
 
@@ -38,6 +40,11 @@ namespace {
 
 constexpr std::int64_t kJNLC_ECRIT = 1;
 constexpr std::int64_t kJNLC_SUPPRIME = 2;
+// The start of an operation, reported before it: an add (its counter), a
+// modification (its number and new counter), a deletion (its number).
+constexpr std::int64_t kJNLC_DEBUT_AJOUT = 3;
+constexpr std::int64_t kJNLC_DEBUT_MODIFIE = 4;
+constexpr std::int64_t kJNLC_DEBUT_SUPPRIME = 5;
 
 std::int64_t nJnlcRapport(std::int64_t eGenre, i64 n, i32 nCompteur) {
   return (eGenre << 56) | (static_cast<std::int64_t>(n) << 32) | static_cast<u32>(nCompteur);
@@ -257,6 +264,7 @@ void JournalCrash::Execute() {
             std::memcpy((*pcl)[0], s.data(), s.size());
             std::memcpy((*pcl)[10], &nCompteur, 4);
             cl.Note(nCompteur);
+            CProcessusEnfant::Rapporte(nJnlcRapport(kJNLC_DEBUT_AJOUT, 0, nCompteur));
             cl.m_pclAcces->xHAjoute(0);
             const i64 n = cl.m_pclAcces->llHNumEnr();
             tabActifs.push_back(n);
@@ -264,6 +272,7 @@ void JournalCrash::Execute() {
           } else if (eGenre == 3) {
             const std::size_t i = static_cast<std::size_t>(k) % tabActifs.size();
             const i64 n = tabActifs[i];
+            CProcessusEnfant::Rapporte(nJnlcRapport(kJNLC_DEBUT_SUPPRIME, n, 0));
             cl.m_pclAcces->xHSupprime(n, 0);
             tabActifs.erase(tabActifs.begin() + static_cast<std::ptrdiff_t>(i));
             CProcessusEnfant::Rapporte(nJnlcRapport(kJNLC_SUPPRIME, n, 0));
@@ -272,6 +281,7 @@ void JournalCrash::Execute() {
             cl.m_pclAcces->xHLit(n, 1, 0, false);
             std::memcpy((*cl.m_pclAcces->vpclGetCurrentRecord())[10], &nCompteur, 4);
             cl.Note(nCompteur);
+            CProcessusEnfant::Rapporte(nJnlcRapport(kJNLC_DEBUT_MODIFIE, n, nCompteur));
             cl.m_pclAcces->xHModifie(n, 0);
             CProcessusEnfant::Rapporte(nJnlcRapport(kJNLC_ECRIT, n, nCompteur));
           }
@@ -280,11 +290,23 @@ void JournalCrash::Execute() {
       },
       [&](int /*nTour*/, const std::vector<std::int64_t>& tabRapports) {
         ++nTours;
+        // The operation begun and not reported done: the only one whose
+        // record may differ from the reports, and only by its own outcome.
+        std::int64_t eEnCours = 0;
+        i64 nEnCours = 0;
+        i32 nCompteurEnCours = 0;
         for (; nVus < tabRapports.size(); ++nVus) {
           const std::int64_t r = tabRapports[nVus];
           const std::int64_t eGenre = r >> 56;
           const i64 n = (r >> 32) & 0xFFFFFF;
           const i32 nCompteur = static_cast<i32>(static_cast<u32>(r));
+          if (eGenre >= kJNLC_DEBUT_AJOUT) {
+            eEnCours = eGenre;
+            nEnCours = n;
+            nCompteurEnCours = nCompteur;
+            continue;
+          }
+          eEnCours = 0;
           const bool bAjout = eGenre == kJNLC_ECRIT && mapModele.count(n) == 0;
           if (eGenre == kJNLC_ECRIT)
             mapModele[n] = nCompteur;
@@ -312,6 +334,21 @@ void JournalCrash::Execute() {
         for (const auto& [n, nCompteur] : mapModele)
           if (st.mapFichier.count(n) == 0) setEcarts.insert(n);
         ASSERT_LE(setEcarts.size(), 1u);
+        for (const i64 n : setEcarts) {
+          const bool bDansFichier = st.mapFichier.count(n) != 0;
+          const i32 nLu = bDansFichier ? st.mapFichier.at(n) : 0;
+          switch (eEnCours) {
+            case kJNLC_DEBUT_AJOUT:
+              // A new record, with the counter of the add.
+              EXPECT_TRUE(bDansFichier && mapModele.count(n) == 0 && nLu == nCompteurEnCours) << n << " " << nLu;
+              break;
+            case kJNLC_DEBUT_MODIFIE:
+              EXPECT_TRUE(n == nEnCours && bDansFichier && nLu == nCompteurEnCours) << n << " " << nLu;
+              break;
+            case kJNLC_DEBUT_SUPPRIME: EXPECT_TRUE(n == nEnCours && !bDansFichier) << n; break;
+            default: ADD_FAILURE() << "record " << n << " differs, no operation begun"; break;
+          }
+        }
         // The file is the truth from now on.
         mapModele = st.mapFichier;
         setDouteux.insert(setEcarts.begin(), setEcarts.end());
