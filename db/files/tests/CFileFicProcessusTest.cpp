@@ -3,6 +3,7 @@
 // their writes leave every acknowledged record readable and the damage, if
 // any, detected.
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -307,8 +308,9 @@ TEST_F(Processus, KilledWhileCreatingOrEmptyingTheFile) {
       OuvreFic(cl, sChemin.c_str(), false);
       bOuvert = true;
     } catch (const CXError& e) {
-      // A header cut short is the read error of the file layer (28003), or an engine error.
-      EXPECT_TRUE(e.nGetUserErrorCode() != 0 || e.nNumErrorId() != 0) << e.nGetUserErrorCode();
+      // A header cut short is the read error of the file layer (28003), or
+      // the engine's error of a damaged header.
+      EXPECT_TRUE(bErreurFichierCoupe(e)) << sNumerosErreur(e);
     }
     if (!bOuvert) continue;
     CDataAccess clAcces(1);

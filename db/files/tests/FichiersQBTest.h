@@ -124,6 +124,27 @@ inline i64 nFicAjoute(CFileFic& cl, CDataAccess* pclAccess, const void* pDonnees
   pcl->dwRelease();
   return nNumero;
 }
+// Whether an open's error names a file a kill left half made: missing
+// (the file layer's open error on "no such file"), its header cut short
+// (the file layer's read error), or the engine's error of a damaged or
+// unknown header or index. The numbers, for a message.
+inline bool bErreurFichierCoupe(const CXError& e) {
+  switch (e.nGetUserErrorCode()) {
+    case 70401: case 70404: case 70414: case 70052: case 71502: case 71504: return true;
+    default: break;
+  }
+  for (unsigned int i = 0; i < e.nNumErrorId(); ++i) {
+    if (e.nGetErrorId(i) == 28139 && e.dwGetSystemErrorCode() == 2) return true;
+    if (e.nGetErrorId(i) == 28003) return true;
+  }
+  return false;
+}
+inline std::string sNumerosErreur(const CXError& e) {
+  std::string s = std::to_string(e.nGetUserErrorCode());
+  for (unsigned int i = 0; i < e.nNumErrorId(); ++i) s += " " + std::to_string(e.nGetErrorId(i));
+  return s + " system " + std::to_string(e.dwGetSystemErrorCode());
+}
+
 // Record n under its share lock (one reference, the caller's).
 inline CRecordQB* pclFicLit(CFileFic& cl, CDataAccess* pclAccess, i64 n) {
   cl.xValidRecordNumber(n);

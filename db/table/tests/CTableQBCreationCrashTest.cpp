@@ -5,6 +5,8 @@
 // or is refused with an error, never read as a table it is not.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 
 #include "db/access/CDataAccess.h"
@@ -68,18 +70,29 @@ TEST_F(CreationTableLocaleCrash, ACutCreationLeavesNoTableTakenForAnother) {
       cl.xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
       unsigned int nErreur = 0;
       bool bLeve = false;
+      bool bCoupe = false;
+      std::string sNumeros;
       try {
         cl.xHOuvre(&clAcces, IXStream::ACCESS_LECTURE_ECRITURE, L"secret", CTableQB::kOPT_VERIF_MOT_DE_PASSE);
       } catch (const CXError& e) {
         bLeve = true;
         nErreur = e.nGetUserErrorCode();
+        bCoupe = bErreurFichierCoupe(e);
+        sNumeros = sNumerosErreur(e);
       }
       if (n < nFaits) {
         EXPECT_FALSE(bLeve) << nTour << " " << n << " " << nErreur;
         EXPECT_TRUE(cl.pclGetFic()->bPasswordProtected()) << nTour << " " << n;
         EXPECT_EQ(cl.tabGetBTrees().size(), 1u);
+      } else if (!bLeve) {
+        // The creation the kill cut: opened, it is the protected table
+        // with its key, whole; refused, it is named by its error.
+        EXPECT_TRUE(cl.bIsOpen(&clAcces));
+        EXPECT_TRUE(cl.pclGetFic()->bPasswordProtected()) << nTour;
+        EXPECT_EQ(cl.tabGetBTrees().size(), 1u);
       } else {
-        EXPECT_EQ(cl.bIsOpen(&clAcces), !bLeve);
+        EXPECT_FALSE(cl.bIsOpen(&clAcces));
+        EXPECT_TRUE(bCoupe) << nTour << " " << sNumeros;
       }
       pclDesc->dwRelease();
     }

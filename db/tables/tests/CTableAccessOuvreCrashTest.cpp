@@ -22,8 +22,11 @@ class CreationAutomatiqueCrash : public FichiersQB {
   std::wstring sNom(int nTour, int n) const {
     return W((L"a" + std::to_wstring(nTour) + L"_" + std::to_wstring(n)).c_str());
   }
-  // Opens that table through an access of the context; false when refused.
-  static bool bOuvre(const std::wstring& sChemin, CContext* pclContexte, bool* pbVide) {
+  // Opens that table through an access of the context; false when refused
+  // (with the error's numbers when they name no half-made file, and
+  // whether the data file is protected when it opened).
+  static bool bOuvre(const std::wstring& sChemin, CContext* pclContexte, bool* pbVide, std::string* psErreur = nullptr,
+                     bool* pbProtege = nullptr) {
     CTableDesc* pclDesc = pclDescriptionTest();
     pclDesc->dwAddRef();
     pclDesc->__UpdateTabKey();
@@ -36,8 +39,10 @@ class CreationAutomatiqueCrash : public FichiersQB {
     try {
       pclAcces->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, CTableAccess::kOUVERTURE_SANS_FERMER, L"secret");
       if (pbVide != nullptr) *pbVide = !pclAcces->vxbHLit(1, 1, 0, false);
-    } catch (const CXError&) {
+      if (pbProtege != nullptr) *pbProtege = pclTable->pclGetFic()->bPasswordProtected();
+    } catch (const CXError& e) {
       bOuvert = false;
+      if (psErreur != nullptr) *psErreur = bErreurFichierCoupe(e) ? "" : sNumerosErreur(e);
     }
     pclTable->xDeleteAllLocks(pclAcces, 11);
     delete pclAcces;
@@ -71,10 +76,19 @@ TEST_F(CreationAutomatiqueCrash, ACutAutomaticCreationLeavesNoFalseTable) {
     CContext clContexte(1);
     for (size_t n = 0; n <= nFaits; ++n) {
       bool bVide = false;
-      const bool bOuvert = bOuvre(sNom(nTour, static_cast<int>(n)), &clContexte, &bVide);
+      std::string sErreur;
+      bool bProtege = false;
+      const bool bOuvert = bOuvre(sNom(nTour, static_cast<int>(n)), &clContexte, &bVide, &sErreur, &bProtege);
       if (n < nFaits) {
         EXPECT_TRUE(bOuvert) << nTour << " " << n;
         EXPECT_TRUE(bVide) << nTour << " " << n;
+        EXPECT_TRUE(bProtege) << nTour << " " << n;
+      } else if (bOuvert) {
+        // The creation the kill cut: whole and protected, or refused by
+        // its number.
+        EXPECT_TRUE(bProtege) << nTour;
+      } else {
+        EXPECT_EQ(sErreur, "") << nTour;
       }
     }
   }
