@@ -126,7 +126,8 @@ inline i64 nFicAjoute(CFileFic& cl, CDataAccess* pclAccess, const void* pDonnees
 }
 // Whether an open's error names a file a kill left half made: missing
 // (the file layer's open error on "no such file"), its header cut short
-// (the file layer's read error), or the engine's error of a damaged or
+// (the file layer's read error, or its error of a typed header it does not
+// know), or the engine's error of a damaged or
 // unknown header or index. The numbers, for a message.
 inline bool bErreurFichierCoupe(const CXError& e) {
   switch (e.nGetUserErrorCode()) {
@@ -135,7 +136,7 @@ inline bool bErreurFichierCoupe(const CXError& e) {
   }
   for (unsigned int i = 0; i < e.nNumErrorId(); ++i) {
     if (e.nGetErrorId(i) == 28139 && e.dwGetSystemErrorCode() == 2) return true;
-    if (e.nGetErrorId(i) == 28003) return true;
+    if (e.nGetErrorId(i) == 28003 || e.nGetErrorId(i) == 28555) return true;
   }
   return false;
 }
