@@ -3,6 +3,7 @@
 // file's key by the engine's parameter cipher, then UU-encoded.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 #include <map>
@@ -20,6 +21,7 @@ class CParametresEnMemoire : public IParametreExecution {
   bool m_bDisponible = true;
   std::wstring m_sCle = L"la cle";
   std::map<std::wstring, std::map<std::wstring, std::wstring>> m_tab;
+  long long m_nMaxEntier = 0x7FFFFFFF;
 
   int nGetVersion() override { return 1; }
   int nGetCompatSince() override { return 1; }
@@ -42,10 +44,19 @@ class CParametresEnMemoire : public IParametreExecution {
     return static_cast<int>(v.size());
   }
   int nLitEntier(const wchar_t* c, int d) override { return nLitEntierSection(L"", c, d); }
+  // As a profile reads a number: its leading digits (and sign), the
+  // default when there are none; numbers beyond m_nMaxEntier read as it.
   int nLitEntierSection(const wchar_t* s, const wchar_t* c, int d) override {
     auto it = m_tab.find(s);
     if (it == m_tab.end() || it->second.count(c) == 0) return d;
-    return std::stoi(it->second.at(c));
+    const std::wstring& v = it->second.at(c);
+    std::size_t i = 0;
+    const bool bMoins = !v.empty() && v[0] == L'-';
+    if (bMoins) ++i;
+    if (i >= v.size() || v[i] < L'0' || v[i] > L'9') return d;
+    long long n = 0;
+    for (; i < v.size() && v[i] >= L'0' && v[i] <= L'9'; ++i) n = std::min<long long>(n * 10 + (v[i] - L'0'), m_nMaxEntier);
+    return static_cast<int>(bMoins ? -n : n);
   }
   const wchar_t* pszGetCleCryptage() override { return m_sCle.c_str(); }
   int nLitChaineML(const wchar_t*, const wchar_t*, const wchar_t*, wchar_t*, int) override { return 0; }
