@@ -1,8 +1,9 @@
 // The crash test of the text import: a child imports text files of a few
 // records each into Client, one after the other, reporting the count after
 // every import that returned, and is killed with SIGKILL at varied points.
-// The file then opens with every acknowledged record and at most one
-// import's records more, or its damage is reported; never a crash.
+// The file then opens with every acknowledged record, identifiers 1 to the
+// count reported, and at most one import's records more; damage found is
+// reported and the rebuild loses no record; never a crash.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,21 +59,26 @@ TEST_F(ImportContexteCrash, AKilledImportKeepsEveryAcknowledgedRecordAndTheFileO
         const long long nAcquis =
             std::max<long long>(nVerifies, tabRapports.empty() ? 0 : static_cast<long long>(tabRapports.back()));
         long long n = -1;
-        if (ctx().bHNbEnr(&n, L"Client", 0)) {
-          EXPECT_GE(n, nAcquis) << nTour;
-          EXPECT_LE(n, nAcquis + kCTXIEC_PAR_IMPORT) << nTour;
-          // The last record reads back.
-          if (n > 0) {
-            EXPECT_TRUE(ctx().bHLitDernier(L"Client", L"IDClient", 0)) << nTour << " " << nErreurLevee();
-          }
-          nVerifies = n;
-        } else {
-          // Damage found is reported, and the file made anew.
+        if (!ctx().bHNbEnr(&n, L"Client", 0)) {
+          // Damage found is reported, and the index rebuilt from the
+          // records, which lose nothing.
           EXPECT_NE(nErreur(), 0u) << nTour;
           EXPECT_TRUE(ctx().bHFerme(L"*")) << nTour;
-          ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nTour << " " << nErreurLevee();
-          nVerifies = 0;
+          ASSERT_TRUE(ctx().bHReindexe(L"Client", nullptr, nullptr, 0, nullptr)) << nTour << " " << nErreurLevee();
+          ASSERT_TRUE(ctx().bHNbEnr(&n, L"Client", 0)) << nTour << " " << nErreurLevee();
         }
+        EXPECT_GE(n, nAcquis) << nTour;
+        EXPECT_LE(n, nAcquis + kCTXIEC_PAR_IMPORT) << nTour;
+        // Every acknowledged record, identifiers 1 to the count reported,
+        // found by its identifier.
+        for (long long i = 1; i <= nAcquis; ++i) {
+          const i64 nId = i;
+          ASSERT_TRUE(ctx().bHLitRecherchePremier(L"Client", L"IDClient", &nId, sizeof nId, 0)) << nTour << " " << i;
+          bool bTrouve = false;
+          ASSERT_TRUE(ctx().bHTrouve(&bTrouve, L"Client"));
+          EXPECT_TRUE(bTrouve) << nTour << " " << i;
+        }
+        nVerifies = n;
         EXPECT_TRUE(ctx().bHFerme(L"*")) << nTour;
       },
       1, 1);
