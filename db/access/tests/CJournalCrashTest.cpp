@@ -195,6 +195,31 @@ class JournalCrash : public FichiersQB {
     st.mapRestaure = CVueJnlCrash::mapActifs(clRestore.pclGetRebuiltAccess());
     return st;
   }
+  // The check of every index of the data file at the path (without
+  // extension), the file not open: empty when sound, else a line per
+  // damaged key (or the damage error the check met).
+  static std::wstring sVerifie(const std::wstring& sChemin) {
+    CTableDesc* pclDesc = CTableManager::xpclGetExternalTableDesc((sChemin + L".fic").c_str(), nullptr);
+    std::wstring s;
+    {
+      CContext clContexte(1);
+      auto* pclTable = new CTableQB(sChemin.c_str(), 1031, 1);
+      pclTable->_AddRefQBManager(0);
+      pclTable->xInit(nullptr, pclDesc, nullptr, nullptr, nullptr);
+      CTableAccess* pclAcces = CTableAccess::pclCreateTableAccess(L"VERIFIE", pclTable, nullptr, &clContexte, 1, 0);
+      try {
+        pclTable->xHVerifieIndex(pclAcces, nullptr, &s);
+      } catch (const CXError& e) {
+        EXPECT_TRUE(bJnlcEndommage(e)) << e.nGetUserErrorCode();
+        s += L"error " + std::to_wstring(e.nGetUserErrorCode()) + L"\r\n";
+      }
+      pclTable->xDeleteAllLocks(pclAcces, 11);
+      delete pclAcces;
+      pclTable->dwReleaseQBManager(0);
+    }
+    pclDesc->dwRelease();
+    return s;
+  }
   // The index of the data file at the path (without extension) rebuilt
   // from its records, on the description the file stores.
   static void Reconstruit(const std::wstring& sChemin) {
@@ -315,18 +340,19 @@ void JournalCrash::Execute() {
           setDouteux.erase(n);
           tabOperations.emplace_back(eGenre == kJNLC_SUPPRIME ? 21u : bAjout ? 0u : 16u, n);
         }
-        STJnlcLu st;
         // An index a kill left changing is damage found, not a loss: the
-        // indexes are rebuilt from the records, and everything read again.
-        try {
-          st = stLit();
-        } catch (const CXError& e) {
-          ASSERT_TRUE(bJnlcEndommage(e)) << e.nGetUserErrorCode();
+        // check names it before anything opens the files, the rebuild from
+        // the records mends it, and the check then finds nothing.
+        for (const wchar_t* psz : {L"client", L"clientjnl", L"journaloperation", L"journalidentification"}) {
+          if (!std::filesystem::exists(W(psz) + L".fic")) continue;  // not made yet
+          const std::wstring sAvant = sVerifie(W(psz));
+          if (sAvant.empty()) continue;
           ++nReconstructions;
-          for (const wchar_t* psz : {L"client", L"clientjnl", L"journaloperation", L"journalidentification"})
-            Reconstruit(W(psz));
-          st = stLit();
+          Reconstruit(W(psz));
+          EXPECT_EQ(sVerifie(W(psz)), L"") << "after the rebuild of " << std::filesystem::path(psz).string();
         }
+        // Every index the check passed reads whole.
+        const STJnlcLu st = stLit();
         // The file: what the reports say, but for the write the kill cut.
         std::set<i64> setEcarts;
         for (const auto& [n, nCompteur] : st.mapFichier)
