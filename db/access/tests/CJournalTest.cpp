@@ -904,6 +904,91 @@ TEST_F(Journal, TheHistoryReadsTheSaveTableTheJournalWroteThroughTheContextsView
   }
 }
 
+// The same search as the scripted one below, on the context's own views
+// over the save table the journal wrote: every write of the record newest
+// first with this station's columns, the count keeping the newest only,
+// and a search by an item's value filtered on its quoted value.
+TEST_F(Journal, TheHistoryOfARecordGivesItsWritesNewestFirstThroughTheContextsViews) {
+  const CMachineCalculTest clMachine;
+  ASSERT_TRUE(clMachine.bLiee());
+  STModulesHistorique stModules;
+  ASSERT_NE(stModules.clSQL.h(), nullptr);
+  m_pclDesc->pclGetItem(L"NOM")->SetAnalysisType(2);
+  m_pclDesc->pclGetItem(L"COMPTEUR")->SetAnalysisType(5);
+  const i64 n = AjouteJ("ALBERT", 1);
+  ModifieJ(n, 2);
+  ModifieJ(n, 3);
+  const CJournalSaveTable* pclJ = m_pclJ->pclGetJournal();
+  ASSERT_NE(pclJ, nullptr);
+  const std::wstring sPoste(pclJ->sGetStationName().begin(), pclJ->sGetStationName().end());
+  const std::wstring sAdresse = std::to_wstring(pclJ->llGetStationAddress());
+  const auto Lignes = [](const std::wstring& s, const std::wstring& sSeparateur) {
+    std::vector<std::wstring> tab(1);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      if (s.compare(i, sSeparateur.size(), sSeparateur) == 0) {
+        tab.emplace_back();
+        i += sSeparateur.size() - 1;
+      } else {
+        tab.back() += s[i];
+      }
+    }
+    return tab;
+  };
+  std::wstring s;
+  try {
+    m_pclJ->vxSearchHistory(&s, nullptr, L"", L"NOM,COMPTEUR", 0);
+  } catch (const CXError& e) {
+    FAIL() << e.nGetUserErrorCode() << " " << testing::PrintToString(std::wstring(e.pszGetDebugMessage()));
+  }
+  const std::vector<std::wstring> tabLignes = Lignes(s, L"\r\n");
+  ASSERT_EQ(tabLignes.size(), 3u) << testing::PrintToString(s);
+  const std::vector<std::pair<std::wstring, std::wstring>> tabAttendu = {{L"3", L"16"}, {L"2", L"16"}, {L"1", L"0"}};
+  std::wstring sHeurePrecedente;
+  for (std::size_t i = 0; i < tabLignes.size(); ++i) {
+    const std::vector<std::wstring> tab = tabChamps(tabLignes[i]);
+    ASSERT_EQ(tab.size(), 12u) << testing::PrintToString(tabLignes[i]);
+    EXPECT_EQ(std::vector<std::wstring>(tab.begin(), tab.begin() + 4),
+              (std::vector<std::wstring>{L"ALBERT", L"D", tabAttendu[i].first, L"D"}))
+        << i;
+    EXPECT_EQ(tab[11], tabAttendu[i].second) << i;
+    // The station's time, seventeen digits, never later than the line's
+    // before it.
+    EXPECT_EQ(tab[4].size(), 17u) << i;
+    if (!sHeurePrecedente.empty()) EXPECT_LE(tab[4], sHeurePrecedente) << i;
+    sHeurePrecedente = tab[4];
+    EXPECT_TRUE(tab[6].empty()) << i;
+    EXPECT_EQ(tab[7], sPoste) << i;
+    EXPECT_EQ(tab[8], sAdresse) << i;
+  }
+  EXPECT_EQ(stModules.tabFiltres[0].m_tabInits.size(), 1u);
+  if (!stModules.tabFiltres[0].m_tabInits.empty())
+    EXPECT_EQ(stModules.tabFiltres[0].m_tabInits[0].sCondition, L"Numero_Enregistrement = " + std::to_wstring(n));
+  // Count 1: the newest write only, its fields and lines parted as asked;
+  // by an item's value, quoted.
+  s.clear();
+  try {
+    m_pclJ->vxSearchHistory(&s, L"NOM", L"O'Neil", L"COMPTEUR", 1, L";", L"|");
+  } catch (const CXError& e) {
+    FAIL() << e.nGetUserErrorCode() << " " << testing::PrintToString(std::wstring(e.pszGetDebugMessage()));
+  }
+  const std::vector<std::wstring> tabUne = Lignes(s, L"|");
+  ASSERT_EQ(tabUne.size(), 1u) << testing::PrintToString(s);
+  std::vector<std::wstring> tabChampsUne(1);
+  for (const wchar_t c : tabUne[0]) {
+    if (c == L';')
+      tabChampsUne.emplace_back();
+    else
+      tabChampsUne.back() += c;
+  }
+  ASSERT_EQ(tabChampsUne.size(), 10u) << testing::PrintToString(s);
+  EXPECT_EQ(tabChampsUne[0], L"3");
+  EXPECT_EQ(tabChampsUne[1], L"D");
+  EXPECT_EQ(tabChampsUne[5], sPoste);
+  EXPECT_EQ(tabChampsUne[9], L"16");
+  ASSERT_EQ(stModules.tabFiltres[1].m_tabInits.size(), 1u);
+  EXPECT_EQ(stModules.tabFiltres[1].m_tabInits[0].sCondition, L"NOM = 'O''Neil'");
+}
+
 TEST_F(Journal, TheHistoryGoesOnIntoTheSaveTableAnUpgradeKeptAsABackup) {
   const CMachineCalculTest clMachine;
   ASSERT_TRUE(clMachine.bLiee());
