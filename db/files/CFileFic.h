@@ -370,6 +370,7 @@ class CFileFic : public CQBFile {
     POINT_AJOUT_ZONE = 1,          // an add: the zone written, not the record
     POINT_AJOUT_ENREGISTREMENT,    // an add: the record written
     POINT_SUPPRESSION_ENREGISTREMENT,  // a deletion: the record written
+    POINT_AVANT_ENREGISTREMENT,        // any write: a record's bytes about to be written
   };
   using PFN_PointEcriture = void (*)(int ePoint);
   static inline std::atomic<PFN_PointEcriture> ms_pfnPointEcriture{nullptr};

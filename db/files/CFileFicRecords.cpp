@@ -93,6 +93,7 @@ void CFileFic::__xReadRecordAsDeleted(CRecordQB* pcl, i64 o) {
 }
 
 void CFileFic::__xWriteRecordWhole(CRecordQB* pcl) {
+  s_PointEcriture(POINT_AVANT_ENREGISTREMENT);
   pcl->SetFile(this, m_pclBuffer);
   __xReessaie([&] { pcl->xWrite(); }, QBGetHNbEssais(), pcl->m_oOffset, m_nS);
 }
@@ -103,6 +104,7 @@ void CFileFic::__xWriteRecordAsDeleted(CRecordQB* pcl) {
 }
 
 void CFileFic::__xWriteRecordHeaderNoVersion(CRecordQB* pcl) {
+  s_PointEcriture(POINT_AVANT_ENREGISTREMENT);
   pcl->SetFile(this, m_pclBuffer);
   __xReessaie([&] { pcl->xWriteHeader(); }, QBGetHNbEssais(), pcl->m_oOffset, m_nS);
 }

@@ -269,12 +269,16 @@ bool CQBTransaction::vbRegisterOperation(int eOperation, const wchar_t* pszFichi
     st.sFichier = pszFichier != nullptr ? pszFichier : L"";
     const std::vector<u8> tab = trs::tabEcritEntree(st);
     // On disk before the engine writes the record.
-    if (!Trs_bEcritTout(m_fd, tab.data(), tab.size(), m_oFin) || ::fdatasync(m_fd) != 0) {
+    const PFN_PointDisque pfnPoint = ms_pfnPointDisque.load(std::memory_order_relaxed);
+    const bool bEcrite = Trs_bEcritTout(m_fd, tab.data(), tab.size(), m_oFin);
+    if (bEcrite && pfnPoint != nullptr) pfnPoint(POINT_ENTREE_ECRITE, m_sChemin);
+    if (!bEcrite || ::fdatasync(m_fd) != 0) {
       const int n = errno;
       (void)::ftruncate(m_fd, static_cast<off_t>(m_oFin));
       errno = n;
       Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
     }
+    if (pfnPoint != nullptr) pfnPoint(POINT_ENTREE_SYNCHRONISEE, m_sChemin);
     m_oDerniere = m_oFin;
     m_oFin += tab.size();
     ++m_nSequence;

@@ -18,6 +18,7 @@
 // One engine context's thread uses it.
 #pragma once
 
+#include <atomic>
 #include <set>
 #include <string>
 #include <utility>
@@ -67,6 +68,16 @@ class CQBTransaction final : public IQBTransaction {
   static std::vector<std::string> s_tabFamille(const wchar_t* pszFichier);
   // The path of the file the running transaction holds (empty: none).
   const std::string& sGetChemin() const { return m_sChemin; }
+
+  // Called at the points below of the transaction file's writes (null:
+  // none), with the file's path; ordering tests record them beside the
+  // data files' writes.
+  enum ePOINT_DISQUE : int {
+    POINT_ENTREE_ECRITE = 1,      // an operation's entry written, not yet synced
+    POINT_ENTREE_SYNCHRONISEE,    // the same entry synced
+  };
+  using PFN_PointDisque = void (*)(int ePoint, const std::string& sChemin);
+  static inline std::atomic<PFN_PointDisque> ms_pfnPointDisque{nullptr};
 
  private:
   // The steps below throw the component's error.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -13,9 +14,11 @@
 #include <vector>
 
 #include "db/context/tests/ContexteTransactionsTest.h"
+#include "db/files/CFileFic.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/ProcessusTest.h"
 #include "trs/fichier/FichierTransaction.h"
+#include "trs/transaction/CQBTransaction.h"
 
 namespace vj::test {
 
@@ -122,6 +125,100 @@ TEST_F(TransactionsContexte, ACommitKeepsTheWritesAndFreesTheirMarks) {
   EXPECT_EQ(tabEtat(*pclAutre), kAPRES);
   EXPECT_FALSE(ctx().bHTransactionInterrompue(nullptr)) << nErreur();
   EXPECT_EQ(ctx().nGetTransactionInterrompue(), -1);
+}
+
+// What the seams of the transaction file and of the data file saw, in
+// their order: "entry" an entry written, "synced" that entry synced,
+// "record" a record about to be written; with each record write, the
+// entries the transaction file held on disk at that moment.
+struct STOrdreEcritures {
+  std::vector<std::string> tabPoints;
+  std::string sTrs;
+  std::vector<std::vector<trs::STEntreeTrs>> tabEntreesVues;
+};
+STOrdreEcritures gstOrdreEcritures;
+void OrdreTransaction(int ePoint, const std::string& sChemin) {
+  gstOrdreEcritures.sTrs = sChemin;
+  gstOrdreEcritures.tabPoints.push_back(ePoint == CQBTransaction::POINT_ENTREE_ECRITE ? "entry" : "synced");
+}
+void OrdreDonnees(int ePoint) {
+  if (ePoint != CFileFic::POINT_AVANT_ENREGISTREMENT) return;
+  gstOrdreEcritures.tabPoints.push_back("record");
+  std::vector<u8> tab;
+  if (std::FILE* pf = std::fopen(gstOrdreEcritures.sTrs.c_str(), "rb")) {
+    u8 ab[4096];
+    for (std::size_t n; (n = std::fread(ab, 1, sizeof ab, pf)) > 0;) tab.insert(tab.end(), ab, ab + n);
+    std::fclose(pf);
+  }
+  trs::STFichierTrs st;
+  (void)trs::eLitFichier(tab.data(), tab.size(), &st);
+  gstOrdreEcritures.tabEntreesVues.push_back(st.tabEntrees);
+}
+
+// Inside a transaction, each write's entry reaches the transaction file
+// and is synced before the data file gets the record: a change, a
+// deletion and an add each register, sync, and only then write, and the
+// file read at the record's write already holds the entry, the changed
+// record's before-image in it.
+TEST_F(TransactionsContexte, EachEntryIsWrittenAndSyncedBeforeItsRecord) {
+  ASSERT_NO_FATAL_FAILURE(Remplit());
+  const std::wstring sTrs = m_clDossier.W(L"ordre.trs");
+  ASSERT_TRUE(ctx().bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) << nErreur();
+  gstOrdreEcritures = STOrdreEcritures();
+  struct STSeams {
+    STSeams() {
+      CQBTransaction::ms_pfnPointDisque = &OrdreTransaction;
+      CFileFic::ms_pfnPointEcriture = &OrdreDonnees;
+    }
+    ~STSeams() {
+      CQBTransaction::ms_pfnPointDisque = nullptr;
+      CFileFic::ms_pfnPointEcriture = nullptr;
+    }
+  };
+  const std::vector<std::pair<int, i64>> tabOperations = {{0, 1}, {1, 2}, {2, 4}};
+  for (const auto& [eOperation, n] : tabOperations) {
+    SCOPED_TRACE(eOperation);
+    const std::size_t nEntreesAvant = gstOrdreEcritures.tabEntreesVues.empty()
+                                          ? 0
+                                          : gstOrdreEcritures.tabEntreesVues.back().size();
+    gstOrdreEcritures.tabPoints.clear();
+    gstOrdreEcritures.tabEntreesVues.clear();
+    {
+      ASSERT_TRUE(ctx().bHLit(L"Client", eOperation == 2 ? 1 : n, 0)) << nErreur();
+      const STSeams stSeams;
+      if (eOperation == 0) {
+        std::memcpy(pItem(ctx(), 1), "Alice\0", 6);
+        ASSERT_TRUE(ctx().bHModifie(L"Client", n, 0)) << nErreur();
+      } else if (eOperation == 1) {
+        ASSERT_TRUE(ctx().bHSupprime(L"Client", n)) << nErreur();
+      } else {
+        ASSERT_TRUE(bAjoute(ctx(), 4, "Dan")) << nErreur();
+      }
+    }
+    const std::vector<std::string>& tab = gstOrdreEcritures.tabPoints;
+    ASSERT_GE(tab.size(), 3u) << testing::PrintToString(tab);
+    // The entry, its sync, then the record: never a record before.
+    EXPECT_EQ(tab[0], "entry") << testing::PrintToString(tab);
+    EXPECT_EQ(tab[1], "synced") << testing::PrintToString(tab);
+    EXPECT_EQ(std::count(tab.begin(), tab.end(), "entry"), 1) << testing::PrintToString(tab);
+    EXPECT_NE(std::find(tab.begin(), tab.end(), "record"), tab.end()) << testing::PrintToString(tab);
+    // Every record write found the entry on disk: one more than before,
+    // the last one this operation's on this record.
+    ASSERT_FALSE(gstOrdreEcritures.tabEntreesVues.empty());
+    for (const std::vector<trs::STEntreeTrs>& tabEntrees : gstOrdreEcritures.tabEntreesVues) {
+      ASSERT_EQ(tabEntrees.size(), nEntreesAvant + 1);
+      EXPECT_EQ(tabEntrees.back().llEnregistrement, n);
+      EXPECT_EQ(tabEntrees.back().sFichier.empty(), false);
+    }
+    if (eOperation == 0) {
+      // The change's before-image holds the name the record had.
+      const std::vector<u8>& tabImage = gstOrdreEcritures.tabEntreesVues.front().back().tabImage;
+      const std::string sAncien = "Ada";
+      EXPECT_NE(std::search(tabImage.begin(), tabImage.end(), sAncien.begin(), sAncien.end()), tabImage.end());
+    }
+  }
+  ASSERT_TRUE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr)) << nErreur();
+  EXPECT_EQ(tabEtat(ctx()), kAVANT);
 }
 
 TEST_F(TransactionsContexte, AnInterruptedTransactionIsReportedAndUndoneByAnotherContext) {
