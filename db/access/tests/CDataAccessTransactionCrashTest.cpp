@@ -1,8 +1,9 @@
 // A writer killed inside a transaction: its before-images, which the
 // transaction component keeps in its transaction file, bring the records
-// it touched back through the data access, as the component's rollback
-// does after a crash. Touched records get their values from before the transaction,
-// committed ones keep theirs, and no record stays marked.
+// it touched back when the application asks for the rollback of the
+// interrupted transaction (HTransactionAnnule). Touched records get their
+// values from before the transaction, committed ones keep theirs, and no
+// record stays marked.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ShopComposanteTransaction.h"
 #include "tests/support/TransactionComposante.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/TableLocaleEcrite.h"
@@ -141,40 +143,41 @@ void TrsLitRapports(const std::vector<std::int64_t>& tabRapports, std::size_t* p
   *pnVus = tabRapports.size();
 }
 
-// The roll back of the before-images of the transaction file (with nMemos
-// memo parts each), last image first, into each record still marked (its
-// code the prefix given and its number less one), the count of records
-// rolled back in *pnRetours; fMemos(image) puts the record's memos back
-// before it is written. The image holds the record's header and null flags
-// before its values. The file is emptied after, its transaction undone.
-template <typename F>
-void TrsRetablit(CVueTrsCrash& cl, const std::string& sImages, std::size_t nMemos, char cPrefixe, int* pnRetours,
-                 F&& fMemos) {
-  const std::vector<STTrsImage> tabImages = tabTrsImages(sImages, nMemos);
-  const std::size_t nValeurs = cl.m_pclAcces->vpclGetCurrentRecord()->nGetDataSize();
-  for (auto it = tabImages.rbegin(); it != tabImages.rend(); ++it) {
-    ASSERT_GT(it->tabImage.size(), nValeurs);
-    const std::size_t nEntete = it->tabImage.size() - nValeurs;
-    const char* pszCode =
-        reinterpret_cast<const char*>(it->tabImage.data() + nEntete + cl.m_pclDesc->pclGetItem(0)->m_nOffset);
-    const std::string sCode(pszCode, strnlen(pszCode, 10));
-    ASSERT_EQ(sCode[0], cPrefixe);
-    const i64 n = std::stoi(sCode.substr(1)) + 1;
-    CRecordQB* pclFichier = cl.pclLit(n);
-    const bool bMarque = pclFichier->bIsInTransaction();
-    pclFichier->dwRelease();
-    if (!bMarque) continue;
-    ++*pnRetours;
-    cl.m_pclTable->vxFreeTransactionRecord(cl.m_pclAcces, n, 0);
-    cl.m_pclAcces->xHLit(n, 0x1, 1, false);
-    cl.m_pclAcces->vxSetRecordFromTransactionBuffer(it->tabImage.data() + nEntete, static_cast<u32>(nValeurs),
-                                                    it->tabNulls.data(), static_cast<u32>(it->tabNulls.size()));
-    fMemos(*it);
-    if (::testing::Test::HasFatalFailure()) return;
-    cl.m_pclAcces->xHModifie(n, 0);
+// The roll back as an application asks for it after a crash: the
+// context's HTransactionAnnule on the transaction file, which the
+// transaction component replays into the records still marked, last image
+// first, memos included. Before it, each before-image of the file holds
+// nMemos memo parts and a record of the prefix given; the records still
+// marked are counted into *pnRetours. The file is empty after, its
+// transaction undone.
+void TrsAnnule(CVueTrsCrash& cl, const std::string& sImages, std::size_t nMemos, char cPrefixe, int* pnRetours) {
+  for (const STTrsImage& st : tabTrsImages(sImages, nMemos)) {
+    const std::size_t nValeurs = cl.m_pclAcces->vpclGetCurrentRecord()->nGetDataSize();
+    ASSERT_GT(st.tabImage.size(), nValeurs);
+    const char* pszCode = reinterpret_cast<const char*>(st.tabImage.data() + st.tabImage.size() - nValeurs +
+                                                        cl.m_pclDesc->pclGetItem(0)->m_nOffset);
+    ASSERT_EQ(pszCode[0], cPrefixe);
   }
-  std::FILE* pf = std::fopen(sImages.c_str(), "wb");
-  if (pf != nullptr) std::fclose(pf);
+  const i64 nFin = cl.m_pclTable->pclGetFic()->xllGetRecordCountInFile();
+  for (i64 n = 1; n <= nFin; ++n) {
+    CRecordQB* pcl = cl.pclLit(n);
+    if (pcl->bIsInTransaction()) ++*pnRetours;
+    pcl->dwRelease();
+  }
+  // The application's context knows the data file by the logical name its
+  // writes were registered under.
+  CShopComposanteTransaction clShop(L"");
+  CContext clAppli(2);
+  const std::wstring sDonnees = std::wstring(cl.m_pclTable->pszGetName()) + L".fic";
+  ASSERT_TRUE(clAppli.bHDeclareExterne(sDonnees.c_str(), cl.m_pclAcces->pszGetName(), nullptr))
+      << clAppli.pclGetContextError()->nGetUserErrorCode();
+  const std::wstring sFichier(sImages.begin(), sImages.end());
+  ASSERT_TRUE(clAppli.bHTransactionAnnule(sFichier.c_str(), nullptr))
+      << clAppli.pclGetContextError()->nGetUserErrorCode();
+  EXPECT_FALSE(clAppli.bHTransactionInterrompue(sFichier.c_str()));
+  EXPECT_TRUE(clAppli.bHFerme(L"*"));
+  trs::STFichierTrs stFichier;
+  EXPECT_EQ(CTransactionComposante::s_eLit(sImages, &stFichier), trs::LECTURE_LIBRE);
 }
 
 class TransactionCrash : public FichiersQB {
@@ -244,8 +247,8 @@ TEST_F(TransactionCrash, AKilledWriterIsRolledBackThroughItsBeforeImages) {
         TrsLitRapports(tabRapports, &nVus, 1000000, &tabAttendus, &tabCoupes);
 
         CVueTrsCrash cl(sChemin(), false);
-        // The roll back: last image first, into each record still marked.
-        ASSERT_NO_FATAL_FAILURE(TrsRetablit(cl, sImages(), 0, 'R', &nRetours, [](const STTrsImage&) {}));
+        // The roll back, as the application asks for it.
+        ASSERT_NO_FATAL_FAILURE(TrsAnnule(cl, sImages(), 0, 'R', &nRetours));
         // Each record holds its committed value, or the one of the commit
         // the kill cut; none stays marked.
         for (int i = 0; i < kTRSC_ENREGISTREMENTS; ++i) {
@@ -348,15 +351,9 @@ TEST_F(TransactionCrash, AKilledWritersMemosComeBackThroughTheirBeforeImages) {
         TrsLitRapports(tabRapports, &nVus, 1000000000, &tabAttendus, &tabCoupes);
 
         CVueTrsCrash cl(sNotes, false, pclDescNotes(true));
-        // Text value, binary value, binary header.
-        ASSERT_NO_FATAL_FAILURE(TrsRetablit(cl, sImagesNotes, 3, 'N', &nRetours, [&](const STTrsImage& st) {
-          for (u32 nMemo : {0u, 1u})
-            cl.m_pclAcces->vxSetMemoFromTransactionBuffer(nMemo, st.tabMemos[nMemo].data(),
-                                                          static_cast<u32>(st.tabMemos[nMemo].size()));
-          ASSERT_FALSE(st.tabMemos[2].empty());
-          cl.m_pclAcces->vxSetInfoMemoFromTransactionBuffer(1, st.tabMemos[2].data(),
-                                                            static_cast<u32>(st.tabMemos[2].size()));
-        }));
+        // Text value, binary value, binary header of each image: the
+        // application's roll back puts them back.
+        ASSERT_NO_FATAL_FAILURE(TrsAnnule(cl, sImagesNotes, 3, 'N', &nRetours));
         // Both memos of a note are of one version: its committed one, or
         // the one of the commit the kill cut.
         for (int r = 0; r < kNotes; ++r) {
