@@ -352,6 +352,11 @@ std::vector<std::pair<i64, i64>> CLocks::__tabOctetsTenus() const {
 bool CLocks::__bUnlockRegion(i64 nOffset, u64 nSize) {
   const i64 nFin = nOffset + static_cast<i64>(nSize);
   bool bOk = true;
+  // A share description whose byte the region alone held (taken under a
+  // file lock) takes one of its own first, while the region still holds
+  // it: then it is among the bytes kept below.
+  for (CLockDesc* pcl : m_clTable.tabAll())
+    if (pcl->nGetEffectiveType() == LT_PARTAGE) bOk = __bRelockDesc(pcl) && bOk;
   i64 o = nOffset;
   for (const auto& [a, z] : __tabOctetsTenus()) {
     if (z <= o) continue;
@@ -360,10 +365,6 @@ bool CLocks::__bUnlockRegion(i64 nOffset, u64 nSize) {
     o = z;
   }
   if (o < nFin) bOk = __bUnlock(o, static_cast<u64>(nFin - o)) && bOk;
-  // A share description whose byte the region alone held (taken under a
-  // file lock) takes one of its own.
-  for (CLockDesc* pcl : m_clTable.tabAll())
-    if (pcl->nGetEffectiveType() == LT_PARTAGE) (void)__bRelockDesc(pcl);
   return bOk;
 }
 
