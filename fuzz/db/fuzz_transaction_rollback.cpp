@@ -11,6 +11,7 @@
 // never a crash; after a rollback that succeeds nothing is left to roll
 // back, and every record still reads.
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -101,28 +102,27 @@ std::vector<std::string> tabFtrEtat(CContext& cl) {
 }
 
 // The writer's transaction, left running: the operations the bytes up to
-// the first zero choose (at most 12) on the records it holds active; the
-// number of bytes read.
+// the first zero choose (at most 12), on records 1 to 3 whatever their
+// state (a change may be refused, or write over a deleted place), and
+// adds; the number of bytes read.
 std::size_t nFtrEcrit(CContext& cl, const std::wstring& sTrs, const uint8_t* p, std::size_t n) {
   Verifie(cl.bHTransactionDebut(sTrs.c_str(), nullptr, nullptr));
-  std::vector<i64> tabActifs = {1, 2, 3};
   std::size_t i = 0;
   for (; i < n && p[i] != 0 && i < 12; ++i) {
-    const int eGenre = tabActifs.empty() ? 2 : p[i] % 3;
-    const std::size_t k = tabActifs.empty() ? 0 : static_cast<std::size_t>(p[i] >> 2) % tabActifs.size();
-    if (eGenre == 0) {
-      Verifie(cl.bHLit(L"Client", tabActifs[k], 0));
-      std::memset(pFtrItem(cl, 1), 0, 30);
-      const std::string s = "M" + std::to_string(p[i]);
-      std::memcpy(pFtrItem(cl, 1), s.data(), s.size());
-      Verifie(cl.bHModifie(L"Client", tabActifs[k], 0));
-    } else if (eGenre == 1) {
-      Verifie(cl.bHSupprime(L"Client", tabActifs[k]));
-      tabActifs.erase(tabActifs.begin() + static_cast<std::ptrdiff_t>(k));
-    } else {
-      Verifie(bFtrAjoute(cl, 100 + static_cast<i64>(i), "A" + std::to_string(i)));
-      tabActifs.push_back(cl.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum());
+    const i64 nEnr = 1 + (p[i] >> 2) % 3;
+    switch (p[i] % 3) {
+      case 0:
+        if (cl.bHLit(L"Client", nEnr, 0)) {
+          std::memset(pFtrItem(cl, 1), 0, 30);
+          const std::string s = "M" + std::to_string(p[i]);
+          std::memcpy(pFtrItem(cl, 1), s.data(), s.size());
+          (void)cl.bHModifie(L"Client", nEnr, 0);
+        }
+        break;
+      case 1: (void)cl.bHSupprime(L"Client", nEnr); break;
+      default: Verifie(bFtrAjoute(cl, 100 + static_cast<i64>(i), "A" + std::to_string(i))); break;
     }
+    cl.__SetAllErrorTested();
   }
   return i;
 }
@@ -186,7 +186,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   }
   int nStatut = 0;
   // A writer that failed (an abort) ends the run.
-  Verifie(::waitpid(pid, &nStatut, 0) == pid && WIFEXITED(nStatut));
+  pid_t w = -1;
+  do {
+    w = ::waitpid(pid, &nStatut, 0);
+  } while (w < 0 && errno == EINTR);  // the fuzzer's own signals
+  Verifie(w == pid && WIFEXITED(nStatut));
   const std::size_t nLus = static_cast<std::size_t>(WEXITSTATUS(nStatut));
   const bool bChange = nLus < n && bFtrChange(sTrs, pData + nLus + 1, n - nLus - 1);
   trs::STFichierTrs stFichier;

@@ -532,9 +532,12 @@ void CQBTransaction::__xRejoueEntree(IQBContextExtended* piContexte, const trs::
                                        static_cast<unsigned int>(stMemo.tab.size()));
     if (!b) __xErreurMoteur(piContexte, st.sFichier, n);
   }
-  // The record keeps the automatic identifier of its image.
-  const bool b = st.eOperation == kTRS_ECRIT ? piContexte->bHEcrit(pszFichier, n, kTRS_GARDE_ID)
-                                             : piContexte->bHModifie(pszFichier, n, kTRS_GARDE_ID);
+  // The record keeps the automatic identifier of its image. A record the
+  // replay found deleted was not read: its image is written at its place,
+  // never weighed against a record read before for another entry.
+  const bool b = st.eOperation == kTRS_ECRIT || eEtat == kTRS_SUPPRIME
+                     ? piContexte->bHEcrit(pszFichier, n, kTRS_GARDE_ID)
+                     : piContexte->bHModifie(pszFichier, n, kTRS_GARDE_ID);
   if (!b) __xErreurMoteur(piContexte, st.sFichier, n);
 }
 

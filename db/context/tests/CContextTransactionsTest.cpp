@@ -246,6 +246,50 @@ TEST_F(TransactionsContexte, AnInterruptedTransactionIsReportedAndUndoneByAnothe
     EXPECT_FALSE(std::ifstream(m_clDossier.A(psz)).good()) << psz;
 }
 
+// Record 1 deleted, then written again over its deleted place (the first
+// change refused as a conflict with the record read, the next ones
+// written), and a record added: the rollback undoes the writes last
+// first, and the image of the deletion, whose record the replay finds
+// deleted, is written back at its place rather than weighed against the
+// record an earlier entry's replay read. In the transaction's own context
+// as in another after its writer was killed.
+TEST_F(TransactionsContexte, ARecordDeletedThenWrittenAgainInOneTransactionComesBack) {
+  ASSERT_NO_FATAL_FAILURE(Remplit());
+  const auto Ecrit = [](CContext& cl) {
+    std::vector<unsigned int> tab;
+    if (!cl.bHSupprime(L"Client", 1) || !bAjoute(cl, 101, "Eve")) return tab;
+    for (int k = 0; k < 3; ++k) {
+      if (!cl.bHLit(L"Client", 1, 0)) return tab;
+      std::memcpy(pItem(cl, 1), "Zed\0", 4);
+      tab.push_back(cl.bHModifie(L"Client", 1, 0) ? 0 : cl.pclGetContextError()->nGetUserErrorCode());
+      cl.__SetAllErrorTested();
+    }
+    return tab;
+  };
+  const std::vector<unsigned int> kATTENDU = {70700, 0, 0};
+  const std::wstring sTrs = m_clDossier.W(L"retour.trs");
+  ASSERT_TRUE(ctx().bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) << nErreur();
+  EXPECT_EQ(Ecrit(ctx()), kATTENDU);
+  EXPECT_NE(sEnregistrement(ctx(), 1).find(":Zed:"), std::string::npos) << sEnregistrement(ctx(), 1);
+  ASSERT_TRUE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr)) << nErreur();
+  EXPECT_EQ(tabEtat(ctx()), kAVANT);
+  ASSERT_TRUE(ctx().bHFerme(L"*"));
+  CProcessusEnfant clEnfant([&] {
+    CContext cl(2);
+    PrepareContexte(cl, 2, L"a.vjd");
+    if (!cl.bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) return 1;
+    if (Ecrit(cl) != kATTENDU) return 2;
+    CProcessusEnfant::Rapporte(1);
+    for (;;) ::pause();
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  clEnfant.TueDans(30000, 1);
+  ASSERT_EQ(clEnfant.tabRapports().size(), 1u);
+  ASSERT_TRUE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr)) << nErreur();
+  EXPECT_EQ(tabEtat(ctx()), kAVANT);
+  EXPECT_FALSE(ctx().bHTransactionInterrompue(sTrs.c_str()));
+}
+
 TEST_F(TransactionsContexte, ADamagedTransactionFileIsReportedNotReplayed) {
   ASSERT_NO_FATAL_FAILURE(Remplit());
   const std::wstring sTrs = m_clDossier.W(L"ventes.trs");
