@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include "db/access/CJournalSaveTable.h"
 #include "db/access/CJournalSrcRestore.h"
 #include "db/context/CContext.h"
@@ -170,6 +173,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   }
   const bool bChange = nLus < n && bFuzzJnrChange(sDossier, pData + nLus + 1, n - nLus - 1);
   std::filesystem::create_directories(sDossier + "/dest");
+  // A changed row may name any record number, and the restore grows the
+  // rebuilt file up to it: files stop at a few megabytes here, a write
+  // past that fails (its signal ignored) and the restore with it.
+  struct STLimiteFichiers {
+    STLimiteFichiers() {
+      ::signal(SIGXFSZ, SIG_IGN);
+      ::getrlimit(RLIMIT_FSIZE, &stAvant);
+      rlimit st = stAvant;
+      st.rlim_cur = std::min<rlim_t>(stAvant.rlim_max, 8u << 20);
+      ::setrlimit(RLIMIT_FSIZE, &st);
+    }
+    ~STLimiteFichiers() { ::setrlimit(RLIMIT_FSIZE, &stAvant); }
+    rlimit stAvant{};
+  } stLimite;
   {
     CContext clContexte(3);
     CJournalSrcRestore clRestore(&clContexte);
