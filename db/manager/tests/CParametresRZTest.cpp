@@ -8,6 +8,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "tests/support/ParametresEnMemoire.h"
 #include "tests/support/ParametresRZEnMemoire.h"
+#include "util/crypto/CCryptRC5.h"
 
 namespace vj {
 namespace {
