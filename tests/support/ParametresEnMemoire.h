@@ -39,6 +39,8 @@ class CParametresEnMemoire : public IParametreExecution {
     std::wstring v = d != nullptr ? d : L"";
     auto it = m_tab.find(s);
     if (it != m_tab.end() && it->second.count(c) != 0) v = it->second.at(c);
+    // A value read from the file is a C string: it ends at its first zero.
+    v.resize(std::wcslen(v.c_str()));
     if (v.size() > static_cast<std::size_t>(n - 1)) v.resize(static_cast<std::size_t>(n - 1));
     std::wmemcpy(b, v.c_str(), v.size() + 1);
     return static_cast<int>(v.size());
