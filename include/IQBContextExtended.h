@@ -708,6 +708,10 @@ class IQBContextExtended : public IQBContext {
   virtual void m1994EmptyMethodQBContextExtended() {}  // 651
   virtual bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) = 0;  // 652
   virtual unsigned long long nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) = 0;  // 653
+  // Puts on disk what the context wrote of the local file of that name (its data, index and memo files), which
+  // the transaction component asks before it lets go of the before-images of the file's records; a file the
+  // context does not hold open has nothing to put there.
+  virtual bool bSynchroniseFichier(const wchar_t* pszFichier) = 0;  // 654
 
  protected:
   ~IQBContextExtended() = default;

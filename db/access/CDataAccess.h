@@ -952,9 +952,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   virtual void vSetFillingErrorHandled(bool /*b*/) {}
 
   // ---- What the files ask.
-  virtual int vnGetSecurityStatus() const { return m_nSecurite; }
+  // The security level: status 16 of the parameters (HSecurite), 0 without
+  // them.
+  virtual int vnGetSecurityStatus() const;
   int nGetSecurityStatus() const { return vnGetSecurityStatus(); }
-  void SetSecurityStatus(int n) { m_nSecurite = n; }
   // Whether the access takes part in transactions, and whether its context
   // has one open.
   virtual bool vbTransactionParticipation() const { return m_bTransactions; }
@@ -1393,7 +1394,6 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   wchar_t m_szAbreviation[4] = {};  // three characters and a terminator
   // ---- The engine's own, until the kinds of access answer them.
   unsigned int m_nContextID = 0;
-  int m_nSecurite = 0;
   bool m_bTransactions = false;
   bool m_bTransactionOuverte = false;
   CRecord* m_pclCourant = nullptr;

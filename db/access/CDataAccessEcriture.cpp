@@ -302,6 +302,10 @@ bool CDataAccess::vbUnvalidateOrValidateTransactionInProgress() const {
 
 u64 CDataAccess::vqwGetContextGUID() const { return m_pclContexte != nullptr ? m_pclContexte->nGetNumero() : 0; }
 
+int CDataAccess::vnGetSecurityStatus() const {
+  return m_pclParametres != nullptr ? m_pclParametres->nGetStatus(nullptr, CStatusTable::STATUS_SECURITE) : 0;
+}
+
 bool CDataAccess::vbGetTransaction() const {
   return m_pclParametres != nullptr && m_pclParametres->nGetStatus(L"*", CStatusTable::STATUS_TRANSACTION) != 0;
 }

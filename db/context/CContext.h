@@ -2245,6 +2245,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // none is open or on any failure; the options are not used): each name
   // h = 0x3FFFFFFFFFFE5, h = h * 257 + c; result = result * 257 + h.
   unsigned long long nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) override;
+  bool bSynchroniseFichier(const wchar_t* pszFichier) override;
   static u64 s_nHashNomsRubriques(const std::vector<std::wstring>& tabNoms);
   static constexpr u64 kHASH_DEPART_NOM = 0x3FFFFFFFFFFE5ull;
   static constexpr u64 kHASH_FACTEUR = 257;

@@ -1,6 +1,7 @@
 // What the engine context forwards to a file beside its writes: the forced
 // write of a file, of a group or of every file (an open local file
-// reopened in its mode, which writes what it holds), the bounds of the
+// reopened in its mode, which writes what it holds), the sync of a file's
+// writes that a transaction's end asks for, the bounds of the
 // automatic identifiers, and the record and memos a transaction brings
 // back into an access's buffer.
 #include <cwchar>
@@ -65,6 +66,16 @@ bool CContext::bHForceEcriture(const wchar_t* pszFichier) {
     // A name known but not open has nothing to write.
     if (m_clTableManager.bTableNameExists(pszFichier, static_cast<signed char>(0))) return true;
     xThrowError(kCTXEF_SOURCE, kCTXEF_INCONNU, 70116u, pszFichier);
+  });
+}
+
+bool CContext::bSynchroniseFichier(const wchar_t* pszFichier) {
+  STAppel st;
+  st.pszTable = pszFichier;
+  return bOperation(st, [&](STAppel&) {
+    CTableQB* pclTable = CtxEF_pclTableLocale(m_clTableManager.pclGetUserDataAccessIfOpened(pszFichier));
+    if (pclTable != nullptr) pclTable->xSynchronise();
+    return true;
   });
 }
 

@@ -372,15 +372,38 @@ void CFileFic::__xReadInfoZone() {
   m_bInfoCourante = true;
 }
 
-void CFileFic::__RepareInfoEnRetard() {
-  const i64 nDansFichier = xllGetRecordCountInFile();
+void CFileFic::xCheckCountsHeld() const {
+  if (m_bComptesHorsFichier) __xErreur(kFIC_SOURCE, 13, kFIC_ERR_CHECKSUM);
+}
+
+bool CFileFic::__bComptesHorsFichier(i64 nDansFichier) const {
   // Counts that no file holds (negative, or adding up past the integers)
-  // are damage, not a lag.
+  // are damage too.
   i64 nComptes = 0;
-  if (m_stInfo.llActifs < 0 || m_stInfo.llSupprimes < 0 || m_stInfo.llBarres < 0 ||
-      __builtin_add_overflow(m_stInfo.llActifs, m_stInfo.llSupprimes, &nComptes) ||
-      __builtin_add_overflow(nComptes, m_stInfo.llBarres, &nComptes) || nComptes >= nDansFichier)
+  return m_stInfo.llActifs < 0 || m_stInfo.llSupprimes < 0 || m_stInfo.llBarres < 0 ||
+         __builtin_add_overflow(m_stInfo.llActifs, m_stInfo.llSupprimes, &nComptes) ||
+         __builtin_add_overflow(nComptes, m_stInfo.llBarres, &nComptes) || nComptes > nDansFichier ||
+         m_stInfo.llTeteChaine > nDansFichier;
+}
+
+void CFileFic::__RepareInfoEnRetard() {
+  m_bComptesHorsFichier = false;
+  i64 nDansFichier = xllGetRecordCountInFile();
+  if (__bComptesHorsFichier(nDansFichier)) {
+    // Another process may be adding (its zone is written before its
+    // record): seen again under the header's lock.
+    try {
+      __xLockAndReadHeader(nullptr, 0, CLocksE::LT_DIRECT);
+    } catch (const CXError&) {
+      return;  // another process has the header: it is the one writing
+    }
+    nDansFichier = xllGetRecordCountInFile();
+    m_bComptesHorsFichier = __bComptesHorsFichier(nDansFichier);
+    __xUnlockHeader(nullptr, 0, CLocksE::LT_DIRECT);
     return;
+  }
+  i64 nComptes = m_stInfo.llActifs + m_stInfo.llSupprimes + m_stInfo.llBarres;
+  if (nComptes >= nDansFichier) return;
   // Counted as the writes count them: a deleted record inside a
   // transaction is in no count. A record that cannot be read whole, or
   // whose header is not valid, is damage: left to the rebuild.
@@ -552,6 +575,12 @@ void CFileFic::xReadHeader(i64* pnOffset) {
 void CFileFic::__xWriteInfoZone44() {
   u8 aby[kTAILLE_INFO];
   m_stInfo.EncodeTo(aby);
+  // One write: a kill keeps it whole unless it crosses a page, a power cut
+  // unless it crosses a sector. A torn zone is not trusted: counts that the
+  // file cannot hold make the next open report the file damaged, counts
+  // behind it make the open count the records again, and an add takes the
+  // chain's head only when it is a free deleted record inside the file.
+  if (PFN_PointZone pfn = ms_pfnPointZone.load()) pfn(this, m_oZ, aby, kTAILLE_INFO);
   __xReessaie([&] { xWrite(m_oZ, aby, kTAILLE_INFO, nullptr); }, QBGetHNbEssais(), m_oZ, kTAILLE_INFO);
   m_stInfoEcrite = m_stInfo;
   m_bInfoEnRetard = false;

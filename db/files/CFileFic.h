@@ -190,6 +190,12 @@ class CFileFic : public CQBFile {
   // lags the memory (false when nothing was to be written).
   bool xbWritePendingInfo();
   bool bInfoPending() const { return m_bInfoEnRetard; }
+  // Whether the header read found counts (or a chain head) that the file's
+  // length cannot hold: a file cut short, its records lost. The table's
+  // open reports it as damaged (xCheckCountsHeld); the recount, which the
+  // reindex runs, repairs it.
+  bool bCountsPastEnd() const { return m_bComptesHorsFichier; }
+  void xCheckCountsHeld() const;
   void xFlush() override;
   // Before the one-user mode ends (or the file closes in it): the zone
   // lagging in memory goes to the file; a failure leaves it to the repair.
@@ -377,6 +383,12 @@ class CFileFic : public CQBFile {
   static void s_PointEcriture(int ePoint) {
     if (PFN_PointEcriture pfn = ms_pfnPointEcriture.load(std::memory_order_relaxed)) pfn(ePoint);
   }
+  // Called with the whole header-info zone's new bytes just before they
+  // are written at offset o of the file (null: none); crash tests write a
+  // part of them and end the process there, as a kill in the middle of the
+  // write would.
+  using PFN_PointZone = void (*)(const CFileFic* pclFichier, i64 o, const u8* pby, u32 n);
+  static inline std::atomic<PFN_PointZone> ms_pfnPointZone{nullptr};
   // The reads the last preload made (one for a whole small file).
   i64 llGetPreLoadReads() const { return m_llLecturesPreLoad.load(); }
   bool bPreLoadRunning();
@@ -421,6 +433,7 @@ class CFileFic : public CQBFile {
   // the records are counted, and the active count and the counter raised
   // to them and written (kept in memory only where the write is refused).
   void __RepareInfoEnRetard();
+  bool __bComptesHorsFichier(i64 nDansFichier) const;
   void __RegisterZone();
   // Reads the record at o whole and corrects its header; *pllTete is the
   // deleted-record chain's head (a deleted record is pushed on it). False
@@ -455,6 +468,7 @@ class CFileFic : public CQBFile {
   // The zone as the file holds it, and whether m_stInfo is ahead of it.
   STHeaderInfo m_stInfoEcrite;
   bool m_bInfoEnRetard = false;
+  bool m_bComptesHorsFichier = false;
   u8 m_abyVerifCle[kTAILLE_VERIF_CLE] = {};
   bool m_bMotDePasse = false;
   i64 m_llBas = 1;

@@ -174,6 +174,7 @@ void CFileFic::xUpdateFile(CDataAccess* pclAccess, CRecordQB* pclTravail, IGauge
   m_bInfoChangee = true;
   __xWriteHeaderInfo(nullptr);
   xFlush();
+  m_bComptesHorsFichier = false;
 }
 
 // ---- compaction ---------------------------------------------------------------------------

@@ -215,7 +215,11 @@ i64 CFileFic::_xllGetFreeRecNum(u16* pnVersion, u32* pnTemps) {
   if (nTete < 1 || nTete > nNombre) RecFinFichier();
   CRecordQB cl(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
   const i64 nLien = _xoGetNextFreeRecNum(nTete, &cl);
-  if (!cl.bIsDeleted() || (nLien != -1 && (nLien < 1 || nLien > nNombre)) || nLien == nTete) RecFinFichier();
+  // A deleted record still in a transaction is in no chain: its
+  // transaction's rollback gives it back.
+  if (!cl.bIsDeleted() || cl.bIsInTransaction() || (nLien != -1 && (nLien < 1 || nLien > nNombre)) ||
+      nLien == nTete)
+    RecFinFichier();
   m_stInfo.llTeteChaine = nLien;
   if (m_stInfo.llSupprimes > 0) --m_stInfo.llSupprimes;
   m_bInfoChangee = true;

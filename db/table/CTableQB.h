@@ -163,6 +163,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
                   const wchar_t* pszReplication) override;
   // Opens the files when the data file exists, else creates them.
   void xHCreationSiInexistant(CDataAccess* pclAccess, const CCreateParameters& stParametres) override;
+  // Puts on disk what the table wrote of its files (data, index, memo,
+  // full-text index).
+  void xSynchronise();
   // Reopens the open files with another access or share.
   void xReopen(CDataAccess* pclAccess, bool bFlush, IXStream::eACCESS eAccess, IXStream::eSHARE eShare);
   // Closes the table for the access's context; the files stay open while

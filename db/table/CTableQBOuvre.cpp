@@ -340,6 +340,8 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
           throw clMixte;
         }
         __xOpenFic(pclAccess, eAccess, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, &abyCle, bVerif, 0);
+        // A file cut short is damaged: the reindex repairs it.
+        m_pclFic->xCheckCountsHeld();
         const u8* pbyCle = m_pclFic->pbyGetCryptKey();
         __xOpenNdx(pclAccess, eAccess, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, pbyCle, 0);
         __xOpenFTX(pclAccess, eAccess, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, pbyCle);
@@ -446,6 +448,19 @@ void CTableQB::xHCreationSiInexistant(CDataAccess* pclAccess, const CCreateParam
     xHOuvre(pclAccess, stParametres.eAccess, stParametres.pszPassword, kOPT_VERIF_MOT_DE_PASSE);
   else
     xHCreation(pclAccess, stParametres, nullptr);
+}
+
+void CTableQB::xSynchronise() {
+  CSectionTable cs(this);
+  const auto Synchronise = [](CQBFile* pcl) {
+    if (pcl != nullptr && pcl->bIsOpen()) pcl->xFlush();
+  };
+  // What the records point at first: a record on disk never names memo
+  // blocks or keys that are not.
+  Synchronise(m_pclMmo.get());
+  Synchronise(m_pclFTX.get());
+  Synchronise(m_pclNdx.get());
+  Synchronise(m_pclFic.get());
 }
 
 void CTableQB::xReopen(CDataAccess* pclAccess, bool bFlush, IXStream::eACCESS eAccess, IXStream::eSHARE eShare) {

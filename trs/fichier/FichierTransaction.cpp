@@ -155,6 +155,8 @@ void EcritEntete(const STEnteteTrs& st, u8 (&ab)[kTAILLE_ENTETE]) {
   FT_Pose(ab + 8, st.eEtat, 4);
   FT_Pose(ab + 12, st.nNumero, 4);
   FT_Pose(ab + 16, st.nProcessus, 4);
+  FT_Pose(ab + 20, st.nRejoues, 4);
+  ab[114] = st.bRejeuEnCours ? 1 : 0;
   FT_Pose(ab + 24, static_cast<u64>(st.llDebut), 8);
   std::vector<u16> tab = FT_tabUTF16(st.sPoste);
   if (tab.size() > kPOSTE_MAX) tab.resize(kPOSTE_MAX);
@@ -172,12 +174,14 @@ bool bLitEntete(const u8* p, std::size_t n, STEnteteTrs* pst) {
   if (nCRC32(p, kOFFSET_CRC_ENTETE) != static_cast<u32>(FT_Lit(p + kOFFSET_CRC_ENTETE, 4))) return false;
   const u32 eEtat = static_cast<u32>(FT_Lit(p + 8, 4));
   const std::size_t nPoste = static_cast<std::size_t>(FT_Lit(p + 32, 2));
-  if (eEtat > ETAT_ANNULATION || nPoste > kPOSTE_MAX) return false;
+  if (eEtat > ETAT_ANNULATION || nPoste > kPOSTE_MAX || p[114] > 1) return false;
   STEnteteTrs st;
   st.eEtat = eEtat;
   st.nNumero = static_cast<u32>(FT_Lit(p + 12, 4));
   st.nProcessus = static_cast<u32>(FT_Lit(p + 16, 4));
   st.llDebut = static_cast<i64>(FT_Lit(p + 24, 8));
+  st.nRejoues = static_cast<u32>(FT_Lit(p + 20, 4));
+  st.bRejeuEnCours = p[114] != 0;
   st.sPoste = FT_sDeUTF16(p + 34, nPoste);
   *pst = std::move(st);
   return true;

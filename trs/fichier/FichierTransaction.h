@@ -14,11 +14,15 @@
 //              3 rolling back
 //   12   u32   transaction number (1 to 0x7FFFFFFF)
 //   16   u32   owner's process id (shown only)
-//   20   u32   reserved, 0
+//   20   u32   rollback progress: the records (in the rollback's order,
+//              below) whose before-images are back, their marks freed and
+//              their files synced; 0 until a rollback begins
 //   24   i64   start, seconds since 1970
 //   32   u16   station name length in UTF-16 units (at most kPOSTE_MAX)
 //   34   u16[kPOSTE_MAX] station name, UTF-16LE, zero padded
-//   114  u8[10] reserved, 0
+//   114  u8    1 when the rollback was putting back the record that
+//              follows those (it is the transaction's, marked or not), else 0
+//   115  u8[9] reserved, 0
 //   124  u32   CRC-32 of bytes 0 to 123
 // Entries follow, one per registered write:
 //   0    u32   magic kMAGIC_ENTREE ("VJTE")
@@ -35,6 +39,15 @@
 //   ..   u32   memo part count; each part: u32 memo index, u8 kind (0 the
 //              memo's value, 1 a binary memo's header), u32 length, bytes
 //   ..   u32   CRC-32 of the entry's bytes before it
+//
+// A rollback undoes the records one after the other: the records of the
+// entries in the order of their last entries, last first, each with all its
+// entries, last first. Before a record is undone the header says so (byte
+// 114); once it is undone and its file synced, the count at 20 passes it.
+// A rollback cut anywhere thus goes on where it stopped: the records passed
+// are not touched again (another writer may have taken them since), the one
+// in hand is undone again whatever its mark, the others are the
+// transaction's while they carry its mark.
 //
 // A reader trusts no length: an entry that passes the end of the file, or a
 // tail of zero bytes, is the last write cut by a crash (its record was not
@@ -74,6 +87,8 @@ struct STEnteteTrs {
   u32 nProcessus = 0;
   i64 llDebut = 0;
   std::wstring sPoste;  // cut to kPOSTE_MAX units when written
+  u32 nRejoues = 0;     // the rollback's records undone
+  bool bRejeuEnCours = false;  // the record after them being undone
 };
 
 struct STPartieMemo {

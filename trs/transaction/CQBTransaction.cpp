@@ -21,6 +21,7 @@
 #include "include/IQBContextExtended.h"
 #include "trs/module/ErrorDef14.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/files/ObservateurDisque.h"
 
 namespace vj {
 
@@ -105,7 +106,7 @@ bool Trs_bLitTout(int fd, std::vector<u8>* pTab) {
 bool Trs_bEcritTout(int fd, const u8* p, std::size_t n, u64 o) {
   std::size_t i = 0;
   while (i < n) {
-    const ssize_t r = ::pwrite(fd, p + i, n - i, static_cast<off_t>(o + i));
+    const ssize_t r = DisquePwrite(fd, p + i, n - i, static_cast<off_t>(o + i));
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return false;
     i += static_cast<std::size_t>(r);
@@ -203,7 +204,10 @@ bool CQBTransaction::__bEssaie(F&& f) {
 namespace {
 std::mutex gmutexTrsDossier;
 std::wstring gsTrsDossier;
+std::atomic<CQBTransaction::PFNCrochetRejeu> gpfnTrsCrochetRejeu{nullptr};
 }  // namespace
+
+void CQBTransaction::SetCrochetRejeu(PFNCrochetRejeu pfn) { gpfnTrsCrochetRejeu.store(pfn); }
 
 void CQBTransaction::SetDossierDefaut(const std::wstring& s) {
   const std::lock_guard<std::mutex> verrou(gmutexTrsDossier);
@@ -272,9 +276,9 @@ bool CQBTransaction::vbRegisterOperation(int eOperation, const wchar_t* pszFichi
     const PFN_PointDisque pfnPoint = ms_pfnPointDisque.load(std::memory_order_relaxed);
     const bool bEcrite = Trs_bEcritTout(m_fd, tab.data(), tab.size(), m_oFin);
     if (bEcrite && pfnPoint != nullptr) pfnPoint(POINT_ENTREE_ECRITE, m_sChemin);
-    if (!bEcrite || ::fdatasync(m_fd) != 0) {
+    if (!bEcrite || DisqueFdatasync(m_fd) != 0) {
       const int n = errno;
-      (void)::ftruncate(m_fd, static_cast<off_t>(m_oFin));
+      (void)DisqueFtruncate(m_fd, static_cast<off_t>(m_oFin));
       errno = n;
       Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
     }
@@ -298,7 +302,7 @@ void CQBTransaction::vCancelOperation() {
   m_bAValider = false;
   // The engine undid the write itself: its entry goes. A cut that fails
   // leaves an entry whose replay puts back what the record holds.
-  if (::ftruncate(m_fd, static_cast<off_t>(m_oDerniere)) == 0) {
+  if (DisqueFtruncate(m_fd, static_cast<off_t>(m_oDerniere)) == 0) {
     m_oFin = m_oDerniere;
     --m_nSequence;
     if (!m_tabTouches.empty()) m_tabTouches.pop_back();
@@ -314,7 +318,7 @@ bool CQBTransaction::vbSetStation(const wchar_t* pszStation) {
 }
 
 void CQBTransaction::__xSynchronise(int fd, const std::string& sChemin) {
-  if (::fdatasync(fd) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
+  if (DisqueFdatasync(fd) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
 }
 
 void CQBTransaction::__xSynchroniseDossier(const std::string& sChemin) {
@@ -368,7 +372,7 @@ void CQBTransaction::__xOuvre(const wchar_t* pszFichier) {
         continue;
       }
       try {
-        __xLibereMarques(m_piContexte, st.tabEntrees);
+        __xFinitValidation(m_piContexte, st.tabEntrees);
       } catch (...) {
         ::close(fd);
         throw;
@@ -382,7 +386,7 @@ void CQBTransaction::__xOuvre(const wchar_t* pszFichier) {
     m_stEntete.nProcessus = static_cast<u32>(::getpid());
     m_stEntete.llDebut = static_cast<i64>(std::time(nullptr));
     m_stEntete.sPoste = m_sPoste;
-    if (::ftruncate(m_fd, 0) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
+    if (DisqueFtruncate(m_fd, 0) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
     __xEcritEntete(m_fd, m_sChemin, m_stEntete);
     // A new file's name is on disk too before any write relies on it.
     if (bNouveau) __xSynchroniseDossier(m_sChemin);
@@ -435,7 +439,7 @@ void CQBTransaction::__Ferme() {
 }
 
 void CQBTransaction::__xTermine() {
-  if (::ftruncate(m_fd, 0) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
+  if (DisqueFtruncate(m_fd, 0) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
   __xSynchronise(m_fd, m_sChemin);
   __Ferme();
   m_piContexte = nullptr;
@@ -472,52 +476,80 @@ void CQBTransaction::__xLibereMarques(IQBContextExtended* piContexte, const std:
   m_bRejeu = bAvant;
 }
 
+void CQBTransaction::__xSynchroniseFichiers(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab) {
+  if (piContexte == nullptr) return;
+  std::set<std::wstring> setFaits;
+  for (const trs::STEntreeTrs& st : tab) {
+    if (!setFaits.insert(st.sFichier).second) continue;
+    if (!piContexte->bSynchroniseFichier(st.sFichier.c_str())) __xErreurMoteur(piContexte, st.sFichier, 0);
+  }
+}
+
+void CQBTransaction::__xFinitValidation(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab) {
+  __xLibereMarques(piContexte, tab);
+  // The marks freed are on disk before the file that lists them goes.
+  __xSynchroniseFichiers(piContexte, tab);
+}
+
 bool CQBTransaction::vbCommit(int /*nReserve*/) {
   return __bEssaie([&] { __xValide(); });
 }
 
 void CQBTransaction::__xValide() {
-  {
-    if (m_fd < 0) Trs_xErreur(ERR_TRS_ETAT);
-    // The commit's point: once this header is on disk nothing undoes it.
-    if (m_stEntete.eEtat != trs::ETAT_VALIDEE) {
-      m_stEntete.eEtat = trs::ETAT_VALIDEE;
-      __xEcritEntete(m_fd, m_sChemin, m_stEntete);
-    }
-    std::vector<trs::STEntreeTrs> tab;
-    tab.reserve(m_tabTouches.size());
-    for (const auto& [sFichier, n] : m_tabTouches) {
-      trs::STEntreeTrs st;
-      st.sFichier = sFichier;
-      st.llEnregistrement = n;
-      tab.push_back(std::move(st));
-    }
-    __xLibereMarques(m_piContexte, tab);
-    __xTermine();
+  if (m_fd < 0) Trs_xErreur(ERR_TRS_ETAT);
+  std::vector<trs::STEntreeTrs> tab;
+  tab.reserve(m_tabTouches.size());
+  for (const auto& [sFichier, n] : m_tabTouches) {
+    trs::STEntreeTrs st;
+    st.sFichier = sFichier;
+    st.llEnregistrement = n;
+    tab.push_back(std::move(st));
   }
+  // The commit's point: once this header is on disk nothing undoes it, so
+  // the records it keeps are on disk before it.
+  if (m_stEntete.eEtat != trs::ETAT_VALIDEE) {
+    __xSynchroniseFichiers(m_piContexte, tab);
+    m_stEntete.eEtat = trs::ETAT_VALIDEE;
+    __xEcritEntete(m_fd, m_sChemin, m_stEntete);
+  }
+  __xFinitValidation(m_piContexte, tab);
+  __xTermine();
 }
 
-void CQBTransaction::__xRejoueEntree(IQBContextExtended* piContexte, const trs::STEntreeTrs& st) {
+void CQBTransaction::__xRejoueEntree(IQBContextExtended* piContexte, const trs::STEntreeTrs& st, std::size_t nEntree) {
   const wchar_t* pszFichier = st.sFichier.c_str();
   const i64 n = st.llEnregistrement;
+  const auto Crochet = [&] {
+    const PFNCrochetRejeu pfn = gpfnTrsCrochetRejeu.load();
+    if (pfn != nullptr && !pfn(nEntree)) Trs_xErreur(ERR_TRS_REJEU, std::to_wstring(n).c_str(), pszFichier);
+  };
   int eEtat = 0;
   if (!piContexte->bHEtat(&eEtat, pszFichier, n)) __xErreurMoteur(piContexte, st.sFichier, n);
   if (st.eOperation == kTRS_AJOUT || st.tabImage.empty()) {
     // An add (or a write over a deleted place): the record goes again.
-    if (eEtat == kTRS_SUPPRIME) return;
-    if (!piContexte->bFreeTransactionRecord(pszFichier, n) || !piContexte->bHSupprime(pszFichier, n))
-      __xErreurMoteur(piContexte, st.sFichier, n);
+    if (eEtat == kTRS_SUPPRIME) {
+      Crochet();
+      return;
+    }
+    if (!piContexte->bFreeTransactionRecord(pszFichier, n)) __xErreurMoteur(piContexte, st.sFichier, n);
+    Crochet();
+    if (!piContexte->bHSupprime(pszFichier, n)) __xErreurMoteur(piContexte, st.sFichier, n);
     return;
   }
   // The image: the record's header, its null flags, then its values.
   const std::size_t nEntete = trs::kTAILLE_ENTETE_ENREGISTREMENT + st.tabNulls.size();
   if (st.tabImage.size() < nEntete) Trs_xErreur(ERR_TRS_ENDOMMAGE, Trs_sLarge(m_sChemin).c_str());
   // A record that was already deleted: the write left it as it was.
-  if ((st.tabImage[0] & kTRS_FLAG_SUPPRIME) != 0) return;
+  if ((st.tabImage[0] & kTRS_FLAG_SUPPRIME) != 0) {
+    Crochet();
+    return;
+  }
   // Its mark freed first, so that nothing waits for the transaction that
   // set it (a deleted record joins the deleted chain, which the write
-  // takes it out of again).
+  // takes it out of again). The progress the file keeps brings a rollback
+  // cut from here back to this record.
   if (!piContexte->bFreeTransactionRecord(pszFichier, n)) __xErreurMoteur(piContexte, st.sFichier, n);
+  Crochet();
   if (eEtat != kTRS_SUPPRIME && !piContexte->bHLit(pszFichier, n, 0)) __xErreurMoteur(piContexte, st.sFichier, n);
   if (!piContexte->bSetRecordValue(pszFichier, st.tabImage.data() + nEntete,
                                    static_cast<unsigned int>(st.tabImage.size() - nEntete), st.tabNulls.data(),
@@ -541,43 +573,71 @@ void CQBTransaction::__xRejoueEntree(IQBContextExtended* piContexte, const trs::
   if (!b) __xErreurMoteur(piContexte, st.sFichier, n);
 }
 
-void CQBTransaction::__xRejoue(IQBContextExtended* piContexte, const trs::STFichierTrs& st) {
+void CQBTransaction::__xRejoue(IQBContextExtended* piContexte, const trs::STFichierTrs& st, int fd,
+                               const std::string& sChemin, trs::STEnteteTrs* pstEntete) {
+  // The records of the entries, in the order of their last entries, last
+  // first, each with its entries, last first: undoing a record's entries
+  // one after the other gives it back the image of its first one.
+  struct STRecordRejeu {
+    const trs::STEntreeTrs* pst = nullptr;  // its last entry
+    std::vector<std::size_t> tabEntrees;
+  };
+  std::vector<STRecordRejeu> tabRecords;
+  {
+    std::map<std::pair<std::wstring, i64>, std::size_t> tabPlaces;
+    for (std::size_t i = st.tabEntrees.size(); i-- > 0;) {
+      const trs::STEntreeTrs& stEntree = st.tabEntrees[i];
+      const auto [it, bNouveau] =
+          tabPlaces.try_emplace({stEntree.sFichier, stEntree.llEnregistrement}, tabRecords.size());
+      if (bNouveau) tabRecords.push_back({&stEntree, {}});
+      tabRecords[it->second].tabEntrees.push_back(i);
+    }
+  }
   const bool bAvant = m_bRejeu;
   m_bRejeu = true;
-  std::vector<trs::STEntreeTrs> tabMarques;
   try {
-    // Only the records that carry the transaction's mark are its own. An
-    // entry reaches the disk before its record, so a writer stopped in
-    // between leaves an entry of a record it never wrote: a number past
-    // the end, a free place or a record that another writer may have taken
-    // or changed since, which must stay as they are. Decided once per
-    // record, before its last write is undone (the replay's own writes
-    // change the mark).
-    std::map<std::pair<std::wstring, i64>, bool> tabSiens;
-    for (auto it = st.tabEntrees.rbegin(); it != st.tabEntrees.rend(); ++it) {
-      const auto [itSien, bNouveau] = tabSiens.try_emplace({it->sFichier, it->llEnregistrement}, false);
-      if (bNouveau) {
+    for (std::size_t g = pstEntete->nRejoues; g < tabRecords.size(); ++g) {
+      const trs::STEntreeTrs& stDernier = *tabRecords[g].pst;
+      // Only the records that carry the transaction's mark are its own. An
+      // entry reaches the disk before its record, so a writer stopped in
+      // between leaves an entry of a record it never wrote: a number past
+      // the end, a free place or a record that another writer may have
+      // taken or changed since, which must stay as they are. The record an
+      // earlier rollback was undoing when it was cut is the transaction's
+      // whatever its mark (that rollback freed it).
+      bool bSien = g == pstEntete->nRejoues && pstEntete->bRejeuEnCours;
+      if (!bSien) {
+        // A number the file does not reach (an add cut before the file
+        // grew, or lost with the file's unsynced end) was never written.
+        int eEtat = 0;
+        if (!piContexte->bHEtat(&eEtat, stDernier.sFichier.c_str(), stDernier.llEnregistrement)) continue;
         int eMarque = 0;
-        if (!piContexte->bHRecordInfo(it->sFichier.c_str(), it->llEnregistrement, nullptr, &eMarque,
+        if (!piContexte->bHRecordInfo(stDernier.sFichier.c_str(), stDernier.llEnregistrement, nullptr, &eMarque,
                                       IQBContextExtended::kINFO_MARQUE_TRANSACTION))
-          __xErreurMoteur(piContexte, it->sFichier, it->llEnregistrement);
-        itSien->second = eMarque == 1;
-        if (itSien->second) {
-          trs::STEntreeTrs stMarque;
-          stMarque.sFichier = it->sFichier;
-          stMarque.llEnregistrement = it->llEnregistrement;
-          tabMarques.push_back(std::move(stMarque));
-        }
+          __xErreurMoteur(piContexte, stDernier.sFichier, stDernier.llEnregistrement);
+        bSien = eMarque == 1;
       }
-      if (itSien->second) __xRejoueEntree(piContexte, *it);
+      if (!bSien) continue;
+      pstEntete->nRejoues = static_cast<u32>(g);
+      pstEntete->bRejeuEnCours = true;
+      __xEcritEntete(fd, sChemin, *pstEntete);
+      for (const std::size_t i : tabRecords[g].tabEntrees) __xRejoueEntree(piContexte, st.tabEntrees[i], i);
+      // Its mark freed (the replay's own writes may set it again), then the
+      // record on disk before the progress passes it.
+      std::vector<trs::STEntreeTrs> tabLui(1);
+      tabLui[0].sFichier = stDernier.sFichier;
+      tabLui[0].llEnregistrement = stDernier.llEnregistrement;
+      __xLibereMarques(piContexte, tabLui);
+      __xSynchroniseFichiers(piContexte, tabLui);
+      pstEntete->nRejoues = static_cast<u32>(g + 1);
+      pstEntete->bRejeuEnCours = false;
+      __xEcritEntete(fd, sChemin, *pstEntete);
     }
   } catch (...) {
     m_bRejeu = bAvant;
     throw;
   }
   m_bRejeu = bAvant;
-  // The marks of its own records only: another's are not this one's to free.
-  __xLibereMarques(piContexte, tabMarques);
 }
 
 bool CQBTransaction::vbRollback(int /*nReserve*/) {
@@ -588,6 +648,8 @@ bool CQBTransaction::vbRollback(int /*nReserve*/) {
       __xValide();
       return;
     }
+    // A rollback that failed before goes on where it stopped: the header
+    // kept here holds its progress.
     m_stEntete.eEtat = trs::ETAT_ANNULATION;
     __xEcritEntete(m_fd, m_sChemin, m_stEntete);
     std::vector<u8> tab;
@@ -595,7 +657,7 @@ bool CQBTransaction::vbRollback(int /*nReserve*/) {
     if (!Trs_bLitTout(m_fd, &tab)) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
     if (trs::eLitFichier(tab.data(), tab.size(), &st) == trs::LECTURE_ENDOMMAGEE)
       Trs_xErreur(ERR_TRS_ENDOMMAGE, Trs_sLarge(m_sChemin).c_str());
-    __xRejoue(m_piContexte, st);
+    __xRejoue(m_piContexte, st, m_fd, m_sChemin, &m_stEntete);
     __xTermine();
   });
 }
@@ -618,13 +680,15 @@ bool CQBTransaction::vbRollbackInterrupted(IQBContextExtended* piContexte, const
         continue;
       }
       if (st.stEntete.eEtat == trs::ETAT_VALIDEE) {
-        __xLibereMarques(piContexte, st.tabEntrees);
+        __xFinitValidation(piContexte, st.tabEntrees);
       } else {
+        // Its progress, when an earlier rollback was cut, stays.
         st.stEntete.eEtat = trs::ETAT_ANNULATION;
         __xEcritEntete(cl.fd(), sChemin, st.stEntete);
-        __xRejoue(piContexte, st);
+        trs::STEnteteTrs stEntete = st.stEntete;
+        __xRejoue(piContexte, st, cl.fd(), sChemin, &stEntete);
       }
-      if (::ftruncate(cl.fd(), 0) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
+      if (DisqueFtruncate(cl.fd(), 0) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(sChemin).c_str());
       __xSynchronise(cl.fd(), sChemin);
     }
     if (bEndommage) throw clEndommage;

@@ -7,18 +7,23 @@
 //
 // Each registered write appends its entry (the before-images given just
 // before it) and syncs it before the engine writes the record; a cancelled
-// write's entry is cut off again. Commit marks the file committed (synced),
-// then frees the transaction mark of every record touched, then empties the
-// file. Rollback marks it rolling back, puts the before-images back, last
-// first, through the context's transaction-buffer operations (what the
-// engine registers meanwhile is not recorded), frees the marks and empties
-// the file. The same replay undoes an interrupted transaction of another
-// object or process; a damaged file is never replayed.
+// write's entry is cut off again. Commit has the engine sync the files it
+// wrote, marks the transaction file committed (synced), frees the
+// transaction mark of every record touched, has the files synced again,
+// then empties the transaction file. Rollback marks it rolling back and
+// puts the before-images back record after record through the context's
+// transaction-buffer operations (what the engine registers meanwhile is not
+// recorded), each record's mark freed and its file synced once its images
+// are back; the transaction file tells how far it went, so that a rollback
+// cut anywhere goes on from there at the next one. It is emptied at the
+// end. The same replay undoes an interrupted transaction of another object
+// or process; a damaged file is never replayed.
 //
 // One engine context's thread uses it.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <set>
 #include <string>
 #include <utility>
@@ -68,6 +73,11 @@ class CQBTransaction final : public IQBTransaction {
   static std::vector<std::string> s_tabFamille(const wchar_t* pszFichier);
   // The path of the file the running transaction holds (empty: none).
   const std::string& sGetChemin() const { return m_sChemin; }
+  // For the tests: called in every rollback with the entry about to be put
+  // back, once its record's mark is freed (or, when the entry frees none, at
+  // its start); false makes the rollback fail there. Null: none.
+  using PFNCrochetRejeu = bool (*)(std::size_t nEntree);
+  static void SetCrochetRejeu(PFNCrochetRejeu pfn);
 
   // Called at the points below of the transaction file's writes (null:
   // none), with the file's path; ordering tests record them beside the
@@ -85,11 +95,19 @@ class CQBTransaction final : public IQBTransaction {
   void __xEcritEntete(int fd, const std::string& sChemin, const trs::STEnteteTrs& st);
   static void __xSynchronise(int fd, const std::string& sChemin);
   static void __xSynchroniseDossier(const std::string& sChemin);
-  // The before-images of the file, last first, put back through the
-  // context, then the marks freed.
-  void __xRejoue(IQBContextExtended* piContexte, const trs::STFichierTrs& st);
-  void __xRejoueEntree(IQBContextExtended* piContexte, const trs::STEntreeTrs& st);
+  // The before-images of the file put back through the context, record
+  // after record, from where the progress *pstEntete says an earlier
+  // rollback stopped; the progress is written to the file held by fd as
+  // each record is done (its mark freed, its file synced).
+  void __xRejoue(IQBContextExtended* piContexte, const trs::STFichierTrs& st, int fd, const std::string& sChemin,
+                 trs::STEnteteTrs* pstEntete);
+  void __xRejoueEntree(IQBContextExtended* piContexte, const trs::STEntreeTrs& st, std::size_t nEntree);
   void __xLibereMarques(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab);
+  // The marks of a committed transaction's records freed, then their files
+  // synced.
+  void __xFinitValidation(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab);
+  // The engine's writes of those files put on disk.
+  void __xSynchroniseFichiers(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab);
   // The commit of the running transaction.
   void __xValide();
   // Empties and gives back the file held.

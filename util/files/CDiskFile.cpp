@@ -23,6 +23,7 @@
 #include "util/errors/SansException.h"
 #include "util/files/CheminsInternes.h"
 #include "util/files/ErreurFichier.h"
+#include "util/files/ObservateurDisque.h"
 #include "util/platform/WinTime.h"
 #include "util/platform/XMalloc.h"
 #include "util/strings/CTString.h"
@@ -215,7 +216,7 @@ void CDiskFile::xOpen(const wchar_t* name, eACCESS access, eSHARE share, eCREATE
       bOk = (share == SHARE_LECTURE ? bLecture : bEcriture) &&
             __bVerrou(share == SHARE_LECTURE ? F_RDLCK : F_WRLCK, 0, 0, false);
     }
-    if (bOk && bTronqueApres && ::ftruncate(fd, 0) != 0) {
+    if (bOk && bTronqueApres && DisqueFtruncate(fd, 0) != 0) {
       nErrno = errno;
       __LibereVerrou();
       ::close(fd);
@@ -415,7 +416,7 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
     nEcrit = static_cast<ssize_t>(n);
   } else {
     do {
-      nEcrit = ::pwrite(m_nDescripteur, data, n, static_cast<off_t>(m_nOffset));
+      nEcrit = DisquePwrite(m_nDescripteur, data, n, static_cast<off_t>(m_nOffset));
     } while (nEcrit < 0 && errno == EINTR);
   }
   if (nEcrit >= 0) {
@@ -530,7 +531,7 @@ i64 CDiskFile::xoGetSizeFast() {
 
 void CDiskFile::xFlush() {
   m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
-  if (::fsync(m_nDescripteur) == 0) return;
+  if (DisqueFsync(m_nDescripteur) == 0) return;
   const int nErrno = errno;
   __DebutErreur(static_cast<u32>(nErrno));
   __xFinErreur(nErrno, fichiers::MSG_FLUSH, pszGetNomAffiche());
@@ -544,7 +545,7 @@ void CDiskFile::xSetSize(i64 size, eGROW grow) {
     default: return;
   }
   __OublieBloc();
-  if (::ftruncate(m_nDescripteur, static_cast<off_t>(m_nOffset)) == 0) {
+  if (DisqueFtruncate(m_nDescripteur, static_cast<off_t>(m_nOffset)) == 0) {
     if (m_bTailleTenue) m_nTailleTenue = m_nOffset;
     return;
   }

@@ -496,8 +496,7 @@ TEST_F(FichiersQB, SecurityLevelTwoFlushesTheDataFile) {
     CCompteFlush<CFileFic>* pclFic = pclPropre.get();
     CFileFic& cl = *pclPropre;
     CreeFic(cl, L"flush.fic");
-    CDataAccess clAcces(1);
-    clAcces.SetSecurityStatus(nSecurite);
+    CAccesSecurite clAcces(1, nSecurite);
     const auto nFlushsDe = [&](auto&& f) {
       pclFic->m_nFlushs = 0;
       f();
@@ -845,8 +844,7 @@ TEST_F(FichiersQBZone, OneUserAddsWriteTheZoneLaterWithTheBytesOfSharedAdds) {
     EXPECT_EQ(nFicAjoute(cl, &clAcces, "y", 1), 6);
     EXPECT_EQ(cl.bInfoPending(), bMono);
     // A security level that flushes each write keeps nothing in memory.
-    CDataAccess clSur(1);
-    clSur.SetSecurityStatus(2);
+    CAccesSecurite clSur(1, 2);
     nFicAjoute(cl, &clSur, "z", 1);
     EXPECT_FALSE(cl.bInfoPending());
     EXPECT_EQ(stZoneSurDisque(pszNom, oZ).llActifs, 7);

@@ -236,8 +236,7 @@ TEST_F(FichierMemo, SecurityLevelTwoFlushesEachWrite) {
     const bool bFlush = nSecurite >= 2;
     CCompteFlush<CFileMmo> cl;
     Ouvre(cl, IXStream::CREATE_CREE);
-    CDataAccess clAcces(1);
-    clAcces.SetSecurityStatus(nSecurite);
+    CAccesSecurite clAcces(1, nSecurite);
     std::vector<u8> tab(50, 'x');  // one block
     CMemoQBText clMemo;
     clMemo.SetFile(&cl);

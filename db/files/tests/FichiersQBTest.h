@@ -32,6 +32,18 @@ namespace vj::test {
 
 inline constexpr u8 kCLE_TEST[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
+// An access of a context id with no parameters that answers the files a
+// security level, as its parameters' status would (the context's tests set
+// it through HSecurite).
+class CAccesSecurite : public CDataAccess {
+ public:
+  CAccesSecurite(unsigned int nContextID, int nNiveau) : CDataAccess(nContextID), m_nNiveau(nNiveau) {}
+  int vnGetSecurityStatus() const override { return m_nNiveau; }
+
+ private:
+  int m_nNiveau;
+};
+
 // A table of three items: a text key of 10 bytes, a 4-byte counter and an
 // 8-byte value; data cipher method as given.
 inline CTableDesc* pclDescriptionTest(u8 nCrypt = 0) {

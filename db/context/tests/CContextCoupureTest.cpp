@@ -1,0 +1,198 @@
+// Power cuts over the engine's writes: a writer process adds, changes and
+// deletes records with memos, commits a transaction and rolls another back,
+// on a disk whose power is cut (tests/support/DisqueCoupable.h) after each of
+// its syncs in turn and before writes drawn at random (their last sectors
+// torn). After each cut the files are reopened, an interrupted transaction
+// undone and a reported damage repaired by the reindex; then at security
+// level 2 every acknowledged write is there, at every level a committed
+// transaction is whole (and there once acknowledged, with all that was
+// acknowledged before it), a transaction not committed is undone, and every
+// record holds a value that was written to it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "db/context/tests/ContexteTransactionsTest.h"
+#include "tests/support/DisqueCoupable.h"
+#include "tests/support/ProcessusTest.h"
+
+namespace vj::test {
+
+namespace {
+
+// What the writer reports once acknowledged.
+enum : std::int64_t {
+  kCOUPURE_AJOUT = 100,  // + the client's id
+  kCOUPURE_MODIFIE = 201,
+  kCOUPURE_SUPPRIME = 302,
+  kCOUPURE_VALIDEE = 401,
+  kCOUPURE_ANNULEE = 501,
+  kCOUPURE_FIN = 999,
+};
+
+class Coupure : public ContexteTransactions, public ::testing::WithParamInterface<int> {
+ protected:
+  std::wstring sTrs() const { return m_clDossier.W(L"coupure.trs"); }
+  std::string sMessage() {
+    const wchar_t* psz = ctx().pclGetContextError()->pszGetUserMessage();
+    const std::wstring s = psz != nullptr ? psz : L"";
+    return std::string(s.begin(), s.end());
+  }
+
+  // The writes, each reported once acknowledged; false at the first that
+  // fails.
+  bool bEcrit(CContext& cl, int nNiveau) {
+    int nPrecedent = 0;
+    if (!cl.bHSecurite(&nPrecedent, L"Client", nNiveau)) return false;
+    for (i64 i = 1; i <= 3; ++i) {
+      Prepare(cl, i, "A" + std::to_string(i), "p" + std::to_string(i));
+      if (!cl.bHAjoute(L"Client", 0)) return false;
+      CProcessusEnfant::Rapporte(kCOUPURE_AJOUT + i);
+    }
+    if (!bChange(cl, 1, "M1")) return false;
+    CProcessusEnfant::Rapporte(kCOUPURE_MODIFIE);
+    if (!cl.bHSupprime(L"Client", 2)) return false;
+    CProcessusEnfant::Rapporte(kCOUPURE_SUPPRIME);
+    // Committed: client 3 changed, client 4 added (in place 2).
+    if (!cl.bHTransactionDebut(sTrs().c_str(), nullptr, nullptr) || !bChange(cl, 3, "T3")) return false;
+    Prepare(cl, 4, "T4", "p4");
+    if (!cl.bHAjoute(L"Client", 0) || !cl.bHTransactionFin(nullptr)) return false;
+    CProcessusEnfant::Rapporte(kCOUPURE_VALIDEE);
+    // Rolled back: client 1 changed, client 3 deleted, client 5 added.
+    if (!cl.bHTransactionDebut(sTrs().c_str(), nullptr, nullptr) || !bChange(cl, 1, "X1") ||
+        !cl.bHSupprime(L"Client", 3))
+      return false;
+    Prepare(cl, 5, "X5", "p5");
+    if (!cl.bHAjoute(L"Client", 0) || !cl.bHTransactionAnnule(nullptr, nullptr)) return false;
+    CProcessusEnfant::Rapporte(kCOUPURE_ANNULEE);
+    return true;
+  }
+  static bool bChange(CContext& cl, i64 n, const std::string& sNom) {
+    if (!cl.bHLit(L"Client", n, 0)) return false;
+    std::memset(pItem(cl, 1), 0, 30);
+    std::memcpy(pItem(cl, 1), sNom.data(), sNom.size());
+    return cl.bHModifie(L"Client", n, 0);
+  }
+
+  // The writer on the disk given, its cut armed by fArme; the reports.
+  template <typename F>
+  std::vector<std::int64_t> tabEcrivain(int nNiveau, F&& fArme) {
+    CProcessusEnfant clEnfant([&] {
+      auto pcl = std::make_unique<CContext>(2);
+      PrepareContexte(*pcl, 2, L"a.vjd");
+      CDisqueCoupable clDisque;
+      clDisque.Suit({m_clDossier.A("client.fic"), m_clDossier.A("client.ndx"), m_clDossier.A("client.mmo")});
+      fArme(clDisque);
+      if (!bEcrit(*pcl, nNiveau)) return 1;
+      CProcessusEnfant::Rapporte(kCOUPURE_FIN);
+      CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nSyncs()));
+      CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nEcritures()));
+      return 0;
+    });
+    EXPECT_TRUE(clEnfant.bLance());
+    EXPECT_EQ(clEnfant.nAttend(), 0);
+    return clEnfant.tabRapports();
+  }
+
+  // The clients by id ("<name>:<photo>"), read by record number; false
+  // when a record cannot be read.
+  bool bClients(std::map<i64, std::string>* ptab) {
+    ptab->clear();
+    // The writer makes five records at most.
+    for (i64 n = 1; n <= 8; ++n) {
+      const std::string s = sEnregistrement(ctx(), n);
+      if (s == "none") return true;
+      if (s == "deleted") continue;
+      if (s.rfind("unread", 0) == 0) return false;
+      const std::size_t i = s.find(':');
+      (*ptab)[std::stoll(s.substr(0, i))] = s.substr(i + 1);
+    }
+    return true;
+  }
+
+  // The files after a cut, seen as a restart sees them.
+  void Verifie(int nNiveau, const std::vector<std::int64_t>& tabRapports, const std::string& sCoupe) {
+    // A restart: a context of its own.
+    m_pclContexte = pclNouveauContexte(L"a.vjd", 1);
+    const std::set<std::int64_t> setVus(tabRapports.begin(), tabRapports.end());
+    const auto bVu = [&](std::int64_t n) { return setVus.count(n) != 0; };
+    if (ctx().bHTransactionInterrompue(sTrs().c_str()))
+      ASSERT_TRUE(ctx().bHTransactionAnnule(sTrs().c_str(), nullptr))
+          << nErreur() << " " << sMessage() << sCoupe;
+    std::map<i64, std::string> tab;
+    long long nEnr = 0;
+    if (!ctx().bHNbEnr(&nEnr, L"Client", 0) || !bClients(&tab)) {
+      // Damage, reported: the reindex repairs it.
+      EXPECT_NE(nErreurLevee(), 0u) << sCoupe;
+      ASSERT_TRUE(ctx().bHReindexe(L"Client", nullptr, nullptr, 0, nullptr)) << nErreurLevee() << sCoupe;
+      ASSERT_TRUE(bClients(&tab)) << sCoupe;
+    }
+    const auto sDe = [&](i64 n) { return tab.count(n) != 0 ? tab[n] : std::string("-"); };
+    // Every record holds what was written to it.
+    const std::map<i64, std::set<std::string>> tabPossibles{
+        {1, {"-", "A1:p1", "M1:p1"}}, {2, {"-", "A2:p2"}}, {3, {"-", "A3:p3", "T3:p3"}}, {4, {"-", "T4:p4"}}};
+    for (const auto& [n, s] : tab) {
+      ASSERT_EQ(tabPossibles.count(n), 1u) << "client " << n << sCoupe;
+      EXPECT_EQ(tabPossibles.at(n).count(s), 1u) << "client " << n << " " << s << sCoupe;
+    }
+    // The committed transaction whole.
+    EXPECT_EQ(sDe(3) == "T3:p3", sDe(4) == "T4:p4") << sDe(3) << " " << sDe(4) << sCoupe;
+    // What is on disk whatever the level: the committed transaction and
+    // what was acknowledged before it; at level 2 every acknowledged write.
+    const bool bTout = nNiveau >= 2 || bVu(kCOUPURE_VALIDEE);
+    if (bVu(kCOUPURE_VALIDEE)) EXPECT_EQ(sDe(4), "T4:p4") << sCoupe;
+    if (bTout) {
+      // Client 2's deletion may be under way once the change before it is
+      // acknowledged.
+      for (i64 i = 1; i <= 3; ++i) {
+        if (bVu(kCOUPURE_AJOUT + i) && !(i == 2 && bVu(kCOUPURE_MODIFIE)))
+          EXPECT_NE(sDe(i), "-") << "client " << i << sCoupe;
+      }
+      if (bVu(kCOUPURE_MODIFIE)) EXPECT_EQ(sDe(1), "M1:p1") << sCoupe;
+      if (bVu(kCOUPURE_SUPPRIME)) EXPECT_EQ(sDe(2), "-") << sCoupe;
+    }
+    ASSERT_TRUE(ctx().bHFerme(L"*"));
+  }
+  void Prepare0() {
+    ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+    ASSERT_TRUE(ctx().bHFerme(L"*"));
+  }
+};
+
+TEST_P(Coupure, EveryLevelKeepsItsPromiseAfterACutAtEachSyncAndAtRandomWrites) {
+  const int nNiveau = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Prepare0());
+  // The whole run, uncut, tells how many syncs and writes it makes.
+  const std::vector<std::int64_t> tabEntier = tabEcrivain(nNiveau, [](CDisqueCoupable&) {});
+  ASSERT_GE(tabEntier.size(), 3u);
+  ASSERT_EQ(tabEntier[tabEntier.size() - 3], kCOUPURE_FIN);
+  const std::int64_t nSyncs = tabEntier[tabEntier.size() - 2];
+  const std::int64_t nEcritures = tabEntier[tabEntier.size() - 1];
+  ASSERT_GT(nSyncs, 0);
+  ASSERT_NO_FATAL_FAILURE(Verifie(nNiveau, tabEntier, " (uncut)"));
+  for (std::int64_t s = 1; s <= nSyncs; ++s) {
+    ASSERT_NO_FATAL_FAILURE(Prepare0());
+    const auto tab = tabEcrivain(nNiveau, [&](CDisqueCoupable& cl) { cl.ArmeSync(static_cast<std::uint64_t>(s), false, 0); });
+    ASSERT_NO_FATAL_FAILURE(Verifie(nNiveau, tab, " (after sync " + std::to_string(s) + ")"));
+  }
+  std::uint64_t nHasard = static_cast<std::uint64_t>(nNiveau) + 7;
+  for (int i = 0; i < 12; ++i) {
+    nHasard = nHasard * 6364136223846793005ull + 1442695040888963407ull;
+    const std::uint64_t w = 1 + (nHasard >> 33) % static_cast<std::uint64_t>(nEcritures);
+    ASSERT_NO_FATAL_FAILURE(Prepare0());
+    const auto tab =
+        tabEcrivain(nNiveau, [&](CDisqueCoupable& cl) { cl.ArmeEcriture(w, true, static_cast<unsigned int>(i)); });
+    ASSERT_NO_FATAL_FAILURE(Verifie(nNiveau, tab, " (before write " + std::to_string(w) + ", torn)"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SecurityLevels, Coupure, ::testing::Values(0, 2));
+
+}  // namespace
+
+}  // namespace vj::test

@@ -1,0 +1,166 @@
+// A rollback cut in the middle goes on where it stopped: cut by an error of
+// the engine at each entry in turn, in process, the next rollback finishes
+// it; killed at each entry, its own or that of an interrupted transaction
+// of another process, the rollback of the interrupted transaction finishes
+// it. Every record then holds its value from before the transaction (a
+// record written twice included) and none stays marked.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/context/tests/ContexteTransactionsTest.h"
+#include "tests/support/ProcessusTest.h"
+#include "trs/transaction/CQBTransaction.h"
+
+namespace vj::test {
+
+namespace {
+
+// The entry at which the hook cuts the rollback, and how.
+std::atomic<std::size_t> gnRepriseCoupe{0};
+std::atomic<bool> gbRepriseTue{false};
+
+bool bRepriseCrochet(std::size_t nEntree) {
+  if (nEntree != gnRepriseCoupe.load()) return true;
+  if (gbRepriseTue.load()) std::_Exit(0);
+  return false;
+}
+
+// The hook in place for a scope.
+struct STRepriseCrochet {
+  STRepriseCrochet(std::size_t n, bool bTue) {
+    gnRepriseCoupe = n;
+    gbRepriseTue = bTue;
+    CQBTransaction::SetCrochetRejeu(&bRepriseCrochet);
+  }
+  ~STRepriseCrochet() { CQBTransaction::SetCrochetRejeu(nullptr); }
+  STRepriseCrochet(const STRepriseCrochet&) = delete;
+  STRepriseCrochet& operator=(const STRepriseCrochet&) = delete;
+};
+
+// The transaction's writes, one entry each: record 1 changed twice, record 2
+// deleted, record 4 added, record 3 changed.
+constexpr std::size_t kREPRISE_ENTREES = 5;
+
+class TransactionsReprise : public ContexteTransactions {
+ protected:
+  void Remplit() {
+    ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+    ASSERT_TRUE(bAjoute(ctx(), 1, "Ada", "photo-ada")) << nErreur();
+    ASSERT_TRUE(bAjoute(ctx(), 2, "Bob")) << nErreur();
+    ASSERT_TRUE(bAjoute(ctx(), 3, "Cid", "photo-cid")) << nErreur();
+  }
+  // False at the first write that fails.
+  static bool bEcrit(CContext& cl) {
+    for (const char* psz : {"Alice", "Alicia"}) {
+      if (!cl.bHLit(L"Client", 1, 0)) return false;
+      std::memset(pItem(cl, 1), 0, 30);
+      std::memcpy(pItem(cl, 1), psz, std::strlen(psz));
+      if (!cl.bSetMemoData(L"Client", L"Photo", psz, static_cast<unsigned int>(std::strlen(psz)))) return false;
+      if (!cl.bHModifie(L"Client", 1, 0)) return false;
+    }
+    if (!cl.bHSupprime(L"Client", 2)) return false;
+    Prepare(cl, 4, "Dan", "photo-dan");
+    if (!cl.bHAjoute(L"Client", 0)) return false;
+    if (!cl.bHLit(L"Client", 3, 0)) return false;
+    std::memcpy(pItem(cl, 1), "Cyd", 3);
+    return cl.bHModifie(L"Client", 3, 0);
+  }
+  // The records as they were before the transaction, none marked.
+  void VerifieAvant(CContext& cl, std::size_t nCoupe) {
+    EXPECT_EQ(sEnregistrement(cl, 1), "1:Ada:photo-ada") << nCoupe;
+    EXPECT_EQ(sEnregistrement(cl, 2), "2:Bob:") << nCoupe;
+    EXPECT_EQ(sEnregistrement(cl, 3), "3:Cid:photo-cid") << nCoupe;
+    EXPECT_EQ(sEnregistrement(cl, 4), "deleted") << nCoupe;
+    for (i64 n = 1; n <= 4; ++n) {
+      int e = -1;
+      ASSERT_TRUE(cl.bHRecordInfo(L"Client", n, nullptr, &e, IQBContextExtended::kINFO_MARQUE_TRANSACTION));
+      EXPECT_EQ(e, 0) << "record " << n << ", cut at " << nCoupe;
+    }
+    long long nEnr = -1;
+    ASSERT_TRUE(cl.bHNbEnr(&nEnr, L"Client", 0)) << cl.pclGetContextError()->nGetUserErrorCode();
+    EXPECT_EQ(nEnr, 3) << nCoupe;
+  }
+  // A child process on the test's folder.
+  std::unique_ptr<CContext> pclEnfant(unsigned int nId) {
+    auto pcl = std::make_unique<CContext>(nId);
+    PrepareContexte(*pcl, nId, L"a.vjd");
+    return pcl;
+  }
+};
+
+TEST_F(TransactionsReprise, ARollbackThatFailsAtAnyEntryIsFinishedByTheNext) {
+  for (std::size_t nCoupe = 0; nCoupe < kREPRISE_ENTREES; ++nCoupe) {
+    ASSERT_NO_FATAL_FAILURE(Remplit());
+    const std::wstring sTrs = m_clDossier.W(L"reprise.trs");
+    ASSERT_TRUE(ctx().bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) << nErreur();
+    ASSERT_TRUE(bEcrit(ctx())) << nErreur();
+    {
+      const STRepriseCrochet st(nCoupe, false);
+      EXPECT_FALSE(ctx().bHTransactionAnnule(nullptr, nullptr)) << nCoupe;
+    }
+    // Still running, or left interrupted: the next rollback ends it.
+    ASSERT_TRUE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr)) << nErreur() << " " << nCoupe;
+    if (ctx().bHTransactionInterrompue(sTrs.c_str())) ASSERT_TRUE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr));
+    EXPECT_FALSE(ctx().bHTransactionInterrompue(sTrs.c_str())) << nCoupe;
+    ASSERT_NO_FATAL_FAILURE(VerifieAvant(ctx(), nCoupe));
+  }
+}
+
+// bInterrompue: the writer is killed first, and another process's rollback
+// of its interrupted transaction is the one cut; else the writer's own
+// rollback is.
+class TransactionsRepriseTuee : public TransactionsReprise, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TransactionsRepriseTuee, ARollbackKilledAtAnyEntryIsFinishedByTheRollbackOfTheInterruptedOne) {
+  const bool bInterrompue = GetParam();
+  for (std::size_t nCoupe = 0; nCoupe < kREPRISE_ENTREES; ++nCoupe) {
+    ASSERT_NO_FATAL_FAILURE(Remplit());
+    ASSERT_TRUE(ctx().bHFerme(L"*"));
+    const std::wstring sTrs = m_clDossier.W(L"tuee.trs");
+    CProcessusEnfant clEcrivain([&] {
+      auto pcl = pclEnfant(2);
+      if (!pcl->bHTransactionDebut(sTrs.c_str(), nullptr, nullptr) || !bEcrit(*pcl)) return 1;
+      if (bInterrompue) {
+        CProcessusEnfant::Rapporte(1);
+        for (;;) ::pause();
+      }
+      const STRepriseCrochet st(nCoupe, true);
+      (void)pcl->bHTransactionAnnule(nullptr, nullptr);
+      return 2;  // not reached: the hook ends the process
+    });
+    ASSERT_TRUE(clEcrivain.bLance());
+    if (bInterrompue) {
+      ASSERT_TRUE(clEcrivain.bAttendRapports(1, 120000));
+      clEcrivain.Tue();
+      CProcessusEnfant clAnnule([&] {
+        auto pcl = pclEnfant(3);
+        const STRepriseCrochet st(nCoupe, true);
+        (void)pcl->bHTransactionAnnule(sTrs.c_str(), nullptr);
+        return 2;
+      });
+      ASSERT_TRUE(clAnnule.bLance());
+      EXPECT_EQ(clAnnule.nAttend(), 0) << nCoupe;
+    } else {
+      EXPECT_EQ(clEcrivain.nAttend(), 0) << nCoupe;
+    }
+    ASSERT_TRUE(ctx().bHTransactionInterrompue(sTrs.c_str())) << nCoupe;
+    ASSERT_TRUE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr)) << nErreur() << " " << nCoupe;
+    EXPECT_FALSE(ctx().bHTransactionInterrompue(sTrs.c_str())) << nCoupe;
+    ASSERT_NO_FATAL_FAILURE(VerifieAvant(ctx(), nCoupe));
+    ASSERT_TRUE(ctx().bHFerme(L"*"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnOrInterrupted, TransactionsRepriseTuee, ::testing::Bool());
+
+}  // namespace
+
+}  // namespace vj::test
