@@ -455,6 +455,19 @@ void CQBTransaction::__xErreurMoteur(IQBContextExtended* piContexte, const std::
   throw cl;
 }
 
+bool CQBTransaction::__xbExiste(IQBContextExtended* piContexte, const std::wstring& sFichier, i64 n, int* peEtat,
+                                int* peMarque) {
+  // The mark's question answers -1 past the end of the file (the state
+  // there reads as deleted).
+  int eMarque = -1;
+  if (!piContexte->bHRecordInfo(sFichier.c_str(), n, nullptr, &eMarque, IQBContextExtended::kINFO_MARQUE_TRANSACTION))
+    __xErreurMoteur(piContexte, sFichier, n);
+  if (peMarque != nullptr) *peMarque = eMarque;
+  if (eMarque == -1) return false;
+  if (peEtat != nullptr && !piContexte->bHEtat(peEtat, sFichier.c_str(), n)) __xErreurMoteur(piContexte, sFichier, n);
+  return true;
+}
+
 void CQBTransaction::__xLibereMarques(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab) {
   std::set<std::pair<std::wstring, i64>> setFaits;
   const bool bAvant = m_bRejeu;
@@ -462,10 +475,9 @@ void CQBTransaction::__xLibereMarques(IQBContextExtended* piContexte, const std:
   try {
     for (const trs::STEntreeTrs& st : tab) {
       if (!setFaits.insert({st.sFichier, st.llEnregistrement}).second) continue;
-      int eEtat = 0;
       // A number the file no longer reaches (an add cut before it grew the
-      // file) has no mark to free.
-      if (!piContexte->bHEtat(&eEtat, st.sFichier.c_str(), st.llEnregistrement)) continue;
+      // file, or lost with its unsynced end) has no mark to free.
+      if (!__xbExiste(piContexte, st.sFichier, st.llEnregistrement)) continue;
       if (!piContexte->bFreeTransactionRecord(st.sFichier.c_str(), st.llEnregistrement))
         __xErreurMoteur(piContexte, st.sFichier, st.llEnregistrement);
     }
@@ -524,7 +536,12 @@ void CQBTransaction::__xRejoueEntree(IQBContextExtended* piContexte, const trs::
     if (pfn != nullptr && !pfn(nEntree)) Trs_xErreur(ERR_TRS_REJEU, std::to_wstring(n).c_str(), pszFichier);
   };
   int eEtat = 0;
-  if (!piContexte->bHEtat(&eEtat, pszFichier, n)) __xErreurMoteur(piContexte, st.sFichier, n);
+  // A number the file does not reach: the add was never written, or a power
+  // cut took it with the file's unsynced end.
+  if (!__xbExiste(piContexte, st.sFichier, n, &eEtat)) {
+    Crochet();
+    return;
+  }
   if (st.eOperation == kTRS_AJOUT || st.tabImage.empty()) {
     // An add (or a write over a deleted place): the record goes again.
     if (eEtat == kTRS_SUPPRIME) {
@@ -601,22 +618,14 @@ void CQBTransaction::__xRejoue(IQBContextExtended* piContexte, const trs::STFich
       // Only the records that carry the transaction's mark are its own. An
       // entry reaches the disk before its record, so a writer stopped in
       // between leaves an entry of a record it never wrote: a number past
-      // the end, a free place or a record that another writer may have
-      // taken or changed since, which must stay as they are. The record an
-      // earlier rollback was undoing when it was cut is the transaction's
-      // whatever its mark (that rollback freed it).
-      bool bSien = g == pstEntete->nRejoues && pstEntete->bRejeuEnCours;
-      if (!bSien) {
-        // A number the file does not reach (an add cut before the file
-        // grew, or lost with the file's unsynced end) was never written.
-        int eEtat = 0;
-        if (!piContexte->bHEtat(&eEtat, stDernier.sFichier.c_str(), stDernier.llEnregistrement)) continue;
-        int eMarque = 0;
-        if (!piContexte->bHRecordInfo(stDernier.sFichier.c_str(), stDernier.llEnregistrement, nullptr, &eMarque,
-                                      IQBContextExtended::kINFO_MARQUE_TRANSACTION))
-          __xErreurMoteur(piContexte, stDernier.sFichier, stDernier.llEnregistrement);
-        bSien = eMarque == 1;
-      }
+      // the end (an add cut before the file grew, or lost with the file's
+      // unsynced end in a power cut), a free place or a record that another
+      // writer may have taken or changed since, which must stay as they
+      // are. The record an earlier rollback was undoing when it was cut is
+      // the transaction's whatever its mark (that rollback freed it).
+      int eMarque = 0;
+      if (!__xbExiste(piContexte, stDernier.sFichier, stDernier.llEnregistrement, nullptr, &eMarque)) continue;
+      const bool bSien = eMarque == 1 || (g == pstEntete->nRejoues && pstEntete->bRejeuEnCours);
       if (!bSien) continue;
       pstEntete->nRejoues = static_cast<u32>(g);
       pstEntete->bRejeuEnCours = true;

@@ -103,6 +103,10 @@ class CQBTransaction final : public IQBTransaction {
                  trs::STEnteteTrs* pstEntete);
   void __xRejoueEntree(IQBContextExtended* piContexte, const trs::STEntreeTrs& st, std::size_t nEntree);
   void __xLibereMarques(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab);
+  // Whether the file reaches record n (its state in *peEtat, its mark, 1
+  // or 0, in *peMarque, when given).
+  bool __xbExiste(IQBContextExtended* piContexte, const std::wstring& sFichier, i64 n, int* peEtat = nullptr,
+                  int* peMarque = nullptr);
   // The marks of a committed transaction's records freed, then their files
   // synced.
   void __xFinitValidation(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab);

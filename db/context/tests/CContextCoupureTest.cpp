@@ -35,13 +35,18 @@ enum : std::int64_t {
   kCOUPURE_FIN = 999,
 };
 
+// The damage a memo read reports.
+constexpr unsigned int kCOUPURE_MEMO_ENDOMMAGE = 71404;
+
 class Coupure : public ContexteTransactions, public ::testing::WithParamInterface<int> {
  protected:
   std::wstring sTrs() const { return m_clDossier.W(L"coupure.trs"); }
   std::string sMessage() {
-    const wchar_t* psz = ctx().pclGetContextError()->pszGetUserMessage();
-    const std::wstring s = psz != nullptr ? psz : L"";
-    return std::string(s.begin(), s.end());
+    const CXError* pcl = ctx().pclGetContextError();
+    const wchar_t* psz = pcl->pszGetUserMessage();
+    const wchar_t* pszDebug = pcl->pszGetDebugMessage();
+    const std::wstring s = std::wstring(psz != nullptr ? psz : L"") + L" / " + (pszDebug != nullptr ? pszDebug : L"");
+    return std::to_string(pcl->nGetDetailId()) + " " + std::string(s.begin(), s.end());
   }
 
   // The writes, each reported once acknowledged; false at the first that
@@ -99,16 +104,23 @@ class Coupure : public ContexteTransactions, public ::testing::WithParamInterfac
     return clEnfant.tabRapports();
   }
 
-  // The clients by id ("<name>:<photo>"), read by record number; false
-  // when a record cannot be read.
-  bool bClients(std::map<i64, std::string>* ptab) {
+  // The clients by id ("<name>:<photo>"), read by record number, and the
+  // records whose read reports their memo damaged; false when another
+  // failure keeps a record from being read.
+  bool bClients(std::map<i64, std::string>* ptab, std::set<i64>* psetAbimes) {
     ptab->clear();
+    psetAbimes->clear();
     // The writer makes five records at most.
     for (i64 n = 1; n <= 8; ++n) {
       const std::string s = sEnregistrement(ctx(), n);
       if (s == "none") return true;
       if (s == "deleted") continue;
-      if (s.rfind("unread", 0) == 0) return false;
+      if (s.rfind("unread", 0) == 0) {
+        m_sIlisible = "record " + std::to_string(n) + " " + s + " " + sMessage();
+        if (nErreurLevee() != kCOUPURE_MEMO_ENDOMMAGE) return false;
+        psetAbimes->insert(n);
+        continue;
+      }
       const std::size_t i = s.find(':');
       (*ptab)[std::stoll(s.substr(0, i))] = s.substr(i + 1);
     }
@@ -125,13 +137,19 @@ class Coupure : public ContexteTransactions, public ::testing::WithParamInterfac
       ASSERT_TRUE(ctx().bHTransactionAnnule(sTrs().c_str(), nullptr))
           << nErreur() << " " << sMessage() << sCoupe;
     std::map<i64, std::string> tab;
+    std::set<i64> setAbimes;
     long long nEnr = 0;
-    if (!ctx().bHNbEnr(&nEnr, L"Client", 0) || !bClients(&tab)) {
+    if (!ctx().bHNbEnr(&nEnr, L"Client", 0) || !bClients(&tab, &setAbimes)) {
       // Damage, reported: the reindex repairs it.
       EXPECT_NE(nErreurLevee(), 0u) << sCoupe;
       ASSERT_TRUE(ctx().bHReindexe(L"Client", nullptr, nullptr, 0, nullptr)) << nErreurLevee() << sCoupe;
-      ASSERT_TRUE(bClients(&tab)) << sCoupe;
+      ASSERT_TRUE(bClients(&tab, &setAbimes)) << m_sIlisible << sCoupe;
     }
+    // Where nothing syncs, a record may reach the disk without the memo
+    // blocks it names (or with them torn): its read reports the memo
+    // damaged. Level 2 syncs each write, and a commit the files it wrote
+    // (what was written before it included).
+    if (nNiveau >= 2 || bVu(kCOUPURE_VALIDEE)) EXPECT_TRUE(setAbimes.empty()) << m_sIlisible << sCoupe;
     const auto sDe = [&](i64 n) { return tab.count(n) != 0 ? tab[n] : std::string("-"); };
     // Every record holds what was written to it.
     const std::map<i64, std::set<std::string>> tabPossibles{
@@ -158,6 +176,7 @@ class Coupure : public ContexteTransactions, public ::testing::WithParamInterfac
     }
     ASSERT_TRUE(ctx().bHFerme(L"*"));
   }
+  std::string m_sIlisible;
   void Prepare0() {
     ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
     ASSERT_TRUE(ctx().bHFerme(L"*"));
