@@ -8,7 +8,7 @@
 // sectors of its first k, k drawn from the seed (none up to all). Writes
 // through a mapping are not calls: the next sync carries them, a cut drops
 // them. Changes of a folder (a file made, renamed or removed) are taken as
-// on disk at once.
+// on disk at once: a file is put back under the name it has at the cut.
 //
 // A cut may be armed at a sync (the n-th sync of any file, counted from 1,
 // once it is done) or at a write (the n-th write call, before it is made):
@@ -19,6 +19,7 @@
 // what a security level flushes.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +69,12 @@ class CDisqueCoupable final : public IObservateurDisque {
     return n;
   }
 
+  // The paths of the files synced, in the order of their syncs.
+  std::vector<std::string> tabSyncs() const {
+    const std::lock_guard<std::mutex> verrou(m_mutex);
+    return m_tabOrdre;
+  }
+
   // The files of the paths given, known from now on as they are (a test
   // calls it on the files it made before, synced or taken as such).
   void Suit(const std::vector<std::string>& tabChemins) {
@@ -108,6 +115,7 @@ class CDisqueCoupable final : public IObservateurDisque {
     pst->tabDepuis.clear();
     ++pst->nSyncs;
     ++m_nSyncs;
+    m_tabOrdre.push_back(pst->sChemin);
     if (m_nCoupeSync != 0 && m_nSyncs == m_nCoupeSync) __CoupeEtFin();
   }
 
@@ -151,6 +159,32 @@ class CDisqueCoupable final : public IObservateurDisque {
     return tab;
   }
 
+  // The path the file of that identity has now: the one last seen, or, when
+  // a rename moved it since (or put another file there), the name in the
+  // same folder that holds it; empty when none does.
+  static std::string s_sCheminActuel(const std::pair<std::uint64_t, std::uint64_t>& cle, const std::string& sChemin) {
+    const auto bEst = [&](const std::string& s) {
+      struct stat st {};
+      return ::stat(s.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_dev) == cle.first &&
+             static_cast<std::uint64_t>(st.st_ino) == cle.second;
+    };
+    if (bEst(sChemin)) return sChemin;
+    const std::size_t i = sChemin.find_last_of('/');
+    const std::string sDossier = i == std::string::npos ? std::string(".") : sChemin.substr(0, i);
+    DIR* pDossier = ::opendir(sDossier.c_str());
+    if (pDossier == nullptr) return std::string();
+    std::string sTrouve;
+    while (const dirent* p = ::readdir(pDossier)) {
+      const std::string s = sDossier + "/" + p->d_name;
+      if (bEst(s)) {
+        sTrouve = s;
+        break;
+      }
+    }
+    ::closedir(pDossier);
+    return sTrouve;
+  }
+
   STFichier* __pstFichier(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
@@ -191,7 +225,9 @@ class CDisqueCoupable final : public IObservateurDisque {
                     tab.begin() + static_cast<std::ptrdiff_t>(oDebut));
         }
       }
-      const int fd = ::open(st.sChemin.c_str(), O_WRONLY | O_CLOEXEC);
+      const std::string sChemin = s_sCheminActuel(cle, st.sChemin);
+      if (sChemin.empty()) continue;  // removed since: nothing to put back
+      const int fd = ::open(sChemin.c_str(), O_WRONLY | O_CLOEXEC);
       if (fd < 0) continue;
       std::size_t i = 0;
       while (i < tab.size()) {
@@ -210,6 +246,7 @@ class CDisqueCoupable final : public IObservateurDisque {
   mutable std::mutex m_mutex;
   std::map<std::pair<std::uint64_t, std::uint64_t>, STFichier> m_tabFichiers;
   std::uint64_t m_nSyncs = 0;
+  std::vector<std::string> m_tabOrdre;
   std::uint64_t m_nEcritures = 0;
   std::uint64_t m_nCoupeSync = 0;
   std::uint64_t m_nCoupeEcriture = 0;

@@ -31,6 +31,14 @@ constexpr unsigned int kABIME_ENDOMMAGE = 70404;
 
 class FichierAbime : public ContexteTransactions {
  protected:
+  // The place of the first sync of a file whose path ends so, among the
+  // syncs the disk saw (their count when none).
+  static std::size_t nPremiereSync(const CDisqueCoupable& cl, const std::string& sFin) {
+    const std::vector<std::string> tab = cl.tabSyncs();
+    for (std::size_t i = 0; i < tab.size(); ++i)
+      if (tab[i].size() >= sFin.size() && tab[i].compare(tab[i].size() - sFin.size(), sFin.size(), sFin) == 0) return i;
+    return tab.size();
+  }
   std::string sFic() const { return m_clDossier.A("client.fic"); }
   std::string sMessage() {
     const wchar_t* psz = ctx().pclGetContextError()->pszGetUserMessage();
@@ -196,6 +204,21 @@ TEST_F(FichierAbime, ACommitSyncsTheDataFileBeforeItLetsGoOfTheTransactionFile) 
   // memo files with it.
   EXPECT_EQ(clDisque.nSyncsDe("client.fic"), 2u);
   EXPECT_EQ(clDisque.nSyncsDe("client.ndx"), 2u);
+  EXPECT_LT(nPremiereSync(clDisque, "client.fic"), nPremiereSync(clDisque, "v.trs"));
+  EXPECT_LT(nPremiereSync(clDisque, "client.ndx"), nPremiereSync(clDisque, "v.trs"));
+}
+
+// A file closed inside the transaction after its writes: the commit opens
+// it again to put them on disk.
+TEST_F(FichierAbime, ACommitSyncsAFileClosedSinceItsWrites) {
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+  ASSERT_TRUE(ctx().bHTransactionDebut(m_clDossier.W(L"v.trs").c_str(), nullptr, nullptr)) << nErreur();
+  ASSERT_TRUE(bAjoute(ctx(), 1, "Ada")) << nErreur();
+  ASSERT_TRUE(ctx().bHFerme(L"Client")) << nErreur();
+  CDisqueCoupable clDisque;
+  ASSERT_TRUE(ctx().bHTransactionFin(nullptr)) << nErreur();
+  EXPECT_LT(nPremiereSync(clDisque, "client.fic"), nPremiereSync(clDisque, "v.trs"));
+  EXPECT_EQ(sEnregistrement(ctx(), 1), "1:Ada:");
 }
 
 }  // namespace

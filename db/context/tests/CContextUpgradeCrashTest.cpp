@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
+#include "tests/support/DisqueCoupable.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/ProcessusTest.h"
 #include "util/errors/CXError.h"
@@ -190,6 +192,64 @@ TEST_F(UpgradeContexteCrash, AWriterKilledAtAnyStepOfAnUpgradeLeavesTheOldFileOr
   EXPECT_GT(nAncien, 0);
   EXPECT_GT(nNouveau, 0);
   EXPECT_GT(nVivants, 0);
+}
+
+// The same upgrade over a disk whose power is cut (tests/support/
+// DisqueCoupable.h) after each of its syncs in turn, then before writes
+// drawn at random, their last sectors torn: at the restart the old file or
+// the new one is there whole, never neither, and the upgrade run again ends
+// with the new one.
+TEST_F(UpgradeContexteCrash, APowerCutAtAnySyncOrWriteOfAnUpgradeLeavesTheOldFileOrTheNewOneWhole) {
+  // The reports of the child: 1000 at the end, then its syncs and writes.
+  const auto tabUpgrade = [&](std::uint64_t nSync, std::uint64_t nEcriture, unsigned int nGraine) {
+    Remet();
+    test::CProcessusEnfant cl([&] {
+      test::CDisqueCoupable clDisque;
+      clDisque.Suit({m_clDossier.A("a.fic"), m_clDossier.A("a.ndx")});
+      if (nSync != 0) clDisque.ArmeSync(nSync, false, 0);
+      if (nEcriture != 0) clDisque.ArmeEcriture(nEcriture, true, nGraine);
+      CContext* pcl = pclNouveauContexte(L"a2.vjd");
+      if (!pcl->bHUpdateTableKL(L"A", 0, nullptr, nullptr, nullptr)) return 1;
+      test::CProcessusEnfant::Rapporte(1000);
+      test::CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nSyncs()));
+      test::CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nEcritures()));
+      return 0;
+    });
+    EXPECT_EQ(cl.nAttend(), 0);
+    return cl.tabRapports();
+  };
+  const auto Verifie = [&](const std::string& sCoupe) {
+    int nTaille = -1;
+    bool bEntier = false;
+    EXPECT_EQ(nOuvre(&nTaille, &bEntier), 0u) << sCoupe;
+    EXPECT_TRUE(bEntier) << sCoupe;
+    EXPECT_TRUE(nTaille == 31 || nTaille == 41) << nTaille << sCoupe;
+    CContext* pcl = pclNouveauContexte(L"a2.vjd");
+    const bool b = pcl->bHUpdateTableKL(L"A", 0, nullptr, nullptr, nullptr);
+    pcl->pclGetTableManager()->CloseCurrentAnalysis();
+    EXPECT_TRUE(b) << pcl->pclGetContextError()->nGetDetailId() << sCoupe;
+    EXPECT_EQ(nOuvre(&nTaille, &bEntier), 0u) << sCoupe;
+    EXPECT_TRUE(bEntier) << sCoupe;
+    EXPECT_EQ(nTaille, 41) << sCoupe;
+  };
+  const std::vector<std::int64_t> tabEntier = tabUpgrade(0, 0, 0);
+  ASSERT_EQ(tabEntier.size(), 3u);
+  ASSERT_EQ(tabEntier[0], 1000);
+  const std::int64_t nSyncs = tabEntier[1];
+  const std::int64_t nEcritures = tabEntier[2];
+  ASSERT_GT(nSyncs, 0);
+  ASSERT_GT(nEcritures, 0);
+  for (std::int64_t n = 1; n <= nSyncs; ++n) {
+    (void)tabUpgrade(static_cast<std::uint64_t>(n), 0, 0);
+    Verifie(" (after sync " + std::to_string(n) + ")");
+  }
+  std::uint64_t nHasard = 11;
+  for (unsigned int i = 0; i < 12; ++i) {
+    nHasard = nHasard * 6364136223846793005ull + 1442695040888963407ull;
+    const std::uint64_t w = 1 + (nHasard >> 33) % static_cast<std::uint64_t>(nEcritures);
+    (void)tabUpgrade(0, w, i);
+    Verifie(" (before write " + std::to_string(w) + ", torn)");
+  }
 }
 
 // A process that has the file open (several users) keeps it: the upgrade is
