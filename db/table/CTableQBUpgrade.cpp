@@ -250,7 +250,7 @@ void CTableQB::xUpgradeOriginal(CDataAccess* pclAncien, CUpgrade* pclPlan, CTabl
     if (!CDiskFileNoms::bExist(s.c_str())) return;
     const std::wstring sCopie = s + L".bak";
     _CXErrorModule7 clErreur;
-    m_pclFic->xFlush();
+    xSynchronise();  // the index and memo files with it
     CDiskFileNoms::bDelete(sCopie.c_str());  // one an earlier kill left
     if (!CDiskFileNoms::bCopy(sCopie.c_str(), s.c_str(), &clErreur)) TQBULance(&clErreur, kTQBU_POINT_COPIE_SECOURS);
     tabSecours.emplace_back(s, sCopie);
@@ -288,7 +288,7 @@ void CTableQB::xUpgradeOriginal(CDataAccess* pclAncien, CUpgrade* pclPlan, CTabl
     m_pclFic->xUpgradeHeader(pclAncien, pclPlan, pclAvant);
     if (m_pclMmo != nullptr && m_pclMmo->bIsOpen() && pclDescNouvelle->bHasMemoInFile())
       m_pclMmo->xUpgradeMmoQBFileHeader(pclPlan, pclDescNouvelle, m_pclFic->bPasswordProtected());
-    m_pclFic->xFlush();
+    xSynchronise();  // the index and memo files with it
     TQBUEtape();
     if (pclPlan->bUpgradeIndex() && pclPlan->bNewTableWithIndex() && m_pclNdx != nullptr)
       __xHReindexeUpgrade(pclPlan, pclAncien, pclPlan->bUpgradeFTX() ? 516 : 4, piJauge, 80);
@@ -299,7 +299,7 @@ void CTableQB::xUpgradeOriginal(CDataAccess* pclAncien, CUpgrade* pclPlan, CTabl
     pclAvant = nullptr;
     if (pclFicAvant != nullptr) pclFicAvant->dwRelease();
     pclFicAvant = nullptr;
-    m_pclFic->xFlush();
+    xSynchronise();  // the index and memo files with it
     Oublie();
     TQBUEtape();
   } catch (...) {
@@ -401,7 +401,7 @@ void CTableQB::__xUpgradeRecord(CDataAccess* pclNouveau, CDataAccess* pclAncien,
       const u32 eMode = bIndex && bFTX ? 772 : bIndex ? 260 : 768;
       __xHReindexeUpgrade(pclPlan, pclNouveau, eMode, piJauge, 80);
     }
-    m_pclFic->xFlush();
+    xSynchronise();  // the index and memo files with it
     pclDescAncienne->dwRelease();
     pclDescAncienne = nullptr;
     bVerrouAncien = false;

@@ -51,6 +51,10 @@ class CDisqueCoupable final : public IObservateurDisque {
   void ArmeSync(std::uint64_t n, bool bDechire, unsigned int nGraine) { __Arme(n, 0, bDechire, nGraine); }
   void ArmeEcriture(std::uint64_t n, bool bDechire, unsigned int nGraine) { __Arme(0, n, bDechire, nGraine); }
 
+  // A cut asked for once the run is done (the caller makes it, Coupe).
+  void CoupeALaFin() { m_bCoupeFin = true; }
+  bool bCoupeALaFin() const { return m_bCoupeFin; }
+
   std::uint64_t nSyncs() const {
     const std::lock_guard<std::mutex> verrou(m_mutex);
     return m_nSyncs;
@@ -252,6 +256,7 @@ class CDisqueCoupable final : public IObservateurDisque {
   std::uint64_t m_nCoupeEcriture = 0;
   bool m_bDechire = false;
   unsigned int m_nGraine = 0;
+  bool m_bCoupeFin = false;
 };
 
 }  // namespace vj::test

@@ -97,6 +97,7 @@ class Coupure : public ContexteTransactions, public ::testing::WithParamInterfac
       CProcessusEnfant::Rapporte(kCOUPURE_FIN);
       CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nSyncs()));
       CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nEcritures()));
+      if (clDisque.bCoupeALaFin()) clDisque.Coupe(false, 0);
       return 0;
     });
     EXPECT_TRUE(clEnfant.bLance());
@@ -194,6 +195,10 @@ TEST_P(Coupure, EveryLevelKeepsItsPromiseAfterACutAtEachSyncAndAtRandomWrites) {
   const std::int64_t nEcritures = tabEntier[tabEntier.size() - 1];
   ASSERT_GT(nSyncs, 0);
   ASSERT_NO_FATAL_FAILURE(Verifie(nNiveau, tabEntier, " (uncut)"));
+  // Cut once the writer is done: what it left unsynced is lost.
+  ASSERT_NO_FATAL_FAILURE(Prepare0());
+  const auto tabFin = tabEcrivain(nNiveau, [](CDisqueCoupable& cl) { cl.CoupeALaFin(); });
+  ASSERT_NO_FATAL_FAILURE(Verifie(nNiveau, tabFin, " (at the end)"));
   for (std::int64_t s = 1; s <= nSyncs; ++s) {
     ASSERT_NO_FATAL_FAILURE(Prepare0());
     const auto tab = tabEcrivain(nNiveau, [&](CDisqueCoupable& cl) { cl.ArmeSync(static_cast<std::uint64_t>(s), false, 0); });

@@ -201,7 +201,8 @@ TEST_F(UpgradeContexteCrash, AWriterKilledAtAnyStepOfAnUpgradeLeavesTheOldFileOr
 // with the new one.
 TEST_F(UpgradeContexteCrash, APowerCutAtAnySyncOrWriteOfAnUpgradeLeavesTheOldFileOrTheNewOneWhole) {
   // The reports of the child: 1000 at the end, then its syncs and writes.
-  const auto tabUpgrade = [&](std::uint64_t nSync, std::uint64_t nEcriture, unsigned int nGraine) {
+  const auto tabUpgrade = [&](std::uint64_t nSync, std::uint64_t nEcriture, unsigned int nGraine,
+                              bool bCoupeFin = false) {
     Remet();
     test::CProcessusEnfant cl([&] {
       test::CDisqueCoupable clDisque;
@@ -213,6 +214,7 @@ TEST_F(UpgradeContexteCrash, APowerCutAtAnySyncOrWriteOfAnUpgradeLeavesTheOldFil
       test::CProcessusEnfant::Rapporte(1000);
       test::CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nSyncs()));
       test::CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nEcritures()));
+      if (bCoupeFin) clDisque.Coupe(false, 0);
       return 0;
     });
     EXPECT_EQ(cl.nAttend(), 0);
@@ -239,6 +241,9 @@ TEST_F(UpgradeContexteCrash, APowerCutAtAnySyncOrWriteOfAnUpgradeLeavesTheOldFil
   const std::int64_t nEcritures = tabEntier[2];
   ASSERT_GT(nSyncs, 0);
   ASSERT_GT(nEcritures, 0);
+  // Cut once the upgrade is done: what it left unsynced is lost.
+  (void)tabUpgrade(0, 0, 0, true);
+  Verifie(" (at the end)");
   for (std::int64_t n = 1; n <= nSyncs; ++n) {
     (void)tabUpgrade(static_cast<std::uint64_t>(n), 0, 0);
     Verifie(" (after sync " + std::to_string(n) + ")");
