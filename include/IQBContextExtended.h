@@ -327,6 +327,12 @@ class IQBContextExtended : public IQBContext {
   // of a transaction neither committed nor undone yet), 0 none, -1 no such
   // record (past the end of the file).
   static constexpr int kINFO_MARQUE_TRANSACTION = -1;
+  // The nInfo of bHRecordInfo that puts on disk what was written of the
+  // local file (its data, index, memo and full-text files), which the
+  // transaction component asks before it lets go of the before-images of the
+  // file's records; a closed file is opened for it. The record number, the
+  // date and the time are not used.
+  static constexpr int kINFO_SYNCHRONISE = -2;
   // The value of a composed key from its nNb components.
   virtual bool bHConstruitValCleEx(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nNb,
                                    const CAny* pclValeurs, int nOptions) = 0;  // 404
@@ -708,10 +714,6 @@ class IQBContextExtended : public IQBContext {
   virtual void m1994EmptyMethodQBContextExtended() {}  // 651
   virtual bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) = 0;  // 652
   virtual unsigned long long nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) = 0;  // 653
-  // Puts on disk what the context wrote of the local file of that name (its data, index and memo files), which
-  // the transaction component asks before it lets go of the before-images of the file's records; a file the
-  // context does not hold open has nothing to put there.
-  virtual bool bSynchroniseFichier(const wchar_t* pszFichier) = 0;  // 654
 
  protected:
   ~IQBContextExtended() = default;

@@ -1486,6 +1486,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // An open access of the name reopened in its mode (a local file);
   // whether it was.
   bool __xbForceEcriture(const wchar_t* pszNom);
+  // What was written of the local file of that name put on disk (the
+  // transaction component's question, kINFO_SYNCHRONISE); a closed file is
+  // opened for it.
+  void __xSynchroniseFichier(const wchar_t* pszFichier);
   // The text of a dynamic value as a new block for the caller.
   static wchar_t* __s_pszTexteValeur(const CAny& clValeur);
  public:
@@ -2245,7 +2249,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // none is open or on any failure; the options are not used): each name
   // h = 0x3FFFFFFFFFFE5, h = h * 257 + c; result = result * 257 + h.
   unsigned long long nHGetHashDescription(const wchar_t* pszFichier, unsigned int nOptions) override;
-  bool bSynchroniseFichier(const wchar_t* pszFichier) override;
   static u64 s_nHashNomsRubriques(const std::vector<std::wstring>& tabNoms);
   static constexpr u64 kHASH_DEPART_NOM = 0x3FFFFFFFFFFE5ull;
   static constexpr u64 kHASH_FACTEUR = 257;

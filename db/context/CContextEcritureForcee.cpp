@@ -69,18 +69,12 @@ bool CContext::bHForceEcriture(const wchar_t* pszFichier) {
   });
 }
 
-bool CContext::bSynchroniseFichier(const wchar_t* pszFichier) {
-  STAppel st;
-  st.pszTable = pszFichier;
-  return bOperation(st, [&](STAppel&) {
-    // A file closed since its writes is opened again: the sync of any of
-    // its descriptions puts on disk what the system holds of it. The last
-    // used access stays the program's.
-    CDataAccess* pclAcces = xpclGetUserDataAccess(pszFichier, eOPENTIME_LECTURE, 1, nullptr, 1, 0, false);
-    CTableQB* pclTable = CtxEF_pclTableLocale(pclAcces);
-    if (pclTable != nullptr) pclTable->xSynchronise();
-    return true;
-  });
+void CContext::__xSynchroniseFichier(const wchar_t* pszFichier) {
+  // A file closed since its writes is opened again: the sync of any of its
+  // descriptions puts on disk what the system holds of it.
+  CDataAccess* pclAcces = xpclGetUserDataAccess(pszFichier, eOPENTIME_LECTURE, 1, nullptr, 1, 0, false);
+  CTableQB* pclTable = CtxEF_pclTableLocale(pclAcces);
+  if (pclTable != nullptr) pclTable->xSynchronise();
 }
 
 bool CContext::bGetIdAutoBounds(const wchar_t* pszFichier, long long* pllMin, long long* pllMax) {

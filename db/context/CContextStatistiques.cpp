@@ -309,6 +309,10 @@ bool CContext::bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsig
   CDataAccess* pclAvant = nullptr;
   const bool b = bOperation(st, [&](STAppel&) {
     pclAvant = m_clTableManager.pclGetLastUsedDataAccess();
+    if (nInfo == kINFO_SYNCHRONISE) {
+      __xSynchroniseFichier(pszFichier);
+      return true;
+    }
     if (nInfo == kINFO_MARQUE_TRANSACTION) {
       // The transaction component's question before it undoes a write: the
       // record's mark, none past the end of the file.

@@ -386,57 +386,77 @@ bool CFileFic::__bComptesHorsFichier(i64 nDansFichier) const {
          m_stInfo.llTeteChaine > nDansFichier;
 }
 
-void CFileFic::__RepareInfoEnRetard() {
-  m_bComptesHorsFichier = false;
-  i64 nDansFichier = xllGetRecordCountInFile();
-  if (__bComptesHorsFichier(nDansFichier)) {
-    // Another process may be adding (its zone is written before its
-    // record): seen again under the header's lock.
-    try {
-      __xLockAndReadHeader(nullptr, 0, CLocksE::LT_DIRECT);
-    } catch (const CXError&) {
-      return;  // another process has the header: it is the one writing
-    }
-    nDansFichier = xllGetRecordCountInFile();
-    m_bComptesHorsFichier = __bComptesHorsFichier(nDansFichier);
-    __xUnlockHeader(nullptr, 0, CLocksE::LT_DIRECT);
-    return;
-  }
-  i64 nComptes = m_stInfo.llActifs + m_stInfo.llSupprimes + m_stInfo.llBarres;
-  if (nComptes >= nDansFichier) return;
+i64 CFileFic::__xllCompteActifs(i64 nDansFichier, bool* pbSain) {
   // Counted as the writes count them: a deleted record inside a
   // transaction is in no count. A record that cannot be read whole, or
   // whose header is not valid, is damage: left to the rebuild.
+  CRecordQB cl(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  cl.SetFile(this, m_pclBuffer);
+  i64 nActifs = 0;
+  *pbSain = true;
+  for (i64 n = 1; *pbSain && n <= nDansFichier; ++n) {
+    cl.m_llNumero = n;
+    SetRecordOffset(&cl);
+    u32 nLu = 0;
+    cl.xRead(&nLu);
+    *pbSain = nLu == m_nS && cl.bValidHeader();
+    if (*pbSain && cl.bIsActive()) ++nActifs;
+  }
+  return nActifs;
+}
+
+void CFileFic::__EcritComptesRepares() {
+  try {
+    __xWriteInfoZone44();
+    m_stInfo.EncodeTo(m_abyInfoDisque);
+    m_bInfoCourante = true;
+    m_bInfoChangee = false;
+  } catch (const CXError&) {
+    // A file open for reading: the counts are right in memory.
+    m_bInfoCourante = false;
+  }
+}
+
+void CFileFic::__RepareInfoEnRetard() {
+  m_bComptesHorsFichier = false;
+  i64 nDansFichier = xllGetRecordCountInFile();
+  const bool bDevant = __bComptesHorsFichier(nDansFichier);
+  if (!bDevant && m_stInfo.llActifs + m_stInfo.llSupprimes + m_stInfo.llBarres >= nDansFichier) return;
+  // Another process may be adding (its zone is written before its
+  // record): seen again under the header's lock.
   try {
     __xLockAndReadHeader(nullptr, 0, CLocksE::LT_DIRECT);
   } catch (const CXError&) {
     return;  // another process has the header: it is the one writing
   }
   try {
-    CRecordQB cl(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
-    cl.SetFile(this, m_pclBuffer);
-    i64 nActifs = 0;
-    bool bSain = true;
-    for (i64 n = 1; bSain && n <= nDansFichier; ++n) {
-      cl.m_llNumero = n;
-      SetRecordOffset(&cl);
-      u32 nLu = 0;
-      cl.xRead(&nLu);
-      bSain = nLu == m_nS && cl.bValidHeader();
-      if (bSain && cl.bIsActive()) ++nActifs;
-    }
-    if (bSain && nActifs > m_stInfo.llActifs) {
-      // Each add the zone missed raised the counter by one.
-      m_stInfo.nCompteur += static_cast<u32>(nActifs - m_stInfo.llActifs);
-      m_stInfo.llActifs = nActifs;
-      try {
-        __xWriteInfoZone44();
-        m_stInfo.EncodeTo(m_abyInfoDisque);
-        m_bInfoCourante = true;
-        m_bInfoChangee = false;
-      } catch (const CXError&) {
-        // A file open for reading: the counts are right in memory.
-        m_bInfoCourante = false;
+    nDansFichier = xllGetRecordCountInFile();
+    if (__bComptesHorsFichier(nDansFichier)) {
+      // One active record more than the file holds, the rest as it holds
+      // them: an add at the end whose process died between the zone and
+      // the record (never acknowledged). Anything else is damage.
+      i64 nComptes = 0;
+      bool bSain = false;
+      const bool bAjoutCoupe = m_stInfo.llActifs >= 1 && m_stInfo.llSupprimes >= 0 && m_stInfo.llBarres >= 0 &&
+                               !__builtin_add_overflow(m_stInfo.llActifs, m_stInfo.llSupprimes, &nComptes) &&
+                               !__builtin_add_overflow(nComptes, m_stInfo.llBarres, &nComptes) &&
+                               nComptes == nDansFichier + 1 && m_stInfo.llTeteChaine <= nDansFichier &&
+                               __xllCompteActifs(nDansFichier, &bSain) == m_stInfo.llActifs - 1 && bSain;
+      if (bAjoutCoupe) {
+        --m_stInfo.llActifs;
+        ++m_stInfo.nCompteur;
+        __EcritComptesRepares();
+      } else {
+        m_bComptesHorsFichier = true;
+      }
+    } else if (m_stInfo.llActifs + m_stInfo.llSupprimes + m_stInfo.llBarres < nDansFichier) {
+      bool bSain = false;
+      const i64 nActifs = __xllCompteActifs(nDansFichier, &bSain);
+      if (bSain && nActifs > m_stInfo.llActifs) {
+        // Each add the zone missed raised the counter by one.
+        m_stInfo.nCompteur += static_cast<u32>(nActifs - m_stInfo.llActifs);
+        m_stInfo.llActifs = nActifs;
+        __EcritComptesRepares();
       }
     }
   } catch (...) {

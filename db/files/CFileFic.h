@@ -432,8 +432,17 @@ class CFileFic : public CQBFile {
   // under the header write lock (when it cannot be had, nothing is done)
   // the records are counted, and the active count and the counter raised
   // to them and written (kept in memory only where the write is refused).
+  // Counts the file's records cannot hold are damage (bCountsPastEnd) but
+  // for one active record more than it holds, the rest as it holds them:
+  // an add at the end cut between its zone and its record, whose count is
+  // taken back.
   void __RepareInfoEnRetard();
   bool __bComptesHorsFichier(i64 nDansFichier) const;
+  // The active records among the first nDansFichier; *pbSain false at the
+  // first one that cannot be read whole or has no valid header.
+  i64 __xllCompteActifs(i64 nDansFichier, bool* pbSain);
+  // The zone repaired in memory written (kept in memory where refused).
+  void __EcritComptesRepares();
   void __RegisterZone();
   // Reads the record at o whole and corrects its header; *pllTete is the
   // deleted-record chain's head (a deleted record is pushed on it). False

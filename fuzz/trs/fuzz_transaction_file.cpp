@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* p, std::size_t n) {
   trs::STEnteteTrs stRelu;
   fuzz::Verifie(trs::bLitEntete(ab, sizeof ab, &stRelu));
   fuzz::Verifie(stRelu.eEtat == st.stEntete.eEtat && stRelu.nNumero == st.stEntete.nNumero);
+  fuzz::Verifie(stRelu.nRejoues == st.stEntete.nRejoues && stRelu.bRejeuEnCours == st.stEntete.bRejeuEnCours);
   std::vector<u8> tab(p, p + trs::kTAILLE_ENTETE);
   for (const trs::STEntreeTrs& stEntree : st.tabEntrees) {
     const std::vector<u8> t = trs::tabEcritEntree(stEntree);

@@ -718,7 +718,6 @@ class CQBContextNeutre : public IQBContextExtended {
   bool bSetLastUsedItemData(const wchar_t*, IQBItemData*) override { return false; }
   bool bHDuplicateDatabase(const wchar_t*, const wchar_t*, IGaugeControl*) override { return false; }
   unsigned long long nHGetHashDescription(const wchar_t*, unsigned int) override { return 0; }
-  bool bSynchroniseFichier(const wchar_t*) override { return true; }
 };
 
 }  // namespace vj::test

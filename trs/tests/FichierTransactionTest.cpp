@@ -65,6 +65,33 @@ TEST(FichierTransaction, TheHeaderHoldsItsFieldsWhereTheLayoutSays) {
   EXPECT_FALSE(bLitEntete(ab, sizeof ab, &stLu));
 }
 
+TEST(FichierTransaction, TheHeaderKeepsTheRollbacksProgressAt20And114) {
+  STEnteteTrs st;
+  st.eEtat = ETAT_ANNULATION;
+  st.nNumero = 9;
+  st.nRejoues = 0x01020304;
+  st.bRejeuEnCours = true;
+  u8 ab[kTAILLE_ENTETE];
+  EcritEntete(st, ab);
+  EXPECT_EQ(test::Hex(ab + 20, 4), "04 03 02 01");
+  EXPECT_EQ(ab[114], 1);
+  for (std::size_t i = 115; i < 124; ++i) EXPECT_EQ(ab[i], 0) << i;
+  STEnteteTrs stLu;
+  ASSERT_TRUE(bLitEntete(ab, sizeof ab, &stLu));
+  EXPECT_EQ(stLu.nRejoues, 0x01020304u);
+  EXPECT_TRUE(stLu.bRejeuEnCours);
+  // A new transaction's header: nothing undone, nothing in hand.
+  EcritEntete(STEnteteTrs(), ab);
+  EXPECT_EQ(test::Hex(ab + 20, 4), "00 00 00 00");
+  EXPECT_EQ(ab[114], 0);
+  // A flag other than 0 or 1 is damage, the CRC made right again.
+  EcritEntete(st, ab);
+  ab[114] = 2;
+  const u32 nCRC = nCRC32(ab, 124);
+  for (int i = 0; i < 4; ++i) ab[124 + i] = static_cast<u8>(nCRC >> (8 * i));
+  EXPECT_FALSE(bLitEntete(ab, sizeof ab, &stLu));
+}
+
 TEST(FichierTransaction, AnEntryRoundTripsWithItsBytes) {
   const std::vector<u8> tab = tabEcritEntree(stFTEntree(0));
   // magic, size, sequence, operation, reserved, record, name.

@@ -493,7 +493,8 @@ void CQBTransaction::__xSynchroniseFichiers(IQBContextExtended* piContexte, cons
   std::set<std::wstring> setFaits;
   for (const trs::STEntreeTrs& st : tab) {
     if (!setFaits.insert(st.sFichier).second) continue;
-    if (!piContexte->bSynchroniseFichier(st.sFichier.c_str())) __xErreurMoteur(piContexte, st.sFichier, 0);
+    if (!piContexte->bHRecordInfo(st.sFichier.c_str(), 0, nullptr, nullptr, IQBContextExtended::kINFO_SYNCHRONISE))
+      __xErreurMoteur(piContexte, st.sFichier, 0);
   }
 }
 

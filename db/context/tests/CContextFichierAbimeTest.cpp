@@ -182,6 +182,40 @@ TEST_P(FichierAbimeZone, AZoneTornByAKillNeverGivesAnAddThePlaceOfAnAcknowledged
 
 INSTANTIATE_TEST_SUITE_P(FirstOrLastBytes, FichierAbimeZone, ::testing::Bool());
 
+// An add at the end killed once its zone is written whole, before its
+// record: the file counts one active record more than it holds, which the
+// open takes back (the add was never acknowledged); nothing is reported
+// and the next add takes that place.
+TEST_F(FichierAbime, AnAddKilledBetweenItsZoneAndItsRecordIsTakenBackAtTheOpen) {
+  constexpr int kN = 4;
+  ASSERT_NO_FATAL_FAILURE(Remplit(kN));
+  ASSERT_TRUE(ctx().bHFerme(L"*"));
+  const long long nAvant = nTaille(sFic());
+  gbAbimeFin = false;
+  CFileFic::ms_pfnPointZone.store(&AbimeCoupeZone);
+  CProcessusEnfant clEnfant([&] {
+    auto pcl = pclEnfant(2);
+    gnAbimeOctets = CFileFic::kTAILLE_INFO;
+    gbAbimeArme = true;
+    (void)bAjoute(*pcl, 9, "Nine");
+    return 4;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_EQ(clEnfant.nAttend(), 0);
+  CFileFic::ms_pfnPointZone.store(nullptr);
+  gbAbimeArme = false;
+  EXPECT_EQ(nTaille(sFic()), nAvant);
+  ASSERT_TRUE(ctx().bHOuvre(L"Client", nullptr, 3)) << nErreurLevee() << " " << sMessage();
+  EXPECT_EQ(nEnregistrements(ctx()), kN);
+  ASSERT_TRUE(bAjoute(ctx(), 10, "Ten")) << nErreurLevee();
+  EXPECT_EQ(nEnregistrements(ctx()), kN + 1);
+  for (int i = 1; i <= kN; ++i) EXPECT_EQ(sEnregistrement(ctx(), i), std::to_string(i) + ":N" + std::to_string(i) + ":");
+  // Its identifier is the file's (automatic): the name tells it.
+  const std::string s = sEnregistrement(ctx(), kN + 1);
+  EXPECT_EQ(s.substr(s.find(':')), ":Ten:") << s;
+  ASSERT_TRUE(ctx().bHFerme(L"*"));
+}
+
 TEST_F(FichierAbime, LevelTwoOfHSecuriteFlushesTheDataFileTwiceAnAddAndLevelZeroNever) {
   ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
   int nPrecedent = -1;

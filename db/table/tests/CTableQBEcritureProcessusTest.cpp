@@ -785,68 +785,80 @@ TEST_F(EcritureProcessus, AKilledEmptierLeavesOnlyTheAddsSinceItsLastEmptying) {
   EXPECT_FALSE(clCrash.tabRapports().empty());
 }
 
-// What a kill leaves behind, made on purpose: a header that counts records
-// the file does not hold (a kill between the header and the record of an
-// add), a record cut in the middle at the end of the file (a kill inside a
-// write across a page), an index left marked by a change cut short. The
-// next open finds the mark and rebuilds, which mends the rest: the cut
-// record is taken off, the counts and the deleted chain are made from
-// the records, every key is found again and the next adds go where they
-// should.
+// What a kill leaves behind, made on purpose: a header that counts an
+// active record the file does not hold (a kill between the zone and the
+// record of an add), a record cut in the middle at the end of the file (a
+// kill inside a write across a page), an index left marked by a change cut
+// short. The open takes the count back, finds the mark and rebuilds, which
+// mends the rest: the cut record is taken off, the counts and the deleted
+// chain are made from the records, every key is found again and the next
+// adds go where they should. Two active records past what the file holds
+// are more than a kill leaves: the open reports the file damaged before it
+// looks at the index, and the rebuild run then mends the same.
 TEST_F(EcritureProcessus, TheRebuildTheNextOpenRunsMendsWhatAKillLeftInTheDataFile) {
-  i64 oZ = 0;
-  i64 oR1 = 0;
-  {
-    CVueTable cl(sChemin(), true);
-    for (int k = 0; k < 10; ++k) ASSERT_EQ(cl.nAjoute("D" + std::to_string(k), "T"), k + 1);
-    cl.m_pclAcces->xHSupprime(3, 0);
-    cl.m_pclAcces->xHRaye(5, 0);
-    oZ = cl.m_pclTable->pclGetFic()->oGetZ();
-    oR1 = cl.m_pclTable->pclGetFic()->oGetR1();
-    // The change of the keys cut short: its flag stays on the index.
-    CFileNdx* pclNdx = cl.m_pclTable->pclGetNdx();
-    pclNdx->xStartParsing(1);
-    pclNdx->xBeforeChange();
-    pclNdx->SetChanged();
-    pclNdx->SetChangeFailed();
-    pclNdx->xEndParsing(1);
-  }
-  const std::string sFic = sFichierSignal(L"client.fic");
-  std::vector<u8> tab = tabLit(sFic);
-  const std::size_t nS = (tab.size() - static_cast<std::size_t>(oR1)) / 10;
-  ASSERT_EQ(tab.size(), static_cast<std::size_t>(oR1) + 10 * nS);
-  // Two active records more than the file holds, and half a record more.
-  i64 nActifs = 0;
-  std::memcpy(&nActifs, tab.data() + oZ + 4, 8);
-  ASSERT_EQ(nActifs, 8);
-  nActifs += 2;
-  std::memcpy(tab.data() + oZ + 4, &nActifs, 8);
-  tab.insert(tab.end(), tab.begin() + oR1, tab.begin() + oR1 + static_cast<std::ptrdiff_t>(nS / 2));
-  {
-    std::FILE* pf = std::fopen(sFic.c_str(), "wb");
-    ASSERT_NE(pf, nullptr);
-    ASSERT_EQ(std::fwrite(tab.data(), 1, tab.size(), pf), tab.size());
-    std::fclose(pf);
-  }
-  {
-    // The open finds the change no process runs any more, and rebuilds.
+  for (const i64 nEnTrop : {1, 2}) {
+    SCOPED_TRACE(nEnTrop);
+    i64 oZ = 0;
+    i64 oR1 = 0;
+    {
+      CVueTable cl(sChemin(), true);
+      for (int k = 0; k < 10; ++k) ASSERT_EQ(cl.nAjoute("D" + std::to_string(k), "T"), k + 1);
+      cl.m_pclAcces->xHSupprime(3, 0);
+      cl.m_pclAcces->xHRaye(5, 0);
+      oZ = cl.m_pclTable->pclGetFic()->oGetZ();
+      oR1 = cl.m_pclTable->pclGetFic()->oGetR1();
+      // The change of the keys cut short: its flag stays on the index.
+      CFileNdx* pclNdx = cl.m_pclTable->pclGetNdx();
+      pclNdx->xStartParsing(1);
+      pclNdx->xBeforeChange();
+      pclNdx->SetChanged();
+      pclNdx->SetChangeFailed();
+      pclNdx->xEndParsing(1);
+    }
+    const std::string sFic = sFichierSignal(L"client.fic");
+    std::vector<u8> tab = tabLit(sFic);
+    const std::size_t nS = (tab.size() - static_cast<std::size_t>(oR1)) / 10;
+    ASSERT_EQ(tab.size(), static_cast<std::size_t>(oR1) + 10 * nS);
+    // Active records more than the file holds, and half a record more.
+    i64 nActifs = 0;
+    std::memcpy(&nActifs, tab.data() + oZ + 4, 8);
+    ASSERT_EQ(nActifs, 8);
+    nActifs += nEnTrop;
+    std::memcpy(tab.data() + oZ + 4, &nActifs, 8);
+    tab.insert(tab.end(), tab.begin() + oR1, tab.begin() + oR1 + static_cast<std::ptrdiff_t>(nS / 2));
+    {
+      std::FILE* pf = std::fopen(sFic.c_str(), "wb");
+      ASSERT_NE(pf, nullptr);
+      ASSERT_EQ(std::fwrite(tab.data(), 1, tab.size(), pf), tab.size());
+      std::fclose(pf);
+    }
+    if (nEnTrop > 1) {
+      EXPECT_EQ(nErreurDe([&] { CVueTable cl(sChemin(), false); }), 70404u);
+      Reconstruit();
+    }
+    {
+      CVueTable cl(sChemin(), false);
+      // The open finds the change no process runs any more, and rebuilds
+      // (nothing left to rebuild after the rebuild run on the damage).
+      EXPECT_EQ(cl.m_pclTable->nGetIndexReconstruits(), nEnTrop > 1 ? 0u : 1u);
+      EXPECT_EQ(cl.nEnregistrements(), 10);
+      EXPECT_EQ(cl.m_pclTable->pclGetFic()->xoGetSize(), oR1 + 10 * static_cast<i64>(nS));
+      const CFileFic::STHeaderInfo& st = cl.m_pclTable->pclGetFic()->stGetHeaderInfo();
+      EXPECT_EQ(st.llActifs, 8);
+      EXPECT_EQ(st.llSupprimes, 1);
+      EXPECT_EQ(st.llBarres, 1);
+      for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(cl.nCherche(0, "D" + std::to_string(k)), k == 2 || k == 4 ? -1 : k + 1) << k;
+      // The deleted record is reused first, then the file grows.
+      EXPECT_EQ(cl.nAjoute("E0", "T"), 3);
+      EXPECT_EQ(cl.nAjoute("E1", "T"), 11);
+    }
     CVueTable cl(sChemin(), false);
-    EXPECT_EQ(cl.m_pclTable->nGetIndexReconstruits(), 1u);
-    EXPECT_EQ(cl.nEnregistrements(), 10);
-    EXPECT_EQ(cl.m_pclTable->pclGetFic()->xoGetSize(), oR1 + 10 * static_cast<i64>(nS));
-    const CFileFic::STHeaderInfo& st = cl.m_pclTable->pclGetFic()->stGetHeaderInfo();
-    EXPECT_EQ(st.llActifs, 8);
-    EXPECT_EQ(st.llSupprimes, 1);
-    EXPECT_EQ(st.llBarres, 1);
-    for (int k = 0; k < 10; ++k) EXPECT_EQ(cl.nCherche(0, "D" + std::to_string(k)), k == 2 || k == 4 ? -1 : k + 1) << k;
-    // The deleted record is reused first, then the file grows.
-    EXPECT_EQ(cl.nAjoute("E0", "T"), 3);
-    EXPECT_EQ(cl.nAjoute("E1", "T"), 11);
+    EXPECT_EQ(cl.m_pclTable->nGetIndexReconstruits(), 0u);
+    EXPECT_EQ(cl.nCherche(0, "E0"), 3);
+    EXPECT_EQ(cl.nCherche(0, "E1"), 11);
+    EXPECT_EQ(cl.nCherche(0, "D9"), 10);
   }
-  CVueTable cl(sChemin(), false);
-  EXPECT_EQ(cl.nCherche(0, "E0"), 3);
-  EXPECT_EQ(cl.nCherche(0, "E1"), 11);
-  EXPECT_EQ(cl.nCherche(0, "D9"), 10);
 }
 
 // An index file a kill left short, cut anywhere after its header: a search
