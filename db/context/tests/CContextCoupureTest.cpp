@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -93,7 +94,15 @@ class Coupure : public ContexteTransactions, public ::testing::WithParamInterfac
       CDisqueCoupable clDisque;
       clDisque.Suit({m_clDossier.A("client.fic"), m_clDossier.A("client.ndx"), m_clDossier.A("client.mmo")});
       fArme(clDisque);
-      if (!bEcrit(*pcl, nNiveau)) return 1;
+      if (!bEcrit(*pcl, nNiveau)) {
+        // What failed, for the parent's report.
+        const CXError* pclErreur = pcl->pclGetContextError();
+        const wchar_t* psz = pclErreur->pszGetDebugMessage();
+        const std::wstring s = psz != nullptr ? psz : L"";
+        std::fprintf(stderr, "writer failed: %u %u %s\n", pclErreur->nGetUserErrorCode(), pclErreur->nGetDetailId(),
+                     std::string(s.begin(), s.end()).c_str());
+        return 1;
+      }
       CProcessusEnfant::Rapporte(kCOUPURE_FIN);
       CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nSyncs()));
       CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nEcritures()));
