@@ -3,7 +3,8 @@
 // it; killed at each entry, its own or that of an interrupted transaction
 // of another process, the rollback of the interrupted transaction finishes
 // it. Every record then holds its value from before the transaction (a
-// record written twice included) and none stays marked.
+// record written twice, and one deleted then written again, included) and
+// none stays marked.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -112,6 +113,48 @@ TEST_F(TransactionsReprise, ARollbackThatFailsAtAnyEntryIsFinishedByTheNext) {
     EXPECT_FALSE(ctx().bHTransactionInterrompue(sTrs.c_str())) << nCoupe;
     ASSERT_NO_FATAL_FAILURE(VerifieAvant(ctx(), nCoupe));
   }
+}
+
+// Record 1 deleted, then written again over its deleted place by an add
+// and changed (the first change refused as a conflict with the record
+// read): a rollback cut at each entry in turn is finished by the next one,
+// which writes the image of the deletion back at the place it finds
+// deleted, whatever the cut rollback had already put back.
+TEST_F(TransactionsReprise, ARollbackOfARecordDeletedThenWrittenAgainCutAtAnyEntryIsFinishedByTheNext) {
+  const auto Ecrit = [](CContext& cl) {
+    std::vector<unsigned int> tab;
+    if (!cl.bHSupprime(L"Client", 1) || !bAjoute(cl, 101, "Eve")) return tab;
+    for (int k = 0; k < 3; ++k) {
+      if (!cl.bHLit(L"Client", 1, 0)) return tab;
+      std::memcpy(pItem(cl, 1), "Zed\0", 4);
+      tab.push_back(cl.bHModifie(L"Client", 1, 0) ? 0 : cl.pclGetContextError()->nGetUserErrorCode());
+      cl.__SetAllErrorTested();
+    }
+    return tab;
+  };
+  const std::vector<unsigned int> kATTENDU = {70700, 0, 0};
+  std::size_t nCoupe = 0;
+  for (;; ++nCoupe) {
+    ASSERT_NO_FATAL_FAILURE(Remplit());
+    const std::wstring sTrs = m_clDossier.W(L"reecrit.trs");
+    ASSERT_TRUE(ctx().bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) << nErreur();
+    ASSERT_EQ(Ecrit(ctx()), kATTENDU) << nCoupe;
+    bool bCoupe = false;
+    {
+      const STRepriseCrochet st(nCoupe, false);
+      bCoupe = !ctx().bHTransactionAnnule(nullptr, nullptr);
+    }
+    if (bCoupe) {
+      ASSERT_TRUE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr)) << nErreur() << " " << nCoupe;
+      if (ctx().bHTransactionInterrompue(sTrs.c_str())) ASSERT_TRUE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr));
+    }
+    EXPECT_FALSE(ctx().bHTransactionInterrompue(sTrs.c_str())) << nCoupe;
+    ASSERT_NO_FATAL_FAILURE(VerifieAvant(ctx(), nCoupe));
+    // A cut past the last entry: the rollback went through whole.
+    if (!bCoupe) break;
+  }
+  // The deletion, the add and the two changes written.
+  EXPECT_EQ(nCoupe, 4u);
 }
 
 // bInterrompue: the writer is killed first, and another process's rollback
