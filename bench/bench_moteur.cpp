@@ -18,7 +18,9 @@
 // flush (security below 2).
 // SQLite runs the same work in the same run on a file of its own: WAL,
 // synchronous=NORMAL, prepared statements, a unique index on the integer
-// and a plain one on the string, the bulk insert in one transaction.
+// and a plain one on the string; where ours holds the file alone (one
+// user), each workload's loop runs in one transaction (BEGIN ... COMMIT)
+// on SQLite's side too.
 // That transaction promises less than our inserts do: ours are each in the
 // system when answered (a killed process loses none), SQLite's are lost
 // together until the commit. The bulk insert is therefore timed a second
@@ -26,13 +28,19 @@
 // synchronous=OFF (in the system at the commit, never flushed, as ours).
 // Workloads: bulk insert, N random reads by the integer key, a full scan in
 // integer key order, 10,000 updates of random records (text and string
-// key). One line each per layer with the ratio ours / SQLite (below 1 is
+// key, each round writing a string key of its own, checked after).
+// The language's programs run in their default mode (shared: reads under
+// the locks, other processes' writes seen) against SQLite in autocommit,
+// the bulk insert once more inside one transaction, and all of them again
+// in one-user mode (HMode) against SQLite in one transaction. One line each per layer with the ratio ours / SQLite (below 1 is
 // faster). The reads, the scan and the updates run three rounds in turns
 // with SQLite and keep each side's best; the bulk insert runs once. Each
 // line gives both sides' wall and processor times and both ratios: on a
 // loaded machine the processor time tells the work's cost apart from the
-// waits for a core. "bench_moteur N insert" runs the first workload alone.
+// waits for a core. "bench_moteur N insert" runs the first workload alone,
+// "bench_moteur N language" the language layer alone.
 #include <sqlite3.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,9 +128,14 @@ sqlite3_stmt* BenchPrepare(sqlite3* p, const char* psz) {
   return pSt;
 }
 
+// The record nId of variant nVariante (0 as inserted, each update round
+// its own): a name of its 12 characters whose letter is the variant's, so
+// that every round changes the string key.
 void BenchRemplit(STBenchEnr* p, i64 nId, int nVariante) {
   p->nId = nId;
-  std::snprintf(p->szNom, sizeof p->szNom, "N%011d", static_cast<int>((nId * 7 + nVariante) % kNOMS_DISTINCTS));
+  char sz[kTAILLE_NOM + 1];
+  std::snprintf(sz, sizeof sz, "%c%011d", 'N' + nVariante, static_cast<int>((nId * 7 + nVariante) % kNOMS_DISTINCTS));
+  std::memcpy(p->szNom, sz, kTAILLE_NOM);
   std::memset(p->szTexte, 'a' + static_cast<int>((nId + nVariante) % 26), kTAILLE_TEXTE);
 }
 
@@ -370,64 +383,138 @@ bench::STDurees stLanceBench(const std::string& sDossier, const std::string& sNo
   return d;
 }
 
-// The four workloads as programs beside SQLite on the same records in the
-// same orders, each line "language".
-void BenchLangage(int N, const std::string& sDossierBench) {
-  const std::string sDossier = sDossierBench + "/langage";
-  if (::mkdir(sDossier.c_str(), 0700) != 0) return;
+// Reads the records the update programs changed back through an engine
+// context of its own: each must hold the last round's string key, and be
+// found through that key. Prints the counts.
+void ControleNomsLangage(const std::string& sDossier, const char* pszCas, int N, char cPrefixe) {
+  const std::wstring wDossier = plateforme::swUTF8VersWide(sDossier.c_str());
+  auto* pclManager = new CQBManager();
+  gpclQBManager = pclManager;
+  auto* pclContexte = new CContext(1);
+  CTableManager* pclTM = pclContexte->pclGetTableManager();
+  pclTM->pclGetDefaultParameters()->xSetDirectory(wDossier.c_str(), false);
+  pclTM->xOpenAnalysis((wDossier + L"/langage.vjd").c_str(), nullptr, nullptr, nullptr);
+  // The item's 12 characters hold the name, then its padding.
+  auto bPorte = [&](const std::string& sNom) {
+    CDataAccess* pcl = pclTM->pclGetUserDataAccessIfOpened(L"BENCH");
+    if (pcl == nullptr) return false;
+    const u8* p = (*pcl->vpclGetCurrentRecord())[0] + 8;
+    if (std::memcmp(p, sNom.data(), sNom.size()) != 0) return false;
+    for (size_t i = sNom.size(); i < kTAILLE_NOM; ++i)
+      if (p[i] != 0 && p[i] != ' ') return false;
+    return true;
+  };
+  int nTenus = 0, nTrouves = 0;
+  for (int i = 0, k = 0; i < kNB_MODIFS; ++i) {
+    k = static_cast<int>((static_cast<long long>(k) + kPAS_MODIFS) % N);
+    const std::string sNom = cPrefixe + std::to_string(k % kNOMS_DISTINCTS);
+    const i64 nId = k;
+    if (pclContexte->bHLitRecherchePremier(L"BENCH", L"ID", &nId, 8, 0) && bPorte(sNom)) ++nTenus;
+    if (pclContexte->bHLitRecherchePremier(L"BENCH", L"NOM", sNom.data(), static_cast<int>(sNom.size()), 0) &&
+        bPorte(sNom))
+      ++nTrouves;
+  }
+  (void)pclContexte->bHFerme(L"BENCH");
+  delete pclContexte;
+  gpclQBManager = nullptr;
+  delete pclManager;
+  std::printf("  check (%s): of %d updates, the last round's string key (letter %c) is held by %d records and "
+              "found through the string key %d times\n",
+              pszCas, kNB_MODIFS, cPrefixe, nTenus, nTrouves);
+  if (nTenus != kNB_MODIFS || nTrouves != kNB_MODIFS) std::printf("  (the string keys did not all change!)\n");
+  std::fflush(stdout);
+}
+
+// The update rounds' letters of the string key, one per round.
+constexpr char kLETTRES_MODIFS[kTOURS] = {'M', 'P', 'R'};
+
+// The programs of one folder of the language layer, written beside its
+// analysis: sDebut runs after the file is opened (HMode for one user),
+// and with bTransaction the bulk insert runs in one transaction.
+bool bEcritProgrammesBench(const std::string& sDossier, int N, const std::string& sDebut, bool bTransaction) {
+  if (::mkdir(sDossier.c_str(), 0700) != 0) return false;
   test::SErreurAnalyse err;
   if (!test::bEcritFichierAnalyse(kBENCH_ANALYSE_LANGAGE, plateforme::swUTF8VersWide((sDossier + "/langage.vjd").c_str()),
                                   &err)) {
     std::fprintf(stderr, "the language layer's analysis: line %d: %s\n", err.nLigne, err.sMessage.c_str());
-    return;
+    return false;
   }
-  const std::string sAjout = sProgrammeBench(sBoucleBench(
-      N, "a", "    PushVarLocI4 i\n    FindDirect w:0\n    StoVar\n" + sValeursBench('N', "i", 'a') + sAppelBench("HAjoute", 1)));
+  std::string sAjout = sBoucleBench(
+      N, "a", "    PushVarLocI4 i\n    FindDirect w:0\n    StoVar\n" + sValeursBench('N', "i", 'a') + sAppelBench("HAjoute", 1));
+  if (bTransaction)
+    sAjout = "    PushVoid\n    PushInt 0\n    FonctionQB HTransactionDebut 0 0\n" + sAjout +
+             "    PushVoid\n    PushInt 0\n    FonctionQB HTransactionFin 0 0\n";
   const std::string sCle = "    PushStrW \"ID\"\n    PushVarLocI4 k\n";
-  const std::string sLecture = sProgrammeBench(sBoucleBench(
-      N, "l", sPasBench(kPAS_LECTURES, N) + sAppelBench("HLitRecherchePremier", 0, sCle, 2) + kSOMME_ID));
-  const std::string sParcours = sProgrammeBench(
-      "    PushStrW \"BENCH\"\n    PushStrW \"ID\"\n    ParcoursAuto b:0 j:fin\nparcours:\n" + std::string(kSOMME_ID) +
-      "    ParcoursAuto b:7 j:parcours\nfin:\n");
-  const std::string sModif = sProgrammeBench(sBoucleBench(
-      kNB_MODIFS, "m",
-      sPasBench(kPAS_MODIFS, N) + sAppelBench("HLitRecherchePremier", 0, sCle, 2) + sValeursBench('M', "k", 'b') +
-          sAppelBench("HModifie", 2)));
-  const std::string sOuvre = sProgrammeBench("");
-  for (const auto& [pszNom, sTexte] : {std::pair{"AJOUT.VJL", &sAjout}, std::pair{"LECTURE.VJL", &sLecture},
-                                       std::pair{"PARCOURS.VJL", &sParcours}, std::pair{"MODIF.VJL", &sModif},
-                                       std::pair{"OUVRE.VJL", &sOuvre}}) {
-    if (!bEcritProgrammeBench(sDossier, pszNom, *sTexte)) return;
-  }
+  std::vector<std::pair<std::string, std::string>> tab = {
+      {"AJOUT.VJL", sProgrammeBench(sDebut + sAjout)},
+      {"LECTURE.VJL", sProgrammeBench(sDebut + sBoucleBench(N, "l",
+                                                            sPasBench(kPAS_LECTURES, N) +
+                                                                sAppelBench("HLitRecherchePremier", 0, sCle, 2) +
+                                                                kSOMME_ID))},
+      {"PARCOURS.VJL", sProgrammeBench(sDebut +
+                                       "    PushStrW \"BENCH\"\n    PushStrW \"ID\"\n    ParcoursAuto b:0 j:fin\n"
+                                       "parcours:\n" +
+                                       std::string(kSOMME_ID) + "    ParcoursAuto b:7 j:parcours\nfin:\n")},
+      {"OUVRE.VJL", sProgrammeBench(sDebut)}};
+  for (int i = 0; i < kTOURS; ++i)
+    tab.emplace_back("MODIF" + std::to_string(i) + ".VJL",
+                     sProgrammeBench(sDebut + sBoucleBench(kNB_MODIFS, "m",
+                                                           sPasBench(kPAS_MODIFS, N) +
+                                                               sAppelBench("HLitRecherchePremier", 0, sCle, 2) +
+                                                               sValeursBench(kLETTRES_MODIFS[i], "k", 'b') +
+                                                               sAppelBench("HModifie", 2))));
+  for (const auto& [sNom, sTexte] : tab)
+    if (!bEcritProgrammeBench(sDossier, sNom, sTexte)) return false;
+  return true;
+}
 
-  // SQLite on a file of its own, as for the other layers.
-  const std::string sSql = sDossier + "/ancre.db";
-  sqlite3* pDb = nullptr;
-  sqlite3_open(sSql.c_str(), &pDb);
-  BenchSql(pDb, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                "CREATE TABLE t(id INTEGER, nom TEXT, texte TEXT);"
-                "CREATE UNIQUE INDEX t_id ON t(id); CREATE INDEX t_nom ON t(nom)");
+// Removes a folder of the language layer and all it holds (programs, files,
+// what a transaction leaves beside them).
+void EffaceDossierBench(const std::string& sDossier) {
+  if (DIR* pd = ::opendir(sDossier.c_str())) {
+    while (const dirent* pe = ::readdir(pd))
+      if (std::strcmp(pe->d_name, ".") != 0 && std::strcmp(pe->d_name, "..") != 0)
+        std::remove((sDossier + "/" + pe->d_name).c_str());
+    ::closedir(pd);
+  }
+  ::rmdir(sDossier.c_str());
+}
+
+// The workloads as programs beside SQLite on the same records in the same
+// orders, each line "language": in the default mode (shared: every read
+// under the locks, what other processes wrote seen) against SQLite in
+// autocommit, then the bulk insert in one transaction, then every program
+// in one-user mode (HMode) against SQLite in one transaction.
+void BenchLangage(int N, const std::string& sDossierBench) {
+  const std::string sPartage = sDossierBench + "/langage";
+  const std::string sTransaction = sDossierBench + "/langage-transaction";
+  const std::string sMono = sDossierBench + "/langage-mono";
+  if (!bEcritProgrammesBench(sPartage, N, "", false) || !bEcritProgrammesBench(sTransaction, N, "", true) ||
+      !bEcritProgrammesBench(sMono, N, sAppelBench("HMode", 1, "    PushInt 1030\n", 1), false))
+    return;
+
+  // SQLite: one file for the shared programs, one for the one-user ones.
+  auto pOuvreAncre = [](const std::string& sSql, const char* pszSynchrone) {
+    sqlite3* p = nullptr;
+    std::remove(sSql.c_str());
+    sqlite3_open(sSql.c_str(), &p);
+    BenchSql(p, (std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") + pszSynchrone +
+                 "; CREATE TABLE t(id INTEGER, nom TEXT, texte TEXT);"
+                 "CREATE UNIQUE INDEX t_id ON t(id); CREATE INDEX t_nom ON t(nom)")
+                    .c_str());
+    return p;
+  };
   auto Nom = [](char c, int v) { return c + std::to_string(v % kNOMS_DISTINCTS); };
   long long nNous = 0, nAncre = 0;
-  // A program's times less those of the one that only opens the file.
-  bench::STDurees stOuvre;
-  auto Moins = [&](bench::STDurees st) {
-    st.dMur -= stOuvre.dMur;
-    st.dProcesseur -= stOuvre.dProcesseur;
-    return st;
-  };
   auto Ligne = [](const char* pszCas, const bench::STDurees& stNous, const bench::STDurees& stAncre, double nUnites) {
     BenchLigne("language", pszCas, stNous, stAncre, nUnites);
   };
   auto Controle = [&](const char* pszCas) {
     if (nNous != nAncre) std::printf("  (%s: the program read %lld, SQLite %lld!)\n", pszCas, nNous, nAncre);
   };
-
-  // The bulk insert (the file made by the first program); SQLite in one
-  // transaction, as on the other layers' first line.
-  const bench::STDurees stAjout = stLanceBench(sDossier, "AJOUT.VJL", &nNous);
-  const bench::STDurees stAjoutAncre = bench::stDurees([&] {
-    BenchSql(pDb, "BEGIN");
+  // SQLite's bulk insert, bTransaction in one transaction.
+  auto AjoutAncre = [&](sqlite3* pDb, bool bTransaction) {
+    if (bTransaction) BenchSql(pDb, "BEGIN");
     sqlite3_stmt* pSt = BenchPrepare(pDb, "INSERT INTO t VALUES(?, ?, ?)");
     const std::string sTexte(kTAILLE_TEXTE, 'a');
     for (int i = 0; i < N; ++i) {
@@ -439,29 +526,68 @@ void BenchLangage(int N, const std::string& sDossierBench) {
       sqlite3_reset(pSt);
     }
     sqlite3_finalize(pSt);
-    BenchSql(pDb, "COMMIT");
-  });
-  // What every program pays before its work: the machine, the analysis and
-  // the file opened (the best of three runs).
-  long long nRien = 0;
-  for (int i = 0; i < kTOURS; ++i) bench::GardeMeilleur(&stOuvre, stLanceBench(sDossier, "OUVRE.VJL", &nRien), i == 0);
-  std::printf("language: a program that only opens the file runs in %.1f ms (cpu %.1f ms; taken off each "
-              "program's times)\n",
-              1e3 * stOuvre.dMur, 1e3 * stOuvre.dProcesseur);
-  Ligne("bulk insert", Moins(stAjout), stAjoutAncre, N);
+    if (bTransaction) BenchSql(pDb, "COMMIT");
+  };
+  // What every program of a folder pays before its work: the machine, the
+  // analysis and the file opened (the best of three runs), taken off each
+  // program's times.
+  auto stOuvre = [&](const std::string& sDossier, const char* pszCas) {
+    bench::STDurees st;
+    long long nRien = 0;
+    for (int i = 0; i < kTOURS; ++i) bench::GardeMeilleur(&st, stLanceBench(sDossier, "OUVRE.VJL", &nRien), i == 0);
+    std::printf("language: a program that only opens the file (%s) runs in %.1f ms (cpu %.1f ms; taken off each "
+                "program's times)\n",
+                pszCas, 1e3 * st.dMur, 1e3 * st.dProcesseur);
+    std::fflush(stdout);
+    return st;
+  };
+  auto Moins = [](bench::STDurees st, const bench::STDurees& stOuvre) {
+    st.dMur -= stOuvre.dMur;
+    st.dProcesseur -= stOuvre.dProcesseur;
+    return st;
+  };
 
-  // Reads, scan and updates: kTOURS rounds in turns, the best of each side.
-  auto Tours = [&](const char* pszNom, const std::function<void()>& fAncre) {
+  // The bulk inserts: the shared program against SQLite in one transaction
+  // and in autocommit with synchronous=OFF (in the system when answered,
+  // never flushed: our promise), the program in one transaction against
+  // SQLite's one transaction, the one-user program against it too.
+  sqlite3* pDb = pOuvreAncre(sPartage + "/ancre.db", "NORMAL");
+  sqlite3* pDbMono = pOuvreAncre(sMono + "/ancre.db", "NORMAL");
+  sqlite3* pDbPromesse = pOuvreAncre(sPartage + "/promesse.db", "OFF");
+  sqlite3* pDbTransaction = pOuvreAncre(sTransaction + "/ancre.db", "NORMAL");
+  const bench::STDurees stAjout = stLanceBench(sPartage, "AJOUT.VJL", &nNous);
+  const bench::STDurees stAjoutAncre = bench::stDurees([&] { AjoutAncre(pDb, true); });
+  const bench::STDurees stAjoutPromesse = bench::stDurees([&] { AjoutAncre(pDbPromesse, false); });
+  const bench::STDurees stAjoutTransaction = stLanceBench(sTransaction, "AJOUT.VJL", &nNous);
+  const bench::STDurees stAjoutTransactionAncre = bench::stDurees([&] { AjoutAncre(pDbTransaction, true); });
+  const bench::STDurees stAjoutMono = stLanceBench(sMono, "AJOUT.VJL", &nNous);
+  const bench::STDurees stAjoutMonoAncre = bench::stDurees([&] { AjoutAncre(pDbMono, true); });
+  sqlite3_close(pDbPromesse);
+  sqlite3_close(pDbTransaction);
+  const bench::STDurees stOuvrePartage = stOuvre(sPartage, "shared");
+  const bench::STDurees stOuvreMono = stOuvre(sMono, "one user");
+  Ligne("bulk insert (SQLite in one transaction)", Moins(stAjout, stOuvrePartage), stAjoutAncre, N);
+  Ligne("bulk insert, our promise (SQLite autocommit)", Moins(stAjout, stOuvrePartage), stAjoutPromesse, N);
+  Ligne("bulk insert in one transaction", Moins(stAjoutTransaction, stOuvrePartage), stAjoutTransactionAncre, N);
+  EffaceDossierBench(sTransaction);
+
+  // Reads, scan and updates: kTOURS rounds in turns, the best of each side;
+  // SQLite in one transaction beside the one-user programs.
+  auto Tours = [&](const std::string& sDossier, const bench::STDurees& stOuvert, const std::string& sNom,
+                   const std::function<void(int)>& fAncre) {
     bench::STDurees stNous, stAncre;
     for (int i = 0; i < kTOURS; ++i) {
-      bench::GardeMeilleur(&stNous, Moins(stLanceBench(sDossier, pszNom, &nNous)), i == 0);
+      std::string sProgramme = sNom;
+      if (sNom == "MODIF") sProgramme += std::to_string(i);
+      bench::GardeMeilleur(&stNous, Moins(stLanceBench(sDossier, sProgramme + ".VJL", &nNous), stOuvert), i == 0);
       nAncre = 0;
-      bench::GardeMeilleur(&stAncre, bench::stDurees(fAncre), i == 0);
+      bench::GardeMeilleur(&stAncre, bench::stDurees([&] { fAncre(i); }), i == 0);
     }
     return std::pair{stNous, stAncre};
   };
-  const auto [dLecture, dLectureAncre] = Tours("LECTURE.VJL", [&] {
-    sqlite3_stmt* pSt = BenchPrepare(pDb, "SELECT id, nom, texte FROM t WHERE id = ?");
+  auto Lectures = [&](sqlite3* p, bool bTransaction) {
+    if (bTransaction) BenchSql(p, "BEGIN");
+    sqlite3_stmt* pSt = BenchPrepare(p, "SELECT id, nom, texte FROM t WHERE id = ?");
     for (int i = 0, k = 0; i < N; ++i) {
       k = static_cast<int>((static_cast<long long>(k) + kPAS_LECTURES) % N);
       sqlite3_bind_int64(pSt, 1, k);
@@ -470,25 +596,25 @@ void BenchLangage(int N, const std::string& sDossierBench) {
       sqlite3_reset(pSt);
     }
     sqlite3_finalize(pSt);
-  });
-  Ligne("read by the integer key (a stride)", dLecture, dLectureAncre, N);
-  Controle("reads");
-  const auto [dParcours, dParcoursAncre] = Tours("PARCOURS.VJL", [&] {
-    sqlite3_stmt* pSt = BenchPrepare(pDb, "SELECT id, nom, texte FROM t ORDER BY id");
+    if (bTransaction) BenchSql(p, "COMMIT");
+  };
+  auto Parcours = [&](sqlite3* p, bool bTransaction) {
+    if (bTransaction) BenchSql(p, "BEGIN");
+    sqlite3_stmt* pSt = BenchPrepare(p, "SELECT id, nom, texte FROM t ORDER BY id");
     while (sqlite3_step(pSt) == SQLITE_ROW) {
       nAncre += sqlite3_column_int64(pSt, 0);
       bench::Garde(sqlite3_column_text(pSt, 2));
     }
     sqlite3_finalize(pSt);
-  });
-  Ligne("full scan in key order (FOR EACH)", dParcours, dParcoursAncre, N);
-  Controle("scan");
-  const auto [dModif, dModifAncre] = Tours("MODIF.VJL", [&] {
-    sqlite3_stmt* pSt = BenchPrepare(pDb, "UPDATE t SET nom = ?, texte = ? WHERE id = ?");
+    if (bTransaction) BenchSql(p, "COMMIT");
+  };
+  auto Modifs = [&](sqlite3* p, bool bTransaction, int nTour) {
+    if (bTransaction) BenchSql(p, "BEGIN");
+    sqlite3_stmt* pSt = BenchPrepare(p, "UPDATE t SET nom = ?, texte = ? WHERE id = ?");
     const std::string sTexte(kTAILLE_TEXTE, 'b');
     for (int i = 0, k = 0; i < kNB_MODIFS; ++i) {
       k = static_cast<int>((static_cast<long long>(k) + kPAS_MODIFS) % N);
-      const std::string sNom = Nom('M', k);
+      const std::string sNom = Nom(kLETTRES_MODIFS[nTour], k);
       sqlite3_bind_text(pSt, 1, sNom.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(pSt, 2, sTexte.c_str(), -1, SQLITE_STATIC);
       sqlite3_bind_int64(pSt, 3, k);
@@ -496,15 +622,49 @@ void BenchLangage(int N, const std::string& sDossierBench) {
       sqlite3_reset(pSt);
     }
     sqlite3_finalize(pSt);
-  });
-  Ligne("update a record (a stride; text and string key)", dModif, dModifAncre, kNB_MODIFS);
+    if (bTransaction) BenchSql(p, "COMMIT");
+  };
+  auto ControleAncre = [&](sqlite3* p, const char* pszCas) {
+    sqlite3_stmt* pSt = BenchPrepare(p, "SELECT count(*) FROM t WHERE nom = ? AND id = ?");
+    int n = 0;
+    for (int i = 0, k = 0; i < kNB_MODIFS; ++i) {
+      k = static_cast<int>((static_cast<long long>(k) + kPAS_MODIFS) % N);
+      const std::string sNom = Nom(kLETTRES_MODIFS[kTOURS - 1], k);
+      sqlite3_bind_text(pSt, 1, sNom.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int64(pSt, 2, k);
+      if (sqlite3_step(pSt) == SQLITE_ROW) n += sqlite3_column_int(pSt, 0);
+      sqlite3_reset(pSt);
+    }
+    sqlite3_finalize(pSt);
+    std::printf("  check (%s): SQLite holds the last round's string key in %d of %d records\n", pszCas, n,
+                kNB_MODIFS);
+    std::fflush(stdout);
+  };
+  // The three workloads of one mode.
+  auto Mode = [&](const std::string& sDossier, const bench::STDurees& stOuvert, sqlite3* p, bool bTransaction,
+                  const char* pszLecture, const char* pszParcours, const char* pszModif, const char* pszCas) {
+    const auto [dLecture, dLectureAncre] = Tours(sDossier, stOuvert, "LECTURE", [&](int) { Lectures(p, bTransaction); });
+    Ligne(pszLecture, dLecture, dLectureAncre, N);
+    Controle("reads");
+    const auto [dParcours, dParcoursAncre] = Tours(sDossier, stOuvert, "PARCOURS", [&](int) { Parcours(p, bTransaction); });
+    Ligne(pszParcours, dParcours, dParcoursAncre, N);
+    Controle("scan");
+    const auto [dModif, dModifAncre] =
+        Tours(sDossier, stOuvert, "MODIF", [&](int nTour) { Modifs(p, bTransaction, nTour); });
+    Ligne(pszModif, dModif, dModifAncre, kNB_MODIFS);
+    ControleNomsLangage(sDossier, pszCas, N, kLETTRES_MODIFS[kTOURS - 1]);
+    ControleAncre(p, pszCas);
+  };
+  Mode(sPartage, stOuvrePartage, pDb, false, "read by the integer key (a stride)", "full scan in key order (FOR EACH)",
+       "update a record (a stride; text and string key)", "shared");
+  Ligne("one user: bulk insert (SQLite in one transaction)", Moins(stAjoutMono, stOuvreMono), stAjoutMonoAncre, N);
+  Mode(sMono, stOuvreMono, pDbMono, true, "one user: read by the integer key", "one user: full scan in key order",
+       "one user: update a record", "one user");
 
   sqlite3_close(pDb);
-  for (const char* psz : {"/langage.fic", "/langage.ndx", "/langage.mmo", "/langage.vjd", "/ancre.db", "/ancre.db-wal",
-                          "/ancre.db-shm", "/sortie.txt", "/erreur.txt", "/AJOUT.VJL", "/LECTURE.VJL", "/PARCOURS.VJL",
-                          "/MODIF.VJL", "/OUVRE.VJL"})
-    std::remove((sDossier + psz).c_str());
-  ::rmdir(sDossier.c_str());
+  sqlite3_close(pDbMono);
+  EffaceDossierBench(sPartage);
+  EffaceDossierBench(sMono);
 }
 
 #else
@@ -522,10 +682,17 @@ int main(int argc, char** argv) {
   // "insert" after the count: the bulk insert in one transaction alone, at
   // the three layers in the process (a measure of that workload in pairs).
   const bool bAjoutSeul = argc > 2 && std::strcmp(argv[2], "insert") == 0;
-  // The engine's block cache as the engine manager makes it.
-  CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
+  // "language" after the count: the language layer alone.
+  const bool bLangageSeul = argc > 2 && std::strcmp(argv[2], "language") == 0;
   char szDossier[] = "/tmp/vjbenchmoteurXXXXXX";
   if (::mkdtemp(szDossier) == nullptr) return 1;
+  if (bLangageSeul) {
+    BenchLangage(N, szDossier);
+    ::rmdir(szDossier);
+    return 0;
+  }
+  // The engine's block cache as the engine manager makes it.
+  CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
   const std::string sSql = std::string(szDossier) + "/bench.db";
   const std::string sSqlPromesse = std::string(szDossier) + "/promesse.db";
   std::printf("bench_moteur: four layers of ours, each line naming its own: \"table\", a local table (CTableQB) "
@@ -622,7 +789,10 @@ int main(int argc, char** argv) {
     clCurseur.Ferme();
     clContexte.Ferme(szDossier);
     if (bLangage) BenchLangage(N, szDossier);
-    std::printf("goals (the table level): bulk insert <= 0.67, random reads <= 0.50\n");
+    std::printf("goals (ours / SQLite, the same run): the table and cursor levels bulk insert <= 0.67, random "
+                "reads <= 0.50, full scan <= 1.0; the language bulk insert in shared mode against SQLite's "
+                "autocommit <= 0.5, in one transaction <= 1.0, random reads <= 1.0, full scan <= 2.0, updates "
+                "against SQLite's autocommit <= 0.5\n");
     sqlite3_close(pDb);
     delete CVJCacheAccess::mg_pclCache;
     CVJCacheAccess::mg_pclCache = nullptr;
@@ -679,6 +849,7 @@ int main(int argc, char** argv) {
           if (ctx.bHLitRecherchePremier(L"BENCH", L"ID", &nId, 8, 0)) Controle(&nControleContexte, clContexte.pDonnees());
       },
       [&] {
+        BenchSql(pDb, "BEGIN");
         sqlite3_stmt* pSt = BenchPrepare(pDb, "SELECT id, nom, texte FROM t WHERE id = ?");
         for (const i64 nId : tabLectures) {
           sqlite3_bind_int64(pSt, 1, nId);
@@ -687,6 +858,7 @@ int main(int argc, char** argv) {
           sqlite3_reset(pSt);
         }
         sqlite3_finalize(pSt);
+        BenchSql(pDb, "COMMIT");
       });
   BenchAffiche("random read by the integer key", tLecture, tLecture.stAncre, N);
   if (nControleTable != nControleAncre || nControleCurseur != nControleAncre || nControleContexte != nControleAncre)
@@ -727,18 +899,23 @@ int main(int argc, char** argv) {
         }
       },
       [&] {
+        BenchSql(pDb, "BEGIN");
         sqlite3_stmt* pSt = BenchPrepare(pDb, "SELECT id, nom, texte FROM t ORDER BY id");
         while (sqlite3_step(pSt) == SQLITE_ROW) {
           nControleAncre += sqlite3_column_int64(pSt, 0);
           bench::Garde(sqlite3_column_text(pSt, 2));
         }
         sqlite3_finalize(pSt);
+        BenchSql(pDb, "COMMIT");
       });
   BenchAffiche("full scan in key order", tParcours, tParcours.stAncre, N);
   if (nControleTable != nControleAncre || nControleCurseur != nControleAncre || nControleContexte != nControleAncre)
     std::printf("  (the sides read different records!)\n");
 
-  // ---- updates of random records, text and string key
+  // ---- updates of random records, text and string key; each round writes
+  // its own variant (a string key of its own letter), taken on by the
+  // anchor's turn, the last of the round.
+  int nVariante = 1;
   const STBenchTemps tModif = BenchTours(kTOURS,
       [&] {
         // The record read (the access's next record, which stands for
@@ -747,7 +924,7 @@ int main(int argc, char** argv) {
           if (!bChercheTable(nId)) continue;
           CRecord* pclLu = clTable.pclCurseur->vpclGetNextCurrentRecord();
           STBenchEnr stNouveau{};
-          BenchRemplit(&stNouveau, nId, 1);
+          BenchRemplit(&stNouveau, nId, nVariante);
           std::memcpy((*pclLu)[0] + 8, stNouveau.szNom, kTAILLE_NOM + kTAILLE_TEXTE);
           clTable.pclTable->xHModifie(clTable.pclCurseur, pclLu->vllGetRecnum(), 0);
         }
@@ -758,7 +935,7 @@ int main(int argc, char** argv) {
                                             CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
           if (!clCurseur.pclCurseur->bGetHTrouve()) continue;
           STBenchEnr stNouveau{};
-          BenchRemplit(&stNouveau, nId, 1);
+          BenchRemplit(&stNouveau, nId, nVariante);
           std::memcpy(clCurseur.pDonnees() + 8, stNouveau.szNom, kTAILLE_NOM + kTAILLE_TEXTE);
           clCurseur.pclCurseur->xHModifie(0, 0);
         }
@@ -767,16 +944,17 @@ int main(int argc, char** argv) {
         for (const i64 nId : tabModifs) {
           if (!ctx.bHLitRecherchePremier(L"BENCH", L"ID", &nId, 8, 0)) continue;
           STBenchEnr stNouveau{};
-          BenchRemplit(&stNouveau, nId, 1);
+          BenchRemplit(&stNouveau, nId, nVariante);
           std::memcpy(clContexte.pDonnees() + 8, stNouveau.szNom, kTAILLE_NOM + kTAILLE_TEXTE);
           if (!ctx.bHModifie(L"BENCH", 0, 0)) std::printf("  (the context's modification failed!)\n");
         }
       },
       [&] {
+        BenchSql(pDb, "BEGIN");
         sqlite3_stmt* pSt = BenchPrepare(pDb, "UPDATE t SET nom = ?, texte = ? WHERE id = ?");
         for (const i64 nId : tabModifs) {
           STBenchEnr stNouveau{};
-          BenchRemplit(&stNouveau, nId, 1);
+          BenchRemplit(&stNouveau, nId, nVariante);
           sqlite3_bind_text(pSt, 1, stNouveau.szNom, kTAILLE_NOM, SQLITE_TRANSIENT);
           sqlite3_bind_text(pSt, 2, stNouveau.szTexte, kTAILLE_TEXTE, SQLITE_TRANSIENT);
           sqlite3_bind_int64(pSt, 3, nId);
@@ -784,6 +962,8 @@ int main(int argc, char** argv) {
           sqlite3_reset(pSt);
         }
         sqlite3_finalize(pSt);
+        BenchSql(pDb, "COMMIT");
+        ++nVariante;
       });
   BenchAffiche("update a random record (text and string key)", tModif, tModif.stAncre, kNB_MODIFS);
   // Both layers' files hold the same records after the same updates.
@@ -796,6 +976,37 @@ int main(int argc, char** argv) {
   }
   if (nControleTable != nControleCurseur || nControleTable != nControleContexte)
     std::printf("  (the layers' updates differ!)\n");
+  // Every updated record holds the last round's string key, found through
+  // that key, on every side.
+  {
+    const int nDerniere = nVariante - 1;
+    int nTable = 0, nCurseur = 0, nContexte = 0, nAncre = 0;
+    sqlite3_stmt* pSt = BenchPrepare(pDb, "SELECT id FROM t WHERE nom = ? AND id = ?");
+    for (const i64 nId : tabModifs) {
+      STBenchEnr stAttendu{};
+      BenchRemplit(&stAttendu, nId, nDerniere);
+      if (bChercheTable(nId) && std::memcmp(pLuTable() + 8, stAttendu.szNom, kTAILLE_NOM) == 0) ++nTable;
+      clCurseur.pclCurseur->xHRecherche(L"NOM", stAttendu.szNom, kTAILLE_NOM,
+                                        CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
+      if (clCurseur.pclCurseur->bGetHTrouve() &&
+          std::memcmp(clCurseur.pDonnees() + 8, stAttendu.szNom, kTAILLE_NOM) == 0)
+        ++nCurseur;
+      if (ctx.bHLitRecherchePremier(L"BENCH", L"ID", &nId, 8, 0) &&
+          std::memcmp(clContexte.pDonnees() + 8, stAttendu.szNom, kTAILLE_NOM) == 0)
+        ++nContexte;
+      sqlite3_bind_text(pSt, 1, stAttendu.szNom, kTAILLE_NOM, SQLITE_TRANSIENT);
+      sqlite3_bind_int64(pSt, 2, nId);
+      if (sqlite3_step(pSt) == SQLITE_ROW) ++nAncre;
+      sqlite3_reset(pSt);
+    }
+    sqlite3_finalize(pSt);
+    std::printf("  check: of %d updates, the last round's string key (letter %c) is held by table %d, found "
+                "through the string key by cursor %d, held by context %d, found by SQLite %d\n",
+                kNB_MODIFS, 'N' + nDerniere, nTable, nCurseur, nContexte, nAncre);
+    if (nTable != kNB_MODIFS || nCurseur != kNB_MODIFS || nContexte != kNB_MODIFS || nAncre != kNB_MODIFS)
+      std::printf("  (the string keys did not all change!)\n");
+    std::fflush(stdout);
+  }
   Termine(true);
   return 0;
 }
