@@ -1,12 +1,14 @@
 #include "util/files/CDiskFile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +44,23 @@ using fichiers::kViolationPartage;
 // no close of another descriptor releases them. The descriptor goes with the
 // process's last disk file of the file. A child made by fork shares its
 // parent's descriptions: it never uses the parent's entries (pid check).
+// The process's identifier, asked of the kernel once, and once again in a
+// child made by fork (a handler run in the child): every lock checks it.
+std::atomic<pid_t> g_nProcessus{0};
+
+void __ApresFork() { g_nProcessus.store(::getpid(), std::memory_order_relaxed); }
+
+pid_t __nProcessus() {
+  pid_t n = g_nProcessus.load(std::memory_order_relaxed);
+  if (n != 0) return n;
+  // Registered before the first identifier is kept, so that no fork after
+  // it leaves a child with its parent's.
+  static const bool sbInscrit = [] { return ::pthread_atfork(nullptr, nullptr, __ApresFork) == 0; }();
+  n = ::getpid();
+  if (sbInscrit) g_nProcessus.store(n, std::memory_order_relaxed);
+  return n;
+}
+
 struct STVerrouFichier {
   int nDescripteur;
   int nUtilisateurs;
@@ -58,7 +77,7 @@ class CTableVerrous {
     nPeripherique = st.st_dev;
     nInode = st.st_ino;
     std::lock_guard<std::mutex> verrou(m_mutex);
-    const pid_t nMoi = ::getpid();
+    const pid_t nMoi = __nProcessus();
     auto it = m_table.find({nPeripherique, nInode});
     if (it != m_table.end() && it->second.nProcessus != nMoi) {
       ::close(it->second.nDescripteur);  // the parent's copy: never ours to lock with
@@ -85,7 +104,7 @@ class CTableVerrous {
   void Desinscrit(unsigned long long nPeripherique, unsigned long long nInode) {
     std::lock_guard<std::mutex> verrou(m_mutex);
     auto it = m_table.find({nPeripherique, nInode});
-    if (it == m_table.end() || it->second.nProcessus != ::getpid()) return;
+    if (it == m_table.end() || it->second.nProcessus != __nProcessus()) return;
     if (--it->second.nUtilisateurs <= 0) {
       ::close(it->second.nDescripteur);
       m_table.erase(it);
@@ -95,7 +114,7 @@ class CTableVerrous {
   int nDescripteur(unsigned long long nPeripherique, unsigned long long nInode) {
     std::lock_guard<std::mutex> verrou(m_mutex);
     auto it = m_table.find({nPeripherique, nInode});
-    if (it == m_table.end() || it->second.nProcessus != ::getpid()) return -1;
+    if (it == m_table.end() || it->second.nProcessus != __nProcessus()) return -1;
     return it->second.nDescripteur;
   }
 
@@ -585,18 +604,28 @@ int CDiskFile::__nDescripteurVerrou() const {
     errno = EBADF;
     return -1;
   }
+  // The descriptor stays open while this file is one of its users, in the
+  // process that registered it: kept here, no lookup per lock.
+  const pid_t nMoi = __nProcessus();
+  if (m_bVerrouInscrit && m_nVerrouProcessus == nMoi) return m_nVerrouDescripteur;
   if (!m_bVerrouInscrit) {
     if (!__TableVerrous().bInscrit(m_nDescripteur, m_nPeripherique, m_nInode)) return -1;
     m_bVerrouInscrit = true;
   }
   const int fd = __TableVerrous().nDescripteur(m_nPeripherique, m_nInode);
-  if (fd < 0) errno = EBADF;
+  if (fd < 0) {
+    errno = EBADF;
+    return fd;
+  }
+  m_nVerrouDescripteur = fd;
+  m_nVerrouProcessus = nMoi;
   return fd;
 }
 
 void CDiskFile::__LibereVerrou() {
   if (!m_bVerrouInscrit) return;
   m_bVerrouInscrit = false;
+  m_nVerrouProcessus = 0;
   __TableVerrous().Desinscrit(m_nPeripherique, m_nInode);
 }
 

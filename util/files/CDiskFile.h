@@ -25,6 +25,8 @@
 // the thread until the lock is granted; every other lock call returns at once.
 #pragma once
 
+#include <sys/types.h>
+
 #include <vector>
 
 #include "util/files/CDiskFileChemins.h"
@@ -268,6 +270,9 @@ class CDiskFile : public IXStream,
   mutable unsigned long long m_nPeripherique = 0;
   mutable unsigned long long m_nInode = 0;
   mutable bool m_bVerrouInscrit = false;
+  // The lock descriptor found for this file and the process it was found in.
+  mutable int m_nVerrouDescripteur = -1;
+  mutable pid_t m_nVerrouProcessus = 0;
 };
 
 }  // namespace vj
