@@ -214,6 +214,59 @@ std::size_t __nCoupeUTF8(const char* p, std::size_t n, std::size_t nCoupe) {
   return nCoupe;
 }
 
+// Windows-1252 without iconv: its bytes below 0x80 are ASCII, from 0xA0
+// those of Latin-1, and 27 of the 32 between map to the characters below;
+// 0 marks the five the code page leaves undefined, which iconv is left to
+// treat as it treats them.
+constexpr char16_t kTab1252[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+// The character of byte c in Windows-1252, 0 for an undefined byte.
+inline wchar_t __c1252VersLarge(unsigned char c) {
+  return c < 0x80 || c >= 0xA0 ? static_cast<wchar_t>(c) : static_cast<wchar_t>(kTab1252[c - 0x80]);
+}
+
+// The byte of character w in Windows-1252, -1 where it has none.
+int __n1252DepuisLarge(wchar_t w) {
+  if (w < 0x80 || (w >= 0xA0 && w <= 0xFF)) return static_cast<int>(w);
+  for (int i = 0; i < 32; ++i)
+    if (kTab1252[i] != 0 && static_cast<wchar_t>(kTab1252[i]) == w) return 0x80 + i;
+  return -1;
+}
+
+// The n bytes of p as wide characters into pOut (null: measured only);
+// false, nothing told, where a byte is undefined or the room short: iconv
+// then converts the whole, as it did before.
+bool __b1252VersLarge(const char* p, int n, wchar_t* pOut, int nOut, int* pnEcrits) {
+  if (pOut != nullptr && nOut < n) return false;
+  for (int i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(p[i]);
+    const wchar_t w = c < 0x80 ? static_cast<wchar_t>(c) : __c1252VersLarge(c);
+    if (w == 0 && c != 0) return false;
+    if (pOut != nullptr) pOut[i] = w;
+  }
+  *pnEcrits = n;
+  return true;
+}
+
+// The n wide characters of p as Windows-1252 bytes into pOut (null:
+// measured only); false where a character has no byte (replaced by iconv's
+// rules) or the room is short.
+bool __b1252DepuisLarge(const wchar_t* p, int n, char* pOut, int nOut, int* pnEcrits) {
+  if (pOut != nullptr && nOut < n) return false;
+  for (int i = 0; i < n; ++i) {
+    const wchar_t w = p[i];
+    const int c = w < 0x80 ? static_cast<int>(w) : __n1252DepuisLarge(w);
+    if (c < 0) return false;
+    if (pOut != nullptr) pOut[i] = static_cast<char>(c);
+  }
+  *pnEcrits = n;
+  return true;
+}
+
 }  // namespace
 
 unsigned int nGetCodePageCourant() {
@@ -237,11 +290,13 @@ int MultiByteToWideChar(unsigned int nCodePage, unsigned int nFlags, const char*
   if (n == -1) n = static_cast<int>(strnlen(p, INT_MAX - 1)) + 1;
   if (n <= 0) return 0;
   const bool bStrict = (nFlags & kMBStrict) != 0;
+  const char* pszDepuis = pszGetIconvName(nCodePage);
+  int nEcrits = 0;
+  if (pszDepuis == kIconv1252 && __b1252VersLarge(p, n, nOut > 0 ? pOut : nullptr, nOut, &nEcrits)) return nEcrits;
   const char* pszTo = nullptr;
   // Strict conversion may only use the names without //IGNORE.
   CIconvCache::CDescripteur descripteur =
-      bStrict ? __EmprunteVers(pszGetIconvName(nCodePage), TabToCode + 4, 4, &pszTo)
-              : __EmprunteVers(pszGetIconvName(nCodePage), TabToCode, 8, &pszTo);
+      bStrict ? __EmprunteVers(pszDepuis, TabToCode + 4, 4, &pszTo) : __EmprunteVers(pszDepuis, TabToCode, 8, &pszTo);
   if (!descripteur.bValide()) return 0;
   STReglesConversion regles;
   regles.eMode = bStrict ? eSurErreur::Echec : eSurErreur::Saute;
@@ -260,6 +315,8 @@ int WideCharToMultiByte(unsigned int nCodePage, unsigned int /*nFlags*/, const w
   if (n == -1) n = static_cast<int>(std::wcslen(p)) + 1;
   if (n <= 0 || n > INT_MAX / static_cast<int>(sizeof(wchar_t))) return 0;
   const char* pszTo = pszGetIconvName(nCodePage);
+  int nEcrits = 0;
+  if (pszTo == kIconv1252 && __b1252DepuisLarge(p, n, nOut > 0 ? pOut : nullptr, nOut, &nEcrits)) return nEcrits;
   CIconvCache::CDescripteur descripteur;
   for (const char* pszFrom : kTabFromWide) {
     descripteur = CIconvCache::s_Emprunte(pszFrom, pszTo);

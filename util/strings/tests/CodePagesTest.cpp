@@ -1,6 +1,7 @@
 #include "util/strings/CodePages.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <atomic>
@@ -168,6 +169,51 @@ TEST(CodePages, WideCharToMultiByteOutputTooSmallFails) {
   char szRemp[3] = {'x', 'x', 'x'};
   EXPECT_EQ(WideCharToMultiByte(1252, 0, L"a\u03B1", 2, szRemp, 3, "###", nullptr), 0);
   EXPECT_EQ(Octets(szRemp, 3), "axx");
+}
+
+// Windows-1252, converted without iconv where its table serves, gives what
+// iconv gives for every byte and every character of the first pages, both
+// ways, lenient and strict.
+TEST(CodePages, Windows1252ConvertsAsIconvDoes) {
+  iconv_t cdLarge = iconv_open("UCS-4LE", "CP1252");
+  iconv_t cdOctet = iconv_open("CP1252", "UCS-4LE");
+  ASSERT_NE(cdLarge, reinterpret_cast<iconv_t>(-1));
+  ASSERT_NE(cdOctet, reinterpret_cast<iconv_t>(-1));
+  for (int c = 0; c < 256; ++c) {
+    char sz[2] = {static_cast<char>(c), 'z'};
+    wchar_t tabIconv[4] = {};
+    char* pIn = sz;
+    size_t nIn = 2;
+    char* pOut = reinterpret_cast<char*>(tabIconv);
+    size_t nOut = sizeof tabIconv;
+    const bool bValide = iconv(cdLarge, &pIn, &nIn, &pOut, &nOut) != static_cast<size_t>(-1);
+    iconv(cdLarge, nullptr, nullptr, nullptr, nullptr);
+    wchar_t tab[4] = {};
+    ASSERT_EQ(MultiByteToWideChar(1252, kMBStrict, sz, 2, tab, 4), bValide ? 2 : 0) << c;
+    if (bValide) {
+      EXPECT_EQ(tab[0], tabIconv[0]) << c;
+      EXPECT_EQ(tab[1], L'z');
+    }
+    EXPECT_EQ(MultiByteToWideChar(1252, 0, sz, 2, nullptr, 0), bValide ? 2 : 1) << c;
+  }
+  for (wchar_t w = 0; w < 0x2200; ++w) {
+    const wchar_t tabW[2] = {w, L'z'};
+    char szIconv[8] = {};
+    char* pIn = reinterpret_cast<char*>(const_cast<wchar_t*>(tabW));
+    size_t nIn = sizeof tabW;
+    char* pOut = szIconv;
+    size_t nOut = sizeof szIconv;
+    const bool bValide = iconv(cdOctet, &pIn, &nIn, &pOut, &nOut) != static_cast<size_t>(-1);
+    iconv(cdOctet, nullptr, nullptr, nullptr, nullptr);
+    char sz[4] = {};
+    signed char bDefaut = 0;
+    ASSERT_EQ(WideCharToMultiByte(1252, 0, tabW, 2, sz, 4, nullptr, &bDefaut), 2) << static_cast<int>(w);
+    EXPECT_EQ(sz[0], bValide ? szIconv[0] : '?') << static_cast<int>(w);
+    EXPECT_EQ(sz[1], 'z');
+    EXPECT_EQ(bDefaut, bValide ? 0 : 1) << static_cast<int>(w);
+  }
+  iconv_close(cdLarge);
+  iconv_close(cdOctet);
 }
 
 TEST(CodePages, MultiByteToMultiByte) {
