@@ -428,10 +428,16 @@ void ControleNomsLangage(const std::string& sDossier, const char* pszCas, int N,
 // The update rounds' letters of the string key, one per round.
 constexpr char kLETTRES_MODIFS[kTOURS] = {'M', 'P', 'R'};
 
+// The records of the bulk insert in one transaction: a transaction puts
+// each operation's entry on the disk (a sync) before the record is
+// written, which a loaded disk pays in milliseconds.
+int nAjoutsTransaction(int N) { return N < 2000 ? N : 2000; }
+
 // The programs of one folder of the language layer, written beside its
 // analysis: sDebut runs after the file is opened (HMode for one user),
 // and with bTransaction the bulk insert runs in one transaction.
 bool bEcritProgrammesBench(const std::string& sDossier, int N, const std::string& sDebut, bool bTransaction) {
+  if (bTransaction) N = nAjoutsTransaction(N);
   if (::mkdir(sDossier.c_str(), 0700) != 0) return false;
   test::SErreurAnalyse err;
   if (!test::bEcritFichierAnalyse(kBENCH_ANALYSE_LANGAGE, plateforme::swUTF8VersWide((sDossier + "/langage.vjd").c_str()),
@@ -470,7 +476,9 @@ bool bEcritProgrammesBench(const std::string& sDossier, int N, const std::string
 
 // Removes a folder of the language layer and all it holds (programs, files,
 // what a transaction leaves beside them).
+// With VJ_BENCH_GARDE set, the folders stay, to profile their programs.
 void EffaceDossierBench(const std::string& sDossier) {
+  if (std::getenv("VJ_BENCH_GARDE") != nullptr) return;
   if (DIR* pd = ::opendir(sDossier.c_str())) {
     while (const dirent* pe = ::readdir(pd))
       if (std::strcmp(pe->d_name, ".") != 0 && std::strcmp(pe->d_name, "..") != 0)
@@ -513,11 +521,11 @@ void BenchLangage(int N, const std::string& sDossierBench) {
     if (nNous != nAncre) std::printf("  (%s: the program read %lld, SQLite %lld!)\n", pszCas, nNous, nAncre);
   };
   // SQLite's bulk insert, bTransaction in one transaction.
-  auto AjoutAncre = [&](sqlite3* pDb, bool bTransaction) {
+  auto AjoutAncre = [&](sqlite3* pDb, bool bTransaction, int n) {
     if (bTransaction) BenchSql(pDb, "BEGIN");
     sqlite3_stmt* pSt = BenchPrepare(pDb, "INSERT INTO t VALUES(?, ?, ?)");
     const std::string sTexte(kTAILLE_TEXTE, 'a');
-    for (int i = 0; i < N; ++i) {
+    for (int i = 0; i < n; ++i) {
       const std::string sNom = Nom('N', i);
       sqlite3_bind_int64(pSt, 1, i);
       sqlite3_bind_text(pSt, 2, sNom.c_str(), -1, SQLITE_TRANSIENT);
@@ -556,19 +564,22 @@ void BenchLangage(int N, const std::string& sDossierBench) {
   sqlite3* pDbPromesse = pOuvreAncre(sPartage + "/promesse.db", "OFF");
   sqlite3* pDbTransaction = pOuvreAncre(sTransaction + "/ancre.db", "NORMAL");
   const bench::STDurees stAjout = stLanceBench(sPartage, "AJOUT.VJL", &nNous);
-  const bench::STDurees stAjoutAncre = bench::stDurees([&] { AjoutAncre(pDb, true); });
-  const bench::STDurees stAjoutPromesse = bench::stDurees([&] { AjoutAncre(pDbPromesse, false); });
+  const bench::STDurees stAjoutAncre = bench::stDurees([&] { AjoutAncre(pDb, true, N); });
+  const bench::STDurees stAjoutPromesse = bench::stDurees([&] { AjoutAncre(pDbPromesse, false, N); });
   const bench::STDurees stAjoutTransaction = stLanceBench(sTransaction, "AJOUT.VJL", &nNous);
-  const bench::STDurees stAjoutTransactionAncre = bench::stDurees([&] { AjoutAncre(pDbTransaction, true); });
+  const bench::STDurees stAjoutTransactionAncre = bench::stDurees([&] { AjoutAncre(pDbTransaction, true, nAjoutsTransaction(N)); });
   const bench::STDurees stAjoutMono = stLanceBench(sMono, "AJOUT.VJL", &nNous);
-  const bench::STDurees stAjoutMonoAncre = bench::stDurees([&] { AjoutAncre(pDbMono, true); });
+  const bench::STDurees stAjoutMonoAncre = bench::stDurees([&] { AjoutAncre(pDbMono, true, N); });
   sqlite3_close(pDbPromesse);
   sqlite3_close(pDbTransaction);
   const bench::STDurees stOuvrePartage = stOuvre(sPartage, "shared");
   const bench::STDurees stOuvreMono = stOuvre(sMono, "one user");
   Ligne("bulk insert (SQLite in one transaction)", Moins(stAjout, stOuvrePartage), stAjoutAncre, N);
   Ligne("bulk insert, our promise (SQLite autocommit)", Moins(stAjout, stOuvrePartage), stAjoutPromesse, N);
-  Ligne("bulk insert in one transaction", Moins(stAjoutTransaction, stOuvrePartage), stAjoutTransactionAncre, N);
+  const std::string sTransactionCas =
+      "bulk insert in one transaction (" + std::to_string(nAjoutsTransaction(N)) + " records)";
+  Ligne(sTransactionCas.c_str(), Moins(stAjoutTransaction, stOuvrePartage), stAjoutTransactionAncre,
+        nAjoutsTransaction(N));
   EffaceDossierBench(sTransaction);
 
   // Reads, scan and updates: kTOURS rounds in turns, the best of each side;
