@@ -311,13 +311,14 @@ std::string sAppelBench(const char* pszFonction, int nSyntaxe, const std::string
          "\n    FonctionQB " + pszFonction + " " + std::to_string(nSyntaxe) + " 0\n";
 }
 
-// A program: its locals, the file's items as direct references 0 to 2, the
-// file opened (made when missing), then sCorps; it prints s at the end.
-std::string sProgrammeBench(const std::string& sCorps) {
+// A program: its locals, the file's items as direct references 0 to 2,
+// sAvant, the file opened (made when missing), then sCorps; it prints s at
+// the end.
+std::string sProgrammeBench(const std::string& sCorps, const std::string& sAvant = "") {
   return ".bloc version=8\n.traitement Initialisation objet=0 code=0x30000\n"
          ".locale i I4\n.locale k I4\n.locale s I8\n"
          ".direct 2 \"BENCH\" \"ID\"\n.direct 2 \"BENCH\" \"NOM\"\n.direct 2 \"BENCH\" \"TEXTE\"\n"
-         "    PushInt 0\n    StoVarLoc s\n    PushInt 0\n    StoVarLoc k\n" +
+         "    PushInt 0\n    StoVarLoc s\n    PushInt 0\n    StoVarLoc k\n" + sAvant +
          sAppelBench("HCreationSiInexistant", 1) + sCorps +
          "    PushVoid\n    PushVarLoc s\n    PushInt 1\n    Fonction dbgSortieStandard 0 0\n"
          "    PushInt 0\n    Return\n"
@@ -434,7 +435,7 @@ constexpr char kLETTRES_MODIFS[kTOURS] = {'M', 'P', 'R'};
 int nAjoutsTransaction(int N) { return N < 2000 ? N : 2000; }
 
 // The programs of one folder of the language layer, written beside its
-// analysis: sDebut runs after the file is opened (HMode for one user),
+// analysis: sDebut runs before the file is opened (HMode for one user),
 // and with bTransaction the bulk insert runs in one transaction.
 bool bEcritProgrammesBench(const std::string& sDossier, int N, const std::string& sDebut, bool bTransaction) {
   if (bTransaction) N = nAjoutsTransaction(N);
@@ -451,24 +452,21 @@ bool bEcritProgrammesBench(const std::string& sDossier, int N, const std::string
     sAjout = "    PushVoid\n    PushInt 0\n    FonctionQB HTransactionDebut 0 0\n" + sAjout +
              "    PushVoid\n    PushInt 0\n    FonctionQB HTransactionFin 0 0\n";
   const std::string sCle = "    PushStrW \"ID\"\n    PushVarLocI4 k\n";
-  std::vector<std::pair<std::string, std::string>> tab = {
-      {"AJOUT.VJL", sProgrammeBench(sDebut + sAjout)},
-      {"LECTURE.VJL", sProgrammeBench(sDebut + sBoucleBench(N, "l",
-                                                            sPasBench(kPAS_LECTURES, N) +
-                                                                sAppelBench("HLitRecherchePremier", 0, sCle, 2) +
-                                                                kSOMME_ID))},
-      {"PARCOURS.VJL", sProgrammeBench(sDebut +
-                                       "    PushStrW \"BENCH\"\n    PushStrW \"ID\"\n    ParcoursAuto b:0 j:fin\n"
-                                       "parcours:\n" +
-                                       std::string(kSOMME_ID) + "    ParcoursAuto b:7 j:parcours\nfin:\n")},
-      {"OUVRE.VJL", sProgrammeBench(sDebut)}};
-  for (int i = 0; i < kTOURS; ++i)
-    tab.emplace_back("MODIF" + std::to_string(i) + ".VJL",
-                     sProgrammeBench(sDebut + sBoucleBench(kNB_MODIFS, "m",
-                                                           sPasBench(kPAS_MODIFS, N) +
-                                                               sAppelBench("HLitRecherchePremier", 0, sCle, 2) +
-                                                               sValeursBench(kLETTRES_MODIFS[i], "k", 'b') +
-                                                               sAppelBench("HModifie", 2))));
+  const std::string sLecture = sBoucleBench(
+      N, "l", sPasBench(kPAS_LECTURES, N) + sAppelBench("HLitRecherchePremier", 0, sCle, 2) + kSOMME_ID);
+  const std::string sParcours = "    PushStrW \"BENCH\"\n    PushStrW \"ID\"\n    ParcoursAuto b:0 j:fin\nparcours:\n" +
+                                std::string(kSOMME_ID) + "    ParcoursAuto b:7 j:parcours\nfin:\n";
+  std::vector<std::pair<std::string, std::string>> tab = {{"AJOUT.VJL", sProgrammeBench(sAjout, sDebut)},
+                                                          {"LECTURE.VJL", sProgrammeBench(sLecture, sDebut)},
+                                                          {"PARCOURS.VJL", sProgrammeBench(sParcours, sDebut)},
+                                                          {"OUVRE.VJL", sProgrammeBench("", sDebut)}};
+  for (int i = 0; i < kTOURS; ++i) {
+    const std::string sModif =
+        sBoucleBench(kNB_MODIFS, "m",
+                     sPasBench(kPAS_MODIFS, N) + sAppelBench("HLitRecherchePremier", 0, sCle, 2) +
+                         sValeursBench(kLETTRES_MODIFS[i], "k", 'b') + sAppelBench("HModifie", 2));
+    tab.emplace_back("MODIF" + std::to_string(i) + ".VJL", sProgrammeBench(sModif, sDebut));
+  }
   for (const auto& [sNom, sTexte] : tab)
     if (!bEcritProgrammeBench(sDossier, sNom, sTexte)) return false;
   return true;
