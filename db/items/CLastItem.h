@@ -29,6 +29,7 @@
 // reset).
 #pragma once
 
+#include <typeinfo>
 #include <vector>
 
 #include "db/items/CRecordedPosition.h"
@@ -302,6 +303,15 @@ class CLastItemKeyBTree : public CLastItem {
   u32 m_nCompteur = 0;
   u32 m_nCompteurGarde = 0;
 };
+
+// A state as a tree's browse state, null when it is of another kind: a
+// plain one is told by its type alone, without a search of the class tree
+// (asked at every step of a browse).
+inline CLastItemKeyBTree* pclCommeEtatArbre(CLastItem* pcl) {
+  if (pcl == nullptr) return nullptr;
+  return typeid(*pcl) == typeid(CLastItemKeyBTree) ? static_cast<CLastItemKeyBTree*>(pcl)
+                                                   : dynamic_cast<CLastItemKeyBTree*>(pcl);
+}
 
 // The browse state on a key of a memory table's index: the position in the
 // index and whether it designates an entry (set together by the index,

@@ -71,7 +71,7 @@ CRecordQB* CRecordQB::vxpclGetClone(u32 nFlags) const {
 }
 
 void CRecordQB::vxClone(const CRecord* pclSource, u32 nFlags) {
-  const auto* pcl = dynamic_cast<const CRecordQB*>(pclSource);
+  const CRecordQB* pcl = pclCommeRecordQB(pclSource);
   if (pcl == nullptr || pcl->m_nTailleDonnees != m_nTailleDonnees || pcl->m_nNbNull != m_nNbNull)
     xThrowError(22, 1, 72133);
   const bool bMemos = (nFlags & (kCLONE_MEMOS | kCLONE_MEMOS_SANS_DONNEES)) != 0;

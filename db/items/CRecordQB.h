@@ -27,6 +27,7 @@
 
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "db/items/CRecord.h"
@@ -299,5 +300,14 @@ class CRecordQBStack : public CRecordQB {
   }
   ~CRecordQBStack() override = default;
 };
+
+// A record as a data file's record, null when it is of another kind: a
+// plain one is told by its type alone, without a search of the class tree
+// (asked at every read of a browse and every change).
+inline CRecordQB* pclCommeRecordQB(CRecord* pcl) {
+  if (pcl == nullptr) return nullptr;
+  return typeid(*pcl) == typeid(CRecordQB) ? static_cast<CRecordQB*>(pcl) : dynamic_cast<CRecordQB*>(pcl);
+}
+inline const CRecordQB* pclCommeRecordQB(const CRecord* pcl) { return pclCommeRecordQB(const_cast<CRecord*>(pcl)); }
 
 }  // namespace vj

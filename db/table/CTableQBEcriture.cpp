@@ -81,12 +81,7 @@ void TQBESansErreur(F f) {
   throw cl;
 }
 
-// A record as a data file's record: a plain one is told by its type alone,
-// without a search of the class tree (asked at every change).
-CRecordQB* pclTQBECommeQB(CRecord* pcl) {
-  if (pcl == nullptr) return nullptr;
-  return typeid(*pcl) == typeid(CRecordQB) ? static_cast<CRecordQB*>(pcl) : dynamic_cast<CRecordQB*>(pcl);
-}
+CRecordQB* pclTQBECommeQB(CRecord* pcl) { return pclCommeRecordQB(pcl); }
 
 CRecordQB* pclTQBECourant(CDataAccess* pclAccess) {
   auto* pcl = pclTQBECommeQB(pclAccess->vpclGetCurrentRecord());

@@ -165,7 +165,7 @@ void CTableQB::__xParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, i
   bool bTrouve = true;
   bool bIntervalle = true;
   for (;;) {
-    auto* pclEtat = dynamic_cast<CLastItemKeyBTree*>(pclCle->pclGetLastItem());
+    CLastItemKeyBTree* pclEtat = pclCommeEtatArbre(pclCle->pclGetLastItem());
     if (pclEtat == nullptr || __pclGetIndex(pclCle->pclGetItem()) == nullptr)
       xThrowError(kSOURCE, 20, 71025, pclCle->pszGetName(), pszGetName());
     _vxIndexedRead(&n, pclAccess, pclCle->pclGetItem(), pclEtat, eDirection, 1,

@@ -10,6 +10,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CLastItemLight.h"
+#include "db/items/CRecordQB.h"
 #include "db/items/CRecordedPosition.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -194,7 +195,7 @@ void CTableAccess::_vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime) {
   CDataAccess::CSection cs(this);
   if (m_pclSuivant == nullptr) return;
   auto Copie = [this](CRecord* pclCible, u32 nFlags) {
-    auto* pclQB = dynamic_cast<CRecordQB*>(pclCible);
+    CRecordQB* pclQB = pclCommeRecordQB(pclCible);
     if (pclQB == nullptr) xThrowError(kTABLEACCESS_FICHIER, 32, kQB_ERREUR_GPF);
     pclQB->vxClone(m_pclSuivant, nFlags);
   };
@@ -215,7 +216,7 @@ void CTableAccess::_vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime) {
 
 void CTableAccess::xSetCurrentRecordWithCopy(const CRecord* pcl) {
   CDataAccess::CSection cs(this);
-  auto* pclQB = dynamic_cast<CRecordQB*>(CDataAccess::vpclGetCurrentRecord());
+  CRecordQB* pclQB = pclCommeRecordQB(CDataAccess::vpclGetCurrentRecord());
   if (pclQB == nullptr || pcl == nullptr) xThrowError(kTABLEACCESS_FICHIER, 33, kQB_ERREUR_GPF);
   pclQB->vxClone(pcl, 7);
 }
