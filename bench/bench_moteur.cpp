@@ -81,7 +81,10 @@ using namespace vj;
 namespace {
 
 constexpr int kNB_MODIFS = 10000;
-constexpr u32 kTAILLE_NOM = 12;
+// A text item holds its characters and a terminating zero: the string key's
+// 12 characters take 13 bytes.
+constexpr u32 kCARACTERES_NOM = 12;
+constexpr u32 kTAILLE_NOM = kCARACTERES_NOM + 1;
 constexpr u32 kTAILLE_TEXTE = 100;
 constexpr int kNOMS_DISTINCTS = 50000;
 // Rounds of the workloads that can run again on what they leave.
@@ -133,9 +136,8 @@ sqlite3_stmt* BenchPrepare(sqlite3* p, const char* psz) {
 // that every round changes the string key.
 void BenchRemplit(STBenchEnr* p, i64 nId, int nVariante) {
   p->nId = nId;
-  char sz[kTAILLE_NOM + 1];
-  std::snprintf(sz, sizeof sz, "%c%011d", 'N' + nVariante, static_cast<int>((nId * 7 + nVariante) % kNOMS_DISTINCTS));
-  std::memcpy(p->szNom, sz, kTAILLE_NOM);
+  std::snprintf(p->szNom, sizeof p->szNom, "%c%011d", 'N' + nVariante,
+                static_cast<int>((nId * 7 + nVariante) % kNOMS_DISTINCTS));
   std::memset(p->szTexte, 'a' + static_cast<int>((nId + nVariante) % 26), kTAILLE_TEXTE);
 }
 
@@ -146,7 +148,7 @@ void BenchInsereTout(sqlite3* p, int n) {
   for (int i = 0; i < n; ++i) {
     BenchRemplit(&st, i, 0);
     sqlite3_bind_int64(pSt, 1, st.nId);
-    sqlite3_bind_text(pSt, 2, st.szNom, kTAILLE_NOM, SQLITE_STATIC);
+    sqlite3_bind_text(pSt, 2, st.szNom, kCARACTERES_NOM, SQLITE_STATIC);
     sqlite3_bind_text(pSt, 3, st.szTexte, kTAILLE_TEXTE, SQLITE_STATIC);
     sqlite3_step(pSt);
     sqlite3_reset(pSt);
@@ -194,7 +196,7 @@ constexpr const char* kBENCH_ANALYSE =
     "analyse BENCH generation=1\n"
     "table BENCH id=1 guid=GB abr=BE physique=contexte typebase=100\n"
     "rubrique BENCH ID id=11 type=25 taille=8 cle=1\n"
-    "rubrique BENCH NOM id=12 type=2 taille=12 cle=2\n"
+    "rubrique BENCH NOM id=12 type=2 taille=13 cle=2\n"
     "rubrique BENCH TEXTE id=13 type=2 taille=100\n";
 
 // An engine manager and one context on that analysis, whose automatic
@@ -297,7 +299,7 @@ constexpr const char* kBENCH_ANALYSE_LANGAGE =
     "analyse BENCHL generation=1\n"
     "table BENCH id=1 guid=GL abr=BL physique=langage typebase=100\n"
     "rubrique BENCH ID id=11 type=25 taille=8 cle=1\n"
-    "rubrique BENCH NOM id=12 type=2 taille=12 cle=2\n"
+    "rubrique BENCH NOM id=12 type=2 taille=13 cle=2\n"
     "rubrique BENCH TEXTE id=13 type=2 taille=100\n";
 // The strides of the programs' reads and updates: each a permutation of
 // 0 to N - 1 when prime to N (the records are found far from each other).
@@ -395,7 +397,7 @@ void ControleNomsLangage(const std::string& sDossier, const char* pszCas, int N,
   CTableManager* pclTM = pclContexte->pclGetTableManager();
   pclTM->pclGetDefaultParameters()->xSetDirectory(wDossier.c_str(), false);
   pclTM->xOpenAnalysis((wDossier + L"/langage.vjd").c_str(), nullptr, nullptr, nullptr);
-  // The item's 12 characters hold the name, then its padding.
+  // The item's bytes hold the name, then its padding.
   auto bPorte = [&](const std::string& sNom) {
     CDataAccess* pcl = pclTM->pclGetUserDataAccessIfOpened(L"BENCH");
     if (pcl == nullptr) return false;
@@ -712,7 +714,7 @@ int main(int argc, char** argv) {
               "its own)\n");
   std::printf("bench_moteur: %d records of %zu bytes (8-byte unique key, %u-character key with duplicates, "
               "%u-byte text)\n",
-              N, sizeof(STBenchEnr), kTAILLE_NOM, kTAILLE_TEXTE);
+              N, sizeof(STBenchEnr), kCARACTERES_NOM, kTAILLE_TEXTE);
   std::printf("ours: mode 1030 (one user), no cipher, security 0 (below 2: no forced flush), block cache 3 MB, "
               "one table of files per layer\n");
   std::printf("SQLite %s: WAL, synchronous=NORMAL, prepared statements, unique index on the integer, "
@@ -964,7 +966,7 @@ int main(int argc, char** argv) {
         for (const i64 nId : tabModifs) {
           STBenchEnr stNouveau{};
           BenchRemplit(&stNouveau, nId, nVariante);
-          sqlite3_bind_text(pSt, 1, stNouveau.szNom, kTAILLE_NOM, SQLITE_TRANSIENT);
+          sqlite3_bind_text(pSt, 1, stNouveau.szNom, kCARACTERES_NOM, SQLITE_TRANSIENT);
           sqlite3_bind_text(pSt, 2, stNouveau.szTexte, kTAILLE_TEXTE, SQLITE_TRANSIENT);
           sqlite3_bind_int64(pSt, 3, nId);
           sqlite3_step(pSt);
@@ -995,7 +997,7 @@ int main(int argc, char** argv) {
       STBenchEnr stAttendu{};
       BenchRemplit(&stAttendu, nId, nDerniere);
       if (bChercheTable(nId) && std::memcmp(pLuTable() + 8, stAttendu.szNom, kTAILLE_NOM) == 0) ++nTable;
-      clCurseur.pclCurseur->xHRecherche(L"NOM", stAttendu.szNom, kTAILLE_NOM,
+      clCurseur.pclCurseur->xHRecherche(L"NOM", stAttendu.szNom, kCARACTERES_NOM,
                                         CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
       if (clCurseur.pclCurseur->bGetHTrouve() &&
           std::memcmp(clCurseur.pDonnees() + 8, stAttendu.szNom, kTAILLE_NOM) == 0)
@@ -1003,7 +1005,7 @@ int main(int argc, char** argv) {
       if (ctx.bHLitRecherchePremier(L"BENCH", L"ID", &nId, 8, 0) &&
           std::memcmp(clContexte.pDonnees() + 8, stAttendu.szNom, kTAILLE_NOM) == 0)
         ++nContexte;
-      sqlite3_bind_text(pSt, 1, stAttendu.szNom, kTAILLE_NOM, SQLITE_TRANSIENT);
+      sqlite3_bind_text(pSt, 1, stAttendu.szNom, kCARACTERES_NOM, SQLITE_TRANSIENT);
       sqlite3_bind_int64(pSt, 2, nId);
       if (sqlite3_step(pSt) == SQLITE_ROW) ++nAncre;
       sqlite3_reset(pSt);
