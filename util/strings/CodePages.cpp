@@ -242,6 +242,15 @@ int __n1252DepuisLarge(wchar_t w) {
 // then converts the whole, as it did before.
 bool __b1252VersLarge(const char* p, int n, wchar_t* pOut, int nOut, int* pnEcrits) {
   if (pOut != nullptr && nOut < n) return false;
+  // Plain ASCII, as in the other direction.
+  unsigned int nOu = 0;
+  for (int i = 0; i < n; ++i) nOu |= static_cast<unsigned char>(p[i]);
+  if (nOu < 0x80) {
+    if (pOut != nullptr)
+      for (int i = 0; i < n; ++i) pOut[i] = static_cast<wchar_t>(p[i]);
+    *pnEcrits = n;
+    return true;
+  }
   for (int i = 0; i < n; ++i) {
     const auto c = static_cast<unsigned char>(p[i]);
     const wchar_t w = c < 0x80 ? static_cast<wchar_t>(c) : __c1252VersLarge(c);
@@ -257,11 +266,26 @@ bool __b1252VersLarge(const char* p, int n, wchar_t* pOut, int nOut, int* pnEcri
 // rules) or the room is short.
 bool __b1252DepuisLarge(const wchar_t* p, int n, char* pOut, int nOut, int* pnEcrits) {
   if (pOut != nullptr && nOut < n) return false;
-  for (int i = 0; i < n; ++i) {
-    const wchar_t w = p[i];
-    const int c = w < 0x80 ? static_cast<int>(w) : __n1252DepuisLarge(w);
-    if (c < 0) return false;
-    if (pOut != nullptr) pOut[i] = static_cast<char>(c);
+  // Plain ASCII, the common case, told and copied by loops without a branch
+  // per character.
+  unsigned int nOu = 0;
+  for (int i = 0; i < n; ++i) nOu |= static_cast<unsigned int>(p[i]);
+  if (nOu < 0x80) {
+    if (pOut != nullptr)
+      for (int i = 0; i < n; ++i) pOut[i] = static_cast<char>(p[i]);
+    *pnEcrits = n;
+    return true;
+  }
+  if (pOut == nullptr) {
+    for (int i = 0; i < n; ++i)
+      if (p[i] >= 0x80 && __n1252DepuisLarge(p[i]) < 0) return false;
+  } else {
+    for (int i = 0; i < n; ++i) {
+      const wchar_t w = p[i];
+      const int c = w < 0x80 ? static_cast<int>(w) : __n1252DepuisLarge(w);
+      if (c < 0) return false;
+      pOut[i] = static_cast<char>(c);
+    }
   }
   *pnEcrits = n;
   return true;
@@ -277,6 +301,7 @@ unsigned int nGetCodePageCourant() {
 
 const char* pszGetIconvName(unsigned int nCodePage) {
   nCodePage = __nResoutCodePage(nCodePage);
+  if (nCodePage == kCodePageWindows1252) return kIconv1252;  // the table's fallback, found without it
   for (const STCodePageIconv& st : gstCodePageIconv) {
     if (st.nCodePage == nCodePage) return st.pszIconv;
   }
