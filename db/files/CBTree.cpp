@@ -1048,8 +1048,7 @@ bool CBTree::__xbReadNeighbour(CDataAccess* pclAccess, i64* pnRecord, CLastItemK
   if (pclState == nullptr || pclState->oGetNode() == -1) return false;
   __xReadHeader(pclAccess);
   if (pnCountOut != nullptr) *pnCountOut = 0;
-  const std::vector<u8> tabCle(pclState->pGetFullKey(), pclState->pGetFullKey() + pclState->nGetFullKeyLength());
-  if (tabCle.size() != m_nLongueurComplete) return false;
+  if (pclState->nGetFullKeyLength() != m_nLongueurComplete) return false;
   if (pclState->vbValid()) {
     CNode* pcl = nullptr;
     try {
@@ -1061,8 +1060,16 @@ bool CBTree::__xbReadNeighbour(CDataAccess* pclAccess, i64* pnRecord, CLastItemK
     if (pcl != nullptr && pcl->nGetWriteCounter() == pclState->nGetWriteCounter() && pcl->bIsLeaf()) {
       CBTreeNoeudTenu cl(this, pcl);
       i64 o = -1;
-      int nIndex = -1;
-      cl->bSearch(&m_stComparaison, &o, &nIndex, tabCle.data(), m_nLongueurComplete, true, 0);
+      // The entry where the position was set, when it still holds the saved
+      // key and record (the full keys of a node are distinct), is the one a
+      // search would find: a browse step reads its neighbour from there.
+      int nIndex = pclState->nGetNodeIndex();
+      if (nIndex < 0 || nIndex >= static_cast<int>(cl->nGetKeyCount()) ||
+          cl->__oGetKeyOffset(nIndex) != pclState->nGetRecord() ||
+          std::memcmp(cl->pGetEntry(nIndex), pclState->pGetFullKey(), m_nLongueurComplete) != 0) {
+        nIndex = -1;
+        cl->bSearch(&m_stComparaison, &o, &nIndex, pclState->pGetFullKey(), m_nLongueurComplete, true, 0);
+      }
       if (nIndex >= 0 && nIndex < static_cast<int>(cl->nGetKeyCount()) &&
           cl->__oGetKeyOffset(nIndex) == pclState->nGetRecord()) {
         CNode* pclN = cl.Release();
@@ -1086,7 +1093,9 @@ bool CBTree::__xbReadNeighbour(CDataAccess* pclAccess, i64* pnRecord, CLastItemK
       __xForgetNode(pcl);
     }
   }
-  // The node changed: search the saved key again.
+  // The node changed: search the saved key again (a copy: the search sets
+  // the state's position).
+  const std::vector<u8> tabCle(pclState->pGetFullKey(), pclState->pGetFullKey() + pclState->nGetFullKeyLength());
   CLastItemKeyBTree* pclEtat = pclState;
   xbSearch(pclAccess, pnRecord, pclEtat, tabCle.data(), false, eNeighbour, m_nLongueurComplete,
                                 true, bDistinct, 0);

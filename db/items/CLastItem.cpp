@@ -479,6 +479,7 @@ void CLastItemKeyBTree::__ClearPosition() {
   m_oNoeud = -1;
   m_llEnrCle = -1;
   m_nCompteur = 0;
+  m_nIndexNoeud = -1;
   m_tabCle.clear();
 }
 
@@ -551,6 +552,7 @@ void CLastItemKeyBTree::xSetBTreePosition(const CNode* pclNode, int nIndex) {
   SetRecNum(m_llEnrCle);
   m_oNoeud = pclNode->oGetOffset();
   m_nCompteur = pclNode->nGetWriteCounter();
+  m_nIndexNoeud = nIndex;
   const u8* p = pclNode->pGetEntry(nIndex);
   u32 n = pclNode->nGetKeyLength();
   if (nGetKeySize() != 0) n = std::min(n, nGetKeySize());

@@ -275,6 +275,9 @@ class CLastItemKeyBTree : public CLastItem {
   // the position; a copy from elsewhere sets it alone).
   void SetKeyRecNum(i64 n) { m_llEnrCle = n; }
   u32 nGetWriteCounter() const { return m_nCompteur; }
+  // The index of the current key in its node when the position was set
+  // (-1 unknown): a hint only, the entry there is checked before use.
+  int nGetNodeIndex() const { return m_nIndexNoeud; }
   const u8* pGetFullKey() const { return m_tabCle.data(); }
   u32 nGetFullKeyLength() const { return static_cast<u32>(m_tabCle.size()); }
   const std::vector<u8>& tabGetLower() const { return tabGetStart(); }
@@ -302,6 +305,7 @@ class CLastItemKeyBTree : public CLastItem {
   std::vector<u8> m_tabCleGarde;
   u32 m_nCompteur = 0;
   u32 m_nCompteurGarde = 0;
+  int m_nIndexNoeud = -1;
 };
 
 // A state as a tree's browse state, null when it is of another kind: a
