@@ -252,6 +252,14 @@ class CFileFic : public CQBFile {
   // Records the file holds (one past the last is this + 1).
   i64 xllGetRecordCountInFile();
   void xValidRecordNumber(i64 n);
+  // The same check before a read of record n: a number within the count
+  // last asked of the system passes without asking again (a file only
+  // shrinks in a rebuild or an emptying, and a record the file no longer
+  // holds whole reads short, which is the end of the file as well).
+  void xValidRecordNumberToRead(i64 n) {
+    if (n >= 1 && n <= m_llEnrVus.load(std::memory_order_relaxed)) return;
+    xValidRecordNumber(n);
+  }
   // A new record (one reference, the caller's) bound to this file.
   CRecordQB* xpclCreateNewRecord();
   CRecordQB* xpclCreateDefaultRecord();
@@ -470,6 +478,8 @@ class CFileFic : public CQBFile {
   i64 m_oZ = -1;
   i64 m_oR1 = -1;
   u32 m_nS = 0;
+  // The record count the system gave last (xllGetRecordCountInFile).
+  std::atomic<i64> m_llEnrVus{0};
   STHeaderInfo m_stInfo;
   bool m_bInfoChangee = true;
   bool m_bInfoCourante = false;  // m_abyInfoDisque holds the zone as last read or written

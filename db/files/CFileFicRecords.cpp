@@ -46,8 +46,9 @@ void RecAvecNumero(i64 n, F&& f) {
 
 i64 CFileFic::xllGetRecordCountInFile() {
   const i64 nTaille = xoGetSize();
-  if (nTaille <= m_oR1) return 0;
-  return (nTaille - m_oR1) / static_cast<i64>(m_nS);
+  const i64 n = nTaille <= m_oR1 ? 0 : (nTaille - m_oR1) / static_cast<i64>(m_nS);
+  m_llEnrVus.store(n, std::memory_order_relaxed);
+  return n;
 }
 
 void CFileFic::xValidRecordNumber(i64 n) {

@@ -63,7 +63,11 @@ void CTableQB::__xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) {
 }
 
 void CTableQB::__xGoToRecord(CDataAccess* pclAccess, i64 n, bool bLire, int eLock, int* peAvant, u64 nOptions) {
-  m_pclFic->xValidRecordNumber(n);
+  // A read finds a record the file no longer holds by reading short.
+  if (bLire)
+    m_pclFic->xValidRecordNumberToRead(n);
+  else
+    m_pclFic->xValidRecordNumber(n);
   const int eAvant = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
   if (peAvant != nullptr) *peAvant = eAvant;
   if (eLock == CLocks::LT_AUCUN)
