@@ -53,6 +53,7 @@ u32 CFileNdx::dwGetGenerationVersion() const { return __nLit32(kOFF_GENERATION);
 
 void CFileNdx::ReinitHeader() {
   m_bEnteteVerifie = false;
+  m_bSuitePropre = false;
   m_abyEntete[kOFF_OPERATION] = 0;
   const i64 o = -1;
   std::memcpy(m_abyEntete + kOFF_RACINES, &o, 8);
@@ -112,6 +113,7 @@ void CFileNdx::xWriteHeader(i64* pnOffset) {
 
 void CFileNdx::xReadHeader(i64* pnOffset) {
   m_bEnteteVerifie = false;
+  m_bSuitePropre = false;
   CQBFile::xReadHeader(pnOffset);
   m_oH = *pnOffset;
   u32 nVersion = 0;
@@ -281,10 +283,19 @@ void CFileNdx::xEndParsing(int eOperation) {
   if (--m_nParcoursModif != 0) return;
   if (m_bChange || m_bDrapeauEcrit) {
     if (!m_bEchec) m_abyEntete[kOFF_OPERATION] = 0;
+    const bool bVersion = m_bChange;
+    const u32 nLue = dwGetIndexVersion();  // the version this change read under its lock
     if (m_bChange) __Ecrit32(kOFF_VERSION, m_nVersionEcrite);
     m_bChange = false;
     m_bDrapeauEcrit = false;
+    m_bSuitePropre = m_bSuitePropre && !m_bEchec;
     __xWriteNdxHeader(m_oH);
+    if (bVersion && !m_bEchec) {
+      // The run goes on when the version read is this object's last one.
+      if (!m_bSuitePropre || nLue != m_nVersionPropre) m_nVersionBase = nLue;
+      m_nVersionPropre = m_nVersionEcrite;
+      m_bSuitePropre = true;
+    }
   } else {
     m_abyEntete[kOFF_OPERATION] = 0;
     m_nVersionEcrite = dwGetIndexVersion();
@@ -320,6 +331,8 @@ void CFileNdx::__xInitTabBTree() { m_tabRacines.assign(nGetKeyCount(), -1); }
 void CFileNdx::xStartReindex(const wchar_t* pszName, const CTableDesc* pclDesc, const CFileFic* pclData) {
   // The file is cut behind its header: no cached node of it stays true.
   if (CVJCacheAccess::mg_pclCache != nullptr) CVJCacheAccess::mg_pclCache->Flush(this);
+  m_bSuitePropre = false;
+  m_oTailleVue.store(0, std::memory_order_relaxed);
   SetCryptKey(pclData->pbyGetCryptKey());
   vxRedefineHeader(pclDesc);
   SetGenerationVersion(pclData->dwGetGenerationVersion());

@@ -39,6 +39,7 @@
 // section: the object takes no lock of its own.
 #pragma once
 
+#include <atomic>
 #include <exception>
 #include <vector>
 
@@ -193,10 +194,29 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   u32 dwGetModificationCounter() const { return dwGetIndexVersion(); }
   void SetModificationCounter(u32 n);
   u32 dwGetNewNodeStamp() const { return dwGetIndexVersion() + 1; }
+  // Whether a node this object validated at version nStamp is still the
+  // file's: true while the index's version is one this object wrote and
+  // every version from nStamp to it came from this object's own changes,
+  // which its cached nodes carry (another process's change breaks the run).
+  bool bStampKeptByOwnChanges(u32 nStamp) const {
+    if (!m_bSuitePropre) return false;
+    const u32 v = dwGetIndexVersion();
+    return v == m_nVersionPropre && v - nStamp <= v - m_nVersionBase;
+  }
 
   // Raises nCode with the file's name as parameter and file information,
   // internal reference <nSource>.<nPoint>.
   [[noreturn]] void xThrowIndexError(unsigned int nSource, unsigned int nPoint, unsigned int nCode) const;
+
+  // Whether the bytes up to oFin lie within the file: within the size the
+  // system gave last, without asking again, else as the system says now.
+  // A file that shrank since reads short there, which its reader checks.
+  bool xbWithinFile(i64 oFin) {
+    if (oFin <= m_oTailleVue.load(std::memory_order_relaxed)) return true;
+    const i64 n = xoGetSizeFast();
+    m_oTailleVue.store(n, std::memory_order_relaxed);
+    return oFin <= n;
+  }
 
  private:
   u32 __nLit32(u32 nOff) const;
@@ -205,6 +225,13 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   u8 m_abyEntete[kTAILLE_ENTETE_PARCOURS] = {};
   i64 m_oH = -1;
   bool m_bInterruptionVue = false;
+  std::atomic<i64> m_oTailleVue{0};  // the size last asked (xbWithinFile)
+  // The run of versions written by this object's own changes, one after
+  // the other: from m_nVersionBase (the version its first change read) to
+  // m_nVersionPropre (the last one it wrote).
+  bool m_bSuitePropre = false;
+  u32 m_nVersionBase = 0;
+  u32 m_nVersionPropre = 0;
   u32 m_nVersionEcrite = 1;
   std::vector<i64> m_tabRacines;
   int m_nVerrousEcriture = 0;

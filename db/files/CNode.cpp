@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "db/files/CFileNdx.h"
 #include "db/files/CLocks.h"
@@ -179,15 +180,24 @@ void CNode::xRead(i64 oOffset) {
   if (oOffset != -1) m_oOffset = oOffset;
   const u32 nTaille = kTAILLE_ENTETE + m_nTailleEntrees;
   // A link to where no node can be is damage, not a file error.
-  if (m_oOffset < 0 || m_oOffset > m_pclNdx->xoGetSizeFast() - static_cast<i64>(nTaille))
+  if (m_oOffset < 0 || !m_pclNdx->xbWithinFile(m_oOffset + static_cast<i64>(nTaille)))
     m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
   u8 p[kTAILLE_ENTETE];
   // An index neither enciphered nor packed: the header, then the entries
   // (a node that has any) straight into the node, as xWrite writes them.
   const bool bClair = m_pclBuffer->eGetCryptMethod() == CVJBuffer::BUFFER_CRYPT_AUCUN &&
                       m_pclBuffer->eGetPackMethod() == CVJBuffer::BUFFER_PACK_AUCUN;
+  // Not through the mapping, all the entries are read: the header and
+  // they come in one read, into a block the thread keeps.
+  const bool bUneLecture = bClair && !m_pclNdx->bGetMappedWrites();
+  thread_local std::vector<u8> tlsImage;
   unsigned int nLu = 0;
-  if (bClair) {
+  if (bUneLecture) {
+    tlsImage.resize(nTaille);
+    m_pclNdx->xRead(m_oOffset, tlsImage.data(), nTaille, &nLu);
+    if (nLu < kTAILLE_ENTETE) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);  // the file ends first
+    std::memcpy(p, tlsImage.data(), kTAILLE_ENTETE);
+  } else if (bClair) {
     m_pclNdx->xRead(m_oOffset, p, kTAILLE_ENTETE, &nLu);
     if (nLu < kTAILLE_ENTETE) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);  // the file ends first
   } else {
@@ -211,7 +221,11 @@ void CNode::xRead(i64 oOffset) {
   // Through the file's mapping, where its writes go too, the keys' entries
   // alone: the others are the file's until a change sets them.
   u32 nValides = m_nMaxCles;
-  if (bClair && nCles != 0) {
+  if (bUneLecture && nCles != 0) {
+    const u32 nOctets = nValides * nGetEntrySize();
+    if (nLu < kTAILLE_ENTETE + nOctets) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
+    std::memcpy(m_tabEntrees.data(), tlsImage.data() + kTAILLE_ENTETE, nOctets);
+  } else if (bClair && nCles != 0) {
     if (m_pclNdx->bGetMappedWrites()) nValides = nCles;
     const u32 nOctets = nValides * nGetEntrySize();
     m_pclNdx->xRead(m_oOffset + kTAILLE_ENTETE, m_tabEntrees.data(), nOctets, &nLu);
@@ -254,6 +268,11 @@ bool CNode::xbObsolete() {
   const u32 nCompteur = m_pclNdx->dwGetModificationCounter();
   if (m_nTamponValidation == nCompteur) return false;
   if (m_nTamponMode == m_pclNdx->wGetModeChangeCount() && m_pclNdx->eGetMode() == CQBFile::HMODE_MONO) return false;
+  // Only this object changed the index since the node was found current.
+  if (m_pclNdx->bStampKeptByOwnChanges(m_nTamponValidation)) {
+    m_nTamponValidation = nCompteur;
+    return false;
+  }
   u8 ab[4];
   u32 nLu = 0;
   m_pclNdx->xRead(m_oOffset + 4, ab, 4, &nLu);

@@ -23,6 +23,7 @@
 #include "db/context/CContext.h"
 #include "db/files/CBTree.h"
 #include "db/files/CLocks.h"
+#include "db/files/CVJCache.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
@@ -208,6 +209,25 @@ class EcritureProcessus : public FichiersQB {
     }
     pclDesc->dwRelease();
   }
+};
+
+// The engine's block cache as the engine manager makes it, for one test:
+// the nodes a process keeps between its operations, and what tells them
+// still current or not.
+class CCacheBlocsTest {
+ public:
+  CCacheBlocsTest() : m_pclAvant(CVJCacheAccess::mg_pclCache) {
+    CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
+  }
+  ~CCacheBlocsTest() {
+    delete CVJCacheAccess::mg_pclCache;
+    CVJCacheAccess::mg_pclCache = m_pclAvant;
+  }
+  CCacheBlocsTest(const CCacheBlocsTest&) = delete;
+  CCacheBlocsTest& operator=(const CCacheBlocsTest&) = delete;
+
+ private:
+  CVJCache* m_pclAvant;
 };
 
 std::string sCodeDe(int nEnfant, int k) { return "P" + std::to_string(nEnfant) + "-" + std::to_string(k); }
@@ -997,6 +1017,127 @@ TEST_F(EcritureProcessus, AWriterKilledInsideARecordsWriteLeavesAFileTheNextOpen
       });
     }
   }
+}
+
+// Two processes add in turns, each keeping its table open and its nodes
+// in the block cache, their keys falling into the same nodes of both
+// trees: a process's run of its own changes never hides the other's, and
+// every key of both is found by each of them and by a process that opens
+// the files after.
+TEST_F(EcritureProcessus, TwoProcessesAddingInTurnsEachFindEveryKeyOfBoth) {
+  CCacheBlocsTest clCache;
+  constexpr int kTours = 6;
+  constexpr int kAjouts = 40;
+  auto sCode = [](int nTour, int k, char c) {
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "K%02d%02d%c", k, nTour, c);
+    return std::string(sz);
+  };
+  // Of the keys both have added in the rounds before nTours, those a
+  // search of the cursor does not find, by either key.
+  auto nManquants = [&](CVueTable& cl, int nTours) {
+    auto bTrouve = [&](const wchar_t* pszCle, const std::string& s) {
+      cl.m_pclAcces->xHRecherche(pszCle, s.data(), static_cast<u32>(s.size()),
+                                 CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
+      return cl.m_pclAcces->bGetHTrouve() && cl.sTexte(cl.m_pclAcces->vpclGetCurrentRecord(), 0).size() == 6;
+    };
+    int n = 0;
+    for (int t = 0; t < nTours; ++t)
+      for (int k = 0; k < kAjouts; ++k)
+        for (const char c : {'a', 'b'})
+          if (!bTrouve(L"CODE", sCode(t, k, c)) || !bTrouve(L"NOM", std::string(1, c) + std::to_string(k))) ++n;
+    return n;
+  };
+  { CVueTable cl(sChemin(), true); }
+  const std::string sSignal = sFichierSignal(L"tour");
+  CProcessusEnfant clEnfant([&] {
+    CVueTable cl(sChemin(), false);
+    for (int t = 0; t < kTours; ++t) {
+      AttendSignal(sSignal + "a" + std::to_string(t));
+      if (nManquants(cl, t) != 0) return 10 + t;
+      for (int k = 0; k < kAjouts; ++k) cl.nAjoute(sCode(t, k, 'b'), "b" + std::to_string(k));
+      CProcessusEnfant::Rapporte(t);
+    }
+    return nManquants(cl, kTours) == 0 ? 0 : 2;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  CVueTable cl(sChemin(), false);
+  for (int t = 0; t < kTours; ++t) {
+    for (int k = 0; k < kAjouts; ++k) cl.nAjoute(sCode(t, k, 'a'), "a" + std::to_string(k));
+    ASSERT_NO_FATAL_FAILURE(DonneSignal(sSignal + "a" + std::to_string(t)));
+    ASSERT_TRUE(clEnfant.bAttendRapports(static_cast<std::size_t>(t) + 1, 120000)) << t;
+    SansErreur([&] { EXPECT_EQ(nManquants(cl, t + 1), 0) << t; });
+  }
+  EXPECT_EQ(clEnfant.nAttend(), 0);
+  // A process that opens the files after: every key in both trees.
+  CVueTable clApres(sChemin(), false);
+  SansErreur([&] {
+    EXPECT_EQ(nManquants(clApres, kTours), 0);
+    for (int t = 0; t < kTours; ++t)
+      for (int k = 0; k < kAjouts; ++k)
+        for (const char c : {'a', 'b'}) EXPECT_NE(clApres.nCherche(0, sCode(t, k, c)), -1) << t << " " << k << c;
+  });
+  EXPECT_EQ(clApres.nEnregistrements(), 2 * kTours * kAjouts);
+}
+
+// A browse in key order, step by step, its nodes in the block cache, meets
+// the keys another process adds ahead of it between its steps, in the node
+// it stands in and beyond.
+TEST_F(EcritureProcessus, ABrowseStepByStepSeesTheKeysAnotherProcessAddsAheadOfIt) {
+  CCacheBlocsTest clCache;
+  constexpr int kCles = 60;
+  auto sCode = [](int k, char c) {
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "C%03d%c", k, c);
+    return std::string(sz);
+  };
+  {
+    CVueTable cl(sChemin(), true);
+    for (int k = 0; k < kCles; ++k) cl.nAjoute(sCode(k, 'a'), "N");
+  }
+  const std::string sSignal = sFichierSignal(L"pas");
+  const std::string sFait = sFichierSignal(L"fait");
+  CProcessusEnfant clEnfant([&] {
+    CVueTable cl(sChemin(), false);
+    for (int k = 0; k < kCles; k += 2) {
+      AttendSignal(sSignal + std::to_string(k));
+      // Right after the browse's place, and far ahead of it.
+      cl.nAjoute(sCode(k, 'b'), "N");
+      if (k + 30 < kCles) cl.nAjoute(sCode(k + 30, 'c'), "N");
+      DonneSignal(sFait + std::to_string(k));
+    }
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  CVueTable cl(sChemin(), false);
+  std::vector<std::string> tabLus;
+  SansErreur([&] {
+    cl.m_pclAcces->xHLitxxx(L"CODE", CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
+    while (!cl.m_pclAcces->bGetHEnDehors()) {
+      const std::string s = cl.sTexte(cl.m_pclAcces->vpclGetCurrentRecord(), 0);
+      tabLus.push_back(s);
+      // On each even key of the first ones: the other process adds, and
+      // the next step comes after it.
+      if (s.size() == 5 && s[4] == 'a' && (s[3] - '0') % 2 == 0 && tabLus.size() < 200) {
+        const int k = std::stoi(s.substr(1, 3));
+        if (k < kCles) {
+          DonneSignal(sSignal + std::to_string(k));
+          AttendSignal(sFait + std::to_string(k));
+        }
+      }
+      cl.m_pclAcces->xHLitxxx(L"CODE", CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE);
+    }
+  });
+  EXPECT_EQ(clEnfant.nAttend(), 0);
+  // Every key in order: the first ones, each even one followed by the one
+  // added after it, and those added far ahead.
+  std::vector<std::string> tabAttendus;
+  for (int k = 0; k < kCles; ++k) {
+    tabAttendus.push_back(sCode(k, 'a'));
+    if (k % 2 == 0) tabAttendus.push_back(sCode(k, 'b'));
+    if (k >= 30 && k % 2 == 0) tabAttendus.push_back(sCode(k, 'c'));
+  }
+  EXPECT_EQ(tabLus, tabAttendus);
 }
 
 }  // namespace vj::test
