@@ -3,6 +3,8 @@
 // steps that only position, the lock each read asks, and skips.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <utility>
@@ -174,6 +176,28 @@ TEST_F(LectureTableLocale, ReadsTakeTheLockTheirOptionsAsk) {
   }
   EXPECT_EQ(m_pclTable->xeHEtat(m_pclAcces, 3, 0), CRecord::ETAT_ACTIF);
   EXPECT_EQ(m_pclTable->_xllGetLastRecNum(), 4);
+}
+
+// The file cut behind its second record after the reads that counted four:
+// a read of a record no longer held whole is the end of the file, with or
+// without a lock asked, and leaves no lock behind.
+TEST_F(LectureTableLocale, AReadBeyondTheEndOfAFileThatShrankIsTheEndOfTheFile) {
+  Prepare(false);
+  m_pclTable->xHLit(m_pclAcces, 4, 1, 0, nullptr);
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  ASSERT_EQ(m_pclTable->_xllGetLastRecNum(), 4);
+  const std::wstring sFic = W(L"client.fic");
+  const i64 oCoupe = m_pclTable->pclGetFic()->_oRecordNumber2RecordOffset(3) + 5;
+  ASSERT_EQ(::truncate(std::string(sFic.begin(), sFic.end()).c_str(), static_cast<off_t>(oCoupe)), 0);
+  for (const i64 n : {i64{4}, i64{3}}) {
+    EXPECT_THROW(m_pclTable->xHLit(m_pclAcces, n, 1, 0, nullptr), CXException_EOF) << n;
+    EXPECT_THROW(m_pclTable->xHLit(m_pclAcces, n, 0x20 | 1, CLocks::LT_RW, nullptr), CXException_EOF) << n;
+    EXPECT_EQ(eVerrou(n), CLocks::LT_NONE) << n;
+  }
+  m_pclTable->xHLit(m_pclAcces, 2, 1, 0, nullptr);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetNextCurrentRecord()), "BRUNO");
+  m_pclAcces->vSetNextCurrentRecord(nullptr);
+  EXPECT_EQ(m_pclTable->_xllGetLastRecNum(), 2);
 }
 
 TEST_F(LectureTableLocale, SkipsCountTheRecordsPassed) {
