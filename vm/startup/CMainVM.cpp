@@ -50,8 +50,13 @@ CMainVM::CMainVM(HINSTANCE__* hInstance) : m_pclErreurPrincipale(std::make_uniqu
   m_hInstance = hInstance;
   m_setWarning.rehash(7);  // the warnings already shown: 7 buckets at start
   m_pclVMProjetMarqueur = new CVMProjet();
-  // A peer that goes away must not end the process.
-  std::signal(SIGPIPE, SIG_IGN);
+  // A peer that goes away must not end the process. A host that handles
+  // SIGPIPE itself (a Java virtual machine, which checks that its handlers
+  // stay in place) keeps its handler.
+  struct sigaction stPipe {};
+  if (sigaction(SIGPIPE, nullptr, &stPipe) == 0 && (stPipe.sa_flags & SA_SIGINFO) == 0 && stPipe.sa_handler == SIG_DFL) {
+    std::signal(SIGPIPE, SIG_IGN);
+  }
 }
 
 CMainVM::~CMainVM() {

@@ -16,7 +16,6 @@
 namespace vj {
 
 class CSimpleBuffer;
-class CTString;
 class IXStream;
 struct STLigneCommandeW;
 
@@ -68,11 +67,5 @@ inline constexpr int kHISTO_CONNEXION = 1030;
 inline constexpr int kLOGGER = 1031;
 inline constexpr int kINFO_LOCALE = 1040;
 }  // namespace paramvm
-
-// The name of a standard property by its number (the message of
-// gnTabIDNomPropriete, 0 beyond the table); the load's result.
-inline constexpr int kNB_NOM_PROPRIETE = 48;
-extern const unsigned int gnTabIDNomPropriete[kNB_NOM_PROPRIETE];
-bool RemplitNomPropriete(CTString& strNom, int nNumero);
 
 }  // namespace vj

@@ -1,6 +1,7 @@
 // The host-side binding of the machine's entries, against a library that
 // exports only the line form of the run and the parameter entry.
 #include "vm/startup/LiaisonVM.h"
+#include "vm/startup/NomPropriete.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
