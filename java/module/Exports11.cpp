@@ -1,5 +1,11 @@
-// The C entry points that vj210jav exports: the module protocol of the
-// machine's library shop, answered by the module base.
+// The C entry points that vj210jav exports. Its start only sets a done flag
+// (a second bInitLibrary does nothing) and its end ends everything at once;
+// it reads every message from its own resource block (no string loader of
+// the machine is registered) and declares no proxy tables. Its JNI entry and
+// natives are in java/jni/.
+#include "java/module/CMainCommun11.h"
+#include "java/module/InfoComposante11.h"
+#include "java/module/ModuleBase11.h"
 #include "util/any/LiaisonVM.h"
 #include "util/errors/MessageResources.h"
 #include "util/module/CProxyDll.h"
@@ -7,21 +13,39 @@
 
 namespace vj::exports {
 
-VJ_EXPORTS_MODULE_BASE()
+bool bInitLibrary(HINSTANCE__* hInstance) { return CMainCommun11::bInitLibraryCommon(hInstance); }
 
-// The library's objects come with its subsystems: none is served yet.
-void* pQueryProxy(int /*nObjet*/) { return nullptr; }
+void TermLibrary() { CMainCommun11::bTermLibraryCommon(); }
 
-VJ_EXPORT_DECLARE_PROXY()
+std::intptr_t Execution(int nCode, void* pParametre) { return vj::Execution(nCode, pParametre); }
 
-// The library's declarations to the language come with its language
-// binding: until then it answers no request.
-void* InfoComposante(unsigned int /*nCode*/, int /*nIndice*/) { return nullptr; }
+long CommandeComposante(long nCommande, long nParametre) {
+  switch (nCommande) {
+    case kCOMMANDE_CHARGE_TEXTE:
+    case kCOMMANDE_UTILISATION:
+      return vj::CommandeComposante(nCommande, nParametre);
+    default:
+      return 0;
+  }
+}
+
+void* DLLRES_pLoadResourceModule(const _stMyModuleInfo* pstModule, unsigned int n, const wchar_t* pszNom,
+                                 unsigned int* pnTaille) {
+  return vj::DLLRES_pLoadResourceModule(pstModule, n, pszNom, pnTaille);
+}
+
+void* pQueryProxy(int nObjet) { return pQueryProxy11(nObjet); }
+
+void DeclareProxy(const STDeclareProxy** ppExports, u16* pnNbExports, const STDeclareProxy** ppImports,
+                  u16* pnNbImports) {
+  if (ppExports != nullptr) *ppExports = nullptr;
+  if (pnNbExports != nullptr) *pnNbExports = 0;
+  if (ppImports != nullptr) *ppImports = nullptr;
+  if (pnNbImports != nullptr) *pnNbImports = 0;
+}
+
+void* InfoComposante(unsigned int nCode, int nIndice) { return pInfoComposante11(nCode, nIndice); }
 
 VJ_EXPORTS_LIAISON_VM()
-
-// Loaded by a Java virtual machine: the bridge needs JNI 1.6. Its native
-// methods come with the bridge.
-int JNI_OnLoad(void* /*pJavaVM*/, void* /*pReserve*/) { return kVERSION_JNI; }
 
 }  // namespace vj::exports

@@ -1,4 +1,5 @@
 // The module information record of vj210jav (component 11).
+#include "java/module/ErrorDef11.h"
 #include "java/module/ModuleBase11.h"
 #include "java/module/Ressources11.h"
 #include "util/errors/ModuleCourant.h"
@@ -8,11 +9,11 @@
 namespace vj {
 
 extern const _stMyModuleInfo gstMyModuleInfo11 = {
-    nullptr,            // error table: none yet
-    0,                  // rows
+    gstErrorDef11,
+    kNB_ERRORDEF11,
     11,  // component number
     L"vj210jav.dylib",
-    L"21.0.124.5",
+    L"21.0.9.0",
     &bGetResAnsi11,
     &exports::bInitLibrary,
     &exports::TermLibrary,

@@ -13,7 +13,7 @@
 //   vm, qb, jav       InfoComposante
 //   qb, sql, jav      bInitKLCalcFromVM, bInitKLConvFromVM
 //   qb, sql           bDLLCompatible
-//   jav               JNI_OnLoad
+//   jav               JNI_OnLoad (declared with the JNI types, java/jni/JNIEntree.h)
 #pragma once
 
 #include <cstdint>
@@ -37,11 +37,6 @@ VJ_EXPORT void* InfoComposante(unsigned int nCode, int nIndice);
 VJ_EXPORT bool bInitKLConvFromVM(void* hVM, int nVersion, int nCompatibilite);
 VJ_EXPORT bool bInitKLCalcFromVM(void* hVM, int nVersion, int nCompatibilite);
 VJ_EXPORT bool bDLLCompatible(int nComposante, unsigned int nVersion, int* pnReponse);
-// The Java virtual machine's load hook: the JNI version the bridge needs.
-VJ_EXPORT int JNI_OnLoad(void* pJavaVM, void* pReserve);
-
-// JNI_VERSION_1_6.
-inline constexpr int kVERSION_JNI = 0x00010006;
 
 }  // namespace vj::exports
 

@@ -1,0 +1,103 @@
+// The engine's callbacks into Java: the busy indicator's calls in order, the
+// gauge's, and the error assistance's answer; an exception a Java method
+// throws is cleared into the bridge's last error.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "java/callbacks/CJNIGauge.h"
+#include "java/callbacks/CJNISablier.h"
+#include "java/callbacks/COnHErrorDelegateJava.h"
+#include "java/jni/tests/JVMTest.h"
+#include "java/module/CMainCommun11.h"
+#include "java/module/ErrorDef11.h"
+#include "tests/support/FakeStrMemAlloc.h"
+
+namespace {
+
+class RappelsJava : public vj::test::CTestAllocateurCompte {
+ protected:
+  void SetUp() override {
+    m_env = vj::test::pEnvJVM();
+    ASSERT_NE(m_env, nullptr);
+    ASSERT_EQ(m_env->PushLocalFrame(64), JNI_OK);
+    vj::CMainCommun11::bInitLibraryCommon(nullptr);
+  }
+  void TearDown() override {
+    vj::CMainCommun11::bTermLibraryCommon();
+    if (m_env != nullptr) {
+      EXPECT_FALSE(m_env->ExceptionCheck());
+      m_env->PopLocalFrame(nullptr);
+    }
+    CTestAllocateurCompte::TearDown();
+  }
+  jobject joNouveau(const char* pszClasse) {
+    jclass jc = m_env->FindClass(pszClasse);
+    return m_env->NewObject(jc, m_env->GetMethodID(jc, "<init>", "()V"));
+  }
+  std::string sTexte(jobject jo) {
+    jclass jc = m_env->GetObjectClass(jo);
+    auto js = static_cast<jstring>(m_env->CallObjectMethod(jo, m_env->GetMethodID(jc, "toString", "()Ljava/lang/String;")));
+    if (m_env->ExceptionCheck() || js == nullptr) return std::string();
+    const char* p = m_env->GetStringUTFChars(js, nullptr);
+    std::string s(p);
+    m_env->ReleaseStringUTFChars(js, p);
+    return s;
+  }
+  void FixeManager(int nReponse, bool bLeve) {
+    jclass jc = m_env->FindClass("talmor/vjjava/database/qb/VJQB_Manager");
+    m_env->SetStaticIntField(jc, m_env->GetStaticFieldID(jc, "reponse", "I"), nReponse);
+    m_env->SetStaticBooleanField(jc, m_env->GetStaticFieldID(jc, "leve", "Z"), bLeve ? JNI_TRUE : JNI_FALSE);
+  }
+  JNIEnv* m_env = nullptr;
+};
+
+TEST_F(RappelsJava, TheBusyIndicatorShowsThenUpdatesThenHides) {
+  jobject jo = joNouveau("talmor/vjjava/database/qb/jni/SablierJournal");
+  {
+    vj::CJNISablier cl;
+    ASSERT_TRUE(cl.bInit(m_env, jo));
+    cl.vHide();  // nothing shown yet: nothing called
+    cl.vShow(L"a");
+    cl.vShow(L"b");
+    cl.vHide();
+    cl.vShow(L"c");
+    cl.vRepaint();
+  }
+  EXPECT_EQ(sTexte(jo), "show a;updateMessage b;hide;show c;updateUI;");
+  vj::CJNISablier clSans;
+  EXPECT_FALSE(clSans.bInit(m_env, nullptr));
+}
+
+TEST_F(RappelsJava, TheGaugeSetsItsBoundsAndValue) {
+  jobject jo = joNouveau("talmor/vjjava/database/qb/VJQB_Jauge");
+  {
+    vj::CJNIGauge cl;
+    ASSERT_TRUE(cl.bInit(m_env, jo));
+    EXPECT_EQ(cl.vnGetNumVersion_IJaugeExec(), 3);
+    EXPECT_EQ(cl.vhGetHwndPourCompat55(), nullptr);
+    cl.vSetMinJaugeExe(0);
+    cl.vSetMaxJaugeExe(100);
+    cl.vSetValeurJaugeExe(42);
+  }
+  EXPECT_EQ(sTexte(jo), "min 0;max 100;valeur 42;");
+}
+
+TEST_F(RappelsJava, TheErrorAssistanceAnswersFromJava) {
+  FixeManager(0x7000, false);
+  EXPECT_EQ(vj::COnHErrorDelegateJava::s_pclGet()->vnOnHError(nullptr, false, 2, L"Client"), 0x7000u);
+  // A Java method that throws: the answer is 0, nothing stays pending, the
+  // exception is the last error.
+  FixeManager(5, true);
+  EXPECT_EQ(vj::COnHErrorDelegateJava::s_pclGet()->vnOnHError(nullptr, false, 2, L"Client"), 0u);
+  EXPECT_FALSE(m_env->ExceptionCheck());
+  const vj::CXError* pcl = vj::CMainCommun11::gpclLastError;
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->nGetUserErrorCode(), vj::ERRJAVA_EXCEPTION);
+  const std::wstring s = pcl->pszGetUserMessage();
+  EXPECT_NE(s.find(L"java.lang.IllegalStateException"), std::wstring::npos) << s;
+  EXPECT_NE(s.find(L"refus"), std::wstring::npos) << s;
+  FixeManager(0, false);
+}
+
+}  // namespace

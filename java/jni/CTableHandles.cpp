@@ -1,0 +1,68 @@
+#include "java/jni/CTableHandles.h"
+
+#include <cwchar>
+#include <iterator>
+
+#include "java/module/ErrorDef11.h"
+
+namespace vj {
+
+CTableHandles& CTableHandles::s_Get() {
+  static CTableHandles s_cl;
+  return s_cl;
+}
+
+jlong CTableHandles::nAjoute(eGenreHandle eGenre, void* pObjet) {
+  std::lock_guard<std::mutex> cl(m_mutex);
+  const jlong n = m_nSuivant++;
+  m_tab.emplace(n, STEntree{eGenre, pObjet});
+  return n;
+}
+
+void* CTableHandles::pTrouve(jlong nHandle, eGenreHandle eGenre) const {
+  std::lock_guard<std::mutex> cl(m_mutex);
+  const auto it = m_tab.find(nHandle);
+  return it != m_tab.end() && it->second.eGenre == eGenre ? it->second.pObjet : nullptr;
+}
+
+void* CTableHandles::pTrouve(jlong nHandle, eGenreHandle eGenre, CXError* pclErreur) const {
+  void* p = pTrouve(nHandle, eGenre);
+  if (p == nullptr) s_ErreurHandle(pclErreur, nHandle);
+  return p;
+}
+
+void* CTableHandles::pRetire(jlong nHandle, eGenreHandle eGenre) {
+  std::lock_guard<std::mutex> cl(m_mutex);
+  const auto it = m_tab.find(nHandle);
+  if (it == m_tab.end() || it->second.eGenre != eGenre) return nullptr;
+  void* p = it->second.pObjet;
+  m_tab.erase(it);
+  return p;
+}
+
+jlong CTableHandles::nTrouveHandle(const void* pObjet, eGenreHandle eGenre) const {
+  if (pObjet == nullptr) return 0;
+  std::lock_guard<std::mutex> cl(m_mutex);
+  for (const auto& [n, st] : m_tab) {
+    if (st.pObjet == pObjet && st.eGenre == eGenre) return n;
+  }
+  return 0;
+}
+
+void CTableHandles::Oublie(eGenreHandle eGenre) {
+  std::lock_guard<std::mutex> cl(m_mutex);
+  std::erase_if(m_tab, [eGenre](const auto& st) { return st.second.eGenre == eGenre; });
+}
+
+int CTableHandles::nGetNb() const {
+  std::lock_guard<std::mutex> cl(m_mutex);
+  return static_cast<int>(m_tab.size());
+}
+
+void CTableHandles::s_ErreurHandle(CXError* pclErreur, jlong nHandle) {
+  wchar_t sz[32];
+  std::swprintf(sz, std::size(sz), L"%lld", static_cast<long long>(nHandle));
+  SetErreurJava(pclErreur, ERRJAVA_HANDLE, sz);
+}
+
+}  // namespace vj

@@ -1,0 +1,64 @@
+// CTableHandles: the one table through which every object handed to Java as
+// a long goes (engine contexts, and later files, items, connections and
+// replication contexts). Java holds a handle, never an address: a native
+// finds the object of a handle with one hash lookup, and an unknown, freed
+// or wrong-kind value gives null instead of a stale object.
+//
+// Handles are never reused while the library is loaded, and are neither 0
+// nor -1 (values some natives give a meaning of their own).
+//
+// Threads: any Java thread; the table takes its own lock for each
+// operation. Using the object after the lookup is the caller's business
+// (an engine context serialises its own operations).
+#pragma once
+
+#include <jni.h>
+
+#include <mutex>
+#include <unordered_map>
+
+namespace vj {
+
+class CXError;
+
+enum class eGenreHandle : unsigned char {
+  CONTEXTE = 1,
+  FICHIER = 2,
+  RUBRIQUE = 3,
+  CONNEXION = 4,
+  CONTEXTE_RPL = 5,
+};
+
+class CTableHandles {
+ public:
+  static CTableHandles& s_Get();
+
+  // A new handle for the object (REQUIRES: pObjet not null).
+  jlong nAjoute(eGenreHandle eGenre, void* pObjet);
+  // The object of a live handle of that kind; null otherwise.
+  void* pTrouve(jlong nHandle, eGenreHandle eGenre) const;
+  // The same, the bad-handle error set in pclErreur when it gives null.
+  void* pTrouve(jlong nHandle, eGenreHandle eGenre, CXError* pclErreur) const;
+  // Takes the handle out of the table and gives its object; null (and the
+  // handle untouched) when it is not a live handle of that kind.
+  void* pRetire(jlong nHandle, eGenreHandle eGenre);
+  // The handle of an object of that kind; 0 when it has none (a linear search).
+  jlong nTrouveHandle(const void* pObjet, eGenreHandle eGenre) const;
+  // Every handle of that kind forgotten (their objects are gone with the run-time).
+  void Oublie(eGenreHandle eGenre);
+  int nGetNb() const;
+
+  // Fills the error with the bad-handle error of module 11 for that value.
+  static void s_ErreurHandle(CXError* pclErreur, jlong nHandle);
+
+ private:
+  struct STEntree {
+    eGenreHandle eGenre;
+    void* pObjet;
+  };
+  mutable std::mutex m_mutex;
+  std::unordered_map<jlong, STEntree> m_tab;
+  jlong m_nSuivant = 0x10000;
+};
+
+}  // namespace vj

@@ -1,0 +1,63 @@
+// What the natives of talmor/vjjava/database/qb/VJQB share (one file per
+// family, java/jni/Natives*.cpp). A native is a thin adapter: the loaded
+// test (the engine loader holds a shop), its Java arguments converted, one
+// operation of the engine context whose handle it received, the result
+// converted back.
+//
+// The engine context handle goes through the checked table
+// (CTableHandles): 0, an unknown, freed or wrong-kind value gives the
+// native's failure value with the bad-handle error in the last error, and,
+// for a throwing native, a VJQB_Exception carrying it. A throwing native
+// whose operation fails raises VJQB_Exception from the context's current
+// error and returns its default.
+#pragma once
+
+#include <jni.h>
+
+#include "java/jni/CJavaUtil.h"
+#include "java/jni/CTableHandles.h"
+#include "java/module/CMainCommun11.h"
+#include "util/platform/VJTypes.h"
+#include "util/strings/CXYString.h"
+
+// A native of the class, by its Java name.
+#define VJQB_NATIVE(nom) VJ_EXPORT auto JNICALL Java_talmor_vjjava_database_qb_VJQB_##nom
+
+namespace vj {
+
+class IQBContextExtended;
+class ILibShop;
+
+namespace natives {
+
+// Whether the run-time is loaded (the loader holds the machine's shop).
+bool bCharge();
+// The engine context of a handle; null (bad-handle error in the last error,
+// and thrown to Java with bLevant) when it is not a live context handle.
+IQBContextExtended* piContexte(JNIEnv* env, jlong nContexte, bool bLevant);
+// Raises VJQB_Exception from the context's current error.
+void Leve(JNIEnv* env, IQBContextExtended* piContexte);
+// Runs f with the library's mutex held and the shared last error.
+template <class F>
+auto AvecDerniereErreur(F f) {
+  CVerrou11 clVerrou;
+  return f(CMainCommun11::gpclLastError);
+}
+
+// A Java string argument as a wide text: null for a null Java string, the
+// empty text for an unset one. Released when the native returns.
+class CTexteJava {
+ public:
+  CTexteJava(JNIEnv* env, jstring js) : m_bNull(js == nullptr) {
+    if (!m_bNull) CJavaUtil::ConversionChaine(env, &m_s, js);
+  }
+  const wchar_t* psz() const { return m_bNull ? nullptr : m_s.pszGet(); }
+
+ private:
+  bool m_bNull;
+  CXYString<wchar_t> m_s;
+};
+
+}  // namespace natives
+
+}  // namespace vj

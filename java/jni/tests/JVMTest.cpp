@@ -1,0 +1,41 @@
+#include "java/jni/tests/JVMTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "java/jni/JNIEntree.h"
+
+extern "C" {
+// Read by the sanitizers before main.
+__attribute__((visibility("default"))) const char* __asan_default_options() {
+  return "handle_segv=0:allow_user_segv_handler=1";
+}
+__attribute__((visibility("default"))) const char* __lsan_default_options() { return "print_suppressions=0"; }
+__attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\nleak:libzip.so\nleak:libz.so\n";
+}
+}
+
+namespace vj::test {
+
+JNIEnv* pEnvJVM() {
+  static JNIEnv* s_pEnv = [] {
+    static std::string sChemin = std::string("-Djava.class.path=") + VJ_TEST_JAR;
+    JavaVMOption tabOptions[] = {{const_cast<char*>(sChemin.c_str()), nullptr},
+                                 {const_cast<char*>("-Xcheck:jni"), nullptr},
+                                 {const_cast<char*>("-Xmx64m"), nullptr}};
+    JavaVMInitArgs stArgs{};
+    stArgs.version = JNI_VERSION_1_8;
+    stArgs.nOptions = static_cast<jint>(std::size(tabOptions));
+    stArgs.options = tabOptions;
+    JavaVM* pJVM = nullptr;
+    void* pEnv = nullptr;
+    if (JNI_CreateJavaVM(&pJVM, &pEnv, &stArgs) != JNI_OK) return static_cast<JNIEnv*>(nullptr);
+    JNI_OnLoad(pJVM, nullptr);
+    return static_cast<JNIEnv*>(pEnv);
+  }();
+  return s_pEnv != nullptr ? __java_getEnv() : nullptr;
+}
+
+}  // namespace vj::test
