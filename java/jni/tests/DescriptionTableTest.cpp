@@ -1,0 +1,53 @@
+// The serialised table description Java receives, from a description the
+// engine makes (its object 74): the known bytes of a description without
+// items.
+#include "java/jni/DescriptionTable.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "include/IQBDataSourceDescription.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/Octets.h"
+
+namespace {
+
+class DescriptionTable : public vj::test::CTestAllocateurCompte {};
+
+TEST_F(DescriptionTable, WithoutItemsIsThreeStringsAByteAndACount) {
+  void* h = dlopen(VJ_MOTEUR_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(h, nullptr) << dlerror();
+  auto pfnInit = reinterpret_cast<bool (*)(void*)>(dlsym(h, "bInitLibrary"));
+  auto pfnTerm = reinterpret_cast<void (*)()>(dlsym(h, "TermLibrary"));
+  auto pfnObjet = reinterpret_cast<void* (*)(int)>(dlsym(h, "pQueryProxy"));
+  auto pfnExecution = reinterpret_cast<std::intptr_t (*)(int, void*)>(dlsym(h, "Execution"));
+  ASSERT_TRUE(pfnInit != nullptr && pfnTerm != nullptr && pfnObjet != nullptr && pfnExecution != nullptr);
+  ASSERT_TRUE(pfnInit(h));
+  // Started as a library that loads it (no machine), ended the same way.
+  struct {
+    std::size_t nTaille;
+    void* hVM;
+    std::uint32_t n1, n2;
+    void* piLibShop;
+  } stInit{32, nullptr, 4, 0, nullptr};
+  ASSERT_EQ(pfnExecution(3985, &stInit), 1);
+  auto* pi = static_cast<vj::IQBDataSourceDescription*>(pfnObjet(74));
+  ASSERT_NE(pi, nullptr);
+  // A new description holds no reference: the test takes one.
+  pi->ExternalAddRef();
+  ASSERT_EQ(pi->vnGetNumItemsVisible(), 0);
+  const std::vector<vj::u8> tab = vj::DescriptionTable::s_Ecrit(pi);
+  const vj::u8 nNull = pi->bGetNullSupported() ? 1 : 0;
+  pi->nExternalRelease();
+  pfnExecution(4875, nullptr);
+  pfnTerm();
+  dlclose(h);
+  // Three empty names (length 1, a zero byte), the null flag, no item.
+  const std::vector<vj::u8> tabAttendu = {0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, nNull, 0, 0, 0, 0};
+  EXPECT_EQ(vj::test::Hex(tab.data(), tab.size()), vj::test::Hex(tabAttendu.data(), tabAttendu.size()));
+}
+
+}  // namespace
