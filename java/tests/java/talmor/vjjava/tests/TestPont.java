@@ -95,6 +95,9 @@ public final class TestPont {
       verifie(VJQB.jniHErreur(ancien, ERREUR_COURANTE) != 0, "the older context's error number");
       String texte = VJQB.jniHErreurInfo(ancien, INFO_ERREUR);
       verifie(texte != null && !texte.isEmpty() && !texte.startsWith("<Echec"), "the older context's error text: " + texte);
+      verifie(!VJQB.jniIsErreurFatale(ancien), "a missing file is not fatal");
+      verifie("<Echec de la lecture de l'erreur dans QB>".equals(VJQB.jniHErreurInfo(ancien, 99999)),
+          "an information the engine cannot give");
       verifie(VJQB.jniHOuvreTous(nouveau, "", LECTURE_ECRITURE), "the new context creates the file: " + VJQB.jniHErreurInfo(nouveau, INFO_ERREUR));
       verifie(new File(donnees.toFile(), "client.fic").exists(), "the data file made");
       verifie(VJQB.jniHErreur(nouveau, ERREUR_COURANTE) == 0, "no error after the creation");
