@@ -10,7 +10,6 @@
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/errors/CXError.h"
-#include "util/errors/MessageResources.h"
 #include "util/strings/CTString.h"
 #include "util/strings/CXYStringArray.h"
 #include "util/strings/CXYStringConversion.h"
@@ -25,8 +24,6 @@ constexpr int kCP_WINDOWS_1252 = 1252;
 constexpr int kCP_COURANT = -1;
 constexpr u16 kTYPE_CHAINE_W = 16;
 constexpr u16 kTYPE_BINAIRE = 28;
-// The out-of-memory text, thrown with its number.
-constexpr unsigned int kMESSAGE_MEMOIRE = 25193;
 
 // The Java string's units, widened one for one; empty for null.
 std::wstring sUnites(JNIEnv* env, jstring js) {
@@ -210,9 +207,9 @@ jbyteArray CJavaUtil::Buffer2jbyteArray(JNIEnv* env, const unsigned char* pby, i
     // NewByteArray left an OutOfMemoryError pending: the library's own
     // error takes its place.
     env->ExceptionClear();
-    CTString strMessage;
-    DLLRES_bLoadString(&gstMyModuleInfo11, kMESSAGE_MEMOIRE, &strMessage);
-    ThrowJNIVJQBException(env, kMESSAGE_MEMOIRE, strMessage.pszGet());
+    _CXErrorModule11 clErreur;
+    clErreur.SetErrorNoMemory();
+    ThrowJNIVJQBException(env, &clErreur);
     return nullptr;
   }
   if (nTaille > 0 && pby != nullptr) env->SetByteArrayRegion(jba, 0, nTaille, reinterpret_cast<const jbyte*>(pby));

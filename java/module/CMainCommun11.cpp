@@ -2,6 +2,7 @@
 
 #include "java/loader/CQBLoad.h"
 #include "java/module/ErrorDef11.h"
+#include "util/errors/ErreurMemoireLocale.h"
 #include "util/errors/MessageResources.h"
 #include "util/module/CBaseExecutionDLL.h"
 #include "util/module/CKLLibrary.h"
@@ -24,6 +25,7 @@ bool CMainCommun11::bInitLibraryCommon(HINSTANCE__* hInstance) {
   ghInstance = hInstance;
   ghInstanceDll = hInstance;
   DLLRES_bInit(hInstance, 0);
+  SetErreurMemoireLocale(&gstMyModuleInfo11, kMESSAGE_MEMOIRE_JAVA);
   CKLLibrary::bInit(hInstance);
   CQBLoad::s_InitQBLoad(hInstance, 11, 1, 1);
   gpclLastError = new _CXErrorModule11();
@@ -40,6 +42,7 @@ bool CMainCommun11::bTermLibraryCommon() {
   gpclLastError = nullptr;
   CBaseExecutionDLL::s_TermineDLL();
   CKLLibrary::Term();
+  SetErreurMemoireLocale(nullptr, 0);
   DLLRES_Term();
   return true;
 }

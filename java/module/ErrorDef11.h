@@ -22,6 +22,9 @@ enum eERREUR_JAVA : unsigned int {
   ERRJAVA_HANDLE = 110015,     // (value) not a live handle of the kind a native expects
 };
 
+// The bridge's out-of-memory text (built locally, machine or not).
+inline constexpr unsigned int kMESSAGE_MEMOIRE_JAVA = 25193;
+
 // An error of module 11; the constructor with a number sets that user error
 // formatted with the arguments.
 class _CXErrorModule11 : public CXError {

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "include/IGlobalFactory.h"
+#include "util/errors/ErreurMemoireLocale.h"
 #include "util/errors/MessageResources.h"
 #include "util/platform/WinPrintf.h"
 #include "util/platform/WinUtf8.h"
@@ -842,7 +843,27 @@ void CXError::__RAZALL() {
 
 // ---- errors the machine fills ------------------------------------------------------
 
+namespace {
+// The local out-of-memory message (ErreurMemoireLocale.h); none by default.
+const _stMyModuleInfo* gpstModuleMemoireLocale = nullptr;
+unsigned int gnMessageMemoireLocale = 0;
+constexpr unsigned int kCODE_SYSTEME_MEMOIRE = 12;  // ENOMEM
+}  // namespace
+
+void SetErreurMemoireLocale(const _stMyModuleInfo* pstModule, unsigned int nMessage) {
+  gpstModuleMemoireLocale = pstModule;
+  gnMessageMemoireLocale = nMessage;
+}
+
 void CXError::SetErrorNoMemory() {
+  if (gpstModuleMemoireLocale != nullptr) {
+    RAZ();
+    AddUserMessageFirst(gpstModuleMemoireLocale, gnMessageMemoireLocale);
+    SetSystemError(kCODE_SYSTEME_MEMOIRE, nullptr);
+    // Cleared, the error would read as no error.
+    SetErrorLevel(ERRORLEVEL_3);
+    return;
+  }
   if (IGlobalFactory* pi = CInformationDLL::ms_piGlobalFactory) {
     pi->vbRemplitErreur(this, 100, 0, 0);
   } else {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "include/IKLLibrary.h"
+#include "java/module/CMainCommun11.h"
 #include "java/module/ErrorDef11.h"
 #include "util/module/BlocNomComposante.h"
 #include "util/module/ModuleBase.h"
@@ -24,10 +25,11 @@ class ModuleJava : public testing::Test {
     // A second start changes nothing.
     ASSERT_TRUE(pfnInit(m_h));
   }
+  // The library stays loaded: a component object's thread-local state lives
+  // on in the main thread until the process ends.
   void TearDown() override {
     if (m_h == nullptr) return;
     if (auto pfnTerm = Entree<void (*)()>("TermLibrary")) pfnTerm();
-    dlclose(m_h);
   }
   template <typename T>
   T Entree(const char* pszNom) {
@@ -106,6 +108,21 @@ TEST(ErreursJava, TableRowsAndTexts) {
   EXPECT_EQ(cl.nGetUserErrorCode(), 110015u);
   EXPECT_EQ(cl.eGetErrorLevel(), vj::CXError::ERRORLEVEL_3);
   EXPECT_NE(std::wstring(cl.pszGetUserMessage()).find(L"42"), std::wstring::npos) << cl.pszGetUserMessage();
+}
+
+}  // namespace
+
+namespace {
+
+// The bridge builds its out-of-memory errors itself, machine or not.
+TEST(ErreursJava, OutOfMemoryIsBuiltLocally) {
+  vj::CMainCommun11::bInitLibraryCommon(nullptr);
+  vj::_CXErrorModule11 cl(vj::ERRJAVA_HANDLE, L"1");
+  cl.SetErrorNoMemory();
+  EXPECT_EQ(cl.dwGetSystemErrorCode(), 12u);
+  EXPECT_EQ(cl.eGetErrorLevel(), vj::CXError::ERRORLEVEL_3);
+  EXPECT_STREQ(cl.pszGetUserMessage(), L"Not enough memory.");
+  vj::CMainCommun11::bTermLibraryCommon();
 }
 
 }  // namespace
