@@ -12,6 +12,7 @@
 #include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
 #include "util/strings/CXYStringArray.h"
+#include "util/platform/WinUtf8.h"
 #include "util/strings/CXYStringConversion.h"
 
 namespace vj {
@@ -41,30 +42,24 @@ std::wstring sUnites(JNIEnv* env, jstring js) {
 bool bMarque(const std::wstring& s) { return !s.empty() && s.back() == static_cast<wchar_t>(kUNITE_MARQUEUR); }
 
 // The UTF-8 form of a wide text, for the names and paths JNI and the loader
-// take. Encoded here: the library's path is converted before the machine
-// has handed over its string allocator. A character that is not a Unicode
-// scalar value becomes U+FFFD.
+// take; encoded without the machine's string allocator (the library's path
+// is converted before the machine starts). The text came from Java unit for
+// unit: its surrogate pairs are joined first. A text that is still not
+// Unicode gives an empty name, which nothing matches.
 std::string sUTF8(const wchar_t* psz) {
-  std::string s;
+  std::wstring sJoint;
   for (const wchar_t* p = psz != nullptr ? psz : L""; *p != 0; ++p) {
-    u32 c = static_cast<u32>(*p);
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-      s.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      s.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      s.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    const u32 c = static_cast<u32>(p[0]);
+    const u32 cSuivant = static_cast<u32>(p[1]);
+    if (c >= 0xD800 && c <= 0xDBFF && cSuivant >= 0xDC00 && cSuivant <= 0xDFFF) {
+      sJoint.push_back(static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (cSuivant - 0xDC00)));
+      ++p;
     } else {
-      s.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      s.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+      sJoint.push_back(p[0]);
     }
   }
+  std::string s;
+  if (!plateforme::bWideVersUTF8(sJoint.c_str(), s)) s.clear();
   return s;
 }
 

@@ -19,15 +19,7 @@ void TermLibrary() { CMainCommun11::bTermLibraryCommon(); }
 
 std::intptr_t Execution(int nCode, void* pParametre) { return vj::Execution(nCode, pParametre); }
 
-long CommandeComposante(long nCommande, long nParametre) {
-  switch (nCommande) {
-    case kCOMMANDE_CHARGE_TEXTE:
-    case kCOMMANDE_UTILISATION:
-      return vj::CommandeComposante(nCommande, nParametre);
-    default:
-      return 0;
-  }
-}
+VJ_EXPORT_COMMANDE_RESSOURCES_PROPRES()
 
 void* DLLRES_pLoadResourceModule(const _stMyModuleInfo* pstModule, unsigned int n, const wchar_t* pszNom,
                                  unsigned int* pnTaille) {

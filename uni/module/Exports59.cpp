@@ -24,18 +24,10 @@ void TermLibrary() {}
 
 std::intptr_t Execution(int nCode, void* pParametre) { return vj::Execution(nCode, pParametre); }
 
-long CommandeComposante(long nCommande, long nParametre) {
-  switch (nCommande) {
-    case kCOMMANDE_CHARGE_TEXTE:
-    case kCOMMANDE_UTILISATION:
-      // Neither a message file nor a string loader is ever registered here
-      // (commands 1 and 2 are refused): the module base's answer reads the
-      // library's own block.
-      return vj::CommandeComposante(nCommande, nParametre);
-    default:
-      return 0;
-  }
-}
+// Neither a message file nor a string loader is ever registered here
+// (commands 1 and 2 are refused): the module base's answer reads the
+// library's own block.
+VJ_EXPORT_COMMANDE_RESSOURCES_PROPRES()
 
 void* DLLRES_pLoadResourceModule(const _stMyModuleInfo* /*pstModule*/, unsigned int /*n*/,
                                  const wchar_t* /*pszNom*/, unsigned int* /*pnTaille*/) {

@@ -57,6 +57,22 @@ VJ_EXPORT bool bDLLCompatible(int nComposante, unsigned int nVersion, int* pnRep
     return vj::DLLRES_pLoadResourceModule(pstModule, n, pszNom, pnTaille);                                            \
   }
 
+// CommandeComposante of a library that reads every message from its own
+// resource block: commands 3 (a text) and 4 (its character-set shift) as
+// the module base answers them; neither a message file (1) nor the
+// machine's string loader (2) is taken, and every other command answers 0.
+// Needs MessageResources.h.
+#define VJ_EXPORT_COMMANDE_RESSOURCES_PROPRES()                                                                       \
+  long CommandeComposante(long nCommande, long nParametre) {                                                          \
+    switch (nCommande) {                                                                                              \
+      case kCOMMANDE_CHARGE_TEXTE:                                                                                    \
+      case kCOMMANDE_UTILISATION:                                                                                     \
+        return vj::CommandeComposante(nCommande, nParametre);                                                         \
+      default:                                                                                                        \
+        return 0;                                                                                                     \
+    }                                                                                                                 \
+  }
+
 // DeclareProxy: the module base's answer.
 #define VJ_EXPORT_DECLARE_PROXY()                                                                                     \
   void DeclareProxy(const STDeclareProxy** ppExports, u16* pnNbExports, const STDeclareProxy** ppImports,             \

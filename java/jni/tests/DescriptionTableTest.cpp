@@ -12,6 +12,7 @@
 #include "include/IQBDataSourceDescription.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
+#include "util/module/CBaseExecutionDLL.h"
 
 namespace {
 
@@ -27,12 +28,7 @@ TEST_F(DescriptionTable, WithoutItemsIsThreeStringsAByteAndACount) {
   ASSERT_TRUE(pfnInit != nullptr && pfnTerm != nullptr && pfnObjet != nullptr && pfnExecution != nullptr);
   ASSERT_TRUE(pfnInit(h));
   // Started as a library that loads it (no machine), ended the same way.
-  struct {
-    std::size_t nTaille;
-    void* hVM;
-    std::uint32_t n1, n2;
-    void* piLibShop;
-  } stInit{32, nullptr, 4, 0, nullptr};
+  vj::STInitDLL stInit{sizeof(vj::STInitDLL), nullptr, 4, 0, nullptr};
   ASSERT_EQ(pfnExecution(3985, &stInit), 1);
   auto* pi = static_cast<vj::IQBDataSourceDescription*>(pfnObjet(74));
   ASSERT_NE(pi, nullptr);
