@@ -11,25 +11,19 @@
 #include "java/jni/tests/JVMTest.h"
 #include "java/module/CMainCommun11.h"
 #include "java/module/ErrorDef11.h"
-#include "tests/support/FakeStrMemAlloc.h"
 
 namespace {
 
-class RappelsJava : public vj::test::CTestAllocateurCompte {
+// The bridge's state is started for the last error the callbacks fill.
+class RappelsJava : public vj::test::CTestJVM {
  protected:
   void SetUp() override {
-    m_env = vj::test::pEnvJVM();
-    ASSERT_NE(m_env, nullptr);
-    ASSERT_EQ(m_env->PushLocalFrame(64), JNI_OK);
+    CTestJVM::SetUp();
     vj::CMainCommun11::bInitLibraryCommon(nullptr);
   }
   void TearDown() override {
     vj::CMainCommun11::bTermLibraryCommon();
-    if (m_env != nullptr) {
-      EXPECT_FALSE(m_env->ExceptionCheck());
-      m_env->PopLocalFrame(nullptr);
-    }
-    CTestAllocateurCompte::TearDown();
+    CTestJVM::TearDown();
   }
   jobject joNouveau(const char* pszClasse) {
     jclass jc = m_env->FindClass(pszClasse);
@@ -49,7 +43,6 @@ class RappelsJava : public vj::test::CTestAllocateurCompte {
     m_env->SetStaticIntField(jc, m_env->GetStaticFieldID(jc, "reponse", "I"), nReponse);
     m_env->SetStaticBooleanField(jc, m_env->GetStaticFieldID(jc, "leve", "Z"), bLeve ? JNI_TRUE : JNI_FALSE);
   }
-  JNIEnv* m_env = nullptr;
 };
 
 TEST_F(RappelsJava, TheBusyIndicatorShowsThenUpdatesThenHides) {

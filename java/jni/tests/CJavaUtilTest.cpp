@@ -7,7 +7,6 @@
 #include <string>
 
 #include "java/jni/tests/JVMTest.h"
-#include "tests/support/FakeStrMemAlloc.h"
 #include "util/any/CAny.h"
 #include "util/strings/CTString.h"
 
@@ -15,21 +14,8 @@ namespace {
 
 using vj::CJavaUtil;
 
-class JavaUtil : public vj::test::CTestAllocateurCompte {
+class JavaUtil : public vj::test::CTestJVM {
  protected:
-  void SetUp() override {
-    m_env = vj::test::pEnvJVM();
-    ASSERT_NE(m_env, nullptr);
-    ASSERT_EQ(m_env->PushLocalFrame(64), JNI_OK);
-  }
-  void TearDown() override {
-    if (m_env != nullptr) {
-      EXPECT_FALSE(m_env->ExceptionCheck());
-      m_env->ExceptionClear();
-      m_env->PopLocalFrame(nullptr);
-    }
-    CTestAllocateurCompte::TearDown();
-  }
   jstring js(std::u16string s) {
     return m_env->NewString(reinterpret_cast<const jchar*>(s.data()), static_cast<jsize>(s.size()));
   }
@@ -39,7 +25,6 @@ class JavaUtil : public vj::test::CTestAllocateurCompte {
     m_env->GetStringRegion(j, 0, n, reinterpret_cast<jchar*>(s.data()));
     return s;
   }
-  JNIEnv* m_env = nullptr;
 };
 
 TEST_F(JavaUtil, AStringEndingWithFFFFIsMarked) {

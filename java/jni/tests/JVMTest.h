@@ -8,11 +8,35 @@
 // (JVMTest.cpp).
 #pragma once
 
+#include <gtest/gtest.h>
 #include <jni.h>
+
+#include "tests/support/FakeStrMemAlloc.h"
 
 namespace vj::test {
 
 // The calling thread's environment (the main thread's after the creation).
 JNIEnv* pEnvJVM();
+
+// The fixture of the tests in the virtual machine: a counting string
+// allocator, the environment in m_env and a local frame for each test; a
+// test leaves no exception pending.
+class CTestJVM : public CTestAllocateurCompte {
+ protected:
+  void SetUp() override {
+    m_env = pEnvJVM();
+    ASSERT_NE(m_env, nullptr);
+    ASSERT_EQ(m_env->PushLocalFrame(64), JNI_OK);
+  }
+  void TearDown() override {
+    if (m_env != nullptr) {
+      EXPECT_FALSE(m_env->ExceptionCheck());
+      m_env->ExceptionClear();
+      m_env->PopLocalFrame(nullptr);
+    }
+    CTestAllocateurCompte::TearDown();
+  }
+  JNIEnv* m_env = nullptr;
+};
 
 }  // namespace vj::test
