@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "java/jni/JNIEntree.h"
@@ -19,12 +23,35 @@ __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
 
 namespace vj::test {
 
+namespace {
+
+std::atomic<int> gnAvertissementsJNI{0};
+
+// Everything the virtual machine prints goes through here: it is printed,
+// and the warnings of -Xcheck:jni are counted.
+jint JNICALL nImprimeJVM(FILE* pf, const char* pszFormat, va_list args) {
+  char sz[1024];
+  va_list argsCopie;
+  va_copy(argsCopie, args);
+  std::vsnprintf(sz, sizeof sz, pszFormat, argsCopie);
+  va_end(argsCopie);
+  if (std::strstr(sz, "WARNING in native method") != nullptr || std::strstr(sz, "FATAL ERROR in native method") != nullptr) {
+    ++gnAvertissementsJNI;
+  }
+  return std::fputs(sz, pf) >= 0 ? static_cast<jint>(std::strlen(sz)) : -1;
+}
+
+}  // namespace
+
+int nAvertissementsJNI() { return gnAvertissementsJNI.load(); }
+
 JNIEnv* pEnvJVM() {
   static JNIEnv* s_pEnv = [] {
     static std::string sChemin = std::string("-Djava.class.path=") + VJ_TEST_JAR;
     JavaVMOption tabOptions[] = {{const_cast<char*>(sChemin.c_str()), nullptr},
                                  {const_cast<char*>("-Xcheck:jni"), nullptr},
-                                 {const_cast<char*>("-Xmx64m"), nullptr}};
+                                 {const_cast<char*>("-Xmx64m"), nullptr},
+                                 {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&nImprimeJVM)}};
     JavaVMInitArgs stArgs{};
     stArgs.version = JNI_VERSION_1_8;
     stArgs.nOptions = static_cast<jint>(std::size(tabOptions));

@@ -17,6 +17,8 @@ namespace vj::test {
 
 // The calling thread's environment (the main thread's after the creation).
 JNIEnv* pEnvJVM();
+// The warnings -Xcheck:jni printed so far (each a misuse of JNI).
+int nAvertissementsJNI();
 
 // The fixture of the tests in the virtual machine: a counting string
 // allocator, the environment in m_env and a local frame for each test; a
@@ -27,6 +29,7 @@ class CTestJVM : public CTestAllocateurCompte {
     m_env = pEnvJVM();
     ASSERT_NE(m_env, nullptr);
     ASSERT_EQ(m_env->PushLocalFrame(64), JNI_OK);
+    m_nAvertissements = nAvertissementsJNI();
   }
   void TearDown() override {
     if (m_env != nullptr) {
@@ -34,9 +37,11 @@ class CTestJVM : public CTestAllocateurCompte {
       m_env->ExceptionClear();
       m_env->PopLocalFrame(nullptr);
     }
+    EXPECT_EQ(nAvertissementsJNI(), m_nAvertissements) << "-Xcheck:jni found a misuse";
     CTestAllocateurCompte::TearDown();
   }
   JNIEnv* m_env = nullptr;
+  int m_nAvertissements = 0;
 };
 
 }  // namespace vj::test
