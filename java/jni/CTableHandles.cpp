@@ -31,6 +31,14 @@ void* CTableHandles::pTrouve(jlong nHandle, eGenreHandle eGenre, CXError* pclErr
   return p;
 }
 
+void* CTableHandles::pTrouveTenu(jlong nHandle, eGenreHandle eGenre, void (*pfnTiens)(void*)) const {
+  std::lock_guard<std::mutex> cl(m_mutex);
+  const auto it = m_tab.find(nHandle);
+  if (it == m_tab.end() || it->second.eGenre != eGenre) return nullptr;
+  pfnTiens(it->second.pObjet);
+  return it->second.pObjet;
+}
+
 void* CTableHandles::pRetire(jlong nHandle, eGenreHandle eGenre) {
   std::lock_guard<std::mutex> cl(m_mutex);
   const auto it = m_tab.find(nHandle);

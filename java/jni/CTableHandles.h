@@ -39,6 +39,10 @@ class CTableHandles {
   void* pTrouve(jlong nHandle, eGenreHandle eGenre) const;
   // The same, the bad-handle error set in pclErreur when it gives null.
   void* pTrouve(jlong nHandle, eGenreHandle eGenre, CXError* pclErreur) const;
+  // The same, with pfnTiens called on the object under the table's lock,
+  // so that the object is held before another thread can take its handle
+  // out and release it.
+  void* pTrouveTenu(jlong nHandle, eGenreHandle eGenre, void (*pfnTiens)(void*)) const;
   // Takes the handle out of the table and gives its object; null (and the
   // handle untouched) when it is not a live handle of that kind.
   void* pRetire(jlong nHandle, eGenreHandle eGenre);

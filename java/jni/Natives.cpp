@@ -11,9 +11,16 @@ bool bCharge() {
   return CQBLoad::gpclQBLoad != nullptr && CQBLoad::gpclQBLoad->piGetLibShop() != nullptr;
 }
 
-IQBContextExtended* piContexte(JNIEnv* env, jlong nContexte, bool bLevant) {
-  auto* pi = static_cast<IQBContextExtended*>(CTableHandles::s_Get().pTrouve(nContexte, eGenreHandle::CONTEXTE));
-  if (pi != nullptr) return pi;
+namespace {
+
+void TiensContexte(void* p) { static_cast<IQBContextExtended*>(p)->ExternalAddRef(); }
+
+}  // namespace
+
+CContexteTenu::CContexteTenu(JNIEnv* env, jlong nContexte, bool bLevant)
+    : m_pi(static_cast<IQBContextExtended*>(
+          CTableHandles::s_Get().pTrouveTenu(nContexte, eGenreHandle::CONTEXTE, &TiensContexte))) {
+  if (m_pi != nullptr) return;
   _CXErrorModule11 clErreur;
   CTableHandles::s_ErreurHandle(&clErreur, nContexte);
   AvecDerniereErreur([&](CXError* pclDerniere) {
@@ -21,7 +28,10 @@ IQBContextExtended* piContexte(JNIEnv* env, jlong nContexte, bool bLevant) {
     return 0;
   });
   if (bLevant) CJavaUtil::ThrowJNIVJQBException(env, &clErreur);
-  return nullptr;
+}
+
+CContexteTenu::~CContexteTenu() {
+  if (m_pi != nullptr) m_pi->Release();
 }
 
 void Leve(JNIEnv* env, IQBContextExtended* piContexte) { CJavaUtil::ThrowJNIVJQBException(env, piContexte->pclGetError()); }

@@ -32,9 +32,27 @@ namespace natives {
 
 // Whether the run-time is loaded (the loader holds the machine's shop).
 bool bCharge();
-// The engine context of a handle; null (bad-handle error in the last error,
-// and thrown to Java with bLevant) when it is not a live context handle.
-IQBContextExtended* piContexte(JNIEnv* env, jlong nContexte, bool bLevant);
+
+// The engine context of a handle, held (one more external reference) for
+// as long as the native uses it, so that another thread's
+// jniFreeQBContext cannot release it meanwhile. Empty (bad-handle error in
+// the last error, and thrown to Java with bLevant) when the value is not a
+// live context handle.
+class CContexteTenu {
+ public:
+  CContexteTenu(JNIEnv* env, jlong nContexte, bool bLevant);
+  ~CContexteTenu();
+  CContexteTenu(const CContexteTenu&) = delete;
+  CContexteTenu& operator=(const CContexteTenu&) = delete;
+
+  explicit operator bool() const { return m_pi != nullptr; }
+  IQBContextExtended* operator->() const { return m_pi; }
+  IQBContextExtended* pi() const { return m_pi; }
+
+ private:
+  IQBContextExtended* m_pi;
+};
+
 // Raises VJQB_Exception from the context's current error.
 void Leve(JNIEnv* env, IQBContextExtended* piContexte);
 // Runs f with the library's mutex held and the shared last error.

@@ -70,18 +70,18 @@ VJQB_NATIVE(jniQBContext)(JNIEnv*, jclass) -> jlong {
   if (!natives::bCharge()) return 0;
   IQBContextExtended* pi =
       natives::AvecDerniereErreur([](CXError* pcl) { return CQBLoad::gpclQBLoad->piGetQBContext(pcl); });
-  if (pi == nullptr) return 0;
+  if (!pi) return 0;
   if (gbCreationAutoFichierDonnees.load()) pi->FixeAutoCreateMode(true);
   return CTableHandles::s_Get().nAjoute(eGenreHandle::CONTEXTE, pi);
 }
 
 VJQB_NATIVE(jniQBCopieContext)(JNIEnv* env, jclass, jlong nContexte) -> jlong {
   if (!natives::bCharge()) return 0;
-  IQBContextExtended* piSource = natives::piContexte(env, nContexte, false);
-  if (piSource == nullptr) return 0;
-  IQBContextExtended* pi = natives::AvecDerniereErreur([piSource](CXError* pcl) -> IQBContextExtended* {
+  const natives::CContexteTenu piSource(env, nContexte, false);
+  if (!piSource) return 0;
+  IQBContextExtended* pi = natives::AvecDerniereErreur([&piSource](CXError* pcl) -> IQBContextExtended* {
     IQBManager* piManager = CQBLoad::gpclQBLoad->piGetQBManager(pcl);
-    return piManager != nullptr ? piManager->piGetCopyOfContext(piSource, IQBManager::kCOPIE, pcl) : nullptr;
+    return piManager != nullptr ? piManager->piGetCopyOfContext(piSource.pi(), IQBManager::kCOPIE, pcl) : nullptr;
   });
   return pi != nullptr ? CTableHandles::s_Get().nAjoute(eGenreHandle::CONTEXTE, pi) : 0;
 }
@@ -103,7 +103,7 @@ VJQB_NATIVE(jniSetCreationAutoFichierDonnees)(JNIEnv*, jclass) -> void { gbCreat
 
 VJQB_NATIVE(jniSetInfoApplication)(JNIEnv* env, jclass, jstring jsNom) -> void {
   ILibShop* pi = piShop();
-  if (pi == nullptr) return;
+  if (!pi) return;
   const natives::CTexteJava clNom(env, jsNom);
   _CXErrorModule11 clErreur;
   auto* piProjet = static_cast<IVMProjet*>(pi->pGetInterface1(kOBJET_PROJET, kCOMPOSANTE_VM, L"VMProjet", &clErreur));
@@ -114,7 +114,7 @@ VJQB_NATIVE(jniSetInfoApplication)(JNIEnv* env, jclass, jstring jsNom) -> void {
 
 VJQB_NATIVE(jniSetAlphabet)(JNIEnv*, jclass, jint nAlphabet) -> void {
   ILibShop* pi = piShop();
-  if (pi == nullptr) return;
+  if (!pi) return;
   _CXErrorModule11 clErreur;
   auto* piMain = static_cast<IMainVM*>(pi->pGetInterface1(kOBJET_MAINVM, kCOMPOSANTE_VM, L"MainVM", &clErreur));
   if (piMain != nullptr) piMain->vbSetAlphabet(nAlphabet, 0);

@@ -18,11 +18,11 @@ using PFN_Genre = bool (IQBContext::*)(bool*);
 template <PFN_Genre pfn, bool bLevant>
 jboolean bGenre(JNIEnv* env, jlong nContexte) {
   if (!natives::bCharge()) return JNI_FALSE;
-  IQBContextExtended* pi = natives::piContexte(env, nContexte, bLevant);
-  if (pi == nullptr) return JNI_FALSE;
+  const natives::CContexteTenu pi(env, nContexte, bLevant);
+  if (!pi) return JNI_FALSE;
   bool b = false;
-  if (!(pi->*pfn)(&b)) {
-    if (bLevant) natives::Leve(env, pi);
+  if (!(pi.pi()->*pfn)(&b)) {
+    if (bLevant) natives::Leve(env, pi.pi());
     return JNI_FALSE;
   }
   return b ? JNI_TRUE : JNI_FALSE;
@@ -43,8 +43,8 @@ VJQB_NATIVE(jniHErreurMotDePasse)(JNIEnv* e, jclass, jlong c) -> jboolean { retu
 // The error number, read whatever the operation answers; 0 not loaded.
 VJQB_NATIVE(jniHErreur)(JNIEnv* env, jclass, jlong nContexte, jint nMode) -> jint {
   if (!natives::bCharge()) return 0;
-  IQBContextExtended* pi = natives::piContexte(env, nContexte, false);
-  if (pi == nullptr) return 0;
+  const natives::CContexteTenu pi(env, nContexte, false);
+  if (!pi) return 0;
   int n = 0;
   pi->bHErreur(&n, nMode);
   return n;
@@ -53,8 +53,8 @@ VJQB_NATIVE(jniHErreur)(JNIEnv* env, jclass, jlong nContexte, jint nMode) -> jin
 // The requested information text; null not loaded.
 VJQB_NATIVE(jniHErreurInfo)(JNIEnv* env, jclass, jlong nContexte, jint nInfo) -> jstring {
   if (!natives::bCharge()) return nullptr;
-  IQBContextExtended* pi = natives::piContexte(env, nContexte, false);
-  if (pi == nullptr) return nullptr;
+  const natives::CContexteTenu pi(env, nContexte, false);
+  if (!pi) return nullptr;
   wchar_t* psz = nullptr;
   const bool b = pi->bHErreurInfo(&psz, nInfo);
   jstring js = CJavaUtil::jstrConversionChaine(env, b && psz != nullptr ? psz : kTEXTE_ECHEC_INFO, -1);
@@ -66,8 +66,8 @@ VJQB_NATIVE(jniHErreurInfo)(JNIEnv* env, jclass, jlong nContexte, jint nInfo) ->
 // (nor a context: nothing can be done with it).
 VJQB_NATIVE(jniIsErreurFatale)(JNIEnv* env, jclass, jlong nContexte) -> jboolean {
   if (!natives::bCharge()) return JNI_TRUE;
-  IQBContextExtended* pi = natives::piContexte(env, nContexte, false);
-  if (pi == nullptr) return JNI_TRUE;
+  const natives::CContexteTenu pi(env, nContexte, false);
+  if (!pi) return JNI_TRUE;
   const CXError* pcl = pi->pclGetError();
   return pcl != nullptr && pcl->eGetErrorLevel() == CXError::ERRORLEVEL_3 ? JNI_TRUE : JNI_FALSE;
 }

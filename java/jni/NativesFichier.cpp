@@ -13,8 +13,8 @@ VJQB_NATIVE(jniHOuvreAnalyse__JLjava_lang_String_2Ljava_lang_String_2Ljava_lang_
     JNIEnv* env, jclass, jlong nContexte, jstring jsAnalyse, jstring jsMotDePasse, jstring jsTroisieme, jstring,
     jstring) -> jboolean {
   if (!natives::bCharge()) return JNI_FALSE;
-  IQBContextExtended* pi = natives::piContexte(env, nContexte, false);
-  if (pi == nullptr || jsTroisieme != nullptr) return JNI_FALSE;
+  const natives::CContexteTenu pi(env, nContexte, false);
+  if (!pi || jsTroisieme != nullptr) return JNI_FALSE;
   const natives::CTexteJava clAnalyse(env, jsAnalyse);
   const natives::CTexteJava clMotDePasse(env, jsMotDePasse);
   return pi->bHOuvreAnalyse(clAnalyse.psz(), clMotDePasse.psz()) ? JNI_TRUE : JNI_FALSE;
@@ -23,8 +23,8 @@ VJQB_NATIVE(jniHOuvreAnalyse__JLjava_lang_String_2Ljava_lang_String_2Ljava_lang_
 VJQB_NATIVE(jniHOuvreAnalyse__JLjava_lang_String_2_3B)(JNIEnv* env, jclass, jlong nContexte, jstring jsNom,
                                                       jbyteArray jbaContenu) -> jboolean {
   if (!natives::bCharge()) return JNI_FALSE;
-  IQBContextExtended* pi = natives::piContexte(env, nContexte, false);
-  if (pi == nullptr) return JNI_FALSE;
+  const natives::CContexteTenu pi(env, nContexte, false);
+  if (!pi) return JNI_FALSE;
   const natives::CTexteJava clNom(env, jsNom);
   const CKLBIN clContenu = CJavaUtil::jbyteArray2BIN(env, jbaContenu);
   return pi->bHOuvreAnalyseFromBuffer(clNom.psz(), nullptr, clContenu.pbyGet(),
@@ -35,16 +35,16 @@ VJQB_NATIVE(jniHOuvreAnalyse__JLjava_lang_String_2_3B)(JNIEnv* env, jclass, jlon
 
 VJQB_NATIVE(jniHChangeRepTous)(JNIEnv* env, jclass, jlong nContexte, jstring jsRepertoire) -> jboolean {
   if (!natives::bCharge()) return JNI_FALSE;
-  IQBContextExtended* pi = natives::piContexte(env, nContexte, false);
-  if (pi == nullptr) return JNI_FALSE;
+  const natives::CContexteTenu pi(env, nContexte, false);
+  if (!pi) return JNI_FALSE;
   const natives::CTexteJava clRepertoire(env, jsRepertoire);
   return pi->bHChangeRep(L"*", clRepertoire.psz()) ? JNI_TRUE : JNI_FALSE;
 }
 
 VJQB_NATIVE(jniHOuvreTous)(JNIEnv* env, jclass, jlong nContexte, jstring jsMotDePasse, jint nAcces) -> jboolean {
   if (!natives::bCharge()) return JNI_FALSE;
-  IQBContextExtended* pi = natives::piContexte(env, nContexte, false);
-  if (pi == nullptr) return JNI_FALSE;
+  const natives::CContexteTenu pi(env, nContexte, false);
+  if (!pi) return JNI_FALSE;
   const natives::CTexteJava clMotDePasse(env, jsMotDePasse);
   return pi->bHOuvre(L"*", clMotDePasse.psz(), nAcces) ? JNI_TRUE : JNI_FALSE;
 }
