@@ -1,6 +1,6 @@
 // The natives on whole data files and on the analysis that take no file
 // handle: the analysis opened from its bytes, the directory of every file,
-// every file opened.
+// every file opened and closed.
 #include "include/IQBContextExtended.h"
 #include "java/jni/Natives.h"
 
@@ -47,4 +47,11 @@ VJQB_NATIVE(jniHOuvreTous)(JNIEnv* env, jclass, jlong nContexte, jstring jsMotDe
   if (!pi) return JNI_FALSE;
   const natives::CTexteJava clMotDePasse(env, jsMotDePasse);
   return pi->bHOuvre(L"*", clMotDePasse.psz(), nAcces) ? JNI_TRUE : JNI_FALSE;
+}
+
+VJQB_NATIVE(jniHFermeTous)(JNIEnv* env, jclass, jlong nContexte) -> jboolean {
+  if (!natives::bCharge()) return JNI_FALSE;
+  const natives::CContexteTenu pi(env, nContexte, false);
+  if (!pi) return JNI_FALSE;
+  return pi->bHFerme(L"*") ? JNI_TRUE : JNI_FALSE;
 }

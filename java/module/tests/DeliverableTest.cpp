@@ -42,6 +42,7 @@ const std::set<std::string> kEXPORTS = {
     "lang_String_2Ljava_lang_String_2",
     "Java_talmor_vjjava_database_qb_VJQB_jniHChangeRepTous",
     "Java_talmor_vjjava_database_qb_VJQB_jniHOuvreTous",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHFermeTous",
 };
 
 }  // namespace

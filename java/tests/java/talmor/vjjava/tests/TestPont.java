@@ -101,6 +101,7 @@ public final class TestPont {
       verifie(VJQB.jniHOuvreTous(nouveau, "", LECTURE_ECRITURE), "the new context creates the file: " + VJQB.jniHErreurInfo(nouveau, INFO_ERREUR));
       verifie(new File(donnees.toFile(), "client.fic").exists(), "the data file made");
       verifie(VJQB.jniHErreur(nouveau, ERREUR_COURANTE) == 0, "no error after the creation");
+      verifie(VJQB.jniHFermeTous(nouveau), "every file closed");
 
       // A copy serves another thread.
       long copie = VJQB.jniQBCopieContext(nouveau);

@@ -27,4 +27,5 @@ public final class VJQB {
   public static native boolean jniHOuvreAnalyse(long contexte, String nom, byte[] contenu);
   public static native boolean jniHChangeRepTous(long contexte, String repertoire);
   public static native boolean jniHOuvreTous(long contexte, String motDePasse, int acces);
+  public static native boolean jniHFermeTous(long contexte);
 }
