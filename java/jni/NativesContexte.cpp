@@ -35,9 +35,7 @@ ILibShop* piShop() {
 
 }  // namespace
 
-}  // namespace vj
-
-using namespace vj;
+// The natives: C entries, defined here beside what they use.
 
 VJQB_NATIVE(jniLoadQB)(JNIEnv* env, jclass, jstring jsChemin) -> jboolean {
   CTString strChemin;
@@ -128,3 +126,5 @@ VJQB_NATIVE(jniMessageErreur)(JNIEnv* env, jclass) -> jstring {
   });
   return CJavaUtil::jstrConversionChaine(env, strTexte.pszGet(), -1);
 }
+
+}  // namespace vj

@@ -30,9 +30,7 @@ jboolean bGenre(JNIEnv* env, jlong nContexte) {
 
 }  // namespace
 
-}  // namespace vj
-
-using namespace vj;
+// The natives: C entries, defined here beside what they use.
 
 //          native                            operation                               throwing
 VJQB_NATIVE(jniHErreurDoublon)(JNIEnv* e, jclass, jlong c) -> jboolean { return bGenre<&IQBContext::bHErreurDoublon, false>(e, c); }
@@ -71,3 +69,5 @@ VJQB_NATIVE(jniIsErreurFatale)(JNIEnv* env, jclass, jlong nContexte) -> jboolean
   const CXError* pcl = pi->pclGetError();
   return pcl != nullptr && pcl->eGetErrorLevel() == CXError::ERRORLEVEL_3 ? JNI_TRUE : JNI_FALSE;
 }
+
+}  // namespace vj

@@ -4,7 +4,7 @@
 #include "include/IQBContextExtended.h"
 #include "java/jni/Natives.h"
 
-using namespace vj;
+namespace vj {
 
 // The analysis by its path and password. With a third text the analysis
 // would be opened through the engine's slot after bHRechercheEx, which this
@@ -55,3 +55,5 @@ VJQB_NATIVE(jniHFermeTous)(JNIEnv* env, jclass, jlong nContexte) -> jboolean {
   if (!pi) return JNI_FALSE;
   return pi->bHFerme(L"*") ? JNI_TRUE : JNI_FALSE;
 }
+
+}  // namespace vj
