@@ -16,6 +16,7 @@ jlong CTableHandles::nAjoute(eGenreHandle eGenre, void* pObjet) {
   std::lock_guard<std::mutex> cl(m_mutex);
   const jlong n = m_nSuivant++;
   m_tab.emplace(n, STEntree{eGenre, pObjet});
+  m_tabParObjet.emplace(pObjet, n);
   return n;
 }
 
@@ -45,21 +46,44 @@ void* CTableHandles::pRetire(jlong nHandle, eGenreHandle eGenre) {
   if (it == m_tab.end() || it->second.eGenre != eGenre) return nullptr;
   void* p = it->second.pObjet;
   m_tab.erase(it);
+  __RetireIndex(nHandle, p);
   return p;
+}
+
+void CTableHandles::__RetireIndex(jlong nHandle, const void* pObjet) {
+  auto [it, itFin] = m_tabParObjet.equal_range(pObjet);
+  for (; it != itFin; ++it) {
+    if (it->second == nHandle) {
+      m_tabParObjet.erase(it);
+      return;
+    }
+  }
 }
 
 jlong CTableHandles::nTrouveHandle(const void* pObjet, eGenreHandle eGenre) const {
   if (pObjet == nullptr) return 0;
   std::lock_guard<std::mutex> cl(m_mutex);
-  for (const auto& [n, st] : m_tab) {
-    if (st.pObjet == pObjet && st.eGenre == eGenre) return n;
+  jlong nPremier = 0;
+  auto [it, itFin] = m_tabParObjet.equal_range(pObjet);
+  for (; it != itFin; ++it) {
+    const auto itEntree = m_tab.find(it->second);
+    if (itEntree != m_tab.end() && itEntree->second.eGenre == eGenre && (nPremier == 0 || it->second < nPremier)) {
+      nPremier = it->second;
+    }
   }
-  return 0;
+  return nPremier;
 }
 
 void CTableHandles::Oublie(eGenreHandle eGenre) {
   std::lock_guard<std::mutex> cl(m_mutex);
-  std::erase_if(m_tab, [eGenre](const auto& st) { return st.second.eGenre == eGenre; });
+  for (auto it = m_tab.begin(); it != m_tab.end();) {
+    if (it->second.eGenre == eGenre) {
+      __RetireIndex(it->first, it->second.pObjet);
+      it = m_tab.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 int CTableHandles::nGetNb() const {

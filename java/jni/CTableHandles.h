@@ -46,7 +46,8 @@ class CTableHandles {
   // Takes the handle out of the table and gives its object; null (and the
   // handle untouched) when it is not a live handle of that kind.
   void* pRetire(jlong nHandle, eGenreHandle eGenre);
-  // The handle of an object of that kind; 0 when it has none (a linear search).
+  // A handle of an object of that kind (the first made of those still
+  // live); 0 when it has none.
   jlong nTrouveHandle(const void* pObjet, eGenreHandle eGenre) const;
   // Every handle of that kind forgotten (their objects are gone with the run-time).
   void Oublie(eGenreHandle eGenre);
@@ -60,8 +61,14 @@ class CTableHandles {
     eGenreHandle eGenre;
     void* pObjet;
   };
+  // Takes the handle out of the objects' index (the lock held).
+  void __RetireIndex(jlong nHandle, const void* pObjet);
+
   mutable std::mutex m_mutex;
   std::unordered_map<jlong, STEntree> m_tab;
+  // The handles of each object (an object may have several: the engine
+  // hands out its current context again).
+  std::unordered_multimap<const void*, jlong> m_tabParObjet;
   jlong m_nSuivant = 0x10000;
 };
 

@@ -59,4 +59,21 @@ TEST(TableHandles, HandlesAreNeverReused) {
   }
 }
 
+// The engine hands out its current context again: one object, two
+// handles, each found until it is freed.
+TEST(TableHandles, AnObjectWithTwoHandlesIsFoundByEach) {
+  CTableHandles& cl = CTableHandles::s_Get();
+  int nObjet = 0;
+  const jlong h1 = cl.nAjoute(eGenreHandle::CONTEXTE, &nObjet);
+  const jlong h2 = cl.nAjoute(eGenreHandle::CONTEXTE, &nObjet);
+  EXPECT_EQ(cl.nTrouveHandle(&nObjet, eGenreHandle::CONTEXTE), h1);
+  EXPECT_EQ(cl.nTrouveHandle(&nObjet, eGenreHandle::FICHIER), 0);
+  EXPECT_EQ(cl.pRetire(h1, eGenreHandle::CONTEXTE), &nObjet);
+  EXPECT_EQ(cl.nTrouveHandle(&nObjet, eGenreHandle::CONTEXTE), h2);
+  EXPECT_EQ(cl.pTrouve(h2, eGenreHandle::CONTEXTE), &nObjet);
+  cl.Oublie(eGenreHandle::CONTEXTE);
+  EXPECT_EQ(cl.nTrouveHandle(&nObjet, eGenreHandle::CONTEXTE), 0);
+  EXPECT_EQ(cl.pTrouve(h2, eGenreHandle::CONTEXTE), nullptr);
+}
+
 }  // namespace
