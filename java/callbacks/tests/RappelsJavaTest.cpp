@@ -93,4 +93,20 @@ TEST_F(RappelsJava, TheErrorAssistanceAnswersFromJava) {
   FixeManager(0, false);
 }
 
+// A process whose virtual machine has no VJQB_Manager: the error
+// assistance answers 0 and leaves no exception pending.
+class RappelsSansManager : public RappelsJava {
+ protected:
+  const char* pszJar() const override { return VJ_TEST_JAR_SANS_MANAGER; }
+};
+
+TEST_F(RappelsSansManager, TheErrorAssistanceAnswersZero) {
+  EXPECT_EQ(m_env->FindClass("talmor/vjjava/database/qb/VJQB_Manager"), nullptr);
+  m_env->ExceptionClear();
+  EXPECT_EQ(vj::COnHErrorDelegateJava::s_pclGet()->vnOnHError(nullptr, false, 2, L"Client"), 0u);
+  EXPECT_FALSE(m_env->ExceptionCheck());
+  // Nothing was called, so nothing threw.
+  EXPECT_EQ(vj::CMainCommun11::gpclLastError->eGetErrorLevel(), vj::CXError::ERRORLEVEL_NONE);
+}
+
 }  // namespace

@@ -45,9 +45,11 @@ jint JNICALL nImprimeJVM(FILE* pf, const char* pszFormat, va_list args) {
 
 int nAvertissementsJNI() { return gnAvertissementsJNI.load(); }
 
-JNIEnv* pEnvJVM() {
+JNIEnv* pEnvJVM(const char* pszJar) {
+  static const std::string s_sJar = pszJar;
+  if (s_sJar != pszJar) return nullptr;
   static JNIEnv* s_pEnv = [] {
-    static std::string sChemin = std::string("-Djava.class.path=") + VJ_TEST_JAR;
+    static std::string sChemin = "-Djava.class.path=" + s_sJar;
     JavaVMOption tabOptions[] = {{const_cast<char*>(sChemin.c_str()), nullptr},
                                  {const_cast<char*>("-Xcheck:jni"), nullptr},
                                  {const_cast<char*>("-Xmx64m"), nullptr},

@@ -16,7 +16,9 @@
 namespace vj::test {
 
 // The calling thread's environment (the main thread's after the creation).
-JNIEnv* pEnvJVM();
+// The first call creates the machine with that jar on its class path; a
+// later call naming another jar gets null (a process holds one machine).
+JNIEnv* pEnvJVM(const char* pszJar = VJ_TEST_JAR);
 // The warnings -Xcheck:jni printed so far (each a misuse of JNI).
 int nAvertissementsJNI();
 
@@ -26,7 +28,7 @@ int nAvertissementsJNI();
 class CTestJVM : public CTestAllocateurCompte {
  protected:
   void SetUp() override {
-    m_env = pEnvJVM();
+    m_env = pEnvJVM(pszJar());
     ASSERT_NE(m_env, nullptr);
     ASSERT_EQ(m_env->PushLocalFrame(64), JNI_OK);
     m_nAvertissements = nAvertissementsJNI();
@@ -40,6 +42,8 @@ class CTestJVM : public CTestAllocateurCompte {
     EXPECT_EQ(nAvertissementsJNI(), m_nAvertissements) << "-Xcheck:jni found a misuse";
     CTestAllocateurCompte::TearDown();
   }
+  // The class path of the process's machine.
+  virtual const char* pszJar() const { return VJ_TEST_JAR; }
   JNIEnv* m_env = nullptr;
   int m_nAvertissements = 0;
 };
