@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "java/jni/DescriptionTable.h"
+#include "include/IVMData.h"
+#include "java/loader/CQBLoad.h"
+#include "java/module/CMainCommun11.h"
 #include "java/module/ErrorDef11.h"
+#include "util/errors/MessageResources.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/errors/CXError.h"
@@ -478,6 +482,32 @@ CXYString<wchar_t> CJavaUtil::csExceptiontoString(JNIEnv* env, jthrowable jt, bo
     if (ja != nullptr) env->DeleteLocalRef(ja);
   }
   return CXYString<wchar_t>(s.c_str(), static_cast<int>(s.size()));
+}
+
+void CJavaUtil::GetNomTypeKL(CTString* pcl, u16 wType) {
+  if (pcl == nullptr) return;
+  CXYString<wchar_t> sNom;
+  {
+    CVerrou11 clVerrou;
+    IVMData* pi = CQBLoad::gpclQBLoad != nullptr ? CQBLoad::gpclQBLoad->piGetVMData() : nullptr;
+    if (pi != nullptr) pi->RemplitNomType(wType, sNom);
+  }
+  if (sNom.bEstVide()) {
+    pcl->printf(L"%u", static_cast<unsigned int>(wType));
+  } else {
+    *pcl = CTString(sNom.pszGet(), static_cast<long>(sNom.nGetLongueur()));
+  }
+}
+
+void CJavaUtil::InitMessageErreurConversionType(CTString* pcl, u16 wTypeDe, u16 wTypeVers) {
+  if (pcl == nullptr) return;
+  CTString strDe;
+  CTString strVers;
+  GetNomTypeKL(&strDe, wTypeDe);
+  GetNomTypeKL(&strVers, wTypeVers);
+  if (!DLLRES_bFormatMessage(&gstMyModuleInfo11, kMESSAGE_CONVERSION_TYPE, pcl, strDe.pszGet(), strVers.pszGet())) {
+    pcl->Vide();
+  }
 }
 
 // ---- classes, methods, libraries

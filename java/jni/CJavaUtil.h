@@ -86,6 +86,12 @@ class CJavaUtil {
   static void ThrowJNIVJQBException(JNIEnv* env, unsigned int nCode, const wchar_t* pszMessage);
   // The same with the error's user code and user message.
   static void ThrowJNIVJQBException(JNIEnv* env, const CXError* pclErreur);
+  // The type-conversion text (message 25292) naming the source type, then
+  // the target type.
+  static void InitMessageErreurConversionType(CTString* pcl, u16 wTypeDe, u16 wTypeVers);
+  // The language's name of a type, as the started machine names it; without
+  // a machine, its number.
+  static void GetNomTypeKL(CTString* pcl, u16 wType);
   // The throwable's toString, then with bPile "\r\n" and each stack line.
   static CXYString<wchar_t> csExceptiontoString(JNIEnv* env, jthrowable jt, bool bPile);
 

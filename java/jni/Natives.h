@@ -55,6 +55,54 @@ class CContexteTenu {
 
 // Raises VJQB_Exception from the context's current error.
 void Leve(JNIEnv* env, IQBContextExtended* piContexte);
+
+// What a native does when its operation fails: it answers its result (Java
+// then reads the engine's error through the error natives), or it raises
+// the context's error as VJQB_Exception.
+enum class eEchecNatif : bool { RESULTAT = false, LEVE = true };
+
+// The shape of every native on an engine context, so that each native is
+// one row of its family's table: the loaded test; the handle's context
+// held; the operation called once, as f(context, out), with the
+// out-parameter set to the default beforehand; the out-parameter answered
+// as it stands. Not loaded, or a bad handle: the default (a throwing
+// native raises the bad-handle error). The operation answering false in a
+// throwing native: the context's error raised and the default answered.
+// f converts the Java arguments itself, after the loaded test.
+template <class R, class F>
+R Natif(JNIEnv* env, jlong nContexte, eEchecNatif eEchec, R rDefaut, F f) {
+  if (!bCharge()) return rDefaut;
+  const CContexteTenu pi(env, nContexte, eEchec == eEchecNatif::LEVE);
+  if (!pi) return rDefaut;
+  R r = rDefaut;
+  if (!f(pi.pi(), r) && eEchec == eEchecNatif::LEVE) {
+    Leve(env, pi.pi());
+    return rDefaut;
+  }
+  return r;
+}
+
+// A boolean operation, f(context): its result is the native's.
+template <class F>
+jboolean NatifBooleen(JNIEnv* env, jlong nContexte, eEchecNatif eEchec, F f) {
+  return Natif<jboolean>(env, nContexte, eEchec, JNI_FALSE, [&f](IQBContextExtended* pi, jboolean& b) {
+    const bool bResultat = f(pi);
+    b = bResultat ? JNI_TRUE : JNI_FALSE;
+    return bResultat;
+  });
+}
+
+// An operation that reports a flag through a bool*, f(context, bool*): the
+// flag is the native's.
+template <class F>
+jboolean NatifDrapeau(JNIEnv* env, jlong nContexte, eEchecNatif eEchec, F f) {
+  return Natif<jboolean>(env, nContexte, eEchec, JNI_FALSE, [&f](IQBContextExtended* pi, jboolean& b) {
+    bool bDrapeau = false;
+    const bool bResultat = f(pi, &bDrapeau);
+    b = bDrapeau ? JNI_TRUE : JNI_FALSE;
+    return bResultat;
+  });
+}
 // Runs f with the library's mutex held and the shared last error.
 template <class F>
 auto AvecDerniereErreur(F f) {

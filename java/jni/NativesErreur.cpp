@@ -1,6 +1,8 @@
 // The natives that read the engine context's error state of the last
-// operation. One row per native: its operation, whether it throws, and
-// its value when the run-time is not loaded or the handle is not a context.
+// operation, one row each: the native and its Java signature, whether a
+// failure of its operation raises VJQB_Exception, its value when the
+// run-time is not loaded or the handle is not a context, and the engine
+// operation with its arguments (Natives.h gives the shape they share).
 #include "include/IQBContextExtended.h"
 #include "java/jni/Natives.h"
 #include "util/errors/CXError.h"
@@ -12,62 +14,64 @@ namespace {
 // The text given when the engine gives no error text.
 constexpr wchar_t kTEXTE_ECHEC_INFO[] = L"<Echec de la lecture de l'erreur dans QB>";
 
-using PFN_Genre = bool (IQBContext::*)(bool*);
-
-// An error kind flag: bHErreurDoublon and its kin.
-template <PFN_Genre pfn, bool bLevant>
-jboolean bGenre(JNIEnv* env, jlong nContexte) {
-  if (!natives::bCharge()) return JNI_FALSE;
-  const natives::CContexteTenu pi(env, nContexte, bLevant);
-  if (!pi) return JNI_FALSE;
-  bool b = false;
-  if (!(pi.pi()->*pfn)(&b)) {
-    if (bLevant) natives::Leve(env, pi.pi());
-    return JNI_FALSE;
-  }
-  return b ? JNI_TRUE : JNI_FALSE;
-}
+using natives::eEchecNatif;
 
 }  // namespace
 
 // The natives: C entries, defined here beside what they use.
 
-//          native                            operation                               throwing
-VJQB_NATIVE(jniHErreurDoublon)(JNIEnv* e, jclass, jlong c) -> jboolean { return bGenre<&IQBContext::bHErreurDoublon, false>(e, c); }
-VJQB_NATIVE(jniHErreurBlocage)(JNIEnv* e, jclass, jlong c) -> jboolean { return bGenre<&IQBContext::bHErreurBlocage, true>(e, c); }
-VJQB_NATIVE(jniHErreurIntegrite)(JNIEnv* e, jclass, jlong c) -> jboolean { return bGenre<&IQBContext::bHErreurIntegrite, true>(e, c); }
-VJQB_NATIVE(jniHErreurMotDePasse)(JNIEnv* e, jclass, jlong c) -> jboolean { return bGenre<&IQBContext::bHErreurMotDePasse, true>(e, c); }
+// Error kind flags, (J context) Z; not loaded: false.
+VJQB_NATIVE(jniHErreurDoublon)(JNIEnv* env, jclass, jlong nContexte) -> jboolean {
+  return natives::NatifDrapeau(env, nContexte, eEchecNatif::RESULTAT,
+                               [](IQBContextExtended* pi, bool* pb) { return pi->bHErreurDoublon(pb); });
+}
+VJQB_NATIVE(jniHErreurBlocage)(JNIEnv* env, jclass, jlong nContexte) -> jboolean {
+  return natives::NatifDrapeau(env, nContexte, eEchecNatif::LEVE,
+                               [](IQBContextExtended* pi, bool* pb) { return pi->bHErreurBlocage(pb); });
+}
+VJQB_NATIVE(jniHErreurIntegrite)(JNIEnv* env, jclass, jlong nContexte) -> jboolean {
+  return natives::NatifDrapeau(env, nContexte, eEchecNatif::LEVE,
+                               [](IQBContextExtended* pi, bool* pb) { return pi->bHErreurIntegrite(pb); });
+}
+VJQB_NATIVE(jniHErreurMotDePasse)(JNIEnv* env, jclass, jlong nContexte) -> jboolean {
+  return natives::NatifDrapeau(env, nContexte, eEchecNatif::LEVE,
+                               [](IQBContextExtended* pi, bool* pb) { return pi->bHErreurMotDePasse(pb); });
+}
 
-// The error number, read whatever the operation answers; 0 not loaded.
+// The error number, (J context, I mode) I, read whatever the operation
+// answers; not loaded: 0.
 VJQB_NATIVE(jniHErreur)(JNIEnv* env, jclass, jlong nContexte, jint nMode) -> jint {
-  if (!natives::bCharge()) return 0;
-  const natives::CContexteTenu pi(env, nContexte, false);
-  if (!pi) return 0;
-  int n = 0;
-  pi->bHErreur(&n, nMode);
-  return n;
+  return natives::Natif<jint>(env, nContexte, eEchecNatif::RESULTAT, 0, [nMode](IQBContextExtended* pi, jint& n) {
+    int nErreur = 0;
+    pi->bHErreur(&nErreur, nMode);
+    n = nErreur;
+    return true;
+  });
 }
 
-// The requested information text; null not loaded.
+// The requested information text, (J context, I information) S; the text
+// of a failure when the engine gives none; not loaded: null.
 VJQB_NATIVE(jniHErreurInfo)(JNIEnv* env, jclass, jlong nContexte, jint nInfo) -> jstring {
-  if (!natives::bCharge()) return nullptr;
-  const natives::CContexteTenu pi(env, nContexte, false);
-  if (!pi) return nullptr;
-  wchar_t* psz = nullptr;
-  const bool b = pi->bHErreurInfo(&psz, nInfo);
-  jstring js = CJavaUtil::jstrConversionChaine(env, b && psz != nullptr ? psz : kTEXTE_ECHEC_INFO, -1);
-  if (psz != nullptr) pi->FreeMemory(psz);
-  return js;
+  return natives::Natif<jstring>(env, nContexte, eEchecNatif::RESULTAT, nullptr,
+                                 [env, nInfo](IQBContextExtended* pi, jstring& js) {
+                                   wchar_t* psz = nullptr;
+                                   const bool b = pi->bHErreurInfo(&psz, nInfo);
+                                   js = CJavaUtil::jstrConversionChaine(env, b && psz != nullptr ? psz : kTEXTE_ECHEC_INFO, -1);
+                                   if (psz != nullptr) pi->FreeMemory(psz);
+                                   return true;
+                                 });
 }
 
-// True when the context's current error has level 3, and when not loaded
-// (nor a context: nothing can be done with it).
+// Whether the context's current error has level 3, (J context) Z; true
+// when not loaded, and for a handle that is not a context (nothing can be
+// done with it).
 VJQB_NATIVE(jniIsErreurFatale)(JNIEnv* env, jclass, jlong nContexte) -> jboolean {
-  if (!natives::bCharge()) return JNI_TRUE;
-  const natives::CContexteTenu pi(env, nContexte, false);
-  if (!pi) return JNI_TRUE;
-  const CXError* pcl = pi->pclGetError();
-  return pcl != nullptr && pcl->eGetErrorLevel() == CXError::ERRORLEVEL_3 ? JNI_TRUE : JNI_FALSE;
+  return natives::Natif<jboolean>(env, nContexte, eEchecNatif::RESULTAT, JNI_TRUE,
+                                  [](IQBContextExtended* pi, jboolean& b) {
+                                    const CXError* pcl = pi->pclGetError();
+                                    b = pcl != nullptr && pcl->eGetErrorLevel() == CXError::ERRORLEVEL_3;
+                                    return true;
+                                  });
 }
 
 }  // namespace vj

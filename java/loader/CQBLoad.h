@@ -26,6 +26,9 @@ namespace vj {
 
 class CXError;
 class ILibShop;
+namespace test {
+class CChargeurSimule;
+}
 class IQBContextExtended;
 class IQBManager;
 class ISqlAnalyse;
@@ -63,6 +66,8 @@ class CQBLoad : public CProxyDll {
 
   // The shop of the started machine; null while unloaded.
   ILibShop* piGetLibShop() const { return m_piLibShop; }
+  // The machine data taken with the engine manager; null before.
+  IVMData* piGetVMData() const { return m_piVMData; }
   const wchar_t* pszGetRepertoire() const { return m_szRepertoire; }
 
   // Starts the run-time; true at once when loaded.
@@ -71,6 +76,9 @@ class CQBLoad : public CProxyDll {
   bool __bQBCompatible(CXError* pclErreur);
 
  private:
+  // A test's stand-in for a started machine (java/jni/tests/ChargeurSimule.h).
+  friend class test::CChargeurSimule;
+
   // Forgets the shop, stops the machine and unloads it: a failed start.
   void __Abandonne();
 

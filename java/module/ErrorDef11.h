@@ -24,6 +24,8 @@ enum eERREUR_JAVA : unsigned int {
 
 // The bridge's out-of-memory text (built locally, machine or not).
 inline constexpr unsigned int kMESSAGE_MEMOIRE_JAVA = 25193;
+// A value that cannot be converted: (source type name, target type name).
+inline constexpr unsigned int kMESSAGE_CONVERSION_TYPE = 25292;
 
 // An error of module 11; the constructor with a number sets that user error
 // formatted with the arguments.
