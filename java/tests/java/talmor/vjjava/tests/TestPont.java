@@ -75,6 +75,8 @@ public final class TestPont {
     }
     for (Thread t : threads) t.join();
     verifie(ok[0].get() && ok[1].get(), "two first loads at once: " + VJQB.jniMessageErreur());
+    // One start: neither found the machine half started by the other.
+    verifie(VJQB.jniMessageErreur().isEmpty(), "two first loads left an error: " + VJQB.jniMessageErreur());
     verifie(VJQB.jniLoadQB(pont), "a second load");
   }
 
