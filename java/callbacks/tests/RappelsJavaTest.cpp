@@ -93,20 +93,29 @@ TEST_F(RappelsJava, TheErrorAssistanceAnswersFromJava) {
   FixeManager(0, false);
 }
 
-// A process whose virtual machine has no VJQB_Manager: the error
-// assistance answers 0 and leaves no exception pending.
-class RappelsSansManager : public RappelsJava {
+// A process whose virtual machine has only part of what the callbacks look
+// up: no VJQB_Manager, a busy indicator interface without updateUI.
+class RappelsClassesIncompletes : public RappelsJava {
  protected:
-  const char* pszJar() const override { return VJ_TEST_JAR_SANS_MANAGER; }
+  const char* pszJar() const override { return VJ_TEST_JAR_INCOMPLET; }
 };
 
-TEST_F(RappelsSansManager, TheErrorAssistanceAnswersZero) {
+TEST_F(RappelsClassesIncompletes, TheErrorAssistanceAnswersZero) {
   EXPECT_EQ(m_env->FindClass("talmor/vjjava/database/qb/VJQB_Manager"), nullptr);
   m_env->ExceptionClear();
   EXPECT_EQ(vj::COnHErrorDelegateJava::s_pclGet()->vnOnHError(nullptr, false, 2, L"Client"), 0u);
   EXPECT_FALSE(m_env->ExceptionCheck());
   // Nothing was called, so nothing threw.
   EXPECT_EQ(vj::CMainCommun11::gpclLastError->eGetErrorLevel(), vj::CXError::ERRORLEVEL_NONE);
+}
+
+TEST_F(RappelsClassesIncompletes, ABusyIndicatorWithoutUpdateUIIsNone) {
+  vj::CJNISablier cl;
+  EXPECT_FALSE(cl.bInit(m_env, joNouveau("talmor/vjjava/database/qb/jni/SablierJournal")));
+  EXPECT_FALSE(m_env->ExceptionCheck());
+  // It shows nothing.
+  cl.vShow(L"a");
+  EXPECT_FALSE(m_env->ExceptionCheck());
 }
 
 }  // namespace
