@@ -11,9 +11,18 @@
 // only over a long run). The same holds above the top after every
 // instruction, in any frame: the opcode that breaks it is told.
 //
-// Each run is bounded: every entry of the three opcode tables is replaced by
-// one that counts the instructions run and ends the run (as a fatal error
-// does) past a budget, then calls the handler it replaced.
+// Each run is bounded by the machine's step budget (CVM::SetBudgetPas):
+// every jump, handler and run counts, and the run ends (as a fatal stop
+// does) past it. The opcode tables keep their entries for every opcode the
+// run loop runs itself, so that its own forms (the fused sums, element
+// reads, counted-loop steps, the start loop's call block) are fed damaged
+// code too; the other opcodes, which only their handlers run, get an entry
+// that checks the slots above the top after the handler it replaced.
+// Besides libFuzzer's own changes, the mutator writes words into the
+// tables of a treatment's code (the procedure-call table, the direct
+// references, the internal procedures, the section offsets of its header)
+// and into the fields of a library file's index (the words that hold an
+// entry's code offset or size), where damaged files put their damage.
 // Memory is bounded by the fuzzer's own limits (-rss_limit_mb,
 // -malloc_limit_mb); a block may declare an array of any size, so a single
 // allocation past 1 GiB fails as memory running out does (the machine's
@@ -21,7 +30,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -38,6 +50,7 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/code/FormatCode.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/library/CVJLFile.h"
@@ -59,21 +72,19 @@ extern "C" const char* __asan_default_options() {
 
 namespace {
 
-constexpr long kBUDGET_INSTRUCTIONS = 20000;
+constexpr long kBUDGET_PAS = 20000;
 
-long gnInstructions = 0;
 PFNINST gtabAvant[3][kNB_OPCODE];
 
-// One counting entry per table and opcode: an instruction that runs another
-// by an opcode from its operands (a chained comparison) calls the entry of
-// that opcode, whose byte is not the one before the code pointer.
 // Once an instruction is over, in any frame, the few slots above the top
-// own nothing: the opcode that left one is told. The comparisons that a
-// chained comparison (0xF1) runs are parts of it: they are not checked.
+// own nothing: the opcode that left one is told (for the opcodes that only
+// their handlers run; the loop's own forms are checked at the run's end).
+// The comparisons that a chained comparison (0xF1) runs are parts of it:
+// they are not checked.
 constexpr int kNB_NIVEAU_VERIFIES = 8;
 constexpr int kOPCODE_MULTI = 0xF1;
 int gnDansMulti = 0;
-int gnDernierOpcode = -1;  // the last instruction run, told with a slot found owning a value at the end
+int gnDernierOpcode = -1;  // the last handler run, told with a slot found owning a value at the end
 
 void VerifieAuDessusDuSommet(CVM* pclVM, int nOpcode) {
   const CSLevel* pclFin = pclVM->pclGetFinPile();
@@ -88,11 +99,7 @@ void VerifieAuDessusDuSommet(CVM* pclVM, int nOpcode) {
 }
 
 template <int N, int OP>
-void InstComptee(CVM* pclVM) {
-  if (++gnInstructions > kBUDGET_INSTRUCTIONS) {
-    pclVM->SetModeExecution(MODEEXEC_FIN, false);
-    return;
-  }
+void InstVerifiee(CVM* pclVM) {
   gnDernierOpcode = OP;
   const bool bVerifie = gnDansMulti == 0;
   if (OP == kOPCODE_MULTI) ++gnDansMulti;
@@ -113,7 +120,10 @@ void InstComptee(CVM* pclVM) {
 
 template <int N, int... OP>
 void RemplaceTous(EntreeInst* pTable, std::integer_sequence<int, OP...>) {
-  ((gtabAvant[N][OP] = pTable[OP].load(), pTable[OP].store(&InstComptee<N, OP>)), ...);
+  const auto eGeneration = static_cast<eGENERATION>(N == 0 ? GENERATION_17_N : N == 1 ? GENERATION_8_16 : GENERATION_7);
+  (((gtabAvant[N][OP] = pTable[OP].load()),
+    bInstructionDeLaBoucle(eGeneration, static_cast<u8>(OP)) ? void() : pTable[OP].store(&InstVerifiee<N, OP>)),
+   ...);
 }
 
 template <int N>
@@ -121,8 +131,8 @@ void Remplace(EntreeInst* pTable) {
   RemplaceTous<N>(pTable, std::make_integer_sequence<int, kNB_OPCODE>{});
 }
 
-// The counting entries, installed once per process.
-void InstalleEntreesComptees() {
+// The checking entries, installed once per process.
+void InstalleEntreesVerifiees() {
   static const bool bInit = [] {
     fuzz::InstalleAllocateurChaines();
     Remplace<0>(gpTabInst_17_N);
@@ -138,7 +148,7 @@ void InstalleEntreesComptees() {
 // every kNB_RUNS_PAR_MONDE inputs bounds what inputs pile up there.
 constexpr long kNB_RUNS_PAR_MONDE = 1000;
 struct STMonde {
-  STMonde() { InstalleEntreesComptees(); }
+  STMonde() { InstalleEntreesVerifiees(); }
   // The machine's own value services, as the library installs them when it
   // starts: without them the references of arrays, packs and the machine's
   // other objects are not counted, and every one of them leaks.
@@ -163,7 +173,7 @@ void ExecuteBloc(STMonde* s_pst, CVJBufferMark& b) {
       pclTraitement == nullptr) {
     return;
   }
-  gnInstructions = 0;
+  pclVM->SetBudgetPas(kBUDGET_PAS);
   gnDansMulti = 0;
   gnDernierOpcode = -1;
   const int nNiveau = pclVM->nGetNbNiveaux();
@@ -191,7 +201,19 @@ void ExecuteBloc(STMonde* s_pst, CVJBufferMark& b) {
     pcl->__Vide();
     std::memset(pcl->pbyGetValeur(), 0, CSLevel::kTAILLE_VALEUR);
   }
+  // VJ_FUZZ_RAPPORT set: how each run ended (to check that a seed runs
+  // through), its error, the steps left and its result's type and integer.
+  if (std::getenv("VJ_FUZZ_RAPPORT") != nullptr) {
+    const CXError& clThread = s_pst->m_env.m_clThread.m_clErreur;
+    const unsigned nErreur = clThread.nGetUserErrorCode() != 0 ? clThread.nGetUserErrorCode()
+                                                                : pclVM->pclGetErreur()->nGetUserErrorCode();
+    std::fprintf(stderr, "run: error %u, steps left %lld, result type %u value %lld\n", nErreur,
+                 static_cast<long long>(pclVM->nGetBudgetPas()), static_cast<unsigned>(clResultat.wGetTypeMasque()),
+                 clResultat.wGetTypeMasque() == 9 ? static_cast<long long>(clResultat.Lit<i64>())
+                                                  : static_cast<long long>(clResultat.Lit<i32>()));
+  }
   if (clResultat.bProprietaire()) clResultat.Purge(pclVM);
+  pclVM->SetBudgetPas(-1);
   pclVM->RAZ();
   s_pst->m_env.m_clThread.m_clErreur.RAZ();
   s_pst->m_env.m_clThread.m_nEtatException = 0;
@@ -218,7 +240,140 @@ bool bExecuteBibliotheque(STMonde* s_pst, std::vector<u8>& tabOctets) {
   return bOuvert;
 }
 
+// ---- The mutator: words written into the tables ----------------------------------
+
+u32 nLit32(const u8* p) {
+  u32 n;
+  std::memcpy(&n, p, sizeof n);
+  return n;
+}
+u16 nLit16(const u8* p) {
+  u16 n;
+  std::memcpy(&n, p, sizeof n);
+  return n;
+}
+
+// Where a word of a table lies in the input: its position and width.
+struct STMot {
+  std::size_t nPosition;
+  std::size_t nLargeur;
+};
+
+// The words [nDebut, nDebut + nTaille) of a table inside the input.
+void AjouteTable(std::vector<STMot>& tab, std::size_t nDebut, std::size_t nTaille, std::size_t nTotal) {
+  if (nDebut >= nTotal) return;
+  nTaille = std::min(nTaille, nTotal - nDebut);
+  for (std::size_t n = 0; n + 4 <= nTaille && tab.size() < 4096; n += 4) tab.push_back({nDebut + n, 4});
+}
+
+// The tables of every treatment whose header the input holds plainly (its
+// magic and a version that runs): its header's section offsets, the
+// procedure-call table, the table of direct references and the internal
+// procedures' records.
+void AjouteTablesTraitements(std::vector<STMot>& tab, const u8* pby, std::size_t nTaille) {
+  using namespace formatcode;
+  for (std::size_t h = 0; h + kTAILLE_ENTETE_NOUVEAU <= nTaille && tab.size() < 4096; ++h) {
+    if (nLit16(pby + h) != kMAGIC_TRAITEMENT) continue;
+    const u32 nVersion = nLit16(pby + h + kOFS_VERSION);
+    if (nVersion < 100 || nVersion > 700) continue;
+    const bool bAncien = nVersion < 400;
+    // The header's offsets.
+    for (u32 nChamp : {kOFS_INSTRUCTION, kOFS_TYPE, kOFS_CHAINE, kOFS_DEBUG, kOFS_CACHE, kOFS_FIN_CHAINE}) {
+      tab.push_back({h + nChamp, 4});
+    }
+    for (u32 nChamp : {kOFS_PROCEDURE, kOFS_FIN, kOFS_ERREUR, kOFS_EXCEPTION, kOFS_RETOUR}) {
+      tab.push_back({h + nOffsetEntete(nChamp, bAncien), 4});
+    }
+    // The call table: its count, then its entries (the widest form).
+    const u32 nAppel = nLit32(pby + h + nOffsetEntete(kOFS_PROCEDURE, bAncien));
+    if (nAppel != 0 && h + nAppel + 4 <= nTaille && nLit16(pby + h + nAppel) == kMARQUE_PROCEDURE) {
+      const u16 n = nLit16(pby + h + nAppel + 2);
+      tab.push_back({h + nAppel + 2, 2});
+      if (n != kPROCEDURE_AUCUNE) AjouteTable(tab, h + nAppel + 4, std::size_t{n} * 40, nTaille);
+    }
+    // The direct references.
+    const u32 nCache = nLit32(pby + h + kOFS_CACHE);
+    if (nCache != 0 && h + nCache + 4 <= nTaille && nLit16(pby + h + nCache) == kMARQUE_CACHE) {
+      const u16 n = nLit16(pby + h + nCache + 2);
+      tab.push_back({h + nCache + 2, 2});
+      if (n != kCACHE_AUCUN) AjouteTable(tab, h + nCache + 4, std::size_t{n} * kMOTS_REFERENCE_DIRECTE * 4, nTaille);
+    }
+    // The internal procedures: count, offsets, records.
+    if (nVersion >= kVERSION_CODE_PROCEDURE_INTERNE) {
+      tab.push_back({h + kOFS_PROCEDURE_INTERNE, 4});
+      const u32 nInterne = nLit32(pby + h + kOFS_PROCEDURE_INTERNE);
+      if (nInterne != 0 && h + nInterne + kTAILLE_INTRO_PROCEDURE_INTERNE <= nTaille &&
+          nLit16(pby + h + nInterne) == kMARQUE_PROCEDURE_INTERNE) {
+        const u32 n = std::min<u32>(nLit32(pby + h + nInterne + 2), 64);
+        AjouteTable(tab, h + nInterne + 2, 4 + std::size_t{n} * 4, nTaille);
+        for (u32 k = 0; k < n && h + nInterne + 6 + 4 * k + 4 <= nTaille; ++k) {
+          AjouteTable(tab, h + nLit32(pby + h + nInterne + 6 + 4 * k), kTAILLE_RECORD_INTERNE, nTaille);
+        }
+      }
+    }
+  }
+}
+
+// The fields of a library file's index: the words (4 or 8 bytes) that
+// hold, little-endian, the code offset or size of one of its entries.
+void AjouteIndexBibliotheque(std::vector<STMot>& tab, const u8* pby, std::size_t nTaille) {
+  std::vector<u8> tabCopie(pby, pby + nTaille);
+  auto* pclFlux = new CMemoryStream();
+  pclFlux->dwAddRef();
+  std::vector<u64> tabValeurs;
+  if (pclFlux->bAssociate(tabCopie.data(), static_cast<u32>(tabCopie.size()))) {
+    CVJLFile clFichier;
+    if (clFichier.vbOuvreStream(pclFlux)) {
+      for (int i = 0; i < clFichier.nGetNbElement() && i < 16; ++i) {
+        const CVJLIndex* pcl = clFichier.pclGetIndexFile(i);
+        if (pcl == nullptr) continue;
+        tabValeurs.push_back(pcl->m_oCode);
+        tabValeurs.push_back(pcl->m_nTailleCode);
+      }
+    }
+  }
+  pclFlux->dwRelease();
+  for (u64 v : tabValeurs) {
+    if (v < 8) continue;  // (too common a value to tell a field)
+    for (std::size_t n = 0; n + 4 <= nTaille && tab.size() < 4096; ++n) {
+      if (nLit32(pby + n) == static_cast<u32>(v)) tab.push_back({n, n + 8 <= nTaille && v > 0xFFFFFFFFu ? 8u : 4u});
+    }
+  }
+}
+
 }  // namespace
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* pData, size_t nTaille, size_t nTailleMax);
+
+// One input in three (when it holds tables): one word of a table written
+// with a value that damaged files hold there; else libFuzzer's own changes.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* pData, size_t nTaille, size_t nTailleMax, unsigned int nGraine) {
+  std::minstd_rand clAlea(nGraine);
+  if (clAlea() % 3 != 0) return LLVMFuzzerMutate(pData, nTaille, nTailleMax);
+  std::vector<STMot> tab;
+  AjouteTablesTraitements(tab, pData, nTaille);
+  AjouteIndexBibliotheque(tab, pData, nTaille);
+  if (tab.empty()) return LLVMFuzzerMutate(pData, nTaille, nTailleMax);
+  const STMot& st = tab[clAlea() % tab.size()];
+  u64 nAncien = 0;
+  std::memcpy(&nAncien, pData + st.nPosition, st.nLargeur);
+  const u64 tabValeurs[] = {0,
+                            1,
+                            nAncien + 1,
+                            nAncien - 1,
+                            nAncien ^ (u64{1} << (clAlea() % (8 * st.nLargeur))),
+                            0xFFFFFFFFu,
+                            0x7FFFFFFFu,
+                            0x80000000u,
+                            nTaille,
+                            nTaille - 4,
+                            0x4141414141414141ull,
+                            0x00007F0000001000ull,
+                            static_cast<u64>(clAlea()) << 32 | clAlea()};
+  const u64 v = tabValeurs[clAlea() % (sizeof tabValeurs / sizeof tabValeurs[0])];
+  std::memcpy(pData + st.nPosition, &v, st.nLargeur);
+  return nTaille;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   static STMonde* s_pst = nullptr;

@@ -2223,6 +2223,15 @@ class CVM : public IVM,
   // ---- Modes, nations and termination (vmModes.cpp).
   eMODEEXEC eGetModeExecution() const { return static_cast<eMODEEXEC>(m_eModeExecution.load(std::memory_order_relaxed)); }
   bool bExecution() const { return m_bExecution.load(std::memory_order_relaxed); }
+  // A bound on the steps of the runs (none while negative, the default):
+  // every jump, handler and run started counts one, and past n the run
+  // ends as a fatal stop ends it (mode 14, the run flag cleared). For a
+  // tool that runs code it cannot trust to an end; the loops' own forms
+  // stay in force.
+  void SetBudgetPas(i64 n) { m_nBudgetPas = n; }
+  i64 nGetBudgetPas() const { return m_nBudgetPas; }
+  // One step of the budget: false, the run stopped, when none is left.
+  bool __bPasDuBudget();
   // Sets the mode and the run flag as given (the run loop and the steps that
   // consume a mode). A stop from another thread stores its mode with a
   // release order, so that whoever sees the mode sees what the stop wrote
@@ -3944,6 +3953,7 @@ class CVM : public IVM,
   u32 m_nOptionVM = kOPTIONVM_PROFILER;
   STKLAppel* m_pclAppelCourant = nullptr;   // the call record of a native call
   std::atomic<bool> m_bExecution{true};     // the run flag
+  i64 m_nBudgetPas = -1;                    // the steps left to the runs (SetBudgetPas), negative: no bound
   std::atomic<int> m_eModeExecution{MODEEXEC_EXECUTION};
   u32 m_nOptionAppelExterne = 0;
   STCallbackExterne m_stCallbackExterne;    // the embedding host's pending callback

@@ -6,7 +6,9 @@
 // (first lowest), the count slot (an I4 holding the parameter count).
 //
 // Procedure-call table entries (32-bit little-endian words; the cache is a
-// machine address written at run time into the loaded code):
+// machine address written at run time into the loaded code, and kept by the
+// treatment, from which it is read: a word read from a file is never taken
+// as an address):
 //
 //   word  newest form (40 bytes)         C14 form (24)        C10 form (20)
 //   0     flags                          flags                flags
@@ -20,8 +22,9 @@
 // Flags: bit 31 an object call, 30 a dynamic call (by name), 29 a call on a
 // user-interface object, 28 the result is used, 27 an optional call (a
 // treatment not found is skipped). The cache is written by every machine
-// that runs the code: it is stored with release and read with acquire, so
-// that a machine that sees the address sees the description it designates.
+// that runs the code: the treatment's copy is stored with release and read
+// with acquire, so that a machine that sees the address sees the
+// description it designates.
 #include <atomic>
 #include <cstring>
 #include <cwchar>
@@ -80,20 +83,12 @@ u32 nMot(const u8* pbyEntree, int i) {
   return n;
 }
 
-// The cache cell: aligned cells are atomic words; an unaligned one (a
-// damaged or old layout) is read and written under one process-wide lock.
+// The cache cell of the code, written as the layout has it: aligned cells
+// are atomic words; an unaligned one (a damaged or old layout) is written
+// under one process-wide lock.
 std::mutex gclVerrouCacheAppel;
-CCodeInfo* pclLitCache(const u8* pbyCellule) {
-  if ((reinterpret_cast<std::uintptr_t>(pbyCellule) & 7) == 0) {
-    return std::atomic_ref<CCodeInfo*>(*reinterpret_cast<CCodeInfo**>(const_cast<u8*>(pbyCellule)))
-        .load(std::memory_order_acquire);
-  }
-  std::lock_guard<std::mutex> cl(gclVerrouCacheAppel);
-  CCodeInfo* p;
-  std::memcpy(&p, pbyCellule, sizeof p);
-  return p;
-}
-void EcritCache(u8* pbyCellule, CCodeInfo* pclInfo) {
+void EcritCache(CCodeTraitement* pclTraitement, u32 nIndice, u8* pbyCellule, CCodeInfo* pclInfo) {
+  pclTraitement->SetCacheProcedure(nIndice, pclInfo);
   if ((reinterpret_cast<std::uintptr_t>(pbyCellule) & 7) == 0) {
     std::atomic_ref<CCodeInfo*>(*reinterpret_cast<CCodeInfo**>(pbyCellule)).store(pclInfo, std::memory_order_release);
     return;
@@ -305,7 +300,7 @@ void CVM::__AppelProcDirect(int eForme) {
   u8* pbyCache = pbyEntree + 4 * stForme.nMotCache;
   const bool bChoixSyntaxe = eForme == 17 && nMot(pbyEntree, 1) == kTOUTES_SYNTAXES;
   // 2.
-  CCodeInfo* pclInfo = pclLitCache(pbyCache);
+  CCodeInfo* pclInfo = pclTraitement->pclGetCacheProcedure(nIndice);
   if (pclInfo == nullptr) {
     if ((nFlags & kFLAG_DYNAMIQUE) != 0) {
       const auto* pszCellule =
@@ -373,7 +368,7 @@ void CVM::__AppelProcDirect(int eForme) {
       __RapporteErreurAppel();
       return;
     }
-    EcritCache(pbyCache, pclInfo);
+    EcritCache(pclTraitement, nIndice, pbyCache, pclInfo);
   }
   // 6.
   if ((nFlags & kFLAG_IHM) != 0) {
@@ -455,11 +450,11 @@ void CVM::__ProprieteClasseTableAppel(u8 s) {
   st.pszPropriete = pszPropriete != nullptr ? pszPropriete : L"";
   st.pszClasse = pszClasse != nullptr ? pszClasse : L"";
   u8* pbyCache = pbyEntree + 4 * stForme.nMotCache;
-  st.pclInfo = pclLitCache(pbyCache);
+  st.pclInfo = pclTraitement->pclGetCacheProcedure(nIndice);
   const bool b = bGetter ? __bAppelGetter(&st, nOptions) : __bAppelSetter(&st, nOptions);
   // The description found is kept for the next runs, also after a failure
   // that lets execution go on.
-  if (st.pclInfo != nullptr) EcritCache(pbyCache, const_cast<CCodeInfo*>(st.pclInfo));
+  if (st.pclInfo != nullptr) EcritCache(pclTraitement, nIndice, pbyCache, const_cast<CCodeInfo*>(st.pclInfo));
   if (!b) __bSignaleErreurNiveau3();
 }
 

@@ -122,6 +122,10 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept;
 // Moves on every such note: the loop forgets its resolved steps at its
 // next jump when it moved.
 extern std::atomic<u32> gnGenerationGenres;
+// Whether the run loop runs the opcode of the generation itself (its own
+// form, and the forms of several instructions it begins) while its entry
+// is the one the table was built with.
+bool bInstructionDeLaBoucle(eGENERATION eGeneration, u8 nOpcode) noexcept;
 
 inline void EntreeInst::store(PFNINST pfn, std::memory_order eOrdre) noexcept {
   m_pfn.store(pfn, eOrdre);

@@ -50,6 +50,9 @@ constexpr int kNUMERO_NOUVELLE_INSTRUCTION = 32;
 // End actions of a frame left by its error / exception handling with a value.
 constexpr u32 kFIN_VALEUR_ERREUR = 3;
 constexpr u32 kFIN_VALEUR_EXCEPTION = 4;
+// The mark of a step budget in the generation of the kinds a run keeps (the
+// count of stores into the tables never reaches it).
+constexpr u32 kMARQUE_BUDGET = 0x80000000u;
 }  // namespace
 
 // ---- The loop of a run --------------------------------------------------------------
@@ -471,6 +474,19 @@ struct STTestBoucle {
 
 std::atomic<u32> gnGenerationGenres{0};
 
+bool bInstructionDeLaBoucle(eGENERATION eGeneration, u8 nOpcode) noexcept {
+  return tabGenreRapide()[static_cast<std::size_t>(eGeneration)][nOpcode] != RAPIDE_AUCUNE;
+}
+
+bool CVM::__bPasDuBudget() {
+  if (m_nBudgetPas == 0) {
+    SetModeExecution(MODEEXEC_FIN, false);
+    return false;
+  }
+  --m_nBudgetPas;
+  return true;
+}
+
 void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
   for (int g = GENERATION_7; g <= GENERATION_17_N; ++g) {
     const EntreeInst* pTab = pGetTabInstGeneration(static_cast<eGENERATION>(g));
@@ -681,7 +697,9 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
   u32 nPasResolus = 0;
   m_nPasGestionnaire = 0;
   ++m_stPasResolus.nNbRun;
-  u32 nGenerationGenres = gnGenerationGenres.load(std::memory_order_relaxed);
+  // (With a step budget set, its mark in the kept generation: the two never
+  // match, and every jump takes the branch that counts the step.)
+  u32 nGenerationGenres = gnGenerationGenres.load(std::memory_order_relaxed) ^ (m_nBudgetPas >= 0 ? kMARQUE_BUDGET : 0u);
   const STPasResolu* pstPas = nullptr;
   static void* const s_tabTestConstante[6] = {&&lRTestCEqu, &&lRTestCNequ, &&lRTestCBelow,
                                               &&lRTestCAequ, &&lRTestCAbove, &&lRTestCBequ};
@@ -760,16 +778,23 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     VJ_SUIVANTE();                                                   \
   } while (false)
 // The run flag, then the kinds: after a store into an entry of the tables
-// every resolved step is forgotten, and OUBLI_ runs (at a jump).
-#define VJ_DRAPEAU_GENRES(OUBLI_)                                                           \
-  do {                                                                                      \
-    if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;                           \
+// every resolved step is forgotten, and OUBLI_ runs (at a jump). Under a
+// step budget the jump counts one step (the run ends past the budget) and
+// the steps stay unless the kinds did change.
+#define VJ_DRAPEAU_GENRES(OUBLI_)                                                               \
+  do {                                                                                          \
+    if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;                               \
     if (gnGenerationGenres.load(std::memory_order_relaxed) != nGenerationGenres) [[unlikely]] { \
-      nGenerationGenres = gnGenerationGenres.load(std::memory_order_relaxed);               \
-      nPasResolus = 0;                                                                      \
-      m_nPasGestionnaire = 0;                                                               \
-      OUBLI_;                                                                               \
-    }                                                                                       \
+      const u32 nMarque = nGenerationGenres & kMARQUE_BUDGET;                                   \
+      if (nMarque != 0 && !__bPasDuBudget()) goto lFin;                                         \
+      const u32 nActuelle = gnGenerationGenres.load(std::memory_order_relaxed) ^ nMarque;       \
+      if (nActuelle != nGenerationGenres) {                                                     \
+        nGenerationGenres = nActuelle;                                                          \
+        nPasResolus = 0;                                                                        \
+        m_nPasGestionnaire = 0;                                                                 \
+        OUBLI_;                                                                                 \
+      }                                                                                         \
+    }                                                                                           \
   } while (false)
 // The run flag, then the next step (at a jump).
 #define VJ_DRAPEAU_SUIVANTE()   \
@@ -848,6 +873,10 @@ lGeneral : {
   const PFNINST pfn = m_pTabInst[*pc].load(std::memory_order_relaxed);
   ++m_nGenerationGarde;
   m_pclFrameSansEffet = nullptr;
+  // (A handler is a step of the budget: its jumps are its own.)
+  if (m_nBudgetPas >= 0) [[unlikely]] {
+    if (!__bPasDuBudget()) goto lFin;
+  }
   try {
     pfn(this);
   } catch (CXError& clErreur) {
@@ -1932,7 +1961,9 @@ class CVM::CEntreeRun {
   pclFrame->m_piObjetAPCode = piObjet;
   // 4. (the bit and, 5., the base level are kept by clEntree)
   m_nOptionAppelExterne &= ~kAPPEL_EXTERNE_SANS_VALEUR;
-  // 6. The limits: the value stack, the nesting, the native stack.
+  // 6. The limits: the value stack, the nesting, the native stack. (A run
+  // is a step of the budget: past it, the run ends at its first step.)
+  if (m_nBudgetPas >= 0) [[unlikely]] __bPasDuBudget();
   bool bLimite = m_pclSommetPile >= m_pclLimitePile;
   if (!bLimite) {
     clEntree.m_bImbrique = true;

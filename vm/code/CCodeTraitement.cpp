@@ -473,6 +473,7 @@ bool CCodeTraitement::__bInit(EInitCode eMode, CXError* pclErreur) {
       if (!bDansCode(nOffset + 4ull, u64{n} * kTAILLE_ENTREE_PROCEDURE_MIN, m_nTaille)) return __bRefuse(pclErreur);
       m_nOffsetProcedure = nOffset;
       m_nNbEntreeProcedure = n;
+      m_tabCacheProcedure.reset(new std::atomic<CCodeInfo*>[n]());
     }
   }
   if (bErreur) return __bRefuse(pclErreur);

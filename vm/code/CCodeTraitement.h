@@ -252,6 +252,20 @@ class CCodeTraitement {
   // Entry k of the procedure-call table, whose entries are nLargeur bytes
   // wide; null (error 1004 filled) when the table has no such entry.
   u8* pbyGetEntreeProcedure(u32 k, u32 nLargeur, CXError* pclErreur) const;
+  // The description that a call through entry k found, as a machine kept it
+  // (null: none yet, or no such entry). The cache word of the entry in the
+  // code is written too, but never read: a stored file's word is no address
+  // this process gave.
+  CCodeInfo* pclGetCacheProcedure(u32 k) const {
+    return k < m_nNbEntreeProcedure && m_tabCacheProcedure != nullptr
+               ? m_tabCacheProcedure[k].load(std::memory_order_acquire)
+               : nullptr;
+  }
+  void SetCacheProcedure(u32 k, CCodeInfo* pclInfo) {
+    if (k < m_nNbEntreeProcedure && m_tabCacheProcedure != nullptr) {
+      m_tabCacheProcedure[k].store(pclInfo, std::memory_order_release);
+    }
+  }
 
   // False with user error 1002, 1003, 1064, 1077, 1078 or 1079 when n
   // parameters do not suit the treatment ("true" when there is a problem,
@@ -404,6 +418,7 @@ class CCodeTraitement {
   int m_nNbCacheDirect = 0;
   u32 m_nOffsetCacheDirect = 0;  // the direct-cache section (0: none)
   u32 m_nNbEntreeProcedure = 0;
+  std::unique_ptr<std::atomic<CCodeInfo*>[]> m_tabCacheProcedure;  // an entry each (pclGetCacheProcedure)
   u32 m_nOffsetFin = 0, m_nOffsetErreur = 0, m_nOffsetException = 0;
   u32 m_nNbParamNomme = 0;
   u64 m_qwIdRessource = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -373,6 +374,55 @@ TEST_F(CodeEndommage, ADecimalWhoseScalePassesItsPrecisionHasTheScalesSize) {
   EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION) << clErreur().nGetUserErrorCode();
   EXPECT_EQ(p.clResultat().wGetType(), 8);
   EXPECT_EQ(p.clResultat().Lit<i32>(), 7);
+  RAZ();
+}
+
+// A step budget ends code that would run without end, whichever road runs
+// it: the loop's own jumps (also with its resolved steps), jumps that only
+// their handlers run, calls that never loop. The run ends as a fatal stop
+// ends it, with no error, the stack given back. Under a budget it does not
+// reach, code gives what it gives without one.
+TEST_F(CodeEndommage, AStepBudgetEndsEveryRoadOfARunThatWouldNotEnd) {
+  const struct {
+    const char* pszCorps;
+    std::vector<i32> tabParam;
+  } tabCas[] = {
+      {"boucle:\n Jump boucle", {}},
+      {".locale i I4\nboucle:\n IncVarLocI4 i\n Jump boucle", {}},  // a resolved step
+      {".locale i I4\nboucle:\n PushVarLocI4 i\n PushInt -1\n EquI4_If boucle\n PushInt 1\n Return", {}},
+      {"boucle:\n PushInt 0\n IfBool boucle\n PushInt 1\n Return", {}},  // a handler's jump
+      {test::kPROGRAMME_FIBONACCI, {40}},                                   // calls, no loop
+  };
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(cas.pszCorps);
+    CProgrammeAsm p(cas.pszCorps);
+    ASSERT_EQ(p.sErreur(), "");
+    m_vm->SetBudgetPas(5000);
+    ASSERT_TRUE(p.bExecute(m_vm.pcl(), cas.tabParam));
+    EXPECT_EQ(m_vm->nGetBudgetPas(), 0);
+    EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+    EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    m_vm->SetBudgetPas(-1);
+    RAZ();
+  }
+  // fib(10): 177 calls and no jump back; a sum of 100 turns.
+  CProgrammeAsm f(test::kPROGRAMME_FIBONACCI);
+  ASSERT_EQ(f.sErreur(), "");
+  m_vm->SetBudgetPas(5000);
+  ASSERT_TRUE(f.bExecute(m_vm.pcl(), {10}));
+  EXPECT_EQ(f.clResultat().Lit<i32>(), 55);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
+  EXPECT_GT(m_vm->nGetBudgetPas(), 0);
+  CProgrammeAsm q(
+      ".locale i I4\n.locale s I8\n PushInt 1\n StoVarLoc i\nboucle:\n PushVarLocI4 i\n PushInt 100\n"
+      " AboveI4_If corps\n PushVarLoc s\n Return\ncorps:\n PushVarLoc s\n PushVarLocI4 i\n Add\n StoVarLoc s\n"
+      " IncVarLocI4 i\n Jump boucle");
+  ASSERT_EQ(q.sErreur(), "");
+  ASSERT_TRUE(q.bExecute(m_vm.pcl()));
+  EXPECT_EQ(q.clResultat().Lit<i64>(), 5050);
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_EXECUTION);
+  m_vm->SetBudgetPas(-1);
   RAZ();
 }
 

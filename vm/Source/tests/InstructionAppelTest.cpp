@@ -354,13 +354,17 @@ TEST_F(InstructionAppel, AStaticCallFindsItsTreatmentOnceAndChoosesTheSyntaxWhen
   b.Set(tabOctets.data(), static_cast<unsigned long>(tabOctets.size()));
   CElementExecution clElement;
   ASSERT_TRUE(m_env.m_clContexte.pclGetBlocCode()->bChargeElement(b, &clElement, false));
+  // (The cache words as stored: none, or words that a damaged or saved
+  // file holds there, which are no address of this process: never read.)
   struct {
     u32 nTraitement;
     i64 nAttendu;
-  } const tabCas[] = {{2, 42}, {0xFFFFFFFF, 42}};
+    const char* pszCache = "0 0";
+  } const tabCas[] = {{2, 42}, {0xFFFFFFFF, 42}, {2, 42, "0x41414141 0x41414141"}, {0xFFFFFFFF, 42, "8 0"}};
   for (const auto& cas : tabCas) {
     CProgrammeAsm p(".appel " + std::to_string(0x10000000u) + " " + std::to_string(cas.nTraitement) +
-                    " 7 0 0 0 0 0 0 0\n PushVoid\n PushInt 21\n PushInt 1\n AppelProcDirect d:0 d:2\n Return");
+                    " 7 0 0 0 0 0 " + cas.pszCache +
+                    "\n PushVoid\n PushInt 21\n PushInt 1\n AppelProcDirect d:0 d:2\n Return");
     ASSERT_EQ(p.sErreur(), "");
     for (int nTour = 0; nTour < 2; ++nTour) {
       const int nAvant = m_vm->nGetNbNiveaux();
