@@ -644,9 +644,12 @@ bool CLecteur::bOperande(const STJeton& j, char cGenre, const std::string& sVale
     case 'd': return bEntier(sValeur, INT32_MIN, UINT32_MAX, &st.nValeur, "dword operand");
     case 'q': return bEntier(sValeur, 0, -1, &st.nValeur, "8-byte operand");
     case 'w': {
-      // A local's name stands for its index.
+      // A local's name stands for its index (among the locals of the
+      // treatment or internal procedure the line belongs to).
       if (bIdentifiant(sValeur)) {
-        const std::vector<STVariableAsm>& vLocales = m_st.vTraitements.back().vLocales;
+        const STTraitementAsm* pstCourant = pclCourant();
+        if (pstCourant == nullptr) return false;
+        const std::vector<STVariableAsm>& vLocales = pstCourant->vLocales;
         for (std::size_t i = 0; i < vLocales.size(); ++i) {
           if (vLocales[i].bDecrite && vLocales[i].sNom == std::wstring(sValeur.begin(), sValeur.end())) {
             st.nValeur = static_cast<i64>(i);

@@ -264,6 +264,17 @@ TEST(Assembleur, InternalProceduresFollowTheirSectionEachAfterItsRecord) {
   EXPECT_EQ(U32(v, nRecord2 + 12), U32(Traitement(".traitement I2\n  Leave\n"), 0));
   // Without internal procedures the header's field stays 0.
   EXPECT_EQ(U32(Traitement(".traitement T\n  Leave\n"), 76), 0u);
+  // A local's name in an internal procedure is one of its own locals (its
+  // index there), never the parent's.
+  std::vector<u8> w;
+  assembleur::STErreurAsm st;
+  EXPECT_TRUE(assembleur::bAssembleBloc(
+      ".traitement T\n.locale p I4\n.locale q I4\n  Leave\n.interne I\n.parametre a I4\n  PushVarLocI4 a\n  Return\n", w,
+      &st))
+      << st.sMessage;
+  EXPECT_FALSE(assembleur::bAssembleBloc(
+      ".traitement T\n.locale p I4\n  Leave\n.interne I\n.parametre a I4\n  PushVarLocI4 p\n  Return\n", w, &st));
+  EXPECT_NE(st.sMessage.find("unknown local \"p\""), std::string::npos) << st.sMessage;
 }
 
 TEST(Assembleur, TheTableOfDirectReferences) {
