@@ -103,6 +103,8 @@ namespace {
 // execution goes on the start goes on with what the conversion left.
 template <typename T>
 bool bDepileValeur(CVM* pclVM, T* pValeur, const CTypeCommun& clType) {
+  // (A value the stack does not hold is damaged code.)
+  VerifieNiveauxPile(pclVM, 1);
   CSLevel* pcl = pclVM->pclGetNiveau(1);
   bool b = true;
   if constexpr (std::is_same_v<T, i32>) {
@@ -147,6 +149,7 @@ bool CVM::__bInitialiseBorne(u8 eGenre, T*& pAdresse, T& clStockage, int nSuivi,
       __bSignaleCodeTropRecent(nLieu);
       return false;
     case eINITBOUCLE_MAX_VARIABLE: {
+      VerifieNiveauxPile(this, 1);
       CSLevel* pcl = pclGetNiveau(1);
       unsigned char* pby = nullptr;
       bool b = true;

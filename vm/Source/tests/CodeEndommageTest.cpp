@@ -111,6 +111,11 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
       {" PushStrW \"a\"\n InstructionSpecial b:0x18\n PushInt 1\n Return", 0, 1149},
       // A next turn with no counted loop.
       {" ForLocalIntNext j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_BOUCLE_ABSENTE},
+      // A counted loop whose start, limit or step the stack does not hold.
+      {".locale i I4\n InitBoucle b:3 b:1 b:1 w:i j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {".locale i I4\n PushInt 9\n InitBoucle b:3 b:1 b:1 w:i j:0\n PushInt 1\n Return",
+       XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
+      {" InitBoucle b:1 b:3 b:1 j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_PILE_SOUS_BASE},
       {" ForLocalRealNext j:0\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_BOUCLE_ABSENTE},
       // A slot that must be a reference, and constants made of an address.
       {" PushInt 7\n PushInt 8\n StoVar\n PushInt 1\n Return", XCodeHorsLimite::kLIEU_REFERENCE_ATTENDUE},
