@@ -1,24 +1,33 @@
 // Parallel tasks: 100,000 small tasks (a procedure adding two integers, from
 // assembled code) started and all awaited on the scheduler, beside as many
-// small jobs (the same addition) on a plain std::thread pool with the same
-// number of workers. What it watches: the cost per task of building it (its
-// machine, its parameters), handing it to a worker, running it in its own
-// machine and waking its waiter. Both sides have as many workers as the
-// process may use cores (its affinity, read at the start); run it on 4
-// cores, e.g.:
+// small jobs (the same addition) on a thread pool with the same number of
+// workers, written plainly here: each worker has its own queue under its own
+// lock, the jobs handed out in turn, a worker takes the newest job of its own
+// queue and, with none left, the oldest of another's (stealing); an idle
+// worker sleeps until a job comes. That pool is the anchor: its cost per job
+// holds under contention, where a single queue under one mutex (the pool
+// printed beside it, for reference) collapses. What it watches: the cost per
+// task of building it (its machine, its parameters), handing it to a worker,
+// running it in its own machine and waking its waiter. Every side has as many
+// workers as the process may use cores (its affinity, read at the start); run
+// it on 4 cores, e.g.:
 //
 //   taskset -c 2-5 build/release/bench/bench_taches
 //
-// Each side runs three rounds in turns; the best wall time of each is kept.
+// Each side runs three rounds in turns; the best wall time of each is kept,
+// and printed in microseconds a task beside the ratio to the anchor.
 // A round starts every task before it awaits the first: all of them are
 // alive at once, their machines with them.
 #include <sched.h>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -96,6 +105,111 @@ class CPoolSimple {
   bool m_bFin = false;
 };
 
+// The anchor: a pool whose workers each have their own queue and steal from
+// the others' when theirs is empty.
+class CPoolVol {
+ public:
+  explicit CPoolVol(int n) : m_tabFile(static_cast<std::size_t>(n)) {
+    for (int i = 0; i < n; ++i) m_tabThread.emplace_back([this, i] { Boucle(i); });
+  }
+  ~CPoolVol() {
+    {
+      std::lock_guard<std::mutex> cl(m_clVeille);
+      m_bFin = true;
+    }
+    m_clReveil.notify_all();
+    for (std::thread& t : m_tabThread) t.join();
+  }
+  void Ajoute(std::function<void()> f) {
+    STFile& st = m_tabFile[m_nSuivante++ % m_tabFile.size()];
+    {
+      std::lock_guard<std::mutex> cl(st.clMutex);
+      st.tabTravail.push_back(std::move(f));
+    }
+    // (The count first, then the sleepers: a worker that goes to sleep
+    // counts itself first, then reads the count; one of the two sees the
+    // other.)
+    m_nEnAttente.fetch_add(1);
+    if (m_nEndormis.load() > 0) {
+      std::lock_guard<std::mutex> cl(m_clVeille);
+      m_clReveil.notify_one();
+    }
+  }
+
+ private:
+  struct alignas(64) STFile {
+    std::mutex clMutex;
+    std::deque<std::function<void()>> tabTravail;
+  };
+  // A job of worker i's queue (its newest), else of another's (its oldest).
+  bool bPrend(std::size_t i, std::function<void()>& f) {
+    {
+      STFile& st = m_tabFile[i];
+      std::lock_guard<std::mutex> cl(st.clMutex);
+      if (!st.tabTravail.empty()) {
+        f = std::move(st.tabTravail.back());
+        st.tabTravail.pop_back();
+        return true;
+      }
+    }
+    for (std::size_t k = 1; k < m_tabFile.size(); ++k) {
+      STFile& st = m_tabFile[(i + k) % m_tabFile.size()];
+      std::unique_lock<std::mutex> cl(st.clMutex, std::try_to_lock);
+      if (cl.owns_lock() && !st.tabTravail.empty()) {
+        f = std::move(st.tabTravail.front());
+        st.tabTravail.pop_front();
+        return true;
+      }
+    }
+    return false;
+  }
+  void Boucle(int n) {
+    const auto i = static_cast<std::size_t>(n);
+    std::function<void()> f;
+    for (;;) {
+      if (bPrend(i, f)) {
+        m_nEnAttente.fetch_sub(1);
+        f();
+        f = nullptr;
+        continue;
+      }
+      std::unique_lock<std::mutex> cl(m_clVeille);
+      m_nEndormis.fetch_add(1);
+      m_clReveil.wait(cl, [this] { return m_bFin || m_nEnAttente.load() > 0; });
+      m_nEndormis.fetch_sub(1);
+      if (m_bFin && m_nEnAttente.load() == 0) return;
+    }
+  }
+  std::vector<STFile> m_tabFile;
+  std::vector<std::thread> m_tabThread;
+  std::size_t m_nSuivante = 0;  // the queue of the next job (one thread hands them out)
+  std::atomic<long> m_nEnAttente{0};
+  std::atomic<int> m_nEndormis{0};
+  std::mutex m_clVeille;
+  std::condition_variable m_clReveil;
+  bool m_bFin = false;
+};
+
+// kNbTaches additions handed to a pool, all awaited.
+template <class TPool>
+void TachesPool(TPool& clPool, std::atomic<long long>& nSomme) {
+  std::atomic<int> nReste{kNbTaches};
+  std::mutex clMutex;
+  std::condition_variable clFin;
+  for (int i = 0; i < kNbTaches; ++i) {
+    clPool.Ajoute([&] {
+      volatile i32 a = 20, c = 20;
+      nSomme.fetch_add(a + c, std::memory_order_relaxed);
+      if (nReste.fetch_sub(1) == 1) {
+        std::lock_guard<std::mutex> cl(clMutex);
+        clFin.notify_all();
+      }
+    });
+  }
+  std::unique_lock<std::mutex> cl(clMutex);
+  clFin.wait(cl, [&] { return nReste.load() == 0; });
+}
+
 // The cores the process may run on (its affinity), at least 1.
 int nCoeurs() {
   cpu_set_t st;
@@ -141,40 +255,29 @@ int main() {
   }
   long long nSomme = 0;
   std::vector<CParallelTask*> tabTache(kNbTaches);
+  CPoolVol clPoolVol(nWorkers);
   CPoolSimple clPool(nWorkers);
   std::atomic<long long> nSommePool{0};
-  const CDuel d = Duel(
-      3,
-      [&] {
-        for (int i = 0; i < kNbTaches; ++i) {
-          CConstruitParametrePile clParam(tabParam, 2);
-          tabTache[i] = CParallelTask::s_pclConstruit(pclDelegue, clParam, 0, vm.pcl(), &clErreur);
-          tabTache[i]->bExecute(vm.pcl(), &clErreur);
-        }
-        for (CParallelTask* p : tabTache) {
-          CSLevel cl;
-          p->bAttendFin(&cl, -1, &env.m_clThread, &clErreur);
-          nSomme += cl.Lit<i32>();
-          p->LibereReference(vm.pcl());
-        }
-      },
-      [&] {
-        std::atomic<int> nReste{kNbTaches};
-        std::mutex clMutex;
-        std::condition_variable clFin;
-        for (int i = 0; i < kNbTaches; ++i) {
-          clPool.Ajoute([&] {
-            volatile i32 a = 20, c = 20;
-            nSommePool.fetch_add(a + c, std::memory_order_relaxed);
-            if (nReste.fetch_sub(1) == 1) {
-              std::lock_guard<std::mutex> cl(clMutex);
-              clFin.notify_all();
-            }
-          });
-        }
-        std::unique_lock<std::mutex> cl(clMutex);
-        clFin.wait(cl, [&] { return nReste.load() == 0; });
-      });
+  // Three rounds in turns: ours, the stealing pool, the single-mutex pool.
+  CDuel d;
+  double dSimple = std::numeric_limits<double>::infinity();
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    d.dNous = std::min(d.dNous, dDuree([&] {
+      for (int i = 0; i < kNbTaches; ++i) {
+        CConstruitParametrePile clParam(tabParam, 2);
+        tabTache[i] = CParallelTask::s_pclConstruit(pclDelegue, clParam, 0, vm.pcl(), &clErreur);
+        tabTache[i]->bExecute(vm.pcl(), &clErreur);
+      }
+      for (CParallelTask* p : tabTache) {
+        CSLevel cl;
+        p->bAttendFin(&cl, -1, &env.m_clThread, &clErreur);
+        nSomme += cl.Lit<i32>();
+        p->LibereReference(vm.pcl());
+      }
+    }));
+    d.dAncre = std::min(d.dAncre, dDuree([&] { TachesPool(clPoolVol, nSommePool); }));
+    dSimple = std::min(dSimple, dDuree([&] { TachesPool(clPool, nSommePool); }));
+  }
   pclDelegue->Release();
   pclScheduler->AttendToutTache();
   CParallelTaskScheduler::s_Arrete();
@@ -182,8 +285,14 @@ int main() {
     std::printf("wrong sum %lld\n", nSomme);
     return 1;
   }
+  if (nSommePool.load() != 6LL * kNbTaches * 40) {
+    std::printf("wrong pool sum %lld\n", nSommePool.load());
+    return 1;
+  }
   std::printf("%d workers\n", nWorkers);
-  Affiche("100,000 tasks adding two integers", d, kNbTaches, "task");
+  std::printf("%-44s ours %8.3f us/task   stealing pool %8.3f us/task   ratio %6.2f   (one-mutex pool %8.3f us/task)\n",
+              "100,000 tasks adding two integers", 1e6 * d.dNous / kNbTaches, 1e6 * d.dAncre / kNbTaches,
+              d.dRapport(), 1e6 * dSimple / kNbTaches);
   vm->RAZ();
   return 0;
 }
