@@ -11,6 +11,18 @@
 //   the sum of the 1,000,000 integers of an array (a dynamic array of I4
 //   made beforehand, received as an untyped parameter, which copies it,
 //   then read by index).
+// Each workload also runs in other shapes a compiler may give the same
+// source, each beside the same algorithm in Lua: fib with its arguments
+// first stored in a local, in the generic (untyped) instructions, and with
+// two arguments; the sum in a WHILE of a compound condition, a FOR loop
+// counted on a local, and the generic instructions; the string with each
+// piece given by a procedure, and built in a local (100,000 pieces, as
+// s = s .. "x" in Lua); the method calls with a member of the instance read
+// by name, and with three arguments; the compare and concatenate rounds in
+// the generic instructions and with the comparison a procedure of two
+// arguments; the array sum in the generic instructions, each element stored
+// in a local first; an associative array of 100,000 integers filled and
+// summed by a FOR EACH. The last line is the geometric mean of the ratios.
 // Each program is assembled by the fixture assembler and run by the
 // machine's run loop; the same programs run in `lua5.4` (the string there
 // with a table and table.concat, Lua's own linear way; `s = s .. "x"` is
@@ -23,13 +35,14 @@
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVJ_BENCH=ON
 //   cmake --build build/release --target bench_machine
 //   taskset -c 2 build/release/bench/bench_machine
-// VJ_BENCH_CAS=digits (0 to 5) runs only those programs, without Lua: for a
+// VJ_BENCH_CAS=digits and letters (0 to 9, a to j) runs only those programs, without Lua: for a
 // profiler. For an instruction count under callgrind, VJ_BENCH_TOURS=n runs
 // n rounds, VJ_BENCH_FIB=n computes fib(n) and VJ_BENCH_APPELS=n makes n
 // method calls: the difference of two counts over two sizes is the cost of
 // the calls alone (fib(n) makes 2 fib(n + 1) - 1 calls). With VJ_BENCH_CAS
 // set, VJ_BENCH_BOUCLE=n is the length of the sum loop, of the compare and
 // concatenate loop and of the array: the same difference gives one turn.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +93,13 @@ std::string sAvecLongueur(const char* pszProgramme, int n) {
   std::string s = pszProgramme;
   s.replace(s.find("@N@"), 3, std::to_string(n));
   return s;
+}
+
+// An integer result of 4 or 8 bytes; another type is no integer (-1).
+i64 nEntier(const CSLevel& cl) {
+  if (cl.wGetTypeMasque() == 9) return cl.Lit<i64>();
+  if (cl.wGetTypeMasque() == 8) return cl.Lit<i32>();
+  return -1;
 }
 
 i64 nFibonacci(int n) {
@@ -227,6 +247,441 @@ constexpr const char* kTABLEAU =
     "    IncVarLocI4 i\n"
     "    Jump boucle\n";
 
+// ---- The same workloads in other shapes a compiler may give them --------------
+
+// fib, each argument n - 1 and n - 2 first stored in a local, the call
+// then given the local.
+constexpr const char* kFIB_LOCALE =
+    ".parametre n I4\n"
+    ".locale m I4\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 2\n"
+    "    BelowI4_If recursion\n"
+    "    PushVarLocI4 n\n"
+    "    Return\n"
+    "recursion:\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    SubI4\n"
+    "    StoVarLoc m\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 m\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 2\n"
+    "    SubI4\n"
+    "    StoVarLoc m\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 m\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    AddI4\n"
+    "    Return\n";
+
+// fib in the generic instructions: a push of any local, the comparison and
+// the arithmetic of values whose types the code does not know.
+constexpr const char* kFIB_GENERIQUE =
+    ".parametre n I4\n"
+    "    PushVarLoc n\n"
+    "    PushInt 2\n"
+    "    Below_If recursion\n"
+    "    PushVarLoc n\n"
+    "    Return\n"
+    "recursion:\n"
+    "    PushVoid\n"
+    "    PushVarLoc n\n"
+    "    PushInt 1\n"
+    "    Sub\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    PushVoid\n"
+    "    PushVarLoc n\n"
+    "    PushInt 2\n"
+    "    Sub\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    Add\n"
+    "    Return\n";
+
+// fib(n, z) of two arguments: z (0) is passed down and added at the leaves.
+constexpr const char* kFIB_DEUX =
+    ".parametre n I4\n"
+    ".parametre z I4\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 2\n"
+    "    BelowI4_If recursion\n"
+    "    PushVarLocI4 n\n"
+    "    PushVarLocI4 z\n"
+    "    AddI4\n"
+    "    Return\n"
+    "recursion:\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 1\n"
+    "    SubI4\n"
+    "    PushVarLocI4 z\n"
+    "    PushInt 2\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 n\n"
+    "    PushInt 2\n"
+    "    SubI4\n"
+    "    PushVarLocI4 z\n"
+    "    PushInt 2\n"
+    "    AppelProcInterne w:-1 d:2\n"
+    "    AddI4\n"
+    "    Return\n";
+
+// The sum in a WHILE whose condition joins two comparisons (i <= n AND
+// s >= 0), the booleans pushed and joined, then the jump on the result.
+constexpr const char* kBOUCLE_TANTQUE =
+    ".locale i I4\n"
+    ".locale s I8\n"
+    "    PushInt 0\n"
+    "    StoVarLoc s\n"
+    "    PushInt 1\n"
+    "    StoVarLoc i\n"
+    "boucle:\n"
+    "    PushVarLocI4 i\n"
+    "    PushInt @N@\n"
+    "    BequI4\n"
+    "    PushVarLoc s\n"
+    "    PushInt 0\n"
+    "    Aequ\n"
+    "    AndBOOL\n"
+    "    IfBool fin\n"
+    "    PushVarLoc s\n"
+    "    PushVarLocI4 i\n"
+    "    Add\n"
+    "    StoVarLoc s\n"
+    "    IncVarLocI4 i\n"
+    "    Jump boucle\n"
+    "fin:\n"
+    "    PushVarLoc s\n"
+    "    Return\n";
+
+// The sum in a FOR loop counted on the local i (start, limit and step
+// values).
+constexpr const char* kBOUCLE_POUR =
+    ".locale i I4\n"
+    ".locale s I8\n"
+    "    PushInt 0\n"
+    "    StoVarLoc s\n"
+    "    PushInt 1\n"
+    "    PushInt @N@\n"
+    "    PushInt 1\n"
+    "    InitBoucle b:3 b:1 b:1 w:i j:fin\n"
+    "corps:\n"
+    "    PushVarLoc s\n"
+    "    PushVarLocI4 i\n"
+    "    Add\n"
+    "    StoVarLoc s\n"
+    "    ForLocalIntNext corps\n"
+    "fin:\n"
+    "    PushVarLoc s\n"
+    "    Return\n";
+
+// The sum in the generic instructions: pushes of any local, the generic
+// comparison and increment.
+constexpr const char* kBOUCLE_GENERIQUE =
+    ".locale i I4\n"
+    ".locale s I8\n"
+    "    PushInt 0\n"
+    "    StoVarLoc s\n"
+    "    PushInt 1\n"
+    "    StoVarLoc i\n"
+    "boucle:\n"
+    "    PushVarLoc i\n"
+    "    PushInt @N@\n"
+    "    Above_If corps\n"
+    "    PushVarLoc s\n"
+    "    Return\n"
+    "corps:\n"
+    "    PushVarLoc s\n"
+    "    PushVarLoc i\n"
+    "    Add\n"
+    "    StoVarLoc s\n"
+    "    IncVarLoc w:i\n"
+    "    Jump boucle\n";
+
+// The 1,000,000-piece string, each piece given by a procedure of one
+// argument.
+constexpr const char* kCHAINE_PROCEDURE =
+    ".locale i I4\n"
+    "    PushStrW \"\"\n"
+    "    PushInt 1\n"
+    "    StoVarLoc i\n"
+    "boucle:\n"
+    "    PushVarLocI4 i\n"
+    "    PushInt 1000000\n"
+    "    AboveI4_If corps\n"
+    "    Return\n"
+    "corps:\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 i\n"
+    "    PushInt 1\n"
+    "    AppelProcInterne w:0 d:2\n"
+    "    AddSTRAW\n"
+    "    IncVarLocI4 i\n"
+    "    Jump boucle\n"
+    ".interne Piece\n"
+    ".parametre k I4\n"
+    "    PushStrW \"x\"\n"
+    "    Return\n";
+
+// A 100,000-piece string built in a local: r = r + "x" (Lua: s = s .. "x").
+constexpr int kPIECES_LOCALE = 100000;
+constexpr const char* kCHAINE_LOCALE =
+    ".locale i I4\n"
+    ".locale r DSTRW\n"
+    "    PushStrW \"\"\n"
+    "    StoVarLoc r\n"
+    "    PushInt 1\n"
+    "    StoVarLoc i\n"
+    "boucle:\n"
+    "    PushVarLocI4 i\n"
+    "    PushInt 100000\n"
+    "    AboveI4_If corps\n"
+    "    PushVarLocSTRW r\n"
+    "    Return\n"
+    "corps:\n"
+    "    PushVarLocSTRW r\n"
+    "    PushStrW \"x\"\n"
+    "    AddSTRAW\n"
+    "    StoVarLoc r\n"
+    "    IncVarLocI4 i\n"
+    "    Jump boucle\n";
+
+// The method calls, the method reading a member of the instance (by name)
+// that the caller set first.
+constexpr const char* kMETHODE_MEMBRE =
+    ".classe Compteur code=0x500\n"
+    ".membre K I4\n"
+    ".methode Boucle code=0x10\n"
+    ".methode Un code=0x11\n"
+    ".traitement Boucle objet=0x500 code=0x10\n"
+    ".locale i I4\n"
+    ".locale s I4\n"
+    "    POOPushThis\n"
+    "    PushInt 1\n"
+    "    FindMembre_ParNomStd a:\"K\" a:\"K\"\n"
+    "    StoVar\n"
+    "    PushInt 0\n"
+    "    StoVarLoc s\n"
+    "    PushInt 1\n"
+    "    StoVarLoc i\n"
+    "boucle:\n"
+    "    PushVarLocI4 i\n"
+    "    PushInt @APPELS@\n"
+    "    AboveI4_If corps\n"
+    "    PushVarLoc s\n"
+    "    Return\n"
+    "corps:\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 i\n"
+    "    PushInt 1\n"
+    "    POOPushThis\n"
+    "    GenericCallMeth a:\"Un\" d:0 d:2\n"
+    "    StoVarLoc s\n"
+    "    IncVarLocI4 i\n"
+    "    Jump boucle\n"
+    ".traitement Un objet=0x500 code=0x11\n"
+    ".parametre n I4\n"
+    "    PushVarLocI4 n\n"
+    "    POOPushThis\n"
+    "    PushMembreGeneriqueInstanceStd a:\"K\" a:\"K\"\n"
+    "    Add\n"
+    "    Return\n";
+
+// The method calls with three arguments: Un(i, 1, 0) = i + 1 - 0.
+constexpr const char* kMETHODE_TROIS =
+    ".classe Compteur code=0x500\n"
+    ".methode Boucle code=0x10\n"
+    ".methode Un code=0x11\n"
+    ".traitement Boucle objet=0x500 code=0x10\n"
+    ".locale i I4\n"
+    ".locale s I4\n"
+    "    PushInt 0\n"
+    "    StoVarLoc s\n"
+    "    PushInt 1\n"
+    "    StoVarLoc i\n"
+    "boucle:\n"
+    "    PushVarLocI4 i\n"
+    "    PushInt @APPELS@\n"
+    "    AboveI4_If corps\n"
+    "    PushVarLoc s\n"
+    "    Return\n"
+    "corps:\n"
+    "    PushVoid\n"
+    "    PushVarLocI4 i\n"
+    "    PushInt 1\n"
+    "    PushInt 0\n"
+    "    PushInt 3\n"
+    "    POOPushThis\n"
+    "    GenericCallMeth a:\"Un\" d:0 d:2\n"
+    "    StoVarLoc s\n"
+    "    IncVarLocI4 i\n"
+    "    Jump boucle\n"
+    ".traitement Un objet=0x500 code=0x11\n"
+    ".parametre n I4\n"
+    ".parametre a I4\n"
+    ".parametre b I4\n"
+    "    PushVarLocI4 n\n"
+    "    PushVarLocI4 a\n"
+    "    AddI4\n"
+    "    PushVarLocI4 b\n"
+    "    SubI4\n"
+    "    Return\n";
+
+// The compare and concatenate rounds in the generic instructions.
+constexpr const char* kCOMPARAISON_GENERIQUE =
+    ".locale i I4\n"
+    ".locale n I4\n"
+    ".locale a DSTRW\n"
+    ".locale b DSTRW\n"
+    ".locale r DSTRW\n"
+    "    PushStrW \"abcdef\"\n"
+    "    StoVarLoc a\n"
+    "    PushStrW \"abcdeg\"\n"
+    "    StoVarLoc b\n"
+    "    PushInt 0\n"
+    "    StoVarLoc n\n"
+    "    PushInt 1\n"
+    "    StoVarLoc i\n"
+    "boucle:\n"
+    "    PushVarLoc i\n"
+    "    PushInt @N@\n"
+    "    Above_If corps\n"
+    "    PushVarLoc n\n"
+    "    Return\n"
+    "corps:\n"
+    "    PushVarLoc a\n"
+    "    PushVarLoc b\n"
+    "    Below_If suite\n"
+    "    IncVarLoc w:n\n"
+    "suite:\n"
+    "    PushVarLoc a\n"
+    "    PushVarLoc b\n"
+    "    Add\n"
+    "    StoVarLoc r\n"
+    "    IncVarLoc w:i\n"
+    "    Jump boucle\n";
+
+// The compare and concatenate rounds, the comparison a procedure of two
+// arguments.
+constexpr const char* kCOMPARAISON_PROCEDURE =
+    ".locale i I4\n"
+    ".locale n I4\n"
+    ".locale a DSTRW\n"
+    ".locale b DSTRW\n"
+    ".locale r DSTRW\n"
+    "    PushStrW \"abcdef\"\n"
+    "    StoVarLoc a\n"
+    "    PushStrW \"abcdeg\"\n"
+    "    StoVarLoc b\n"
+    "    PushInt 0\n"
+    "    StoVarLoc n\n"
+    "    PushInt 1\n"
+    "    StoVarLoc i\n"
+    "boucle:\n"
+    "    PushVarLocI4 i\n"
+    "    PushInt @N@\n"
+    "    AboveI4_If corps\n"
+    "    PushVarLocI4 n\n"
+    "    Return\n"
+    "corps:\n"
+    "    PushVoid\n"
+    "    PushVarLocSTRW a\n"
+    "    PushVarLocSTRW b\n"
+    "    PushInt 2\n"
+    "    AppelProcInterne w:0 d:2\n"
+    "    IfBool suite\n"
+    "    IncVarLocI4 n\n"
+    "suite:\n"
+    "    PushVarLocSTRW a\n"
+    "    PushVarLocSTRW b\n"
+    "    AddSTRAW\n"
+    "    StoVarLoc r\n"
+    "    IncVarLocI4 i\n"
+    "    Jump boucle\n"
+    ".interne Inferieur\n"
+    ".parametre x DSTRW\n"
+    ".parametre y DSTRW\n"
+    "    PushVarLocSTRW x\n"
+    "    PushVarLocSTRW y\n"
+    "    BelowSTRAW\n"
+    "    Return\n";
+
+// The array sum in the generic instructions, the element first stored in a
+// local.
+constexpr const char* kTABLEAU_GENERIQUE =
+    ".parametre t PARAM\n"
+    ".parametre n I4\n"
+    ".locale i I4\n"
+    ".locale x I4\n"
+    ".locale s I8\n"
+    "    PushInt 0\n"
+    "    StoVarLoc s\n"
+    "    PushInt 1\n"
+    "    StoVarLoc i\n"
+    "boucle:\n"
+    "    PushVarLoc i\n"
+    "    PushVarLoc n\n"
+    "    Above_If corps\n"
+    "    PushVarLoc s\n"
+    "    Return\n"
+    "corps:\n"
+    "    PushVarLoc t\n"
+    "    PushVarLoc i\n"
+    "    PushSubElem b:1\n"
+    "    StoVarLoc x\n"
+    "    PushVarLoc s\n"
+    "    PushVarLoc x\n"
+    "    Add\n"
+    "    StoVarLoc s\n"
+    "    IncVarLoc w:i\n"
+    "    Jump boucle\n";
+
+// An associative array of 100,000 integers (keys 1 to n) filled, then
+// summed by a FOR EACH over its elements.
+constexpr int kTAILLE_ASSOCIATIF = 100000;
+constexpr const char* kASSOCIATIF =
+    ".locale a ASSOCIATIF element=I4 cle=I4\n"
+    ".locale x I4\n"
+    ".locale i I4\n"
+    ".locale s I8\n"
+    "    InitVar b:3 w:a b:0\n"
+    "    PushInt 1\n"
+    "    StoVarLoc i\n"
+    "remplit:\n"
+    "    PushVarLocI4 i\n"
+    "    PushInt @N@\n"
+    "    AboveI4_If corpsr\n"
+    "    Jump parcours\n"
+    "corpsr:\n"
+    "    PushVarLocI4 i\n"
+    "    PushVarLoc a\n"
+    "    PushVarLocI4 i\n"
+    "    StoSubElem b:1\n"
+    "    IncVarLocI4 i\n"
+    "    Jump remplit\n"
+    "parcours:\n"
+    "    PushInt 0\n"
+    "    StoVarLoc s\n"
+    "    PushVarLoc a\n"
+    "    PushVoid\n"
+    "    ParcoursPremier b:1 w:0x1 w:x w:0xFFFF q:0 q:0 q:0 j:fin\n"
+    "corps:\n"
+    "    PushVarLoc s\n"
+    "    PushVarLocI4 x\n"
+    "    Add\n"
+    "    StoVarLoc s\n"
+    "    ParcoursSuivant b:1 j:corps\n"
+    "fin:\n"
+    "    PushVarLoc s\n"
+    "    Return\n";
+
 constexpr const char* kLUA = R"(
 local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end
 local function boucle() local s = 0 for i = 1, 10000000 do s = s + i end return s end
@@ -257,9 +712,58 @@ print(meilleur(chaine))
 print(meilleur(methode))
 print(meilleur(comparaison))
 print(meilleur(tableau))
+local function fibl(n) if n < 2 then return n end local m = n - 1 local a = fibl(m) m = n - 2 return a + fibl(m) end
+local function fib2(n, z) if n < 2 then return n + z end return fib2(n - 1, z) + fib2(n - 2, z) end
+local function tantque() local s, i = 0, 1 while i <= 10000000 and s >= 0 do s = s + i i = i + 1 end return s end
+local function generique() local s, i = 0, 1 while not (i > 10000000) do s = s + i i = i + 1 end return s end
+local function piece(k) return "x" end
+local function chainep() local t = {} for i = 1, 1000000 do t[#t + 1] = piece(i) end return table.concat(t) end
+local function chainel() local s = "" for i = 1, 100000 do s = s .. "x" end return s end
+local Compteur2 = {}
+Compteur2.__index = Compteur2
+function Compteur2:un(n) return n + self.k end
+function Compteur2:boucle() self.k = 1 local s = 0 for i = 1, 10000000 do s = self:un(i) end return s end
+local objet2 = setmetatable({k = 0}, Compteur2)
+function Compteur:un3(n, a, b) return n + a - b end
+function Compteur:boucle3() local s = 0 for i = 1, 10000000 do s = self:un3(i, 1, 0) end return s end
+local function inferieur(x, y) return x < y end
+local function comparaisonp()
+  local a, b, n, r = "abcdef", "abcdeg", 0, nil
+  for i = 1, 1000000 do
+    if inferieur(a, b) then n = n + 1 end
+    r = a .. b
+  end
+  assert(#r == 12)
+  return n
+end
+local function tableaul() local s, i = 0, 1 while not (i > #t) do local x = t[i] s = s + x i = i + 1 end return s end
+local function associatif()
+  local a = {}
+  for i = 1, 100000 do a[i] = i end
+  local s = 0
+  for _, x in pairs(a) do s = s + x end
+  return s
+end
+assert(fibl(30) == 832040 and fib2(30, 0) == 832040 and tantque() == 50000005000000)
+assert(#chainep() == 1000000 and #chainel() == 100000 and objet2:boucle() == 10000001 and objet:boucle3() == 10000001)
+assert(comparaisonp() == 1000000 and tableaul() == 500000500000 and associatif() == 5000050000)
+print(meilleur(function() return fibl(30) end))
+print(meilleur(function() return fib(30) end))
+print(meilleur(function() return fib2(30, 0) end))
+print(meilleur(tantque))
+print(meilleur(boucle))
+print(meilleur(generique))
+print(meilleur(chainep))
+print(meilleur(chainel))
+print(meilleur(function() return objet2:boucle() end))
+print(meilleur(function() return objet:boucle3() end))
+print(meilleur(comparaison))
+print(meilleur(comparaisonp))
+print(meilleur(tableaul))
+print(meilleur(associatif))
 )";
 
-constexpr int kNB_CAS = 6;
+constexpr int kNB_CAS = 20;
 
 // The best round of one program, in processor time and in wall time (each
 // the best of its own clock), seconds.
@@ -283,9 +787,9 @@ bool bLua(double tabTemps[kNB_CAS]) { return bTempsLua(kLUA, tabTemps, kNB_CAS);
 // The best of kTOURS runs of method Boucle of a new instance of the class
 // Compteur of kMETHODE, called by name as compiled code calls a method; its
 // result checked.
-STTemps stMethode(test::CEnvironnementVM& env, CVM* pclVM) {
+STTemps stMethode(test::CEnvironnementVM& env, CVM* pclVM, const char* pszTexte = kMETHODE) {
   test::CClassesAssemblees clClasses(env.m_clContexte);
-  std::string sMethode = kMETHODE;
+  std::string sMethode = pszTexte;
   sMethode.replace(sMethode.find("@APPELS@"), 8, std::to_string(kAPPELS));
   if (!clClasses.bCharge(sMethode.c_str(), pclVM)) {
     std::fprintf(stderr, "classes: %s\n", clClasses.sErreur().c_str());
@@ -323,8 +827,8 @@ STTemps stMethode(test::CEnvironnementVM& env, CVM* pclVM) {
 
 // The best of kTOURS runs of kTABLEAU over a dynamic array of the integers 1
 // to kTAILLE_TABLEAU, passed as the machine passes an array value.
-STTemps stTableau(CVM* pclVM) {
-  test::CProgrammeAsm p(kTABLEAU);
+STTemps stTableau(CVM* pclVM, const char* pszProgramme = kTABLEAU) {
+  test::CProgrammeAsm p(pszProgramme);
   if (!p.sErreur().empty()) {
     std::fprintf(stderr, "assembly: %s\n", p.sErreur().c_str());
     std::exit(1);
@@ -394,14 +898,15 @@ STTemps stMachine(const char* pszProgramme, const std::vector<i32>& tabParam, CV
 }
 
 // The cases asked by VJ_BENCH_CAS (all when it is not set).
+// (Cases 0 to 9 by their digit, the next ones by the letters a, b, ...)
 bool bCas(int n) {
   const char* psz = std::getenv("VJ_BENCH_CAS");
-  return psz == nullptr || std::strchr(psz, '0' + n) != nullptr;
+  return psz == nullptr || std::strchr(psz, n < 10 ? '0' + n : 'a' + (n - 10)) != nullptr;
 }
 
 // Processor times both sides, and their ratio; the machine's wall time.
 void Ligne(const char* pszCas, const STTemps& stNous, double dLua) {
-  std::printf("%-36s machine %9.3f s (wall %9.3f s)   lua5.4 %9.3f s   ratio %6.2f\n", pszCas, stNous.dProcesseur,
+  std::printf("%-44s machine %9.3f s (wall %9.3f s)   lua5.4 %9.3f s   ratio %6.2f\n", pszCas, stNous.dProcesseur,
               stNous.dMur, dLua, stNous.dProcesseur / dLua);
   std::fflush(stdout);
 }
@@ -445,12 +950,72 @@ int main() {
       return cl.wGetTypeMasque() == 8 && cl.Lit<i32>() == kCOMPARAISONS;
     });
     if (bCas(5)) tabNous[5] = stTableau(vm.pcl());
+    // The other shapes (VJ_BENCH_CAS 6 to 9, then a to j).
+    const auto fFib = [](const CSLevel& cl) { return nEntier(cl) == nFibonacci(kFIB_N); };
+    const auto fSomme = [](const CSLevel& cl) { return nEntier(cl) == i64{kSOMME} * (kSOMME + 1) / 2; };
+    const auto fLongueur = [](int n) {
+      return [n](const CSLevel& cl) {
+        const void* p = cl.pGetPointeur();
+        return cl.wGetTypeMasque() == 16 && p != nullptr && strblock::Header(p)->nLength == n * sizeof(wchar_t);
+      };
+    };
+    const auto fComparaisons = [](const CSLevel& cl) { return nEntier(cl) == kCOMPARAISONS; };
+    if (bCas(6)) tabNous[6] = stMachine(kFIB_LOCALE, {kFIB_N}, vm.pcl(), fFib);
+    if (bCas(7)) tabNous[7] = stMachine(kFIB_GENERIQUE, {kFIB_N}, vm.pcl(), fFib);
+    if (bCas(8)) tabNous[8] = stMachine(kFIB_DEUX, {kFIB_N, 0}, vm.pcl(), fFib);
+    if (bCas(9)) tabNous[9] = stMachine(sAvecLongueur(kBOUCLE_TANTQUE, kSOMME).c_str(), {}, vm.pcl(), fSomme);
+    if (bCas(10)) tabNous[10] = stMachine(sAvecLongueur(kBOUCLE_POUR, kSOMME).c_str(), {}, vm.pcl(), fSomme);
+    if (bCas(11)) tabNous[11] = stMachine(sAvecLongueur(kBOUCLE_GENERIQUE, kSOMME).c_str(), {}, vm.pcl(), fSomme);
+    if (bCas(12)) tabNous[12] = stMachine(kCHAINE_PROCEDURE, {}, vm.pcl(), fLongueur(1000000));
+    if (bCas(13)) tabNous[13] = stMachine(kCHAINE_LOCALE, {}, vm.pcl(), fLongueur(kPIECES_LOCALE));
+    if (bCas(14)) tabNous[14] = stMethode(env, vm.pcl(), kMETHODE_MEMBRE);
+    if (bCas(15)) tabNous[15] = stMethode(env, vm.pcl(), kMETHODE_TROIS);
+    if (bCas(16)) {
+      tabNous[16] = stMachine(sAvecLongueur(kCOMPARAISON_GENERIQUE, kCOMPARAISONS).c_str(), {}, vm.pcl(), fComparaisons);
+    }
+    if (bCas(17)) {
+      tabNous[17] = stMachine(sAvecLongueur(kCOMPARAISON_PROCEDURE, kCOMPARAISONS).c_str(), {}, vm.pcl(), fComparaisons);
+    }
+    if (bCas(18)) tabNous[18] = stTableau(vm.pcl(), kTABLEAU_GENERIQUE);
+    if (bCas(19)) {
+      tabNous[19] = stMachine(sAvecLongueur(kASSOCIATIF, kTAILLE_ASSOCIATIF).c_str(), {}, vm.pcl(), [](const CSLevel& cl) {
+        return nEntier(cl) == i64{kTAILLE_ASSOCIATIF} * (kTAILLE_ASSOCIATIF + 1) / 2;
+      });
+    }
   }
   CCodeExec::TermRecyclage(0);
   CVariable::TermRecyclage(0);
-  const char* tabCas[kNB_CAS] = {"fib(30), recursive calls", "sum 1..10,000,000, loop", "1,000,000-piece string",
-                                 "10,000,000 method calls", "string compare + concat, 1M",
-                                 "sum of an array of 1M integers"};
-  for (int i = 0; i < kNB_CAS; ++i) Ligne(tabCas[i], tabNous[i], bAvecLua ? tabLua[i] : std::numeric_limits<double>::quiet_NaN());
+  const char* tabCas[kNB_CAS] = {"fib(30), recursive calls",
+                                 "sum 1..10,000,000, loop",
+                                 "1,000,000-piece string",
+                                 "10,000,000 method calls",
+                                 "string compare + concat, 1M",
+                                 "sum of an array of 1M integers",
+                                 "fib(30), arguments through a local",
+                                 "fib(30), generic instructions",
+                                 "fib(30, 0), two arguments",
+                                 "sum, WHILE i <= n AND s >= 0",
+                                 "sum, FOR on a local",
+                                 "sum, generic instructions",
+                                 "1,000,000-piece string, by a procedure",
+                                 "100,000-piece string in a local",
+                                 "10,000,000 method calls, a member read",
+                                 "10,000,000 method calls, 3 arguments",
+                                 "compare + concat 1M, generic",
+                                 "compare + concat 1M, by a procedure",
+                                 "array sum 1M, generic, through a local",
+                                 "associative array 100,000: fill, FOR EACH"};
+  // (The Lua lines of the other shapes, in their order: tabLua[6...].)
+  double dProduit = 1;
+  int nLignes = 0;
+  for (int i = 0; i < kNB_CAS; ++i) {
+    const double dLua = bAvecLua ? tabLua[i] : std::numeric_limits<double>::quiet_NaN();
+    Ligne(tabCas[i], tabNous[i], dLua);
+    if (bAvecLua) {
+      dProduit *= tabNous[i].dProcesseur / dLua;
+      ++nLignes;
+    }
+  }
+  if (nLignes > 0) std::printf("geometric mean of the ratios over %d lines: %.2f\n", nLignes, std::pow(dProduit, 1.0 / nLignes));
   return 0;
 }
