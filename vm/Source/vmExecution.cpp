@@ -91,6 +91,33 @@ enum eRAPIDE : u8 {
   RAPIDE_APPELPROCINTERNE,
   RAPIDE_FORLOCALINTNEXT,
   RAPIDE_PUSHVARLOCSTRW,
+  // The comparisons that push a boolean, I4 forms then general forms, and
+  // the general compare-and-branches, each group in the order of the I4
+  // compare-and-branches (=, <>, <, >=, >, <=).
+  RAPIDE_EQUI4,
+  RAPIDE_NEQUI4,
+  RAPIDE_BELOWI4,
+  RAPIDE_AEQUI4,
+  RAPIDE_ABOVEI4,
+  RAPIDE_BEQUI4,
+  RAPIDE_EQU,
+  RAPIDE_NEQU,
+  RAPIDE_BELOW,
+  RAPIDE_AEQU,
+  RAPIDE_ABOVE,
+  RAPIDE_BEQU,
+  RAPIDE_EQU_IF,
+  RAPIDE_NEQU_IF,
+  RAPIDE_BELOW_IF,
+  RAPIDE_AEQU_IF,
+  RAPIDE_ABOVE_IF,
+  RAPIDE_BEQU_IF,
+  RAPIDE_IFBOOL,
+  RAPIDE_IFNOTBOOL,
+  RAPIDE_ANDBOOL,
+  RAPIDE_ORBOOL,
+  RAPIDE_INCVARLOC,
+  RAPIDE_DECVARLOC,
   RAPIDE_NB,
 };
 
@@ -126,6 +153,30 @@ const STInstructionRapide gtabInstructionRapide[RAPIDE_NB] = {
     {"Inst_AppelProcInterne", &AppelleInstruction<&CVM::Inst_AppelProcInterne>},
     {"Inst_ForLocalIntNext", &AppelleInstruction<&CVM::Inst_ForLocalIntNext>},
     {"Inst_PushVarLocSTRW", &AppelleInstruction<&CVM::Inst_PushVarLocSTRW>},
+    {"Inst_EquI4", &AppelleInstruction<&CVM::Inst_EquI4>},
+    {"Inst_NequI4", &AppelleInstruction<&CVM::Inst_NequI4>},
+    {"Inst_BelowI4", &AppelleInstruction<&CVM::Inst_BelowI4>},
+    {"Inst_AequI4", &AppelleInstruction<&CVM::Inst_AequI4>},
+    {"Inst_AboveI4", &AppelleInstruction<&CVM::Inst_AboveI4>},
+    {"Inst_BequI4", &AppelleInstruction<&CVM::Inst_BequI4>},
+    {"Inst_Equ", &AppelleInstruction<&CVM::Inst_Equ>},
+    {"Inst_Nequ", &AppelleInstruction<&CVM::Inst_Nequ>},
+    {"Inst_Below", &AppelleInstruction<&CVM::Inst_Below>},
+    {"Inst_Aequ", &AppelleInstruction<&CVM::Inst_Aequ>},
+    {"Inst_Above", &AppelleInstruction<&CVM::Inst_Above>},
+    {"Inst_Bequ", &AppelleInstruction<&CVM::Inst_Bequ>},
+    {"Inst_Equ_If", &AppelleInstruction<&CVM::Inst_Equ_If>},
+    {"Inst_Nequ_If", &AppelleInstruction<&CVM::Inst_Nequ_If>},
+    {"Inst_Below_If", &AppelleInstruction<&CVM::Inst_Below_If>},
+    {"Inst_Aequ_If", &AppelleInstruction<&CVM::Inst_Aequ_If>},
+    {"Inst_Above_If", &AppelleInstruction<&CVM::Inst_Above_If>},
+    {"Inst_Bequ_If", &AppelleInstruction<&CVM::Inst_Bequ_If>},
+    {"Inst_IfBool", &AppelleInstruction<&CVM::Inst_IfBool>},
+    {"Inst_IfNotBool", &AppelleInstruction<&CVM::Inst_IfNotBool>},
+    {"Inst_AndBOOL", &AppelleInstruction<&CVM::Inst_AndBOOL>},
+    {"Inst_OrBOOL", &AppelleInstruction<&CVM::Inst_OrBOOL>},
+    {"Inst_IncVarLoc", &AppelleInstruction<&CVM::Inst_IncVarLoc>},
+    {"Inst_DecVarLoc", &AppelleInstruction<&CVM::Inst_DecVarLoc>},
 };
 
 using TabGenreRapide = std::array<std::array<u8, kNB_OPCODE>, 3>;
@@ -276,9 +327,16 @@ bool bEstRapide(const u8* q, unsigned int K, const GenreEnVigueur* ptabGenre) {
   u8* const q1 = p + 2;
   u8* q2 = nullptr;
   i32 nIndice = 0;
-  if (bEstRapide(q1, RAPIDE_PUSHVARLOCI4, ptabGenre)) {
+  if (bEstRapide(q1, RAPIDE_PUSHVARLOCI4, ptabGenre) || bEstRapide(q1, RAPIDE_PUSHVARLOC, ptabGenre)) {
+    // (PushVarLoc of a plain variable holding a 4-byte integer in place
+    // pushes what PushVarLocI4 pushes.)
     CGeneriqueObjet* pclIndice = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q1 + 1));
     if (pclIndice == nullptr || !bLocaleEntier4(pclIndice)) return nullptr;
+    if (bEstRapide(q1, RAPIDE_PUSHVARLOC, ptabGenre) &&
+        (!static_cast<CVariable*>(pclIndice)->bValeurDirecte() ||
+         static_cast<CVariable*>(pclIndice)->clGetType().wGetTypeMasque() != 8)) {
+      return nullptr;
+    }
     std::memcpy(&nIndice, static_cast<CVariable*>(pclIndice)->pbyGetMemoire(), sizeof nIndice);
     q2 = q1 + 3;
   } else if (pbyFin - p >= 9 && bEstRapide(q1, RAPIDE_PUSHINT, ptabGenre)) {
@@ -401,6 +459,31 @@ struct STTerme {
     case RAPIDE_ABOVEI4_IF: return l > r;
     default: return l <= r;
   }
+}
+
+// The same relation on two integers of 32 or 64 bits.
+[[gnu::always_inline]] inline bool bRelation64(unsigned int eTest, i64 l, i64 r) {
+  switch (eTest) {
+    case RAPIDE_EQUI4_IF: return l == r;
+    case RAPIDE_NEQUI4_IF: return l != r;
+    case RAPIDE_BELOWI4_IF: return l < r;
+    case RAPIDE_AEQUI4_IF: return l >= r;
+    case RAPIDE_ABOVEI4_IF: return l > r;
+    default: return l <= r;
+  }
+}
+
+// A slot of the I4 class, as the I4 comparisons take it (the null flag
+// aside).
+bool bClasseEntierI4(const CSLevel* pcl) {
+  const u16 w = pcl->wGetTypeMasque();
+  return w == 8 || w == 14;
+}
+
+// A boolean written into a slot as the comparisons write it.
+[[gnu::always_inline]] inline void EcritBooleenNiveau(CSLevel* pcl, bool b) {
+  pcl->SetTypeSimple(1, false);
+  pcl->Ecrit<i32>(b ? 1 : 0);
 }
 
 // A loop's test of an I4 local: PushVarLocI4 of it, PushInt k or
@@ -662,7 +745,12 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
       &&lAequI4If,   &&lAboveI4If,  &&lBequI4If,   &&lAddI4,        &&lSubI4,       &&lMulI4,
       &&lAdd,        &&lSub,        &&lMul,        &&lPushSubElem,  &&lReturn,     &&lAppelProcInterne,
       &&lForLocalIntNext, &&lPushVarLocSTRW,
+      &&lEquI4,      &&lNequI4,     &&lBelowI4,    &&lAequI4,       &&lAboveI4,     &&lBequI4,
+      &&lEqu,        &&lNequ,       &&lBelow,      &&lAequ,         &&lAbove,       &&lBequ,
+      &&lEquIf,      &&lNequIf,     &&lBelowIf,    &&lAequIf,       &&lAboveIf,     &&lBequIf,
+      &&lIfBool,     &&lIfNotBool,  &&lAndBool,    &&lOrBool,       &&lIncVarLoc,   &&lDecVarLoc,
   };
+  static_assert(sizeof s_tabEtiquette / sizeof s_tabEtiquette[0] == RAPIDE_NB, "a label for each kind");
   EntreeInst* const pTabRapide = m_pTabInst;
   const GenreEnVigueur* const ptabGenreRapide = pbyGenreRapide(pTabRapide);
   // The kinds in force: none while another table or another frame is the
@@ -1278,6 +1366,130 @@ lEntiersOperandes:
 lEntiers:
   VJ_CORPS_ENTIERS(lGeneral, eGenre == RAPIDE_ADD ? a + b : eGenre == RAPIDE_SUB ? a - b : a * b);
 
+  // The comparisons of two slots of the I4 class that push a boolean (the
+  // handlers' own form); the relation by the kind of its compare-and-branch.
+  VJ_GENRE(lEquI4, RAPIDE_EQUI4_IF, lCompareI4);
+  VJ_GENRE(lNequI4, RAPIDE_NEQUI4_IF, lCompareI4);
+  VJ_GENRE(lBelowI4, RAPIDE_BELOWI4_IF, lCompareI4);
+  VJ_GENRE(lAequI4, RAPIDE_AEQUI4_IF, lCompareI4);
+  VJ_GENRE(lAboveI4, RAPIDE_ABOVEI4_IF, lCompareI4);
+  VJ_GENRE(lBequI4, RAPIDE_BEQUI4_IF, lCompareI4);
+lCompareI4 : {
+  VJ_OPERANDES();
+  CSLevel* pclD = pSommet - 1;
+  CSLevel* pclG = pclD - 1;
+  if (pclG < m_pclDebutPile || !bClasseEntierI4(pclG) || !bClasseEntierI4(pclD)) goto lGeneral;
+  EcritBooleenNiveau(pclG, bRelation(eGenre, pclG->Lit<i32>(), pclD->Lit<i32>()));
+  pSommet = pclD;
+  pc = p;
+  VJ_SUIVANTE();
+}
+
+  // The general comparisons of two integers of 32 or 64 bits that hold
+  // nothing to release (no null flag): the relation of their values, a
+  // boolean, as the general form gives it; anything else is the handler's.
+  VJ_GENRE(lEqu, RAPIDE_EQUI4_IF, lCompareEntiers);
+  VJ_GENRE(lNequ, RAPIDE_NEQUI4_IF, lCompareEntiers);
+  VJ_GENRE(lBelow, RAPIDE_BELOWI4_IF, lCompareEntiers);
+  VJ_GENRE(lAequ, RAPIDE_AEQUI4_IF, lCompareEntiers);
+  VJ_GENRE(lAbove, RAPIDE_ABOVEI4_IF, lCompareEntiers);
+  VJ_GENRE(lBequ, RAPIDE_BEQUI4_IF, lCompareEntiers);
+lCompareEntiers : {
+  VJ_OPERANDES();
+  CSLevel* pclD = pSommet - 1;
+  CSLevel* pclG = pclD - 1;
+  if (pclG < m_pclDebutPile || !bEntierSimple(pclG) || !bEntierSimple(pclD)) goto lGeneral;
+  const bool b = bRelation64(eGenre, nEntierSimple(pclG), nEntierSimple(pclD));
+  pclD->__Vide();
+  pclG->clGetType().__Oublie();
+  EcritBooleenNiveau(pclG, b);
+  pSommet = pclD;
+  pc = p;
+  VJ_SUIVANTE();
+}
+
+  // The general compare-and-branches on the same integers: popped, and the
+  // jump when the relation does not hold.
+  VJ_GENRE(lEquIf, RAPIDE_EQUI4_IF, lTestEntiers);
+  VJ_GENRE(lNequIf, RAPIDE_NEQUI4_IF, lTestEntiers);
+  VJ_GENRE(lBelowIf, RAPIDE_BELOWI4_IF, lTestEntiers);
+  VJ_GENRE(lAequIf, RAPIDE_AEQUI4_IF, lTestEntiers);
+  VJ_GENRE(lAboveIf, RAPIDE_ABOVEI4_IF, lTestEntiers);
+  VJ_GENRE(lBequIf, RAPIDE_BEQUI4_IF, lTestEntiers);
+lTestEntiers : {
+  VJ_OPERANDES();
+  CSLevel* pclD = pSommet - 1;
+  CSLevel* pclG = pclD - 1;
+  if (nReste < 4 || pclG < m_pclDebutPile || !bEntierSimple(pclG) || !bEntierSimple(pclD)) goto lGeneral;
+  const bool b = bRelation64(eGenre, nEntierSimple(pclG), nEntierSimple(pclD));
+  pclG->__Vide();
+  pclD->__Vide();
+  pSommet = pclG;
+  pc = b ? p + 4 : p + 4 + LitOperande<i32>(p);
+  VJ_DRAPEAU_SUIVANTE();
+}
+
+  // The boolean jumps on a slot that owns nothing: popped, its first word
+  // read (0: false).
+  VJ_GENRE(lIfBool, RAPIDE_IFBOOL, lSautBooleen);
+  VJ_GENRE(lIfNotBool, RAPIDE_IFNOTBOOL, lSautBooleen);
+lSautBooleen : {
+  VJ_OPERANDES();
+  CSLevel* pcl = pSommet - 1;
+  if (nReste < 4 || pcl < m_pclDebutPile || pcl->bProprietaire()) goto lGeneral;
+  const bool bVrai = pcl->Lit<i32>() != 0;
+  pSommet = pcl;
+  pc = bVrai == (eGenre == RAPIDE_IFNOTBOOL) ? p + 4 + LitOperande<i32>(p) : p + 4;
+  VJ_DRAPEAU_SUIVANTE();
+}
+
+  // AND and OR of two booleans.
+  VJ_GENRE(lAndBool, RAPIDE_ANDBOOL, lBooleens);
+  VJ_GENRE(lOrBool, RAPIDE_ORBOOL, lBooleens);
+lBooleens : {
+  VJ_OPERANDES();
+  CSLevel* pclD = pSommet - 1;
+  CSLevel* pclG = pclD - 1;
+  if (pclG < m_pclDebutPile || pclG->wGetTypeMasque() != 1 || pclD->wGetTypeMasque() != 1) goto lGeneral;
+  const bool l = pclG->Lit<i32>() != 0, r = pclD->Lit<i32>() != 0;
+  pclG->Ecrit<i32>((eGenre == RAPIDE_ANDBOOL ? l && r : l || r) ? 1 : 0);
+  pSommet = pclD;
+  pc = p;
+  VJ_SUIVANTE();
+}
+
+  // The general increment and decrement of a plain variable holding a
+  // 4- or 8-byte integer in place: the value wraps, as the variable's own
+  // increment wraps it.
+  VJ_GENRE(lIncVarLoc, RAPIDE_INCVARLOC, lPasLocale);
+  VJ_GENRE(lDecVarLoc, RAPIDE_DECVARLOC, lPasLocale);
+lPasLocale : {
+  VJ_OPERANDES();
+  if (nReste < 2) goto lGeneral;
+  CGeneriqueObjet* pclObjet = VJ_LOCALE(LitOperande<u16>(p));
+  if (pclObjet == nullptr || !bVariableSimple(pclObjet)) goto lGeneral;
+  auto* pclVariable = static_cast<CVariable*>(pclObjet);
+  if (!pclVariable->bValeurDirecte()) goto lGeneral;
+  const u16 wBase = static_cast<u16>(pclVariable->clGetType().wGetType() & 0xFF);
+  unsigned char* const pbyMemoire = pclVariable->pbyGetMemoire();
+  const u64 nPas = eGenre == RAPIDE_INCVARLOC ? 1u : ~u64{0};
+  if (wBase == 8) {
+    u32 n;
+    std::memcpy(&n, pbyMemoire, sizeof n);
+    n += static_cast<u32>(nPas);
+    std::memcpy(pbyMemoire, &n, sizeof n);
+  } else if (wBase == 9) {
+    u64 n;
+    std::memcpy(&n, pbyMemoire, sizeof n);
+    n += nPas;
+    std::memcpy(pbyMemoire, &n, sizeof n);
+  } else {
+    goto lGeneral;
+  }
+  pc = p + 2;
+  VJ_SUIVANTE();
+}
+
 lPushSubElem:
   // (Alone, the handler's own read.)
   goto lGeneral;
@@ -1531,11 +1743,15 @@ lFin:
 // run is resolved before its first jump back).
 void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const std::size_t nTaille,
                            const CGestVar::STLocaleEntier4 stLocale) {
-  static_assert(RAPIDE_NB == 26, "a label for each kind");
+  static_assert(RAPIDE_NB == 50, "a label for each kind");
   static void* const s_tabEtiquette[RAPIDE_NB] = {
       &&lSuite,  &&lPushInt, &&lPushVoid, &&lPushVarLocI4, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lJump,
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lAddI4, &&lSubI4, &&lSuite,
       &&lAdd,    &&lSub,     &&lSuite,    &&lSuite,        &&lReturn, &&lAppelProcInterne, &&lSuite, &&lSuite,
+      // (The comparisons, boolean jumps and general steps: the rest.)
+      &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite,
+      &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite,
+      &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite,
   };
   const GenreEnVigueur* const ptabGenre = pbyGenreRapide(m_pTabInst);
   if (ptabGenre == nullptr || m_pclCodeExec != pclFrame) {

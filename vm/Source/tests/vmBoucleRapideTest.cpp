@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -227,7 +228,7 @@ TEST_F(BoucleRapide, UneLocalePlusOuMoinsUneConstanteDonneLI8DeLAdditionI4) {
 // The entries of the additions and subtractions, each replaced for a scope
 // by a call of the entry it replaces: the same handlers, which the loop
 // then no longer runs itself nor as part of a longer step.
-constexpr int kNB_DELEGUEES = 16;
+constexpr int kNB_DELEGUEES = 32;
 PFNINST g_tabAvant[kNB_DELEGUEES] = {};
 template <int K>
 void InstDelegue(CVM* pclVM) {
@@ -1032,6 +1033,61 @@ TEST_F(BoucleRapide, UnOperandeCoupeParLaFinDuCodeEstUnCodeEndommage) {
   CProgrammeAsm p(std::string("    PushInt 1\n    .octets ") + szOpcode + " 01 00\n");
   EXPECT_TRUE(p.bExecute(m_vm.pcl()));
   EXPECT_EQ(nErreur(), ERR_VM_MODULE_INVALIDE);
+}
+
+// The comparisons that push a boolean (I4 and general forms), the general
+// compare-and-branches, the boolean jumps, AND and OR, and the general
+// increment and decrement give what their handlers give: integers of 4 and
+// 8 bytes at the edges of their ranges, each relation adding its own bit to
+// the sum when it holds (the boolean jumps and the compare-and-branch jump
+// when it does not).
+TEST_F(BoucleRapide, LesComparaisonsGeneralesEtLesBooleensDonnentCeQueDonnentLesGestionnaires) {
+  const char* const tabRelation[] = {"Equ", "Nequ", "Below", "Aequ", "Above", "Bequ"};
+  std::string sCorps =
+      ".parametre n I4\n.parametre m I4\n.locale s I8\n.locale g I8\n.locale k I4\n"
+      "    PushInt 0\n    StoVarLoc s\n    PushVarLoc n\n    PushVarLoc m\n    Sub\n    StoVarLoc g\n";
+  int nBit = 0;
+  const auto fAjoute = [&](const std::string& sTest, const char* pszSaut) {
+    const std::string sSuite = "suite" + std::to_string(nBit);
+    sCorps += sTest + "    " + pszSaut + " " + sSuite + "\n    PushVarLoc s\n    PushInt " + std::to_string(1 << nBit) +
+              "\n    Add\n    StoVarLoc s\n" + sSuite + ":\n";
+    ++nBit;
+  };
+  for (const char* pszRelation : tabRelation) {
+    const std::string r = pszRelation;
+    fAjoute("    PushVarLocI4 n\n    PushVarLocI4 m\n    " + r + "I4\n", "IfBool");
+    fAjoute("    PushVarLoc n\n    PushVarLoc m\n    " + r + "\n", "IfBool");
+    fAjoute("    PushVarLoc g\n    PushVarLoc n\n    " + r + "\n", "IfBool");
+    fAjoute("    PushVarLoc n\n    PushVarLoc g\n", (r + "_If").c_str());
+  }
+  // NOT of a relation through IfNotBool, AND and OR of two.
+  fAjoute("    PushVarLoc n\n    PushVarLoc m\n    Below\n", "IfNotBool");
+  fAjoute("    PushVarLoc n\n    PushInt 0\n    Aequ\n    PushVarLoc g\n    PushInt 0\n    Below\n    AndBOOL\n",
+          "IfBool");
+  fAjoute("    PushVarLoc n\n    PushInt 0\n    Aequ\n    PushVarLoc g\n    PushInt 0\n    Below\n    OrBOOL\n",
+          "IfBool");
+  // k = m + 1 - 2 and g = g - 1 + 2 by the general steps (they wrap), added.
+  sCorps +=
+      "    PushVarLoc m\n    StoVarLoc k\n    IncVarLoc w:k\n    DecVarLoc w:k\n    DecVarLoc w:k\n"
+      "    DecVarLoc w:g\n    IncVarLoc w:g\n    IncVarLoc w:g\n"
+      "    PushVarLoc s\n    PushVarLoc k\n    Add\n    PushVarLoc g\n    Add\n    Return\n";
+  CProgrammeAsm p(sCorps);
+  ASSERT_EQ(p.sErreur(), "");
+  std::vector<const char*> tabSans = {"Inst_IfBool", "Inst_IfNotBool", "Inst_AndBOOL", "Inst_OrBOOL", "Inst_IncVarLoc",
+                                      "Inst_DecVarLoc"};
+  std::vector<std::string> tabNoms;
+  for (const char* pszRelation : tabRelation) {
+    for (const char* pszForme : {"", "I4", "_If"}) tabNoms.push_back(std::string("Inst_") + pszRelation + pszForme);
+  }
+  for (const std::string& sNom : tabNoms) tabSans.push_back(sNom.c_str());
+  constexpr i32 kMIN = std::numeric_limits<i32>::min(), kMAX = std::numeric_limits<i32>::max();
+  const std::pair<i32, i32> tabParam[] = {{0, 0},       {1, 2},       {2, 1},    {-1, 1},    {kMAX, kMIN},
+                                          {kMIN, kMAX}, {5, 5},       {kMAX, -1}, {kMIN, 1}, {-7, kMAX}};
+  for (const auto& [n, m] : tabParam) {
+    const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(p, {n, m}, -1, tabSans);
+    EXPECT_EQ(stRapide, stGestionnaires) << n << " " << m;
+    EXPECT_EQ(stRapide.nErreur, 0u) << n << " " << m;
+  }
 }
 
 }  // namespace
