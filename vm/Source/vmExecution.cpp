@@ -874,7 +874,10 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;                               \
     if (gnGenerationGenres.load(std::memory_order_relaxed) != nGenerationGenres) [[unlikely]] { \
       const u32 nMarque = nGenerationGenres & kMARQUE_BUDGET;                                   \
-      if (nMarque != 0 && !__bPasDuBudget()) goto lFin;                                         \
+      if (nMarque != 0) {                                                                       \
+        if (m_nBudgetPas == 0) goto lBudgetEpuise;                                              \
+        --m_nBudgetPas;                                                                         \
+      }                                                                                         \
       const u32 nActuelle = gnGenerationGenres.load(std::memory_order_relaxed) ^ nMarque;       \
       if (nActuelle != nGenerationGenres) {                                                     \
         nGenerationGenres = nActuelle;                                                          \
@@ -1725,6 +1728,11 @@ lReturn:
 #undef VJ_LOCALES
 #undef VJ_EN_SUITE
 #undef VJ_SUIVANTE
+
+  // The step budget spent at a jump: the run stops (without a call on the
+  // jumps' road, which would cost the loop's registers).
+lBudgetEpuise:
+  SetModeExecution(MODEEXEC_FIN, false);
 
 lFin:
   pclFrame->m_pbyCode = pc;
