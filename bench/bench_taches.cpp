@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -128,12 +129,11 @@ class CPoolVol {
     }
     // (The count first, then the sleepers: a worker that goes to sleep
     // counts itself first, then reads the count; one of the two sees the
-    // other.)
+    // other. The wake-up is sent without the sleepers' lock, so that jobs
+    // handed out do not queue on it; one sent just before a worker's wait
+    // is made up for by the wait's bound.)
     m_nEnAttente.fetch_add(1);
-    if (m_nEndormis.load() > 0) {
-      std::lock_guard<std::mutex> cl(m_clVeille);
-      m_clReveil.notify_one();
-    }
+    if (m_nEndormis.load() > 0) m_clReveil.notify_one();
   }
 
  private:
@@ -175,7 +175,7 @@ class CPoolVol {
       }
       std::unique_lock<std::mutex> cl(m_clVeille);
       m_nEndormis.fetch_add(1);
-      m_clReveil.wait(cl, [this] { return m_bFin || m_nEnAttente.load() > 0; });
+      m_clReveil.wait_for(cl, std::chrono::milliseconds(1), [this] { return m_bFin || m_nEnAttente.load() > 0; });
       m_nEndormis.fetch_sub(1);
       if (m_bFin && m_nEnAttente.load() == 0) return;
     }
