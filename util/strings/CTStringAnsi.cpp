@@ -104,10 +104,7 @@ void CTStringAnsi::_SetBufferSize(int n) {
 // ---- Appending and inserting ------------------------------------------------------------
 
 // The appends keep m_fin up to date (see CTString).
-void CTStringAnsi::Add(const char* psz) {
-  if (psz == nullptr) return;
-  ps::AjouteEnFin(m_psz, m_fin, psz, std::strlen(psz));
-}
+void CTStringAnsi::__Ajoute(const char* psz, std::size_t n) { ps::AjouteEnFin(m_psz, m_fin, psz, n); }
 
 void CTStringAnsi::Add(const char* psz, int n) {
   if (psz == nullptr || n < 1) return;

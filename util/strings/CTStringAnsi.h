@@ -16,6 +16,8 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
+#include <cstring>
 
 #include "util/strings/PlainStringFin.h"
 
@@ -55,7 +57,12 @@ class CTStringAnsi {
   void _SetBufferSize(int n);
 
   // ---- Appending and inserting.
-  void Add(const char* psz);
+  // (Inline while the appends know there is room.)
+  void Add(const char* psz) {
+    if (psz == nullptr) return;
+    const std::size_t n = std::strlen(psz);
+    if (!plainstring::bAjouteSurPlace(m_psz, m_fin, psz, n)) __Ajoute(psz, n);
+  }
   void Add(const char* psz, int n);   // n bytes, stopping at the terminator
   // Inline while the appends know there is room.
   void Add(char c) {
@@ -137,6 +144,7 @@ class CTStringAnsi {
   void __Realloue(unsigned long n);
   void __Adopte(char* p) noexcept;
   void __AjouteCar(char c);  // Add(char) past its inline case
+  void __Ajoute(const char* psz, std::size_t n);  // Add(psz) past its inline case
   // The buffer, for a change that is no append (see CTString::__Tampon).
   char*& __Tampon() noexcept {
     m_fin.Oublie();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 namespace vj::plainstring {
 
@@ -26,6 +27,19 @@ inline bool bAjouteCarSurPlace(T* pBuf, CFinConnue& fin, T c) noexcept {
   if (c == 0 || !fin.bConnue() || fin.nLongueur >= fin.nPlace) return false;
   pBuf[fin.nLongueur] = c;
   pBuf[++fin.nLongueur] = 0;
+  return true;
+}
+
+// Appends the n characters at p where they lie when the appends know there
+// is room for them; false otherwise (nothing done: the caller takes the
+// general path, which grows the buffer). A text of the buffer's own lies
+// before its end: the copy never overlaps it.
+template <typename T>
+inline bool bAjouteSurPlace(T* pBuf, CFinConnue& fin, const T* p, std::size_t n) noexcept {
+  if (!fin.bConnue() || n > fin.nPlace - fin.nLongueur) return false;
+  std::memcpy(pBuf + fin.nLongueur, p, n * sizeof(T));
+  fin.nLongueur += n;
+  pBuf[fin.nLongueur] = 0;
   return true;
 }
 

@@ -68,6 +68,15 @@ TEST(CTStringAnsi, AppendingAndInserting) {
   CTStringAnsi t;
   t.Insert("abc", 2, 5);
   EXPECT_EQ(A(t), "ab");
+  // Its own tail appended, in the room the growth left and past it.
+  CTStringAnsi u;
+  u.Add("abcdef");
+  u.Add("gh");
+  u.Add(u.pszGet() + 7);
+  EXPECT_EQ(A(u), "abcdefghh");
+  u.Add(u.pszGet() + 4);
+  EXPECT_EQ(A(u), "abcdefghhefghh");
+  EXPECT_EQ(u.nTaille(), 14);
 }
 
 TEST(CTStringAnsi, Formatting) {
