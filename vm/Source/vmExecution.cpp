@@ -1313,12 +1313,17 @@ lJump:
   pc = p + 4 + LitOperande<i32>(p);
   VJ_DRAPEAU_SUIVANTE();
 
-  VJ_GENRE(lEquI4If, RAPIDE_EQUI4_IF, lTestI4);
-  VJ_GENRE(lNequI4If, RAPIDE_NEQUI4_IF, lTestI4);
-  VJ_GENRE(lBelowI4If, RAPIDE_BELOWI4_IF, lTestI4);
-  VJ_GENRE(lAequI4If, RAPIDE_AEQUI4_IF, lTestI4);
-  VJ_GENRE(lAboveI4If, RAPIDE_ABOVEI4_IF, lTestI4);
-  VJ_GENRE(lBequI4If, RAPIDE_BEQUI4_IF, lTestI4);
+  // The labels of the six relations of a family whose code is shared
+  // (SUITE_), each kind the relation's compare-and-branch of two I4.
+#define VJ_GENRES_RELATION(EQU_, NEQU_, BELOW_, AEQU_, ABOVE_, BEQU_, SUITE_) \
+  VJ_GENRE(EQU_, RAPIDE_EQUI4_IF, SUITE_);                                    \
+  VJ_GENRE(NEQU_, RAPIDE_NEQUI4_IF, SUITE_);                                  \
+  VJ_GENRE(BELOW_, RAPIDE_BELOWI4_IF, SUITE_);                                \
+  VJ_GENRE(AEQU_, RAPIDE_AEQUI4_IF, SUITE_);                                  \
+  VJ_GENRE(ABOVE_, RAPIDE_ABOVEI4_IF, SUITE_);                                \
+  VJ_GENRE(BEQU_, RAPIDE_BEQUI4_IF, SUITE_)
+
+  VJ_GENRES_RELATION(lEquI4If, lNequI4If, lBelowI4If, lAequI4If, lAboveI4If, lBequI4If, lTestI4);
 lTestI4 : {
   VJ_OPERANDES();
   CSLevel* pclD = pSommet - 1;
@@ -1371,12 +1376,7 @@ lEntiers:
 
   // The comparisons of two slots of the I4 class that push a boolean (the
   // handlers' own form); the relation by the kind of its compare-and-branch.
-  VJ_GENRE(lEquI4, RAPIDE_EQUI4_IF, lCompareI4);
-  VJ_GENRE(lNequI4, RAPIDE_NEQUI4_IF, lCompareI4);
-  VJ_GENRE(lBelowI4, RAPIDE_BELOWI4_IF, lCompareI4);
-  VJ_GENRE(lAequI4, RAPIDE_AEQUI4_IF, lCompareI4);
-  VJ_GENRE(lAboveI4, RAPIDE_ABOVEI4_IF, lCompareI4);
-  VJ_GENRE(lBequI4, RAPIDE_BEQUI4_IF, lCompareI4);
+  VJ_GENRES_RELATION(lEquI4, lNequI4, lBelowI4, lAequI4, lAboveI4, lBequI4, lCompareI4);
 lCompareI4 : {
   VJ_OPERANDES();
   CSLevel* pclD = pSommet - 1;
@@ -1391,12 +1391,7 @@ lCompareI4 : {
   // The general comparisons of two integers of 32 or 64 bits that hold
   // nothing to release (no null flag): the relation of their values, a
   // boolean, as the general form gives it; anything else is the handler's.
-  VJ_GENRE(lEqu, RAPIDE_EQUI4_IF, lCompareEntiers);
-  VJ_GENRE(lNequ, RAPIDE_NEQUI4_IF, lCompareEntiers);
-  VJ_GENRE(lBelow, RAPIDE_BELOWI4_IF, lCompareEntiers);
-  VJ_GENRE(lAequ, RAPIDE_AEQUI4_IF, lCompareEntiers);
-  VJ_GENRE(lAbove, RAPIDE_ABOVEI4_IF, lCompareEntiers);
-  VJ_GENRE(lBequ, RAPIDE_BEQUI4_IF, lCompareEntiers);
+  VJ_GENRES_RELATION(lEqu, lNequ, lBelow, lAequ, lAbove, lBequ, lCompareEntiers);
 lCompareEntiers : {
   VJ_OPERANDES();
   CSLevel* pclD = pSommet - 1;
@@ -1413,12 +1408,7 @@ lCompareEntiers : {
 
   // The general compare-and-branches on the same integers: popped, and the
   // jump when the relation does not hold.
-  VJ_GENRE(lEquIf, RAPIDE_EQUI4_IF, lTestEntiers);
-  VJ_GENRE(lNequIf, RAPIDE_NEQUI4_IF, lTestEntiers);
-  VJ_GENRE(lBelowIf, RAPIDE_BELOWI4_IF, lTestEntiers);
-  VJ_GENRE(lAequIf, RAPIDE_AEQUI4_IF, lTestEntiers);
-  VJ_GENRE(lAboveIf, RAPIDE_ABOVEI4_IF, lTestEntiers);
-  VJ_GENRE(lBequIf, RAPIDE_BEQUI4_IF, lTestEntiers);
+  VJ_GENRES_RELATION(lEquIf, lNequIf, lBelowIf, lAequIf, lAboveIf, lBequIf, lTestEntiers);
 lTestEntiers : {
   VJ_OPERANDES();
   CSLevel* pclD = pSommet - 1;
@@ -1706,6 +1696,7 @@ lReturn:
   // popped and the run ended.
   VJ_CORPS_RETURN(lGeneral);
 
+#undef VJ_GENRES_RELATION
 #undef VJ_RESOUT
 #undef VJ_BRANCHE_TENUE
 #undef VJ_BRANCHE
