@@ -232,11 +232,14 @@ void CVM::Inst_DivR8() {
 namespace {
 // Two wide strings, neither empty, added and then stored into a local that
 // pbyChaineLocaleDirecte accepts, whose block it holds alone (no other
-// holder, neither operand's) with room for the sum: the sum is written in
-// that block as the addition and the store would leave it (the characters,
-// the left string's flags with the right one's end marker), the two slots
-// released and the store passed, without a block of its own for the sum.
-// False, nothing done, otherwise.
+// holder, neither operand's) with room for the sum, or whose block is the
+// left operand's and held by the local and that slot alone (s = s + x)
+// with room for the sum: the sum is written in that block as the addition
+// and the store would leave it (the characters, the left string's flags
+// with the right one's end marker), the two slots released and the store
+// passed, without a block of its own for the sum. A string grown in its
+// local so is copied only when its block is full (a new block has twice
+// the room its text needs). False, nothing done, otherwise.
 bool bAjouteDansLocaleSuivante(CVM* pclVM, CSLevel* pclG, CSLevel* pclD) {
   if (pclG->clGetType().dwGetExtra() != 0 || pclD->clGetType().dwGetExtra() != 0) return false;
   auto* pszG = static_cast<wchar_t*>(pclG->pGetPointeur());
@@ -248,7 +251,13 @@ bool bAjouteDansLocaleSuivante(CVM* pclVM, CSLevel* pclG, CSLevel* pclD) {
   CGeneriqueObjet* pclLocale = pclFrame->pclGetVariableDeclaree(nLocale);
   unsigned char* pby = pclLocale != nullptr ? pbyChaineLocaleDirecte(pclLocale) : nullptr;
   auto* psz = pby != nullptr ? static_cast<wchar_t*>(CMemoireKL::s_pLitPointeur(pby)) : nullptr;
-  if (psz == nullptr || psz == pszG || psz == pszD || strblock::Count(psz).load(std::memory_order_acquire) != 1) {
+  if (psz == nullptr || psz == pszD) return false;
+  // The local's own string on the left (s = s + x): its block held by the
+  // local and the left slot alone, the right string is appended where the
+  // left one ends (the left one's characters are already in place).
+  const bool bGaucheEnPlace = psz == pszG;
+  if (strblock::Count(psz).load(std::memory_order_acquire) != (bGaucheEnPlace ? 2 : 1) ||
+      (bGaucheEnPlace && !pclG->bProprietaire())) {
     return false;
   }
   const STStrBlockHeader* hG = strblock::Header(pszG);
@@ -257,7 +266,7 @@ bool bAjouteDansLocaleSuivante(CVM* pclVM, CSLevel* pclG, CSLevel* pclD) {
   const u64 nD = hD->nLength / sizeof(wchar_t);
   STStrBlockHeader* h = strblock::Header(psz);
   if (nG + nD > static_cast<u64>(STRMEM_LONGUEUR_MAX) || (nG + nD) * sizeof(wchar_t) > h->nCapacity) return false;
-  std::memcpy(psz, pszG, nG * sizeof(wchar_t));
+  if (!bGaucheEnPlace) std::memcpy(psz, pszG, nG * sizeof(wchar_t));
   std::memcpy(psz + nG, pszD, nD * sizeof(wchar_t));
   h->dwFlags = (hG->dwFlags & ~strblock::kFlagEndMarker) | (hD->dwFlags & strblock::kFlagEndMarker);
   h->nLength = static_cast<u32>((nG + nD) * sizeof(wchar_t));

@@ -5,6 +5,7 @@
 
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
+#include "util/strings/StrBlock.h"
 #include "vm/Source/CSubString.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
@@ -14,6 +15,7 @@
 #include "vm/code/CCodeTraitement.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -54,6 +56,44 @@ bool bEcritTexte(CSLevel* pcl, const T* psz, u16 wType) {
 // stack at its limit, where the push is what reports it, nor when the
 // append is refused: the string is then as it was, and the push and the
 // addition do what they do).
+// The same where the sum is then stored by StoVarLoc (its entry its
+// handler's) into the local whose string the wide string below is, and the
+// local and that slot alone hold its block, which has room for the text
+// (s = s + "text"): the text appended in that block, as the addition and
+// the store would leave the local; the slot given up and popped, the
+// addition and the store passed. False, nothing done, otherwise.
+bool bAjouteTexteDansLocale(CVM* pclVM, CCodeExec* pclFrame, CSLevel* pclG, const wchar_t* psz) {
+  const u8* q = pclFrame->m_pbyCode + 1;  // after the addition
+  if (q >= pclFrame->m_pbyFinCode || pclFrame->m_pbyFinCode - q < 3 ||
+      pclVM->pGetTabInst()[*q].load(std::memory_order_relaxed) != &AppelleInstruction<&CVM::Inst_StoVarLoc>) {
+    return false;
+  }
+  auto* pszG = static_cast<wchar_t*>(pclG->pGetPointeur());
+  if (pszG == nullptr || !pclG->bProprietaire() || pclG->clGetType().dwGetExtra() != 0 ||
+      strblock::Count(pszG).load(std::memory_order_acquire) != 2) {
+    return false;
+  }
+  u16 nLocale;
+  std::memcpy(&nLocale, q + 1, sizeof nLocale);
+  CGeneriqueObjet* pclLocale = pclFrame->pclGetVariableDeclaree(nLocale);
+  unsigned char* pby = pclLocale != nullptr ? pbyChaineLocaleDirecte(pclLocale) : nullptr;
+  if (pby == nullptr || CMemoireKL::s_pLitPointeur(pby) != pszG) return false;
+  STStrBlockHeader* h = strblock::Header(pszG);
+  const u64 nG = h->nLength / sizeof(wchar_t);
+  const u64 nD = std::wcslen(psz);
+  if (nG + nD > static_cast<u64>(STRMEM_LONGUEUR_MAX) || (nG + nD) * sizeof(wchar_t) > h->nCapacity) return false;
+  std::memcpy(pszG + nG, psz, nD * sizeof(wchar_t));
+  h->dwFlags &= ~strblock::kFlagEndMarker;
+  h->nLength = static_cast<u32>((nG + nD) * sizeof(wchar_t));
+  std::memset(pszG + nG + nD, 0, strblock::kTerminatorSize);
+  strblock::Libere(pszG);
+  pclG->SetPointeur(nullptr);
+  pclG->__Vide();
+  pclVM->__DepileNiveauEnLigne(1);
+  pclFrame->m_pbyCode += 4;
+  return true;
+}
+
 bool bAjouteTexteSuivant(CVM* pclVM, const wchar_t* psz) {
   if (!bSuivanteEst<&CVM::Inst_AddSTRAW>(pclVM, 1)) return false;
   CCodeExec* pclFrame = pclVM->pclGetCodeExec();
@@ -61,6 +101,7 @@ bool bAjouteTexteSuivant(CVM* pclVM, const wchar_t* psz) {
   if (pclSommet >= pclVM->pclGetLimitePile() || pclSommet <= pclVM->pclGetDebutPile()) return false;
   CSLevel* pclG = pclSommet - 1;
   if (pclG->wGetTypeMasque() != 16) return false;
+  if (psz != nullptr && psz[0] != 0 && bAjouteTexteDansLocale(pclVM, pclFrame, pclG, psz)) return true;
   if (psz != nullptr && psz[0] != 0 &&
       nConcatOuInchangee(*reinterpret_cast<CXYString<wchar_t>*>(pclG->pbyGetValeur()), psz,
                          static_cast<int>(std::wcslen(psz))) != STRMEM_OK) [[unlikely]] {

@@ -463,6 +463,30 @@ TEST_F(Instruction, AWideStringStoredIntoALocalLeavesEveryOtherHolderItsValue) {
        " PushStrW \"old\"\n StoVarLoc r\n PushVarLocSTRW a\n PushVarLocSTRW b\n AddSTRAW\n StoVarLoc r\n"
        " PushVarLocSTRW r\n PushVarLocSTRW a\n AddSTRAW\n Return",
        L"abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnop"},
+      // A local grown by its own string on the left (s = s + x, in place
+      // twice), while another local shares its block, while a slot of the
+      // stack still holds it, and added to itself.
+      {" PushStrW \"ab\"\n StoVarLoc r\n PushVarLocSTRW r\n PushStrW \"c\"\n AddSTRAW\n StoVarLoc r\n"
+       " PushVarLocSTRW r\n PushStrW \"d\"\n AddSTRAW\n StoVarLoc r\n PushVarLocSTRW r\n Return",
+       L"abcd"},
+      {" PushStrW \"ab\"\n StoVarLoc r\n PushVarLocSTRW r\n StoVarLoc b\n PushVarLocSTRW r\n PushStrW \"c\"\n AddSTRAW\n"
+       " StoVarLoc r\n PushVarLocSTRW b\n PushVarLocSTRW r\n AddSTRAW\n Return",
+       L"ababc"},
+      {" PushStrW \"ab\"\n StoVarLoc r\n PushVarLocSTRW r\n PushVarLocSTRW r\n PushStrW \"c\"\n AddSTRAW\n StoVarLoc r\n"
+       " PushVarLocSTRW r\n AddSTRAW\n Return",
+       L"ababc"},
+      {" PushStrW \"ab\"\n StoVarLoc r\n PushVarLocSTRW r\n PushStrW \"c\"\n AddSTRAW\n StoVarLoc r\n"
+       " PushVarLocSTRW r\n PushVarLocSTRW r\n AddSTRAW\n StoVarLoc r\n PushVarLocSTRW r\n Return",
+       L"abcabc"},
+      // The same with another local's string on the right (in place twice),
+      // and with the sum stored into another local (the first one kept).
+      {" PushStrW \"ab\"\n StoVarLoc r\n PushStrW \"c\"\n StoVarLoc a\n PushVarLocSTRW r\n PushVarLocSTRW a\n AddSTRAW\n"
+       " StoVarLoc r\n PushVarLocSTRW r\n PushVarLocSTRW a\n AddSTRAW\n StoVarLoc r\n PushVarLocSTRW a\n"
+       " PushVarLocSTRW r\n AddSTRAW\n Return",
+       L"cabcc"},
+      {" PushStrW \"ab\"\n StoVarLoc r\n PushVarLocSTRW r\n PushStrW \"c\"\n AddSTRAW\n StoVarLoc s\n"
+       " PushVarLocSTRW r\n PushVarLocSTRW s\n AddSTRAW\n Return",
+       L"ababc"},
   };
   for (const auto& c : tabCas) {
     const int nAvant = m_clAllocateur.nBlocsVivants();
@@ -475,6 +499,26 @@ TEST_F(Instruction, AWideStringStoredIntoALocalLeavesEveryOtherHolderItsValue) {
     }
     EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nAvant) << c.pszCorps;
   }
+}
+
+// A string grown piece by piece in its local (s = s + piece, 3,000 turns,
+// pieces of one and of two characters): its text, and no block left behind.
+TEST_F(Instruction, AStringGrownInItsLocalKeepsEveryPiece) {
+  const int nAvant = m_clAllocateur.nBlocsVivants();
+  {
+    CProgrammeAsm p(
+        ".locale i I4\n.locale r DSTRW\n PushStrW \"<\"\n StoVarLoc r\n PushInt 1\n StoVarLoc i\n"
+        "boucle:\n PushVarLocI4 i\n PushInt 3000\n AboveI4_If corps\n PushVarLocSTRW r\n Return\n"
+        "corps:\n PushVarLocSTRW r\n PushStrW \"a\"\n AddSTRAW\n StoVarLoc r\n"
+        " PushVarLocSTRW r\n PushStrW \"bc\"\n AddSTRAW\n StoVarLoc r\n IncVarLocI4 i\n Jump boucle");
+    ASSERT_EQ(p.sErreur(), "");
+    std::wstring sAttendu = L"<";
+    for (int i = 0; i < 3000; ++i) sAttendu += L"abc";
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(cl.wGetType(), 16);
+    EXPECT_EQ(sChaine(cl), sAttendu);
+  }
+  EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nAvant);
 }
 
 // A store whose handler was replaced: the slot dropped, the local unchanged.
