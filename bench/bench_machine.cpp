@@ -42,6 +42,32 @@
 // the calls alone (fib(n) makes 2 fib(n + 1) - 1 calls). With VJ_BENCH_CAS
 // set, VJ_BENCH_BOUCLE=n is the length of the sum loop, of the compare and
 // concatenate loop and of the array: the same difference gives one turn.
+//
+// Measured in Release (clang), pinned to one core of a shared machine
+// loaded to 15-35, three runs (ratios): fib 2.82, 2.71, 2.53; sum 1.04,
+// 0.74, 0.76; string 0.64, 0.68, 0.70; method calls 2.21, 2.17, 2.12;
+// compare and concatenate 1.63, 1.57, 1.52; array sum 1.15, 0.96, 0.96; fib
+// through a local 3.65, 3.75, 3.64, generic 4.99, 4.61, 4.58, two arguments
+// 3.00, 2.95, 2.93; sum in a compound WHILE 2.75, 2.10, 2.10, FOR on a local
+// 0.99, 0.69, 0.69, generic 2.23, 1.89, 1.69; pieces by a procedure 2.58,
+// 2.55, 2.42; a string in a local 0.03 each run (Lua copies its string at
+// each append, the machine appends in the local's block); method calls
+// reading a member 1.96, 1.79, 1.80, three arguments 1.79, 1.70, 1.60;
+// compare and concatenate generic 4.74, 4.52, 4.44, by a procedure 6.39,
+// 6.34, 6.05; generic array sum 2.29, 2.00, 2.07; associative array 11.21,
+// 11.29, 11.27; geometric mean 1.92, 1.76, 1.73. (Lua runs its lines before
+// the machine runs its own: a run whose load changed between the two moves
+// every ratio of it.) Before the run loop ran the general comparisons and
+// compare-and-branches of integers, the boolean jumps and AND and OR, the
+// general increments and an element read at an index pushed by the general
+// push, and before a string grown in its local was appended in its block,
+// two runs gave: generic fib 6.78 and 7.98, the compound WHILE 5.37 and
+// 6.64, the generic sum 4.78 and 5.84, the generic array sum 5.98 and 6.34,
+// the string in a local 3.54 and 3.68, the geometric mean 2.81 and 2.89; the
+// other lines about as now. Left far from Lua: the associative array (its
+// fill: an entry's slot grown and faulted in, a hash insert per element),
+// string comparison and concatenation outside the typed instructions (their
+// handlers) and through a procedure, calls and returns.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

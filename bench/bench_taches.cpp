@@ -18,6 +18,13 @@
 // and printed in microseconds a task beside the ratio to the anchor.
 // A round starts every task before it awaits the first: all of them are
 // alive at once, their machines with them.
+//
+// Measured in Release (clang) on 4 pinned cores of a shared machine loaded
+// to 30-35, six runs: ours 9.2 to 22.8 us a task, the stealing pool 0.14 to
+// 0.62, a ratio of 21 to 125; the one-mutex pool 0.22 to 1.74 us a task.
+// Most of our time is the workers' sleeps and wake-ups (futex waits, the
+// scheduler's one mutex, a yield after each wake-up), then the building and
+// the end of each task's machine.
 #include <sched.h>
 
 #include <algorithm>
