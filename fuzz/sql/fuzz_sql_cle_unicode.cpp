@@ -69,6 +69,13 @@ class CCommandeCollateur final : public vj::ICommandeForOp {
   int vnGetNumColonneSELECT(const vj::COpExpression*) const override { return -1; }
   vj::ILocale* piGetGlobalCollator() override { return m_pi; }
   void vGetNomUtilisateurConnexion(vj::CXYString<wchar_t>&) const override {}
+  int vnNumTable(const wchar_t*) const override { return -1; }
+  int vnNumTableParNom(const wchar_t*) const override { return -1; }
+  vj::CInfoFrom* vpclGetTable(int) override { return nullptr; }
+  vj::ICommandeForOp* vpclGetRequetePrincipale() const override { return nullptr; }
+  const wchar_t* vpszGetAliasTableFromRubrique(const wchar_t*) override { return nullptr; }
+  int vnAjouteAccesQB(const wchar_t*, const wchar_t*, int, bool) override { return -1; }
+  vj::CInfoAccesQB* vpclGetAccesQB(int) override { return nullptr; }
 
  private:
   vj::ILocale* m_pi;

@@ -1,17 +1,29 @@
 // CCorrecteurSql: the state a binder hands the expression nodes while it
 // checks a tree: its error manager, the comparison context (the engine type
 // of the left operand of the comparison being checked, with its enumeration
-// and combination descriptions; a parameter takes its type from it) and the
-// option byte. The binding itself comes with the binders.
+// and combination descriptions; a parameter takes its type from it), the
+// result of the last name bound, its flags and its option byte.
+//
+// The questions the binding of names asks of the data model are virtual;
+// this least binder answers them as a binder that knows no table would, and
+// the binders of the statements answer from their data model.
 #pragma once
 
 #include "util/platform/VJTypes.h"
+#include "util/platform/WinRect.h"
 
 namespace vj {
 
+class CAny;
+class CColonne;
 class CGestionErreur;
+class CInfoFrom;
+class CTableauView;
 class ICombinaisonVM;
+class ICommandeForOp;
 class IEnumerationVM;
+template <typename T>
+class CXYString;
 
 class CCorrecteurSql {
  public:
@@ -20,6 +32,15 @@ class CCorrecteurSql {
                                                       // with enumeration literals stay unmarked
   static constexpr u8 kOPTION_HAVING_SELECT2 = 0x04;  // select-list expressions valid in HAVING
   static constexpr u8 kOPTION_VERIFIE_CLIENT = 0x08;  // check on the client what runs on the server
+  // Flag bits.
+  static constexpr u32 kFLAG_REFUSE_ENUMERATION = 0x04;  // enumeration and combination items refused
+  static constexpr u32 kFLAG_VERIFIE_SERVEUR = 0x08;     // bind even what runs on the server
+  static constexpr u32 kFLAG_REFUSE_ALIAS_AGREGAT = 0x20;
+
+  // Answers of eRetrouveTable.
+  enum eRETROUVE : int {
+    kTROUVEE = 0, kAMBIGUE = 1, kERREUR = 2, kABSENTE = 3, kSANS_TABLE = 4, kALIAS_SELECT = 5, kALIAS_AGREGAT = 6
+  };
 
   struct stContexteComparaison {
     u32 eTypeGauche = 0;
@@ -28,10 +49,15 @@ class CCorrecteurSql {
   };
 
   explicit CCorrecteurSql(CGestionErreur* pclErreur, u8 byOptions = 0) : m_pclErreur(pclErreur), m_byOptions(byOptions) {}
+  CCorrecteurSql(const CCorrecteurSql&) = delete;
+  CCorrecteurSql& operator=(const CCorrecteurSql&) = delete;
+  virtual ~CCorrecteurSql() = default;
 
   CGestionErreur* pclGetErreur() const { return m_pclErreur; }
   u8 byGetOptions() const { return m_byOptions; }
   void SetOptions(u8 by) { m_byOptions = by; }
+  u32 dwGetFlags() const { return m_dwFlags; }
+  void SetFlags(u32 dw) { m_dwFlags = dw; }
 
   const stContexteComparaison& stGetContexte() const { return m_stContexte; }
   void RAZContexte() { m_stContexte = stContexteComparaison{}; }
@@ -40,10 +66,46 @@ class CCorrecteurSql {
     m_stContexte.eTypeGauche = eTypeGauche;
   }
 
+  // The result of the last name bound: type, enumeration, combination.
+  u32 eGetTypeResultat() const { return m_eTypeResultat; }
+  IEnumerationVM* piGetEnumerationResultat() const { return m_piEnumerationResultat; }
+  ICombinaisonVM* piGetCombinaisonResultat() const { return m_piCombinaisonResultat; }
+  void SetResultat(u32 eType, IEnumerationVM* piEnumeration, ICombinaisonVM* piCombinaison) {
+    m_eTypeResultat = eType;
+    m_piEnumerationResultat = piEnumeration;
+    m_piCombinaisonResultat = piCombinaison;
+  }
+  void RAZResultat() { SetResultat(0, nullptr, nullptr); }
+
+  // ---- The data model's answers to the binding of names.
+  // Whether the column belongs to the FROM entry: 0 it does, go on; 2 an
+  // error was raised; any other answer ends the binding successfully.
+  virtual int eAppartientColonne(const wchar_t*, CInfoFrom*, ICommandeForOp*, tagRECT, tagRECT, signed char) {
+    return 0;
+  }
+  // Whether the array index suits the item.
+  virtual bool bIndiceColonneOk(const wchar_t*, const wchar_t*, int, ICommandeForOp*) { return true; }
+  // Finds the table of an unqualified column (eRETROUVE); on kTROUVEE the
+  // table name and alias of the reference are set.
+  virtual int eRetrouveTable(CColonne&, ICommandeForOp*, signed char) { return kABSENTE; }
+  // 0 the table exists; 2 an error was raised.
+  virtual int eExisteTable(const wchar_t*, ICommandeForOp*, tagRECT) { return 0; }
+  // The item's description; false after an error.
+  virtual bool vbGetInfo(const wchar_t* pszTable, CTableauView* pclVue, const wchar_t* pszColonne,
+                         ICommandeForOp* piCommande, u32& eType, unsigned& nTaille, int* pnEntiere, int* pnDecimale,
+                         CXYString<wchar_t>& sLocale, CAny* pclDefaut, IEnumerationVM** ppiEnumeration,
+                         ICombinaisonVM** ppiCombinaison, signed char bInfo, tagRECT stColonne);
+  // The key type of a table item; 0 unknown.
+  virtual u16 wGetKeyType(const wchar_t*, const wchar_t*) { return 0; }
+
  private:
   CGestionErreur* m_pclErreur;
   u8 m_byOptions;
+  u32 m_dwFlags = 0;
   stContexteComparaison m_stContexte;
+  u32 m_eTypeResultat = 0;
+  IEnumerationVM* m_piEnumerationResultat = nullptr;
+  ICombinaisonVM* m_piCombinaisonResultat = nullptr;
 };
 
 }  // namespace vj

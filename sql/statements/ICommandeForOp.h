@@ -7,6 +7,8 @@
 namespace vj {
 
 class CAny;
+class CInfoAccesQB;
+class CInfoFrom;
 class COpExpression;
 class ILocale;
 template <typename T>
@@ -30,6 +32,24 @@ class ICommandeForOp {
   virtual ILocale* piGetGlobalCollator() = 0;
   // The name of the connection's user; empty without a connection.
   virtual void vGetNomUtilisateurConnexion(CXYString<wchar_t>& sNom) const = 0;
+
+  // ---- What the binding of column names asks.
+  // The number of the FROM entry known by the name (alias, else table
+  // name, case and accents ignored); negative when none.
+  virtual int vnNumTable(const wchar_t* pszNom) const = 0;
+  // The number of the FROM entry of the table name alone; negative when none.
+  virtual int vnNumTableParNom(const wchar_t* pszNom) const = 0;
+  // The FROM entry n; null outside the clause.
+  virtual CInfoFrom* vpclGetTable(int n) = 0;
+  // The statement a sub-query belongs to; null for a main query.
+  virtual ICommandeForOp* vpclGetRequetePrincipale() const = 0;
+  // The alias of the only FROM entry holding the item; null when none.
+  virtual const wchar_t* vpszGetAliasTableFromRubrique(const wchar_t* pszColonne) = 0;
+  // Registers an item access (bPrincipale: bound in the main query, a
+  // correlated access) and gives its number.
+  virtual int vnAjouteAccesQB(const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice, bool bPrincipale) = 0;
+  // The item access of a number; null when unknown.
+  virtual CInfoAccesQB* vpclGetAccesQB(int n) = 0;
 
  protected:
   ~ICommandeForOp() = default;

@@ -20,17 +20,23 @@
 #include <gtest/gtest.h>
 
 #include <cwctype>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "db/items/CInfoType.h"
 #include "include/ILocale.h"
+#include "include/IQBManager.h"
 #include "include/IQBUtil.h"
 #include "include/IStrMemAlloc.h"
 #include "include/IUnicodeManager.h"
+#include "sql/expressions/CColonne.h"
+#include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/COpLitteral.h"
 #include "sql/manager/CSQLManager.h"
+#include "sql/statements/CInfoAccesQB.h"
+#include "sql/statements/CInfoFrom.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ValeursAny.h"
@@ -56,6 +62,51 @@ class CCommandeScriptee final : public ICommandeForOp {
   void vGetNomUtilisateurConnexion(CXYString<wchar_t>& sNom) const override {
     sNom = CXYString<wchar_t>(m_sUtilisateur.c_str());
   }
+  // FROM entries are found by their alias, else their name, case and
+  // accents ignored.
+  int vnNumTable(const wchar_t* psz) const override {
+    for (std::size_t i = 0; i < m_tabFrom.size(); ++i) {
+      if (bMemeNomLogique(m_tabFrom[i].sAlias.c_str(), psz)) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  int vnNumTableParNom(const wchar_t* psz) const override {
+    for (std::size_t i = 0; i < m_tabFrom.size(); ++i) {
+      if (bMemeNomLogique(m_tabFrom[i].pclFrom->pszGetNom(), psz)) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  CInfoFrom* vpclGetTable(int n) override {
+    return n >= 0 && n < static_cast<int>(m_tabFrom.size()) ? m_tabFrom[n].pclFrom.get() : nullptr;
+  }
+  ICommandeForOp* vpclGetRequetePrincipale() const override { return m_piPrincipale; }
+  const wchar_t* vpszGetAliasTableFromRubrique(const wchar_t*) override { return nullptr; }
+  int vnAjouteAccesQB(const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice, bool bPrincipale) override {
+    m_tabAcces.push_back({pszAlias, pszColonne, nIndice, bPrincipale, std::make_unique<CInfoAccesQB>()});
+    return static_cast<int>(m_tabAcces.size()) - 1;
+  }
+  CInfoAccesQB* vpclGetAccesQB(int n) override {
+    return n >= 0 && n < static_cast<int>(m_tabAcces.size()) ? m_tabAcces[n].pclInfo.get() : nullptr;
+  }
+
+  // A FROM entry: the table's name, the alias it is reached by.
+  void AjouteFrom(const wchar_t* pszTable, const wchar_t* pszAlias = nullptr) {
+    m_tabFrom.push_back({pszAlias != nullptr ? pszAlias : pszTable, std::make_unique<CInfoFrom>(pszTable, nullptr)});
+  }
+  struct stFrom {
+    std::wstring sAlias;
+    std::unique_ptr<CInfoFrom> pclFrom;
+  };
+  struct stAcces {
+    std::wstring sAlias;
+    std::wstring sColonne;
+    int nIndice;
+    bool bPrincipale;
+    std::unique_ptr<CInfoAccesQB> pclInfo;
+  };
+  std::vector<stFrom> m_tabFrom;
+  std::vector<stAcces> m_tabAcces;
+  ICommandeForOp* m_piPrincipale = nullptr;
 
   bool m_bExecution = true;
   bool m_bServeur = false;
@@ -151,6 +202,54 @@ class COpColonneTest final : public COpExpression {
   int m_nEvaluations = 0;
 };
 
+// A binder whose data-model answers the test sets: eRetrouveTable answers
+// m_eRetrouve (m_eRetrouvePrincipale when asked in another statement) and,
+// when found, sets the table and alias; vbGetInfo gives m_eType (with the
+// size, digits and locale set) unless m_bInfoOk is false.
+class CCorrecteurScripte final : public CCorrecteurSql {
+ public:
+  using CCorrecteurSql::CCorrecteurSql;
+  int eAppartientColonne(const wchar_t*, CInfoFrom*, ICommandeForOp*, tagRECT, tagRECT, signed char) override {
+    return m_eAppartient;
+  }
+  bool bIndiceColonneOk(const wchar_t*, const wchar_t*, int nIndice, ICommandeForOp*) override {
+    return nIndice <= m_nIndiceMax;
+  }
+  int eRetrouveTable(CColonne& clColonne, ICommandeForOp* piCommande, signed char) override {
+    ++m_nRetrouve;
+    const int e = piCommande == m_piPrincipale ? m_eRetrouvePrincipale : m_eRetrouve;
+    if (e == kTROUVEE) {
+      clColonne.SetNomTable(m_sTable.c_str());
+      clColonne.SetNomAliasTable(m_sAlias.c_str());
+    }
+    return e;
+  }
+  bool vbGetInfo(const wchar_t*, CTableauView*, const wchar_t*, ICommandeForOp*, u32& eType, unsigned& nTaille,
+                 int* pnEntiere, int* pnDecimale, CXYString<wchar_t>& sLocale, CAny*, IEnumerationVM**,
+                 ICombinaisonVM**, signed char, tagRECT) override {
+    ++m_nInfo;
+    eType = m_eType;
+    nTaille = m_nTaille;
+    *pnEntiere = 7;
+    *pnDecimale = 2;
+    sLocale = CXYString<wchar_t>(L"fr-FR");
+    return m_bInfoOk;
+  }
+
+  int m_eAppartient = 0;
+  int m_nIndiceMax = 1000;
+  int m_eRetrouve = kABSENTE;
+  int m_eRetrouvePrincipale = kABSENTE;
+  ICommandeForOp* m_piPrincipale = nullptr;
+  std::wstring m_sTable = L"T";
+  std::wstring m_sAlias = L"T";
+  u32 m_eType = 4;
+  unsigned m_nTaille = 4;
+  bool m_bInfoOk = true;
+  int m_nRetrouve = 0;
+  int m_nInfo = 0;
+};
+
 // The tree as text, for tables of rewritings: a column by its name, a
 // literal by its value as text (quoted when a text, "NULL", a prefix's
 // upper bound followed by "+"), a node with two operands as
@@ -195,8 +294,10 @@ class CQBUtilMoteur final : public IQBUtil {
     static void* s_h = dlopen(VJ_UTIL_MOTEUR_PATH, RTLD_NOW | RTLD_LOCAL);
     if (s_h == nullptr) return false;
     auto pfn = reinterpret_cast<IQBUtil* (*)(void*, IStrMemAlloc*)>(dlsym(s_h, "pVJUtilitaireMoteur"));
+    auto pfnCache = reinterpret_cast<IQBManager* (*)()>(dlsym(s_h, "pVJCacheChainesMoteur"));
     m_pi = pfn != nullptr ? pfn(hMachine, piAllocateur) : nullptr;
-    return m_pi != nullptr;
+    m_clCache.m_pi = pfnCache != nullptr ? pfnCache() : nullptr;
+    return m_pi != nullptr && m_clCache.m_pi != nullptr;
   }
   long nQB6PhysicalItemSize(unsigned int eType, unsigned short nTaille, int nPrecision) override {
     return m_pi->nQB6PhysicalItemSize(eType, nTaille, nPrecision);
@@ -207,7 +308,31 @@ class CQBUtilMoteur final : public IQBUtil {
     m_pi->xCalculateGenericKeyValue(pclCle, pclValeur, eType, wCle, b);
   }
   unsigned short wMergeKeyType(unsigned short a, unsigned short b) override { return m_pi->wMergeKeyType(a, b); }
+  IQBManager* piGetQBManager() override { return &m_clCache; }
   int m_nFormesCle = 0;
+
+  // The engine's case-sensitive string cache (a cache of the library's own
+  // core), counting the references the SQL library holds.
+  class CCacheChaines final : public IQBManager {
+   public:
+    const wchar_t* __vpszGetStringFromCaseSensitiveCache__(const wchar_t* psz) override {
+      const wchar_t* pszCache = m_pi != nullptr ? m_pi->__vpszGetStringFromCaseSensitiveCache__(psz) : nullptr;
+      if (pszCache != nullptr) ++m_nReferences;
+      return pszCache;
+    }
+    void __vReleaseStringFromCaseSensitiveCache__(const wchar_t* psz) override {
+      --m_nReferences;
+      m_pi->__vReleaseStringFromCaseSensitiveCache__(psz);
+    }
+    void __vAddRefFromCaseSensitiveCache__(const wchar_t* psz) override {
+      ++m_nReferences;
+      m_pi->__vAddRefFromCaseSensitiveCache__(psz);
+    }
+    IQBContextExtended* piGetCopyOfContext(IQBContext*, int, CXError*) override { return nullptr; }
+    IQBManager* m_pi = nullptr;
+    long m_nReferences = 0;
+  };
+  CCacheChaines m_clCache;
 
  private:
   IQBUtil* m_pi = nullptr;
@@ -241,11 +366,14 @@ class CTestArbresSQL : public CTestMachineCalcul {
     m_piCollateur = pi->piGetLocale("FR\tFR\t", nullptr, 0, 0);
     ASSERT_NE(m_piCollateur, nullptr);
     m_nVivants = COpExpression::s_nGetNbVivants();
+    m_nNoms = m_clQBUtil.m_clCache.m_nReferences;
   }
   void TearDown() override {
     for (COpExpression* pcl : m_tabRefs) pcl->dwRelease();
     m_tabRefs.clear();
+    m_clCommande.m_tabAcces.clear();  // their texts are the machine's blocks
     EXPECT_EQ(COpExpression::s_nGetNbVivants(), m_nVivants);
+    EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences, m_nNoms) << "names of the string cache left held";
     if (m_piCollateur != nullptr) m_piCollateur->Release();
     CSQLManager::ms_piQBUtil.store(m_piQBUtilAvant);
     CTestMachineCalcul::TearDown();
@@ -293,6 +421,7 @@ class CTestArbresSQL : public CTestMachineCalcul {
  private:
   IQBUtil* m_piQBUtilAvant = nullptr;
   long m_nVivants = 0;
+  long m_nNoms = 0;
 };
 
 }  // namespace vj::test

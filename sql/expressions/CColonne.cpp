@@ -1,0 +1,551 @@
+#include "sql/expressions/CColonne.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <iterator>
+
+#include "include/IDataAccess.h"
+#include "include/IDataAccessSqlOp.h"
+#include "include/IItem.h"
+#include "include/IItemData.h"
+#include "include/IQBManager.h"
+#include "include/IQBUtil.h"
+#include "sql/expressions/CCorrecteurSql.h"
+#include "sql/manager/CSQLManager.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/module/ErreurSQL.h"
+#include "sql/module/ErrorDef28.h"
+#include "sql/statements/CInfoAccesQB.h"
+#include "sql/statements/CInfoFrom.h"
+#include "sql/statements/ICommandeForOp.h"
+#include "util/containers/CHashTableBounce.h"
+#include "util/strings/StringCompare.h"
+#include "util/strings/StringLocale.h"
+#include "vm/utilities/CaracteresIdentifiant.h"
+
+namespace vj {
+
+namespace {
+
+// The reserved words that are quoted in generated SQL, sorted by code point.
+constexpr const wchar_t* kMOTS_RESERVES[] = {
+    L"ALL", L"AS", L"BEGIN", L"BIGINT", L"BLOB", L"BOTH", L"CASE", L"CHARACTER", L"CLOB", L"COLLATE", L"COMMIT",
+    L"CREATE", L"CROSS", L"CURRENT_DATE", L"CURRENT_TIMESTAMP", L"CURRENT_USER", L"DECIMAL", L"DEFAULT",
+    L"DISTINCT", L"DROP", L"FROM", L"FULL", L"GRANT", L"GROUP", L"HAVING", L"IF", L"INNER", L"JOIN", L"KL",
+    L"LEADING", L"LEFT", L"LIMIT", L"NATURAL", L"NCLOB", L"NON", L"NOT", L"NTEXT", L"NULL", L"NVARCHAR", L"ON",
+    L"ORDER", L"OUTER", L"PAS", L"PERCENT", L"REFERENCES", L"RIGHT", L"ROLLBACK", L"SELECT", L"SET", L"SMALLINT",
+    L"SYSDATE", L"SYSTEM_USER", L"TINYINT", L"TO", L"TRAILING", L"UNION", L"UNIQUE", L"UPDATE", L"USING",
+    L"VARBINARY", L"VARCHAR", L"VARYING", L"WHEN", L"WHERE", L"WITH"};
+static_assert(std::size(kMOTS_RESERVES) == 65);
+
+// The accented letters that names take unquoted.
+bool bLettreAccentuee(wchar_t c) {
+  switch (c) {
+    case 224: case 226: case 228: case 231: case 232: case 233: case 234: case 235:
+    case 238: case 239: case 244: case 246: case 249: case 251: case 252:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool bDebutSimple(wchar_t c) {
+  return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_' || bLettreAccentuee(c);
+}
+bool bSuiteSimple(wchar_t c) { return bDebutSimple(c) || (c >= L'0' && c <= L'9'); }
+
+// Whether the name is a reserved word, case ignored: a column named select
+// must be quoted as surely as one named SELECT.
+bool bMotReserve(const wchar_t* pszNom) {
+  wchar_t szMajuscule[20];
+  std::size_t n = 0;
+  for (; pszNom[n] != 0; ++n) {
+    if (n + 1 >= std::size(szMajuscule)) return false;  // longer than every reserved word
+    const wchar_t c = pszNom[n];
+    szMajuscule[n] = (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+  }
+  szMajuscule[n] = 0;
+  return std::binary_search(std::begin(kMOTS_RESERVES), std::end(kMOTS_RESERVES), szMajuscule,
+                            [](const wchar_t* a, const wchar_t* b) { return std::wcscmp(a, b) < 0; });
+}
+
+IQBManager* piGestionnaireCache() {
+  IQBUtil* pi = CSQLManager::s_piGetQBUtil();
+  IQBManager* piManager = pi != nullptr ? pi->piGetQBManager() : nullptr;
+  if (piManager == nullptr) xThrowErrorSQL(11, 1, ERRSQL_INTERNE, L"no engine string cache");
+  return piManager;
+}
+
+bool bSansTexte(const wchar_t* psz) { return psz == nullptr || *psz == 0; }
+
+}  // namespace
+
+bool bMemeNomLogique(const wchar_t* psz1, const wchar_t* psz2) {
+  if (psz1 == psz2) return true;
+  return STR_nCompareW(psz1 != nullptr ? psz1 : L"", psz2 != nullptr ? psz2 : L"", STRCMP_STANDARD) == 0;
+}
+
+bool bNeedEscapement(const wchar_t* pszNom) {
+  if (pszNom == nullptr) return true;
+  if (!bDebutSimple(pszNom[0])) return true;
+  for (const wchar_t* p = pszNom + 1; *p != 0; ++p) {
+    if (!bSuiteSimple(*p)) return true;
+  }
+  return bMotReserve(pszNom);
+}
+
+// ---- Cache.
+
+const wchar_t* CColonne::__s_pszCache(const wchar_t* psz) {
+  const wchar_t* pszCache = piGestionnaireCache()->__vpszGetStringFromCaseSensitiveCache__(psz != nullptr ? psz : L"");
+  if (pszCache == nullptr) xThrowErrorSQL(11, 2, ERRSQL_INTERNE, L"no engine string cache");
+  return pszCache;
+}
+void CColonne::__s_AddRef(const wchar_t* psz) {
+  if (psz != nullptr) piGestionnaireCache()->__vAddRefFromCaseSensitiveCache__(psz);
+}
+void CColonne::__s_Release(const wchar_t* psz) {
+  if (psz == nullptr) return;
+  IQBUtil* pi = CSQLManager::s_piGetQBUtil();
+  IQBManager* piManager = pi != nullptr ? pi->piGetQBManager() : nullptr;
+  if (piManager != nullptr) piManager->__vReleaseStringFromCaseSensitiveCache__(psz);
+}
+void CColonne::__Remplace(const wchar_t*& pszChamp, const wchar_t* psz) {
+  const wchar_t* pszNouveau = __s_pszCache(psz);  // taken first: psz may be the field's own text
+  __s_Release(pszChamp);
+  pszChamp = pszNouveau;
+}
+void CColonne::__Partage(const wchar_t*& pszChamp, const wchar_t* pszAutre) {
+  __s_AddRef(pszAutre);
+  __s_Release(pszChamp);
+  pszChamp = pszAutre;
+}
+
+// ---- Construction.
+
+CColonne::CColonne(const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice, const CInfoToken* pclTokenTable,
+                   const CInfoToken* pclTokenColonne)
+    : m_nIndice(nIndice) {
+  m_clTokenTable.CopieSimple(pclTokenTable);
+  m_clTokenColonne.CopieSimple(pclTokenColonne);
+  m_pszTable = __s_pszCache(pszTable);
+  m_pszAlias = m_pszTable;
+  __s_AddRef(m_pszAlias);
+  m_pszColonne = __s_pszCache(pszColonne);
+  if (!bSansTexte(pszTable)) m_byFlags |= kAVEC_TABLE;
+}
+
+CColonne::CColonne(const wchar_t* pszColonne) {
+  m_pszTable = __s_pszCache(L"");
+  m_pszAlias = m_pszTable;
+  __s_AddRef(m_pszAlias);
+  m_pszColonne = __s_pszCache(pszColonne);
+}
+
+CColonne::CColonne(const CColonne& other)
+    : CZList(), m_clTokenTable(other.m_clTokenTable), m_clTokenColonne(other.m_clTokenColonne),
+      m_nAcces(other.m_nAcces), m_nIndice(other.m_nIndice), m_byFlags(other.m_byFlags) {
+  __Partage(m_pszTable, other.m_pszTable);
+  __Partage(m_pszAlias, other.m_pszAlias);
+  __Partage(m_pszColonne, other.m_pszColonne);
+}
+
+CColonne::~CColonne() {
+  __s_Release(m_pszTable);
+  __s_Release(m_pszAlias);
+  __s_Release(m_pszColonne);
+}
+
+void CColonne::SetNomColonne(const wchar_t* psz) { __Remplace(m_pszColonne, psz); }
+void CColonne::SetNomTable(const wchar_t* psz) { __Remplace(m_pszTable, psz); }
+void CColonne::SetNomAliasTable(const wchar_t* psz) { __Remplace(m_pszAlias, psz); }
+void CColonne::SetNomEtAliasTable(const wchar_t* psz) {
+  __Remplace(m_pszTable, psz);
+  __Remplace(m_pszAlias, psz);
+}
+void CColonne::CopyNomTable(const CColonne& other) { __Partage(m_pszTable, other.m_pszTable); }
+void CColonne::CopyNomAliasTable(const CColonne& other) { __Partage(m_pszAlias, other.m_pszAlias); }
+void CColonne::CopyNomColonne(const CColonne& other) { __Partage(m_pszColonne, other.m_pszColonne); }
+void CColonne::__CopyNomTableDansAlias() { __Partage(m_pszAlias, m_pszTable); }
+
+// ---- Text.
+
+bool CColonne::bGetSQL(CXYString<wchar_t>* pclSortie) {
+  if ((m_byFlags & kAVEC_TABLE) != 0 && !bSansTexte(m_pszTable)) {
+    GetNomCompletAvecCrochet(pclSortie);
+  } else {
+    GetNomColonneAvecCrochet(pclSortie);
+  }
+  if (bJointureExterne()) {
+    pclSortie->nConcat(L" (+) ", 5);
+  } else {
+    pclSortie->nConcat(L" ", 1);
+  }
+  return true;
+}
+
+void CColonne::GetNomColonneAvecCrochet(CXYString<wchar_t>* pclSortie) const {
+  if (bSansTexte(m_pszColonne)) return;
+  if ((m_byFlags & kTOUTES) != 0) {
+    pclSortie->nConcat(L"*", 1);
+  } else {
+    AvecSeparateurEspace(m_pszColonne, pclSortie);
+  }
+  if (m_nIndice > 0) pclSortie->nAddPrintf(L"[%d]", m_nIndice);
+}
+
+const wchar_t* CColonne::__pszDesignationTable() const {
+  if (!bSansTexte(m_pszAlias) && !bMemeNomLogique(m_pszAlias, m_pszTable)) return m_pszAlias;
+  return m_pszTable;
+}
+
+void CColonne::GetNomCompletAvecCrochet(CXYString<wchar_t>* pclSortie) const {
+  if (!bSansTexte(m_pszTable)) {
+    AvecSeparateurEspace(__pszDesignationTable(), pclSortie);
+    pclSortie->nConcat(L".", 1);
+  }
+  GetNomColonneAvecCrochet(pclSortie);
+}
+
+void CColonne::GetNomTableAvecCrochet(CXYString<wchar_t>* pclSortie) const {
+  if (!bSansTexte(m_pszTable)) AvecSeparateurEspace(__pszDesignationTable(), pclSortie);
+}
+
+CXYString<wchar_t> CColonne::csGetNomComplet() const {
+  CXYString<wchar_t> s(m_pszTable);
+  s.nConcat(L".", 1);
+  s.nConcat(m_pszColonne, static_cast<int>(std::wcslen(m_pszColonne)));
+  return s;
+}
+
+void CColonne::AvecSeparateurEspace(const wchar_t* pszNom, CXYString<wchar_t>* pclSortie) {
+  if (!bNeedEscapement(pszNom)) {
+    pclSortie->nConcat(pszNom, static_cast<int>(std::wcslen(pszNom)));
+    return;
+  }
+  pclSortie->nConcat(L"\"", 1);
+  for (const wchar_t* p = pszNom != nullptr ? pszNom : L""; *p != 0; ++p) {
+    pclSortie->nConcat(p, 1);
+    if (*p == L'"') pclSortie->nConcat(L"\"", 1);
+  }
+  pclSortie->nConcat(L"\"", 1);
+}
+
+bool CColonne::bNomValide(const wchar_t* pszNom) {
+  if (pszNom == nullptr) return false;
+  const wchar_t c0 = pszNom[0];
+  if (!(bDebutSimple(c0) || (c0 > 255 && bCaractereIdentifiantPremier(c0)))) return false;
+  for (const wchar_t* p = pszNom + 1; *p != 0; ++p) {
+    if (!(bSuiteSimple(*p) || (*p > 255 && bCaractereIdentifiantSuivant(*p)))) return false;
+  }
+  return true;
+}
+
+void CColonne::GetTokenComplet(CInfoToken* pclSortie) const {
+  const CInfoToken& t = m_clTokenTable;
+  if (t.nLigneDebut == 0 && t.nLigneFin == 0 && t.nColonneDebut == 0 && t.nColonneFin == 0) {
+    *pclSortie = m_clTokenColonne;
+    return;
+  }
+  pclSortie->nLigneDebut = t.nLigneDebut;
+  pclSortie->nColonneDebut = t.nColonneDebut;
+  pclSortie->nLigneFin = m_clTokenColonne.nLigneFin;
+  pclSortie->nColonneFin = m_clTokenColonne.nColonneFin;
+}
+
+// ---- Comparison.
+
+bool CColonne::bMemeNomComplet(const CColonne* other) const {
+  if (m_nAcces >= 0 && m_nAcces == other->m_nAcces) return true;
+  if (m_pszColonne != other->m_pszColonne) return false;  // one cached text per name
+  if (!bSansTexte(m_pszAlias) && !bSansTexte(other->m_pszAlias)) return bMemeNomLogique(m_pszAlias, other->m_pszAlias);
+  return bMemeNomLogique(m_pszTable, other->m_pszTable);
+}
+
+// ---- Typing.
+
+IItem* CColonne::__piGetItem(IDataAccessSqlOp* piAcces) const {
+  IItemData* piDonnee = nullptr;
+  if (!bSansTexte(m_pszTable)) {
+    piDonnee = piAcces->vpiQuery_GetItemData(m_pszAlias, m_pszColonne, 0);
+    if (piDonnee == nullptr) piDonnee = piAcces->vpiQuery_GetItemData(nullptr, m_pszColonne, 0);
+  } else {
+    piDonnee = piAcces->piGetItemData(m_pszColonne);
+  }
+  return piDonnee != nullptr ? piDonnee->piGetItem() : nullptr;
+}
+
+namespace {
+CInfoAccesQB* pclAcces(const ICommandeForOp* piCommande, int nAcces) {
+  if (piCommande == nullptr || nAcces == -1) return nullptr;
+  return const_cast<ICommandeForOp*>(piCommande)->vpclGetAccesQB(nAcces);
+}
+}  // namespace
+
+u32 CColonne::eGetTypeQB(ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) const {
+  if (piAcces != nullptr) {
+    IItem* pi = __piGetItem(piAcces);
+    return pi != nullptr ? pi->eGetAnalysisType() : 0;
+  }
+  CInfoAccesQB* pcl = pclAcces(piCommande, m_nAcces);
+  return pcl != nullptr ? pcl->eGetTypeQB() : 0;
+}
+
+IEnumerationVM* CColonne::piGetEnumerationVM(const ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) const {
+  if (piAcces != nullptr) {
+    IItem* pi = __piGetItem(piAcces);
+    return pi != nullptr ? pi->vpiGetEnumerationVM() : nullptr;
+  }
+  CInfoAccesQB* pcl = pclAcces(piCommande, m_nAcces);
+  return pcl != nullptr ? pcl->piGetEnumerationVM() : nullptr;
+}
+
+ICombinaisonVM* CColonne::piGetCombinaisonVM(const ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) const {
+  if (piAcces != nullptr) {
+    IItem* pi = __piGetItem(piAcces);
+    return pi != nullptr ? pi->vpiGetCombinaisonVM() : nullptr;
+  }
+  CInfoAccesQB* pcl = pclAcces(piCommande, m_nAcces);
+  return pcl != nullptr ? pcl->piGetCombinaisonVM() : nullptr;
+}
+
+void CColonne::GetIntegerAndDecimalPart(const ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces, int* pnEntiere,
+                                        int* pnDecimale) const {
+  *pnEntiere = 0;
+  *pnDecimale = 0;
+  if (piAcces != nullptr) {
+    if (IItem* pi = __piGetItem(piAcces)) {
+      *pnEntiere = pi->nGetIntegerPart();
+      *pnDecimale = pi->nGetDecimalPart();
+    }
+    return;
+  }
+  if (CInfoAccesQB* pcl = pclAcces(piCommande, m_nAcces)) pcl->GetIntegerAndDecimalPart(nullptr, pnEntiere, pnDecimale);
+}
+
+const wchar_t* CColonne::pszGetUnicodeLocale(const ICommandeForOp* piCommande, IDataAccess* piAcces) const {
+  if (piAcces != nullptr) {
+    IItem* pi = __piGetItem(piAcces);
+    return pi != nullptr ? pi->pszGetUnicodeLocale() : nullptr;
+  }
+  CInfoAccesQB* pcl = pclAcces(piCommande, m_nAcces);
+  return pcl != nullptr ? pcl->pszGetUnicodeLocale(nullptr) : nullptr;
+}
+
+unsigned CColonne::nGetTaillePhysique(IDataAccessSqlOp* piAcces) const {
+  IItem* pi = piAcces != nullptr ? __piGetItem(piAcces) : nullptr;
+  return pi != nullptr ? pi->nGetItemSize() : 0;
+}
+
+unsigned CColonne::nGetSize(const ICommandeForOp* piCommande) const {
+  CInfoAccesQB* pcl = pclAcces(piCommande, m_nAcces);
+  return pcl != nullptr ? pcl->nGetTaillePhysique() : 0;
+}
+
+const CAny* CColonne::pclGetValeurDefaut(IDataAccess* piAcces) const {
+  IItem* pi = piAcces != nullptr ? __piGetItem(piAcces) : nullptr;
+  return pi != nullptr ? pi->pclDefaultValue(m_nIndice) : nullptr;
+}
+
+CAny CColonne::clGetValeurDefaut(const ICommandeForOp* piCommande) const {
+  CInfoAccesQB* pcl = pclAcces(piCommande, m_nAcces);
+  return pcl != nullptr ? CAny(pcl->clGetValeurDefaut()) : CAny();
+}
+
+u16 CColonne::wGetTypeCle(CCorrecteurSql* pclCorrecteur) const {
+  return pclCorrecteur->wGetKeyType(m_pszTable, m_pszColonne);
+}
+
+// ---- Binding.
+
+bool CColonne::__bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, ICommandeForOp* piContexte,
+                             CTableauView* pclVue, signed char bInfo) {
+  const bool bPrincipale = piContexte != piCommande;
+  if (bPrincipale) {
+    m_byFlags |= kPRINCIPALE;
+  } else {
+    m_byFlags &= static_cast<u8>(~kPRINCIPALE);
+  }
+  m_nAcces = piCommande->vnAjouteAccesQB(m_pszAlias, m_pszColonne, m_nIndice, bPrincipale);
+  if ((m_byFlags & kALIAS_SELECT) != 0) {
+    pclCorrecteur->RAZResultat();
+    return true;
+  }
+  CInfoAccesQB* pclInfo = piCommande->vpclGetAccesQB(m_nAcces);
+  u32 eType = 0;
+  unsigned nTaille = 0;
+  int nEntiere = 0;
+  int nDecimale = 0;
+  CXYString<wchar_t> sLocale;
+  CAny clDefaut;
+  IEnumerationVM* piEnumeration = nullptr;
+  ICombinaisonVM* piCombinaison = nullptr;
+  if (!pclCorrecteur->vbGetInfo(m_pszTable, pclVue, m_pszColonne, piCommande, eType, nTaille, &nEntiere, &nDecimale,
+                                sLocale, &clDefaut, &piEnumeration, &piCombinaison, bInfo,
+                                m_clTokenColonne.stGetPosition())) {
+    return false;
+  }
+  if ((pclCorrecteur->dwGetFlags() & CCorrecteurSql::kFLAG_REFUSE_ENUMERATION) != 0 && (eType == 42 || eType == 43)) {
+    pclCorrecteur->pclGetErreur()->bLeveErreur(76, m_clTokenColonne.stGetPosition(), m_pszTable, m_pszColonne);
+    return false;
+  }
+  if (pclInfo != nullptr) {
+    pclInfo->SetInfo(eType, nTaille, clDefaut, nEntiere, nDecimale, sLocale, piEnumeration, piCombinaison);
+  }
+  pclCorrecteur->SetResultat(eType, piEnumeration, piCombinaison);
+  return true;
+}
+
+bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, signed char bAliasRefuse,
+                        signed char bInfo) {
+  CGestionErreur* pclErreur = pclCorrecteur->pclGetErreur();
+  const bool bServeur = piCommande->vbExecuteOnQuillbaseServer();
+  const bool bVerifieServeur = (pclCorrecteur->dwGetFlags() & CCorrecteurSql::kFLAG_VERIFIE_SERVEUR) != 0;
+  const tagRECT stColonne = m_clTokenColonne.stGetPosition();
+
+  if (!bSansTexte(m_pszTable)) {
+    if (bServeur && !bVerifieServeur) {
+      pclCorrecteur->RAZResultat();
+      return true;
+    }
+    ICommandeForOp* piContexte = piCommande;
+    int n = piCommande->vnNumTable(!bSansTexte(m_pszAlias) ? m_pszAlias : m_pszTable);
+    if (n < 0) {
+      if (ICommandeForOp* piPrincipale = piCommande->vpclGetRequetePrincipale()) {
+        n = piPrincipale->vnNumTable(m_pszTable);
+        if (n < 0) n = piPrincipale->vnNumTableParNom(m_pszTable);
+        piContexte = piPrincipale;
+      }
+    }
+    CInfoFrom* pclFrom = n >= 0 ? piContexte->vpclGetTable(n) : nullptr;
+    if (pclFrom == nullptr) {
+      pclErreur->bLeveErreur(11, m_clTokenTable.stGetPosition(), m_pszTable);
+      return false;
+    }
+    SetNomTable(pclFrom->pszGetNom());
+    const int e = pclCorrecteur->eAppartientColonne(m_pszColonne, pclFrom, piContexte, m_clTokenTable.stGetPosition(),
+                                                    stColonne, static_cast<signed char>((m_byFlags & kALIAS_SELECT) != 0));
+    if (e == 2) return false;
+    if (e != 0) return true;
+    if (!pclCorrecteur->bIndiceColonneOk(m_pszTable, m_pszColonne, m_nIndice, piCommande)) {
+      return pclErreur->bLeveErreur(30, stColonne, m_nIndice, m_pszTable, m_pszColonne);
+    }
+    return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom->pclGetTableauView(), bInfo);
+  }
+
+  ICommandeForOp* piContexte = piCommande;
+  int e = pclCorrecteur->eRetrouveTable(*this, piCommande, bAliasRefuse);
+  if (e == CCorrecteurSql::kALIAS_AGREGAT) {
+    pclErreur->bLeveErreur(23, stColonne, m_pszColonne, m_pszTable);
+    return false;
+  }
+  if (e == CCorrecteurSql::kAMBIGUE || e == CCorrecteurSql::kERREUR || e == CCorrecteurSql::kABSENTE || e > 6) {
+    if (ICommandeForOp* piPrincipale = piCommande->vpclGetRequetePrincipale()) {
+      e = pclCorrecteur->eRetrouveTable(*this, piPrincipale, bAliasRefuse);
+      piContexte = piPrincipale;
+    }
+  }
+  if (bSansTexte(m_pszAlias)) {
+    const wchar_t* psz = piContexte->vpszGetAliasTableFromRubrique(m_pszColonne);
+    if (bSansTexte(psz)) {
+      __CopyNomTableDansAlias();
+    } else {
+      SetNomAliasTable(psz);
+    }
+  }
+  if (bServeur && (!bAliasRefuse || !bVerifieServeur)) {
+    pclCorrecteur->RAZResultat();
+    return true;
+  }
+  if (bAliasRefuse && e == CCorrecteurSql::kALIAS_SELECT) {
+    pclErreur->bLeveErreur(38, stColonne, m_pszColonne);
+    return false;
+  }
+  switch (e) {
+    case CCorrecteurSql::kTROUVEE: {
+      const int n = piContexte->vnNumTable(m_pszAlias);
+      CInfoFrom* pclFrom = n >= 0 ? piContexte->vpclGetTable(n) : nullptr;
+      if (pclFrom == nullptr && !pclErreur->bLeveErreur(18, stColonne, m_pszColonne)) return false;
+      if (!pclCorrecteur->bIndiceColonneOk(m_pszTable, m_pszColonne, m_nIndice, piCommande)) {
+        return pclErreur->bLeveErreur(30, stColonne, m_nIndice, m_pszTable, m_pszColonne);
+      }
+      if (pclFrom == nullptr) return true;
+      return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom->pclGetTableauView(), bInfo);
+    }
+    case CCorrecteurSql::kAMBIGUE:
+      return true;
+    case CCorrecteurSql::kERREUR:
+      return false;
+    case CCorrecteurSql::kABSENTE:
+      pclErreur->SetInfoColonne(m_pszTable, m_pszColonne);
+      return pclErreur->bLeveErreur(10, stColonne, m_pszColonne, m_pszTable);
+    case CCorrecteurSql::kALIAS_SELECT:
+      m_byFlags |= kALIAS_SELECT;
+      return __bEnregistre(pclCorrecteur, piCommande, piContexte, nullptr, bInfo);
+    default:  // 4 and unknown answers: bound without table information
+      return __bEnregistre(pclCorrecteur, piCommande, piContexte, nullptr, bInfo);
+  }
+}
+
+bool CColonne::bVerifieTable(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande) {
+  if (piCommande->vbExecuteOnQuillbaseServer()) {
+    pclCorrecteur->RAZResultat();
+    return true;
+  }
+  ICommandeForOp* piContexte = piCommande;
+  int n = piCommande->vnNumTable(!bSansTexte(m_pszAlias) ? m_pszAlias : m_pszTable);
+  if (n < 0) {
+    if (ICommandeForOp* piPrincipale = piCommande->vpclGetRequetePrincipale()) {
+      n = piPrincipale->vnNumTable(m_pszTable);
+      if (n < 0) n = piPrincipale->vnNumTableParNom(m_pszTable);
+      piContexte = piPrincipale;
+    }
+  }
+  CInfoFrom* pclFrom = n >= 0 ? piContexte->vpclGetTable(n) : nullptr;
+  if (pclFrom == nullptr) {
+    pclCorrecteur->pclGetErreur()->bLeveErreur(11, m_clTokenTable.stGetPosition(), m_pszTable);
+    return false;
+  }
+  SetNomTable(pclFrom->vpszGetNomFrom());
+  return pclCorrecteur->eExisteTable(m_pszTable, piContexte, m_clTokenTable.stGetPosition()) != 2;
+}
+
+// ---- Rewriting and copies.
+
+void CColonne::PatchAferMergeSubQuery(ICommandeForOp* piExterne) {
+  m_nAcces = piExterne->vnAjouteAccesQB(m_pszAlias, m_pszColonne, m_nIndice, false);
+}
+
+void CColonne::vxCopyContext(CContext*, CColonne* pclSource, CHashTableBounce* pclCopies, ICopyContextInfo*,
+                             unsigned) {
+  if (pclCopies != nullptr && !pclCopies->bGetElement(pclSource, nullptr, nullptr)) {
+    pclCopies->bAddElement(pclSource, this);
+  }
+  m_clTokenTable = pclSource->m_clTokenTable;
+  m_clTokenColonne = pclSource->m_clTokenColonne;
+  m_nAcces = pclSource->m_nAcces;
+  m_nIndice = pclSource->m_nIndice;
+  m_byFlags = pclSource->m_byFlags;
+  __Partage(m_pszTable, pclSource->m_pszTable);
+  __Partage(m_pszAlias, pclSource->m_pszAlias);
+  __Partage(m_pszColonne, pclSource->m_pszColonne);
+}
+
+CColonne* CColonne::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                     unsigned nFlags) {
+  CColonne* pcl = nullptr;
+  try {
+    pcl = new CColonne(L"");
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
+  } catch (...) {
+    void* pv = nullptr;
+    if (pcl != nullptr && pclCopies != nullptr && pclCopies->bGetElement(this, &pv, nullptr) && pv == pcl) {
+      pclCopies->bDeleteElement(this, nullptr, nullptr);
+    }
+    delete pcl;
+    return nullptr;
+  }
+  return pcl;
+}
+
+}  // namespace vj

@@ -1,0 +1,172 @@
+// CColonne: one column reference of an SQL statement as the parser found
+// it: an optional table name or alias, a column name, an optional array
+// index (from 1) and the source places of both name parts. Binding
+// (bVerifie) finds the FROM entry it designates and registers a numbered
+// item access in the statement, filled with what the binder knows of the
+// item; the reference then prints itself as SQL, compares itself with
+// others and answers typing questions, from a data access at run time or
+// from its item access while the statement is checked.
+//
+// The three names are texts of the engine's case-sensitive string cache
+// (through the utility object's manager): each field holds one reference,
+// and equal texts are one pointer, so two column names are equal exactly
+// when their pointers are. An absent table name is the empty text.
+//
+// Not thread-safe: a reference belongs to its statement.
+#pragma once
+
+#include "sql/parser/CInfoToken.h"
+#include "util/containers/CTemplateHashTable.h"
+#include "util/any/CAny.h"
+#include "util/strings/CXYString.h"
+#include "vm/utilities/CZList.h"
+
+namespace vj {
+
+class CCommandeSqlRub;
+class CContext;
+class CCorrecteurSql;
+class CHashTableBounce;
+class ICombinaisonVM;
+class ICommandeForOp;
+class ICopyContextInfo;
+class IDataAccess;
+class IDataAccessSqlOp;
+class IEnumerationVM;
+class IItem;
+class CTableauView;
+
+// True when the name must be quoted in generated SQL.
+bool bNeedEscapement(const wchar_t* pszNom);
+
+class CColonne : public CZList {
+ public:
+  // Flags.
+  static constexpr u8 kJOINTURE_EXTERNE = 0x01;  // outer-join mark "(+)"
+  static constexpr u8 kALIAS_SELECT = 0x02;      // the name is a select-list alias
+  static constexpr u8 kAVEC_TABLE = 0x04;        // written with a table part
+  static constexpr u8 kTOUTES = 0x08;            // "*"
+  static constexpr u8 kPRINCIPALE = 0x10;        // bound in the main query of a sub-query
+
+  CColonne(const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice, const CInfoToken* pclTokenTable,
+           const CInfoToken* pclTokenColonne);
+  explicit CColonne(const wchar_t* pszColonne);
+  CColonne(const CColonne& other);
+  CColonne& operator=(const CColonne&) = delete;
+  ~CColonne() override;
+
+  // ---- Virtual operations after the destructors, in slot order.
+  // Appends the full name (written with a table part) or the column name,
+  // then " (+) " with the outer-join mark, else " ". Always true.
+  virtual bool bGetSQL(CXYString<wchar_t>* pclSortie);
+  // Makes this reference a copy of the source, recording the pair in the
+  // map of copies.
+  virtual void vxCopyContext(CContext* pclContexte, CColonne* pclSource, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, unsigned nFlags);
+  virtual CColonne* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                     unsigned nFlags);
+
+  // ---- Names.
+  const wchar_t* pszGetNomTable() const { return m_pszTable; }
+  const wchar_t* pszGetNomColonne() const { return m_pszColonne; }
+  const wchar_t* pszGetNomAliasTable() const { return m_pszAlias; }
+  int nGetIndice() const { return m_nIndice; }
+  void SetIndice(int n) { m_nIndice = n; }
+  int nGetNumAcces() const { return m_nAcces; }
+  u8 byGetFlags() const { return m_byFlags; }
+  void SetFlags(u8 by) { m_byFlags = by & 0x1F; }
+  bool bJointureExterne() const { return (m_byFlags & kJOINTURE_EXTERNE) != 0; }
+  void SetJointureExterne() { m_byFlags |= kJOINTURE_EXTERNE; }
+  const CInfoToken& clGetTokenTable() const { return m_clTokenTable; }
+  const CInfoToken& clGetTokenColonne() const { return m_clTokenColonne; }
+
+  void SetNomColonne(const wchar_t* psz);
+  void SetNomTable(const wchar_t* psz);
+  void SetNomAliasTable(const wchar_t* psz);
+  void SetNomEtAliasTable(const wchar_t* psz);
+  void CopyNomTable(const CColonne& other);
+  void CopyNomAliasTable(const CColonne& other);
+  void CopyNomColonne(const CColonne& other);
+  void __CopyNomTableDansAlias();
+
+  // ---- Text.
+  void GetNomColonneAvecCrochet(CXYString<wchar_t>* pclSortie) const;
+  void GetNomCompletAvecCrochet(CXYString<wchar_t>* pclSortie) const;
+  void GetNomTableAvecCrochet(CXYString<wchar_t>* pclSortie) const;
+  CXYString<wchar_t> csGetNomComplet() const;
+  // Appends the name, quoted (inner quotes doubled) when it must be.
+  static void AvecSeparateurEspace(const wchar_t* pszNom, CXYString<wchar_t>* pclSortie);
+  // Usable as a column name without quoting; false for null.
+  static bool bNomValide(const wchar_t* pszNom);
+  // The span of the whole reference.
+  void GetTokenComplet(CInfoToken* pclSortie) const;
+
+  // ---- Comparison.
+  bool bMemeNomComplet(const CColonne* other) const;
+
+  // ---- Typing: from a data access at run time, else from the item access
+  // registered by binding.
+  IItem* __piGetItem(IDataAccessSqlOp* piAcces) const;
+  u32 eGetTypeQB(ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) const;
+  IEnumerationVM* piGetEnumerationVM(const ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) const;
+  ICombinaisonVM* piGetCombinaisonVM(const ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) const;
+  void GetIntegerAndDecimalPart(const ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces, int* pnEntiere,
+                                int* pnDecimale) const;
+  const wchar_t* pszGetUnicodeLocale(const ICommandeForOp* piCommande, IDataAccess* piAcces) const;
+  unsigned nGetTaillePhysique(IDataAccessSqlOp* piAcces) const;
+  unsigned nGetSize(const ICommandeForOp* piCommande) const;
+  const CAny* pclGetValeurDefaut(IDataAccess* piAcces) const;
+  CAny clGetValeurDefaut(const ICommandeForOp* piCommande) const;
+  u16 wGetTypeCle(CCorrecteurSql* pclCorrecteur) const;
+
+  // ---- Binding. False when the name cannot be bound (the error is in the
+  // binder's error manager).
+  bool bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, signed char bAliasRefuse,
+                signed char bInfo);
+  bool bVerifieTable(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande);
+
+  // ---- Rewriting.
+  // Table name and alias renamed when they are keys of the table (case and
+  // accents ignored).
+  template <class V, class S>
+  void PatchTableName(const CTemplateHashTableNomLogique<CXYString<wchar_t>, V, S>& clRenommages);
+  // Registers the reference again in the outer statement of a merge.
+  void PatchAferMergeSubQuery(ICommandeForOp* piExterne);
+
+ private:
+  static const wchar_t* __s_pszCache(const wchar_t* psz);
+  static void __s_AddRef(const wchar_t* psz);
+  static void __s_Release(const wchar_t* psz);
+  void __Remplace(const wchar_t*& pszChamp, const wchar_t* psz);
+  void __Partage(const wchar_t*& pszChamp, const wchar_t* pszAutre);
+  const wchar_t* __pszDesignationTable() const;
+  bool __bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, ICommandeForOp* piContexte,
+                     CTableauView* pclVue, signed char bInfo);
+
+  CInfoToken m_clTokenTable;
+  CInfoToken m_clTokenColonne;
+  const wchar_t* m_pszTable = nullptr;
+  const wchar_t* m_pszColonne = nullptr;
+  const wchar_t* m_pszAlias = nullptr;
+  int m_nAcces = -1;
+  int m_nIndice = -1;
+  u8 m_byFlags = 0;
+};
+
+// Whether two names are equal ignoring case and accents.
+bool bMemeNomLogique(const wchar_t* psz1, const wchar_t* psz2);
+
+inline const wchar_t* pszTexteRenommage(const CXYString<wchar_t>& s) { return s.pszGet(); }
+inline const wchar_t* pszTexteRenommage(const wchar_t* psz) { return psz != nullptr ? psz : L""; }
+
+template <class V, class S>
+void CColonne::PatchTableName(const CTemplateHashTableNomLogique<CXYString<wchar_t>, V, S>& clRenommages) {
+  // Both looked up before either changes: the table and the alias may be
+  // the same text.
+  const V* pclTable = clRenommages.pGetElement(m_pszTable);
+  const V* pclAlias = clRenommages.pGetElement(m_pszAlias);
+  if (pclTable != nullptr) __Remplace(m_pszTable, pszTexteRenommage(*pclTable));
+  if (pclAlias != nullptr) __Remplace(m_pszAlias, pszTexteRenommage(*pclAlias));
+}
+
+}  // namespace vj

@@ -1,0 +1,13 @@
+#include "sql/expressions/CCorrecteurSql.h"
+
+namespace vj {
+
+// A binder that knows no table describes no item: the outputs stay as the
+// caller set them.
+bool CCorrecteurSql::vbGetInfo(const wchar_t*, CTableauView*, const wchar_t*, ICommandeForOp*, u32&, unsigned&, int*,
+                               int*, CXYString<wchar_t>&, CAny*, IEnumerationVM**, ICombinaisonVM**, signed char,
+                               tagRECT) {
+  return true;
+}
+
+}  // namespace vj
