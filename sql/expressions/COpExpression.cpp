@@ -1,7 +1,9 @@
 #include "sql/expressions/COpExpression.h"
 
+
 #include <algorithm>
 
+#include "sql/expressions/COpColonne.h"
 #include "sql/statements/ICommandeForOp.h"
 
 namespace vj {
@@ -329,6 +331,19 @@ void COpExpression::vRecupTypeRubriqueEspace(signed char* pbGarde, signed char* 
   }
   unsigned int n = 0;
   while (const COpExpression* pcl = vpclGetOperande(n)) pcl->vRecupTypeRubriqueEspace(pbGarde, pbAutre, pnTaille);
+}
+
+IDataAccess* COpExpression::xpiInitItemData(IDataAccess* piAcces) {
+  IDataAccess* pi = piAcces;
+  unsigned int n = 0;
+  while (COpExpression** ppcl = vppclGetOperande(n)) pi = (*ppcl)->xpiInitItemData(pi);
+  return pi;
+}
+
+COpColonne* COpExpression::pclGetBestColonne(IDataAccess* piAcces) {
+  COpColonne* pcl1 = m_pclOp1 != nullptr ? m_pclOp1->pclGetBestColonne(piAcces) : nullptr;
+  if (m_pclOp2 == nullptr) return pcl1;
+  return COpColonne::sBestColonne(pcl1, m_pclOp2->pclGetBestColonne(piAcces), piAcces);
 }
 
 bool COpExpression::bHasOuterJoinMark() const {

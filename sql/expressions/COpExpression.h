@@ -202,6 +202,13 @@ class COpExpression : public CVJUnknown, public CNoeud {
                                                      CHashTableBounce* pclDejaVus);
   virtual void vReinitProjection();
   virtual int CalcProfondeur() const;
+  // Binds the columns of the tree to a data access: the access passes
+  // through the operands, each getting the previous one's answer; the last
+  // answer is returned (the access itself without operands).
+  virtual IDataAccess* xpiInitItemData(IDataAccess* piAcces);
+  // The column that should drive a key search on the access: with two
+  // operands the better of theirs, else operand 1's; null when none.
+  virtual COpColonne* pclGetBestColonne(IDataAccess* piAcces);
 
   // ---- What the column nodes answer (the base looks through its operands).
   // The column's key type as the binder gives it (COpColonne); the base 0.

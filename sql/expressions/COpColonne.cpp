@@ -1,0 +1,292 @@
+#include "sql/expressions/COpColonne.h"
+
+#include "db/items/CInfoType.h"
+#include "include/IDataAccess.h"
+#include "include/IItem.h"
+#include "include/IItemData.h"
+#include "sql/expressions/CCorrecteurSql.h"
+#include "sql/statements/ICommandeForOp.h"
+
+namespace vj {
+
+COpColonne::COpColonne(const CColonne& clColonne, ICommandeForOp* piCommande)
+    : COpExpression(op::kCOLONNE, nullptr, nullptr, piCommande), m_pclColonne(new CColonne(clColonne)) {
+  __InitToken();
+}
+
+COpColonne::COpColonne(CColonne* pclColonne, ICommandeForOp* piCommande)
+    : COpExpression(op::kCOLONNE, nullptr, nullptr, piCommande), m_pclColonne(pclColonne) {
+  __InitToken();
+}
+
+COpColonne::COpColonne() { m_eOp = op::kCOLONNE; }
+
+COpColonne::~COpColonne() { delete m_pclColonne; }
+
+void COpColonne::__InitToken() {
+  if (m_pclColonne == nullptr) return;
+  CInfoToken st;
+  m_pclColonne->GetTokenComplet(&st);
+  if (*m_pclColonne->pszGetNomTable() == 0) st = m_pclColonne->clGetTokenColonne();
+  m_clTokenOp = st;
+}
+
+// ---- Values.
+
+void COpColonne::__LitValeur(CAny* pclValeur, unsigned nOptions) {
+  const int n = m_pclColonne->nGetIndice();
+  m_piItem->xGetValue(pclValeur, n == -1 ? -1 : n - 1, nOptions);
+}
+
+void COpColonne::Evalue(CAny* pclResultat) {
+  if (m_piItem == nullptr) return;
+  __LitValeur(pclResultat, (m_byFlagsA & kA_VALEUR_ENUMEREE) != 0 ? 32u : 0u);
+}
+
+CAny* COpColonne::pclGetValeur() {
+  if (m_piItem == nullptr) return nullptr;
+  if (m_pclValeur == nullptr) m_pclValeur = new CAny();
+  auto* piAcces = static_cast<IDataAccess*>(m_piItem->piGetDataAccess());
+  if (piAcces != nullptr && piAcces->bGetHEnDehors()) {
+    m_pclValeur->SetNull(true);
+  } else {
+    __LitValeur(m_pclValeur, 0);
+  }
+  return m_pclValeur;
+}
+
+CAny* COpColonne::pclGetValeurFormat() {
+  CAny* pcl = pclGetValeur();
+  if (pcl != nullptr) m_piItem->vxCalculateKeyValue(pcl, pcl, 0);
+  return pcl;
+}
+
+void COpColonne::GetConvertFormat(CAny* pclSortie, CAny* pclEntree) {
+  if (m_piItem != nullptr) m_piItem->vxCalculateKeyValue(pclSortie, pclEntree, 0);
+}
+
+CAny COpColonne::clGetValeurDefaut(CCorrecteurSql*) {
+  return m_pclColonne != nullptr ? m_pclColonne->clGetValeurDefaut(m_piCommande) : CAny();
+}
+
+// ---- Typing.
+
+u32 COpColonne::s_eTypeNoeud(u32 e) {
+  switch (e) {
+    case 8: return 9;
+    case 10: case 15: case 16: case 23: case 29: return 2;
+    case 13: return 7;
+    case 18: return 30;
+    case 24: return 25;  // automatic identifier on 8 bytes
+    case 33: case 38: return 5;  // automatic identifier on 4 bytes
+    case 40: return 39;
+    default: return e;
+  }
+}
+
+u32 COpColonne::eGetTypeQB(CCorrecteurSql*, ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) {
+  if (m_eTypeQB != 0) return m_eTypeQB;
+  if (m_piItem != nullptr) {
+    IItem* pi = m_piItem->piGetItem();
+    m_eTypeQB = pi != nullptr ? s_eTypeNoeud(pi->eGetAnalysisType()) : 0;
+  } else if (m_pclColonne != nullptr) {
+    m_eTypeQB = m_pclColonne->eGetTypeQB(piCommande, piAcces);
+  }
+  return m_eTypeQB;
+}
+
+u16 COpColonne::wGetTypeCle() const {
+  IItem* pi = m_piItem != nullptr ? m_piItem->piGetItem() : nullptr;
+  return pi != nullptr ? pi->wGetKeyType() : 0;
+}
+
+u16 COpColonne::wGetTypeCle(CCorrecteurSql* pclCorrecteur) const {
+  return m_pclColonne != nullptr && pclCorrecteur != nullptr ? m_pclColonne->wGetTypeCle(pclCorrecteur) : 0;
+}
+
+u16 COpColonne::vwGetKLType(CCorrecteurSql* pclCorrecteur) {
+  if (m_piItem != nullptr) {
+    IItem* pi = m_piItem->piGetItem();
+    if (pi != nullptr) return pi->wGetKLType();
+  }
+  if (m_eTypeQB == 0) eGetTypeQB(pclCorrecteur, m_piCommande, nullptr);
+  const CInfoType* pst = nullptr;
+  if (m_eTypeQB != 0 && TYPERUB_bGetType(m_eTypeQB, &pst) && pst != nullptr) return pst->wTypeKL;
+  return 50;
+}
+
+IEnumerationVM* COpColonne::piGetEnumerationVM(const ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) {
+  return m_pclColonne != nullptr ? m_pclColonne->piGetEnumerationVM(piCommande, piAcces) : nullptr;
+}
+
+ICombinaisonVM* COpColonne::piGetCombinaisonVM(const ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) {
+  return m_pclColonne != nullptr ? m_pclColonne->piGetCombinaisonVM(piCommande, piAcces) : nullptr;
+}
+
+long COpColonne::nGetTaillePhysique(CCorrecteurSql*, ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces,
+                                    signed char) const {
+  if (m_pclColonne == nullptr) return 0;
+  if (piAcces != nullptr) return static_cast<long>(m_pclColonne->nGetTaillePhysique(piAcces));
+  return static_cast<long>(m_pclColonne->nGetSize(piCommande));
+}
+
+void COpColonne::InitializeIntegerAndDecimalPart(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande,
+                                                 IDataAccessSqlOp* piAcces) {
+  if (eGetTypeQB(pclCorrecteur, piCommande, piAcces) != 41 || m_pclColonne == nullptr) {
+    COpExpression::InitializeIntegerAndDecimalPart(pclCorrecteur, piCommande, piAcces);
+    return;
+  }
+  m_pclColonne->GetIntegerAndDecimalPart(piCommande != nullptr ? piCommande : m_piCommande, piAcces, &m_nPartieEntiere,
+                                         &m_nPartieDecimale);
+}
+
+const wchar_t* COpColonne::pszGetUnicodeLocale(IDataAccess* piAcces) {
+  const u32 e = eGetTypeQB(nullptr, m_piCommande, piAcces);
+  if ((e != 39 && e != 40) || m_pclColonne == nullptr) return nullptr;
+  return m_pclColonne->pszGetUnicodeLocale(m_piCommande, piAcces);
+}
+
+ILocale* COpColonne::xpiGetCollator() {
+  if (m_piItem == nullptr || (m_eTypeQB != 39 && m_eTypeQB != 40)) return nullptr;
+  return m_piItem->xpiGetCollator();
+}
+
+bool COpColonne::vbTypeDynamique() const {
+  // A select-list alias may stand for an expression of dynamic type; until
+  // the statements give their select lists, a bound name is not one.
+  return false;
+}
+
+// ---- Binding.
+
+bool COpColonne::bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) {
+  if (m_pclColonne == nullptr || m_piCommande == nullptr) return false;
+  if (!m_pclColonne->bVerifie(pclCorrecteur, m_piCommande, bFlag, 0)) return false;
+  if (m_piCommande->vbExecuteOnQuillbaseServer() &&
+      (pclCorrecteur->dwGetFlags() & CCorrecteurSql::kFLAG_VERIFIE_SERVEUR) == 0) {
+    return true;
+  }
+  if (m_eTypeQB != 0) return true;
+  eGetTypeQB(pclCorrecteur, m_piCommande, nullptr);
+  return true;
+}
+
+IItemData* COpColonne::piChercheItem(IDataAccessSqlOp* piAcces, bool bRechercheRequete) const {
+  if (piAcces == nullptr || m_pclColonne == nullptr) return nullptr;
+  const wchar_t* pszColonne = m_pclColonne->pszGetNomColonne();
+  if (bRechercheRequete) return piAcces->vpiQuery_GetItemData(m_pclColonne->pszGetNomAliasTable(), pszColonne, 2);
+  if (*m_pclColonne->pszGetNomTable() == 0) return piAcces->piGetItemData(pszColonne);
+  IItemData* pi = piAcces->vpiQuery_GetItemData(m_pclColonne->pszGetNomAliasTable(), pszColonne, 0);
+  return pi != nullptr ? pi : piAcces->vpiQuery_GetItemData(nullptr, pszColonne, 0);
+}
+
+IDataAccess* COpColonne::xpiInitItemData(IDataAccess* piAcces) {
+  if (piAcces != nullptr && m_pclColonne != nullptr) {
+    piAcces->xSetAliasNameInQuery(m_pclColonne->pszGetNomAliasTable());
+    m_piItem = piAcces->piGetItemData(m_pclColonne->pszGetNomColonne());
+  }
+  return piAcces;
+}
+
+void COpColonne::vxMiseAJourCAnyColonne(CExpEvaluable*, CConditionSimple*) {
+  // Bound through the evaluables and the conditions that hold the tree.
+}
+
+// ---- Identity.
+
+bool COpColonne::operator==(const COpExpression& other) const {
+  if (other.eGetOperateur() != op::kCOLONNE) return false;
+  const auto& o = static_cast<const COpColonne&>(other);
+  if (m_pclColonne == nullptr || o.m_pclColonne == nullptr) return m_pclColonne == o.m_pclColonne;
+  return m_pclColonne->bMemeNomComplet(o.m_pclColonne) && m_pclColonne->nGetIndice() == o.m_pclColonne->nGetIndice();
+}
+
+const wchar_t* COpColonne::pszGetFileName() const {
+  if (m_pclColonne == nullptr) return nullptr;
+  const wchar_t* psz = m_pclColonne->pszGetNomAliasTable();
+  return *psz != 0 ? psz : nullptr;
+}
+
+bool COpColonne::vbFromMainQuery() const {
+  return m_pclColonne != nullptr && (m_pclColonne->byGetFlags() & CColonne::kPRINCIPALE) != 0;
+}
+
+bool COpColonne::bHasOuterJoinMark() const { return m_pclColonne != nullptr && m_pclColonne->bJointureExterne(); }
+
+const wchar_t* COpColonne::vpszGetNomComplet() const {
+  if (m_pclColonne == nullptr) return L"";
+  m_sNomComplet = m_pclColonne->csGetNomComplet();
+  return m_sNomComplet.pszGet();
+}
+
+// ---- Tables used.
+
+void COpColonne::InitAnalyse(signed char, COpExpression*) {
+  if (m_piCommande == nullptr || m_pclColonne == nullptr) return;
+  SetColonne(m_piCommande->vnGetNbColonne());
+  if (*m_pclColonne->pszGetNomTable() != 0) {
+    const int n = m_piCommande->vnNumTable(m_pclColonne->pszGetNomAliasTable());
+    if (n >= 0) AjouteTable(n);
+  }
+  if (m_pclColonne->nGetNumAcces() >= 0) AjouteColonne(m_pclColonne->nGetNumAcces());
+}
+
+COpExpression* COpColonne::pclInitAnalyse(signed char b1, COpExpression* pclRacine) {
+  InitAnalyse(b1, pclRacine);
+  return this;
+}
+
+bool COpColonne::vbUseOnlyTable(const CFixedBitSet<64u>& stTables, COpColonne** ppclColonne) {
+  if (m_piCommande == nullptr || m_pclColonne == nullptr || *m_pclColonne->pszGetNomTable() == 0) return true;
+  const int n = m_piCommande->vnNumTable(m_pclColonne->pszGetNomAliasTable());
+  if (n < 0 || stTables[n] != 0) return true;
+  if (ppclColonne != nullptr) *ppclColonne = this;
+  return false;
+}
+
+bool COpColonne::vbJointureMultiFichier(const wchar_t** ppszFichier) {
+  const wchar_t* pszAlias = pszGetFileName();
+  if (pszAlias == nullptr) return false;
+  if (*ppszFichier != nullptr) return !bMemeNomLogique(pszAlias, *ppszFichier);
+  *ppszFichier = pszAlias;
+  return false;
+}
+
+COpColonne* COpColonne::pclGetBestColonne(IDataAccess* piAcces) {
+  if (piAcces == nullptr || m_pclColonne == nullptr) return nullptr;
+  const wchar_t* pszAlias = m_pclColonne->pszGetNomAliasTable();
+  if (bMemeNomLogique(pszAlias, piAcces->pszGetAliasNameInQuery()) || bMemeNomLogique(pszAlias, piAcces->pszGetName())) {
+    return this;
+  }
+  return nullptr;
+}
+
+COpColonne* COpColonne::sBestColonne(COpColonne* a, COpColonne* b, IDataAccess* piAcces) {
+  if (a == nullptr) return b;
+  if (b == nullptr) return a;
+  IItemData* pa = piAcces->piGetItemData(a->m_pclColonne->pszGetNomColonne());
+  IItemData* pb = piAcces->piGetItemData(b->m_pclColonne->pszGetNomColonne());
+  auto bAuto = [](IItemData* p) {
+    IItem* pi = p != nullptr ? p->piGetItem() : nullptr;
+    return pi != nullptr && (pi->eGetAnalysisType() == 24 || pi->eGetAnalysisType() == 38);
+  };
+  if (bAuto(pa)) return a;
+  if (bAuto(pb)) return b;
+  if (pa != nullptr && pa->bKey() && !pa->bMemo()) return a;
+  if (pb != nullptr && pb->bKey() && !pb->bMemo()) return b;
+  if (pa != nullptr && !pa->bMemo()) return a;
+  if (pb == nullptr || pb->bMemo()) return a;
+  return b;
+}
+
+// ---- Duplication.
+
+COpExpression* COpColonne::Duplique(signed char, signed char bSansItem) const {
+  auto* pcl = m_pclColonne != nullptr ? new COpColonne(*m_pclColonne, m_piCommande) : new COpColonne();
+  DuplicationVers(pcl);
+  if (!bSansItem) pcl->m_piItem = m_piItem;
+  pcl->m_bParamInterne = m_bParamInterne;
+  return pcl;
+}
+
+}  // namespace vj

@@ -1,0 +1,104 @@
+// COpColonne: the column node (kind 47) of an expression tree. It owns one
+// column reference (CColonne) and, once bound to a data access, the item it
+// reads its value from in the access's current record (not owned). Its
+// type comes from the bound item (normalised to the node types), else from
+// the item access that binding registered.
+//
+// Threads: as every node, evaluated by one thread at a time.
+#pragma once
+
+#include "sql/expressions/CColonne.h"
+#include "sql/expressions/COpExpression.h"
+
+namespace vj {
+
+class IItemData;
+
+class COpColonne : public COpExpression {
+ public:
+  // A copy of the reference, respectively the reference itself (owned).
+  COpColonne(const CColonne& clColonne, ICommandeForOp* piCommande);
+  COpColonne(CColonne* pclColonne, ICommandeForOp* piCommande);
+  // Empty: no reference, no item (the context copy fills it).
+  COpColonne();
+  ~COpColonne() override;
+
+  CColonne* pclGetColonne() const { return m_pclColonne; }
+  IItemData* piGetItemData() const { return m_piItem; }
+  void SetParamInterne(bool b) { m_bParamInterne = b; }
+
+  // ---- Values.
+  CAny* pclGetValeur() override;
+  CAny* pclEvalueAndGetValeur() override { return pclGetValeur(); }
+  CAny* pclEvalueAndGetValeurSupLike() override { return pclGetValeur(); }
+  CAny* pclGetValeurFormat() override;
+  // The key form of a value for the bound item.
+  void GetConvertFormat(CAny* pclSortie, CAny* pclEntree);
+  void Evalue(CAny* pclResultat) override;
+  bool bEvalue() override { return m_piItem != nullptr; }
+  CAny clGetValeurDefaut(CCorrecteurSql* pclCorrecteur) override;
+
+  // ---- Typing.
+  using COpExpression::eGetTypeQB;
+  u32 eGetTypeQB(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) override;
+  // The node type of an item's analysis type.
+  static u32 s_eTypeNoeud(u32 eTypeAnalyse);
+  u16 wGetTypeCle() const override;
+  u16 wGetTypeCle(CCorrecteurSql* pclCorrecteur) const;
+  u16 vwGetTypeCleColonne(CCorrecteurSql* pclCorrecteur) const override { return wGetTypeCle(pclCorrecteur); }
+  u16 vwGetKLType(CCorrecteurSql* pclCorrecteur) override;
+  IEnumerationVM* piGetEnumerationVM(const ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) override;
+  ICombinaisonVM* piGetCombinaisonVM(const ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) override;
+  long nGetTaillePhysique(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces,
+                          signed char bTerminateur) const override;
+  void InitializeIntegerAndDecimalPart(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande,
+                                       IDataAccessSqlOp* piAcces) override;
+  const wchar_t* pszGetUnicodeLocale(IDataAccess* piAcces) override;
+  ILocale* xpiGetCollator() override;
+  bool vbTypeDynamique() const override;
+
+  // ---- Binding.
+  // Binds the name (aliases refused with bFlag) and types the node.
+  bool bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) override;
+  IDataAccess* xpiInitItemData(IDataAccess* piAcces) override;
+  void vxMiseAJourCAnyColonne(CExpEvaluable* pclEvaluable, CConditionSimple* pclCondition) override;
+  // The item a data access gives for the reference: query search (level
+  // 2) when asked, else by name without a table, else through the alias
+  // and then without it.
+  IItemData* piChercheItem(IDataAccessSqlOp* piAcces, bool bRechercheRequete) const;
+
+  // ---- Identity.
+  bool operator==(const COpExpression& other) const override;
+  const wchar_t* pszGetFileName() const override;
+  const COpColonne* vpclGetPremiereColonne() const override { return this; }
+  COpAnalyse* Analyse() const override { return nullptr; }
+  bool vbConstant(signed char) const override { return false; }
+  bool bIsParamInterne() const override { return m_bParamInterne; }
+  bool vbFromMainQuery() const override;
+  bool bHasOuterJoinMark() const override;
+  const wchar_t* vpszGetNomComplet() const override;
+
+  // ---- Tables used.
+  void InitAnalyse(signed char b1, COpExpression* pclRacine) override;
+  COpExpression* pclInitAnalyse(signed char b1, COpExpression* pclRacine) override;
+  bool vbUseOnlyTable(const CFixedBitSet<64u>& stTables, COpColonne** ppclColonne) override;
+  bool vbJointureMultiFichier(const wchar_t** ppszFichier) override;
+  COpColonne* pclGetBestColonne(IDataAccess* piAcces) override;
+  // Which of two columns drives a key search on the access: an automatic
+  // identifier, then a key, never a memo over a non-memo.
+  static COpColonne* sBestColonne(COpColonne* a, COpColonne* b, IDataAccess* piAcces);
+
+  // ---- Duplication. The copy shares the item unless bSansItem.
+  COpExpression* Duplique(signed char b1, signed char bSansItem) const override;
+
+ private:
+  void __InitToken();
+  void __LitValeur(CAny* pclValeur, unsigned nOptions);
+
+  CColonne* m_pclColonne = nullptr;
+  bool m_bParamInterne = false;
+  IItemData* m_piItem = nullptr;
+  mutable CXYString<wchar_t> m_sNomComplet;
+};
+
+}  // namespace vj
