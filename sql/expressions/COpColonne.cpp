@@ -1,11 +1,16 @@
 #include "sql/expressions/COpColonne.h"
 
+#include <new>
+
 #include "db/items/CInfoType.h"
 #include "include/IDataAccess.h"
 #include "include/IItem.h"
 #include "include/IItemData.h"
 #include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/CExpEvaluable.h"
+#include "sql/expressions/COpLitteral.h"
 #include "sql/statements/ICommandeForOp.h"
+#include "util/containers/CHashTableBounce.h"
 
 namespace vj {
 
@@ -188,8 +193,12 @@ IDataAccess* COpColonne::xpiInitItemData(IDataAccess* piAcces) {
   return piAcces;
 }
 
-void COpColonne::vxMiseAJourCAnyColonne(CExpEvaluable*, CConditionSimple*) {
-  // Bound through the evaluables and the conditions that hold the tree.
+void COpColonne::vxMiseAJourCAnyColonne(CExpEvaluable* pclEvaluable, CConditionSimple*) {
+  // The conditions bind their columns by column number when they come with
+  // the planner; the evaluables by name in their data access.
+  if (pclEvaluable == nullptr) return;
+  IItemData* pi = piChercheItem(pclEvaluable->piGetAcces(), pclEvaluable->bRechercheRequete());
+  if (m_piItem == nullptr) m_piItem = pi;  // the first binding stays
 }
 
 // ---- Identity.
@@ -277,6 +286,60 @@ COpColonne* COpColonne::sBestColonne(COpColonne* a, COpColonne* b, IDataAccess* 
   if (pa != nullptr && !pa->bMemo()) return a;
   if (pb == nullptr || pb->bMemo()) return a;
   return b;
+}
+
+// ---- Text and copies.
+
+bool COpColonne::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) {
+  if (m_pclColonne == nullptr) return false;
+  if (piAcces != nullptr && m_piItem != nullptr && static_cast<IDataAccess*>(m_piItem->piGetDataAccess()) != piAcces) {
+    CAny clValeur;
+    Evalue(&clValeur);
+    COpLitteral::LiteralVersSQL(m_piCommande, &clValeur, pclSortie, nullptr, nullptr, 0);
+    return true;
+  }
+  return m_pclColonne->bGetSQL(pclSortie);
+}
+
+void COpColonne::vxCopyContext(CContext* pclContexte, COpColonne* pclSource, CHashTableBounce* pclCopies,
+                               ICopyContextInfo* piInfo, unsigned nFlags) {
+  COpExpression::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
+  m_bParamInterne = pclSource->m_bParamInterne;
+  if (pclSource->m_pclColonne != nullptr) {
+    void* pv = nullptr;
+    CColonne* pcl = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(pclSource->m_pclColonne, &pv, nullptr)) {
+      pcl = new CColonne(*static_cast<CColonne*>(pv));  // each node owns its reference
+    } else {
+      pcl = pclSource->m_pclColonne->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
+    }
+    if (pcl == nullptr) throw std::bad_alloc();
+    delete m_pclColonne;
+    m_pclColonne = pcl;
+  }
+  if (IItemData* pi = pclSource->m_piItem) {
+    IItemData* piCopie = nullptr;
+    if (!pi->bGetInterfaceHashReference(&piCopie, pclCopies, nFlags) || piCopie == nullptr) {
+      piCopie = pi->vxpiCopyContext(pclContexte, pclCopies, piInfo, nFlags);
+    }
+    m_piItem = piCopie;
+  }
+}
+
+COpExpression* COpColonne::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                            ICopyContextInfo* piInfo, unsigned nFlags) {
+  auto* pcl = new COpColonne();
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
+  } catch (...) {
+    void* pv = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(this, &pv, nullptr) && pv == pcl) {
+      pclCopies->bDeleteElement(this, nullptr, nullptr);
+    }
+    delete pcl;
+    return nullptr;
+  }
+  return pcl;
 }
 
 // ---- Duplication.

@@ -88,6 +88,17 @@ class COpColonne : public COpExpression {
   // identifier, then a key, never a memo over a non-memo.
   static COpColonne* sBestColonne(COpColonne* a, COpColonne* b, IDataAccess* piAcces);
 
+  // ---- Text and copies.
+  // With a data access other than the bound item's (an outer column of a
+  // correlated sub-query sent for an inner access), the current value as
+  // an SQL literal; otherwise the reference's text.
+  bool vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) override;
+  COpExpression* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                  unsigned nFlags) override;
+  using COpExpression::vxCopyContext;
+  virtual void vxCopyContext(CContext* pclContexte, COpColonne* pclSource, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, unsigned nFlags);
+
   // ---- Duplication. The copy shares the item unless bSansItem.
   COpExpression* Duplique(signed char b1, signed char bSansItem) const override;
 

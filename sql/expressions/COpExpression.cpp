@@ -2,9 +2,13 @@
 
 
 #include <algorithm>
+#include <cwchar>
+#include <new>
 
 #include "sql/expressions/COpColonne.h"
 #include "sql/statements/ICommandeForOp.h"
+#include "util/containers/CHashTableBounce.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
 
@@ -344,6 +348,86 @@ COpColonne* COpExpression::pclGetBestColonne(IDataAccess* piAcces) {
   COpColonne* pcl1 = m_pclOp1 != nullptr ? m_pclOp1->pclGetBestColonne(piAcces) : nullptr;
   if (m_pclOp2 == nullptr) return pcl1;
   return COpColonne::sBestColonne(pcl1, m_pclOp2->pclGetBestColonne(piAcces), piAcces);
+}
+
+// ---- Text and copies.
+
+bool COpExpression::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) {
+  const wchar_t* pszTexte = s_pszTexte(m_eOp);
+  const int nTexte = static_cast<int>(std::wcslen(pszTexte));
+  if (m_pclOp2 != nullptr) {
+    if (m_eOp == op::kNVL || m_eOp == op::kISNULL || m_eOp == op::kIFNULL) {
+      pclSortie->nConcat(pszTexte, nTexte);
+      pclSortie->nConcat(L"( ", 2);
+      if (m_pclOp1 == nullptr || !m_pclOp1->vbGetSQL(pclSortie, piAcces)) return false;
+      pclSortie->nConcat(L", ", 2);
+      if (!m_pclOp2->vbGetSQL(pclSortie, piAcces)) return false;
+      pclSortie->nConcat(L") ", 2);
+      return true;
+    }
+    pclSortie->nConcat(L"( ", 2);
+    if (m_pclOp1 == nullptr || !m_pclOp1->vbGetSQL(pclSortie, piAcces)) return false;
+    pclSortie->nConcat(pszTexte, nTexte);
+    pclSortie->nConcat(L" ", 1);
+    if (!m_pclOp2->vbGetSQL(pclSortie, piAcces)) return false;
+    pclSortie->nConcat(L") ", 2);
+    return true;
+  }
+  pclSortie->nConcat(pszTexte, nTexte);
+  if (m_pclOp1 != nullptr) {
+    pclSortie->nConcat(L"( ", 2);
+    if (!m_pclOp1->vbGetSQL(pclSortie, piAcces)) return false;
+    pclSortie->nConcat(L") ", 2);
+  }
+  return true;
+}
+
+COpExpression* COpExpression::s_pclCopie(COpExpression* pclSource, CContext* pclContexte, CHashTableBounce* pclCopies,
+                                         ICopyContextInfo* piInfo, unsigned nFlags) {
+  if (pclSource == nullptr) return nullptr;
+  void* pv = nullptr;
+  if (pclCopies != nullptr && pclCopies->bGetElement(pclSource, &pv, nullptr)) return static_cast<COpExpression*>(pv);
+  return pclSource->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
+}
+
+void COpExpression::vxCopyContext(CContext* pclContexte, COpExpression* pclSource, CHashTableBounce* pclCopies,
+                                  ICopyContextInfo* piInfo, unsigned nFlags) {
+  if (pclCopies != nullptr && !pclCopies->bGetElement(pclSource, nullptr, nullptr)) {
+    if (!pclCopies->bAddElement(pclSource, this)) throw std::bad_alloc();
+  }
+  // The statement part: tables, columns and the owner statement, which the
+  // statements map into the new context when they copy themselves.
+  pclSource->CNoeud::DuplicationVers(this);
+  m_clTokenOp = pclSource->m_clTokenOp;
+  m_clTokenExpression = pclSource->m_clTokenExpression;
+  m_eTypeQB = pclSource->m_eTypeQB;
+  m_eOp = pclSource->m_eOp;
+  m_nPartieEntiere = pclSource->m_nPartieEntiere;
+  m_nPartieDecimale = pclSource->m_nPartieDecimale;
+  m_eTypeComparaison = pclSource->m_eTypeComparaison;
+  m_wTypeCleComparaison = pclSource->m_wTypeCleComparaison;
+  m_wTypeKLComparaison = pclSource->m_wTypeKLComparaison;
+  m_byFlagsA = pclSource->m_byFlagsA;
+  m_byFlagsB = pclSource->m_byFlagsB;
+  if (pclSource->m_pclValeur != nullptr) SetValeur(new CAny(*pclSource->m_pclValeur));
+  SetOperande1(s_pclCopie(pclSource->m_pclOp1, pclContexte, pclCopies, piInfo, nFlags));
+  SetOperande2(s_pclCopie(pclSource->m_pclOp2, pclContexte, pclCopies, piInfo, nFlags));
+}
+
+COpExpression* COpExpression::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                               ICopyContextInfo* piInfo, unsigned nFlags) {
+  auto* pcl = new COpExpression();
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
+  } catch (...) {
+    void* pv = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(this, &pv, nullptr) && pv == pcl) {
+      pclCopies->bDeleteElement(this, nullptr, nullptr);
+    }
+    delete pcl;
+    return nullptr;
+  }
+  return pcl;
 }
 
 bool COpExpression::bHasOuterJoinMark() const {

@@ -26,6 +26,10 @@
 namespace vj {
 
 class CCommandeSqlRub;
+class CContext;
+class ICopyContextInfo;
+template <typename T>
+class CXYString;
 class CConditionSimple;
 class CCorrecteurSql;
 class CExpEvaluable;
@@ -206,6 +210,21 @@ class COpExpression : public CVJUnknown, public CNoeud {
   // through the operands, each getting the previous one's answer; the last
   // answer is returned (the access itself without operands).
   virtual IDataAccess* xpiInitItemData(IDataAccess* piAcces);
+  // ---- Text and copies.
+  // Appends the node's SQL text; false when an operand failed. The base
+  // prints no negation: the nodes that carry one print it.
+  virtual bool vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces);
+  // Makes this node a copy of the source for another engine context; the
+  // map of copies gives the nodes already copied (a node shared in the
+  // source is copied once). Failures propagate.
+  virtual void vxCopyContext(CContext* pclContexte, COpExpression* pclSource, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, unsigned nFlags);
+  // A new copy (count 0); null when the copy failed.
+  virtual COpExpression* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                          unsigned nFlags);
+  // The copy of a node: the one the map holds, else a new one.
+  static COpExpression* s_pclCopie(COpExpression* pclSource, CContext* pclContexte, CHashTableBounce* pclCopies,
+                                   ICopyContextInfo* piInfo, unsigned nFlags);
   // The column that should drive a key search on the access: with two
   // operands the better of theirs, else operand 1's; null when none.
   virtual COpColonne* pclGetBestColonne(IDataAccess* piAcces);

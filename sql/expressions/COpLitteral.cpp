@@ -1,5 +1,7 @@
 #include "sql/expressions/COpLitteral.h"
 
+#include <cwchar>
+
 #include "db/items/CInfoType.h"
 #include "include/ICombinaisonVM.h"
 #include "include/IEnumerationVM.h"
@@ -9,6 +11,7 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
 #include "util/any/CAnyOperateurs.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
 
@@ -108,6 +111,50 @@ bool COpLitteral::bCastToCombinaison(CCorrecteurSql* pclCorrecteur, ICombinaison
   m_pclValeur->SetFlags(0);
   Retype();
   return true;
+}
+
+// ---- Text and copies.
+
+void COpLitteral::LiteralVersSQL(ICommandeForOp*, CAny* pclValeur, CXYString<wchar_t>* pclSortie, int*, unsigned*,
+                                 signed char) {
+  if (pclValeur == nullptr || pclValeur->bEstNull()) {
+    pclSortie->nConcat(L"NULL ", 5);
+    return;
+  }
+  const u16 w = pclValeur->nGetTypeCode();
+  const bool bTexte = w == 16 || w == 18 || w == 19 || w == 110;
+  CAny clTexte(*pclValeur);
+  const wchar_t* psz = nullptr;
+  if (clTexte.__nCastToString(&psz, nullptr) >= 100 || psz == nullptr) psz = L"";
+  if (!bTexte) {
+    pclSortie->nConcat(psz, static_cast<int>(std::wcslen(psz)));
+    pclSortie->nConcat(L" ", 1);
+    return;
+  }
+  pclSortie->nConcat(L"'", 1);
+  for (const wchar_t* p = psz; *p != 0; ++p) {
+    pclSortie->nConcat(p, 1);
+    if (*p == L'\'') pclSortie->nConcat(L"'", 1);
+  }
+  pclSortie->nConcat(L"' ", 2);
+}
+
+bool COpLitteral::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess*) {
+  LiteralVersSQL(m_piCommande, m_pclValeur, pclSortie, nullptr, nullptr, 0);
+  return true;
+}
+
+COpExpression* COpLitteral::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                             ICopyContextInfo* piInfo, unsigned nFlags) {
+  auto* pcl = new COpLitteral(nullptr, 0);
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
+  } catch (...) {
+    delete pcl;
+    return nullptr;
+  }
+  pcl->m_bBorneSup = m_bBorneSup;
+  return pcl;
 }
 
 }  // namespace vj

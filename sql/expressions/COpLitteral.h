@@ -29,6 +29,16 @@ class COpLitteral : public COpExpression {
   // Retypes from the value (after an in-place cast).
   void Retype();
 
+  // Text: the value as an SQL literal.
+  bool vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) override;
+  COpExpression* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                  unsigned nFlags) override;
+  // Appends a value as an SQL literal followed by a space: NULL, a text
+  // between single quotes (inner quotes doubled), any other value as its
+  // text. The counters are the caller's (may be null).
+  static void LiteralVersSQL(ICommandeForOp* piCommande, CAny* pclValeur, CXYString<wchar_t>* pclSortie, int* pn,
+                             unsigned* pnTaille, signed char bOption);
+
   // The value prepared for a comparison by pclComparaison: cast to its
   // language type, then as it is when direct, else its key form for the
   // engine type and key type (a NULL value gives a NULL key).

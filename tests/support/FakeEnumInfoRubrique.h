@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "db/module/CXErrorModule7.h"
+#include "include/IDataAccess.h"
 #include "include/IEnumInfoRubrique.h"
 #include "include/IExpEvaluable.h"
 #include "include/IInfoRubrique.h"
@@ -55,14 +56,12 @@ class CFakeExpEvaluable final : public IExpEvaluable {
   CFakeExpEvaluable(const STExpressionScriptee& st, int* pnVivantes, IDataAccessSqlOp* piAcces = nullptr)
       : m_st(st), m_pnVivantes(pnVivantes), m_piAcces(piAcces) {
     if (m_pnVivantes != nullptr) ++*m_pnVivantes;
+    dwAddRef();  // the maker's reference
   }
   u32 dwRelease() override {
-    if (--m_nRef != 0) return m_nRef;
-    if (m_pnVivantes != nullptr) --*m_pnVivantes;
-    delete this;
-    return 0;
+    if (dwGetRefCount() == 1 && m_pnVivantes != nullptr) --*m_pnVivantes;
+    return CVJUnknown::dwRelease();
   }
-  u32 dwAddRef() override { return ++m_nRef; }
   // A copy answers as this one does, counted with the living ones.
   IExpEvaluable* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo*, unsigned) override {
     auto* pcl = new CFakeExpEvaluable(m_st, m_pnVivantes, m_piAcces);
@@ -79,7 +78,7 @@ class CFakeExpEvaluable final : public IExpEvaluable {
   }
   // The expression this one was copied from (null: an original).
   const CFakeExpEvaluable* pclGetOriginal() const { return m_pclOriginal; }
-  u32 nGetRef() const { return m_nRef; }
+  u32 nGetRef() const { return dwGetRefCount(); }
   bool bEvalue(CAny* pclResultat) override {
     if (!m_st.bEvalue) return false;
     if (m_st.fnValeur) {
@@ -92,16 +91,17 @@ class CFakeExpEvaluable final : public IExpEvaluable {
     pclResultat->SetFlags(0);
     return true;
   }
+  const wchar_t* vpszGetNomFullText() override { return nullptr; }
   CXError* vpclGetEvaluationError() override { return &m_clErreur; }
-  bool vbDeterministic() override { return m_st.bDeterministe; }
-  bool vbPrecise() override { return m_st.bPrecise; }
-  int eGetTypeQB() override { return m_st.eTypeQB; }
-  int vnGetIntegerPart() override { return m_st.nEntiers; }
-  int vnGetDecimalPart() override { return m_st.nDecimales; }
-  int vnGetTaillePhysique() override { return m_st.nTaille; }
-  IEnumerationVM* vpiGetEnumerationVM() override { return nullptr; }
-  ICombinaisonVM* vpiGetCombinaisonVM() override { return nullptr; }
-  bool vbConstant(bool) override { return m_st.bConstante; }
+  bool vbDeterministic() const override { return m_st.bDeterministe; }
+  bool vbPrecise() const override { return m_st.bPrecise; }
+  u32 eGetTypeQB() const override { return m_st.eTypeQB; }
+  int vnGetIntegerPart() const override { return m_st.nEntiers; }
+  int vnGetDecimalPart() const override { return m_st.nDecimales; }
+  u32 vnGetTaillePhysique() const override { return m_st.nTaille; }
+  IEnumerationVM* vpiGetEnumerationVM() const override { return nullptr; }
+  ICombinaisonVM* vpiGetCombinaisonVM() const override { return nullptr; }
+  bool vbConstant(signed char) const override { return m_st.bConstante; }
   bool vbGetSQL(CXYString<wchar_t>* psTexte) override {
     if (m_st.sSQL.empty()) return false;
     *psTexte = CXYString<wchar_t>(m_st.sSQL.c_str());
@@ -110,17 +110,16 @@ class CFakeExpEvaluable final : public IExpEvaluable {
   void xInit() override {
     if (m_st.ptabInits != nullptr) m_st.ptabInits->push_back(nullptr);
   }
-  void xInit(IDataAccess* piAcces) override {
-    if (m_st.ptabInits != nullptr) m_st.ptabInits->push_back(piAcces);
+  void xInit(IDataAccessSqlOp* piAcces) override {
+    if (m_st.ptabInits != nullptr) m_st.ptabInits->push_back(static_cast<IDataAccess*>(piAcces));
   }
 
  private:
-  ~CFakeExpEvaluable() = default;
+  ~CFakeExpEvaluable() override = default;
   STExpressionScriptee m_st;
   int* m_pnVivantes;
   IDataAccessSqlOp* m_piAcces;
   _CXErrorModule7 m_clErreur;
-  u32 m_nRef = 1;
   const CFakeExpEvaluable* m_pclOriginal = nullptr;
 };
 

@@ -152,44 +152,44 @@ class CJTCondition final : public IExpEvaluable {
  public:
   CJTCondition(std::function<bool(CAny*)> fn, int* pnVivantes) : m_fn(std::move(fn)), m_pnVivantes(pnVivantes) {
     ++*m_pnVivantes;
+    dwAddRef();  // the maker's reference
   }
   u32 dwRelease() override {
-    --*m_pnVivantes;
-    delete this;
-    return 0;
+    if (dwGetRefCount() == 1) --*m_pnVivantes;
+    return CVJUnknown::dwRelease();
   }
-  // Held once: no copies, no further references.
+  // No copies.
   IExpEvaluable* vxpiCopyContext(CHashTableBounce*, ICopyContextInfo*, unsigned) override { return nullptr; }
   bool bGetInterfaceHashReference(IExpEvaluable** ppi, CHashTableBounce*, unsigned) override {
     *ppi = nullptr;
     return false;
   }
-  u32 dwAddRef() override { return 1; }
   bool bEvalue(CAny* pclResultat) override {
     ++m_nEvaluations;
     return m_fn(pclResultat);
   }
+  const wchar_t* vpszGetNomFullText() override { return nullptr; }
   CXError* vpclGetEvaluationError() override { return &m_clErreur; }
-  bool vbDeterministic() override { return true; }
-  bool vbPrecise() override { return true; }
-  int eGetTypeQB() override { return 8; }
-  int vnGetIntegerPart() override { return 0; }
-  int vnGetDecimalPart() override { return 0; }
-  int vnGetTaillePhysique() override { return 4; }
-  IEnumerationVM* vpiGetEnumerationVM() override { return nullptr; }
-  ICombinaisonVM* vpiGetCombinaisonVM() override { return nullptr; }
-  bool vbConstant(bool) override { return false; }
+  bool vbDeterministic() const override { return true; }
+  bool vbPrecise() const override { return true; }
+  u32 eGetTypeQB() const override { return 8; }
+  int vnGetIntegerPart() const override { return 0; }
+  int vnGetDecimalPart() const override { return 0; }
+  u32 vnGetTaillePhysique() const override { return 4; }
+  IEnumerationVM* vpiGetEnumerationVM() const override { return nullptr; }
+  ICombinaisonVM* vpiGetCombinaisonVM() const override { return nullptr; }
+  bool vbConstant(signed char) const override { return false; }
   bool vbGetSQL(CXYString<wchar_t>* psTexte) override {
     *psTexte = CXYString<wchar_t>(L"CLIENT.COMPTEUR = COMMANDE.COMPTEUR");
     return true;
   }
   void xInit() override {}
-  void xInit(IDataAccess*) override {}
+  void xInit(IDataAccessSqlOp*) override {}
   _CXErrorModule7 m_clErreur;
   int m_nEvaluations = 0;
 
  private:
-  ~CJTCondition() = default;
+  ~CJTCondition() override = default;
   std::function<bool(CAny*)> m_fn;
   int* m_pnVivantes;
 };

@@ -56,6 +56,26 @@ TEST_F(CNoeudColonneTest, OutsideItsFileTheValueIsNull) {
   EXPECT_TRUE(pcl->pclGetValeur()->bEstNull());
 }
 
+TEST_F(CNoeudColonneTest, AnOuterColumnPrintsAsItsCurrentValueForAnInnerAccess) {
+  CItemDataScripte* pi = m_clAcces.Ajoute(L"NOM", 2);
+  pi->m_tabValeurs = {AnyTexte(L"d'Arc")};
+  CItemDataScripte* piNum = m_clAcces.Ajoute(L"NUM", 4);
+  piNum->m_tabValeurs = {AnyEntier32(12)};
+  COpColonne* pcl = Colonne(L"CLIENT", L"NOM");
+  COpColonne* pclNum = Colonne(L"", L"NUM");
+  pcl->xpiInitItemData(&m_clAcces);
+  pclNum->xpiInitItemData(&m_clAcces);
+  CAccesDonneesScripte clInterne(L"LIGNE");
+  CXYString<wchar_t> s;
+  ASSERT_TRUE(pcl->vbGetSQL(&s, &clInterne));
+  ASSERT_TRUE(pclNum->vbGetSQL(&s, &clInterne));
+  EXPECT_STREQ(s.pszGet(), L"'d''Arc' 12 ");
+  CXYString<wchar_t> s2;
+  ASSERT_TRUE(pcl->vbGetSQL(&s2, &m_clAcces));
+  ASSERT_TRUE(pcl->vbGetSQL(&s2, nullptr));
+  EXPECT_STREQ(s2.pszGet(), L"CLIENT.NOM CLIENT.NOM ");
+}
+
 TEST_F(CNoeudColonneTest, BoundItemsTypeTheNodeWithAutomaticIdentifiersAsIntegers) {
   const struct {
     u32 eAnalyse;
