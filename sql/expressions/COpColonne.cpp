@@ -10,6 +10,7 @@
 #include "sql/expressions/CExpEvaluable.h"
 #include "sql/expressions/COpLitteral.h"
 #include "sql/statements/ICommandeForOp.h"
+#include "util/any/CTabValParser.h"
 #include "util/containers/CHashTableBounce.h"
 
 namespace vj {
@@ -299,6 +300,27 @@ bool COpColonne::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) {
     return true;
   }
   return m_pclColonne->bGetSQL(pclSortie);
+}
+
+void COpColonne::vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclValeurs) const {
+  pclSortie->nConcat(L" ", 1);
+  if (m_pclColonne == nullptr) return;
+  const int nDebut = pclSortie->nGetLongueur();
+  CXYString<wchar_t> sNom;
+  m_pclColonne->GetNomCompletAvecCrochet(&sNom);
+  pclSortie->nConcat(sNom);
+  if (m_pclColonne->bJointureExterne()) pclSortie->nConcat(L"(+) ", 4);
+  if (pclValeurs == nullptr) return;
+  CValParser* pcl = pclValeurs->pclAjoute();
+  pcl->clValeur.__SetType(110);
+  pcl->clValeur.pclGetKind()->SetValue(sNom.pszGet(), static_cast<unsigned long>(sNom.nGetLongueur()) * sizeof(wchar_t));
+  pcl->clValeur.SetFlags(0);
+  pcl->nDebut = nDebut;
+  pcl->nLongueur = sNom.nGetLongueur();
+  pcl->nMot = 0;
+  pcl->sColonne = m_pclColonne->pszGetNomColonne();
+  const wchar_t* pszAlias = m_pclColonne->pszGetNomAliasTable();
+  pcl->sTable = *pszAlias != 0 ? pszAlias : m_pclColonne->pszGetNomTable();
 }
 
 void COpColonne::vxCopyContext(CContext* pclContexte, COpColonne* pclSource, CHashTableBounce* pclCopies,

@@ -93,6 +93,10 @@ class COpColonne : public COpExpression {
   // correlated sub-query sent for an inner access), the current value as
   // an SQL literal; otherwise the reference's text.
   bool vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) override;
+  // " " and the full name (then "(+) " with the outer-join mark); the value
+  // table gets the name, its place, the column and the table alias.
+  void vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclValeurs) const override;
+  COpExpression* pclRemplaceParametre(CParameterValueSet&, CGestionErreur*, signed char) override { return this; }
   COpExpression* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                   unsigned nFlags) override;
   using COpExpression::vxCopyContext;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "sql/expressions/COpColonne.h"
+#include "sql/module/CGestionErreur.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/strings/CXYString.h"
@@ -380,6 +381,107 @@ bool COpExpression::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces
     pclSortie->nConcat(L") ", 2);
   }
   return true;
+}
+
+void COpExpression::vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclValeurs) const {
+  pclSortie->nConcat(L" ", 1);
+  const wchar_t* pszTexte = s_pszTexte(m_eOp);
+  const int nTexte = static_cast<int>(std::wcslen(pszTexte));
+  switch (m_eOp) {
+    case 0: case 2: case 4: case 5: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17:
+    case 18: case 19: case 20: case 21: case 24: case 25: case 133:
+      pclSortie->nConcat(L"(", 1);
+      if (m_pclOp1 != nullptr) m_pclOp1->vxNormalize(pclSortie, pclValeurs);
+      pclSortie->nConcat(L" ", 1);
+      pclSortie->nConcat(pszTexte, nTexte);
+      if (m_pclOp2 != nullptr) m_pclOp2->vxNormalize(pclSortie, pclValeurs);
+      pclSortie->nConcat(L" )", 2);
+      return;
+    case 1: case 3: case 26:
+      pclSortie->nConcat(pszTexte, nTexte);
+      if (m_pclOp1 != nullptr) m_pclOp1->vxNormalize(pclSortie, pclValeurs);
+      return;
+    case 6: case 7: case 8:
+      pclSortie->nConcat(pszTexte, nTexte);
+      pclSortie->nConcat(L"(", 1);
+      if (m_pclOp1 != nullptr) m_pclOp1->vxNormalize(pclSortie, pclValeurs);
+      pclSortie->nConcat(L",", 1);
+      if (m_pclOp2 != nullptr) m_pclOp2->vxNormalize(pclSortie, pclValeurs);
+      pclSortie->nConcat(L" )", 2);
+      return;
+    default:
+      if (m_pclOp1 != nullptr) m_pclOp1->vxNormalize(pclSortie, pclValeurs);
+      if (m_pclOp2 != nullptr) m_pclOp2->vxNormalize(pclSortie, pclValeurs);
+      return;
+  }
+}
+
+bool COpExpression::bRemplaceParametreComplet(COpExpression** ppclSlot, CParameterValueSet& clParametres,
+                                              CGestionErreur* pclErreur, signed char bFlag) {
+  COpExpression* pclAncien = *ppclSlot;
+  if (pclAncien == nullptr) return true;
+  COpExpression* r = pclAncien->pclRemplaceParametre(clParametres, pclErreur, bFlag);
+  if (r == pclAncien) return true;
+  if (r != nullptr) {
+    *ppclSlot = s_pclPrend(r);
+    s_Libere(pclAncien);
+    return true;
+  }
+  if (pclErreur != nullptr && pclErreur->bErreurLevee()) return false;
+  *ppclSlot = nullptr;
+  s_Libere(pclAncien);
+  return true;
+}
+
+COpExpression* COpExpression::pclRemplaceParametre(CParameterValueSet& clParametres, CGestionErreur* pclErreur,
+                                                   signed char bFlag) {
+  if (m_pclOp2 != nullptr) {
+    if (!bRemplaceParametreComplet(&m_pclOp1, clParametres, pclErreur, bFlag)) return nullptr;
+    if (!bRemplaceParametreComplet(&m_pclOp2, clParametres, pclErreur, bFlag)) return nullptr;
+    if (m_pclOp1 != nullptr && m_pclOp2 != nullptr) return this;
+    COpExpression* pclReste = m_pclOp1 != nullptr ? m_pclOp1 : m_pclOp2;
+    if (pclReste == nullptr || (m_eOp != op::kET && m_eOp != op::kOU && m_eOp != op::kXOR)) return nullptr;
+    // The remaining branch takes this node's place: the slot's caller takes
+    // its reference before releasing this node, which holds it until then.
+    return pclReste;
+  }
+  if (m_pclOp1 == nullptr) return this;
+  if (!bRemplaceParametreComplet(&m_pclOp1, clParametres, pclErreur, bFlag)) return nullptr;
+  return m_pclOp1 != nullptr ? this : nullptr;
+}
+
+void COpExpression::FixeParamInterne(const wchar_t* pszAlias) {
+  if (m_eOp == op::kCOLONNE) {
+    auto* pcl = dynamic_cast<COpColonne*>(this);
+    if (pcl != nullptr && pcl->pclGetColonne() != nullptr &&
+        !bMemeNomLogique(pcl->pclGetColonne()->pszGetNomAliasTable(), pszAlias)) {
+      pcl->SetParamInterne(true);
+    }
+  }
+  if (m_pclOp1 != nullptr) m_pclOp1->FixeParamInterne(pszAlias);
+  if (m_pclOp2 != nullptr) m_pclOp2->FixeParamInterne(pszAlias);
+}
+
+void COpExpression::GetColonneList(std::vector<const COpColonne*>* ptabColonnes) const {
+  if (m_eOp == op::kCOLONNE) {
+    if (const auto* pcl = dynamic_cast<const COpColonne*>(this)) {
+      if (std::find(ptabColonnes->begin(), ptabColonnes->end(), pcl) == ptabColonnes->end()) {
+        ptabColonnes->push_back(pcl);
+      }
+      return;
+    }
+  }
+  unsigned int n = 0;
+  while (const COpExpression* pcl = vpclGetOperande(n)) pcl->GetColonneList(ptabColonnes);
+}
+
+void COpExpression::xCopyArrayCOpExpression(std::vector<COpExpression*>* ptabCible,
+                                            const std::vector<COpExpression*>* ptabSource, CContext* pclContexte,
+                                            CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nFlags) {
+  for (std::size_t i = 0; i < ptabSource->size(); ++i) {
+    COpExpression* pcl = s_pclCopie((*ptabSource)[i], pclContexte, pclCopies, piInfo, nFlags);
+    ptabCible->insert(ptabCible->begin() + static_cast<std::ptrdiff_t>(std::min(i, ptabCible->size())), pcl);
+  }
 }
 
 COpExpression* COpExpression::s_pclCopie(COpExpression* pclSource, CContext* pclContexte, CHashTableBounce* pclCopies,

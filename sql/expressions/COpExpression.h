@@ -17,6 +17,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "sql/expressions/CNoeud.h"
 #include "sql/parser/CInfoToken.h"
@@ -27,6 +28,9 @@ namespace vj {
 
 class CCommandeSqlRub;
 class CContext;
+class CGestionErreur;
+class CParameterValueSet;
+class CTabValParser;
 class ICopyContextInfo;
 template <typename T>
 class CXYString;
@@ -222,6 +226,26 @@ class COpExpression : public CVJUnknown, public CNoeud {
   // A new copy (count 0); null when the copy failed.
   virtual COpExpression* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                           unsigned nFlags);
+  // Appends the normalised text; the value table gets the values the text
+  // stands for (positions absolute in the whole text).
+  virtual void vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclValeurs) const;
+  // Replaces the parameters by their values: the node to keep in the slot,
+  // or null when it must be dropped (see bRemplaceParametreComplet).
+  virtual COpExpression* pclRemplaceParametre(CParameterValueSet& clParametres, CGestionErreur* pclErreur,
+                                              signed char bFlag);
+  // Applies pclRemplaceParametre to the node of a slot and updates the
+  // slot; false when an error was recorded.
+  static bool bRemplaceParametreComplet(COpExpression** ppclSlot, CParameterValueSet& clParametres,
+                                        CGestionErreur* pclErreur, signed char bFlag);
+  // Marks as internal parameters the column nodes of other table aliases.
+  void FixeParamInterne(const wchar_t* pszAlias);
+  // The column nodes of the tree, each once, depth first.
+  void GetColonneList(std::vector<const COpColonne*>* ptabColonnes) const;
+  // Copies the trees of the source array into the target array (no
+  // reference taken: the owner of the array releases them).
+  static void xCopyArrayCOpExpression(std::vector<COpExpression*>* ptabCible, const std::vector<COpExpression*>* ptabSource,
+                                      CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                      unsigned nFlags);
   // The copy of a node: the one the map holds, else a new one.
   static COpExpression* s_pclCopie(COpExpression* pclSource, CContext* pclContexte, CHashTableBounce* pclCopies,
                                    ICopyContextInfo* piInfo, unsigned nFlags);

@@ -10,6 +10,8 @@
 
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/expressions/COpLitteral.h"
+#include "sql/statements/CParameterValueSet.h"
 
 namespace vj {
 
@@ -26,6 +28,22 @@ class COpParametre : public COpExpression {
   u32 eGetTypeQB(CCorrecteurSql* pclCorrecteur, ICommandeForOp*, IDataAccessSqlOp*) override {
     if (m_eTypeQB == 0 && pclCorrecteur != nullptr) m_eTypeQB = pclCorrecteur->stGetContexte().eTypeGauche;
     return m_eTypeQB;
+  }
+  // The value the set gives the parameter, or null.
+  const CAny* pclGetValueParam(const CParameterValueSet& clParametres) const {
+    return clParametres.pclGetValeur(m_sNom.c_str());
+  }
+  // A literal of the parameter's value; null, the drop noted in the set,
+  // when the parameter was given none.
+  COpExpression* pclRemplaceParametre(CParameterValueSet& clParametres, CGestionErreur*, signed char) override {
+    const CAny* pcl = pclGetValueParam(clParametres);
+    if (pcl == nullptr) {
+      clParametres.NoteAbandon(m_sNom.c_str());
+      return nullptr;
+    }
+    auto* pclLitteral = new COpLitteral(*pcl, 0, 0);
+    pclLitteral->SetRequete(m_piCommande);
+    return pclLitteral;
   }
   // Takes the type of the left side of the comparison being checked.
   bool bVerifie(CCorrecteurSql* pclCorrecteur, signed char) override {
