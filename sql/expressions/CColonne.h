@@ -36,6 +36,10 @@ class IEnumerationVM;
 class IItem;
 class CTableauView;
 
+// The renaming of tables that a statement applies to its trees: old name
+// (case and accents ignored) to new name.
+using CRenommagesTables = CTemplateHashTableNomLogique<CXYString<wchar_t>, CXYString<wchar_t>, const wchar_t*>;
+
 // True when the name must be quoted in generated SQL.
 bool bNeedEscapement(const wchar_t* pszNom);
 

@@ -103,6 +103,10 @@ class COpColonne : public COpExpression {
   virtual void vxCopyContext(CContext* pclContexte, COpColonne* pclSource, CHashTableBounce* pclCopies,
                              ICopyContextInfo* piInfo, unsigned nFlags);
 
+  void PatchTableName(const CRenommagesTables& clRenommages) override {
+    if (m_pclColonne != nullptr) m_pclColonne->PatchTableName(clRenommages);
+  }
+
   // ---- Duplication. The copy shares the item unless bSansItem.
   COpExpression* Duplique(signed char b1, signed char bSansItem) const override;
 

@@ -450,6 +450,11 @@ COpExpression* COpExpression::pclRemplaceParametre(CParameterValueSet& clParamet
   return m_pclOp1 != nullptr ? this : nullptr;
 }
 
+void COpExpression::PatchTableName(const CRenommagesTables& clRenommages) {
+  unsigned int n = 0;
+  while (COpExpression** ppcl = vppclGetOperande(n)) (*ppcl)->PatchTableName(clRenommages);
+}
+
 void COpExpression::FixeParamInterne(const wchar_t* pszAlias) {
   if (m_eOp == op::kCOLONNE) {
     auto* pcl = dynamic_cast<COpColonne*>(this);

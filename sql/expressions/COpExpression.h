@@ -34,6 +34,8 @@ class CTabValParser;
 class ICopyContextInfo;
 template <typename T>
 class CXYString;
+template <class K, class V, class S>
+class CTemplateHashTableNomLogique;
 class CConditionSimple;
 class CCorrecteurSql;
 class CExpEvaluable;
@@ -237,6 +239,9 @@ class COpExpression : public CVJUnknown, public CNoeud {
   // slot; false when an error was recorded.
   static bool bRemplaceParametreComplet(COpExpression** ppclSlot, CParameterValueSet& clParametres,
                                         CGestionErreur* pclErreur, signed char bFlag);
+  // Renames the tables of the column nodes below (passed on).
+  virtual void PatchTableName(const CTemplateHashTableNomLogique<CXYString<wchar_t>, CXYString<wchar_t>, const wchar_t*>&
+                                  clRenommages);
   // Marks as internal parameters the column nodes of other table aliases.
   void FixeParamInterne(const wchar_t* pszAlias);
   // The column nodes of the tree, each once, depth first.

@@ -112,6 +112,14 @@ TEST_F(CTexteTest, MissingParametersDropTheirConditionsAndEachDropIsReported) {
   EXPECT_EQ(clVide.tabAbandons()[1], L"p");
 }
 
+TEST_F(CTexteTest, RenamingReachesEveryColumnOfTheTree) {
+  CRenommagesTables clRenommages(7);
+  clRenommages[CXYString<wchar_t>(L"client")] = CXYString<wchar_t>(L"CLIENT_ARCHIVE");
+  COpExpression* pcl = Tient(Op(op::kEGAL, Colonne(L"CLIENT", L"a"), Op(op::kPLUS, Colonne(L"T", L"b"), Colonne(L"Client", L"c"))));
+  pcl->PatchTableName(clRenommages);
+  EXPECT_EQ(SQL(pcl), L"( CLIENT_ARCHIVE.a = ( T.b + CLIENT_ARCHIVE.c ) ) ");
+}
+
 TEST_F(CTexteTest, ColumnListsHoldEachNodeOnce) {
   COpColonne* a = Colonne(L"", L"a");
   std::vector<const COpColonne*> tab;
