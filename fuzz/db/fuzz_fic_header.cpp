@@ -20,21 +20,6 @@
 using namespace vj;
 using fuzz::Verifie;
 
-namespace {
-
-bool FuzzFicOuvre(CFileFic& cl, CMemoryStream* pclFlux, IXStream::eACCESS eAcces, IXStream::eCREATE eCreation) {
-  cl.SetStream(pclFlux);
-  try {
-    cl.xOpen(L"fuzz.fic", L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, eAcces, IXStream::SHARE_AUCUN, eCreation,
-             IXStream::FLAG_AUCUN, nullptr, 0);
-  } catch (const CXError&) {
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   fuzz::InstalleAllocateurChaines();
   std::vector<u8> tab(pData, pData + n);
@@ -46,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   }
   {
     CFileFic cl(nullptr);
-    if (!FuzzFicOuvre(cl, pclFlux, IXStream::ACCESS_LECTURE, IXStream::CREATE_OUVRE)) {
+    if (!fuzz::bOuvreFic(cl, pclFlux, IXStream::ACCESS_LECTURE, IXStream::CREATE_OUVRE)) {
       Verifie(cl.pclGetTableDesc() == nullptr);
     } else {
       const u32 nVersion = cl.dwGetStructureVersion();
@@ -68,14 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
       pclNouveau->dwAddRef();
       {
         CFileFic clEcrit(pclCopie);
-        if (FuzzFicOuvre(clEcrit, pclNouveau, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::CREATE_CREE)) {
+        if (fuzz::bOuvreFic(clEcrit, pclNouveau, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::CREATE_CREE)) {
           std::vector<u8> tabCopie(pclNouveau->pGetAddress(), pclNouveau->pGetAddress() + pclNouveau->xoGetSize());
           clEcrit.Close();
           auto* pclFluxRelu = new CMemoryStream();
           pclFluxRelu->dwAddRef();
           Verifie(pclFluxRelu->bAssociate(tabCopie.data(), static_cast<u32>(tabCopie.size())));
           CFileFic clRelu(nullptr);
-          Verifie(FuzzFicOuvre(clRelu, pclFluxRelu, IXStream::ACCESS_LECTURE, IXStream::CREATE_OUVRE));
+          Verifie(fuzz::bOuvreFic(clRelu, pclFluxRelu, IXStream::ACCESS_LECTURE, IXStream::CREATE_OUVRE));
           pclFluxRelu->dwRelease();
           const CTableDesc* pclRelu = clRelu.pclGetTableDesc();
           Verifie(pclRelu->nGetNumItems() == pclDesc->nGetNumItems());

@@ -24,17 +24,6 @@ using fuzz::Verifie;
 
 namespace {
 
-bool FuzzCleOuvre(CFileFic& cl, IXStream* piFlux, IXStream::eACCESS eAcces, IXStream::eCREATE eCreation) {
-  cl.SetStream(piFlux);
-  try {
-    cl.xOpen(L"fuzz.fic", L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, eAcces, IXStream::SHARE_AUCUN, eCreation,
-             IXStream::FLAG_AUCUN, nullptr, 0);
-  } catch (const CXError&) {
-    return false;
-  }
-  return true;
-}
-
 // The file's bytes read as a data file, and the key tested on it: the
 // answer for the key itself (-1 when the file is refused), which a second
 // test repeats.
@@ -44,7 +33,7 @@ int nFuzzCleTeste(std::vector<u8>& tab, const u8* pbyCle) {
   int n = -1;
   if (!tab.empty() && pclFlux->bAssociate(tab.data(), static_cast<u32>(tab.size()))) {
     CFileFic cl(nullptr);
-    if (FuzzCleOuvre(cl, pclFlux, IXStream::ACCESS_LECTURE, IXStream::CREATE_OUVRE)) {
+    if (fuzz::bOuvreFic(cl, pclFlux, IXStream::ACCESS_LECTURE, IXStream::CREATE_OUVRE)) {
       const bool b = cl.bGoodCryptKey(pbyCle);
       Verifie(cl.bGoodCryptKey(pbyCle) == b);
       n = b ? 1 : 0;
@@ -79,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
     cl.SetPasswordProtected(true);
     auto* pclFlux = new fuzz::CFluxFic();
     pclFlux->dwAddRef();
-    if (FuzzCleOuvre(cl, pclFlux, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::CREATE_CREE))
+    if (fuzz::bOuvreFic(cl, pclFlux, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::CREATE_CREE))
       tab.assign(pclFlux->pGetAddress(), pclFlux->pGetAddress() + pclFlux->xoGetSize());
     cl.Close();
     pclFlux->dwRelease();

@@ -63,7 +63,9 @@ TEST_F(CreationContexteCrash, ACutCreationLeavesFilesThatOpenOrAreRefusedAndCanB
           EXPECT_GE(nEnr, 0) << nTour;
           EXPECT_LE(nEnr, kCTXCC_PAR_CYCLE) << nTour;
         } else {
-          EXPECT_EQ(nErreur(), 70150u) << nTour;
+          // Refused: damaged (70150), or a header cut before its version
+          // was written, which reads as a file of no known version (70300).
+          EXPECT_TRUE(nErreur() == 70150u || nErreur() == 70300u) << nTour << " " << nErreur();
           bool b = false;
           (void)ctx().bHErreurMotDePasse(&b);
         }
