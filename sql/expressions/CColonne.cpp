@@ -409,15 +409,7 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
       return true;
     }
     ICommandeForOp* piContexte = piCommande;
-    int n = piCommande->vnNumTable(!bSansTexte(m_pszAlias) ? m_pszAlias : m_pszTable);
-    if (n < 0) {
-      if (ICommandeForOp* piPrincipale = piCommande->vpclGetRequetePrincipale()) {
-        n = piPrincipale->vnNumTable(m_pszTable);
-        if (n < 0) n = piPrincipale->vnNumTableParNom(m_pszTable);
-        piContexte = piPrincipale;
-      }
-    }
-    CInfoFrom* pclFrom = n >= 0 ? piContexte->vpclGetTable(n) : nullptr;
+    CInfoFrom* pclFrom = __pclChercheTable(piCommande, &piContexte);
     if (pclFrom == nullptr) {
       pclErreur->bLeveErreur(11, m_clTokenTable.stGetPosition(), m_pszTable);
       return false;
@@ -487,21 +479,28 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
   }
 }
 
+// The FROM entry the column's table names: by alias (else name) in the
+// statement, else by name in the main query, whose statement *ppiContexte
+// then becomes; null when neither has it.
+CInfoFrom* CColonne::__pclChercheTable(ICommandeForOp* piCommande, ICommandeForOp** ppiContexte) const {
+  int n = piCommande->vnNumTable(!bSansTexte(m_pszAlias) ? m_pszAlias : m_pszTable);
+  if (n < 0) {
+    if (ICommandeForOp* piPrincipale = piCommande->vpclGetRequetePrincipale()) {
+      n = piPrincipale->vnNumTable(m_pszTable);
+      if (n < 0) n = piPrincipale->vnNumTableParNom(m_pszTable);
+      *ppiContexte = piPrincipale;
+    }
+  }
+  return n >= 0 ? (*ppiContexte)->vpclGetTable(n) : nullptr;
+}
+
 bool CColonne::bVerifieTable(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande) {
   if (piCommande->vbExecuteOnQuillbaseServer()) {
     pclCorrecteur->RAZResultat();
     return true;
   }
   ICommandeForOp* piContexte = piCommande;
-  int n = piCommande->vnNumTable(!bSansTexte(m_pszAlias) ? m_pszAlias : m_pszTable);
-  if (n < 0) {
-    if (ICommandeForOp* piPrincipale = piCommande->vpclGetRequetePrincipale()) {
-      n = piPrincipale->vnNumTable(m_pszTable);
-      if (n < 0) n = piPrincipale->vnNumTableParNom(m_pszTable);
-      piContexte = piPrincipale;
-    }
-  }
-  CInfoFrom* pclFrom = n >= 0 ? piContexte->vpclGetTable(n) : nullptr;
+  CInfoFrom* pclFrom = __pclChercheTable(piCommande, &piContexte);
   if (pclFrom == nullptr) {
     pclCorrecteur->pclGetErreur()->bLeveErreur(11, m_clTokenTable.stGetPosition(), m_pszTable);
     return false;

@@ -27,6 +27,7 @@ class CCommandeSqlRub;
 class CContext;
 class CCorrecteurSql;
 class CHashTableBounce;
+class CInfoFrom;
 class ICombinaisonVM;
 class ICommandeForOp;
 class ICopyContextInfo;
@@ -144,6 +145,7 @@ class CColonne : public CZList {
   void __Remplace(const wchar_t*& pszChamp, const wchar_t* psz);
   void __Partage(const wchar_t*& pszChamp, const wchar_t* pszAutre);
   const wchar_t* __pszDesignationTable() const;
+  CInfoFrom* __pclChercheTable(ICommandeForOp* piCommande, ICommandeForOp** ppiContexte) const;
   bool __bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, ICommandeForOp* piContexte,
                      CTableauView* pclVue, signed char bInfo);
 

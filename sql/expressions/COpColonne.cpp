@@ -350,18 +350,7 @@ void COpColonne::vxCopyContext(CContext* pclContexte, COpColonne* pclSource, CHa
 
 COpExpression* COpColonne::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                             ICopyContextInfo* piInfo, unsigned nFlags) {
-  auto* pcl = new COpColonne();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
-  } catch (...) {
-    void* pv = nullptr;
-    if (pclCopies != nullptr && pclCopies->bGetElement(this, &pv, nullptr) && pv == pcl) {
-      pclCopies->bDeleteElement(this, nullptr, nullptr);
-    }
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+  return s_pclCopieContexteDans<COpColonne>(this, new COpColonne(), pclContexte, pclCopies, piInfo, nFlags);
 }
 
 // ---- Duplication.

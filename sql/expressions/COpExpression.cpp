@@ -521,20 +521,16 @@ void COpExpression::vxCopyContext(CContext* pclContexte, COpExpression* pclSourc
   SetOperande2(s_pclCopie(pclSource->m_pclOp2, pclContexte, pclCopies, piInfo, nFlags));
 }
 
+void COpExpression::s_OublieCopie(COpExpression* pclSource, COpExpression* pclCopie, CHashTableBounce* pclCopies) {
+  void* pv = nullptr;
+  if (pclCopies != nullptr && pclCopies->bGetElement(pclSource, &pv, nullptr) && pv == pclCopie) {
+    pclCopies->bDeleteElement(pclSource, nullptr, nullptr);
+  }
+}
+
 COpExpression* COpExpression::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                                ICopyContextInfo* piInfo, unsigned nFlags) {
-  auto* pcl = new COpExpression();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
-  } catch (...) {
-    void* pv = nullptr;
-    if (pclCopies != nullptr && pclCopies->bGetElement(this, &pv, nullptr) && pv == pcl) {
-      pclCopies->bDeleteElement(this, nullptr, nullptr);
-    }
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+  return s_pclCopieContexteDans<COpExpression>(this, new COpExpression(), pclContexte, pclCopies, piInfo, nFlags);
 }
 
 bool COpExpression::bHasOuterJoinMark() const {

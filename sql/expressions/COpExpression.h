@@ -251,6 +251,24 @@ class COpExpression : public CVJUnknown, public CNoeud {
   static void xCopyArrayCOpExpression(std::vector<COpExpression*>* ptabCible, const std::vector<COpExpression*>* ptabSource,
                                       CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                       unsigned nFlags);
+  // Makes pclNouveau, a new node of the source's kind, its copy for another
+  // context (through the copy of that kind): null when the copy failed, the
+  // new node then dropped from the map of copies and freed.
+  template <class T>
+  static T* s_pclCopieContexteDans(T* pclSource, T* pclNouveau, CContext* pclContexte, CHashTableBounce* pclCopies,
+                                   ICopyContextInfo* piInfo, unsigned nFlags) {
+    try {
+      pclNouveau->vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
+    } catch (...) {
+      s_OublieCopie(pclSource, pclNouveau, pclCopies);
+      delete pclNouveau;
+      return nullptr;
+    }
+    return pclNouveau;
+  }
+  // Drops pclCopie from the map of copies when it is there as the copy of
+  // pclSource.
+  static void s_OublieCopie(COpExpression* pclSource, COpExpression* pclCopie, CHashTableBounce* pclCopies);
   // The copy of a node: the one the map holds, else a new one.
   static COpExpression* s_pclCopie(COpExpression* pclSource, CContext* pclContexte, CHashTableBounce* pclCopies,
                                    ICopyContextInfo* piInfo, unsigned nFlags);

@@ -146,14 +146,9 @@ bool COpLitteral::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess*) {
 
 COpExpression* COpLitteral::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                              ICopyContextInfo* piInfo, unsigned nFlags) {
-  auto* pcl = new COpLitteral(nullptr, 0);
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
-  } catch (...) {
-    delete pcl;
-    return nullptr;
-  }
-  pcl->m_bBorneSup = m_bBorneSup;
+  COpLitteral* pcl =
+      s_pclCopieContexteDans<COpLitteral>(this, new COpLitteral(nullptr, 0), pclContexte, pclCopies, piInfo, nFlags);
+  if (pcl != nullptr) pcl->m_bBorneSup = m_bBorneSup;
   return pcl;
 }
 
