@@ -73,7 +73,8 @@ TEST_F(ImportContexteCrash, AKilledImportKeepsEveryAcknowledgedRecordAndTheFileO
         // found by its identifier.
         for (long long i = 1; i <= nAcquis; ++i) {
           const i64 nId = i;
-          ASSERT_TRUE(ctx().bHLitRecherchePremier(L"Client", L"IDClient", &nId, sizeof nId, 0)) << nTour << " " << i;
+          ASSERT_TRUE(ctx().bHLitRecherchePremier(L"Client", L"IDClient", &nId, sizeof nId, 0))
+              << nTour << " " << i << " " << nErreurLevee();
           bool bTrouve = false;
           ASSERT_TRUE(ctx().bHTrouve(&bTrouve, L"Client"));
           EXPECT_TRUE(bTrouve) << nTour << " " << i;
