@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "db/context/tests/ContexteTransactionsTest.h"
+#include "db/context/tests/ContexteCoupureTest.h"
 #include "tests/support/DisqueCoupable.h"
 #include "tests/support/ProcessusTest.h"
 
@@ -36,19 +36,9 @@ enum : std::int64_t {
   kCOUPURE_FIN = 999,
 };
 
-// The damage a memo read reports.
-constexpr unsigned int kCOUPURE_MEMO_ENDOMMAGE = 71404;
-
-class Coupure : public ContexteTransactions, public ::testing::WithParamInterface<int> {
+class Coupure : public ContexteCoupure, public ::testing::WithParamInterface<int> {
  protected:
   std::wstring sTrs() const { return m_clDossier.W(L"coupure.trs"); }
-  std::string sMessage() {
-    const CXError* pcl = ctx().pclGetContextError();
-    const wchar_t* psz = pcl->pszGetUserMessage();
-    const wchar_t* pszDebug = pcl->pszGetDebugMessage();
-    const std::wstring s = std::wstring(psz != nullptr ? psz : L"") + L" / " + (pszDebug != nullptr ? pszDebug : L"");
-    return std::to_string(pcl->nGetDetailId()) + " " + std::string(s.begin(), s.end());
-  }
 
   // The writes, each reported once acknowledged; false at the first that
   // fails.
@@ -78,13 +68,6 @@ class Coupure : public ContexteTransactions, public ::testing::WithParamInterfac
     CProcessusEnfant::Rapporte(kCOUPURE_ANNULEE);
     return true;
   }
-  static bool bChange(CContext& cl, i64 n, const std::string& sNom) {
-    if (!cl.bHLit(L"Client", n, 0)) return false;
-    std::memset(pItem(cl, 1), 0, 30);
-    std::memcpy(pItem(cl, 1), sNom.data(), sNom.size());
-    return cl.bHModifie(L"Client", n, 0);
-  }
-
   // The writer on the disk given, its cut armed by fArme; the reports.
   template <typename F>
   std::vector<std::int64_t> tabEcrivain(int nNiveau, F&& fArme) {
@@ -112,29 +95,6 @@ class Coupure : public ContexteTransactions, public ::testing::WithParamInterfac
     EXPECT_TRUE(clEnfant.bLance());
     EXPECT_EQ(clEnfant.nAttend(), 0);
     return clEnfant.tabRapports();
-  }
-
-  // The clients by id ("<name>:<photo>"), read by record number, and the
-  // records whose read reports their memo damaged; false when another
-  // failure keeps a record from being read.
-  bool bClients(std::map<i64, std::string>* ptab, std::set<i64>* psetAbimes) {
-    ptab->clear();
-    psetAbimes->clear();
-    // The writer makes five records at most.
-    for (i64 n = 1; n <= 8; ++n) {
-      const std::string s = sEnregistrement(ctx(), n);
-      if (s == "none") return true;
-      if (s == "deleted") continue;
-      if (s.rfind("unread", 0) == 0) {
-        m_sIlisible = "record " + std::to_string(n) + " " + s + " " + sMessage();
-        if (nErreurLevee() != kCOUPURE_MEMO_ENDOMMAGE) return false;
-        psetAbimes->insert(n);
-        continue;
-      }
-      const std::size_t i = s.find(':');
-      (*ptab)[std::stoll(s.substr(0, i))] = s.substr(i + 1);
-    }
-    return true;
   }
 
   // The files after a cut, seen as a restart sees them.
@@ -186,7 +146,6 @@ class Coupure : public ContexteTransactions, public ::testing::WithParamInterfac
     }
     ASSERT_TRUE(ctx().bHFerme(L"*"));
   }
-  std::string m_sIlisible;
   void Prepare0() {
     ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
     ASSERT_TRUE(ctx().bHFerme(L"*"));

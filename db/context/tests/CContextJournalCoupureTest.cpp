@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "db/access/CJournalSrcRestore.h"
-#include "db/context/tests/ContexteTransactionsTest.h"
+#include "db/context/tests/ContexteCoupureTest.h"
 #include "db/items/CRecord.h"
 #include "db/table/CTableQB.h"
 #include "db/tablemanager/CTableManager.h"
@@ -55,8 +55,7 @@ enum : std::int64_t {
   kJNLCOUP_FIN = 999,
 };
 
-// The damage a memo read reports, an index, the journal; a duplicate.
-constexpr unsigned int kJNLCOUP_MEMO_ENDOMMAGE = 71404;
+// The damage an index reports, the journal; a duplicate.
 constexpr unsigned int kJNLCOUP_INDEX_ENDOMMAGE = 71502;
 constexpr unsigned int kJNLCOUP_JOURNAL_ENDOMMAGE = 71106;
 constexpr unsigned int kJNLCOUP_DOUBLON = 70907;
@@ -67,26 +66,12 @@ struct STJnlCoupNiveau {
   const wchar_t* pszFichier;
 };
 
-class JournalCoupure : public ContexteTransactions, public ::testing::WithParamInterface<STJnlCoupNiveau> {
+class JournalCoupure : public ContexteCoupure, public ::testing::WithParamInterface<STJnlCoupNiveau> {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kJNLCOUP_ANALYSE));
     m_pclContexte = pclNouveauContexte(L"a.vjd", 1);
   }
-  std::string sMessage() {
-    const CXError* pcl = ctx().pclGetContextError();
-    const wchar_t* psz = pcl->pszGetUserMessage();
-    const wchar_t* pszDebug = pcl->pszGetDebugMessage();
-    const std::wstring s = std::wstring(psz != nullptr ? psz : L"") + L" / " + (pszDebug != nullptr ? pszDebug : L"");
-    return std::to_string(pcl->nGetDetailId()) + " " + std::string(s.begin(), s.end());
-  }
-  static bool bChange(CContext& cl, i64 n, const std::string& sNom) {
-    if (!cl.bHLit(L"Client", n, 0)) return false;
-    std::memset(pItem(cl, 1), 0, 30);
-    std::memcpy(pItem(cl, 1), sNom.data(), sNom.size());
-    return cl.bHModifie(L"Client", n, 0);
-  }
-
   // The writes, each reported once acknowledged; false at the first that
   // fails.
   static bool bEcrit(CContext& cl, const STJnlCoupNiveau& st) {
@@ -135,28 +120,6 @@ class JournalCoupure : public ContexteTransactions, public ::testing::WithParamI
     EXPECT_TRUE(clEnfant.bLance());
     EXPECT_EQ(clEnfant.nAttend(), 0);
     return clEnfant.tabRapports();
-  }
-
-  // The clients by id ("<name>:<photo>"), and the records whose read
-  // reports their memo damaged; false when another failure keeps a record
-  // from being read.
-  bool bClients(std::map<i64, std::string>* ptab, std::set<i64>* psetAbimes) {
-    ptab->clear();
-    psetAbimes->clear();
-    for (i64 n = 1; n <= 8; ++n) {
-      const std::string s = sEnregistrement(ctx(), n);
-      if (s == "none") return true;
-      if (s == "deleted") continue;
-      if (s.rfind("unread", 0) == 0) {
-        m_sIlisible = "record " + std::to_string(n) + " " + s + " " + sMessage();
-        if (nErreurLevee() != kJNLCOUP_MEMO_ENDOMMAGE) return false;
-        psetAbimes->insert(n);
-        continue;
-      }
-      const std::size_t i = s.find(':');
-      (*ptab)[std::stoll(s.substr(0, i))] = s.substr(i + 1);
-    }
-    return true;
   }
 
   // The clients of the file rebuilt from the journal, by id ("<name>"); false
@@ -329,7 +292,6 @@ class JournalCoupure : public ContexteTransactions, public ::testing::WithParamI
     ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
     ASSERT_TRUE(ctx().bHFerme(L"*"));
   }
-  std::string m_sIlisible;
 };
 
 TEST_P(JournalCoupure, EveryLevelKeepsItsPromiseInTheFileAndItsJournalAfterEachCut) {
