@@ -133,22 +133,21 @@ class CFakeInfoRubrique final : public IInfoRubrique {
         m_sRubrique(pszRubrique != nullptr ? pszRubrique : L""),
         m_sAlias(pszAlias != nullptr ? pszAlias : L""),
         m_eType(eType) {}
-  virtual ~CFakeInfoRubrique() = default;
-  const wchar_t* pszGetNomFichier() override { return m_bFichier ? m_sFichier.c_str() : nullptr; }
-  const wchar_t* pszGetNomRubrique() override { return m_sRubrique.c_str(); }
-  const wchar_t* vpszGetNomAlias() override { return m_bAlias ? m_sAlias.c_str() : nullptr; }
-  int eGetTypeRubrique() override { return m_eType; }
-  const wchar_t* pszGetNomRubriqueOriginale() override { return m_sOriginale.c_str(); }
+  ~CFakeInfoRubrique() override = default;
+  const wchar_t* pszGetNomFichier() const override { return m_bFichier ? m_sFichier.c_str() : nullptr; }
+  const wchar_t* pszGetNomRubrique() const override { return m_sRubrique.c_str(); }
+  const wchar_t* pszGetNomRubriqueOriginale() const override { return m_sOriginale.c_str(); }
+  int nGetIndice() const override { return m_nIndice; }
   int nGetTaillePhysique(IDataAccess*) override { return m_nTaille; }
   int eGetTypeQB(IDataAccess*) override { return m_eTypeQB; }
-  void GetIntegerAndDecimalPart(IDataAccess*, int* pnEntiers, int* pnDecimales) override {
-    if (m_nEntiers >= 0) *pnEntiers = m_nEntiers;
-    if (m_nDecimales >= 0) *pnDecimales = m_nDecimales;
-  }
-  const wchar_t* pszGetUnicodeLocale(IDataAccess*) override { return m_sLocale.empty() ? nullptr : m_sLocale.c_str(); }
-  IEnumerationVM* vpiGetDescriptionEnumeration(IDataAccess*) override { return nullptr; }
-  ICombinaisonVM* vpiGetDescriptionCombinaison(IDataAccess*) override { return nullptr; }
-  int nGetIndice() override { return m_nIndice; }
+  const wchar_t* vpszGetNomAlias() const override { return m_bAlias ? m_sAlias.c_str() : nullptr; }
+  int eGetTypeRubrique() const override { return m_eType; }
+  IInfoRubrique* piGetColonneAgregat() override { return m_pclAgregat; }
+  CAny clGetValeurDefaut(IDataAccess*) const override { return {}; }
+  int nGetTaillePhysique() const override { return m_nTaille; }
+  int eGetTypeQB() const override { return m_eTypeQB; }
+  CAny clGetValeurDefaut() const override { return {}; }
+  const CAny* pclGetValeurDefaut() const override { return nullptr; }
   // A valued column with m_pnExpressions set computes through a new
   // scripted expression (counted there); any other column has none.
   IExpEvaluable* piGetNewColonneCalcule(IDataAccess* piAcces) override {
@@ -156,12 +155,25 @@ class CFakeInfoRubrique final : public IInfoRubrique {
     if (m_eType != IInfoRubrique::kRUBRIQUE_VALUEE || m_pnExpressions == nullptr) return nullptr;
     return new CFakeExpEvaluable(m_stExpression, m_pnExpressions);
   }
-  bool vbIsInvisible() override { return m_bInvisible; }
-  IInfoRubrique* piGetColonneAgregat() override { return m_pclAgregat; }
-  int eGetOpExpression() override { return m_eOperateur; }
-  const wchar_t* pszGetAliasColInterne() override { return m_bAliasInterne ? m_sAliasInterne.c_str() : nullptr; }
-  int eGetOption() override { return m_eOption; }
-  const CAny* pclGetStringAggParameter() override { return m_pclSeparateur; }
+  int eGetOpExpression() const override { return m_eOperateur; }
+  const wchar_t* pszGetAliasColInterne() const override { return m_bAliasInterne ? m_sAliasInterne.c_str() : nullptr; }
+  IExpOpExpression* piGetExpOpExpression() const override { return nullptr; }
+  tagRECT stGetPosition() const override { return {}; }
+  const wchar_t* pszGetNomFichierOriginal() const override { return m_bFichier ? m_sFichier.c_str() : nullptr; }
+  int eGetOption() const override { return m_eOption; }
+  void GetIntegerAndDecimalPart(IDataAccess*, int* pnEntiers, int* pnDecimales) const override {
+    if (m_nEntiers >= 0) *pnEntiers = m_nEntiers;
+    if (m_nDecimales >= 0) *pnDecimales = m_nDecimales;
+  }
+  const CAny* pclGetStringAggParameter() const override { return m_pclSeparateur; }
+  const wchar_t* pszGetUnicodeLocale(IDataAccess*) const override {
+    return m_sLocale.empty() ? nullptr : m_sLocale.c_str();
+  }
+  IEnumerationVM* vpiGetDescriptionEnumeration(IDataAccess*) const override { return nullptr; }
+  ICombinaisonVM* vpiGetDescriptionCombinaison(IDataAccess*) const override { return nullptr; }
+  int vnGetIntegerPart() const override { return m_nEntiers; }
+  int vnGetDecimalPart() const override { return m_nDecimales; }
+  bool vbIsInvisible() const override { return m_bInvisible; }
   // An aggregate column (kind 2): its own description (the test's), whose
   // operator code, aggregated item (none: COUNT(*)) and separator it gives;
   // option 0 makes it DISTINCT.
