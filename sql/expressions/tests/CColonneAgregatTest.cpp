@@ -4,10 +4,16 @@
 // computed per source record, and copies for another context.
 #include "sql/expressions/CColonneAgregat.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cwchar>
 #include <string>
+#include <vector>
+
+#include "include/IEnumInfoRubrique.h"
 
 #include "sql/expressions/CExpEvaluable.h"
 #include "sql/expressions/COpColonne.h"
@@ -196,6 +202,68 @@ TEST_F(CColonneAgregatTest, AMergeGivesTheArgumentItsNewExpressionAndAlias) {
   EXPECT_EQ(std::wstring(pclArgument->pszGetNomRubrique()), L"D_3_" + Adresse(pclArgument));
   EXPECT_TRUE(*pclArgument->pclGetEvaluateur()->pclGetExpression() == *pclNouveau);
   EXPECT_EQ(pclArgument->pclGetSecond(), pclSecond);
+}
+
+// The output columns of a statement, as the engine enumerates them.
+class CColonnesSortie final : public IEnumInfoRubrique {
+ public:
+  IInfoRubrique* piEnumRubriqueOUT(signed char bPremier) override {
+    if (bPremier) m_n = 0;
+    return m_n < m_tab.size() ? m_tab[m_n++] : nullptr;
+  }
+  IInfoRubrique* piEnumRubriqueHaving(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueGroupe(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueAll(signed char) override { return nullptr; }
+  int nGetNbRubriqueGroupe() override { return 0; }
+  IInfoOrderBy* piEnumRubriqueOrderBy(signed char) override { return nullptr; }
+  IInfoFrom* piEnumFichierFrom(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueClauseOrder(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueClauseGroupe(signed char) override { return nullptr; }
+  const wchar_t* pszEnumNomParametre(signed char) override { return nullptr; }
+  int eGetOptionJointure_OBSOLETE() override { return 0; }
+  const wchar_t* pszGetNomUnion() override { return nullptr; }
+  ITTableau<IInfoJointure*>* vpiEnumJointureON(signed char) override { return nullptr; }
+  bool bDistinct() override { return false; }
+  int ePartiel() override { return 0; }
+  int vnNbPartiel_OBSOLETE() override { return 0; }
+  bool bPourCent() override { return false; }
+  IInfoRubrique* piEnumRubriqueUpdate(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueInsert(signed char) override { return nullptr; }
+  int vnPartielOffset_OBSOLETE() override { return 0; }
+  int eGetOptionJointure() override { return 0; }
+  ITTableau<IInfoJointure*>* piGetListeInfoJointure() override { return nullptr; }
+  IExpOpExpression* piGetPartielOffset() override { return nullptr; }
+  IExpOpExpression* piGetPartielNbElement() override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueInvisibleEtOUT(signed char) override { return nullptr; }
+
+  std::vector<IInfoRubrique*> m_tab;
+
+ private:
+  std::size_t m_n = 0;
+};
+
+// The engine's grouping view computes each aggregate from the source item
+// named by its internal alias: the engine's own code, from the library that
+// holds the engine's utility object.
+TEST_F(CColonneAgregatTest, TheEnginesGroupingViewFindsEachArgumentByItsInternalAlias) {
+  void* h = dlopen(VJ_UTIL_MOTEUR_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  ASSERT_NE(h, nullptr);
+  auto pfn = reinterpret_cast<long (*)(IEnumInfoRubrique*, int, const int*, double*)>(dlsym(h, "nVJGroupementMoteur"));
+  ASSERT_NE(pfn, nullptr);
+  CColonnesSortie clColonnes;
+  clColonnes.m_tab = {Agregat(op::kCOUNT, nullptr, nullptr, L"CNT"), Agregat(op::kCOUNT, Colonne(L"N"), nullptr, L"CNTN"),
+                      Agregat(op::kSUM, Colonne(L"N"), nullptr, L"SUMN"),
+                      Agregat(op::kSUM, Op(op::kPLUS, Colonne(L"N"), Lit(1)), nullptr, L"SUMN1")};
+  // The arguments of CNTN, SUMN and SUMN1 per record (the last one as the
+  // engine would have computed it).
+  const std::vector<int> tabValeurs = {1, 1, 2, INT_MIN, INT_MIN, INT_MIN, 3, 3, 4};
+  double ar[4] = {};
+  ASSERT_EQ(pfn(&clColonnes, 3, tabValeurs.data(), ar), 1);
+  EXPECT_EQ(ar[0], 3);
+  EXPECT_EQ(ar[1], 2);
+  EXPECT_EQ(ar[2], 4);
+  EXPECT_EQ(ar[3], 6);
+  dlclose(h);
 }
 
 }  // namespace
