@@ -141,15 +141,19 @@ CExpEvaluable* CExpEvaluable::vxpclCopyContext(CContext* pclContexte, CHashTable
   try {
     pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
   } catch (...) {
-    void* pv = nullptr;
-    if (pclCopies != nullptr && pclCopies->bGetElement(static_cast<IExpEvaluable*>(this), &pv, nullptr) &&
-        pv == static_cast<IExpEvaluable*>(pcl)) {
-      pclCopies->bDeleteElement(static_cast<IExpEvaluable*>(this), nullptr, nullptr);
-    }
+    s_OublieCopie(this, pcl, pclCopies);
     delete pcl;
     return nullptr;
   }
   return pcl;
+}
+
+void CExpEvaluable::s_OublieCopie(CExpEvaluable* pclSource, CExpEvaluable* pclCopie, CHashTableBounce* pclCopies) {
+  void* pv = nullptr;
+  if (pclCopies != nullptr && pclCopies->bGetElement(static_cast<IExpEvaluable*>(pclSource), &pv, nullptr) &&
+      pv == static_cast<IExpEvaluable*>(pclCopie)) {
+    pclCopies->bDeleteElement(static_cast<IExpEvaluable*>(pclSource), nullptr, nullptr);
+  }
 }
 
 }  // namespace vj

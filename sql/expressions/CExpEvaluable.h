@@ -61,6 +61,10 @@ class CExpEvaluable : public IExpEvaluable {
   // Holds a duplicate of the tree in place of the current one.
   void ChangeOpExpression(COpExpression* pclExpression);
 
+  // Forgets the copy recorded for the source when it is that copy (a copy
+  // that failed half-way).
+  static void s_OublieCopie(CExpEvaluable* pclSource, CExpEvaluable* pclCopie, CHashTableBounce* pclCopies);
+
   IDataAccessSqlOp* piGetAcces() const { return m_piAcces; }
   COpExpression* pclGetExpression() const { return m_pclExpression; }
   bool bRechercheRequete() const { return m_bRechercheRequete; }

@@ -7,8 +7,11 @@
 namespace vj {
 
 class CAny;
+class CColonne;
+class CColonneAgregat;
 class CInfoAccesQB;
 class CInfoFrom;
+class CInfoSelect;
 class COpExpression;
 class ILocale;
 template <typename T>
@@ -50,6 +53,28 @@ class ICommandeForOp {
   virtual int vnAjouteAccesQB(const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice, bool bPrincipale) = 0;
   // The item access of a number; null when unknown.
   virtual CInfoAccesQB* vpclGetAccesQB(int n) = 0;
+
+  // ---- The select list, the statement's holders and its machine.
+  virtual int vnGetNbColonneSELECT() const = 0;
+  // The number of the select-list entry a column names (by its alias, or
+  // as the same column); -1 when none.
+  virtual int vnGetNumColonneSELECT(const CColonne* pclColonne) const = 0;
+  // The select-list entry n; null outside the list.
+  virtual CInfoSelect* vpclGetInfoSelect(int n) const = 0;
+  // The alias of entry n; null when it has none.
+  virtual const wchar_t* vpszGetNomAlias(int n) const = 0;
+  // The statement's aggregate column of that kind and argument; null when
+  // none yet. A new one is handed to the statement, which takes a
+  // reference.
+  virtual CColonneAgregat* vpclRechercheColonneAgregat(int eKind, const COpExpression* pclArgument) const = 0;
+  virtual void vxAjouteColonneAgregat(CColonneAgregat* pclColonne) = 0;
+  // One more holder, one fewer (the last one deletes a counted statement;
+  // a statement that owns itself otherwise ignores them).
+  virtual void vAddRef() = 0;
+  virtual void vRelease() = 0;
+  // Forgets the language machine kept for the language functions, which
+  // the next call fetches again.
+  virtual void ResetVM() = 0;
 
  protected:
   ~ICommandeForOp() = default;

@@ -37,6 +37,7 @@
 #include "sql/manager/CSQLManager.h"
 #include "sql/statements/CInfoAccesQB.h"
 #include "sql/statements/CInfoFrom.h"
+#include "sql/statements/CInfoSelect.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ValeursAny.h"
@@ -88,6 +89,31 @@ class CCommandeScriptee final : public ICommandeForOp {
   CInfoAccesQB* vpclGetAccesQB(int n) override {
     return n >= 0 && n < static_cast<int>(m_tabAcces.size()) ? m_tabAcces[n].pclInfo.get() : nullptr;
   }
+  // The select list is m_tabEntrees (not owned); a column names an entry by
+  // its alias, else as the same column.
+  int vnGetNbColonneSELECT() const override { return static_cast<int>(m_tabEntrees.size()); }
+  int vnGetNumColonneSELECT(const CColonne* pcl) const override {
+    for (std::size_t i = 0; i < m_tabEntrees.size(); ++i) {
+      const wchar_t* pszAlias = m_tabEntrees[i]->vpszGetNomAlias();
+      if (pszAlias != nullptr && *pszAlias != 0 && bMemeNomLogique(pszAlias, pcl->pszGetNomColonne()))
+        return static_cast<int>(i);
+      if (m_tabEntrees[i]->pclGetColonne() != nullptr && m_tabEntrees[i]->pclGetColonne()->bMemeNomComplet(pcl))
+        return static_cast<int>(i);
+    }
+    return -1;
+  }
+  CInfoSelect* vpclGetInfoSelect(int n) const override {
+    return n >= 0 && n < static_cast<int>(m_tabEntrees.size()) ? m_tabEntrees[n] : nullptr;
+  }
+  const wchar_t* vpszGetNomAlias(int n) const override {
+    const CInfoSelect* pcl = vpclGetInfoSelect(n);
+    return pcl != nullptr ? pcl->vpszGetNomAlias() : nullptr;
+  }
+  CColonneAgregat* vpclRechercheColonneAgregat(int, const COpExpression*) const override { return nullptr; }
+  void vxAjouteColonneAgregat(CColonneAgregat*) override {}
+  void vAddRef() override { ++m_nRefs; }
+  void vRelease() override { --m_nRefs; }
+  void ResetVM() override { ++m_nResetVM; }
 
   // A FROM entry: the table's name, the alias it is reached by.
   void AjouteFrom(const wchar_t* pszTable, const wchar_t* pszAlias = nullptr) {
@@ -114,6 +140,9 @@ class CCommandeScriptee final : public ICommandeForOp {
   int m_nTables = 3;
   int m_nColonnes = 8;
   std::vector<const COpExpression*> m_tabSelect;
+  std::vector<CInfoSelect*> m_tabEntrees;
+  int m_nRefs = 0;  // the holders the statement has (it owns itself)
+  int m_nResetVM = 0;
   ILocale* m_piCollateur = nullptr;
   std::wstring m_sUtilisateur = L"alice";
 };
