@@ -1,5 +1,8 @@
 #include "sql/expressions/COpColonne.h"
 
+#include "sql/statements/CInfoSelect.h"
+#include "util/containers/CTemplateHashTable.h"
+
 #include <new>
 
 #include "db/items/CInfoType.h"
@@ -157,10 +160,18 @@ ILocale* COpColonne::xpiGetCollator() {
   return m_piItem->xpiGetCollator();
 }
 
+CInfoSelect* COpColonne::__pclEntreeSelect() const {
+  if (m_piCommande == nullptr || m_pclColonne == nullptr) return nullptr;
+  return m_piCommande->vpclGetInfoSelect(m_piCommande->vnGetNumColonneSELECT(m_pclColonne));
+}
+
 bool COpColonne::vbTypeDynamique() const {
-  // A select-list alias may stand for an expression of dynamic type; until
-  // the statements give their select lists, a bound name is not one.
-  return false;
+  if (m_piCommande == nullptr || m_pclColonne == nullptr) return false;
+  if (*m_pclColonne->pszGetNomTable() != 0 || m_piItem != nullptr) return false;
+  // A select-list alias standing for an expression of dynamic type.
+  const CInfoSelect* pcl = __pclEntreeSelect();
+  if (pcl == nullptr || pcl->pclGetExpression() == nullptr || pcl->pclGetExpression() == this) return false;
+  return pcl->pclGetExpression()->vbTypeDynamique();
 }
 
 // ---- Binding.
@@ -173,7 +184,24 @@ bool COpColonne::bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) {
     return true;
   }
   if (m_eTypeQB != 0) return true;
-  eGetTypeQB(pclCorrecteur, m_piCommande, nullptr);
+  const wchar_t* pszTable = m_pclColonne->pszGetNomTable();
+  if (*pszTable != 0 && eGetTypeQB(pclCorrecteur, m_piCommande, nullptr) != 0) return true;
+  // Else a select-list alias of that name (of that table, for a qualified
+  // name) gives the type.
+  const CInfoSelect* pclEntree = nullptr;
+  const int nEntrees = m_piCommande->vnGetNbColonneSELECT();
+  for (int i = 0; i < nEntrees && pclEntree == nullptr; ++i) {
+    const wchar_t* pszAlias = m_piCommande->vpszGetNomAlias(i);
+    const CInfoSelect* pcl = m_piCommande->vpclGetInfoSelect(i);
+    if (pszAlias == nullptr || pcl == nullptr || !bMemeNomLogique(pszAlias, m_pclColonne->pszGetNomColonne())) continue;
+    if (*pszTable == 0 || bMemeNomLogique(pcl->pszGetNomFichier(), pszTable) ||
+        bMemeNomLogique(pcl->pszGetNomFichierOriginal(), pszTable)) {
+      pclEntree = pcl;
+    }
+  }
+  if (pclEntree == nullptr) return true;
+  m_eTypeQB = static_cast<u32>(pclEntree->eGetTypeQB());
+  pclCorrecteur->SetResultat(m_eTypeQB, nullptr, nullptr);
   return true;
 }
 
@@ -231,26 +259,90 @@ const wchar_t* COpColonne::vpszGetNomComplet() const {
 
 // ---- Tables used.
 
-void COpColonne::InitAnalyse(signed char, COpExpression*) {
-  if (m_piCommande == nullptr || m_pclColonne == nullptr) return;
+CInfoSelect* COpColonne::__pclInitAnalyse(signed char b1, COpExpression* pclRacine) {
+  if (m_piCommande == nullptr || m_pclColonne == nullptr) return nullptr;
   SetColonne(m_piCommande->vnGetNbColonne());
+  CInfoSelect* pclEntree = nullptr;
   if (*m_pclColonne->pszGetNomTable() != 0) {
-    const int n = m_piCommande->vnNumTable(m_pclColonne->pszGetNomAliasTable());
-    if (n >= 0) AjouteTable(n);
+    AjouteTable(m_piCommande->vnNumTable(m_pclColonne->pszGetNomAliasTable()));
+  } else if ((pclEntree = __pclEntreeSelect()) != nullptr) {
+    // The alias of a computed or aggregate entry: its expression is
+    // prepared once, and its tables are this node's.
+    if ((pclEntree->eGetKind() == CInfoSelect::kCALCULE || pclEntree->eGetKind() == CInfoSelect::kAGREGAT) &&
+        !pclEntree->bPrepare() && pclEntree->pclGetExpression() != this) {
+      pclEntree->SetPrepare(true);
+      pclEntree->PrepareExpression(b1, pclRacine);
+    }
+    if (pclEntree->pclGetExpression() != nullptr) AjouteTable(pclEntree->pclGetExpression());
   }
   if (m_pclColonne->nGetNumAcces() >= 0) AjouteColonne(m_pclColonne->nGetNumAcces());
+  return pclEntree;
 }
+
+void COpColonne::InitAnalyse(signed char b1, COpExpression* pclRacine) { __pclInitAnalyse(b1, pclRacine); }
 
 COpExpression* COpColonne::pclInitAnalyse(signed char b1, COpExpression* pclRacine) {
-  InitAnalyse(b1, pclRacine);
-  return this;
+  const CInfoSelect* pclEntree = __pclInitAnalyse(b1, pclRacine);
+  COpExpression* pclLitteral = pclEntree != nullptr ? pclEntree->pclGetExpression() : nullptr;
+  if (pclLitteral == nullptr || pclLitteral->eGetOperateur() != op::kLITTERAL) return this;
+  // An alias standing for a constant becomes the constant: the slot takes
+  // a reference to it and gives back its reference to this node.
+  pclLitteral->dwAddRef();
+  dwRelease();
+  return pclLitteral;
 }
 
-bool COpColonne::vbUseOnlyTable(const CFixedBitSet<64u>& stTables, COpColonne** ppclColonne) {
-  if (m_piCommande == nullptr || m_pclColonne == nullptr || *m_pclColonne->pszGetNomTable() == 0) return true;
+bool COpColonne::__bTableDansEnsemble(const CFixedBitSet<64u>& stTables, COpColonne** ppclColonne) {
   const int n = m_piCommande->vnNumTable(m_pclColonne->pszGetNomAliasTable());
   if (n < 0 || stTables[n] != 0) return true;
   if (ppclColonne != nullptr) *ppclColonne = this;
+  return false;
+}
+
+bool COpColonne::vbUseOnlyTable(const CFixedBitSet<64u>& stTables, COpColonne** ppclColonne) {
+  if (m_piCommande == nullptr || m_pclColonne == nullptr) return true;
+  if (*m_pclColonne->pszGetNomTable() != 0) return __bTableDansEnsemble(stTables, ppclColonne);
+  CInfoSelect* pclEntree = __pclEntreeSelect();
+  if (pclEntree == nullptr) return true;
+  if (pclEntree->pclGetExpression() != nullptr && pclEntree->pclGetExpression() != this)
+    return pclEntree->pclGetExpression()->vbUseOnlyTable(stTables, ppclColonne);
+  if (pclEntree->pclGetColonne() == nullptr) return true;
+  return __bTableDansEnsemble(stTables, ppclColonne);
+}
+
+COpExpression* COpColonne::xpclDupliqueSelect(signed char bSimple, signed char bAgregat) {
+  CInfoSelect* pclEntree = __pclEntreeSelect();
+  if (pclEntree == nullptr) return nullptr;
+  if (pclEntree->eGetKind() == CInfoSelect::kCOLONNE && pclEntree->pclGetColonne() != nullptr) {
+    m_pclColonne->CopyNomColonne(*pclEntree->pclGetColonne());
+    m_pclColonne->SetIndice(pclEntree->pclGetColonne()->nGetIndice());
+    return this;
+  }
+  const bool bEstAgregat = pclEntree->eGetKind() == CInfoSelect::kAGREGAT;
+  if ((bEstAgregat && !bAgregat) || (!bEstAgregat && !bSimple) || pclEntree->pclGetExpression() == nullptr)
+    return nullptr;
+  COpExpression* pcl = pclEntree->pclGetExpression()->Duplique(0, 0);
+  pcl->SetFlagsA(static_cast<u8>((pcl->byGetFlagsA() & ~kA_RACINE) | (m_byFlagsA & kA_RACINE)));
+  return pcl;
+}
+
+void COpColonne::SetJoinPlus(CCommandeSqlRub*, int nCote) {
+  if (m_piCommande == nullptr || m_pclColonne == nullptr) return;
+  if (m_piCommande->vnNumParAliasPuisNom(m_pclColonne->pszGetNomAliasTable()) == nCote) m_pclColonne->SetJointureExterne();
+}
+
+void COpColonne::SetJoinPlus(CCommandeSqlRub*, const CFixedBitSet<64u>& stTables) {
+  if (m_piCommande == nullptr || m_pclColonne == nullptr) return;
+  const int n = m_piCommande->vnNumParAliasPuisNom(m_pclColonne->pszGetNomAliasTable());
+  if (n >= 0 && n < 64 && stTables[n] != 0) m_pclColonne->SetJointureExterne();
+}
+
+bool COpColonne::vbMemeFichierDansArbre(CTablesVues* pclVues) {
+  const wchar_t* pszAlias = pszGetFileName();
+  if (pszAlias == nullptr) return false;
+  const stSOURCETABLE st{vbFromMainQuery(), pszAlias};
+  if (pclVues->bGetElement(st, nullptr, nullptr)) return true;
+  pclVues->xAddElement(st, 0);
   return false;
 }
 

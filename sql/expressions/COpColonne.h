@@ -12,6 +12,7 @@
 
 namespace vj {
 
+class CInfoSelect;
 class IItemData;
 
 class COpColonne : public COpExpression {
@@ -83,6 +84,12 @@ class COpColonne : public COpExpression {
   COpExpression* pclInitAnalyse(signed char b1, COpExpression* pclRacine) override;
   bool vbUseOnlyTable(const CFixedBitSet<64u>& stTables, COpColonne** ppclColonne) override;
   bool vbJointureMultiFichier(const wchar_t** ppszFichier) override;
+  bool vbMemeFichierDansArbre(CTablesVues* pclVues) override;
+  // Marks the reference with the outer-join mark when its table (alias,
+  // else name, in the owner statement) is that FROM entry, respectively
+  // one of the set.
+  void SetJoinPlus(CCommandeSqlRub* pclRequete, int nCote) override;
+  void SetJoinPlus(CCommandeSqlRub* pclRequete, const CFixedBitSet<64u>& stTables) override;
   COpColonne* pclGetBestColonne(IDataAccess* piAcces) override;
   // Which of two columns drives a key search on the access: an automatic
   // identifier, then a key, never a memo over a non-memo.
@@ -107,11 +114,23 @@ class COpColonne : public COpExpression {
     if (m_pclColonne != nullptr) m_pclColonne->PatchTableName(clRenommages);
   }
 
+  // A name of a select-list entry used as an expression term: a plain
+  // column entry renames this node (returned); a computed one (bSimple) or
+  // an aggregate one (bAgregat) gives a duplicate of its expression; null
+  // otherwise.
+  COpExpression* xpclDupliqueSelect(signed char bSimple, signed char bAgregat);
+
   // ---- Duplication. The copy shares the item unless bSansItem.
   COpExpression* Duplique(signed char b1, signed char bSansItem) const override;
 
  private:
   void __InitToken();
+  // The select-list entry the reference names; null when none.
+  CInfoSelect* __pclEntreeSelect() const;
+  // The tables and columns used; the select-list entry of an unqualified
+  // name (prepared once), null when none.
+  CInfoSelect* __pclInitAnalyse(signed char b1, COpExpression* pclRacine);
+  bool __bTableDansEnsemble(const CFixedBitSet<64u>& stTables, COpColonne** ppclColonne);
   void __LitValeur(CAny* pclValeur, unsigned nOptions);
 
   CColonne* m_pclColonne = nullptr;

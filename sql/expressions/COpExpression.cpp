@@ -305,6 +305,29 @@ void COpExpression::vxMiseAJourCAnyColonne(CExpEvaluable* pclEvaluable, CConditi
 
 #undef VJ_TRANSMET
 
+bool COpExpression::vbMemeFichierDansArbre(CTablesVues* pclVues) {
+  unsigned int n = 0;
+  while (COpExpression** ppcl = vppclGetOperande(n)) {
+    if ((*ppcl)->vbMemeFichierDansArbre(pclVues)) return true;
+  }
+  return false;
+}
+
+// Equal aliases ignoring case and accents hash alike: the hash reads the
+// length and the digits only (a tree names few tables).
+u32 COpExpression::stSOURCETABLE::dwGetHash() const {
+  u32 dw = bPrincipale ? 0x9E3779B9u : 0;
+  if (pszAlias == nullptr) return dw;
+  for (const wchar_t* p = pszAlias; *p != 0; ++p) dw = dw * 31 + (*p >= L'0' && *p <= L'9' ? static_cast<u32>(*p) : 1u);
+  return dw;
+}
+
+bool COpExpression::stSOURCETABLE::operator==(const stSOURCETABLE& other) const {
+  if (bPrincipale != other.bPrincipale) return false;
+  if (pszAlias == nullptr || other.pszAlias == nullptr) return pszAlias == other.pszAlias;
+  return bMemeNomLogique(pszAlias, other.pszAlias);
+}
+
 bool COpExpression::vbJointureMultiFichier(const wchar_t** ppszFichier) {
   unsigned int n = 0;
   while (COpExpression** ppcl = vppclGetOperande(n)) {

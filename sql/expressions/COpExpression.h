@@ -36,6 +36,10 @@ template <typename T>
 class CXYString;
 template <class K, class V, class S>
 class CTemplateHashTableNomLogique;
+template <class K, class P, class S>
+class CTemplateHash;
+template <class K, bool bScalar, bool bRecord>
+struct CHashCompDefault;
 class CConditionSimple;
 class CCorrecteurSql;
 class CExpEvaluable;
@@ -205,6 +209,19 @@ class COpExpression : public CVJUnknown, public CNoeud {
   virtual void SetJoinPlus(CCommandeSqlRub* pclRequete, const CFixedBitSet<64u>& stTables);
   virtual void vxMiseAJourCAnyColonne(CExpEvaluable* pclEvaluable, CConditionSimple* pclCondition);  // passed on
   // True at the first operand that answers true.
+  // A table of a column seen in a tree: bound in the main query or not, and
+  // its alias (equal ignoring case and accents).
+  struct stSOURCETABLE {
+    bool bPrincipale = false;
+    const wchar_t* pszAlias = nullptr;
+    u32 dwGetHash() const;
+    bool operator==(const stSOURCETABLE& other) const;
+  };
+  using CTablesVues = CTemplateHash<stSOURCETABLE, CHashCompDefault<stSOURCETABLE, false, true>, stSOURCETABLE>;
+  // True when a column of the tree names a table already in the set (the
+  // first operand that answers true); the tables of the columns seen are
+  // added.
+  virtual bool vbMemeFichierDansArbre(CTablesVues* pclVues);
   virtual bool vbJointureMultiFichier(const wchar_t** ppszFichier);
   virtual bool vbFromMainQuery() const;
   // Passed on to operands 1 and 2.

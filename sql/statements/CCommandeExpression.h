@@ -50,6 +50,7 @@ class CCommandeExpression : public ICommandeForOp {
   void vGetNomUtilisateurConnexion(CXYString<wchar_t>& sNom) const override;
   int vnNumTable(const wchar_t*) const override { return -1; }
   int vnNumTableParNom(const wchar_t*) const override { return -1; }
+  int vnNumParAliasPuisNom(const wchar_t*) const override { return -1; }
   CInfoFrom* vpclGetTable(int) override { return nullptr; }
   ICommandeForOp* vpclGetRequetePrincipale() const override { return nullptr; }
   const wchar_t* vpszGetAliasTableFromRubrique(const wchar_t*) override { return nullptr; }

@@ -42,6 +42,9 @@ class ICommandeForOp {
   virtual int vnNumTable(const wchar_t* pszNom) const = 0;
   // The number of the FROM entry of the table name alone; negative when none.
   virtual int vnNumTableParNom(const wchar_t* pszNom) const = 0;
+  // The number of the FROM entry whose alias is the name, else whose table
+  // name is; negative when none.
+  virtual int vnNumParAliasPuisNom(const wchar_t* pszNom) const = 0;
   // The FROM entry n; null outside the clause.
   virtual CInfoFrom* vpclGetTable(int n) = 0;
   // The statement a sub-query belongs to; null for a main query.

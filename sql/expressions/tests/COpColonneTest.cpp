@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "sql/module/CGestionErreur.h"
+#include "sql/statements/CInfoSelect.h"
 #include "tests/support/AccesDonneesScripte.h"
+#include "util/containers/CTemplateHashTable.h"
 #include "tests/support/ArbresSQL.h"
 
 namespace vj::test {
@@ -145,6 +148,162 @@ TEST_F(CNoeudColonneTest, EqualColumnsHaveTheSameNameTableAndIndex) {
   EXPECT_FALSE(Colonne(L"A", L"X")->vbJointureMultiFichier(&psz));
   EXPECT_FALSE(Colonne(L"a", L"Y")->vbJointureMultiFichier(&psz));
   EXPECT_TRUE(Colonne(L"B", L"Y")->vbJointureMultiFichier(&psz));
+}
+
+}  // namespace
+}  // namespace vj::test
+
+// ---- Names of select-list entries.
+
+namespace vj::test {
+namespace {
+
+class CNoeudAliasTest : public CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    CTestArbresSQL::SetUp();
+    m_clCommande.AjouteFrom(L"CLIENT", L"C");
+    m_clCommande.AjouteFrom(L"COMMANDE", L"K");
+  }
+  void TearDown() override {
+    for (CInfoSelect* pcl : m_clCommande.m_tabEntrees) pcl->dwRelease();
+    m_clCommande.m_tabEntrees.clear();
+    CTestArbresSQL::TearDown();
+  }
+  COpColonne* Colonne(const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice = -1) {
+    return new COpColonne(new CColonne(pszTable, pszColonne, nIndice, nullptr, nullptr), &m_clCommande);
+  }
+  // A select-list entry of the statement (kind, expression, alias).
+  CInfoSelect* Entree(int eKind, COpExpression* pclExpression, const wchar_t* pszAlias) {
+    auto* pcl = new CInfoSelect(eKind, pclExpression, pszAlias, &m_clCommande);
+    pcl->dwAddRef();
+    m_clCommande.m_tabEntrees.push_back(pcl);
+    return pcl;
+  }
+  CSqlErreur m_clErreur;
+  CCorrecteurScripte m_clCorrecteur{&m_clErreur};
+};
+
+TEST_F(CNoeudAliasTest, AnAliasStandingForALiteralBecomesItAfterPreparation) {
+  COpExpression* pclLitteral = Lit(5);
+  CInfoSelect* pclEntree = Entree(CInfoSelect::kCALCULE, pclLitteral, L"CINQ");
+  COpExpression* pclArbre = Tient(Op(op::kEGAL, Colonne(L"", L"cinq"), Lit(5)));
+  pclArbre->InitAnalyse(0, nullptr);
+  EXPECT_EQ(pclArbre->pclGetOperande1(), pclLitteral);
+  EXPECT_EQ(pclLitteral->dwGetRefCount(), 2u);  // the entry's and the slot's
+  EXPECT_TRUE(pclEntree->bPrepare());
+  // A column of a table stays itself.
+  COpColonne* pclColonne = Tient(Colonne(L"C", L"CINQ"));
+  EXPECT_EQ(pclColonne->pclInitAnalyse(0, nullptr), pclColonne);
+  EXPECT_EQ(pclColonne->stGetTables()[0], 1u);
+}
+
+TEST_F(CNoeudAliasTest, AnAliasOfAComputedEntryTakesItsTablesAndPreparesItOnce) {
+  COpColonne* pclK = Colonne(L"K", L"MONTANT");
+  CInfoSelect* pclEntree = Entree(CInfoSelect::kCALCULE, Op(op::kMULTIPLIE, pclK, Lit(2)), L"DOUBLE");
+  COpColonne* pcl = Tient(Colonne(L"", L"DOUBLE"));
+  EXPECT_EQ(pcl->pclInitAnalyse(0, nullptr), pcl);
+  EXPECT_TRUE(pclEntree->bPrepare());
+  EXPECT_EQ(pcl->stGetTables()[1], 1u);
+  EXPECT_EQ(pcl->stGetTables()[0], 0u);
+  // The tables it uses are the entry's expression's.
+  CFixedBitSet<64u> stClient;
+  stClient.SetBit(0);
+  COpColonne* pclFautif = nullptr;
+  EXPECT_FALSE(pcl->vbUseOnlyTable(stClient, &pclFautif));
+  EXPECT_EQ(pclFautif, pclK);
+  CFixedBitSet<64u> stCommande;
+  stCommande.SetBit(1);
+  EXPECT_TRUE(pcl->vbUseOnlyTable(stCommande, nullptr));
+}
+
+TEST_F(CNoeudAliasTest, AnUnqualifiedAliasTakesItsEntrysTypeWhenChecked) {
+  COpExpression* pclExpression = Entree(CInfoSelect::kCALCULE, Op(op::kMULTIPLIE, Lit(2), Lit(3)), L"SIX")->pclGetExpression();
+  TypeArbre(pclExpression, &m_clCommande);
+  const u32 eType = pclExpression->eGetTypeQB();
+  ASSERT_NE(eType, 0u);
+  m_clCorrecteur.m_eRetrouve = CCorrecteurSql::kALIAS_SELECT;
+  COpColonne* pcl = Tient(Colonne(L"", L"six"));
+  ASSERT_TRUE(pcl->bVerifie(&m_clCorrecteur, 0));
+  EXPECT_EQ(pcl->eGetTypeQB(), eType);
+  EXPECT_EQ(m_clCorrecteur.eGetTypeResultat(), eType);
+  // A name that no entry has leaves the type unset.
+  COpColonne* pclAutre = Tient(Colonne(L"", L"AUTRE"));
+  ASSERT_TRUE(pclAutre->bVerifie(&m_clCorrecteur, 0));
+  EXPECT_EQ(pclAutre->eGetTypeQB(), 0u);
+}
+
+TEST_F(CNoeudAliasTest, ATermNamingAnEntryTakesItsColumnOrADuplicateOfItsExpression) {
+  auto* pclSimple = new CInfoSelect(new CColonne(L"C", L"NOM", 2, nullptr, nullptr), L"N", &m_clCommande);
+  pclSimple->dwAddRef();
+  m_clCommande.m_tabEntrees.push_back(pclSimple);
+  CInfoSelect* pclCalcul = Entree(CInfoSelect::kCALCULE, Op(op::kPLUS, Colonne(L"K", L"X"), Lit(1)), L"X1");
+  Entree(CInfoSelect::kAGREGAT, Op(op::kSUM, Colonne(L"K", L"X")), L"TOTAL");
+  COpColonne* pclN = Tient(Colonne(L"", L"N"));
+  EXPECT_EQ(pclN->xpclDupliqueSelect(1, 1), pclN);
+  EXPECT_STREQ(pclN->pclGetColonne()->pszGetNomColonne(), L"NOM");
+  EXPECT_EQ(pclN->pclGetColonne()->nGetIndice(), 2);
+  struct Cas {
+    const wchar_t* pszNom;
+    signed char bSimple;
+    signed char bAgregat;
+    bool bDuplique;
+  };
+  for (const Cas& c : {Cas{L"X1", 1, 0, true}, Cas{L"X1", 0, 1, false}, Cas{L"TOTAL", 1, 0, false},
+                       Cas{L"TOTAL", 0, 1, true}, Cas{L"AUCUN", 1, 1, false}}) {
+    COpColonne* pcl = Tient(Colonne(L"", c.pszNom));
+    pcl->SetFlagsA(0);
+    COpExpression* pclDuplique = pcl->xpclDupliqueSelect(c.bSimple, c.bAgregat);
+    EXPECT_EQ(pclDuplique != nullptr, c.bDuplique) << c.pszNom;
+    if (pclDuplique == nullptr) continue;
+    Tient(pclDuplique);
+    EXPECT_EQ(pclDuplique->byGetFlagsA() & COpExpression::kA_RACINE, 0) << c.pszNom;
+    if (c.pszNom == std::wstring(L"X1")) {
+      EXPECT_NE(pclDuplique, pclCalcul->pclGetExpression());
+      EXPECT_TRUE(*pclDuplique == *pclCalcul->pclGetExpression());
+    }
+  }
+}
+
+TEST_F(CNoeudAliasTest, TheOuterJoinMarkGoesToTheColumnsOfTheTablesNamed) {
+  COpColonne* pclC = Colonne(L"C", L"NUM");
+  COpColonne* pclK = Colonne(L"COMMANDE", L"NUM");  // by its table name
+  pclK->pclGetColonne()->SetNomAliasTable(L"COMMANDE");
+  COpExpression* pclArbre = Tient(Op(op::kEGAL, pclC, pclK));
+  pclArbre->SetJoinPlus(nullptr, 1);
+  EXPECT_FALSE(pclC->bHasOuterJoinMark());
+  EXPECT_TRUE(pclK->bHasOuterJoinMark());
+  CFixedBitSet<64u> st;
+  st.SetBit(0);
+  pclArbre->SetJoinPlus(nullptr, st);
+  EXPECT_TRUE(pclC->bHasOuterJoinMark());
+  CXYString<wchar_t> s;
+  ASSERT_TRUE(pclArbre->vbGetSQL(&s, nullptr));
+  EXPECT_STREQ(s.pszGet(), L"( C.NUM (+) = COMMANDE.NUM (+) ) ");
+}
+
+TEST_F(CNoeudAliasTest, ATreeNamingOneTableTwiceIsSeen) {
+  struct Cas {
+    const wchar_t* pszA;
+    const wchar_t* pszB;
+    bool bMeme;
+  };
+  for (const Cas& c : {Cas{L"C", L"c", true}, Cas{L"C", L"K", false}, Cas{L"", L"", false}}) {
+    COpExpression* pclArbre = Tient(Op(op::kEGAL, Colonne(c.pszA, L"X"), Colonne(c.pszB, L"Y")));
+    COpExpression::CTablesVues clVues;
+    EXPECT_EQ(pclArbre->vbMemeFichierDansArbre(&clVues), c.bMeme) << c.pszA << L" " << c.pszB;
+  }
+}
+
+TEST_F(CNoeudAliasTest, AnAliasIsOfDynamicTypeWhenItsExpressionIs) {
+  COpColonneTest* pclDynamique = Col(L"D", 0);
+  pclDynamique->m_bDynamique = true;
+  Entree(CInfoSelect::kCALCULE, pclDynamique, L"DYN");
+  Entree(CInfoSelect::kCALCULE, Lit(1), L"UN");
+  EXPECT_TRUE(Tient(Colonne(L"", L"DYN"))->vbTypeDynamique());
+  EXPECT_FALSE(Tient(Colonne(L"", L"UN"))->vbTypeDynamique());
+  // A qualified name is the table's column.
+  EXPECT_FALSE(Tient(Colonne(L"C", L"DYN"))->vbTypeDynamique());
 }
 
 }  // namespace
