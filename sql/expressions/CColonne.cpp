@@ -1,5 +1,7 @@
 #include "sql/expressions/CColonne.h"
 
+#include "sql/statements/CInfoSelect.h"
+
 #include <algorithm>
 #include <cwchar>
 #include <iterator>
@@ -513,6 +515,33 @@ bool CColonne::bVerifieTable(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
 
 void CColonne::PatchAferMergeSubQuery(ICommandeForOp* piExterne) {
   m_nAcces = piExterne->vnAjouteAccesQB(m_pszAlias, m_pszColonne, m_nIndice, false);
+}
+
+CInfoSelect* CColonne::pclGetPatchAferMergeSubQuery(ICommandeForOp* piExterne, ICommandeForOp* piSousRequete) {
+  const wchar_t* pszNomSous = piSousRequete != nullptr ? piSousRequete->vpszGetNomRequete() : nullptr;
+  if (pszNomSous != nullptr && bMemeNomLogique(m_pszAlias, pszNomSous)) {
+    if ((m_byFlags & kALIAS_SELECT) == 0) {
+      CInfoSelect* pclEntree = piSousRequete->vpclGetColonneSELECT(m_pszColonne, nullptr);
+      if (pclEntree == nullptr) return nullptr;
+      pclEntree->PatchAferMergeSubQueryInSubQuery(piExterne);
+      if (pclEntree->pclGetExpression() != nullptr) pclEntree->pclGetExpression()->SetRequete(piExterne);
+      return pclEntree;
+    }
+    const CInfoSelect* pclExterne = piExterne->vpclGetColonneSELECT(m_pszColonne, nullptr);
+    if (pclExterne == nullptr || pclExterne->eGetKind() != CInfoSelect::kCOLONNE) {
+      SetNomTable(L"");
+    } else {
+      const wchar_t* pszOriginal = pclExterne->pszGetNomFichierOriginal();
+      // Both read before either changes: they may be this reference's own.
+      const CXYString<wchar_t> sTable(pszOriginal != nullptr && *pszOriginal != 0 ? pszOriginal
+                                                                                    : pclExterne->pszGetNomFichier());
+      const CXYString<wchar_t> sAlias(pclExterne->pszGetNomFichier());
+      SetNomTable(sTable.pszGet());
+      SetNomAliasTable(sAlias.pszGet());
+    }
+  }
+  PatchAferMergeSubQuery(piExterne);
+  return nullptr;
 }
 
 void CColonne::vxCopyContext(CContext*, CColonne* pclSource, CHashTableBounce* pclCopies, ICopyContextInfo*,

@@ -28,6 +28,7 @@ class CContext;
 class CCorrecteurSql;
 class CHashTableBounce;
 class CInfoFrom;
+class CInfoSelect;
 class ICombinaisonVM;
 class ICommandeForOp;
 class ICopyContextInfo;
@@ -137,6 +138,13 @@ class CColonne : public CZList {
   void PatchTableName(const CTemplateHashTableNomLogique<CXYString<wchar_t>, V, S>& clRenommages);
   // Registers the reference again in the outer statement of a merge.
   void PatchAferMergeSubQuery(ICommandeForOp* piExterne);
+  // When a FROM sub-query is merged into its outer statement: a reference
+  // to the sub-query's select-list alias takes the outer entry's table, any
+  // other reference through the sub-query gives the sub-query's entry that
+  // replaces it (patched for the outer statement); the reference is
+  // otherwise registered again in the outer statement, and the answer is
+  // null.
+  CInfoSelect* pclGetPatchAferMergeSubQuery(ICommandeForOp* piExterne, ICommandeForOp* piSousRequete);
 
  private:
   static const wchar_t* __s_pszCache(const wchar_t* psz);

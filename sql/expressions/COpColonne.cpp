@@ -337,6 +337,54 @@ void COpColonne::SetJoinPlus(CCommandeSqlRub*, const CFixedBitSet<64u>& stTables
   if (n >= 0 && n < 64 && stTables[n] != 0) m_pclColonne->SetJointureExterne();
 }
 
+void COpColonne::__RemplaceColonne(const CColonne& clColonne) {
+  auto* pcl = new CColonne(clColonne);
+  delete m_pclColonne;
+  m_pclColonne = pcl;
+}
+
+COpExpression* COpColonne::pclGetPatchAferMergeSubQuery(ICommandeForOp* piExterne, ICommandeForOp* piSousRequete) {
+  if (m_pclColonne == nullptr) return nullptr;
+  if (piSousRequete != nullptr && m_piCommande == piSousRequete &&
+      (m_pclColonne->byGetFlags() & CColonne::kALIAS_SELECT) != 0) {
+    const int k = piSousRequete->vnGetNumColonneSELECT(m_pclColonne);
+    const CInfoSelect* pclEntree = k >= 0 ? piSousRequete->vpclGetInfoSelect(k) : nullptr;
+    if (pclEntree != nullptr) {
+      const CColonne* pclColonne = pclEntree->pclGetColonne();
+      COpExpression* pclExpression = pclEntree->pclGetExpression();
+      int kExterne = -1;
+      if (pclColonne != nullptr) {
+        kExterne = piExterne->vnGetNumColonneSELECT(pclColonne);
+      } else if (pclExpression != nullptr) {
+        kExterne = piExterne->vnGetNumColonneSELECT(pclExpression);
+      }
+      if (kExterne >= 0) {
+        const wchar_t* pszAlias = piExterne->vpszGetNomAlias(kExterne);
+        if (pszAlias != nullptr && *pszAlias != 0) m_pclColonne->SetNomColonne(pszAlias);
+        m_pclColonne->PatchAferMergeSubQuery(piExterne);
+        return nullptr;
+      }
+      if (pclColonne != nullptr) {
+        __RemplaceColonne(*pclColonne);
+        return nullptr;
+      }
+      if (pclExpression != nullptr) {
+        COpExpression* pclDuplique = pclExpression->Duplique(0, 0);
+        pclDuplique->dwAddRef();  // the caller's
+        COpExpression* pcl = pclDuplique->pclGetPatchAferMergeSubQuery(piExterne, piSousRequete);
+        if (pcl == nullptr) return pclDuplique;
+        pclDuplique->dwRelease();
+        return pcl;
+      }
+    }
+  }
+  CInfoSelect* pclEntree = m_pclColonne->pclGetPatchAferMergeSubQuery(piExterne, piSousRequete);
+  if (pclEntree == nullptr) return nullptr;
+  if (pclEntree->pclGetExpression() != nullptr) return pclEntree->pclGetOpExpressionRef();
+  if (pclEntree->pclGetColonne() != nullptr) __RemplaceColonne(*pclEntree->pclGetColonne());
+  return nullptr;
+}
+
 bool COpColonne::vbMemeFichierDansArbre(CTablesVues* pclVues) {
   const wchar_t* pszAlias = pszGetFileName();
   if (pszAlias == nullptr) return false;

@@ -110,6 +110,13 @@ class COpColonne : public COpExpression {
   virtual void vxCopyContext(CContext* pclContexte, COpColonne* pclSource, CHashTableBounce* pclCopies,
                              ICopyContextInfo* piInfo, unsigned nFlags);
 
+  // See COpExpression; a reference to the merged sub-query's select-list
+  // alias, or through the sub-query, takes the entry's column or gives a
+  // duplicate, respectively the entry's expression.
+  COpExpression* pclGetPatchAferMergeSubQuery(ICommandeForOp* piExterne, ICommandeForOp* piSousRequete) override;
+  void PatchAferMergeSubQueryInSubQuery(ICommandeForOp* piExterne) override {
+    if (m_pclColonne != nullptr) m_pclColonne->PatchAferMergeSubQuery(piExterne);
+  }
   void PatchTableName(const CRenommagesTables& clRenommages) override {
     if (m_pclColonne != nullptr) m_pclColonne->PatchTableName(clRenommages);
   }
@@ -131,6 +138,8 @@ class COpColonne : public COpExpression {
   // name (prepared once), null when none.
   CInfoSelect* __pclInitAnalyse(signed char b1, COpExpression* pclRacine);
   bool __bTableDansEnsemble(const CFixedBitSet<64u>& stTables, COpColonne** ppclColonne);
+  // The reference becomes a copy of that column.
+  void __RemplaceColonne(const CColonne& clColonne);
   void __LitValeur(CAny* pclValeur, unsigned nOptions);
 
   CColonne* m_pclColonne = nullptr;

@@ -272,8 +272,19 @@ const COpColonne* COpExpression::vpclGetPremiereColonne() const {
     }                                                        \
   } while (false)
 
-void COpExpression::PatchAferMergeSubQueryInSubQuery(CCommandeSqlRub* pclRequete) {
-  VJ_TRANSMET(PatchAferMergeSubQueryInSubQuery(pclRequete));
+COpExpression* COpExpression::pclGetPatchAferMergeSubQuery(ICommandeForOp* piExterne, ICommandeForOp* piSousRequete) {
+  unsigned int n = 0;
+  while (COpExpression** ppcl = vppclGetOperande(n)) {
+    COpExpression* pcl = (*ppcl)->pclGetPatchAferMergeSubQuery(piExterne, piSousRequete);
+    if (pcl == nullptr) continue;
+    (*ppcl)->dwRelease();
+    *ppcl = pcl;
+  }
+  return nullptr;
+}
+
+void COpExpression::PatchAferMergeSubQueryInSubQuery(ICommandeForOp* piExterne) {
+  VJ_TRANSMET(PatchAferMergeSubQueryInSubQuery(piExterne));
 }
 
 void COpExpression::RemplieParamSousRequetes(CCommandeSqlRub* pclRequete) {

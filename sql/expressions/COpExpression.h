@@ -193,7 +193,11 @@ class COpExpression : public CVJUnknown, public CNoeud {
   // The operations below marked "passed on" call the same operation on
   // each operand (or on operands 1 and 2 where said) and do nothing
   // themselves; the column, sub-query and function nodes act.
-  virtual void PatchAferMergeSubQueryInSubQuery(CCommandeSqlRub* pclRequete);  // passed on
+  // When a sub-query is merged into its outer statement: each operand
+  // asked in turn gives its replacement (with one reference, the old one
+  // released) or null to stay. The answer of a node that stays is null.
+  virtual COpExpression* pclGetPatchAferMergeSubQuery(ICommandeForOp* piExterne, ICommandeForOp* piSousRequete);
+  virtual void PatchAferMergeSubQueryInSubQuery(ICommandeForOp* piExterne);  // passed on
   virtual bool bEvalue();
   virtual bool bIsParamInterne() const { return false; }
   virtual void RemplieParamSousRequetes(CCommandeSqlRub* pclRequete);  // passed on to operands 1 and 2

@@ -57,6 +57,8 @@ class CCommandeExpression : public ICommandeForOp {
   int vnAjouteAccesQB(const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice, bool bPrincipale) override;
   CInfoAccesQB* vpclGetAccesQB(int n) override;
   int vnGetNbColonneSELECT() const override { return 0; }
+  CInfoSelect* vpclGetColonneSELECT(const wchar_t*, int*) const override { return nullptr; }
+  const wchar_t* vpszGetNomRequete() const override { return nullptr; }
   int vnGetNumColonneSELECT(const CColonne*) const override { return -1; }
   CInfoSelect* vpclGetInfoSelect(int) const override { return nullptr; }
   const wchar_t* vpszGetNomAlias(int) const override { return nullptr; }

@@ -35,6 +35,12 @@ void CInfoSelect::PrepareExpression(signed char bFlag, COpExpression* pclRacine)
   if (m_pclExpression != nullptr) m_pclExpression = m_pclExpression->pclInitAnalyse(bFlag, pclRacine);
 }
 
+void CInfoSelect::PatchAferMergeSubQueryInSubQuery(ICommandeForOp* piExterne) {
+  if (m_pclColonne != nullptr) m_pclColonne->PatchAferMergeSubQuery(piExterne);
+  if (m_pclExpression != nullptr) m_pclExpression->PatchAferMergeSubQueryInSubQuery(piExterne);
+  m_piCommande = piExterne;
+}
+
 const wchar_t* CInfoSelect::pszGetNomFichier() const {
   return m_pclColonne != nullptr ? m_pclColonne->pszGetNomAliasTable() : L"";
 }

@@ -41,6 +41,9 @@ class CInfoSelect : public CInfoRubrique {
   // slot keeps).
   void PrepareExpression(signed char bFlag, COpExpression* pclRacine);
   CColonne* pclGetColonne() const { return m_pclColonne; }
+  // The entry taken into the outer statement of a merge: its column, or
+  // the columns of its expression, registered again there.
+  void PatchAferMergeSubQueryInSubQuery(ICommandeForOp* piExterne);
   ICommandeForOp* piGetCommande() const { return m_piCommande; }
 
   // ---- IInfoRubrique.

@@ -59,6 +59,11 @@ class ICommandeForOp {
 
   // ---- The select list, the statement's holders and its machine.
   virtual int vnGetNbColonneSELECT() const = 0;
+  // The select-list entry of that name (its alias, else its column's
+  // name), with its number when pnNumero is given; null when none.
+  virtual CInfoSelect* vpclGetColonneSELECT(const wchar_t* pszNom, int* pnNumero) const = 0;
+  // The name (alias) of a sub-query; null for another statement.
+  virtual const wchar_t* vpszGetNomRequete() const = 0;
   // The number of the select-list entry a column names (by its alias, or
   // as the same column); -1 when none.
   virtual int vnGetNumColonneSELECT(const CColonne* pclColonne) const = 0;

@@ -106,6 +106,15 @@ class CCommandeScriptee final : public ICommandeForOp {
     }
     return -1;
   }
+  CInfoSelect* vpclGetColonneSELECT(const wchar_t* pszNom, int* pnNumero) const override {
+    for (std::size_t i = 0; i < m_tabEntrees.size(); ++i) {
+      if (!bMemeNomLogique(m_tabEntrees[i]->pszGetNomRubrique(), pszNom)) continue;
+      if (pnNumero != nullptr) *pnNumero = static_cast<int>(i);
+      return m_tabEntrees[i];
+    }
+    return nullptr;
+  }
+  const wchar_t* vpszGetNomRequete() const override { return m_sNomRequete.empty() ? nullptr : m_sNomRequete.c_str(); }
   CInfoSelect* vpclGetInfoSelect(int n) const override {
     return n >= 0 && n < static_cast<int>(m_tabEntrees.size()) ? m_tabEntrees[n] : nullptr;
   }
@@ -145,6 +154,7 @@ class CCommandeScriptee final : public ICommandeForOp {
   int m_nColonnes = 8;
   std::vector<const COpExpression*> m_tabSelect;
   std::vector<CInfoSelect*> m_tabEntrees;
+  std::wstring m_sNomRequete;  // the name of a sub-query
   int m_nRefs = 0;  // the holders the statement has (it owns itself)
   int m_nResetVM = 0;
   ILocale* m_piCollateur = nullptr;

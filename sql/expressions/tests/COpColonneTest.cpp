@@ -306,5 +306,94 @@ TEST_F(CNoeudAliasTest, AnAliasIsOfDynamicTypeWhenItsExpressionIs) {
   EXPECT_FALSE(Tient(Colonne(L"C", L"DYN"))->vbTypeDynamique());
 }
 
+// ---- Merging a FROM sub-query S into its outer statement.
+
+class CNoeudFusionTest : public CNoeudAliasTest {
+ protected:
+  void SetUp() override {
+    CNoeudAliasTest::SetUp();
+    m_clSous.m_sNomRequete = L"S";
+    m_clSous.AjouteFrom(L"COMMANDE", L"K");
+  }
+  void TearDown() override {
+    for (CInfoSelect* pcl : m_clSous.m_tabEntrees) pcl->dwRelease();
+    m_clSous.m_tabEntrees.clear();
+    m_clSous.m_tabAcces.clear();
+    CNoeudAliasTest::TearDown();
+  }
+  CInfoSelect* EntreeSous(CInfoSelect* pcl) {
+    pcl->dwAddRef();
+    m_clSous.m_tabEntrees.push_back(pcl);
+    return pcl;
+  }
+  CCommandeScriptee m_clSous;
+};
+
+TEST_F(CNoeudFusionTest, AColumnThroughTheSubQueryBecomesItsEntrysExpressionOrColumn) {
+  CInfoSelect* pclDouble = EntreeSous(new CInfoSelect(
+      CInfoSelect::kCALCULE, new COpExpression(op::kMULTIPLIE, new COpColonne(new CColonne(L"K", L"MONTANT", -1, nullptr, nullptr), &m_clSous),
+                                               Lit(2), &m_clSous),
+      L"DOUBLE", &m_clSous));
+  EntreeSous(new CInfoSelect(new CColonne(L"K", L"NUM", 3, nullptr, nullptr), L"N", &m_clSous));
+  COpColonne* pclDoubleRef = Colonne(L"S", L"DOUBLE");
+  COpColonne* pclN = Colonne(L"s", L"N");
+  COpColonne* pclAutre = Colonne(L"C", L"NOM");
+  COpExpression* pclArbre = Tient(Op(op::kET, Op(op::kEGAL, pclDoubleRef, pclN), Op(op::kEGAL, pclAutre, Lit(1))));
+  EXPECT_EQ(pclArbre->pclGetPatchAferMergeSubQuery(&m_clCommande, &m_clSous), nullptr);
+  const COpExpression* pclEgal = pclArbre->pclGetOperande1();
+  // The expression itself, now the outer statement's.
+  EXPECT_EQ(pclEgal->pclGetOperande1(), pclDouble->pclGetExpression());
+  EXPECT_EQ(pclDouble->pclGetExpression()->dwGetRefCount(), 2u);
+  EXPECT_EQ(pclDouble->pclGetExpression()->pclGetRequete(), &m_clCommande);
+  // The column of the entry, with its index, registered in the outer
+  // statement.
+  EXPECT_EQ(pclEgal->pclGetOperande2(), pclN);
+  EXPECT_STREQ(pclN->pclGetColonne()->pszGetNomColonne(), L"NUM");
+  EXPECT_STREQ(pclN->pclGetColonne()->pszGetNomAliasTable(), L"K");
+  EXPECT_EQ(pclN->pclGetColonne()->nGetIndice(), 3);
+  // Any other column is registered again in the outer statement.
+  ASSERT_GE(pclAutre->pclGetColonne()->nGetNumAcces(), 0);
+  EXPECT_EQ(m_clCommande.m_tabAcces[static_cast<std::size_t>(pclAutre->pclGetColonne()->nGetNumAcces())].sColonne, L"NOM");
+  CXYString<wchar_t> s;
+  ASSERT_TRUE(pclArbre->vbGetSQL(&s, nullptr));
+  EXPECT_STREQ(s.pszGet(), L"( ( ( K.MONTANT * 2 ) = K.NUM[3] ) AND ( C.NOM = 1 ) ) ");
+}
+
+TEST_F(CNoeudFusionTest, AReferenceToTheSubQuerysAliasTakesTheOuterEntrysTable) {
+  auto* pclExterne = new CInfoSelect(new CColonne(L"COMMANDE", L"TOTAL", -1, nullptr, nullptr), nullptr, &m_clCommande);
+  pclExterne->pclGetColonne()->SetNomAliasTable(L"K");
+  pclExterne->dwAddRef();
+  m_clCommande.m_tabEntrees.push_back(pclExterne);
+  CColonne cl(L"S", L"TOTAL", -1, nullptr, nullptr);
+  cl.SetFlags(cl.byGetFlags() | CColonne::kALIAS_SELECT);
+  EXPECT_EQ(cl.pclGetPatchAferMergeSubQuery(&m_clCommande, &m_clSous), nullptr);
+  EXPECT_STREQ(cl.pszGetNomTable(), L"COMMANDE");
+  EXPECT_STREQ(cl.pszGetNomAliasTable(), L"K");
+  ASSERT_EQ(m_clCommande.m_tabAcces.size(), 1u);
+  EXPECT_EQ(m_clCommande.m_tabAcces[0].sAlias, L"K");
+  // No plain outer entry of that name: the table goes, the alias stays.
+  CColonne clSans(L"S", L"AUTRE", -1, nullptr, nullptr);
+  clSans.SetFlags(clSans.byGetFlags() | CColonne::kALIAS_SELECT);
+  EXPECT_EQ(clSans.pclGetPatchAferMergeSubQuery(&m_clCommande, &m_clSous), nullptr);
+  EXPECT_STREQ(clSans.pszGetNomTable(), L"");
+  EXPECT_STREQ(clSans.pszGetNomAliasTable(), L"S");
+}
+
+TEST_F(CNoeudFusionTest, AnAliasOfTheSubQueryItselfTakesADuplicateOfItsEntrysExpression) {
+  CInfoSelect* pclDouble = EntreeSous(new CInfoSelect(
+      CInfoSelect::kCALCULE, new COpExpression(op::kMULTIPLIE, new COpColonne(new CColonne(L"K", L"MONTANT", -1, nullptr, nullptr), &m_clSous),
+                                               Lit(2), &m_clSous),
+      L"DOUBLE", &m_clSous));
+  auto* pclRef = new COpColonne(new CColonne(L"", L"DOUBLE", -1, nullptr, nullptr), &m_clSous);
+  pclRef->pclGetColonne()->SetFlags(CColonne::kALIAS_SELECT);
+  COpExpression* pclArbre = Tient(new COpExpression(op::kSUPERIEUR, pclRef, Lit(10), &m_clSous));
+  pclArbre->pclGetPatchAferMergeSubQuery(&m_clCommande, &m_clSous);
+  const COpExpression* pcl = pclArbre->pclGetOperande1();
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_NE(pcl, pclDouble->pclGetExpression());
+  EXPECT_TRUE(*pcl == *pclDouble->pclGetExpression());
+  EXPECT_EQ(pcl->dwGetRefCount(), 1u);
+}
+
 }  // namespace
 }  // namespace vj::test
