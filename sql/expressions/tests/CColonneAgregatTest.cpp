@@ -17,7 +17,7 @@
 
 #include "sql/expressions/CExpEvaluable.h"
 #include "sql/expressions/COpColonne.h"
-#include "tests/support/AccesDonneesScripte.h"
+#include "tests/support/AccesMemoireMoteur.h"
 #include "tests/support/ArbresSQL.h"
 #include "util/containers/CHashTableBounce.h"
 
@@ -38,7 +38,6 @@ class CColonneAgregatTest : public CTestArbresSQL {
   void TearDown() override {
     for (IInfoRubrique* pi : m_tabInfos) pi->dwRelease();
     m_tabInfos.clear();
-    m_clAcces.m_tabItems.clear();
     CTestArbresSQL::TearDown();
   }
   COpColonne* Colonne(const wchar_t* pszColonne, int nIndice = -1, const wchar_t* pszTable = L"T") {
@@ -56,7 +55,6 @@ class CColonneAgregatTest : public CTestArbresSQL {
     return pcl;
   }
   std::vector<IInfoRubrique*> m_tabInfos;
-  CAccesDonneesScripte m_clAcces{L"T"};
 };
 
 TEST_F(CColonneAgregatTest, TheArgumentItemIsNamedByTheColumnItsIndexAndItsAddress) {
@@ -139,12 +137,14 @@ TEST_F(CColonneAgregatTest, AStringAggregationsSeparatorIsItsSecondOperandsConst
 }
 
 TEST_F(CColonneAgregatTest, TheArgumentIsTypedAndComputedThroughTheSourceAccess) {
-  CItemDataScripte* piN = m_clAcces.Ajoute(L"N", 24);  // an 8-byte automatic identifier
-  piN->m_tabValeurs = {AnyEntier32(41)};
+  // N an 8-byte automatic identifier.
+  CAccesMemoire clAcces(L"T", {{L"N", CAccesMemoire::kENTIER_8, 8, 1, 24}});
+  const CAny clN = AnyEntier(9, 41);
+  ASSERT_TRUE(clAcces.Ajoute({&clN}));
   COpColonne* pclInstruction = Colonne(L"N");
   CColonneAgregat* pcl = Agregat(op::kSUM, Op(op::kPLUS, pclInstruction, Lit(1)));
   CColonneCalcAgregat* pclArgument = pcl->pclGetColonneCalc();
-  IExpEvaluable* pi = pclArgument->piGetNewColonneCalcule(&m_clAcces);
+  IExpEvaluable* pi = pclArgument->piGetNewColonneCalcule(clAcces.pi());
   ASSERT_EQ(pi, pclArgument->pclGetEvaluateur());
   // The statement's own column stays unbound.
   EXPECT_EQ(pclInstruction->piGetItemData(), nullptr);
@@ -152,8 +152,8 @@ TEST_F(CColonneAgregatTest, TheArgumentIsTypedAndComputedThroughTheSourceAccess)
   ASSERT_TRUE(pi->bEvalue(&cl));
   EXPECT_EQ(cl.nGetTypeCode(), 8);
   EXPECT_EQ(test::Lit<i32>(cl), 42);
-  EXPECT_EQ(pcl->eGetTypeQB(&m_clAcces), 25);
-  EXPECT_EQ(pcl->nGetTaillePhysique(&m_clAcces), m_clQBUtil.nQB6PhysicalItemSize(25, 20, 38));
+  EXPECT_EQ(pcl->eGetTypeQB(clAcces.pi()), 25);
+  EXPECT_EQ(pcl->nGetTaillePhysique(clAcces.pi()), m_clQBUtil.nQB6PhysicalItemSize(25, 20, 38));
   // No reference for the engine: it takes its own.
   EXPECT_EQ(pi->dwGetRefCount(), 1u);
 }

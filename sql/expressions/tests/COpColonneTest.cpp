@@ -6,7 +6,9 @@
 
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CInfoSelect.h"
+#include "sql/expressions/CExpEvaluable.h"
 #include "tests/support/AccesDonneesScripte.h"
+#include "tests/support/AccesMemoireMoteur.h"
 #include "util/containers/CTemplateHashTable.h"
 #include "tests/support/ArbresSQL.h"
 
@@ -48,17 +50,6 @@ TEST_F(CNoeudColonneTest, AnIndexCountedFromOneReadsTheElementCountedFromZero) {
   EXPECT_EQ(m_clAcces.m_sAlias, L"");
 }
 
-TEST_F(CNoeudColonneTest, OutsideItsFileTheValueIsNull) {
-  CItemDataScripte* pi = m_clAcces.Ajoute(L"NOM", 2);
-  pi->m_tabValeurs = {AnyTexte(L"Durand")};
-  COpColonne* pcl = Colonne(L"CLIENT", L"NOM");
-  pcl->xpiInitItemData(&m_clAcces);
-  ASSERT_NE(pcl->pclGetValeur(), nullptr);
-  EXPECT_FALSE(pcl->pclGetValeur()->bEstNull());
-  m_clAcces.m_bEnDehors = true;
-  EXPECT_TRUE(pcl->pclGetValeur()->bEstNull());
-}
-
 TEST_F(CNoeudColonneTest, AnOuterColumnPrintsAsItsCurrentValueForAnInnerAccess) {
   CItemDataScripte* pi = m_clAcces.Ajoute(L"NOM", 2);
   pi->m_tabValeurs = {AnyTexte(L"d'Arc")};
@@ -79,7 +70,7 @@ TEST_F(CNoeudColonneTest, AnOuterColumnPrintsAsItsCurrentValueForAnInnerAccess) 
   EXPECT_STREQ(s2.pszGet(), L"CLIENT.NOM CLIENT.NOM ");
 }
 
-TEST_F(CNoeudColonneTest, BoundItemsTypeTheNodeWithAutomaticIdentifiersAsIntegers) {
+TEST_F(CNoeudColonneTest, AnalysisTypesNormaliseToNodeTypesAndAnUnboundNodeTakesItsItemAccesss) {
   const struct {
     u32 eAnalyse;
     u32 eNoeud;
@@ -87,14 +78,6 @@ TEST_F(CNoeudColonneTest, BoundItemsTypeTheNodeWithAutomaticIdentifiersAsInteger
   for (const auto& c : tab) {
     EXPECT_EQ(COpColonne::s_eTypeNoeud(c.eAnalyse), c.eNoeud) << c.eAnalyse;
   }
-  m_clAcces.Ajoute(L"ID8", 24);
-  m_clAcces.Ajoute(L"ID4", 38);
-  COpColonne* pcl8 = Colonne(L"", L"ID8");
-  COpColonne* pcl4 = Colonne(L"", L"ID4");
-  pcl8->xpiInitItemData(&m_clAcces);
-  pcl4->xpiInitItemData(&m_clAcces);
-  EXPECT_EQ(pcl8->eGetTypeQB(nullptr, nullptr, nullptr), 25u);
-  EXPECT_EQ(pcl4->eGetTypeQB(nullptr, nullptr, nullptr), 5u);
   // Unbound and registered: the item access's type, not normalised.
   CCorrecteurScripte clCorrecteur(nullptr);
   m_clCommande.AjouteFrom(L"CLIENT");
@@ -102,39 +85,6 @@ TEST_F(CNoeudColonneTest, BoundItemsTypeTheNodeWithAutomaticIdentifiersAsInteger
   COpColonne* pclLiee = Colonne(L"CLIENT", L"ID");
   ASSERT_TRUE(pclLiee->bVerifie(&clCorrecteur, 0));
   EXPECT_EQ(pclLiee->eGetTypeQB(), 24u);
-}
-
-TEST_F(CNoeudColonneTest, TheBestColumnIsAnIdentifierThenAKeyAndNeverAMemoOverAnotherItem) {
-  m_clAcces.Ajoute(L"AUTO", 24);
-  m_clAcces.Ajoute(L"CLE", 4)->m_clItem.m_wCle = 1;
-  m_clAcces.Ajoute(L"SIMPLE", 4);
-  CItemDataScripte* piMemo = m_clAcces.Ajoute(L"MEMO", 2);
-  piMemo->m_bMemo = true;
-  piMemo->m_clItem.m_wCle = 1;
-  COpColonne* pclAuto = Colonne(L"", L"AUTO");
-  COpColonne* pclCle = Colonne(L"", L"CLE");
-  COpColonne* pclSimple = Colonne(L"", L"SIMPLE");
-  COpColonne* pclMemo = Colonne(L"", L"MEMO");
-  COpColonne* pclAbsente = Colonne(L"", L"ABSENTE");
-  const struct {
-    COpColonne* a;
-    COpColonne* b;
-    COpColonne* pclAttendue;
-  } tab[] = {
-      {pclCle, pclAuto, pclAuto},     {pclAuto, pclCle, pclAuto},   {pclSimple, pclCle, pclCle},
-      {pclCle, pclSimple, pclCle},    {pclMemo, pclSimple, pclSimple}, {pclSimple, pclMemo, pclSimple},
-      {pclAbsente, pclSimple, pclSimple}, {pclSimple, pclAbsente, pclSimple}, {pclMemo, pclAbsente, pclMemo},
-      {nullptr, pclMemo, pclMemo},    {pclMemo, nullptr, pclMemo},
-  };
-  for (const auto& c : tab) {
-    EXPECT_EQ(COpColonne::sBestColonne(c.a, c.b, &m_clAcces), c.pclAttendue)
-        << (c.a != nullptr ? c.a->vpszGetNomComplet() : L"-") << " " << (c.b != nullptr ? c.b->vpszGetNomComplet() : L"-");
-  }
-  // A comparison asks its operands, which answer for their own table only.
-  COpColonne* pclAutre = Colonne(L"AUTRE", L"AUTO");
-  COpColonne* pclIci = Colonne(L"CLIENT", L"CLE");
-  COpExpression* pclEgal = Tient(Op(op::kEGAL, pclAutre, pclIci));
-  EXPECT_EQ(pclEgal->pclGetBestColonne(&m_clAcces), pclIci);
 }
 
 TEST_F(CNoeudColonneTest, EqualColumnsHaveTheSameNameTableAndIndex) {
@@ -393,6 +343,119 @@ TEST_F(CNoeudFusionTest, AnAliasOfTheSubQueryItselfTakesADuplicateOfItsEntrysExp
   EXPECT_NE(pcl, pclDouble->pclGetExpression());
   EXPECT_TRUE(*pcl == *pclDouble->pclGetExpression());
   EXPECT_EQ(pcl->dwGetRefCount(), 1u);
+}
+
+// ---- Over the engine's own data access.
+
+class CNoeudColonneReelTest : public CTestArbresSQL {
+ protected:
+  COpColonne* Colonne(const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice = -1) {
+    return Tient(new COpColonne(new CColonne(pszTable, pszColonne, nIndice, nullptr, nullptr), &m_clCommande));
+  }
+  static CAny Texte(const char* psz) { return AnyTexte(CXYString<char>(psz)); }
+};
+
+TEST_F(CNoeudColonneReelTest, AnIndexCountedFromOneReadsTheElementCountedFromZeroOfTheCurrentRecord) {
+  CAccesMemoire clAcces(L"CLIENT", {{L"TEL", CAccesMemoire::kENTIER_4, 4, 3}, {L"NUM", CAccesMemoire::kENTIER_4, 4}});
+  ASSERT_TRUE(clAcces.bPret());
+  const CAny a = AnyEntier32(10), b = AnyEntier32(20), c = AnyEntier32(30), n = AnyEntier32(7);
+  ASSERT_TRUE(clAcces.Ajoute({&a, &b, &c, &n}));
+  COpColonne* pclTel2 = Colonne(L"", L"TEL", 2);
+  COpColonne* pclTel3 = Colonne(L"", L"TEL", 3);
+  COpColonne* pclNum = Colonne(L"CLIENT", L"NUM");
+  for (COpColonne* pcl : {pclTel2, pclTel3, pclNum}) pcl->xpiInitItemData(clAcces.pi());
+  EXPECT_EQ(test::Lit<i32>(Evalue(pclTel2)), 20);
+  EXPECT_EQ(test::Lit<i32>(Evalue(pclTel3)), 30);
+  EXPECT_EQ(test::Lit<i32>(Evalue(pclNum)), 7);
+  ASSERT_NE(pclTel2->pclGetValeur(), nullptr);
+  EXPECT_EQ(test::Lit<i32>(*pclTel2->pclGetValeur()), 20);
+  // The next record is read in place.
+  const CAny d = AnyEntier32(11), e = AnyEntier32(21), f = AnyEntier32(31), m = AnyEntier32(8);
+  ASSERT_TRUE(clAcces.Ajoute({&d, &e, &f, &m}));
+  EXPECT_EQ(test::Lit<i32>(Evalue(pclTel2)), 21);
+  EXPECT_EQ(test::Lit<i32>(*pclNum->pclGetValeur()), 8);
+}
+
+TEST_F(CNoeudColonneReelTest, OutsideItsFileTheValueIsNull) {
+  CAccesMemoire clAcces(L"CLIENT", {{L"NOM", CAccesMemoire::kTEXTE, 20}});
+  const CAny clNom = Texte("Durand");
+  ASSERT_TRUE(clAcces.Ajoute({&clNom}));
+  COpColonne* pcl = Colonne(L"CLIENT", L"NOM");
+  pcl->xpiInitItemData(clAcces.pi());
+  ASSERT_NE(pcl->pclGetValeur(), nullptr);
+  EXPECT_FALSE(pcl->pclGetValeur()->bEstNull());
+  clAcces.EnDehors(true);
+  EXPECT_TRUE(pcl->pclGetValeur()->bEstNull());
+  clAcces.EnDehors(false);
+  EXPECT_FALSE(pcl->pclGetValeur()->bEstNull());
+}
+
+TEST_F(CNoeudColonneReelTest, AutomaticIdentifiersTypeTheNodeAsIntegers) {
+  CAccesMemoire clAcces(L"CLIENT", {{L"ID8", CAccesMemoire::kENTIER_8, 8, 1, 24},
+                                     {L"ID4", CAccesMemoire::kENTIER_4, 4, 1, 38},
+                                     {L"NOM", CAccesMemoire::kTEXTE, 20, 1, 2}});
+  struct Cas {
+    const wchar_t* pszNom;
+    u32 eType;
+  };
+  for (const Cas& c : {Cas{L"ID8", 25}, Cas{L"ID4", 5}, Cas{L"NOM", 2}}) {
+    COpColonne* pcl = Colonne(L"", c.pszNom);
+    pcl->xpiInitItemData(clAcces.pi());
+    ASSERT_NE(pcl->piGetItemData(), nullptr) << c.pszNom;
+    EXPECT_EQ(pcl->eGetTypeQB(nullptr, nullptr, nullptr), c.eType) << c.pszNom;
+  }
+}
+
+TEST_F(CNoeudColonneReelTest, TheBestColumnIsAnIdentifierThenAKeyAndNeverAMemoOverAnotherItem) {
+  CAccesMemoire clAcces(L"CLIENT", {{L"AUTO", CAccesMemoire::kENTIER_8, 8, 1, 24},
+                                     {L"CLE", CAccesMemoire::kENTIER_4, 4, 1, 4, true},
+                                     {L"SIMPLE", CAccesMemoire::kENTIER_4, 4, 1, 4},
+                                     {L"MEMO", CAccesMemoire::kMEMO_BINAIRE, 8, 1, 30}});
+  IDataAccess* pi = clAcces.pi();
+  COpColonne* pclAuto = Colonne(L"", L"AUTO");
+  COpColonne* pclCle = Colonne(L"", L"CLE");
+  COpColonne* pclSimple = Colonne(L"", L"SIMPLE");
+  COpColonne* pclMemo = Colonne(L"", L"MEMO");
+  COpColonne* pclAbsente = Colonne(L"", L"ABSENTE");
+  const struct {
+    COpColonne* a;
+    COpColonne* b;
+    COpColonne* pclAttendue;
+  } tab[] = {
+      {pclCle, pclAuto, pclAuto},         {pclAuto, pclCle, pclAuto},         {pclSimple, pclCle, pclCle},
+      {pclCle, pclSimple, pclCle},        {pclMemo, pclSimple, pclSimple},    {pclSimple, pclMemo, pclSimple},
+      {pclAbsente, pclSimple, pclSimple}, {pclSimple, pclAbsente, pclSimple}, {pclMemo, pclAbsente, pclMemo},
+  };
+  for (const auto& c : tab) {
+    EXPECT_EQ(COpColonne::sBestColonne(c.a, c.b, pi), c.pclAttendue)
+        << c.a->vpszGetNomComplet() << " " << c.b->vpszGetNomComplet();
+  }
+  EXPECT_EQ(COpColonne::sBestColonne(nullptr, pclMemo, pi), pclMemo);
+  EXPECT_EQ(COpColonne::sBestColonne(pclMemo, nullptr, pi), pclMemo);
+  // A comparison asks its operands, which answer for their own table only.
+  COpColonne* pclAutre = Colonne(L"AUTRE", L"AUTO");
+  COpColonne* pclIci = Colonne(L"CLIENT", L"CLE");
+  COpExpression* pclEgal = Tient(Op(op::kEGAL, pclAutre, pclIci));
+  EXPECT_EQ(pclEgal->pclGetBestColonne(pi), pclIci);
+}
+
+TEST_F(CNoeudColonneReelTest, AnEvaluableComputesItsTreeOverTheAccesssCurrentRecord) {
+  CAccesMemoire clAcces(L"CLIENT", {{L"NOM", CAccesMemoire::kTEXTE, 20, 1, 2}, {L"N", CAccesMemoire::kENTIER_4, 4, 1, 4}});
+  const CAny clNom = Texte("Durand"), clN = AnyEntier32(4);
+  ASSERT_TRUE(clAcces.Ajoute({&clNom, &clN}));
+  COpExpression* pclArbre = Tient(Op(op::kET, Op(op::kEGAL, Colonne(L"CLIENT", L"NOM"), LitTexte(L"Durand")),
+                                     Op(op::kSUPERIEUR, Colonne(L"", L"N"), Lit(3))));
+  auto* pcl = new CExpEvaluable(clAcces.pi(), pclArbre, 0, 0, 0);
+  pcl->dwAddRef();
+  pcl->xInit();
+  CAny cl;
+  ASSERT_TRUE(pcl->bEvalue(&cl));
+  EXPECT_NE(test::Lit<u8>(cl), 0);
+  const CAny clAutre = Texte("Martin");
+  ASSERT_TRUE(clAcces.Ajoute({&clAutre, &clN}));
+  ASSERT_TRUE(pcl->bEvalue(&cl));
+  EXPECT_EQ(test::Lit<u8>(cl), 0);
+  pcl->dwRelease();
 }
 
 }  // namespace
