@@ -3,8 +3,12 @@
 // - CCommandeScriptee: a statement whose answers the test sets (execution
 //   mode, server, tables, columns, select list, collator, user);
 // - COpColonneTest: a column leaf (kind 47) with the type, key type, table
-//   and column numbers, collator, trailing-space setting and current value
-//   the test gives it, until column nodes come with the binding of names;
+//   and column numbers, collator, trailing-space setting, enumeration,
+//   current value and count of evaluations the test gives it, for the
+//   tests of the general node operations (typing, evaluation, rewriting,
+//   analysis) whose items these stand for; the column node itself
+//   (COpColonne) is tested over the engine's data access
+//   (AccesMemoireMoteur.h);
 // - CQBUtilMoteur: the engine's utility object (db/manager/CQBUtil) from a
 //   library of its own, since the engine's core cannot be linked beside
 //   this library's (both hold the module entry points and the item-type

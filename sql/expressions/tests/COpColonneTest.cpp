@@ -50,26 +50,6 @@ TEST_F(CNoeudColonneTest, AnIndexCountedFromOneReadsTheElementCountedFromZero) {
   EXPECT_EQ(m_clAcces.m_sAlias, L"");
 }
 
-TEST_F(CNoeudColonneTest, AnOuterColumnPrintsAsItsCurrentValueForAnInnerAccess) {
-  CItemDataScripte* pi = m_clAcces.Ajoute(L"NOM", 2);
-  pi->m_tabValeurs = {AnyTexte(L"d'Arc")};
-  CItemDataScripte* piNum = m_clAcces.Ajoute(L"NUM", 4);
-  piNum->m_tabValeurs = {AnyEntier32(12)};
-  COpColonne* pcl = Colonne(L"CLIENT", L"NOM");
-  COpColonne* pclNum = Colonne(L"", L"NUM");
-  pcl->xpiInitItemData(&m_clAcces);
-  pclNum->xpiInitItemData(&m_clAcces);
-  CAccesDonneesScripte clInterne(L"LIGNE");
-  CXYString<wchar_t> s;
-  ASSERT_TRUE(pcl->vbGetSQL(&s, &clInterne));
-  ASSERT_TRUE(pclNum->vbGetSQL(&s, &clInterne));
-  EXPECT_STREQ(s.pszGet(), L"'d''Arc' 12 ");
-  CXYString<wchar_t> s2;
-  ASSERT_TRUE(pcl->vbGetSQL(&s2, &m_clAcces));
-  ASSERT_TRUE(pcl->vbGetSQL(&s2, nullptr));
-  EXPECT_STREQ(s2.pszGet(), L"CLIENT.NOM CLIENT.NOM ");
-}
-
 TEST_F(CNoeudColonneTest, AnalysisTypesNormaliseToNodeTypesAndAnUnboundNodeTakesItsItemAccesss) {
   const struct {
     u32 eAnalyse;
@@ -388,6 +368,26 @@ TEST_F(CNoeudColonneReelTest, OutsideItsFileTheValueIsNull) {
   EXPECT_TRUE(pcl->pclGetValeur()->bEstNull());
   clAcces.EnDehors(false);
   EXPECT_FALSE(pcl->pclGetValeur()->bEstNull());
+}
+
+TEST_F(CNoeudColonneReelTest, AnOuterColumnPrintsAsItsCurrentValueForAnInnerAccess) {
+  CAccesMemoire clClient(L"CLIENT", {{L"NOM", CAccesMemoire::kTEXTE, 20, 1, 2}, {L"NUM", CAccesMemoire::kENTIER_4, 4, 1, 4}});
+  CAccesMemoire clLigne(L"LIGNE", {{L"NUM", CAccesMemoire::kENTIER_4, 4, 1, 4}});
+  const CAny clNom = Texte("d'Arc"), clNum = AnyEntier32(12);
+  ASSERT_TRUE(clClient.Ajoute({&clNom, &clNum}));
+  COpColonne* pcl = Colonne(L"CLIENT", L"NOM");
+  COpColonne* pclNum = Colonne(L"", L"NUM");
+  pcl->xpiInitItemData(clClient.pi());
+  pclNum->xpiInitItemData(clClient.pi());
+  CXYString<wchar_t> s;
+  ASSERT_TRUE(pcl->vbGetSQL(&s, clLigne.pi()));
+  ASSERT_TRUE(pclNum->vbGetSQL(&s, clLigne.pi()));
+  EXPECT_STREQ(s.pszGet(), L"'d''Arc' 12 ");
+  // For its own access, or for none, its name.
+  CXYString<wchar_t> s2;
+  ASSERT_TRUE(pcl->vbGetSQL(&s2, clClient.pi()));
+  ASSERT_TRUE(pcl->vbGetSQL(&s2, nullptr));
+  EXPECT_STREQ(s2.pszGet(), L"CLIENT.NOM CLIENT.NOM ");
 }
 
 TEST_F(CNoeudColonneReelTest, AutomaticIdentifiersTypeTheNodeAsIntegers) {
