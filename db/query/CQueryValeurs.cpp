@@ -78,7 +78,11 @@ void CQuery::_vxQuery_AddValuedItemData(CDataAccess* pclSource, IInfoRubrique* p
     pclItem->xSetEmptyDefaultValue();
     pclItemData = new CItemData(this, pclItem);
     pclItemData->AddRef();
-    pclItemData->SetCalculateItem(piColonne->piGetNewColonneCalcule(this));
+    // The item information keeps its own reference: the item value takes
+    // one of its own.
+    IExpEvaluable* piCalcul = piColonne->piGetNewColonneCalcule(this);
+    if (piCalcul != nullptr) piCalcul->dwAddRef();
+    pclItemData->SetCalculateItem(piCalcul);
     pclItemData->SetQueryColumn(true);
     _xAddItemData(piColonne, pclItemData, nullptr);
   } catch (...) {

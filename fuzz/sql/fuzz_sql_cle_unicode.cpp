@@ -66,6 +66,7 @@ class CCommandeCollateur final : public vj::ICommandeForOp {
   bool vbExecuteExternal() const override { return false; }
   int vnGetNbTable() const override { return 0; }
   int vnGetNbColonne() const override { return 0; }
+  using vj::ICommandeForOp::vnGetNumColonneSELECT;
   int vnGetNumColonneSELECT(const vj::COpExpression*) const override { return -1; }
   vj::ILocale* piGetGlobalCollator() override { return m_pi; }
   void vGetNomUtilisateurConnexion(vj::CXYString<wchar_t>&) const override {}

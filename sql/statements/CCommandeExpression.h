@@ -39,33 +39,23 @@ class CCommandeExpression : public ICommandeForOp {
   void SetVM(IVM* pi) { m_piVM = pi; }
   u32 nGetRef() const { return m_nRef.load(std::memory_order_acquire); }
 
-  // ---- ICommandeForOp.
+  // ---- ICommandeForOp (no FROM entries, no select list, no aggregate).
   bool vbModeExecution() const override { return true; }
   bool vbExecuteOnQuillbaseServer() const override { return false; }
   bool vbExecuteExternal() const override { return false; }
   int vnGetNbTable() const override { return 0; }
   int vnGetNbColonne() const override { return static_cast<int>(m_tabAcces.size()); }
+  using ICommandeForOp::vnGetNumColonneSELECT;
   int vnGetNumColonneSELECT(const COpExpression*) const override { return -1; }
   ILocale* piGetGlobalCollator() override { return nullptr; }
   void vGetNomUtilisateurConnexion(CXYString<wchar_t>& sNom) const override;
   int vnNumTable(const wchar_t*) const override { return -1; }
   int vnNumTableParNom(const wchar_t*) const override { return -1; }
-  int vnNumParAliasPuisNom(const wchar_t*) const override { return -1; }
   CInfoFrom* vpclGetTable(int) override { return nullptr; }
   ICommandeForOp* vpclGetRequetePrincipale() const override { return nullptr; }
   const wchar_t* vpszGetAliasTableFromRubrique(const wchar_t*) override { return nullptr; }
   int vnAjouteAccesQB(const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice, bool bPrincipale) override;
   CInfoAccesQB* vpclGetAccesQB(int n) override;
-  int vnGetNbColonneSELECT() const override { return 0; }
-  CInfoSelect* vpclGetColonneSELECT(const wchar_t*, int*) const override { return nullptr; }
-  const wchar_t* vpszGetNomRequete() const override { return nullptr; }
-  int vnGetNumColonneSELECT(const CColonne*) const override { return -1; }
-  CInfoSelect* vpclGetInfoSelect(int) const override { return nullptr; }
-  const wchar_t* vpszGetNomAlias(int) const override { return nullptr; }
-  CColonneAgregat* vpclRechercheColonneAgregat(int, const COpExpression*) const override { return nullptr; }
-  // An expression on its own has no grouping: an aggregate is refused
-  // before it gets here; one handed anyway is dropped.
-  void vxAjouteColonneAgregat(CColonneAgregat*) override {}
   void vAddRef() override { m_nRef.fetch_add(1, std::memory_order_relaxed); }
   void vRelease() override;
   void ResetVM() override { m_piVM = nullptr; }

@@ -44,7 +44,10 @@ class ICommandeForOp {
   virtual int vnNumTableParNom(const wchar_t* pszNom) const = 0;
   // The number of the FROM entry whose alias is the name, else whose table
   // name is; negative when none.
-  virtual int vnNumParAliasPuisNom(const wchar_t* pszNom) const = 0;
+  virtual int vnNumParAliasPuisNom(const wchar_t* pszNom) const {
+    const int n = vnNumTable(pszNom);
+    return n >= 0 ? n : vnNumTableParNom(pszNom);
+  }
   // The FROM entry n; null outside the clause.
   virtual CInfoFrom* vpclGetTable(int n) = 0;
   // The statement a sub-query belongs to; null for a main query.
@@ -57,32 +60,33 @@ class ICommandeForOp {
   // The item access of a number; null when unknown.
   virtual CInfoAccesQB* vpclGetAccesQB(int n) = 0;
 
-  // ---- The select list, the statement's holders and its machine.
-  virtual int vnGetNbColonneSELECT() const = 0;
+  // ---- The select list, the statement's holders and its machine. A
+  // statement without select list keeps the answers given here.
+  virtual int vnGetNbColonneSELECT() const { return 0; }
   // The select-list entry of that name (its alias, else its column's
   // name), with its number when pnNumero is given; null when none.
-  virtual CInfoSelect* vpclGetColonneSELECT(const wchar_t* pszNom, int* pnNumero) const = 0;
+  virtual CInfoSelect* vpclGetColonneSELECT(const wchar_t*, int*) const { return nullptr; }
   // The name (alias) of a sub-query; null for another statement.
-  virtual const wchar_t* vpszGetNomRequete() const = 0;
+  virtual const wchar_t* vpszGetNomRequete() const { return nullptr; }
   // The number of the select-list entry a column names (by its alias, or
   // as the same column); -1 when none.
-  virtual int vnGetNumColonneSELECT(const CColonne* pclColonne) const = 0;
+  virtual int vnGetNumColonneSELECT(const CColonne*) const { return -1; }
   // The select-list entry n; null outside the list.
-  virtual CInfoSelect* vpclGetInfoSelect(int n) const = 0;
+  virtual CInfoSelect* vpclGetInfoSelect(int) const { return nullptr; }
   // The alias of entry n; null when it has none.
-  virtual const wchar_t* vpszGetNomAlias(int n) const = 0;
+  virtual const wchar_t* vpszGetNomAlias(int) const { return nullptr; }
   // The statement's aggregate column of that kind and argument; null when
   // none yet. A new one is handed to the statement, which takes a
   // reference.
-  virtual CColonneAgregat* vpclRechercheColonneAgregat(int eKind, const COpExpression* pclArgument) const = 0;
-  virtual void vxAjouteColonneAgregat(CColonneAgregat* pclColonne) = 0;
+  virtual CColonneAgregat* vpclRechercheColonneAgregat(int, const COpExpression*) const { return nullptr; }
+  virtual void vxAjouteColonneAgregat(CColonneAgregat*) {}
   // One more holder, one fewer (the last one deletes a counted statement;
-  // a statement that owns itself otherwise ignores them).
-  virtual void vAddRef() = 0;
-  virtual void vRelease() = 0;
+  // a statement that owns itself ignores them).
+  virtual void vAddRef() {}
+  virtual void vRelease() {}
   // Forgets the language machine kept for the language functions, which
   // the next call fetches again.
-  virtual void ResetVM() = 0;
+  virtual void ResetVM() {}
 
  protected:
   ~ICommandeForOp() = default;

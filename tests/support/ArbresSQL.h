@@ -81,10 +81,6 @@ class CCommandeScriptee final : public ICommandeForOp {
     }
     return -1;
   }
-  int vnNumParAliasPuisNom(const wchar_t* psz) const override {
-    const int n = vnNumTable(psz);
-    return n >= 0 ? n : vnNumTableParNom(psz);
-  }
   CInfoFrom* vpclGetTable(int n) override {
     return n >= 0 && n < static_cast<int>(m_tabFrom.size()) ? m_tabFrom[n].pclFrom.get() : nullptr;
   }

@@ -53,10 +53,14 @@ struct STExpressionScriptee {
 // An expression of the SQL library; it evaluates to the integer 0.
 class CFakeExpEvaluable final : public IExpEvaluable {
  public:
-  CFakeExpEvaluable(const STExpressionScriptee& st, int* pnVivantes, IDataAccessSqlOp* piAcces = nullptr)
+  // With the maker's reference, or (bSansReference) none: an item
+  // information hands out its expressions without one, the engine taking
+  // its own.
+  CFakeExpEvaluable(const STExpressionScriptee& st, int* pnVivantes, IDataAccessSqlOp* piAcces = nullptr,
+                    bool bSansReference = false)
       : m_st(st), m_pnVivantes(pnVivantes), m_piAcces(piAcces) {
     if (m_pnVivantes != nullptr) ++*m_pnVivantes;
-    dwAddRef();  // the maker's reference
+    if (!bSansReference) dwAddRef();  // the maker's reference
   }
   u32 dwRelease() override {
     if (dwGetRefCount() == 1 && m_pnVivantes != nullptr) --*m_pnVivantes;
@@ -153,7 +157,7 @@ class CFakeInfoRubrique final : public IInfoRubrique {
   IExpEvaluable* piGetNewColonneCalcule(IDataAccess* piAcces) override {
     m_tabAccesCalcul.push_back(piAcces);
     if (m_eType != IInfoRubrique::kRUBRIQUE_VALUEE || m_pnExpressions == nullptr) return nullptr;
-    return new CFakeExpEvaluable(m_stExpression, m_pnExpressions);
+    return new CFakeExpEvaluable(m_stExpression, m_pnExpressions, nullptr, true);
   }
   int eGetOpExpression() const override { return m_eOperateur; }
   const wchar_t* pszGetAliasColInterne() const override { return m_bAliasInterne ? m_sAliasInterne.c_str() : nullptr; }
