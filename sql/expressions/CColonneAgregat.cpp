@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <new>
+#include <string>
 
 #include "include/IDataAccess.h"
 #include "include/IQBUtil.h"
@@ -53,22 +54,23 @@ void CColonneCalcAgregat::__ConstruitAlias(COpExpression* pclArgument) {
   const CColonne* pclColonne = nullptr;
   if (pclArgument != nullptr && pclArgument->eGetOperateur() == op::kCOLONNE)
     pclColonne = static_cast<const COpColonne*>(pclArgument)->pclGetColonne();
+  wchar_t szSuite[64];
+  std::wstring s;
   if (pclColonne != nullptr) {
     m_bCalcule = 0;
-    const wchar_t* pszNom = pclColonne->pszGetNomColonne() != nullptr ? pclColonne->pszGetNomColonne() : L"";
+    s = pclColonne->pszGetNomColonne() != nullptr ? pclColonne->pszGetNomColonne() : L"";
     if (pclColonne->nGetIndice() != -1) {
-      std::swprintf(m_szAlias, kNB_CAR_ALIAS_AGREGAT + 1, L"%ls_%d_%p", pszNom, pclColonne->nGetIndice(),
-                    static_cast<const void*>(this));
+      std::swprintf(szSuite, 64, L"_%d_%p", pclColonne->nGetIndice(), static_cast<const void*>(this));
     } else {
-      std::swprintf(m_szAlias, kNB_CAR_ALIAS_AGREGAT + 1, L"%ls_%p", pszNom, static_cast<const void*>(this));
+      std::swprintf(szSuite, 64, L"_%p", static_cast<const void*>(this));
     }
   } else {
     m_bCalcule = 1;
-    std::swprintf(m_szAlias, kNB_CAR_ALIAS_AGREGAT + 1, L"%ls%p", ms_StrAlias, static_cast<const void*>(this));
+    s = ms_StrAlias;
+    std::swprintf(szSuite, 64, L"%p", static_cast<const void*>(this));
   }
-  // swprintf fails (and leaves an unterminated text) when the name is too
-  // long: the alias is then cut at its room.
-  m_szAlias[kNB_CAR_ALIAS_AGREGAT] = 0;
+  s += szSuite;
+  CopieAlias(m_szAlias, s.c_str());
 }
 
 COpExpression* CColonneCalcAgregat::__pclArgument() const {
@@ -225,7 +227,9 @@ CColonneAgregat::CColonneAgregat(eOPEXPRESSION eKind, COpExpression* pclArgument
   if (pszAlias != nullptr) {
     CopieAlias(m_szAlias, pszAlias);
   } else {
-    std::swprintf(m_szAlias, kNB_CAR_ALIAS_AGREGAT + 1, L"%ls%p", ms_StrAlias, static_cast<const void*>(this));
+    wchar_t szAdresse[32];
+    std::swprintf(szAdresse, 32, L"%p", static_cast<const void*>(this));
+    CopieAlias(m_szAlias, (std::wstring(ms_StrAlias) + szAdresse).c_str());
   }
   if (pclArgument != nullptr) {
     m_pclArgument = new CColonneCalcAgregat(pclArgument, pclSecond);

@@ -75,6 +75,10 @@ TEST_F(CColonneAgregatTest, TheArgumentItemIsNamedByTheColumnItsIndexAndItsAddre
     EXPECT_EQ(std::wstring(pclArgument->pszGetNomRubriqueOriginale()), L"C");
     EXPECT_EQ(std::wstring(pclArgument->pszGetNomFichier()), L"T");
   }
+  // A long name is cut at the alias's room.
+  const std::wstring sLong(300, L'C');
+  CColonneAgregat* pcl = Agregat(op::kCOUNT, Colonne(sLong.c_str()));
+  EXPECT_EQ(std::wstring(pcl->pszGetAliasColInterne()), sLong.substr(0, 256));
 }
 
 TEST_F(CColonneAgregatTest, AnAggregateIsNamedByItsAliasElseByAGeneratedTextBeginningWithALineBreak) {
