@@ -17,6 +17,7 @@
 
 #include "sql/expressions/CExpEvaluable.h"
 #include "sql/expressions/COpColonne.h"
+#include "tests/support/AccesDonneesScripte.h"
 #include "tests/support/AccesMemoireMoteur.h"
 #include "tests/support/ArbresSQL.h"
 #include "util/containers/CHashTableBounce.h"
@@ -160,6 +161,38 @@ TEST_F(CColonneAgregatTest, TheArgumentIsTypedAndComputedThroughTheSourceAccess)
   EXPECT_EQ(pcl->nGetTaillePhysique(clAcces.pi()), m_clQBUtil.nQB6PhysicalItemSize(25, 20, 38));
   // No reference for the engine: it takes its own.
   EXPECT_EQ(pi->dwGetRefCount(), 1u);
+}
+
+TEST_F(CColonneAgregatTest, TheArgumentGivesItsDigitsLocaleAndPlace) {
+  CAccesDonneesScripte clAcces(L"T");
+  CItemDataScripte* piD = clAcces.Ajoute(L"D", 41);
+  piD->m_clItem.m_nEntiere = 12;
+  piD->m_clItem.m_nDecimale = 3;
+  CItemDataScripte* piU = clAcces.Ajoute(L"U", 39);
+  piU->m_clItem.m_sLocale = L"fr-FR";
+  CInfoToken stTable;
+  stTable.nLigneDebut = stTable.nLigneFin = 2;
+  stTable.nColonneDebut = 5;
+  stTable.nColonneFin = 5;
+  CInfoToken stColonne = stTable;
+  stColonne.nColonneDebut = 7;
+  stColonne.nColonneFin = 7;
+  auto* pclD = new COpColonne(new CColonne(L"T", L"D", -1, &stTable, &stColonne), &m_clCommande);
+  CColonneAgregat* pcl = Agregat(op::kSUM, pclD);
+  int nEntiers = 0;
+  int nDecimales = 0;
+  pcl->GetIntegerAndDecimalPart(&clAcces, &nEntiers, &nDecimales);
+  EXPECT_EQ(nEntiers, 12);
+  EXPECT_EQ(nDecimales, 3);
+  const tagRECT st = pcl->pclGetColonneCalc()->stGetPosition();
+  EXPECT_EQ(st.left, 5);
+  EXPECT_EQ(st.right, 7);
+  EXPECT_EQ(st.top, 2);
+  // The aggregate itself has no place.
+  EXPECT_EQ(pcl->stGetPosition().right, 0);
+  EXPECT_STREQ(Agregat(op::kMAX, Colonne(L"U"))->pszGetUnicodeLocale(&clAcces), L"fr-FR");
+  EXPECT_EQ(Agregat(op::kMAX, Colonne(L"D"))->pszGetUnicodeLocale(&clAcces), nullptr);
+  clAcces.m_tabItems.clear();
 }
 
 TEST_F(CColonneAgregatTest, EqualAggregatesHaveTheSameKindAndEqualArguments) {
