@@ -8,7 +8,7 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CCommandeExpression.h"
 #include "sql/statements/CInfoSelect.h"
-#include "tests/support/AccesDonneesScripte.h"
+#include "tests/support/AccesMemoireMoteur.h"
 #include "tests/support/ArbresSQL.h"
 #include "util/containers/CHashTableBounce.h"
 
@@ -17,10 +17,6 @@ namespace {
 
 class CExpEvaluableDerivesTest : public CTestArbresSQL {
  protected:
-  void TearDown() override {
-    m_clAcces.m_tabItems.clear();
-    CTestArbresSQL::TearDown();
-  }
   COpColonne* Colonne(const wchar_t* pszColonne, ICommandeForOp* piCommande) {
     return new COpColonne(new CColonne(L"", pszColonne, -1, nullptr, nullptr), piCommande);
   }
@@ -28,7 +24,6 @@ class CExpEvaluableDerivesTest : public CTestArbresSQL {
     pi->dwAddRef();
     return pi;
   }
-  CAccesDonneesScripte m_clAcces{L"CLIENT"};
   CSqlErreur m_clErreur;
   CCorrecteurScripte m_clCorrecteur{&m_clErreur};
 };
@@ -45,12 +40,13 @@ TEST_F(CExpEvaluableDerivesTest, AnExpressionOnItsOwnBelongsToItsOwnStatementWhi
   // Bound without table information: the binder knows the item.
   m_clCorrecteur.m_eRetrouve = CCorrecteurSql::kSANS_TABLE;
   m_clCorrecteur.m_eType = 4;
-  CItemDataScripte* piN = m_clAcces.Ajoute(L"N", 4);
-  piN->m_tabValeurs = {AnyEntier32(9)};
-  ASSERT_TRUE(pcl->bVerifieEtInitialise(&m_clCorrecteur, &m_clAcces));
-  EXPECT_EQ(pclN->piGetItemData(), piN);
+  CAccesMemoire clAcces(L"CLIENT", {{L"N", CAccesMemoire::kENTIER_4, 4, 1, 4}});
+  const CAny clN = AnyEntier32(9);
+  ASSERT_TRUE(clAcces.Ajoute({&clN}));
+  ASSERT_TRUE(pcl->bVerifieEtInitialise(&m_clCorrecteur, clAcces.pi()));
+  EXPECT_NE(pclN->piGetItemData(), nullptr);
   EXPECT_EQ(pclCommande->vnGetNbColonne(), 1);
-  pclCommande->SetVM(reinterpret_cast<IVM*>(&m_clAcces));
+  pclCommande->SetVM(reinterpret_cast<IVM*>(&clAcces));
   CAny cl;
   ASSERT_TRUE(pi->bEvalue(&cl));
   EXPECT_EQ(test::Lit<i32>(cl), 10);
@@ -62,20 +58,21 @@ TEST_F(CExpEvaluableDerivesTest, AnExpressionOnItsOwnThatFailsItsChecksIsNotBoun
   COpColonne* pclN = Colonne(L"N", nullptr);
   auto* pcl = new CExpEvaluableAutonome(static_cast<IFichierGenerique*>(nullptr), pclN);
   IExpEvaluable* pi = Tenue(pcl);
-  m_clAcces.Ajoute(L"N", 4);
-  EXPECT_FALSE(pcl->bVerifieEtInitialise(&m_clCorrecteur, &m_clAcces));
+  CAccesMemoire clAcces(L"CLIENT", {{L"N", CAccesMemoire::kENTIER_4, 4, 1, 4}});
+  EXPECT_FALSE(pcl->bVerifieEtInitialise(&m_clCorrecteur, clAcces.pi()));
   EXPECT_TRUE(m_clErreur.bErreurLevee());
   EXPECT_EQ(pclN->piGetItemData(), nullptr);
   pi->dwRelease();
 }
 
 TEST_F(CExpEvaluableDerivesTest, AComputedColumnHoldsItsEntryAndStatementAndBindsItsOwnTree) {
-  CItemDataScripte* piN = m_clAcces.Ajoute(L"N", 4);
-  piN->m_tabValeurs = {AnyEntier32(20)};
+  CAccesMemoire clAcces(L"CLIENT", {{L"N", CAccesMemoire::kENTIER_4, 4, 1, 4}});
+  const CAny clN = AnyEntier32(20);
+  ASSERT_TRUE(clAcces.Ajoute({&clN}));
   COpColonne* pclN = Colonne(L"N", &m_clCommande);
   auto* pclEntree = new CInfoSelect(CInfoSelect::kCALCULE, Op(op::kMULTIPLIE, pclN, Lit(2)), L"DOUBLE", &m_clCommande);
   pclEntree->dwAddRef();
-  IExpEvaluable* pi = pclEntree->piGetNewColonneCalcule(&m_clAcces);
+  IExpEvaluable* pi = pclEntree->piGetNewColonneCalcule(clAcces.pi());
   ASSERT_NE(pi, nullptr);
   Tenue(pi);
   EXPECT_EQ(pclEntree->dwGetRefCount(), 2u);
@@ -88,23 +85,27 @@ TEST_F(CExpEvaluableDerivesTest, AComputedColumnHoldsItsEntryAndStatementAndBind
   // A plain entry computes nothing.
   auto* pclSimple = new CInfoSelect(new CColonne(L"", L"N", -1, nullptr, nullptr), nullptr, &m_clCommande);
   pclSimple->dwAddRef();
-  EXPECT_EQ(pclSimple->piGetNewColonneCalcule(&m_clAcces), nullptr);
+  EXPECT_EQ(pclSimple->piGetNewColonneCalcule(clAcces.pi()), nullptr);
   EXPECT_EQ(std::wstring(pclSimple->pszGetNomRubrique()), L"N");
   pclSimple->dwRelease();
 
-  // Its copy holds copies of the entry and of the tree.
+  // A copy for another context (of one made without data access: the copy
+  // of an engine access belongs to the context copied) holds copies of the
+  // entry and of the tree.
+  IExpEvaluable* piSansAcces = Tenue(pclEntree->piGetNewColonneCalcule(nullptr));
   CHashTableBounce clCopies(7);
   clCopies.SetHashVal(CHashTableBounce::dwPtrHashVal);
   clCopies.SetCmp(CHashTableBounce::nPtrCompare);
-  IExpEvaluable* piCopie = Tenue(pi->vxpiCopyContext(&clCopies, nullptr, 0));
+  IExpEvaluable* piCopie = Tenue(piSansAcces->vxpiCopyContext(&clCopies, nullptr, 0));
   ASSERT_NE(piCopie, nullptr);
   auto* pclCopie = static_cast<CColonneCalcule*>(piCopie);
   ASSERT_NE(pclCopie->pclGetEntree(), nullptr);
   EXPECT_NE(pclCopie->pclGetEntree(), pclEntree);
   EXPECT_EQ(std::wstring(pclCopie->pclGetEntree()->vpszGetNomAlias()), L"DOUBLE");
-  EXPECT_NE(pclCopie->pclGetExpression(), static_cast<CColonneCalcule*>(pi)->pclGetExpression());
-  EXPECT_EQ(m_clCommande.m_nRefs, 2);
+  EXPECT_NE(pclCopie->pclGetExpression(), static_cast<CColonneCalcule*>(piSansAcces)->pclGetExpression());
+  EXPECT_EQ(m_clCommande.m_nRefs, 3);
   piCopie->dwRelease();
+  piSansAcces->dwRelease();
   pi->dwRelease();
   EXPECT_EQ(pclEntree->dwGetRefCount(), 1u);
   EXPECT_EQ(m_clCommande.m_nRefs, 0);
