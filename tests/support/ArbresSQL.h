@@ -36,6 +36,7 @@
 #include "include/IUnicodeManager.h"
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/COpLitteral.h"
 #include "sql/manager/CSQLManager.h"
@@ -297,12 +298,16 @@ class CCorrecteurScripte final : public CCorrecteurSql {
 // literal by its value as text (quoted when a text, "NULL", a prefix's
 // upper bound followed by "+"), a node with two operands as
 // "(a op b)", one with one operand as "op(a)", a negated node preceded by
-// "~".
+// "~" (a column node by its column's name).
 inline std::wstring TexteArbre(const COpExpression* pcl) {
   if (pcl == nullptr) return L"?";
   std::wstring s = pcl->bNegation() ? L"~" : L"";
   const eOPEXPRESSION e = pcl->eGetOperateur();
-  if (e == op::kCOLONNE) return s + static_cast<const COpColonneTest*>(pcl)->m_sNom;
+  if (e == op::kCOLONNE) {
+    if (const auto* pclTest = dynamic_cast<const COpColonneTest*>(pcl)) return s + pclTest->m_sNom;
+    const CColonne* pclColonne = static_cast<const COpColonne*>(pcl)->pclGetColonne();
+    return s + (pclColonne != nullptr ? pclColonne->pszGetNomColonne() : L"?");
+  }
   if (e == op::kLITTERAL) {
     CAny cl(*const_cast<COpExpression*>(pcl)->pclGetValeur());
     if (cl.bEstNull()) return s + L"NULL";

@@ -7,14 +7,34 @@
 #include <string>
 #include <vector>
 
+#include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/module/CGestionErreur.h"
 #include "sql/optimizer/COpAnalyse.h"
 #include "tests/support/ArbresSQL.h"
 
 namespace vj::test {
 namespace {
 
-using Analyse = CTestArbresSQL;
+// Column nodes of the tables T0 to T2, bound and prepared as a statement
+// leaves them: each column its own item access.
+class Analyse : public CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    CTestArbresSQL::SetUp();
+    for (const wchar_t* psz : {L"T0", L"T1", L"T2"}) m_clCommande.AjouteFrom(psz);
+    m_clCorrecteur.m_eType = 5;
+  }
+  COpColonne* Colonne(const wchar_t* pszNom, int nTable = 0) {
+    const std::wstring sTable = L"T" + std::to_wstring(nTable);
+    auto* pcl = new COpColonne(new CColonne(sTable.c_str(), pszNom, -1, nullptr, nullptr), &m_clCommande);
+    EXPECT_TRUE(pcl->bVerifie(&m_clCorrecteur, 0)) << pszNom;
+    pcl->InitAnalyse(0, nullptr);
+    return pcl;
+  }
+  CSqlErreur m_clErreur;
+  CCorrecteurScripte m_clCorrecteur{&m_clErreur};
+};
 
 CFixedBitSet<64u> Tables(std::initializer_list<int> tab) {
   CFixedBitSet<64u> st;
@@ -23,7 +43,7 @@ CFixedBitSet<64u> Tables(std::initializer_list<int> tab) {
 }
 
 TEST_F(Analyse, AndIsDistributedOverOr) {
-  COpExpression* pcl = Op(op::kET, Col(L"A", 5, 0), Op(op::kOU, Col(L"B", 5, 1), Col(L"C", 5, 2)));
+  COpExpression* pcl = Op(op::kET, Colonne(L"A", 0), Op(op::kOU, Colonne(L"B", 1), Colonne(L"C", 2)));
   pcl->dwAddRef();
   COpExpression* pclForme = COpExpression::s_xpclFormeDisjonctive(pcl);
   Tient(pclForme)->dwRelease();
@@ -33,7 +53,7 @@ TEST_F(Analyse, AndIsDistributedOverOr) {
   EXPECT_NE(pclForme->pclGetOperande1()->pclGetOperande1(), pclForme->pclGetOperande2()->pclGetOperande1());
 
   // Nested: (A OR B) AND (C OR D) gives the four products.
-  COpExpression* pcl2 = Op(op::kET, Op(op::kOU, Col(L"A", 5), Col(L"B", 5)), Op(op::kOU, Col(L"C", 5), Col(L"D", 5)));
+  COpExpression* pcl2 = Op(op::kET, Op(op::kOU, Colonne(L"A"), Colonne(L"B")), Op(op::kOU, Colonne(L"C"), Colonne(L"D")));
   pcl2->dwAddRef();
   COpExpression* pclForme2 = COpExpression::s_xpclFormeDisjonctive(pcl2);
   Tient(pclForme2)->dwRelease();
@@ -57,8 +77,8 @@ TEST_F(Analyse, AndIsDistributedOverOr) {
 }
 
 TEST_F(Analyse, TwentyOrsUnderAndsStayAndAreMarked) {
-  COpExpression* pcl = Op(op::kOU, Col(L"x0", 5), Col(L"y0", 5));
-  for (int i = 1; i < 20; ++i) pcl = Op(op::kET, pcl, Op(op::kOU, Col(L"x", 5), Col(L"y", 5)));
+  COpExpression* pcl = Op(op::kOU, Colonne(L"x0"), Colonne(L"y0"));
+  for (int i = 1; i < 20; ++i) pcl = Op(op::kET, pcl, Op(op::kOU, Colonne(L"x"), Colonne(L"y")));
   pcl->dwAddRef();
   const std::wstring sAvant = TexteArbre(pcl);
   COpExpression* pclForme = COpExpression::s_xpclFormeDisjonctive(pcl);
@@ -69,7 +89,7 @@ TEST_F(Analyse, TwentyOrsUnderAndsStayAndAreMarked) {
 }
 
 TEST_F(Analyse, AConditionBecomesASelectionACartesianProductOrAnOperator) {
-  COpExpression* pclUne = Tient(Op(op::kEGAL, Col(L"a", 5, 1), Lit(1)));
+  COpExpression* pclUne = Tient(Op(op::kEGAL, Colonne(L"a", 1), Lit(1)));
   pclUne->vReinitProjection();
   COpAnalyse* pclSel = pclUne->Analyse();
   EXPECT_EQ(pclSel->eGetGenre(), COpAnalyse::eSelection);
@@ -83,7 +103,7 @@ TEST_F(Analyse, AConditionBecomesASelectionACartesianProductOrAnOperator) {
   EXPECT_EQ(pclTout->stGetTables(), Tables({0, 1, 2}));
   delete pclTout;
 
-  COpExpression* pclJointure = Tient(Op(op::kEGAL, Col(L"a", 5, 0), Col(L"b", 5, 2)));
+  COpExpression* pclJointure = Tient(Op(op::kEGAL, Colonne(L"a", 0), Colonne(L"b", 2)));
   pclJointure->vReinitProjection();
   COpAnalyse* pclCart = pclJointure->Analyse();
   ASSERT_EQ(pclCart->eGetGenre(), COpAnalyse::eCartesien);
@@ -92,7 +112,7 @@ TEST_F(Analyse, AConditionBecomesASelectionACartesianProductOrAnOperator) {
   EXPECT_EQ(static_cast<CNCartesien*>(pclCart)->tabGetJointures()[0], pclJointure);
   delete pclCart;
 
-  COpExpression* pclEt = Tient(Op(op::kET, Op(op::kEGAL, Col(L"a", 5, 0), Lit(1)), Op(op::kEGAL, Col(L"b", 5, 1), Lit(2))));
+  COpExpression* pclEt = Tient(Op(op::kET, Op(op::kEGAL, Colonne(L"a", 0), Lit(1)), Op(op::kEGAL, Colonne(L"b", 1), Lit(2))));
   pclEt->vReinitProjection();
   COpAnalyse* pclOp = pclEt->Analyse();
   ASSERT_EQ(pclOp->eGetGenre(), COpAnalyse::eOperateur);
@@ -108,8 +128,8 @@ TEST_F(Analyse, NonNullableTablesAreThoseTheConditionNeeds) {
     std::function<COpExpression*()> Arbre;
     CFixedBitSet<64u> stAttendu;
   };
-  const auto a = [&] { return Col(L"a", 5, 0); };
-  const auto b = [&] { return Col(L"b", 5, 1); };
+  const auto a = [&] { return Colonne(L"a", 0); };
+  const auto b = [&] { return Colonne(L"b", 1); };
   const auto IsNotNull = [&](COpExpression* pcl) {
     COpExpression* pclNull = Op(op::kNULL, pcl);
     pclNull->vNegation();
@@ -139,16 +159,16 @@ TEST_F(Analyse, NonNullableTablesAreThoseTheConditionNeeds) {
 }
 
 TEST_F(Analyse, TheOuterJoinMarkIsFoundBelowAFunction) {
-  COpColonneTest* a = Col(L"a", 2, 0);
-  COpExpression* pcl = Tient(Op(op::kEGAL, Op(45 /* UPPER */, Op(op::kPLUS, Lit(1), a)), Col(L"b", 2, 1)));
+  COpColonne* a = Colonne(L"a", 0);
+  COpExpression* pcl = Tient(Op(op::kEGAL, Op(45 /* UPPER */, Op(op::kPLUS, Lit(1), a)), Colonne(L"b", 1)));
   EXPECT_FALSE(pcl->bHasOuterJoinMark());
-  a->m_bMarqueJointure = true;
+  a->pclGetColonne()->SetJointureExterne();
   EXPECT_TRUE(pcl->bHasOuterJoinMark());
 }
 
 TEST_F(Analyse, PreparationGivesEachNodeTheTablesOfItsOperands) {
-  COpExpression* pcl = Op(op::kET, Op(op::kEGAL, Col(L"a", 5, 0, 1), Op(op::kPLUS, Lit(1), Lit(2))),
-                          Op(op::kEGAL, Col(L"b", 5, 2, 4), Lit(2)));
+  COpExpression* pcl = Op(op::kET, Op(op::kEGAL, Colonne(L"a", 0), Op(op::kPLUS, Lit(1), Lit(2))),
+                          Op(op::kEGAL, Colonne(L"b", 2), Lit(2)));
   pcl->dwAddRef();
   COpExpression* pclPrete = pcl->pclInitAnalyse(0, pcl);
   Tient(pclPrete)->dwRelease();
