@@ -5,7 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/module/CGestionErreur.h"
 #include "sql/functions/CFonctionChaineExtraction.h"
 #include "tests/support/ArbresSQL.h"
 
@@ -14,6 +16,17 @@ namespace {
 
 class Reecriture : public CTestArbresSQL {
  protected:
+  void SetUp() override {
+    CTestArbresSQL::SetUp();
+    m_clCommande.AjouteFrom(L"T");
+  }
+  // A column of T whose item the binder gives that type.
+  COpColonne* Col(const wchar_t* pszNom, u32 eType) {
+    auto* pcl = new COpColonne(new CColonne(L"T", pszNom, -1, nullptr, nullptr), &m_clCommande);
+    m_clCorrecteur.m_eType = eType;
+    EXPECT_TRUE(pcl->bVerifie(&m_clCorrecteur, 0)) << pszNom;
+    return pcl;
+  }
   // The tree prepared for the optimiser, as text; the result is held.
   std::wstring Prepare(COpExpression* pcl) {
     TypeArbre(pcl, &m_clCommande);
@@ -25,6 +38,8 @@ class Reecriture : public CTestArbresSQL {
   COpExpression* Left(COpExpression* pcl, int n) {
     return new CFonctionChaineExtraction(op::kLEFT, pcl, n, 0, &m_clCommande);
   }
+  CSqlErreur m_clErreur;
+  CCorrecteurScripte m_clCorrecteur{&m_clErreur};
 };
 
 TEST_F(Reecriture, ComparisonsWithALiteralMoveAndFoldIt) {
