@@ -65,6 +65,30 @@ TEST_F(CExpEvaluableDerivesTest, AnExpressionOnItsOwnThatFailsItsChecksIsNotBoun
   pi->dwRelease();
 }
 
+TEST_F(CExpEvaluableDerivesTest, ACopyOfAnExpressionOnItsOwnHasItsOwnStatementOwningItsTree) {
+  auto* pcl = new CExpEvaluableAutonome(nullptr, nullptr, Op(op::kPLUS, Colonne(L"N", nullptr), Lit(1)));
+  IExpEvaluable* pi = Tenue(pcl);
+  CHashTableBounce clCopies(7);
+  clCopies.SetHashVal(CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(CHashTableBounce::nPtrCompare);
+  IExpEvaluable* piCopie = Tenue(pi->vxpiCopyContext(&clCopies, nullptr, 0));
+  ASSERT_NE(piCopie, nullptr);
+  auto* pclCopie = static_cast<CExpEvaluableAutonome*>(piCopie);
+  ASSERT_NE(pclCopie->pclGetCommande(), nullptr);
+  EXPECT_NE(pclCopie->pclGetCommande(), pcl->pclGetCommande());
+  EXPECT_EQ(pclCopie->pclGetCommande()->nGetRef(), 1u);
+  ASSERT_NE(pclCopie->pclGetExpression(), nullptr);
+  EXPECT_NE(pclCopie->pclGetExpression(), pcl->pclGetExpression());
+  EXPECT_EQ(pclCopie->pclGetExpression()->pclGetRequete(), pclCopie->pclGetCommande());
+  EXPECT_EQ(pclCopie->pclGetExpression()->pclGetOperande1()->pclGetRequete(), pclCopie->pclGetCommande());
+  // The map knows the copy.
+  IExpEvaluable* piTrouvee = nullptr;
+  EXPECT_TRUE(pi->bGetInterfaceHashReference(&piTrouvee, &clCopies, 0));
+  EXPECT_EQ(piTrouvee, piCopie);
+  piCopie->dwRelease();
+  pi->dwRelease();
+}
+
 TEST_F(CExpEvaluableDerivesTest, AComputedColumnHoldsItsEntryAndStatementAndBindsItsOwnTree) {
   CAccesMemoire clAcces(L"CLIENT", {{L"N", CAccesMemoire::kENTIER_4, 4, 1, 4}});
   const CAny clN = AnyEntier32(20);
