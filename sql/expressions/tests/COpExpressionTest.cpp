@@ -2,7 +2,9 @@
 // references, duplication, equality and depth.
 #include <gtest/gtest.h>
 
+#include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/module/CGestionErreur.h"
 #include "tests/support/ArbresSQL.h"
 
 namespace vj::test {
@@ -66,7 +68,26 @@ TEST(TableDesKinds, CommutesTheOrderComparisonsAndKeepsTheSymmetricKinds) {
   }
 }
 
-using Noeud = CTestArbresSQL;
+// Columns of a table T bound by the binder; the test's own leaf (ColTest)
+// where a test sets a column's value or watches the calls it receives.
+class Noeud : public CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    CTestArbresSQL::SetUp();
+    m_clCommande.AjouteFrom(L"T");
+  }
+  COpColonne* Col(const wchar_t* pszNom, u32 eType) {
+    auto* pcl = new COpColonne(new CColonne(L"T", pszNom, -1, nullptr, nullptr), &m_clCommande);
+    m_clCorrecteur.m_eType = eType;
+    EXPECT_TRUE(pcl->bVerifie(&m_clCorrecteur, 0)) << pszNom;
+    return pcl;
+  }
+  COpColonneTest* ColTest(const wchar_t* pszNom, u32 eType, int nTable = 0, int nColonne = 0) {
+    return CTestArbresSQL::Col(pszNom, eType, nTable, nColonne);
+  }
+  CSqlErreur m_clErreur;
+  CCorrecteurScripte m_clCorrecteur{&m_clErreur};
+};
 
 TEST_F(Noeud, NegationUsesThePartnerOrTogglesTheNegatedFlag) {
   COpExpression* pclNull = Tient(Op(op::kNULL, Col(L"a", 5)));
@@ -91,7 +112,7 @@ TEST_F(Noeud, NegationUsesThePartnerOrTogglesTheNegatedFlag) {
 
   // A comparison whose operand is a condition keeps it: the negation of
   // (a IS NULL) = TRUE is (a IS NULL) <> TRUE, false for a NULL a.
-  COpColonneTest* a = Col(L"a", 5);
+  COpColonneTest* a = ColTest(L"a", 5);
   COpExpression* pclConditions = Tient(Op(op::kEGAL, Op(op::kNULL, a), LitBool(true)));
   TypeArbre(pclConditions, &m_clCommande);
   EXPECT_EQ(*static_cast<const i32*>(Evalue(pclConditions).pGetValeur()), 1);
@@ -141,9 +162,9 @@ TEST_F(Noeud, ReplacementSearchesOperandOnesSubtreeFirstAndReplacesOnce) {
 }
 
 TEST_F(Noeud, DuplicateEqualsItsSourceWithoutTheComparisonCaches) {
-  COpColonneTest* a = Col(L"a", 41, 0, 1);
+  COpColonneTest* a = ColTest(L"a", 41, 0, 1);
   a->SetParties(12, 4);
-  COpExpression* pcl = Tient(Op(op::kEGAL, Op(op::kMULTIPLIE, a, Col(L"b", 5, 1, 2)), Lit(7)));
+  COpExpression* pcl = Tient(Op(op::kEGAL, Op(op::kMULTIPLIE, a, ColTest(L"b", 5, 1, 2)), Lit(7)));
   a->m_clValeur = AnyEntier32(1);
   pcl->pclGetOperande1()->eGetTypeQB(nullptr, &m_clCommande, nullptr);
   pcl->pclGetOperande1()->InitializeIntegerAndDecimalPart(nullptr, &m_clCommande, nullptr);
@@ -200,15 +221,15 @@ TEST_F(Noeud, OwnerStatementReachesTheWholeTree) {
 }
 
 TEST_F(Noeud, PassedOnOperationsReachEveryOperand) {
-  COpColonneTest* a = Col(L"a", 2, 0);
+  COpColonneTest* a = ColTest(L"a", 2, 0);
   a->m_sFichier = L"CLIENT";
-  COpColonneTest* b = Col(L"b", 2, 1);
+  COpColonneTest* b = ColTest(L"b", 2, 1);
   b->m_sFichier = L"COMMANDE";
   COpExpression* pcl = Tient(Op(op::kEGAL, Op(45 /* UPPER */, a), b));
   EXPECT_STREQ(pcl->pszGetFileName(), L"CLIENT");
-  COpExpression* pclLit = Tient(Op(op::kEGAL, Lit(1), Col(L"c", 2)));
+  COpExpression* pclLit = Tient(Op(op::kEGAL, Lit(1), ColTest(L"c", 2)));
   EXPECT_EQ(pclLit->pszGetFileName(), nullptr);
-  COpColonneTest* d = Col(L"d", 2);
+  COpColonneTest* d = ColTest(L"d", 2);
   d->m_sFichier = L"LIGNE";
   COpExpression* pclDroite = Tient(Op(op::kEGAL, Lit(1), d));
   EXPECT_STREQ(pclDroite->pszGetFileName(), L"LIGNE");
