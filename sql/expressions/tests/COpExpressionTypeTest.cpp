@@ -9,6 +9,7 @@
 #include "include/CHash256.h"
 #include "include/IEnumerationVM.h"
 #include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/COpParametre.h"
 #include "sql/module/CGestionErreur.h"
@@ -21,7 +22,27 @@
 namespace vj::test {
 namespace {
 
-using Typage = CTestArbresSQL;
+// Columns of a table T typed by the binder; the test's own leaf (ColTest)
+// where a test gives a column digits, a size, key options, an enumeration
+// or a dynamic type, or checks it again with another binder.
+class Typage : public CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    CTestArbresSQL::SetUp();
+    m_clCommande.AjouteFrom(L"T");
+  }
+  COpColonne* Col(const wchar_t* pszNom, u32 eType) {
+    auto* pcl = new COpColonne(new CColonne(L"T", pszNom, -1, nullptr, nullptr), &m_clCommande);
+    m_clLieur.m_eType = eType;
+    EXPECT_TRUE(pcl->bVerifie(&m_clLieur, 0)) << pszNom;
+    return pcl;
+  }
+  COpColonneTest* ColTest(const wchar_t* pszNom, u32 eType, int nTable = 0, int nColonne = 0) {
+    return CTestArbresSQL::Col(pszNom, eType, nTable, nColonne);
+  }
+  CSqlErreur m_clErreurLieur;
+  CCorrecteurScripte m_clLieur{&m_clErreurLieur};
+};
 
 // An aggregate node whose own typing says decimal (the aggregate nodes
 // type themselves).
@@ -61,7 +82,7 @@ TEST_F(Typage, ArithmeticAndNvlTypesFollowTheirRules) {
 TEST_F(Typage, UntypedArithmeticIsAnErrorWithTheOperatorAndBothTypes) {
   CSqlErreur clErreur;
   CCorrecteurSql clCorrecteur(&clErreur);
-  COpExpression* pcl = Tient(Op(op::kMULTIPLIE, Col(L"a", 2), Col(L"b", 34)));
+  COpExpression* pcl = Tient(Op(op::kMULTIPLIE, ColTest(L"a", 2), ColTest(L"b", 34)));
   CInfoToken st{3, 3, 7, 12};
   pcl->SetTokenExpression(&st);
   EXPECT_FALSE(pcl->bVerifie(&clCorrecteur, 0));
@@ -79,11 +100,11 @@ TEST_F(Typage, UntypedArithmeticIsAnErrorWithTheOperatorAndBothTypes) {
   m_clCommande.m_bServeur = true;
   CSqlErreur clErreur2;
   CCorrecteurSql clCorrecteur2(&clErreur2);
-  COpExpression* pcl2 = Tient(Op(op::kMULTIPLIE, Col(L"a", 2), Col(L"b", 34)));
+  COpExpression* pcl2 = Tient(Op(op::kMULTIPLIE, ColTest(L"a", 2), ColTest(L"b", 34)));
   EXPECT_TRUE(pcl2->bVerifie(&clCorrecteur2, 0));
   EXPECT_FALSE(clErreur2.bErreurLevee());
   CCorrecteurSql clCorrecteur3(&clErreur2, CCorrecteurSql::kOPTION_VERIFIE_CLIENT);
-  COpExpression* pcl3 = Tient(Op(op::kMULTIPLIE, Col(L"a", 2), Col(L"b", 34)));
+  COpExpression* pcl3 = Tient(Op(op::kMULTIPLIE, ColTest(L"a", 2), ColTest(L"b", 34)));
   EXPECT_FALSE(pcl3->bVerifie(&clCorrecteur3, 0));
   EXPECT_EQ(clErreur2.nGetEntree(), 55);
   // The root flag leaves the operands.
@@ -93,9 +114,9 @@ TEST_F(Typage, UntypedArithmeticIsAnErrorWithTheOperatorAndBothTypes) {
 
 TEST_F(Typage, ADynamicOperandTypesAsTextForAPlusAndCurrencyOtherwise) {
   for (eOPEXPRESSION e : {op::kPLUS, op::kMOINS, op::kMULTIPLIE, op::kDIVISE}) {
-    COpColonneTest* a = Col(L"a", 0);
+    COpColonneTest* a = ColTest(L"a", 0);
     a->m_bDynamique = true;
-    COpExpression* pcl = Tient(Op(e, a, Col(L"b", 0)));
+    COpExpression* pcl = Tient(Op(e, a, ColTest(L"b", 0)));
     EXPECT_EQ(pcl->eGetTypeQB(nullptr, &m_clCommande, nullptr), e == op::kPLUS ? 2u : 17u) << e;
     CSqlErreur clErreur;
     CCorrecteurSql clCorrecteur(&clErreur);
@@ -111,9 +132,9 @@ TEST_F(Typage, DecimalDigitsKeepTheLargerCountsWithinThirtyEight) {
   const stCas tabCas[] = {{20, 6, 25, 10, 25, 10}, {30, 6, 20, 10, 30, 8}, {38, 0, 1, 1, 38, 0},
                           {40, 0, 1, 1, 40, 0}};
   for (const stCas& c : tabCas) {
-    COpColonneTest* a = Col(L"a", 41);
+    COpColonneTest* a = ColTest(L"a", 41);
     a->SetParties(c.e1, c.d1);
-    COpColonneTest* b = Col(L"b", 41);
+    COpColonneTest* b = ColTest(L"b", 41);
     b->SetParties(c.e2, c.d2);
     COpExpression* pcl = Tient(Op(op::kMULTIPLIE, a, b));
     ASSERT_EQ(pcl->eGetTypeQB(nullptr, &m_clCommande, nullptr), 41u);
@@ -121,7 +142,7 @@ TEST_F(Typage, DecimalDigitsKeepTheLargerCountsWithinThirtyEight) {
     EXPECT_EQ(pcl->nGetPartieEntiere(), c.eAttendu);
     EXPECT_EQ(pcl->nGetPartieDecimale(), c.dAttendu);
   }
-  COpColonneTest* a = Col(L"a", 41);
+  COpColonneTest* a = ColTest(L"a", 41);
   a->SetParties(30, 2);
   COpExpression* pclMoyenne = Tient(new CAgregatDecimal(op::kAVG, a, &m_clCommande));
   pclMoyenne->InitializeIntegerAndDecimalPart(nullptr, &m_clCommande, nullptr);
@@ -143,18 +164,18 @@ TEST_F(Typage, DecimalDigitsKeepTheLargerCountsWithinThirtyEight) {
 }
 
 TEST_F(Typage, ConcatenationSizeAddsTheOperandsAndTheTerminator) {
-  COpColonneTest* a = Col(L"a", 2);
+  COpColonneTest* a = ColTest(L"a", 2);
   a->m_nTaille = 10;
-  COpColonneTest* b = Col(L"b", 2);
+  COpColonneTest* b = ColTest(L"b", 2);
   b->m_nTaille = 20;
   COpExpression* pcl = Tient(Op(op::kPLUS, a, b));
   ASSERT_EQ(pcl->eGetTypeQB(nullptr, &m_clCommande, nullptr), 2u);
   EXPECT_EQ(pcl->nGetTaillePhysique(nullptr, &m_clCommande, nullptr, 1), 31);
   EXPECT_EQ(pcl->nGetTaillePhysique(nullptr, &m_clCommande, nullptr, 0), 30);
 
-  COpColonneTest* u = Col(L"u", 39);
+  COpColonneTest* u = ColTest(L"u", 39);
   u->m_nTaille = 20;
-  COpColonneTest* v = Col(L"v", 39);
+  COpColonneTest* v = ColTest(L"v", 39);
   v->m_nTaille = 40;
   COpExpression* pclUnicode = Tient(Op(op::kPLUS, u, v));
   ASSERT_EQ(pclUnicode->eGetTypeQB(nullptr, &m_clCommande, nullptr), 39u);
@@ -162,7 +183,7 @@ TEST_F(Typage, ConcatenationSizeAddsTheOperandsAndTheTerminator) {
   EXPECT_EQ(pclUnicode->nGetTaillePhysique(nullptr, &m_clCommande, nullptr, 0), 60);
 
   // Other types take the engine's item size.
-  COpExpression* pclEntier = Tient(Op(op::kPLUS, Col(L"i", 5), Col(L"j", 5)));
+  COpExpression* pclEntier = Tient(Op(op::kPLUS, ColTest(L"i", 5), ColTest(L"j", 5)));
   ASSERT_EQ(pclEntier->eGetTypeQB(nullptr, &m_clCommande, nullptr), 25u);
   EXPECT_EQ(pclEntier->nGetTaillePhysique(nullptr, &m_clCommande, nullptr, 1), 8);
 }
@@ -187,9 +208,9 @@ TEST_F(Typage, TextColumnsOfDifferentKeyOptionsWarnAndStillVerify) {
     CVMAvertie clVM;
     CGestionErreur clErreur(TabErreurSql, kNB_TAB_ERREUR_SQL, 0, nullptr, &clVM);
     CCorrecteurSql clCorrecteur(&clErreur);
-    COpColonneTest* a = Col(L"CLIENT.NOM", 2);
+    COpColonneTest* a = ColTest(L"CLIENT.NOM", 2);
     a->m_wCle = c.k1;
-    COpColonneTest* b = Col(L"FOURNISSEUR.NOM", 2);
+    COpColonneTest* b = ColTest(L"FOURNISSEUR.NOM", 2);
     b->m_wCle = c.k2;
     COpExpression* pcl = Tient(Op(op::kEGAL, a, b));
     EXPECT_TRUE(pcl->bVerifie(&clCorrecteur, 0));
@@ -239,7 +260,7 @@ TEST_F(Typage, ALiteralComparedWithAnEnumerationTakesItsValueAndBothAreMarked) {
   CEnumerationCouleurs clEnumeration;
   CSqlErreur clErreur;
   CCorrecteurSql clCorrecteur(&clErreur);
-  COpColonneTest* c = Col(L"COULEUR", 42);
+  COpColonneTest* c = ColTest(L"COULEUR", 42);
   c->m_piEnumeration = &clEnumeration;
   COpExpression* pclLit = LitTexte(L"VERT");
   COpExpression* pcl = Tient(Op(op::kEGAL, pclLit, c));
@@ -251,7 +272,7 @@ TEST_F(Typage, ALiteralComparedWithAnEnumerationTakesItsValueAndBothAreMarked) {
   EXPECT_EQ(n, 2);
 
   // A text the enumeration does not know is an error at the literal.
-  COpColonneTest* c2 = Col(L"COULEUR", 42);
+  COpColonneTest* c2 = ColTest(L"COULEUR", 42);
   c2->m_piEnumeration = &clEnumeration;
   COpExpression* pcl2 = Tient(Op(op::kEGAL, c2, LitTexte(L"NOIR")));
   EXPECT_FALSE(pcl2->bVerifie(&clCorrecteur, 0));
@@ -259,7 +280,7 @@ TEST_F(Typage, ALiteralComparedWithAnEnumerationTakesItsValueAndBothAreMarked) {
   // The binder's option 0x02 leaves the nodes unmarked.
   CSqlErreur clErreur3;
   CCorrecteurSql clCorrecteur3(&clErreur3, CCorrecteurSql::kOPTION_HAVING_SELECT);
-  COpColonneTest* c3 = Col(L"COULEUR", 42);
+  COpColonneTest* c3 = ColTest(L"COULEUR", 42);
   c3->m_piEnumeration = &clEnumeration;
   COpExpression* pcl3 = Tient(Op(op::kEGAL, c3, LitTexte(L"BLEU")));
   EXPECT_TRUE(pcl3->bVerifie(&clCorrecteur3, 0));
