@@ -86,6 +86,21 @@ void CTableHandles::Oublie(eGenreHandle eGenre) {
   }
 }
 
+std::vector<void*> CTableHandles::tabRetireTout(eGenreHandle eGenre) {
+  std::vector<void*> tab;
+  std::lock_guard<std::mutex> cl(m_mutex);
+  for (auto it = m_tab.begin(); it != m_tab.end();) {
+    if (it->second.eGenre == eGenre) {
+      tab.push_back(it->second.pObjet);
+      __RetireIndex(it->first, it->second.pObjet);
+      it = m_tab.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return tab;
+}
+
 int CTableHandles::nGetNb() const {
   std::lock_guard<std::mutex> cl(m_mutex);
   return static_cast<int>(m_tab.size());

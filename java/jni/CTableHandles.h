@@ -16,6 +16,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace vj {
 
@@ -51,6 +52,8 @@ class CTableHandles {
   jlong nTrouveHandle(const void* pObjet, eGenreHandle eGenre) const;
   // Every handle of that kind forgotten (their objects are gone with the run-time).
   void Oublie(eGenreHandle eGenre);
+  // Every handle of that kind taken out; their objects, for the caller.
+  std::vector<void*> tabRetireTout(eGenreHandle eGenre);
   int nGetNb() const;
 
   // Fills the error with the bad-handle error of module 11 for that value.

@@ -14,9 +14,12 @@
 
 #include <jni.h>
 
+#include <initializer_list>
+
 #include "java/jni/CJavaUtil.h"
 #include "java/jni/CTableHandles.h"
 #include "java/module/CMainCommun11.h"
+#include "java/module/ErrorDef11.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
 
@@ -25,7 +28,10 @@
 
 namespace vj {
 
+class CJavaHandle;
+class CJavaRubrique;
 class IQBContextExtended;
+class IQBItemData;
 class ILibShop;
 
 namespace natives {
@@ -123,6 +129,145 @@ class CTexteJava {
   bool m_bNull;
   CXYString<wchar_t> m_s;
 };
+
+
+// ---- natives on file, item and connection handles (java/jni/CJavaFichier.h)
+
+// How a native reads one of its handle arguments.
+enum class eArgHandle : unsigned char {
+  FICHIER,         // a file handle; 0: a null name (the last file used)
+  NOM,             // a handle of any kind, for its name (a key, an item); 0: null
+  CONNEXION_VIDE,  // a connection handle; -1 or 0: the empty text
+  CONNEXION_NULL,  // a connection handle; -1 or 0: null
+};
+struct STArgHandle {
+  jlong n;
+  eArgHandle e;
+};
+
+inline STArgHandle F(jlong n) { return {n, eArgHandle::FICHIER}; }
+inline STArgHandle K(jlong n) { return {n, eArgHandle::NOM}; }
+
+// The name of every file.
+inline constexpr wchar_t kTOUS[] = L"*";
+
+// The names of a native's handle arguments, in order, each handle held
+// while the native runs. Invalid when one is not a live handle of its kind
+// (nGetMauvais gives it).
+class CNoms {
+ public:
+  explicit CNoms(std::initializer_list<STArgHandle> tab);
+  ~CNoms();
+  CNoms(const CNoms&) = delete;
+  CNoms& operator=(const CNoms&) = delete;
+
+  bool bValides() const { return m_bValides; }
+  jlong nGetMauvais() const { return m_nMauvais; }
+  const wchar_t* operator[](int i) const { return m_apsz[i]; }
+
+ private:
+  static constexpr int kMAX = 3;
+  CJavaHandle* m_apcl[kMAX] = {};
+  const wchar_t* m_apsz[kMAX] = {};
+  bool m_bValides = true;
+  jlong m_nMauvais = 0;
+};
+
+// The handle object of a live handle of that kind, held (Release it); null otherwise.
+CJavaHandle* pclTrouveTenu(jlong nHandle, eGenreHandle eGenre);
+
+// The bad-handle error of that value in the last error, and raised as
+// VJQB_Exception with bLevant.
+void ErreurHandle(JNIEnv* env, jlong nHandle, bool bLevant);
+
+// Natif with handle arguments: after the context, the handles are looked
+// up; a bad one gives the default with the bad-handle error (raised by a
+// throwing native). f(context, names, out).
+template <class R, class F>
+R NatifSur(JNIEnv* env, jlong nContexte, eEchecNatif eEchec, R rDefaut, std::initializer_list<STArgHandle> tab, F f) {
+  if (!bCharge()) return rDefaut;
+  const bool bLeve = eEchec == eEchecNatif::LEVE;
+  const CContexteTenu pi(env, nContexte, bLeve);
+  if (!pi) return rDefaut;
+  const CNoms clNoms(tab);
+  if (!clNoms.bValides()) {
+    ErreurHandle(env, clNoms.nGetMauvais(), bLeve);
+    return rDefaut;
+  }
+  R r = rDefaut;
+  if (!f(pi.pi(), clNoms, r) && bLeve) {
+    Leve(env, pi.pi());
+    return rDefaut;
+  }
+  return r;
+}
+
+// The operation's boolean result is the native's (Op), f(context, names).
+template <class F>
+jboolean NatifOp(JNIEnv* env, jlong nContexte, eEchecNatif eEchec, std::initializer_list<STArgHandle> tab, F f) {
+  return NatifSur<jboolean>(env, nContexte, eEchec, JNI_FALSE, tab, [&f](IQBContextExtended* pi, const CNoms& n, jboolean& b) {
+    const bool bResultat = f(pi, n);
+    b = bResultat ? JNI_TRUE : JNI_FALSE;
+    return bResultat;
+  });
+}
+
+// Whether the context is left without error, whatever the operation
+// answered (Level), f(context, names).
+bool bSansErreur(IQBContextExtended* pi);
+template <class F>
+jboolean NatifNiveau(JNIEnv* env, jlong nContexte, std::initializer_list<STArgHandle> tab, F f) {
+  return NatifSur<jboolean>(env, nContexte, eEchecNatif::RESULTAT, JNI_FALSE, tab,
+                            [&f](IQBContextExtended* pi, const CNoms& n, jboolean& b) {
+                              f(pi, n);
+                              b = bSansErreur(pi) ? JNI_TRUE : JNI_FALSE;
+                              return true;
+                            });
+}
+
+// An item handle held for one native, with its item data (one reference)
+// and the error its operations fill.
+class CRubriqueTenue {
+ public:
+  // Raises VJQB_Exception (bad handle, or the context's error) and stays
+  // empty when the handle or its item data cannot be had.
+  CRubriqueTenue(JNIEnv* env, jlong nRubrique, bool bDonnees = true);
+  ~CRubriqueTenue();
+  CRubriqueTenue(const CRubriqueTenue&) = delete;
+  CRubriqueTenue& operator=(const CRubriqueTenue&) = delete;
+
+  explicit operator bool() const { return m_pcl != nullptr && (m_piDonnees != nullptr || !m_bDonnees); }
+  CJavaRubrique* pcl() const { return m_pcl; }
+  IQBItemData* operator->() const { return m_piDonnees; }
+  CXError* pclErreur() { return &m_clErreur; }
+  // Raises the error the item data filled, and keeps it in the file handle.
+  void Leve(JNIEnv* env);
+
+ private:
+  CJavaRubrique* m_pcl = nullptr;
+  IQBItemData* m_piDonnees = nullptr;
+  bool m_bDonnees;
+  _CXErrorModule11 m_clErreur;
+};
+
+// The item natives' shape: the loaded test, the context argument checked,
+// the item handle with its item data; f(item, out) answers false when the
+// item data refused (its error raised). Not loaded, a bad handle or no item
+// data: the default.
+template <class R, class F>
+R NatifRubrique(JNIEnv* env, jlong nContexte, jlong nRubrique, R rDefaut, F f) {
+  if (!bCharge()) return rDefaut;
+  const CContexteTenu pi(env, nContexte, true);
+  if (!pi) return rDefaut;
+  CRubriqueTenue clRubrique(env, nRubrique);
+  if (!clRubrique) return rDefaut;
+  R r = rDefaut;
+  if (!f(clRubrique, r)) {
+    if (!env->ExceptionCheck()) clRubrique.Leve(env);
+    return rDefaut;
+  }
+  return r;
+}
 
 }  // namespace natives
 

@@ -10,6 +10,7 @@
 #include "include/IQBManager.h"
 #include "include/IVMProjet.h"
 #include "java/callbacks/COnHErrorDelegateJava.h"
+#include "java/jni/CJavaFichier.h"
 #include "java/jni/Natives.h"
 #include "java/loader/CQBLoad.h"
 #include "java/module/ErrorDef11.h"
@@ -60,8 +61,16 @@ VJQB_NATIVE(jniUnLoadQB)(JNIEnv*, jclass) -> void {
   CVerrou11 clVerrou;
   if (!natives::bCharge()) return;
   CQBLoad::gpclQBLoad->Term();
-  // The contexts went with the engine.
+  // The contexts went with the engine, and the engine objects the file
+  // and item handles kept: those handles go too.
   CTableHandles::s_Get().Oublie(eGenreHandle::CONTEXTE);
+  for (const eGenreHandle e : {eGenreHandle::RUBRIQUE, eGenreHandle::FICHIER}) {
+    for (void* p : CTableHandles::s_Get().tabRetireTout(e)) {
+      auto* pcl = static_cast<CJavaHandle*>(p);
+      pcl->OublieMoteur();
+      pcl->Release();
+    }
+  }
 }
 
 VJQB_NATIVE(jniQBContext)(JNIEnv*, jclass) -> jlong {

@@ -11,15 +11,16 @@ namespace vj {
 
 extern const _stMyModuleInfo gstMyModuleInfo11;
 
-// 30 rows in the order the library has always stored them: 110023 stands
-// twice (the lookup takes the first row that matches).
-inline constexpr std::size_t kNB_ERRORDEF11 = 30;
+// The 30 rows the library has always stored, in their order (110023 stands
+// twice: the lookup takes the first row that matches), then 110030.
+inline constexpr std::size_t kNB_ERRORDEF11 = 31;
 extern const STErrorDef gstErrorDef11[kNB_ERRORDEF11];
 
 // The user errors of module 11 raised here (their arguments in brackets).
 enum eERREUR_JAVA : unsigned int {
   ERRJAVA_EXCEPTION = 110014,  // (class, message) a called Java method threw
   ERRJAVA_HANDLE = 110015,     // (value) not a live handle of the kind a native expects
+  ERRJAVA_ANALYSE_ETENDUE = 110030,  // () an analysis opening the engine does not give
 };
 
 // The bridge's out-of-memory text (built locally, machine or not).

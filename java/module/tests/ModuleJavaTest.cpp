@@ -93,10 +93,11 @@ TEST_F(ModuleJava, TakesOnlyItsOwnCommandsAndDeclaresNoProxy) {
   EXPECT_EQ(nImports, 0);
 }
 
-// The error table: 30 rows, 110023 twice, every error of level 3 with the
-// message its row names.
+// The error table: the library's 30 rows and the bridge's 110030, 110023
+// twice, every error of level 3 with the message its row names.
 TEST(ErreursJava, TableRowsAndTexts) {
-  EXPECT_EQ(vj::kNB_ERRORDEF11, 30u);
+  EXPECT_EQ(vj::kNB_ERRORDEF11, 31u);
+  EXPECT_EQ(vj::gstErrorDef11[30].nId, 110030u);
   int n110023 = 0;
   for (const vj::STErrorDef& st : vj::gstErrorDef11) {
     EXPECT_EQ(st.nLevel, 3);
