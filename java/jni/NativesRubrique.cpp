@@ -153,7 +153,8 @@ VJQB_NATIVE(jniGetRubriqueString)(JNIEnv* env, jclass, jlong c, jlong r) -> jstr
 
 // Typed setters, (J context, J item handle, value) V.
 VJQB_NATIVE(jniSetRubriqueBoolean)(JNIEnv* env, jclass, jlong c, jlong r, jboolean b) -> void {
-  Ecrit<unsigned char>(env, c, r, b != JNI_FALSE ? 1 : 0, {1}, kBOOLEEN);
+  // A boolean value holds an int; the item takes its low byte.
+  Ecrit<int>(env, c, r, b != JNI_FALSE ? 1 : 0, {1}, kBOOLEEN);
 }
 VJQB_NATIVE(jniSetRubriqueByte)(JNIEnv* env, jclass, jlong c, jlong r, jbyte v) -> void {
   Ecrit<signed char>(env, c, r, v, {2, 6}, kENTIER_8);
@@ -243,7 +244,7 @@ VJQB_NATIVE(jniIsNull)(JNIEnv* env, jclass, jlong c, jlong, jlong r) -> jboolean
 VJQB_NATIVE(jniSetValeurNull)(JNIEnv* env, jclass, jlong c, jlong, jlong r) -> void {
   natives::NatifRubrique<bool>(env, c, r, false, [&](CRubriqueTenue& cl, bool&) {
     CAny clVrai;
-    Pose(clVrai, kBOOLEEN, static_cast<unsigned char>(1));
+    Pose(clVrai, kBOOLEEN, 1);
     _CXErrorModule11 clErreur;
     if (!cl->bSetProperty(-1, kPROPRIETE_NULL, &clVrai, &clErreur)) CJavaUtil::ThrowJNIVJQBException(env, &clErreur);
     return true;

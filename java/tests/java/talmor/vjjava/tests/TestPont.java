@@ -1,6 +1,16 @@
 package talmor.vjjava.tests;
 
+import java.io.BufferedReader;
 import java.io.File;
+import java.io.InputStreamReader;
+import java.io.OutputStreamWriter;
+import java.io.Writer;
+import java.lang.reflect.Method;
+import java.lang.reflect.Modifier;
+import java.nio.charset.StandardCharsets;
+import java.util.Arrays;
+import java.util.HashMap;
+import java.util.Map;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
@@ -10,6 +20,8 @@ import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.concurrent.atomic.AtomicLong;
 import talmor.vjjava.database.qb.VJQB;
 import talmor.vjjava.database.qb.VJQB_Exception;
+import talmor.vjjava.database.qb.VJQB_Jauge;
+import talmor.vjjava.database.qb.VJQB_Manager;
 
 /**
  * Drives the bridge as a Java program does, on the build's libraries:
@@ -20,8 +32,13 @@ import talmor.vjjava.database.qb.VJQB_Exception;
 public final class TestPont {
   private static final int ERREUR_HANDLE = 110015;
   private static final int INFO_ERREUR = 1081;
+  private static final int INFO_DETAIL = 1089;
   private static final int ERREUR_COURANTE = 2000;
   private static final int LECTURE_ECRITURE = 3;
+  private static final int DEFAUT = 0x80;
+  private static final int MODE_MULTI = 1031;
+  private static final int BLOCAGE_ECRITURE = 0x10;
+  private static final int NB_CLIENTS = 1000;
   private static int echecs = 0;
 
   private static void verifie(boolean b, String quoi) {
@@ -45,7 +62,56 @@ public final class TestPont {
     }
   }
 
+  // The natives whose value before the load is not false, 0 or null.
+  private static final Map<String, Object> AVANT_CHARGEMENT = new HashMap<>();
+  static {
+    AVANT_CHARGEMENT.put("jniIsErreurFatale", true);
+    AVANT_CHARGEMENT.put("jniMessageErreur", "");
+    AVANT_CHARGEMENT.put("jniHSauvePosition", -1);
+    AVANT_CHARGEMENT.put("jniHNbEnr", -1L);
+    AVANT_CHARGEMENT.put("getNbEnrWhileFilling", -1L);
+    AVANT_CHARGEMENT.put("isNbEnrNeedParse", true);
+    AVANT_CHARGEMENT.put("jniGetHEnDehors", true);
+    AVANT_CHARGEMENT.put("jniHEtat", 64);
+    AVANT_CHARGEMENT.put("jniHDateEnreg", "");
+  }
+
+  private static Object valeurNulle(Class<?> c) {
+    if (c == long.class) return 0L;
+    if (c == int.class) return 0;
+    if (c == short.class) return (short) 0;
+    if (c == byte.class) return (byte) 0;
+    if (c == boolean.class) return false;
+    if (c == float.class) return 0f;
+    if (c == double.class) return 0d;
+    return null;
+  }
+
+  // Every native links, and answers its value of a run-time not loaded
+  // without an exception (the loads and the automatic creation aside).
+  private static void chaqueNatifAvantChargement() {
+    int n = 0;
+    for (Method m : VJQB.class.getDeclaredMethods()) {
+      if (!Modifier.isNative(m.getModifiers())) continue;
+      String nom = m.getName();
+      if (nom.equals("jniLoadQB") || nom.equals("jniUnLoadQB") || nom.equals("jniSetCreationAutoFichierDonnees")) continue;
+      Class<?>[] types = m.getParameterTypes();
+      Object[] args = new Object[types.length];
+      for (int i = 0; i < types.length; i++) args[i] = valeurNulle(types[i]);
+      Object attendu = AVANT_CHARGEMENT.containsKey(nom) ? AVANT_CHARGEMENT.get(nom) : valeurNulle(m.getReturnType());
+      try {
+        Object r = m.invoke(null, args);
+        verifie(attendu == null ? r == null : attendu.equals(r), nom + " before the load: " + r);
+      } catch (Exception e) {
+        verifie(false, nom + " before the load: " + e.getCause());
+      }
+      n++;
+    }
+    verifie(n == 162, "the natives tried before the load: " + n);
+  }
+
   private static void avantChargement() {
+    chaqueNatifAvantChargement();
     verifie(VJQB.jniQBContext() == 0, "a context before the load");
     verifie(VJQB.jniIsErreurFatale(0), "fatal before the load");
     verifie(VJQB.jniHErreur(1, 0) == 0, "an error number before the load");
@@ -136,6 +202,333 @@ public final class TestPont {
     }
   }
 
+  // ---- Java programs on real data files
+
+  /** A gauge of the program's own, as an application derives one. */
+  static final class JaugeReindexation extends VJQB_Jauge {}
+
+  private static String nomClient(int i) {
+    return String.format("Nom%04d", i);
+  }
+
+  private static String nomUnicode(int i) {
+    return (i % 10 == 0 ? "Dupont" : "Martin") + i + "\u00e9\u4e2d";
+  }
+
+  // The item handles of the file by their names.
+  private static Map<String, Long> rubriques(long c, long f) {
+    Map<String, Long> m = new HashMap<>();
+    long[] tab = VJQB.jniGetIdRubriqueRequete(c, f);
+    List<String> noms = new ArrayList<>();
+    for (long r : tab) {
+      String nom = VJQB.jniGetNomRubrique(c, r);
+      noms.add(nom);
+      m.put(nom, r);
+    }
+    verifie(noms.equals(Arrays.asList("IDClient", "Nom", "NomU", "Actif", "Age", "Code", "Points", "Solde", "Taux",
+        "Montant", "Photo")), "the visible items in order: " + noms);
+    return m;
+  }
+
+  private static void ecritClient(long c, Map<String, Long> r, int i) {
+    VJQB.jniSetRubriqueInteger(c, r.get("IDClient"), i);
+    VJQB.jniSetRubriqueString(c, r.get("Nom"), nomClient(i));
+    VJQB.jniSetRubriqueString(c, r.get("NomU"), nomUnicode(i));
+    VJQB.jniSetRubriqueBoolean(c, r.get("Actif"), i % 2 == 0);
+    VJQB.jniSetRubriqueByte(c, r.get("Age"), (byte) (i % 100));
+    VJQB.jniSetRubriqueShort(c, r.get("Code"), (short) (i * 3));
+    VJQB.jniSetRubriqueLong(c, r.get("Solde"), i * 1_000_000_007L);
+    VJQB.jniSetRubriqueFloat(c, r.get("Taux"), i / 4f);
+    VJQB.jniSetRubriqueDouble(c, r.get("Montant"), i * 1.5);
+    // A 32-bit item through the 16-bit item's conversion.
+    VJQB.jniSetRubriqueInteger(c, r.get("Points"), i * 1000);
+  }
+
+  // The typed values of the current record are those client i was written with.
+  private static boolean clientLu(long c, Map<String, Long> r, int i) {
+    return VJQB.jniGetRubriqueInteger(c, r.get("IDClient")) == i
+        && VJQB.jniGetRubriqueString(c, r.get("Nom")).equals(nomClient(i))
+        && VJQB.jniGetRubriqueString(c, r.get("NomU")).equals(nomUnicode(i))
+        && VJQB.jniGetRubriqueBoolean(c, r.get("Actif")) == (i % 2 == 0)
+        && VJQB.jniGetRubriqueByte(c, r.get("Age")) == (byte) (i % 100)
+        && VJQB.jniGetRubriqueShort(c, r.get("Code")) == (short) (i * 3)
+        && VJQB.jniGetRubriqueLong(c, r.get("Solde")) == i * 1_000_000_007L
+        && VJQB.jniGetRubriqueFloat(c, r.get("Taux")) == i / 4f
+        && VJQB.jniGetRubriqueDouble(c, r.get("Montant")) == i * 1.5
+        && VJQB.jniGetRubriqueInteger(c, r.get("Points")) == i * 1000;
+  }
+
+  private static String erreur(long c) {
+    return VJQB.jniHErreur(c, ERREUR_COURANTE) + " " + VJQB.jniHErreurInfo(c, INFO_ERREUR);
+  }
+
+  // The records read along a key from the first, as long as the browse is in the file.
+  private static int parcours(long c, long f, long cle, Map<String, Long> r, List<Integer> ids) {
+    int n = 0;
+    verifie(VJQB.jniHLitPremier(c, f, cle, DEFAUT), "the first read: " + erreur(c));
+    while (!VJQB.jniGetHEnDehors(c, f) && n <= NB_CLIENTS) {
+      if (ids != null) ids.add(VJQB.jniGetRubriqueInteger(c, r.get("IDClient")));
+      n++;
+      verifie(VJQB.jniHLitSuivant(c, f, cle, DEFAUT), "the next read: " + erreur(c));
+    }
+    return n;
+  }
+
+  private static void donneesReelles(String dossier) throws Exception {
+    Path analyse = Path.of(dossier, "vjtest.vjd");
+    Path rep = Files.createTempDirectory("vjjava-donnees");
+    Path copie = Files.createTempDirectory("vjjava-copie");
+    try {
+      long c = VJQB.jniQBContext();
+      verifie(VJQB.jniHOuvreAnalyse(c, analyse.toString(), Files.readAllBytes(Path.of(dossier, "vjtest.partie"))),
+          "the analysis from its bytes: " + erreur(c));
+      verifie(VJQB.jniHChangeRepTous(c, rep.toString()), "the data directory");
+      VJQB.jniHModeTous(c, MODE_MULTI);
+      long f = VJQB.jniGetIdFichierQB(c, "Client");
+      verifie(VJQB.jniHCreation(c, f, "", null, null, 0), "CLIENT created: " + erreur(c));
+      Map<String, Long> r = rubriques(c, f);
+      long kId = r.get("IDClient");
+      long kNom = r.get("Nom");
+      long kNomU = r.get("NomU");
+
+      // 1,000 records through the item handles, one setter per type.
+      for (int i = 1; i <= NB_CLIENTS; i++) {
+        VJQB.jniHRazTous(c, f);
+        ecritClient(c, r, i);
+        if (!VJQB.jniHAjoute(c, f, DEFAUT)) {
+          verifie(false, "record " + i + " added: " + erreur(c));
+          break;
+        }
+      }
+      verifie(VJQB.jniHNbEnr(c, f, 0) == NB_CLIENTS, "the count: " + VJQB.jniHNbEnr(c, f, 0));
+
+      // Browsed along the key, every typed value read back.
+      List<Integer> ids = new ArrayList<>();
+      verifie(parcours(c, f, kId, r, ids) == NB_CLIENTS, "the browse read every record: " + ids.size());
+      boolean bOrdre = true;
+      for (int i = 0; i < ids.size(); i++) bOrdre &= ids.get(i) == i + 1;
+      verifie(bOrdre, "the browse in key order");
+      verifie(VJQB.jniHLitPremier(c, f, kId, DEFAUT) && clientLu(c, r, 1), "client 1's values read back");
+      verifie(VJQB.jniHLitDernier(c, f, kId, DEFAUT) && clientLu(c, r, NB_CLIENTS), "the last client's values");
+      verifie(VJQB.jniHLitPrecedent(c, f, kId, DEFAUT) && clientLu(c, r, NB_CLIENTS - 1), "the previous client");
+
+      // A search on a key.
+      verifie(VJQB.jniHLitRecherchePremier(c, f, kNom, nomClient(500), DEFAUT), "the search: " + erreur(c));
+      verifie(VJQB.jniGetHTrouve(c, f) && clientLu(c, r, 500), "client 500 found");
+      long n500 = VJQB.jniHNumEnr(c, f);
+      verifie(n500 > 0, "its record number");
+      verifie(VJQB.jniHLitRecherchePremier(c, f, kNom, "Personne", DEFAUT) && !VJQB.jniGetHTrouve(c, f),
+          "a search that finds nothing leaves no error");
+
+      // Filters on the text key: the names that start with Nom00 (99), a
+      // range, a single bound (the engine's filter on it starts there).
+      String cle = VJQB.jniHFiltreCommencePar(c, f, kNom, new String[] {"Nom00"});
+      List<Integer> filtres = new ArrayList<>();
+      int nFiltres = parcours(c, f, kNom, r, filtres);
+      verifie("Nom".equals(cle) && nFiltres == 99 && filtres.get(0) == 1 && filtres.get(98) == 99,
+          "the names that start with a text: " + cle + " " + nFiltres + " " + erreur(c));
+      verifie(VJQB.jniHDesactiveFiltre(c, f), "the filter disabled");
+      cle = VJQB.jniHFiltreStringString(c, f, kNom, nomClient(991), nomClient(995), null);
+      verifie("Nom".equals(cle) && parcours(c, f, kNom, r, null) == 5, "a filter between two texts: " + cle);
+      VJQB.jniHDesactiveFiltre(c, f);
+      cle = VJQB.jniHFiltreStringString(c, f, kNom, nomClient(991), null, null);
+      verifie("Nom".equals(cle) && VJQB.jniHLitPremier(c, f, kNom, DEFAUT) && clientLu(c, r, 991),
+          "a filter from one text: " + cle + " " + erreur(c));
+      VJQB.jniHDesactiveFiltre(c, f);
+      cle = VJQB.jniHFiltreStringString(c, f, 0, "ignored", "ignored", "IDClient<=3");
+      System.out.println("a condition alone: " + cle + " " + parcours(c, f, kId, r, null) + " " + erreur(c));
+      VJQB.jniHDesactiveFiltre(c, f);
+      // The engine's filters on a Unicode key find nothing yet; said, not checked.
+      cle = VJQB.jniHFiltreCommencePar(c, f, kNomU, new String[] {"Dupont"});
+      System.out.println("a Unicode key filter: " + cle + " " + erreur(c));
+      VJQB.jniHDesactiveFiltre(c, f);
+
+      // Item values: conversions, null, memos.
+      verifie(VJQB.jniHLit(c, f, n500, DEFAUT), "record 500 read");
+      VJQB.jniSetRubriqueString(c, kNom, "12");
+      verifie(VJQB.jniGetRubriqueInteger(c, kNom) == 12, "a text of 12 read as an integer");
+      // The machine converts a word to the integer 0.
+      VJQB.jniSetRubriqueString(c, kNom, "abc");
+      verifie(VJQB.jniGetRubriqueInteger(c, kNom) == 0, "a word read as an integer");
+      VJQB.jniSetRubriqueInteger(c, r.get("Code"), 1234);
+      verifie(VJQB.jniGetRubriqueShort(c, r.get("Code")) == 1234, "an int written to a 16-bit item");
+      VJQB.jniSetValeurNull(c, f, r.get("Points"));
+      verifie(VJQB.jniIsNull(c, f, r.get("Points")), "null after jniSetValeurNull");
+      verifie(VJQB.jniGetRubriqueInteger(c, r.get("Points")) == 0, "a null item read as 0");
+      byte[] photo = {1, 2, 3, 0, (byte) 0xFF, 42};
+      VJQB.jniSetRubriqueByteArray(c, r.get("Photo"), photo);
+      // The engine's modification is not built yet: the record is written back.
+      if (!VJQB.jniHModifie(c, f, 0)) System.out.println("the current record not modified: " + erreur(c));
+      verifie(VJQB.jniHEcrit(c, f, n500, 0), "the record written back: " + erreur(c));
+      verifie(VJQB.jniHLit(c, f, n500, DEFAUT), "record 500 read again");
+      verifie(Arrays.equals(VJQB.jniGetRubriqueByteArray(c, r.get("Photo")), photo), "the binary memo read back");
+      verifie(VJQB.jniGetRubriqueString(c, kNom).equals("abc"), "the text written back");
+      verifie(VJQB.jniIsNull(c, f, r.get("Points")) && VJQB.jniGetRubriqueShort(c, r.get("Code")) == 1234,
+          "the null item and the converted one written back");
+      verifie(VJQB.jniHLit(c, f, 1, DEFAUT) && VJQB.jniGetRubriqueByteArray(c, r.get("Photo")) == null,
+          "an empty memo reads as null");
+      verifie(VJQB.jniGetTypeRubrique(c, kNomU) != 0 && "Client".equalsIgnoreCase(VJQB.jniGetNomFichierRubrique(c, kNomU)),
+          "the item's description: " + VJQB.jniGetTypeRubrique(c, kNomU) + " " + VJQB.jniGetNomFichierRubrique(c, kNomU));
+
+      // Records: states and dates.
+      verifie(VJQB.jniHPremier(c, f, kId, DEFAUT), "a move without error");
+      verifie(VJQB.jniHEtat(c, f, -1) == 64, "the state of a record number refused: " + VJQB.jniHEtat(c, f, -1));
+      String date = VJQB.jniHDateEnreg(c, f, n500);
+      verifie(date.isEmpty() || date.matches("[0-9]{17}"), "a record's date: " + date);
+
+      // A refused throwing native: the engine's error as VJQB_Exception.
+      long fInconnu = VJQB.jniGetIdFichierQB(c, "Inconnu");
+      try {
+        VJQB.jniHNumEnr(c, fInconnu);
+        verifie(false, "a throwing native on an unknown file: no exception");
+      } catch (VJQB_Exception e) {
+        verifie(e.getCode() != 0 && e.getCode() == VJQB.jniHErreur(c, ERREUR_COURANTE),
+            "the engine's code: " + e.getCode() + " " + erreur(c));
+      }
+
+      // Reindexing with a gauge of the program, then without one.
+      JaugeReindexation jauge = new JaugeReindexation();
+      verifie(VJQB.jniHReindexe(c, f, 0, jauge, 60), "reindexed: " + erreur(c));
+      String journal = jauge.toString();
+      verifie(journal.contains("min 0;") && journal.contains("max 100;") && journal.contains("valeur "),
+          "the gauge's calls: " + journal);
+      verifie(VJQB.jniHReindexe(c, f, 0, null, 60), "reindexed without a gauge: " + erreur(c));
+      verifie(parcours(c, f, kId, r, null) == NB_CLIENTS, "the file browsed after the reindexing");
+
+      // An item handle fetches its item again after the file is closed and reopened.
+      verifie(VJQB.jniHFerme(c, f), "the file closed");
+      verifie(VJQB.jniHOuvre(c, f, "", LECTURE_ECRITURE), "the file reopened: " + erreur(c));
+      verifie(VJQB.jniHLitPremier(c, f, kId, DEFAUT) && VJQB.jniGetRubriqueInteger(c, kId) == 1,
+          "the item handle after the reopening");
+
+      // A query of SQL text (the query manager is not part of this run-time yet).
+      long q = VJQB.jniGetIdFichierQB(c, "REQ_Clients");
+      boolean bRequete = VJQB.jniHExecuteRequeteSQL(c, q, -1, 0, "SELECT IDClient, Nom FROM Client");
+      if (bRequete) {
+        long rq = VJQB.jniGetIdRubriqueQB(c, q, "IDClient");
+        int nLus = 0;
+        VJQB.jniHLitPremier(c, q, 0, DEFAUT);
+        while (!VJQB.jniGetHEnDehors(c, q) && nLus <= NB_CLIENTS) {
+          nLus++;
+          VJQB.jniHLitSuivant(c, q, 0, DEFAUT);
+        }
+        verifie(nLus == NB_CLIENTS, "the query read to its end: " + nLus);
+        VJQB.jniLibererIdRubrique(c, new long[] {rq});
+      } else {
+        // Refused as a service the run-time does not give yet (detail 72326).
+        String detail = VJQB.jniHErreurInfo(c, INFO_DETAIL);
+        verifie(VJQB.jniHErreur(c, ERREUR_COURANTE) != 0 && detail.contains("72326"),
+            "a query refused with the engine's error: " + detail);
+      }
+
+      // Local files copied (no connection).
+      String cible = copie.resolve("copie.fic").toString();
+      verifie(VJQB.jniHCopieFichier(c, -1, cible, -1, rep.resolve("client.fic").toString(), 0, null, null),
+          "a local copy: " + erreur(c));
+      verifie(new File(cible).exists(), "the copy made");
+
+      // Two processes meet on a record's lock.
+      verrouDeDeux(dossier, rep, c, f);
+
+      // Handles.
+      handles(c, f, kId);
+
+      VJQB.jniLibererIdRubrique(c, r.values().stream().mapToLong(Long::longValue).toArray());
+      VJQB.jniLibererIdFichier(c, new long[] {0, fInconnu, q});
+      VJQB.jniLibererIdFichier(c, f);
+      verifie(VJQB.jniHFermeTous(c), "every file closed");
+      VJQB.jniFreeQBContext(c);
+    } finally {
+      for (Path p : new Path[] {rep, copie}) {
+        for (File x : p.toFile().listFiles()) x.delete();
+        Files.delete(p);
+      }
+    }
+  }
+
+  private static void handles(long c, long f, long kId) {
+    // Zero, freed or foreign values: the bad-handle error, never a crash.
+    String avant = VJQB.jniMessageErreur();
+    VJQB.jniLibererIdFichier(c, 0);
+    VJQB.jniLibererIdFichier(c, new long[] {0, 0});
+    verifie(VJQB.jniMessageErreur().equals(avant), "zero handles freed: nothing done");
+    long fLibre = VJQB.jniGetIdFichierQB(c, "Client");
+    long rLibre = VJQB.jniGetIdRubriqueQB(c, fLibre, "IDClient");
+    long rSansFichier = VJQB.jniGetIdRubriqueQB(c, 0, "IDClient");
+    long cnx = VJQB.jniGetIdConnexionQB(c, "Cnx");
+    VJQB.jniLibererIdFichier(c, fLibre);
+    verifie(!VJQB.jniHLitPremier(c, fLibre, kId, DEFAUT), "a freed file handle");
+    verifie(VJQB.jniMessageErreur().contains(Long.toString(fLibre)), "its error: " + VJQB.jniMessageErreur());
+    verifieLeve(() -> VJQB.jniGetRubriqueInteger(c, rLibre), ERREUR_HANDLE, "an item whose file handle was freed");
+    verifieLeve(() -> VJQB.jniGetRubriqueInteger(c, rSansFichier), ERREUR_HANDLE, "an item made with file handle 0");
+    verifieLeve(() -> VJQB.jniGetIdRubriqueRequete(c, 0), ERREUR_HANDLE, "the visible items of file handle 0");
+    verifie(!VJQB.jniHLitPremier(c, cnx, kId, DEFAUT), "a connection handle as a file handle");
+    verifie(VJQB.jniMessageErreur().contains(Long.toString(cnx)), "its error");
+    verifie(!VJQB.jniHLitPremier(c, 0x5EED_0000_1234L, kId, DEFAUT), "a made-up file handle");
+    verifieLeve(() -> VJQB.jniHNumEnr(c, 0x5EED_0000_1234L), ERREUR_HANDLE, "a throwing native on a made-up handle");
+    verifieLeve(() -> VJQB.jniGetRubriqueLong(c, 0x5EED_0000_1234L), ERREUR_HANDLE, "a made-up item handle");
+    verifieLeve(() -> VJQB.jniGetRubriqueLong(c, f), ERREUR_HANDLE, "a file handle as an item handle");
+    VJQB.jniLibererIdRubrique(c, new long[] {rLibre, 0, rSansFichier});
+    VJQB.jniLibererIdConnexion(c, cnx);
+    VJQB.jniLibererIdConnexion(c, cnx);
+    verifie(VJQB.jniMessageErreur().contains(Long.toString(cnx)), "a connection handle freed twice");
+  }
+
+  // Another process holds the lock of record 1: the lock fails here and the
+  // error assistance is called with the engine's error.
+  private static void verrouDeDeux(String dossier, Path rep, long c, long f) throws Exception {
+    String java = Path.of(System.getProperty("java.home"), "bin", "java").toString();
+    ProcessBuilder pb = new ProcessBuilder(java, "-Xcheck:jni", "-Xshare:auto", "-XX:TieredStopAtLevel=1", "-cp",
+        System.getProperty("java.class.path"), TestPont.class.getName(), "verrou", dossier, rep.toString());
+    pb.redirectError(ProcessBuilder.Redirect.INHERIT);
+    Process p = pb.start();
+    BufferedReader lu = new BufferedReader(new InputStreamReader(p.getInputStream(), StandardCharsets.UTF_8));
+    Writer ecrit = new OutputStreamWriter(p.getOutputStream(), StandardCharsets.UTF_8);
+    String ligne = lu.readLine();
+    verifie("bloque".equals(ligne), "the other process holds the lock: " + ligne);
+    VJQB_Manager.dernierAppel = "";
+    VJQB_Manager.reponse = 0;
+    verifie(!VJQB.jniHBloqueNumEnr(c, f, 1, BLOCAGE_ECRITURE), "a record locked by another process");
+    int nErreur = VJQB.jniHErreur(c, ERREUR_COURANTE);
+    verifie(VJQB.jniHErreurBlocage(c), "a lock error: " + erreur(c));
+    String[] appel = VJQB_Manager.dernierAppel.split("/", 4);
+    verifie(appel.length == 4 && appel[1].equals(Integer.toString(nErreur)),
+        "the error assistance called with the engine's error " + nErreur + ": " + VJQB_Manager.dernierAppel);
+    ecrit.write("fin\n");
+    ecrit.flush();
+    String reste;
+    StringBuilder sortie = new StringBuilder();
+    while ((reste = lu.readLine()) != null) sortie.append(reste).append('\n');
+    verifie(p.waitFor() == 0, "the other process ended: " + sortie);
+    verifie(!sortie.toString().contains("WARNING"), "the other process's JNI: " + sortie);
+    verifie(VJQB.jniHBloqueNumEnr(c, f, 1, BLOCAGE_ECRITURE), "the lock taken once the other process ended: " + erreur(c));
+    verifie(VJQB.jniHDebloqueNumEnr(c, f, 1), "the lock released");
+  }
+
+  // The other process: locks record 1 of CLIENT in DIR, says so, and waits
+  // for a line before it ends.
+  private static void verrou(String dossier, String rep) throws Exception {
+    String pont = dossier + "/bin/vj210jav.dylib";
+    System.load(pont);
+    if (!VJQB.jniLoadQB(pont)) {
+      System.out.println("no load: " + VJQB.jniMessageErreur());
+      System.exit(1);
+    }
+    long c = VJQB.jniQBContext();
+    boolean b = VJQB.jniHOuvreAnalyse(c, Path.of(dossier, "vjtest.vjd").toString(), "", null, null, null)
+        && VJQB.jniHChangeRepTous(c, rep);
+    VJQB.jniHModeTous(c, MODE_MULTI);
+    long f = VJQB.jniGetIdFichierQB(c, "Client");
+    b = b && VJQB.jniHOuvre(c, f, "", LECTURE_ECRITURE) && VJQB.jniHBloqueNumEnr(c, f, 1, BLOCAGE_ECRITURE);
+    System.out.println(b ? "bloque" : "echec " + erreur(c));
+    System.out.flush();
+    new BufferedReader(new InputStreamReader(System.in, StandardCharsets.UTF_8)).readLine();
+    VJQB.jniLibererIdFichier(c, f);
+    VJQB.jniFreeQBContext(c);
+    VJQB.jniUnLoadQB();
+    System.exit(b ? 0 : 1);
+  }
+
   private static void normal(String dossier) throws Exception {
     String pont = dossier + "/bin/vj210jav.dylib";
     System.load(pont);
@@ -145,6 +538,7 @@ public final class TestPont {
     VJQB.jniSetInfoApplication("PontJava");
     VJQB.jniSetAlphabet(0);
     contextesSurFichiers(dossier);
+    donneesReelles(dossier);
 
     // After the end, the next load starts the run-time again.
     VJQB.jniUnLoadQB();
@@ -166,6 +560,10 @@ public final class TestPont {
   }
 
   public static void main(String[] args) throws Exception {
+    if (args.length == 3 && args[0].equals("verrou")) {
+      verrou(args[1], args[2]);
+      return;
+    }
     if (args.length != 2) throw new IllegalArgumentException("usage: TestPont normal|refus DIR");
     if (args[0].equals("refus")) {
       refus(args[1]);
