@@ -40,8 +40,9 @@ void CJavaFichier::SetErreur(const CXError& clErreur) {
   m_clErreur.Copy(clErreur);
 }
 
-void CJavaFichier::OublieMoteur() {
+void CJavaFichier::LibereMoteur() {
   std::lock_guard<std::mutex> cl(m_mutex);
+  if (m_piDescription != nullptr) m_piDescription->nExternalRelease();
   m_piDescription = nullptr;
 }
 
@@ -123,8 +124,10 @@ IQBItemDescription* CJavaRubrique::piGetItemDesc(JNIEnv* env) {
   return m_piDescription;
 }
 
-void CJavaRubrique::OublieMoteur() {
+void CJavaRubrique::LibereMoteur() {
   std::lock_guard<std::mutex> cl(m_mutex);
+  if (m_piDescription != nullptr) m_piDescription->nExternalRelease();
+  if (m_piDonnees != nullptr) m_piDonnees->nExternalRelease();
   m_piDonnees = nullptr;
   m_piDescription = nullptr;
 }

@@ -39,9 +39,9 @@ class CJavaHandle {
   void Release();
   // The name every native passes to the engine (the empty text when unset).
   virtual const wchar_t* pszGetNom() const = 0;
-  // The engine went: the engine objects the handle caches are dropped
-  // without being given back.
-  virtual void OublieMoteur() {}
+  // The engine is about to go: the engine objects the handle caches are
+  // given back now, while it is there.
+  virtual void LibereMoteur() {}
 
  protected:
   virtual ~CJavaHandle() = default;
@@ -61,7 +61,7 @@ class CJavaFichier final : public CJavaHandle {
   IQBDataSourceDescription* piGetDescription(JNIEnv* env);
   // The error the item value operations fill, kept as the last one of them.
   void SetErreur(const CXError& clErreur);
-  void OublieMoteur() override;
+  void LibereMoteur() override;
 
  private:
   ~CJavaFichier() override;
@@ -89,7 +89,7 @@ class CJavaRubrique final : public CJavaHandle {
   // The item's description, fetched once and kept (not counted for the
   // caller: it lives as long as the handle); null as above.
   IQBItemDescription* piGetItemDesc(JNIEnv* env);
-  void OublieMoteur() override;
+  void LibereMoteur() override;
 
  private:
   ~CJavaRubrique() override;

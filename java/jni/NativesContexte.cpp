@@ -60,17 +60,17 @@ VJQB_NATIVE(jniLoadQB)(JNIEnv* env, jclass, jstring jsChemin) -> jboolean {
 VJQB_NATIVE(jniUnLoadQB)(JNIEnv*, jclass) -> void {
   CVerrou11 clVerrou;
   if (!natives::bCharge()) return;
-  CQBLoad::gpclQBLoad->Term();
-  // The contexts went with the engine, and the engine objects the file
-  // and item handles kept: those handles go too.
-  CTableHandles::s_Get().Oublie(eGenreHandle::CONTEXTE);
+  // The file and item handles go with the engine, the engine objects they
+  // keep given back first; the contexts went with it.
   for (const eGenreHandle e : {eGenreHandle::RUBRIQUE, eGenreHandle::FICHIER}) {
     for (void* p : CTableHandles::s_Get().tabRetireTout(e)) {
       auto* pcl = static_cast<CJavaHandle*>(p);
-      pcl->OublieMoteur();
+      pcl->LibereMoteur();
       pcl->Release();
     }
   }
+  CQBLoad::gpclQBLoad->Term();
+  CTableHandles::s_Get().Oublie(eGenreHandle::CONTEXTE);
 }
 
 VJQB_NATIVE(jniQBContext)(JNIEnv*, jclass) -> jlong {

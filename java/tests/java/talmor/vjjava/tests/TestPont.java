@@ -274,6 +274,10 @@ public final class TestPont {
     return n;
   }
 
+  // Handles left live for the end of the run-time: a file, an item with its
+  // item data fetched, a connection.
+  private static long[] restants = {};
+
   private static void donneesReelles(String dossier) throws Exception {
     Path analyse = Path.of(dossier, "vjtest.vjd");
     Path rep = Files.createTempDirectory("vjjava-donnees");
@@ -433,6 +437,11 @@ public final class TestPont {
       // Handles.
       handles(c, f, kId);
 
+      long fReste = VJQB.jniGetIdFichierQB(c, "Client");
+      long rReste = VJQB.jniGetIdRubriqueQB(c, fReste, "IDClient");
+      verifie(VJQB.jniHLitPremier(c, fReste, rReste, DEFAUT) && VJQB.jniGetRubriqueInteger(c, rReste) == 1,
+          "a handle left for the end");
+      restants = new long[] {fReste, rReste, VJQB.jniGetIdConnexionQB(c, "Reste")};
       VJQB.jniLibererIdRubrique(c, r.values().stream().mapToLong(Long::longValue).toArray());
       VJQB.jniLibererIdFichier(c, new long[] {0, fInconnu, q});
       VJQB.jniLibererIdFichier(c, f);
@@ -540,9 +549,16 @@ public final class TestPont {
     contextesSurFichiers(dossier);
     donneesReelles(dossier);
 
-    // After the end, the next load starts the run-time again.
+    // After the end, the next load starts the run-time again. The file and
+    // item handles went with it (their frees do nothing); a connection
+    // handle is freed in any state.
     VJQB.jniUnLoadQB();
     verifie(VJQB.jniQBContext() == 0, "a context after the end");
+    VJQB.jniLibererIdRubrique(0, new long[] {restants[1]});
+    VJQB.jniLibererIdFichier(0, restants[0]);
+    VJQB.jniLibererIdConnexion(0, restants[2]);
+    VJQB.jniLibererIdConnexion(0, restants[2]);
+    verifie(VJQB.jniMessageErreur().contains(Long.toString(restants[2])), "a connection handle freed after the end");
     verifie(VJQB.jniLoadQB(pont), "a load after the end: " + VJQB.jniMessageErreur());
     long c = VJQB.jniQBContext();
     verifie(c != 0, "a context after the new start");
