@@ -25,12 +25,24 @@ CJavaFichier::~CJavaFichier() {
 }
 
 IQBDataSourceDescription* CJavaFichier::piGetDescription(JNIEnv* env) {
+  {
+    std::lock_guard<std::mutex> cl(m_mutex);
+    if (m_piDescription != nullptr) return m_piDescription;
+  }
+  // The engine is asked without the handle's lock: it may call into Java,
+  // which may use the handle.
   const natives::CContexteTenu pi(env, m_nContexte, true);
   if (!pi) return nullptr;
+  IQBDataSourceDescription* piDescription = pi->piExternalGetDataSourceDescription(m_sNom.pszGet());
+  if (piDescription == nullptr) {
+    natives::Leve(env, pi.pi());
+    return nullptr;
+  }
   std::lock_guard<std::mutex> cl(m_mutex);
   if (m_piDescription == nullptr) {
-    m_piDescription = pi->piExternalGetDataSourceDescription(m_sNom.pszGet());
-    if (m_piDescription == nullptr) natives::Leve(env, pi.pi());
+    m_piDescription = piDescription;
+  } else {
+    piDescription->nExternalRelease();
   }
   return m_piDescription;
 }
@@ -60,32 +72,52 @@ CJavaRubrique::~CJavaRubrique() {
 
 
 IQBItemData* CJavaRubrique::piGetItemData(JNIEnv* env) {
+  {
+    // The cached item data while the engine says it is still available.
+    IQBItemData* piAncienne = nullptr;
+    {
+      std::lock_guard<std::mutex> cl(m_mutex);
+      if (m_piDonnees != nullptr && m_piDonnees->bStillAvailable()) {
+        m_piDonnees->ExternalAddRef();
+        return m_piDonnees;
+      }
+      piAncienne = m_piDonnees;
+      m_piDonnees = nullptr;
+    }
+    if (piAncienne != nullptr) piAncienne->nExternalRelease();
+  }
   // An item is looked up by its file's name: without a live file handle
   // there is nothing to look it up in.
-  auto* pclFichier = static_cast<CJavaFichier*>(m_nFichier != 0 ? natives::pclTrouveTenu(m_nFichier, eGenreHandle::FICHIER) : nullptr);
+  auto* pclFichier =
+      static_cast<CJavaFichier*>(m_nFichier != 0 ? natives::pclTrouveTenu(m_nFichier, eGenreHandle::FICHIER) : nullptr);
   if (pclFichier == nullptr) {
     natives::ErreurHandle(env, m_nFichier, true);
     return nullptr;
   }
   IQBItemData* piDonnees = nullptr;
   {
+    // Asked without the handle's lock: the engine may call into Java.
     const natives::CContexteTenu pi(env, m_nContexte, true);
     if (pi) {
-      std::lock_guard<std::mutex> cl(m_mutex);
-      if (m_piDonnees != nullptr && !m_piDonnees->bStillAvailable()) {
-        m_piDonnees->nExternalRelease();
-        m_piDonnees = nullptr;
-      }
-      if (m_piDonnees == nullptr) m_piDonnees = pi->piExternalGetItemData(pclFichier->pszGetNom(), m_sNom.pszGet());
-      if (m_piDonnees == nullptr) {
-        natives::Leve(env, pi.pi());
-      } else {
-        piDonnees = m_piDonnees;
-        piDonnees->ExternalAddRef();
-      }
+      piDonnees = pi->piExternalGetItemData(pclFichier->pszGetNom(), m_sNom.pszGet());
+      if (piDonnees == nullptr) natives::Leve(env, pi.pi());
     }
   }
   pclFichier->Release();
+  if (piDonnees == nullptr) return nullptr;
+  // The caller's reference, and the cache's (another thread's fetch kept
+  // if it came first).
+  piDonnees->ExternalAddRef();
+  IQBItemData* piEnTrop = nullptr;
+  {
+    std::lock_guard<std::mutex> cl(m_mutex);
+    if (m_piDonnees == nullptr) {
+      m_piDonnees = piDonnees;
+    } else {
+      piEnTrop = piDonnees;
+    }
+  }
+  if (piEnTrop != nullptr) piEnTrop->nExternalRelease();
   return piDonnees;
 }
 

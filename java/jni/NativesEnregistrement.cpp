@@ -255,7 +255,7 @@ VJQB_NATIVE(jniHDateEnreg)(JNIEnv* env, jclass, jlong c, jlong f, jlong nNumero)
     int nHeure = kSANS_HEURE;
     if (pi->bHRecordInfo(n[0], nNumero, nullptr, &nHeure, 0) && nHeure != kSANS_HEURE) {
       CXTime clTemps;
-      clTemps.SetUTCTime(static_cast<long>(static_cast<unsigned int>(nHeure)));
+      clTemps.SetUTCTime(static_cast<long>(nHeure));
       clTemps.GetKLTimeAAAAMMJJHHMMSSCCm(str);
     }
     return true;

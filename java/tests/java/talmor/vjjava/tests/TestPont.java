@@ -436,6 +436,7 @@ public final class TestPont {
 
       // Handles.
       handles(c, f, kId);
+      libereEnCours(c);
 
       long fReste = VJQB.jniGetIdFichierQB(c, "Client");
       long rReste = VJQB.jniGetIdRubriqueQB(c, fReste, "IDClient");
@@ -481,6 +482,43 @@ public final class TestPont {
     VJQB.jniLibererIdConnexion(c, cnx);
     VJQB.jniLibererIdConnexion(c, cnx);
     verifie(VJQB.jniMessageErreur().contains(Long.toString(cnx)), "a connection handle freed twice");
+  }
+
+  // A thread frees a file handle and its item handle while another reads
+  // through them: each read gives the value or the bad-handle error.
+  private static void libereEnCours(long c) throws Exception {
+    long f = VJQB.jniGetIdFichierQB(c, "Client");
+    long r = VJQB.jniGetIdRubriqueQB(c, f, "IDClient");
+    verifie(VJQB.jniHLitPremier(c, f, r, DEFAUT), "the first client read");
+    AtomicLong autres = new AtomicLong();
+    AtomicLong refus = new AtomicLong();
+    CyclicBarrier barriere = new CyclicBarrier(2);
+    Thread lecteur = new Thread(() -> {
+      try {
+        barriere.await();
+      } catch (Exception e) {
+        throw new RuntimeException(e);
+      }
+      for (int i = 0; i < 20000; i++) {
+        try {
+          if (VJQB.jniGetRubriqueInteger(c, r) != 1) autres.incrementAndGet();
+        } catch (VJQB_Exception e) {
+          if (e.getCode() == ERREUR_HANDLE) {
+            refus.incrementAndGet();
+          } else {
+            autres.incrementAndGet();
+          }
+        }
+      }
+    });
+    lecteur.start();
+    barriere.await();
+    Thread.sleep(1);
+    VJQB.jniLibererIdFichier(c, f);
+    VJQB.jniLibererIdRubrique(c, new long[] {r});
+    lecteur.join();
+    verifie(autres.get() == 0, "reads while the handles are freed: " + autres.get() + " wrong");
+    verifie(refus.get() > 0, "reads after the free refused: " + refus.get());
   }
 
   // Another process holds the lock of record 1: the lock fails here and the
