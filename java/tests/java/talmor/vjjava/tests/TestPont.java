@@ -324,6 +324,40 @@ public final class TestPont {
       verifie(VJQB.jniHLitRecherchePremier(c, f, kNom, "Personne", DEFAUT) && !VJQB.jniGetHTrouve(c, f),
           "a search that finds nothing leaves no error");
 
+      // Key values, positions and moves.
+      byte[] cle500 = VJQB.jniHConstruitValCle(c, f, kNom, new String[] {nomClient(500)});
+      verifie(cle500 != null && new String(cle500, 0, Math.min(7, cle500.length), StandardCharsets.ISO_8859_1)
+          .equals(nomClient(500)), "the key value of a text");
+      verifie(VJQB.jniHLitRecherchePremierBin(c, f, kNom, cle500, DEFAUT) && VJQB.jniGetHTrouve(c, f)
+          && clientLu(c, r, 500), "a search on the key value");
+      verifie(VJQB.jniHLitRecherchePremier(c, f, kId, "700", DEFAUT) && clientLu(c, r, 700), "a search on an integer key");
+      int position = VJQB.jniHSauvePosition(c, f, kId);
+      verifie(position >= 0, "a position saved: " + position);
+      verifie(VJQB.jniHLitDernier(c, f, kId, DEFAUT) && clientLu(c, r, NB_CLIENTS), "a move away");
+      verifie(VJQB.jniHRetourPosition(c, f, position, 0) && clientLu(c, r, 700), "back at the saved position: " + erreur(c));
+      VJQB.jniHAvance(c, f, kId, 3, DEFAUT);
+      verifie(clientLu(c, r, 703), "three records on");
+      VJQB.jniHRecule(c, f, kId, 2, DEFAUT);
+      verifie(clientLu(c, r, 701), "two records back");
+      verifie(VJQB.jniHNumEnr(c, f) > 0 && VJQB.jniHVersion(c, f) > 0, "the record number and the file's version");
+      verifie("client".equals(VJQB.jniGetNomPhysique(c, f)) && "client".equals(VJQB.jniGetPropFichierString(c, f, 1)),
+          "the file's physical name");
+      String liste = VJQB.jniHListeRubrique(c, f, null, null, 0);
+      verifie(liste != null && liste.startsWith("IDClient\r\nNom\r\nNomU"), "the list of items: " + liste);
+      verifie(VJQB.jniGetTypeRubrique(c, kNom) == 2 && "Nom".equals(VJQB.jniGetNomOrigineRubrique(c, kNom)),
+          "the item's type and name in its file");
+      verifie(VJQB.jniHForceEcriture(c, f) && VJQB.jniHBloqueFichier(c, f, BLOCAGE_ECRITURE) && VJQB.jniHDebloqueFichier(c, f),
+          "a forced write, the file locked and unlocked: " + erreur(c));
+      // Equal to a value, given as texts and as the key value.
+      String cleIdentique = VJQB.jniHFiltreIdentique(c, f, kNom, new String[] {nomClient(42)});
+      verifie("Nom".equals(cleIdentique) && parcours(c, f, kNom, r, null) == 1 && VJQB.jniHLitPremier(c, f, kNom, DEFAUT)
+          && clientLu(c, r, 42), "a filter equal to a text");
+      VJQB.jniHDesactiveFiltre(c, f);
+      cleIdentique = VJQB.jniHFiltreIdentiqueBin(c, f, kNom, cle500);
+      verifie("Nom".equals(cleIdentique) && VJQB.jniHLitPremier(c, f, kNom, DEFAUT) && clientLu(c, r, 500),
+          "a filter equal to a key value");
+      VJQB.jniHDesactiveFiltre(c, f);
+
       // Filters on the text key: the names that start with Nom00 (99), a
       // range, a single bound (the engine's filter on it starts there).
       String cle = VJQB.jniHFiltreCommencePar(c, f, kNom, new String[] {"Nom00"});
@@ -443,6 +477,10 @@ public final class TestPont {
       verifie(VJQB.jniHLitPremier(c, fReste, rReste, DEFAUT) && VJQB.jniGetRubriqueInteger(c, rReste) == 1,
           "a handle left for the end");
       restants = new long[] {fReste, rReste, VJQB.jniGetIdConnexionQB(c, "Reste")};
+      // Deletions.
+      verifie(VJQB.jniHSupprime(c, f, n500, 0) && VJQB.jniHNbEnr(c, f, 0) == NB_CLIENTS - 1, "a record deleted: " + erreur(c));
+      verifie(VJQB.jniHEtat(c, f, n500) != VJQB.jniHEtat(c, f, n500 + 1), "a deleted record's state");
+      verifie(VJQB.jniHSupprimeTout(c, f) && VJQB.jniHNbEnr(c, f, 0) == 0, "every record deleted: " + erreur(c));
       VJQB.jniLibererIdRubrique(c, r.values().stream().mapToLong(Long::longValue).toArray());
       VJQB.jniLibererIdFichier(c, new long[] {0, fInconnu, q});
       VJQB.jniLibererIdFichier(c, f);
