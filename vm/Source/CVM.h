@@ -3449,6 +3449,10 @@ class CVM : public IVM,
   // string or byte-block local.
   void __OperateurChaine(int nSousCode);
   bool __bRelationChaineRapide(int nBase);
+  // The sum of the two top slots, strings of either width that are not
+  // null, made by the string addition; false, both left as they were, when
+  // it is refused (memory, length, conversion).
+  bool __bConcateneChaines();
   void __SousChaineLocale(int nSousCode);
   // The top slot's value as a 32-bit integer (converted when it is not
   // one); false when a failed conversion stops the statement.

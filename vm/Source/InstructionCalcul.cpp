@@ -76,7 +76,17 @@ void CVM::__OperationBinaire(bool (CVM::*pfnOperation)(CSLevel*, CSLevel*, CSLev
   if (bNull) pclG->clGetType().SetType(static_cast<u16>(pclG->wGetType() | CTypeCommun::kFLAG_NULL));
 }
 
-void CVM::Inst_Add() { __OperationBinaire(&CVM::__bAddition); }
+void CVM::Inst_Add() {
+  // Two wide strings that their slots own, neither null: the sum is their
+  // concatenation, as the string addition makes it (in place when it can).
+  CSLevel* pclD = m_pclSommetPile - 1;
+  CSLevel* pclG = pclD - 1;
+  if (pclG->wGetType() == 16 && pclD->wGetType() == 16 && pclG->bProprietaire() && pclD->bProprietaire() &&
+      __bConcateneChaines()) {
+    return;
+  }
+  __OperationBinaire(&CVM::__bAddition);
+}
 void CVM::Inst_Sub() { __OperationBinaire(&CVM::__bSoustraction); }
 void CVM::Inst_Mul() { __OperationBinaire(&CVM::__bMultiplication); }
 void CVM::Inst_Div() { __OperationBinaire(&CVM::__bDivision); }
@@ -290,9 +300,15 @@ void CVM::Inst_AddSTRAW() {
       ((pclG->wGetType() | pclD->wGetType()) & CTypeCommun::kFLAG_NULL) != 0) [[unlikely]] {
     return Inst_Add();
   }
+  if (!__bConcateneChaines()) [[unlikely]] Inst_Add();
+}
+
+bool CVM::__bConcateneChaines() {
+  CSLevel* pclD = m_pclSommetPile - 1;
+  CSLevel* pclG = pclD - 1;
   if (pclG->wGetTypeMasque() == 16 && pclD->wGetTypeMasque() == 16 && bAjouteDansLocaleSuivante(this, pclG, pclD)) {
     m_pclSommetPile -= 2;
-    return;
+    return true;
   }
   auto& clGW = *reinterpret_cast<CXYString<wchar_t>*>(pclG->pbyGetValeur());
   auto& clDW = *reinterpret_cast<CXYString<wchar_t>*>(pclD->pbyGetValeur());
@@ -322,12 +338,13 @@ void CVM::Inst_AddSTRAW() {
   }
   // A sum refused (memory, length, conversion) leaves both operands as they
   // were: the general addition computes it and reports what it reports.
-  if (n != STRMEM_OK) [[unlikely]] return Inst_Add();
+  if (n != STRMEM_OK) [[unlikely]] return false;
   // R's string goes with its slot.
   strblock::Libere(pclD->pGetPointeur());
   pclD->SetPointeur(nullptr);
   pclD->__Vide();
   --m_pclSommetPile;
+  return true;
 }
 
 // ---- Boolean fast forms -------------------------------------------------------

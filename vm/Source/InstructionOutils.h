@@ -128,6 +128,14 @@ inline bool bSuivanteEst(CVM* pclVM, std::size_t n) {
 // any other local.
 unsigned char* pbyChaineLocaleDirecte(CGeneriqueObjet* pcl);
 
+// A wide string slot stored into a local pbyChaineLocaleDirecte accepts:
+// the assignment would take a reference on the slot's block for the local
+// and release the local's old block, the pop the slot's reference. The
+// block moves instead (a reference is taken only when the slot does not own
+// it), the old block is released, the slot emptied. False, nothing done,
+// for any other local or slot.
+bool bDeplaceChaineLocale(CGeneriqueObjet* pcl, CSLevel* pclNiveau);
+
 // A string of the stack with what nConcat appends to it (a text and its
 // length, or another string): 0, or the string layer's code of the
 // failure, after which the string is as it was (a shared block, which a

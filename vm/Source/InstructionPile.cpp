@@ -129,13 +129,9 @@ unsigned char* pbyMemoireTypee(CGeneriqueObjet* pcl, ETypeLocale e) {
   return b ? pclVariable->pbyGetMemoire() : nullptr;
 }
 
-// A wide string slot stored into a local pbyChaineLocaleDirecte accepts:
-// the assignment would take a reference on the slot's block for the local
-// and release the local's old block, the pop the slot's reference. The
-// block moves instead (a reference is taken only when the slot does not own
-// it), the old block is released, the slot emptied. False, nothing done,
-// for any other local or slot.
-bool bDeplaceChaineLocale(CGeneriqueObjet* pcl, CSLevel* pclNiveau) {
+}  // namespace
+
+bool instruction::bDeplaceChaineLocale(CGeneriqueObjet* pcl, CSLevel* pclNiveau) {
   if (pclNiveau->clGetType().dwGetExtra() != 0) return false;
   unsigned char* pby = pbyChaineLocaleDirecte(pcl);
   if (pby == nullptr) return false;
@@ -148,7 +144,6 @@ bool bDeplaceChaineLocale(CGeneriqueObjet* pcl, CSLevel* pclNiveau) {
   pclNiveau->__Vide();
   return true;
 }
-}  // namespace
 
 unsigned char* instruction::pbyChaineLocaleDirecte(CGeneriqueObjet* pcl) {
   const std::type_info* pType = &typeid(*pcl);

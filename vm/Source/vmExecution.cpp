@@ -1173,6 +1173,14 @@ lPushVarLoc : {
   CGeneriqueObjet* pclObjet = VJ_LOCALE(LitOperande<u16>(p));
   if (pclObjet == nullptr) goto lGeneral;
   if (!bVariableSimple(pclObjet)) {
+    // A wide string local: its shared string pushed with one holder more,
+    // as its push makes it.
+    if (unsigned char* const pbyChaine = instruction::pbyChaineLocaleDirecte(pclObjet)) {
+      pSommet->RemplitPartage(16, CMemoireKL::s_pLitPointeur(pbyChaine));
+      ++pSommet;
+      pc = p + 2;
+      VJ_SUIVANTE();
+    }
     // A dynamic array read at an index (pbyLitElementDirect).
     if (!VJ_EN_SUITE() || nReste < 7) goto lGeneral;
     u8* const q = pbyLitElementDirect(pclFrame, pclObjet, p, VJ_FIN(), ptabGenre, pSommet);
@@ -1267,9 +1275,17 @@ lStoVarLoc : {
   // release, popped.
   if (nReste < 2 || pSommet <= m_pclDebutPile) goto lGeneral;
   CGeneriqueObjet* pclObjet = VJ_LOCALE(LitOperande<u16>(p));
-  if (pclObjet == nullptr || !bVariableSimple(pclObjet)) goto lGeneral;
-  auto* pclVariable = static_cast<CVariable*>(pclObjet);
+  if (pclObjet == nullptr) goto lGeneral;
   CSLevel* pcl = pSommet - 1;
+  if (!bVariableSimple(pclObjet)) {
+    // A wide string into a wide string local: its block moves into the
+    // local, as the handler moves it.
+    if (pcl->wGetTypeMasque() != 16 || !instruction::bDeplaceChaineLocale(pclObjet, pcl)) goto lGeneral;
+    pSommet = pcl;
+    pc = p + 2;
+    VJ_PAS_SUIVANT();
+  }
+  auto* pclVariable = static_cast<CVariable*>(pclObjet);
   if (!pclVariable->bValeurDirecte() || pcl->bProprietaire() ||
       !bConversionImmediate(pcl->pbyGetValeur(), pcl->wGetTypeMasque(), pclVariable->pbyGetMemoire(),
                             pclVariable->clGetType().wGetTypeMasque())) {
@@ -1744,7 +1760,7 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
                            const CGestVar::STLocaleEntier4 stLocale) {
   static_assert(RAPIDE_NB == 50, "a label for each kind");
   static void* const s_tabEtiquette[RAPIDE_NB] = {
-      &&lSuite,  &&lPushInt, &&lPushVoid, &&lPushVarLocI4, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lJump,
+      &&lSuite,  &&lPushInt, &&lPushVoid, &&lPushVarLocI4, &&lSuite, &&lSuite, &&lPushVarLoc, &&lStoVarLoc, &&lJump,
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lAddI4, &&lSubI4, &&lSuite,
       &&lAdd,    &&lSub,     &&lSuite,    &&lSuite,        &&lReturn, &&lAppelProcInterne, &&lSuite, &&lSuite,
       // (The comparisons, boolean jumps and general steps: the rest.)
@@ -1893,6 +1909,38 @@ lPushVoid : {
 lVideSeul:
   VJ_CORPS_PUSHVOID(lSuite);
 
+lPushVarLoc : {
+  // The general push of a plain variable holding an I4 in place (its type
+  // word 8): the slot PushVarLocI4 pushes, with the forms that follow it.
+  if (VJ_MANQUE(2) || pSommet >= pclLimite) goto lSuite;
+  CGeneriqueObjet* const pclVariable = VJ_LOCALE(LitOperande<u16>(p));
+  if (pclVariable == nullptr || !bVariableSimple(pclVariable) ||
+      !static_cast<CVariable*>(pclVariable)->bValeurDirecte() ||
+      static_cast<CVariable*>(pclVariable)->clGetType().wGetType() != 8) {
+    goto lSuite;
+  }
+  goto lPushVarLocI4;
+}
+
+lStoVarLoc : {
+  // A simple integer stored into a plain numeric variable that takes it as
+  // it stands, the slot popped (as __BoucleRun stores it alone).
+  if (VJ_MANQUE(2) || pSommet <= m_pclDebutPile) goto lSuite;
+  CGeneriqueObjet* const pclObjet = VJ_LOCALE(LitOperande<u16>(p));
+  if (pclObjet == nullptr || !bVariableSimple(pclObjet)) goto lSuite;
+  auto* const pclVariable = static_cast<CVariable*>(pclObjet);
+  CSLevel* const pcl = pSommet - 1;
+  if (!pclVariable->bValeurDirecte() || !bEntierSimple(pcl) ||
+      !bConversionImmediate(pcl->pbyGetValeur(), pcl->wGetTypeMasque(), pclVariable->pbyGetMemoire(),
+                            pclVariable->clGetType().wGetTypeMasque())) {
+    goto lSuite;
+  }
+  pcl->__Vide();
+  pSommet = pcl;
+  pc = p + 2;
+  VJ_SUIVANTE();
+}
+
 lPushVarLocI4 : {
   if (VJ_MANQUE(2) || pSommet >= pclLimite) goto lSuite;
   const unsigned int nLocale = LitOperande<u16>(p);
@@ -1911,10 +1959,14 @@ lPushVarLocI4 : {
     u8* const q1 = p + 2;
     u8* const q2 = q1 + 5;
     const unsigned int eSuite = ptabGenre[*q2].load(std::memory_order_relaxed);
-    // The test against a constant, when it goes forward.
-    if (!VJ_MANQUE(12) && eSuite >= RAPIDE_EQUI4_IF && eSuite <= RAPIDE_BEQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT)) {
+    // The test against a constant, when it goes forward (an I4 compare-and-
+    // branch, or the general one, which holds on two I4 as it does).
+    const unsigned int eTest = eSuite >= RAPIDE_EQU_IF && eSuite <= RAPIDE_BEQU_IF
+                                   ? eSuite - RAPIDE_EQU_IF + RAPIDE_EQUI4_IF
+                                   : eSuite;
+    if (!VJ_MANQUE(12) && eTest >= RAPIDE_EQUI4_IF && eTest <= RAPIDE_BEQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT)) {
       const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
-      u8* const pcCible = bRelation(eSuite, n, r) ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
+      u8* const pcCible = bRelation(eTest, n, r) ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
       if (pcCible <= pc) goto lSuite;
       pc = pcCible;
       nLocaleLue = nLocale;

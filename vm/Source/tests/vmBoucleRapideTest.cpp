@@ -28,6 +28,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/assembleur/ProgrammeFibonacci.h"
+#include "util/strings/CXYString.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
@@ -751,6 +752,17 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
                                    "recursion:\n    PushVoid\n    PushVarLocI4 y\n    PushInt 5\n    SubI4\n"
                                    "    PushInt 1\n    AppelProcInterne w:-1 d:2\n    PushVarLocI4 n\n    AddI4\n"
                                    "    Return\n";
+  const std::string sFibGeneral =
+      ".parametre n I4\n    PushVarLoc n\n    PushInt 2\n    Below_If recursion\n    PushVarLoc n\n    Return\n"
+      "recursion:\n    PushVoid\n    PushVarLoc n\n    PushInt 1\n    Sub\n    PushInt 1\n"
+      "    AppelProcInterne w:-1 d:2\n    PushVoid\n    PushVarLoc n\n    PushInt 2\n    Sub\n    PushInt 1\n"
+      "    AppelProcInterne w:-1 d:2\n    Add\n    Return\n";
+  const std::string sFibLocale =
+      ".parametre n I4\n.locale m I4\n    PushVarLocI4 n\n    PushInt 2\n    BelowI4_If recursion\n"
+      "    PushVarLocI4 n\n    Return\nrecursion:\n    PushVarLocI4 n\n    PushInt 1\n    SubI4\n    StoVarLoc m\n"
+      "    PushVoid\n    PushVarLocI4 m\n    PushInt 1\n    AppelProcInterne w:-1 d:2\n    PushVarLocI4 n\n"
+      "    PushInt 2\n    SubI4\n    StoVarLoc m\n    PushVoid\n    PushVarLocI4 m\n    PushInt 1\n"
+      "    AppelProcInterne w:-1 d:2\n    AddI4\n    Return\n";
   const struct {
     std::string sCorps;
     std::vector<i32> tabN;
@@ -823,6 +835,26 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       {".parametre n I4\n    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    SubI4\n    PushInt 5000\n"
        "    AppelProcInterne w:-1 d:2\n    Return\n",
        {0, 3}},
+      // fib in the general instructions (a push of any local, the general
+      // compare-and-branch and arithmetic), its argument through a local
+      // (the store into an I4 local), the stack full or nearly at the calls.
+      {sFibGeneral, {0, 1, 2, 12}},
+      {sFibGeneral, {12}, 4},
+      {sFibGeneral, {12}, 5},
+      {sFibGeneral, {12}, 6},
+      {sFibLocale, {0, 1, 2, 12}},
+      {sFibLocale, {12}, 4},
+      {sFibLocale, {12}, 5},
+      // The general push of an I8 local, of an I4 local of another test:
+      // each as its handler pushes it; an I8 stored into an I4 local where
+      // it fits, and where it does not (the handler's overflow).
+      {".parametre n I4\n.locale g I8\n    PushVarLoc n\n    StoVarLoc g\n    PushVarLoc g\n    PushInt 2\n"
+       "    Below_If petit\n    PushVarLoc g\n    PushVarLoc n\n    Add\n    Return\npetit:\n    PushVarLoc n\n"
+       "    PushInt 0\n    Aequ_If positif\n    PushInt -1\n    Return\npositif:\n    PushInt 1\n    Return\n",
+       {-2147483647 - 1, -1, 0, 1, 2, 2147483647}},
+      {".parametre n I4\n.locale m I4\n    PushVarLocI4 n\n    PushInt 2147483647\n    AddI4\n    StoVarLoc m\n"
+       "    PushVarLoc m\n    Return\n",
+       {-2147483647 - 1, -1, 0, 1}},
   };
   int nErreurs = 0;
   for (const auto& c : tabCas) {
@@ -832,7 +864,8 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(
           p, {n}, c.nLibres,
           {"Inst_PushInt", "Inst_PushVoid", "Inst_PushVarLocI4", "Inst_Jump", "Inst_AddI4", "Inst_SubI4", "Inst_Add",
-           "Inst_Sub", "Inst_Return", "Inst_AppelProcInterne", "Inst_NequI4_If", "Inst_BelowI4_If"});
+           "Inst_Sub", "Inst_Return", "Inst_AppelProcInterne", "Inst_NequI4_If", "Inst_BelowI4_If", "Inst_PushVarLoc",
+           "Inst_StoVarLoc", "Inst_Below_If", "Inst_Aequ_If"});
       EXPECT_EQ(stRapide, stGestionnaires) << c.sCorps << " n = " << n;
       if (stGestionnaires.nErreur != 0) ++nErreurs;
     }
@@ -1087,6 +1120,75 @@ TEST_F(BoucleRapide, LesComparaisonsGeneralesEtLesBooleensDonnentCeQueDonnentLes
     const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(p, {n, m}, -1, tabSans);
     EXPECT_EQ(stRapide, stGestionnaires) << n << " " << m;
     EXPECT_EQ(stRapide.nErreur, 0u) << n << " " << m;
+  }
+}
+
+TEST_F(BoucleRapide, LesChainesDesFormesGeneralesDonnentCeQueDonnentLesFormesTypeesEtLesGestionnaires) {
+  // Wide string locals pushed and stored by the general forms, added by the
+  // general addition (into the local read on the left, into another, of an
+  // empty string, of a null one, of an 8-bit one), beside a fixed-size
+  // string local and an integer local: each text and type is the one the
+  // typed forms give, run by the loop and by the handlers alone.
+  const char* const pszLocales = ".locale a DSTRW\n.locale b DSTRW\n.locale r DSTRW\n.locale f DSTRW/3\n.locale n I4\n";
+  const char* const pszDebut = "    PushStrW \"ab\"\n    StoVarLoc a\n    PushStrW \"cd\"\n    StoVarLoc b\n";
+  struct {
+    const char* pszGeneral;
+    const char* pszType;
+    const wchar_t* pszAttendu;
+    u16 wType;
+  } const tabCas[] = {
+      {"    PushVarLoc a\n    PushVarLoc b\n    Add\n    StoVarLoc r\n    PushVarLoc r\n    Return\n",
+       "    PushVarLocSTRW a\n    PushVarLocSTRW b\n    AddSTRAW\n    StoVarLoc r\n    PushVarLocSTRW r\n    Return\n",
+       L"abcd", 16},
+      {"    PushVarLoc a\n    PushVarLoc b\n    Add\n    StoVarLoc a\n    PushVarLoc a\n    PushVarLoc a\n    Add\n"
+       "    Return\n",
+       "    PushVarLocSTRW a\n    PushVarLocSTRW b\n    AddSTRAW\n    StoVarLoc a\n    PushVarLocSTRW a\n"
+       "    PushVarLocSTRW a\n    AddSTRAW\n    Return\n",
+       L"abcdabcd", 16},
+      {"    PushVarLoc a\n    StoVarLoc b\n    PushVarLoc b\n    PushStrW \"x\"\n    Add\n    StoVarLoc b\n"
+       "    PushVarLoc a\n    PushVarLoc b\n    Add\n    Return\n",
+       "    PushVarLocSTRW a\n    StoVarLoc b\n    PushVarLocSTRW b\n    PushStrW \"x\"\n    AddSTRAW\n    StoVarLoc b\n"
+       "    PushVarLocSTRW a\n    PushVarLocSTRW b\n    AddSTRAW\n    Return\n",
+       L"ababx", 16},
+      {"    PushStrW \"\"\n    StoVarLoc r\n    PushVarLoc r\n    PushVarLoc a\n    Add\n    PushVarLoc r\n    Add\n"
+       "    Return\n",
+       "    PushStrW \"\"\n    StoVarLoc r\n    PushVarLocSTRW r\n    PushVarLocSTRW a\n    AddSTRAW\n"
+       "    PushVarLocSTRW r\n    AddSTRAW\n    Return\n",
+       L"ab", 16},
+      {"    PushVarLoc a\n    PushStrA \"e\"\n    Add\n    StoVarLoc r\n    PushVarLoc r\n    Return\n",
+       "    PushVarLocSTRW a\n    PushStrA \"e\"\n    AddSTRAW\n    StoVarLoc r\n    PushVarLocSTRW r\n    Return\n",
+       L"abe", 16},
+      {"    PushVarLoc a\n    PushVarLoc b\n    Add\n    StoVarLoc f\n    PushVarLoc f\n    PushVarLoc a\n    Add\n"
+       "    Return\n",
+       "    PushVarLocSTRW a\n    PushVarLocSTRW b\n    AddSTRAW\n    StoVarLoc f\n    PushVarLoc f\n"
+       "    PushVarLocSTRW a\n    AddSTRAW\n    Return\n",
+       L"abcab", 16},
+      {"    PushInt 5\n    StoVarLoc a\n    PushVarLoc a\n    PushVarLoc b\n    Add\n    Return\n",
+       "    PushInt 5\n    StoVarLoc a\n    PushVarLocSTRW a\n    PushVarLocSTRW b\n    AddSTRAW\n    Return\n",
+       L"5cd", 16},
+  };
+  const auto Texte = [&](const std::string& sCorps, const std::vector<const char*>& tabSans) {
+    CProgrammeAsm p(std::string(pszLocales) + pszDebut + sCorps);
+    EXPECT_EQ(p.sErreur(), "");
+    std::pair<u16, std::wstring> st{0, L"?"};
+    {
+      CEntreesDeleguees clSans(tabSans);
+      EXPECT_TRUE(p.bExecute(m_vm.pcl()));
+      const CSLevel& cl = p.clResultat();
+      st.first = cl.wGetType();
+      if (cl.wGetTypeMasque() == 16) st.second = reinterpret_cast<const CXYString<wchar_t>*>(cl.pbyGetValeur())->pszGet();
+    }
+    EXPECT_EQ(nErreur(), 0u);
+    RAZErreurs();
+    return st;
+  };
+  const std::vector<const char*> tabSans = {"Inst_PushVarLoc", "Inst_StoVarLoc", "Inst_Add"};
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(c.pszGeneral);
+    const std::pair<u16, std::wstring> stAttendu{c.wType, c.pszAttendu};
+    EXPECT_EQ(Texte(c.pszType, {}), stAttendu);
+    EXPECT_EQ(Texte(c.pszGeneral, {}), stAttendu);
+    EXPECT_EQ(Texte(c.pszGeneral, tabSans), stAttendu);
   }
 }
 
