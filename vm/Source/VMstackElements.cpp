@@ -85,6 +85,14 @@ bool CSLevel::bAffecteSousElement(CSLevel* pclValeur, CIndiceSubElem& clIndices,
     return pcl != nullptr ? pcl->vbAffecteSousElement(pclValeur, clIndices, pclVM, pclErreur)
                           : bErreurSousElement(pclErreur);
   }
+  // An associative array's element is assigned by the array itself, as the
+  // element it would make assigns it (without that object).
+  if (wGetTypeMasque() == 62 && pGetPointeur() != nullptr) {
+    void* p = pGetPointeur();
+    return gpclServicesValeur->veOperationElement(CServicesValeur::ELEMENT_AFFECTE, 62, p, static_cast<unsigned char*>(p),
+                                                  m_clType, clIndices, pclValeur, nullptr, nullptr, pclVM,
+                                                  pclErreur) == 0;
+  }
   CGeneriqueObjet* pclElement = pclCreeSousElementIndice(clIndices, pclVM, pclErreur);
   if (pclElement == nullptr) return false;
   const bool b = pclElement->vbAffecte(pclValeur, pclVM, pclErreur, 0);

@@ -1192,5 +1192,61 @@ TEST_F(BoucleRapide, LesChainesDesFormesGeneralesDonnentCeQueDonnentLesFormesTyp
   }
 }
 
+TEST_F(BoucleRapide, UnElementDeTableauAssociatifAffecteDonneCeQueLitLaLectureDeSonElement) {
+  // Keys 1 to 5 filled with 10 k, key 3 written over, key 2 given as a
+  // text and an I8, the element given as an I8 that fits and as a text;
+  // then the elements read back, a missing key read as the default, and the
+  // count by a FOR EACH: 10 + 2 + 333 + 40 + 50 + 7 + 0 = 442, 6 elements.
+  // (The machine's value services, which hold the arrays' operations.)
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  CProgrammeAsm p(
+      ".locale a ASSOCIATIF element=I4 cle=I4\n.locale i I4\n.locale s I8\n.locale x I4\n.locale g I8\n"
+      "    InitVar b:3 w:a b:0\n    PushInt 1\n    StoVarLoc i\nremplit:\n    PushVarLocI4 i\n    PushInt 5\n"
+      "    AboveI4_If corps\n    Jump suite\ncorps:\n    PushVarLocI4 i\n    PushInt 10\n    MulI4\n    PushVarLoc a\n"
+      "    PushVarLocI4 i\n    StoSubElem b:1\n    IncVarLocI4 i\n    Jump remplit\nsuite:\n"
+      "    PushInt 333\n    PushVarLoc a\n    PushInt 3\n    StoSubElem b:1\n"
+      "    PushInt 1\n    PushVarLoc a\n    PushStrW \"2\"\n    StoSubElem b:1\n"
+      "    PushInt 1\n    PushInt 1\n    AddI4\n    StoVarLoc g\n    PushVarLoc g\n    PushVarLoc a\n"
+      "    PushVarLoc g\n    StoSubElem b:1\n"
+      "    PushStrW \"7\"\n    PushVarLoc a\n    PushInt 6\n    StoSubElem b:1\n"
+      "    PushInt 0\n    StoVarLoc s\n    PushInt 1\n    StoVarLoc i\nlit:\n    PushVarLocI4 i\n    PushInt 7\n"
+      "    AboveI4_If corpsl\n    Jump compte\ncorpsl:\n    PushVarLoc s\n    PushVarLoc a\n    PushVarLocI4 i\n"
+      "    PushSubElem b:1\n    Add\n    StoVarLoc s\n    IncVarLocI4 i\n    Jump lit\ncompte:\n"
+      "    PushInt 0\n    StoVarLoc i\n    PushVarLoc a\n    PushVoid\n"
+      "    ParcoursPremier b:1 w:0x1 w:x w:0xFFFF q:0 q:0 q:0 j:fin\nelement:\n    IncVarLocI4 i\n"
+      "    ParcoursSuivant b:1 j:element\nfin:\n    PushVarLoc s\n    PushInt 1000\n    Mul\n    PushVarLoc i\n"
+      "    Add\n    Return\n");
+  CSLevel& cl = clExecute(p);
+  EXPECT_EQ(nErreur(), 0u);
+  EXPECT_EQ(cl.wGetTypeMasque() == 9 ? cl.Lit<i64>() : cl.Lit<i32>(), 442006);
+  // Beside key 9's element 4, a key text that gives no number (the key 0,
+  // given 1) and an element text that gives none (key 2 given 0): the walk
+  // counts each element (1000) and sums them, as the element's own
+  // assignment leaves them.
+  const struct {
+    const char* pszAffectation;
+    i32 nAttendu;
+  } tabCas[] = {
+      {"    PushInt 1\n    PushVarLoc a\n    PushStrW \"abc\"\n    StoSubElem b:1\n", 2005},
+      {"    PushStrW \"abc\"\n    PushVarLoc a\n    PushInt 2\n    StoSubElem b:1\n", 2004},
+  };
+  for (const auto& [pszAffectation, nAttendu] : tabCas) {
+    CProgrammeAsm q(std::string(".locale a ASSOCIATIF element=I4 cle=I4\n.locale i I4\n.locale x I4\n"
+                                "    InitVar b:3 w:a b:0\n    PushInt 4\n    PushVarLoc a\n    PushInt 9\n"
+                                "    StoSubElem b:1\n") +
+                    pszAffectation +
+                    "    PushInt 0\n    StoVarLoc i\n    PushVarLoc a\n    PushVoid\n"
+                    "    ParcoursPremier b:1 w:0x1 w:x w:0xFFFF q:0 q:0 q:0 j:fin\nelement:\n    PushVarLocI4 i\n"
+                    "    PushInt 1000\n    AddI4\n    PushVarLocI4 x\n    AddI4\n    StoVarLoc i\n"
+                    "    ParcoursSuivant b:1 j:element\nfin:\n    PushVarLocI4 i\n    Return\n");
+    ASSERT_EQ(q.sErreur(), "");
+    EXPECT_TRUE(q.bExecute(m_vm.pcl())) << pszAffectation;
+    EXPECT_EQ(nErreur(), 0u) << pszAffectation;
+    EXPECT_EQ(q.clResultat().wGetType(), 8) << pszAffectation;
+    EXPECT_EQ(q.clResultat().Lit<i32>(), nAttendu) << pszAffectation;
+    RAZErreurs();
+  }
+}
+
 }  // namespace
 }  // namespace vj
