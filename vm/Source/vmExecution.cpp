@@ -789,6 +789,10 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
   // match, and every jump takes the branch that counts the step.)
   u32 nGenerationGenres = gnGenerationGenres.load(std::memory_order_relaxed) ^ (m_nBudgetPas >= 0 ? kMARQUE_BUDGET : 0u);
   const STPasResolu* pstPas = nullptr;
+  // The local of the I4 forms of lLocaleI4, found by the push that goes there.
+  CGeneriqueObjet* pclLocaleI4 = nullptr;
+  // Whether the push that went there tried the sums into the local itself.
+  bool bCumulEssaye = false;
   static void* const s_tabTestConstante[6] = {&&lRTestCEqu, &&lRTestCNequ, &&lRTestCBelow,
                                               &&lRTestCAequ, &&lRTestCAbove, &&lRTestCBequ};
   static void* const s_tabTestLocale[6] = {&&lRTestLEqu, &&lRTestLNequ, &&lRTestLBelow,
@@ -1049,7 +1053,18 @@ lPushVoid : {
 
 lPushVarLocI4 : {
   VJ_OPERANDES();
-  VJ_LIT_LOCALE_I4(lGeneral);
+  if (VJ_MANQUE(2) || pSommet >= pclLimite) goto lGeneral;
+  pclLocaleI4 = VJ_LOCALE(LitOperande<u16>(p));
+  if (pclLocaleI4 == nullptr || !bLocaleEntier4(pclLocaleI4)) goto lGeneral;
+  bCumulEssaye = false;
+  goto lLocaleI4;
+}
+lLocaleI4 : {
+  // (A local that PushVarLocI4 pushes as an I4, or the general push of a
+  // plain variable holding an I4, which pushes the same slot.)
+  CGeneriqueObjet* const pclVariable = pclLocaleI4;
+  i32 n;
+  std::memcpy(&n, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), sizeof n);
   // PushVarLocI4, PushInt, then one of two I4 instructions, both slots
   // being I4; the slots it would push and pop are left as they were, above
   // the top.
@@ -1057,25 +1072,53 @@ lPushVarLocI4 : {
     u8* const q1 = p + 2;
     u8* const q2 = q1 + 5;
     const unsigned int eSuite = ptabGenre[*q2].load(std::memory_order_relaxed);
-    // The test of a counted loop: a compare-and-branch.
-    if (nReste >= 12 && eSuite >= RAPIDE_EQUI4_IF && eSuite <= RAPIDE_BEQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT)) {
+    // The test of a counted loop: a compare-and-branch (of the I4 class,
+    // or the general one, which holds on two I4 as it does).
+    const unsigned int eTest = eSuite >= RAPIDE_EQU_IF && eSuite <= RAPIDE_BEQU_IF
+                                   ? eSuite - RAPIDE_EQU_IF + RAPIDE_EQUI4_IF
+                                   : eSuite;
+    if (nReste >= 12 && eTest >= RAPIDE_EQUI4_IF && eTest <= RAPIDE_BEQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT)) {
       const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
       u8* const pcSuite = q2 + 5;
       u8* const pcSaut = q2 + 5 + LitOperande<i32>(q2 + 1);
-      VJ_RESOUT(s_tabTestConstante[eSuite - RAPIDE_EQUI4_IF], static_cast<CVariable*>(pclVariable)->pbyGetMemoire(),
+      VJ_RESOUT(s_tabTestConstante[eTest - RAPIDE_EQUI4_IF], static_cast<CVariable*>(pclVariable)->pbyGetMemoire(),
                 nullptr, nullptr, pcSuite, pcSaut, r, false);
-      pc = bRelation(eSuite, n, r) ? pcSuite : pcSaut;
+      pc = bRelation(eTest, n, r) ? pcSuite : pcSaut;
       VJ_DRAPEAU_SUIVANTE();
+    }
+    // A comparison with a constant that pushes a boolean (of the I4 class
+    // or the general one): the boolean in the local's slot, as the
+    // comparison leaves it (the constant's slot stays above the top).
+    const unsigned int eRelation = eSuite >= RAPIDE_EQU && eSuite <= RAPIDE_BEQU
+                                       ? eSuite - RAPIDE_EQU + RAPIDE_EQUI4_IF
+                                       : eSuite >= RAPIDE_EQUI4 && eSuite <= RAPIDE_BEQUI4
+                                             ? eSuite - RAPIDE_EQUI4 + RAPIDE_EQUI4_IF
+                                             : RAPIDE_AUCUNE;
+    if (eRelation != RAPIDE_AUCUNE && VJ_EST(q1, RAPIDE_PUSHINT) && pSommet + 1 < pclLimite) {
+      EcritBooleenNiveau(pSommet, bRelation(eRelation, n, static_cast<i32>(LitOperande<u32>(q1 + 1))));
+      ++pSommet;
+      pc = q2 + 1;
+      VJ_SUIVANTE();
     }
     // A constant followed by none of the loop's tests and operations (the
     // arguments of a call): no form below takes it.
     if (eSuite < RAPIDE_EQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT)) goto lPousseLocaleI4;
     // The test of a loop against another local: PushVarLocI4 y, then the
     // compare-and-branch (the two pushes fit below the limit).
-    if (nReste >= 10 && VJ_EST(q1, RAPIDE_PUSHVARLOCI4) && pSommet + 1 < pclLimite) {
-      const unsigned int eTest = ptabGenre[q1[3]].load(std::memory_order_relaxed);
+    // (Or the general push of a plain variable holding an I4, and the
+    // general compare-and-branch, which hold as the I4 forms do.)
+    if (nReste >= 10 && (VJ_EST(q1, RAPIDE_PUSHVARLOCI4) || VJ_EST(q1, RAPIDE_PUSHVARLOC)) && pSommet + 1 < pclLimite) {
+      const unsigned int eLu = ptabGenre[q1[3]].load(std::memory_order_relaxed);
+      const unsigned int eTest =
+          eLu >= RAPIDE_EQU_IF && eLu <= RAPIDE_BEQU_IF ? eLu - RAPIDE_EQU_IF + RAPIDE_EQUI4_IF : eLu;
       CGeneriqueObjet* pclDroite = VJ_LOCALE(LitOperande<u16>(q1 + 1));
-      if (eTest >= RAPIDE_EQUI4_IF && eTest <= RAPIDE_BEQUI4_IF && pclDroite != nullptr && bLocaleEntier4(pclDroite)) {
+      const bool bDroiteI4 =
+          pclDroite != nullptr &&
+          (VJ_EST(q1, RAPIDE_PUSHVARLOCI4) ? bLocaleEntier4(pclDroite)
+                                           : bVariableSimple(pclDroite) &&
+                                                 static_cast<CVariable*>(pclDroite)->bValeurDirecte() &&
+                                                 static_cast<CVariable*>(pclDroite)->clGetType().wGetType() == 8);
+      if (eTest >= RAPIDE_EQUI4_IF && eTest <= RAPIDE_BEQUI4_IF && bDroiteI4) {
         i32 r;
         std::memcpy(&r, static_cast<CVariable*>(pclDroite)->pbyGetMemoire(), sizeof r);
         u8* const pcSuite = q1 + 8;
@@ -1096,7 +1139,7 @@ lPushVarLocI4 : {
             ? (eSuite == RAPIDE_ADD || eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUB || eSuite == RAPIDE_SUBI4) &&
                   nReste >= 9 && ptabGenre[q2[1]].load(std::memory_order_relaxed) == RAPIDE_STOVARLOC
             : eTerme == RAPIDE_PUSHVARLOCI4 || eTerme == RAPIDE_PUSHVARLOC;
-    if (bCumulPossible && pSommet + 2 < pclLimite) {
+    if (bCumulPossible && !bCumulEssaye && pSommet + 2 < pclLimite) {
       i64 t = 0;
       STTerme stTerme;
       u8* const qFin = pbyTermeEntier(q1, VJ_FIN(), ptabGenre, VJ_LOCALES(), VJ_NB_LOCALES(), &t, &stTerme);
@@ -1192,6 +1235,9 @@ lPushVarLoc : {
   auto* pclVariable = static_cast<CVariable*>(pclObjet);
   if (!pclVariable->bValeurDirecte()) goto lGeneral;
   const u16 w = pclVariable->clGetType().wGetTypeMasque();
+  // An I4 in place (its type word 8): the slot PushVarLocI4 pushes, and its
+  // forms (a sum into the local below first, as this push's own).
+  const bool bLocaleI4 = pclVariable->clGetType().wGetType() == 8;
   // A sum into an I4 or I8 variable x: PushVarLoc x, an integer term
   // (pbyTermeEntier), an addition or a subtraction, StoVarLoc x. The
   // result wraps on 64 bits and goes back into x, an I4 only when it fits
@@ -1229,6 +1275,11 @@ lPushVarLoc : {
         VJ_PAS_SUIVANT();
       }
     }
+  }
+  if (bLocaleI4) {
+    pclLocaleI4 = pclObjet;
+    bCumulEssaye = true;
+    goto lLocaleI4;
   }
   if (w == 8) {
     i32 n;

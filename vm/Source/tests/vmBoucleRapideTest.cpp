@@ -1248,5 +1248,50 @@ TEST_F(BoucleRapide, UnElementDeTableauAssociatifAffecteDonneCeQueLitLaLectureDe
   }
 }
 
+TEST_F(BoucleRapide, UneLocaleI4PousseeParLaFormeGeneraleSeCompareCommeParLaFormeI4) {
+  // A loop whose test compares i (from n, one more each turn) with the
+  // constant 3 or the local m, each side pushed by the general or the I4
+  // push, by the general or the I4 compare-and-branch, or by a comparison
+  // that pushes a boolean, then IfBool; at most six turns. The count of
+  // turns and i are those the handlers give, on both sides of each
+  // relation and at the ends of the 32-bit range.
+  const char* const tabRelation[] = {"Equ", "Nequ", "Below", "Aequ", "Above", "Bequ"};
+  const char* const tabGauche[] = {"PushVarLoc i", "PushVarLocI4 i"};
+  const char* const tabDroite[] = {"PushInt 3", "PushVarLoc m", "PushVarLocI4 m"};
+  std::vector<std::string> tabNoms = {"Inst_PushVarLoc", "Inst_PushVarLocI4", "Inst_PushInt", "Inst_IfBool",
+                                      "Inst_IncVarLocI4", "Inst_Jump", "Inst_StoVarLoc"};
+  for (const char* pszRelation : tabRelation) {
+    for (const char* pszForme : {"", "I4", "_If", "I4_If"}) tabNoms.push_back(std::string("Inst_") + pszRelation + pszForme);
+  }
+  std::vector<const char*> tabSans;
+  for (const std::string& sNom : tabNoms) tabSans.push_back(sNom.c_str());
+  constexpr i32 kMIN = std::numeric_limits<i32>::min(), kMAX = std::numeric_limits<i32>::max();
+  const std::pair<i32, i32> tabParam[] = {{0, 3}, {3, 3}, {5, 3}, {1, 4}, {kMAX - 1, kMAX}, {kMIN, kMIN + 2}, {-2, -1}};
+  for (const char* pszRelation : tabRelation) {
+    for (const char* pszForme : {"_If", "I4_If", "", "I4"}) {
+      const bool bBooleen = pszForme[0] != '_' && (pszForme[0] == 0 || pszForme[2] == 0);
+      for (const char* pszGauche : tabGauche) {
+        for (const char* pszDroite : tabDroite) {
+          const std::string sTest = std::string("    ") + pszGauche + "\n    " + pszDroite + "\n    " + pszRelation +
+                                    pszForme + (bBooleen ? "\n    IfBool corps\n" : " corps\n");
+          CProgrammeAsm p(
+              ".parametre n I4\n.parametre m I4\n.locale i I4\n.locale c I4\n    PushInt 0\n    StoVarLoc c\n"
+              "    PushVarLocI4 n\n    StoVarLoc i\nboucle:\n" +
+              sTest +
+              "    PushVarLocI4 c\n    PushInt 1000\n    MulI4\n    PushVarLocI4 i\n    PushVarLocI4 n\n    SubI4\n"
+              "    AddI4\n    Return\ncorps:\n    IncVarLocI4 i\n    IncVarLocI4 c\n    PushVarLocI4 c\n"
+              "    PushInt 6\n    BelowI4_If boucle\n    PushInt -1\n    Return\n");
+          ASSERT_EQ(p.sErreur(), "") << sTest;
+          for (const auto& [n, m] : tabParam) {
+            const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(p, {n, m}, -1, tabSans);
+            EXPECT_EQ(stRapide, stGestionnaires) << sTest << n << " " << m;
+            EXPECT_EQ(stRapide.nErreur, 0u) << sTest << n << " " << m;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vj
