@@ -651,17 +651,28 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
   } while (false)
 // PushVarLocI4, PushInt at q1, AddI4 or SubI4 at q2 (eSuite): the I8 the
 // I4 addition gives, pushed (when the two pushes fit below the limit, as
-// they would one by one); pc after them.
-#define VJ_EST_LOCALE_PLUS_CONSTANTE() \
-  ((eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUBI4) && VJ_EST(q1, RAPIDE_PUSHINT) && pSommet + 1 < pclLimite)
-#define VJ_LOCALE_PLUS_CONSTANTE()                                                       \
-  do {                                                                                   \
-    const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));                            \
-    const i64 nSomme = eSuite == RAPIDE_ADDI4 ? i64{n} + r : i64{n} - r;                 \
-    CSLevel* pcl = pSommet++;                                                            \
-    pcl->SetTypeSimple(9, false);                                                        \
-    pcl->Ecrit<i64>(nSomme);                                                             \
-    pc = q2 + 1;                                                                         \
+// they would one by one); pc after them. The general Add or Sub: what it
+// gives two simple integers (VJ_CORPS_ENTIERS), an I4 when it fits, else
+// an I8, in a zeroed value.
+#define VJ_EST_LOCALE_PLUS_CONSTANTE()                                                                 \
+  ((eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUBI4 || eSuite == RAPIDE_ADD || eSuite == RAPIDE_SUB) && \
+   VJ_EST(q1, RAPIDE_PUSHINT) && pSommet + 1 < pclLimite)
+#define VJ_LOCALE_PLUS_CONSTANTE()                                                                          \
+  do {                                                                                                      \
+    const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));                                               \
+    const i64 nSomme = eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_ADD ? i64{n} + r : i64{n} - r;            \
+    CSLevel* pcl = pSommet++;                                                                               \
+    if (eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUBI4) {                                                 \
+      pcl->SetTypeSimple(9, false);                                                                         \
+      pcl->Ecrit<i64>(nSomme);                                                                              \
+    } else {                                                                                                \
+      const bool bI4 = nSomme >= std::numeric_limits<i32>::min() && nSomme <= std::numeric_limits<i32>::max(); \
+      pcl->SetTypeSimple(bI4 ? 8 : 9, false);                                                               \
+      ZeroValeur(pcl);                                                                                      \
+      if (bI4) pcl->Ecrit<u64>(static_cast<u32>(nSomme));                                                   \
+      else pcl->Ecrit<i64>(nSomme);                                                                         \
+    }                                                                                                       \
+    pc = q2 + 1;                                                                                            \
   } while (false)
 // The general operation on two integers of 32 or 64 bits (a, b): the
 // 64-bit result OPERATION_ gives, wrapping, an I4 when it fits. (An I4 is

@@ -842,6 +842,13 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       {sFibGeneral, {12}, 4},
       {sFibGeneral, {12}, 5},
       {sFibGeneral, {12}, 6},
+      // An I4 local plus or minus a constant by the general operation, at
+      // the ends of the 32-bit range (an I8 past them).
+      {".parametre n I4\n    PushVarLoc n\n    PushInt 1\n    Sub\n    Return\n", {-2147483647 - 1, 0, 2147483647}},
+      {".parametre n I4\n    PushVarLoc n\n    PushInt 1\n    Add\n    Return\n", {-2147483647 - 1, 0, 2147483647}},
+      {".parametre n I4\n    PushVarLocI4 n\n    PushInt -2\n    Sub\n    PushVarLoc n\n    PushInt 2\n    Add\n"
+       "    Sub\n    Return\n",
+       {-2147483647 - 1, -1, 2147483646, 2147483647}},
       {sFibLocale, {0, 1, 2, 12}},
       {sFibLocale, {12}, 4},
       {sFibLocale, {12}, 5},
