@@ -800,10 +800,6 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
   // match, and every jump takes the branch that counts the step.)
   u32 nGenerationGenres = gnGenerationGenres.load(std::memory_order_relaxed) ^ (m_nBudgetPas >= 0 ? kMARQUE_BUDGET : 0u);
   const STPasResolu* pstPas = nullptr;
-  // The local of the I4 forms of lLocaleI4, found by the push that goes there.
-  CGeneriqueObjet* pclLocaleI4 = nullptr;
-  // Whether the push that went there tried the sums into the local itself.
-  bool bCumulEssaye = false;
   static void* const s_tabTestConstante[6] = {&&lRTestCEqu, &&lRTestCNequ, &&lRTestCBelow,
                                               &&lRTestCAequ, &&lRTestCAbove, &&lRTestCBequ};
   static void* const s_tabTestLocale[6] = {&&lRTestLEqu, &&lRTestLNequ, &&lRTestLBelow,
@@ -1065,15 +1061,17 @@ lPushVoid : {
 lPushVarLocI4 : {
   VJ_OPERANDES();
   if (VJ_MANQUE(2) || pSommet >= pclLimite) goto lGeneral;
-  pclLocaleI4 = VJ_LOCALE(LitOperande<u16>(p));
-  if (pclLocaleI4 == nullptr || !bLocaleEntier4(pclLocaleI4)) goto lGeneral;
-  bCumulEssaye = false;
+  CGeneriqueObjet* const pclLocale = VJ_LOCALE(LitOperande<u16>(p));
+  if (pclLocale == nullptr || !bLocaleEntier4(pclLocale)) goto lGeneral;
   goto lLocaleI4;
 }
 lLocaleI4 : {
   // (A local that PushVarLocI4 pushes as an I4, or the general push of a
-  // plain variable holding an I4, which pushes the same slot.)
-  CGeneriqueObjet* const pclVariable = pclLocaleI4;
+  // plain variable holding an I4, which pushes the same slot and tried the
+  // sums into the local itself; each checked the local. No value is kept
+  // from the push to here: the local is found again.)
+  CGeneriqueObjet* const pclVariable = VJ_LOCALES()[LitOperande<u16>(p)];
+  const bool bCumulEssaye = VJ_EST(pc, RAPIDE_PUSHVARLOC);
   i32 n;
   std::memcpy(&n, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), sizeof n);
   // PushVarLocI4, PushInt, then one of two I4 instructions, both slots
@@ -1287,11 +1285,7 @@ lPushVarLoc : {
       }
     }
   }
-  if (bLocaleI4) {
-    pclLocaleI4 = pclObjet;
-    bCumulEssaye = true;
-    goto lLocaleI4;
-  }
+  if (bLocaleI4) goto lLocaleI4;
   if (w == 8) {
     i32 n;
     std::memcpy(&n, pclVariable->pbyGetMemoire(), sizeof n);
