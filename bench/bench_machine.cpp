@@ -44,30 +44,48 @@
 // concatenate loop and of the array: the same difference gives one turn.
 //
 // Measured in Release (clang), pinned to one core of a shared machine
-// loaded to 15-35, three runs (ratios): fib 2.82, 2.71, 2.53; sum 1.04,
-// 0.74, 0.76; string 0.64, 0.68, 0.70; method calls 2.21, 2.17, 2.12;
-// compare and concatenate 1.63, 1.57, 1.52; array sum 1.15, 0.96, 0.96; fib
-// through a local 3.65, 3.75, 3.64, generic 4.99, 4.61, 4.58, two arguments
-// 3.00, 2.95, 2.93; sum in a compound WHILE 2.75, 2.10, 2.10, FOR on a local
-// 0.99, 0.69, 0.69, generic 2.23, 1.89, 1.69; pieces by a procedure 2.58,
-// 2.55, 2.42; a string in a local 0.03 each run (Lua copies its string at
-// each append, the machine appends in the local's block); method calls
-// reading a member 1.96, 1.79, 1.80, three arguments 1.79, 1.70, 1.60;
-// compare and concatenate generic 4.74, 4.52, 4.44, by a procedure 6.39,
-// 6.34, 6.05; generic array sum 2.29, 2.00, 2.07; associative array 11.21,
-// 11.29, 11.27; geometric mean 1.92, 1.76, 1.73. (Lua runs its lines before
-// the machine runs its own: a run whose load changed between the two moves
-// every ratio of it.) Before the run loop ran the general comparisons and
+// loaded to 18, three runs (ratios): fib 2.54, 2.55, 2.56; sum 0.77, 0.91,
+// 0.78; string 0.71, 0.67, 0.76; method calls 2.19, 2.28, 2.21; compare and
+// concatenate 1.60, 1.57, 1.56; array sum 0.87, 0.97, 1.08; fib through a
+// local 2.92, 3.01, 2.91, generic 3.06, 3.23, 3.11, two arguments 3.26,
+// 3.13, 3.06; sum in a compound WHILE 1.88, 1.77, 1.73, FOR on a local 0.62,
+// 0.70, 0.86, generic 0.79, 0.90, 0.74; pieces by a procedure 2.73, 2.82,
+// 3.00; a string in a local 0.03 each run (Lua copies its string at each
+// append, the machine appends in the local's block); method calls reading a
+// member 1.95, 1.95, 2.02, three arguments 1.84, 1.84, 1.74; compare and
+// concatenate generic 2.28, 2.31, 2.31, by a procedure 6.25, 6.21, 6.31;
+// generic array sum 1.46, 1.47, 1.46; associative array 9.93, 9.54, 18.49
+// (the last on a load that moved between the two sides); geometric mean
+// 1.55, 1.59, 1.64. (Lua runs its lines before the machine runs its own: a
+// run whose load changed between the two moves every ratio of it.)
+// Before the general forms ran as the typed ones where the values' types
+// allow (a wide string local pushed and stored by the general push and
+// store, two wide strings added by the general addition, the general push
+// of an I4 local with the I4 forms after it, the general compare-and-
+// branch of it, a comparison of it with a constant pushing a boolean, a
+// local plus or minus a constant by the general operation, the start of a
+// run in those forms) and an associative array's element was assigned
+// through an element object, one run on the same core gave: fib through a
+// local 3.73, generic fib 4.43, the generic sum 1.82, the compound WHILE
+// 2.05, pieces by a procedure 2.73, compare and concatenate generic 4.43,
+// the generic array sum 2.17, the associative array 10.56, the geometric
+// mean 1.76 (the others as now; the notes before it gave 1.73 to 1.92 over
+// three runs). Earlier, before the run loop ran the general comparisons and
 // compare-and-branches of integers, the boolean jumps and AND and OR, the
 // general increments and an element read at an index pushed by the general
 // push, and before a string grown in its local was appended in its block,
 // two runs gave: generic fib 6.78 and 7.98, the compound WHILE 5.37 and
 // 6.64, the generic sum 4.78 and 5.84, the generic array sum 5.98 and 6.34,
-// the string in a local 3.54 and 3.68, the geometric mean 2.81 and 2.89; the
-// other lines about as now. Left far from Lua: the associative array (its
-// fill: an entry's slot grown and faulted in, a hash insert per element),
-// string comparison and concatenation outside the typed instructions (their
-// handlers) and through a procedure, calls and returns.
+// the string in a local 3.54 and 3.68, the geometric mean 2.81 and 2.89.
+// Pieces by a procedure moved from 2.42-2.73 to 2.73-3.00 with the I4 forms
+// of the general push, whose instructions a turn of that loop hardly runs
+// (35 more a turn under callgrind, of 2,000): the layout of the loop's
+// labels moves such lines by 10 percent either way. Left far from Lua: the
+// associative array (its fill: the keys made dynamic values, the entry's
+// slot grown and faulted in, a hash insert per element), string comparison
+// outside the typed instructions (the general comparison's road) and
+// through a procedure (the string parameters' declaration and end by the
+// general road, some 60 percent of each call), calls and returns.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
