@@ -1,12 +1,21 @@
 // The crash test of the text import: a child imports text files of a few
 // records each into Client, one after the other, reporting the count after
 // every import that returned, and is killed with SIGKILL at varied points.
-// The file then opens with every acknowledged record, identifiers 1 to the
-// count reported, and at most one import's records more; damage found is
-// reported and the rebuild loses no record; never a crash.
+// The file then opens with every acknowledged record and at most one
+// import's records more; damage found is reported and the rebuild loses no
+// record; never a crash.
+//
+// IDClient is an automatic identifier: the import gives each record the
+// file's next identifier, not the text's value. An add killed between its
+// header zone and its record has used its identifier, which is never handed
+// out again, so the identifiers may skip one at each cut. The records keep
+// the texts' order: each text goes on from the count, so that record k holds
+// "Nom<k>". The check reads every counted record by its number and finds it
+// again by its identifier.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,6 +44,65 @@ class ImportContexteCrash : public test::ContexteQB {
       f << i << ",\"Nom" << i << "\",\"Ville" << i << "\"\r\n";
     return sChemin;
   }
+  // The Nom of the user access's current record, as stored.
+  std::string sNomCourant() {
+    CDataAccess* pcl = ctx().xpclGetUserDataAccess(L"Client");
+    const CItem* pclItem = pcl->xpclGetItemData(L"Nom")->pclGetItem();
+    const char* p = reinterpret_cast<const char*>((*pcl->vpclGetCurrentRecord())[pclItem->m_nOffset]);
+    std::string s(p, pclItem->nGetTailleDisque());
+    s.erase(std::find(s.begin(), s.end(), '\0'), s.end());
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+  i64 nIdCourant() {
+    CDataAccess* pcl = ctx().xpclGetUserDataAccess(L"Client");
+    i64 n = 0;
+    std::memcpy(&n, (*pcl->vpclGetCurrentRecord())[pcl->xpclGetItemData(L"IDClient")->pclGetItem()->m_nOffset],
+                sizeof n);
+    return n;
+  }
+  // One round's check of the file: its count in *pn, from nAcquis to one
+  // import more; each counted record read by its number with its text's
+  // Nom, its identifier above the previous one's, and found again by that
+  // identifier; the browse of the key meets the count's records.
+  void Verifie(int nTour, long long nAcquis, long long* pn) {
+    long long& n = *pn;
+    if (!ctx().bHNbEnr(&n, L"Client", 0)) {
+      // Damage found is reported, and the index rebuilt from the records,
+      // which lose nothing.
+      EXPECT_NE(nErreur(), 0u) << nTour;
+      EXPECT_TRUE(ctx().bHFerme(L"*")) << nTour;
+      ASSERT_TRUE(ctx().bHReindexe(L"Client", nullptr, nullptr, 0, nullptr)) << nTour << " " << nErreurLevee();
+      ASSERT_TRUE(ctx().bHNbEnr(&n, L"Client", 0)) << nTour << " " << nErreurLevee();
+    }
+    EXPECT_GE(n, nAcquis) << nTour;
+    EXPECT_LE(n, nAcquis + kCTXIEC_PAR_IMPORT) << nTour;
+    i64 nIdPrecedent = 0;
+    for (long long k = 1; k <= n; ++k) {
+      ASSERT_TRUE(ctx().bHLit(L"Client", k, 0)) << nTour << " " << k << " " << nErreurLevee();
+      ASSERT_EQ(sNomCourant(), "Nom" + std::to_string(k)) << nTour << " " << k;
+      const i64 nId = nIdCourant();
+      ASSERT_GT(nId, nIdPrecedent) << nTour << " " << k;
+      nIdPrecedent = nId;
+      ASSERT_TRUE(ctx().bHLitRecherchePremier(L"Client", L"IDClient", &nId, sizeof nId, 0))
+          << nTour << " " << k << " " << nId << " " << nErreurLevee();
+      bool bTrouve = false;
+      ASSERT_TRUE(ctx().bHTrouve(&bTrouve, L"Client"));
+      ASSERT_TRUE(bTrouve) << nTour << " " << k << " " << nId;
+      long long nNumero = 0;
+      ASSERT_TRUE(ctx().bHNumEnr(&nNumero, L"Client"));
+      ASSERT_EQ(nNumero, k) << nTour << " " << nId;
+    }
+    long long nParCle = 0;
+    for (bool b = ctx().bHLitPremier(L"Client", L"IDClient", 0); b && nParCle <= n;
+         b = ctx().bHLitSuivant(L"Client", L"IDClient", 0)) {
+      bool bEnDehors = true;
+      ASSERT_TRUE(ctx().bHEnDehors(&bEnDehors, L"Client"));
+      if (bEnDehors) break;
+      ++nParCle;
+    }
+    EXPECT_EQ(nParCle, n) << nTour << " " << nErreurLevee();
+  }
   test::CMachineCalculTest m_clMachine;
 };
 
@@ -46,6 +114,7 @@ TEST_F(ImportContexteCrash, AKilledImportKeepsEveryAcknowledgedRecordAndTheFileO
   clCrash.Execute(
       test::CTestCrash::nToursVoulus(8), 2, 60,
       [&](int /*nTour*/) {
+        if (HasFatalFailure()) return 0;
         for (;;) {
           long long n = -1;
           if (!ctx().bHNbEnr(&n, L"Client", 0)) return 1;
@@ -56,31 +125,17 @@ TEST_F(ImportContexteCrash, AKilledImportKeepsEveryAcknowledgedRecordAndTheFileO
         }
       },
       [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+        // After a failed round the others check nothing more: the first
+        // failure is the one to read.
+        if (HasFatalFailure()) return;
         const long long nAcquis =
             std::max<long long>(nVerifies, tabRapports.empty() ? 0 : static_cast<long long>(tabRapports.back()));
         long long n = -1;
-        if (!ctx().bHNbEnr(&n, L"Client", 0)) {
-          // Damage found is reported, and the index rebuilt from the
-          // records, which lose nothing.
-          EXPECT_NE(nErreur(), 0u) << nTour;
-          EXPECT_TRUE(ctx().bHFerme(L"*")) << nTour;
-          ASSERT_TRUE(ctx().bHReindexe(L"Client", nullptr, nullptr, 0, nullptr)) << nTour << " " << nErreurLevee();
-          ASSERT_TRUE(ctx().bHNbEnr(&n, L"Client", 0)) << nTour << " " << nErreurLevee();
-        }
-        EXPECT_GE(n, nAcquis) << nTour;
-        EXPECT_LE(n, nAcquis + kCTXIEC_PAR_IMPORT) << nTour;
-        // Every acknowledged record, identifiers 1 to the count reported,
-        // found by its identifier.
-        for (long long i = 1; i <= nAcquis; ++i) {
-          const i64 nId = i;
-          ASSERT_TRUE(ctx().bHLitRecherchePremier(L"Client", L"IDClient", &nId, sizeof nId, 0))
-              << nTour << " " << i << " " << nErreurLevee();
-          bool bTrouve = false;
-          ASSERT_TRUE(ctx().bHTrouve(&bTrouve, L"Client"));
-          EXPECT_TRUE(bTrouve) << nTour << " " << i;
-        }
-        nVerifies = n;
+        Verifie(nTour, nAcquis, &n);
+        // Closed after a failed check too: the next child starts from no
+        // table left open.
         EXPECT_TRUE(ctx().bHFerme(L"*")) << nTour;
+        nVerifies = n;
       },
       1, 1);
   EXPECT_GT(clCrash.tabRapports().size(), 0u);
