@@ -305,6 +305,12 @@ class CFileFic : public CQBFile {
   i64 _xllGetFreeRecNum(u16* pnVersion, u32* pnTemps);
   void _xExtractRecordFromDeletedRecordList(CDataAccess* pclAccess, i64 n);
   void _xCompleteFileWithDeletedRecord(CDataAccess* pclAccess, i64 nCount);
+  // Takes back the places a failed write past the end grew the file by:
+  // the counts and the deleted chain as stAvant holds them (the highest
+  // automatic identifier stays, never handed out again) are written first,
+  // then the file is cut to oTaille. REQUIRES: the header's write lock held
+  // since oTaille and stAvant were taken.
+  void xUndoGrowth(CDataAccess* pclAccess, i64 oTaille, const STHeaderInfo& stAvant);
   i64 xllGetRecNumUsedForNextAdd();
   void xCheckDeletedRecordLinks(CDataAccess* pclAccess);
 

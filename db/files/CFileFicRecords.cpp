@@ -312,6 +312,21 @@ void CFileFic::_xCompleteFileWithDeletedRecord(CDataAccess* pclAccess, i64 nCoun
   m_bInfoChangee = true;
 }
 
+void CFileFic::xUndoGrowth(CDataAccess* pclAccess, i64 oTaille, const STHeaderInfo& stAvant) {
+  if (oTaille < m_oR1 || oTaille >= xoGetSize()) return;
+  // The zone goes first: a process killed before the cut leaves places
+  // past the counts, which the next adds pass by, never counts that the
+  // file does not hold.
+  m_stInfo.llActifs = stAvant.llActifs;
+  m_stInfo.llSupprimes = stAvant.llSupprimes;
+  m_stInfo.llBarres = stAvant.llBarres;
+  m_stInfo.llTeteChaine = stAvant.llTeteChaine;
+  m_bInfoChangee = true;
+  __xWriteHeaderInfo(pclAccess);
+  xSetSize(oTaille, IXStream::GROW_TAILLE);
+  (void)xllGetRecordCountInFile();
+}
+
 // ---- changing -----------------------------------------------------------------------------
 
 void CFileFic::xAdd(CDataAccess* pclAccess, CRecordQB* pcl, u64 nOptions, u16* pnVersion, u32* pnTemps) {

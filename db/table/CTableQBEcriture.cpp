@@ -598,6 +598,8 @@ void CTableQB::__xWrite(CDataAccess* pclAccess, i64 n, u64 nOptions, CLinkedReco
         clVide.m_llNumero = n;
         clJournal.GardeVide(&clVide);
         CRecordQB* pcl = pclTQBECourant(pclAccess);
+        const i64 oTailleAvant = m_pclFic->xoGetSize();
+        const CFileFic::STHeaderInfo stAvant = m_pclFic->stGetHeaderInfo();
         STTQBERecord clCopie;
         if (clJournal.bActif()) {
           clCopie.Prend(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
@@ -608,13 +610,20 @@ void CTableQB::__xWrite(CDataAccess* pclAccess, i64 n, u64 nOptions, CLinkedReco
             clJournal.xEcrit(n, pclEcrit);
           } catch (...) {
             // The journal could not be written: the record written past
-            // the end goes again (its slot deleted, as the gap before it)
-            // and the current record is the one given.
+            // the end goes again with its memos, the file cut back to its
+            // size before (when that fails, its slot deleted, as the gap
+            // before it), and the current record is the one given.
             TQBESansErreur([&] {
               STTQBERecord clDisque;
               clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
               clDisque.p->m_llNumero = n;
-              __xRemetPlace(pclAccess, n, clDisque.p, nullptr, nOptions);
+              bool bRendu = false;
+              TQBESansErreur([&] {
+                __DeleteMemoAfterModify(pclAccess, clDisque.p, nullptr);
+                m_pclFic->xUndoGrowth(pclAccess, oTailleAvant, stAvant);
+                bRendu = true;
+              });
+              if (!bRendu) __xRemetPlace(pclAccess, n, clDisque.p, nullptr, nOptions);
             });
             if (clCopie.p != nullptr) TQBESansErreur([&] { pcl->vxClone(clCopie.p, kTQBE_CLONE_COMPLET); });
             throw;
@@ -665,6 +674,10 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
     const int eTenu = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
     const int eEffectif = __eLockOfChange(pclAccess, n, eDemande, piTransaction != nullptr);
     m_pclFic->xPrepareForModifying(pclAccess, n, eEffectif);
+    // The file as the header's lock found it: a failed write past the end
+    // gives back the places it grew the file by.
+    const i64 oTailleAvant = m_pclFic->xoGetSize();
+    const CFileFic::STHeaderInfo stAvant = m_pclFic->stGetHeaderInfo();
     STTQBERecord clCopie;
     STTQBERecord clFichier;
     bool bEcrit = false;
@@ -675,7 +688,7 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
       // The file's record, or a record written past the end (the file
       // grown to n).
       clFichier.Prend(m_pclFic->xpclGetRecord(pclAccess, n, 0, &bGrown, nullptr, nullptr,
-                                              nOptions & kOPT_LECTURE_TRANSACTION, m_pclFic->xoGetSize(), nullptr));
+                                              nOptions & kOPT_LECTURE_TRANSACTION, oTailleAvant, nullptr));
       clJournal.GardeFichier(clFichier.p);
       const CRecord* pclOriginal = pclAccess->vpclGetOriginalRecord();
       if (bCourant && pclTableAccess != nullptr && pclTableAccess->vbCheckModificationConflict() &&
@@ -726,6 +739,16 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
       // offsets back.
       if (piTransaction == nullptr) __DeleteMemoAfterModify(pclAccess, clFichier.p, pcl);
     } catch (...) {
+      // The file cut back to its size before the growth, its counts and
+      // deleted chain as they were; false when that could not be done.
+      const auto bRendPlaces = [&] {
+        bool b = false;
+        TQBESansErreur([&] {
+          m_pclFic->xUndoGrowth(pclAccess, oTailleAvant, stAvant);
+          b = true;
+        });
+        return b;
+      };
       // A record rewritten before the failure (a refused validation) gets
       // its former values and keys back, so that a modification that fails
       // changes nothing.
@@ -744,10 +767,16 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
           TQBESansErreur([&] { _xDeleteIndex(pclAccess, pcl, nullptr); });
           __xEndFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION);
         });
-        TQBESansErreur([&] { __xRemetPlace(pclAccess, n, pcl, bCommeAjout ? nullptr : clFichier.p, nOptions); });
-      } else if (bGrown && clFichier.p != nullptr) {
-        // The file grew to n for a record never written: the place becomes
-        // a deleted record, so that the counts stay what they were.
+        // Past the end, the record's memos go and the places the file grew
+        // by with it; a place that could not be given back becomes a
+        // deleted record.
+        if (bGrown) TQBESansErreur([&] { __DeleteMemoAfterModify(pclAccess, pcl, nullptr); });
+        if (!bGrown || !bRendPlaces())
+          TQBESansErreur([&] { __xRemetPlace(pclAccess, n, pcl, bCommeAjout ? nullptr : clFichier.p, nOptions); });
+      } else if (bGrown && clFichier.p != nullptr && !bRendPlaces()) {
+        // The file grew to n for a record never written, and could not be
+        // cut back: the place becomes a deleted record, so that the count
+        // of active records stays what it was.
         TQBESansErreur([&] {
           clFichier.p->UnsetAsIndexed();
           _xDeleteRecord(pclAccess, nullptr, clFichier.p, 0, 0, 0, nullptr);

@@ -685,9 +685,10 @@ TEST_F(Journal, AJournalThatCannotBeWrittenUndoesAWritePastTheEnd) {
   EXPECT_EQ(nErreurDe([&] { m_pclJ->xHEcrit(3, 0); }), 71106u);
   EXPECT_EQ(Nom(m_pclJ->vpclGetCurrentRecord()), "BERTHE");
   m_pclJ->CloseJournal();
-  // No record at 3, the first one as it was; the slots past it are
-  // deleted ones, taken again by the next adds.
-  EXPECT_EQ(m_pclEcrivain->xeHEtat(3, 0), CRecord::ETAT_SUPPRIME);
+  // No record at 3, the first one as it was; the file is cut back to it,
+  // no count changed, and the next adds take the places after it.
+  EXPECT_EQ(m_pclTable->pclGetFic()->xllGetRecordCountInFile(), n);
+  EXPECT_EQ(m_pclTable->pclGetFic()->xllGetNumDeletedRecord(nullptr, 0, true), 0);
   EXPECT_EQ(NomLu(n), "ALBERT");
   const std::set<i64> tabRepris = {Ajoute("CHARLES"), Ajoute("DENISE")};
   EXPECT_EQ(tabRepris, (std::set<i64>{2, 3}));

@@ -359,23 +359,61 @@ TEST_F(EcritureTableLocale, AModificationRefusedOnTheKeysKeepsTheRecordTheIndexe
   EXPECT_EQ(nEnregistrements(), 3);
 }
 
-// A modification past the end refused on its keys: the place it grew the
-// file to is a deleted record, and the count of active records stays.
+// A modification past the end refused on its keys: the file is cut back
+// to its records, and no count changes (active, deleted, crossed out, the
+// deleted chain).
 TEST_F(EcritureTableLocale, AModificationPastTheEndThatFailsChangesNoCount) {
   nAjoute("A1", "DUPONT");
+  nAjoute("B2", "DURAND");
+  m_pclAcces->xHSupprime(2, 0);
   CFileFic* pclFic = m_pclTable->pclGetFic();
   const i64 nActifs = pclFic->xllGetNumActiveRecord(m_pclAcces, 1, true);
+  const i64 nSupprimes = pclFic->xllGetNumDeletedRecord(m_pclAcces, 1, true);
+  const i64 nBarres = pclFic->xllGetNumCrossedRecord(m_pclAcces, 1, true);
+  const i64 nDansFichier = nEnregistrements();
+  const auto tabAvant = tabLit(A("client.fic"));
   Valeurs(m_pclAcces, "A1", "ZOE");
-  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHModifie(4, 0); }), 70907u);
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHModifie(6, 0); }), 70907u);
   EXPECT_EQ(pclFic->xllGetNumActiveRecord(m_pclAcces, 1, true), nActifs);
-  for (i64 n = 2; n <= nEnregistrements(); ++n) {
-    CRecordQB* pcl = pclLit(n);
-    EXPECT_TRUE(pcl->bIsDeleted()) << n;
-    pcl->dwRelease();
-  }
-  // The places are the deleted chain's: the next add takes one.
-  EXPECT_LE(nAjoute("B2", "B"), 4);
-  EXPECT_EQ(pclFic->xllGetNumActiveRecord(m_pclAcces, 1, true), nActifs + 1);
+  EXPECT_EQ(pclFic->xllGetNumDeletedRecord(m_pclAcces, 1, true), nSupprimes);
+  EXPECT_EQ(pclFic->xllGetNumCrossedRecord(m_pclAcces, 1, true), nBarres);
+  EXPECT_EQ(nEnregistrements(), nDansFichier);
+  EXPECT_EQ(tabLit(A("client.fic")).size(), tabAvant.size());
+  EXPECT_EQ(nCherche(1, "ZOE"), -1);
+  // The deleted chain is the one before: the next add takes the deleted
+  // record, the one after it the end of the file.
+  EXPECT_EQ(nAjoute("C3", "C"), 2);
+  EXPECT_EQ(nAjoute("D4", "D"), 3);
+  EXPECT_EQ(pclFic->xllGetNumActiveRecord(m_pclAcces, 1, true), nActifs + 2);
+  EXPECT_EQ(pclFic->xllGetNumDeletedRecord(m_pclAcces, 1, true), nSupprimes - 1);
+}
+
+// A modification past the end whose record and keys were written, refused
+// at its validation: the keys go, and the file is cut back to its records.
+TEST_F(EcritureTableLocale, AModificationPastTheEndRefusedAtItsValidationLeavesNoPlaceAndNoKey) {
+  CTransactionComposante clComposante(&m_clContexte1, W(L"t.trs"));
+  ASSERT_TRUE(clComposante.bDemarree());
+  CTransactionRefusable clTransaction(clComposante.pi());
+  m_clContexte1.SetTransaction(&clTransaction);
+  m_pclAcces->SetTransactions(true, true);
+  EXPECT_EQ(nAjoute("A1", "A"), 1);
+  CFileFic* pclFic = m_pclTable->pclGetFic();
+  const i64 nDansFichier = nEnregistrements();
+  clTransaction.m_bRefuseValidation = true;
+  Valeurs(m_pclAcces, "Z9", "ZOE");
+  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHModifie(4, 0); }), CTransactionRefusable::kERREUR_REFUS);
+  clTransaction.m_bRefuseValidation = false;
+  EXPECT_EQ(nEnregistrements(), nDansFichier);
+  EXPECT_EQ(pclFic->xllGetNumActiveRecord(m_pclAcces, 1, true), 1);
+  EXPECT_EQ(pclFic->xllGetNumDeletedRecord(m_pclAcces, 1, true), 0);
+  EXPECT_EQ(nCherche(0, "Z9"), -1);
+  EXPECT_EQ(nCherche(1, "ZOE"), -1);
+  EXPECT_EQ(nCherche(0, "A1"), 1);
+  m_clContexte1.SetTransaction(nullptr);
+  m_pclTable->xDeleteAllLocks(m_pclAcces, 1);
+  m_pclTable->vxFreeAllTransactionRecord(m_pclAcces2, 0);
+  m_pclAcces->SetTransactions(false, false);
+  EXPECT_EQ(nAjoute("B2", "B"), 2);
 }
 
 TEST_F(EcritureTableLocale, IdentifiersAreDrawnKeptAndNeverTakenByAPlainModify) {
