@@ -70,7 +70,10 @@ class CTableDesc : public IQBDataSourceDescription,
   int nGetNumKeys() const override;
   int nGetNumMemos() const override;
   // The stored items, with the null flags reserved below: the count of
-  // null flags every record of the description carries.
+  // null flags every record of the description carries. An array item
+  // counts once, whatever its dimension: the data file's null bitmap has
+  // one bit per stored item, its elements share it; every record buffer,
+  // its serialised forms and the data file count the same way.
   int nGetNumItemPhysicallyInFic() const override;
   // One more null flag after those of the stored items, for a value the
   // description gains once records exist (the HAVING value a grouping view

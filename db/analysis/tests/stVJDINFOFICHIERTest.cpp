@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "db/analysis/CVJDANALYSE.h"
 #include "db/analysis/stVJDINFOFICHIER.h"
@@ -160,6 +161,313 @@ TEST(AnalyseFichierRecord, TwoTableGoldenFile) {
   EXPECT_EQ(s, sGolden);
   // Header: size 96, version 2816, then the information at offset 252.
   EXPECT_EQ(sGolden.substr(0, 4), std::string("\x60\x00\x00\x0B", 4));
+}
+
+// ---- An analysis written byte by byte from the file's layouts, without the
+// fixture writer, so that a layout error that writer and reader shared would
+// show here: two tables, Client and Facture, reached through every key of
+// the tables' index block and the abbreviations, and every field of the
+// analysis record and of the table records read back.
+
+// Little-endian fields, appended.
+class COctetsAnalyse {
+ public:
+  COctetsAnalyse& U8(u8 n) {
+    m_s += static_cast<char>(n);
+    return *this;
+  }
+  COctetsAnalyse& U16(u16 n) { return __Entier(n, 2); }
+  COctetsAnalyse& U32(u32 n) { return __Entier(n, 4); }
+  COctetsAnalyse& U64(u64 n) { return __Entier(n, 8); }
+  COctetsAnalyse& I32(i32 n) { return __Entier(static_cast<u32>(n), 4); }
+  COctetsAnalyse& I64(i64 n) { return __Entier(static_cast<u64>(n), 8); }
+  // A string of a file of version 2560 or later: UTF-8, then a zero.
+  COctetsAnalyse& Texte(const char* pszUTF8) {
+    m_s += pszUTF8;
+    m_s += '\0';
+    return *this;
+  }
+  COctetsAnalyse& Octets(const std::string& s) {
+    m_s += s;
+    return *this;
+  }
+  // An offset entry: i64 position, u32 count.
+  COctetsAnalyse& Entree(i64 o, u32 n) { return I64(o).U32(n); }
+  const std::string& s() const { return m_s; }
+  std::size_t n() const { return m_s.size(); }
+
+ private:
+  COctetsAnalyse& __Entier(u64 n, int nOctets) {
+    for (int i = 0; i < nOctets; ++i) m_s += static_cast<char>((n >> (8 * i)) & 0xFF);
+    return *this;
+  }
+  std::string m_s;
+};
+
+// The checksum of the decoded content: the u32 words from offset 8, then the
+// bytes left over, summed modulo 2^32.
+u32 nSommeAnalyse(const std::string& s) {
+  u32 n = 0;
+  std::size_t i = 8;
+  for (; i + 4 <= s.size(); i += 4) {
+    u32 w = 0;
+    std::memcpy(&w, s.data() + i, 4);
+    n += w;
+  }
+  for (; i < s.size(); ++i) n += static_cast<u8>(s[i]);
+  return n;
+}
+
+// A table record of record version 21, no full-text index (bit 0x2 of the
+// features clear: no count), no item, trigger or link list.
+struct STTableEcrite {
+  i64 hJeton;
+  const char *pszNom, *pszPhysique, *pszRepertoire, *pszLibelle, *pszAbr, *pszExtension;
+  u32 nNumGen;
+  const char* pszRepJournal;
+  u16 wIdentAuto, eTypeFichier;
+  u8 byVisible;
+  u16 wNbRubrique;
+  u32 dwTaille;
+  u16 wIndexe;
+  u32 dwFlag;
+  u16 eTypeBase;
+  i64 ll19, ll20, hConnexion;
+  const char *pszGUID, *pszGUIDAnalyse;
+  u16 wRelation;
+  const char *pszBase, *pszVJD5, *pszMotDePasse5, *pszVJD5Initial;
+  u32 nNumGenVJD5;
+  u16 eType5;
+  const char *pszInfoEtendue, *pszRepOperation, *pszLibUtilisateur;
+  i64 aListe37[2];
+  i32 aPosition[4];
+  const char* pszNote;
+  u64 qwFonctionnalite;
+  const char *pszNomAnglais, *pszLibelleAnglais;
+  u8 byLectureRepetable;
+  const char* pszBlocTypes;
+};
+
+std::string EnregistrementTable(const STTableEcrite& t) {
+  COctetsAnalyse o;
+  o.U8(21).I64(t.hJeton);                                                     // rows 1, 2
+  o.Texte(t.pszNom).Texte(t.pszPhysique).Texte(t.pszRepertoire);               // rows 3 to 5
+  o.Texte(t.pszLibelle).Texte(t.pszAbr).Texte(t.pszExtension);                 // rows 6 to 8
+  o.U32(t.nNumGen).Texte(t.pszRepJournal);                                     // rows 9, 10
+  o.U16(t.wIdentAuto).U16(t.eTypeFichier).U8(t.byVisible).U16(t.wNbRubrique);  // rows 11 to 14
+  o.U32(t.dwTaille).U16(t.wIndexe).U32(t.dwFlag).U16(t.eTypeBase);             // rows 15 to 18
+  o.I64(t.ll19).I64(t.ll20).I64(t.hConnexion);                                 // rows 19 to 21
+  o.Texte(t.pszGUID).Texte(t.pszGUIDAnalyse).U16(t.wRelation);                 // rows 22 to 24
+  o.Texte(t.pszBase).Texte(t.pszVJD5).Texte(t.pszMotDePasse5);                 // rows 25 to 27
+  o.Entree(-1, 0);                                                             // row 28: no item table
+  o.I64(0).U32(0).U16(0);                                                      // row 29: no trigger
+  o.I64(0).U32(0).U16(0);                                                      // row 30: no link
+  o.Texte(t.pszVJD5Initial).U32(t.nNumGenVJD5).U16(t.eType5);                  // rows 31 to 33
+  o.Texte(t.pszInfoEtendue).Texte(t.pszRepOperation).Texte(t.pszLibUtilisateur);  // rows 34 to 36
+  o.U32(2).I64(t.aListe37[0]).I64(t.aListe37[1]);                              // row 37
+  for (const i32 n : t.aPosition) o.I32(n);                                    // row 38
+  o.Entree(-1, 0).Entree(-1, 0);                                               // rows 39, 40
+  o.Texte(t.pszNote).U64(t.qwFonctionnalite);                                  // rows 41, 42
+  // Rows 43 and 44: current language, count, then language and text.
+  o.U32(2).U32(1).U32(2).Texte(t.pszNomAnglais);
+  o.U32(2).U32(1).U32(2).Texte(t.pszLibelleAnglais);
+  o.U8(t.byLectureRepetable);                                                  // row 46
+  const std::string sBloc = t.pszBlocTypes;
+  o.U32(static_cast<u32>(sBloc.size())).Octets(sBloc);                         // row 48
+  return o.s();
+}
+
+const STTableEcrite kTABLES_ECRITES[2] = {
+    {0x0102030405060708, "Client", "client", "Données", "Les clients", "CLI", ".dat", 3, "jnl", 1, 1, 1, 3, 48,
+     1, 0x08000040, 100, 19, 20, 0, "GUIDCLIENT", "GUIDANALYSE", 0, "CLIENT5", "ancienne.wdd", "mdp5",
+     "initiale.wdd", 4, 2, "Server=x;", "opérations", "Clients (ML)", {37, -37}, {10, 20, 110, 220}, "note",
+     0x100, "Customer", "Customers", 1, "\x01\x02\x03"},
+    {-2, "Facture", "factures", "", "", "FAC", "", 1, "", 0, 2, 0, 0, 0, 0, 0x10000300, 13, 0, 0, 7, "GUIDFACTURE",
+     "GUIDANALYSE", 1, "", "", "", "", 0, 0xFFFF, "", "", "", {0, 1}, {0, 0, 0, 0}, "", 0, "Invoice", "", 0, ""},
+};
+
+std::string AnalyseEcriteOctetParOctet() {
+  // Analysis record at 252: behind the header (8 + 96) and the extension
+  // (marker, size, 144 bytes).
+  constexpr i64 oAnalyse = 8 + 96 + 4 + 144;
+  COctetsAnalyse a;
+  a.U8(5).Texte("Deux tables").Texte("/projets/deux").Texte("troisième").Texte("GUIDANALYSE");  // rows 1 to 5
+  a.U32(42).Octets(std::string(256, '\xA5'));                                 // rows 6, 7
+  a.U16(2).U16(0);                                                             // rows 8, 9
+  a.Texte("histo").Texte("mdphisto").Texte("/données").Texte("/replica").Texte("v5.wdd").Texte("mdpv5");  // 10 to 15
+  a.U16(0x1234).U32(2).U32(1).U32(2);                                          // rows 16, 17
+  a.U64(0x1111).U64(0x2222);                                                   // rows 18, 19
+  const std::string sClient = EnregistrementTable(kTABLES_ECRITES[0]);
+  const std::string sFacture = EnregistrementTable(kTABLES_ECRITES[1]);
+  // The tables' index block: names, GUIDs, identifiers, then the short
+  // index form, two entries each; then the abbreviations.
+  const auto Bloc = [&](i64 oClient, i64 oFacture) {
+    COctetsAnalyse b;
+    b.Texte("Client").U64(static_cast<u64>(oClient)).Texte("Facture").U64(static_cast<u64>(oFacture));
+    b.Texte("GUIDCLIENT").U64(static_cast<u64>(oClient)).Texte("GUIDFACTURE").U64(static_cast<u64>(oFacture));
+    b.I64(kTABLES_ECRITES[0].hJeton).U64(static_cast<u64>(oClient));
+    b.I64(kTABLES_ECRITES[1].hJeton).U64(static_cast<u64>(oFacture));
+    b.U16(0).U64(static_cast<u64>(oClient)).U16(1).U64(static_cast<u64>(oFacture));
+    return b;
+  };
+  const auto Abreviations = [&](i64 oClient, i64 oFacture) {
+    COctetsAnalyse b;
+    b.Texte("CLI").U64(static_cast<u64>(oClient)).Texte("FAC").U64(static_cast<u64>(oFacture));
+    return b;
+  };
+  const i64 oBloc = oAnalyse + static_cast<i64>(a.n());
+  const i64 oAbr = oBloc + static_cast<i64>(Bloc(0, 0).n());
+  const i64 oClient = oAbr + static_cast<i64>(Abreviations(0, 0).n());
+  const i64 oFacture = oClient + static_cast<i64>(sClient.size());
+  COctetsAnalyse c;
+  c.U16(96).U16(2816).U32(0);  // header size, version, checksum (below)
+  c.Entree(oAnalyse, 0);       // 0 the analysis record
+  for (int i = 1; i <= 3; ++i) c.Entree(-1, 0);
+  c.Entree(oBloc, 2);          // 4 the tables
+  c.Entree(-1, 0);             // 5 no link
+  c.Entree(-1, 0);             // 6 no connection
+  c.Entree(oAbr, 2);           // 7 the abbreviations
+  c.U16(0x800).U16(144);
+  for (int i = 0; i < 12; ++i) c.Entree(-1, 0);
+  EXPECT_EQ(static_cast<i64>(c.n()), oAnalyse);
+  c.Octets(a.s()).Octets(Bloc(oClient, oFacture).s()).Octets(Abreviations(oClient, oFacture).s());
+  c.Octets(sClient).Octets(sFacture);
+  std::string s = c.s();
+  const u32 nSomme = nSommeAnalyse(s);
+  std::memcpy(s.data() + 4, &nSomme, 4);
+  return s;
+}
+
+// The wide text of a UTF-8 text of one to three bytes a character.
+std::wstring sLarge(const char* pszUTF8) {
+  std::wstring s;
+  for (const auto* p = reinterpret_cast<const unsigned char*>(pszUTF8); *p != 0;) {
+    if (*p < 0x80) {
+      s += static_cast<wchar_t>(*p++);
+    } else if (*p < 0xE0) {
+      s += static_cast<wchar_t>(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
+      p += 2;
+    } else {
+      s += static_cast<wchar_t>(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+      p += 3;
+    }
+  }
+  return s;
+}
+
+void VerifieTable(const stVJDINFOFICHIER& st, const STTableEcrite& t) {
+  EXPECT_EQ(st.hJeton, t.hJeton);
+  EXPECT_EQ(std::wstring(st.sNom.pszGet()), sLarge(t.pszNom));
+  EXPECT_EQ(std::wstring(st.sNomPhysique.pszGet()), sLarge(t.pszPhysique));
+  EXPECT_EQ(std::wstring(st.sRepertoire.pszGet()), sLarge(t.pszRepertoire));
+  EXPECT_EQ(std::wstring(st.sLibelle.pszGet()), sLarge(t.pszLibelle));
+  EXPECT_EQ(std::wstring(st.sAbr.pszGet()), sLarge(t.pszAbr));
+  EXPECT_EQ(std::wstring(st.sExtension.pszGet()), sLarge(t.pszExtension));
+  EXPECT_EQ(st.nNumGen, t.nNumGen);
+  EXPECT_EQ(std::wstring(st.sRepJournal.pszGet()), sLarge(t.pszRepJournal));
+  EXPECT_EQ(st.wIdentAuto, t.wIdentAuto);
+  EXPECT_EQ(st.eTypeFichier, t.eTypeFichier);
+  EXPECT_EQ(st.byVisible, t.byVisible);
+  EXPECT_EQ(st.wNbRubrique, t.wNbRubrique);
+  EXPECT_EQ(st.dwTailleEnreg, t.dwTaille);
+  EXPECT_EQ(st.wIndexe, t.wIndexe);
+  EXPECT_EQ(st.dwFlag, t.dwFlag);
+  EXPECT_EQ(st.eTypeBase, t.eTypeBase);
+  EXPECT_EQ(st.ll19, t.ll19);
+  EXPECT_EQ(st.ll20, t.ll20);
+  EXPECT_EQ(st.hJetonConnexion, t.hConnexion);
+  EXPECT_EQ(std::wstring(st.szGUID), sLarge(t.pszGUID));
+  EXPECT_EQ(std::wstring(st.szGUIDAnalyse), sLarge(t.pszGUIDAnalyse));
+  EXPECT_EQ(st.wRelation, t.wRelation);
+  EXPECT_EQ(std::wstring(st.sNomLogiqueDataBase.pszGet()), sLarge(t.pszBase));
+  EXPECT_EQ(std::wstring(st.sCheminVJD5.pszGet()), sLarge(t.pszVJD5));
+  EXPECT_EQ(std::wstring(st.sMotDePasse5.pszGet()), sLarge(t.pszMotDePasse5));
+  EXPECT_EQ(static_cast<i64>(st.stRubriques.oOffset), -1);
+  EXPECT_EQ(static_cast<u32>(st.stRubriques.nNombre), 0u);
+  EXPECT_EQ(static_cast<i64>(st.stTriggers.oOffset), 0);
+  EXPECT_EQ(static_cast<u32>(st.stLiaisons.nLongueur), 0u);
+  EXPECT_EQ(std::wstring(st.sVJD5Initial.pszGet()), sLarge(t.pszVJD5Initial));
+  EXPECT_EQ(st.nNumGenVJD5, t.nNumGenVJD5);
+  EXPECT_EQ(st.eType5, t.eType5);
+  EXPECT_EQ(std::wstring(st.sExtendedInfo.pszGet()), sLarge(t.pszInfoEtendue));
+  EXPECT_EQ(std::wstring(st.sRepOperation.pszGet()), sLarge(t.pszRepOperation));
+  EXPECT_EQ(std::wstring(st.sLibUtilisateurML.pszGet()), sLarge(t.pszLibUtilisateur));
+  EXPECT_EQ(st.tabListe37, (std::vector<i64>{t.aListe37[0], t.aListe37[1]}));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(st.aPosition[i], t.aPosition[i]) << i;
+  EXPECT_EQ(static_cast<i64>(st.stRubriquesLogiques.oOffset), -1);
+  EXPECT_EQ(static_cast<i64>(st.stInfoRubEx.oOffset), -1);
+  EXPECT_EQ(std::wstring(st.sNoteML.pszGet()), sLarge(t.pszNote));
+  EXPECT_EQ(st.qwFonctionnalite, t.qwFonctionnalite);
+  EXPECT_EQ(std::wstring(st.clNomsML.pszRecupLibelleDeLangue(LANGUE_ANGLAIS)), sLarge(t.pszNomAnglais));
+  EXPECT_EQ(std::wstring(st.clNomsML.pszRecupLibelleDeLangue(LANGUE_FRANCAIS)), L"");
+  EXPECT_EQ(std::wstring(st.clLibellesML.pszRecupLibelleDeLangue(LANGUE_ANGLAIS)), sLarge(t.pszLibelleAnglais));
+  EXPECT_TRUE(st.tabIndexFullText.empty());
+  EXPECT_EQ(st.byLectureRepetable, t.byLectureRepetable);
+  EXPECT_EQ(std::string(st.tabBlocTypes.begin(), st.tabBlocTypes.end()), std::string(t.pszBlocTypes));
+}
+
+TEST(AnalyseFichierRecord, ATwoTableAnalysisWrittenByteByByteReadsBackEveryField) {
+  const std::string sDecode = AnalyseEcriteOctetParOctet();
+  const std::string c = test::CodeAnalyse(sDecode);
+  CSimpleBuffer clContenu(c.data(), static_cast<unsigned long>(c.size()));
+  CVJDANALYSE cl;
+  cl.xOuvreVJD(&clContenu, L"octets.vjd");
+  EXPECT_EQ(cl.wGetVersion(), 2816);
+  EXPECT_EQ(cl.wGetTailleEntete(), 96);
+  EXPECT_EQ(cl.wGetTailleExtension(), 144);
+  // The analysis record, every row.
+  EXPECT_EQ(std::wstring(cl.pszGetNomAnalyse()), L"Deux tables");
+  EXPECT_EQ(std::wstring(cl.pszGetRepertoireAnalyse()), L"/projets/deux");
+  EXPECT_EQ(std::wstring(cl.stGetInfo().sTexte3.pszGet()), sLarge("troisième"));
+  EXPECT_EQ(std::wstring(cl.pszGetGUIDAnalyse()), L"GUIDANALYSE");
+  EXPECT_EQ(cl.dwGetNumGenerationAnalyse(), 42u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(cl.stGetInfo().abyMotDePasse), 256), std::string(256, '\xA5'));
+  EXPECT_EQ(cl.wGetNbFichier(), 2);
+  EXPECT_EQ(cl.wGetNbLiaison(), 0);
+  EXPECT_EQ(std::wstring(cl.pszGetRepHistoOperation()), L"histo");
+  EXPECT_EQ(std::wstring(cl.pszGetMdpHistoOperation()), L"mdphisto");
+  EXPECT_EQ(std::wstring(cl.pszGetRepDefautFichier()), sLarge("/données"));
+  EXPECT_EQ(std::wstring(cl.pszGetRepReplica()), L"/replica");
+  EXPECT_EQ(std::wstring(cl.pszGetVJD5()), L"v5.wdd");
+  EXPECT_EQ(std::wstring(cl.pszGetPasswordVJD5()), L"mdpv5");
+  EXPECT_EQ(cl.stGetInfo().w16, 0x1234);
+  EXPECT_EQ(cl.pclGetListeLangue(), (std::vector<u32>{1, 2}));
+  EXPECT_EQ(cl.qwGetFonctionnaliteNecessaireLow(), 0x1111u);
+  EXPECT_EQ(cl.qwGetFonctionnaliteNecessaireHigh(), 0x2222u);
+  // Each table by its name (in another case), GUID, identifier, index and
+  // abbreviation.
+  for (int i = 0; i < 2; ++i) {
+    const STTableEcrite& t = kTABLES_ECRITES[i];
+    SCOPED_TRACE(t.pszNom);
+    stVJDINFOFICHIER st;
+    ASSERT_TRUE(cl.xbGetInfoFichier(i == 0 ? L"CLIENT" : L"facture", &st));
+    VerifieTable(st, t);
+    stVJDINFOFICHIER stGUID;
+    ASSERT_TRUE(cl.xbGetInfoFichierGUID(sLarge(t.pszGUID).c_str(), &stGUID));
+    EXPECT_EQ(stGUID.hJeton, t.hJeton);
+    stVJDINFOFICHIER stJeton;
+    ASSERT_TRUE(cl.xbGetInfoFichier(t.hJeton, &stJeton));
+    EXPECT_EQ(std::wstring(stJeton.sNom.pszGet()), sLarge(t.pszNom));
+    stVJDINFOFICHIER stIndice;
+    ASSERT_TRUE(cl.xbGetInfoFichier(static_cast<u32>(i), &stIndice));
+    EXPECT_EQ(stIndice.hJeton, t.hJeton);
+    u32 oAbr = 0;
+    ASSERT_TRUE(cl.clAbreviations().bGetOffset(sLarge(t.pszAbr).c_str(), &oAbr));
+    u32 oNom = 0;
+    ASSERT_TRUE(cl.clAbreviations().bGetOffset(i == 0 ? L"cli" : L"Fac", &oNom));
+    EXPECT_EQ(oNom, oAbr);
+  }
+  stVJDINFOFICHIER st;
+  EXPECT_FALSE(cl.xbGetInfoFichier(L"Commande", &st));
+  EXPECT_FALSE(cl.xbGetInfoFichier(u32{2}, &st));
+  EXPECT_FALSE(cl.xbGetInfoFichier(i64{99}, &st));
+  // A byte changed behind the checksum: the content is refused.
+  std::string sAbime = sDecode;
+  sAbime[sAbime.size() - 1] = static_cast<char>(sAbime[sAbime.size() - 1] ^ 0x40);
+  const std::string cAbime = test::CodeAnalyse(sAbime);
+  CSimpleBuffer clAbime(cAbime.data(), static_cast<unsigned long>(cAbime.size()));
+  CVJDANALYSE clRefuse;
+  EXPECT_THROW(clRefuse.xOuvreVJD(&clAbime, L"abime.vjd"), CXError);
 }
 
 // A two-table analysis: its tables read back through every key.

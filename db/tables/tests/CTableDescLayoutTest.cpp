@@ -103,6 +103,23 @@ TEST(TableDescLayout, PhysicalRecordSizeOfEachKind) {
   }
 }
 
+// An array item has one null flag for all its elements: the stored-value
+// count, the null bitmap of the records and the record size count it once,
+// its data its dimension times.
+TEST(TableDescLayout, AnArrayItemCountsOnceAmongTheStoredValues) {
+  CTableDesc cl;
+  cl.pclAddItem(new CItem(L"A", 4, 4));
+  CItem* pclTableau = cl.pclAddItem(new CItem(L"T", 4, 4));
+  pclTableau->m_nDimension = 9;
+  cl.ReComputeRecordSize();
+  EXPECT_EQ(cl.nGetNumItemPhysicallyInFic(), 2);
+  EXPECT_EQ(pclTableau->nGetTailleDisque(), 36u);
+  // Header 8, one byte of null flags, data 4 + 36.
+  EXPECT_EQ(cl.nGetRecordSizeOnDisk(), 8u + 1u + 40u);
+  CRecordQB clEnr(cl.nGetRecordSizeOnDisk(), static_cast<u32>(cl.nGetNumItemPhysicallyInFic()));
+  EXPECT_EQ(clEnr.vdwGetNullValuesSize(), 1u);
+}
+
 TEST(TableDescLayout, ComposedKeysAndVolatileColumnsGoBack) {
   {
     CTableDesc cl;
