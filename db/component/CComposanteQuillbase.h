@@ -183,6 +183,9 @@ class CComposanteQuillbase : public CKLLibrary {
   bool HRecherche(const wchar_t* pszFichier, const wchar_t* pszCle, STTabAny stValeurs);
   bool HLitRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur);
   bool HLitRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur);
+  // The search that locks without reading: no function of the language's
+  // table calls it (every identifier is taken); C++ callers reach it here.
+  bool HRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur);
   // Positions: precision 1041 when omitted; a saved position's options 4.
   bool HPositionne(const wchar_t* pszFichier, const wchar_t* pszCle, int nPosition, int nPrecision);
   bool HPositionne(const wchar_t* pszFichier, const wchar_t* pszCle, int nPosition);

@@ -327,6 +327,9 @@ bool CComposanteQuillbase::HLitRechercheBloque(const wchar_t* pszFichier, const 
 bool CComposanteQuillbase::HLitRechercheSansBloquer(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur) {
   return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHLitRechercheSansBloquer(pszFichier, pszCle, pclValeur); });
 }
+bool CComposanteQuillbase::HRechercheBloque(const wchar_t* pszFichier, const wchar_t* pszCle, const CAny* pclValeur) {
+  return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHRechercheBloque(pszFichier, pszCle, pclValeur); });
+}
 
 // ---- positions
 

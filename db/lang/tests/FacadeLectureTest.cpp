@@ -107,6 +107,21 @@ TEST_F(FacadeLecture, ErrorsReachTheLanguageWithTheEnginesNumbers) {
   EXPECT_EQ(nErreurComposante(), 72304u);
 }
 
+// The search that locks without reading: positioned on the record found,
+// the current record not read; not found, false and no error.
+TEST_F(FacadeLecture, TheLockingSearchWithoutReadingPositionsAndReadsNothing) {
+  ASSERT_TRUE(m_clComposante.HLit(L"Client", 1LL));
+  const CAny clBeta = AnyTexte(CXYString<char>("Beta"));
+  ASSERT_TRUE(m_clComposante.HRechercheBloque(L"Client", L"Nom", &clBeta)) << nErreurComposante();
+  EXPECT_TRUE(m_clComposante.HTrouve(L"Client"));
+  EXPECT_EQ(nId(), 1);
+  const CAny clAbsent = AnyTexte(CXYString<char>("Zeta"));
+  EXPECT_FALSE(m_clComposante.HRechercheBloque(L"Client", L"Nom", &clAbsent));
+  EXPECT_EQ(m_clComposante.pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  EXPECT_FALSE(m_clComposante.HTrouve(L"Client"));
+  EXPECT_TRUE(m_clComposante.HDebloqueFichier(L"Client"));
+}
+
 TEST_F(FacadeLecture, SearchesBySingleAndCompositeValues) {
   const CAny clBeta = AnyTexte(CXYString<char>("Beta"));
   ASSERT_TRUE(m_clComposante.HLitRecherchePremier(L"Client", L"Nom", &clBeta, 0x80ULL));
