@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/analysis/CVJDANALYSE.h"
+#include "db/analysis/CVJDInfoRubrique.h"
 #include "db/analysis/stVJDINFOFICHIER.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
@@ -219,7 +220,8 @@ u32 nSommeAnalyse(const std::string& s) {
 }
 
 // A table record of record version 21, no full-text index (bit 0x2 of the
-// features clear: no count), no item, trigger or link list.
+// features clear: no count), no trigger or link list; its items one after
+// the other where row 28 says (no index table by logical index).
 struct STTableEcrite {
   i64 hJeton;
   const char *pszNom, *pszPhysique, *pszRepertoire, *pszLibelle, *pszAbr, *pszExtension;
@@ -248,7 +250,7 @@ struct STTableEcrite {
   const char* pszBlocTypes;
 };
 
-std::string EnregistrementTable(const STTableEcrite& t) {
+std::string EnregistrementTable(const STTableEcrite& t, i64 oRubriques, u32 nRubriques) {
   COctetsAnalyse o;
   o.U8(21).I64(t.hJeton);                                                     // rows 1, 2
   o.Texte(t.pszNom).Texte(t.pszPhysique).Texte(t.pszRepertoire);               // rows 3 to 5
@@ -259,7 +261,7 @@ std::string EnregistrementTable(const STTableEcrite& t) {
   o.I64(t.ll19).I64(t.ll20).I64(t.hConnexion);                                 // rows 19 to 21
   o.Texte(t.pszGUID).Texte(t.pszGUIDAnalyse).U16(t.wRelation);                 // rows 22 to 24
   o.Texte(t.pszBase).Texte(t.pszVJD5).Texte(t.pszMotDePasse5);                 // rows 25 to 27
-  o.Entree(-1, 0);                                                             // row 28: no item table
+  o.Entree(oRubriques, nRubriques);                                            // row 28: the items
   o.I64(0).U32(0).U16(0);                                                      // row 29: no trigger
   o.I64(0).U32(0).U16(0);                                                      // row 30: no link
   o.Texte(t.pszVJD5Initial).U32(t.nNumGenVJD5).U16(t.eType5);                  // rows 31 to 33
@@ -276,6 +278,63 @@ std::string EnregistrementTable(const STTableEcrite& t) {
   o.U32(static_cast<u32>(sBloc.size())).Octets(sBloc);                         // row 48
   return o.s();
 }
+
+// An item record of record version 19.
+struct STRubriqueEcrite {
+  i64 hJeton, ll3;
+  const char *pszNom, *pszLibelle, *pszGUID, *pszTexte7;
+  u16 eType, w9, w11, wTaille;
+  u32 dwSousType;
+  u8 byCache;
+  u32 dwFlags;
+  u8 byEntiers, byDecimales;
+  u16 wIndiceLogique, wIndicePhysique, wTypeCle, wNbElements, wComposite, w24, w26;
+  u8 byOptionsCle;
+  const char *pszCheminIndex, *pszExpressionCle;
+  // Per element: NULL by default, the default value, NOT NULL, formula bits.
+  struct {
+    u8 bNull;
+    const char* pszDefaut;
+    u8 bNotNull, nFormule;
+  } aDefauts[2];
+  const char *pszInfoEtendue, *pszTexte33, *pszNote, *pszInfoSousType, *pszNomAnglais, *pszLibelleAnglais;
+  u32 nIndexPartiel;
+  u64 qw40;
+  u32 nIndiceType;
+  const char* pszExpression;
+};
+
+std::string EnregistrementRubrique(const STRubriqueEcrite& r) {
+  COctetsAnalyse o;
+  o.U8(19).I64(r.hJeton).I64(r.ll3);                                              // rows 1 to 3
+  o.Texte(r.pszNom).Texte(r.pszLibelle).Texte(r.pszGUID).Texte(r.pszTexte7);      // rows 4 to 7
+  o.U16(r.eType).U16(r.w9).U8(0).U16(r.w11).U16(r.wTaille).U32(r.dwSousType);     // rows 8 to 13
+  o.U8(r.byCache).U32(r.dwFlags).U8(r.byEntiers).U8(r.byDecimales).U8(0).U8(0).U8(0);  // rows 14 to 18
+  o.U16(r.wIndiceLogique).U16(r.wIndicePhysique).U16(r.wTypeCle).U16(r.wNbElements);  // rows 19 to 22
+  o.U16(r.wComposite).U16(r.w24).U16(0).U16(r.w26).U8(r.byOptionsCle);           // rows 23 to 27
+  o.Texte(r.pszCheminIndex).Texte(r.pszExpressionCle);                            // rows 28, 29
+  o.U16(r.wNbElements);                                                           // row 30
+  for (int i = 0; i < r.wNbElements; ++i) o.U8(r.aDefauts[i].bNull).Texte(r.aDefauts[i].pszDefaut);
+  o.Entree(-1, 0);                                                                // row 31: no component
+  o.Texte(r.pszInfoEtendue).Texte(r.pszTexte33).Texte(r.pszNote).Texte(r.pszInfoSousType);  // rows 32 to 35
+  o.U32(2).U32(1).U32(2).Texte(r.pszNomAnglais);                                  // row 36
+  o.U32(2).U32(1).U32(2).Texte(r.pszLibelleAnglais);                              // row 37
+  o.U32(r.nIndexPartiel);                                                         // row 38
+  for (int i = 0; i < r.wNbElements; ++i) o.U8(r.aDefauts[i].bNotNull);            // row 39
+  o.U64(r.qw40).U32(r.nIndiceType);                                               // rows 40, 41
+  for (int i = 0; i < r.wNbElements; ++i) o.U8(r.aDefauts[i].nFormule);            // row 42
+  o.Texte(r.pszExpression);                                                       // row 43
+  return o.s();
+}
+
+// Client's items; a primary key (kind 3) reads as a unique key.
+const STRubriqueEcrite kRUBRIQUES_ECRITES[2] = {
+    {1001, 5, "IDClient", "Identifiant", "GUIDRUB1", "t7", 24, 9, 11, 8, 0, 0, 0x00010002, 19, 0, 0, 0, 3, 1, 0, 24,
+     26, 0x0F, "", "", {{0, "0", 1, 3}, {0, "", 0, 0}}, "ie", "t33", "note", "", "Id", "Identifier", 0, 0x40, 3,
+     ""},
+    {1002, 0, "Nom", "Le nom", "GUIDRUB2", "", 2, 0, 0, 30, 0, 1, 0x4, 0, 0, 1, 1, 2, 2, 0, 0, 0, 0x1, "nom.ndx",
+     "UPPER(NOM)", {{1, "", 0, 0}, {0, "Dupont", 1, 1}}, "", "", "", "fr-FR", "Name", "", 12, 0, 0, "UPPER(Nom)"},
+};
 
 const STTableEcrite kTABLES_ECRITES[2] = {
     {0x0102030405060708, "Client", "client", "Données", "Les clients", "CLI", ".dat", 3, "jnl", 1, 1, 1, 3, 48,
@@ -297,8 +356,11 @@ std::string AnalyseEcriteOctetParOctet() {
   a.Texte("histo").Texte("mdphisto").Texte("/données").Texte("/replica").Texte("v5.wdd").Texte("mdpv5");  // 10 to 15
   a.U16(0x1234).U32(2).U32(1).U32(2);                                          // rows 16, 17
   a.U64(0x1111).U64(0x2222);                                                   // rows 18, 19
-  const std::string sClient = EnregistrementTable(kTABLES_ECRITES[0]);
-  const std::string sFacture = EnregistrementTable(kTABLES_ECRITES[1]);
+  // The table records' sizes do not depend on the offsets they hold.
+  const std::string sRubriques = EnregistrementRubrique(kRUBRIQUES_ECRITES[0]) +
+                                 EnregistrementRubrique(kRUBRIQUES_ECRITES[1]);
+  const std::string sClientTaille = EnregistrementTable(kTABLES_ECRITES[0], 0, 0);
+  const std::string sFacture = EnregistrementTable(kTABLES_ECRITES[1], -1, 0);
   // The tables' index block: names, GUIDs, identifiers, then the short
   // index form, two entries each; then the abbreviations.
   const auto Bloc = [&](i64 oClient, i64 oFacture) {
@@ -318,7 +380,9 @@ std::string AnalyseEcriteOctetParOctet() {
   const i64 oBloc = oAnalyse + static_cast<i64>(a.n());
   const i64 oAbr = oBloc + static_cast<i64>(Bloc(0, 0).n());
   const i64 oClient = oAbr + static_cast<i64>(Abreviations(0, 0).n());
-  const i64 oFacture = oClient + static_cast<i64>(sClient.size());
+  const i64 oFacture = oClient + static_cast<i64>(sClientTaille.size());
+  const i64 oRubriques = oFacture + static_cast<i64>(sFacture.size());
+  const std::string sClient = EnregistrementTable(kTABLES_ECRITES[0], oRubriques, 2);
   COctetsAnalyse c;
   c.U16(96).U16(2816).U32(0);  // header size, version, checksum (below)
   c.Entree(oAnalyse, 0);       // 0 the analysis record
@@ -331,7 +395,7 @@ std::string AnalyseEcriteOctetParOctet() {
   for (int i = 0; i < 12; ++i) c.Entree(-1, 0);
   EXPECT_EQ(static_cast<i64>(c.n()), oAnalyse);
   c.Octets(a.s()).Octets(Bloc(oClient, oFacture).s()).Octets(Abreviations(oClient, oFacture).s());
-  c.Octets(sClient).Octets(sFacture);
+  c.Octets(sClient).Octets(sFacture).Octets(sRubriques);
   std::string s = c.s();
   const u32 nSomme = nSommeAnalyse(s);
   std::memcpy(s.data() + 4, &nSomme, 4);
@@ -382,8 +446,6 @@ void VerifieTable(const stVJDINFOFICHIER& st, const STTableEcrite& t) {
   EXPECT_EQ(std::wstring(st.sNomLogiqueDataBase.pszGet()), sLarge(t.pszBase));
   EXPECT_EQ(std::wstring(st.sCheminVJD5.pszGet()), sLarge(t.pszVJD5));
   EXPECT_EQ(std::wstring(st.sMotDePasse5.pszGet()), sLarge(t.pszMotDePasse5));
-  EXPECT_EQ(static_cast<i64>(st.stRubriques.oOffset), -1);
-  EXPECT_EQ(static_cast<u32>(st.stRubriques.nNombre), 0u);
   EXPECT_EQ(static_cast<i64>(st.stTriggers.oOffset), 0);
   EXPECT_EQ(static_cast<u32>(st.stLiaisons.nLongueur), 0u);
   EXPECT_EQ(std::wstring(st.sVJD5Initial.pszGet()), sLarge(t.pszVJD5Initial));
@@ -457,7 +519,69 @@ TEST(AnalyseFichierRecord, ATwoTableAnalysisWrittenByteByByteReadsBackEveryField
     ASSERT_TRUE(cl.clAbreviations().bGetOffset(i == 0 ? L"cli" : L"Fac", &oNom));
     EXPECT_EQ(oNom, oAbr);
   }
+  // Client's items by their position, every field; Facture has none.
   stVJDINFOFICHIER st;
+  ASSERT_TRUE(cl.xbGetInfoFichier(L"Client", &st));
+  EXPECT_EQ(static_cast<u32>(st.stRubriques.nNombre), 2u);
+  for (u32 i = 0; i < 2; ++i) {
+    const STRubriqueEcrite& r = kRUBRIQUES_ECRITES[i];
+    SCOPED_TRACE(r.pszNom);
+    CVJDInfoRubrique clRub(&cl);
+    ASSERT_TRUE(cl.xbGetInfoRubrique(st, i, &clRub));
+    const stVJDTABRUB& t = clRub.stGet();
+    EXPECT_EQ(t.byVersion, 19);
+    EXPECT_EQ(t.hJeton, r.hJeton);
+    EXPECT_EQ(t.ll3, r.ll3);
+    EXPECT_EQ(std::wstring(t.sNom.pszGet()), sLarge(r.pszNom));
+    EXPECT_EQ(std::wstring(t.sLibelle.pszGet()), sLarge(r.pszLibelle));
+    EXPECT_EQ(std::wstring(t.szGUID), sLarge(r.pszGUID));
+    EXPECT_EQ(std::wstring(t.sTexte7.pszGet()), sLarge(r.pszTexte7));
+    EXPECT_EQ(t.eType, r.eType);
+    EXPECT_EQ(t.w9, r.w9);
+    EXPECT_EQ(t.w11, r.w11);
+    EXPECT_EQ(t.wTaille, r.wTaille);
+    EXPECT_EQ(t.dwSousType, r.dwSousType);
+    EXPECT_EQ(t.byCache, r.byCache);
+    EXPECT_EQ(t.dwFlags, r.dwFlags);
+    EXPECT_EQ(t.byEntiers, r.byEntiers);
+    EXPECT_EQ(t.byDecimales, r.byDecimales);
+    EXPECT_EQ(t.wIndiceLogique, r.wIndiceLogique);
+    EXPECT_EQ(t.wIndicePhysique, r.wIndicePhysique);
+    EXPECT_EQ(t.wTypeCle, r.wTypeCle == 3 ? 1 : r.wTypeCle);
+    EXPECT_EQ(t.wNbElements, r.wNbElements);
+    EXPECT_EQ(t.wComposite, r.wComposite);
+    EXPECT_EQ(t.w24, r.w24);
+    EXPECT_EQ(t.w26, r.w26);
+    EXPECT_EQ(t.byOptionsCle, r.byOptionsCle);
+    EXPECT_EQ(std::wstring(t.sCheminIndex.pszGet()), sLarge(r.pszCheminIndex));
+    EXPECT_EQ(std::wstring(t.sExpressionCle.pszGet()), sLarge(r.pszExpressionCle));
+    ASSERT_EQ(t.tabDefauts.size(), r.wNbElements);
+    ASSERT_EQ(t.tabValDefauts.size(), r.wNbElements);
+    for (std::size_t k = 0; k < r.wNbElements; ++k) {
+      EXPECT_EQ(t.tabDefauts[k].bNullDefaut, r.aDefauts[k].bNull) << k;
+      EXPECT_EQ(std::wstring(t.tabValDefauts[k].pszGet()), sLarge(r.aDefauts[k].pszDefaut)) << k;
+      EXPECT_EQ(t.tabDefauts[k].bNotNull, r.aDefauts[k].bNotNull) << k;
+      EXPECT_EQ(t.tabDefauts[k].bFormule, r.aDefauts[k].nFormule & 1) << k;
+      EXPECT_EQ(t.tabDefauts[k].bFormuleUnicode, (r.aDefauts[k].nFormule >> 1) & 1) << k;
+    }
+    EXPECT_EQ(static_cast<i64>(t.stComposante.oOffset), -1);
+    EXPECT_EQ(std::wstring(t.sExtendedInfo.pszGet()), sLarge(r.pszInfoEtendue));
+    EXPECT_EQ(std::wstring(t.sTexte33.pszGet()), sLarge(r.pszTexte33));
+    EXPECT_EQ(std::wstring(t.sNoteML.pszGet()), sLarge(r.pszNote));
+    EXPECT_EQ(std::wstring(t.sInfoSousType.pszGet()), sLarge(r.pszInfoSousType));
+    EXPECT_EQ(std::wstring(t.clNomsML.pszRecupLibelleDeLangue(LANGUE_ANGLAIS)), sLarge(r.pszNomAnglais));
+    EXPECT_EQ(std::wstring(t.clLibellesML.pszRecupLibelleDeLangue(LANGUE_ANGLAIS)), sLarge(r.pszLibelleAnglais));
+    EXPECT_EQ(t.nTailleIndexPartielMemo, r.nIndexPartiel);
+    EXPECT_EQ(t.qw40, r.qw40);
+    EXPECT_EQ(t.nIndiceType, r.nIndiceType);
+    EXPECT_EQ(std::wstring(t.sExpression.pszGet()), sLarge(r.pszExpression));
+  }
+  {
+    CVJDInfoRubrique clRub(&cl);
+    EXPECT_FALSE(cl.xbGetInfoRubrique(st, 2, &clRub));
+    ASSERT_TRUE(cl.xbGetInfoFichier(L"Facture", &st));
+    EXPECT_FALSE(cl.xbGetInfoRubrique(st, 0, &clRub));
+  }
   EXPECT_FALSE(cl.xbGetInfoFichier(L"Commande", &st));
   EXPECT_FALSE(cl.xbGetInfoFichier(u32{2}, &st));
   EXPECT_FALSE(cl.xbGetInfoFichier(i64{99}, &st));
