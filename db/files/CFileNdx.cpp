@@ -171,8 +171,12 @@ void CFileNdx::__xReadNdxHeader(CDataAccess* /*pclAccess*/, i64 oH, u32 nOptions
       bReessaie = true;
     }
     if (!bReessaie) {
-      // Locked for one user, the file is nobody else's.
-      const bool bZoneTenue = !pclGetLocks()->bMonoUser() &&
+      // Whether another process holds the header's zone (locked for one
+      // user, the file is nobody else's), asked of the system at once after
+      // the read, but only when a flag of the header read says a change or
+      // a rebuild is under way: no other header's reading depends on it.
+      const bool bDrapeau = ab[kOFF_PROGRESSION] != 0 || ab[kOFF_OPERATION] == 1;
+      const bool bZoneTenue = bDrapeau && !pclGetLocks()->bMonoUser() &&
                               bHeldByAnotherProcess(static_cast<u64>(oH + 4), kTAILLE_ENTETE_PARCOURS);
       if (ab[kOFF_PROGRESSION] != 0 && !m_bReindexeur) {
         if (bZoneTenue) xThrowIndexError(kSOURCE, 5, kNDX_ERR_REINDEXATION);
