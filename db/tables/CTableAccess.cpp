@@ -3,6 +3,7 @@
 #include "db/access/CLinkedRecord.h"
 
 #include <cstring>
+#include <cwchar>
 
 #include "db/access/CJournalTable.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
@@ -813,11 +814,23 @@ void CTableAccess::xHReindexe(u32 eMode, u32 nOptions) {
 // ---- Item values by name.
 
 CItemData* CTableAccess::__pclItemDataParNom(const wchar_t* pszNom) const {
-  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+  // The name as the item writes it, the form programs pass, is found first
+  // by a plain comparison: the locale's comparison (case and accents aside)
+  // then runs on the items before it alone, which it may find equal first.
+  const u32 n = nGetNumItemData();
+  u32 nTel = n;
+  for (u32 i = 0; i < n; ++i) {
+    const wchar_t* psz = pclGetNItemData(i)->pszGetName();
+    if (psz != nullptr && std::wcscmp(psz, pszNom) == 0) {
+      nTel = i;
+      break;
+    }
+  }
+  for (u32 i = 0; i < nTel; ++i) {
     CItemData* pcl = pclGetNItemData(i);
     if (STR_nCompareW(pcl->pszGetName(), pszNom, 3) == 0) return pcl;
   }
-  return nullptr;
+  return nTel < n ? pclGetNItemData(nTel) : nullptr;
 }
 
 CItemData* CTableAccess::pclGetItemData(const wchar_t* pszNom) const {

@@ -1,0 +1,71 @@
+// A table access finds its item values by name as the language names them:
+// the name as the item writes it, in another case or without its accents,
+// the first item of the description that compares equal when two do, and
+// none for a name no item has.
+#include <gtest/gtest.h>
+
+#include "db/items/CItem.h"
+#include "db/items/CItemData.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
+#include "db/tables/tests/TableAccesLocaleTest.h"
+
+namespace vj::test {
+
+namespace {
+
+class TableAccesRubriquesParNom : public TableAccesLocale {
+ protected:
+  void SetUp() override {
+    TableAccesLocale::SetUp();
+    auto* pcl = new CTableDesc();
+    pcl->m_sNomLogique = L"CLIENT";
+    pcl->m_sNomPhysique = L"client";
+    auto* pclNom = pcl->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 10));
+    pclNom->m_bCle = true;
+    pclNom->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+    pclNom->m_nTailleCle = 10;
+    pclNom->m_sGUID = "0123456789ABCDEF0123456789ABCDEF";
+    // Two items that the comparison without case and accents finds equal.
+    pcl->pclAddItem(new CItem(L"Pr\u00e9nom", CItem::TYPE_TEXTE, 10));
+    pcl->pclAddItem(new CItem(L"PRENOM", CItem::TYPE_TEXTE, 10));
+    pcl->pclAddItem(new CItem(L"Valeur", 5, 8));
+    pcl->ReComputeRecordSize();
+    pcl->dwAddRef();
+    Prepare(pcl, L"client");
+  }
+  const wchar_t* pszTrouve(const wchar_t* psz) const {
+    CItemData* pcl = m_pclAcces->pclGetItemData(psz);
+    return pcl != nullptr ? pcl->pszGetName() : L"(none)";
+  }
+};
+
+}  // namespace
+
+TEST_F(TableAccesRubriquesParNom, ANameFindsItsItemWhateverItsCaseAndAccents) {
+  const struct {
+    const wchar_t* pszDemande;
+    const wchar_t* pszTrouve;
+  } tab[] = {
+      {L"NOM", L"NOM"},
+      {L"nom", L"NOM"},
+      {L"Valeur", L"Valeur"},
+      {L"VALEUR", L"Valeur"},
+      {L"val\u00e9ur", L"Valeur"},
+      {L"Pr\u00e9nom", L"Pr\u00e9nom"},
+      // Written as the second item, the name still finds the first one the
+      // comparison finds equal, as a name written otherwise does.
+      {L"PRENOM", L"Pr\u00e9nom"},
+      {L"prenom", L"Pr\u00e9nom"},
+      {L"PRENOMS", L"(none)"},
+      {L"", L"(none)"},
+  };
+  for (const auto& st : tab) {
+    // Twice: a name found once is found the same again.
+    EXPECT_STREQ(pszTrouve(st.pszDemande), st.pszTrouve) << static_cast<int>(st.pszDemande[0]);
+    EXPECT_STREQ(pszTrouve(st.pszDemande), st.pszTrouve);
+  }
+  EXPECT_EQ(m_pclAcces->pclGetItemData(nullptr), nullptr);
+}
+
+}  // namespace vj::test
