@@ -222,6 +222,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // access that read tables keep one.
   virtual CRecord* vpclGetNextCurrentRecord() const { return nullptr; }
   virtual void vSetNextCurrentRecord(CRecord* /*pcl*/) {}
+  // The record read ahead before, once it became current and nobody else
+  // holds it (its one reference given to the caller; null: none): the next
+  // step may read into it rather than make a record.
+  virtual CRecord* vpclTakeFreeNextRecord() { return nullptr; }
   // Copies the current record into the access's source record (accesses
   // that have one: views); nothing here.
   virtual void vxCopyCurrentRecordIntoSource() {}

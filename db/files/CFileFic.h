@@ -262,6 +262,10 @@ class CFileFic : public CQBFile {
   }
   // A new record (one reference, the caller's) bound to this file.
   CRecordQB* xpclCreateNewRecord();
+  // The record given (one reference, the caller's) when a read may go into
+  // it in place of a new one of this file's layout, else null (then it is
+  // released).
+  CRecordQB* pclReadableRecord(CRecord* pcl) const;
   CRecordQB* xpclCreateDefaultRecord();
   // Reads record n (into pcl, else into a new record that the caller
   // releases).

@@ -62,6 +62,15 @@ CRecordQB* CFileFic::xpclCreateNewRecord() {
   return pcl;
 }
 
+CRecordQB* CFileFic::pclReadableRecord(CRecord* pcl) const {
+  if (pcl == nullptr) return nullptr;
+  auto* pclQB = dynamic_cast<CRecordQB*>(pcl);
+  if (pclQB != nullptr && pclQB->bReadableInPlaceOfNew(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic())))
+    return pclQB;
+  pcl->dwRelease();
+  return nullptr;
+}
+
 CRecordQB* CFileFic::xpclCreateDefaultRecord() {
   CRecordQB* pcl = xpclCreateNewRecord();
   if (m_pclDesc->m_tabDefaut.size() == m_nS) std::memcpy(pcl->pbyGetImage(), m_pclDesc->m_tabDefaut.data(), m_nS);

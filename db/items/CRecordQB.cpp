@@ -1,6 +1,7 @@
 #include "db/items/CRecordQB.h"
 
 #include <ctime>
+#include <typeinfo>
 #include <vector>
 
 #include "db/files/CMemo.h"
@@ -116,6 +117,12 @@ void CRecordQB::vxClone(const CRecord* pclSource, u32 nFlags) {
     m_oOffset = pcl->m_oOffset;
   }
   vxUndefineAllKeyValue();
+}
+
+bool CRecordQB::bReadableInPlaceOfNew(u32 nTaille, u32 nNbNull) const {
+  return typeid(*this) == typeid(CRecordQB) && dwGetRefCount() == 1 && m_tabMemo.empty() &&
+         m_nUtilisationsCache == 0 && !m_bSansDisposition && m_nNbCles == 0 && m_nNbNull == nNbNull &&
+         m_tabImage.size() == nTaille;
 }
 
 bool CRecordQB::bSameContent(const CRecord* pclAutre, bool bAvecNull) const {

@@ -163,6 +163,11 @@ class CRecordQB : public CRecord {
   virtual void vxClone(const CRecord* pclSource, u32 nFlags);
   // Sizes equal, null flags equal when asked, data equal byte for byte.
   bool bSameContent(const CRecord* pcl, bool bAvecNull) const override;
+  // Whether a read may go into this record in place of a new one of a
+  // file's layout (nTaille bytes, nNbNull null flags): a plain record its
+  // caller alone holds, with no memo, no holder in a record cache and no
+  // layout of a form; a read gives it all it holds but for these.
+  bool bReadableInPlaceOfNew(u32 nTaille, u32 nNbNull) const;
   bool operator==(const CRecordQB& cl) const { return bSameContent(&cl, false); }
   bool operator!=(const CRecordQB& cl) const { return !bSameContent(&cl, false); }
   // The 8 header bytes, and the chain link of a deleted record.

@@ -51,7 +51,16 @@ CBTree* CTableQB::__pclGetIndex(const CItem* pclItem) {
 }
 
 void CTableQB::__xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) {
-  CRecordQB* pcl = m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions);
+  // The record the access read ahead at its step before, free again, is
+  // read into rather than a new one made (a browse's every step).
+  CRecordQB* pclLibre = m_pclFic->pclReadableRecord(pclAccess->vpclTakeFreeNextRecord());
+  CRecordQB* pcl = nullptr;
+  try {
+    pcl = m_pclFic->__xReadRecord(pclAccess, n, pclLibre, nOptions);
+  } catch (...) {
+    if (pclLibre != nullptr) pclLibre->dwRelease();
+    throw;
+  }
   try {
     __xReadMemo(pclAccess, pcl);
   } catch (...) {

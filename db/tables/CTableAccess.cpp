@@ -162,6 +162,7 @@ void CTableAccess::_vTerminate() {
   }
   CDataAccess::_vTerminate();
   __FreeNextCurrentRecord();
+  __Remplace(&m_pclSuivantLibre, nullptr);
   FreeErrModifyRecord();
   __FreeFileRecord();
   SetOriginalRecord(nullptr);
@@ -189,7 +190,32 @@ CRecord* CTableAccess::vpclGetCurrentRecord() const {
 
 void CTableAccess::vSetNextCurrentRecord(CRecord* pcl) {
   CDataAccess::CSection cs(this);
-  __Remplace(&m_pclSuivant, pcl);
+  if (pcl == m_pclSuivant) return;
+  if (pcl != nullptr) pcl->dwAddRef();
+  CRecord* pclAvant = m_pclSuivant;
+  m_pclSuivant = pcl;
+  // The one it replaces is kept free for the next step's read when nobody
+  // else holds it.
+  if (pclAvant != nullptr && m_pclSuivantLibre == nullptr && pclAvant->dwGetRefCount() == 1)
+    m_pclSuivantLibre = pclAvant;
+  else if (pclAvant != nullptr)
+    pclAvant->dwRelease();
+}
+
+CRecord* CTableAccess::vpclTakeFreeNextRecord() {
+  CDataAccess::CSection cs(this);
+  CRecord* pcl = m_pclSuivantLibre;
+  m_pclSuivantLibre = nullptr;
+  return pcl;
+}
+
+void CTableAccess::__KeepFreeNextRecord() {
+  if (m_pclSuivant != nullptr && m_pclSuivantLibre == nullptr && m_pclSuivant->dwGetRefCount() == 1) {
+    m_pclSuivantLibre = m_pclSuivant;
+    m_pclSuivant = nullptr;
+    return;
+  }
+  __FreeNextCurrentRecord();
 }
 
 void CTableAccess::_vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime) {
@@ -212,7 +238,7 @@ void CTableAccess::_vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime) {
     __FreeNextCurrentRecord();
     throw;
   }
-  __FreeNextCurrentRecord();
+  __KeepFreeNextRecord();
 }
 
 void CTableAccess::xSetCurrentRecordWithCopy(const CRecord* pcl) {

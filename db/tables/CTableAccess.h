@@ -181,6 +181,7 @@ class CTableAccess : public CDataAccessRoutingTable {
   CRecord* vpclGetNextCurrentRecord() const override { return m_pclSuivant; }
   // Null releases it.
   void vSetNextCurrentRecord(CRecord* pcl) override;
+  CRecord* vpclTakeFreeNextRecord() override;
   CRecord* pclGetFillRecord() const { return m_pclRemplissage; }
   // A filling kind installs the record its thread fills (not counted here).
   void SetFillRecord(CRecord* pcl) { m_pclRemplissage = pcl; }
@@ -713,6 +714,9 @@ class CTableAccess : public CDataAccessRoutingTable {
   // The end of a write on record n of the current record: marks applied.
   void __MarqueEcrit(i64 n, int eEtat);
   void __FreeNextCurrentRecord() { __Remplace(&m_pclSuivant, nullptr); }
+  // The next current record, once copied: kept free for the next step's
+  // read when nobody else holds it, else released.
+  void __KeepFreeNextRecord();
   void __FreeFileRecord() { __Remplace(&m_pclFichier, nullptr); }
   // The key by name (the last used when none) for a filter or statistic.
   CItemData* __xpclCleFiltre(const wchar_t* pszCle) const;
@@ -732,6 +736,7 @@ class CTableAccess : public CDataAccessRoutingTable {
 
   CTable* m_pclTable = nullptr;           // one table-manager reference while bound
   CRecord* m_pclSuivant = nullptr;        // one reference
+  CRecord* m_pclSuivantLibre = nullptr;   // one reference: the one read ahead before, free again
   CRecord* m_pclRemplissage = nullptr;    // not counted
   IXStream::eACCESS m_eAcces = IXStream::ACCESS_AUCUN;
   u8 m_byEtat = kETAT_NOUVEAU;
