@@ -2,6 +2,7 @@
 // data source, as the machine holds it: an opaque object handed back to the
 // engine context's connection operations, with counted references (the
 // machine keeps one while a language value designates the connection).
+// The SQL library reads a table's connection through it.
 #pragma once
 
 namespace vj {
@@ -10,6 +11,11 @@ class INAConnectionDescription {
  public:
   virtual void AddRef() = 0;
   virtual void Release() = 0;
+  // The connection's name and the database it reaches.
+  virtual const wchar_t* pszGetName() const = 0;
+  virtual const wchar_t* pszGetConnectionDataBase() const = 0;
+  // Gives back a reference that the caller received from the engine.
+  virtual int nExternalRelease() = 0;
 
  protected:
   ~INAConnectionDescription() = default;

@@ -43,7 +43,7 @@ class CNAQBConnectionDescription : public CVJUnknown, public INAConnectionDescri
 
   int eGetProvider() const { return m_eProvider; }
   void SetProvider(int e) { m_eProvider = e; }
-  const wchar_t* pszGetName() const { return m_sNom.c_str(); }
+  const wchar_t* pszGetName() const override { return m_sNom.c_str(); }
   // The name (null: none, the description then names no connection); the
   // identification text follows.
   void xSetName(const wchar_t* psz) {
@@ -51,7 +51,7 @@ class CNAQBConnectionDescription : public CVJUnknown, public INAConnectionDescri
     m_sIdentification = std::to_wstring(m_nIdContexte) + m_sNom;
   }
   const wchar_t* pszGetConnectionUserName() const { return m_sUtilisateur.c_str(); }
-  const wchar_t* pszGetConnectionDataBase() const { return m_sBase.c_str(); }
+  const wchar_t* pszGetConnectionDataBase() const override { return m_sBase.c_str(); }
   const wchar_t* pszGetConnectionDescription() const { return m_sDescription.c_str(); }
   const wchar_t* pszGetConnectionProvider() const { return m_sProvider.c_str(); }
   const wchar_t* pszGetConnectionPassword() const { return m_sMotDePasse.c_str(); }
@@ -114,7 +114,7 @@ class CNAQBConnectionDescription : public CVJUnknown, public INAConnectionDescri
   // each also holds an ordinary reference. nExternalRelease answers the
   // external references left.
   void ExternalAddRef();
-  int nExternalRelease();
+  int nExternalRelease() override;
   int nGetExternalRefCount() const { return m_nRefExterne.load(); }
 
   // Every setting equal (names of providers and users exactly); the state

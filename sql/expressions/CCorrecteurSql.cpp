@@ -1,5 +1,7 @@
 #include "sql/expressions/CCorrecteurSql.h"
 
+#include "util/strings/CTString.h"
+
 namespace vj {
 
 // A binder that knows no table describes no item: the outputs stay as the
@@ -9,5 +11,7 @@ bool CCorrecteurSql::vbGetInfo(const wchar_t*, CTableauView*, const wchar_t*, IC
                                tagRECT) {
   return true;
 }
+
+CTString CCorrecteurSql::clGetNomBaseExt(const wchar_t*) const { return CTString(); }
 
 }  // namespace vj

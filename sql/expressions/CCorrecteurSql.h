@@ -19,6 +19,9 @@ class CColonne;
 class CGestionErreur;
 class CInfoFrom;
 class CTableauView;
+class CTString;
+class CTStringArray;
+class INAConnectionDescription;
 class ICombinaisonVM;
 class ICommandeForOp;
 class IEnumerationVM;
@@ -97,6 +100,44 @@ class CCorrecteurSql {
                          ICombinaisonVM** ppiCombinaison, signed char bInfo, tagRECT stColonne);
   // The key type of a table item; 0 unknown.
   virtual u16 wGetKeyType(const wchar_t*, const wchar_t*) { return 0; }
+
+  // ---- The rest of the data model's questions; the answers here are those
+  // of a binder that knows no table (CCorrecteurSqlQB and its kin answer
+  // from their model).
+  // The binder checks a statement being edited rather than run.
+  virtual bool vbIsTypeEdit() const { return false; }
+  // The full-text index of that name in one FROM table: its table's FROM
+  // name and its own name copied to the buffers (257 characters each).
+  virtual bool bRetrouveIndexFullText(ICommandeForOp*, const wchar_t*, tagRECT, wchar_t*, wchar_t*) { return false; }
+  // The full-text index of the table over those columns (name to the buffer).
+  virtual bool bRetrouveIndexFullText(ICommandeForOp*, const wchar_t*, CTStringArray*, tagRECT, wchar_t*) {
+    return false;
+  }
+  // The columns of one table, for INSERT without a column list and "*":
+  // select the table, count and name its columns, whether an INSERT must
+  // give one a value, end.
+  virtual bool bGetDescriptionTable(const wchar_t*, ICommandeForOp*) { return false; }
+  virtual void FinDescriptionTable() {}
+  virtual int nGetNbColonne() const { return 0; }
+  // Copies the name (257 characters with the terminator at most).
+  virtual void GetNomColonne(int, wchar_t*) const {}
+  virtual bool bInsertDoitAvoirUneValeur(int) const { return false; }
+  // The name is that of an existing query or snapshot.
+  virtual bool vbRequeteOuSnapshot(const wchar_t*) { return false; }
+  // The table lies in an external database: that database's name, its
+  // connection's description (one reference for the caller, null when
+  // none).
+  virtual bool bIsTableExt(const wchar_t*) const { return false; }
+  virtual CTString clGetNomBaseExt(const wchar_t*) const;
+  virtual INAConnectionDescription* xpiGetDescriptionTableCS(const wchar_t*) const { return nullptr; }
+  // Elements of an array column (1 for a plain one).
+  virtual int nGetDimension(const wchar_t*, const wchar_t*, ICommandeForOp*) const { return 1; }
+  virtual bool bEstCleComposee(const wchar_t*, const wchar_t*) const { return false; }
+
+  // Check flags, kept in the option byte.
+  static constexpr u8 kCHECK_UNION_PREMIER = 0x01;  // further members of a UNION not checked
+  static constexpr u8 kCHECK_WHERE = 0x20;          // the WHERE tree is being checked
+  static constexpr u8 kCHECK_VUE = 0x40;            // CREATE VIEW
 
  private:
   CGestionErreur* m_pclErreur;

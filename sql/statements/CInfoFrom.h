@@ -8,6 +8,7 @@
 namespace vj {
 
 class CTableauView;
+class ICommandeForOp;
 
 class CInfoFrom {
  public:
@@ -19,10 +20,14 @@ class CInfoFrom {
   virtual const wchar_t* vpszGetNomFrom() const { return m_sNom.c_str(); }
   // The table view of the entry; not owned.
   CTableauView* pclGetTableauView() const { return m_pclVue; }
+  // The sub-query the entry reads (not owned); null for a table.
+  ICommandeForOp* pclGetSousRequete() const { return m_piSousRequete; }
+  void SetSousRequete(ICommandeForOp* pi) { m_piSousRequete = pi; }
 
  private:
   std::wstring m_sNom;
   CTableauView* m_pclVue;
+  ICommandeForOp* m_piSousRequete = nullptr;
 };
 
 }  // namespace vj

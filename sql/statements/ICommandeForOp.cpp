@@ -6,10 +6,16 @@
 #include <cwchar>
 #include <string>
 
+#include "sql/statements/CInfoFrom.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
+
+const wchar_t* ICommandeForOp::vpszGetNomFrom(int n) {
+  CInfoFrom* pcl = vpclGetTable(n);
+  return pcl != nullptr ? pcl->pszGetNom() : nullptr;
+}
 
 void GetUserName(const ICommandeForOp* piCommande, CAny* pclValeur) {
   CXYString<wchar_t> sNom;

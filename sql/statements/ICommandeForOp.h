@@ -9,6 +9,7 @@ namespace vj {
 class CAny;
 class CColonne;
 class CColonneAgregat;
+class CCorrecteurSql;
 class CInfoAccesQB;
 class CInfoFrom;
 class CInfoSelect;
@@ -87,6 +88,32 @@ class ICommandeForOp {
   // Forgets the language machine kept for the language functions, which
   // the next call fetches again.
   virtual void ResetVM() {}
+
+  // ---- What the binders ask besides the select list; the answers here
+  // are those of a statement without sub-queries or joins.
+  // The name and the alias of FROM entry n (the entry's name by default).
+  virtual const wchar_t* vpszGetNomFrom(int n);
+  virtual const wchar_t* vpszGetAliasFrom(int n) { return vpszGetNomFrom(n); }
+  // Select-list entry n is a column given an alias.
+  virtual bool vbIsAliasColonne(int) const { return false; }
+  // The real item behind a select alias of that table (any table for
+  // null); null when none.
+  virtual const wchar_t* vpszGetNomFromAlias(const wchar_t*, const wchar_t*) { return nullptr; }
+  // The join of the FROM entries names the column in USING or NATURAL.
+  virtual bool vbIsColonneUtiliseParUsingouNatural(CCorrecteurSql*, const wchar_t*, const wchar_t*, void*) {
+    return false;
+  }
+  // The statement's kind (4 for an UPDATE).
+  virtual int eGetType() const { return 0; }
+  // The tables are named by their physical names.
+  virtual bool vbUseTablePhysicalName() const { return false; }
+  // Every literal of the text is read as Unicode.
+  virtual bool vbIsTousLiterauxUnicode() const { return false; }
+  // The sub-queries of the FROM clause (each a statement with its name,
+  // vpszGetNomRequete, and option flags).
+  virtual int vnGetNbSousRequete() const { return 0; }
+  virtual ICommandeForOp* vpclGetSousRequete(int) { return nullptr; }
+  virtual unsigned vnGetOptionsSousRequete() const { return 0; }
 
  protected:
   ~ICommandeForOp() = default;

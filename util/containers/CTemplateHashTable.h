@@ -519,6 +519,12 @@ class CTemplateHashTableNomLogique : public CTemplateHashTable<K, V, CHashCompSt
 };
 
 template <class K, class V, class S = K>
+class CTemplateHashTableChaineI : public CTemplateHashTable<K, V, CHashCompStringI<K>, S> {
+ public:
+  using CTemplateHashTable<K, V, CHashCompStringI<K>, S>::CTemplateHashTable;
+};
+
+template <class K, class V, class S = K>
 class CTemplateHashTableChaine : public CTemplateHashTable<K, V, CHashCompString<K>, S> {
  public:
   using CTemplateHashTable<K, V, CHashCompString<K>, S>::CTemplateHashTable;

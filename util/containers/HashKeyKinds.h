@@ -17,6 +17,8 @@
 // |                                 | (STR_nMapStringEx)                    | flags n == 0  |
 // | CHashCompStringLogique<K>       | the same with n = 3: logical names,   |               |
 // |                                 | case and accents ignored              |               |
+// | CHashCompStringI<K>             | 5381, then h * 33 + the upper-case    | equal once    |
+// |                                 | character (towupper)                  | upper-cased   |
 // | CHashCompByFunc<K>              | its hash function                     | its compare   |
 // |                                 |                                       | function == 0 |
 //
@@ -27,6 +29,7 @@
 
 #include <cstdint>
 #include <cwchar>
+#include <cwctype>
 #include <type_traits>
 
 #include "util/containers/HashFunctions.h"
@@ -156,6 +159,28 @@ struct CHashCompStringFlags {
 
 template <class K>
 struct CHashCompStringLogique : CHashCompStringFlags<K, 3> {};
+
+// Case ignored, accents kept: names of tables as the engine gives them.
+template <class K>
+struct CHashCompStringI {
+  template <class X>
+  u32 operator()(const X& k) const {
+    u32 h = 5381;
+    for (const wchar_t* p = hash_detail::pszTexte(k); *p != 0; ++p) {
+      h = h * 33 + static_cast<u32>(std::towupper(static_cast<wint_t>(*p)));
+    }
+    return h;
+  }
+  template <class X, class Y>
+  bool operator()(const X& s, const Y& k) const {
+    const wchar_t* a = hash_detail::pszTexte(s);
+    const wchar_t* b = hash_detail::pszTexte(k);
+    for (; *a != 0 && *b != 0; ++a, ++b) {
+      if (std::towupper(static_cast<wint_t>(*a)) != std::towupper(static_cast<wint_t>(*b))) return false;
+    }
+    return *a == 0 && *b == 0;
+  }
+};
 
 // Hash and equality through two functions that the table's owner stores
 // (CTemplateHashTable::clComparateur) before the first insertion or lookup.

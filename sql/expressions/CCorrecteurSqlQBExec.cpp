@@ -1,0 +1,437 @@
+#include "sql/expressions/CCorrecteurSqlQBExec.h"
+
+#include <cwchar>
+#include <cwctype>
+
+#include "include/IItem.h"
+#include "include/INAConnectionDescription.h"
+#include "include/ITableDesc.h"
+#include "include/ITableManager.h"
+#include "sql/expressions/CColonne.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/module/CXErrorModule28.h"
+#include "sql/module/ErreurSQL.h"
+#include "sql/statements/CInfoFrom.h"
+#include "sql/statements/CInfoSelect.h"
+#include "sql/statements/ICommandeForOp.h"
+#include "util/any/CAny.h"
+#include "util/strings/StringCompare.h"
+#include "util/strings/StringCopy.h"
+
+namespace vj {
+
+namespace {
+
+constexpr const wchar_t* kDUAL = L"DUAL";
+constexpr const wchar_t* kDUMMY = L"dummy";
+
+bool bMemeNom(const wchar_t* a, const wchar_t* b) {
+  return STR_nCompareW(a != nullptr ? a : L"", b != nullptr ? b : L"", 3) == 0;
+}
+
+// Case ignored, nothing else: DUAL and dummy.
+bool bEgalI(const wchar_t* a, const wchar_t* b) {
+  if (a == nullptr || b == nullptr) return false;
+  for (; *a != 0 && *b != 0; ++a, ++b) {
+    if (std::towupper(static_cast<wint_t>(*a)) != std::towupper(static_cast<wint_t>(*b))) return false;
+  }
+  return *a == 0 && *b == 0;
+}
+
+bool bVide(const wchar_t* psz) { return psz == nullptr || *psz == 0; }
+
+bool bErreurRemplie(const CXError& e) { return e.eGetErrorLevel() != CXError::ERRORLEVEL_NONE; }
+
+tagRECT stPositionColonne(const CColonne& cl) {
+  return (cl.byGetFlags() & CColonne::kAVEC_TABLE) != 0 ? cl.clGetTokenTable().stGetPosition()
+                                                         : cl.clGetTokenColonne().stGetPosition();
+}
+
+// The default value of an item or a select entry given to the caller's
+// value, unless it is that very value.
+void AffecteDefaut(CAny* pclDefaut, const CAny* pclSource) {
+  if (pclDefaut != nullptr && pclSource != nullptr && pclSource != pclDefaut) *pclDefaut = *pclSource;
+}
+
+}  // namespace
+
+CCorrecteurSqlQBExec::CCorrecteurSqlQBExec(CGestionErreur* pclErreur, ITableManager* piTableManager)
+    : CCorrecteurSqlQB(pclErreur), m_piTableManager(piTableManager) {
+  m_nGenre = kGENRE_EXECUTION;
+}
+
+CCorrecteurSqlQBExec::~CCorrecteurSqlQBExec() {
+  if (m_piCourante != nullptr) m_piCourante->dwRelease();
+  m_piCourante = nullptr;
+  m_sCourante.Vide();
+  unsigned int nPos = 0;
+  STCACHETABLEDESC st;
+  while (m_clCache.bParseTable(&nPos, 0, &st, nullptr)) {
+    if (st.piTableDesc != nullptr) st.piTableDesc->dwRelease();
+  }
+}
+
+// ---- Descriptions.
+
+ITableDesc* CCorrecteurSqlQBExec::__xpiGetTableDesc(const wchar_t* pszNom, bool* pbPretee) const {
+  if (!bVide(pszNom) && m_sCourante.bEstEgalI(pszNom)) {
+    *pbPretee = false;
+    return m_piCourante;
+  }
+  *pbPretee = true;
+  if (m_piTableManager == nullptr) return nullptr;
+  _CXErrorModule28 clErreur;
+  ITableDesc* pi = m_piTableManager->vpiSQLGetTableDesc(pszNom, 0, &clErreur);
+  if (pi != nullptr || !bErreurRemplie(clErreur)) return pi;
+  xThrowErrorSQL(&clErreur, 1);
+}
+
+ITableDesc* CCorrecteurSqlQBExec::xpiGetTableDesc(CInfoFrom* pclFrom) {
+  bool bPretee = false;
+  ITableDesc* pi = __xpiGetTableDesc(pclFrom != nullptr ? pclFrom->pszGetNom() : nullptr, &bPretee);
+  if (pi != nullptr && !bPretee) pi->AddRef();
+  return pi;
+}
+
+ITableDesc* CCorrecteurSqlQBExec::piGetDescritpionFromCacheForPhysicalName(const wchar_t* pszNom) {
+  STCACHETABLEDESC st;
+  if (!m_clCache.bGetElement(pszNom, &st, nullptr) || st.bPhysicalName == 0) return nullptr;
+  return st.piTableDesc;
+}
+
+template <class R, class F>
+R CCorrecteurSqlQBExec::__tLitItem(const wchar_t* pszTable, const wchar_t* pszColonne, R tNeutre, F fLecture) const {
+  bool bPretee = false;
+  ITableDesc* piDesc = nullptr;
+  R r = tNeutre;
+  try {
+    piDesc = __xpiGetTableDesc(pszTable, &bPretee);
+    if (piDesc != nullptr) {
+      if (IItem* piItem = piDesc->piSQLGetItem(pszColonne)) {
+        piItem->AddRef();
+        try {
+          r = fLecture(piItem);
+        } catch (...) {
+          piItem->dwRelease();
+          throw;
+        }
+        piItem->dwRelease();
+      }
+    }
+  } catch (...) {
+    r = tNeutre;
+  }
+  if (piDesc != nullptr && bPretee) piDesc->dwRelease();
+  return r;
+}
+
+// ---- Tables.
+
+int CCorrecteurSqlQBExec::eExisteTable(const wchar_t* pszNom, ICommandeForOp* piCommande, tagRECT stPosition) {
+  if (m_piTableManager != nullptr && m_piTableManager->bSQL_TableNameExists(pszNom)) return 0;
+  if (piCommande != nullptr && _bSRExisteSousRequete(pszNom, piCommande)) return 0;
+  if (bEgalI(pszNom, kDUAL)) return 0;
+  pclGetErreur()->SetInfoTable(pszNom);
+  return s_nApresErreur(pclGetErreur()->bLeveErreur(9, stPosition, pszNom));
+}
+
+bool CCorrecteurSqlQBExec::vbRequeteOuSnapshot(const wchar_t* pszNom) {
+  return m_piTableManager != nullptr && m_piTableManager->vSQL_bExistingQueryOrSnapShot(pszNom);
+}
+
+bool CCorrecteurSqlQBExec::bIsTableExt(const wchar_t* pszNom) const {
+  return m_piTableManager != nullptr && m_piTableManager->vbSQL_IsTypeNative(pszNom);
+}
+
+INAConnectionDescription* CCorrecteurSqlQBExec::xpiGetDescriptionTableCS(const wchar_t* pszNom) const {
+  return m_piTableManager != nullptr ? m_piTableManager->xpiGetConnectionDescription(pszNom) : nullptr;
+}
+
+CTString CCorrecteurSqlQBExec::clGetNomBaseExt(const wchar_t* pszNom) const {
+  INAConnectionDescription* piConnexion = nullptr;
+  try {
+    piConnexion = xpiGetDescriptionTableCS(pszNom);
+  } catch (...) {
+    piConnexion = nullptr;
+  }
+  if (piConnexion != nullptr) {
+    CTString s(piConnexion->pszGetConnectionDataBase());
+    piConnexion->nExternalRelease();
+    return s;
+  }
+  bool bPretee = false;
+  ITableDesc* piDesc = nullptr;
+  CTString s;
+  try {
+    piDesc = __xpiGetTableDesc(pszNom, &bPretee);
+    if (piDesc != nullptr) s = piDesc->pszGetOLEDBDataBase();
+  } catch (...) {
+    s.Vide();
+  }
+  if (piDesc != nullptr && bPretee) piDesc->dwRelease();
+  return s;
+}
+
+// ---- Columns.
+
+int CCorrecteurSqlQBExec::eAppartientColonne(const wchar_t* pszColonne, CInfoFrom* pclFrom, ICommandeForOp* piCommande,
+                                             tagRECT stTable, tagRECT stColonne, signed char bAlias) {
+  const wchar_t* pszFrom = pclFrom != nullptr ? pclFrom->pszGetNom() : L"";
+  if (_bSRAppartientColonneSousRequete(pszColonne, pszFrom, piCommande)) return 0;
+  bool bTrouve = false;
+  if (m_piTableManager != nullptr) {
+    _CXErrorModule28 clErreur;
+    bTrouve = m_piTableManager->vbSQL_ItemInTable(pszFrom, pszColonne, 0, &clErreur);
+    if (!bTrouve && bErreurRemplie(clErreur)) {
+      if (bEgalI(pszFrom, kDUAL) && bEgalI(pszColonne, kDUMMY) && !m_piTableManager->bSQL_TableNameExists(pszFrom)) {
+        return 0;
+      }
+      xThrowErrorSQL(&clErreur, 1);
+    }
+    if (!bTrouve && bAlias && piCommande != nullptr) {
+      const wchar_t* pszReel = piCommande->vpszGetNomFromAlias(pszColonne, pszFrom);
+      if (!bVide(pszReel)) {
+        _CXErrorModule28 clErreur2;
+        bTrouve = m_piTableManager->vbSQL_ItemInTable(pszFrom, pszReel, 0, &clErreur2);
+        if (!bTrouve && bErreurRemplie(clErreur2)) xThrowErrorSQL(&clErreur2, 1);
+      }
+    }
+  }
+  if (bTrouve) return 0;
+  const int e = eExisteTable(pszFrom, piCommande, stTable);
+  if (e != 0) return e;
+  pclGetErreur()->SetInfoColonne(pszFrom, pszColonne);
+  return s_nApresErreur(pclGetErreur()->bLeveErreur(10, stColonne, pszColonne, pszFrom));
+}
+
+int CCorrecteurSqlQBExec::eRetrouveTable(CColonne& clColonne, ICommandeForOp* piCommande, signed char bUsing) {
+  const wchar_t* pszNom = clColonne.pszGetNomColonne();
+  const int nSelect = piCommande != nullptr ? piCommande->vnGetNbColonneSELECT() : 0;
+  int i = 0;
+  while (i < nSelect && !bMemeNom(piCommande->vpszGetNomAlias(i), pszNom)) ++i;
+  if (i >= nSelect) return __eRetrouveTableInconnue(clColonne, piCommande, bUsing != 0);
+  const CInfoSelect* pclSelect = piCommande->vpclGetInfoSelect(i);
+  const int eGenre = pclSelect != nullptr ? pclSelect->eGetTypeRubrique() : CInfoSelect::kCOLONNE;
+  if (pclSelect != nullptr && eGenre == CInfoSelect::kCOLONNE) {
+    const wchar_t* pszFichier = pclSelect->pszGetNomFichier();
+    clColonne.SetNomTable(pszFichier != nullptr ? pszFichier : L"");
+  }
+  if ((byGetOptions() & kCHECK_WHERE) != 0 && eGenre == CInfoSelect::kAGREGAT) return kALIAS_AGREGAT;
+  if (!piCommande->vbIsAliasColonne(i)) {
+    return __eRetrouveTableInconnue(clColonne, piCommande, false) == kTROUVEE ? kTROUVEE : kALIAS_SELECT;
+  }
+  if (!bVide(clColonne.pszGetNomTable())) return kTROUVEE;
+  return __eRetrouveTableInconnue(clColonne, piCommande, bUsing != 0);
+}
+
+int CCorrecteurSqlQBExec::__eRetrouveTableInconnue(CColonne& clColonne, ICommandeForOp* piCommande, bool bUsing) {
+  if (piCommande == nullptr) return kABSENTE;
+  const wchar_t* pszNom = clColonne.pszGetNomColonne();
+  const int nTables = piCommande->vnGetNbTable();
+  int nRetenue = -1;
+  for (int i = 0; i < nTables; ++i) {
+    CInfoFrom* pclFrom = piCommande->vpclGetTable(i);
+    if (pclFrom == nullptr) continue;
+    bool bA = false;
+    if (ICommandeForOp* piSous = pclFrom->pclGetSousRequete()) {
+      if (piCommande->eGetType() == 4 && (piSous->vnGetOptionsSousRequete() & 0x20) == 0) continue;
+      bA = _bAppartientColonneSousRequete(pszNom, piSous);
+    } else if (m_piTableManager != nullptr) {
+      _CXErrorModule28 clErreur;
+      bA = m_piTableManager->vbSQL_ItemInTable(pclFrom->pszGetNom(), pszNom, 0, &clErreur);
+      if (!bA && bErreurRemplie(clErreur)) {
+        if (bEgalI(piCommande->vpszGetNomFrom(i), kDUAL) && bEgalI(pszNom, kDUMMY) &&
+            !m_piTableManager->bSQL_TableNameExists(kDUAL)) {
+          bA = true;
+        } else {
+          xThrowErrorSQL(&clErreur, 1);
+        }
+      }
+    } else {
+      bA = bEgalI(piCommande->vpszGetNomFrom(i), kDUAL) && bEgalI(pszNom, kDUMMY);
+    }
+    if (!bA) continue;
+    if (nRetenue >= 0) {
+      return s_nApresErreur(pclGetErreur()->bLeveErreur(17, stPositionColonne(clColonne), pszNom));
+    }
+    nRetenue = i;
+    if (bUsing && piCommande->vbIsColonneUtiliseParUsingouNatural(this, piCommande->vpszGetNomFrom(i), pszNom,
+                                                                   nullptr)) {
+      break;
+    }
+  }
+  if (nRetenue < 0) return kABSENTE;
+  clColonne.SetNomAliasTable(piCommande->vpszGetAliasFrom(nRetenue));
+  clColonne.SetNomTable(piCommande->vpszGetNomFrom(nRetenue));
+  return kTROUVEE;
+}
+
+bool CCorrecteurSqlQBExec::bIndiceColonneOk(const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice,
+                                            ICommandeForOp* piCommande) {
+  if (nIndice == -1) return true;
+  if (nIndice < 1) return false;
+  return nGetDimension(pszTable, pszColonne, piCommande) >= nIndice;
+}
+
+int CCorrecteurSqlQBExec::nGetDimension(const wchar_t* pszTable, const wchar_t* pszColonne,
+                                        ICommandeForOp* piCommande) const {
+  if (piCommande != nullptr && pclSRGetSousRequete(pszTable, piCommande) != nullptr) return 1;
+  return __tLitItem(pszTable, pszColonne, 1, [](IItem* pi) { return static_cast<int>(pi->nGetDimension()); });
+}
+
+u16 CCorrecteurSqlQBExec::wGetKeyType(const wchar_t* pszTable, const wchar_t* pszColonne) {
+  return __tLitItem(pszTable, pszColonne, u16{0}, [](IItem* pi) { return static_cast<u16>(pi->wGetKeyType()); });
+}
+
+bool CCorrecteurSqlQBExec::bEstCleComposee(const wchar_t* pszTable, const wchar_t* pszColonne) const {
+  return __tLitItem(pszTable, pszColonne, false, [](IItem* pi) { return pi->bComposed(); });
+}
+
+bool CCorrecteurSqlQBExec::vbGetInfo(const wchar_t* pszTable, CTableauView*, const wchar_t* pszColonne,
+                                     ICommandeForOp* piCommande, u32& eType, unsigned& nTaille, int* pnEntiere,
+                                     int* pnDecimale, CXYString<wchar_t>& sLocale, CAny* pclDefaut,
+                                     IEnumerationVM** ppiEnumeration, ICombinaisonVM** ppiCombinaison,
+                                     signed char bEcriture, tagRECT stColonne) {
+  eType = 0;
+  nTaille = 0;
+  if (bVide(pszTable)) return true;
+  if (ICommandeForOp* piSous = piCommande != nullptr ? pclSRGetSousRequete(pszTable, piCommande) : nullptr) {
+    CInfoSelect* pcl = _pclSRGetColonneSousRequete(piSous, pszColonne);
+    if (pcl == nullptr) return true;
+    eType = static_cast<u32>(pcl->eGetTypeQB(nullptr));
+    nTaille = static_cast<unsigned>(pcl->nGetTaillePhysique(nullptr));
+    pcl->GetIntegerAndDecimalPart(nullptr, pnEntiere, pnDecimale);
+    const wchar_t* psz = pcl->pszGetUnicodeLocale(nullptr);
+    sLocale = CXYString<wchar_t>(psz != nullptr ? psz : L"");
+    if (eType == 43 && ppiCombinaison != nullptr) *ppiCombinaison = pcl->vpiGetDescriptionCombinaison(nullptr);
+    if (eType == 42 && ppiEnumeration != nullptr) *ppiEnumeration = pcl->vpiGetDescriptionEnumeration(nullptr);
+    return true;
+  }
+  bool bPretee = false;
+  ITableDesc* piDesc = nullptr;
+  IItem* piItem = nullptr;
+  bool bResultat = true;
+  try {
+    piDesc = __xpiGetTableDesc(pszTable, &bPretee);
+    piItem = piDesc != nullptr ? piDesc->piSQLGetItem(pszColonne) : nullptr;
+    if (piItem != nullptr) {
+      piItem->AddRef();
+      if (bEcriture && !_bCheckWritable(piItem->bComposed(), piItem->vbIsComputedColumnAll(), piItem->vbIsTimestamp(),
+                                        pszTable, pszColonne, stColonne)) {
+        bResultat = false;
+      } else {
+        eType = piItem->eGetAnalysisType();
+        nTaille = piItem->nGetItemSize();
+        if (!piItem->bComposed()) {
+          AffecteDefaut(pclDefaut, piItem->pclDefaultValue(0));
+          if (pnEntiere != nullptr) *pnEntiere = piItem->nGetIntegerPart();
+          if (pnDecimale != nullptr) *pnDecimale = piItem->nGetDecimalPart();
+          if (ppiEnumeration != nullptr) *ppiEnumeration = piItem->vpiGetEnumerationVM();
+          if (ppiCombinaison != nullptr) *ppiCombinaison = piItem->vpiGetCombinaisonVM();
+          const wchar_t* psz = piItem->pszGetUnicodeLocale();
+          sLocale = CXYString<wchar_t>(psz != nullptr ? psz : L"");
+        }
+      }
+    }
+  } catch (CXError& e) {
+    // What the table manager reported is the column's error: the check
+    // fails rather than go on with a column half described.
+    pclGetErreur()->bLeveErreur(&e, stColonne);
+    bResultat = false;
+  }
+  if (piItem != nullptr) piItem->dwRelease();
+  if (piDesc != nullptr && bPretee) piDesc->dwRelease();
+  return bResultat;
+}
+
+// ---- Full-text indexes.
+
+bool CCorrecteurSqlQBExec::bRetrouveIndexFullText(ICommandeForOp* piCommande, const wchar_t* pszIndex,
+                                                  tagRECT stPosition, wchar_t* pszTableSortie,
+                                                  wchar_t* pszIndexSortie) {
+  if (piCommande == nullptr || m_piTableManager == nullptr) return false;
+  bool bTrouve = false;
+  const int n = piCommande->vnGetNbTable();
+  for (int i = 0; i < n; ++i) {
+    const wchar_t* pszFrom = piCommande->vpszGetNomFrom(i);
+    if (!m_piTableManager->bFullTextIndexInTable(pszFrom, pszIndex)) continue;
+    if (bTrouve) {
+      pclGetErreur()->bLeveErreur(17, stPosition, pszIndex);
+      return false;
+    }
+    bTrouve = true;
+    STR_nCopy(pszTableSortie, kTAILLE_NOM, pszFrom != nullptr ? pszFrom : L"", -1);
+    STR_nCopy(pszIndexSortie, kTAILLE_NOM, pszIndex != nullptr ? pszIndex : L"", -1);
+  }
+  return bTrouve;
+}
+
+bool CCorrecteurSqlQBExec::bRetrouveIndexFullText(ICommandeForOp*, const wchar_t* pszTable,
+                                                  CTStringArray* pclColonnes, tagRECT stPosition,
+                                                  wchar_t* pszIndexSortie) {
+  if (m_piTableManager == nullptr) return false;
+  _CXErrorModule28 clErreur;
+  if (m_piTableManager->bGetFullTextName(pszTable, pclColonnes, pszIndexSortie, &clErreur)) return true;
+  pclGetErreur()->bLeveErreur(&clErreur, stPosition);
+  return false;
+}
+
+// ---- The columns of one table.
+
+bool CCorrecteurSqlQBExec::bGetDescriptionTable(const wchar_t* pszNom, ICommandeForOp* piCommande) {
+  if (m_piCourante != nullptr) {
+    if (!bVide(pszNom) && m_sCourante.bEstEgalI(pszNom)) return true;
+    FinDescriptionTable();
+  }
+  ITableDesc* pi = nullptr;
+  STCACHETABLEDESC st;
+  if (m_clCache.bGetElement(pszNom, &st, nullptr) && st.piTableDesc != nullptr) {
+    pi = st.piTableDesc;
+    pi->AddRef();
+  } else if (m_piTableManager != nullptr) {
+    if (piCommande != nullptr && piCommande->vbUseTablePhysicalName()) {
+      pi = m_piTableManager->vpiGetTableDescFromView(pszNom, nullptr);
+      if (pi != nullptr) pi->AddRef();
+    } else {
+      pi = m_piTableManager->vpiSQLGetTableDesc(pszNom, 0, nullptr);
+    }
+  }
+  if (pi != nullptr) {
+    m_piCourante = pi;
+    m_sCourante = pszNom;
+    return true;
+  }
+  if (bEgalI(pszNom, kDUAL)) {
+    m_sCourante = kDUAL;
+    return true;
+  }
+  m_sCourante.Vide();
+  return false;
+}
+
+void CCorrecteurSqlQBExec::FinDescriptionTable() {
+  if (m_piCourante != nullptr) m_piCourante->dwRelease();
+  m_piCourante = nullptr;
+  m_sCourante.Vide();
+}
+
+int CCorrecteurSqlQBExec::nGetNbColonne() const { return m_piCourante != nullptr ? m_piCourante->nGetNumItems() : 1; }
+
+void CCorrecteurSqlQBExec::GetNomColonne(int nRang, wchar_t* pszSortie) const {
+  const wchar_t* psz = kDUMMY;
+  if (m_piCourante != nullptr) {
+    IItem* pi = m_piCourante->piSQLGetItem(nRang);
+    psz = pi != nullptr ? pi->pszGetName() : L"";
+  }
+  STR_nCopy(pszSortie, kTAILLE_NOM, psz != nullptr ? psz : L"", -1);
+}
+
+bool CCorrecteurSqlQBExec::bInsertDoitAvoirUneValeur(int nRang) const {
+  if (m_piCourante == nullptr) return false;
+  IItem* pi = m_piCourante->piSQLGetItem(nRang);
+  if (pi == nullptr) return false;
+  const u32 e = pi->eGetAnalysisType();
+  return (pi->wGetKeyType() & 0x4000) != 0 && e != 24 && e != 38;
+}
+
+}  // namespace vj

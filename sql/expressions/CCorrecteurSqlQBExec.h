@@ -1,0 +1,97 @@
+// CCorrecteurSqlQBExec: the binder that checks a statement just before it
+// runs, against the table manager of the running engine context: tables,
+// queries and snapshots of the context, tables of external databases, and
+// the pseudo-table DUAL with its one column "dummy" wherever no real table
+// of that name exists.
+//
+// It keeps a cache of table descriptions by name (case ignored) lent to
+// the table manager with each lookup, and one current description for the
+// enumeration of one table's columns (bGetDescriptionTable ...
+// FinDescriptionTable). Every description it holds is released when it
+// dies. An error the table manager reports during a lookup is thrown as
+// this library's error by eAppartientColonne, eRetrouveTable and the
+// lookup itself; the other questions answer their neutral values.
+//
+// One binder per statement preparation, used by one thread.
+#pragma once
+
+#include "sql/expressions/CCorrecteurSqlQB.h"
+#include "util/containers/ITemplateHashTable.h"
+#include "util/strings/CXYString.h"
+
+namespace vj {
+
+class ITableDesc;
+
+// One cache entry: the description (one reference held by the cache) and
+// whether it was stored under the table's physical name.
+struct STCACHETABLEDESC {
+  ITableDesc* piTableDesc = nullptr;
+  u8 bPhysicalName = 0;
+};
+
+using CCacheTableDesc =
+    CITemplateHashTable<CTemplateHashTableChaineI<CXYString<wchar_t>, STCACHETABLEDESC, const wchar_t*>>;
+using ICacheTableDesc = ITemplateHashTable<CXYString<wchar_t>, STCACHETABLEDESC, const wchar_t*>;
+
+class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
+ public:
+  // Characters of a column name given by GetNomColonne, terminator included.
+  static constexpr unsigned long kTAILLE_NOM = 257;
+
+  CCorrecteurSqlQBExec(CGestionErreur* pclErreur, ITableManager* piTableManager);
+  ~CCorrecteurSqlQBExec() override;
+
+  int eExisteTable(const wchar_t* pszNom, ICommandeForOp* piCommande, tagRECT stPosition) override;
+  int eAppartientColonne(const wchar_t* pszColonne, CInfoFrom* pclFrom, ICommandeForOp* piCommande,
+                         tagRECT stTable, tagRECT stColonne, signed char bAlias) override;
+  bool bIndiceColonneOk(const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice,
+                        ICommandeForOp* piCommande) override;
+  int eRetrouveTable(CColonne& clColonne, ICommandeForOp* piCommande, signed char bUsing) override;
+  bool bRetrouveIndexFullText(ICommandeForOp* piCommande, const wchar_t* pszIndex, tagRECT stPosition,
+                              wchar_t* pszTableSortie, wchar_t* pszIndexSortie) override;
+  bool bRetrouveIndexFullText(ICommandeForOp* piCommande, const wchar_t* pszTable, CTStringArray* pclColonnes,
+                              tagRECT stPosition, wchar_t* pszIndexSortie) override;
+  bool bGetDescriptionTable(const wchar_t* pszNom, ICommandeForOp* piCommande) override;
+  bool vbRequeteOuSnapshot(const wchar_t* pszNom) override;
+  void FinDescriptionTable() override;
+  int nGetNbColonne() const override;
+  void GetNomColonne(int nRang, wchar_t* pszSortie) const override;
+  bool bInsertDoitAvoirUneValeur(int nRang) const override;
+  bool bIsTableExt(const wchar_t* pszNom) const override;
+  CTString clGetNomBaseExt(const wchar_t* pszNom) const override;
+  bool vbGetInfo(const wchar_t* pszTable, CTableauView* pclVue, const wchar_t* pszColonne, ICommandeForOp* piCommande,
+                 u32& eType, unsigned& nTaille, int* pnEntiere, int* pnDecimale, CXYString<wchar_t>& sLocale,
+                 CAny* pclDefaut, IEnumerationVM** ppiEnumeration, ICombinaisonVM** ppiCombinaison,
+                 signed char bEcriture, tagRECT stColonne) override;
+  int nGetDimension(const wchar_t* pszTable, const wchar_t* pszColonne, ICommandeForOp* piCommande) const override;
+  INAConnectionDescription* xpiGetDescriptionTableCS(const wchar_t* pszNom) const override;
+  bool bEstCleComposee(const wchar_t* pszTable, const wchar_t* pszColonne) const override;
+  u16 wGetKeyType(const wchar_t* pszTable, const wchar_t* pszColonne) override;
+
+  // The description of the FROM entry's table, one reference for the
+  // caller (null when none).
+  ITableDesc* xpiGetTableDesc(CInfoFrom* pclFrom);
+  // The cache entry stored under that physical name (no new reference).
+  ITableDesc* piGetDescritpionFromCacheForPhysicalName(const wchar_t* pszNom);
+  ICacheTableDesc* piGetCache() { return &m_clCache; }
+
+ private:
+  // The description of the table: the current one (*pbPretee cleared: not
+  // to be released), else the table manager's (*pbPretee set: one
+  // reference for the caller, may be null). Throws the table manager's
+  // error when it reported one.
+  ITableDesc* __xpiGetTableDesc(const wchar_t* pszNom, bool* pbPretee) const;
+  int __eRetrouveTableInconnue(CColonne& clColonne, ICommandeForOp* piCommande, bool bUsing);
+  // The item read through the description of the table, given to the
+  // reader; the neutral answer when there is none or on any exception.
+  template <class R, class F>
+  R __tLitItem(const wchar_t* pszTable, const wchar_t* pszColonne, R tNeutre, F fLecture) const;
+
+  ITableManager* m_piTableManager;
+  ITableDesc* m_piCourante = nullptr;
+  CTString m_sCourante;
+  mutable CCacheTableDesc m_clCache{7};
+};
+
+}  // namespace vj
