@@ -129,6 +129,21 @@ class CCommandeScriptee final : public ICommandeForOp {
   void vRelease() override { --m_nRefs; }
   void ResetVM() override { ++m_nResetVM; }
 
+  const wchar_t* vpszGetAliasFrom(int n) override {
+    return n >= 0 && n < static_cast<int>(m_tabFrom.size()) ? m_tabFrom[n].sAlias.c_str() : nullptr;
+  }
+  // A select-list entry is a column given an alias when it is a column
+  // entry (the binders look entries up by their aliases).
+  bool vbIsAliasColonne(int n) const override {
+    const CInfoSelect* pcl = vpclGetInfoSelect(n);
+    return pcl != nullptr && pcl->eGetKind() == CInfoSelect::kCOLONNE;
+  }
+  // The join names m_sUsing in USING (case and accents ignored).
+  bool vbIsColonneUtiliseParUsingouNatural(CCorrecteurSql*, const wchar_t*, const wchar_t* pszColonne, void*) override {
+    return !m_sUsing.empty() && bMemeNomLogique(m_sUsing.c_str(), pszColonne);
+  }
+  std::wstring m_sUsing;
+
   // A FROM entry: the table's name, the alias it is reached by.
   void AjouteFrom(const wchar_t* pszTable, const wchar_t* pszAlias = nullptr) {
     m_tabFrom.push_back({pszAlias != nullptr ? pszAlias : pszTable, std::make_unique<CInfoFrom>(pszTable, nullptr)});

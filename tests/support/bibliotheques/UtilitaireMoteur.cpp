@@ -52,3 +52,65 @@ VJ_TEST_EXPORT vj::IQBManager* pVJCacheChainesMoteur() {
   static CManagerCacheChaines s_clCache;
   return &s_clCache;
 }
+
+// pVJTableManagerReel(folder, analysis): a real engine context of the
+// library's core whose tables lie in the folder, on the analysis written
+// there (as the fixture assembler's analysis writer reads it, file
+// "a.vjd"), and its table manager; the previous context made so is ended
+// first. Null, with the reason in the text given, when it cannot be made.
+// VJFinTableManagerReel(): ends the context and the engine manager.
+#include <memory>
+#include <string>
+
+#include "db/context/CContext.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
+#include "db/tablemanager/CTableManager.h"
+#include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
+
+namespace {
+
+struct STMoteurReel {
+  std::unique_ptr<vj::CQBManager> pclManager;
+  std::unique_ptr<vj::CContext> pclContexte;
+};
+
+STMoteurReel& stMoteurReel() {
+  static STMoteurReel s_st;
+  return s_st;
+}
+
+}  // namespace
+
+VJ_TEST_EXPORT void VJFinTableManagerReel() {
+  STMoteurReel& st = stMoteurReel();
+  st.pclContexte.reset();
+  vj::gpclQBManager = nullptr;
+  st.pclManager.reset();
+}
+
+VJ_TEST_EXPORT vj::ITableManager* pVJTableManagerReel(const wchar_t* pszDossier, const char* pszAnalyse,
+                                                      std::string* psRaison) {
+  VJFinTableManagerReel();
+  STMoteurReel& st = stMoteurReel();
+  const std::wstring sDossier(pszDossier);
+  const std::wstring sAnalyse = sDossier + L"/a.vjd";
+  vj::test::SErreurAnalyse stErreur;
+  if (!vj::test::bEcritFichierAnalyse(pszAnalyse, sAnalyse, &stErreur)) {
+    *psRaison = std::to_string(stErreur.nLigne) + ": " + stErreur.sMessage;
+    return nullptr;
+  }
+  try {
+    st.pclManager = std::make_unique<vj::CQBManager>();
+    vj::gpclQBManager = st.pclManager.get();
+    st.pclContexte = std::make_unique<vj::CContext>(1);
+    vj::CTableManager* pclTM = st.pclContexte->pclGetTableManager();
+    pclTM->pclGetDefaultParameters()->xSetDirectory(pszDossier, false);
+    pclTM->xOpenAnalysis(sAnalyse.c_str(), nullptr, nullptr, nullptr);
+    return pclTM;
+  } catch (...) {
+    *psRaison = "the engine context could not be made";
+    VJFinTableManagerReel();
+    return nullptr;
+  }
+}

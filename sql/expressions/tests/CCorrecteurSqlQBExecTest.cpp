@@ -1,0 +1,357 @@
+// The binders over a real table manager: an engine context of the engine's
+// core (in the utility object's library) on an analysis written in the
+// test's folder, questioned through the scripted statement.
+#include "sql/expressions/CCorrecteurSqlQBExec.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+
+#include "include/IItem.h"
+#include "include/IQBDataSourceDescription.h"
+#include "include/ITableDesc.h"
+#include "include/ITableManager.h"
+#include "sql/expressions/CColonne.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/statements/CInfoSelect.h"
+#include "tests/support/ArbresSQL.h"
+#include "tests/support/DossierTemporaire.h"
+
+namespace vj {
+namespace {
+
+const std::string kNOM_300(300, 'n');
+
+// T1(a, b[3]) and T2(b, c); T3 with a composite key K over x and y.
+const std::string kANALYSE =
+    "analyse A generation=1\n"
+    "table T1 id=1 guid=G1 abr=T1 physique=t1 typebase=100\n"
+    "rubrique T1 a id=11 type=5 taille=4 cle=1\n"
+    "rubrique T1 b id=12 type=2 taille=10 elements=3\n"
+    "table T2 id=2 guid=G2 abr=T2 physique=t2 typebase=100\n"
+    "rubrique T2 b id=21 type=2 taille=10\n"
+    "rubrique T2 c id=22 type=24 taille=8 cle=1\n"
+    "table T3 id=3 guid=G3 abr=T3 physique=t3 typebase=100\n"
+    "rubrique T3 x id=31 type=2 taille=10\n"
+    "rubrique T3 y id=32 type=2 taille=10\n"
+    "rubrique T3 K id=33 type=2 taille=20 cle=2 composantes=0,256\n";
+
+class CorrecteurExec : public test::CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    test::CTestArbresSQL::SetUp();
+    ASSERT_TRUE(m_clDossier.bCree());
+    m_h = dlopen(VJ_UTIL_MOTEUR_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m_h, nullptr);
+    m_pfnFait = reinterpret_cast<ITableManager* (*)(const wchar_t*, const char*, std::string*)>(
+        dlsym(m_h, "pVJTableManagerReel"));
+    m_pfnFin = reinterpret_cast<void (*)()>(dlsym(m_h, "VJFinTableManagerReel"));
+    ASSERT_NE(m_pfnFait, nullptr);
+    ASSERT_NE(m_pfnFin, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Ouvre(kANALYSE));
+    m_clCommande.m_nTables = 0;
+  }
+  void TearDown() override {
+    for (CInfoSelect* pcl : m_clCommande.m_tabEntrees) pcl->dwRelease();
+    m_clCommande.m_tabEntrees.clear();
+    if (m_pfnFin != nullptr) m_pfnFin();
+    if (m_h != nullptr) dlclose(m_h);
+    test::CTestArbresSQL::TearDown();
+  }
+  void Ouvre(const std::string& sAnalyse) {
+    std::string sRaison;
+    m_piTM = m_pfnFait(m_clDossier.wChemin().c_str(), sAnalyse.c_str(), &sRaison);
+    ASSERT_NE(m_piTM, nullptr) << sRaison;
+  }
+  void From(const wchar_t* pszTable, const wchar_t* pszAlias = nullptr) {
+    m_clCommande.AjouteFrom(pszTable, pszAlias);
+    m_clCommande.m_nTables = static_cast<int>(m_clCommande.m_tabFrom.size());
+  }
+  // A column reference written without table, its name at column 7 of line 2.
+  static CColonne Colonne(const wchar_t* pszNom) {
+    CInfoToken st;
+    st.nLigneDebut = st.nLigneFin = 2;
+    st.nColonneDebut = 7;
+    st.nColonneFin = 8;
+    return CColonne(nullptr, pszNom, -1, nullptr, &st);
+  }
+  // A select-list entry of the statement: a column of a table, or a
+  // computed or aggregate entry (no expression needed here), with its alias.
+  void Entree(int eKind, const wchar_t* pszAlias, const wchar_t* pszTable = nullptr) {
+    auto* pcl = eKind == CInfoSelect::kCOLONNE
+                    ? new CInfoSelect(new CColonne(pszTable, pszAlias, -1, nullptr, nullptr), pszAlias, &m_clCommande)
+                    : new CInfoSelect(eKind, nullptr, pszAlias, &m_clCommande);
+    pcl->dwAddRef();
+    m_clCommande.m_tabEntrees.push_back(pcl);
+  }
+  // The references of a description now (one taken and given back).
+  long nReferences(const wchar_t* pszTable) {
+    ITableDesc* pi = m_piTM->vpiSQLGetTableDesc(pszTable, 0, nullptr);
+    if (pi == nullptr) return -1;
+    const long n = static_cast<long>(pi->AddRef()) - 2;
+    pi->dwRelease();
+    pi->dwRelease();
+    return n;
+  }
+
+  test::CDossierTemporaire m_clDossier;
+  void* m_h = nullptr;
+  ITableManager* (*m_pfnFait)(const wchar_t*, const char*, std::string*) = nullptr;
+  void (*m_pfnFin)() = nullptr;
+  ITableManager* m_piTM = nullptr;
+  CSqlErreur m_clErreur;
+  tagRECT m_stPosition{3, 1, 5, 1};
+};
+
+// An unknown table raises 9 with its name at its token and records it as
+// the error's table; a known one, a FROM sub-query's alias and DUAL pass.
+TEST_F(CorrecteurExec, AnUnknownTableRaises9AtItsToken) {
+  CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+  EXPECT_EQ(clBinder.eExisteTable(L"T1", &m_clCommande, m_stPosition), 0);
+  EXPECT_EQ(clBinder.eExisteTable(L"dual", &m_clCommande, m_stPosition), 0);
+  EXPECT_FALSE(m_clErreur.bErreurLevee());
+  EXPECT_EQ(clBinder.eExisteTable(L"T9", &m_clCommande, m_stPosition), 2);
+  EXPECT_EQ(m_clErreur.nGetEntree(), 9);
+  EXPECT_EQ(m_clErreur.stGetPosition().left, 3);
+  EXPECT_STREQ(m_clErreur.pszGetTable(), L"T9");
+  EXPECT_NE(std::wcsstr(m_clErreur.pszGetMessage(), L"T9"), nullptr) << m_clErreur.pszGetMessage();
+}
+
+// Bare b is in T1 and T2: 17 at the column's token; with USING b, the
+// first table without error; bare c binds to T2 by name and alias.
+TEST_F(CorrecteurExec, AColumnOfTwoTablesIsAmbiguousUnlessTheJoinUsesIt) {
+  From(L"T1", L"x");
+  From(L"T2", L"y");
+  {
+    CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+    CColonne clC = Colonne(L"c");
+    EXPECT_EQ(clBinder.eRetrouveTable(clC, &m_clCommande, 1), CCorrecteurSql::kTROUVEE);
+    EXPECT_STREQ(clC.pszGetNomTable(), L"T2");
+    EXPECT_STREQ(clC.pszGetNomAliasTable(), L"y");
+    CColonne clB = Colonne(L"b");
+    EXPECT_EQ(clBinder.eRetrouveTable(clB, &m_clCommande, 1), 2);
+    EXPECT_EQ(m_clErreur.nGetEntree(), 17);
+    EXPECT_EQ(m_clErreur.stGetPosition().left, 7);
+    EXPECT_EQ(m_clErreur.stGetPosition().top, 2);
+    CColonne clZ = Colonne(L"z");
+    EXPECT_EQ(clBinder.eRetrouveTable(clZ, &m_clCommande, 1), CCorrecteurSql::kABSENTE);
+  }
+  m_clErreur.RAZ();
+  m_clCommande.m_sUsing = L"B";
+  CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+  CColonne clB = Colonne(L"b");
+  EXPECT_EQ(clBinder.eRetrouveTable(clB, &m_clCommande, 1), CCorrecteurSql::kTROUVEE);
+  EXPECT_STREQ(clB.pszGetNomTable(), L"T1");
+  EXPECT_STREQ(clB.pszGetNomAliasTable(), L"x");
+  EXPECT_FALSE(m_clErreur.bErreurLevee());
+}
+
+// dummy FROM DUAL binds without a table DUAL, and to the real one when the
+// analysis has it.
+TEST_F(CorrecteurExec, DummyFromDualBindsWithoutATableAndToTheRealOne) {
+  From(L"DUAL");
+  CInfoFrom* pclFrom = m_clCommande.vpclGetTable(0);
+  {
+    CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+    CColonne cl = Colonne(L"dummy");
+    EXPECT_EQ(clBinder.eRetrouveTable(cl, &m_clCommande, 0), CCorrecteurSql::kTROUVEE);
+    EXPECT_STREQ(cl.pszGetNomTable(), L"DUAL");
+    EXPECT_EQ(clBinder.eAppartientColonne(L"dummy", pclFrom, &m_clCommande, m_stPosition, m_stPosition, 0), 0);
+    EXPECT_TRUE(clBinder.bGetDescriptionTable(L"DUAL", &m_clCommande));
+    EXPECT_EQ(clBinder.nGetNbColonne(), 1);
+    wchar_t sz[CCorrecteurSqlQBExec::kTAILLE_NOM];
+    clBinder.GetNomColonne(0, sz);
+    EXPECT_STREQ(sz, L"dummy");
+    EXPECT_FALSE(m_clErreur.bErreurLevee());
+  }
+  ASSERT_NO_FATAL_FAILURE(Ouvre("analyse A generation=1\n"
+                                "table DUAL id=1 guid=G1 abr=DU physique=dual typebase=100\n"
+                                "rubrique DUAL dummy id=11 type=5 taille=4\n"
+                                "rubrique DUAL other id=12 type=5 taille=4\n"));
+  CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+  EXPECT_TRUE(clBinder.bGetDescriptionTable(L"DUAL", &m_clCommande));
+  EXPECT_EQ(clBinder.nGetNbColonne(), 2);
+  u32 eType = 0;
+  unsigned nTaille = 0;
+  CXYString<wchar_t> sLocale;
+  EXPECT_TRUE(clBinder.vbGetInfo(L"DUAL", nullptr, L"dummy", &m_clCommande, eType, nTaille, nullptr, nullptr, sLocale,
+                                 nullptr, nullptr, nullptr, 0, m_stPosition));
+  EXPECT_EQ(eType, 5u);
+}
+
+// In WHERE a select-function alias answers 6; a select alias that is no
+// table column answers 5; a column alias with a table part answers 0.
+TEST_F(CorrecteurExec, SelectAliasesAnswerTheirKinds) {
+  From(L"T1");
+  Entree(CInfoSelect::kAGREGAT, L"f");
+  Entree(CInfoSelect::kCALCULE, L"s");
+  Entree(CInfoSelect::kCOLONNE, L"a", L"T1");
+  CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+  CColonne clF = Colonne(L"f");
+  EXPECT_EQ(clBinder.eRetrouveTable(clF, &m_clCommande, 0), CCorrecteurSql::kALIAS_SELECT);
+  clBinder.SetOptions(clBinder.byGetOptions() | CCorrecteurSql::kCHECK_WHERE);
+  EXPECT_EQ(clBinder.eRetrouveTable(clF, &m_clCommande, 0), CCorrecteurSql::kALIAS_AGREGAT);
+  CColonne clS = Colonne(L"S");
+  EXPECT_EQ(clBinder.eRetrouveTable(clS, &m_clCommande, 0), CCorrecteurSql::kALIAS_SELECT);
+  CColonne clA = Colonne(L"a");
+  EXPECT_EQ(clBinder.eRetrouveTable(clA, &m_clCommande, 0), CCorrecteurSql::kTROUVEE);
+  EXPECT_STREQ(clA.pszGetNomTable(), L"T1");
+  EXPECT_FALSE(m_clErreur.bErreurLevee());
+}
+
+// Array indexes of T1.b (3 elements) and of the plain column a.
+TEST_F(CorrecteurExec, ArrayIndexesAreCheckedAgainstTheDimension) {
+  CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+  const struct {
+    const wchar_t* pszColonne;
+    int nIndice;
+    bool bOk;
+  } kCAS[] = {{L"b", -1, true}, {L"b", 0, false}, {L"b", 3, true}, {L"b", 4, false}, {L"a", 1, true}, {L"a", 2, false}};
+  for (const auto& c : kCAS) {
+    EXPECT_EQ(clBinder.bIndiceColonneOk(L"T1", c.pszColonne, c.nIndice, &m_clCommande), c.bOk)
+        << c.nIndice << " of " << c.pszColonne;
+  }
+  EXPECT_EQ(clBinder.nGetDimension(L"T9", L"b", &m_clCommande), 1);
+  EXPECT_EQ(clBinder.nGetDimension(L"T1", L"zz", &m_clCommande), 1);
+  EXPECT_FALSE(m_clErreur.bErreurLevee());
+}
+
+// The enumeration of a table's columns keeps its description while asked
+// again, ends it for another, and every reference comes back when the
+// binder dies; an INSERT needs a value for a unique key but not for an
+// automatic identifier.
+TEST_F(CorrecteurExec, EveryDescriptionReferenceComesBackWhenTheBinderDies) {
+  const long n1 = nReferences(L"T1");
+  const long n2 = nReferences(L"T2");
+  ASSERT_GE(n1, 1);
+  {
+    From(L"T1");
+    CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+    ASSERT_TRUE(clBinder.bGetDescriptionTable(L"T1", &m_clCommande));
+    EXPECT_EQ(nReferences(L"T1"), n1 + 1);
+    ASSERT_TRUE(clBinder.bGetDescriptionTable(L"t1", &m_clCommande));
+    EXPECT_EQ(nReferences(L"T1"), n1 + 1);
+    EXPECT_EQ(clBinder.nGetNbColonne(), 2);
+    EXPECT_TRUE(clBinder.bInsertDoitAvoirUneValeur(0));
+    EXPECT_FALSE(clBinder.bInsertDoitAvoirUneValeur(1));
+    ITableDesc* pi = clBinder.xpiGetTableDesc(m_clCommande.vpclGetTable(0));
+    ASSERT_NE(pi, nullptr);
+    pi->dwRelease();
+    ASSERT_TRUE(clBinder.bGetDescriptionTable(L"T2", &m_clCommande));
+    EXPECT_EQ(nReferences(L"T1"), n1);
+    EXPECT_FALSE(clBinder.bInsertDoitAvoirUneValeur(1));  // c, automatic identifier
+    EXPECT_FALSE(clBinder.bGetDescriptionTable(L"T9", &m_clCommande));
+    EXPECT_EQ(nReferences(L"T2"), n2);
+    ASSERT_TRUE(clBinder.bGetDescriptionTable(L"T2", &m_clCommande));
+  }
+  EXPECT_EQ(nReferences(L"T1"), n1);
+  EXPECT_EQ(nReferences(L"T2"), n2);
+}
+
+// A column of the FROM entry passes; one that is not raises 10 with column
+// and table, recorded; a writable check of a composite key raises 80.
+TEST_F(CorrecteurExec, AColumnNotInItsTableRaises10AndACompositeKeyIsNotWritable) {
+  From(L"T3");
+  CInfoFrom* pclFrom = m_clCommande.vpclGetTable(0);
+  CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+  EXPECT_EQ(clBinder.eAppartientColonne(L"x", pclFrom, &m_clCommande, m_stPosition, m_stPosition, 0), 0);
+  EXPECT_TRUE(clBinder.bEstCleComposee(L"T3", L"K"));
+  EXPECT_FALSE(clBinder.bEstCleComposee(L"T3", L"x"));
+  u32 eType = 0;
+  unsigned nTaille = 0;
+  CXYString<wchar_t> sLocale;
+  EXPECT_FALSE(clBinder.vbGetInfo(L"T3", nullptr, L"K", &m_clCommande, eType, nTaille, nullptr, nullptr, sLocale,
+                                  nullptr, nullptr, nullptr, 1, m_stPosition));
+  EXPECT_EQ(m_clErreur.nGetEntree(), 80);
+  EXPECT_STREQ(m_clErreur.pszGetMessage(), L"In table T3, the column K is a composite key and cannot be written.");
+  m_clErreur.RAZ();
+  EXPECT_EQ(clBinder.eAppartientColonne(L"zz", pclFrom, &m_clCommande, m_stPosition, m_stPosition, 0), 2);
+  EXPECT_EQ(m_clErreur.nGetEntree(), 10);
+  EXPECT_STREQ(m_clErreur.pszGetTable(), L"T3");
+  EXPECT_STREQ(m_clErreur.pszGetColonne(), L"zz");
+}
+
+// A column name longer than the caller's buffer is cut to 256 characters
+// and its terminator.
+TEST_F(CorrecteurExec, AColumnNameIsCutTo257CharactersWithItsTerminator) {
+  ASSERT_NO_FATAL_FAILURE(Ouvre("analyse A generation=1\n"
+                                "table T4 id=1 guid=G1 abr=T4 physique=t4 typebase=100\n"
+                                "rubrique T4 " + kNOM_300 + " id=11 type=5 taille=4\n"));
+  CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+  ASSERT_TRUE(clBinder.bGetDescriptionTable(L"T4", &m_clCommande));
+  wchar_t sz[400];
+  std::wmemset(sz, L'#', 400);
+  clBinder.GetNomColonne(0, sz);
+  EXPECT_EQ(std::wcslen(sz), 256u);
+  EXPECT_EQ(sz[257], L'#');
+}
+
+// ---- The small binders.
+
+TEST_F(CorrecteurExec, AnExpressionBinderWithoutTableRaises77AndStops) {
+  CCorrecteurExpression clBinder(&m_clErreur, nullptr);
+  EXPECT_EQ(clBinder.eExisteTable(L"T1", &m_clCommande, m_stPosition), 2);
+  EXPECT_EQ(m_clErreur.nGetEntree(), 77);
+  EXPECT_EQ(TabErreurSql[77].nType, kGESTION_ERREUR);
+  EXPECT_FALSE(clBinder.bIndiceColonneOk(L"T1", L"b", -1, &m_clCommande));
+}
+
+// A composite key and a column missing from the table raise 78; a plain
+// column of the table binds.
+TEST_F(CorrecteurExec, AnExpressionBinderRefusesACompositeKeyWith78) {
+  ITableDesc* piDesc = m_piTM->vpiSQLGetTableDesc(L"T3", 0, nullptr);
+  ASSERT_NE(piDesc, nullptr);
+  IQBDataSourceDescription* piTable = piDesc->piGetQBDataSourceDescription();
+  ASSERT_NE(piTable, nullptr);
+  {
+    CInfoFrom clFrom(L"T3", nullptr);
+    CCorrecteurExpression clBinder(&m_clErreur, piTable);
+    EXPECT_EQ(clBinder.eAppartientColonne(L"x", &clFrom, &m_clCommande, m_stPosition, m_stPosition, 0), 0);
+    EXPECT_EQ(clBinder.eAppartientColonne(L"K", &clFrom, &m_clCommande, m_stPosition, m_stPosition, 0), 2);
+    EXPECT_EQ(m_clErreur.nGetEntree(), 78);
+    EXPECT_STREQ(m_clErreur.pszGetColonne(), L"K");
+  }
+  piTable->nExternalRelease();
+  piDesc->dwRelease();
+}
+
+// A filter on T1 accepts any table name but binds only T1's columns: a
+// FROM entry of another table raises 22 naming T1.
+TEST_F(CorrecteurExec, AFilterBinderRefusesAnotherTableWith22) {
+  CCorrecteurFiltreQB clBinder(&m_clErreur, m_piTM, L"T1");
+  EXPECT_EQ(clBinder.eExisteTable(L"anything", &m_clCommande, m_stPosition), 0);
+  CInfoFrom clT1(L"T1", nullptr);
+  CInfoFrom clT2(L"T2", nullptr);
+  EXPECT_EQ(clBinder.eAppartientColonne(L"a", &clT1, &m_clCommande, m_stPosition, m_stPosition, 0), 0);
+  EXPECT_TRUE(clBinder.bIndiceColonneOk(L"T1", L"b", 3, &m_clCommande));
+  EXPECT_FALSE(clBinder.bIndiceColonneOk(L"T1", L"b", 4, &m_clCommande));
+  EXPECT_EQ(clBinder.eAppartientColonne(L"b", &clT2, &m_clCommande, m_stPosition, m_stPosition, 0), 2);
+  EXPECT_EQ(m_clErreur.nGetEntree(), 22);
+  EXPECT_NE(std::wcsstr(m_clErreur.pszGetMessage(), L"T1"), nullptr) << m_clErreur.pszGetMessage();
+}
+
+// With every flag set only the composite key's 80 is raised; a column
+// without any passes.
+TEST_F(CorrecteurExec, CheckWritableRaisesTheFirstFlagsCodeOnly) {
+  CCorrecteurExpression clBinder(&m_clErreur, nullptr);
+  EXPECT_TRUE(clBinder._bCheckWritable(false, false, false, L"T", L"c", m_stPosition));
+  EXPECT_FALSE(m_clErreur.bErreurLevee());
+  EXPECT_FALSE(clBinder._bCheckWritable(true, true, true, L"T", L"c", m_stPosition));
+  EXPECT_EQ(m_clErreur.nGetEntree(), 80);
+  CGestionErreur clContinue(TabErreurSql, kNB_TAB_ERREUR_SQL, 0, nullptr, nullptr);
+  CCorrecteurExpression clBinder2(&clContinue, nullptr);
+  EXPECT_FALSE(clBinder2._bCheckWritable(false, true, true, L"T", L"c", m_stPosition));
+  EXPECT_EQ(clContinue.nGetEntree(), 81);
+}
+
+TEST(CorrecteurSqlQB, PurgeCrochetRemovesEnclosingBrackets) {
+  wchar_t sz1[] = L"[my table]";
+  wchar_t sz2[] = L"plain]";
+  EXPECT_STREQ(CCorrecteurSqlQB::ms_pszPurgeCrochet(sz1), L"my table");
+  EXPECT_STREQ(CCorrecteurSqlQB::ms_pszPurgeCrochet(sz2), L"plain]");
+}
+
+}  // namespace
+}  // namespace vj
