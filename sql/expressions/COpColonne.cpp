@@ -436,7 +436,7 @@ bool COpColonne::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) {
   if (piAcces != nullptr && m_piItem != nullptr && static_cast<IDataAccess*>(m_piItem->piGetDataAccess()) != piAcces) {
     CAny clValeur;
     Evalue(&clValeur);
-    COpLitteral::LiteralVersSQL(m_piCommande, &clValeur, pclSortie, nullptr, nullptr, 0);
+    COpLitteral::LiteralVersTexteSQL(m_piCommande, &clValeur, pclSortie, 0);
     return true;
   }
   return m_pclColonne->bGetSQL(pclSortie);

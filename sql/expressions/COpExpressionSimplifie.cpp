@@ -314,7 +314,7 @@ COpExpression* COpExpression::__pclConstantSimplifyComp() {
     } else if (k != n || n == 0) {
       return nullptr;
     } else if (pclColonne->eGetTypeQB() != 34) {
-      auto* pclBorne = new COpLitteral(clL, 0, 1);
+      auto* pclBorne = new COpLitteral(clL, 1, 0);
       pclBorne->SetRequete(m_piCommande);
       COpExpression* pclBas =
           NouvelleComparaison(op::kSUP_EGAL, pclColonne->Duplique(0, 0), L->Duplique(0, 0), pclColonne, m_piCommande);

@@ -1,22 +1,60 @@
 #include "sql/expressions/COpLitteral.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
 
 #include "db/items/CInfoType.h"
 #include "include/ICombinaisonVM.h"
+#include "include/IDecimal.h"
 #include "include/IEnumerationVM.h"
 #include "include/IQBUtil.h"
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/manager/CSQLManager.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
+#include "sql/statements/ICommandeForOp.h"
 #include "util/any/CAnyOperateurs.h"
+#include "util/any/CTabValParser.h"
+#include "util/platform/Escapes.h"
+#include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
 
-COpLitteral::COpLitteral(CAny* pclValeur, signed char) {
+namespace {
+
+// The largest 32-bit character: the last of every Unicode order.
+constexpr wchar_t kCAR_MAX = static_cast<wchar_t>(0xFFFFFFFFu);
+
+bool bTypeQuote(u16 w) {
+  return (w >= 16 && w <= 26) || w == 81 || w == 110 || w == 128 || w == 129 || w == 134 || w == 135 || w == 136 ||
+         w == 148 || w == 149;
+}
+
+int nChiffres(unsigned long long n) {
+  int c = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++c;
+  }
+  return c;
+}
+
+void SetTexteW(CAny* pcl, const CXYString<wchar_t>& s) {
+  pcl->__SetType(16);
+  pcl->pclGetKind()->SetValue(&s);
+  pcl->SetFlags(0);
+}
+
+}  // namespace
+
+COpLitteral::COpLitteral() { m_eOp = op::kLITTERAL; m_clConvertie.SetNull(true); }
+
+COpLitteral::COpLitteral(CAny* pclValeur, signed char bBorneSup) : m_bBorneSup(bBorneSup) {
   m_eOp = op::kLITTERAL;
+  m_clConvertie.SetNull(true);
   if (pclValeur == nullptr) {
     pclValeur = new CAny();
     pclValeur->SetNull(true);
@@ -25,131 +63,395 @@ COpLitteral::COpLitteral(CAny* pclValeur, signed char) {
   Retype();
 }
 
-COpLitteral::COpLitteral(const CAny& clValeur, signed char, signed char bBorneSup) : m_bBorneSup(bBorneSup) {
+COpLitteral::COpLitteral(const CAny& clValeur, signed char bBorneSup, signed char) : m_bBorneSup(bBorneSup) {
   m_eOp = op::kLITTERAL;
+  m_clConvertie.SetNull(true);
   m_pclValeur = new CAny(clValeur);
   Retype();
 }
 
+COpLitteral::~COpLitteral() { delete m_pclValeurSup; }
+
 void COpLitteral::Retype() {
-  const u16 w = m_pclValeur->nGetTypeCode();
-  m_eTypeQB = w != 0 ? CGetType::klGetQBTypeFromKLType(w) : 0;
+  m_eTypeQB = 0;
+  eGetTypeQB(nullptr, nullptr, nullptr);
 }
 
-u32 COpLitteral::eGetTypeQB(CCorrecteurSql*, ICommandeForOp*, IDataAccessSqlOp*) { return m_eTypeQB; }
-
-u16 COpLitteral::vwGetKLType(CCorrecteurSql*) { return m_pclValeur->nGetTypeCode(); }
-
-bool COpLitteral::operator==(const COpExpression& other) const {
-  if (other.eGetOperateur() != op::kLITTERAL) return false;
-  const auto& clAutre = static_cast<const COpLitteral&>(other);
-  if (m_bBorneSup != clAutre.m_bBorneSup) return false;
-  const CAny& a = *m_pclValeur;
-  const CAny& b = *clAutre.m_pclValeur;
-  if (a.bEstNull() || b.bEstNull()) return a.bEstNull() && b.bEstNull();
-  if (a.nGetTypeCode() != b.nGetTypeCode()) return false;
-  signed char bEgal = 0;
-  return nEgalite(a, b, &bEgal, 0) == 0 && bEgal != 0;
+void COpLitteral::__Convertit(CAny* pcl, u16 wType) const {
+  if (pcl->nGetTypeCode() != wType) pcl->__nCastTo(wType, nullptr, 0);
 }
 
-COpExpression* COpLitteral::Duplique(signed char, signed char) const {
-  auto* pcl = new COpLitteral(*m_pclValeur, 0, m_bBorneSup);
-  DuplicationVers(pcl);
-  return pcl;
+// ---- Values.
+
+CAny* COpLitteral::pclGetValeur() {
+  if ((m_byFlagsA & kA_VALEUR_ENUMEREE) != 0 && !m_clConvertie.bEstNull()) return &m_clConvertie;
+  return m_pclValeur;
 }
 
-void COpLitteral::Evalue(CAny* pclResultat) { *pclResultat = *m_pclValeur; }
+void COpLitteral::Evalue(CAny* pclResultat) {
+  CAny* pcl = pclGetValeur();
+  if (pcl != pclResultat) *pclResultat = *pcl;
+}
 
-CAny* COpLitteral::pclGetValeurConvert2(COpExpression*, u16 wTypeCle, signed char, signed char bDirect, u16 wTypeKL,
-                                        u32 eTypeQB) {
-  CAny cl(*m_pclValeur);
-  if (!cl.bEstNull() && cl.nGetTypeCode() != wTypeKL) cl.__nCastTo(wTypeKL, nullptr, 0);
-  if (bDirect) {
-    m_clConvertie = cl;
+CAny* COpLitteral::pclGetValeurSupLike() {
+  if (!m_bBorneSup) return pclGetValeur();
+  if (m_pclValeurSup != nullptr) return m_pclValeurSup;
+  auto* pclSup = new CAny();
+  const u32 eType = eGetTypeQB(nullptr, m_piCommande, nullptr);
+  if (eType == 39 || eType == 40) {
+    CXYString<wchar_t> s;
+    m_pclValeur->__nFillString(&s, nullptr);
+    s.nConcat(&kCAR_MAX, 1);
+    SetTexteW(pclSup, s);
   } else {
-    IQBUtil* pi = CSQLManager::s_piGetQBUtil();
-    if (pi != nullptr) {
-      pi->xCalculateGenericKeyValue(&m_clConvertie, &cl, eTypeQB, wTypeCle, 0);
+    CXYString<char> s;
+    if (m_pclValeur->__nFillString(&s, nullptr) >= 100) {
+      *pclSup = *m_pclValeur;
+    } else {
+      // The byte 0xFF follows every 8-bit text that begins with the prefix,
+      // the empty one included.
+      const char cMax = static_cast<char>(0xFF);
+      s.nConcat(&cMax, 1);
+      pclSup->__SetType(19);
+      pclSup->pclGetKind()->SetValue(&s);
+      pclSup->SetFlags(0);
+      if (m_pclValeur->nGetTypeCode() != 17) __Convertit(pclSup, m_pclValeur->nGetTypeCode());
+    }
+  }
+  m_pclValeurSup = pclSup;
+  return m_pclValeurSup;
+}
+
+CAny* COpLitteral::pclGetValeurConvert2(COpExpression* pclComparaison, u16 wTypeCle, signed char bGauche,
+                                        signed char bDirect, u16 wTypeKL, u32 eTypeQB) {
+  if (!m_clConvertie.bEstNull() || m_clConvertie.nGetTypeCode() != 0) return &m_clConvertie;
+  m_bGauche = bGauche;
+  IQBUtil* piUtil = CSQLManager::s_piGetQBUtil();
+  if (!bDirect) {
+    CAny cl;
+    signed char bSup = 0;
+    if (m_bBorneSup && !bGauche) {
+      const u32 e = eGetTypeQB(nullptr, m_piCommande, nullptr);
+      if ((e == 39 || e == 40) && (m_wTypeCleComparaison & 0x03) == 0 && (wTypeCle & 0x03) == 0) {
+        cl = *pclGetValeurSupLike();
+      } else {
+        cl = *m_pclValeur;
+        bSup = 1;
+      }
+      __Convertit(&cl, wTypeKL);
+    } else {
+      cl = *m_pclValeur;
+      __Convertit(&cl, wTypeKL);
+      if (pclComparaison != nullptr) pclComparaison->PrepareValeurAvecEspace(&cl);
+    }
+    if (piUtil != nullptr) {
+      piUtil->xCalculateGenericKeyValue(&m_clConvertie, &cl, eTypeQB, wTypeCle, bSup);
     } else {
       m_clConvertie = cl;
+    }
+  } else {
+    m_clConvertie = m_bBorneSup ? *pclGetValeurSupLike() : *m_pclValeur;
+    __Convertit(&m_clConvertie, wTypeKL);
+    if (!bGauche && pclComparaison != nullptr) pclComparaison->PrepareValeurAvecEspace(&m_clConvertie);
+  }
+  if ((wTypeKL & 0xFF) == 1 && !m_clConvertie.bEstNull()) {
+    long long n = 0;
+    CAny clEntier(m_clConvertie);
+    if (clEntier.__nCastTo(9, nullptr, 0) < 100 && clEntier.nGetINT_64(&n) == 0 && n > 1) {
+      const bool b = true;
+      m_clConvertie.__SetType(1);
+      m_clConvertie.pclGetKind()->SetValue(&b);
+      m_clConvertie.SetFlags(0);
     }
   }
   return &m_clConvertie;
 }
 
 bool COpLitteral::bCastToEnumeration(CCorrecteurSql* pclCorrecteur, IEnumerationVM* piEnumeration) {
-  if (piEnumeration == nullptr || m_pclValeur->bEstNull()) return true;
-  const wchar_t* psz = nullptr;
-  CAny clTexte(*m_pclValeur);
-  clTexte.__nCastToString(&psz, nullptr);
+  if (piEnumeration == nullptr) return true;
+  CXYString<wchar_t> s;
+  m_pclValeur->__nFillString(&s, nullptr);
   unsigned int n = 0;
   _CXErrorModule28 clErreur;
-  if (!piEnumeration->vbChaineVersValeurQB(psz != nullptr ? psz : L"", &n, &clErreur)) {
+  if (!piEnumeration->vbChaineVersValeurQB(s.pszGet() != nullptr ? s.pszGet() : L"", &n, &clErreur)) {
     pclCorrecteur->pclGetErreur()->bLeveErreur(&clErreur, m_clTokenExpression.stGetPosition());
     return false;
   }
-  m_pclValeur->__SetType(8);
-  m_pclValeur->pclGetKind()->SetValue(&n);
-  m_pclValeur->SetFlags(0);
-  Retype();
+  m_eTypeQB = 42;
+  if ((m_byFlagsA & kA_VALEUR_ENUMEREE) != 0) {
+    m_clConvertie.__SetType(4);
+    m_clConvertie.pclGetKind()->SetValue(&n);
+    m_clConvertie.SetFlags(0);
+  }
   return true;
 }
 
 bool COpLitteral::bCastToCombinaison(CCorrecteurSql* pclCorrecteur, ICombinaisonVM* piCombinaison) {
-  if (piCombinaison == nullptr || m_pclValeur->bEstNull()) return true;
-  const wchar_t* psz = nullptr;
-  CAny clTexte(*m_pclValeur);
-  clTexte.__nCastToString(&psz, nullptr);
-  u64 n = 0;
+  if (piCombinaison == nullptr) return true;
+  CXYString<wchar_t> s;
+  m_pclValeur->__nFillString(&s, nullptr);
+  const unsigned int nTaille = piCombinaison->vnGetTailleValeurQB();
   _CXErrorModule28 clErreur;
-  if (!piCombinaison->vbChaineVersValeurQB(psz != nullptr ? psz : L"", &n, sizeof n, &clErreur)) {
+  u64 n = 0;
+  CKLBIN clOctets;
+  void* pItem = &n;
+  if (nTaille > 8) {
+    clOctets.nSetSize(static_cast<int>(nTaille), 0);
+    pItem = clOctets.pbyGetBuffer();
+  }
+  if (!piCombinaison->vbChaineVersValeurQB(s.pszGet() != nullptr ? s.pszGet() : L"", pItem, nTaille > 8 ? nTaille : 8,
+                                           &clErreur)) {
     pclCorrecteur->pclGetErreur()->bLeveErreur(&clErreur, m_clTokenExpression.stGetPosition());
     return false;
   }
-  m_pclValeur->__SetType(9);
-  m_pclValeur->pclGetKind()->SetValue(&n);
-  m_pclValeur->SetFlags(0);
-  Retype();
+  m_eTypeQB = 43;
+  if ((m_byFlagsA & kA_VALEUR_ENUMEREE) != 0) {
+    if (nTaille > 8) {
+      m_clConvertie.__SetType(28);
+      m_clConvertie.pclGetKind()->SetValue(&clOctets);
+    } else {
+      m_clConvertie.__SetType(5);
+      m_clConvertie.pclGetKind()->SetValue(&n);
+    }
+    m_clConvertie.SetFlags(0);
+  }
   return true;
 }
 
-// ---- Text and copies.
+// ---- Type and size.
 
-void COpLitteral::LiteralVersSQL(ICommandeForOp*, CAny* pclValeur, CXYString<wchar_t>* pclSortie, int*, unsigned*,
-                                 signed char) {
+u32 COpLitteral::eGetTypeQB(CCorrecteurSql*, ICommandeForOp*, IDataAccessSqlOp*) {
+  if (m_eTypeQB == 0 && m_pclValeur != nullptr) {
+    const u16 w = m_pclValeur->nGetTypeCode();
+    m_eTypeQB = w != 0 ? CGetType::klGetQBTypeFromKLType(w) : 0;
+  }
+  return m_eTypeQB;
+}
+
+u16 COpLitteral::vwGetKLType(CCorrecteurSql*) { return m_pclValeur->nGetTypeCode(); }
+
+long COpLitteral::nGetTaillePhysique(CCorrecteurSql*, ICommandeForOp*, IDataAccessSqlOp*,
+                                     signed char bTerminateur) const {
+  unsigned long n = 0;
+  m_pclValeur->pclGetKind()->nGetUtilDataSize(&n);
+  const u16 w = m_pclValeur->nGetTypeCode();
+  if (bTerminateur) {
+    if (w == 16 || w == 110) {
+      n += 4;
+    } else if ((w >= 17 && w <= 19) || (w >= 21 && w <= 23) || w == 128 || w == 129) {
+      n += 1;
+    }
+  }
+  if (w == 28) n += 2;
+  return static_cast<long>(n);
+}
+
+void COpLitteral::InitializeIntegerAndDecimalPart(CCorrecteurSql*, ICommandeForOp*, IDataAccessSqlOp*) {
+  __InitializeIntegerAndDecimalPart();
+}
+
+void COpLitteral::__InitializeIntegerAndDecimalPart() {
+  const CAny& v = *m_pclValeur;
+  const u16 w = v.nGetTypeCode();
+  if (w == 0 && v.bEstNull()) {
+    SetParties(0, 0);
+  } else if (w >= 2 && w <= 9) {
+    unsigned long long n = 0;
+    if (w >= 6) {
+      long long s = 0;
+      CAny cl(v);
+      cl.SetFlags(0);
+      cl.nGetINT_64(&s);
+      if (w == 9) std::memcpy(&s, cl.pGetValeur(), sizeof s);
+      n = s < 0 ? static_cast<unsigned long long>(-(s + 1)) + 1 : static_cast<unsigned long long>(s);
+    } else {
+      CAny cl(v);
+      cl.SetFlags(0);
+      cl.nGetBitField_64(n);
+    }
+    SetParties(nChiffres(n), 0);
+  } else if (w == 10) {
+    SetParties(23, 6);
+  } else if (w == 11 || w == 12) {
+    CAny cl(v);
+    cl.SetFlags(0);
+    double d = 0;
+    cl.nGetREAL(&d);
+    d = std::fabs(d);
+    const unsigned long long n = d >= 1.8e19 ? ~0ull : static_cast<unsigned long long>(d);
+    const int e = nChiffres(n == ~0ull ? n : n + 1);
+    SetParties(e, 38 - e);
+  } else if (w == 13) {
+    IDecimal* pi = *static_cast<IDecimal* const*>(v.pGetValeur());
+    if (pi != nullptr) {
+      SetParties(pi->nPrecision() - pi->nScale(), pi->nScale());
+    } else {
+      SetParties(-1, -1);
+    }
+  } else {
+    SetParties(-1, -1);
+  }
+}
+
+// ---- Checks.
+
+bool COpLitteral::bVerifie(CCorrecteurSql* pclCorrecteur, signed char) {
+  if (m_piCommande != nullptr && m_piCommande->vbExecuteOnQuillbaseServer()) return true;
+  const CCorrecteurSql::stContexteComparaison& st = pclCorrecteur->stGetContexte();
+  if (st.eTypeGauche == 43 && st.piCombinaison != nullptr) return bCastToCombinaison(pclCorrecteur, st.piCombinaison);
+  if (st.eTypeGauche == 42 && st.piEnumeration != nullptr) return bCastToEnumeration(pclCorrecteur, st.piEnumeration);
+  if (st.eTypeGauche == 0) {
+    eGetTypeQB(pclCorrecteur, m_piCommande, nullptr);
+    return true;
+  }
+  const CInfoType* pst = nullptr;
+  const u16 t = TYPERUB_bGetType(st.eTypeGauche, &pst) ? pst->wTypeKL : 0;
+  const u16 wAvant = m_pclValeur->nGetTypeCode();
+  CAny& v = *m_pclValeur;
+  if (v.nGetTypeCode() == 24) __Convertit(&v, 128);
+  if (v.nGetTypeCode() == 25) __Convertit(&v, 129);
+  if (t != 0) {
+    const u16 w = v.nGetTypeCode();
+    if (m_piCommande != nullptr && m_piCommande->vbExecuteExternal()) {
+      if (w != t && t != 128 && t != 129 && t != 26) __Convertit(&v, t);
+    } else if (w != t) {
+      if (t != 128 && t != 129 && t != 135 && t != 136 && !(t == 26 && m_bBorneSup)) {
+        __Convertit(&v, t);
+      } else if ((t == 26 || t == 128 || t == 129) && (w == 16 || w == 110)) {
+        __Convertit(&v, 19);
+      }
+    }
+  }
+  // A value converted takes the item type of its new type.
+  if (m_pclValeur->nGetTypeCode() != wAvant) m_eTypeQB = 0;
+  eGetTypeQB(pclCorrecteur, m_piCommande, nullptr);
+  return true;
+}
+
+// ---- Text.
+
+void COpLitteral::__BinaireVersSQL(CAny* pclValeur, CXYString<wchar_t>* pclSortie, int* pnPosition,
+                                   unsigned* pnLongueur) {
+  const int nDebut = pclSortie->nGetLongueur();
+  if (pnPosition != nullptr) *pnPosition = nDebut;
+  pclSortie->nConcat(L"UNHEX('", 7);
+  if (pclValeur != nullptr && !pclValeur->bEstNull() && pclValeur->nGetTypeCode() == 28) {
+    void* p = nullptr;
+    unsigned long n = 0;
+    pclValeur->pclGetKind()->nGetDataAdr(&p);
+    pclValeur->pclGetKind()->nGetDataSize(&n);
+    static constexpr wchar_t kHEX[] = L"0123456789ABCDEF";
+    const auto* pby = static_cast<const unsigned char*>(p);
+    for (unsigned long i = 0; pby != nullptr && i < n; ++i) {
+      const wchar_t sz[2] = {kHEX[pby[i] >> 4], kHEX[pby[i] & 0x0F]};
+      pclSortie->nConcat(sz, 2);
+    }
+  }
+  pclSortie->nConcat(L"')", 2);
+  if (pnPosition != nullptr && pnLongueur != nullptr) {
+    *pnLongueur = static_cast<unsigned>(pclSortie->nGetLongueur() - nDebut);
+  }
+}
+
+void COpLitteral::LiteralVersSQL(ICommandeForOp* piCommande, CAny* pclValeur, CXYString<wchar_t>* pclSortie,
+                                 int* pnPosition, unsigned* pnLongueur, signed char bBorneSup) {
+  if (pclValeur != nullptr && pclValeur->nGetTypeCode() == 28) {
+    __BinaireVersSQL(pclValeur, pclSortie, pnPosition, pnLongueur);
+    return;
+  }
+  pclSortie->nConcat(L" ", 1);
+  const int nDebut = pclSortie->nGetLongueur();
+  // NULL is written as the keyword whatever its type: an empty text in its
+  // place would make the statement unreadable.
   if (pclValeur == nullptr || pclValeur->bEstNull()) {
-    pclSortie->nConcat(L"NULL ", 5);
+    pclSortie->nConcat(L"NULL", 4);
+    if (pnPosition != nullptr) *pnPosition = nDebut;
+    if (pnLongueur != nullptr) *pnLongueur = 4;
     return;
   }
   const u16 w = pclValeur->nGetTypeCode();
-  const bool bTexte = w == 16 || w == 18 || w == 19 || w == 110;
-  CAny clTexte(*pclValeur);
-  const wchar_t* psz = nullptr;
-  if (clTexte.__nCastToString(&psz, nullptr) >= 100 || psz == nullptr) psz = L"";
-  if (!bTexte) {
+  CXYString<wchar_t> sTexte;
+  pclValeur->__nFillString(&sTexte, nullptr);
+  const wchar_t* psz = sTexte.pszGet() != nullptr ? sTexte.pszGet() : L"";
+  if (!bTypeQuote(w)) {
     pclSortie->nConcat(psz, static_cast<int>(std::wcslen(psz)));
-    pclSortie->nConcat(L" ", 1);
-    return;
+  } else {
+    const bool bPrefixe = (w == 16 || w == 110) && (piCommande == nullptr || !piCommande->vbIsTousLiterauxUnicode());
+    pclSortie->nConcat(bPrefixe ? L"L'" : L"'", bPrefixe ? 2 : 1);
+    wchar_t* pszEchappe = pszEscape(psz, 1, 1, 0, 0, 0, 0, 0, 0, L'\'', 0);
+    pclSortie->nConcat(pszEchappe, static_cast<int>(std::wcslen(pszEchappe)));
+    std::free(pszEchappe);
+    pclSortie->nConcat(L"'", 1);
   }
-  pclSortie->nConcat(L"'", 1);
-  for (const wchar_t* p = psz; *p != 0; ++p) {
-    pclSortie->nConcat(p, 1);
-    if (*p == L'\'') pclSortie->nConcat(L"'", 1);
-  }
-  pclSortie->nConcat(L"' ", 2);
+  if (pnPosition != nullptr) *pnPosition = nDebut;
+  if (pnLongueur != nullptr) *pnLongueur = static_cast<unsigned>(pclSortie->nGetLongueur() - nDebut);
+  if (bBorneSup && bTypeQuote(w)) pclSortie->nConcat(L"+hMaxVal", 8);
+}
+
+void COpLitteral::LiteralVersTexteSQL(ICommandeForOp* piCommande, CAny* pclValeur, CXYString<wchar_t>* pclSortie,
+                                      signed char bBorneSup) {
+  CXYString<wchar_t> s;
+  LiteralVersSQL(piCommande, pclValeur, &s, nullptr, nullptr, bBorneSup);
+  const wchar_t* psz = s.pszGet() != nullptr ? s.pszGet() : L"";
+  if (*psz == L' ') ++psz;
+  pclSortie->nConcat(psz, static_cast<int>(std::wcslen(psz)));
+  pclSortie->nConcat(L" ", 1);
 }
 
 bool COpLitteral::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess*) {
-  LiteralVersSQL(m_piCommande, m_pclValeur, pclSortie, nullptr, nullptr, 0);
+  LiteralVersTexteSQL(m_piCommande, m_pclValeur, pclSortie, m_bBorneSup);
   return true;
+}
+
+void COpLitteral::vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclValeurs) const {
+  int nPosition = 0;
+  unsigned nLongueur = 0;
+  LiteralVersSQL(m_piCommande, m_pclValeur, pclSortie, &nPosition, &nLongueur, 0);
+  if (pclValeurs == nullptr) return;
+  CValParser* pcl = pclValeurs->pclAjoute();
+  pcl->clValeur = *m_pclValeur;
+  pcl->nDebut = nPosition;
+  pcl->nLongueur = static_cast<i32>(nLongueur);
+  pcl->nMot = 0;
+}
+
+// ---- Equality and copies.
+
+bool COpLitteral::operator==(const COpExpression& other) const {
+  if (other.eGetOperateur() != op::kLITTERAL) return false;
+  const auto& clAutre = static_cast<const COpLitteral&>(other);
+  const bool bNumerique = (m_byFlagsA & kA_VALEUR_ENUMEREE) != 0 && (clAutre.m_byFlagsA & kA_VALEUR_ENUMEREE) != 0;
+  const CAny& a = bNumerique ? m_clConvertie : *m_pclValeur;
+  const CAny& b = bNumerique ? clAutre.m_clConvertie : *clAutre.m_pclValeur;
+  if (a.nGetTypeCode() != b.nGetTypeCode()) return false;
+  if (a.bEstNull() || b.bEstNull()) return a.bEstNull() && b.bEstNull();
+  signed char bEgal = 0;
+  return nEgalite(a, b, &bEgal, 0) == 0 && bEgal != 0;
+}
+
+COpExpression* COpLitteral::Duplique(signed char, signed char) const {
+  auto* pcl = new COpLitteral(*m_pclValeur, m_bBorneSup, 0);
+  DuplicationVers(pcl);
+  pcl->m_eTypeQB = m_eTypeQB;
+  pcl->m_byFlagsA = static_cast<u8>((pcl->m_byFlagsA & ~kA_VALEUR_ENUMEREE) | (m_byFlagsA & kA_VALEUR_ENUMEREE));
+  pcl->m_clConvertie = m_clConvertie;
+  pcl->SetRequete(m_piCommande);
+  return pcl;
+}
+
+void COpLitteral::vxCopyContext(CContext* pclContexte, COpExpression* pclSource, CHashTableBounce* pclCopies,
+                                ICopyContextInfo* piInfo, unsigned nFlags) {
+  COpExpression::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
+  auto* pclLit = static_cast<COpLitteral*>(pclSource);
+  m_bBorneSup = pclLit->m_bBorneSup;
+  m_clConvertie = pclLit->m_clConvertie;
+  m_bGauche = pclLit->m_bGauche;
+  if (pclLit->m_pclValeurSup != nullptr) m_pclValeurSup = new CAny(*pclLit->m_pclValeurSup);
 }
 
 COpExpression* COpLitteral::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                              ICopyContextInfo* piInfo, unsigned nFlags) {
-  COpLitteral* pcl =
-      s_pclCopieContexteDans<COpLitteral>(this, new COpLitteral(nullptr, 0), pclContexte, pclCopies, piInfo, nFlags);
-  if (pcl != nullptr) pcl->m_bBorneSup = m_bBorneSup;
-  return pcl;
+  return s_pclCopieContexteDans<COpLitteral>(this, new COpLitteral(), pclContexte, pclCopies, piInfo, nFlags);
 }
 
 }  // namespace vj

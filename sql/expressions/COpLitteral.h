@@ -1,8 +1,20 @@
 // COpLitteral: the literal node (kind 48), a constant value of the
-// statement. Its engine type is that of its value's language type. A
-// literal may stand for the upper bound of a prefix (the first text after
-// every text beginning with its value), or, compared with an enumeration or
-// a combination column, for the enumerated value.
+// statement: a number, a string, a date, a binary value or NULL. It types
+// itself against what it is compared with or assigned to (the binder's
+// expected type, enumeration and combination), supplies its value
+// converted for key comparisons, computes the upper value of a LIKE prefix
+// range, and writes its SQL text and normal form.
+//
+// A literal compared with an enumeration or combination column (numeric-
+// value flag, kA_VALEUR_ENUMEREE) stands for the member's numeric form,
+// kept in its converted value beside the value it was written with. The
+// literal that closes the range replacing LIKE 'prefix%' is marked as the
+// LIKE upper bound; its upper value is the prefix followed by the largest
+// character (Unicode) or byte 0xFF.
+//
+// The value, the converted value and the upper value belong to the node.
+// The converted and upper values are computed once, on first demand, and
+// not guarded: one thread uses a tree at a time.
 #pragma once
 
 #include "sql/expressions/COpExpression.h"
@@ -11,48 +23,82 @@ namespace vj {
 
 class COpLitteral : public COpExpression {
  public:
-  // Takes over the value (null: a NULL value).
-  COpLitteral(CAny* pclValeur, signed char bInutilise);
-  // A copy of the value; bBorneSup marks the upper bound of a prefix.
-  COpLitteral(const CAny& clValeur, signed char bInutilise, signed char bBorneSup);
+  // Takes over the value (null: a NULL value); bBorneSup marks the LIKE
+  // upper bound.
+  COpLitteral(CAny* pclValeur, signed char bBorneSup);
+  // A copy of the value.
+  COpLitteral(const CAny& clValeur, signed char bBorneSup, signed char bType);
+  ~COpLitteral() override;
 
-  bool vbIsBorneSupLike() const override { return m_bBorneSup != 0; }
-  using COpExpression::eGetTypeQB;
-  u32 eGetTypeQB(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) override;
+  CAny* pclGetValeur() override;
+  CAny* pclEvalueAndGetValeur() override { return pclGetValeur(); }
+  CAny* pclEvalueAndGetValeurSupLike() override { return pclGetValeurSupLike(); }
+  CAny* pclGetValeurSupLike() override;
   u16 vwGetKLType(CCorrecteurSql*) override;
+  bool vbIsBorneSupLike() const override { return m_bBorneSup != 0; }
+  long nGetTaillePhysique(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces,
+                          signed char bTerminateur) const override;
+  void InitializeIntegerAndDecimalPart(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande,
+                                       IDataAccessSqlOp* piAcces) override;
+  void vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclValeurs) const override;
+  // The value in the SQL text's form (ending with one blank, "NULL " for a
+  // NULL value). Always true.
+  bool vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) override;
   bool operator==(const COpExpression& other) const override;
   COpExpression* Duplique(signed char b1, signed char b2) const override;
+  bool bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) override;
+  void InitAnalyse(signed char, COpExpression*) override {}
   void Evalue(CAny* pclResultat) override;
   bool bEvalue() override { return true; }
+  using COpExpression::eGetTypeQB;
+  u32 eGetTypeQB(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) override;
+  COpExpression* pclRemplaceParametre(CParameterValueSet&, CGestionErreur*, signed char) override { return this; }
   bool vbConstant(signed char) const override { return true; }
   bool vbTypeDynamique() const override { return false; }
-  // Retypes from the value (after an in-place cast).
-  void Retype();
-
-  // Text: the value as an SQL literal.
-  bool vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) override;
   COpExpression* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                   unsigned nFlags) override;
-  // Appends a value as an SQL literal followed by a space: NULL, a text
-  // between single quotes (inner quotes doubled), any other value as its
-  // text. The counters are the caller's (may be null).
-  static void LiteralVersSQL(ICommandeForOp* piCommande, CAny* pclValeur, CXYString<wchar_t>* pclSortie, int* pn,
-                             unsigned* pnTaille, signed char bOption);
+  void vxCopyContext(CContext* pclContexte, COpExpression* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned nFlags) override;
 
-  // The value prepared for a comparison by pclComparaison: cast to its
-  // language type, then as it is when direct, else its key form for the
-  // engine type and key type (a NULL value gives a NULL key).
+  // Retypes from the value (after a conversion in place).
+  void Retype();
+
+  // Appends a value as SQL: a blank, then the value; texts, dates and the
+  // other quoted types between apostrophes (inner apostrophes and
+  // backslashes doubled), with the prefix L for Unicode unless the
+  // statement reads every literal as Unicode, and "+hMaxVal" after a LIKE
+  // upper bound; binary values as UNHEX('...'); a NULL value as NULL. When
+  // asked, *pnPosition and *pnLongueur get the place of the value in the
+  // text: its first character (a quote or the prefix included) and its
+  // length ("+hMaxVal" excluded).
+  static void LiteralVersSQL(ICommandeForOp* piCommande, CAny* pclValeur, CXYString<wchar_t>* pclSortie,
+                             int* pnPosition, unsigned* pnLongueur, signed char bBorneSup);
+  static void __BinaireVersSQL(CAny* pclValeur, CXYString<wchar_t>* pclSortie, int* pnPosition, unsigned* pnLongueur);
+  // The same value as SQL text of a node: without the leading blank, ending
+  // with one.
+  static void LiteralVersTexteSQL(ICommandeForOp* piCommande, CAny* pclValeur, CXYString<wchar_t>* pclSortie,
+                                  signed char bBorneSup);
+
+  // The value prepared for a comparison by pclComparaison (computed once):
+  // converted to the value type to compare in, then its key form for the
+  // item and key types unless plain values are compared.
   CAny* pclGetValeurConvert2(COpExpression* pclComparaison, u16 wTypeCle, signed char bGauche, signed char bDirect,
                              u16 wTypeKL, u32 eTypeQB);
-  // The value's text turned into the enumerated value (a 32-bit integer) or
-  // the combination (a 64-bit one); false after an error recorded in the
-  // binder's error manager.
+  // The text names a member: the item type becomes 42 (43), and with the
+  // numeric-value flag the converted value holds the member's number; false
+  // after the enumeration's error, raised at the literal.
   bool bCastToEnumeration(CCorrecteurSql* pclCorrecteur, IEnumerationVM* piEnumeration);
   bool bCastToCombinaison(CCorrecteurSql* pclCorrecteur, ICombinaisonVM* piCombinaison);
 
  private:
+  COpLitteral();
+  void __InitializeIntegerAndDecimalPart();
+  void __Convertit(CAny* pcl, u16 wType) const;
+
   signed char m_bBorneSup = 0;
   CAny m_clConvertie;
+  signed char m_bGauche = 0;
+  CAny* m_pclValeurSup = nullptr;
 };
 
 }  // namespace vj
