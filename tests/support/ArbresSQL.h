@@ -138,6 +138,8 @@ class CCommandeScriptee final : public ICommandeForOp {
     const CInfoSelect* pcl = vpclGetInfoSelect(n);
     return pcl != nullptr && pcl->eGetKind() == CInfoSelect::kCOLONNE;
   }
+  bool vbIsTousLiterauxUnicode() const override { return m_bTousUnicode; }
+  bool m_bTousUnicode = false;
   // The join names m_sUsing in USING (case and accents ignored).
   bool vbIsColonneUtiliseParUsingouNatural(CCorrecteurSql*, const wchar_t*, const wchar_t* pszColonne, void*) override {
     return !m_sUsing.empty() && bMemeNomLogique(m_sUsing.c_str(), pszColonne);

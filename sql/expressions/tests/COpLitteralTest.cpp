@@ -1,0 +1,275 @@
+// Literals written as SQL and as normal form, typed against what they are
+// compared with, their digits, sizes and the upper value of a LIKE range.
+#include "sql/expressions/COpLitteral.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "include/IEnumerationVM.h"
+#include "sql/expressions/CCorrecteurSql.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/module/CXErrorModule28.h"
+#include "sql/module/ErrorDef28.h"
+#include "tests/support/ArbresSQL.h"
+#include "util/any/CTabValParser.h"
+#include "util/strings/CKLBIN.h"
+
+namespace vj::test {
+namespace {
+
+class Litteral : public CTestArbresSQL {
+ protected:
+  COpLitteral* LitW(const wchar_t* psz) { return static_cast<COpLitteral*>(Lit(AnyTexte(psz))); }
+  static std::wstring SQLValeur(ICommandeForOp* pi, CAny cl) {
+    CXYString<wchar_t> s;
+    COpLitteral::LiteralVersSQL(pi, &cl, &s, nullptr, nullptr, 0);
+    return s.pszGet() != nullptr ? s.pszGet() : L"";
+  }
+  static std::wstring SQL(COpExpression* pcl) {
+    CXYString<wchar_t> s;
+    EXPECT_TRUE(pcl->vbGetSQL(&s, nullptr));
+    return s.pszGet() != nullptr ? s.pszGet() : L"";
+  }
+  // The key bytes of a Unicode text for a plain Unicode key.
+  std::string Cle(const CAny& cl) {
+    CAny clValeur(cl);
+    CAny clCle;
+    m_clQBUtil.xCalculateGenericKeyValue(&clCle, &clValeur, 39, 0, 0);
+    return Octets(clCle);
+  }
+  static std::string Octets(const CAny& cl) {
+    void* p = nullptr;
+    unsigned long n = 0;
+    cl.pclGetKind()->nGetDataAdr(&p);
+    cl.pclGetKind()->nGetDataSize(&n);
+    return p != nullptr ? std::string(static_cast<const char*>(p), n) : std::string();
+  }
+};
+
+TEST_F(Litteral, ValuesAreWrittenAsTheirSqlText) {
+  const unsigned char tabOctets[] = {0x01, 0xAB, 0xFF};
+  const struct {
+    CAny clValeur;
+    const wchar_t* pszAttendu;
+  } kCAS[] = {
+      {AnyEntier32(12), L" 12"},
+      {AnyTexte(CXYString<char>("it's\\x")), L" 'it''s\\\\x'"},
+      {AnyTexte(L"caf\u00E9"), L" L'caf\u00E9'"},
+      {AnyBinaire(CKLBIN(tabOctets, 3)), L"UNHEX('01ABFF')"},
+      {AnyBinaire(CKLBIN()), L"UNHEX('')"},
+  };
+  for (const auto& c : kCAS) EXPECT_EQ(SQLValeur(&m_clCommande, c.clValeur), c.pszAttendu);
+  // Without statement the prefix stays; a statement reading every literal
+  // as Unicode drops it.
+  EXPECT_EQ(SQLValeur(nullptr, AnyTexte(L"x")), L" L'x'");
+  m_clCommande.m_bTousUnicode = true;
+  EXPECT_EQ(SQLValeur(&m_clCommande, AnyTexte(L"x")), L" 'x'");
+  m_clCommande.m_bTousUnicode = false;
+  // NULL, whatever its type, is the keyword.
+  CAny clNull;
+  clNull.SetNull(true);
+  EXPECT_EQ(SQLValeur(&m_clCommande, clNull), L" NULL");
+  EXPECT_EQ(SQL(Tient(LitNull())), L"NULL ");
+  // In a tree, a literal's SQL text ends with one blank as every node's.
+  EXPECT_EQ(SQL(Tient(Lit(12))), L"12 ");
+  EXPECT_EQ(SQL(Tient(Lit(AnyTexte(CXYString<char>("it's"))))), L"'it''s' ");
+  COpExpression* pclBorne = Tient(new COpLitteral(AnyTexte(CXYString<char>("abc")), 1, 0));
+  EXPECT_EQ(SQL(pclBorne), L"'abc'+hMaxVal ");
+}
+
+// The value table gets each literal's value and its absolute place in the
+// whole normal form, from its first character, quotes included.
+TEST_F(Litteral, ValueTablePlacesMatchTheNormalForm) {
+  const unsigned char tabOctets[] = {0x0F};
+  COpExpression* pcl = Tient(Op(op::kET, Op(op::kEGAL, Col(L"a", 5), Lit(AnyTexte(CXYString<char>("it's")))),
+                                Op(op::kEGAL, Lit(AnyTexte(L"\u00E9t\u00E9")),
+                                   Op(op::kPLUS, Lit(-128), Lit(AnyBinaire(CKLBIN(tabOctets, 1)))))));
+  CXYString<wchar_t> s(L"WHERE");
+  CTabValParser clValeurs;
+  pcl->vxNormalize(&s, &clValeurs);
+  const std::wstring sTexte = s.pszGet();
+  const wchar_t* tabAttendus[] = {L"'it''s'", L"L'\u00E9t\u00E9'", L"-128", L"UNHEX('0F')"};
+  ASSERT_EQ(clValeurs.nGetNombre(), 4) << sTexte;
+  for (int i = 0; i < 4; ++i) {
+    const CValParser* pclV = clValeurs[i];
+    ASSERT_GE(pclV->nDebut, 0);
+    EXPECT_EQ(sTexte.substr(static_cast<std::size_t>(pclV->nDebut), static_cast<std::size_t>(pclV->nLongueur)),
+              tabAttendus[i])
+        << sTexte;
+  }
+  EXPECT_EQ(clValeurs[2]->clValeur.nGetTypeCode(), 8);
+}
+
+TEST_F(Litteral, DigitCountsFollowTheValuesType) {
+  const double d05 = 0.5, d999 = 9.99;
+  const signed char cMoins128 = -128;
+  const unsigned char tabMonnaie[40] = {};
+  const struct {
+    CAny clValeur;
+    int nEntiere, nDecimale;
+  } kCAS[] = {
+      {AnyNatif(12, &d05), 1, 37}, {AnyNatif(12, &d999), 2, 36}, {AnyNatif(6, &cMoins128), 3, 0},
+      {AnyEntier32(0), 1, 0},      {AnyEntier(9, ~0ull), 1, 0},  {AnyEntier(5, ~0ull), 20, 0},
+      {AnyNatif(10, tabMonnaie), 23, 6},   {AnyTexte(L"x"), -1, -1},      {AnyEntier(1, 1), -1, -1},
+  };
+  for (const auto& c : kCAS) {
+    COpExpression* pcl = Tient(Lit(c.clValeur));
+    pcl->InitializeIntegerAndDecimalPart(nullptr, &m_clCommande, nullptr);
+    EXPECT_EQ(pcl->nGetPartieEntiere(), c.nEntiere) << c.clValeur.nGetTypeCode();
+    EXPECT_EQ(pcl->nGetPartieDecimale(), c.nDecimale) << c.clValeur.nGetTypeCode();
+  }
+  COpExpression* pclNull = Tient(Lit(CAny()));
+  pclNull->pclGetValeur()->SetNull(true);
+  pclNull->InitializeIntegerAndDecimalPart(nullptr, &m_clCommande, nullptr);
+  EXPECT_EQ(pclNull->nGetPartieEntiere(), 0);
+  EXPECT_EQ(pclNull->nGetPartieDecimale(), 0);
+}
+
+TEST_F(Litteral, PhysicalSizesCountTerminatorsAndTheBinaryWord) {
+  const unsigned char tabOctets[] = {1, 2, 3};
+  EXPECT_EQ(Tient(Lit(AnyBinaire(CKLBIN(tabOctets, 3))))->nGetTaillePhysique(nullptr, nullptr, nullptr, 0), 5);
+  EXPECT_EQ(Tient(LitW(L"ab"))->nGetTaillePhysique(nullptr, nullptr, nullptr, 1), 12);
+  EXPECT_EQ(Tient(LitW(L"ab"))->nGetTaillePhysique(nullptr, nullptr, nullptr, 0), 8);
+  EXPECT_EQ(Tient(LitTexte(L"ab"))->nGetTaillePhysique(nullptr, nullptr, nullptr, 1), 3);
+  EXPECT_EQ(Tient(Lit(5))->nGetTaillePhysique(nullptr, nullptr, nullptr, 1), 4);
+}
+
+// Against a date column a Unicode text becomes an ANSI one and stays text;
+// against a date-time column it becomes a date-time, unless it is the
+// upper bound of a LIKE range; against an integer column it is converted.
+TEST_F(Litteral, LiteralsTakeTheExpectedTypesValueType) {
+  CSqlErreur clErreur;
+  CCorrecteurSql clBinder(&clErreur);
+  const struct {
+    u32 eAttendu;
+    signed char bBorneSup;
+    u16 wValeur;
+  } kCAS[] = {{14, 0, 19}, {34, 0, 26}, {34, 1, 19}, {5, 0, 8}, {39, 0, 110}};
+  for (const auto& c : kCAS) {
+    auto* pcl = Tient(new COpLitteral(AnyTexte(L"20261231"), c.bBorneSup, 0));
+    pcl->SetRequete(&m_clCommande);
+    clBinder.SetContexte(c.eAttendu);
+    EXPECT_TRUE(pcl->bVerifie(&clBinder, 0));
+    EXPECT_EQ(pcl->pclGetValeur()->nGetTypeCode(), c.wValeur) << c.eAttendu;
+    EXPECT_EQ(pcl->eGetTypeQB(), CGetType::klGetQBTypeFromKLType(c.wValeur)) << c.eAttendu;
+  }
+  // A statement run on the server leaves its literals as they are.
+  m_clCommande.m_bServeur = true;
+  auto* pcl = Tient(LitW(L"12"));
+  clBinder.SetContexte(5);
+  EXPECT_TRUE(pcl->bVerifie(&clBinder, 0));
+  EXPECT_EQ(pcl->pclGetValeur()->nGetTypeCode(), 16);
+}
+
+// Three members named ONE, TWO, THREE.
+class CEnumeration123 final : public IEnumerationVM {
+ public:
+  int vAddRef() override { return 1; }
+  int vRelease() override { return 1; }
+  int vnGetVersionIEnumerationVM() override { return kVERSION; }
+  bool vbChaineVersValeurQB(const wchar_t* psz, unsigned int* pn, CXError* pclErreur) override {
+    static const wchar_t* const kNOMS[] = {L"ONE", L"TWO", L"THREE"};
+    for (unsigned int i = 0; i < 3; ++i) {
+      if (std::wcscmp(psz, kNOMS[i]) == 0) {
+        *pn = i + 1;
+        return true;
+      }
+    }
+    pclErreur->SetUserError(&gstMyModuleInfo28, ERRSQL_INTERNE, psz);
+    return false;
+  }
+  bool vbValeurQBVersAny(const unsigned int*, CAny&, CXError*) override { return false; }
+  bool vbAnyVersValeurQB(const CAny&, unsigned int*, CXError*) override { return false; }
+  bool vbChaineVersAny(const wchar_t*, CAny&, CXError*) override { return false; }
+  IObjetComposante* vpiAlloueDefinitionType() override { return nullptr; }
+  bool vbIdentique(IEnumerationVM* pi) override { return pi == this; }
+  bool vbCompatible(IEnumerationVM* pi) override { return pi == this; }
+  int veComparePourModifAuto(IEnumerationVM*, CXError*) override { return 3; }
+  CHash256 vGetHash() override { return CHash256{}; }
+  int veParcoursValeur(IVisiteurEnumerationCombinaisonVM*) override { return 0; }
+  const wchar_t* vpszGetNom() const override { return L"E"; }
+};
+
+// A member's text keeps the literal's value and gives its number as the
+// converted value when the literal stands for it; an unknown member fails
+// with the enumeration's error at the literal's token.
+TEST_F(Litteral, AnUnknownEnumerationMemberFailsAtTheLiteral) {
+  CEnumeration123 clEnumeration;
+  CSqlErreur clErreur;
+  CCorrecteurSql clBinder(&clErreur);
+  auto* pcl = Tient(LitW(L"TWO"));
+  pcl->SetFlagsA(static_cast<u8>(pcl->byGetFlagsA() | COpExpression::kA_VALEUR_ENUMEREE));
+  ASSERT_TRUE(pcl->bCastToEnumeration(&clBinder, &clEnumeration));
+  EXPECT_EQ(pcl->eGetTypeQB(), 42u);
+  EXPECT_EQ(pcl->pclGetValeur()->nGetTypeCode(), 4);
+  long long n = 0;
+  ASSERT_EQ(pcl->pclGetValeur()->nGetINT_64(&n), 0);
+  EXPECT_EQ(n, 2);
+  CInfoToken st;
+  st.nLigneDebut = st.nLigneFin = 1;
+  st.nColonneDebut = 31;
+  st.nColonneFin = 36;
+  auto* pclInconnu = Tient(LitW(L"FOUR"));
+  pclInconnu->SetTokenExpression(&st);
+  EXPECT_FALSE(pclInconnu->bCastToEnumeration(&clBinder, &clEnumeration));
+  ASSERT_TRUE(clErreur.bErreurLevee());
+  EXPECT_EQ(clErreur.stGetPosition().left, 31);
+  ASSERT_NE(clErreur.pclGetErreur(), nullptr);
+  EXPECT_EQ(clErreur.pclGetErreur()->nGetUserErrorCode(), static_cast<unsigned>(ERRSQL_INTERNE));
+  EXPECT_EQ(pclInconnu->pclGetValeur()->nGetTypeCode(), 16);
+}
+
+// The upper bound of LIKE 'abc%' on a real Unicode key sorts after every
+// text that begins with abc, the accented and the astral ones too, and
+// before abd; an empty prefix gives the largest character alone.
+TEST_F(Litteral, TheLikeUpperBoundOfAUnicodeKeySortsAfterEveryTextOfItsPrefix) {
+  auto* pclBorne = Tient(new COpLitteral(AnyTexte(L"abc"), 1, 0));
+  pclBorne->SetRequete(&m_clCommande);
+  CAny* pclSup = pclBorne->pclGetValeurSupLike();
+  ASSERT_EQ(pclSup->nGetTypeCode(), 16);
+  const std::string sBorne = Octets(*pclBorne->pclGetValeurConvert2(nullptr, 0, 0, 0, 16, 39));
+  ASSERT_FALSE(sBorne.empty());
+  EXPECT_GT(sBorne, Cle(AnyTexte(L"abc")));
+  EXPECT_GT(sBorne, Cle(AnyTexte(L"abc\u00E9")));
+  EXPECT_GT(sBorne, Cle(AnyTexte(L"abc\U0001F600")));
+  EXPECT_GT(sBorne, Cle(AnyTexte(L"abczzzz")));
+  EXPECT_LT(sBorne, Cle(AnyTexte(L"abd")));
+  auto* pclVide = Tient(new COpLitteral(AnyTexte(L""), 1, 0));
+  const wchar_t* psz = nullptr;
+  ASSERT_EQ(pclVide->pclGetValeurSupLike()->__nCastToString(&psz, nullptr), 0);
+  EXPECT_EQ(std::wcslen(psz), 1u);
+  EXPECT_EQ(static_cast<u32>(psz[0]), 0xFFFFFFFFu);
+  // An ANSI prefix is followed by the byte 0xFF, the empty one too.
+  auto* pclAnsi = Tient(new COpLitteral(AnyTexte(CXYString<char>("")), 1, 0));
+  const char* pszA = nullptr;
+  ASSERT_EQ(pclAnsi->pclGetValeurSupLike()->__nCastToString(&pszA, nullptr), 0);
+  EXPECT_STREQ(pszA, "\xFF");
+}
+
+// Equal values of one type are equal literals; another type or value is
+// not; a duplicate keeps the value, the flags and the converted value.
+TEST_F(Litteral, EqualityAndDuplicatesKeepTheValueAndItsType) {
+  COpExpression* a = Tient(Lit(5));
+  EXPECT_TRUE(*a == *Tient(Lit(5)));
+  EXPECT_FALSE(*a == *Tient(Lit(6)));
+  EXPECT_FALSE(*a == *Tient(Lit(AnyEntier(9, 5))));
+  EXPECT_FALSE(*a == *Tient(LitTexte(L"5")));
+  CEnumeration123 clEnumeration;
+  CSqlErreur clErreur;
+  CCorrecteurSql clBinder(&clErreur);
+  auto* pcl = Tient(LitW(L"THREE"));
+  pcl->SetFlagsA(static_cast<u8>(pcl->byGetFlagsA() | COpExpression::kA_VALEUR_ENUMEREE));
+  ASSERT_TRUE(pcl->bCastToEnumeration(&clBinder, &clEnumeration));
+  COpExpression* pclCopie = Tient(pcl->Duplique(0, 0));
+  EXPECT_EQ(pclCopie->eGetTypeQB(), 42u);
+  long long n = 0;
+  ASSERT_EQ(pclCopie->pclGetValeur()->nGetINT_64(&n), 0);
+  EXPECT_EQ(n, 3);
+  EXPECT_TRUE(*pclCopie == *pcl);
+  EXPECT_EQ(pclCopie->pclGetRequete(), &m_clCommande);
+}
+
+}  // namespace
+}  // namespace vj::test
