@@ -7,6 +7,8 @@
 
 #include "sql/expressions/COpColonne.h"
 #include "sql/module/CGestionErreur.h"
+#include "sql/module/ErreurSQL.h"
+#include "sql/module/ErrorDef28.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/strings/CXYString.h"
@@ -551,8 +553,18 @@ void COpExpression::vxCopyContext(CContext* pclContexte, COpExpression* pclSourc
   m_byFlagsA = pclSource->m_byFlagsA;
   m_byFlagsB = pclSource->m_byFlagsB;
   if (pclSource->m_pclValeur != nullptr) SetValeur(new CAny(*pclSource->m_pclValeur));
-  SetOperande1(s_pclCopie(pclSource->m_pclOp1, pclContexte, pclCopies, piInfo, nFlags));
-  SetOperande2(s_pclCopie(pclSource->m_pclOp2, pclContexte, pclCopies, piInfo, nFlags));
+  SetOperande1(s_pclCopieOperande(pclSource->m_pclOp1, pclContexte, pclCopies, piInfo, nFlags));
+  SetOperande2(s_pclCopieOperande(pclSource->m_pclOp2, pclContexte, pclCopies, piInfo, nFlags));
+}
+
+COpExpression* COpExpression::s_pclCopieOperande(COpExpression* pclSource, CContext* pclContexte,
+                                                 CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                                 unsigned nFlags) {
+  COpExpression* pcl = s_pclCopie(pclSource, pclContexte, pclCopies, piInfo, nFlags);
+  // An operand whose copy failed fails the whole copy: a node without it
+  // would compute something else.
+  if (pclSource != nullptr && pcl == nullptr) xThrowErrorSQL(11, 3, ERRSQL_INTERNE, L"operand not copied");
+  return pcl;
 }
 
 void COpExpression::s_OublieCopie(COpExpression* pclSource, COpExpression* pclCopie, CHashTableBounce* pclCopies) {

@@ -290,6 +290,10 @@ class COpExpression : public CVJUnknown, public CNoeud {
   // Drops pclCopie from the map of copies when it is there as the copy of
   // pclSource.
   static void s_OublieCopie(COpExpression* pclSource, COpExpression* pclCopie, CHashTableBounce* pclCopies);
+  // The copy of an operand for vxCopyContext; throws when an operand's copy
+  // failed.
+  static COpExpression* s_pclCopieOperande(COpExpression* pclSource, CContext* pclContexte,
+                                           CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nFlags);
   // The copy of a node: the one the map holds, else a new one.
   static COpExpression* s_pclCopie(COpExpression* pclSource, CContext* pclContexte, CHashTableBounce* pclCopies,
                                    ICopyContextInfo* piInfo, unsigned nFlags);
