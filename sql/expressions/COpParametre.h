@@ -1,59 +1,69 @@
-// COpParametre: the parameter node (kind 49) of a statement, named, with
-// its kind for LIKE patterns (1 starts with, 2 contains, 3 ends with; 0 a
-// plain value). It reads the negation flag itself. Its value comes from
-// the statement's parameter set when parameters are replaced; until then
-// it is typed like what it is compared with (the binder's comparison
-// context when it is checked).
+// COpParametre: the parameter node (kind 49): a value the caller gives when
+// the statement runs, named (braces kept when the text had them) or
+// anonymous, numbered from 1 in the order of the text. Its kind tells how
+// it is written: 0 plain, inside a LIKE pattern 1 followed by %, 2 between
+// two %, 3 preceded by %, and 4 the anonymous "?".
+//
+// The binder gives it the type of what it is compared with; before the
+// statement runs it is replaced by a literal of its value, converted to
+// that type. Without a value it fails the statement with error 42 when
+// values are required, and otherwise drops the condition around it.
 #pragma once
 
 #include <string>
 
-#include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpExpression.h"
-#include "sql/expressions/COpLitteral.h"
-#include "sql/statements/CParameterValueSet.h"
 
 namespace vj {
 
+enum ePARAMTYPE : int {
+  kPARAM_SIMPLE = 0,
+  kPARAM_LIKE_DEBUT = 1,   // "p%"
+  kPARAM_LIKE_MILIEU = 2,  // "%p%"
+  kPARAM_LIKE_FIN = 3,     // "%p"
+  kPARAM_ANONYME = 4,      // "?"
+};
+
 class COpParametre : public COpExpression {
  public:
-  COpParametre(const wchar_t* pszNom, int nTypeParametre, ICommandeForOp* piCommande)
-      : COpExpression(op::kPARAMETRE, nullptr, nullptr, piCommande), m_sNom(pszNom), m_nType(nTypeParametre) {}
+  // The token, when given, becomes the node's position.
+  COpParametre(unsigned int nNumero, const wchar_t* pszNom, ePARAMTYPE eType, const CInfoToken* pclToken);
+  // A parameter found by its name alone (number 0), of the statement.
+  COpParametre(const wchar_t* pszNom, int nType, ICommandeForOp* piCommande);
+  COpParametre(const COpParametre& other);
 
   const wchar_t* pszGetNom() const { return m_sNom.c_str(); }
-  int nGetTypeParametre() const { return m_nType; }
-  // A parameter is not known before its value is given.
-  bool vbConstant(signed char) const override { return false; }
+  // The name without its braces.
+  std::wstring sGetNomSansAccolade() const;
+  unsigned int nGetNumero() const { return m_nNumero; }
+  int nGetTypeParametre() const { return m_eType; }
+
+  bool bHasValeur() const override { return true; }
+  void vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclValeurs) const override;
+  bool vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) override;
+  COpExpression* Duplique(signed char b1, signed char b2) const override;
+  // Takes the binder's expected type when there is one; always true.
+  bool bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) override;
   using COpExpression::eGetTypeQB;
-  u32 eGetTypeQB(CCorrecteurSql* pclCorrecteur, ICommandeForOp*, IDataAccessSqlOp*) override {
-    if (m_eTypeQB == 0 && pclCorrecteur != nullptr) m_eTypeQB = pclCorrecteur->stGetContexte().eTypeGauche;
-    return m_eTypeQB;
-  }
-  // The value the set gives the parameter, or null.
-  const CAny* pclGetValueParam(const CParameterValueSet& clParametres) const {
-    return clParametres.pclGetValeur(m_sNom.c_str());
-  }
-  // A literal of the parameter's value; null, the drop noted in the set,
-  // when the parameter was given none.
-  COpExpression* pclRemplaceParametre(CParameterValueSet& clParametres, CGestionErreur*, signed char) override {
-    const CAny* pcl = pclGetValueParam(clParametres);
-    if (pcl == nullptr) {
-      clParametres.NoteAbandon(m_sNom.c_str());
-      return nullptr;
-    }
-    auto* pclLitteral = new COpLitteral(*pcl, 0, 0);
-    pclLitteral->SetRequete(m_piCommande);
-    return pclLitteral;
-  }
-  // Takes the type of the left side of the comparison being checked.
-  bool bVerifie(CCorrecteurSql* pclCorrecteur, signed char) override {
-    eGetTypeQB(pclCorrecteur, m_piCommande, nullptr);
-    return true;
-  }
+  // The type given by the binder, else 2 (an ANSI string).
+  u32 eGetTypeQB(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) override;
+  COpExpression* pclRemplaceParametre(CParameterValueSet& clParametres, CGestionErreur* pclErreur,
+                                      signed char bObligatoire) override;
+  bool vbConstant(signed char) const override { return false; }
+  bool vbTypeDynamique() const override { return m_eTypeQB == 0; }
+
+  // The value the set gives: by number when it has values by number, else
+  // by the name without braces; null when none.
+  CAny* pclGetValueParam(CParameterValueSet& clParametres) const;
+  // Converts a value in place to the type its place expects.
+  void _TransformeQBTypeKLType(CAny* pclValeur) const;
 
  private:
+  void __Texte(CXYString<wchar_t>* pclSortie) const;
+
+  ePARAMTYPE m_eType;
   std::wstring m_sNom;
-  int m_nType;
+  unsigned int m_nNumero;
 };
 
 }  // namespace vj
