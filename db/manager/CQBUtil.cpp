@@ -14,8 +14,11 @@ long CQBUtil::nQB6PhysicalItemSize(unsigned int eType, unsigned short nTaille, i
 }
 
 void CQBUtil::xCalculateGenericKeyValue(CAny* pclCle, CAny* pclValeur, unsigned int eType, unsigned short wTypeCle,
-                                        signed char) {
-  CTableGeneric::xCalculateGenericKeyValue(pclCle, pclValeur, static_cast<u16>(eType), wTypeCle, -1, -1, false);
+                                        signed char bBorneSup) {
+  // The upper end of a range: the first key past every key that begins
+  // with the value's.
+  CTableGeneric::xCalculateGenericKeyValue(pclCle, pclValeur, static_cast<u16>(eType), wTypeCle, -1, -1,
+                                           bBorneSup != 0);
 }
 
 unsigned int CQBUtil::dwGetIdFromObject(const void* p, unsigned char byKind) {

@@ -17,9 +17,10 @@ class CQBUtil final : public IQBUtil {
   // The physical size of an item of the type, declared size and digits.
   long nQB6PhysicalItemSize(unsigned int eType, unsigned short nTaille, int nPrecision) override;
   // The key form of a value as the engine's indexes compare it: the
-  // sortable key bytes of the type as a binary value; NULL for NULL.
+  // sortable key bytes of the type as a binary value; NULL for NULL. With
+  // bBorneSup, the first key past every key that begins with the value's.
   void xCalculateGenericKeyValue(CAny* pclCle, CAny* pclValeur, unsigned int eType, unsigned short wTypeCle,
-                                 signed char) override;
+                                 signed char bBorneSup) override;
   // Two key types merged: their bits or-ed.
   unsigned short wMergeKeyType(unsigned short a, unsigned short b) override { return a | b; }
   unsigned int dwGetIdFromObject(const void* p, unsigned char byKind) override;

@@ -307,6 +307,11 @@ bool CCorrecteurSqlQBExec::vbGetInfo(const wchar_t* pszTable, CTableauView*, con
     if (eType == 42 && ppiEnumeration != nullptr) *ppiEnumeration = pcl->vpiGetDescriptionEnumeration(nullptr);
     return true;
   }
+  // The column of DUAL where no table has that name: nothing to describe.
+  if (bEgalI(pszTable, kDUAL) && bEgalI(pszColonne, kDUMMY) && m_piTableManager != nullptr &&
+      !m_piTableManager->bSQL_TableNameExists(pszTable)) {
+    return true;
+  }
   bool bPretee = false;
   ITableDesc* piDesc = nullptr;
   IItem* piItem = nullptr;

@@ -288,6 +288,35 @@ TEST_F(CorrecteurExec, AColumnNameIsCutTo257CharactersWithItsTerminator) {
   EXPECT_EQ(sz[257], L'#');
 }
 
+// The table manager's error while a column is described is the column's
+// error: the check fails with it at the column's place. DUAL's dummy is
+// described as nothing, without error.
+TEST_F(CorrecteurExec, ATableManagersErrorWhileDescribingFailsTheColumn) {
+  CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+  u32 eType = 7;
+  unsigned nTaille = 7;
+  CXYString<wchar_t> sLocale;
+  EXPECT_TRUE(clBinder.vbGetInfo(L"DUAL", nullptr, L"dummy", &m_clCommande, eType, nTaille, nullptr, nullptr, sLocale,
+                                 nullptr, nullptr, nullptr, 0, m_stPosition));
+  EXPECT_EQ(eType, 0u);
+  EXPECT_FALSE(m_clErreur.bErreurLevee());
+  const tagRECT stColonne{12, 4, 14, 4};
+  EXPECT_FALSE(clBinder.vbGetInfo(L"T9", nullptr, L"x", &m_clCommande, eType, nTaille, nullptr, nullptr, sLocale,
+                                  nullptr, nullptr, nullptr, 0, stColonne));
+  ASSERT_TRUE(m_clErreur.bErreurLevee());
+  EXPECT_EQ(m_clErreur.stGetPosition().left, 12);
+  ASSERT_NE(m_clErreur.pclGetErreur(), nullptr);
+  EXPECT_NE(m_clErreur.pclGetErreur()->nGetUserErrorCode(), 0u);
+  // A known table and column is described.
+  m_clErreur.RAZ();
+  int nEntiere = -1, nDecimale = -1;
+  EXPECT_TRUE(clBinder.vbGetInfo(L"T1", nullptr, L"b", &m_clCommande, eType, nTaille, &nEntiere, &nDecimale, sLocale,
+                                 nullptr, nullptr, nullptr, 0, stColonne));
+  EXPECT_EQ(eType, 2u);
+  EXPECT_GE(nTaille, 10u);
+  EXPECT_FALSE(m_clErreur.bErreurLevee());
+}
+
 // ---- The small binders.
 
 TEST_F(CorrecteurExec, AnExpressionBinderWithoutTableRaises77AndStops) {

@@ -246,6 +246,19 @@ TEST_F(Litteral, TheLikeUpperBoundOfAUnicodeKeySortsAfterEveryTextOfItsPrefix) {
   const char* pszA = nullptr;
   ASSERT_EQ(pclAnsi->pclGetValeurSupLike()->__nCastToString(&pszA, nullptr), 0);
   EXPECT_STREQ(pszA, "\xFF");
+  // On an ANSI key the bound is the prefix's key past every key that begins
+  // with it.
+  auto* pclBorneA = Tient(new COpLitteral(AnyTexte(CXYString<char>("abc")), 1, 0));
+  const std::string sBorneA = Octets(*pclBorneA->pclGetValeurConvert2(nullptr, 0, 0, 0, 19, 2));
+  const auto CleA = [&](const char* psz) {
+    CAny clValeur(AnyTexte(CXYString<char>(psz)));
+    CAny clCle;
+    m_clQBUtil.xCalculateGenericKeyValue(&clCle, &clValeur, 2, 0, 0);
+    return Octets(clCle);
+  };
+  EXPECT_GT(sBorneA, CleA("abc"));
+  EXPECT_GT(sBorneA, CleA("abczz"));
+  EXPECT_LE(sBorneA, CleA("abd"));
 }
 
 // Equal values of one type are equal literals; another type or value is
