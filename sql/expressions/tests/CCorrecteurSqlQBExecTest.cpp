@@ -18,6 +18,7 @@
 #include "sql/statements/CInfoSelect.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/DossierTemporaire.h"
+#include "util/strings/CTStringArray.h"
 
 namespace vj {
 namespace {
@@ -315,6 +316,40 @@ TEST_F(CorrecteurExec, ATableManagersErrorWhileDescribingFailsTheColumn) {
   EXPECT_EQ(eType, 2u);
   EXPECT_GE(nTaille, 10u);
   EXPECT_FALSE(m_clErreur.bErreurLevee());
+}
+
+// A full-text index of two FROM tables is ambiguous (17 at its place); of
+// one, that table; over a column list, the table's index covering them.
+TEST_F(CorrecteurExec, FullTextIndexesAreFoundInOneFromTable) {
+  ASSERT_NO_FATAL_FAILURE(Ouvre("analyse A generation=1\n"
+                                "table T1 id=1 guid=G1 abr=T1 physique=t1 typebase=100 fulltext=FT:0/FA:1\n"
+                                "rubrique T1 a id=11 type=2 taille=20\n"
+                                "rubrique T1 b id=12 type=2 taille=20\n"
+                                "table T2 id=2 guid=G2 abr=T2 physique=t2 typebase=100 fulltext=FT:0\n"
+                                "rubrique T2 c id=21 type=2 taille=20\n"));
+  From(L"T1", L"x");
+  From(L"T2", L"y");
+  CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+  wchar_t szTable[CCorrecteurSqlQBExec::kTAILLE_NOM] = {};
+  wchar_t szIndex[CCorrecteurSqlQBExec::kTAILLE_NOM] = {};
+  EXPECT_TRUE(clBinder.bRetrouveIndexFullText(&m_clCommande, L"FA", m_stPosition, szTable, szIndex));
+  EXPECT_STREQ(szTable, L"T1");
+  EXPECT_STREQ(szIndex, L"FA");
+  EXPECT_FALSE(clBinder.bRetrouveIndexFullText(&m_clCommande, L"NONE", m_stPosition, szTable, szIndex));
+  EXPECT_FALSE(m_clErreur.bErreurLevee());
+  CTStringArray clColonnes;
+  clColonnes.xAjoute(L"b");
+  wchar_t szNom[CCorrecteurSqlQBExec::kTAILLE_NOM] = {};
+  EXPECT_TRUE(clBinder.bRetrouveIndexFullText(&m_clCommande, L"T1", &clColonnes, m_stPosition, szNom));
+  EXPECT_STREQ(szNom, L"FA");
+  clColonnes.xAjoute(L"a");
+  EXPECT_FALSE(clBinder.bRetrouveIndexFullText(&m_clCommande, L"T1", &clColonnes, m_stPosition, szNom));
+  EXPECT_TRUE(m_clErreur.bErreurLevee());
+  ASSERT_NE(m_clErreur.pclGetErreur(), nullptr);
+  m_clErreur.RAZ();
+  EXPECT_FALSE(clBinder.bRetrouveIndexFullText(&m_clCommande, L"FT", m_stPosition, szTable, szIndex));
+  EXPECT_EQ(m_clErreur.nGetEntree(), 17);
+  EXPECT_NE(std::wcsstr(m_clErreur.pszGetMessage(), L"FT"), nullptr);
 }
 
 // ---- The small binders.
