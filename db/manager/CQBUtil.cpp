@@ -1,16 +1,34 @@
 #include "db/manager/CQBUtil.h"
 
+#include <vector>
+
 #include "db/analysis/CVJDInfoRubrique.h"
+#include "db/items/CItemData.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
 #include "include/IManagerVMServeurQB.h"
 #include "db/table/CTableGeneric.h"
+#include "util/containers/CTTableau.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
 
 long CQBUtil::nQB6PhysicalItemSize(unsigned int eType, unsigned short nTaille, int nPrecision) {
   return CConvertType::nQB6PhysicalItemSize(eType, nTaille, nPrecision);
+}
+
+void CQBUtil::xCopyArrayIItemData(CTTableau<IItemData*>* ptabCible, CTTableau<IItemData*>* ptabSource,
+                                  CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned int nOptions,
+                                  signed char bAddRef) {
+  std::vector<IItemData*> tabSource;
+  if (ptabSource != nullptr) {
+    tabSource.reserve(static_cast<std::size_t>(ptabSource->nGetNbElement()));
+    for (int i = 0; i < ptabSource->nGetNbElement(); ++i) tabSource.push_back((*ptabSource)[i]);
+  }
+  std::vector<IItemData*> tabCible;
+  CItemData::xCopyArrayIItemData(&tabCible, tabSource, nullptr, pclCopies, piInfo, nOptions, bAddRef != 0);
+  ptabCible->SupprimeToutEtLibere();
+  for (IItemData* pi : tabCible) ptabCible->xAjoute(pi);
 }
 
 void CQBUtil::xCalculateGenericKeyValue(CAny* pclCle, CAny* pclValeur, unsigned int eType, unsigned short wTypeCle,

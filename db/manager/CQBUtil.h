@@ -23,6 +23,13 @@ class CQBUtil final : public IQBUtil {
                                  signed char bBorneSup) override;
   // Two key types merged: their bits or-ed.
   unsigned short wMergeKeyType(unsigned short a, unsigned short b) override { return a | b; }
+  // The target gets, in the source's order, the copies for the target
+  // engine context of the source's item data (those the copy map already
+  // holds, else new ones); with bAddRef one reference on each. Null items
+  // stay null.
+  void xCopyArrayIItemData(CTTableau<IItemData*>* ptabCible, CTTableau<IItemData*>* ptabSource,
+                           CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned int nOptions,
+                           signed char bAddRef) override;
   unsigned int dwGetIdFromObject(const void* p, unsigned char byKind) override;
   // The engine errors of the two below are copied into the argument, and
   // null is answered.

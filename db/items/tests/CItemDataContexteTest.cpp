@@ -23,6 +23,7 @@
 #include "db/items/CRecordQB.h"
 #include "db/items/CRecordedPosition.h"
 #include "db/manager/CHashInfoCpyCtx.h"
+#include "db/manager/CQBUtil.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IItemData.h"
 #include "tests/support/FakeSQLFilter.h"
@@ -31,6 +32,7 @@
 #include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/containers/CTTableau.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -261,6 +263,26 @@ TEST_F(ItemDataContexte, ListsOfHoldersAndRecordsOfTheSqlEngine) {
   EXPECT_EQ(ContexteLit(clLu), L"");  // the current record untouched
   EXPECT_FALSE(pi->bGetValueRecord(nullptr, &clLu, 0, &clErreur));
   pclRecord->dwRelease();
+  pclCopie->dwRelease();
+  pclCopie->dwRelease();
+}
+
+// The SQL library's road: the utility object's arrays, the same copies.
+TEST_F(ItemDataContexte, TheUtilityObjectCopiesTheSqlEnginesArraysOfHolders) {
+  CTTableau<IItemData*> tabSource(1, 30);
+  tabSource.xAjoute(m_pclDonnee);
+  tabSource.xAjoute(nullptr);
+  tabSource.xAjoute(m_pclDonnee);
+  CTTableau<IItemData*> tabCible(1, 30);
+  tabCible.xAjoute(nullptr);  // what the target held goes
+  CQBUtil clUtil;
+  clUtil.xCopyArrayIItemData(&tabCible, &tabSource, &m_clCopies, nullptr, 0, 1);
+  ASSERT_EQ(tabCible.nGetNbElement(), 3);
+  EXPECT_EQ(tabCible[1], nullptr);
+  EXPECT_EQ(tabCible[0], tabCible[2]);
+  EXPECT_NE(tabCible[0], static_cast<IItemData*>(m_pclDonnee));
+  auto* pclCopie = static_cast<CItemData*>(tabCible[0]);
+  EXPECT_EQ(pclCopie->nGetUseCount(), 2);
   pclCopie->dwRelease();
   pclCopie->dwRelease();
 }
