@@ -139,7 +139,9 @@ class CCommandeScriptee final : public ICommandeForOp {
     return pcl != nullptr && pcl->eGetKind() == CInfoSelect::kCOLONNE;
   }
   bool vbIsTousLiterauxUnicode() const override { return m_bTousUnicode; }
+  bool vbUseTablePhysicalName() const override { return m_bNomsPhysiques; }
   bool m_bTousUnicode = false;
+  bool m_bNomsPhysiques = false;
   // The join names m_sUsing in USING (case and accents ignored).
   bool vbIsColonneUtiliseParUsingouNatural(CCorrecteurSql*, const wchar_t*, const wchar_t* pszColonne, void*) override {
     return !m_sUsing.empty() && bMemeNomLogique(m_sUsing.c_str(), pszColonne);

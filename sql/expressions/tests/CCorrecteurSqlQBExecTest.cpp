@@ -352,6 +352,31 @@ TEST_F(CorrecteurExec, FullTextIndexesAreFoundInOneFromTable) {
   EXPECT_NE(std::wcsstr(m_clErreur.pszGetMessage(), L"FT"), nullptr);
 }
 
+// Queries, external tables and connections answer from the table manager:
+// a local table is none of them. A statement naming its tables by their
+// physical names selects through the views, which give no description.
+TEST_F(CorrecteurExec, LocalTablesAreNoQueryNorExternalTable) {
+  CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+  EXPECT_FALSE(clBinder.vbRequeteOuSnapshot(L"T1"));
+  EXPECT_FALSE(clBinder.bIsTableExt(L"T1"));
+  EXPECT_EQ(clBinder.xpiGetDescriptionTableCS(L"T1"), nullptr);
+  EXPECT_STREQ(clBinder.clGetNomBaseExt(L"T1").pszGet(), L"");
+  EXPECT_STREQ(clBinder.clGetNomBaseExt(L"T9").pszGet(), L"");
+  EXPECT_EQ(clBinder.wGetKeyType(L"T1", L"a") & 0x4000, 0x4000);
+  EXPECT_EQ(clBinder.wGetKeyType(L"T9", L"a"), 0);
+  m_clCommande.m_bNomsPhysiques = true;
+  EXPECT_FALSE(clBinder.bGetDescriptionTable(L"T1", &m_clCommande));
+  EXPECT_EQ(clBinder.nGetNbColonne(), 1);
+  wchar_t sz[CCorrecteurSqlQBExec::kTAILLE_NOM];
+  clBinder.GetNomColonne(0, sz);
+  EXPECT_STREQ(sz, L"dummy");
+  // Without a table manager only DUAL and the sub-queries exist.
+  CCorrecteurSqlQBExec clSans(&m_clErreur, nullptr);
+  EXPECT_FALSE(clSans.vbRequeteOuSnapshot(L"T1"));
+  EXPECT_EQ(clSans.eExisteTable(L"Dual", &m_clCommande, m_stPosition), 0);
+  EXPECT_FALSE(m_clErreur.bErreurLevee());
+}
+
 // ---- The small binders.
 
 TEST_F(CorrecteurExec, AnExpressionBinderWithoutTableRaises77AndStops) {

@@ -14,6 +14,7 @@
 #include "sql/module/ErrorDef28.h"
 #include "tests/support/ArbresSQL.h"
 #include "util/any/CTabValParser.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/strings/CKLBIN.h"
 
 namespace vj::test {
@@ -280,8 +281,49 @@ TEST_F(Litteral, EqualityAndDuplicatesKeepTheValueAndItsType) {
   long long n = 0;
   ASSERT_EQ(pclCopie->pclGetValeur()->nGetINT_64(&n), 0);
   EXPECT_EQ(n, 3);
-  EXPECT_TRUE(*pclCopie == *pcl);
+  EXPECT_TRUE(static_cast<const COpExpression&>(*pclCopie) == *static_cast<COpExpression*>(pcl));
   EXPECT_EQ(pclCopie->pclGetRequete(), &m_clCommande);
+}
+
+// A copy for another context keeps the LIKE flag, the converted value and
+// the upper value, each a copy of its own.
+TEST_F(Litteral, AContextCopyKeepsTheLikeBoundAndItsValues) {
+  auto* pcl = Tient(new COpLitteral(AnyTexte(CXYString<char>("ab")), 1, 0));
+  pcl->SetRequete(&m_clCommande);
+  CAny* pclSup = pcl->pclGetValeurSupLike();
+  CHashTableBounce clCopies(7);
+  clCopies.SetHashVal(CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(CHashTableBounce::nPtrCompare);
+  auto* pclCopie = static_cast<COpLitteral*>(Tient(pcl->vxpclCopyContext(nullptr, &clCopies, nullptr, 0)));
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_TRUE(pclCopie->vbIsBorneSupLike());
+  CAny* pclSupCopie = pclCopie->pclGetValeurSupLike();
+  EXPECT_NE(pclSupCopie, pclSup);
+  const char* psz = nullptr;
+  ASSERT_EQ(pclSupCopie->__nCastToString(&psz, nullptr), 0);
+  EXPECT_STREQ(psz, "ab\xFF");
+  EXPECT_TRUE(static_cast<const COpExpression&>(*pclCopie) == *static_cast<COpExpression*>(pcl));
+  CXYString<wchar_t> s;
+  pclCopie->vbGetSQL(&s, nullptr);
+  EXPECT_STREQ(s.pszGet(), L"'ab'+hMaxVal ");
+}
+
+// A statement on an external database converts a literal to the expected
+// value type, but leaves texts for dates and date-times as they are.
+TEST_F(Litteral, AnExternalStatementLeavesDatesAsText) {
+  m_clCommande.m_bExterne = true;
+  CSqlErreur clErreur;
+  CCorrecteurSql clBinder(&clErreur);
+  const struct {
+    u32 eAttendu;
+    u16 wValeur;
+  } kCAS[] = {{14, 16}, {34, 16}, {5, 8}};
+  for (const auto& c : kCAS) {
+    COpLitteral* pcl = Tient(LitW(L"20261231"));
+    clBinder.SetContexte(c.eAttendu);
+    EXPECT_TRUE(pcl->bVerifie(&clBinder, 0));
+    EXPECT_EQ(pcl->pclGetValeur()->nGetTypeCode(), c.wValeur) << c.eAttendu;
+  }
 }
 
 }  // namespace
