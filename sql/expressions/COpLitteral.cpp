@@ -199,8 +199,8 @@ bool COpLitteral::bCastToCombinaison(CCorrecteurSql* pclCorrecteur, ICombinaison
     clOctets.nSetSize(static_cast<int>(nTaille), 0);
     pItem = clOctets.pbyGetBuffer();
   }
-  if (!piCombinaison->vbChaineVersValeurQB(s.pszGet() != nullptr ? s.pszGet() : L"", pItem, nTaille > 8 ? nTaille : 8,
-                                           &clErreur)) {
+  const unsigned int nTailleItem = nTaille != 0 ? nTaille : static_cast<unsigned int>(sizeof n);
+  if (!piCombinaison->vbChaineVersValeurQB(s.pszGet() != nullptr ? s.pszGet() : L"", pItem, nTailleItem, &clErreur)) {
     pclCorrecteur->pclGetErreur()->bLeveErreur(&clErreur, m_clTokenExpression.stGetPosition());
     return false;
   }

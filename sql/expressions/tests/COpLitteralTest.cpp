@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "include/ICombinaisonVM.h"
 #include "include/IEnumerationVM.h"
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/module/CGestionErreur.h"
@@ -283,6 +284,72 @@ TEST_F(Litteral, EqualityAndDuplicatesKeepTheValueAndItsType) {
   EXPECT_EQ(n, 3);
   EXPECT_TRUE(static_cast<const COpExpression&>(*pclCopie) == *static_cast<COpExpression*>(pcl));
   EXPECT_EQ(pclCopie->pclGetRequete(), &m_clCommande);
+}
+
+// Options A (bit 0) and B (bit 1) of a combination of the size given.
+class CCombinaisonAB final : public ICombinaisonVM {
+ public:
+  explicit CCombinaisonAB(unsigned int nTaille) : m_nTaille(nTaille) {}
+  int vAddRef() override { return 1; }
+  int vRelease() override { return 1; }
+  int vnGetVersionICombinaisonVM() override { return kVERSION; }
+  bool vbChaineVersValeurQB(const wchar_t* psz, void* pItem, unsigned int nTaille, CXError* pclErreur) override {
+    std::memset(pItem, 0, nTaille);
+    auto* pby = static_cast<unsigned char*>(pItem);
+    for (const wchar_t* p = psz; *p != 0; ++p) {
+      if (*p == L'A') {
+        pby[0] |= 1;
+      } else if (*p == L'B') {
+        pby[0] |= 2;
+      } else if (*p != L',') {
+        pclErreur->SetUserError(&gstMyModuleInfo28, ERRSQL_INTERNE, psz);
+        return false;
+      }
+    }
+    if (nTaille > 8) pby[nTaille - 1] = 0x80;
+    return true;
+  }
+  bool vbValeurQBVersAny(const void*, unsigned int, CAny&, CXError*) override { return false; }
+  bool vbAnyVersValeurQB(const CAny&, void*, unsigned int, CXError*) override { return false; }
+  bool vbChaineVersAny(const wchar_t*, CAny&, const wchar_t*, CXError*) override { return false; }
+  IObjetComposante* vpiAlloueDefinitionType() override { return nullptr; }
+  bool vbIdentique(ICombinaisonVM* pi) override { return pi == this; }
+  bool vbCompatible(ICombinaisonVM* pi) override { return pi == this; }
+  int veComparePourModifAuto(ICombinaisonVM*, CXError*) override { return 3; }
+  unsigned int vnGetTailleValeurQB() override { return m_nTaille; }
+  CHash256 vGetHash() override { return CHash256{}; }
+  int veParcoursOption(IVisiteurEnumerationCombinaisonVM*) override { return 0; }
+  const wchar_t* vpszGetNom() const override { return L"C"; }
+
+ private:
+  unsigned int m_nTaille;
+};
+
+// A combination of 8 bytes or fewer gives an unsigned 64-bit number, a
+// larger one its bytes; an unknown option fails at the literal.
+TEST_F(Litteral, CombinationsGiveTheirNumericForm) {
+  CSqlErreur clErreur;
+  CCorrecteurSql clBinder(&clErreur);
+  CCombinaisonAB clPetite(4);
+  COpLitteral* pcl = Tient(LitW(L"A,B"));
+  pcl->SetFlagsA(static_cast<u8>(pcl->byGetFlagsA() | COpExpression::kA_VALEUR_ENUMEREE));
+  ASSERT_TRUE(pcl->bCastToCombinaison(&clBinder, &clPetite));
+  EXPECT_EQ(pcl->eGetTypeQB(), 43u);
+  ASSERT_EQ(pcl->pclGetValeur()->nGetTypeCode(), 5);
+  unsigned long long n = 0;
+  ASSERT_EQ(pcl->pclGetValeur()->nGetBitField_64(n), 0);
+  EXPECT_EQ(n, 3u);
+  CCombinaisonAB clGrande(12);
+  COpLitteral* pclGrand = Tient(LitW(L"B"));
+  pclGrand->SetFlagsA(static_cast<u8>(pclGrand->byGetFlagsA() | COpExpression::kA_VALEUR_ENUMEREE));
+  ASSERT_TRUE(pclGrand->bCastToCombinaison(&clBinder, &clGrande));
+  ASSERT_EQ(pclGrand->pclGetValeur()->nGetTypeCode(), 28);
+  const std::string sOctets = Octets(*pclGrand->pclGetValeur());
+  ASSERT_EQ(sOctets.size(), 12u);
+  EXPECT_EQ(static_cast<unsigned char>(sOctets[0]), 2);
+  EXPECT_EQ(static_cast<unsigned char>(sOctets[11]), 0x80);
+  EXPECT_FALSE(Tient(LitW(L"A,Z"))->bCastToCombinaison(&clBinder, &clPetite));
+  EXPECT_TRUE(clErreur.bErreurLevee());
 }
 
 // A copy for another context keeps the LIKE flag, the converted value and
