@@ -406,6 +406,44 @@ TEST_F(CorrecteurExec, AnExpressionBinderRefusesACompositeKeyWith78) {
   piDesc->dwRelease();
 }
 
+// A lone expression over T1 binds T1's columns, described with an empty
+// Unicode default; another name raises 78 naming it and T1.
+TEST_F(CorrecteurExec, AnExpressionBinderBindsItsTablesColumns) {
+  ITableDesc* piDesc = m_piTM->vpiSQLGetTableDesc(L"T1", 0, nullptr);
+  ASSERT_NE(piDesc, nullptr);
+  IQBDataSourceDescription* piTable = piDesc->piGetQBDataSourceDescription();
+  ASSERT_NE(piTable, nullptr);
+  {
+    CCorrecteurExpression clBinder(&m_clErreur, piTable);
+    EXPECT_EQ(clBinder.eExisteTable(L"t1", &m_clCommande, m_stPosition), 0);
+    CColonne clA = Colonne(L"a");
+    EXPECT_EQ(clBinder.eRetrouveTable(clA, &m_clCommande, 0), CCorrecteurSql::kTROUVEE);
+    EXPECT_STREQ(clA.pszGetNomTable(), L"T1");
+    EXPECT_TRUE(clBinder.bIndiceColonneOk(L"T1", L"b", 3, &m_clCommande));
+    EXPECT_FALSE(clBinder.bIndiceColonneOk(L"T1", L"b", 4, &m_clCommande));
+    u32 eType = 0;
+    unsigned nTaille = 0;
+    CXYString<wchar_t> sLocale;
+    CAny clDefaut;
+    EXPECT_TRUE(clBinder.vbGetInfo(nullptr, nullptr, L"a", &m_clCommande, eType, nTaille, nullptr, nullptr, sLocale,
+                                   &clDefaut, nullptr, nullptr, 0, m_stPosition));
+    EXPECT_EQ(eType, 5u);
+    EXPECT_EQ(clDefaut.nGetTypeCode(), 16);
+    EXPECT_FALSE(clDefaut.bEstNull());
+    EXPECT_FALSE(m_clErreur.bErreurLevee());
+    CColonne clZ = Colonne(L"zz");
+    EXPECT_EQ(clBinder.eRetrouveTable(clZ, &m_clCommande, 0), 2);  // every error stops this manager
+    EXPECT_EQ(m_clErreur.nGetEntree(), 78);
+    EXPECT_STREQ(m_clErreur.pszGetMessage(), L"The column zz cannot be used from table T1.");
+    // A manager that lets the errors of level 0 go on: the answer is 1.
+    CGestionErreur clContinue(TabErreurSql, kNB_TAB_ERREUR_SQL, 0, nullptr, nullptr);
+    CCorrecteurExpression clBinder2(&clContinue, piTable);
+    EXPECT_EQ(clBinder2.eRetrouveTable(clZ, &m_clCommande, 0), 1);
+  }
+  piTable->nExternalRelease();
+  piDesc->dwRelease();
+}
+
 // A filter on T1 accepts any table name but binds only T1's columns: a
 // FROM entry of another table raises 22 naming T1.
 TEST_F(CorrecteurExec, AFilterBinderRefusesAnotherTableWith22) {
@@ -419,6 +457,25 @@ TEST_F(CorrecteurExec, AFilterBinderRefusesAnotherTableWith22) {
   EXPECT_EQ(clBinder.eAppartientColonne(L"b", &clT2, &m_clCommande, m_stPosition, m_stPosition, 0), 2);
   EXPECT_EQ(m_clErreur.nGetEntree(), 22);
   EXPECT_NE(std::wcsstr(m_clErreur.pszGetMessage(), L"T1"), nullptr) << m_clErreur.pszGetMessage();
+  // Unqualified columns are the filtered table's, described with the
+  // integer 0 as default; another name raises 10.
+  CSqlErreur clErreur2;
+  CCorrecteurFiltreQB clBinder2(&clErreur2, m_piTM, L"T1");
+  CColonne clB = Colonne(L"b");
+  EXPECT_EQ(clBinder2.eRetrouveTable(clB, &m_clCommande, 0), CCorrecteurSql::kTROUVEE);
+  EXPECT_STREQ(clB.pszGetNomTable(), L"T1");
+  u32 eType = 0;
+  unsigned nTaille = 0;
+  CXYString<wchar_t> sLocale;
+  CAny clDefaut;
+  EXPECT_TRUE(clBinder2.vbGetInfo(L"T1", nullptr, L"b", &m_clCommande, eType, nTaille, nullptr, nullptr, sLocale,
+                                  &clDefaut, nullptr, nullptr, 0, m_stPosition));
+  EXPECT_EQ(eType, 2u);
+  EXPECT_EQ(clDefaut.nGetTypeCode(), 8);
+  CColonne clZ = Colonne(L"zz");
+  EXPECT_EQ(clBinder2.eRetrouveTable(clZ, &m_clCommande, 0), 2);
+  EXPECT_EQ(clErreur2.nGetEntree(), 10);
+  EXPECT_EQ(clErreur2.stGetPosition().left, 7);
 }
 
 // With every flag set only the composite key's 80 is raised; a column
