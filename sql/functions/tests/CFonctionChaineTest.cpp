@@ -196,6 +196,24 @@ TEST_F(FonctionChaine, ANullArgumentGivesANullOfTheResultsType) {
   }
 }
 
+// The kinds of the derived families go through their in-place
+// transformation, which this class leaves to them: a null text memo (or a
+// null Unicode text for a Unicode result); their texts are theirs to write.
+TEST_F(FonctionChaine, TheFamiliesKindsAreLeftToTheirTransformation) {
+  const CAny cl = Resultat(op::kLEFT, LitA("abc"));
+  EXPECT_TRUE(cl.bEstNull());
+  EXPECT_EQ(cl.nGetTypeCode(), 19);
+  CFonctionChaine* pcl = Tient(F(op::kLEFT, LitA("abc")));
+  EXPECT_EQ(pcl->eGetTypeQB(nullptr, &m_clCommande, nullptr), 29u);
+  EXPECT_EQ(pcl->nGetTaillePhysique(nullptr, &m_clCommande, nullptr, 1), 8);
+  EXPECT_EQ(pcl->nGetVal1(), -1);
+  EXPECT_EQ(pcl->nGetVal2(), -1);
+  EXPECT_EQ(pcl->pclGetParameterList(), nullptr);
+  CXYString<wchar_t> s;
+  EXPECT_TRUE(pcl->vbGetSQL(&s, nullptr));
+  EXPECT_EQ(s.nGetLongueur(), 0);
+}
+
 // SPACE over a constant is a string of 4 bytes a character; over a column a
 // memo of 8; its count is taken in 64 bits, and past the longest string it
 // is the allocation error.
