@@ -11,9 +11,12 @@ class INAConnectionDescription {
  public:
   virtual void AddRef() = 0;
   virtual void Release() = 0;
-  // The connection's name and the database it reaches.
+  // The connection's kind (12 a database server), its name, the database
+  // it reaches and its default database.
+  virtual int eGetProvider() const = 0;
   virtual const wchar_t* pszGetName() const = 0;
   virtual const wchar_t* pszGetConnectionDataBase() const = 0;
+  virtual const wchar_t* pszGetConnectionDefaultDataBase() const = 0;
   // Gives back a reference that the caller received from the engine.
   virtual int nExternalRelease() = 0;
 

@@ -41,7 +41,7 @@ class CNAQBConnectionDescription : public CVJUnknown, public INAConnectionDescri
   void AddRef() override { dwAddRef(); }
   void Release() override { dwRelease(); }
 
-  int eGetProvider() const { return m_eProvider; }
+  int eGetProvider() const override { return m_eProvider; }
   void SetProvider(int e) { m_eProvider = e; }
   const wchar_t* pszGetName() const override { return m_sNom.c_str(); }
   // The name (null: none, the description then names no connection); the
@@ -55,7 +55,7 @@ class CNAQBConnectionDescription : public CVJUnknown, public INAConnectionDescri
   const wchar_t* pszGetConnectionDescription() const { return m_sDescription.c_str(); }
   const wchar_t* pszGetConnectionProvider() const { return m_sProvider.c_str(); }
   const wchar_t* pszGetConnectionPassword() const { return m_sMotDePasse.c_str(); }
-  const wchar_t* pszGetConnectionDefaultDataBase() const { return m_sBaseDefaut.c_str(); }
+  const wchar_t* pszGetConnectionDefaultDataBase() const override { return m_sBaseDefaut.c_str(); }
   const wchar_t* pszGetConnectionExtendedInfo() const { return m_sInfoEtendue.c_str(); }
   long lGetCursorOptions() const { return m_lOptionsCurseur; }
   int nGetConnectionAccess() const { return m_nAcces; }

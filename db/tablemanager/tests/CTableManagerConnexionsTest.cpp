@@ -393,7 +393,13 @@ TEST_F(Connexions, TheSQLLibraryGetsOneExternalReference) {
   auto* pcl = static_cast<CNAQBConnectionDescription*>(pi);
   EXPECT_EQ(pcl->nGetExternalRefCount(), 1);
   EXPECT_EQ(pcl->dwGetRefCount(), 1u);
-  EXPECT_EQ(pcl->nExternalRelease(), 0);
+  // What the SQL library reads of it through the interface.
+  EXPECT_STREQ(pi->pszGetName(), pcl->pszGetName());
+  EXPECT_NE(std::wcslen(pi->pszGetName()), 0u);
+  EXPECT_EQ(pi->eGetProvider(), pcl->eGetProvider());
+  EXPECT_STREQ(pi->pszGetConnectionDataBase(), pcl->pszGetConnectionDataBase());
+  EXPECT_STREQ(pi->pszGetConnectionDefaultDataBase(), pcl->pszGetConnectionDefaultDataBase());
+  EXPECT_EQ(pi->nExternalRelease(), 0);
   EXPECT_EQ(m_pclTM->xpiGetConnectionDescription(L"Client"), nullptr);
   // A view of the analysis: its own connection, named for the context.
   pi = m_pclTM->xpiGetConnectionDescription(L"VueServeur");
