@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cwchar>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "sql/expressions/COpColonne.h"
 #include "sql/module/CGestionErreur.h"
@@ -568,9 +571,40 @@ COpExpression* COpExpression::s_pclCopieOperande(COpExpression* pclSource, CCont
 }
 
 void COpExpression::s_OublieCopie(COpExpression* pclSource, COpExpression* pclCopie, CHashTableBounce* pclCopies) {
-  void* pv = nullptr;
-  if (pclCopies != nullptr && pclCopies->bGetElement(pclSource, &pv, nullptr) && pv == pclCopie) {
-    pclCopies->bDeleteElement(pclSource, nullptr, nullptr);
+  if (pclCopies == nullptr || pclSource == nullptr || pclCopie == nullptr) return;
+  // The nodes that die with the copy: the copy, then each operand whose
+  // every reference is held by nodes that die.
+  std::unordered_map<const COpExpression*, u32> tabTenues;
+  std::unordered_set<const COpExpression*> setMourants{pclCopie};
+  std::vector<COpExpression*> tabPile{pclCopie};
+  while (!tabPile.empty()) {
+    COpExpression* pcl = tabPile.back();
+    tabPile.pop_back();
+    unsigned int n = 0;
+    while (COpExpression** ppcl = pcl->vppclGetOperande(n)) {
+      COpExpression* pclOperande = *ppcl;
+      if (pclOperande == nullptr || setMourants.count(pclOperande) != 0) continue;
+      if (++tabTenues[pclOperande] >= pclOperande->dwGetRefCount()) {
+        setMourants.insert(pclOperande);
+        tabPile.push_back(pclOperande);
+      }
+    }
+  }
+  // Their entries, found from the sources that registered them.
+  std::unordered_set<const COpExpression*> setVus;
+  std::vector<COpExpression*> tabSources{pclSource};
+  while (!tabSources.empty()) {
+    COpExpression* pcl = tabSources.back();
+    tabSources.pop_back();
+    if (!setVus.insert(pcl).second) continue;
+    void* pv = nullptr;
+    if (pclCopies->bGetElement(pcl, &pv, nullptr) && setMourants.count(static_cast<COpExpression*>(pv)) != 0) {
+      pclCopies->bDeleteElement(pcl, nullptr, nullptr);
+    }
+    unsigned int n = 0;
+    while (COpExpression** ppcl = pcl->vppclGetOperande(n)) {
+      if (*ppcl != nullptr) tabSources.push_back(*ppcl);
+    }
   }
 }
 

@@ -287,8 +287,10 @@ class COpExpression : public CVJUnknown, public CNoeud {
     }
     return pclNouveau;
   }
-  // Drops pclCopie from the map of copies when it is there as the copy of
-  // pclSource.
+  // Before pclCopie, the failed copy of pclSource, is freed: drops from the
+  // map of copies every entry of pclSource's subtree whose copy dies with
+  // it (pclCopie itself, and the copies of operands that only the dying
+  // nodes hold), so that a later copy over the same map makes them anew.
   static void s_OublieCopie(COpExpression* pclSource, COpExpression* pclCopie, CHashTableBounce* pclCopies);
   // The copy of an operand for vxCopyContext; throws when an operand's copy
   // failed.

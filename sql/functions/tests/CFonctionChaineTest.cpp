@@ -6,6 +6,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/FakeInfoLocale.h"
@@ -97,6 +98,33 @@ TEST_F(FonctionChaine, AFailedOperandCopyLeavesNoNode) {
   EXPECT_EQ(pcl->vxpclCopyContext(nullptr, &clCopies, nullptr, 0), nullptr);
   EXPECT_EQ(COpExpression::s_nGetNbVivants(), nAvant);
   EXPECT_FALSE(clCopies.bGetElement(pcl, nullptr, nullptr));
+}
+
+// After a tree's copy failed, the copies that died with it are no longer in
+// the map: the next tree over the same map copies the shared node anew.
+TEST_F(FonctionChaine, AFailedCopyLeavesNoFreedNodeInTheMapOfCopies) {
+  CFonctionChaine* pclPartage = F(kASCII, Lit(65));
+  COpExpression* pclRate = Tient(F(kHEX, Op(op::kPLUS, pclPartage, new CNoeudCopieRatee(&m_clCommande))));
+  COpExpression* pclBon = Tient(F(kCHAR, pclPartage));
+  CHashTableBounce clCopies(7);
+  clCopies.SetHashVal(CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(CHashTableBounce::nPtrCompare);
+  const std::vector<COpExpression*> tabSource = {pclRate, pclBon};
+  std::vector<COpExpression*> tabCible;
+  COpExpression::xCopyArrayCOpExpression(&tabCible, &tabSource, nullptr, &clCopies, nullptr, 0);
+  ASSERT_EQ(tabCible.size(), 2u);
+  EXPECT_EQ(tabCible[0], nullptr);
+  ASSERT_NE(tabCible[1], nullptr);
+  Tient(tabCible[1]);
+  const COpExpression* pclCopiePartage = tabCible[1]->pclGetOperande1();
+  ASSERT_NE(pclCopiePartage, nullptr);
+  EXPECT_NE(pclCopiePartage, pclPartage);
+  void* pv = nullptr;
+  ASSERT_TRUE(clCopies.bGetElement(pclPartage, &pv, nullptr));
+  EXPECT_EQ(pv, pclCopiePartage);
+  CAny cl;
+  tabCible[1]->Evalue(&cl);
+  EXPECT_EQ(Texte(cl), "6");  // CHAR(ASCII(65)): the code of "6"
 }
 
 // A duplicate is a node of the same kind over duplicates, equal to its
