@@ -19,23 +19,6 @@ bool bHTMLCommencePar(const char* p, const char* pFin, const char* pszMotif) {
   return true;
 }
 
-void HTMLEcritUTF8(u32 nUnite, char* pOut) {
-  nUnite &= 0xFFFF;
-  if (nUnite < 0x80) {
-    pOut[0] = static_cast<char>(nUnite);
-    pOut[1] = 0;
-  } else if (nUnite < 0x800) {
-    pOut[0] = static_cast<char>(0xC0 | nUnite >> 6);
-    pOut[1] = static_cast<char>(0x80 | (nUnite & 0x3F));
-    pOut[2] = 0;
-  } else {
-    pOut[0] = static_cast<char>(0xE0 | nUnite >> 12);
-    pOut[1] = static_cast<char>(0x80 | (nUnite >> 6 & 0x3F));
-    pOut[2] = static_cast<char>(0x80 | (nUnite & 0x3F));
-    pOut[3] = 0;
-  }
-}
-
 }  // namespace
 
 int nConvertHTML_UTF8(const char* pText, int nLength, char* pOut) {
@@ -45,6 +28,8 @@ int nConvertHTML_UTF8(const char* pText, int nLength, char* pOut) {
     int nFin = nDebut;
     while (nFin < n && pText[nFin] != ';') ++nFin;
     if (nFin >= n) return 0;
+    // A full code point; a surrogate or a number above U+10FFFF is no
+    // reference (the ampersand is then an ordinary character).
     u32 v = 0;
     for (int i = nDebut; i < nFin; ++i) {
       const char c = pText[i];
@@ -54,8 +39,11 @@ int nConvertHTML_UTF8(const char* pText, int nLength, char* pOut) {
       if (nBase == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
       if (d < 0) break;
       v = v * static_cast<u32>(nBase) + static_cast<u32>(d);
+      if (v > 0x10FFFF) return 0;
     }
-    HTMLEcritUTF8(v, pOut);
+    const u32 nOctets = ITokenizer::s_nEncodeUTF8(v, pOut);
+    if (nOctets == 0) return 0;
+    pOut[nOctets] = 0;
     return nFin + 1;
   };
   if (n >= 5 && pText[0] == '&' && pText[1] == '#' && (pText[2] == 'x' || pText[2] == 'X')) return Numerique(3, 16);

@@ -33,7 +33,9 @@ extern const STHTMLENTITE tabHTML_UTF8[kNB_ENTITES_HTML];
 
 // The reference at the start of the text (nLength: the bytes there, -1 the
 // text's own length) decoded into pOut (8 bytes at least, zero-terminated);
-// its length, 0 when the text begins with no reference known.
+// its length, 0 when the text begins with no reference known. A numeric
+// reference gives its whole code point; a surrogate or a number above
+// U+10FFFF is none.
 int nConvertHTML_UTF8(const char* pText, int nLength, char* pOut);
 
 class CHTMLTokenizer : public ITokenizer {

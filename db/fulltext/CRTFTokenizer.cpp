@@ -187,14 +187,38 @@ bool CRTFTokenizer::__bTraite8bitsChar(CToken* pclWord) {
   return false;
 }
 
-bool CRTFTokenizer::__bTraiteUniCharV2(int nCode, CToken* pclWord) {
+void CRTFTokenizer::__SauteRemplacement() {
   for (int i = 0; i < m_nRemplacement && m_pCourant < m_pFin && *m_pCourant != '{'; ++i) {
     if (*m_pCourant == '\\' && m_pFin - m_pCourant >= 4 && m_pCourant[1] == '\'' && __bHexa(m_pCourant + 2, 2))
       m_pCourant += 4;
     else
       ++m_pCourant;
   }
-  const u32 c = static_cast<u32>(nCode) & 0xFFFF;
+}
+
+bool CRTFTokenizer::__bTraiteUniCharV2(int nCode, CToken* pclWord) {
+  __SauteRemplacement();
+  // The parameter is a signed 16-bit number: -26215 is U+9999.
+  u32 c = static_cast<u32>(nCode) & 0xFFFF;
+  if (c >= 0xDC00 && c <= 0xDFFF) return false;
+  if (c >= 0xD800 && c <= 0xDBFF) {
+    // A character beyond 16 bits comes as two controls, its high then its
+    // low surrogate; a high one without its low one gives nothing.
+    const char* p = m_pCourant;
+    if (m_pFin - p < 3 || p[0] != '\\' || (p[1] != 'u' && p[1] != 'U')) return false;
+    p += 2;
+    const bool bNegatif = *p == '-';
+    if (bNegatif) ++p;
+    if (p >= m_pFin || *p < '0' || *p > '9') return false;
+    u32 n = 0;
+    for (; p < m_pFin && *p >= '0' && *p <= '9'; ++p) n = (n * 10 + static_cast<u32>(*p - '0')) & 0xFFFF;
+    if (bNegatif) n = (0x10000 - n) & 0xFFFF;
+    if (n < 0xDC00 || n > 0xDFFF) return false;
+    m_pCourant = p;
+    if (m_pCourant < m_pFin && *m_pCourant == ' ') ++m_pCourant;
+    __SauteRemplacement();
+    c = 0x10000 + ((c - 0xD800) << 10) + (n - 0xDC00);
+  }
   if (bIsSeparatorChar32(static_cast<wchar_t>(c))) return true;
   s_AddUTF8(pclWord, c);
   return false;
@@ -251,8 +275,11 @@ bool CRTFTokenizer::__bTraiteCommande(CToken* pclWord) {
       break;
     }
     const bool bAlnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    // In version 2 the word ends before anything but a letter or a digit.
-    if (nGetVersion() > 1 && !bAlnum) break;
+    // In version 2 the word ends before anything but a letter or a digit,
+    // or the minus sign of a number right after the letters ("\u-26215").
+    const bool bSigne = c == '-' && !s.empty() && s.back() > '9' && m_pCourant + 1 < m_pFin && m_pCourant[1] >= '0' &&
+                        m_pCourant[1] <= '9';
+    if (nGetVersion() > 1 && !bAlnum && !bSigne) break;
     if (s.size() < kRTF_MOT_MAX) s += c;
     ++m_pCourant;
   }
@@ -285,12 +312,12 @@ bool CRTFTokenizer::__bTraiteCommande(CToken* pclWord) {
     }
     return false;
   }
-  if (bRTFPrefixeNombre(s, "uc", false)) {
+  if (bRTFPrefixeNombre(s, "uc", true)) {
     const int n = std::atoi(s.c_str() + 2);
     m_nRemplacement = n < 0 ? 0 : n;
     return false;
   }
-  if (nGetVersion() > 1 && bRTFPrefixeNombre(s, "u", false)) return __bTraiteUniCharV2(std::atoi(s.c_str() + 1), pclWord);
+  if (nGetVersion() > 1 && bRTFPrefixeNombre(s, "u", true)) return __bTraiteUniCharV2(std::atoi(s.c_str() + 1), pclWord);
   if (bRTFPrefixeNombre(s, "ansicpg", false)) {
     m_nPageCourante = std::atoi(s.c_str() + 7);
     return false;

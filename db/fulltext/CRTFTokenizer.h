@@ -1,6 +1,7 @@
 // The RTF tokenizer: cuts an RTF document into words without rendering it.
 // It follows groups and their code pages, decodes escaped bytes ("\'e9")
-// and Unicode characters ("\u233", with its fallback characters), reads
+// and Unicode characters ("\u233" or "\u-26215", with their fallback
+// characters; beyond 16 bits, a pair of surrogates), reads
 // the font table for the fonts' character sets, and skips the destinations
 // whose text is not the document's (headers, footers, notes, document
 // information, style sheets, pictures, starred destinations...). The value's
@@ -32,6 +33,8 @@ class CRTFTokenizer : public ITokenizer {
   // The character of a byte (and its trail byte) in the current code page.
   u32 __GetCharSequence(u8 by);
   bool __bTraiteUniCharV2(int nCode, CToken* pclWord);
+  // Skips the fallback characters of a Unicode control.
+  void __SauteRemplacement();
   void __FontTable();
   // Skips the rest of the current group and its closing brace.
   void __SauteGroupe();

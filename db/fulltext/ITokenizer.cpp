@@ -73,19 +73,36 @@ bool ITokenizer::bIsSeparatorChar32(wchar_t c) const {
   return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
 }
 
-void ITokenizer::s_AddUTF8(CToken* pclWord, u32 nUnite) {
-  pclWord->ToBuffer();
-  nUnite &= 0xFFFF;
-  if (nUnite < 0x80) {
-    pclWord->AddCaract(static_cast<char>(nUnite));
-  } else if (nUnite < 0x800) {
-    pclWord->AddCaract(static_cast<char>(0xC0 | nUnite >> 6));
-    pclWord->AddCaract(static_cast<char>(0x80 | (nUnite & 0x3F)));
-  } else {
-    pclWord->AddCaract(static_cast<char>(0xE0 | nUnite >> 12));
-    pclWord->AddCaract(static_cast<char>(0x80 | (nUnite >> 6 & 0x3F)));
-    pclWord->AddCaract(static_cast<char>(0x80 | (nUnite & 0x3F)));
+u32 ITokenizer::s_nEncodeUTF8(u32 nCodePoint, char* pOut) {
+  const u32 c = nCodePoint;
+  if (c < 0x80) {
+    pOut[0] = static_cast<char>(c);
+    return 1;
   }
+  if (c < 0x800) {
+    pOut[0] = static_cast<char>(0xC0 | c >> 6);
+    pOut[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c >= 0xD800 && c <= 0xDFFF) return 0;
+  if (c < 0x10000) {
+    pOut[0] = static_cast<char>(0xE0 | c >> 12);
+    pOut[1] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    pOut[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  if (c > 0x10FFFF) return 0;
+  pOut[0] = static_cast<char>(0xF0 | c >> 18);
+  pOut[1] = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+  pOut[2] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+  pOut[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return 4;
+}
+
+void ITokenizer::s_AddUTF8(CToken* pclWord, u32 nCodePoint) {
+  char ab[4];
+  const u32 n = s_nEncodeUTF8(nCodePoint, ab);
+  if (n > 0) pclWord->AddBuffer(ab, n);
 }
 
 void ITokenizer::_xAllocateUTF8(const void* pText, u32 nSize, bool bUnicode, u32 nCharset) {

@@ -47,8 +47,11 @@ class ITokenizer {
   // The next word before the filters (a multiple tokenizer reads its chosen
   // tokenizer's words this way).
   bool bGetRawToken(CToken* pclWord) { return _vbGetNextToken(pclWord); }
-  // A UTF-16 unit in UTF-8 (1 to 3 bytes).
-  static void s_AddUTF8(CToken* pclWord, u32 nUnite);
+  // A code point in UTF-8 (1 to 4 bytes); a surrogate or a number above
+  // U+10FFFF appends nothing, so that no key holds invalid UTF-8.
+  static void s_AddUTF8(CToken* pclWord, u32 nCodePoint);
+  // The same into pOut (at least 4 bytes); the byte count, 0 for none.
+  static u32 s_nEncodeUTF8(u32 nCodePoint, char* pOut);
   u32 nGetVersion() const { return m_nVersion; }
   // The byte length of the UTF-8 character at p (1 for a stray byte).
   static u32 s_nCharLength(const char* p, const char* pEnd);

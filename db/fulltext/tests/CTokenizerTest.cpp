@@ -57,6 +57,36 @@ TEST(TexteIntegralHTML, NumericAndNamedReferences) {
   EXPECT_EQ(kNB_ENTITES_HTML, 253);
 }
 
+TEST(TexteIntegralHTML, NumericReferencesGiveWholeCodePoints) {
+  struct Cas {
+    const char* pszReference;
+    int nLongueur;
+    const char* pszUTF8;
+  };
+  const Cas tabCas[] = {
+      {"&#x1F600;", 9, "\xF0\x9F\x98\x80"},
+      {"&#128512;", 9, "\xF0\x9F\x98\x80"},
+      {"&#x10FFFF;", 10, "\xF4\x8F\xBF\xBF"},
+      {"&#xFFFF;", 8, "\xEF\xBF\xBF"},
+      // Surrogates and numbers beyond Unicode are no reference.
+      {"&#xD800;", 0, ""},
+      {"&#xDFFF;", 0, ""},
+      {"&#x110000;", 0, ""},
+      {"&#55296;", 0, ""},
+      {"&#x100000000E9;", 0, ""},
+      {"&#99999999999999999999;", 0, ""},
+  };
+  for (const Cas& c : tabCas) {
+    char ab[8] = {};
+    EXPECT_EQ(nConvertHTML_UTF8(c.pszReference, -1, ab), c.nLongueur) << c.pszReference;
+    if (c.nLongueur > 0) EXPECT_STREQ(ab, c.pszUTF8) << c.pszReference;
+  }
+  CMultiTokenizer cl(false, true, 1);
+  EXPECT_EQ(test::MotsDecoupes(&cl, "<html>a&#x1F600;b c"), (std::vector<std::string>{"a\xF0\x9F\x98\x80" "b", "c"}));
+  // The ampersand of a refused reference is an ordinary character.
+  EXPECT_EQ(test::MotsDecoupes(&cl, "<html>a&#xD800;b"), (std::vector<std::string>{"a", "xD800", "b"}));
+}
+
 TEST(TexteIntegralRTF, DocumentTextWithoutItsDestinations) {
   const CasDecoupe tabCas[] = {
       {"{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\f0 Hello World\\par}",
@@ -80,6 +110,27 @@ TEST(TexteIntegralRTF, DocumentTextWithoutItsDestinations) {
   CRTFTokenizer clV2(2);
   EXPECT_EQ(test::MotsDecoupes(&clV2, "{\\rtf1 caf\\u233?s}"), (std::vector<std::string>{"caf\xC3\xA9s"}));
   EXPECT_EQ(test::MotsDecoupes(&clV2, "{\\rtf1 un\\line deux}"), (std::vector<std::string>{"un", "deux"}));
+}
+
+TEST(TexteIntegralRTF, NegativeUnicodeControlsAndSurrogatePairs) {
+  const CasDecoupe tabCas[] = {
+      // A negative number is the code less 65536 (most of CJK): no fallback.
+      {"{\\rtf1 \\u-26215?}", {"\xE9\xA6\x99"}},
+      {"{\\rtf1 a\\u-26215?b}", {"a\xE9\xA6\x99" "b"}},
+      {"{\\rtf1\\uc2 a\\u-26215\\'3f\\'3fb}", {"a\xE9\xA6\x99" "b"}},
+      // A pair of surrogates is one code point.
+      {"{\\rtf1 \\u-10179?\\u-8704?}", {"\xF0\x9F\x98\x80"}},
+      {"{\\rtf1 x\\u55357?\\u56832?y}", {"x\xF0\x9F\x98\x80y"}},
+      {"{\\rtf1 x\\u-10179 ?\\u-8704 ?y}", {"x\xF0\x9F\x98\x80y"}},
+      // A surrogate without its other half gives nothing.
+      {"{\\rtf1 a\\u-10179?b}", {"ab"}},
+      {"{\\rtf1 a\\u-8704?b}", {"ab"}},
+      {"{\\rtf1 a\\u-10179?\\u233?b}", {"a\xC3\xA9" "b"}},
+      {"{\\rtf1 a\\u-10179?\\u-10179?\\u-8704?b}", {"a\xF0\x9F\x98\x80" "b"}},
+      {"{\\rtf1 a\\u-10179?\\u-", {"a"}},
+  };
+  CRTFTokenizer cl(2);
+  for (const CasDecoupe& c : tabCas) EXPECT_EQ(test::MotsDecoupes(&cl, c.pszTexte), c.tabMots) << c.pszTexte;
 }
 
 TEST(TexteIntegralRTF, TheChoiceOfTheTokenizerByTheValuesStart) {
