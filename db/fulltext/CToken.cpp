@@ -233,9 +233,61 @@ void CRecordList::Decrease(const CRecordList& cl) {
   }
 }
 
+void CRecordList::Set(const CRecordPositionList& cl, u32 n) {
+  m_tab.clear();
+  m_tab.reserve(cl.nGetCount());
+  for (const auto& [nRecord, st] : cl.tab()) m_tab.emplace(nRecord, st.dWeight / n);
+}
+
 double CRecordList::dGetWeight(i64 n) const {
   auto it = m_tab.find(n);
   return it != m_tab.end() ? it->second : 0;
+}
+
+// ---- Record lists with positions.
+
+void CRecordPositionList::AddRecord(i64 n, double d, const u32* pnPositions, u32 nCount) {
+  auto [it, bNouveau] = m_tab.try_emplace(n);
+  if (bNouveau) it->second.dWeight = d;
+  if (nCount > 0) it->second.tabPositions.insert(it->second.tabPositions.end(), pnPositions, pnPositions + nCount);
+}
+
+const stWEIGHTPOSITION* CRecordPositionList::pstFind(i64 n) const {
+  auto it = m_tab.find(n);
+  return it != m_tab.end() ? &it->second : nullptr;
+}
+
+bool CRecordPositionList::__bRecherchePosition(const stWEIGHTPOSITION& st, u32 nValeur, bool bSorted) {
+  if (bSorted) return std::binary_search(st.tabPositions.begin(), st.tabPositions.end(), nValeur);
+  return std::find(st.tabPositions.begin(), st.tabPositions.end(), nValeur) != st.tabPositions.end();
+}
+
+bool CRecordPositionList::__bTraitePosition(stWEIGHTPOSITION* a, const stWEIGHTPOSITION& b, u32 nDistance) {
+  // Positions usually ascend (a record's tokens are met in order): then
+  // each is found by halving rather than by a walk of the other's.
+  const bool bSorted = std::is_sorted(b.tabPositions.begin(), b.tabPositions.end());
+  std::size_t nGardees = 0;
+  for (const u32 p : a->tabPositions)
+    if (__bRecherchePosition(b, p + nDistance, bSorted)) a->tabPositions[nGardees++] = p;
+  a->tabPositions.resize(nGardees);
+  return nGardees > 0;
+}
+
+void CRecordPositionList::Near(const CRecordPositionList& cl, u32 nDistance) {
+  if (&cl == this) {
+    const CRecordPositionList clCopie = cl;
+    Near(clCopie, nDistance);
+    return;
+  }
+  for (auto it = m_tab.begin(); it != m_tab.end();) {
+    auto itAutre = cl.m_tab.find(it->first);
+    if (itAutre == cl.m_tab.end() || !__bTraitePosition(&it->second, itAutre->second, nDistance)) {
+      it = m_tab.erase(it);
+      continue;
+    }
+    it->second.dWeight += itAutre->second.dWeight;
+    ++it;
+  }
 }
 
 }  // namespace vj

@@ -114,6 +114,8 @@ class CTokenInfoHash {
   std::unordered_map<std::string, CTokenInfo> m_tab;
 };
 
+class CRecordPositionList;
+
 // Record numbers with a weight each, a number held once.
 class CRecordList {
  public:
@@ -133,6 +135,9 @@ class CRecordList {
   void Remove(const CRecordList& cl);
   // Records held here lose the other's weight, and leave below 0.
   void Decrease(const CRecordList& cl);
+  // Empties the list, then takes every record of the position list with
+  // its weight divided by n.
+  void Set(const CRecordPositionList& cl, u32 n);
   bool bHas(i64 n) const { return m_tab.count(n) != 0; }
   double dGetWeight(i64 n) const;
   void Clear() { m_tab.clear(); }
@@ -141,6 +146,36 @@ class CRecordList {
 
  private:
   std::unordered_map<i64, double> m_tab;
+};
+
+// The weight of a record and the token positions met in it.
+struct stWEIGHTPOSITION {
+  double dWeight = 0;
+  std::vector<u32> tabPositions;
+};
+
+// Record numbers with a weight and positions each, a number held once.
+class CRecordPositionList {
+ public:
+  // A new record takes the weight and a copy of the positions; one held
+  // already keeps its weight and appends the positions to its own.
+  void AddRecord(i64 n, double d, const u32* pnPositions, u32 nCount);
+  // Proximity: a record the other lacks leaves; one held by both keeps the
+  // positions p for which p + d is one of the other's positions, leaves
+  // when none is left, else grows by the other's weight.
+  void Near(const CRecordPositionList& cl, u32 nDistance);
+  const stWEIGHTPOSITION* pstFind(i64 n) const;
+  std::size_t nGetCount() const { return m_tab.size(); }
+  const std::unordered_map<i64, stWEIGHTPOSITION>& tab() const { return m_tab; }
+
+ private:
+  // Keeps in a the positions p for which p + d is one of b's (their order
+  // kept); true when one is left.
+  static bool __bTraitePosition(stWEIGHTPOSITION* a, const stWEIGHTPOSITION& b, u32 nDistance);
+  // The value is one of the entry's positions (sorted: bSorted).
+  static bool __bRecherchePosition(const stWEIGHTPOSITION& st, u32 nValeur, bool bSorted);
+
+  std::unordered_map<i64, stWEIGHTPOSITION> m_tab;
 };
 
 }  // namespace vj

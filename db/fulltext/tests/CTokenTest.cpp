@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "db/fulltext/CFTFilter.h"
 #include "db/fulltext/ITokenizer.h"
@@ -110,6 +111,37 @@ TEST(TexteIntegralJeton, NearKeepsThePositionsTheOtherFollows) {
   d.tabPositions = {2};
   c.Near(d, 1);
   EXPECT_TRUE(c.tabPositions.empty());
+}
+
+TEST(TexteIntegralJeton, PositionListsKeepTheRecordsWhoseWordsFollow) {
+  const auto Liste = [](std::initializer_list<std::tuple<i64, double, std::vector<u32>>> l) {
+    CRecordPositionList cl;
+    for (const auto& [n, d, tab] : l) cl.AddRecord(n, d, tab.data(), static_cast<u32>(tab.size()));
+    return cl;
+  };
+  // {3, 7} against {4} at distance 1 keeps 3 and adds the other's weight;
+  // record 2, which the other lacks, leaves; record 3 has no follower.
+  CRecordPositionList cl = Liste({{1, 0.5, {3, 7}}, {2, 0.25, {1}}, {3, 1, {5}}});
+  cl.Near(Liste({{1, 0.125, {4}}, {3, 1, {5, 7}}, {4, 1, {2}}}), 1);
+  ASSERT_EQ(cl.nGetCount(), 1u);
+  EXPECT_DOUBLE_EQ(cl.pstFind(1)->dWeight, 0.625);
+  EXPECT_EQ(cl.pstFind(1)->tabPositions, std::vector<u32>({3}));
+  // Positions met in any order are still found.
+  CRecordPositionList clDesordre = Liste({{1, 1, {9, 2, 5}}});
+  clDesordre.Near(Liste({{1, 1, {8, 11, 4}}}), 2);
+  EXPECT_EQ(clDesordre.pstFind(1)->tabPositions, std::vector<u32>({9, 2}));
+  // A record added again appends its positions and keeps its weight.
+  CRecordPositionList clAjout = Liste({{1, 0.5, {3}}, {1, 2, {8}}});
+  EXPECT_DOUBLE_EQ(clAjout.pstFind(1)->dWeight, 0.5);
+  EXPECT_EQ(clAjout.pstFind(1)->tabPositions, std::vector<u32>({3, 8}));
+  // Set divides the weights by n and forgets what was there.
+  CRecordList clListe;
+  clListe.AddRecord(9, 1);
+  clListe.Set(Liste({{1, 0.5, {3}}, {2, 3, {}}}), 2);
+  EXPECT_EQ(clListe.nGetCount(), 2u);
+  EXPECT_FALSE(clListe.bHas(9));
+  EXPECT_DOUBLE_EQ(clListe.dGetWeight(1), 0.25);
+  EXPECT_DOUBLE_EQ(clListe.dGetWeight(2), 1.5);
 }
 
 TEST(TexteIntegralDecoupe, VersionOneSeparatesOnAsciiPunctuationOnly) {
