@@ -1,5 +1,6 @@
 #include "db/files/CReindexArray.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -32,6 +33,29 @@ CReindexArray::stBLOCK::~stBLOCK() {
     pclFichier.reset();
   }
   if (!sChemin.empty()) std::remove(sChemin.c_str());
+}
+
+bool CReindexArray::stBUFFER::bAllocate(u64 nBytes) {
+  clear();
+  if (nBytes == 0) return true;
+  void* q = ::mmap(nullptr, static_cast<size_t>(nBytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                   -1, 0);
+  if (q == MAP_FAILED) return false;
+  p = static_cast<u8*>(q);
+  n = nBytes;
+  return true;
+}
+
+void CReindexArray::stBUFFER::clear() {
+  if (p != nullptr) ::munmap(p, static_cast<size_t>(n));
+  p = nullptr;
+  n = 0;
+}
+
+bool CReindexArray::_vbAllocateBuffer(u64 nBytes) {
+  if (!m_tabBuffer.bAllocate(nBytes)) return false;
+  m_nTailleBuffer = nBytes;
+  return true;
 }
 
 CReindexArray::CReindexArray(bool bHuge, u32 nKeyLength, CBTree* pclTree)
@@ -115,16 +139,11 @@ u64 CReindexArray::_xvnCalculateMaxKeyAndAllocateBuffer(i64 nExpected, const wch
       n = 0xFFFFFFFFull / m_nTailleElement;
       nTaille = n * m_nTailleElement;
     }
-    try {
-      m_tabBuffer.assign(nTaille, 0);
-      break;
-    } catch (const std::bad_alloc&) {
-      if (!m_bVerifDisqueFaite) _xCheckDiskSpace(nTotal, pszDirectory);
-      nParBloc = n * 8 / 10;
-      if (nParBloc < 4) throw;
-    }
+    if (_vbAllocateBuffer(nTaille)) break;
+    if (!m_bVerifDisqueFaite) _xCheckDiskSpace(nTotal, pszDirectory);
+    nParBloc = n * 8 / 10;
+    if (nParBloc < 4) throw std::bad_alloc();
   }
-  m_nTailleBuffer = nTaille;
   const u64 nBlocs = (nAttendus + n - 1) / n;
   if (n > 4 && n * n < 4 * nAttendus) {
     m_tabBuffer.clear();

@@ -46,6 +46,7 @@ class CReindexArray {
   u32 nGetElementSize() const { return m_nTailleElement; }
   bool bHuge() const { return m_bHuge; }
   u64 nGetMaxPerBlock() const { return m_nMaxParBloc; }
+  u64 nGetBufferSize() const { return m_nTailleBuffer; }
   size_t nGetBlockCount() const { return m_tabBlocs.size(); }
   const std::string& sGetDirectory() const { return m_sRepertoire; }
   // Sorts n elements in place, the tree's order (the random swaps first).
@@ -57,6 +58,11 @@ class CReindexArray {
   // Free bytes of the file system of the directory; -1 when unknown.
   virtual i64 nGetFreeSpace(const std::string& sDirectory) const;
   virtual u64 _xvnCalculateMaxKeyAndAllocateBuffer(i64 nExpected, const wchar_t* pszDirectory);
+  // The sort buffer of that many bytes, reserved: its pages cost memory
+  // only once written. False when the memory is lacking.
+  virtual bool _vbAllocateBuffer(u64 nBytes);
+  // The directory of the spilled blocks (UTF-8).
+  void _SetDirectory(const std::string& s) { m_sRepertoire = s; }
 
  private:
   int __nCompare(const u8* a, const u8* b) const;
@@ -75,7 +81,19 @@ class CReindexArray {
   u32 m_nTailleElement;
   std::vector<std::unique_ptr<stBLOCK>> m_tabBlocs;
   u64 m_nTailleBuffer = 0;
-  std::vector<u8> m_tabBuffer;
+  // Anonymous pages, zero until written.
+  struct stBUFFER {
+    u8* p = nullptr;
+    u64 n = 0;
+    stBUFFER() = default;
+    stBUFFER(const stBUFFER&) = delete;
+    stBUFFER& operator=(const stBUFFER&) = delete;
+    ~stBUFFER() { clear(); }
+    bool bAllocate(u64 nBytes);
+    void clear();
+    u8* data() const { return p; }
+  };
+  stBUFFER m_tabBuffer;
   u64 m_nTranche = 0;
   std::vector<u8> m_tabTampon;
   u64 m_nMaxParBloc = 0;

@@ -1,8 +1,12 @@
 #include "db/fulltext/CFTIndex.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <set>
 #include <utility>
 
@@ -15,6 +19,7 @@
 #include "db/tables/CFTDesc.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/platform/WinUtf8.h"
 #include "util/strings/CodePages.h"
 
 namespace vj {
@@ -74,9 +79,39 @@ const CFTDesc::STFiltre* pFTIndexFiltre(const CFTDesc* pclDesc, u32 nGenre) { re
 
 // ---- The rebuild's triples.
 
-void CFTReindexArray::xBeginInsertFor(i64 nActifs, const wchar_t* pszDirectory) {
-  const i64 nAttendus = std::clamp<i64>(nActifs * 32, 65536, 4194304);
-  xBeginInsert(nAttendus, pszDirectory);
+std::atomic<u64> CFTReindexArray::mg_nMaxBufferSize{CFTReindexArray::kBUFFER_MAX_DEFAUT};
+
+std::string CFTReindexArray::_GetTempDir(const wchar_t* pszDirectory) {
+  std::string s;
+  if (pszDirectory != nullptr && pszDirectory[0] != 0) {
+    plateforme::bWideVersUTF8(pszDirectory, s);
+    return s;
+  }
+  const char* pszTmp = std::getenv("TMPDIR");
+  s = pszTmp != nullptr && pszTmp[0] != 0 ? pszTmp : "/tmp";
+  struct stat st {};
+  if (::stat(s.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) xThrowError(kSOURCE, 1, kQB_ERREUR_GPF);
+  return s;
+}
+
+u64 CFTReindexArray::_xvnCalculateMaxKeyAndAllocateBuffer(i64 /*nExpected*/, const wchar_t* pszDirectory) {
+  constexpr u64 kSEUIL_90 = 0x0FFFFFFF;
+  constexpr u64 kOCTETS_MAX = 0xFFFFFFF0;
+  constexpr u64 kELEMENTS_MIN = 4;
+  _SetDirectory(_GetTempDir(pszDirectory));
+  const u64 nElement = nGetElementSize();
+  u64 nMemoire = nGetAvailableMemory();
+  if (nMemoire > kSEUIL_90) nMemoire = nMemoire / 100 * 90 + nMemoire % 100 * 90 / 100;
+  const u64 nPlafond = mg_nMaxBufferSize.load();
+  if (nPlafond != 0 && nMemoire > nPlafond) nMemoire = nPlafond;
+  u64 n = nMemoire / nElement;
+  if (n * nElement > kOCTETS_MAX) n = kOCTETS_MAX / nElement;
+  if (n < kELEMENTS_MIN) n = kELEMENTS_MIN;
+  while (!_vbAllocateBuffer(n * nElement)) {
+    n = n * 8 / 10;
+    if (n < kELEMENTS_MIN) throw std::bad_alloc();
+  }
+  return n;
 }
 
 void CFTReindexArray::xInsert(const CTokenKey& stCle, i64 nRecord, double dPoids) {

@@ -16,6 +16,8 @@
 // the file's operation flag set: the file reads as damaged until rebuilt).
 #pragma once
 
+#include <atomic>
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -63,14 +65,26 @@ class CFTIndexValues {
 // own field).
 class CFTReindexArray : public CReindexArray {
  public:
+  // The most bytes the insertion buffer may take of the available memory;
+  // 0 lifts the cap (the buffer then stops at 0xFFFFFFF0 bytes).
+  static constexpr u64 kBUFFER_MAX_DEFAUT = 2ull << 30;
+  static std::atomic<u64> mg_nMaxBufferSize;
+
   CFTReindexArray(bool bHuge, CBTree* pclTree)
       : CReindexArray(bHuge, CTokenKey::kTAILLE + (bHuge ? 8 : 4) + 8, pclTree), m_nOctetsNumero(bHuge ? 8 : 4) {}
-  // The buffer of a rebuild of nActifs records: 32 triples a record, at
-  // least 65,536 and at most 4,194,304 a block (within the memory there is).
-  void xBeginInsertFor(i64 nActifs, const wchar_t* pszDirectory);
   void xInsert(const CTokenKey& stCle, i64 nRecord, double dPoids);
   bool bGetFirst(const CTokenKey** ppCle, i64* pnRecord, double* pdPoids);
   bool bGetNext(const CTokenKey** ppCle, i64* pnRecord, double* pdPoids);
+  // The given directory when it is not empty, else the system's temporary
+  // one (TMPDIR, else /tmp); none is an error (23.1).
+  static std::string _GetTempDir(const wchar_t* pszDirectory);
+
+ protected:
+  // The expected count is not used: the buffer takes the available memory
+  // (90 percent of it above 0x0FFFFFFF bytes) up to the cap and to
+  // 0xFFFFFFF0 bytes; a failed allocation is retried with 80 percent of
+  // the elements. Its pages cost memory only once triples fill them.
+  u64 _xvnCalculateMaxKeyAndAllocateBuffer(i64 nExpected, const wchar_t* pszDirectory) override;
 
  private:
   bool __bDecode(bool bTrouve, const u8* p, i64 nRecord, const CTokenKey** ppCle, i64* pnRecord, double* pdPoids) const;

@@ -10,6 +10,7 @@
 // A kill between the data write and the full-text write leaves a sound file
 // without the record's words: the check of that record reports them.
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -442,7 +443,8 @@ i64 CTableQB::__xoReindexFTIndex(CDataAccess* pclAccess, CRecordQB* pclTravail, 
   const u32 nCharset = vxdwGetCharset(pclAccess);
   CFTReindexArray clTableau(m_pclFTX->bGetHuge(), pclIndex);
   const i64 nActifs = m_pclFic->xllGetNumActiveRecord(pclAccess, nCtx, true);
-  clTableau.xBeginInsertFor(nActifs, __pszRepertoireReindex(pclAccess));
+  // The buffer takes what memory allows, whatever the count of records.
+  clTableau.xBeginInsert(std::numeric_limits<i64>::max(), __pszRepertoireReindex(pclAccess));
   const i64 nTotal = m_pclFic->xllGetRecordCountInFile();
   int nQuarts = 0;
   const auto Quart = [&](i64 j) {
