@@ -95,6 +95,12 @@ void CRTFTokenizer::__SauteGroupe() {
 }
 
 bool CRTFTokenizer::_vbGetNextToken(CToken* pclWord) {
+  while (__bMotBrut(pclWord))
+    if (s_bKeepValidUTF8(pclWord)) return true;
+  return false;
+}
+
+bool CRTFTokenizer::__bMotBrut(CToken* pclWord) {
   pclWord->Clear();
   for (;;) {
     if (m_pCourant >= m_pFin) return !pclWord->bIsEmpty();

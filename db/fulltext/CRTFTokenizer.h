@@ -27,6 +27,8 @@ class CRTFTokenizer : public ITokenizer {
   bool _vbGetNextToken(CToken* pclWord) override;
 
  private:
+  // The next word as the bytes give it; the caller keeps its valid UTF-8.
+  bool __bMotBrut(CToken* pclWord);
   // At the byte after "\"; true when the word ends.
   bool __bTraiteCommande(CToken* pclWord);
   bool __bTraite8bitsChar(CToken* pclWord);

@@ -99,6 +99,56 @@ u32 ITokenizer::s_nEncodeUTF8(u32 nCodePoint, char* pOut) {
   return 4;
 }
 
+namespace {
+
+// The length of the valid UTF-8 character at p, 0 when there is none.
+u32 nTokUTF8Valide(const u8* p, const u8* pFin) {
+  const u8 c = *p;
+  if (c < 0x80) return 1;
+  u32 nSuite = 0;
+  u32 nMin = 0;
+  u32 v = 0;
+  if (c >= 0xC2 && c <= 0xDF) {
+    nSuite = 1, nMin = 0x80, v = c & 0x1Fu;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    nSuite = 2, nMin = 0x800, v = c & 0x0Fu;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    nSuite = 3, nMin = 0x10000, v = c & 0x07u;
+  } else {
+    return 0;
+  }
+  if (static_cast<u32>(pFin - p) <= nSuite) return 0;
+  for (u32 j = 1; j <= nSuite; ++j) {
+    if ((p[j] & 0xC0) != 0x80) return 0;
+    v = v << 6 | (p[j] & 0x3Fu);
+  }
+  if (v < nMin || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+  return nSuite + 1;
+}
+
+}  // namespace
+
+bool ITokenizer::s_bKeepValidUTF8(CToken* pclWord) {
+  const u8* p = reinterpret_cast<const u8*>(pclWord->pGetBytes());
+  const u8* pFin = p + pclWord->nGetLength();
+  const u8* q = p;
+  while (q < pFin && nTokUTF8Valide(q, pFin) > 0) q += nTokUTF8Valide(q, pFin);
+  if (q == pFin) return !pclWord->bIsEmpty();
+  std::string s(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
+  while (q < pFin) {
+    const u32 n = nTokUTF8Valide(q, pFin);
+    if (n == 0) {
+      ++q;
+      continue;
+    }
+    s.append(reinterpret_cast<const char*>(q), n);
+    q += n;
+  }
+  pclWord->Clear();
+  if (!s.empty()) pclWord->AddBuffer(s.data(), static_cast<u32>(s.size()));
+  return !s.empty();
+}
+
 void ITokenizer::s_AddUTF8(CToken* pclWord, u32 nCodePoint) {
   char ab[4];
   const u32 n = s_nEncodeUTF8(nCodePoint, ab);

@@ -53,6 +53,10 @@ class ITokenizer {
   // The same into pOut (at least 4 bytes); the byte count, 0 for none.
   static u32 s_nEncodeUTF8(u32 nCodePoint, char* pOut);
   u32 nGetVersion() const { return m_nVersion; }
+  // Takes out of the word the bytes that form no valid UTF-8 character
+  // (raw bytes of an RTF document's own code page may not); true when the
+  // word still holds one.
+  static bool s_bKeepValidUTF8(CToken* pclWord);
   // The byte length of the UTF-8 character at p (1 for a stray byte).
   static u32 s_nCharLength(const char* p, const char* pEnd);
 

@@ -4,7 +4,9 @@
 // search parser; bit 0x10 the second tokenizer version, bit 0x20 the value
 // as UTF-16. Properties: every word is non-empty and holds no zero byte,
 // positions run 0, 1, 2... and there are no more words than the value has
-// bytes; the parser ends, with no more terms than the text has bytes.
+// bytes, every word is valid UTF-8 (no surrogate, nothing beyond U+10FFFF,
+// no overlong form); the parser ends, with no more terms than the text has
+// bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +21,40 @@
 
 using namespace vj;
 using fuzz::Verifie;
+
+namespace {
+
+bool bUtf8Valide(const u8* p, u32 n) {
+  for (u32 i = 0; i < n;) {
+    const u8 c = p[i];
+    u32 nSuite = 0;
+    u32 nMin = 0;
+    u32 v = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+      nSuite = 1, nMin = 0x80, v = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      nSuite = 2, nMin = 0x800, v = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      nSuite = 3, nMin = 0x10000, v = c & 0x07;
+    } else {
+      return false;
+    }
+    if (n - i <= nSuite) return false;
+    for (u32 j = 1; j <= nSuite; ++j) {
+      if ((p[i + j] & 0xC0) != 0x80) return false;
+      v = v << 6 | (p[i + j] & 0x3F);
+    }
+    if (v < nMin || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
+    i += nSuite + 1;
+  }
+  return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   fuzz::InstalleAllocateurChaines();
@@ -51,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   while (pcl->vbGetNextToken(&clMot, &nPosition)) {
     Verifie(!clMot.bIsEmpty() && clMot.nGetLength() > 0);
     Verifie(std::memchr(clMot.pGetBytes(), 0, clMot.nGetLength()) == nullptr);
+    Verifie(bUtf8Valide(reinterpret_cast<const u8*>(clMot.pGetBytes()), clMot.nGetLength()));
     Verifie(nPosition == nAttendue++);
     Verifie(nAttendue <= nTaille);
   }

@@ -101,6 +101,9 @@ TEST(TexteIntegralRTF, DocumentTextWithoutItsDestinations) {
       {"{\\rtf1 un\\line deux}", {"undeux"}},
       {"{\\rtf1 un}{\\rtf1 }", {"un"}},
       {"{\\rtf1 tronque\\", {"tronque"}},
+      // The document's own UTF-8 bytes stay; bytes that form no character
+      // leave the word, and a word of nothing else leaves.
+      {"{\\rtf1\\ansicpg65001 \xC3\xA9t\xC3\xA9 ab\xFF\xFE\\'e9 \xC3 cd}", {"\xC3\xA9t\xC3\xA9", "ab", "cd"}},
   };
   CMultiTokenizer cl(true, false, 1);
   for (const CasDecoupe& c : tabCas) EXPECT_EQ(test::MotsDecoupes(&cl, c.pszTexte), c.tabMots) << c.pszTexte;
