@@ -194,7 +194,9 @@ bool CContext::bHDecritIndex(IQBDataSourceDescription* piDescription, CFTDesc* p
     if (pclIndex == nullptr) xThrowError(kCTXDSC_SOURCE, 1508, kQB_ERREUR_GPF);
     pclIndex->xCheckDescription();
     pclTable->xCheckNewFTIndexDescription(pclIndex);
+    // The copy takes the items the program named and its lists' binaries.
     auto pclCopie = std::make_unique<CFTDesc>(*pclIndex);
+    pclCopie->xCompleteDescription(pclTable);
     pclTable->AddFTIndex(pclCopie.get());
     (void)pclCopie.release();  // the table description's now
     return true;

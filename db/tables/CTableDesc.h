@@ -188,7 +188,11 @@ class CTableDesc : public IQBDataSourceDescription,
   void PrimaryKeyToNotNull();
 
   // ---- Full-text indexes (owned).
-  void AddFTIndex(CFTDesc* pcl) { m_tabFT.push_back(pcl); }
+  // The index becomes this description's (it reads its items here).
+  void AddFTIndex(CFTDesc* pcl) {
+    pcl->SetHolder(this);
+    m_tabFT.push_back(pcl);
+  }
   int nGetNumFTIndex() const override { return static_cast<int>(m_tabFT.size()); }
   CFTDesc* pclGetFTIndex(int n) const { return m_tabFT[static_cast<std::size_t>(n)]; }
 
@@ -341,7 +345,8 @@ class CTableDesc : public IQBDataSourceDescription,
   IQBItemDescription* piGetBestParseQBItemDesc() override;
   bool bSetNullSupported(bool b, CXError* pclErreur) override;
   // Full-text descriptions have no face yet: null.
-  IQBFTDescription* piGetFTDescription(int) override { return nullptr; }
+  // The index's face, holding one external reference on this description.
+  IQBFTDescription* piGetFTDescription(int nIndice) override;
   bool bSetExtendedInfo(const wchar_t* psz, CXError* pclErreur) override;
   // Each item completed (composed keys after the others), then the items
   // ordered and the record laid out; false with the item's error.

@@ -163,16 +163,8 @@ bool CTableDesc::__bAlterDrop(CItem* pcl) {
     // Out of the full-text indexes that cover it.
     const u32 nPhysique = pcl->m_nIndicePhysique;
     for (std::size_t i = 0; i < m_tabFT.size();) {
-      std::vector<u32>& tab = m_tabFT[i]->m_tabItems;
-      for (std::size_t j = 0; j < tab.size();) {
-        if (tab[j] == nPhysique) {
-          tab.erase(tab.begin() + static_cast<std::ptrdiff_t>(j));
-          continue;
-        }
-        if (tab[j] > nPhysique) --tab[j];
-        ++j;
-      }
-      if (tab.empty()) {
+      m_tabFT[i]->bRemoveItem(nPhysique);
+      if (m_tabFT[i]->m_tabItems.empty()) {
         delete m_tabFT[i];
         m_tabFT.erase(m_tabFT.begin() + static_cast<std::ptrdiff_t>(i));
         continue;

@@ -184,12 +184,16 @@ bool CTableDesc::bHasSameDescriptionAs(const CTableDesc* pclAutre, int nFlags, C
     if (bArret) return false;
   }
   for (int i = 0; i < nGetNumFTIndex(); ++i) {
-    bool bTrouve = false;
-    for (int j = 0; j < b.nGetNumFTIndex() && !bTrouve; ++j)
-      bTrouve = bTdcMemeNom(pclGetFTIndex(i)->pszGetName(), b.pclGetFTIndex(j)->pszGetName());
-    if (!bTrouve) {
+    const CFTDesc* pclPaire = nullptr;
+    for (int j = 0; j < b.nGetNumFTIndex() && pclPaire == nullptr; ++j)
+      if (bTdcMemeNom(pclGetFTIndex(i)->pszGetName(), b.pclGetFTIndex(j)->pszGetName())) pclPaire = b.pclGetFTIndex(j);
+    if (pclPaire == nullptr) {
       Difference(5775, pclGetFTIndex(i)->pszGetName());
       return false;
+    }
+    if (!pclGetFTIndex(i)->bHasSameDescriptionAs(*pclPaire, nFlags, pclErreur)) {
+      bMeme = false;
+      if (pclErreur == nullptr) return false;
     }
   }
   return bMeme;
@@ -217,10 +221,15 @@ bool CTableDesc::bHasCompatibleDescription(const CTableDesc* pclAutre, unsigned 
     if (!pcl->bHasCompatibleDescription(pclB, nGenre, pclErreur)) return false;
   }
   for (int j = 0; j < pclAutre->nGetNumFTIndex(); ++j) {
-    bool bTrouve = false;
-    for (int i = 0; i < nGetNumFTIndex() && !bTrouve; ++i)
-      bTrouve = bTdcMemeNom(pclGetFTIndex(i)->pszGetName(), pclAutre->pclGetFTIndex(j)->pszGetName());
-    if (!bTrouve) return Faux(5775, pclAutre->pclGetFTIndex(j)->pszGetName());
+    const CFTDesc* pclPaire = nullptr;
+    for (int i = 0; i < nGetNumFTIndex() && pclPaire == nullptr; ++i)
+      if (bTdcMemeNom(pclGetFTIndex(i)->pszGetName(), pclAutre->pclGetFTIndex(j)->pszGetName())) pclPaire = pclGetFTIndex(i);
+    if (pclPaire == nullptr) return Faux(5775, pclAutre->pclGetFTIndex(j)->pszGetName());
+    if (!pclAutre->pclGetFTIndex(j)->bHasCompatibleDescription(*pclPaire, pclErreur)) {
+      if (pclErreur != nullptr && pclErreur->nGetUserErrorCode() == 0)
+        pclErreur->SetUserError(&gstMyModuleInfo7, 72109, m_sNomLogique.c_str());
+      return false;
+    }
   }
   return true;
 }
@@ -328,7 +337,7 @@ void CTableDesc::xTransferDescription(CTableDesc* pclSource, bool bGardeCompteur
     xAddItemWithoutGap(pcl);
     pcl->dwRelease();
   }
-  for (CFTDesc* pcl : s.m_tabFT) m_tabFT.push_back(pcl);
+  for (CFTDesc* pcl : s.m_tabFT) AddFTIndex(pcl);
   // The source as a new description, nothing it gave released.
   s.m_tabItems.clear();
   s.m_tabCles.clear();
@@ -412,7 +421,8 @@ CTableDesc* CTableDesc::xpclGetClone(unsigned nOptions, bool bGardeLectureSeule)
       pcl->xAddItem(pclCopie, true, false);
     }
     if ((nOptions & 0x10) == 0)
-      for (const CFTDesc* pclFT : m_tabFT) pcl->AddFTIndex(new CFTDesc(*pclFT));
+      // The clone may leave items out: its indexes find theirs by name.
+      for (const CFTDesc* pclFT : m_tabFT) pcl->AddFTIndex(pclFT->xpclGetClone(pcl));
     if (m_pclRecordDefaut != nullptr) {
       const auto* pclQB = dynamic_cast<const CRecordQB*>(m_pclRecordDefaut);
       if (pclQB != nullptr) {

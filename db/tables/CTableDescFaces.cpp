@@ -84,6 +84,14 @@ IQBItemDescription* CTableDesc::piGetItem(int nRangVisible) {
   return nullptr;
 }
 
+IQBFTDescription* CTableDesc::piGetFTDescription(int nIndice) {
+  if (nIndice < 0 || nIndice >= nGetNumFTIndex()) return nullptr;
+  CFTDesc* pcl = pclGetFTIndex(nIndice);
+  pcl->SetHolder(this);
+  ExternalAddRef();
+  return pcl;
+}
+
 IQBItemDescription* CTableDesc::piGetKey(int nIndice) {
   return nIndice >= 0 && nIndice < nGetKeyListSize() ? TdfFace(pclGetKey(nIndice)) : nullptr;
 }

@@ -126,8 +126,34 @@ void TDSerEcritFT(CVJBuffer* p, const IFoncSupported* piPeer, const CFTDesc& cl,
 
 // Reads one after its tag; its items are found by name among the items
 // of the description (73503 for a name it lacks).
-std::unique_ptr<CFTDesc> pclTDSerLitFT(CVJBuffer* p, const IFoncSupported* piPeer, const CTableDesc& clTable,
-                                       const std::vector<CItem*>& tabItems) {
+
+// Holds a list of types for the time of one form.
+class CTDSerListe {
+ public:
+  CTDSerListe() = default;
+  ~CTDSerListe() {
+    if (m_pi != nullptr) m_pi->vRelease();
+  }
+  CTDSerListe(const CTDSerListe&) = delete;
+  CTDSerListe& operator=(const CTDSerListe&) = delete;
+  IEnumerationCombinaisonManager** ppi() { return &m_pi; }
+  IEnumerationCombinaisonManager* pi() const { return m_pi; }
+
+ private:
+  IEnumerationCombinaisonManager* m_pi = nullptr;
+};
+
+void TDSerPoseListe(IEnumerationCombinaisonManager** ppi, IEnumerationCombinaisonManager* pi) {
+  if (*ppi != nullptr) (*ppi)->vRelease();
+  *ppi = pi;
+}
+
+}  // namespace
+
+// ---- A full-text index on the wire.
+
+CFTDesc* CFTDesc::xpclDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, const CTableDesc& clTable) {
+  const std::vector<CItem*>& tabItems = clTable.tabGetItems();
   const bool bBinaire = TDSerCapacite(piPeer, kTDSER_FONC_FT_BINAIRE);
   const u32 nIdentifiant = TDSerLit<u32>(p);
   std::wstring sNom;
@@ -167,31 +193,28 @@ std::unique_ptr<CFTDesc> pclTDSerLitFT(CVJBuffer* p, const IFoncSupported* piPee
     if (st.nGenre == kTDSER_FT_VERSION) pcl->m_nVersionTokenizer = st.nValeur;
     pcl->m_tabFiltres.push_back(std::move(st));
   }
-  return pcl;
+  return pcl.release();
 }
 
-// Holds a list of types for the time of one form.
-class CTDSerListe {
- public:
-  CTDSerListe() = default;
-  ~CTDSerListe() {
-    if (m_pi != nullptr) m_pi->vRelease();
+void CFTDesc::SeekSerializedFTDesc(CVJBuffer* p, const IFoncSupported* piPeer) {
+  const bool bBinaire = TDSerCapacite(piPeer, kTDSER_FONC_FT_BINAIRE);
+  (void)TDSerLit<u32>(p);
+  std::wstring s;
+  TDSerLitTexte(piPeer, p, &s);
+  TDSerLitTexte(piPeer, p, &s);
+  const u32 nFiltres = TDSerLit<u32>(p);
+  if (nFiltres > p->dwGetReste() / 9) TDSerAbimee();
+  for (u32 i = 0; i < nFiltres; ++i) {
+    (void)TDSerLit<u32>(p);
+    (void)TDSerLit<u32>(p);
+    TDSerLitTexte(piPeer, p, &s);
+    if (!bBinaire) continue;
+    const u64 nOctets = TDSerLit<u64>(p);
+    if (nOctets > kTDSER_FT_BINAIRE_MAX) xThrowError(125, 10, 73510);
+    if (nOctets > p->dwGetReste()) TDSerAbimee();
+    p->Seek(static_cast<long>(nOctets), CVJBuffer::BUFFER_SEEK_COURANT);
   }
-  CTDSerListe(const CTDSerListe&) = delete;
-  CTDSerListe& operator=(const CTDSerListe&) = delete;
-  IEnumerationCombinaisonManager** ppi() { return &m_pi; }
-  IEnumerationCombinaisonManager* pi() const { return m_pi; }
-
- private:
-  IEnumerationCombinaisonManager* m_pi = nullptr;
-};
-
-void TDSerPoseListe(IEnumerationCombinaisonManager** ppi, IEnumerationCombinaisonManager* pi) {
-  if (*ppi != nullptr) (*ppi)->vRelease();
-  *ppi = pi;
 }
-
-}  // namespace
 
 // ---- Types section ---------------------------------------------------------------------------
 
@@ -475,7 +498,7 @@ void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 
     if (nFT > p->dwGetReste()) TDSerAbimee();
     for (u32 i = 0; i < nFT; ++i) {
       if (TDSerLit<u8>(p) != kTDSER_TAG_FT) TDSerAbimee();
-      AddFTIndex(pclTDSerLitFT(p, piPeer, *this, m_tabItems).release());
+      AddFTIndex(CFTDesc::xpclDeserializeCS(p, piPeer, *this));
     }
   }
   SetConnection(nullptr);

@@ -337,6 +337,31 @@ TEST_F(ListesContexte, AFullTextIndexDescribedByTheProgramIsListed) {
   EXPECT_EQ(s(p), L"FA");
 }
 
+// A description filled through its members names its items and types its
+// lists: the table that takes it finds the items and makes the lists'
+// binaries.
+TEST_F(ListesContexte, AFullTextIndexMadeThroughItsMembersIsAdded) {
+  ASSERT_NO_FATAL_FAILURE(DecritT());
+  CTableDesc* pclT = ctx().pclGetTableManager()->xpclGetTableDesc(L"T", nullptr);
+  ASSERT_NE(pclT, nullptr);
+  CFTDesc clIndex(L"FAB", 0);
+  clIndex.SetItems(nullptr, nullptr, L"a+b");
+  clIndex.SetStopWord(nullptr, nullptr, L"le la");
+  ASSERT_TRUE(pi()->bHDecritIndex(pclT, &clIndex)) << nErreur();
+  ASSERT_EQ(pclT->nGetNumFTIndex(), 1);
+  const CFTDesc* pclAjoute = pclT->pclGetFTIndex(0);
+  EXPECT_TRUE(pclAjoute->bHasItem({L"A", L"B"}));
+  std::wstring sMots;
+  pclAjoute->xGetStopWord(&sMots);
+  EXPECT_EQ(sMots, L"la\tle");
+  // A name that is no item of the table: 73503, nothing added.
+  CFTDesc clInconnu(L"FZ", 0);
+  clInconnu.SetItems(nullptr, nullptr, L"A+ZZ");
+  EXPECT_FALSE(pi()->bHDecritIndex(pclT, &clInconnu));
+  EXPECT_EQ(nErreurLevee(), 73503u);
+  EXPECT_EQ(pclT->nGetNumFTIndex(), 1);
+}
+
 TEST_F(ListesContexte, TheStructuresOfAnotherLanguageAreWrittenForCOnly) {
   const std::wstring sCible = m_clDossier.W(L"structures.h");
   const std::wstring sAnalyse = m_clDossier.W(L"l.vjd");

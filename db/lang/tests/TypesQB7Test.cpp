@@ -303,19 +303,33 @@ TEST(TypesQB7, AFullTextDescriptionsMembersAreItsFilters) {
   EXPECT_EQ(pcl->pclGetFilterInfo(CFTDesc::kFILTRE_LONGUEUR)->nValeur, 3u);
   Ecrit("MinimalLength", 0);
   EXPECT_EQ(pcl->pclGetFilterInfo(CFTDesc::kFILTRE_LONGUEUR), nullptr);
-  EXPECT_EQ(Ecrit("Stemming", 99), 73509u);
+  // A language without a stemmer is told by message 7795 and changes
+  // nothing.
+  {
+    _CXErrorModule7 clErreur;
+    int n = 99;
+    void* tab[] = {&n};
+    reinterpret_cast<PFN_Setter>(pstPropriete(0, "Stemming")->pfnSet)(pcl, tab, &clCtx, &clErreur);
+    ASSERT_EQ(clErreur.nNumErrorId(), 1u);
+    EXPECT_EQ(clErreur.nGetErrorId(0), 7795u);
+  }
   EXPECT_EQ(pcl->pclGetFilterInfo(CFTDesc::kFILTRE_RACINES), nullptr);
   EXPECT_EQ(Ecrit("Stemming", 12), 0u);
   EXPECT_EQ(nLit("Stemming"), 12);
-  // A list goes in as text and comes back, its words in order, with tabs
-  // between them.
+  // A list goes in as text and comes back as typed; the table that takes
+  // the index turns it into the filter's binary, whose words come back in
+  // order, with tabs between them.
   const wchar_t* pszListe = L"LE LA\tLES";
   void* tab[] = {&pszListe};
   reinterpret_cast<PFN_Setter>(pstPropriete(0, "StopWord")->pfnSet)(pcl, tab, &clCtx, nullptr);
-  ASSERT_NE(pcl->pclGetFilterInfo(CFTDesc::kFILTRE_ARRETS), nullptr);
   reinterpret_cast<PFN_Getter>(pstPropriete(0, "StopWord")->pfnGet)(pcl, &clCtx, nullptr);
   EXPECT_EQ(clVM.m_nCode, 130u);
-  EXPECT_EQ(clVM.m_sTexte, L"LA\tLE\tLES");
+  EXPECT_EQ(clVM.m_sTexte, L"LE LA\tLES");
+  std::wstring sMots;
+  pcl->xCompleteDescription(nullptr);
+  ASSERT_NE(pcl->pclGetFilterInfo(CFTDesc::kFILTRE_ARRETS), nullptr);
+  pcl->xGetStopWord(&sMots);
+  EXPECT_EQ(sMots, L"LA\tLE\tLES");
   // A copy is a new description with the same filters; a reset has none.
   auto* pclCopie = static_cast<CFTDesc*>(pObjetCree(0, &clCtx, nullptr));
   reinterpret_cast<PFN_Copie>(gpstTabClasse7[0]->pfnCopie)(pclCopie, pcl, &clCtx, nullptr);
