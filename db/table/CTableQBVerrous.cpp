@@ -138,6 +138,10 @@ void CTableQB::__xLockAllFile(unsigned int nCtx) {
     }
     if (m_pclMmo != nullptr && m_pclMmo->bIsOpen())
       (void)m_pclMmo->pclGetLocks()->xeLockFile(nullptr, nCtx, CLocks::LT_DIRECT);
+    // The full-text file too: held whole, it is read and written through
+    // its mapping as the index file is.
+    if (m_pclFTX != nullptr && m_pclFTX->bIsOpen())
+      (void)m_pclFTX->pclGetLocks()->xeLockFile(nullptr, nCtx, CLocks::LT_DIRECT);
   } catch (...) {
     try {
       if (bFic) m_pclFic->pclGetLocks()->xUnlockFile(nCtx, CLocks::LT_DIRECT, kVERROUS_LIBERE_FICHIER);
@@ -162,6 +166,8 @@ void CTableQB::__xUnlockAllFile(unsigned int nCtx) {
     }
     if (m_pclMmo != nullptr && m_pclMmo->bIsOpen())
       m_pclMmo->pclGetLocks()->xUnlockFile(nCtx, CLocks::LT_DIRECT, kVERROUS_LIBERE_FICHIER);
+    if (m_pclFTX != nullptr && m_pclFTX->bIsOpen())
+      m_pclFTX->pclGetLocks()->xUnlockFile(nCtx, CLocks::LT_DIRECT, kVERROUS_LIBERE_FICHIER);
   } catch (...) {
     try {
       if (bFic) (void)m_pclFic->pclGetLocks()->xeLockFile(nullptr, nCtx, CLocks::LT_DIRECT);

@@ -64,6 +64,29 @@ TEST_F(TexteIntegralTableLocale, AnAddWritesOneEntryPerWordWithItsLocalWeight) {
   EXPECT_EQ(cl.tabEntrees().size(), 2u);
 }
 
+// Held by one user, the full-text file is the process's alone: written
+// through its mapping, what it holds is read back once the table is closed
+// and opened again.
+TEST_F(TexteIntegralTableLocale, HeldByOneUserTheFullTextFileGoesThroughItsMapping) {
+  {
+    CTableQBOuverte cl(Chemin(), pclDescTexteIntegral({}, false), L"TEXTES", true, CQBFile::HMODE_MONO, true);
+    EXPECT_TRUE(cl.pclTable()->pclGetFTX()->bGetMappedWrites());
+    u8* p = (*cl.pclAcces()->vpclGetCurrentRecord())[0];
+    for (int i = 0; i < 200; ++i) {
+      std::memset(p, 0, cl.pclAcces()->vpclGetCurrentRecord()->nGetDataSize());
+      const std::string sCode = "C" + std::to_string(i);
+      const std::string sTexte = "mot" + std::to_string(i % 7) + " commun";
+      std::memcpy(p, sCode.data(), sCode.size());
+      std::memcpy(p + 10, sTexte.data(), sTexte.size());
+      cl.pclAcces()->xHAjoute(0);
+    }
+  }
+  CTableTexte cl(Chemin(), false);
+  EXPECT_FALSE(cl.pclTable()->pclGetFTX()->bGetMappedWrites());
+  EXPECT_EQ(cl.tabCherche(L"commun").size(), 200u);
+  EXPECT_EQ(cl.tabCherche(L"mot3").size(), 29u);
+}
+
 TEST_F(TexteIntegralTableLocale, AModifyMovesOnlyTheWordsThatCameOrWent) {
   CTableTexte cl(Chemin(), true);
   const i64 n1 = cl.nAjoute("A1", "un deux");
