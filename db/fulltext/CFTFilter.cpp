@@ -34,6 +34,24 @@ u64 nFTFiltreLit64(const u8* p) {
 }  // namespace
 
 bool CFTFilterCaseAccent::bFilter(CToken* pclWord) {
+  // ASCII has no accents and the Unicode library's upper case of its
+  // letters is theirs: such a word is mapped here, and left as it is when
+  // nothing changes.
+  const char* pby = pclWord->pGetBytes();
+  const u32 nOctets = pclWord->nGetLength();
+  bool bASCII = true;
+  bool bMinuscule = false;
+  for (u32 i = 0; i < nOctets && bASCII; ++i) {
+    bASCII = static_cast<unsigned char>(pby[i]) < 0x80;
+    bMinuscule = bMinuscule || (pby[i] >= 'a' && pby[i] <= 'z');
+  }
+  if (bASCII) {
+    if (!m_bCasse || !bMinuscule) return true;
+    pclWord->ToBuffer();
+    for (u8& c : *pclWord->pclGetBuffer())
+      if (c >= 'a' && c <= 'z') c = static_cast<u8>(c - 'a' + 'A');
+    return true;
+  }
   IUnicodeManager* pi = CQBConvertKey::piGetUnicodeManager();
   const std::string s = pclWord->sGetValue();
   if (pi != nullptr) {

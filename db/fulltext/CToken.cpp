@@ -111,7 +111,7 @@ void CTokenWeightHash::ComputeLocalWeight() {
   if (m_tab.empty()) return;
   double dSomme = 0;
   for (auto& [stCle, clPoids] : m_tab) {
-    clPoids.dWeight = 1 + std::log(static_cast<double>(clPoids.nCount));
+    clPoids.dWeight = clPoids.nCount == 1 ? 1 : 1 + std::log(static_cast<double>(clPoids.nCount));
     dSomme += clPoids.dWeight;
   }
   const double n = static_cast<double>(m_tab.size());

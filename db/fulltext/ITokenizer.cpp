@@ -46,14 +46,20 @@ u32 ITokenizer::s_nCharLength(const char* p, const char* pEnd) {
   return n;
 }
 
+namespace {
+
+// An ASCII character that is no letter or digit. In version 2 too: every
+// such character is a space, a control, a punctuation or a symbol for the
+// Unicode library, and its letters and digits none.
+bool bTokSeparateurASCII(unsigned int c) { return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')); }
+
+}  // namespace
+
 bool ITokenizer::bIsSeparator(const char* p, const char* pEnd) const {
   const auto c = static_cast<unsigned char>(*p);
+  if (c < 0x80) return bTokSeparateurASCII(c);
   IUnicodeManager* pi = m_nVersion > 1 ? CQBConvertKey::piGetUnicodeManager() : nullptr;
-  if (pi == nullptr) {
-    if (c >= 0x80) return false;
-    return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
-  }
-  if (c == '$') return true;
+  if (pi == nullptr) return false;
   const u32 n = s_nCharLength(p, pEnd);
   u32 nCode = n == 1 ? c : c & (0xFF >> (n + 1));
   for (u32 i = 1; i < n; ++i) nCode = nCode << 6 | (static_cast<unsigned char>(p[i]) & 0x3F);
@@ -67,6 +73,7 @@ bool ITokenizer::bIsSeparator7bits(char c) const {
 }
 
 bool ITokenizer::bIsSeparatorChar32(wchar_t c) const {
+  if (c >= 0 && c < 0x80) return bTokSeparateurASCII(static_cast<unsigned int>(c));
   IUnicodeManager* pi = m_nVersion > 1 ? CQBConvertKey::piGetUnicodeManager() : nullptr;
   if (pi != nullptr) return pi->bIsSpaceOrPunctuationOrControlOrSymbol(c);
   if (c >= 0x80) return false;
