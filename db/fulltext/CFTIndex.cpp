@@ -360,13 +360,12 @@ void CFTIndex::GetFullTextWordList(u32 nCharset, const CFTIndexValues& clValeurs
   }
 }
 
-double CFTIndex::xEvalueOp(u32 nCharset, const CFTIndexValues& clValeurs,
+double CFTIndex::xEvalueOp(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTokens,
                            const std::function<double(CTokenInfoHash*)>& f) {
   std::lock_guard<std::recursive_mutex> cs(m_mutex);
   CFTIndexFin clFin(m_pclTokenizer.get());
-  CTokenInfoHash clTable;
-  __xTokenize(nCharset, clValeurs, &clTable);
-  return f(&clTable);
+  __xTokenize(nCharset, clValeurs, pclTokens);
+  return f(pclTokens);
 }
 
 // ---- Searches.

@@ -125,8 +125,10 @@ class CFTIndex : public CBTree {
                      std::wstring* psManquants);
   // Each distinct word of the values (after the filters), appended.
   void GetFullTextWordList(u32 nCharset, const CFTIndexValues& clValeurs, std::vector<std::wstring>* ptab);
-  // The values' tokens with their positions, handed to the evaluation.
-  double xEvalueOp(u32 nCharset, const CFTIndexValues& clValeurs, const std::function<double(CTokenInfoHash*)>& f);
+  // The values' tokens with their positions, added to the table (which
+  // may keep only some), handed to the evaluation.
+  double xEvalueOp(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTokens,
+                   const std::function<double(CTokenInfoHash*)>& f);
 
   // ---- Searches (inside a read parse of the file). N: the table's active
   // records. A word is compared over 20 bytes, a prefix over at most 20.

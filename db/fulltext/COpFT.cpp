@@ -26,7 +26,13 @@ double COpFT::dEvalue(IFTSearchSource* piSource) {
   CFTIndexValues clValeurs;
   i64 n = -1;
   if (!piSource->bGetCurrentRecord(m_pclIndex, &clValeurs, &n) || clValeurs.bIsEmpty()) return 0;
-  return m_pclIndex->xEvalueOp(piSource->nGetCharset(), clValeurs,
+  // Only the tokens the tree reads are kept of the record's text.
+  std::vector<std::string> tabMots;
+  std::vector<std::string> tabPrefixes;
+  vTokensLus(&tabMots, &tabPrefixes);
+  CTokenInfoHash clTokens;
+  clTokens.KeepOnly(std::move(tabMots), std::move(tabPrefixes));
+  return m_pclIndex->xEvalueOp(piSource->nGetCharset(), clValeurs, &clTokens,
                                [&](CTokenInfoHash* pclTokens) { return vdEvalue(pclTokens, n); });
 }
 
@@ -73,6 +79,10 @@ double COpBegin::vdEvalue(CTokenInfoHash* pclTokens, i64 n) {
   return 0;
 }
 
+void COpBegin::vTokensLus(std::vector<std::string>*, std::vector<std::string>* ptabPrefixes) const {
+  if (m_clMot.nGetLength() > CTokenKey::kPREFIXE) ptabPrefixes->push_back(m_clMot.sGetValue());
+}
+
 // ---- Phrases.
 
 PCOpFT COpPhrase::pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex) {
@@ -113,6 +123,13 @@ double COpPhrase::vdEvalue(CTokenInfoHash* pclTokens, i64 n) {
   double d = 0;
   for (const PCOpFT& pcl : m_tabMots) d += pcl->vdEvalue(pclTokens, n);
   return d;
+}
+
+void COpPhrase::vTokensLus(std::vector<std::string>* ptabMots, std::vector<std::string>* ptabPrefixes) const {
+  for (const PCOpFT& pcl : m_tabMots) {
+    ptabMots->push_back(static_cast<const COpWord*>(pcl.get())->clGetToken().sGetValue());
+    pcl->vTokensLus(ptabMots, ptabPrefixes);
+  }
 }
 
 // ---- Groups.
@@ -189,6 +206,11 @@ bool COpFTSearch::vbNeedEval() const {
     for (const PCOpFT& pcl : *ptab)
       if (pcl->vbNeedEval()) return true;
   return false;
+}
+
+void COpFTSearch::vTokensLus(std::vector<std::string>* ptabMots, std::vector<std::string>* ptabPrefixes) const {
+  for (const auto* ptab : {&m_tabRequis, &m_tabExclus, &m_tabOptionnels, &m_tabAbaisses})
+    for (const PCOpFT& pcl : *ptab) pcl->vTokensLus(ptabMots, ptabPrefixes);
 }
 
 double COpFTSearch::__dUnion(const std::vector<PCOpFT>& tab, CTokenInfoHash* pclTokens, i64 n) {

@@ -57,6 +57,8 @@ class COpFT {
   virtual bool vbNeedEval() const = 0;
   // The weight of record n from its tokens, 0 when it does not match.
   virtual double vdEvalue(CTokenInfoHash* pclTokens, i64 n) = 0;
+  // The tokens vdEvalue looks at: words by their bytes, and prefixes.
+  virtual void vTokensLus(std::vector<std::string>* ptabMots, std::vector<std::string>* ptabPrefixes) const = 0;
   // The source's current record, tokenized, then vdEvalue.
   double dEvalue(IFTSearchSource* piSource);
 
@@ -75,6 +77,8 @@ class COpWord : public COpFT {
   void xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) override;
   bool vbNeedEval() const override { return false; }
   double vdEvalue(CTokenInfoHash* pclTokens, i64 n) override;
+  // None: its weight is its own result's.
+  void vTokensLus(std::vector<std::string>*, std::vector<std::string>*) const override {}
   const CToken& clGetToken() const { return m_clMot; }
 
  protected:
@@ -88,6 +92,7 @@ class COpBegin : public COpWord {
   void xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) override;
   bool vbNeedEval() const override { return m_clMot.nGetLength() > CTokenKey::kPREFIXE; }
   double vdEvalue(CTokenInfoHash* pclTokens, i64 n) override;
+  void vTokensLus(std::vector<std::string>* ptabMots, std::vector<std::string>* ptabPrefixes) const override;
 };
 
 class COpPhrase : public COpFT {
@@ -99,6 +104,7 @@ class COpPhrase : public COpFT {
   void xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) override;
   bool vbNeedEval() const override { return true; }
   double vdEvalue(CTokenInfoHash* pclTokens, i64 n) override;
+  void vTokensLus(std::vector<std::string>* ptabMots, std::vector<std::string>* ptabPrefixes) const override;
 
  private:
   std::vector<PCOpFT> m_tabMots;
@@ -113,6 +119,7 @@ class COpFTSearch : public COpFT {
   void xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) override;
   bool vbNeedEval() const override;
   double vdEvalue(CTokenInfoHash* pclTokens, i64 n) override;
+  void vTokensLus(std::vector<std::string>* ptabMots, std::vector<std::string>* ptabPrefixes) const override;
   std::size_t nGetTermCount() const {
     return m_tabRequis.size() + m_tabExclus.size() + m_tabOptionnels.size() + m_tabAbaisses.size();
   }

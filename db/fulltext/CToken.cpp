@@ -153,7 +153,17 @@ void CTokenInfo::Near(const CTokenInfo& cl, u32 nDistance) {
   tabPositions = std::move(tabGardees);
 }
 
+bool CTokenInfoHash::__bGarde(const char* p, u32 n) const {
+  if (!m_bFiltre) return true;
+  for (const std::string& s : m_tabMotsGardes)
+    if (s.size() == n && std::memcmp(s.data(), p, n) == 0) return true;
+  for (const std::string& s : m_tabPrefixesGardes)
+    if (s.size() <= n && std::memcmp(s.data(), p, s.size()) == 0) return true;
+  return false;
+}
+
 void CTokenInfoHash::Add(const CToken& cl, u32 nPosition) {
+  if (!__bGarde(cl.pGetBytes(), cl.nGetLength())) return;
   std::string s = cl.sGetValue();
   auto it = m_tab.find(s);
   if (it == m_tab.end()) {

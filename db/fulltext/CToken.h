@@ -106,12 +106,24 @@ struct CTokenInfo {
 // The distinct tokens of one record's text, by their bytes, with positions.
 class CTokenInfoHash {
  public:
+  // From then on only the tokens equal to one of the words or beginning
+  // with one of the prefixes are added (those a search reads).
+  void KeepOnly(std::vector<std::string> tabMots, std::vector<std::string> tabPrefixes) {
+    m_bFiltre = true;
+    m_tabMotsGardes = std::move(tabMots);
+    m_tabPrefixesGardes = std::move(tabPrefixes);
+  }
   void Add(const CToken& cl, u32 nPosition);
   CTokenInfo* pclFind(const std::string& s);
   const std::unordered_map<std::string, CTokenInfo>& tab() const { return m_tab; }
 
  private:
+  bool __bGarde(const char* p, u32 n) const;
+
   std::unordered_map<std::string, CTokenInfo> m_tab;
+  bool m_bFiltre = false;
+  std::vector<std::string> m_tabMotsGardes;
+  std::vector<std::string> m_tabPrefixesGardes;
 };
 
 class CRecordPositionList;

@@ -113,6 +113,20 @@ TEST(TexteIntegralJeton, NearKeepsThePositionsTheOtherFollows) {
   EXPECT_TRUE(c.tabPositions.empty());
 }
 
+TEST(TexteIntegralJeton, ATokenTableKeepsOnlyTheWordsAndPrefixesASearchReads) {
+  CTokenInfoHash cl;
+  cl.KeepOnly({"CHAT", "NOIR"}, {"ABCDEFGHIJKLMNOPQRSTU"});
+  u32 n = 0;
+  for (const char* psz : {"LE", "CHAT", "NOIR", "CHATS", "ABCDEFGHIJKLMNOPQRSTUV", "ABCDEFGHIJKLMNOPQRST", "CHAT"})
+    cl.Add(Mot(psz), n++);
+  EXPECT_EQ(cl.tab().size(), 3u);
+  ASSERT_NE(cl.pclFind("CHAT"), nullptr);
+  EXPECT_EQ(cl.pclFind("CHAT")->tabPositions, std::vector<u32>({1, 6}));
+  EXPECT_NE(cl.pclFind("ABCDEFGHIJKLMNOPQRSTUV"), nullptr);
+  EXPECT_EQ(cl.pclFind("CHATS"), nullptr);
+  EXPECT_EQ(cl.pclFind("ABCDEFGHIJKLMNOPQRST"), nullptr);
+}
+
 TEST(TexteIntegralJeton, PositionListsKeepTheRecordsWhoseWordsFollow) {
   const auto Liste = [](std::initializer_list<std::tuple<i64, double, std::vector<u32>>> l) {
     CRecordPositionList cl;
