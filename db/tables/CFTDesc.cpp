@@ -11,6 +11,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/tables/CTableDesc.h"
+#include "util/containers/CHashTableBounce.h"
 
 namespace vj {
 
@@ -247,6 +248,57 @@ CFTDesc* CFTDesc::xpclGetClone(const CTableDesc* pclAutre) const {
     if (pclItem != nullptr && it != tab.end()) pcl->m_tabItems.push_back(static_cast<u32>(it - tab.begin()));
   }
   return pcl.release();
+}
+
+// ---- Copies for another engine context.
+
+void CFTDesc::vxCopyContext(CContext*, const CFTDesc* pclSource, CHashTableBounce* pclCopies, ICopyContextInfo*,
+                            u32) {
+  const bool bInscrit = pclCopies != nullptr && !pclCopies->bGetElement(pclSource, nullptr, nullptr);
+  if (bInscrit) pclCopies->xAddElement(const_cast<CFTDesc*>(pclSource), this);
+  try {
+    CopieObjet(nullptr, nullptr, *pclSource);
+  } catch (...) {
+    if (bInscrit) pclCopies->bDeleteElement(pclSource, nullptr, nullptr);
+    throw;
+  }
+}
+
+CFTDesc* CFTDesc::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                   u32 nOptions) const {
+  auto pcl = std::make_unique<CFTDesc>();
+  pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nOptions);
+  return pcl.release();
+}
+
+void CFTDesc::xCopyArrayCFTDesc(CContext* pclContexte, std::vector<CFTDesc*>* pDestination,
+                                const std::vector<CFTDesc*>& tabSource, CHashTableBounce* pclCopies,
+                                ICopyContextInfo* piInfo, u32 nOptions, bool bAddRef) {
+  std::vector<CFTDesc*> tab;
+  // The copies made here with their sources, given away at the end; on a
+  // failure they go, and leave the copies table.
+  std::vector<std::pair<const CFTDesc*, std::unique_ptr<CFTDesc>>> tabFaites;
+  try {
+    for (const CFTDesc* pclSource : tabSource) {
+      void* p = nullptr;
+      if (pclCopies != nullptr && pclCopies->bGetElement(pclSource, &p, nullptr)) {
+        tab.push_back(static_cast<CFTDesc*>(p));
+        continue;
+      }
+      std::unique_ptr<CFTDesc> pcl(new CFTDesc());
+      pcl->vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nOptions);
+      tab.push_back(pcl.get());
+      tabFaites.emplace_back(pclSource, std::move(pcl));
+    }
+  } catch (...) {
+    if (pclCopies != nullptr)
+      for (const auto& [pclSource, pcl] : tabFaites) pclCopies->bDeleteElement(pclSource, nullptr, nullptr);
+    throw;
+  }
+  for (auto& [pclSource, pcl] : tabFaites) (void)pcl.release();
+  if (bAddRef)
+    for (CFTDesc* pcl : tab) pcl->dwAddRef();
+  *pDestination = std::move(tab);
 }
 
 // ---- IQBFTDescription.

@@ -25,6 +25,9 @@
 
 namespace vj {
 
+class CContext;
+class CHashTableBounce;
+class ICopyContextInfo;
 class CTableDesc;
 class CVJBuffer;
 class IFoncSupported;
@@ -116,6 +119,18 @@ class CFTDesc final : public CObjetAdministration<CFTDesc>, public IQBFTDescript
   // The same index for another table description: its items found there
   // by name (an item it lacks is left out); no holder.
   CFTDesc* xpclGetClone(const CTableDesc* pclAutre) const;
+  // ---- Copies for another engine context. The pair (source, copy) goes
+  // into the copies unless the source is there; the items keep their
+  // places, which the copied table's items keep too. No holder.
+  void vxCopyContext(CContext* pclContexte, const CFTDesc* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nOptions);
+  CFTDesc* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                            u32 nOptions) const;
+  // Each description copied, or its copy taken from the copies when made
+  // already; with bAddRef one reference added to each.
+  static void xCopyArrayCFTDesc(CContext* pclContexte, std::vector<CFTDesc*>* pDestination,
+                                const std::vector<CFTDesc*>& tabSource, CHashTableBounce* pclCopies,
+                                ICopyContextInfo* piInfo, u32 nOptions, bool bAddRef);
   // The table description that holds the index (set by AddFTIndex).
   void SetHolder(CTableDesc* pcl) { m_pclTable = pcl; }
   CTableDesc* pclGetHolder() const { return m_pclTable; }

@@ -84,7 +84,9 @@ void CTableDesc::vxCopyContext(CContext* pclContexte, const CTableDesc* pclSourc
     CItem::xCopyArrayCItem(pclContexte, &m_tabItems, cl.m_tabItems, pclCopies, piInfo, nOptions, true);
     CItem::xCopyArrayCItem(pclContexte, &m_tabCles, cl.m_tabCles, pclCopies, piInfo, nOptions, false);
     CItem::xCopyArrayCItem(pclContexte, &m_tabMemos, cl.m_tabMemos, pclCopies, piInfo, nOptions, false);
-    for (const CFTDesc* pcl : cl.m_tabFT) AddFTIndex(new CFTDesc(*pcl));
+    std::vector<CFTDesc*> tabFT;
+    CFTDesc::xCopyArrayCFTDesc(pclContexte, &tabFT, cl.m_tabFT, pclCopies, piInfo, nOptions, false);
+    for (CFTDesc* pcl : tabFT) AddFTIndex(pcl);
     if (const auto* pclRecord = dynamic_cast<const CRecordQB*>(cl.m_pclRecordDefaut); pclRecord != nullptr) {
       auto* pclCopie = static_cast<CRecord*>(pTDCtxCopieFaite(pclCopies, pclRecord));
       if (pclCopie == nullptr) pclCopie = pclRecord->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);

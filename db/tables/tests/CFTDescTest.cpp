@@ -11,6 +11,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -173,6 +174,33 @@ TEST(TexteIntegralDescription, AnIndexFollowsItsItemsIntoAnotherDescriptionAndOu
   EXPECT_TRUE(pcl->bRemoveItem(0));
   EXPECT_EQ(pcl->m_tabItems, std::vector<u32>({0}));
   EXPECT_FALSE(pcl->bRemoveItem(1));
+}
+
+TEST(TexteIntegralDescription, ACopyForAnotherContextTakesEveryIndexOnce) {
+  TableFT clTable({L"A", L"B"});
+  CFTDesc* pcl = clTable.pclIndex(L"FT", {1, 0});
+  pcl->xAddFilter({CFTDesc::kFILTRE_LONGUEUR, 2, {}}, L"T");
+  pcl->SetStopWord(nullptr, nullptr, L"le");
+  CHashTableBounce clCopies{0};
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  CTableDesc* pclCopieTable = clTable->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+  ASSERT_NE(pclCopieTable, nullptr);
+  pclCopieTable->dwAddRef();
+  ASSERT_EQ(pclCopieTable->nGetNumFTIndex(), 1);
+  CFTDesc* pclCopie = pclCopieTable->pclGetFTIndex(0);
+  EXPECT_NE(pclCopie, pcl);
+  EXPECT_EQ(pclCopie->pclGetHolder(), pclCopieTable);
+  EXPECT_TRUE(pclCopie->bHasSameDescriptionAs(*pcl, CFTDesc::kSAME_FILTRES, nullptr));
+  EXPECT_EQ(pclCopie->GetStopWord(nullptr, nullptr), L"le");
+  void* p = nullptr;
+  ASSERT_TRUE(clCopies.bGetElement(pcl, &p, nullptr));
+  EXPECT_EQ(p, pclCopie);
+  // An array whose description is copied already takes that copy.
+  std::vector<CFTDesc*> tab;
+  CFTDesc::xCopyArrayCFTDesc(nullptr, &tab, {pcl}, &clCopies, nullptr, 0, false);
+  EXPECT_EQ(tab, std::vector<CFTDesc*>({pclCopie}));
+  pclCopieTable->dwRelease();
 }
 
 TEST(TexteIntegralDescription, TheInterfaceOfOtherLibraries) {
