@@ -273,8 +273,10 @@ int main(int argc, char** argv) {
   if (CInformationModule::ms_piStrMemAlloc == nullptr) CInformationModule::ms_piStrMemAlloc = new CStrMemAlloc();
   const int N = argc > 1 ? std::atoi(argv[1]) : 100000;
   if (N < 2) return 2;
-  // "index" after the count: our indexing alone (for a profiler).
-  const bool bIndexSeul = argc > 2 && std::strcmp(argv[2], "index") == 0;
+  // "index" after the count: our indexing alone, "rebuild" our indexing and
+  // rebuild alone (for a profiler).
+  const bool bReconstruitSeul = argc > 2 && std::strcmp(argv[2], "rebuild") == 0;
+  const bool bIndexSeul = bReconstruitSeul || (argc > 2 && std::strcmp(argv[2], "index") == 0);
   char szDossier[] = "/tmp/vjbenchftXXXXXX";
   if (::mkdtemp(szDossier) == nullptr) return 1;
   CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
@@ -322,6 +324,8 @@ int main(int argc, char** argv) {
   });
   if (bIndexSeul) {
     std::printf("ours: %.2f us/doc\n", 1e6 * stIndex.stNous.dMur / N);
+    if (bReconstruitSeul)
+      std::printf("ours, rebuild: %.2f us/doc\n", 1e6 * bench::dDuree([&] { clTable.Reconstruit(); }) / N);
     sqlite3_close(pDb);
     clTable.Ferme();
     for (const char* psz : {"/fts.db", "/fts.db-wal", "/fts.db-shm"}) std::remove((std::string(szDossier) + psz).c_str());

@@ -1,5 +1,6 @@
 #include "db/fulltext/ITokenizer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,11 @@
 namespace vj {
 
 void ITokenizer::vTerminate() {
+  // The texts' storage serves the next record's values.
+  for (auto& ps : m_tabBuffers) {
+    ps->clear();
+    m_tabLibres.push_back(std::move(ps));
+  }
   m_tabBuffers.clear();
   m_pDebut = m_pCourant = m_pFin = nullptr;
   m_nPosition = 0;
@@ -51,6 +57,12 @@ namespace {
 // An ASCII character that is no letter or digit. In version 2 too: every
 // such character is a space, a control, a punctuation or a symbol for the
 // Unicode library, and its letters and digits none.
+// A Windows code page of a character set whose bytes below 0x80 are ASCII.
+bool bTokPageASCII(unsigned int nPage) {
+  return nPage == 874 || nPage == 932 || nPage == 936 || nPage == 949 || nPage == 950 || (nPage >= 1250 && nPage <= 1258) ||
+         nPage == 1361 || nPage == kCodePageUTF8;
+}
+
 bool bTokSeparateurASCII(unsigned int c) { return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')); }
 
 }  // namespace
@@ -163,7 +175,13 @@ void ITokenizer::s_AddUTF8(CToken* pclWord, u32 nCodePoint) {
 }
 
 void ITokenizer::_xAllocateUTF8(const void* pText, u32 nSize, bool bUnicode, u32 nCharset) {
-  auto ps = std::make_unique<std::string>();
+  std::unique_ptr<std::string> ps;
+  if (!m_tabLibres.empty()) {
+    ps = std::move(m_tabLibres.back());
+    m_tabLibres.pop_back();
+  } else {
+    ps = std::make_unique<std::string>();
+  }
   if (pText != nullptr && nSize > 0) {
     if (bUnicode) {
       const int nUnites = static_cast<int>(nSize / 2);
@@ -178,6 +196,11 @@ void ITokenizer::_xAllocateUTF8(const void* pText, u32 nSize, bool bUnicode, u32
         const int nEcrits = UTF16ToMultiByte(kCodePageUTF8, 0, p, nUnites, ps->data(), n, nullptr, nullptr);
         ps->resize(nEcrits > 0 ? static_cast<std::size_t>(nEcrits) : 0);
       }
+    } else if (const auto* pby = static_cast<const unsigned char*>(pText);
+               bTokPageASCII(dwGetCodePageFromCharset(static_cast<int>(nCharset))) &&
+               std::all_of(pby, pby + nSize, [](unsigned char c) { return c < 0x80; })) {
+      // ASCII is the same in those code pages and in UTF-8.
+      ps->assign(static_cast<const char*>(pText), nSize);
     } else {
       const unsigned int nPage = dwGetCodePageFromCharset(static_cast<int>(nCharset));
       // Each byte gives at most 4 UTF-8 bytes, and the terminator one more.

@@ -71,6 +71,7 @@ class ITokenizer {
  private:
   std::vector<std::unique_ptr<ITokenFilter>> m_tabFiltres;
   std::vector<std::unique_ptr<std::string>> m_tabBuffers;
+  std::vector<std::unique_ptr<std::string>> m_tabLibres;  // storage of former texts
   u32 m_nPosition = 0;
   u32 m_nVersion;
 };
