@@ -74,7 +74,9 @@ void CFTDesc::SetTokenizerVersion(CCtxInfo*, CXError* pclErreur, u32 n) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, 72302u);
     return;
   }
+  // The record of kind 8 is what the file and the wire keep.
   m_nVersionTokenizer = n;
+  __SetFiltre(kFILTRE_VERSION, true, n);
 }
 
 void CFTDesc::__SetFiltre(u32 nGenre, bool bPresent, u32 nValeur, std::vector<u8> tabParametres) {

@@ -190,8 +190,11 @@ class CFTDesc final : public CObjetAdministration<CFTDesc>, public IQBFTDescript
   // 0 removes the filter; a language without a stemmer adds message 7795
   // (the number) to the error and changes nothing.
   void SetStemming(CCtxInfo*, CXError* pclErreur, int nLangue);
-  u32 GetTokenizerVersion(CCtxInfo*, CXError*) const { return m_nVersionTokenizer != 0 ? m_nVersionTokenizer : 1; }
-  // 1 or 2; 72302 otherwise.
+  u32 GetTokenizerVersion(CCtxInfo*, CXError*) const {
+    if (const STFiltre* pst = pclGetFilterInfo(kFILTRE_VERSION)) return pst->nValeur;
+    return m_nVersionTokenizer != 0 ? m_nVersionTokenizer : 1;
+  }
+  // 1 or 2, kept as the record of kind 8; 72302 otherwise.
   void SetTokenizerVersion(CCtxInfo*, CXError* pclErreur, u32 n);
 
   std::wstring m_sNom;

@@ -128,6 +128,21 @@ TEST(TexteIntegralDescription, AStemmingLanguageWithoutStemmerIsToldAndChangesNo
   EXPECT_EQ(cl.pclGetFilterInfo(CFTDesc::kFILTRE_RACINES), nullptr);
 }
 
+TEST(TexteIntegralDescription, TheTokenizerVersionIsARecordOfKindEight) {
+  CFTDesc cl(L"FT", 1);
+  EXPECT_EQ(cl.GetTokenizerVersion(nullptr, nullptr), 1u);
+  cl.SetTokenizerVersion(nullptr, nullptr, 2);
+  ASSERT_NE(cl.pclGetFilterInfo(CFTDesc::kFILTRE_VERSION), nullptr);
+  EXPECT_EQ(cl.pclGetFilterInfo(CFTDesc::kFILTRE_VERSION)->nValeur, 2u);
+  _CXErrorModule7 clErreur;
+  cl.SetTokenizerVersion(nullptr, &clErreur, 3);
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 72302u);
+  EXPECT_EQ(cl.GetTokenizerVersion(nullptr, nullptr), 2u);
+  cl.SetTokenizerVersion(nullptr, nullptr, 1);
+  EXPECT_EQ(cl.nGetFilterCount(), 1);
+  EXPECT_EQ(cl.GetTokenizerVersion(nullptr, nullptr), 1u);
+}
+
 TEST(TexteIntegralDescription, ComparisonsOfItemsAndFilters) {
   TableFT clTable({L"Titre", L"R\u00e9sum\u00e9", L"Note"});
   CFTDesc* pclA = clTable.pclIndex(L"FA", {0, 1});
