@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 #include <cwctype>
 
 #include "db/clientserver/CCachePage.h"
@@ -105,6 +106,108 @@ void CCacheClient::InvalidatePageOfTable(const wchar_t* pszTable) {
       ++it;
     }
   }
+}
+
+namespace {
+
+// The pages that pass the test, each with one reference (a page whose last
+// holder is letting it go is skipped).
+template <class F>
+std::vector<CCachePage*> tabCacheClientPrend(F&& bPrise) {
+  std::vector<CCachePage*> tab;
+  STPagesClient& st = stCacheClientPages();
+  std::lock_guard<std::mutex> cl(st.clMutex);
+  for (const auto& e : st.tabParId) {
+    if (bPrise(e.first, e.second.second) && e.second.first->bAddRefSiVivant()) tab.push_back(e.second.first);
+  }
+  return tab;
+}
+
+// Empties the pages (outside the table's mutex) and gives their references back.
+void CacheClientVide(const std::vector<CCachePage*>& tab, bool bRemplieSeule) {
+  std::size_t i = 0;
+  try {
+    for (; i < tab.size(); ++i) {
+      if (!bRemplieSeule || (tab[i]->byGetFlags() & CCachePage::kPAGE_REMPLIE) != 0) tab[i]->Empty(false, true);
+      tab[i]->dwRelease();
+    }
+  } catch (...) {
+    for (++i; i < tab.size(); ++i) tab[i]->dwRelease();
+    throw;
+  }
+}
+
+std::wstring sCacheClientTrim(const std::wstring& s) {
+  const std::size_t nDebut = s.find_first_not_of(L" \t");
+  if (nDebut == std::wstring::npos) return std::wstring();
+  const std::size_t nFin = s.find_last_not_of(L" \t");
+  return s.substr(nDebut, nFin - nDebut + 1);
+}
+
+}  // namespace
+
+void CCacheClient::InvalidatePage(u32 nId) {
+  CacheClientVide(tabCacheClientPrend([nId](u32 n, const std::wstring&) { return n == nId; }), true);
+}
+
+bool CCacheClient::__bListTransactionCS(const wchar_t* pszListe, std::set<std::wstring>* pset) {
+  pset->clear();
+  const std::wstring sListe = pszListe != nullptr ? pszListe : L"";
+  if (sListe.empty()) return true;
+  const bool bExclusion = sListe.find(L'-') != std::wstring::npos;
+  std::size_t nDebut = 0;
+  for (;;) {
+    const std::size_t nFin = sListe.find(L',', nDebut);
+    std::wstring s = sCacheClientTrim(sListe.substr(nDebut, nFin == std::wstring::npos ? nFin : nFin - nDebut));
+    if (bExclusion) {
+      if (!s.empty() && s[0] == L'-') pset->insert(sCacheClientTable(s.c_str() + 1));
+    } else if (!s.empty()) {
+      pset->insert(sCacheClientTable(s.c_str()));
+    }
+    if (nFin == std::wstring::npos) break;
+    nDebut = nFin + 1;
+  }
+  return bExclusion;
+}
+
+bool CCacheClient::__bIsInTransactionCS(const wchar_t* pszNom, const std::set<std::wstring>& set, bool bExclusion) {
+  return (set.count(sCacheClientTable(pszNom)) != 0) != bExclusion;
+}
+
+void CCacheClient::InvalidatePageTRS(const wchar_t* pszListe) {
+  std::set<std::wstring> set;
+  const bool bExclusion = __bListTransactionCS(pszListe, &set);
+  CacheClientVide(tabCacheClientPrend([&](u32, const std::wstring& sTable) {
+                    return (set.count(sTable) != 0) != bExclusion;
+                  }),
+                  false);
+}
+
+int CCacheClient::eGetCachePageLimit(u32 nId, u8 byDirection, u32 nOffset, CCorpsClientServeur* pclReponse) {
+  const std::vector<CCachePage*> tab = tabCacheClientPrend([nId](u32 n, const std::wstring&) { return n == nId; });
+  if (tab.empty()) return 2;
+  int e = 2;
+  try {
+    e = tab[0]->eGetCachePageLimit(byDirection, nOffset, pclReponse);
+  } catch (...) {
+    tab[0]->dwRelease();
+    throw;
+  }
+  tab[0]->dwRelease();
+  return e;
+}
+
+bool CCacheClient::bSerializeCurrentPosition(u32 nId, CVJBuffer* pcl) {
+  const std::vector<CCachePage*> tab = tabCacheClientPrend([nId](u32 n, const std::wstring&) { return n == nId; });
+  if (tab.empty()) return false;
+  try {
+    tab[0]->SerializeCurrentPosition(pcl);
+  } catch (...) {
+    tab[0]->dwRelease();
+    throw;
+  }
+  tab[0]->dwRelease();
+  return true;
 }
 
 }  // namespace vj

@@ -7,12 +7,16 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
+#include <string>
 
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
 class CCacheEnreg;
+class CCorpsClientServeur;
+class CVJBuffer;
 class CCachePage;
 class CItemData;
 
@@ -41,6 +45,24 @@ class CCacheClient {
   // ---- After a statement the server ran changed a table: every page of
   // that table leaves the cache (their holders keep them, unreachable by id).
   static void InvalidatePageOfTable(const wchar_t* pszTable);
+  // ---- Pages emptied where they stand (CCachePage::Empty(0, 1)): the
+  // page of that id when it is filled (a server's notification, a write);
+  // those of the tables a list names, or of those it does not name: an
+  // empty or missing list names no table and excludes, so every page goes;
+  // a list holding a "-" anywhere excludes the comma-separated elements
+  // that begin with "-" (trimmed, without it; the others are ignored);
+  // otherwise the trimmed elements are named. Names compare ignoring case.
+  static void InvalidatePage(u32 nId);
+  static void InvalidatePageTRS(const wchar_t* pszListe);
+  // The two steps of the list form: the names of the list into *pset
+  // (upper-cased), true when it excludes; whether a name is taken.
+  static bool __bListTransactionCS(const wchar_t* pszListe, std::set<std::wstring>* pset);
+  static bool __bIsInTransactionCS(const wchar_t* pszNom, const std::set<std::wstring>& set, bool bExclusion);
+  // ---- The server's calls about a page: its answer about a slot (2 for
+  // a page not there; CCachePage::eGetCachePageLimit), its current
+  // position (false for a page not there).
+  static int eGetCachePageLimit(u32 nId, u8 byDirection, u32 nOffset, CCorpsClientServeur* pclReponse);
+  static bool bSerializeCurrentPosition(u32 nId, CVJBuffer* pcl);
 
   // ---- The record caches of the tables, each under its cache key
   // (CCacheClientEnreg.cpp). The one of the key, made from the three texts

@@ -19,6 +19,13 @@ void CCacheManager::SetHNbEssais(int eKind, int nEssais) {
   else
     return;
   m_nNbChangements.fetch_add(1);
+  // Every registered client whose server takes them; a server that refuses
+  // keeps its own count.
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexClients);
+  for (const STClientOuvert& st : m_tabClients) {
+    if (!st.bInscrit || !st.pcl->vbIsFoncSupported(kFONC_ESSAIS)) continue;
+    st.pcl->dwSetHNbEssais(static_cast<signed char>(eKind), nEssais, nullptr);
+  }
 }
 
 int CCacheManager::nGetHNbEssais(int eKind) const {
@@ -27,6 +34,16 @@ int CCacheManager::nGetHNbEssais(int eKind) const {
 
 CCacheManager::~CCacheManager() {
   if (m_bInscrit) CGarbageCollector::Unregister(this);
+  // The clients this manager made over TCP end with it, whatever their
+  // holders.
+  std::vector<CQBClient*> tab;
+  {
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexClients);
+    for (const STClientOuvert& st : m_tabClients)
+      if (st.bUsine) tab.push_back(st.pcl);
+    m_tabClients.clear();
+  }
+  for (CQBClient* pcl : tab) delete pcl;
 }
 
 void CCacheManager::DiscardObjectRefOnDisconnectedServer() {
@@ -151,24 +168,42 @@ void CCacheManager::AddRefQBClient(CQBClient* pclClient) {
       return;
     }
   }
-  m_tabClients.push_back({pclClient, 1, nullptr, std::wstring()});
+  const wchar_t* pszCle = pclClient->vpszGetAdressePair();
+  m_tabClients.push_back({pclClient, 1, nullptr, pszCle != nullptr ? pszCle : L""});
 }
 
 void CCacheManager::FermeQBClient(CQBClient* pclClient) {
   CConnecteurServeur* pclConnecteur = nullptr;
+  bool bSupprime = false;
   {
     std::lock_guard<std::recursive_mutex> verrou(m_mutexClients);
     for (auto it = m_tabClients.begin(); it != m_tabClients.end(); ++it) {
       if (it->pcl != pclClient) continue;
       if (--it->nRef == 0) {
         pclConnecteur = it->pclConnecteur;
+        bSupprime = it->bUsine;
         m_tabClients.erase(it);
       }
       break;
     }
   }
-  // Given back outside the table's mutex: the transport may take its own.
+  // Given back outside the table's mutex: the transport may take its own,
+  // and a link's threads report to this manager until they end.
   if (pclConnecteur != nullptr) pclConnecteur->vDeconnecte(pclClient);
+  if (bSupprime) delete pclClient;
+}
+
+void CCacheManager::__RemoveQBClientFromHash(const CQBClient* pclClient) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexClients);
+  for (STClientOuvert& st : m_tabClients)
+    if (st.pcl == pclClient) st.bInscrit = false;
+}
+
+bool CCacheManager::bIsRegistered(const CQBClient* pclClient) const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexClients);
+  for (const STClientOuvert& st : m_tabClients)
+    if (st.pcl == pclClient) return st.bInscrit;
+  return false;
 }
 
 bool CCacheManager::bParseQBClient(unsigned int* pnCurseur, CQBClient** ppclClient) const {

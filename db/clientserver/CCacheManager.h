@@ -42,6 +42,7 @@
 namespace vj {
 
 class CConnecteurServeur;
+class IVM;
 class CNAQBConnection;
 class CQBClient;
 class CSnapShotQBClient;
@@ -128,11 +129,34 @@ class CCacheManager : public IGarbageInfo, public CVJUnknown, public CRemoteGaug
   // The references held on that client (0: not in the table).
   u32 nGetQBClientRef(const CQBClient* pclClient) const;
   std::recursive_mutex& GetQBClientMutex() const { return m_mutexClients; }
-  // The client of the server at that address with one more reference: the
-  // open one of that address when there is one, else a new one the
-  // connector opens (72333 naming the address when it cannot), given back
-  // to it by the last FermeQBClient (CCacheManagerAdresse.cpp).
-  CQBClient* xOpenQBClient(const wchar_t* pszAdresse, CConnecteurServeur* pclConnecteur);
+  // The client of the server at that address with one more reference
+  // (CCacheManagerAdresse.cpp). The address ("host", "host:port", default
+  // port 4900; two leading backslashes dropped) is resolved for TCP; each
+  // resolved address, as its numeric text, a colon and the port, is looked
+  // for among the registered clients, the first found is the client; for
+  // "localhost" (any case) "127.0.0.1:port" is looked for too; a name that
+  // does not resolve is looked for as "host:port". None found: a new
+  // client, from the connector when it reaches servers by address (72333
+  // naming the address when it is refused), else over TCP
+  // (CQBClient::xQBClientFactory: 73202 naming it when no connection can
+  // be made); it is registered under its peer's numeric address and port,
+  // and the engine's retry counts other than 50 are sent to it (request
+  // 17, when its server has function 53). A resolution over 1000 ms, with
+  // a machine whose performance warnings are on, warns 73706 (host, then
+  // seconds). The last FermeQBClient gives the client back to its
+  // connector, or deletes it.
+  CQBClient* xOpenQBClient(const wchar_t* pszAdresse, CConnecteurServeur* pclConnecteur, IVM* piVM = nullptr);
+  // A client's link failed: it leaves the registry (the next open of its
+  // address makes a new client); its holders keep it until they close it.
+  // Works on the process's manager; nothing without one.
+  static void QBClientSocketError(CQBClient* pclClient);
+  void __RemoveQBClientFromHash(const CQBClient* pclClient);
+  // Whether the client is registered (found by the opens of its address).
+  bool bIsRegistered(const CQBClient* pclClient) const;
+  static constexpr unsigned int kERREUR_RESOLUTION_LENTE = 73706;
+  static constexpr unsigned int kDELAI_RESOLUTION_LENTE = 1000;
+  static constexpr unsigned short kPORT_DEFAUT = 4900;
+  static constexpr u32 kFONC_ESSAIS = 53;
 
   // ---- The views that servers build, by their id on their server
   // (CCacheManagerVues.cpp). A view is in the table from its creation to
@@ -178,9 +202,14 @@ class CCacheManager : public IGarbageInfo, public CVJUnknown, public CRemoteGaug
   struct STClientOuvert {
     CQBClient* pcl;  // not owned
     u32 nRef;
-    // What opened it by address (its address asked), else null.
+    // What opened it by address, else null.
     CConnecteurServeur* pclConnecteur = nullptr;
-    std::wstring sAdresse;
+    // Its registry key: its peer's numeric address and port.
+    std::wstring sCle;
+    // Found by the opens (cleared when its link failed).
+    bool bInscrit = true;
+    // Made over TCP here: deleted with its last reference.
+    bool bUsine = false;
   };
   mutable std::recursive_mutex m_mutexClients;
   std::vector<STClientOuvert> m_tabClients;

@@ -19,6 +19,14 @@ bool CQBClient::SetDataAccessParameter(const CNAQBConnectionDescription*, u32 nI
   return vbEnvoieRequete(kREQUETE_PARAMETRE_ACCES, cl);
 }
 
+u32 CQBClient::dwSetHNbEssais(signed char eKind, int nEssais, CXError* pclErreur) {
+  CVJBuffer cl;
+  const u8 byKind = static_cast<u8>(eKind);
+  cl.Set(&byKind, 1);
+  CListesFichiersCS::Ecrit32(&cl, static_cast<u32>(nEssais));
+  return vdwRequete(kREQUETE_NB_ESSAIS, cl, nullptr, pclErreur);
+}
+
 u32 CQBClient::vdwCopyOfContext(u32 nIdContexte, const CVJBuffer& clRequete, CVJBuffer* pclReponse,
                                 CXError* pclErreur) {
   CVJBuffer cl;

@@ -4,6 +4,8 @@
 // engine holds no client and sends nothing.
 #pragma once
 
+#include <netdb.h>
+
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -58,6 +60,10 @@ class CQBClient {
   virtual u32 vdwCopyOfContext(u32 nIdContexte, const CVJBuffer& clRequete, CVJBuffer* pclReponse,
                                CXError* pclErreur);
 
+  // The engine's retry count of a kind (0 locks, 1 reads) for the server:
+  // request 17, i8 kind, i32 count. The reply's status.
+  static constexpr u32 kREQUETE_NB_ESSAIS = 17;
+  u32 dwSetHNbEssais(signed char eKind, int nEssais, CXError* pclErreur);
   // Request 1081: the context's id (u32), the logical name (nullable
   // string), the kind (i32), then the finished body's bytes.
   bool SetDataAccessParameter(const CNAQBConnectionDescription* pclConnexion, u32 nIdContexte,
@@ -422,6 +428,54 @@ class CQBClient {
 
   // Shuts the link's socket down both ways (the transport's; nothing here).
   virtual void vShutdown() {}
+
+  // ---- The link over TCP (CQBClientTCP.h). A new client connected to the
+  // first address of the resolved list that answers (pszAdresse, "host" or
+  // "host:port", serves the messages; 73202 naming it when none answers),
+  // its handshake done and its threads running; the caller's reference.
+  // Its registry key (vpszGetAdressePair) is the peer's numeric address, a
+  // colon and the port.
+  static CQBClient* xQBClientFactory(const wchar_t* pszAdresse, addrinfo* pstListe);
+  // What the handshake gave: how many bytes of a memo a request may carry
+  // (0 without a link).
+  virtual u32 vnGetTailleBlocMemo() const { return 0; }
+  // This side of the link: the computer's name, its numeric address, and
+  // the application's text (the program's name, " ( ", the project's, " )").
+  virtual const wchar_t* vpszGetNomOrdinateurLocal() const { return L""; }
+  virtual const wchar_t* vpszGetAdresseLocale() const { return L""; }
+  const std::wstring& sGetTexteApplication() const { return m_sApplication; }
+  void SetTexteApplication(const wchar_t* pszProgramme, const wchar_t* pszProjet);
+
+  // ---- Server calls answered by the client (CQBClientAppels.cpp), each
+  // answered in a reply frame carrying the call's signal id (vRepondAppel):
+  //   1007 a page's limit: u32 page id, u8 direction, u32 offset; the
+  //        reply's status and body are CCacheClient::eGetCachePageLimit's.
+  //   1008 a page's current position: u32 page id; status 2, part 0 the
+  //        position (CCachePage::SerializeCurrentPosition; u8 0 for a
+  //        page not there).
+  //   1009 a gauge's value: u64 gauge id, u32 value (MoveUp);
+  //   1010 its minimum, 1011 its maximum: u64 gauge id, u32;
+  //   1012 all of it: u64 gauge id, u32 minimum, u32 maximum, f64 value.
+  //        Each moves the registered gauge of that id (an unknown id does
+  //        nothing) and answers status 1 with no part.
+  // A call whose body does not read (nothing after its fields) is dropped
+  // unanswered.
+  static constexpr u32 kAPPEL_LIMITE_PAGE = 1007;
+  static constexpr u32 kAPPEL_POSITION_COURANTE = 1008;
+  static constexpr u32 kAPPEL_JAUGE_VALEUR = 1009;
+  static constexpr u32 kAPPEL_JAUGE_MIN = 1010;
+  static constexpr u32 kAPPEL_JAUGE_MAX = 1011;
+  static constexpr u32 kAPPEL_JAUGE_TOUT = 1012;
+  struct STAppelJauge {
+    u64 qwId = 0;
+    u32 nMin = 0, nMax = 0, nValeur = 0;
+    double dValeur = 0;
+  };
+  // The body of a gauge call of that number; false for another number or
+  // a body that does not read.
+  static bool s_bLitAppelJauge(u32 nNumero, const u8* pby, std::size_t n, STAppelJauge* pst);
+  // A reply to a server call (the transport sends it; nothing here).
+  virtual void vRepondAppel(const trame::STEntete& /*st*/, u8 /*byStatus*/, const CVJBuffer& /*clMessage*/) {}
   // Whether a data file is on the server's disk in a database: request 9,
   // the database and the path; the reply's part 0 begins with u8 1 when it
   // is. A reply that holds no such byte: no reply.
@@ -701,6 +755,10 @@ class CQBClient {
   eRECU __eAppelPageVue(const u8* pbyCorps, std::size_t nCorps);
   eRECU __eAppelErreurVue(const u8* pbyCorps, std::size_t nCorps);
   eRECU __eAppelAction(u32 nNumero, const u8* pbyCorps, std::size_t nCorps);
+  eRECU __eAppelLimitePage(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps);
+  eRECU __eAppelPositionCourante(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps);
+  eRECU __eAppelJauge(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps);
+  std::wstring m_sApplication;
   mutable std::mutex m_mutexErreurLien;
   std::unique_ptr<CXError> m_pclErreurLien;  // guarded by m_mutexErreurLien
   std::atomic<u32> m_nAppelsRecus{0};

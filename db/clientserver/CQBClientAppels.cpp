@@ -1,10 +1,13 @@
 // The frames a client's link receives: replies go to the requests that wait
 // for them, server calls run here by their number.
 #include <array>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
+#include "db/clientserver/CCacheClient.h"
 #include "db/clientserver/CCacheManager.h"
+#include "db/clientserver/CCachePage.h"
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
@@ -22,7 +25,7 @@ namespace vj {
 namespace {
 
 // The server calls the client knows, at their place in the table.
-enum eQBA_APPEL : u8 { eQBA_INCONNU = 0, eQBA_PAGE, eQBA_ERREUR, eQBA_IGNORE };
+enum eQBA_APPEL : u8 { eQBA_INCONNU = 0, eQBA_PAGE, eQBA_ERREUR, eQBA_IGNORE, eQBA_LIMITE, eQBA_POSITION, eQBA_JAUGE };
 constexpr std::size_t kQBA_TAILLE_TABLE = 32;
 
 constexpr std::array<u32, kQBA_TAILLE_TABLE> QBA_tabNumeros() {
@@ -33,6 +36,7 @@ constexpr std::array<u32, kQBA_TAILLE_TABLE> QBA_tabNumeros() {
   tab[trame::nIndexAppel(CQBClient::kAPPEL_MEMO_VUE)] = CQBClient::kAPPEL_MEMO_VUE;
   tab[trame::nIndexAppel(CQBClient::kAPPEL_BLOC_MEMO_VUE)] = CQBClient::kAPPEL_BLOC_MEMO_VUE;
   tab[trame::nIndexAppel(CQBClient::kAPPEL_PAGE_VUE_2)] = CQBClient::kAPPEL_PAGE_VUE_2;
+  for (u32 n = CQBClient::kAPPEL_LIMITE_PAGE; n <= CQBClient::kAPPEL_JAUGE_TOUT; ++n) tab[trame::nIndexAppel(n)] = n;
   return tab;
 }
 
@@ -48,24 +52,37 @@ eQBA_APPEL QBA_eAppel(u32 nNumero) {
       return eQBA_PAGE;
     case CQBClient::kAPPEL_ERREUR_VUE:
       return eQBA_ERREUR;
+    case CQBClient::kAPPEL_LIMITE_PAGE:
+      return eQBA_LIMITE;
+    case CQBClient::kAPPEL_POSITION_COURANTE:
+      return eQBA_POSITION;
+    case CQBClient::kAPPEL_JAUGE_VALEUR:
+    case CQBClient::kAPPEL_JAUGE_MIN:
+    case CQBClient::kAPPEL_JAUGE_MAX:
+    case CQBClient::kAPPEL_JAUGE_TOUT:
+      return eQBA_JAUGE;
     default:
       return eQBA_IGNORE;
   }
 }
 
 // The cache manager held while a call works with it: the last view that
-// leaves its table may give it up meanwhile.
+// leaves its table may give it up meanwhile. Without an engine manager,
+// the process's cache manager as it stands (its owner keeps it).
 class CQBA_Caches {
  public:
-  CQBA_Caches() : m_pcl(gpclQBManager != nullptr ? gpclQBManager->pclGetCacheManagerWithRef() : nullptr) {}
+  CQBA_Caches()
+      : m_bRef(gpclQBManager != nullptr),
+        m_pcl(m_bRef ? gpclQBManager->pclGetCacheManagerWithRef() : gpclCacheManager) {}
   ~CQBA_Caches() {
-    if (m_pcl != nullptr && gpclQBManager != nullptr) gpclQBManager->ReleaseCacheManager();
+    if (m_bRef && m_pcl != nullptr && gpclQBManager != nullptr) gpclQBManager->ReleaseCacheManager();
   }
   CQBA_Caches(const CQBA_Caches&) = delete;
   CQBA_Caches& operator=(const CQBA_Caches&) = delete;
   CCacheManager* pcl() const { return m_pcl; }
 
  private:
+  bool m_bRef;
   CCacheManager* m_pcl;
 };
 
@@ -92,6 +109,14 @@ u32 QBA_n32(const u8* p) {
          static_cast<u32>(p[3]) << 24;
 }
 
+u64 QBA_n64(const u8* p) { return static_cast<u64>(QBA_n32(p)) | static_cast<u64>(QBA_n32(p + 4)) << 32; }
+
+// A message of no part.
+void QBA_MessageVide(CCorpsClientServeur* pcl) {
+  pcl->InitSerialisation();
+  pcl->bTermineSerialisation();
+}
+
 }  // namespace
 
 CQBClient::eRECU CQBClient::eRecoitTrame(const u8* pby, std::size_t n) {
@@ -115,6 +140,12 @@ CQBClient::eRECU CQBClient::__eTraiteAppel(const trame::STEntete& st, const u8* 
       return __eAppelErreurVue(pbyCorps, nCorps);
     case eQBA_IGNORE:
       return eRECU_ABANDON;
+    case eQBA_LIMITE:
+      return __eAppelLimitePage(st, pbyCorps, nCorps);
+    case eQBA_POSITION:
+      return __eAppelPositionCourante(st, pbyCorps, nCorps);
+    case eQBA_JAUGE:
+      return __eAppelJauge(st, pbyCorps, nCorps);
     case eQBA_INCONNU:
       break;
   }
@@ -206,6 +237,90 @@ bool CQBClient::bGetErreurLien(CXError* pcl) const {
   if (m_pclErreurLien == nullptr || m_pclErreurLien->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) return false;
   pcl->Copy(*m_pclErreurLien);
   return true;
+}
+
+bool CQBClient::s_bLitAppelJauge(u32 nNumero, const u8* pby, std::size_t n, STAppelJauge* pst) {
+  if (pby == nullptr) return false;
+  STAppelJauge st;
+  switch (nNumero) {
+    case kAPPEL_JAUGE_VALEUR:
+    case kAPPEL_JAUGE_MIN:
+    case kAPPEL_JAUGE_MAX:
+      if (n != 12) return false;
+      st.qwId = QBA_n64(pby);
+      (nNumero == kAPPEL_JAUGE_VALEUR ? st.nValeur : nNumero == kAPPEL_JAUGE_MIN ? st.nMin : st.nMax) =
+          QBA_n32(pby + 8);
+      break;
+    case kAPPEL_JAUGE_TOUT: {
+      if (n != 24) return false;
+      st.qwId = QBA_n64(pby);
+      st.nMin = QBA_n32(pby + 8);
+      st.nMax = QBA_n32(pby + 12);
+      const u64 qw = QBA_n64(pby + 16);
+      std::memcpy(&st.dValeur, &qw, sizeof qw);
+      break;
+    }
+    default:
+      return false;
+  }
+  *pst = st;
+  return true;
+}
+
+CQBClient::eRECU CQBClient::__eAppelJauge(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps) {
+  STAppelJauge stJauge;
+  if (!s_bLitAppelJauge(st.nCode, pbyCorps, nCorps, &stJauge)) return eRECU_ABANDON;
+  {
+    const CQBA_Caches clCaches;
+    if (CCacheManager* pcl = clCaches.pcl(); pcl != nullptr && stJauge.qwId != 0) {
+      switch (st.nCode) {
+        case kAPPEL_JAUGE_VALEUR:
+          pcl->MoveUp(stJauge.qwId, stJauge.nValeur);
+          break;
+        case kAPPEL_JAUGE_MIN:
+          pcl->SetMin(stJauge.qwId, stJauge.nMin);
+          break;
+        case kAPPEL_JAUGE_MAX:
+          pcl->SetMax(stJauge.qwId, stJauge.nMax);
+          break;
+        default:
+          pcl->RefreshAll(stJauge.qwId, stJauge.nMin, stJauge.nMax, stJauge.dValeur);
+          break;
+      }
+    }
+  }
+  CCorpsClientServeur clVide;
+  QBA_MessageVide(&clVide);
+  vRepondAppel(st, kSTATUT_SUCCES, clVide.clGetCorps());
+  return eRECU_APPEL;
+}
+
+CQBClient::eRECU CQBClient::__eAppelLimitePage(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps) {
+  if (pbyCorps == nullptr || nCorps != 9) return eRECU_ABANDON;
+  CCorpsClientServeur clReponse;
+  clReponse.InitSerialisation();
+  const int e = CCacheClient::eGetCachePageLimit(QBA_n32(pbyCorps), pbyCorps[4], QBA_n32(pbyCorps + 5), &clReponse);
+  clReponse.bTermineSerialisation();
+  vRepondAppel(st, static_cast<u8>(e), clReponse.clGetCorps());
+  return eRECU_APPEL;
+}
+
+CQBClient::eRECU CQBClient::__eAppelPositionCourante(const trame::STEntete& st, const u8* pbyCorps,
+                                                     std::size_t nCorps) {
+  if (pbyCorps == nullptr || nCorps != 4) return eRECU_ABANDON;
+  CCorpsClientServeur clReponse;
+  clReponse.InitSerialisation();
+  CVJBuffer* pclPartie = clReponse.pclGetBufferPourAjoutPartie();
+  if (!CCacheClient::bSerializeCurrentPosition(QBA_n32(pbyCorps), pclPartie)) *pclPartie << static_cast<u8>(0);
+  clReponse.bFinBufferPourAjoutPartie();
+  clReponse.bTermineSerialisation();
+  vRepondAppel(st, 2, clReponse.clGetCorps());
+  return eRECU_APPEL;
+}
+
+void CQBClient::SetTexteApplication(const wchar_t* pszProgramme, const wchar_t* pszProjet) {
+  m_sApplication = std::wstring(pszProgramme != nullptr ? pszProgramme : L"") + L" ( " +
+                   (pszProjet != nullptr ? pszProjet : L"") + L" )";
 }
 
 }  // namespace vj

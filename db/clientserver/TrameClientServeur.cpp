@@ -81,4 +81,41 @@ bool bLitCorpsReponse(const u8* pby, std::size_t n, u8* pbyStatus, const u8** pp
   return true;
 }
 
+std::vector<u8> tabEcritPoigneeClient() {
+  std::vector<u8> tab(6);
+  TCS_Ecrit32(tab.data(), kMAGIQUE);
+  tab[4] = static_cast<u8>(kVERSION_PROTOCOLE);
+  tab[5] = static_cast<u8>(kVERSION_PROTOCOLE >> 8);
+  return tab;
+}
+
+bool bLitPoigneeClient(const u8* pby, std::size_t n, u16* pnVersion) {
+  if (pby == nullptr || n != 6 || TCS_n32(pby) != kMAGIQUE) return false;
+  *pnVersion = static_cast<u16>(pby[4] | pby[5] << 8);
+  return true;
+}
+
+std::vector<u8> tabEcritPoigneeServeur(const STPoignee& st) {
+  std::vector<u8> tab(12 + st.tabFonctions.size());
+  u8* p = tab.data();
+  TCS_Ecrit32(p, kMAGIQUE);
+  p[4] = static_cast<u8>(st.nVersion);
+  p[5] = static_cast<u8>(st.nVersion >> 8);
+  TCS_Ecrit32(p + 6, st.nTailleBlocMemo);
+  p[10] = static_cast<u8>(st.tabFonctions.size());
+  p[11] = static_cast<u8>(st.tabFonctions.size() >> 8);
+  for (std::size_t i = 0; i < st.tabFonctions.size(); ++i) p[12 + i] = st.tabFonctions[i];
+  return tab;
+}
+
+bool bLitPoigneeServeur(const u8* pby, std::size_t n, STPoignee* pst) {
+  if (pby == nullptr || n < 12 || TCS_n32(pby) != kMAGIQUE) return false;
+  const std::size_t nFonctions = static_cast<std::size_t>(pby[10] | pby[11] << 8);
+  if (nFonctions > kMAX_OCTETS_FONCTIONS || n - 12 != nFonctions) return false;
+  pst->nVersion = static_cast<u16>(pby[4] | pby[5] << 8);
+  pst->nTailleBlocMemo = TCS_n32(pby + 6);
+  pst->tabFonctions.assign(pby + 12, pby + n);
+  return true;
+}
+
 }  // namespace vj::trame

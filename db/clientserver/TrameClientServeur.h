@@ -18,10 +18,23 @@
 // 11 failed with the error in part 0, 12 done with an error to report),
 // then a message of parts (CCorpsClientServeur).
 //
-// A frame whose code is neither 0xFFFF nor 0xFFFE, received by a client,
-// is a server call: the client dispatches it by its number through a table
+// A frame whose code is none of 0xFFFC to 0xFFFF, received by a client, is
+// a server call: the client dispatches it by its number through a table
 // indexed by that number, those from 1000 on at the number minus 985
-// (nIndexAppel).
+// (nIndexAppel). 0xFFFD is a notification of the server (CNotif.h), which
+// is not answered; 0xFFFC the client's handshake.
+//
+// The handshake, the first frame of a link. The client sends code 0xFFFC,
+// signal id 0, connection id 0, body: u32 kMAGIQUE, u16 its protocol
+// version. The server answers a reply (0xFFFF, signal id 0, connection id:
+// the link's id, which the client then puts in every frame) whose body is:
+//   u32  kMAGIQUE
+//   u16  the server's protocol version
+//   u32  memo block size: how many bytes of a memo a request may carry
+//   u16  n, at most kMAX_OCTETS_FONCTIONS
+//   n bytes: the functions the server announces, function f at bit f % 8
+//        of byte f / 8
+// and nothing after; or a refusal (0xFFFE).
 #pragma once
 
 #include <cstddef>
@@ -41,6 +54,11 @@ constexpr std::size_t kOFFSET_SOMME = 15;
 
 constexpr u16 kCODE_REPONSE = 0xFFFF;
 constexpr u16 kCODE_REFUS = 0xFFFE;
+constexpr u16 kCODE_NOTIFICATION = 0xFFFD;
+constexpr u16 kCODE_POIGNEE = 0xFFFC;
+constexpr u32 kMAGIQUE = 0x42514A56u;  // "VJQB"
+constexpr u16 kVERSION_PROTOCOLE = 1;
+constexpr std::size_t kMAX_OCTETS_FONCTIONS = 1024;
 // Constants of the protocol, the same on both sides.
 constexpr u32 kMASQUE_ENTETE = 0x5A3C96E1u;
 constexpr u32 kMASQUE_CORPS = 0xC3A5695Au;
@@ -78,6 +96,25 @@ bool bLitTrame(const u8* pby, std::size_t n, STEntete* pst, const u8** ppbyCorps
 // A reply's body: its status and its message (pointing into the bytes);
 // false for an empty body.
 bool bLitCorpsReponse(const u8* pby, std::size_t n, u8* pbyStatus, const u8** ppbyMessage, std::size_t* pnMessage);
+
+// What the server's handshake announces.
+struct STPoignee {
+  u16 nVersion = 0;
+  u32 nTailleBlocMemo = 0;
+  std::vector<u8> tabFonctions;
+  bool bFonction(u32 n) const { return n / 8 < tabFonctions.size() && (tabFonctions[n / 8] >> (n % 8) & 1) != 0; }
+  void Annonce(u32 n) {
+    if (n / 8 >= tabFonctions.size()) tabFonctions.resize(n / 8 + 1);
+    tabFonctions[n / 8] = static_cast<u8>(tabFonctions[n / 8] | 1u << (n % 8));
+  }
+};
+// The client's handshake body, and its reader (false: not one).
+std::vector<u8> tabEcritPoigneeClient();
+bool bLitPoigneeClient(const u8* pby, std::size_t n, u16* pnVersion);
+// The server's handshake body, and its reader (false, *pst untouched: not
+// one). REQUIRES (writer): at most kMAX_OCTETS_FONCTIONS bytes of functions.
+std::vector<u8> tabEcritPoigneeServeur(const STPoignee& st);
+bool bLitPoigneeServeur(const u8* pby, std::size_t n, STPoignee* pst);
 
 // The place of a server call in the client's table: the number below 1000,
 // the number minus 985 from 1000 on.

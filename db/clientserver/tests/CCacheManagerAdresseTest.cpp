@@ -61,8 +61,9 @@ TEST(CacheManagerByAddress, AnUnreachableServerIsRefusedNamingItsAddressAndNothi
   test::CConnecteurServeurScripte clConnecteur;
   clConnecteur.m_bRefuse = true;
   EXPECT_EQ(test::nErreurDe([&] { cl.xOpenQBClient(L"10.9.9.9", &clConnecteur); }), 72333u);
-  // No transport, or no address: no client either.
-  EXPECT_EQ(test::nErreurDe([&] { cl.xOpenQBClient(L"10.9.9.9", nullptr); }), 72333u);
+  // Without a connector the link goes over TCP: nothing listens there.
+  EXPECT_EQ(test::nErreurDe([&] { cl.xOpenQBClient(L"127.0.0.1:1", nullptr); }), 73202u);
+  // No address: no client either.
   clConnecteur.m_bRefuse = false;
   EXPECT_EQ(test::nErreurDe([&] { cl.xOpenQBClient(L"", &clConnecteur); }), 72333u);
   EXPECT_EQ(test::nErreurDe([&] { cl.xOpenQBClient(nullptr, &clConnecteur); }), 72333u);
