@@ -11,6 +11,7 @@
 
 #include "db/clientserver/CCacheManager.h"
 #include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CQBClientTCP.h"
 #include "db/connection/CConnecteurServeur.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
@@ -93,6 +94,7 @@ CQBClient* CCacheManager::xOpenQBClient(const wchar_t* pszAdresse, CConnecteurSe
     xThrowError(kCMA_SOURCE, kCMA_POINT, kCMA_ERREUR_INACCESSIBLE, pszAdresse);
   if (pclClient == nullptr) {
     pclClient = CQBClient::xQBClientFactory(pszAdresse, clListe.pst);
+    static_cast<CQBClientTCP*>(pclClient)->SetProprietaire(this);
     bUsine = true;
   }
   // Its own key: the peer it reached, else the first looked for.

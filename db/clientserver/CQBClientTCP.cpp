@@ -135,11 +135,16 @@ void CQBClientTCP::__xEnvoieTrame(u16 nCode, u8 bySignal, const u8* p, std::size
 }
 
 void CQBClientTCP::__Echec(const CXError& cl) {
-  if (m_clSignaux.bEnErreur()) return;
+  if (m_bEchec.exchange(true)) return;
   SetErreurLien(cl);
   m_clSignaux.EnvoyerErreur(cl);
   m_clSocket.Shutdown();
-  CCacheManager::QBClientSocketError(this);
+  // The manager that made the client outlives it (it deletes its clients
+  // with its mutex released): only its clients mutex is taken here.
+  if (CCacheManager* pcl = m_pclProprietaire.load(); pcl != nullptr)
+    pcl->__RemoveQBClientFromHash(this);
+  else
+    CCacheManager::QBClientSocketError(this);
 }
 
 void CQBClientTCP::__Reception() {

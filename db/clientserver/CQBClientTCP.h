@@ -22,6 +22,7 @@
 
 #include <netdb.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -35,6 +36,8 @@
 #include "db/clientserver/TrameClientServeur.h"
 
 namespace vj {
+
+class CCacheManager;
 
 class CQBClientTCP final : public CQBClient {
  public:
@@ -71,6 +74,9 @@ class CQBClientTCP final : public CQBClient {
   u16 nGetVersionServeur() const { return m_stPoignee.nVersion; }
   // Milliseconds a reply may take before the link is given up.
   void SetDelaiReponse(u32 nMs) { m_nDelaiReponse = nMs; }
+  // The cache manager that registered the client, told of its link's
+  // failure. REQUIRES: it outlives the client.
+  void SetProprietaire(CCacheManager* pcl) { m_pclProprietaire.store(pcl); }
   // The socket (for a test that times its waits).
   CQBSocket& clGetSocket() { return m_clSocket; }
 
@@ -89,6 +95,8 @@ class CQBClientTCP final : public CQBClient {
   CMultiSignal m_clSignaux;
   trame::STPoignee m_stPoignee;
   u32 m_nConnexion = 0;  // the link's id the server gave
+  std::atomic<bool> m_bEchec{false};
+  std::atomic<CCacheManager*> m_pclProprietaire{nullptr};
   u32 m_nDelaiReponse = kDELAI_REPONSE;
   std::wstring m_sCle;
   std::wstring m_sAdresse;

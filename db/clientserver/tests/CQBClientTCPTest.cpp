@@ -66,6 +66,13 @@ class LienTCP : public ::testing::Test {
       return st;
     });
   }
+  // Whether the client left the registry within 5 s (its receive thread
+  // takes it out once it woke the waiters).
+  bool bAttendDesinscrit(const CQBClient* pcl) const {
+    for (int i = 0; i < 500 && m_pclGestion->bIsRegistered(pcl); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !m_pclGestion->bIsRegistered(pcl);
+  }
   static test::STReponseScriptee stReponse(u8 byStatus, std::vector<u8> tabPartie) {
     test::STReponseScriptee st;
     st.byStatus = byStatus;
@@ -190,7 +197,7 @@ TEST_F(LienTCP, ADamagedFrameARefusalOrAClosedPeerFailsEveryWaitingRequestWithTh
       EXPECT_EQ(stR.nErreur, 73203u);
     }
     EXPECT_FALSE(pcl->vbEstOuvert());
-    EXPECT_FALSE(m_pclGestion->bIsRegistered(pcl));
+    EXPECT_TRUE(bAttendDesinscrit(pcl));
     _CXErrorModule7 clLien;
     EXPECT_TRUE(pcl->bGetErreurLien(&clLien));
     // A request after the failure fails at once.
@@ -248,8 +255,7 @@ TEST_F(LienTCP, OneClientPerResolvedAddressANewOneAfterItsLinkFailed) {
   m_pclGestion->FermeQBClient(pcl);
   // The link fails: the holder keeps its client, the next open makes another.
   m_clServeur.Ferme();
-  for (int i = 0; i < 500 && m_pclGestion->bIsRegistered(pcl); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(m_pclGestion->bIsRegistered(pcl));
+  EXPECT_TRUE(bAttendDesinscrit(pcl));
   CQBClient* pclNouveau = pclOuvre(L"localhost:" + sPort);
   EXPECT_NE(pclNouveau, pcl);
   EXPECT_EQ(m_pclGestion->nGetQBClientRef(pcl), 1u);
