@@ -22,8 +22,8 @@ bool CNotif::bLit(const IFoncSupported* piPeer, const u8* pby, std::size_t n) {
   if (cl.dwGetReste() < 4) return false;
   u32 nBlocages = 0;
   cl >> nBlocages;
-  // A lock state takes at least 22 bytes.
-  if (nBlocages > cl.dwGetReste() / 22) return false;
+  // A lock state takes at least 16 bytes (its texts one each).
+  if (nBlocages > cl.dwGetReste() / 16) return false;
   const bool bDrapeaux = piPeer != nullptr && piPeer->bIsFoncSupported(kFONC_DRAPEAUX_BLOCAGE);
   m_tabBlocages.reserve(nBlocages);
   for (u32 i = 0; i < nBlocages; ++i) {

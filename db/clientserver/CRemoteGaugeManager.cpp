@@ -67,11 +67,24 @@ void CRemoteGaugeManager::ReleaseGauge(u64 qwId) {
   m_setOccupes.erase(qwId);
 }
 
+namespace {
+
+// A value of the server as a gauge's position: truncated, a value that is
+// no number or below 0 as 0, one past the range as its end (the bytes of a
+// call may hold anything).
+u32 RGM_nPosition(double d) {
+  if (!(d > 0)) return 0;
+  if (d >= 4294967295.0) return 0xFFFFFFFFu;
+  return static_cast<u32>(d);
+}
+
+}  // namespace
+
 void CRemoteGaugeManager::RefreshAll(u64 qwId, u32 nMin, u32 nMax, double dValeur) {
   const CRemoteGaugePrise clPrise(*this, qwId);
   IGaugeControl* pi = clPrise.pi();
   if (pi == nullptr) return;
-  pi->Move(static_cast<u32>(dValeur));
+  pi->Move(RGM_nPosition(dValeur));
   pi->SetMin(nMin);
   pi->SetMax(nMax);
 }
@@ -106,7 +119,7 @@ void CRemoteGaugeManager::MoveUp(u64 qwId, double dValeur) {
   if (dValeur < 0.00001)
     pi->Move(0);
   else if (dValeur > pi->dGetCurrentValue())
-    pi->Move(static_cast<u32>(dValeur));
+    pi->Move(RGM_nPosition(dValeur));
 }
 
 std::size_t CRemoteGaugeManager::nGetNbGauges() const {

@@ -370,6 +370,11 @@ TEST(NotificationServeur, ReadsPagesAndLockStatesAndRefusesAnyOtherBody) {
     tabPlus.push_back(0);
     EXPECT_FALSE(CNotif().bLit(pi, tabPlus.data(), tabPlus.size()));
   }
+  // The shortest lock state: empty texts, 16 bytes.
+  const std::vector<u8> tabCourt = {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0};
+  CNotif clCourt;
+  ASSERT_TRUE(clCourt.bLit(&clSans, tabCourt.data(), tabCourt.size()));
+  EXPECT_EQ(clCourt.tabGetBlocages().at(0).llNumero, 5);
   // A count beyond the bytes is refused before anything is reserved.
   const std::vector<u8> tabEnorme = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
   EXPECT_FALSE(CNotif().bLit(&clSans, tabEnorme.data(), tabEnorme.size()));

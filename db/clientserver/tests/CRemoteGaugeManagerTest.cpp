@@ -1,6 +1,7 @@
 // The gauges servers move by id, and the id kept for one operation.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "db/clientserver/CCacheManager.h"
@@ -99,6 +100,24 @@ TEST_F(CRemoteGaugeManagerTest, AnAutoIdEndsItsGaugeAtItsMaximum) {
   }
   EXPECT_EQ(m_pclGestion->nGetNbGauges(), 0u);
   EXPECT_EQ(clJauge.dGetCurrentValue(), 100);
+}
+
+TEST_F(CRemoteGaugeManagerTest, AServersValueOutsideAGaugesRangeMovesItToAnEnd) {
+  test::CJaugeComptee clJauge(100);
+  const u64 qwId = m_pclGestion->qwGaugeRegister(&clJauge);
+  const struct {
+    double dValeur;
+    double dPosition;
+  } tabCas[] = {{12.9, 12}, {-5, 0}, {std::numeric_limits<double>::quiet_NaN(), 0}, {1e300, 4294967295.0},
+                {std::numeric_limits<double>::infinity(), 4294967295.0}};
+  for (const auto& st : tabCas) {
+    m_pclGestion->RefreshAll(qwId, 0, 100, st.dValeur);
+    EXPECT_EQ(clJauge.dGetCurrentValue(), st.dPosition) << st.dValeur;
+  }
+  clJauge.Move(0);
+  m_pclGestion->MoveUp(qwId, 1e300);
+  EXPECT_EQ(clJauge.dGetCurrentValue(), 4294967295.0);
+  m_pclGestion->GaugeUnregister(qwId);
 }
 
 }  // namespace
