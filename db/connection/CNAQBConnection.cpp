@@ -7,6 +7,7 @@
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CReconnectInfo.h"
 #include "db/connection/CConnecteurServeur.h"
+#include "db/connection/CConnecteurServeurTCP.h"
 #include "db/manager/CHashNativeDriver.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
@@ -52,13 +53,21 @@ void CNAQBConnection::xReconnect(CReconnectInfo* pclInfo) const {
   if (pclInfo != nullptr) pclInfo->xAddConnexion(this);
 }
 
+namespace {
+
+// The context's connector, else the link over TCP.
+CConnecteurServeur* CNX_pclConnecteur(const CTableManager* pclManager) {
+  CConnecteurServeur* pcl = pclManager != nullptr ? pclManager->pclGetConnecteurServeur() : nullptr;
+  return pcl != nullptr ? pcl : &CConnecteurServeurTCP::s_clGet();
+}
+
+}  // namespace
+
 void CNAQBConnection::xOpen(CTableManager* pclManager) {
   if (m_bOuverte) return;
   const int eProvider = m_pclDescription != nullptr ? m_pclDescription->eGetProvider() : 0;
   if (eProvider == CNAQBConnectionDescription::kPROVIDER_SERVEUR) {
-    CConnecteurServeur* pclConnecteur = pclManager != nullptr ? pclManager->pclGetConnecteurServeur() : nullptr;
-    // Without a transport no server can be reached.
-    if (pclConnecteur == nullptr) xThrowError(kCNX_SOURCE, 1, 73202u, m_pclDescription->pszGetConnectionDataBase());
+    CConnecteurServeur* pclConnecteur = CNX_pclConnecteur(pclManager);
     m_pclClient = pclConnecteur->vxpclConnecte(m_pclDescription);
     if (gpclQBManager != nullptr)
       SetSimulationReseau(gpclQBManager->nGetSimulationFixeDefaut(), gpclQBManager->nGetSimulationPar10000Defaut());
@@ -83,8 +92,7 @@ void CNAQBConnection::xClose() {
   m_bOuverte = false;
   m_nTransactions = 0;
   if (CQBClient* pclClient = std::exchange(m_pclClient, nullptr)) {
-    CConnecteurServeur* pclConnecteur = m_pclManager != nullptr ? m_pclManager->pclGetConnecteurServeur() : nullptr;
-    if (pclConnecteur != nullptr) pclConnecteur->vDeconnecte(pclClient);
+    CNX_pclConnecteur(m_pclManager)->vDeconnecte(pclClient);
   }
   if (INADriver* piDriver = std::exchange(m_piDriver, nullptr)) {
     if (gpclQBManager != nullptr) gpclQBManager->clGetDrivers().ReleaseDriver(piDriver);

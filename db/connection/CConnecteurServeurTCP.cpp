@@ -1,0 +1,37 @@
+#include "db/connection/CConnecteurServeurTCP.h"
+
+#include "db/clientserver/CCacheManager.h"
+#include "db/connection/CNAQBConnectionDescription.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ErreursQB.h"
+
+namespace vj {
+
+namespace {
+constexpr unsigned int kCST_SOURCE = 32;
+}  // namespace
+
+CConnecteurServeurTCP& CConnecteurServeurTCP::s_clGet() {
+  static CConnecteurServeurTCP s_cl;
+  return s_cl;
+}
+
+CQBClient* CConnecteurServeurTCP::vxpclConnecte(const CNAQBConnectionDescription* pclDescription) {
+  const wchar_t* pszSource = pclDescription != nullptr ? pclDescription->pszGetConnectionDataBase() : L"";
+  if (gpclQBManager == nullptr) xThrowError(kCST_SOURCE, 30, 73202u, pszSource);
+  gpclQBManager->InitCacheManagerWithRef();
+  try {
+    return gpclCacheManager->xOpenQBClient(pszSource, nullptr);
+  } catch (...) {
+    gpclQBManager->ReleaseCacheManager();
+    throw;
+  }
+}
+
+void CConnecteurServeurTCP::vDeconnecte(CQBClient* pclClient) {
+  if (gpclQBManager == nullptr || gpclCacheManager == nullptr) return;
+  gpclCacheManager->FermeQBClient(pclClient);
+  gpclQBManager->ReleaseCacheManager();
+}
+
+}  // namespace vj
