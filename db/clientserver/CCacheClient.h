@@ -73,6 +73,8 @@ class CCacheClient {
   static void ReleaseCacheEnreg(CCacheEnreg* pcl);
   // The record cache of the key, null when none (no reference added).
   static CCacheEnreg* pclGetCacheEnreg(const wchar_t* pszCle);
+  // The same with one more reference (given back by ReleaseCacheEnreg).
+  static CCacheEnreg* xpclGetCacheEnregAndAddRef(const wchar_t* pszCle);
 };
 
 }  // namespace vj

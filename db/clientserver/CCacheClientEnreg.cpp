@@ -70,4 +70,13 @@ CCacheEnreg* CCacheClient::pclGetCacheEnreg(const wchar_t* pszCle) {
   return it != st.map.end() ? it->second.pcl : nullptr;
 }
 
+CCacheEnreg* CCacheClient::xpclGetCacheEnregAndAddRef(const wchar_t* pszCle) {
+  STCachesEnreg& st = CCE_st();
+  const std::lock_guard<std::mutex> cl(st.clMutex);
+  const auto it = st.map.find(pszCle != nullptr ? pszCle : L"");
+  if (it == st.map.end()) return nullptr;
+  ++it->second.nReferences;
+  return it->second.pcl;
+}
+
 }  // namespace vj

@@ -8,13 +8,36 @@
 // holder and leaves with its last; the table holds one object reference on
 // it meanwhile, and the client cache's size follows the records held.
 //
-// The lock bookkeeping of the file comes with the client data access.
+// It also books the locks on the file and on its records (CLockDescQBClient),
+// those this process took and those the server reports for others, so that
+// an operation is refused here with the engine's lock error and a text that
+// says who holds the lock (CCacheEnregVerrous.cpp):
+// - a whole-file lock is a write lock (kind 2) or a read-write lock (kind
+//   3), never both; booking one kind turns the other's description into it;
+// - while the file is locked no record lock is booked or updated;
+// - a record lock is booked only for a record in the cache, or, taken here,
+//   when its flags give a context id (bit 1); a kind other than 2 and 3
+//   clears it;
+// - xCheckLockForOperation refuses what conflicts with another's lock:
+//   71305 under another's file write lock (but for a plain read), 71304
+//   under another's file read-write lock, 71311 on a record another holds
+//   (a read passes but when it reads the data of a read-write-locked record
+//   or wants a lock itself); each with the access's name and the holder's
+//   text as information 26, retried with the engine's lock (or read) retry
+//   count, 1 to 101 ms apart, before it reaches the caller.
+// The holder's text (__xGetLockInfo): physical name, record number, the
+// connection's database, the client's computer name, address and
+// application text, "RW", "W" or "?" then "-T" for a transaction, then the
+// UTC date and time (YYYYMMDD then HHMMSS), each field followed by a tab.
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+
+#include "db/clientserver/CLockDescQBClient.h"
 
 #include "util/buffers/CVJUnknown.h"
 #include "util/containers/CTIndexedBag.h"
@@ -22,7 +45,10 @@
 
 namespace vj {
 
+class CDataAccess;
+class CDataAccessQBClient;
 class CItemData;
+class CReconnectInfo;
 class CRecord;
 class CVJBuffer;
 class IFoncSupported;
@@ -79,6 +105,55 @@ class CCacheEnreg : public CVJUnknown {
   i64 llGetRecordNumber(int nIndice) const;
   void FreeIndice(int nIndice);
   int nGetNbRecNums() const;
+
+  // ---- Locks (CCacheEnregVerrous.cpp). Lock kinds: CLocksE's (2 write, 3
+  // read-write; another kind clears). Operations checked.
+  enum eOPERATION : int { OP_AJOUTE = 1, OP_SUPPRIME = 2, OP_MODIFIE = 3, OP_RAYE = 6, OP_LIT = 8, OP_ECRIT = 16 };
+  void xSetFileLockedLocal(CDataAccessQBClient* pclAcces, int eType);
+  void xSetFileLockedServer(u32 nIdAcces, int eType, const std::wstring& sQui);
+  void xSetRecordLockedLocal(CDataAccessQBClient* pclAcces, i64 llNumero, u16 wVersion, int eType, u8 byFlags,
+                             u32 nIdContexte);
+  void xSetRecordLockedServer(u32 nIdAcces, i64 llNumero, int eType, const std::wstring& sQui, u8 byFlags,
+                              u32 nIdContexte);
+  void xSetRecordUnlocked(i64 llNumero);
+  // Drops the file's write lock, or when there is none its read-write lock.
+  void SetFileUnlocked();
+  // SetFileUnlocked, then every record lock of that access (its own, or
+  // the server's under its server id).
+  void xDeleteAllLocks(const CDataAccessQBClient* pclAcces);
+  // SetFileUnlocked and every record lock.
+  void RemoveAllLockFromAllClient();
+  // A copy of a record's lock, of the file's (write, then read-write);
+  // false when none.
+  bool bGetLockDesc(i64 llNumero, CLockDescQBClient* pcl) const;
+  bool bGetFileLockDesc(CLockDescQBClient* pcl) const;
+  std::size_t nGetNbRecordLocks() const;
+  // Raises the lock error when the operation conflicts with a booked lock,
+  // retrying as above.
+  void xCheckLockForOperation(const CDataAccessQBClient* pclAcces, eOPERATION eOperation, i64 llNumero, int eVoulu,
+                              bool bLitDonnees);
+  // The holder's text of a lock that access takes.
+  static void __xGetLockInfo(const CDataAccessQBClient* pclAcces, i64 llNumero, int eType, bool bTransaction,
+                             std::wstring* ps);
+  // The access's locks replayed after a reconnection: 73264 for a local
+  // whole-file lock, 73265 for a local read-write record lock; each write
+  // record lock of the access writes itself into the reconnection.
+  void xReconnectLock(CReconnectInfo* pclInfo, const CDataAccessQBClient* pclAcces);
+
+ private:
+  void __xSetFileLocked(CDataAccessQBClient* pclAcces, u32 nIdAcces, int eType, const std::wstring* psQui);
+  void __xSetRecordLocked(CDataAccessQBClient* pclAcces, u32 nIdAcces, i64 llNumero, u16 wVersion, int eType,
+                          const std::wstring* psQui, u8 byFlags, u32 nIdContexte);
+  // One attempt of the check. REQUIRES: the lock mutex held.
+  void __xCheckUneFois(const CDataAccessQBClient* pclAcces, eOPERATION eOperation, i64 llNumero, int eVoulu,
+                       bool bLitDonnees) const;
+  void __xChechFileLockedByOtherDataAccess(eOPERATION eOperation, int eVoulu,
+                                           const CDataAccessQBClient* pclAcces) const;
+
+  mutable std::recursive_mutex m_mutexVerrous;
+  std::unordered_map<i64, std::unique_ptr<CLockDescQBClient>> m_tabVerrous;
+  std::unique_ptr<CLockDescQBClient> m_pclFichierEcriture;
+  std::unique_ptr<CLockDescQBClient> m_pclFichierLectureEcriture;
 
  private:
   static i64 __snTaille(const CRecord* pcl);

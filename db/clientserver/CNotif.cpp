@@ -1,6 +1,7 @@
 #include "db/clientserver/CNotif.h"
 
 #include "db/clientserver/CCacheClient.h"
+#include "db/clientserver/CCacheEnreg.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/clientserver/IFoncSupported.h"
 #include "util/buffers/CVJBuffer.h"
@@ -50,6 +51,21 @@ bool CNotif::bLit(const IFoncSupported* piPeer, const u8* pby, std::size_t n) {
 
 void CNotif::Process() const {
   for (const u32 nId : m_tabPages) CCacheClient::InvalidatePage(nId);
+  for (const STBlocage& st : m_tabBlocages) {
+    CCacheEnreg* pcl = CCacheClient::xpclGetCacheEnregAndAddRef(st.sCache.c_str());
+    if (pcl == nullptr) continue;
+    try {
+      if (st.bFichier)
+        pcl->xSetFileLockedServer(st.nIdAcces, st.byType, st.sQui);
+      else
+        pcl->xSetRecordLockedServer(st.nIdAcces, st.llNumero, st.byType, st.sQui,
+                                    static_cast<u8>(st.byFlags | CLockDescQBClient::kFLAG_LECTURE), st.nIdContexte);
+    } catch (...) {
+      CCacheClient::ReleaseCacheEnreg(pcl);
+      throw;
+    }
+    CCacheClient::ReleaseCacheEnreg(pcl);
+  }
 }
 
 }  // namespace vj

@@ -13,8 +13,11 @@
 //        their bit 1 is set, u32 the context id
 // and nothing after.
 //
-// Process empties each page (CCacheClient::InvalidatePage); the lock states
-// are read and kept for the record caches' bookkeeping of server locks.
+// Process empties each page (CCacheClient::InvalidatePage), then books each
+// lock state in the record cache of its file when there is one: a
+// whole-file lock with xSetFileLockedServer, a record lock with
+// xSetRecordLockedServer and the flags sent plus bit 2 (flags and context
+// id 0 without function 10).
 #pragma once
 
 #include <cstddef>

@@ -405,7 +405,8 @@ void CDataAccessQBClient::__CountUser() {
 void CDataAccessQBClient::__UncountUser() {
   if (!m_bUtilisateurCompte) return;
   m_bUtilisateurCompte = false;
-  if (m_pclCacheEnreg != nullptr) (void)m_pclCacheEnreg->nRemoveUser();
+  // The last user gone, no lock of the file is anyone's any more.
+  if (m_pclCacheEnreg != nullptr && m_pclCacheEnreg->nRemoveUser() == 0) m_pclCacheEnreg->RemoveAllLockFromAllClient();
 }
 
 void CDataAccessQBClient::__DropCacheEnreg() {

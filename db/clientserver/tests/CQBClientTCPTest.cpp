@@ -13,12 +13,16 @@
 #include <vector>
 
 #include "db/clientserver/CCacheClient.h"
+#include "db/clientserver/CCacheEnreg.h"
 #include "db/clientserver/CCacheManager.h"
+#include "db/clientserver/CCachePage.h"
+#include "db/clientserver/CLockDescQBClient.h"
 #include "db/clientserver/CNotif.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CQBClientTCP.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/clientserver/TrameClientServeur.h"
+#include "db/items/CRecordQB.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeFoncSupported.h"
 #include "tests/support/JaugeComptee.h"
@@ -333,6 +337,44 @@ TEST_F(LienTCP, TheServersGaugeCallsMoveARegisteredGaugeAndAreAnswered) {
   EXPECT_TRUE(pcl->vbEstOuvert());
   m_pclGestion->FermeQBClient(pcl);
   m_pclGestion->GaugeUnregister(qwId);
+}
+
+TEST_F(LienTCP, ANotificationEmptiesItsPagesAndBooksItsLocksInTheirRecordCaches) {
+  CCacheEnreg* pclCache = CCacheClient::xpclGetCacheEnregOrCreateAndAddRef(L"CLIENTS", L"client.fic", L"");
+  auto* pclEnreg = new CRecordQB(4, 1, 0);
+  pclEnreg->m_llNumero = 5;
+  pclCache->AddRecord(pclEnreg);
+  auto* pclPage = new CCachePage();
+  pclPage->dwAddRef();
+  CCacheClient::RegisterPageForCopyOfContext(pclPage, L"CLIENTS");
+  pclPage->SetFlags(CCachePage::kPAGE_REMPLIE);
+  CQBClient* pcl = pclOuvre(m_clServeur.sAdresse());
+  CVJBuffer cl;
+  const CQBClient::CPair clPair(pcl);
+  cl << u32{1} << pclPage->nGetId() << u32{2};
+  for (const i64 ll : {i64{5}, i64{6}}) {  // 6 is not cached
+    CSerialiseClientServeur::SetSimpleString(&clPair, &cl, L"CLIENTS");
+    cl << u32{33} << ll << u8{3} << u8{0};
+    CSerialiseClientServeur::SetSimpleString(&clPair, &cl, L"l'autre");
+  }
+  m_clServeur.EnvoieTrame(trame::kCODE_NOTIFICATION, 0,
+                          std::vector<u8>(cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize()));
+  CLockDescQBClient clVerrou;
+  for (int i = 0; i < 500 && !pclCache->bGetLockDesc(5, &clVerrou); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(pclCache->bGetLockDesc(5, &clVerrou));
+  EXPECT_EQ(clVerrou.byType, 3);
+  EXPECT_EQ(clVerrou.nIdAccesServeur, 33u);
+  EXPECT_EQ(clVerrou.byFlags, CLockDescQBClient::kFLAG_LECTURE);
+  EXPECT_EQ(clVerrou.sQui, L"l'autre");
+  EXPECT_FALSE(pclCache->bGetLockDesc(6, &clVerrou));
+  // The pages went first.
+  EXPECT_EQ(pclPage->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+  m_pclGestion->FermeQBClient(pcl);
+  pclPage->dwRelease();
+  pclCache->RecordReleaseRef(pclEnreg);
+  pclCache->RemoveAllLockFromAllClient();
+  CCacheClient::ReleaseCacheEnreg(pclCache);
 }
 
 TEST(NotificationServeur, ReadsPagesAndLockStatesAndRefusesAnyOtherBody) {
