@@ -114,6 +114,9 @@ class CCanalServeurScripte final : public CQBClient {
   std::vector<unsigned int> m_tabLocales;  // the locales told, in order
   std::wstring m_sPair;                    // the peer's address and port
   bool bIsFoncSupported(int nFonction) const { return m_setFonctions.count(nFonction) != 0; }
+  // The memo block size its handshake would give.
+  u32 vnGetTailleBlocMemo() const override { return m_nTailleBlocMemo; }
+  u32 m_nTailleBlocMemo = 0;
   // What the engine's code asks of a client: the functions announced.
   bool vbIsFoncSupported(u32 nFonction) const override { return bIsFoncSupported(static_cast<int>(nFonction)); }
   void AjouteReponse(const STReponseScriptee& st) { m_tabReponses.push_back({false, tabEcritReponse(st)}); }
