@@ -230,9 +230,16 @@ TEST_F(VerrousCache, AReconnectionReplaysWriteLocksAndRefusesTheOthers) {
     m_clCache.xSetRecordLockedLocal(pcl, 5, 0x0203, kW, 0, 0);
     m_clCache.xSetRecordLockedServer(40, 6, kRW, L"serveur", 0, 0);
     m_clCache.xReconnectLock(&clInfo, pcl);
-    const CCorpsClientServeur* pclCorps = clInfo.pclGetCorps(m_tabCnx[0]);
+    CCorpsClientServeur* pclCorps = clInfo.pclGetCorps(m_tabCnx[0]);
     ASSERT_NE(pclCorps, nullptr);
     ASSERT_EQ(pclCorps->nGetNbParties(), 1u);
+    ASSERT_TRUE(pclCorps->bTermineSerialisation());
+    CVJBuffer clPartie;
+    ASSERT_TRUE(CCorpsClientServeur::s_bLitPartie(pclCorps->clGetCorps().pGetBuffer(),
+                                                  pclCorps->clGetCorps().dwGetSize(), 0, &clPartie));
+    // The access's server id, the record number, the kind, the version.
+    const std::vector<u8> tabAttendu = {21, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 2, 0x03, 0x02};
+    EXPECT_EQ(std::vector<u8>(clPartie.pGetBuffer(), clPartie.pGetBuffer() + clPartie.dwGetSize()), tabAttendu);
   }
   m_clCache.xSetRecordLockedLocal(pcl, 6, 1, kRW, 0, 0);
   EXPECT_EQ(test::nErreurDe([&] { m_clCache.xReconnectLock(nullptr, pcl); }), 73265u);
