@@ -77,6 +77,14 @@ void CCacheClient::RegisterPageForCopyOfContext(CCachePage* pclPage, const wchar
   st.tabParId[pclPage->nGetId()] = {pclPage, sCacheClientTable(pszTable)};
 }
 
+void CCacheClient::UpdatePageTable(CCachePage* pclPage, const wchar_t* pszTable) {
+  if (pclPage == nullptr) return;
+  STPagesClient& st = stCacheClientPages();
+  std::lock_guard<std::mutex> cl(st.clMutex);
+  const auto it = st.tabParId.find(pclPage->nGetId());
+  if (it != st.tabParId.end() && it->second.first == pclPage) it->second.second = sCacheClientTable(pszTable);
+}
+
 CCachePage* CCacheClient::pclGetPage(u32 nId) {
   STPagesClient& st = stCacheClientPages();
   std::lock_guard<std::mutex> cl(st.clMutex);

@@ -27,6 +27,14 @@ class CCacheClient {
   // The bytes of the records the records caches hold now.
   static void AddCacheSize(i64 n);
   static i64 nGetCacheSize();
+  static void IncreaseCacheSize(i64 n) { AddCacheSize(n); }
+  static void DecreaseCacheSize(i64 n) { AddCacheSize(-n); }
+  static void UpdateCacheSize(i64 nAvant, i64 nApres) { AddCacheSize(nApres - nAvant); }
+  // Over the limit, every record cache drops its memos' contents; records
+  // themselves never leave for size. No limit until the engine sets one.
+  static void LimitCacheSize();
+  // Moves a page under another table's name.
+  static void UpdatePageTable(CCachePage* pclPage, const wchar_t* pszTable);
 
   // The next page id (never 0).
   static u32 nNextPageId();

@@ -79,4 +79,11 @@ CCacheEnreg* CCacheClient::xpclGetCacheEnregAndAddRef(const wchar_t* pszCle) {
   return it->second.pcl;
 }
 
+void CCacheClient::LimitCacheSize() {
+  if (mg_nMaxCacheSize == 0 || nGetCacheSize() <= static_cast<i64>(mg_nMaxCacheSize)) return;
+  STCachesEnreg& st = CCE_st();
+  const std::lock_guard<std::mutex> cl(st.clMutex);
+  for (const auto& [sCle, stE] : st.map) stE.pcl->FlushMemo();
+}
+
 }  // namespace vj

@@ -22,6 +22,15 @@ CCacheEnreg::~CCacheEnreg() {
   }
 }
 
+void CCacheEnreg::FlushMemo() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexEnregs);
+  for (const auto& [llNumero, pcl] : m_tabEnregs) {
+    const i64 nAvant = __snTaille(pcl);
+    pcl->DestroyAllMemo(false);
+    CCacheClient::UpdateCacheSize(nAvant, __snTaille(pcl));
+  }
+}
+
 i64 CCacheEnreg::__snTaille(const CRecord* pcl) {
   const auto* pclQB = dynamic_cast<const CRecordQB*>(pcl);
   return pclQB != nullptr ? static_cast<i64>(pclQB->nSizeOf()) : static_cast<i64>(sizeof(CRecord));

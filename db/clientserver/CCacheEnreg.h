@@ -98,6 +98,9 @@ class CCacheEnreg : public CVJUnknown {
   bool bDeserialiseEnreg(i64 llNumero, CVJBuffer* p, const IFoncSupported* piPeer, CRecord** ppclRecord,
                          CRecord** ppclCacheRef);
 
+  // Every cached record drops its memos' contents (the cache size follows).
+  void FlushMemo();
+
   // ---- Numbers of records named without their record.
   // 0 for -1; else the number's index + 1.
   int xnGetRecNumIndice(i64 llNumero);
