@@ -27,14 +27,19 @@ class CServeurTCPTest {
  public:
   static constexpr int kDELAI = 5000;
 
-  CServeurTCPTest() {
+  // nPort 0: a port the system picks; another that is taken leaves the
+  // server without a port (bEcoute false).
+  explicit CServeurTCPTest(unsigned short nPort = 0) {
     m_nEcoute = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in st{};
     st.sin_family = AF_INET;
     st.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    st.sin_port = 0;
-    ::bind(m_nEcoute, reinterpret_cast<sockaddr*>(&st), sizeof st);
-    ::listen(m_nEcoute, 8);
+    st.sin_port = htons(nPort);
+    if (::bind(m_nEcoute, reinterpret_cast<sockaddr*>(&st), sizeof st) != 0 || ::listen(m_nEcoute, 8) != 0) {
+      ::close(m_nEcoute);
+      m_nEcoute = -1;
+      return;
+    }
     socklen_t n = sizeof st;
     ::getsockname(m_nEcoute, reinterpret_cast<sockaddr*>(&st), &n);
     m_nPort = ntohs(st.sin_port);
@@ -47,6 +52,7 @@ class CServeurTCPTest {
   CServeurTCPTest& operator=(const CServeurTCPTest&) = delete;
 
   unsigned short nGetPort() const { return m_nPort; }
+  bool bEcoute() const { return m_nEcoute >= 0; }
   std::wstring sAdresse() const { return L"127.0.0.1:" + std::to_wstring(m_nPort); }
   trame::STPoignee& stPoignee() { return m_stPoignee; }
   // The link's id given in the handshake.

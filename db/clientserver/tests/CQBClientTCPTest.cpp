@@ -271,6 +271,18 @@ TEST_F(LienTCP, OneClientPerResolvedAddressANewOneAfterItsLinkFailed) {
   EXPECT_FALSE(m_pclGestion->bParseQBClient(&nCurseur, &pclReste));
 }
 
+TEST_F(LienTCP, AHostWithoutItsPortIsTheHostOnPort4900) {
+  test::CServeurTCPTest clServeur(CCacheManager::kPORT_DEFAUT);
+  if (!clServeur.bEcoute()) GTEST_SKIP() << "port 4900 is taken on this machine";
+  auto f = std::async(kQBT_ASYNC, [&] { return m_pclGestion->xOpenQBClient(L"localhost", nullptr); });
+  ASSERT_TRUE(clServeur.bAccepte());
+  CQBClient* pcl = f.get();
+  EXPECT_EQ(m_pclGestion->xOpenQBClient(L"127.0.0.1:4900", nullptr), pcl);
+  EXPECT_EQ(m_pclGestion->nGetQBClientRef(pcl), 2u);
+  m_pclGestion->FermeQBClient(pcl);
+  m_pclGestion->FermeQBClient(pcl);
+}
+
 TEST_F(LienTCP, RetryCountsGoToTheServersThatTakeThemByRequest17) {
   m_clServeur.stPoignee().Annonce(CCacheManager::kFONC_ESSAIS);
   CQBClient* pcl = pclOuvre(m_clServeur.sAdresse());
