@@ -259,11 +259,9 @@ void CCacheEnreg::__xChechFileLockedByOtherDataAccess(eOPERATION eOperation, int
                                                       const CDataAccessQBClient* pclAcces) const {
   if (m_pclFichierEcriture != nullptr && (eOperation != OP_LIT || CEV_bVerrou(eVoulu)) &&
       !m_pclFichierEcriture->bSameLocalContext(pclAcces))
-    xThrowError(CXError::EIT_LOCKINFO, static_cast<const void*>(m_pclFichierEcriture->sQui.c_str()), kCEV_SOURCE, 3, kCEV_FICHIER_W,
-                pclAcces->pszGetName());
+    xThrowError(CXError::EIT_LOCKINFO, static_cast<const void*>(m_pclFichierEcriture->sQui.c_str()), kCEV_SOURCE, 3, kCEV_FICHIER_W);
   if (m_pclFichierLectureEcriture != nullptr && !m_pclFichierLectureEcriture->bSameLocalContext(pclAcces))
-    xThrowError(CXError::EIT_LOCKINFO, static_cast<const void*>(m_pclFichierLectureEcriture->sQui.c_str()), kCEV_SOURCE, 4, kCEV_FICHIER_RW,
-                pclAcces->pszGetName());
+    xThrowError(CXError::EIT_LOCKINFO, static_cast<const void*>(m_pclFichierLectureEcriture->sQui.c_str()), kCEV_SOURCE, 4, kCEV_FICHIER_RW);
 }
 
 void CCacheEnreg::__xCheckUneFois(const CDataAccessQBClient* pclAcces, eOPERATION eOperation, i64 llNumero,
@@ -278,9 +276,9 @@ void CCacheEnreg::__xCheckUneFois(const CDataAccessQBClient* pclAcces, eOPERATIO
       ((cl.byFlags & kCONTEXTE_LU) == kCONTEXTE_LU && cl.nIdContexte == CEV_nIdContexte(pclAcces)))
     return;
   if (eOperation != OP_LIT)
-    xThrowError(CXError::EIT_LOCKINFO, static_cast<const void*>(cl.sQui.c_str()), kCEV_SOURCE, 2, kCEV_ENREG, pclAcces->pszGetName());
+    xThrowError(CXError::EIT_LOCKINFO, static_cast<const void*>(cl.sQui.c_str()), kCEV_SOURCE, 2, kCEV_ENREG);
   if ((bLitDonnees && cl.byType == CLocksE::LT_RW) || CEV_bVerrou(eVoulu))
-    xThrowError(CXError::EIT_LOCKINFO, static_cast<const void*>(cl.sQui.c_str()), kCEV_SOURCE, 1, kCEV_ENREG, pclAcces->pszGetName());
+    xThrowError(CXError::EIT_LOCKINFO, static_cast<const void*>(cl.sQui.c_str()), kCEV_SOURCE, 1, kCEV_ENREG);
 }
 
 void CCacheEnreg::xCheckLockForOperation(const CDataAccessQBClient* pclAcces, eOPERATION eOperation, i64 llNumero,
