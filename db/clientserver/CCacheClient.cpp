@@ -16,7 +16,9 @@ namespace {
 
 // The pages by id, and the id's table name (upper-cased for lookups).
 struct STPagesClient {
-  std::mutex clMutex;
+  // Recursive: a page's work under it may let another page go, whose
+  // destructor takes the page out of the table.
+  std::recursive_mutex clMutex;
   std::unordered_map<u32, std::pair<CCachePage*, std::wstring>> tabParId;
 };
 
@@ -65,7 +67,7 @@ CCachePage* CCacheClient::xpclCreatePageWithRef(CItemData* pclItem) {
 void CCacheClient::RemovePage(CCachePage* pclPage) {
   if (pclPage == nullptr) return;
   STPagesClient& st = stCacheClientPages();
-  std::lock_guard<std::mutex> cl(st.clMutex);
+  std::lock_guard<std::recursive_mutex> cl(st.clMutex);
   const auto it = st.tabParId.find(pclPage->nGetId());
   if (it != st.tabParId.end() && it->second.first == pclPage) st.tabParId.erase(it);
 }
@@ -73,21 +75,21 @@ void CCacheClient::RemovePage(CCachePage* pclPage) {
 void CCacheClient::RegisterPageForCopyOfContext(CCachePage* pclPage, const wchar_t* pszTable) {
   if (pclPage == nullptr) return;
   STPagesClient& st = stCacheClientPages();
-  std::lock_guard<std::mutex> cl(st.clMutex);
+  std::lock_guard<std::recursive_mutex> cl(st.clMutex);
   st.tabParId[pclPage->nGetId()] = {pclPage, sCacheClientTable(pszTable)};
 }
 
 void CCacheClient::UpdatePageTable(CCachePage* pclPage, const wchar_t* pszTable) {
   if (pclPage == nullptr) return;
   STPagesClient& st = stCacheClientPages();
-  std::lock_guard<std::mutex> cl(st.clMutex);
+  std::lock_guard<std::recursive_mutex> cl(st.clMutex);
   const auto it = st.tabParId.find(pclPage->nGetId());
   if (it != st.tabParId.end() && it->second.first == pclPage) it->second.second = sCacheClientTable(pszTable);
 }
 
 CCachePage* CCacheClient::pclGetPage(u32 nId) {
   STPagesClient& st = stCacheClientPages();
-  std::lock_guard<std::mutex> cl(st.clMutex);
+  std::lock_guard<std::recursive_mutex> cl(st.clMutex);
   const auto it = st.tabParId.find(nId);
   return it != st.tabParId.end() ? it->second.first : nullptr;
 }
@@ -95,7 +97,7 @@ CCachePage* CCacheClient::pclGetPage(u32 nId) {
 std::size_t CCacheClient::nGetPageCount(const wchar_t* pszTable) {
   const std::wstring s = sCacheClientTable(pszTable);
   STPagesClient& st = stCacheClientPages();
-  std::lock_guard<std::mutex> cl(st.clMutex);
+  std::lock_guard<std::recursive_mutex> cl(st.clMutex);
   std::size_t n = 0;
   for (const auto& e : st.tabParId) {
     if (e.second.second == s) ++n;
@@ -106,7 +108,7 @@ std::size_t CCacheClient::nGetPageCount(const wchar_t* pszTable) {
 void CCacheClient::InvalidatePageOfTable(const wchar_t* pszTable) {
   const std::wstring s = sCacheClientTable(pszTable);
   STPagesClient& st = stCacheClientPages();
-  std::lock_guard<std::mutex> cl(st.clMutex);
+  std::lock_guard<std::recursive_mutex> cl(st.clMutex);
   for (auto it = st.tabParId.begin(); it != st.tabParId.end();) {
     if (it->second.second == s) {
       it = st.tabParId.erase(it);
@@ -118,30 +120,21 @@ void CCacheClient::InvalidatePageOfTable(const wchar_t* pszTable) {
 
 namespace {
 
-// The pages that pass the test, each with one reference (a page whose last
-// holder is letting it go is skipped).
-template <class F>
-std::vector<CCachePage*> tabCacheClientPrend(F&& bPrise) {
-  std::vector<CCachePage*> tab;
+// Runs f on each page that passes the test, under the table's mutex: a page
+// whose last holder lets it go on another thread waits there (its
+// destructor first takes it out of the table), so none is freed under f;
+// a page that f's own work lets go has left the table and is not met.
+template <class FPrise, class F>
+void CacheClientPourPages(FPrise&& bPrise, F&& f) {
   STPagesClient& st = stCacheClientPages();
-  std::lock_guard<std::mutex> cl(st.clMutex);
-  for (const auto& e : st.tabParId) {
-    if (bPrise(e.first, e.second.second) && e.second.first->bAddRefSiVivant()) tab.push_back(e.second.first);
-  }
-  return tab;
-}
-
-// Empties the pages (outside the table's mutex) and gives their references back.
-void CacheClientVide(const std::vector<CCachePage*>& tab, bool bRemplieSeule) {
-  std::size_t i = 0;
-  try {
-    for (; i < tab.size(); ++i) {
-      if (!bRemplieSeule || (tab[i]->byGetFlags() & CCachePage::kPAGE_REMPLIE) != 0) tab[i]->Empty(false, true);
-      tab[i]->dwRelease();
-    }
-  } catch (...) {
-    for (++i; i < tab.size(); ++i) tab[i]->dwRelease();
-    throw;
+  std::lock_guard<std::recursive_mutex> cl(st.clMutex);
+  std::vector<std::pair<u32, CCachePage*>> tab;
+  for (const auto& e : st.tabParId)
+    if (bPrise(e.first, e.second.second)) tab.emplace_back(e.first, e.second.first);
+  for (const auto& [nId, pcl] : tab) {
+    const auto it = st.tabParId.find(nId);
+    if (it == st.tabParId.end() || it->second.first != pcl) continue;
+    f(pcl);
   }
 }
 
@@ -155,7 +148,10 @@ std::wstring sCacheClientTrim(const std::wstring& s) {
 }  // namespace
 
 void CCacheClient::InvalidatePage(u32 nId) {
-  CacheClientVide(tabCacheClientPrend([nId](u32 n, const std::wstring&) { return n == nId; }), true);
+  CacheClientPourPages([nId](u32 n, const std::wstring&) { return n == nId; },
+                       [](CCachePage* pcl) {
+                         if ((pcl->byGetFlags() & CCachePage::kPAGE_REMPLIE) != 0) pcl->Empty(false, true);
+                       });
 }
 
 bool CCacheClient::__bListTransactionCS(const wchar_t* pszListe, std::set<std::wstring>* pset) {
@@ -185,37 +181,25 @@ bool CCacheClient::__bIsInTransactionCS(const wchar_t* pszNom, const std::set<st
 void CCacheClient::InvalidatePageTRS(const wchar_t* pszListe) {
   std::set<std::wstring> set;
   const bool bExclusion = __bListTransactionCS(pszListe, &set);
-  CacheClientVide(tabCacheClientPrend([&](u32, const std::wstring& sTable) {
-                    return (set.count(sTable) != 0) != bExclusion;
-                  }),
-                  false);
+  CacheClientPourPages([&](u32, const std::wstring& sTable) { return (set.count(sTable) != 0) != bExclusion; },
+                       [](CCachePage* pcl) { pcl->Empty(false, true); });
 }
 
 int CCacheClient::eGetCachePageLimit(u32 nId, u8 byDirection, u32 nOffset, CCorpsClientServeur* pclReponse) {
-  const std::vector<CCachePage*> tab = tabCacheClientPrend([nId](u32 n, const std::wstring&) { return n == nId; });
-  if (tab.empty()) return 2;
   int e = 2;
-  try {
-    e = tab[0]->eGetCachePageLimit(byDirection, nOffset, pclReponse);
-  } catch (...) {
-    tab[0]->dwRelease();
-    throw;
-  }
-  tab[0]->dwRelease();
+  CacheClientPourPages([nId](u32 n, const std::wstring&) { return n == nId; },
+                       [&](CCachePage* pcl) { e = pcl->eGetCachePageLimit(byDirection, nOffset, pclReponse); });
   return e;
 }
 
-bool CCacheClient::bSerializeCurrentPosition(u32 nId, CVJBuffer* pcl) {
-  const std::vector<CCachePage*> tab = tabCacheClientPrend([nId](u32 n, const std::wstring&) { return n == nId; });
-  if (tab.empty()) return false;
-  try {
-    tab[0]->SerializeCurrentPosition(pcl);
-  } catch (...) {
-    tab[0]->dwRelease();
-    throw;
-  }
-  tab[0]->dwRelease();
-  return true;
+bool CCacheClient::bSerializeCurrentPosition(u32 nId, CVJBuffer* pclBuffer) {
+  bool bTrouvee = false;
+  CacheClientPourPages([nId](u32 n, const std::wstring&) { return n == nId; },
+                       [&](CCachePage* pcl) {
+                         pcl->SerializeCurrentPosition(pclBuffer);
+                         bTrouvee = true;
+                       });
+  return bTrouvee;
 }
 
 }  // namespace vj

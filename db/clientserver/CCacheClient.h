@@ -2,8 +2,10 @@
 // client-server link. It carries the process-wide limit of its size, set by
 // the engine manager at start from the host's physical memory, and the
 // pages of key browses (CCachePage) by id and by table, each page once
-// under one table name. The page table has its own mutex; the page-id
-// counter is atomic.
+// under one table name. The page table has its own recursive mutex, held
+// while a page found in it is emptied or asked by the server (so that a
+// page whose last holder lets it go meanwhile waits to leave the table);
+// the page-id counter is atomic.
 #pragma once
 
 #include <cstddef>

@@ -30,17 +30,6 @@ class CVJUnknown {
 
   u32 dwGetRefCount() const { return m_nRef.load(std::memory_order_acquire); }
 
-  // Takes one reference unless the count already fell to 0 (the object is
-  // on its way out): for a registry that holds plain pointers and finds an
-  // object while its last holder may be releasing it. True when taken.
-  bool bAddRefSiVivant() {
-    u32 n = m_nRef.load(std::memory_order_relaxed);
-    while (n != 0) {
-      if (m_nRef.compare_exchange_weak(n, n + 1, std::memory_order_acq_rel, std::memory_order_relaxed)) return true;
-    }
-    return false;
-  }
-
  protected:
   // Gives back one reference without destroying the object at 0: for a
   // class whose last holder hands the object to an owner instead (which
