@@ -249,8 +249,8 @@ u32 CQBClientTCP::vdwRequete(u32 nRequete, const CVJBuffer& clCorps, CVJBuffer* 
   }
   u8 byStatus = 0;
   const u8* pMessage = nullptr;
-  std::size_t nMessage = 0;
-  if (!trame::bLitCorpsReponse(tab.data(), tab.size(), &byStatus, &pMessage, &nMessage)) {
+  std::size_t nTailleMessage = 0;
+  if (!trame::bLitCorpsReponse(tab.data(), tab.size(), &byStatus, &pMessage, &nTailleMessage)) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
     return kSTATUT_AUCUNE_REPONSE;
   }
@@ -258,7 +258,7 @@ u32 CQBClientTCP::vdwRequete(u32 nRequete, const CVJBuffer& clCorps, CVJBuffer* 
     if (pclErreur == nullptr) return kSTATUT_ERREUR;
     CVJBuffer clPartie;
     CVJBufferMark clErreur;
-    if (CCorpsClientServeur::s_bLitPartie(pMessage, nMessage, 0, &clPartie) && clPartie.dwGetSize() != 0)
+    if (CCorpsClientServeur::s_bLitPartie(pMessage, nTailleMessage, 0, &clPartie) && clPartie.dwGetSize() != 0)
       clErreur.Set(clPartie.pGetBuffer(), static_cast<unsigned long>(clPartie.dwGetSize()));
     clErreur.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
     if (!pclErreur->bDeserialise(clErreur)) {
@@ -269,7 +269,7 @@ u32 CQBClientTCP::vdwRequete(u32 nRequete, const CVJBuffer& clCorps, CVJBuffer* 
   }
   if (pclReponse != nullptr) {
     pclReponse->SetSize(0);
-    if (nMessage != 0) pclReponse->Set(pMessage, static_cast<unsigned long>(nMessage));
+    if (nTailleMessage != 0) pclReponse->Set(pMessage, static_cast<unsigned long>(nTailleMessage));
   }
   return byStatus;
 }
