@@ -210,6 +210,25 @@ TEST_F(LienTCP, ADamagedFrameARefusalOrAClosedPeerFailsEveryWaitingRequestWithTh
   }
 }
 
+TEST_F(LienTCP, AReplyThatDoesNotComeInTimeEndsTheLink) {
+  CQBClient* pcl = pclOuvre(m_clServeur.sAdresse());
+  static_cast<CQBClientTCP*>(pcl)->SetDelaiReponse(200);
+  const auto tDebut = std::chrono::steady_clock::now();
+  auto f = fRequete(pcl, 1101, {1});
+  trame::STEntete st;
+  std::vector<u8> tabCorps;
+  ASSERT_TRUE(m_clServeur.bLitRequete(&st, &tabCorps));
+  const STRequete stR = f.get();
+  EXPECT_GE(std::chrono::steady_clock::now() - tDebut, std::chrono::milliseconds(200));
+  EXPECT_EQ(stR.nStatus, CQBClient::kSTATUT_AUCUNE_REPONSE);
+  EXPECT_EQ(stR.nErreur, 73203u);
+  EXPECT_FALSE(pcl->vbEstOuvert());
+  // The late reply finds nobody: it would have answered another request.
+  m_clServeur.Repond(st.bySignal, stReponse(1, {}));
+  EXPECT_TRUE(m_clServeur.bClientFerme());
+  m_pclGestion->FermeQBClient(pcl);
+}
+
 TEST_F(LienTCP, TheHandshakeRefusesWhatIsNotAServerAndTheServerCanRefuse) {
   // No server listens there.
   EXPECT_EQ(test::nErreurDe([&] { m_pclGestion->xOpenQBClient(L"127.0.0.1:1", nullptr); }), 73202u);
