@@ -9,6 +9,8 @@
 #include <cwctype>
 
 #include "db/clientserver/CCachePage.h"
+#include "db/items/CItemData.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 
 namespace vj {
 
@@ -183,6 +185,18 @@ void CCacheClient::InvalidatePageTRS(const wchar_t* pszListe) {
   const bool bExclusion = __bListTransactionCS(pszListe, &set);
   CacheClientPourPages([&](u32, const std::wstring& sTable) { return (set.count(sTable) != 0) != bExclusion; },
                        [](CCachePage* pcl) { pcl->Empty(false, true); });
+}
+
+void CCacheClient::InvalidatePageTRS(const CNAQBConnection* pclConnexion) {
+  CacheClientPourPages([](u32, const std::wstring&) { return true; },
+                       [pclConnexion](CCachePage* pcl) {
+                         const CItemData* pclItem = pcl->pclGetItem();
+                         const auto* pclAcces =
+                             pclItem != nullptr ? dynamic_cast<const CDataAccessQBClient*>(pclItem->pclGetDataAccess())
+                                                : nullptr;
+                         if (pclAcces != nullptr && pclAcces->pclGetConnexionServeur() == pclConnexion)
+                           pcl->Empty(false, true);
+                       });
 }
 
 int CCacheClient::eGetCachePageLimit(u32 nId, u8 byDirection, u32 nOffset, CCorpsClientServeur* pclReponse) {

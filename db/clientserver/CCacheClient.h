@@ -18,6 +18,7 @@ namespace vj {
 
 class CCacheEnreg;
 class CCorpsClientServeur;
+class CNAQBConnection;
 class CVJBuffer;
 class CCachePage;
 class CItemData;
@@ -64,6 +65,8 @@ class CCacheClient {
   // otherwise the trimmed elements are named. Names compare ignoring case.
   static void InvalidatePage(u32 nId);
   static void InvalidatePageTRS(const wchar_t* pszListe);
+  // Those of the accesses on that connection (its transaction cancelled).
+  static void InvalidatePageTRS(const CNAQBConnection* pclConnexion);
   // The two steps of the list form: the names of the list into *pset
   // (upper-cased), true when it excludes; whether a name is taken.
   static bool __bListTransactionCS(const wchar_t* pszListe, std::set<std::wstring>* pset);

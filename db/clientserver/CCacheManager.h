@@ -150,6 +150,10 @@ class CCacheManager : public IGarbageInfo, public CVJUnknown, public CRemoteGaug
   // address makes a new client); its holders keep it until they close it.
   // Works on the process's manager; nothing without one.
   static void QBClientSocketError(CQBClient* pclClient);
+  // With a process's manager, under its clients mutex: the client cache's
+  // operations of the same names (nothing without one).
+  static void InvalidatePageTRS(const CNAQBConnection* pclConnexion);
+  static void InvalidatePageTRS(const wchar_t* pszListe);
   void __RemoveQBClientFromHash(const CQBClient* pclClient);
   // Whether the client is registered (found by the opens of its address).
   bool bIsRegistered(const CQBClient* pclClient) const;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "db/clientserver/CCacheClient.h"
 #include "db/clientserver/CCacheManager.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CQBClientTCP.h"
@@ -127,6 +128,33 @@ void CCacheManager::QBClientSocketError(CQBClient* pclClient) {
     return;
   }
   if (gpclCacheManager != nullptr) gpclCacheManager->__RemoveQBClientFromHash(pclClient);
+}
+
+namespace {
+
+// Runs f under the clients mutex of the process's manager, when there is one.
+template <class F>
+void CMA_SousClients(F&& f) {
+  CCacheManager* pcl = gpclQBManager != nullptr ? gpclQBManager->pclGetCacheManagerWithRef() : gpclCacheManager;
+  if (pcl == nullptr) return;
+  try {
+    const std::lock_guard<std::recursive_mutex> verrou(pcl->GetQBClientMutex());
+    f();
+  } catch (...) {
+    if (gpclQBManager != nullptr) gpclQBManager->ReleaseCacheManager();
+    throw;
+  }
+  if (gpclQBManager != nullptr) gpclQBManager->ReleaseCacheManager();
+}
+
+}  // namespace
+
+void CCacheManager::InvalidatePageTRS(const CNAQBConnection* pclConnexion) {
+  CMA_SousClients([&] { CCacheClient::InvalidatePageTRS(pclConnexion); });
+}
+
+void CCacheManager::InvalidatePageTRS(const wchar_t* pszListe) {
+  CMA_SousClients([&] { CCacheClient::InvalidatePageTRS(pszListe); });
 }
 
 }  // namespace vj

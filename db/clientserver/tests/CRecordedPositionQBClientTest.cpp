@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "db/clientserver/CCacheClient.h"
 #include "db/clientserver/CCacheManager.h"
+#include "db/clientserver/CCachePage.h"
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CRecordedPositionQBClient.h"
@@ -34,6 +36,9 @@ class PositionsServeur : public testing::Test {
   PositionsServeur() {
     gpclQBManager = m_pclManager.get();
     m_pclAvant = gpclCacheManager;
+    // The fixture's own reference: the engine manager's last release must
+    // not delete it.
+    m_clCaches.dwAddRef();
     gpclCacheManager = &m_clCaches;
     CTableManager* pclTM = m_clContexte.pclGetTableManager();
     pclTM->SetConnecteurServeur(&m_clConnecteur);
@@ -173,6 +178,19 @@ TEST_F(PositionsServeur, AReconnectionWritesThePositionAndTakesTheNewServerObjec
   const u8 abRien[] = {0};
   EXPECT_FALSE(pcl->bReconnectPatch(abRien, sizeof abRien));
   pcl->dwRelease();
+}
+
+TEST_F(PositionsServeur, ACancelledTransactionEmptiesThePagesOfItsConnectionOnly) {
+  CCachePage* pclPage = CCacheClient::xpclCreatePageWithRef(m_pclItem.get());
+  auto* pclAutre = new CCachePage();
+  pclAutre->dwAddRef();
+  CCacheClient::RegisterPageForCopyOfContext(pclAutre, L"Client");
+  for (CCachePage* pcl : {pclPage, pclAutre}) pcl->SetFlags(CCachePage::kPAGE_REMPLIE);
+  CCacheManager::InvalidatePageTRS(m_pclCnx);
+  EXPECT_EQ(pclPage->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+  EXPECT_NE(pclAutre->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+  pclPage->dwRelease();
+  pclAutre->dwRelease();
 }
 
 }  // namespace
