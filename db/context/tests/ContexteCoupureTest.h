@@ -17,6 +17,11 @@ class ContexteCoupure : public ContexteTransactions {
  protected:
   // The damage a memo read reports.
   static constexpr unsigned int kMEMO_ENDOMMAGE = 71404;
+  // The damage the open of a data file reports (its description, or counts
+  // that its length cannot hold).
+  static constexpr unsigned int kFICHIER_ENDOMMAGE = 70404;
+  // The reindex's mode that checks the memos of the records.
+  static constexpr int kREINDEXE_MEMOS = 0x40;
 
   std::string sMessage() {
     const CXError* pcl = ctx().pclGetContextError();
