@@ -15,6 +15,7 @@ class CInfoFrom;
 class CInfoSelect;
 class COpExpression;
 class ILocale;
+class ITableManager;
 template <typename T>
 class CXYString;
 
@@ -114,6 +115,9 @@ class ICommandeForOp {
   virtual int vnGetNbSousRequete() const { return 0; }
   virtual ICommandeForOp* vpclGetSousRequete(int) { return nullptr; }
   virtual unsigned vnGetOptionsSousRequete() const { return 0; }
+  // The table manager of the engine context the statement runs in (null
+  // when none).
+  virtual ITableManager* vpiGetTableManager() const { return nullptr; }
 
  protected:
   ~ICommandeForOp() = default;
