@@ -33,6 +33,10 @@ class IRegExp {
   // Replaces the compiled pattern (the previous one is gone even when the
   // new one does not compile).
   virtual bool vbCompileEx(const wchar_t* pszPattern, int nMode, CXError* pclErreur) = 0;
+  // Bounds every later match to about nLimite milliseconds of work (ICU's
+  // steps of the match engine); 0 lifts the bound. A match past it fails
+  // with the match error. Kept across compilations.
+  virtual void vSetTimeLimit(int nLimite) = 0;
 
  protected:
   virtual ~IRegExp() = default;

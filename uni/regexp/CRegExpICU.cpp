@@ -59,10 +59,20 @@ bool CRegExpICU::vbCompileEx(const wchar_t* pszPattern, int nMode, CXError* pclE
     const uint32_t nDrapeaux = kDRAPEAU_POINT_TOUT | (nMode == MODE_SANS_CASSE ? kDRAPEAU_SANS_CASSE : 0);
     m_pExpression = uregex_open(clPattern.p(), clPattern.nLongueur(), nDrapeaux, &stErreur, &nStatut);
   }
+  if (U_SUCCESS(nStatut) && m_pExpression != nullptr && m_nLimite > 0) {
+    uregex_setTimeLimit(m_pExpression, m_nLimite, &nStatut);
+  }
   if (U_SUCCESS(nStatut) && m_pExpression != nullptr) return true;
   __Ferme();
   sUErrorCode2CXError(pszPattern, nStatut, stErreur, pclErreur);
   return false;
+}
+
+void CRegExpICU::vSetTimeLimit(int nLimite) {
+  m_nLimite = nLimite > 0 ? nLimite : 0;
+  if (m_pExpression == nullptr) return;
+  UErrorCode nStatut = U_ZERO_ERROR;
+  uregex_setTimeLimit(m_pExpression, m_nLimite, &nStatut);
 }
 
 bool CRegExpICU::vbMatch(const wchar_t* pszTexte, CXError* pclErreur) {

@@ -38,6 +38,7 @@ class CRegExpICU : public IRegExp {
   bool vbCompile(const wchar_t* pszPattern, CXError* pclErreur) override;
   bool vbMatch(const wchar_t* pszTexte, CXError* pclErreur) override;
   bool vbCompileEx(const wchar_t* pszPattern, int nMode, CXError* pclErreur) override;
+  void vSetTimeLimit(int nLimite) override;
 
  protected:
   CRegExpICU() = default;
@@ -48,6 +49,7 @@ class CRegExpICU : public IRegExp {
 
   std::atomic<int> m_nRef{1};
   URegularExpression* m_pExpression = nullptr;
+  int m_nLimite = 0;
   std::vector<UChar> m_tabTexte;
 };
 

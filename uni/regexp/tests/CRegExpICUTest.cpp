@@ -109,3 +109,27 @@ TEST(RegExp, AnErrorWithoutAPositionIsUserErrorSeven) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+// A catastrophic pattern stops at the time limit with the match error; the
+// limit outlives a new compilation, and 0 lifts it.
+TEST(RegExp, AMatchPastTheTimeLimitFails) {
+  PRegExp p(CRegExpICU::pclCreate(nullptr));
+  p->vSetTimeLimit(5);
+  ASSERT_TRUE(p->vbCompile(L"(a+)+$", nullptr));
+  const std::wstring sTexte = std::wstring(30, L'a') + L"b";
+  CXError clErreur(&gstMyModuleInfo59);
+  EXPECT_FALSE(p->vbMatch(sTexte.c_str(), &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), ERRUNI_REGEXP_MATCH);
+  ASSERT_TRUE(p->vbCompile(L"(a+)+$", nullptr));
+  CXError clEncore(&gstMyModuleInfo59);
+  EXPECT_FALSE(p->vbMatch(sTexte.c_str(), &clEncore));
+  EXPECT_EQ(clEncore.nGetUserErrorCode(), ERRUNI_REGEXP_MATCH);
+  p->vSetTimeLimit(0);
+  EXPECT_TRUE(p->vbMatch(L"aaa", nullptr));
+}
+
+}  // namespace
+}  // namespace vj
