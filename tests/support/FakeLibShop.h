@@ -23,6 +23,7 @@
 #include "include/ILibShop.h"
 #include "tests/support/FakeHasard.h"
 #include "tests/support/FakeMainPnt.h"
+#include "util/errors/CXError.h"
 
 namespace vj::test {
 
@@ -43,6 +44,10 @@ class CFakeLibShop final : public ILibShop {
       m_tabBibliotheques[nComposante] = pfnQueryProxy;
     }
   }
+  // An object asked for and not served fills the caller's error with that
+  // number (at level 3), as the real shop does for a missing library; 0:
+  // the error is left as it was.
+  void SetErreurAbsent(unsigned int n) { m_nErreurAbsent = n; }
   // "Hasard" with that seed (or with those draws), owned by the shop.
   CFakeHasard& ServeHasard(unsigned int nGraine) { return __ServeHasard(std::make_unique<CFakeHasard>(nGraine)); }
   CFakeHasard& ServeHasard(std::vector<int> tabTirages) {
@@ -61,13 +66,18 @@ class CFakeLibShop final : public ILibShop {
   int nGetCompatSince() override { return 3; }
   int nGetDllNum() override { return 0; }
   void Release_DEPRECATED() override {}
-  void* pGetInterface1(int nObjet, int nLibrairie, const wchar_t* pszNom, CXError*) override {
+  void* pGetInterface1(int nObjet, int nLibrairie, const wchar_t* pszNom, CXError* e) override {
     ++m_nDemandes;
     m_sDernierNom = pszNom != nullptr ? pszNom : L"";
     auto it = m_tabObjets.find({nObjet, nLibrairie});
     if (it != m_tabObjets.end()) return it->second;
     auto itBibliotheque = m_tabBibliotheques.find(nLibrairie);
-    return itBibliotheque != m_tabBibliotheques.end() ? itBibliotheque->second(nObjet) : nullptr;
+    void* p = itBibliotheque != m_tabBibliotheques.end() ? itBibliotheque->second(nObjet) : nullptr;
+    if (p == nullptr && m_nErreurAbsent != 0 && e != nullptr) {
+      e->SetUserErrorCode(m_nErreurAbsent);
+      e->SetErrorLevel(CXError::ERRORLEVEL_3);
+    }
+    return p;
   }
   void* pGetInterface2(int nObjet, int nLibrairie, int, bool, const wchar_t* pszNom, CXError* e) override {
     return pGetInterface1(nObjet, nLibrairie, pszNom, e);
@@ -108,6 +118,7 @@ class CFakeLibShop final : public ILibShop {
     m_pclHasard = std::move(p);
     return *m_pclHasard;
   }
+  unsigned int m_nErreurAbsent = 0;
   std::unique_ptr<CFakeHasard> m_pclHasard;
   std::unique_ptr<CFakeMainPnt> m_pclMainPnt;
   std::map<std::pair<int, int>, void*> m_tabObjets;
