@@ -22,7 +22,7 @@ enum eERREUR_SQL : unsigned int {
   ERRSQL_SELECTION_REGLES = 28000010,    // a selection of the rule-based optimiser
   ERRSQL_FONCTION = 28000011,            // (name) a function called from SQL failed
   ERRSQL_UNICODE = 28000012,             // a Unicode comparison failed
-  ERRSQL_DATE = 28000013,                // a date function failed
+  ERRSQL_DATE = 28000013,                // (text) a date function failed
   ERRSQL_JOINTURE_EXTERNE = 28000014,    // an outer-join option that cannot be served
   ERRSQL_CREATE_TABLE = 28000016,        // CREATE TABLE failed
   ERRSQL_AVERT_FONCTION = 84000001,      // warning: a language function called from SQL

@@ -67,6 +67,7 @@ TEST_F(FonctionDate, DateArithmetic) {
   CFonctionDate* pcl = F(kNEXT_DAY, Date(2024, 3, 11), LitTexte(L"lunes"));
   const STErreurDe st = stErreurDe([&] { Eval(pcl); });
   EXPECT_EQ(st.nCode, 28000013u);
+  EXPECT_NE(st.sMessage.find(L"lunes"), std::wstring::npos) << st.sMessage;
 }
 
 TEST_F(FonctionDate, MonthsBetweenAndParts) {
