@@ -139,6 +139,8 @@ class CCommandeScriptee final : public ICommandeForOp {
     return pcl != nullptr && pcl->eGetKind() == CInfoSelect::kCOLONNE;
   }
   bool vbIsTousLiterauxUnicode() const override { return m_bTousUnicode; }
+  ITableManager* vpiGetTableManager() const override { return m_piTableManager; }
+  ITableManager* m_piTableManager = nullptr;
   bool vbUseTablePhysicalName() const override { return m_bNomsPhysiques; }
   bool m_bTousUnicode = false;
   bool m_bNomsPhysiques = false;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cwctype>
 #include <set>
@@ -11,7 +13,9 @@
 
 #include "sql/module/Alea.h"
 #include "sql/module/CGestionErreur.h"
+#include "sql/functions/CFonctionChaine.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/DossierTemporaire.h"
 #include "util/values/CDateTimeBase.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/values/CMoney.h"
@@ -201,6 +205,57 @@ TEST_F(FonctionMath, LastInsertIdWithoutTableManager) {
   EXPECT_EQ(cl.nGetINT_64(&n), 0);
   EXPECT_EQ(n, 0);
   EXPECT_EQ(pcl->eGetTypeQB(nullptr, &m_clCommande, nullptr), 25u);
+}
+
+// Over a real engine context: LAST_INSERT_ID gives the identifier of the
+// last insert; a statement prepared once over it, inside a string function,
+// gives each insert's in turn (nothing folds it into a constant).
+TEST_F(FonctionMath, LastInsertIdFollowsTheInsertsOfARealContext) {
+  CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  void* h = dlopen(VJ_UTIL_MOTEUR_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(h, nullptr);
+  auto pfnFait = reinterpret_cast<ITableManager* (*)(const wchar_t*, const char*, std::string*)>(
+      dlsym(h, "pVJTableManagerReel"));
+  auto pfnFin = reinterpret_cast<void (*)()>(dlsym(h, "VJFinTableManagerReel"));
+  auto pfnAjoute = reinterpret_cast<long long (*)(const wchar_t*)>(dlsym(h, "llVJAjouteReel"));
+  ASSERT_TRUE(pfnFait != nullptr && pfnFin != nullptr && pfnAjoute != nullptr);
+  std::string sRaison;
+  ITableManager* piTM = pfnFait(clDossier.wChemin().c_str(),
+                                "analyse A generation=1\n"
+                                "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+                                "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+                                "rubrique Client Nom id=12 type=2 taille=10\n",
+                                &sRaison);
+  ASSERT_NE(piTM, nullptr) << sRaison;
+  m_clCommande.m_piTableManager = piTM;
+  CFonctionMath* pclId = new CFonctionMath(kLAST_INSERT_ID, nullptr, nullptr, &m_clCommande);
+  // HEX (92) over it: the prepared statement's expression.
+  auto* pcl = Tient(new CFonctionChaine(92, pclId, &m_clCommande));
+  CCorrecteurScripte clCorrecteur(&m_clErreur);
+  ASSERT_TRUE(pclId->bVerifie(&clCorrecteur, 0));
+  EXPECT_FALSE(pcl->vbConstant(1));
+  const long long n1 = pfnAjoute(L"Client");
+  ASSERT_GT(n1, 0);
+  CAny cl;
+  pclId->Evalue(&cl);
+  long long n = 0;
+  EXPECT_EQ(cl.nGetINT_64(&n), 0);
+  EXPECT_EQ(n, n1);
+  ASSERT_TRUE(pcl->bEvalue());
+  const std::string s1 = ChaineA(*pcl->pclGetValeur()).pszGet();
+  const long long n2 = pfnAjoute(L"Client");
+  ASSERT_GT(n2, n1);
+  ASSERT_TRUE(pcl->bEvalue());
+  const std::string s2 = ChaineA(*pcl->pclGetValeur()).pszGet();
+  char sz[32];
+  std::snprintf(sz, sizeof sz, "%llX", static_cast<unsigned long long>(n1));
+  EXPECT_EQ(s1, sz);
+  std::snprintf(sz, sizeof sz, "%llX", static_cast<unsigned long long>(n2));
+  EXPECT_EQ(s2, sz);
+  m_clCommande.m_piTableManager = nullptr;
+  pfnFin();
+  dlclose(h);
 }
 
 TEST_F(FonctionMath, TheFormatTableIsSortedAndFindsWordsInAnyCase) {

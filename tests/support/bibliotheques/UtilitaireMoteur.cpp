@@ -8,7 +8,8 @@
 // of the library's strings, binds its conversion and calculation functions
 // to the machine library (version 2, compatibility 1) and gives the
 // object, which lives as long as the library; null when the binding fails.
-// pVJCacheChainesMoteur(): below.
+// pVJCacheChainesMoteur(): below. pVJTableManagerReel, VJFinTableManagerReel
+// and llVJAjouteReel: further below.
 #include "db/manager/CQBUtil.h"
 #include "db/manager/CStringCache.h"
 #include "include/IQBManager.h"
@@ -62,10 +63,13 @@ VJ_TEST_EXPORT vj::IQBManager* pVJCacheChainesMoteur() {
 #include <memory>
 #include <string>
 
+#include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
+#include "db/items/CItemData.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableAccess.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 
 namespace {
@@ -112,5 +116,32 @@ VJ_TEST_EXPORT vj::ITableManager* pVJTableManagerReel(const wchar_t* pszDossier,
     *psRaison = "the engine context could not be made";
     VJFinTableManagerReel();
     return nullptr;
+  }
+}
+
+// llVJAjouteReel(table): adds an empty record to the table of the real
+// context, its automatic identifier drawn by the engine, and makes that
+// identifier the context's last one, as an INSERT statement of the SQL
+// library does; the identifier, or -1 when the record cannot be added. A
+// missing data file is created.
+VJ_TEST_EXPORT long long llVJAjouteReel(const wchar_t* pszTable) {
+  STMoteurReel& st = stMoteurReel();
+  if (st.pclContexte == nullptr) return -1;
+  try {
+    st.pclContexte->FixeAutoCreateMode(true);
+    vj::CDataAccess* pcl = st.pclContexte->xpclGetUserDataAccess(pszTable);
+    pcl->xHOuvre(vj::IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    pcl->vxHRAZ(L"*", 0, nullptr);
+    pcl->vpclCastToTableAccess()->xHAjoute(0);
+    vj::CItemData* pclId = pcl->pclGetIdAutoItemData();
+    if (pclId == nullptr || pclId->pclGetItem() == nullptr) return -1;
+    vj::CAny clValeur;
+    pcl->vxGetItemValue(pclId->pclGetItem(), &clValeur, -1, nullptr);
+    long long ll = -1;
+    if (clValeur.bEstNull() || clValeur.nGetINT_64(&ll) != 0) return -1;
+    st.pclContexte->SetLastIdAuto(ll);
+    return ll;
+  } catch (...) {
+    return -1;
   }
 }
