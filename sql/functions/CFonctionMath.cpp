@@ -426,7 +426,10 @@ int CFonctionMath::__nUniteDate() {
 void CFonctionMath::__EvalueDate(CAny* v) {
   m_pclOp1->Evalue(v);
   const CDateTimeBase clDate = clDateHeure(*v);
-  const CDateTimeBase cl = s_clArrondiDate(clDate, __nUniteDate(), m_eOp == kROUND);
+  const int nUnite = __nUniteDate();
+  // A value without a date part (the empty date-time among them) has no
+  // calendar unit to round to: it stays as it is.
+  const CDateTimeBase cl = clDate.nGetMois() == 0 ? clDate : s_clArrondiDate(clDate, nUnite, m_eOp == kROUND);
   SetNatif(v, 26, cl);
   if (m_eTypeQB == 14) v->__nCastTo(128, nullptr, 0);
 }

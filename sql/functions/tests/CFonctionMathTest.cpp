@@ -322,6 +322,10 @@ TEST_F(FonctionMath, AColumnFormatIsReadAtEachEvaluation) {
   pcl->Evalue(&cl);
   EXPECT_EQ(Texte(*static_cast<const CDateTimeBase*>(cl.pGetValeur())), "2024-01-01 00:00:00.000");
   EXPECT_EQ(pclFormat->m_nEvaluations, 2);
+  // A value that is no date stays the empty date-time.
+  pclDate->m_clValeur = AnyTexte(CXYString<char>("x"));
+  pcl->Evalue(&cl);
+  EXPECT_TRUE(static_cast<const CDateTimeBase*>(cl.pGetValeur())->bEstVide());
 }
 
 // A date typed item gives a date; an 8-character text with a format is a
