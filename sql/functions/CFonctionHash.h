@@ -24,7 +24,8 @@ class CFonctionHash : public COpExpression {
 
   CAny* pclGetValeur() override;
   u16 vwGetKLType(CCorrecteurSql*) override { return 19; }
-  long nGetTaillePhysique(CCorrecteurSql*, ICommandeForOp*, IDataAccessSqlOp*, signed char bTerminateur) const override {
+  long nGetTaillePhysique(CCorrecteurSql*, ICommandeForOp*, IDataAccessSqlOp*,
+                          signed char bTerminateur) const override {
     return (m_eOp == 127 ? 32 : 40) + (bTerminateur ? 1 : 0);
   }
   void vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclValeurs) const override;
