@@ -148,6 +148,25 @@ TEST_F(FonctionMath, CurrencyStaysCurrency) {
   EXPECT_EQ(F(kABS, Col(L"i", 4))->vwGetKLType(nullptr), 12);
 }
 
+// Over a decimal the roundings and ABS stay decimal, their digits those of
+// the argument, the decimals cut to keep 38 digits in all.
+TEST_F(FonctionMath, DecimalDigits) {
+  COpColonneTest* pclDecimal = Col(L"d", 41);
+  pclDecimal->SetParties(30, 12);
+  CFonctionMath* pcl = F(kROUND, pclDecimal, Lit(2));
+  EXPECT_EQ(pcl->eGetTypeQB(nullptr, &m_clCommande, nullptr), 41u);
+  pcl->InitializeIntegerAndDecimalPart(nullptr, &m_clCommande, nullptr);
+  EXPECT_EQ(pcl->nGetPartieEntiere(), 30);
+  EXPECT_EQ(pcl->nGetPartieDecimale(), 8);
+  COpColonneTest* pclPetit = Col(L"p", 41);
+  pclPetit->SetParties(10, 4);
+  CFonctionMath* pclAbs = F(kABS, pclPetit);
+  pclAbs->InitializeIntegerAndDecimalPart(nullptr, &m_clCommande, nullptr);
+  EXPECT_EQ(pclAbs->nGetPartieEntiere(), 10);
+  EXPECT_EQ(pclAbs->nGetPartieDecimale(), 4);
+  EXPECT_EQ(F(kFLOOR, Col(L"q", 41))->vwGetKLType(nullptr), 13);
+}
+
 TEST_F(FonctionMath, RandIsInTheUnitIntervalAndNotDeterministic) {
   nInitRand();  // as the library does when it is loaded
   CFonctionMath* pcl = F(kRAND);
