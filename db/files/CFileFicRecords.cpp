@@ -333,6 +333,9 @@ void CFileFic::xUndoGrowth(CDataAccess* pclAccess, i64 oTaille, const STHeaderIn
   m_bInfoChangee = true;
   __xWriteHeaderInfo(pclAccess);
   xSetSize(oTaille, IXStream::GROW_TAILLE);
+  // On disk at the level that flushes each write before the caller frees
+  // the memos the places named: a power cut must not bring them back.
+  __xFlushSecurite(pclAccess);
   (void)xllGetRecordCountInFile();
 }
 
@@ -395,19 +398,26 @@ bool CFileFic::_xpclGrowFileAndGetRecord(CDataAccess* pclAccess, i64 n, CRecordQ
     pcl->SetTime(*pnTemps);
   else
     pcl->InitTime();
-  if (pcl->bIsDeleted()) pcl->SetLink(m_stInfo.llTeteChaine);
-  RecAvecNumero(n, [&] { __xWriteRecordWhole(pcl); });
-  __xFlushSecurite(pclAccess);
   if (pcl->bIsDeleted()) {
+    // The place joins the deleted chain once it is written: the head never
+    // names a place the file does not hold.
+    pcl->SetLink(m_stInfo.llTeteChaine);
+    RecAvecNumero(n, [&] { __xWriteRecordWhole(pcl); });
+    __xFlushSecurite(pclAccess);
     m_stInfo.llTeteChaine = n;
     STHeaderInfo::Compte(m_stInfo.llSupprimes);
-  } else if (pcl->bIsCrossed()) {
-    STHeaderInfo::Compte(m_stInfo.llBarres);
-  } else {
-    STHeaderInfo::Compte(m_stInfo.llActifs);
+    m_bInfoChangee = true;
+    __xWriteHeaderInfo(pclAccess);
+    return true;
   }
+  // A record: the zone goes first, as for an add, with the automatic
+  // identifier the record may have drawn, so that no record on disk holds
+  // an identifier the zone could hand out again.
+  STHeaderInfo::Compte(pcl->bIsCrossed() ? m_stInfo.llBarres : m_stInfo.llActifs);
   m_bInfoChangee = true;
   __xWriteHeaderInfo(pclAccess);
+  RecAvecNumero(n, [&] { __xWriteRecordWhole(pcl); });
+  __xFlushSecurite(pclAccess);
   return true;
 }
 
@@ -737,7 +747,11 @@ CRecordQB* CFileFic::xpclGetRecord(CDataAccess* pclAccess, i64 n, int nMode, boo
   if (nMode != 0) return __xReadRecord(pclAccess, n, pcl, nOptions);
   CRecordQB* pclEnr = pcl != nullptr ? pcl : xpclCreateDefaultRecord();
   try {
-    if (pcl == nullptr) pclEnr->SetAsActive();
+    // A place grown for a record the caller writes after (a modification
+    // past the end) is a deleted one until then: a process killed in
+    // between leaves a place of the deleted chain, never an active record
+    // that nobody wrote.
+    if (pcl == nullptr) pclEnr->SetAsDeleted();
     const i64 oFin = _oRecordNumber2RecordOffset(n) + static_cast<i64>(m_nS);
     if (oFin > llTaille && pclIdAuto != nullptr) __xHModifeHEcrit_SetIdAuto(pclIdAuto, pclEnr, nOptions);
     const bool b = _xpclGrowFileAndGetRecord(pclAccess, n, pclEnr, nOptions, llTaille, pnTemps);

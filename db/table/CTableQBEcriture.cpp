@@ -597,35 +597,34 @@ void CTableQB::__xWrite(CDataAccess* pclAccess, i64 n, u64 nOptions, CLinkedReco
         CRecordQB clVide(8, 0);
         clVide.m_llNumero = n;
         clJournal.GardeVide(&clVide);
-        CRecordQB* pcl = pclTQBECourant(pclAccess);
         const i64 oTailleAvant = m_pclFic->xoGetSize();
         const CFileFic::STHeaderInfo stAvant = m_pclFic->stGetHeaderInfo();
-        STTQBERecord clCopie;
-        if (clJournal.bActif()) {
-          clCopie.Prend(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
-          clCopie.p->dwAddRef();
-        }
         __xWriteNewRecord(pclAccess, piTransaction, n, nOptions, [&](CRecord* pclEcrit) {
           try {
             clJournal.xEcrit(n, pclEcrit);
           } catch (...) {
             // The journal could not be written: the record written past
-            // the end goes again with its memos, the file cut back to its
-            // size before (when that fails, its slot deleted, as the gap
-            // before it), and the current record is the one given.
+            // the end goes again, the file cut back to its size before
+            // (when that fails, its slot deleted, as the gap before it).
+            // __xWriteNewRecord then frees the memos it wrote, through the
+            // current record that still names them, and gives the current
+            // record back as it was given: freed here as well, or the
+            // current record given back first, blocks would be freed twice,
+            // or another record's freed, and handed to two memos after.
             TQBESansErreur([&] {
-              STTQBERecord clDisque;
-              clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
-              clDisque.p->m_llNumero = n;
               bool bRendu = false;
               TQBESansErreur([&] {
-                __DeleteMemoAfterModify(pclAccess, clDisque.p, nullptr);
                 m_pclFic->xUndoGrowth(pclAccess, oTailleAvant, stAvant);
                 bRendu = true;
               });
-              if (!bRendu) __xRemetPlace(pclAccess, n, clDisque.p, nullptr, nOptions);
+              if (bRendu) return;
+              STTQBERecord clDisque;
+              clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+              clDisque.p->m_llNumero = n;
+              clDisque.p->UnsetAsIndexed();
+              clDisque.p->UnsetAsInTransaction();
+              _xDeleteRecord(pclAccess, nullptr, clDisque.p, 0, 0, 0, nullptr);
             });
-            if (clCopie.p != nullptr) TQBESansErreur([&] { pcl->vxClone(clCopie.p, kTQBE_CLONE_COMPLET); });
             throw;
           }
         });
@@ -684,6 +683,7 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
     bool bParLesCles = false;
     bool bCommeAjout = false;
     bool bGrown = false;
+    bool bMemos = false;
     try {
       // The file's record, or a record written past the end (the file
       // grown to n).
@@ -715,7 +715,10 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
         else
           __xSetTimestampUpdate(&st, clFichier.p, pcl);
       }
-      if (__bInitMemoForModify(pclAccess, clFichier.p, pcl, false)) __xSetMemo(pclAccess, pcl);
+      if (__bInitMemoForModify(pclAccess, clFichier.p, pcl, false)) {
+        __xSetMemo(pclAccess, pcl);
+        bMemos = true;
+      }
       __xPrepareFileNdx(pclAccess, kTQBE_INDEX_MODIFICATION, static_cast<u32>(nOptions));
       bParLesCles = clFichier.p->bIsIndexed() && !bCommeAjout;
       STTQBERecord clAvant(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
@@ -767,20 +770,27 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
           TQBESansErreur([&] { _xDeleteIndex(pclAccess, pcl, nullptr); });
           __xEndFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION);
         });
-        // Past the end, the record's memos go and the places the file grew
-        // by with it; a place that could not be given back becomes a
-        // deleted record.
-        if (bGrown) TQBESansErreur([&] { __DeleteMemoAfterModify(pclAccess, pcl, nullptr); });
-        if (!bGrown || !bRendPlaces())
+        // Past the end, the places the file grew by go, then the record's
+        // memos, once no record on disk names them (a process killed in
+        // between leaves blocks unused, never a record whose memo is freed);
+        // a place that could not be given back becomes a deleted record.
+        if (bGrown && bRendPlaces())
+          TQBESansErreur([&] { __DeleteMemoAfterModify(pclAccess, pcl, nullptr); });
+        else
           TQBESansErreur([&] { __xRemetPlace(pclAccess, n, pcl, bCommeAjout ? nullptr : clFichier.p, nOptions); });
-      } else if (bGrown && clFichier.p != nullptr && !bRendPlaces()) {
-        // The file grew to n for a record never written, and could not be
-        // cut back: the place becomes a deleted record, so that the count
-        // of active records stays what it was.
-        TQBESansErreur([&] {
-          clFichier.p->UnsetAsIndexed();
-          _xDeleteRecord(pclAccess, nullptr, clFichier.p, 0, 0, 0, nullptr);
-        });
+      } else {
+        // The record was not written (refused on its keys, or a failure
+        // before): the places the file grew by go (a place that could not
+        // be given back stays the deleted one it was grown as), then the
+        // memos written for it, which no record names.
+        if (bGrown && clFichier.p != nullptr && !bRendPlaces() && !clFichier.p->bIsDeleted()) {
+          TQBESansErreur([&] {
+            clFichier.p->UnsetAsIndexed();
+            _xDeleteRecord(pclAccess, nullptr, clFichier.p, 0, 0, 0, nullptr);
+          });
+        }
+        if (bMemos && clFichier.p != nullptr)
+          TQBESansErreur([&] { __DeleteMemoAfterModify(pclAccess, pcl, clFichier.p); });
       }
       if (clCopie.p != nullptr) TQBESansErreur([&] { pcl->vxClone(clCopie.p, kTQBE_CLONE_COMPLET); });
       TQBESansErreur([&] { m_pclFic->xEndModifying(pclAccess, n, eTenu, eEffectif, 0); });
@@ -791,19 +801,22 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
 }
 
 void CTableQB::__xRemetPlace(CDataAccess* pclAccess, i64 n, CRecordQB* pclEcrit, CRecordQB* pclAvant, u64 nOptions) {
-  __DeleteMemoAfterModify(pclAccess, pclEcrit, pclAvant);
+  // The record first, then the memos it wrote: freed before, their blocks
+  // would be named by the record on disk until it goes, and a process
+  // killed in between would leave a record whose memo is damaged.
   if (pclAvant == nullptr) {
     pclEcrit->UnsetAsIndexed();
     pclEcrit->UnsetAsInTransaction();
     _xDeleteRecord(pclAccess, nullptr, pclEcrit, 0, 0, 0, nullptr);
-    return;
+  } else {
+    STTQBERecord clDisque;
+    clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+    clDisque.p->m_llNumero = n;
+    STTQBERecord clAvant(pclAvant->vxpclGetClone(kTQBE_CLONE_COMPLET));
+    clAvant.p->m_llNumero = n;
+    _xInsertRecordAt(pclAccess, clDisque.p, clAvant.p, true, nullptr);
   }
-  STTQBERecord clDisque;
-  clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
-  clDisque.p->m_llNumero = n;
-  STTQBERecord clAvant(pclAvant->vxpclGetClone(kTQBE_CLONE_COMPLET));
-  clAvant.p->m_llNumero = n;
-  _xInsertRecordAt(pclAccess, clDisque.p, clAvant.p, true, nullptr);
+  __DeleteMemoAfterModify(pclAccess, pclEcrit, pclAvant);
 }
 
 // ---- Deletion.
