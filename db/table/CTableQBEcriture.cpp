@@ -513,8 +513,17 @@ void CTableQB::__xWriteNewRecord(CDataAccess* pclAccess, IQBTransaction* piTrans
     STTQBERecord clSuivant(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
     pclAccess->vSetNextCurrentRecord(clSuivant.p);
   } catch (...) {
-    // The memos written for a record that was not are freed again.
-    if (bMemos) TQBESansErreur([&] { __xDeleteMemo(pclAccess, pcl); });
+    // The memos written for a record that was not are freed again, but for
+    // those a record on disk still names (its removal failed).
+    if (bMemos) {
+      TQBESansErreur([&] {
+        STTQBERecord clDisque;
+        if (n <= m_pclFic->xllGetRecordCountInFile())
+          clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+        if (clDisque.p != nullptr && !clDisque.p->bIsActive()) clDisque.Prend(nullptr);
+        __DeleteMemoAfterModify(pclAccess, pcl, clDisque.p);
+      });
+    }
     TQBESansErreur([&] { pcl->vxClone(clCopie.p, kTQBE_CLONE_COMPLET); });
     throw;
   }
@@ -789,8 +798,16 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
             _xDeleteRecord(pclAccess, nullptr, clFichier.p, 0, 0, 0, nullptr);
           });
         }
-        if (bMemos && clFichier.p != nullptr)
-          TQBESansErreur([&] { __DeleteMemoAfterModify(pclAccess, pcl, clFichier.p); });
+        // Only the blocks the record on disk does not name: an undo of the
+        // record that failed leaves it naming them.
+        if (bMemos && clFichier.p != nullptr) {
+          TQBESansErreur([&] {
+            STTQBERecord clDisque;
+            if (n <= m_pclFic->xllGetRecordCountInFile())
+              clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+            __DeleteMemoAfterModify(pclAccess, pcl, clDisque.p);
+          });
+        }
       }
       if (clCopie.p != nullptr) TQBESansErreur([&] { pcl->vxClone(clCopie.p, kTQBE_CLONE_COMPLET); });
       TQBESansErreur([&] { m_pclFic->xEndModifying(pclAccess, n, eTenu, eEffectif, 0); });
