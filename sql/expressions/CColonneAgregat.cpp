@@ -10,6 +10,7 @@
 #include "sql/expressions/CExpEvaluable.h"
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/expressions/CopieContexte.h"
 #include "sql/manager/CSQLManager.h"
 #include "util/containers/CHashTableBounce.h"
 
@@ -203,15 +204,7 @@ void CColonneCalcAgregat::vxCopyContext(CContext* pclContexte, CColonneCalcAgreg
 
 CColonneCalcAgregat* CColonneCalcAgregat::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                                            ICopyContextInfo* piInfo, unsigned nFlags) {
-  auto* pcl = new CColonneCalcAgregat();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
-  } catch (...) {
-    s_OublieCopie(this, pcl, pclCopies);
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+  return pclCopieContexteDans(this, new CColonneCalcAgregat(), pclContexte, pclCopies, piInfo, nFlags);
 }
 
 CInfoRubrique* CColonneCalcAgregat::vxpclCopyContextAlt(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
@@ -303,15 +296,7 @@ void CColonneAgregat::vxCopyContext(CContext* pclContexte, CColonneAgregat* pclS
 
 CColonneAgregat* CColonneAgregat::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                                    ICopyContextInfo* piInfo, unsigned nFlags) {
-  auto* pcl = new CColonneAgregat();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
-  } catch (...) {
-    s_OublieCopie(this, pcl, pclCopies);
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+  return pclCopieContexteDans(this, new CColonneAgregat(), pclContexte, pclCopies, piInfo, nFlags);
 }
 
 CInfoRubrique* CColonneAgregat::vxpclCopyContextAlt(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,

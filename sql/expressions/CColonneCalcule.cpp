@@ -3,6 +3,7 @@
 #include <new>
 
 #include "sql/expressions/COpExpression.h"
+#include "sql/expressions/CopieContexte.h"
 #include "sql/statements/CInfoSelect.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "util/containers/CHashTableBounce.h"
@@ -55,15 +56,7 @@ void CColonneCalcule::vxCopyContext(CContext* pclContexte, CColonneCalcule* pclS
 
 CExpEvaluable* CColonneCalcule::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                                  ICopyContextInfo* piInfo, unsigned nFlags) {
-  auto* pcl = new CColonneCalcule();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
-  } catch (...) {
-    s_OublieCopie(this, pcl, pclCopies);
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+  return pclCopieContexteDans(this, new CColonneCalcule(), pclContexte, pclCopies, piInfo, nFlags);
 }
 
 }  // namespace vj

@@ -4,6 +4,7 @@
 
 #include "include/IDataAccess.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/expressions/CopieContexte.h"
 #include "util/containers/CHashTableBounce.h"
 
 namespace vj {
@@ -137,15 +138,7 @@ void CExpEvaluable::vxCopyContext(CContext* pclContexte, CExpEvaluable* pclSourc
 
 CExpEvaluable* CExpEvaluable::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                                ICopyContextInfo* piInfo, unsigned nFlags) {
-  auto* pcl = new CExpEvaluable();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
-  } catch (...) {
-    s_OublieCopie(this, pcl, pclCopies);
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+  return pclCopieContexteDans(this, new CExpEvaluable(), pclContexte, pclCopies, piInfo, nFlags);
 }
 
 void CExpEvaluable::s_OublieCopie(CExpEvaluable* pclSource, CExpEvaluable* pclCopie, CHashTableBounce* pclCopies) {

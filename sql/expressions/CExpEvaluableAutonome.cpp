@@ -3,6 +3,7 @@
 #include <new>
 
 #include "sql/expressions/COpExpression.h"
+#include "sql/expressions/CopieContexte.h"
 #include "sql/statements/CCommandeExpression.h"
 #include "util/containers/CHashTableBounce.h"
 
@@ -85,15 +86,7 @@ void CExpEvaluableAutonome::vxCopyContext(CContext* pclContexte, CExpEvaluableAu
 
 CExpEvaluable* CExpEvaluableAutonome::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                                        ICopyContextInfo* piInfo, unsigned nFlags) {
-  auto* pcl = new CExpEvaluableAutonome();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
-  } catch (...) {
-    s_OublieCopie(this, pcl, pclCopies);
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+  return pclCopieContexteDans(this, new CExpEvaluableAutonome(), pclContexte, pclCopies, piInfo, nFlags);
 }
 
 }  // namespace vj

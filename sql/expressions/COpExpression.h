@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "sql/expressions/CNoeud.h"
+#include "sql/expressions/CopieContexte.h"
 #include "sql/parser/CInfoToken.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CVJUnknown.h"
@@ -278,14 +279,7 @@ class COpExpression : public CVJUnknown, public CNoeud {
   template <class T>
   static T* s_pclCopieContexteDans(T* pclSource, T* pclNouveau, CContext* pclContexte, CHashTableBounce* pclCopies,
                                    ICopyContextInfo* piInfo, unsigned nFlags) {
-    try {
-      pclNouveau->vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
-    } catch (...) {
-      s_OublieCopie(pclSource, pclNouveau, pclCopies);
-      delete pclNouveau;
-      return nullptr;
-    }
-    return pclNouveau;
+    return pclCopieContexteDans(pclSource, pclNouveau, pclContexte, pclCopies, piInfo, nFlags);
   }
   // Before pclCopie, the failed copy of pclSource, is freed: drops from the
   // map of copies every entry of pclSource's subtree whose copy dies with

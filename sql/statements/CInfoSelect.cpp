@@ -6,6 +6,7 @@
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/CColonneCalcule.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/expressions/CopieContexte.h"
 #include "sql/statements/ICommandeForOp.h"
 
 namespace vj {
@@ -172,15 +173,7 @@ void CInfoSelect::vxCopyContext(CContext* pclContexte, CInfoSelect* pclSource, C
 
 CInfoRubrique* CInfoSelect::vxpclCopyContextAlt(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                                 unsigned nFlags) {
-  auto* pcl = new CInfoSelect();
-  try {
-    pcl->vxCopyContext(nullptr, this, pclCopies, piInfo, nFlags);
-  } catch (...) {
-    s_OublieCopie(this, pcl, pclCopies);
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+  return pclCopieContexteDans(this, new CInfoSelect(), nullptr, pclCopies, piInfo, nFlags);
 }
 
 }  // namespace vj
