@@ -77,15 +77,7 @@ class Coupure : public ContexteCoupure, public ::testing::WithParamInterface<int
       CDisqueCoupable clDisque;
       clDisque.Suit({m_clDossier.A("client.fic"), m_clDossier.A("client.ndx"), m_clDossier.A("client.mmo")});
       fArme(clDisque);
-      if (!bEcrit(*pcl, nNiveau)) {
-        // What failed, for the parent's report.
-        const CXError* pclErreur = pcl->pclGetContextError();
-        const wchar_t* psz = pclErreur->pszGetDebugMessage();
-        const std::wstring s = psz != nullptr ? psz : L"";
-        std::fprintf(stderr, "writer failed: %u %u %s\n", pclErreur->nGetUserErrorCode(), pclErreur->nGetDetailId(),
-                     std::string(s.begin(), s.end()).c_str());
-        return 1;
-      }
+      if (!bEcrit(*pcl, nNiveau)) return nEchec(*pcl, 1);
       CProcessusEnfant::Rapporte(kCOUPURE_FIN);
       CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nSyncs()));
       CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nEcritures()));

@@ -102,14 +102,7 @@ class JournalCoupure : public ContexteCoupure, public ::testing::WithParamInterf
       CDisqueCoupable clDisque;
       clDisque.Suit({m_clDossier.A("client.fic"), m_clDossier.A("client.ndx"), m_clDossier.A("client.mmo")});
       fArme(clDisque);
-      if (!bEcrit(*pcl, st)) {
-        const CXError* pclErreur = pcl->pclGetContextError();
-        const wchar_t* psz = pclErreur->pszGetDebugMessage();
-        const std::wstring s = psz != nullptr ? psz : L"";
-        std::fprintf(stderr, "writer failed: %u %u %s\n", pclErreur->nGetUserErrorCode(), pclErreur->nGetDetailId(),
-                     std::string(s.begin(), s.end()).c_str());
-        return 1;
-      }
+      if (!bEcrit(*pcl, st)) return nEchec(*pcl, 1);
       CProcessusEnfant::Rapporte(kJNLCOUP_FIN);
       CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nSyncs()));
       CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nEcritures()));

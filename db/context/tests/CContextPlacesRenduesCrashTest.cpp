@@ -75,14 +75,6 @@ class PlacesRendues : public ContexteCoupure {
     m_pclContexte = nullptr;
   }
   static unsigned int nErreurDe(CContext& cl) { return cl.pclGetContextError()->nGetDetailId(); }
-  static int nEchec(CContext& cl, int n) {
-    const CXError* pcl = cl.pclGetContextError();
-    const wchar_t* psz = pcl->pszGetDebugMessage();
-    const std::wstring s = psz != nullptr ? psz : L"";
-    std::fprintf(stderr, "writer failed (%d): %u %u %s\n", n, pcl->nGetUserErrorCode(), pcl->nGetDetailId(),
-                 std::string(s.begin(), s.end()).c_str());
-    return n;
-  }
   // The current record set as Prepare sets it, false when it cannot be.
   static bool bPrepare(CContext& cl, const std::string& sNom, const std::string& sPhoto) {
     if (!cl.bHRAZ(L"Client", nullptr)) return false;

@@ -3,6 +3,7 @@
 // clients read back by record number after a cut.
 #pragma once
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -29,6 +30,16 @@ class ContexteCoupure : public ContexteTransactions {
     const wchar_t* pszDebug = pcl->pszGetDebugMessage();
     const std::wstring s = std::wstring(psz != nullptr ? psz : L"") + L" / " + (pszDebug != nullptr ? pszDebug : L"");
     return std::to_string(pcl->nGetDetailId()) + " " + std::string(s.begin(), s.end());
+  }
+  // A writer child's failure n, told on its standard error for the
+  // parent's report; n, the child's exit code.
+  static int nEchec(CContext& cl, int n) {
+    const CXError* pcl = cl.pclGetContextError();
+    const wchar_t* psz = pcl->pszGetDebugMessage();
+    const std::wstring s = psz != nullptr ? psz : L"";
+    std::fprintf(stderr, "writer failed (%d): %u %u %s\n", n, pcl->nGetUserErrorCode(), pcl->nGetDetailId(),
+                 std::string(s.begin(), s.end()).c_str());
+    return n;
   }
   static bool bChange(CContext& cl, i64 n, const std::string& sNom) {
     if (!cl.bHLit(L"Client", n, 0)) return false;
