@@ -2,6 +2,7 @@
 // machine it keeps no start count: every bInitLibrary runs its steps again
 // and every TermLibrary undoes them (ModuleBase28.h). Execution, the
 // resource commands 2 to 4 and DeclareProxy are the module base's.
+#include "include/IInfoFrom.h"
 #include "sql/module/ModuleBase28.h"
 #include "util/any/LiaisonVM.h"
 #include "util/errors/MessageResources.h"
@@ -42,5 +43,17 @@ bool bDLLCompatible(int nComposante, unsigned int nVersion, int* pnReponse) {
 }
 
 VJ_EXPORTS_LIAISON_VM()
+
+// The accessors of a FROM entry (never null), through its IInfoFrom table
+// so that an entry made elsewhere answers too.
+VJ_EXPORT const wchar_t* Export_IInfoFrom_pszGetNom(IInfoFrom* pi) { return pi->pszGetNom(); }
+VJ_EXPORT const wchar_t* Export_IInfoFrom_pszGetAlias(IInfoFrom* pi) { return pi->pszGetAlias(); }
+VJ_EXPORT void Export_IInfoFrom_stGetPosition(IInfoFrom* pi, tagRECT* pst) {
+  if (pst != nullptr) *pst = pi->stGetPosition();
+}
+VJ_EXPORT ICommandeSql* Export_IInfoFrom_piGetSource(IInfoFrom* pi) { return pi->piGetSource(); }
+VJ_EXPORT void Export_IInfoFrom_stGetPositionAlias(IInfoFrom* pi, tagRECT* pst) {
+  if (pst != nullptr) *pst = pi->stGetPositionAlias();
+}
 
 }  // namespace vj::exports

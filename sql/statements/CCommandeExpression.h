@@ -1,81 +1,104 @@
-// CCommandeExpression: the statement context of an expression parsed on
-// its own, outside any statement (an item defined by an expression, a
-// computed default value): no FROM entries and no select list; the column
-// names of the expression register their item accesses in it. It keeps
-// the connection and data source descriptions it was made for (not owned)
-// and the language machine its language functions use, forgotten by
-// ResetVM. CCommandeExpressionEdition is the same over a file description
-// of the editor.
+// CCommandeExpression: the operator context of an expression evaluated
+// outside any statement (a condition or computed value over one table, run
+// by the engine; the query manager's lone expressions build on it): a
+// pseudo-statement of kind 0 with exactly one table, the data source, the
+// connection it is read through and the column accesses the expression's
+// columns register (all with table number 0). CCommandeExpressionEdition
+// is the edit-time variant whose one table is a file description of the
+// editing host.
 //
-// Counted: made with no holder; the last vRelease deletes it.
+// Holds one external reference on the data source and on the connection,
+// and one on its FROM entry, made from the table's name on the first
+// vpclGetTable. Counted: made with no holder, the last vRelease deletes it.
+// A context copy keeps the data source and the accesses; the connection,
+// the FROM entry and the file description stay behind.
 #pragma once
 
 #include <atomic>
-#include <memory>
-#include <vector>
 
 #include "sql/statements/CInfoAccesQB.h"
 #include "sql/statements/ICommandeForOp.h"
 
 namespace vj {
 
+class CInfoFrom;
 class IFichierGenerique;
 class INAConnectionDescription;
 class IQBDataSourceDescription;
-class IVM;
 
 class CCommandeExpression : public ICommandeForOp {
  public:
   CCommandeExpression(INAConnectionDescription* piConnexion, IQBDataSourceDescription* piSource);
-  virtual ~CCommandeExpression();
-  CCommandeExpression(const CCommandeExpression&) = delete;
-  CCommandeExpression& operator=(const CCommandeExpression&) = delete;
+  // Empty: the context copy fills it.
+  CCommandeExpression() = default;
+  ~CCommandeExpression() override;
 
   INAConnectionDescription* piGetConnexion() const { return m_piConnexion; }
   IQBDataSourceDescription* piGetSource() const { return m_piSource; }
-  // The machine its language functions use (null: fetched at their next
-  // call).
-  IVM* piGetVM() const { return m_piVM; }
-  void SetVM(IVM* pi) { m_piVM = pi; }
   u32 nGetRef() const { return m_nRef.load(std::memory_order_acquire); }
 
-  // ---- ICommandeForOp (no FROM entries, no select list, no aggregate).
+  // ---- ICommandeForOp (one table, no select list, no aggregate).
   bool vbModeExecution() const override { return true; }
   bool vbExecuteOnQuillbaseServer() const override { return false; }
   bool vbExecuteExternal() const override { return false; }
-  int vnGetNbTable() const override { return 0; }
-  int vnGetNbColonne() const override { return static_cast<int>(m_tabAcces.size()); }
+  // 1 with a table, else 0.
+  int vnGetNbTable() const override { return pszGetNomTable() != nullptr ? 1 : 0; }
+  int vnGetNbColonne() const override { return m_tabAcces.nGetNbAcces(); }
   using ICommandeForOp::vnGetNumColonneSELECT;
   int vnGetNumColonneSELECT(const COpExpression*) const override { return -1; }
-  ILocale* piGetGlobalCollator() override { return nullptr; }
   void vGetNomUtilisateurConnexion(CXYString<wchar_t>& sNom) const override;
-  int vnNumTable(const wchar_t*) const override { return -1; }
-  int vnNumTableParNom(const wchar_t*) const override { return -1; }
-  CInfoFrom* vpclGetTable(int) override { return nullptr; }
+  // 0 for the table's name (case and accents ignored), else -2.
+  int vnNumTable(const wchar_t* pszNom) const override;
+  int vnNumTableParNom(const wchar_t* pszNom) const override { return vnNumTable(pszNom); }
+  int vnNumParAliasPuisNom(const wchar_t* pszNom) const override { return vnNumTable(pszNom); }
+  // The one FROM entry whatever the number; null without table.
+  CInfoFrom* vpclGetTable(int n) override;
+  // The table's name for number 0, else null.
+  const wchar_t* vpszGetNomFrom(int n) override { return n == 0 ? pszGetNomTable() : nullptr; }
+  const wchar_t* vpszGetAliasFrom(int n) override { return vpszGetNomFrom(n); }
   ICommandeForOp* vpclGetRequetePrincipale() const override { return nullptr; }
   const wchar_t* vpszGetAliasTableFromRubrique(const wchar_t*) override { return nullptr; }
+  // An access of table 0 (the last argument is not used).
   int vnAjouteAccesQB(const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice, bool bPrincipale) override;
-  CInfoAccesQB* vpclGetAccesQB(int n) override;
+  CInfoAccesQB* vpclGetAccesQB(int n) override { return m_tabAcces.pclGetAcces(n); }
+  INAConnectionDescription* vpiGetConnexion() const override { return m_piConnexion; }
   void vAddRef() override { m_nRef.fetch_add(1, std::memory_order_relaxed); }
   void vRelease() override;
-  void ResetVM() override { m_piVM = nullptr; }
+  ICommandeForOp* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nFlags) override;
+  // For a null object: true and null.
+  bool bGetInterfaceHashReference(ICommandeForOp** ppi, CHashTableBounce* pclCopies, unsigned nFlags) override;
+
+  // ---- Copies for another context.
+  // An empty CCommandeExpression (also for an edition context) filled by
+  // vxCopyContext; null, nothing left, when that throws.
+  CCommandeExpression* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                        unsigned nFlags);
+  void vxCopyContext(CContext* pclContexte, ICommandeForOp* piSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned nFlags) override;
+  static void s_OublieCopie(ICommandeForOp* piSource, ICommandeForOp* piCopie, CHashTableBounce* pclCopies);
+
+ protected:
+  // The name of the one table; null without table.
+  virtual const wchar_t* pszGetNomTable() const;
 
  private:
   std::atomic<u32> m_nRef{0};
-  INAConnectionDescription* m_piConnexion;
-  IQBDataSourceDescription* m_piSource;
-  IVM* m_piVM = nullptr;
-  std::vector<std::unique_ptr<CInfoAccesQB>> m_tabAcces;
+  IQBDataSourceDescription* m_piSource = nullptr;
+  INAConnectionDescription* m_piConnexion = nullptr;
+  CTableauAccesQB m_tabAcces;
+  CInfoFrom* m_pclFrom = nullptr;
 };
 
 class CCommandeExpressionEdition final : public CCommandeExpression {
  public:
-  explicit CCommandeExpressionEdition(IFichierGenerique* piFichier)
-      : CCommandeExpression(nullptr, nullptr), m_piFichier(piFichier) {}
+  explicit CCommandeExpressionEdition(IFichierGenerique* piFichier) : m_piFichier(piFichier) {}
   IFichierGenerique* piGetFichier() const { return m_piFichier; }
 
+ protected:
+  const wchar_t* pszGetNomTable() const override;
+
  private:
-  IFichierGenerique* m_piFichier;
+  IFichierGenerique* m_piFichier;  // not counted
 };
 
 }  // namespace vj

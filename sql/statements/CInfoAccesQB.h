@@ -1,37 +1,79 @@
-// CInfoAccesQB: a numbered item access of a statement, registered when a
-// column name is bound and resolved to an item of a data access when the
-// statement runs. Binding stores in it what the binder learnt of the item:
-// engine type, physical size, digits, locale, default value, enumeration
-// and combination descriptions (not owned: the data model keeps them).
+// Column accesses of a statement.
+//
+// CInfoAccesQB: one numbered access, registered when a column name is
+// bound: which FROM entry (table number; -1 when the name matched several
+// entries, -2 when none or when the access is kept by table name only) and
+// which item of it, with what binding learnt of the item: engine type,
+// physical size, digits (32 and 6 until bound), locale, default value (the
+// 4-byte integer 0 until bound), enumeration and combination descriptions
+// (not owned: the data model keeps them). Its IInfoRubrique face answers
+// from these fields; the forms taking a data access ignore it.
+//
+// CTableauAccesQB: the statement's accesses, one reference held on each
+// (an access is counted, as every item information); positions are the
+// access numbers used by column references and nodes. An access is never
+// listed twice: the same table number and column name (and, for table
+// number -2, the same table name) give the index already there.
 #pragma once
 
+#include <vector>
+
+#include "sql/expressions/CInfoRubrique.h"
+#include "sql/statements/CXCachedString.h"
 #include "util/any/CAny.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
 
+class CContext;
+class CHashTableBounce;
 class ICombinaisonVM;
+class ICopyContextInfo;
 class IDataAccess;
 class IEnumerationVM;
 
-class CInfoAccesQB {
+class CInfoAccesQB : public CInfoRubrique {
  public:
-  CInfoAccesQB() = default;
+  static constexpr int kTABLE_AMBIGUE = -1;
+  static constexpr int kTABLE_PAR_NOM = -2;
+
+  CInfoAccesQB() : CInfoAccesQB(kTABLE_PAR_NOM, nullptr, nullptr, -1) {}
+  // nIndice: the array element as written (from 1), -1 when none.
+  CInfoAccesQB(int nTable, const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice);
   CInfoAccesQB(const CInfoAccesQB&) = delete;
   CInfoAccesQB& operator=(const CInfoAccesQB&) = delete;
-  virtual ~CInfoAccesQB() = default;
+  ~CInfoAccesQB() override = default;
 
-  u32 eGetTypeQB() const { return m_eType; }
-  unsigned nGetTaillePhysique() const { return m_nTaille; }
-  const CAny& clGetValeurDefaut() const { return m_clDefaut; }
-  void GetIntegerAndDecimalPart(IDataAccess*, int* pnEntiere, int* pnDecimale) const {
+  // ---- IInfoRubrique.
+  const wchar_t* pszGetNomFichier() const override { return m_sTable.pszGetOuVide(); }
+  const wchar_t* pszGetNomRubrique() const override { return m_sColonne.pszGetOuVide(); }
+  const wchar_t* pszGetNomRubriqueOriginale() const override { return pszGetNomRubrique(); }
+  int nGetIndice() const override { return m_nIndice; }
+  int nGetTaillePhysique(IDataAccess*) override { return static_cast<int>(m_nTaille); }
+  int eGetTypeQB(IDataAccess*) override { return static_cast<int>(m_eType); }
+  CAny clGetValeurDefaut(IDataAccess*) const override { return m_clDefaut; }
+  int nGetTaillePhysique() const override { return static_cast<int>(m_nTaille); }
+  int eGetTypeQB() const override { return static_cast<int>(m_eType); }
+  CAny clGetValeurDefaut() const override { return m_clDefaut; }
+  const CAny* pclGetValeurDefaut() const override { return &m_clDefaut; }
+  const wchar_t* pszGetNomFichierOriginal() const override { return pszGetNomFichier(); }
+  void GetIntegerAndDecimalPart(IDataAccess*, int* pnEntiere, int* pnDecimale) const override {
     if (pnEntiere != nullptr) *pnEntiere = m_nEntiere;
     if (pnDecimale != nullptr) *pnDecimale = m_nDecimale;
   }
   // Null when the item has no locale.
-  const wchar_t* pszGetUnicodeLocale(IDataAccess*) const { return m_sLocale.bEstVide() ? nullptr : m_sLocale.pszGet(); }
+  const wchar_t* pszGetUnicodeLocale(IDataAccess*) const override {
+    return m_sLocale.bEstVide() ? nullptr : m_sLocale.pszGet();
+  }
+  IEnumerationVM* vpiGetDescriptionEnumeration(IDataAccess*) const override { return m_piEnumeration; }
+  ICombinaisonVM* vpiGetDescriptionCombinaison(IDataAccess*) const override { return m_piCombinaison; }
+  int vnGetIntegerPart() const override { return m_nEntiere; }
+  int vnGetDecimalPart() const override { return m_nDecimale; }
+
   IEnumerationVM* piGetEnumerationVM() const { return m_piEnumeration; }
   ICombinaisonVM* piGetCombinaisonVM() const { return m_piCombinaison; }
+  int nGetNumTable() const { return m_nTable; }
+  void SetNumTable(int n) { m_nTable = n; }
 
   // What binding learnt of the item.
   void SetInfo(u32 eType, unsigned nTaille, const CAny& clDefaut, int nEntiere, int nDecimale,
@@ -46,15 +88,66 @@ class CInfoAccesQB {
     m_piCombinaison = piCombinaison;
   }
 
+  // A freshly built access made a copy of another: table number, array
+  // index, default value, type, size, digits, names. The locale and the
+  // descriptions stay empty.
+  void xDuplique(const CInfoAccesQB* pclSource);
+  // The same fields, for another context (the source recorded in the map).
+  void vxCopyContext(CContext* pclContexte, CInfoRubrique* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned nFlags) override;
+  CInfoAccesQB* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                 unsigned nFlags);
+  CInfoRubrique* vxpclCopyContextAlt(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nFlags) override {
+    return vxpclCopyContext(nullptr, pclCopies, piInfo, nFlags);
+  }
+  static void s_OublieCopie(CInfoAccesQB* pclSource, CInfoAccesQB* pclCopie, CHashTableBounce* pclCopies) {
+    CInfoRubrique::s_OublieCopie(pclSource, pclCopie, pclCopies);
+  }
+
  private:
+  CXCachedString m_sTable;
+  CXCachedString m_sColonne;
+  CXYString<wchar_t> m_sLocale;
+  CAny m_clDefaut;
+  int m_nTable;
+  int m_nIndice;
   u32 m_eType = 0;
   unsigned m_nTaille = 0;
-  CAny m_clDefaut;
-  int m_nEntiere = 0;
-  int m_nDecimale = 0;
-  CXYString<wchar_t> m_sLocale;
+  int m_nEntiere = 32;
+  int m_nDecimale = 6;
   IEnumerationVM* m_piEnumeration = nullptr;
   ICombinaisonVM* m_piCombinaison = nullptr;
+};
+
+class CTableauAccesQB {
+ public:
+  CTableauAccesQB() = default;
+  CTableauAccesQB(const CTableauAccesQB&) = delete;
+  CTableauAccesQB& operator=(const CTableauAccesQB&) = delete;
+  ~CTableauAccesQB() { Clear(); }
+
+  int nGetNbAcces() const { return static_cast<int>(m_tab.size()); }
+  // Null outside the list.
+  CInfoAccesQB* pclGetAcces(int n) const {
+    return n >= 0 && n < nGetNbAcces() ? m_tab[static_cast<std::size_t>(n)] : nullptr;
+  }
+  // The index of the access to that column of that table (for -2, of that
+  // table name too), appended when new. The array index takes no part.
+  int nAjouteAccesQB(int nTable, const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice);
+  // REQUIRES: a valid index.
+  int nNumFichierQB(int n) const { return m_tab[static_cast<std::size_t>(n)]->nGetNumTable(); }
+  // Gives back every access and empties the list.
+  void Clear();
+  // Appends a copy of each access of the other list.
+  void xDuplique(const CTableauAccesQB* pclAutre);
+  // Each access of the source, from the map or copied, at the same index.
+  void vxCopyContext(CContext* pclContexte, const CTableauAccesQB* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned nFlags);
+
+ private:
+  // Appends one held by the list (reference taken).
+  int __nAjoute(CInfoAccesQB* pcl);
+  std::vector<CInfoAccesQB*> m_tab;
 };
 
 }  // namespace vj

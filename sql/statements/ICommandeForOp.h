@@ -2,9 +2,29 @@
 // its owner statement without a reference (the statement outlives its
 // trees). The statements implement it; the operations listed here are the
 // ones the nodes call.
+//
+// It also carries three services made on first use and the code both kinds
+// of context share:
+// - the collator of text comparisons (piGetGlobalCollator): the locale of
+//   the process's character set, asked once of the Unicode manager and
+//   kept (the context holds the reference; callers do not release it);
+// - the stored-procedure interface of the engine utility (kept on the
+//   outermost statement; the engine hands out none);
+// - the reference to the language machine (xpiGetProcVM), kept on the
+//   outermost statement, one reference more per call for the caller.
+// They are filled without a lock: a context belongs to one thread, another
+// thread works on a context copy, which makes its own.
 #pragma once
 
 namespace vj {
+
+class CContext;
+class CHashTableBounce;
+class ICopyContextInfo;
+class IDataAccess;
+class INAConnectionDescription;
+class IVMRef;
+class CCompatAnsiUnicode;
 
 class CAny;
 class CColonne;
@@ -33,8 +53,9 @@ class ICommandeForOp {
   // The number of the select-list entry that equals the node; -1 when none.
   virtual int vnGetNumColonneSELECT(const COpExpression* pclExpression) const = 0;
   // The statement's collator, kept once made; null when there is none. The
-  // statement keeps its reference.
-  virtual ILocale* piGetGlobalCollator() = 0;
+  // statement keeps its reference. The locale is the one of the current
+  // character set (s_pszLocaleCollateur), at tertiary strength.
+  virtual ILocale* piGetGlobalCollator();
   // The name of the connection's user; empty without a connection.
   virtual void vGetNomUtilisateurConnexion(CXYString<wchar_t>& sNom) const = 0;
 
@@ -86,9 +107,9 @@ class ICommandeForOp {
   // a statement that owns itself ignores them).
   virtual void vAddRef() {}
   virtual void vRelease() {}
-  // Forgets the language machine kept for the language functions, which
-  // the next call fetches again.
-  virtual void ResetVM() {}
+  // Hands back the language machine that the machine reference holds (the
+  // reference itself stays); the next call fetches it again.
+  virtual void ResetVM();
 
   // ---- What the binders ask besides the select list; the answers here
   // are those of a statement without sub-queries or joins.
@@ -119,8 +140,62 @@ class ICommandeForOp {
   // when none).
   virtual ITableManager* vpiGetTableManager() const { return nullptr; }
 
+  // ---- Modes, placement and holders; the answers here are those of a
+  // lone expression.
+  virtual bool vbIsModeOptim() const { return false; }
+  virtual bool vbOldQueryOptimizer() const { return false; }
+  virtual bool vbOldQueryOptimizerWithoutLink() const { return false; }
+  virtual bool vbAvecVerifQB() const { return true; }
+  virtual bool vbRequeteUnion() const { return false; }
+  virtual void vSetCorrelation() {}
+  // The table number of access n.
+  virtual int vnNumTableAccesQB(int) const { return 0; }
+  virtual IDataAccess* pclGetDataAccess() { return nullptr; }
+  virtual const CCompatAnsiUnicode& vclGetCompatAnsiUnicode() const;
+  virtual INAConnectionDescription* vpiGetConnexion() const { return nullptr; }
+  // SQL may call functions of the language.
+  virtual bool vbDroitFonctionKL() const { return false; }
+  // Drops the references held before the last release: the machine
+  // reference and the stored-procedure interface (the collator stays).
+  virtual void vTerm(signed char);
+
+  // ---- Copies for another context.
+  // The copy's operator context; null when this kind is not copied.
+  virtual ICommandeForOp* vxpiCopyContext(CHashTableBounce*, ICopyContextInfo*, unsigned) { return nullptr; }
+  // The copy of this context already in the map: true and *ppi set when
+  // found (a null pointer is not looked up).
+  virtual bool bGetInterfaceHashReference(ICommandeForOp** ppi, CHashTableBounce* pclCopies, unsigned nFlags);
+  // The shared part: registers source -> this when absent; the collator
+  // and the machine reference are not copied (the copy makes its own).
+  virtual void vxCopyContext(CContext* pclContexte, ICommandeForOp* piSource, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, unsigned nFlags);
+
+  // ---- What both kinds of context share.
+  // The machine reference of the outermost statement, one reference more
+  // for the caller (who releases it); bInitialise gives it the table
+  // manager's stored-procedure context (the first one stays).
+  IVMRef* xpiGetProcVM(signed char bInitialise);
+  // The stored-procedure interface of the outermost statement; null when
+  // the engine hands out none (asked again then).
+  void* piGetSQLSoredProc();
+  // The locale string of a Windows character set: language, tab, country,
+  // tab ("FR\tFR\t" for any set not listed).
+  static const char* s_pszLocaleCollateur(int nCharset);
+  // The collator held (null until made).
+  ILocale* piGetCollateurTenu() const { return m_piCollateur; }
+
  protected:
-  ~ICommandeForOp() = default;
+  ICommandeForOp() = default;
+  ICommandeForOp(const ICommandeForOp&) = delete;
+  ICommandeForOp& operator=(const ICommandeForOp&) = delete;
+  // Releases the machine reference, the stored-procedure interface and the
+  // collator, in this order.
+  virtual ~ICommandeForOp();
+
+ private:
+  ILocale* m_piCollateur = nullptr;
+  void* m_piProcStockee = nullptr;
+  IVMRef* m_piVMRef = nullptr;
 };
 
 // The name of the statement's connection user as a Unicode string (16);

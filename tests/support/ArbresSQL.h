@@ -379,6 +379,16 @@ class CQBUtilMoteur final : public IQBUtil {
   unsigned short wMergeKeyType(unsigned short a, unsigned short b) override { return m_pi->wMergeKeyType(a, b); }
   IQBManager* piGetQBManager() override { return &m_clCache; }
   int m_nFormesCle = 0;
+  // The current client machine it gives (null: none), and the times it was
+  // given and handed back.
+  IVM* piGetIVMCouranteClient(CXError*) override {
+    if (m_piVMClient != nullptr) ++m_nVMPrises;
+    return m_piVMClient;
+  }
+  void ReleaseIVMCouranteCliente() override { ++m_nVMRendues; }
+  IVM* m_piVMClient = nullptr;
+  int m_nVMPrises = 0;
+  int m_nVMRendues = 0;
 
   // The engine's case-sensitive string cache (a cache of the library's own
   // core), counting the references the SQL library holds.
@@ -441,6 +451,7 @@ class CTestArbresSQL : public CTestMachineCalcul {
     for (COpExpression* pcl : m_tabRefs) pcl->dwRelease();
     m_tabRefs.clear();
     m_clCommande.m_tabAcces.clear();  // their texts are the machine's blocks
+    m_clCommande.m_tabFrom.clear();   // their names are the cache's
     EXPECT_EQ(COpExpression::s_nGetNbVivants(), m_nVivants);
     EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences, m_nNoms) << "names of the string cache left held";
     if (m_piCollateur != nullptr) m_piCollateur->Release();

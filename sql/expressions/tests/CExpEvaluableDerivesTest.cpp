@@ -7,9 +7,11 @@
 #include "sql/expressions/COpColonne.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CCommandeExpression.h"
+#include "sql/statements/CCommandeSql.h"
 #include "sql/statements/CInfoSelect.h"
 #include "tests/support/AccesMemoireMoteur.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/CVMSansEffet.h"
 #include "util/containers/CHashTableBounce.h"
 
 namespace vj::test {
@@ -46,12 +48,20 @@ TEST_F(CExpEvaluableDerivesTest, AnExpressionOnItsOwnBelongsToItsOwnStatementWhi
   ASSERT_TRUE(pcl->bVerifieEtInitialise(&m_clCorrecteur, clAcces.pi()));
   EXPECT_NE(pclN->piGetItemData(), nullptr);
   EXPECT_EQ(pclCommande->vnGetNbColonne(), 1);
-  pclCommande->SetVM(reinterpret_cast<IVM*>(&clAcces));
+  // The machine its language functions took is handed back at the next
+  // evaluation.
+  CVMSansEffet clVM;
+  m_clQBUtil.m_piVMClient = &clVM;
+  IVMRef* piRef = pclCommande->xpiGetProcVM(0);
+  ASSERT_EQ(piRef->piGetIVM(nullptr, CCompatAnsiUnicode::Unicode), &clVM);
   CAny cl;
   ASSERT_TRUE(pi->bEvalue(&cl));
   EXPECT_EQ(test::Lit<i32>(cl), 10);
-  EXPECT_EQ(pclCommande->piGetVM(), nullptr);
+  EXPECT_EQ(piRef->piGetVMTenue(), nullptr);
+  EXPECT_EQ(m_clQBUtil.m_nVMRendues, 1);
+  piRef->dwRelease();
   pi->dwRelease();
+  m_clQBUtil.m_piVMClient = nullptr;
 }
 
 TEST_F(CExpEvaluableDerivesTest, AnExpressionOnItsOwnThatFailsItsChecksIsNotBound) {

@@ -249,6 +249,7 @@ class CNoeudFusionTest : public CNoeudAliasTest {
     for (CInfoSelect* pcl : m_clSous.m_tabEntrees) pcl->dwRelease();
     m_clSous.m_tabEntrees.clear();
     m_clSous.m_tabAcces.clear();
+    m_clSous.m_tabFrom.clear();
     CNoeudAliasTest::TearDown();
   }
   CInfoSelect* EntreeSous(CInfoSelect* pcl) {

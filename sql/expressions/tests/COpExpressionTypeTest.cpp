@@ -83,7 +83,7 @@ TEST_F(Typage, UntypedArithmeticIsAnErrorWithTheOperatorAndBothTypes) {
   CSqlErreur clErreur;
   CCorrecteurSql clCorrecteur(&clErreur);
   COpExpression* pcl = Tient(Op(op::kMULTIPLIE, ColTest(L"a", 2), ColTest(L"b", 34)));
-  CInfoToken st{3, 3, 7, 12};
+  CInfoToken st(3, 7, 3, 12);
   pcl->SetTokenExpression(&st);
   EXPECT_FALSE(pcl->bVerifie(&clCorrecteur, 0));
   ASSERT_TRUE(clErreur.bErreurLevee());

@@ -19,6 +19,11 @@ const std::set<std::string> kEXPORTS = {
     "bInitKLCalcFromVM",
     "bInitKLConvFromVM",
     "bDLLCompatible",
+    "Export_IInfoFrom_pszGetNom",
+    "Export_IInfoFrom_pszGetAlias",
+    "Export_IInfoFrom_stGetPosition",
+    "Export_IInfoFrom_piGetSource",
+    "Export_IInfoFrom_stGetPositionAlias",
 };
 
 }  // namespace

@@ -1,0 +1,90 @@
+#include "sql/statements/CInfoAccesQB.h"
+
+#include <new>
+
+#include "sql/expressions/CopieContexte.h"
+#include "util/containers/CHashTableBounce.h"
+#include "util/strings/StringCompare.h"
+#include "util/strings/StringLocale.h"
+
+namespace vj {
+
+CInfoAccesQB::CInfoAccesQB(int nTable, const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice)
+    : m_sTable(pszTable), m_sColonne(pszColonne), m_clDefaut(s_clEntierZero()), m_nTable(nTable), m_nIndice(nIndice) {}
+
+void CInfoAccesQB::xDuplique(const CInfoAccesQB* pclSource) {
+  m_nTable = pclSource->m_nTable;
+  m_nIndice = pclSource->m_nIndice;
+  m_clDefaut = pclSource->m_clDefaut;
+  m_eType = pclSource->m_eType;
+  m_nTaille = pclSource->m_nTaille;
+  m_nEntiere = pclSource->m_nEntiere;
+  m_nDecimale = pclSource->m_nDecimale;
+  m_sTable = pclSource->m_sTable;
+  m_sColonne = pclSource->m_sColonne;
+}
+
+void CInfoAccesQB::vxCopyContext(CContext* pclContexte, CInfoRubrique* pclSource, CHashTableBounce* pclCopies,
+                                 ICopyContextInfo* piInfo, unsigned nFlags) {
+  CInfoRubrique::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
+  xDuplique(static_cast<const CInfoAccesQB*>(pclSource));
+}
+
+CInfoAccesQB* CInfoAccesQB::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                             ICopyContextInfo* piInfo, unsigned nFlags) {
+  return pclCopieContexteDans(this, new CInfoAccesQB(), pclContexte, pclCopies, piInfo, nFlags);
+}
+
+int CTableauAccesQB::__nAjoute(CInfoAccesQB* pcl) {
+  m_tab.reserve(m_tab.size() + 1);
+  pcl->dwAddRef();
+  m_tab.push_back(pcl);
+  return nGetNbAcces() - 1;
+}
+
+void CTableauAccesQB::Clear() {
+  for (CInfoAccesQB* pcl : m_tab) pcl->dwRelease();
+  m_tab.clear();
+}
+
+int CTableauAccesQB::nAjouteAccesQB(int nTable, const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice) {
+  for (int i = 0; i < nGetNbAcces(); ++i) {
+    const CInfoAccesQB* pcl = m_tab[static_cast<std::size_t>(i)];
+    if (pcl->nGetNumTable() != nTable) continue;
+    if (STR_nCompareW(pcl->pszGetNomRubrique(), pszColonne != nullptr ? pszColonne : L"", STRCMP_STANDARD) != 0)
+      continue;
+    if (nTable == CInfoAccesQB::kTABLE_PAR_NOM &&
+        STR_nCompareW(pcl->pszGetNomFichier(), pszTable != nullptr ? pszTable : L"", STRCMP_STANDARD) != 0)
+      continue;
+    return i;
+  }
+  return __nAjoute(new CInfoAccesQB(nTable, pszTable, pszColonne, nIndice));
+}
+
+void CTableauAccesQB::xDuplique(const CTableauAccesQB* pclAutre) {
+  for (const CInfoAccesQB* pcl : pclAutre->m_tab) {
+    auto* pclCopie = new CInfoAccesQB();
+    pclCopie->xDuplique(pcl);
+    __nAjoute(pclCopie);
+  }
+}
+
+void CTableauAccesQB::vxCopyContext(CContext* pclContexte, const CTableauAccesQB* pclSource,
+                                    CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nFlags) {
+  for (std::size_t i = 0; i < pclSource->m_tab.size(); ++i) {
+    CInfoAccesQB* pclAcces = pclSource->m_tab[i];
+    void* pv = nullptr;
+    CInfoAccesQB* pclCopie = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(static_cast<IInfoRubrique*>(pclAcces), &pv, nullptr)) {
+      pclCopie = static_cast<CInfoAccesQB*>(static_cast<IInfoRubrique*>(pv));
+    } else {
+      pclCopie = pclAcces->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
+      if (pclCopie == nullptr) throw std::bad_alloc();
+    }
+    m_tab.reserve(m_tab.size() + 1);
+    pclCopie->dwAddRef();
+    m_tab.insert(m_tab.begin() + static_cast<std::ptrdiff_t>(i < m_tab.size() ? i : m_tab.size()), pclCopie);
+  }
+}
+
+}  // namespace vj
