@@ -37,7 +37,7 @@ class CNoeud : public CZList {
   ICommandeForOp* pclGetRequete() const { return m_piCommande; }
   virtual void SetRequete(ICommandeForOp* piCommande) { m_piCommande = piCommande; }
   // Tables, columns and owner.
-  virtual void DuplicationVers(CNoeud* pclCible) const;
+  void DuplicationVers(CNoeud* pclCible) const;
 
   // Nothing for null.
   virtual void AjouteTable(const CNoeud* pcl) {
@@ -73,11 +73,9 @@ class CNoeud : public CZList {
   // increasing order), from the owner; null when the node uses n columns
   // or fewer, or has no owner.
   CInfoAccesQB* pclGetInfoAcces(int n) const;
-  // The depth of the node's tree (0 for a node without operands).
-  virtual int CalcProfondeur() const { return 0; }
   // Tables and columns of the source; when the copy information asks for
   // owners and the source has one, the owner from the map or copied.
-  virtual void vxCopyContext(CContext* pclContexte, CNoeud* pclSource, CHashTableBounce* pclCopies,
+  void vxCopyContext(CContext* pclContexte, CNoeud* pclSource, CHashTableBounce* pclCopies,
                              ICopyContextInfo* piInfo, unsigned nFlags);
 
   const CFixedBitSet<64u>& stGetTables() const { return m_stTables; }
