@@ -1,0 +1,319 @@
+#include "sql/parser/CParserSql.h"
+
+#include <cstring>
+#include <cwchar>
+#include <cwctype>
+#include <memory>
+#include <new>
+
+#include "sql/expressions/COpExpression.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/module/CXErrorModule28.h"
+#include "sql/module/CZString.h"
+#include "sql/parser/CSqlFlexLexerParser.h"
+#include "sql/parser/SectionCritique.h"
+#include "sql/parser/SqlGrammaire.h"
+#include "util/strings/CXYStringConversion.h"
+#include "util/strings/UnicodeForms.h"
+
+namespace vj {
+
+namespace {
+
+// Whether the text holds "VJMEMOBINAIRE", case ignored.
+bool bMemoBinaire(const wchar_t* psz) {
+  static constexpr wchar_t kMOT[] = L"VJMEMOBINAIRE";
+  const std::size_t nMot = std::wcslen(kMOT);
+  for (; *psz != 0; ++psz) {
+    std::size_t i = 0;
+    while (i < nMot && psz[i] != 0 && static_cast<wchar_t>(std::towupper(static_cast<wint_t>(psz[i]))) == kMOT[i]) ++i;
+    if (i == nMot) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- CParserBison.
+
+CParserBison::CParserBison(const CXYString<wchar_t>& sTexte, CGestionErreur* pclErreur, int nIgnore)
+    : m_pclErreur(pclErreur), m_sTexte(sTexte), m_nIgnore(nIgnore) {
+  // A text too long for the positions is never scanned (nCallBison refuses
+  // it): the scanner then reads nothing.
+  if (sTexte.nGetLongueur() <= kLONGUEUR_MAX) m_sUTF8 = CWString_To_UTF8(sTexte);
+  const char* pDebut = m_sUTF8.pszGet();
+  m_pclLexer = std::make_unique<CSqlFlexLexerParser>(pDebut, pDebut + m_sUTF8.nGetLongueur());
+}
+
+CParserBison::~CParserBison() {
+  DeleteAllZString();
+  DeleteAllZObject();
+  DeleteAllOpExpression();
+}
+
+bool CParserBison::bParser() {
+  if (nCallBison() != 0) return false;
+  return m_pclErreur == nullptr || m_pclErreur->nGetEntree() == 0;
+}
+
+void CParserBison::OpExpression_OUT(COpExpression* pcl) {
+  if (pcl == nullptr) return;
+  m_tabExpressions.push_back(pcl);
+}
+
+void CParserBison::OpExpression_IN(COpExpression* pcl) {
+  for (std::size_t i = m_tabExpressions.size(); i-- > 0;) {
+    if (m_tabExpressions[i] != pcl) continue;
+    m_tabExpressions.erase(m_tabExpressions.begin() + static_cast<std::ptrdiff_t>(i));
+    pcl->dwRelease();
+    return;
+  }
+}
+
+void CParserBison::DeleteAllOpExpression() {
+  std::vector<COpExpression*> tab;
+  tab.swap(m_tabExpressions);
+  for (COpExpression* pcl : tab) pcl->dwRelease();
+}
+
+bool CParserBison::__bFinErreur(bool bAccepte) {
+  if (!bAccepte) m_bErreur = 1;
+  return bAccepte;
+}
+
+bool CParserBison::bLeveErreur(int nId) { return bLeveErreurTokenTexte(nId, m_clToken); }
+
+bool CParserBison::bLeveErreurTokenTexte(int nId, const CInfoTokenTexte& clToken) {
+  if (m_pclErreur == nullptr) return __bFinErreur(false);
+  return __bFinErreur(m_pclErreur->bLeveErreur(nId, clToken.stGetPosition(), clToken.pszGetTexte()));
+}
+
+bool CParserBison::bLeveErreurTokenPos(int nId, const CInfoToken& clToken) {
+  if (m_pclErreur == nullptr) return __bFinErreur(false);
+  return __bFinErreur(m_pclErreur->bLeveErreur(nId, clToken.stGetPosition()));
+}
+
+bool CParserBison::NonGere(const CInfoTokenTexte* pclToken) {
+  return bLeveErreurTokenTexte(0, pclToken != nullptr ? *pclToken : m_clToken);
+}
+
+bool CParserBison::NonGere(const CInfoTokenTexteTmp& clToken) { return bLeveErreurTokenTexte(0, CInfoTokenTexte(clToken)); }
+
+int CParserBison::__nGetPos(const wchar_t* psz, wchar_t cCherche, wchar_t cEchappement) {
+  if (psz == nullptr) return -1;
+  for (int i = 0; psz[i] != 0; ++i) {
+    if (psz[i] == cEchappement) {
+      if (psz[i + 1] == 0) return -1;
+      ++i;
+      continue;
+    }
+    if (psz[i] == cCherche) return i;
+  }
+  return -1;
+}
+
+void CParserBison::NextToken(signed char bUnicode) {
+  int nCode = 0;
+  do {
+    nCode = m_pclLexer->yylex();
+    const char* pszTexte = m_pclLexer->pszGetTexte();
+    const int nCaracteres = UTF8ToWideLen(pszTexte) + m_pclLexer->nGetLongueurPrefixe();
+    // Columns run on from the previous token; the texts are at most 65,535
+    // characters, so they never wrap.
+    if (m_bPremier) {
+      m_clToken.nColonneDebut = 0;
+      m_clToken.nColonneFin = static_cast<u16>(nCaracteres > 0 ? nCaracteres - 1 : 0);
+      m_bPremier = nCaracteres > 0 ? 0 : 1;
+    } else {
+      m_clToken.nColonneDebut = static_cast<u16>(m_clToken.nColonneFin + 1);
+      m_clToken.nColonneFin = static_cast<u16>(m_clToken.nColonneFin + nCaracteres);
+    }
+  } while (nCode == m_nIgnore && nCode != 0);
+  m_nToken = nCode;
+  if (nCode == SQL_STRINGUTF8) {
+    m_nToken = SQL_STRINGW;
+    if (bUnicode)
+      m_clToken.SetTexte(m_pclLexer->pszGetTexte());
+    else
+      m_clToken.SetTexteUTF8EncodedCurrentCodePage(m_pclLexer->pszGetTexte());
+  } else {
+    m_clToken.SetTexte(m_pclLexer->pszGetTexte());
+  }
+}
+
+int CParserBison::nLexNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition, signed char bUnicode) {
+  if (m_bErreur) throw _CXErrorModule28();
+  NextToken(bUnicode);
+  pstPosition->nDebut = 0;
+  pstPosition->first_line = m_clToken.nLigneDebut;
+  pstPosition->first_column = m_clToken.nColonneDebut;
+  pstPosition->last_line = m_clToken.nLigneFin;
+  pstPosition->last_column = m_clToken.nColonneFin;
+  pstPosition->nFin = 0;
+  pstValeur->n = m_nToken;
+  return m_nToken;
+}
+
+int CParserBison::nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition) {
+  const int nCode = nLexNextToken(pstValeur, pstPosition, m_bUnicodeLitteraux ? 1 : 0);
+  switch (nCode) {
+    case LEX_ERREUR_3:
+      bLeveErreur(bMemoBinaire(m_clToken.pszGetTexte()) ? 39 : 14);
+      throw _CXErrorModule28();
+    case LEX_ERREUR_2:
+      if (m_pclLexer->bErreurFinLigne()) {
+        // A line end inside a braced parameter ends it: the error is at the
+        // line end.
+        CInfoTokenTexte cl;
+        cl.CopieSimple(CInfoToken(m_clToken.nColonneFin, m_clToken.nColonneFin));
+        cl.SetTexte("\n");
+        bLeveErreurTokenTexte(14, cl);
+      } else {
+        bLeveErreur(14);
+      }
+      throw _CXErrorModule28();
+    case LEX_ERREUR_1:
+      bLeveErreur(2);
+      throw _CXErrorModule28();
+    case SQL_PARAM:
+    case SQL_NAME:
+    case SQL_STRINGW:
+    case SQL_STRING:
+    case SQL_ODBC_DATE:
+    case SQL_ODBC_TIME:
+    case SQL_ODBC_DATETIME: {
+      auto* pcl = new CZString(m_clToken.pszGetTexte());
+      ZString_OUT(pcl);
+      pstValeur->psz = pcl->GetString();
+      break;
+    }
+    case SQL_ENTIER:
+    case SQL_REEL:
+    case SQL_REEL_EXP: {
+      // A number longer than its buffer is refused, never cut.
+      const std::size_t n = std::wcslen(m_clToken.pszGetTexte());
+      if (n >= static_cast<std::size_t>(SQL_YYSTYPE::kTAILLE_NOMBRE)) {
+        bLeveErreur(14);
+        throw _CXErrorModule28();
+      }
+      std::wmemcpy(pstValeur->szNombre, m_clToken.pszGetTexte(), n + 1);
+      break;
+    }
+    default:
+      break;
+  }
+  return nCode;
+}
+
+// ---- CParserSql.
+
+CParserSql::CParserSql(const CXYString<wchar_t>& sTexte, signed char bUnicodeLitteraux,
+                       const CCompatAnsiUnicode* pclCompat, eOptimizerVersion eVersion, signed char bOptionRequete,
+                       CSqlErreur* pclErreur, signed char bExecution, signed char bModeleParametres)
+    : CParserBison(sTexte, pclErreur, SQL_BLANK),
+      m_bExecution(bExecution),
+      m_bModeleParametres(bModeleParametres),
+      m_bOptionRequete(bOptionRequete),
+      m_eVersion(eVersion),
+      m_clCompat(pclCompat != nullptr ? *pclCompat : CCompatAnsiUnicode::Compat16) {
+  m_bUnicodeLitteraux = bUnicodeLitteraux != 0;
+}
+
+CParserSql::~CParserSql() {
+  for (CCommandeSql* pcl : m_tabPile) pcl->dwRelease();
+  m_tabPile.clear();
+  if (m_pclExpression != nullptr) m_pclExpression->dwRelease();
+  if (m_pclFiltre != nullptr) m_pclFiltre->dwRelease();
+  for (CCommandeSql* pcl : m_tabRequetes) pcl->dwRelease();
+  m_tabRequetes.clear();
+}
+
+void CParserSql::NouvelleRequete(eTYPEREQUETE) {}
+
+void CParserSql::__PushRequete(CCommandeSql* pcl) {
+  m_tabPile.reserve(m_tabPile.size() + 1);
+  m_tabPile.push_back(pcl);
+}
+
+CCommandeSql* CParserSql::__PopRequete() {
+  if (m_tabPile.empty()) return nullptr;
+  CCommandeSql* pcl = m_tabPile.back();
+  m_tabPile.pop_back();
+  return pcl;
+}
+
+CCommandeSql* CParserSql::__RequeteCourante() const { return m_tabPile.empty() ? nullptr : m_tabPile.back(); }
+CCommandeSql* CParserSql::__PremiereRequete() const { return m_tabPile.empty() ? nullptr : m_tabPile.front(); }
+CCommandeSql* CParserSql::__DeuxiemeRequete() const { return m_tabPile.size() < 2 ? nullptr : m_tabPile[1]; }
+
+void CParserSql::RequeteComplete(const CInfoToken& clSpan) {
+  CCommandeSql* pcl = __PopRequete();
+  if (pcl == nullptr) return;
+  // The list takes the stack's reference; room first, so that nothing
+  // leaks when it cannot grow.
+  try {
+    m_tabRequetes.reserve(m_tabRequetes.size() + 1);
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  const eTYPEREQUETE e = pcl->eGetTypeRequete();
+  if (e == eRequeteCreateTable || e == eRequeteDrop || e == eRequeteAlterTable || e == eRequeteTransaction) {
+    CInfoTokenTexte clTexte(pszGetCodeSQL(), clSpan.nColonneDebut, clSpan.nColonneFin);
+    clTexte.CopieSimple(clSpan);
+    pcl->vSetTokenText(clTexte);
+  }
+  pcl->clGetToken() = clSpan;
+  m_tabRequetes.push_back(pcl);
+}
+
+void CParserSql::FiltreComplet(COpExpression* pcl) {
+  if (pcl != nullptr) pcl->dwAddRef();
+  if (m_pclFiltre != nullptr) m_pclFiltre->dwRelease();
+  m_pclFiltre = pcl;
+  OpExpression_IN(pcl);
+}
+
+void CParserSql::ExpressionSimple(COpExpression* pcl) {
+  if (pcl != nullptr) pcl->dwAddRef();
+  if (m_pclExpression != nullptr) m_pclExpression->dwRelease();
+  m_pclExpression = pcl;
+  OpExpression_IN(pcl);
+}
+
+int CParserSql::nCallBison() {
+  if (nGetLongueurTexte() > kLONGUEUR_MAX) {
+    // Positions are 16-bit: such a text is refused before scanning.
+    bLeveErreurTokenPos(14, CInfoToken());
+    return 1;
+  }
+  // The parser's state, its stacks included, lives on the heap and goes on
+  // every path; tokens are pushed one at a time, the token stream's
+  // exceptions thrown outside the generated parser.
+  std::unique_ptr<sqlpstate, void (*)(sqlpstate*)> pEtat(sqlpstate_new(), sqlpstate_delete);
+  if (pEtat == nullptr) throw std::bad_alloc();
+  // The value of each token, copied by the parser onto its stack.
+  auto pstValeur = std::make_unique<SQL_YYSTYPE>();
+  int nResultat = YYPUSH_MORE;
+  while (nResultat == YYPUSH_MORE) {
+    yyltype stPosition{};
+    const int nCode = nNextToken(pstValeur.get(), &stPosition);
+    nResultat = sqlpush_parse(pEtat.get(), nCode, pstValeur.get(), &stPosition, this);
+  }
+  return nResultat;
+}
+
+// ---- The parse under the mutex.
+
+bool SectionCritique_bParse(CParserSql* pclParser) {
+  std::recursive_mutex* p = SectionCritique_pGet();
+  if (p == nullptr) return false;
+  std::lock_guard<std::recursive_mutex> verrou(*p);
+  try {
+    return pclParser->bParser();
+  } catch (CXError&) {
+    return false;
+  }
+}
+
+}  // namespace vj

@@ -1,0 +1,180 @@
+// The parser object: positions of the token stream, lexical errors that
+// end the parse at their place, the statement-list frame, and the parse
+// mutex on every path.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sql/module/CGestionErreur.h"
+#include "sql/parser/CParserSql.h"
+#include "sql/parser/SectionCritique.h"
+#include "sql/parser/SqlGrammaire.h"
+#include "tests/support/EchecAllocation.h"
+#include "tests/support/MachineCalculTest.h"
+
+namespace vj {
+namespace {
+
+class CParserSqlTest : public test::CTestMachineCalcul {
+ protected:
+  void SetUp() override {
+    test::CTestMachineCalcul::SetUp();
+    if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
+  }
+  // The parse of a text: its result, the error raised (entry, position,
+  // message).
+  struct Resultat {
+    bool bAccepte;
+    int nEntree;
+    tagRECT stPosition;
+    std::wstring sMessage;
+    int nResultatBison;
+    int nRequetes;
+  };
+  static Resultat Analyse(const std::wstring& s) {
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(s.c_str(), static_cast<int>(s.size())), 0, nullptr, eOptimiseurNouveau, 0,
+                        &clErreur, 1, 0);
+    const bool b = SectionCritique_bParse(&clParser);
+    int nBison = -1;
+    if (b) {
+      CSqlErreur clErreur2;
+      CParserSql clAutre(CXYString<wchar_t>(s.c_str(), static_cast<int>(s.size())), 0, nullptr, eOptimiseurNouveau,
+                         0, &clErreur2, 1, 0);
+      nBison = clAutre.nCallBison();
+    }
+    return {b, clErreur.nGetEntree(), clErreur.stGetPosition(), clErreur.pszGetMessage(), nBison,
+            clParser.nGetNbRequete()};
+  }
+};
+
+TEST_F(CParserSqlTest, SkippedTokensAdvanceTheColumnsAndPrefixesCount) {
+  const std::wstring s = L"  -- note\n\tL'ab' utf8'c' nom";
+  CSqlErreur clErreur;
+  CParserSql clParser(CXYString<wchar_t>(s.c_str()), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+  SQL_YYSTYPE st{};
+  yyltype stPosition{};
+  struct Attendu {
+    int nCode;
+    int nDebut, nFin;
+    const wchar_t* pszTexte;
+  };
+  for (const Attendu& a : {Attendu{SQL_STRINGW, 11, 15, L"'ab'"}, Attendu{SQL_STRINGW, 17, 23, L"'c'"},
+                           Attendu{SQL_NAME, 25, 27, L"nom"}, Attendu{0, 28, 27, L""}}) {
+    EXPECT_EQ(clParser.nNextToken(&st, &stPosition), a.nCode);
+    EXPECT_EQ(stPosition.first_column, a.nDebut) << a.pszTexte;
+    EXPECT_EQ(stPosition.last_column, a.nFin) << a.pszTexte;
+    EXPECT_STREQ(clParser.clGetTokenCourant().pszGetTexte(), a.pszTexte);
+    if (a.nCode == SQL_NAME) EXPECT_STREQ(st.psz, L"nom");
+  }
+}
+
+TEST_F(CParserSqlTest, LexicalErrorsEndTheParseAtTheirPlace) {
+  struct Cas {
+    std::wstring sTexte;
+    int nEntree;
+    int nGauche, nDroite;
+  };
+  // Each after an empty statement, so that the grammar reads up to it.
+  const Cas tabCas[] = {
+      {L"; 'abc", 2, 2, 5},
+      {L"; $a", 14, 2, 2},
+      {L"; {vjMemoBinaire-1}", 39, 2, 16},
+      {L"; {p-1}", 14, 2, 4},
+      {L"; {p\nq}", 14, 4, 4},  // at the line end
+      {L"; " + std::wstring(300, L'9'), 14, 2, 301},
+  };
+  for (const Cas& c : tabCas) {
+    const Resultat r = Analyse(c.sTexte);
+    EXPECT_FALSE(r.bAccepte) << c.sTexte;
+    EXPECT_EQ(r.nEntree, c.nEntree) << c.sTexte;
+    EXPECT_EQ(r.stPosition.left, c.nGauche) << c.sTexte;
+    EXPECT_EQ(r.stPosition.right, c.nDroite) << c.sTexte;
+  }
+}
+
+TEST_F(CParserSqlTest, TheStatementListAcceptsEmptyStatementsAndRefusesTheRest) {
+  struct Cas {
+    std::wstring sTexte;
+    bool bAccepte;
+    int nResultat;
+    int nEntree;
+    int nGauche;
+  };
+  const Cas tabCas[] = {
+      {L"", true, 0, 0, 0},
+      {L"  \t\r\n ", true, 0, 0, 0},
+      {L"-- only a note", true, 0, 0, 0},
+      {L";;", true, 0, 0, 0},
+      {L" ; ; ", true, 0, 0, 0},
+      {L"; )", false, 1, 1, 2},
+      {L"FROM", false, 1, 1, 0},
+  };
+  for (const Cas& c : tabCas) {
+    const Resultat r = Analyse(c.sTexte);
+    EXPECT_EQ(r.bAccepte, c.bAccepte) << c.sTexte;
+    EXPECT_EQ(r.nEntree, c.nEntree) << c.sTexte;
+    EXPECT_EQ(r.nRequetes, 0) << c.sTexte;
+    if (c.bAccepte) {
+      EXPECT_EQ(r.nResultatBison, c.nResultat) << c.sTexte;
+    } else {
+      EXPECT_EQ(r.stPosition.left, c.nGauche) << c.sTexte;
+    }
+  }
+  const Resultat r = Analyse(L"; FROM");
+  EXPECT_EQ(r.stPosition.left, 2);
+  EXPECT_EQ(r.stPosition.right, 5);
+  CSqlErreur clErreur;
+  CParserSql clParser(CXYString<wchar_t>(L"FROM"), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+  EXPECT_EQ(clParser.nCallBison(), 1);
+}
+
+TEST_F(CParserSqlTest, ATextTooLongForItsPositionsIsRefusedBeforeScanning) {
+  const Resultat r = Analyse(std::wstring(70000, L' '));
+  EXPECT_FALSE(r.bAccepte);
+  EXPECT_EQ(r.nEntree, 14);
+  EXPECT_TRUE(Analyse(std::wstring(65535, L' ')).bAccepte);
+}
+
+TEST_F(CParserSqlTest, TheMutexIsHeldDuringAParseAndReleasedOnEveryPath) {
+  // The parse runs under the mutex, which the same thread may take again.
+  std::recursive_mutex* p = SectionCritique_pGet();
+  {
+    std::lock_guard<std::recursive_mutex> verrou(*p);
+    EXPECT_TRUE(Analyse(L";").bAccepte);
+  }
+  // An allocation that fails inside the parse (the text of a name) passes
+  // on and leaves the mutex free.
+  CSqlErreur clErreur;
+  CParserSql clParser(CXYString<wchar_t>(L"nom"), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+  {
+    test::CEchecAllocation clEchec(0);
+    EXPECT_THROW(SectionCritique_bParse(&clParser), std::bad_alloc);
+  }
+  bool bLibre = false;
+  std::thread([&] {
+    bLibre = p->try_lock();
+    if (bLibre) p->unlock();
+  }).join();
+  EXPECT_TRUE(bLibre);
+}
+
+TEST_F(CParserSqlTest, TwoThreadsParseInTurn) {
+  std::atomic<int> nEchecs{0};
+  auto fn = [&] {
+    for (int i = 0; i < 200; ++i) {
+      if (!Analyse(L" ; -- x\n ;").bAccepte) ++nEchecs;
+      if (Analyse(L"x 'y").bAccepte) ++nEchecs;
+    }
+  };
+  std::thread a(fn), b(fn);
+  a.join();
+  b.join();
+  EXPECT_EQ(nEchecs.load(), 0);
+}
+
+}  // namespace
+}  // namespace vj

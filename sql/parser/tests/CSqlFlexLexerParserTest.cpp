@@ -1,0 +1,103 @@
+// The SQL scanner over UTF-8 text: each input gives its tokens' codes and
+// texts, in one table; the codes other Parts use by number.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sql/parser/CSqlFlexLexerParser.h"
+#include "sql/parser/SqlGrammaire.h"
+
+namespace vj {
+namespace {
+
+static_assert(SQL_PARAM == 258 && SQL_NAME == 260 && SQL_STRINGW == 261 && SQL_REEL_EXP == 268);
+static_assert(SQL_BLANK == 440 && LEX_ERREUR_1 == 441 && LEX_ERREUR_2 == 442 && LEX_ERREUR_3 == 443);
+static_assert(Reserve == 590 && R_BRA == 591 && SQL_OR == 594 && SQL_NOT == 597 && SQL_PREC_TOKEN == 599);
+
+using Jetons = std::vector<std::pair<int, std::string>>;
+
+// Every token of the text up to the end (or the first error token).
+Jetons Decoupe(const std::string& s, bool bCrochetOperateur = false) {
+  CSqlFlexLexerParser cl(s.data(), s.data() + s.size());
+  cl.SetCrochetOperateur(bCrochetOperateur ? 1 : 0);
+  Jetons tab;
+  for (int n = cl.yylex(); n != 0; n = cl.yylex()) {
+    tab.emplace_back(n, cl.pszGetTexte());
+    if (n == LEX_ERREUR_1 || n == LEX_ERREUR_2 || n == LEX_ERREUR_3) break;
+  }
+  return tab;
+}
+
+TEST(CSqlFlexLexerParser, EachInputGivesItsTokens) {
+  struct Cas {
+    std::string sEntree;
+    Jetons tabAttendus;
+  };
+  const Cas tabCas[] = {
+      {"SELECT", {{SQL_SELECT, "SELECT"}}},
+      {"SeLeCt", {{SQL_SELECT, "SeLeCt"}}},
+      {"selected", {{SQL_NAME, "selected"}}},
+      {"et ou non pas database int", {{SQL_AND, "et"}, {SQL_BLANK, " "}, {SQL_OR, "ou"}, {SQL_BLANK, " "},
+                                      {SQL_NOT, "non"}, {SQL_BLANK, " "}, {SQL_NOT, "pas"}, {SQL_BLANK, " "},
+                                      {SQL_DB, "database"}, {SQL_BLANK, " "}, {SQL_INTEGER, "int"}}},
+      {"a_1$#b", {{SQL_NAME, "a_1$#b"}}},
+      {"caf\xC3\xA9", {{SQL_NAME, "caf\xC3\xA9"}}},
+      {"$a", {{LEX_ERREUR_2, "$"}}},
+      {"[my col]", {{SQL_NAME, "[my col]"}}},
+      {"[a]]b]", {{SQL_NAME, "[a]"}, {R_BRA, "]"}, {SQL_NAME, "b"}, {R_BRA, "]"}}},
+      {"\"a\"\"b\"", {{SQL_NAME, "\"a\"\"b\""}}},
+      {"L'abc'", {{SQL_STRINGW, "'abc'"}}},
+      {"utf8'x'", {{SQL_STRINGUTF8, "'x'"}}},
+      {"N'x'", {{SQL_NAME, "N"}, {SQL_STRING, "'x'"}}},
+      {"'it''s'", {{SQL_STRING, "'it''s'"}}},
+      {"'a\\'b'", {{SQL_STRING, "'a\\'b'"}}},
+      {"'open", {{LEX_ERREUR_1, "'open"}}},
+      {"1e", {{SQL_ENTIER, "1"}, {SQL_NAME, "e"}}},
+      {"12.34.5", {{SQL_REEL, "12.34"}, {'.', "."}, {SQL_ENTIER, "5"}}},
+      {"5. 15e-1 2E3", {{SQL_REEL, "5."}, {SQL_BLANK, " "}, {SQL_REEL_EXP, "15e-1"}, {SQL_BLANK, " "},
+                        {SQL_REEL_EXP, "2E3"}}},
+      {"{d '2020-01-31' }", {{SQL_ODBC_DATE, "{d '2020-01-31' }"}}},
+      {"{t '23:59:01.123'}", {{SQL_ODBC_TIME, "{t '23:59:01.123'}"}}},
+      {"{ts '2020-01-31  23:59:01'}", {{SQL_ODBC_DATETIME, "{ts '2020-01-31  23:59:01'}"}}},
+      {"{p1}", {{SQL_PARAM, "{p1}"}}},
+      {"{p-1}", {{LEX_ERREUR_3, "{p-"}}},
+      {"(+)", {{SQL_JOINPLUS, "(+)"}}},
+      {"( +)", {{'(', "("}, {SQL_BLANK, " "}, {'+', "+"}, {')', ")"}}},
+      {"a<>b!=c", {{SQL_NAME, "a"}, {COMP_DIF, "<>"}, {SQL_NAME, "b"}, {COMP_DIF, "!="}, {SQL_NAME, "c"}}},
+      {"a||b", {{SQL_NAME, "a"}, {STRING_PLUS, "||"}, {SQL_NAME, "b"}}},
+      {"x -- c\ny", {{SQL_NAME, "x"}, {SQL_BLANK, " "}, {SQL_BLANK, "-- c\n"}, {SQL_NAME, "y"}}},
+      {"x // end", {{SQL_NAME, "x"}, {SQL_BLANK, " "}}},
+      {"\r\n\r", {{SQL_BLANK, "\r\n"}, {SQL_BLANK, "\r"}}},
+      {"/*", {{'/', "/"}, {'*', "*"}}},
+  };
+  for (const Cas& c : tabCas) EXPECT_EQ(Decoupe(c.sEntree), c.tabAttendus) << c.sEntree;
+}
+
+TEST(CSqlFlexLexerParser, TheBracketFlagMakesBracketsOperators) {
+  EXPECT_EQ(Decoupe("a[1]", true), (Jetons{{SQL_NAME, "a"}, {L_BRA, "["}, {SQL_ENTIER, "1"}, {R_BRA, "]"}}));
+  EXPECT_EQ(Decoupe("a[1]", false), (Jetons{{SQL_NAME, "a"}, {SQL_NAME, "[1]"}}));
+}
+
+TEST(CSqlFlexLexerParser, APrefixIsCutFromTheTextAndCounted) {
+  const std::string s = "utf8'x' L'y'";
+  CSqlFlexLexerParser cl(s.data(), s.data() + s.size());
+  EXPECT_EQ(cl.yylex(), SQL_STRINGUTF8);
+  EXPECT_EQ(cl.nGetLongueurPrefixe(), 4);
+  EXPECT_EQ(cl.yylex(), SQL_BLANK);
+  EXPECT_EQ(cl.nGetLongueurPrefixe(), 0);
+  EXPECT_EQ(cl.yylex(), SQL_STRINGW);
+  EXPECT_EQ(cl.nGetLongueurPrefixe(), 1);
+}
+
+TEST(CSqlFlexLexerParser, ALineEndEndsABracedParameterWithAnError) {
+  const std::string s = "{ab\ncd}";
+  CSqlFlexLexerParser cl(s.data(), s.data() + s.size());
+  EXPECT_EQ(cl.yylex(), LEX_ERREUR_2);
+  EXPECT_TRUE(cl.bErreurFinLigne());
+  EXPECT_STREQ(cl.pszGetTexte(), "{ab\n");
+}
+
+}  // namespace
+}  // namespace vj
